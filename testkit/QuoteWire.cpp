@@ -343,6 +343,8 @@ std::string quoteReplyBody(const std::vector<SecurityValues>& securities) {
 std::string quotePushBody(const std::vector<SecurityValues>& securities) {
     std::string out = packedUInt(static_cast<uint32_t>(securities.size()));
     for (const auto& s : securities) {
+        // Exchange rates push their time of day as a plain number.
+        const bool plainTime = s.code.size() > 3 && s.code.compare(s.code.size() - 3, 3, ".FX") == 0;
         out += code(s.code) + packedUInt(static_cast<uint32_t>(s.values.size()));
         for (const auto& v : s.values) {
             out += packedUInt(v.id);
@@ -353,7 +355,8 @@ std::string quotePushBody(const std::vector<SecurityValues>& securities) {
             switch (v.id) {
                 case 2:
                 case 127:
-                    out += packedTime(static_cast<int32_t>(v.number));
+                    out += plainTime ? packedUInt(static_cast<uint32_t>(v.number))
+                                     : packedTime(static_cast<int32_t>(v.number));
                     continue;
                 case 8:
                 case 9:

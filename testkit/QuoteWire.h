@@ -90,7 +90,8 @@ std::string subscribedBody(const std::vector<uint32_t>& ids, const std::vector<S
 // Type 33 body: per security its (id, value) pairs.
 std::string quoteReplyBody(const std::vector<SecurityValues>& securities);
 // Type 64 body: per security its changed (id, value) pairs in the push
-// encoding (the time of day in two bytes, other ids up to 128 unsigned
+// encoding (the time of day in two bytes, of an exchange rate (".FX") as a
+// plain number; other ids up to 128 unsigned
 // except the volumes and amounts). A field whose push form is a table (57,
 // 58, 89 to 93, 150, 153, 155) goes as its raw bytes.
 std::string quotePushBody(const std::vector<SecurityValues>& securities);

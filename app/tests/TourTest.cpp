@@ -285,6 +285,10 @@ protected:
     // workbook read back carries its chart of the returns (an XY scatter of
     // the process sheet's cells with a trend line).
     void CalculatorWorkbookChartSteps();
+    // The world markets' cross rates from the stand-in's exchange rates, and
+    // moving; the futures signals' main contract; 600000's first bid and ask
+    // levels with their order count and average inside their halves.
+    void ForexAndSignalSteps();
 
     // The report centre's page: "TopicStockEvent" fills the report tree from
     // the stand-in's list of the topic, the first report's layout comes up
@@ -1242,6 +1246,7 @@ TEST_F(Tour, AUserWalksThroughTheQuotes) {
     MinuteCycleBasisPane();
     IntradayIndicatorPanes();
     CalculatorWorkbookChartSteps();
+    ForexAndSignalSteps();
 }
 
 void Tour::ChooseReport(const std::string& ACaption) {
@@ -4406,6 +4411,115 @@ void Tour::CalculatorWorkbookChartSteps() {
     EXPECT_NE(titles.find("浦发银行股票收益率(%)"), std::string::npos) << titles;
     display->Key(keys::Escape);
     Step("chart-beta-closed", [](const Screen& s) { return !s.window("TfrmBetaCalculator"); });
+}
+
+void Tour::ForexAndSignalSteps() {
+    // The title of the master page's intraday chart (a pad's page may show one too).
+    const auto masterTitle = [](const Screen& s) -> std::string {
+        if (const ScreenEntry* chart = MasterPageObject(s, "TGPMinute"))
+            for (const std::string& t : s.texts(*chart))
+                if (t.find('[') != std::string::npos)
+                    return t;
+        return {};
+    };
+    // A rate as the exchange rates' format writes it: "7.1850".
+    const auto isRate = [](const std::string& t) {
+        const std::size_t dot = t.find('.');
+        return dot != std::string::npos && dot > 0 && t.size() == dot + 5 &&
+               std::all_of(t.begin(), t.end(),
+                           [](char c) { return c == '.' || std::isdigit(static_cast<unsigned char>(c)); });
+    };
+    const auto rates = [&](const Screen& s) {
+        std::vector<std::string> out;
+        if (const ScreenEntry* table = s.object("TGPCrossCurrency"))
+            for (const std::string& t : s.texts(*table))
+                if (isRate(t))
+                    out.push_back(t);
+        return out;
+    };
+    Command("qqsc", "全球市场");
+    Screen s = Step("fx-cross-rates", [&](const Screen& s) { return rates(s).size() >= 30; });
+    display->Screenshot(testkit::binDir().parent_path() / "tarsk-fx.png");
+    const std::vector<std::string> first = rates(s);
+    Step("fx-cross-rates-move", [&](const Screen& s) {
+        const std::vector<std::string> now = rates(s);
+        return now.size() >= 30 && now != first;
+    });
+    // One of them on its own pages: the day so far, then its K-line.
+    Command("usdcny.fx", "美元人民币");
+    Step("fx-intraday", [&](const Screen& s) {
+        return !s.window("TfrmCommand") && masterTitle(s).rfind("USDCNY.FX[美元人民币]", 0) == 0;
+    });
+    display->Screenshot(testkit::binDir().parent_path() / "tarsk-fx-minute.png");
+    display->Key(keys::F(5));
+    Step("fx-kline", [](const Screen& s) { return MasterPageObject(s, "TGPKLine") != nullptr; });
+    display->Screenshot(testkit::binDir().parent_path() / "tarsk-fx-kline.png");
+    display->Key(keys::F(5));
+    Step("fx-intraday-again", [&](const Screen& s) { return masterTitle(s).rfind("USDCNY.FX[美元人民币]", 0) == 0; });
+
+    // The futures signals name the index futures' main contract ("IF2612"),
+    // which the local store fetched from the data broker.
+    Command("ic00.cfe", "中证500期指主力");
+    Step("fx-future", [&](const Screen& s) {
+        // The future's chart titles itself without its code; the deal list's
+        // signal tab below tells the page apart.
+        return !s.window("TfrmCommand") && MasterPageObject(s, "TGPMinute") &&
+               masterTitle(s).rfind("USDCNY.FX", 0) != 0;
+    });
+    display->Key(keys::F(2));
+    s = Step("fx-future-deal-list", [](const Screen& s) {
+        const ScreenEntry* tabs = s.object("TAutoTabContainerExt");
+        return tabs && s.object("TGPDealReportList") && s.shows(*tabs, "交易信号");
+    });
+    ClickDealTab(s, "交易信号");
+    if (HasFatalFailure())
+        return;
+    const auto isContract = [](const std::string& t) {
+        return t.size() == 6 && t.rfind("IF", 0) == 0 &&
+               std::all_of(t.begin() + 2, t.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
+    };
+    Step("fx-signals-contract", [&](const Screen& s) {
+        const ScreenEntry* v = s.object("TGPTradeSignReport");
+        if (!v)
+            return false;
+        const std::vector<std::string> t = s.texts(*v);
+        const auto kinds = std::count_if(
+            t.begin(), t.end(), [](const std::string& x) { return x == "多开" || x == "空开" || x == "平仓"; });
+        return kinds >= 3 && std::count_if(t.begin(), t.end(), isContract) == kinds;
+    });
+    display->Screenshot(testkit::binDir().parent_path() / "tarsk-signals.png");
+    display->Key(keys::F(2));
+    Step("fx-signals-hidden", [](const Screen& s) { return s.object("TGPMinute") && !s.object("TGPTradeSignReport"); });
+
+    // 600000's queues: the first ask and bid levels' order count ("23笔")
+    // and average ("12手/笔") show inside their halves of the list.
+    Command("600000", "浦发银行");
+    const auto halvesShowTheirCounts = [](const Screen& s, const ScreenEntry* list) {
+        const int mid = list->rect.left + list->rect.width() / 2;
+        int counts[2] = {0, 0}, units[2] = {0, 0};
+        for (const ScreenEntry* t : s.textEntries(*list)) {
+            const bool left = t->rect.right <= mid, right = t->rect.left >= mid && t->rect.right <= list->rect.right;
+            if (!left && !right)
+                continue;
+            const std::size_t n = t->text.size();
+            if (t->text == "手/笔")
+                ++units[right];
+            else if (n > 3 && t->text.compare(n - 3, 3, "笔") == 0 &&
+                     std::isdigit(static_cast<unsigned char>(t->text[0])))
+                ++counts[right];
+        }
+        return counts[0] >= 1 && counts[1] >= 1 && units[0] >= 1 && units[1] >= 1;
+    };
+    Step("fx-queue-level-one", [&](const Screen& s) {
+        if (!MasterPageObject(s, "TGPMinute"))
+            return false;
+        // The list beside the master page's chart (a pad's page may show one too).
+        for (const ScreenEntry* list : s.all("object", "TGPBABQueueReport"))
+            if (halvesShowTheirCounts(s, list))
+                return true;
+        return false;
+    });
+    display->Screenshot(testkit::binDir().parent_path() / "tarsk-bab.png");
 }
 
 }  // namespace

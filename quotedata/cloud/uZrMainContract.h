@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/contracts/ZrInterface.h"
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -10,9 +12,10 @@ class ICloudDataMgr;
 class ICloudDataRequest;
 class ICloudDataItem;
 
-class IMainContract {
+// Counted, so that the widgets that show the code take it from the shared
+// cache ("IMainContract") without knowing who made it.
+class ZR_INTERFACE IMainContract : public virtual IZrUnknown {
 public:
-    virtual ~IMainContract() = default;
     virtual std::string GetZelmCode() = 0;
     virtual std::string GetStockCode() = 0;
     virtual std::string GetEndDate() = 0;
@@ -21,7 +24,7 @@ public:
 // The current main futures contract (codes ".CFE") from the cloud store's
 // view "MAINCONTRACT": the local row while its end date has not passed,
 // else a fresh download. Lives on the main thread.
-class TMainContract : public IMainContract {
+class TMainContract : public TZrRefCounted, public IMainContract {
 public:
     // ATodayYmd gives the server's date as "yyyymmdd". Without a store the
     // object stays empty.

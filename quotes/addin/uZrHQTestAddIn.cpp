@@ -433,11 +433,11 @@ void TZrHQTestAddIn::RegisterPrivateCommands() {
     // The main futures contract, from the cloud store.
     if (!cache->GetObject("IMainContract") && FCloudDataMgr) {
         IZrContext* context = FContext.get();
-        FMainContract = std::make_unique<quotedata::cloud::TMainContract>(FCloudDataMgr.get(), [context] {
+        FMainContract = zrMake<quotedata::cloud::TMainContract>(FCloudDataMgr.get(), [context] {
             const TDateTime now = context->GetServerDateTime();
             return core::format::FormatDateTime("yyyymmdd", now);
         });
-        SetObject("IMainContract", zrObjectRef<quotedata::cloud::IMainContract>(FMainContract.get(), this));
+        SetObject("IMainContract", ZrPtr<IZrUnknown>(FMainContract));
     }
     // The font cache.
     m_FontMgr = std::make_unique<::widgets::TFontMgr>([](const std::string&) { return true; });

@@ -224,7 +224,7 @@ private:
     ZrPtr<IZrUnknown> m_iHQ3rdInvoke;
     ZrPtr<IZrUnknown> FF7DataMgr;
     std::shared_ptr<quotedata::cloud::TCloudDataMgr> FCloudDataMgr;
-    std::unique_ptr<quotedata::cloud::TMainContract> FMainContract;
+    ZrPtr<quotedata::cloud::TMainContract> FMainContract;
     std::unique_ptr<refdata::TCommonRefData> FRefData;
     // The market-data interface library's data-item functions, for the
     // frames' data objects.

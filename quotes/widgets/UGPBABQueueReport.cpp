@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdio>
 #include <utility>
+#include <vector>
 
 namespace quotes::widgets {
 
@@ -30,6 +31,25 @@ constexpr std::uint32_t kRightAlign = 38;
 constexpr const char* kLevelNumbers[kLevels] = {"一", "二", "三", "四", "五", "六", "七", "八", "九", "十"};
 constexpr const char* kBuyTitle = "委买队列";
 constexpr const char* kBringTitle = "委卖队列";
+// The pieces of a level row before its order count: label, price, volume.
+constexpr std::size_t kLevelPieces = 3;
+
+// A row's fixed-width pieces share `width` when together they are wider,
+// each in proportion to its own width.
+void ShareLevelRowWidth(TEnhanceMultiText& text, int width) {
+    int total = 0;
+    for (const EnhMtTextItem& item : text.Items())
+        total += item.bSpecialWidth ? item.nWidth : 0;
+    if (width <= 0 || total <= width)
+        return;
+    std::vector<EnhMtTextItem> items = text.Items();
+    text.Clear();
+    for (EnhMtTextItem& item : items) {
+        if (item.bSpecialWidth)
+            item.nWidth = item.nWidth * width / total;
+        text.AddText(item);
+    }
+}
 
 }  // namespace
 
@@ -263,7 +283,27 @@ void TGPBABQueueReport::AppendSide(int nIndex, bool ask) {
         for (std::int32_t k = 0; k < N; ++k)
             orders.push_back(m_source->ConsignCountData(side, k, price));
     }
+    // The first level's six pieces of 50 pixels are wider than a half of the
+    // usual page: its order count and average go on a row of their own
+    // below it, and a row still too wide shrinks its pieces to fit.
+    const int width = grid.ControlRect().width();
+    std::unique_ptr<TEnhanceMultiText> counts;
+    int fixed = 0;
+    for (const EnhMtTextItem& item : level->Items())
+        fixed += item.nWidth;
+    if (level->Items().size() > kLevelPieces && fixed > width) {
+        std::vector<EnhMtTextItem> items = level->Items();
+        level->Clear();
+        counts = std::make_unique<TEnhanceMultiText>();
+        for (std::size_t i = 0; i < items.size(); ++i)
+            (i < kLevelPieces ? *level : *counts).AddText(items[i]);
+    }
+    ShareLevelRowWidth(*level, width);
     AppendRow(grid, texts, "Price", std::move(level));
+    if (counts) {
+        ShareLevelRowWidth(*counts, width);
+        AppendRow(grid, texts, "Price", std::move(counts));
+    }
     if (nIndex != 0)
         return;
 

@@ -1,7 +1,11 @@
 #include "quotes/widgets/UGPTradeSignReport.h"
 
+#include "core/addin/ZrAddInBase.h"
+#include "core/contracts/ICache.h"
+#include "core/contracts/IContext.h"
 #include "core/format/ZrFormat.h"
 #include "hqcalc/QuoteValues.h"
+#include "quotedata/cloud/uZrMainContract.h"
 #include "quotes/widgets/DealCells.h"
 #include "quotes/widgets/DealGrid.h"
 #include "quotes/widgets/DealSeriesSource.h"
@@ -36,6 +40,17 @@ int SignalTimeColumnWidth(const gfx::Font& AFont) {
     return dc.textExtent("0000-00-00 00:00").cx + 8;
 }
 
+// The code of the main contract the shared cache's "IMainContract" holds
+// now; empty outside a running program or before the store knows it.
+std::string CachedMainContractCode() {
+    const ZrPtr<TZrUserAddInBase>& addIn = GlobalAddIn();
+    IZrContext* context = addIn ? addIn->GetContext().get() : nullptr;
+    const ZrPtr<IZrCache> cache = context ? context->GetCache() : nullptr;
+    const ZrPtr<quotedata::cloud::IMainContract> main =
+        zrCacheGet<quotedata::cloud::IMainContract>(cache.get(), "IMainContract");
+    return main ? main->GetStockCode() : std::string();
+}
+
 double SignalDateTime(const TSingalDataItem& s) {
     return hqcalc::IntDateTimeToDateTime(static_cast<std::int32_t>(std::trunc(s.Date)),
                                          static_cast<std::int32_t>(std::trunc(s.Time)));
@@ -59,6 +74,9 @@ TGPTradeSignReport::~TGPTradeSignReport() = default;
 void TGPTradeSignReport::OnInitialize() {
     THQBaseWidget::OnInitialize();
     BindSources();
+    // Asked at each row, as the store's download may end after the first.
+    if (!m_mainContract)
+        m_mainContract = CachedMainContractCode;
     FCrHeader = SchemeKeyColor(m_ColorMgr, "HQC_TEXT");
     if (!m_ctlReport) {
         m_ctlReport = new ::widgets::TGPHighlightReportControl(this);

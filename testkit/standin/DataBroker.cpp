@@ -1,10 +1,13 @@
 #include "testkit/standin/DataBroker.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <limits>
 
 #include "platform/text/Text.h"
 #include "testkit/PelmoWire.h"
+#include "testkit/ServerClock.h"
 #include "testkit/standin/BankFinancingService.h"
 #include "testkit/standin/CalculatorService.h"
 
@@ -18,6 +21,30 @@ namespace {
 std::string cp936(const std::string& AUtf8) { return platform::text::utf8ToCp936(AUtf8); }
 
 constexpr const char* kEventTypes[] = {"资产收购", "吸收合并", "股权转让", "要约收购", "资产置换"};
+
+// The day an index future of the month yyyymm expires: its third Friday.
+int32_t futureExpiry(int32_t yyyymm) {
+    using namespace std::chrono;
+    const year_month_day first{year{yyyymm / 100}, month{static_cast<unsigned>(yyyymm % 100)}, day{1}};
+    return dateOf(sys_days{year_month_weekday{first.year(), first.month(), Friday[3]}});
+}
+
+// The main contract of the CSI 300 index futures on `today` (yyyymmdd): the
+// nearest "IFyymm.CFE" of the universe not yet expired, its code without
+// the suffix and its expiry as the last day it stays the main one.
+std::string mainContractReport(const std::vector<Security>& universe, int32_t today) {
+    std::vector<std::pair<int32_t, std::string>> contracts;  // expiry, code
+    for (const Security& s : universe) {
+        const std::string& c = s.code;
+        if (c.size() == 10 && c.rfind("IF", 0) == 0 && c.compare(6, 4, ".CFE") == 0 && c.substr(2, 2) != "00")
+            contracts.emplace_back(futureExpiry(2000'00 + std::stoi(c.substr(2, 4))), c.substr(0, 6));
+    }
+    std::sort(contracts.begin(), contracts.end());
+    for (const auto& [expiry, code] : contracts)
+        if (expiry >= today)
+            return pelmo::encodeTextReport({"STOCKCODE", "ENDDATE"}, {{code, std::to_string(expiry)}});
+    return pelmo::encodeTextReport({"STOCKCODE", "ENDDATE"}, {});
+}
 
 }  // namespace
 
@@ -81,6 +108,8 @@ std::string DataBroker::report(const std::string& ACommand) const {
     if (ACommand.rfind("URC_MEMO ", 0) == 0)
         return pelmo::encodeReport(3, {{"MEMO", pelmo::Memo}},
                                    {{cp936(ACommand.substr(9) + " 的说明：本数据由模拟数据服务生成。")}});
+    if (ACommand == "HQ_MAINCONTRACT")
+        return mainContractReport(FUniverse, serverClockOf(std::chrono::system_clock::now()).date);
     if (ACommand.rfind("report name=Financing.", 0) == 0)
         return bankFinancingReport(ACommand, FSeed);
     return CalculatorReport(ACommand, FShares, FUniverse, FSeed);

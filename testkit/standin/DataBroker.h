@@ -10,8 +10,9 @@
 
 // The stand-in data broker ("pelmodataserver", POST
 // "/Pelmo/DataBroker.aspx?groupname=stock"): reports of the report centre
-// drawn from the universe, in the test kit's own encoding. The body is the
-// command's code page 936 bytes after their 4-byte length.
+// and the quotes' main futures contract (HQ_MAINCONTRACT) drawn from the
+// universe, in the test kit's own encoding. The body is the command's code
+// page 936 bytes after their 4-byte length.
 namespace testkit::standin {
 
 inline constexpr const char* kDataBrokerPath = "/Pelmo/DataBroker.aspx";

@@ -50,13 +50,14 @@ const std::vector<int32_t>& sessionMinutes(Kind kind) {
 
 int64_t scaled(int64_t price, double factor) { return std::max<int64_t>(1, std::llround(price * factor)); }
 
-// The factor a price kept in hundredths takes where a message states no unit
-// of its own (quotes, pushes, the intraday and tick answers, rankings): the
-// client reads such a price at its code's decimals (three for funds, B
-// shares, warrants, bonds and Hong Kong shares, four for open-end funds).
-int64_t priceFactor(const std::string& code) {
+// The factor a price kept in its kind's unit (see priceUnit) takes where a
+// message states no unit of its own (quotes, pushes, the intraday and tick
+// answers, rankings): the client reads such a price at its code's decimals
+// (three for funds, B shares, warrants, bonds and Hong Kong shares, four for
+// open-end funds and exchange rates).
+int64_t priceFactor(const Security& s) {
     int64_t f = 1;
-    for (int d = priceDecimals(code); d > 2; --d)
+    for (int d = priceDecimals(s.code); d > priceUnit(kindOf(s)); --d)
         f *= 10;
     return f;
 }
@@ -103,6 +104,8 @@ Traits traitsOf(Kind kind, Board board) {
             return {0.07, 0.014, false};
         case Kind::HKShare:
             return {0.5, 0.02, false};
+        case Kind::Forex:
+            return {0.05, 0.004, false};
         default:
             return {};
     }
@@ -225,7 +228,8 @@ struct QuoteMarket::State {
     const std::vector<std::pair<int32_t, int32_t>>* periods = nullptr;
     const std::vector<int32_t>* sessionMinutes = nullptr;
     int64_t priceFactor = 1;   // see priceFactor()
-    int64_t tick = 1;          // the price step, hundredths
+    int priceUnit = 2;         // the decimals its prices are kept in
+    int64_t tick = 1;          // the price step, in that unit
     int64_t volumeFactor = 1;  // futures: the client reads volumes in hundredths
     int64_t amountFactor = 1;  // and amounts in tenths
     // The year before the market started is drawn when asked, backwards
@@ -253,9 +257,10 @@ struct QuoteMarket::State {
     Rng rng{0};
 
     int32_t tradingTime(int32_t time) const { return standin::tradingTime(*periods, time); }
-    // What the fund-flow figures are drawn from; none for indices.
+    // What the fund-flow figures are drawn from; none for indices and
+    // exchange rates.
     std::optional<FlowInput> flowInput() const {
-        if (security.index || sessionMinutes->empty())
+        if (security.index || kind == Kind::Forex || sessionMinutes->empty())
             return std::nullopt;
         const bool lots = kind == Kind::Share || kind == Kind::BShare || kind == Kind::Fund || kind == Kind::Warrant ||
                           kind == Kind::HKShare;
@@ -563,7 +568,8 @@ QuoteMarket::QuoteMarket(std::vector<Security> universe, uint64_t seed, Clock::t
         const double spread = s.traits.deviation;
         s.last = s.high = s.low =
             s.sessionMinutes->empty() ? s.prevClose : s.onStep(scaled(s.prevClose, 1 + 0.15 * spread * r.normal()));
-        s.priceFactor = priceFactor(s.security.code);
+        s.priceFactor = priceFactor(s.security);
+        s.priceUnit = priceUnit(s.kind);
         // The day so far, minute by minute, one trade each.
         const int32_t label = s.tradingTime(clock_.time) / 100 * 100;
         const int64_t lower = std::max<int64_t>(s.tick, std::llround(s.prevClose * (1 - s.traits.limit)));
@@ -576,7 +582,8 @@ QuoteMarket::QuoteMarket(std::vector<Security> universe, uint64_t seed, Clock::t
                 s.today.reserve(s.sessionMinutes->size());
             s.today.push_back(Minute::at(s.last));
             s.trade(minute, std::clamp(s.onStep(scaled(s.last, 1 + 0.06 * spread * r.normal())), lower, upper),
-                    std::max<int64_t>(1, perMinute * r.between(30, 170) / 100 / 100) * 100, false);
+                    s.kind == Kind::Forex ? 0 : std::max<int64_t>(1, perMinute * r.between(30, 170) / 100 / 100) * 100,
+                    false);
             s.deals += r.between(10, 400);
         }
         s.builtMinutes = s.today.size();
@@ -744,6 +751,8 @@ std::vector<q::FieldValue> QuoteMarket::values(const State& s, const std::vector
                 v = s.prevSettle;
                 break;
             case 79:
+                if (s.kind == Kind::Forex)
+                    continue;  // no volume, no average
                 v = s.average();
                 break;
             case 77:
@@ -896,7 +905,7 @@ std::string QuoteMarket::history(const q::HistoryRequest& r, uint32_t requestId)
                     b.amount *= s->amountFactor;
                 }
             }
-            return q::message(3, q::dailyBarsBody(r.code, 2, bars), requestId);
+            return q::message(3, q::dailyBarsBody(r.code, s ? s->priceUnit : 2, bars), requestId);
         }
         case 5: {
             static const size_t kGroup[] = {1, 5, 10, 15, 30, 60};
@@ -907,10 +916,11 @@ std::string QuoteMarket::history(const q::HistoryRequest& r, uint32_t requestId)
                 b.volume *= s->volumeFactor;
                 b.amount *= s->amountFactor;
             }
-            return q::message(5, q::minuteBarsBody(r.code, code, 2, bars), requestId);
+            return q::message(5, q::minuteBarsBody(r.code, code, s ? s->priceUnit : 2, bars), requestId);
         }
         case 17: {
-            if (!s)
+            // Exchange rates travel in a dated form of their own, not served.
+            if (!s || s->kind == Kind::Forex)
                 return q::message(17, q::packedUInt(0), requestId);
             std::vector<q::Minute> minutes;
             int64_t volume = 0, amount = 0;
@@ -931,7 +941,7 @@ std::string QuoteMarket::history(const q::HistoryRequest& r, uint32_t requestId)
             return q::message(17, q::intradayBody(r.code, form, minutes), requestId);
         }
         case 18: {
-            if (!s)
+            if (!s || s->kind == Kind::Forex)
                 return q::message(18, q::packedUInt(0), requestId);
             std::vector<q::Trade> trades = s->dayTrades();
             for (q::Trade& t : trades) {
@@ -963,9 +973,9 @@ std::string QuoteMarket::table(const q::HistoryRequest& r) const {
             const std::vector<q::Bar> today = s->minuteBars(clock_.date);
             std::vector<q::HistoryColumn> columns = {
                 intColumn(1, 2, today, &q::Bar::date), intColumn(2, 0, today, &q::Bar::time),
-                column(3, 2, today, &q::Bar::close), volumes(column(8, 0, today, &q::Bar::volume)),
-                volumes(column(59, 0, today, &q::Bar::amount))};
-            if (!s->security.index) {
+                column(3, static_cast<uint32_t>(s->priceUnit), today, &q::Bar::close),
+                volumes(column(8, 0, today, &q::Bar::volume)), volumes(column(59, 0, today, &q::Bar::amount))};
+            if (!s->security.index && s->kind != Kind::Forex) {
                 q::HistoryColumn average{79, 0, 3, {}};
                 int64_t volume = 0, amount = 0;
                 for (const q::Bar& b : today) {
@@ -1014,7 +1024,7 @@ std::string QuoteMarket::table(const q::HistoryRequest& r) const {
                 columns.push_back(intColumn(2, 0, bars, &q::Bar::time));
             for (auto [id, field] : {std::pair{5u, &q::Bar::open}, std::pair{6u, &q::Bar::high},
                                      std::pair{7u, &q::Bar::low}, std::pair{3u, &q::Bar::close}})
-                columns.push_back(column(id, 2, bars, field));
+                columns.push_back(column(id, static_cast<uint32_t>(s->priceUnit), bars, field));
             columns.push_back(volumes(column(8, 0, bars, &q::Bar::volume)));
             columns.push_back(volumes(column(59, 0, bars, &q::Bar::amount)));
             if (!settles.empty()) {
@@ -1026,6 +1036,8 @@ std::string QuoteMarket::table(const q::HistoryRequest& r) const {
             return q::historyBody(r, 0, columns);
         }
         case 3: {  // the day's latest trades
+            if (s->kind == Kind::Forex)
+                return q::historyBody(r, 5, {});
             std::vector<q::HistoryColumn> columns = q::tradeColumns(clock_.date, s->dayTrades());
             for (q::HistoryColumn& c : columns)
                 if (c.id == 10)
@@ -1192,7 +1204,7 @@ double QuoteMarket::rankValue(const State& s, uint32_t id) const {
         case 92:
             return double(s.deals);
         case 80:
-            return double(s.last - s.prevClose) / 100.0;
+            return double(s.last - s.prevClose) / std::pow(10.0, s.priceUnit);
         case 81:
             return s.changePercent();
         case 82:
@@ -1308,15 +1320,17 @@ void QuoteMarket::move(State& s) {
         return;  // no trading: a net value a day
     fillMinutes(s);
     Rng& r = s.rng;
-    const int64_t step = std::max(s.tick, s.onStep(s.last / 2000));
+    // Exchange rates move by a pip or two, the others by about 0.05 %.
+    const int64_t step = std::max(s.tick, s.onStep(s.last / (s.kind == Kind::Forex ? 20000 : 2000)));
     const int64_t lower = std::max<int64_t>(s.tick, std::llround(s.prevClose * (1 - s.traits.limit)));
     const int64_t upper = std::llround(s.prevClose * (1 + s.traits.limit));
     const int64_t price = std::clamp(s.last + r.between(-2, 2) * step, lower, upper);
     const int64_t perSecond = std::max<int64_t>(1, s.dayVolume / (int64_t(s.sessionMinutes->size()) * 60));
     const bool lots = s.kind == Kind::Share || s.kind == Kind::BShare || s.kind == Kind::Fund ||
                       s.kind == Kind::Warrant || s.kind == Kind::HKShare;
-    const int64_t shares = lots ? std::max<int64_t>(1, perSecond * r.between(20, 180) / 10000) * 100
-                                : std::max<int64_t>(1, perSecond * r.between(50, 150) / 100);
+    const int64_t shares = s.kind == Kind::Forex ? 0
+                           : lots                ? std::max<int64_t>(1, perSecond * r.between(20, 180) / 10000) * 100
+                                                 : std::max<int64_t>(1, perSecond * r.between(50, 150) / 100);
     s.trade(s.tradingTime(clock_.time), price, shares);
     s.deals += r.between(1, 8);
     s.moved = true;

@@ -62,7 +62,7 @@ int priceDecimals(std::string_view code) {
         return 3;
     if (suffix == "HI" || suffix == "CFE" || suffix == "SHF" || suffix == "DCE" || suffix == "CZC")
         return 2;
-    if (suffix == "OF")
+    if (suffix == "OF" || suffix == "FX")
         return 4;
     if (v < 0)
         return 2;
@@ -103,6 +103,8 @@ Kind kindOf(const Security& s) {
         return Kind::CommodityFuture;
     if (suffix == "OF")
         return Kind::OpenFund;
+    if (suffix == "FX")
+        return Kind::Forex;
     if (s.index)
         return Kind::Index;
     if (in(v, 30001, 39999) || in(v, 580001, 580999))
@@ -148,13 +150,20 @@ std::string stockTypeOf(const Security& s) {
             return "FU";
         case Kind::HKShare:
             return "X";
+        case Kind::Forex:
+            return "FX";
         default:
             return "A";
     }
 }
 
+int priceUnit(Kind kind) { return kind == Kind::Forex ? 4 : 2; }
+
 const std::vector<std::pair<int32_t, int32_t>>& tradingPeriods(Kind kind) {
     static const std::vector<std::pair<int32_t, int32_t>> kExchange = {{930, 1130}, {1300, 1500}};
+    // The interbank market's day: exchange rates move from the morning fixing
+    // to late at night.
+    static const std::vector<std::pair<int32_t, int32_t>> kForex = {{900, 2330}};
     static const std::vector<std::pair<int32_t, int32_t>> kHongKong = {{930, 1200}, {1300, 1600}};
     static const std::vector<std::pair<int32_t, int32_t>> kCommodity = {{900, 1015}, {1030, 1130}, {1330, 1500}};
     static const std::vector<std::pair<int32_t, int32_t>> kNone;
@@ -166,6 +175,8 @@ const std::vector<std::pair<int32_t, int32_t>>& tradingPeriods(Kind kind) {
             return kCommodity;
         case Kind::OpenFund:
             return kNone;
+        case Kind::Forex:
+            return kForex;
         default:
             return kExchange;
     }
@@ -267,6 +278,17 @@ const Named kKnownHongKong[] = {
     {"3690.HK", "美团-W", "Meituan", 13000},
     {"3988.HK", "中国银行", "Bank of China", 420},
 };
+// The dollar's main exchange rates and its index, in ten-thousandths (see
+// priceUnit): the euro, the pound and the Australian dollar in dollars, the
+// others per dollar, as the cross-rate table (etc/HQ/FXC.xml) reads them.
+const Named kExchangeRates[] = {
+    {"USDCNY.FX", "美元人民币", "USD/CNY", 71850},       {"EURUSD.FX", "欧元美元", "EUR/USD", 10860},
+    {"USDJPY.FX", "美元日元", "USD/JPY", 1496500},       {"GBPUSD.FX", "英镑美元", "GBP/USD", 12690},
+    {"USDHKD.FX", "美元港元", "USD/HKD", 78120},         {"AUDUSD.FX", "澳元美元", "AUD/USD", 6570},
+    {"USDCAD.FX", "美元加元", "USD/CAD", 13640},         {"USDCHF.FX", "美元瑞郎", "USD/CHF", 8830},
+    {"USDX.FX", "美元指数", "US Dollar Index", 1038000},
+};
+
 const Named kHongKongIndices[] = {
     {"HSI.HI", "恒生指数", "Hang Seng Index", 2000000},
     {"HSCEI.HI", "国企指数", "HS China Enterprises", 700000},
@@ -772,6 +794,12 @@ std::vector<Security> makeUniverse(uint64_t seed, int32_t yyyymm) {
                               floatOf(rng)));
     }
 
+    // The exchange rates, last so that every draw above stays as it was.
+    for (const auto& n : kExchangeRates) {
+        names.insert(n.name);
+        others.push_back(make(n.code, n.name, n.english, Kind::Forex, n.price));
+    }
+
     auto byCode = [](const Security& x, const Security& y) { return x.code < y.code; };
     std::sort(indices.begin(), indices.end(), byCode);
     std::sort(others.begin(), others.end(), byCode);
@@ -895,6 +923,9 @@ std::vector<SectorRow> makeSectors(const std::vector<Security>& universe) {
     sector("H股", t::kHongKong, [](const Security& s) { return s.board == Board::HShare; });
     sector("红筹股", t::kHongKong, [](const Security& s) { return s.board == Board::RedChip; });
     sector("港股指数", t::kIndices, kind(Kind::HKIndex));
+
+    group("外汇", t::kForex);
+    sector("外汇行情", t::kForex, kind(Kind::Forex));
     return rows;
 }
 

@@ -9,7 +9,8 @@
 // The securities the stand-in servers know, about 5,000 of every kind the
 // quote pages show: Shanghai and Shenzhen shares of every board, B shares,
 // funds, bonds and repos, warrants, indices, index and commodity futures,
-// Hong Kong shares and indices and open-end funds, with Chinese short names,
+// Hong Kong shares and indices, open-end funds and the main exchange rates,
+// with Chinese short names,
 // drawn from a seed so that every run with the same seed knows the same ones
 // at the same prices; and the system sectors that group them.
 namespace testkit::standin {
@@ -53,6 +54,7 @@ enum class Kind : uint8_t {
     CommodityFuture,  // .SHF, .DCE, .CZC
     HKShare,
     HKIndex,
+    Forex,  // exchange rates (.FX): prices in ten-thousandths, no volume
 };
 
 // The board of a share, for the sectors.
@@ -63,7 +65,7 @@ struct Security {
     std::string name;     // short name, UTF-8
     std::string english;  // English name
     bool index = false;
-    int64_t basePrice = 0;  // hundredths: where its year of bars starts
+    int64_t basePrice = 0;  // in priceUnit: where its year of bars starts
     Kind kind = Kind::Unknown;
     Board board = Board::None;
     int64_t floatShares = 0;  // shares in free float (0: none known)
@@ -72,11 +74,14 @@ struct Security {
 // The security's kind: its own, else worked out from its code and index flag.
 Kind kindOf(const Security& s);
 // The stock type the code file gives it ("A", "B", "S", "J", "Z", "Q", "K",
-// "QZ", "FU", "X").
+// "QZ", "FU", "X", "FX").
 std::string stockTypeOf(const Security& s);
 // The price decimals the market-data client reads the code's prices with,
 // by the same rules the client uses (the stand-in does not link it).
 int priceDecimals(std::string_view code);
+// The decimals the market keeps a kind's prices in: hundredths, but
+// ten-thousandths for exchange rates, which move by the pip.
+int priceUnit(Kind kind);
 
 // The trading periods of a kind, hhmm from and to, both included; none for a
 // kind that does not trade (open-end funds).
@@ -98,10 +103,11 @@ struct SectorRow {
 namespace sector_type {
 inline constexpr int32_t kAShares = 0, kBShares = 1, kIndices = 5, kOpenFunds = 6, kFunds = 7, kGovernmentBonds = 10,
                          kCorporateBonds = 11, kConvertibles = 12, kRepos = 13, kHongKong = 15, kWarrants = 21,
-                         kFutures = 30;
+                         kFutures = 30, kForex = 40;
 }
 // The system sector tree of a universe: top-level groups (沪深股票, 指数,
-// 基金, 债券, 权证, 期货, 港股) with their sectors, parents before children.
+// 基金, 债券, 权证, 期货, 港股, 外汇) with their sectors, parents before
+// children.
 std::vector<SectorRow> makeSectors(const std::vector<Security>& universe);
 
 }  // namespace testkit::standin

@@ -89,9 +89,12 @@ TEST(BABQueueReport, LevelRowsQueueAndTitles) {
     EXPECT_EQ(fx.Row(false, 11).front(), "卖十");
     EXPECT_EQ(fx.view->BringTitle(), "委卖队列(13笔,106手/笔)");
 
-    EXPECT_EQ(fx.Row(true, 0), (std::vector<std::string>{"买一", "10.00", "100", "4笔", "25", "手/笔"}));
-    EXPECT_EQ(fx.Row(true, 1), (std::vector<std::string>{"300", "200", "999", "100", "400"}));
-    EXPECT_EQ(fx.view->RowText(true, 1)->Items()[3].strHint, "成交50");
+    // The six pieces of the first bid level (300 px) pass the half's 279:
+    // the order count and average take a row of their own.
+    EXPECT_EQ(fx.Row(true, 0), (std::vector<std::string>{"买一", "10.00", "100"}));
+    EXPECT_EQ(fx.Row(true, 1), (std::vector<std::string>{"4笔", "25", "手/笔"}));
+    EXPECT_EQ(fx.Row(true, 2), (std::vector<std::string>{"300", "200", "999", "100", "400"}));
+    EXPECT_EQ(fx.view->RowText(true, 2)->Items()[3].strHint, "成交50");
     EXPECT_EQ(fx.view->BuyTitle(), "委买队列(4笔,250手/笔)");
 
     // Both halves scroll over 100 rows.
@@ -197,6 +200,42 @@ TEST(BABQueueReport, ALongLevelVolumeStaysInsideItsPiece) {
             // and the bar show no text at all.
             EXPECT_EQ(countIn(rc.left + 150, std::min(rc.left + 200, width)), 0);
             EXPECT_EQ(countIn(rc.right, grid == view->BuyReport() ? width : rc.right + 21), 0);
+        }
+    }
+}
+
+// On the usual page a half is about 170 px wide: the first level's order
+// count and average, six pieces of 50 px with the level, went past it and
+// were cut off by the grid. They show on a row below the level, and every
+// level row fits its half.
+TEST(BABQueueReport, TheFirstLevelsOrderCountAndAverageFitANarrowHalf) {
+    for (const int width : {338, 420, 700}) {
+        SCOPED_TRACE(width);
+        Fixture fx(width);
+        fx.src.Levels();
+        for (const int side : {1, 2}) {
+            fx.src.queue[side].assign(8, TQueueOrder{100, 0, 0});
+            fx.src.total[side] = 8;
+        }
+        fx.view->OnDataUpdate(false);
+        for (const bool buy : {false, true}) {
+            ::widgets::TGPReportControl* grid = buy ? fx.view->BuyReport() : fx.view->BringReport();
+            const int room = grid->ControlRect().width();
+            std::vector<std::string> shown;
+            for (int r = 0; r < 4; ++r) {
+                const ::widgets::TEnhanceMultiText* t = fx.view->RowText(buy, r);
+                ASSERT_TRUE(t);
+                int used = 0;
+                for (const auto& item : t->Items()) {
+                    used += item.nWidth;
+                    shown.push_back(item.strText);
+                }
+                EXPECT_LE(used, room) << "row " << r;
+            }
+            for (const char* text : {"8笔", "手/笔"})
+                EXPECT_NE(std::find(shown.begin(), shown.end(), text), shown.end()) << text;
+            const std::string average = buy ? "12" : "25";  // 100 / 8 and 200 / 8, whole
+            EXPECT_NE(std::find(shown.begin(), shown.end(), average), shown.end());
         }
     }
 }

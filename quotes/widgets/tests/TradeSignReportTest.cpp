@@ -2,7 +2,11 @@
 // the highlight of the last signal, appends, restatements and code changes,
 // and a click that positions the associated K-line chart.
 
+#include "core/addin/ZrAddInBase.h"
+#include "core/contracts/ICache.h"
+#include "core/contracts/tests/ContractFakes.h"
 #include "hqcalc/QuoteValues.h"
+#include "quotedata/cloud/uZrMainContract.h"
 #include "quotes/widgets/UGPTradeSignReport.h"
 #include "quotes/widgets/tests/DealWidgetTestKit.h"
 #include "widgets/commands/HQChartIntf.h"
@@ -15,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -61,6 +66,61 @@ struct Fixture {
     Signals series;
     TGPTradeSignReport* list = new TGPTradeSignReport();
 };
+
+// The shared cache of a running program, holding the main contract only.
+struct MainContractCache : TZrRefCounted, IZrCache {
+    std::map<std::string, ZrPtr<IZrUnknown>> objects;
+    ZrPtr<IZrUnknown> GetObject(const std::string& AKey) override {
+        const auto it = objects.find(AKey);
+        return it == objects.end() ? nullptr : it->second;
+    }
+    void SetObject(const std::string& AKey, ZrPtr<IZrUnknown> AValue) override { objects[AKey] = AValue; }
+    ZrPtr<IZrSecurity> GetSecurity(const std::string&) override { return nullptr; }
+    ZrPtr<IZrSecurity> FindSecurity(const std::string&) override { return nullptr; }
+    ZrPtr<IZrSector> GetSector(const std::string&) override { return nullptr; }
+    ZrPtr<IZrSector> GetUserSectorRoot() override { return nullptr; }
+    ZrPtr<IZrSector> GetSecondUserSectorRoot() override { return nullptr; }
+};
+struct FixedMainContract : TZrRefCounted, quotedata::cloud::IMainContract {
+    std::string code;
+    std::string GetZelmCode() override { return code.empty() ? code : code + ".CFE"; }
+    std::string GetStockCode() override { return code; }
+    std::string GetEndDate() override { return "20261218"; }
+};
+struct SignalsAddIn : TZrUserAddInBase {
+    SignalsAddIn() : TZrUserAddInBase("SignalsTest") {}
+    void RegisterCommands() override {}
+    void RegisterAutoEvents() override {}
+};
+
+// Placed by a layout, nobody hands the list its main contract: it reads the
+// one the shared cache holds ("IMainContract"), as it stands at each row.
+TEST(TradeSignReport, ByALayoutTheContractColumnShowsTheCachesMainContract) {
+    ZrPtr<MainContractCache> cache = zrMake<MainContractCache>();
+    ZrPtr<FixedMainContract> main = zrMake<FixedMainContract>();
+    cache->SetObject("IMainContract", ZrPtr<IZrUnknown>(main));
+    ZrPtr<zrfakes::BasicContext<MainContractCache>> context = zrMake<zrfakes::BasicContext<MainContractCache>>();
+    context->cache = cache;
+    GlobalAddIn() = zrMake<SignalsAddIn>();
+    GlobalAddIn()->SetContext(context.get());
+    {
+        ::widgets::TColorMgrEx scheme;
+        ::widgets::test::TestHost host{400, 120, true};
+        dealkit::SchemeFrame frame{&scheme};
+        Signals series;
+        auto* list = new TGPTradeSignReport();
+        dealkit::PlaceOnFrame(frame, host, list, series);
+        series.Push(20260105, 93000, 4000.2, 1);
+        list->OnDataUpdate(false);
+        main->code = "IF2612";
+        series.Push(20260105, 94500, 4010.6, 3);
+        list->OnDataUpdate(false);
+        ASSERT_EQ(list->Report()->Count(), 2);
+        EXPECT_EQ(list->Report()->GetItem(0, 4)->strText, "");  // before the store knew it
+        EXPECT_EQ(list->Report()->GetItem(1, 4)->strText, "IF2612");
+    }
+    GlobalAddIn() = nullptr;
+}
 
 TEST(TradeSignReport, KindsOfSignalTheirTextsAndColours) {
     Fixture fx;

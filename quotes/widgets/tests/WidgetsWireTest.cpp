@@ -470,10 +470,11 @@ TEST(WidgetsWire, APageOfTradeAndQueueWidgetsAsksForItsHistoryAndShowsTheQueues)
             // The answers: at 600 px the best bid's queue of thirteen orders
             // in rows of seven and six, the large and very large orders
             // marked; the best ask's seven orders; the bid order queue in
-            // rows of five.
+            // rows of five. Each first level's order count and average take
+            // the row below it (its six pieces pass the half's width).
             ASSERT_TRUE(testkit::waitFor([&] {
                 pump();
-                return Cells(queue->RowText(true, 0)).size() >= 3 && queue->RowText(true, 2) &&
+                return Cells(queue->RowText(true, 0)).size() >= 3 && queue->RowText(true, 3) &&
                        consign->RowText(0) != nullptr;
             })) << "updates: "
                 << net->updates;
@@ -481,16 +482,16 @@ TEST(WidgetsWire, APageOfTradeAndQueueWidgetsAsksForItsHistoryAndShowsTheQueues)
             ASSERT_GE(bid1.size(), 3u);
             EXPECT_EQ(bid1[0], "买一");
             EXPECT_EQ(bid1[1], "10.49");
-            EXPECT_EQ(Cells(queue->RowText(true, 1)).size(), 7u);
-            EXPECT_EQ(Cells(queue->RowText(true, 2)).size(), 6u);
-            EXPECT_EQ(Cells(queue->RowText(true, 3)).at(0), "买二");
+            EXPECT_EQ(Cells(queue->RowText(true, 2)).size(), 7u);
+            EXPECT_EQ(Cells(queue->RowText(true, 3)).size(), 6u);
+            EXPECT_EQ(Cells(queue->RowText(true, 4)).at(0), "买二");
             EXPECT_EQ(Cells(queue->RowText(false, 0)).at(1), "10.50");
-            EXPECT_EQ(Cells(queue->RowText(false, 1)).size(), 7u);
+            EXPECT_EQ(Cells(queue->RowText(false, 2)).size(), 7u);
             EXPECT_EQ(queue->BuyReport()->Count(), 100);
             EXPECT_NE(queue->BuyTitle().find("委买队列(13笔,"), std::string::npos) << queue->BuyTitle();
             EXPECT_EQ(queue->BringTitle().rfind("委卖队列(7笔,", 0), 0u) << queue->BringTitle();
-            const auto& big = queue->RowText(true, 1)->Items();
-            const auto& veryBig = queue->RowText(true, 2)->Items();
+            const auto& big = queue->RowText(true, 2)->Items();
+            const auto& veryBig = queue->RowText(true, 3)->Items();
             EXPECT_TRUE(big[3].brushBk && big[1].brushBk && big[3].brushBk != big[1].brushBk);
             EXPECT_TRUE(veryBig[1].brushBk && veryBig[1].brushBk != big[3].brushBk &&
                         veryBig[1].brushBk != big[1].brushBk);
@@ -500,7 +501,7 @@ TEST(WidgetsWire, APageOfTradeAndQueueWidgetsAsksForItsHistoryAndShowsTheQueues)
             // The level volume in lots of the page's volume format, and the
             // level's order count.
             EXPECT_EQ(bid1.at(2), "7249");
-            EXPECT_EQ(bid1.at(3), "13笔");
+            EXPECT_EQ(Cells(queue->RowText(true, 1)).at(0), "13笔");
             // The per-order trade detail and the order list hold a row for
             // each of the day's twelve records.
             EXPECT_TRUE(testkit::waitFor([&] {

@@ -8,7 +8,10 @@
 #include "tavro/MessageDecoder.h"
 #include "tavro/RequestBuilders.h"
 #include "tavro/ServiceRecords.h"
+#include "testkit/Paths.h"
 #include "testkit/QuoteServer.h"
+
+#include <pugixml.hpp>
 
 #include <gtest/gtest.h>
 
@@ -120,6 +123,7 @@ TEST(StandinUniverse, SeededSecuritiesOfEveryKindTheClientReadsAsSuch) {
         {Kind::CommodityFuture, {{"futures"}, 2, "FU", 70}},
         {Kind::HKShare, {{"HK"}, 3, "X", 180}},
         {Kind::HKIndex, {{"HI"}, 2, "S", 4}},
+        {Kind::Forex, {{"FX"}, 4, "FX", 9}},
     };
     std::map<Kind, size_t> counts;
     std::set<std::string> codes, names;
@@ -199,7 +203,7 @@ TEST(StandinUniverse, SystemSectorsGroupTheUniverse) {
         for (const auto& code : r.codes)
             EXPECT_TRUE(byCode.count(code)) << r.name << " " << code;
     }
-    EXPECT_EQ(top, (std::vector<std::string>{"沪深股票", "指数", "基金", "债券", "权证", "期货", "港股"}));
+    EXPECT_EQ(top, (std::vector<std::string>{"沪深股票", "指数", "基金", "债券", "权证", "期货", "港股", "外汇"}));
     const auto kinds = [&](const char* name) {
         std::set<Kind> out;
         for (const auto& code : byName.at(name)->codes)
@@ -226,6 +230,7 @@ TEST(StandinUniverse, SystemSectorsGroupTheUniverse) {
     EXPECT_EQ(kinds("港股主板"), std::set<Kind>{Kind::HKShare});
     EXPECT_EQ(kinds("港股指数"), std::set<Kind>{Kind::HKIndex});
     EXPECT_EQ(kinds("行业指数"), std::set<Kind>{Kind::Index});
+    EXPECT_EQ(kinds("外汇行情"), std::set<Kind>{Kind::Forex});
     EXPECT_EQ(byName.at("行业指数")->codes.size(), 20u);
     EXPECT_GT(byName.at("H股")->codes.size(), 20u);
     // The stock-type map's default sectors are sectors.
@@ -241,6 +246,7 @@ TEST(StandinUniverse, SystemSectorsGroupTheUniverse) {
     EXPECT_EQ(byName.at("可转债")->type, 12);
     EXPECT_EQ(byName.at("港股主板")->type, 15);
     EXPECT_EQ(byName.at("上证权证")->type, 21);
+    EXPECT_EQ(byName.at("外汇行情")->type, 40);
 }
 
 TEST(StandinMarket, AYearOfBarsAndTheDaysMinutesOnTheServersClock) {
@@ -519,6 +525,81 @@ TEST(StandinMarket, PricesAndVolumesReadTheSameInEveryMessageWhateverTheKind) {
             }
         }
     EXPECT_GT(pushed, 0);
+}
+
+// The exchange rates the cross-rate table names (etc/HQ/FXC.xml) quote at
+// four decimals with a bid and an offer a pip apart, move by the pip, push
+// their time as the plain number the client reads for them, carry no volume
+// and keep their bars at the same four decimals.
+TEST(StandinMarket, ExchangeRatesQuoteAndPushByThePip) {
+    pugi::xml_document pairs;
+    ASSERT_TRUE(pairs.load_file((testkit::sourceDir() / "etc/HQ/FXC.xml").c_str()));
+    std::set<std::string> named;
+    for (const pugi::xml_node& pair : pairs.document_element().children("Pair"))
+        for (const char* attribute : {"maincurrency", "subcurrency"})
+            named.insert(pair.attribute(attribute).value());
+    ASSERT_EQ(named.size(), 8u);
+    named.insert("USDX.FX");  // the dollar index of the world-markets page
+
+    QuoteMarket market(testkit::standin::makeUniverse(1), 1, kNow);
+    std::vector<tavro::SymbolRecord> subs;
+    for (const std::string& code : named)
+        subs.push_back(symbol(code.c_str(), {2, 3, 4, 8, 11, 21}));
+    auto answer = decodeOnly(market.answer(
+        request(tavro::BuildSubscribeMessage(subs.data(), static_cast<int32_t>(subs.size()), nullptr, 0))));
+    ASSERT_TRUE(answer);
+    std::map<std::string, std::map<int, double>> quoted;
+    for (const tavro::CValueList* l = answer->as<tavro::CDecodedPacket>()->valueLists.first; l; l = l->next)
+        for (int32_t k = 0; k < l->count; ++k)
+            quoted[l->code][l->values[k].id] = number(l->values[k]);
+    ASSERT_EQ(quoted.size(), named.size());
+    for (const auto& [code, v] : quoted) {
+        SCOPED_TRACE(code);
+        const auto minutes = market.minutes(code);
+        ASSERT_FALSE(minutes.empty());
+        EXPECT_DOUBLE_EQ(v.at(3), minutes.back().close / 10000.0);
+        EXPECT_GT(v.at(4), 0);
+        EXPECT_NEAR(v.at(3) / v.at(4), 1, 0.05);
+        EXPECT_NEAR(v.at(21) - v.at(11), 0.0001, 1e-9);
+        EXPECT_EQ(v.at(8), 0);
+        EXPECT_EQ(v.at(2), 101530);
+    }
+    EXPECT_NEAR(quoted.at("USDCNY.FX").at(3), 7.185, 7.185 * 0.2);
+    EXPECT_NEAR(quoted.at("EURUSD.FX").at(3), 1.086, 1.086 * 0.2);
+
+    // A minute of trading: every rate pushes, by a pip or two at a time.
+    std::map<std::string, std::set<double>> prices;
+    for (int i = 1; i <= 60; ++i)
+        for (const auto& [connection, frame] : market.tick(kNow + seconds(i))) {
+            auto push = decodeOnly({frame});
+            ASSERT_TRUE(push);
+            for (const tavro::CValueList* l = push->as<tavro::CDecodedPacket>()->valueLists.first; l; l = l->next)
+                for (int32_t k = 0; k < l->count; ++k) {
+                    if (l->values[k].id == 2) {
+                        const int t = 10 * 3600 + 15 * 60 + 30 + i;  // 10:15:30 and i seconds
+                        EXPECT_EQ(number(l->values[k]), t / 3600 * 10000 + t / 60 % 60 * 100 + t % 60) << l->code;
+                    }
+                    if (l->values[k].id == 3) {
+                        EXPECT_DOUBLE_EQ(number(l->values[k]), market.minutes(l->code).back().close / 10000.0);
+                        prices[l->code].insert(number(l->values[k]));
+                    }
+                }
+        }
+    for (const std::string& code : named) {
+        SCOPED_TRACE(code);
+        ASSERT_GE(prices[code].size(), 3u);
+        const double moved = *prices[code].rbegin() - *prices[code].begin();
+        EXPECT_LT(moved / *prices[code].begin(), 0.01);
+    }
+
+    // The day bars at four decimals.
+    answer = decodeOnly(market.answer(request(tavro::BuildHistoryRequest(history("EURUSD.FX", 2, 1, 10)))));
+    ASSERT_TRUE(answer);
+    const auto closes = columnOf(*answer->as<tavro::CDecodedPacket>(), 3);
+    const auto days = market.dayBars("EURUSD.FX");
+    ASSERT_EQ(closes.size(), days.size());
+    EXPECT_DOUBLE_EQ(closes.back(), days.back().close / 10000.0);
+    EXPECT_NEAR(closes.front(), 1.086, 1.086 * 0.5);
 }
 
 // A future quotes the previous settlement, which moves on with the day.

@@ -61,9 +61,9 @@ TEST(StandinUniverse, EverySecurityFindsItsEntryOfTheShippedStockTypeMap) {
         const hqcalc::TArrayMarketTimeSep shipped = info->GetMarketTimeSep();
         EXPECT_EQ(std::vector<int32_t>(shipped.begin(), shipped.end()), periods);
     }
-    EXPECT_EQ(hqTypes,
-              (std::set<std::string>{"A.SH", "A.SZ", "B.SH", "B.SZ", "F.CFE", "F.DCE", "F.CZC", "F.SH", "F.SHF", "F.SZ",
-                                     "OF", "Q.SH", "Q.SZ", "S.HI", "S.SH", "S.SZ", "X", "Z.SH", "Z.SZ"}));
+    EXPECT_EQ(hqTypes, (std::set<std::string>{"A.SH", "A.SZ",  "B.SH", "B.SZ",  "F.CFE", "F.DCE", "F.CZC",
+                                              "F.SH", "F.SHF", "F.SZ", "FX.FX", "OF",    "Q.SH",  "Q.SZ",
+                                              "S.HI", "S.SH",  "S.SZ", "X",     "Z.SH",  "Z.SZ"}));
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <pugixml.hpp>
+
 #include <string>
 #include <vector>
 
@@ -185,6 +187,15 @@ TEST(MinuteConfigFile, TheShippedFileHasDayAndNightSessions) {
     ASSERT_NE(a.GetScaleConfig("F.SHF", count), nullptr);
     EXPECT_EQ(count, 555);
     EXPECT_EQ(a.GetScalePrecision("F.SHF"), 1);
+    ASSERT_NE(a.GetScaleConfig("FX.FX", count), nullptr);
+    EXPECT_EQ(count, 870);  // 09:00-23:30, 871 points
+    EXPECT_EQ(a.GetScalePrecision("FX.FX"), 10000);
+    // Every quote type of the shipped stock-type map has its marks: an
+    // intraday chart of a type without them shows nothing but a warning.
+    pugi::xml_document types;
+    ASSERT_TRUE(types.load_file((std::filesystem::path(src) / "etc/HQ/StockTypeMap.xml").c_str()));
+    for (const pugi::xpath_node& t : types.select_nodes("//StockTypeMap/type"))
+        EXPECT_NE(a.GetScaleConfig(t.node().text().get(), count), nullptr) << t.node().text().get();
 }
 
 TEST(MinuteConfigCache, TheCacheHoldsTheOneAnalyzerReadFromEtc) {
