@@ -7,6 +7,7 @@ target_sources(reportcentre PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/URCCalcServices.cpp
   ${CMAKE_CURRENT_LIST_DIR}/URCSifaExport.cpp
   ${CMAKE_CURRENT_LIST_DIR}/URCTopicSurvey.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/URCSurveyDocs.cpp
 )
 
 tarsk_test(reportcentre_calc
@@ -16,7 +17,12 @@ tarsk_test(reportcentre_calc
     ${CMAKE_CURRENT_LIST_DIR}/tests/URCCalcServicesTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/URCSifaExportTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/URCTopicSurveyTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tests/URCSurveyDocsTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/../tests/ReportFixture.cpp
   LIBS reportcentre cache testkit)
+# The survey tests fill the templates as the source tree ships them.
+target_compile_definitions(reportcentre_calc_tests PRIVATE
+  TARSK_SURVEY_TEMPLATES="${CMAKE_SOURCE_DIR}/etc/TopicSurvey")
 
 target_sources(reportcentre_ui PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/ui/URCCalcCodeEntry.cpp
