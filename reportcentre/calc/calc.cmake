@@ -39,6 +39,10 @@ tarsk_test(reportcentre_calc_ui
     ${CMAKE_CURRENT_LIST_DIR}/tests/URCCalculatorFormsTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/URCCalcPickersTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/URCSifaFormTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tests/URCSurveyScriptTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/../tests/ReportFixture.cpp
     $<TARGET_OBJECTS:gfx_pinned_fonts>
   LIBS reportcentre_ui cache testkit Qt6::Widgets Qt6::Test
   QT)
+target_compile_definitions(reportcentre_calc_ui_tests PRIVATE
+  TARSK_SURVEY_TEMPLATES="${CMAKE_SOURCE_DIR}/etc/TopicSurvey")
