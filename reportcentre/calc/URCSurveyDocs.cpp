@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cmath>
 #include <optional>
+#include <system_error>
 
 #include "core/contracts/ZrExceptions.h"
 #include "core/format/UILanguage.h"
@@ -38,7 +39,10 @@ int SurveyToday(const TSurveyPlace& APlace) {
 std::filesystem::path SurveyExportFolder(const TSurveyPlace& APlace) {
     std::filesystem::path folder =
         APlace.ExportFolder.empty() ? platform::paths::userDir() / "export" : APlace.ExportFolder;
-    std::filesystem::create_directories(folder);
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (ec)
+        throw EWriteError("The export folder " + folder.string() + " cannot be made: " + ec.message());
     return folder;
 }
 
@@ -71,7 +75,11 @@ public:
     }
     std::filesystem::path Save(const TSurveyPlace& APlace, std::string_view ATitle) {
         const std::filesystem::path file = SurveyExportFolder(APlace) / SurveyDocumentName(ATitle, SurveyToday(APlace));
-        FDoc.SaveAs(file);
+        try {
+            FDoc.SaveAs(file);
+        } catch (const std::system_error& e) {
+            throw EWriteError(std::string("The document cannot be saved: ") + e.what());
+        }
         return file;
     }
 

@@ -35,7 +35,8 @@ std::string GetGridColumnNumber(const TZrReportGrid& AGrid, std::string_view ANa
 // records or without the template; a missing input workbook of the
 // bulletin logs "缺少Excel文件!" and writes nothing. A damaged template or
 // workbook raises EReadError; a cell that must be a number and is not
-// raises EConvertError, after the documents finished before it.
+// raises EConvertError, after the documents finished before it; an export
+// folder or document that cannot be written raises EWriteError.
 std::vector<std::filesystem::path> ExportMonthlyDoc(const TZrReportGrid& AGrid, const TSurveyPlace& APlace = {});
 std::vector<std::filesystem::path> ExportWeeklyDoc(const TZrReportGrid& AGrid, const TSurveyPlace& APlace = {});
 std::vector<std::filesystem::path> ExportMarketDoc(const TZrReportGrid& AGrid, const TSurveyPlace& APlace = {});

@@ -276,6 +276,13 @@ TEST_F(SurveyFixture, AnInvestorCellThatIsNoNumberEndsTheRunAfterTheBulletin) {
     EXPECT_FALSE(fs::exists(User / "user/export" / "特别说明20100108.docx"));
 }
 
+TEST_F(SurveyFixture, AnExportFolderThatCannotBeMadeRaises) {
+    Values({{"年份", "2010"}});
+    User.write("user/blocked", "a file where the folder would go");
+    Place.ExportFolder = User / "user/blocked/export";
+    EXPECT_THROW(ExportMonthlyDoc(Grid, Place), EWriteError);
+}
+
 TEST_F(SurveyFixture, NoRecordsOrNoTemplateWriteNothingAndADamagedInputRaises) {
     Values({{"年份", "2010"}});
     MarketWorkbooks();
