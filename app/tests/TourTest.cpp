@@ -4148,30 +4148,44 @@ void Tour::SurveyAndFavouritesSteps() {
         display->Click(b->rect.centreX(), b->rect.centreY());
     };
 
+    // The manager's favourite of that caption made the current one, once
+    // the dialog is active (a click before that may go astray).
+    const auto chooseFavourite = [&](const std::string& ACaption, const std::string& AStep) {
+        const auto current = [&](const Screen& s) {
+            const ScreenEntry* tree = managerTree(s);
+            const ScreenEntry* item = tree ? ItemBelow(s, *tree, ACaption) : nullptr;
+            return item && item->has("current");
+        };
+        Screen shown = Step(AStep + "-offered", [&](const Screen& s) {
+            const ScreenEntry* tree = managerTree(s);
+            return tree && s.window("TfrmManagerFavourite")->has("active") && ItemBelow(s, *tree, ACaption);
+        });
+        for (int attempt = 0; attempt < 3 && managerTree(shown) && !current(shown); ++attempt) {
+            const ScreenEntry* item = ItemBelow(shown, *managerTree(shown), ACaption);
+            if (!item)
+                break;
+            display->Click(item->rect.centreX(), item->rect.centreY());
+            shown = rig.WaitForScreen(current, 10s);
+        }
+        return Step(AStep, current);
+    };
     // 收藏夹管理: the favourite of the earlier steps renamed in place.
     clickBar("收藏夹管理");
     if (HasFatalFailure())
         return;
-    s = Step("favourites-manager", [&](const Screen& s) {
-        const ScreenEntry* tree = managerTree(s);
-        return tree && ItemBelow(s, *tree, "并购事件一览") && Button(s, "重命名(&R)");
-    });
-    const ScreenEntry* favourite = ItemBelow(s, *managerTree(s), "并购事件一览");
-    ASSERT_TRUE(favourite) << s.raw();
-    display->Click(favourite->rect.centreX(), favourite->rect.centreY());
-    Step("favourite-chosen", [&](const Screen& s) {
-        const ScreenEntry* tree = managerTree(s);
-        const ScreenEntry* item = tree ? ItemBelow(s, *tree, "并购事件一览") : nullptr;
-        return item && item->has("current");
-    });
-    pressIn(s, "重命名(&R)");
-    Step("favourite-editor", [](const Screen& s) {
+    s = chooseFavourite("并购事件一览", "favourite-chosen");
+    const auto editing = [](const Screen& s) {
         // The tree's editor is a line edit of its own kind.
         for (const ScreenEntry* e : s.all("widget"))
             if (e->cls.ends_with("LineEdit") && e->has("focus") && e->text == "并购事件一览")
                 return true;
         return false;
-    });
+    };
+    for (int attempt = 0; attempt < 3 && !editing(s) && Button(s, "重命名(&R)"); ++attempt) {
+        pressIn(s, "重命名(&R)");
+        s = rig.WaitForScreen(editing, 10s);
+    }
+    Step("favourite-editor", editing);
     display->Key('a', keys::Control);
     display->Type("mna");
     display->Key(keys::Return);
@@ -4193,18 +4207,7 @@ void Tour::SurveyAndFavouritesSteps() {
     clickBar("收藏夹管理");
     if (HasFatalFailure())
         return;
-    s = Step("favourites-manager-again", [&](const Screen& s) {
-        const ScreenEntry* tree = managerTree(s);
-        return tree && ItemBelow(s, *tree, "mna") && Button(s, "删除(&D)");
-    });
-    favourite = ItemBelow(s, *managerTree(s), "mna");
-    ASSERT_TRUE(favourite) << s.raw();
-    display->Click(favourite->rect.centreX(), favourite->rect.centreY());
-    Step("favourite-chosen-again", [&](const Screen& s) {
-        const ScreenEntry* tree = managerTree(s);
-        const ScreenEntry* item = tree ? ItemBelow(s, *tree, "mna") : nullptr;
-        return item && item->has("current");
-    });
+    s = chooseFavourite("mna", "favourite-chosen-again");
     pressIn(s, "删除(&D)");
     s = Step("favourite-deleted", [&](const Screen& s) {
         const ScreenEntry* tree = managerTree(s);
