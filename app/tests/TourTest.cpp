@@ -20,6 +20,7 @@
 
 #include "app/tests/TarskRig.h"
 #include "app/tests/XDisplay.h"
+#include "export/writers/DocxTemplate.h"
 #include "export/xls/CompoundFile.h"
 #include "news/ii/uZrIITheme.h"
 #include "news/ii/ui/dmIIMain.h"
@@ -310,6 +311,12 @@ protected:
     // list and open it; the grid's 导出到Excel writes the report as a
     // workbook that is read back (defined below the walk).
     void ReportFavouritesAndExportSteps();
+    // 沪深股票.市场概况's 一周市场要情: a double click on its grid writes the
+    // weekly summary from the template, read back; 收藏夹管理 renames the
+    // favourite of the earlier steps, then deletes it; the single-row
+    // transpose is dragged into the page's 单行转置 tab (defined below the
+    // walk).
+    void SurveyAndFavouritesSteps();
     // 报表 → 银行理财产品筛选 by keyboard: the screener's bank tree, filters
     // and result rows from the stand-in's products.
     void BankScreenerSteps();
@@ -1247,6 +1254,7 @@ TEST_F(Tour, AUserWalksThroughTheQuotes) {
     IntradayIndicatorPanes();
     CalculatorWorkbookChartSteps();
     ForexAndSignalSteps();
+    SurveyAndFavouritesSteps();
 }
 
 void Tour::ChooseReport(const std::string& ACaption) {
@@ -4520,6 +4528,216 @@ void Tour::ForexAndSignalSteps() {
         return false;
     });
     display->Screenshot(testkit::binDir().parent_path() / "tarsk-bab.png");
+}
+
+void Tour::SurveyAndFavouritesSteps() {
+    Command("topicstockmkt", "市场概况");
+    ChooseReport("一周市场要情");
+    const auto hint = [](const Screen& s, const std::string& AText) {
+        for (const ScreenEntry* e : s.all("widget", "QLabel"))
+            if (e->text == AText)
+                return true;
+        return false;
+    };
+    // The layout's grid (other pages' report grids stay in the dump).
+    const auto surveyGrid = [](const Screen& s) -> const ScreenEntry* {
+        for (const ScreenEntry* g : s.all("widget", "TZrURCReportGridView"))
+            if (g->rect.width() > 0 && s.shows(*g, "开始日期"))
+                return g;
+        return nullptr;
+    };
+    Screen s = Step("survey-report", [&](const Screen& s) {
+        const ScreenEntry* grid = surveyGrid(s);
+        return grid && !s.window("TfrmCommand") && s.shows(*grid, "2010-01-04") &&
+               hint(s, "双击表格生成一周市场要情文档");
+    });
+    const ScreenEntry* grid = surveyGrid(s);
+    ASSERT_TRUE(grid) << s.raw();
+    // The data row, below the band and the column captions.
+    display->DoubleClick(grid->rect.left + 120, grid->rect.top + 58);
+    std::filesystem::path written;
+    const auto found = [&] {
+        std::error_code ec;
+        for (const auto& f : std::filesystem::recursive_directory_iterator(rig.UserFolder(), ec)) {
+            const std::string name = f.path().filename().string();
+            if (name.rfind("一周市场要情", 0) == 0 && f.path().extension() == ".docx" &&
+                f.path().parent_path().filename() == "export") {
+                written = f.path();
+                return true;
+            }
+        }
+        return false;
+    };
+    ASSERT_TRUE(testkit::waitFor(found, 20s)) << "no weekly summary under " << rig.UserFolder();
+    Step("survey-written", [&](const Screen& s) { return hint(s, "一周市场要情文档已生成"); });
+    display->Screenshot(testkit::binDir().parent_path() / "tarsk-survey.png");
+    // Named by the day; its fields filled by the sign and direction rules.
+    EXPECT_EQ(written.filename().string().size(), std::string("一周市场要情20100108.docx").size()) << written;
+    const std::string xml = exportwriters::TDocxTemplate::Load(written).DocumentXml();
+    for (const char* code :
+         {"MACROBUTTON 开始日期 2010-01-04", "MACROBUTTON 沪深1 下跌", "MACROBUTTON 沪深300指数涨跌幅 下跌2.67",
+          "MACROBUTTON 沪深300指数收盘 +3480.13", "MACROBUTTON 深证综指涨跌幅 上涨+0.46", "MACROBUTTON 恒生1 上涨",
+          "MACROBUTTON 上海期铜收盘 上涨+60240", "MACROBUTTON 上海燃料油涨跌 0", "MACROBUTTON 郑州硬麦涨跌 0"})
+        EXPECT_NE(xml.find(code), std::string::npos) << code;
+
+    // The page's bar, clear of the pad's window that floats on top of every
+    // other (moved aside by its caption when it covers the bar).
+    const auto barButton = [](const Screen& s, const std::string& ACaption) -> const ScreenEntry* {
+        for (const ScreenEntry* b : s.all("widget", "QToolButton"))
+            if (b->text == ACaption && b->rect.width() > 0)
+                return b;
+        return nullptr;
+    };
+    const auto clickBar = [&](const std::string& ACaption) {
+        Screen now = Step("report-bar-" + ACaption, [&](const Screen& s) { return barButton(s, ACaption) != nullptr; });
+        const ScreenEntry* button = barButton(now, ACaption);
+        ASSERT_TRUE(button) << now.raw();
+        if (const ScreenEntry* pad = now.window("TfrmFreePadMain");
+            pad && pad->rect.contains(button->rect.centreX(), button->rect.centreY())) {
+            display->Drag(pad->rect.left + 60, pad->rect.top + 8, display->Width() - pad->rect.width() + 40,
+                          display->Height() - 60);
+            now = Step("pad-moved-aside", [&](const Screen& s) {
+                const ScreenEntry* p = s.window("TfrmFreePadMain");
+                const ScreenEntry* b = barButton(s, ACaption);
+                return b && (!p || !p->rect.contains(b->rect.centreX(), b->rect.centreY()));
+            });
+            button = barButton(now, ACaption);
+            ASSERT_TRUE(button) << now.raw();
+        }
+        display->Click(button->rect.centreX(), button->rect.centreY());
+    };
+    const auto favourites = [this] {
+        std::error_code ec;
+        for (const auto& f : std::filesystem::recursive_directory_iterator(rig.UserFolder(), ec))
+            if (f.path().filename() == "urc.xml") {
+                std::ifstream in(f.path());
+                return std::string((std::istreambuf_iterator<char>(in)), {});
+            }
+        return std::string();
+    };
+    const auto managerTree = [](const Screen& s) -> const ScreenEntry* {
+        const ScreenEntry* dialog = s.window("TfrmManagerFavourite");
+        if (!dialog)
+            return nullptr;
+        for (const ScreenEntry* t : s.all("widget", "QTreeWidget"))
+            for (int p = t->parent; p >= 0; p = s.entries()[std::size_t(p)].parent)
+                if (&s.entries()[std::size_t(p)] == dialog)
+                    return t;
+        return nullptr;
+    };
+    const auto pressIn = [&](const Screen& AShown, const std::string& ACaption) {
+        const ScreenEntry* b = Button(AShown, ACaption);
+        ASSERT_TRUE(b) << AShown.raw();
+        display->Click(b->rect.centreX(), b->rect.centreY());
+    };
+
+    // The manager's favourite of that caption made the current one, once
+    // the dialog is active (a click before that may go astray).
+    const auto chooseFavourite = [&](const std::string& ACaption, const std::string& AStep) {
+        const auto current = [&](const Screen& s) {
+            const ScreenEntry* tree = managerTree(s);
+            const ScreenEntry* item = tree ? ItemBelow(s, *tree, ACaption) : nullptr;
+            return item && item->has("current");
+        };
+        Screen shown = Step(AStep + "-offered", [&](const Screen& s) {
+            const ScreenEntry* tree = managerTree(s);
+            return tree && s.window("TfrmManagerFavourite")->has("active") && ItemBelow(s, *tree, ACaption);
+        });
+        for (int attempt = 0; attempt < 3 && managerTree(shown) && !current(shown); ++attempt) {
+            const ScreenEntry* item = ItemBelow(shown, *managerTree(shown), ACaption);
+            if (!item)
+                break;
+            display->Click(item->rect.centreX(), item->rect.centreY());
+            shown = rig.WaitForScreen(current, 10s);
+        }
+        return Step(AStep, current);
+    };
+    // 收藏夹管理: the favourite of the earlier steps renamed in place.
+    clickBar("收藏夹管理");
+    if (HasFatalFailure())
+        return;
+    s = chooseFavourite("并购事件一览", "favourite-chosen");
+    const auto editing = [](const Screen& s) {
+        // The tree's editor is a line edit of its own kind.
+        for (const ScreenEntry* e : s.all("widget"))
+            if (e->cls.ends_with("LineEdit") && e->has("focus") && e->text == "并购事件一览")
+                return true;
+        return false;
+    };
+    for (int attempt = 0; attempt < 3 && !editing(s) && Button(s, "重命名(&R)"); ++attempt) {
+        pressIn(s, "重命名(&R)");
+        s = rig.WaitForScreen(editing, 10s);
+    }
+    Step("favourite-editor", editing);
+    display->Key('a', keys::Control);
+    display->Type("mna");
+    display->Key(keys::Return);
+    s = Step("favourite-renamed", [&](const Screen& s) {
+        const ScreenEntry* tree = managerTree(s);
+        return tree && ItemBelow(s, *tree, "mna") && !ItemBelow(s, *tree, "并购事件一览");
+    });
+    pressIn(s, "关闭");
+    EXPECT_TRUE(testkit::waitFor(
+        [&] {
+            const std::string text = favourites();
+            return text.find("\"mna\"") != std::string::npos && text.find("并购事件一览") == std::string::npos;
+        },
+        10s))
+        << favourites();
+
+    // Again: the renamed favourite deleted.
+    Step("favourites-manager-closed", [](const Screen& s) { return !s.window("TfrmManagerFavourite"); });
+    clickBar("收藏夹管理");
+    if (HasFatalFailure())
+        return;
+    s = chooseFavourite("mna", "favourite-chosen-again");
+    pressIn(s, "删除(&D)");
+    s = Step("favourite-deleted", [&](const Screen& s) {
+        const ScreenEntry* tree = managerTree(s);
+        return tree && !ItemBelow(s, *tree, "mna");
+    });
+    pressIn(s, "关闭");
+    EXPECT_TRUE(testkit::waitFor(
+        [&] {
+            const std::string text = favourites();
+            return !text.empty() && text.find("\"mna\"") == std::string::npos &&
+                   text.find("URC00101") == std::string::npos;
+        },
+        10s))
+        << favourites();
+    Step("favourites-manager-done", [](const Screen& s) { return !s.window("TfrmManagerFavourite"); });
+
+    // 单行转置 floats the current row; dragged by its caption over the report
+    // tree it docks into the tree's page control.
+    clickBar("单行转置");
+    if (HasFatalFailure())
+        return;
+    s = Step("transpose-floating", [](const Screen& s) {
+        const ScreenEntry* panel = s.window("TZrURCDetailPanel");
+        return panel && s.shows("开始日期") && ViewWithItem(s, "QTreeWidget", "一周市场要情");
+    });
+    const ScreenEntry* panel = s.window("TZrURCDetailPanel");
+    const ScreenEntry* tree = ViewWithItem(s, "QTreeWidget", "一周市场要情");
+    ASSERT_TRUE(panel && tree) << s.raw();
+    display->Drag(panel->rect.centreX(), panel->rect.top - 10, tree->rect.centreX(), tree->rect.top + 30);
+    // The panel's table: a row of each column's name and value.
+    const auto dockedRow = [](const Screen& s, const std::string& ARow) {
+        const ScreenEntry* docked = s.first("widget", "TZrURCDetailPanel");
+        if (!docked || s.window("TZrURCDetailPanel") || docked->rect.width() <= 0)
+            return false;
+        for (int c : docked->children)
+            for (const std::string& item : s.items(s.entries()[std::size_t(c)]))
+                if (item.find(ARow) != std::string::npos)
+                    return true;
+        return false;
+    };
+    // The floating window was the active one: the master form is active
+    // again once it docked.
+    s = Step("transpose-docked", [&](const Screen& s) {
+        const ScreenEntry* active = s.activeWindow();
+        return dockedRow(s, "开始日期 2010-01-04") && active && active->cls.ends_with("TMasterForm");
+    });
+    display->Screenshot(testkit::binDir().parent_path() / "tarsk-transpose-docked.png");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@ target_sources(reportcentre PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/URCCalcServices.cpp
   ${CMAKE_CURRENT_LIST_DIR}/URCSifaExport.cpp
   ${CMAKE_CURRENT_LIST_DIR}/URCTopicSurvey.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/URCSurveyDocs.cpp
 )
 
 tarsk_test(reportcentre_calc
@@ -16,7 +17,12 @@ tarsk_test(reportcentre_calc
     ${CMAKE_CURRENT_LIST_DIR}/tests/URCCalcServicesTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/URCSifaExportTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/URCTopicSurveyTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tests/URCSurveyDocsTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/../tests/ReportFixture.cpp
   LIBS reportcentre cache testkit)
+# The survey tests fill the templates as the source tree ships them.
+target_compile_definitions(reportcentre_calc_tests PRIVATE
+  TARSK_SURVEY_TEMPLATES="${CMAKE_SOURCE_DIR}/etc/TopicSurvey")
 
 target_sources(reportcentre_ui PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/ui/URCCalcCodeEntry.cpp
@@ -33,6 +39,10 @@ tarsk_test(reportcentre_calc_ui
     ${CMAKE_CURRENT_LIST_DIR}/tests/URCCalculatorFormsTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/URCCalcPickersTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/URCSifaFormTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tests/URCSurveyScriptTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/../tests/ReportFixture.cpp
     $<TARGET_OBJECTS:gfx_pinned_fonts>
   LIBS reportcentre_ui cache testkit Qt6::Widgets Qt6::Test
   QT)
+target_compile_definitions(reportcentre_calc_ui_tests PRIVATE
+  TARSK_SURVEY_TEMPLATES="${CMAKE_SOURCE_DIR}/etc/TopicSurvey")

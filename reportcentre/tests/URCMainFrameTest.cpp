@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QTabWidget>
@@ -239,10 +240,14 @@ TEST_F(MainFrameFixture, TheTransposeDocksIntoTheDetailTabWhenDroppedOnTheLeftPa
     EXPECT_EQ(panel->size(), QSize(400, 600));
     EXPECT_EQ(frame.pcLeft()->indexOf(frame.DetailTab()), -1);
 
-    // Held by its caption over the tree's tab.
+    // Held by its caption over the tree's tab, the floating window active.
+    panel->activateWindow();
+    ASSERT_TRUE(Until([&] { return QApplication::activeWindow() == panel; }));
     const QPoint over = frame.pcLeft()->mapToGlobal(QPoint(40, 30));
     panel->move(over.x() - panel->width() / 2, over.y());
     ASSERT_TRUE(Until([&] { return frame.DetailDocked(); }));
+    // The frame's window is the active one again (not none).
+    EXPECT_EQ(QApplication::activeWindow(), &frame);
     EXPECT_FALSE(panel->isWindow());
     EXPECT_EQ(frame.pcLeft()->currentWidget(), frame.DetailTab());
     const int width = panel->table()->viewport()->width();

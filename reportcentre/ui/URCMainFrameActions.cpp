@@ -413,14 +413,23 @@ void TfrmURCMainFrame::DockDetailPanel() {
         box = new QVBoxLayout(FDetailTab);
         box->setContentsMargins(0, 0, 0, 0);
     }
+    // The floating window was the active one. When it goes, the window
+    // system passes the focus to the frame's window, which then holds it
+    // already: no activation change follows, and the application keeps no
+    // active window (keys and shortcuts go nowhere) until the user leaves the
+    // program and comes back. The frame's window is made the active one.
+    QWidget* top = window();
+    const bool wasActive = QApplication::activeWindow() == FDetail;
     FDetail->setParent(FDetailTab, Qt::Widget);
     box->addWidget(FDetail);
     if (FPageControl->indexOf(FDetailTab) < 0)
         FPageControl->addTab(FDetailTab, ActionText(URCLangText("单行转置", "Show Detail")));
     FPageControl->setCurrentWidget(FDetailTab);
     FDetail->show();
-    // The floating window that had the focus is gone: the docked panel
-    // takes it.
+    if (wasActive || !QApplication::activeWindow()) {
+        QApplication::setActiveWindow(top);
+        top->activateWindow();
+    }
     FDetail->table()->setFocus();
     // Dropped here: the names take half the width, the values the rest.
     const int width = FDetail->table()->viewport()->width();

@@ -10,6 +10,7 @@
 #include "testkit/ServerClock.h"
 #include "testkit/standin/BankFinancingService.h"
 #include "testkit/standin/CalculatorService.h"
+#include "testkit/standin/SurveyReport.h"
 
 namespace testkit::standin {
 
@@ -105,6 +106,8 @@ std::string DataBroker::report(const std::string& ACommand) const {
         return maEvents();
     if (ACommand == "URC_RANKING")
         return ranking();
+    if (ACommand == kWeeklySurveyCommand)
+        return WeeklySurveyReport();
     if (ACommand.rfind("URC_MEMO ", 0) == 0)
         return pelmo::encodeReport(3, {{"MEMO", pelmo::Memo}},
                                    {{cp936(ACommand.substr(9) + " 的说明：本数据由模拟数据服务生成。")}});

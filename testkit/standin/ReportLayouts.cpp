@@ -5,6 +5,7 @@
 #include "platform/text/Text.h"
 #include "testkit/HttpServer.h"
 #include "testkit/standin/KovraService.h"
+#include "testkit/standin/SurveyReport.h"
 
 namespace testkit::standin {
 
@@ -250,7 +251,8 @@ constexpr TopicList kTopicLists[] = {
      R"(<t n="并购事件图表" en="M&amp;A Events Chart" id="uframeStockEvent" l="Report" h="1"/></c>)"
      R"(<c n="重大事项" en="Major Events"><t n="重大事项排名" en="Ranking of Major Events" id="URC00103" l="Ranking"/></c>)"},
     {"MarketOverview", "1",
-     R"(<c n="市场概况" en="Overview"><t n="市场排名" en="Ranking" id="URC00201" l="Ranking"/></c>)"},
+     R"(<c n="市场概况" en="Overview"><t n="市场排名" en="Ranking" id="URC00201" l="Ranking"/></c>)"
+     R"(<c n="专题调查" en="Surveys"><t n="一周市场要情" en="Weekly Market Summary" id="URC00202" l="Survey"/></c>)"},
     {"FundMarketStatus", "2",
      R"(<c n="基金市场" en="Fund Market"><t n="基金排名" en="Fund Ranking" id="URC02801" l="Ranking"/></c>)"},
     {"BondMarket", "3",
@@ -292,10 +294,14 @@ void ServeReportLayouts(HttpServer& AServer, const std::filesystem::path& AWork)
                        platform::text::utf8ToCp936(std::string(R"(<?xml version="1.0" encoding="gb2312"?>)") +
                                                    "<r f=\"" + list.Type + "\">" + list.Body + "</r>"),
                        "text/xml"));
-    const std::pair<const char*, const char*> layouts[] = {
-        {"MAEvents/URC00101", kMAEventsLayout}, {"Ranking/URC00103", kRankingLayout},
-        {"Ranking/URC00201", kRankingLayout},   {"Ranking/URC02801", kRankingLayout},
-        {"Ranking/URC03601", kRankingLayout},   {"Ranking/URC02953", kRankingLayout},
+    const std::pair<std::string, std::string> layouts[] = {
+        {"MAEvents/URC00101", kMAEventsLayout},
+        {"Ranking/URC00103", kRankingLayout},
+        {"Ranking/URC00201", kRankingLayout},
+        {"Ranking/URC02801", kRankingLayout},
+        {"Ranking/URC03601", kRankingLayout},
+        {"Ranking/URC02953", kRankingLayout},
+        {kWeeklySurveyLayoutPath, WeeklySurveyLayout()},
     };
     for (const auto& [path, text] : layouts) {
         const std::string file = std::string(path).substr(std::string(path).find('/') + 1);

@@ -19,6 +19,7 @@ add_library(testkit_standin STATIC
   ${CMAKE_CURRENT_LIST_DIR}/DataBroker.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BankFinancingService.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ReportLayouts.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SurveyReport.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MatrixService.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FileServer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ResearchService.cpp

@@ -7,6 +7,7 @@
 #include <array>
 
 #include "outside/tools/Tools.h"
+#include "outside/tools/ZipReader.h"
 #include "outside/tools/ZipWriter.h"
 
 #include <pugixml.hpp>
@@ -338,6 +339,36 @@ TEST(Tools, ZipEntriesKeepsEveryEntryInOrder) {
     ASSERT_TRUE(tools::UnZipToStream(zip, out));
     EXPECT_EQ(out, std::string(3000, 'a'));
     EXPECT_EQ(tools::ZipOneEntry("x", "x.txt").substr(0, 4), "PK\x03\x04");
+}
+
+// Entries by name through the directory; damaged bytes, a lying size and
+// the cap are refused with a reason.
+TEST(Tools, ZipReaderReadsEntriesByName) {
+    const std::string zip = tools::ZipEntries({{"a.xml", std::string(3000, 'a')}, {"b/c.xml", "second"}});
+    tools::TZipReader reader;
+    ASSERT_TRUE(reader.Open(zip));
+    EXPECT_EQ(reader.Names(), (std::vector<std::string>{"a.xml", "b/c.xml"}));
+    std::string out, error;
+    ASSERT_TRUE(reader.Read("b/c.xml", out));
+    EXPECT_EQ(out, "second");
+    ASSERT_TRUE(reader.Read("a.xml", out));
+    EXPECT_EQ(out, std::string(3000, 'a'));
+    EXPECT_FALSE(reader.Read("A.XML", out, &error));
+    EXPECT_EQ(error, "the zip archive has no such entry");
+    EXPECT_FALSE(reader.Read("a.xml", out, &error, 100));
+    EXPECT_EQ(error, "the zip entry unpacks to more than the allowed size");
+
+    std::string damaged = zip;
+    damaged[40] = static_cast<char>(damaged[40] ^ 0x55);  // inside a.xml's packed bytes
+    tools::TZipReader broken;
+    ASSERT_TRUE(broken.Open(damaged));
+    EXPECT_FALSE(broken.Read("a.xml", out, &error));
+    EXPECT_EQ(error, "the zip entry is damaged");
+
+    tools::TZipReader none;
+    EXPECT_FALSE(none.Open("not a zip archive at all, only text", &error));
+    EXPECT_EQ(error, "the file is no zip archive");
+    EXPECT_FALSE(none.Open(std::string_view(zip).substr(0, zip.size() - 30), &error));
 }
 
 TEST(Tools, EncodeDateFromStringReadsTheScreenersForms) {

@@ -1,0 +1,141 @@
+#include "outside/tools/ZipReader.h"
+
+#include <zlib.h>
+
+#include <cstdint>
+
+namespace tools {
+
+namespace {
+
+std::uint32_t zrGet16(std::string_view AData, std::size_t AAt) {
+    return static_cast<std::uint8_t>(AData[AAt]) | static_cast<std::uint32_t>(static_cast<std::uint8_t>(AData[AAt + 1]))
+                                                       << 8;
+}
+
+std::uint32_t zrGet32(std::string_view AData, std::size_t AAt) {
+    return zrGet16(AData, AAt) | zrGet16(AData, AAt + 2) << 16;
+}
+
+bool zrFail(std::string* AError, const char* AText) {
+    if (AError)
+        *AError = AText;
+    return false;
+}
+
+constexpr std::size_t kEndRecordSize = 22, kCentralSize = 46, kLocalSize = 30;
+
+}  // namespace
+
+bool TZipReader::Open(std::string_view AArchive, std::string* AError) {
+    FArchive = {};
+    FEntries.clear();
+    if (AArchive.size() < kEndRecordSize)
+        return zrFail(AError, "the file is no zip archive");
+    // The end record sits in the last 64 KB + 22 bytes (after a comment).
+    std::size_t end = std::string_view::npos;
+    const std::size_t lowest =
+        AArchive.size() > 0xFFFF + kEndRecordSize ? AArchive.size() - 0xFFFF - kEndRecordSize : 0;
+    for (std::size_t at = AArchive.size() - kEndRecordSize + 1; at-- > lowest;)
+        if (zrGet32(AArchive, at) == 0x06054b50) {
+            end = at;
+            break;
+        }
+    if (end == std::string_view::npos)
+        return zrFail(AError, "the file is no zip archive");
+    const std::uint32_t count = zrGet16(AArchive, end + 10);
+    const std::uint32_t dirSize = zrGet32(AArchive, end + 12), dirAt = zrGet32(AArchive, end + 16);
+    if (std::size_t{dirAt} + dirSize > end)
+        return zrFail(AError, "the zip archive's directory is damaged");
+    std::size_t at = dirAt;
+    std::vector<TEntry> entries;
+    for (std::uint32_t i = 0; i < count; ++i) {
+        if (at + kCentralSize > end || zrGet32(AArchive, at) != 0x02014b50)
+            return zrFail(AError, "the zip archive's directory is damaged");
+        TEntry e;
+        e.Flags = static_cast<std::uint16_t>(zrGet16(AArchive, at + 8));
+        e.Method = static_cast<std::uint16_t>(zrGet16(AArchive, at + 10));
+        e.Crc = zrGet32(AArchive, at + 16);
+        e.Packed = zrGet32(AArchive, at + 20);
+        e.Size = zrGet32(AArchive, at + 24);
+        const std::size_t nameLen = zrGet16(AArchive, at + 28), extra = zrGet16(AArchive, at + 30),
+                          comment = zrGet16(AArchive, at + 32);
+        e.Offset = zrGet32(AArchive, at + 42);
+        if (at + kCentralSize + nameLen + extra + comment > end)
+            return zrFail(AError, "the zip archive's directory is damaged");
+        e.Name = std::string(AArchive.substr(at + kCentralSize, nameLen));
+        entries.push_back(std::move(e));
+        at += kCentralSize + nameLen + extra + comment;
+    }
+    FArchive = AArchive;
+    FEntries = std::move(entries);
+    return true;
+}
+
+std::vector<std::string> TZipReader::Names() const {
+    std::vector<std::string> out;
+    for (const TEntry& e : FEntries)
+        out.push_back(e.Name);
+    return out;
+}
+
+bool TZipReader::Has(std::string_view AName) const {
+    for (const TEntry& e : FEntries)
+        if (e.Name == AName)
+            return true;
+    return false;
+}
+
+bool TZipReader::Read(std::string_view AName, std::string& ADest, std::string* AError, std::size_t AMaxSize) const {
+    const TEntry* entry = nullptr;
+    for (const TEntry& e : FEntries)
+        if (e.Name == AName) {
+            entry = &e;
+            break;
+        }
+    if (!entry)
+        return zrFail(AError, "the zip archive has no such entry");
+    if (entry->Flags & 1)
+        return zrFail(AError, "the zip entry is encrypted");
+    if (entry->Size > AMaxSize)
+        return zrFail(AError, "the zip entry unpacks to more than the allowed size");
+    const std::size_t local = entry->Offset;
+    if (local + kLocalSize > FArchive.size() || zrGet32(FArchive, local) != 0x04034b50)
+        return zrFail(AError, "the zip entry is damaged");
+    const std::size_t body = local + kLocalSize + zrGet16(FArchive, local + 26) + zrGet16(FArchive, local + 28);
+    if (body + entry->Packed > FArchive.size())
+        return zrFail(AError, "the zip entry is truncated");
+    const std::string_view packed = FArchive.substr(body, entry->Packed);
+    std::string out;
+    if (entry->Method == 0) {
+        if (entry->Packed != entry->Size)
+            return zrFail(AError, "the zip entry is damaged");
+        out = std::string(packed);
+    } else if (entry->Method == 8) {
+        // One byte more than declared shows an entry that lies about its size.
+        out.assign(std::size_t{entry->Size} + 1, '\0');
+        z_stream z{};
+        if (inflateInit2(&z, -15) != Z_OK)
+            return zrFail(AError, "cannot start unzipping");
+        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(packed.data()));
+        z.avail_in = static_cast<uInt>(packed.size());
+        z.next_out = reinterpret_cast<Bytef*>(out.data());
+        z.avail_out = static_cast<uInt>(out.size());
+        const int rc = inflate(&z, Z_FINISH);
+        const std::size_t written = z.total_out;
+        inflateEnd(&z);
+        if (rc != Z_STREAM_END || written != entry->Size)
+            return zrFail(AError, "the zip entry is damaged");
+        out.resize(written);
+    } else {
+        return zrFail(AError, "the zip entry's compression method is not supported");
+    }
+    const auto crc =
+        static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(out.data()), static_cast<uInt>(out.size())));
+    if (crc != entry->Crc)
+        return zrFail(AError, "the zip entry is damaged");
+    ADest = std::move(out);
+    return true;
+}
+
+}  // namespace tools
