@@ -53,9 +53,13 @@ enum : std::int32_t {
 // The packet type of a live package that carries a trade.
 inline constexpr std::int32_t kTradePacketType = 64;
 
-// A parameter of Prepare; an omitted one is nullopt.
-using TCycleParam = std::optional<std::int32_t>;
+// A parameter of Prepare; an omitted one is nullopt. Parameters keep their
+// decimals (the basis bands are the basis average times 1.4 and 0.4); rows
+// that take a period or a kind read them as whole numbers.
+using TCycleParam = std::optional<double>;
 using TCycleParams = std::vector<TCycleParam>;
+// The parameter rounded to a whole number; AAbsent when it is omitted.
+std::int32_t CycleParamInt(const TCycleParam& AParam, std::int32_t AAbsent = 0);
 
 // The trading date N trading days before the live quote's date, yyyymmdd.
 using TGetLastDateBefProc = std::function<std::int32_t(std::int32_t)>;
