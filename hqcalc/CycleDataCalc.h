@@ -296,6 +296,10 @@ private:
     TZrStaticIndicaCalcEngine* FIndicaCalcEngine;
     TZrIndicaParams* FIndicaParam;
     std::vector<std::unique_ptr<TBaseIndica>> FIndica;
+    // FData as last handed to the indicator engine, shared by the indicator
+    // rows that follow until FData changes (each row used to copy the whole
+    // series); every function that writes FData drops it.
+    std::shared_ptr<const TZrStockHistoryData> FIndicaBars;
 
     TGetLastDateBefProc FGetLastDateBefProc;
     TCycleSameTimeProc FIsInSameTime;

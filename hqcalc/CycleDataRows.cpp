@@ -264,7 +264,9 @@ bool TCycleDataCalc::PrepareIndicator(std::int32_t ARowID, const TCycleParams& A
         ind = made.get();
         FIndica.push_back(std::move(made));
     }
-    ind->SetHisData(std::make_shared<const TZrStockHistoryData>(FData));
+    if (!FIndicaBars)
+        FIndicaBars = std::make_shared<const TZrStockHistoryData>(FData);
+    ind->SetHisData(FIndicaBars);
     const TArrayArrayDouble& lines = ind->GetData();
     if (!lines.empty() && static_cast<std::size_t>(spec.line) < lines.size())
         FReturnData[ARowID] = lines[spec.line];
