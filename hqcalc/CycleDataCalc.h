@@ -300,6 +300,16 @@ private:
     // rows that follow until FData changes (each row used to copy the whole
     // series); every function that writes FData drops it.
     std::shared_ptr<const TZrStockHistoryData> FIndicaBars;
+    std::uint64_t FIndicaBarsGeneration = 0;  // counts the copies made
+    // What an indicator's lines were last computed from: the rows of one
+    // indicator (MACD's three) share one computation while neither the bars
+    // nor the parameters change.
+    struct TIndicaInput {
+        const TBaseIndica* Indica = nullptr;
+        std::uint64_t Bars = 0;
+        std::vector<std::int32_t> Params;
+    };
+    std::vector<TIndicaInput> FIndicaInputs;
 
     TGetLastDateBefProc FGetLastDateBefProc;
     TCycleSameTimeProc FIsInSameTime;

@@ -264,9 +264,22 @@ bool TCycleDataCalc::PrepareIndicator(std::int32_t ARowID, const TCycleParams& A
         ind = made.get();
         FIndica.push_back(std::move(made));
     }
-    if (!FIndicaBars)
+    if (!FIndicaBars) {
         FIndicaBars = std::make_shared<const TZrStockHistoryData>(FData);
-    ind->SetHisData(FIndicaBars);
+        ++FIndicaBarsGeneration;
+    }
+    std::vector<std::int32_t> used;
+    for (const TIndicaParamDataItem& d : FIndicaParam->FindParamData(spec.name).Data)
+        used.push_back(d.Value);
+    auto input = std::find_if(FIndicaInputs.begin(), FIndicaInputs.end(),
+                              [&](const TIndicaInput& AInput) { return AInput.Indica == ind; });
+    if (input == FIndicaInputs.end())
+        input = FIndicaInputs.insert(FIndicaInputs.end(), TIndicaInput{ind, 0, {}});
+    if (input->Bars != FIndicaBarsGeneration || input->Params != used || ind->GetData().empty()) {
+        ind->SetHisData(FIndicaBars);
+        input->Bars = FIndicaBarsGeneration;
+        input->Params = std::move(used);
+    }
     const TArrayArrayDouble& lines = ind->GetData();
     if (!lines.empty() && static_cast<std::size_t>(spec.line) < lines.size())
         FReturnData[ARowID] = lines[spec.line];
