@@ -105,7 +105,7 @@ struct EngineBars : ChipBars {
         }
         hqcalc::TCycleParams p;
         for (double v : params)
-            p.emplace_back(static_cast<std::int32_t>(std::lround(v)));
+            p.emplace_back(v);
         calc.Prepare(item, 0, calc.Length() - 1, p);
         ++prepared;
     }

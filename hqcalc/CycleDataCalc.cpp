@@ -146,6 +146,7 @@ bool TCycleDataCalc::SetSecurityID(const std::string& ACode, const std::string& 
 void TCycleDataCalc::SetQuoteItemCount(std::int32_t ACount) { FRealTimeQuoteData.assign(std::max(0, ACount), 0.0); }
 
 void TCycleDataCalc::FreeResources() {
+    FIndicaBars.reset();
     clearSeries(FData);
     clearSeries(FForwordData);
     clearSeries(FMinuteHistoryQuote);
@@ -173,6 +174,7 @@ void TCycleDataCalc::FreeResources() {
 }
 
 void TCycleDataCalc::ClearHisData() {
+    FIndicaBars.reset();
     clearSeries(FData);
     clearSeries(FForwordData);
     clearSeries(FMinuteHistoryQuote);
@@ -772,6 +774,7 @@ std::int32_t TCycleDataCalc::BarDate(std::size_t i) const {
 }
 
 void TCycleDataCalc::BuildSeries() {
+    FIndicaBars.reset();
     if (IsDayLikeCycle(FCycleType)) {
         if (!FHistoryQuote.DateTime.empty()) {
             FData = FHistoryQuote;
@@ -814,6 +817,7 @@ void TCycleDataCalc::BuildSeries() {
 }
 
 void TCycleDataCalc::BuildSeriesWithoutSuspension() {
+    FIndicaBars.reset();
     clearSeries(FData);
     const TZrStockHistoryData& h = FHistoryQuote;
     for (std::size_t i = 0; i < h.DateTime.size(); ++i) {

@@ -53,9 +53,13 @@ enum : std::int32_t {
 // The packet type of a live package that carries a trade.
 inline constexpr std::int32_t kTradePacketType = 64;
 
-// A parameter of Prepare; an omitted one is nullopt.
-using TCycleParam = std::optional<std::int32_t>;
+// A parameter of Prepare; an omitted one is nullopt. Parameters keep their
+// decimals (the basis bands are the basis average times 1.4 and 0.4); rows
+// that take a period or a kind read them as whole numbers.
+using TCycleParam = std::optional<double>;
 using TCycleParams = std::vector<TCycleParam>;
+// The parameter rounded to a whole number; AAbsent when it is omitted.
+std::int32_t CycleParamInt(const TCycleParam& AParam, std::int32_t AAbsent = 0);
 
 // The trading date N trading days before the live quote's date, yyyymmdd.
 using TGetLastDateBefProc = std::function<std::int32_t(std::int32_t)>;
@@ -292,6 +296,20 @@ private:
     TZrStaticIndicaCalcEngine* FIndicaCalcEngine;
     TZrIndicaParams* FIndicaParam;
     std::vector<std::unique_ptr<TBaseIndica>> FIndica;
+    // FData as last handed to the indicator engine, shared by the indicator
+    // rows that follow until FData changes (each row used to copy the whole
+    // series); every function that writes FData drops it.
+    std::shared_ptr<const TZrStockHistoryData> FIndicaBars;
+    std::uint64_t FIndicaBarsGeneration = 0;  // counts the copies made
+    // What an indicator's lines were last computed from: the rows of one
+    // indicator (MACD's three) share one computation while neither the bars
+    // nor the parameters change.
+    struct TIndicaInput {
+        const TBaseIndica* Indica = nullptr;
+        std::uint64_t Bars = 0;
+        std::vector<std::int32_t> Params;
+    };
+    std::vector<TIndicaInput> FIndicaInputs;
 
     TGetLastDateBefProc FGetLastDateBefProc;
     TCycleSameTimeProc FIsInSameTime;

@@ -185,17 +185,21 @@ void TCycleDataCalc::PrepareDirection() {
         r[i] = FData.TodayClose[i] >= FData.TodayOpen[i] ? 1.0 : -1.0;
 }
 
+std::int32_t CycleParamInt(const TCycleParam& AParam, std::int32_t AAbsent) {
+    return AParam ? RoundToInt(*AParam) : AAbsent;
+}
+
 bool TCycleDataCalc::PrepareMA(std::int32_t ARowID, const TCycleParams& AParams) {
     if (AParams.empty())
         return false;
-    const std::int32_t period = AParams.size() > 1 && AParams[1] ? *AParams[1] : 5;
+    const std::int32_t period = AParams.size() > 1 ? CycleParamInt(AParams[1], 5) : 5;
     FHQMAPeriod = period;
     FMAPeriod[ARowID % 10] = {period, 0};
     if (!AParams[0])
         return true;
     const std::int32_t n = Length();
     TDoubleDynArray& r = Row(ARowID);
-    switch (*AParams[0]) {
+    switch (CycleParamInt(AParams[0])) {
         case maClose:
             SimpleMovingAverage(FData.TodayClose, r, period, 0, n);
             break;
@@ -223,12 +227,13 @@ bool TCycleDataCalc::PrepareVMA(std::int32_t ARowID, const TCycleParams& AParams
         SimpleMovingAverage(FData.Volume, r, 5, 0, n);
         return false;
     }
-    const std::int32_t period = AParams.size() > 1 && AParams[1] ? *AParams[1] : 5;
+    const std::int32_t period = AParams.size() > 1 ? CycleParamInt(AParams[1], 5) : 5;
     FHQVMAPeriod = period;
     FVMAPeriod[ARowID % 18] = {period, 0};
-    if (AParams[0] && *AParams[0] == maVolume)
+    const std::int32_t source = CycleParamInt(AParams[0]);
+    if (source == maVolume)
         SimpleMovingAverage(FData.Volume, r, period, 0, n);
-    else if (AParams[0] && *AParams[0] == maAmount)
+    else if (source == maAmount)
         SimpleMovingAverage(FData.Amount, r, period, 0, n);
     return true;
 }
@@ -242,8 +247,9 @@ bool TCycleDataCalc::PrepareIndicator(std::int32_t ARowID, const TCycleParams& A
         if (!AParams[i])
             continue;
         const std::int32_t stored = i < set.Data.size() ? set.Data[i].Value : 0;
-        if (*AParams[i] != stored)
-            FIndicaParam->SetValue(spec.name, static_cast<std::int32_t>(i), *AParams[i]);
+        const std::int32_t value = CycleParamInt(AParams[i]);
+        if (value != stored)
+            FIndicaParam->SetValue(spec.name, static_cast<std::int32_t>(i), value);
     }
     TBaseIndica* ind = nullptr;
     for (auto& p : FIndica)
@@ -258,7 +264,22 @@ bool TCycleDataCalc::PrepareIndicator(std::int32_t ARowID, const TCycleParams& A
         ind = made.get();
         FIndica.push_back(std::move(made));
     }
-    ind->SetHisData(std::make_shared<const TZrStockHistoryData>(FData));
+    if (!FIndicaBars) {
+        FIndicaBars = std::make_shared<const TZrStockHistoryData>(FData);
+        ++FIndicaBarsGeneration;
+    }
+    std::vector<std::int32_t> used;
+    for (const TIndicaParamDataItem& d : FIndicaParam->FindParamData(spec.name).Data)
+        used.push_back(d.Value);
+    auto input = std::find_if(FIndicaInputs.begin(), FIndicaInputs.end(),
+                              [&](const TIndicaInput& AInput) { return AInput.Indica == ind; });
+    if (input == FIndicaInputs.end())
+        input = FIndicaInputs.insert(FIndicaInputs.end(), TIndicaInput{ind, 0, {}});
+    if (input->Bars != FIndicaBarsGeneration || input->Params != used || ind->GetData().empty()) {
+        ind->SetHisData(FIndicaBars);
+        input->Bars = FIndicaBarsGeneration;
+        input->Params = std::move(used);
+    }
     const TArrayArrayDouble& lines = ind->GetData();
     if (!lines.empty() && static_cast<std::size_t>(spec.line) < lines.size())
         FReturnData[ARowID] = lines[spec.line];

@@ -537,8 +537,8 @@ bool TCycleDataCalc::PrepareFundPosition(const TCycleParams& AParams) {
     AlignRow(156, list);
     repeatZeros(FReturnData[156]);
     const bool two = AParams.size() == 2 && AParams[0] && AParams[1];
-    FReturnData[157].assign(n, two ? *AParams[0] : 0.0);
-    FReturnData[158].assign(n, two ? *AParams[1] : 0.0);
+    FReturnData[157].assign(n, two ? CycleParamInt(AParams[0]) : 0.0);
+    FReturnData[158].assign(n, two ? CycleParamInt(AParams[1]) : 0.0);
     return false;
 }
 
@@ -587,8 +587,8 @@ const char* MaStrategyParamError(std::int32_t AFast, std::int32_t ASlow) {
 bool TCycleDataCalc::PrepareStrategy(const TCycleParams& AParams) {
     if (FCycleType != ct1Min || AParams.size() < kMaStrategyParams)
         return false;
-    const std::int32_t F = AParams[0].value_or(0), S = AParams[1].value_or(0), T = AParams[2].value_or(0),
-                       p = AParams[3].value_or(0), q = AParams[4].value_or(0);
+    const std::int32_t F = CycleParamInt(AParams[0]), S = CycleParamInt(AParams[1]), T = CycleParamInt(AParams[2]),
+                       p = CycleParamInt(AParams[3]), q = CycleParamInt(AParams[4]);
     FIFMASTRATAGYMA[0] = F;
     FIFMASTRATAGYMA[1] = S;
     if (const char* error = MaStrategyParamError(F, S)) {

@@ -316,6 +316,53 @@ TEST_F(CycleDataTest, IndicatorParametersReachCompanionRows) {
     EXPECT_EQ(params.FindParamData("MACD").Data[0].Value, 5);
 }
 
+// The indicator rows share one copy of the bars until the bars change: after
+// a live quote (a new day, then a new price on it), a change of cycle and new
+// history each row is what a fresh computation over the same bars gives.
+TEST_F(CycleDataTest, IndicatorRowsFollowEveryChangeOfTheBars) {
+    std::vector<DayBar> bars = weekdays(80);
+    for (std::size_t k = 0; k < bars.size(); ++k)
+        bars[k].close = 10 + std::sin(static_cast<double>(k) / 3) * 2;
+    const auto fresh = [&](int id) {
+        TZrIndicaParams p;
+        TZrStaticIndicaCalcEngine e;
+        e.SetIndicaParam(&p);
+        TCycleDataCalc c(&e, &p);
+        c.SetQuoteItemCount(600);
+        c.SetSecurityID(kCode, "A", ".SH", 1, 1);
+        c.SetCycleTypeRaw(ctDay);
+        c.SetHistoryQuote(calc.Data());
+        c.Prepare(23, 0, c.Length() - 1, {12, 26, 9});
+        c.Prepare(id, 0, c.Length() - 1, {});
+        return c.GetCyclearrayPtr(id);
+    };
+    const std::function<void()> changes[] = {
+        [&] { loadDays(bars); },
+        [&] {
+            previousTradingDay = bars.back().date;
+            ASSERT_TRUE(calc.SetData(livePackage(20240423, 30), 0));
+        },
+        [&] { ASSERT_TRUE(calc.SetData(livePackage(20240423, 5), 0)); },
+        [&] {
+            calc.SetCycleTypeRaw(ctWeek);
+            loadDays(bars);
+        },
+        [&] {
+            calc.SetCycleTypeRaw(ctDay);
+            bars.resize(60);
+            loadDays(bars);
+        },
+    };
+    for (std::size_t k = 0; k < std::size(changes); ++k) {
+        changes[k]();
+        ASSERT_TRUE(calc.Prepare(23, 0, calc.Length() - 1, {12, 26, 9}));
+        calc.Prepare(24, 0, calc.Length() - 1, {});
+        calc.Prepare(25, 0, calc.Length() - 1, {});
+        for (int id : {23, 24, 25})
+            EXPECT_EQ(row(id), fresh(id)) << "change " << k << ", row " << id;
+    }
+}
+
 TEST_F(CycleDataTest, DerivedRows) {
     loadDays({{20240102, 10, 11, 9, 10, 100, 1000}, {20240103, 10, 12, 9, 11, 100, 5000}});
     calc.Prepare(3, 0, 1, {});

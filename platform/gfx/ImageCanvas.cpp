@@ -672,6 +672,14 @@ void ImageCanvas::rectangle(const Rect& r) {
         d_->painter.drawRect(QRect(r.left, r.top, r.width() - 1, r.height() - 1));
         return;
     }
+    // A body in its outline's colour (a falling candle, a volume bar) is one
+    // fill: row by row instead of a fill and then two columns down the rows.
+    if (r.width() > 2 && r.height() > 2 && state_.pen.style == PenStyle::Solid &&
+        state_.brush.style == BrushStyle::Solid && state_.brush.color == state_.pen.color &&
+        solidFill(r, state_.brush, true)) {
+        eraseTextsUnder(r);
+        return;
+    }
     // Interior, then the outline as one closed polyline: with XOR every
     // outline pixel is touched once.
     if (!state_.brush.isNull() && r.width() > 2 && r.height() > 2) {

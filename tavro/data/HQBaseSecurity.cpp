@@ -476,9 +476,9 @@ int32_t CHQBaseSecurity::Prepare(int32_t seriesId, double value, int32_t flag, c
         hqcalc::TCycleDataCalc& c = Cycle();
         hqcalc::TCycleParams values;
         // The host hands parameters over in hundredths (it multiplies each by 100 so that
-        // two decimals survive the integer list); the rows take them as given.
+        // two decimals survive the integer list); the rows take them with those decimals.
         for (int32_t i = 0; params && i < paramCount && i < 16; ++i)
-            values.emplace_back(hqcalc::RoundToInt(params[i] / 100.0));
+            values.emplace_back(params[i] / 100.0);
         c.Prepare(seriesId, 0, c.Length() - 1, values);
         return c.GetCycleLength(seriesId);
     }

@@ -452,8 +452,9 @@ TEST(ImageCanvas, SlantedLinesAndSolidBodiesWrittenDirectlyMatchThePainter) {
     // One-pixel slanted lines and solid rectangle bodies go straight into
     // the bitmap: the same pixels as the painter plotting each raster point
     // of the segments (and filling the body) under the same viewport origin
-    // and a clip of two pieces, for random polylines and rectangles; and so
-    // do solid fills, whatever the mix mode.
+    // and a clip of two pieces, for random polylines and rectangles (every
+    // third body in its outline's colour); and so do solid fills, whatever
+    // the mix mode.
     std::mt19937 rng(11);
     const Point origin{2, -3};
     const std::vector<Rect> clip{{0, 0, 40, 20}, {10, 20, 40, 48}};  // device pixels
@@ -466,6 +467,7 @@ TEST(ImageCanvas, SlantedLinesAndSolidBodiesWrittenDirectlyMatchThePainter) {
             pts.push_back(pts.back());  // a segment of no length
         const Rect body{int(rng() % 40) - 4, int(rng() % 40) - 4, int(rng() % 40) + 8, int(rng() % 40) + 8};
         const Rect strip{int(rng() % 50) - 6, int(rng() % 50) - 6, int(rng() % 50) + 2, int(rng() % 50) + 2};
+        const bool sameInk = trial % 3 == 0;
         Bitmap fast(48, 48), slow(48, 48);
         fast.fill(kRed);
         slow.fill(kRed);
@@ -475,7 +477,7 @@ TEST(ImageCanvas, SlantedLinesAndSolidBodiesWrittenDirectlyMatchThePainter) {
             c.intersectClipRect({-origin.x, -origin.y, 40 - origin.x, 48 - origin.y});
             c.excludeClipRect({-origin.x, 20 - origin.y, 10 - origin.x, 48 - origin.y});
             c.setPen(Pen{PenStyle::Solid, 1, kBlue});
-            c.setBrush(Brush::solid(kWhite));
+            c.setBrush(Brush::solid(sameInk ? kBlue : kWhite));
             c.polyline(pts);
             if (!body.isEmpty())
                 c.rectangle(body);
@@ -504,7 +506,7 @@ TEST(ImageCanvas, SlantedLinesAndSolidBodiesWrittenDirectlyMatchThePainter) {
             if (!body.isEmpty()) {
                 if (body.width() > 2 && body.height() > 2)
                     p.fillRect(QRect(body.left + 1, body.top + 1, body.width() - 2, body.height() - 2),
-                               QColor(255, 255, 255));
+                               sameInk ? QColor(0, 0, 255) : QColor(255, 255, 255));
                 plot({{body.left, body.top},
                       {body.right - 1, body.top},
                       {body.right - 1, body.bottom - 1},

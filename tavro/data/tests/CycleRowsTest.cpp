@@ -210,17 +210,25 @@ namespace {
 
 // A futures basis security on one-minute bars: each bar takes the basis of
 // its own minute from the basis history (without the rule of which bar a
-// moment falls into, no basis found its bar and every bar read 0).
-TEST_F(CycleRowsTest, EveryOneMinuteBarTakesTheBasisOfItsMinute) {
+// moment falls into, no basis found its bar and every bar read 0), and the
+// bands are the basis's 240-bar average times the factors 1.4 and 0.4 (the
+// factors once reached the rows as whole numbers, 1 and 0, so the lower
+// band read 0 on every bar).
+TEST_F(CycleRowsTest, EveryOneMinuteBarTakesTheBasisOfItsMinuteAndTheBandsTheirFactors) {
     constexpr const char* kBasis = "IFJC1.ZL";
+    constexpr int kBars = 250;
     const int32_t h = api.CreateTavroDataItem();
     ASSERT_EQ(api.SetZelmCode(h, kBasis), 0);
     CDecodedPacket p;
     std::vector<std::vector<double>> bars, basis;
-    for (int m = 0; m < 10; ++m) {
-        const double time = 93000 + m * 100, c = 20 + m * 0.1;
-        bars.push_back({20261218, time, c - 0.1, c + 0.1, c, c, 100, 2000});
-        basis.push_back({20261218, time, 30 + m});
+    // A whole trading day of 240 minutes (9:30-11:29, 13:00-14:59), then
+    // the next day's first ten; the basis runs 30, 31 ... 39 and over again.
+    for (int m = 0; m < kBars; ++m) {
+        const int k = m % 240, minute = k < 120 ? 570 + k : 780 + k - 120;
+        const double date = m < 240 ? 20261217 : 20261218;
+        const double time = minute / 60 * 10000 + minute % 60 * 100, c = 20 + m * 0.01;
+        bars.push_back({date, time, c - 0.1, c + 0.1, c, c, 100, 2000});
+        basis.push_back({date, time, 30.0 + m % 10});
     }
     AddTable(p, kBasis, 2, 2, {1, 2, 7, 6, 3, 5, 8, 59}, bars);
     AddTable(p, kBasis, 34, 0, {1, 2, 473}, basis);
@@ -228,12 +236,27 @@ TEST_F(CycleRowsTest, EveryOneMinuteBarTakesTheBasisOfItsMinute) {
     api.SetCycleType(h, static_cast<int32_t>(hqcalc::ct1Min));
     // The bands' factors and periods, in hundredths as the host hands them over.
     const int32_t params[] = {140, 40, 3000, 3000, 3000, 24000};
-    ASSERT_EQ(api.Prepare(h, 144, 0, 0, params, 6, 0), 10);
-    ASSERT_EQ(api.GetCycleLength(h, 142, 0), 10);
+    ASSERT_EQ(api.Prepare(h, 144, 0, 0, params, 6, 0), kBars);
+    ASSERT_EQ(api.GetCycleLength(h, 142, 0), kBars);
+    ASSERT_EQ(api.GetCycleLength(h, 144, 0), kBars);
     const double* got = api.GetCycleArrayPtr(h, 142, 0);
-    ASSERT_NE(got, nullptr);
-    for (int m = 0; m < 10; ++m)
-        EXPECT_NEAR(got[m], 30 + m, 1e-9) << m;
+    const double* upper = api.GetCycleArrayPtr(h, 143, 0);
+    const double* lower = api.GetCycleArrayPtr(h, 144, 0);
+    ASSERT_TRUE(got && upper && lower);
+    for (int m = 0; m < kBars; ++m)
+        EXPECT_NEAR(got[m], 30 + m % 10, 1e-9) << m;
+    // Bars 0-238 have no 240-bar average yet. The window ending at bar 239
+    // holds 24 runs of 30..39: average 34.5; at bar 240 it loses a 30 and
+    // gains a 30 (bar 240 reads 30 again), so the average stays 34.5; at bar
+    // 245 it has lost 30..35 and gained 30..35: 34.5 throughout.
+    for (int m = 0; m < 239; ++m) {
+        EXPECT_EQ(upper[m], 0) << m;
+        EXPECT_EQ(lower[m], 0) << m;
+    }
+    for (int m = 239; m < kBars; ++m) {
+        EXPECT_NEAR(upper[m], 1.4 * 34.5, 1e-9) << m;
+        EXPECT_NEAR(lower[m], 0.4 * 34.5, 1e-9) << m;
+    }
 }
 
 }  // namespace
