@@ -1214,16 +1214,6 @@ TEST_F(Tour, AUserWalksThroughTheQuotes) {
     EXPECT_NE(stream.find(utf16(u"选股结果")), std::string::npos);
 
     WalkTheNewsFeeds();
-    WalkToEconomicData();
-    WalkTheDataGrid();
-    ExportTheDataGrid();
-    WalkTheEconomicChart();
-    WalkTheWorkFile();
-    WalkTheEconomicFrame();
-    WalkADerivedSeries();
-    WalkPeriodToDate();
-    KovraSearchAndUserData();
-    WalkTheSearchHistoryAndForms();
     InformationPageSteps();
     ShortTermAlerts();
     BreadthIndicatorPane();
@@ -1243,17 +1233,62 @@ TEST_F(Tour, AUserWalksThroughTheQuotes) {
     InformationSheetSteps();
     InformationSheetTools();
     PushNewsTicker();
+    ResearchOverlays();
+    MinuteCycleBasisPane();
+    IntradayIndicatorPanes();
+    ForexAndSignalSteps();
+}
+
+// The walk goes on in two programs of their own, each started afresh: the
+// economic database and the report centre need nothing the quotes' walk
+// leaves behind, and three shorter walks keep each well inside its time.
+TEST_F(Tour, AUserWorksTheEconomicDatabase) {
+    Screen s = Step(
+        "start", [](const Screen& s) { return s.activeWindow() && s.object("TGPMinute"); }, 60s);
+    ASSERT_TRUE(s.activeWindow()) << s.raw();
+    // The catalogue's first folder opened, as a user finds it, and back to
+    // the quotes.
+    Command("kovra", "经济数据库(Kovra)");
+    Step("kovra-first-catalogue", [](const Screen& s) {
+        const ScreenEntry* tree = KovraTree(s);
+        const ScreenEntry* first = tree ? FirstItem(s, *tree) : nullptr;
+        return first && first->text == "国民经济核算" && first->has("current") && tree->has("focus");
+    });
+    display->Key(keys::Right);
+    Step("kovra-first-folder", [](const Screen& s) {
+        const ScreenEntry* tree = KovraTree(s);
+        const ScreenEntry* gdp = tree ? ItemBelow(s, *tree, "国内生产总值") : nullptr;
+        return gdp && gdp->rect.width() > 0;
+    });
+    display->Key(keys::Escape);
+    Step("kovra-first-back", [](const Screen& s) {
+        const ScreenEntry* quotes = s.first("widget", "TFormHQ");
+        const ScreenEntry* kovra = s.first("widget", "TfrmKovraPage");
+        return quotes && (!kovra || quotes > kovra);
+    });
+    WalkToEconomicData();
+    WalkTheDataGrid();
+    ExportTheDataGrid();
+    WalkTheEconomicChart();
+    WalkTheWorkFile();
+    WalkTheEconomicFrame();
+    WalkADerivedSeries();
+    WalkPeriodToDate();
+    KovraSearchAndUserData();
+    WalkTheSearchHistoryAndForms();
+}
+
+TEST_F(Tour, AUserWorksTheReportCentre) {
+    const Screen s = Step(
+        "start", [](const Screen& s) { return s.activeWindow() && s.object("TGPMinute"); }, 60s);
+    ASSERT_TRUE(s.activeWindow()) << s.raw();
     ReportCentreSteps();
     ReportFavouritesAndExportSteps();
     CalculatorSteps();
     BankScreenerSteps();
     DDMCalculatorSteps();
     WarrantCalculatorSteps();
-    ResearchOverlays();
-    MinuteCycleBasisPane();
-    IntradayIndicatorPanes();
     CalculatorWorkbookChartSteps();
-    ForexAndSignalSteps();
     SurveyAndFavouritesSteps();
 }
 
