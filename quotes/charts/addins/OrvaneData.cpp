@@ -210,7 +210,7 @@ std::optional<std::vector<TZrOrvaneReportItem>> ReadOrvaneDayReports(std::string
         item.FRPWriter = *writer;
         item.FRPTitle = *title;
         // A change the markers know, else "no number".
-        const long long c = std::llround(*change);
+        const long long c = std::fabs(*change) < 1e6 ? std::llround(*change) : -2;
         item.FRPAChange = (c == -1 || c == 0 || c == 1 || c == 3) && c == *change ? static_cast<std::int32_t>(c) : -2;
         out.push_back(std::move(item));
     }
