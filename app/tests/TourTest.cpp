@@ -290,6 +290,10 @@ protected:
     // moving; the futures signals' main contract; 600000's first bid and ask
     // levels with their order count and average inside their halves.
     void ForexAndSignalSteps();
+    // The day's research reports as glyphs on 600000's intraday chart; then
+    // the pad's page exported to a page file and imported back under a new
+    // name, its components coming back; then the pad closes.
+    void ResearchAndPadFileSteps();
 
     // The report centre's page: "TopicStockEvent" fills the report tree from
     // the stand-in's list of the topic, the first report's layout comes up
@@ -1236,6 +1240,7 @@ TEST_F(Tour, AUserWalksThroughTheQuotes) {
     ResearchOverlays();
     MinuteCycleBasisPane();
     IntradayIndicatorPanes();
+    ResearchAndPadFileSteps();
     ForexAndSignalSteps();
 }
 
@@ -4773,6 +4778,189 @@ void Tour::SurveyAndFavouritesSteps() {
         return dockedRow(s, "开始日期 2010-01-04") && active && active->cls.ends_with("TMasterForm");
     });
     display->Screenshot(testkit::binDir().parent_path() / "tarsk-transpose-docked.png");
+}
+
+// 600000's intraday chart carries the day's research reports that the
+// research data centre reads from the stand-in's research server: a glyph
+// per report time at the foot of the price area (▲ up, ▼ down, ■ kept, ？
+// first coverage, ◆ ups and downs met). Then the pad: 页面 → 导出页面为kvx文件
+// writes the current page to a page file; 从kvx文件导入页面 reads it back,
+// asks for a new name as the page's own is taken, and opens the imported
+// page with its two components showing quotes. The pad closes at the end
+// and the master form takes the keys again.
+void Tour::ResearchAndPadFileSteps() {
+    Command("600000", "浦发银行");
+    const auto intraday = [](const Screen& s) {
+        const ScreenEntry* chart = MasterPageObject(s, "TGPMinute");
+        if (!chart)
+            return false;
+        for (const std::string& t : s.texts(*chart))
+            if (t.rfind("600000.SH[浦发银行]", 0) == 0)
+                return true;
+        return false;
+    };
+    Screen s = Step("research-day-share", [&](const Screen& s) {
+        return !s.window("TfrmCommand") && (intraday(s) || MasterPageObject(s, "TGPKLine"));
+    });
+    for (int k = 0; k < 3 && !intraday(s); ++k) {
+        if (const ScreenEntry* kline = MasterPageObject(s, "TGPKLine"))
+            display->Click(kline->rect.centreX(), kline->rect.top + 40);
+        display->Key(keys::F(5));
+        s = rig.WaitForScreen(intraday, 10s);
+    }
+    // The markers are read again every 30 s while the chart shows.
+    Step(
+        "minute-research-reports",
+        [&](const Screen& s) {
+            const ScreenEntry* chart = MasterPageObject(s, "TGPMinute");
+            if (!chart || !intraday(s))
+                return false;
+            for (const std::string& t : s.texts(*chart))
+                if (t == "▲" || t == "▼" || t == "■" || t == "？" || t == "◆")
+                    return true;
+            return false;
+        },
+        45s);
+    display->Screenshot(testkit::binDir().parent_path() / "tour" / "minute-research-reports.png");
+
+    // The pad, still open from its earlier steps, or opened again.
+    if (!rig.WaitForScreen([](const Screen& s) { return s.window("TfrmFreePadMain") != nullptr; }, 5s)
+             .window("TfrmFreePadMain"))
+        Command("kvx", "ZelmPad");
+    s = Step("pad-again", [](const Screen& s) {
+        const ScreenEntry* pad = s.window("TfrmFreePadMain");
+        return pad && s.textCell("页面", pad) && s.all("window", "TFormCompositeExt").size() == 2;
+    });
+    const auto pageMenu = [&](const std::string& ACaption) {
+        const ScreenEntry* pad = s.window("TfrmFreePadMain");
+        ASSERT_TRUE(pad) << s.raw();
+        const ScreenEntry* button = s.textCell("页面", pad);
+        ASSERT_TRUE(button) << s.raw();
+        display->Click(button->rect.centreX(), button->rect.centreY());
+        const auto offers = [&](const Screen& s) {
+            const ScreenEntry* m = s.window("QMenu");
+            if (!m)
+                return false;
+            const std::vector<std::string> items = s.items(*m);
+            return std::find(items.begin(), items.end(), ACaption) != items.end();
+        };
+        const Screen menu = Step("pad-page-menu", offers);
+        const ScreenEntry* m = menu.window("QMenu");
+        ASSERT_TRUE(m) << menu.raw();
+        int downs = 0;
+        for (int c : m->children) {
+            const ScreenEntry& e = menu.entries()[std::size_t(c)];
+            if (e.kind != "item" || e.has("disabled") || e.text == "-" || e.text.empty())
+                continue;
+            ++downs;
+            if (e.text == ACaption)
+                break;
+        }
+        display->Move(m->rect.left - 40, m->rect.top - 40);
+        for (int k = 0; k < downs; ++k)
+            display->Key(keys::Down);
+        display->Key(keys::Return);
+    };
+    const auto nameBox = FileDialogNameBox;
+    const auto pageFile = [&]() -> std::filesystem::path {
+        std::error_code ec;
+        for (const auto& f : std::filesystem::recursive_directory_iterator(rig.UserFolder(), ec))
+            if (f.path().filename() == "tour-page.kvx" && std::filesystem::file_size(f.path(), ec) > 100)
+                return f.path();
+        return {};
+    };
+
+    // Export: the save dialog proposes the page's name; a name of our own.
+    pageMenu("导出页面为kvx文件");
+    if (HasFatalFailure())
+        return;
+    Step("pad-export-dialog", [&](const Screen& s) { return nameBox(s) != nullptr; });
+    display->Key('a', keys::Control);
+    display->Type("tour-page.kvx");
+    Step("pad-export-name", [&](const Screen& s) { return nameBox(s) && nameBox(s)->text == "tour-page.kvx"; });
+    display->Key(keys::Return);
+    ASSERT_TRUE(testkit::waitFor([&] { return !pageFile().empty(); }, 20s))
+        << "no page file under " << rig.UserFolder();
+    s = Step("pad-exported", [](const Screen& s) {
+        return !s.window("QFileDialog") && !s.window("QMessageBox") && s.window("TfrmFreePadMain");
+    });
+
+    // Import: the same file, whose page name the view holds: a new name.
+    pageMenu("从kvx文件导入页面");
+    if (HasFatalFailure())
+        return;
+    Step("pad-import-dialog", [&](const Screen& s) { return nameBox(s) != nullptr; });
+    display->Key('a', keys::Control);
+    display->Type("tour-page.kvx");
+    Step("pad-import-name", [&](const Screen& s) { return nameBox(s) && nameBox(s)->text == "tour-page.kvx"; });
+    display->Key(keys::Return);
+    const auto renameBox = [](const Screen& s) -> const ScreenEntry* {
+        const ScreenEntry* dialog = s.window("TfrmInputDialog");
+        if (!dialog || dialog->title != "页面名称")
+            return nullptr;
+        bool prompted = false;
+        for (const ScreenEntry* e : s.all("widget", "QLabel"))
+            prompted = prompted || e->text == "重命名导入页面名称：";
+        for (const ScreenEntry* e : s.all("widget", "QLineEdit"))
+            if (prompted && e->has("focus"))
+                return e;
+        return nullptr;
+    };
+    Step("pad-import-rename", [&](const Screen& s) { return renameBox(s) != nullptr; });
+    display->Key('a', keys::Control);
+    display->Type("kvx2");
+    Step("pad-import-renamed", [&](const Screen& s) { return renameBox(s) && renameBox(s)->text == "kvx2"; });
+    display->Key(keys::Return);
+    // The imported page is open: its button, its two components with quotes
+    // (the intraday chart with its title, the K-line with its bars' months).
+    Step("pad-imported", [](const Screen& s) {
+        const std::vector<const ScreenEntry*> buttons = s.all("widget", "TSkinButton");
+        const bool listed =
+            std::any_of(buttons.begin(), buttons.end(), [](const ScreenEntry* b) { return b->text == "kvx2"; });
+        if (!s.window("TfrmFreePadMain") || !listed || s.window("TfrmInputDialog") || s.window("QMessageBox") ||
+            s.all("window", "TFormCompositeExt").size() != 2)
+            return false;
+        const auto inComponent = [&s](const ScreenEntry& AEntry) {
+            for (int p = AEntry.parent; p >= 0; p = s.entries()[std::size_t(p)].parent)
+                if (s.entries()[std::size_t(p)].cls.ends_with("TFormCompositeExt"))
+                    return true;
+            return false;
+        };
+        bool minute = false, kline = false;
+        for (const ScreenEntry* e : s.all("object", "TGPMinute"))
+            for (const std::string& t : s.texts(*e))
+                minute = minute || (inComponent(*e) && t.rfind("600000.SH[", 0) == 0);
+        for (const ScreenEntry* e : s.all("object", "TGPKLineContainer")) {
+            int months = 0;
+            for (const std::string& t : s.texts(*e))
+                months += t.size() == 5 && t[2] == '.';
+            kline = kline || (inComponent(*e) && months >= 2);
+        }
+        return minute && kline;
+    });
+    display->Screenshot(testkit::binDir().parent_path() / "tour" / "pad-imported.png");
+
+    // The pad closes by the window manager; the master form takes the keys.
+    // A click on its page menu (closed again) makes it the active window.
+    s = rig.WaitForScreen([](const Screen& s) { return s.window("TfrmFreePadMain") != nullptr; }, 5s);
+    if (const ScreenEntry* pad = s.window("TfrmFreePadMain"))
+        if (const ScreenEntry* button = s.textCell("页面", pad)) {
+            display->Click(button->rect.centreX(), button->rect.centreY());
+            Step("pad-menu-before-closing", [](const Screen& s) { return s.window("QMenu") != nullptr; });
+            display->Key(keys::Escape);
+            Step("pad-active", [](const Screen& s) {
+                const ScreenEntry* active = s.activeWindow();
+                return !s.window("QMenu") && active && active->cls.ends_with("TfrmFreePadMain");
+            });
+        }
+    display->Key(keys::F(4), keys::Alt);
+    Step("pad-closed",
+         [](const Screen& s) { return !s.window("TfrmFreePadMain") && s.all("window", "TFormCompositeExt").empty(); });
+    display->Click(display->Width() * 2 / 3, 20);
+    Step("pad-closed-master-active", [](const Screen& s) {
+        const ScreenEntry* active = s.activeWindow();
+        return active && active->cls.ends_with("TMasterForm") && !s.window("TfrmFreePadMain");
+    });
 }
 
 }  // namespace

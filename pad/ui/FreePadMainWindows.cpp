@@ -36,6 +36,8 @@ TFormComposite* TfrmFreePadMain::OpenComponentWindow(IComponentsLayoutInfo& AInf
         return nullptr;
     AInfo.SetComposite(w);
     AttachWindow(*w, AInfo, ANode);
+    // The window opens on the code and layout page its info saved.
+    RunInitAction(*w, ANode, AInfo.GetCode(), AInfo.GetPage());
     return w;
 }
 

@@ -233,6 +233,7 @@ void FillSpecialServices(const std::shared_ptr<THQModuleParts>& P) {
     s.CloudDataMgr = P->CloudDataMgr;
     s.RecommendStockMgr = P->RecommendStockMgr;
     s.F7DataMgr = P->F7DataMgr;
+    s.OrvaneManager = P->OrvaneManager;
     s.Comm = P->Comm;
     s.UrlMgr = P->UrlMgr;
     IZrContext* context = P->Context;

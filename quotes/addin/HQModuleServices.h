@@ -36,6 +36,7 @@ class IZrWorldClock;
 class TZrContentLoader;
 class IRecommendStockMgr;
 class IF7DataMgr;
+class IOrvaneManager;
 }  // namespace quotedata
 namespace quotedata::cloud {
 class ICloudDataMgr;
@@ -62,6 +63,8 @@ struct THQModuleParts {
     std::shared_ptr<quotedata::cloud::ICloudDataMgr> CloudDataMgr;
     ZrPtr<quotedata::IRecommendStockMgr> RecommendStockMgr;
     ZrPtr<quotedata::IF7DataMgr> F7DataMgr;
+    // The research view's data centre (null: no research server).
+    std::shared_ptr<quotedata::IOrvaneManager> OrvaneManager;
     // The sector the F7 lists are published under (null: none).
     ZrPtr<IZrSector> F7Root;
     ZrPtr<core::IComm> Comm;

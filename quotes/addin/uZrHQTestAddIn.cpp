@@ -46,6 +46,7 @@
 #include "quotes/addin/refdata/F7DataMgr.h"
 #include "quotes/addin/refdata/RefDataServices.h"
 #include "quotes/addin/refdata/StockTypeVariable.h"
+#include "quotes/charts/addins/OrvaneData.h"
 #include "quotes/news/uNewsNimraAdapter.h"
 #include "shell/uZrFormHandler.h"
 #include "tavroint/include/ITavro.h"
@@ -515,6 +516,11 @@ void TZrHQTestAddIn::RegisterPrivateCommands() {
     if (auto* mgr = dynamic_cast<refdata::TF7DataMgr*>(parts.F7DataMgr.get()))
         parts.F7Root = mgr->F7Root();
     parts.Comm = zrQuery<core::IComm>(m_iComm);
+    // The research view's data centre, shared with the charts' research
+    // markers through the cache.
+    parts.OrvaneManager = charts::addins::SharedOrvaneManager(FContext.get(), parts.Comm);
+    if (!parts.OrvaneManager)
+        Log("IOrvaneManager: the login names no research server");
     parts.StartTimer = FUi.StartTimer;
     parts.PostToMain = FUi.PostToMain;
     // Pages of the report servers open in the desktop's browser, web

@@ -4,6 +4,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -73,6 +74,11 @@ const char* const kRatingTitles[3][2] = {
     {"业绩超出预期，上调评级", "新产品放量，评级上调"},
 };
 
+const char* const kReportWriters[] = {"华泰研究所", "中信研究部", "国泰君安研究所", "招商研究", "广发研究中心"};
+const char* const kReportTitles[] = {"季度业绩点评", "调研纪要：经营稳中有进", "深度报告：行业龙头地位稳固",
+                                     "事件点评：新产品发布", "首次覆盖报告"};
+const int kReportChanges[] = {1, 0, -1, 0, 3};
+
 const char* const kMineTitles[] = {"关于召开股东大会的通知", "年度业绩预告", "董事会决议公告", "关于股份回购进展的公告",
                                    "重大合同中标公告"};
 
@@ -125,6 +131,43 @@ TargetPrices ResearchService::targetPrices(const std::string& code) const {
     return {at(1.15 + 0.2 * rng.unit()), at(1.05 + 0.08 * rng.unit()), at(0.9 + 0.1 * rng.unit())};
 }
 
+std::vector<DayReport> ResearchService::dayReports(const std::string& code) const {
+    const Security* s = share(code);
+    return s ? dayReportsOf(*s) : std::vector<DayReport>{};
+}
+
+std::vector<DayReport> ResearchService::dayReportsOf(const Security& AShare) const {
+    const std::string& code = AShare.code;
+    const Security* s = &AShare;
+    Rng rng(mix(FSeed, "day-reports:" + code));
+    const size_t end = std::min(code.find('.'), code.size());
+    const bool always = end > 0 && code[end - 1] == '0';
+    const int64_t count = std::max<int64_t>(rng.between(0, 3), always ? 1 : 0);
+    // Minutes of the session from 09:30, two hours each side of noon, in order.
+    std::vector<int> minutes;
+    for (int64_t i = 0; i < count; ++i)
+        minutes.push_back(static_cast<int>(rng.between(5, 235)));
+    std::sort(minutes.begin(), minutes.end());
+    std::vector<DayReport> out;
+    for (int m : minutes) {
+        const int at = m < 120 ? 9 * 60 + 30 + m : 13 * 60 + (m - 120);
+        char hhmm[16];
+        std::snprintf(hhmm, sizeof hhmm, "%02d%02d", at / 60, at % 60);
+        const auto k = static_cast<size_t>(rng.between(0, 4));
+        out.push_back(
+            {code, hhmm, kReportWriters[rng.between(0, 4)], s->name + "：" + kReportTitles[k], kReportChanges[k]});
+    }
+    return out;
+}
+
+std::vector<DayReport> ResearchService::dayReports() const {
+    std::vector<DayReport> out;
+    for (const Security& s : FShares)
+        for (DayReport& r : dayReportsOf(s))
+            out.push_back(std::move(r));
+    return out;
+}
+
 std::vector<InfoMine> ResearchService::mines(const std::string& code, bool today) const {
     const Security* s = share(code);
     if (!s)
@@ -156,7 +199,7 @@ std::vector<InfoMine> ResearchService::mines(const std::string& code, bool today
 }
 
 void ResearchService::serveOn(HttpServer& AServer) const {
-    for (const char* path : {kRatingsPath, kTargetPricePath, kHistoryMinePath, kRealMinePath})
+    for (const char* path : {kRatingsPath, kTargetPricePath, kDayReportsPath, kHistoryMinePath, kRealMinePath})
         AServer.on("GET", path, [this](const HttpRequest& r) { return answer(r); });
 }
 
@@ -166,6 +209,8 @@ HttpAnswer ResearchService::answer(const HttpRequest& r) const {
         return httpAnswer(200, ratingsJson(code, ratings(code)), "application/json");
     if (r.path == kTargetPricePath)
         return httpAnswer(200, targetPriceJson(code, targetPrices(code)), "application/json");
+    if (r.path == kDayReportsPath)
+        return httpAnswer(200, dayReportsJson(code.empty() ? dayReports() : dayReports(code)), "application/json");
     if (r.path == kRealMinePath)
         return httpAnswer(200, packedMines(mines(code, true), true), "application/octet-stream");
     if (r.path != kHistoryMinePath)
@@ -194,6 +239,16 @@ std::string ratingsJson(const std::string& code, const std::vector<RatingChange>
 std::string targetPriceJson(const std::string& code, const TargetPrices& p) {
     return "{\"code\":" + researchJsonText(code) + ",\"high\":" + researchNumber(p.high) +
            ",\"average\":" + researchNumber(p.average) + ",\"low\":" + researchNumber(p.low) + "}";
+}
+
+std::string dayReportsJson(const std::vector<DayReport>& reports) {
+    std::string out = "{\"reports\":[";
+    for (size_t i = 0; i < reports.size(); ++i)
+        out += std::string(i ? "," : "") + "{\"code\":" + researchJsonText(reports[i].code) +
+               ",\"time\":" + researchJsonText(reports[i].time) + ",\"writer\":" + researchJsonText(reports[i].writer) +
+               ",\"title\":" + researchJsonText(reports[i].title) + ",\"change\":" + std::to_string(reports[i].change) +
+               "}";
+    return out + "]}";
 }
 
 std::string packedMines(const std::vector<InfoMine>& mines, bool withContent) {

@@ -11,14 +11,16 @@
 // The stand-in research and info-mine servers of the K-line and intraday
 // markers, on the online server (aliases "OrvaneServer" and
 // "infomineserver"). For every A share, fixed by the seed and the share's
-// own bars: the analysts' rating changes and target prices (JSON, the
-// format of quotes/charts/addins/research-data.md) and the info mines, the
-// share's news items (a packed XML list in code page 936, packed with zlib
-// by its own encoder).
+// own bars: the analysts' rating changes and target prices and the research
+// reports of the day (JSON, the format of
+// quotes/charts/addins/research-data.md) and the info mines, the share's
+// news items (a packed XML list in code page 936, packed with zlib by its own
+// encoder).
 namespace testkit::standin {
 
 inline constexpr const char* kRatingsPath = "/orvane/ratings.aspx";
 inline constexpr const char* kTargetPricePath = "/orvane/targetprice.aspx";
+inline constexpr const char* kDayReportsPath = "/orvane/dayreports.aspx";
 inline constexpr const char* kHistoryMinePath = "/zelmmine/historymine.aspx";
 inline constexpr const char* kRealMinePath = "/zelmmine/realmine.aspx";
 
@@ -30,6 +32,13 @@ struct RatingChange {
 
 struct TargetPrices {
     double high = 0, average = 0, low = 0;  // yuan; all 0: none
+};
+
+struct DayReport {
+    std::string code;
+    std::string time;  // "HHMM", in the trading hours
+    std::string writer, title;
+    int change = 0;  // 1 up, -1 down, 0 kept, 3 first coverage
 };
 
 struct InfoMine {
@@ -47,16 +56,23 @@ public:
     std::vector<RatingChange> ratings(const std::string& code) const;
     // None for a share whose code ends in 9 ("600009.SH").
     TargetPrices targetPrices(const std::string& code) const;
+    // Today's research reports of a share, by time: none to three, at least
+    // one for a share whose code ends in 0 ("600000.SH").
+    std::vector<DayReport> dayReports(const std::string& code) const;
+    // Of every A share, in the universe's order.
+    std::vector<DayReport> dayReports() const;
     // The mines of the days before today (with `today` false) or of today.
     std::vector<InfoMine> mines(const std::string& code, bool today) const;
 
-    // The answers of the four paths: ratings and target prices by
-    // "StockCode", the mine lists by "StockCode", a mine's content by "guid".
+    // The answers of the five paths: ratings and target prices by
+    // "StockCode", the day's reports of every share (of one with
+    // "StockCode"), the mine lists by "StockCode", a mine's content by "guid".
     void serveOn(HttpServer& AServer) const;
     HttpAnswer answer(const HttpRequest& ARequest) const;
 
 private:
     const Security* share(const std::string& code) const;
+    std::vector<DayReport> dayReportsOf(const Security& AShare) const;
     uint64_t FSeed;
     std::vector<Security> FShares;
     BarsOf FBars;
@@ -65,6 +81,7 @@ private:
 // The JSON bodies and the packed mine lists, as the servers send them.
 std::string ratingsJson(const std::string& code, const std::vector<RatingChange>& ratings);
 std::string targetPriceJson(const std::string& code, const TargetPrices& prices);
+std::string dayReportsJson(const std::vector<DayReport>& reports);
 std::string packedMines(const std::vector<InfoMine>& mines, bool withContent);
 std::string packedMineContent(const std::string& content);
 

@@ -300,7 +300,7 @@ StandinServers::StandinServers(const Options& options) : folder_(fs::absolute(op
     // the service (the market outlives the server).
     auto research = std::make_shared<ResearchService>(
         researchUniverse, options.seed, [this](const std::string& code) { return market_->dayBars(code); });
-    for (const char* path : {kRatingsPath, kTargetPricePath, kHistoryMinePath, kRealMinePath})
+    for (const char* path : {kRatingsPath, kTargetPricePath, kDayReportsPath, kHistoryMinePath, kRealMinePath})
         online_->on("GET", path, [research](const HttpRequest& r) { return research->answer(r); });
     online_->start();
 

@@ -292,6 +292,26 @@ TEST_F(Panel, ANewComponentRunsItsInitialActionWithTheCurrentCode) {
               (std::vector<std::string>{"HQCMD_TECHANALYZE [ZELMCODE] KLine", "HQCMD_TECHANALYZE 600000.SH KLine"}));
 }
 
+// A page's windows open on the code and layout page their layout infos
+// saved, as a new component opens on the current code (a page read from a
+// page file shows its components as they were exported).
+TEST_F(Panel, APagesWindowsOpenOnTheirSavedCodeAndLayoutPage) {
+    inst.tmp.write("user/Config/Views/V/B/PageConfig.xml",
+                   PageXml("B", R"(<Component name="FP0003_1" screenid="0" relatex="10" relatey="10" width="300"
+                                     height="200"><CodeData t="1"><ZelmCode>600519.SH</ZelmCode><SectorName/>
+                                     </CodeData><PageData pagegroup="KLine" pageid="3"/></Component>)"));
+    std::string err;
+    mgr->UsrViews()->LoadViewsDir(inst.userViews().string(), err);
+    ASSERT_TRUE(panel->OpenView("V"));
+    commands.clear();
+    ASSERT_TRUE(panel->OpenPage("B"));
+    EXPECT_EQ(commands, (std::vector<std::string>{"HQCMD_TECHANALYZE 600519.SH KLine", "HQCMD_LOADLAYOUT KLine 3"}));
+    // Back on a page whose windows exist, nothing runs again.
+    ASSERT_TRUE(panel->OpenPage("A"));
+    ASSERT_TRUE(panel->OpenPage("B"));
+    EXPECT_EQ(commands.size(), 2u);
+}
+
 TEST_F(Panel, PagesAreRenamedOnlyToFreeLegalNamesAndADeletedCurrentViewGivesWayToTheStartView) {
     ASSERT_TRUE(panel->OpenView("V"));
     dialogs.boxes.clear();

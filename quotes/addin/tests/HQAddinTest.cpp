@@ -18,13 +18,16 @@
 #include "quotes/addin/HQAddinCommands.h"
 #include "quotes/addin/tests/AddinFakes.h"
 #include "quotes/addin/uZrHQTestAddIn.h"
+#include "quotes/charts/addins/OrvaneData.h"
 #include "quotes/content/NameStripWidget.h"
 #include "quotes/navigation/PageContainers.h"
 #include "quotes/reports/ReportServer.h"
 #include "quotes/special/SpecialServices.h"
 #include "shell/uZrFormHandler.h"
+#include "testkit/HttpServer.h"
 #include "testkit/Paths.h"
 #include "testkit/TempDir.h"
+#include "testkit/WaitFor.h"
 #include "widgets/commands/UHQCommands.h"
 #include "widgets/pageframe/GraphicsFrameEx.h"
 #include "widgets/pageframe/UGraphicsFrameFactory.h"
@@ -476,7 +479,18 @@ TEST_F(Addin, ABadStockTypeMapLeavesTheQuoteServicesInstalled) {
 // ---- what the quote modules below read ----
 
 TEST_F(Addin, QuoteModulesReadTheAddinsOwnObjects) {
-    prepare = [](AddinRig& r) {
+    // The research server of the day's reports, which the login names.
+    testkit::HttpServer research;
+    research.answer("GET", "/orvane/dayreports.aspx",
+                    testkit::httpAnswer(200,
+                                        R"({"reports":[{"code":"600000.SH","time":"1015","writer":"甲研究所",)"
+                                        R"("title":"季度点评","change":1}]})",
+                                        "application/json"));
+    research.start();
+    ZrPtr<core::TGlobeCommIntfC> vasko = zrMake<core::TGlobeCommIntfC>();
+    prepare = [&](AddinRig& r) {
+        r.context->session->servers.push_back({"OrvaneServer", "127.0.0.1", 0, research.port()});
+        r.cache().SetObject("vasko", ZrPtr<IZrUnknown>(static_cast<core::IComm*>(vasko.get())));
         r.etc("HQ/StockTypeMap.xml", R"(<?xml version="1.0" encoding="UTF-8"?>
 <map><StockTypeMap>
   <type id="1" StockType="A" Suffix=".SH" IndexCode="000001.SH" MarketTimeSep="930,1130,1300,1500">A.SH</type>
@@ -552,6 +566,14 @@ TEST_F(Addin, QuoteModulesReadTheAddinsOwnObjects) {
     special.OpenPage("file:///etc/passwd", 0, 0, 10, 10);
     special.OpenPage("https://orvane.example/a.htm", 0, 0, 10, 10);
     EXPECT_EQ(opened, std::vector<std::string>{"https://orvane.example/a.htm"});
+    // The research view's data centre: the charts' one in the cache, which
+    // asked for the day's reports when it was made.
+    ASSERT_NE(special.OrvaneManager, nullptr);
+    EXPECT_EQ(special.OrvaneManager, quotes::charts::addins::SharedOrvaneManager(rig->context.get(), vasko));
+    ASSERT_TRUE(
+        testkit::waitFor([&] { return special.OrvaneManager->GetOrvaneListData(504, "600000.SH").size() == 1; }));
+    EXPECT_EQ(special.OrvaneManager->GetOrvaneListData(504, "")[0].FRPWriter, "甲研究所");
+    EXPECT_EQ(research.requests().size(), 1u);
 
     // An index cell opens the quotes page on the index's intraday view.
     quotes::navigation::TIndexItemContainer cell;
@@ -573,6 +595,7 @@ TEST_F(Addin, QuoteModulesReadTheAddinsOwnObjects) {
     EXPECT_EQ(reports.Store, nullptr);
     EXPECT_FALSE(reports.SecurityByCode);
     EXPECT_FALSE(special.ServerAddress);
+    EXPECT_EQ(special.OrvaneManager, nullptr);
     EXPECT_TRUE(reports.ShowColumnChooser);
     quotes::reports::ReportServices().ShowColumnChooser = nullptr;
     const std::size_t ran = page->frame.ran.size();

@@ -28,6 +28,7 @@
 #include "pad/ui/FreePadMain.h"
 #include "pad/ui/PadCompositeHost.h"
 #include "pad/ui/PadFrameAdapters.h"
+#include "pad/ui/PadQtDialogs.h"
 #include "quotedata/ui/QuoteMessageBox.h"
 #include "quotes/addin/adapter/uHQ3rdInvoke.h"
 #include "quotes/addin/alerts/uZrInvestAssist.h"
@@ -101,6 +102,7 @@ private:
 // What the installer keeps for the add-in's lifetime.
 struct TUiState {
     std::unique_ptr<pad::ui::TPadCompositeHost> host;
+    std::unique_ptr<pad::ui::TPadQtDialogs> padDialogs;
     std::unique_ptr<TPadAuditLog> audit;
     QPointer<pad::ui::TfrmFreePadMain> padMain;
     QPointer<alerts::TfrmInvestHint> investHint;
@@ -421,6 +423,11 @@ void InstallQuotesAddinUi(TZrHQTestAddIn& AAddIn) {
     // The pad's component windows reach the manager through one host.
     w.PadManagerCreated = [state, addIn] {
         if (pad::TCompositeWidgetsMgr* mgr = addIn->PadManager()) {
+            // The manager's questions and page-file dialogs stand over the
+            // pad's panel, which floats on top.
+            state->padDialogs = std::make_unique<pad::ui::TPadQtDialogs>(
+                [state] { return static_cast<QWidget*>(state->padMain.data()); });
+            mgr->Dialogs = state->padDialogs.get();
             state->host = std::make_unique<pad::ui::TPadCompositeHost>(*mgr);
             if (::widgets::TGraphicsFrameFactory* factory = addIn->FrameFactory())
                 pad::ui::UseFrameFactory(*state->host, *factory);
@@ -428,7 +435,12 @@ void InstallQuotesAddinUi(TZrHQTestAddIn& AAddIn) {
     };
     // The host goes with the manager and the factory it reaches; its
     // windows whose delete is pending let go of their frames first.
-    w.PadManagerGoing = [state] { state->host.reset(); };
+    w.PadManagerGoing = [state, addIn] {
+        state->host.reset();
+        if (pad::TCompositeWidgetsMgr* mgr = addIn->PadManager())
+            mgr->Dialogs = nullptr;
+        state->padDialogs.reset();
+    };
 }
 
 }  // namespace quotes::addin::ui

@@ -1,6 +1,8 @@
 #include "quotes/charts/addins/MinuteMarkers.h"
+#include "quotes/charts/addins/OrvaneData.h"
 
 #include "quotes/charts/addins/UDataCycleMapping.h"
+#include "quotes/charts/addins/UKLineOrvaneAddins.h"
 #include "quotes/charts/minute/UGPMinute.h"
 #include "widgets/UGdiMgr.h"
 #include "widgets/pageframe/GraphicsFrameEx.h"
@@ -203,6 +205,21 @@ void TMinuteMarkers::OnInfoMineDownloaded(std::uint64_t token, bool ok, TInfoMin
     m_chart.Invalidate(false);
 }
 
+TFlagGlyph OrvanePictureGlyph(int picture) {
+    switch (picture) {
+        case 1:
+            return GetFlagGlyph(1);
+        case 2:
+            return GetFlagGlyph(-1);
+        case 3:
+            return GetFlagGlyph(3);
+        case 4:
+            return {"◆", "HQC_ORVANE_LIGHT_BLUE"};
+        default:
+            return GetFlagGlyph(0);
+    }
+}
+
 int TMinuteMarkers::CycleX(int cycle) const {
     const TMinuteScaleResult& s = m_chart.Scale();
     return s.Days.empty() ? 0 : s.Days.front().vcMinute.Logic2Window({static_cast<double>(cycle), 0}).x;
@@ -224,16 +241,11 @@ void TMinuteMarkers::RefreshOrvaneData() {
     FThread.check();
     m_orvanes.clear();
     IMinuteDataSource* src = m_chart.Source();
-    if (!m_orvane) {
-        const auto* s = dynamic_cast<const IOrvaneManagerSource*>(m_chart.ParentFrame());
-        m_orvane = s ? s->OrvaneManager() : nullptr;
-    }
-    if (!m_orvane || !src || m_chart.ScaleCount() == 0)
+    if (!m_orvane)
+        m_orvane = FrameOrvaneManager(m_chart.ParentFrame());
+    if (!m_orvane || !src || m_chart.ScaleCount() == 0 || src->SecurityID().empty())
         return;
-    std::shared_ptr<IOrvaneItem> item = m_orvane->GetOrvane(src->SecurityID());
-    if (!item)
-        return;
-    m_orvanes = BuildOrvaneMarkers(item->GetOrvaneReportList(),
+    m_orvanes = BuildOrvaneMarkers(m_orvane->GetOrvaneListData(kOrvaneQuoteTimeReports, src->SecurityID()),
                                    [this](const std::string& t) { return m_chart.TimeTextToCycle(t); });
 }
 
@@ -244,16 +256,19 @@ void TMinuteMarkers::Paint(gfx::Canvas& dc) {
     if (s.Days.empty() || m_orvanes.empty())
         return;
     const int bottom = s.Days.front().vcMinute.WindowYMax();
-    const gfx::Color* c = m_chart.ColorMgr() ? m_chart.ColorMgr()->colorSlot("HQC_ORVANE_NUM_YELLOW") : nullptr;
+    const gfx::BkMode oldMode = dc.setBkMode(gfx::BkMode::Transparent);
     for (TZrOrvaneInfo& o : m_orvanes) {
         const int x = CycleX(o.FCycle) - kPictureSize / 2;
         o.FRect = {x, bottom - kPictureSize, x + kPictureSize, bottom};
-        // The research image list is the research view's; a framed number
-        // stands for its picture here.
-        dc.setBkMode(gfx::BkMode::Transparent);
+        // The research image list is the research view's; the K-line's
+        // rating glyphs stand for its pictures here.
+        const TFlagGlyph g = OrvanePictureGlyph(o.FFlag);
+        const gfx::Color* c = m_chart.ColorMgr() ? m_chart.ColorMgr()->colorSlot(g.ColorKey) : nullptr;
         dc.setTextColor(c ? *c : 0x00FFFF);
-        dc.textOut(o.FRect.left + 4, o.FRect.top + 2, std::to_string(o.FFlag));
+        const gfx::Size sz = dc.textExtent(g.Caption);
+        dc.textOut(o.FRect.left + (kPictureSize - sz.cx) / 2, o.FRect.top + (kPictureSize - sz.cy) / 2, g.Caption);
     }
+    dc.setBkMode(oldMode);
 }
 
 void TMinuteMarkers::OnChangeVisible(bool visible) {

@@ -28,6 +28,10 @@ namespace quotes::charts::addins {
 int OrvaneTypeToFlag(int change);
 // Two reports at one point: 0 takes the new picture, 1 with 2 gives 4.
 int MergeOrvaneFlag(int current, int added);
+struct TFlagGlyph;
+// The glyph that stands for a picture: those of the K-line's rating changes
+// (0 kept, 1 up, 2 down, 3 first coverage) and "◆" for ups and downs met.
+TFlagGlyph OrvanePictureGlyph(int picture);
 
 // One research marker.
 struct TZrOrvaneInfo {

@@ -8,9 +8,11 @@
 #include "platform/http/Http.h"
 #include "platform/text/Text.h"
 #include "quotes/charts/addins/AddinLog.h"
+#include "widgets/pageframe/GraphicsFrameEx.h"
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 
@@ -36,10 +38,12 @@ private:
     std::shared_ptr<IOrvaneManager> FManager;
 };
 
-// The downloads whose answers are still wanted, by token: the item (gone
-// items drop their answers), the data type and the caller's completion.
+// The downloads whose answers are still wanted, by token: the item or the
+// day's list (gone ones drop their answers), the data type and the caller's
+// completion.
 struct TOrvaneJob {
     std::weak_ptr<TZrOrvaneItem> Item;
+    std::weak_ptr<TOrvaneDayReports> DayReports;
     int DataType = 0;
     std::function<void(int)> Done;
 };
@@ -67,6 +71,21 @@ void OnOrvaneDownloaded(bool bRet, void* pUserData, std::unique_ptr<std::string>
         job = std::move(it->second);
         jobs.Live.erase(it);
     }
+    if (job.DataType == kOrvaneQuoteTimeReports) {
+        const std::shared_ptr<TOrvaneDayReports> reports = job.DayReports.lock();
+        if (!reports)
+            return;
+        if (!bRet) {
+            AddinDebugMessage("research data: the day's reports: download failed: " + osErrInfo);
+            return;
+        }
+        if (std::optional<std::vector<TZrOrvaneReportItem>> r =
+                ReadOrvaneDayReports(ocStream ? std::string_view(*ocStream) : std::string_view{}))
+            reports->Replace(std::move(*r));
+        else
+            AddinDebugMessage("research data: the day's reports refused");
+        return;
+    }
     const std::shared_ptr<TZrOrvaneItem> item = job.Item.lock();
     if (!item)
         return;
@@ -75,6 +94,20 @@ void OnOrvaneDownloaded(bool bRet, void* pUserData, std::unique_ptr<std::string>
     item->Arrived(job.DataType, bRet, ocStream ? std::string_view(*ocStream) : std::string_view{});
     if (job.Done)
         job.Done(job.DataType);
+}
+
+std::uint64_t AddOrvaneJob(TOrvaneJob job) {
+    TOrvaneJobs& jobs = OrvaneJobs();
+    std::lock_guard<std::mutex> lock(jobs.Lock);
+    const std::uint64_t token = ++jobs.Next;
+    jobs.Live[token] = std::move(job);
+    return token;
+}
+
+bool OrvaneJobLive(std::uint64_t token) {
+    TOrvaneJobs& jobs = OrvaneJobs();
+    std::lock_guard<std::mutex> lock(jobs.Lock);
+    return jobs.Live.count(token) != 0;
 }
 
 void ForgetOrvaneJob(std::uint64_t token) {
@@ -145,10 +178,71 @@ std::optional<TOrvaneTargetPrices> ReadOrvaneTargetPrices(std::string_view json)
     return TOrvaneTargetPrices{*high, *average, *low};
 }
 
+std::optional<std::vector<TZrOrvaneReportItem>> ReadOrvaneDayReports(std::string_view json) {
+    const nlohmann::json doc = nlohmann::json::parse(json.begin(), json.end(), nullptr, false);
+    if (!doc.is_object())
+        return std::nullopt;
+    const auto list = doc.find("reports");
+    if (list == doc.end() || !list->is_array())
+        return std::nullopt;
+    const auto text = [](const nlohmann::json& o, const char* key) -> std::optional<std::string> {
+        const auto it = o.find(key);
+        return it != o.end() && it->is_string() ? std::optional<std::string>(it->get<std::string>()) : std::nullopt;
+    };
+    std::vector<TZrOrvaneReportItem> out;
+    for (const nlohmann::json& r : *list) {
+        if (!r.is_object())
+            return std::nullopt;
+        const std::optional<std::string> code = text(r, "code"), time = text(r, "time"), writer = text(r, "writer"),
+                                         title = text(r, "title");
+        const std::optional<double> change = JsonNumber(r, "change");
+        if (!code || code->empty() || !time || !writer || !title || !change)
+            return std::nullopt;
+        // "HHMM": the markers take the hour and the minute.
+        const bool clock = time->size() == 4 &&
+                           std::all_of(time->begin(), time->end(), [](char c) { return c >= '0' && c <= '9'; }) &&
+                           std::stoi(time->substr(0, 2)) < 24 && std::stoi(time->substr(2)) < 60;
+        if (!clock)
+            return std::nullopt;
+        TZrOrvaneReportItem item;
+        item.FRPZelmCode = platform::text::asciiUpper(*code);
+        item.FRPTime = *time;
+        item.FRPWriter = *writer;
+        item.FRPTitle = *title;
+        // A change the markers know, else "no number".
+        const long long c = std::fabs(*change) < 1e6 ? std::llround(*change) : -2;
+        item.FRPAChange = (c == -1 || c == 0 || c == 1 || c == 3) && c == *change ? static_cast<std::int32_t>(c) : -2;
+        out.push_back(std::move(item));
+    }
+    return out;
+}
+
+std::vector<TZrOrvaneReportItem> TOrvaneDayReports::Of(const std::string& code) const {
+    const std::string key = platform::text::asciiUpper(code);
+    std::lock_guard<std::mutex> lock(FLock);
+    if (key.empty())
+        return FReports;
+    std::vector<TZrOrvaneReportItem> out;
+    for (const TZrOrvaneReportItem& r : FReports)
+        if (r.FRPZelmCode == key)
+            out.push_back(r);
+    return out;
+}
+
+void TOrvaneDayReports::Replace(std::vector<TZrOrvaneReportItem> reports) {
+    std::lock_guard<std::mutex> lock(FLock);
+    FReports = std::move(reports);
+}
+
 // ---- TZrOrvaneItem -------------------------------------------------------------
 
-TZrOrvaneItem::TZrOrvaneItem(std::string code, ZrPtr<core::IComm> comm, TOrvaneServer server, int timeoutSeconds)
-    : FCode(std::move(code)), FComm(std::move(comm)), FServer(std::move(server)), FTimeout(timeoutSeconds) {}
+TZrOrvaneItem::TZrOrvaneItem(std::string code, ZrPtr<core::IComm> comm, TOrvaneServer server, int timeoutSeconds,
+                             std::shared_ptr<const TOrvaneDayReports> dayReports)
+    : FCode(std::move(code)),
+      FComm(std::move(comm)),
+      FServer(std::move(server)),
+      FTimeout(timeoutSeconds),
+      FDayReports(std::move(dayReports)) {}
 
 TZrOrvaneItem::~TZrOrvaneItem() { CancelLastRequest(); }
 
@@ -157,7 +251,9 @@ std::vector<TZrOrvaneLightDataItem> TZrOrvaneItem::GetOrvaneLightList() {
     return FRatings;
 }
 
-std::vector<TZrOrvaneReportItem> TZrOrvaneItem::GetOrvaneReportList() { return {}; }
+std::vector<TZrOrvaneReportItem> TZrOrvaneItem::GetOrvaneReportList() {
+    return FDayReports ? FDayReports->Of(FCode) : std::vector<TZrOrvaneReportItem>{};
+}
 
 double TZrOrvaneItem::GetOrvaneTrigetPriceData(int valueID) {
     std::lock_guard<std::mutex> lock(FLock);
@@ -176,13 +272,7 @@ double TZrOrvaneItem::GetOrvaneTrigetPriceData(int valueID) {
 void TZrOrvaneItem::RequestData(int dataType, const std::vector<std::string>&, std::function<void(int)> done) {
     if ((dataType != kOrvaneRatings && dataType != kOrvaneTargetPrices) || !FComm || FServer.Host.empty())
         return;
-    std::uint64_t token;
-    {
-        TOrvaneJobs& jobs = OrvaneJobs();
-        std::lock_guard<std::mutex> lock(jobs.Lock);
-        token = ++jobs.Next;
-        jobs.Live[token] = {weak_from_this(), dataType, std::move(done)};
-    }
+    const std::uint64_t token = AddOrvaneJob({weak_from_this(), {}, dataType, std::move(done)});
     {
         std::lock_guard<std::mutex> lock(FLock);
         FLastToken = token;
@@ -224,8 +314,36 @@ void TZrOrvaneItem::Arrived(int dataType, bool ok, std::string_view body) {
 
 // ---- TZrOrvaneManager ----------------------------------------------------------
 
-TZrOrvaneManager::TZrOrvaneManager(ZrPtr<core::IComm> comm, TOrvaneServer server, int timeoutSeconds)
-    : FComm(std::move(comm)), FServer(std::move(server)), FTimeout(timeoutSeconds) {}
+TZrOrvaneManager::TZrOrvaneManager(ZrPtr<core::IComm> comm, TOrvaneServer server, int timeoutSeconds,
+                                   std::chrono::milliseconds dayReportsRefresh)
+    : FComm(std::move(comm)),
+      FServer(std::move(server)),
+      FTimeout(timeoutSeconds),
+      FDayReportsRefresh(dayReportsRefresh) {}
+
+TZrOrvaneManager::~TZrOrvaneManager() {
+    if (FDayReportsToken)
+        ForgetOrvaneJob(FDayReportsToken);
+}
+
+void TZrOrvaneManager::RefreshDayReports() {
+    if (!FComm || FServer.Host.empty())
+        return;
+    std::uint64_t previous;
+    const std::uint64_t token = AddOrvaneJob({{}, FDayReports, kOrvaneQuoteTimeReports, {}});
+    {
+        std::lock_guard<std::mutex> lock(FLock);
+        FDayReportsAsked = std::chrono::steady_clock::now();
+        previous = std::exchange(FDayReportsToken, token);
+    }
+    // The latest request wins.
+    if (previous)
+        ForgetOrvaneJob(previous);
+    if (FComm->ExecuteByGetAsync(FServer.Host, FServer.Port, kOrvaneDayReportsPath, FTimeout,
+                                 reinterpret_cast<void*>(static_cast<std::uintptr_t>(token)), OnOrvaneDownloaded, {},
+                                 {}, false) == 0)
+        ForgetOrvaneJob(token);
+}
 
 std::shared_ptr<IOrvaneItem> TZrOrvaneManager::GetOrvane(const std::string& code) {
     if (code.empty())
@@ -234,35 +352,31 @@ std::shared_ptr<IOrvaneItem> TZrOrvaneManager::GetOrvane(const std::string& code
     std::lock_guard<std::mutex> lock(FLock);
     std::shared_ptr<TZrOrvaneItem>& item = FItems[key];
     if (!item)
-        item = std::make_shared<TZrOrvaneItem>(key, FComm, FServer, FTimeout);
+        item = std::make_shared<TZrOrvaneItem>(key, FComm, FServer, FTimeout, FDayReports);
     return item;
 }
 
 std::vector<TZrOrvaneReportItem> TZrOrvaneManager::GetOrvaneListData(std::int32_t kind, const std::string& code) {
-    std::vector<TZrOrvaneReportItem> out;
     if (kind != kOrvaneQuoteTimeReports)
-        return out;
-    std::vector<std::pair<std::string, std::shared_ptr<TZrOrvaneItem>>> items;
+        return {};
+    bool due;
     {
         std::lock_guard<std::mutex> lock(FLock);
-        const std::string key = platform::text::asciiUpper(code);
-        for (const auto& [held, item] : FItems)
-            if (key.empty() || held == key)
-                items.emplace_back(held, item);
+        const auto now = std::chrono::steady_clock::now();
+        due = !FDayReportsAsked || now - *FDayReportsAsked >= FDayReportsRefresh;
+        // One download at a time, unless the last one has outlived its time-out.
+        if (due && FDayReportsToken && OrvaneJobLive(FDayReportsToken) &&
+            now - *FDayReportsAsked < std::chrono::seconds(FTimeout + 1))
+            due = false;
     }
-    for (const auto& [held, item] : items)
-        for (TZrOrvaneReportItem r : item->GetOrvaneReportList()) {
-            r.FRPZelmCode = held;
-            out.push_back(std::move(r));
-        }
-    return out;
+    if (due)
+        RefreshDayReports();
+    return FDayReports->Of(code);
 }
 
 void TZrOrvaneManager::GetStockAssess(const std::string&, int, int, const std::string&) {}
 
-std::shared_ptr<IOrvaneManager> SharedOrvaneManager(const ZrPtr<core::IComm>& comm) {
-    const ZrPtr<TZrUserAddInBase>& addIn = GlobalAddIn();
-    const ZrPtr<IZrContext> ctx = addIn ? addIn->GetContext() : nullptr;
+std::shared_ptr<IOrvaneManager> SharedOrvaneManager(IZrContext* ctx, const ZrPtr<core::IComm>& comm) {
     const ZrPtr<IZrCache> cache = ctx ? ctx->GetCache() : nullptr;
     if (!cache)
         return nullptr;
@@ -279,7 +393,24 @@ std::shared_ptr<IOrvaneManager> SharedOrvaneManager(const ZrPtr<core::IComm>& co
     auto manager = std::make_shared<TZrOrvaneManager>(comm, server);
     cache->SetObject(kOrvaneCacheKey,
                      ZrPtr<IZrUnknown>(static_cast<IZrOrvaneService*>(zrMake<TZrOrvaneService>(manager).get())));
+    // The report lists and the intraday markers read the day's reports
+    // before their first refresh.
+    manager->RefreshDayReports();
     return manager;
+}
+
+std::shared_ptr<IOrvaneManager> SharedOrvaneManager(const ZrPtr<core::IComm>& comm) {
+    const ZrPtr<TZrUserAddInBase>& addIn = GlobalAddIn();
+    const ZrPtr<IZrContext> ctx = addIn ? addIn->GetContext() : nullptr;
+    return SharedOrvaneManager(ctx.get(), comm);
+}
+
+std::shared_ptr<IOrvaneManager> FrameOrvaneManager(widgets::TGraphicsFrame* frame) {
+    if (const auto* s = dynamic_cast<const IOrvaneManagerSource*>(frame))
+        if (std::shared_ptr<IOrvaneManager> m = s->OrvaneManager())
+            return m;
+    auto* ex = dynamic_cast<widgets::TGraphicsFrameEx*>(frame);
+    return ex ? SharedOrvaneManager(ex->m_icomm) : nullptr;
 }
 
 }  // namespace quotes::charts::addins

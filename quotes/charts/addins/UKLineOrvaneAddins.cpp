@@ -19,15 +19,6 @@ namespace {
 
 bool IsLightButton(const widgets::TGPVirtualControl* c) { return dynamic_cast<const TGPLightButton*>(c) != nullptr; }
 
-// The research view's manager of the frame when it holds one, else the
-// program's, over the frame's communication object.
-std::shared_ptr<IOrvaneManager> FrameOrvaneManager(widgets::TGraphicsFrameEx* f) {
-    if (const auto* s = dynamic_cast<const IOrvaneManagerSource*>(f))
-        if (std::shared_ptr<IOrvaneManager> m = s->OrvaneManager())
-            return m;
-    return f ? SharedOrvaneManager(f->m_icomm) : nullptr;
-}
-
 gfx::Color KeyColor(const widgets::TColorMgrEx* m, const char* key) {
     const gfx::Color* slot = m ? m->colorSlot(key) : nullptr;
     return slot ? *slot : 0xFFFFFF;

@@ -1,6 +1,5 @@
 #include "quotes/charts/minute/UGPMinuteIndex.h"
 
-#include "core/format/ZrFormat.h"
 #include "quotedata/indicators/UIndexCfgMgr.h"
 #include "quotes/charts/minute/MinuteDialogs.h"
 #include "quotes/charts/minute/MinuteRender.h"
@@ -9,6 +8,7 @@
 #include "widgets/frame/GPButton.h"
 #include "widgets/frame/GraphicsFrame.h"
 #include "widgets/indicators/IIndicatorSettingsSource.h"
+#include "widgets/pageframe/GraphicsFrameEx.h"
 #include "widgets/uColorMgrEx.h"
 
 #include <algorithm>
@@ -25,7 +25,17 @@ constexpr const char* kCustomCaptionOn = "指标▲";
 
 // ---- the pane ------------------------------------------------------------------
 
-TGPMinuteIndex::TGPMinuteIndex() { SetShowCloseButton(true); }
+TGPMinuteIndex::TGPMinuteIndex() {
+    SetShowCloseButton(true);
+    FFormats = [this](std::string_view AName) -> const quotedata::TZrHQFormatItem* {
+        auto* frame = dynamic_cast<widgets::TGraphicsFrameEx*>(ParentFrame());
+        return frame && m_src ? frame->GetFormatItem(m_src->SecurityID(), AName) : nullptr;
+    };
+}
+
+const quotedata::TZrHQFormatItem* TGPMinuteIndex::ItemFormat() const {
+    return FFormats && m_CurIndexItem ? FFormats(m_CurIndexItem->FormatName) : nullptr;
+}
 
 TGPMinuteIndex::~TGPMinuteIndex() = default;
 
@@ -240,7 +250,7 @@ void TGPMinuteIndex::UpdateInfoText(int nIndex, int nCycle) {
         if (minutes[l] < 0)
             continue;
         m_strTitle += std::string(" ") + m_CurIndexItem->Lines[l].Caption + " " +
-                      core::format::FormatFixed(m_values[l][static_cast<std::size_t>(minutes[l])], 2);
+                      FormatByItem(ItemFormat(), "%.2f", m_values[l][static_cast<std::size_t>(minutes[l])]);
     }
 }
 
@@ -255,6 +265,9 @@ void TGPMinuteIndex::PaintBkgnd(gfx::Canvas& dc, gfx::Rect& rcRect, gfx::Rect&) 
         TMinuteIndexRender r(m_ColorMgr);
         r.VC = &m_maps[d];
         r.ScaleList = m_ScaleInfoList;
+        // Fund figures run to hundreds of millions: the item's format
+        // shortens them to units, so the labels fit left of the plot.
+        r.FormatItem = ItemFormat();
         r.MinIndent = 30;
         r.SetFontId(7);
         r.DrawRightText = d == 0 || (m_bHaveData && slot.DrawRightText);

@@ -58,6 +58,10 @@ public:
     void SetChart(TGPMinute* AChart) { m_chart = AChart; }
     TGPMinute* Chart() const;
     void SetAnalyzer(ZrPtr<TGPMinuteConfigAnalyzer> AAnalyzer) { m_ConfigAnalyzer = std::move(AAnalyzer); }
+    // The formats of the axis labels and the title's values, by the item's
+    // format name; the frame's for the shown security's market until a
+    // caller hands in its own.
+    void SetFormats(TFormatLookup AFormats) { FFormats = std::move(AFormats); }
 
     void OnChangeCode() override;
     void OnDataUpdate(bool bSelfUpdate) override;
@@ -98,12 +102,14 @@ protected:
 
 private:
     gfx::Color Scheme(const char* AKey) const;
+    const quotedata::TZrHQFormatItem* ItemFormat() const;
     void BindDataObject();
     // The current item's data items become the widget's subscription; a
     // shown pane subscribes them and asks for the item's history.
     void SubscribeItem();
 
     IMinuteDataSource* m_src = nullptr;
+    TFormatLookup FFormats;
     std::unique_ptr<TMinuteSecuritySource> m_secSrc;  // over the data object
     TGPMinute* m_chart = nullptr;
     TGPMinuteIndexContainer* m_strip = nullptr;

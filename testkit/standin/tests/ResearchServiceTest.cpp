@@ -102,6 +102,37 @@ TEST(StandinResearch, SharesHaveRatingsTargetsAndMinesOnTheirTradingDays) {
     }
 }
 
+// The day's research reports: a few per share in the trading hours, at
+// least one for a code ending in 0, none for an index; the whole list in
+// one answer, or one share's.
+TEST(StandinResearch, TheDaysReportsOfEveryShare) {
+    EXPECT_EQ(dayReportsJson({{"600000.SH", "0945", "甲", "点评\"A\"", 1}}),
+              R"({"reports":[{"code":"600000.SH","time":"0945","writer":"甲","title":"点评\"A\"","change":1}]})");
+    const ResearchService service(ResearchUniverse(), 7, ResearchBars);
+    for (uint64_t seed = 1; seed < 10; ++seed)
+        EXPECT_FALSE(ResearchService(ResearchUniverse(), seed, ResearchBars).dayReports("600000.SH").empty());
+    EXPECT_TRUE(service.dayReports("000300.SH").empty());
+    std::size_t all = 0;
+    for (const char* code : {"600000.SH", "000001.SZ", "600009.SH"}) {
+        const std::vector<DayReport> own = service.dayReports(code);
+        all += own.size();
+        EXPECT_LE(own.size(), 3u);
+        for (std::size_t i = 0; i < own.size(); ++i) {
+            const int hhmm = std::stoi(own[i].time);
+            EXPECT_TRUE((hhmm >= 930 && hhmm <= 1130) || (hhmm >= 1300 && hhmm <= 1500)) << own[i].time;
+            EXPECT_EQ(own[i].code, code);
+            EXPECT_TRUE(own[i].change >= -1 && own[i].change <= 3 && own[i].change != 2);
+            if (i > 0) {
+                EXPECT_LE(own[i - 1].time, own[i].time);
+            }
+        }
+    }
+    EXPECT_EQ(service.dayReports().size(), all);
+    EXPECT_EQ(service.answer(ResearchGet(kDayReportsPath, "x", "")).body, dayReportsJson(service.dayReports()));
+    EXPECT_EQ(service.answer(ResearchGet(kDayReportsPath, "StockCode", "600000.SH")).body,
+              dayReportsJson(service.dayReports("600000.SH")));
+}
+
 TEST(StandinResearch, AnswersByPathCodeAndGuid) {
     const ResearchService service(ResearchUniverse(), 7, ResearchBars);
     HttpAnswer a = service.answer(ResearchGet(kRatingsPath, "StockCode", "600000.SH"));

@@ -7,14 +7,19 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
+#include <QTimer>
 #include <QWidget>
 
 #include <filesystem>
 
 #include "core/contracts/ILog.h"
 #include "core/quote/UHQGlobalCommandIntf.h"
+#include "pad/CompositeWidgetsMgr.h"
 #include "pad/ui/FormComposite.h"
 #include "quotes/addin/tests/AddinFakes.h"
 #include "quotes/addin/uZrHQTestAddIn.h"
@@ -79,6 +84,10 @@ struct QuotesPage : ::testing::Test {
         root.write("install/etc/HQ/Frame/FP0010.hqc", "<Root/>");
         // The quotes frame's layout is the one the installation ships.
         fs::copy_file(testkit::sourceDir() / "etc/HQ/Frame/FP0001.hqc", root / "install/etc/HQ/Frame/FP0001.hqc");
+        // So is the pad's blank view, from which the pad makes its first view.
+        fs::create_directories(root / "install/etc/HQ/Views");
+        fs::copy_file(testkit::binDir().parent_path() / "etc/HQ/Views/ViewBlank.kvxt",
+                      root / "install/etc/HQ/Views/ViewBlank.kvxt");
         platform::paths::setInstallRoot(root / "install");
         platform::paths::setUserDir(root / "user");
         platform::ipc::setRuntimeDir(root / "run");
@@ -365,6 +374,54 @@ TEST_F(QuotesPage, ThePadCommandOpensOneMainPanelAndLogsTheMonitors) {
     context->commands->DoCommand(1003, nullptr);
     EXPECT_EQ(boxes, std::vector<std::string>{"启动ZelmPad: 对不起，ZelmPad不支持多开。"});
     EXPECT_EQ(audit->records.size(), 1u);
+}
+
+// The pad manager's questions reach the desktop: a box over the open panel
+// answers Yes or No as clicked, an input box gives what was typed once its
+// check passes.
+TEST_F(QuotesPage, ThePadsQuestionsAndInputsAreAskedOnTheDesktop) {
+    principal->rights = {"F_ZELMPAD"};
+    context->commands->DoCommand(1003, nullptr);
+    ASSERT_TRUE(addIn->Ui().FreePadMainOpen());
+    pad::TCompositeWidgetsMgr* mgr = addIn->PadManager();
+    ASSERT_NE(mgr->Dialogs, nullptr);
+    const auto answer = [](const std::function<void(QWidget*)>& AWith) {
+        QTimer::singleShot(0, [AWith] {
+            QWidget* modal = QApplication::activeModalWidget();
+            ASSERT_NE(modal, nullptr);
+            AWith(modal);
+        });
+    };
+    answer([](QWidget* box) {
+        auto* m = qobject_cast<QMessageBox*>(box);
+        ASSERT_NE(m, nullptr);
+        EXPECT_EQ(m->text().toStdString(), "确定删除页面“页1”？");
+        m->button(QMessageBox::Yes)->click();
+    });
+    EXPECT_EQ(mgr->ShowMessage("确定删除页面“页1”？", "提示", pad::TPadMsgIcon::Question, pad::TPadMsgButtons::YesNo),
+              pad::TPadMsgResult::Yes);
+    std::vector<std::string> checked;
+    answer([](QWidget* dialog) {
+        auto* edit = dialog->findChild<QLineEdit*>();
+        ASSERT_NE(edit, nullptr);
+        edit->setText("bad/name");
+        QMetaObject::invokeMethod(dialog, [dialog] {
+            auto* edit = dialog->findChild<QLineEdit*>();
+            for (QPushButton* b : dialog->findChildren<QPushButton*>())
+                if (b->isDefault()) {
+                    b->click();  // refused: the dialog stays
+                    edit->setText("kvx2");
+                    b->click();
+                }
+        });
+    });
+    const std::optional<std::string> name =
+        mgr->Dialogs->InputQuery("页面名称", "重命名导入页面名称：", "页1", [&checked](const std::string& n) {
+            checked.push_back(n);
+            return n.find('/') == std::string::npos;
+        });
+    EXPECT_EQ(name, std::optional<std::string>("kvx2"));
+    EXPECT_EQ(checked, (std::vector<std::string>{"bad/name", "kvx2"}));
 }
 
 TEST_F(QuotesPage, TheCompiledInAddInRegistersAndFinalises) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <mutex>
 
 namespace quotes::charts::addins::test {
 namespace {
@@ -35,6 +36,27 @@ TEST(OrvaneData, RatingsAndTargetPricesAreReadOrRefusedWhole) {
                             R"({"high":-1,"average":1,"low":1})"})
         EXPECT_FALSE(ReadOrvaneTargetPrices(bad)) << bad;
     EXPECT_EQ(OrvaneRatingsPath("60&1"), "/orvane/ratings.aspx?StockCode=60%261");
+
+    const auto day = ReadOrvaneDayReports(
+        R"({"date":20260105,"reports":[{"code":"600000.sh","time":"0945","writer":"甲证券","title":"买入","change":1},)"
+        R"({"code":"000001.SZ","time":"1310","writer":"乙证券","title":"观望","change":7}]})");
+    ASSERT_TRUE(day);
+    ASSERT_EQ(day->size(), 2u);
+    EXPECT_EQ((*day)[0].FRPZelmCode, "600000.SH");
+    EXPECT_EQ((*day)[0].FRPTime, "0945");
+    EXPECT_EQ((*day)[0].FRPWriter, "甲证券");
+    EXPECT_EQ((*day)[0].FRPTitle, "买入");
+    EXPECT_EQ((*day)[0].FRPAChange, 1);
+    EXPECT_EQ((*day)[1].FRPAChange, -2);  // a change the markers do not know
+    EXPECT_TRUE(ReadOrvaneDayReports(R"({"reports":[]})")->empty());
+    for (const char* bad :
+         {"", "[]", R"({"reports":{}})", R"({"reports":[1]})",
+          R"({"reports":[{"code":"","time":"0945","writer":"w","title":"t","change":1}]})",
+          R"({"reports":[{"code":"600000.SH","time":"945","writer":"w","title":"t","change":1}]})",
+          R"({"reports":[{"code":"600000.SH","time":"2561","writer":"w","title":"t","change":1}]})",
+          R"({"reports":[{"code":"600000.SH","time":"0945","title":"t","change":1}]})",
+          R"({"reports":[{"code":"600000.SH","time":"0945","writer":"w","title":"t","change":"1"}]})"})
+        EXPECT_FALSE(ReadOrvaneDayReports(bad)) << bad;
     EXPECT_EQ(OrvaneTargetPricePath("600000.SH"), "/orvane/targetprice.aspx?StockCode=600000.SH");
 }
 
@@ -44,6 +66,10 @@ struct OrvaneItems : ::testing::Test {
             testkit::HttpAnswer a = testkit::httpAnswer(200, ratings, "application/json");
             a.delay = delay;
             return a;
+        });
+        http.on("GET", kOrvaneDayReportsPath, [this](const testkit::HttpRequest&) {
+            std::lock_guard<std::mutex> lock(dayLock);
+            return testkit::httpAnswer(200, dayReports, "application/json");
         });
         http.on("GET", "/orvane/targetprice.aspx", [this](const testkit::HttpRequest&) {
             testkit::HttpAnswer a = testkit::httpAnswer(200, targets, "application/json");
@@ -68,7 +94,56 @@ struct OrvaneItems : ::testing::Test {
     std::string ratings = R"({"code":"600000.SH","ratings":[{"date":20260105,"title":"上调","flag":1}]})";
     std::string targets = R"({"code":"600000.SH","high":12.5,"average":11.2,"low":9.8})";
     std::chrono::milliseconds delay{0}, targetsDelay{0};
+    std::mutex dayLock;
+    std::string dayReports =
+        R"({"date":20260105,"reports":[{"code":"600000.SH","time":"0945","writer":"甲","title":"买入","change":1},)"
+        R"({"code":"000001.SZ","time":"1030","writer":"乙","title":"增持","change":0},)"
+        R"({"code":"600000.SH","time":"1400","writer":"丙","title":"卖出","change":-1}]})";
 };
+
+// The day's reports of every security come in one answer: the list of 504
+// serves all codes or one, the items answer their own; a list past its
+// interval is asked for again and a broken answer keeps the last one.
+TEST_F(OrvaneItems, TheDaysReportsServeEveryCodeAndRefreshWhenOld) {
+    TZrOrvaneManager manager(comm, {"127.0.0.1", http.port()}, 5, std::chrono::milliseconds(0));
+    EXPECT_TRUE(manager.GetOrvaneListData(kOrvaneRatings, "").empty());
+    ASSERT_TRUE(testkit::waitFor([&] { return manager.GetOrvaneListData(kOrvaneQuoteTimeReports, "").size() == 3; }));
+    EXPECT_EQ(http.requests().back().target, kOrvaneDayReportsPath);
+    const std::vector<TZrOrvaneReportItem> own = manager.GetOrvaneListData(kOrvaneQuoteTimeReports, "600000.sh");
+    ASSERT_EQ(own.size(), 2u);
+    EXPECT_EQ(own[0].FRPWriter, "甲");
+    EXPECT_EQ(own[1].FRPTime, "1400");
+    EXPECT_EQ(manager.GetOrvane("000001.SZ")->GetOrvaneReportList().size(), 1u);
+
+    {
+        std::lock_guard<std::mutex> lock(dayLock);
+        dayReports = R"({"reports":[{"code":"000002.SZ","time":"1100","writer":"丁","title":"买入","change":3}]})";
+    }
+    ASSERT_TRUE(testkit::waitFor([&] {
+        const auto all = manager.GetOrvaneListData(kOrvaneQuoteTimeReports, "");
+        return all.size() == 1 && all[0].FRPZelmCode == "000002.SZ";
+    }));
+    {
+        std::lock_guard<std::mutex> lock(dayLock);
+        dayReports = "{broken";
+    }
+    const std::size_t asked = http.requests().size();
+    ASSERT_TRUE(testkit::waitFor([&] {
+        manager.GetOrvaneListData(kOrvaneQuoteTimeReports, "");
+        return http.requests().size() > asked + 1;
+    }));
+    EXPECT_EQ(manager.GetOrvaneListData(kOrvaneQuoteTimeReports, "000002.SZ").size(), 1u);
+}
+
+// Within its interval the list is not asked for again.
+TEST_F(OrvaneItems, AFreshDayListIsNotAskedForAgain) {
+    TZrOrvaneManager manager(comm, {"127.0.0.1", http.port()}, 5, std::chrono::hours(1));
+    manager.RefreshDayReports();
+    ASSERT_TRUE(testkit::waitFor([&] { return manager.GetOrvaneListData(kOrvaneQuoteTimeReports, "").size() == 3; }));
+    for (int k = 0; k < 5; ++k)
+        manager.GetOrvaneListData(kOrvaneQuoteTimeReports, "600000.SH");
+    EXPECT_EQ(http.requests().size(), 1u);
+}
 
 TEST_F(OrvaneItems, AnItemPerCodeFetchesItsRatingsAndTargetPrices) {
     TZrOrvaneManager manager(comm, {"127.0.0.1", http.port()}, 5);

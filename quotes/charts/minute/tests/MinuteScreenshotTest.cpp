@@ -2,6 +2,8 @@
 // flow pane, and of a fixed minute chart, painted by the QImage back end
 // into the build folder; a few pixels prove the lines and grid are there.
 
+#include "quotedata/QuoteDataHost.h"
+#include "quotedata/uZrHQFormatUtils.h"
 #include "quotes/charts/minute/MinuteFixLogic.h"
 #include "quotes/charts/minute/UGPMinuteIndex.h"
 #include "quotes/charts/minute/UGPMinuteMain.h"
@@ -91,8 +93,12 @@ TEST(MinuteScreenshot, TheWidgetsTwoDaysWithIndexAndFundFlow) {
     scene::MinuteScene data(10, 10, 2);
     kit::VectorMinuteSource src, index;
     src.days = data.data;
-    src.extra[250] = data.panes[0].values[0];
-    src.extra[251] = data.panes[0].values[1];
+    // Fund flows in yuan run to tens of millions.
+    for (int id : {250, 251}) {
+        src.extra[id] = data.panes[0].values[static_cast<std::size_t>(id - 250)];
+        for (double& v : src.extra[id])
+            v *= 1e4;
+    }
     index.code = "000001.SH";
     index.days.resize(1);
     index.days[0].Price = data.index.Price;
@@ -119,6 +125,16 @@ TEST(MinuteScreenshot, TheWidgetsTwoDaysWithIndexAndFundFlow) {
     pane->SetAnalyzer(analyzer);
     pane->SetDefIndexType(51);
     pane->SetIsSelected(true);
+    // The shipped format of the pane's axis (etc/HQ/FormatColumns.xml).
+    quotedata::TZrHQFormatItem units("MinuteIndex_MF", "[ROUNDUNITS:2]", "", "PRICEUP", "PRICEDOWN", "PRICESAME", "",
+                                     nullptr);
+    struct SchemeColors : quotedata::IQuoteColorManager {
+        widgets::TColorMgrEx* scheme;
+        std::uint32_t GetColor(const std::string& key) override { return scheme->GetColor(key); }
+    } colors;
+    colors.scheme = &scheme;
+    units.ResolveColors(&colors);
+    pane->SetFormats([&units](std::string_view AName) { return AName == "MinuteIndex_MF" ? &units : nullptr; });
     pane->ChangeCode();
     pane->UpdateInfoText(0, -1);
     frame.InvalidateRect(frame.ClientRect(), true);
@@ -133,6 +149,14 @@ TEST(MinuteScreenshot, TheWidgetsTwoDaysWithIndexAndFundFlow) {
     EXPECT_GT(CountColour(b, chartPlot, *scheme.colorSlot("HQC_MINUTEPRICE")), 200);
     EXPECT_GT(CountColour(b, chartPlot, *scheme.colorSlot("HQC_ADDEDINDEXPRICE")), 100);
     EXPECT_GT(CountColour(b, panePlot, *scheme.colorSlot("HQC_PRICEUP")), 50);
+    // The axis labels left of the pane's plot end before the window's edge:
+    // its first columns keep the background below the title row.
+    const gfx::Color back = *scheme.colorSlot("HQC_BACKGD");
+    const gfx::Rect edge{0, panePlot.top, 3, panePlot.bottom};
+    EXPECT_EQ(CountColour(b, edge, back), edge.width() * edge.height());
+    // ... while the labels are there, beside it.
+    const gfx::Rect labels{3, panePlot.top, panePlot.left - 3, panePlot.bottom};
+    EXPECT_GT(CountColour(b, labels, *scheme.colorSlot("HQC_PRICEUP")), 20);
 }
 
 TEST(MinuteScreenshot, FixedMinuteChart) {

@@ -13,6 +13,7 @@
 
 #include "core/rtti/PublishedClass.h"
 #include "quotedata/indicators/UIndexCfgMgr.h"
+#include "quotedata/uZrHQFormatUtils.h"
 #include "quotedata/uZrHQUtils.h"
 #include "testkit/TempDir.h"
 #include "widgets/frame/GPButton.h"
@@ -563,6 +564,35 @@ TEST_F(Panes, TheFundFlowPaneKeepsZeroInItsRangeAndTitlesTheLastMinute) {
     // No series: 0 .. 100.
     EXPECT_FALSE(second->HaveData());
     EXPECT_DOUBLE_EQ(second->Range().Max, 100);
+}
+
+// The axis labels and the title's values take the item's format, which the
+// frame hands out by the item's format name.
+TEST_F(Panes, TheAxisLabelsAndTitleTakeTheItemsFormat) {
+    const quotedata::TZrHQFormatItem units("MinuteIndex_MF", "[ROUNDUNITS:2]", "", "", "", "", "", nullptr);
+    std::vector<std::string> asked;
+    mf->SetFormats([&](std::string_view AName) -> const quotedata::TZrHQFormatItem* {
+        asked.emplace_back(AName);
+        return AName == "MinuteIndex_MF" ? &units : nullptr;
+    });
+    src.extra[250] = {-3.2e7, 1.5e8, 4.1e8};
+    src.extra[251] = {-3.2e7, -1.7e7, 2.4e8};
+    mf->SetInitHeight(150);  // the pane's height outside a laid-out page
+    mf->LoadData();
+    mf->Layout();
+    gfx::RecordingCanvas dc(800, 600);
+    gfx::Rect rc{0, 0, 800, 150}, inv = rc;
+    mf->PaintBkgnd(dc, rc, inv);
+    std::vector<std::string> labels;
+    for (const gfx::RecordedOp& op : dc.opsOf(gfx::OpKind::DrawText))
+        if (op.rect.right == mf->GlyphRect().left - 3)
+            labels.push_back(op.text);
+    ASSERT_GE(labels.size(), 3u);
+    for (const std::string& l : labels)
+        EXPECT_TRUE(l.ends_with("亿") || l.ends_with("万") || l.find('.') == std::string::npos) << l;
+    EXPECT_NE(std::find(asked.begin(), asked.end(), "MinuteIndex_MF"), asked.end());
+    mf->UpdateInfoText(0, 99);
+    EXPECT_EQ(mf->TitleText(), "资金流向 1分钟 4.10亿 全天累计 2.40亿");
 }
 
 TEST_F(Panes, TheStripSwitchesTheSelectedPane) {
