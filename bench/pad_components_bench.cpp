@@ -31,17 +31,7 @@ using namespace quotes::charts;
 
 constexpr int kComponents = 10;
 
-template <class W>
-class PadSchemed : public W {
-public:
-    PadSchemed(widgets::TColorMgrEx* scheme, std::uint32_t id, int initHeight) {
-        this->SetScheme(scheme);
-        this->SetID(id);
-        this->SetAlign(widgets::TAlign::alClient);
-        this->SetInitHeight(initHeight);
-        this->SetVisible(true);
-    }
-};
+using kit::Schemed;
 
 // One component window's frame: the chart's container, the chart and the pane.
 struct Component {
@@ -49,8 +39,8 @@ struct Component {
     widgets::test::TestHost host{480, 360, false};
     widgets::test::TestFrame frame;
     TGPMinuteMain* box = new TGPMinuteMain();
-    PadSchemed<TGPMinute>* chart = new PadSchemed<TGPMinute>(&scheme, 1, 260);
-    PadSchemed<TGPMinuteIndex>* flow = new PadSchemed<TGPMinuteIndex>(&scheme, 2, 100);
+    Schemed<TGPMinute>* chart = new Schemed<TGPMinute>(&scheme, 1, 260);
+    Schemed<TGPMinuteIndex>* flow = new Schemed<TGPMinuteIndex>(&scheme, 2, 100);
     kit::VectorMinuteSource src;
 
     explicit Component(const scene::MinuteScene& AData) {

@@ -27,17 +27,7 @@ using namespace quotes::charts;
 
 void ensureApp() { bench::EnsureApp<QGuiApplication>(); }
 
-template <class W>
-class Schemed : public W {
-public:
-    Schemed(widgets::TColorMgrEx* scheme, std::uint32_t id, int initHeight) {
-        this->SetScheme(scheme);
-        this->SetID(id);
-        this->SetAlign(widgets::TAlign::alClient);
-        this->SetInitHeight(initHeight);
-        this->SetVisible(true);
-    }
-};
+using kit::Schemed;
 
 // A page frame with the container, the chart and two panes.
 struct Page {

@@ -281,6 +281,10 @@ protected:
     // The indicator pane under 600000's intraday chart: its fund flow, then
     // the strip's 资金博弈 and 买卖力道, each with the stand-in's figures.
     void IntradayIndicatorPanes();
+    // 600000 by the smart input, brought to its intraday chart (F5 from the
+    // K-line where the page remembered that); the screen of the step.
+    Screen IntradayOf600000(const std::string& AStep);
+    static bool ShowsIntradayOf600000(const Screen& AScreen);
     // The listed warrants' file the warrant calculator fetched; the beta
     // calculator again: a company's figures exported by 导出到Excel, the
     // workbook read back carries its chart of the returns (an XY scatter of
@@ -4280,28 +4284,36 @@ void Tour::MinuteCycleBasisPane() {
 // flow first: its title names the item and each line's latest value. A tab
 // of the strip under it switches the pane, which asks for that item's
 // minutes: 资金博弈 (the four order sizes) and 买卖力道.
-void Tour::IntradayIndicatorPanes() {
-    Command("600000", "浦发银行");
-    // The master form's chart: a pad component of an earlier step may show
-    // an intraday chart of its own, and hold the keys.
-    const auto intraday = [](const Screen& s) {
-        const ScreenEntry* chart = MasterPageObject(s, "TGPMinute");
-        if (!chart)
-            return false;
-        for (const std::string& t : s.texts(*chart))
-            if (t.rfind("600000.SH[浦发银行]", 0) == 0)
-                return true;
+// Whether the master form's chart is 600000's intraday chart: a pad
+// component of an earlier step may show an intraday chart of its own, and
+// hold the keys.
+bool Tour::ShowsIntradayOf600000(const Screen& AScreen) {
+    const ScreenEntry* chart = MasterPageObject(AScreen, "TGPMinute");
+    if (!chart)
         return false;
-    };
-    Screen s = Step("minute-index-share", [&](const Screen& s) {
-        return !s.window("TfrmCommand") && (intraday(s) || MasterPageObject(s, "TGPKLine"));
+    for (const std::string& t : AScreen.texts(*chart))
+        if (t.rfind("600000.SH[浦发银行]", 0) == 0)
+            return true;
+    return false;
+}
+
+Screen Tour::IntradayOf600000(const std::string& AStep) {
+    Command("600000", "浦发银行");
+    Screen s = Step(AStep, [&](const Screen& s) {
+        return !s.window("TfrmCommand") && (ShowsIntradayOf600000(s) || MasterPageObject(s, "TGPKLine"));
     });
-    for (int k = 0; k < 3 && !intraday(s); ++k) {
+    for (int k = 0; k < 3 && !ShowsIntradayOf600000(s); ++k) {
         if (const ScreenEntry* kline = MasterPageObject(s, "TGPKLine"))
             display->Click(kline->rect.centreX(), kline->rect.top + 40);
         display->Key(keys::F(5));
-        s = rig.WaitForScreen(intraday, 10s);
+        s = rig.WaitForScreen(ShowsIntradayOf600000, 10s);
     }
+    return s;
+}
+
+void Tour::IntradayIndicatorPanes() {
+    const auto intraday = ShowsIntradayOf600000;
+    Screen s = IntradayOf600000("minute-index-share");
     s = Step("minute-index-intraday", intraday);
     // The pane's title: the caption, then each line's caption and value.
     const auto title = [](const Screen& s) -> std::string {
@@ -4789,25 +4801,8 @@ void Tour::SurveyAndFavouritesSteps() {
 // page with its two components showing quotes. The pad closes at the end
 // and the master form takes the keys again.
 void Tour::ResearchAndPadFileSteps() {
-    Command("600000", "浦发银行");
-    const auto intraday = [](const Screen& s) {
-        const ScreenEntry* chart = MasterPageObject(s, "TGPMinute");
-        if (!chart)
-            return false;
-        for (const std::string& t : s.texts(*chart))
-            if (t.rfind("600000.SH[浦发银行]", 0) == 0)
-                return true;
-        return false;
-    };
-    Screen s = Step("research-day-share", [&](const Screen& s) {
-        return !s.window("TfrmCommand") && (intraday(s) || MasterPageObject(s, "TGPKLine"));
-    });
-    for (int k = 0; k < 3 && !intraday(s); ++k) {
-        if (const ScreenEntry* kline = MasterPageObject(s, "TGPKLine"))
-            display->Click(kline->rect.centreX(), kline->rect.top + 40);
-        display->Key(keys::F(5));
-        s = rig.WaitForScreen(intraday, 10s);
-    }
+    const auto intraday = ShowsIntradayOf600000;
+    Screen s = IntradayOf600000("research-day-share");
     // The markers are read again every 30 s while the chart shows.
     Step(
         "minute-research-reports",

@@ -60,17 +60,7 @@ TEST(MinuteScreenshot, TwoDaysWithIndexAndFundFlow) {
     EXPECT_GT(CountColour(b, s.panes[0].glyph, *s.scheme.colorSlot("HQC_PRICEUP")), 100);
 }
 
-template <class W>
-class Schemed : public W {
-public:
-    Schemed(widgets::TColorMgrEx* scheme, std::uint32_t id, int initHeight) {
-        this->SetScheme(scheme);
-        this->SetID(id);
-        this->SetAlign(widgets::TAlign::alClient);
-        this->SetInitHeight(initHeight);
-        this->SetVisible(true);
-    }
-};
+using kit::Schemed;
 
 TEST(MinuteScreenshot, TheWidgetsTwoDaysWithIndexAndFundFlow) {
     widgets::TColorMgrEx scheme;

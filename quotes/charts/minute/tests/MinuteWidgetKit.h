@@ -1,7 +1,7 @@
 #pragma once
 
 // What the intraday widget tests share: a minute data source over plain
-// vectors.
+// vectors, and chart widgets set up for a test frame.
 
 #include "quotes/charts/minute/UGPMinute.h"
 
@@ -66,6 +66,20 @@ struct VectorMinuteSource : IMinuteDataSource {
         return {d.PrevClose, d.TodayHigh, d.TodayLow, 20260105 - day};
     }
     std::optional<TMinuteGlobalQuote> Global() override { return global; }
+};
+
+// A chart widget of the tests' frames: its colours, id and starting height
+// given, filling its container and shown.
+template <class W>
+class Schemed : public W {
+public:
+    Schemed(widgets::TColorMgrEx* AScheme, std::uint32_t AID, int AInitHeight) {
+        this->SetScheme(AScheme);
+        this->SetID(AID);
+        this->SetAlign(widgets::TAlign::alClient);
+        this->SetInitHeight(AInitHeight);
+        this->SetVisible(true);
+    }
 };
 
 }  // namespace quotes::charts::kit
