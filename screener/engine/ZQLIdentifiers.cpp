@@ -106,6 +106,14 @@ void TQEZQLScript::CompileIdentifierCode(TNoTerminalNode& ACodeNode, Mode AMode)
         FIsClassReference = false;
         return true;
     };
+    // In the layout dialect a routine's own variables hide the script-wide
+    // ones and the host's names, as in Pascal.
+    if (Dialect() == TZQLDialect::Layout && !parens && !isMember && CurrentRoutine) {
+        if (TQEVariableInfo* v = CurrentRoutine->VariableByName(name)) {
+            compileVariable(*v, AMode, construct, x, memberFollows);
+            return;
+        }
+    }
     if (!parens &&
         find(
             static_cast<TQEProperty*>(nullptr), &TQEObjects::FindInstanceByPropertyName,

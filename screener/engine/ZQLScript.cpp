@@ -192,8 +192,9 @@ const std::vector<std::u16string>& TQEZQLScript::Grammar() {
     return grammar;
 }
 
-TQEZQLScript::TQEZQLScript(TQECustomScripter& AScripter) : TQEScript(AScripter) {
-    Parser().SetGrammar(Grammar());
+TQEZQLScript::TQEZQLScript(TQECustomScripter& AScripter, TZQLDialect ADialect)
+    : TQEScript(AScripter), FDialect(ADialect) {
+    Parser().SetGrammar(ADialect == TZQLDialect::Layout ? LayoutGrammar() : Grammar());
     Parser().StringDelimitter = u'\'';
     Parser().Comments = {{u"{", u"}"}, {u"(*", u"*)"}, {u"/*", u"*/"}, {u"//", u"\r"}};
     attachEvents();
@@ -207,6 +208,7 @@ void TQEZQLScript::Clear() {
     FIfCount = FCurrentIf = FCaseCount = FCurrentCase = 0;
     FCaseBranchLevel = FCaseVarIndex = 0;
     FCurrentLoop = lsNone;
+    FGlobalsDeclared.clear();
 }
 
 // --- Helpers ------------------------------------------------------------------------
@@ -242,6 +244,7 @@ bool TQEZQLScript::acceptId(TNoTerminalNode& ANode) {
     bool reserved = false;
     for (const char16_t* r : kReservedWords)
         reserved = reserved || word == r;
+    reserved = reserved || isReserved(word);
     if (!reserved)
         return true;
     // A member name after "." may be spelled like a reserved word.
@@ -360,9 +363,11 @@ void TQEZQLScript::forControlAfter(TNoTerminalNode& ANode) {
     pushStop.vInteger = stop.VarIndex();
     pushStop.vString = stop.VarName;
     const TNoTerminalNode* step = ChildOfRule(ANode.ParentNode(), rStep);
+    // "downto" (the layout dialect) counts down by one.
+    const double implied = ChildOfRule(&ANode, rDownTo) ? -1.0 : 1.0;
     if (!step)
-        PushStackElement(stContext, Variant(1.0));
-    const auto stepValue = step ? readNumber(step->StrToken()) : std::optional<double>(1.0);
+        PushStackElement(stContext, Variant(implied));
+    const auto stepValue = step ? readNumber(step->StrToken()) : std::optional<double>(implied);
     emit(stepValue && *stepValue < 0 ? inOperGE : inOperLE);
     jumpTo(inJumpIfFalse, u"@EndFor" + n);
 }
@@ -497,7 +502,12 @@ void TQEZQLScript::attachEvents() {
         },
         [this](N&) { routineEpilogue(); });
     on(rInputArgs, none, [this](N& n) { inputArgsAfter(n); });
-    on(rVarDecl, none, [this](N& n) { varDeclAfter(n); });
+    if (FDialect == TZQLDialect::Layout) {
+        on(rVarDecl, none, [this](N& n) { typedVarDeclAfter(n); });
+        on(rGlobals, none, [this](N& n) { globalsAfter(n); });
+    } else {
+        on(rVarDecl, none, [this](N& n) { varDeclAfter(n); });
+    }
     on(rCallCode, none, [this](N& n) { CompileIdentifierCode(n, Mode::Statement); });
     on(rDataValCode, none, [this](N& n) { CompileIdentifierCode(n, Mode::Value); });
     on(rDataRefCode, none, [this](N& n) { CompileIdentifierCode(n, Mode::Target); });
