@@ -13,7 +13,12 @@ namespace {
 // The compile-time stack carries the class context as an index: -1 none, -2 late bound.
 constexpr std::int32_t kNoClass = -1, kLateBound = -2;
 
-std::string q(const std::u16string& AName) { return "'" + U8(AName) + "'"; }
+std::string q(const std::u16string& AName) {
+    std::string quoted(1, '\'');
+    quoted += U8(AName);
+    quoted += '\'';
+    return quoted;
+}
 
 }  // namespace
 

@@ -82,8 +82,11 @@ std::vector<TLayoutDeclared> LayoutDeclarations(const TNoTerminalNode& ANode) {
 const std::vector<std::u16string>& TQEZQLScript::LayoutGrammar() {
     static const std::vector<std::u16string> grammar = [] {
         std::vector<std::u16string> g = Grammar();
-        // Script-wide variable sections may stand between the routines.
-        g[rProgram] = uR"~(<program>:[<libraries>] [( {<globals>|<subroutine>})] <main> )~";
+        // A variable section before a routine is script-wide (the routines
+        // after it see it, and it keeps its values between runs); the one
+        // before the main block is the main block's own, as the screening
+        // language has it.
+        g[rProgram] = uR"~(<program>:[<libraries>] [( {<globals> <subroutine>|<subroutine>})] <main> )~";
         // The main block may close with "end.".
         g[rMain] =
             uR"~(<main>:[{program <label>[ ;] [<vardecl>]{<block>|<statement>}|<block>|(<statement> )|<vardecl>[{<block>|(<statement> )}]}][.])~";

@@ -109,11 +109,14 @@ TEST_F(LayoutDialect, TypedSectionsRoutinesAndLoopsOfAPascalScript) {
     s.ExecuteSubroutine("Note");
     EXPECT_EQ(Out, "0[] counted 1 three #6#3 done");
     Out.clear();
-    compile("var FLast: string;\nprocedure Show;\nbegin\n  FLast := FLast + '!';\n  Out := FLast;\nend;\nbegin\nend.");
+    compile(
+        "var FLast: string;\nprocedure Show;\nbegin\n  FLast := FLast + '!';\n  Out := FLast;\nend;\n"
+        "var v: string;\nbegin\n  v := 'main''s own';\nend.");
     s.ExecuteSubroutine("");
     s.ExecuteSubroutine("Show");
     s.ExecuteSubroutine("Show");
     EXPECT_EQ(Out, "!!");
+    EXPECT_EQ(s.InternalClass().PropertyByName(u"v"), nullptr);
 
     // The screening grammar reads none of the dialect's own forms.
     TQEZQLScripter screening;
