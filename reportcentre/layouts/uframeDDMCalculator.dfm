@@ -769,7 +769,7 @@
       '  for i := 1 to Length(AText) do'
       '  begin'
       '    ch := Copy(AText, i, 1);'
-      '    if Pos(ch, ''[]|; ,'') = 0 then'
+      '    if not (ch in [''['', '']'', ''|'', '';'', '' '', '','']) then'
       '      Result := Result + ch;'
       '  end;'
       'end;'

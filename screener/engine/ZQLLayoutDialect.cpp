@@ -6,6 +6,8 @@
 
 #include "screener/engine/ScriptErrors.h"
 #include "screener/engine/Scripter.h"
+#include "screener/engine/VariantOps.h"
+#include "screener/engine/VirtualMachine.h"
 #include "screener/engine/ZQLRules.h"
 #include "screener/engine/ZQLScript.h"
 
@@ -14,7 +16,23 @@ namespace screener::engine {
 namespace {
 
 // Words the dialect keeps for itself besides the screening language's.
-constexpr std::array<const char16_t*, 5> kLayoutReservedWords = {u"DOWNTO", u"CONST", u"ARRAY", u"OF", u"ELSE"};
+constexpr std::array<const char16_t*, 6> kLayoutReservedWords = {u"DOWNTO", u"CONST", u"ARRAY", u"OF", u"ELSE", u"IN"};
+
+// The routine behind "x in [a, b]": whether the value equals one of the
+// set's (a value that is no set counts as a set of one).
+constexpr const char16_t* kLayoutInSetRoutine = u"#InSet";
+void LayoutInSet(void*, TQEVirtualMachine& AMachine) {
+    const Variant value = AMachine.GetInputArg(0);
+    const Variant set = AMachine.GetInputArg(1);
+    bool found = false;
+    if (set.isArray()) {
+        for (const Variant& item : set.items())
+            found = found || MachineCompare(value, item) == Relationship::Equal;
+    } else {
+        found = MachineCompare(value, set) == Relationship::Equal;
+    }
+    AMachine.ReturnOutputArg(Variant(found));
+}
 
 // The value a variable of a declared type starts with; Null for types
 // without one (objects, arrays, variants).
@@ -99,6 +117,8 @@ const std::vector<std::u16string>& TQEZQLScript::LayoutGrammar() {
         g[rVarDecl] = uR"~(<vardecl>:(var~ <varname>[( , <varname>)][ ;] [(<varname>[( , <varname>)] ; )]))~";
         g[rVarType] = uR"~(<vartype>:":" [array~ of~ ]{@|_}[({@|#|_})])~";
         g[rForControl] = uR"~(<for_control>:for <id> := <expression> {to~|<downto>} <expression>)~";
+        // Set membership ("x in [1, 2]") among the comparisons.
+        g[rOperator] = uR"~(<operator>:{^|*|/|and~|+|-|or~|in~|"<>"|">="|"<="|"="|">"|"<"|div~|mod~|xor~|shl~|shr~})~";
         g.push_back(uR"~(<downto>:downto~)~");
         g.push_back(uR"~(<globals>:(var~ <varname>[( , <varname>)] ; [(<varname>[( , <varname>)] ; )]))~");
         return g;
@@ -113,6 +133,25 @@ bool TQEZQLScript::isReserved(const std::u16string& AUpperWord) const {
         if (AUpperWord == r)
             return true;
     return false;
+}
+
+void TQEZQLScript::emitInSet() {
+    TQECustomScripter& s = Scripter();
+    TQEMethod* method = s.InternalClass().MethodByName(kLayoutInSetRoutine);
+    if (!method)
+        method = &s.DefineMethod(U8(kLayoutInSetRoutine), 2, tkEnumeration, nullptr, TMachineProc{&LayoutInSet});
+    TQEMethod* found = nullptr;
+    const std::int32_t instance = s.DefaultInstances().FindInstanceByMethodName(kLayoutInSetRoutine, found);
+    if (instance < 0 || !found)
+        RaiseInternalError("The set membership routine is not reachable");
+    // The two operands are on the stack as a call's arguments.
+    TSimplifiedCode& c = emit(inCallProc);
+    c.vByte = 2;
+    c.vSmallInt = 1;
+    c.vString = kLayoutInSetRoutine;
+    c.vInteger = instance;
+    c.SetvInteger3(MethodRef(found));
+    emit(inPushOutput);
 }
 
 void TQEZQLScript::typedVarDeclAfter(TNoTerminalNode& ANode) {

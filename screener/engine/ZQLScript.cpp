@@ -55,9 +55,16 @@ constexpr OperatorInfo kOperators[] = {
     {u"AND", inOperAnd, 5}, {u"OR", inOperOr, 5},
 };
 
+// The layout dialect's "in": not an instruction, a call (its precedence is
+// the comparisons').
+constexpr std::int32_t kInSetOperator = 0x7F00;  // beyond every instruction's code
+constexpr OperatorInfo kInSetInfo = {u"IN", inPrepare, 4};
+
 int precedenceOf(std::int32_t AOp) {
     if (AOp == inOperNeg || AOp == inOperNot)
         return 0;
+    if (AOp == kInSetOperator)
+        return kInSetInfo.precedence;
     for (const auto& o : kOperators)
         if (o.op == AOp)
             return o.precedence;
@@ -425,12 +432,14 @@ void TQEZQLScript::operatorAfter(TNoTerminalNode& ANode) {
     for (const auto& o : kOperators)
         if (text == o.text)
             info = &o;
+    if (FDialect == TZQLDialect::Layout && text == kInSetInfo.text)
+        info = &kInSetInfo;
     if (!info)
         error("Unknown operator '" + U8(text) + "'");
     while (!StackIsEmpty(stPendingOperators) && !TopElementIsNull(stPendingOperators) &&
            precedenceOf(static_cast<std::int32_t>(ToInt64(PeekStackElement(stPendingOperators)))) <= info->precedence)
-        emit(static_cast<TInstruction>(popInt(stPendingOperators)));
-    pushInt(stPendingOperators, info->op);
+        emitOperator(popInt(stPendingOperators));
+    pushInt(stPendingOperators, info == &kInSetInfo ? kInSetOperator : info->op);
 }
 
 void TQEZQLScript::signalAfter(TNoTerminalNode& ANode) {
@@ -443,8 +452,15 @@ void TQEZQLScript::signalAfter(TNoTerminalNode& ANode) {
 
 void TQEZQLScript::flushOperators() {
     while (!TopElementIsNull(stPendingOperators))
-        emit(static_cast<TInstruction>(popInt(stPendingOperators)));
+        emitOperator(popInt(stPendingOperators));
     PopStackElement(stPendingOperators);
+}
+
+void TQEZQLScript::emitOperator(std::int32_t AOp) {
+    if (AOp == kInSetOperator)
+        emitInSet();
+    else
+        emit(static_cast<TInstruction>(AOp));
 }
 
 void TQEZQLScript::realAfter(TNoTerminalNode& ANode) {

@@ -66,6 +66,10 @@ private:
     void typedVarDeclAfter(TNoTerminalNode& ANode);
     void globalsAfter(TNoTerminalNode& ANode);
     bool isReserved(const std::u16string& AUpperWord) const;
+    // An operator's code: an instruction, or the dialect's "in" (a call of
+    // the membership routine on the two operands).
+    void emitOperator(std::int32_t AOp);
+    void emitInSet();
     void librariesAfter(TNoTerminalNode& ANode, bool ADefault);
     // Statements.
     void forControlAfter(TNoTerminalNode& ANode);

@@ -127,6 +127,30 @@ TEST_F(LayoutDialect, TypedSectionsRoutinesAndLoopsOfAPascalScript) {
         EXPECT_NE(compileError(screening, text), "") << text;
 }
 
+TEST_F(LayoutDialect, SetLiteralsAndMembership) {
+    for (const auto& [text, expected] : std::initializer_list<std::pair<const char*, bool>>{
+             {"Result := 2 in [1, 2, 3];", true},
+             {"Result := 'b' in ['a', 'b'];", true},
+             {"Result := 4 in [1, 2, 3];", false},
+             {"Result := 1 + 1 in [2];", true},  // "in" binds as loosely as "="
+             {"Result := not (5 in []);", true},
+             {"Result := (2 in [2]) and (3 in [4]);", false},
+             {"Result := 7 in 7;", true},
+         }) {
+        Variant result;
+        try {
+            result = run(std::string("begin ") + text + " end.");
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << text << ": " << e.what();
+            continue;
+        }
+        EXPECT_EQ(ToBoolean(result), expected) << text;
+    }
+    // "in" is no operator of the screening language.
+    TQEZQLScripter screening;
+    EXPECT_NE(compileError(screening, "begin x := 2 in [1, 2]; end"), "");
+}
+
 TEST_F(LayoutDialect, ErrorsNameTheirPlace) {
     for (const auto& [text, expected] : std::initializer_list<std::pair<const char*, const char*>>{
              {"begin\n  x := ;\nend.", "Source position: 2,"},
