@@ -1,5 +1,6 @@
-// Script sources of the screening language: the input, as UTF-8 and as
-// UTF-16LE text, is compiled by a scripter with the test library loaded. Any
+// Script sources of the screening language and of the layouts' dialect: the
+// input, as UTF-8 in both grammars and as UTF-16LE text, is compiled by a
+// scripter with the test library loaded. Any
 // source compiles or fails with an error of the engine; none crashes, none
 // hangs (the parser's depth and effort are bounded).
 #include <cstdint>
@@ -14,9 +15,9 @@ using namespace screener::engine;
 
 namespace {
 
-void compile(std::string_view AText) {
+void compile(std::string_view AText, TZQLDialect ADialect) {
     testing::RegisterTestLibraryOnce();
-    TQEZQLScripter s;
+    TQEZQLScripter s(ADialect);
     try {
         s.SetSourceText(AText);
         s.Compile();
@@ -29,10 +30,11 @@ void compile(std::string_view AText) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    compile(bytes);
+    for (const TZQLDialect dialect : {TZQLDialect::Screening, TZQLDialect::Layout})
+        compile(bytes, dialect);
     std::u16string wide(size / 2, u'\0');
     for (std::size_t i = 0; i < wide.size(); ++i)
         wide[i] = static_cast<char16_t>(data[2 * i] | (data[2 * i + 1] << 8));
-    compile(platform::text::utf16ToUtf8(wide));
+    compile(platform::text::utf16ToUtf8(wide), TZQLDialect::Screening);
     return 0;
 }

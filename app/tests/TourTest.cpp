@@ -332,6 +332,10 @@ protected:
     // picked through smart input with the stand-in's defaults; then it
     // closes.
     void DDMCalculatorSteps();
+    // In the DDM calculator: 阶段增长 shows the multi-stage rows (the
+    // layout's script switches the model) and 重新计算 sends that model's
+    // command with its stage conditions.
+    void DDMScriptedStageSteps();
     // "WC" + Enter: the warrant calculator lists the stand-in's warrants; the
     // first one's parameters come from the data broker and 计算 values it.
     void WarrantCalculatorSteps();
@@ -1654,8 +1658,48 @@ void Tour::DDMCalculatorSteps() {
     while (std::getline(asked, line))
         last = line;
     EXPECT_EQ(last, "report name=Misc.DDM.DDMZeroCalcInit zelmCode=600000.SH") << shown.raw();
+    DDMScriptedStageSteps();
     display->Key(keys::Escape);
     Step("ddm-calculator-closed", [](const Screen& s) { return !s.window("TfrmDDMCalculator"); });
+}
+
+void Tour::DDMScriptedStageSteps() {
+    const auto button = [](const Screen& s, const char* AText) -> const ScreenEntry* {
+        for (const char* cls : {"QToolButton", "QPushButton"})
+            for (const ScreenEntry* e : s.all("widget", cls))
+                if (e->text == AText && !e->has("disabled"))
+                    return e;
+        return nullptr;
+    };
+    const Screen bar = Step("ddm-stage-button", [&](const Screen& s) { return button(s, "阶段增长") != nullptr; });
+    const ScreenEntry* stage = button(bar, "阶段增长");
+    ASSERT_TRUE(stage);
+    display->Click(stage->rect.centreX(), stage->rect.centreY());
+    const Screen shown = Step("ddm-stage-model", [&](const Screen& s) {
+        return s.shows("超常增长阶段(年)") && s.shows("过渡增长阶段(年)") && !s.shows("预期红利增长率(%)") &&
+               button(s, "重新计算") != nullptr;
+    });
+    const ScreenEntry* calculate = button(shown, "重新计算");
+    ASSERT_TRUE(calculate);
+    display->Click(calculate->rect.centreX(), calculate->rect.centreY());
+    // The stand-in writes its journal as it answers.
+    std::string last;
+    EXPECT_TRUE(testkit::waitFor(
+        [&] {
+            std::ifstream asked(rig.UserFolder() / "standin" / "broker-commands.txt");
+            std::string line;
+            while (std::getline(asked, line))
+                last = line;
+            return last.starts_with("report name=Misc.DDM.DDMStageCalc ");
+        },
+        std::chrono::seconds(20)))
+        << last;
+    EXPECT_TRUE(last.starts_with("report name=Misc.DDM.DDMStageCalc zelmCode=600000.SH lastClose=[0|1;")) << last;
+    EXPECT_NE(last.find(" riskFreeYield=[0|1;2.25;2.25] marketYield=[0|1;9.50;9.50]"), std::string::npos) << last;
+    EXPECT_NE(last.find(" overNormalYear=["), std::string::npos) << last;
+    EXPECT_NE(last.find(" interimYear=["), std::string::npos) << last;
+    Step("ddm-stage-calculated", [&](const Screen& s) { return button(s, "重新计算") != nullptr; });
+    display->Screenshot(testkit::binDir().parent_path() / "tarsk-calc-ddm-stage.png");
 }
 
 void Tour::WarrantCalculatorSteps() {

@@ -38,8 +38,17 @@ bool Contains(const std::vector<std::string>& AList, std::string_view AText) {
 bool HasText(std::string_view AText, std::string_view APart) { return AText.find(APart) != std::string_view::npos; }
 
 void ReplaceAll(std::string& AText, std::string_view AFrom, std::string_view ATo) {
-    for (std::size_t p = AText.find(AFrom); p != std::string::npos; p = AText.find(AFrom, p + ATo.size()))
-        AText.replace(p, AFrom.size(), ATo);
+    if (AFrom.empty())
+        return;
+    std::string out;
+    std::size_t at = 0;
+    for (std::size_t p = AText.find(AFrom); p != std::string::npos; p = AText.find(AFrom, at)) {
+        out.append(AText, at, p - at);
+        out.append(ATo);
+        at = p + AFrom.size();
+    }
+    out.append(AText, at, std::string::npos);
+    AText = std::move(out);
 }
 
 // Removes every occurrence; ASCII letters compare without case.

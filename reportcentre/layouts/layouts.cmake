@@ -6,6 +6,7 @@ function(tarsk_calculator_layouts out)
   # fixture with the controls the export reads.
   foreach(pair "kWaccCalculatorLayout=reportcentre/layouts/uframeWaccCalculator.dfm"
                "kBetaCalculatorLayout=reportcentre/layouts/uframeBetaCalculator.dfm"
+               "kDDMCalculatorLayout=reportcentre/layouts/uframeDDMCalculator.dfm"
                "kSifaFixtureLayout=testkit/standin/layouts/ufrmSifaFrame.dfm")
     string(REPLACE "=" ";" parts "${pair}")
     list(GET parts 0 symbol)

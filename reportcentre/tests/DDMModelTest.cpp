@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -18,54 +19,6 @@ TDDMState Filled() {
         for (int i = 1; i <= 3; ++i)
             s.Values[std::string(p) + std::to_string(i)] = std::string(p) + std::to_string(i);
     return s;
-}
-
-TEST(DDMCommands, SourcesScenariosAndModelParts) {
-    EXPECT_EQ(DDMDefaultsCommand(ddmStable, "600000.SH"), "report name=Misc.DDM.DDMSteadyCalcInit zelmCode=600000.SH");
-    TDDMState s = Filled();
-    s.Combos["c1"] = 1;  // 自定义...
-    s.Values["c2"] = "12.5";
-    s.Combos["e1"] = 4;  // 十年期国债收益率
-    EXPECT_EQ(DDMCalcCommand(ddmZero, s),
-              "report name=Misc.DDM.DDMZeroCalc zelmCode=600000.SH lastClose=[12.5|0;c3;c4] futureDPS=[0|1;d3;d4]"
-              " riskFreeYield=[0|5;e3;e4] marketYield=[0|1;f3;f4] beta=[0|1;g3;g4]");
-    const std::string stable = DDMCalcCommand(ddmStable, s);
-    EXPECT_EQ(stable.substr(stable.size() - 20), " riseRate=[j1;j2;j3]");
-    const std::string stage = DDMCalcCommand(ddmStage, s);
-    EXPECT_NE(stage.find("beta=[0|1;g3;g4] overNormalYear=[l1;l2;l3] riseRateOverNormal=[k1;k2;k3]"
-                         " riseRate=[n1;n2;n3] interimYear=[m1;m2;m3]"),
-              std::string::npos);
-    // A custom risk-free rate is the row's own value again.
-    s.Combos["e1"] = 7;
-    s.Values["e2"] = "3.1]x=[";
-    EXPECT_NE(DDMCalcCommand(ddmZero, s).find(" riskFreeYield=[3.1x=|0;e3;e4]"), std::string::npos);
-}
-
-TEST(DDMAnswers, DefaultsFillTheDefaultColumnAndItsCopies) {
-    TDDMState s = Filled();
-    s.Combos["c1"] = 1;
-    ApplyDDMDefaults(ddmStage, {"10", "0.5", "-", "8", "1.1", "20", "6", "5", "3", "2.5", "7.5", "30", "12", "9"}, s);
-    EXPECT_EQ(s.Combos["c1"], 0);
-    EXPECT_EQ(s.Value("c2"), "10.00");
-    EXPECT_EQ(s.Value("c4"), "10.00");
-    EXPECT_EQ(s.Value("e2"), "0.00");
-    EXPECT_EQ(s.Value("k1"), "20.00");
-    EXPECT_EQ(s.Value("j1"), "20.00");
-    EXPECT_EQ(s.Value("n3"), "6.00");
-    EXPECT_EQ(s.Value("l1"), "5.00");
-    EXPECT_EQ(s.Value("m2"), "3.00");
-    EXPECT_EQ(s.Value("h1"), "2.50");
-    EXPECT_EQ(s.Value("lblq1"), "9.00");
-    EXPECT_EQ(DDMShowValue("－"), "0.00");
-    EXPECT_EQ(DDMShowValue("1,234.5"), "1234.50");
-
-    std::vector<std::string> calc;
-    for (int i = 1; i <= 20; ++i)
-        calc.push_back(std::to_string(i));
-    ApplyDDMCalc(calc, s);
-    EXPECT_EQ(s.Value("c2"), "1.00");
-    EXPECT_EQ(s.Value("h1"), "6.00");
-    EXPECT_EQ(s.Value("lblq3"), "20.00");
 }
 
 TEST(DDMExport, TheGrowthRowsBelongToTheirModels) {

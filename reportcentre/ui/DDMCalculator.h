@@ -2,25 +2,24 @@
 
 // The dividend discount model calculator ("红利贴现模型"): one stock's inputs
 // of the zero, stable and multi-stage growth models in three scenario
-// columns, valued by the data broker and exported to a workbook. GUI thread
-// only.
-
-#include <QDialog>
+// columns, valued by the data broker and exported to a workbook. The
+// layout "uframeDDMCalculator" holds the controls, and its script switches
+// the models, sends the defaults and calculation commands and fills in the
+// answers; this form takes the code, drives the model buttons and writes
+// the workbook. GUI thread only.
 
 #include <filesystem>
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 
 #include "reportcentre/calc/DDMModel.h"
+#include "reportcentre/calc/ui/URCCalculatorForm.h"
 
 class IZrContext;
-class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QToolButton;
 class QWidget;
 
 namespace reportcentre::calc::ui {
@@ -29,58 +28,47 @@ class TWaccManager;
 
 namespace reportcentre::ui {
 
-class TURCCalcBroker;
+inline constexpr const char* kDDMLayoutID = "uframeDDMCalculator";
+inline constexpr const char* kDDMLayoutPath = "DDMCalcu";
 
-class TfrmDDMCalculator : public QDialog {
+class TfrmDDMCalculator : public calc::ui::TfrmURCCalculatorBase {
 public:
     explicit TfrmDDMCalculator(QWidget* AParent = nullptr, IZrContext* AContext = nullptr);
     ~TfrmDDMCalculator() override;
 
-    TURCCalcBroker& Broker() { return *FBroker; }
     // The calculators' code entry: smart input or the stock selector puts
     // the code into EdtCode; the help button opens the calculators' help.
     calc::ui::TWaccManager& CodeEntry() { return *FManager; }
-    std::function<void(const std::string&)> ShowMessage;
     std::function<std::filesystem::path()> ExportFileName;
     std::function<void(const std::filesystem::path&)> OpenDocument;
 
-    calc::TDDMModel Model() const { return FModel; }
+    // The model the layout shows (lblStatu).
+    calc::TDDMModel Model() const;
+    // Shows a model: lblStatu takes it (its Tag the one left) and its click
+    // runs the layout's switch.
     void ChangeUI(calc::TDDMModel AModel);
-    // The typed code (code, name or initials) as the stock to value.
+    // The typed code (code, name or initials) as the stock to value: a share
+    // goes to lbCode, whose click asks for its defaults.
     void AcceptCode(const std::string& AText);
     void LoadDefaults();
     void Calculate();
     bool ExportToExcel();
 
-    // The named controls (edits and value labels by their layout names).
-    QLineEdit* Edit(const std::string& AName) const;
-    QLabel* Label(const std::string& AName) const;
-    QComboBox* Combo(const std::string& AName) const;
-    QLineEdit* EdtCode() const { return FCode; }
-    QLabel* LabelStockName() const { return FStockName; }
-    QPushButton* btnLoadData() const { return FLoad; }
+    QLineEdit* EdtCode() const { return Edit("EdtCode"); }
+    QLabel* LabelStockName() const { return Label("LabelStockName"); }
+    QPushButton* btnLoadData() const;
     QWidget* Panel(int AModel) const;
     // The state the screen shows now.
     calc::TDDMState ReadState() const;
 
-private:
-    void ShowState(const calc::TDDMState& AState);
-    void Message(const std::string& AText);
+protected:
+    void LayoutReady(TfrmBinderFrame& AFrame) override;
 
-    IZrContext* FContext;
-    std::unique_ptr<TURCCalcBroker> FBroker;
+private:
+    // Runs the OnClick handler the layout's script gave a control.
+    void ClickControl(const char* AName);
+
     std::unique_ptr<calc::ui::TWaccManager> FManager;
-    calc::TDDMModel FModel = calc::ddmZero;
-    std::map<int, calc::TDDMState> FStored;
-    std::map<std::string, QLineEdit*> FEdits;
-    std::map<std::string, QLabel*> FLabels;
-    std::map<std::string, QComboBox*> FCombos;
-    QLineEdit* FCode;
-    QLabel* FStockName;
-    QLabel* FCodeLabel;
-    QPushButton* FLoad;
-    QPushButton* FExport;
-    QWidget *FZero, *FStable, *FStage;
 };
 
 }  // namespace reportcentre::ui

@@ -17,8 +17,6 @@ tzmchart::TZMChart& VocChart(TMachine& m) { return *VocTarget<tzmchart::TZMChart
 
 bool VocChartPartAlive(QObject* AOwner, void*) { return dynamic_cast<tzmchart::TZMChart*>(AOwner) != nullptr; }
 
-tzmchart::TAxisLeft* VocAxis(TMachine& m) { return VocItem<tzmchart::TAxisLeft>(m); }
-
 template <class T>
 T VocEnumArg(TMachine& m, int AIndex, int ACount) {
     const int v = VocInt(m, AIndex);

@@ -91,6 +91,8 @@ void TfrmBinderFrame::PrepareScriptEngine() {
         FContainer = std::make_unique<layout::TFrameContainer>(script->Lines);
         FVariables.clear();
         FScript = std::make_unique<TURCLayoutScript>();
+        // Its messages show on the window the layout sits in.
+        FScript->HostWindow = this;
         if (FManager) {
             FScript->TimeBudgetMs = FManager->ScriptTimeBudgetMs;
             FScript->InstructionBudget = FManager->ScriptInstructionBudget;

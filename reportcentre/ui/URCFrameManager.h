@@ -41,6 +41,9 @@ public:
     const layout::TFrameContainer* Container() const { return FContainer.get(); }
     // The string variables a chart's series give the script: name, value.
     const std::vector<std::pair<std::string, std::string>>& ScriptVariables() const { return FVariables; }
+    // The layout's script (its controls, handlers and hooks); null without
+    // one.
+    TURCLayoutScript* Script() const { return FScript.get(); }
     // The grid view of a listed grid's name, or null.
     widgets::TZrF9DataGridView* GridView(std::string_view AName) const;
 

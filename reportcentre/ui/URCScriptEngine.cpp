@@ -35,51 +35,6 @@ using namespace screener::engine;
 
 namespace {
 
-QString ScriptText(const Variant& AValue) { return QString::fromStdString(AValue.toUtf8()); }
-
-}  // namespace
-
-namespace {
-
-TURCScriptObject& ScriptSelf(TObject& AObject) { return static_cast<TURCScriptObject&>(AObject); }
-
-QWidget* ScriptWidget(TObject& AObject) { return qobject_cast<QWidget*>(ScriptSelf(AObject).Target.data()); }
-
-Variant ControlCaption(TObject& AObject) {
-    QObject* o = ScriptSelf(AObject).Target;
-    if (auto* l = qobject_cast<QLabel*>(o))
-        return Variant::FromUtf8(l->text().toStdString());
-    if (auto* b = qobject_cast<QAbstractButton*>(o))
-        return Variant::FromUtf8(b->text().toStdString());
-    if (auto* e = qobject_cast<QLineEdit*>(o))
-        return Variant::FromUtf8(e->text().toStdString());
-    if (auto* g = qobject_cast<QGroupBox*>(o))
-        return Variant::FromUtf8(g->title().toStdString());
-    return Variant::FromUtf8("");
-}
-
-void SetControlCaption(TObject& AObject, const Variant& AValue) {
-    QObject* o = ScriptSelf(AObject).Target;
-    if (auto* l = qobject_cast<QLabel*>(o))
-        l->setText(ScriptText(AValue));
-    else if (auto* b = qobject_cast<QAbstractButton*>(o))
-        b->setText(ScriptText(AValue));
-    else if (auto* e = qobject_cast<QLineEdit*>(o))
-        e->setText(ScriptText(AValue));
-    else if (auto* g = qobject_cast<QGroupBox*>(o))
-        g->setTitle(ScriptText(AValue));
-}
-
-const TPublishedProperty kControlProps[] = {
-    {"Caption", tkLString, ControlCaption, SetControlCaption},
-    {"Text", tkLString, ControlCaption, SetControlCaption},
-    {"Visible", tkEnumeration, [](TObject& o) { return Variant(ScriptWidget(o) && !ScriptWidget(o)->isHidden()); },
-     [](TObject& o, const Variant& v) {
-         if (QWidget* w = ScriptWidget(o))
-             w->setVisible(ToBoolean(v));
-     }},
-};
-
 using TScriptNotify = void (*)(void* ASelf, TObject* ASender);
 
 void FireScriptEvent(const TMethod& AHandler, TObject* ASender) {
@@ -405,14 +360,9 @@ void DefineURCGlobals(TQEZQLScripter& AScripter, TURCLayoutScript& AScript) {
 
 }  // namespace
 
-const TNativeClass& TURCLayoutScript::ControlClass() {
-    static const TNativeClass c{"TControl", &TComponent::StaticClass(), true, kControlProps};
-    return c;
-}
-
 // --- TURCLayoutScript ------------------------------------------------------------------
 
-TURCLayoutScript::TURCLayoutScript() : FScripter(std::make_unique<TQEZQLScripter>()) {
+TURCLayoutScript::TURCLayoutScript() : FScripter(std::make_unique<TQEZQLScripter>(TZQLDialect::Layout)) {
     DefineURCEventAdapters();
     Clear();
 }
@@ -420,13 +370,15 @@ TURCLayoutScript::TURCLayoutScript() : FScripter(std::make_unique<TQEZQLScripter
 TURCLayoutScript::~TURCLayoutScript() { FScripter.reset(); }
 
 void TURCLayoutScript::Clear() {
-    FScripter = std::make_unique<TQEZQLScripter>();
+    FScripter = std::make_unique<TQEZQLScripter>(TZQLDialect::Layout);
     FObjects.clear();
     FVariables.clear();
     FParts.clear();
     FOwned.clear();
     DefineURCGlobals(*FScripter, *this);
     FScripter->DefineClass(ControlClass());
+    // The controls' methods before the classes that inherit them.
+    DefineURCStandardRoutines(*FScripter, *this);
     DefineURCVocabulary(*FScripter, *this);
     DefineURCSpecialReportFunctions(*FScripter, *this);
     TQEClass& grid = *FScripter->ClassByName("TZrURCF9Grid");
@@ -445,6 +397,7 @@ void TURCLayoutScript::AddComponent(const std::string& AName, const std::string&
     auto object = std::make_unique<TURCScriptObject>(*this, AObject, URCScriptClassOf(AClassName));
     object->Name = AName;
     BindURCScriptEvents(*object, AClassName);
+    BindURCControlEvents(*object);
     FScripter->AddObject(AName, object.get());
     FObjects.push_back(std::move(object));
 }
@@ -502,15 +455,8 @@ TObject* TURCLayoutScript::OwnObject(const TNativeClass& AClass, std::shared_ptr
 
 bool TURCLayoutScript::CompileAndRun(const std::string& ASource, std::string& AError, bool& ACompileError) {
     ACompileError = false;
-    // The layouts end their main block with "end."; the engine's grammar
-    // ends a program without the dot.
-    std::string source = ASource;
-    const std::size_t last = source.find_last_not_of(" \t\r\n");
-    if (last != std::string::npos && source[last] == '.' && last >= 3 &&
-        platform::text::asciiEqualNoCase(std::string_view(source).substr(last - 3, 3), "end"))
-        source.erase(last, 1);
     try {
-        FScripter->SetSourceText(source);
+        FScripter->SetSourceText(ASource);
         FScripter->Compile();
     } catch (const std::exception& e) {
         ACompileError = true;
@@ -525,6 +471,11 @@ bool TURCLayoutScript::RunRoutine(const std::string& AName, std::string& AError)
 }
 
 bool TURCLayoutScript::RunRoutine(const std::string& AName, std::span<const THostArg> AArgs, std::string& AError) {
+    struct TRunning {
+        int& Count;
+        explicit TRunning(int& ACount) : Count(ACount) { ++Count; }
+        ~TRunning() { --Count; }
+    } running(FRunning);
     try {
         TQEVirtualMachine& machine = FScripter->Machine();
         machine.InstructionBudget = InstructionBudget;

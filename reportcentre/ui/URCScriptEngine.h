@@ -25,6 +25,7 @@ struct THostArg;
 }  // namespace screener::engine
 
 class QTreeWidget;
+class QWidget;
 
 namespace reportcentre::ui {
 
@@ -90,6 +91,16 @@ public:
     // Fills a layout's tree with the finance areas (the script's
     // FillFinanceAreaTree); each node keeps its code under kURCAreaCodeRole.
     std::function<void(QTreeWidget&)> OnFillFinanceAreaTree;
+    // The script's ShowMessage: the hook when set (tests), else a message
+    // box on the host window, shown once the run has ended.
+    std::function<void(const std::string&)> OnShowMessage;
+    QWidget* HostWindow = nullptr;
+
+    // Runs the OnClick handler of a control added with AddComponent (a
+    // form clicking a layout's label); false when it has none.
+    bool Click(const QObject* AControl);
+    // Whether a run (the main block or a handler) is under way.
+    bool Running() const { return FRunning > 0; }
 
 private:
     std::unique_ptr<screener::engine::TQEZQLScripter> FScripter;
@@ -97,6 +108,7 @@ private:
     std::vector<std::unique_ptr<std::string>> FVariables;
     std::map<std::pair<const void*, const screener::engine::TNativeClass*>, std::unique_ptr<TURCScriptPart>> FParts;
     std::vector<std::unique_ptr<TURCScriptPart>> FOwned;
+    int FRunning = 0;
 };
 
 }  // namespace reportcentre::ui

@@ -10,6 +10,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "screener/engine/NativeClass.h"
 
@@ -36,6 +37,8 @@ enum TURCScriptEvent : std::uint8_t {
     seOnUnFoused,
     seOnPtInSeriesHint,
     seOnPtInSeriesClick,
+    seOnClick,
+    seOnChange,
     seEventCount
 };
 
@@ -43,11 +46,19 @@ class TURCScriptObject : public screener::engine::TComponent {
 public:
     TURCScriptObject(TURCLayoutScript& AScript, QObject* ATarget, const screener::engine::TNativeClass& AClass)
         : Script(&AScript), Target(ATarget), FClass(&AClass) {}
+    ~TURCScriptObject() override {
+        for (const QMetaObject::Connection& c : Connections)
+            QObject::disconnect(c);
+    }
+    TURCScriptObject(const TURCScriptObject&) = delete;
+    TURCScriptObject& operator=(const TURCScriptObject&) = delete;
     const screener::engine::TNativeClass& ClassType() const override { return *FClass; }
 
     TURCLayoutScript* Script;
     QPointer<QObject> Target;
     std::array<screener::engine::TMethod, seEventCount> Events{};
+    // The control's signals wired to the event slots; cut with the object.
+    std::vector<QMetaObject::Connection> Connections;
 
 private:
     const screener::engine::TNativeClass* FClass;
@@ -76,6 +87,15 @@ const screener::engine::TNativeClass& URCScriptClassOf(const std::string& ALayou
 // Wires the control's own events (grid loaded, custom draw, ...) to the
 // object's event slots.
 void BindURCScriptEvents(TURCScriptObject& AObject, const std::string& ALayoutClass);
+// Wires the plain controls' events: a button's OnClick, the OnChange of
+// combo boxes, edits, check boxes and date pickers.
+void BindURCControlEvents(TURCScriptObject& AObject);
+// The standard routines of the calculator layouts: messages, number and
+// date formats, date arithmetic.
+void DefineURCStandardRoutines(screener::engine::TQEZQLScripter& AScripter, TURCLayoutScript& AScript);
+// Runs an event slot's handler unless a run of the script is under way (a
+// control the script itself changes raises no event in its middle).
+void FireURCScriptEvent(TURCScriptObject& AObject, TURCScriptEvent AEvent);
 // The event kinds: a notify event (Sender), the report grid's custom draw
 // (column, row, canvas, var text) and a mouse button's release (Sender,
 // button, shift state, X, Y).

@@ -13,7 +13,12 @@ namespace {
 // The compile-time stack carries the class context as an index: -1 none, -2 late bound.
 constexpr std::int32_t kNoClass = -1, kLateBound = -2;
 
-std::string q(const std::u16string& AName) { return "'" + U8(AName) + "'"; }
+std::string q(const std::u16string& AName) {
+    std::string quoted(1, '\'');
+    quoted += U8(AName);
+    quoted += '\'';
+    return quoted;
+}
 
 }  // namespace
 
@@ -106,6 +111,14 @@ void TQEZQLScript::CompileIdentifierCode(TNoTerminalNode& ACodeNode, Mode AMode)
         FIsClassReference = false;
         return true;
     };
+    // In the layout dialect a routine's own variables hide the script-wide
+    // ones and the host's names, as in Pascal.
+    if (Dialect() == TZQLDialect::Layout && !parens && !isMember && CurrentRoutine) {
+        if (TQEVariableInfo* v = CurrentRoutine->VariableByName(name)) {
+            compileVariable(*v, AMode, construct, x, memberFollows);
+            return;
+        }
+    }
     if (!parens &&
         find(
             static_cast<TQEProperty*>(nullptr), &TQEObjects::FindInstanceByPropertyName,

@@ -70,6 +70,10 @@ enum ZqlRule : std::int32_t {
     kZqlRuleCount
 };
 
+// The rules the layouts' Pascal dialect adds after the screening language's
+// own (which keep their indexes and meaning in both grammars).
+enum LayoutRule : std::int32_t { rDownTo = kZqlRuleCount, rGlobals, kLayoutRuleCount };
+
 // The first direct child of a rule, or none; the number of such children.
 TNoTerminalNode* ChildOfRule(const TNoTerminalNode* ANode, std::int32_t ARule);
 std::int32_t CountOfRule(const TNoTerminalNode* ANode, std::int32_t ARule);

@@ -55,9 +55,16 @@ constexpr OperatorInfo kOperators[] = {
     {u"AND", inOperAnd, 5}, {u"OR", inOperOr, 5},
 };
 
+// The layout dialect's "in": not an instruction, a call (its precedence is
+// the comparisons').
+constexpr std::int32_t kInSetOperator = 0x7F00;  // beyond every instruction's code
+constexpr OperatorInfo kInSetInfo = {u"IN", inPrepare, 4};
+
 int precedenceOf(std::int32_t AOp) {
     if (AOp == inOperNeg || AOp == inOperNot)
         return 0;
+    if (AOp == kInSetOperator)
+        return kInSetInfo.precedence;
     for (const auto& o : kOperators)
         if (o.op == AOp)
             return o.precedence;
@@ -192,8 +199,9 @@ const std::vector<std::u16string>& TQEZQLScript::Grammar() {
     return grammar;
 }
 
-TQEZQLScript::TQEZQLScript(TQECustomScripter& AScripter) : TQEScript(AScripter) {
-    Parser().SetGrammar(Grammar());
+TQEZQLScript::TQEZQLScript(TQECustomScripter& AScripter, TZQLDialect ADialect)
+    : TQEScript(AScripter), FDialect(ADialect) {
+    Parser().SetGrammar(ADialect == TZQLDialect::Layout ? LayoutGrammar() : Grammar());
     Parser().StringDelimitter = u'\'';
     Parser().Comments = {{u"{", u"}"}, {u"(*", u"*)"}, {u"/*", u"*/"}, {u"//", u"\r"}};
     attachEvents();
@@ -207,6 +215,7 @@ void TQEZQLScript::Clear() {
     FIfCount = FCurrentIf = FCaseCount = FCurrentCase = 0;
     FCaseBranchLevel = FCaseVarIndex = 0;
     FCurrentLoop = lsNone;
+    FGlobalsDeclared.clear();
 }
 
 // --- Helpers ------------------------------------------------------------------------
@@ -242,6 +251,7 @@ bool TQEZQLScript::acceptId(TNoTerminalNode& ANode) {
     bool reserved = false;
     for (const char16_t* r : kReservedWords)
         reserved = reserved || word == r;
+    reserved = reserved || isReserved(word);
     if (!reserved)
         return true;
     // A member name after "." may be spelled like a reserved word.
@@ -360,9 +370,11 @@ void TQEZQLScript::forControlAfter(TNoTerminalNode& ANode) {
     pushStop.vInteger = stop.VarIndex();
     pushStop.vString = stop.VarName;
     const TNoTerminalNode* step = ChildOfRule(ANode.ParentNode(), rStep);
+    // "downto" (the layout dialect) counts down by one.
+    const double implied = ChildOfRule(&ANode, rDownTo) ? -1.0 : 1.0;
     if (!step)
-        PushStackElement(stContext, Variant(1.0));
-    const auto stepValue = step ? readNumber(step->StrToken()) : std::optional<double>(1.0);
+        PushStackElement(stContext, Variant(implied));
+    const auto stepValue = step ? readNumber(step->StrToken()) : std::optional<double>(implied);
     emit(stepValue && *stepValue < 0 ? inOperGE : inOperLE);
     jumpTo(inJumpIfFalse, u"@EndFor" + n);
 }
@@ -420,12 +432,14 @@ void TQEZQLScript::operatorAfter(TNoTerminalNode& ANode) {
     for (const auto& o : kOperators)
         if (text == o.text)
             info = &o;
+    if (FDialect == TZQLDialect::Layout && text == kInSetInfo.text)
+        info = &kInSetInfo;
     if (!info)
         error("Unknown operator '" + U8(text) + "'");
     while (!StackIsEmpty(stPendingOperators) && !TopElementIsNull(stPendingOperators) &&
            precedenceOf(static_cast<std::int32_t>(ToInt64(PeekStackElement(stPendingOperators)))) <= info->precedence)
-        emit(static_cast<TInstruction>(popInt(stPendingOperators)));
-    pushInt(stPendingOperators, info->op);
+        emitOperator(popInt(stPendingOperators));
+    pushInt(stPendingOperators, info == &kInSetInfo ? kInSetOperator : info->op);
 }
 
 void TQEZQLScript::signalAfter(TNoTerminalNode& ANode) {
@@ -438,8 +452,15 @@ void TQEZQLScript::signalAfter(TNoTerminalNode& ANode) {
 
 void TQEZQLScript::flushOperators() {
     while (!TopElementIsNull(stPendingOperators))
-        emit(static_cast<TInstruction>(popInt(stPendingOperators)));
+        emitOperator(popInt(stPendingOperators));
     PopStackElement(stPendingOperators);
+}
+
+void TQEZQLScript::emitOperator(std::int32_t AOp) {
+    if (AOp == kInSetOperator)
+        emitInSet();
+    else
+        emit(static_cast<TInstruction>(AOp));
 }
 
 void TQEZQLScript::realAfter(TNoTerminalNode& ANode) {
@@ -497,7 +518,12 @@ void TQEZQLScript::attachEvents() {
         },
         [this](N&) { routineEpilogue(); });
     on(rInputArgs, none, [this](N& n) { inputArgsAfter(n); });
-    on(rVarDecl, none, [this](N& n) { varDeclAfter(n); });
+    if (FDialect == TZQLDialect::Layout) {
+        on(rVarDecl, none, [this](N& n) { typedVarDeclAfter(n); });
+        on(rGlobals, none, [this](N& n) { globalsAfter(n); });
+    } else {
+        on(rVarDecl, none, [this](N& n) { varDeclAfter(n); });
+    }
     on(rCallCode, none, [this](N& n) { CompileIdentifierCode(n, Mode::Statement); });
     on(rDataValCode, none, [this](N& n) { CompileIdentifierCode(n, Mode::Value); });
     on(rDataRefCode, none, [this](N& n) { CompileIdentifierCode(n, Mode::Target); });

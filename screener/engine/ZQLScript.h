@@ -1,6 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -16,14 +19,24 @@ class TQEZQLScripter;
 
 enum TLoopStatement : std::uint8_t { lsNone, lsFor, lsWhile, lsRepeat };
 
+// Which grammar a script is read with: the screening language, or the
+// Pascal dialect of the report layouts (typed declarations, "downto",
+// "const" and "out" parameters, result types, script-wide variables and a
+// closing "end.").
+enum class TZQLDialect : std::uint8_t { Screening, Layout };
+
 class TQEZQLScript : public TQEScript {
 public:
-    explicit TQEZQLScript(TQECustomScripter& AScripter);
+    explicit TQEZQLScript(TQECustomScripter& AScripter, TZQLDialect ADialect = TZQLDialect::Screening);
 
     void Clear() override;
     TQEZQLScripter& ZQLScripter() const;
     // The grammar, one rule per line (59 rules).
     static const std::vector<std::u16string>& Grammar();
+    // The layouts' dialect: the same rules, some of them wider, and the
+    // rules of LayoutRule after them.
+    static const std::vector<std::u16string>& LayoutGrammar();
+    TZQLDialect Dialect() const { return FDialect; }
 
 private:
     enum class Mode : std::uint8_t { Statement, Value, Target };
@@ -48,6 +61,15 @@ private:
     void labelAfter(TNoTerminalNode& ANode);
     void inputArgsAfter(TNoTerminalNode& ANode);
     void varDeclAfter(TNoTerminalNode& ANode);
+    // The layout dialect's declarations: a type's initial value stored into
+    // each typed variable; script-wide ones kept by the script.
+    void typedVarDeclAfter(TNoTerminalNode& ANode);
+    void globalsAfter(TNoTerminalNode& ANode);
+    bool isReserved(const std::u16string& AUpperWord) const;
+    // An operator's code: an instruction, or the dialect's "in" (a call of
+    // the membership routine on the two operands).
+    void emitOperator(std::int32_t AOp);
+    void emitInSet();
     void librariesAfter(TNoTerminalNode& ANode, bool ADefault);
     // Statements.
     void forControlAfter(TNoTerminalNode& ANode);
@@ -87,6 +109,11 @@ private:
     bool FIsClassReference = false;
     std::int32_t FLastByRefArgMask = 0;
     std::int32_t FByRefArgMask = 0;
+    TZQLDialect FDialect;
+    // The values of the dialect's script-wide variables (the scripter's
+    // variables point into them, so they never move).
+    std::map<std::u16string, std::unique_ptr<Variant>> FGlobals;
+    std::set<std::u16string> FGlobalsDeclared;  // by this compile
 };
 
 // The text of a string literal token: quoted parts ('' for a quote) and

@@ -9,6 +9,9 @@ namespace screener::engine {
 
 namespace {
 std::unique_ptr<TQEScript> zqlScript(TQECustomScripter& s) { return std::make_unique<TQEZQLScript>(s); }
+std::unique_ptr<TQEScript> zqlLayoutScript(TQECustomScripter& s) {
+    return std::make_unique<TQEZQLScript>(s, TZQLDialect::Layout);
+}
 std::unique_ptr<TQEVirtualMachine> zqlMachine(TQEScript& s) { return std::make_unique<TQEZQLMachine>(s); }
 }  // namespace
 
@@ -47,7 +50,8 @@ TQEProcCollection& UserProcCollection() {
     return collection;
 }
 
-TQEZQLScripter::TQEZQLScripter() : TQECustomScripter(&zqlScript, &zqlMachine) {}
+TQEZQLScripter::TQEZQLScripter(TZQLDialect ADialect)
+    : TQECustomScripter(ADialect == TZQLDialect::Layout ? &zqlLayoutScript : &zqlScript, &zqlMachine) {}
 
 TQEZQLScripter::~TQEZQLScripter() { UserProcCollection().RemoveScripter(this); }
 

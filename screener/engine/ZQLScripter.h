@@ -9,6 +9,7 @@
 
 #include "screener/engine/Scripter.h"
 #include "screener/engine/VirtualMachine.h"
+#include "screener/engine/ZQLScript.h"
 
 // The scripter of the screening language: scripts of the language's script
 // class run on the language's machine. A host may expose a procedure of its
@@ -51,7 +52,7 @@ TQEProcCollection& UserProcCollection();
 
 class TQEZQLScripter : public TQECustomScripter {
 public:
-    TQEZQLScripter();
+    explicit TQEZQLScripter(TZQLDialect ADialect = TZQLDialect::Screening);
     ~TQEZQLScripter() override;
     // A routine that calls AProc with this scripter, to register as the body
     // of a script-callable method.

@@ -16,6 +16,7 @@
 // The layouts' texts, generated from reportcentre/layouts by the build.
 namespace testkit::standin::layouts {
 extern const char* const kWaccCalculatorLayout;
+extern const char* const kDDMCalculatorLayout;
 extern const char* const kBetaCalculatorLayout;
 extern const char* const kSifaFixtureLayout;
 }  // namespace testkit::standin::layouts
@@ -480,6 +481,7 @@ void ServeCalculatorLayouts(HttpServer& AServer, const std::filesystem::path& AW
     const std::pair<const char*, const char*> layouts[] = {
         {"WaccCalcu/uframeWaccCalculator", layouts::kWaccCalculatorLayout},
         {"BetaCalcu/uframeBetaCalculator", layouts::kBetaCalculatorLayout},
+        {"DDMCalcu/uframeDDMCalculator", layouts::kDDMCalculatorLayout},
         {"SIFA/ufrmSifaFrame", layouts::kSifaFixtureLayout},
     };
     for (const auto& [path, text] : layouts) {

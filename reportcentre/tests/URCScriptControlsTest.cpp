@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <string>
+#include <vector>
+
+#include "reportcentre/ui/URCScriptEngine.h"
+
+namespace reportcentre::tests {
+namespace {
+
+using ui::TURCLayoutScript;
+
+// The calculator layouts' plain controls under a script of the layouts'
+// dialect.
+struct ControlScript : ::testing::Test {
+    QWidget Host;
+    QPushButton* Button = new QPushButton("重新计算", &Host);
+    QComboBox* Combo = new QComboBox(&Host);
+    QCheckBox* Check = new QCheckBox(&Host);
+    QLineEdit* Edit = new QLineEdit(&Host);
+    QDateEdit* Picker = new QDateEdit(&Host);
+    QLabel* Label = new QLabel(&Host);
+    TURCLayoutScript Script;
+    std::vector<std::string> Messages;
+
+    void SetUp() override {
+        Combo->addItems({"最新收盘价", "自定义..."});
+        Check->setCheckable(true);
+        Script.AddComponent("btnLoadData", "TRzBitBtn", Button);
+        Script.AddComponent("c1", "TComboBox", Combo);
+        Script.AddComponent("cbAll", "TCheckBox", Check);
+        Script.AddComponent("c2", "TRzNumericEdit", Edit);
+        Script.AddComponent("dtpStart", "TDateTimePicker", Picker);
+        Script.AddComponent("lbCode", "TLabel", Label);
+        Script.OnShowMessage = [this](const std::string& AText) { Messages.push_back(AText); };
+    }
+    std::string Run(const std::string& ASource) {
+        std::string error;
+        bool compile = false;
+        Script.CompileAndRun(ASource, error, compile);
+        return (compile ? "compile: " : "") + error;
+    }
+};
+
+TEST_F(ControlScript, HandlersAreBoundByNameAndSeeTheControlsState) {
+    ASSERT_EQ(Run("var FClicks: Integer;\n"
+                  "procedure btnLoadDataClick;\n"
+                  "begin\n"
+                  "  FClicks := FClicks + 1;\n"
+                  "  lbCode.Caption := IntToStr(FClicks) + ' ' + c1.Text + ' ' + c2.Text;\n"
+                  "  if cbAll.Checked then ShowMessage('all ' + IntToStr(c1.ItemIndex));\n"
+                  "end;\n"
+                  "procedure c1Change;\n"
+                  "begin\n"
+                  "  c2.Enabled := c1.Text = '自定义...';\n"
+                  "end;\n"
+                  "procedure lbCodeClick;\n"
+                  "begin\n"
+                  "  btnLoadData.Enabled := not btnLoadData.Enabled;\n"
+                  "end;\n"
+                  "begin\n"
+                  "  btnLoadData.OnClick := 'btnLoadDataClick';\n"
+                  "  c1.OnChange := 'c1Change';\n"
+                  "  lbCode.OnClick := 'lbCodeClick';\n"
+                  "  c2.Text := '1.50';\n"
+                  "  c2.Enabled := False;\n"
+                  "  cbAll.Checked := True;\n"
+                  "  lbCode.Tag := 3;\n"
+                  "  c1.ItemIndex := 1;\n"  // no handler runs in the middle of the script
+                  "end."),
+              "");
+    EXPECT_EQ(Combo->currentIndex(), 1);
+    EXPECT_FALSE(Edit->isEnabled());
+    EXPECT_TRUE(Check->isChecked());
+    EXPECT_EQ(Label->property("urcTag").toInt(), 3);
+
+    QTest::mouseClick(Button, Qt::LeftButton);
+    EXPECT_EQ(Label->text(), "1 自定义... 1.50");
+    EXPECT_EQ(Messages, std::vector<std::string>{"all 1"});
+    // A user's choice runs OnChange.
+    Combo->setCurrentIndex(0);
+    EXPECT_FALSE(Edit->isEnabled());
+    Combo->setCurrentIndex(1);
+    EXPECT_TRUE(Edit->isEnabled());
+    // The host clicks a label; a control without a handler says so.
+    EXPECT_TRUE(Script.Click(Label));
+    EXPECT_FALSE(Button->isEnabled());
+    EXPECT_FALSE(Script.Click(Edit));
+    // Out of range selects nothing.
+    EXPECT_EQ(Run("begin c1.ItemIndex := 5; lbCode.Caption := IntToStr(c1.ItemIndex); end."), "");
+    EXPECT_EQ(Label->text(), "-1");
+}
+
+TEST_F(ControlScript, DatesNumbersAndTexts) {
+    Picker->setDate(QDate(2011, 5, 19));
+    EXPECT_EQ(Run("function Ok(AText: string): string;\n"
+                  "var v: Double;\n"
+                  "begin\n"
+                  "  if TryStrToFloat(AText, v) then Result := FormatFloat('0.00', v) else Result := 'no';\n"
+                  "end;\n"
+                  "var d: TDateTime;\n"
+                  "begin\n"
+                  "  d := dtpStart.Date;\n"
+                  "  lbCode.Caption := FormatDateTime('yyyymmdd', d) + ' ' + DateToStr(IncDay(d, 13)) + ' ' +\n"
+                  "    FormatDateTime('yyyy-mm-dd', IncMonth(EncodeDate(2011, 1, 31), 1)) + ' ' +\n"
+                  "    IntToStr(YearOf(IncYear(d, -1))) + IntToStr(MonthOf(d)) + IntToStr(DayOf(d)) + ' ' +\n"
+                  "    IntToStr(DayOfWeek(d)) + ' ' + Ok('1,234.5') + ' ' + Ok(StringReplace('1,234.5', ',', '', "
+                  "[rfReplaceAll])) +\n"
+                  "    ' ' + StringReplace('a-b-c', '-', '+') + ' ' + StringReplace('aAa', 'a', '', [rfReplaceAll, "
+                  "rfIgnoreCase]);\n"
+                  "  dtpStart.Date := StrToDate('20120102');\n"
+                  "end."),
+              "");
+    // 2011-05-19 was a Thursday (5 counting from Sunday).
+    EXPECT_EQ(Label->text(), "20110519 2011-06-01 2011-02-28 2010519 5 no 1234.50 a+b-c ");
+    EXPECT_EQ(Picker->date(), QDate(2012, 1, 2));
+    EXPECT_NE(Run("begin dtpStart.Date := StrToDate('2012-13-40'); end."), "");
+    EXPECT_NE(Run("begin lbCode.Caption := FormatDateTime('yyyy', EncodeDate(2011, 2, 30)); end."), "");
+    // Today in the servers' time: a date without a time of day.
+    EXPECT_EQ(Run("begin lbCode.Caption := FormatFloat('0.000', Date - Round(Date - 0.5)); end."), "");
+    EXPECT_EQ(Label->text(), "0.000");
+}
+
+}  // namespace
+}  // namespace reportcentre::tests
