@@ -281,38 +281,6 @@ xls::TChart BetaScatterChart(int ARows, std::string_view AStockName, std::string
 
 // --- WACC ---------------------------------------------------------------------
 
-std::string WaccInitCommand(std::string_view ACode) {
-    return "report name=Misc.WACCCalcInit zelmCode=[" + std::string(ACode) + "]";
-}
-
-std::string WaccCalcCommand(const TWaccInputs& AInputs) {
-    const auto v = [](const std::string& AText) { return WithoutCommas(AText); };
-    return "report name=Misc.WACCCalc zelmCode=[" + AInputs.Code + "] CommonStockPrice=[" + v(AInputs.CommonStock) +
-           "] PreferenceStockPrice=[" + v(AInputs.PreferredStock) + "] ShortTermDebt=[" + v(AInputs.ShortTermDebt) +
-           "] LongTermDebt=[" + v(AInputs.LongTermDebt) + "] RiskFreeYield=[" +
-           std::to_string(AInputs.RiskFreeIndex + 1) + "] Beta=[" + v(AInputs.Beta) + "] MarketYield=[" +
-           v(AInputs.MarketYield) + "] ShortTermYield=[" + v(AInputs.ShortTermYield) + "] LongTermYield=[" +
-           v(AInputs.LongTermYield) + "] BondAdjustParam=[" + v(AInputs.BondAdjust) + "] IncomeTax=[" +
-           v(AInputs.IncomeTax) + "] marketYieldindex=[" + std::to_string(AInputs.MarketYieldIndex + 1) +
-           "] riskFreeValue=[" + AInputs.RiskFreeValue + "]";
-}
-
-std::optional<std::array<std::string, 4>> WaccShares(const std::array<std::string, 4>& ACapitals) {
-    std::array<double, 4> values{};
-    double total = 0;
-    for (std::size_t i = 0; i < 4; ++i) {
-        values[i] = DelComma(ACapitals[i]);
-        total += values[i];
-    }
-    // No capital at all has no shares: the labels keep what they showed.
-    if (total == 0)
-        return std::nullopt;
-    std::array<std::string, 4> shares;
-    for (std::size_t i = 0; i < 4; ++i)
-        shares[i] = core::format::FormatFloat("#0.00", values[i] / total * 100) + "%";
-    return shares;
-}
-
 std::vector<TExportCell> WaccExportCells(const TControlText& AText) {
     static constexpr std::pair<const char*, const char*> kRows[] = {
         {"代码", "lbCode"},

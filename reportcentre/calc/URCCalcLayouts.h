@@ -133,24 +133,6 @@ xls::TChart BetaScatterChart(int ARows, std::string_view AStockName, std::string
 inline constexpr const char* kWaccLayoutID = "uframeWaccCalculator";
 inline constexpr const char* kWaccLayoutPath = "WaccCalcu";
 inline constexpr const char* kChooseAStockFirst = "请先选择一只股票！";
-inline constexpr int kCustomRiskFreeIndex = 7;
-inline constexpr int kCustomMarketYieldIndex = 5;
-
-std::string WaccInitCommand(std::string_view ACode);
-
-struct TWaccInputs {
-    std::string Code;
-    std::string CommonStock, PreferredStock, ShortTermDebt, LongTermDebt;
-    int RiskFreeIndex = 0;
-    std::string Beta, MarketYield, ShortTermYield, LongTermYield, BondAdjust, IncomeTax;
-    int MarketYieldIndex = 0;
-    std::string RiskFreeValue;  // as typed
-};
-std::string WaccCalcCommand(const TWaccInputs& AInputs);
-
-// The four shares of capital ("60.00%"), nullopt when the four values add
-// up to 0: the shares then stay as they were.
-std::optional<std::array<std::string, 4>> WaccShares(const std::array<std::string, 4>& ACapitals);
 
 // The export's label and value rows; a row is written only when its
 // control exists, the source line always.

@@ -5,7 +5,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QUrl>
@@ -70,16 +69,7 @@ TfrmDDMCalculator::TfrmDDMCalculator(QWidget* AParent, IZrContext* AContext)
 
 TfrmDDMCalculator::~TfrmDDMCalculator() = default;
 
-void TfrmDDMCalculator::LayoutReady(TfrmBinderFrame& AFrame) {
-    // The script's messages: told at once to a hook, else shown once its
-    // run has ended (a box waiting inside the run would use up its time).
-    if (TURCLayoutScript* script = AFrame.Script())
-        script->OnShowMessage = [this](const std::string& AText) {
-            if (ShowMessage)
-                ShowMessage(AText);
-            else
-                QTimer::singleShot(0, this, [this, AText] { Message(AText); });
-        };
+void TfrmDDMCalculator::LayoutReady(TfrmBinderFrame&) {
     if (QLineEdit* code = Edit("EdtCode")) {
         code->setContextMenuPolicy(Qt::NoContextMenu);
         FManager->AttachCodeEdit(code);
@@ -102,12 +92,6 @@ QWidget* TfrmDDMCalculator::Panel(int AModel) const {
 TDDMModel TfrmDDMCalculator::Model() const {
     const std::string shown = TextOf("lblStatu");
     return shown == "2" ? ddmStable : shown == "3" ? ddmStage : ddmZero;
-}
-
-void TfrmDDMCalculator::ClickControl(const char* AName) {
-    TfrmBinderFrame* frame = Frame();
-    if (frame && frame->Script())
-        frame->Script()->Click(Component(AName));
 }
 
 void TfrmDDMCalculator::ChangeUI(TDDMModel AModel) {

@@ -65,9 +65,6 @@ protected:
     void LayoutReady(TfrmBinderFrame& AFrame) override;
 
 private:
-    // Runs the OnClick handler the layout's script gave a control.
-    void ClickControl(const char* AName);
-
     std::unique_ptr<calc::ui::TWaccManager> FManager;
 };
 

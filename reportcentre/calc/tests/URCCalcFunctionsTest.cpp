@@ -232,36 +232,6 @@ TEST(URCBetaExport, SummaryRowsFollowTheControlsThatExist) {
     EXPECT_EQ(industry.back().Row, 15);
 }
 
-TEST(URCWaccLayout, CommandsAndShares) {
-    EXPECT_EQ(WaccInitCommand("600000.SH"), "report name=Misc.WACCCalcInit zelmCode=[600000.SH]");
-    TWaccInputs in;
-    in.Code = "600000.SH";
-    in.CommonStock = "1,200.00";
-    in.PreferredStock = "0.00";
-    in.ShortTermDebt = "300.5";
-    in.LongTermDebt = "4,000";
-    in.RiskFreeIndex = kCustomRiskFreeIndex;
-    in.Beta = "1.10";
-    in.MarketYield = "8.00";
-    in.ShortTermYield = "5.31";
-    in.LongTermYield = "5.94";
-    in.BondAdjust = "2.00";
-    in.IncomeTax = "25.00";
-    in.MarketYieldIndex = 0;
-    in.RiskFreeValue = "3,5";
-    EXPECT_EQ(WaccCalcCommand(in),
-              "report name=Misc.WACCCalc zelmCode=[600000.SH] CommonStockPrice=[1200.00] PreferenceStockPrice=[0.00] "
-              "ShortTermDebt=[300.5] LongTermDebt=[4000] RiskFreeYield=[8] Beta=[1.10] MarketYield=[8.00] "
-              "ShortTermYield=[5.31] LongTermYield=[5.94] BondAdjustParam=[2.00] IncomeTax=[25.00] "
-              "marketYieldindex=[1] riskFreeValue=[3,5]");
-    const auto shares = WaccShares({"600", "0", "100", "300"});
-    ASSERT_TRUE(shares);
-    EXPECT_EQ(*shares, (std::array<std::string, 4>{"60.00%", "0.00%", "10.00%", "30.00%"}));
-    EXPECT_EQ(WaccShares({"1,000", "0", "0", "0"})->at(0), "100.00%");
-    // No capital: no division by zero, the shares stay.
-    EXPECT_FALSE(WaccShares({"0", "0.00", "", "x"}));
-}
-
 TEST(URCWaccExport, ARowIsWrittenOnlyForAControlThatExists) {
     const TControlText text = [](std::string_view AName) -> std::optional<std::string> {
         if (AName == "lbtotalCapital")

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 
 #include <QAction>
 #include <QApplication>
@@ -283,6 +284,74 @@ TEST_F(CalculatorForms, AWaccCompanyWithoutCapitalKeepsTheButtonDisabled) {
     ASSERT_TRUE(Until([&] { return form->TextOf("edtBeta") == "1.10"; }));
     EXPECT_EQ(form->TextOf("lbcommonStockPrice"), "");
     EXPECT_FALSE(qobject_cast<QPushButton*>(form->Component("btnLoadData"))->isEnabled());
+}
+
+// The layout's script builds the calculation from the inputs as they stand
+// (thousands separators out, the user's risk-free value as typed) and
+// weighs the capital shares of its answer; no capital at all keeps them.
+TEST_F(CalculatorForms, TheWaccLayoutsScriptSendsTheInputsAndWeighsTheCapital) {
+    Answer = [](const std::string& ACommand) -> std::string {
+        if (ACommand.starts_with("report name=Misc.WACCCalcInit"))
+            return NumberRow({600, 0, 100, 300, 2.25, 1.1, 9.8, 10.8, 5.31, 5.94, 2, 25, 4.46, 8.1, 1000},
+                             {"2025-12-31", "2026-01-30"});
+        return NumberRow({3.5, 11.2, 4.46, 1000, 8.35, 9.8});
+    };
+    auto form = Open<ui::TfrmWaccCalculator>();
+    form->Manager().PickFromSmartInput = [](int, int, char32_t) { return std::string("600000.SH"); };
+    QTest::keyClick(form->Edit("EdtCode"), Qt::Key_6);
+    auto* load = qobject_cast<QPushButton*>(form->Component("btnLoadData"));
+    ASSERT_TRUE(Until([&] { return load->isEnabled(); }));
+    EXPECT_EQ(form->TextOf("lbReportDate"), "2025-12-31");
+    EXPECT_EQ(form->TextOf("lbtotalCapital"), "1,000.00");
+
+    const auto set = [&](std::initializer_list<std::pair<const char*, const char*>> AValues) {
+        for (const auto& [name, value] : AValues)
+            form->Edit(name)->setText(QString::fromUtf8(value));
+    };
+    set({{"edtcommonStockPrice", "1,200.00"},
+         {"edtpreferenceStockPrice", "0.00"},
+         {"edtshortTermDebt", "300.5"},
+         {"edtlongTermDebt", "4,000"},
+         {"edtBeta", "1.10"},
+         {"edtMarketYield", "8.00"},
+         {"edtRiskFreeYield", "3,5"}});
+    form->Combo("cbRiskFreeYield")->setCurrentIndex(7);
+    form->Combo("cbMarketYield")->setCurrentIndex(5);
+    EXPECT_TRUE(form->Edit("edtMarketYield")->isVisible());
+    EXPECT_FALSE(form->Label("lbMarketYield")->isVisible());
+    QTest::mouseClick(load, Qt::LeftButton);
+    ASSERT_TRUE(Until([&] { return Sent().size() == 2 && load->isEnabled(); }));
+    EXPECT_EQ(Sent()[1],
+              "report name=Misc.WACCCalc zelmCode=[600000.SH] CommonStockPrice=[1200.00] PreferenceStockPrice=[0.00] "
+              "ShortTermDebt=[300.5] LongTermDebt=[4000] RiskFreeYield=[8] Beta=[1.10] MarketYield=[8.00] "
+              "ShortTermYield=[5.31] LongTermYield=[5.94] BondAdjustParam=[2.00] IncomeTax=[25.00] "
+              "marketYieldindex=[6] riskFreeValue=[3,5]");
+    EXPECT_EQ(form->TextOf("lbMarketYield"), "9.80%");
+
+    // Each answer weighs the capital the edits hold then.
+    struct Case {
+        std::array<const char*, 4> Capitals;
+        std::array<const char*, 4> Shares;
+    };
+    const Case cases[] = {
+        {{"1,000", "0", "0", "0"}, {"100.00%", "0.00%", "0.00%", "0.00%"}},
+        {{"600", "0", "100", "300"}, {"60.00%", "0.00%", "10.00%", "30.00%"}},
+        // No capital: no division by zero, the shares stay as they were.
+        {{"0", "0.00", "", "x"}, {"60.00%", "0.00%", "10.00%", "30.00%"}},
+    };
+    const char* const edits[] = {"edtcommonStockPrice", "edtpreferenceStockPrice", "edtshortTermDebt",
+                                 "edtlongTermDebt"};
+    const char* const labels[] = {"lbcommonStockPrice", "lbpreferenceStockPrice", "lbshortTermDebt", "lblongTermDebt"};
+    for (const Case& c : cases) {
+        for (int i = 0; i < 4; ++i)
+            form->Edit(edits[i])->setText(QString::fromUtf8(c.Capitals[i]));
+        const std::size_t before = Sent().size();
+        QTest::mouseClick(load, Qt::LeftButton);
+        ASSERT_TRUE(Until([&] { return Sent().size() == before + 1 && load->isEnabled(); })) << c.Capitals[0];
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(form->TextOf(labels[i]), c.Shares[i]) << c.Capitals[0] << " " << labels[i];
+    }
+    EXPECT_EQ(LogText().find("Error"), std::string::npos) << LogText();
 }
 
 TEST_F(CalculatorForms, NumberEditsTakeDigitsAndReformatOnEnter) {

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QTimer>
 #include <QToolBar>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -25,6 +26,7 @@
 #include "reportcentre/common/URCCommon.h"
 #include "reportcentre/ui/URCF9Grid.h"
 #include "reportcentre/ui/URCFrameManager.h"
+#include "reportcentre/ui/URCScriptEngine.h"
 #include "widgets/grid/F9DataGridView.h"
 
 namespace reportcentre::calc::ui {
@@ -88,6 +90,15 @@ void TfrmURCCalculatorBase::LoadLayout(const std::string& ALayoutID, const std::
 
 void TfrmURCCalculatorBase::DecodedDFM(TfrmBinderFrame& AFrame) {
     FFrame = &AFrame;
+    // The script's messages: told at once to a hook, else shown once its
+    // run has ended (a box waiting inside the run would use up its time).
+    if (reportcentre::ui::TURCLayoutScript* script = AFrame.Script())
+        script->OnShowMessage = [this](const std::string& AText) {
+            if (ShowMessage)
+                ShowMessage(AText);
+            else
+                QTimer::singleShot(0, this, [this, AText] { Message(AText); });
+        };
     SetToolBarEnabled(true);
     LayoutReady(AFrame);
 }
@@ -158,6 +169,12 @@ std::optional<std::vector<std::string>> TfrmURCCalculatorBase::FirstRow(std::str
 int TfrmURCCalculatorBase::VisibleRows(std::string_view AGrid) const {
     TZrURCF9Grid* grid = Grid(AGrid);
     return grid ? grid->VisibleNodeCount() : 0;
+}
+
+void TfrmURCCalculatorBase::ClickControl(std::string_view AName) {
+    TfrmBinderFrame* frame = Frame();
+    if (frame && frame->Script())
+        frame->Script()->Click(Component(AName));
 }
 
 void TfrmURCCalculatorBase::LoadGrid(std::string_view AGrid, const std::string& ACommand) {

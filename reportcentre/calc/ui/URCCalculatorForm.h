@@ -81,6 +81,9 @@ public:
     int VisibleRows(std::string_view AGrid) const;
     // Posts the command for a grid; its loaded handler follows.
     void LoadGrid(std::string_view AGrid, const std::string& ACommand);
+    // Runs the click handler the layout's script gave a control (nothing
+    // when it has none).
+    void ClickControl(std::string_view AName);
 
     // A message box (information), an error box; tests record them.
     std::function<void(const std::string&)> ShowMessage;

@@ -4,9 +4,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QToolBar>
 #include <QWidget>
 
@@ -15,7 +13,6 @@
 #include "reportcentre/calc/URCCalcLayouts.h"
 #include "reportcentre/calc/ui/URCCalcCodeEntry.h"
 #include "reportcentre/calc/ui/URCCalcPickers.h"
-#include "reportcentre/ui/URCF9Grid.h"
 #include "reportcentre/ui/URCFrameManager.h"
 
 namespace reportcentre::calc::ui {
@@ -34,15 +31,6 @@ constexpr const char* kWaccNumberEdits[] = {"edtshortTermYield",
                                             "edtshortTermDebt",
                                             "edtpreferenceStockPrice",
                                             "edtlongTermDebt"};
-constexpr const char* kWaccCapitalEdits[] = {"edtcommonStockPrice", "edtpreferenceStockPrice", "edtshortTermDebt",
-                                             "edtlongTermDebt"};
-constexpr const char* kWaccShareLabels[] = {"lbcommonStockPrice", "lbpreferenceStockPrice", "lbshortTermDebt",
-                                            "lblongTermDebt"};
-
-void SetShown(QWidget* AWidget, bool AShown) {
-    if (AWidget)
-        AWidget->setVisible(AShown);
-}
 
 }  // namespace
 
@@ -77,26 +65,10 @@ void TfrmWaccCalculator::LayoutReady(reportcentre::ui::TfrmBinderFrame&) {
         code->setFocus();
     }
     for (const char* name : {"cbRiskFreeYield", "cbMarketYield"})
-        if (QComboBox* combo = Combo(name)) {
+        if (QComboBox* combo = Combo(name))
             combo->installEventFilter(this);
-            connect(combo, &QComboBox::currentIndexChanged, this,
-                    [this] { core::Guarded(nullptr, [&] { UpdateSwitches(); }); });
-        }
     for (const char* name : kWaccNumberEdits)
         FManager->AttachNumberEdit(Edit(name));
-    if (auto* button = qobject_cast<QPushButton*>(Component("btnLoadData"))) {
-        button->setEnabled(false);
-        connect(button, &QPushButton::clicked, this, [this] { core::Guarded(nullptr, [&] { btnLoadDataClick(); }); });
-    }
-    if (reportcentre::ui::TZrURCF9Grid* c5 = Grid("c5"))
-        c5->OnLoaded = [this](reportcentre::ui::TZrURCF9Grid&) { FillInputs(); };
-    if (reportcentre::ui::TZrURCF9Grid* c6 = Grid("c6"))
-        c6->OnLoaded = [this](reportcentre::ui::TZrURCF9Grid&) { FillResult(); };
-    SetShown(Edit("edtMarketYield"), false);
-    SetShown(Label("lbpercent"), false);
-    SetShown(Edit("edtRiskFreeYield"), false);
-    SetShown(Label("lbpercent1"), false);
-    ResetInputs();
 }
 
 bool TfrmWaccCalculator::eventFilter(QObject* AWatched, QEvent* AEvent) {
@@ -121,32 +93,6 @@ bool TfrmWaccCalculator::eventFilter(QObject* AWatched, QEvent* AEvent) {
     return true;
 }
 
-void TfrmWaccCalculator::ResetInputs() {
-    for (const char* name :
-         {"edtcommonStockPrice", "edtpreferenceStockPrice", "edtshortTermDebt", "edtlongTermDebt", "edtBeta",
-          "edtRiskFreeYield", "edtMarketYield", "edtKe", "edtshortTermYield", "edtlongTermYield", "edtKd"})
-        SetTextOf(name, "0.00");
-    SetTextOf("edtbondAdjustParam", "2.00");
-    SetTextOf("edtincomeTax", "25.00");
-    for (const char* name : {"cbRiskFreeYield", "cbMarketYield"})
-        if (QComboBox* combo = Combo(name))
-            combo->setCurrentIndex(0);
-    UpdateSwitches();
-}
-
-void TfrmWaccCalculator::UpdateSwitches() {
-    const QComboBox* market = Combo("cbMarketYield");
-    const bool ownMarket = market && market->currentIndex() == kCustomMarketYieldIndex;
-    SetShown(Edit("edtMarketYield"), ownMarket);
-    SetShown(Label("lbpercent"), ownMarket);
-    SetShown(Label("lbMarketYield"), !ownMarket);
-    const QComboBox* risk = Combo("cbRiskFreeYield");
-    const bool ownRisk = risk && risk->currentIndex() == kCustomRiskFreeIndex;
-    SetShown(Edit("edtRiskFreeYield"), ownRisk);
-    SetShown(Label("lbpercent1"), ownRisk);
-    SetShown(Label("lbRiskFreeYield"), !ownRisk);
-}
-
 void TfrmWaccCalculator::ProcessInputSecurityID() {
     const auto stock = AcceptEnteredStock(*FManager);
     if (!stock)
@@ -156,101 +102,8 @@ void TfrmWaccCalculator::ProcessInputSecurityID() {
     if (QWidget* next = edit->nextInFocusChain(); next && next != edit)
         next->setFocus(Qt::TabFocusReason);
     SetTextOf("lbCode", code);
-    lbCodeClick();
-}
-
-void TfrmWaccCalculator::lbCodeClick() {
-    const std::string code = TextOf("lbCode");
-    if (code.empty()) {
-        Message(kChooseAStockFirst);
-        return;
-    }
-    if (QLineEdit* edit = Edit("EdtCode"); edit && edit->text().isEmpty())
-        edit->setText(QString::fromStdString(code));
-    if (auto* button = qobject_cast<QPushButton*>(Component("btnLoadData")))
-        button->setEnabled(false);
     ++FInitialLoads;
-    LoadGrid("c5", WaccInitCommand(code));
-}
-
-void TfrmWaccCalculator::FillInputs() {
-    const std::optional<std::vector<std::string>> row = FirstRow("c5");
-    if (!row)
-        return;  // the inputs stay; the button stays disabled
-    ResetInputs();
-    const auto at = [&](std::size_t AIndex) { return AIndex < row->size() ? (*row)[AIndex] : std::string(); };
-    for (std::size_t i = 0; i < 4; ++i)
-        SetTextOf(kWaccCapitalEdits[i], at(i + 1));
-    SetTextOf("lbRiskFreeYield", at(5) + "%");
-    SetTextOf("edtBeta", at(6));
-    SetTextOf("lbMarketYield", at(7) + "%");
-    SetTextOf("edtKe", at(8));
-    SetTextOf("edtshortTermYield", at(9));
-    SetTextOf("edtlongTermYield", at(10));
-    SetTextOf("edtbondAdjustParam", at(11));
-    SetTextOf("edtincomeTax", at(12));
-    SetTextOf("edtKd", at(13));
-    SetTextOf("lbwacc", at(14));
-    SetTextOf("lbtotalCapital", at(15));
-    SetTextOf("lbReportDate", at(16));
-    SetTextOf("lbmarketDate", at(17));
-    if (!WaccShares(Capitals()))
-        return;
-    ShowShares();
-    if (auto* button = qobject_cast<QPushButton*>(Component("btnLoadData")))
-        button->setEnabled(true);
-}
-
-std::array<std::string, 4> TfrmWaccCalculator::Capitals() const {
-    std::array<std::string, 4> capitals;
-    for (std::size_t i = 0; i < 4; ++i)
-        capitals[i] = TextOf(kWaccCapitalEdits[i]);
-    return capitals;
-}
-
-void TfrmWaccCalculator::ShowShares() {
-    if (const auto shares = WaccShares(Capitals()))
-        for (std::size_t i = 0; i < 4; ++i)
-            SetTextOf(kWaccShareLabels[i], (*shares)[i]);
-}
-
-void TfrmWaccCalculator::btnLoadDataClick() {
-    if (QLineEdit* edit = Edit("EdtCode"); edit && edit->text().isEmpty())
-        edit->setText(QString::fromStdString(TextOf("lbCode")));
-    if (auto* button = qobject_cast<QPushButton*>(Component("btnLoadData")))
-        button->setEnabled(false);
-    TWaccInputs in;
-    in.Code = TextOf("EdtCode");
-    in.CommonStock = TextOf("edtcommonStockPrice");
-    in.PreferredStock = TextOf("edtpreferenceStockPrice");
-    in.ShortTermDebt = TextOf("edtshortTermDebt");
-    in.LongTermDebt = TextOf("edtlongTermDebt");
-    in.RiskFreeIndex = Combo("cbRiskFreeYield") ? Combo("cbRiskFreeYield")->currentIndex() : 0;
-    in.Beta = TextOf("edtBeta");
-    in.MarketYield = TextOf("edtMarketYield");
-    in.ShortTermYield = TextOf("edtshortTermYield");
-    in.LongTermYield = TextOf("edtlongTermYield");
-    in.BondAdjust = TextOf("edtbondAdjustParam");
-    in.IncomeTax = TextOf("edtincomeTax");
-    in.MarketYieldIndex = Combo("cbMarketYield") ? Combo("cbMarketYield")->currentIndex() : 0;
-    in.RiskFreeValue = TextOf("edtRiskFreeYield");
-    LoadGrid("c6", WaccCalcCommand(in));
-}
-
-void TfrmWaccCalculator::FillResult() {
-    if (auto* button = qobject_cast<QPushButton*>(Component("btnLoadData")))
-        button->setEnabled(true);
-    const std::optional<std::vector<std::string>> row = FirstRow("c6");
-    if (!row)
-        return;
-    const auto at = [&](std::size_t AIndex) { return AIndex < row->size() ? (*row)[AIndex] : std::string(); };
-    SetTextOf("lbRiskFreeYield", at(1) + "%");
-    SetTextOf("edtKe", at(2));
-    SetTextOf("edtKd", at(3));
-    SetTextOf("lbtotalCapital", at(4));
-    SetTextOf("lbwacc", at(5));
-    SetTextOf("lbMarketYield", at(6) + "%");
-    ShowShares();  // all four capitals 0: the shares stay as they were
+    ClickControl("lbCode");
 }
 
 void TfrmWaccCalculator::btnExportExcelClick() {

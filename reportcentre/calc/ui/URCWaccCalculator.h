@@ -2,12 +2,13 @@
 
 // The WACC calculator: a company's weighted average cost of capital from
 // its capital structure and cost inputs. The layout "uframeWaccCalculator"
-// holds the inputs and the two data grids; this form wires the code edit,
-// the number edits and the yield choosers, asks the data broker for the
-// company's figures and the result, shows the capital shares and writes
-// the workbook. GUI thread only.
+// holds the inputs and the two data grids, and its script resets the
+// inputs, switches to the user's own yields, sends the company and
+// calculation commands and shows the answers with the capital shares. This
+// form checks the code against the security cache and hands it to the
+// layout, wires the code edit, the number edits and the yield choosers'
+// Enter, and writes the workbook. GUI thread only.
 
-#include <array>
 #include <memory>
 
 #include "reportcentre/calc/ui/URCCalculatorForm.h"
@@ -27,14 +28,12 @@ public:
     QAction* ExportAction() const { return btnExportExcel; }
     QAction* HelpAction() const { return btnUserHelp; }
 
-    // The code check after a code is chosen.
+    // The code check after a code is chosen: a share goes to lbCode, whose
+    // click (the layout's) loads the company's figures.
     void ProcessInputSecurityID();
-    // The layout's initial load (a click on lbCode) and recalculation.
-    void lbCodeClick();
-    void btnLoadDataClick();
     void btnExportExcelClick();
     void btnUserHelpClick();
-    // How many initial loads ran (each chosen code runs one).
+    // How many times the layout was handed a code (each chosen code once).
     int InitialLoads() const { return FInitialLoads; }
 
 protected:
@@ -42,13 +41,6 @@ protected:
     bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
 
 private:
-    void ResetInputs();
-    void UpdateSwitches();
-    void FillInputs();
-    void FillResult();
-    void ShowShares();
-    std::array<std::string, 4> Capitals() const;
-
     std::unique_ptr<TWaccManager> FManager;
     QAction* btnExportExcel = nullptr;
     QAction* btnUserHelp = nullptr;
