@@ -614,9 +614,38 @@
   end
   object cscript: TURCScript
     Lines.Strings = (
-      '<root><components><c n="chtResult"/><c n="EdtCode"/><c n="btnIndustryLoadData"/><c n="btnLoadData"/><c n="lbCode"/><c n="lbIndex"/><c n="lblIndPercent"/><c n="cbbIndCBIndex"/><c n="cbbIndCycle"/><c n="cbbIndCalcType"/><c n="cbbIndCBRegular"/><c n="edtInsPercent"/><c n="dtpIndustryF"/><c n="dtpIndustryE"/><c n="grdResult"/><c n="grdtmpGride"/><c n="c5"/><c n="c10"/><c n="lbCompanyHint"/><c n="edtIndustryCode"/><c n="cbbIndIndustryCBIndex"/><c n="cbbIndIndustryCycle"/><c n="dtpF"/><c n="dtpE"/><c n="cbbIndCalcIndustryType"/><c n="cbbIndCBIndustryRegular"/><c n="cbWeight"/><c n="edtInsIndustryPercent"/><c n="grdIndutryResult"/><c n="c6"/><c n="lbSectorName"/><c n="lbIndustryIndex"/><c n="lbPercent"/><c n="lbHint"/></components><script>'
+      '<root><components><c n="chtResult"/><c n="EdtCode"/><c n="btnIndustryLoadData"/><c n="btnLoadData"/><c n="lbCode"/><c n="lbIndex"/><c n="lblIndPercent"/><c n="cbbIndCBIndex"/><c n="cbbIndCycle"/><c n="cbbIndCalcType"/><c n="cbbIndCBRegular"/><c n="edtInsPercent"/><c n="dtpIndustryF"/><c n="dtpIndustryE"/><c n="grdResult"/><c n="grdtmpGride"/><c n="c5"/><c n="c10"/><c n="lbCompanyHint"/><c n="edtIndustryCode"/><c n="cbbIndIndustryCBIndex"/><c n="cbbIndIndustryCycle"/><c n="dtpF"/><c n="dtpE"/><c n="cbbIndCalcIndustryType"/><c n="cbbIndCBIndustryRegular"/><c n="cbWeight"/><c n="edtInsIndustryPercent"/><c n="grdIndutryResult"/><c n="c6"/><c n="lbSectorName"/><c n="lbIndustryIndex"/><c n="lbPercent"/><c n="lbHint"/></components><script><![CDATA['
+      '{ The D/E choice: the user''s own percentage is asked for only when chosen;'
+      '  any other choice sends 0.00. }'
+      'procedure cbbIndCBRegularChange;'
+      'var own: Boolean;'
       'begin'
+      '  own := cbbIndCBRegular.ItemIndex = 3;'
+      '  edtInsPercent.Visible := own;'
+      '  lblIndPercent.Visible := own;'
+      '  if not own then'
+      '    edtInsPercent.Text := ''0.00'';'
+      'end;'
+      ''
+      'procedure cbbIndCBIndustryRegularChange;'
+      'var own: Boolean;'
+      'begin'
+      '  own := cbbIndCBIndustryRegular.ItemIndex = 3;'
+      '  edtInsIndustryPercent.Visible := own;'
+      '  lbPercent.Visible := own;'
+      '  if not own then'
+      '    edtInsIndustryPercent.Text := ''0.00'';'
+      'end;'
+      ''
+      'begin'
+      '  { The last twelve months up to yesterday, on both pages. }'
+      '  dtpIndustryF.Date := IncMonth(Date, -12);'
+      '  dtpF.Date := IncMonth(Date, -12);'
+      '  dtpIndustryE.Date := IncDay(Date, -1);'
+      '  dtpE.Date := IncDay(Date, -1);'
+      '  cbbIndCBRegular.OnChange := ''cbbIndCBRegularChange'';'
+      '  cbbIndCBIndustryRegular.OnChange := ''cbbIndCBIndustryRegularChange'';'
       'end.'
-      '</script></root>')
+      ']]></script></root>')
   end
 end

@@ -429,6 +429,36 @@ TEST_F(CalculatorForms, TheBetaCalculatorSendsTheCompanyCommandsAndChartsTheRetu
     EXPECT_EQ(grid->Cell2Str(1, 8), "12.0000");
 }
 
+// The layout's script sets the last twelve months up to yesterday on both
+// pages and asks for the user's own D/E percentage only when it is chosen.
+TEST_F(CalculatorForms, TheBetaLayoutsScriptSetsTheRangeAndSwitchesTheOwnPercentage) {
+    auto form = Open<ui::TfrmBetaCalculator>();
+    const QDate today = QDate::currentDate();
+    for (const auto& [name, date] : {std::pair{"dtpIndustryF", today.addMonths(-12)},
+                                     {"dtpF", today.addMonths(-12)},
+                                     {"dtpIndustryE", today.addDays(-1)},
+                                     {"dtpE", today.addDays(-1)}}) {
+        auto* edit = qobject_cast<QDateEdit*>(form->Component(name));
+        ASSERT_TRUE(edit) << name;
+        EXPECT_EQ(edit->date(), date) << name;
+    }
+    for (const auto& [combo, edit, label] : {std::tuple{"cbbIndCBRegular", "edtInsPercent", "lblIndPercent"},
+                                             {"cbbIndCBIndustryRegular", "edtInsIndustryPercent", "lbPercent"}}) {
+        SCOPED_TRACE(combo);
+        ASSERT_TRUE(form->Combo(combo) && form->Edit(edit) && form->Label(label));
+        EXPECT_TRUE(form->Edit(edit)->isHidden());
+        form->Combo(combo)->setCurrentIndex(3);
+        EXPECT_FALSE(form->Edit(edit)->isHidden());
+        EXPECT_FALSE(form->Label(label)->isHidden());
+        form->Edit(edit)->setText("35");
+        form->Combo(combo)->setCurrentIndex(3 - 1);
+        EXPECT_TRUE(form->Edit(edit)->isHidden());
+        EXPECT_TRUE(form->Label(label)->isHidden());
+        EXPECT_EQ(form->TextOf(edit), "0.00");
+    }
+    EXPECT_EQ(LogText().find("Error"), std::string::npos) << LogText();
+}
+
 TEST_F(CalculatorForms, TheBetaCompanyExportGoesInDateOrderWithItsChart) {
     // The broker's process rows, the later date first.
     Answer = [](const std::string& ACommand) -> std::string {

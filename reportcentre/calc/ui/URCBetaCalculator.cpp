@@ -122,14 +122,8 @@ void TfrmBetaCalculator::LayoutReady(reportcentre::ui::TfrmBinderFrame&) {
     FManager->AttachSectorEdit(Edit("edtIndustryCode"));
     if (QLineEdit* percent = Edit("edtInsPercent"))
         percent->setContextMenuPolicy(Qt::NoContextMenu);
-    // The script's start-up: the time range, the handlers, the empty results.
-    const QDate today = QDate::currentDate();
-    for (const char* name : {"dtpF", "dtpIndustryF"})
-        if (auto* d = qobject_cast<QDateEdit*>(Component(name)))
-            d->setDate(today.addMonths(-12));
-    for (const char* name : {"dtpE", "dtpIndustryE"})
-        if (auto* d = qobject_cast<QDateEdit*>(Component(name)))
-            d->setDate(today.addDays(-1));
+    // The handlers and the empty results (the layout's script sets the
+    // time range and switches the D/E percentages).
     const auto click = [this](const char* AName, void (TfrmBetaCalculator::*AHandler)()) {
         if (auto* button = qobject_cast<QPushButton*>(Component(AName)))
             connect(button, &QPushButton::clicked, this,
@@ -157,10 +151,6 @@ void TfrmBetaCalculator::LayoutReady(reportcentre::ui::TfrmBinderFrame&) {
         }
     if (TZrURCF9Grid* figures = Grid("grdtmpGride"))
         figures->OnLoaded = [this](TZrURCF9Grid&) { FillCompanyResult(); };
-    for (const auto& [name, industry] : {std::pair{"cbbIndCBRegular", false}, {"cbbIndCBIndustryRegular", true}})
-        if (QComboBox* combo = Combo(name))
-            connect(combo, &QComboBox::currentIndexChanged, this,
-                    [this, industry = industry] { core::Guarded(nullptr, [&] { DEChoice(industry); }); });
     InitResults();
 }
 
@@ -191,20 +181,6 @@ void TfrmBetaCalculator::InitResults() {
     SetResultRows("grdResult", company);
     SetResultRows("grdIndutryResult", industry);
     SetTextOf("lbHint", "");
-}
-
-void TfrmBetaCalculator::DEChoice(bool AIndustry) {
-    const QComboBox* combo = Combo(AIndustry ? "cbbIndCBIndustryRegular" : "cbbIndCBRegular");
-    const bool own = combo && combo->currentIndex() == 3;
-    QLineEdit* edit = Edit(AIndustry ? "edtInsIndustryPercent" : "edtInsPercent");
-    QLabel* percent = Label(AIndustry ? "lbPercent" : "lblIndPercent");
-    if (edit) {
-        edit->setVisible(own);
-        if (!own)
-            edit->setText("0.00");
-    }
-    if (percent)
-        percent->setVisible(own);
 }
 
 void TfrmBetaCalculator::ProcessInputSecurityID() {

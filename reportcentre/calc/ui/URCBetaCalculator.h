@@ -58,7 +58,6 @@ private:
     void FillCompanyResult();
     void FillIndustryResult();
     void FillChart();
-    void DEChoice(bool AIndustry);
     TBetaInputs Inputs(bool AIndustry) const;
     void ExportCompany();
     void ExportIndustry();
