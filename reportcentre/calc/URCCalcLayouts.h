@@ -2,9 +2,10 @@
 
 // The beta and WACC calculators' own rules, free of widgets: the data
 // broker's command texts they send, the checks before sending, the result
-// rows and hints they make of the answers, the capital shares, and the rows
-// of their workbook exports. The calculator forms read their controls into
-// these records and write what comes back.
+// rows and hints they make of the answers, and the rows of their workbook
+// exports (the WACC layout's script sends its own commands and shows its
+// answers). The calculator forms read their controls into these records
+// and write what comes back.
 
 #include <array>
 #include <cstdint>
@@ -25,6 +26,7 @@ inline constexpr const char* kBetaLayoutID = "uframeBetaCalculator";
 inline constexpr const char* kBetaLayoutPath = "BetaCalcu";
 inline constexpr const char* kDefaultIndexCode = "000001.SH";
 inline constexpr const char* kDefaultIndexName = "上证综合指数";
+inline constexpr const char* kChooseAStockFirst = "请先选择一只股票！";
 
 // What a beta request is made of (the notation of the layout's commands).
 struct TBetaInputs {
@@ -132,7 +134,6 @@ xls::TChart BetaScatterChart(int ARows, std::string_view AStockName, std::string
 
 inline constexpr const char* kWaccLayoutID = "uframeWaccCalculator";
 inline constexpr const char* kWaccLayoutPath = "WaccCalcu";
-inline constexpr const char* kChooseAStockFirst = "请先选择一只股票！";
 
 // The export's label and value rows; a row is written only when its
 // control exists, the source line always.
