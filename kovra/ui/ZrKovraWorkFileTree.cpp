@@ -436,7 +436,8 @@ bool TWorkFileTreeView::HasUserNote(const TZrKovraWorkfileSeries* ASeries) {
 
 TWorkFileTreeView::TNoteGlyph TWorkFileTreeView::NoteGlyphAt(const TZrKovraWorkfileSeries* ASeries, int AX,
                                                              int AFirstWidth) {
-    if (!ASeries || !ASeries->POrigSeriesInfo)
+    // A folder's caption band shows no glyphs, so none answers there.
+    if (!ASeries || !ASeries->POrigSeriesInfo || TKovraWorkFileModel::IsFolder(ASeries))
         return TNoteGlyph::None;
     const bool help = ASeries->POrigSeriesInfo->Props.HasNote == 1;
     // Each glyph answers in the 14 pixels inside its 15-pixel slot.

@@ -256,6 +256,9 @@ TEST_F(WorkFileTreeTest, NoteGlyphsShowAndOpenTheirNotes) {
     SetFieldText(quarterly->Data->SeriesInfo().Description, "");
     EXPECT_EQ(TWorkFileTreeView::NoteGlyphAt(quarterly->Data, w - 22, w), G::None) << "a blank row has no note";
     SetFieldText(quarterly->Data->SeriesInfo().Description, "GDP series");
+    quarterly->Data->SeriesInfo().IsFolder = 1;
+    EXPECT_EQ(TWorkFileTreeView::NoteGlyphAt(quarterly->Data, w - 8, w), G::None) << "a folder shows no glyphs";
+    quarterly->Data->SeriesInfo().IsFolder = 0;
 
     // CPI with a note of the user's; GDP with the catalogue's note of 123.
     monthly->Data->UserNote = "seasonally adjusted";
