@@ -243,6 +243,9 @@ protected:
     // a derived series' formula in the status bar, a user note on it, and
     // the graph page without splitter bars.
     void WalkTheSearchHistoryAndForms();
+    // Right after it: the derived series' user note shows as a glyph at the
+    // end of its name's cell, and a click on the glyph opens the note again.
+    void WalkTheNoteGlyph();
     // The layout's script drew the chart's two series from its data grid's
     // rows (the first twelve), through a series drawer of its own.
     void ReportLayoutChartSteps() {
@@ -3070,6 +3073,36 @@ void Tour::WalkTheSearchHistoryAndForms() {
     click(tab(s, "数据"));
     Step("kovra-graph-data-page",
          [&](const Screen& s) { return tab(s, "数据") && tab(s, "数据")->has("current") && handles(s, 7) >= 2; });
+    WalkTheNoteGlyph();
+}
+
+void Tour::WalkTheNoteGlyph() {
+    const auto noted = [](const Screen& s) -> const ScreenEntry* {
+        const ScreenEntry* tree = WidgetIn(s, "TWorkFileTreeView", "TfrmKovraPage");
+        if (tree)
+            for (const ScreenEntry* row : s.all("item"))
+                if (row->rect.width() > 0 && row->text.rfind("GDP:当季值", 0) == 0 &&
+                    row->text.find("ANNUAL(") != std::string::npos &&
+                    tree->rect.contains(row->rect.left, row->rect.top))
+                    return row;
+        return nullptr;
+    };
+    Screen s = Step("kovra-note-glyph", [&](const Screen& s) { return noted(s) && !s.window("TfrmKovraUserNote"); });
+    const ScreenEntry* row = noted(s);
+    ASSERT_TRUE(row) << s.raw();
+    // The glyph: 14 pixels square, its right edge 3 pixels inside the cell's,
+    // mostly yellow (a sheet with written lines).
+    const int top = row->rect.top + (row->rect.height() - 14) / 2;
+    const apptest::ScreenRect glyph{row->rect.right - 17, top, row->rect.right - 3, top + 14};
+    const auto picture = testkit::binDir().parent_path() / "kovra-note-glyph.png";
+    ASSERT_TRUE(display->Screenshot(picture));
+    EXPECT_GT(ColourShare(QImage(QString::fromStdString(picture.string())), glyph, 0xFFFF80), 0.4)
+        << "no note glyph at " << glyph.left << "," << glyph.top;
+    display->Click(glyph.centreX(), glyph.centreY());
+    s = Step("kovra-note-glyph-click",
+             [](const Screen& s) { return s.window("TfrmKovraUserNote") && s.shows("季调后年度合计"); });
+    display->Key(keys::Escape);
+    Step("kovra-note-glyph-done", [&](const Screen& s) { return !s.window("TfrmKovraUserNote") && noted(s); });
 }
 
 // 经济数据库 → 打开图形: the file dialog in the user's folder takes the name

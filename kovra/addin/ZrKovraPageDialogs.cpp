@@ -51,6 +51,21 @@ TZrKovraCustomDataAdapter& pageUserAdapter(IZrContext* AContext) {
     return TZrKovraContext::Instance(*AContext->GetCache())->CustomDataAdapter();
 }
 
+// The note form of an indicator, modal over AParent: owner 0 is a catalogue
+// indicator; a user's own is read from the loaded user tree or the store.
+void showPageIndicatorNote(IZrContext* AContext, IKovraMainFrame* AFrame, const TZrKovraCustomTree* AUserTree,
+                           std::int64_t AOwnerId, std::int64_t ANodeId, QWidget* AParent) {
+    TfrmKovraNote note(AContext, AParent);
+    note.SetMainFrame(AFrame);
+    note.SetNodeId(ANodeId);
+    note.SetOwnerID(AOwnerId);
+    if (AUserTree)
+        note.CurrentUserID = AUserTree->OwnerID;
+    if (AOwnerId != 0 && AContext && AContext->GetCache())
+        note.Adapter = &pageUserAdapter(AContext);
+    note.exec();
+}
+
 }  // namespace
 
 // The user tree's side of the user-data dialogs over the page's tree view.
@@ -153,6 +168,10 @@ void TfrmKovraPage::initDialogs() {
         dialog.SetProfile(&FProfiles->CreateUserProfile());
         return dialog.exec() == QDialog::Accepted;
     };
+    // A work-file row's note glyph.
+    FWorkFileView->OnShowNote = [this](std::int64_t AOwnerId, std::int64_t ANodeId) {
+        showPageIndicatorNote(FContext.get(), FMainFrame.get(), FCustomTree.get(), AOwnerId, ANodeId, FWorkFileView);
+    };
 }
 
 TfrmKovraSearch* TfrmKovraPage::SearchForm() const { return FSearchForm.data(); }
@@ -165,14 +184,9 @@ void TfrmKovraPage::ShowSearch() {
         FSearchForm->setWindowFlag(Qt::Dialog);
         FSearchForm->SetProfile(&FProfiles->CreateUserProfile());
         FSearchForm->ResultTreeView()->OnShowNote = [this](const TZrKovraSearchItem& AItem) {
-            TfrmKovraNote note(FContext.get(), FSearchForm);
-            note.SetMainFrame(FMainFrame.get());
-            note.SetNodeId(AItem.NodeId);
-            if (AItem.DBId == -1 && FCustomTree) {
-                note.SetOwnerID(FCustomTree->OwnerID);
-                note.CurrentUserID = FCustomTree->OwnerID;
-            }
-            note.exec();
+            const bool own = AItem.DBId == -1 && FCustomTree;
+            showPageIndicatorNote(FContext.get(), FMainFrame.get(), FCustomTree.get(), own ? FCustomTree->OwnerID : 0,
+                                  AItem.NodeId, FSearchForm);
         };
     }
     FSearchForm->SetMainFrame(FMainFrame.get());

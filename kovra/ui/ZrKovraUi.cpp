@@ -1,5 +1,7 @@
 #include "kovra/ui/ZrKovraUi.h"
 
+#include <array>
+
 #include <QApplication>
 #include <QBitmap>
 #include <QComboBox>
@@ -92,6 +94,7 @@ void InstallKovraMessageBoxes() {
 // three are the catalogue's folder and indicator images.
 struct TZrKovraImageDM::Images {
     gfx::ImageList list{16, 16, 0xFF00FF};
+    gfx::ImageList glyphs{14, 14, 0xFF00FF};
 };
 
 namespace {
@@ -159,6 +162,59 @@ void drawImage(gfx::Canvas& c, int AShape, gfx::Color AColour) {
     }
 }
 
+// The row glyphs, a character a pixel: '.' is see-through, 'k' the frame,
+// 'g' grey, 'w' white, 'b' blue, 'y' yellow, 'o' the folded corner's shade.
+using TKovraGlyphPicture = std::array<const char*, 14>;
+constexpr TKovraGlyphPicture kKovraGlyphPictures[] = {
+    // an open folder: a box with a minus
+    {"..............", "..............", "..ggggggggg...", "..gwwwwwwwg...", "..gwwwwwwwg...", "..gwwwwwwwg...",
+     "..gwkkkkkwg...", "..gwwwwwwwg...", "..gwwwwwwwg...", "..gwwwwwwwg...", "..ggggggggg...", "..............",
+     "..............", ".............."},
+    // a closed folder: a box with a plus
+    {"..............", "..............", "..ggggggggg...", "..gwwwwwwwg...", "..gwwwkwwwg...", "..gwwwkwwwg...",
+     "..gwkkkkkwg...", "..gwwwkwwwg...", "..gwwwkwwwg...", "..gwwwwwwwg...", "..ggggggggg...", "..............",
+     "..............", ".............."},
+    // the indicator's note: a white question mark on a blue ball
+    {"....bbbbbb....", "..bbbbbbbbbb..", ".bbbbwwwwbbbb.", ".bbbwwbbwwbbb.", "bbbbwwbbwwbbbb", "bbbbbbbbwwbbbb",
+     "bbbbbbbwwbbbbb", "bbbbbbwwbbbbbb", "bbbbbbwwbbbbbb", "bbbbbbbbbbbbbb", ".bbbbbwwbbbbb.", ".bbbbbwwbbbbb.",
+     "..bbbbbbbbbb..", "....bbbbbb...."},
+    // the user's note: a yellow sheet with written lines and a folded corner
+    {"kkkkkkkkkk....", "kyyyyyyyyok...", "kyyyyyyyyook..", "kyggggggyoook.", "kyyyyyyyykkkkk", "kygggggggggyyk",
+     "kyyyyyyyyyyyyk", "kygggggggggyyk", "kyyyyyyyyyyyyk", "kygggggggggyyk", "kyyyyyyyyyyyyk", "kyggggggyyyyyk",
+     "kyyyyyyyyyyyyk", "kkkkkkkkkkkkkk"},
+};
+
+gfx::Bitmap kovraGlyphBitmap(const TKovraGlyphPicture& APicture, gfx::Color AKey) {
+    gfx::Bitmap glyph(14, 14, AKey);
+    for (int y = 0; y < 14; ++y)
+        for (int x = 0; x < 14; ++x) {
+            // Colours in blue-green-red order.
+            switch (APicture[static_cast<std::size_t>(y)][x]) {
+                case 'k':
+                    glyph.setPixel(x, y, 0x404040);
+                    break;
+                case 'g':
+                    glyph.setPixel(x, y, 0x808080);
+                    break;
+                case 'w':
+                    glyph.setPixel(x, y, 0xFFFFFF);
+                    break;
+                case 'b':
+                    glyph.setPixel(x, y, 0xC06000);
+                    break;
+                case 'y':
+                    glyph.setPixel(x, y, 0x80FFFF);
+                    break;
+                case 'o':
+                    glyph.setPixel(x, y, 0x00C0E0);
+                    break;
+                default:
+                    break;
+            }
+        }
+    return glyph;
+}
+
 }  // namespace
 
 TZrKovraImageDM::TZrKovraImageDM() : FImages(new Images) {
@@ -168,6 +224,8 @@ TZrKovraImageDM::TZrKovraImageDM() : FImages(new Images) {
         drawImage(canvas, i % 8, kColours[(i / 8) % std::size(kColours)]);
         FImages->list.add(image);
     }
+    for (const TKovraGlyphPicture& picture : kKovraGlyphPictures)
+        FImages->glyphs.add(kovraGlyphBitmap(picture, FImages->glyphs.transparentColor()));
 }
 
 TZrKovraImageDM::~TZrKovraImageDM() { delete FImages; }
@@ -182,6 +240,11 @@ TZrKovraImageDM& TZrKovraImageDM::CreateKovraImageDM() {
 const gfx::ImageList& TZrKovraImageDM::ImageList1() const {
     FThread.check();
     return FImages->list;
+}
+
+const gfx::ImageList& TZrKovraImageDM::Glyphs() const {
+    FThread.check();
+    return FImages->glyphs;
 }
 
 QIcon KovraImageIcon(int AIndex) {

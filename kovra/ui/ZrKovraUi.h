@@ -35,7 +35,8 @@ void OpenHelpPage(IZrContext& AContext, const std::string& APage);
 void InstallKovraMessageBoxes();
 
 // The one image list of the economic database's controls: 117 pictures of
-// 16 by 16, made on first use and kept to the end of the program.
+// 16 by 16, and the four glyphs of the tree rows, made on first use and kept
+// to the end of the program.
 class TZrKovraImageDM {
 public:
     static constexpr int kImageCount = 117;
@@ -43,9 +44,17 @@ public:
     static constexpr int kFolderClosed = 0;
     static constexpr int kFolderOpen = 1;
     static constexpr int kIndicator = 2;
+    // The 14 by 14 glyphs of the tree rows (indexes into Glyphs): an open
+    // and a closed folder, an indicator with a note, a series with a note of
+    // the user's own.
+    static constexpr int kGlyphMinus = 0;
+    static constexpr int kGlyphPlus = 1;
+    static constexpr int kGlyphHelp = 2;
+    static constexpr int kGlyphUserHelp = 3;
 
     static TZrKovraImageDM& CreateKovraImageDM();
     const gfx::ImageList& ImageList1() const;
+    const gfx::ImageList& Glyphs() const;
     ~TZrKovraImageDM();
     TZrKovraImageDM(const TZrKovraImageDM&) = delete;
     TZrKovraImageDM& operator=(const TZrKovraImageDM&) = delete;

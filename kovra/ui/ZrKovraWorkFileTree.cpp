@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QStyledItemDelegate>
@@ -16,8 +17,10 @@
 #include "kovra/calc/ZrKovraCalcOps.h"
 #include "kovra/core/ZrKovraCommon.h"
 #include "kovra/core/ZrKovraDates.h"
+#include "kovra/ui/ZrKovraUi.h"
 #include "kovra/ui/uZrKovraSmallForms.h"
 #include "platform/gfx/ImageCanvas.h"
+#include "platform/gfx/ImageList.h"
 #include "platform/text/Text.h"
 
 namespace kovra {
@@ -386,23 +389,10 @@ void TWorkFileTreeView::execute(int AIndex) {
         case waEditUnit:
             startEdit(4);
             return;
-        case waAddUserNote: {
-            // The note of the current row's series; the row shows it afterwards.
-            TNode* node = currentItem() ? NodeOfItem(currentItem()) : nullptr;
-            if (!node || !node->Data || node->Data->IsBlankSeries())
-                return;
-            const std::string before = node->Data->UserNote;
-            TfrmKovraUserNote dialog(this);
-            dialog.WorkFileSeries = node->Data;
-            dialog.exec();
-            viewport()->update();
-            if (node->Data->UserNote != before) {
-                FModel.IsDirty = true;
-                if (OnChanged)
-                    OnChanged();
-            }
+        case waAddUserNote:
+            // The note of the current row's series.
+            ShowUserNote(currentItem() ? NodeOfItem(currentItem()) : nullptr);
             return;
-        }
         case waSelectAll:
             FModel.SelectAll();
             break;
@@ -421,6 +411,44 @@ void TWorkFileTreeView::execute(int AIndex) {
             break;
     }
     afterModelChange();
+}
+
+void TWorkFileTreeView::ShowUserNote(TNode* ANode) {
+    FThread.check();
+    if (!ANode || !ANode->Data || ANode->Data->IsBlankSeries())
+        return;
+    const std::string before = ANode->Data->UserNote;
+    TfrmKovraUserNote dialog(this);
+    dialog.WorkFileSeries = ANode->Data;
+    dialog.exec();
+    // The row shows the note's glyph, or no longer does.
+    viewport()->update();
+    if (ANode->Data->UserNote != before) {
+        FModel.IsDirty = true;
+        if (OnChanged)
+            OnChanged();
+    }
+}
+
+bool TWorkFileTreeView::HasUserNote(const TZrKovraWorkfileSeries* ASeries) {
+    return ASeries && !ASeries->IsBlankSeries() && !platform::text::trim(ASeries->UserNote).empty();
+}
+
+TWorkFileTreeView::TNoteGlyph TWorkFileTreeView::NoteGlyphAt(const TZrKovraWorkfileSeries* ASeries, int AX,
+                                                             int AFirstWidth) {
+    // A folder's caption band shows no glyphs, so none answers there.
+    if (!ASeries || !ASeries->POrigSeriesInfo || TKovraWorkFileModel::IsFolder(ASeries))
+        return TNoteGlyph::None;
+    const bool help = ASeries->POrigSeriesInfo->Props.HasNote == 1;
+    // Each glyph answers in the 14 pixels inside its 15-pixel slot.
+    const auto in = [AX, AFirstWidth](int ASlot) {
+        return AFirstWidth - 15 * (ASlot + 1) < AX && AX < AFirstWidth - 15 * ASlot;
+    };
+    if (help && in(0))
+        return TNoteGlyph::Help;
+    if (HasUserNote(ASeries) && in(help ? 1 : 0))
+        return TNoteGlyph::UserNote;
+    return TNoteGlyph::None;
 }
 
 void TWorkFileTreeView::startEdit(int AColumn) {
@@ -502,19 +530,10 @@ constexpr gfx::Color kWorkFileText = 0x000000;
 constexpr gfx::Color kWorkFileGrid = 0xF0F0F0;  // the button face
 constexpr gfx::Color kWorkFileFolderTop = 0xFF0000;
 
-// The 14 x 14 glyph of a folder with rows: a box with a minus, or a plus
-// when the folder is closed.
-void drawWorkFileGlyph(gfx::Canvas& ACanvas, int AX, int ATop, int AHeight, bool AOpen, gfx::Color AColor) {
-    const int y = ATop + (AHeight - 14) / 2;
-    ACanvas.setPen(gfx::Pen::solid(AColor));
-    ACanvas.setBrush(gfx::Brush::null());
-    ACanvas.rectangle({AX + 2, y + 2, AX + 11, y + 11});
-    ACanvas.moveTo({AX + 4, y + 6});
-    ACanvas.lineTo({AX + 9, y + 6});
-    if (!AOpen) {
-        ACanvas.moveTo({AX + 6, y + 4});
-        ACanvas.lineTo({AX + 6, y + 9});
-    }
+// A row glyph at x, centred in a row AHeight high.
+void drawWorkFileGlyph(gfx::Canvas& ACanvas, int AGlyph, int AX, int AHeight) {
+    const gfx::ImageList& glyphs = TZrKovraImageDM::CreateKovraImageDM().Glyphs();
+    glyphs.draw(ACanvas, AGlyph, AX, (AHeight - glyphs.height()) / 2);
 }
 
 }  // namespace
@@ -551,7 +570,9 @@ void TWorkFileTreeView::drawRow(QPainter* APainter, const QStyleOptionViewItem& 
                                        : level == 1 ? kWorkFileHighlight
                                                     : kWorkFileText;
             if (!node->Children.empty()) {
-                drawWorkFileGlyph(canvas, x, 0, row.height(), item->isExpanded(), caption);
+                drawWorkFileGlyph(canvas,
+                                  item->isExpanded() ? TZrKovraImageDM::kGlyphMinus : TZrKovraImageDM::kGlyphPlus, x,
+                                  row.height());
                 g = 15;
             }
             font.weight = 700;
@@ -580,6 +601,14 @@ void TWorkFileTreeView::drawRow(QPainter* APainter, const QStyleOptionViewItem& 
             canvas.intersectClipRect({r.left + 2, 1, ColumnRight(0), r.bottom - 1});
             canvas.textOut(r.left + 2, 1, name);
             canvas.restoreState(plain);
+            // The note glyphs at the first cell's right end, the user's left
+            // of the indicator's.
+            const bool help = info.Props.HasNote == 1;
+            if (help)
+                drawWorkFileGlyph(canvas, TZrKovraImageDM::kGlyphHelp, ColumnRight(0) - 15, row.height());
+            if (HasUserNote(node->Data))
+                drawWorkFileGlyph(canvas, TZrKovraImageDM::kGlyphUserHelp, ColumnRight(0) - (help ? 30 : 15),
+                                  row.height());
             for (int c = 1; c < kWorkFileColumns; ++c) {
                 const int left = ColumnRight(c - 1) + 2;
                 const std::string text = CellText(node->Data, c);
@@ -621,6 +650,35 @@ void TWorkFileTreeView::keyPressEvent(QKeyEvent* AEvent) {
         return;
     }
     QTreeWidget::keyPressEvent(AEvent);
+}
+
+void TWorkFileTreeView::mousePressEvent(QMouseEvent* AEvent) {
+    QTreeWidget::mousePressEvent(AEvent);
+    if (AEvent->button() != Qt::LeftButton)
+        return;
+    core::Guarded(this, [&] {
+        const QPoint at = AEvent->position().toPoint();
+        QTreeWidgetItem* item = itemAt(at);
+        TNode* node = NodeOfItem(item);
+        if (!node || !node->Data)
+            return;
+        const QRect row = visualItemRect(item);
+        if (at.y() <= row.top() || at.y() >= row.top() + row.height())
+            return;
+        // In the columns' own coordinates, as the row is painted.
+        const TNoteGlyph glyph = NoteGlyphAt(node->Data, at.x() + header()->offset(), columnWidth(0));
+        if (glyph == TNoteGlyph::None)
+            return;
+        // The press opened a form: no drag follows it.
+        setState(QAbstractItemView::NoState);
+        if (glyph == TNoteGlyph::Help) {
+            const TZrKovraSeriesInfo5& info = *node->Data->POrigSeriesInfo;
+            if (OnShowNote)
+                OnShowNote(info.OwnerId, info.Id);
+        } else {
+            ShowUserNote(node);
+        }
+    });
 }
 
 void TWorkFileTreeView::contextMenuEvent(QContextMenuEvent* AEvent) {

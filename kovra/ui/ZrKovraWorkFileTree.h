@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -48,6 +49,18 @@ public:
     int ColumnsWidth() const;
     int ColumnRight(int ASection) const;
 
+    // The note glyphs at the right end of a series' first cell: the
+    // indicator's note (its properties say it has one) at the end, the
+    // user's own note left of it, or at the end without the first.
+    enum class TNoteGlyph { None, Help, UserNote };
+    static bool HasUserNote(const TZrKovraWorkfileSeries* ASeries);
+    // The glyph under AX, counted from the first cell's left edge, in a first
+    // cell AFirstWidth wide.
+    static TNoteGlyph NoteGlyphAt(const TZrKovraWorkfileSeries* ASeries, int AX, int AFirstWidth);
+    // The user-note form over the node's series (not for a blank row); the
+    // work file changes when the note does.
+    void ShowUserNote(TKovraWorkFileNode* ANode);
+
     // Load Data (20): the page loads the work file's series.
     std::function<void()> OnLoadData;
     // A transformation's dialog (0..19) for the selection, or in edit mode
@@ -58,6 +71,9 @@ public:
     std::function<void(int AAction)> OnHostAction;
     // The work file changed by an action, a drop or an edit of the tree.
     std::function<void()> OnChanged;
+    // A click on a row's indicator-note glyph: the page shows the note of
+    // the indicator (owner 0: a catalogue indicator; else the user's).
+    std::function<void(std::int64_t AOwnerId, std::int64_t ANodeId)> OnShowNote;
     // Where no load runs and the data page shows.
     std::function<bool()> IsLoadPossible;
     // The folder proposed for favourites and the file chosen (a save
@@ -67,6 +83,8 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* AEvent) override;
+    // A left click on a note glyph opens that note and starts no drag.
+    void mousePressEvent(QMouseEvent* AEvent) override;
     void contextMenuEvent(QContextMenuEvent* AEvent) override;
     void dropEvent(QDropEvent* AEvent) override;
     // Rows are painted whole: a folder as a bold caption band, a series as a

@@ -149,8 +149,11 @@ TEST_F(WorkFileTreeTest, APictureOfFoldersAndDerivedSeries) {
     FTree.Model().AddNewSeries([](TKovraWorkFileNode*, TKovraWorkFileNode* ANew) {
         SetFieldText(ANew->Data->SeriesInfo().Formula, "ANNUAL(CPI,~TOTAL)");
         SetFieldText(ANew->Data->SeriesInfo().Description, "CPI annual total");
+        ANew->Data->UserNote = "summed by calendar year";
         return true;
     });
+    // The notes' glyphs: the catalogue's on GDP, the user's on the new series.
+    quarterly->Data->SeriesInfo().Props.HasNote = 1;
     FTree.Refresh();
     QTreeWidgetItem* top = FTree.topLevelItem(1);
     ASSERT_EQ(top->childCount(), 2);
@@ -219,4 +222,93 @@ TEST_F(WorkFileTreeTest, AddUserNoteEditsTheNoteOfTheCurrentSeries) {
     FTree.Action(waAddUserNote)->trigger();
     EXPECT_EQ(shown, "seasonally adjusted");
     EXPECT_EQ(changed, 1);
+}
+
+// The note glyphs at the first cell's right end: the indicator's note (blue)
+// at the end, the user's own (yellow) left of it or at the end alone; a row
+// without notes shows neither. A left click on a glyph opens its note and
+// starts no drag.
+TEST_F(WorkFileTreeTest, NoteGlyphsShowAndOpenTheirNotes) {
+    using G = TWorkFileTreeView::TNoteGlyph;
+    const int w = 250;
+    struct Case {
+        std::uint8_t hasNote;
+        const char* userNote;
+        int x;
+        G want;
+    } cases[] = {
+        {0, "", w - 8, G::None},
+        {1, "", w - 8, G::Help},
+        {1, "", w - 15, G::None},
+        {1, "", w, G::None},
+        {0, "adjusted", w - 8, G::UserNote},
+        {0, "adjusted", w - 22, G::None},
+        {1, "adjusted", w - 22, G::UserNote},
+        {1, "adjusted", w - 8, G::Help},
+        {0, "  \n", w - 8, G::None},
+    };
+    for (const Case& c : cases) {
+        quarterly->Data->SeriesInfo().Props.HasNote = c.hasNote;
+        quarterly->Data->UserNote = c.userNote;
+        EXPECT_EQ(TWorkFileTreeView::NoteGlyphAt(quarterly->Data, c.x, w), c.want)
+            << int(c.hasNote) << " '" << c.userNote << "' " << c.x;
+    }
+    SetFieldText(quarterly->Data->SeriesInfo().Description, "");
+    EXPECT_EQ(TWorkFileTreeView::NoteGlyphAt(quarterly->Data, w - 22, w), G::None) << "a blank row has no note";
+    SetFieldText(quarterly->Data->SeriesInfo().Description, "GDP series");
+    quarterly->Data->SeriesInfo().IsFolder = 1;
+    EXPECT_EQ(TWorkFileTreeView::NoteGlyphAt(quarterly->Data, w - 8, w), G::None) << "a folder shows no glyphs";
+    quarterly->Data->SeriesInfo().IsFolder = 0;
+
+    // CPI with a note of the user's; GDP with the catalogue's note of 123.
+    monthly->Data->UserNote = "seasonally adjusted";
+    quarterly->Data->UserNote.clear();
+    quarterly->Data->SeriesInfo().Props.HasNote = 1;
+    quarterly->Data->SeriesInfo().Id = 123;
+    FTree.Refresh();
+    FTree.resize(900, 300);
+    FTree.show();
+    const int right = FTree.columnWidth(0);
+    const QImage picture = FTree.viewport()->grab().toImage();
+    const auto inked = [&picture](int ARow, int AFrom, int ATo, QRgb AColour) {
+        int n = 0;
+        for (int y = ARow - 7; y <= ARow + 7; ++y)
+            for (int x = AFrom; x < ATo; ++x)
+                n += picture.pixel(x, y) == AColour;
+        return n;
+    };
+    const QRgb yellow = qRgb(0xFF, 0xFF, 0x80), blue = qRgb(0x00, 0x60, 0xC0);
+    const int cpi = FTree.visualItemRect(FTree.topLevelItem(0)).center().y();
+    const int gdp = FTree.visualItemRect(FTree.topLevelItem(1)).center().y();
+    EXPECT_GT(inked(cpi, right - 17, right - 3, yellow), 50) << "the user's note at the end";
+    EXPECT_EQ(inked(cpi, 0, right, blue), 0);
+    EXPECT_GT(inked(gdp, right - 17, right - 3, blue), 50) << "the indicator's note at the end";
+    EXPECT_EQ(inked(gdp, 0, right, yellow), 0);
+
+    std::vector<std::pair<std::int64_t, std::int64_t>> notes;
+    FTree.OnShowNote = [&](std::int64_t AOwner, std::int64_t AId) { notes.emplace_back(AOwner, AId); };
+    std::string shown;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (auto* note = dynamic_cast<TfrmKovraUserNote*>(QApplication::activeModalWidget())) {
+            shown = note->MemoNote->toPlainText().toStdString();
+            note->BtnClose->click();
+        }
+    });
+    closer.start(5);
+    const auto click = [&](int AX, int AY, Qt::MouseButton AButton = Qt::LeftButton) {
+        QTest::mouseClick(FTree.viewport(), AButton, {}, QPoint(AX, AY));
+    };
+    click(right - 8, cpi);
+    EXPECT_EQ(shown, "seasonally adjusted");
+    EXPECT_TRUE(notes.empty());
+    click(right - 8, gdp);
+    EXPECT_EQ(notes, (std::vector<std::pair<std::int64_t, std::int64_t>>{{0, 123}}));
+    // Beside a glyph, or with the right button: no note.
+    shown.clear();
+    click(right - 40, cpi);
+    click(right - 8, cpi, Qt::RightButton);
+    EXPECT_EQ(shown, "");
+    EXPECT_EQ(notes.size(), 1u);
+    EXPECT_TRUE(FTree.topLevelItem(0)->isSelected()) << "the click still selects";
 }
