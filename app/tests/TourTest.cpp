@@ -261,6 +261,9 @@ protected:
     // A Hong Kong share's deal tabs: 经纪队列 lists the brokers queuing at
     // each price level of both sides by their short names.
     void HongKongBrokers();
+    // With the pad's component windows open, codes typed on the master form
+    // go to its page; the windows stay and the program runs on.
+    void PadKeepsRunningSteps();
     // A future found by its code with its market's suffix ("IC00.CFE").
     void FutureByItsCode();
     // A future's deal tabs: 交易信号 lists its trading signals.
@@ -1233,15 +1236,13 @@ TEST_F(Tour, AUserWalksThroughTheQuotes) {
     ShortTermAlerts();
     BreadthIndicatorPane();
     PriceAlerts();
-    // Before the pad: a code typed while its component windows float closes
-    // one of them, which ends the program (a known fault of the pad's
-    // windows, seen again when the program ends).
     HongKongBrokers();
     FutureByItsCode();
     FuturesSignals();
     RankingMenu();
     PartialTradesAndQueues();
     Pad();
+    PadKeepsRunningSteps();
     InstitutionRatings();
     ReportLayoutSteps();
     ReportLayoutChartSteps();
@@ -2101,6 +2102,21 @@ void Tour::Pad() {
         }
         return minute && kline;
     });
+}
+
+void Tour::PadKeepsRunningSteps() {
+    const auto components = [](const Screen& s) { return s.all("window", "TFormCompositeExt").size(); };
+    Command("0005", "汇丰控股");
+    Step("pad-open-hk-share", [&](const Screen& s) {
+        return !s.window("TfrmCommand") && components(s) == 2 &&
+               (MinuteTitle(s).rfind("0005.HK[", 0) == 0 || s.object("TGPKLine"));
+    });
+    // Back to the share the walk goes on with.
+    Command("600000", "浦发银行");
+    Step("pad-open-back", [&](const Screen& s) {
+        return MinuteTitle(s) == "600000.SH[浦发银行]" && components(s) == 2 && s.window("TfrmFreePadMain");
+    });
+    EXPECT_EQ(tarsk.Wait(0ms), std::nullopt) << rig.TarskErrors();
 }
 
 // F11: the institutions' favourite shares for the long and the short term,

@@ -48,6 +48,10 @@ TFormComposite::TFormComposite(const PadWindowLink& link, ICompositeHost* host, 
 TFormComposite::~TFormComposite() {
     if (FreePadMainHandle)
         FreePadMainHandle->ComponentWindowDestroyed(this);
+    // The manager keeps the window last activated by a plain pointer, which
+    // the pad's commands and broadcasts read later: it must not outlive us.
+    if (host_ && host_->ActiveHQForm() == this)
+        host_->SetActiveHQForm(nullptr);
     m_frame.reset();
 }
 

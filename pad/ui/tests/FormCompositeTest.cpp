@@ -503,6 +503,25 @@ TEST_F(Composites, TheModelsWindowHostPlacesFreesAndReadsFrames) {
     EXPECT_FALSE(alive);
 }
 
+// A window closed by its close button goes at a deferred delete; the
+// manager's active pad window, which the next broadcast restores and
+// focuses, must not point at it then.
+TEST_F(Composites, AFreedWindowIsNoLongerTheActiveOne) {
+    add("1", 3);
+    TFormComposite* b = add("2", 3);
+    host.SetActiveHQForm(b);
+    windows.erase(windows.begin());  // another window: nothing changes
+    site.windows.erase(site.windows.begin());
+    EXPECT_EQ(host.active, b);
+    QPointer<TFormComposite> gone(b);
+    windows.back().release();
+    site.windows.clear();
+    b->deleteLater();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(gone);
+    EXPECT_EQ(host.active, nullptr);
+}
+
 TEST_F(Composites, PictureOfAComponentWindow) {
     TFormComposite* a = add("2", 3, {0, 0, 380, 140});
     frameOf(a)->code = codeOf("600000");
