@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 #include <variant>
 
 namespace quotes::charts {
@@ -151,13 +152,21 @@ std::span<const double> TGPKLineIndex::LineSeries(const widgets::TIndexKLine& li
         const std::int32_t start = src->DataStartCycle(item);
         a.Values.assign(static_cast<std::size_t>(std::max(mainBars, 0)), 0);
         a.Start = mainBars;
+        // Both run oldest first: one walk over the two. A day's bar cannot
+        // be found by its date alone, since for minute bars the bar "at or
+        // before" a day is the previous day's last.
+        const auto key = [](IKLineDataSource& s, std::int32_t bar) {
+            return std::pair{s.BarDate(bar), s.BarTime(bar)};
+        };
+        std::int32_t j = 0;
+        const auto limit = std::min(otherBars, static_cast<std::int32_t>(values.size()));
         for (int b = 0; b < mainBars; ++b) {
-            const std::int32_t date = m_src->BarDate(b), time = m_src->BarTime(b);
-            std::int32_t j = src->CycleByDate(date, true);
-            while (j >= 0 && j + 1 < otherBars && src->BarDate(j + 1) == date && src->BarTime(j) < time)
+            const auto want = key(*m_src, b);
+            while (j < limit && key(*src, j) < want)
                 ++j;
-            if (j < 0 || j >= static_cast<std::int32_t>(values.size()) || src->BarDate(j) != date ||
-                src->BarTime(j) != time)
+            if (j >= limit)
+                break;
+            if (key(*src, j) != want)
                 continue;
             a.Values[static_cast<std::size_t>(b)] = values[static_cast<std::size_t>(j)];
             if (j >= start)
