@@ -1,5 +1,6 @@
 #include "testkit/standin/IINewsService.h"
 
+#include "core/xml/XmlHelpers.h"
 #include "testkit/Seeded.h"
 #include "testkit/ServerClock.h"
 
@@ -28,21 +29,6 @@ constexpr const char* kIIIndustries[] = {"bank", "energy", "tech"};
 constexpr const char* kIISites[] = {"证券时报", "上海证券报", "财经日报", "市场快讯"};
 constexpr const char* kIIWords[] = {"回顾", "展望", "观察", "要点", "快评", "简析"};
 constexpr const char* kIICodes[] = {"600000", "600036", "000001", "000002", "510050", "019547"};
-
-std::string iiEscape(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        if (c == '&')
-            out += "&amp;";
-        else if (c == '<')
-            out += "&lt;";
-        else if (c == '>')
-            out += "&gt;";
-        else
-            out += c;
-    }
-    return out;
-}
 
 std::vector<std::string> iiSplit(const std::string& text, char delimiter) {
     std::vector<std::string> out;
@@ -192,8 +178,8 @@ void IINewsService::record(const std::string& line) {
 std::string IINewsService::newsDocument(const std::vector<IINewsItem>& items) {
     std::string xml = "<result>";
     for (const IINewsItem& i : items) {
-        xml += "<i><id>" + i.id + "</id><title>" + iiEscape(i.title) + "</title><date>" + i.date + "</date><sitename>" +
-               iiEscape(i.site) + "</sitename>";
+        xml += "<i><id>" + i.id + "</id><title>" + core::XmlEscapeText(i.title) + "</title><date>" + i.date +
+               "</date><sitename>" + core::XmlEscapeText(i.site) + "</sitename>";
         for (const std::string& s : i.sections)
             xml += "<section>" + s + "</section>";
         for (const std::string& c : i.codes)
@@ -259,8 +245,8 @@ std::optional<NimraReply> IINewsService::answer(const NimraRequest& request) {
     if (request.commandTag == kThemesTag) {
         std::string xml = "<r>";
         for (const IINewsItem& i : page)
-            xml += "<row><f name=\"subjectid\">" + i.id + "</f><f name=\"subjectname\">" + iiEscape(i.title) +
-                   "</f></row>";
+            xml += "<row><f name=\"subjectid\">" + i.id + "</f><f name=\"subjectname\">" +
+                   core::XmlEscapeText(i.title) + "</f></row>";
         return NimraReply{2, iiAnswerBody(xml + "</r>")};
     }
     return NimraReply{2, iiAnswerBody(newsDocument(page))};
