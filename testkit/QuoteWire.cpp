@@ -604,6 +604,40 @@ std::string ticksBody(std::string_view securityCode, const std::vector<Trade>& t
     return out;
 }
 
+namespace {
+
+// One dated table of an exchange rate: the row count, the first row's date
+// and time, unsigned second steps, the prices (the first unsigned, then
+// signed differences) and the volumes (running differences).
+template <class Row>
+void putCurrencyTable(std::string& out, int32_t date, const std::vector<Row>& rows) {
+    out += packedUInt(static_cast<uint32_t>(rows.size()));
+    if (rows.empty())
+        return;
+    out += packedUInt(static_cast<uint32_t>(date)) + packedUInt(static_cast<uint32_t>(rows.front().time));
+    for (size_t i = 1; i < rows.size(); ++i)
+        out += packedUInt(
+            static_cast<uint32_t>(std::max<int64_t>(0, secondsOfDay(rows[i].time) - secondsOfDay(rows[i - 1].time))));
+    putUnsignedFirst(out, valuesOf(rows, [](const Row& r) { return r.price; }));
+    putDeltas(out, valuesOf(rows, [](const Row& r) { return r.volume; }));
+}
+
+}  // namespace
+
+std::string currencyIntradayBody(std::string_view securityCode, int32_t date, const std::vector<Minute>& minutes,
+                                 const std::vector<Trade>& trades) {
+    std::string out = packedUInt(1) + code(securityCode);
+    putCurrencyTable(out, date, minutes);
+    putCurrencyTable(out, date, trades);
+    return out;
+}
+
+std::string currencyTicksBody(std::string_view securityCode, int32_t date, const std::vector<Trade>& trades) {
+    std::string out = packedUInt(1) + code(securityCode);
+    putCurrencyTable(out, date, trades);
+    return out;
+}
+
 std::vector<HistoryColumn> tradeColumns(int32_t date, const std::vector<Trade>& trades) {
     return {{1, 2, 0, std::vector<int64_t>(trades.size(), date)},
             numbers(2, 0, trades, [](const Trade& t) { return t.time; }),

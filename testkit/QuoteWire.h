@@ -179,6 +179,13 @@ struct Trade {
 // future's table has its open interest after the volumes (`futures`).
 std::string ticksBody(std::string_view code, const std::vector<Trade>& trades, uint32_t count = 0,
                       bool futures = false);
+// An exchange rate's day in its dated form, each row stamped with `date`
+// and its time (hhmmss), its price raw at the code's decimals and its
+// volume. Type 17 body: the minutes, then the trades (none: no tick table).
+std::string currencyIntradayBody(std::string_view code, int32_t date, const std::vector<Minute>& minutes,
+                                 const std::vector<Trade>& trades);
+// Type 18 body: the trades alone.
+std::string currencyTicksBody(std::string_view code, int32_t date, const std::vector<Trade>& trades);
 // The tick history of kind 3 (history type of the client's tick request):
 // date (`date`, day steps), time, price in hundredths, volume, side flag.
 std::vector<HistoryColumn> tradeColumns(int32_t date, const std::vector<Trade>& trades);

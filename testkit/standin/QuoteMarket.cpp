@@ -919,9 +919,14 @@ std::string QuoteMarket::history(const q::HistoryRequest& r, uint32_t requestId)
             return q::message(5, q::minuteBarsBody(r.code, code, s ? s->priceUnit : 2, bars), requestId);
         }
         case 17: {
-            // Exchange rates travel in a dated form of their own, not served.
-            if (!s || s->kind == Kind::Forex)
+            if (!s)
                 return q::message(17, q::packedUInt(0), requestId);
+            if (s->kind == Kind::Forex) {  // exchange rates travel in a dated form of their own
+                std::vector<q::Minute> minutes;
+                for (const q::Bar& b : s->minuteBars(clock_.date))
+                    minutes.push_back({b.time, b.close, 0, b.volume, b.amount});
+                return q::message(17, q::currencyIntradayBody(r.code, clock_.date, minutes, s->dayTrades()), requestId);
+            }
             std::vector<q::Minute> minutes;
             int64_t volume = 0, amount = 0;
             for (const q::Bar& b : s->minuteBars(clock_.date)) {
@@ -941,8 +946,10 @@ std::string QuoteMarket::history(const q::HistoryRequest& r, uint32_t requestId)
             return q::message(17, q::intradayBody(r.code, form, minutes), requestId);
         }
         case 18: {
-            if (!s || s->kind == Kind::Forex)
+            if (!s)
                 return q::message(18, q::packedUInt(0), requestId);
+            if (s->kind == Kind::Forex)
+                return q::message(18, q::currencyTicksBody(r.code, clock_.date, s->dayTrades()), requestId);
             std::vector<q::Trade> trades = s->dayTrades();
             for (q::Trade& t : trades) {
                 t.price *= s->priceFactor;
@@ -1036,12 +1043,13 @@ std::string QuoteMarket::table(const q::HistoryRequest& r) const {
             return q::historyBody(r, 0, columns);
         }
         case 3: {  // the day's latest trades
-            if (s->kind == Kind::Forex)
-                return q::historyBody(r, 5, {});
             std::vector<q::HistoryColumn> columns = q::tradeColumns(clock_.date, s->dayTrades());
-            for (q::HistoryColumn& c : columns)
+            for (q::HistoryColumn& c : columns) {
                 if (c.id == 10)
                     c = volumes(std::move(c));
+                if (c.id == 3)  // exchange rates keep their four decimals
+                    c.unit = static_cast<uint32_t>(s->priceUnit);
+            }
             return q::historyBody(r, 5, columns);
         }
         case 4:  // a Hong Kong share's broker queues

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -600,6 +601,90 @@ TEST(StandinMarket, ExchangeRatesQuoteAndPushByThePip) {
     ASSERT_EQ(closes.size(), days.size());
     EXPECT_DOUBLE_EQ(closes.back(), days.back().close / 10000.0);
     EXPECT_NEAR(closes.front(), 1.086, 1.086 * 0.5);
+}
+
+// An exchange rate's day in its dated form: the intraday snapshot (its
+// minutes, then its trades) and the ticks alone, as the client's decoders
+// read them, and the tick history the deal list asks for, all at four
+// decimals and ending at the latest trade.
+TEST(StandinMarket, AnExchangeRatesMinutesAndTicksTravelDated) {
+    QuoteMarket market(testkit::standin::makeUniverse(1), 1, kNow);
+    for (int i = 1; i <= 5; ++i)
+        market.tick(kNow + seconds(i));
+    const std::string code = "USDCNY.FX";
+    const auto minutes = market.minutes(code);
+    ASSERT_FALSE(minutes.empty());
+    const double last = minutes.back().close / 10000.0;
+    // A column of one table by field id.
+    const auto cells = [](const tavro::CDataTable& t, int id) {
+        std::vector<double> out;
+        for (int32_t c = 0; c < t.fieldCount; ++c)
+            if (t.fieldIds[c] == id)
+                for (int32_t r = 0; r < t.rowCount; ++r)
+                    out.push_back(t.fieldTypes[c] == tavro::fvDouble ? t.columns[c][r].d
+                                                                     : static_cast<double>(t.columns[c][r].i64));
+        return out;
+    };
+    const auto ids = [](const tavro::CDataTable& t) {
+        return std::vector<int32_t>(t.fieldIds, t.fieldIds + t.fieldCount);
+    };
+    // A tick table of the day: dated today, in time order, ending at the
+    // latest trade, every price a pip step near the day's.
+    const auto checkTicks = [&](const tavro::CDataTable& t, int32_t period) {
+        EXPECT_EQ(t.kind, 3);
+        EXPECT_EQ(t.period, period);
+        EXPECT_EQ(ids(t), (std::vector<int32_t>{1, 2, 3, 8}));
+        ASSERT_GT(t.rowCount, 5);
+        for (double d : cells(t, 1))
+            EXPECT_EQ(d, market.today());
+        const auto times = cells(t, 2), prices = cells(t, 3);
+        EXPECT_TRUE(std::is_sorted(times.begin(), times.end()));
+        EXPECT_EQ(times.back(), 101535);  // the fifth second's trade
+        EXPECT_DOUBLE_EQ(prices.back(), last);
+        for (double p : prices) {
+            EXPECT_NEAR(p, last, last * 0.01);
+            EXPECT_NEAR(p * 10000, std::round(p * 10000), 1e-6);
+        }
+        for (double v : cells(t, 8))
+            EXPECT_EQ(v, 0);
+    };
+
+    auto snapshot = decodeOnly(market.answer(request(tavro::BuildHistoryRequest(history(code.c_str(), 1, 100, 0)))));
+    ASSERT_TRUE(snapshot);
+    const auto& sp = *snapshot->as<tavro::CDecodedPacket>();
+    ASSERT_EQ(sp.tables.count, 2);
+    const tavro::CDataTable& minuteTable = *sp.tables.first;
+    EXPECT_EQ(minuteTable.kind, 1);
+    EXPECT_EQ(ids(minuteTable), (std::vector<int32_t>{1, 2, 3, 8}));
+    ASSERT_EQ(minuteTable.rowCount, static_cast<int32_t>(minutes.size()));
+    const auto times = cells(minuteTable, 2), prices = cells(minuteTable, 3);
+    for (size_t i = 0; i < minutes.size(); ++i) {
+        EXPECT_EQ(times[i], minutes[i].time) << i;
+        EXPECT_DOUBLE_EQ(prices[i], minutes[i].close / 10000.0) << i;
+    }
+    EXPECT_EQ(cells(minuteTable, 1).back(), market.today());
+    checkTicks(*minuteTable.next, 0);
+
+    auto ticks = decodeOnly(market.answer(request(tavro::BuildHistoryRequest(history(code.c_str(), 3, 100, 0)))));
+    ASSERT_TRUE(ticks);
+    const auto& tp = *ticks->as<tavro::CDecodedPacket>();
+    ASSERT_EQ(tp.tables.count, 1);
+    checkTicks(*tp.tables.first, 1);
+    EXPECT_EQ(tp.tables.first->rowCount, minuteTable.next->rowCount);
+
+    // The tick history at the rate's decimals.
+    auto history3 = decodeOnly(market.answer(request(tavro::BuildHistoryRequest(history(code.c_str(), 3, 2, 0)))));
+    ASSERT_TRUE(history3);
+    const auto historyPrices = columnOf(*history3->as<tavro::CDecodedPacket>(), 3);
+    ASSERT_EQ(historyPrices.size(), static_cast<size_t>(tp.tables.first->rowCount));
+    EXPECT_EQ(historyPrices, cells(*tp.tables.first, 3));
+
+    // An unknown rate: an empty answer of either kind.
+    for (uint8_t kind : {1, 3}) {
+        auto none = decodeOnly(market.answer(request(tavro::BuildHistoryRequest(history("XXXYYY.FX", kind, 100, 0)))));
+        ASSERT_TRUE(none);
+        EXPECT_EQ(none->as<tavro::CDecodedPacket>()->tables.count, 0);
+    }
 }
 
 // A future quotes the previous settlement, which moves on with the day.
