@@ -1717,10 +1717,27 @@ void Tour::WarrantCalculatorSteps() {
         first = warrants.empty() ? "" : warrants.front();
         return !first.empty();
     });
-    const ScreenEntry* tree = ViewWithItem(listed, "QTreeWidget", first);
-    ASSERT_TRUE(tree) << listed.raw();
-    const ScreenEntry* node = ItemBelow(listed, *tree, first);
-    display->Click(node->rect.centreX(), node->rect.centreY());
+    // The first warrant clicked until it is the tree's current item: the
+    // list may still be laid out again when the listed warrants arrive.
+    Screen shown = listed;
+    const auto currentWarrant = [&](const Screen& s) -> const ScreenEntry* {
+        const ScreenEntry* tree = ViewWithItem(s, "QTreeWidget", first);
+        return tree ? ItemBelow(s, *tree, first) : nullptr;
+    };
+    for (int k = 0; k < 3; ++k) {
+        const ScreenEntry* node = currentWarrant(shown);
+        ASSERT_TRUE(node) << shown.raw();
+        display->Click(node->rect.centreX(), node->rect.centreY());
+        shown = rig.WaitForScreen(
+            [&](const Screen& s) {
+                const ScreenEntry* n = currentWarrant(s);
+                return n && n->has("current");
+            },
+            10s);
+        const ScreenEntry* n = currentWarrant(shown);
+        if (n && n->has("current"))
+            break;
+    }
     // The stand-in's defaults: the risk-free 2.25 and a stock price.
     const auto shows = [](const Screen& s, const std::string& AText) {
         for (const ScreenEntry* e : s.all("widget", "QLineEdit"))
@@ -3331,6 +3348,14 @@ void Tour::WalkTheChartDialogs() {
     const ScreenEntry* ok = widgetOf(s, "QPushButton", "TfrmKovraSelGraphType", "确定(&O)");
     ASSERT_TRUE(ok) << s.raw();
     display->Click(ok->rect.centreX(), ok->rect.centreY());
+    // A click that a loaded machine lost is given again.
+    for (int k = 0; k < 2; ++k) {
+        const Screen open = rig.WaitForScreen([](const Screen& s) { return !s.window("TfrmKovraSelGraphType"); }, 10s);
+        const ScreenEntry* again = widgetOf(open, "QPushButton", "TfrmKovraSelGraphType", "确定(&O)");
+        if (!again)
+            break;
+        display->Click(again->rect.centreX(), again->rect.centreY());
+    }
     s = Step("kovra-graph-stacked", [](const Screen& s) { return !s.window("TfrmKovraSelGraphType"); });
     display->Screenshot(pictures / "kovra-graph-stacked.png");
     // The line made way for bricks: the page's series stand on single days
