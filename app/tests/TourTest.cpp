@@ -758,6 +758,29 @@ void Tour::LevelTwoTabs(const Screen& AShown) {
     });
 }
 
+// Whether the pad's component windows show 600000's quotes: the intraday
+// chart with its title, and the K-line whose date axis names months (a
+// history of bars, not today's alone).
+bool PadComponentsShowQuotes(const Screen& s) {
+    const auto inComponent = [&s](const ScreenEntry& AEntry) {
+        for (int p = AEntry.parent; p >= 0; p = s.entries()[std::size_t(p)].parent)
+            if (s.entries()[std::size_t(p)].cls.ends_with("TFormCompositeExt"))
+                return true;
+        return false;
+    };
+    bool minute = false, kline = false;
+    for (const ScreenEntry* e : s.all("object", "TGPMinute"))
+        for (const std::string& t : s.texts(*e))
+            minute = minute || (inComponent(*e) && t.rfind("600000.SH[", 0) == 0);
+    for (const ScreenEntry* e : s.all("object", "TGPKLineContainer")) {
+        int months = 0;
+        for (const std::string& t : s.texts(*e))
+            months += t.size() == 5 && t[2] == '.';
+        kline = kline || (inComponent(*e) && months >= 2);
+    }
+    return minute && kline;
+}
+
 TEST_F(Tour, AUserWalksThroughTheQuotes) {
     Screen s = Step(
         "start", [](const Screen& s) { return s.activeWindow() && s.object("TGPMinute"); }, 60s);
@@ -2099,25 +2122,7 @@ void Tour::Pad() {
         const std::vector<const ScreenEntry*> windows = s.all("window", "TFormCompositeExt");
         if (windows.size() != 2)
             return false;
-        // The intraday chart with its title, the K-line with its bars' dates.
-        const auto inComponent = [&s](const ScreenEntry& AEntry) {
-            for (int p = AEntry.parent; p >= 0; p = s.entries()[std::size_t(p)].parent)
-                if (s.entries()[std::size_t(p)].cls.ends_with("TFormCompositeExt"))
-                    return true;
-            return false;
-        };
-        bool minute = false, kline = false;
-        for (const ScreenEntry* e : s.all("object", "TGPMinute"))
-            for (const std::string& t : s.texts(*e))
-                minute = minute || (inComponent(*e) && t.rfind("600000.SH[", 0) == 0);
-        // The K-line's date axis names months: a history of bars, not today's alone.
-        for (const ScreenEntry* e : s.all("object", "TGPKLineContainer")) {
-            int months = 0;
-            for (const std::string& t : s.texts(*e))
-                months += t.size() == 5 && t[2] == '.';
-            kline = kline || (inComponent(*e) && months >= 2);
-        }
-        return minute && kline;
+        return PadComponentsShowQuotes(s);
     });
 }
 
@@ -2657,24 +2662,10 @@ void Tour::WalkADerivedSeries() {
         return has("提取数据") && has("变频") && has("指标复制") && has("删除指标");
     });
     display->Screenshot(testkit::binDir().parent_path() / "kovra-workfile-menu.png");
-    // 变频 by the keys, which pass over disabled entries.
-    const ScreenEntry* menu = s.window("QMenu");
-    ASSERT_TRUE(menu) << s.raw();
-    int downs = 0;
-    bool found = false;
-    for (int c : menu->children) {
-        const ScreenEntry& e = s.entries()[std::size_t(c)];
-        if (e.kind != "item" || e.has("disabled"))
-            continue;
-        ++downs;
-        if ((found = e.text == "变频"))
-            break;
-    }
-    ASSERT_TRUE(found) << s.raw();
-    display->Move(menu->rect.left - 40, menu->rect.top - 40);
-    for (int k = 0; k < downs; ++k)
-        display->Key(keys::Down);
-    display->Key(keys::Return);
+    // 变频 by the keys.
+    PickMenuEntry(s, "变频");
+    if (HasFatalFailure())
+        return;
     s = Step("kovra-derived-dialog", [](const Screen& s) {
         const ScreenEntry* dialog = s.window("TfrmKovraTranFrequency");
         return dialog && s.shows("ANNUAL(series,methods(,obs))");
@@ -3268,12 +3259,12 @@ void Tour::PickMenuEntry(const Screen& AMenu, const std::string& ACaption) {
     const Screen& menu = AMenu;
     const ScreenEntry* m = menu.window("QMenu");
     ASSERT_TRUE(m) << menu.raw();
-    // The keys pass over disabled entries.
+    // The keys pass over disabled entries and separators.
     int downs = 0;
     bool found = false;
     for (int c : m->children) {
         const ScreenEntry& e = menu.entries()[std::size_t(c)];
-        if (e.kind != "item" || e.has("disabled"))
+        if (e.kind != "item" || e.has("disabled") || e.text == "-" || e.text.empty())
             continue;
         ++downs;
         if (e.text == ACaption) {
@@ -4290,21 +4281,7 @@ void Tour::ResearchOverlays() {
                 break;
         }
         const Screen menu = Step("kline-menu", offers);
-        const ScreenEntry* m = menu.window("QMenu");
-        ASSERT_TRUE(m) << menu.raw();
-        int downs = 0;
-        for (int c : m->children) {
-            const ScreenEntry& e = menu.entries()[std::size_t(c)];
-            if (e.kind != "item" || e.has("disabled") || e.text == "-" || e.text.empty())
-                continue;
-            ++downs;
-            if (e.text == ACaption)
-                break;
-        }
-        display->Move(m->rect.left - 40, m->rect.top - 40);
-        for (int k = 0; k < downs; ++k)
-            display->Key(keys::Down);
-        display->Key(keys::Return);
+        PickMenuEntry(menu, ACaption);
     };
     const auto drawn = [](const Screen& s, const std::function<bool(const std::string&)>& AIs) {
         const ScreenEntry* kline = MasterPageObject(s, "TGPKLine");
@@ -4958,21 +4935,7 @@ void Tour::ResearchAndPadFileSteps() {
             return std::find(items.begin(), items.end(), ACaption) != items.end();
         };
         const Screen menu = Step("pad-page-menu", offers);
-        const ScreenEntry* m = menu.window("QMenu");
-        ASSERT_TRUE(m) << menu.raw();
-        int downs = 0;
-        for (int c : m->children) {
-            const ScreenEntry& e = menu.entries()[std::size_t(c)];
-            if (e.kind != "item" || e.has("disabled") || e.text == "-" || e.text.empty())
-                continue;
-            ++downs;
-            if (e.text == ACaption)
-                break;
-        }
-        display->Move(m->rect.left - 40, m->rect.top - 40);
-        for (int k = 0; k < downs; ++k)
-            display->Key(keys::Down);
-        display->Key(keys::Return);
+        PickMenuEntry(menu, ACaption);
     };
     const auto nameBox = FileDialogNameBox;
     const auto pageFile = [&]() -> std::filesystem::path {
@@ -5033,23 +4996,7 @@ void Tour::ResearchAndPadFileSteps() {
         if (!s.window("TfrmFreePadMain") || !listed || s.window("TfrmInputDialog") || s.window("QMessageBox") ||
             s.all("window", "TFormCompositeExt").size() != 2)
             return false;
-        const auto inComponent = [&s](const ScreenEntry& AEntry) {
-            for (int p = AEntry.parent; p >= 0; p = s.entries()[std::size_t(p)].parent)
-                if (s.entries()[std::size_t(p)].cls.ends_with("TFormCompositeExt"))
-                    return true;
-            return false;
-        };
-        bool minute = false, kline = false;
-        for (const ScreenEntry* e : s.all("object", "TGPMinute"))
-            for (const std::string& t : s.texts(*e))
-                minute = minute || (inComponent(*e) && t.rfind("600000.SH[", 0) == 0);
-        for (const ScreenEntry* e : s.all("object", "TGPKLineContainer")) {
-            int months = 0;
-            for (const std::string& t : s.texts(*e))
-                months += t.size() == 5 && t[2] == '.';
-            kline = kline || (inComponent(*e) && months >= 2);
-        }
-        return minute && kline;
+        return PadComponentsShowQuotes(s);
     });
     display->Screenshot(testkit::binDir().parent_path() / "tour" / "pad-imported.png");
 

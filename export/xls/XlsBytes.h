@@ -9,6 +9,11 @@
 // strings. Readers check the bounds before they call these.
 namespace xls::bytes {
 
+// The version and build that every BOF record of a workbook we write names,
+// the workbook's own and each chart substream's alike.
+inline constexpr std::uint16_t kBiff8Version = 0x0600;
+inline constexpr std::uint16_t kBiff8Build = 0x1846;
+
 inline std::uint16_t Get16(std::string_view AIn, std::size_t AAt) {
     return static_cast<std::uint16_t>(static_cast<unsigned char>(AIn[AAt]) | static_cast<unsigned char>(AIn[AAt + 1])
                                                                                  << 8);

@@ -67,8 +67,6 @@ enum TChartRecordId : std::uint16_t {
     rtChSIIndex = 0x1065,
 };
 
-constexpr std::uint16_t kChartBiff8 = 0x0600;
-constexpr std::uint16_t kChartBuild = 0x1846;
 constexpr std::uint16_t kAutoColorIcv = 0x004D;
 constexpr std::uint16_t kAutoBackIcv = 0x004E;
 
@@ -345,7 +343,7 @@ void WriteChartGroup(TChartRecords& AR, const TChart& AChart, const TChartFontIn
 }
 
 void WriteChartStream(TChartRecords& AR, const TChart& AChart, const TChartFontIndex& AFont) {
-    AR.Begin(rtChBof).U16(kChartBiff8).U16(0x0020).U16(kChartBuild).U16(0x07CC).U32(0).U32(0x0006);
+    AR.Begin(rtChBof).U16(bytes::kBiff8Version).U16(0x0020).U16(bytes::kBiff8Build).U16(0x07CC).U32(0).U32(0x0006);
     AR.Empty(rtChHeader);
     AR.Empty(rtChFooter);
     AR.Begin(rtChHCenter).U16(0);

@@ -68,8 +68,6 @@ enum TRecordId : std::uint16_t {
     rtFormat = 0x041E,
 };
 
-constexpr std::uint16_t kBiff8 = 0x0600;
-constexpr std::uint16_t kBuild = 0x1846;
 constexpr std::size_t kMaxRecordData = 8224;
 constexpr std::size_t kMaxMergedPerRecord = 1024;
 constexpr std::size_t kStreamUnit = 512;
@@ -292,9 +290,9 @@ void TXLSWriter::WriteFont(const TFontData& f) {
 void TXLSWriter::WriteGlobals() {
     const TSheets& sheets = FWorkbook.Sheets();
     Begin(rtBof);
-    W16(kBiff8);
+    W16(bytes::kBiff8Version);
     W16(0x0005);
-    W16(kBuild);
+    W16(bytes::kBiff8Build);
     W16(0);
     End();
     Begin(rtInterfaceHdr);
@@ -610,9 +608,9 @@ void TXLSWriter::WriteSheet(int AIndex) {
     FCurrentStream->SetPosition(FBytesWrote);
 
     Begin(rtBof);
-    W16(kBiff8);
+    W16(bytes::kBiff8Version);
     W16(0x0010);
-    W16(kBuild);
+    W16(bytes::kBiff8Build);
     W16(0);
     End();
     Begin(rtIndex);

@@ -90,18 +90,17 @@ const char* const kBfCompareChecks[] = {
 // Tells the frame when a filter edit gets or loses the focus.
 class TBfFocusFilter : public QObject {
 public:
-    TBfFocusFilter(QObject* AParent, std::function<void()> AEnter, std::function<void()> AExit)
-        : QObject(AParent), FEnter(std::move(AEnter)), FExit(std::move(AExit)) {}
+    explicit TBfFocusFilter(TfrmBankFinancingFrame* AFrame) : QObject(AFrame), FFrame(AFrame) {}
     bool eventFilter(QObject* AWatched, QEvent* AEvent) override {
-        if (AEvent->type() == QEvent::FocusIn && FEnter)
-            FEnter();
-        else if (AEvent->type() == QEvent::FocusOut && FExit)
-            FExit();
+        if (AEvent->type() == QEvent::FocusIn && FFrame->OnEditEnterEvent)
+            FFrame->OnEditEnterEvent();
+        else if (AEvent->type() == QEvent::FocusOut && FFrame->OnEditExitEvent)
+            FFrame->OnEditExitEvent();
         return QObject::eventFilter(AWatched, AEvent);
     }
 
 private:
-    std::function<void()> FEnter, FExit;
+    TfrmBankFinancingFrame* FFrame;
 };
 
 // F9 on the result grid opens the current product.
@@ -236,16 +235,7 @@ TfrmBankFinancingFrame::~TfrmBankFinancingFrame() {
 void TfrmBankFinancingFrame::BuildFilters(QWidget* AHost) {
     auto* grid = new QGridLayout(AHost);
     grid->setContentsMargins(4, 4, 4, 4);
-    auto* focus = new TBfFocusFilter(
-        this,
-        [this] {
-            if (OnEditEnterEvent)
-                OnEditEnterEvent();
-        },
-        [this] {
-            if (OnEditExitEvent)
-                OnEditExitEvent();
-        });
+    auto* focus = new TBfFocusFilter(this);
     int column = 0;
     for (const TBfComboSpec& spec : BfSimpleCombos()) {
         auto* combo = new zmcombo::TZMComboBox(AHost);
@@ -311,16 +301,7 @@ void TfrmBankFinancingFrame::BuildFilters(QWidget* AHost) {
 void TfrmBankFinancingFrame::BuildAdvanced(QWidget* AHost) {
     auto* grid = new QGridLayout(AHost);
     grid->setContentsMargins(4, 4, 4, 4);
-    auto* focus = new TBfFocusFilter(
-        this,
-        [this] {
-            if (OnEditEnterEvent)
-                OnEditEnterEvent();
-        },
-        [this] {
-            if (OnEditExitEvent)
-                OnEditExitEvent();
-        });
+    auto* focus = new TBfFocusFilter(this);
     const char* const dateNames[][3] = {{"chkSaleEnd", "EdtSaleEndDate1", "EdtSaleEndDate2"},
                                         {"chkIncomeStart", "EdtIncomeStartDate1", "EdtIncomeStartDate2"},
                                         {"ChkIncomeEnd", "EdtIncomeEndDate1", "EdtIncomeEndDate2"}};

@@ -727,20 +727,22 @@ void TfrmWarrantsCalcu::Calculate() {
     });
 }
 
+std::optional<TUserWarrant> TfrmWarrantsCalcu::AskWarrant(const TUserWarrant& AWarrant) {
+    if (EditWarrant)
+        return EditWarrant(AWarrant);
+    TfrmOPCEdit editor(this, FContext);
+    editor.SetWarrant(AWarrant);
+    if (editor.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return editor.Warrant();
+}
+
 void TfrmWarrantsCalcu::AddWarrant() {
     TUserWarrant w;
     const QDate today = QDate::currentDate();
     w.ListingStart = WcS(today.toString("yyyyMMdd"));
     w.ExerciseStart = w.ExerciseEnd = w.Maturity = WcS(today.addYears(1).toString("yyyyMMdd"));
-    std::optional<TUserWarrant> edited;
-    if (EditWarrant) {
-        edited = EditWarrant(w);
-    } else {
-        TfrmOPCEdit editor(this, FContext);
-        editor.SetWarrant(w);
-        if (editor.exec() == QDialog::Accepted)
-            edited = editor.Warrant();
-    }
+    std::optional<TUserWarrant> edited = AskWarrant(w);
     if (!edited)
         return;
     std::array<int, 4> now{};
@@ -766,15 +768,7 @@ void TfrmWarrantsCalcu::EditCurrent() {
     if (index < 0 || index >= static_cast<int>(FUser.size()))
         return;
     TUserWarrant& w = FUser[static_cast<std::size_t>(index)];
-    std::optional<TUserWarrant> edited;
-    if (EditWarrant) {
-        edited = EditWarrant(w);
-    } else {
-        TfrmOPCEdit editor(this, FContext);
-        editor.SetWarrant(w);
-        if (editor.exec() == QDialog::Accepted)
-            edited = editor.Warrant();
-    }
+    std::optional<TUserWarrant> edited = AskWarrant(w);
     if (!edited)
         return;
     const TUserWarrant before = w;

@@ -120,6 +120,8 @@ protected:
     bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
 
 private:
+    // The warrant as the editor (or EditWarrant) returns it; none when cancelled.
+    std::optional<TUserWarrant> AskWarrant(const TUserWarrant& AWarrant);
     void ClearParam();
     void ShowNode(QTreeWidgetItem* AItem);
     void ShowDefaults(const std::vector<std::string>& AValues);
