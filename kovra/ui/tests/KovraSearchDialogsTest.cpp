@@ -243,9 +243,10 @@ TEST_F(KovraSearchDialogs, AStoppedSearchShowsNothingAndANewOneOnlyItsOwnAnswer)
     std::atomic<int> calls{0};
     Server.on("POST", "/KovraTreeServerWeb/KovraTreeItemSearchHandler2.aspx", [&calls](const testkit::HttpRequest&) {
         // The first answer comes late, after the second search has begun.
-        testkit::HttpAnswer a = testkit::httpAnswer(
-            200, searchAnswer({{calls == 0 ? 1 : 2, calls == 0 ? "GDP old" : "GDP new", 0, false, false}}));
-        if (calls++ == 0)
+        const bool first = calls.fetch_add(1) == 0;
+        testkit::HttpAnswer a =
+            testkit::httpAnswer(200, searchAnswer({{first ? 1 : 2, first ? "GDP old" : "GDP new", 0, false, false}}));
+        if (first)
             a.delay = 600ms;
         return a;
     });
@@ -253,7 +254,9 @@ TEST_F(KovraSearchDialogs, AStoppedSearchShowsNothingAndANewOneOnlyItsOwnAnswer)
     auto form = searchForm();
     form->CBInput->setEditText(QStringLiteral("GDP"));
     form->BtnSearchClick();
-    ASSERT_TRUE(Server.waitForRequests(1));
+    // The first request's handler has taken its answer before the second
+    // search begins (handlers of two connections may run at once).
+    ASSERT_TRUE(testkit::waitFor([&] { return calls >= 1; }));
     form->BtnSearchClick();  // stop
     EXPECT_FALSE(form->IsSearching());
     form->BtnSearchClick();  // a new search
