@@ -20,6 +20,7 @@
 #include <sstream>
 #include <tuple>
 
+#include "Components/tzmchart/ui/TZMChart.h"
 #include "core/contracts/tests/ContractFakes.h"
 #include "core/format/ZrFormat.h"
 #include "core/http/tests/ZipFixture.h"
@@ -371,7 +372,10 @@ TEST_F(CalculatorForms, NumberEditsTakeDigitsAndReformatOnEnter) {
     EXPECT_EQ(beta->text(), QString(21, '1'));
 }
 
-TEST_F(CalculatorForms, TheBetaCalculatorSendsTheCompanyCommandsAndChartsTheReturns) {
+// The beta layout's script builds both requests from the inputs: the period
+// and method in every one of the nine calls, the D/E choice and percentage
+// in the unlevered ones; the chart takes the returns in percent.
+TEST_F(CalculatorForms, TheBetaLayoutsScriptSendsTheCompanyCommandsAndChartsTheReturns) {
     Answer = [](const std::string& ACommand) -> std::string {
         if (ACommand.starts_with("report name=Misc.BetaCalculatorChart")) {
             const std::vector<pelmo::Column> columns = {{"A", pelmo::String},
@@ -390,6 +394,9 @@ TEST_F(CalculatorForms, TheBetaCalculatorSendsTheCompanyCommandsAndChartsTheRetu
     };
     auto form = Open<ui::TfrmBetaCalculator>();
     EXPECT_EQ(form->TextOf("lbIndex"), "000001.SH");
+    auto* grid = form->Grid("grdResult");
+    ASSERT_TRUE(grid);
+    EXPECT_EQ(std::pair(grid->Cell2Str(0, 4), grid->Cell2Str(1, 4)), std::pair(std::string("Alpha"), std::string("-")));
     form->Manager().PickFromSmartInput = [](int, int, char32_t) { return std::string("580001.SH"); };
     QTest::keyClick(form->Edit("EdtCode"), Qt::Key_5);
     EXPECT_EQ(Messages, std::vector<std::string>{"请选择一只股票"});
@@ -398,35 +405,180 @@ TEST_F(CalculatorForms, TheBetaCalculatorSendsTheCompanyCommandsAndChartsTheRetu
     EXPECT_EQ(form->CurrentStockZelmId(), "600000.SH");
     form->Combo("cbbIndCycle")->setCurrentIndex(2);     // 月
     form->Combo("cbbIndCalcType")->setCurrentIndex(1);  // 对数
-    auto* from = qobject_cast<QDateEdit*>(form->Component("dtpIndustryF"));
-    auto* to = qobject_cast<QDateEdit*>(form->Component("dtpIndustryE"));
-    ASSERT_TRUE(from && to);
-    from->setDate(QDate(2026, 1, 1));
-    to->setDate(QDate(2025, 1, 1));
+    qobject_cast<QDateEdit*>(form->Component("dtpIndustryF"))->setDate(QDate(2025, 1, 1));
+    qobject_cast<QDateEdit*>(form->Component("dtpIndustryE"))->setDate(QDate(2025, 12, 31));
     auto* load = qobject_cast<QPushButton*>(form->Component("btnLoadData"));
     QTest::mouseClick(load, Qt::LeftButton);
-    EXPECT_EQ(Messages.back(), "起始日期大于截止日期， 请重新输入！");
-    EXPECT_TRUE(Sent().empty());
-    from->setDate(QDate(2025, 1, 1));
-    to->setDate(QDate(2025, 12, 31));
-    QTest::mouseClick(load, Qt::LeftButton);
-    ASSERT_TRUE(
-        Until([&] { return Sent().size() == 2 && form->TextOf("lbCompanyHint").empty() && load->isEnabled(); }));
+    EXPECT_FALSE(load->isEnabled());
+    ASSERT_TRUE(Until([&] { return Sent().size() == 2 && load->isEnabled(); }));
     std::vector<std::string> sent = Sent();
     std::sort(sent.begin(), sent.end());  // the two requests run side by side
     EXPECT_EQ(sent[1],
               "report name=Misc.BetaCalculatorChart zelmCode=[600000.SH] indexCode=[000001.SH] startDate=[20250101] "
               "endDate=[20251231] period=[3] calcType=[2] sort=[3=asc]");
-    EXPECT_NE(sent[0].find("s_risk_betaunleveraged(zelmcode,000001.SH,20250101,20251231,3,2,0.00,0)"),
-              std::string::npos)
-        << sent[0];
-    EXPECT_TRUE(sent[0].ends_with("] zelmcode=[600000.SH]"));
-    auto* grid = form->Grid("grdResult");
-    ASSERT_TRUE(grid);
+    const std::string d = "20250101,20251231,3,2";
+    EXPECT_EQ(sent[0], "matrix2 functions=[s_risk_beta(zelmcode," + d + ",000001.SH);s_risk_betaadjusted(zelmcode," +
+                           d + ",000001.SH);s_risk_betaunleveraged(zelmcode,000001.SH," + d +
+                           ",0.00,0);s_risk_betaunleveragedadjusted(zelmcode,000001.SH," + d +
+                           ",0.00,0);s_risk_alpha(zelmcode,000001.SH," + d +
+                           ");s_risk_betarsquare(zelmcode,000001.SH," + d + ");s_risk_betaesd(zelmcode,000001.SH," + d +
+                           ");s_risk_betarsr(zelmcode,000001.SH," + d + ");s_risk_observepoints(zelmcode," + d +
+                           ",000001.SH)] zelmcode=[600000.SH]");
     // The figures' display texts (four decimals for a double).
     ASSERT_TRUE(Until([&] { return grid->Cell2Str(1, 0) == "1.1200"; })) << grid->Cell2Str(1, 0);
     EXPECT_EQ(grid->Cell2Str(0, 8), "观察值点数");
     EXPECT_EQ(grid->Cell2Str(1, 8), "12.0000");
+    EXPECT_EQ(grid->VisibleNodeCount(), 9);
+    // The chart: stock returns over index returns, four decimals each, in percent.
+    auto* chart = dynamic_cast<tzmchart::TZMChart*>(form->Component("chtResult"));
+    ASSERT_TRUE(chart);
+    std::vector<std::pair<double, std::string>> points;
+    ASSERT_TRUE(Until([&] {
+        points.clear();
+        for (const auto& series : chart->AllSe().Series)
+            if (series->Name == "Beta")
+                for (const auto& p : series->Data)
+                    points.emplace_back(p.y, p.Mark);
+        return points.size() == 2;
+    }));
+    EXPECT_NEAR(points[0].first, 1.23, 1e-9);  // 0.012345 -> 0.0123
+    EXPECT_EQ(points[0].second, "-0.5");
+    EXPECT_NEAR(points[1].first, 2, 1e-9);
+    EXPECT_EQ(points[1].second, "1");
+
+    // The user's own D/E percentage goes into the unlevered calls; one that
+    // is no number goes as 0.00.
+    form->Combo("cbbIndCBRegular")->setCurrentIndex(3);
+    for (const auto& [typed, sentAs] : {std::pair{"12.5", "12.5"}, {"abc", "0.00"}, {"1,5", "15"}}) {
+        SCOPED_TRACE(typed);
+        form->Edit("edtInsPercent")->setText(typed);
+        const std::size_t before = Sent().size();
+        QTest::mouseClick(load, Qt::LeftButton);
+        ASSERT_TRUE(Until([&] { return Sent().size() == before + 2 && load->isEnabled(); }));
+        sent = Sent();
+        const std::string& figures = sent[before].starts_with("matrix2") ? sent[before] : sent[before + 1];
+        EXPECT_NE(figures.find("s_risk_betaunleveraged(zelmcode,000001.SH," + d + "," + sentAs + ",3)"),
+                  std::string::npos)
+            << figures;
+    }
+    EXPECT_EQ(form->TextOf("edtInsPercent"), "1,5");
+    EXPECT_EQ(LogText().find("Error"), std::string::npos) << LogText();
+}
+
+// Before anything is sent: a company or sector, the dates in order and a
+// percentage of under ten characters (a longer one is reset to 0.00).
+TEST_F(CalculatorForms, TheBetaLayoutsScriptRefusesInputsBeforeSending) {
+    auto form = Open<ui::TfrmBetaCalculator>();
+    const auto date = [&](const char* AName, QDate ADate) {
+        qobject_cast<QDateEdit*>(form->Component(AName))->setDate(ADate);
+    };
+    const auto chooseStock = [&] {
+        form->Manager().PickFromSmartInput = [](int, int, char32_t) { return std::string("600000.SH"); };
+        QTest::keyClick(form->Edit("EdtCode"), Qt::Key_6);
+    };
+    struct Case {
+        const char* Button;
+        std::function<void()> Setup;
+        const char* Refused;
+        const char* ResetEdit;  // the percentage edit emptied to 0.00, if any
+    };
+    const Case cases[] = {
+        {"btnLoadData", [] {}, "请先选择一只股票！", nullptr},
+        {"btnIndustryLoadData", [] {}, "请先选择一个板块！", nullptr},
+        {"btnLoadData",
+         [&] {
+             chooseStock();
+             date("dtpIndustryF", QDate(2026, 1, 1));
+             date("dtpIndustryE", QDate(2025, 1, 1));
+         },
+         "起始日期大于截止日期， 请重新输入！", nullptr},
+        {"btnIndustryLoadData",
+         [&] {
+             form->Edit("edtIndustryCode")->setText("银行");
+             date("dtpF", QDate(2025, 6, 2));
+             date("dtpE", QDate(2025, 6, 1));
+         },
+         "起始日期大于截止日期， 请重新输入！", nullptr},
+        {"btnLoadData",
+         [&] {
+             date("dtpIndustryF", QDate(2025, 1, 1));
+             form->Combo("cbbIndCBRegular")->setCurrentIndex(3);
+             form->Edit("edtInsPercent")->setText("1234567890");
+         },
+         "您输入的值过长， 最长不超过10位， 请重新输入！", "edtInsPercent"},
+        {"btnIndustryLoadData",
+         [&] {
+             date("dtpF", QDate(2025, 1, 1));
+             form->Combo("cbbIndCBIndustryRegular")->setCurrentIndex(3);
+             form->Edit("edtInsIndustryPercent")->setText("12,345.678");
+         },
+         "您输入的值过长， 最长不超过10位， 请重新输入！", "edtInsIndustryPercent"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Refused);
+        c.Setup();
+        Messages.clear();
+        auto* button = qobject_cast<QPushButton*>(form->Component(c.Button));
+        ASSERT_TRUE(button);
+        button->click();
+        EXPECT_EQ(Messages, std::vector<std::string>{c.Refused});
+        EXPECT_TRUE(button->isEnabled());
+        if (c.ResetEdit) {
+            EXPECT_EQ(form->TextOf(c.ResetEdit), "0.00");
+        }
+    }
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(Sent().empty());
+}
+
+// The nine figures of the answer; an unlevered beta the broker left out
+// gets the hint of the D/E choice, no rows leave the dashes.
+TEST_F(CalculatorForms, TheBetaCompanyResultAndItsHint) {
+    bool rows = true;
+    Answer = [&](const std::string& ACommand) -> std::string {
+        if (!ACommand.starts_with("matrix2") || !rows)
+            return {};
+        std::vector<pelmo::Column> columns;
+        std::vector<std::string> row;
+        for (const char* cell : {"", "600000.SH", "1.1", "1.05", "－", "0.9", "0.01", "0.5", "0.2", "0.1", "12"}) {
+            columns.push_back({"T", pelmo::String});
+            row.push_back(platform::text::utf8ToCp936(cell));
+        }
+        return pelmo::encodeReport(3, columns, {row});
+    };
+    auto form = Open<ui::TfrmBetaCalculator>();
+    form->Manager().PickFromSmartInput = [](int, int, char32_t) { return std::string("600000.SH"); };
+    QTest::keyClick(form->Edit("EdtCode"), Qt::Key_6);
+    auto* load = qobject_cast<QPushButton*>(form->Component("btnLoadData"));
+    auto* grid = form->Grid("grdResult");
+    struct Case {
+        bool Rows;
+        int Regular;
+        const char* First;
+        const char* Hint;
+    };
+    const Case cases[] = {
+        {true, 1, "1.1", "最新报告期有数据为空，无法计算按账面价值比剔除财务杠杆的Beta值"},
+        {true, 2, "1.1", "最新报告期有数据为空，无法计算按市场价值比剔除财务杠杆的Beta值"},
+        {true, 0, "1.1", ""},
+        {false, 1, "-", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Regular);
+        rows = c.Rows;
+        form->Combo("cbbIndCBRegular")->setCurrentIndex(c.Regular);
+        form->Label("lbCompanyHint")->setText("before");
+        const std::size_t before = Sent().size();
+        QTest::mouseClick(load, Qt::LeftButton);
+        ASSERT_TRUE(Until([&] { return Sent().size() == before + 2 && load->isEnabled(); }));
+        ASSERT_TRUE(Until([&] { return form->TextOf("lbCompanyHint") != "before"; }));
+        EXPECT_EQ(form->TextOf("lbCompanyHint"), c.Hint);
+        ASSERT_EQ(grid->VisibleNodeCount(), 9);
+        EXPECT_EQ(grid->Cell2Str(1, 0), c.First);
+        EXPECT_EQ(grid->Cell2Str(1, 2), c.Rows ? "－" : "-");
+        EXPECT_EQ(grid->Cell2Str(1, 8), c.Rows ? "12" : "-");
+        EXPECT_EQ(grid->Cell2Str(0, 5), "R-Square");
+    }
 }
 
 // The layout's script sets the last twelve months up to yesterday on both
@@ -516,8 +668,11 @@ TEST_F(CalculatorForms, TheBetaCompanyExportGoesInDateOrderWithItsChart) {
     EXPECT_TRUE(book.Charts.find(0) == book.Charts.end());
 }
 
+// The weighted values of the sector's first row: raw and adjusted beta, the
+// unlevered two with a D/E choice only, and the securities left out.
 TEST_F(CalculatorForms, TheIndustryBetaTellsTheSecuritiesLeftOut) {
-    Answer = [](const std::string& ACommand) -> std::string {
+    std::string averages;
+    Answer = [&](const std::string& ACommand) -> std::string {
         if (!ACommand.starts_with("report name=Misc.IndustryBetaCalculator"))
             return {};
         std::vector<pelmo::Column> columns;
@@ -527,7 +682,7 @@ TEST_F(CalculatorForms, TheIndustryBetaTellsTheSecuritiesLeftOut) {
             row.push_back("x");
         }
         columns.push_back({"AVG", pelmo::String});
-        row.push_back("1.05,1.03,0.88,0.92,3");
+        row.push_back(averages);
         return pelmo::encodeReport(3, columns, {row});
     };
     auto form = Open<ui::TfrmBetaCalculator>();
@@ -535,13 +690,50 @@ TEST_F(CalculatorForms, TheIndustryBetaTellsTheSecuritiesLeftOut) {
     EXPECT_EQ(form->CurrentBetaType(), ui::TBetaType::tIndustry);
     form->Edit("edtIndustryCode")->setText("银行");
     EXPECT_EQ(form->TextOf("LabelTotalSectors"), "证券数量: 1个");
-    form->Combo("cbbIndCBIndustryRegular")->setCurrentIndex(1);
-    QTest::mouseClick(qobject_cast<QPushButton*>(form->Component("btnIndustryLoadData")), Qt::LeftButton);
-    ASSERT_TRUE(Until([&] { return !form->TextOf("lbHint").empty(); }));
-    EXPECT_EQ(form->TextOf("lbHint"), "3个成分股由于不符合时间范围的设定未参与计算");
-    EXPECT_NE(Sent()[0].find("sector=[银行]"), std::string::npos);
-    EXPECT_NE(Sent()[0].find("unleveragedType=[1] avgType=[0] customValue=[0.00]"), std::string::npos) << Sent()[0];
-    EXPECT_EQ(form->Grid("grdIndutryResult")->Cell2Str(1, 3), "0.8800");
+    form->Combo("cbbIndIndustryCycle")->setCurrentIndex(2);
+    form->Combo("cbbIndCalcIndustryType")->setCurrentIndex(1);
+    form->Combo("cbWeight")->setCurrentIndex(2);
+    qobject_cast<QDateEdit*>(form->Component("dtpF"))->setDate(QDate(2025, 1, 1));
+    qobject_cast<QDateEdit*>(form->Component("dtpE"))->setDate(QDate(2025, 12, 31));
+    auto* load = qobject_cast<QPushButton*>(form->Component("btnIndustryLoadData"));
+    auto* grid = form->Grid("grdIndutryResult");
+    struct Case {
+        const char* Averages;
+        int Regular;
+        const char* Percent;
+        std::array<const char*, 4> Values;
+        const char* Hint;
+    };
+    const Case cases[] = {
+        {"1.05,1.03,0.88,0.92,3", 1, "", {"1.0500", "1.0300", "0.8800", "0.9200"}, "3"},
+        {"1.23456, 0.9,0.8 0.7,3", 0, "", {"1.2346", "0.9000", "-", "-"}, "3"},
+        {"x,1,2,3,0", 3, "12.5", {"0.0000", "1.0000", "2.0000", "3.0000"}, ""},
+        {"1,1,1,1,2.5", 2, "", {"1.0000", "1.0000", "1.0000", "1.0000"}, ""},
+        {"", 1, "", {"-", "-", "-", "-"}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Averages);
+        averages = c.Averages;
+        form->Combo("cbbIndCBIndustryRegular")->setCurrentIndex(c.Regular);
+        if (*c.Percent)
+            form->Edit("edtInsIndustryPercent")->setText(c.Percent);
+        form->Label("lbHint")->setText("before");
+        const std::size_t before = Sent().size();
+        QTest::mouseClick(load, Qt::LeftButton);
+        EXPECT_EQ(form->TextOf("lbHint"), "");
+        ASSERT_TRUE(Until([&] { return Sent().size() == before + 1 && load->isEnabled(); }));
+        ASSERT_EQ(grid->VisibleNodeCount(), 5);
+        EXPECT_EQ(grid->Cell2Str(1, 0), "按总市值加权");
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(grid->Cell2Str(1, i + 1), c.Values[std::size_t(i)]) << i;
+        EXPECT_EQ(form->TextOf("lbHint"),
+                  *c.Hint ? std::string(c.Hint) + "个成分股由于不符合时间范围的设定未参与计算" : std::string());
+    }
+    EXPECT_EQ(Sent()[2],
+              "report name=Misc.IndustryBetaCalculator sector=[银行] indexCode=[000001.SH] startDate=[20250101] "
+              "endDate=[20251231] period=[3] calcType=[2] unleveragedType=[3] avgType=[2] customValue=[12.5]");
+    EXPECT_NE(Sent()[0].find("unleveragedType=[1] avgType=[2] customValue=[0.00]"), std::string::npos) << Sent()[0];
+    EXPECT_EQ(LogText().find("Error"), std::string::npos) << LogText();
 }
 
 }  // namespace

@@ -2,23 +2,17 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QDateEdit>
-#include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QTabWidget>
 #include <QToolBar>
 
 #include "Components/tzmchart/ui/TZMChart.h"
-#include "core/format/ZrFormat.h"
 #include "core/ui/ZrQtBoundary.h"
-#include "platform/text/Text.h"
 #include "reportcentre/calc/URCCalcFunctions.h"
 #include "reportcentre/calc/URCCalcLayouts.h"
 #include "reportcentre/calc/ui/URCCalcCodeEntry.h"
 #include "reportcentre/calc/ui/URCCalcPickers.h"
 #include "reportcentre/common/URCServices.h"
-#include "reportcentre/layout/URCDrawSeries.h"
 #include "reportcentre/ui/URCF9Grid.h"
 #include "reportcentre/ui/URCFrameManager.h"
 #include "widgets/grid/F9DataGridView.h"
@@ -28,13 +22,6 @@ namespace reportcentre::calc::ui {
 using reportcentre::ui::TZrURCF9Grid;
 
 namespace {
-
-std::int32_t BetaDateOf(const QDateEdit* AEdit) {
-    if (!AEdit)
-        return 0;
-    const QDate d = AEdit->date();
-    return d.year() * 10000 + d.month() * 100 + d.day();
-}
 
 // The process rows go out in date order: the dates' column (position 1)
 // becomes the sort column, ascending, unless the grid is sorted by it.
@@ -122,19 +109,7 @@ void TfrmBetaCalculator::LayoutReady(reportcentre::ui::TfrmBinderFrame&) {
     FManager->AttachSectorEdit(Edit("edtIndustryCode"));
     if (QLineEdit* percent = Edit("edtInsPercent"))
         percent->setContextMenuPolicy(Qt::NoContextMenu);
-    // The handlers and the empty results (the layout's script sets the
-    // time range and switches the D/E percentages).
-    const auto click = [this](const char* AName, void (TfrmBetaCalculator::*AHandler)()) {
-        if (auto* button = qobject_cast<QPushButton*>(Component(AName)))
-            connect(button, &QPushButton::clicked, this,
-                    [this, AHandler] { core::Guarded(nullptr, [&] { (this->*AHandler)(); }); });
-    };
-    click("btnLoadData", &TfrmBetaCalculator::btnLoadDataClick);
-    click("btnIndustryLoadData", &TfrmBetaCalculator::btnIndustryLoadDataClick);
-    if (TZrURCF9Grid* c5 = Grid("c5"))
-        c5->OnLoaded = [this](TZrURCF9Grid&) { FillChart(); };
     if (TZrURCF9Grid* c6 = Grid("c6")) {
-        c6->OnLoaded = [this](TZrURCF9Grid&) { FillIndustryResult(); };
         // The last four columns are the broker's own.
         for (int c = std::max(0, c6->Columns().ColumnCount() - 4); c < c6->Columns().ColumnCount(); ++c)
             c6->Columns().GetColumn(c)->SetVisible(false);
@@ -149,38 +124,6 @@ void TfrmBetaCalculator::LayoutReady(reportcentre::ui::TfrmBinderFrame&) {
                 column->SetSize(column->Width());
             }
         }
-    if (TZrURCF9Grid* figures = Grid("grdtmpGride"))
-        figures->OnLoaded = [this](TZrURCF9Grid&) { FillCompanyResult(); };
-    InitResults();
-}
-
-void TfrmBetaCalculator::SetResultRows(std::string_view AGrid,
-                                       const std::vector<std::pair<std::string, std::string>>& ARows) {
-    TZrURCF9Grid* grid = Grid(AGrid);
-    if (!grid || grid->Columns().ColumnCount() < 2)
-        return;
-    grid->ClearNode();
-    for (std::size_t i = 0; i < ARows.size(); ++i)
-        grid->Nodes().AddNode();
-    grid->PrepareVisibleNodes();
-    for (std::size_t i = 0; i < ARows.size(); ++i) {
-        grid->SetCellText(0, static_cast<int>(i), ARows[i].first);
-        grid->SetCellText(1, static_cast<int>(i), ARows[i].second);
-    }
-    grid->Update();
-    if (widgets::TZrF9DataGridView* view = GridView(AGrid))
-        view->refresh();
-}
-
-void TfrmBetaCalculator::InitResults() {
-    std::vector<std::pair<std::string, std::string>> company, industry;
-    for (const char* caption : kBetaResultCaptions)
-        company.emplace_back(caption, "-");
-    for (const char* caption : kIndustryResultCaptions)
-        industry.emplace_back(caption, "-");
-    SetResultRows("grdResult", company);
-    SetResultRows("grdIndutryResult", industry);
-    SetTextOf("lbHint", "");
 }
 
 void TfrmBetaCalculator::ProcessInputSecurityID() {
@@ -228,107 +171,6 @@ void TfrmBetaCalculator::btnIndustryClick() {
     FBetaType = TBetaType::tIndustry;
     if (QLineEdit* sector = Edit("edtIndustryCode"))
         sector->setFocus();
-}
-
-TBetaInputs TfrmBetaCalculator::Inputs(bool AIndustry) const {
-    TBetaInputs in;
-    const auto index = [this](const char* AName) {
-        const QComboBox* combo = Combo(AName);
-        return combo ? combo->currentIndex() : 0;
-    };
-    in.IndexCode = TextOf(AIndustry ? "lbIndustryIndex" : "lbIndex");
-    if (in.IndexCode.empty())
-        in.IndexCode = FCurrentIndexId;
-    in.StartDate = BetaDateOf(qobject_cast<QDateEdit*>(Component(AIndustry ? "dtpF" : "dtpIndustryF")));
-    in.EndDate = BetaDateOf(qobject_cast<QDateEdit*>(Component(AIndustry ? "dtpE" : "dtpIndustryE")));
-    in.PeriodIndex = index(AIndustry ? "cbbIndIndustryCycle" : "cbbIndCycle");
-    in.CalcTypeIndex = index(AIndustry ? "cbbIndCalcIndustryType" : "cbbIndCalcType");
-    in.RegularIndex = index(AIndustry ? "cbbIndCBIndustryRegular" : "cbbIndCBRegular");
-    in.Percent = TextOf(AIndustry ? "edtInsIndustryPercent" : "edtInsPercent");
-    in.WeightIndex = index("cbWeight");
-    in.Code = AIndustry ? std::string(platform::text::trim(TextOf("edtIndustryCode"))) : TextOf("lbCode");
-    return in;
-}
-
-void TfrmBetaCalculator::btnLoadDataClick() {
-    TBetaInputs in = Inputs(false);
-    if (const std::optional<std::string> refused = CheckBetaCompany(in)) {
-        Message(*refused);
-        if (in.Percent.size() >= 10)
-            SetTextOf("edtInsPercent", "0.00");
-        return;
-    }
-    if (QLineEdit* edit = Edit("EdtCode"); edit && edit->text().isEmpty())
-        edit->setText(QString::fromStdString(in.Code));
-    if (auto* button = qobject_cast<QPushButton*>(Component("btnLoadData")))
-        button->setEnabled(false);
-    SetTextOf("edtInsPercent", BetaPercentText(in.Percent));
-    LoadGrid("c5", BetaChartCommand(in));
-    std::vector<std::pair<std::string, std::string>> empty;
-    for (const char* caption : kBetaResultCaptions)
-        empty.emplace_back(caption, "-");
-    SetResultRows("grdResult", empty);
-    LoadGrid("grdtmpGride", BetaFiguresCommand(in));
-}
-
-void TfrmBetaCalculator::FillCompanyResult() {
-    const std::optional<std::vector<std::string>> row = FirstRow("grdtmpGride");
-    const QComboBox* regular = Combo("cbbIndCBRegular");
-    const TBetaCompanyResult result = BetaCompanyResult(row ? &*row : nullptr, regular ? regular->currentIndex() : 0);
-    std::vector<std::pair<std::string, std::string>> rows;
-    for (const TResultRow& r : result.Rows)
-        rows.emplace_back(r.Caption, r.Value);
-    SetResultRows("grdResult", rows);
-    SetTextOf("lbCompanyHint", result.Hint);
-    if (auto* button = qobject_cast<QPushButton*>(Component("btnLoadData")))
-        button->setEnabled(true);
-}
-
-void TfrmBetaCalculator::FillChart() {
-    TZrURCF9Grid* grid = Grid("c5");
-    auto* chart = dynamic_cast<tzmchart::TZMChart*>(Component("chtResult"));
-    if (!grid || !chart || grid->VisibleNodeCount() == 0)
-        return;
-    layout::TURCDrawSeries series;
-    series.Chart = chart;
-    for (int i = 0; i < grid->VisibleNodeCount(); ++i) {
-        const TBetaPoint point = BetaChartPoint(grid->Cell2Str(2, i), grid->Cell2Str(3, i));
-        series.AddValue(point.Label, core::format::FloatToStr(point.Value), "Beta");
-    }
-    series.CustomDraw(false);
-    chart->update();
-}
-
-void TfrmBetaCalculator::btnIndustryLoadDataClick() {
-    TBetaInputs in = Inputs(true);
-    if (const std::optional<std::string> refused = CheckBetaIndustry(in)) {
-        Message(*refused);
-        if (in.Percent.size() >= 10)
-            SetTextOf("edtInsIndustryPercent", "0.00");
-        return;
-    }
-    std::vector<std::pair<std::string, std::string>> empty;
-    for (const char* caption : kIndustryResultCaptions)
-        empty.emplace_back(caption, "-");
-    SetResultRows("grdIndutryResult", empty);
-    SetTextOf("edtInsIndustryPercent", BetaPercentText(in.Percent));
-    if (auto* button = qobject_cast<QPushButton*>(Component("btnIndustryLoadData")))
-        button->setEnabled(false);
-    LoadGrid("c6", IndustryBetaCommand(in));
-}
-
-void TfrmBetaCalculator::FillIndustryResult() {
-    const std::optional<std::vector<std::string>> row = FirstRow("c6");
-    const QComboBox* regular = Combo("cbbIndCBIndustryRegular");
-    const TBetaIndustryResult result =
-        BetaIndustryResult(row ? &*row : nullptr, TextOf("cbWeight"), regular ? regular->currentIndex() : 0);
-    std::vector<std::pair<std::string, std::string>> rows;
-    for (const TResultRow& r : result.Rows)
-        rows.emplace_back(r.Caption, r.Value);
-    SetResultRows("grdIndutryResult", rows);
-    SetTextOf("lbHint", result.Hint);
-    if (auto* button = qobject_cast<QPushButton*>(Component("btnIndustryLoadData")))
-        button->setEnabled(true);
 }
 
 void TfrmBetaCalculator::btnExportExcelClick() {

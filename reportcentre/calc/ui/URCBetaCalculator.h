@@ -2,10 +2,11 @@
 
 // The beta calculator: the beta of one company's stock against an index,
 // or the weighted beta of a sector, on the layout "uframeBetaCalculator"
-// (company page first, industry page second). This form wires the code and
-// sector edits and the index choosers, sends the data broker's commands,
-// fills the result grids and the chart and writes the workbooks. GUI
-// thread only.
+// (company page first, industry page second). The layout's script checks
+// the inputs, sends the data broker's commands and fills the result grids
+// and the chart; this form checks the chosen code against the security
+// cache, keeps the chosen index, switches the pages and writes the
+// workbooks. Lives on the GUI thread only.
 
 #include <memory>
 #include <string>
@@ -14,10 +15,6 @@
 
 class QAction;
 class QComboBox;
-
-namespace reportcentre::calc {
-struct TBetaInputs;
-}
 
 namespace reportcentre::calc::ui {
 
@@ -45,8 +42,6 @@ public:
     void FillMemberTotalToLable();
     void btnCompanyClick();
     void btnIndustryClick();
-    void btnLoadDataClick();
-    void btnIndustryLoadDataClick();
     void btnExportExcelClick();
     void cbbIndCBIndexChange(QComboBox& ACombo);
 
@@ -54,14 +49,8 @@ protected:
     void LayoutReady(reportcentre::ui::TfrmBinderFrame& AFrame) override;
 
 private:
-    void InitResults();
-    void FillCompanyResult();
-    void FillIndustryResult();
-    void FillChart();
-    TBetaInputs Inputs(bool AIndustry) const;
     void ExportCompany();
     void ExportIndustry();
-    void SetResultRows(std::string_view AGrid, const std::vector<std::pair<std::string, std::string>>& ARows);
 
     std::unique_ptr<TBetaManager> FManager;
     QAction* btnCompany = nullptr;
