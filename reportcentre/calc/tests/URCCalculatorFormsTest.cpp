@@ -608,6 +608,12 @@ TEST_F(CalculatorForms, TheBetaLayoutsScriptSetsTheRangeAndSwitchesTheOwnPercent
         EXPECT_TRUE(form->Label(label)->isHidden());
         EXPECT_EQ(form->TextOf(edit), "0.00");
     }
+    // The chart's axes are titled by the returns they show.
+    auto* chart = dynamic_cast<tzmchart::TZMChart*>(form->Component("chtResult"));
+    ASSERT_TRUE(chart);
+    EXPECT_EQ(chart->AllImg().AllAx.AxisData[0][0].UnitStr, "股票收益率(%)");
+    EXPECT_EQ(chart->GB().AxBottom().Title, "标的指数收益率(%)");
+    EXPECT_FALSE(chart->AllSe().LegendVisible);
     EXPECT_EQ(LogText().find("Error"), std::string::npos) << LogText();
 }
 
