@@ -29,6 +29,7 @@
 #include "testkit/Paths.h"
 #include "testkit/ServerClock.h"
 #include "testkit/WaitFor.h"
+#include "testkit/XlsxFixture.h"
 #include "testkit/standin/ScrollNewsService.h"
 #include "testkit/standin/Universe.h"
 
@@ -331,6 +332,7 @@ protected:
     // transpose is dragged into the page's 单行转置 tab (defined below the
     // walk).
     void SurveyAndFavouritesSteps();
+    void BetaScriptAndBulletinSteps();
     // 报表 → 银行理财产品筛选 by keyboard: the screener's bank tree, filters
     // and result rows from the stand-in's products.
     void BankScreenerSteps();
@@ -1330,6 +1332,7 @@ TEST_F(Tour, AUserWorksTheReportCentre) {
     WarrantCalculatorSteps();
     CalculatorWorkbookChartSteps();
     SurveyAndFavouritesSteps();
+    BetaScriptAndBulletinSteps();
 }
 
 void Tour::ChooseReport(const std::string& ACaption) {
@@ -4885,6 +4888,160 @@ void Tour::SurveyAndFavouritesSteps() {
         return dockedRow(s, "开始日期 2010-01-04") && active && active->cls.ends_with("TMasterForm");
     });
     display->Screenshot(testkit::binDir().parent_path() / "tarsk-transpose-docked.png");
+}
+
+// The beta calculator's layout script computes the company's beta: the
+// stand-in broker's figures fill the nine result rows, and the chart shows
+// the returns in percent. Then 市场概况's
+// 专题调查 writes the monthly brief, and the market bulletin with its special
+// note from the three input workbooks the user keeps under
+// etc/TopicSurvey/Excel; each document is read back.
+void Tour::BetaScriptAndBulletinSteps() {
+    Command("beta", "Beta计算");
+    Step("script-beta", [](const Screen& s) { return s.window("TfrmBetaCalculator") && s.shows("开始计算"); });
+    CalculatorCode("600000", "浦发银行");
+    const Screen chosen = Step("script-beta-code", [](const Screen& s) {
+        for (const ScreenEntry* l : s.all("widget", "QLabel"))
+            if (l->text == "浦发银行" && l->rect.width() > 0)
+                return true;
+        return false;
+    });
+    // The calculator's chart, and the picture of it before anything came.
+    const auto betaChart = [](const Screen& s) -> const ScreenEntry* {
+        const ScreenEntry* w = s.window("TfrmBetaCalculator");
+        for (const ScreenEntry* c : w ? s.all("widget", "TZMChart") : std::vector<const ScreenEntry*>{})
+            for (int p = c->parent; p >= 0; p = s.entries()[std::size_t(p)].parent)
+                if (&s.entries()[std::size_t(p)] == w)
+                    return c;
+        return nullptr;
+    };
+    const ScreenEntry* chart = betaChart(chosen);
+    ASSERT_TRUE(chart) << chosen.raw();
+    const apptest::ScreenRect plot = chart->rect;
+    const std::filesystem::path empty = testkit::binDir().parent_path() / "tour" / "beta-chart-empty.png";
+    display->Screenshot(empty);
+    const ScreenEntry* start = Button(chosen, "开始计算");
+    ASSERT_TRUE(start) << chosen.raw();
+    display->Click(start->rect.centreX(), start->rect.centreY());
+    // The stand-in's figures after the company's beta: Alpha 0.0012,
+    // R-Square 0.62 and the standard error 0.18, in the grid's four decimals.
+    Step("script-beta-figures", [&](const Screen& s) {
+        for (const ScreenEntry* g : s.all("widget", "TZrF9DataGridView"))
+            if (s.shows(*g, "R-Square") && s.shows(*g, "0.0012") && s.shows(*g, "0.6200") && s.shows(*g, "0.1800") &&
+                !s.textCell("-", g))
+                return betaChart(s) != nullptr;
+        return false;
+    });
+    // The returns drawn: the chart's picture changed where the line and its
+    // axes' marks went.
+    const std::filesystem::path picture = testkit::binDir().parent_path() / "tarsk-calc-beta-script.png";
+    double changed = 0;
+    EXPECT_TRUE(testkit::waitFor(
+        [&] {
+            display->Screenshot(picture);
+            const QImage before(QString::fromStdString(empty.string())),
+                after(QString::fromStdString(picture.string()));
+            long differ = 0, all = 0;
+            for (int y = std::max(0, plot.top); y < std::min({before.height(), after.height(), plot.bottom}); ++y)
+                for (int x = std::max(0, plot.left); x < std::min({before.width(), after.width(), plot.right}); ++x) {
+                    ++all;
+                    differ += before.pixel(x, y) != after.pixel(x, y);
+                }
+            changed = all ? double(differ) / double(all) : 0;
+            return changed > 0.01;
+        },
+        20s))
+        << "the chart shows no points of its series: " << changed;
+    display->Key(keys::Escape);
+    Step("script-beta-closed", [](const Screen& s) { return !s.window("TfrmBetaCalculator"); });
+
+    // The bulletin's input workbooks: investor groups' net buying in column
+    // 6 of rows 4 to 14, the Hong Kong indexes in columns 8 to 10 (this
+    // period in rows 2 and 3, the previous one in rows 5 and 6, its volume 0).
+    const std::filesystem::path excel = rig.UserFolder() / "etc" / "TopicSurvey" / "Excel";
+    std::filesystem::create_directories(excel);
+    const auto workbook = [&](const std::string& AName, const std::vector<std::vector<std::string>>& ARows) {
+        std::ofstream(excel / AName, std::ios::binary) << testkit::xlsxWorkbook({{"Sheet1", ARows}});
+    };
+    const auto groups = [](const std::vector<std::string>& AColumn6) {
+        std::vector<std::vector<std::string>> rows = {{"类别", "", "", "", "", "净买入"}, {}, {}};
+        for (const std::string& value : AColumn6)
+            rows.push_back({"组", "", "", "", "", value});
+        return rows;
+    };
+    workbook("上海.xlsx", groups({"10000000", "2345678", "-50000", "0", "0", "0", "0", "0", "0", "0", "1"}));
+    workbook("深圳.xlsx", groups({"0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "-1"}));
+    workbook("DLT0905000.xlsx", {{"", "", "", "", "", "", "", "恒生指数", "H股指数", "红筹股指数"},
+                                 {"", "", "", "", "", "", "", "20000", "10000", "4000"},
+                                 {"", "", "", "", "", "", "", "123456"},
+                                 {},
+                                 {"", "", "", "", "", "", "", "20035.5", "10000", "0"},
+                                 {"", "", "", "", "", "", "", "0"}});
+
+    Command("topicstockmkt", "市场概况");
+    const auto hint = [](const Screen& s, const std::string& AText) {
+        for (const ScreenEntry* e : s.all("widget", "QLabel"))
+            if (e->text == AText && e->rect.width() > 0)
+                return true;
+        return false;
+    };
+    // The documents of a title in the export folder.
+    const auto written = [&](const std::string& ATitle) {
+        std::vector<std::filesystem::path> found;
+        std::error_code ec;
+        for (const auto& f : std::filesystem::recursive_directory_iterator(rig.UserFolder(), ec))
+            if (f.path().filename().string().rfind(ATitle, 0) == 0 && f.path().extension() == ".docx" &&
+                f.path().parent_path().filename() == "export")
+                found.push_back(f.path());
+        return found;
+    };
+    // A survey chosen in the report tree, its grid's data row double-clicked.
+    const auto makeSurvey = [&](const std::string& ATitle, const std::string& ACaption, const std::string& AValue) {
+        ChooseReport(ATitle);
+        const auto grid = [&](const Screen& s) -> const ScreenEntry* {
+            for (const ScreenEntry* g : s.all("widget", "TZrURCReportGridView"))
+                if (g->rect.width() > 0 && s.shows(*g, ACaption) && s.shows(*g, AValue))
+                    return g;
+            return nullptr;
+        };
+        const Screen shown = Step("survey-" + ATitle, [&](const Screen& s) {
+            return grid(s) && !s.window("TfrmCommand") && hint(s, "双击表格生成" + ATitle + "文档");
+        });
+        const ScreenEntry* g = grid(shown);
+        ASSERT_TRUE(g) << shown.raw();
+        display->DoubleClick(g->rect.left + 120, g->rect.top + 58);
+        ASSERT_TRUE(testkit::waitFor([&] { return !written(ATitle).empty(); }, 20s)) << "no " << ATitle;
+        Step("survey-written-" + ATitle, [&](const Screen& s) { return hint(s, ATitle + "文档已生成"); });
+    };
+
+    makeSurvey("股市月度简述", "本月沪深股市", "震荡下跌");
+    if (HasFatalFailure())
+        return;
+    display->Screenshot(testkit::binDir().parent_path() / "tarsk-survey-monthly.png");
+    const std::string monthly = exportwriters::TDocxTemplate::Load(written("股市月度简述").front()).DocumentXml();
+    for (const char* code : {"MACROBUTTON 年份 2010", "MACROBUTTON 本月沪深股市 震荡下跌",
+                             "MACROBUTTON 沪深300指数收盘 3,204.16", "MACROBUTTON 较上月日均成交 -4.12%"})
+        EXPECT_NE(monthly.find(code), std::string::npos) << code;
+
+    makeSurvey("证券市场快报", "总期数", "421");
+    if (HasFatalFailure())
+        return;
+    display->Screenshot(testkit::binDir().parent_path() / "tarsk-survey-bulletin.png");
+    ASSERT_TRUE(testkit::waitFor([&] { return !written("特别说明").empty(); }, 10s)) << "no special note";
+    const exportwriters::TDocxTemplate bulletin = exportwriters::TDocxTemplate::Load(written("证券市场快报").front());
+    EXPECT_NE(bulletin.DocumentXml().find("MACROBUTTON 总期数 421"), std::string::npos);
+    // Table 2: the CSI 300 close, the Shenzhen composite's change; table 3
+    // the whole turnover; table 4 the Hong Kong close and, with no previous
+    // volume, "-" for the volume's change ratio.
+    EXPECT_EQ(bulletin.TableCell(2, 3, 2), "3480.13");
+    EXPECT_EQ(bulletin.TableCell(2, 4, 5), "+5.47");
+    EXPECT_EQ(bulletin.TableCell(3, 3, 10), "13012.96");
+    EXPECT_EQ(bulletin.TableCell(4, 2, 2), "20000");
+    EXPECT_EQ(bulletin.TableCell(4, 7, 2), "-");
+    const std::string note = exportwriters::TDocxTemplate::Load(written("特别说明").front()).DocumentXml();
+    for (const char* code : {"MACROBUTTON 机构帐户净卖出 净买入1229.57", "MACROBUTTON 恒生指数收盘 20000",
+                             "MACROBUTTON 新上证综指收盘 2,684.12"})
+        EXPECT_NE(note.find(code), std::string::npos) << code;
 }
 
 // 600000's intraday chart carries the day's research reports that the

@@ -115,22 +115,33 @@ std::string WaccCalc(const std::string& ACommand) {
     return pelmo::encodeReport(3, columns, {row});
 }
 
-// Process rows of the company beta: dates, stock and index returns (fractions).
-std::string BetaChart(const Security& AStock, uint64_t ASeed) {
+// Process rows of the company beta: dates, stock and index returns
+// (fractions), in date order or, as the calculator asks, by the index return.
+std::string BetaChart(const Security& AStock, uint64_t ASeed, bool AByIndexReturn) {
     Rng rng(mix(ASeed, "beta" + AStock.code));
     const std::vector<pelmo::Column> columns = {{"OTHER", pelmo::String},
                                                 {"TRADEDATE", pelmo::String},
                                                 {"STOCKRETURN", pelmo::Double},
                                                 {"INDEXRETURN", pelmo::Double},
                                                 {"EXTRA", pelmo::Double}};
-    std::vector<std::vector<std::string>> rows;
+    struct Month {
+        std::string date;
+        double stock, index;
+    };
+    std::vector<Month> months;
     for (int m = 1; m <= 12; ++m) {
         const double index = (rng.between(-800, 800)) / 10000.0;
         const double stock = 1.1 * index + rng.between(-200, 200) / 10000.0;
         char date[16];
         std::snprintf(date, sizeof date, "2025-%02d-28", m);
-        rows.push_back({"", date, raw<double>(stock), raw<double>(index), raw<double>(0)});
+        months.push_back({date, stock, index});
     }
+    if (AByIndexReturn)
+        std::stable_sort(months.begin(), months.end(),
+                         [](const Month& a, const Month& b) { return a.index < b.index; });
+    std::vector<std::vector<std::string>> rows;
+    for (const Month& m : months)
+        rows.push_back({"", m.date, raw<double>(m.stock), raw<double>(m.index), raw<double>(0)});
     return pelmo::encodeReport(3, columns, rows);
 }
 
@@ -505,7 +516,8 @@ std::string CalculatorReport(const std::string& ACommand, const std::vector<Secu
         return WaccCalc(ACommand);
     if (ACommand.rfind("report name=Misc.BetaCalculatorChart ", 0) == 0) {
         const Security* s = stock("zelmCode");
-        return s ? BetaChart(*s, ASeed) : pelmo::encodeReport(3, {{"OTHER", pelmo::String}}, {});
+        const bool byIndex = ACommand.find("sort=[3=asc]") != std::string::npos;
+        return s ? BetaChart(*s, ASeed, byIndex) : pelmo::encodeReport(3, {{"OTHER", pelmo::String}}, {});
     }
     if (ACommand.rfind("matrix2 functions=[s_risk_beta(", 0) == 0) {
         const Security* s = stock("zelmcode");

@@ -108,6 +108,10 @@ std::string DataBroker::report(const std::string& ACommand) const {
         return ranking();
     if (ACommand == kWeeklySurveyCommand)
         return WeeklySurveyReport();
+    if (ACommand == kMonthlySurveyCommand)
+        return MonthlySurveyReport();
+    if (ACommand == kMarketSurveyCommand)
+        return MarketSurveyReport();
     if (ACommand.rfind("URC_MEMO ", 0) == 0)
         return pelmo::encodeReport(3, {{"MEMO", pelmo::Memo}},
                                    {{cp936(ACommand.substr(9) + " 的说明：本数据由模拟数据服务生成。")}});

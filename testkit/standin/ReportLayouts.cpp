@@ -252,7 +252,9 @@ constexpr TopicList kTopicLists[] = {
      R"(<c n="重大事项" en="Major Events"><t n="重大事项排名" en="Ranking of Major Events" id="URC00103" l="Ranking"/></c>)"},
     {"MarketOverview", "1",
      R"(<c n="市场概况" en="Overview"><t n="市场排名" en="Ranking" id="URC00201" l="Ranking"/></c>)"
-     R"(<c n="专题调查" en="Surveys"><t n="一周市场要情" en="Weekly Market Summary" id="URC00202" l="Survey"/></c>)"},
+     R"(<c n="专题调查" en="Surveys"><t n="一周市场要情" en="Weekly Market Summary" id="URC00202" l="Survey"/>)"
+     R"(<t n="股市月度简述" en="Monthly Market Brief" id="URC00203" l="Survey"/>)"
+     R"(<t n="证券市场快报" en="Market Bulletin" id="URC00204" l="Survey"/></c>)"},
     {"FundMarketStatus", "2",
      R"(<c n="基金市场" en="Fund Market"><t n="基金排名" en="Fund Ranking" id="URC02801" l="Ranking"/></c>)"},
     {"BondMarket", "3",
@@ -302,6 +304,8 @@ void ServeReportLayouts(HttpServer& AServer, const std::filesystem::path& AWork)
         {"Ranking/URC03601", kRankingLayout},
         {"Ranking/URC02953", kRankingLayout},
         {kWeeklySurveyLayoutPath, WeeklySurveyLayout()},
+        {kMonthlySurveyLayoutPath, MonthlySurveyLayout()},
+        {kMarketSurveyLayoutPath, MarketSurveyLayout()},
     };
     for (const auto& [path, text] : layouts) {
         const std::string file = std::string(path).substr(std::string(path).find('/') + 1);
