@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -1777,13 +1778,37 @@ void Tour::WarrantCalculatorSteps() {
     const ScreenEntry* calc = Button(loaded, "计算");
     ASSERT_TRUE(calc) << loaded.raw();
     display->Click(calc->rect.centreX(), calc->rect.centreY());
+    // The edit on a caption's row, right of it; its number (none: NaN).
+    const auto numberBeside = [](const Screen& s, const std::string& ACaption) {
+        const ScreenEntry* caption = nullptr;
+        for (const ScreenEntry* l : s.all("widget", "QLabel"))
+            if (l->text == ACaption && l->rect.width() > 0)
+                caption = l;
+        const ScreenEntry* edit = nullptr;
+        for (const ScreenEntry* e : caption ? s.all("widget", "QLineEdit") : std::vector<const ScreenEntry*>{})
+            if (std::abs(e->rect.centreY() - caption->rect.centreY()) <= 8 && e->rect.left >= caption->rect.right - 4 &&
+                (!edit || e->rect.left < edit->rect.left))
+                edit = e;
+        try {
+            return edit ? std::stod(edit->text) : std::nan("");
+        } catch (const std::exception&) {
+            return std::nan("");
+        }
+    };
+    double stock = 0, strike = 0, moneyness = 0;
     const Screen valued = Step("warrant-valued", [&](const Screen& s) {
         int results = 0;
         for (const ScreenEntry* e : s.all("widget", "QLineEdit"))
             results += e->text.find('.') != std::string::npos && e->text != "2.25";
-        return s.window("TfrmWarrantsCalcu") && results >= 20;
+        stock = numberBeside(s, "正股价格");
+        strike = numberBeside(s, "行权价格");
+        moneyness = numberBeside(s, "价内外程度");
+        return s.window("TfrmWarrantsCalcu") && results >= 20 && !std::isnan(moneyness);
     });
     display->Screenshot(testkit::binDir().parent_path() / "tarsk-calc-warrant.png");
+    // The stand-in's moneyness of the shown prices, to its three decimals.
+    ASSERT_GT(strike, 0) << valued.raw();
+    EXPECT_NEAR(moneyness, stock / strike, 0.0006) << valued.raw();
     std::ifstream asked(rig.UserFolder() / "standin" / "broker-commands.txt");
     int defaults = 0, valuations = 0;
     for (std::string line; std::getline(asked, line);) {

@@ -7,6 +7,7 @@ function(tarsk_calculator_layouts out)
   foreach(pair "kWaccCalculatorLayout=reportcentre/layouts/uframeWaccCalculator.dfm"
                "kBetaCalculatorLayout=reportcentre/layouts/uframeBetaCalculator.dfm"
                "kDDMCalculatorLayout=reportcentre/layouts/uframeDDMCalculator.dfm"
+               "kWarrantsCalcuLayout=reportcentre/layouts/uframeWarrantsCalcu.dfm"
                "kSifaFixtureLayout=testkit/standin/layouts/ufrmSifaFrame.dfm")
     string(REPLACE "=" ";" parts "${pair}")
     list(GET parts 0 symbol)

@@ -6,11 +6,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTest>
 #include <string>
 #include <vector>
 
 #include "reportcentre/ui/URCScriptEngine.h"
+#include "screener/libraries/ScreenerLibraries.h"
 
 namespace reportcentre::tests {
 namespace {
@@ -126,6 +128,51 @@ TEST_F(ControlScript, DatesNumbersAndTexts) {
     // Today in the servers' time: a date without a time of day.
     EXPECT_EQ(Run("begin lbCode.Caption := FormatFloat('0.000', Date - Round(Date - 0.5)); end."), "");
     EXPECT_EQ(Label->text(), "0.000");
+}
+
+// The program's scripters load the screening libraries as well; a layout's
+// script still gets the layouts' routines of the same names (the message to
+// its host, eight-digit dates), and the libraries' others. A plain edit
+// keeps a Tag and a change handler the host can run.
+TEST(ControlScriptWithLibraries, TheLayoutsRoutinesComeFirstAndEditsKeepTagAndChange) {
+    registerStartupScreenerLibraries();
+    QWidget host;
+    auto* edit = new QLineEdit(&host);
+    auto* label = new QLabel(&host);
+    TURCLayoutScript script;
+    script.AddComponent("edtTmpCode", "TRzEdit", edit);
+    script.AddComponent("lbCode", "TLabel", label);
+    std::vector<std::string> messages;
+    script.OnShowMessage = [&](const std::string& AText) { messages.push_back(AText); };
+    std::string error;
+    bool compile = false;
+    script.CompileAndRun(
+        "procedure edtTmpCodeChange;\n"
+        "begin\n"
+        "  lbCode.Caption := edtTmpCode.Text + ' ' + IntToStr(edtTmpCode.Tag);\n"
+        "end;\n"
+        "begin\n"
+        "  edtTmpCode.OnChange := 'edtTmpCodeChange';\n"
+        "  edtTmpCode.Tag := 3;\n"
+        "  ShowMessage(FormatDateTime('yyyy-mm-dd', StrToDate('20271231')));\n"
+        "  lbCode.Caption := FormatFloat('0.00', ArcCos(1));\n"
+        "end.",
+        error, compile);
+    ASSERT_EQ(error, "");
+    EXPECT_EQ(messages, std::vector<std::string>{"2027-12-31"});
+    EXPECT_EQ(label->text(), "0.00");
+    EXPECT_EQ(edit->property("urcTag").toInt(), 3);
+    edit->setText("580001.SH");
+    EXPECT_EQ(label->text(), "580001.SH 3");
+    // A change made quietly, told to the script.
+    {
+        const QSignalBlocker quiet(edit);
+        edit->setText("580002.SH");
+    }
+    EXPECT_EQ(label->text(), "580001.SH 3");
+    EXPECT_TRUE(script.Change(edit));
+    EXPECT_EQ(label->text(), "580002.SH 3");
+    EXPECT_FALSE(script.Change(label));
 }
 
 }  // namespace

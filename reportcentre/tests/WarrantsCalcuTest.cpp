@@ -2,10 +2,12 @@
 
 #include <fstream>
 #include <iterator>
+#include <sstream>
 
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDateEdit>
+#include <QDateTime>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,15 +21,16 @@
 #include <vector>
 
 #include "core/contracts/tests/ContractFakes.h"
+#include "core/http/tests/ZipFixture.h"
 #include "core/sector/tests/SectorFakes.h"
 #include "outside/cache/ZrCache.h"
 #include "platform/text/Text.h"
 #include "reportcentre/calc/ui/URCCalcCodeEntry.h"
-#include "reportcentre/layout/URCRequest.h"
-#include "reportcentre/ui/URCCalcBroker.h"
 #include "reportcentre/ui/WarrantSelector.h"
 #include "reportcentre/ui/WarrantsCalcu.h"
+#include "screener/libraries/ScreenerLibraries.h"
 #include "testkit/HttpServer.h"
+#include "testkit/Paths.h"
 #include "testkit/PelmoWire.h"
 #include "testkit/TempDir.h"
 #include "testkit/WaitFor.h"
@@ -38,13 +41,36 @@ namespace {
 using namespace ui;
 namespace pelmo = testkit::pelmo;
 
+std::string WarrantsLayoutText() {
+    std::ifstream in(testkit::sourceDir() / "reportcentre/layouts/uframeWarrantsCalcu.dfm", std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Today in the servers' time (UTC+8), as the layout's script dates.
+QDate ServersToday() { return QDateTime::currentDateTimeUtc().addSecs(8 * 3600).date(); }
+std::string Ymd(const QDate& ADate) { return ADate.toString("yyyyMMdd").toStdString(); }
+
+// The calculator on its layout, served with the broker's answers by a
+// loopback "pelmodataserver": the defaults of a listed warrant, a stock
+// price, and results "1.000" to "16.000".
 struct WarrantFixture : ::testing::Test {
     testkit::HttpServer Server;
     ZrPtr<zrfakes::Context> Context = zrMake<zrfakes::Context>();
     std::mutex Lock;
     std::vector<std::string> Commands;
+    std::vector<std::string> Log;
+    std::vector<std::string> Messages;
+    // The defaults answer's values (set before a warrant is chosen).
+    std::vector<std::string> DefaultValues = {
+        "580001.SH", "20261220", "浦发CWB1", "浦发银行", "HKD",      "1.234",  "10.50", "9.000", "1.0000", "美式",
+        "认沽权证",  "股本权证", "280.0000", "12.5000",  "20271231", "0.0000", "2.25",  "31.5",  "33.0",   "-"};
 
     void SetUp() override {
+        // The program's scripters load the screening libraries too, whose
+        // routines come before the layouts' own of the same name.
+        registerStartupScreenerLibraries();
         auto cache = zrMake<cachelib::TZrCache>();
         cache->AddSecurity(ZrPtr<IZrSecurity>(zrMake<fakes::Security>("600000.SH", "浦发银行", "A").get()));
         cache->AddSecurity(ZrPtr<IZrSecurity>(zrMake<fakes::Security>("580001.SH", "浦发CWB1", "QZ").get()));
@@ -53,20 +79,20 @@ struct WarrantFixture : ::testing::Test {
         cache->AddSector(ZrPtr<IZrSector>(zrMake<fakes::Sector>("我的权证", TStringList{"580002.SH"}).get()));
         cache->AddSector(ZrPtr<IZrSector>(zrMake<fakes::Sector>("我的股票", TStringList{"600000.SH"}).get()));
         Context->cache = ZrPtr<IZrCache>(cache.get());
+        Server.answer("GET", "/pelmo/URC110519/dfm/chinese/WarrantsCalcu/uframeWarrantsCalcu.dfm.zip",
+                      testkit::httpAnswer(200, httptest::zipOneEntry("uframeWarrantsCalcu.dfm", WarrantsLayoutText())));
         Server.on("POST", "/Pelmo/DataBroker.aspx", [this](const testkit::HttpRequest& r) {
             const std::string command = platform::text::cp936ToUtf8(r.body.substr(4));
+            std::vector<std::string> row;
             {
                 std::lock_guard lock(Lock);
                 Commands.push_back(command);
+                if (command.find("DefaultArguments") != std::string::npos)
+                    row = DefaultValues;
             }
-            std::vector<std::string> row;
-            if (command.find("DefaultArguments") != std::string::npos)
-                row = {"580001.SH", "20261220", "浦发CWB1", "浦发银行", "HKD",      "1.234",    "10.50",
-                       "9.000",     "1.0000",   "美式",     "认沽权证", "股本权证", "280.0000", "12.5000",
-                       "20271231",  "0.0000",   "2.25",     "31.5",     "33.0",     "-"};
-            else if (command.find("StockPrice") != std::string::npos)
+            if (command.find("StockPrice") != std::string::npos)
                 row = {"600000.SH", "浦发银行", "10.80", "CNY"};
-            else
+            else if (row.empty())
                 for (int i = 1; i <= 16; ++i)
                     row.push_back(std::to_string(i) + ".000");
             std::vector<std::string> cells;
@@ -78,20 +104,35 @@ struct WarrantFixture : ::testing::Test {
                                        "application/octet-stream");
         });
         Server.start();
+        auto session = zrMake<zrfakes::Session>("s");
+        session->servers.push_back({"pelmodataserver", "127.0.0.1:" + std::to_string(Server.port())});
+        session->servers.push_back({"netserver", "help:8080"});
+        Context->session = ZrPtr<IZrSession>(session.get());
     }
+    // Records the boxes and waits for the layout: its script binds the
+    // controls and the tree is filled.
     void Wire(TfrmWarrantsCalcu& AForm) {
-        layout::TURCRequestSettings settings;
-        settings.ServerAddress = "http://127.0.0.1:" + std::to_string(Server.port());
-        AForm.Broker().PostBody = [settings](std::string ABody) {
-            return layout::URCHttpPost(settings, layout::URCServerUrl(settings, layout::kURCDataBrokerPath),
-                                       std::move(ABody), settings.MaxAnswerBytes);
-        };
         AForm.FollowedSectors = [] { return std::vector<std::string>{"我的股票", "我的权证"}; };
+        AForm.ShowMessage = [this](const std::string& AText) { Messages.push_back(AText); };
+        AForm.ShowError = [this](const std::string& AText) { Messages.push_back(AText); };
+        AForm.OnLog = [this](const std::string& ALine) {
+            std::lock_guard lock(Lock);
+            Log.push_back(ALine);
+        };
+        ASSERT_TRUE(Until([&] { return AForm.twSection() != nullptr; }));
+        std::lock_guard lock(Lock);
+        for (const std::string& line : Log)
+            EXPECT_EQ(line.find("Error"), std::string::npos) << line;
     }
     std::string Last() {
         std::lock_guard lock(Lock);
         return Commands.empty() ? std::string() : Commands.back();
     }
+    std::size_t Sent() {
+        std::lock_guard lock(Lock);
+        return Commands.size();
+    }
+    static std::string Text(TfrmWarrantsCalcu& AForm, const char* AName) { return AForm.TextOf(AName); }
     static bool Until(const std::function<bool()>& ACondition) {
         return testkit::waitFor([&] {
             QCoreApplication::processEvents();
@@ -100,10 +141,13 @@ struct WarrantFixture : ::testing::Test {
     }
 };
 
+const char* const kWarrantResultEdits[] = {"edtLLJG",  "edtYJBL", "edtNZJZ",   "edtLSBDL", "edtSJJZ", "edtKYPHD",
+                                           "edtJNWCD", "edtGGBS", "edtSJGGBS", "edtYHBDL", "edtSYQX", "edtDelta",
+                                           "edtGamma", "edtVega", "edtTheta",  "edtRho"};
+
 TEST_F(WarrantFixture, AListedWarrantLoadsItsParametersAndIsValued) {
     TfrmWarrantsCalcu form(nullptr, Context.get());
     Wire(form);
-    form.BuildTree();
     QTreeWidget* tree = form.twSection();
     ASSERT_EQ(tree->topLevelItemCount(), 3);
     ASSERT_EQ(tree->topLevelItem(0)->childCount(), 1);
@@ -118,64 +162,148 @@ TEST_F(WarrantFixture, AListedWarrantLoadsItsParametersAndIsValued) {
     EXPECT_EQ(followed->childCount(), 1);
 
     tree->setCurrentItem(tree->topLevelItem(0)->child(0));
+    EXPECT_EQ(form.TmpTag(), 1);
     ASSERT_TRUE(Until([&] { return form.Edit("edtStockPrice")->text() == "10.50"; }));
-    EXPECT_EQ(Last().rfind("report name=Stock.Warrants.WarrantCalculatorDefaultArguments zelmCode=[580001.SH] "
-                           "analysisDate=[",
-                           0),
-              0u);
-    EXPECT_EQ(form.Label("lbStockPriceUnit")->text().toStdString(), "港元");
-    EXPECT_EQ(form.Edit("edtXQJG")->text().toStdString(), "9.000");
-    EXPECT_EQ(form.Edit("edtHSJG")->text().toStdString(), "0.000");  // a zero keeps the zero text
+    const std::string today = Ymd(ServersToday());
+    EXPECT_EQ(Last(),
+              "report name=Stock.Warrants.WarrantCalculatorDefaultArguments zelmCode=[580001.SH] "
+              "analysisDate=[" +
+                  today + "]");
+    for (const auto& [name, value] :
+         std::initializer_list<std::pair<const char*, const char*>>{{"lbWarrantName", "浦发CWB1"},
+                                                                    {"lbStockName", "浦发银行"},
+                                                                    {"lbStockPriceUnit", "港元"},
+                                                                    {"lbHSPriceUnit", "港元"},
+                                                                    {"edtWarrantPrice", "1.234"},
+                                                                    {"edtXQJG", "9.000"},
+                                                                    {"edtXQBL", "1.0000"},
+                                                                    {"edtZGB", "280.0000"},
+                                                                    {"edtQZFE", "12.5000"},
+                                                                    {"edtHSJG", "0.000"},  // a zero keeps the zero text
+                                                                    {"edtWFXLL", "2.25"},
+                                                                    {"lb24", "31.5"},
+                                                                    {"lb60", "33.0"},
+                                                                    {"lb100", ""},  // "-" is shown as nothing
+                                                                    {"edtLLJG", "--"}})
+        EXPECT_EQ(Text(form, name), value) << name;
     EXPECT_EQ(form.Combo("cmbXQLX")->currentIndex(), 1);
     EXPECT_EQ(form.Combo("cmbXQFS")->currentIndex(), 1);
     EXPECT_EQ(form.Combo("cmbQZLX")->currentIndex(), 0);
     EXPECT_EQ(form.dtpDQRQ()->date(), QDate(2027, 12, 31));
-    EXPECT_EQ(form.Label("lb60")->text().toStdString(), "33.0");
 
+    // The valuation: the 14 parameters in order, the types as positions from
+    // 1, the chosen volatility; the 16 answers in order.
     form.Combo("cmbBDL")->setCurrentIndex(1);
     form.btnOK()->click();
     ASSERT_TRUE(Until([&] { return form.Edit("edtRho")->text() == "16.000"; }));
-    EXPECT_NE(Last().find("] exerciseType=[2] exerciseMethod=[2] issueType=[1] totalShareCapital=[280.0000]"),
-              std::string::npos)
-        << Last();
-    EXPECT_NE(Last().find("maturityDate=[20271231]"), std::string::npos);
-    EXPECT_TRUE(Last().ends_with(" historicVolatility=[33.0]")) << Last();
-    EXPECT_EQ(form.Edit("edtLLJG")->text().toStdString(), "1.000");
+    EXPECT_EQ(Last(), "report name=Stock.Warrants.WarrantCalculator  analysisDate=[" + today +
+                          "] stockPrice=[10.50] warrantPrice=[1.234] exercisePrice=[9.000] exerciseProportion=[1.0000]"
+                          " exerciseType=[2] exerciseMethod=[2] issueType=[1] totalShareCapital=[280.0000]"
+                          " tradableBalance=[12.5000] maturityDate=[20271231] duePutablePrice=[0.000]"
+                          " riskFreeInterestRate=[2.25] historicVolatility=[33.0]");
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ(Text(form, kWarrantResultEdits[i]), std::to_string(i + 1) + ".000") << kWarrantResultEdits[i];
 
-    std::vector<std::string> messages;
-    form.ShowMessage = [&](const std::string& AText) { messages.push_back(AText); };
+    // No volatility: the box, and the command all the same.
     form.Combo("cmbBDL")->setCurrentIndex(2);
-    form.btnOK()->click();
-    EXPECT_EQ(messages.back(), "您选中的波动率值为空， 可选择用户自定义选项，自行设置！");
-    // Sent all the same, with an empty volatility.
-    ASSERT_TRUE(Until([&] { return form.Broker().Running() == 0 && Last().ends_with(" historicVolatility=[]"); }));
+    std::size_t before = Sent();
+    form.Calculate();
+    EXPECT_EQ(Messages.back(), "您选中的波动率值为空， 可选择用户自定义选项，自行设置！");
+    ASSERT_TRUE(Until([&] { return Sent() == before + 1; }));
+    EXPECT_TRUE(Last().ends_with(" historicVolatility=[]")) << Last();
+    ASSERT_TRUE(Until([&] { return form.Edit("edtRho")->text() == "16.000"; }));
+
+    // The user's own volatility shows its edit; brackets and separators stay
+    // out of the parameters; an empty edit goes as its zero text.
+    EXPECT_TRUE(form.Edit("edtBDL")->isHidden());
+    EXPECT_TRUE(form.Label("lbBDLCaption")->isHidden());
+    form.Combo("cmbBDL")->setCurrentIndex(3);
+    EXPECT_FALSE(form.Edit("edtBDL")->isHidden());
+    EXPECT_FALSE(form.Label("lbBDLPercent")->isHidden());
+    EXPECT_FALSE(form.Label("lbBDLCaption")->isHidden());
+    form.Edit("edtBDL")->setText("4]x=[5");
+    form.Edit("edtStockPrice")->setText("1,010.5");
+    form.Edit("edtQZFE")->setText("");
+    before = Sent();
+    form.Calculate();
+    ASSERT_TRUE(Until([&] { return Sent() == before + 1; }));
+    EXPECT_NE(Last().find("] stockPrice=[1010.5] "), std::string::npos) << Last();
+    EXPECT_NE(Last().find("] tradableBalance=[0.0000] "), std::string::npos) << Last();
+    EXPECT_EQ(Text(form, "edtQZFE"), "0.0000");
+    EXPECT_TRUE(Last().ends_with(" historicVolatility=[4x=5]")) << Last();
+    ASSERT_TRUE(Until([&] { return form.Edit("edtRho")->text() == "16.000"; }));
+
+    // 18 characters: the box, the edit reset, nothing sent.
     form.Edit("edtWFXLL")->setText(QString(18, '1'));
-    const std::size_t asked = [&] {
-        std::lock_guard lock(Lock);
-        return Commands.size();
-    }();
+    before = Sent();
     form.btnOK()->click();
-    EXPECT_EQ(messages.back(), "您输入的无风险利率值过长， 最长不超过18位， 请重新输入！");
-    EXPECT_EQ(form.Edit("edtWFXLL")->text().toStdString(), "0");
-    ASSERT_TRUE(Until([&] { return form.Broker().Running() == 0; }));
-    std::lock_guard lock(Lock);
-    EXPECT_EQ(Commands.size(), asked);
+    EXPECT_EQ(Messages.back(), "您输入的无风险利率值过长， 最长不超过18位， 请重新输入！");
+    EXPECT_EQ(Text(form, "edtWFXLL"), "0.00");
+    QTest::qWait(50);
+    EXPECT_EQ(Sent(), before);
+
+    // Another analysis date asks for the defaults of that day.
+    form.dtpDateF()->setDate(QDate(2026, 3, 2));
+    ASSERT_TRUE(Until([&] { return Last().ends_with(" analysisDate=[20260302]"); })) << Last();
+    EXPECT_EQ(Text(form, "edtLLJG"), "--");
+}
+
+TEST_F(WarrantFixture, MissingDefaultsKeepTheZeroTexts) {
+    DefaultValues = {"580001.SH", "20261220", "-", "-", "XYZ",        "-", "0",    "0.000", "-", "未知",
+                     "-",         "-",        "0", "-", "2027-13-45", "-", "2.25", "-",     "",  "-"};
+    TfrmWarrantsCalcu form(nullptr, Context.get());
+    Wire(form);
+    form.CheckCode("580001.sh");
+    EXPECT_EQ(form.TmpTag(), 1);
+    EXPECT_EQ(Text(form, "edtCode"), "580001.SH");
+    ASSERT_TRUE(Until([&] { return form.Edit("edtWFXLL")->text() == "2.25"; }));
+    EXPECT_EQ(Last(),
+              "report name=Stock.Warrants.WarrantCalculatorDefaultArguments zelmCode=[580001.SH] "
+              "analysisDate=[" +
+                  Ymd(ServersToday()) + "]");
+    // The code check named the warrant; the answer's "-" leaves it.
+    for (const auto& [name, value] :
+         std::initializer_list<std::pair<const char*, const char*>>{{"lbStockName", "浦发CWB1"},
+                                                                    {"lbWarrantName", ""},
+                                                                    {"lbXQPriceUnit", "元"},
+                                                                    {"edtWarrantPrice", "0.000"},
+                                                                    {"edtStockPrice", "0.00"},
+                                                                    {"edtXQJG", "0.000"},
+                                                                    {"edtXQBL", "0.000000"},
+                                                                    {"edtZGB", "0.0000"},
+                                                                    {"edtQZFE", "0.0000"},
+                                                                    {"edtHSJG", "0.000"},
+                                                                    {"lb24", ""},
+                                                                    {"lb60", ""}})
+        EXPECT_EQ(Text(form, name), value) << name;
+    EXPECT_EQ(form.Combo("cmbXQLX")->currentIndex(), 0);
+    // A maturity that is no date gives today.
+    EXPECT_EQ(form.dtpDQRQ()->date(), ServersToday());
 }
 
 TEST_F(WarrantFixture, CodesAndKeysOfTheEdits) {
     TfrmWarrantsCalcu form(nullptr, Context.get());
     Wire(form);
-    std::vector<std::string> messages;
-    form.ShowMessage = [&](const std::string& AText) { messages.push_back(AText); };
     form.CheckCode("600000.SH");
-    EXPECT_EQ(messages.back(), "无效证券代码: [600000.SH] , 只能输入权证产品");
+    EXPECT_EQ(Messages.back(), "无效证券代码: [600000.SH] , 只能输入权证产品");
     form.CheckCode("  ");
-    EXPECT_EQ(messages.back(), "无效证券代码: []");
+    EXPECT_EQ(Messages.back(), "无效证券代码: []");
+    EXPECT_EQ(Sent(), 0u);
     form.CheckCode("580001.sh");
     EXPECT_EQ(form.TmpTag(), 1);
     ASSERT_TRUE(Until([&] { return form.Edit("edtStockPrice")->text() == "10.50"; }));
+    // The same code again loads again.
+    form.Edit("edtStockPrice")->setText("1.00");
+    form.CheckCode("580001.SH");
+    ASSERT_TRUE(Until([&] { return form.Edit("edtStockPrice")->text() == "10.50"; }));
+    EXPECT_EQ(Sent(), 2u);
 
+    // Smart input puts a warrant into the code edit; a share is refused there.
+    form.Help().PickFromSmartInput = [](int, int, char32_t) { return std::string("580001.SH"); };
     form.show();
+    QTest::keyClick(form.Edit("edtCode"), Qt::Key_5);
+    ASSERT_TRUE(Until([&] { return Sent() == 3u; }));
+
     QLineEdit* edit = form.Edit("edtXQJG");
     edit->setText("1.234");
     edit->setCursorPosition(5);
@@ -187,10 +315,8 @@ TEST_F(WarrantFixture, CodesAndKeysOfTheEdits) {
 }
 
 TEST_F(WarrantFixture, TheHelpIsTheCalculatorsGuide) {
-    auto session = zrMake<zrfakes::Session>("s");
-    session->servers.push_back({"netserver", "help:8080"});
-    Context->session = ZrPtr<IZrSession>(session.get());
     TfrmWarrantsCalcu form(nullptr, Context.get());
+    Wire(form);
     std::string opened;
     form.Help().OpenDocument = [&](const std::string& AUrl) { opened = AUrl; };
     form.findChild<QToolButton*>("btnHelp")->click();
@@ -199,9 +325,8 @@ TEST_F(WarrantFixture, TheHelpIsTheCalculatorsGuide) {
 
 TEST_F(WarrantFixture, UserWarrantsAreAddedEditedAndDeleted) {
     TfrmWarrantsCalcu form(nullptr, Context.get());
-    Wire(form);
     form.ListedWarrants = [] { return std::vector<std::pair<std::string, std::string>>{}; };
-    form.BuildTree();
+    Wire(form);
     testkit::TempDir dir;
     const std::filesystem::path file = dir / "Warrant" / "UserWarrantInfo.xml";
     // The listed warrants' file beside it: one warrant with its terms.
@@ -224,6 +349,8 @@ TEST_F(WarrantFixture, UserWarrantsAreAddedEditedAndDeleted) {
         w.StockName = "浦发银行";
         w.Name = "我的认购";
         w.ExercisePrice = 9.5;
+        w.ExerciseType = 1;
+        w.Maturity = "20280630";
         return std::optional<TUserWarrant>(w);
     };
     form.AddWarrant();
@@ -233,10 +360,18 @@ TEST_F(WarrantFixture, UserWarrantsAreAddedEditedAndDeleted) {
     ASSERT_EQ(tree->topLevelItem(1)->childCount(), 1);
     EXPECT_EQ(tree->currentItem(), tree->topLevelItem(1)->child(0));
     EXPECT_EQ(form.TmpTag(), 2);
-    EXPECT_EQ(form.Edit("edtXQJG")->text().toStdString(), "9.500");
+    EXPECT_EQ(Text(form, "edtTmpCode"), "600000.SH");
+    EXPECT_EQ(Text(form, "edtXQJG"), "9.500");
+    EXPECT_EQ(Text(form, "lbWarrantName"), "我的认购");
+    EXPECT_EQ(form.Combo("cmbXQFS")->currentIndex(), 1);
+    EXPECT_EQ(form.dtpDQRQ()->date(), QDate(2028, 6, 30));
+    // The script asks for the stock's price (the stock's code, the analysis
+    // date) and keeps the warrant's own terms.
     ASSERT_TRUE(Until([&] { return form.Edit("edtStockPrice")->text() == "10.80"; }));
     EXPECT_EQ(Last(), "report name=Stock.Warrants.WarrantCalculatorStockPrice zelmCode=[600000.SH] Date=[" +
-                          QDate::currentDate().toString("yyyyMMdd").toStdString() + "]");
+                          Ymd(ServersToday()) + "]");
+    EXPECT_EQ(Text(form, "edtXQJG"), "9.500");
+    EXPECT_EQ(Text(form, "lbStockPriceUnit"), "元");
 
     // The warrant is in the user file, the listed one is not: another
     // calculator reads it back.
@@ -266,7 +401,6 @@ TEST_F(WarrantFixture, UserWarrantsAreAddedEditedAndDeleted) {
     }
     EXPECT_EQ(tree->topLevelItem(1)->childCount(), 0);
     EXPECT_EQ(tree->currentItem(), tree->topLevelItem(1));
-    ASSERT_TRUE(Until([&] { return form.Broker().Running() == 0; }));
 }
 
 TEST_F(WarrantFixture, TheEditorWantsAStockAndAName) {

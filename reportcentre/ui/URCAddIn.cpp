@@ -64,6 +64,7 @@ QDialog* NewWarrantsCalcu(QWidget* AParent, IZrContext* AContext) {
     if (const std::string user = calc::GetContextUserID(AContext); !user.empty())
         form->LoadUserWarrants(calc::UserWarrantPath(calc::GetUserFolder(user)), calc::SystemWarrantPath(data));
     form->FollowedSectors = [AContext] { return AddInUserSectors(AContext); };
+    // Fills the tree when the layout is there already; else its arrival does.
     form->BuildTree();
     return form;
 }

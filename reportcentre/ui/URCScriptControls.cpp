@@ -240,6 +240,14 @@ bool TURCLayoutScript::Click(const QObject* AControl) {
     return true;
 }
 
+bool TURCLayoutScript::Change(const QObject* AControl) {
+    auto* object = dynamic_cast<TURCScriptObject*>(ScriptObjectOf(AControl));
+    if (!object || !object->Events[seOnChange].Assigned())
+        return false;
+    FireURCScriptEvent(*object, seOnChange);
+    return true;
+}
+
 void DefineURCStandardRoutines(TQEZQLScripter& AScripter, TURCLayoutScript& AScript) {
     auto global = [&](const char* AName, int AArgs, TQETypeKind AKind, void (*ARoutine)(void*, TQEVirtualMachine&),
                       int AMinArgs = -1) { CtlDefine(AScripter, AScript, AName, AArgs, AKind, ARoutine, AMinArgs); };

@@ -376,6 +376,11 @@ void TURCLayoutScript::Clear() {
     FParts.clear();
     FOwned.clear();
     DefineURCGlobals(*FScripter, *this);
+    // The layouts' own routines come before the loaded libraries' of the
+    // same name (ShowMessage, StrToDate, Date...): a call takes the last
+    // default instance that has the routine, so the internal object is
+    // named once more after the libraries.
+    FScripter->DefaultInstances().Add(&FScripter->InternalObject(), u"TURCLayoutRoutines");
     FScripter->DefineClass(ControlClass());
     // The controls' methods before the classes that inherit them.
     DefineURCStandardRoutines(*FScripter, *this);

@@ -99,6 +99,9 @@ public:
     // Runs the OnClick handler of a control added with AddComponent (a
     // form clicking a layout's label); false when it has none.
     bool Click(const QObject* AControl);
+    // Runs the OnChange handler of such a control (a form telling the
+    // script of a change it made quietly); false when it has none.
+    bool Change(const QObject* AControl);
     // Whether a run (the main block or a handler) is under way.
     bool Running() const { return FRunning > 0; }
 

@@ -146,6 +146,18 @@ const TPublishedProperty kVocEditProps[] = {
          if (auto* e = qobject_cast<QLineEdit*>(static_cast<TURCScriptObject&>(o).Target.data()))
              e->setText(QString::fromStdString(v.toUtf8()));
      }},
+    {"Enabled", tkEnumeration, [](TObject& o) { return Variant(VocWidget(o) && VocWidget(o)->isEnabled()); },
+     [](TObject& o, const Variant& v) {
+         if (QWidget* w = VocWidget(o))
+             w->setEnabled(ToBoolean(v));
+     }},
+    // The number a script keeps on a control, as on the other controls.
+    {"Tag", tkInteger, [](TObject& o) { return Variant(VocWidget(o) ? VocWidget(o)->property("urcTag").toInt() : 0); },
+     [](TObject& o, const Variant& v) {
+         if (QWidget* w = VocWidget(o))
+             w->setProperty("urcTag", ValueToInteger(v));
+     }},
+    VocEvent<seOnChange, &kVocNotifyEvent>("OnChange"),
 };
 
 // Panels: the caption, the mouse entering and leaving; the parameter

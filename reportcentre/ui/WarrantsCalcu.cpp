@@ -5,18 +5,17 @@
 #include <QDialogButtonBox>
 #include <QEvent>
 #include <QFormLayout>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTime>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
-#include <QVBoxLayout>
 
 #include <algorithm>
 #include <exception>
@@ -24,11 +23,12 @@
 #include "core/contracts/ICache.h"
 #include "core/contracts/IContext.h"
 #include "core/contracts/ISession.h"
+#include "core/ui/ZrQtBoundary.h"
 #include "platform/text/Text.h"
 #include "reportcentre/calc/URCCalcFunctions.h"
 #include "reportcentre/calc/ui/URCCalcCodeEntry.h"
 #include "reportcentre/common/URCServices.h"
-#include "reportcentre/ui/URCCalcBroker.h"
+#include "reportcentre/ui/URCFrameManager.h"
 #include "reportcentre/ui/WarrantSelector.h"
 
 namespace reportcentre::ui {
@@ -279,181 +279,81 @@ TUserWarrant TfrmOPCEdit::Warrant() const {
 // --- the calculator ---------------------------------------------------------------
 
 TfrmWarrantsCalcu::TfrmWarrantsCalcu(QWidget* AParent, IZrContext* AContext)
-    : QDialog(AParent),
-      FContext(AContext),
-      FBroker(std::make_unique<TURCCalcBroker>(AContext, "Warrants")),
-      FManager(std::make_unique<calc::ui::TWaccManager>(AContext, this)) {
+    : TfrmURCCalculatorBase(AContext, AParent, "Tarsk：：权证计算器", 669, 553) {
     setObjectName("frmWarrantsCalcu");
-    setWindowTitle("Tarsk：：权证计算器");
+    // A window of its own on the task bar.
     setWindowFlag(Qt::Window, true);
-    resize(669, 553);
-    auto* layout = new QVBoxLayout(this);
-    auto* bar = new QToolBar(this);
-    bar->setObjectName("RzToolbar1");
+    FManager = std::make_unique<calc::ui::TWaccManager>(AContext, this);
+    ToolBar()->setObjectName("RzToolbar1");
     auto tool = [&](const char* AName, const char* AText) {
-        auto* b = new QToolButton(bar);
+        auto* b = new QToolButton(ToolBar());
         b->setObjectName(AName);
         b->setText(AText);
-        bar->addWidget(b);
+        ToolBar()->addWidget(b);
         return b;
     };
     FAdd = tool("btnAdd", "新建权证");
     FEdit = tool("btnEdit", "修改权证");
     FDel = tool("btnDel", "删除权证");
-    bar->addSeparator();
+    ToolBar()->addSeparator();
     QToolButton* help = tool("btnHelp", "使用帮助");
-    connect(help, &QToolButton::clicked, this, [this] { FManager->ShowHelpPdf(kCalculatorHelpFile); });
-    layout->addWidget(bar);
-    connect(FAdd, &QToolButton::clicked, this, [this] { AddWarrant(); });
-    connect(FEdit, &QToolButton::clicked, this, [this] { EditCurrent(); });
-    connect(FDel, &QToolButton::clicked, this, [this] { DeleteCurrent(); });
-
-    auto* body = new QHBoxLayout;
-    FTree = new QTreeWidget(this);
-    FTree->setObjectName("twSection");
-    FTree->setHeaderHidden(true);
-    FTree->setMaximumWidth(200);
-    body->addWidget(FTree);
-    auto* grid = new QGridLayout;
-    body->addLayout(grid, 1);
-    layout->addLayout(body, 1);
-
-    int row = 0;
-    auto edit = [&](const char* AName, const char* ACaption, int ACol = 0) {
-        auto* e = new QLineEdit(this);
-        e->setObjectName(AName);
-        FEdits[AName] = e;
-        grid->addWidget(new QLabel(ACaption, this), row, ACol * 2);
-        grid->addWidget(e, row, ACol * 2 + 1);
-        return e;
+    connect(help, &QToolButton::clicked, this,
+            [this] { core::Guarded(nullptr, [&] { FManager->ShowHelpPdf(kCalculatorHelpFile); }); });
+    connect(FAdd, &QToolButton::clicked, this, [this] { core::Guarded(nullptr, [&] { AddWarrant(); }); });
+    connect(FEdit, &QToolButton::clicked, this, [this] { core::Guarded(nullptr, [&] { EditCurrent(); }); });
+    connect(FDel, &QToolButton::clicked, this, [this] { core::Guarded(nullptr, [&] { DeleteCurrent(); }); });
+    FManager->OnInputSecurityID = [this] {
+        if (QLineEdit* code = Edit("edtCode"))
+            CheckCode(WcS(code->text()));
     };
-    auto label = [&](const char* AName, QWidget* AParentWidget = nullptr) {
-        auto* l = new QLabel(AParentWidget ? AParentWidget : this);
-        l->setObjectName(AName);
-        FLabels[AName] = l;
-        return l;
+    FManager->SelectStock = [this] {
+        TfrmWarrantSelectorDialog dialog(this, Context());
+        const bool chosen = dialog.exec() == QDialog::Accepted && !dialog.Picked().empty();
+        return chosen ? dialog.Picked().front() : std::string();
     };
-    auto combo = [&](const char* AName, const char* ACaption, const std::vector<std::string>& AItems, int ACol) {
-        auto* c = new QComboBox(this);
-        c->setObjectName(AName);
-        for (const std::string& i : AItems)
-            c->addItem(WcQ(i));
-        FCombos[AName] = c;
-        grid->addWidget(new QLabel(ACaption, this), row, ACol * 2);
-        grid->addWidget(c, row, ACol * 2 + 1);
-        return c;
-    };
-    edit("edtCode", "权证代码");
-    auto* pick = new QToolButton(this);
-    pick->setObjectName("edtCodeButton");
-    pick->setText("...");
-    grid->addWidget(pick, row, 2);
-    connect(pick, &QToolButton::clicked, this, [this] {
-        const std::string code = SelectSecurityCode(this, FContext);
-        if (!code.empty())
-            CheckCode(code);
-    });
-    grid->addWidget(label("lbWarrantName"), row, 3);
-    grid->addWidget(label("lbStockName"), row++, 4);
-    FEdits["edtTmpCode"] = new QLineEdit(this);
-    FEdits["edtTmpCode"]->hide();
-    grid->addWidget(new QLabel("分析日期", this), row, 0);
-    FDate = new QDateEdit(QDate::currentDate(), this);
-    FDate->setObjectName("dtpDateF");
-    FDate->setDisplayFormat("yyyy-MM-dd");
-    grid->addWidget(FDate, row, 1);
-    grid->addWidget(new QLabel("到期日期", this), row, 2);
-    FMaturity = new QDateEdit(QDate::currentDate(), this);
-    FMaturity->setObjectName("dtpDQRQ");
-    FMaturity->setDisplayFormat("yyyy-MM-dd");
-    grid->addWidget(FMaturity, row++, 3);
-    edit("edtStockPrice", "正股价格");
-    edit("edtWarrantPrice", "权证价格", 1);
-    ++row;
-    edit("edtXQJG", "行权价格");
-    edit("edtXQBL", "行权比例", 1);
-    ++row;
-    edit("edtZGB", "总股本(亿股)");
-    edit("edtQZFE", "权证份额(亿份)", 1);
-    ++row;
-    edit("edtHSJG", "回售价格");
-    edit("edtWFXLL", "无风险利率(%)", 1);
-    ++row;
-    combo("cmbXQLX", "行权类型", kWarrantClassItems, 0);
-    combo("cmbXQFS", "行权方式", kWarrantTypeItems, 1);
-    ++row;
-    combo("cmbQZLX", "权证类型", kWarrantStyleItems, 0);
-    combo("cmbBDL", "波动率", kWarrantVolatilityItems, 1);
-    ++row;
-    edit("edtBDL", "自定义波动率(%)", 1);
-    auto* units = new QHBoxLayout;
-    for (const char* n :
-         {"lb24", "lb60", "lb100", "lbStockPriceUnit", "lbXQPriceUnit", "lbHSPriceUnit", "lbQZPriceUnit"})
-        units->addWidget(label(n));
-    FLabels["lb24"]->hide();
-    FLabels["lb60"]->hide();
-    FLabels["lb100"]->hide();
-    grid->addLayout(units, row++, 0, 1, 2);
-    const char* const results[][2] = {
-        {"edtLLJG", "理论价格"},   {"edtYJBL", "溢价比率"},    {"edtNZJZ", "内在价值"},    {"edtLSBDL", "历史波动率"},
-        {"edtSJJZ", "时间价值"},   {"edtKYPHD", "盈亏平衡点"}, {"edtJNWCD", "价内外程度"}, {"edtGGBS", "杠杆倍数"},
-        {"edtSJGGBS", "实际杠杆"}, {"edtYHBDL", "隐含波动率"}, {"edtSYQX", "剩余期限"},    {"edtDelta", "Delta"},
-        {"edtGamma", "Gamma"},     {"edtVega", "Vega"},        {"edtTheta", "Theta"},      {"edtRho", "Rho"}};
-    for (int i = 0; i < 16; ++i) {
-        QLineEdit* e = edit(results[i][0], results[i][1], i % 2);
-        e->setReadOnly(true);
-        e->setText("--");
-        if (i % 2)
-            ++row;
-    }
-    auto* buttons = new QHBoxLayout;
-    FOK = new QPushButton("计算", this);
-    FOK->setObjectName("btnOK");
-    auto* exit = new QPushButton("返回", this);
-    exit->setObjectName("btnExit");
-    buttons->addStretch(1);
-    buttons->addWidget(FOK);
-    buttons->addWidget(exit);
-    layout->addLayout(buttons);
-    connect(FOK, &QPushButton::clicked, this, [this] { Calculate(); });
-    connect(exit, &QPushButton::clicked, this, &QDialog::reject);
-    connect(FEdits["edtCode"], &QLineEdit::returnPressed, this, [this] { CheckCode(WcS(FEdits["edtCode"]->text())); });
-    for (const char* n : kWarrantNumericEdits)
-        FEdits[n]->installEventFilter(this);
-    QComboBox* volatility = FCombos["cmbBDL"];
-    auto showOwn = [this, volatility] { FEdits["edtBDL"]->setVisible(volatility->currentIndex() == 3); };
-    connect(volatility, &QComboBox::currentIndexChanged, this, showOwn);
-    showOwn();
-    connect(FTree, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* AItem) { ShowNode(AItem); });
-    connect(FTree, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* AItem) { LoadSector(AItem); });
-    connect(FTree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* AItem) { LoadSector(AItem); });
-    ClearParam();
-    FEdits["edtCode"]->setFocus();
+    LoadLayout(kWarrantsLayoutID, kWarrantsLayoutPath);
 }
 
 TfrmWarrantsCalcu::~TfrmWarrantsCalcu() = default;
 
-QLineEdit* TfrmWarrantsCalcu::Edit(const std::string& AName) const {
-    const auto it = FEdits.find(AName);
-    return it == FEdits.end() ? nullptr : it->second;
-}
-QLabel* TfrmWarrantsCalcu::Label(const std::string& AName) const {
-    const auto it = FLabels.find(AName);
-    return it == FLabels.end() ? nullptr : it->second;
-}
-QComboBox* TfrmWarrantsCalcu::Combo(const std::string& AName) const {
-    const auto it = FCombos.find(AName);
-    return it == FCombos.end() ? nullptr : it->second;
+void TfrmWarrantsCalcu::LayoutReady(TfrmBinderFrame&) {
+    if (QTreeWidget* tree = twSection()) {
+        tree->setHeaderHidden(true);
+        connect(tree, &QTreeWidget::currentItemChanged, this,
+                [this](QTreeWidgetItem* AItem) { core::Guarded(nullptr, [&] { ShowNode(AItem); }); });
+        connect(tree, &QTreeWidget::itemExpanded, this,
+                [this](QTreeWidgetItem* AItem) { core::Guarded(nullptr, [&] { LoadSector(AItem); }); });
+        connect(tree, &QTreeWidget::itemClicked, this,
+                [this](QTreeWidgetItem* AItem) { core::Guarded(nullptr, [&] { LoadSector(AItem); }); });
+    }
+    for (QDateEdit* date : {dtpDateF(), dtpDQRQ()})
+        if (date) {
+            date->setDisplayFormat("yyyy-MM-dd");
+            date->setCalendarPopup(true);
+        }
+    if (auto* exit = qobject_cast<QPushButton*>(Component("btnExit")))
+        connect(exit, &QPushButton::clicked, this, &QDialog::reject);
+    for (const char* n : kWarrantNumericEdits)
+        if (QLineEdit* e = Edit(n))
+            e->installEventFilter(this);
+    FEdit->setEnabled(false);
+    FDel->setEnabled(false);
+    BuildTree();
+    if (QLineEdit* code = Edit("edtCode")) {
+        FManager->AttachCodeEdit(code);
+        code->setFocus();
+    }
 }
 
-void TfrmWarrantsCalcu::Message(const std::string& AText) {
-    if (ShowMessage)
-        ShowMessage(AText);
-    else
-        QMessageBox::critical(this, windowTitle(), WcQ(AText));
-}
+QTreeWidget* TfrmWarrantsCalcu::twSection() const { return qobject_cast<QTreeWidget*>(Component("twSection")); }
+QDateEdit* TfrmWarrantsCalcu::dtpDateF() const { return qobject_cast<QDateEdit*>(Component("dtpDateF")); }
+QDateEdit* TfrmWarrantsCalcu::dtpDQRQ() const { return qobject_cast<QDateEdit*>(Component("dtpDQRQ")); }
+QPushButton* TfrmWarrantsCalcu::btnOK() const { return qobject_cast<QPushButton*>(Component("btnOK")); }
 
-std::string TfrmWarrantsCalcu::Ymd(const QDateEdit* ADate) const { return WcS(ADate->date().toString("yyyyMMdd")); }
+int TfrmWarrantsCalcu::TmpTag() const {
+    const QLineEdit* tmp = Edit("edtTmpCode");
+    return tmp ? tmp->property("urcTag").toInt() : 0;
+}
 
 bool TfrmWarrantsCalcu::eventFilter(QObject* AWatched, QEvent* AEvent) {
     if (AEvent->type() == QEvent::KeyPress)
@@ -472,27 +372,19 @@ bool TfrmWarrantsCalcu::eventFilter(QObject* AWatched, QEvent* AEvent) {
             if (!WarrantKeyAllowed(text, edit->cursorPosition(), typed))
                 return true;
         }
-    return QDialog::eventFilter(AWatched, AEvent);
+    return TfrmURCCalculatorBase::eventFilter(AWatched, AEvent);
 }
 
-void TfrmWarrantsCalcu::ClearParam() {
-    FDate->setDate(QDate::currentDate());
-    FMaturity->setDate(QDate::currentDate());
-    for (const char* n : {"lbStockName", "lbWarrantName", "lb24", "lb60", "lb100"})
-        FLabels[n]->clear();
-    for (const char* n : {"lbStockPriceUnit", "lbXQPriceUnit", "lbHSPriceUnit", "lbQZPriceUnit"})
-        FLabels[n]->setText("元");
-    const std::pair<const char*, const char*> zeros[] = {
-        {"edtStockPrice", "0.00"}, {"edtWarrantPrice", "0.000"}, {"edtXQJG", "0.000"},
-        {"edtXQBL", "0.000000"},   {"edtZGB", "0.0000"},         {"edtQZFE", "0.0000"},
-        {"edtHSJG", "0.000"},      {"edtWFXLL", "0.00"},         {"edtBDL", "0.000"}};
-    for (const auto& [name, zero] : zeros)
-        FEdits[name]->setText(zero);
-    for (const auto& [name, combo] : FCombos)
-        if (name != "cmbBDL")
-            combo->setCurrentIndex(0);
-    for (const std::string& r : WarrantResultTargets())
-        FEdits[r]->setText("--");
+// The layout's script resets the parameters and results.
+void TfrmWarrantsCalcu::ClearParam() { ClickControl("lbClearParam"); }
+
+void TfrmWarrantsCalcu::SetTmpCode(int AKind, const std::string& ACode) {
+    QLineEdit* tmp = Edit("edtTmpCode");
+    if (!tmp)
+        return;
+    tmp->setProperty("urcTag", AKind);
+    const QSignalBlocker quiet(tmp);
+    tmp->setText(WcQ(ACode));
 }
 
 bool TfrmWarrantsCalcu::IsWarrant(const std::string& ACode) const {
@@ -501,10 +393,10 @@ bool TfrmWarrantsCalcu::IsWarrant(const std::string& ACode) const {
             if (code == ACode)
                 return true;
     for (const std::string& sector : kWarrantSectors)
-        for (const auto& [code, name] : WcSectorMembers(FContext, sector))
+        for (const auto& [code, name] : WcSectorMembers(Context(), sector))
             if (code == ACode)
                 return true;
-    return GetSecurityStockType(FContext, ACode) == "QZ";
+    return GetSecurityStockType(Context(), ACode) == "QZ";
 }
 
 void TfrmWarrantsCalcu::LoadUserWarrants(const std::filesystem::path& AUserFile,
@@ -529,27 +421,30 @@ void TfrmWarrantsCalcu::SaveUserWarrants() {
     try {
         FWarrantList.SaveUserWarrant();
     } catch (const std::exception& e) {
-        Message(e.what());
+        Error(e.what());
     }
 }
 
 void TfrmWarrantsCalcu::BuildTree() {
-    FTree->blockSignals(true);
-    FTree->clear();
-    auto* listed = new QTreeWidgetItem(FTree, QStringList{"已上市权证(A股)"});
+    QTreeWidget* tree = twSection();
+    if (!tree)
+        return;
+    const QSignalBlocker quiet(tree);
+    tree->clear();
+    auto* listed = new QTreeWidgetItem(tree, QStringList{"已上市权证(A股)"});
     std::vector<std::pair<std::string, std::string>> warrants;
     if (ListedWarrants)
         warrants = ListedWarrants();
     else
         for (const std::string& sector : kWarrantSectors)
-            for (const auto& member : WcSectorMembers(FContext, sector))
+            for (const auto& member : WcSectorMembers(Context(), sector))
                 warrants.push_back(member);
     for (const auto& [code, name] : warrants) {
         auto* node = new QTreeWidgetItem(listed, QStringList{WcQ(name)});
         node->setData(0, kWcCodeRole, WcQ(code));
         node->setData(0, kWcKindRole, 1);
     }
-    auto* user = new QTreeWidgetItem(FTree, QStringList{"自定义权证"});
+    auto* user = new QTreeWidgetItem(tree, QStringList{"自定义权证"});
     for (std::size_t i = 0; i < FUser.size(); ++i) {
         auto* node = new QTreeWidgetItem(user, QStringList{WcQ(FUser[i].Name)});
         node->setData(0, kWcCodeRole, WcQ(FUser[i].StockCode));
@@ -558,10 +453,10 @@ void TfrmWarrantsCalcu::BuildTree() {
     }
     listed->setExpanded(true);
     user->setExpanded(true);
-    auto* followed = new QTreeWidgetItem(FTree, QStringList{"关注权证"});
+    auto* followed = new QTreeWidgetItem(tree, QStringList{"关注权证"});
     for (const std::string& sector : FollowedSectors ? FollowedSectors() : std::vector<std::string>()) {
         bool any = false;
-        for (const auto& [code, name] : WcSectorMembers(FContext, sector))
+        for (const auto& [code, name] : WcSectorMembers(Context(), sector))
             any = any || IsWarrant(code);
         if (!any)
             continue;
@@ -570,14 +465,13 @@ void TfrmWarrantsCalcu::BuildTree() {
         node->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
     }
     followed->setExpanded(false);
-    FTree->blockSignals(false);
 }
 
 void TfrmWarrantsCalcu::LoadSector(QTreeWidgetItem* AItem) {
     if (!AItem || AItem->data(0, kWcKindRole).toInt() != 4 || AItem->childCount() > 0)
         return;
     ++FSectorLoads;
-    for (const auto& [code, name] : WcSectorMembers(FContext, WcS(AItem->text(0))))
+    for (const auto& [code, name] : WcSectorMembers(Context(), WcS(AItem->text(0))))
         if (IsWarrant(code)) {
             auto* node = new QTreeWidgetItem(AItem, QStringList{WcQ(name)});
             node->setData(0, kWcCodeRole, WcQ(code));
@@ -586,151 +480,78 @@ void TfrmWarrantsCalcu::LoadSector(QTreeWidgetItem* AItem) {
     AItem->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicatorWhenChildless);
 }
 
+// The chosen node's warrant: its kind and code into edtTmpCode, the user
+// warrant's terms from the list; the tree's change then has the layout's
+// script load the rest.
 void TfrmWarrantsCalcu::ShowNode(QTreeWidgetItem* AItem) {
     const int kind = AItem ? AItem->data(0, kWcKindRole).toInt() : 0;
     FEdit->setEnabled(kind == 2);
     FDel->setEnabled(kind == 2);
     if (kind < 1 || kind > 3)
         return;
-    FTag = kind;
     const std::string code = WcS(AItem->data(0, kWcCodeRole).toString());
-    FEdits["edtTmpCode"]->setText(WcQ(code));
+    SetTmpCode(kind, code);
     ClearParam();
     if (kind == 2) {
         const int index = AItem->data(0, kWcIndexRole).toInt();
         if (index < 0 || index >= static_cast<int>(FUser.size()))
             return;
         ShowUserWarrant(FUser[static_cast<std::size_t>(index)]);
-        FBroker->Ask(WarrantStockPriceCommand(code, Ymd(FDate)), [this](const std::vector<std::string>& AValues) {
-            if (AValues.size() < 4)
-                return;
-            if (AValues[1] != "-")
-                FLabels["lbStockName"]->setText(WcQ(AValues[1]));
-            if (AValues[2] != "-" && AValues[2] != "0")
-                FEdits["edtStockPrice"]->setText(WcQ(AValues[2]));
-            const std::string unit = WarrantCurrencyUnit(AValues[3]);
-            for (const char* n : {"lbStockPriceUnit", "lbXQPriceUnit", "lbHSPriceUnit", "lbQZPriceUnit"})
-                FLabels[n]->setText(WcQ(unit));
-        });
-        return;
+    } else {
+        SetTextOf("edtCode", code);
+        SetTextOf("lbWarrantName", WcS(AItem->text(0)));
     }
-    FEdits["edtCode"]->setText(WcQ(code));
-    FLabels["lbWarrantName"]->setText(AItem->text(0));
-    FBroker->Ask(WarrantDefaultsCommand(code, Ymd(FDate)),
-                 [this](const std::vector<std::string>& AValues) { ShowDefaults(AValues); });
-}
-
-void TfrmWarrantsCalcu::ShowDefaults(const std::vector<std::string>& AValues) {
-    const std::vector<std::string>& targets = WarrantDefaultTargets();
-    for (std::size_t i = 0; i < targets.size() && i < AValues.size(); ++i) {
-        const std::string& t = targets[i];
-        const std::string& v = AValues[i];
-        if (t.empty())
-            continue;
-        if (t == "currency") {
-            const std::string unit = WarrantCurrencyUnit(v);
-            for (const char* n : {"lbStockPriceUnit", "lbXQPriceUnit", "lbHSPriceUnit", "lbQZPriceUnit"})
-                FLabels[n]->setText(WcQ(unit));
-        } else if (t == "dtpDQRQ") {
-            FMaturity->setDate(WcDate(v));
-        } else if (QComboBox* c = Combo(t)) {
-            const std::vector<std::string>& items = t == "cmbXQLX"   ? kWarrantClassItems
-                                                    : t == "cmbXQFS" ? kWarrantTypeItems
-                                                                     : kWarrantStyleItems;
-            c->setCurrentIndex(WarrantItemIndex(items, v));
-        } else if (QLineEdit* e = Edit(t)) {
-            // Zeros and missing values keep the edit's zero text.
-            if (v != "-" && !v.empty() && QString::fromStdString(v).remove(',').toDouble() != 0)
-                e->setText(WcQ(v));
-        } else if (QLabel* l = Label(t)) {
-            if (v != "-")
-                l->setText(WcQ(v));
-        }
-    }
+    ChangeControl("twSection");
 }
 
 void TfrmWarrantsCalcu::ShowUserWarrant(const TUserWarrant& W) {
-    FEdits["edtCode"]->setText(WcQ(W.StockCode));
-    FLabels["lbStockName"]->setText(WcQ(W.StockName));
-    FLabels["lbWarrantName"]->setText(WcQ(W.Name));
-    FEdits["edtWarrantPrice"]->setText(WcQ(WcNumber(W.WarrantPrice, 3)));
-    FEdits["edtXQJG"]->setText(WcQ(WcNumber(W.ExercisePrice, 3)));
-    FEdits["edtXQBL"]->setText(WcQ(WcNumber(W.ExerciseRatio, 6)));
-    FMaturity->setDate(WcDate(W.Maturity));
-    FCombos["cmbXQLX"]->setCurrentIndex(W.ExerciseClass);
-    FCombos["cmbXQFS"]->setCurrentIndex(W.ExerciseType);
-    FCombos["cmbQZLX"]->setCurrentIndex(W.WarrantStyle);
-    FEdits["edtZGB"]->setText("0.0000");
-    FEdits["edtQZFE"]->setText(WcQ(WcNumber(W.WarrantShares, 4)));
-    FEdits["edtHSJG"]->setText(WcQ(WcNumber(W.PutPrice, 3)));
+    SetTextOf("edtCode", W.StockCode);
+    SetTextOf("lbStockName", W.StockName);
+    SetTextOf("lbWarrantName", W.Name);
+    SetTextOf("edtWarrantPrice", WcNumber(W.WarrantPrice, 3));
+    SetTextOf("edtXQJG", WcNumber(W.ExercisePrice, 3));
+    SetTextOf("edtXQBL", WcNumber(W.ExerciseRatio, 6));
+    if (QDateEdit* maturity = dtpDQRQ())
+        maturity->setDate(WcDate(W.Maturity));
+    const std::pair<const char*, int> combos[] = {
+        {"cmbXQLX", W.ExerciseClass}, {"cmbXQFS", W.ExerciseType}, {"cmbQZLX", W.WarrantStyle}};
+    for (const auto& [name, index] : combos)
+        if (QComboBox* c = Combo(name))
+            c->setCurrentIndex(std::clamp(index, 0, std::max(0, c->count() - 1)));
+    SetTextOf("edtZGB", "0.0000");
+    SetTextOf("edtQZFE", WcNumber(W.WarrantShares, 4));
+    SetTextOf("edtHSJG", WcNumber(W.PutPrice, 3));
 }
 
 void TfrmWarrantsCalcu::CheckCode(const std::string& AText) {
-    const std::string code = WcCode(FContext, AText);
-    QLineEdit* edit = FEdits["edtCode"];
+    QLineEdit* edit = Edit("edtCode");
+    if (!edit)
+        return;
+    const std::string code = WcCode(Context(), AText);
     if (code.empty()) {
-        Message("无效证券代码: [" + code + "]");
+        Error("无效证券代码: [" + code + "]");
         edit->selectAll();
         edit->setFocus();
         return;
     }
     if (!IsWarrant(code)) {
-        Message("无效证券代码: [" + code + "] , 只能输入权证产品");
+        Error("无效证券代码: [" + code + "] , 只能输入权证产品");
         return;
     }
     ClearParam();
     edit->setText(WcQ(code));
-    FLabels["lbStockName"]->setText(WcQ(GetSecurityStockName(FContext, code)));
-    FTag = 1;
-    FEdits["edtTmpCode"]->setText(WcQ(code));
-    FBroker->Ask(WarrantDefaultsCommand(code, Ymd(FDate)),
-                 [this](const std::vector<std::string>& AValues) { ShowDefaults(AValues); });
+    SetTextOf("lbStockName", GetSecurityStockName(Context(), code));
+    // Its change has the script load the defaults, the same code again too.
+    SetTmpCode(1, code);
+    ChangeControl("edtTmpCode");
 }
 
-void TfrmWarrantsCalcu::Calculate() {
-    std::vector<std::string> texts;
-    for (const char* n : kWarrantNumericEdits)
-        texts.push_back(WcS(FEdits[n]->text()));
-    const TWarrantTooLong tooLong = CheckWarrantLengths(texts);
-    if (tooLong.Index >= 0) {
-        Message(tooLong.Message);
-        FEdits[kWarrantNumericEdits[tooLong.Index]]->setText("0");
-        return;
-    }
-    const int chosen = FCombos["cmbBDL"]->currentIndex();
-    const char* const sources[] = {"lb24", "lb60", "lb100"};
-    const std::string volatility =
-        chosen >= 0 && chosen < 3 ? WcS(FLabels[sources[chosen]]->text()) : WcS(FEdits["edtBDL"]->text());
-    if (volatility.empty() || volatility == "-")
-        Message("您选中的波动率值为空， 可选择用户自定义选项，自行设置！");
-    TWarrantParams p;
-    p.AnalysisDate = Ymd(FDate);
-    p.StockPrice = texts[0];
-    p.WarrantPrice = texts[1];
-    p.ExercisePrice = texts[2];
-    p.ExerciseRatio = texts[3];
-    p.CapitalStock = texts[4];
-    p.WarrantShares = texts[5];
-    p.PutPrice = texts[6];
-    p.RiskFreeRate = texts[7];
-    p.ExerciseClass = FCombos["cmbXQLX"]->currentIndex();
-    p.ExerciseType = FCombos["cmbXQFS"]->currentIndex();
-    p.WarrantStyle = FCombos["cmbQZLX"]->currentIndex();
-    p.MaturityDate = Ymd(FMaturity);
-    p.Volatility = volatility == "-" ? std::string() : volatility;
-    for (const std::string& r : WarrantResultTargets())
-        FEdits[r]->setText("--");
-    FBroker->Ask(WarrantCalcCommand(p), [this](const std::vector<std::string>& AValues) {
-        const std::vector<std::string>& targets = WarrantResultTargets();
-        for (std::size_t i = 0; i < targets.size() && i < AValues.size(); ++i)
-            FEdits[targets[i]]->setText(WcQ(AValues[i]));
-    });
-}
+void TfrmWarrantsCalcu::Calculate() { ClickControl("btnOK"); }
 
 std::optional<TUserWarrant> TfrmWarrantsCalcu::AskWarrant(const TUserWarrant& AWarrant) {
     if (EditWarrant)
         return EditWarrant(AWarrant);
-    TfrmOPCEdit editor(this, FContext);
+    TfrmOPCEdit editor(this, Context());
     editor.SetWarrant(AWarrant);
     if (editor.exec() != QDialog::Accepted)
         return std::nullopt;
@@ -756,12 +577,15 @@ void TfrmWarrantsCalcu::AddWarrant() {
     FUser.push_back(*edited);
     SaveUserWarrants();
     BuildTree();
-    QTreeWidgetItem* user = FTree->topLevelItem(1);
-    FTree->setCurrentItem(user->child(user->childCount() - 1));
+    if (QTreeWidget* tree = twSection()) {
+        QTreeWidgetItem* user = tree->topLevelItem(1);
+        tree->setCurrentItem(user->child(user->childCount() - 1));
+    }
 }
 
 void TfrmWarrantsCalcu::EditCurrent() {
-    QTreeWidgetItem* item = FTree->currentItem();
+    QTreeWidget* tree = twSection();
+    QTreeWidgetItem* item = tree ? tree->currentItem() : nullptr;
     if (!item || item->childCount() > 0 || item->data(0, kWcKindRole).toInt() != 2)
         return;
     const int index = item->data(0, kWcIndexRole).toInt();
@@ -783,7 +607,8 @@ void TfrmWarrantsCalcu::EditCurrent() {
 }
 
 void TfrmWarrantsCalcu::DeleteCurrent() {
-    QTreeWidgetItem* item = FTree->currentItem();
+    QTreeWidget* tree = twSection();
+    QTreeWidgetItem* item = tree ? tree->currentItem() : nullptr;
     if (!item || item->childCount() > 0 || item->data(0, kWcKindRole).toInt() != 2)
         return;
     const int index = item->data(0, kWcIndexRole).toInt();
@@ -792,11 +617,11 @@ void TfrmWarrantsCalcu::DeleteCurrent() {
     FUser.erase(FUser.begin() + index);
     SaveUserWarrants();
     BuildTree();
-    FTree->expandAll();
+    tree->expandAll();
     // The second node of the tree: the first listed warrant, or the user
     // warrants' root when none is listed.
-    QTreeWidgetItem* first = FTree->topLevelItem(0);
-    FTree->setCurrentItem(first->childCount() > 0 ? first->child(0) : FTree->topLevelItem(1));
+    QTreeWidgetItem* first = tree->topLevelItem(0);
+    tree->setCurrentItem(first->childCount() > 0 ? first->child(0) : tree->topLevelItem(1));
 }
 
 }  // namespace reportcentre::ui

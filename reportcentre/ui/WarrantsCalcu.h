@@ -9,7 +9,6 @@
 #include <array>
 #include <filesystem>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,6 +16,7 @@
 
 #include "reportcentre/calc/URCWarrantList.h"
 #include "reportcentre/calc/WarrantModel.h"
+#include "reportcentre/calc/ui/URCCalculatorForm.h"
 
 class IZrContext;
 class QComboBox;
@@ -33,8 +33,6 @@ class TWaccManager;
 }
 
 namespace reportcentre::ui {
-
-class TURCCalcBroker;
 
 // A user's own warrant, as the editor sets it.
 struct TUserWarrant {
@@ -70,15 +68,22 @@ private:
     QDateEdit *FListing, *FExStart, *FExEnd, *FMaturity;
 };
 
-class TfrmWarrantsCalcu : public QDialog {
+inline constexpr const char* kWarrantsLayoutID = "uframeWarrantsCalcu";
+inline constexpr const char* kWarrantsLayoutPath = "WarrantsCalcu";
+
+// The calculator on its layout "uframeWarrantsCalcu": the layout's script
+// loads the chosen warrant's arguments, checks and sends the valuation and
+// places its answer; this form fills the tree, keeps the warrant list and
+// the user's warrants, checks typed codes against the security cache and
+// filters the number edits' keys.
+class TfrmWarrantsCalcu : public calc::ui::TfrmURCCalculatorBase {
 public:
     explicit TfrmWarrantsCalcu(QWidget* AParent = nullptr, IZrContext* AContext = nullptr);
     ~TfrmWarrantsCalcu() override;
 
-    TURCCalcBroker& Broker() { return *FBroker; }
-    // The calculators' help (the help button opens their guide).
+    // The code entry (smart input, the warrant selector) and the
+    // calculators' help.
     calc::ui::TWaccManager& Help() { return *FManager; }
-    std::function<void(const std::string&)> ShowMessage;
     // The listed warrants (code, name); the cache's warrant sectors unless
     // set.
     std::function<std::vector<std::pair<std::string, std::string>>()> ListedWarrants;
@@ -95,10 +100,12 @@ public:
     // long as the form.
     void LoadUserWarrants(const std::filesystem::path& AUserFile, const std::filesystem::path& ASystemFile = {});
     const calc::TwlWarrantList& WarrantList() const { return FWarrantList; }
-    // Fills the tree (listed, user, followed).
+    // Fills the layout's tree (listed, user, followed); the layout's arrival
+    // fills it too.
     void BuildTree();
     // The code typed into edtCode.
     void CheckCode(const std::string& AText);
+    // The layout's calculation (btnOK).
     void Calculate();
     void AddWarrant();
     void EditCurrent();
@@ -106,17 +113,17 @@ public:
     // The loads of a followed sector's warrants (for tests).
     int SectorLoads() const { return FSectorLoads; }
 
-    QTreeWidget* twSection() const { return FTree; }
-    QLineEdit* Edit(const std::string& AName) const;
-    QLabel* Label(const std::string& AName) const;
-    QComboBox* Combo(const std::string& AName) const;
-    QDateEdit* dtpDateF() const { return FDate; }
-    QDateEdit* dtpDQRQ() const { return FMaturity; }
-    QPushButton* btnOK() const { return FOK; }
+    QTreeWidget* twSection() const;
+    QDateEdit* dtpDateF() const;
+    QDateEdit* dtpDQRQ() const;
+    QPushButton* btnOK() const;
     const std::vector<TUserWarrant>& UserWarrants() const { return FUser; }
-    int TmpTag() const { return FTag; }
+    // The kind of warrant shown (edtTmpCode's Tag): 1 listed, 2 user, 3
+    // followed.
+    int TmpTag() const;
 
 protected:
+    void LayoutReady(TfrmBinderFrame& AFrame) override;
     bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
 
 private:
@@ -124,29 +131,18 @@ private:
     std::optional<TUserWarrant> AskWarrant(const TUserWarrant& AWarrant);
     void ClearParam();
     void ShowNode(QTreeWidgetItem* AItem);
-    void ShowDefaults(const std::vector<std::string>& AValues);
     void ShowUserWarrant(const TUserWarrant& AWarrant);
+    // edtTmpCode takes a kind and a code without raising its change.
+    void SetTmpCode(int AKind, const std::string& ACode);
     void LoadSector(QTreeWidgetItem* AItem);
     bool IsWarrant(const std::string& ACode) const;
-    void Message(const std::string& AText);
-    std::string Ymd(const QDateEdit* ADate) const;
     void SaveUserWarrants();
 
-    IZrContext* FContext;
-    std::unique_ptr<TURCCalcBroker> FBroker;
     std::unique_ptr<calc::ui::TWaccManager> FManager;
-    QTreeWidget* FTree;
-    std::map<std::string, QLineEdit*> FEdits;
-    std::map<std::string, QLabel*> FLabels;
-    std::map<std::string, QComboBox*> FCombos;
-    QDateEdit* FDate;
-    QDateEdit* FMaturity;
-    QPushButton* FOK;
     QToolButton *FAdd, *FEdit, *FDel;
     std::vector<TUserWarrant> FUser;
     calc::TwlWarrantList FWarrantList;
     bool FUserFileLoaded = false;
-    int FTag = 0;
     int FSectorLoads = 0;
 };
 

@@ -17,6 +17,7 @@
 namespace testkit::standin::layouts {
 extern const char* const kWaccCalculatorLayout;
 extern const char* const kDDMCalculatorLayout;
+extern const char* const kWarrantsCalcuLayout;
 extern const char* const kBetaCalculatorLayout;
 extern const char* const kSifaFixtureLayout;
 }  // namespace testkit::standin::layouts
@@ -493,6 +494,7 @@ void ServeCalculatorLayouts(HttpServer& AServer, const std::filesystem::path& AW
         {"WaccCalcu/uframeWaccCalculator", layouts::kWaccCalculatorLayout},
         {"BetaCalcu/uframeBetaCalculator", layouts::kBetaCalculatorLayout},
         {"DDMCalcu/uframeDDMCalculator", layouts::kDDMCalculatorLayout},
+        {"WarrantsCalcu/uframeWarrantsCalcu", layouts::kWarrantsCalcuLayout},
         {"SIFA/ufrmSifaFrame", layouts::kSifaFixtureLayout},
     };
     for (const auto& [path, text] : layouts) {

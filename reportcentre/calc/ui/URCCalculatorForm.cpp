@@ -177,6 +177,12 @@ void TfrmURCCalculatorBase::ClickControl(std::string_view AName) {
         frame->Script()->Click(Component(AName));
 }
 
+void TfrmURCCalculatorBase::ChangeControl(std::string_view AName) {
+    TfrmBinderFrame* frame = Frame();
+    if (frame && frame->Script())
+        frame->Script()->Change(Component(AName));
+}
+
 void TfrmURCCalculatorBase::LoadGrid(std::string_view AGrid, const std::string& ACommand) {
     TZrURCF9Grid* grid = Grid(AGrid);
     if (!grid)

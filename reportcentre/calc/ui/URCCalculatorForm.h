@@ -84,6 +84,9 @@ public:
     // Runs the click handler the layout's script gave a control (nothing
     // when it has none).
     void ClickControl(std::string_view AName);
+    // Runs the change handler the script gave a control (nothing when it
+    // has none).
+    void ChangeControl(std::string_view AName);
 
     // A message box (information), an error box; tests record them.
     std::function<void(const std::string&)> ShowMessage;
