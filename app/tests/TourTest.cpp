@@ -4388,11 +4388,24 @@ void Tour::MinuteCycleBasisPane() {
             const bool titled = std::any_of(texts.begin(), texts.end(), [](const std::string& t) {
                 return t.rfind("基差多空策略(1分钟)", 0) == 0;
             });
-            const bool valued = std::any_of(texts.begin(), texts.end(), [](const std::string& t) {
-                return t.rfind("基差:", 0) == 0 && std::atof(t.c_str() + std::string("基差:").size()) != 0;
-            });
-            if (titled && valued)
+            // A line's value in the title, "基差:12.34" (0 when not shown).
+            const auto value = [&](const std::string& AName) {
+                for (const std::string& t : texts)
+                    if (t.rfind(AName + ":", 0) == 0)
+                        return std::atof(t.c_str() + AName.size() + 1);
+                return 0.0;
+            };
+            // The bands are the 240-bar basis average times 1.4 and 0.4, so
+            // they need the earlier days' minutes (they read 0.00 on today's
+            // bars alone): both shown, the basis between them, apart in
+            // that ratio.
+            const double basis = value("基差"), upper = value("上通道"), lower = value("下通道");
+            if (titled && basis != 0 && upper != 0 && lower != 0) {
+                EXPECT_GT(upper, basis);
+                EXPECT_GT(basis, lower);
+                EXPECT_NEAR(upper / lower, 1.4 / 0.4, 0.05 * 1.4 / 0.4) << upper << " " << lower;
                 return panes(s).size() == 3;
+            }
         }
         return false;
     });

@@ -6,6 +6,7 @@
 // hand in plain vectors. Called from the charts' handlers on their frame's
 // thread, which the graphics frame checks (platform::ThreadAffinity).
 
+#include <cmath>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -32,6 +33,13 @@ enum TKLineItem : std::int32_t {
     kItemValidity = 137,
     kItemDownloadIndex = 159,
 };
+
+// The time of day (HHMMSS) of a date-time of the data layer, to the
+// nearest second, as the bars' times read.
+inline std::int32_t BarTimeOfDateTime(double ADateTime) {
+    const auto s = static_cast<std::int32_t>(std::lround((ADateTime - std::floor(ADateTime)) * 86400.0)) % 86400;
+    return s / 3600 * 10000 + s / 60 % 60 * 100 + s % 60;
+}
 
 // A secondary security of the data collection (an attached code) as the
 // price pane brings its history up to the view.

@@ -576,7 +576,10 @@ void TGPKLine::ApplyAreaRange() {
         (m_src->HisLocalDataNew() && m_src->HisLocalDataOld()) || m_dtDownloadedStartDate <= kEarliestDownloadDate;
     if (from >= m_src->BarDate(0) || complete) {
         m_ui.AreaStatLoadDate = false;
-        const int b = std::max(m_src->CycleByDate(from, false), 0), e = m_src->CycleByDate(to, true);
+        // From the first bar of the first day to the last bar of the last
+        // (minute bars are found by date and time).
+        const int n = m_src->BarCount();
+        const int b = std::min(FirstBarFrom(from, 0), n - 1), e = std::max(FirstBarFrom(to, 240000) - 1, 0);
         ShowAreaBand(b, e);
         return;
     }

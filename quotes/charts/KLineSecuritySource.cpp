@@ -3,7 +3,6 @@
 #include "hqcalc/QuoteValues.h"
 #include "quotedata/uZrHQSecurityNew.h"
 
-#include <cmath>
 #include <stdexcept>
 
 namespace quotes::charts {
@@ -97,9 +96,7 @@ void TKLineSecuritySource::ReadDates() {
     for (std::int32_t i = 0; i < n; ++i) {
         const double dt = m_sec->GetCycleDateTime(i, 0);
         m_dates[static_cast<std::size_t>(i)] = hqcalc::DateTimeToDateInt(dt);
-        const double secs = std::round((dt - std::floor(dt)) * 86400.0);
-        const int s = static_cast<int>(secs) % 86400;
-        m_times[static_cast<std::size_t>(i)] = s / 3600 * 10000 + s / 60 % 60 * 100 + s % 60;
+        m_times[static_cast<std::size_t>(i)] = BarTimeOfDateTime(dt);
     }
 }
 

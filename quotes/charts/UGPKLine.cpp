@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <initializer_list>
+#include <utility>
 
 namespace quotes::charts {
 
@@ -639,10 +640,30 @@ void TGPKLine::OnSizeChange() {
     m_lstKLineAddin.ForEach([](TKLineAddin& a) { a.OnSizeChange(); });
 }
 
-bool TGPKLine::PositionKLine(int date) {
+int TGPKLine::FirstBarFrom(int date, int time) const {
+    if (!m_src)
+        return 0;
+    // The bars run oldest first.
+    const std::pair want{date, time};
+    int lo = 0, hi = m_src->BarCount();
+    while (lo < hi) {
+        const int mid = lo + (hi - lo) / 2;
+        if (std::pair{m_src->BarDate(mid), m_src->BarTime(mid)} < want)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    return lo;
+}
+
+bool TGPKLine::PositionKLineAt(int date, int time) {
     if (!m_src || m_src->BarCount() == 0)
         return false;
-    const int bar = m_src->CycleByDate(date, true);
+    int bar = FirstBarFrom(date, time);
+    // A moment after the day's last bar (a day bar's own time of day, or
+    // after the close) is that bar's.
+    if (bar >= m_src->BarCount() || m_src->BarDate(bar) != date)
+        --bar;
     if (bar < 0 || m_src->BarDate(bar) != date)
         return false;
     m_vcKLine.SetKLineNewOrg(static_cast<int>(std::lround(m_vcKLine.CycleCount() / 2.0)) - bar);
@@ -650,8 +671,10 @@ bool TGPKLine::PositionKLine(int date) {
     return true;
 }
 
+bool TGPKLine::PositionKLine(int date) { return PositionKLineAt(date, 0); }
+
 void TGPKLine::PositionKLine(double ADateTime) {
-    PositionKLine(static_cast<int>(hqcalc::DateTimeToDateInt(ADateTime)));
+    PositionKLineAt(static_cast<int>(hqcalc::DateTimeToDateInt(ADateTime)), BarTimeOfDateTime(ADateTime));
 }
 
 bool TGPKLine::ZoomIn() {

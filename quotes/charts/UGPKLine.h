@@ -128,10 +128,11 @@ public:
     void RequestSecondaryData(const std::string& AStartDate);
 
     // ---- view ----
-    // Centres the view on the bar of a date (yyyymmdd); false, the view
-    // unchanged, when no bar has that date.
+    // Centres the view on the bar of a date (yyyymmdd; its first bar on
+    // minute cycles); false, the view unchanged, when no bar has that date.
     bool PositionKLine(int date);
-    // The same for a date-time of the data layer.
+    // The same for a date-time of the data layer: on minute cycles the bar
+    // of its minute, the day's last bar after the close.
     void PositionKLine(double ADateTime) override;
     TKLineCycleLogic& GetVCKLine() { return m_vcKLine; }
     const TKLineCycleLogic& GetVCKLine() const { return m_vcKLine; }
@@ -332,6 +333,11 @@ private:
     bool AttachedOnDayCycle() const { return HasAttached() && IsDayCycle(); }
     void ResetData();
     bool AdvanceDownloadStartDate();
+    // The first bar at or after a moment (yyyymmdd, HHMMSS); the bar count
+    // when none. Found by date and time: the data object's date lookup
+    // lands on the previous day's last bar for minute bars.
+    int FirstBarFrom(int date, int time) const;
+    bool PositionKLineAt(int date, int time);
     void CalcHighLow();
     bool CalcKLineDrawData();
     void PlaceLogic();

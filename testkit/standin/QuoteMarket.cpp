@@ -67,6 +67,9 @@ int64_t priceFactor(const Security& s) {
 constexpr size_t kKeptTrades = 1200, kKeptOtherTrades = 300;
 // The short-term alerts the breadth security keeps for its history answer.
 constexpr size_t kKeptAlerts = 300;
+// The past trading days whose minutes come before today's in a minute-bar
+// answer: a one-minute chart's longer averages (240 bars) need them.
+constexpr size_t kPastMinuteDays = 2;
 
 // How a kind trades: its daily limit either way, the deviation of a day's
 // move, the price step (hundredths; 0: one) and whether its book has level-2
@@ -278,6 +281,51 @@ struct QuoteMarket::State {
         for (size_t i = 0; i < today.size(); ++i) {
             const Minute& m = today[i];
             bars.push_back({date, (*sessionMinutes)[i], m.open, m.high, m.low, m.close, m.volume, m.amount});
+        }
+        return bars;
+    }
+    // A past day's minutes, drawn from its bar: the price goes from the open
+    // to the high over the first third of the session, to the low over the
+    // second and to the close over the last; the volume is spread evenly.
+    std::vector<q::Bar> pastMinuteBars(const q::Bar& day) const {
+        const size_t n = sessionMinutes->size();
+        std::vector<q::Bar> bars;
+        bars.reserve(n);
+        const int64_t marks[] = {day.open, day.high, day.low, day.close};
+        int64_t before = day.open, volume = 0, amount = 0;
+        for (size_t i = 0; i < n; ++i) {
+            const double t = 3.0 * double(i + 1) / double(n);  // (0, 3]
+            const size_t leg = std::min<size_t>(2, static_cast<size_t>(t));
+            const double f = t - double(leg);
+            const int64_t close = onStep(std::llround(double(marks[leg]) + double(marks[leg + 1] - marks[leg]) * f));
+            const bool last = i + 1 == n;
+            const int64_t v = last ? day.volume - volume : day.volume / int64_t(n);
+            const int64_t a = last ? day.amount - amount : day.amount / int64_t(n);
+            bars.push_back({day.date, (*sessionMinutes)[i], before, std::max(before, close), std::min(before, close),
+                            close, v, a});
+            volume += v;
+            amount += a;
+            before = close;
+        }
+        return bars;
+    }
+    // The minutes of the latest past trading days (kPastMinuteDays of
+    // them), oldest first, then today's: one list a day.
+    std::vector<std::vector<q::Bar>> recentMinuteDays(int32_t date) const {
+        const std::vector<q::Bar> days = pastDays(date);
+        std::vector<std::vector<q::Bar>> out;
+        if (!sessionMinutes->empty())
+            for (size_t k = days.size() > kPastMinuteDays ? days.size() - kPastMinuteDays : 0; k < days.size(); ++k)
+                out.push_back(pastMinuteBars(days[k]));
+        out.push_back(minuteBars(date));
+        return out;
+    }
+    // Bars of n minutes over those days, each day grouped on its own.
+    std::vector<q::Bar> recentMinuteGroups(int32_t date, size_t n) const {
+        std::vector<q::Bar> bars;
+        for (const std::vector<q::Bar>& day : recentMinuteDays(date)) {
+            const std::vector<q::Bar> grouped = minuteGroups(day, n);
+            bars.insert(bars.end(), grouped.begin(), grouped.end());
         }
         return bars;
     }
@@ -910,8 +958,7 @@ std::string QuoteMarket::history(const q::HistoryRequest& r, uint32_t requestId)
         case 5: {
             static const size_t kGroup[] = {1, 5, 10, 15, 30, 60};
             const uint32_t code = std::min<uint32_t>(arg(0), 5);
-            std::vector<q::Bar> bars =
-                s ? minuteGroups(s->minuteBars(clock_.date), kGroup[code]) : std::vector<q::Bar>{};
+            std::vector<q::Bar> bars = s ? s->recentMinuteGroups(clock_.date, kGroup[code]) : std::vector<q::Bar>{};
             for (q::Bar& b : bars) {
                 b.volume *= s->volumeFactor;
                 b.amount *= s->amountFactor;
@@ -1005,7 +1052,7 @@ std::string QuoteMarket::table(const q::HistoryRequest& r) const {
             std::map<int32_t, int64_t> settles;
             const bool minutes = span >= 4;
             if (minutes) {
-                bars = minuteGroups(s->minuteBars(clock_.date), minutesOfPeriod(span - 2));
+                bars = s->recentMinuteGroups(clock_.date, minutesOfPeriod(span - 2));
             } else {
                 bars = s->allDays(clock_.date);
                 // Futures bars carry their settlement: a day's, a longer
@@ -1112,9 +1159,27 @@ std::optional<std::string> QuoteMarket::statisticsTable(const q::HistoryRequest&
     const State* index = find(kBasisIndex);
     if (!future || !index)
         return q::historyBody(r, 0, {});
-    if (r.kind == 34)  // one minute a row
-        return q::historyBody(
-            r, 2, basisColumns(clock_.date, basisOf(future->minuteBars(clock_.date), index->minuteBars(clock_.date))));
+    if (r.kind == 34) {  // one minute a row, over the days minute bars are served for
+        const bool full = r.form == 2;
+        const auto arg = [&](size_t i) { return i < r.args.size() ? static_cast<int32_t>(r.args[i]) : 0; };
+        const int32_t start = arg(full ? 2 : 0), end = arg(full ? 3 : 1);
+        const std::vector<std::vector<q::Bar>> futureDays = future->recentMinuteDays(clock_.date),
+                                               indexDays = index->recentMinuteDays(clock_.date);
+        std::vector<q::HistoryColumn> columns;
+        for (size_t k = 0; k < futureDays.size() && k < indexDays.size(); ++k) {
+            const std::vector<q::Bar>& day = futureDays[k];
+            if (day.empty() || indexDays[k].empty() || indexDays[k].front().date != day.front().date ||
+                (start && day.front().date < start) || (end && day.front().date > end))
+                continue;
+            std::vector<q::HistoryColumn> more = basisColumns(day.front().date, basisOf(day, indexDays[k]));
+            if (columns.empty())
+                columns = std::move(more);
+            else
+                for (size_t c = 0; c < columns.size() && c < more.size(); ++c)
+                    columns[c].values.insert(columns[c].values.end(), more[c].values.begin(), more[c].values.end());
+        }
+        return q::historyBody(r, 2, columns);
+    }
     std::map<int32_t, int64_t> closes;
     for (const q::Bar& b : index->pastDays(clock_.date))
         closes[b.date] = b.close;

@@ -483,43 +483,19 @@ TEST(KLineIndexPane, LinesOfAnotherSecurityShowThatSecurityByDate) {
 // keeps them: its moments are days with the time as fraction, so the bar
 // "at or before" a day is the previous day's last one (no bar opens at
 // midnight). Today's bars once read 0 whenever an earlier day was held.
-struct MinuteMomentSource : PaneSource {
-    std::int32_t CycleByDate(std::int32_t date, bool left) override {
-        if (dates.empty())
-            return -1;
-        const auto i = static_cast<std::int32_t>(std::lower_bound(dates.begin(), dates.end(), date) - dates.begin());
-        const auto last = static_cast<std::int32_t>(dates.size()) - 1;
-        if (i <= last && dates[static_cast<std::size_t>(i)] == date && times[static_cast<std::size_t>(i)] == 0)
-            return i;
-        return left ? std::max(i - 1, 0) : std::min(i, last);
-    }
-};
-
 TEST(KLineIndexPane, AnotherSecuritysMinuteBarsShowOnEveryDayHeld) {
     Page p;
     ASSERT_TRUE(p.Built());
-    MinuteMomentSource basis;
+    PaneSource basis;
     basis.code = "IFJC1.ZL";
+    basis.dataObjectLookup = true;
     // Yesterday's whole session and today's first half hour, both securities
     // alike; the basis (item 142) is 10 plus the bar number.
-    const auto fill = [](kit::VectorSource& s, bool withBasis) {
-        s.data.clear();
-        s.dates.clear();
-        s.times.clear();
-        std::size_t j = 0;
-        for (const auto& [date, minutes] : {std::pair{20260303, 241}, std::pair{20260304, 30}})
-            for (int m = 0; m < minutes; ++m, ++j) {
-                const int t = 9 * 60 + 30 + m, time = (t / 60) * 10000 + (t % 60) * 100;
-                s.AddBar(date, time, 20, 20.5, 19.5, 20 + 0.01 * m, 1e4);
-                if (withBasis)
-                    s.data[142].push_back(10 + static_cast<double>(j));
-            }
-        s.localStart = std::to_string(s.dates.front());
-        s.localEnd = std::to_string(s.dates.back());
-    };
-    fill(basis, true);
+    basis.MakeMinuteDays({{20260303, 241}, {20260304, 30}});
+    for (std::size_t j = 0; j < basis.dates.size(); ++j)
+        basis.data[142].push_back(10 + static_cast<double>(j));
     p.src.others["IFJC1.ZL"] = &basis;
-    fill(p.src, false);
+    p.src.MakeMinuteDays({{20260303, 241}, {20260304, 30}});
     kit::LoadChart(*p.box, *p.price, p.net, p.src);
     p.wr->SetIndexType(43);
     p.price->Refresh(false);

@@ -628,6 +628,34 @@ TEST(KLineHandlers, RangeStatisticsDatesFromTheSettingsForm) {
     EXPECT_EQ(t.c.price->UI().Band.End, 150);
 }
 
+// On one-minute bars the form's days are whole days: the band runs from
+// the first day's first bar to the last day's last bar, the bars found by
+// date and time (the data object's date lookup put the end on the day
+// before's last bar, so a range of one day showed nothing).
+TEST(KLineHandlers, RangeStatisticsOnMinuteBarsCoverWholeDays) {
+    Interactive t;
+    t.c.price->SetShowMinuteCycle(true);
+    t.c.price->SetCycleTypeNoRequest(1124);
+    t.c.src.MakeMinuteDays({{20260302, 241}, {20260303, 241}, {20260304, 100}});
+    t.c.src.dataObjectLookup = true;
+    t.c.src.localNew = t.c.src.localOld = true;
+    kit::LoadChart(*t.c.box, *t.c.price, t.c.net, t.c.src);
+    const struct {
+        int from, to;
+        int start, end;
+    } cases[] = {{20260303, 20260303, 241, 481}, {20260302, 20260304, 0, 581}, {20260304, 20260304, 482, 581}};
+    for (const auto& r : cases) {
+        SCOPED_TRACE(r.from);
+        t.dialogs.start = hqcalc::DateIntToDateTime(r.from);
+        t.dialogs.end = hqcalc::DateIntToDateTime(r.to);
+        t.c.price->AreaStatDlg();
+        ASSERT_TRUE(t.c.price->UI().BandShown);
+        EXPECT_EQ(t.c.price->UI().Band.Start, r.start);
+        EXPECT_EQ(t.c.price->UI().Band.End, r.end);
+        t.c.price->HideAreaBand();
+    }
+}
+
 TEST(KLineAttributes, EachWorksByName) {
     Interactive t;
     auto i64 = [&](const char* name) { return std::get<std::int64_t>(t.Get(name)); };

@@ -25,6 +25,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace quotes::charts::kit {
@@ -71,6 +72,20 @@ struct VectorSource : IKLineDataSource {
             AddBar(days[static_cast<std::size_t>(i)], 0, o, std::max(o, c) + 0.4, std::min(o, c) - 0.4, c,
                    1e5 + 5e4 * std::fabs(std::sin(i * 0.3)));
         }
+    }
+    // One-minute bars of whole days or parts of them: (date, minutes) each,
+    // from 09:30 on, a gentle rise within each day.
+    void MakeMinuteDays(const std::vector<std::pair<int, int>>& days) {
+        data.clear();
+        dates.clear();
+        times.clear();
+        for (const auto& [date, minutes] : days)
+            for (int m = 0; m < minutes; ++m) {
+                const int t = 9 * 60 + 30 + m;
+                AddBar(date, t / 60 * 10000 + t % 60 * 100, 20, 20.5, 19.5, 20 + 0.01 * m, 1e4);
+            }
+        localStart = std::to_string(dates.front());
+        localEnd = std::to_string(dates.back());
     }
     void AddBar(int date, int time, double o, double h, double l, double c, double v) {
         const double prev = data[kItemClose].empty() ? o : data[kItemClose].back();
@@ -125,9 +140,23 @@ struct VectorSource : IKLineDataSource {
     std::int32_t BarTime(std::int32_t bar) override {
         return bar >= 0 && bar < static_cast<int>(times.size()) ? times[static_cast<std::size_t>(bar)] : 0;
     }
+    // As the data object looks a date up when set: over the bars' date-times,
+    // so for minute bars a date is found at none of its bars and, to the
+    // left, lands on the previous day's last bar.
+    bool dataObjectLookup = false;
     std::int32_t CycleByDate(std::int32_t date, bool left) override {
         if (dates.empty())
             return -1;
+        if (dataObjectLookup) {
+            std::int32_t i = 0;
+            const auto n = static_cast<std::int32_t>(dates.size());
+            while (i < n && std::pair{dates[static_cast<std::size_t>(i)], times[static_cast<std::size_t>(i)]} <
+                                std::pair{date, 0})
+                ++i;
+            if (i < n && dates[static_cast<std::size_t>(i)] == date && times[static_cast<std::size_t>(i)] == 0)
+                return i;
+            return left ? std::max(i - 1, 0) : std::min(i, n - 1);
+        }
         auto it = std::lower_bound(dates.begin(), dates.end(), date);
         if (it != dates.end() && *it == date)
             return static_cast<std::int32_t>(it - dates.begin());

@@ -158,6 +158,46 @@ TEST(KLineWidget, FlatBarsGiveARangeOfTenAndAMissingDateDoesNotMoveTheView) {
     EXPECT_EQ(c.price->GetVCKLine().StartCycle(), 250 - half);
 }
 
+// One-minute bars of yesterday's whole session and today's first 200
+// minutes, looked up as the data object looks dates up (the bar "at or
+// before" a day is the previous day's last): the view centres on the
+// day's first bar, or on the bar of a moment's minute; neither was found
+// once an earlier day was held.
+TEST(KLineWidget, MinuteBarsArePositionedByDateAndTime) {
+    Chart c(1200, 800);
+    c.price->SetShowMinuteCycle(true);
+    c.price->SetCycleTypeNoRequest(1124);
+    c.src.MakeMinuteDays({{20260303, 241}, {20260304, 200}});
+    c.src.dataObjectLookup = true;
+    kit::LoadChart(*c.box, *c.price, c.net, c.src);
+    ASSERT_EQ(c.src.BarCount(), 441);
+    const int half = static_cast<int>(std::lround(c.price->GetVCKLine().CycleCount() / 2.0));
+    const int start = c.price->GetVCKLine().StartCycle();
+    EXPECT_FALSE(c.price->PositionKLine(20260302));
+    EXPECT_EQ(c.price->GetVCKLine().StartCycle(), start);
+    const struct {
+        int date;
+        int bar;
+    } days[] = {{20260304, 241}, {20260303, 0}};
+    for (const auto& d : days) {
+        EXPECT_TRUE(c.price->PositionKLine(d.date)) << d.date;
+        EXPECT_EQ(c.price->GetVCKLine().StartCycle(), std::max(d.bar - half, 0)) << d.date;
+    }
+    // The frame's date-time form, from a signal's date and time.
+    auto& chart = static_cast<widgets::IKLineChart&>(*c.price);
+    const struct {
+        int date, time;
+        int bar;
+    } moments[] = {{20260304, 94500, 241 + 15},  // its minute's bar
+                   {20260303, 113000, 120},      // yesterday's 11:30
+                   {20260303, 153000, 240},      // after the close: the day's last bar
+                   {20260304, 93000, 241}};
+    for (const auto& m : moments) {
+        chart.PositionKLine(hqcalc::IntDateTimeToDateTime(m.date, m.time));
+        EXPECT_EQ(c.price->GetVCKLine().StartCycle(), std::max(m.bar - half, 0)) << m.date << " " << m.time;
+    }
+}
+
 TEST(KLineWidget, InvalidDataIsNeitherRangedNorBackFilled) {
     Chart c(1200, 800);
     c.src.MakeDays(300);

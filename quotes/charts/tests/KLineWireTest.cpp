@@ -28,6 +28,7 @@
 #include "testkit/WaitFor.h"
 #include "testkit/standin/QuoteMarket.h"
 #include "widgets/chart/ChartClasses.h"
+#include "widgets/frame/FrameGlobals.h"
 #include "widgets/frame/WidgetsStartup.h"
 #include "widgets/layout/LayoutLoader.h"
 
@@ -39,6 +40,9 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <span>
+#include <string_view>
+#include <utility>
 
 namespace quotes::charts {
 namespace {
@@ -46,7 +50,7 @@ namespace {
 constexpr const char* kLayout = R"(<Root><Layout name="Std">
   <Group name="A.SH" defaultpage="2"><PAGE ID="2" type="ptKLine" Align="alClient">
     <KLINECONTAINER ID="100" Align="alClient" Visible="True">
-      <KLINE ID="101" Align="alClient" Visible="True" InitHeight="300"/>
+      <KLINE ID="101" Align="alClient" Visible="True" InitHeight="300" DataList="TradeDate,NewPrice"/>
       <KLINEINDEX ID="102" Align="alClient" Visible="True" RequestHis="True" InitHeight="100" IndexType="1"/>
     </KLINECONTAINER>
   </PAGE></Group>
@@ -111,14 +115,21 @@ public:
     bool Disable() const override { return false; }
     void SetDisable(bool) override {}
 
-    // The request service's answers, on the main loop: the bars of a
-    // request arrived, as the frame's 2025 says.
-    void StartFireDataUpdate(const quotedata::THQTypeList&, const quotedata::THQIdList&) override {
+    // The request service's answers, on the main loop. A push names the
+    // fields that changed and reaches the pane's own update pass, as the
+    // program's link hands it on; otherwise the bars of a request arrived,
+    // as the frame's 2025 says.
+    void StartFireDataUpdate(const quotedata::THQTypeList& ATypes, const quotedata::THQIdList& AIDs) override {
         if (!pane)
             return;
-        for (std::int32_t id : std::exchange(pending, {}))
-            pane->NotifyHisDataReceive(id);
-        pane->OnDataUpdate(true);
+        if (ATypes.empty() && !AIDs.empty()) {
+            pane->StartFireDataUpdate(std::span<const std::uint8_t>(ATypes), std::span<const std::int32_t>(AIDs));
+            ++pushes;
+        } else {
+            for (std::int32_t id : std::exchange(pending, {}))
+                pane->NotifyHisDataReceive(id);
+            pane->OnDataUpdate(true);
+        }
         // What the pane held after each answer: bars, oldest and newest date.
         IKLineDataSource* src = pane->Source();
         const int n = src ? src->BarCount() : 0;
@@ -128,8 +139,11 @@ public:
         int bars = 0, oldest = 0, newest = 0;
     };
     std::vector<Seen> seen;
+    int pushes = 0;  // the pushes handed to the pane
     void NotifyHisDataReceive(std::uint32_t) override {}
-    bool GetRequestMaster() override { return false; }
+    // Pushes go on to the pane when it is its data object's request
+    // master, as in the program.
+    bool GetRequestMaster() override { return pane && pane->RequestMaster(); }
     void FireCleanData(const std::string&) override {}
 };
 
@@ -182,6 +196,8 @@ void WithWirePage(const std::string& code, const std::string& name, std::int64_t
         const quotedata::TTavroItemApi api = quotedata::LoadTavroItemApi(*items);
         NoBoxes boxes;
         quotedata::TZrHQDictionaryImpl dict(dir.write("install/etc/HQ/HQDictionary.xml", kDictionary), nullptr, &boxes);
+        // The layout's field lists are read by name, as the program reads them.
+        widgets::FrameGlobals().FieldIDByName = [&dict](std::string_view AName) { return dict.GetIDByName(AName); };
         ZrPtr<quotedata::TGlobalRealTimeData> store = zrMake<quotedata::TGlobalRealTimeData>(dict, nullptr);
         ZrPtr<ITavro> tavro;
         createData(tavro.put());
@@ -244,6 +260,7 @@ void WithWirePage(const std::string& code, const std::string& name, std::int64_t
             AChecks(page);
             frame->RemoveAllGraphics();
         }
+        widgets::FrameGlobals().FieldIDByName = nullptr;
         tavro->Disconnect();
         pump();
         data = nullptr;
@@ -417,14 +434,21 @@ TEST(KLineWire, LiveTradesJoinTheOneMinuteBarOfTheirMinute) {
             }));
             // The live quotes of the chart's security.
             p.service.Request_RealData(&p.data, {1, 2, 3, 4, 5, 6, 7, 8, 10, 59}, 2026, 0, &p.net);
-            // One trade a second; each push reaches the chart.
+            // The pane is its data object's request master: the pushes are its.
+            ASSERT_TRUE(price.RequestMaster());
+            ASSERT_TRUE(testkit::waitFor([&] {
+                p.pump();
+                return !p.server.framesOfType(24).empty();
+            }));
+            // One trade a second; each push reaches the chart (not some
+            // history answer that happens to come meanwhile).
             const auto trade = [&](std::chrono::seconds at) {
-                const std::size_t before = p.net.seen.size();
+                const int before = p.net.pushes;
                 for (const auto& [connection, bytes] : p.market.tick(morning + at))
                     p.server.push(bytes);
                 return testkit::waitFor([&] {
                     p.pump();
-                    return p.net.seen.size() > before;
+                    return p.net.pushes > before;
                 });
             };
             ASSERT_TRUE(trade(std::chrono::seconds(1)));

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -161,12 +162,28 @@ TEST_F(StandinStatisticsMarket, TheBasisIsTheContractLessItsIndexMinuteByMinuteW
     const std::vector<double> dates = column(*basis, 1), times = column(*basis, 2), values = column(*basis, 473);
     const std::vector<q::Bar> future = market.minutes(kBasisFuture), index = market.minutes(kBasisIndex);
     ASSERT_FALSE(future.empty());
-    ASSERT_EQ(times.size(), std::min(future.size(), index.size()));
     ASSERT_EQ(values.size(), times.size());
-    for (size_t i = 0; i < times.size(); ++i) {
-        EXPECT_EQ(dates[i], 20260304);
-        EXPECT_EQ(times[i], future[i].time);
-        EXPECT_NEAR(values[i], (future[i].close - index[i].close) / 100.0, 1e-9) << times[i];
+    // First the two previous trading days' whole sessions, as the minute
+    // bars are served (a one-minute chart averages the basis over 240 bars),
+    // each ending at its day's closes.
+    const std::vector<q::Bar> futureDays = market.dayBars(kBasisFuture), indexDays = market.dayBars(kBasisIndex);
+    ASSERT_GE(futureDays.size(), 3u);
+    size_t before = 0;
+    for (size_t back : {3u, 2u}) {
+        const q::Bar &f = futureDays[futureDays.size() - back], &x = indexDays[indexDays.size() - back];
+        ASSERT_EQ(f.date, x.date);
+        const size_t n = static_cast<size_t>(std::count(dates.begin(), dates.end(), f.date));
+        ASSERT_GE(n, 240u) << f.date;
+        before += n;
+        EXPECT_EQ(dates[before - 1], f.date);
+        EXPECT_NEAR(values[before - 1], (f.close - x.close) / 100.0, 1e-9) << f.date;
+    }
+    // Then today's, minute by minute.
+    ASSERT_EQ(times.size() - before, std::min(future.size(), index.size()));
+    for (size_t i = 0; i + before < times.size(); ++i) {
+        EXPECT_EQ(dates[before + i], 20260304);
+        EXPECT_EQ(times[before + i], future[i].time);
+        EXPECT_NEAR(values[before + i], (future[i].close - index[i].close) / 100.0, 1e-9) << times[before + i];
     }
 
     // The signals as the futures pages and as the K-line read them.

@@ -384,7 +384,10 @@ TEST(StandinMarket, AnswersTheClientsRequestsAndPushesEachSecond) {
 
     // History in every form the client asks it: type, kind, period, rows.
     const auto today = market.dayBars("600000.SH");
-    const size_t fiveMinuteBars = (market.minutes("600000.SH").size() + 4) / 5;
+    // Minute bars begin with the two previous trading days' whole sessions:
+    // 241 minutes each (the opening one and four hours), 49 bars of five.
+    const size_t todaysFiveMinuteBars = (market.minutes("600000.SH").size() + 4) / 5,
+                 fiveMinuteBars = 2 * 49 + todaysFiveMinuteBars;
     struct Case {
         tavro::HisDataInfo info;
         int type, kind, period;
@@ -429,6 +432,30 @@ TEST(StandinMarket, AnswersTheClientsRequestsAndPushesEachSecond) {
             EXPECT_EQ(columnOf(p, 8).back(), c.type == 3 ? last.volume / 100 * 100 : last.volume);
             EXPECT_DOUBLE_EQ(columnOf(p, 5).front(), today.front().open / 100.0);
         }
+    }
+    // Minute bars keep to the request's days: today's alone, or a past
+    // day's whole session ending at that day's close.
+    const q::Bar& yesterday = today[today.size() - 2];
+    const struct {
+        int32_t start, end;
+        size_t rows;
+        int32_t date;
+        int64_t close;
+    } spans[] = {{market.today(), 0, todaysFiveMinuteBars, market.today(), today.back().close},
+                 {yesterday.date, yesterday.date, 49, yesterday.date, yesterday.close}};
+    for (const auto& c : spans) {
+        tavro::HisDataInfo info = history("600000.SH", 2, 1, 3);
+        info.start = c.start;
+        info.end = c.end;
+        answer = decodeOnly(market.answer(request(tavro::BuildHistoryRequest(info))));
+        ASSERT_TRUE(answer);
+        const auto& p = *answer->as<tavro::CDecodedPacket>();
+        ASSERT_TRUE(p.tables.first);
+        const auto dates = columnOf(p, 1), closes = columnOf(p, 3);
+        ASSERT_EQ(dates.size(), c.rows) << c.start;
+        EXPECT_EQ(dates.front(), c.date);
+        EXPECT_EQ(dates.back(), c.date);
+        EXPECT_DOUBLE_EQ(closes.back(), c.close / 100.0) << c.start;
     }
 }
 
