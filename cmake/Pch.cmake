@@ -96,6 +96,17 @@ function(tarsk_apply_precompiled_headers)
   tarsk_pch_donor(tarsk_pch_test_qt EXECUTABLE
     HEADERS ${TARSK_PCH_STD} ${TARSK_PCH_GTEST} ${TARSK_PCH_QT} LIBS Qt6::Widgets GTest::gtest GTest::gmock
     OPTIONS ${TARSK_TEST_OPTIMIZE})
+  # Benchmarks compile as the libraries they measure do (the build type's
+  # optimization), as programs: position-independent executables, or
+  # position-independent code once Qt's usage requirements reach them.
+  if(TARGET benchmark::benchmark)
+    tarsk_pch_donor(tarsk_pch_bench EXECUTABLE HEADERS ${TARSK_PCH_STD} <benchmark/benchmark.h>
+      LIBS benchmark::benchmark)
+    tarsk_pch_donor(tarsk_pch_bench_qtcore EXECUTABLE HEADERS ${TARSK_PCH_STD} <benchmark/benchmark.h>
+      LIBS Qt6::Core benchmark::benchmark)
+    tarsk_pch_donor(tarsk_pch_bench_qt EXECUTABLE HEADERS ${TARSK_PCH_STD} ${TARSK_PCH_QT} <benchmark/benchmark.h>
+      LIBS Qt6::Widgets benchmark::benchmark)
+  endif()
   tarsk_pch_donor(tarsk_pch_san LIBRARY HEADERS ${TARSK_PCH_STD} OPTIONS ${TARSK_SANITIZER_FLAGS} ${TARSK_SANITIZED_OPTIMIZE})
   tarsk_pch_donor(tarsk_pch_san_qt LIBRARY HEADERS ${TARSK_PCH_STD} ${TARSK_PCH_QT} LIBS Qt6::Widgets
     OPTIONS ${TARSK_SANITIZER_FLAGS} ${TARSK_SANITIZED_OPTIMIZE})
@@ -116,6 +127,7 @@ function(tarsk_apply_precompiled_headers)
     tarsk_links_reach(${t} Qt6::Widgets qt)
     tarsk_links_reach(${t} Qt6::Core qtcore)
     tarsk_links_reach(${t} GTest::gtest gtest)
+    tarsk_links_reach(${t} benchmark::benchmark bench)
     set(donor "")
     if(t MATCHES "_san$" AND qt)
       set(donor tarsk_pch_san_qt)
@@ -130,6 +142,12 @@ function(tarsk_apply_precompiled_headers)
         set(donor tarsk_pch_test_qtcore)
       elseif(gtest)
         set(donor tarsk_pch_test)
+      elseif(bench AND qt)
+        set(donor tarsk_pch_bench_qt)
+      elseif(bench AND qtcore)
+        set(donor tarsk_pch_bench_qtcore)
+      elseif(bench)
+        set(donor tarsk_pch_bench)
       endif()
     elseif(qt)
       set(donor tarsk_pch_lib_qt)
