@@ -4990,6 +4990,30 @@ void Tour::BetaScriptAndBulletinSteps() {
         },
         20s))
         << "the chart shows no points of its series: " << changed;
+    // The layout hides the chart's own tool bar and gives its series the
+    // colour 255, red: the points are drawn red, none in a template colour.
+    Step("script-beta-chart-settings", [&](const Screen& s) {
+        const ScreenEntry* c = betaChart(s);
+        if (!c)
+            return false;
+        for (const ScreenEntry* bar : s.all("widget", "QToolBar"))
+            for (int p = bar->parent; p >= 0; p = s.entries()[std::size_t(p)].parent)
+                if (&s.entries()[std::size_t(p)] == c)
+                    return false;
+        return true;
+    });
+    {
+        const QImage shot(QString::fromStdString(picture.string()));
+        long red = 0, templateBlue = 0;
+        for (int y = std::max(0, plot.top); y < std::min(shot.height(), plot.bottom); ++y)
+            for (int x = std::max(0, plot.left); x < std::min(shot.width(), plot.right); ++x) {
+                const QRgb p = shot.pixel(x, y) & 0xFFFFFF;
+                red += p == 0xFF0000;
+                templateBlue += p == 0x39699C;
+            }
+        EXPECT_GT(red, 40) << "the series is not drawn in the layout's colour: " << picture;
+        EXPECT_EQ(templateBlue, 0) << picture;
+    }
     display->Key(keys::Escape);
     Step("script-beta-closed", [](const Screen& s) { return !s.window("TfrmBetaCalculator"); });
 

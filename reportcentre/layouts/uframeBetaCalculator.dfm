@@ -277,6 +277,20 @@
         Top = 212
         Width = 330
         Height = 280
+        MarginLeft = 2
+        MarginRight = 2
+        MarginTop = 2
+        MarginBottom = 2
+        LegendVisible = False
+        ShowGrid = True
+        ShowWater = True
+        ShowToolbar = False
+        DateFormat = 'yyyy-mm-dd'
+        DataSource = '数据来源:Zelm资讯'
+        DatasourcePosition = dpRightBottom
+        AxisUnitString = '股票收益率(%),,,,,'
+        BottomAxisTitle = '标的指数收益率(%)'
+        XLabelByOrder = True
         object Beta: TLineSeries
           SeriesColor = 255
         end
@@ -918,11 +932,6 @@
       '  dtpF.Date := IncMonth(Date, -12);'
       '  dtpIndustryE.Date := IncDay(Date, -1);'
       '  dtpE.Date := IncDay(Date, -1);'
-      '  { The chart: the stock''s returns over the index''s, no legend. }'
-      '  chtResult.AllImg.AllAx.AxisData[0].UnitStr := ''股票收益率(%)'';'
-      '  chtResult.GB.AxBottom.Title := ''标的指数收益率(%)'';'
-      '  chtResult.LegendVisible := False;'
-      '  chtResult.DataSource := ''数据来源:Zelm资讯'';'
       '  btnLoadData.OnClick := ''btnLoadDataClick'';'
       '  btnIndustryLoadData.OnClick := ''btnIndustryLoadDataClick'';'
       '  c5.OnLoaded := ''c5Loaded'';'

@@ -6,8 +6,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QToolBar>
 
 #include "Components/tzmchart/ui/TZMChart.h"
+#include "core/rtti/PublishedClass.h"
 #include "reportcentre/layout/DfmReader.h"
 #include "reportcentre/ui/URCF9Grid.h"
 #include "reportcentre/ui/URCLayoutFactory.h"
@@ -126,6 +128,108 @@ TEST(URCLayoutFactory, BuildsTheControlsWithTheirProperties) {
     EXPECT_EQ(script->Lines, "<root><components><a n=\"gridData\"/></components>\n<script>begin end.</script></root>");
 }
 
+// A chart's settings as layouts write them, each read back through the
+// chart's published property it reaches.
+TEST(URCLayoutFactory, TheChartTakesTheLayoutsSettings) {
+    using core::rtti::TPropValue;
+    using I = std::int64_t;
+    struct Case {
+        const char* line;
+        const char* property;
+        TPropValue value;
+    };
+    const Case cases[] = {
+        {"MarginLeft = 2", "MarginLeft", I{2}},
+        {"MarginBottom = 3", "MarginBottom", I{3}},
+        {"ShowToolbar = False", "ShowToolbar", I{0}},
+        {"ShowGrid = True", "ShowGrid", I{1}},
+        {"ShowWater = false", "ShowWater", I{0}},
+        {"UseTemplate = False", "UseTemplate", I{0}},
+        {"LegendVisible = True", "LegendVisible", I{1}},
+        {"LegendPosition = lpBottom", "LegendPosition", I{1}},
+        {"DatasourcePosition = dpLeftTop", "DatasourcePosition", I{0}},
+        {"Tool = Select", "Tool", I{2}},
+        {"DateFormat = 'yyyy/mm/dd'", "DateFormat", std::string("yyyy/mm/dd")},
+        {"DataSource = #25968#25454", "DataSource", std::string("数据")},
+        {"BottomAxisTitle = 'x (%)'", "BottomAxisTitle", std::string("x (%)")},
+        {"AxisUnitString = 'y(%),,,,,'", "AxisUnitString", std::string("y(%),,,,,")},
+        {"BackColor = clSilver", "BackColor", I{0xC0C0C0}},
+        {"XLabelByOrder = False", "XLabelByOrder", I{0}},
+        {"MaxMarkLength = 6", "MaxMarkLength", I{6}},
+        {"NullDateList.Strings = (\n'20100101'\n'20100104')", "NullDateList", std::string("20100101\r\n20100104\r\n")},
+        {"LegendFont.Height = -16", "LegendFont", std::string("新宋体,12,134,255,1")},
+        {"LegendFont.Color = clRed", "LegendFont", std::string("新宋体,12,134,255,1")},
+        {"LegendFont.Style = [fsBold]", "LegendFont", std::string("新宋体,12,134,255,1")},
+        {"aa = <>", "MarginLeft", I{2}},
+    };
+    std::string text = "object f: TFrame\n  object cht: TZMChart\n    Width = 300\n    Height = 200\n";
+    for (const Case& c : cases)
+        text += std::string("    ") + c.line + "\n";
+    text += "  end\nend\n";
+    auto frame = BuildFrame(text.c_str());
+    auto* chart = dynamic_cast<tzmchart::TZMChart*>(frame->FindComponent("cht"));
+    ASSERT_NE(chart, nullptr);
+    for (const Case& c : cases)
+        EXPECT_EQ(core::rtti::PublishedClasses().GetProp(*chart, c.property), c.value) << c.line;
+    // The settings reach what the chart draws with.
+    EXPECT_EQ(chart->MarginLeft, 2);
+    EXPECT_FALSE(chart->Chart().ShowToolbar);
+    EXPECT_EQ(chart->PanelHeight(), 0);
+    EXPECT_EQ(chart->AxBottom().Title, "x (%)");
+    EXPECT_EQ(chart->AllImg().AllAx.AxisData[0][0].UnitStr, "y(%)");
+    EXPECT_EQ(chart->AllSe().LegendFont.Size, 12);
+    EXPECT_TRUE(chart->AllSe().LegendFont.Bold);
+    frame->show();
+    EXPECT_FALSE(chart->ToolBar()->isVisible());
+}
+
+// A chart whose layout hides its tool bar and colours its series: the
+// picture starts at the top and the line is drawn red (255 has red in the
+// low byte), not in a template colour; a series without a colour takes the
+// chart's template.
+TEST(URCLayoutFactory, TheLayoutsSeriesColourAndHiddenToolBarReachThePicture) {
+    auto frame = BuildFrame(R"(object f: TFrame
+  Width = 400
+  Height = 300
+  object cht: TZMChart
+    Align = alClient
+    ShowToolbar = False
+    object Beta: TLineSeries
+      SeriesColor = 255
+      Title = 'Beta (%)'
+    end
+    object Other: TLineSeries
+    end
+  end
+end
+)");
+    frame->show();
+    auto* chart = dynamic_cast<tzmchart::TZMChart*>(frame->FindComponent("cht"));
+    ASSERT_NE(chart, nullptr);
+    for (int i = 0; i < 8; ++i) {
+        chart->AddSeriesData("Beta", i, (i % 3) * 2.0 + i, std::to_string(i), false);
+        chart->AddSeriesData("Other", i, 20.0 - i, std::to_string(i), false);
+    }
+    chart->Draw();
+    EXPECT_FALSE(chart->ToolBar()->isVisible());
+    EXPECT_EQ(chart->ChartLayer().height(), chart->height());
+    ASSERT_EQ(chart->AllSe().Series.size(), 2u);
+    const tzmchart::TZrSeries& beta = *chart->AllSe().Series[0];
+    EXPECT_EQ(beta.LineColor, 0x0000FFu);
+    EXPECT_EQ(beta.Text, "Beta (%)");
+    EXPECT_EQ(chart->AllSe().Series[1]->LineColor, tzmchart::TemplateColors[1]);
+
+    const gfx::Bitmap& layer = chart->ChartLayer();
+    int red = 0, templateBlue = 0;
+    for (int y = 0; y < layer.height(); ++y)
+        for (int x = 0; x < layer.width(); ++x) {
+            red += layer.pixel(x, y) == 0x0000FFu;
+            templateBlue += layer.pixel(x, y) == tzmchart::TemplateColors[0];
+        }
+    EXPECT_GT(red, 100);
+    EXPECT_EQ(templateBlue, 0);
+}
+
 TEST(URCLayoutFactory, UnknownClassesPropertiesAndValuesRaiseWithTheirLine) {
     struct Case {
         const char* text;
@@ -139,6 +243,17 @@ TEST(URCLayoutFactory, UnknownClassesPropertiesAndValuesRaiseWithTheirLine) {
         {"object f: TFrame\n  object b: TButton\n    Width = 'wide'\n  end\nend", 3,
          "Invalid property value of Width: an integer expected"},
         {"object f: TFrame\n  object s: TLineSeries\n  end\nend", 2, "Series s has no chart"},
+        {"object f: TFrame\n  object c: TZMChart\n    ShowToolbar = 3\n  end\nend", 3,
+         "Invalid property value of ShowToolbar: True or False expected"},
+        {"object f: TFrame\n  object c: TZMChart\n    LegendPosition = lpLeft\n  end\nend", 3,
+         "Invalid property value of LegendPosition: one of its members expected"},
+        {"object f: TFrame\n  object c: TZMChart\n    Wobble = 1\n  end\nend", 3,
+         "Error reading c.Wobble: Property Wobble does not exist"},
+        {"object f: TFrame\n  object c: TZMChart\n    LegendFont.Style = 3\n  end\nend", 3,
+         "a set of font styles expected"},
+        {"object f: TFrame\n  object c: TZMChart\n    object s: TLineSeries\n      SeriesColor = clPink\n    end\n  "
+         "end\nend",
+         4, "Invalid property value of SeriesColor: a colour expected"},
         {"object f: TFrame\n  object t: TTimer\n    object b: TButton\n    end\n  end\nend", 3,
          "Component t cannot own controls"},
     };

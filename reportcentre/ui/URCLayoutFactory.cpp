@@ -19,10 +19,14 @@
 #include <QTreeWidget>
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <functional>
 #include <memory>
+#include <optional>
 
+#include "Components/tzmchart/uZrZMChartClass.h"
 #include "Components/tzmchart/ui/TZMChart.h"
+#include "core/rtti/PublishedClass.h"
 #include "platform/text/Text.h"
 #include "reportcentre/layout/DfmReader.h"
 #include "reportcentre/ui/URCF9Grid.h"
@@ -203,6 +207,25 @@ QStringList LayoutStrings(const TDfmProperty& AProp) {
     return lines;
 }
 
+// A colour as layouts write it: a number with red in the low byte, or one
+// of the named colours.
+gfx::Color LayoutColour(const TDfmProperty& AProp) {
+    static constexpr std::array<std::pair<const char*, gfx::Color>, 19> kColours = {{
+        {"clBlack", 0x000000},   {"clMaroon", 0x000080},  {"clGreen", 0x008000},      {"clOlive", 0x008080},
+        {"clNavy", 0x800000},    {"clPurple", 0x800080},  {"clTeal", 0x808000},       {"clGray", 0x808080},
+        {"clSilver", 0xC0C0C0},  {"clRed", 0x0000FF},     {"clLime", 0x00FF00},       {"clYellow", 0x00FFFF},
+        {"clBlue", 0xFF0000},    {"clFuchsia", 0xFF00FF}, {"clAqua", 0xFFFF00},       {"clWhite", 0xFFFFFF},
+        {"clBtnFace", 0xF0F0F0}, {"clWindow", 0xFFFFFF},  {"clWindowText", 0x000000},
+    }};
+    if (AProp.Value.FKind == TDfmValue::Kind::Integer && AProp.Value.Int >= 0 && AProp.Value.Int <= 0xFFFFFF)
+        return static_cast<gfx::Color>(AProp.Value.Int);
+    if (AProp.Value.FKind == TDfmValue::Kind::Ident)
+        for (const auto& [name, colour] : kColours)
+            if (platform::text::asciiEqualNoCase(name, AProp.Value.Text))
+                return colour;
+    BadLayoutValue(AProp, "a colour");
+}
+
 TLayoutAlign LayoutAlign(const TDfmProperty& AProp) {
     static constexpr std::array<std::pair<const char*, TLayoutAlign>, 6> kAligns = {{
         {"alNone", TLayoutAlign::None},
@@ -329,6 +352,100 @@ bool SetCaptionOf(QObject& AObject, const TDfmProperty& AProp) {
 }
 
 TPropertySetter CaptionSetter() { return SetCaptionOf; }
+
+// --- the chart's published settings ------------------------------------------------
+
+const core::rtti::TPublishedRegistry& ChartProperties() {
+    static const bool registered = (tzmchart::registerStartupTzmchart(), true);
+    (void)registered;
+    return core::rtti::PublishedClasses();
+}
+
+// One part of a chart font ("LegendFont.Height = -12") as the font text the
+// chart's property takes: "name,size,charset,colour,bold", the parts left
+// empty keeping the font's own.
+std::string ChartFontPart(std::string_view APart, const TDfmProperty& AProp) {
+    if (platform::text::asciiEqualNoCase(APart, "Name"))
+        return LayoutText(AProp).toStdString();
+    if (platform::text::asciiEqualNoCase(APart, "Size"))
+        return "," + std::to_string(std::clamp(LayoutInt(AProp), 1, 1000));
+    if (platform::text::asciiEqualNoCase(APart, "Height")) {
+        // Negative heights are character heights in pixels at 96 dots an inch.
+        const int pixels = std::clamp(std::abs(LayoutInt(AProp)), 1, 1000);
+        return "," + std::to_string(std::max(1, (pixels * 72 + 48) / 96));
+    }
+    if (platform::text::asciiEqualNoCase(APart, "Charset")) {
+        static constexpr std::array<std::pair<const char*, int>, 3> kCharsets = {
+            {{"ANSI_CHARSET", 0}, {"DEFAULT_CHARSET", 1}, {"GB2312_CHARSET", 134}}};
+        if (AProp.Value.FKind == TDfmValue::Kind::Ident) {
+            for (const auto& [name, code] : kCharsets)
+                if (platform::text::asciiEqualNoCase(name, AProp.Value.Text))
+                    return ",," + std::to_string(code);
+            BadLayoutValue(AProp, "a character set");
+        }
+        return ",," + std::to_string(std::clamp(LayoutInt(AProp), 0, 255));
+    }
+    if (platform::text::asciiEqualNoCase(APart, "Color"))
+        return ",,," + std::to_string(LayoutColour(AProp));
+    if (platform::text::asciiEqualNoCase(APart, "Style")) {
+        if (AProp.Value.FKind != TDfmValue::Kind::Set)
+            BadLayoutValue(AProp, "a set of font styles");
+        const bool bold = std::any_of(AProp.Value.Set.begin(), AProp.Value.Set.end(), [](const std::string& m) {
+            return platform::text::asciiEqualNoCase(m, "fsBold");
+        });
+        return std::string(",,,,") + (bold ? "1" : "0");
+    }
+    return {};
+}
+
+// A published setting of the chart by its name, its value converted by the
+// property's kind: string lists ("SeList.Strings") as their lines, fonts
+// part by part. False when the chart has no such setting.
+bool SetChartProperty(QObject& AObject, const TDfmProperty& AProp) {
+    auto* chart = As<tzmchart::TZMChart>(AObject);
+    if (!chart)
+        return false;
+    const core::rtti::TPublishedRegistry& reg = ChartProperties();
+    const std::string_view name = AProp.Name;
+    const std::size_t dot = name.find('.');
+    const core::rtti::TPropInfo* info = reg.PropOf(*chart, name.substr(0, dot));
+    if (!info || !info->Set)
+        return SetCaptionOf(AObject, AProp);
+    core::rtti::TPropValue value;
+    if (dot != std::string_view::npos) {
+        const std::string_view part = name.substr(dot + 1);
+        if (!core::rtti::IsStringKind(info->Kind))
+            return false;
+        if (platform::text::asciiEqualNoCase(part, "Strings")) {
+            value = LayoutStrings(AProp).join('\n').toStdString();
+        } else {
+            const std::string fontPart =
+                platform::text::asciiUpper(info->Name).ends_with("FONT") ? ChartFontPart(part, AProp) : std::string();
+            if (fontPart.empty())
+                return false;
+            value = fontPart;
+        }
+    } else if (info->Kind == core::rtti::TTypeKind::tkInteger) {
+        value = platform::text::asciiUpper(info->Name).ends_with("COLOR") ? std::int64_t{LayoutColour(AProp)}
+                                                                          : std::int64_t{LayoutInt(AProp)};
+    } else if (info->Kind == core::rtti::TTypeKind::tkEnumeration) {
+        const std::optional<std::int64_t> ordinal =
+            AProp.Value.FKind == TDfmValue::Kind::Ident ? info->EnumValue(AProp.Value.Text) : std::nullopt;
+        if (!ordinal)
+            BadLayoutValue(AProp, info->EnumName(0) == "False" ? "True or False" : "one of its members");
+        value = *ordinal;
+    } else if (info->Kind == core::rtti::TTypeKind::tkFloat) {
+        value = LayoutFloat(AProp);
+    } else if (core::rtti::IsStringKind(info->Kind)) {
+        value = LayoutText(AProp).toStdString();
+    } else {
+        // Members kept only so that stored layouts naming them still load.
+        return true;
+    }
+    if (!reg.SetProp(*chart, info->Name, value))
+        BadLayoutValue(AProp, "a value of its kind");
+    return true;
+}
 
 const std::map<std::string, TLayoutClass>& LayoutClasses() {
     static const std::map<std::string, TLayoutClass> classes = [] {
@@ -519,7 +636,7 @@ const std::map<std::string, TLayoutClass>& LayoutClasses() {
                  return Is(AProp, "DefaultRowHeight");
              }});
         add({"TChart", "TZMChart"},
-            {[](QWidget* p) -> QObject* { return new tzmchart::TZMChart(p); }, CaptionSetter()});
+            {[](QWidget* p) -> QObject* { return new tzmchart::TZMChart(p); }, SetChartProperty});
         add({"TTimer"}, {[](QWidget*) -> QObject* { return new QTimer(); },
                          [](QObject& o, const TDfmProperty& AProp) {
                              auto* t = As<QTimer>(o);
@@ -592,13 +709,18 @@ void ApplyProperties(QObject& AObject, const TDfmObject& ADesc, const TLayoutCla
     }
 }
 
+// A series of a layout's chart with its caption and colour; a colour the
+// layout gives is the series' own, so the chart's template colours leave it.
 void ApplySeriesProperties(tzmchart::TZMChart* AChart, const TDfmObject& ADesc) {
-    std::uint32_t colour = 0x0000FF;
+    std::optional<gfx::Color> colour;
+    std::optional<std::string> title;
     for (const TDfmProperty& prop : ADesc.Props) {
-        if (Is(prop, "SeriesColor") && prop.Value.FKind == TDfmValue::Kind::Integer)
-            colour = static_cast<std::uint32_t>(prop.Value.Int) & 0xFFFFFF;
-        else if (!Is(prop, "Title") && !Is(prop, "SeriesColor") && !IsIgnoredLayoutProperty(prop.Name) &&
-                 !platform::text::asciiUpper(prop.Name).starts_with("MARKS.") && !Is(prop, "ParentChart"))
+        if (Is(prop, "SeriesColor"))
+            colour = LayoutColour(prop);
+        else if (Is(prop, "Title"))
+            title = LayoutText(prop).toStdString();
+        else if (!IsIgnoredLayoutProperty(prop.Name) && !platform::text::asciiUpper(prop.Name).starts_with("MARKS.") &&
+                 !Is(prop, "ParentChart"))
             throw EDfmError(prop.Line, "Error reading " + ADesc.Name + "." + prop.Name + ": Property " + prop.Name +
                                            " does not exist");
     }
@@ -607,8 +729,17 @@ void ApplySeriesProperties(tzmchart::TZMChart* AChart, const TDfmObject& ADesc) 
     const tzmchart::TSeriesStyle style = platform::text::asciiEqualNoCase(ADesc.ClassName, "TLineSeries")
                                              ? tzmchart::TSeriesStyle::ssLine
                                              : tzmchart::TSeriesStyle::ssBar;
-    AChart->AddSeries(ADesc.Name, tzmchart::TImgPosition::ipTop, tzmchart::TAxisPosition::apLeft, style,
-                      gfx::Color(colour), gfx::Color(colour), false);
+    const gfx::Color line = colour.value_or(0x0000FF);
+    AChart->AddSeries(ADesc.Name, tzmchart::TImgPosition::ipTop, tzmchart::TAxisPosition::apLeft, style, line, line,
+                      false);
+    const int index = AChart->AllSe().GetSeriesIndex(ADesc.Name);
+    if (index < 0)
+        throw EDfmError(ADesc.Line, "Series " + ADesc.Name + " cannot be added to its chart");
+    tzmchart::TZrSeries& series = *AChart->AllSe().Series[std::size_t(index)];
+    if (title)
+        series.Text = *title;
+    if (colour)
+        series.IsUsedTemplateColor = true;
 }
 
 void BuildChildren(TURCLayoutFrame& AFrame, QWidget& AParent, const TDfmObject& ADesc) {
@@ -650,6 +781,9 @@ void BuildChildren(TURCLayoutFrame& AFrame, QWidget& AParent, const TDfmObject& 
             } else {
                 BuildChildren(AFrame, *w, child);
             }
+            // The chart's tool panel and layers follow the settings just read.
+            if (auto* chart = dynamic_cast<tzmchart::TZMChart*>(w))
+                chart->Repaint();
             w->setVisible(w->property("urcVisible").isValid() ? w->property("urcVisible").toBool() : true);
         } else if (!child.Children.empty()) {
             throw EDfmError(child.Children.front().Line, "Component " + child.Name + " cannot own controls");
