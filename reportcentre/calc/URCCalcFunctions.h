@@ -14,6 +14,8 @@
 namespace reportcentre::calc {
 
 inline constexpr const char* kCalculatorHelpFile = "估值计算器使用说明.pdf";
+// The warrant calculator has a guide of its own.
+inline constexpr const char* kWarrantCalculatorHelpFile = "Tarsk权证计算器使用说明.pdf";
 inline constexpr const char* kHelpServerAlias = "netserver";
 inline constexpr const char* kChooseAStock = "请选择一只股票";
 // The private message the calculators answer by checking the code edit.

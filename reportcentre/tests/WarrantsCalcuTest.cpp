@@ -314,13 +314,13 @@ TEST_F(WarrantFixture, CodesAndKeysOfTheEdits) {
     EXPECT_EQ(edit->text().size(), 19);
 }
 
-TEST_F(WarrantFixture, TheHelpIsTheCalculatorsGuide) {
+TEST_F(WarrantFixture, TheHelpIsTheWarrantCalculatorsGuide) {
     TfrmWarrantsCalcu form(nullptr, Context.get());
     Wire(form);
     std::string opened;
     form.Help().OpenDocument = [&](const std::string& AUrl) { opened = AUrl; };
     form.findChild<QToolButton*>("btnHelp")->click();
-    EXPECT_EQ(opened, "http://help:8080/zelmnet/Bulletin/help/估值计算器使用说明.pdf");
+    EXPECT_EQ(opened, "http://help:8080/zelmnet/Bulletin/help/Tarsk权证计算器使用说明.pdf");
 }
 
 TEST_F(WarrantFixture, UserWarrantsAreAddedEditedAndDeleted) {

@@ -298,7 +298,7 @@ TfrmWarrantsCalcu::TfrmWarrantsCalcu(QWidget* AParent, IZrContext* AContext)
     ToolBar()->addSeparator();
     QToolButton* help = tool("btnHelp", "使用帮助");
     connect(help, &QToolButton::clicked, this,
-            [this] { core::Guarded(nullptr, [&] { FManager->ShowHelpPdf(kCalculatorHelpFile); }); });
+            [this] { core::Guarded(nullptr, [&] { FManager->ShowHelpPdf(kWarrantCalculatorHelpFile); }); });
     connect(FAdd, &QToolButton::clicked, this, [this] { core::Guarded(nullptr, [&] { AddWarrant(); }); });
     connect(FEdit, &QToolButton::clicked, this, [this] { core::Guarded(nullptr, [&] { EditCurrent(); }); });
     connect(FDel, &QToolButton::clicked, this, [this] { core::Guarded(nullptr, [&] { DeleteCurrent(); }); });

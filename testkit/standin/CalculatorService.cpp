@@ -476,7 +476,8 @@ std::string CalcSystemWarrants(const std::vector<Security>& AUniverse, int AYear
 void ServeCalculatorFiles(HttpServer& AServer, const std::vector<Security>& AUniverse,
                           const std::filesystem::path& AWork) {
     for (const auto& [file, title] :
-         {std::pair<const char*, const char*>{kCalculatorHelpPdf, "Calculators: user guide"}})
+         {std::pair<const char*, const char*>{kCalculatorHelpPdf, "Calculators: user guide"},
+          {kWarrantCalculatorHelpPdf, "Warrant calculator: user guide"}})
         AServer.answer("GET", std::string(kCalculatorHelpPath) + file,
                        httpAnswer(200, CalcHelpPdf(title), "application/pdf"));
     const std::time_t now = std::time(nullptr) + 8 * 3600;

@@ -22,12 +22,13 @@ struct Security;
 
 void ServeCalculatorLayouts(HttpServer& AServer, const std::filesystem::path& AWork);
 
-// The help server's files ("netserver"): the calculators' help document, a
+// The help server's files ("netserver"): the calculators' help documents, each a
 // small PDF of the stand-in's own, and the listed warrants' file (each with
 // exercise terms dated 1 January of last year, this year and next year),
 // zip-packed in AWork as the terminal asks for it.
 inline constexpr const char* kCalculatorHelpPath = "/zelmnet/Bulletin/help/";
 inline constexpr const char* kCalculatorHelpPdf = "估值计算器使用说明.pdf";
+inline constexpr const char* kWarrantCalculatorHelpPdf = "Tarsk权证计算器使用说明.pdf";
 inline constexpr const char* kWarrantFilesPath = "/RunImage/data/WarrantCalculator/";
 void ServeCalculatorFiles(HttpServer& AServer, const std::vector<Security>& AUniverse,
                           const std::filesystem::path& AWork);
