@@ -61,6 +61,7 @@ void TIndictionTreeView::UpdateUILanguage() {
 }
 
 void TIndictionTreeView::SetCustomMode(bool AIsCustom, std::int64_t AOwnerId) {
+    FThread.check();
     FIsCustom = AIsCustom;
     FOwnerId = AIsCustom ? AOwnerId : 0;
     ClearSubNodeInfo();

@@ -13,7 +13,7 @@
 // starts with the note glyph of an indicator that has a note (a click on it
 // opens the note). The rows are the tree binder's items (their catalogue
 // nodes); the properties come from the host once the tree server has sent
-// them. Main thread only.
+// them. Main thread only: the base's platform::ThreadAffinity checks it.
 namespace kovra {
 
 struct TKovraTreeNode;

@@ -14,7 +14,8 @@
 // the 37 actions by index in its popup menu and keys; its rows, glyphs and
 // header are the economic database's tree's. What the actions ask
 // of the page (loading data, templates, the transformation dialogs) goes
-// through the On* callbacks. Main thread only.
+// through the On* callbacks. Main thread only: the base's
+// platform::ThreadAffinity checks it.
 namespace kovra {
 
 class TWorkFileTreeView : public TZrKovraTreeView {
