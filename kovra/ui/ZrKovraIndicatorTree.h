@@ -59,7 +59,6 @@ protected:
     bool ShowsChildlessFolderGlyph() const override { return FIsCustom; }
     bool IsNoteGlyphHit(const QTreeWidgetItem* AItem, int AX, const QRect& ARow, const TZrKovraSeriesInfo5& AInfo,
                         int AY) const override;
-    int RowFontPoints() const override { return 10; }
 
 private:
     bool FIsCustom = false;

@@ -33,6 +33,11 @@ constexpr gfx::Color kTreeSelectedText = 0xFFFFFF;
 // A sideways line or page moves the rows and the header by this much.
 constexpr int kTreeScrollStep = 15;
 
+// Fonts in pixels at 96 dots an inch: rows of 9 points, folders' captions
+// of 10 at the top level and 9 below.
+constexpr int kTreeRowFont = -12;
+constexpr int kTreeTopFolderFont = -13;
+
 }  // namespace
 
 TZrKovraTreeView::TZrKovraTreeView(QWidget* AParent) : QTreeWidget(AParent) {
@@ -259,7 +264,7 @@ void TZrKovraTreeView::drawFolder(gfx::Canvas& ACanvas, const QTreeWidgetItem* A
     }
     gfx::Font font;
     font.face = this->font().family().toStdString();
-    font.height = level == 0 ? -(RowFontPoints() + 1) * 4 / 3 : -RowFontPoints() * 4 / 3;
+    font.height = level == 0 ? kTreeTopFolderFont : kTreeRowFont;
     font.weight = 700;
     ACanvas.setFont(font);
     ACanvas.setTextColor(ASelected    ? kTreeSelectedText
@@ -293,7 +298,7 @@ void TZrKovraTreeView::drawIndication(gfx::Canvas& ACanvas, const QTreeWidgetIte
         line(ColumnRight(c), r.top, ColumnRight(c), r.bottom);
     gfx::Font font;
     font.face = this->font().family().toStdString();
-    font.height = -RowFontPoints() * 4 / 3;
+    font.height = kTreeRowFont;
     ACanvas.setFont(font);
     ACanvas.setTextColor(ASelected ? kTreeSelectedText : kTreeText);
     DrawFirstColumn(ACanvas, AItem, AInfo, r, ColumnRight(0));

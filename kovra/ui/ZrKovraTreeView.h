@@ -100,8 +100,6 @@ protected:
     virtual void ShowNote(std::int64_t AOwnerId, std::int64_t ANodeId);
     // Puts the rows in the order of SortSection and SortMode.
     virtual void SortRows() {}
-    // The font of the rows (points) and the folders' captions by level.
-    virtual int RowFontPoints() const { return 9; }
 
     // The header's clicks sort (for the trees that sort).
     void EnableHeaderSort();
