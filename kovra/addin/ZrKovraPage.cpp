@@ -280,6 +280,8 @@ TfrmKovraPage::TfrmKovraPage(IZrContext* AContext, QWidget* AParent)
             lines.push_back(line.toStdString());
         return lines;
     };
+    // The rows are the tree's own: their glyphs sit at their level's indent.
+    FTreeHint->TextLeft = [this](QTreeWidgetItem* AItem) { return FTreeView->GlyphPlaceRight(AItem); };
     FTreeHint->MayShow = [this](const QPoint&) {
         return FPages->currentIndex() == 0 && FLeftTabs->currentIndex() == 0;
     };

@@ -157,6 +157,10 @@ void TZrKovraTreeView::ShowNote(std::int64_t AOwnerId, std::int64_t ANodeId) {
         OnShowNote(AOwnerId, ANodeId);
 }
 
+int TZrKovraTreeView::GlyphPlaceRight(const QTreeWidgetItem* AItem) const {
+    return LevelOf(AItem) * indentation() + 14 - header()->offset();
+}
+
 int TZrKovraTreeView::LevelOf(const QTreeWidgetItem* AItem) {
     int level = 0;
     for (const QTreeWidgetItem* p = AItem ? AItem->parent() : nullptr; p; p = p->parent())

@@ -64,6 +64,10 @@ public:
     // as the row is painted), and a point of the viewport in them.
     QRect RowRect(const QTreeWidgetItem* AItem) const;
     QPoint ToColumns(const QPoint& AViewportPoint) const;
+    // The depth of an item (0 at the top); the viewport x where a row's
+    // glyph place ends (its level's indent and 14 pixels).
+    static int LevelOf(const QTreeWidgetItem* AItem);
+    int GlyphPlaceRight(const QTreeWidgetItem* AItem) const;
 
     // --- actions ------------------------------------------------------------------
     // The action of an index (null outside), the popup menu.
@@ -109,8 +113,6 @@ protected:
     void AddActionMenuItem(QMenu* AMenu, int AIndex);
     static void AddMenuSeparator(QMenu* AMenu);
     void SetPopupMenu(QMenu* AMenu) { FPopup = AMenu; }
-    // The depth of an item (0 at the top).
-    static int LevelOf(const QTreeWidgetItem* AItem);
     bool IsRowSelected(const QTreeWidgetItem* AItem) const;
 
     void mousePressEvent(QMouseEvent* AEvent) override;
