@@ -167,8 +167,13 @@ private:
         const QModelIndex current = AView.currentIndex();
         auto* tree = qobject_cast<QTreeView*>(&AView);
         for (int r = 0; r < model.rowCount(AParent) && ABudget > 0; ++r, --ABudget) {
+            // The cells apart by tabs; empty cells at the end are left out
+            // (a tree that paints its columns keeps only its names).
             std::string row;
-            for (int c = 0; c < model.columnCount(AParent); ++c) {
+            int cells = model.columnCount(AParent);
+            while (cells > 1 && model.index(r, cells - 1, AParent).data().toString().isEmpty())
+                --cells;
+            for (int c = 0; c < cells; ++c) {
                 if (c > 0)
                     row += '\t';
                 row += Utf8(model.index(r, c, AParent).data().toString());

@@ -25,6 +25,7 @@
 #include "kovra/core/ZrKovraTree.h"
 #include "kovra/ui/ZrKovraChartWidget.h"
 #include "kovra/ui/ZrKovraDataGrid.h"
+#include "kovra/ui/ZrKovraIndicatorTree.h"
 #include "kovra/ui/ZrKovraTreeWidget.h"
 #include "outside/tools/Tools.h"
 
@@ -64,7 +65,8 @@ void BM_BindCatalogueAndOpenAFolder(benchmark::State& state) {
     bench::EnsureApp<QApplication>();
     TKovraTree& tree = const_cast<TKovraTree&>(pageBenchCatalogue());
     for (auto _ : state) {
-        QTreeWidget view;
+        // The page's own catalogue tree, with its nine columns.
+        TIndictionTreeView view;
         TZrKovraTreeWidgetBinder binder(view);
         binder.ShowTree(&tree);
         QTreeWidgetItem* folder = view.topLevelItem(0);

@@ -33,10 +33,13 @@ TEST(ScreenDump, AnOpenRowOfATreeListsItsRowsBelowIt) {
     char name[] = "app_tests";
     char* argv[] = {name, nullptr};
     QApplication app(argc, argv);
+    // Three columns (apart by a blank in the screen): a row's empty cells at
+    // its end are left out.
     QTreeWidget tree;
+    tree.setColumnCount(3);
     auto* a = new QTreeWidgetItem(&tree, {QStringLiteral("A")});
-    new QTreeWidgetItem(a, {QStringLiteral("a1")});
-    auto* a2 = new QTreeWidgetItem(a, {QStringLiteral("a2")});
+    new QTreeWidgetItem(a, {QStringLiteral("a1"), QStringLiteral("x")});
+    auto* a2 = new QTreeWidgetItem(a, {QStringLiteral("a2"), QString(), QStringLiteral("z")});
     auto* b = new QTreeWidgetItem(&tree, {QStringLiteral("B")});
     new QTreeWidgetItem(b, {QStringLiteral("b1")});
     a->setExpanded(true);
@@ -52,7 +55,7 @@ TEST(ScreenDump, AnOpenRowOfATreeListsItsRowsBelowIt) {
         if (screen.entries()[c].kind == "item")
             rows.push_back(&screen.entries()[c]);
     ASSERT_EQ(rows.size(), 2u);
-    EXPECT_EQ(screen.items(*rows[0]), (std::vector<std::string>{"a1", "a2"}));
+    EXPECT_EQ(screen.items(*rows[0]), (std::vector<std::string>{"a1 x", "a2  z"}));
     EXPECT_TRUE(screen.entries()[rows[0]->children[1]].has("current"));
     EXPECT_FALSE(rows[0]->has("current"));
     EXPECT_TRUE(screen.items(*rows[1]).empty());  // B is closed

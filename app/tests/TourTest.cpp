@@ -248,6 +248,7 @@ protected:
     // Right after it: the derived series' user note shows as a glyph at the
     // end of its name's cell, and a click on the glyph opens the note again.
     void WalkTheNoteGlyph();
+    void WalkTheCatalogueTreeBase();
     // The layout's script drew the chart's two series from its data grid's
     // rows (the first twelve), through a series drawer of its own.
     void ReportLayoutChartSteps() {
@@ -498,7 +499,7 @@ const ScreenEntry* FileDialogNameBox(const Screen& s) {
     return nullptr;
 }
 
-const ScreenEntry* KovraTree(const Screen& AScreen) { return WidgetIn(AScreen, "QTreeWidget", "TfrmKovraPage"); }
+const ScreenEntry* KovraTree(const Screen& AScreen) { return WidgetIn(AScreen, "TIndictionTreeView", "TfrmKovraPage"); }
 
 // The first row of a view.
 const ScreenEntry* FirstItem(const Screen& AScreen, const ScreenEntry& AView) {
@@ -1319,6 +1320,7 @@ TEST_F(Tour, AUserWorksTheEconomicDatabase) {
     WalkPeriodToDate();
     KovraSearchAndUserData();
     WalkTheSearchHistoryAndForms();
+    WalkTheCatalogueTreeBase();
 }
 
 TEST_F(Tour, AUserWorksTheReportCentre) {
@@ -3155,6 +3157,72 @@ void Tour::WalkTheNoteGlyph() {
              [](const Screen& s) { return s.window("TfrmKovraUserNote") && s.shows("季调后年度合计"); });
     display->Key(keys::Escape);
     Step("kovra-note-glyph-done", [&](const Screen& s) { return !s.window("TfrmKovraUserNote") && noted(s); });
+}
+
+// The catalogue again: its header over the rows, GDP's folder open; the
+// note glyph at the start of a GDP row (blue, once the properties have
+// come) opens the indicator's note on a left click.
+void Tour::WalkTheCatalogueTreeBase() {
+    Command("kovra", "经济数据库(Kovra)");
+    Screen s = Step("kovra-base-catalogue", [](const Screen& s) {
+        const ScreenEntry* tree = KovraTree(s);
+        const ScreenEntry* top = tree ? ItemBelow(s, *tree, "国民经济核算") : nullptr;
+        return top && top->rect.width() > 0;
+    });
+    for (const char* folder : {"国民经济核算", "国内生产总值"}) {
+        const char* below = folder == std::string("国民经济核算") ? "国内生产总值" : "GDP:当季值";
+        const ScreenEntry* item = ItemBelow(s, *KovraTree(s), folder);
+        ASSERT_TRUE(item) << s.raw();
+        if (!ItemBelow(s, *KovraTree(s), below))
+            display->DoubleClick(item->rect.centreX(), item->rect.centreY());
+        s = Step("kovra-base-open", [below](const Screen& s) {
+            const ScreenEntry* tree = KovraTree(s);
+            const ScreenEntry* row = tree ? ItemBelow(s, *tree, below) : nullptr;
+            return row && row->rect.width() > 0;
+        });
+    }
+    // The header: a strip above the rows, as wide as the tree.
+    const auto header = [](const Screen& s) -> const ScreenEntry* {
+        const ScreenEntry* tree = KovraTree(s);
+        if (tree)
+            for (int c : tree->children)
+                if (const ScreenEntry& e = s.entries()[std::size_t(c)];
+                    e.kind == "widget" && e.cls.ends_with("QHeaderView") && e.rect.width() > 100 &&
+                    e.rect.height() > 10 && e.rect.top < tree->rect.top + 10)
+                    return &e;
+        return nullptr;
+    };
+    const auto row = [](const Screen& s) -> const ScreenEntry* {
+        const ScreenEntry* tree = KovraTree(s);
+        return tree ? ItemBelow(s, *tree, "GDP:当季值") : nullptr;
+    };
+    // The glyph: a 14-pixel square left in the row's name cell, mostly blue.
+    const auto picture = testkit::binDir().parent_path() / "kovra-catalogue-tree.png";
+    apptest::ScreenRect glyph{};
+    const auto findGlyph = [&](const Screen& s) {
+        const ScreenEntry* r = row(s);
+        const ScreenEntry* tree = KovraTree(s);
+        if (!r || !tree || !header(s) || !display->Screenshot(picture))
+            return false;
+        const QImage shot(QString::fromStdString(picture.string()));
+        const int top = r->rect.top + (r->rect.height() - 14) / 2;
+        for (int x = tree->rect.left; x < r->rect.left + 20; ++x) {
+            const apptest::ScreenRect at{x, top, x + 14, top + 14};
+            if (ColourShare(shot, at, 0x0060C0) > 0.5) {
+                glyph = at;
+                return true;
+            }
+        }
+        return false;
+    };
+    s = Step("kovra-base-glyph", [&](const Screen& s) { return findGlyph(s); });
+    ASSERT_GT(glyph.width(), 0) << s.raw();
+    display->Click(glyph.centreX(), glyph.centreY());
+    s = Step("kovra-base-note",
+             [](const Screen& s) { return s.window("TfrmKovraNote") && s.shows("国内生产总值按季度核算"); });
+    display->Screenshot(testkit::binDir().parent_path() / "kovra-catalogue-note.png");
+    display->Key(keys::Escape);
+    Step("kovra-base-done", [&](const Screen& s) { return !s.window("TfrmKovraNote") && row(s); });
 }
 
 // 经济数据库 → 打开图形: the file dialog in the user's folder takes the name

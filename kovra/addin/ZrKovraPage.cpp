@@ -12,6 +12,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -98,15 +99,21 @@ TfrmKovraPage::TfrmKovraPage(IZrContext* AContext, QWidget* AParent)
     FStatus = new QLabel(this);
     FStatus->setObjectName(QStringLiteral("lblKovraStatus"));
     // The catalogue: the indicators' names; their properties, once the tree
-    // server has sent them, in each indicator's tool tip.
+    // server has sent them, in their columns and each indicator's tool tip.
     auto* left = new QWidget(this);
     auto* leftLayout = new QVBoxLayout(left);
     leftLayout->setContentsMargins(0, 0, 0, 0);
-    FTreeView = new QTreeWidget(left);
+    FTreeView = new TIndictionTreeView(left);
     FTreeView->setObjectName(QStringLiteral("tvKovraIndicators"));
-    FTreeView->setHeaderHidden(true);
-    FTreeView->setSelectionMode(QAbstractItemView::ExtendedSelection);
     FTreeView->installEventFilter(this);
+    // A catalogue node's properties as the tree server sent them; a node of
+    // the user's own, its indicator's.
+    FTreeView->NodeProps = [this](const TKovraTreeNode& ANode) -> const TKovraTreeNodeProps4* {
+        if (!FCustomMode)
+            return NodeProps(static_cast<std::uint32_t>(ANode.Id));
+        const TZrKovraCustomIndicate* p = FCustomTree ? FCustomTree->IndicateById(ANode.Id) : nullptr;
+        return p ? &p->Props : nullptr;
+    };
     auto* add = new QPushButton(QString::fromUtf8(SelectTextByLanguage("增加指标 >>", "Add Series >>")), left);
     add->setObjectName(QStringLiteral("btnKovraAdd"));
     connect(add, &QPushButton::clicked, this, [this] { core::Guarded(this, [&] { AddIndicationsToWorkFile(); }); });
@@ -273,6 +280,8 @@ TfrmKovraPage::TfrmKovraPage(IZrContext* AContext, QWidget* AParent)
             lines.push_back(line.toStdString());
         return lines;
     };
+    // The rows are the tree's own: their glyphs sit at their level's indent.
+    FTreeHint->TextLeft = [this](QTreeWidgetItem* AItem) { return FTreeView->GlyphPlaceRight(AItem); };
     FTreeHint->MayShow = [this](const QPoint&) {
         return FPages->currentIndex() == 0 && FLeftTabs->currentIndex() == 0;
     };
@@ -658,6 +667,9 @@ void TfrmKovraPage::showTree(std::shared_ptr<TKovraTree> ATree, const std::strin
     FTree = std::move(ATree);
     SetCurrentDatabaseId(FTree->DBId);
     FBinder->ShowTree(FTree.get());
+    FTreeView->SetCustomMode(FCustomMode, FCustomMode && FCustomTree ? FCustomTree->OwnerID : 0);
+    for (QTreeWidgetItemIterator it(FTreeView); *it; ++it)
+        showPropsTip(*it);
     // The keys go to the catalogue from its first row on, while this page is
     // the one in front.
     if (FTreeView->topLevelItemCount() > 0)

@@ -21,6 +21,7 @@
 #include "kovra/calc/ZrKovraPropsAnswer.h"
 #include "kovra/calc/ZrKovraRecords.h"
 #include "kovra/calc/ZrKovraWorkFileStream.h"
+#include "kovra/ui/ZrKovraIndicatorTree.h"
 #include "widgets/pages/ufrmChildPageBase.h"
 
 class QLabel;
@@ -100,7 +101,8 @@ public:
     int CustomTreeRequestTimes() const { return FCustomTreeRequestTimes; }
     // What the page shows while it has no tree: loading or the failure.
     std::string StatusText() const;
-    QTreeWidget* TreeView() const { return FTreeView; }
+    // The catalogue's (or the user's own indicators') tree.
+    TIndictionTreeView* TreeView() const { return FTreeView; }
     // How often a catalogue was asked of the server (tests).
     int TreeRequestCount() const { return FTreeRequests; }
     // Whether the first catalogue shown fetches the other databases' in the
@@ -354,7 +356,7 @@ private:
 
     ZrPtr<IZrContext> FContext;
     std::unique_ptr<TZrKovraProfileManager> FProfiles;
-    QTreeWidget* FTreeView = nullptr;
+    TIndictionTreeView* FTreeView = nullptr;
     QLabel* FStatus = nullptr;
     std::unique_ptr<TZrKovraTreeWidgetBinder> FBinder;
     std::shared_ptr<TKovraTree> FTree;

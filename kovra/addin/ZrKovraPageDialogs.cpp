@@ -172,6 +172,10 @@ void TfrmKovraPage::initDialogs() {
     FWorkFileView->OnShowNote = [this](std::int64_t AOwnerId, std::int64_t ANodeId) {
         showPageIndicatorNote(FContext.get(), FMainFrame.get(), FCustomTree.get(), AOwnerId, ANodeId, FWorkFileView);
     };
+    // A catalogue row's note glyph, or one of the user's own indicators.
+    FTreeView->OnShowNote = [this](std::int64_t AOwnerId, std::int64_t ANodeId) {
+        showPageIndicatorNote(FContext.get(), FMainFrame.get(), FCustomTree.get(), AOwnerId, ANodeId, FTreeView);
+    };
 }
 
 TfrmKovraSearch* TfrmKovraPage::SearchForm() const { return FSearchForm.data(); }

@@ -515,8 +515,10 @@ void TfrmKovraPage::applyProps(std::vector<TKovraPropsEntry> AEntries, int ADBId
         }
         workFileChanged |= ApplyKovraPropsToSeries(e, ADBId, list) != nullptr;
     }
+    FTreeView->ClearSubNodeInfo();
     for (QTreeWidgetItemIterator it(FTreeView); *it; ++it)
         showPropsTip(*it);
+    FTreeView->viewport()->update();
     if (workFileChanged)
         refreshWorkFileView();
 }

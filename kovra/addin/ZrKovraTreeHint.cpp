@@ -59,7 +59,7 @@ bool TKovraTreeHint::parentTooWide() const {
 
 QTreeWidgetItem* TKovraTreeHint::itemAt(const QPoint& APos) const {
     QTreeWidgetItem* item = FTree.itemAt(APos);
-    if (!item || APos.x() < FTree.visualItemRect(item).left() + kGlyphWidth)
+    if (!item || APos.x() < (TextLeft ? TextLeft(item) : FTree.visualItemRect(item).left() + kGlyphWidth))
         return nullptr;
     return item;
 }

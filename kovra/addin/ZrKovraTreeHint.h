@@ -32,6 +32,9 @@ public:
 
     // The tooltip's lines for an item; none: no tooltip.
     std::function<std::vector<std::string>(QTreeWidgetItem*)> Lines;
+    // Where an item's text starts past its glyph (viewport x); empty: 14
+    // pixels past the item's rectangle, for a tree that draws its own rows.
+    std::function<int(QTreeWidgetItem*)> TextLeft;
     // What the owner adds to the rules (its page on show, the cursor left of
     // its splitter); empty: always.
     std::function<bool(const QPoint& AGlobalPos)> MayShow;

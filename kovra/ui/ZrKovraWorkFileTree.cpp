@@ -8,8 +8,6 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QMouseEvent>
-#include <QPainter>
 #include <QScreen>
 #include <QStyledItemDelegate>
 
@@ -19,8 +17,7 @@
 #include "kovra/core/ZrKovraDates.h"
 #include "kovra/ui/ZrKovraUi.h"
 #include "kovra/ui/uZrKovraSmallForms.h"
-#include "platform/gfx/ImageCanvas.h"
-#include "platform/gfx/ImageList.h"
+#include "platform/gfx/Canvas.h"
 #include "platform/text/Text.h"
 
 namespace kovra {
@@ -108,22 +105,16 @@ public:
 
 }  // namespace
 
-TWorkFileTreeView::TWorkFileTreeView(QWidget* AParent) : QTreeWidget(AParent) {
+TWorkFileTreeView::TWorkFileTreeView(QWidget* AParent) : TZrKovraTreeView(AParent) {
     setObjectName(QStringLiteral("tvKovraWorkFile"));
     setColumnCount(kWorkFileColumns);
-    setSelectionMode(QAbstractItemView::ExtendedSelection);
     setDragDropMode(QAbstractItemView::InternalMove);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setUniformRowHeights(true);
     setItemDelegate(new TWorkFileRowDelegate(this));
-    header()->setSectionsClickable(true);
-    header()->setSectionsMovable(false);
     const QScreen* screen = QGuiApplication::primaryScreen();
     const auto widths = workFileColumnWidths(screen ? screen->geometry().width() : 0);
     for (int i = 0; i < kWorkFileColumns; ++i)
         setColumnWidth(i, widths[static_cast<std::size_t>(i)]);
-    connect(header(), &QHeaderView::sectionClicked, this,
-            [this](int ASection) { core::Guarded(this, [&] { SortBySection(ASection); }); });
+    EnableHeaderSort();
     connect(this, &QTreeWidget::itemSelectionChanged, this, [this] {
         if (!FFilling)
             core::Guarded(this, [&] {
@@ -154,34 +145,32 @@ TWorkFileTreeView::~TWorkFileTreeView() {
 
 void TWorkFileTreeView::createActions() {
     for (int i = 0; i < kWorkFileActionCount; ++i) {
-        auto* a = new QAction(this);
+        // The keys are the tree's own (keyPressEvent): the shortcut is shown only.
+        QAction* a = CreateAction(i, [this, i] { execute(i); });
         a->setObjectName(QStringLiteral("actWorkFile%1").arg(i));
         if (*kWorkFileActions[i].Shortcut)
             a->setShortcut(QKeySequence(QString::fromLatin1(kWorkFileActions[i].Shortcut)));
-        // The keys are the tree's own (keyPressEvent): the shortcut is shown only.
-        a->setShortcutContext(Qt::WidgetShortcut);
-        connect(a, &QAction::triggered, this, [this, i] { core::Guarded(this, [&] { execute(i); }); });
-        FActions[static_cast<std::size_t>(i)] = a;
     }
-    FActions[waDeleteAll]->setVisible(false);
+    Action(waDeleteAll)->setVisible(false);
 }
 
 void TWorkFileTreeView::buildPopupMenu() {
-    FPopup = new QMenu(this);
-    FPopup->setObjectName(QStringLiteral("pmKovraWorkFile"));
+    auto* popup = new QMenu(this);
+    popup->setObjectName(QStringLiteral("pmKovraWorkFile"));
+    SetPopupMenu(popup);
     const auto add = [this](QMenu* AMenu, std::initializer_list<int> AIndexes) {
         for (int i : AIndexes)
             if (i < 0)
-                AMenu->addSeparator();
+                AddMenuSeparator(AMenu);
             else
-                AMenu->addAction(Action(i));
+                AddActionMenuItem(AMenu, i);
     };
-    add(FPopup, {20, -1, 22, 25, 32, 35, 36, 33, -1, 29, 30, 23, 31, -1, 0, 1, 2, 3, 4, 5});
-    FAdjustSeriesMI = FPopup->addMenu(QString());
+    add(popup, {20, -1, 22, 25, 32, 35, 36, 33, -1, 29, 30, 23, 31, -1, 0, 1, 2, 3, 4, 5});
+    FAdjustSeriesMI = popup->addMenu(QString());
     FAdjustSeriesMI->setObjectName(QStringLiteral("miKovraAdjustSeries"));
     add(FAdjustSeriesMI, {6, 7, 8, 9, 10, 11, 13, 14, 15});
-    add(FPopup, {16, 17, 18, 19});
-    connect(FPopup, &QMenu::aboutToShow, this, [this] { core::Guarded(this, [&] { UpdateActions(); }); });
+    add(popup, {16, 17, 18, 19});
+    connect(popup, &QMenu::aboutToShow, this, [this] { core::Guarded(this, [&] { UpdateActions(); }); });
 }
 
 void TWorkFileTreeView::UpdateUILanguage() {
@@ -305,14 +294,9 @@ void TWorkFileTreeView::afterModelChange() {
         OnChanged();
 }
 
-void TWorkFileTreeView::SortBySection(int ASection) {
-    FSortSection = ASection;
-    FSortMode = FSortMode == TKovraSortMode::smAsc ? TKovraSortMode::smDesc : TKovraSortMode::smAsc;
+void TWorkFileTreeView::SortRows() {
     syncSelectionToModel();
-    FModel.Sort(ASection, FSortMode);
-    header()->setSortIndicatorShown(true);
-    header()->setSortIndicator(ASection,
-                               FSortMode == TKovraSortMode::smDesc ? Qt::DescendingOrder : Qt::AscendingOrder);
+    FModel.Sort(SortSection(), SortMode());
     Refresh();
 }
 
@@ -505,124 +489,35 @@ void TWorkFileTreeView::addFavorite() {
 
 // --- painting --------------------------------------------------------------------
 
-int TWorkFileTreeView::ColumnsWidth() const {
-    int width = 0;
-    for (int i = 0; i < header()->count(); ++i)
-        width += header()->sectionSize(i);
-    return width;
+bool TWorkFileTreeView::GetNodeInfo(const QTreeWidgetItem* AItem, TZrKovraSeriesInfo5& AInfo) const {
+    const TNode* node = NodeOfItem(AItem);
+    if (!node || !node->Data || !node->Data->POrigSeriesInfo)
+        return false;
+    AInfo = *node->Data->POrigSeriesInfo;
+    return true;
 }
 
-int TWorkFileTreeView::ColumnRight(int ASection) const {
-    if (ASection < 0 || ASection >= header()->count())
-        return -2;
-    int right = 0;
-    for (int i = 0; i <= ASection; ++i)
-        right += header()->sectionSize(i);
-    return right - 2;
+bool TWorkFileTreeView::IsFolderRow(const QTreeWidgetItem* AItem) const {
+    const TNode* node = NodeOfItem(AItem);
+    return node && TKovraWorkFileModel::IsFolder(node->Data);
 }
 
-namespace {
-
-// Colours in blue-green-red order.
-constexpr gfx::Color kWorkFileHighlight = 0xD77800;
-constexpr gfx::Color kWorkFileWindow = 0xFFFFFF;
-constexpr gfx::Color kWorkFileText = 0x000000;
-constexpr gfx::Color kWorkFileGrid = 0xF0F0F0;  // the button face
-constexpr gfx::Color kWorkFileFolderTop = 0xFF0000;
-
-// A row glyph at x, centred in a row AHeight high.
-void drawWorkFileGlyph(gfx::Canvas& ACanvas, int AGlyph, int AX, int AHeight) {
-    const gfx::ImageList& glyphs = TZrKovraImageDM::CreateKovraImageDM().Glyphs();
-    glyphs.draw(ACanvas, AGlyph, AX, (AHeight - glyphs.height()) / 2);
+std::string TWorkFileTreeView::ColumnText(const QTreeWidgetItem* AItem, const TZrKovraSeriesInfo5&, int AColumn) const {
+    const TNode* node = NodeOfItem(AItem);
+    return node ? CellText(node->Data, AColumn) : std::string();
 }
 
-}  // namespace
-
-void TWorkFileTreeView::drawRow(QPainter* APainter, const QStyleOptionViewItem& AOption,
-                                const QModelIndex& AIndex) const {
-    const QTreeWidgetItem* item = itemFromIndex(AIndex);
-    const TNode* node = NodeOfItem(item);
-    const QRect row = AOption.rect;
-    if (!node || !node->Data || row.width() <= 0 || row.height() <= 0)
-        return;
-    const bool selected = selectionModel()->isSelected(AIndex);
-    const gfx::Color ground = selected ? kWorkFileHighlight : kWorkFileWindow;
-    const gfx::Color ink = selected ? 0xFFFFFF : kWorkFileText;
-    // Painted in the columns' own coordinates, then shifted by the scroll.
-    const int offset = header()->offset();
-    const int width = std::max(ColumnsWidth(), row.width() + offset);
-    gfx::Bitmap bitmap(width, row.height(), kWorkFileWindow);
-    {
-        gfx::ImageCanvas canvas(bitmap);
-        gfx::Font font;
-        font.face = this->font().family().toStdString();
-        font.height = -12;
-        const int x = node->Level() * indentation();
-        const TZrKovraSeriesInfo5& info = *node->Data->POrigSeriesInfo;
-        const std::string name = fieldUtf8(FieldText(info.Description));
-        canvas.setBkMode(gfx::BkMode::Transparent);
-        if (TKovraWorkFileModel::IsFolder(node->Data)) {
-            canvas.fillRect({x, 0, ColumnRight(0), row.height()}, gfx::Brush::solid(ground));
-            int g = 0;
-            const int level = node->Level();
-            const gfx::Color caption = selected     ? 0xFFFFFF
-                                       : level == 0 ? kWorkFileFolderTop
-                                       : level == 1 ? kWorkFileHighlight
-                                                    : kWorkFileText;
-            if (!node->Children.empty()) {
-                drawWorkFileGlyph(canvas,
-                                  item->isExpanded() ? TZrKovraImageDM::kGlyphMinus : TZrKovraImageDM::kGlyphPlus, x,
-                                  row.height());
-                g = 15;
-            }
-            font.weight = 700;
-            canvas.setFont(font);
-            canvas.setTextColor(caption);
-            canvas.intersectClipRect({x + g, 0, ColumnRight(0), row.height() - 1});
-            canvas.textOut(x + g + 4, (row.height() - canvas.textExtent("a").cy) / 2, name);
-        } else {
-            const gfx::Rect r{x, 0, ColumnsWidth() - 2, row.height()};
-            canvas.fillRect(r, gfx::Brush::solid(ground));
-            canvas.setPen(gfx::Pen::solid(selected ? 0xFFFFFF : kWorkFileGrid));
-            const auto line = [&canvas](int x1, int y1, int x2, int y2) {
-                canvas.moveTo({x1, y1});
-                canvas.lineTo({x2, y2});
-            };
-            line(r.left, r.top, r.right, r.top);
-            if (FModel.HasClosingLine(node))
-                line(r.left, r.bottom - 1, r.right, r.bottom - 1);
-            line(r.left, r.top, r.left, r.bottom);
-            line(r.right, r.top, r.right, r.bottom);
-            for (int c = 0; c + 1 < kWorkFileColumns; ++c)
-                line(ColumnRight(c), r.top, ColumnRight(c), r.bottom);
-            canvas.setFont(font);
-            canvas.setTextColor(ink);
-            const gfx::CanvasState plain = canvas.saveState();
-            canvas.intersectClipRect({r.left + 2, 1, ColumnRight(0), r.bottom - 1});
-            canvas.textOut(r.left + 2, 1, name);
-            canvas.restoreState(plain);
-            // The note glyphs at the first cell's right end, the user's left
-            // of the indicator's.
-            const bool help = info.Props.HasNote == 1;
-            if (help)
-                drawWorkFileGlyph(canvas, TZrKovraImageDM::kGlyphHelp, ColumnRight(0) - 15, row.height());
-            if (HasUserNote(node->Data))
-                drawWorkFileGlyph(canvas, TZrKovraImageDM::kGlyphUserHelp, ColumnRight(0) - (help ? 30 : 15),
-                                  row.height());
-            for (int c = 1; c < kWorkFileColumns; ++c) {
-                const int left = ColumnRight(c - 1) + 2;
-                const std::string text = CellText(node->Data, c);
-                if (text.empty())
-                    continue;
-                canvas.intersectClipRect({left, 2, ColumnRight(c), r.bottom - 1});
-                canvas.textOut(left, 2, text);
-                canvas.restoreState(plain);
-            }
-        }
-    }
-    const QImage image(reinterpret_cast<const uchar*>(bitmap.bits()), bitmap.width(), bitmap.height(),
-                       bitmap.bytesPerLine(), QImage::Format_RGB32);
-    APainter->drawImage(QPoint(row.left(), row.top()), image, QRect(offset, 0, row.width(), row.height()));
+void TWorkFileTreeView::DrawFirstColumn(gfx::Canvas& ACanvas, const QTreeWidgetItem* AItem,
+                                        const TZrKovraSeriesInfo5& AInfo, const gfx::Rect& ARow, int ARight0) const {
+    DrawColumnText(ACanvas, fieldUtf8(FieldText(AInfo.Description)), {ARow.left + 2, 1, ARight0, ARow.bottom - 1});
+    // The note glyphs at the first cell's right end, the user's left of the
+    // indicator's.
+    const bool help = AInfo.Props.HasNote == 1;
+    if (help)
+        DrawGlyph(ACanvas, TZrKovraImageDM::kGlyphHelp, ARight0 - 15, ARow.height());
+    const TNode* node = NodeOfItem(AItem);
+    if (node && HasUserNote(node->Data))
+        DrawGlyph(ACanvas, TZrKovraImageDM::kGlyphUserHelp, ARight0 - (help ? 30 : 15), ARow.height());
 }
 
 // --- input -----------------------------------------------------------------------
@@ -652,38 +547,26 @@ void TWorkFileTreeView::keyPressEvent(QKeyEvent* AEvent) {
     QTreeWidget::keyPressEvent(AEvent);
 }
 
-void TWorkFileTreeView::mousePressEvent(QMouseEvent* AEvent) {
-    QTreeWidget::mousePressEvent(AEvent);
-    if (AEvent->button() != Qt::LeftButton)
-        return;
-    core::Guarded(this, [&] {
-        const QPoint at = AEvent->position().toPoint();
-        QTreeWidgetItem* item = itemAt(at);
-        TNode* node = NodeOfItem(item);
-        if (!node || !node->Data)
-            return;
-        const QRect row = visualItemRect(item);
-        if (at.y() <= row.top() || at.y() >= row.top() + row.height())
-            return;
-        // In the columns' own coordinates, as the row is painted.
-        const TNoteGlyph glyph = NoteGlyphAt(node->Data, at.x() + header()->offset(), columnWidth(0));
-        if (glyph == TNoteGlyph::None)
-            return;
-        // The press opened a form: no drag follows it.
-        setState(QAbstractItemView::NoState);
-        if (glyph == TNoteGlyph::Help) {
-            const TZrKovraSeriesInfo5& info = *node->Data->POrigSeriesInfo;
-            if (OnShowNote)
-                OnShowNote(info.OwnerId, info.Id);
-        } else {
+bool TWorkFileTreeView::DoNoteClick(QTreeWidgetItem* AItem, const TZrKovraSeriesInfo5& AInfo, const QPoint& AAt,
+                                    const QRect& ARow) {
+    TNode* node = NodeOfItem(AItem);
+    if (!node || !node->Data || AAt.y() <= ARow.top() || AAt.y() >= ARow.top() + ARow.height())
+        return false;
+    switch (NoteGlyphAt(node->Data, AAt.x() - ARow.left(), columnWidth(0))) {
+        case TNoteGlyph::Help:
+            ShowNote(AInfo.OwnerId, AInfo.Id);
+            return true;
+        case TNoteGlyph::UserNote:
             ShowUserNote(node);
-        }
-    });
+            return true;
+        default:
+            return false;
+    }
 }
 
 void TWorkFileTreeView::contextMenuEvent(QContextMenuEvent* AEvent) {
     syncSelectionToModel();
-    FPopup->popup(AEvent->globalPos());
+    PopupMenu()->popup(AEvent->globalPos());
 }
 
 void TWorkFileTreeView::dropEvent(QDropEvent* AEvent) {

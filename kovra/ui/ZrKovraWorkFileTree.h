@@ -6,22 +6,19 @@
 #include <functional>
 #include <string>
 
-#include <QTreeWidget>
-
 #include "kovra/calc/ZrKovraWorkFile.h"
-#include "platform/thread/ThreadAffinity.h"
-
-class QAction;
-class QMenu;
+#include "kovra/ui/ZrKovraTreeView.h"
 
 // The open work file as a ten-column tree over TKovraWorkFileModel: rows
 // sorted by a header click, moved by keys and drags, edited in place, with
-// the 37 actions by index in its popup menu and keys. What the actions ask
+// the 37 actions by index in its popup menu and keys; its rows, glyphs and
+// header are the economic database's tree's. What the actions ask
 // of the page (loading data, templates, the transformation dialogs) goes
-// through the On* callbacks. Main thread only.
+// through the On* callbacks. Main thread only: the base's
+// platform::ThreadAffinity checks it.
 namespace kovra {
 
-class TWorkFileTreeView : public QTreeWidget {
+class TWorkFileTreeView : public TZrKovraTreeView {
 public:
     explicit TWorkFileTreeView(QWidget* AParent = nullptr);
     ~TWorkFileTreeView() override;
@@ -29,26 +26,14 @@ public:
     TKovraWorkFileModel& Model() { return FModel; }
     // Rebuilds the rows from the model, keeping its selection.
     void Refresh();
-    // The action of an index (see TKovraWorkFileAction).
-    QAction* Action(int AIndex) const { return FActions[static_cast<std::size_t>(AIndex)]; }
-    QMenu* PopupMenu() const { return FPopup; }
+    // The actions by index (see TKovraWorkFileAction): Action(i), PopupMenu().
     void UpdateActions();
     void UpdateUILanguage();
-    // Sorting by a section: every click flips the order, the first sorts
-    // descending.
-    void SortBySection(int ASection);
-    int SortSection() const { return FSortSection; }
-    TKovraSortMode SortMode() const { return FSortMode; }
     // The row of a model node.
     QTreeWidgetItem* ItemOf(const TKovraWorkFileNode* ANode) const;
     static TKovraWorkFileNode* NodeOfItem(const QTreeWidgetItem* AItem);
     // The cell texts of a row (empty for a row without data).
     static std::string CellText(const TZrKovraWorkfileSeries* ASeries, int AColumn);
-    // The sum of the section widths; the right edge of section n, less 2
-    // (-2 outside the sections).
-    int ColumnsWidth() const;
-    int ColumnRight(int ASection) const;
-
     // The note glyphs at the right end of a series' first cell: the
     // indicator's note (its properties say it has one) at the end, the
     // user's own note left of it, or at the end without the first.
@@ -71,9 +56,6 @@ public:
     std::function<void(int AAction)> OnHostAction;
     // The work file changed by an action, a drop or an edit of the tree.
     std::function<void()> OnChanged;
-    // A click on a row's indicator-note glyph: the page shows the note of
-    // the indicator (owner 0: a catalogue indicator; else the user's).
-    std::function<void(std::int64_t AOwnerId, std::int64_t ANodeId)> OnShowNote;
     // Where no load runs and the data page shows.
     std::function<bool()> IsLoadPossible;
     // The folder proposed for favourites and the file chosen (a save
@@ -83,14 +65,19 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* AEvent) override;
-    // A left click on a note glyph opens that note and starts no drag.
-    void mousePressEvent(QMouseEvent* AEvent) override;
     void contextMenuEvent(QContextMenuEvent* AEvent) override;
     void dropEvent(QDropEvent* AEvent) override;
-    // Rows are painted whole: a folder as a bold caption band, a series as a
-    // grid row whose bottom line closes a block; a row without a series
-    // stays blank.
-    void drawRow(QPainter* APainter, const QStyleOptionViewItem& AOption, const QModelIndex& AIndex) const override;
+    // A row is its series' record; a folder's series starts a block.
+    bool GetNodeInfo(const QTreeWidgetItem* AItem, TZrKovraSeriesInfo5& AInfo) const override;
+    bool IsFolderRow(const QTreeWidgetItem* AItem) const override;
+    // The name, then the note glyphs at the first cell's right end.
+    void DrawFirstColumn(gfx::Canvas& ACanvas, const QTreeWidgetItem* AItem, const TZrKovraSeriesInfo5& AInfo,
+                         const gfx::Rect& ARow, int ARight0) const override;
+    std::string ColumnText(const QTreeWidgetItem* AItem, const TZrKovraSeriesInfo5& AInfo, int AColumn) const override;
+    // The indicator's note, else the user's own note of the series.
+    bool DoNoteClick(QTreeWidgetItem* AItem, const TZrKovraSeriesInfo5& AInfo, const QPoint& AAt,
+                     const QRect& ARow) override;
+    void SortRows() override;
 
 private:
     void createActions();
@@ -105,14 +92,9 @@ private:
     void fillItem(QTreeWidgetItem* AItem, const TKovraWorkFileNode* ANode);
 
     TKovraWorkFileModel FModel;
-    std::array<QAction*, kWorkFileActionCount> FActions{};
-    QMenu* FPopup = nullptr;
     QMenu* FAdjustSeriesMI = nullptr;
-    int FSortSection = -1;
-    TKovraSortMode FSortMode = TKovraSortMode::smAsc;
     bool FFilling = false;
     int FEditColumn = -1;
-    platform::ThreadAffinity FThread;
 };
 
 }  // namespace kovra

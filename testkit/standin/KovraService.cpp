@@ -673,6 +673,9 @@ void kovraPropsTextField(std::string& out, const std::string& AUtf8) {
     out += bytes;
 }
 
+// The catalogue's indicators that have a note (below).
+bool kovraNoteHolder(uint32_t AId);
+
 }  // namespace
 
 std::string kovraPropsAnswer(int ADatabase, uint32_t AFolder, bool AChinese, int32_t AToday) {
@@ -704,7 +707,7 @@ std::string kovraPropsAnswer(int ADatabase, uint32_t AFolder, bool AChinese, int
         kovraPropsTextField(entries, percent ? "%" : (AChinese ? "亿元" : "100 million yuan"));
         kovraPropsTextField(entries, AChinese ? n.chinese : n.english);
         entries.push_back(2);  // decimals
-        entries.push_back(0);  // no note
+        entries.push_back(ADatabase == 0 && kovraNoteHolder(n.id) ? 1 : 0);
     }
     std::string answer;
     le32(answer, count);

@@ -33,6 +33,7 @@
 #include "kovra/core/tests/LoopbackHosts.h"
 #include "kovra/ui/ZrKovraChartWidget.h"
 #include "kovra/ui/ZrKovraDataGrid.h"
+#include "kovra/ui/ZrKovraWorkFileTree.h"
 #include "outside/cache/ZrCache.h"
 #include "outside/tools/Tools.h"
 #include "platform/file/AtomicFile.h"

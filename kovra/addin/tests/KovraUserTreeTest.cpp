@@ -397,12 +397,17 @@ struct HintWindow {
 TEST(KovraTreeHint, ShowsAfterThreeSecondsOnAnIndicatorsTextAndGoesAfterSix) {
     // Other trees at the same time: over a folder, over the glyph, and in a
     // parent wider than 1000 pixels, nothing shows.
-    HintWindow overFolder(300), overGlyph(300), wide(1100), shown(300);
+    // A tree whose glyphs end where its owner says: nothing on them either.
+    HintWindow overFolder(300), overGlyph(300), wide(1100), ownGlyph(300), shown(300);
+    ownGlyph.hint->TextLeft = [&ownGlyph](QTreeWidgetItem* AItem) {
+        return ownGlyph.tree->visualItemRect(AItem).left() + 40;
+    };
     shown.window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&shown.window));
     overFolder.moveOnto(overFolder.folder);
     overGlyph.moveOnto(overGlyph.indicator, true);
     wide.moveOnto(wide.indicator);
+    ownGlyph.moveOnto(ownGlyph.indicator);
     const auto start = std::chrono::steady_clock::now();
     shown.moveOnto(shown.indicator);
     const auto since = [&start] { return std::chrono::steady_clock::now() - start; };
@@ -417,7 +422,7 @@ TEST(KovraTreeHint, ShowsAfterThreeSecondsOnAnIndicatorsTextAndGoesAfterSix) {
     EXPECT_LT(opened, 5s);
     EXPECT_EQ(shown.hint->Shown()->text().toStdString(), "[Description]:GDP\n[Identifier]:G1");
     EXPECT_TRUE(shown.hint->Shown()->isVisible());
-    for (HintWindow* w : {&overFolder, &overGlyph, &wide})
+    for (HintWindow* w : {&overFolder, &overGlyph, &wide, &ownGlyph})
         EXPECT_EQ(w->hint->Shown(), nullptr);
     ASSERT_TRUE(testkit::waitFor(
         [&] {

@@ -1,0 +1,182 @@
+#include "kovra/ui/ZrKovraIndicatorTree.h"
+
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QScreen>
+
+#include "kovra/core/ZrKovraCommon.h"
+#include "kovra/core/ZrKovraDates.h"
+#include "kovra/core/ZrKovraTree.h"
+#include "kovra/ui/ZrKovraTreeWidget.h"
+#include "kovra/ui/ZrKovraUi.h"
+#include "platform/gfx/Canvas.h"
+#include "platform/text/Text.h"
+
+namespace kovra {
+
+namespace {
+
+struct TIndicatorColumnText {
+    const char* Cn;
+    const char* En;
+};
+constexpr TIndicatorColumnText kIndicatorColumnTexts[TIndictionTreeView::kColumnCount] = {
+    {"指标名称", "Description"}, {"频率", "Frequency"},    {"单位", "Units"},
+    {"起始时间", "Start Time"},  {"结束时间", "End Time"}, {"更新时间", "Update Time"},
+    {"来源", "Source"},          {"国家", "Country"},      {"指标ID", "Idenitifier"},
+};
+
+std::string indicatorFieldUtf8(std::string_view ACp936) { return platform::text::cp936ToUtf8(ACp936); }
+
+}  // namespace
+
+TIndictionTreeView::TIndictionTreeView(QWidget* AParent) : TZrKovraTreeView(AParent) {
+    setColumnCount(kColumnCount);
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const auto widths = ColumnWidths(screen ? screen->geometry().width() : 0);
+    for (int i = 0; i < kColumnCount; ++i)
+        setColumnWidth(i, widths[static_cast<std::size_t>(i)]);
+    // The note cache points at rows: it goes whenever they change.
+    const auto forget = [this] { ClearSubNodeInfo(); };
+    connect(model(), &QAbstractItemModel::rowsInserted, this, forget);
+    connect(model(), &QAbstractItemModel::rowsAboutToBeRemoved, this, forget);
+    connect(model(), &QAbstractItemModel::modelReset, this, forget);
+    UpdateUILanguage();
+}
+
+std::array<int, TIndictionTreeView::kColumnCount> TIndictionTreeView::ColumnWidths(int AScreenWidth) {
+    const bool small = AScreenWidth == 800 || AScreenWidth == 1024;
+    const int first = small ? 400 : AScreenWidth == 1152 ? 508 : 580;
+    const int source = small ? 130 : AScreenWidth == 1152 ? 150 : 180;
+    return {first, 70, 60, 60, 60, 70, source, 60, 80};
+}
+
+void TIndictionTreeView::UpdateUILanguage() {
+    QStringList captions;
+    for (const auto& c : kIndicatorColumnTexts)
+        captions << QString::fromUtf8(SelectTextByLanguage(c.Cn, c.En));
+    setHeaderLabels(captions);
+    for (int i = 1; i <= 7; ++i)
+        headerItem()->setTextAlignment(i, Qt::AlignCenter);
+}
+
+void TIndictionTreeView::SetCustomMode(bool AIsCustom, std::int64_t AOwnerId) {
+    FThread.check();
+    FIsCustom = AIsCustom;
+    FOwnerId = AIsCustom ? AOwnerId : 0;
+    ClearSubNodeInfo();
+    viewport()->update();
+}
+
+bool TIndictionTreeView::GetNodeInfo(const QTreeWidgetItem* AItem, TZrKovraSeriesInfo5& AInfo) const {
+    const TKovraTreeNode* node = TZrKovraTreeWidgetItems::NodeOfItem(AItem);
+    if (!node)
+        return false;
+    AInfo = TZrKovraSeriesInfo5{};
+    // The node's name as the binder captioned it.
+    SetFieldText(AInfo.Description, platform::text::utf8ToCp936(platform::text::truncateCp936(
+                                        AItem->text(0).toStdString(), sizeof AInfo.Description - 1)));
+    AInfo.Id = node->Id;
+    AInfo.OwnerId = FOwnerId;
+    AInfo.IsFolder = DecodeNodeFlags(node->PFlags).IsFolder ? 1 : 0;
+    if (const TKovraTreeNodeProps4* props = NodeProps ? NodeProps(*node) : nullptr) {
+        AInfo.Props = *props;
+        AInfo.Props.HasData = 1;
+    }
+    return true;
+}
+
+bool TIndictionTreeView::IsFolderRow(const QTreeWidgetItem* AItem) const {
+    return AItem && (AItem->childCount() > 0 || AItem->childIndicatorPolicy() == QTreeWidgetItem::ShowIndicator);
+}
+
+void TIndictionTreeView::ClearSubNodeInfo() {
+    FNoteParent = nullptr;
+    FNoteParentKnown = false;
+    FNoteParentHasNote = false;
+}
+
+bool TIndictionTreeView::SiblingsHaveNote(const QTreeWidgetItem* AItem) const {
+    const QTreeWidgetItem* parent = AItem ? AItem->parent() : nullptr;
+    if (!parent)
+        return false;
+    if (FNoteParentKnown && FNoteParent == parent)
+        return FNoteParentHasNote;
+    bool note = false;
+    for (int i = 0; i < parent->childCount() && !note; ++i) {
+        const TKovraTreeNode* node = TZrKovraTreeWidgetItems::NodeOfItem(parent->child(i));
+        const TKovraTreeNodeProps4* props = node && NodeProps ? NodeProps(*node) : nullptr;
+        note = props && props->HasNote == 1;
+    }
+    FNoteParent = parent;
+    FNoteParentKnown = true;
+    FNoteParentHasNote = note;
+    return note;
+}
+
+int TIndictionTreeView::NameLeft(const QTreeWidgetItem* AItem) const {
+    return LevelOf(AItem) * indentation() + (SiblingsHaveNote(AItem) ? 17 : 2);
+}
+
+void TIndictionTreeView::DrawFirstColumn(gfx::Canvas& ACanvas, const QTreeWidgetItem* AItem,
+                                         const TZrKovraSeriesInfo5& AInfo, const gfx::Rect& ARow, int ARight0) const {
+    if (AInfo.Props.HasNote == 1)
+        DrawGlyph(ACanvas, TZrKovraImageDM::kGlyphHelp, ARow.left + 2, ARow.height());
+    const int left = ARow.left + (SiblingsHaveNote(AItem) ? 17 : 2);
+    // The properties' description; the node's name until they have come.
+    std::string name = indicatorFieldUtf8(FieldText(AInfo.Props.Description));
+    if (IsBlankText(name))
+        name = indicatorFieldUtf8(FieldText(AInfo.Description));
+    DrawColumnText(ACanvas, name, {left, ARow.top + 1, ARight0, ARow.bottom - 1});
+}
+
+std::string TIndictionTreeView::ColumnText(const QTreeWidgetItem*, const TZrKovraSeriesInfo5& AInfo,
+                                           int AColumn) const {
+    const TKovraTreeNodeProps4& p = AInfo.Props;
+    if (!p.HasData || IsBlankInfo(AInfo))
+        return {};
+    const auto freq = static_cast<TZrKovraFreqType>(p.TimeFrequency);
+    switch (AColumn) {
+        case 1:
+            return GetFrequencyName(freq);
+        case 2:
+            return indicatorFieldUtf8(FieldText(p._Unit));
+        case 3:
+            return p.BeginDate ? FormatDateByFreq(freq, p.BeginDate) : std::string();
+        case 4:
+            return p.EndDate ? FormatDateByFreq(freq, p.EndDate) : std::string();
+        case 5:
+            return p.UpdateDate ? FormatDateByFreq(TZrKovraFreqType::ftEveryday, p.UpdateDate) : std::string();
+        case 6:
+            return indicatorFieldUtf8(FieldText(p.Source));
+        case 7:
+            return indicatorFieldUtf8(FieldText(p.Country));
+        case 8:
+            return indicatorFieldUtf8(FieldText(p.Identity));
+        default:
+            return {};
+    }
+}
+
+void TIndictionTreeView::DrawColumnText(gfx::Canvas& ACanvas, const std::string& AText, const gfx::Rect& ACell) const {
+    // Vertically centred at the cell's left edge.
+    const gfx::CanvasState plain = ACanvas.saveState();
+    ACanvas.intersectClipRect(ACell);
+    ACanvas.textOut(ACell.left, ACell.top + (ACell.height() - ACanvas.textExtent(AText.empty() ? "a" : AText).cy) / 2,
+                    AText);
+    ACanvas.restoreState(plain);
+}
+
+bool TIndictionTreeView::IsNoteGlyphHit(const QTreeWidgetItem* AItem, int AX, const QRect& ARow,
+                                        const TZrKovraSeriesInfo5& AInfo, int AY) const {
+    return AInfo.Props.HasNote == 1 && !AInfo.IsFolder &&
+           IsGlyphSlotHit(ARow, AX, AY, LevelOf(AItem) * indentation() + ARow.left());
+}
+
+std::string TIndictionTreeView::CellText(const QTreeWidgetItem* AItem, int AColumn) const {
+    TZrKovraSeriesInfo5 info{};
+    return AColumn >= 1 && GetNodeInfo(AItem, info) && !info.IsFolder ? ColumnText(AItem, info, AColumn)
+                                                                      : std::string();
+}
+
+}  // namespace kovra

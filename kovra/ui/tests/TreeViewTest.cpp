@@ -1,0 +1,364 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QTest>
+
+#include "core/format/UILanguage.h"
+#include "kovra/core/ZrKovraCommon.h"
+#include "kovra/core/ZrKovraTree.h"
+#include "kovra/ui/ZrKovraIndicatorTree.h"
+#include "kovra/ui/ZrKovraTreeView.h"
+#include "kovra/ui/ZrKovraTreeWidget.h"
+#include "platform/gfx/Canvas.h"
+
+using namespace kovra;
+
+namespace {
+
+// Colours the rows are painted with, as the screen shows them.
+const QRgb kGridColour = qRgb(0xF0, 0xF0, 0xF0);
+const QRgb kNoteBlue = qRgb(0x00, 0x60, 0xC0);
+const QRgb kGlyphGrey = qRgb(0x80, 0x80, 0x80);
+
+// The base with rows of its own: each item's record in a map; an item
+// without one has no data.
+class TTestTreeView : public TZrKovraTreeView {
+public:
+    TTestTreeView() {
+        setColumnCount(4);
+        for (int i = 0; i < 4; ++i)
+            setColumnWidth(i, 150);
+        EnableHeaderSort();
+    }
+    QTreeWidgetItem* AddRow(QTreeWidgetItem* AParent, const std::string& AName, bool AFolder) {
+        auto* item = AParent ? new QTreeWidgetItem(AParent) : new QTreeWidgetItem(this);
+        TZrKovraSeriesInfo5 info{};
+        SetFieldText(info.Description, AName);
+        info.IsFolder = AFolder ? 1 : 0;
+        info.Id = static_cast<std::int64_t>(Rows.size()) + 1;
+        Rows[item] = info;
+        return item;
+    }
+    std::map<const QTreeWidgetItem*, TZrKovraSeriesInfo5> Rows;
+    int Sorted = 0;
+
+protected:
+    bool GetNodeInfo(const QTreeWidgetItem* AItem, TZrKovraSeriesInfo5& AInfo) const override {
+        const auto it = Rows.find(AItem);
+        if (it == Rows.end())
+            return false;
+        AInfo = it->second;
+        return true;
+    }
+    bool IsFolderRow(const QTreeWidgetItem* AItem) const override {
+        const auto it = Rows.find(AItem);
+        return it != Rows.end() && it->second.IsFolder;
+    }
+    void DrawFirstColumn(gfx::Canvas& ACanvas, const QTreeWidgetItem*, const TZrKovraSeriesInfo5& AInfo,
+                         const gfx::Rect& ARow, int ARight0) const override {
+        DrawColumnText(ACanvas, std::string(FieldText(AInfo.Description)), {ARow.left + 2, 1, ARight0, ARow.bottom});
+    }
+    void SortRows() override { ++Sorted; }
+};
+
+int countColour(const QImage& AImage, const QRect& AArea, QRgb AColour) {
+    int n = 0;
+    for (int y = AArea.top(); y <= AArea.bottom(); ++y)
+        for (int x = AArea.left(); x <= AArea.right(); ++x)
+            n += AImage.pixel(x, y) == AColour;
+    return n;
+}
+
+}  // namespace
+
+// The header and the rows move sideways as one piece, by 15 pixels a line,
+// up to the columns' right end; a tree wider than its columns does not move.
+TEST(KovraTreeView, TheHeaderFollowsTheRowsSideways) {
+    TTestTreeView tree;
+    tree.AddRow(nullptr, "GDP", false);
+    tree.resize(300, 200);
+    tree.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&tree));
+    QScrollBar* bar = tree.horizontalScrollBar();
+    EXPECT_EQ(tree.ColumnsWidth(), 600);
+    EXPECT_EQ(tree.ColumnRight(0), 148);
+    EXPECT_EQ(tree.ColumnRight(3), 598);
+    EXPECT_EQ(tree.ColumnRight(4), -2);
+    EXPECT_EQ(tree.ColumnRight(-1), -2);
+    EXPECT_EQ(bar->maximum(), tree.ColumnsWidth() - tree.viewport()->width());
+    bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_EQ(bar->value(), 15);
+    EXPECT_EQ(tree.header()->offset(), 15);
+    bar->setValue(bar->maximum());
+    EXPECT_EQ(tree.header()->offset(), tree.ColumnsWidth() - tree.viewport()->width()) << "the right end";
+    tree.resize(800, 200);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(bar->maximum(), 0);
+    EXPECT_EQ(tree.header()->offset(), 0);
+}
+
+// A folder is a caption band, an indicator a grid row whose bottom line
+// closes its block only before a folder row and at the tree's end; a row
+// without data stays blank.
+TEST(KovraTreeView, GridRowsCloseTheirBlockBeforeAFolderAndAtTheEnd) {
+    TTestTreeView tree;
+    QTreeWidgetItem* prices = tree.AddRow(nullptr, "Prices", true);
+    QTreeWidgetItem* cpi = tree.AddRow(prices, "CPI", false);
+    QTreeWidgetItem* ppi = tree.AddRow(prices, "PPI", false);
+    QTreeWidgetItem* output = tree.AddRow(nullptr, "Output", true);
+    QTreeWidgetItem* gdp = tree.AddRow(output, "GDP", false);
+    auto* stray = new QTreeWidgetItem(&tree);
+    stray->setText(0, QStringLiteral("stray"));
+    tree.expandAll();
+    tree.resize(700, 300);
+    tree.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&tree));
+    const QImage picture = tree.viewport()->grab().toImage();
+    const auto bottomLine = [&](QTreeWidgetItem* AItem) {
+        const QRect row = tree.visualItemRect(AItem);
+        return countColour(picture, QRect(160, row.bottom(), 130, 1), kGridColour);
+    };
+    const auto topLine = [&](QTreeWidgetItem* AItem) {
+        const QRect row = tree.visualItemRect(AItem);
+        return countColour(picture, QRect(160, row.top(), 130, 1), kGridColour);
+    };
+    EXPECT_EQ(bottomLine(cpi), 0) << "a row inside a block";
+    EXPECT_EQ(bottomLine(ppi), 130) << "before a folder";
+    EXPECT_EQ(bottomLine(gdp), 0) << "a row without data follows";
+    EXPECT_EQ(topLine(cpi), 130);
+    // The cells' lines at each section's right edge but the last.
+    const QRect row = tree.visualItemRect(cpi);
+    for (int c = 0; c < 3; ++c)
+        EXPECT_EQ(picture.pixel(tree.ColumnRight(c), row.center().y()), kGridColour) << c;
+    // The folder: a band without grid lines, its glyph at its level.
+    EXPECT_EQ(topLine(prices), 0);
+    EXPECT_GT(countColour(picture, QRect(0, tree.visualItemRect(prices).top(), 14, 14), kGlyphGrey), 10);
+    const QRect blank = tree.visualItemRect(stray);
+    const QRgb ground = picture.pixel(5, blank.center().y());
+    EXPECT_EQ(countColour(picture, blank, ground), blank.width() * blank.height()) << "nothing painted";
+    delete stray;
+    const QImage last = tree.viewport()->grab().toImage();
+    const QRect gdpRow = tree.visualItemRect(gdp);
+    EXPECT_EQ(countColour(last, QRect(160, gdpRow.bottom(), 130, 1), kGridColour), 130) << "the last row";
+}
+
+// Every header click flips the order, whichever section it is on; the
+// first click of a fresh tree sorts descending.
+TEST(KovraTreeView, HeaderClicksFlipTheOrderOnAnySection) {
+    TTestTreeView tree;
+    tree.AddRow(nullptr, "GDP", false);
+    QHeaderView* h = tree.header();
+    const auto click = [h](int ASection) {
+        QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, QPoint(h->sectionViewportPosition(ASection) + 5, 5));
+    };
+    EXPECT_EQ(tree.SortSection(), -1);
+    click(1);
+    EXPECT_EQ(tree.SortSection(), 1);
+    EXPECT_EQ(tree.SortMode(), TKovraSortMode::smDesc);
+    click(2);
+    EXPECT_EQ(tree.SortSection(), 2);
+    EXPECT_EQ(tree.SortMode(), TKovraSortMode::smAsc) << "section 2 after section 1 reverses";
+    EXPECT_EQ(tree.Sorted, 2);
+}
+
+// A glyph's slot answers strictly inside the row's height and its 15 pixels.
+TEST(KovraTreeView, AGlyphSlotAnswersInsideItsFifteenPixels) {
+    const QRect row(0, 40, 600, 18);
+    const struct {
+        int x, y;
+        bool hit;
+    } cases[] = {{21, 49, true},  {20, 49, false}, {34, 49, true}, {35, 49, false},
+                 {25, 40, false}, {25, 41, true},  {25, 57, true}, {25, 58, false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(TZrKovraTreeView::IsGlyphSlotHit(row, c.x, c.y, 20), c.hit) << c.x << "," << c.y;
+}
+
+// A double click right of a folder's glyph opens it one level, or closes it
+// with its children; on the glyph's place, on an indicator or on a row
+// without data it toggles nothing.
+TEST(KovraTreeView, ADoubleClickRightOfTheGlyphTogglesAFolder) {
+    TTestTreeView tree;
+    QTreeWidgetItem* prices = tree.AddRow(nullptr, "Prices", true);
+    QTreeWidgetItem* consumer = tree.AddRow(prices, "Consumer", true);
+    tree.AddRow(consumer, "CPI", false);
+    auto* stray = new QTreeWidgetItem(&tree);
+    new QTreeWidgetItem(stray);
+    tree.resize(700, 300);
+    tree.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&tree));
+    const auto dbl = [&](QTreeWidgetItem* AItem, int AX) {
+        QTest::mouseDClick(tree.viewport(), Qt::LeftButton, {}, QPoint(AX, tree.visualItemRect(AItem).center().y()));
+    };
+    dbl(prices, 60);
+    EXPECT_TRUE(prices->isExpanded());
+    EXPECT_FALSE(consumer->isExpanded()) << "one level";
+    consumer->setExpanded(true);
+    dbl(prices, 60);
+    EXPECT_FALSE(prices->isExpanded());
+    EXPECT_FALSE(consumer->isExpanded()) << "closed with its children";
+    prices->setExpanded(true);
+    dbl(consumer, tree.indentation() + 8);
+    EXPECT_FALSE(consumer->isExpanded()) << "on the glyph's place";
+    consumer->setExpanded(true);
+    dbl(consumer->child(0), 80);
+    EXPECT_TRUE(consumer->isExpanded()) << "an indicator row";
+    EXPECT_TRUE(consumer->child(0)->isSelected());
+    dbl(stray, 60);
+    EXPECT_FALSE(stray->isExpanded()) << "a row without data";
+}
+
+namespace {
+
+// The catalogue tree over hand-made nodes: a folder of three indicators,
+// GDP with a note; the properties from a map, as the page holds them.
+class IndicatorTreeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        FSaved = core::format::UILanguageID();
+        core::format::SwitchUILanguage(1033);
+        FTree = std::make_unique<TIndictionTreeView>();
+        FItems = std::make_unique<TZrKovraTreeWidgetItems>(*FTree);
+        FTree->NodeProps = [this](const TKovraTreeNode& ANode) -> const TKovraTreeNodeProps4* {
+            const auto it = FProps.find(ANode.Id);
+            return it == FProps.end() ? nullptr : &it->second;
+        };
+        folder = node(10, true);
+        empty = node(11, true);
+        FFolder = TZrKovraTreeWidgetItems::ItemOf(FItems->AddTopItem(folder, "National accounts"));
+        FEmpty = TZrKovraTreeWidgetItems::ItemOf(FItems->AddTopItem(empty, "Empty"));
+        FGdp = child(101, "GDP", true);
+        FCpi = child(102, "CPI", false);
+        FM2 = child(103, "M2", false);
+        FTree->expandAll();
+        FTree->resize(1100, 300);
+    }
+    void TearDown() override {
+        FTree.reset();
+        core::format::SwitchUILanguage(FSaved);
+    }
+    TKovraTreeNode* node(std::int64_t AId, bool AFolder) {
+        FNodes.push_back(std::make_unique<TKovraTreeNode>());
+        FNodes.back()->Id = AId;
+        FNodes.back()->PFlags = EncodeNodeFlags(AFolder, true);
+        return FNodes.back().get();
+    }
+    QTreeWidgetItem* child(std::int64_t AId, const std::string& AName, bool ANote) {
+        TKovraTreeNodeProps4& p = FProps[AId];
+        p = TKovraTreeNodeProps4{};
+        SetFieldText(p.Description, AName + " series");
+        SetFieldText(p.Identity, "KV0" + std::to_string(AId));
+        SetFieldText(p._Unit, "%");
+        SetFieldText(p.Source, "Bureau");
+        SetFieldText(p.Country, "China");
+        p.TimeFrequency = static_cast<std::uint8_t>(TZrKovraFreqType::ftQuarterly);
+        p.HasNote = ANote ? 1 : 0;
+        return TZrKovraTreeWidgetItems::ItemOf(FItems->AddChildItem(FFolder, node(AId, false), AName));
+    }
+    int rowY(QTreeWidgetItem* AItem) const { return FTree->visualItemRect(AItem).center().y(); }
+
+    int FSaved = 0;
+    std::unique_ptr<TIndictionTreeView> FTree;
+    std::unique_ptr<TZrKovraTreeWidgetItems> FItems;
+    std::vector<std::unique_ptr<TKovraTreeNode>> FNodes;
+    std::map<std::int64_t, TKovraTreeNodeProps4> FProps;
+    TKovraTreeNode *folder = nullptr, *empty = nullptr;
+    QTreeWidgetItem *FFolder = nullptr, *FEmpty = nullptr, *FGdp = nullptr, *FCpi = nullptr, *FM2 = nullptr;
+};
+
+}  // namespace
+
+// Nine sections by the screen's width, captioned in the interface's
+// language; an indicator's cells are its properties, none before they come.
+TEST_F(IndicatorTreeTest, NineColumnsOfTheIndicatorsProperties) {
+    EXPECT_EQ(TIndictionTreeView::ColumnWidths(800), TIndictionTreeView::ColumnWidths(1024));
+    EXPECT_EQ(TIndictionTreeView::ColumnWidths(1024)[0], 400);
+    EXPECT_EQ(TIndictionTreeView::ColumnWidths(1152)[6], 150);
+    EXPECT_EQ(TIndictionTreeView::ColumnWidths(1920)[0], 580);
+    EXPECT_EQ(TIndictionTreeView::ColumnWidths(1920)[6], 180);
+    ASSERT_EQ(FTree->columnCount(), 9);
+    EXPECT_FALSE(FTree->isHeaderHidden());
+    EXPECT_EQ(FTree->headerItem()->text(0).toStdString(), "Description");
+    EXPECT_EQ(FTree->headerItem()->text(8).toStdString(), "Idenitifier");
+    EXPECT_EQ(FTree->headerItem()->textAlignment(3) & Qt::AlignHCenter, Qt::AlignHCenter);
+    EXPECT_EQ(FTree->CellText(FGdp, 1), GetFrequencyName(TZrKovraFreqType::ftQuarterly));
+    EXPECT_EQ(FTree->CellText(FGdp, 2), "%");
+    EXPECT_EQ(FTree->CellText(FGdp, 6), "Bureau");
+    EXPECT_EQ(FTree->CellText(FGdp, 7), "China");
+    EXPECT_EQ(FTree->CellText(FGdp, 8), "KV0101");
+    core::format::SwitchUILanguage(2052);
+    FTree->UpdateUILanguage();
+    EXPECT_EQ(FTree->headerItem()->text(0).toStdString(), "指标名称");
+    FProps.erase(103);
+    TZrKovraSeriesInfo5 info{};
+    ASSERT_TRUE(FTree->RowInfo(FM2, info));
+    EXPECT_EQ(info.Props.HasData, 0) << "no properties yet";
+    EXPECT_EQ(FieldText(info.Description), "M2");
+    EXPECT_EQ(info.Id, 103);
+    TZrKovraSeriesInfo5 top{};
+    ASSERT_TRUE(FTree->RowInfo(FFolder, top));
+    EXPECT_EQ(top.IsFolder, 1);
+}
+
+// The note glyph starts the name cell of an indicator with a note; its
+// siblings' names start right of the glyphs' place. A left click on it
+// opens the indicator's note (the user's own carry their owner); beside it,
+// with the right button or on a row without a note, nothing opens.
+TEST_F(IndicatorTreeTest, TheNoteGlyphShowsAndOpensTheIndicatorsNote) {
+    FTree->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(FTree.get()));
+    const int left = FTree->indentation();  // the indicators' level
+    EXPECT_EQ(FTree->NameLeft(FCpi), left + 17);
+    EXPECT_EQ(FTree->NameLeft(FFolder), 2) << "a top-level row has no siblings' note";
+    const QImage picture = FTree->viewport()->grab().toImage();
+    const auto blue = [&](QTreeWidgetItem* AItem) {
+        const QRect row = FTree->visualItemRect(AItem);
+        return countColour(picture, QRect(left + 2, row.top(), 14, row.height()), kNoteBlue);
+    };
+    EXPECT_GT(blue(FGdp), 50);
+    EXPECT_EQ(blue(FCpi), 0);
+
+    std::vector<std::pair<std::int64_t, std::int64_t>> notes;
+    FTree->OnShowNote = [&](std::int64_t AOwner, std::int64_t AId) { notes.emplace_back(AOwner, AId); };
+    const auto click = [&](QTreeWidgetItem* AItem, int AX, Qt::MouseButton AButton = Qt::LeftButton) {
+        QTest::mouseClick(FTree->viewport(), AButton, {}, QPoint(AX, rowY(AItem)));
+    };
+    click(FGdp, left + 8);
+    EXPECT_EQ(notes, (std::vector<std::pair<std::int64_t, std::int64_t>>{{0, 101}}));
+    EXPECT_TRUE(FTree->IsClickNote());
+    EXPECT_TRUE(FGdp->isSelected()) << "the click selects too";
+    click(FGdp, left + 40);
+    EXPECT_FALSE(FTree->IsClickNote());
+    click(FGdp, left + 8, Qt::RightButton);
+    click(FCpi, left + 8);
+    EXPECT_EQ(notes.size(), 1u);
+
+    FTree->SetCustomMode(true, 77);
+    click(FGdp, left + 8);
+    EXPECT_EQ(notes.back(), (std::pair<std::int64_t, std::int64_t>{77, 101})) << "the user's own note";
+}
+
+// The user's own folders keep their glyph without children; the catalogue's
+// childless folders show none. A folder row closes the block above it.
+TEST_F(IndicatorTreeTest, TheUsersEmptyFoldersKeepTheirGlyph) {
+    FTree->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(FTree.get()));
+    const auto glyph = [&] {
+        const QImage picture = FTree->viewport()->grab().toImage();
+        const QRect row = FTree->visualItemRect(FEmpty);
+        return countColour(picture, QRect(0, row.top(), 14, row.height()), kGlyphGrey);
+    };
+    EXPECT_EQ(glyph(), 0);
+    FTree->SetCustomMode(true, 77);
+    EXPECT_GT(glyph(), 10);
+    const QImage picture = FTree->viewport()->grab().toImage();
+    const QRect m2 = FTree->visualItemRect(FM2);
+    EXPECT_EQ(countColour(picture, QRect(100, m2.bottom(), 290, 1), kGridColour), 0)
+        << "a childless folder starts no block";
+    new QTreeWidgetItem(FEmpty);
+    const QImage after = FTree->viewport()->grab().toImage();
+    EXPECT_EQ(countColour(after, QRect(100, m2.bottom(), 290, 1), kGridColour), 290) << "before a folder row";
+}
