@@ -99,6 +99,8 @@ public:
     int menuChoice = 0;
 };
 
+inline constexpr gfx::Color kFlagColor = 0x0000FF;
+
 struct Board {
     explicit Board(int width = 560, int height = 420, bool recording = false, int codes = 100, ITavro* wire = nullptr)
         : q(wire), host(width, height, recording) {
@@ -120,8 +122,8 @@ struct Board {
         userRoot->add(mine);
 
         frame.m_colorMgr = &scheme;
-        // The frame's research-marker pictures: one 16 x 16 picture.
-        flags.add(gfx::Bitmap(16, 16));
+        // The frame's research-marker pictures: one red 16 x 16 picture.
+        flags.add(gfx::Bitmap(16, 16, kFlagColor));
         frame.PictureList = [this](const std::string& AName) -> const gfx::ImageList* {
             return AName == "m_imgOrvaneFlags" ? &flags : nullptr;
         };

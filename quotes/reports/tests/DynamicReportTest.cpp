@@ -227,6 +227,9 @@ TEST(DynamicReport, AClickOnAnImageCellOpensItsCodesAssessmentAndHidesTheHint) {
                      t.rect.top >= imageColumn.top)
             << t.text;
     gfx::Bitmap::setTextLayerEnabled(false);
+    EXPECT_EQ(
+        b.host.Surface()->pixel((imageColumn.left + imageColumn.right) / 2, (imageColumn.top + imageColumn.bottom) / 2),
+        kFlagColor);
     auto click = [&](int row, int col) {
         const gfx::Rect cell = grid->CellRect(row, col);
         const gfx::Point at{(cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2};
