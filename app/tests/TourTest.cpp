@@ -5187,9 +5187,27 @@ void Tour::PadFrameAndResearchColumnSteps() {
     const ScreenEntry* row = shareRow(s, *list);
     ASSERT_TRUE(header && row) << s.raw();
     const int cellX = header->rect.centreX(), cellY = row->rect.centreY();
-    // A picture, not the code it holds, in the research column.
+    // A picture, not the code it holds, in the research column: a share
+    // whose code ends in 0 has a report every day (600000's row is the
+    // selected one).
     for (const ScreenEntry* t : s.textEntries(*list))
         EXPECT_FALSE(t->rect.contains(cellX, cellY)) << t->text;
+    const ScreenEntry* other = nullptr;
+    for (const ScreenEntry* t : s.textEntries(*list))
+        if (!other && t->text.size() == 6 && t->text != "600000" && t->text.back() == '0' &&
+            std::all_of(t->text.begin(), t->text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            other = t;
+    ASSERT_TRUE(other) << s.raw();
+    const QImage shot(
+        QString::fromStdString((testkit::binDir().parent_path() / "tour" / "recommend-research.png").string()));
+    ASSERT_FALSE(shot.isNull());
+    int coloured = 0;
+    for (int y = other->rect.top; y < other->rect.bottom; ++y)
+        for (int x = header->rect.left - 5; x < header->rect.right + 5; ++x) {
+            const QColor c = shot.pixelColor(x, y);
+            coloured += std::max({c.red(), c.green(), c.blue()}) - std::min({c.red(), c.green(), c.blue()}) > 80;
+        }
+    EXPECT_GT(coloured, 20) << "no research marker in the row of " << other->text;
     display->Move(cellX - 3, cellY);
     display->Move(cellX, cellY);
     const std::string firstReport = reports.front().writer + ":" + reports.front().title;
