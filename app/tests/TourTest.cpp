@@ -5129,9 +5129,14 @@ void Tour::PadFrameAndResearchColumnSteps() {
         return false;
     });
     display->Key(keys::Return);
+    // The component's title names the security it shows now.
     Step("pad-frame-command", [&](const Screen& s) {
+        bool titled = false;
+        for (const ScreenEntry* w : s.all("window", "TFormCompositeExt"))
+            titled = titled || (w->rect.left == caption.left && w->rect.top == caption.top &&
+                                s.shows(*w, "[000001.SH 上证指数]"));
         return !s.window("TfrmCommand") && componentMinuteTitle(s).rfind("000001.SH[", 0) == 0 &&
-               masterTitle(s) == "600000.SH[浦发银行]" && s.all("window", "TFormCompositeExt").size() == 2;
+               masterTitle(s) == "600000.SH[浦发银行]" && s.all("window", "TFormCompositeExt").size() == 2 && titled;
     });
     display->Screenshot(testkit::binDir().parent_path() / "tour" / "pad-frame-command.png");
 

@@ -457,6 +457,15 @@ void InstallQuotesAddinUi(TZrHQTestAddIn& AAddIn) {
             state->host = std::make_unique<pad::ui::TPadCompositeHost>(*mgr);
             if (::widgets::TGraphicsFrameFactory* factory = addIn->FrameFactory())
                 pad::ui::UseFrameFactory(*state->host, *factory);
+            // A component's title names the security it shows.
+            state->host->StockNameOf = [addIn](const std::string& ACode) -> std::optional<std::string> {
+                IZrContext* context = addIn->ModuleContext();
+                ZrPtr<IZrCache> cache = context ? context->GetCache() : nullptr;
+                ZrPtr<IZrSecurity> security = cache ? cache->GetSecurity(ACode) : nullptr;
+                if (!security)
+                    return std::nullopt;
+                return security->GetStockName();
+            };
             // A code chosen in a component, or what the user typed into it,
             // is linked as the context's command.
             state->host->CommandOfCode = [addIn](const std::string& ACode) -> std::optional<pad::ui::LinkCommand> {
