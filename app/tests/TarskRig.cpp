@@ -167,6 +167,8 @@ Rig::Rig() {
             fs::copy_file(e.path(), Install() / "bin" / name);
     }
     fs::copy_file(build / "tests" / "guard" / "Korguard", Install() / "bin" / "Korguard");
+    // The widgets' pictures live beside the program.
+    fs::copy(build / "bin" / "PlovanRes", Install() / "bin" / "PlovanRes", fs::copy_options::recursive);
     fs::copy(build / "etc", Install() / "etc", fs::copy_options::recursive);
     fs::create_directories(UserFolder());
     fs::create_directories(RuntimeDir());

@@ -31,6 +31,7 @@
 #include "testkit/ServerClock.h"
 #include "testkit/WaitFor.h"
 #include "testkit/XlsxFixture.h"
+#include "testkit/standin/ResearchService.h"
 #include "testkit/standin/ScrollNewsService.h"
 #include "testkit/standin/Universe.h"
 
@@ -300,9 +301,17 @@ protected:
     // the process sheet's cells with a trend line).
     void CalculatorWorkbookChartSteps();
     // The world markets' cross rates from the stand-in's exchange rates, and
-    // moving; the futures signals' main contract; 600000's first bid and ask
+    // moving; USDCNY.FX's pages, its deal list and its day's ticks; the
+    // futures signals' main contract; 600000's first bid and ask
     // levels with their order count and average inside their halves.
     void ForexAndSignalSteps();
+    // A quote command typed into the pad's intraday component (F3) changes
+    // that component and leaves the master page's chart as it was; the pad
+    // closed, the master form active again. Then the recommended shares
+    // (jgjg) with the day's research reports: 600000's marker, its hint the
+    // stand-in's reports, a click that opens nothing, a double click that
+    // opens its intraday chart.
+    void PadFrameAndResearchColumnSteps();
     // The day's research reports as glyphs on 600000's intraday chart; then
     // the pad's page exported to a page file and imported back under a new
     // name, its components coming back; then the pad closes.
@@ -1281,6 +1290,7 @@ TEST_F(Tour, AUserWalksThroughTheQuotes) {
     IntradayIndicatorPanes();
     ResearchAndPadFileSteps();
     ForexAndSignalSteps();
+    PadFrameAndResearchColumnSteps();
 }
 
 // The walk goes on in two programs of their own, each started afresh: the
@@ -4720,6 +4730,42 @@ void Tour::ForexAndSignalSteps() {
     display->Screenshot(testkit::binDir().parent_path() / "tarsk-fx-kline.png");
     display->Key(keys::F(5));
     Step("fx-intraday-again", [&](const Screen& s) { return masterTitle(s).rfind("USDCNY.FX[美元人民币]", 0) == 0; });
+    // F2: the deal list beside the chart, with its tabs. A rate trades no
+    // volume, and the tick history keeps only ticks with a price and a
+    // volume, so its 逐笔成交 stays empty; the rate's ticks of the day show in
+    // the trade list at the right, each with its time and at four decimals,
+    // all near one another. F2 again hides the list.
+    display->Key(keys::F(2));
+    Step("fx-deal-list", [&](const Screen& s) {
+        const ScreenEntry* list = s.object("TGPDealReportList");
+        const ScreenEntry* tabs = s.object("TAutoTabContainerExt");
+        const ScreenEntry* trades = s.object("TGPDealReport");
+        // The chart narrows beside the list.
+        const auto rateChart = [&] {
+            for (const ScreenEntry* chart : s.all("object", "TGPMinute"))
+                for (const std::string& t : s.texts(*chart))
+                    if (t.rfind("USDCNY.FX[", 0) == 0)
+                        return true;
+            return false;
+        };
+        if (!list || !tabs || !trades || !s.shows(*tabs, "逐笔成交") || !rateChart())
+            return false;
+        int times = 0;
+        std::vector<double> prices;
+        for (const std::string& t : s.texts(*trades)) {
+            times += t.size() == 8 && t[2] == ':' && t[5] == ':';
+            if (isRate(t))
+                prices.push_back(std::stod(t));
+        }
+        if (times < 10 || prices.size() < static_cast<std::size_t>(times))
+            return false;
+        const auto [low, high] = std::minmax_element(prices.begin(), prices.end());
+        return *high < *low * 1.01;
+    });
+    display->Screenshot(testkit::binDir().parent_path() / "tarsk-fx-deals.png");
+    display->Key(keys::F(2));
+    Step("fx-deal-list-hidden",
+         [](const Screen& s) { return s.object("TGPMinute") && !s.object("TGPDealReportList"); });
 
     // The futures signals name the index futures' main contract ("IF2612"),
     // which the local store fetched from the data broker.
@@ -5308,6 +5354,167 @@ void Tour::ResearchAndPadFileSteps() {
         const ScreenEntry* active = s.activeWindow();
         return active && active->cls.ends_with("TMasterForm") && !s.window("TfrmFreePadMain");
     });
+}
+
+void Tour::PadFrameAndResearchColumnSteps() {
+    // The window of a pad component holding an entry, and the title of a
+    // component's intraday chart.
+    const auto componentOf = [](const Screen& s, const ScreenEntry& AEntry) -> const ScreenEntry* {
+        for (int p = AEntry.parent; p >= 0; p = s.entries()[std::size_t(p)].parent)
+            if (s.entries()[std::size_t(p)].cls.ends_with("TFormCompositeExt"))
+                return &s.entries()[std::size_t(p)];
+        return nullptr;
+    };
+    const auto componentMinuteTitle = [&](const Screen& s) -> std::string {
+        for (const ScreenEntry* e : s.all("object", "TGPMinute"))
+            if (componentOf(s, *e))
+                for (const std::string& t : s.texts(*e))
+                    if (t.find('[') != std::string::npos)
+                        return t;
+        return {};
+    };
+    const auto masterTitle = [](const Screen& s) -> std::string {
+        if (const ScreenEntry* chart = MasterPageObject(s, "TGPMinute"))
+            for (const std::string& t : s.texts(*chart))
+                if (t.find('[') != std::string::npos)
+                    return t;
+        return {};
+    };
+    Command("kvx", "ZelmPad");
+    Screen s = Step("pad-frame-open", [](const Screen& s) {
+        return s.window("TfrmFreePadMain") && s.all("window", "TFormCompositeExt").size() == 2 &&
+               PadComponentsShowQuotes(s);
+    });
+    // The intraday component becomes the active window by its caption.
+    const ScreenEntry* minuteWindow = nullptr;
+    for (const ScreenEntry* e : s.all("object", "TGPMinute"))
+        if (const ScreenEntry* w = componentOf(s, *e))
+            minuteWindow = w;
+    ASSERT_TRUE(minuteWindow) << s.raw();
+    const auto caption = minuteWindow->rect;
+    display->Click(caption.left + caption.width() / 2, caption.top + 8);
+    Step("pad-frame-active", [&](const Screen& s) {
+        const ScreenEntry* active = s.activeWindow();
+        return active && active->cls.ends_with("TFormCompositeExt") &&
+               active->rect.contains(caption.left + 10, caption.top + 8);
+    });
+    // Typed into it: the smart input offers the quote command.
+    display->Type("F");
+    Step("pad-frame-smart-input", [](const Screen& s) {
+        const ScreenEntry* input = s.window("TfrmCommand");
+        for (const ScreenEntry* e : s.all("widget", "QLineEdit"))
+            if (input && input->has("active") && e->has("focus") && (e->text == "F" || e->text == "f"))
+                return true;
+        return false;
+    });
+    display->Type("3");
+    Step("pad-frame-smart-input-f3", [](const Screen& s) {
+        const ScreenEntry* input = s.window("TfrmCommand");
+        for (const ScreenEntry* e : s.all("widget", "QLineEdit"))
+            if (input && e->has("focus") && (e->text == "F3" || e->text == "f3"))
+                return s.shows("F3  上证指数");
+        return false;
+    });
+    display->Key(keys::Return);
+    // The component's title names the security it shows now.
+    Step("pad-frame-command", [&](const Screen& s) {
+        bool titled = false;
+        for (const ScreenEntry* w : s.all("window", "TFormCompositeExt"))
+            titled = titled || (w->rect.left == caption.left && w->rect.top == caption.top &&
+                                s.shows(*w, "[000001.SH 上证指数]"));
+        return !s.window("TfrmCommand") && componentMinuteTitle(s).rfind("000001.SH[", 0) == 0 &&
+               masterTitle(s) == "600000.SH[浦发银行]" && s.all("window", "TFormCompositeExt").size() == 2 && titled;
+    });
+    display->Screenshot(testkit::binDir().parent_path() / "tour" / "pad-frame-command.png");
+
+    // The pad closes by the window manager once its panel is active; then
+    // the master form takes the keys again.
+    s = rig.WaitForScreen([](const Screen& s) { return s.window("TfrmFreePadMain") != nullptr; }, 5s);
+    const ScreenEntry* pad = s.window("TfrmFreePadMain");
+    const ScreenEntry* pageButton = pad ? s.textCell("页面", pad) : nullptr;
+    ASSERT_TRUE(pageButton) << s.raw();
+    display->Click(pageButton->rect.centreX(), pageButton->rect.centreY());
+    Step("pad-frame-menu-before-closing", [](const Screen& s) { return s.window("QMenu") != nullptr; });
+    display->Key(keys::Escape);
+    Step("pad-frame-panel-active", [](const Screen& s) {
+        const ScreenEntry* active = s.activeWindow();
+        return !s.window("QMenu") && active && active->cls.ends_with("TfrmFreePadMain");
+    });
+    display->Key(keys::F(4), keys::Alt);
+    Step("pad-frame-closed",
+         [](const Screen& s) { return !s.window("TfrmFreePadMain") && s.all("window", "TFormCompositeExt").empty(); });
+    display->Click(display->Width() * 2 / 3, 20);
+    Step("pad-frame-closed-master-active", [](const Screen& s) {
+        const ScreenEntry* active = s.activeWindow();
+        return active && active->cls.ends_with("TMasterForm") && !s.window("TfrmFreePadMain");
+    });
+
+    // The recommended shares with the day's research reports (研报): 600000
+    // first, its marker drawn as a picture, its hint the stand-in's authors
+    // and titles of the day.
+    const std::vector<testkit::standin::DayReport> reports =
+        testkit::standin::ResearchService(testkit::standin::makeUniverse(1), 1, {}).dayReports("600000.SH");
+    ASSERT_FALSE(reports.empty());
+    Command("jgjg", "机构荐股");
+    const auto shareRow = [](const Screen& s, const ScreenEntry& AList) -> const ScreenEntry* {
+        for (const ScreenEntry* t : s.textEntries(AList))
+            if (t->text == "浦发银行")
+                return t;
+        return nullptr;
+    };
+    s = Step("recommend-list", [&](const Screen& s) {
+        const ScreenEntry* list = s.object("TGPRecommendReport");
+        if (!list || s.window("TfrmCommand") || !s.textCell("研报", list) || !shareRow(s, *list))
+            return false;
+        int names = 0;
+        for (const ScreenEntry* t : s.textEntries(*list))
+            names +=
+                t->rect.left > shareRow(s, *list)->rect.left - 5 && t->rect.left < shareRow(s, *list)->rect.left + 5;
+        return names >= 10;
+    });
+    display->Screenshot(testkit::binDir().parent_path() / "tour" / "recommend-research.png");
+    const ScreenEntry* list = s.object("TGPRecommendReport");
+    ASSERT_TRUE(list) << s.raw();
+    const ScreenEntry* header = s.textCell("研报", list);
+    const ScreenEntry* row = shareRow(s, *list);
+    ASSERT_TRUE(header && row) << s.raw();
+    const int cellX = header->rect.centreX(), cellY = row->rect.centreY();
+    // A picture, not the code it holds, in the research column: a share
+    // whose code ends in 0 has a report every day (600000's row is the
+    // selected one).
+    for (const ScreenEntry* t : s.textEntries(*list))
+        EXPECT_FALSE(t->rect.contains(cellX, cellY)) << t->text;
+    const ScreenEntry* other = nullptr;
+    for (const ScreenEntry* t : s.textEntries(*list))
+        if (!other && t->text.size() == 6 && t->text != "600000" && t->text.back() == '0' &&
+            std::all_of(t->text.begin(), t->text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            other = t;
+    ASSERT_TRUE(other) << s.raw();
+    const QImage shot(
+        QString::fromStdString((testkit::binDir().parent_path() / "tour" / "recommend-research.png").string()));
+    ASSERT_FALSE(shot.isNull());
+    int coloured = 0;
+    for (int y = other->rect.top; y < other->rect.bottom; ++y)
+        for (int x = header->rect.left - 5; x < header->rect.right + 5; ++x) {
+            const QColor c = shot.pixelColor(x, y);
+            coloured += std::max({c.red(), c.green(), c.blue()}) - std::min({c.red(), c.green(), c.blue()}) > 80;
+        }
+    EXPECT_GT(coloured, 20) << "no research marker in the row of " << other->text;
+    display->Move(cellX - 3, cellY);
+    display->Move(cellX, cellY);
+    const std::string firstReport = reports.front().writer + ":" + reports.front().title;
+    Step("recommend-research-hint", [&](const Screen& s) { return s.shows(firstReport); });
+    // A click on the marker opens nothing in this list; a double click opens
+    // the share's intraday chart.
+    display->Click(cellX, cellY);
+    Step("recommend-research-click", [&](const Screen& s) {
+        const ScreenEntry* active = s.activeWindow();
+        return s.object("TGPRecommendReport") && active && active->cls.ends_with("TMasterForm") &&
+               !MasterPageObject(s, "TGPMinute");
+    });
+    display->DoubleClick(cellX, cellY);
+    Step("recommend-research-double-click",
+         [&](const Screen& s) { return masterTitle(s) == "600000.SH[浦发银行]" && !s.object("TGPRecommendReport"); });
 }
 
 }  // namespace

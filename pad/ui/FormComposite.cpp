@@ -56,6 +56,9 @@ TFormComposite::~TFormComposite() {
 }
 
 void TFormComposite::ReleaseFrame() {
+    // The manager must not keep running commands on the frame that goes.
+    if (host_ && host_->ActiveHQForm() == this)
+        host_->SetActiveHQForm(nullptr);
     m_frame.reset();
     host_ = nullptr;
 }

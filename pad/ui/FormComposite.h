@@ -22,6 +22,10 @@
 #include <utility>
 #include <vector>
 
+namespace widgets {
+class IHQCommandFrame;
+}
+
 namespace pad::ui {
 
 enum class CompositeCaptionType { Normal, ZelmCode, Sector };
@@ -77,6 +81,9 @@ public:
     // now; called before the frame loads its first layout page. Frames that
     // keep no page settings ignore it.
     virtual void TakeLiveLayoutOf(ICompositeFrame& source) { (void)source; }
+    // The quote frame that the HQ commands addressed to the pad run on while
+    // this window is the active one; null for frames that run none.
+    virtual widgets::IHQCommandFrame* HQCommandFrame() { return nullptr; }
 };
 
 class ICompositeHost {

@@ -42,6 +42,12 @@ std::unique_ptr<ICompositeFrame> TPadCompositeHost::CreateFrame(QWidget* owner, 
     return frame;
 }
 
+void TPadCompositeHost::SetActiveHQForm(QWidget* form) {
+    auto* window = dynamic_cast<TFormComposite*>(form);
+    ICompositeFrame* frame = window ? window->Frame() : nullptr;
+    FMgr.SetActiveHQForm(form, frame ? frame->HQCommandFrame() : nullptr);
+}
+
 bool TPadCompositeHost::HasLayout(const std::string& name, const std::string& guid) {
     IFreePadPage* page = CurrentPage ? CurrentPage() : nullptr;
     for (std::int32_t i = 0; page && i < page->GetComponentCount(); ++i) {

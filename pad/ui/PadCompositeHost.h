@@ -30,6 +30,10 @@ public:
     std::function<IFreePadPage*()> CurrentPage;
     std::function<std::unique_ptr<ICompositeFrame>(QWidget* owner, const PadWindowLink& link)> MakeFrame;
     std::function<std::optional<std::string>(const std::string& code)> StockNameOf;
+    // The context's command registered under a code, and the smart input of
+    // the active master page (none without them).
+    std::function<std::optional<LinkCommand>(const std::string& code)> CommandOfCode;
+    std::function<std::optional<LinkCommand>(gfx::Point at, const std::string& typed)> SmartInput;
 
     const CompositeRegistration* FindComponentByName(const std::string& name) override;
     int SupportScreenCount() override { return FMgr.GetSupportScreenCount(); }
@@ -37,13 +41,19 @@ public:
     int ScreenIDFromPointPermission(gfx::Point p) override { return FMgr.ScreenIDFromPointPermission(p); }
     std::unique_ptr<ICompositeFrame> CreateFrame(QWidget* owner, const PadWindowLink& link) override;
     QWidget* ActiveHQForm() override { return FMgr.ActiveHQForm(); }
-    void SetActiveHQForm(QWidget* form) override { FMgr.SetActiveHQForm(form, nullptr); }
+    // The manager takes the window with its quote frame, on which the HQ
+    // commands addressed to the pad then run.
+    void SetActiveHQForm(QWidget* form) override;
     bool HasLayout(const std::string& name, const std::string& guid) override;
     void SetDefComponent(const std::string& name, const std::string& guid) override;
     void SetPageDirty() override;
     std::optional<std::string> StockName(const std::string& code) override;
-    std::optional<LinkCommand> CommandForCode(const std::string&) override { return std::nullopt; }
-    std::optional<LinkCommand> ShowSmartInput(gfx::Point, const std::string&) override { return std::nullopt; }
+    std::optional<LinkCommand> CommandForCode(const std::string& code) override {
+        return CommandOfCode ? CommandOfCode(code) : std::nullopt;
+    }
+    std::optional<LinkCommand> ShowSmartInput(gfx::Point at, const std::string& typed) override {
+        return SmartInput ? SmartInput(at, typed) : std::nullopt;
+    }
     void WriteAudit(const std::string& key, const std::string& detail, const std::vector<std::string>& names,
                     const std::vector<std::string>& values) override;
 

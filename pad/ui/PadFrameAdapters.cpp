@@ -79,6 +79,7 @@ public:
         if (auto* other = dynamic_cast<PadFrame*>(&source))
             other->frame_.CopyLiveLayoutTo(frame_);
     }
+    widgets::IHQCommandFrame* HQCommandFrame() override { return &frame_; }
     quotedata::PageData PageRef() override {
         widgets::TGPPage* page = frame_.CurPage();
         if (!page || page->AssocMarkets().empty())

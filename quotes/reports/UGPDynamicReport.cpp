@@ -77,6 +77,10 @@ void TGPDynamicReport::CreateReportControl() {
     if (m_ctlReport)
         return;
     TGPBaseReport::CreateReportControl();
+    // Image cells (the research column's markers) draw the frame's flags;
+    // without them the grid would print the cell's code instead.
+    if (::widgets::TGraphicsFrame* frame = ParentFrame())
+        m_ctlReport->ImageListItem = frame->GetImageList("m_imgOrvaneFlags");
     m_ctlReport->OnEndVScroll = [this](::widgets::TGPVirtualControl*) { OnEndVScroll(); };
     ApplyDragDrop();
     m_ctlReport->OnMouseHover = [this](int nCol, int nRow, PGridItem item) { OnHover(nCol, nRow, item); };

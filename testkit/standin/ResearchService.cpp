@@ -1,5 +1,6 @@
 #include "testkit/standin/ResearchService.h"
 
+#include "platform/text/Base64.h"
 #include "platform/text/Text.h"
 
 #include <zlib.h>
@@ -166,6 +167,20 @@ std::vector<DayReport> ResearchService::dayReports() const {
         for (DayReport& r : dayReportsOf(s))
             out.push_back(std::move(r));
     return out;
+}
+
+std::string ResearchService::recommendedShares() const {
+    std::vector<std::string> codes{"600000.SH"};
+    for (const Security& s : FShares)
+        if (codes.size() < 20 && s.code != codes.front())
+            codes.push_back(s.code);
+    std::string xml = "<?xml version=\"1.0\" encoding=\"GB2312\"?><StockList>";
+    for (const std::string& code : codes)
+        xml += "<StockItem><ZelmCode>" + code + "</ZelmCode><RecommendStock>/Recommend/Stock.aspx?code=" + code +
+               "</RecommendStock><CustomerList>/Recommend/Customers.aspx?code=" + code +
+               "</CustomerList><Remark>机构推荐</Remark></StockItem>";
+    xml += "</StockList>";
+    return platform::text::base64Encode(platform::text::utf8ToCp936(xml));
 }
 
 std::vector<InfoMine> ResearchService::mines(const std::string& code, bool today) const {

@@ -23,6 +23,9 @@ inline constexpr const char* kTargetPricePath = "/orvane/targetprice.aspx";
 inline constexpr const char* kDayReportsPath = "/orvane/dayreports.aspx";
 inline constexpr const char* kHistoryMinePath = "/zelmmine/historymine.aspx";
 inline constexpr const char* kRealMinePath = "/zelmmine/realmine.aspx";
+// The recommendation page server's list of the recommended shares (alias
+// "RECOMMENDSERVER", the same online server).
+inline constexpr const char* kRecommendListPath = "/Recommend/StockList.aspx";
 
 struct RatingChange {
     int32_t date = 0;  // yyyymmdd, a trading day of the share
@@ -61,6 +64,11 @@ public:
     std::vector<DayReport> dayReports(const std::string& code) const;
     // Of every A share, in the universe's order.
     std::vector<DayReport> dayReports() const;
+    // The recommendation list: twenty A shares, 600000.SH first, each with
+    // its recommendation and customer pages on the same server ("StockItem"
+    // elements of "ZelmCode", "RecommendStock", "CustomerList"), Base64 of
+    // a document in code page 936.
+    std::string recommendedShares() const;
     // The mines of the days before today (with `today` false) or of today.
     std::vector<InfoMine> mines(const std::string& code, bool today) const;
 

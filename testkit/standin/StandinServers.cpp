@@ -302,6 +302,10 @@ StandinServers::StandinServers(const Options& options) : folder_(fs::absolute(op
         researchUniverse, options.seed, [this](const std::string& code) { return market_->dayBars(code); });
     for (const char* path : {kRatingsPath, kTargetPricePath, kDayReportsPath, kHistoryMinePath, kRealMinePath})
         online_->on("GET", path, [research](const HttpRequest& r) { return research->answer(r); });
+    // The recommended shares' list of the recommendation report.
+    online_->on("GET", kRecommendListPath, [list = research->recommendedShares()](const HttpRequest&) {
+        return httpAnswer(200, list, "text/plain");
+    });
     online_->start();
 
     loginHttp_ = std::make_unique<HttpServer>(*ca_);
@@ -344,6 +348,8 @@ StandinServers::StandinServers(const Options& options) : folder_(fs::absolute(op
         LoginService::item("server", {"infomineserver", "10", "127.0.0.1:" + onlinePort, onlinePort, "info mines"}));
     user.items.push_back(
         LoginService::item("server", {"netserver", "11", "127.0.0.1:" + onlinePort, onlinePort, "help files"}));
+    user.items.push_back(LoginService::item(
+        "server", {"RECOMMENDSERVER", "12", "127.0.0.1:" + onlinePort, onlinePort, "recommended shares"}));
     login_->addUser(kUserName, user);
     login_->addToken(token, kUserName);
     login_->serverTime.clear();  // the machine's clock

@@ -218,6 +218,15 @@ void TFormHQ::closeEvent(QCloseEvent* e) {
         deleteLater();
 }
 
+bool TFormHQ::event(QEvent* e) {
+    // Back in the master window from a pad window: the HQ commands addressed
+    // to the active quotes form run on this page again. (A window's children
+    // hear of its activation by this event, not by an activation change.)
+    if (e->type() == QEvent::WindowActivate && isVisible())
+        BecomeActiveHQForm();
+    return ::widgets::TfrmChildPageBase::event(e);
+}
+
 void TFormHQ::LeaveCache() {
     if (ZrPtr<IZrCache> cache = FContext ? FContext->GetCache() : nullptr)
         if (zrCacheGet<IHQFormPage>(cache.get(), ::widgets::kQuotesFormKey).get() == static_cast<IHQFormPage*>(this))

@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "core/base/ZrTrace.h"
+#include "core/commands/ZrCommand.h"
 #include "core/contracts/IBossKeyService.h"
 #include "core/contracts/ICache.h"
 #include "core/contracts/ICommand.h"
@@ -44,6 +45,7 @@
 #include "quotes/addin/ui/FrmTavroStatus.h"
 #include "quotes/widgets/shortsmart/ShortSmartWindow.h"
 #include "shell/uZrLoadStaticAddIns.h"
+#include "widgets/commands/UHQCommands.h"
 #include "widgets/framewin/FrameWindow.h"
 #include "widgets/pageframe/GraphicsFrameEx.h"
 
@@ -268,6 +270,30 @@ void openUrl(const std::string& AUrl) {
         core::ZrTrace("[PlovanHQ] not opened (not a web address): " + AUrl);
 }
 
+// A command of the context as the pad's windows link it: security commands
+// and the HQ configuration commands by their kind, the others by none.
+std::optional<pad::ui::LinkCommand> padLinkCommand(TZrCommand* ACommand) {
+    if (!ACommand)
+        return std::nullopt;
+    pad::ui::LinkCommand link;
+    if (dynamic_cast<IZrSecurityCommand*>(ACommand))
+        link.className = "TZrSecurityCommand";
+    else if (dynamic_cast<::widgets::TZrHQConfigCommand*>(ACommand))
+        link.className = "TZrHQConfigCommand";
+    link.name = ACommand->CommandName();
+    link.execute =
+        [weak = core::Weak<TZrCommand>(ACommand)](const std::vector<std::pair<std::string, std::string>>& AParams) {
+            TZrCommand* command = weak.get();
+            if (!command)
+                return;
+            TZrParamInfo params;
+            for (const auto& [name, value] : AParams)
+                params.SetParam(name, value);
+            command->Execute(&params);
+        };
+    return link;
+}
+
 ::widgets::TGraphicsFrameEx* frameOf(QWidget* AWindow) {
     auto* form = dynamic_cast<TFormComposite*>(AWindow);
     pad::ui::ICompositeFrame* frame = form ? form->Frame() : nullptr;
@@ -431,6 +457,32 @@ void InstallQuotesAddinUi(TZrHQTestAddIn& AAddIn) {
             state->host = std::make_unique<pad::ui::TPadCompositeHost>(*mgr);
             if (::widgets::TGraphicsFrameFactory* factory = addIn->FrameFactory())
                 pad::ui::UseFrameFactory(*state->host, *factory);
+            // A component's title names the security it shows.
+            state->host->StockNameOf = [addIn](const std::string& ACode) -> std::optional<std::string> {
+                IZrContext* context = addIn->ModuleContext();
+                ZrPtr<IZrCache> cache = context ? context->GetCache() : nullptr;
+                ZrPtr<IZrSecurity> security = cache ? cache->GetSecurity(ACode) : nullptr;
+                if (!security)
+                    return std::nullopt;
+                return security->GetStockName();
+            };
+            // A code chosen in a component, or what the user typed into it,
+            // is linked as the context's command.
+            state->host->CommandOfCode = [addIn](const std::string& ACode) -> std::optional<pad::ui::LinkCommand> {
+                IZrContext* context = addIn->ModuleContext();
+                ZrPtr<IZrCommand> commands = context ? context->GetCommands() : nullptr;
+                return commands ? padLinkCommand(commands->GetCommandByName(ACode)) : std::nullopt;
+            };
+            state->host->SmartInput = [addIn](gfx::Point AAt,
+                                              const std::string& ATyped) -> std::optional<pad::ui::LinkCommand> {
+                IZrContext* context = addIn->ModuleContext();
+                ZrPtr<IZrMasterPage> master = context ? context->GetActiveMasterPage() : nullptr;
+                const QString typed = QString::fromUtf8(ATyped);
+                if (!master || typed.isEmpty())
+                    return std::nullopt;
+                return padLinkCommand(
+                    master->ShowSmartInputEx(TPoint{AAt.x, AAt.y}, anBottomRight, typed.at(0).unicode(), false));
+            };
         }
     };
     // The host goes with the manager and the factory it reaches; its

@@ -6,6 +6,8 @@
 // dynamic report fed by the real quote data layer of ReportKit.h, and a
 // window stand-in whose timers the test fires by hand.
 
+#include "platform/gfx/Bitmap.h"
+#include "platform/gfx/ImageList.h"
 #include "quotes/reports/QuoteReportsStartup.h"
 #include "quotes/reports/UGPDynamicReport.h"
 #include "quotes/reports/tests/ReportKit.h"
@@ -97,6 +99,8 @@ public:
     int menuChoice = 0;
 };
 
+inline constexpr gfx::Color kFlagColor = 0x0000FF;
+
 struct Board {
     explicit Board(int width = 560, int height = 420, bool recording = false, int codes = 100, ITavro* wire = nullptr)
         : q(wire), host(width, height, recording) {
@@ -118,6 +122,11 @@ struct Board {
         userRoot->add(mine);
 
         frame.m_colorMgr = &scheme;
+        // The frame's research-marker pictures: one red 16 x 16 picture.
+        flags.add(gfx::Bitmap(16, 16, kFlagColor));
+        frame.PictureList = [this](const std::string& AName) -> const gfx::ImageList* {
+            return AName == "m_imgOrvaneFlags" ? &flags : nullptr;
+        };
         frame.FSectorAnalysisPath = (q.dir / "sa").string() + "/";
         frame.SetFrameConfigPath((q.dir / "user").string() + "/");
         frame.ReportLoaderFactory = [this] {
@@ -184,6 +193,7 @@ struct Board {
     std::map<std::string, ZrPtr<fakes::Sector>> sectors;
     ZrPtr<fakes::Sector> mine, userRoot;
     ::widgets::TColorMgrEx scheme;
+    gfx::ImageList flags{16, 16};
     BoardHost host;
     BoardFrame frame;
     ::widgets::TGPPage* page = new ::widgets::TGPPage;

@@ -216,6 +216,20 @@ TEST(DynamicReport, AClickOnAnImageCellOpensItsCodesAssessmentAndHidesTheHint) {
     b.Show("全部A股", "图");
     auto* grid = b.report->Grid();
     ASSERT_EQ(grid->GetItem(1, 0)->dwTextStyle, 5u);
+    // The image cells paint the frame's flag pictures, not the codes they hold.
+    ASSERT_NE(grid->ImageListItem, nullptr);
+    EXPECT_EQ(grid->ImageListItem, b.frame.GetImageList("m_imgOrvaneFlags"));
+    gfx::Bitmap::setTextLayerEnabled(true);
+    b.Paint();
+    const gfx::Rect imageColumn = grid->CellRect(1, 0);
+    for (const gfx::PaintedText& t : b.host.Surface()->paintedTexts())
+        EXPECT_FALSE(t.rect.left >= imageColumn.left && t.rect.right <= imageColumn.right + 1 &&
+                     t.rect.top >= imageColumn.top)
+            << t.text;
+    gfx::Bitmap::setTextLayerEnabled(false);
+    EXPECT_EQ(
+        b.host.Surface()->pixel((imageColumn.left + imageColumn.right) / 2, (imageColumn.top + imageColumn.bottom) / 2),
+        kFlagColor);
     auto click = [&](int row, int col) {
         const gfx::Rect cell = grid->CellRect(row, col);
         const gfx::Point at{(cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2};

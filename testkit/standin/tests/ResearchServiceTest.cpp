@@ -4,6 +4,9 @@
 
 #include <algorithm>
 
+#include <pugixml.hpp>
+
+#include "platform/text/Base64.h"
 #include "platform/text/Text.h"
 #include "testkit/standin/ResearchService.h"
 
@@ -131,6 +134,27 @@ TEST(StandinResearch, TheDaysReportsOfEveryShare) {
     EXPECT_EQ(service.answer(ResearchGet(kDayReportsPath, "x", "")).body, dayReportsJson(service.dayReports()));
     EXPECT_EQ(service.answer(ResearchGet(kDayReportsPath, "StockCode", "600000.SH")).body,
               dayReportsJson(service.dayReports("600000.SH")));
+}
+
+// The recommendation list names the A shares (600000.SH first, no index),
+// each with its two pages, in a document of code page 936 under Base64.
+TEST(StandinResearch, TheRecommendedSharesAreTheAShares) {
+    const std::optional<std::string> bytes =
+        platform::text::base64DecodeStrict(ResearchService(ResearchUniverse(), 7, ResearchBars).recommendedShares());
+    ASSERT_TRUE(bytes);
+    const std::string xml = platform::text::cp936ToUtf8(*bytes);
+    EXPECT_NE(xml.find("encoding=\"GB2312\""), std::string::npos);
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_string(xml.c_str()));
+    std::vector<std::string> codes;
+    for (pugi::xml_node item : doc.document_element().children("StockItem")) {
+        const std::string code = item.child_value("ZelmCode");
+        codes.push_back(code);
+        EXPECT_EQ(item.child_value("RecommendStock"), "/Recommend/Stock.aspx?code=" + code);
+        EXPECT_EQ(item.child_value("CustomerList"), "/Recommend/Customers.aspx?code=" + code);
+        EXPECT_STREQ(item.child_value("Remark"), "机构推荐");
+    }
+    EXPECT_EQ(codes, (std::vector<std::string>{"600000.SH", "000001.SZ", "600009.SH"}));
 }
 
 TEST(StandinResearch, AnswersByPathCodeAndGuid) {

@@ -12,6 +12,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 
@@ -31,6 +32,7 @@
 #include "shell/uZrLoadStaticAddIns.h"
 #include "testkit/Paths.h"
 #include "widgets/chart/ChartClasses.h"
+#include "widgets/commands/UHQCommands.h"
 #include "widgets/frame/HQBaseWidget.h"
 #include "widgets/frame/WidgetsStartup.h"
 #include "widgets/framewin/FrameWindow.h"
@@ -422,6 +424,73 @@ TEST_F(QuotesPage, ThePadsQuestionsAndInputsAreAskedOnTheDesktop) {
         });
     EXPECT_EQ(name, std::optional<std::string>("kvx2"));
     EXPECT_EQ(checked, (std::vector<std::string>{"bad/name", "kvx2"}));
+}
+
+// The pad component the user activated is where the HQ commands addressed to
+// the pad run: a quote command with the pad's type and the program's global
+// command change that component and leave the quotes page as it was; once
+// the master window is active again they run on the quotes page, and a
+// component window that goes leaves no frame behind.
+TEST_F(QuotesPage, TheActivePadComponentIsWhereThePadsCommandsRun) {
+    principal->rights = {"F_ZELMPAD"};
+    context->current = "600000.SH";
+    master->window.show();
+    context->commands->DoCommand(10001, nullptr);
+    ui::TFormHQ* p = page();
+    ASSERT_NE(p, nullptr);
+    context->commands->DoCommand(1003, nullptr);
+    pad::TCompositeWidgetsMgr* mgr = addIn->PadManager();
+    ASSERT_NE(mgr, nullptr);
+    // The pad's intraday component, whose layout shows K-lines too.
+    fs::copy_file(testkit::sourceDir() / "etc/HQ/Frame/FP1001.hqc", root / "install/etc/HQ/Frame/FP1001.hqc");
+    auto* window =
+        dynamic_cast<pad::ui::TFormComposite*>(mgr->CreateCompositeForm({"ZelmDefault", "V", "P", "FP1001", "1"}));
+    ASSERT_NE(window, nullptr) << mgr->LastCreateError();
+    ::widgets::TGraphicsFrameEx* padFrame = addIn->Windows().FrameOf(window);
+    ASSERT_NE(padFrame, nullptr);
+    ASSERT_NE(padFrame, p->GetFrameEx());
+    window->setGeometry(100, 100, 480, 320);
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    EXPECT_EQ(mgr->ActiveHQForm(), window);
+    EXPECT_EQ(mgr->GetActiveHQFrame(), static_cast<::widgets::IHQCommandFrame*>(padFrame));
+
+    const auto shown = [](::widgets::TGraphicsFrameEx* AFrame) {
+        return AFrame->CurPage() ? AFrame->CurPage()->CurrentCode() : std::string();
+    };
+    ::widgets::TZrHQConfigCommand f3(3003, "", "F3", context);
+    f3.HQCommandName = kTechAnalyze;
+    f3.Args = {ZrVariant(std::string("000001.SH")), ZrVariant(std::string("Minute"))};
+    TZrParamInfo onPad;
+    onPad.SetParam("type", "FreePad");
+    f3.Execute(&onPad);
+    EXPECT_EQ(shown(padFrame), "000001.SH");
+    EXPECT_EQ(shown(p->GetFrameEx()), "600000.SH");
+    ZrPtr<IHQGlobalCommand> global = zrCacheGet<IHQGlobalCommand>(context->cache.get(), core::kHQGlobalCommandKey);
+    ASSERT_NE(global, nullptr);
+    global->DoHQCommand(kTechAnalyze, {ZrVariant(std::string("399001.SZ")), ZrVariant(std::string("KLine"))});
+    EXPECT_EQ(shown(padFrame), "399001.SZ");
+    ASSERT_NE(padFrame->CurPage(), nullptr);
+    EXPECT_EQ(padFrame->CurPage()->PageType(), ::widgets::PageTypes::ptKLine);
+    EXPECT_EQ(shown(p->GetFrameEx()), "600000.SH");
+
+    master->window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&master->window));
+    EXPECT_EQ(mgr->ActiveHQForm(), p);
+    global->DoHQCommand(kTechAnalyze, {ZrVariant(std::string("000001.SH")), ZrVariant(std::string("Minute"))});
+    EXPECT_EQ(shown(p->GetFrameEx()), "000001.SH");
+    EXPECT_EQ(shown(padFrame), "399001.SZ");
+
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    ASSERT_EQ(mgr->ActiveHQForm(), window);
+    delete window;
+    EXPECT_EQ(mgr->ActiveHQForm(), nullptr);
+    EXPECT_EQ(mgr->GetActiveHQFrame(), nullptr);
+    // With no active form the pad's commands do nothing.
+    f3.Execute(&onPad);
+    EXPECT_EQ(shown(p->GetFrameEx()), "000001.SH");
 }
 
 TEST_F(QuotesPage, TheCompiledInAddInRegistersAndFinalises) {
