@@ -58,6 +58,9 @@ protected:
         }
         display = std::make_unique<apptest::XDisplay>(rig.Root());
         tarsk = rig.StartTarskOn(*display, {"/autologin"});
+        // Every click and key waits for the program to be ready for it and
+        // is confirmed (given again once when it did not arrive).
+        display->WatchProgram(rig);
     }
     void TearDown() override {
         platform::ipc::broadcast(platform::ipc::busName(rig.Install()), {"2023", 0, 0, {}});
@@ -97,10 +100,8 @@ protected:
     }
 
     void WalkToEconomicData();
-    // Keys typed into the smart input that the first of them opens. The rest
-    // wait until the input holds the keyboard: keys the window server still
-    // addresses to the main window while the input opens are lost to its
-    // modal block (a known gap of the smart input under a loaded machine).
+    // Keys typed into the smart input that the first of them opens (the
+    // display holds the rest until the input has the keyboard).
     void TypeIntoSmartInput(const std::string& AKeys) {
         // A pop-up of an earlier step (a price alert fires again and again)
         // may hold the activation, or have left none: the master form's
@@ -113,21 +114,7 @@ protected:
                 [](const Screen& s) { return s.activeWindow() && s.activeWindow()->cls.ends_with("TMasterForm"); },
                 20s);
         }
-        display->Type(AKeys.substr(0, 1));
-        if (AKeys.size() < 2)
-            return;
-        rig.WaitForScreen(
-            [](const Screen& s) {
-                const ScreenEntry* input = s.window("TfrmCommand");
-                if (!input || !input->has("active"))
-                    return false;
-                for (const ScreenEntry* e : s.all("widget", "QLineEdit"))
-                    if (e->has("focus"))
-                        return true;
-                return false;
-            },
-            40s);
-        display->Type(AKeys.substr(1));
+        display->Type(AKeys);
     }
     // A short-cut typed into the smart input, run once the input offers it.
     void Command(const std::string& AKeys, const std::string& AOffered) {
