@@ -62,7 +62,6 @@ constexpr auto kStill = 80ms;
 struct InputCount {
     int presses = -1;
     int keys = -1;
-    std::string pressWindow, keyWindow;
 };
 
 InputCount CountOf(const Screen& AProbe) {
@@ -76,8 +75,6 @@ InputCount CountOf(const Screen& AProbe) {
     };
     out.presses = number("presses");
     out.keys = number("keys");
-    out.pressWindow = input->values.count("press") ? input->values.at("press") : "";
-    out.keyWindow = input->values.count("key") ? input->values.at("key") : "";
     return out;
 }
 
