@@ -124,6 +124,8 @@ private:
             head += " exposed";
         if (AWidget.hasFocus())
             head += " focus";
+        if (!AWidget.isEnabled())
+            head += " disabled";
         Line(ADepth, head);
         Items(AWidget, ADepth + 1);
         if (auto* frameWindow = dynamic_cast<widgets::TFrameWindow*>(&AWidget))

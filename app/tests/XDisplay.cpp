@@ -372,8 +372,17 @@ void XDisplay::Click(int AX, int AY, int AButton) {
         // Only where a widget of the program was shown: a click on a window
         // manager's frame reaches no window of the program.
         const ScreenEntry* at = before.first("at");
-        if (!at || Arrived(before, false, 1))
+        if (!at)
             return;
+        if (Arrived(before, false, 1)) {
+            // Where it went, when not to the window it was aimed at.
+            const Screen after = FRig->Probe(std::nullopt);
+            const ScreenEntry* input = after.first("input");
+            if (input && ValueOf(*input, "press") != ValueOf(*at, "window"))
+                RigNote("the click at " + std::to_string(AX) + "," + std::to_string(AY) + " meant for " +
+                        ValueOf(*at, "window") + " reached " + ValueOf(*input, "press"));
+            return;
+        }
         RigNote("the click at " + std::to_string(AX) + "," + std::to_string(AY) + " on " + at->cls + " of " +
                 ValueOf(*at, "window") + (attempt == 0 ? " did not reach the program; sent again" : " was lost twice"));
     }
