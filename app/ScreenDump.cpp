@@ -5,25 +5,31 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QTabBar>
 #include <QTreeView>
 #include <QWidget>
+#include <QWindow>
 
 #include <cxxabi.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <typeinfo>
 #include <vector>
 
 #include "core/contracts/ZrExceptions.h"
+#include "core/ui/ZrQtBoundary.h"
 #include "platform/file/AtomicFile.h"
 #include "platform/gfx/WindowSurface.h"
 #include "platform/thread/ThreadAffinity.h"
@@ -114,8 +120,12 @@ private:
             head += " text=" + Quoted(text);
         if (AWidget.isWindow() && AWidget.isActiveWindow())
             head += " active";
+        if (AWidget.isWindow() && AWidget.windowHandle() && AWidget.windowHandle()->isExposed())
+            head += " exposed";
         if (AWidget.hasFocus())
             head += " focus";
+        if (!AWidget.isEnabled())
+            head += " disabled";
         Line(ADepth, head);
         Items(AWidget, ADepth + 1);
         if (auto* frameWindow = dynamic_cast<widgets::TFrameWindow*>(&AWidget))
@@ -266,6 +276,93 @@ private:
     std::string FOut;
 };
 
+// The class of the top-level widget a window of the platform shows.
+std::string WindowClass(const QWindow* AWindow) {
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->windowHandle() == AWindow)
+            return Demangled(typeid(*top));
+    return AWindow ? "QWindow" : "";
+}
+
+// The presses and keys that reached a window of the program. A window that a
+// modal dialog blocks never gets the input sent to it, so the tests read
+// here whether their clicks and keys arrived, and where.
+class TInputTally : public QObject {
+public:
+    using QObject::QObject;
+    int Presses = 0;
+    int Keys = 0;
+    std::string PressWindow;
+    std::string KeyWindow;
+    // Top-level widgets in the order they were last shown: of two modal
+    // windows, the one shown later blocks the other.
+    std::vector<QPointer<QWidget>> Shown;
+
+    // First among the application's filters (the last installed runs
+    // first), so that a filter which takes an input event does not hide it;
+    // put there again at every dump, after filters installed since.
+    void PutFirst() {
+        QCoreApplication::instance()->removeEventFilter(this);
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* AWatched, QEvent* AEvent) override {
+        const QEvent::Type type = AEvent->type();
+        if (type == QEvent::Show && AWatched->isWidgetType() && static_cast<QWidget*>(AWatched)->isWindow()) {
+            core::Guarded(this, [&] {
+                auto* window = static_cast<QWidget*>(AWatched);
+                std::erase_if(Shown, [&](const QPointer<QWidget>& w) { return !w || w == window; });
+                Shown.emplace_back(window);
+            });
+            return false;
+        }
+        // A key that a short-cut takes comes as the short-cut's event, not
+        // to the window.
+        if (type == QEvent::Shortcut) {
+            ++Keys;
+            KeyWindow = "shortcut";
+            return false;
+        }
+        // At the window, before it hands the event to a widget (and a widget
+        // to its parent): each event once.
+        if ((type != QEvent::MouseButtonPress && type != QEvent::KeyPress) || !AWatched->isWindowType())
+            return false;
+        core::Guarded(this, [&] {
+            const std::string window = WindowClass(static_cast<QWindow*>(AWatched));
+            if (type == QEvent::KeyPress) {
+                ++Keys;
+                KeyWindow = window;
+            } else {
+                ++Presses;
+                PressWindow = window;
+            }
+        });
+        return false;
+    }
+};
+
+// Made on the first dump, owned by the application (none without one).
+TInputTally* InputTally() {
+    static QPointer<TInputTally> tally;
+    if (!tally && QCoreApplication::instance())
+        tally = new TInputTally(QCoreApplication::instance());
+    if (tally)
+        tally->PutFirst();
+    return tally.data();
+}
+
+std::string WindowLine(const QWidget& ATop) {
+    std::string line = "window class=" + Demangled(typeid(ATop)) + ' ' + ScreenRect(ATop);
+    if (ATop.isActiveWindow())
+        line += " active";
+    if (ATop.windowHandle() && ATop.windowHandle()->isExposed())
+        line += " exposed";
+    if (ATop.isMinimized())
+        line += " minimized";
+    return line + '\n';
+}
+
 bool ValidName(const std::string& AName) {
     if (AName.empty() || AName.size() > 64)
         return false;
@@ -278,11 +375,94 @@ bool ValidName(const std::string& AName) {
 
 std::string ScreenDumpText() { return TDump().Text(); }
 
+namespace {
+
+// Whether a modal window keeps the input from AWindow: the modal window
+// shown last, unless it is AWindow or holds it; a window-modal one only
+// over its own parents.
+bool BlockedByModal(const QWindow* AWindow) {
+    const QWidget* target = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (AWindow && top->windowHandle() == AWindow)
+            target = top;
+    if (!target)
+        return false;
+    const auto modal = [](const QWidget* w) { return w && w->isVisible() && w->windowModality() != Qt::NonModal; };
+    const QWidget* last = nullptr;
+    if (const TInputTally* tally = InputTally())
+        for (auto it = tally->Shown.rbegin(); it != tally->Shown.rend() && !last; ++it)
+            if (modal(it->data()))
+                last = it->data();
+    // One shown before the tally began to watch.
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (!last && modal(top))
+            last = top;
+    if (!last || last == target)
+        return false;
+    const auto within = [](const QWidget* AInner, const QWidget* AOuter) {
+        for (const QWidget* w = AInner; w; w = w->parentWidget())
+            if (w == AOuter)
+                return true;
+        return false;
+    };
+    if (within(target, last))
+        return false;
+    return last->windowModality() == Qt::ApplicationModal || within(last, target);
+}
+
+// The short report the tests ask for around each click and key: the input
+// tally, the visible windows, the widget at the point, the keyboard focus.
+std::string ScreenProbeText(std::optional<QPoint> APoint) {
+    std::string out;
+    if (const TInputTally* tally = InputTally())
+        out = "input presses=" + std::to_string(tally->Presses) + " keys=" + std::to_string(tally->Keys) +
+              " press=" + Quoted(tally->PressWindow) + " key=" + Quoted(tally->KeyWindow) + '\n';
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->isVisible())
+            out += WindowLine(*top);
+    if (APoint) {
+        // The widget the window server shows there, through the stacking of
+        // the windows (an item of a view: the item).
+        if (QWidget* at = QApplication::widgetAt(*APoint)) {
+            out += "at class=" + Demangled(typeid(*at)) + " window=" + Quoted(Demangled(typeid(*at->window()))) + ' ' +
+                   ScreenRect(*at);
+            if (auto* view = qobject_cast<QAbstractItemView*>(at->parentWidget()); view && view->viewport() == at) {
+                const QModelIndex index = view->indexAt(at->mapFromGlobal(*APoint));
+                if (index.isValid())
+                    out += " item=" + Quoted(Utf8(index.data().toString())) + " item" +
+                           Placed(*at, view->visualRect(index));
+            }
+            out += '\n';
+        }
+    }
+    const QWindow* focus = QGuiApplication::focusWindow();
+    out += "focus window=" + Quoted(WindowClass(focus));
+    if (focus && focus->isExposed())
+        out += " exposed";
+    if (QApplication::activePopupWidget())
+        out += " popup";
+    else if (BlockedByModal(focus))
+        out += " blocked";
+    return out + '\n';
+}
+
+}  // namespace
+
 void WriteScreenDump(const std::filesystem::path& AFolder, const std::string& AName) {
     // The name comes over the bus: it may only name a file inside the folder.
     if (!ValidName(AName))
         throw EConvertError("Screen dump: not a dump name: " + AName);
-    platform::file::writeFileAtomic(AFolder / (AName + ".txt"), {ScreenDumpText()}, platform::file::Flush::Lazily);
+    std::string text;
+    if (AName.rfind("probe-", 0) == 0) {
+        // "probe-<n>" or "probe-<n>-<x>-<y>": the short report, at a point.
+        int n = 0, x = 0, y = 0;
+        const int read = std::sscanf(AName.c_str(), "probe-%d-%d-%d", &n, &x, &y);
+        text = ScreenProbeText(read == 3 ? std::optional<QPoint>(QPoint(x, y)) : std::nullopt);
+    } else {
+        InputTally();
+        text = ScreenDumpText();
+    }
+    platform::file::writeFileAtomic(AFolder / (AName + ".txt"), {text}, platform::file::Flush::Lazily);
 }
 
 void InstallScreenDumpFromEnvironment() {

@@ -22,7 +22,16 @@ namespace app {
 std::string ScreenDumpText();
 
 // Writes the dump as <folder>/<name>.txt, whole or not at all. The name is
-// letters, digits, '-' and '_' (at most 64); anything else is refused.
+// letters, digits, '-' and '_' (at most 64); anything else is refused. A name
+// "probe-<n>" or "probe-<n>-<x>-<y>" asks for a short report instead:
+//   input presses=12 keys=40 press="TZrMasterForm" key="TfrmCommand"
+//   window class=TfrmCommand rect=… active exposed
+//   at class=QWidget window="TfrmCommand" rect=… item="600000" itemrect=…
+//   focus window="TMasterForm" exposed blocked
+// the presses and keys that reached a window (a window a modal dialog blocks
+// gets none) and the last one's window, the visible windows, the widget the
+// window server shows at the point, and the window holding the keyboard
+// (blocked: a modal window takes its keys away; popup: a menu takes them).
 void WriteScreenDump(const std::filesystem::path& AFolder, const std::string& AName);
 
 // Installs the writer into the shell when $TARSK_SCREEN_DUMP names a folder.

@@ -101,6 +101,8 @@ Screen::Screen(std::string_view ADump) : FRaw(ADump) {
                 e.text = value;
             else if (key == "title")
                 e.title = value;
+            else
+                e.values[key] = value;
         }
         stack.resize(std::size_t(depth));
         e.parent = depth > 0 && !stack.empty() ? stack.back() : -1;

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <string_view>
@@ -27,9 +28,10 @@ struct ScreenEntry {
     std::string cls;   // class of a window, widget or object
     std::uint32_t id = 0;
     ScreenRect rect;
-    std::string text;             // a widget's text, an item's or a text's characters
-    std::string title;            // a window's
-    std::set<std::string> flags;  // active, focus, current, disabled, submenu
+    std::string text;                           // a widget's text, an item's or a text's characters
+    std::string title;                          // a window's
+    std::set<std::string> flags;                // active, focus, current, disabled, submenu
+    std::map<std::string, std::string> values;  // any other key=value
     int parent = -1;
     std::vector<int> children;
 

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
+#include <QTest>
 #include <QTreeWidget>
+#include <QWindow>
 
 #include <cstdlib>
 #include <filesystem>
@@ -11,6 +14,7 @@
 #include "app/ScreenDump.h"
 #include "app/tests/Screen.h"
 #include "core/contracts/ZrExceptions.h"
+#include "platform/file/AtomicFile.h"
 #include "testkit/TempDir.h"
 
 namespace {
@@ -59,6 +63,88 @@ TEST(ScreenDump, AnOpenRowOfATreeListsItsRowsBelowIt) {
     EXPECT_TRUE(screen.entries()[rows[0]->children[1]].has("current"));
     EXPECT_FALSE(rows[0]->has("current"));
     EXPECT_TRUE(screen.items(*rows[1]).empty());  // B is closed
+}
+
+class TSecondDialog : public QDialog {};
+
+// The probe's tally counts the presses and keys that reach a window, and
+// not those sent to a window that a modal dialog blocks (which a user loses
+// too); it names the window the last one reached and where the keyboard is.
+TEST(ScreenDump, TheProbeTalliesOnlyInputThatReachesAWindow) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    int argc = 1;
+    char name[] = "app_tests";
+    char* argv[] = {name, nullptr};
+    QApplication app(argc, argv);
+    testkit::TempDir dir("probe");
+    int asked = 0;
+    const auto probe = [&](const std::string& APoint = {}) {
+        const std::string file = "probe-" + std::to_string(++asked) + APoint;
+        app::WriteScreenDump(dir.path(), file);
+        return apptest::Screen(platform::file::readFile(dir.path() / (file + ".txt"), 1 << 20).value_or(""));
+    };
+    const auto count = [](const apptest::Screen& s, const std::string& AKey) {
+        const apptest::ScreenEntry* input = s.first("input");
+        return input ? input->values.at(AKey) : std::string("none");
+    };
+
+    QWidget main;
+    main.setGeometry(100, 100, 400, 300);
+    main.show();
+    QDialog dialog(&main);
+    dialog.setWindowModality(Qt::ApplicationModal);
+    dialog.setGeometry(150, 150, 200, 100);
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+
+    apptest::Screen s = probe("-250-200");
+    EXPECT_EQ(count(s, "presses"), "0");
+    EXPECT_EQ(count(s, "keys"), "0");
+    const apptest::ScreenEntry* at = s.first("at");
+    ASSERT_TRUE(at) << s.raw();
+    EXPECT_EQ(at->values.at("window"), "QDialog");
+    const apptest::ScreenEntry* focus = s.first("focus");
+    ASSERT_TRUE(focus) << s.raw();
+    EXPECT_EQ(focus->values.at("window"), "QDialog");
+    EXPECT_TRUE(focus->has("exposed"));
+    EXPECT_FALSE(focus->has("blocked"));
+    const apptest::ScreenEntry* shown = s.window("QDialog");
+    ASSERT_TRUE(shown) << s.raw();
+    EXPECT_TRUE(shown->has("exposed"));
+    EXPECT_EQ(shown->rect.left, 150);
+
+    // Blocked: the main window's key and click are lost, and the main
+    // window holding the keyboard would lose them too.
+    main.activateWindow();
+    if (QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == main.windowHandle(); })) {
+        EXPECT_TRUE(probe().first("focus")->has("blocked"));
+    }
+    QTest::keyClick(main.windowHandle(), Qt::Key_6);
+    QTest::mouseClick(main.windowHandle(), Qt::LeftButton, {}, QPoint(10, 10));
+    s = probe();
+    EXPECT_EQ(count(s, "presses"), "0");
+    EXPECT_EQ(count(s, "keys"), "0");
+    EXPECT_FALSE(s.first("at"));
+
+    QTest::keyClick(dialog.windowHandle(), Qt::Key_6);
+    QTest::mouseClick(dialog.windowHandle(), Qt::LeftButton, {}, QPoint(10, 10));
+    s = probe();
+    EXPECT_EQ(count(s, "presses"), "1");
+    EXPECT_EQ(count(s, "keys"), "1");
+    EXPECT_EQ(count(s, "press"), "QDialog");
+    EXPECT_EQ(count(s, "key"), "QDialog");
+
+    // A modal window shown over the first one is not blocked by it.
+    TSecondDialog second;
+    second.setWindowModality(Qt::ApplicationModal);
+    second.show();
+    second.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&second));
+    s = probe();
+    EXPECT_TRUE(s.first("focus")->values.at("window").ends_with("TSecondDialog")) << s.raw();
+    EXPECT_FALSE(s.first("focus")->has("blocked")) << s.raw();
 }
 
 }  // namespace

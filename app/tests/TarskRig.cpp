@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -230,11 +231,10 @@ Child Rig::StartTarskOn(const XDisplay& ADisplay, const std::vector<std::string>
     return StartTarsk(AArgs, std::move(AEnv));
 }
 
-Screen Rig::Dump(std::chrono::milliseconds ATimeout) {
-    const std::string name = "dump-" + std::to_string(++FDumps);
-    const fs::path file = DumpFolder() / (name + ".txt");
+Screen Rig::Ask(const std::string& AName, std::chrono::milliseconds ATimeout) {
+    const fs::path file = DumpFolder() / (AName + ".txt");
     try {
-        platform::ipc::broadcast(platform::ipc::busName(Install()), {"TarskScreenDump", 0, 0, name});
+        platform::ipc::broadcast(platform::ipc::busName(Install()), {"TarskScreenDump", 0, 0, AName});
     } catch (const std::exception&) {
         return {};
     }
@@ -245,6 +245,15 @@ Screen Rig::Dump(std::chrono::milliseconds ATimeout) {
     std::error_code ec;
     fs::remove(file, ec);
     return Screen(*text);
+}
+
+Screen Rig::Dump(std::chrono::milliseconds ATimeout) { return Ask("dump-" + std::to_string(++FDumps), ATimeout); }
+
+Screen Rig::Probe(std::optional<std::pair<int, int>> APoint, std::chrono::milliseconds ATimeout) {
+    std::string name = "probe-" + std::to_string(++FDumps);
+    if (APoint)
+        name += "-" + std::to_string(std::max(APoint->first, 0)) + "-" + std::to_string(std::max(APoint->second, 0));
+    return Ask(name, ATimeout);
 }
 
 Screen Rig::WaitForScreen(const std::function<bool(const Screen&)>& APredicate, std::chrono::milliseconds ATimeout) {

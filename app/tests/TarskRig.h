@@ -14,6 +14,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/tests/Screen.h"
@@ -76,6 +77,11 @@ public:
     // installation's bus) and reads it; an empty screen when none came in
     // time.
     Screen Dump(std::chrono::milliseconds ATimeout = std::chrono::seconds(10));
+    // Asks for the program's short report (app/ScreenDump.h: its input tally,
+    // windows, the widget at APoint and the keyboard focus); an empty screen
+    // when none came in time.
+    Screen Probe(std::optional<std::pair<int, int>> APoint,
+                 std::chrono::milliseconds ATimeout = std::chrono::seconds(5));
     // Dumps until APredicate holds of the screen or the time is up; the last
     // screen read either way.
     Screen WaitForScreen(const std::function<bool(const Screen&)>& APredicate,
@@ -94,6 +100,8 @@ public:
     std::vector<std::filesystem::path> HeldLocks() const;
 
 private:
+    Screen Ask(const std::string& AName, std::chrono::milliseconds ATimeout);
+
     testkit::TempDir FTmp{"tarsk-e2e"};
     Child FStandins;
     bool FStandinsRunning = false;

@@ -61,6 +61,9 @@ protected:
         }
         display = std::make_unique<apptest::XDisplay>(rig.Root());
         tarsk = rig.StartTarskOn(*display, {"/autologin"});
+        // Every click and key waits for the program to be ready for it and
+        // is confirmed (given again once when it did not arrive).
+        display->WatchProgram(rig);
     }
     void TearDown() override {
         platform::ipc::broadcast(platform::ipc::busName(rig.Install()), {"2023", 0, 0, {}});
@@ -100,10 +103,8 @@ protected:
     }
 
     void WalkToEconomicData();
-    // Keys typed into the smart input that the first of them opens. The rest
-    // wait until the input holds the keyboard: keys the window server still
-    // addresses to the main window while the input opens are lost to its
-    // modal block (a known gap of the smart input under a loaded machine).
+    // Keys typed into the smart input that the first of them opens (the
+    // display holds the rest until the input has the keyboard).
     void TypeIntoSmartInput(const std::string& AKeys) {
         // A pop-up of an earlier step (a price alert fires again and again)
         // may hold the activation, or have left none: the master form's
@@ -116,21 +117,7 @@ protected:
                 [](const Screen& s) { return s.activeWindow() && s.activeWindow()->cls.ends_with("TMasterForm"); },
                 20s);
         }
-        display->Type(AKeys.substr(0, 1));
-        if (AKeys.size() < 2)
-            return;
-        rig.WaitForScreen(
-            [](const Screen& s) {
-                const ScreenEntry* input = s.window("TfrmCommand");
-                if (!input || !input->has("active"))
-                    return false;
-                for (const ScreenEntry* e : s.all("widget", "QLineEdit"))
-                    if (e->has("focus"))
-                        return true;
-                return false;
-            },
-            40s);
-        display->Type(AKeys.substr(1));
+        display->Type(AKeys);
     }
     // A short-cut typed into the smart input, run once the input offers it.
     void Command(const std::string& AKeys, const std::string& AOffered) {
@@ -1756,27 +1743,10 @@ void Tour::WarrantCalculatorSteps() {
         first = warrants.empty() ? "" : warrants.front();
         return !first.empty();
     });
-    // The first warrant clicked until it is the tree's current item: the
-    // list may still be laid out again when the listed warrants arrive.
-    Screen shown = listed;
-    const auto currentWarrant = [&](const Screen& s) -> const ScreenEntry* {
-        const ScreenEntry* tree = ViewWithItem(s, "QTreeWidget", first);
-        return tree ? ItemBelow(s, *tree, first) : nullptr;
-    };
-    for (int k = 0; k < 3; ++k) {
-        const ScreenEntry* node = currentWarrant(shown);
-        ASSERT_TRUE(node) << shown.raw();
-        display->Click(node->rect.centreX(), node->rect.centreY());
-        shown = rig.WaitForScreen(
-            [&](const Screen& s) {
-                const ScreenEntry* n = currentWarrant(s);
-                return n && n->has("current");
-            },
-            10s);
-        const ScreenEntry* n = currentWarrant(shown);
-        if (n && n->has("current"))
-            break;
-    }
+    const ScreenEntry* tree = ViewWithItem(listed, "QTreeWidget", first);
+    ASSERT_TRUE(tree) << listed.raw();
+    const ScreenEntry* node = ItemBelow(listed, *tree, first);
+    display->Click(node->rect.centreX(), node->rect.centreY());
     // The stand-in's defaults: the risk-free 2.25 and a stock price.
     const auto shows = [](const Screen& s, const std::string& AText) {
         for (const ScreenEntry* e : s.all("widget", "QLineEdit"))
@@ -2629,15 +2599,9 @@ void Tour::WalkTheEconomicFrame() {
     display->Key('c');
     s = Step("kovra-own", [&](const Screen& s) { return !s.window("QMenu") && seen(s, "调研指标"); });
     ASSERT_TRUE(seen(s, "调研指标")) << s.raw();
-    // The folder chosen first; a click right after the menu closed may be
-    // lost, and is given again.
+    // The folder chosen first.
     const auto chosen = [&](const Screen& s) { return seen(s, "调研指标") && seen(s, "调研指标")->has("current"); };
-    for (int attempt = 0; attempt < 2 && !chosen(s); ++attempt) {
-        display->Click(seen(s, "调研指标")->rect.centreX(), seen(s, "调研指标")->rect.centreY());
-        s = rig.WaitForScreen(chosen, 5s);
-        if (!seen(s, "调研指标"))
-            s = Step("kovra-own-again", [&](const Screen& s) { return seen(s, "调研指标") != nullptr; });
-    }
+    display->Click(seen(s, "调研指标")->rect.centreX(), seen(s, "调研指标")->rect.centreY());
     s = Step("kovra-own-chosen", chosen);
     ChartMenuEntry(seen(s, "调研指标")->rect.centreX(), seen(s, "调研指标")->rect.centreY(), "新建目录");
     if (HasFatalFailure())
@@ -3445,14 +3409,6 @@ void Tour::WalkTheChartDialogs() {
     const ScreenEntry* ok = widgetOf(s, "QPushButton", "TfrmKovraSelGraphType", "确定(&O)");
     ASSERT_TRUE(ok) << s.raw();
     display->Click(ok->rect.centreX(), ok->rect.centreY());
-    // A click that a loaded machine lost is given again.
-    for (int k = 0; k < 2; ++k) {
-        const Screen open = rig.WaitForScreen([](const Screen& s) { return !s.window("TfrmKovraSelGraphType"); }, 10s);
-        const ScreenEntry* again = widgetOf(open, "QPushButton", "TfrmKovraSelGraphType", "确定(&O)");
-        if (!again)
-            break;
-        display->Click(again->rect.centreX(), again->rect.centreY());
-    }
     s = Step("kovra-graph-stacked", [](const Screen& s) { return !s.window("TfrmKovraSelGraphType"); });
     display->Screenshot(pictures / "kovra-graph-stacked.png");
     // The line made way for bricks: the page's series stand on single days
@@ -4309,15 +4265,6 @@ void Tour::ExportTheTimeSeries() {
             ok = b;
     ASSERT_TRUE(ok) << s.raw();
     display->Click(ok->rect.centreX(), ok->rect.centreY());
-    // A click that a loaded machine's dialog did not take yet is given again.
-    for (int again = 0; again < 2; ++again) {
-        s = rig.WaitForScreen([](const Screen& s) { return !s.window("TfrmTimeSeriesExportDlg"); }, 8s);
-        if (!s.window("TfrmTimeSeriesExportDlg"))
-            break;
-        for (const ScreenEntry* b : s.all("widget", "QPushButton"))
-            if (b->text == "确定(&O)" && b->rect.width() > 0)
-                display->Click(b->rect.centreX(), b->rect.centreY());
-    }
     Step("timeseries-export-written", [&file](const Screen& s) {
         std::error_code error;
         return !s.window("TfrmTimeSeriesExportDlg") && std::filesystem::file_size(file, error) > 512;
@@ -4934,7 +4881,7 @@ void Tour::SurveyAndFavouritesSteps() {
     };
 
     // The manager's favourite of that caption made the current one, once
-    // the dialog is active (a click before that may go astray).
+    // the dialog is active.
     const auto chooseFavourite = [&](const std::string& ACaption, const std::string& AStep) {
         const auto current = [&](const Screen& s) {
             const ScreenEntry* tree = managerTree(s);
@@ -4945,13 +4892,8 @@ void Tour::SurveyAndFavouritesSteps() {
             const ScreenEntry* tree = managerTree(s);
             return tree && s.window("TfrmManagerFavourite")->has("active") && ItemBelow(s, *tree, ACaption);
         });
-        for (int attempt = 0; attempt < 3 && managerTree(shown) && !current(shown); ++attempt) {
-            const ScreenEntry* item = ItemBelow(shown, *managerTree(shown), ACaption);
-            if (!item)
-                break;
+        if (const ScreenEntry* item = managerTree(shown) ? ItemBelow(shown, *managerTree(shown), ACaption) : nullptr)
             display->Click(item->rect.centreX(), item->rect.centreY());
-            shown = rig.WaitForScreen(current, 10s);
-        }
         return Step(AStep, current);
     };
     // 收藏夹管理: the favourite of the earlier steps renamed in place.
@@ -4966,10 +4908,7 @@ void Tour::SurveyAndFavouritesSteps() {
                 return true;
         return false;
     };
-    for (int attempt = 0; attempt < 3 && !editing(s) && Button(s, "重命名(&R)"); ++attempt) {
-        pressIn(s, "重命名(&R)");
-        s = rig.WaitForScreen(editing, 10s);
-    }
+    pressIn(s, "重命名(&R)");
     Step("favourite-editor", editing);
     display->Key('a', keys::Control);
     display->Type("mna");

@@ -7,12 +7,15 @@
 
 #include <QImage>
 
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <thread>
 #include <vector>
 
+#include "testkit/TimeScale.h"
 #include "testkit/WaitFor.h"
 
 namespace fs = std::filesystem;
@@ -50,6 +53,77 @@ std::string Program(const std::string& AName) {
 
 // Between the events of one gesture, as a hand is never faster.
 constexpr auto kPause = 15ms;
+// How long the windows and the widget at a point keep their place before a
+// click goes there: a dialog the window manager places, or the program lays
+// out again, moves under the pointer within that.
+constexpr auto kStill = 80ms;
+
+// The input tally of a probe (app/ScreenDump.h); -1 when it has none.
+struct InputCount {
+    int presses = -1;
+    int keys = -1;
+};
+
+InputCount CountOf(const Screen& AProbe) {
+    InputCount out;
+    const ScreenEntry* input = AProbe.first("input");
+    if (!input)
+        return out;
+    const auto number = [&](const char* AKey) {
+        const auto it = input->values.find(AKey);
+        return it == input->values.end() ? -1 : std::atoi(it->second.c_str());
+    };
+    out.presses = number("presses");
+    out.keys = number("keys");
+    return out;
+}
+
+std::string ValueOf(const ScreenEntry& AEntry, const std::string& AKey) {
+    const auto it = AEntry.values.find(AKey);
+    return it == AEntry.values.end() ? std::string() : it->second;
+}
+
+std::string RectWords(const ScreenRect& ARect) {
+    return std::to_string(ARect.left) + ',' + std::to_string(ARect.top) + ',' + std::to_string(ARect.right) + ',' +
+           std::to_string(ARect.bottom);
+}
+
+// What must keep its place before a click at the point: the windows over
+// it, the widget shown there and its item; empty while a window over the
+// point is not yet mapped (shown by the program, not yet by the server).
+std::optional<std::string> PlaceAtPoint(const Screen& AProbe, int AX, int AY) {
+    std::string place;
+    for (const ScreenEntry* w : AProbe.all("window")) {
+        if (!w->rect.contains(AX, AY) || w->has("minimized"))
+            continue;
+        if (!w->has("exposed"))
+            return std::nullopt;
+        place += w->cls + ' ' + RectWords(w->rect) + ';';
+    }
+    if (const ScreenEntry* at = AProbe.first("at"))
+        place += "at " + at->cls + ' ' + ValueOf(*at, "window") + ' ' + RectWords(at->rect) + ' ' +
+                 ValueOf(*at, "item") + ' ' + ValueOf(*at, "itemrect");
+    return place;
+}
+
+// The window holding the keyboard when it can take keys: mapped, and not
+// blocked by a modal window (a popup menu takes the keys all the same); every
+// window the program shows is mapped, so that none is about to take the
+// keyboard. Empty when keys would be lost now.
+std::optional<std::string> KeyboardHolder(const Screen& AProbe) {
+    const ScreenEntry* focus = AProbe.first("focus");
+    if (!focus)
+        return std::nullopt;
+    const std::string window = ValueOf(*focus, "window");
+    if (window.empty() || !focus->has("exposed") || focus->has("blocked"))
+        return std::nullopt;
+    for (const ScreenEntry* w : AProbe.all("window"))
+        if (!w->has("exposed") && !w->has("minimized"))
+            return std::nullopt;
+    return window;
+}
+
+void RigNote(const std::string& AText) { std::fprintf(stderr, "rig: %s\n", AText.c_str()); }
 
 }  // namespace
 
@@ -131,7 +205,102 @@ unsigned char XDisplay::KeyCode(unsigned AKeySym) const {
     throw std::runtime_error("no key sends keysym " + std::to_string(AKeySym));
 }
 
+Screen XDisplay::SettledAt(int AX, int AY) {
+    if (!FRig)
+        return {};
+    Screen last;
+    std::optional<std::string> place;
+    auto since = std::chrono::steady_clock::now();
+    const bool settled = testkit::waitFor(
+        [&] {
+            last = FRig->Probe(std::pair{AX, AY});
+            if (last.empty())
+                return true;
+            const std::optional<std::string> now = PlaceAtPoint(last, AX, AY);
+            if (!now || now != place) {
+                place = now;
+                since = std::chrono::steady_clock::now();
+                return false;
+            }
+            return std::chrono::steady_clock::now() - since >= kStill;
+        },
+        testkit::scaled(5s));
+    if (!settled)
+        RigNote("the windows at " + std::to_string(AX) + "," + std::to_string(AY) +
+                " did not settle; clicked all the same. " + last.raw());
+    return last;
+}
+
+Screen XDisplay::SettledForKeys() {
+    if (!FRig)
+        return {};
+    Screen last;
+    std::optional<std::string> holder;
+    // The same holder twice running: a window just given the keyboard keeps it.
+    const bool settled = testkit::waitFor(
+        [&] {
+            last = FRig->Probe(std::nullopt);
+            if (last.empty())
+                return true;
+            const std::optional<std::string> now = KeyboardHolder(last);
+            const bool same = now && now == holder;
+            holder = now;
+            return same;
+        },
+        testkit::scaled(5s));
+    if (!settled)
+        RigNote("no window could take keys; typed all the same. " + last.raw());
+    return last;
+}
+
+bool XDisplay::Arrived(const Screen& ABefore, bool AKeys, int ACount) {
+    const auto counted = [AKeys](const InputCount& ACounts) { return AKeys ? ACounts.keys : ACounts.presses; };
+    const int before = counted(CountOf(ABefore));
+    if (!FRig || before < 0)
+        return true;
+    bool answered = true;
+    int seen = before;
+    auto since = std::chrono::steady_clock::now();
+    // After the program has answered for a while, the input that the server
+    // handed it has passed its event loop: what has not come never will.
+    // Some of it (a modifier) and nothing more for a moment: the window
+    // manager took the rest as its own short-cut.
+    testkit::waitFor(
+        [&] {
+            const Screen now = FRig->Probe(std::nullopt);
+            if (now.empty()) {
+                answered = false;
+                return true;
+            }
+            const int n = counted(CountOf(now));
+            if (n != seen) {
+                seen = n;
+                since = std::chrono::steady_clock::now();
+            }
+            return n >= before + ACount || (n > before && std::chrono::steady_clock::now() - since >= kStill * 4);
+        },
+        testkit::scaled(3s));
+    return !answered || seen != before;
+}
+
 void XDisplay::Key(unsigned AKeySym, unsigned AModifier) {
+    ConfirmedKeys([&] { SendKey(AKeySym, AModifier); }, AModifier ? 2 : 1, AKeySym);
+}
+
+void XDisplay::ConfirmedKeys(const std::function<void()>& ASend, int APresses, unsigned AKeySym) {
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const Screen before = SettledForKeys();
+        ASend();
+        if (Arrived(before, true, APresses))
+            return;
+        const ScreenEntry* focus = before.first("focus");
+        RigNote("the key " + std::to_string(AKeySym) + " did not reach the program (the keyboard was with " +
+                (focus ? ValueOf(*focus, "window") : std::string("?")) +
+                (attempt == 0 ? "); sent again" : "); lost twice"));
+    }
+}
+
+void XDisplay::SendKey(unsigned AKeySym, unsigned AModifier) {
     const unsigned char code = KeyCode(AKeySym);
     const unsigned char mod = AModifier ? KeyCode(AModifier) : 0;
     if (mod)
@@ -154,7 +323,8 @@ void XDisplay::Type(const std::string& AText) {
             char32_t c = u & (0x7F >> n);
             for (int k = 1; k < n; ++k)
                 c = (c << 6) | (static_cast<unsigned char>(AText[i + k]) & 0x3F);
-            TypeSymbol(c <= 0xFF ? c : 0x01000000u | c);
+            const unsigned symbol = c <= 0xFF ? c : 0x01000000u | c;
+            ConfirmedKeys([&] { SendSymbol(symbol); }, 1, symbol);
             i += n;
             continue;
         }
@@ -169,7 +339,7 @@ void XDisplay::Type(const std::string& AText) {
     }
 }
 
-void XDisplay::TypeSymbol(unsigned AKeySym) {
+void XDisplay::SendSymbol(unsigned AKeySym) {
     const KeyboardMapping mapping(FConnection);
     const int first = mapping.first, count = mapping.count, per = mapping.per;
     const xcb_keysym_t* syms = mapping.syms;
@@ -196,12 +366,36 @@ void XDisplay::TypeSymbol(unsigned AKeySym) {
 void XDisplay::Move(int AX, int AY) { Fake(XCB_MOTION_NOTIFY, 0, AX, AY); }
 
 void XDisplay::Click(int AX, int AY, int AButton) {
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const Screen before = SettledAt(AX, AY);
+        SendClick(AX, AY, AButton);
+        // Only where a widget of the program was shown: a click on a window
+        // manager's frame reaches no window of the program.
+        const ScreenEntry* at = before.first("at");
+        if (!at)
+            return;
+        if (Arrived(before, false, 1)) {
+            // Where it went, when not to the window it was aimed at.
+            const Screen after = FRig->Probe(std::nullopt);
+            const ScreenEntry* input = after.first("input");
+            if (input && ValueOf(*input, "press") != ValueOf(*at, "window"))
+                RigNote("the click at " + std::to_string(AX) + "," + std::to_string(AY) + " meant for " +
+                        ValueOf(*at, "window") + " reached " + ValueOf(*input, "press"));
+            return;
+        }
+        RigNote("the click at " + std::to_string(AX) + "," + std::to_string(AY) + " on " + at->cls + " of " +
+                ValueOf(*at, "window") + (attempt == 0 ? " did not reach the program; sent again" : " was lost twice"));
+    }
+}
+
+void XDisplay::SendClick(int AX, int AY, int AButton) {
     Move(AX, AY);
     Fake(XCB_BUTTON_PRESS, AButton);
     Fake(XCB_BUTTON_RELEASE, AButton);
 }
 
 void XDisplay::Drag(int AX, int AY, int AToX, int AToY) {
+    SettledAt(AX, AY);
     Move(AX, AY);
     Fake(XCB_BUTTON_PRESS, 1);
     for (int step = 1; step <= 4; ++step)
@@ -210,6 +404,7 @@ void XDisplay::Drag(int AX, int AY, int AToX, int AToY) {
 }
 
 void XDisplay::Press(int AX, int AY, int AButton) {
+    SettledAt(AX, AY);
     Move(AX, AY);
     Fake(XCB_BUTTON_PRESS, AButton);
 }
@@ -220,6 +415,7 @@ void XDisplay::Release(int AX, int AY, int AButton) {
 }
 
 void XDisplay::DoubleClick(int AX, int AY) {
+    SettledAt(AX, AY);
     Move(AX, AY);
     for (int i = 0; i < 2; ++i) {
         Fake(XCB_BUTTON_PRESS, 1);

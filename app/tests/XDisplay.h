@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "app/tests/TarskRig.h"
@@ -40,6 +41,15 @@ public:
     XDisplay(const XDisplay&) = delete;
     XDisplay& operator=(const XDisplay&) = delete;
 
+    // From now on the input waits for the program that ARig runs and checks
+    // that it arrived: a click waits until the windows at its point are
+    // mapped and they and the widget shown there have kept their place a
+    // moment; a key waits until a mapped window that no modal dialog blocks
+    // holds the keyboard. Then a click, and each key, is confirmed by the
+    // program's tally of input that reached its windows, and sent once more
+    // when none arrived.
+    void WatchProgram(Rig& ARig) { FRig = &ARig; }
+
     // ":N", for $DISPLAY.
     const std::string& Name() const { return FName; }
     int Width() const { return FWidth; }
@@ -65,8 +75,23 @@ public:
 private:
     void Fake(int AType, int ADetail, int AX = 0, int AY = 0);
     unsigned char KeyCode(unsigned AKeySym) const;
-    void TypeSymbol(unsigned AKeySym);
+    // Sends a key (its APresses presses) once the keyboard is with a window
+    // that takes it, and once more when none arrived.
+    void ConfirmedKeys(const std::function<void()>& ASend, int APresses, unsigned AKeySym);
+    void SendKey(unsigned AKeySym, unsigned AModifier);
+    void SendSymbol(unsigned AKeySym);
+    void SendClick(int AX, int AY, int AButton);
     void Sync() const;
+    // The program's report once it is ready for a click at the point or for
+    // keys (bounded: after the time is up the input goes anyway); an empty
+    // screen when no program is watched or it does not answer.
+    Screen SettledAt(int AX, int AY);
+    Screen SettledForKeys();
+    // Whether the presses (or keys) counted in ABefore grew by ACount: false
+    // only when the program kept answering and none arrived.
+    bool Arrived(const Screen& ABefore, bool AKeys, int ACount);
+
+    Rig* FRig = nullptr;
 
     std::string FName;
     int FWidth;
