@@ -38,13 +38,13 @@ using namespace quotes::reports::test;
 namespace q = testkit::quote;
 using Clock = std::chrono::steady_clock;
 
-constexpr int kRows = 5000;
+constexpr int kWireRows = 5000;
 constexpr int kVisible = 40;
 constexpr int kPerFrame = 10;                                // codes per pushed frame
 constexpr auto kFrameEvery = std::chrono::milliseconds(10);  // 1,000 changes a second
 constexpr auto kRun = std::chrono::seconds(10);
 
-void ensureApp() { bench::EnsureApp<QGuiApplication>(); }
+void ensureWireApp() { bench::EnsureApp<QGuiApplication>(); }
 
 // The host's main loop: the library posts from its threads, the main thread
 // sleeps until something is posted.
@@ -88,7 +88,7 @@ double threadCpuSeconds() {
 
 // state.range(0): 1 the board shown, 0 hidden (the baseline).
 void BM_WirePushesToVisibleCells(benchmark::State& state) {
-    ensureApp();
+    ensureWireApp();
     const bool shown = state.range(0) == 1;
     testkit::TempDir home{"wirebench"};
     const char* saved = std::getenv("XDG_DATA_HOME");
@@ -113,7 +113,7 @@ void BM_WirePushesToVisibleCells(benchmark::State& state) {
         tavro->SetServerAddress(server.address());
         tavro->SetUserName("tester");
         tavro->SetMarketRights({1});
-        auto b = std::make_unique<Board>(1300, kVisible * 25 + 25 + 14, false, kRows, tavro.get());
+        auto b = std::make_unique<Board>(1300, kVisible * 25 + 25 + 14, false, kWireRows, tavro.get());
         tavro->Connect();
         const bool connected = testkit::waitFor([&] {
             loop.pump();
@@ -126,7 +126,7 @@ void BM_WirePushesToVisibleCells(benchmark::State& state) {
         }
         loop.pump();
         const int volume = b->report->FindColumnByName("Q2", b->report->ReportInfo());
-        if (!connected || b->report->Grid()->Count() != kRows || b->report->Grid()->ColumnCount() != 20 ||
+        if (!connected || b->report->Grid()->Count() != kWireRows || b->report->Grid()->ColumnCount() != 20 ||
             b->report->Grid()->GetPageItemCount() < kVisible || volume < 0) {
             state.SkipWithError("the board was not built or not connected");
         } else {

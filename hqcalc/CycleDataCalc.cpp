@@ -57,7 +57,7 @@ void appendBar(const TZrStockHistoryData& s, std::size_t si, TZrStockHistoryData
 
 // The value k of a history line; 0 past its end, so lines of differing
 // lengths never read beyond themselves.
-double lineValue(const TTavroLine& line, std::size_t k) {
+double cycleDataCalcLineValue(const TTavroLine& line, std::size_t k) {
     return k < line.FValueArray.size() ? ItemNumber(line.FValueArray[k]) : 0.0;
 }
 
@@ -290,7 +290,7 @@ void TCycleDataCalc::MergeDayHistory(const TTavroHisData& AEntry) {
     resizeSeries(bars, n);
     for (const TTavroLine& line : AEntry.FLineSet) {
         for (std::size_t k = 0; k < n; ++k) {
-            const double v = lineValue(line, k);
+            const double v = cycleDataCalcLineValue(line, k);
             switch (line.FItemID) {
                 case 1:
                     bars.DateTime[k] = wholeDate(v);
@@ -354,7 +354,7 @@ void TCycleDataCalc::MergeMinuteHistory(const TTavroHisData& AEntry) {
     TDoubleDynArray times(n, 0.0);
     for (const TTavroLine& line : AEntry.FLineSet) {
         for (std::size_t k = 0; k < n; ++k) {
-            const double v = lineValue(line, k);
+            const double v = cycleDataCalcLineValue(line, k);
             switch (line.FItemID) {
                 case 1:
                     bars.DateTime[k] = dateValue(wholeDate(v));
@@ -409,8 +409,8 @@ void TCycleDataCalc::TakeAFInfo(const TTavroHisData& AEntry) {
     const TTavroLine* memos = FindLine(AEntry, 131);
     for (std::size_t k = 0; k < dates->FValueArray.size(); ++k) {
         TZrHqafInfoItem item;
-        item.FAfDate = wholeDate(lineValue(*dates, k));
-        item.FAfPrice = factors ? lineValue(*factors, k) : 0.0;
+        item.FAfDate = wholeDate(cycleDataCalcLineValue(*dates, k));
+        item.FAfPrice = factors ? cycleDataCalcLineValue(*factors, k) : 0.0;
         if (memos && k < memos->FValueArray.size())
             item.FAfMemo = ItemText(memos->FValueArray[k]);
         FHQAFInfoList.push_back(std::move(item));
@@ -424,7 +424,8 @@ void TCycleDataCalc::TakeCirculation(const TTavroHisData& AEntry) {
     if (!dates)
         return;
     for (std::size_t k = 0; k < dates->FValueArray.size(); ++k)
-        FRealCirculationList.push_back({wholeDate(lineValue(*dates, k)), values ? lineValue(*values, k) : 0.0});
+        FRealCirculationList.push_back(
+            {wholeDate(cycleDataCalcLineValue(*dates, k)), values ? cycleDataCalcLineValue(*values, k) : 0.0});
 }
 
 void TCycleDataCalc::TakeFundPosition(const TTavroHisData& AEntry) {
@@ -434,7 +435,7 @@ void TCycleDataCalc::TakeFundPosition(const TTavroHisData& AEntry) {
     if (!dates || !values)
         return;
     for (std::size_t k = 0; k < dates->FValueArray.size(); ++k)
-        FFundPositionList.push_back({wholeDate(lineValue(*dates, k)), lineValue(*values, k)});
+        FFundPositionList.push_back({wholeDate(cycleDataCalcLineValue(*dates, k)), cycleDataCalcLineValue(*values, k)});
 }
 
 void TCycleDataCalc::FixPrevClose() {

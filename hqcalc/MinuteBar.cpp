@@ -7,7 +7,7 @@ namespace hqcalc {
 
 namespace {
 
-constexpr int64_t kMsPerDay = 86400000;
+constexpr int64_t kMinuteBarMsPerDay = 86400000;
 
 struct Stamp {
     int64_t day;     // whole days, as the date part
@@ -17,11 +17,11 @@ struct Stamp {
 // A date-time rounded to the millisecond, so that 09:35 stored a hair below
 // still reads as 09:35.
 Stamp stampOf(double t) {
-    const double ms = std::round(t * static_cast<double>(kMsPerDay));
+    const double ms = std::round(t * static_cast<double>(kMinuteBarMsPerDay));
     const int64_t total = std::isfinite(ms) && std::fabs(ms) < 9e18 ? static_cast<int64_t>(ms) : 0;
     Stamp s;
-    s.day = total / kMsPerDay;
-    s.minute = static_cast<int32_t>(std::llabs(total) % kMsPerDay / 60000);
+    s.day = total / kMinuteBarMsPerDay;
+    s.minute = static_cast<int32_t>(std::llabs(total) % kMinuteBarMsPerDay / 60000);
     return s;
 }
 

@@ -24,7 +24,7 @@ Block blockOf(const TDoubleDynArray& line, std::size_t len) {
     return {begin, begin + len * sizeof(double)};
 }
 
-void makeLines(TArrayArrayDouble& r, std::span<const LineStart> lines, Index n) {
+void makeSpanLines(TArrayArrayDouble& r, std::span<const LineStart> lines, Index n) {
     assert(lines.size() <= kMaxLines);
     const auto len = static_cast<std::size_t>(n > 0 ? n : 0);
     r.resize(lines.size());
@@ -66,13 +66,13 @@ void makeLines(TArrayArrayDouble& r, std::span<const LineStart> lines, Index n) 
 }  // namespace
 
 void makeLines(TArrayArrayDouble& r, std::initializer_list<LineStart> lines, Index n) {
-    makeLines(r, std::span(lines.begin(), lines.size()), n);
+    makeSpanLines(r, std::span(lines.begin(), lines.size()), n);
 }
 
 void zeroLines(TArrayArrayDouble& r, std::size_t count, Index n) {
     assert(count <= kMaxLines);
     const std::array<LineStart, kMaxLines> zeros{};
-    makeLines(r, std::span(zeros.data(), std::min(count, kMaxLines)), n);
+    makeSpanLines(r, std::span(zeros.data(), std::min(count, kMaxLines)), n);
 }
 
 std::vector<double> zeroBuffer(Index n) {

@@ -9,7 +9,7 @@ namespace hqcalc {
 
 namespace {
 
-std::string Upper(std::string s) {
+std::string DealDataRestoreImplUpper(std::string s) {
     for (char& c : s)
         if (c >= 'a' && c <= 'z')
             c = static_cast<char>(c - 32);
@@ -47,9 +47,9 @@ std::int32_t* FieldOf(TZrHQRestoreDataItem& e, std::int32_t id) {
 }  // namespace
 
 void TZrHQDealDataRestoreImpl::SetSecurityID(const std::string& ACode) {
-    if (Upper(ACode) == Upper(FSecurityID))
+    if (DealDataRestoreImplUpper(ACode) == DealDataRestoreImplUpper(FSecurityID))
         return;
-    FSecurityID = Upper(ACode);
+    FSecurityID = DealDataRestoreImplUpper(ACode);
     FRevertList.clear();
     FListLength = 0;
     FReturnList.clear();

@@ -4,28 +4,28 @@ namespace pad {
 
 namespace {
 
-enum class Attr : std::uint8_t { Class, Id };
+enum class TrimAttr : std::uint8_t { Class, Id };
 
 struct Row {
     const char* tag;
-    Attr attr;
+    TrimAttr attr;
     const char* value;
     TWebTrimAction action;
 };
 
 // In the order the rules are tried.
 constexpr Row kRows[] = {
-    {"DIV", Attr::Class, "top_bar", TWebTrimAction::DisplayNone},
-    {"DIV", Attr::Class, "top", TWebTrimAction::DisplayNone},
-    {"DIV", Attr::Class, "breadcrumb", TWebTrimAction::DisplayNone},
-    {"DIV", Attr::Class, "videos-channel-aggregation-line", TWebTrimAction::DisplayNone},
-    {"DIV", Attr::Id, "container", TWebTrimAction::Keep},
-    {"DIV", Attr::Id, "main", TWebTrimAction::Keep},
-    {"DIV", Attr::Id, "videos-channel-aggregation", TWebTrimAction::Keep},
-    {"DIV", Attr::Id, "region-content", TWebTrimAction::Keep},
-    {"DIV", Attr::Id, "contentWraper", TWebTrimAction::Keep},
-    {"DIV", Attr::Class, "top-videos", TWebTrimAction::Keep},
-    {"OBJECT", Attr::Id, "div-player-id", TWebTrimAction::Keep},
+    {"DIV", TrimAttr::Class, "top_bar", TWebTrimAction::DisplayNone},
+    {"DIV", TrimAttr::Class, "top", TWebTrimAction::DisplayNone},
+    {"DIV", TrimAttr::Class, "breadcrumb", TWebTrimAction::DisplayNone},
+    {"DIV", TrimAttr::Class, "videos-channel-aggregation-line", TWebTrimAction::DisplayNone},
+    {"DIV", TrimAttr::Id, "container", TWebTrimAction::Keep},
+    {"DIV", TrimAttr::Id, "main", TWebTrimAction::Keep},
+    {"DIV", TrimAttr::Id, "videos-channel-aggregation", TWebTrimAction::Keep},
+    {"DIV", TrimAttr::Id, "region-content", TWebTrimAction::Keep},
+    {"DIV", TrimAttr::Id, "contentWraper", TWebTrimAction::Keep},
+    {"DIV", TrimAttr::Class, "top-videos", TWebTrimAction::Keep},
+    {"OBJECT", TrimAttr::Id, "div-player-id", TWebTrimAction::Keep},
 };
 
 void walk(TWebElement& e) {
@@ -51,7 +51,7 @@ std::string quoted(const char* s) { return std::string("'") + s + "'"; }
 
 TWebTrimAction WebTrimRule(const std::string& ATag, const std::string& AClass, const std::string& AId) {
     for (const Row& r : kRows)
-        if (ATag == r.tag && (r.attr == Attr::Class ? AClass : AId) == r.value)
+        if (ATag == r.tag && (r.attr == TrimAttr::Class ? AClass : AId) == r.value)
             return r.action;
     return TWebTrimAction::Hide;
 }
@@ -73,8 +73,8 @@ bool WebElementShown(const TWebElement& ABody, const std::vector<std::size_t>& A
 std::string WebVideoTrimScript() {
     std::string rows;
     for (const Row& r : kRows) {
-        rows += "[" + quoted(r.tag) + "," + (r.attr == Attr::Class ? "'className'" : "'id'") + "," + quoted(r.value) +
-                "," + (r.action == TWebTrimAction::DisplayNone ? "1" : "0") + "],";
+        rows += "[" + quoted(r.tag) + "," + (r.attr == TrimAttr::Class ? "'className'" : "'id'") + "," +
+                quoted(r.value) + "," + (r.action == TWebTrimAction::DisplayNone ? "1" : "0") + "],";
     }
     // className and id are the attributes' whole texts; the element's own
     // tagName is upper case for HTML documents, as the table expects.

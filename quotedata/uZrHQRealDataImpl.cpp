@@ -18,7 +18,7 @@ using namespace hqcalc;
 
 namespace {
 
-std::string Upper(std::string s) {
+std::string RealDataImplUpper(std::string s) {
     for (char& c : s)
         if (c >= 'a' && c <= 'z')
             c = static_cast<char>(c - 32);
@@ -455,7 +455,7 @@ TStockDayMinuteQuote TZrHQRealDataImpl::MinutesOf(const TTavroHisData& h, bool A
 
 void TZrHQRealDataImpl::TakeHistoryMinutes(const TZrTavroData& AData) {
     for (const TTavroHisData& h : AData.FHisData) {
-        if (Upper(h.FZelmCode) != FSecurityID || h.FHisType != 1)
+        if (RealDataImplUpper(h.FZelmCode) != FSecurityID || h.FHisType != 1)
             continue;
         TStockDayMinuteQuote line = MinutesOf(h, false);
         if (FIsIndex) {
@@ -487,7 +487,7 @@ void TZrHQRealDataImpl::TakeTicks(const TZrTavroData& AData) {
     const bool roundTheClock =
         AData.FHisData.size() == 2 && AData.FHisData[0].FHisType == 1 && AData.FHisData[1].FHisType == 3;
     for (const TTavroHisData& h : AData.FHisData) {
-        if (Upper(h.FZelmCode) != FSecurityID || h.FHisType != 3)
+        if (RealDataImplUpper(h.FZelmCode) != FSecurityID || h.FHisType != 3)
             continue;
         TDealData ticks;
         const TTavroLine* times = FindLine(h, 2);
@@ -903,12 +903,12 @@ void TZrHQRealDataImpl::FreeResources() {
 
 void TZrHQRealDataImpl::SetSecurityID(const std::string& AValue) {
     FThread.check();
-    if (Upper(AValue) == FSecurityID)
+    if (RealDataImplUpper(AValue) == FSecurityID)
         return;
     FRealTimeQuoteList.SetSecurityID(AValue);
     FDealRestoreData.SetSecurityID(AValue);
     FShortSmartData.SetSecurityID(AValue);
-    FSecurityID = Upper(AValue);
+    FSecurityID = RealDataImplUpper(AValue);
     FreeResources();
     FIsHisDeal = FIsHis24Deal = FIsHisMinute = false;
     FIsNeedRequestAllDeal = true;
@@ -919,7 +919,7 @@ void TZrHQRealDataImpl::SetSecurityID(const std::string& AValue) {
     FSecExchange.clear();
     if (FHQSecurityManager)
         if (ZrPtr<IZrHQSecurityInfo> info = FHQSecurityManager->GetSecurityInfo(FSecurityID)) {
-            FStockTypeString = Upper(info->GetStockType());
+            FStockTypeString = RealDataImplUpper(info->GetStockType());
             FSecExchange = info->GetExchange();
             FUseOwnMarketTimeSep = info->GetUseOwnMarketTimeSep();
         }

@@ -20,7 +20,7 @@ bool hasCode(const std::vector<std::string>& codes, const std::string& code) {
     return std::any_of(codes.begin(), codes.end(), [&](const std::string& c) { return codeKey(c) == key; });
 }
 
-std::int32_t toInt(const std::string& s) {
+std::int32_t sectorToInt(const std::string& s) {
     std::int32_t v = 0;
     const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
     if (ec != std::errc() || end != s.data() + s.size())
@@ -234,7 +234,7 @@ void TZrUserSectorStore::Deserialize(const std::string& AText) {
         auto parent = byID.find(f[1]);
         if (parent == byID.end())
             throw EReadError("sector row before its parent");
-        auto s = zrMake<TZrBaseSector>(f[0], f[2], toInt(f[3]), false);
+        auto s = zrMake<TZrBaseSector>(f[0], f[2], sectorToInt(f[3]), false);
         std::vector<std::string> codes;
         for (std::size_t i = 4; i < f.size(); ++i)
             if (!f[i].empty() && !hasCode(codes, f[i]))

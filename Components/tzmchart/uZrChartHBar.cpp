@@ -14,7 +14,7 @@ namespace tzmchart {
 
 namespace {
 
-double pow10(double e) { return std::pow(10.0, e); }
+double chartHBarPow10(double e) { return std::pow(10.0, e); }
 
 }  // namespace
 
@@ -343,13 +343,13 @@ TAxisLeft TAllImg::DrawLeftAxisHBar(TAxisLeft ax, TImg& img, gfx::Canvas& ca) {
         const double d = mn == 0 ? mn - 0.1 * (mx - mn) : mn;
         // Scaled so that the smallest bound has three whole digits.
         if (d < 100 && d != 0)
-            while (std::abs(d) * pow10(n) < 100 && n < 15)
+            while (std::abs(d) * chartHBarPow10(n) < 100 && n < 15)
                 ++n;
-        M = pow10(n);
+        M = chartHBarPow10(n);
         mx *= M;
         mn *= M;
         const int e = Magnitude(mn, mx);
-        const double unit = pow10(std::max(0, e - 1));
+        const double unit = chartHBarPow10(std::max(0, e - 1));
         if (e >= 1)
             mx = Ceil(mx / unit) * unit;
         lo = mx;
@@ -466,7 +466,7 @@ void TAllImg::DrawLeftAxisLogHBar(const TAxisLeft& ax, TImg& img, gfx::Canvas& c
             return;
     }
     const double mn = ax.CurrentMinY, mx = ax.CurrentMaxY;
-    const double span = pow10(mx) - pow10(mn);
+    const double span = chartHBarPow10(mx) - chartHBarPow10(mn);
     const int plotH = c.AxisY2 - c.AxisY1;
     const int scaleLen = right ? AllAx.RightAxisScaleLength : AllAx.LeftAxisScaleLength;
     const int labelY = right ? img.Top() - scaleLen - th : img.Bottom + scaleLen;
@@ -482,7 +482,7 @@ void TAllImg::DrawLeftAxisLogHBar(const TAxisLeft& ax, TImg& img, gfx::Canvas& c
         }
     };
     // The maximum's label bounds every other label on the right.
-    const double top = pow10(mx);
+    const double top = chartHBarPow10(mx);
     const int xTop = AllSe.GetxhBar(mx, ax, img);
     tickAndGrid(xTop);
     const std::string topText = GetFloatStr(ax, span, top, 0, plotH);
@@ -496,7 +496,7 @@ void TAllImg::DrawLeftAxisLogHBar(const TAxisLeft& ax, TImg& img, gfx::Canvas& c
         return i < t.size() && t[i] >= '0' && t[i] <= '9' && (t[i] - '0') % 2 == 1;
     };
     auto whole = [](double v) { return v == std::floor(v); };
-    double v = pow10(mn) / 2;
+    double v = chartHBarPow10(mn) / 2;
     int t = 0, cpow = 0, x = img.Left, prevEnd = 0;
     std::string lastText;
     for (int guard = 0; x < rightEdge && guard < 100000; ++guard) {
@@ -511,11 +511,11 @@ void TAllImg::DrawLeftAxisLogHBar(const TAxisLeft& ax, TImg& img, gfx::Canvas& c
                 --k;
             if (k < 1)
                 --k;
-            v += pow10(k);
+            v += chartHBarPow10(k);
             if (mx >= 2 && t > 5 && FloatToStr(v).find('.') != std::string::npos)
                 continue;
         }
-        const double snap = pow10(Ceil(mn) + cpow);
+        const double snap = chartHBarPow10(Ceil(mn) + cpow);
         if (snap <= v && whole(v) && Trunc(std::log10(v)) != Trunc(mx)) {
             v = snap;
             ++cpow;
@@ -555,19 +555,19 @@ TAxisLeft TAllImg::DrawLeftAxisylBar(TAxisLeft ax, TImg& img, gfx::Canvas& ca) {
         limit *= 10;
         i = 0;
         if (a < limit && a != 0)
-            while (std::abs(a) * pow10(i) < limit && i < 15)
+            while (std::abs(a) * chartHBarPow10(i) < limit && i < 15)
                 ++i;
-        a *= pow10(i);
-        b *= pow10(i);
+        a *= chartHBarPow10(i);
+        b *= chartHBarPow10(i);
         d = b > a ? Trunc(std::log10(b - a)) : 0;
         if (d != 0)
             break;
     }
-    const double scale = pow10(i);
+    const double scale = chartHBarPow10(i);
     if (d >= 1)
-        a = Trunc(a / pow10(d)) * pow10(d);
+        a = Trunc(a / chartHBarPow10(d)) * chartHBarPow10(d);
     if (d >= 2)
-        b = Ceil(b / pow10(d - 1)) * pow10(d - 1);
+        b = Ceil(b / chartHBarPow10(d - 1)) * chartHBarPow10(d - 1);
     if (a == b)
         return ax;
     const int x0 = AllSe.GetxylBar(a / scale, ax, img);
@@ -588,7 +588,7 @@ TAxisLeft TAllImg::DrawLeftAxisylBar(TAxisLeft ax, TImg& img, gfx::Canvas& ca) {
     if (k == 0)
         k = 5;
     const int u = std::max(1, Round((b - a) / k));
-    const int B = Round(pow10(Trunc(std::log10(double(u)))));
+    const int B = Round(chartHBarPow10(Trunc(std::log10(double(u)))));
     int step = B;
     for (int m : {1, 2, 5, 10})
         if (std::abs(B * m - u) < std::abs(step - u))

@@ -39,7 +39,7 @@ double TZrAllSeries::GetDatayHBar(int x, const TAxisLeft& ax, const TImg& img) c
 
 namespace {
 
-gfx::Rect normalised(int l, int t, int r, int b) {
+gfx::Rect seriesHBarNormalised(int l, int t, int r, int b) {
     return {std::min(l, r), std::min(t, b), std::max(l, r), std::max(t, b)};
 }
 
@@ -166,7 +166,7 @@ TImg& TZrAllSeries::DrawPageSerieshBar(TImg& img, const TAxisLeft& ax, int seInd
             }
             if (left == right)
                 (d.y >= 0 ? right : left) += d.y >= 0 ? 1 : -1;
-            d.RcBar = normalised(left, top, right, bottom);
+            d.RcBar = seriesHBarNormalised(left, top, right, bottom);
             ca.rectangle(d.RcBar);
         }
         if (img.IsFirst && !img.HasDrawAxis) {

@@ -39,7 +39,7 @@ std::filesystem::path core::ZrUserRuntimeDir() {
 }
 
 namespace {
-std::unique_ptr<TZrAuthCenter>& instance() {
+std::unique_ptr<TZrAuthCenter>& authImplInstance() {
     static std::unique_ptr<TZrAuthCenter> p;
     return p;
 }
@@ -67,12 +67,12 @@ TZrAuthCenter::~TZrAuthCenter() {
 }
 
 TZrAuthCenter* TZrAuthCenter::InitInstance(IZrContext* AContext, const TZrSessionExports& ASession) {
-    if (!instance())
-        instance() = std::make_unique<TZrAuthCenter>(AContext, ASession);
-    return instance().get();
+    if (!authImplInstance())
+        authImplInstance() = std::make_unique<TZrAuthCenter>(AContext, ASession);
+    return authImplInstance().get();
 }
 
-void TZrAuthCenter::FreeInstance() { instance().reset(); }
+void TZrAuthCenter::FreeInstance() { authImplInstance().reset(); }
 
 bool TZrAuthCenter::IsValidInstance() {
     FThread.check();

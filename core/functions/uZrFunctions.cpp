@@ -46,7 +46,7 @@ int dateField(std::string_view s, const std::string& bad) {
 }
 
 // Days since 1899-12-30 of a civil date.
-double daysFromCivil(int y, int m, int d) {
+double functionsDaysFromCivil(int y, int m, int d) {
     y -= m <= 2;
     const int era = (y >= 0 ? y : y - 399) / 400;
     const unsigned yoe = static_cast<unsigned>(y - era * 400);
@@ -309,7 +309,7 @@ TDateTime TZrFunctions::GetDateTimeFromStr(std::string_view text, std::string_vi
         const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
         if (y < 1 || y > 9999 || m < 1 || m > 12 || d < 1 || d > monthDays[m - 1] + (m == 2 && leap))
             throw EConvertError(bad);
-        result = daysFromCivil(y, m, d);
+        result = functionsDaysFromCivil(y, m, d);
     }
     (void)timeFormat;  // times always read as hours, minutes and optional seconds
     if (!timePart.empty()) {

@@ -7,7 +7,7 @@
 namespace core {
 namespace {
 
-std::string trimmed(const std::string& s) { return std::string(platform::text::trim(s, " \t")); }
+std::string httpTrimmed(const std::string& s) { return std::string(platform::text::trim(s, " \t")); }
 
 }  // namespace
 
@@ -35,8 +35,8 @@ void TZrHTTPClientWrapper::EnsureClient() {
     c->onWork = OnWork;
     c->settings = HttpSettings;
     if (ProxyEnable) {
-        AuthUserName = trimmed(AuthUserName);
-        AuthDomain = trimmed(AuthDomain);
+        AuthUserName = httpTrimmed(AuthUserName);
+        AuthDomain = httpTrimmed(AuthDomain);
         using platform::http::ProxyKind;
         c->proxy.kind = SocksVersion == svSocks4    ? ProxyKind::Socks4
                         : SocksVersion == svSocks4A ? ProxyKind::Socks4a

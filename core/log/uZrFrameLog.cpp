@@ -41,24 +41,24 @@ void TZrHQLog::DeleteOldLogs() {
 }
 
 namespace {
-std::mutex& instanceLock() {
+std::mutex& frameLogInstanceLock() {
     static std::mutex m;
     return m;
 }
-std::unique_ptr<TZrHQLog>& instance() {
+std::unique_ptr<TZrHQLog>& frameLogInstance() {
     static std::unique_ptr<TZrHQLog> p;
     return p;
 }
 }  // namespace
 
 TZrHQLog& GetHQLog() {
-    std::lock_guard<std::mutex> g(instanceLock());
-    if (!instance())
-        instance() = std::make_unique<TZrHQLog>();
-    return *instance();
+    std::lock_guard<std::mutex> g(frameLogInstanceLock());
+    if (!frameLogInstance())
+        frameLogInstance() = std::make_unique<TZrHQLog>();
+    return *frameLogInstance();
 }
 
 void core::FreeHQLog() {
-    std::lock_guard<std::mutex> g(instanceLock());
-    instance().reset();
+    std::lock_guard<std::mutex> g(frameLogInstanceLock());
+    frameLogInstance().reset();
 }

@@ -58,7 +58,7 @@ bool endsWithNoCase(const std::string& s, std::string_view suffix) {
            platform::text::asciiEqualNoCase(std::string_view(s).substr(s.size() - suffix.size()), suffix);
 }
 
-std::string trim(std::string s) {
+std::string logTrim(std::string s) {
     const char* ws = " \t\r\n";
     std::size_t b = s.find_first_not_of(ws);
     if (b == std::string::npos)
@@ -68,7 +68,7 @@ std::string trim(std::string s) {
 
 // "the number 1": an integer text whose value is 1.
 bool isOne(const char* text) {
-    std::string t = trim(text ? text : "");
+    std::string t = logTrim(text ? text : "");
     if (t.empty())
         return false;
     std::size_t i = (t[0] == '+' || t[0] == '-') ? 1 : 0;
@@ -263,7 +263,7 @@ bool TZrLogMgr::LoadAttribute() {
     for (pugi::xml_node n : root.children()) {
         if (n.type() != pugi::node_element)
             continue;
-        std::string name = trim(n.attribute("FileName").value());
+        std::string name = logTrim(n.attribute("FileName").value());
         if (name.empty())
             continue;
         bool open = isOne(n.attribute("IsOpen").value());

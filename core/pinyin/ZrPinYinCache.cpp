@@ -14,14 +14,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::unique_ptr<TZrPinYinCache>& instance() {
+std::unique_ptr<TZrPinYinCache>& pinYinCacheInstance() {
     static std::unique_ptr<TZrPinYinCache> p;
     return p;
 }
 
 // The smart-input thread may ask first; creation and the final save are
 // serialised.
-std::mutex& instanceLock() {
+std::mutex& pinYinCacheInstanceLock() {
     static std::mutex m;
     return m;
 }
@@ -56,8 +56,8 @@ TZrPinYinCache::TZrPinYinCache(fs::path ALoadFile, fs::path ASaveFile) : FSaveFi
 }
 
 TZrPinYinCache* TZrPinYinCache::CreateInstance() {
-    std::lock_guard<std::mutex> g(instanceLock());
-    auto& p = instance();
+    std::lock_guard<std::mutex> g(pinYinCacheInstanceLock());
+    auto& p = pinYinCacheInstance();
     if (!p)
         p = std::make_unique<TZrPinYinCache>(tools::ResolveEtcFile("Base/PinYinCache.dat"),
                                              fs::path(tools::GetUserEtcPath()) / "Base" / "PinYinCache.dat");
@@ -65,8 +65,8 @@ TZrPinYinCache* TZrPinYinCache::CreateInstance() {
 }
 
 void TZrPinYinCache::FreeInstance() {
-    std::lock_guard<std::mutex> g(instanceLock());
-    auto& p = instance();
+    std::lock_guard<std::mutex> g(pinYinCacheInstanceLock());
+    auto& p = pinYinCacheInstance();
     if (!p)
         return;
     try {

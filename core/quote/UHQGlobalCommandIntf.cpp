@@ -78,7 +78,7 @@ std::vector<Origin>& trusted() {
     return v;
 }
 
-bool hostMatches(const std::string& pattern, const std::string& host) {
+bool commandHostMatches(const std::string& pattern, const std::string& host) {
     if (pattern.rfind("*.", 0) == 0) {
         std::string suffix = pattern.substr(1);  // ".domain"
         return host.size() > suffix.size() && host.compare(host.size() - suffix.size(), suffix.size(), suffix) == 0;
@@ -145,7 +145,7 @@ bool core::IsTrustedCommandOrigin(const std::string& AURL) {
         return false;
     std::lock_guard<std::mutex> g(trustLock());
     for (const auto& t : trusted())
-        if (t.scheme == o.scheme && t.port == o.port && hostMatches(t.host, o.host))
+        if (t.scheme == o.scheme && t.port == o.port && commandHostMatches(t.host, o.host))
             return true;
     return false;
 }

@@ -9,7 +9,7 @@ namespace hqcalc {
 namespace {
 
 constexpr double kMin = 1.0 / 1440;
-constexpr double kDay = 46000;  // any date
+constexpr double kIntradayCycleDay = 46000;  // any date
 // The deal records are packed (66 bytes), so a field of the second one lies
 // at an odd address: a check copies the field out, where EXPECT_EQ would
 // bind a reference to it in place.
@@ -19,7 +19,7 @@ T val(T field) {
 }
 
 // Time of the bar on the 09:30-11:30, 13:00-15:00 day.
-double BarTime(int bar) { return kDay + (bar <= 120 ? 570 + bar : 780 + bar - 121) * kMin + 1e-7; }
+double BarTime(int bar) { return kIntradayCycleDay + (bar <= 120 ? 570 + bar : 780 + bar - 121) * kMin + 1e-7; }
 
 struct CycleFixture : ::testing::Test {
     TZrHQCycleDataToMinuteImpl c;

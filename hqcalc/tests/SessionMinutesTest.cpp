@@ -5,11 +5,12 @@
 namespace hqcalc {
 namespace {
 
-constexpr double kMin = 1.0 / 1440;
-double At(int h, int m) { return 46000 + (h * 60 + m) * kMin + 1e-9; }
+constexpr double kSessionMinutesMin = 1.0 / 1440;
+double At(int h, int m) { return 46000 + (h * 60 + m) * kSessionMinutesMin + 1e-9; }
 
 TEST(SessionMinutes, TwoSessionDayMapsBreaksAndEnds) {
-    const double s[4] = {570 * kMin, 690 * kMin, 780 * kMin, 900 * kMin};  // 09:30-11:30, 13:00-15:00
+    const double s[4] = {570 * kSessionMinutesMin, 690 * kSessionMinutesMin, 780 * kSessionMinutesMin,
+                         900 * kSessionMinutesMin};  // 09:30-11:30, 13:00-15:00
     struct Case {
         int h, m;
         std::int32_t index;
@@ -26,8 +27,11 @@ TEST(SessionMinutes, TwoSessionDayMapsBreaksAndEnds) {
 
 TEST(SessionMinutes, TimeBeforeANightOpenFollowsTheChosenRule) {
     // 21:00-02:30 (after midnight), then 09:00-15:00: 330 + 360 minutes.
-    TMinuteAxis axis{
-        {1260 * kMin, (1440 + 150) * kMin, (1440 + 540) * kMin, (1440 + 900) * kMin}, true, false, TBeforeOpen::Nearer};
+    TMinuteAxis axis{{1260 * kSessionMinutesMin, (1440 + 150) * kSessionMinutesMin, (1440 + 540) * kSessionMinutesMin,
+                      (1440 + 900) * kSessionMinutesMin},
+                     true,
+                     false,
+                     TBeforeOpen::Nearer};
     EXPECT_EQ(SessionMinuteIndex(axis, At(1, 0)), 240);   // in the night session, after midnight
     EXPECT_EQ(SessionMinuteIndex(axis, At(20, 0)), 0);    // nearer the next open: minute 0
     EXPECT_EQ(SessionMinuteIndex(axis, At(16, 0)), 691);  // nearer the day's close: the last minute

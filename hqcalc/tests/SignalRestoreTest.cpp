@@ -6,7 +6,7 @@
 namespace hqcalc {
 namespace {
 
-TTavroLine Line(std::int32_t id, std::vector<double> v) {
+TTavroLine SignalRestoreLine(std::int32_t id, std::vector<double> v) {
     TTavroLine l;
     l.FItemID = id;
     for (double x : v)
@@ -23,8 +23,9 @@ TEST(DealRestore, BatchesGrowTheListByTradesReceived) {
     TZrHQDealDataRestoreImpl r;
     r.SetSecurityID("600000.sh");
     EXPECT_EQ(r.GetSecurityID(), "600000.SH");
-    r.SetData(
-        Answer("X", 12, {Line(342, {5, 6, 7, 8, 9}), Line(333, {10, 20, 30, 40, 50}), Line(332, {1, 2, 3, 4, 5})}));
+    r.SetData(Answer("X", 12,
+                     {SignalRestoreLine(342, {5, 6, 7, 8, 9}), SignalRestoreLine(333, {10, 20, 30, 40, 50}),
+                      SignalRestoreLine(332, {1, 2, 3, 4, 5})}));
     EXPECT_EQ(r.GetDataCount(), 10);
     EXPECT_EQ(r.ListLength(), 16);
     EXPECT_EQ(r.Entry(4).TradeQty, 0);
@@ -42,12 +43,12 @@ TEST(DealRestore, BatchesGrowTheListByTradesReceived) {
     r.PrepareReturnData(0, 0);
     EXPECT_EQ(r.ReturnCount(), 0u);
     // Re-sent index replaces; negative and absurd indexes are dropped.
-    r.SetData(Answer("X", 12, {Line(342, {5, -1, 2e9}), Line(333, {99, 1, 1})}));
+    r.SetData(Answer("X", 12, {SignalRestoreLine(342, {5, -1, 2e9}), SignalRestoreLine(333, {99, 1, 1})}));
     EXPECT_EQ(r.Entry(5).TradeQty, 99);
     EXPECT_EQ(r.GetDataCount(), 10);
     EXPECT_EQ(r.ListLength(), 16);
     // A far index holds one entry, not a list up to it.
-    r.SetData(Answer("X", 12, {Line(342, {100000000}), Line(333, {4})}));
+    r.SetData(Answer("X", 12, {SignalRestoreLine(342, {100000000}), SignalRestoreLine(333, {4})}));
     EXPECT_EQ(r.GetDataCount(), 100000001);
     EXPECT_EQ(r.GetRestoreLength(99999990, 100000000), 1);
     r.PrepareReturnData(99999999, 100000000);
@@ -56,7 +57,7 @@ TEST(DealRestore, BatchesGrowTheListByTradesReceived) {
     ASSERT_TRUE(r.GetRestoreData(1, far));
     EXPECT_EQ(far.TradeQty, 4);
     // Series longer than the index series are read only as far as it goes.
-    r.SetData(Answer("X", 12, {Line(342, {11}), Line(333, {5, 6, 7})}));
+    r.SetData(Answer("X", 12, {SignalRestoreLine(342, {11}), SignalRestoreLine(333, {5, 6, 7})}));
     EXPECT_EQ(r.Entry(11).TradeQty, 5);
     r.SetSecurityID("600001.SH");
     EXPECT_EQ(r.GetDataCount(), 0);
@@ -80,7 +81,9 @@ TZrTavroData Events(std::vector<std::pair<int, int>> idAndFields) {
 TEST(ShortSmart, FilterChangesRebuildTheList) {
     TZrHQShortSmartImpl s;
     s.SetSecurityID("881001.zl");
-    s.SetData(Answer("881001.ZL", 30, {Line(2, {93000, 93100}), Line(157, {3, 9}), Line(3, {1.5, 2.5})}));
+    s.SetData(Answer(
+        "881001.ZL", 30,
+        {SignalRestoreLine(2, {93000, 93100}), SignalRestoreLine(157, {3, 9}), SignalRestoreLine(3, {1.5, 2.5})}));
     s.SetData(Events({{3, 4}, {7, 3}, {9, 4}, {150, 4}, {-2, 4}}));
     EXPECT_EQ(s.GetCountByEventID(3), 2);
     EXPECT_EQ(s.GetCountByEventID(150), 0);  // outside the indexed ids: ignored

@@ -10,14 +10,14 @@
 namespace news {
 namespace {
 
-pugi::xml_document Load(const char* AText) {
+pugi::xml_document DJNMenuLoad(const char* AText) {
     pugi::xml_document d;
     EXPECT_TRUE(d.load_string(AText));
     return d;
 }
 
 TEST(DJNMenu, TheTreeSkipsElementsWithoutAName) {
-    const pugi::xml_document d = Load(
+    const pugi::xml_document d = DJNMenuLoad(
         "<menu name=\"推荐频道\"><submenu name=\"G\" type=\"g\"><submenu1 name=\"S\"><item name=\"C\" "
         "url=\"http://NEWSSERVER/rss/c.xml\" dir=\"c.xml\" property=\"w\" type=\"c\"/></submenu1></submenu>"
         "<junk><item name=\"hidden\"/></junk></menu>");
@@ -46,7 +46,7 @@ TEST(DJNMenu, TheUserMenuIsMadeWhenMissingAndABrokenOneIsLeftAlone) {
     EXPECT_FALSE(LoadUserMenu(broken));
     std::ifstream again(broken);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(again), {}), "<menu name=");
-    EXPECT_EQ(RefreshInterval(Load("<menu rinterval=\"x\"/>").document_element()), 900000);
+    EXPECT_EQ(RefreshInterval(DJNMenuLoad("<menu rinterval=\"x\"/>").document_element()), 900000);
 }
 
 TEST(DJNMenu, NewChannelsGetFileNamesOfTheirOwn) {
@@ -68,11 +68,13 @@ TEST(DJNMenu, IntervalsByText) {
 }
 
 TEST(DJNMenu, OnlyFeedsWithItemsCanBeSubscribed) {
-    EXPECT_EQ(CheckFeed(Load("<rss version=\"2.0\"><channel><title>市场</title><item/></channel></rss>")), "市场");
-    EXPECT_FALSE(CheckFeed(Load("<rss version=\"2.0\"><channel><title>空</title></channel></rss>")));
-    EXPECT_FALSE(CheckFeed(Load("<rss version=\"0.91\"><channel><title>t</title><item/></channel></rss>")));
-    EXPECT_EQ(CheckFeed(Load("<rdf:RDF xmlns:rdf=\"r\"><channel><title>R</title></channel><item/></rdf:RDF>")), "R");
-    EXPECT_FALSE(CheckFeed(Load("<html><item/></html>")));
+    EXPECT_EQ(CheckFeed(DJNMenuLoad("<rss version=\"2.0\"><channel><title>市场</title><item/></channel></rss>")),
+              "市场");
+    EXPECT_FALSE(CheckFeed(DJNMenuLoad("<rss version=\"2.0\"><channel><title>空</title></channel></rss>")));
+    EXPECT_FALSE(CheckFeed(DJNMenuLoad("<rss version=\"0.91\"><channel><title>t</title><item/></channel></rss>")));
+    EXPECT_EQ(CheckFeed(DJNMenuLoad("<rdf:RDF xmlns:rdf=\"r\"><channel><title>R</title></channel><item/></rdf:RDF>")),
+              "R");
+    EXPECT_FALSE(CheckFeed(DJNMenuLoad("<html><item/></html>")));
 }
 
 }  // namespace

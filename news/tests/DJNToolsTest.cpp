@@ -71,7 +71,7 @@ TEST(DJNTools, ItemsOfBothFormsAndOtherVersionsRefused) {
     EXPECT_TRUE(refused);
 }
 
-std::vector<std::string> Titles(const pugi::xml_document& ADoc) {
+std::vector<std::string> DJNToolsTitles(const pugi::xml_document& ADoc) {
     std::vector<std::string> out;
     for (const TZrDJNNewsItem& i : ParseFeedItems(ADoc, kNow))
         out.push_back(i.FTitle);
@@ -82,9 +82,9 @@ TEST(DJNTools, NewItemsLandOnTopInFeedOrder) {
     pugi::xml_document stored = Load(Rss({"X", "Y"}));
     // A download whose first item is stored changes nothing, even with new ones behind it.
     EXPECT_EQ(MergeFeedItems(stored, ParseFeedItems(Load(Rss({"X", "N"})), kNow), kNow), 0);
-    EXPECT_EQ(Titles(stored), (std::vector<std::string>{"X", "Y"}));
+    EXPECT_EQ(DJNToolsTitles(stored), (std::vector<std::string>{"X", "Y"}));
     EXPECT_EQ(MergeFeedItems(stored, ParseFeedItems(Load(Rss({"A", "B", "C", "X"})), kNow), kNow), 3);
-    EXPECT_EQ(Titles(stored), (std::vector<std::string>{"A", "B", "C", "X", "Y"}));
+    EXPECT_EQ(DJNToolsTitles(stored), (std::vector<std::string>{"A", "B", "C", "X", "Y"}));
     EXPECT_EQ(MergeFeedItems(stored, {}, kNow), 0);
 }
 
@@ -96,7 +96,7 @@ TEST(DJNTools, AStoredFeedKeepsAtMost510Nodes) {
     EXPECT_EQ(MergeFeedItems(stored, ParseFeedItems(Load(Rss({"new"})), kNow), kNow), 1);
     const pugi::xml_node channel = stored.child("rss").child("channel");
     EXPECT_EQ(std::distance(channel.begin(), channel.end()), 511);
-    const std::vector<std::string> now = Titles(stored);
+    const std::vector<std::string> now = DJNToolsTitles(stored);
     EXPECT_EQ(now.front(), "new");
     // Title, new, t0 ... : the node at 510 was t508.
     EXPECT_EQ(std::count(now.begin(), now.end(), "t508"), 0);

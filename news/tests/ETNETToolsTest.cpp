@@ -14,7 +14,7 @@ std::string Answer(int AFirst, int ACount) {
     return out + "</NewDataSet>";
 }
 
-std::vector<std::string> Titles(const pugi::xml_document& ADoc) {
+std::vector<std::string> ETNETToolsTitles(const pugi::xml_document& ADoc) {
     std::vector<std::string> out;
     for (pugi::xml_node t : ADoc.child("NewDataSet").children("Table"))
         out.push_back(t.child("F5_4048").child_value());
@@ -40,7 +40,7 @@ TEST(ETNETTools, NewRowsLandOnTopInAnswerOrderAndTheFileKeeps500) {
     pugi::xml_document file;
     ASSERT_TRUE(file.load_string(Answer(500, 500).c_str()));
     MergeETNRows(file, rows);
-    const std::vector<std::string> titles = Titles(file);
+    const std::vector<std::string> titles = ETNETToolsTitles(file);
     ASSERT_EQ(titles.size(), 500u);
     EXPECT_EQ(titles[0], "新闻503");
     EXPECT_EQ(titles[2], "新闻501");
@@ -53,7 +53,7 @@ TEST(ETNETTools, NewRowsLandOnTopInAnswerOrderAndTheFileKeeps500) {
 
     pugi::xml_document empty;
     MergeETNRows(empty, rows);
-    EXPECT_EQ(Titles(empty), (std::vector<std::string>{"新闻503", "新闻502", "新闻501"}));
+    EXPECT_EQ(ETNETToolsTitles(empty), (std::vector<std::string>{"新闻503", "新闻502", "新闻501"}));
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 namespace news {
 namespace {
 
-constexpr const char* kFields = R"(<?xml version="1.0" encoding="utf-8"?>
+constexpr const char* kFinaInfoManagerFields = R"(<?xml version="1.0" encoding="utf-8"?>
 <config><fields>
   <field id="1" name="FCaption" displayname="标题"/><field id="2" name="FDateTime" displayname="日期"/>
 </fields><subjects>
@@ -73,7 +73,7 @@ struct FinaInfoManagerTest : test::NewsFixture {
     std::unique_ptr<TZrFinaInfoManager> manager;
     void SetUp() override {
         NewsFixture::SetUp();
-        Etc("financefields.config", kFields);
+        Etc("financefields.config", kFinaInfoManagerFields);
         Etc("financeinfo.xml", "<Root><DefaultSelectColumn><news>101</news></DefaultSelectColumn></Root>");
     }
     TZrFinaInfoManager& Make() {

@@ -41,7 +41,7 @@ constexpr const char* kFields = R"(<?xml version="1.0" encoding="utf-8"?>
   <usersubject type="news" fields="2,5,13"/><usersubject type="report" fields="2,5"/>
 </subjects></config>)";
 
-constexpr const char* kCatalogue =
+constexpr const char* kFinaPagesCatalogue =
     "<?xml version=\"1.0\" encoding=\"utf-8\"?><Root><NewsTreeCatalogSection>"
     "<s id=\"p0\" name=\"财经\"><c id=\"101\" name=\"要闻\"/><c id=\"102\" name=\"公司\"><c id=\"1021\" "
     "name=\"年报\"/></c></s>"
@@ -121,7 +121,7 @@ struct FinaPagesTest : test::NewsFixture {
         Etc("financefields.config", kFields);
         Etc("financeinfo.xml", "<Root><DefaultSelectColumn><news>101</news></DefaultSelectColumn></Root>");
         server.on("GET", "/NewsWebHandler/LudexNewsTreeHandler.aspx", [](const testkit::HttpRequest&) {
-            return testkit::HttpAnswer{.body = testkit::gzipBytes(kCatalogue), .contentType = "text/xml"};
+            return testkit::HttpAnswer{.body = testkit::gzipBytes(kFinaPagesCatalogue), .contentType = "text/xml"};
         });
         server.on("POST", "/NewsWebHandler/LudexNewsHandler.aspx", [this](const testkit::HttpRequest& r) {
             std::lock_guard g(titlesLock);

@@ -22,7 +22,7 @@ constexpr const char* kColumns =
     "<Column><ID>1020000</ID><Name>焦点</Name><ParentID>0</ParentID><Index>2</Index></Column>"
     "</GetColumnByIDExResult>";
 
-constexpr const char* kCatalogue =
+constexpr const char* kInfoReaderCatalogue =
     "<?xml version=\"1.0\" encoding=\"utf-8\"?><Root><NewsTreeCatalogSection>"
     "<s id=\"p0\" name=\"财经\"><c id=\"101\" name=\"宏观\" mark=\"2\"/></s>"
     "<s id=\"p1\" name=\"宏观经济\"/><s id=\"p2\" name=\"行业\"/><s id=\"p3\"/><s id=\"p4\"/>"
@@ -35,7 +35,7 @@ struct InfoReaderTest : test::NewsFixture {
     void SetUp() override {
         NewsFixture::SetUp();
         server.on("GET", "/NewsWebHandler/LudexNewsTreeHandler.aspx", [](const testkit::HttpRequest&) {
-            return testkit::HttpAnswer{.body = testkit::gzipBytes(kCatalogue), .contentType = "text/xml"};
+            return testkit::HttpAnswer{.body = testkit::gzipBytes(kInfoReaderCatalogue), .contentType = "text/xml"};
         });
     }
     TZrInfoReader& Reader() {

@@ -24,7 +24,7 @@ bool IsWebAddress(const std::string& AUrl) {
     return lower.rfind("http://", 0) == 0 || lower.rfind("https://", 0) == 0;
 }
 
-std::string DateText(TDateTime AValue) { return core::format::FormatDateTime("yyyy-mm-dd", AValue); }
+std::string FinaExportDateText(TDateTime AValue) { return core::format::FormatDateTime("yyyy-mm-dd", AValue); }
 
 }  // namespace
 
@@ -101,7 +101,7 @@ bool ExportListToExcel(QWidget* AOwner, const std::filesystem::path& AInitialDir
 }
 
 std::vector<std::string> ItemTextLines(const TZrRecordItem& AItem, const std::string& AText) {
-    return {AItem.FCaption, "来源：" + AItem.FSource, "日期：" + DateText(AItem.FDateTime), "", "", AText};
+    return {AItem.FCaption, "来源：" + AItem.FSource, "日期：" + FinaExportDateText(AItem.FDateTime), "", "", AText};
 }
 
 void SaveItemAsText(QWidget* AOwner, const TZrRecordItem& AItem, const std::string& AText,
@@ -123,7 +123,7 @@ std::vector<TZrWordParagraph> ItemWordParagraphs(const TZrRecordItem& AItem, con
     if (!AItem.FSource.empty())
         info = "来源：" + AItem.FSource;
     if (AItem.FDateTime != 0)
-        info += "  日期：" + DateText(AItem.FDateTime);
+        info += "  日期：" + FinaExportDateText(AItem.FDateTime);
     if (!AItem.FAuthor.empty())
         info += "  作者：" + AItem.FAuthor;
     return {{AItem.FCaption, "黑体", 24, 1}, {info, "宋体", 21, 1}, {"", "宋体", 21, 1}, {AText, "宋体", 21, 0}};

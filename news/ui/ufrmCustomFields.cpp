@@ -15,7 +15,9 @@ namespace news::ui {
 
 namespace {
 
-QString Q(const std::string& AText) { return QString::fromUtf8(AText.data(), static_cast<int>(AText.size())); }
+QString CustomFieldsQ(const std::string& AText) {
+    return QString::fromUtf8(AText.data(), static_cast<int>(AText.size()));
+}
 
 QListWidget* FieldList(QWidget* AParent, const char* AName) {
     auto* l = new QListWidget(AParent);
@@ -63,11 +65,11 @@ TfrmCustomFields::TfrmCustomFields(QWidget* AOwner, const TZrFinaView& AView,
     for (std::int32_t i = 0; i < AView.FieldCount(); ++i) {
         const PZrFinaInfoField f = AView.Field(i);
         if (!f->FDisplayName.empty() && std::find(AUserFields.begin(), AUserFields.end(), f) == AUserFields.end())
-            RzListBoxAllFields->addItem(Q(f->FDisplayName));
+            RzListBoxAllFields->addItem(CustomFieldsQ(f->FDisplayName));
     }
     for (const PZrFinaInfoField f : AUserFields)
         if (f && !f->FDisplayName.empty())
-            RzListBoxSelFields->addItem(Q(f->FDisplayName));
+            RzListBoxSelFields->addItem(CustomFieldsQ(f->FDisplayName));
 
     connect(RzButtonAddField, &QPushButton::clicked, this,
             [this] { Move(RzListBoxAllFields, RzListBoxSelFields, false); });

@@ -32,7 +32,9 @@ namespace news::ui {
 
 namespace {
 
-QString Q(const std::string& AText) { return QString::fromUtf8(AText.data(), static_cast<int>(AText.size())); }
+QString FinaContentQ(const std::string& AText) {
+    return QString::fromUtf8(AText.data(), static_cast<int>(AText.size()));
+}
 
 // A label or icon that downloads its attachment when clicked.
 class TAttachmentLink : public QLabel {
@@ -183,7 +185,7 @@ void TfrmFinaContent::FormShow() {
                 page->SetSessionID(session->GetSessionID());
             page->SetOnNavigateComplete2([this](void*, const std::string& AURL) {
                 if (FisFirst && AURL != edtURL->text().toStdString()) {
-                    edtURL->setText(Q(AURL));
+                    edtURL->setText(FinaContentQ(AURL));
                     FisFirst = false;
                 }
             });
@@ -220,11 +222,11 @@ void TfrmFinaContent::SetInfoRecord(const TZrRecordItem& AItem) {
     for (const std::string& a : platform::text::splitDelimited(AItem.FLink, ','))
         if (!a.empty())
             FAttachments.push_back(a);
-    setWindowTitle(Q(AItem.FCaption));
-    stCaption->setText(Q(AItem.FCaption));
-    stDate->setText(Q(core::format::FormatDateTime("yyyy-mm-dd", AItem.FDateTime)));
-    stSource->setText(Q(AItem.FSource));
-    stAuthor->setText(Q(FInfoType == 2 ? FStockCode + "[" + AItem.FStockName + "]" : AItem.FAuthor));
+    setWindowTitle(FinaContentQ(AItem.FCaption));
+    stCaption->setText(FinaContentQ(AItem.FCaption));
+    stDate->setText(FinaContentQ(core::format::FormatDateTime("yyyy-mm-dd", AItem.FDateTime)));
+    stSource->setText(FinaContentQ(AItem.FSource));
+    stAuthor->setText(FinaContentQ(FInfoType == 2 ? FStockCode + "[" + AItem.FStockName + "]" : AItem.FAuthor));
     LayAttachmentsOut();
     FContentFileName.clear();
 }
@@ -250,7 +252,7 @@ void TfrmFinaContent::LayAttachmentsOut() {
         icon->setPixmap(TdmFinance::ExtensionQIcon(AttachmentExtension(url)).pixmap(16, 16));
         icon->adjustSize();
         auto* label = new TAttachmentLink(Panel10, download);
-        label->setText(Q(AttachmentFileName(url)));
+        label->setText(FinaContentQ(AttachmentFileName(url)));
         label->setProperty("tag", static_cast<int>(i));
         label->adjustSize();
         widths.emplace_back(icon->width(), label->width());
@@ -274,13 +276,13 @@ void TfrmFinaContent::SetContentFileName(const std::string& AFile) {
         page->SetModule("FINANEWS");
     }
     const std::string address = IsSnapshotInfoType(FInfoType) ? GetServerUrl(FInfoRecord.FSnapShot) : AFile;
-    edtURL->setText(Q(address));
+    edtURL->setText(FinaContentQ(address));
     FisFirst = true;
     // A local content page goes to the browser as a file address: the engine
     // loads nothing for a bare path.
     if (IZrPagrPage* page = PagrPage())
         page->Navigate(address.find("://") == std::string::npos && !address.empty()
-                           ? QUrl::fromLocalFile(Q(address)).toString().toStdString()
+                           ? QUrl::fromLocalFile(FinaContentQ(address)).toString().toStdString()
                            : address);
 }
 

@@ -39,13 +39,14 @@ namespace news::ui {
 
 namespace {
 
-constexpr int kColumnRole = Qt::UserRole;
+constexpr int kFinaMainColumnRole = Qt::UserRole;
 constexpr int kConditionRole = Qt::UserRole + 1;
 
-QString Q(const std::string& AText) { return QString::fromUtf8(AText.data(), static_cast<int>(AText.size())); }
+QString FinaMainQ(const std::string& AText) { return QString::fromUtf8(AText.data(), static_cast<int>(AText.size())); }
 
-TZrInfoColumnItem* ColumnOf(const QTreeWidgetItem* ANode) {
-    return ANode ? reinterpret_cast<TZrInfoColumnItem*>(ANode->data(0, kColumnRole).value<quintptr>()) : nullptr;
+TZrInfoColumnItem* FinaMainColumnOf(const QTreeWidgetItem* ANode) {
+    return ANode ? reinterpret_cast<TZrInfoColumnItem*>(ANode->data(0, kFinaMainColumnRole).value<quintptr>())
+                 : nullptr;
 }
 
 PZrFinaInfoCondition ConditionOf(const QTreeWidgetItem* ANode) {
@@ -287,7 +288,7 @@ void TfrmFinaMain::BindActions() {
         const PZrFinaInfoCondition c = FInfoManager.AddSubscribe();
         if (!c || !FSubscribeNode)
             return;
-        auto* node = new QTreeWidgetItem(FSubscribeNode, QStringList(Q(c->FName)));
+        auto* node = new QTreeWidgetItem(FSubscribeNode, QStringList(FinaMainQ(c->FName)));
         node->setData(0, kConditionRole, QVariant::fromValue(reinterpret_cast<quintptr>(c)));
         tvColumn->setCurrentItem(node);
     });
@@ -299,7 +300,7 @@ void TfrmFinaMain::BindActions() {
             return;
         for (int i = 0; i < FSubscribeNode->childCount(); ++i)
             if (ConditionOf(FSubscribeNode->child(i)) == c) {
-                FSubscribeNode->child(i)->setText(0, Q(c->FName));
+                FSubscribeNode->child(i)->setText(0, FinaMainQ(c->FName));
                 tvColumn->setCurrentItem(FSubscribeNode->child(i));
             }
     });
@@ -358,7 +359,7 @@ void TfrmFinaMain::SetInfoType(std::uint8_t AType) {
     if (AType == FCurrentInfoType)
         return;
     FCurrentInfoType = AType;
-    setWindowTitle(Q(TZrInfoReader::GetInfoTypeName(AType)));
+    setWindowTitle(FinaMainQ(TZrInfoReader::GetInfoTypeName(AType)));
     FFirstNode = nullptr;
     FInfoListRequest.SetInfoType(AType);
     BuildListColumns();
@@ -423,7 +424,7 @@ void TfrmFinaMain::FillSubscribeNodes() {
     }
     for (std::int32_t i = 0; i < FInfoManager.CurrentSubscribeCount(); ++i) {
         const PZrFinaInfoCondition c = FInfoManager.CurrentSubscribe(i);
-        auto* node = new QTreeWidgetItem(FSubscribeNode, QStringList(Q(c->FName)));
+        auto* node = new QTreeWidgetItem(FSubscribeNode, QStringList(FinaMainQ(c->FName)));
         node->setData(0, kConditionRole, QVariant::fromValue(reinterpret_cast<quintptr>(c)));
     }
 }
@@ -442,9 +443,9 @@ void TfrmFinaMain::FillColumnTree(TZrInfoColumnItem* ARoot) {
 }
 
 void TfrmFinaMain::AddColumnNode(QTreeWidgetItem* AParent, TZrInfoColumnItem* AItem, QTreeWidgetItem*& AFirst) {
-    auto* node = AParent ? new QTreeWidgetItem(AParent, QStringList(Q(AItem->ColumnName)))
-                         : new QTreeWidgetItem(tvColumn, QStringList(Q(AItem->ColumnName)));
-    node->setData(0, kColumnRole, QVariant::fromValue(reinterpret_cast<quintptr>(AItem)));
+    auto* node = AParent ? new QTreeWidgetItem(AParent, QStringList(FinaMainQ(AItem->ColumnName)))
+                         : new QTreeWidgetItem(tvColumn, QStringList(FinaMainQ(AItem->ColumnName)));
+    node->setData(0, kFinaMainColumnRole, QVariant::fromValue(reinterpret_cast<quintptr>(AItem)));
     if (!AFirst)
         AFirst = node;
     if (platform::text::asciiEqualNoCase(AItem->ColumnID, FInfoManager.GetDefaultNodeID()))
@@ -483,7 +484,7 @@ void TfrmFinaMain::WMColumnChanged(QTreeWidgetItem* ANode) {
         FIsShowFavorite = false;
         return;
     }
-    TZrInfoColumnItem* column = ColumnOf(ANode);
+    TZrInfoColumnItem* column = FinaMainColumnOf(ANode);
     if (!column)
         return;
     if (ANode->childCount() > 0 && FCurrentInfoType != 2 && FCurrentInfoType != 5)
@@ -491,7 +492,7 @@ void TfrmFinaMain::WMColumnChanged(QTreeWidgetItem* ANode) {
     FInfoListRequest.RequestType = rtNormalSearch;
     std::string ids;
     for (int i = 0; i < ANode->childCount(); ++i)
-        if (const TZrInfoColumnItem* child = ColumnOf(ANode->child(i)))
+        if (const TZrInfoColumnItem* child = FinaMainColumnOf(ANode->child(i)))
             ids += (ids.empty() ? "" : ",") + child->ColumnID;
     FCurrentCondition->FSubjectIDs = ids;
     FInfoListRequest.SetInfoColumn(column);
@@ -637,22 +638,23 @@ void TfrmFinaMain::TogglePreview() {
 }
 
 void TfrmFinaMain::WMShowPreview(const TZrRecordItem& AItem) {
-    txtCaption->setText(Q(AItem.FCaption));
+    txtCaption->setText(FinaMainQ(AItem.FCaption));
     const std::uint8_t type = FInfoManager.InfoType();
     if (type == 2) {
         lblDate->setText("公告日期:");
-        txtDate->setText(Q(core::format::FormatDateTime("yyyy-mm-dd", AItem.FDateTime)));
+        txtDate->setText(FinaMainQ(core::format::FormatDateTime("yyyy-mm-dd", AItem.FDateTime)));
         lblSource->setText("相关证券:");
-        txtUnit->setText(Q(FInfoManager.GetStockCodeByZelmCode(AItem.FStockCode) + "[" + AItem.FStockName + "]"));
+        txtUnit->setText(
+            FinaMainQ(FInfoManager.GetStockCodeByZelmCode(AItem.FStockCode) + "[" + AItem.FStockName + "]"));
     } else {
         lblDate->setText("发布时间:");
         lblSource->setText("来源:");
         if (IsSnapshotInfoType(FCurrentInfoType)) {
-            txtDate->setText(Q(core::format::FormatDateTime("yyyy-mm-dd hh:nn", AItem.FDateTime)));
-            txtUnit->setText(Q(AItem.FSource));
+            txtDate->setText(FinaMainQ(core::format::FormatDateTime("yyyy-mm-dd hh:nn", AItem.FDateTime)));
+            txtUnit->setText(FinaMainQ(AItem.FSource));
         } else {
-            txtDate->setText(Q(core::format::FormatDateTime("yyyy-mm-dd hh:nn", AItem.FPublishDateTime)));
-            txtUnit->setText(Q(AItem.FCompany));
+            txtDate->setText(FinaMainQ(core::format::FormatDateTime("yyyy-mm-dd hh:nn", AItem.FPublishDateTime)));
+            txtUnit->setText(FinaMainQ(AItem.FCompany));
         }
     }
     FPreviewAddress = IsSnapshotInfoType(FCurrentInfoType)

@@ -27,7 +27,9 @@ namespace {
 constexpr int kColumnRole = Qt::UserRole;
 constexpr int kMaxSubscribeSubjects = 10;
 
-QString Q(const std::string& AText) { return QString::fromUtf8(AText.data(), static_cast<int>(AText.size())); }
+QString NewsInfoOrderQ(const std::string& AText) {
+    return QString::fromUtf8(AText.data(), static_cast<int>(AText.size()));
+}
 
 const TZrInfoColumnItem* ColumnOf(const QTreeWidgetItem* AItem) {
     return reinterpret_cast<const TZrInfoColumnItem*>(AItem->data(0, kColumnRole).value<quintptr>());
@@ -36,8 +38,8 @@ const TZrInfoColumnItem* ColumnOf(const QTreeWidgetItem* AItem) {
 void AddSubjects(QTreeWidget* ATree, QTreeWidgetItem* AParent, const TZrInfoColumnItem* AColumn) {
     for (std::int32_t i = 0; i < AColumn->SubColumnCount(); ++i) {
         const TZrInfoColumnItem* c = AColumn->SubColumn(i);
-        auto* item = AParent ? new QTreeWidgetItem(AParent, QStringList(Q(c->ColumnName)))
-                             : new QTreeWidgetItem(ATree, QStringList(Q(c->ColumnName)));
+        auto* item = AParent ? new QTreeWidgetItem(AParent, QStringList(NewsInfoOrderQ(c->ColumnName)))
+                             : new QTreeWidgetItem(ATree, QStringList(NewsInfoOrderQ(c->ColumnName)));
         item->setData(0, kColumnRole, QVariant::fromValue(reinterpret_cast<quintptr>(c)));
         if (c->SubColumnCount() == 0) {
             item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
@@ -66,7 +68,7 @@ void FillSources(QComboBox* ABox, const TStringList& ASources) {
     ABox->clear();
     ABox->addItem("(全部)");
     for (const std::string& s : ASources)
-        ABox->addItem(Q(s));
+        ABox->addItem(NewsInfoOrderQ(s));
 }
 
 std::string ChosenSource(const QComboBox* ABox) {
@@ -130,7 +132,7 @@ TfrmNewsInfoOrder::TfrmNewsInfoOrder(QWidget* AOwner, TZrFinaInfoCondition& ACon
     setObjectName("TfrmNewsInfoOrder");
     auto* v = new QVBoxLayout(this);
     auto* form = new QFormLayout;
-    edtOrderName = new QLineEdit(Q(ACondition.FName), this);
+    edtOrderName = new QLineEdit(NewsInfoOrderQ(ACondition.FName), this);
     form->addRow("财经新闻::", edtOrderName);
     v->addLayout(form);
     v->addWidget(new QLabel("新闻栏目(最多选" + QString::number(kMaxSubscribeSubjects) + "项)", this));
@@ -147,7 +149,8 @@ TfrmNewsInfoOrder::TfrmNewsInfoOrder(QWidget* AOwner, TZrFinaInfoCondition& ACon
 
 void TfrmNewsInfoOrder::FillSourceList(const TStringList& ASources) {
     FillSources(cbxSource, ASources);
-    cbxSource->setCurrentIndex(FCondition.FSource.empty() ? -1 : cbxSource->findText(Q(FCondition.FSource)));
+    cbxSource->setCurrentIndex(FCondition.FSource.empty() ? -1
+                                                          : cbxSource->findText(NewsInfoOrderQ(FCondition.FSource)));
 }
 
 void TfrmNewsInfoOrder::done(int AResult) {
@@ -176,7 +179,7 @@ TfrmSubscribeSelection::TfrmSubscribeSelection(QWidget* AOwner, const TZrFinaInf
     v->addWidget(group, 1);
     v->addWidget(OrderOkCancel(this));
     for (const auto& c : AList)
-        clSubscribeList->addItem(Q(c->FName));
+        clSubscribeList->addItem(NewsInfoOrderQ(c->FName));
 }
 
 void TfrmSubscribeSelection::done(int AResult) {

@@ -16,7 +16,7 @@ namespace pad::ui {
 
 namespace {
 
-QString qs(const std::string& s) { return QString::fromStdString(s); }
+QString freePadBaseQs(const std::string& s) { return QString::fromStdString(s); }
 
 QAction* addTagged(QMenu* menu, const char* caption, int tag, const std::function<void(int)>& handler) {
     QAction* a = menu->addAction(QString::fromUtf8(caption));
@@ -81,8 +81,8 @@ QMenu* TfrmFreePadBase::BuildComponentsMenu() {
     m_mnComponents->clear();
     const PadMenuData data = Site ? Site->MenuData() : PadMenuData{};
     const auto addComponent = [this](QMenu* menu, const PadMenuComponent& c) {
-        QAction* a = menu->addAction(qs(c.caption));
-        a->setData(qs(c.name));
+        QAction* a = menu->addAction(freePadBaseQs(c.caption));
+        a->setData(freePadBaseQs(c.name));
         QObject::connect(a, &QAction::triggered, this, [this, name = c.name] { ComponentMenuClick(name); });
     };
     QMenu* hot = m_mnComponents->addMenu(QString::fromUtf8("热门组件hot!"));
@@ -91,7 +91,7 @@ QMenu* TfrmFreePadBase::BuildComponentsMenu() {
         addComponent(hot, c);
     m_mnComponents->addSeparator();
     for (const auto& g : data.groups) {
-        QMenu* sub = m_mnComponents->addMenu(qs(g.caption));
+        QMenu* sub = m_mnComponents->addMenu(freePadBaseQs(g.caption));
         for (const auto& c : g.components)
             addComponent(sub, c);
     }
@@ -108,7 +108,7 @@ QMenu* TfrmFreePadBase::BuildFileMenu() {
     m_mnFile->addSeparator();
     QMenu* open = m_mnFile->addMenu(QString::fromUtf8("打开"));
     const auto addView = [this](QMenu* menu, const std::string& caption, bool remove) {
-        QAction* a = menu->addAction(qs(caption));
+        QAction* a = menu->addAction(freePadBaseQs(caption));
         QObject::connect(a, &QAction::triggered, this, [this, caption, remove] {
             if (remove)
                 DeleteViewClick(caption);

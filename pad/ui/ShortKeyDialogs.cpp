@@ -14,7 +14,7 @@ namespace pad::ui {
 
 namespace {
 
-QString qs(const std::string& s) { return QString::fromStdString(s); }
+QString shortKeyDialogsQs(const std::string& s) { return QString::fromStdString(s); }
 
 std::string blanks(int n) { return std::string(std::size_t(n), ' '); }
 
@@ -88,7 +88,7 @@ TfrmFreePadShortKeySet::TfrmFreePadShortKeySet(ShortKeyEditor editor, QWidget* o
     top->addWidget(new QLabel(QString::fromUtf8("页面选择"), this));
     cbbPageSelect = new QComboBox(this);
     for (const auto& p : editor_.Pages())
-        cbbPageSelect->addItem(qs(p.name));
+        cbbPageSelect->addItem(shortKeyDialogsQs(p.name));
     top->addWidget(cbbPageSelect);
     top->addWidget(new QLabel(QString::fromUtf8("激活本页面"), this));
     top->addWidget(new QLabel(QStringLiteral("Ctrl +"), this));
@@ -150,14 +150,14 @@ TfrmFreePadShortKeySet::TfrmFreePadShortKeySet(ShortKeyEditor editor, QWidget* o
 void TfrmFreePadShortKeySet::ShowPageKey() {
     const int page = editor_.SelectedPage();
     const std::string key = page >= 0 ? editor_.Pages()[std::size_t(page)].shortKey : std::string();
-    const int index = cbbPageShortCut->findText(qs(key));
+    const int index = cbbPageShortCut->findText(shortKeyDialogsQs(key));
     cbbPageShortCut->setCurrentIndex(index < 0 ? 0 : index);
 }
 
 void TfrmFreePadShortKeySet::FillComponents() {
     lvComponents->clear();
     for (const auto& r : editor_.Rows())
-        lvComponents->addTopLevelItem(new QTreeWidgetItem({qs(r.caption), qs(r.key)}));
+        lvComponents->addTopLevelItem(new QTreeWidgetItem({shortKeyDialogsQs(r.caption), shortKeyDialogsQs(r.key)}));
 }
 
 void TfrmFreePadShortKeySet::PageKeyChosen(int index) {
@@ -216,7 +216,7 @@ TfrmShortKeyView::TfrmShortKeyView(int monitorCount, QWidget* owner) : QDialog(o
     tvShortKeyList->setHeaderHidden(true);
     auto* root = new QTreeWidgetItem({QString::fromUtf8("系统")});
     for (const auto& t : ShortKeyViewTexts(monitorCount))
-        root->addChild(new QTreeWidgetItem({qs(t)}));
+        root->addChild(new QTreeWidgetItem({shortKeyDialogsQs(t)}));
     tvShortKeyList->addTopLevelItem(root);
     tvShortKeyList->expandAll();
     layout->addWidget(tvShortKeyList);

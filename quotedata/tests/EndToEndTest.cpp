@@ -24,7 +24,7 @@
 namespace quotedata::test {
 namespace {
 
-constexpr const char* kDictionary = R"(<?xml version="1.0" encoding="UTF-8"?>
+constexpr const char* kEndToEndDictionary = R"(<?xml version="1.0" encoding="UTF-8"?>
 <dictionary>
   <item id="1" name="TradeDate" type="double"/>
   <item id="2" name="TradeTime" type="double"/>
@@ -34,9 +34,9 @@ constexpr const char* kDictionary = R"(<?xml version="1.0" encoding="UTF-8"?>
   <item id="19" name="TheEnd" type="double"/>
 </dictionary>)";
 
-class Security final : public TZrRefCounted, public IZrHQRequestSecurity {
+class EndToEndSecurity final : public TZrRefCounted, public IZrHQRequestSecurity {
 public:
-    explicit Security(std::string c) : code(std::move(c)) { observer->SetSecurityID(code); }
+    explicit EndToEndSecurity(std::string c) : code(std::move(c)) { observer->SetSecurityID(code); }
     std::string GetSecurityID() override { return code; }
     std::string GetGUID() override { return "{" + code + "}"; }
     IZrObserver* GetObServer() override { return observer.get(); }
@@ -81,7 +81,7 @@ TEST_F(QuoteDataTest, RealTimeRequestEndToEndOverTheRealLibraries) {
     const std::string old = saved ? saved : "";
     setenv("XDG_DATA_HOME", dir.path().c_str(), 1);
     RecordingMessageBox box;
-    TZrHQDictionaryImpl dict(Etc("HQ/HQDictionary.xml", kDictionary), nullptr, &box);
+    TZrHQDictionaryImpl dict(Etc("HQ/HQDictionary.xml", kEndToEndDictionary), nullptr, &box);
     ZrPtr<TGlobalRealTimeData> store = zrMake<TGlobalRealTimeData>(dict, nullptr);
     testkit::QuoteServer server;
 
@@ -111,7 +111,7 @@ TEST_F(QuoteDataTest, RealTimeRequestEndToEndOverTheRealLibraries) {
             return tavro->IsConnected();
         }));
 
-        ZrPtr<Security> sec = zrMake<Security>("600000.SH");
+        ZrPtr<EndToEndSecurity> sec = zrMake<EndToEndSecurity>("600000.SH");
         Widget widget(store.get());
         service->Request_RealData(sec.get(), {3}, 0, 0, &widget);
         ASSERT_TRUE(server.waitForType(24, 1));  // the subscription
@@ -169,7 +169,7 @@ TEST_F(QuoteDataTest, ADeadFirstServerFailsOverToThePoolsNext) {
     const std::string old = saved ? saved : "";
     setenv("XDG_DATA_HOME", dir.path().c_str(), 1);
     RecordingMessageBox box;
-    TZrHQDictionaryImpl dict(Etc("HQ/HQDictionary.xml", kDictionary), nullptr, &box);
+    TZrHQDictionaryImpl dict(Etc("HQ/HQDictionary.xml", kEndToEndDictionary), nullptr, &box);
     ZrPtr<TGlobalRealTimeData> store = zrMake<TGlobalRealTimeData>(dict, nullptr);
     testkit::QuoteServer server;
     const std::uint16_t dead = DeadPort();

@@ -36,7 +36,7 @@ public:
     ZrPtr<TZrHQSecObServer> observer = zrMake<TZrHQSecObServer>();
 };
 
-class Widget final : public IHQRequestWidget {
+class HQRequestDataWidget final : public IHQRequestWidget {
 public:
     void StartFireDataUpdate(const THQTypeList& t, const THQIdList&) override { fired.push_back(t); }
     void NotifyHisDataReceive(std::uint32_t) override {}
@@ -85,7 +85,7 @@ protected:
     MainQueue main;
     ZrPtr<FakeTavro> tavro = zrMake<FakeTavro>();
     ZrPtr<TZrHQRequestDataImpl> service;
-    Widget widget;
+    HQRequestDataWidget widget;
 };
 
 TRightsCheck Holds(std::vector<std::string> rights) {

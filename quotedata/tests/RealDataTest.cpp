@@ -17,7 +17,7 @@ namespace {
 using namespace hqcalc;
 
 // The quote fields the real-time data reads from the store, at their ids.
-constexpr const char* kDictionary = R"(<?xml version="1.0" encoding="UTF-8"?>
+constexpr const char* kRealDataDictionary = R"(<?xml version="1.0" encoding="UTF-8"?>
 <dictionary>
   <item id="1" name="TradeDate" type="double"/>
   <item id="2" name="TradeTime" type="double"/>
@@ -44,7 +44,7 @@ class RealDataTest : public QuoteDataTest {
 protected:
     void SetUp() override {
         QuoteDataTest::SetUp();
-        dict = std::make_unique<TZrHQDictionaryImpl>(Etc("HQ/HQDictionary.xml", kDictionary), nullptr, &box);
+        dict = std::make_unique<TZrHQDictionaryImpl>(Etc("HQ/HQDictionary.xml", kRealDataDictionary), nullptr, &box);
         store = zrMake<TGlobalRealTimeData>(*dict, nullptr);
         item = store->CreateRealTimeItem();
         item->SetSecurityID("600000.SH");

@@ -16,7 +16,7 @@
 namespace quotedata::test {
 namespace {
 
-constexpr const char* kDictionary = R"(<?xml version="1.0" encoding="UTF-8"?>
+constexpr const char* kSharedRowsDictionary = R"(<?xml version="1.0" encoding="UTF-8"?>
 <dictionary>
   <item id="1" name="TradeDate" type="double"/>
   <item id="2" name="TradeTime" type="double"/>
@@ -47,7 +47,7 @@ TEST_F(QuoteDataTest, IntradayRowsOfTheDataItemEqualTheQuoteLayers) {
     api.SetMarketTimeSep(h, &sessions);
 
     RecordingMessageBox box;
-    TZrHQDictionaryImpl dict(Etc("HQ/HQDictionary.xml", kDictionary), nullptr, &box);
+    TZrHQDictionaryImpl dict(Etc("HQ/HQDictionary.xml", kSharedRowsDictionary), nullptr, &box);
     ZrPtr<TGlobalRealTimeData> store = zrMake<TGlobalRealTimeData>(dict, nullptr);
     ZrPtr<IRealTimeItem> item = store->CreateRealTimeItem();
     item->SetSecurityID("600000.SH");

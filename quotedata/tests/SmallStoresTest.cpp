@@ -22,7 +22,7 @@ namespace fs = std::filesystem;
 namespace quotedata::test {
 namespace {
 
-using V = std::vector<std::string>;
+using SmallStoresV = std::vector<std::string>;
 
 class SmallStoresTest : public QuoteDataTest {};
 
@@ -204,14 +204,14 @@ TEST_F(SmallStoresTest, SectorHistoryNewestFirst) {
     history->SetConfigFileName(file);
     EXPECT_FALSE(history->Load());
     EXPECT_EQ(history->SavedCount(), 5);
-    V got{"stale"};
+    SmallStoresV got{"stale"};
     history->GetHistorySector(got);
     EXPECT_TRUE(got.empty());
 
     for (const char* s : {"银行", "Steel", "能源", "steel"})
         history->AddSector(s);
     history->GetHistorySector(got);
-    EXPECT_EQ(got, (V{"steel", "能源", "银行"}));  // moved to the front, whatever its case
+    EXPECT_EQ(got, (SmallStoresV{"steel", "能源", "银行"}));  // moved to the front, whatever its case
 
     fs::create_directories(file.parent_path());
     EXPECT_TRUE(history->Save());
@@ -231,14 +231,14 @@ TEST_F(SmallStoresTest, SectorHistoryNewestFirst) {
     back->SetConfigFileName(file);
     EXPECT_TRUE(back->Load());
     back->GetHistorySector(got);
-    EXPECT_EQ(got, (V{"steel", "能源", "银行"}));
+    EXPECT_EQ(got, (SmallStoresV{"steel", "能源", "银行"}));
 
     // A file longer than its limit loses only its last entry on a visit; a
     // code page 936 file without a byte-order mark reads too.
     struct Case {
         std::string text;
         std::int32_t limit;
-        V loaded, afterVisit;
+        SmallStoresV loaded, afterVisit;
     };
     for (const Case& c : std::initializer_list<Case>{
              {"UserRecordCount=2\r\na\r\nb\r\n\r\nc\r\n", 2, {"a", "b", "", "c"}, {"new", "a", "b", ""}},

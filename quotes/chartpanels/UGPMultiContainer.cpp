@@ -15,7 +15,7 @@ namespace quotes::chartpanels {
 
 namespace {
 
-constexpr std::uint16_t kEnter = 13;
+constexpr std::uint16_t kMultiContainerEnter = 13;
 
 quotedata::CodeData SecurityRecord(const std::string& code) {
     quotedata::CodeData d;
@@ -233,7 +233,7 @@ bool TGPMultiContainer::OnLButtonDblClk(std::uint32_t uFlags, gfx::Point& ptMous
 }
 
 bool TGPMultiContainer::OnKeyDown(std::uint16_t CharCode, std::int32_t) {
-    if (CharCode != kEnter)
+    if (CharCode != kMultiContainerEnter)
         return false;
     const bool pad = m_pParentFrame && m_pParentFrame->IsFreePad();
     return EnterOnFocused(SlotShown(FFocusIndex),

@@ -24,15 +24,15 @@ using ::widgets::TGPVertScrollBar;
 
 namespace {
 
-enum TKey : std::uint16_t {
+enum F11ReportsTKey : std::uint16_t {
     kTab = 0x09,
-    kEnter = 0x0D,
+    kF11ReportsEnter = 0x0D,
     kPageUp = 0x21,
     kPageDown = 0x22,
-    kEnd = 0x23,
-    kHome = 0x24,
-    kUp = 0x26,
-    kDown = 0x28,
+    kF11ReportsEnd = 0x23,
+    kF11ReportsHome = 0x24,
+    kF11ReportsUp = 0x26,
+    kF11ReportsDown = 0x28,
 };
 
 // Menu commands; a user sector's entry is kMenuUserSector + its index.
@@ -459,14 +459,14 @@ bool TGPF11BaseReport::OnKeyDown(std::uint16_t CharCode, std::int32_t KeyData) {
             if (TGPF11ReportContainer* c = Container())
                 c->SelNext();
             return true;
-        case kEnter:
+        case kF11ReportsEnter:
             if (auto* frame = dynamic_cast<::widgets::TGraphicsFrameEx*>(ParentFrame()))
                 frame->PostFrameMessage(static_cast<std::uint32_t>(::widgets::TPageFrameMessage::GotoPageKLine), 0, 0);
             return true;
         case kPageUp:
         case kPageDown:
-        case kEnd:
-        case kHome: {
+        case kF11ReportsEnd:
+        case kF11ReportsHome: {
             CloseHint();
             const int page = std::max(1, m_ctlReport->GetPageItemCount());
             int sel = std::max(0, m_ctlReport->CurSel());
@@ -474,7 +474,7 @@ bool TGPF11BaseReport::OnKeyDown(std::uint16_t CharCode, std::int32_t KeyData) {
                 sel -= page;
             else if (CharCode == kPageDown)
                 sel += page;
-            else if (CharCode == kEnd)
+            else if (CharCode == kF11ReportsEnd)
                 sel = m_ctlReport->Count() - 1;
             else
                 sel = 0;
@@ -485,11 +485,11 @@ bool TGPF11BaseReport::OnKeyDown(std::uint16_t CharCode, std::int32_t KeyData) {
             }
             return true;
         }
-        case kUp:
+        case kF11ReportsUp:
             m_ctlReport->MovePrevious();
             OnSelChangeEnd();
             return true;
-        case kDown:
+        case kF11ReportsDown:
             m_ctlReport->MoveNext();
             OnSelChangeEnd();
             return true;

@@ -18,9 +18,9 @@ namespace quotes::filedata {
 
 namespace {
 
-class Reader {
+class StockRatingManagerReader {
 public:
-    explicit Reader(std::string_view d) : d_(d) {}
+    explicit StockRatingManagerReader(std::string_view d) : d_(d) {}
     bool U8(std::int32_t& v) {
         if (Left() < 1)
             return false;
@@ -69,7 +69,7 @@ private:
     std::unordered_map<std::string_view, std::string> converted_;
 };
 
-void Log(const std::string& AText) {
+void StockRatingManagerLog(const std::string& AText) {
     try {
         AppLog::AppLine("[StockRating] " + AText);
     } catch (...) {
@@ -92,7 +92,7 @@ void OneDecimal(float ARaw, float& AValue, std::string& AText) {
     std::from_chars(AText.data(), AText.data() + AText.size(), AValue);
 }
 
-bool ReadRating(Reader& r, TZrStockRatingInfo& o) {
+bool ReadRating(StockRatingManagerReader& r, TZrStockRatingInfo& o) {
     float pj = 0, t5 = 0, t10 = 0, t30 = 0;
     if (!r.Text(o.StockId) || !r.U16(o.SSortId) || !r.U8(o.SSort) || !r.Single(pj) || !r.Single(t5) || !r.Single(t10) ||
         !r.Single(t30) || !r.Text(o.DXSB) || !r.Text(o.SZHPJ) || !r.U8(o.KXD) || !r.U16(o.LSortId) || !r.U8(o.LSort) ||
@@ -115,20 +115,20 @@ TStockRatingData ParseStockRatingFile(std::string_view ABytes) {
     TStockRatingData data;
     if (ABytes.size() < 2)
         return data;
-    Reader r(ABytes);
+    StockRatingManagerReader r(ABytes);
     std::int32_t n = 0;
     if (!r.U16(n))
         return data;
     for (std::int32_t i = 0; i < n; ++i) {
         TZrStockRatingInfo info;
         if (!ReadRating(r, info)) {
-            Log("rating file ends inside rating record " + std::to_string(i));
+            StockRatingManagerLog("rating file ends inside rating record " + std::to_string(i));
             return data;
         }
         if (data.Ratings.contains(info.StockId)) {
             // A repeated code keeps its first record; the rest of the file is still read.
             ++data.Duplicates;
-            Log("repeated rating code skipped: " + info.StockId);
+            StockRatingManagerLog("repeated rating code skipped: " + info.StockId);
             continue;
         }
         const std::string code = info.StockId;
@@ -139,7 +139,7 @@ TStockRatingData ParseStockRatingFile(std::string_view ABytes) {
     for (std::int32_t i = 0; i < n; ++i) {
         TZrStockRatingHintInfo h;
         if (!r.Text(h.StockId) || !r.Text(h.HintInfo) || !r.U8(h.Count)) {
-            Log("rating file ends inside hint record " + std::to_string(i));
+            StockRatingManagerLog("rating file ends inside hint record " + std::to_string(i));
             return data;
         }
         data.Hints[h.StockId].push_back(std::move(h));
@@ -149,7 +149,7 @@ TStockRatingData ParseStockRatingFile(std::string_view ABytes) {
     for (std::int32_t i = 0; i < n; ++i) {
         TZrStockRatingHintMemo m;
         if (!r.Text(m.StockId) || !r.U8(m.HintType) || !r.Text(m.Hint)) {
-            Log("rating file ends inside note record " + std::to_string(i));
+            StockRatingManagerLog("rating file ends inside note record " + std::to_string(i));
             return data;
         }
         data.Memos[m.StockId].push_back(std::move(m));

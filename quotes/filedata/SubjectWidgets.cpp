@@ -43,7 +43,7 @@ enum TKey : std::uint16_t {
 constexpr std::int32_t kSubjectTimeout = 60;
 constexpr std::uint32_t kCellAlign = gfx::DT_SINGLELINE | gfx::DT_VCENTER | gfx::DT_NOPREFIX;
 
-std::uint32_t SchemeOf(const ::widgets::TColorMgrEx* AMgr, const char* AKey) {
+std::uint32_t SubjectWidgetsSchemeOf(const ::widgets::TColorMgrEx* AMgr, const char* AKey) {
     const gfx::Color* slot = AMgr ? AMgr->colorSlot(AKey) : nullptr;
     return slot ? *slot : 0;
 }
@@ -96,7 +96,7 @@ TSubjectEndpoint SubjectEndpoint() {
 TGPSubject::TGPSubject() = default;
 TGPSubject::~TGPSubject() = default;
 
-std::uint32_t TGPSubject::Scheme(const char* AKey) const { return SchemeOf(m_ColorMgr, AKey); }
+std::uint32_t TGPSubject::Scheme(const char* AKey) const { return SubjectWidgetsSchemeOf(m_ColorMgr, AKey); }
 
 void TGPSubject::OnInitialize() {
     THttpHQBaseWidget::OnInitialize();
@@ -404,7 +404,7 @@ void TGPSubject::DrawCell(gfx::Canvas& dc, gfx::Rect& rcItem, PGridItem pItem, i
 TGPSubjectTrack::TGPSubjectTrack() = default;
 TGPSubjectTrack::~TGPSubjectTrack() = default;
 
-std::uint32_t TGPSubjectTrack::Scheme(const char* AKey) const { return SchemeOf(m_ColorMgr, AKey); }
+std::uint32_t TGPSubjectTrack::Scheme(const char* AKey) const { return SubjectWidgetsSchemeOf(m_ColorMgr, AKey); }
 
 std::uint32_t TGPSubjectTrack::ItemTextColor() const {
     return Scheme(TextColor.empty() ? "HQC_REPORTITEMTEXT" : TextColor.c_str());

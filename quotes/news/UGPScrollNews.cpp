@@ -30,7 +30,7 @@ using ::widgets::TGPVertScrollBar;
 namespace {
 
 // Marks the request so that its answer is known as the list's.
-void* const kRequestTag = reinterpret_cast<void*>(static_cast<std::intptr_t>(123));
+void* const kScrollNewsRequestTag = reinterpret_cast<void*>(static_cast<std::intptr_t>(123));
 
 // The handler of the news pages. It holds nothing of the widget, so a page
 // that outlives the list still navigates safely.
@@ -240,7 +240,7 @@ bool TGPScrollNews::OnRequest(std::string& strHost, std::int32_t& nPort, std::st
     strUrl = AIUrlItem->GetTheUrl();
     strPost = post;
     nTimeOut = 60;
-    pUserData = kRequestTag;
+    pUserData = kScrollNewsRequestTag;
     return true;
 }
 

@@ -22,7 +22,7 @@ using ::widgets::PGridItem;
 namespace {
 
 // Rounds halves to the even neighbour, as the grid's width arithmetic does.
-int RoundEven(double v) { return static_cast<int>(std::nearbyint(v)); }
+int ReportGridRoundEven(double v) { return static_cast<int>(std::nearbyint(v)); }
 
 }  // namespace
 
@@ -112,7 +112,7 @@ std::vector<int> FitColumnWidths(const std::vector<int>& AUnscaled, int AWidth) 
         int w;
         if (sum > 0) {
             const float r = static_cast<float>(AWidth) / static_cast<float>(sum);
-            w = RoundEven(static_cast<double>(AUnscaled[i] * r));
+            w = ReportGridRoundEven(static_cast<double>(AUnscaled[i] * r));
             if (AUnscaled[i] > 0)
                 w = std::max(w, 5);
         } else {

@@ -61,7 +61,7 @@ std::shared_ptr<TZrReportFieldInfo> Field(const char* caption, const char* mapNa
     return f;
 }
 
-gfx::Color SchemeColor(const ::widgets::TColorMgrEx* scheme, const char* key) {
+gfx::Color Top8ContainerSchemeColor(const ::widgets::TColorMgrEx* scheme, const char* key) {
     const gfx::Color* slot = scheme ? scheme->colorSlot(key) : nullptr;
     return slot ? *slot : 0;
 }
@@ -85,8 +85,8 @@ void TGPTop8Report::OnFirstShow() {
         m_ctlReport->SetItemHeight(kRowHeight);
         m_ctlReport->ItemTopFix = 2;
         m_ctlReport->FLockedCol = 0;
-        m_ctlReport->m_crDefItemBkgnd = SchemeColor(m_ColorMgr, "HQC_BACKGD");
-        m_ctlReport->m_crDefHightItemBkgnd = SchemeColor(m_ColorMgr, "HQC_BACKGD");
+        m_ctlReport->m_crDefItemBkgnd = Top8ContainerSchemeColor(m_ColorMgr, "HQC_BACKGD");
+        m_ctlReport->m_crDefHightItemBkgnd = Top8ContainerSchemeColor(m_ColorMgr, "HQC_BACKGD");
     }
     PositionReportControl();
     BuildColumns();
@@ -187,14 +187,14 @@ void TGPTop8Report::FillReport() {
             const std::string map = asciiUpper(f.MapName);
             if (map == "SERIALID") {
                 cell->strText = std::to_string(r + 1);
-                cell->crText = SchemeColor(m_ColorMgr, "HQC_REPORTHEADERTEXT");
+                cell->crText = Top8ContainerSchemeColor(m_ColorMgr, "HQC_REPORTHEADERTEXT");
             } else if (map == "STOCKCODE") {
                 cell->strText = sec->GetStockCode();
                 cell->strData = sec->GetZelmCode();
-                cell->crText = SchemeColor(m_ColorMgr, "HQC_TEXT");
+                cell->crText = Top8ContainerSchemeColor(m_ColorMgr, "HQC_TEXT");
             } else if (map == "STOCKNAME") {
                 cell->strText = sec->GetStockName();
-                cell->crText = SchemeColor(m_ColorMgr, "HQC_REPORTSTOCKNAME");
+                cell->crText = Top8ContainerSchemeColor(m_ColorMgr, "HQC_REPORTSTOCKNAME");
             } else {
                 std::int32_t type = 0;
                 if (services.HQSecurityManager)
@@ -292,16 +292,16 @@ void TGPTop8Report::TakePress(bool ALeft, std::uint32_t uFlags, const gfx::Point
 
 void TGPTop8Report::PaintBkgnd(gfx::Canvas& dc, gfx::Rect& rcRect, gfx::Rect& rcInvalidate) {
     THQBaseWidget::PaintBkgnd(dc, rcRect, rcInvalidate);
-    dc.fillRect(rcRect, gfx::Brush::solid(SchemeColor(m_ColorMgr, "HQC_BACKGD")));
+    dc.fillRect(rcRect, gfx::Brush::solid(Top8ContainerSchemeColor(m_ColorMgr, "HQC_BACKGD")));
     const gfx::Rect band{rcRect.left, rcRect.top, rcRect.right, rcRect.top + kTitleHeight};
-    dc.fillRect(band, gfx::Brush::solid(SchemeColor(m_ColorMgr, "HQC_REPORTHEADERBG")));
+    dc.fillRect(band, gfx::Brush::solid(Top8ContainerSchemeColor(m_ColorMgr, "HQC_REPORTHEADERBG")));
     if (m_info) {
         dc.setBkMode(gfx::BkMode::Transparent);
-        dc.setTextColor(SchemeColor(m_ColorMgr, "HQC_REPORTHEADERTEXT"));
+        dc.setTextColor(Top8ContainerSchemeColor(m_ColorMgr, "HQC_REPORTHEADERTEXT"));
         ::widgets::DrawAlignedText(dc, m_info->Caption, band, 1 | 4, false);
     }
     if (IsShowBorder) {
-        gfx::ScopedPen pen(dc, gfx::Pen::solid(SchemeColor(m_ColorMgr, "HQC_BORDER")));
+        gfx::ScopedPen pen(dc, gfx::Pen::solid(Top8ContainerSchemeColor(m_ColorMgr, "HQC_BORDER")));
         gfx::ScopedBrush brush(dc, gfx::Brush::null());
         dc.rectangle(rcRect);
     }

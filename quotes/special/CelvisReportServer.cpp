@@ -14,7 +14,7 @@ using platform::text::asciiUpper;
 
 namespace {
 
-constexpr const char* kLogName = "sectormap";
+constexpr const char* kCelvisReportServerLogName = "sectormap";
 
 // The store's null and what counts as no number.
 bool IsEmptyNumber(double v) { return std::fabs(v) <= 1e-8 || std::fabs(v) >= 1.79769313486232E307; }
@@ -61,7 +61,7 @@ void TZrCelvisReportServer::InitInstance(const TReportServices& AServices) {
 void TZrCelvisReportServer::DoRequest() {
     if (FRankStatus != reports::rsOpen || !m_view.Fire())
         return;
-    SpecialLog(FSpecial, kLogName, "Fire Requested!");
+    SpecialLog(FSpecial, kCelvisReportServerLogName, "Fire Requested!");
 }
 
 void TZrCelvisReportServer::RestartRank() {
@@ -77,7 +77,7 @@ void TZrCelvisReportServer::OnCloudDataUpdate(bool, const std::string&) {
     FRankStatus = reports::rsOpen;
     const std::vector<std::string> list = m_view.ReadList(FServices.SecurityByCode);
     FOnListUpdate(list);
-    SpecialLog(FSpecial, kLogName, platform::text::joinDelimited(list));
+    SpecialLog(FSpecial, kCelvisReportServerLogName, platform::text::joinDelimited(list));
 }
 
 double TZrCelvisReportServer::Number(const char* AName, int ARow) const {

@@ -18,7 +18,7 @@ using platform::text::asciiUpper;
 
 namespace {
 
-constexpr const char* kLogName = "RecommandConfig";
+constexpr const char* kRecommendReportServerLogName = "RecommandConfig";
 
 }  // namespace
 
@@ -155,10 +155,10 @@ void TZrRecommendReportServer::ApplyReply(TReply& AReply) {
         return;
     m_dwRequestID = 0;
     if (!AReply.Decoded.empty())
-        SpecialLog(FSpecial, kLogName, AReply.Decoded);
+        SpecialLog(FSpecial, kRecommendReportServerLogName, AReply.Decoded);
     if (!AReply.Parsed) {
         // The previous list and the manager's entries stay as they are.
-        SpecialLog(FSpecial, kLogName, AReply.Error);
+        SpecialLog(FSpecial, kRecommendReportServerLogName, AReply.Error);
         return;
     }
     if (!FOnListUpdate || !FSpecial.RecommendStockMgr)

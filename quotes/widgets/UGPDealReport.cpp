@@ -22,13 +22,13 @@ using ::widgets::TGPVertScrollBar;
 namespace {
 
 // Text flags of the cells: right-aligned and vertically centred.
-constexpr std::uint32_t kAlignRight = 38;
-constexpr int kColumnCount = 7;
-constexpr int kHighlightSteps = 3;
+constexpr std::uint32_t kDealReportAlignRight = 38;
+constexpr int kDealReportColumnCount = 7;
+constexpr int kDealReportHighlightSteps = 3;
 constexpr TDealItemSeries kDealSeries{kSeriesTime,   kSeriesPrice, kSeriesVolume,
                                       kSeriesAmount, kSeriesSide,  kSeriesPositionChange};
 
-std::int32_t RoundToInt(double v) { return static_cast<std::int32_t>(std::lround(v)); }
+std::int32_t DealReportRoundToInt(double v) { return static_cast<std::int32_t>(std::lround(v)); }
 
 }  // namespace
 
@@ -55,11 +55,11 @@ void TGPDealReport::OnInitialize() {
     m_ctlReport->SetShowHeader(FShowHeader);
     m_ctlReport->LockUpdate();
     m_ctlReport->Reset();
-    static const char* const kCaptions[kColumnCount] = {"时间", "价格", "现手", "金额", "", "增仓", "性质"};
-    static const int kWidths[kColumnCount] = {30, 35, 40, 45, 45, 45, 45};
-    for (int id = 0; id < kColumnCount; ++id)
-        m_ctlReport->InsertColumn(id, id, kCaptions[id], kAlignRight, kWidths[id], 0, "", false, nullptr, false,
-                                  FShowHeader, true);
+    static const char* const kCaptions[kDealReportColumnCount] = {"时间", "价格", "现手", "金额", "", "增仓", "性质"};
+    static const int kWidths[kDealReportColumnCount] = {30, 35, 40, 45, 45, 45, 45};
+    for (int id = 0; id < kDealReportColumnCount; ++id)
+        m_ctlReport->InsertColumn(id, id, kCaptions[id], kDealReportAlignRight, kWidths[id], 0, "", false, nullptr,
+                                  false, FShowHeader, true);
     m_ctlReport->UnlockUpdate(false);
     RepositionReport();
 }
@@ -68,7 +68,7 @@ void TGPDealReport::RepositionReport() {
     if (!m_ctlReport)
         return;
     PlaceGridBesideBar(*m_ctlReport, m_sbrVert, GetControlRect());
-    if (m_ctlReport->ColumnCount() < kColumnCount)
+    if (m_ctlReport->ColumnCount() < kDealReportColumnCount)
         return;
     TDealReportOptions o;
     o.ShowBySelDirection = FShowBySelDirection;
@@ -76,7 +76,7 @@ void TGPDealReport::RepositionReport() {
     o.ShowPositionChange = FShowPositionChange;
     o.ShowPrice = FShowPrice;
     const TDealReportColumns c = DealReportColumnWidths(m_ctlReport->ControlRect().width(), o);
-    for (int id = 0; id < kColumnCount; ++id) {
+    for (int id = 0; id < kDealReportColumnCount; ++id) {
         PGridColumn col = m_ctlReport->GetColByID(id);
         if (FShowPrice && id > 1)
             continue;  // price only: the rest keep their widths beyond the edge
@@ -152,7 +152,7 @@ void TGPDealReport::OnDataUpdate(bool bSelfUpdate) {
     bool append = false;
     if (L > N) {
         append = true;
-        if (N > 0 && RoundToInt(m_series->Value(kSeriesTime, N - 1)) != m_nOldTime) {
+        if (N > 0 && DealReportRoundToInt(m_series->Value(kSeriesTime, N - 1)) != m_nOldTime) {
             ClearRows();
             N = 0;
         }
@@ -187,7 +187,7 @@ void TGPDealReport::AppendDealItem(const hqcalc::TDealDataItem& item, bool bHigh
     row->bSeparate = separate;
     auto cell = [row](int id) -> ::widgets::tagGridItem& {
         ::widgets::tagGridItem& c = row->vctItem[id];
-        c.dwTextAlign = kAlignRight;
+        c.dwTextAlign = kDealReportAlignRight;
         return c;
     };
     ::widgets::tagGridItem& time = cell(0);
@@ -217,8 +217,8 @@ void TGPDealReport::AppendDealItem(const hqcalc::TDealDataItem& item, bool bHigh
         arrow.nImg = item.Flag;
     }
     FillPositionAndKind(cell(5), cell(6), item, m_colors.status, true);
-    for (int id = 0; id < kColumnCount; ++id)
-        row->vctItem[id].wParam = bHighlight ? kHighlightSteps : 0;
+    for (int id = 0; id < kDealReportColumnCount; ++id)
+        row->vctItem[id].wParam = bHighlight ? kDealReportHighlightSteps : 0;
 }
 
 void TGPDealReport::DrawDealItem(gfx::Canvas& dc, gfx::Rect& rcItem, PGridItem pItem, int nRow) {

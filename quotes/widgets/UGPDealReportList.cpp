@@ -21,13 +21,13 @@ using ::widgets::TGPVertScrollBar;
 
 namespace {
 
-constexpr int kColumnCount = 6;
-constexpr std::uint32_t kAlignLeft = 36;
-constexpr int kHighlightSteps = 3;
+constexpr int kDealReportListColumnCount = 6;
+constexpr std::uint32_t kDealReportListAlignLeft = 36;
+constexpr int kDealReportListHighlightSteps = 3;
 // The tick history has no amount series.
 constexpr TDealItemSeries kTickSeries{kTickTime, kTickPrice, kTickVolume, 0, kTickSide, kTickPositionChange};
 
-std::int32_t RoundToInt(double v) { return static_cast<std::int32_t>(std::lround(v)); }
+std::int32_t DealReportListRoundToInt(double v) { return static_cast<std::int32_t>(std::lround(v)); }
 
 }  // namespace
 
@@ -56,10 +56,10 @@ void TGPDealReportList::OnInitialize() {
     m_ctlReport->AssociateVScroll(m_sbrVert);
     m_ctlReport->SetShowHeader(false);
     m_ctlReport->Reset();
-    static const int kWidths[kColumnCount] = {30, 35, 40, 45, 45, 45};
-    for (int id = 0; id < kColumnCount; ++id)
-        m_ctlReport->InsertColumn(id, id, "col" + std::to_string(id + 1), kAlignLeft, kWidths[id], 0, "", true, nullptr,
-                                  false, false, true);
+    static const int kWidths[kDealReportListColumnCount] = {30, 35, 40, 45, 45, 45};
+    for (int id = 0; id < kDealReportListColumnCount; ++id)
+        m_ctlReport->InsertColumn(id, id, "col" + std::to_string(id + 1), kDealReportListAlignLeft, kWidths[id], 0, "",
+                                  true, nullptr, false, false, true);
     RepositionReport();
 }
 
@@ -67,7 +67,7 @@ void TGPDealReportList::RepositionReport() {
     if (!m_ctlReport)
         return;
     PlaceGridBesideBar(*m_ctlReport, m_sbrVert, GetControlRect());
-    if (m_ctlReport->ColumnCount() < kColumnCount)
+    if (m_ctlReport->ColumnCount() < kDealReportListColumnCount)
         return;
     m_ctlReport->CalcReportSize();
     int W = m_ctlReport->PerColWidth();
@@ -141,7 +141,7 @@ void TGPDealReportList::OnDataUpdate(bool bSelfUpdate) {
     }
     bool append = false;
     if (L > N) {
-        const std::int32_t t = RoundToInt(m_series->Value(kTickTime, N));
+        const std::int32_t t = DealReportListRoundToInt(m_series->Value(kTickTime, N));
         // A first new record without a time is not complete yet.
         append = t != 0;
         if (append && t < m_nOldTime) {
@@ -165,10 +165,10 @@ void TGPDealReportList::AppendDealItem(const hqcalc::TDealDataItem& item, bool b
     const std::string timeText = FormatDealTime(item.FlagTime, FShowSecond);
     ::widgets::PGridRow row = m_ctlReport->AppendItem();
     row->bSeparate = IsNewMinute(timeText, FormatDealTime(m_nOldTime, FShowSecond));
-    for (int id = 1; id < kColumnCount; ++id)
+    for (int id = 1; id < kDealReportListColumnCount; ++id)
         row->vctItem[id].dwTextAlign = 38;
     ::widgets::tagGridItem& time = row->vctItem[0];
-    time.dwTextAlign = kAlignLeft;
+    time.dwTextAlign = kDealReportListAlignLeft;
     time.bOwnerDraw = true;
     time.strText = timeText;
     time.lParam = static_cast<std::uint32_t>(item.RowID);
@@ -192,8 +192,8 @@ void TGPDealReportList::AppendDealItem(const hqcalc::TDealDataItem& item, bool b
         row->vctItem[3].nImg = item.Flag;
     }
     FillPositionAndKind(row->vctItem[4], row->vctItem[5], item, m_ColorMgr, false);
-    for (int id = 0; id < kColumnCount; ++id)
-        row->vctItem[id].wParam = bHighlight ? kHighlightSteps : 0;
+    for (int id = 0; id < kDealReportListColumnCount; ++id)
+        row->vctItem[id].wParam = bHighlight ? kDealReportListHighlightSteps : 0;
 }
 
 bool TGPDealReportList::OnKeyDown(std::uint16_t CharCode, std::int32_t KeyData) {

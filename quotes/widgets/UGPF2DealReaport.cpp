@@ -23,7 +23,7 @@ using ::widgets::TGPVertScrollBar;
 
 namespace {
 
-constexpr int kColumnCount = 6;
+constexpr int kF2DealColumnCount = 6;
 constexpr std::uint32_t kHeaderAlign = 36;
 constexpr std::uint32_t kCellRight = 2;
 // lParam of a text cell and of the bar cell.
@@ -76,9 +76,10 @@ void TUGPF2DealReaport::OnInitialize() {
     m_ctlReport->AssociateVScroll(m_sbrVert);
     m_ctlReport->SetShowHeader(true);
     m_ctlReport->Reset();
-    static const char* const kCaptions[kColumnCount] = {"价格", "成交量", "外盘", "成交量图", "内盘", "竞买率(%)"};
-    static const int kWidths[kColumnCount] = {20, 20, 30, 50, 35, 40};
-    for (int id = 0; id < kColumnCount; ++id) {
+    static const char* const kCaptions[kF2DealColumnCount] = {"价格",     "成交量", "外盘",
+                                                              "成交量图", "内盘",   "竞买率(%)"};
+    static const int kWidths[kF2DealColumnCount] = {20, 20, 30, 50, 35, 40};
+    for (int id = 0; id < kF2DealColumnCount; ++id) {
         ::widgets::TSortCompare sort;
         if (id != 3)
             sort = [this](const ::widgets::tagGridRow& l, const ::widgets::tagGridRow& r, std::uint32_t c) {
@@ -94,11 +95,11 @@ void TUGPF2DealReaport::RePositionReport() {
     if (!m_ctlReport)
         return;
     PlaceGridBesideBar(*m_ctlReport, m_sbrVert, GetControlRect());
-    if (m_ctlReport->ColumnCount() < kColumnCount)
+    if (m_ctlReport->ColumnCount() < kF2DealColumnCount)
         return;
     const int W = m_ctlReport->ControlRect().width();
     const int B = W / 2 / 5;
-    for (int id = 0; id < kColumnCount; ++id)
+    for (int id = 0; id < kF2DealColumnCount; ++id)
         m_ctlReport->GetColByID(id)->nWidth = id == 3 ? W / 2 : B;
     m_ctlReport->RecalcColumnsLeft();
 }
@@ -175,7 +176,7 @@ void TUGPF2DealReaport::UpdateInsetDealReportItem() {
             std::uint32_t lParam;
             double data;
         };
-        const Cell cells[kColumnCount] = {
+        const Cell cells[kF2DealColumnCount] = {
             {PriceText(rec.Price), m_formats ? m_formats->PriceColor(rec.Price) : SchemeColor("HQC_TEXT"), kTextCell,
              rec.Price},
             {volumeText(rec.TotalVolume), volumeColor, kTextCell, rec.TotalVolume},
@@ -184,7 +185,7 @@ void TUGPF2DealReaport::UpdateInsetDealReportItem() {
             {volumeText(rec.InnerVolume), kPureGreen, kTextCell, rec.InnerVolume},
             {PriceText(ratio), volumeColor, kTextCell, ratio},
         };
-        for (int id = 0; id < kColumnCount; ++id) {
+        for (int id = 0; id < kF2DealColumnCount; ++id) {
             ::widgets::tagGridItem& c = row->vctItem[id];
             c.strText = cells[id].text;
             c.crText = cells[id].color;
@@ -200,7 +201,7 @@ void TUGPF2DealReaport::UpdateInsetDealReportItem() {
 
 int TUGPF2DealReaport::SortProcBySingle(const ::widgets::tagGridRow& Left, const ::widgets::tagGridRow& Right,
                                         std::uint32_t dwColID) const {
-    if (!m_ctlReport || static_cast<int>(dwColID) >= kColumnCount)
+    if (!m_ctlReport || static_cast<int>(dwColID) >= kF2DealColumnCount)
         return 0;
     if (const ::widgets::tagGridColumn* col = m_ctlReport->GetColByID(static_cast<int>(dwColID)); !col || col->bHide)
         return 0;

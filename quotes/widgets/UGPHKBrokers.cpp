@@ -21,9 +21,9 @@ using ::widgets::PGridItem;
 
 namespace {
 
-constexpr std::uint32_t kAlignLeft = 36;
-constexpr int kBidCol = 0;
-constexpr int kAskCol = 2;
+constexpr std::uint32_t kHKBrokersAlignLeft = 36;
+constexpr int kHKBrokersBidCol = 0;
+constexpr int kHKBrokersAskCol = 2;
 
 }  // namespace
 
@@ -89,8 +89,8 @@ void TGPHKBrokers::OnInitialize() {
         m_ctlReport->SetShowHeader(false);
         static const int kWidths[3] = {90, 500, 500};
         for (int id = 0; id < 3; ++id)
-            m_ctlReport->InsertColumn(id, id, "col" + std::to_string(id + 1), kAlignLeft, kWidths[id], 0, "", true,
-                                      nullptr, false, false, true);
+            m_ctlReport->InsertColumn(id, id, "col" + std::to_string(id + 1), kHKBrokersAlignLeft, kWidths[id], 0, "",
+                                      true, nullptr, false, false, true);
     }
     if (!m_sbrVert) {
         m_sbrVert = new ::widgets::TGPVertScrollBar(this);
@@ -162,7 +162,7 @@ void TGPHKBrokers::OnDataUpdate(bool bSelfUpdate) {
 void TGPHKBrokers::FillSide(bool bid) {
     const std::int32_t levels = bid ? kBidLevels : kAskLevels;
     const std::int32_t brokers = bid ? kBidBrokers : kAskBrokers;
-    const int col = bid ? kBidCol : kAskCol;
+    const int col = bid ? kHKBrokersBidCol : kHKBrokersAskCol;
     int row = 0;
     auto nextCell = [&]() -> ::widgets::tagGridItem& {
         while (m_ctlReport->Count() <= row)

@@ -19,9 +19,9 @@ using ::widgets::tagGridItem;
 
 namespace {
 
-constexpr int kColumnCount = 4;
-constexpr std::uint32_t kAlignRight = 38;
-constexpr int kHighlightSteps = 3;
+constexpr int kOrderInfoColumnCount = 4;
+constexpr std::uint32_t kOrderInfoAlignRight = 38;
+constexpr int kOrderInfoHighlightSteps = 3;
 
 }  // namespace
 
@@ -81,13 +81,13 @@ void TGPOrderInfo::RepositionReport() {
     if (!m_ctlReport)
         return;
     PlaceGridBesideBar(*m_ctlReport, m_sbrVert, GetControlRect());
-    if (m_ctlReport->ColumnCount() < kColumnCount)
+    if (m_ctlReport->ColumnCount() < kOrderInfoColumnCount)
         return;
     const int R = m_ctlReport->ControlRect().width() - 68;
     const int kind = R / 3;
     const int price = (R - kind) / 2;
-    const int widths[kColumnCount] = {68, kind, price, R - kind - price};
-    for (int id = 0; id < kColumnCount; ++id)
+    const int widths[kOrderInfoColumnCount] = {68, kind, price, R - kind - price};
+    for (int id = 0; id < kOrderInfoColumnCount; ++id)
         m_ctlReport->GetColByID(id)->nWidth = widths[id];
     m_ctlReport->RecalcColumnsLeft();
 }
@@ -151,9 +151,9 @@ void TGPOrderInfo::AppendDealItem(const TOrderItem& orditem, bool bHighlight) {
     tagGridItem& kindCell = row->vctItem[1];
     kindCell.strText = kind.text;
     kindCell.crText = kind.colorKey ? SchemeColor(kind.colorKey) : 0;
-    kindCell.dwTextAlign = kAlignRight;
+    kindCell.dwTextAlign = kOrderInfoAlignRight;
     tagGridItem& price = row->vctItem[2];
-    price.dwTextAlign = kAlignRight;
+    price.dwTextAlign = kOrderInfoAlignRight;
     if (kind.marketPrice) {
         price.strText = "市价";
         price.crText = SchemeColor("HQC_PRICESAME");
@@ -164,11 +164,11 @@ void TGPOrderInfo::AppendDealItem(const TOrderItem& orditem, bool bHighlight) {
             price.crText = SchemeColor("HQC_PRICESAME");
     }
     tagGridItem& volume = row->vctItem[3];
-    volume.dwTextAlign = kAlignRight;
+    volume.dwTextAlign = kOrderInfoAlignRight;
     volume.strText = m_formats ? m_formats->Volume(orditem.Volume) : PlainNumber(orditem.Volume, 0);
     volume.crText = m_formats ? m_formats->VolumeColor() : 0;
     for (tagGridItem& cell : row->vctItem)
-        cell.wParam = bHighlight ? kHighlightSteps : 0;
+        cell.wParam = bHighlight ? kOrderInfoHighlightSteps : 0;
 }
 
 void TGPOrderInfo::DrawTimeCell(gfx::Canvas& dc, gfx::Rect& rcItem, PGridItem pItem, int nRow) {

@@ -21,13 +21,13 @@ using ::widgets::TGPVertScrollBar;
 
 namespace {
 
-constexpr int kColumnCount = 5;
-constexpr std::uint32_t kAlignLeft = 36;
-constexpr std::uint32_t kAlignRight = 38;
+constexpr int kPartDealListColumnCount = 5;
+constexpr std::uint32_t kPartDealListAlignLeft = 36;
+constexpr std::uint32_t kPartDealListAlignRight = 38;
 // A summary list is loaded once its count series holds this many records.
 constexpr std::int32_t kLoadedRecords = 48;
 
-std::int32_t RoundToInt(double v) { return static_cast<std::int32_t>(std::lround(v)); }
+std::int32_t PartDealListRoundToInt(double v) { return static_cast<std::int32_t>(std::lround(v)); }
 
 }  // namespace
 
@@ -60,10 +60,10 @@ void TGPPartDealList::CreateControls(bool visibleBar) {
                                  SchemeColor("HQC_VOLUMEVALUE"));
         };
         m_ctlReport->SetShowHeader(false);
-        static const int kWidths[kColumnCount] = {30, 35, 40, 45, 45};
-        for (int id = 0; id < kColumnCount; ++id)
-            m_ctlReport->InsertColumn(id, id, "col" + std::to_string(id + 1), kAlignLeft, kWidths[id], 0, "", true,
-                                      nullptr, false, false, true);
+        static const int kWidths[kPartDealListColumnCount] = {30, 35, 40, 45, 45};
+        for (int id = 0; id < kPartDealListColumnCount; ++id)
+            m_ctlReport->InsertColumn(id, id, "col" + std::to_string(id + 1), kPartDealListAlignLeft, kWidths[id], 0,
+                                      "", true, nullptr, false, false, true);
     }
     if (!m_sbrVert) {
         m_sbrVert = new TGPVertScrollBar(this);
@@ -87,12 +87,12 @@ void TGPPartDealList::CreateControls(bool visibleBar) {
 }
 
 void TGPPartDealList::PlaceColumns() {
-    if (!m_ctlReport || m_ctlReport->ColumnCount() < kColumnCount)
+    if (!m_ctlReport || m_ctlReport->ColumnCount() < kPartDealListColumnCount)
         return;
     const int W = m_ctlReport->ControlRect().width();
     const int rest = W - 78;
-    const int widths[kColumnCount] = {58, rest / 2, 10, rest - rest / 2, 10};
-    for (int id = 0; id < kColumnCount; ++id)
+    const int widths[kPartDealListColumnCount] = {58, rest / 2, 10, rest - rest / 2, 10};
+    for (int id = 0; id < kPartDealListColumnCount; ++id)
         m_ctlReport->GetColByID(id)->nWidth = widths[id];
     m_ctlReport->RecalcColumnsLeft();
 }
@@ -157,9 +157,9 @@ hqcalc::TDealDataItem TGPPartDealList::ReadTrade(int i) const {
     hqcalc::TDealDataItem item{};
     item.FlagTime = TimeAt(i);
     const double seq = m_series->Value(ids.seq, i);
-    item.RowID = ids.roundSeq ? RoundToInt(seq) : static_cast<std::int32_t>(std::trunc(seq));
+    item.RowID = ids.roundSeq ? PartDealListRoundToInt(seq) : static_cast<std::int32_t>(std::trunc(seq));
     item.Price = m_series->Value(ids.price, i);
-    item.ChangePriceFlag = RoundToInt(m_series->Value(ids.move, i));
+    item.ChangePriceFlag = PartDealListRoundToInt(m_series->Value(ids.move, i));
     item.Volume = m_series->Value(ids.volume, i);
     item.Flag = -1;
     return item;
@@ -208,8 +208,8 @@ void TGPPartDealList::AppendDealItem(const hqcalc::TDealDataItem& item, bool) {
     const std::string timeText = FormatDealTime(item.FlagTime, true);
     ::widgets::PGridRow row = m_ctlReport->AppendItem();
     row->bSeparate = IsNewMinute(timeText, FormatDealTime(m_nOldTime, true));
-    for (int id = 0; id < kColumnCount; ++id)
-        row->vctItem[id].dwTextAlign = kAlignRight;
+    for (int id = 0; id < kPartDealListColumnCount; ++id)
+        row->vctItem[id].dwTextAlign = kPartDealListAlignRight;
     ::widgets::tagGridItem& time = row->vctItem[0];
     time.bOwnerDraw = true;
     time.strText = timeText;

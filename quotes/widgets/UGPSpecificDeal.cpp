@@ -18,11 +18,11 @@ using ::widgets::tagGridItem;
 
 namespace {
 
-constexpr int kColumnCount = 6;
+constexpr int kSpecificDealColumnCount = 6;
 constexpr int kAskCol = 4;
 constexpr int kBidCol = 5;
-constexpr std::uint32_t kAlignRight = 38;
-constexpr std::uint32_t kImageCell = 5;
+constexpr std::uint32_t kSpecificDealAlignRight = 38;
+constexpr std::uint32_t kSpecificDealImageCell = 5;
 
 // A filled triangle pointing right (tip at x) or left.
 void DrawOrderArrow(gfx::Canvas& dc, int tipX, int baseX, int mid) {
@@ -70,11 +70,11 @@ void TGPSpecificDeal::RepositionReport() {
     if (!m_ctlReport)
         return;
     PlaceGridBesideBar(*m_ctlReport, m_sbrVert, GetControlRect());
-    if (m_ctlReport->ColumnCount() < kColumnCount)
+    if (m_ctlReport->ColumnCount() < kSpecificDealColumnCount)
         return;
     const int W = m_ctlReport->ControlRect().width() - 68;
     const int B = 2 * W / 9;
-    int widths[kColumnCount] = {58, 0, 10, 0, 0, 0};
+    int widths[kSpecificDealColumnCount] = {58, 0, 10, 0, 0, 0};
     if (B > 40) {
         widths[3] = widths[4] = widths[5] = B;
         widths[1] = W - 3 * B;
@@ -83,7 +83,7 @@ void TGPSpecificDeal::RepositionReport() {
         widths[3] = 2 * W / 5;
         widths[1] = W - widths[3];
     }
-    for (int id = 0; id < kColumnCount; ++id) {
+    for (int id = 0; id < kSpecificDealColumnCount; ++id) {
         ::widgets::PGridColumn col = m_ctlReport->GetColByID(id);
         col->nWidth = widths[id];
         col->bHide = (id == kAskCol || id == kBidCol) && widths[id] == 0;
@@ -150,22 +150,22 @@ void TGPSpecificDeal::AppendDealItem(const hqcalc::TDealDataItem& item, const hq
     ::widgets::PGridRow row = AppendTimeRow(item.FlagTime, item.RowID);
     auto& orders = m_orders.emplace_back();
     tagGridItem& price = row->vctItem[1];
-    price.dwTextAlign = kAlignRight;
+    price.dwTextAlign = kSpecificDealAlignRight;
     price.strText = m_formats ? m_formats->Price(item.Price) : PlainNumber(item.Price, 2);
     price.crText = m_formats ? m_formats->PriceColor(item.Price) : 0;
     tagGridItem& move = row->vctItem[2];
-    move.dwTextStyle = kImageCell;
+    move.dwTextStyle = kSpecificDealImageCell;
     move.nImg = item.Price > m_dPrice ? 0 : item.Price < m_dPrice ? 1 : -1;
     auto volumeText = [this](double v) { return m_formats ? m_formats->Volume(v) : PlainNumber(v, 0); };
     tagGridItem& volume = row->vctItem[3];
-    volume.dwTextAlign = kAlignRight;
+    volume.dwTextAlign = kSpecificDealAlignRight;
     volume.strText = volumeText(item.Volume);
     volume.crText = SchemeColor("HQC_VOLUMEVALUE");
     tagGridItem& ask = row->vctItem[kAskCol];
     tagGridItem& bid = row->vctItem[kBidCol];
     for (tagGridItem* c : {&ask, &bid}) {
         c->bOwnerDraw = true;
-        c->dwTextAlign = kAlignRight;
+        c->dwTextAlign = kSpecificDealAlignRight;
         c->strText = volumeText(item.Volume);
     }
     ask.crText = SchemeColor("HQC_PRICEDOWN");

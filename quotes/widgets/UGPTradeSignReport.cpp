@@ -29,7 +29,7 @@ using ::widgets::PGridItem;
 
 namespace {
 
-constexpr int kColumnCount = 5;
+constexpr int kTradeSignReportColumnCount = 5;
 constexpr std::uint32_t kAlignCentre = 37;
 
 // What the time column's "yyyy-mm-dd hh:MM" needs in the font, with a margin.
@@ -95,9 +95,9 @@ void TGPTradeSignReport::OnInitialize() {
         m_ctlReport->LockUpdate();
         m_ctlReport->SetShowHeader(FShowHeader);
         m_ctlReport->Reset();
-        static const char* const kCaptions[kColumnCount] = {"时间", "价格", "信号", "持仓", "合约"};
-        static const int kWidths[kColumnCount] = {80, 60, 40, 45, 45};
-        for (int id = 0; id < kColumnCount; ++id) {
+        static const char* const kCaptions[kTradeSignReportColumnCount] = {"时间", "价格", "信号", "持仓", "合约"};
+        static const int kWidths[kTradeSignReportColumnCount] = {80, 60, 40, 45, 45};
+        for (int id = 0; id < kTradeSignReportColumnCount; ++id) {
             m_ctlReport->InsertColumn(id, id, kCaptions[id], kAlignCentre, kWidths[id], 0, "", false, nullptr, false,
                                       FShowHeader, true);
             m_ctlReport->GetColByID(id)->bOwnerDraw = FShowHeader;
@@ -211,9 +211,10 @@ void TGPTradeSignReport::AppendItem(const TSingalDataItem& AItem) {
     const double dt = SignalDateTime(AItem);
     char price[64];
     std::snprintf(price, sizeof price, "%.1f", AItem.Price);
-    const std::string texts[kColumnCount] = {core::format::FormatDateTime("yyyy-mm-dd hh:nn", dt), price, kind.signal,
-                                             kind.position, m_mainContract ? m_mainContract() : std::string()};
-    for (int id = 0; id < kColumnCount; ++id) {
+    const std::string texts[kTradeSignReportColumnCount] = {core::format::FormatDateTime("yyyy-mm-dd hh:nn", dt), price,
+                                                            kind.signal, kind.position,
+                                                            m_mainContract ? m_mainContract() : std::string()};
+    for (int id = 0; id < kTradeSignReportColumnCount; ++id) {
         ::widgets::tagGridItem& cell = row->vctItem[id];
         cell.strText = texts[id];
         cell.crText = color;

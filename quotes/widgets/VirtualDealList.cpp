@@ -18,7 +18,7 @@ using ::widgets::eScrollEventType;
 
 namespace {
 
-constexpr std::uint32_t kAlignCentre = 37;
+constexpr std::uint32_t kVirtualDealListAlignCentre = 37;
 constexpr const char* kPlaceholderTime = "00:00:00";
 
 }  // namespace
@@ -49,7 +49,8 @@ void TVirtualDealList::InsertOwnerDrawColumns(std::initializer_list<TColumnSpec>
     grid->Reset();
     int id = 0;
     for (const TColumnSpec& c : columns) {
-        grid->InsertColumn(id, id, c.caption, kAlignCentre, c.width, 0, "", false, nullptr, false, true, true);
+        grid->InsertColumn(id, id, c.caption, kVirtualDealListAlignCentre, c.width, 0, "", false, nullptr, false, true,
+                           true);
         grid->GetColByID(id)->bOwnerDraw = true;
         ++id;
     }

@@ -47,7 +47,7 @@ std::string Attr(pugi::xml_node ANode, const char* AName, std::string_view ADefa
 }
 
 // A text read as a variant reads a Boolean: true/false in any case, or a number.
-bool VariantTextToBool(const std::string& AText) {
+bool FunctionVariantTextToBool(const std::string& AText) {
     if (asciiEqualNoCase(AText, "true"))
         return true;
     if (asciiEqualNoCase(AText, "false"))
@@ -63,7 +63,7 @@ bool VariantTextToBool(const std::string& AText) {
 
 bool BoolAttr(pugi::xml_node ANode, const char* AName, bool ADefault) {
     pugi::xml_attribute a = ANode.attribute(AName);
-    return a ? VariantTextToBool(a.value()) : ADefault;
+    return a ? FunctionVariantTextToBool(a.value()) : ADefault;
 }
 
 bool TrueAttr(pugi::xml_node ANode, const char* AName, const char* ADefault) {

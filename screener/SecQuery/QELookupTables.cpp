@@ -99,7 +99,7 @@ void TQELookupTableManager::LoadFromFile(const std::filesystem::path& AFile) {
 
 namespace {
 
-std::string Attr(pugi::xml_node ANode, const char* AName, std::string_view ADefault = {}) {
+std::string QELookupTablesAttr(pugi::xml_node ANode, const char* AName, std::string_view ADefault = {}) {
     pugi::xml_attribute a = ANode.attribute(AName);
     return a ? std::string(a.value()) : std::string(ADefault);
 }
@@ -110,26 +110,26 @@ void TQELookupTableManager::LoadFromXML(pugi::xml_node ARoot) {
     tables_.Clear();
     for (pugi::xml_node tableNode : ARoot.children("lookupTable")) {
         auto table = std::make_unique<TQELookupTable>();
-        table->Name = Attr(tableNode, "name");
-        table->DefaultItem = Attr(tableNode, "defaultItem");
-        table->DisplayName = Attr(tableNode, "displayName", table->Name);
-        table->IsUnitMacro = asciiLower(Attr(tableNode, "unitMacro", "false")) == "true";
-        table->DisplayMode = Attr(tableNode, "displayMode", "1") == "FuncItem" ? ltdFuncItem : ltdItem;
-        table->DataType = FuncTypeFromName(Attr(tableNode, "dataType", "String"));
+        table->Name = QELookupTablesAttr(tableNode, "name");
+        table->DefaultItem = QELookupTablesAttr(tableNode, "defaultItem");
+        table->DisplayName = QELookupTablesAttr(tableNode, "displayName", table->Name);
+        table->IsUnitMacro = asciiLower(QELookupTablesAttr(tableNode, "unitMacro", "false")) == "true";
+        table->DisplayMode = QELookupTablesAttr(tableNode, "displayMode", "1") == "FuncItem" ? ltdFuncItem : ltdItem;
+        table->DataType = FuncTypeFromName(QELookupTablesAttr(tableNode, "dataType", "String"));
         for (pugi::xml_node itemNode : tableNode.children("item")) {
             TQELookupTableItem& item = table->Add();
-            item.Name = Attr(itemNode, "name");
-            item.EnName = Attr(itemNode, "enEame");
-            item.Country = Attr(itemNode, "country");
+            item.Name = QELookupTablesAttr(itemNode, "name");
+            item.EnName = QELookupTablesAttr(itemNode, "enEame");
+            item.Country = QELookupTablesAttr(itemNode, "country");
             if (item.Country.empty())
                 item.Country = item.Name;
-            item.Value = StrToFuncValue(Attr(itemNode, "value"), table->DataType);
-            item.Catalog = Attr(itemNode, "catalog");
-            item.Field = Attr(itemNode, "field");
-            item.ZelmNet = Attr(itemNode, "zelmnet");
-            item.DataBrowse = Attr(itemNode, "databrowse");
-            item.Finance = Attr(itemNode, "finance");
-            item.NonFinance = Attr(itemNode, "nonfinance");
+            item.Value = StrToFuncValue(QELookupTablesAttr(itemNode, "value"), table->DataType);
+            item.Catalog = QELookupTablesAttr(itemNode, "catalog");
+            item.Field = QELookupTablesAttr(itemNode, "field");
+            item.ZelmNet = QELookupTablesAttr(itemNode, "zelmnet");
+            item.DataBrowse = QELookupTablesAttr(itemNode, "databrowse");
+            item.Finance = QELookupTablesAttr(itemNode, "finance");
+            item.NonFinance = QELookupTablesAttr(itemNode, "nonfinance");
         }
         tables_.Add(std::move(table));
     }

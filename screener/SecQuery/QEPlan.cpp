@@ -88,7 +88,7 @@ std::string XmlUnescape(std::string AText) {
     return ReplaceAll(std::move(AText), "&quot;", "\"");
 }
 
-std::string Attr(pugi::xml_node ANode, const char* AName, std::string_view ADefault = {}) {
+std::string QEPlanAttr(pugi::xml_node ANode, const char* AName, std::string_view ADefault = {}) {
     pugi::xml_attribute a = ANode.attribute(AName);
     return a ? std::string(a.value()) : std::string(ADefault);
 }
@@ -123,7 +123,7 @@ const TQEFuncDisplay kReadKinds[] = {qeStock, qeFund,     qeBond,     dbExcel,  
 
 TQEFuncDisplay ReadFuncDisplay(pugi::xml_node ANode) {
     for (TQEFuncDisplay k : kReadKinds)
-        if (Attr(ANode, FuncDisplayName(k).c_str(), "false") == "true")
+        if (QEPlanAttr(ANode, FuncDisplayName(k).c_str(), "false") == "true")
             return k;
     return qeStock;
 }
@@ -619,13 +619,13 @@ void TQEPlan::LoadFromXML(pugi::xml_node ANode) {
         throw Exception("bad plan element: " + element);
     IsGroup = element == "planGroup";
     QEFuncDisplay = ReadFuncDisplay(ANode);
-    Name = Attr(ANode, "name");
+    Name = QEPlanAttr(ANode, "name");
     if (Name.empty())
         throw Exception("name is null, loading ScriptConfig");
-    Visible = VariantTextToBool(Attr(ANode, "visible", "true"));
-    Enabled = VariantTextToBool(Attr(ANode, "enabled", "true"));
+    Visible = VariantTextToBool(QEPlanAttr(ANode, "visible", "true"));
+    Enabled = VariantTextToBool(QEPlanAttr(ANode, "enabled", "true"));
     if (IsGroup) {
-        Expand = asciiEqualNoCase(Attr(ANode, "expand", "false"), "true");
+        Expand = asciiEqualNoCase(QEPlanAttr(ANode, "expand", "false"), "true");
         for (pugi::xml_node child : ANode.children()) {
             TQEPlan& plan = Add();
             try {
@@ -637,11 +637,11 @@ void TQEPlan::LoadFromXML(pugi::xml_node ANode) {
         }
         return;
     }
-    Expression = XmlUnescape(Attr(ANode, "expression"));
-    BeginYear = Attr(ANode, "beginyear");
+    Expression = XmlUnescape(QEPlanAttr(ANode, "expression"));
+    BeginYear = QEPlanAttr(ANode, "beginyear");
     ChartType = core::GetXmlAttrInt(ANode, "charttype", 0);
-    HasChartTitle = asciiEqualNoCase(Attr(ANode, "hascharttitle", "false"), "true");
-    ChartTitle = Attr(ANode, "charttitle");
+    HasChartTitle = asciiEqualNoCase(QEPlanAttr(ANode, "hascharttitle", "false"), "true");
+    ChartTitle = QEPlanAttr(ANode, "charttitle");
     if (pugi::xml_node stocks = ANode.child("stocks"))
         for (pugi::xml_node s : stocks.children())
             SectorList.push_back(core::GetXMLDOMNodeText(s));
@@ -654,24 +654,25 @@ void TQEPlan::LoadFromXML(pugi::xml_node ANode) {
         if (IsHidden(function))
             continue;
         TQECondition& condition = AddCondition();
-        condition.SelectedInChart = VariantTextToBool(Attr(c, "selectedinchart", "false"));
+        condition.SelectedInChart = VariantTextToBool(QEPlanAttr(c, "selectedinchart", "false"));
         condition.RangeFunction = ChildText(c, "rangeFunction");
         condition.TimeMacro = ChildText(c, "timeMacro");
         condition.TimeFirstParam.ParamType = ptDirect;
         condition.TimeFirstParam.DirectValue = ChildText(c, "timeFirstParam");
         if (pugi::xml_node second = c.child("timeSecendParam")) {
             TQETimeParam& t = condition.TimeSecendParam;
-            t.ParamType = asciiEqualNoCase(Attr(second, "type"), "offset") ? ptOffset : ptDirect;
-            t.DirectValue = Attr(second, "type");
-            t.OffsetOrientation = asciiEqualNoCase(Attr(second, "offsetOrientation"), "before") ? ooBefore : ooAfter;
+            t.ParamType = asciiEqualNoCase(QEPlanAttr(second, "type"), "offset") ? ptOffset : ptDirect;
+            t.DirectValue = QEPlanAttr(second, "type");
+            t.OffsetOrientation =
+                asciiEqualNoCase(QEPlanAttr(second, "offsetOrientation"), "before") ? ooBefore : ooAfter;
             t.OffsetValue = core::GetXmlAttrInt(second, "offsetValue", 0);
-            t.OffsetUnit = OffsetUnitFromName(Attr(second, "offsetUnit"));
+            t.OffsetUnit = OffsetUnitFromName(QEPlanAttr(second, "offsetUnit"));
         }
         condition.FunctionName = function;
         condition.FunctionParams.clear();
         if (pugi::xml_node params = c.child("functionParams"))
             for (pugi::xml_node p : params.children())
-                condition.FunctionParams.push_back({core::GetXMLDOMNodeText(p), Attr(p, "macroName")});
+                condition.FunctionParams.push_back({core::GetXMLDOMNodeText(p), QEPlanAttr(p, "macroName")});
         condition.Operator = OperatorFromName(ChildText(c, "operator"));
         condition.CompareValue = ChildText(c, "compareValue");
         condition.ScalarName = ChildText(c, "scalarName");

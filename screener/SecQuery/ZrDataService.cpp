@@ -36,14 +36,14 @@ pugi::xml_node Child(pugi::xml_node AParent, std::string_view AName) {
     return {};
 }
 
-[[noreturn]] void Bad(const std::string& AWhat) { throw EReadError("matrix answer is bad: " + AWhat); }
+[[noreturn]] void DataServiceBad(const std::string& AWhat) { throw EReadError("matrix answer is bad: " + AWhat); }
 
 std::int32_t Int32Of(pugi::xml_node AParent, std::string_view AName) {
     const std::string text = Child(AParent, AName).text().get();
     std::int32_t v = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
     if (text.empty() || ec != std::errc() || end != text.data() + text.size())
-        Bad(std::string(AName) + " is not a number");
+        DataServiceBad(std::string(AName) + " is not a number");
     return v;
 }
 
@@ -53,7 +53,7 @@ bool BoolOf(pugi::xml_node AParent, std::string_view AName) {
         return true;
     if (text == "false" || text == "0" || text.empty())
         return false;
-    Bad(std::string(AName) + " is not a Boolean");
+    DataServiceBad(std::string(AName) + " is not a Boolean");
 }
 
 template <std::size_t N>
@@ -62,7 +62,7 @@ std::int32_t EnumOf(pugi::xml_node AParent, std::string_view AName, const char* 
     for (std::size_t i = 0; i < N; ++i)
         if (text == ANames[i])
             return static_cast<std::int32_t>(i);
-    Bad(std::string(AName) + " is unknown: " + std::string(text));
+    DataServiceBad(std::string(AName) + " is unknown: " + std::string(text));
 }
 
 std::string Base64Decode(std::string_view AText, std::string_view AName) {
@@ -71,14 +71,14 @@ std::string Base64Decode(std::string_view AText, std::string_view AName) {
         if (c != ' ' && c != '\t' && c != '\r' && c != '\n')
             clean += c;
     if (clean.size() % 4 != 0)
-        Bad(std::string(AName) + " is not base64");
+        DataServiceBad(std::string(AName) + " is not base64");
     if (clean.empty())
         return {};
     std::string out(clean.size() / 4 * 3, '\0');
     const int n = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(out.data()),
                                   reinterpret_cast<const unsigned char*>(clean.data()), static_cast<int>(clean.size()));
     if (n < 0)
-        Bad(std::string(AName) + " is not base64");
+        DataServiceBad(std::string(AName) + " is not base64");
     // The block decoder counts the padding as zero bytes.
     std::size_t pad = 0;
     if (clean.back() == '=')
@@ -139,7 +139,7 @@ DataResponse ReadDataResponse(pugi::xml_node AAnswer) {
         resultName.resize(resultName.size() - 8);
     const pugi::xml_node result = Child(AAnswer, resultName + "Result");
     if (!result)
-        Bad("no " + resultName + "Result");
+        DataServiceBad("no " + resultName + "Result");
     DataResponse response;
     response.Status = static_cast<ResponseStatus>(EnumOf(result, "Status", kStatusNames));
     if (const pugi::xml_node meta = Child(result, "MetaData")) {
@@ -217,7 +217,7 @@ public:
     }
     std::string_view Take(std::size_t ACount) {
         if (ACount > bytes_.size() - pos_)
-            Bad("data ends early");
+            DataServiceBad("data ends early");
         const std::string_view part = bytes_.substr(pos_, ACount);
         pos_ += ACount;
         return part;
@@ -304,7 +304,7 @@ Variant ReadCell(TCellReader& AData, std::string_view AOptional, DataType AType)
                 return Variant(u"");
             if (offset < 0 || static_cast<std::size_t>(offset) > AOptional.size() ||
                 static_cast<std::size_t>(length) > AOptional.size() - static_cast<std::size_t>(offset))
-                Bad("a text lies outside the optional data");
+                DataServiceBad("a text lies outside the optional data");
             return Cp936Text(AOptional.substr(static_cast<std::size_t>(offset), static_cast<std::size_t>(length)));
         }
         default:
@@ -344,10 +344,10 @@ int ZCALLBACK SinkError(voidpf, voidpf) { return 0; }
 std::unique_ptr<TQEDataTable> TZrBinarySerializer::DeSerialize(const DataSchema& ASchema, std::string_view AData,
                                                                std::string_view AOptionalData) {
     if (ASchema.ColumnCount < 0 || static_cast<std::size_t>(ASchema.ColumnCount) != ASchema.Columns.size())
-        Bad("ColumnCount " + std::to_string(ASchema.ColumnCount) + " for " + std::to_string(ASchema.Columns.size()) +
-            " columns");
+        DataServiceBad("ColumnCount " + std::to_string(ASchema.ColumnCount) + " for " +
+                       std::to_string(ASchema.Columns.size()) + " columns");
     if (ASchema.RowCount < 0 || ASchema.RowCount > kMaxMatrixRows)
-        Bad("RowCount " + std::to_string(ASchema.RowCount));
+        DataServiceBad("RowCount " + std::to_string(ASchema.RowCount));
     auto table = std::make_unique<TQEDataTable>();
     std::size_t rowBytes = 0;
     for (const DataColumn& column : ASchema.Columns) {
@@ -364,8 +364,8 @@ std::unique_ptr<TQEDataTable> TZrBinarySerializer::DeSerialize(const DataSchema&
         }
     }
     if (rowBytes != 0 && static_cast<std::size_t>(ASchema.RowCount) > AData.size() / rowBytes)
-        Bad(std::to_string(ASchema.RowCount) + " rows of " + std::to_string(rowBytes) + " bytes in " +
-            std::to_string(AData.size()) + " bytes");
+        DataServiceBad(std::to_string(ASchema.RowCount) + " rows of " + std::to_string(rowBytes) + " bytes in " +
+                       std::to_string(AData.size()) + " bytes");
     TCellReader reader(AData);
     for (std::int32_t r = 0; r < ASchema.RowCount; ++r) {
         TQEDataRow& row = table->Rows().Add();

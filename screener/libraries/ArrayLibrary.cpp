@@ -7,7 +7,7 @@ namespace screener::libraries {
 
 namespace {
 
-using M = TQEVirtualMachine;
+using ArrayLibraryM = TQEVirtualMachine;
 
 [[noreturn]] void divisionByZero() { throw Exception("Floating point division by zero"); }
 
@@ -17,7 +17,7 @@ double divide(long double a, long double b) {
     return static_cast<double>(a / b);
 }
 
-const Variant& arg(M& m, int i) { return m.GetInputArgAddress(i); }
+const Variant& arg(ArrayLibraryM& m, int i) { return m.GetInputArgAddress(i); }
 
 // The elements of an index or bound list: a one-dimensional array.
 std::vector<std::int32_t> integerList(const Variant& AList) {
@@ -126,7 +126,7 @@ std::int32_t extremeIndex(const Variant& A, bool AMax) {
 }
 
 template <class Op>
-void elementWise(M& m, Op AOp) {
+void elementWise(ArrayLibraryM& m, Op AOp) {
     const Variant& a = arg(m, 0);
     const Variant& b = arg(m, 1);
     const bool aIs = a.deref().isArray(), bIs = b.deref().isArray();
@@ -170,8 +170,8 @@ Variant smoothed(const Variant& A, long double w, long double v) {
 
 void TQEArrayLibrary::Init() {
     TRoutineRegistrar def(Scripter().DefineClass(StaticClass()), *this);
-    def("Hi", 1, tkInteger, [](void*, M& m) { m.ReturnOutputArg(Variant(ArrayCount(arg(m, 0)))); });
-    def("Lo", 1, tkInteger, [](void*, M& m) {
+    def("Hi", 1, tkInteger, [](void*, ArrayLibraryM& m) { m.ReturnOutputArg(Variant(ArrayCount(arg(m, 0)))); });
+    def("Lo", 1, tkInteger, [](void*, ArrayLibraryM& m) {
         const Variant& a = arg(m, 0).deref();
         if (!a.isArray() || a.dimCount() < 1)
             RaiseRuntimeError("Variable is not an array");
@@ -187,21 +187,21 @@ void TQEArrayLibrary::Init() {
     for (const auto& [name, value] : constants)
         Scripter().AddConstant(name, Variant(value));
 
-    def("VarArrayHighBound", 2, tkInteger, [](void*, M& m) {
+    def("VarArrayHighBound", 2, tkInteger, [](void*, ArrayLibraryM& m) {
         const Variant& a = arg(m, 0).deref();
         const std::int32_t dim = m.GetInputArgAsInteger(1);
         if (!a.isArray() || dim < 1 || dim > a.dimCount())
             RaiseRuntimeError("Invalid array dimension");
         m.ReturnOutputArg(Variant(a.bounds()[static_cast<std::size_t>(dim - 1)].High));
     });
-    def("VarArrayLowBound", 2, tkInteger, [](void*, M& m) {
+    def("VarArrayLowBound", 2, tkInteger, [](void*, ArrayLibraryM& m) {
         const Variant& a = arg(m, 0).deref();
         const std::int32_t dim = m.GetInputArgAsInteger(1);
         if (!a.isArray() || dim < 1 || dim > a.dimCount())
             RaiseRuntimeError("Invalid array dimension");
         m.ReturnOutputArg(Variant(a.bounds()[static_cast<std::size_t>(dim - 1)].Low));
     });
-    def("VarArrayCreate", 2, tkVariant, [](void*, M& m) {
+    def("VarArrayCreate", 2, tkVariant, [](void*, ArrayLibraryM& m) {
         const std::vector<std::int32_t> list = integerList(arg(m, 0));
         if (list.empty() || list.size() % 2 != 0)
             RaiseRuntimeError("Invalid array dimension");
@@ -210,7 +210,7 @@ void TQEArrayLibrary::Init() {
             bounds.push_back(ArrayBound{list[i], list[i + 1]});
         m.ReturnOutputArg(filledArray(std::move(bounds), zeroOf(m.GetInputArgAsInteger(1))));
     });
-    def("ArrayCreate", 1, tkVariant, [](void*, M& m) {
+    def("ArrayCreate", 1, tkVariant, [](void*, ArrayLibraryM& m) {
         std::vector<ArrayBound> bounds;
         for (std::int32_t s : integerList(arg(m, 0)))
             bounds.push_back(ArrayBound{0, s - 1});
@@ -218,13 +218,13 @@ void TQEArrayLibrary::Init() {
             RaiseRuntimeError("Invalid array dimension");
         m.ReturnOutputArg(filledArray(std::move(bounds), Variant(0.0)));
     });
-    def("GetArrayValue", 2, tkVariant, [](void*, M& m) {
+    def("GetArrayValue", 2, tkVariant, [](void*, ArrayLibraryM& m) {
         const Variant& a = arg(m, 0).deref();
         if (!a.isArray())
             RaiseRuntimeError("Variable is not an array");
         m.ReturnOutputArg(a.element(integerList(arg(m, 1))));
     });
-    def("SetArrayValue", 3, tkVariant, [](void*, M& m) {
+    def("SetArrayValue", 3, tkVariant, [](void*, ArrayLibraryM& m) {
         Variant value = m.GetInputArg(1);
         if (value.isNull())
             value = Variant();
@@ -236,13 +236,14 @@ void TQEArrayLibrary::Init() {
             RaiseRuntimeError("Variable is not an array");
         a.elementForWrite(index) = value;
     }).SetVarArgs({0});
-    def("Array", 1, tkVariant, [](void*, M& m) {
+    def("Array", 1, tkVariant, [](void*, ArrayLibraryM& m) {
         const std::int32_t n = m.GetInputArgAsInteger(0);
         m.ReturnOutputArg(FloatArray(std::vector<double>(static_cast<std::size_t>(std::max(n, 0)))));
     });
-    def("GetArray", 2, tkVariant,
-        [](void*, M& m) { m.ReturnOutputArg(Variant(ArrayFloat(arg(m, 0), m.GetInputArgAsInteger(1) - 1))); });
-    def("SetArray", 3, tkVariant, [](void*, M& m) {
+    def("GetArray", 2, tkVariant, [](void*, ArrayLibraryM& m) {
+        m.ReturnOutputArg(Variant(ArrayFloat(arg(m, 0), m.GetInputArgAsInteger(1) - 1)));
+    });
+    def("SetArray", 3, tkVariant, [](void*, ArrayLibraryM& m) {
         const double x = m.GetInputArgAsFloat(2);
         const std::int32_t i = m.GetInputArgAsInteger(1) - 1;
         Variant& a = m.GetInputArgRef(0);
@@ -251,22 +252,28 @@ void TQEArrayLibrary::Init() {
         a.elementForWrite({i}) = Variant(x);
     }).SetVarArgs({0});
     def("Sum", 1, tkFloat,
-        [](void*, M& m) { m.ReturnOutputArg(Variant(static_cast<double>(momentsOf(arg(m, 0)).s1))); });
-    def("Mean", 1, tkFloat, [](void*, M& m) { m.ReturnOutputArg(Variant(mean(arg(m, 0)))); });
-    def("Ave", 1, tkFloat, [](void*, M& m) { m.ReturnOutputArg(Variant(mean(arg(m, 0)))); });
-    def("Max", 1, tkFloat,
-        [](void*, M& m) { m.ReturnOutputArg(Variant(ArrayFloat(arg(m, 0), extremeIndex(arg(m, 0), true)))); });
-    def("Min", 1, tkFloat,
-        [](void*, M& m) { m.ReturnOutputArg(Variant(ArrayFloat(arg(m, 0), extremeIndex(arg(m, 0), false)))); });
-    def("MaxIndex", 1, tkInteger, [](void*, M& m) { m.ReturnOutputArg(Variant(extremeIndex(arg(m, 0), true) + 1)); });
-    def("MinIndex", 1, tkInteger, [](void*, M& m) { m.ReturnOutputArg(Variant(extremeIndex(arg(m, 0), false) + 1)); });
-    def("ArrayFirst", 1, tkFloat, [](void*, M& m) { m.ReturnOutputArg(Variant(ArrayFloat(arg(m, 0), 0))); });
+        [](void*, ArrayLibraryM& m) { m.ReturnOutputArg(Variant(static_cast<double>(momentsOf(arg(m, 0)).s1))); });
+    def("Mean", 1, tkFloat, [](void*, ArrayLibraryM& m) { m.ReturnOutputArg(Variant(mean(arg(m, 0)))); });
+    def("Ave", 1, tkFloat, [](void*, ArrayLibraryM& m) { m.ReturnOutputArg(Variant(mean(arg(m, 0)))); });
+    def("Max", 1, tkFloat, [](void*, ArrayLibraryM& m) {
+        m.ReturnOutputArg(Variant(ArrayFloat(arg(m, 0), extremeIndex(arg(m, 0), true))));
+    });
+    def("Min", 1, tkFloat, [](void*, ArrayLibraryM& m) {
+        m.ReturnOutputArg(Variant(ArrayFloat(arg(m, 0), extremeIndex(arg(m, 0), false))));
+    });
+    def("MaxIndex", 1, tkInteger,
+        [](void*, ArrayLibraryM& m) { m.ReturnOutputArg(Variant(extremeIndex(arg(m, 0), true) + 1)); });
+    def("MinIndex", 1, tkInteger,
+        [](void*, ArrayLibraryM& m) { m.ReturnOutputArg(Variant(extremeIndex(arg(m, 0), false) + 1)); });
+    def("ArrayFirst", 1, tkFloat,
+        [](void*, ArrayLibraryM& m) { m.ReturnOutputArg(Variant(ArrayFloat(arg(m, 0), 0))); });
     def("ArrayLast", 1, tkFloat,
-        [](void*, M& m) { m.ReturnOutputArg(Variant(ArrayFloat(arg(m, 0), ArrayCount(arg(m, 0)) - 1))); });
-    def("StdDev", 1, tkFloat, [](void*, M& m) { m.ReturnOutputArg(Variant(std::sqrt(sampleVariance(arg(m, 0))))); });
+        [](void*, ArrayLibraryM& m) { m.ReturnOutputArg(Variant(ArrayFloat(arg(m, 0), ArrayCount(arg(m, 0)) - 1))); });
+    def("StdDev", 1, tkFloat,
+        [](void*, ArrayLibraryM& m) { m.ReturnOutputArg(Variant(std::sqrt(sampleVariance(arg(m, 0))))); });
     def("StdDevP", 1, tkFloat,
-        [](void*, M& m) { m.ReturnOutputArg(Variant(std::sqrt(populationVariance(arg(m, 0))))); });
-    def("AveDev", 1, tkFloat, [](void*, M& m) {
+        [](void*, ArrayLibraryM& m) { m.ReturnOutputArg(Variant(std::sqrt(populationVariance(arg(m, 0))))); });
+    def("AveDev", 1, tkFloat, [](void*, ArrayLibraryM& m) {
         const Variant& a = arg(m, 0);
         const double mu = mean(a);
         long double s = 0;
@@ -275,9 +282,9 @@ void TQEArrayLibrary::Init() {
             s += std::fabs(ArrayFloat(a, i) - mu);
         m.ReturnOutputArg(Variant(divide(s, n)));
     });
-    def("Vari", 1, tkFloat, [](void*, M& m) { m.ReturnOutputArg(Variant(sampleVariance(arg(m, 0)))); });
-    def("VarP", 1, tkFloat, [](void*, M& m) { m.ReturnOutputArg(Variant(populationVariance(arg(m, 0)))); });
-    def("DEVSQ", 1, tkFloat, [](void*, M& m) {
+    def("Vari", 1, tkFloat, [](void*, ArrayLibraryM& m) { m.ReturnOutputArg(Variant(sampleVariance(arg(m, 0)))); });
+    def("VarP", 1, tkFloat, [](void*, ArrayLibraryM& m) { m.ReturnOutputArg(Variant(populationVariance(arg(m, 0)))); });
+    def("DEVSQ", 1, tkFloat, [](void*, ArrayLibraryM& m) {
         const Variant& a = arg(m, 0);
         const double mu = mean(a);
         long double s = 0;
@@ -286,20 +293,24 @@ void TQEArrayLibrary::Init() {
             s += (ArrayFloat(a, i) - mu) * (ArrayFloat(a, i) - mu);
         m.ReturnOutputArg(Variant(static_cast<double>(s)));
     });
-    def("ArrayAdd", 2, tkVariant, [](void*, M& m) { elementWise(m, [](double a, double b) { return a + b; }); });
-    def("ArraySub", 2, tkVariant, [](void*, M& m) { elementWise(m, [](double a, double b) { return a - b; }); });
-    def("ArrayMul", 2, tkVariant, [](void*, M& m) { elementWise(m, [](double a, double b) { return a * b; }); });
-    def("ArrayDiv", 2, tkVariant, [](void*, M& m) { elementWise(m, [](double a, double b) { return divide(a, b); }); });
-    def("ArrayCopy", 3, tkVariant, [](void*, M& m) {
+    def("ArrayAdd", 2, tkVariant,
+        [](void*, ArrayLibraryM& m) { elementWise(m, [](double a, double b) { return a + b; }); });
+    def("ArraySub", 2, tkVariant,
+        [](void*, ArrayLibraryM& m) { elementWise(m, [](double a, double b) { return a - b; }); });
+    def("ArrayMul", 2, tkVariant,
+        [](void*, ArrayLibraryM& m) { elementWise(m, [](double a, double b) { return a * b; }); });
+    def("ArrayDiv", 2, tkVariant,
+        [](void*, ArrayLibraryM& m) { elementWise(m, [](double a, double b) { return divide(a, b); }); });
+    def("ArrayCopy", 3, tkVariant, [](void*, ArrayLibraryM& m) {
         m.ReturnOutputArg(arrayCopy(arg(m, 0), m.GetInputArgAsInteger(1), m.GetInputArgAsInteger(2)));
     });
     def("ArrayLeftCopy", 2, tkVariant,
-        [](void*, M& m) { m.ReturnOutputArg(arrayCopy(arg(m, 0), 1, m.GetInputArgAsInteger(1))); });
-    def("ArrayRightCopy", 2, tkVariant, [](void*, M& m) {
+        [](void*, ArrayLibraryM& m) { m.ReturnOutputArg(arrayCopy(arg(m, 0), 1, m.GetInputArgAsInteger(1))); });
+    def("ArrayRightCopy", 2, tkVariant, [](void*, ArrayLibraryM& m) {
         const std::int64_t n = ArrayCount(arg(m, 0)), count = m.GetInputArgAsInteger(1);
         m.ReturnOutputArg(arrayCopy(arg(m, 0), std::max<std::int64_t>(n - count, 0) + 1, count));
     });
-    def("MA", 2, tkVariant, [](void*, M& m) {
+    def("MA", 2, tkVariant, [](void*, ArrayLibraryM& m) {
         const std::vector<double> a = ToFloats(arg(m, 0));
         const std::int32_t n = m.GetInputArgAsInteger(1);
         if (n == 0)
@@ -319,19 +330,19 @@ void TQEArrayLibrary::Init() {
         }
         m.ReturnOutputArg(FloatArray(r));
     });
-    def("EMA", 2, tkVariant, [](void*, M& m) {
+    def("EMA", 2, tkVariant, [](void*, ArrayLibraryM& m) {
         const long double n = m.GetInputArgAsInteger(1);
         if (n + 1 == 0)
             divisionByZero();
         m.ReturnOutputArg(smoothed(arg(m, 0), 2 / (n + 1), (n - 1) / (n + 1)));
     });
-    def("SMA", 3, tkVariant, [](void*, M& m) {
+    def("SMA", 3, tkVariant, [](void*, ArrayLibraryM& m) {
         const long double n = m.GetInputArgAsInteger(1), w = m.GetInputArgAsFloat(2);
         if (n == 0)
             divisionByZero();
         m.ReturnOutputArg(smoothed(arg(m, 0), w / n, (n - w) / n));
     });
-    def("DMA", 2, tkVariant, [](void*, M& m) {
+    def("DMA", 2, tkVariant, [](void*, ArrayLibraryM& m) {
         const long double alpha = m.GetInputArgAsFloat(1);
         if (!(alpha < 1))
             throw Exception("A must less than 1. while computing DMA");

@@ -11,7 +11,7 @@ namespace screener::libraries {
 
 namespace {
 
-using M = TQEVirtualMachine;
+using MathLibraryM = TQEVirtualMachine;
 using LD = long double;
 
 constexpr LD kPi = 3.14159265358979323846L;
@@ -46,7 +46,7 @@ void raiseUnmasked(std::uint8_t AFlags) {
 
 // Runs a routine with the flags it raises kept apart: an unmasked one
 // becomes its error; masked ones join the pending flags.
-void guarded(void* AEntry, M& m) {
+void guarded(void* AEntry, MathLibraryM& m) {
     const auto& e = *static_cast<const TQEMathLibrary::Entry*>(AEntry);
     const std::uint8_t pending = FloatFlags();
     ClearFloatFlags();
@@ -63,11 +63,11 @@ void guarded(void* AEntry, M& m) {
     raiseUnmasked(raised);
 }
 
-LD fl(M& m, int i) { return static_cast<LD>(m.GetInputArgAsFloat(i)); }
-std::int32_t in(M& m, int i) { return m.GetInputArgAsInteger(i); }
+LD fl(MathLibraryM& m, int i) { return static_cast<LD>(m.GetInputArgAsFloat(i)); }
+std::int32_t in(MathLibraryM& m, int i) { return m.GetInputArgAsInteger(i); }
 // The value model's standard conversion (rounding half to even).
-std::int64_t stdInt(M& m, int i) { return ToInt64(m.GetInputArg(i)); }
-void ret(M& m, LD v) { m.ReturnOutputArg(Variant(static_cast<double>(v))); }
+std::int64_t stdInt(MathLibraryM& m, int i) { return ToInt64(m.GetInputArg(i)); }
+void ret(MathLibraryM& m, LD v) { m.ReturnOutputArg(Variant(static_cast<double>(v))); }
 
 LD intPower(LD base, std::int64_t exponent) {
     std::uint64_t n = static_cast<std::uint64_t>(exponent < 0 ? -exponent : exponent);
@@ -248,132 +248,132 @@ void TQEMathLibrary::Init() {
     };
     const TQETypeKind V = tkVariant;
 
-    def("ArcCos", 1, V, [](void*, M& m) {
+    def("ArcCos", 1, V, [](void*, MathLibraryM& m) {
         const LD x = fl(m, 0);
         ret(m, std::atan2(std::sqrt((1 + x) * (1 - x)), x));
     });
-    def("ArcSin", 1, V, [](void*, M& m) {
+    def("ArcSin", 1, V, [](void*, MathLibraryM& m) {
         const LD x = fl(m, 0);
         ret(m, std::atan2(x, std::sqrt(1 - x * x)));
     });
-    def("ArcTan2", 2, V, [](void*, M& m) { ret(m, std::atan2(fl(m, 0), fl(m, 1))); });
-    def("SinCos", 3, tkNone, [](void*, M& m) {
+    def("ArcTan2", 2, V, [](void*, MathLibraryM& m) { ret(m, std::atan2(fl(m, 0), fl(m, 1))); });
+    def("SinCos", 3, tkNone, [](void*, MathLibraryM& m) {
         const LD a = fl(m, 0);
         m.SetInputArg(1, Variant(static_cast<double>(std::sin(a))));
         m.SetInputArg(2, Variant(static_cast<double>(std::cos(a))));
     }).SetVarArgs({1, 2});
-    def("Tan", 1, V, [](void*, M& m) { ret(m, std::tan(fl(m, 0))); });
-    auto cotan = [](void*, M& m) { ret(m, 1 / std::tan(fl(m, 0))); };
-    auto secant = [](void*, M& m) { ret(m, 1 / std::cos(fl(m, 0))); };
-    auto cosecant = [](void*, M& m) { ret(m, 1 / std::sin(fl(m, 0))); };
+    def("Tan", 1, V, [](void*, MathLibraryM& m) { ret(m, std::tan(fl(m, 0))); });
+    auto cotan = [](void*, MathLibraryM& m) { ret(m, 1 / std::tan(fl(m, 0))); };
+    auto secant = [](void*, MathLibraryM& m) { ret(m, 1 / std::cos(fl(m, 0))); };
+    auto cosecant = [](void*, MathLibraryM& m) { ret(m, 1 / std::sin(fl(m, 0))); };
     def("Cotan", 1, V, cotan);
     def("Secant", 1, V, secant);
     def("Cosecant", 1, V, cosecant);
-    def("Hypot", 2, V, [](void*, M& m) {
+    def("Hypot", 2, V, [](void*, MathLibraryM& m) {
         LD a = std::fabs(fl(m, 0)), b = std::fabs(fl(m, 1));
         if (b > a)
             std::swap(a, b);
         ret(m, b == 0 ? a : a * std::sqrt(1 + (b / a) * (b / a)));
     });
-    def("RadToDeg", 1, V, [](void*, M& m) { ret(m, fl(m, 0) * (180 / kPi)); });
-    def("RadToGrad", 1, V, [](void*, M& m) { ret(m, fl(m, 0) * (200 / kPi)); });
-    def("RadToCycle", 1, V, [](void*, M& m) { ret(m, fl(m, 0) / (2 * kPi)); });
-    def("DegToRad", 1, V, [](void*, M& m) { ret(m, fl(m, 0) * (kPi / 180)); });
-    def("DegToGrad", 1, V, [](void*, M& m) { ret(m, fl(m, 0) * (kPi / 180) * (200 / kPi)); });
-    def("DegToCycle", 1, V, [](void*, M& m) { ret(m, fl(m, 0) * (kPi / 180) / (2 * kPi)); });
-    def("GradToRad", 1, V, [](void*, M& m) { ret(m, fl(m, 0) * (kPi / 200)); });
-    def("GradToDeg", 1, V, [](void*, M& m) { ret(m, fl(m, 0) * (kPi / 200) * (180 / kPi)); });
-    def("GradToCycle", 1, V, [](void*, M& m) { ret(m, fl(m, 0) * (kPi / 200) / (2 * kPi)); });
-    def("CycleToRad", 1, V, [](void*, M& m) { ret(m, fl(m, 0) * (2 * kPi)); });
-    def("CycleToDeg", 1, V, [](void*, M& m) { ret(m, fl(m, 0) * (2 * kPi) * (180 / kPi)); });
-    def("CycleToGrad", 1, V, [](void*, M& m) { ret(m, fl(m, 0) * (2 * kPi) * (200 / kPi)); });
+    def("RadToDeg", 1, V, [](void*, MathLibraryM& m) { ret(m, fl(m, 0) * (180 / kPi)); });
+    def("RadToGrad", 1, V, [](void*, MathLibraryM& m) { ret(m, fl(m, 0) * (200 / kPi)); });
+    def("RadToCycle", 1, V, [](void*, MathLibraryM& m) { ret(m, fl(m, 0) / (2 * kPi)); });
+    def("DegToRad", 1, V, [](void*, MathLibraryM& m) { ret(m, fl(m, 0) * (kPi / 180)); });
+    def("DegToGrad", 1, V, [](void*, MathLibraryM& m) { ret(m, fl(m, 0) * (kPi / 180) * (200 / kPi)); });
+    def("DegToCycle", 1, V, [](void*, MathLibraryM& m) { ret(m, fl(m, 0) * (kPi / 180) / (2 * kPi)); });
+    def("GradToRad", 1, V, [](void*, MathLibraryM& m) { ret(m, fl(m, 0) * (kPi / 200)); });
+    def("GradToDeg", 1, V, [](void*, MathLibraryM& m) { ret(m, fl(m, 0) * (kPi / 200) * (180 / kPi)); });
+    def("GradToCycle", 1, V, [](void*, MathLibraryM& m) { ret(m, fl(m, 0) * (kPi / 200) / (2 * kPi)); });
+    def("CycleToRad", 1, V, [](void*, MathLibraryM& m) { ret(m, fl(m, 0) * (2 * kPi)); });
+    def("CycleToDeg", 1, V, [](void*, MathLibraryM& m) { ret(m, fl(m, 0) * (2 * kPi) * (180 / kPi)); });
+    def("CycleToGrad", 1, V, [](void*, MathLibraryM& m) { ret(m, fl(m, 0) * (2 * kPi) * (200 / kPi)); });
     def("Cot", 1, V, cotan);
     def("Sec", 1, V, secant);
     def("Csc", 1, V, cosecant);
-    def("Cosh", 1, V, [](void*, M& m) {
+    def("Cosh", 1, V, [](void*, MathLibraryM& m) {
         const LD x = fl(m, 0);
         ret(m, nearZero(x) ? 1 : (std::exp(x) + std::exp(-x)) / 2);
     });
-    def("Sinh", 1, V, [](void*, M& m) {
+    def("Sinh", 1, V, [](void*, MathLibraryM& m) {
         const LD x = fl(m, 0);
         ret(m, nearZero(x) ? 0 : (std::exp(x) - std::exp(-x)) / 2);
     });
-    def("Tanh", 1, V, [](void*, M& m) {
+    def("Tanh", 1, V, [](void*, MathLibraryM& m) {
         const LD x = fl(m, 0);
         ret(m, nearZero(x) ? 0 : (std::exp(x) - std::exp(-x)) / (std::exp(x) + std::exp(-x)));
     });
-    def("CotH", 1, V, [](void*, M& m) {
+    def("CotH", 1, V, [](void*, MathLibraryM& m) {
         const LD x = fl(m, 0);
         ret(m, 1 / (nearZero(x) ? 0 : (std::exp(x) - std::exp(-x)) / (std::exp(x) + std::exp(-x))));
     });
-    def("SecH", 1, V, [](void*, M& m) {
+    def("SecH", 1, V, [](void*, MathLibraryM& m) {
         const LD x = fl(m, 0);
         ret(m, 1 / (nearZero(x) ? 1 : (std::exp(x) + std::exp(-x)) / 2));
     });
-    def("CscH", 1, V, [](void*, M& m) {
+    def("CscH", 1, V, [](void*, MathLibraryM& m) {
         const LD x = fl(m, 0);
         ret(m, 1 / (nearZero(x) ? 0 : (std::exp(x) - std::exp(-x)) / 2));
     });
-    def("ArcCot", 1, V, [](void*, M& m) {
+    def("ArcCot", 1, V, [](void*, MathLibraryM& m) {
         const LD x = fl(m, 0);
         ret(m, nearZero(x) ? kPi / 2 : std::atan(1 / x));
     });
-    def("ArcSec", 1, V, [](void*, M& m) {
+    def("ArcSec", 1, V, [](void*, MathLibraryM& m) {
         const LD x = fl(m, 0);
         ret(m, nearZero(x) ? inf() : std::acos(1 / x));
     });
-    def("ArcCsc", 1, V, [](void*, M& m) {
+    def("ArcCsc", 1, V, [](void*, MathLibraryM& m) {
         const LD x = fl(m, 0);
         ret(m, nearZero(x) ? inf() : std::asin(1 / x));
     });
-    def("ArcCosh", 1, V, [](void*, M& m) {
+    def("ArcCosh", 1, V, [](void*, MathLibraryM& m) {
         const LD x = fl(m, 0);
         ret(m, std::log(x + (x + 1) * std::sqrt((x - 1) / (x + 1))));
     });
-    def("ArcSinh", 1, V, [](void*, M& m) {
+    def("ArcSinh", 1, V, [](void*, MathLibraryM& m) {
         const LD x = fl(m, 0);
         ret(m, std::log(x + std::sqrt(x * x + 1)));
     });
-    def("ArcTanh", 1, V, [](void*, M& m) {
+    def("ArcTanh", 1, V, [](void*, MathLibraryM& m) {
         const LD x = fl(m, 0);
         ret(m, nearOne(x) ? inf() : nearMinusOne(x) ? -inf() : std::log((x + 1) / (1 - x)) / 2);
     });
-    def("ArcCotH", 1, V, [](void*, M& m) {
+    def("ArcCotH", 1, V, [](void*, MathLibraryM& m) {
         const LD x = fl(m, 0);
         ret(m, nearOne(x) ? inf() : nearMinusOne(x) ? -inf() : std::log((x + 1) / (x - 1)) / 2);
     });
-    def("ArcSecH", 1, V, [](void*, M& m) {
+    def("ArcSecH", 1, V, [](void*, MathLibraryM& m) {
         const LD x = fl(m, 0);
         ret(m, nearZero(x) ? inf() : nearOne(x) ? 0 : std::log((std::sqrt(1 - x * x) + 1) / x));
     });
-    def("ArcCscH", 1, V, [](void*, M& m) {
+    def("ArcCscH", 1, V, [](void*, MathLibraryM& m) {
         const LD x = fl(m, 0);
         ret(m, std::log(std::sqrt(1 / (x * x) + 1) + 1 / x));
     });
-    def("LnXP1", 1, V, [](void*, M& m) { ret(m, std::log1p(fl(m, 0))); });
-    def("Log10", 1, V, [](void*, M& m) { ret(m, std::log10(fl(m, 0))); });
-    def("Log2", 1, V, [](void*, M& m) { ret(m, std::log2(fl(m, 0))); });
-    def("LogN", 2, V, [](void*, M& m) { ret(m, std::log2(fl(m, 1)) / std::log2(fl(m, 0))); });
-    def("IntPower", 2, V, [](void*, M& m) { ret(m, intPower(fl(m, 0), in(m, 1))); });
-    def("Power", 2, V, [](void*, M& m) { ret(m, power(fl(m, 0), fl(m, 1))); });
-    def("Frexp", 3, tkNone, [](void*, M& m) {
+    def("LnXP1", 1, V, [](void*, MathLibraryM& m) { ret(m, std::log1p(fl(m, 0))); });
+    def("Log10", 1, V, [](void*, MathLibraryM& m) { ret(m, std::log10(fl(m, 0))); });
+    def("Log2", 1, V, [](void*, MathLibraryM& m) { ret(m, std::log2(fl(m, 0))); });
+    def("LogN", 2, V, [](void*, MathLibraryM& m) { ret(m, std::log2(fl(m, 1)) / std::log2(fl(m, 0))); });
+    def("IntPower", 2, V, [](void*, MathLibraryM& m) { ret(m, intPower(fl(m, 0), in(m, 1))); });
+    def("Power", 2, V, [](void*, MathLibraryM& m) { ret(m, power(fl(m, 0), fl(m, 1))); });
+    def("Frexp", 3, tkNone, [](void*, MathLibraryM& m) {
         int e = 0;
         const LD mant = std::frexp(fl(m, 0), &e);
         m.SetInputArg(1, Variant(static_cast<double>(mant)));
         m.SetInputArg(2, Variant(e));
     }).SetVarArgs({1, 2});
-    def("Ldexp", 2, V, [](void*, M& m) { ret(m, std::ldexp(fl(m, 0), in(m, 1))); });
-    def("Ceil", 1, tkInteger, [](void*, M& m) {
+    def("Ldexp", 2, V, [](void*, MathLibraryM& m) { ret(m, std::ldexp(fl(m, 0), in(m, 1))); });
+    def("Ceil", 1, tkInteger, [](void*, MathLibraryM& m) {
         const LD x = fl(m, 0);
         const std::int64_t t = truncChecked(x);
         m.ReturnOutputArg(Variant(low32(t + (x - t > 0 ? 1 : 0))));
     });
-    def("Floor", 1, tkInteger, [](void*, M& m) {
+    def("Floor", 1, tkInteger, [](void*, MathLibraryM& m) {
         const LD x = fl(m, 0);
         const std::int64_t t = truncChecked(x);
         m.ReturnOutputArg(Variant(low32(t - (x - t < 0 ? 1 : 0))));
     });
-    def("RandG", 2, V, [](void*, M& m) {
+    def("RandG", 2, V, [](void*, MathLibraryM& m) {
         LD u, v, s;
         do {
             u = 2 * static_cast<LD>(ScriptRandom()) - 1;
@@ -382,15 +382,16 @@ void TQEMathLibrary::Init() {
         } while (s >= 1 || s == 0);
         ret(m, fl(m, 0) + fl(m, 1) * u * std::sqrt(-2 * std::log(s) / s));
     });
-    def("IsInfinite", 1, V, [](void*, M& m) { m.ReturnOutputArg(Variant(std::isinf(m.GetInputArgAsFloat(0)))); });
-    def("RandomRange", 2, tkInteger, [](void*, M& m) {
+    def("IsInfinite", 1, V,
+        [](void*, MathLibraryM& m) { m.ReturnOutputArg(Variant(std::isinf(m.GetInputArgAsFloat(0)))); });
+    def("RandomRange", 2, tkInteger, [](void*, MathLibraryM& m) {
         const std::int64_t a = in(m, 0), b = in(m, 1);
         const std::int64_t span = b > a ? b - a : a - b;
         const auto r = static_cast<std::int64_t>(ScriptRandom() * static_cast<double>(span));
         m.ReturnOutputArg(
             Variant(static_cast<std::int32_t>(std::min(a, b) + std::min(r, std::max<std::int64_t>(span - 1, 0)))));
     });
-    def("DivMod", 4, tkNone, [](void*, M& m) {
+    def("DivMod", 4, tkNone, [](void*, MathLibraryM& m) {
         const auto dividend = static_cast<std::uint32_t>(in(m, 0));
         const auto divisor = static_cast<std::uint16_t>(in(m, 1));
         if (divisor == 0)
@@ -400,19 +401,19 @@ void TQEMathLibrary::Init() {
         m.SetInputArg(2, Variant(static_cast<int>(dividend / divisor)));
         m.SetInputArg(3, Variant(static_cast<int>(dividend % divisor)));
     }).SetVarArgs({2, 3});
-    def("RoundTo", 2, V, [](void*, M& m) {
+    def("RoundTo", 2, V, [](void*, MathLibraryM& m) {
         const std::int64_t digits = stdInt(m, 1);
         if (digits < -20 || digits > 20)
             throw Exception("Invalid argument");
         const LD factor = intPower(10, digits);
         ret(m, roundNearest(fl(m, 0) / factor) * factor);
     });
-    def("SimpleRoundTo", 2, V, [](void*, M& m) {
+    def("SimpleRoundTo", 2, V, [](void*, MathLibraryM& m) {
         const LD f = intPower(10, stdInt(m, 1)), x = fl(m, 0);
         ret(m, static_cast<LD>(truncChecked(x >= 0 ? x / f + 0.5L : x / f - 0.5L)) * f);
     });
 
-    auto ddb = [](void*, M& m) {
+    auto ddb = [](void*, MathLibraryM& m) {
         const LD cost = fl(m, 0), salvage = fl(m, 1);
         const std::int32_t life = in(m, 2), k = in(m, 3);
         if (k < 1 || k > life || life < 1 || cost <= salvage) {
@@ -427,7 +428,7 @@ void TQEMathLibrary::Init() {
         LD d = std::min(f * book, book - salvage);
         ret(m, d < 0 ? 0 : d);
     };
-    auto fv = [](void*, M& m) {
+    auto fv = [](void*, MathLibraryM& m) {
         const LD r = fl(m, 0);
         requireRate(r, "FutureValue");
         LD C, A;
@@ -436,7 +437,7 @@ void TQEMathLibrary::Init() {
             invalidArgument("FutureValue");
         ret(m, -fl(m, 2) * A - fl(m, 3) * C);
     };
-    auto ipmt = [](void*, M& m) {
+    auto ipmt = [](void*, MathLibraryM& m) {
         const LD r = fl(m, 0);
         const std::int32_t k = in(m, 1), n = in(m, 2);
         periodChecks(r, k, n, "InterestPayment");
@@ -445,9 +446,13 @@ void TQEMathLibrary::Init() {
         const LD ck = intPower(1 + r, k - 1);
         ret(m, (fl(m, 4) * (ck - 1) - fl(m, 3) * (C - ck)) / A);
     };
-    auto rate = [](void*, M& m) { ret(m, interestRate(in(m, 0), fl(m, 1), fl(m, 2), fl(m, 3), stdInt(m, 4))); };
-    auto irr = [](void*, M& m) { ret(m, internalRateOfReturn(fl(m, 0), ToFloats(m.GetInputArgAddress(1)))); };
-    auto npv = [](void*, M& m) {
+    auto rate = [](void*, MathLibraryM& m) {
+        ret(m, interestRate(in(m, 0), fl(m, 1), fl(m, 2), fl(m, 3), stdInt(m, 4)));
+    };
+    auto irr = [](void*, MathLibraryM& m) {
+        ret(m, internalRateOfReturn(fl(m, 0), ToFloats(m.GetInputArgAddress(1))));
+    };
+    auto npv = [](void*, MathLibraryM& m) {
         const LD r = fl(m, 0);
         requireRate(r, "NetPresentValue");
         const std::vector<double> v = ToFloats(m.GetInputArgAddress(1));
@@ -457,7 +462,7 @@ void TQEMathLibrary::Init() {
             s = s * d + v[i];
         ret(m, v.empty() ? 0 : stdInt(m, 2) == 0 ? s * d : s);
     };
-    auto nper = [](void*, M& m) {
+    auto nper = [](void*, MathLibraryM& m) {
         const LD r = fl(m, 0), V = fl(m, 2), F = fl(m, 3);
         LD p = fl(m, 1);
         requireRate(r, "NumberOfPeriods");
@@ -475,8 +480,8 @@ void TQEMathLibrary::Init() {
             invalidArgument("NumberOfPeriods");
         ret(m, std::log1p(q) / std::log1p(r));
     };
-    auto pmt = [](void*, M& m) { ret(m, payment(fl(m, 0), in(m, 1), fl(m, 2), fl(m, 3), stdInt(m, 4))); };
-    auto ppmt = [](void*, M& m) {
+    auto pmt = [](void*, MathLibraryM& m) { ret(m, payment(fl(m, 0), in(m, 1), fl(m, 2), fl(m, 3), stdInt(m, 4))); };
+    auto ppmt = [](void*, MathLibraryM& m) {
         const LD r = fl(m, 0);
         const std::int32_t k = in(m, 1), n = in(m, 2);
         periodChecks(r, k, n, "PeriodPayment");
@@ -484,7 +489,7 @@ void TQEMathLibrary::Init() {
         factors(r, n, stdInt(m, 5), C, A);
         ret(m, -(fl(m, 3) + fl(m, 4)) * intPower(1 + r, k - 1) / A);
     };
-    auto pv = [](void*, M& m) {
+    auto pv = [](void*, MathLibraryM& m) {
         const LD r = fl(m, 0), p = fl(m, 2);
         const std::int64_t t = stdInt(m, 4);
         requireRate(r, "PresentValue");
@@ -493,13 +498,13 @@ void TQEMathLibrary::Init() {
         // A horizon without end: the value of a perpetual annuity.
         ret(m, C > 1e16L ? -p * (1 + t * r) / r : (-p * A - fl(m, 3)) / C);
     };
-    auto sln = [](void*, M& m) {
+    auto sln = [](void*, MathLibraryM& m) {
         const std::int32_t life = in(m, 2);
         if (life < 1)
             invalidArgument("SLNDepreciation");
         ret(m, (fl(m, 0) - fl(m, 1)) / life);
     };
-    auto syd = [](void*, M& m) {
+    auto syd = [](void*, MathLibraryM& m) {
         const LD cost = fl(m, 0), salvage = fl(m, 1);
         const LD life = in(m, 2), k = in(m, 3);
         ret(m,
@@ -530,8 +535,8 @@ void TQEMathLibrary::Init() {
     def("SYDDepreciation", 4, V, syd);
 
     control("GetRoundMode", 0, tkEnumeration,
-            [](void*, M& m) { m.ReturnOutputArg(Variant(GetFloatState().RoundMode)); });
-    control("SetRoundMode", 1, tkEnumeration, [](void*, M& m) {
+            [](void*, MathLibraryM& m) { m.ReturnOutputArg(Variant(GetFloatState().RoundMode)); });
+    control("SetRoundMode", 1, tkEnumeration, [](void*, MathLibraryM& m) {
         TFloatState s = GetFloatState();
         const std::int32_t previous = s.RoundMode;
         s.RoundMode = static_cast<std::int32_t>(ToInt64(m.GetInputArg(0)) & 3);
@@ -539,23 +544,24 @@ void TQEMathLibrary::Init() {
         m.ReturnOutputArg(Variant(previous));
     });
     control("GetPrecisionMode", 0, tkEnumeration,
-            [](void*, M& m) { m.ReturnOutputArg(Variant(GetFloatState().PrecisionMode)); });
-    control("SetPrecisionMode", 1, tkEnumeration, [](void*, M& m) {
+            [](void*, MathLibraryM& m) { m.ReturnOutputArg(Variant(GetFloatState().PrecisionMode)); });
+    control("SetPrecisionMode", 1, tkEnumeration, [](void*, MathLibraryM& m) {
         TFloatState s = GetFloatState();
         const std::int32_t previous = s.PrecisionMode;
         s.PrecisionMode = static_cast<std::int32_t>(ToInt64(m.GetInputArg(0)) & 3);
         SetFloatState(s);
         m.ReturnOutputArg(Variant(previous));
     });
-    control("GetExceptionMask", 0, tkInteger, [](void*, M& m) { m.ReturnOutputArg(Variant(int{FloatMask()})); });
-    control("SetExceptionMask", 1, tkInteger, [](void*, M& m) {
+    control("GetExceptionMask", 0, tkInteger,
+            [](void*, MathLibraryM& m) { m.ReturnOutputArg(Variant(int{FloatMask()})); });
+    control("SetExceptionMask", 1, tkInteger, [](void*, MathLibraryM& m) {
         TFloatState s = GetFloatState();
         const int previous = s.Mask;
         s.Mask = static_cast<std::uint8_t>(in(m, 0) & 63);
         SetFloatState(s);
         m.ReturnOutputArg(Variant(previous));
     });
-    control("ClearExceptions", 1, tkNone, [](void*, M& m) {
+    control("ClearExceptions", 1, tkNone, [](void*, MathLibraryM& m) {
         const std::uint8_t pending = FloatFlags();
         ClearFloatFlags();
         if (m.GetInputArgAsBoolean(0))

@@ -240,12 +240,12 @@ core::format::FormatArg formatArgOf(const Variant& AElement) {
     }
 }
 
-std::int32_t low32(std::int64_t v) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(v)); }
+std::int32_t systemLibraryLow32(std::int64_t v) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(v)); }
 
 std::int32_t truncToInt32(double x) {
     if (!(std::fabs(x) < 9.2e18))
         throw Exception("Invalid floating point operation");
-    return low32(static_cast<std::int64_t>(std::trunc(x)));
+    return systemLibraryLow32(static_cast<std::int64_t>(std::trunc(x)));
 }
 
 IScriptUI& requireUI(TQEVirtualMachine& m, const char* ARoutine) {
@@ -435,7 +435,7 @@ void TQESystemLibrary::Init() {
     def("Beep", 0, tkNone, [](void*, M& m) { requireUI(m, "Beep").Beep(); });
     def("VarIsNull", 1, tkInteger, [](void*, M& m) { m.ReturnOutputArg(Variant(m.GetInputArg(0).isNull())); });
     def("Round", 1, tkInteger,
-        [](void*, M& m) { m.ReturnOutputArg(Variant(low32(RoundToInt64(m.GetInputArgAsFloat(0))))); });
+        [](void*, M& m) { m.ReturnOutputArg(Variant(systemLibraryLow32(RoundToInt64(m.GetInputArgAsFloat(0))))); });
     def("Trunc", 1, tkInteger, [](void*, M& m) { m.ReturnOutputArg(Variant(truncToInt32(m.GetInputArgAsFloat(0)))); });
     def("Copy", 3, tkString, [](void*, M& m) {
         const std::u16string s = str(m, 0);

@@ -14,8 +14,10 @@ namespace screener::pages {
 
 namespace {
 
-QString q(const std::string& AText) { return QString::fromUtf8(AText.data(), static_cast<int>(AText.size())); }
-std::string s(const QString& AText) { return AText.toUtf8().toStdString(); }
+QString conditionGridViewQ(const std::string& AText) {
+    return QString::fromUtf8(AText.data(), static_cast<int>(AText.size()));
+}
+std::string conditionGridViewS(const QString& AText) { return AText.toUtf8().toStdString(); }
 
 // The parameter cell's editor: its text, and a button that opens the parameter dialog.
 class TButtonEdit : public QWidget {
@@ -56,18 +58,18 @@ public:
             combo->setObjectName("ConditionCombo");
             if (column == ccOperator) {
                 for (const std::string& op : OperatorTexts())
-                    combo->addItem(q(op));
+                    combo->addItem(conditionGridViewQ(op));
             } else if (column == ccValue) {
                 combo->setEditable(true);  // free typing
                 combo->addItem(QString());
             } else if (column == ccUnit) {
                 for (const std::string& unit : grid.UnitChoices(row))
-                    combo->addItem(q(unit));
+                    combo->addItem(conditionGridViewQ(unit));
             }
             combo->setMaxVisibleItems(std::max(combo->count(), 1));
-            combo->setCurrentIndex(combo->findText(q(data.Value[column])));
+            combo->setCurrentIndex(combo->findText(conditionGridViewQ(data.Value[column])));
             if (combo->isEditable())
-                combo->setEditText(q(data.Value[column]));
+                combo->setEditText(conditionGridViewQ(data.Value[column]));
             // Closing the list stores the choice first, then tells the page.
             auto* self = const_cast<TConditionDelegate*>(this);
             QObject::connect(combo, QOverload<int>::of(&QComboBox::activated), view_, [self, combo] {
@@ -78,7 +80,7 @@ public:
             editor = combo;
         } else if (data.ValueType[column] == vtButtonEdit) {
             auto* edit = new TButtonEdit(AParent);
-            edit->Edit->setText(q(data.Value[column]));
+            edit->Edit->setText(conditionGridViewQ(data.Value[column]));
             QObject::connect(edit->Button, &QToolButton::clicked, view_, [this, row] {
                 if (view_->OnEditParams)
                     view_->OnEditParams(row);
@@ -194,7 +196,7 @@ void TConditionGridView::RefreshRow(int ARow) {
             item->setText(c, QString());
             item->setCheckState(c, row.Value[c] == "True" ? Qt::Checked : Qt::Unchecked);
         } else {
-            item->setText(c, q(row.Value[c]));
+            item->setText(c, conditionGridViewQ(row.Value[c]));
         }
     }
 }
@@ -230,7 +232,7 @@ bool TConditionGridView::edit(const QModelIndex& AIndex, EditTrigger ATrigger, Q
 void TConditionGridView::StoreEdit(int ARow, int AColumn, const QString& AText, bool AFromList) {
     if (ARow < 0 || ARow >= static_cast<int>(FGrid.Rows.size()))
         return;
-    FGrid.EndEdit(ARow, AColumn, s(AText), AFromList);
+    FGrid.EndEdit(ARow, AColumn, conditionGridViewS(AText), AFromList);
     RefreshRow(ARow);
 }
 

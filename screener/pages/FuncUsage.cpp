@@ -29,7 +29,7 @@ using namespace secquery;
 
 namespace {
 
-QString q(const std::string& AText) { return QString::fromUtf8(AText.data(), static_cast<int>(AText.size())); }
+QString funcUsageQ(const std::string& AText) { return QString::fromUtf8(AText.data(), static_cast<int>(AText.size())); }
 
 // The module keeps one dialog at a time.
 QPointer<TfrmFuncUsage> gUsageForm;
@@ -145,7 +145,7 @@ TfrmFuncUsage::TfrmFuncUsage(QWidget* AOwner) : QDialog(AOwner) {
     connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void TfrmFuncUsage::SetTabCaption(const std::string& ACaption) { pcUsage->setTabText(0, q(ACaption)); }
+void TfrmFuncUsage::SetTabCaption(const std::string& ACaption) { pcUsage->setTabText(0, funcUsageQ(ACaption)); }
 
 void TfrmFuncUsage::SetLines(const std::vector<std::string>& ALines) {
     memUsage->clear();
@@ -153,7 +153,7 @@ void TfrmFuncUsage::SetLines(const std::vector<std::string>& ALines) {
     for (std::size_t i = 0; i < ALines.size(); ++i) {
         if (i > 0)
             text += '\n';
-        text += q(ALines[i]);
+        text += funcUsageQ(ALines[i]);
     }
     memUsage->setPlainText(text);
 }

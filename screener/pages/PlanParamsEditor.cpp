@@ -25,9 +25,11 @@ constexpr int kButtonsHeight = 31;
 constexpr std::string_view kSingleQuarterTable = "单季度报告期";
 constexpr std::string_view kUnitLabel = "单位设置";
 
-QString q(std::string_view AText) { return QString::fromUtf8(AText.data(), static_cast<int>(AText.size())); }
+QString planParamsEditorQ(std::string_view AText) {
+    return QString::fromUtf8(AText.data(), static_cast<int>(AText.size()));
+}
 
-int ThisYear() {
+int PlanParamsEditorThisYear() {
     int y = 0, m = 0, d = 0;
     core::format::DecodeDate(ScreenerNow(), y, m, d);
     return y;
@@ -186,7 +188,7 @@ void TdlgPlanParamsEditor::SetCondition(const TQECondition& ACondition, bool AOp
         RzCheckMultiYQ->show();
         SetMultiYQCaptions();
     }
-    setWindowTitle(QString::fromUtf8("参数编辑 - ") + q(FFunctionDefine->DisplayName));
+    setWindowTitle(QString::fromUtf8("参数编辑 - ") + planParamsEditorQ(FFunctionDefine->DisplayName));
 
     const TQEParamDefines& params = FFunctionDefine->ParamDefines();
     for (std::int32_t i = 0; i < params.Count(); ++i) {
@@ -286,7 +288,7 @@ void TdlgPlanParamsEditor::LoadYQTime(const std::vector<std::string>& AYear, con
     if (RzCheckMultiYQ->isHidden())
         return;
     if (AYear.empty() && AYQ.empty()) {
-        const int year = ThisYear();
+        const int year = PlanParamsEditorThisYear();
         RzSpFirstYear->setValue(year - 3);
         RzSpLastYear->setValue(year - 1);
         for (int i = 0; i < 4; ++i)

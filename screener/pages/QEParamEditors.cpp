@@ -27,8 +27,10 @@ using namespace secquery;
 
 namespace {
 
-QString q(const std::string& AText) { return QString::fromUtf8(AText.data(), static_cast<int>(AText.size())); }
-std::string s(const QString& AText) { return AText.toUtf8().toStdString(); }
+QString paramEditorsQ(const std::string& AText) {
+    return QString::fromUtf8(AText.data(), static_cast<int>(AText.size()));
+}
+std::string paramEditorsS(const QString& AText) { return AText.toUtf8().toStdString(); }
 
 // A broken catalogue or table is the installation's fault: say which name, never crash.
 [[noreturn]] void Fail(const std::string& AWhat) { throw Exception("parameter editor: " + AWhat); }
@@ -169,14 +171,14 @@ void TQEPlanParamEditor::SetLookupTableName(const std::string& AValue) {
     FLookupTable = Tables().LookupTables().Get(AValue);
 }
 
-std::string TQEPlanParamEditor::LabelName() const { return lblTitle ? s(lblTitle->text()) : std::string(); }
+std::string TQEPlanParamEditor::LabelName() const { return lblTitle ? paramEditorsS(lblTitle->text()) : std::string(); }
 void TQEPlanParamEditor::SetLabelName(const std::string& AValue) {
     if (lblTitle)
-        lblTitle->setText(q(AValue));
+        lblTitle->setText(paramEditorsQ(AValue));
 }
 void TQEPlanParamEditor::SetLabelHint(const std::string& AValue) {
     if (lblTitle)
-        lblTitle->setToolTip(q(AValue));
+        lblTitle->setToolTip(paramEditorsQ(AValue));
 }
 
 int TQEPlanParamEditor::EditorPanelHeight() const { return pnlEditorGroup ? pnlEditorGroup->height() : 0; }
@@ -213,7 +215,7 @@ void TQEPlanParamEditor::SetMacroTableName(const std::string& AValue) {
             }
             if (FMacroTable)
                 for (std::int32_t i = 0; i < FMacroTable->Count(); ++i) {
-                    auto* b = new QRadioButton(q(FMacroTable->IndexOf(i)->Name), radMacro);
+                    auto* b = new QRadioButton(paramEditorsQ(FMacroTable->IndexOf(i)->Name), radMacro);
                     b->setFixedHeight(kMacroItemHeight);
                     macroButtons->addButton(b, i);
                 }
@@ -273,7 +275,7 @@ std::string TQEPlanParamEditor::MacroName() const {
     if (!FMacroSelected || !macroButtons)
         return {};
     QAbstractButton* chosen = macroButtons->checkedButton();
-    return chosen ? s(chosen->text()) : std::string();
+    return chosen ? paramEditorsS(chosen->text()) : std::string();
 }
 
 void TQEPlanParamEditor::SetMacroName(const std::string& AValue) {
@@ -281,7 +283,7 @@ void TQEPlanParamEditor::SetMacroName(const std::string& AValue) {
     if (AValue.empty() || !macroButtons)
         return;
     for (QAbstractButton* b : macroButtons->buttons())
-        if (s(b->text()) == AValue) {
+        if (paramEditorsS(b->text()) == AValue) {
             b->setChecked(true);
             return;
         }
@@ -295,9 +297,9 @@ void TQEStringParamEditor::CreateEditor() {
     FEditControl = new QLineEdit;
     PlaceControl(FEditControl);
 }
-Variant TQEStringParamEditor::GetValue() const { return Variant::FromUtf8(s(FEditControl->text())); }
+Variant TQEStringParamEditor::GetValue() const { return Variant::FromUtf8(paramEditorsS(FEditControl->text())); }
 void TQEStringParamEditor::SetValue(const Variant& AValue) {
-    FEditControl->setText(AValue.isNull() || AValue.isEmpty() ? QString() : q(AValue.toUtf8()));
+    FEditControl->setText(AValue.isNull() || AValue.isEmpty() ? QString() : paramEditorsQ(AValue.toUtf8()));
 }
 QWidget* TQEStringParamEditor::EditorControl() const { return FEditControl; }
 
@@ -312,20 +314,21 @@ void TQELookupParamEditor::SetLookupTableName(const std::string& AValue) {
         Fail("no lookup table " + AValue);
     FComboBox->clear();
     for (std::int32_t i = 0; i < FLookupTable->Count(); ++i)
-        FComboBox->addItem(q(FLookupTable->IndexOf(i)->Name));
+        FComboBox->addItem(paramEditorsQ(FLookupTable->IndexOf(i)->Name));
     if (!DefaultValue().isNull())
         SetValue(DefaultValue());
 }
 Variant TQELookupParamEditor::GetValue() const {
-    const TQELookupTableItem* item = FLookupTable ? FLookupTable->ItemByName(s(FComboBox->currentText())) : nullptr;
+    const TQELookupTableItem* item =
+        FLookupTable ? FLookupTable->ItemByName(paramEditorsS(FComboBox->currentText())) : nullptr;
     if (!item)
-        Fail("no item " + s(FComboBox->currentText()) + " in " + LookupTableName());
+        Fail("no item " + paramEditorsS(FComboBox->currentText()) + " in " + LookupTableName());
     return item->Value;
 }
 void TQELookupParamEditor::SetValue(const Variant& AValue) {
     if (!FLookupTable)
         Fail("no lookup table " + LookupTableName());
-    const int index = FComboBox->findText(q(FLookupTable->ValueOfName(AValue)));
+    const int index = FComboBox->findText(paramEditorsQ(FLookupTable->ValueOfName(AValue)));
     if (index < 0)
         Fail("no item for " + AValue.toUtf8() + " in " + LookupTableName());
     FComboBox->setCurrentIndex(index);
@@ -402,7 +405,7 @@ void TQEYQParamEditor::CreateEditor() {
     FillYears(FYearComboBox);
     FQuarterComboBox = new QComboBox(pair);
     for (int i = 1; i <= 4; ++i)
-        FQuarterComboBox->addItem(q(QuarterName(i)));
+        FQuarterComboBox->addItem(paramEditorsQ(QuarterName(i)));
     FQuarterComboBox->setCurrentIndex(0);
     row->addWidget(FYearComboBox, 1);
     row->addWidget(FQuarterComboBox);
@@ -414,14 +417,14 @@ void TQEYQParamEditor::AlignEditor() {
         FQuarterComboBox->setFixedWidth(60);
 }
 Variant TQEYQParamEditor::GetValue() const {
-    const std::string text =
-        s(FYearComboBox->currentText()) + "." + std::to_string(QuarterFromName(s(FQuarterComboBox->currentText())));
+    const std::string text = paramEditorsS(FYearComboBox->currentText()) + "." +
+                             std::to_string(QuarterFromName(paramEditorsS(FQuarterComboBox->currentText())));
     return QEStrToVariant(text, 13);
 }
 void TQEYQParamEditor::SetValue(const Variant& AValue) {
     const auto yq = static_cast<std::uint8_t>(ValueToInteger(AValue));
     FYearComboBox->setCurrentIndex(FYearComboBox->findText(QString::number(YQByteYear(yq))));
-    FQuarterComboBox->setCurrentIndex(FQuarterComboBox->findText(q(QuarterName(YQByteQuarter(yq)))));
+    FQuarterComboBox->setCurrentIndex(FQuarterComboBox->findText(paramEditorsQ(QuarterName(YQByteQuarter(yq)))));
 }
 QWidget* TQEYQParamEditor::EditorControl() const { return FYearComboBox ? FYearComboBox->parentWidget() : nullptr; }
 

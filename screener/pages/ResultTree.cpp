@@ -27,7 +27,9 @@ namespace screener::pages {
 
 namespace {
 
-QString q(const std::string& AText) { return QString::fromUtf8(AText.data(), static_cast<int>(AText.size())); }
+QString resultTreeQ(const std::string& AText) {
+    return QString::fromUtf8(AText.data(), static_cast<int>(AText.size()));
+}
 
 QColor Bgr(std::uint32_t AValue) { return QColor(AValue & 0xFF, (AValue >> 8) & 0xFF, (AValue >> 16) & 0xFF); }
 
@@ -128,7 +130,7 @@ QVariant TResultModel::data(const QModelIndex& AIndex, int ARole) const {
     if (!AIndex.isValid())
         return {};
     if (ARole == Qt::DisplayRole)
-        return q(CellText(AIndex.row(), AIndex.column()));
+        return resultTreeQ(CellText(AIndex.row(), AIndex.column()));
     if (ARole == Qt::TextAlignmentRole)
         return QVariant::fromValue((Column(AIndex.column()).RightAligned ? Qt::AlignRight : Qt::AlignLeft) |
                                    Qt::AlignVCenter);
@@ -137,7 +139,7 @@ QVariant TResultModel::data(const QModelIndex& AIndex, int ARole) const {
 
 QVariant TResultModel::headerData(int ASection, Qt::Orientation AOrientation, int ARole) const {
     if (AOrientation == Qt::Horizontal && ARole == Qt::DisplayRole && ASection >= 0 && ASection < ColumnCount())
-        return q(Column(ASection).Caption);
+        return resultTreeQ(Column(ASection).Caption);
     return {};
 }
 
@@ -188,7 +190,7 @@ protected:
         const bool firstCode = FView->IsFirstDrawHeader && code;
         APainter->setPen(marked || firstCode ? Qt::red : Qt::black);
         const QRect text = ARect.adjusted(5, 3, -2, 0);
-        const QString label = q(caption);
+        const QString label = resultTreeQ(caption);
         if (label.contains('\n'))
             APainter->drawText(text, Qt::AlignLeft | Qt::AlignTop, QString(label).remove('\r'));
         else
@@ -266,7 +268,7 @@ public:
         APainter->setFont(font);
         APainter->setPen(look.Red ? QColor(Qt::red) : palette.color(QPalette::Text));
         const QRect inner = AOption.rect.adjusted(2, 0, -2, 0);
-        const QString shown = APainter->fontMetrics().elidedText(q(text), Qt::ElideRight, inner.width());
+        const QString shown = APainter->fontMetrics().elidedText(resultTreeQ(text), Qt::ElideRight, inner.width());
         APainter->drawText(inner, (right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter, shown);
         // Horizontal and vertical grid lines.
         APainter->setPen(palette.color(QPalette::Mid));
@@ -545,7 +547,7 @@ void TResultTreeView::ShowCellHint(QTreeView& AView, const QHelpEvent& AHelp) {
                 return;  // already shown (or sliding in) for this cell
             FLastHint = hint;
             FHintCell = at;
-            FHint->setText(q(FLastHint));
+            FHint->setText(resultTreeQ(FLastHint));
             const QSize full = FHint->sizeHint();
             FHint->setGeometry(QRect(AHelp.globalPos() + QPoint(2, 16), QSize(full.width(), 1)));
             FHint->show();

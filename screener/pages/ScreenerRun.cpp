@@ -49,7 +49,9 @@ using namespace secquery;
 
 namespace {
 
-QString q(const std::string& AText) { return QString::fromUtf8(AText.data(), static_cast<int>(AText.size())); }
+QString screenerRunQ(const std::string& AText) {
+    return QString::fromUtf8(AText.data(), static_cast<int>(AText.size()));
+}
 
 constexpr int kMaxUserSectors = 100;
 const char* const kSectorForbidden = "~!@#$%^&*()+=|/\\:;'?.<>\"";
@@ -211,7 +213,7 @@ void TFrmPageEquityQuery2::BuildResultMenu() {
                 if (std::find(names.begin(), names.end(), name) != names.end())
                     continue;
                 names.push_back(name);
-                QAction* item = mnuAddToSector->addAction(q(name));
+                QAction* item = mnuAddToSector->addAction(screenerRunQ(name));
                 connect(item, &QAction::triggered, this, [this, item] {
                     core::Guarded(this, [&] { AddToUserSector(item->text().remove('&').toUtf8().toStdString()); });
                 });
@@ -242,7 +244,7 @@ void TFrmPageEquityQuery2::SetBusy(bool ABusy, bool ADownloading) {
 }
 
 void TFrmPageEquityQuery2::ShowHint(int AMatches) {
-    pnlHint->setText(q(ResultHintText(AMatches, FSelectedSecuritesCount)));
+    pnlHint->setText(screenerRunQ(ResultHintText(AMatches, FSelectedSecuritesCount)));
 }
 
 void TFrmPageEquityQuery2::actQueryExecute() {

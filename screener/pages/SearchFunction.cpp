@@ -20,13 +20,16 @@ using namespace secquery;
 
 namespace {
 
-QString q(const std::string& AText) { return QString::fromUtf8(AText.data(), static_cast<int>(AText.size())); }
-std::string s(const QString& AText) { return AText.toUtf8().toStdString(); }
+QString searchFunctionQ(const std::string& AText) {
+    return QString::fromUtf8(AText.data(), static_cast<int>(AText.size()));
+}
+std::string searchFunctionS(const QString& AText) { return AText.toUtf8().toStdString(); }
 
-constexpr int kDefineRole = Qt::UserRole + 1;
+constexpr int kSearchFunctionDefineRole = Qt::UserRole + 1;
 
 TQEFunctionDefine* DefineOf(const QListWidgetItem* AItem) {
-    return AItem ? reinterpret_cast<TQEFunctionDefine*>(AItem->data(kDefineRole).value<quintptr>()) : nullptr;
+    return AItem ? reinterpret_cast<TQEFunctionDefine*>(AItem->data(kSearchFunctionDefineRole).value<quintptr>())
+                 : nullptr;
 }
 
 void Colour(QWidget* AWidget, const QColor& AColour) {
@@ -137,15 +140,15 @@ void TSearchFunctionForm::FillList(TQEFunctionDefine& AGroup) {
 
 void TSearchFunctionForm::Filter() {
     ListBox_Function->clear();
-    const std::string pattern = platform::text::asciiUpper(s(RzEdit_Input->text().trimmed()));
+    const std::string pattern = platform::text::asciiUpper(searchFunctionS(RzEdit_Input->text().trimmed()));
     if (pattern.empty())
         return;
     for (const auto& [name, define] : AList) {
         const std::string initials = platform::text::asciiUpper(TextToPinYinInitials(name, true));
         if (initials.find(pattern) == std::string::npos)
             continue;
-        auto* item = new QListWidgetItem(q(name), ListBox_Function);
-        item->setData(kDefineRole, QVariant::fromValue(reinterpret_cast<quintptr>(define)));
+        auto* item = new QListWidgetItem(searchFunctionQ(name), ListBox_Function);
+        item->setData(kSearchFunctionDefineRole, QVariant::fromValue(reinterpret_cast<quintptr>(define)));
     }
     if (ListBox_Function->count() > 0)
         ListBox_Function->setCurrentRow(0);
@@ -158,7 +161,7 @@ void TSearchFunctionForm::ConfirmSelected() {
     TQEFunctionDefine* define = DefineOf(item);
     if (!define)
         return;  // the prompt line or nothing: the form stays open
-    const std::string text = s(item->text());
+    const std::string text = searchFunctionS(item->text());
     FOnConfirmEvent(text, define);
     close();
 }
@@ -174,7 +177,7 @@ bool TSearchFunctionForm::InputKey(int AKey) {
             QListWidgetItem* item = ListBox_Function->currentItem();
             if (!item)
                 return true;
-            const std::string text = s(item->text());
+            const std::string text = searchFunctionS(item->text());
             for (const auto& [name, define] : AList)
                 if (name == text) {
                     if (define) {

@@ -24,7 +24,7 @@ const std::string kCodeFile = std::string("888888\x12\x01\x00\x00", 10) +
                               "&security=688998.SH,688998,BAD,A,Bad,2026x,-1";
 
 // The program's context with the real shared cache.
-struct RealCacheContext : shelldouble::Context {
+struct SecurityRealCacheContext : shelldouble::Context {
     ZrPtr<cachelib::TZrCache> real = zrMake<cachelib::TZrCache>();
     ZrPtr<IZrCache> GetCache() override { return real; }
 };
@@ -43,7 +43,7 @@ protected:
         real.reset();
         SessionFixture::TearDown();
     }
-    RealCacheContext realCtx;
+    SecurityRealCacheContext realCtx;
     std::unique_ptr<session::TZrSessionLibrary> real;
 };
 

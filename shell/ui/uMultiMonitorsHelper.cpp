@@ -30,7 +30,7 @@ namespace {
 constexpr const char* kSection = "Monitors";
 constexpr const char* kKey = "DefaultMonitorCount";
 constexpr const char* kNoRightsTitle = "提示";
-constexpr const char* kNoRightsText = "您无权限打开更多窗口；如需权限，请联系您的客户经理。";
+constexpr const char* kNoWindowRightsText = "您无权限打开更多窗口；如需权限，请联系您的客户经理。";
 
 fs::path ProgramPath() {
     std::error_code ec;
@@ -211,7 +211,7 @@ void TZrMultiMonitorsHelper::CreateMonitor(bool AIsAutoCreate) {
         return;
     if (MutexCount() >= MonitorCount()) {
         if (FSettings.ShowNotice)
-            FSettings.ShowNotice(shell::kNoRightsTitle, shell::kNoRightsText);
+            FSettings.ShowNotice(shell::kNoRightsTitle, shell::kNoWindowRightsText);
         return;
     }
     const std::string line = shell::MultiMonitorCommandLine(FSettings.ProgramPath, AIsAutoCreate);

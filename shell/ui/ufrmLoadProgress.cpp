@@ -20,7 +20,7 @@ constexpr int kSwitchInterval = 20000;
 // More tips than anyone writes; a larger count is damage.
 constexpr std::int64_t kMaxTips = 1000;
 
-QString u8(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+QString loadProgressU8(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
 // An integer value of the file: the default when missing; logged and the
 // default when it is no number or outside [AMin, AMax].
@@ -87,7 +87,7 @@ void TfrmLoadProgress::LoadConfigFile(const std::filesystem::path& AFileName) {
 void TfrmLoadProgress::UpdateStaticText(const std::string& AText) {
     if (FIsShowTips)
         return;
-    stProgress->setText(u8(AText));
+    stProgress->setText(loadProgressU8(AText));
     stProgress->repaint();
 }
 
@@ -122,6 +122,6 @@ void TfrmLoadProgress::ShowTip() {
     while (n >= 2 && index == FLastTipIndex)
         index = FRandom(n);
     FLastTipIndex = index;
-    stProgress->setText(QString::fromUtf8("小提示：") + u8(FTips[static_cast<std::size_t>(index)]));
+    stProgress->setText(QString::fromUtf8("小提示：") + loadProgressU8(FTips[static_cast<std::size_t>(index)]));
     stProgress->repaint();
 }

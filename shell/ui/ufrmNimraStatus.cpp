@@ -14,12 +14,12 @@
 
 namespace {
 
-QString u8(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+QString nimraStatusU8(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
 void setLines(QPlainTextEdit* memo, const std::vector<std::string>& lines) {
     memo->clear();
     for (const std::string& l : lines)
-        memo->appendPlainText(u8(l));
+        memo->appendPlainText(nimraStatusU8(l));
 }
 
 }  // namespace
@@ -103,7 +103,7 @@ ZrPtr<IBaseNimraClient> TfrmNimraStatus::Client() const {
 }
 
 void TfrmNimraStatus::UpdateCounters() {
-    lblConnectInfo->setText(u8(FModel.ConnectInfoText()));
+    lblConnectInfo->setText(nimraStatusU8(FModel.ConnectInfoText()));
     const std::pair<QLabel*, TZrNimraEventFlag> rows[] = {
         {lblOnConnectConut, sefOnConnect},
         {lblOnDisConnectCount, sefOnDisConnect},

@@ -11,12 +11,12 @@ namespace tavro {
 
 namespace {
 
-constexpr uint16_t kFieldTime = 2;
-constexpr uint16_t kFieldPrice = 3;
-constexpr uint16_t kFieldVolume = 8;
+constexpr uint16_t kDealRowsFieldTime = 2;
+constexpr uint16_t kDealRowsFieldPrice = 3;
+constexpr uint16_t kDealRowsFieldVolume = 8;
 constexpr uint16_t kFieldTickVolume = 10;
 constexpr uint16_t kFieldFlag = 56;
-constexpr uint16_t kFieldAmount = 59;
+constexpr uint16_t kDealRowsFieldAmount = 59;
 constexpr uint16_t kFieldPositionChange = 78;
 constexpr uint16_t kFieldDealCount = 92;
 
@@ -34,12 +34,12 @@ hqcalc::TDealData DealsOfSeries(const CStoreSeries& series) {
         const std::vector<double>* c = series.Column(id);
         return c && c->size() == rows ? c : nullptr;
     };
-    const std::vector<double>* time = column(kFieldTime);
-    const std::vector<double>* price = column(kFieldPrice);
+    const std::vector<double>* time = column(kDealRowsFieldTime);
+    const std::vector<double>* price = column(kDealRowsFieldPrice);
     const std::vector<double>* volume = column(kFieldTickVolume);
     if (!volume)
-        volume = column(kFieldVolume);
-    const std::vector<double>* amount = column(kFieldAmount);
+        volume = column(kDealRowsFieldVolume);
+    const std::vector<double>* amount = column(kDealRowsFieldAmount);
     const std::vector<double>* flag = column(kFieldFlag);
     const std::vector<double>* count = column(kFieldDealCount);
     const std::vector<double>* position = column(kFieldPositionChange);

@@ -48,7 +48,7 @@ const std::vector<int32_t>& sessionMinutes(Kind kind) {
                                                                 : exchange;
 }
 
-int64_t scaled(int64_t price, double factor) { return std::max<int64_t>(1, std::llround(price * factor)); }
+int64_t scaledPrice(int64_t price, double factor) { return std::max<int64_t>(1, std::llround(price * factor)); }
 
 // The factor a price kept in its kind's unit (see priceUnit) takes where a
 // message states no unit of its own (quotes, pushes, the intraday and tick
@@ -435,12 +435,12 @@ struct QuoteMarket::State {
             b.time = 150000;
             b.close = close;
             const int64_t before =
-                onStep(scaled(close, 1 / (1 + std::clamp(d * r.normal(), -traits.limit, traits.limit))));
-            b.open = onStep(scaled(before, 1 + 0.15 * d * r.normal()));
-            b.high =
-                std::max(std::max(b.open, b.close), onStep(scaled(std::max(b.open, b.close), 1 + 0.6 * d * r.unit())));
-            b.low =
-                std::min(std::min(b.open, b.close), onStep(scaled(std::min(b.open, b.close), 1 - 0.6 * d * r.unit())));
+                onStep(scaledPrice(close, 1 / (1 + std::clamp(d * r.normal(), -traits.limit, traits.limit))));
+            b.open = onStep(scaledPrice(before, 1 + 0.15 * d * r.normal()));
+            b.high = std::max(std::max(b.open, b.close),
+                              onStep(scaledPrice(std::max(b.open, b.close), 1 + 0.6 * d * r.unit())));
+            b.low = std::min(std::min(b.open, b.close),
+                             onStep(scaledPrice(std::min(b.open, b.close), 1 - 0.6 * d * r.unit())));
             b.volume = drawnVolume(b.date);
             b.amount = (b.volume * (b.open + b.high + b.low + b.close) / 400 + 500) / 1000 * 1000;
             close = before;
@@ -614,8 +614,9 @@ QuoteMarket::QuoteMarket(std::vector<Security> universe, uint64_t seed, Clock::t
         for (size_t i = startDays_.size() >= 5 ? startDays_.size() - 5 : 0; i < startDays_.size(); ++i)
             s.fiveDays += s.drawnVolume(startDays_[i]);
         const double spread = s.traits.deviation;
-        s.last = s.high = s.low =
-            s.sessionMinutes->empty() ? s.prevClose : s.onStep(scaled(s.prevClose, 1 + 0.15 * spread * r.normal()));
+        s.last = s.high = s.low = s.sessionMinutes->empty()
+                                      ? s.prevClose
+                                      : s.onStep(scaledPrice(s.prevClose, 1 + 0.15 * spread * r.normal()));
         s.priceFactor = priceFactor(s.security);
         s.priceUnit = priceUnit(s.kind);
         // The day so far, minute by minute, one trade each.
@@ -629,7 +630,7 @@ QuoteMarket::QuoteMarket(std::vector<Security> universe, uint64_t seed, Clock::t
             if (s.today.empty())
                 s.today.reserve(s.sessionMinutes->size());
             s.today.push_back(Minute::at(s.last));
-            s.trade(minute, std::clamp(s.onStep(scaled(s.last, 1 + 0.06 * spread * r.normal())), lower, upper),
+            s.trade(minute, std::clamp(s.onStep(scaledPrice(s.last, 1 + 0.06 * spread * r.normal())), lower, upper),
                     s.kind == Kind::Forex ? 0 : std::max<int64_t>(1, perMinute * r.between(30, 170) / 100 / 100) * 100,
                     false);
             s.deals += r.between(10, 400);
@@ -1368,7 +1369,7 @@ void QuoteMarket::rollOver(const ServerClock& clock) {
         }
         std::erase_if(s.laterDays, [&](const q::Bar& b) { return b.date < oldest; });
         if (s.sessionMinutes->empty())  // a net value a day
-            s.last = s.onStep(scaled(s.last, 1 + s.traits.deviation * s.rng.normal()));
+            s.last = s.onStep(scaledPrice(s.last, 1 + s.traits.deviation * s.rng.normal()));
         s.prevClose = s.last;
         s.high = s.low = s.last;
         s.volume = s.amount = s.deals = s.lastVolume = 0;

@@ -21,7 +21,9 @@
 namespace upgrader::ui {
 namespace {
 
-QString u8(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+QString backgroundUpgradeFormU8(const std::string& s) {
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
 
 // The tray pictures: an arrow turning a quarter each frame.
 std::vector<QIcon> trayFrames() {
@@ -139,7 +141,7 @@ void TfrmBackgroundUpgrade::Start() {
 void TfrmBackgroundUpgrade::OnStartUpgrade() {
     const std::string company = TZrZelmInfoHelper::GetInfoFile().Read("ZelmInfo", "CompanyName");
     if (!company.empty())
-        setWindowTitle(u8(company + "在线升级程序"));
+        setWindowTitle(backgroundUpgradeFormU8(company + "在线升级程序"));
     if (QSystemTrayIcon::isSystemTrayAvailable()) {
         trayBackground->show();
         trayTimer_->start();

@@ -20,7 +20,7 @@ namespace {
 using pixel::Trunc;
 
 // Round half to even without leaving the double range.
-double RoundHalfEven(double v) { return std::nearbyint(v); }
+double RenderRoundHalfEven(double v) { return std::nearbyint(v); }
 
 std::string IntText(double v) { return std::to_string(static_cast<long long>(std::fmax(-1e18, std::fmin(1e18, v)))); }
 
@@ -103,8 +103,8 @@ std::string TKLineCoordinateRender::FormatValue(double value) const {
 std::string TKLineCoordinateRender::PercentLabel(double value) const {
     const double r = PercentZeroRef;
     if (value < r)
-        return "-" + IntText(RoundHalfEven((r - value) / r * 100)) + "%";
-    return "+" + IntText(RoundHalfEven((value - r) / r * 100)) + "%";
+        return "-" + IntText(RenderRoundHalfEven((r - value) / r * 100)) + "%";
+    return "+" + IntText(RenderRoundHalfEven((value - r) / r * 100)) + "%";
 }
 
 void TKLineCoordinateRender::Label(gfx::Canvas& dc, int y, const std::string& text, int lift) {
@@ -298,9 +298,9 @@ std::string TVolumeCoordinateRender::FormateAmount(double d, int iPoint) {
 namespace {
 
 bool RoundUnit(double dValue, double& unit) {
-    const double v = RoundHalfEven(dValue);
+    const double v = RenderRoundHalfEven(dValue);
     for (const double u : {100000000.0, 10000.0, 1000.0, 100.0, 10.0})
-        if (RoundHalfEven(v / u) != 0) {
+        if (RenderRoundHalfEven(v / u) != 0) {
             unit = u;
             return true;
         }
@@ -313,7 +313,7 @@ void TVolumeCoordinateRender::GetRoundUnit(double dValue, double& dHighRange, do
     double u = 0;
     if (!RoundUnit(dValue, u))
         return;
-    dHighRange = std::ceil(RoundHalfEven(dValue) / u) * u;
+    dHighRange = std::ceil(RenderRoundHalfEven(dValue) / u) * u;
     dUnit = u;
 }
 
@@ -321,7 +321,7 @@ void TVolumeCoordinateRender::GetRoundVolume(double dValue, double& dHighRange, 
     double u = 0;
     if (!RoundUnit(dValue, u))
         return;
-    long long j = static_cast<long long>(std::fmin(1e15, std::ceil(RoundHalfEven(dValue) / u)));
+    long long j = static_cast<long long>(std::fmin(1e15, std::ceil(RenderRoundHalfEven(dValue) / u)));
     const int digits = static_cast<int>(std::to_string(j < 0 ? -j : j).size());
     int scale = 1;
     if (j < 10) {

@@ -32,7 +32,7 @@ QTableWidgetItem* Cell(const QString& AText, bool AEditable) {
     return item;
 }
 
-void ApplyFont(QWidget* AForm) {
+void MASettingsApplyFont(QWidget* AForm) {
     QFont f(QStringLiteral("Tahoma"));
     f.setPointSize(8);
     AForm->setFont(f);
@@ -52,7 +52,7 @@ std::int32_t IntOf(const QString& AText) {
 TfrmMASettings::TfrmMASettings(indicators::TMACfgMgr& AMgr, IMAPreview& APreview, bool AIsVol, QWidget* AOwner)
     : QDialog(AOwner), FModel(AMgr, APreview, AIsVol) {
     setWindowTitle(QString::fromUtf8("均线设置"));
-    ApplyFont(this);
+    MASettingsApplyFont(this);
     setFixedSize(562, 290);
     QStringList ma{QString::fromUtf8("均线组"), QString::fromUtf8("种类"), QString::fromUtf8("周期")};
     for (const char* n : {"第一条", "第二条", "第三条", "第四条", "第五条", "第六条", "第七条", "第八条"})
@@ -172,7 +172,7 @@ TfrmIndicaSettings::TfrmIndicaSettings(indicators::TIndexCfgMgr& AMgr, IIndicato
                                        std::int32_t APaneIndexType, QWidget* AOwner)
     : QDialog(AOwner), FModel(AMgr, APreview), FMgr(AMgr), FPaneIndexType(APaneIndexType) {
     setWindowTitle(QString::fromUtf8("技术指标参数设置"));
-    ApplyFont(this);
+    MASettingsApplyFont(this);
     setFixedSize(377, 224);
     vtIndicas = Grid(this, {QString(), QString::fromUtf8("名称"), QString::fromUtf8("说明")}, 8, 26, 209, 161);
     vtIndicas->setColumnWidth(0, 20);

@@ -10,7 +10,7 @@ namespace widgets {
 
 namespace {
 
-QString Q(const std::string& s) { return QString::fromUtf8(s); }
+QString HQIndexConfigQ(const std::string& s) { return QString::fromUtf8(s); }
 
 QPushButton* Button(QWidget* AParent, const char* AText, int x, int y, int w, int h, bool ABold = false) {
     auto* b = new QPushButton(QString::fromUtf8(AText), AParent);
@@ -47,7 +47,7 @@ template <class T, class F>
 void Fill(QListWidget* ABox, const typename TTwoListChooser<T>::List& AList, F AText) {
     ABox->clear();
     for (const auto& e : AList) {
-        auto* item = new QListWidgetItem(Q(AText(e.Item)), ABox);
+        auto* item = new QListWidgetItem(HQIndexConfigQ(AText(e.Item)), ABox);
         item->setSelected(e.Selected);
     }
 }
@@ -125,7 +125,7 @@ void TfrmIndexConfig::Refresh() {
     auto text = [](const TIndexConfigInfo& i) { return i.Display(); };
     Fill<TIndexConfigInfo>(c.lsbAvailable, FModel.Lists.Available, text);
     Fill<TIndexConfigInfo>(c.lsbChosen, FModel.Lists.Chosen, text);
-    lblSelIndex->setText(Q(FModel.SelectedTitle()));
+    lblSelIndex->setText(HQIndexConfigQ(FModel.SelectedTitle()));
 }
 
 // ---- the general chooser ----
@@ -240,7 +240,7 @@ void TfrmHqIndexConfig::showEvent(QShowEvent* AEvent) {
     while (tbcIndexConfig->count() > 0)
         tbcIndexConfig->removeTab(0);
     for (const std::string& caption : FModel.Show())
-        tbcIndexConfig->addTab(Q(caption));
+        tbcIndexConfig->addTab(HQIndexConfigQ(caption));
     tbcIndexConfig->setCurrentIndex(0);
     Refresh();
     QDialog::showEvent(AEvent);

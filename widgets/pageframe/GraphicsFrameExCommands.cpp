@@ -19,7 +19,7 @@ using quotedata::CodeData;
 
 namespace {
 
-CodeData CodeRecord(const std::string& ACode) {
+CodeData GraphicsFrameExCommandsCodeRecord(const std::string& ACode) {
     CodeData c;
     c.Clear();
     c.t = 1;
@@ -55,7 +55,7 @@ bool TGraphicsFrameEx::SwitchTechPage(TGPPage* ATo, const std::string& ACode) {
         if (net)
             net->SetDisable(false);
     }
-    ATo->FireSetCode(CodeRecord(ACode), false);
+    ATo->FireSetCode(GraphicsFrameExCommandsCodeRecord(ACode), false);
     return true;
 }
 
@@ -188,7 +188,7 @@ bool TGraphicsFrameEx::ShowStockList(const std::string& AStockName, const std::s
     const std::string pageCode = CurPage() ? CurPage()->CurrentCode() : std::string();
     if (AStockName == "[SECTORNAME]" && !AZelmCode.empty()) {
         if (CurPage())
-            CurPage()->FireSetCode(CodeRecord(AZelmCode), false);
+            CurPage()->FireSetCode(GraphicsFrameExCommandsCodeRecord(AZelmCode), false);
         return false;
     }
     std::string sector = StockListSectorName(AStockName, CurrentSector());

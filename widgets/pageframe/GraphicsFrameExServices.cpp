@@ -22,7 +22,7 @@ namespace widgets {
 
 namespace {
 
-std::string ForwardSlashes(std::string APath) {
+std::string GraphicsFrameExServicesForwardSlashes(std::string APath) {
     std::replace(APath.begin(), APath.end(), '\\', '/');
     return APath;
 }
@@ -243,7 +243,7 @@ void TGraphicsFrameEx::WMReloadFrameLayout() {
     m_LayoutLoader->LoadConfig(std::filesystem::path(FSysConfigPath) / "Frame" / (FInfo.FrameName + ".xml"));
     m_LayoutLoader->ClearScriptSrcList();
     if (ScriptLibrary) {
-        std::string layoutPath = ForwardSlashes(m_LayoutLoader->LayoutPath());
+        std::string layoutPath = GraphicsFrameExServicesForwardSlashes(m_LayoutLoader->LayoutPath());
         if (!layoutPath.empty() && layoutPath.back() != '/')
             layoutPath += '/';
         quotedata::EvalQuoteScriptFile(*ScriptLibrary, layoutPath + "script/init");

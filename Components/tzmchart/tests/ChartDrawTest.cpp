@@ -12,18 +12,18 @@ namespace {
 
 using TS = TSeriesStyle;
 using gfx::OpKind;
-constexpr auto ipTop = TImgPosition::ipTop;
-constexpr auto ipCenter = TImgPosition::ipCenter;
+constexpr auto chartDrawIpTop = TImgPosition::ipTop;
+constexpr auto chartDrawIpCenter = TImgPosition::ipCenter;
 constexpr auto ipBottom = TImgPosition::ipBottom;
-constexpr auto apLeft = TAxisPosition::apLeft;
-constexpr auto apRight = TAxisPosition::apRight;
+constexpr auto chartDrawApLeft = TAxisPosition::apLeft;
+constexpr auto chartDrawApRight = TAxisPosition::apRight;
 
 struct Fixture {
     TZMChartCore c;
     gfx::RecordingCanvas ca;
     explicit Fixture(int w = 600, int h = 400) : ca(w, h) {}
-    void series(const std::string& name, TS style, const std::vector<double>& values, TImgPosition ip = ipTop,
-                TAxisPosition ap = apLeft) {
+    void series(const std::string& name, TS style, const std::vector<double>& values, TImgPosition ip = chartDrawIpTop,
+                TAxisPosition ap = chartDrawApLeft) {
         c.AddSeries(name, ip, ap, style, 0x123456, 0x654321, false);
         for (std::size_t i = 0; i < values.size(); ++i)
             c.AddSeriesData(name, double(i), values[i], std::to_string(i), false);
@@ -89,7 +89,7 @@ TEST(ChartDraw, BarsBlocksAndSinglePoints) {
 
     // A block value of 13 shows colour 4 and is stored as 4; -3 shows as 0.
     Fixture b;
-    b.c.AddSeries("blk", ipTop, apLeft, TS::ssBlock, 0, 0, false);
+    b.c.AddSeries("blk", chartDrawIpTop, chartDrawApLeft, TS::ssBlock, 0, 0, false);
     b.c.AddSeriesDataBlock("blk", 0, 13, 1, "a", false);
     b.c.AddSeriesDataBlock("blk", 0, -3, 0, "b", false);
     b.c.AddSeriesDataBlock("blk", 0, 2, -1, "c", false);
@@ -125,7 +125,7 @@ TEST(ChartDraw, SplineXLabelsCarryTheDateUnit) {
         EXPECT_EQ(SplineXLabel(k.v, k.unit), k.text) << k.v;
     // Drawn: labels 1..6 of a spline chart in years, centred on their points.
     Fixture f;
-    f.c.AddSeries("sp", ipTop, apLeft, TS::ssSpLine, 0x123456, 0, false);
+    f.c.AddSeries("sp", chartDrawIpTop, chartDrawApLeft, TS::ssSpLine, 0x123456, 0, false);
     for (int i = 1; i <= 6; ++i)
         f.c.AddSeriesData("sp", i, i * 10, std::to_string(i), false);
     f.c.AxBottom().DateUnit = TDateUnit::duYear;
@@ -162,8 +162,8 @@ TEST(ChartDraw, UnitTextCutIntoColumnsWhenTooLong) {
 
     // The rotated texts of a one-axis chart whose axis has `unit`.
     auto unitOps = [](Fixture& f, const std::string& unit, TAxisPosition ap) {
-        f.series("a", TS::ssLine, {1, 5, 3}, ipTop, ap);
-        const bool left = ap == apLeft;
+        f.series("a", TS::ssLine, {1, 5, 3}, chartDrawIpTop, ap);
+        const bool left = ap == chartDrawApLeft;
         EXPECT_TRUE(f.c.AllAx().SetAxisUnitString(left ? unit + ",,,,," : ",,," + unit + ",,"));
         f.draw();
         std::vector<gfx::RecordedOp> out;
@@ -175,7 +175,7 @@ TEST(ChartDraw, UnitTextCutIntoColumnsWhenTooLong) {
     std::string unit;
     for (int i = 0; i < 30; ++i)
         unit += "单位";
-    for (TAxisPosition ap : {apLeft, apRight}) {
+    for (TAxisPosition ap : {chartDrawApLeft, chartDrawApRight}) {
         // Short: one rotated text.
         Fixture shortUnit;
         const auto one = unitOps(shortUnit, "元", ap);
@@ -186,7 +186,7 @@ TEST(ChartDraw, UnitTextCutIntoColumnsWhenTooLong) {
         Fixture longUnit(600, 160);
         const auto cols = unitOps(longUnit, unit, ap);
         ASSERT_GE(cols.size(), 2u);
-        const int out = (ap == apLeft ? -1 : 1) * longUnit.lineHeight(longUnit.axis().Font);
+        const int out = (ap == chartDrawApLeft ? -1 : 1) * longUnit.lineHeight(longUnit.axis().Font);
         std::string joined;
         for (std::size_t j = 0; j < cols.size(); ++j) {
             joined += cols[j].text;
@@ -221,7 +221,7 @@ TEST(ChartDraw, SplinesAndFitLines) {
     // Fit line through (0, 1), (1, 3), (2, 5): y = 1 + 2x.
     TGlobal gb;
     TZrAllSeries all(gb);
-    all.AddSeries("f", ipTop, apLeft, TS::ssFitLine, 0, 0, false);
+    all.AddSeries("f", chartDrawIpTop, chartDrawApLeft, TS::ssFitLine, 0, 0, false);
     for (double y : {1.0, 3.0, 6.0})
         all.AddSeriesData("f", 0, y, "", false);
     all[0].cData = all[0].Data;
@@ -259,7 +259,7 @@ TEST(ChartDraw, MarksAvoidEachOther) {
     // A mark at the right edge goes to the left with a horizontal leader.
     TGlobal gb;
     TZrAllSeries all(gb);
-    all.AddSeries("s", ipTop, apLeft, TS::ssLine, 0, 0, false);
+    all.AddSeries("s", chartDrawIpTop, chartDrawApLeft, TS::ssLine, 0, 0, false);
     all.AddSeriesData("s", 0, 7, "", false);
     TZrSeries& s = all[0];
     s.MarkVisible = true;
@@ -296,7 +296,7 @@ TEST(ChartDraw, LegendRowsAndRightAxisSuffix) {
         all.ChartWidth = width;
         all.ChartHeight = 300;
         for (const char* n : {"a", "b", "c"})
-            all.AddSeries(n, ipTop, apLeft, TS::ssLine, 0, 0, false);
+            all.AddSeries(n, chartDrawIpTop, chartDrawApLeft, TS::ssLine, 0, 0, false);
         gfx::RecordingCanvas ca(width, 300);
         const tTwoPoint p = all.CalLegend(0, width, 50, 250, 24, 17, ca);
         UseFont(ca, all.LegendFont);
@@ -310,7 +310,7 @@ TEST(ChartDraw, LegendRowsAndRightAxisSuffix) {
         TZrAllSeries all(gb);
         all.ChartWidth = 400;
         all.ChartHeight = 300;
-        all.AddSeries("r", ipTop, apRight, TS::ssLine, 0, 0, false);
+        all.AddSeries("r", chartDrawIpTop, chartDrawApRight, TS::ssLine, 0, 0, false);
         gfx::RecordingCanvas ca(400, 300);
         all.CalLegend(0, 400, 0, 300, 24, 17, ca);
         const auto texts = ca.texts();
@@ -359,7 +359,7 @@ TEST(ChartDraw, PieSlices) {
 
     // Labels carry the share.
     Fixture share;
-    share.c.AddSeries("pie", ipTop, apLeft, TS::ssPie, 0, 0, false);
+    share.c.AddSeries("pie", chartDrawIpTop, chartDrawApLeft, TS::ssPie, 0, 0, false);
     share.c.AddSeriesData("pie", 0, 25, "a", false);
     share.c.AddSeriesData("pie", 0, 175, "b", false);
     share.c.AllSe().FillAllCData();
@@ -391,8 +391,8 @@ TEST(ChartLayout, EdgesImagesAndSlots) {
     {
         // Three images stack top, centre, bottom with a gap of two line heights.
         Fixture f(600, 600);
-        f.series("t", TS::ssLine, {1, 2}, ipTop);
-        f.series("c", TS::ssLine, {1, 2}, ipCenter);
+        f.series("t", TS::ssLine, {1, 2}, chartDrawIpTop);
+        f.series("c", TS::ssLine, {1, 2}, chartDrawIpCenter);
         f.series("b", TS::ssLine, {1, 2}, ipBottom);
         f.draw();
         ASSERT_EQ(f.c.AllImg().Img.size(), 3u);
@@ -400,7 +400,7 @@ TEST(ChartLayout, EdgesImagesAndSlots) {
         EXPECT_EQ(f.img(2).Bottom, f.c.Chart().AxisY2);
         EXPECT_EQ(f.img(1).Bottom, f.img(2).Top() - gap);
         EXPECT_EQ(f.img(0).Bottom, f.img(1).Top() - gap);
-        EXPECT_EQ(f.img(0).Position, ipTop);
+        EXPECT_EQ(f.img(0).Position, chartDrawIpTop);
     }
     {
         Fixture f;
@@ -439,7 +439,7 @@ TEST(ChartLayout, EdgesImagesAndSlots) {
     {
         // A chart without points shows its background only.
         Fixture f;
-        f.c.AddSeries("a", ipTop, apLeft, TS::ssLine, 0, 0, false);
+        f.c.AddSeries("a", chartDrawIpTop, chartDrawApLeft, TS::ssLine, 0, 0, false);
         f.draw();
         ASSERT_EQ(f.ca.ops().size(), 1u);
         EXPECT_EQ(f.ca.ops()[0].kind, OpKind::FillRect);
@@ -449,7 +449,7 @@ TEST(ChartLayout, EdgesImagesAndSlots) {
 TEST(ChartDraw, ScatterLabelsComeFromTheLabelSeries) {
     Fixture f;
     f.c.AxBottom().XLabelByOrder = false;
-    f.c.AddSeries("sc", ipTop, apLeft, TS::ssDisPoint, 0, 0, false);
+    f.c.AddSeries("sc", chartDrawIpTop, chartDrawApLeft, TS::ssDisPoint, 0, 0, false);
     // Labels 230 to 875 widen to 200 to 880; seven labels across, whole
     // numbers as the range is wider than 10: 200, 313, 427, 540, 653, 767, 880.
     const double xs[] = {230, 400, 610, 875};

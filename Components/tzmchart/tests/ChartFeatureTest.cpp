@@ -8,18 +8,18 @@
 namespace tzmchart {
 namespace {
 
-using TS = TSeriesStyle;
+using ChartFeatureTS = TSeriesStyle;
 using gfx::OpKind;
 
-struct TestChart : TZMChartCore {
+struct ChartFeatureTestChart : TZMChartCore {
     gfx::RecordingCanvas ca{600, 400};
     gfx::RecordingCanvas tool{600, 400};
-    TestChart() {
+    ChartFeatureTestChart() {
         SetCanvases(&ca, &tool);
-        series("a", TS::ssLine, {1, 5, 3, 2, 4, 6, 2, 3});
+        series("a", ChartFeatureTS::ssLine, {1, 5, 3, 2, 4, 6, 2, 3});
         Redraw();
     }
-    void series(const std::string& name, TS style, const std::vector<double>& values) {
+    void series(const std::string& name, ChartFeatureTS style, const std::vector<double>& values) {
         AddSeries(name, TImgPosition::ipTop, TAxisPosition::apLeft, style, 0x123456, 0x654321, false);
         for (std::size_t i = 0; i < values.size(); ++i)
             AddSeriesData(name, double(i), values[i], std::to_string(i), false);
@@ -37,8 +37,8 @@ struct TestChart : TZMChartCore {
 };
 
 TEST(ChartFeature, HiddenSeriesHideTheirFeaturesAndDeletedOnesStayGone) {
-    TestChart c;
-    c.series("b", TS::ssLine, {2, 3, 4, 5, 4, 3, 2, 1});
+    ChartFeatureTestChart c;
+    c.series("b", ChartFeatureTS::ssLine, {2, 3, 4, 5, 4, 3, 2, 1});
     c.Redraw();
     TFeature& f = c.add(TTool::AddRect, 150, 100, 200, 150);
     c.AllImg().FeaturePixels(f);
@@ -62,7 +62,7 @@ TEST(ChartFeature, HiddenSeriesHideTheirFeaturesAndDeletedOnesStayGone) {
 }
 
 TEST(ChartFeature, LinesAreHitNearTheSegmentBoxesAnywhereWithin5Pixels) {
-    TestChart c;
+    ChartFeatureTestChart c;
     c.add(TTool::AddLine, 100, 100, 200, 200);
     c.add(TTool::AddRect, 300, 100, 350, 150);
     struct Case {
@@ -80,7 +80,7 @@ TEST(ChartFeature, LinesAreHitNearTheSegmentBoxesAnywhereWithin5Pixels) {
 }
 
 TEST(ChartFeature, NoteGrowsBy11StepsAndEqualXFirstTakes101) {
-    TestChart c;
+    ChartFeatureTestChart c;
     TFeature& f = c.add(TTool::AddText, 200, 100, 204, 104);
     ASSERT_TRUE(c.fe().EdtFeatureText.Visible);
     c.fe().SelectFeatureID = 0;
@@ -107,7 +107,7 @@ TEST(ChartFeature, NoteGrowsBy11StepsAndEqualXFirstTakes101) {
 }
 
 TEST(ChartFeature, NoteWhoseExtentStaysZeroStopsGrowing) {
-    TestChart c;
+    ChartFeatureTestChart c;
     TFeature& f = c.add(TTool::AddText, 200, 100, 204, 104);
     f.dx1 = f.dx2 = 0;  // 1.01 x 0 and 1.1 keep a zero span
     c.fe().SelectFeatureID = 0;
@@ -119,7 +119,7 @@ TEST(ChartFeature, NoteWhoseExtentStaysZeroStopsGrowing) {
 }
 
 TEST(ChartFeature, BandMovedPastTheRightEdgeComesBackAndResizeStops) {
-    TestChart c;
+    ChartFeatureTestChart c;
     TFeature& f = c.add(TTool::AddVRect, 300, 0, 340, 0);
     const TImg& im = c.img();
     TChartZm& ch = c.Chart();
@@ -147,7 +147,7 @@ TEST(ChartFeature, BandMovedPastTheRightEdgeComesBackAndResizeStops) {
 }
 
 TEST(ChartFeature, SelectedFeatureDrawsOnTheOverlay) {
-    TestChart c;
+    ChartFeatureTestChart c;
     c.add(TTool::AddRect, 150, 100, 200, 150);
     c.fe().SelectFeatureID = 0;
     c.Tool = TTool::Select;

@@ -14,15 +14,15 @@
 namespace tzmchart {
 namespace {
 
-using TS = TSeriesStyle;
+using ChartHBarTS = TSeriesStyle;
 using gfx::OpKind;
 
-struct TestChart : TZMChartCore {
+struct ChartHBarTestChart : TZMChartCore {
     gfx::RecordingCanvas ca{800, 500};
     gfx::RecordingCanvas tool{800, 500};
-    TestChart() { SetCanvases(&ca, &tool); }
+    ChartHBarTestChart() { SetCanvases(&ca, &tool); }
     void series(const std::string& name, const std::vector<double>& values, TImgPosition ip = TImgPosition::ipTop,
-                TS style = TS::ssHBar) {
+                ChartHBarTS style = ChartHBarTS::ssHBar) {
         AddSeries(name, ip, TAxisPosition::apLeft, style, 0x123456, 0x654321, false);
         for (std::size_t i = 0; i < values.size(); ++i)
             AddSeriesData(name, double(i), values[i], "c" + std::to_string(i), false);
@@ -30,7 +30,7 @@ struct TestChart : TZMChartCore {
 };
 
 TEST(ChartHBar, TwoImagesSideBySide) {
-    TestChart c;
+    ChartHBarTestChart c;
     c.series("a", {3, 5, 2, 4}, TImgPosition::ipTop);
     c.series("b", {1, 2, 3, 4}, TImgPosition::ipBottom);
     c.Redraw();
@@ -49,9 +49,9 @@ TEST(ChartHBar, TwoImagesSideBySide) {
 // A normal chart holding a visible pie is painted by the side-by-side pass:
 // its images stand next to each other and no value axis can be selected.
 TEST(ChartHBar, NormalChartWithAPieLaysImagesSideBySide) {
-    TestChart c;
-    c.series("p", {1, 2, 3}, TImgPosition::ipTop, TS::ssPie);
-    c.series("l", {4, 5, 6}, TImgPosition::ipBottom, TS::ssLine);
+    ChartHBarTestChart c;
+    c.series("p", {1, 2, 3}, TImgPosition::ipTop, ChartHBarTS::ssPie);
+    c.series("l", {4, 5, 6}, TImgPosition::ipBottom, ChartHBarTS::ssLine);
     c.Redraw();
     const TChartZm& ch = c.Chart();
     EXPECT_FALSE(ch.IsHBar);
@@ -68,14 +68,14 @@ TEST(ChartHBar, NormalChartWithAPieLaysImagesSideBySide) {
 }
 
 TEST(ChartHBar, LastPointAtTheRangeEndWidensIt) {
-    TestChart c;
+    ChartHBarTestChart c;
     c.series("a", {3, 5, 2, 4});
     c.Redraw();
     EXPECT_EQ(c.AxBottom().CurrentMaxx, 4);  // the last x, 3, plus one
 }
 
 TEST(ChartHBar, OneBarIsCentredWithASixthOfTheHeight) {
-    TestChart c;
+    ChartHBarTestChart c;
     c.series("a", {5});
     c.Redraw();
     const TImg& img = c.AllImg().Img.at(0);
@@ -86,7 +86,7 @@ TEST(ChartHBar, OneBarIsCentredWithASixthOfTheHeight) {
 }
 
 TEST(ChartHBar, NegativeBarRunsFromZero) {
-    TestChart c;
+    ChartHBarTestChart c;
     c.series("a", {8, -6, 3});
     TAxisLeft& ax = c.AllAx().Data(TAxisPosition::apLeft, TImgPosition::ipTop);
     ax.AutoBound = ax.AutoMin = ax.AutoMax = false;
@@ -103,7 +103,7 @@ TEST(ChartHBar, NegativeBarRunsFromZero) {
 }
 
 TEST(ChartHBar, CategoryLabelsAreWrittenBottomUp) {
-    TestChart c;
+    ChartHBarTestChart c;
     c.series("a", {3, 5, 2, 4, 1});
     c.Redraw();
     std::vector<std::pair<std::string, int>> labels;
@@ -121,7 +121,7 @@ TEST(ChartHBar, CategoryLabelsAreWrittenBottomUp) {
 }
 
 TEST(ChartHBar, EveryCategoryGetsItsBar) {
-    TestChart c;
+    ChartHBarTestChart c;
     c.series("a", {3, 5, 2, 4, 1, 6, 7, 8});
     c.Redraw();
     const TZrSeries& a = c.AllSe()[0];
@@ -131,7 +131,7 @@ TEST(ChartHBar, EveryCategoryGetsItsBar) {
 }
 
 TEST(ChartYlBar, EveryCategoryGetsItsText) {
-    TestChart c;
+    ChartHBarTestChart c;
     ASSERT_TRUE(c.AddSeriesylBar("y", "total", "p1", "p2", "p3"));
     for (int i = 0; i < 8; ++i)
         c.AddSeriesDataylBar("y", i, 1 + i, 2, 3, -4 - i, "k" + std::to_string(i));
@@ -142,7 +142,7 @@ TEST(ChartYlBar, EveryCategoryGetsItsText) {
 }
 
 TEST(ChartHBar, ValueAxisOverZeroTo87) {
-    TestChart c;
+    ChartHBarTestChart c;
     c.series("a", {0, 87});
     c.Redraw();
     TImg img;
@@ -178,7 +178,7 @@ TEST(ChartHBar, ValueAxisOverZeroTo87) {
 // past the previous one's end plus "0": 800 (left 452) hits 700's end 453 and
 // is passed over; 900 would reach 473 + 30 > 488 and ends the loop.
 TEST(ChartHBar, LogValueAxisLabelsAndLimits) {
-    TestChart c;
+    ChartHBarTestChart c;
     c.series("a", {100, 1000});
     c.Redraw();
     TImg img;
@@ -227,7 +227,7 @@ TEST(ChartHBar, LogValueAxisLabelsAndLimits) {
 // first, the others run up from the minimum, each centred on its value's
 // logarithmic pixel.
 TEST(ChartHBar, LogAxisChartUsesTheLogVariant) {
-    TestChart c;
+    ChartHBarTestChart c;
     c.series("a", {120, 450, 3000, 800});
     c.AllAx().Data(TAxisPosition::apLeft, TImgPosition::ipTop).Log = true;
     c.Redraw();
@@ -257,7 +257,7 @@ TEST(ChartHBar, LogAxisChartUsesTheLogVariant) {
 }
 
 TEST(ChartYlBar, NarrowAreaStillDrawsFiveIntervals) {
-    TestChart c;
+    ChartHBarTestChart c;
     c.AddSeriesylBar("y", "total", "p1", "p2", "p3");
     c.AddSeriesDataylBar("y", 0, 1, 2, 3, -4, "a");
     TImg img;
@@ -285,7 +285,7 @@ TEST(ChartYlBar, NarrowAreaStillDrawsFiveIntervals) {
 }
 
 TEST(ChartYlBar, NoWatermarkNoAfterDrawAndPaletteComponents) {
-    TestChart c;
+    ChartHBarTestChart c;
     ASSERT_TRUE(c.AddSeriesylBar("y", "total", "p1", "p2", "p3"));
     EXPECT_FALSE(c.AddSeriesylBar("z", "t", "1", "2", "3"));  // one series only
     for (int i = 0; i < 6; ++i)

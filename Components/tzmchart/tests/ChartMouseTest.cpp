@@ -9,17 +9,17 @@
 namespace tzmchart {
 namespace {
 
-using TS = TSeriesStyle;
+using ChartMouseTS = TSeriesStyle;
 using MB = TZMChartCore::TMouseButton;
 
-struct TestChart : TZMChartCore {
+struct ChartMouseTestChart : TZMChartCore {
     gfx::RecordingCanvas ca{600, 400};
     gfx::RecordingCanvas tool{600, 400};
     platform::ManualClock clock{1000};
     std::vector<std::string> menus;
     std::vector<std::string> clicks;
     int hints = 0;
-    TestChart() {
+    ChartMouseTestChart() {
         SetCanvases(&ca, &tool);
         SetClock(&clock);
         OnPtInSeriesClick = [this](const std::string& n, double x, double y, const std::string& l, TClickType t) {
@@ -32,7 +32,7 @@ struct TestChart : TZMChartCore {
                         : m == TChartMenu::MenuExport  ? "export"
                                                        : "feature");
     }
-    void series(const std::string& name, TS style, const std::vector<double>& values,
+    void series(const std::string& name, ChartMouseTS style, const std::vector<double>& values,
                 TImgPosition ip = TImgPosition::ipTop) {
         AddSeries(name, ip, TAxisPosition::apLeft, style, 0x123456, 0x654321, false);
         for (std::size_t i = 0; i < values.size(); ++i)
@@ -56,8 +56,8 @@ std::vector<double> ramp(int n) {
 }
 
 TEST(ChartMouse, WheelUpShrinksRoundTheMouseAndStopsAtTheMinimumSpan) {
-    TestChart c;
-    c.series("a", TS::ssLine, ramp(100));
+    ChartMouseTestChart c;
+    c.series("a", ChartMouseTS::ssLine, ramp(100));
     c.draw();
     TAxisBottom& ab = c.AxBottom();
     const double lo = ab.CurrentMinx, hi = ab.CurrentMaxx;
@@ -76,8 +76,8 @@ TEST(ChartMouse, WheelUpShrinksRoundTheMouseAndStopsAtTheMinimumSpan) {
 }
 
 TEST(ChartMouse, WheelUpWithThreePointsInViewDoesNothing) {
-    TestChart c;
-    c.series("a", TS::ssLine, {1, 2, 3});
+    ChartMouseTestChart c;
+    c.series("a", ChartMouseTS::ssLine, {1, 2, 3});
     c.draw();
     ASSERT_LE(c.Chart().PointCount, 3);
     const double lo = c.AxBottom().CurrentMinx, hi = c.AxBottom().CurrentMaxx;
@@ -87,8 +87,8 @@ TEST(ChartMouse, WheelUpWithThreePointsInViewDoesNothing) {
 }
 
 TEST(ChartMouse, WheelDownWidensByWholeUnitsWithinTheData) {
-    TestChart c;
-    c.series("a", TS::ssLine, ramp(100));
+    ChartMouseTestChart c;
+    c.series("a", ChartMouseTS::ssLine, ramp(100));
     c.draw();
     TAxisBottom& ab = c.AxBottom();
     ab.CurrentMinx = 40;
@@ -112,8 +112,8 @@ TEST(ChartMouse, WheelDownWidensByWholeUnitsWithinTheData) {
 }
 
 TEST(ChartMouse, SingleClickFiresAfter120MsAndADoubleClickNothing) {
-    TestChart c;
-    c.series("a", TS::ssLine, {1, 5, 3, 2});
+    ChartMouseTestChart c;
+    c.series("a", ChartMouseTS::ssLine, {1, 5, 3, 2});
     c.draw();
     c.SetTool(TTool::Select);
     const gfx::Point p = c.pt(0, 1);
@@ -141,8 +141,8 @@ TEST(ChartMouse, SingleClickFiresAfter120MsAndADoubleClickNothing) {
 }
 
 TEST(ChartMouse, ClickBetweenVerticesGivesNoPointAndNoObjectEvent) {
-    TestChart c;
-    c.series("a", TS::ssLine, {1, 5, 3, 2});
+    ChartMouseTestChart c;
+    c.series("a", ChartMouseTS::ssLine, {1, 5, 3, 2});
     c.draw();
     int objectEvents = 0;
     c.OnPtInSeriesObjectClick = [&](auto&&...) { ++objectEvents; };
@@ -155,8 +155,8 @@ TEST(ChartMouse, ClickBetweenVerticesGivesNoPointAndNoObjectEvent) {
 }
 
 TEST(ChartMouse, RightClickSelectsTheSeriesAndOffersItsMenuUnlessSetupIsOff) {
-    TestChart c;
-    c.series("a", TS::ssLine, {1, 5, 3, 2});
+    ChartMouseTestChart c;
+    c.series("a", ChartMouseTS::ssLine, {1, 5, 3, 2});
     c.draw();
     c.SetTool(TTool::Select);
     const gfx::Point p = c.pt(0, 2);
@@ -171,8 +171,8 @@ TEST(ChartMouse, RightClickSelectsTheSeriesAndOffersItsMenuUnlessSetupIsOff) {
     c.ToolMouseDown(MB::Right, c.Chart().AxisX1 + 1, c.Chart().AxisY1 + 1);
     EXPECT_EQ(c.menus, std::vector<std::string>{"export"});
 
-    TestChart off;
-    off.series("a", TS::ssLine, {1, 5, 3, 2});
+    ChartMouseTestChart off;
+    off.series("a", ChartMouseTS::ssLine, {1, 5, 3, 2});
     off.draw();
     off.EnableSetup = false;
     off.ToolMouseDown(MB::Right, off.pt(0, 2).x, off.pt(0, 2).y);
@@ -181,8 +181,8 @@ TEST(ChartMouse, RightClickSelectsTheSeriesAndOffersItsMenuUnlessSetupIsOff) {
 }
 
 TEST(ChartMouse, HintFiresOncePerPoint) {
-    TestChart c;
-    c.series("a", TS::ssLine, {1, 5, 3, 2});
+    ChartMouseTestChart c;
+    c.series("a", ChartMouseTS::ssLine, {1, 5, 3, 2});
     c.draw();
     std::vector<std::string> hints;
     c.OnPtInSeriesHint = [&](const std::string& n, double x, double y, const std::string&, int, int, TChartObject*) {
@@ -201,9 +201,9 @@ TEST(ChartMouse, HintFiresOncePerPoint) {
 }
 
 TEST(ChartMouse, ImgSizeDragSetsTheScaleOnlyBetween20And80PerCent) {
-    TestChart c;
-    c.series("a", TS::ssSpLine, {1, 5, 3, 2}, TImgPosition::ipTop);
-    c.series("b", TS::ssSpLine, {2, 3, 4, 1}, TImgPosition::ipBottom);
+    ChartMouseTestChart c;
+    c.series("a", ChartMouseTS::ssSpLine, {1, 5, 3, 2}, TImgPosition::ipTop);
+    c.series("b", ChartMouseTS::ssSpLine, {2, 3, 4, 1}, TImgPosition::ipBottom);
     c.draw();
     ASSERT_GE(c.AllImg().Img.size(), 2u);
     const TChartZm& ch = c.Chart();
@@ -221,8 +221,8 @@ TEST(ChartMouse, ImgSizeDragSetsTheScaleOnlyBetween20And80PerCent) {
 }
 
 TEST(ChartMouse, DrawingToolWithoutMovementAddsNothing) {
-    TestChart c;
-    c.series("a", TS::ssLine, {1, 5, 3, 2});
+    ChartMouseTestChart c;
+    c.series("a", ChartMouseTS::ssLine, {1, 5, 3, 2});
     c.draw();
     c.SetTool(TTool::AddLine);
     const int x = (c.Chart().AxisX1 + c.Chart().AxisX2) / 2, y = (c.Chart().AxisY1 + c.Chart().AxisY2) / 2;
@@ -239,8 +239,8 @@ TEST(ChartMouse, DrawingToolWithoutMovementAddsNothing) {
 }
 
 TEST(ChartMouse, TextArrowTipAtTheLargerCornerAndBoxThreeLinesTall) {
-    TestChart c;
-    c.series("a", TS::ssLine, {1, 5, 3, 2});
+    ChartMouseTestChart c;
+    c.series("a", ChartMouseTS::ssLine, {1, 5, 3, 2});
     c.draw();
     c.SetTool(TTool::AddTextArrow);
     c.ToolMouseDown(MB::Left, 100, 50);
@@ -262,8 +262,8 @@ TEST(ChartMouse, TextArrowTipAtTheLargerCornerAndBoxThreeLinesTall) {
 }
 
 TEST(ChartMouse, HandlersIgnoreAChartNotLaidOut) {
-    TestChart c;
-    c.series("a", TS::ssLine, {1, 5, 3, 2});
+    ChartMouseTestChart c;
+    c.series("a", ChartMouseTS::ssLine, {1, 5, 3, 2});
     // Never drawn.
     c.ToolMouseDown(MB::Right, 10, 10);
     c.ToolMouseMove(10, 10);

@@ -9,13 +9,13 @@
 namespace tzmchart {
 namespace {
 
-using TS = TSeriesStyle;
+using ChartToolbarTS = TSeriesStyle;
 
-struct TestChart : TZMChartCore {
+struct ChartToolbarTestChart : TZMChartCore {
     gfx::RecordingCanvas ca{600, 400};
     gfx::RecordingCanvas tool{600, 400};
-    TestChart() { SetCanvases(&ca, &tool); }
-    void series(const std::string& name, TS style, const std::vector<double>& values,
+    ChartToolbarTestChart() { SetCanvases(&ca, &tool); }
+    void series(const std::string& name, ChartToolbarTS style, const std::vector<double>& values,
                 TImgPosition ip = TImgPosition::ipTop) {
         AddSeries(name, ip, TAxisPosition::apLeft, style, 0x123456, 0x654321, false);
         for (std::size_t i = 0; i < values.size(); ++i)
@@ -25,36 +25,36 @@ struct TestChart : TZMChartCore {
 };
 
 TEST(ChartToolbar, TheInitialStateButtonGivesEachSeriesItsOwnStateAfterADelete) {
-    TestChart c;
-    c.series("a", TS::ssBar, {1, 5, 3});
-    c.series("b", TS::ssLine, {2, 4, 6});
-    c.series("c", TS::ssPoint, {3, 3, 3});
+    ChartToolbarTestChart c;
+    c.series("a", ChartToolbarTS::ssBar, {1, 5, 3});
+    c.series("b", ChartToolbarTS::ssLine, {2, 4, 6});
+    c.series("c", ChartToolbarTS::ssPoint, {3, 3, 3});
     c.AllSe()[2].Visible = false;
     c.Redraw();  // the first draw keeps each series' state
     c.DeleteSeries("a");
     TZrSeries& b = c.AllSe()[0];
     TZrSeries& cc = c.AllSe()[1];
     ASSERT_TRUE(b.FirstState && cc.FirstState);
-    b.Style = TS::ssArea;
+    b.Style = ChartToolbarTS::ssArea;
     cc.Visible = true;
     c.BtnToolClick(1);  // "初始状态"
     // Before the mend "b" took the state of "a" (a bar) and "c" that of "b" (shown).
-    EXPECT_EQ(b.Style, TS::ssLine);
+    EXPECT_EQ(b.Style, ChartToolbarTS::ssLine);
     EXPECT_TRUE(b.Visible);
-    EXPECT_EQ(cc.Style, TS::ssPoint);
+    EXPECT_EQ(cc.Style, ChartToolbarTS::ssPoint);
     EXPECT_FALSE(cc.Visible);
     // A series added after the first draw has no state to go back to.
-    c.series("d", TS::ssLine, {1, 2, 3});
-    c.AllSe()[2].Style = TS::ssBar;
+    c.series("d", ChartToolbarTS::ssLine, {1, 2, 3});
+    c.AllSe()[2].Style = ChartToolbarTS::ssBar;
     c.BtnToolClick(1);
-    EXPECT_EQ(c.AllSe()[2].Style, TS::ssBar);
+    EXPECT_EQ(c.AllSe()[2].Style, ChartToolbarTS::ssBar);
 }
 
 TEST(ChartToolbar, EnablingRules) {
     {
-        TestChart c;
-        c.series("a", TS::ssLine, {1, 5, 3});
-        c.series("b", TS::ssLine, {2, 4, 6});
+        ChartToolbarTestChart c;
+        c.series("a", ChartToolbarTS::ssLine, {1, 5, 3});
+        c.series("b", ChartToolbarTS::ssLine, {2, 4, 6});
         c.SetBtnEnabled({"1", "1", "1", "0"});
         c.Redraw();
         EXPECT_FALSE(c.on(3));  // kept off through the repaint
@@ -64,9 +64,9 @@ TEST(ChartToolbar, EnablingRules) {
     }
     {
         // A negative minimum: no multilayer, no area, no logarithm, linear axes.
-        TestChart c;
-        c.series("a", TS::ssLine, {-1, 5, 3});
-        c.series("b", TS::ssLine, {2, 4, 6});
+        ChartToolbarTestChart c;
+        c.series("a", ChartToolbarTS::ssLine, {-1, 5, 3});
+        c.series("b", ChartToolbarTS::ssLine, {2, 4, 6});
         c.AllAx().Data(TAxisPosition::apLeft, TImgPosition::ipTop).Log = true;
         c.Redraw();
         for (int i : {4, 6, 12})
@@ -75,16 +75,16 @@ TEST(ChartToolbar, EnablingRules) {
         EXPECT_EQ(c.BtnTool[12].Tag, 0);
     }
     {
-        TestChart c;
-        c.series("a", TS::ssLine, {1, 5, 3});
+        ChartToolbarTestChart c;
+        c.series("a", ChartToolbarTS::ssLine, {1, 5, 3});
         c.Redraw();
         EXPECT_FALSE(c.on(8));
         EXPECT_FALSE(c.on(9));
     }
     {
-        TestChart c;
-        c.series("p", TS::ssPie, {1, 5, 3});
-        c.series("b", TS::ssLine, {2, 4, 6});
+        ChartToolbarTestChart c;
+        c.series("p", ChartToolbarTS::ssPie, {1, 5, 3});
+        c.series("b", ChartToolbarTS::ssLine, {2, 4, 6});
         c.Redraw();
         for (int i : {0, 8, 9, 10, 12, 14, 15, 16})
             EXPECT_FALSE(c.on(i)) << i;
@@ -94,9 +94,9 @@ TEST(ChartToolbar, EnablingRules) {
 
 TEST(ChartToolbar, SplitAxisPutsTheRoundedHalfLeft) {
     for (const auto& [n, left] : std::vector<std::pair<int, int>>{{3, 2}, {5, 2}, {4, 2}}) {
-        TestChart c;
+        ChartToolbarTestChart c;
         for (int i = 0; i < n; ++i)
-            c.series("s" + std::to_string(i), TS::ssLine, {1, 2, 3});
+            c.series("s" + std::to_string(i), ChartToolbarTS::ssLine, {1, 2, 3});
         c.Redraw();
         c.BtnToolClick(8);
         int l = 0;
@@ -112,9 +112,9 @@ TEST(ChartToolbar, SplitAxisPutsTheRoundedHalfLeft) {
 }
 
 TEST(ChartToolbar, SeveralImagesTwiceRestoresThePositions) {
-    TestChart c;
-    c.series("a", TS::ssLine, {1, 2, 3}, TImgPosition::ipTop);
-    c.series("b", TS::ssLine, {1, 2, 3}, TImgPosition::ipBottom);
+    ChartToolbarTestChart c;
+    c.series("a", ChartToolbarTS::ssLine, {1, 2, 3}, TImgPosition::ipTop);
+    c.series("b", ChartToolbarTS::ssLine, {1, 2, 3}, TImgPosition::ipBottom);
     c.Redraw();
     c.BtnToolClick(9);
     EXPECT_EQ(c.AllSe()[1].ImgPosition, TImgPosition::ipTop);
@@ -124,8 +124,8 @@ TEST(ChartToolbar, SeveralImagesTwiceRestoresThePositions) {
 }
 
 TEST(ChartToolbar, GridButtonHintsFollowTheLanguage) {
-    TestChart c;
-    c.series("a", TS::ssLine, {1, 2, 3});
+    ChartToolbarTestChart c;
+    c.series("a", ChartToolbarTS::ssLine, {1, 2, 3});
     c.SetLanguage(TLanguage::English);
     c.Redraw();
     c.ApplyLanguageCaptions();
@@ -140,14 +140,14 @@ TEST(ChartToolbar, GridButtonHintsFollowTheLanguage) {
 }
 
 TEST(ChartToolbar, StyleButtonsTurnBandsWhenTheChartTurnsOnItsSide) {
-    TestChart c;
-    c.series("a", TS::ssLine, {1, 2, 3});
-    c.series("b", TS::ssLine, {1, 2, 3});
+    ChartToolbarTestChart c;
+    c.series("a", ChartToolbarTS::ssLine, {1, 2, 3});
+    c.series("b", ChartToolbarTS::ssLine, {1, 2, 3});
     c.Redraw();
     c.AllImg().AllFeature.AddFeature({"0"}, TTool::AddVRect, {});
     c.AllImg().AllFeature.AddFeature({"0"}, TTool::AddHLine, {});
     c.BtnToolClick(7);
-    EXPECT_EQ(c.AllSe()[1].Style, TS::ssHBar);
+    EXPECT_EQ(c.AllSe()[1].Style, ChartToolbarTS::ssHBar);
     EXPECT_EQ(c.AllImg().AllFeature.Feature[0]->FType, TFeatureType::ftHrect);
     EXPECT_EQ(c.AllImg().AllFeature.Feature[1]->FType, TFeatureType::ftVLine);
     c.BtnToolClick(3);  // bars stand up again
@@ -180,8 +180,8 @@ TEST(ChartExport, PictureNames) {
 }
 
 TEST(ChartExport, MetafileHoldsTheChartsLinesAndTexts) {
-    TestChart c;
-    c.series("a", TS::ssLine, {1, 5, 3, 2});
+    ChartToolbarTestChart c;
+    c.series("a", ChartToolbarTS::ssLine, {1, 5, 3, 2});
     c.SetTitle("Title text");
     c.Redraw();
     const std::vector<std::uint8_t> bytes = c.RecordEmf(600, 400);

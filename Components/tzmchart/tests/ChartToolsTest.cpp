@@ -9,22 +9,22 @@
 namespace tzmchart {
 namespace {
 
-using TS = TSeriesStyle;
+using ChartToolsTS = TSeriesStyle;
 using gfx::OpKind;
 
-struct Fixture {
+struct ChartToolsFixture {
     TZMChartCore c;
     gfx::RecordingCanvas ca{600, 400};
     gfx::RecordingCanvas tool{600, 400};
     std::vector<std::string> asked;
     std::string answer;
-    Fixture() {
+    ChartToolsFixture() {
         c.GB().InputBox = [this](const std::string& caption, const std::string& prompt, const std::string& def) {
             asked.push_back(caption + "|" + prompt + "|" + def);
             return answer.empty() ? def : answer;
         };
     }
-    void series(const std::string& name, TS style, const std::vector<double>& values,
+    void series(const std::string& name, ChartToolsTS style, const std::vector<double>& values,
                 TImgPosition ip = TImgPosition::ipTop) {
         c.AddSeries(name, ip, TAxisPosition::apLeft, style, 0x123456, 0x654321, false);
         for (std::size_t i = 0; i < values.size(); ++i)
@@ -43,8 +43,8 @@ struct Fixture {
 };
 
 TEST(ChartTools, SelectionFramesPointsInsideTheAreaAndClearsInWhite) {
-    Fixture f;
-    f.series("a", TS::ssLine, {1, 5, 3, 2});
+    ChartToolsFixture f;
+    f.series("a", ChartToolsTS::ssLine, {1, 5, 3, 2});
     f.draw();
     TChartZm& c = f.c.Chart();
     // Nothing selected draws nothing.
@@ -92,8 +92,8 @@ TEST(ChartTools, SelectionFramesPointsInsideTheAreaAndClearsInWhite) {
 }
 
 TEST(ChartTools, MarkTextAsksForThePointUnderThePointerAndCutsAt20) {
-    Fixture f;
-    f.series("a", TS::ssLine, {1, 5, 3, 2});
+    ChartToolsFixture f;
+    f.series("a", ChartToolsTS::ssLine, {1, 5, 3, 2});
     f.draw();
     const gfx::Point p = f.se(0).Pts.at(1);
     // Within 2 pixels: hit; the prompt names the series and the point.
@@ -117,8 +117,8 @@ TEST(ChartTools, MarkTextAsksForThePointUnderThePointerAndCutsAt20) {
 }
 
 TEST(ChartTools, AllMarkOnlyForShortenedVerticalLabels) {
-    Fixture f;
-    f.series("a", TS::ssLine, {1, 5, 3});
+    ChartToolsFixture f;
+    f.series("a", ChartToolsTS::ssLine, {1, 5, 3});
     f.draw();
     TAxisBottom& ab = f.c.AxBottom();
     f.se(0).cData.at(1).MarkRc = {100, 300, 110, 360};
@@ -135,10 +135,10 @@ TEST(ChartTools, AllMarkOnlyForShortenedVerticalLabels) {
 }
 
 TEST(ChartTools, ListSeIdTakesTheSeriesOfTheStartArea) {
-    Fixture f;
-    f.series("top1", TS::ssLine, {1, 2, 3});
-    f.series("bottom", TS::ssLine, {1, 2, 3}, TImgPosition::ipBottom);
-    f.series("top2", TS::ssBar, {1, 2, 3});
+    ChartToolsFixture f;
+    f.series("top1", ChartToolsTS::ssLine, {1, 2, 3});
+    f.series("bottom", ChartToolsTS::ssLine, {1, 2, 3}, TImgPosition::ipBottom);
+    f.series("top2", ChartToolsTS::ssBar, {1, 2, 3});
     f.draw();
     ASSERT_EQ(f.img().Img.size(), 2u);
     const TImg& bottomArea = f.img().Img[1];
@@ -164,8 +164,8 @@ TEST(ChartTools, ListSeIdTakesTheSeriesOfTheStartArea) {
 }
 
 TEST(ChartTools, RubberBandErasesThePreviousShapeExceptOnTheFirstMove) {
-    Fixture f;
-    f.series("a", TS::ssLine, {1, 2, 3});
+    ChartToolsFixture f;
+    f.series("a", ChartToolsTS::ssLine, {1, 2, 3});
     f.draw();
     TChartZm& c = f.c.Chart();
     c.x1 = 100;
@@ -204,8 +204,8 @@ TEST(ChartTools, RubberBandErasesThePreviousShapeExceptOnTheFirstMove) {
 }
 
 TEST(ChartTools, RulerShowsValuesAtThePointerAndErasesThePreviousOne) {
-    Fixture f;
-    f.series("a", TS::ssSpLine, {10, 20, 30, 40, 50, 60});
+    ChartToolsFixture f;
+    f.series("a", ChartToolsTS::ssSpLine, {10, 20, 30, 40, 50, 60});
     f.draw();
     TChartZm& c = f.c.Chart();
     const int x = (c.AxisX1 + c.AxisX2) / 2, y = (c.AxisY1 + c.AxisY2) / 2;

@@ -11,7 +11,7 @@
 namespace tzmchart {
 namespace {
 
-using TS = TSeriesStyle;
+using MappingAxisTS = TSeriesStyle;
 using core::format::EncodeDate;
 
 TEST(ChartMapping, OrdinalAndNumericLabels) {
@@ -29,7 +29,7 @@ TEST(ChartMapping, OrdinalAndNumericLabels) {
     EXPECT_DOUBLE_EQ(all.GetDatax(500), 4.5);
     // By value: labels 1 to 5, bar half width 10 (pad 13), plot 0 to 1026:
     // 13 + (3 - 1) / 4 x 1000 = 513.
-    all.AddSeries("s", TImgPosition::ipTop, TAxisPosition::apLeft, TS::ssBar, 0, 0, false);
+    all.AddSeries("s", TImgPosition::ipTop, TAxisPosition::apLeft, MappingAxisTS::ssBar, 0, 0, false);
     for (int i = 1; i <= 5; ++i)
         all.AddSeriesData("s", 0, i, std::to_string(i), false);
     all[0].cData = all[0].Data;
@@ -65,7 +65,7 @@ TEST(ChartMapping, OrdinalAndNumericLabels) {
 TEST(ChartMapping, DateLabelSteps) {
     TGlobal gb;
     TZrAllSeries all(gb);
-    all.AddSeries("d", TImgPosition::ipTop, TAxisPosition::apLeft, TS::ssLine, 0, 0, true);
+    all.AddSeries("d", TImgPosition::ipTop, TAxisPosition::apLeft, MappingAxisTS::ssLine, 0, 0, true);
     TAxisBottom& ab = gb.AxBottom();
     ab.AutoStep = true;
     ab.AutoBaseUnit = true;
@@ -147,7 +147,7 @@ struct ScaleChart {
     gfx::RecordingCanvas ca{500, 600};
     explicit ScaleChart(const std::vector<double>& values, const char* logs = "0,0,0,0,0,0") {
         c.AllAx().SetAxisLogString(logs);
-        c.AddSeries("s", TImgPosition::ipTop, TAxisPosition::apLeft, TS::ssLine, 0, 0, false);
+        c.AddSeries("s", TImgPosition::ipTop, TAxisPosition::apLeft, MappingAxisTS::ssLine, 0, 0, false);
         for (std::size_t i = 0; i < values.size(); ++i)
             c.AddSeriesData("s", double(i), values[i], "L" + std::to_string(i), false);
     }

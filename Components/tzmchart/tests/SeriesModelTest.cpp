@@ -11,7 +11,7 @@
 namespace tzmchart {
 namespace {
 
-using TS = TSeriesStyle;
+using SeriesModelTS = TSeriesStyle;
 constexpr auto ipTop = TImgPosition::ipTop;
 constexpr auto ipCenter = TImgPosition::ipCenter;
 constexpr auto apLeft = TAxisPosition::apLeft;
@@ -94,7 +94,7 @@ TEST(ChartModel, DataSourcePrefixRule) {
     };
     for (const Case& k : cases) {
         TestChart c;
-        c.AddSeries("s", ipTop, apLeft, TS::ssLine, 0, 0, false);
+        c.AddSeries("s", ipTop, apLeft, SeriesModelTS::ssLine, 0, 0, false);
         c.AddSeriesData("s", 0, 1, "a", false);
         c.AddSeriesData("s", 1, 2, "b", false);
         c.SetDataSource(k.source);
@@ -114,21 +114,21 @@ TEST(ChartModel, DataSourcePrefixRule) {
 
 TEST(ChartModel, AddSeriesRules) {
     TestChart c;
-    EXPECT_TRUE(c.AddSeries("a", ipTop, apLeft, TS::ssLine, 1, 2, false));
+    EXPECT_TRUE(c.AddSeries("a", ipTop, apLeft, SeriesModelTS::ssLine, 1, 2, false));
     // A taken name changes nothing and says nothing.
-    EXPECT_FALSE(c.AddSeries("a", ipCenter, apRight, TS::ssBar, 3, 4, true));
+    EXPECT_FALSE(c.AddSeries("a", ipCenter, apRight, SeriesModelTS::ssBar, 3, 4, true));
     EXPECT_EQ(c.AllSe().Count(), 1);
     EXPECT_EQ(c.se(0).ImgPosition, ipTop);
     EXPECT_EQ(c.se(0).LineColor, 1u);
     EXPECT_TRUE(c.messages.empty());
-    EXPECT_FALSE(c.AddSeries("", ipTop, apLeft, TS::ssLine, 0, 0, false));
-    EXPECT_FALSE(c.AddSeries("p", ipTop, apLeft, TS::ssPie, 0, 0, false));
-    EXPECT_TRUE(c.AddSeries("q", ipCenter, apLeft, TS::ssPie, 0, 0, false));
-    EXPECT_FALSE(c.AddSeries("r", ipCenter, apLeft, TS::ssLine, 0, 0, false));
+    EXPECT_FALSE(c.AddSeries("", ipTop, apLeft, SeriesModelTS::ssLine, 0, 0, false));
+    EXPECT_FALSE(c.AddSeries("p", ipTop, apLeft, SeriesModelTS::ssPie, 0, 0, false));
+    EXPECT_TRUE(c.AddSeries("q", ipCenter, apLeft, SeriesModelTS::ssPie, 0, 0, false));
+    EXPECT_FALSE(c.AddSeries("r", ipCenter, apLeft, SeriesModelTS::ssLine, 0, 0, false));
     EXPECT_EQ(c.messages,
               (std::vector<std::string>{"曲线名称不得为空!", "饼图必须添加到空白画面", "饼图画面不能添加其他数据"}));
     c.SetLanguage(TLanguage::English);
-    c.AddSeries("", ipTop, apLeft, TS::ssLine, 0, 0, false);
+    c.AddSeries("", ipTop, apLeft, SeriesModelTS::ssLine, 0, 0, false);
     EXPECT_EQ(c.messages.back(), "Series Name Can't Be Null");
     // Defaults of a new series.
     const TZrSeries& s = c.se(0);
@@ -144,14 +144,14 @@ TEST(ChartModel, AddSeriesRules) {
 TEST(ChartModel, TwelfthSeriesTakesTheFirstSymbolAgain) {
     TestChart c;
     for (int i = 0; i < 12; ++i)
-        c.AddSeries("s" + std::to_string(i), ipTop, apLeft, TS::ssPoint, 0, 0, false);
+        c.AddSeries("s" + std::to_string(i), ipTop, apLeft, SeriesModelTS::ssPoint, 0, 0, false);
     EXPECT_EQ(c.se(10).PointStyle, 10);
     EXPECT_EQ(c.se(11).PointStyle, 0);
 }
 
 TEST(ChartModel, PointEntryAndLabels) {
     TestChart c;
-    c.AddSeries("d", ipTop, apLeft, TS::ssLine, 0, 0, true);
+    c.AddSeries("d", ipTop, apLeft, SeriesModelTS::ssLine, 0, 0, true);
     const std::pair<const char*, const char*> labels[] = {
         {"2020-01-05", "20200105"}, {"03-15", "20080315"}, {"2020-03", "20200301"},
         {"2020", "20200101"},       {"1850", "1850"},      {"abc", "abc"},
@@ -171,12 +171,12 @@ TEST(ChartModel, PointEntryAndLabels) {
     EXPECT_EQ(c.se(0).Data[6].y, 0);
     EXPECT_TRUE(c.se(0).Data[7].IsNull);
     // A "label" series keeps the x argument as its label text.
-    c.AddSeries("label", ipTop, apLeft, TS::ssLine, 0, 0, false);
+    c.AddSeries("label", ipTop, apLeft, SeriesModelTS::ssLine, 0, 0, false);
     c.AddSeriesData("label", 2.5, 1, "caller", false);
     EXPECT_EQ(c.se(1).Data[0].Mark, "2.5");
     EXPECT_EQ(c.se(1).Data[0].DisMark, "caller");
     // A pie keeps no negative value.
-    c.AddSeries("pie", ipCenter, apLeft, TS::ssPie, 0, 0, false);
+    c.AddSeries("pie", ipCenter, apLeft, SeriesModelTS::ssPie, 0, 0, false);
     c.AddSeriesData("pie", 0, -5, "x", false);
     EXPECT_EQ(c.se(2).Data[0].y, 0);
 }
@@ -184,7 +184,7 @@ TEST(ChartModel, PointEntryAndLabels) {
 TEST(ChartModel, DeleteSeriesKeepsEachSeriesWhole) {
     TestChart c;
     for (const char* n : {"a", "b", "c"})
-        c.AddSeries(n, ipTop, apLeft, TS::ssLine, 0, 0, false);
+        c.AddSeries(n, ipTop, apLeft, SeriesModelTS::ssLine, 0, 0, false);
     c.se(1).Visible = false;
     c.se(1).Log = true;
     c.se(1).BarWidth = 7;
@@ -211,7 +211,7 @@ TEST(ChartModel, DeleteSeriesKeepsEachSeriesWhole) {
 TEST(ChartModel, TemplateColoursAndOneColourPens) {
     TestChart c;
     for (const char* n : {"a", "b", "c", "d"})
-        c.AddSeries(n, ipTop, apLeft, n[0] == 'd' ? TS::ssBar : TS::ssLine, 0, 0, false);
+        c.AddSeries(n, ipTop, apLeft, n[0] == 'd' ? SeriesModelTS::ssBar : SeriesModelTS::ssLine, 0, 0, false);
     c.Chart().OneColor = true;
     c.AllSe().UseTemplateColor();
     EXPECT_EQ(c.se(1).LineColor, TemplateColors[1]);
@@ -227,7 +227,7 @@ TEST(ChartModel, DefinitionListRestoresSeries) {
     c.AllSe().SeList = {
         "7,Close,255,65280,0,1,1,0,3,2,1,4,0,1,Arial-Black,12,0,65535,1,16711680,1,1,Tahoma,10,0,"
         "12639424,255,8421504,1,1"};
-    c.AddSeries("other", ipTop, apLeft, TS::ssLine, 0, 0, false);
+    c.AddSeries("other", ipTop, apLeft, SeriesModelTS::ssLine, 0, 0, false);
     ASSERT_EQ(c.AllSe().Count(), 2);
     const TZrSeries& s = c.se(0);
     EXPECT_EQ(s.ID, 7);
@@ -237,7 +237,7 @@ TEST(ChartModel, DefinitionListRestoresSeries) {
     EXPECT_EQ(s.AxisPosition, apRight);
     EXPECT_EQ(s.LineWidth, 3);
     EXPECT_EQ(s.LineStyle, TPenStyle::psDot);
-    EXPECT_EQ(s.Style, TS::ssLine);
+    EXPECT_EQ(s.Style, SeriesModelTS::ssLine);
     EXPECT_EQ(s.MarkFont.Name, "Arial Black");
     EXPECT_EQ(s.MarkFont.Size, 12);
     EXPECT_EQ(s.MarkBorderColor, s.MarkColor);
@@ -248,8 +248,8 @@ TEST(ChartModel, DefinitionListRestoresSeries) {
 
 TEST(ChartData, MisalignedDateSeriesAreAligned) {
     TestChart c;
-    c.AddSeries("a", ipTop, apLeft, TS::ssLine, 0, 0, true);
-    c.AddSeries("b", ipTop, apLeft, TS::ssLine, 0, 0, true);
+    c.AddSeries("a", ipTop, apLeft, SeriesModelTS::ssLine, 0, 0, true);
+    c.AddSeries("b", ipTop, apLeft, SeriesModelTS::ssLine, 0, 0, true);
     c.AddSeriesData("a", 0, 1, "20200101", false);
     c.AddSeriesData("a", 0, 2, "20200102", false);
     c.AddSeriesData("b", 0, 3, "20200102", false);
@@ -269,13 +269,13 @@ TEST(ChartData, MisalignedDateSeriesAreAligned) {
 
 TEST(ChartData, SharedLabelsMakeCategories) {
     TestChart c;
-    c.AddSeries("s", ipTop, apLeft, TS::ssLine, 0, 0, false);
+    c.AddSeries("s", ipTop, apLeft, SeriesModelTS::ssLine, 0, 0, false);
     for (const char* l : {"A", "A", "B"})
         c.AddSeriesData("s", 0, 1, l, false);
     c.AllSe().SetSeOldData();
     EXPECT_TRUE(c.se(0).MultiYPoint);
     EXPECT_TRUE(c.AllSe().MultiYPoint);
-    EXPECT_EQ(c.se(0).Style, TS::ssPoint);
+    EXPECT_EQ(c.se(0).Style, SeriesModelTS::ssPoint);
     EXPECT_EQ(c.se(0).Data[0].xp, 0);
     EXPECT_EQ(c.se(0).Data[1].xp, 0);
     EXPECT_EQ(c.se(0).Data[2].xp, 1);
@@ -283,7 +283,7 @@ TEST(ChartData, SharedLabelsMakeCategories) {
 
 TEST(ChartData, NullDatesAndNullFilling) {
     TestChart c;
-    c.AddSeries("s", ipTop, apLeft, TS::ssLine, 0, 0, true);
+    c.AddSeries("s", ipTop, apLeft, SeriesModelTS::ssLine, 0, 0, true);
     // 2019-12-31 5, 2020-01-01 7, 2020-01-02 9, 2021-01-01 4
     c.AddSeriesData("s", 0, 5, "2019-12-31", false);
     c.AddSeriesData("s", 0, 7, "2020-01-01", false);
@@ -310,7 +310,7 @@ TEST(ChartData, NullDatesAndNullFilling) {
 
 TEST(ChartData, PageHoldsOneBeyondEachEnd) {
     TestChart c;
-    c.AddSeries("s", ipTop, apLeft, TS::ssLine, 0, 0, false);
+    c.AddSeries("s", ipTop, apLeft, SeriesModelTS::ssLine, 0, 0, false);
     for (int i = 0; i < 10; ++i)
         c.AddSeriesData("s", i, i * 10, std::to_string(i), false);
     c.AllSe().SetSeOldData();
@@ -343,7 +343,7 @@ TEST(ChartData, ScatterLabelRangeWidensToADecimalGrid) {
     for (const Case& k : {Case{230, 875, 200, 880}, Case{200, 875, 100, 880}}) {
         TestChart c;
         c.AxBottom().XLabelByOrder = false;
-        c.AddSeries("s", ipTop, apLeft, TS::ssDisPoint, 0, 0, false);
+        c.AddSeries("s", ipTop, apLeft, SeriesModelTS::ssDisPoint, 0, 0, false);
         c.AddSeriesData("s", k.lo, 1, "", false);
         c.AddSeriesData("s", (k.lo + k.hi) / 2, 2, "", false);
         c.AddSeriesData("s", k.hi, 3, "", false);

@@ -62,7 +62,7 @@ QImage keyed(const gfx::Bitmap& b) {
     return img;
 }
 
-QString q(const std::string& s) { return QString::fromUtf8(s.c_str()); }
+QString chartQ(const std::string& s) { return QString::fromUtf8(s.c_str()); }
 
 // Our own button glyphs: a framed tile with the button's number.
 QIcon glyph(int i) {
@@ -99,7 +99,8 @@ TZMChart::TZMChart(QWidget* parent)
     // The mark-text tool's input box; a cancelled box answers its default.
     GB().InputBox = [this](const std::string& caption, const std::string& prompt, const std::string& def) {
         bool ok = false;
-        const QString text = QInputDialog::getText(this, q(caption), q(prompt), QLineEdit::Normal, q(def), &ok);
+        const QString text =
+            QInputDialog::getText(this, chartQ(caption), chartQ(prompt), QLineEdit::Normal, chartQ(def), &ok);
         return ok ? text.toStdString() : def;
     };
     AskSaveName = [this]() -> std::optional<std::pair<std::string, int>> {
@@ -187,7 +188,7 @@ void TZMChart::SetNotifier(std::function<void(const std::string&)> notify) {
         GB().Notify = std::move(notify);
         return;
     }
-    GB().Notify = [this](const std::string& text) { QMessageBox::warning(this, windowTitle(), q(text)); };
+    GB().Notify = [this](const std::string& text) { QMessageBox::warning(this, windowTitle(), chartQ(text)); };
 }
 
 // --- toolbar and menus ---------------------------------------------------------------
@@ -260,7 +261,7 @@ void TZMChart::syncToolbar() {
                 ++tag;
                 continue;
             }
-            a->setText(q(caption(tag++, lang)));
+            a->setText(chartQ(caption(tag++, lang)));
         }
     };
     fill(FMenuPointer, PointerMenuCaption);
@@ -269,7 +270,7 @@ void TZMChart::syncToolbar() {
     fill(FMenuFeature, FeatureMenuCaption);
     for (int i = 0; i < kToolButtons; ++i) {
         QToolButton* b = FButtons[std::size_t(i)];
-        b->setToolTip(q(BtnTool[std::size_t(i)].Hint));
+        b->setToolTip(chartQ(BtnTool[std::size_t(i)].Hint));
         b->setEnabled(BtnTool[std::size_t(i)].Enabled);
     }
     FToolBar->setEnabled(ToolbarEnabled);
@@ -310,7 +311,7 @@ void TZMChart::PopupMenu(TChartMenu menu, int x, int y) {
                : menu == TChartMenu::MenuSelectImg ? FMenuSelectImg
                                                    : FMenuExport;
     if (menu == TChartMenu::MenuSelectImg)
-        FMenuSelectImg->actions().front()->setText(q(SelectMenuCaption()));
+        FMenuSelectImg->actions().front()->setText(chartQ(SelectMenuCaption()));
     FLastPopup = m;
     m->popup(mapToGlobal(QPoint(x, y + PanelHeight())));
 }
@@ -365,8 +366,8 @@ void TZMChart::menuSelectImgClick() {
 }
 
 void TZMChart::ShowHintText(const std::string& text, int x, int y) {
-    setToolTip(q(text));
-    QToolTip::showText(mapToGlobal(QPoint(x, y + PanelHeight())), q(text), this);
+    setToolTip(chartQ(text));
+    QToolTip::showText(mapToGlobal(QPoint(x, y + PanelHeight())), chartQ(text), this);
 }
 
 void TZMChart::StartClickTimer(int ms) { FClickTimer->start(ms); }
@@ -389,11 +390,11 @@ void TZMChart::NoteEditorChanged() {
     }
     FEdit->setGeometry(ed.Bounds.left, ed.Bounds.top + PanelHeight(), std::max(50, ed.Bounds.width()),
                        std::max(10, ed.Bounds.height()));
-    QString text = q(ed.Text);
+    QString text = chartQ(ed.Text);
     if (!ed.Text.empty()) {
         QStringList lines;
         for (const std::string& l : SplitCommaText(ed.Text))
-            lines << q(l);
+            lines << chartQ(l);
         text = lines.join('\n');
     }
     FEdit->setPlainText(text);
@@ -485,7 +486,7 @@ void TZMChart::syncSeriesList() {
     int width = 0;
     const QFontMetrics fm(FList->font());
     for (int i = 0; i < se.Count(); ++i) {
-        const QString text = q(se[i].Text);
+        const QString text = chartQ(se[i].Text);
         if (i >= FList->count())
             FList->addItem(text);
         QListWidgetItem* item = FList->item(i);
@@ -638,7 +639,7 @@ void TZMChart::SaveToPictureFile(const std::string& fileName) {
         return;
     }
     const QImage img = toQImage(CompositeBitmap());
-    QImageWriter writer(q(t.Path), t.Kind == TPictureKind::Bmp ? "bmp" : "jpeg");
+    QImageWriter writer(chartQ(t.Path), t.Kind == TPictureKind::Bmp ? "bmp" : "jpeg");
     if (!writer.write(img))
         throw EWriteError("Cannot write " + t.Path + ": " + writer.errorString().toStdString());
 }

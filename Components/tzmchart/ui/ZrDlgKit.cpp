@@ -26,7 +26,7 @@ QIcon iconOf(const gfx::Bitmap& b) {
     return QIcon(QPixmap::fromImage(img.copy()));
 }
 
-QIcon pictureOf(int w, int h, const std::function<void(gfx::Canvas&)>& draw) {
+QIcon dlgKitPictureOf(int w, int h, const std::function<void(gfx::Canvas&)>& draw) {
     gfx::Bitmap b(w, h, 0xFFFFFF);
     {
         gfx::ImageCanvas ca(b);
@@ -57,12 +57,12 @@ QComboBox* lineStyleCombo(QWidget* parent, const char* name) {
     c->setObjectName(QString::fromUtf8(name));
     static constexpr const char* names[] = {"psSolid", "psDash", "psDot", "psDashDot", "psDashDotDot"};
     for (int i = 0; i < 5; ++i)
-        c->addItem(pictureOf(60, 12,
-                             [i](gfx::Canvas& ca) {
-                                 gfx::ScopedPen pen(ca, MakePen(0, 1, TPenStyle(i)));
-                                 const gfx::Point line[2] = {{2, 6}, {58, 6}};
-                                 ca.polyline(line);
-                             }),
+        c->addItem(dlgKitPictureOf(60, 12,
+                                   [i](gfx::Canvas& ca) {
+                                       gfx::ScopedPen pen(ca, MakePen(0, 1, TPenStyle(i)));
+                                       const gfx::Point line[2] = {{2, 6}, {58, 6}};
+                                       ca.polyline(line);
+                                   }),
                    QString::fromUtf8(names[i]) + QLatin1Char('\t'));
     return c;
 }
@@ -73,12 +73,12 @@ QComboBox* areaStyleCombo(QWidget* parent, const char* name) {
     static constexpr const char* names[] = {"bsSolid",     "bsClear",     "bsHorizontal", "bsVertical",
                                             "bsFDiagonal", "bsBDiagonal", "bsCross",      "bsDiagCross"};
     for (int i = 0; i < 8; ++i)
-        c->addItem(pictureOf(24, 14,
-                             [i](gfx::Canvas& ca) {
-                                 gfx::ScopedBrush b(ca, MakeBrush(0x808080, TBrushStyle(i)));
-                                 gfx::ScopedPen pen(ca, MakePen(0, 1));
-                                 ca.rectangle({1, 1, 23, 13});
-                             }),
+        c->addItem(dlgKitPictureOf(24, 14,
+                                   [i](gfx::Canvas& ca) {
+                                       gfx::ScopedBrush b(ca, MakeBrush(0x808080, TBrushStyle(i)));
+                                       gfx::ScopedPen pen(ca, MakePen(0, 1));
+                                       ca.rectangle({1, 1, 23, 13});
+                                   }),
                    QString::fromUtf8(names[i]));
     return c;
 }

@@ -34,7 +34,7 @@ const TSeriesPageNames kSeriesDlgSeriesNames = {"tsTabgeneral", "ts1",   "ts2", 
 
 namespace {
 
-QString q(const char* s) { return QString::fromUtf8(s); }
+QString seriesPagesQ(const char* s) { return QString::fromUtf8(s); }
 
 QString swatch(gfx::Color c) {
     return QStringLiteral("background:#%1%2%3")
@@ -51,7 +51,7 @@ TSeriesPages::TSeriesPages(QTabWidget* tabs, TLanguage l, const TSeriesPageNames
     QWidget* owner = tabs;
     auto page = [&](const char* name, const Words& caption) {
         auto* w = new QWidget(tabs);
-        w->setObjectName(q(name));
+        w->setObjectName(seriesPagesQ(name));
         tabs->addTab(w, pick(caption, l));
         return new QFormLayout(w);
     };
@@ -65,7 +65,7 @@ TSeriesPages::TSeriesPages(QTabWidget* tabs, TLanguage l, const TSeriesPageNames
     };
     auto check = [&](QWidget* parent, QFormLayout* form, const char* name, const Words& caption, bool TZrSeries::*m) {
         auto* c = new QCheckBox(pick(caption, l), parent);
-        c->setObjectName(q(name));
+        c->setObjectName(seriesPagesQ(name));
         QObject::connect(c, &QCheckBox::toggled, owner, withSeries([m](TZrSeries& se, bool on) { se.*m = on; }));
         loaders->push_back([c, m](TZrSeries& se) {
             const QSignalBlocker b(c);
@@ -77,7 +77,7 @@ TSeriesPages::TSeriesPages(QTabWidget* tabs, TLanguage l, const TSeriesPageNames
     };
     auto colourButton = [&](QWidget* parent, const char* name, gfx::Color TZrSeries::*m) {
         auto* b = new QPushButton(QStringLiteral("..."), parent);
-        b->setObjectName(q(name));
+        b->setObjectName(seriesPagesQ(name));
         QObject::connect(b, &QPushButton::clicked, owner, [this, b, m, parent] {
             TZrSeries* se = FCurrent();
             if (!se)
@@ -90,7 +90,7 @@ TSeriesPages::TSeriesPages(QTabWidget* tabs, TLanguage l, const TSeriesPageNames
     };
     auto fontButton = [&](QFormLayout* form, const char* name, TFont TZrSeries::*m) {
         auto* b = new QPushButton(pick({"字体...", "Font..."}, l), tabs);
-        b->setObjectName(q(name));
+        b->setObjectName(seriesPagesQ(name));
         QObject::connect(b, &QPushButton::clicked, owner, [this, m, b] {
             TZrSeries* se = FCurrent();
             if (!se)
@@ -122,7 +122,7 @@ TSeriesPages::TSeriesPages(QTabWidget* tabs, TLanguage l, const TSeriesPageNames
         check(tabs, general, "chkisdate", {"横轴为日期", "Horizontal Axis As Date"}, &TZrSeries::IsXlabelDate);
     FShowPoint = check(tabs, general, "chkshowPoint", {"显示节点", "Display Node"}, &TZrSeries::IsShowPoint);
     UseTemplate = new QCheckBox(pick({"使用模板", "Use Template"}, l), tabs);
-    UseTemplate->setObjectName(q(n.useTemplate));
+    UseTemplate->setObjectName(seriesPagesQ(n.useTemplate));
     general->addRow(UseTemplate);
     QObject::connect(UseTemplate, &QCheckBox::toggled, owner, [this](bool on) {
         if (TZrSeries* se = FCurrent(); se && FOptions.chartDlg)
@@ -137,7 +137,7 @@ TSeriesPages::TSeriesPages(QTabWidget* tabs, TLanguage l, const TSeriesPageNames
     panels->setContentsMargins(0, 0, 0, 0);
     auto panel = [&](const char* name, const Words& label, QWidget* control, QWidget* extra = nullptr) {
         auto* p = new QWidget(FStylePanel);
-        p->setObjectName(q(name));
+        p->setObjectName(seriesPagesQ(name));
         auto* row = new QHBoxLayout(p);
         row->setContentsMargins(0, 0, 0, 0);
         if (label.zh)
@@ -235,7 +235,7 @@ TSeriesPages::TSeriesPages(QTabWidget* tabs, TLanguage l, const TSeriesPageNames
     auto radios = [&](const char* name, const Words& caption, std::initializer_list<Words> items,
                       std::function<void(TZrSeries&, int)> set, std::function<int(const TZrSeries&)> get) {
         auto* box = new QGroupBox(pick(caption, l), tabs);
-        box->setObjectName(q(name));
+        box->setObjectName(seriesPagesQ(name));
         auto* row = new QHBoxLayout(box);
         auto* group = new QButtonGroup(box);
         int i = 0;

@@ -18,7 +18,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-TExportValue Text(const char* AText) { return std::string(AText); }
+TExportValue WorkbookWritersText(const char* AText) { return std::string(AText); }
 
 // One text field and one number field, ARecords records.
 TExportDataSet Quotes(int ARecords) {
@@ -163,7 +163,7 @@ TEST(FileExcel, TheFirstSheetIsRenamedOnlyWhenItsNameDiffers) {
 TEST(FileExcel, NothingBeforeTheFirstSheet) {
     TFileExcel excel;
     try {
-        excel.SetCellValue(1, 1, Text("x"));
+        excel.SetCellValue(1, 1, WorkbookWritersText("x"));
         ADD_FAILURE() << "no exception";
     } catch (const Exception& e) {
         EXPECT_STREQ(e.what(), "Current Sheet is not Exit");
@@ -192,9 +192,9 @@ TEST(FileExcel, AFormatOfTwoColumnsIsStoredOnce) {
 TEST(FileExcel, RangesCellsAndPanes) {
     TFileExcel excel;
     excel.AddSheet("s");
-    excel.SetRangeValues(2, 3, 1, 2, TableOf({{Text("a"), TNullValue{}}, {std::monostate{}, 2.5}}));
+    excel.SetRangeValues(2, 3, 1, 2, TableOf({{WorkbookWritersText("a"), TNullValue{}}, {std::monostate{}, 2.5}}));
     excel.SetRangeValues(5, 4, 1, 1, TExportTable());  // nothing
-    EXPECT_EQ(excel.GetCellValue(2, 1), Text("a"));
+    EXPECT_EQ(excel.GetCellValue(2, 1), WorkbookWritersText("a"));
     EXPECT_EQ(excel.GetCellValue(3, 2), TExportValue(2.5));
     const xls::TSheet& sheet = excel.Xls().Workbook().Sheets().Items(0);
     EXPECT_EQ(sheet.Cells().Count(), 2);  // null and unassigned leave the cells empty

@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using F = TZrKovraFreqType;
+using CustomWorksheetF = TZrKovraFreqType;
 using Cell = TKovraSheetCell;
 
 Cell num(double v) { return {Cell::Number, v, ""}; }
@@ -93,14 +93,14 @@ TEST_F(CustomWorksheetTest, ColumnsBecomeIndicatorsOnFittingDates) {
     LoadIndicateListFromSheet(list, sheet, false);
     ASSERT_EQ(list.size(), 3u);
     // Dates are first days: a quarter's month moves to its end, 1 January is no quarter.
-    EXPECT_EQ(list[0]->IndicateFreq(), F::ftQuarterly);
+    EXPECT_EQ(list[0]->IndicateFreq(), CustomWorksheetF::ftQuarterly);
     ASSERT_EQ(list[0]->DataList.size(), 2u);
     EXPECT_EQ(list[0]->DataList[0].Date, EncodeKovraDay(2008, 3, 31));
     EXPECT_EQ(list[0]->DataList[1].Date, EncodeKovraDay(2008, 6, 30));
     EXPECT_EQ(list[0]->IndicateUnit(), "亿元");
     EXPECT_EQ(list[0]->ParentId(), 1);
     // A yearly column dates 1 January's value on 31 December.
-    EXPECT_EQ(list[1]->IndicateFreq(), F::ftYearly);
+    EXPECT_EQ(list[1]->IndicateFreq(), CustomWorksheetF::ftYearly);
     ASSERT_EQ(list[1]->DataList.size(), 1u);
     EXPECT_EQ(list[1]->DataList[0].Date, EncodeKovraDay(2008, 12, 31));
     EXPECT_EQ(list[2]->DataList.size(), 2u);
@@ -196,7 +196,7 @@ TEST_F(CustomWorksheetTest, AnXlsWorkbookReadsItsFirstSheetThroughItsDateCells) 
     TZrKovraCustomCommonHelper::LoadIndicateListFromExcel(list, file, true);
     ASSERT_EQ(list.size(), 1u);
     EXPECT_EQ(list[0]->IndicateName(), "国内生产总值");
-    EXPECT_EQ(list[0]->IndicateFreq(), F::ftQuarterly);
+    EXPECT_EQ(list[0]->IndicateFreq(), CustomWorksheetF::ftQuarterly);
     EXPECT_EQ(list[0]->IndicateUnit(), "亿元");
     ASSERT_EQ(list[0]->DataList.size(), 2u);
     EXPECT_EQ(list[0]->DataList[1].Date, EncodeKovraDay(2008, 6, 30));

@@ -28,7 +28,7 @@ void postToLoop(void* context, void (*run)(void*), void* arg) {
 
 // Table "T" (A, B, key A) under view "V" (X, Y), and the main contract's
 // table under the view "V_MAINCONTRACT", addressed as "MAINCONTRACT".
-const char* kCloudFile = R"xml(<?xml version="1.0" encoding="utf-8"?>
+const char* kCloudFixtureCloudFile = R"xml(<?xml version="1.0" encoding="utf-8"?>
 <files>
   <!-- one entry per report -->
   <file name="Sample.xml" dropview="" droptable=""><view name="V"/></file>
@@ -89,7 +89,7 @@ std::string zipOf(const std::string& name, const std::string& bytes) {
 }
 
 void CloudFixture::SetUp() {
-    install.write("etc/HQ/CLOUD/CloudFile.xml", kCloudFile);
+    install.write("etc/HQ/CLOUD/CloudFile.xml", kCloudFixtureCloudFile);
     install.write("etc/HQ/CLOUD/Sample.xml", kSample);
     install.write("etc/HQ/CLOUD/MainContract.xml", kMainContract);
     install.write("etc/HQ/CLOUD/Broken.xml", "<report><table");

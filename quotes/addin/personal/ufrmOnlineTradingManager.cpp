@@ -23,7 +23,7 @@ namespace fs = std::filesystem;
 const char* const kPrompt = "提示";
 const char* const kChooseOne = "请选择一个服务提供商。";
 
-QString q(const std::string& AText) { return QString::fromStdString(AText); }
+QString onlineTradingManagerQ(const std::string& AText) { return QString::fromStdString(AText); }
 
 bool isFile(const std::string& APath) {
     std::error_code ec;
@@ -32,7 +32,7 @@ bool isFile(const std::string& APath) {
 
 bool runEditDialog(QWidget* AOwner, const std::string& ACaption, std::string& AName, std::string& AExeFile) {
     TfrmAddTradingProvider dialog(AOwner);
-    dialog.setWindowTitle(q(ACaption));
+    dialog.setWindowTitle(onlineTradingManagerQ(ACaption));
     dialog.SetValues(AName, AExeFile);
     if (dialog.exec() != QDialog::Accepted)
         return false;
@@ -71,15 +71,15 @@ TfrmAddTradingProvider::TfrmAddTradingProvider(QWidget* AOwner) : QDialog(AOwner
 }
 
 void TfrmAddTradingProvider::SetValues(const std::string& AName, const std::string& AExeFile) {
-    edtProviderName->setText(q(AName));
-    edtFileName->setText(q(AExeFile));
+    edtProviderName->setText(onlineTradingManagerQ(AName));
+    edtFileName->setText(onlineTradingManagerQ(AExeFile));
 }
 
 void TfrmAddTradingProvider::btnBrowseClick() {
     const auto& choose = PersonalUiHooks().ChooseProgram;
     const std::string file = choose ? choose(this, edtFileName->text().toStdString()) : std::string();
     if (!file.empty())
-        edtFileName->setText(q(file));
+        edtFileName->setText(onlineTradingManagerQ(file));
 }
 
 void TfrmAddTradingProvider::btnOKClick() {
@@ -147,7 +147,7 @@ void TfrmOnlineTradingManager::FillList() {
     cklistProviders->clear();
     for (int i = 0; i < FProviders->GetCount(); ++i) {
         const TZrOnlineTradingProviderItem* item = FProviders->GetProvider(i);
-        auto* line = new QListWidgetItem(q(item->FProviderName), cklistProviders);
+        auto* line = new QListWidgetItem(onlineTradingManagerQ(item->FProviderName), cklistProviders);
         line->setFlags(line->flags() | Qt::ItemIsUserCheckable);
         line->setCheckState(item->FIsDefault ? Qt::Checked : Qt::Unchecked);
     }

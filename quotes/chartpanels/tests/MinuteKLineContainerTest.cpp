@@ -48,7 +48,7 @@ protected:
 };
 
 // Knows one security.
-class Frame : public widgets::test::TestFrame {
+class MinuteKLineContainerFrame : public widgets::test::TestFrame {
 public:
     ZrPtr<IZrSecurity> GetSecurityByCode(const std::string& code) const override {
         return code == "600036.SH" ? zrMake<fakes::Security>(code, "招商银行", "A") : nullptr;
@@ -56,7 +56,7 @@ public:
 };
 
 // Counts the menus it shows.
-class MenuHost : public widgets::test::TestHost {
+class MinuteKLineContainerMenuHost : public widgets::test::TestHost {
 public:
     using TestHost::TestHost;
     int PopupMenu(const std::vector<widgets::TMenuItem>&, gfx::Point) override {
@@ -67,8 +67,8 @@ public:
 };
 
 struct Switching : ::testing::Test {
-    MenuHost host{400, 200, true};
-    Frame frame;
+    MinuteKLineContainerMenuHost host{400, 200, true};
+    MinuteKLineContainerFrame frame;
     widgets::TContainerObject* page = nullptr;
     std::uint32_t nextId = 1;
     void SetUp() override {

@@ -118,7 +118,7 @@ struct Grids : ::testing::Test {
     }
 };
 
-std::vector<std::string> Codes(int from, int to) {
+std::vector<std::string> GridCodes(int from, int to) {
     std::vector<std::string> codes;
     for (int i = from; i <= to; ++i) {
         char text[16];
@@ -131,11 +131,11 @@ std::vector<std::string> Codes(int from, int to) {
 TEST_F(Grids, ASectorOfTwentyPagesThroughAThreeByThreeGrid) {
     auto* g = Make<Posting<TGPMultiKLineContainer>>();
     ASSERT_EQ(g->Cells().size(), 16u);
-    std::vector<std::string> codes = Codes(1, 20);
+    std::vector<std::string> codes = GridCodes(1, 20);
     std::reverse(codes.begin(), codes.end());
     codes.push_back("600001.SH");  // a duplicate goes
     g->SetCodes(codes);
-    EXPECT_EQ(ShownCodes(*g), Codes(1, 9));
+    EXPECT_EQ(ShownCodes(*g), GridCodes(1, 9));
     // The shown K-lines, and only they, asked for their history.
     for (const auto& cell : g->Cells()) {
         const auto& asked = frame.adapter.requested;
@@ -148,22 +148,22 @@ TEST_F(Grids, ASectorOfTwentyPagesThroughAThreeByThreeGrid) {
     EXPECT_EQ(g->Cells()[0].kline->OnDbClickSwitchPage(), "kline2");
 
     EXPECT_FALSE(g->OnKeyUp(34, 0));  // Page Down
-    EXPECT_EQ(ShownCodes(*g), Codes(10, 18));
+    EXPECT_EQ(ShownCodes(*g), GridCodes(10, 18));
     EXPECT_EQ(EmptyBoxes(*g), 0);
     EXPECT_FALSE(g->OnKeyUp(34, 0));
-    EXPECT_EQ(ShownCodes(*g), Codes(19, 20));
+    EXPECT_EQ(ShownCodes(*g), GridCodes(19, 20));
     EXPECT_EQ(EmptyBoxes(*g), 7);
     EXPECT_TRUE(g->OnKeyUp(34, 0));  // nothing follows
-    EXPECT_EQ(ShownCodes(*g), Codes(19, 20));
+    EXPECT_EQ(ShownCodes(*g), GridCodes(19, 20));
     EXPECT_FALSE(g->OnKeyUp(33, 0));  // Page Up
-    EXPECT_EQ(ShownCodes(*g), Codes(10, 18));
+    EXPECT_EQ(ShownCodes(*g), GridCodes(10, 18));
     // Hidden cells ended their subscriptions.
     EXPECT_FALSE(frame.adapter.unsubscribed.empty());
 }
 
 TEST_F(Grids, SizeKeysMenuFocusAndEnter) {
     auto* g = Make<Posting<TGPMultiKLineContainer>>();
-    g->SetCodes(Codes(1, 20));
+    g->SetCodes(GridCodes(1, 20));
     // Enter without a focused cell does nothing and reports handled.
     EXPECT_TRUE(g->OnKeyDown(13, 0));
     EXPECT_TRUE(g->posted.empty());
@@ -177,7 +177,7 @@ TEST_F(Grids, SizeKeysMenuFocusAndEnter) {
         walked.push_back(g->Grid());
     EXPECT_EQ(walked.size(), 8u);
     EXPECT_EQ(g->Grid(), (GridSize{2, 1}));
-    EXPECT_EQ(ShownCodes(*g), Codes(1, 2));
+    EXPECT_EQ(ShownCodes(*g), GridCodes(1, 2));
 
     host.choose = "4x3";
     gfx::Point p{5, 5};

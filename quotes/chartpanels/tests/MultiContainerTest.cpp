@@ -35,9 +35,9 @@ namespace reports = quotedata::reports;
 using kit::Codes;
 using kit::TypedSector;
 
-class Frame : public widgets::TGraphicsFrameEx {
+class MultiContainerFrame : public widgets::TGraphicsFrameEx {
 public:
-    ~Frame() override { RemoveAllGraphics(); }
+    ~MultiContainerFrame() override { RemoveAllGraphics(); }
     widgets::IHQNetAdapter* GetNetAdapter() const override { return &net; }
     reports::TzrLoadReport* ReportLoader() override { return loader; }
     std::string SectorAnalysisPath() override { return path; }
@@ -52,7 +52,7 @@ public:
     std::string path;
 };
 
-class MenuHost : public widgets::test::TestHost {
+class MultiContainerMenuHost : public widgets::test::TestHost {
 public:
     using TestHost::TestHost;
     int PopupMenu(const std::vector<widgets::TMenuItem>& items, gfx::Point) override {
@@ -81,8 +81,8 @@ struct MultiContainer : ::testing::Test {
     kit::SectorReports definitions{dir};
     widgets::TColorMgrEx scheme;
     kit::ChartSource source;  // outlives the frame's charts
-    MenuHost host{600, 450, false};
-    Frame frame;
+    MultiContainerMenuHost host{600, 450, false};
+    MultiContainerFrame frame;
     widgets::TGPPage* page = new widgets::TGPPage;
     PostingGrid* grid = new PostingGrid;
     ZrPtr<IZrSector> userRoot = new TypedSector("自选股", 5, {});

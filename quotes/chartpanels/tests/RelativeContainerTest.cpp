@@ -40,7 +40,7 @@ protected:
 };
 
 // Knows one security.
-class Frame : public widgets::test::TestFrame {
+class RelativeContainerFrame : public widgets::test::TestFrame {
 public:
     ZrPtr<IZrSecurity> GetSecurityByCode(const std::string& code) const override {
         return code == "600036.SH" ? zrMake<fakes::Security>(code, "招商银行", "A") : nullptr;
@@ -49,7 +49,7 @@ public:
 
 struct RelativeBox : ::testing::Test {
     widgets::test::TestHost host{400, 200, true};
-    Frame frame;
+    RelativeContainerFrame frame;
     std::uint32_t nextId = 1;
     Relative* c = nullptr;
     widgets::TGPComBoBox* combo = nullptr;

@@ -14,7 +14,7 @@ namespace quotes::charts::addins {
 
 namespace {
 
-constexpr std::uint16_t kKey1 = '1', kKey2 = '2', kKey3 = '3';
+constexpr std::uint16_t kChartsKey1 = '1', kChartsKey2 = '2', kChartsKey3 = '3';
 
 }  // namespace
 
@@ -73,11 +73,11 @@ bool TGPKLineTV::OnKeyDown(std::uint16_t CharCode, std::int32_t KeyData) {
     TGPKLine::OnKeyDown(CharCode, KeyData);
     IKLineDialogs* d = Dialogs();
     if (d && d->ControlKeyDown()) {
-        if (CharCode == kKey1)
+        if (CharCode == kChartsKey1)
             SetAttachIndex(!UI().AttachIndex);
-        else if (CharCode == kKey2)
+        else if (CharCode == kChartsKey2)
             AttachAny();
-        else if (CharCode == kKey3)
+        else if (CharCode == kChartsKey3)
             RemoveAttach();
     }
     return false;

@@ -19,7 +19,7 @@ namespace {
 
 const std::vector<std::int32_t> kBSItems{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 59, 95, 80, 81, 95, 453, 454, 488, 489, 490};
 constexpr int kBSHistoryDays = 30;
-constexpr int kOldestDate = 18000101;
+constexpr int kBSKLineIndexAttachAddinOldestDate = 18000101;
 
 bool SameText(const std::string& a, const char* b) {
     if (a.size() != std::char_traits<char>::length(b))
@@ -81,7 +81,7 @@ void TBSKLineIndexAttachAddin::RequestBSHistory() {
         const int from = std::atoi(m_iData->HistoryDataStartDate().c_str());
         if (from <= 0)
             return;
-        start = DateText(std::max(AddDays(from, -kBSHistoryDays), kOldestDate));
+        start = DateText(std::max(AddDays(from, -kBSHistoryDays), kBSKLineIndexAttachAddinOldestDate));
         end = DateText(from);
     }
     m_nEndDate = std::atoi(start.c_str());

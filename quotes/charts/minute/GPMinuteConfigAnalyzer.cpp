@@ -17,7 +17,7 @@ namespace {
 
 using platform::text::asciiUpper;
 
-constexpr int kMinutesPerDay = 24 * 60;
+constexpr int kGPMinuteConfigAnalyzerMinutesPerDay = 24 * 60;
 
 // The first attribute whose upper-cased name is the wanted one.
 pugi::xml_attribute FindAttrNoCase(const pugi::xml_node& ANode, std::string_view AUpperName) {
@@ -57,12 +57,13 @@ int MinuteOfDay(TDateTime ATime) {
     if (!std::isfinite(ATime))
         return 0;
     const double frac = ATime - std::floor(ATime);
-    const long long m = std::llround(frac * kMinutesPerDay);
-    return static_cast<int>(m % kMinutesPerDay);
+    const long long m = std::llround(frac * kGPMinuteConfigAnalyzerMinutesPerDay);
+    return static_cast<int>(m % kGPMinuteConfigAnalyzerMinutesPerDay);
 }
 
 std::string ClockText(int AMinute) {
-    const int m = ((AMinute % kMinutesPerDay) + kMinutesPerDay) % kMinutesPerDay;
+    const int m = ((AMinute % kGPMinuteConfigAnalyzerMinutesPerDay) + kGPMinuteConfigAnalyzerMinutesPerDay) %
+                  kGPMinuteConfigAnalyzerMinutesPerDay;
     const int h = m / 60;
     const int mm = m % 60;
     std::string s(5, ':');
@@ -188,7 +189,7 @@ const TScaleInfoList* TGPMinuteConfigAnalyzer::GenerateScaleConfig(std::string_v
     // A night session (21:00 to 02:30) ends on the next day; counting its end
     // on the start's day would give a negative number of marks.
     if (end <= start)
-        end += kMinutesPerDay;
+        end += kGPMinuteConfigAnalyzerMinutesPerDay;
 
     // The start, every half hour strictly inside the session, the end: the
     // first span runs to the next half hour, the last from the last one.

@@ -26,7 +26,7 @@ std::optional<int> ClockMinutes(std::string_view AText) {
     return *h * 60 + *m;
 }
 
-std::string ClockText(int AMinute) {
+std::string MinuteDaysClockText(int AMinute) {
     const int m = ((AMinute % kMinutesPerDay) + kMinutesPerDay) % kMinutesPerDay;
     std::string s(5, ':');
     s[0] = char('0' + m / 600);
@@ -70,7 +70,7 @@ std::string CycleToTimeText(const TScaleInfoList* AList, int ACycle) {
             const long long extra = ACycle - s - (m.ScaleType == MinuteScaleType::MiddleScale ? 1 : 0);
             // A configured span may be far longer than a day: only the clock
             // time of the sum is wanted.
-            return ClockText(static_cast<int>((base + extra) % kMinutesPerDay));
+            return MinuteDaysClockText(static_cast<int>((base + extra) % kMinutesPerDay));
         }
         s += m.Span;
     }

@@ -10,7 +10,7 @@ namespace quotes::charts {
 
 namespace {
 
-void MapRect(widgets::TVirtualCoordinate& AVC, const gfx::Rect& r) {
+void MinuteFixLogicMapRect(widgets::TVirtualCoordinate& AVC, const gfx::Rect& r) {
     AVC.SetMapOfWindow(r.left, r.bottom, r.right - r.left, r.bottom - r.top);
 }
 
@@ -34,8 +34,8 @@ TMinuteFixLayout LayoutMinuteFix(const TMinuteFixInput& AIn) {
     const gfx::Rect& g = out.rcGlyph;
     out.rcPrice = {g.left, g.top, g.right, g.top + widgets::pixel::RoundHalfEven(g.height() * 2 / 3.0)};
     out.rcVolume = {g.left, out.rcPrice.bottom, g.right, g.bottom};
-    MapRect(out.vcMinute, out.rcPrice);
-    MapRect(out.vcVolume, out.rcVolume);
+    MinuteFixLogicMapRect(out.vcMinute, out.rcPrice);
+    MinuteFixLogicMapRect(out.vcVolume, out.rcVolume);
 
     if (AIn.PrevClose < 0.000001) {
         out.PrevClose = 0;

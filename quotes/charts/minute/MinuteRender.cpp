@@ -19,7 +19,7 @@ using widgets::pixel::Trunc;
 constexpr int kBoxWidth = 180;  // the label boxes beside the area
 constexpr int kBoxGap = 3;
 
-gfx::Font GdiFont(int AId) {
+gfx::Font MinuteRenderGdiFont(int AId) {
     const gfx::Font* f = widgets::TGdiMgr::GetInstance().GetFont(AId);
     return f ? *f : gfx::Font{};
 }
@@ -31,7 +31,7 @@ TMinuteRenderBase::TMinuteRenderBase(const widgets::TColorMgrEx* AScheme) : m_sc
     m_hPenSolidLine = gfx::Pen::solid(SchemeColor("HQC_DOTLINE"));
     m_hPenDotLine = m_hPenSolidLine;
     m_hPenWideDotLine = m_hPenSolidLine;
-    m_fntCoordText = GdiFont(4);
+    m_fntCoordText = MinuteRenderGdiFont(4);
 }
 
 gfx::Color TMinuteRenderBase::SchemeColor(const char* AKey) const {
@@ -39,7 +39,7 @@ gfx::Color TMinuteRenderBase::SchemeColor(const char* AKey) const {
     return slot ? *slot : 0;
 }
 
-void TMinuteRenderBase::SetFontId(int AFontId) { m_fntCoordText = GdiFont(AFontId); }
+void TMinuteRenderBase::SetFontId(int AFontId) { m_fntCoordText = MinuteRenderGdiFont(AFontId); }
 
 std::string FormatByItem(const quotedata::TZrHQFormatItem* AItem, std::string_view AFallback, double AValue) {
     if (AItem) {

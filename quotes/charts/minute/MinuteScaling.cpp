@@ -14,7 +14,9 @@ using widgets::TVirtualCoordinate;
 constexpr double kStartHigh = -999999999;
 constexpr double kStartLow = 999999999;
 
-double At(const std::vector<double>& ASeries, std::size_t j) { return j < ASeries.size() ? ASeries[j] : 0.0; }
+double MinuteScalingAt(const std::vector<double>& ASeries, std::size_t j) {
+    return j < ASeries.size() ? ASeries[j] : 0.0;
+}
 
 void MapRect(TVirtualCoordinate& AVC, const gfx::Rect& r) {
     AVC.SetMapOfWindow(r.left, r.bottom, r.right - r.left, r.bottom - r.top);
@@ -88,7 +90,7 @@ void ScaleMinuteDays(const TMinuteScaleOptions& AOptions, const std::optional<TM
             }
         const std::vector<double>& bars = AOptions.ShowVolume ? day.Volume : day.Amount;
         for (std::size_t j = 0; j < day.Price.size(); ++j)
-            r.MaxVolume = std::max(r.MaxVolume, std::max(At(bars, j), 0.0));
+            r.MaxVolume = std::max(r.MaxVolume, std::max(MinuteScalingAt(bars, j), 0.0));
         if (AOptions.ShowPosition) {
             if (day.Position.empty()) {
                 r.MinPosition = r.MaxPosition = r.PrevPosition;
@@ -133,14 +135,14 @@ void ScaleMinuteDays(const TMinuteScaleOptions& AOptions, const std::optional<TM
                 if (p < r.Low)
                     r.Low = p;
                 g.Price.push_back(p);
-                g.Average.push_back(At(day.Average, j));
-                g.Volume.push_back(std::max(At(bars, j), 0.0));
+                g.Average.push_back(MinuteScalingAt(day.Average, j));
+                g.Volume.push_back(std::max(MinuteScalingAt(bars, j), 0.0));
             }
             if (d == 0 && AOptions.ShowLeadIndexLine)
                 g.LeadIndex = day.LeadIndex;
             if (AOptions.ShowFuturePrice)
                 for (std::size_t j = 0; j < points; ++j)
-                    g.Settle.push_back(At(day.Settle, j));
+                    g.Settle.push_back(MinuteScalingAt(day.Settle, j));
             if (AOptions.ShowPosition)
                 g.Position = day.Position;
         }
@@ -175,7 +177,7 @@ void ScaleMinuteDays(const TMinuteScaleOptions& AOptions, const std::optional<TM
             const int base = g.vcMinute.Logic2Window({0, r.Ref}).y;
             g.Bars.reserve(g.Price.size());
             for (std::size_t j = 0; j < g.Price.size(); ++j) {
-                const double v = At(day.Strength, j);
+                const double v = MinuteScalingAt(day.Strength, j);
                 const gfx::Point top = g.vcMinute.Logic2Window({double(j), r.Ref + v * factor});
                 g.Bars.push_back({top.x, base, top.y, v});
             }

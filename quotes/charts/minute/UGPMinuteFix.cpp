@@ -18,7 +18,7 @@ namespace quotes::charts {
 
 namespace {
 
-gfx::Font GdiFont(int AId) {
+gfx::Font MinuteFixGdiFont(int AId) {
     const gfx::Font* f = widgets::TGdiMgr::GetInstance().GetFont(AId);
     return f ? *f : gfx::Font{};
 }
@@ -275,7 +275,7 @@ void TGPMinuteFix::PaintBkgnd(gfx::Canvas& dc, gfx::Rect& rcRect, gfx::Rect&) {
     }
     price.Draw(dc);
     volume.Draw(dc);
-    gfx::ScopedFont font(dc, GdiFont(4));
+    gfx::ScopedFont font(dc, MinuteFixGdiFont(4));
     dc.setBkMode(gfx::BkMode::Transparent);
     if (ShowBottomText) {
         dc.setTextColor(Scheme("HQC_MINUTECOORMIDDLE"));

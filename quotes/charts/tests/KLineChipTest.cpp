@@ -89,7 +89,7 @@ struct ChipSource : kit::VectorSource {
     }
 };
 
-int CountColour(kit::Chart& c, const gfx::Rect& r, gfx::Color colour) {
+int KLineChipCountColour(kit::Chart& c, const gfx::Rect& r, gfx::Color colour) {
     int n = 0;
     for (int y = r.top; y < r.bottom; ++y)
         for (int x = r.left; x < r.right; ++x)
@@ -108,9 +108,9 @@ TEST(KLineChipLayers, TheDistributionAndTheBandPaintUnderTheCandles) {
     const gfx::Color chips = *c.scheme.colorSlot("HQC_CHIPS");
     const gfx::Color band = *c.scheme.colorSlot("HQC_AREASTATBG");
     c.Paint();
-    EXPECT_EQ(CountColour(c, plot, chips), 0);
+    EXPECT_EQ(KLineChipCountColour(c, plot, chips), 0);
     EXPECT_TRUE(src.asked.empty());
-    const int bandBefore = CountColour(c, plot, band);  // the colour's other uses
+    const int bandBefore = KLineChipCountColour(c, plot, band);  // the colour's other uses
 
     c.price->UI().ShowChip = true;
     c.price->Refresh(false);
@@ -119,17 +119,17 @@ TEST(KLineChipLayers, TheDistributionAndTheBandPaintUnderTheCandles) {
     // From the first visible bar to the last.
     const int first = c.price->GetVCKLine().StartCycle();
     EXPECT_EQ(src.asked.back(), std::make_pair(first, first + static_cast<int>(c.price->KLineData().size()) - 1));
-    EXPECT_GT(CountColour(c, plot, chips), 100);
+    EXPECT_GT(KLineChipCountColour(c, plot, chips), 100);
 
     c.price->UI().ShowChip = false;
     c.price->ShowAreaBand(first + 5, first + 20);
     c.Paint();
-    EXPECT_EQ(CountColour(c, plot, chips), 0);
-    EXPECT_GT(CountColour(c, plot, band), bandBefore + 100);
+    EXPECT_EQ(KLineChipCountColour(c, plot, chips), 0);
+    EXPECT_GT(KLineChipCountColour(c, plot, band), bandBefore + 100);
     c.price->HideAreaBand();
     c.price->Refresh(false);
     c.Paint();
-    EXPECT_EQ(CountColour(c, plot, band), bandBefore);
+    EXPECT_EQ(KLineChipCountColour(c, plot, band), bandBefore);
 }
 
 // A cross-hair step redraws only the info line and the indicator titles in

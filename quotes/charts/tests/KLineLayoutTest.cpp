@@ -26,7 +26,7 @@ constexpr const char* kLayout = R"(<Root><Layout name="Std">
   </PAGE></Group>
 </Layout></Root>)";
 
-void RegisterOnce() {
+void KLineLayoutRegisterOnce() {
     static const bool once = [] {
         registerStartupWidgets();
         registerStartupChartWidgets();
@@ -37,7 +37,7 @@ void RegisterOnce() {
 }
 
 TEST(KLineLayout, ThePageFrameBuildsTheChartFromTheLayout) {
-    RegisterOnce();
+    KLineLayoutRegisterOnce();
     testkit::TempDir dir;
     dir.write("sys/MAParam.xml", kit::kMAParam);
     widgets::TColorMgrEx scheme;

@@ -426,8 +426,8 @@ std::vector<std::string>* g_hooks = nullptr;
 
 // The factories stay registered after the fixture, so later tests that load
 // such add-ins from a layout reach a log that is gone: they log nothing.
-struct LoggingAddin : TKLineAddin {
-    explicit LoggingAddin(std::string n) : name(std::move(n)) {}
+struct KLineWidgetLoggingAddin : TKLineAddin {
+    explicit KLineWidgetLoggingAddin(std::string n) : name(std::move(n)) {}
     std::string Name() const override { return name; }
     void OnPrepareData() override { hook(":prepare"); }
     void RecalcAllDrawData() override {
@@ -447,9 +447,9 @@ struct AddinHost : ::testing::Test {
     void SetUp() override {
         g_hooks = &hooks;
         KLineAddinFactories().Register("TKLineAttachAddin",
-                                       [] { return std::make_unique<LoggingAddin>("TKLineAttachAddin"); });
+                                       [] { return std::make_unique<KLineWidgetLoggingAddin>("TKLineAttachAddin"); });
         KLineAddinFactories().Register("TKLineFQuanAddin",
-                                       [] { return std::make_unique<LoggingAddin>("KLineFQuanAddin"); });
+                                       [] { return std::make_unique<KLineWidgetLoggingAddin>("KLineFQuanAddin"); });
     }
     void TearDown() override { g_hooks = nullptr; }
     std::vector<std::string> hooks;
@@ -461,7 +461,7 @@ TEST_F(AddinHost, AddinsRunInNameOrderAndASecondListChangesNothing) {
     c.price->SetAddinsText("TKLineInfoMineAddin");
     EXPECT_EQ(c.price->AddinsText(), "TKLineAttachAddin,TKLineFQuanAddin");
     EXPECT_EQ(c.price->Addins().Count(), 2);
-    EXPECT_FALSE(c.price->RegisterAddin("TKLineAttachAddin", std::make_unique<LoggingAddin>("x")));
+    EXPECT_FALSE(c.price->RegisterAddin("TKLineAttachAddin", std::make_unique<KLineWidgetLoggingAddin>("x")));
     c.Load(400);
     c.Paint();
     ASSERT_FALSE(hooks.empty());
@@ -482,7 +482,7 @@ TEST_F(AddinHost, ThreeRefreshesBeforeTheLoopGiveOne) {
     Chart c(1200, 800);
     c.price->SetAddinsText("TKLineFQuanAddin");
     c.Load(400);
-    auto* a = static_cast<LoggingAddin*>(c.price->GetAddinByName("KLineFQuanAddin"));
+    auto* a = static_cast<KLineWidgetLoggingAddin*>(c.price->GetAddinByName("KLineFQuanAddin"));
     ASSERT_NE(a, nullptr);
     c.frame->Messages().pump();
     const int before = a->recalcs;

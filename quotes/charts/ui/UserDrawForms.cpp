@@ -18,11 +18,11 @@ namespace quotes::charts::ui {
 
 namespace {
 
-QString q(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+QString userDrawFormsQ(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
 // Handlers run from Qt signals: nothing may escape them.
 template <class F>
-void guarded(F&& f) {
+void userDrawFormsGuarded(F&& f) {
     try {
         f();
     } catch (const std::exception&) {}
@@ -48,7 +48,7 @@ constexpr int kRowTop[] = {8, 34, 60, 86, 112};
 
 TChartsUiMessageFn& ChartsUiMessage() {
     static TChartsUiMessageFn fn = [](QWidget* owner, const std::string& text, const std::string& caption) {
-        QMessageBox::information(owner, q(caption), q(text));
+        QMessageBox::information(owner, userDrawFormsQ(caption), userDrawFormsQ(text));
     };
     return fn;
 }
@@ -57,17 +57,17 @@ TChartsUiMessageFn& ChartsUiMessage() {
 
 TfrmUserDrawTypeSelect::TfrmUserDrawTypeSelect(QWidget* AOwner)
     : QWidget(AOwner, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowCloseButtonHint) {
-    setWindowTitle(q("绘图"));
+    setWindowTitle(userDrawFormsQ("绘图"));
     setFixedSize(86, 142);
     for (int i = 0; i < kButtonCount; ++i) {
         const TButtonInfo& info = kButtons[i];
         auto* b = new QToolButton(this);
         b->setGeometry(kColumnLeft[info.col - 1], kRowTop[info.row - 1], 20, 20);
-        b->setToolTip(q(info.hint));
+        b->setToolTip(userDrawFormsQ(info.hint));
         b->setCheckable(info.tool >= 0);
         const auto which = static_cast<TButton>(i);
         connect(b, &QToolButton::clicked, this, [this, which] {
-            guarded([&] {
+            userDrawFormsGuarded([&] {
                 if (which == btnRemove)
                     btnRemoveClick();
                 else if (which == btnDeleteAll)
@@ -141,7 +141,7 @@ void TfrmUserDrawTypeSelect::btnDeleteAllClick() {
 }
 
 void TfrmUserDrawTypeSelect::closeEvent(QCloseEvent* e) {
-    guarded([&] {
+    userDrawFormsGuarded([&] {
         if (m_pBase) {
             m_pBase->SetUserDrawType(0, true);
             m_pBase->SetUserDraw(false);
@@ -153,26 +153,26 @@ void TfrmUserDrawTypeSelect::closeEvent(QCloseEvent* e) {
 // ---- the text box ----
 
 TfrmUserDrawTextInput::TfrmUserDrawTextInput(QWidget* AOwner) : QDialog(AOwner) {
-    setWindowTitle(q("请输入文字"));
+    setWindowTitle(userDrawFormsQ("请输入文字"));
     setFixedSize(300, 90);
     setFont(QFont(QStringLiteral("Tahoma")));
     edtText = new QLineEdit(this);
     edtText->setGeometry(16, 16, 268, 22);
     // A text mark holds 20 UTF-16 units, which is what the edit counts.
     edtText->setMaxLength(20);
-    btnOK = new QPushButton(q("确定"), this);
+    btnOK = new QPushButton(userDrawFormsQ("确定"), this);
     btnOK->setGeometry(120, 52, 75, 25);
     btnOK->setDefault(true);
-    btnCancel = new QPushButton(q("取消"), this);
+    btnCancel = new QPushButton(userDrawFormsQ("取消"), this);
     btnCancel->setGeometry(209, 52, 75, 25);
-    connect(btnOK, &QPushButton::clicked, this, [this] { guarded([&] { btnOKClick(); }); });
-    connect(btnCancel, &QPushButton::clicked, this, [this] { guarded([&] { btnCancelClick(); }); });
+    connect(btnOK, &QPushButton::clicked, this, [this] { userDrawFormsGuarded([&] { btnOKClick(); }); });
+    connect(btnCancel, &QPushButton::clicked, this, [this] { userDrawFormsGuarded([&] { btnCancelClick(); }); });
 }
 
 void TfrmUserDrawTextInput::SetEditingText(const std::string& v) {
     FThread.check();
     FEditingText = v;
-    edtText->setText(q(v));
+    edtText->setText(userDrawFormsQ(v));
 }
 
 void TfrmUserDrawTextInput::btnOKClick() {

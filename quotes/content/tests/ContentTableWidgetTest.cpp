@@ -21,7 +21,7 @@
 namespace quotes::content {
 namespace {
 
-struct Quote : IContentValues {
+struct ContentTableWidgetQuote : IContentValues {
     double price = 12;
     std::string type = "A";
     std::map<std::string, std::vector<std::int32_t>> items;
@@ -57,7 +57,7 @@ struct TableWidget : ::testing::Test {
     widgets::test::TestFrame frame;
     testkit::TempDir dir;
     quotedata::TZrContentLoader loader{nullptr};
-    Quote quote;
+    ContentTableWidgetQuote quote;
     void SetUp() override {
         registerStartupWidgets();
         registerStartupQuoteContent();
@@ -72,7 +72,9 @@ struct TableWidget : ::testing::Test {
         loader.LoadContentTable(dir.path() / "ContentLayoutNew.xml");
         loader.LoadContentFontStyle(dir.path() / "ContentFontStyle.xml");
         ContentHost().Loader = &loader;
-        ContentHost().ValuesOf = [this](const std::string&) { return std::make_unique<Quote>(quote); };
+        ContentHost().ValuesOf = [this](const std::string&) {
+            return std::make_unique<ContentTableWidgetQuote>(quote);
+        };
     }
     void TearDown() override {
         ContentHost() = {};

@@ -15,7 +15,7 @@
 namespace quotes::content {
 namespace {
 
-struct Quote : IContentValues {
+struct FlowAlignWidgetQuote : IContentValues {
     std::string StockCode() const override { return "600000"; }
     std::string StockName() const override { return "浦发银行"; }
     bool HasItem() const override { return true; }
@@ -38,7 +38,7 @@ struct Flow : ::testing::Test {
         registerStartupWidgets();
         registerStartupQuoteContent();
         frame.AttachHost(&host);
-        ContentHost().ValuesOf = [](const std::string&) { return std::make_unique<Quote>(); };
+        ContentHost().ValuesOf = [](const std::string&) { return std::make_unique<FlowAlignWidgetQuote>(); };
         std::ofstream(sys.path() / "FlowAlignItem.xml") << R"(<Groups>
             <group><i type="variable" style="StockNameStyle">StockName</i></group>
             <group><i type="const" style="NormalFont">现价</i><i type="VARIABLE" style="BoldFont">NewPrice</i></group>

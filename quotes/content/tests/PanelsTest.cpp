@@ -164,7 +164,7 @@ TEST(ScrollTicker, AConstantItemSurvivesSaveAndReload) {
     EXPECT_TRUE(std::filesystem::is_directory(dir.path() / "blocked.xml" / "inner"));
 }
 
-struct FixedClock : quotedata::IQuoteClock {
+struct PanelsFixedClock : quotedata::IQuoteClock {
     TDateTime Now() override { return hqcalc::EncodeDateTimeParts(2025, 1, 15, 12, 0, 0); }
     std::int32_t StandardOffsetHours() override { return 8; }
 };
@@ -175,7 +175,7 @@ TEST(WorldClocks, CityTimesFromTheServerClock) {
     std::ofstream(file) << R"(<map><worldclock><city city="北京" gmt="8"/><city city="东京" gmt="9"/>
         <city city="伦敦" gmt="0" summerdiff="1" summerstart="3-8 2:00" summerend="11-1 2:00"/></worldclock></map>)";
     ZrPtr<quotedata::TZrHQStockTypeManagerImpl> clock(
-        new quotedata::TZrHQStockTypeManagerImpl(std::make_shared<FixedClock>(), nullptr));
+        new quotedata::TZrHQStockTypeManagerImpl(std::make_shared<PanelsFixedClock>(), nullptr));
     clock->LoadStockTypeMap(file);
     const TDateTime noon = hqcalc::EncodeDateTimeParts(2025, 1, 15, 12, 0, 0);
     EXPECT_EQ(CityTimeText(*clock, "北京", "北京", noon), "12:00:00");

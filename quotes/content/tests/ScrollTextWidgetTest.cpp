@@ -16,7 +16,7 @@
 namespace quotes::content {
 namespace {
 
-struct Quote : IContentValues {
+struct ScrollTextWidgetQuote : IContentValues {
     std::string code;
     std::string StockCode() const override { return code; }
     std::string StockName() const override { return code == "601988.SH" ? "中国银行" : "中国石化"; }
@@ -40,7 +40,7 @@ struct Ticker : ::testing::Test {
         registerStartupQuoteContent();
         frame.AttachHost(&host);
         ContentHost().ValuesOf = [](const std::string& code) {
-            auto q = std::make_unique<Quote>();
+            auto q = std::make_unique<ScrollTextWidgetQuote>();
             q->code = code;
             return q;
         };

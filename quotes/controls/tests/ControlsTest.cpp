@@ -24,7 +24,7 @@ namespace {
 using widgets::test::PageFrame;
 using widgets::test::TestHost;
 
-class ScriptFrame : public PageFrame {
+class ControlsScriptFrame : public PageFrame {
 public:
     std::string EvalScriptText(const std::string& text) override {
         calls.push_back(text);
@@ -35,7 +35,7 @@ public:
 
 struct DatePickers : ::testing::Test {
     TestHost host{200, 60, true};
-    ScriptFrame frame;
+    ControlsScriptFrame frame;
     TDatePicker* picker = nullptr;
 
     void SetUp() override {
@@ -132,9 +132,9 @@ TEST(DatePickerOnWindow, EditorSitsOnTheFrameWindowOverItsRectangleAndOutlivesIt
 
 // ---- menu button ------------------------------------------------------------------------
 
-class MenuHost : public TestHost {
+class ControlsMenuHost : public TestHost {
 public:
-    MenuHost() : TestHost(200, 60, true) {}
+    ControlsMenuHost() : TestHost(200, 60, true) {}
     int PopupMenu(const std::vector<widgets::TMenuItem>&, gfx::Point) override {
         log.push_back("menu");
         return 0;
@@ -143,7 +143,7 @@ public:
 };
 
 TEST(MenuButton, EmptyMenuStillRunsTheClickAfterItAndDrawsItsText) {
-    MenuHost host;
+    ControlsMenuHost host;
     PageFrame frame;
     frame.AttachHost(&host);
     auto* owner = new widgets::test::Probe(1);

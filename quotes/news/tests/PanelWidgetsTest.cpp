@@ -67,7 +67,7 @@ struct QXIM : TZrRefCounted, IQXIM {
     void CloseChat() override {}
 };
 
-const char* const kTemplates = R"(<?xml version="1.0" encoding="UTF-8"?>
+const char* const kPanelWidgetsTemplates = R"(<?xml version="1.0" encoding="UTF-8"?>
 <Root>
   <UrlItem name="ZelmAD_News"><url>/stock/ad.aspx</url>
     <PARAMS><p name="k"/><p name="c"/><p name="code"/><p name="t"/><p name="sc"/></PARAMS></UrlItem>
@@ -80,7 +80,7 @@ protected:
         oldRoot = platform::paths::installRoot();
         platform::paths::setInstallRoot(dir.path());
         std::filesystem::create_directories(dir.path() / "res");
-        std::ofstream(dir.path() / "UrlFactory.xml") << kTemplates;
+        std::ofstream(dir.path() / "UrlFactory.xml") << kPanelWidgetsTemplates;
         urls = std::make_unique<core::TURLMgr>(dir.path() / "UrlFactory.xml");
         NewsWidgetServices().UrlItem = [this](const std::string& n) { return urls->GetTheUrlItem(n); };
         NewsWidgetServices().WorkArea = [] { return gfx::Rect{0, 0, 1600, 860}; };

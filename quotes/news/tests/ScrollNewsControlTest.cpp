@@ -10,7 +10,7 @@ using namespace newstest;
 
 namespace {
 
-TGPScrollNewsList news(int from, int to) {
+TGPScrollNewsList scrollNewsControlNews(int from, int to) {
     TGPScrollNewsList list;
     for (int i = from; i <= to; ++i) {
         TGPScrollNewsItem item;
@@ -72,10 +72,10 @@ TEST_F(ScrollNewsControl, PushModeKeepsTenAndSlidesTheNextTitleIn) {
     EXPECT_EQ(adapter->calls, (std::vector<std::string>{"add 1", "sub A 1"}));
     EXPECT_EQ(view->Animation().Active().Title, "欢迎使用Zelm资讯");
     EXPECT_FALSE(view->GoUrl(view->Animation().Active().URL));  // the welcome title opens nothing
-    adapter->receivers[1](news(1, 11), "A");
+    adapter->receivers[1](scrollNewsControlNews(1, 11), "A");
     ASSERT_EQ(view->Items().List().size(), 10u);
     EXPECT_EQ(view->Items().List().front().ID, 2);
-    adapter->receivers[1](news(20, 20), "");  // no sector: ignored
+    adapter->receivers[1](scrollNewsControlNews(20, 20), "");  // no sector: ignored
     EXPECT_EQ(view->Items().List().back().ID, 11);
 
     EXPECT_EQ(host.timers.at(view->ChangeTimerID()), 3000u);
@@ -107,7 +107,7 @@ TEST_F(ScrollNewsControl, EveryAnimationStepReachesTheScreen) {
         frame.RemoveAllGraphics();
         place(false, true);
         view->SetScrollDirectionValue(static_cast<int>(direction));
-        adapter->receivers.rbegin()->second(news(1, 3), "A");
+        adapter->receivers.rbegin()->second(scrollNewsControlNews(1, 3), "A");
         frame.UpdateWindow();
         tick(view->ChangeTimerID());
         frame.UpdateWindow();

@@ -17,14 +17,14 @@
 namespace quotes::reports::test {
 namespace {
 
-const hqcalc::TZrSymbolDataDynArray& Subscribed(Board& b) {
+const hqcalc::TZrSymbolDataDynArray& DynamicReportSubscribed(Board& b) {
     auto* server = dynamic_cast<TZrDynamicReportServer*>(b.report->Server());
     return server->Observer()->GetSymbolList();
 }
 
 std::vector<std::string> SubscribedCodes(Board& b) {
     std::vector<std::string> out;
-    for (const auto& s : Subscribed(b))
+    for (const auto& s : DynamicReportSubscribed(b))
         out.push_back(s.FZelmCode);
     return out;
 }

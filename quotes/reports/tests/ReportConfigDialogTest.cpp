@@ -12,8 +12,8 @@
 namespace quotes::reports::test {
 namespace {
 
-std::shared_ptr<quotedata::reports::TZrReportFieldInfo> Col(const char* name,
-                                                            quotedata::reports::TzrReportShowType state) {
+std::shared_ptr<quotedata::reports::TZrReportFieldInfo> ReportConfigDialogCol(
+    const char* name, quotedata::reports::TzrReportShowType state) {
     auto f = std::make_shared<quotedata::reports::TZrReportFieldInfo>();
     f->Name = name;
     f->Caption = std::string("c") + name;
@@ -21,7 +21,7 @@ std::shared_ptr<quotedata::reports::TZrReportFieldInfo> Col(const char* name,
     return f;
 }
 
-std::vector<std::string> Texts(QListWidget* list) {
+std::vector<std::string> ReportConfigDialogTexts(QListWidget* list) {
     std::vector<std::string> out;
     for (int i = 0; i < list->count(); ++i)
         out.push_back(list->item(i)->text().toStdString());
@@ -32,20 +32,21 @@ TEST(ReportConfigDialog, ButtonsMoveAndOrderTheColumns) {
     using quotedata::reports::stDefShow;
     using quotedata::reports::stNoShow;
     using quotedata::reports::stShow;
-    TFieldList def = {Col("Code", stDefShow), Col("A", stShow), Col("B", stShow), Col("C", stNoShow)};
+    TFieldList def = {ReportConfigDialogCol("Code", stDefShow), ReportConfigDialogCol("A", stShow),
+                      ReportConfigDialogCol("B", stShow), ReportConfigDialogCol("C", stNoShow)};
     TFieldList cur = {def[0], def[1], def[2]};
     TReportConfigModel model;
     model.SetIndexItems(&def, &cur);
     TfrmReportConfig dialog(model);
     EXPECT_EQ(dialog.windowTitle().toStdString(), "设置指标");
-    EXPECT_EQ(Texts(dialog.lsbIndex), std::vector<std::string>{"cC"});
-    EXPECT_EQ(Texts(dialog.lsbSelIndex), (std::vector<std::string>{"cA", "cB"}));
+    EXPECT_EQ(ReportConfigDialogTexts(dialog.lsbIndex), std::vector<std::string>{"cC"});
+    EXPECT_EQ(ReportConfigDialogTexts(dialog.lsbSelIndex), (std::vector<std::string>{"cA", "cB"}));
 
     dialog.lsbSelIndex->item(1)->setSelected(true);
     dialog.rzbitbtnUp->click();
-    EXPECT_EQ(Texts(dialog.lsbSelIndex), (std::vector<std::string>{"cB", "cA"}));
+    EXPECT_EQ(ReportConfigDialogTexts(dialog.lsbSelIndex), (std::vector<std::string>{"cB", "cA"}));
     dialog.rzbitbtnUp->click();  // already at the top: nothing
-    EXPECT_EQ(Texts(dialog.lsbSelIndex), (std::vector<std::string>{"cB", "cA"}));
+    EXPECT_EQ(ReportConfigDialogTexts(dialog.lsbSelIndex), (std::vector<std::string>{"cB", "cA"}));
     dialog.rzbitbtnSelAll->click();
     EXPECT_EQ(model.GetShowColumns(), "Code,B,A,C");
     dialog.btnResumeDefIndex->click();

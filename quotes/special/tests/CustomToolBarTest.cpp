@@ -40,9 +40,9 @@ public:
     std::int32_t GetSectorType() override { return 5; }
 };
 
-class Frame : public ::widgets::TGraphicsFrameEx {
+class CustomToolBarFrame : public ::widgets::TGraphicsFrameEx {
 public:
-    ~Frame() override { RemoveAllGraphics(); }
+    ~CustomToolBarFrame() override { RemoveAllGraphics(); }
     std::string EvalScriptText(const std::string& text) override {
         scripts.push_back(text);
         return {};
@@ -124,7 +124,7 @@ protected:
     std::map<std::string, ZrPtr<TypedSector>> subs;
     ::widgets::TColorMgrEx scheme;
     Host host{400, 300, true};
-    Frame frame;
+    CustomToolBarFrame frame;
     ::widgets::TGPPage* page = new ::widgets::TGPPage;
     TGPCustomToolBar* bar = new TGPCustomToolBar;
     TGPF7DynamicReport* report = new TGPF7DynamicReport;

@@ -46,9 +46,9 @@ constexpr const char* kDefinitions = R"(<reports>
   </report>
 </reports>)";
 
-class Frame : public ::widgets::TGraphicsFrameEx {
+class ListWidgetsFrame : public ::widgets::TGraphicsFrameEx {
 public:
-    ~Frame() override { RemoveAllGraphics(); }
+    ~ListWidgetsFrame() override { RemoveAllGraphics(); }
     void SetHintText(const std::string& t) override { hint = t; }
     void SetShowHint(bool s) override { hintShown = s; }
     std::string hint;
@@ -128,7 +128,7 @@ protected:
     std::map<std::string, ZrPtr<::fakes::Sector>> sectors;
     ::widgets::TColorMgrEx scheme;
     ::widgets::test::TestHost host{560, 420, true};
-    Frame frame;
+    ListWidgetsFrame frame;
     ::widgets::TGPPage* page = new ::widgets::TGPPage;
     Report* report = new Report;
     std::vector<Opened> opened;

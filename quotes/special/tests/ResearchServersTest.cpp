@@ -276,7 +276,7 @@ public:
     int requests = 0;
 };
 
-class TypedSector : public fakes::Sector {
+class ResearchServersTypedSector : public fakes::Sector {
 public:
     using fakes::Sector::Sector;
     std::int32_t GetSectorType() override { return type; }
@@ -287,7 +287,7 @@ public:
 TEST_F(SpecialFixture, F7ListFollowsTheSectorAndFillsItsColumns) {
     auto mgr = zrMake<FakeF7Mgr>();
     SpecialServices().F7DataMgr = mgr;
-    auto sector = zrMake<TypedSector>("金股", TStringList{"600000.SH", "600001.SH"});
+    auto sector = zrMake<ResearchServersTypedSector>("金股", TStringList{"600000.SH", "600001.SH"});
     SpecialServices().ContextSector = [&](const std::string& n) -> ZrPtr<IZrSector> {
         return n == "金股" ? ZrPtr<IZrSector>(sector) : nullptr;
     };

@@ -20,9 +20,9 @@
 namespace quotes::special::test {
 namespace {
 
-class Frame : public ::widgets::TGraphicsFrameEx {
+class SampleWidgetsFrame : public ::widgets::TGraphicsFrameEx {
 public:
-    ~Frame() override { RemoveAllGraphics(); }
+    ~SampleWidgetsFrame() override { RemoveAllGraphics(); }
 };
 
 template <class Widget>
@@ -61,7 +61,7 @@ protected:
 
     ::widgets::TColorMgrEx scheme;
     ::widgets::test::TestHost host{600, 400, true};
-    Frame frame;
+    SampleWidgetsFrame frame;
     ::widgets::TGPPage* page = new ::widgets::TGPPage;
     Widget* widget = new Widget;
 };

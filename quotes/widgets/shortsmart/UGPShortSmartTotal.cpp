@@ -20,7 +20,7 @@ namespace {
 
 constexpr int kColumns = 5;
 constexpr std::uint32_t kAlignLeftVCentre = 4;
-constexpr std::uint32_t kAlignRightVCentre = 2 | 4;
+constexpr std::uint32_t kShortSmartTotalAlignRightVCentre = 2 | 4;
 constexpr int kVkUp = 0x26;
 constexpr int kVkDown = 0x28;
 
@@ -162,7 +162,7 @@ void TGPShortSmartTotal::AppendDealItem(const hqcalc::TZrShortSmartItem& AItem, 
         cell.strText = texts[id];
         cell.crText = colour;
         cell.bOwnerDraw = true;
-        cell.dwTextAlign = id == 2 ? kAlignLeftVCentre : id == 4 ? kAlignRightVCentre : 0;
+        cell.dwTextAlign = id == 2 ? kAlignLeftVCentre : id == 4 ? kShortSmartTotalAlignRightVCentre : 0;
     }
 }
 

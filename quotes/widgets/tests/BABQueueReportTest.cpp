@@ -45,8 +45,8 @@ struct FakeLevels : IOrderQueueSource {
     }
 };
 
-struct Fixture {
-    explicit Fixture(int w) : host(w, 300, true) {
+struct BABQueueReportFixture {
+    explicit BABQueueReportFixture(int w) : host(w, 300, true) {
         dealkit::AddToFrame(frame, host, view);
         view->SetSource(&src);
         view->SetQueueFormats([](double v) { return std::to_string(static_cast<long long>(v)); },
@@ -70,7 +70,7 @@ struct Fixture {
 };
 
 TEST(BABQueueReport, LevelRowsQueueAndTitles) {
-    Fixture fx(600);
+    BABQueueReportFixture fx(600);
     fx.src.Levels();
     // Ask queue of 13 orders: 600 px gives H = 279, seven columns of 39.
     for (int i = 0; i < 13; ++i)
@@ -109,7 +109,7 @@ TEST(BABQueueReport, LevelRowsQueueAndTitles) {
 }
 
 TEST(BABQueueReport, SideWithoutPriceAddsNoRowsAndBigOrders) {
-    Fixture fx(600);
+    BABQueueReportFixture fx(600);
     fx.src.Levels();
     for (int i = 0; i < 10; ++i)
         fx.src.item[21 + i] = 0;  // limit up: no asks
@@ -129,7 +129,7 @@ TEST(BABQueueReport, SideWithoutPriceAddsNoRowsAndBigOrders) {
 }
 
 TEST(BABQueueReport, HalvesScrollTogether) {
-    Fixture fx(600);
+    BABQueueReportFixture fx(600);
     fx.src.Levels();
     fx.view->OnDataUpdate(false);
     fx.view->MainScrollBar()->SetPos(7);
@@ -211,7 +211,7 @@ TEST(BABQueueReport, ALongLevelVolumeStaysInsideItsPiece) {
 TEST(BABQueueReport, TheFirstLevelsOrderCountAndAverageFitANarrowHalf) {
     for (const int width : {338, 420, 700}) {
         SCOPED_TRACE(width);
-        Fixture fx(width);
+        BABQueueReportFixture fx(width);
         fx.src.Levels();
         for (const int side : {1, 2}) {
             fx.src.queue[side].assign(8, TQueueOrder{100, 0, 0});

@@ -47,8 +47,8 @@ struct FakeQueue : IOrderQueueSource {
     }
 };
 
-struct Fixture {
-    explicit Fixture(bool setBuy = false) : host(300, 260, true) {
+struct ConsignQueueFixture {
+    explicit ConsignQueueFixture(bool setBuy = false) : host(300, 260, true) {
         if (setBuy)
             view->SetbBuy(false);
         dealkit::AddToFrame(frame, host, view);
@@ -75,7 +75,7 @@ struct Fixture {
 
 TEST(ConsignQueue, UnsetSideDefaultsToBuyQueue) {
     // A layout that never sets bBuy shows the buy side, as its default says.
-    Fixture fx;
+    ConsignQueueFixture fx;
     EXPECT_TRUE(fx.view->bBuy());
     EXPECT_EQ(fx.view->Side(), 1);
     EXPECT_EQ(fx.view->Title(), "委买队列");
@@ -92,7 +92,7 @@ TEST(ConsignQueue, UnsetSideDefaultsToBuyQueue) {
 }
 
 TEST(ConsignQueue, RowsOfFiveAndSummary) {
-    Fixture fx;
+    ConsignQueueFixture fx;
     // Sizes 300..900 in hundreds: the volume format shows 3..9. T = 4 orders
     // over 1000 shares: average 250.
     for (int i = 0; i < 7; ++i)
@@ -116,7 +116,7 @@ TEST(ConsignQueue, RowsOfFiveAndSummary) {
 }
 
 TEST(ConsignQueue, FiftiethCellEndsTheQueueAndSmallSizes) {
-    Fixture fx;
+    ConsignQueueFixture fx;
     // 60 counted orders: 49 of them, then "..." as the fiftieth cell.
     auto cells = [&] {
         std::vector<std::string> all;

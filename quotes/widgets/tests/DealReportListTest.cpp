@@ -17,7 +17,7 @@
 namespace quotes::widgets {
 namespace {
 
-struct FakeTicks : dealkit::VectorSeries {
+struct DealReportListFakeTicks : dealkit::VectorSeries {
     void Push(int time, double price, double volume, int side, double position = 0) {
         data[kTickTime].push_back(time);
         data[kTickPrice].push_back(price);
@@ -30,19 +30,19 @@ struct FakeTicks : dealkit::VectorSeries {
 using dealkit::PlaceOnFrame;
 using dealkit::SchemeFrame;
 
-struct Fixture {
-    Fixture(int w, int h) : host(w, h, true) { PlaceOnFrame(frame, host, list, ticks); }
+struct DealReportListFixture {
+    DealReportListFixture(int w, int h) : host(w, h, true) { PlaceOnFrame(frame, host, list, ticks); }
     ::widgets::TGPMultiColReportControl& grid() { return *list->Report(); }
 
     ::widgets::TColorMgrEx scheme;
     ::widgets::test::TestHost host;
     SchemeFrame frame{&scheme};
-    FakeTicks ticks;
+    DealReportListFakeTicks ticks;
     TGPDealReportList* list = new TGPDealReportList();
 };
 
 TEST(DealReportList, ColumnGroupsFollowTheWidth) {
-    Fixture fx(620, 200);
+    DealReportListFixture fx(620, 200);
     EXPECT_EQ(fx.grid().ColCount(), 3);
     EXPECT_EQ(fx.grid().PerColWidth(), 197);
     // 197 - 68 = 129: price 64, volume 65.
@@ -54,7 +54,7 @@ TEST(DealReportList, ColumnGroupsFollowTheWidth) {
 }
 
 TEST(DealReportList, WaitsForACompleteRecordAndRefillsOnAnEarlierTime) {
-    Fixture fx(620, 200);
+    DealReportListFixture fx(620, 200);
     fx.ticks.Push(93000, 10, 1, 0);
     fx.ticks.Push(93000, 10, 2, 1);
     fx.list->OnDataUpdate(false);
@@ -82,7 +82,7 @@ TEST(DealReportList, WaitsForACompleteRecordAndRefillsOnAnEarlierTime) {
 }
 
 TEST(DealReportList, KindOfTradeWithoutLeadingBlank) {
-    Fixture fx(620, 200);
+    DealReportListFixture fx(620, 200);
     fx.list->SetShowPositionChange(true);
     fx.list->OnSizeChange();
     fx.ticks.Push(93000, 3500, 10, 0, 4);

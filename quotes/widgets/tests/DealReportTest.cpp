@@ -40,8 +40,8 @@ struct FakeSeries : dealkit::VectorSeries {
 using dealkit::PlaceOnFrame;
 using dealkit::SchemeFrame;
 
-struct Fixture {
-    Fixture(int w, int h) : host(w, h, true) { PlaceOnFrame(frame, host, list, series); }
+struct DealReportFixture {
+    DealReportFixture(int w, int h) : host(w, h, true) { PlaceOnFrame(frame, host, list, series); }
     std::uint32_t Level(int k) const {
         static const char* const keys[] = {"HQC_REPORT_HIGHLIGHT_LEVEL1", "HQC_REPORT_HIGHLIGHT_LEVEL2",
                                            "HQC_REPORT_HIGHLIGHT_LEVEL3"};
@@ -57,7 +57,7 @@ struct Fixture {
 };
 
 TEST(DealReport, SameSecondNumbersSeparatorsAndAFirstFillThatDoesNotFlash) {
-    Fixture fx(313, 300);
+    DealReportFixture fx(313, 300);
     fx.series.Push(93005, 10, 100, 0);
     fx.series.Push(93005, 10.01, 200, 1);
     fx.series.Push(93005, 10.02, 300, 0);
@@ -77,7 +77,7 @@ TEST(DealReport, SameSecondNumbersSeparatorsAndAFirstFillThatDoesNotFlash) {
 }
 
 TEST(DealReport, RepeatedSecondsShowNumbersButTheTopRowAlwaysATime) {
-    Fixture fx(313, 90);
+    DealReportFixture fx(313, 90);
     for (int i = 0; i < 3; ++i)
         fx.series.Push(93005, 10, 100, 0);
     for (int i = 0; i < 6; ++i)
@@ -107,7 +107,7 @@ TEST(DealReport, RepeatedSecondsShowNumbersButTheTopRowAlwaysATime) {
 }
 
 TEST(DealReport, ANewTradeStepsThroughTheHighlightColoursOnTheTimer) {
-    Fixture fx(313, 300);
+    DealReportFixture fx(313, 300);
     fx.series.Push(93005, 10, 100, 0);
     fx.list->OnDataUpdate(false);
     fx.series.Push(93006, 10, 100, 0);
@@ -127,7 +127,7 @@ TEST(DealReport, ANewTradeStepsThroughTheHighlightColoursOnTheTimer) {
 }
 
 TEST(DealReport, FollowsNewTradesOnlyAtTheEnd) {
-    Fixture fx(313, 120);
+    DealReportFixture fx(313, 120);
     for (int i = 0; i < 30; ++i)
         fx.series.Push(93000 + i, 10, 1, 0);
     fx.list->OnDataUpdate(false);
@@ -216,7 +216,7 @@ TEST(DealReport, SideArrowsComeFromTheFramesSharedPictures) {
 }
 
 TEST(DealReport, AnUpdateDuringADragOfTheBarWaitsForTheNext) {
-    Fixture fx(313, 120);
+    DealReportFixture fx(313, 120);
     for (int i = 0; i < 30; ++i)
         fx.series.Push(93000 + i, 10, 1, 0);
     fx.list->OnDataUpdate(false);
@@ -235,7 +235,7 @@ TEST(DealReport, AnUpdateDuringADragOfTheBarWaitsForTheNext) {
 }
 
 TEST(DealReport, AShrunkSeriesRefillsFromTheFirstTrade) {
-    Fixture fx(313, 300);
+    DealReportFixture fx(313, 300);
     for (int i = 0; i < 5; ++i)
         fx.series.Push(93000 + i, 10, 1, 0);
     fx.list->OnDataUpdate(false);
@@ -252,7 +252,7 @@ TEST(DealReport, AShrunkSeriesRefillsFromTheFirstTrade) {
 }
 
 TEST(DealReport, FuturesColumnsAndTheKindOfTrade) {
-    Fixture fx(313, 300);
+    DealReportFixture fx(313, 300);
     fx.list->SetShowPositionChange(true);
     fx.list->OnSizeChange();
     auto& g = fx.grid();

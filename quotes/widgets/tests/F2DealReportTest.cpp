@@ -28,8 +28,8 @@ struct FakeTicks : dealkit::VectorSeries {
 using dealkit::PlaceOnFrame;
 using dealkit::SchemeFrame;
 
-struct Fixture {
-    Fixture(int w, int h) : host(w, h, true) { PlaceOnFrame(frame, host, view, ticks); }
+struct F2DealReportFixture {
+    F2DealReportFixture(int w, int h) : host(w, h, true) { PlaceOnFrame(frame, host, view, ticks); }
     ::widgets::TGPHighlightReportControl& grid() { return *view->Report(); }
     std::vector<std::string> Column(int id) {
         std::vector<std::string> out;
@@ -46,7 +46,7 @@ struct Fixture {
 };
 
 TEST(F2DealReport, RowsByPriceWithOuterInnerAndRatio) {
-    Fixture fx(413, 300);
+    F2DealReportFixture fx(413, 300);
     // 9.80: outer 100, inner 50. 10.20: outer 30, flag 2 counts in the total
     // only (20), and 10.201 shows as 10.20 and shares its row (inner 10).
     fx.ticks.Push(93000, 9.80, 100, 0);
@@ -72,7 +72,7 @@ TEST(F2DealReport, RowsByPriceWithOuterInnerAndRatio) {
 }
 
 TEST(F2DealReport, LayoutAndNumericSortByHeader) {
-    Fixture fx(413, 300);
+    F2DealReportFixture fx(413, 300);
     auto& g = fx.grid();
     ASSERT_EQ(g.ControlRect().width(), 400);
     const int widths[6] = {40, 40, 40, 200, 40, 40};
@@ -89,7 +89,7 @@ TEST(F2DealReport, LayoutAndNumericSortByHeader) {
 }
 
 TEST(F2DealReport, ACodeChangeStartsANewDayAndScale) {
-    Fixture fx(413, 300);
+    F2DealReportFixture fx(413, 300);
     fx.ticks.Push(93000, 9.80, 500, 0);
     fx.view->OnDataUpdate(false);
     EXPECT_DOUBLE_EQ(fx.view->Distribution().DrawBase(), 500);

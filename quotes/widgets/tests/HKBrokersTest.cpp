@@ -45,8 +45,8 @@ constexpr const char* kBrokerFile = R"(<?xml version="1.0" encoding="UTF-8"?>
   <brokerItem><code>B2</code><name>二号证券</name><shortname>二号</shortname><brokernum>2001</brokernum></brokerItem>
 </brokerList></gomsg>)";
 
-struct Fixture {
-    explicit Fixture(bool withList) {
+struct HKBrokersFixture {
+    explicit HKBrokersFixture(bool withList) {
         if (withList)
             dir.write("Go.Zelm/HKBrokersList.xml", kBrokerFile);
         list = std::make_unique<quotedata::TZrHKBrokerList>(dir.path());
@@ -74,7 +74,7 @@ struct Fixture {
 };
 
 TEST(HKBrokers, LevelsAndBrokersOfBothSidesStandSideBySide) {
-    Fixture fx(true);
+    HKBrokersFixture fx(true);
     fx.source.levels[kBidLevels] = {10.02, 10.01, 10.00};
     fx.source.levels[kAskLevels] = {10.03, 10.04};
     for (int q = 0; q < 3; ++q)
@@ -105,7 +105,7 @@ TEST(HKBrokers, LevelsAndBrokersOfBothSidesStandSideBySide) {
 }
 
 TEST(HKBrokers, WithoutTheListFileBrokerRowsAreEmpty) {
-    Fixture fx(false);
+    HKBrokersFixture fx(false);
     fx.source.levels[kBidLevels] = {10.02};
     fx.source.brokers[{kBidBrokers, 0}] = {1001, 9999};
     fx.view->OnDataUpdate(false);
@@ -116,7 +116,7 @@ TEST(HKBrokers, WithoutTheListFileBrokerRowsAreEmpty) {
 }
 
 TEST(HKBrokers, ColumnsSplitTheGridAroundAFivePixelGap) {
-    Fixture fx(true);
+    HKBrokersFixture fx(true);
     auto* g = fx.view->Report();
     const int W = g->ControlRect().width();
     EXPECT_EQ(W, 400 - 13);

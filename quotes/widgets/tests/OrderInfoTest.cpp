@@ -15,7 +15,7 @@
 namespace quotes::widgets {
 namespace {
 
-struct Order {
+struct OrderInfoOrder {
     int time;
     double price, volume;
     int kind, seq;
@@ -23,9 +23,9 @@ struct Order {
 };
 
 // The day's orders; the object holds those marked loaded.
-struct Orders : dealkit::DayRecords<Order> {
+struct Orders : dealkit::DayRecords<OrderInfoOrder> {
     double Value(std::int32_t id, std::int32_t k) override {
-        const Order* o = At(k);
+        const OrderInfoOrder* o = At(k);
         if (!o)
             return 0;
         switch (id) {
@@ -45,8 +45,8 @@ struct Orders : dealkit::DayRecords<Order> {
 };
 
 // The day's orders, two a second, alternately buy and sell.
-struct Fixture : dealkit::VirtualListFixture<TGPOrderInfo, Orders> {
-    Fixture(int orders, bool loaded)
+struct OrderInfoFixture : dealkit::VirtualListFixture<TGPOrderInfo, Orders> {
+    OrderInfoFixture(int orders, bool loaded)
         : VirtualListFixture(300, [&](Orders& source) {
               for (int i = 0; i < orders; ++i)
                   source.day.push_back({93000 + i / 2, 10 + i * 0.01, 100.0 + i, 1 + i % 2, 1 + i % 2, loaded});
@@ -54,7 +54,7 @@ struct Fixture : dealkit::VirtualListFixture<TGPOrderInfo, Orders> {
 };
 
 TEST(OrderInfo, ShowsThePageInViewWithTheDayOnTheBar) {
-    Fixture fx(100, true);
+    OrderInfoFixture fx(100, true);
     fx.list->OnDataUpdate(false);
     auto* bar = fx.list->ScrollBar();
     const int page = fx.grid().GetPageItemCount();
@@ -74,7 +74,7 @@ TEST(OrderInfo, ShowsThePageInViewWithTheDayOnTheBar) {
 }
 
 TEST(OrderInfo, UnloadedRowsWaitForTheRequestAfterTheLastScroll) {
-    Fixture fx(200, false);
+    OrderInfoFixture fx(200, false);
     fx.list->OnDataUpdate(false);
     auto* bar = fx.list->ScrollBar();
     // Nothing is held: placeholders with their order numbers.
@@ -110,7 +110,7 @@ TEST(OrderInfo, UnloadedRowsWaitForTheRequestAfterTheLastScroll) {
 }
 
 TEST(OrderInfo, KindsOfOrderAndMarketPrices) {
-    Fixture fx(0, true);
+    OrderInfoFixture fx(0, true);
     for (int kind = 1; kind <= 16; ++kind)
         fx.source.day.push_back({93000, 10.5, 100, kind, 1, true});
     fx.list->OnDataUpdate(false);

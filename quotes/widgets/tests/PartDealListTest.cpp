@@ -18,7 +18,7 @@ namespace quotes::widgets {
 namespace {
 
 // Level-2 times arrive in hundredths of a second (HHMMSSxx), in both lists.
-struct FakeSeries : dealkit::VectorSeries {
+struct PartDealListFakeSeries : dealkit::VectorSeries {
     void Push(double time, double volume, bool summary = false, int hundredths = 0) {
         const std::int32_t base = summary ? kPartSummaryTime : kPartTime;
         data[base].push_back(time * 100 + hundredths);
@@ -49,7 +49,7 @@ struct Fixture {
     ::widgets::TColorMgrEx scheme;
     ::widgets::test::TestHost host;
     SchemeFrame frame{&scheme};
-    FakeSeries series;
+    PartDealListFakeSeries series;
     W* view = new W();
 };
 
@@ -117,7 +117,7 @@ TEST(PartDealList, TimesInHundredthsShowTheirSecond) {
     Fixture<TGPPartDealList> list;
     Fixture<TGPPartDeal> summary;
     for (bool isSummary : {false, true}) {
-        FakeSeries& series = isSummary ? summary.series : list.series;
+        PartDealListFakeSeries& series = isSummary ? summary.series : list.series;
         series.Push(93005, 5, isSummary, 12);
         series.Push(143500, 3, isSummary, 99);
         series.data[(isSummary ? kPartSummaryTime : kPartTime) + 1][1] = 7.6;

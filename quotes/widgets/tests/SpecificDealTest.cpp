@@ -92,7 +92,7 @@ struct Trades : dealkit::DayRecords<Trade> {
     }
 };
 
-using Fixture = dealkit::VirtualListFixture<TGPSpecificDeal, Trades>;
+using SpecificDealFixture = dealkit::VirtualListFixture<TGPSpecificDeal, Trades>;
 
 TEST(SpecificDeal, NarrowGridsDropTheOrderColumns) {
     // Grid 300 wide: W' = 232, B = 51; grid 250 wide: B = 40, order columns go.
@@ -102,7 +102,7 @@ TEST(SpecificDeal, NarrowGridsDropTheOrderColumns) {
         bool ordersShown;
     };
     for (const Case& c : {Case{313, {58, 79, 10, 51, 51, 51}, true}, Case{263, {58, 110, 10, 72, 0, 0}, false}}) {
-        Fixture fx(c.host);
+        SpecificDealFixture fx(c.host);
         for (int id = 0; id < 6; ++id)
             EXPECT_EQ(fx.grid().GetColByID(id)->nWidth, c.widths[id]) << c.host << " " << id;
         EXPECT_EQ(fx.grid().GetColByID(4)->bHide, !c.ordersShown);
@@ -110,7 +110,7 @@ TEST(SpecificDeal, NarrowGridsDropTheOrderColumns) {
 }
 
 TEST(SpecificDeal, RowsCarryTheOrdersTheirTradesMatched) {
-    Fixture fx(313);
+    SpecificDealFixture fx(313);
     hqcalc::TZrHQRestoreDataItem sell{};
     sell.TradeSide = 2;
     sell.TradeQty = 300;
@@ -153,7 +153,7 @@ TEST(SpecificDeal, RowsCarryTheOrdersTheirTradesMatched) {
 }
 
 TEST(SpecificDeal, ScrollingIntoUnloadedTradesAsksForThemAndTheirRestoreRecords) {
-    Fixture fx(313);
+    SpecificDealFixture fx(313);
     for (int i = 0; i < 200; ++i)
         fx.source.day.push_back({93000 + i / 3, 10, 100, {}, i >= 150});
     fx.list->OnDataUpdate(false);

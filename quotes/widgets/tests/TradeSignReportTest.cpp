@@ -53,8 +53,8 @@ public:
     std::vector<double> positioned;
 };
 
-struct Fixture {
-    Fixture() {
+struct TradeSignReportFixture {
+    TradeSignReportFixture() {
         dealkit::PlaceOnFrame(frame, host, list, series);
         list->SetMainContract([] { return std::string("IF2601.CF"); });
     }
@@ -123,7 +123,7 @@ TEST(TradeSignReport, ByALayoutTheContractColumnShowsTheCachesMainContract) {
 }
 
 TEST(TradeSignReport, KindsOfSignalTheirTextsAndColours) {
-    Fixture fx;
+    TradeSignReportFixture fx;
     const double kinds[] = {1, 2, 3, 4, 0};
     for (int i = 0; i < 5; ++i)
         fx.series.Push(20260105, 93000 + i * 100, 4000.25 + i, kinds[i]);
@@ -146,7 +146,7 @@ TEST(TradeSignReport, KindsOfSignalTheirTextsAndColours) {
 // In a list of the deal tabs' width the time column holds its date and
 // time; the other four share the rest.
 TEST(TradeSignReport, TheTimeColumnHoldsItsDateAndTime) {
-    Fixture fx;
+    TradeSignReportFixture fx;
     fx.series.Push(20260105, 143500, 4000.25, 1);
     fx.list->OnDataUpdate(false);
     ::widgets::TGPReportControl& grid = *fx.list->Report();
@@ -162,7 +162,7 @@ TEST(TradeSignReport, TheTimeColumnHoldsItsDateAndTime) {
 }
 
 TEST(TradeSignReport, HighlightFollowsTheFirstFillAndClicksButNotAppends) {
-    Fixture fx;
+    TradeSignReportFixture fx;
     for (int i = 0; i < 10; ++i)
         fx.series.Push(20260105, 93000 + i * 100, 4000, 1 + i % 3);
     fx.list->OnDataUpdate(false);
@@ -185,7 +185,7 @@ TEST(TradeSignReport, HighlightFollowsTheFirstFillAndClicksButNotAppends) {
 }
 
 TEST(TradeSignReport, ACodeChangeKeepsTheRowsUntilTheCountDiffers) {
-    Fixture fx;
+    TradeSignReportFixture fx;
     for (int i = 0; i < 3; ++i)
         fx.series.Push(20260105, 93000 + i * 100, 4000, 1);
     fx.list->OnDataUpdate(false);
@@ -204,7 +204,7 @@ TEST(TradeSignReport, ACodeChangeKeepsTheRowsUntilTheCountDiffers) {
 }
 
 TEST(TradeSignReport, AClickCentresTheAssociatedKLineOnTheSignal) {
-    Fixture fx;
+    TradeSignReportFixture fx;
     auto* chart = new KLine();
     chart->SetID(7);
     fx.frame.AddGraphics(chart);

@@ -24,7 +24,7 @@ std::string Report(const std::vector<std::pair<std::string, double>>& ARows, cha
         r += text(code) + text("n") + f64(value);
     return r;
 }
-std::string Answer(const std::string& AReport, bool ASuccess = true) {
+std::string DataClientAnswer(const std::string& AReport, bool ASuccess = true) {
     std::string h;
     h += std::string("\x01\x00", 2);  // version 1
     h += '\0';                        // a report
@@ -52,7 +52,7 @@ protected:
     testkit::HttpServer server;
     ZrPtr<shelltest::FakeSession> session = zrMake<shelltest::FakeSession>();
     TJPDataManager client{[this] { return ZrPtr<IZrCommPool>(pool.get()); }};
-    std::string answer = Answer(Report({{"000001.SZ", 2.5}, {"600000.SH", 1.25}}));
+    std::string answer = DataClientAnswer(Report({{"000001.SZ", 2.5}, {"600000.SH", 1.25}}));
     std::vector<std::string> notices;
 };
 
@@ -82,8 +82,8 @@ TEST_F(DataClient, PostsOnceAndCachesUntilCleared) {
 }
 
 TEST_F(DataClient, BadAnswersCacheNothing) {
-    for (const std::string& bad :
-         {Answer("", false), Answer(Report({{"600000.SH", 1}}, 14)), std::string("junk"), std::string()}) {
+    for (const std::string& bad : {DataClientAnswer("", false), DataClientAnswer(Report({{"600000.SH", 1}}, 14)),
+                                   std::string("junk"), std::string()}) {
         answer = bad;
         const auto before = server.requestCount();
         EXPECT_EQ(client.GetTWData("F", "p", ""), nullptr);

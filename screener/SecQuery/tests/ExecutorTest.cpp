@@ -19,7 +19,7 @@ namespace {
 
 // ELEM reads the element "E.A" for the current security (A 1.5, B 0, D 3; C has no block);
 // ELEM2 and ELEMK read it too, shown in their catalogue's display formats.
-const char* const kCatalogue = R"(<?xml version="1.0" encoding="gb2312"?>
+const char* const kExecutorCatalogue = R"(<?xml version="1.0" encoding="gb2312"?>
 <functionGroup name="root"><functionGroup name="Zelm函数库">
   <function name="ELEM" resultType="Float" displayName="元素"><params/><body>result := DATA('E.A').Value;</body></function>
   <function name="ELEM2" resultType="Float" displayName="元素2" displayFormat="0.00"><params/><body>result := DATA('E.A').Value;</body></function>
@@ -37,7 +37,7 @@ protected:
         dir.write("etc/EquityQuery/LookUpTables.xml", "<lookupTables/>");
         platform::paths::setInstallRoot(dir.path());
         catalogue = std::make_unique<TQEFunctionManager>(
-            TQECatalogueFiles{{}, dir.write("f.xml", platform::text::utf8ToCp936(kCatalogue)), {}});
+            TQECatalogueFiles{{}, dir.write("f.xml", platform::text::utf8ToCp936(kExecutorCatalogue)), {}});
         const auto value = [](double v) { return std::string(1, char(40)) + LE(v); };
         TQEDataManager::CreateInstance()->LoadElementData(
             "E.A",

@@ -14,7 +14,7 @@ using namespace screener::secquery;
 
 namespace {
 
-const char* const kCatalogue = R"(<?xml version="1.0" encoding="gb2312"?>
+const char* const kFunctionsCatalogue = R"(<?xml version="1.0" encoding="gb2312"?>
 <functionGroup name="root" displayName="全部">
   <!-- a comment adds no node -->
   <functionGroup name="Zelm函数库" expand="true" qeStock="true">
@@ -39,12 +39,14 @@ const char* const kCatalogue = R"(<?xml version="1.0" encoding="gb2312"?>
 </functionGroup>
 )";
 
-std::filesystem::path WriteGb2312(const testkit::TempDir& dir, std::string_view name, std::string_view utf8) {
+std::filesystem::path FunctionCatalogueWriteGb2312(const testkit::TempDir& dir, std::string_view name,
+                                                   std::string_view utf8) {
     return dir.write(name, platform::text::utf8ToCp936(utf8));
 }
 
 TQECatalogueFiles FilesIn(const testkit::TempDir& dir) {
-    return {dir / "FuncDefine.dat", WriteGb2312(dir, "funcDefine.xml", kCatalogue), dir / "user/funcDefine_user.xml"};
+    return {dir / "FuncDefine.dat", FunctionCatalogueWriteGb2312(dir, "funcDefine.xml", kFunctionsCatalogue),
+            dir / "user/funcDefine_user.xml"};
 }
 
 }  // namespace

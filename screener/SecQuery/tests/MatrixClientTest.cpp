@@ -41,7 +41,7 @@ const char* const kNs = "http://tarsk.example/MatrixDataService/";
 // --- The test server's own encoder ---------------------------------------
 
 template <class T>
-std::string LE(T v) {
+std::string MatrixLE(T v) {
     return std::string(reinterpret_cast<const char*>(&v), sizeof v);
 }
 std::string Fixed(std::string_view s, std::size_t n) { return std::string(s) + std::string(n - s.size(), '\0'); }
@@ -112,7 +112,7 @@ struct Answer {
 Answer TwoCodes(const char* AFunc = "PE") {
     return {.cols = {{"0", "ptZelmCode"}, {AFunc, "ptDouble"}},
             .rows = 2,
-            .data = Fixed("000001.SZ", 16) + LE(2.5) + Fixed("600000.SH", 16) + LE(1.25)};
+            .data = Fixed("000001.SZ", 16) + MatrixLE(2.5) + Fixed("600000.SH", 16) + MatrixLE(1.25)};
 }
 
 class MatrixClient : public ::testing::Test, protected shelltest::VaskoRig {
@@ -203,13 +203,15 @@ TEST_F(MatrixClient, RequestKindsAndOperations) {
 TEST_F(MatrixClient, EveryCellKindReads) {
     // One row: each kind in turn, then the same kinds holding their nulls.
     const std::string texts = platform::text::utf8ToCp936("浦发银行");
-    std::string row = std::string("\x01", 1) + "A" + LE<std::int16_t>(-7) + LE<std::int32_t>(42) +
-                      LE<std::int32_t>(-5) + LE(1.5f) + LE(2.25) + /* ptUInt32 reads nothing */ "20101231" +
-                      LE<std::int16_t>(2010) + std::string("\x9F", 1) + Fixed("600000.SH", 16) + LE<std::int32_t>(0) +
-                      LE<std::int16_t>(static_cast<std::int16_t>(texts.size())) + LE<std::int32_t>(0) +
-                      LE<std::int16_t>(0) + LE(3.5);
-    row += LE<std::int16_t>(32767) + LE<std::int32_t>(2147483647) + LE(std::numeric_limits<float>::max()) +
-           LE(1.7e308) + std::string(8, '\0') + std::string("\xFF", 1);
+    std::string row = std::string("\x01", 1) + "A" + MatrixLE<std::int16_t>(-7) + MatrixLE<std::int32_t>(42) +
+                      MatrixLE<std::int32_t>(-5) + MatrixLE(1.5f) + MatrixLE(2.25) +
+                      /* ptUInt32 reads nothing */ "20101231" + MatrixLE<std::int16_t>(2010) + std::string("\x9F", 1) +
+                      Fixed("600000.SH", 16) + MatrixLE<std::int32_t>(0) +
+                      MatrixLE<std::int16_t>(static_cast<std::int16_t>(texts.size())) + MatrixLE<std::int32_t>(0) +
+                      MatrixLE<std::int16_t>(0) + MatrixLE(3.5);
+    row += MatrixLE<std::int16_t>(32767) + MatrixLE<std::int32_t>(2147483647) +
+           MatrixLE(std::numeric_limits<float>::max()) + MatrixLE(1.7e308) + std::string(8, '\0') +
+           std::string("\xFF", 1);
     const std::vector<Col> cols = {
         {"b", "ptBoolean"},   {"c", "ptChar"},     {"i16", "ptInt16"}, {"i32", "ptInt32"},   {"i64", "ptInt64"},
         {"s", "ptSingle"},    {"d", "ptDouble"},   {"u", "ptUInt32"},  {"dt", "ptDateTime"}, {"y", "ptYear"},
@@ -253,8 +255,8 @@ TEST_F(MatrixClient, CompressedAnswersUnzip) {
 
     answer = Answer{.cols = {{"0", "ptZelmCode"}, {"NAME", "ptText"}},
                     .rows = 1,
-                    .data = Fixed("600036.SH", 16) + LE<std::int32_t>(0) +
-                            LE<std::int16_t>(static_cast<std::int16_t>(name.size())),
+                    .data = Fixed("600036.SH", 16) + MatrixLE<std::int32_t>(0) +
+                            MatrixLE<std::int16_t>(static_cast<std::int16_t>(name.size())),
                     .optional = name,
                     .compressed = true}
                  .Xml();
@@ -274,10 +276,10 @@ TEST_F(MatrixClient, FailuresGiveNoTable) {
     truncated.data.pop_back();
     auto outside = Answer{.cols = {{"0", "ptZelmCode"}, {"NAME", "ptText"}},
                           .rows = 1,
-                          .data = Fixed("600036.SH", 16) + LE<std::int32_t>(2) + LE<std::int16_t>(3),
+                          .data = Fixed("600036.SH", 16) + MatrixLE<std::int32_t>(2) + MatrixLE<std::int16_t>(3),
                           .optional = "abcd"};
     auto negative = outside;
-    negative.data = Fixed("600036.SH", 16) + LE<std::int32_t>(-1) + LE<std::int16_t>(3);
+    negative.data = Fixed("600036.SH", 16) + MatrixLE<std::int32_t>(-1) + MatrixLE<std::int16_t>(3);
     auto miscounted = TwoCodes();
     miscounted.columnCount = 3;
     auto manyRows = TwoCodes();
@@ -408,8 +410,8 @@ TEST_F(MatrixClient, PreloadSplitsOnePlanRequest) {
     const std::string name = platform::text::utf8ToCp936("浦发银行");
     answer = Answer{.cols = {{"0", "ptZelmCode"}, {"NAME", "ptText"}, {"PE", "ptDouble"}},
                     .rows = 1,
-                    .data = Fixed("600000.SH", 16) + LE<std::int32_t>(0) +
-                            LE<std::int16_t>(static_cast<std::int16_t>(name.size())) + LE(7.5),
+                    .data = Fixed("600000.SH", 16) + MatrixLE<std::int32_t>(0) +
+                            MatrixLE<std::int16_t>(static_cast<std::int16_t>(name.size())) + MatrixLE(7.5),
                     .optional = name}
                  .Xml();
     client.PreloadSystemData(plan);

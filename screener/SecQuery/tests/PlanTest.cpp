@@ -12,7 +12,7 @@ using namespace screener::secquery;
 
 namespace {
 
-const char* const kCatalogue = R"(<?xml version="1.0" encoding="gb2312"?>
+const char* const kPlanCatalogue = R"(<?xml version="1.0" encoding="gb2312"?>
 <functionGroup name="root">
   <functionGroup name="Zelm函数库">
     <function name="PE" resultType="Float" isData="true"><params/><body>result := 1.5;</body></function>
@@ -27,7 +27,7 @@ const char* const kCatalogue = R"(<?xml version="1.0" encoding="gb2312"?>
 </functionGroup>
 )";
 
-const char* const kTables = R"(<?xml version="1.0" encoding="gb2312"?>
+const char* const kPlanTables = R"(<?xml version="1.0" encoding="gb2312"?>
 <lookupTables>
   <lookupTable name="units" dataType="String"><item name="万" value="10000"/><item name="无" value=""/></lookupTable>
 </lookupTables>
@@ -39,10 +39,10 @@ public:
 
 protected:
     void SetUp() override {
-        dir.write("etc/EquityQuery/LookUpTables.xml", platform::text::utf8ToCp936(kTables));
+        dir.write("etc/EquityQuery/LookUpTables.xml", platform::text::utf8ToCp936(kPlanTables));
         platform::paths::setInstallRoot(dir.path());
         catalogue = std::make_unique<TQEFunctionManager>(
-            TQECatalogueFiles{{}, dir.write("funcDefine.xml", platform::text::utf8ToCp936(kCatalogue)), {}});
+            TQECatalogueFiles{{}, dir.write("funcDefine.xml", platform::text::utf8ToCp936(kPlanCatalogue)), {}});
         plan.IsGroup = false;
         plan.SetFunctionManager(catalogue.get());
         plan.SetIndicatorPlans(&indicatorPlans);

@@ -12,7 +12,7 @@ using testkit::fromHex;
 
 namespace {
 
-std::string i32(std::int32_t v) { return std::string(reinterpret_cast<const char*>(&v), 4); }
+std::string pelmoResponseI32(std::int32_t v) { return std::string(reinterpret_cast<const char*>(&v), 4); }
 
 const char* kOneRowReport = "01000000 01000000 00 09 0A 0F 01 00000000004A9340 FFFF";  // 23 bytes
 
@@ -25,7 +25,7 @@ std::string header(int version, int format, int compressed, int success, int pla
     h += static_cast<char>(compressed);
     h += static_cast<char>(success);
     h += static_cast<char>(plain);
-    return h + i32(size);
+    return h + pelmoResponseI32(size);
 }
 
 std::string reportAnswer(int version, std::string_view body) {
@@ -67,17 +67,18 @@ TEST(PelmoResponse, TextAnswers) {
     TPelmoResponse r;
     r.Deserialize(fromHex(kOneRowReport).insert(0, header(1, 0, 0, 1, 0, 23)));
     // An error text and a plain text both land in Information; the report stays.
-    r.Deserialize(header(1, 0, 0, 0, 0, 0) + i32(4) + "fail");
+    r.Deserialize(header(1, 0, 0, 0, 0, 0) + pelmoResponseI32(4) + "fail");
     EXPECT_EQ(r.Information, "fail");
-    r.Deserialize(header(1, 0, 0, 1, 1, 999) + i32(2) + "\xD6\xD0");
+    r.Deserialize(header(1, 0, 0, 1, 1, 999) + pelmoResponseI32(2) + "\xD6\xD0");
     EXPECT_EQ(r.Information, "中");
     ASSERT_TRUE(r.Report);
     EXPECT_EQ(r.Report->RecCount(), 1);
 
-    expectRefused(r, header(1, 0, 0, 0, 0, 0) + i32(2097153) + std::string(2097153, 'x'), kInvalidStringFormat);
-    expectRefused(r, header(1, 0, 0, 0, 0, 0) + i32(-1), kInvalidStringFormat);
+    expectRefused(r, header(1, 0, 0, 0, 0, 0) + pelmoResponseI32(2097153) + std::string(2097153, 'x'),
+                  kInvalidStringFormat);
+    expectRefused(r, header(1, 0, 0, 0, 0, 0) + pelmoResponseI32(-1), kInvalidStringFormat);
     // A count or text cut off by the end is refused, never read past.
-    expectRefused(r, header(1, 0, 0, 0, 0, 0) + i32(5) + "abc", kInvalidResponseFormat);
+    expectRefused(r, header(1, 0, 0, 0, 0, 0) + pelmoResponseI32(5) + "abc", kInvalidResponseFormat);
     expectRefused(r, header(1, 0, 0, 0, 0, 0) + "\x01", kInvalidResponseFormat);
     EXPECT_EQ(r.Information, "中");
 }
@@ -115,7 +116,7 @@ TEST(PelmoResponse, ZippedReportsReadTheFirstEntryOnly) {
 
 TEST(PelmoResponse, EmptyReportHasNoColumns) {
     TPelmoResponse r;
-    r.Deserialize(reportAnswer(1, i32(1) + i32(0)));
+    r.Deserialize(reportAnswer(1, pelmoResponseI32(1) + pelmoResponseI32(0)));
     ASSERT_TRUE(r.Report);
     EXPECT_TRUE(r.Report->Columns.empty());
     EXPECT_TRUE(r.Report->Active);

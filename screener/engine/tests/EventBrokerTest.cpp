@@ -11,14 +11,14 @@ using namespace screener::engine::testing;
 
 namespace {
 
-using TNotifyEvent = void (*)(void* ASelf, TObject* ASender);
+using BrokerNotifyEvent = void (*)(void* ASelf, TObject* ASender);
 const TTypeInfo kNotifyEvent{"TNotifyEvent", tkMethod, {}};
 
 std::vector<std::string> calls;  // who handled the clicks, in order
 
 void fire(const TMethod& AHandler, TObject* ASender) {
     if (AHandler.Assigned())
-        reinterpret_cast<TNotifyEvent>(AHandler.Code)(AHandler.Data, ASender);
+        reinterpret_cast<BrokerNotifyEvent>(AHandler.Code)(AHandler.Data, ASender);
 }
 
 // A host component with one event and one plain property.

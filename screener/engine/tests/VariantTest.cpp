@@ -12,7 +12,7 @@ using namespace screener::engine;
 namespace {
 
 Variant S(const char16_t* s) { return Variant(s); }
-Variant B(int v) { return Variant::OfKind(VarType::Byte, v); }
+Variant VariantB(int v) { return Variant::OfKind(VarType::Byte, v); }
 
 }  // namespace
 
@@ -128,7 +128,7 @@ TEST(Variant, DebugTextLabelsOnlyTheListedKinds) {
     EXPECT_EQ(ValueDebugText(Variant(5)), u"Integer:5");
     EXPECT_EQ(ValueDebugText(Variant::Null()), u"Null:");
     EXPECT_EQ(ValueDebugText(Variant(2.5)), u"Double:2.5");
-    EXPECT_EQ(ValueDebugText(B(1)), u"Byte:1");
+    EXPECT_EQ(ValueDebugText(VariantB(1)), u"Byte:1");
     EXPECT_EQ(ValueDebugText(Variant::Text(VarType::String, u"a")), u"String:a");
     EXPECT_EQ(ValueDebugText(S(u"a")), u"");
     EXPECT_EQ(ValueDebugText(Variant(static_cast<long long>(1))), u"");
@@ -238,8 +238,8 @@ TEST(VariantOps, StandardEqualityIsLooseAboutNull) {
     } cases[] = {
         {Variant::Null(), Variant::Null(), true},
         {Variant::Null(), Variant(false), false},
-        {B(0), Variant(false), true},
-        {B(1), Variant(false), false},
+        {VariantB(0), Variant(false), true},
+        {VariantB(1), Variant(false), false},
         {Variant(), Variant(false), true},
         {Variant(0.0), Variant(false), true},
         {S(u"1"), Variant(1.0), true},

@@ -27,8 +27,8 @@ using namespace screener::secquery;
 
 namespace {
 
-struct DataCubeAddIn : TZrUserAddInBase {
-    DataCubeAddIn() : TZrUserAddInBase("DataCube") {}
+struct ScreenerPageDataCubeAddIn : TZrUserAddInBase {
+    ScreenerPageDataCubeAddIn() : TZrUserAddInBase("DataCube") {}
     void RegisterCommands() override {}
     void RegisterAutoEvents() override {}
 };
@@ -114,7 +114,7 @@ protected:
     ZrPtr<fakes::Cache> cache{new fakes::Cache};
     ZrPtr<zrfakes::PlovanUser> user{new zrfakes::PlovanUser};
     ZrPtr<zrfakes::Context> context{new zrfakes::Context};
-    ZrPtr<DataCubeAddIn> addIn{new DataCubeAddIn};
+    ZrPtr<ScreenerPageDataCubeAddIn> addIn{new ScreenerPageDataCubeAddIn};
     std::unique_ptr<TQEPlanManager> plans;
     std::unique_ptr<TFrmPageEquityQuery2> page;
     std::vector<std::string> messages;

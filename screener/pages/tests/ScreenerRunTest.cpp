@@ -43,8 +43,8 @@ using namespace screener::secquery;
 
 namespace {
 
-struct DataCubeAddIn : TZrUserAddInBase {
-    DataCubeAddIn() : TZrUserAddInBase("DataCube") {}
+struct ScreenerRunDataCubeAddIn : TZrUserAddInBase {
+    ScreenerRunDataCubeAddIn() : TZrUserAddInBase("DataCube") {}
     void RegisterCommands() override {}
     void RegisterAutoEvents() override {}
 };
@@ -185,7 +185,7 @@ protected:
     ZrPtr<HQCommands> hq{new HQCommands};
     ZrPtr<zrfakes::Principal> principal{new zrfakes::Principal(std::vector<std::string>{"F_EXPORT2EXCEL"})};
     ZrPtr<zrfakes::Context> context{new zrfakes::Context};
-    ZrPtr<DataCubeAddIn> addIn{new DataCubeAddIn};
+    ZrPtr<ScreenerRunDataCubeAddIn> addIn{new ScreenerRunDataCubeAddIn};
     std::shared_ptr<Spreadsheet> sheet = std::make_shared<Spreadsheet>();
     std::unique_ptr<TQEPlanManager> plans;
     std::unique_ptr<TFrmPageEquityQuery2> page;

@@ -19,7 +19,7 @@ namespace {
 using formstest::ChildPage;
 using formstest::Host;
 
-bool Settle(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, 5000); }
+bool MasterFormSettle(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, 5000); }
 
 // The close question's answer: which button the user presses, and what the
 // dialog looked like.
@@ -59,7 +59,7 @@ TEST_F(MasterFormTest, FormsAreNumberedForTheirCaptionsAndOnlyTheFirstStartsTheA
     TMasterForm* third = host.Open();
     EXPECT_EQ(third->windowTitle(), QString::fromUtf8("Tarsk V2012 [窗口 3]"));
 
-    ASSERT_TRUE(Settle([&] { return host.Count("StartGuardProgram TMasterForm") == 1; }));
+    ASSERT_TRUE(MasterFormSettle([&] { return host.Count("StartGuardProgram TMasterForm") == 1; }));
     QCoreApplication::processEvents();
     EXPECT_EQ(host.Count("InitApplication"), 1);
     const auto init = std::find(host.journal.begin(), host.journal.end(), "InitApplication");
@@ -298,7 +298,7 @@ TEST_F(MasterFormTest, VisualStatesAndThePageArea) {
     a.setParent(form->Panel1);
     form->PageManager()->SetActivePage(&a);
     form->resize(700, 500);
-    ASSERT_TRUE(Settle([&] { return a.size() == form->Panel1->size(); }));
+    ASSERT_TRUE(MasterFormSettle([&] { return a.size() == form->Panel1->size(); }));
     const std::string want =
         "Resized " + std::to_string(form->Panel1->width()) + "x" + std::to_string(form->Panel1->height());
     EXPECT_EQ(a.log.back(), want);
@@ -331,7 +331,7 @@ TEST_F(MasterFormTest, EscapeThatNoPageTookGoesBackOnePage) {
     form->PageManager()->SetActivePage(&a);
     form->PageManager()->SetActivePage(&b);
     shell::PostShellMessage(shell::TZrShellMsg::PriorPage, 0, {}, form);
-    EXPECT_TRUE(Settle([&] { return form->PageManager()->GetActivePage().get() == &a; }));
+    EXPECT_TRUE(MasterFormSettle([&] { return form->PageManager()->GetActivePage().get() == &a; }));
 }
 
 }  // namespace

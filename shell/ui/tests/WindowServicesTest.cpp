@@ -23,7 +23,7 @@ using formstest::ChildPage;
 using formstest::Host;
 using shell::TZrRect;
 
-bool Settle(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, 5000); }
+bool WindowServicesSettle(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, 5000); }
 
 TEST(WindowServices, TheCaptionFollowsTheRole) {
     const struct {
@@ -224,7 +224,7 @@ TEST_F(WindowServicesTest, FullScreenAndBackRestoresBoundsAndBars) {
     EXPECT_TRUE(form->Panel4->isHidden());
     EXPECT_EQ(a.log.back(), "FullScreen off");
     form->setWindowState(Qt::WindowNoState);
-    EXPECT_TRUE(Settle([&] { return form->geometry() == before; }));
+    EXPECT_TRUE(WindowServicesSettle([&] { return form->geometry() == before; }));
 }
 
 TEST_F(WindowServicesTest, TheAlertWindowFollowsTheTerminal) {

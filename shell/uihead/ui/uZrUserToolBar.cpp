@@ -22,7 +22,7 @@ namespace {
 
 constexpr int kEntryHeight = 38;
 
-gfx::Rect ToRect(const QRect& r) { return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}; }
+gfx::Rect UserToolBarToRect(const QRect& r) { return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}; }
 
 bool IsSeparator(const TMbToolItem* AItem) { return AItem && AItem->FToolType == ttSeperator; }
 
@@ -255,7 +255,7 @@ void TZrUserToolBar::paintEvent(QPaintEvent*) {
             DrawBackground(c);
             for (int i = 0; i < int(FButtons.size()); ++i) {
                 const QRect r(i * uihead::kUserButtonWidth, 0, uihead::kUserButtonWidth, height());
-                DrawButton(c, i, ToRect(r));
+                DrawButton(c, i, UserToolBarToRect(r));
             }
             if (FInsertMarkX >= 0) {
                 gfx::ScopedPen pen(c, gfx::Pen::solid(gfx::rgb(255, 255, 255)));

@@ -18,7 +18,7 @@ using namespace tavro::testing;
 
 namespace {
 
-constexpr const char* kCode = "600000.SH";
+constexpr const char* kCycleRowsCode = "600000.SH";
 
 // Sixty weekdays of bars from 2026-09-01 with a wave in the closes.
 struct Bars {
@@ -42,7 +42,7 @@ const std::vector<int32_t> kIds = {1, 7, 6, 3, 5, 8, 59};
 
 hqcalc::TZrTavroData AsPackage(const Bars& b) {
     hqcalc::TTavroHisData e;
-    e.FZelmCode = kCode;
+    e.FZelmCode = kCycleRowsCode;
     e.FHisType = 2;
     e.FPeriod = hqcalc::ptDay;
     for (std::size_t f = 0; f < kIds.size(); ++f) {
@@ -73,9 +73,9 @@ protected:
 TEST_F(CycleRowsTest, DataItemRowsEqualTheSharedComputationOnTheSamePackages) {
     const Bars bars;
     const int32_t h = api.CreateTavroDataItem();
-    ASSERT_EQ(api.SetZelmCode(h, kCode), 0);
+    ASSERT_EQ(api.SetZelmCode(h, kCycleRowsCode), 0);
     CDecodedPacket p;
-    AddTable(p, kCode, 2, 10, kIds, bars.rows);
+    AddTable(p, kCycleRowsCode, 2, 10, kIds, bars.rows);
     store.StoreMessage(&p, 21);
 
     hqcalc::TZrIndicaParams params;
@@ -83,7 +83,7 @@ TEST_F(CycleRowsTest, DataItemRowsEqualTheSharedComputationOnTheSamePackages) {
     engine.SetIndicaParam(&params);
     hqcalc::TCycleDataCalc reference(&engine, &params);
     reference.SetQuoteItemCount(1024);
-    reference.SetSecurityID(kCode, "", "", 0, 0);
+    reference.SetSecurityID(kCycleRowsCode, "", "", 0, 0);
     ASSERT_TRUE(reference.SetData(AsPackage(bars), 0));
 
     struct Case {
@@ -139,7 +139,7 @@ TEST_F(CycleRowsTest, DataItemRowsEqualTheSharedComputationOnTheSamePackages) {
 TEST_F(CycleRowsTest, ANewListingsFirstBarClosesTheDayBeforeAtItsIssuePrice) {
     const Bars bars;
     CDecodedPacket p;
-    AddTable(p, kCode, 2, 10, kIds, bars.rows);
+    AddTable(p, kCycleRowsCode, 2, 10, kIds, bars.rows);
     store.StoreMessage(&p, 21);
     struct Case {
         int32_t listing;
@@ -151,7 +151,7 @@ TEST_F(CycleRowsTest, ANewListingsFirstBarClosesTheDayBeforeAtItsIssuePrice) {
     };
     for (const Case& c : cases) {
         const int32_t h = api.CreateTavroDataItem();
-        ASSERT_EQ(api.SetZelmCode(h, kCode), 0);
+        ASSERT_EQ(api.SetZelmCode(h, kCycleRowsCode), 0);
         hqcalc::TStockTypePro pro{};
         pro.stockTypeId = 1;
         pro.listingDate = c.listing;
@@ -179,12 +179,12 @@ namespace {
 TEST_F(CycleRowsTest, TheBreadthHistoryFillsTheBreadthRowsOnTheDayBars) {
     const Bars bars;
     const int32_t h = api.CreateTavroDataItem();
-    ASSERT_EQ(api.SetZelmCode(h, kCode), 0);
+    ASSERT_EQ(api.SetZelmCode(h, kCycleRowsCode), 0);
     CDecodedPacket p;
-    AddTable(p, kCode, 2, 10, kIds, bars.rows);
+    AddTable(p, kCycleRowsCode, 2, 10, kIds, bars.rows);
     // The breadth of the fifth and sixth bars' days.
     const double d5 = bars.rows[5][0], d6 = bars.rows[6][0];
-    AddTable(p, kCode, 32, 10, {1, 482, 483, 484, 485, 486},
+    AddTable(p, kCycleRowsCode, 32, 10, {1, 482, 483, 484, 485, 486},
              {{d5, 0.5734, 12, 3, 0.0521, -0.0433}, {d6, 0.25, 1, 40, 0.02, -0.0911}});
     store.StoreMessage(&p, 21);
     api.SetCycleType(h, static_cast<int32_t>(hqcalc::ctDay));

@@ -56,7 +56,7 @@ std::unique_ptr<tavro::DecodedMessage> decodeOnly(const std::vector<std::string>
     return d;
 }
 
-double number(const tavro::CFieldValue& v) {
+double marketNumber(const tavro::CFieldValue& v) {
     return v.type == tavro::fvDouble ? v.value.d : static_cast<double>(v.value.i64);
 }
 
@@ -65,7 +65,7 @@ std::map<int, double> valuesOf(const tavro::CDecodedPacket& p) {
     std::map<int, double> out;
     const tavro::CValueList* l = p.valueLists.first;
     for (int32_t i = 0; l && i < l->count; ++i)
-        out[l->values[i].id] = number(l->values[i]);
+        out[l->values[i].id] = marketNumber(l->values[i]);
     return out;
 }
 
@@ -544,10 +544,10 @@ TEST(StandinMarket, PricesAndVolumesReadTheSameInEveryMessageWhateverTheKind) {
                 for (int32_t k = 0; k < l->count; ++k) {
                     if (l->values[k].id == 3) {
                         ++pushed;
-                        EXPECT_DOUBLE_EQ(number(l->values[k]), minutes.back().close / 100.0) << l->code;
+                        EXPECT_DOUBLE_EQ(marketNumber(l->values[k]), minutes.back().close / 100.0) << l->code;
                     }
                     if (l->values[k].id == 8) {
-                        EXPECT_EQ(number(l->values[k]), volume) << l->code;
+                        EXPECT_EQ(marketNumber(l->values[k]), volume) << l->code;
                     }
                 }
             }
@@ -579,7 +579,7 @@ TEST(StandinMarket, ExchangeRatesQuoteAndPushByThePip) {
     std::map<std::string, std::map<int, double>> quoted;
     for (const tavro::CValueList* l = answer->as<tavro::CDecodedPacket>()->valueLists.first; l; l = l->next)
         for (int32_t k = 0; k < l->count; ++k)
-            quoted[l->code][l->values[k].id] = number(l->values[k]);
+            quoted[l->code][l->values[k].id] = marketNumber(l->values[k]);
     ASSERT_EQ(quoted.size(), named.size());
     for (const auto& [code, v] : quoted) {
         SCOPED_TRACE(code);
@@ -605,11 +605,11 @@ TEST(StandinMarket, ExchangeRatesQuoteAndPushByThePip) {
                 for (int32_t k = 0; k < l->count; ++k) {
                     if (l->values[k].id == 2) {
                         const int t = 10 * 3600 + 15 * 60 + 30 + i;  // 10:15:30 and i seconds
-                        EXPECT_EQ(number(l->values[k]), t / 3600 * 10000 + t / 60 % 60 * 100 + t % 60) << l->code;
+                        EXPECT_EQ(marketNumber(l->values[k]), t / 3600 * 10000 + t / 60 % 60 * 100 + t % 60) << l->code;
                     }
                     if (l->values[k].id == 3) {
-                        EXPECT_DOUBLE_EQ(number(l->values[k]), market.minutes(l->code).back().close / 10000.0);
-                        prices[l->code].insert(number(l->values[k]));
+                        EXPECT_DOUBLE_EQ(marketNumber(l->values[k]), market.minutes(l->code).back().close / 10000.0);
+                        prices[l->code].insert(marketNumber(l->values[k]));
                     }
                 }
         }
@@ -1060,7 +1060,7 @@ TEST(StandinMarket, RankListsSortWholeSectorsByTheFieldAsked) {
         ASSERT_TRUE(answer);
         for (const tavro::CValueList* l = answer->as<tavro::CDecodedPacket>()->valueLists.first; l; l = l->next)
             for (int32_t k = 0; k < l->count; ++k)
-                quotes[l->code][l->values[k].id] = number(l->values[k]);
+                quotes[l->code][l->values[k].id] = marketNumber(l->values[k]);
     }
     ASSERT_EQ(quotes.size(), all.size());
     const auto change = [&](const std::string& code) { return (quotes[code][3] - quotes[code][4]) / quotes[code][4]; };

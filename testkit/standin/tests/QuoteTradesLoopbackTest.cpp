@@ -42,7 +42,7 @@ struct Seen {
     }
 };
 
-std::string number(double v) {
+std::string quoteTradesLoopbackNumber(double v) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%.10g", std::round(v * 1e6) / 1e6);
     return buf;
@@ -55,15 +55,16 @@ std::string describe(int32_t type, const tavro::CDecodedPacket& p) {
         for (int32_t c = 0; c < t->fieldCount; ++c) {
             s += " " + std::to_string(t->fieldIds[c]) + "=";
             for (int32_t r = 0; r < t->rowCount; ++r)
-                s += (r ? "," : "") + number(t->fieldTypes[c] == tavro::fvDouble
-                                                 ? t->columns[c][r].d
-                                                 : static_cast<double>(t->columns[c][r].i64));
+                s += (r ? "," : "") + quoteTradesLoopbackNumber(t->fieldTypes[c] == tavro::fvDouble
+                                                                    ? t->columns[c][r].d
+                                                                    : static_cast<double>(t->columns[c][r].i64));
         }
     }
     for (const tavro::CL2OrderQueue* q = p.queues.first; q; q = q->next) {
         s += " queue " + std::to_string(q->side) + ":";
         for (uint32_t l = 0; l < q->levelCount && l < 10; ++l) {
-            s += " " + number(q->levels[l].price) + "x" + std::to_string(q->levels[l].levelValue) + "[";
+            s += " " + quoteTradesLoopbackNumber(q->levels[l].price) + "x" + std::to_string(q->levels[l].levelValue) +
+                 "[";
             for (int32_t k = 0; k < q->levels[l].orderCount; ++k)
                 s += (k ? "," : "") + std::to_string(q->levels[l].orders[k].main);
             s += "]";

@@ -18,11 +18,11 @@ namespace {
 namespace q = testkit::quote;
 
 template <size_t N>
-std::string B(const char (&s)[N]) {
+std::string QuoteTradesWireB(const char (&s)[N]) {
     return std::string(s, N - 1);
 }
 
-const std::string k600000 = B("\x80\x36\x30\x30\x30\x30\x30\x2E\x53\xC8");
+const std::string kTrades600000 = QuoteTradesWireB("\x80\x36\x30\x30\x30\x30\x30\x2E\x53\xC8");
 
 std::unique_ptr<tavro::DecodedMessage> decode(const std::string& frame) {
     auto d = std::make_unique<tavro::DecodedMessage>(reinterpret_cast<const uint8_t*>(frame.data()), frame.size());
@@ -33,7 +33,7 @@ std::unique_ptr<tavro::DecodedMessage> decode(const std::string& frame) {
 // Scaled prices to six decimals, so that they compare with literals.
 double rounded(double v) { return std::round(v * 1e6) / 1e6; }
 
-double cell(const tavro::CDataTable& t, int32_t c, int32_t r) {
+double quoteTradesWireCell(const tavro::CDataTable& t, int32_t c, int32_t r) {
     return rounded(t.fieldTypes[c] == tavro::fvDouble ? t.columns[c][r].d : static_cast<double>(t.columns[c][r].i64));
 }
 
@@ -42,11 +42,11 @@ std::map<int, std::vector<double>> columns(const tavro::CDataTable* t) {
     std::map<int, std::vector<double>> out;
     for (int32_t c = 0; t && c < t->fieldCount; ++c)
         for (int32_t r = 0; r < t->rowCount; ++r)
-            out[t->fieldIds[c]].push_back(cell(*t, c, r));
+            out[t->fieldIds[c]].push_back(quoteTradesWireCell(*t, c, r));
     return out;
 }
 
-double number(const tavro::CFieldValue& v) {
+double quoteTradesWireNumber(const tavro::CFieldValue& v) {
     return rounded(v.type == tavro::fvDouble ? v.value.d : static_cast<double>(v.value.i64));
 }
 
@@ -61,15 +61,16 @@ TEST(QuoteTradesWire, TicksAgainstLiteralBytes) {
     // day's count 7, no second number, then the trade numbers 6 and +1.
     const std::vector<q::Trade> two = {{93000, 1050, 500, 0}, {93003, 1049, 1000, 1}};
     EXPECT_EQ(q::ticksBody("600000.SH", two, 7),
-              B("\x81") + k600000 + B("\x82\x05\x56\xC8\x83\x08\x9A\xFF\x03\xF4\x03\xF4\x80\x87\x80\x86\x81"));
+              QuoteTradesWireB("\x81") + kTrades600000 +
+                  QuoteTradesWireB("\x82\x05\x56\xC8\x83\x08\x9A\xFF\x03\xF4\x03\xF4\x80\x87\x80\x86\x81"));
     // Without a count nothing follows the two numbers.
-    EXPECT_EQ(q::ticksBody("600000.SH", {}, 0), B("\x81") + k600000 + B("\x80"));
+    EXPECT_EQ(q::ticksBody("600000.SH", {}, 0), QuoteTradesWireB("\x81") + kTrades600000 + QuoteTradesWireB("\x80"));
     // Stamp, side 1, image 1, one level: price 10500 (82 * 128 + 4)
     // thousandths, 3 orders at the level, two sizes 100 and 300 (2 * 128 + 44).
     EXPECT_EQ(q::orderQueueValue(93000, 1, {{10500, 3, {100, 300}}}),
-              B("\x05\x56\xC8\x81\x81\x81\x52\x84\x83\x82\xE4\x02\xAC"));
+              QuoteTradesWireB("\x05\x56\xC8\x81\x81\x81\x52\x84\x83\x82\xE4\x02\xAC"));
     // Broker numbers unsigned; a negative separator as its 32-bit value.
-    EXPECT_EQ(q::brokerValue({1234, -1}), B("\x82\x09\xD2\x0F\x7F\x7F\x7F\xFF"));
+    EXPECT_EQ(q::brokerValue({1234, -1}), QuoteTradesWireB("\x82\x09\xD2\x0F\x7F\x7F\x7F\xFF"));
 }
 
 TEST(QuoteTradesWire, TheClientReadsTicksAndTheTickHistory) {
@@ -88,7 +89,7 @@ TEST(QuoteTradesWire, TheClientReadsTicksAndTheTickHistory) {
     EXPECT_EQ(c[92], (Column{38, 39, 40}));
     ASSERT_TRUE(p->valueLists.first);
     EXPECT_EQ(p->valueLists.first->values[0].id, 71);
-    EXPECT_EQ(number(p->valueLists.first->values[0]), 40);
+    EXPECT_EQ(quoteTradesWireNumber(p->valueLists.first->values[0]), 40);
 
     // The history answer of the tick request, under the request's id.
     const q::HistoryRequest r{21, 2, "600000.SH", 3, {0xFFFF0000u, 0, 0, 0}};
@@ -187,8 +188,8 @@ TEST(QuoteTradesWire, TheClientReadsTheLevelTwoQueues) {
     ASSERT_TRUE(pp && pp->queues.first && pp->valueLists.first);
     EXPECT_EQ(pp->queues.first->side, 2u);
     EXPECT_EQ(pp->queues.first->levels[0].orders[1].main, 20);
-    EXPECT_EQ(number(pp->valueLists.first->values[0]), 10.5);
-    EXPECT_EQ(number(pp->valueLists.first->values[1]), 91);
+    EXPECT_EQ(quoteTradesWireNumber(pp->valueLists.first->values[0]), 10.5);
+    EXPECT_EQ(quoteTradesWireNumber(pp->valueLists.first->values[1]), 91);
 }
 
 TEST(QuoteTradesWire, TheClientReadsPushedBrokersAndCountedTables) {
@@ -232,7 +233,7 @@ TEST(QuoteTradesWire, TheClientReadsPushedBrokersAndCountedTables) {
     std::map<int, double> values;
     const tavro::CValueList& l = *p->valueLists.first;
     for (int32_t i = 0; i < l.count; ++i)
-        values[l.values[i].id] = number(l.values[i]);
+        values[l.values[i].id] = quoteTradesWireNumber(l.values[i]);
     EXPECT_EQ(values,
               (std::map<int, double>{{89, 811}, {90, 812}, {93, 640}, {327, 812}, {328, 811}, {329, 640}, {350, 0}}));
 }

@@ -132,7 +132,7 @@ std::string readFile(const fs::path& p) {
 int64_t serverToday() { return testkit::serverClockOf(std::chrono::system_clock::now()).date; }
 
 template <class F>
-F* symbol(void* lib, const char* name) {
+F* standinServersSymbol(void* lib, const char* name) {
     return reinterpret_cast<F*>(dlsym(lib, name));
 }
 
@@ -182,8 +182,8 @@ struct TavroLink {
     void open(const platform::IniFile& AConnect, const std::string& AUser) {
         void* lib = dlopen((testkit::binDir() / "libTavroInt.so").c_str(), RTLD_NOW | RTLD_LOCAL);
         ASSERT_NE(lib, nullptr) << dlerror();
-        auto* createData = symbol<decltype(::CreateTavroData)>(lib, "CreateTavroData");
-        auto* setExecutor = symbol<decltype(::TavroIntSetHostExecutor)>(lib, "TavroIntSetHostExecutor");
+        auto* createData = standinServersSymbol<decltype(::CreateTavroData)>(lib, "CreateTavroData");
+        auto* setExecutor = standinServersSymbol<decltype(::TavroIntSetHostExecutor)>(lib, "TavroIntSetHostExecutor");
         ASSERT_TRUE(createData && setExecutor);
         setExecutor(&HostLoop::post, &loop);
         host = zrMake<Host>();
@@ -350,11 +350,11 @@ TEST(StandinServers, TheTerminalsLibrariesLogInAndConnectWithWhatItWrote) {
         tavro->RequestHisData(observer.get());
         ASSERT_TRUE(pumpUntil([&] { return historyOf(*host, "881001.ZL", 30) != nullptr; }));
         void* lib = dlopen((testkit::binDir() / "libTavroInt.so").c_str(), RTLD_NOW | RTLD_LOCAL);
-        auto* createItem = symbol<decltype(::CreateTavroDataItemC)>(lib, "CreateTavroDataItemC");
-        auto* setCode = symbol<decltype(::SetZelmCodeC)>(lib, "SetZelmCodeC");
-        auto* prepare = symbol<decltype(::PrepareC)>(lib, "PrepareC");
-        auto* alert = symbol<decltype(::GetShortSmartDataC)>(lib, "GetShortSmartDataC");
-        auto* destroyItem = symbol<decltype(::DestoryTavroDataItemC)>(lib, "DestoryTavroDataItemC");
+        auto* createItem = standinServersSymbol<decltype(::CreateTavroDataItemC)>(lib, "CreateTavroDataItemC");
+        auto* setCode = standinServersSymbol<decltype(::SetZelmCodeC)>(lib, "SetZelmCodeC");
+        auto* prepare = standinServersSymbol<decltype(::PrepareC)>(lib, "PrepareC");
+        auto* alert = standinServersSymbol<decltype(::GetShortSmartDataC)>(lib, "GetShortSmartDataC");
+        auto* destroyItem = standinServersSymbol<decltype(::DestoryTavroDataItemC)>(lib, "DestoryTavroDataItemC");
         ASSERT_TRUE(createItem && setCode && prepare && alert && destroyItem);
         const int32_t item = createItem();
         setCode(item, "881001.ZL");

@@ -24,7 +24,7 @@
 namespace widgets::test {
 namespace {
 
-class Engine : public quotedata::IQuoteScriptLibrary {
+class FrameFactoryEngine : public quotedata::IQuoteScriptLibrary {
 public:
     skrivo::TEngine engine;
     std::string HQEvalStr(const std::string& s) override { return engine.Eval(s).text; }
@@ -378,7 +378,7 @@ TEST_F(Factory, ScriptVariablesAndMovingAveragesLiveInTheComponentsFolder) {
 <configuration><defaultParams><param title="A" period="day" matype="pma"><item value="7" visible="true"/></param>
 </defaultParams><defaultVolParams><item value="5" visible="true"/></defaultVolParams></configuration>)");
     {
-        Engine first;
+        FrameFactoryEngine first;
         auto f = make();
         f->ScriptLibrary = &first;
         TGraphicsFrameEx* frame = f->CreateFrame({"Std", "V", "P", "Quote", "a"});
@@ -392,7 +392,7 @@ TEST_F(Factory, ScriptVariablesAndMovingAveragesLiveInTheComponentsFolder) {
         f->FreeFrame(frame);
     }
     EXPECT_TRUE(std::filesystem::exists(user / "Config/Views/V/P/Quote_a/ScriptData.dat"));
-    Engine second;
+    FrameFactoryEngine second;
     auto f = make();
     f->ScriptLibrary = &second;
     ASSERT_NE(f->CreateFrame({"Std", "V", "P", "Quote", "a"}), nullptr);

@@ -122,7 +122,7 @@ const char* kLayout = R"(<Root><Layout name="Std">
 </Layout></Root>)";
 
 // The script engine with the layout documents read as plain files.
-class Engine : public quotedata::IQuoteScriptLibrary {
+class FrameServicesEngine : public quotedata::IQuoteScriptLibrary {
 public:
     skrivo::TEngine engine;
     std::string HQEvalStr(const std::string& s) override { return engine.Eval(s).text; }
@@ -351,7 +351,7 @@ TEST_F(FrameServices, ReloadingTheLayoutReadsTheDocumentAndScriptsAndKeepsPageAn
     etc.write("HQ/Frame/F.hqc", kLayout);
     etc.write("HQ/Frame/script/init.hqs", "(define reload-init 11)");
     etc.write("HQ/Frame/script/global.hqs", "(define reload-global (+ reload-init 1))");
-    Engine engine;
+    FrameServicesEngine engine;
     frame->ScriptLibrary = &engine;
     frame->FSysConfigPath = (etc / "HQ").string() + "/";
     loader.SetLayoutPath((etc / "HQ/Frame").string());

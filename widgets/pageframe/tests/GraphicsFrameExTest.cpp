@@ -60,7 +60,7 @@ public:
     int GetWidgetType() const override { return Type; }
 };
 
-void registerTags() {
+void graphicsFrameExRegisterTags() {
     static const bool once = [] {
         registerStartupWidgets();
         core::rtti::PublishedClasses().Register("CodeProbe", "THQBaseWidget");
@@ -74,7 +74,7 @@ void registerTags() {
     (void)once;
 }
 
-const char* kLayout = R"(<Root><Layout name="Std">
+const char* kGraphicsFrameExLayout = R"(<Root><Layout name="Std">
   <Group name="A.SH" defaultpage="1"><PAGE ID="1" type="ptMinute">
     <DEALMIN ID="61"/><AUTOTABCONTAINEREXT ID="60" Visible="False"><DEALREPORT ID="62"/></AUTOTABCONTAINEREXT>
     <ALERTTOTAL ID="70"/></PAGE><PAGE ID="2" type="ptKLine"><KCHART ID="20"/></PAGE></Group>
@@ -97,9 +97,9 @@ struct FrameEx : ::testing::Test {
                                                          {"X.BAD", {"NOWHERE", "", ""}}};
 
     void SetUp() override {
-        registerTags();
+        graphicsFrameExRegisterTags();
         g_log = &log;
-        loader.LoadConfigText(kLayout);
+        loader.LoadConfigText(kGraphicsFrameExLayout);
         frame = std::make_unique<TGraphicsFrameEx>();
         frame->AttachHost(&host);
         frame->FInfo = {"Std", "V", "P", "F", "g1"};

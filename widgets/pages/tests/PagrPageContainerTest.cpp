@@ -46,7 +46,7 @@ public:
     }
 };
 
-class Context : public fakes::Context {
+class PagrPageContainerContext : public fakes::Context {
 public:
     ZrPtr<Pagr> pagr{new Pagr};
     ZrPtr<IZrPagr> GetPagr() override { return pagr; }
@@ -55,7 +55,7 @@ public:
 
 class Container : public TfrmPagrPageContainer {
 public:
-    ZrPtr<Context> context{new Context};
+    ZrPtr<PagrPageContainerContext> context{new PagrPageContainerContext};
 
 protected:
     ZrPtr<IZrContext> ContainerContext() override { return context; }

@@ -17,9 +17,9 @@
 namespace widgets::test {
 namespace {
 
-class MenuHost : public TestHost {
+class TabContainersMenuHost : public TestHost {
 public:
-    MenuHost() : TestHost(400, 300, true) {}
+    TabContainersMenuHost() : TestHost(400, 300, true) {}
     int PopupMenu(const std::vector<TMenuItem>& items, gfx::Point) override {
         shown = items;
         return choose >= 0 && std::size_t(choose) < items.size() ? items[std::size_t(choose)].Command : 0;
@@ -29,7 +29,7 @@ public:
 };
 
 struct Tabs : ::testing::Test {
-    MenuHost host;
+    TabContainersMenuHost host;
     PageFrame frame;
     void SetUp() override {
         registerStartupWidgets();

@@ -12,7 +12,7 @@ namespace {
 // Data items of the client library as plain functions over a table of
 // items by handle: their code, cycle type, suspension and series (item 0
 // the dates).
-struct Item {
+struct DataCollectionItem {
     std::string code;
     std::int32_t cycle = 0;
     bool suspended = false;
@@ -20,7 +20,7 @@ struct Item {
     std::int32_t startCycle = 0;
     int prepared = 0;
 };
-std::map<std::int32_t, Item> g_items;
+std::map<std::int32_t, DataCollectionItem> g_items;
 std::int32_t g_next = 1;
 
 // What a test sets for a code: the item with that code gets it at Prepare.
@@ -40,7 +40,7 @@ quotedata::TTavroItemApi Api() {
     };
     api.SetCycleTypeC = [](int32_t h, int32_t c) { g_items[h].cycle = c; };
     api.PrepareC = [](int32_t h, int32_t, double, int32_t, const int32_t*, int32_t, double) {
-        Item& i = g_items[h];
+        DataCollectionItem& i = g_items[h];
         ++i.prepared;
         i.series = g_byCode[i.code];
         i.startCycle = g_startByCode[i.code];

@@ -32,7 +32,7 @@ public:
     std::vector<std::pair<std::int32_t, double>> Rows() override { return rows; }
 };
 
-class Data final : public quotedata::IZrHQSecurityNew {
+class FundOverlayData final : public quotedata::IZrHQSecurityNew {
 public:
     std::string GetSecurityID() override { return "510300.SH"; }
     void SetSecurityID(const std::string&) override {}
@@ -82,7 +82,7 @@ protected:
     }
 
     quotes::charts::kit::Chart chart{600, 400, true};
-    Data data;
+    FundOverlayData data;
     std::shared_ptr<RecordingSink> sink = std::make_shared<RecordingSink>();
     std::shared_ptr<FundStore> store = std::make_shared<FundStore>();
     std::unique_ptr<THQNetAdapter> adapter;

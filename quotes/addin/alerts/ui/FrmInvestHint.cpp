@@ -27,7 +27,9 @@
 namespace quotes::addin::alerts {
 namespace {
 
-QString U(const std::string& AText) { return QString::fromUtf8(AText.data(), static_cast<qsizetype>(AText.size())); }
+QString InvestHintU(const std::string& AText) {
+    return QString::fromUtf8(AText.data(), static_cast<qsizetype>(AText.size()));
+}
 
 QString Link(const char* AText) { return QStringLiteral("<a href=\"#\">%1</a>").arg(QString::fromUtf8(AText)); }
 
@@ -144,19 +146,19 @@ void TfrmInvestHint::SetZelmCode(const std::string& Value) {
                 name = security->GetStockName();
                 stockCode = security->GetStockCode();
             }
-    lblStock->setText(
-        QStringLiteral("<a href=\"#\">%1 ( %2 ) </a>").arg(U(name).toHtmlEscaped(), U(stockCode).toHtmlEscaped()));
+    lblStock->setText(QStringLiteral("<a href=\"#\">%1 ( %2 ) </a>")
+                          .arg(InvestHintU(name).toHtmlEscaped(), InvestHintU(stockCode).toHtmlEscaped()));
     const std::vector<std::string> lines = SplitLines(FMsg);
     if (lines.size() > 2) {
-        lblTime->setText(U(lines[0]));
-        lblPrice->setText(U(lines[1]));
+        lblTime->setText(InvestHintU(lines[0]));
+        lblPrice->setText(InvestHintU(lines[1]));
         QPalette p = lblPrice->palette();
         p.setColor(QPalette::WindowText, lines[1].find('-') == std::string::npos ? QColor(Qt::red) : QColor(0, 128, 0));
         lblPrice->setPalette(p);
         QStringList rest;
         for (std::size_t i = 2; i < lines.size(); ++i)
             if (!lines[i].empty())
-                rest << U(lines[i]);
+                rest << InvestHintU(lines[i]);
         lblCondition->setText(rest.join('\n'));
     }
 }

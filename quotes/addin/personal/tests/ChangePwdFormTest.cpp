@@ -20,7 +20,7 @@ using namespace quotes::addin::personal;
 
 namespace {
 
-std::string marked(const std::string& AText) {
+std::string changePwdFormMarked(const std::string& AText) {
     std::string out = "888888";
     const auto n = static_cast<std::uint32_t>(AText.size());
     for (int i = 0; i < 4; ++i)
@@ -34,8 +34,9 @@ protected:
         PersonalFixture::SetUp();
         dir.write("inst/bin/Session.debug", "");
         TZrSessionLog::CreateInstance();
-        server.on("POST", "/AuthServer/register.aspx",
-                  [this](const testkit::HttpRequest&) { return testkit::httpAnswer(200, marked("flag=" + flag)); });
+        server.on("POST", "/AuthServer/register.aspx", [this](const testkit::HttpRequest&) {
+            return testkit::httpAnswer(200, changePwdFormMarked("flag=" + flag));
+        });
         server.start();
         comm = zrMake<core::TGlobeCommIntfC>();
         comm->SetHttpSettings({nullptr, ca.caFile().string()});

@@ -13,7 +13,7 @@ using namespace quotes::addin::personal;
 
 namespace {
 
-std::string marked(const std::string& AText) {
+std::string changePwdRequestMarked(const std::string& AText) {
     std::string out = "888888";
     const auto n = static_cast<std::uint32_t>(AText.size());
     for (int i = 0; i < 4; ++i)
@@ -55,12 +55,12 @@ TEST(ChangePwdRequestText, BodyCarriesTheDigestsOfTheTrimmedPasswords) {
 }
 
 TEST(ChangePwdRequestText, AnswersAndAddressesRead) {
-    auto items = ReadChangePwdAnswer("junk" + marked("flag=3&error=old+%E9%94%99"));
+    auto items = ReadChangePwdAnswer("junk" + changePwdRequestMarked("flag=3&error=old+%E9%94%99"));
     ASSERT_TRUE(items);
     EXPECT_EQ((*items)["flag"], "3");
     EXPECT_EQ((*items)["error"], "old 错");
-    for (const std::string& bad :
-         {std::string("flag=1"), marked("flag"), marked("=1"), marked("flag=%G1"), marked("flag=1").substr(0, 9)})
+    for (const std::string& bad : {std::string("flag=1"), changePwdRequestMarked("flag"), changePwdRequestMarked("=1"),
+                                   changePwdRequestMarked("flag=%G1"), changePwdRequestMarked("flag=1").substr(0, 9)})
         EXPECT_FALSE(ReadChangePwdAnswer(bad)) << bad;
 
     const struct {
@@ -123,7 +123,7 @@ protected:
 TEST_F(ChangePwdExchange, TheDigestsTravelInAnHttpsBodyNeverInTheAddress) {
     testkit::HttpServer server(ca);
     server.on("POST", "/AuthServer/register.aspx",
-              [](const testkit::HttpRequest&) { return testkit::httpAnswer(200, marked("flag=1")); });
+              [](const testkit::HttpRequest&) { return testkit::httpAnswer(200, changePwdRequestMarked("flag=1")); });
     server.start();
     const std::string body = BuildChangePwdBody({"u1", "5", "18093000", "old", "newpass"});
     std::string why;
@@ -142,10 +142,10 @@ TEST_F(ChangePwdExchange, TheDigestsTravelInAnHttpsBodyNeverInTheAddress) {
 TEST_F(ChangePwdExchange, FailuresNameNeitherAddressNorBody) {
     testkit::TestCa other;
     testkit::HttpServer wrongCa(other);  // a certificate nobody trusts here
-    wrongCa.answer("POST", "/AuthServer/register.aspx", testkit::httpAnswer(200, marked("flag=1")));
+    wrongCa.answer("POST", "/AuthServer/register.aspx", testkit::httpAnswer(200, changePwdRequestMarked("flag=1")));
     wrongCa.start();
     testkit::HttpServer plain;  // plain HTTP is never spoken
-    plain.answer("POST", "/AuthServer/register.aspx", testkit::httpAnswer(200, marked("flag=1")));
+    plain.answer("POST", "/AuthServer/register.aspx", testkit::httpAnswer(200, changePwdRequestMarked("flag=1")));
     plain.start();
     testkit::HttpServer redirecting(ca);  // sends the body elsewhere: refused
     redirecting.redirect("/AuthServer/register.aspx", "https://localhost:9/AuthServer/register.aspx", 307);

@@ -44,7 +44,7 @@ TEST(MinuteMarkerRules, PicturesMergeAndTheRefreshFollowsFiveMinuteSteps) {
     EXPECT_FALSE(InfoMineRefreshDue(unset, 10));
 }
 
-std::string Packed(const std::string& utf8) {
+std::string MinuteMarkersPacked(const std::string& utf8) {
     std::string out;
     tools::ZipToStream(platform::text::utf8ToCp936(utf8), out, "m.xml");
     return out;
@@ -118,13 +118,14 @@ struct FakeReports : IOrvaneManager, IOrvaneItem {
 
 TEST(MinuteMarkers, RealTimeMinesBecomeStarsUnderTheLatestDayAndOpenWithTheirContent) {
     testkit::HttpServer http;
-    http.answer("GET", "/zelmmine/realmine.aspx",
-                testkit::httpAnswer(200,
-                                    Packed("<mines><mine><datetime>20260105 100000</datetime><title>一</title>"
-                                           "<guid>g1</guid><content>一的正文</content></mine>"
-                                           "<mine><datetime>20260105 133000</datetime><title>二</title>"
-                                           "<guid>g2</guid><content>二的正文</content></mine></mines>"),
-                                    "application/octet-stream"));
+    http.answer(
+        "GET", "/zelmmine/realmine.aspx",
+        testkit::httpAnswer(200,
+                            MinuteMarkersPacked("<mines><mine><datetime>20260105 100000</datetime><title>一</title>"
+                                                "<guid>g1</guid><content>一的正文</content></mine>"
+                                                "<mine><datetime>20260105 133000</datetime><title>二</title>"
+                                                "<guid>g2</guid><content>二的正文</content></mine></mines>"),
+                            "application/octet-stream"));
     http.start();
     Page p;
     p.chart->OnChangeCode();

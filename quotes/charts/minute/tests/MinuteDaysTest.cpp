@@ -11,17 +11,19 @@
 namespace quotes::charts {
 namespace {
 
-constexpr auto S = MinuteScaleType::StartScale;
+constexpr auto MinuteDaysS = MinuteScaleType::StartScale;
 constexpr auto M = MinuteScaleType::MiddleScale;
-constexpr auto N = MinuteScaleType::NormalScale;
-constexpr auto E = MinuteScaleType::EndScale;
+constexpr auto MinuteDaysN = MinuteScaleType::NormalScale;
+constexpr auto MinuteDaysE = MinuteScaleType::EndScale;
 
 // 09:30-11:30 and 13:00-15:00 in 241 points: the afternoon block is
 // labelled 13:00 and its first point is the minute 13:01.
-const TScaleInfoList kShares = {
-    {1, "09:30", "09:30", 30, S}, {2, "10:00", "10:00", 30, N}, {3, "10:30", "10:30", 30, N},
-    {4, "11:00", "11:00", 30, N}, {5, "13:00", "13:01", 30, M}, {6, "13:30", "13:30", 30, N},
-    {7, "14:00", "14:00", 30, N}, {8, "14:30", "14:30", 30, N}, {9, "15:00", "15:00", 0, E},
+const TScaleInfoList kMinuteDaysShares = {
+    {1, "09:30", "09:30", 30, MinuteDaysS}, {2, "10:00", "10:00", 30, MinuteDaysN},
+    {3, "10:30", "10:30", 30, MinuteDaysN}, {4, "11:00", "11:00", 30, MinuteDaysN},
+    {5, "13:00", "13:01", 30, M},           {6, "13:30", "13:30", 30, MinuteDaysN},
+    {7, "14:00", "14:00", 30, MinuteDaysN}, {8, "14:30", "14:30", 30, MinuteDaysN},
+    {9, "15:00", "15:00", 0, MinuteDaysE},
 };
 
 TEST(MinuteAxis, PointsReadAsClockTimes) {
@@ -40,7 +42,7 @@ TEST(MinuteAxis, PointsReadAsClockTimes) {
         {-1, "00:00"},
     };
     for (auto [cycle, text] : cases)
-        EXPECT_EQ(CycleToTimeText(&kShares, cycle), text) << cycle;
+        EXPECT_EQ(CycleToTimeText(&kMinuteDaysShares, cycle), text) << cycle;
     EXPECT_EQ(CycleToTimeText(nullptr, 5), "00:00");
 }
 
@@ -61,9 +63,9 @@ TEST(MinuteAxis, ClockTimesReadAsPoints) {
         {"16:00", 240},
     };
     for (auto [text, cycle] : cases)
-        EXPECT_EQ(TimeTextToCycle(&kShares, text), cycle) << text;
+        EXPECT_EQ(TimeTextToCycle(&kMinuteDaysShares, text), cycle) << text;
     for (int c = 0; c <= 240; ++c)
-        EXPECT_EQ(TimeTextToCycle(&kShares, CycleToTimeText(&kShares, c)), c) << c;
+        EXPECT_EQ(TimeTextToCycle(&kMinuteDaysShares, CycleToTimeText(&kMinuteDaysShares, c)), c) << c;
     const TScaleInfoList empty;
     EXPECT_EQ(TimeTextToCycle(&empty, "10:00"), 0);
     EXPECT_EQ(TimeTextToCycle(nullptr, "10:00"), 0);
@@ -71,10 +73,10 @@ TEST(MinuteAxis, ClockTimesReadAsPoints) {
 
 TEST(MinuteAxis, ANightListCountsOnOneRunningClock) {
     const TScaleInfoList night = {
-        {1, "21:00", "21:00", 180, S},
-        {2, "00:00", "00:00", 150, N},
+        {1, "21:00", "21:00", 180, MinuteDaysS},
+        {2, "00:00", "00:00", 150, MinuteDaysN},
         {3, "09:00", "09:00", 61, M},
-        {4, "10:00", "10:00", 0, E},
+        {4, "10:00", "10:00", 0, MinuteDaysE},
     };
     EXPECT_EQ(CycleToTimeText(&night, 200), "00:20");
     EXPECT_EQ(TimeTextToCycle(&night, "00:20"), 200);
@@ -89,9 +91,9 @@ TEST(MinuteAxis, ANightListCountsOnOneRunningClock) {
 // clock times and points (found by the configuration reader's fuzz replay).
 TEST(MinuteAxis, SpansPastTheRangeOfIntReadSafely) {
     const TScaleInfoList huge = {
-        {1, "09:30", "09:30", 2147483647, S},
+        {1, "09:30", "09:30", 2147483647, MinuteDaysS},
         {2, "10:00", "10:00", 2147483647, M},
-        {3, "15:00", "15:00", 0, E},
+        {3, "15:00", "15:00", 0, MinuteDaysE},
     };
     // (570 + 2147483647) mod 1440 = 697 minutes: 11:37 on the clock.
     EXPECT_EQ(CycleToTimeText(&huge, 2147483647), "11:37");

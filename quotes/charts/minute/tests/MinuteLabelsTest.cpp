@@ -12,15 +12,17 @@ namespace {
 
 using widgets::TVirtualCoordinate;
 
-constexpr auto S = MinuteScaleType::StartScale;
-constexpr auto M = MinuteScaleType::MiddleScale;
-constexpr auto N = MinuteScaleType::NormalScale;
-constexpr auto E = MinuteScaleType::EndScale;
+constexpr auto MinuteLabelsS = MinuteScaleType::StartScale;
+constexpr auto MinuteLabelsM = MinuteScaleType::MiddleScale;
+constexpr auto MinuteLabelsN = MinuteScaleType::NormalScale;
+constexpr auto MinuteLabelsE = MinuteScaleType::EndScale;
 
 const TScaleInfoList kShares = {
-    {1, "09:30", "09:30", 30, S}, {2, "10:00", "10:00", 30, N}, {3, "10:30", "10:30", 30, N},
-    {4, "11:00", "11:00", 30, N}, {5, "13:00", "13:01", 30, M}, {6, "13:30", "13:30", 30, N},
-    {7, "14:00", "14:00", 30, N}, {8, "14:30", "14:30", 30, N}, {9, "15:00", "15:00", 0, E},
+    {1, "09:30", "09:30", 30, MinuteLabelsS}, {2, "10:00", "10:00", 30, MinuteLabelsN},
+    {3, "10:30", "10:30", 30, MinuteLabelsN}, {4, "11:00", "11:00", 30, MinuteLabelsN},
+    {5, "13:00", "13:01", 30, MinuteLabelsM}, {6, "13:30", "13:30", 30, MinuteLabelsN},
+    {7, "14:00", "14:00", 30, MinuteLabelsN}, {8, "14:30", "14:30", 30, MinuteLabelsN},
+    {9, "15:00", "15:00", 0, MinuteLabelsE},
 };
 
 // Every text is 20 pixels wide.

@@ -114,9 +114,9 @@ TEST(MinuteAreaItems, ValuesTakeTheMarketsColumnsElseTheFallbacks) {
     EXPECT_EQ(MinuteAreaStatItems(s, {})[3].Value, "10.00");
 }
 
-class TestMinute : public TGPMinute {
+class MinuteRangeTestMinute : public TGPMinute {
 public:
-    explicit TestMinute(widgets::TColorMgrEx* scheme) {
+    explicit MinuteRangeTestMinute(widgets::TColorMgrEx* scheme) {
         SetScheme(scheme);
         SetID(1);
         SetAlign(widgets::TAlign::alClient);
@@ -140,7 +140,7 @@ struct Range : ::testing::Test {
     MenuHost host;
     widgets::test::TestFrame frame;
     TGPMinuteMain* box = new TGPMinuteMain();
-    TestMinute* chart = new TestMinute(&scheme);
+    MinuteRangeTestMinute* chart = new MinuteRangeTestMinute(&scheme);
     kit::VectorMinuteSource src;
     scene::MinuteScene data{10, 10, 10};
 

@@ -24,7 +24,7 @@
 namespace quotes::widgets::shortsmart {
 namespace {
 
-class SourceDouble : public IShortSmartSource {
+class ShortSmartTickerSourceDouble : public IShortSmartSource {
 public:
     void Prepare() override {}
     std::int32_t Length() override { return std::int32_t(items.size()); }
@@ -60,7 +60,7 @@ struct Ticker : ::testing::Test {
     ::widgets::test::PageFrame frame;
     ::widgets::test::DataObjectDouble data;
     TGPShortSmart* ticker = nullptr;
-    SourceDouble source;
+    ShortSmartTickerSourceDouble source;
     PopupDouble popup;
     quotedata::TAlertEventManager events;
     testkit::TempDir dir;
@@ -266,7 +266,7 @@ TEST(TickerWindow, TheTickerNamesAlertsWithItsPageFramesEvents) {
         << R"(<root><event id="15" description="快速拉升" direction="1"/></root>)";
     quotedata::TAlertEventManager events;
     events.AnalysisInfo(dir.path() / "AlertEvent.xml");
-    SourceDouble source;
+    ShortSmartTickerSourceDouble source;
     PopupDouble popup;
     ::widgets::test::TestHost host{600, 600, true};
     ::widgets::TGraphicsFrameEx frame;

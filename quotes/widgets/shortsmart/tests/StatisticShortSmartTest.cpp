@@ -22,7 +22,7 @@
 namespace quotes::widgets::shortsmart {
 namespace {
 
-class SourceDouble : public IShortSmartSource {
+class StatisticShortSmartSourceDouble : public IShortSmartSource {
 public:
     void Prepare() override {}
     std::int32_t Length() override { return 0; }
@@ -41,7 +41,7 @@ public:
     std::vector<std::string> filters;
 };
 
-class PopupDouble : public IShortSmartPopup {
+class StatisticShortSmartPopupDouble : public IShortSmartPopup {
 public:
     bool Showing() const override { return true; }
     gfx::Point Position() const override { return {}; }
@@ -56,7 +56,7 @@ struct Statistics : ::testing::Test {
     ::widgets::test::TestHost host{274, 400, true};
     ::widgets::test::PageFrame frame;
     TGPStatisticShortSmart* stat = nullptr;
-    SourceDouble source;
+    StatisticShortSmartSourceDouble source;
     quotedata::TAlertEventManager events;
     testkit::TempDir dir;
 
@@ -119,7 +119,7 @@ TEST_F(Statistics, FirstTypeWithAlertsIsSelectedAndSelectionsExclude) {
 }
 
 TEST_F(Statistics, CancelledDialogChangesNothingButRestoresTopMost) {
-    PopupDouble popup;
+    StatisticShortSmartPopupDouble popup;
     TGPShortSmart ticker;
     ticker.SetPopForm(&popup);
     stat->SetMainWidget(&ticker);
