@@ -5014,15 +5014,29 @@ void Tour::BetaScriptAndBulletinSteps() {
     const ScreenEntry* start = Button(chosen, "开始计算");
     ASSERT_TRUE(start) << chosen.raw();
     display->Click(start->rect.centreX(), start->rect.centreY());
-    // The stand-in's figures after the company's beta: Alpha 0.0012,
-    // R-Square 0.62 and the standard error 0.18, in the grid's four decimals.
+    // The stand-in's figures after the company's beta, from the market's day
+    // bars: each row's value follows its label, in the grid's four decimals.
+    std::map<std::string, double> betaFigures;
     Step("script-beta-figures", [&](const Screen& s) {
         for (const ScreenEntry* g : s.all("widget", "TZrF9DataGridView"))
-            if (s.shows(*g, "R-Square") && s.shows(*g, "0.0012") && s.shows(*g, "0.6200") && s.shows(*g, "0.1800") &&
-                !s.textCell("-", g))
-                return betaChart(s) != nullptr;
+            if (s.shows(*g, "R-Square") && !s.textCell("-", g)) {
+                betaFigures.clear();
+                const std::vector<const ScreenEntry*> cells = s.textEntries(*g);
+                for (std::size_t i = 0; i + 1 < cells.size(); ++i)
+                    betaFigures[cells[i]->text] = std::atof(cells[i + 1]->text.c_str());
+                // The ninth row, the number of points, is below the fold.
+                return betaFigures.count("Beta标准偏差") && betaChart(s) != nullptr;
+            }
         return false;
     });
+    // The layout starts without removing the leverage: the adjusted beta is
+    // 0.33 + 0.67 beta, the unlevered ones the same as the levered.
+    EXPECT_NEAR(betaFigures["调整Beta"], 0.33 + 0.67 * betaFigures["原始Beta"], 0.0002);
+    EXPECT_NEAR(betaFigures["剔除杠杆原始Beta"], betaFigures["原始Beta"], 0.0001);
+    EXPECT_NEAR(betaFigures["剔除杠杆调整Beta"], betaFigures["调整Beta"], 0.0001);
+    EXPECT_GE(betaFigures["R-Square"], 0);
+    EXPECT_LE(betaFigures["R-Square"], 1);
+    EXPECT_GT(betaFigures["Beta标准偏差"], 0);
     // The returns drawn: the chart's picture changed where the line and its
     // axes' marks went.
     const std::filesystem::path picture = testkit::binDir().parent_path() / "tarsk-calc-beta-script.png";

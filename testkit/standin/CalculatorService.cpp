@@ -2,14 +2,17 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <map>
 
 #include "platform/text/Text.h"
 #include "testkit/HttpServer.h"
 #include "testkit/PelmoWire.h"
+#include "testkit/ServerClock.h"
 #include "testkit/standin/KovraService.h"
 #include "testkit/standin/Universe.h"
 
@@ -73,24 +76,295 @@ std::string CalcRow(const std::vector<std::string>& AValues) {
 
 double Round2(double AValue) { return std::round(AValue * 100) / 100; }
 
-std::string WaccInit(const Security& AStock, uint64_t ASeed) {
+// --- beta ---------------------------------------------------------------------------
+
+// A company's capital structure (ten thousands): the WACC's inputs and the
+// leverage its beta is unlevered by.
+struct CalcCapital {
+    double common = 0, preferred = 0, shortDebt = 0, longDebt = 0;
+};
+
+CalcCapital CalcCapitalOf(const Security& AStock, uint64_t ASeed) {
     Rng rng(mix(ASeed, "wacc" + AStock.code));
+    CalcCapital c;
+    c.common = Round2(static_cast<double>(rng.between(100000, 900000)) / 10.0);
+    c.shortDebt = Round2(static_cast<double>(rng.between(10000, 90000)) / 10.0);
+    c.longDebt = Round2(static_cast<double>(rng.between(10000, 300000)) / 10.0);
+    return c;
+}
+
+// The index and the returns the calculator's layout starts with: weekly
+// simple returns against the Shanghai composite over the year to yesterday.
+constexpr const char* kBetaDefaultIndex = "000001.SH";
+constexpr int kBetaDefaultPeriod = 2, kBetaDefaultKind = 1;
+// The income tax the leverage is removed with (the WACC's default).
+constexpr double kBetaIncomeTax = 0.25;
+
+struct BetaRange {
+    int32_t from = 0, to = 0;
+    int period = 0, kind = 0;
+};
+
+// From a year before ADate to the day before it.
+BetaRange BetaDefaultRange(int32_t ADate) {
+    using namespace std::chrono;
+    const year_month_day day{dayOf(ADate)};
+    year_month_day yearBefore = day - years(1);
+    if (!yearBefore.ok())  // 29 February
+        yearBefore = year_month_day_last{yearBefore.year(), month_day_last{yearBefore.month()}};
+    return {dateOf(sys_days{yearBefore}), dateOf(dayOf(ADate) - days(1)), kBetaDefaultPeriod, kBetaDefaultKind};
+}
+
+std::vector<quote::Bar> BetaBars(const DayBarsOf& ABars, const std::string& ACode) {
+    return ABars ? ABars(ACode) : std::vector<quote::Bar>{};
+}
+
+// The one beta of a stock: the chart's rows, the figures, the industry's
+// members and the WACC all come from here.
+BetaFit BetaOf(const std::vector<quote::Bar>& AStock, const std::vector<quote::Bar>& AIndex, const BetaRange& ARange) {
+    return FitBeta(BetaReturns(AStock, AIndex, ARange.from, ARange.to, ARange.period, ARange.kind));
+}
+
+// Blume's adjustment towards the market's beta of 1.
+double BetaAdjusted(double ABeta) { return 0.33 + 0.67 * ABeta; }
+
+// The debt-to-equity ratio a D/E choice removes: 0 none; 1 book value and 2
+// market value, both from the company's one capital structure (the stand-in
+// keeps no book equity of its own); 3 the user's percentage.
+double BetaLeverage(const Security& AStock, uint64_t ASeed, int AChoice, double APercent) {
+    if (AChoice == 3)
+        return std::max(0.0, APercent) / 100;
+    if (AChoice != 1 && AChoice != 2)
+        return 0;
+    const CalcCapital c = CalcCapitalOf(AStock, ASeed);
+    const double equity = c.common + c.preferred;
+    return equity > 0 ? (c.shortDebt + c.longDebt) / equity : 0;
+}
+
+// The beta without the financial leverage: levered / (1 + (1 - tax) D/E).
+double BetaUnlevered(double ABeta, double ALeverage) { return ABeta / (1 + (1 - kBetaIncomeTax) * ALeverage); }
+
+std::string BetaDashedDate(int32_t ADate) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", ADate / 10000, ADate / 100 % 100, ADate % 100);
+    return text;
+}
+
+std::string BetaEmpty() { return pelmo::encodeReport(3, {{"OTHER", pelmo::String}}, {}); }
+
+// Process rows of the company beta: dates, stock and index returns
+// (fractions), ordered by "sort=[position=asc|desc]" (1 the date, 2 the
+// stock return, 3 the index return), else by date.
+std::string BetaChart(const std::string& ACommand, const DayBarsOf& ABars) {
+    const BetaRange range{
+        std::atoi(CalcParam(ACommand, "startDate").c_str()), std::atoi(CalcParam(ACommand, "endDate").c_str()),
+        std::atoi(CalcParam(ACommand, "period").c_str()), std::atoi(CalcParam(ACommand, "calcType").c_str())};
+    std::vector<BetaReturn> returns =
+        BetaReturns(BetaBars(ABars, CalcParam(ACommand, "zelmCode")), BetaBars(ABars, CalcParam(ACommand, "indexCode")),
+                    range.from, range.to, range.period, range.kind);
+    const std::string sort = CalcParam(ACommand, "sort");
+    const std::size_t equals = sort.find('=');
+    const int by = equals == std::string::npos ? 1 : std::atoi(sort.substr(0, equals).c_str());
+    const bool descending = equals != std::string::npos && sort.substr(equals + 1) == "desc";
+    const auto key = [by](const BetaReturn& r) {
+        return by == 2 ? r.stock : by == 3 ? r.index : static_cast<double>(r.date);
+    };
+    std::stable_sort(returns.begin(), returns.end(), [&](const BetaReturn& a, const BetaReturn& b) {
+        return descending ? key(a) > key(b) : key(a) < key(b);
+    });
+    const std::vector<pelmo::Column> columns = {{"OTHER", pelmo::String},
+                                                {"TRADEDATE", pelmo::String},
+                                                {"STOCKRETURN", pelmo::Double},
+                                                {"INDEXRETURN", pelmo::Double},
+                                                {"EXTRA", pelmo::Double}};
+    std::vector<std::vector<std::string>> rows;
+    for (const BetaReturn& r : returns)
+        rows.push_back({"", BetaDashedDate(r.date), raw<double>(r.stock), raw<double>(r.index), raw<double>(0)});
+    return pelmo::encodeReport(3, columns, rows);
+}
+
+std::vector<std::string> BetaSplit(const std::string& AText, char ASeparator) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    for (std::size_t end; (end = AText.find(ASeparator, start)) != std::string::npos; start = end + 1)
+        parts.push_back(AText.substr(start, end - start));
+    parts.push_back(AText.substr(start));
+    return parts;
+}
+
+// The figures of the calls in "functions=[...]", in their order, each from
+// its own arguments: (zelmcode,F,E,P,C,I) for s_risk_beta,
+// s_risk_betaadjusted and s_risk_observepoints, (zelmcode,I,F,E,P,C) for
+// the others, the unlevered ones with U (the user's D/E percentage) and R
+// (the D/E choice) after them. No row when the returns give no line;
+// nothing for a call it does not know.
+std::string BetaFigures(const std::string& ACommand, const Security& AStock, uint64_t ASeed, const DayBarsOf& ABars) {
+    std::vector<pelmo::Column> columns = {{"OTHER", pelmo::String}, {"CODE", pelmo::String}};
+    std::vector<std::string> row = {"", AStock.code};
+    const std::vector<quote::Bar> stockBars = BetaBars(ABars, AStock.code);
+    std::map<std::string, std::vector<quote::Bar>> indexBars;
+    bool fitted = true;
+    for (const std::string& call : BetaSplit(CalcParam(ACommand, "functions"), ';')) {
+        const std::size_t open = call.find('('), close = call.rfind(')');
+        if (open == std::string::npos || close == std::string::npos || close < open)
+            return {};
+        const std::string name = call.substr(0, open);
+        const std::vector<std::string> args = BetaSplit(call.substr(open + 1, close - open - 1), ',');
+        const bool indexFirst =
+            name != "s_risk_beta" && name != "s_risk_betaadjusted" && name != "s_risk_observepoints";
+        const bool unlevered = name == "s_risk_betaunleveraged" || name == "s_risk_betaunleveragedadjusted";
+        if (args.size() != (unlevered ? 8u : 6u))
+            return {};
+        const std::size_t at = indexFirst ? 2 : 1;
+        const std::string& index = args[indexFirst ? 1 : 5];
+        if (!indexBars.count(index))
+            indexBars.emplace(index, BetaBars(ABars, index));
+        const BetaFit fit = BetaOf(stockBars, indexBars[index],
+                                   {std::atoi(args[at].c_str()), std::atoi(args[at + 1].c_str()),
+                                    std::atoi(args[at + 2].c_str()), std::atoi(args[at + 3].c_str())});
+        fitted = fitted && fit.valid;
+        double value = 0;
+        if (name == "s_risk_beta")
+            value = fit.beta;
+        else if (name == "s_risk_betaadjusted")
+            value = BetaAdjusted(fit.beta);
+        else if (unlevered) {
+            value = BetaUnlevered(fit.beta, BetaLeverage(AStock, ASeed, std::atoi(args[7].c_str()),
+                                                         std::strtod(args[6].c_str(), nullptr)));
+            if (name == "s_risk_betaunleveragedadjusted")
+                value = BetaAdjusted(value);
+        } else if (name == "s_risk_alpha")
+            value = fit.alpha;
+        else if (name == "s_risk_betarsquare")
+            value = fit.rSquare;
+        else if (name == "s_risk_betaesd")
+            value = fit.residualDeviation;
+        else if (name == "s_risk_betarsr")
+            value = fit.betaDeviation;
+        else if (name == "s_risk_observepoints")
+            value = fit.points;
+        else
+            return {};
+        columns.push_back({"F" + std::to_string(columns.size()), pelmo::Double});
+        row.push_back(raw<double>(value));
+    }
+    return pelmo::encodeReport(
+        3, columns, fitted ? std::vector<std::vector<std::string>>{row} : std::vector<std::vector<std::string>>{});
+}
+
+// The sector's stocks with their betas, one row each, and on the first row
+// the weighted means (raw, adjusted, unlevered, unlevered adjusted, four
+// decimals) with the number of members left out for too few returns in the
+// range. avgType: 0 equal weights, 1 by total shares, 2 by total market value
+// (the close at the range's end times the shares); the stand-in knows only
+// the free float, which stands for the total shares too.
+std::string IndustryBeta(const std::string& ACommand, const std::vector<Security>& AUniverse, uint64_t ASeed,
+                         const DayBarsOf& ABars) {
+    std::vector<pelmo::Column> columns = {{"SEQ", pelmo::String}, {"CODE", pelmo::String}, {"NAME", pelmo::String}};
+    for (int i = 3; i <= 15; ++i)
+        columns.push_back({"F" + std::to_string(i), pelmo::Double});
+    columns.push_back({"AVERAGES", pelmo::String});
+    const std::string sector = CalcParam(ACommand, "sector");
+    std::vector<std::string> codes;
+    for (const SectorRow& row : makeSectors(AUniverse))
+        if (!sector.empty() && (row.name == sector || row.id == sector)) {
+            codes = row.codes;
+            break;
+        }
+    std::map<std::string, const Security*> byCode;
+    for (const Security& s : AUniverse)
+        byCode.emplace(s.code, &s);
+    const BetaRange range{
+        std::atoi(CalcParam(ACommand, "startDate").c_str()), std::atoi(CalcParam(ACommand, "endDate").c_str()),
+        std::atoi(CalcParam(ACommand, "period").c_str()), std::atoi(CalcParam(ACommand, "calcType").c_str())};
+    const std::vector<quote::Bar> indexBars = BetaBars(ABars, CalcParam(ACommand, "indexCode"));
+    const int leverage = std::atoi(CalcParam(ACommand, "unleveragedType").c_str());
+    const double percent = std::strtod(CalcParam(ACommand, "customValue").c_str(), nullptr);
+    const int weighting = std::atoi(CalcParam(ACommand, "avgType").c_str());
+    struct Member {
+        double weight, beta, adjusted, unlevered, unleveredAdjusted;
+    };
+    std::vector<Member> members;
+    std::vector<std::vector<std::string>> rows;
+    int leftOut = 0;
+    for (const std::string& code : codes) {
+        const auto found = byCode.find(code);
+        if (found == byCode.end())
+            continue;
+        const Security& s = *found->second;
+        if (kindOf(s) != Kind::Share && kindOf(s) != Kind::BShare)
+            continue;
+        const std::vector<quote::Bar> bars = BetaBars(ABars, code);
+        const BetaFit fit = BetaOf(bars, indexBars, range);
+        if (!fit.valid) {
+            ++leftOut;
+            continue;
+        }
+        double close = 0;
+        for (const quote::Bar& b : bars)
+            if (b.date <= range.to)
+                close = static_cast<double>(b.close) / 100.0;
+        const double shares = static_cast<double>(s.floatShares) / 10000.0, value = close * shares;
+        const double unlevered = BetaUnlevered(fit.beta, BetaLeverage(s, ASeed, leverage, percent));
+        members.push_back({weighting == 1   ? shares
+                           : weighting == 2 ? value
+                                            : 1.0,
+                           fit.beta, BetaAdjusted(fit.beta), unlevered, BetaAdjusted(unlevered)});
+        std::vector<std::string> row = {std::to_string(rows.size() + 1), s.code, CalcCp936(s.name)};
+        for (double v :
+             {close, fit.beta, fit.alpha, fit.rSquare, fit.residualDeviation, fit.betaDeviation, BetaAdjusted(fit.beta),
+              static_cast<double>(fit.points), shares, shares, unlevered, BetaAdjusted(unlevered), value})
+            row.push_back(raw<double>(v));
+        row.push_back("");
+        rows.push_back(std::move(row));
+    }
+    if (!rows.empty()) {
+        double total = 0;
+        for (const Member& m : members)
+            total += m.weight;
+        double means[4] = {};
+        for (const Member& m : members) {
+            // With no weight at all (no shares known) the members count equally.
+            const double w = total > 0 ? m.weight / total : 1.0 / static_cast<double>(members.size());
+            means[0] += w * m.beta;
+            means[1] += w * m.adjusted;
+            means[2] += w * m.unlevered;
+            means[3] += w * m.unleveredAdjusted;
+        }
+        std::string averages;
+        for (const double m : means)
+            averages += CalcFixed(m, 4) + ",";
+        rows.front().back() = averages + std::to_string(leftOut);
+    }
+    return pelmo::encodeReport(3, columns, rows);
+}
+
+// The beta the WACC starts from: the calculator's own for the stock with the
+// layout's starting choices, over the year to the day before its last bar;
+// 1, the market's, when its bars give none.
+double WaccBeta(const Security& AStock, const DayBarsOf& ABars) {
+    const std::vector<quote::Bar> bars = BetaBars(ABars, AStock.code);
+    if (bars.empty())
+        return 1;
+    const BetaFit fit = BetaOf(bars, BetaBars(ABars, kBetaDefaultIndex), BetaDefaultRange(bars.back().date));
+    return fit.valid ? fit.beta : 1;
+}
+
+std::string WaccInit(const Security& AStock, uint64_t ASeed, const DayBarsOf& ABars) {
     std::vector<pelmo::Column> columns = {{"OTHER", pelmo::String}};
     for (int i = 1; i <= 15; ++i)
         columns.push_back({"V" + std::to_string(i), pelmo::Double});
     columns.push_back({"REPORTDATE", pelmo::String});
     columns.push_back({"MARKETDATE", pelmo::String});
-    const double common = Round2(rng.between(100000, 900000) / 10.0), preferred = 0;
-    const double shortDebt = Round2(rng.between(10000, 90000) / 10.0),
-                 longDebt = Round2(rng.between(10000, 300000) / 10.0);
-    const double total = common + preferred + shortDebt + longDebt;
-    const double riskFree = 2.25, beta = Round2(0.6 + rng.unit()), market = 9.8;
+    const CalcCapital c = CalcCapitalOf(AStock, ASeed);
+    const double total = c.common + c.preferred + c.shortDebt + c.longDebt;
+    const double riskFree = 2.25, beta = Round2(WaccBeta(AStock, ABars)), market = 9.8;
     const double ke = Round2(riskFree + beta * (market - riskFree));
     const double kd = Round2(5.94 * 0.75);
-    const double wacc = Round2((common * ke + (shortDebt + longDebt) * kd) / total);
+    const double wacc = Round2((c.common * ke + (c.shortDebt + c.longDebt) * kd) / total);
     std::vector<std::string> row = {CalcCp936(AStock.name)};
-    for (double v :
-         {common, preferred, shortDebt, longDebt, riskFree, beta, market, ke, 5.31, 5.94, 2.0, 25.0, kd, wacc, total})
+    for (double v : {c.common, c.preferred, c.shortDebt, c.longDebt, riskFree, beta, market, ke, 5.31, 5.94, 2.0, 25.0,
+                     kd, wacc, total})
         row.push_back(raw<double>(v));
     row.push_back("2025-12-31");
     row.push_back("2026-01-30");
@@ -114,67 +388,6 @@ std::string WaccCalc(const std::string& ACommand) {
     for (double v : {riskFree, ke, kd, total, wacc, market})
         row.push_back(raw<double>(v));
     return pelmo::encodeReport(3, columns, {row});
-}
-
-// Process rows of the company beta: dates, stock and index returns
-// (fractions), in date order or, as the calculator asks, by the index return.
-std::string BetaChart(const Security& AStock, uint64_t ASeed, bool AByIndexReturn) {
-    Rng rng(mix(ASeed, "beta" + AStock.code));
-    const std::vector<pelmo::Column> columns = {{"OTHER", pelmo::String},
-                                                {"TRADEDATE", pelmo::String},
-                                                {"STOCKRETURN", pelmo::Double},
-                                                {"INDEXRETURN", pelmo::Double},
-                                                {"EXTRA", pelmo::Double}};
-    struct Month {
-        std::string date;
-        double stock, index;
-    };
-    std::vector<Month> months;
-    for (int m = 1; m <= 12; ++m) {
-        const double index = (rng.between(-800, 800)) / 10000.0;
-        const double stock = 1.1 * index + rng.between(-200, 200) / 10000.0;
-        char date[16];
-        std::snprintf(date, sizeof date, "2025-%02d-28", m);
-        months.push_back({date, stock, index});
-    }
-    if (AByIndexReturn)
-        std::stable_sort(months.begin(), months.end(),
-                         [](const Month& a, const Month& b) { return a.index < b.index; });
-    std::vector<std::vector<std::string>> rows;
-    for (const Month& m : months)
-        rows.push_back({"", m.date, raw<double>(m.stock), raw<double>(m.index), raw<double>(0)});
-    return pelmo::encodeReport(3, columns, rows);
-}
-
-std::string BetaFigures(const Security& AStock, uint64_t ASeed) {
-    Rng rng(mix(ASeed, "betafig" + AStock.code));
-    std::vector<pelmo::Column> columns = {{"OTHER", pelmo::String}, {"CODE", pelmo::String}};
-    for (int i = 2; i <= 10; ++i)
-        columns.push_back({"F" + std::to_string(i), pelmo::Double});
-    const double beta = Round2(0.8 + rng.unit() * 0.6);
-    std::vector<std::string> row = {"", AStock.code};
-    for (double v : {beta, Round2(0.33 + 0.67 * beta), Round2(beta * 0.8), Round2(0.33 + 0.67 * beta * 0.8), 0.0012,
-                     0.62, 0.031, 0.18, 12.0})
-        row.push_back(raw<double>(v));
-    return pelmo::encodeReport(3, columns, {row});
-}
-
-std::string IndustryBeta(const std::vector<Security>& AShares, uint64_t ASeed) {
-    std::vector<pelmo::Column> columns = {{"SEQ", pelmo::String}, {"CODE", pelmo::String}, {"NAME", pelmo::String}};
-    for (int i = 3; i <= 15; ++i)
-        columns.push_back({"F" + std::to_string(i), pelmo::Double});
-    columns.push_back({"AVERAGES", pelmo::String});
-    std::vector<std::vector<std::string>> rows;
-    for (std::size_t i = 0; i < AShares.size() && rows.size() < 8; i += 97) {
-        const Security& s = AShares[i];
-        Rng rng(mix(ASeed, "ind" + s.code));
-        std::vector<std::string> row = {std::to_string(rows.size() + 1), s.code, CalcCp936(s.name)};
-        for (int f = 3; f <= 15; ++f)
-            row.push_back(raw<double>(Round2(rng.unit() * 2)));
-        row.push_back(rows.empty() ? "1.0523,1.0350,0.8811,0.9209,3" : "");
-        rows.push_back(std::move(row));
-    }
-    return pelmo::encodeReport(3, columns, rows);
 }
 
 // The arbitrage fixture's grids: index weights, tracking errors, the basket
@@ -508,26 +721,108 @@ void ServeCalculatorLayouts(HttpServer& AServer, const std::filesystem::path& AW
     }
 }
 
+std::vector<BetaReturn> BetaReturns(const std::vector<quote::Bar>& AStock, const std::vector<quote::Bar>& AIndex,
+                                    int32_t AFrom, int32_t ATo, int APeriod, int AKind) {
+    if (APeriod < 1 || APeriod > 4 || AKind < 1 || AKind > 2)
+        return {};
+    std::map<int32_t, int64_t> stock, index;
+    for (const quote::Bar& b : AStock)
+        if (b.date >= AFrom && b.date <= ATo)
+            stock[b.date] = b.close;
+    for (const quote::Bar& b : AIndex)
+        if (b.date >= AFrom && b.date <= ATo && stock.count(b.date))
+            index[b.date] = b.close;
+    // The period a day falls in; weeks are counted from a Monday (1 January
+    // 1970 was a Thursday).
+    const auto periodOf = [APeriod](int32_t ADate) -> int64_t {
+        switch (APeriod) {
+            case 2:
+                return (dayOf(ADate).time_since_epoch().count() + 3) / 7;
+            case 3:
+                return ADate / 100;
+            case 4:
+                return ADate / 10000;
+            default:
+                return ADate;
+        }
+    };
+    struct PeriodEnd {
+        int64_t period;
+        int32_t date;
+        int64_t stock, index;
+    };
+    std::vector<PeriodEnd> ends;
+    for (const auto& [date, close] : index) {
+        const PeriodEnd end{periodOf(date), date, stock[date], close};
+        if (!ends.empty() && ends.back().period == end.period)
+            ends.back() = end;
+        else
+            ends.push_back(end);
+    }
+    std::vector<BetaReturn> out;
+    for (std::size_t i = 1; i < ends.size(); ++i) {
+        const PeriodEnd &before = ends[i - 1], &now = ends[i];
+        if (before.stock <= 0 || before.index <= 0 || now.stock <= 0 || now.index <= 0)
+            continue;
+        const double stockRatio = static_cast<double>(now.stock) / static_cast<double>(before.stock);
+        const double indexRatio = static_cast<double>(now.index) / static_cast<double>(before.index);
+        out.push_back({now.date, AKind == 2 ? std::log(stockRatio) : stockRatio - 1,
+                       AKind == 2 ? std::log(indexRatio) : indexRatio - 1});
+    }
+    return out;
+}
+
+BetaFit FitBeta(const std::vector<BetaReturn>& ARows) {
+    BetaFit fit;
+    fit.points = static_cast<int>(ARows.size());
+    if (ARows.size() < 3)
+        return fit;
+    const double n = static_cast<double>(ARows.size());
+    double meanX = 0, meanY = 0;
+    for (const BetaReturn& r : ARows) {
+        meanX += r.index / n;
+        meanY += r.stock / n;
+    }
+    double sxx = 0, sxy = 0, syy = 0;
+    for (const BetaReturn& r : ARows) {
+        sxx += (r.index - meanX) * (r.index - meanX);
+        sxy += (r.index - meanX) * (r.stock - meanY);
+        syy += (r.stock - meanY) * (r.stock - meanY);
+    }
+    if (!(sxx > 0))
+        return fit;
+    fit.valid = true;
+    fit.beta = sxy / sxx;
+    fit.alpha = meanY - fit.beta * meanX;
+    const double residuals = std::max(0.0, syy - fit.beta * sxy);
+    fit.rSquare = syy > 0 ? 1 - residuals / syy : 0;
+    fit.residualDeviation = std::sqrt(residuals / (n - 2));
+    fit.betaDeviation = fit.residualDeviation / std::sqrt(sxx);
+    return fit;
+}
+
 std::string CalculatorReport(const std::string& ACommand, const std::vector<Security>& AShares,
-                             const std::vector<Security>& AUniverse, uint64_t ASeed) {
+                             const std::vector<Security>& AUniverse, uint64_t ASeed, const DayBarsOf& ABars) {
     const auto stock = [&](const char* AKey) { return CalcFind(AShares, CalcParam(ACommand, AKey)); };
     if (ACommand.rfind("report name=Misc.WACCCalcInit ", 0) == 0) {
         const Security* s = stock("zelmCode");
-        return s ? WaccInit(*s, ASeed) : pelmo::encodeReport(3, {{"OTHER", pelmo::String}}, {});
+        return s ? WaccInit(*s, ASeed, ABars) : BetaEmpty();
     }
     if (ACommand.rfind("report name=Misc.WACCCalc ", 0) == 0)
         return WaccCalc(ACommand);
-    if (ACommand.rfind("report name=Misc.BetaCalculatorChart ", 0) == 0) {
-        const Security* s = stock("zelmCode");
-        const bool byIndex = ACommand.find("sort=[3=asc]") != std::string::npos;
-        return s ? BetaChart(*s, ASeed, byIndex) : pelmo::encodeReport(3, {{"OTHER", pelmo::String}}, {});
-    }
+    // The beta calculator takes A and B shares.
+    const auto betaStock = [&](const char* AKey) {
+        const Security* s = CalcFind(AUniverse, CalcParam(ACommand, AKey));
+        return s && (kindOf(*s) == Kind::Share || kindOf(*s) == Kind::BShare) ? s : nullptr;
+    };
+    if (ACommand.rfind("report name=Misc.BetaCalculatorChart ", 0) == 0)
+        return betaStock("zelmCode") ? BetaChart(ACommand, ABars) : BetaEmpty();
     if (ACommand.rfind("matrix2 functions=[s_risk_beta(", 0) == 0) {
-        const Security* s = stock("zelmcode");
-        return s ? BetaFigures(*s, ASeed) : pelmo::encodeReport(3, {{"OTHER", pelmo::String}}, {});
+        const Security* s = betaStock("zelmcode");
+        return s ? BetaFigures(ACommand, *s, ASeed, ABars) : BetaEmpty();
     }
     if (ACommand.rfind("report name=Misc.IndustryBetaCalculator ", 0) == 0)
-        return IndustryBeta(AShares, ASeed);
+        return IndustryBeta(ACommand, AUniverse, ASeed, ABars);
     if (ACommand.rfind("report name=Misc.SIFA", 0) == 0)
         return SifaGrid(ACommand, AShares, ASeed);
     if (ACommand.rfind("report name=Misc.DDM.", 0) == 0)

@@ -2,8 +2,11 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
+
+#include "testkit/QuoteWire.h"
 
 namespace testkit {
 class HttpServer;
@@ -15,7 +18,8 @@ class HttpServer;
 // their commands (the WACC inputs and result, the beta process data and
 // figures, the industry beta, the dividend discount models' defaults and
 // valuations, the warrant calculator's defaults, stock prices and
-// valuations), deterministic per security.
+// valuations), deterministic per security. The beta figures, the industry
+// beta and the WACC's beta come from the market's day bars.
 namespace testkit::standin {
 
 struct Security;
@@ -33,10 +37,42 @@ inline constexpr const char* kWarrantFilesPath = "/RunImage/data/WarrantCalculat
 void ServeCalculatorFiles(HttpServer& AServer, const std::vector<Security>& AUniverse,
                           const std::filesystem::path& AWork);
 
+// The day bars of a code, oldest first, today's last (the quote market's);
+// none for a code it does not know.
+using DayBarsOf = std::function<std::vector<quote::Bar>(const std::string& ACode)>;
+
+// One period's returns (fractions) of a stock and of its index, dated by the
+// period's last trading day (yyyymmdd).
+struct BetaReturn {
+    int32_t date = 0;
+    double stock = 0, index = 0;
+};
+// The periodic returns of a stock and an index from the closes of their
+// common trading days from AFrom to ATo (both included, yyyymmdd). APeriod
+// 1 day, 2 week (Monday to Sunday), 3 month, 4 year: a period's close is
+// that of its last day in the range, and each period after the first has a
+// return against the one before. AKind 1 simple (close / previous - 1),
+// 2 logarithmic (ln of the ratio). None for another period or kind.
+std::vector<BetaReturn> BetaReturns(const std::vector<quote::Bar>& AStock, const std::vector<quote::Bar>& AIndex,
+                                    int32_t AFrom, int32_t ATo, int APeriod, int AKind);
+
+// The least-squares line of the stock's returns on the index's: beta its
+// slope, alpha its intercept (a period's return), R-square, the residuals'
+// standard deviation (n - 2 degrees of freedom) and beta's standard error.
+// Valid from 3 points whose index returns are not all equal.
+struct BetaFit {
+    bool valid = false;
+    int points = 0;
+    double beta = 0, alpha = 0, rSquare = 0, residualDeviation = 0, betaDeviation = 0;
+};
+BetaFit FitBeta(const std::vector<BetaReturn>& ARows);
+
 // The report body for a calculator command; empty for any other command or
 // an unknown code. AShares are the universe's shares, AUniverse all of it
-// (the warrant calculator looks up warrants and their underlying shares).
+// (the warrant calculator looks up warrants and their underlying shares,
+// the industry beta its sector's members); ABars gives the day bars (none
+// when it is empty).
 std::string CalculatorReport(const std::string& ACommand, const std::vector<Security>& AShares,
-                             const std::vector<Security>& AUniverse, uint64_t ASeed);
+                             const std::vector<Security>& AUniverse, uint64_t ASeed, const DayBarsOf& ABars);
 
 }  // namespace testkit::standin

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstring>
 #include <limits>
+#include <utility>
 
 #include "platform/text/Text.h"
 #include "testkit/PelmoWire.h"
@@ -49,7 +50,8 @@ std::string mainContractReport(const std::vector<Security>& universe, int32_t to
 
 }  // namespace
 
-DataBroker::DataBroker(const std::vector<Security>& AUniverse, uint64_t ASeed) : FUniverse(AUniverse), FSeed(ASeed) {
+DataBroker::DataBroker(const std::vector<Security>& AUniverse, uint64_t ASeed, DayBarsOf ABars)
+    : FUniverse(AUniverse), FSeed(ASeed), FBars(std::move(ABars)) {
     for (const Security& s : AUniverse)
         if (kindOf(s) == Kind::Share)
             FShares.push_back(s);
@@ -119,7 +121,7 @@ std::string DataBroker::report(const std::string& ACommand) const {
         return mainContractReport(FUniverse, serverClockOf(std::chrono::system_clock::now()).date);
     if (ACommand.rfind("report name=Financing.", 0) == 0)
         return bankFinancingReport(ACommand, FSeed);
-    return CalculatorReport(ACommand, FShares, FUniverse, FSeed);
+    return CalculatorReport(ACommand, FShares, FUniverse, FSeed, FBars);
 }
 
 HttpAnswer DataBroker::answer(const std::string& ABody) const {

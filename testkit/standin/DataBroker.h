@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "testkit/HttpServer.h"
+#include "testkit/standin/CalculatorService.h"
 #include "testkit/standin/Universe.h"
 
 // The stand-in data broker ("pelmodataserver", POST
@@ -19,7 +20,8 @@ inline constexpr const char* kDataBrokerPath = "/Pelmo/DataBroker.aspx";
 
 class DataBroker {
 public:
-    explicit DataBroker(const std::vector<Security>& AUniverse, uint64_t ASeed);
+    // ABars gives the calculators' day bars (none when it is empty).
+    explicit DataBroker(const std::vector<Security>& AUniverse, uint64_t ASeed, DayBarsOf ABars = {});
 
     // The answer to one POST body: a report, or an error answer for an
     // unknown command or a body that is no command.
@@ -36,6 +38,7 @@ private:
     std::vector<Security> FShares;
     std::vector<Security> FUniverse;
     uint64_t FSeed;
+    DayBarsOf FBars;
     mutable std::mutex FLock;
     mutable std::vector<std::string> FAsked;
 };

@@ -226,7 +226,11 @@ StandinServers::StandinServers(const Options& options) : folder_(fs::absolute(op
     news_ = std::make_unique<NewsService>(universe, options.seed, now, own_ / "news-requests.txt");
     // The Hong Kong news handler and an RSS feed over HTTPS, journaling the former.
     feeds_ = std::make_unique<FeedService>(*ca_, now, own_ / "etn-requests.txt");
-    broker_ = std::make_unique<DataBroker>(universe, options.seed);
+    // The calculators' figures come from the market's day bars (the market
+    // is made below, before any request can arrive).
+    broker_ = std::make_unique<DataBroker>(universe, options.seed, [this](const std::string& code) {
+        return market_ ? market_->dayBars(code) : std::vector<quote::Bar>{};
+    });
     // The information pages' news over the messaging server, journaled into
     // standin/ii-requests.txt.
     iiNews_ = std::make_unique<IINewsService>(*messaging_, options.seed, now, own_ / "ii-requests.txt",

@@ -59,6 +59,7 @@ tarsk_test(standin
     ${CMAKE_CURRENT_LIST_DIR}/tests/KovraGraphFilesTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/DataBrokerTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/CalculatorFilesTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tests/CalculatorBetaTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/MainContractStoreTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/MatrixServiceTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/FileServerTest.cpp
