@@ -1,0 +1,886 @@
+// The economic database's walk: its work file, derived series and search steps.
+#include "app/tests/TourKit.h"
+
+namespace apptest::tour {
+
+// The economic database's work file: a new one (not saving the changed
+// one), two indicators of the catalogue added by Ctrl+D, 提取数据 loads both
+// into the grid and the graph, 保存模板 keeps them as a work file of the
+// user's folder, and after 新建模板 the work file opens again by 打开模板 with
+// its two series, on the graph page it was saved from.
+void Tour::WalkTheWorkFile() {
+    const auto inPage = [](const Screen& s, const ScreenEntry& AEntry) {
+        for (int p = AEntry.parent; p >= 0; p = s.entries()[std::size_t(p)].parent)
+            if (s.entries()[std::size_t(p)].cls.ends_with("TfrmKovraPage"))
+                return true;
+        return false;
+    };
+    const auto tool = [&inPage](const Screen& s, const std::string& AText) -> const ScreenEntry* {
+        for (const ScreenEntry* b : s.all("widget", "QToolButton"))
+            if (b->text == AText && b->rect.width() > 0 && inPage(s, *b))
+                return b;
+        return nullptr;
+    };
+    // The work file's tree, right of the catalogue.
+    const auto workFile = [](const Screen& s) { return WidgetIn(s, "TWorkFileTreeView", "TfrmKovraPage"); };
+    const auto rowsOf = [&workFile](const Screen& s) {
+        const ScreenEntry* tree = workFile(s);
+        return tree ? s.items(*tree) : std::vector<std::string>{};
+    };
+    const auto tab = [](const Screen& s, const std::string& AText) -> const ScreenEntry* {
+        const ScreenEntry* bar = WidgetIn(s, "QTabBar", "TfrmKovraPage");
+        return bar ? ItemBelow(s, *bar, AText) : nullptr;
+    };
+    const auto click = [this](const ScreenEntry* AEntry) {
+        display->Click(AEntry->rect.centreX(), AEntry->rect.centreY());
+    };
+    // Back from the user's own indicators to the catalogue, its GDP folder open.
+    Command("kovra", "经济数据库(Kovra)");
+    Screen s = Step("kovra-wf-catalogue", [](const Screen& s) {
+        const ScreenEntry* tree = KovraTree(s);
+        const ScreenEntry* top = tree ? ItemBelow(s, *tree, "国民经济核算") : nullptr;
+        return top && top->rect.width() > 0;
+    });
+    for (const char* folder : {"国民经济核算", "国内生产总值"}) {
+        const ScreenEntry* item = ItemBelow(s, *KovraTree(s), folder);
+        ASSERT_TRUE(item) << s.raw();
+        if (!ItemBelow(s, *KovraTree(s), folder == std::string("国民经济核算") ? "国内生产总值" : "GDP:当季值"))
+            display->DoubleClick(item->rect.centreX(), item->rect.centreY());
+        s = Step("kovra-wf-open", [folder](const Screen& s) {
+            const ScreenEntry* tree = KovraTree(s);
+            const ScreenEntry* below =
+                tree ? ItemBelow(s, *tree, folder == std::string("国民经济核算") ? "国内生产总值" : "GDP:累计值")
+                     : nullptr;
+            return below && below->rect.width() > 0;
+        });
+    }
+    s = Step("kovra-wf-start", [&](const Screen& s) { return tab(s, "数据") && tool(s, "新建模板"); });
+    click(tab(s, "数据"));
+    s = Step("kovra-wf-data", [&](const Screen& s) { return tab(s, "数据") && tab(s, "数据")->has("current"); });
+    // The changed work file asks to be saved: No.
+    click(tool(s, "新建模板"));
+    const auto noButton = [](const Screen& s) -> const ScreenEntry* {
+        const ScreenEntry* box = s.window("QMessageBox");
+        if (!box || !s.shows("数据发生了修改"))
+            return nullptr;
+        for (const ScreenEntry* b : s.all("widget", "QPushButton"))
+            if ((b->text == "No" || b->text == "否" || b->text == "&No") && b->rect.width() > 0)
+                return b;
+        return nullptr;
+    };
+    s = Step("kovra-wf-ask", [&](const Screen& s) { return noButton(s) != nullptr; });
+    ASSERT_TRUE(noButton(s)) << s.raw();
+    click(noButton(s));
+    s = Step("kovra-wf-new",
+             [&](const Screen& s) { return !s.window("QMessageBox") && workFile(s) && rowsOf(s).empty(); });
+    // Ctrl+D adds the indicator chosen in the catalogue.
+    for (const char* name : {"GDP:当季值", "GDP:累计值"}) {
+        const ScreenEntry* leaf = KovraTree(s) ? ItemBelow(s, *KovraTree(s), name) : nullptr;
+        ASSERT_TRUE(leaf) << s.raw();
+        click(leaf);
+        display->Key('d', keys::Control);
+        s = Step(std::string("kovra-wf-add-") + std::to_string(rowsOf(s).size() + 1), [&rowsOf, name](const Screen& s) {
+            const std::vector<std::string> rows = rowsOf(s);
+            return !rows.empty() && rows.back().rfind(name, 0) == 0;
+        });
+    }
+    EXPECT_EQ(rowsOf(s).size(), 2u) << s.raw();
+    // Both rows name their frequency once the properties have come.
+    for (const std::string& row : rowsOf(s))
+        EXPECT_NE(row.find("季"), std::string::npos) << row;
+    click(tool(s, "提取数据"));
+    s = Step("kovra-wf-loaded", [](const Screen& s) {
+        for (const ScreenEntry* l : s.all("widget", "QLabel"))
+            if (l->text.rfind("2个指标, ", 0) == 0 && l->text.find("个观测值") != std::string::npos)
+                return WidgetIn(s, "TZrKovraDataGrid", "TfrmKovraPage") != nullptr;
+        return false;
+    });
+    const auto bothCharted = [](const Screen& s) {
+        const ScreenEntry* chart = WidgetIn(s, "TZrKovraChartControlWidget", "TfrmKovraPage");
+        return chart && chart->rect.width() > 100 && s.textCell("GDP:当季值", chart) && s.textCell("GDP:累计值", chart);
+    };
+    click(tab(s, "图形"));
+    s = Step("kovra-wf-graph", bothCharted);
+    // 保存模板: the save dialog proposes a name in the user's folder; another is typed.
+    click(tool(s, "保存模板"));
+    const auto nameBox = FileDialogNameBox;
+    s = Step("kovra-wf-save-dialog", [&](const Screen& s) { return nameBox(s) && nameBox(s)->text.ends_with(".qet"); });
+    display->Key('a', keys::Control);
+    display->Type("我的GDP");
+    Step("kovra-wf-save-name", [&](const Screen& s) { return nameBox(s) && nameBox(s)->text == "我的GDP"; });
+    display->Key(keys::Return);
+    if (rig.WaitForScreen([](const Screen& s) { return !s.window("QFileDialog"); }, 5s).window("QFileDialog"))
+        display->Key(keys::Return);
+    s = Step("kovra-wf-saved", [&](const Screen& s) { return !s.window("QFileDialog") && tool(s, "新建模板"); });
+    // In the user's economic-database folder.
+    const auto saved = [this] {
+        std::error_code ec;
+        for (const auto& f : std::filesystem::recursive_directory_iterator(rig.UserFolder(), ec))
+            if (f.path().filename() == std::filesystem::u8path("我的GDP.qet"))
+                return f.path().parent_path().filename() == "kovra";
+        return false;
+    };
+    EXPECT_TRUE(testkit::waitFor(saved, 10s));
+    // It is listed under 我的模板, the user's own files.
+    const auto anyTab = [&inPage](const Screen& s, const std::string& AText) -> const ScreenEntry* {
+        for (const ScreenEntry* bar : s.all("widget", "QTabBar"))
+            if (const ScreenEntry* t = inPage(s, *bar) ? ItemBelow(s, *bar, AText) : nullptr)
+                return t;
+        return nullptr;
+    };
+    ASSERT_TRUE(anyTab(s, "我的模板")) << s.raw();
+    click(anyTab(s, "我的模板"));
+    s = Step("kovra-wf-my-files", [](const Screen& s) {
+        const ScreenEntry* files = WidgetIn(s, "TZrKovraSavedFilesView", "TfrmKovraPage");
+        const ScreenEntry* mine = files ? ItemBelow(s, *files, "我的GDP") : nullptr;
+        return mine && mine->rect.width() > 0;
+    });
+    click(anyTab(s, "待选指标"));
+    s = Step("kovra-wf-catalogue-again", [](const Screen& s) {
+        const ScreenEntry* tree = KovraTree(s);
+        return tree && tree->rect.width() > 0;
+    });
+    // A new work file asks nothing now; the saved one opens again.
+    click(tool(s, "新建模板"));
+    s = Step("kovra-wf-new-again", [&](const Screen& s) { return !s.window("QMessageBox") && rowsOf(s).empty(); });
+    click(tool(s, "打开模板"));
+    s = Step("kovra-wf-open-dialog", [&](const Screen& s) { return nameBox(s) != nullptr; });
+    display->Type("我的GDP.qet");
+    Step("kovra-wf-open-name", [&](const Screen& s) { return nameBox(s) && nameBox(s)->text == "我的GDP.qet"; });
+    display->Key(keys::Return);
+    if (rig.WaitForScreen([](const Screen& s) { return !s.window("QFileDialog"); }, 5s).window("QFileDialog"))
+        display->Key(keys::Return);
+    s = Step("kovra-wf-reopened", [&](const Screen& s) {
+        const std::vector<std::string> rows = rowsOf(s);
+        const ScreenEntry* graph = tab(s, "图形");
+        return !s.window("QFileDialog") && rows.size() == 2 && rows[0].rfind("GDP:当季值", 0) == 0 &&
+               rows[1].rfind("GDP:累计值", 0) == 0 && graph && graph->has("current") && bothCharted(s);
+    });
+    display->Screenshot(testkit::binDir().parent_path() / "kovra-workfile.png");
+    // Zelm模板: the maker's graphs from the stand-in's list, one opened by a
+    // double click on a page of its own.
+    click(anyTab(s, "Zelm模板"));
+    const auto templateItem = [](const Screen& s, const std::string& AText) -> const ScreenEntry* {
+        const ScreenEntry* list = WidgetIn(s, "TZrKovraTemplateListView", "TfrmKovraPage");
+        const ScreenEntry* item = list ? ItemBelow(s, *list, AText) : nullptr;
+        return item && item->rect.width() > 0 ? item : nullptr;
+    };
+    s = Step("kovra-wf-zelm", [&](const Screen& s) { return templateItem(s, "宏观图形") != nullptr; });
+    display->DoubleClick(templateItem(s, "宏观图形")->rect.centreX(), templateItem(s, "宏观图形")->rect.centreY());
+    s = Step("kovra-wf-zelm-open", [&](const Screen& s) { return templateItem(s, "M2增速") != nullptr; });
+    display->DoubleClick(templateItem(s, "M2增速")->rect.centreX(), templateItem(s, "M2增速")->rect.centreY());
+    if (const ScreenEntry* no =
+            noButton(rig.WaitForScreen([&](const Screen& s) { return noButton(s) || tab(s, "m2"); }, 10s)))
+        click(no);
+    s = Step("kovra-wf-zelm-graph", [&](const Screen& s) {
+        const ScreenEntry* page = tab(s, "m2");
+        return page && page->has("current") && !s.window("QMessageBox");
+    });
+    click(anyTab(s, "待选指标"));
+    Step("kovra-wf-left", [](const Screen& s) {
+        const ScreenEntry* tree = KovraTree(s);
+        return tree && tree->rect.width() > 0;
+    });
+}
+
+// On the data page, GDP:当季值 and CPI:当月同比 chosen in the catalogue
+// (Ctrl+Down passes the rows between, Ctrl+Space adds the second) and
+// Ctrl+T: one grid of month ends, the quarterly values in the quarter-end
+// rows alone. The status bar under the work file counts its series. Then
+// the user's own data: 新建目录 from the tree's menu makes "新目录" at the
+// top, its name edited in place, and the name typed stays.
+void Tour::WalkTheEconomicFrame() {
+    const auto tab = [](const Screen& s, const std::string& AText) -> const ScreenEntry* {
+        const ScreenEntry* bar = WidgetIn(s, "QTabBar", "TfrmKovraPage");
+        return bar ? ItemBelow(s, *bar, AText) : nullptr;
+    };
+    const auto seen = [](const Screen& s, const std::string& AText) -> const ScreenEntry* {
+        const ScreenEntry* tree = KovraTree(s);
+        const ScreenEntry* item = tree ? ItemBelow(s, *tree, AText) : nullptr;
+        return item && item->rect.width() > 0 ? item : nullptr;
+    };
+    Screen s = Step("kovra-mixed-start", [&](const Screen& s) { return tab(s, "数据") && seen(s, "价格指数"); });
+    ASSERT_TRUE(tab(s, "数据")) << s.raw();
+    display->Click(tab(s, "数据")->rect.centreX(), tab(s, "数据")->rect.centreY());
+    for (const auto& [folder, below] : {std::pair<std::string, std::string>{"价格指数", "居民消费价格指数"},
+                                        std::pair<std::string, std::string>{"居民消费价格指数", "CPI:当月同比"}}) {
+        s = Step("kovra-mixed-folder", [&](const Screen& s) { return seen(s, folder) != nullptr; });
+        ASSERT_TRUE(seen(s, folder)) << s.raw();
+        if (!seen(s, below))
+            display->DoubleClick(seen(s, folder)->rect.centreX(), seen(s, folder)->rect.centreY());
+        s = Step("kovra-mixed-open", [&](const Screen& s) { return seen(s, below) && seen(s, "GDP:当季值"); });
+    }
+    const ScreenEntry* gdp = seen(s, "GDP:当季值");
+    const ScreenEntry* cpi = seen(s, "CPI:当月同比");
+    ASSERT_TRUE(gdp && cpi && cpi->rect.top > gdp->rect.top && gdp->rect.height() > 0) << s.raw();
+    display->Click(gdp->rect.centreX(), gdp->rect.centreY());
+    Step("kovra-mixed-gdp", [](const Screen& s) {
+        const ScreenEntry* tree = KovraTree(s);
+        const ScreenEntry* item = tree ? ItemBelow(s, *tree, "GDP:当季值") : nullptr;
+        return item && item->has("current");
+    });
+    const int rows = (cpi->rect.top - gdp->rect.top + gdp->rect.height() / 2) / gdp->rect.height();
+    for (int i = 0; i < rows; ++i)
+        display->Key(keys::Down, keys::Control);
+    s = Step("kovra-mixed-cpi", [](const Screen& s) {
+        const ScreenEntry* tree = KovraTree(s);
+        const ScreenEntry* item = tree ? ItemBelow(s, *tree, "CPI:当月同比") : nullptr;
+        return item && item->has("current");
+    });
+    display->Key(' ', keys::Control);
+    display->Key('t', keys::Control);
+    // Rows "number date GDP CPI", the latest first; a blank cell stays an
+    // empty field between blanks.
+    const auto fields = [](const std::string& ARow) {
+        std::vector<std::string> out(1);
+        for (char c : ARow)
+            if (c == ' ')
+                out.emplace_back();
+            else
+                out.back() += c;
+        return out;
+    };
+    const auto mixed = [&fields](const Screen& s) {
+        bool loaded = false;
+        for (const ScreenEntry* l : s.all("widget", "QLabel"))
+            loaded = loaded || (l->text.rfind("2个指标, ", 0) == 0 && l->text.find("个观测值") != std::string::npos);
+        const ScreenEntry* grid = WidgetIn(s, "TZrKovraDataGrid", "TfrmKovraPage");
+        if (!loaded || !grid)
+            return false;
+        const std::vector<std::string> rows = s.items(*grid);
+        int quarters = 0, months = 0;
+        for (std::size_t r = 1; r < rows.size(); ++r) {
+            const std::vector<std::string> f = fields(rows[r]);
+            // Month ends as "yyyy-mm" (days as "yyyy-mm-dd" until the properties come).
+            if (f.size() < 4 || f[1].size() < 7 || f[1][4] != '-')
+                return false;
+            const std::string month = f[1].substr(5, 2);
+            const bool quarterEnd = month == "03" || month == "06" || month == "09" || month == "12";
+            if (!f[2].empty() && !quarterEnd)
+                return false;
+            quarters += !f[2].empty();
+            months += !f[3].empty() && !quarterEnd;
+        }
+        return rows.size() > 24 && rows.front().find("GDP:当季值") != std::string::npos &&
+               rows.front().find("CPI:当月同比") != std::string::npos && quarters >= 8 && months >= 16;
+    };
+    s = Step("kovra-mixed-grid", mixed);
+    display->Screenshot(testkit::binDir().parent_path() / "kovra-mixed.png");
+    // The work file's status bar: its series, or the row chosen among them.
+    EXPECT_TRUE([&s] {
+        for (const ScreenEntry* l : s.all("widget", "QLabel"))
+            if ((l->text.rfind("  总指标数:", 0) == 0 || l->text.rfind("  [行]:", 0) == 0) && l->rect.width() > 0)
+                return true;
+        return false;
+    }()) << s.raw();
+
+    // 经济数据库 → 云数据管理(Beta): the user's own folders; 新建目录 from the menu.
+    display->Key('e', keys::Alt);
+    Step("kovra-own-menu", [](const Screen& s) {
+        const ScreenEntry* menu = s.window("QMenu");
+        return menu && ItemBelow(s, *menu, "云数据管理(Beta)(C)");
+    });
+    display->Key('c');
+    s = Step("kovra-own", [&](const Screen& s) { return !s.window("QMenu") && seen(s, "调研指标"); });
+    ASSERT_TRUE(seen(s, "调研指标")) << s.raw();
+    // The folder chosen first.
+    const auto chosen = [&](const Screen& s) { return seen(s, "调研指标") && seen(s, "调研指标")->has("current"); };
+    display->Click(seen(s, "调研指标")->rect.centreX(), seen(s, "调研指标")->rect.centreY());
+    s = Step("kovra-own-chosen", chosen);
+    ChartMenuEntry(seen(s, "调研指标")->rect.centreX(), seen(s, "调研指标")->rect.centreY(), "新建目录");
+    if (HasFatalFailure())
+        return;
+    // The new folder is the current row, its name open for editing (the
+    // editor itself is not in the screen's dump).
+    s = Step("kovra-own-new-folder", [&](const Screen& s) {
+        const ScreenEntry* folder = seen(s, "新目录");
+        return folder && folder->has("current");
+    });
+    display->Key('a', keys::Control);
+    display->Type("我的计划");
+    display->Key(keys::Return);
+    s = Step("kovra-own-renamed", [&](const Screen& s) {
+        const ScreenEntry* tree = KovraTree(s);
+        return tree && seen(s, "我的计划") && !seen(s, "新目录") &&
+               s.items(*tree) == std::vector<std::string>{"我的门店数据", "调研指标", "我的计划"};
+    });
+    display->Screenshot(testkit::binDir().parent_path() / "kovra-own-folder.png");
+}
+
+// On the data page a right click on GDP:当季值 in the work file shows its
+// menu; 变频 opens the frequency dialog, whose OK (annual totals) adds a
+// derived series with its formula under it; Ctrl+Q loads it, computed from
+// its quarters, into the grid.
+void Tour::WalkADerivedSeries() {
+    const auto workFile = [](const Screen& s) { return WidgetIn(s, "TWorkFileTreeView", "TfrmKovraPage"); };
+    // The first row of the work file whose text starts with APrefix and
+    // holds AInside.
+    const auto row = [&workFile](const Screen& s, const std::string& APrefix,
+                                 const std::string& AInside) -> const ScreenEntry* {
+        const ScreenEntry* tree = workFile(s);
+        if (tree)
+            for (const ScreenEntry& e : s.entries())
+                if (e.kind == "item" && e.rect.width() > 0 && e.text.rfind(APrefix, 0) == 0 &&
+                    e.text.find(AInside) != std::string::npos)
+                    for (int p = e.parent; p >= 0; p = s.entries()[std::size_t(p)].parent)
+                        if (&s.entries()[std::size_t(p)] == tree)
+                            return &e;
+        return nullptr;
+    };
+    const auto dataTab = [](const Screen& s) -> const ScreenEntry* {
+        const ScreenEntry* bar = WidgetIn(s, "QTabBar", "TfrmKovraPage");
+        return bar ? ItemBelow(s, *bar, "数据") : nullptr;
+    };
+    Screen s = Step("kovra-derived-start", [&](const Screen& s) { return dataTab(s) && row(s, "GDP:当季值", ""); });
+    display->Click(dataTab(s)->rect.centreX(), dataTab(s)->rect.centreY());
+    s = Step("kovra-derived-data",
+             [&](const Screen& s) { return dataTab(s) && dataTab(s)->has("current") && row(s, "GDP:当季值", ""); });
+    const ScreenEntry* gdp = row(s, "GDP:当季值", "");
+    display->Click(gdp->rect.left + 40, gdp->rect.centreY());
+    display->Click(gdp->rect.left + 40, gdp->rect.centreY(), 3);
+    s = Step("kovra-derived-menu", [](const Screen& s) {
+        const ScreenEntry* menu = s.window("QMenu");
+        if (!menu)
+            return false;
+        const std::vector<std::string> items = s.items(*menu);
+        const auto has = [&items](const std::string& AText) {
+            return std::any_of(items.begin(), items.end(),
+                               [&AText](const std::string& i) { return i.rfind(AText, 0) == 0; });
+        };
+        return has("提取数据") && has("变频") && has("指标复制") && has("删除指标");
+    });
+    display->Screenshot(testkit::binDir().parent_path() / "kovra-workfile-menu.png");
+    // 变频 by the keys.
+    PickMenuEntry(s, "变频");
+    if (HasFatalFailure())
+        return;
+    s = Step("kovra-derived-dialog", [](const Screen& s) {
+        const ScreenEntry* dialog = s.window("TfrmKovraTranFrequency");
+        return dialog && s.shows("ANNUAL(series,methods(,obs))");
+    });
+    display->Key(keys::Return);
+    s = Step("kovra-derived-row",
+             [&](const Screen& s) { return !s.window("TfrmKovraTranFrequency") && row(s, "GDP:当季值", "ANNUAL("); });
+    const ScreenEntry* derived = row(s, "GDP:当季值", "ANNUAL(");
+    EXPECT_NE(derived->text.find("~TOTAL)"), std::string::npos) << derived->text;
+    EXPECT_NE(derived->text.find("年"), std::string::npos) << "annual: " << derived->text;
+    display->Click(derived->rect.left + 40, derived->rect.centreY());
+    display->Key('q', keys::Control);
+    s = Step("kovra-derived-load", [&](const Screen& s) {
+        const ScreenEntry* table = WidgetIn(s, "TZrKovraDataGrid", "TfrmKovraPage");
+        for (const ScreenEntry* l : s.all("widget", "QLabel"))
+            if (l->text.rfind("GDP:当季值", 0) == 0 && l->text.find("个观测值") != std::string::npos &&
+                l->text.find(" 0个观测值") == std::string::npos)
+                return table && table->rect.width() > 0 && s.items(*table).size() > 2;
+        return false;
+    });
+    display->Screenshot(testkit::binDir().parent_path() / "kovra-derived.png");
+}
+
+void Tour::WalkPeriodToDate() {
+    const auto workFile = [](const Screen& s) { return WidgetIn(s, "TWorkFileTreeView", "TfrmKovraPage"); };
+    // The first row of the work file starting with APrefix and holding AInside.
+    const auto row = [&workFile](const Screen& s, const std::string& APrefix,
+                                 const std::string& AInside) -> const ScreenEntry* {
+        const ScreenEntry* tree = workFile(s);
+        if (tree)
+            for (const ScreenEntry& e : s.entries())
+                if (e.kind == "item" && e.rect.width() > 0 && e.text.rfind(APrefix, 0) == 0 &&
+                    e.text.find(AInside) != std::string::npos)
+                    for (int p = e.parent; p >= 0; p = s.entries()[std::size_t(p)].parent)
+                        if (&s.entries()[std::size_t(p)] == tree)
+                            return &e;
+        return nullptr;
+    };
+    // The open menu window that lists AItem.
+    const auto menuWith = [](const Screen& s, const std::string& AItem) -> const ScreenEntry* {
+        for (const ScreenEntry* m : s.all("window", "QMenu"))
+            if (ItemBelow(s, *m, AItem))
+                return m;
+        return nullptr;
+    };
+    // The enabled entries of a menu up to AItem (0 when it is not there).
+    const auto enabledUpTo = [](const Screen& s, const ScreenEntry& AMenu, const std::string& AItem) {
+        int n = 0;
+        for (int c : AMenu.children) {
+            const ScreenEntry& e = s.entries()[std::size_t(c)];
+            if (e.kind != "item" || e.has("disabled"))
+                continue;
+            ++n;
+            if (e.text == AItem)
+                return n;
+        }
+        return 0;
+    };
+    // The grid's values by date ("yyyy-mm" of the quarter's end) once the
+    // load of ATitle's series is shown.
+    const auto loaded = [](const Screen& s, const std::string& ATitle, std::map<std::string, double>& AValues) {
+        bool shown = false;
+        for (const ScreenEntry* l : s.all("widget", "QLabel"))
+            shown = shown || (l->text.rfind(ATitle, 0) == 0 && l->text.find("个观测值") != std::string::npos &&
+                              l->text.find(" 0个观测值") == std::string::npos);
+        const ScreenEntry* grid = WidgetIn(s, "TZrKovraDataGrid", "TfrmKovraPage");
+        if (!shown || !grid)
+            return false;
+        AValues.clear();
+        const std::vector<std::string> rows = s.items(*grid);
+        for (std::size_t r = 1; r < rows.size(); ++r) {
+            std::vector<std::string> f(1);
+            for (char c : rows[r])
+                if (c == ' ' || c == '\t')
+                    f.emplace_back();
+                else if (c != ',')
+                    f.back() += c;
+            if (f.size() < 3 || f[1].size() < 7 || f[2].empty())
+                continue;
+            try {
+                AValues[f[1].substr(0, 7)] = std::stod(f[2]);
+            } catch (const std::exception&) {
+                return false;
+            }
+        }
+        return AValues.size() >= 8;
+    };
+
+    Screen s = Step("kovra-p2d-start", [&](const Screen& s) { return row(s, "GDP:当季值", "") != nullptr; });
+    const ScreenEntry* gdp = row(s, "GDP:当季值", "");
+    display->Click(gdp->rect.left + 40, gdp->rect.centreY());
+    display->Click(gdp->rect.left + 40, gdp->rect.centreY(), 3);
+    s = Step("kovra-p2d-menu", [&](const Screen& s) { return menuWith(s, "列调整") != nullptr; });
+    const ScreenEntry* menu = menuWith(s, "列调整");
+    const int toAdjust = enabledUpTo(s, *menu, "列调整");
+    ASSERT_GT(toAdjust, 0) << s.raw();
+    display->Move(menu->rect.left - 40, menu->rect.top - 40);
+    for (int k = 0; k < toAdjust; ++k)
+        display->Key(keys::Down);
+    display->Key(keys::Right);
+    s = Step("kovra-p2d-submenu", [&](const Screen& s) { return menuWith(s, "区间求和") != nullptr; });
+    const int toP2D = enabledUpTo(s, *menuWith(s, "区间求和"), "区间求和");
+    ASSERT_GT(toP2D, 0) << s.raw();
+    // Opened by the keyboard, the submenu has its first entry active.
+    for (int k = 1; k < toP2D; ++k)
+        display->Key(keys::Down);
+    display->Key(keys::Return);
+    s = Step("kovra-p2d-dialog", [](const Screen& s) {
+        return s.window("TfrmKovraSeriesP2D") && s.shows("PERIODTODATE(series,frequency(,type))") && s.shows("年度");
+    });
+    display->Screenshot(testkit::binDir().parent_path() / "kovra-p2d-dialog.png");
+    // Annual periods (the box's first entry): OK.
+    display->Key(keys::Return);
+    s = Step("kovra-p2d-row",
+             [&](const Screen& s) { return !s.window("TfrmKovraSeriesP2D") && row(s, "GDP:当季值", "PeriodToDate("); });
+    const ScreenEntry* derived = row(s, "GDP:当季值", "PeriodToDate(");
+    EXPECT_NE(derived->text.find(",~ANNUAL)"), std::string::npos) << derived->text;
+    EXPECT_NE(derived->text.find("区间求和"), std::string::npos) << "named by its operation: " << derived->text;
+
+    // GDP's quarters alone, then the running sums alone.
+    std::map<std::string, double> quarters, sums;
+    gdp = row(s, "GDP:当季值", "");
+    display->Click(gdp->rect.left + 40, gdp->rect.centreY());
+    display->Key('q', keys::Control);
+    s = Step("kovra-p2d-quarters", [&](const Screen& s) { return loaded(s, "GDP:当季值 ", quarters); });
+    derived = row(s, "GDP:当季值", "PeriodToDate(");
+    display->Click(derived->rect.left + 40, derived->rect.centreY());
+    display->Key('q', keys::Control);
+    s = Step("kovra-p2d-load", [&](const Screen& s) { return loaded(s, "GDP:当季值:区间求和", sums); });
+    display->Screenshot(testkit::binDir().parent_path() / "kovra-p2d.png");
+    int checked = 0;
+    for (const auto& [date, sum] : sums) {
+        double want = 0;
+        for (const auto& [d, v] : quarters)
+            if (d.compare(0, 4, date, 0, 4) == 0 && d <= date)
+                want += v;
+        EXPECT_NEAR(sum, want, 0.05 + 1e-9 * std::abs(want)) << date;
+        ++checked;
+    }
+    EXPECT_GE(checked, 8) << s.raw();
+    EXPECT_EQ(sums.size(), quarters.size()) << "one sum per quarter";
+}
+
+// The economic database's search and the user's own indicators: Ctrl+F on
+// the catalogue opens the search form, "GDP" and Enter list what the
+// stand-in's tree server finds, and a double click on the first result
+// selects it in the catalogue. In 云数据管理(Beta) the popup's 新建指标 makes
+// a monthly "社零总额(自编)" in the first folder, 手工编辑 enters two months
+// and saves them, and the editor opened again shows them from the store.
+void Tour::KovraSearchAndUserData() {
+    const auto click = [this](const ScreenEntry* AEntry) {
+        display->Click(AEntry->rect.centreX(), AEntry->rect.centreY());
+    };
+    const auto tab = [](const Screen& s, const std::string& AText) -> const ScreenEntry* {
+        const ScreenEntry* bar = WidgetIn(s, "QTabBar", "TfrmKovraPage");
+        return bar ? ItemBelow(s, *bar, AText) : nullptr;
+    };
+    const auto button = [](const Screen& s, const std::string& AWindow,
+                           const std::string& AText) -> const ScreenEntry* {
+        for (const ScreenEntry* b : s.all("widget", "QPushButton"))
+            if (b->text == AText && b->rect.width() > 0)
+                for (int p = b->parent; p >= 0; p = s.entries()[std::size_t(p)].parent)
+                    if (s.entries()[std::size_t(p)].cls.ends_with(AWindow))
+                        return b;
+        return nullptr;
+    };
+    const auto results = [](const Screen& s) { return WidgetIn(s, "TSearchResultTreeView", "TfrmKovraSearch"); };
+    Command("kovra", "经济数据库(Kovra)");
+    Screen s = Step("kovra-search-page", [&](const Screen& s) {
+        const ScreenEntry* tree = KovraTree(s);
+        const ScreenEntry* first = tree ? FirstItem(s, *tree) : nullptr;
+        return first && first->rect.width() > 0 && tab(s, "数据");
+    });
+    if (!tab(s, "数据")->has("current")) {
+        click(tab(s, "数据"));
+        s = Step("kovra-search-data-page", [&](const Screen& s) { return tab(s, "数据")->has("current"); });
+    }
+    const ScreenEntry* tree = KovraTree(s);
+    ASSERT_TRUE(tree && FirstItem(s, *tree)) << s.raw();
+    click(FirstItem(s, *tree));
+    Step("kovra-search-tree", [](const Screen& s) { return KovraTree(s) && KovraTree(s)->has("focus"); });
+    display->Key('f', keys::Control);
+    s = Step("kovra-search-form", [](const Screen& s) {
+        const ScreenEntry* form = s.window("TfrmKovraSearch");
+        const ScreenEntry* words = WidgetIn(s, "QLineEdit", "TfrmKovraSearch");
+        return form && form->title == "搜索" && words && words->has("focus");
+    });
+    display->Type("GDP");
+    display->Key(keys::Return);
+    s = Step("kovra-search-results", [&](const Screen& s) {
+        const ScreenEntry* view = results(s);
+        if (!view || s.items(*view).size() < 2 || !s.shows("开始查找"))
+            return false;
+        // Each row: the name holding the word, its frequency, unit and source.
+        for (const std::string& row : s.items(*view))
+            if (row.find("GDP") == std::string::npos || row.find("国家统计局") == std::string::npos)
+                return false;
+        return true;
+    });
+    display->Screenshot(testkit::binDir().parent_path() / "kovra-search.png");
+    const ScreenEntry* first = FirstItem(s, *results(s));
+    ASSERT_TRUE(first) << s.raw();
+    // The cells stand apart by a blank in the dump; the names found have none.
+    const std::string found = first->text.substr(0, first->text.find(' '));
+    display->DoubleClick(first->rect.centreX(), first->rect.centreY());
+    s = Step("kovra-search-located", [&found](const Screen& s) {
+        const ScreenEntry* tree = KovraTree(s);
+        const ScreenEntry* item = tree ? ItemBelow(s, *tree, found) : nullptr;
+        return item && item->has("current") && item->rect.width() > 0;
+    });
+    display->Key(keys::Escape);
+    Step("kovra-search-closed", [](const Screen& s) { return !s.window("TfrmKovraSearch"); });
+
+    // The user's own indicators: a new one in the first folder.
+    display->Key('e', keys::Alt);
+    Step("kovra-own-menu", [](const Screen& s) {
+        const ScreenEntry* menu = s.window("QMenu");
+        return menu && ItemBelow(s, *menu, "云数据管理(Beta)(C)");
+    });
+    display->Key('c');
+    s = Step("kovra-own-tree", [](const Screen& s) {
+        const ScreenEntry* tree = KovraTree(s);
+        // Shown once the first folder is the current row (the loading line gone).
+        const ScreenEntry* first = tree ? FirstItem(s, *tree) : nullptr;
+        return !s.window("QMenu") && first && first->text == "我的门店数据" && first->has("current") &&
+               first->rect.width() > 0 && !s.shows("正在读取用户数据");
+    });
+    // The first folder is the current row: its popup.
+    const ScreenEntry* folder = ItemBelow(s, *KovraTree(s), "我的门店数据");
+    display->Click(folder->rect.centreX(), folder->rect.centreY(), 3);
+    s = Step("kovra-own-popup", [](const Screen& s) {
+        const ScreenEntry* menu = s.window("QMenu");
+        const ScreenEntry* create = menu ? ItemBelow(s, *menu, "新建指标") : nullptr;
+        return create && !create->has("disabled");
+    });
+    PickMenuEntry(s, "新建指标");
+    s = Step("kovra-new-indicator", [](const Screen& s) {
+        const ScreenEntry* form = s.window("TfrmKovraNewIndicateDlg");
+        const ScreenEntry* name = WidgetIn(s, "QLineEdit", "TfrmKovraNewIndicateDlg");
+        return form && form->has("active") && name && name->has("focus");
+    });
+    display->Type("社零总额(自编)");
+    display->Key(0xff09);  // Tab
+    display->Key(keys::Down);
+    display->Key(keys::Down);
+    display->Key(keys::Down);
+    s = Step("kovra-new-indicator-filled", [](const Screen& s) {
+        const ScreenEntry* freq = WidgetIn(s, "TZrKovraCustomFrequencyComboBox", "TfrmKovraNewIndicateDlg");
+        return s.shows("社零总额(自编)") && freq && freq->text == "月";
+    });
+    click(button(s, "TfrmKovraNewIndicateDlg", "确定(&O)"));
+    s = Step("kovra-new-indicator-added", [](const Screen& s) {
+        const ScreenEntry* tree = KovraTree(s);
+        const ScreenEntry* own = tree ? ItemBelow(s, *tree, "社零总额(自编)") : nullptr;
+        return !s.window("TfrmKovraNewIndicateDlg") && own && own->has("current") && own->rect.width() > 0;
+    });
+    // 手工编辑: two months typed into the first rows, then saved.
+    const auto openEditor = [&](const char* AStep) {
+        const ScreenEntry* own = ItemBelow(s, *KovraTree(s), "社零总额(自编)");
+        display->Click(own->rect.centreX(), own->rect.centreY(), 3);
+        s = Step(std::string(AStep) + "-popup", [](const Screen& s) {
+            const ScreenEntry* menu = s.window("QMenu");
+            const ScreenEntry* edit = menu ? ItemBelow(s, *menu, "手工编辑") : nullptr;
+            return edit && !edit->has("disabled") && ItemBelow(s, *menu, "新建指标")->has("disabled");
+        });
+        PickMenuEntry(s, "手工编辑");
+    };
+    openEditor("kovra-own-edit");
+    s = Step("kovra-own-edit", [](const Screen& s) {
+        const ScreenEntry* grid = WidgetIn(s, "TZrKovraCustomDataGrid", "TfrmKovraCustomDataDlg");
+        return s.window("TfrmKovraCustomDataDlg") && grid && s.items(*grid).size() == 25 && grid->has("focus");
+    });
+    // A double click on a row's value opens it; a number and Enter keep it.
+    const auto typeValue = [&](const std::string& AValue, const char* AStep) {
+        const ScreenEntry* grid = WidgetIn(s, "TZrKovraCustomDataGrid", "TfrmKovraCustomDataDlg");
+        const std::size_t row = std::string(AStep).ends_with("first") ? 1 : 2;
+        const ScreenEntry* item = grid ? ItemBelow(s, *grid, s.items(*grid)[row]) : nullptr;
+        ASSERT_TRUE(item) << s.raw();
+        display->DoubleClick(grid->rect.right - 80, item->rect.centreY());
+        Step(AStep, [](const Screen& s) {
+            const ScreenEntry* editor = WidgetIn(s, "QExpandingLineEdit", "TZrKovraCustomDataGrid");
+            return editor && editor->has("focus");
+        });
+        display->Type(AValue);
+        display->Key(keys::Return);
+    };
+    typeValue("352", "kovra-own-edit-first");
+    s = Step("kovra-own-edit-first-kept", [](const Screen& s) {
+        const ScreenEntry* grid = WidgetIn(s, "TZrKovraCustomDataGrid", "TfrmKovraCustomDataDlg");
+        return grid && !WidgetIn(s, "QExpandingLineEdit", "TZrKovraCustomDataGrid") && s.items(*grid).size() == 25 &&
+               s.items(*grid)[1].ends_with(" 352");
+    });
+    typeValue("368", "kovra-own-edit-second");
+    s = Step("kovra-own-edited", [&](const Screen& s) {
+        const ScreenEntry* grid = WidgetIn(s, "TZrKovraCustomDataGrid", "TfrmKovraCustomDataDlg");
+        const std::vector<std::string> rows = grid ? s.items(*grid) : std::vector<std::string>{};
+        const ScreenEntry* save = button(s, "TfrmKovraCustomDataDlg", "保存(&S)");
+        return rows.size() == 25 && rows[1].ends_with(" 352") && rows[2].ends_with(" 368") && save &&
+               !save->has("disabled");
+    });
+    click(button(s, "TfrmKovraCustomDataDlg", "保存(&S)"));
+    s = Step("kovra-own-saved", [](const Screen& s) {
+        const ScreenEntry* tree = KovraTree(s);
+        return !s.window("TfrmKovraCustomDataDlg") && tree && ItemBelow(s, *tree, "社零总额(自编)");
+    });
+    openEditor("kovra-own-again");
+    s = Step("kovra-own-again", [](const Screen& s) {
+        const ScreenEntry* grid = WidgetIn(s, "TZrKovraCustomDataGrid", "TfrmKovraCustomDataDlg");
+        const std::vector<std::string> rows = grid ? s.items(*grid) : std::vector<std::string>{};
+        // The sample is now the two months the store holds.
+        return rows.size() == 3 && rows[0].find("社零总额(自编)") != std::string::npos && rows[1].ends_with(" 352") &&
+               rows[2].ends_with(" 368");
+    });
+    display->Screenshot(testkit::binDir().parent_path() / "kovra-userdata-edit.png");
+    click(button(s, "TfrmKovraCustomDataDlg", "取消(&C)"));
+    Step("kovra-own-done", [](const Screen& s) { return !s.window("TfrmKovraCustomDataDlg"); });
+}
+
+// Ctrl+F again: the words box's list holds the words searched before; a
+// click on the page's work file takes the focus and the search form goes.
+// The derived series alone selected shows its formula in the status bar;
+// 增加用户注释 keeps a note on it that the note form shows again. On the
+// graph page the frame has no splitter bars; the data page brings them back.
+void Tour::WalkTheSearchHistoryAndForms() {
+    const auto click = [this](const ScreenEntry* AEntry) {
+        display->Click(AEntry->rect.centreX(), AEntry->rect.centreY());
+    };
+    const auto tab = [](const Screen& s, const std::string& AText) -> const ScreenEntry* {
+        const ScreenEntry* bar = WidgetIn(s, "QTabBar", "TfrmKovraPage");
+        return bar ? ItemBelow(s, *bar, AText) : nullptr;
+    };
+    const auto derivedRow = [](const Screen& s) -> const ScreenEntry* {
+        const ScreenEntry* tree = WidgetIn(s, "TWorkFileTreeView", "TfrmKovraPage");
+        if (tree)
+            for (const ScreenEntry& e : s.entries())
+                if (e.kind == "item" && e.rect.width() > 0 && e.text.rfind("GDP:当季值", 0) == 0 &&
+                    e.text.find("ANNUAL(") != std::string::npos)
+                    for (int p = e.parent; p >= 0; p = s.entries()[std::size_t(p)].parent)
+                        if (&s.entries()[std::size_t(p)] == tree)
+                            return &e;
+        return nullptr;
+    };
+    Screen s = Step("kovra-history-start", [](const Screen& s) {
+        const ScreenEntry* tree = KovraTree(s);
+        return tree && FirstItem(s, *tree) && !s.window("TfrmKovraSearch");
+    });
+    click(FirstItem(s, *KovraTree(s)));
+    Step("kovra-history-tree", [](const Screen& s) { return KovraTree(s) && KovraTree(s)->has("focus"); });
+    display->Key('f', keys::Control);
+    Step("kovra-history-form", [](const Screen& s) {
+        const ScreenEntry* words = WidgetIn(s, "QLineEdit", "TfrmKovraSearch");
+        return s.window("TfrmKovraSearch") && words && words->has("focus");
+    });
+    // The words box's list: the words searched before.
+    display->Key(keys::Down, keys::Alt);
+    const auto listed = [](const Screen& s) -> const ScreenEntry* {
+        for (const ScreenEntry& e : s.entries())
+            if (e.kind == "item" && e.text == "GDP" && e.rect.width() > 0)
+                for (int p = e.parent; p >= 0; p = s.entries()[std::size_t(p)].parent)
+                    if (s.entries()[std::size_t(p)].cls.ends_with("QComboBoxListView"))
+                        return &e;
+        return nullptr;
+    };
+    s = Step("kovra-history-list", [&](const Screen& s) { return listed(s) != nullptr; });
+    display->Screenshot(testkit::binDir().parent_path() / "kovra-search-history.png");
+    // The earlier words chosen from the list.
+    click(listed(s));
+    s = Step("kovra-history-listed", [&](const Screen& s) {
+        return s.window("TfrmKovraSearch") && derivedRow(s) && !s.window("QComboBoxPrivateContainer");
+    });
+    // The page takes the focus: the form goes. The derived row chosen.
+    click(derivedRow(s));
+    s = Step("kovra-history-gone", [&](const Screen& s) {
+        if (s.window("TfrmKovraSearch"))
+            return false;
+        for (const ScreenEntry* l : s.all("widget", "QLabel"))
+            if (l->text.rfind("  [行]:", 0) == 0 && l->text.find("[选中指标]:1 :ANNUAL(") != std::string::npos)
+                return true;
+        return false;
+    });
+
+    // 增加用户注释 on the derived series; the note shows again.
+    const auto openNote = [&](const std::string& AStep) {
+        const ScreenEntry* row = derivedRow(s);
+        ASSERT_TRUE(row) << s.raw();
+        display->Click(row->rect.left + 40, row->rect.centreY(), 3);
+        s = Step(AStep + "-menu", [](const Screen& s) {
+            const ScreenEntry* menu = s.window("QMenu");
+            const ScreenEntry* note = menu ? ItemBelow(s, *menu, "增加用户注释") : nullptr;
+            return note && !note->has("disabled");
+        });
+        PickMenuEntry(s, "增加用户注释");
+    };
+    openNote("kovra-note");
+    s = Step("kovra-note", [](const Screen& s) {
+        const ScreenEntry* form = s.window("TfrmKovraUserNote");
+        const ScreenEntry* memo = WidgetIn(s, "QPlainTextEdit", "TfrmKovraUserNote");
+        return form && form->title == "用户注释" && memo && memo->has("focus");
+    });
+    display->Type("季调后年度合计");
+    s = Step("kovra-note-typed",
+             [](const Screen& s) { return s.window("TfrmKovraUserNote") && s.shows("季调后年度合计"); });
+    for (const ScreenEntry* b : s.all("widget", "QPushButton"))
+        if (b->text == "关闭(&O)" && b->rect.width() > 0)
+            click(b);
+    s = Step("kovra-note-closed", [&](const Screen& s) { return !s.window("TfrmKovraUserNote") && derivedRow(s); });
+    openNote("kovra-note-again");
+    s = Step("kovra-note-again",
+             [](const Screen& s) { return s.window("TfrmKovraUserNote") && s.shows("季调后年度合计"); });
+    display->Screenshot(testkit::binDir().parent_path() / "kovra-user-note.png");
+    display->Key(keys::Escape);
+    s = Step("kovra-note-done", [&](const Screen& s) { return !s.window("TfrmKovraUserNote") && tab(s, "图形"); });
+
+    // The graph page: the frame's splitter bars go; the data page brings them back.
+    const auto handles = [](const Screen& s, int AThickness) {
+        int n = 0;
+        for (const ScreenEntry* h : s.all("widget", "QSplitterHandle"))
+            for (int p = h->parent; p >= 0; p = s.entries()[std::size_t(p)].parent)
+                if (s.entries()[std::size_t(p)].cls.ends_with("TfrmKovraPage")) {
+                    n += std::min(h->rect.width(), h->rect.height()) == AThickness;
+                    break;
+                }
+        return n;
+    };
+    click(tab(s, "图形"));
+    s = Step("kovra-graph-page",
+             [&](const Screen& s) { return tab(s, "图形") && tab(s, "图形")->has("current") && handles(s, 7) == 0; });
+    display->Screenshot(testkit::binDir().parent_path() / "kovra-graph-page.png");
+    click(tab(s, "数据"));
+    Step("kovra-graph-data-page",
+         [&](const Screen& s) { return tab(s, "数据") && tab(s, "数据")->has("current") && handles(s, 7) >= 2; });
+    WalkTheNoteGlyph();
+}
+
+void Tour::WalkTheNoteGlyph() {
+    const auto noted = [](const Screen& s) -> const ScreenEntry* {
+        const ScreenEntry* tree = WidgetIn(s, "TWorkFileTreeView", "TfrmKovraPage");
+        if (tree)
+            for (const ScreenEntry* row : s.all("item"))
+                if (row->rect.width() > 0 && row->text.rfind("GDP:当季值", 0) == 0 &&
+                    row->text.find("ANNUAL(") != std::string::npos &&
+                    tree->rect.contains(row->rect.left, row->rect.top))
+                    return row;
+        return nullptr;
+    };
+    Screen s = Step("kovra-note-glyph", [&](const Screen& s) { return noted(s) && !s.window("TfrmKovraUserNote"); });
+    const ScreenEntry* row = noted(s);
+    ASSERT_TRUE(row) << s.raw();
+    // The glyph: 14 pixels square, its right edge 3 pixels inside the cell's,
+    // mostly yellow (a sheet with written lines).
+    const int top = row->rect.top + (row->rect.height() - 14) / 2;
+    const apptest::ScreenRect glyph{row->rect.right - 17, top, row->rect.right - 3, top + 14};
+    const auto picture = testkit::binDir().parent_path() / "kovra-note-glyph.png";
+    ASSERT_TRUE(display->Screenshot(picture));
+    EXPECT_GT(ColourShare(QImage(QString::fromStdString(picture.string())), glyph, 0xFFFF80), 0.4)
+        << "no note glyph at " << glyph.left << "," << glyph.top;
+    display->Click(glyph.centreX(), glyph.centreY());
+    s = Step("kovra-note-glyph-click",
+             [](const Screen& s) { return s.window("TfrmKovraUserNote") && s.shows("季调后年度合计"); });
+    display->Key(keys::Escape);
+    Step("kovra-note-glyph-done", [&](const Screen& s) { return !s.window("TfrmKovraUserNote") && noted(s); });
+}
+
+// The catalogue again: its header over the rows, GDP's folder open; the
+// note glyph at the start of a GDP row (blue, once the properties have
+// come) opens the indicator's note on a left click.
+void Tour::WalkTheCatalogueTreeBase() {
+    Command("kovra", "经济数据库(Kovra)");
+    Screen s = Step("kovra-base-catalogue", [](const Screen& s) {
+        const ScreenEntry* tree = KovraTree(s);
+        const ScreenEntry* top = tree ? ItemBelow(s, *tree, "国民经济核算") : nullptr;
+        return top && top->rect.width() > 0;
+    });
+    for (const char* folder : {"国民经济核算", "国内生产总值"}) {
+        const char* below = folder == std::string("国民经济核算") ? "国内生产总值" : "GDP:当季值";
+        const ScreenEntry* item = ItemBelow(s, *KovraTree(s), folder);
+        ASSERT_TRUE(item) << s.raw();
+        if (!ItemBelow(s, *KovraTree(s), below))
+            display->DoubleClick(item->rect.centreX(), item->rect.centreY());
+        s = Step("kovra-base-open", [below](const Screen& s) {
+            const ScreenEntry* tree = KovraTree(s);
+            const ScreenEntry* row = tree ? ItemBelow(s, *tree, below) : nullptr;
+            return row && row->rect.width() > 0;
+        });
+    }
+    // The header: a strip above the rows, as wide as the tree.
+    const auto header = [](const Screen& s) -> const ScreenEntry* {
+        const ScreenEntry* tree = KovraTree(s);
+        if (tree)
+            for (int c : tree->children)
+                if (const ScreenEntry& e = s.entries()[std::size_t(c)];
+                    e.kind == "widget" && e.cls.ends_with("QHeaderView") && e.rect.width() > 100 &&
+                    e.rect.height() > 10 && e.rect.top < tree->rect.top + 10)
+                    return &e;
+        return nullptr;
+    };
+    const auto row = [](const Screen& s) -> const ScreenEntry* {
+        const ScreenEntry* tree = KovraTree(s);
+        return tree ? ItemBelow(s, *tree, "GDP:当季值") : nullptr;
+    };
+    // The glyph: a 14-pixel square left in the row's name cell, mostly blue.
+    const auto picture = testkit::binDir().parent_path() / "kovra-catalogue-tree.png";
+    apptest::ScreenRect glyph{};
+    const auto findGlyph = [&](const Screen& s) {
+        const ScreenEntry* r = row(s);
+        const ScreenEntry* tree = KovraTree(s);
+        if (!r || !tree || !header(s) || !display->Screenshot(picture))
+            return false;
+        const QImage shot(QString::fromStdString(picture.string()));
+        const int top = r->rect.top + (r->rect.height() - 14) / 2;
+        for (int x = tree->rect.left; x < r->rect.left + 20; ++x) {
+            const apptest::ScreenRect at{x, top, x + 14, top + 14};
+            if (ColourShare(shot, at, 0x0060C0) > 0.5) {
+                glyph = at;
+                return true;
+            }
+        }
+        return false;
+    };
+    s = Step("kovra-base-glyph", [&](const Screen& s) { return findGlyph(s); });
+    ASSERT_GT(glyph.width(), 0) << s.raw();
+    display->Click(glyph.centreX(), glyph.centreY());
+    s = Step("kovra-base-note",
+             [](const Screen& s) { return s.window("TfrmKovraNote") && s.shows("国内生产总值按季度核算"); });
+    display->Screenshot(testkit::binDir().parent_path() / "kovra-catalogue-note.png");
+    display->Key(keys::Escape);
+    Step("kovra-base-done", [&](const Screen& s) { return !s.window("TfrmKovraNote") && row(s); });
+}
+
+}  // namespace apptest::tour
