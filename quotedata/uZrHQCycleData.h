@@ -66,6 +66,10 @@ public:
     // reads the cache of the new cycle.
     void SetCycleType(std::uint32_t ACycle);
     bool SetData(const hqcalc::TZrTavroData& AData, std::int32_t ADataType) { return FCalc.SetData(AData, ADataType); }
+    // The history status of the last history package (newest and oldest
+    // part complete); a new code or cycle starts at newest only.
+    bool GetHisLocalDataNew() const { return FCalc.LocalDataNew(); }
+    bool GetHisLocalDataOld() const { return FCalc.LocalDataOld(); }
 
     // Copies the listing facts, the ex-rights and circulation lists.
     void Clone(TZrHQCycleDataImpl& ATarget) const { FCalc.CopyTo(ATarget.FCalc); }

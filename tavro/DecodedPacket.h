@@ -94,6 +94,15 @@ union TableCell {
 };
 static_assert(sizeof(TableCell) == 8);
 
+// How complete a bar answer (type 21, kind 2) is, as the server states it
+// in two extra values of its table (field id, unit 0, value 0 or 1): the
+// newest part, when the answer runs up to the newest bar or to the end that
+// was asked for (the asker holds the bars after it); the oldest part, when
+// nothing older than the answer exists for the code and period. A table
+// without them states nothing, and the host keeps what it knew.
+inline constexpr uint16_t kHistoryStatusNewField = 121;
+inline constexpr uint16_t kHistoryStatusOldField = 122;
+
 struct CDataTable {
     char code[32] = {};
     int32_t kind = 0;
@@ -128,6 +137,20 @@ struct CDataTable {
     bool AppendExtraValue(const CFieldValue& v);
     // Index of the column with this id, -1 when none.
     int32_t FindColumn(uint16_t id) const;
+    // A status extra value (see kHistoryStatusNewField): 1 set, 0 clear,
+    // -1 when the table has none of that id. Inline: the interface library
+    // reads it beside the client library.
+    int32_t StatusFlag(uint16_t id) const {
+        int32_t flag = -1;
+        for (int32_t k = 0; extraValues && k < extraCount; ++k) {
+            const CFieldValue& v = extraValues[k];
+            if (v.id == id && v.type == fvInt64)
+                flag = v.value.i64 != 0 ? 1 : 0;
+            else if (v.id == id && v.type == fvDouble)
+                flag = v.value.d != 0 ? 1 : 0;
+        }
+        return flag;
+    }
     void Free();
 };
 

@@ -40,19 +40,26 @@ TZrItemValue cellOf(const tavro::TableCell& cell, std::uint16_t type) {
     }
 }
 
-// History answers carry no completeness status on the wire. A fresh answer
-// counts as the newest part of the history and leaves the older part open,
-// which is also where the host starts, so further requests still go out.
+// An answer's completeness is the server's, when it states it (two extra
+// values of the table). Without them a fresh answer counts as the newest
+// part of the history and leaves the older part open, which is also where
+// the host starts, so further requests still go out.
 constexpr std::int32_t kAnswerStatusNew = 1;
 constexpr std::int32_t kAnswerStatusOld = 0;
+
+bool isStatusValue(std::uint16_t id) {
+    return id == tavro::kHistoryStatusNewField || id == tavro::kHistoryStatusOldField;
+}
 
 hqcalc::TTavroHisData hisDataOf(const tavro::CDataTable& t) {
     hqcalc::TTavroHisData his;
     his.FZelmCode = FieldText(t.code, sizeof t.code);
     his.FPeriod = static_cast<std::uint8_t>(t.period);
     his.FHisType = static_cast<std::uint8_t>(t.kind);
-    his.FStatusNew = kAnswerStatusNew;
-    his.FStatusOld = kAnswerStatusOld;
+    const std::int32_t statedNew = t.StatusFlag(tavro::kHistoryStatusNewField),
+                       statedOld = t.StatusFlag(tavro::kHistoryStatusOldField);
+    his.FStatusNew = statedNew >= 0 ? statedNew : kAnswerStatusNew;
+    his.FStatusOld = statedOld >= 0 ? statedOld : kAnswerStatusOld;
     const std::int32_t rows = std::max(t.rowCount, 0);
     for (std::int32_t c = 0; t.columns && c < t.fieldCount; ++c) {
         hqcalc::TTavroLine line;
@@ -62,9 +69,11 @@ hqcalc::TTavroHisData hisDataOf(const tavro::CDataTable& t) {
             line.FValueArray.push_back(cellOf(t.columns[c][r], t.fieldTypes[c]));
         his.FLineSet.push_back(std::move(line));
     }
-    // The table's scalars follow its series, one value each.
+    // The table's scalars follow its series, one value each; the status
+    // values went into the status fields.
     for (std::int32_t k = 0; t.extraValues && k < t.extraCount; ++k)
-        his.FLineSet.push_back({t.extraValues[k].id, {valueOf(t.extraValues[k])}});
+        if (!isStatusValue(t.extraValues[k].id))
+            his.FLineSet.push_back({t.extraValues[k].id, {valueOf(t.extraValues[k])}});
     return his;
 }
 

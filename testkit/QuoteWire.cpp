@@ -405,6 +405,15 @@ std::string top8Body(const std::vector<Top8Group>& groups) {
 }
 
 std::string historyBody(const HistoryRequest& request, uint32_t periodCode, const std::vector<HistoryColumn>& columns) {
+    return historyBody(request, periodCode, columns, {});
+}
+
+std::vector<ExtraValue> historyStatus(bool newest, bool oldest) {
+    return {{121, newest ? 1 : 0}, {122, oldest ? 1 : 0}};
+}
+
+std::string historyBody(const HistoryRequest& request, uint32_t periodCode, const std::vector<HistoryColumn>& columns,
+                        const std::vector<ExtraValue>& extras) {
     std::string out = packedUInt(request.form) + code(request.code) + packedUInt(request.kind);
     const size_t echoed = request.form == 2 ? 4 : 2;
     for (size_t i = 0; i < echoed; ++i)
@@ -423,7 +432,10 @@ std::string historyBody(const HistoryRequest& request, uint32_t periodCode, cons
             putDeltas(out, c.values);
         }
     }
-    return out + packedUInt(0);  // no extra values
+    out += packedUInt(static_cast<uint32_t>(extras.size()));
+    for (const ExtraValue& e : extras)
+        out += packedUInt(e.id) + packedUInt(0) + packedInt64(e.value);
+    return out;
 }
 
 std::string dailyBarsBody(std::string_view securityCode, int32_t decimals, const std::vector<Bar>& bars) {

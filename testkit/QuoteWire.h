@@ -130,6 +130,18 @@ struct HistoryColumn {
 // table (rows = the first column's length) and no extra values. `periodCode`
 // tells a reader the period of kinds other than 2 and 4 (2: one minute).
 std::string historyBody(const HistoryRequest& request, uint32_t periodCode, const std::vector<HistoryColumn>& columns);
+// The same with the table's extra values (field id, unit 0, value).
+struct ExtraValue {
+    uint32_t id = 0;
+    int64_t value = 0;
+};
+std::string historyBody(const HistoryRequest& request, uint32_t periodCode, const std::vector<HistoryColumn>& columns,
+                        const std::vector<ExtraValue>& extras);
+// The server's word on a bar answer's completeness, as two extra values:
+// 121 the newest part (the answer runs up to the newest bar or to the end
+// asked for), 122 the oldest part (nothing older exists for the code and
+// period); 1 complete, 0 not.
+std::vector<ExtraValue> historyStatus(bool newest, bool oldest);
 
 // A bar; prices raw at the security's decimals.
 struct Bar {

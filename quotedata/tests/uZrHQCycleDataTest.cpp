@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <initializer_list>
 #include <memory>
+#include <vector>
 
 #include "hqcalc/LocalQuoteFiles.h"
 #include "hqcalc/TradingPeriods.h"
@@ -95,6 +97,48 @@ TEST_F(CycleDataCacheTest, SaveFailuresOnCycleChangeAndClosingAreLoggedNotThrown
     const std::string log = AppLogText();
     EXPECT_NE(log.find("not saved on a cycle change"), std::string::npos);
     EXPECT_NE(log.find("not saved on closing"), std::string::npos);
+}
+
+// The status of every entry of the package that is the code's, whatever
+// its kind, the last one winning; another code's entries and kinds the
+// object does not take leave it. A cycle change starts over.
+TEST_F(CycleDataCacheTest, TheHistoryStatusIsTheLastMatchingEntrysOfThePackage) {
+    auto c = Make();
+    EXPECT_TRUE(c->GetHisLocalDataNew());
+    EXPECT_FALSE(c->GetHisLocalDataOld());
+    const auto entry = [](const char* code, std::uint8_t kind, std::uint8_t period, int statusNew, int statusOld) {
+        hqcalc::TTavroHisData e = threeDays(code).FHisData[0];
+        e.FHisType = kind;
+        e.FPeriod = period;
+        e.FStatusNew = statusNew;
+        e.FStatusOld = statusOld;
+        return e;
+    };
+    struct Case {
+        const char* what;
+        std::vector<hqcalc::TTavroHisData> entries;
+        bool statusNew, statusOld;
+    };
+    for (const Case& k : std::initializer_list<Case>{
+             {"day bars", {entry("600000.SH", 2, hqcalc::ptDay, 1, 1)}, true, true},
+             {"another code's", {entry("600004.SH", 2, hqcalc::ptDay, 0, 0)}, true, true},
+             {"minutes of another cycle count", {entry("600000.SH", 2, hqcalc::pt5m, 0, 1)}, false, true},
+             {"the last entry wins",
+              {entry("600000.SH", 2, hqcalc::ptDay, 1, 0), entry("600000.SH", 8, 0, 1, 1)},
+              true,
+              true},
+             {"a kind not taken leaves it", {entry("600000.SH", 3, hqcalc::ptDay, 0, 0)}, true, true},
+             {"circulation changes count", {entry("600000.SH", 6, hqcalc::ptDay, 0, 0)}, false, false},
+         }) {
+        hqcalc::TZrTavroData d;
+        d.FHisData = k.entries;
+        c->SetData(d, 0);
+        EXPECT_EQ(c->GetHisLocalDataNew(), k.statusNew) << k.what;
+        EXPECT_EQ(c->GetHisLocalDataOld(), k.statusOld) << k.what;
+    }
+    c->SetCycleType(1124);
+    EXPECT_TRUE(c->GetHisLocalDataNew());
+    EXPECT_FALSE(c->GetHisLocalDataOld());
 }
 
 TEST_F(CycleDataCacheTest, WithoutADataFolderThereIsNoCache) {

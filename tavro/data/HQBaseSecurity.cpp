@@ -570,10 +570,28 @@ double CHQBaseSecurity::GetCycleDateTime(int32_t cycle, double dateTime) {
     return v;
 }
 
-// The newest part is complete when the local bars reach the last weekday
-// before the trading day under way (a holiday only costs a request); the
-// oldest when they start at the listing date. Both need the K-line cache.
+// Each part is complete when the server said so for the bars of the cycle
+// (week, month and year bars are the day bars'). Day bars have a second
+// rule of their own, from the K-line cache: the newest part is complete
+// when the cached bars reach the last weekday before the trading day under
+// way (a holiday only costs a request), the oldest when they start at the
+// listing date. The cache holds no minute bars, so it says nothing of them.
+void CHQBaseSecurity::ServerStatus(bool& newest, bool& oldest) const {
+    newest = oldest = false;
+    const std::optional<int32_t> period = DayLikeCycle() ? std::optional<int32_t>(10) : BarPeriod();
+    if (auto store = period ? Store() : nullptr)
+        store->SeriesStatus(SeriesKey{2, *period}, newest, oldest);
+}
+
+bool CHQBaseSecurity::DayLikeCycle() const { return cycleType_ >= 1120 && cycleType_ <= 1123; }
+
 uint8_t CHQBaseSecurity::GetHisLocalDataNew() {
+    bool newest = false, oldest = false;
+    ServerStatus(newest, oldest);
+    if (newest)
+        return 1;
+    if (!DayLikeCycle())
+        return 0;
     const hqcalc::TZrStockHistoryQuote& bars = CachedKLines();
     const int32_t today = TradingDay();
     if (bars.empty() || today == 0)
@@ -593,6 +611,12 @@ uint8_t CHQBaseSecurity::GetHisLocalDataNew() {
 }
 
 uint8_t CHQBaseSecurity::GetHisLocalDataOld() {
+    bool newest = false, oldest = false;
+    ServerStatus(newest, oldest);
+    if (oldest)
+        return 1;
+    if (!DayLikeCycle())
+        return 0;
     const int32_t first = CacheDate(CachedKLines(), true);
     return first != 0 && stockType_.listingDate > 0 && first <= stockType_.listingDate ? 1 : 0;
 }

@@ -97,6 +97,9 @@ private:
     // The store's bar series of the cycle (its period); none for week, month and year.
     std::optional<int32_t> BarPeriod() const;
     bool BarSeries(CStoreSeries& out) const;
+    // The bar series' completeness as the server stated it.
+    void ServerStatus(bool& newest, bool& oldest) const;
+    bool DayLikeCycle() const;
     bool SeriesOfKind(int32_t kind, CStoreSeries& out) const;
     // Fills the cache for a series id; the values' array (nullptr: no data).
     // (dateTime carries the level of the broker rows 294 and 295.)

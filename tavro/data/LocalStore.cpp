@@ -172,6 +172,12 @@ size_t CStoreSeries::RowFor(int64_t key) {
 }
 
 void CStoreSeries::MergeTable(const CDataTable& t) {
+    // An answer without bars states its status too (a span before the
+    // first bar brings none, and nothing older exists).
+    if (const int32_t newest = t.StatusFlag(kHistoryStatusNewField); newest >= 0)
+        newestComplete_ = newest == 1;
+    if (t.StatusFlag(kHistoryStatusOldField) == 1)
+        oldestComplete_ = true;
     if (t.rowCount <= 0 || t.fieldCount <= 0 || !t.columns || !t.fieldIds || !t.fieldTypes)
         return;
     std::vector<size_t> target(static_cast<size_t>(t.fieldCount));
@@ -317,6 +323,8 @@ void CStoreSeries::Delete() {
     fieldIds_.clear();
     keys_.clear();
     columns_.clear();
+    newestComplete_ = false;
+    oldestComplete_ = false;
 }
 
 // ---- CLocalStore -------------------------------------------------------------
@@ -353,6 +361,13 @@ bool CLocalStore::CopySeries(SeriesKey key, CStoreSeries& out) const {
         return false;
     out = it->second;
     return true;
+}
+
+void CLocalStore::SeriesStatus(SeriesKey key, bool& newest, bool& oldest) const {
+    std::lock_guard lock(mutex_);
+    auto it = series_.find(key);
+    newest = it != series_.end() && it->second.NewestComplete();
+    oldest = it != series_.end() && it->second.OldestComplete();
 }
 
 bool CLocalStore::CopyMergedSeries(int32_t kind, CStoreSeries& out) const {

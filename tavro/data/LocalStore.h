@@ -71,6 +71,12 @@ public:
     void AppendRow(int64_t key, const std::map<uint16_t, double>& values);
     bool HasField(uint16_t fieldId) const;
     void Delete();
+    // What the server said of the series' completeness (the status extra
+    // values of its answers, kHistoryStatusNewField): once an answer reached
+    // the oldest bar it stays reached, as later answers only add rows; the
+    // newest part is as the last answer that stated it says.
+    bool NewestComplete() const { return newestComplete_; }
+    bool OldestComplete() const { return oldestComplete_; }
 
 private:
     int32_t AddField(uint16_t fieldId);
@@ -79,6 +85,8 @@ private:
     std::vector<uint16_t> fieldIds_;
     std::vector<int64_t> keys_;
     std::vector<std::vector<double>> columns_;
+    bool newestComplete_ = false;
+    bool oldestComplete_ = false;
 };
 
 // The level-2 queue at one price and side.
@@ -110,6 +118,9 @@ public:
 
     // Copies for the readers (taken under the store's lock).
     bool CopySeries(SeriesKey key, CStoreSeries& out) const;
+    // The series' completeness as the server stated it (both false when
+    // the store has no such series).
+    void SeriesStatus(SeriesKey key, bool& newest, bool& oldest) const;
     // Every series of a history kind (an answer and the tables pushed
     // since, say) merged into one, in the order of their keys; false when
     // there is none.

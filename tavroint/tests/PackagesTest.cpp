@@ -8,7 +8,9 @@
 #include "tavroint/tests/TavroIntFakes.h"
 
 #include <cstring>
+#include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -169,6 +171,37 @@ TEST(Packages, EveryFurtherQueueTravelsInAPackageOfItsOwn) {
     EXPECT_EQ(packages[1].Data.FL2OrderQueue.FNoPriceLevel, 2);
     EXPECT_TRUE(packages[1].Data.FHisData.empty());
     EXPECT_TRUE(packages[1].Data.FQuoteData.empty());
+}
+
+// The server's word on a bar answer's completeness becomes the entry's
+// status; it is no series of the answer. Without it: newest, not oldest.
+TEST(Packages, AnAnswersStatusIsTheServersWhenItGivesOne) {
+    struct Case {
+        int newest, oldest;  // -1: not given
+        int32_t statusNew, statusOld;
+    };
+    for (const Case& c : std::initializer_list<Case>{{1, 1, 1, 1}, {1, 0, 1, 0}, {0, 1, 0, 1}, {-1, -1, 1, 0}}) {
+        tavro::CDecodedPacket packet;
+        tavro::CDataTable* t = packet.AddTables(1);
+        t->SetHeader("600000.SH", 2, 2, 0, 0, 0, 0);  // an answer without bars: a span before the first
+        for (auto [id, flag] :
+             {std::pair{tavro::kHistoryStatusNewField, c.newest}, std::pair{tavro::kHistoryStatusOldField, c.oldest}}) {
+            if (flag < 0)
+                continue;
+            tavro::CFieldValue v;
+            v.id = id;
+            v.type = tavro::fvInt64;
+            v.value.i64 = flag;
+            ASSERT_TRUE(t->AppendExtraValue(v));
+        }
+        const std::vector<TPackage> packages = BuildPackages(21, &packet);
+        ASSERT_EQ(packages.size(), 1u);
+        ASSERT_EQ(packages[0].Data.FHisData.size(), 1u);
+        const hqcalc::TTavroHisData& his = packages[0].Data.FHisData[0];
+        EXPECT_EQ(his.FStatusNew, c.statusNew) << c.newest << c.oldest;
+        EXPECT_EQ(his.FStatusOld, c.statusOld) << c.newest << c.oldest;
+        EXPECT_TRUE(his.FLineSet.empty());
+    }
 }
 
 TEST(Packages, MessagesWithoutDataForTheHostMakeNone) {

@@ -1069,11 +1069,17 @@ std::string QuoteMarket::table(const q::HistoryRequest& r) const {
                 else if (span == 3)
                     bars = merge(bars, [](const q::Bar& b) { return b.date / 10000; });
             }
+            // The answer reaches the oldest bar held for the period when its
+            // span starts at or before it: nothing older exists. A span
+            // inside the history that holds no bar (a long holiday) does not.
+            bool oldest = bars.empty() || start == 0 || start <= bars.front().date;
             keepDates(bars, start, end);
             // A count of the latest bars rides in the style's upper half.
             const uint32_t count = style == 0xFFFF0000u ? 0 : style >> 16;
-            if (count > 0 && bars.size() > count)
+            if (count > 0 && bars.size() > count) {
                 bars.erase(bars.begin(), bars.end() - count);
+                oldest = false;
+            }
             std::vector<q::HistoryColumn> columns = {intColumn(1, 2, bars, &q::Bar::date)};
             if (minutes)
                 columns.push_back(intColumn(2, 0, bars, &q::Bar::time));
@@ -1088,7 +1094,8 @@ std::string QuoteMarket::table(const q::HistoryRequest& r) const {
                     settle.values.push_back(settles[b.date]);
                 columns.push_back(std::move(settle));
             }
-            return q::historyBody(r, 0, columns);
+            // Every span is served whole up to its end: the newest part is complete.
+            return q::historyBody(r, 0, columns, q::historyStatus(true, oldest));
         }
         case 3: {  // the day's latest trades
             std::vector<q::HistoryColumn> columns = q::tradeColumns(clock_.date, s->dayTrades());

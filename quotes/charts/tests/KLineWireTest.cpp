@@ -483,5 +483,68 @@ TEST(KLineWire, LiveTradesJoinTheOneMinuteBarOfTheirMinute) {
         morning);
 }
 
+// A one-minute chart scrolled back to its oldest bar: the server holds the
+// minutes of two trading days before today, and says so when an answer
+// reaches the first of them. The back-fill stops there (it went on three
+// days at a time back to 1800, one request per answer), and the chart
+// shows every minute the server holds.
+TEST(KLineWire, TheMinuteBackFillStopsWhereTheServersHistoryEnds) {
+    const auto morning = MarketMorning();
+    using namespace std::chrono;
+    // The same market at the close: how many minutes a whole session has.
+    const std::size_t session =
+        testkit::standin::QuoteMarket({{"600000.SH", "浦发银行", "", false, 1000}}, 7, morning + hours(5))
+            .minutes("600000.SH")
+            .size();
+    WithWirePage(
+        "600000.SH", "浦发银行", 1000, {"A.SH", "A", "SHA"},
+        [&](WirePage& p) {
+            TGPKLine& price = p.price;
+            price.SetShowMinuteCycle(true);
+            price.NowDate = [&p] { return p.market.today(); };
+            price.SetDataObject(&p.data);
+            price.OnEndChangeCode();
+            price.SetCycleTypeNoRequest(1124);
+            ASSERT_NE(price.Source(), nullptr);
+            p.box.SetSource(price.Source());
+            price.FireRequest();
+            IKLineDataSource& src = *price.Source();
+            ASSERT_TRUE(testkit::waitFor([&] {
+                p.pump();
+                return !p.net.seen.empty() && p.net.pending.empty();
+            }));
+            // Home moves the view 10 bars older each time and asks for
+            // more once the view nears the oldest bar.
+            const auto atOldest = [&] {
+                for (int k = 0; k < 200 && price.GetVCKLine().StartCycle() > 0; ++k) {
+                    price.OnKeyDown(36, 0);
+                    p.pump();
+                }
+                return testkit::waitFor([&] {
+                    p.pump();
+                    return p.net.pending.empty() && price.GetVCKLine().StartCycle() == 0;
+                });
+            };
+            ASSERT_TRUE(atOldest()) << "requests: " << p.net.sent.size();
+            ASSERT_TRUE(atOldest()) << "requests: " << p.net.sent.size();
+            const std::size_t sent = p.net.sent.size();
+            EXPECT_LE(sent, 4u);
+            EXPECT_TRUE(src.HisLocalDataNew() && src.HisLocalDataOld());
+            // More Home presses at the oldest bar ask for nothing more.
+            for (int k = 0; k < 5; ++k) {
+                price.OnKeyDown(36, 0);
+                p.pump();
+            }
+            EXPECT_EQ(p.net.sent.size(), sent);
+            // Every minute the server holds: two whole sessions and today's so far.
+            const std::vector<testkit::quote::Bar> days = p.market.dayBars("600000.SH");
+            ASSERT_GT(src.BarCount(), 0);
+            EXPECT_EQ(src.BarDate(0), days[days.size() - 3].date);
+            EXPECT_EQ(static_cast<std::size_t>(src.BarCount()), 2 * session + p.market.minutes("600000.SH").size());
+            EXPECT_EQ(src.BarDate(src.BarCount() - 1), p.market.today());
+        },
+        morning);
+}
+
 }  // namespace
 }  // namespace quotes::charts

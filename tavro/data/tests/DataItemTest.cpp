@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "tavro/CodeRules.h"
+#include "tavro/FieldValues.h"
 
 #include <chrono>
 #include <cmath>
@@ -464,6 +465,84 @@ TEST_F(DataItemTest, LocalKLineDatesAndFlagsComeFromTheKLineCache) {
     user.write("data/HQ/stock/Day/600004.SH", "ZELM11" + std::string(72, '\1'));
     EXPECT_EQ(api.GetLocalKLineDate(other, 1), 0);
     EXPECT_EQ(api.GetLocalKLineStatus(other, 0), 0);
+}
+
+// A bar answer with the server's word on its completeness (-1: none).
+void AddStatedBars(CDecodedPacket& p, int32_t period, const std::vector<std::vector<double>>& rows, int newest,
+                   int oldest) {
+    const bool minutes = period != 10;
+    AddTable(p, "600000.SH", 2, period,
+             minutes ? std::vector<int32_t>{1, 2, 7, 6, 3, 5, 8, 59} : std::vector<int32_t>{1, 7, 6, 3, 5, 8, 59},
+             rows);
+    CDataTable* t = p.tables.first;
+    while (t->next)
+        t = t->next;
+    for (auto [id, flag] : {std::pair{kHistoryStatusNewField, newest}, std::pair{kHistoryStatusOldField, oldest}})
+        if (flag >= 0) {
+            CFieldValue v;
+            SetFieldValue(v, id, flag, 0);
+            ASSERT_TRUE(t->AppendExtraValue(v));
+            v.Free();
+        }
+}
+
+// The server says when an answer reaches the newest and the oldest bar it
+// holds; the item's flags for its cycle follow that, not an empty answer.
+// The day cache's own rule answers for day bars only: a minute chart with a
+// complete day cache still asks for its minutes.
+TEST_F(DataItemTest, TheServersWordCompletesTheBarsOfTheCycle) {
+    const int32_t h = MakeItem("600000.SH");
+    hqcalc::WriteHistoryQuoteFile(hqcalc::HistoryQuoteFolder(platform::paths::dataDir(), "", 1120), "600000.SH",
+                                  CacheBars({20261123, 20261203}));
+    TStockTypePro type{};
+    type.listingDate = 20261123;
+    api.SetStockTypePro(h, &type);
+    CDecodedPacket today;
+    AddQuote(today, "600000.SH", {{1, 20261204}});
+    Store(today, 64);
+    ASSERT_EQ(api.GetLocalKLineStatus(h, 0), 1);  // the cache's rule, on day bars
+    ASSERT_EQ(api.GetLocalKLineStatus(h, 1), 1);
+
+    api.SetCycleType(h, 1124);
+    const auto flags = [&] { return std::pair{api.GetLocalKLineStatus(h, 0), api.GetLocalKLineStatus(h, 1)}; };
+    EXPECT_EQ(flags(), (std::pair<uint8_t, uint8_t>(0, 0)));
+    struct Step {
+        const char* what;
+        std::vector<std::vector<double>> rows;
+        int newest, oldest;
+        std::pair<uint8_t, uint8_t> after;
+    };
+    const std::vector<std::vector<double>> bars = {{20261204, 93100, 9.9, 10.1, 10.0, 10.0, 5, 50}};
+    for (const Step& s : std::initializer_list<Step>{
+             {"an answer without the server's word", bars, -1, -1, {0, 0}},
+             {"the newest bars", bars, 1, 0, {1, 0}},
+             {"a holiday inside the history: no bar, not the oldest", {}, 1, 0, {1, 0}},
+             {"the span before the first bar: no bar, nothing older", {}, 1, 1, {1, 1}},
+             {"a later answer keeps the oldest reached", bars, 1, 0, {1, 1}},
+             {"the newest part is the last answer's", bars, 0, 0, {0, 1}},
+         }) {
+        CDecodedPacket p;
+        AddStatedBars(p, 2, s.rows, s.newest, s.oldest);
+        Store(p, 21);
+        EXPECT_EQ(flags(), s.after) << s.what;
+    }
+    // Another period has a word of its own.
+    api.SetCycleType(h, 1125);
+    EXPECT_EQ(flags(), (std::pair<uint8_t, uint8_t>(0, 0)));
+
+    // Week bars are the day bars': the server's word on those counts.
+    const int32_t fresh = MakeItem("600004.SH");
+    api.SetCycleType(fresh, 1121);
+    CDecodedPacket days;
+    AddTable(days, "600004.SH", 2, 10, {1, 7, 6, 3, 5, 8, 59}, {{20261204, 9.8, 10.9, 10.2, 10.0, 200, 2000}});
+    for (uint16_t id : {kHistoryStatusNewField, kHistoryStatusOldField}) {
+        CFieldValue v;
+        SetFieldValue(v, id, 1, 0);
+        ASSERT_TRUE(days.tables.first->AppendExtraValue(v));
+    }
+    Store(days, 21);
+    EXPECT_EQ(api.GetLocalKLineStatus(fresh, 0), 1);
+    EXPECT_EQ(api.GetLocalKLineStatus(fresh, 1), 1);
 }
 
 TEST_F(DataItemTest, OrderQueuesRestoreRecordsAndAlerts) {

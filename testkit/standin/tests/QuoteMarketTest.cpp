@@ -459,6 +459,53 @@ TEST(StandinMarket, AnswersTheClientsRequestsAndPushesEachSecond) {
     }
 }
 
+// A bar answer carries the server's word on its completeness: the newest
+// part always (every span is served up to its end), the oldest when the
+// span starts at or before the first bar the market holds for the period.
+// A span inside the history without bars (a weekend) is not the oldest.
+TEST(StandinMarket, ABarAnswerSaysWhenNothingOlderExists) {
+    QuoteMarket market(testkit::standin::makeUniverse(1), 1, kNow);
+    const auto days = market.dayBars("600000.SH");
+    ASSERT_GT(days.size(), 200u);
+    const auto status = [](const tavro::CDataTable& t) {
+        return std::pair{t.StatusFlag(tavro::kHistoryStatusNewField), t.StatusFlag(tavro::kHistoryStatusOldField)};
+    };
+    struct Case {
+        const char* what;
+        uint8_t period;  // 10 day bars, 3 five-minute bars
+        int32_t start, end;
+        bool rows;
+        int32_t oldest;
+    };
+    // The five-minute bars run over the two trading days before today.
+    const int32_t firstMinuteDay = days[days.size() - 3].date, before = days[days.size() - 4].date;
+    // A weekend inside the day history: the Saturday after a Friday.
+    int32_t saturday = 0, sunday = 0;
+    for (size_t i = 1; i + 1 < days.size() && !saturday; ++i)
+        if (days[i].date / 100 == days[i + 1].date / 100 && days[i + 1].date - days[i].date == 3)
+            saturday = days[i].date + 1, sunday = days[i].date + 2;
+    ASSERT_NE(saturday, 0);
+    for (const Case& c : std::initializer_list<Case>{
+             {"the newest minutes", 3, market.today(), 0, true, 0},
+             {"the minutes of the first day", 3, firstMinuteDay, firstMinuteDay, true, 1},
+             {"minutes before the first day", 3, before, before, false, 1},
+             {"all day bars", 10, 0, 0, true, 1},
+             {"the latest day bars", 10, days[days.size() - 10].date, 0, true, 0},
+             {"a weekend inside the day bars", 10, saturday, sunday, false, 0},
+             {"days before the first", 10, days.front().date - 10, days.front().date - 1, false, 1},
+         }) {
+        tavro::HisDataInfo info = history("600000.SH", 2, 1, c.period);
+        info.start = c.start;
+        info.end = c.end;
+        auto answer = decodeOnly(market.answer(request(tavro::BuildHistoryRequest(info))));
+        ASSERT_TRUE(answer) << c.what;
+        const auto& p = *answer->as<tavro::CDecodedPacket>();
+        ASSERT_TRUE(p.tables.first) << c.what;
+        EXPECT_EQ(p.tables.first->rowCount > 0, c.rows) << c.what;
+        EXPECT_EQ(status(*p.tables.first), std::pair(1, c.oldest)) << c.what;
+    }
+}
+
 // Funds, B shares, warrants, bonds and Hong Kong shares are quoted in
 // thousandths: wherever a message states no unit the client scales a price
 // by the code's own decimals, so every answer and push must read the same
