@@ -485,7 +485,6 @@ const ScreenEntry* WidgetIn(const Screen& AScreen, std::string_view AClass, std:
     return nullptr;
 }
 
-// The economic database page's catalogue view.
 // The file dialog's own name box (a focused line edit of a class of its own).
 const ScreenEntry* FileDialogNameBox(const Screen& s) {
     const ScreenEntry* dialog = s.window("QFileDialog");
@@ -499,7 +498,11 @@ const ScreenEntry* FileDialogNameBox(const Screen& s) {
     return nullptr;
 }
 
-const ScreenEntry* KovraTree(const Screen& AScreen) { return WidgetIn(AScreen, "TIndictionTreeView", "TfrmKovraPage"); }
+// The economic database page's indicator tree shown: the catalogue's or the user's own.
+const ScreenEntry* KovraTree(const Screen& AScreen) {
+    const ScreenEntry* tree = WidgetIn(AScreen, "TIndictionTreeView", "TfrmKovraPage");
+    return tree ? tree : WidgetIn(AScreen, "TCustomIndictionTreeView", "TfrmKovraPage");
+}
 
 // The first row of a view.
 const ScreenEntry* FirstItem(const Screen& AScreen, const ScreenEntry& AView) {
