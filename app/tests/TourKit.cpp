@@ -53,8 +53,11 @@ const ScreenEntry* FileDialogNameBox(const Screen& s) {
     return nullptr;
 }
 
-// The economic database page's catalogue view.
-const ScreenEntry* KovraTree(const Screen& AScreen) { return WidgetIn(AScreen, "TIndictionTreeView", "TfrmKovraPage"); }
+// The economic database page's indicator tree shown: the catalogue's or the user's own.
+const ScreenEntry* KovraTree(const Screen& AScreen) {
+    const ScreenEntry* tree = WidgetIn(AScreen, "TIndictionTreeView", "TfrmKovraPage");
+    return tree ? tree : WidgetIn(AScreen, "TCustomIndictionTreeView", "TfrmKovraPage");
+}
 
 // The first row of a view.
 const ScreenEntry* FirstItem(const Screen& AScreen, const ScreenEntry& AView) {

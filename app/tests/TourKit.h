@@ -381,7 +381,7 @@ const ScreenEntry* WidgetIn(const Screen& AScreen, std::string_view AClass, std:
 // The file dialog's own name box (a focused line edit of a class of its own).
 const ScreenEntry* FileDialogNameBox(const Screen& s);
 
-// The economic database page's catalogue view.
+// The economic database page's indicator tree shown: the catalogue's or the user's own.
 const ScreenEntry* KovraTree(const Screen& AScreen);
 
 // The first row of a view.

@@ -105,19 +105,15 @@ TfrmKovraPage::TfrmKovraPage(IZrContext* AContext, QWidget* AParent)
     leftLayout->setContentsMargins(0, 0, 0, 0);
     FTreeView = new TIndictionTreeView(left);
     FTreeView->setObjectName(QStringLiteral("tvKovraIndicators"));
-    FTreeView->installEventFilter(this);
-    // A catalogue node's properties as the tree server sent them; a node of
-    // the user's own, its indicator's.
-    FTreeView->NodeProps = [this](const TKovraTreeNode& ANode) -> const TKovraTreeNodeProps4* {
-        if (!FCustomMode)
-            return NodeProps(static_cast<std::uint32_t>(ANode.Id));
-        const TZrKovraCustomIndicate* p = FCustomTree ? FCustomTree->IndicateById(ANode.Id) : nullptr;
-        return p ? &p->Props : nullptr;
-    };
+    FCustomTreeView = new TCustomIndictionTreeView(left);
+    FCustomTreeView->setObjectName(QStringLiteral("tvKovraUserIndicators"));
+    FCustomTreeView->hide();
+    FShownTreeView = FTreeView;
     auto* add = new QPushButton(QString::fromUtf8(SelectTextByLanguage("增加指标 >>", "Add Series >>")), left);
     add->setObjectName(QStringLiteral("btnKovraAdd"));
     connect(add, &QPushButton::clicked, this, [this] { core::Guarded(this, [&] { AddIndicationsToWorkFile(); }); });
     leftLayout->addWidget(FTreeView, 1);
+    leftLayout->addWidget(FCustomTreeView, 1);
     leftLayout->addWidget(add);
 
     // The work file's series, its tool bar, the data and graph pages.
@@ -270,39 +266,13 @@ TfrmKovraPage::TfrmKovraPage(IZrContext* AContext, QWidget* AParent)
     layout->addWidget(FStatus);
     layout->addWidget(split, 1);
     FBinder = std::make_unique<TZrKovraTreeWidgetBinder>(*FTreeView);
+    FCustomBinder = std::make_unique<TZrKovraTreeWidgetBinder>(*FCustomTreeView);
+    // After the binders: a folder opened has its children when the page looks.
+    wireIndicatorTree(FTreeView);
+    wireIndicatorTree(FCustomTreeView);
     wireUserTree();
-    // The properties an indicator's tool tip holds, in the tree's own tooltip,
-    // on the data page while the catalogue's tab is shown.
-    FTreeHint = new TKovraTreeHint(*FTreeView);
-    FTreeHint->Lines = [](QTreeWidgetItem* AItem) {
-        std::vector<std::string> lines;
-        for (const QString& line : AItem->toolTip(0).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
-            lines.push_back(line.toStdString());
-        return lines;
-    };
-    // The rows are the tree's own: their glyphs sit at their level's indent.
-    FTreeHint->TextLeft = [this](QTreeWidgetItem* AItem) { return FTreeView->GlyphPlaceRight(AItem); };
-    FTreeHint->MayShow = [this](const QPoint&) {
-        return FPages->currentIndex() == 0 && FLeftTabs->currentIndex() == 0;
-    };
-    // An indicator chosen (Return, a double click) joins the work file and loads.
-    connect(FTreeView, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* AItem) {
-        core::Guarded(this, [&] { LoadData(TZrKovraTreeWidgetItems::NodeOfItem(AItem)); });
-    });
-    // A folder opened with indicators in it: their properties.
-    connect(FTreeView, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* AItem) {
-        core::Guarded(this, [&] {
-            const TKovraTreeNode* node = TZrKovraTreeWidgetItems::NodeOfItem(AItem);
-            bool indicators = false;
-            for (int i = 0; i < AItem->childCount() && !indicators; ++i)
-                if (const TKovraTreeNode* c = TZrKovraTreeWidgetItems::NodeOfItem(AItem->child(i)))
-                    indicators = (c->PFlags & 0x10) == 0;
-            for (int i = 0; i < AItem->childCount(); ++i)
-                showPropsTip(AItem->child(i));
-            if (node && indicators)
-                requestProps(node);
-        });
-    });
+    FTreeHint = makeTreeHint(FTreeView);
+    FCustomTreeHint = makeTreeHint(FCustomTreeView);
     // Whoever gives the page the keys (its activation, a click on it) gives
     // them to the catalogue, whichever comes first, the tree or the focus.
     setFocusProxy(FTreeView);
@@ -333,8 +303,13 @@ TfrmKovraPage::~TfrmKovraPage() {
     if (FUserWorker.joinable())
         FUserWorker.join();
     stopDataRequest();
-    // The view's items point into the tree: unbind before it goes.
+    // The views' items point into the tree: unbind before it goes.
     FBinder->ShowTree(nullptr);
+    FCustomBinder->ShowTree(nullptr);
+    FCustomTreeView->SetCustomTree(nullptr);
+    // The trees outlive the frame they ask (they go with the page's children).
+    FTreeView->SetMainFrame(nullptr);
+    FCustomTreeView->SetMainFrame(nullptr);
     if (KovraChartDialogs().UserProfile == &FProfiles->CreateUserProfile())
         KovraChartDialogs().UserProfile = nullptr;
     FWorkFileView->Model().UserProfile = nullptr;
@@ -598,6 +573,7 @@ void TfrmKovraPage::ShowCustomData() {
         return;
     FCustomMode = true;
     // The set read before goes: the view shows the catalogue until the new one comes.
+    FCustomTreeView->SetCustomTree(nullptr);
     FCustomTree.reset();
     const int token = ++FTreeToken;
     updateCommands();
@@ -663,24 +639,36 @@ void TfrmKovraPage::showTree(std::shared_ptr<TKovraTree> ATree, const std::strin
     }
     FStatus->hide();
     FStatus->clear();
+    // Both views' items point into the tree shown: both let go of it.
     FBinder->ShowTree(nullptr);
+    FCustomBinder->ShowTree(nullptr);
     FTree = std::move(ATree);
     SetCurrentDatabaseId(FTree->DBId);
-    FBinder->ShowTree(FTree.get());
-    FTreeView->SetCustomMode(FCustomMode, FCustomMode && FCustomTree ? FCustomTree->OwnerID : 0);
-    for (QTreeWidgetItemIterator it(FTreeView); *it; ++it)
+    if (!FCustomMode)
+        FCustomTree.reset();
+    FCustomTreeView->SetCustomTree(FCustomMode ? FCustomTree.get() : nullptr);
+    TIndictionTreeView* shown = FCustomMode ? FCustomTreeView : FTreeView;
+    (FCustomMode ? FCustomBinder : FBinder)->ShowTree(FTree.get());
+    if (shown != FShownTreeView) {
+        const bool hadFocus = FShownTreeView->hasFocus();
+        FShownTreeView->hide();
+        FShownTreeView = shown;
+        shown->show();
+        setFocusProxy(shown);
+        if (hadFocus)
+            shown->setFocus();
+    }
+    for (QTreeWidgetItemIterator it(shown); *it; ++it)
         showPropsTip(*it);
     // The keys go to the catalogue from its first row on, while this page is
     // the one in front.
-    if (FTreeView->topLevelItemCount() > 0)
-        FTreeView->setCurrentItem(FTreeView->topLevelItem(0));
+    if (shown->topLevelItemCount() > 0)
+        shown->setCurrentItem(shown->topLevelItem(0));
     const ZrPtr<IZrPage> pages = FContext ? FContext->GetPages() : nullptr;
     const ZrPtr<IZrChildPage> active = pages ? pages->GetActivePage() : nullptr;
     if (active && active->GetPageHandle() == GetPageHandle())
-        FTreeView->setFocus();
+        shown->setFocus();
     updateCommands();
-    if (!FCustomMode)
-        FCustomTree.reset();
     // Once: what waited for this catalogue (the search's jump to a node).
     if (std::function<void()> then = std::exchange(FOnDBIdChanged, nullptr))
         then();
@@ -833,26 +821,16 @@ void TfrmKovraPage::switchTab() {
 bool TfrmKovraPage::eventFilter(QObject* AWatched, QEvent* AEvent) {
     if (AWatched == FMainSplit && AEvent->type() == QEvent::Resize)
         updateSplitButtons();
-    if (AEvent->type() == QEvent::KeyPress && (AWatched == FTreeView || AWatched == FWorkFileView)) {
+    // The indicator trees take their own keys; Space shows the next page,
+    // also from the trees.
+    if (AEvent->type() == QEvent::KeyPress &&
+        (AWatched == FTreeView || AWatched == FCustomTreeView || AWatched == FWorkFileView)) {
         auto* key = static_cast<QKeyEvent*>(AEvent);
         const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
         bool handled = false;
         core::Guarded(this, [&] {
-            if (AWatched == FTreeView && mods == Qt::ControlModifier && key->key() == Qt::Key_D) {
-                AddIndicationsToWorkFile();
-                handled = true;
-            } else if (AWatched == FTreeView && mods == Qt::ControlModifier && key->key() == Qt::Key_F) {
-                ShowSearch();
-                handled = true;
-            } else if (AWatched == FTreeView && userTreeKey(key)) {
-                handled = true;
-            } else if (mods == Qt::NoModifier && key->key() == Qt::Key_Space && !IsEditing()) {
-                // Space shows the next page, also from the trees.
+            if (mods == Qt::NoModifier && key->key() == Qt::Key_Space && !IsEditing()) {
                 switchTab();
-                handled = true;
-            } else if (AWatched == FTreeView && mods == Qt::ControlModifier && key->key() == Qt::Key_T) {
-                AddIndicationsToWorkFile();
-                ViewData();
                 handled = true;
             }
         });

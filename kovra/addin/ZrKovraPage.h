@@ -21,7 +21,7 @@
 #include "kovra/calc/ZrKovraPropsAnswer.h"
 #include "kovra/calc/ZrKovraRecords.h"
 #include "kovra/calc/ZrKovraWorkFileStream.h"
-#include "kovra/ui/ZrKovraIndicatorTree.h"
+#include "kovra/ui/ZrKovraCustomIndicatorTree.h"
 #include "widgets/pages/ufrmChildPageBase.h"
 
 class QLabel;
@@ -101,37 +101,26 @@ public:
     int CustomTreeRequestTimes() const { return FCustomTreeRequestTimes; }
     // What the page shows while it has no tree: loading or the failure.
     std::string StatusText() const;
-    // The catalogue's (or the user's own indicators') tree.
-    TIndictionTreeView* TreeView() const { return FTreeView; }
+    // The tree shown: the catalogue's, or the user's own indicators'.
+    TIndictionTreeView* TreeView() const { return FShownTreeView; }
+    TIndictionTreeView* CatalogueTreeView() const { return FTreeView; }
+    TCustomIndictionTreeView* CustomTreeView() const { return FCustomTreeView; }
     // How often a catalogue was asked of the server (tests).
     int TreeRequestCount() const { return FTreeRequests; }
     // Whether the first catalogue shown fetches the other databases' in the
     // background, and whether that has ended.
     bool PrefetchTrees = true;
     bool IsTreePrefetchDone() const { return FTreeStreamDownloaded; }
-    // The catalogue's property tooltip.
+    // The catalogue's property tooltip, and the user tree's.
     TKovraTreeHint* TreeHint() const { return FTreeHint; }
+    TKovraTreeHint* CustomTreeHint() const { return FCustomTreeHint; }
 
     // --- the user's own indicators --------------------------------------------------
     // The user's set while it is shown (null otherwise).
     TZrKovraCustomTree* CustomTree() const { return FCustomMode ? FCustomTree.get() : nullptr; }
-    // The selected node's indicator, or null.
-    TZrKovraCustomIndicate* SelectedIndicate() const;
-    // True, after telling the user, when AAdd more nodes would pass the limit.
-    bool CheckIsOutOfNodeCountLimit(int AAdd);
-    // A new folder beside the selected node (at the top of an empty tree), or
-    // under the selected folder; its name is then edited in place.
-    bool NewUserFolder(bool ASubfolder);
-    // A new indicator under the selected folder, as EditNewIndicator makes it.
-    bool NewUserIndicator();
-    // Fills a new indicator (its name at least); false: cancelled. By
-    // default the new-indicator dialog.
-    std::function<bool(TZrKovraCustomIndicate&)> EditNewIndicator;
-    // The selected node's name edited in place; the edit ends in RenameUserNode.
-    void BeginUserRename();
-    // Renames a node on the user-data store: a name a node may not have, or
-    // that a sibling of its kind has, is told and changes nothing.
-    bool RenameUserNode(std::int64_t AId, const std::string& AName);
+    // Whether the selection of the tree shown holds an indicator (the data
+    // page only).
+    bool QueryIndicationsCanViewData() const;
 
     // --- the work file ----------------------------------------------------------
     // Adds the selected indicators of the catalogue to the work file
@@ -285,9 +274,6 @@ public:
     void ImportUserData(bool AIsUPD);
     void ImportUPDData() { ImportUserData(true); }
     void ImportExcelData() { ImportUserData(false); }
-    // Shows the user's indicators again (in depth-first order, the open
-    // folders kept), selecting the one of ASelectId.
-    void ShowCustomTreeAgain(std::int64_t ASelectId);
     // The user-data import wizard (the saved files' import, hidden).
     void ImportActionExecute();
 
@@ -338,13 +324,10 @@ private:
     void openDownloadedTemplate(const std::string& AUrl, const std::string& ABytes);
     void switchTab();
     void smartInput(bool AEditing);
-    // The user's own indicators.
+    // The catalogue's and the user tree's common wiring; the user tree's own.
+    void wireIndicatorTree(TIndictionTreeView* AView);
+    TKovraTreeHint* makeTreeHint(TIndictionTreeView* AView);
     void wireUserTree();
-    TZrKovraCustomIndicate* userNodeOfItem(const QTreeWidgetItem* AItem) const;
-    bool createUserFolder(std::int64_t AParentId);
-    void endUserRename();
-    void treePopup(const QPoint& APos);
-    bool userTreeKey(QKeyEvent* AEvent);
     // The frame's status bar, splitter buttons and captions.
     QWidget* makeWorkFilePane(QWidget* AParent);
     QToolButton* makeSplitButton(QWidget* AParent, const char* AName, Qt::ArrowType AArrow);
@@ -356,9 +339,13 @@ private:
 
     ZrPtr<IZrContext> FContext;
     std::unique_ptr<TZrKovraProfileManager> FProfiles;
+    // The catalogue and the user's own indicators, one shown at a time.
     TIndictionTreeView* FTreeView = nullptr;
+    TCustomIndictionTreeView* FCustomTreeView = nullptr;
+    TIndictionTreeView* FShownTreeView = nullptr;
     QLabel* FStatus = nullptr;
     std::unique_ptr<TZrKovraTreeWidgetBinder> FBinder;
+    std::unique_ptr<TZrKovraTreeWidgetBinder> FCustomBinder;
     std::shared_ptr<TKovraTree> FTree;
     std::map<int, std::shared_ptr<TKovraTree>> FCatalogues;  // by database
     std::bitset<8> FSupportDBs;
@@ -421,11 +408,8 @@ private:
     // The file the work file's graph came from, when it came from one.
     std::filesystem::path FWorkFileGraph;
     std::array<TMbToolItem, 6> FToolItems;
-    // The rename in place.
-    bool FUserRenaming = false;
-    bool FUserItemUpdating = false;
-    std::int64_t FUserRenamingId = 0;
     TKovraTreeHint* FTreeHint = nullptr;
+    TKovraTreeHint* FCustomTreeHint = nullptr;
     // The frame: the split, its buttons, the status bar, full-chart mode.
     static constexpr int kSplitHandle = 7;
     QSplitter* FMainSplit = nullptr;

@@ -297,6 +297,7 @@ void TfrmKovraPage::updateCaptions() {
     FSplitButtons[2]->setToolTip(text("缺省模式显示模板", "Viwe template in full screen mode"));
     FSplitButtons[3]->setToolTip(text("全屏显示指标", "View series in full screen mode"));
     FTreeView->UpdateUILanguage();
+    FCustomTreeView->UpdateUILanguage();
     // The search form follows when shown; its result list's header always.
     if (FSearchForm) {
         if (FSearchForm->isVisible())

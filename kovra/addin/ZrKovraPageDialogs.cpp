@@ -17,7 +17,6 @@
 #include "core/ui/ZrQtBoundary.h"
 #include "kovra/addin/ZrKovraPage.h"
 #include "kovra/addin/ZrKovraPageFrame.h"
-#include "kovra/addin/ZrKovraUserTreeRules.h"
 #include "kovra/calc/uZrKovraSearch.h"
 #include "kovra/calc/uZrKovraSeriesCalc.h"
 #include "kovra/core/ZrKovraContext.h"
@@ -75,19 +74,20 @@ public:
 
     TZrKovraCustomTree* CustomTree() override { return FPage.CustomTree(); }
 
-    bool CheckIsOutOfNodeCountLimit(int AAdd) override { return FPage.CheckIsOutOfNodeCountLimit(AAdd); }
+    bool CheckIsOutOfNodeCountLimit(int AAdd) override {
+        return FPage.CustomTreeView()->CheckIsOutOfNodeCountLimit(AAdd);
+    }
 
     bool IsHasSameNameChildNode(const TZrKovraCustomIndicate* AParent, const std::string& AName,
                                 bool AIsFolder) override {
-        const TZrKovraCustomTree* tree = CustomTree();
-        return tree && KovraHasSameNameChild(*tree, AParent ? AParent->Id() : 0, AName, AIsFolder);
+        return CustomTree() && FPage.CustomTreeView()->IsHasSameNameChildNode(AParent, AName, AIsFolder);
     }
 
     std::vector<TZrKovraCustomIndicate*> SelectedIndicates() override {
         std::vector<TZrKovraCustomIndicate*> out;
         if (!CustomTree())
             return out;
-        for (QTreeWidgetItem* item : FPage.TreeView()->selectedItems())
+        for (QTreeWidgetItem* item : FPage.CustomTreeView()->selectedItems())
             if (const TKovraTreeNode* node = TZrKovraTreeWidgetItems::NodeOfItem(item))
                 if (TZrKovraCustomIndicate* p = CustomTree()->IndicateById(node->Id))
                     out.push_back(p);
@@ -95,8 +95,8 @@ public:
     }
 
     void SetSelectedIndicates(const std::vector<TZrKovraCustomIndicate*>& AIndicates) override {
-        FPage.TreeView()->clearSelection();
-        for (QTreeWidgetItemIterator it(FPage.TreeView()); *it; ++it)
+        FPage.CustomTreeView()->clearSelection();
+        for (QTreeWidgetItemIterator it(FPage.CustomTreeView()); *it; ++it)
             if (const TKovraTreeNode* node = TZrKovraTreeWidgetItems::NodeOfItem(*it))
                 for (const TZrKovraCustomIndicate* p : AIndicates)
                     if (p->Id() == node->Id)
@@ -119,8 +119,8 @@ public:
     }
 
     void RebuildKovraTreeNodes() override {
-        const TZrKovraCustomIndicate* selected = FPage.SelectedIndicate();
-        FPage.ShowCustomTreeAgain(selected ? selected->Id() : 0);
+        const TZrKovraCustomIndicate* selected = FPage.CustomTreeView()->SelectedIndicate();
+        FPage.CustomTreeView()->BindAll(selected ? selected->Id() : 0);
     }
 
 private:
@@ -148,6 +148,10 @@ void TKovraPageMainFrame::AddNodesToWorkFile(const std::vector<TKovraFoundIndica
     FPage.AddFoundToWorkFile(AFound);
 }
 TZrKovraCustomTree* TKovraPageMainFrame::LoadedCustomTree() const { return FPage.CustomTree(); }
+void TKovraPageMainFrame::AddIndicationsToWorkFile() { FPage.AddIndicationsToWorkFile(); }
+void TKovraPageMainFrame::ViewData() { FPage.ViewData(); }
+bool TKovraPageMainFrame::QueryIndicationsCanViewData() const { return FPage.QueryIndicationsCanViewData(); }
+void TKovraPageMainFrame::ShowSearch() { FPage.ShowSearch(); }
 
 // --- the page ----------------------------------------------------------------------------------
 
@@ -160,7 +164,9 @@ bool TfrmKovraPage::HasCatalogue(int ADBId, int ALanguage) const {
 
 void TfrmKovraPage::initDialogs() {
     FCustomHost = std::make_shared<TKovraPageCustomTreeHost>(*this);
-    EditNewIndicator = [this](TZrKovraCustomIndicate& AIndicate) {
+    FTreeView->SetMainFrame(FMainFrame.get());
+    FCustomTreeView->SetMainFrame(FMainFrame.get());
+    FCustomTreeView->EditNewIndicator = [this](TZrKovraCustomIndicate& AIndicate) {
         TfrmKovraNewIndicateDlg dialog(this);
         dialog.SetIndicate(&AIndicate);
         dialog.SetParentNode(FCustomTree ? FCustomTree->IndicateById(AIndicate.ParentId()) : nullptr);
@@ -173,9 +179,10 @@ void TfrmKovraPage::initDialogs() {
         showPageIndicatorNote(FContext.get(), FMainFrame.get(), FCustomTree.get(), AOwnerId, ANodeId, FWorkFileView);
     };
     // A catalogue row's note glyph, or one of the user's own indicators.
-    FTreeView->OnShowNote = [this](std::int64_t AOwnerId, std::int64_t ANodeId) {
-        showPageIndicatorNote(FContext.get(), FMainFrame.get(), FCustomTree.get(), AOwnerId, ANodeId, FTreeView);
-    };
+    for (TIndictionTreeView* view : {FTreeView, static_cast<TIndictionTreeView*>(FCustomTreeView)})
+        view->OnShowNote = [this, view](std::int64_t AOwnerId, std::int64_t ANodeId) {
+            showPageIndicatorNote(FContext.get(), FMainFrame.get(), FCustomTree.get(), AOwnerId, ANodeId, view);
+        };
 }
 
 TfrmKovraSearch* TfrmKovraPage::SearchForm() const { return FSearchForm.data(); }
@@ -287,7 +294,7 @@ void TfrmKovraPage::AddFoundToWorkFile(const std::vector<TKovraFoundIndicator>& 
 }
 
 void TfrmKovraPage::ManualEdit() {
-    TZrKovraCustomIndicate* own = SelectedIndicate();
+    TZrKovraCustomIndicate* own = FCustomTreeView->SelectedIndicate();
     if (!own || own->IsFolder())
         return;
     const TZrKovraCustomIndicate* parent = FCustomTree->IndicateById(own->ParentId());
@@ -319,11 +326,11 @@ void TfrmKovraPage::ManualEdit() {
     if (dialog.exec() != QDialog::Accepted)
         return;
     own->CopyFrom(copy, true);
-    ShowCustomTreeAgain(own->Id());
+    FCustomTreeView->BindAll(own->Id());
 }
 
 void TfrmKovraPage::DeleteIndicators() {
-    if (!SelectedIndicate() || !FCustomHost)
+    if (!FCustomTreeView->SelectedIndicate() || !FCustomHost)
         return;
     TfrmKovraCustomDeleteDlg dialog(this);
     dialog.SetCustomTreeView(FCustomHost.get());
@@ -335,10 +342,9 @@ void TfrmKovraPage::DeleteIndicators() {
 }
 
 void TfrmKovraPage::ExportUserData() {
-    const TZrKovraCustomIndicate* selected = SelectedIndicate();
+    const TZrKovraCustomIndicate* selected = FCustomTreeView->SelectedIndicate();
     if (!selected)
         return;
-    KovraSortUserTreeDepthFirst(*FCustomTree);
     TfrmKovraCustomExportDlg dialog(this);
     dialog.SetCustomTree(FCustomTree.get());
     dialog.SetExportIndicate(selected);
@@ -352,7 +358,7 @@ void TfrmKovraPage::ExportUserData() {
 }
 
 void TfrmKovraPage::ImportUserData(bool AIsUPD) {
-    TZrKovraCustomIndicate* folder = SelectedIndicate();
+    TZrKovraCustomIndicate* folder = FCustomTreeView->SelectedIndicate();
     if (!folder || !folder->IsFolder() || !FCustomHost)
         return;
     TfrmKovraCustomDataImportDlg dialog(this);

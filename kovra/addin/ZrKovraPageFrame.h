@@ -46,6 +46,11 @@ public:
     bool LocateCatalogueNode(std::int64_t ANodeId) override;
     void AddNodesToWorkFile(const std::vector<TKovraFoundIndicator>& AFound) override;
     TZrKovraCustomTree* LoadedCustomTree() const override;
+    // The indicator trees' actions.
+    void AddIndicationsToWorkFile() override;
+    void ViewData() override;
+    bool QueryIndicationsCanViewData() const override;
+    void ShowSearch() override;
 
 private:
     TfrmKovraPage& FPage;

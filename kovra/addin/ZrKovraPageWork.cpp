@@ -119,10 +119,10 @@ void TfrmKovraPage::AddIndicationsToWorkFile() {
     FJustAdded.clear();
     // In the order the catalogue shows them.
     std::vector<QTreeWidgetItem*> items;
-    for (QTreeWidgetItemIterator it(FTreeView, QTreeWidgetItemIterator::Selected); *it; ++it)
+    for (QTreeWidgetItemIterator it(FShownTreeView, QTreeWidgetItemIterator::Selected); *it; ++it)
         items.push_back(*it);
-    if (items.empty() && FTreeView->currentItem())
-        items.push_back(FTreeView->currentItem());
+    if (items.empty() && FShownTreeView->currentItem())
+        items.push_back(FShownTreeView->currentItem());
     for (QTreeWidgetItem* item : items)
         if (TZrKovraWorkfileSeries* s = addNodeToWorkFile(TZrKovraTreeWidgetItems::NodeOfItem(item)))
             FJustAdded.push_back(s);
@@ -130,6 +130,15 @@ void TfrmKovraPage::AddIndicationsToWorkFile() {
         return;
     refreshWorkFileView();
     setWorkFileDirty(true);
+}
+
+bool TfrmKovraPage::QueryIndicationsCanViewData() const {
+    if (FPages->currentIndex() != 0)
+        return false;
+    for (QTreeWidgetItem* item : FShownTreeView->selectedItems())
+        if (const TKovraTreeNode* n = TZrKovraTreeWidgetItems::NodeOfItem(item); n && (n->PFlags & 0x10) == 0)
+            return true;
+    return false;
 }
 
 void TfrmKovraPage::LoadData(const TKovraTreeNode* ANode) {

@@ -75,6 +75,17 @@ public:
     // The user's own indicators while they are loaded, else null.
     virtual TZrKovraCustomTree* LoadedCustomTree() const { return nullptr; }
 
+    // What the indicator trees' actions ask of the frame; a frame without a
+    // work file keeps the defaults.
+    // Adds the selected indicators of the tree shown to the work file.
+    virtual void AddIndicationsToWorkFile() {}
+    // Loads the work file's series (those just added first).
+    virtual void ViewData() {}
+    // Whether the selection holds an indicator that may be added and loaded.
+    virtual bool QueryIndicationsCanViewData() const { return false; }
+    // Shows the indicator search (the data page only).
+    virtual void ShowSearch() {}
+
 protected:
     ~IKovraMainFrame() = default;
 };

@@ -1,12 +1,18 @@
 #include "kovra/ui/ZrKovraIndicatorTree.h"
 
+#include <QAction>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMetaObject>
 #include <QScreen>
 
+#include "core/ui/ZrQtBoundary.h"
 #include "kovra/core/ZrKovraCommon.h"
 #include "kovra/core/ZrKovraDates.h"
 #include "kovra/core/ZrKovraTree.h"
+#include "kovra/ui/IKovraMainFrame.h"
 #include "kovra/ui/ZrKovraTreeWidget.h"
 #include "kovra/ui/ZrKovraUi.h"
 #include "platform/gfx/Canvas.h"
@@ -28,6 +34,21 @@ constexpr TIndicatorColumnText kIndicatorColumnTexts[TIndictionTreeView::kColumn
 
 std::string indicatorFieldUtf8(std::string_view ACp936) { return platform::text::cp936ToUtf8(ACp936); }
 
+// The catalogue's actions: caption, image (-1: none), shortcut.
+struct TIndicatorActionText {
+    const char* Cn;
+    const char* En;
+    int Image;
+    QKeyCombination Key;
+};
+constexpr QKeyCombination kNoIndicatorKey{};
+const TIndicatorActionText kIndicatorActionTexts[] = {
+    {"增加指标", "Add Series...", 58, Qt::CTRL | Qt::Key_D},
+    {"提取数据", "Load Data", 38, Qt::CTRL | Qt::Key_T},
+    {"指标查找", "Search", 57, Qt::CTRL | Qt::Key_F},
+    {"全部收缩", "Collapse All...", -1, kNoIndicatorKey},
+};
+
 }  // namespace
 
 TIndictionTreeView::TIndictionTreeView(QWidget* AParent) : TZrKovraTreeView(AParent) {
@@ -41,7 +62,118 @@ TIndictionTreeView::TIndictionTreeView(QWidget* AParent) : TZrKovraTreeView(APar
     connect(model(), &QAbstractItemModel::rowsInserted, this, forget);
     connect(model(), &QAbstractItemModel::rowsAboutToBeRemoved, this, forget);
     connect(model(), &QAbstractItemModel::modelReset, this, forget);
+    // What an action runs waits until its popup has gone, so a dialog or an
+    // editor it opens takes the keys.
+    const auto later = [this](void (TIndictionTreeView::*ARun)()) {
+        return [this, ARun] {
+            QMetaObject::invokeMethod(
+                this, [this, ARun] { core::Guarded(this, [&] { (this->*ARun)(); }); }, Qt::QueuedConnection);
+        };
+    };
+    CreateAction(kActAddToWorkFile, later(&TIndictionTreeView::AddToWorkFile));
+    CreateAction(kActLoadData, later(&TIndictionTreeView::LoadData));
+    CreateAction(kActSearch, later(&TIndictionTreeView::ShowSearch));
+    CreateAction(kActCollapseAll, later(&TIndictionTreeView::CollapseAll));
+    for (int i = kActAddToWorkFile; i <= kActCollapseAll; ++i) {
+        const TIndicatorActionText& t = kIndicatorActionTexts[i];
+        if (t.Image >= 0)
+            Action(i)->setIcon(KovraImageIcon(t.Image));
+        Action(i)->setShortcut(QKeySequence(t.Key));
+    }
+    RebuildPopupMenu();
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(this, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& APos) { core::Guarded(this, [&] { showPopup(APos); }); });
+    connect(this, &QTreeWidget::currentItemChanged, this, [this] { core::Guarded(this, [&] { DoTreeChange(); }); });
     UpdateUILanguage();
+    UpdateActions();
+}
+
+void TIndictionTreeView::SetMainFrame(IKovraMainFrame* AFrame) {
+    FThread.check();
+    FMainFrame = AFrame;
+    UpdateActions();
+}
+
+void TIndictionTreeView::RebuildPopupMenu() {
+    delete PopupMenu();
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("pmKovraTree"));
+    BuildPopupMenu(menu);
+    SetPopupMenu(menu);
+}
+
+void TIndictionTreeView::BuildPopupMenu(QMenu* AMenu) {
+    AddActionMenuItem(AMenu, kActAddToWorkFile);
+    AddActionMenuItem(AMenu, kActLoadData);
+    AddActionMenuItem(AMenu, kActSearch);
+    AddMenuSeparator(AMenu);
+    AddActionMenuItem(AMenu, kActCollapseAll);
+}
+
+void TIndictionTreeView::showPopup(const QPoint& APos) {
+    DoPopup();
+    if (PopupMenu())
+        PopupMenu()->exec(viewport()->mapToGlobal(APos));
+}
+
+void TIndictionTreeView::DoPopup() { UpdateActions(); }
+
+void TIndictionTreeView::DoTreeChange() { UpdateActions(); }
+
+void TIndictionTreeView::UpdateActions() {
+    const bool canView = FMainFrame && FMainFrame->QueryIndicationsCanViewData();
+    Action(kActAddToWorkFile)->setEnabled(canView);
+    Action(kActLoadData)->setEnabled(canView);
+    Action(kActSearch)->setEnabled(true);
+    Action(kActCollapseAll)->setEnabled(true);
+}
+
+void TIndictionTreeView::AddToWorkFile() {
+    if (FMainFrame && FMainFrame->DataGraphPageIndex() == 0)
+        FMainFrame->AddIndicationsToWorkFile();
+}
+
+void TIndictionTreeView::LoadData() {
+    AddToWorkFile();
+    if (FMainFrame)
+        FMainFrame->ViewData();
+}
+
+void TIndictionTreeView::ShowSearch() {
+    if (FMainFrame)
+        FMainFrame->ShowSearch();
+}
+
+void TIndictionTreeView::CollapseAll() { collapseAll(); }
+
+bool TIndictionTreeView::DoShortCut(QKeyEvent* AEvent) {
+    const Qt::KeyboardModifiers mods = AEvent->modifiers() & ~Qt::KeypadModifier;
+    if (mods != Qt::ControlModifier)
+        return false;
+    switch (AEvent->key()) {
+        case Qt::Key_T:
+            LoadData();
+            return true;
+        case Qt::Key_D:
+            AddToWorkFile();
+            return true;
+        case Qt::Key_F:
+            // The search's own key, also while the catalogue has the keys.
+            ShowSearch();
+            return true;
+        default:
+            return false;
+    }
+}
+
+void TIndictionTreeView::keyPressEvent(QKeyEvent* AEvent) {
+    bool taken = false;
+    core::Guarded(this, [&] { taken = DoShortCut(AEvent); });
+    if (taken)
+        AEvent->accept();
+    else
+        TZrKovraTreeView::keyPressEvent(AEvent);
 }
 
 std::array<int, TIndictionTreeView::kColumnCount> TIndictionTreeView::ColumnWidths(int AScreenWidth) {
@@ -58,14 +190,9 @@ void TIndictionTreeView::UpdateUILanguage() {
     setHeaderLabels(captions);
     for (int i = 1; i <= 7; ++i)
         headerItem()->setTextAlignment(i, Qt::AlignCenter);
-}
-
-void TIndictionTreeView::SetCustomMode(bool AIsCustom, std::int64_t AOwnerId) {
-    FThread.check();
-    FIsCustom = AIsCustom;
-    FOwnerId = AIsCustom ? AOwnerId : 0;
-    ClearSubNodeInfo();
-    viewport()->update();
+    for (int i = kActAddToWorkFile; i <= kActCollapseAll; ++i)
+        Action(i)->setText(
+            QString::fromUtf8(SelectTextByLanguage(kIndicatorActionTexts[i].Cn, kIndicatorActionTexts[i].En)));
 }
 
 bool TIndictionTreeView::GetNodeInfo(const QTreeWidgetItem* AItem, TZrKovraSeriesInfo5& AInfo) const {
@@ -77,7 +204,7 @@ bool TIndictionTreeView::GetNodeInfo(const QTreeWidgetItem* AItem, TZrKovraSerie
     SetFieldText(AInfo.Description, platform::text::utf8ToCp936(platform::text::truncateCp936(
                                         AItem->text(0).toStdString(), sizeof AInfo.Description - 1)));
     AInfo.Id = node->Id;
-    AInfo.OwnerId = FOwnerId;
+    AInfo.OwnerId = OwnerId();
     AInfo.IsFolder = DecodeNodeFlags(node->PFlags).IsFolder ? 1 : 0;
     if (const TKovraTreeNodeProps4* props = NodeProps ? NodeProps(*node) : nullptr) {
         AInfo.Props = *props;

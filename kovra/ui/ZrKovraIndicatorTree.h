@@ -7,16 +7,21 @@
 
 #include "kovra/ui/ZrKovraTreeView.h"
 
+class QKeyEvent;
+
 // The indicators a user may put into a work file: a database's catalogue,
 // or the user's own indicators, in nine columns of their properties. Folder
 // rows are caption bands; an indicator row is a grid row whose name cell
 // starts with the note glyph of an indicator that has a note (a click on it
 // opens the note). The rows are the tree binder's items (their catalogue
 // nodes); the properties come from the host once the tree server has sent
-// them. Main thread only: the base's platform::ThreadAffinity checks it.
+// them. Its actions add the selection to the main frame's work file, load
+// it, search and collapse. Main thread only: the base's
+// platform::ThreadAffinity checks it.
 namespace kovra {
 
 struct TKovraTreeNode;
+class IKovraMainFrame;
 
 class TIndictionTreeView : public TZrKovraTreeView {
 public:
@@ -26,15 +31,26 @@ public:
 
     // The properties of a node, when the host has them (null: none yet).
     std::function<const TKovraTreeNodeProps4*(const TKovraTreeNode& ANode)> NodeProps;
-    // The user's own indicators (their owner on every row; a folder without
-    // children keeps its glyph), or a database's catalogue.
-    void SetCustomMode(bool AIsCustom, std::int64_t AOwnerId);
-    bool IsCustomMode() const { return FIsCustom; }
-    std::int64_t OwnerId() const { return FOwnerId; }
+    // The owner on every row: 0 for a database's catalogue.
+    virtual std::int64_t OwnerId() const { return 0; }
+
+    // The actions by index.
+    enum : int { kActAddToWorkFile = 0, kActLoadData = 1, kActSearch = 2, kActCollapseAll = 3 };
+    // The frame whose work file the actions fill (not owned; null: none).
+    void SetMainFrame(IKovraMainFrame* AFrame);
+    IKovraMainFrame* MainFrame() const { return FMainFrame; }
+    // Action 0: the selection joins the work file (the data page only);
+    // action 1 then loads it; 2 the search; 3 closes every folder.
+    void AddToWorkFile();
+    void LoadData();
+    void ShowSearch();
+    void CollapseAll();
+    // Enables the actions by the selection and the frame's page.
+    virtual void UpdateActions();
 
     // Section widths by the screen's width (800 and 1024 share theirs).
     static std::array<int, kColumnCount> ColumnWidths(int AScreenWidth);
-    void UpdateUILanguage();
+    virtual void UpdateUILanguage();
     // The row record of an item, as the rows are painted from it (false for
     // an item without a node).
     bool RowInfo(const QTreeWidgetItem* AItem, TZrKovraSeriesInfo5& AInfo) const { return GetNodeInfo(AItem, AInfo); }
@@ -50,19 +66,31 @@ public:
     int NameLeft(const QTreeWidgetItem* AItem) const;
 
 protected:
+    // The actions' popup menu, filled from the actions.
+    virtual void BuildPopupMenu(QMenu* AMenu);
+    // The tree's keys: Ctrl+T loads, Ctrl+D adds, Ctrl+F searches, with
+    // exactly Ctrl held; true when taken.
+    virtual bool DoShortCut(QKeyEvent* AEvent);
+    // The popup is about to show, the current node changed.
+    virtual void DoPopup();
+    virtual void DoTreeChange();
+    // Rebuilds the popup menu from BuildPopupMenu.
+    void RebuildPopupMenu();
+    void keyPressEvent(QKeyEvent* AEvent) override;
+
     bool GetNodeInfo(const QTreeWidgetItem* AItem, TZrKovraSeriesInfo5& AInfo) const override;
     bool IsFolderRow(const QTreeWidgetItem* AItem) const override;
     void DrawFirstColumn(gfx::Canvas& ACanvas, const QTreeWidgetItem* AItem, const TZrKovraSeriesInfo5& AInfo,
                          const gfx::Rect& ARow, int ARight0) const override;
     std::string ColumnText(const QTreeWidgetItem* AItem, const TZrKovraSeriesInfo5& AInfo, int AColumn) const override;
     void DrawColumnText(gfx::Canvas& ACanvas, const std::string& AText, const gfx::Rect& ACell) const override;
-    bool ShowsChildlessFolderGlyph() const override { return FIsCustom; }
     bool IsNoteGlyphHit(const QTreeWidgetItem* AItem, int AX, const QRect& ARow, const TZrKovraSeriesInfo5& AInfo,
                         int AY) const override;
 
 private:
-    bool FIsCustom = false;
-    std::int64_t FOwnerId = 0;
+    void showPopup(const QPoint& APos);
+
+    IKovraMainFrame* FMainFrame = nullptr;
     mutable const QTreeWidgetItem* FNoteParent = nullptr;
     mutable bool FNoteParentKnown = false;
     mutable bool FNoteParentHasNote = false;

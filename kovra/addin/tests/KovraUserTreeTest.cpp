@@ -17,9 +17,9 @@
 #include "core/format/UILanguage.h"
 #include "kovra/addin/ZrKovraPage.h"
 #include "kovra/addin/ZrKovraTreeHint.h"
-#include "kovra/addin/ZrKovraUserTreeRules.h"
 #include "kovra/core/ZrKovraCommon.h"
 #include "kovra/core/ZrKovraContext.h"
+#include "kovra/core/ZrKovraUserTreeRules.h"
 #include "kovra/core/tests/KovraNimraRig.h"
 #include "kovra/core/uZrKovraCustomCommon.h"
 #include "kovra/ui/ZrKovraTreeWidget.h"
@@ -193,12 +193,12 @@ TEST_F(KovraUserTreePage, NodesAreCreatedUpToTheLimitAndRenamedByTheSiblingRule)
     // 999 nodes: one more folder, at the selected node's level, its name edited.
     select(page, "New Folder2");
     int asked = 0;
-    page.EditNewIndicator = [&](TZrKovraCustomIndicate& AIndicate) {
+    page.CustomTreeView()->EditNewIndicator = [&](TZrKovraCustomIndicate& AIndicate) {
         ++asked;
         AIndicate.SetIndicateName("Made");
         return true;
     };
-    ASSERT_TRUE(page.NewUserFolder(false));
+    ASSERT_TRUE(page.CustomTreeView()->NewFolder());
     EXPECT_TRUE(told.empty()) << told.front();
     EXPECT_EQ(store.nodeCount(kUser), 1001u);  // with the root
     EXPECT_EQ(topLevel(page), (std::vector<std::string>{"New Folder", "New Folder2", "Sales", "New Folder1"}));
@@ -216,8 +216,8 @@ TEST_F(KovraUserTreePage, NodesAreCreatedUpToTheLimitAndRenamedByTheSiblingRule)
 
     // 1000 nodes: neither a folder nor an indicator more.
     select(page, "New Folder2");
-    EXPECT_FALSE(page.NewUserFolder(false));
-    EXPECT_FALSE(page.NewUserIndicator());
+    EXPECT_FALSE(page.CustomTreeView()->NewFolder());
+    EXPECT_FALSE(page.CustomTreeView()->CreateIndicator());
     EXPECT_EQ(asked, 0);
     ASSERT_EQ(told.size(), 2u);
     EXPECT_EQ(told[0], "Cloud Data:The number of user data nodes should not be more than 1000!");
@@ -238,7 +238,7 @@ TEST_F(KovraUserTreePage, NodesAreCreatedUpToTheLimitAndRenamedByTheSiblingRule)
     for (const auto& r : renames) {
         told.clear();
         const int before = updates();
-        EXPECT_EQ(page.RenameUserNode(plans, r.Name), r.Renamed) << r.Name;
+        EXPECT_EQ(page.CustomTreeView()->DoTreeEdited(plans, r.Name), r.Renamed) << r.Name;
         EXPECT_EQ(told.empty() ? std::string() : told.front(), r.Told) << r.Name;
         EXPECT_EQ(updates() - before, r.Renamed ? 1 : 0) << r.Name;
     }
@@ -256,14 +256,14 @@ TEST_F(KovraUserTreePage, SubfoldersAndIndicatorsGoUnderTheSelectedFolder) {
         QCoreApplication::processEvents();
         return page.TreeView()->topLevelItemCount() == 1;
     }));
-    page.EditNewIndicator = [](TZrKovraCustomIndicate& AIndicate) {
+    page.CustomTreeView()->EditNewIndicator = [](TZrKovraCustomIndicate& AIndicate) {
         AIndicate.SetIndicateName("North");
         return true;
     };
     select(page, "Shops");
-    EXPECT_TRUE(page.NewUserIndicator());
+    EXPECT_TRUE(page.CustomTreeView()->CreateIndicator());
     select(page, "Shops");
-    EXPECT_TRUE(page.NewUserFolder(true));
+    EXPECT_TRUE(page.CustomTreeView()->NewSubfolder());
     QTreeWidgetItem* shops = item(page, "Shops");
     ASSERT_TRUE(shops);
     EXPECT_TRUE(shops->isExpanded());
@@ -274,8 +274,8 @@ TEST_F(KovraUserTreePage, SubfoldersAndIndicatorsGoUnderTheSelectedFolder) {
     EXPECT_EQ(store.nodeCount(kUser), 4u);
     // An indicator takes no subfolder and no indicator.
     select(page, "North");
-    EXPECT_FALSE(page.NewUserFolder(true));
-    EXPECT_FALSE(page.NewUserIndicator());
+    EXPECT_FALSE(page.CustomTreeView()->NewSubfolder());
+    EXPECT_FALSE(page.CustomTreeView()->CreateIndicator());
 }
 
 // One menu: the catalogue's entries, then the editing of the user's own

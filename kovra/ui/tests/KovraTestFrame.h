@@ -1,8 +1,9 @@
 #pragma once
 
-// A main frame for the grid's dialogs and the export: a chart, the
-// session's settings and a data service that answers the export report
-// with a code the test chooses (at once, or when the test says).
+// A main frame for the grid's dialogs, the export and the indicator trees:
+// a chart, the session's settings, a data service that answers the export
+// report with a code the test chooses (at once, or when the test says), and
+// counts of what the trees' actions asked.
 #include <functional>
 #include <memory>
 #include <string>
@@ -43,6 +44,12 @@ public:
         GraphDirty = false;
     }
     TZrKovraWorkfileSeries* HighestFrequencySeries() const override { return Highest; }
+    // The indicator trees' actions: counted.
+    bool IsCustomMode() const override { return Custom; }
+    void AddIndicationsToWorkFile() override { ++Added; }
+    void ViewData() override { ++Loaded; }
+    bool QueryIndicationsCanViewData() const override { return CanView; }
+    void ShowSearch() override { ++Searched; }
     TZrKovraState* State() const override { return const_cast<TZrKovraState*>(&Settings); }
     TZrKovraProfile* UserProfile() const override { return Profile; }
     void SaveSeriesListToStream(std::string& AStream) override { AStream += SeriesListBytes; }
@@ -62,6 +69,9 @@ public:
     bool GraphDirty = false;
     int PageIndex = 0;
     int Views = 0;
+    bool Custom = false;
+    bool CanView = false;
+    int Added = 0, Loaded = 0, Searched = 0;
     int AnswerCode = 1;
     bool AnswerLater = false;
     std::function<void(int)> Pending;

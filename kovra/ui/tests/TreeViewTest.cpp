@@ -3,16 +3,21 @@
 #include <map>
 #include <memory>
 
+#include <QAction>
 #include <QHeaderView>
+#include <QMenu>
 #include <QScrollBar>
 #include <QTest>
 
 #include "core/format/UILanguage.h"
 #include "kovra/core/ZrKovraCommon.h"
 #include "kovra/core/ZrKovraTree.h"
+#include "kovra/core/uZrKovraCustomCommon.h"
+#include "kovra/ui/ZrKovraCustomIndicatorTree.h"
 #include "kovra/ui/ZrKovraIndicatorTree.h"
 #include "kovra/ui/ZrKovraTreeView.h"
 #include "kovra/ui/ZrKovraTreeWidget.h"
+#include "kovra/ui/tests/KovraTestFrame.h"
 #include "platform/gfx/Canvas.h"
 
 using namespace kovra;
@@ -220,7 +225,23 @@ protected:
     void SetUp() override {
         FSaved = core::format::UILanguageID();
         core::format::SwitchUILanguage(1033);
-        FTree = std::make_unique<TIndictionTreeView>();
+        build(std::make_unique<TIndictionTreeView>());
+    }
+    // The same rows in the user tree of the set of owner 77.
+    void useUserTree() {
+        FItems.reset();
+        FTree.reset();
+        FNodes.clear();
+        FProps.clear();
+        FUserSet.OwnerID = 77;
+        auto view = std::make_unique<TCustomIndictionTreeView>();
+        view->SetCustomTree(&FUserSet);
+        build(std::move(view));
+        FTree->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(FTree.get()));
+    }
+    void build(std::unique_ptr<TIndictionTreeView> AView) {
+        FTree = std::move(AView);
         FItems = std::make_unique<TZrKovraTreeWidgetItems>(*FTree);
         FTree->NodeProps = [this](const TKovraTreeNode& ANode) -> const TKovraTreeNodeProps4* {
             const auto it = FProps.find(ANode.Id);
@@ -261,6 +282,7 @@ protected:
     int rowY(QTreeWidgetItem* AItem) const { return FTree->visualItemRect(AItem).center().y(); }
 
     int FSaved = 0;
+    TZrKovraCustomTree FUserSet;
     std::unique_ptr<TIndictionTreeView> FTree;
     std::unique_ptr<TZrKovraTreeWidgetItems> FItems;
     std::vector<std::unique_ptr<TKovraTreeNode>> FNodes;
@@ -332,11 +354,14 @@ TEST_F(IndicatorTreeTest, TheNoteGlyphShowsAndOpensTheIndicatorsNote) {
     EXPECT_TRUE(FGdp->isSelected()) << "the click selects too";
     click(FGdp, left + 40);
     EXPECT_FALSE(FTree->IsClickNote());
+    // The popup would wait for a choice: the click alone.
+    FTree->setContextMenuPolicy(Qt::PreventContextMenu);
     click(FGdp, left + 8, Qt::RightButton);
     click(FCpi, left + 8);
     EXPECT_EQ(notes.size(), 1u);
 
-    FTree->SetCustomMode(true, 77);
+    useUserTree();
+    FTree->OnShowNote = [&](std::int64_t AOwner, std::int64_t AId) { notes.emplace_back(AOwner, AId); };
     click(FGdp, left + 8);
     EXPECT_EQ(notes.back(), (std::pair<std::int64_t, std::int64_t>{77, 101})) << "the user's own note";
 }
@@ -352,7 +377,7 @@ TEST_F(IndicatorTreeTest, TheUsersEmptyFoldersKeepTheirGlyph) {
         return countColour(picture, QRect(0, row.top(), 14, row.height()), kGlyphGrey);
     };
     EXPECT_EQ(glyph(), 0);
-    FTree->SetCustomMode(true, 77);
+    useUserTree();
     EXPECT_GT(glyph(), 10);
     const QImage picture = FTree->viewport()->grab().toImage();
     const QRect m2 = FTree->visualItemRect(FM2);
@@ -361,4 +386,143 @@ TEST_F(IndicatorTreeTest, TheUsersEmptyFoldersKeepTheirGlyph) {
     new QTreeWidgetItem(FEmpty);
     const QImage after = FTree->viewport()->grab().toImage();
     EXPECT_EQ(countColour(after, QRect(100, m2.bottom(), 290, 1), kGridColour), 290) << "before a folder row";
+}
+
+namespace {
+
+// The entries of a tree's popup: "-" a separator, "~" a disabled entry.
+std::vector<std::string> popupEntries(const TZrKovraTreeView& ATree) {
+    std::vector<std::string> out;
+    for (QAction* a : ATree.PopupMenu()->actions())
+        out.push_back(a->isSeparator() ? "-" : (a->isEnabled() ? "" : "~") + a->text().toStdString());
+    return out;
+}
+
+}  // namespace
+
+// The catalogue's actions 0 to 3 and the user tree's 4 to 12: their
+// captions and shortcuts, the popups' order, what each enables by the
+// selection, the frame's page and mode, and the trees' keys.
+TEST(KovraIndicatorTrees, ActionsCaptionsShortcutsPopupsAndEnabling) {
+    const int saved = core::format::UILanguageID();
+    core::format::SwitchUILanguage(1033);
+    TKovraTestFrame frame;
+    TIndictionTreeView catalogue;
+    TCustomIndictionTreeView own;
+    const struct {
+        int Index;
+        const char* Caption;
+        const char* Key;
+    } actions[] = {
+        {0, "Add Series...", "Ctrl+D"}, {1, "Load Data", "Ctrl+T"}, {2, "Search", "Ctrl+F"},
+        {3, "Collapse All...", ""},     {4, "Import UPD File", ""}, {5, "Export UPD File", ""},
+        {6, "Import Excel File", ""},   {7, "New Folder", ""},      {8, "New Subfolder", ""},
+        {9, "New Indicator", ""},       {10, "Rename", "F2"},       {11, "Delete", "Del"},
+        {12, "Manual Edit", ""},
+    };
+    for (const auto& a : actions) {
+        QAction* action = own.Action(a.Index);
+        ASSERT_TRUE(action) << a.Index;
+        EXPECT_EQ(action->text().toStdString(), a.Caption) << a.Index;
+        EXPECT_EQ(action->shortcut().toString().toStdString(), a.Key) << a.Index;
+        if (a.Index <= 3) {
+            EXPECT_EQ(catalogue.Action(a.Index)->text().toStdString(), a.Caption);
+        }
+    }
+    EXPECT_EQ(catalogue.Action(4), nullptr);
+    core::format::SwitchUILanguage(2052);
+    own.UpdateUILanguage();
+    EXPECT_EQ(own.Action(1)->text().toStdString(), "提取数据");
+    EXPECT_EQ(own.Action(12)->text().toStdString(), "手工编辑");
+    core::format::SwitchUILanguage(1033);
+    own.UpdateUILanguage();
+
+    // The user's set: a folder with an indicator, bound as the page binds it.
+    TZrKovraCustomTree set;
+    set.OwnerID = 77;
+    const auto add = [&set](std::int64_t AId, std::int64_t AParent, bool AFolder) {
+        auto* p = new TZrKovraCustomIndicate;
+        p->SetId(AId);
+        p->SetParentId(AParent);
+        p->SetIsFolder(AFolder);
+        p->SetIndicateName(AFolder ? "Shops" : "North");
+        set.AddIndicate(p);
+    };
+    std::vector<std::unique_ptr<TKovraTreeNode>> nodes;
+    const auto node = [&nodes](std::int64_t AId, bool AFolder) {
+        nodes.push_back(std::make_unique<TKovraTreeNode>());
+        nodes.back()->Id = AId;
+        nodes.back()->PFlags = EncodeNodeFlags(AFolder, true);
+        return nodes.back().get();
+    };
+    TZrKovraTreeWidgetItems items(own);
+    own.SetCustomTree(&set);
+    own.SetMainFrame(&frame);
+    catalogue.SetMainFrame(&frame);
+    // An empty set takes a first folder, and only that.
+    EXPECT_EQ(
+        popupEntries(own),
+        (std::vector<std::string>{"~Add Series...", "~Load Data", "Search", "-", "Collapse All...", "-", "New Folder",
+                                  "~New Subfolder", "~New Indicator", "-", "~Import Excel File", "~Export UPD File",
+                                  "~Import UPD File", "-", "~Rename", "~Delete", "~Manual Edit"}));
+    add(1, 0, true);
+    add(2, 1, false);
+    QTreeWidgetItem* shops = TZrKovraTreeWidgetItems::ItemOf(items.AddTopItem(node(1, true), "Shops"));
+    QTreeWidgetItem* north = TZrKovraTreeWidgetItems::ItemOf(items.AddChildItem(shops, node(2, false), "North"));
+    frame.Custom = true;
+    frame.CanView = true;
+    // Enabled entries (catalogue's and user's) by the selection and the frame.
+    const struct {
+        QTreeWidgetItem* Selected;
+        int Page;
+        bool Custom;
+        std::string Enabled;  // a digit per action 0 to 12: 1 enabled
+    } cases[] = {
+        {nullptr, 0, true, "1111000000000"}, {shops, 0, true, "1111111111110"},  {north, 0, true, "1111010100111"},
+        {north, 1, true, "1111000000000"},   {north, 0, false, "1111000000000"},
+    };
+    for (const auto& c : cases) {
+        frame.PageIndex = c.Page;
+        frame.Custom = c.Custom;
+        own.clearSelection();
+        own.setCurrentItem(c.Selected);
+        own.UpdateActions();
+        std::string enabled;
+        for (int i = 0; i <= 12; ++i)
+            enabled += own.Action(i)->isEnabled() ? '1' : '0';
+        EXPECT_EQ(enabled, c.Enabled) << (c.Selected ? c.Selected->text(0).toStdString() : "none") << " page " << c.Page
+                                      << " custom " << c.Custom;
+    }
+    frame.CanView = false;
+    catalogue.UpdateActions();
+    EXPECT_EQ(popupEntries(catalogue),
+              (std::vector<std::string>{"~Add Series...", "~Load Data", "Search", "-", "Collapse All..."}));
+
+    // Keys: exactly Ctrl with D adds, with T adds and loads; Del asks the
+    // host's deletion, F2 opens the name's editor.
+    frame.PageIndex = 0;
+    frame.Custom = true;
+    int deletions = 0;
+    own.OnDelete = [&deletions] { ++deletions; };
+    own.setCurrentItem(north);
+    QTest::keyClick(&own, Qt::Key_D, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(frame.Added, 0);
+    QTest::keyClick(&own, Qt::Key_D, Qt::ControlModifier);
+    EXPECT_EQ(frame.Added, 1);
+    QTest::keyClick(&catalogue, Qt::Key_T, Qt::ControlModifier);
+    EXPECT_EQ(frame.Added, 2);
+    EXPECT_EQ(frame.Loaded, 1);
+    frame.PageIndex = 1;
+    QTest::keyClick(&catalogue, Qt::Key_D, Qt::ControlModifier);
+    EXPECT_EQ(frame.Added, 2) << "a graph page adds nothing";
+    QTest::keyClick(&own, Qt::Key_Delete);
+    EXPECT_EQ(deletions, 1);
+    QTest::keyClick(&own, Qt::Key_Delete, Qt::ShiftModifier);
+    EXPECT_EQ(deletions, 1);
+    EXPECT_FALSE(own.IsEditing());
+    QTest::keyClick(&own, Qt::Key_F2);
+    EXPECT_TRUE(own.IsEditing());
+    own.EndRename();
+    own.SetCustomTree(nullptr);
+    core::format::SwitchUILanguage(saved);
 }

@@ -1,4 +1,4 @@
-#include "kovra/addin/ZrKovraUserTreeRules.h"
+#include "kovra/core/ZrKovraUserTreeRules.h"
 
 #include <algorithm>
 #include <charconv>

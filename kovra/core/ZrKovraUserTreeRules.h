@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-// The rules of the user's own indicator tree as the page edits it: how new
+// The rules of the user's own indicator tree as its view edits it: how new
 // folders are numbered, which names siblings may share, and the order in
 // which the set is shown. Qt-free.
 namespace kovra {

@@ -1,0 +1,414 @@
+#include "kovra/ui/ZrKovraCustomIndicatorTree.h"
+
+#include <QAbstractItemDelegate>
+#include <QAction>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMetaObject>
+#include <QTreeWidgetItemIterator>
+
+#include <set>
+#include <vector>
+
+#include "core/contracts/ZrExceptions.h"
+#include "core/format/UILanguage.h"
+#include "core/format/ZrFormat.h"
+#include "core/ui/ZrQtBoundary.h"
+#include "kovra/core/ZrKovraCommon.h"
+#include "kovra/core/ZrKovraTree.h"
+#include "kovra/core/ZrKovraUserTreeRules.h"
+#include "kovra/core/uZrKovraCustomCommon.h"
+#include "kovra/core/uZrKovraNimraDataAdapter.h"
+#include "kovra/ui/IKovraMainFrame.h"
+#include "kovra/ui/ZrKovraTreeWidget.h"
+#include "kovra/ui/ZrKovraUi.h"
+
+namespace kovra {
+
+namespace {
+
+// The user tree's actions 4 to 12: caption, image, shortcut.
+struct TUserTreeActionText {
+    const char* Cn;
+    const char* En;
+    int Image;
+    QKeyCombination Key;
+};
+const TUserTreeActionText kUserTreeActionTexts[] = {
+    {"导入UPD文件", "Import UPD File", 113, {}},
+    {"导出UPD文件", "Export UPD File", 114, {}},
+    {"导入Excel文件", "Import Excel File", 111, {}},
+    {"新建目录", "New Folder", 108, {}},
+    {"新建子目录", "New Subfolder", 107, {}},
+    {"新建指标", "New Indicator", 106, {}},
+    {"重命名", "Rename", 105, Qt::Key_F2},
+    {"删除", "Delete", 110, Qt::Key_Delete},
+    {"手工编辑", "Manual Edit", 103, {}},
+};
+
+std::string trimmedUserNodeName(const std::string& AText) {
+    const std::size_t first = AText.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos)
+        return {};
+    const std::size_t last = AText.find_last_not_of(" \t\r\n");
+    return AText.substr(first, last - first + 1);
+}
+
+}  // namespace
+
+TCustomIndictionTreeView::TCustomIndictionTreeView(QWidget* AParent) : TIndictionTreeView(AParent) {
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    const auto later = [this](std::function<void()> ARun) {
+        return [this, ARun = std::move(ARun)] {
+            QMetaObject::invokeMethod(
+                this, [this, ARun] { core::Guarded(this, ARun); }, Qt::QueuedConnection);
+        };
+    };
+    CreateAction(kActImportUPD, later([this] {
+                     if (OnImport && SelectedIndicate())
+                         OnImport(true);
+                 }));
+    CreateAction(kActExportUPD, later([this] {
+                     if (OnExport && SelectedIndicate()) {
+                         RebuildKovraTreeNodes();
+                         OnExport();
+                     }
+                 }));
+    CreateAction(kActImportExcel, later([this] {
+                     if (OnImport && SelectedIndicate())
+                         OnImport(false);
+                 }));
+    CreateAction(kActNewFolder, later([this] { NewFolder(); }));
+    CreateAction(kActNewSubfolder, later([this] { NewSubfolder(); }));
+    CreateAction(kActNewIndicator, later([this] { CreateIndicator(); }));
+    CreateAction(kActRename, later([this] { Rename(); }));
+    CreateAction(kActDelete, later([this] {
+                     if (OnDelete && SelectedIndicate())
+                         OnDelete();
+                 }));
+    CreateAction(kActManualEdit, later([this] {
+                     if (OnManualEdit && SelectedIndicate())
+                         OnManualEdit();
+                 }));
+    for (int i = kActImportUPD; i <= kActManualEdit; ++i) {
+        const TUserTreeActionText& t = kUserTreeActionTexts[i - kActImportUPD];
+        Action(i)->setIcon(KovraImageIcon(t.Image));
+        Action(i)->setShortcut(QKeySequence(t.Key));
+    }
+    RebuildPopupMenu();
+    // The name edited in place is taken after the editor has closed.
+    connect(this, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* AItem, int) {
+        if (!FIsEditing || FItemUpdating)
+            return;
+        const TKovraTreeNode* node = TZrKovraTreeWidgetItems::NodeOfItem(AItem);
+        if (!node || node->Id != FRenamingId)
+            return;
+        QMetaObject::invokeMethod(
+            this,
+            [this, id = node->Id, text = AItem->text(0).toStdString()] {
+                core::Guarded(this, [&] { DoTreeEdited(id, text); });
+            },
+            Qt::QueuedConnection);
+    });
+    connect(itemDelegate(), &QAbstractItemDelegate::closeEditor, this, [this] { EndRename(); });
+    UpdateUILanguage();
+    UpdateActions();
+}
+
+void TCustomIndictionTreeView::SetCustomTree(TZrKovraCustomTree* ATree) {
+    FThread.check();
+    FCustomTree = ATree;
+    ClearSubNodeInfo();
+    UpdateActions();
+    viewport()->update();
+}
+
+std::int64_t TCustomIndictionTreeView::OwnerId() const { return FCustomTree ? FCustomTree->OwnerID : 0; }
+
+void TCustomIndictionTreeView::UpdateUILanguage() {
+    TIndictionTreeView::UpdateUILanguage();
+    for (int i = kActImportUPD; i <= kActManualEdit; ++i) {
+        const TUserTreeActionText& t = kUserTreeActionTexts[i - kActImportUPD];
+        if (QAction* a = Action(i))
+            a->setText(QString::fromUtf8(SelectTextByLanguage(t.Cn, t.En)));
+    }
+}
+
+void TCustomIndictionTreeView::BuildPopupMenu(QMenu* AMenu) {
+    TIndictionTreeView::BuildPopupMenu(AMenu);
+    for (int i : {-1, int(kActNewFolder), int(kActNewSubfolder), int(kActNewIndicator), -1, int(kActImportExcel),
+                  int(kActExportUPD), int(kActImportUPD), -1, int(kActRename), int(kActDelete), int(kActManualEdit)}) {
+        if (i < 0)
+            AddMenuSeparator(AMenu);
+        else
+            AddActionMenuItem(AMenu, i);
+    }
+}
+
+void TCustomIndictionTreeView::UpdateActions() {
+    TIndictionTreeView::UpdateActions();
+    if (!Action(kActManualEdit))
+        return;  // still constructing
+    const IKovraMainFrame* frame = MainFrame();
+    const bool m = frame && frame->DataGraphPageIndex() == 0 && frame->IsCustomMode();
+    const TZrKovraCustomIndicate* selected = SelectedIndicate();
+    const bool s = FCustomTree && selected;
+    const bool f = s && selected->IsFolder();
+    for (int i : {int(kActImportUPD), int(kActImportExcel), int(kActNewSubfolder), int(kActNewIndicator)})
+        Action(i)->setEnabled(s && f && m);
+    for (int i : {int(kActExportUPD), int(kActRename), int(kActDelete)})
+        Action(i)->setEnabled(s && m);
+    Action(kActManualEdit)->setEnabled(s && m && !f);
+    Action(kActNewFolder)->setEnabled((s && m) || (FCustomTree && FCustomTree->Count() == 0));
+}
+
+bool TCustomIndictionTreeView::DoShortCut(QKeyEvent* AEvent) {
+    if (TIndictionTreeView::DoShortCut(AEvent))
+        return true;
+    const Qt::KeyboardModifiers mods = AEvent->modifiers() & ~Qt::KeypadModifier;
+    if (FIsEditing || mods != Qt::NoModifier)
+        return false;
+    if (AEvent->key() == Qt::Key_F2) {
+        Rename();
+        return true;
+    }
+    if (AEvent->key() == Qt::Key_Delete) {
+        if (OnDelete && SelectedIndicate())
+            OnDelete();
+        return true;
+    }
+    return false;
+}
+
+void TCustomIndictionTreeView::DoTreeChange() {
+    TIndictionTreeView::DoTreeChange();
+    EndRename();
+}
+
+TZrKovraCustomIndicate* TCustomIndictionTreeView::IndicateOfItem(const QTreeWidgetItem* AItem) const {
+    const TKovraTreeNode* node = TZrKovraTreeWidgetItems::NodeOfItem(AItem);
+    return node && FCustomTree ? FCustomTree->IndicateById(node->Id) : nullptr;
+}
+
+TZrKovraCustomIndicate* TCustomIndictionTreeView::SelectedIndicate() const {
+    QTreeWidgetItem* item = currentItem();
+    return item && item->isSelected() ? IndicateOfItem(item) : nullptr;
+}
+
+bool TCustomIndictionTreeView::CheckIsOutOfNodeCountLimit(int AAdd) {
+    const int count = FCustomTree ? FCustomTree->Count() : 0;
+    if (AAdd + count <= kNodeCountLimit)
+        return false;
+    ShowLanguageMessageBoxEx(
+        core::format::Format("自有数据节点数量不能超过%d个！", {kNodeCountLimit}),
+        core::format::Format("The number of user data nodes should not be more than %d!", {kNodeCountLimit}), "云数据",
+        miInformation, "Cloud Data");
+    return true;
+}
+
+bool TCustomIndictionTreeView::IsHasSameNameSiblingNode(const TZrKovraCustomIndicate& AIndicate,
+                                                        const std::string& ANewName, bool AIsFolder) const {
+    return FCustomTree && KovraHasSameNameSibling(*FCustomTree, AIndicate, ANewName, AIsFolder);
+}
+
+bool TCustomIndictionTreeView::IsHasSameNameChildNode(const TZrKovraCustomIndicate* AParent,
+                                                      const std::string& ANewName, bool AIsFolder) const {
+    return FCustomTree && KovraHasSameNameChild(*FCustomTree, AParent ? AParent->Id() : 0, ANewName, AIsFolder);
+}
+
+int TCustomIndictionTreeView::GetNextFolderNumber(std::int64_t AParentId, const std::string& ABase) const {
+    std::vector<std::string> folders;
+    if (FCustomTree)
+        for (const TZrKovraCustomIndicate* p : KovraUserChildren(*FCustomTree, AParentId))
+            if (p->IsFolder())
+                folders.push_back(p->IndicateName());
+    return KovraNextFolderNumber(folders, ABase);
+}
+
+bool TCustomIndictionTreeView::NewFolder() {
+    if (!FCustomTree)
+        return false;
+    if (FCustomTree->Count() == 0)
+        return CreateFolder(0);
+    const TZrKovraCustomIndicate* selected = SelectedIndicate();
+    return selected && CreateFolder(KovraShownParentId(*FCustomTree, *selected));
+}
+
+bool TCustomIndictionTreeView::NewSubfolder() {
+    const TZrKovraCustomIndicate* selected = SelectedIndicate();
+    return selected && selected->IsFolder() && CreateFolder(selected->Id());
+}
+
+bool TCustomIndictionTreeView::CreateFolder(std::int64_t AParentId) {
+    FThread.check();
+    if (!FCustomTree || !Adapter || CheckIsOutOfNodeCountLimit(1))
+        return false;
+    const std::string base = SelectTextByLanguage("新目录", "New Folder");
+    const int n = GetNextFolderNumber(AParentId, base);
+    auto folder = std::make_unique<TZrKovraCustomIndicate>();
+    folder->SetParentId(AParentId);
+    folder->SetIsFolder(true);
+    folder->SetIndicateName(n == 0 ? base : base + std::to_string(n));
+    const std::string failCn = "新建目录失败!", failEn = "Failed to create new folder!";
+    try {
+        if (!Adapter().AddNode(*folder)) {
+            ShowLanguageMessageBoxEx(failCn, failEn, "新建节点", miInformation, "New Node");
+            return false;
+        }
+    } catch (const std::exception& e) {
+        ShowLanguageMessageBoxEx(failCn + e.what(), failEn + e.what(), "新建节点", miInformation, "New Node");
+        return false;
+    }
+    const std::int64_t id = folder->Id();
+    FCustomTree->AddIndicate(folder.release());
+    BindAll(id);
+    Rename();
+    return true;
+}
+
+bool TCustomIndictionTreeView::CreateIndicator() {
+    FThread.check();
+    const TZrKovraCustomIndicate* folder = Adapter ? SelectedIndicate() : nullptr;
+    if (!folder || !folder->IsFolder() || CheckIsOutOfNodeCountLimit(1))
+        return false;
+    const std::int64_t folderId = folder->Id();
+    auto indicator = std::make_unique<TZrKovraCustomIndicate>();
+    indicator->SetParentId(folderId);
+    indicator->SetIsFolder(false);
+    if (!EditNewIndicator || !EditNewIndicator(*indicator))
+        return false;
+    const std::string failCn = "新建指标失败!", failEn = "Failed to create new indicator!";
+    try {
+        if (!Adapter().AddNode(*indicator)) {
+            ShowLanguageMessageBoxEx(failCn, failEn, "新建指标", miInformation, "New Indicator");
+            return false;
+        }
+    } catch (const std::exception& e) {
+        ShowLanguageMessageBoxEx(failCn + e.what(), failEn + e.what(), "新建指标", miInformation, "New Indicator");
+        return false;
+    }
+    const std::int64_t id = indicator->Id();
+    FCustomTree->AddIndicate(indicator.release());
+    BindAll(id);
+    return true;
+}
+
+void TCustomIndictionTreeView::Rename() {
+    QTreeWidgetItem* item = currentItem();
+    const TZrKovraCustomIndicate* node = IndicateOfItem(item);
+    if (!node || FIsEditing)
+        return;
+    if (OnBeginRename)
+        OnBeginRename();
+    FIsEditing = true;
+    FRenamingId = node->Id();
+    FItemUpdating = true;
+    item->setText(0, QString::fromUtf8(node->IndicateName()));
+    item->setFlags(item->flags() | Qt::ItemIsEditable);
+    FItemUpdating = false;
+    editItem(item, 0);
+}
+
+void TCustomIndictionTreeView::EndRename() {
+    if (!FIsEditing)
+        return;
+    FIsEditing = false;
+    FItemUpdating = true;
+    for (QTreeWidgetItemIterator it(this); *it; ++it)
+        (*it)->setFlags((*it)->flags() & ~Qt::ItemIsEditable);
+    FItemUpdating = false;
+    if (OnEndRename)
+        OnEndRename();
+}
+
+bool TCustomIndictionTreeView::DoTreeEdited(std::int64_t AId, const std::string& ANewName) {
+    FThread.check();
+    TZrKovraCustomIndicate* node = FCustomTree && Adapter ? FCustomTree->IndicateById(AId) : nullptr;
+    if (!node)
+        return false;
+    const std::string name = trimmedUserNodeName(ANewName);
+    bool renamed = false;
+    if (name != node->IndicateName()) {
+        const bool folder = node->IsFolder();
+        const std::string kindCn = folder ? "目录" : "指标", kindEn = folder ? "folder" : "indicator";
+        try {
+            CheckNodeName(name);
+            if (IsHasSameNameSiblingNode(*node, name, folder)) {
+                ShowLanguageMessageBoxEx(
+                    core::format::Format("重命名%s失败, 同级%s之间不允许有相同的名称!", {kindCn, kindCn}),
+                    core::format::Format("Failed to rename the %s as the sibling %ss are not allowed to have the "
+                                         "same name!",
+                                         {kindEn, kindEn}),
+                    "重命名", miInformation, "Rename");
+            } else {
+                TZrKovraCustomIndicate copy;
+                copy.CopyFrom(*node, true);
+                copy.SetIndicateName(name);
+                std::string errorText;
+                try {
+                    renamed = Adapter().UpdateNode(copy);
+                } catch (const std::exception& e) {
+                    errorText = e.what();
+                }
+                if (renamed)
+                    node->CopyFrom(copy, false);
+                else
+                    ShowLanguageMessageBoxEx(core::format::Format("重命名%s失败!", {kindCn}) + errorText,
+                                             core::format::Format(" Failed to rename %s!", {kindEn}) + errorText,
+                                             "重命名", miInformation, "Rename");
+            }
+        } catch (const std::exception& e) {
+            // The name is no name a node may have.
+            ShowLanguageMessageBoxEx(e.what(), e.what(), "重命名", miInformation, "Rename");
+        }
+    }
+    EndRename();
+    BindAll(AId);
+    return renamed;
+}
+
+void TCustomIndictionTreeView::RebuildKovraTreeNodes() {
+    if (FCustomTree && FCustomTree->Count() > 0)
+        KovraSortUserTreeDepthFirst(*FCustomTree);
+}
+
+void TCustomIndictionTreeView::BindAll(std::int64_t ASelectId) {
+    FThread.check();
+    if (!FCustomTree || !OnShowTree)
+        return;
+    std::set<std::int64_t> open;
+    for (QTreeWidgetItemIterator it(this); *it; ++it)
+        if (const TKovraTreeNode* n = TZrKovraTreeWidgetItems::NodeOfItem(*it); n && (*it)->isExpanded())
+            open.insert(n->Id);
+    KovraSortUserTreeDepthFirst(*FCustomTree);
+    // The chosen node's folders open (a looping chain ends at the set's size).
+    const TZrKovraCustomIndicate* p = FCustomTree->IndicateById(ASelectId);
+    for (int steps = 0; p && steps < FCustomTree->Count(); ++steps) {
+        const std::int64_t parent = KovraShownParentId(*FCustomTree, *p);
+        if (parent == 0)
+            break;
+        open.insert(parent);
+        p = FCustomTree->IndicateById(parent);
+    }
+    FItemUpdating = true;
+    OnShowTree(std::shared_ptr<TKovraTree>(KovraTreeOfUserTree(*FCustomTree, core::format::UILanguageID())));
+    QTreeWidgetItem* selected = nullptr;
+    const std::function<void(QTreeWidgetItem*)> walk = [&](QTreeWidgetItem* AItem) {
+        const TKovraTreeNode* n = TZrKovraTreeWidgetItems::NodeOfItem(AItem);
+        if (n && n->Id == ASelectId)
+            selected = AItem;
+        if (n && open.count(n->Id))
+            AItem->setExpanded(true);
+        for (int i = 0; i < AItem->childCount(); ++i)
+            walk(AItem->child(i));
+    };
+    for (int i = 0; i < topLevelItemCount(); ++i)
+        walk(topLevelItem(i));
+    FItemUpdating = false;
+    if (selected) {
+        setCurrentItem(selected);
+        scrollToItem(selected);
+    }
+}
+
+}  // namespace kovra

@@ -1,0 +1,113 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "kovra/ui/IKovraCustomTreeHost.h"
+#include "kovra/ui/ZrKovraIndicatorTree.h"
+
+// The user's own indicators: the catalogue tree's rows and actions over the
+// user's set, with folders, new indicators, names edited in place, deletion,
+// import, export and manual editing. Each change goes to the user-data store
+// first; the tree shows it once the store has taken it. The rows are the
+// binder's items of the set's indicator tree (KovraTreeOfUserTree), each
+// node's id an indicator's. Main thread only: the base's
+// platform::ThreadAffinity checks it.
+namespace kovra {
+
+class TKovraTree;
+class TZrKovraCustomDataAdapter;
+class TZrKovraCustomIndicate;
+class TZrKovraCustomTree;
+
+class TCustomIndictionTreeView : public TIndictionTreeView {
+public:
+    static constexpr int kNodeCountLimit = IKovraCustomTreeHost::kNodeCountLimit;
+    enum : int {
+        kActImportUPD = 4,
+        kActExportUPD = 5,
+        kActImportExcel = 6,
+        kActNewFolder = 7,
+        kActNewSubfolder = 8,
+        kActNewIndicator = 9,
+        kActRename = 10,
+        kActDelete = 11,
+        kActManualEdit = 12,
+    };
+
+    explicit TCustomIndictionTreeView(QWidget* AParent = nullptr);
+
+    // The user's set shown (not owned; null: none loaded).
+    void SetCustomTree(TZrKovraCustomTree* ATree);
+    TZrKovraCustomTree* CustomTree() const { return FCustomTree; }
+    std::int64_t OwnerId() const override;
+
+    // The user-data store the changes go to.
+    std::function<TZrKovraCustomDataAdapter&()> Adapter;
+    // Shows an indicator tree of the set in the view (the host binds it).
+    std::function<void(std::shared_ptr<TKovraTree>)> OnShowTree;
+    // Fills a new indicator (its name at least); false: cancelled.
+    std::function<bool(TZrKovraCustomIndicate&)> EditNewIndicator;
+    // The dialogs of actions 4 to 6, 11 and 12 over the selection.
+    std::function<void(bool AIsUPD)> OnImport;
+    std::function<void()> OnExport;
+    std::function<void()> OnDelete;
+    std::function<void()> OnManualEdit;
+    // Around an in-place rename.
+    std::function<void()> OnBeginRename;
+    std::function<void()> OnEndRename;
+    bool IsEditing() const { return FIsEditing; }
+
+    // Shows the set again (depth first, the open folders kept), selecting
+    // the node of ASelectId.
+    void BindAll(std::int64_t ASelectId = 0);
+    // The set in the order the tree shows it.
+    void RebuildKovraTreeNodes();
+    // The selected node's indicator, or null; an item's.
+    TZrKovraCustomIndicate* SelectedIndicate() const;
+    TZrKovraCustomIndicate* IndicateOfItem(const QTreeWidgetItem* AItem) const;
+    // True, after telling the user, when AAdd more nodes would pass the limit.
+    bool CheckIsOutOfNodeCountLimit(int AAdd);
+    // Whether another node beside AIndicate, or a child of AParent (null:
+    // the top level), of that kind is named exactly ANewName.
+    bool IsHasSameNameSiblingNode(const TZrKovraCustomIndicate& AIndicate, const std::string& ANewName,
+                                  bool AIsFolder) const;
+    bool IsHasSameNameChildNode(const TZrKovraCustomIndicate* AParent, const std::string& ANewName,
+                                bool AIsFolder) const;
+    // The number a new folder named ABase takes under AParentId.
+    int GetNextFolderNumber(std::int64_t AParentId, const std::string& ABase) const;
+
+    // Action 7: a new folder beside the selected node (at the top of an empty
+    // tree); 8: under the selected folder. Its name is then edited in place.
+    bool NewFolder();
+    bool NewSubfolder();
+    bool CreateFolder(std::int64_t AParentId);
+    // Action 9: a new indicator under the selected folder.
+    bool CreateIndicator();
+    // Action 10: the selected node's name edited in place; the edit ends in
+    // DoTreeEdited.
+    void Rename();
+    // Renames a node on the store: a name a node may not have, or that a
+    // sibling of its kind has, is told and changes nothing.
+    bool DoTreeEdited(std::int64_t AId, const std::string& ANewName);
+    void EndRename();
+
+    void UpdateUILanguage() override;
+    void UpdateActions() override;
+
+protected:
+    void BuildPopupMenu(QMenu* AMenu) override;
+    bool DoShortCut(QKeyEvent* AEvent) override;
+    void DoTreeChange() override;
+    bool ShowsChildlessFolderGlyph() const override { return true; }
+
+private:
+    TZrKovraCustomTree* FCustomTree = nullptr;
+    bool FIsEditing = false;
+    bool FItemUpdating = false;
+    std::int64_t FRenamingId = 0;
+};
+
+}  // namespace kovra
