@@ -59,6 +59,26 @@ const ScreenEntry* KovraTree(const Screen& AScreen) {
     return tree ? tree : WidgetIn(AScreen, "TCustomIndictionTreeView", "TfrmKovraPage");
 }
 
+std::string WorkbookStream(const std::filesystem::path& AFile) {
+    std::string bytes;
+    if (!testkit::waitFor(
+            [&] {
+                std::ifstream in(AFile, std::ios::binary);
+                bytes.assign(std::istreambuf_iterator<char>(in), {});
+                return bytes.size() > 512;
+            },
+            10s))
+        return {};
+    for (const xls::cfb::TElement& e : xls::cfb::ReadDocument(bytes, xls::ECFILE_OPEN_DOCFILE))
+        if (e.Name == u"Workbook")
+            return e.Data;
+    return {};
+}
+
+std::string Utf16Bytes(const std::u16string& AText) {
+    return std::string(reinterpret_cast<const char*>(AText.data()), AText.size() * 2);
+}
+
 // The first row of a view.
 const ScreenEntry* FirstItem(const Screen& AScreen, const ScreenEntry& AView) {
     for (int c : AView.children)

@@ -384,6 +384,14 @@ const ScreenEntry* FileDialogNameBox(const Screen& s);
 // The economic database page's indicator tree shown: the catalogue's or the user's own.
 const ScreenEntry* KovraTree(const Screen& AScreen);
 
+// The workbook stream of a compound-file workbook the program writes, read
+// once the file holds more than its header (within 10 s); empty when it
+// never does or holds no workbook stream.
+std::string WorkbookStream(const std::filesystem::path& AFile);
+
+// A text's UTF-16LE bytes, as a workbook stores texts beyond Latin-1.
+std::string Utf16Bytes(const std::u16string& AText);
+
 // The first row of a view.
 const ScreenEntry* FirstItem(const Screen& AScreen, const ScreenEntry& AView);
 

@@ -537,28 +537,14 @@ TEST_F(Tour, AUserWalksThroughTheQuotes) {
     Step("screener-exported", [](const Screen& s) { return !s.window("QMessageBox"); });
     // Read back: a compound file whose workbook stream names the sheet and
     // holds the first hit's code.
-    std::string bytes;
-    ASSERT_TRUE(testkit::waitFor(
-        [&] {
-            std::ifstream in(workbooks().front(), std::ios::binary);
-            bytes.assign(std::istreambuf_iterator<char>(in), {});
-            return bytes.size() > 512;
-        },
-        10s));
-    std::string stream;
-    for (const xls::cfb::TElement& e : xls::cfb::ReadDocument(bytes, xls::ECFILE_OPEN_DOCFILE))
-        if (e.Name == u"Workbook")
-            stream = e.Data;
+    const std::string stream = WorkbookStream(workbooks().front());
     ASSERT_FALSE(stream.empty());
     const std::string firstCode = fields(rows.front())[1];
     // Texts are stored as UTF-16LE, one byte per character when all are Latin-1.
-    const auto utf16 = [](const std::u16string& AText) {
-        return std::string(reinterpret_cast<const char*>(AText.data()), AText.size() * 2);
-    };
     EXPECT_TRUE(stream.find(firstCode) != std::string::npos ||
-                stream.find(utf16(std::u16string(firstCode.begin(), firstCode.end()))) != std::string::npos)
+                stream.find(Utf16Bytes(std::u16string(firstCode.begin(), firstCode.end()))) != std::string::npos)
         << firstCode;
-    EXPECT_NE(stream.find(utf16(u"选股结果")), std::string::npos);
+    EXPECT_NE(stream.find(Utf16Bytes(u"选股结果")), std::string::npos);
 
     WalkTheNewsFeeds();
     InformationPageSteps();

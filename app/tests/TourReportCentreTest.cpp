@@ -266,26 +266,12 @@ void Tour::ReportFavouritesAndExportSteps() {
     };
     ASSERT_TRUE(testkit::waitFor(written, 20s)) << "no workbook under " << rig.UserFolder();
     Step("report-exported", [](const Screen& s) { return !s.window("QFileDialog") && !s.window("QMessageBox"); });
-    std::string bytes;
-    ASSERT_TRUE(testkit::waitFor(
-        [&] {
-            std::ifstream in(workbook, std::ios::binary);
-            bytes.assign(std::istreambuf_iterator<char>(in), {});
-            return bytes.size() > 512;
-        },
-        10s));
-    std::string stream;
-    for (const xls::cfb::TElement& e : xls::cfb::ReadDocument(bytes, xls::ECFILE_OPEN_DOCFILE))
-        if (e.Name == u"Workbook")
-            stream = e.Data;
+    const std::string stream = WorkbookStream(workbook);
     ASSERT_FALSE(stream.empty());
-    const auto utf16 = [](const std::u16string& AText) {
-        return std::string(reinterpret_cast<const char*>(AText.data()), AText.size() * 2);
-    };
-    EXPECT_NE(stream.find(utf16(u"并购事件")), std::string::npos);
-    EXPECT_NE(stream.find(utf16(u"交易金额(万元)")), std::string::npos);
+    EXPECT_NE(stream.find(Utf16Bytes(u"并购事件")), std::string::npos);
+    EXPECT_NE(stream.find(Utf16Bytes(u"交易金额(万元)")), std::string::npos);
     EXPECT_TRUE(stream.find(firstCode) != std::string::npos ||
-                stream.find(utf16(std::u16string(firstCode.begin(), firstCode.end()))) != std::string::npos)
+                stream.find(Utf16Bytes(std::u16string(firstCode.begin(), firstCode.end()))) != std::string::npos)
         << firstCode;
 }
 
@@ -536,18 +522,8 @@ void Tour::CalculatorWorkbookChartSteps() {
     const ScreenEntry* toExcel = exportButton(figures);
     display->Click(toExcel->rect.centreX(), toExcel->rect.centreY());
     ASSERT_TRUE(testkit::waitFor([&] { return !workbooks().empty(); }, 20s)) << "no Beta workbook";
-    std::string bytes;
-    ASSERT_TRUE(testkit::waitFor(
-        [&] {
-            std::ifstream in(workbooks().front(), std::ios::binary);
-            bytes.assign(std::istreambuf_iterator<char>(in), {});
-            return bytes.size() > 512;
-        },
-        10s));
-    std::string stream;
-    for (const xls::cfb::TElement& e : xls::cfb::ReadDocument(bytes, xls::ECFILE_OPEN_DOCFILE))
-        if (e.Name == u"Workbook")
-            stream = e.Data;
+    const std::string stream = WorkbookStream(workbooks().front());
+    ASSERT_FALSE(stream.empty()) << "the Beta workbook holds no workbook stream";
     // The records of the chart substream nested in the second sheet.
     const auto u16 = [&](std::size_t AAt) {
         return static_cast<unsigned>(static_cast<unsigned char>(stream[AAt]) |

@@ -401,6 +401,21 @@ TEST(KLineWire, AFuturesDailyChartRisesAndFallsAgainstThePreviousSettlement) {
 }
 
 // 10:00 of the market's day (UTC+8) of now: the market trades.
+// The price pane on one-minute bars of the page's security, its first
+// history request sent.
+void OpenOneMinuteKLine(WirePage& p) {
+    TGPKLine& price = p.price;
+    price.SetShowMinuteCycle(true);
+    price.NowDate = [&p] { return p.market.today(); };
+    price.SetDataObject(&p.data);
+    price.OnEndChangeCode();
+    price.SetCycleTypeNoRequest(1124);
+    if (!price.Source())
+        return;
+    p.box.SetSource(price.Source());
+    price.FireRequest();
+}
+
 std::chrono::system_clock::time_point MarketMorning() {
     using namespace std::chrono;
     const sys_days day = floor<days>(system_clock::now() + hours(8));
@@ -418,14 +433,8 @@ TEST(KLineWire, LiveTradesJoinTheOneMinuteBarOfTheirMinute) {
         "600000.SH", "浦发银行", 1000, {"A.SH", "A", "SHA"},
         [&](WirePage& p) {
             TGPKLine& price = p.price;
-            price.SetShowMinuteCycle(true);
-            price.NowDate = [&p] { return p.market.today(); };
-            price.SetDataObject(&p.data);
-            price.OnEndChangeCode();
-            price.SetCycleTypeNoRequest(1124);
+            OpenOneMinuteKLine(p);
             ASSERT_NE(price.Source(), nullptr);
-            p.box.SetSource(price.Source());
-            price.FireRequest();
             ASSERT_FALSE(p.net.sent.empty());
             IKLineDataSource& src = *price.Source();
             ASSERT_TRUE(testkit::waitFor([&] {
@@ -500,14 +509,8 @@ TEST(KLineWire, TheMinuteBackFillStopsWhereTheServersHistoryEnds) {
         "600000.SH", "浦发银行", 1000, {"A.SH", "A", "SHA"},
         [&](WirePage& p) {
             TGPKLine& price = p.price;
-            price.SetShowMinuteCycle(true);
-            price.NowDate = [&p] { return p.market.today(); };
-            price.SetDataObject(&p.data);
-            price.OnEndChangeCode();
-            price.SetCycleTypeNoRequest(1124);
+            OpenOneMinuteKLine(p);
             ASSERT_NE(price.Source(), nullptr);
-            p.box.SetSource(price.Source());
-            price.FireRequest();
             IKLineDataSource& src = *price.Source();
             ASSERT_TRUE(testkit::waitFor([&] {
                 p.pump();
