@@ -298,6 +298,11 @@ protected:
     // stand-in's reports, a click that opens nothing, a double click that
     // opens its intraday chart.
     void PadFrameAndResearchColumnSteps();
+    // F7: the institutions' picks by theme from the stand-in's F7 page
+    // server; the bar above offers its sectors, 本月金股 first, each pick
+    // with its institution, date and target price; 银行精选 shows the banks,
+    // 600000's research marker drawn in 研报.
+    void F7ReportSteps();
     // The day's research reports as glyphs on 600000's intraday chart; then
     // the pad's page exported to a page file and imported back under a new
     // name, its components coming back; then the pad closes.

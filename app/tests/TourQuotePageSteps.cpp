@@ -431,4 +431,102 @@ void Tour::ForexAndSignalSteps() {
     display->Screenshot(testkit::binDir().parent_path() / "tarsk-bab.png");
 }
 
+void Tour::F7ReportSteps() {
+    // The six-digit codes a list shows, in their order from the top.
+    const auto codesOf = [](const Screen& s, const ScreenEntry& AList) {
+        std::vector<const ScreenEntry*> codes;
+        for (const ScreenEntry* t : s.textEntries(AList))
+            if (t->text.size() == 6 &&
+                std::all_of(t->text.begin(), t->text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+                codes.push_back(t);
+        std::sort(codes.begin(), codes.end(),
+                  [](const ScreenEntry* a, const ScreenEntry* b) { return a->rect.top < b->rect.top; });
+        return codes;
+    };
+    const auto rowShows = [](const Screen& s, const ScreenEntry& AList, const ScreenEntry& ACode, auto&& AWanted) {
+        for (const ScreenEntry* t : s.textEntries(AList))
+            if (std::abs(t->rect.centreY() - ACode.rect.centreY()) < 5 && AWanted(t->text))
+                return true;
+        return false;
+    };
+    const auto isPrice = [](const std::string& t) {
+        return t.find('.') != std::string::npos &&
+               std::all_of(t.begin(), t.end(), [](char c) { return (c >= '0' && c <= '9') || c == '.'; });
+    };
+    display->Key(keys::F(7));
+    // 本月金股 is the first sector and shown: its picks with their
+    // institution, date of the pick and target price.
+    Screen s = Step(
+        "f7-picks",
+        [&](const Screen& s) {
+            const ScreenEntry* bar = s.object("TGPCustomToolBar");
+            const ScreenEntry* list = s.object("TGPF7DynamicReport");
+            if (!bar || !list || list->rect.width() < 400 || !s.shows(*bar, "本月金股") || !s.shows(*bar, "科技成长"))
+                return false;
+            if (!s.textCell("研报", list) || !s.textCell("目标价", list) || !s.textCell("推荐机构", list))
+                return false;
+            const auto codes = codesOf(s, *list);
+            if (codes.size() < 5 || !s.shows(*list, "贵州茅台"))
+                return false;
+            return rowShows(s, *list, *codes.front(), isPrice) &&
+                   rowShows(s, *list, *codes.front(),
+                            [](const std::string& t) { return t.rfind("20", 0) == 0 && t.size() == 10; }) &&
+                   rowShows(s, *list, *codes.front(),
+                            [](const std::string& t) { return t.find("研究") != std::string::npos; });
+        },
+        60s);
+    const std::filesystem::path shotFile = testkit::binDir().parent_path() / "tour" / "f7-picks.png";
+    display->Screenshot(shotFile);
+    // 研报 holds a picture in the rows of the shares with research reports
+    // today and nothing in the others (the top row, selected, aside).
+    {
+        const ScreenEntry* list = s.object("TGPF7DynamicReport");
+        ASSERT_TRUE(list) << s.raw();
+        const ScreenEntry* header = s.textCell("研报", list);
+        ASSERT_TRUE(header) << s.raw();
+        const QImage shot(QString::fromStdString(shotFile.string()));
+        ASSERT_FALSE(shot.isNull());
+        const testkit::standin::ResearchService research(testkit::standin::makeUniverse(1), 1, {});
+        const auto codes = codesOf(s, *list);
+        int marked = 0;
+        for (std::size_t i = 1; i < codes.size(); ++i) {
+            const ScreenEntry* c = codes[i];
+            int coloured = 0;
+            for (int y = c->rect.top; y < c->rect.bottom; ++y)
+                for (int x = header->rect.left - 5; x < header->rect.right + 5; ++x) {
+                    const QColor px = shot.pixelColor(x, y);
+                    coloured +=
+                        std::max({px.red(), px.green(), px.blue()}) - std::min({px.red(), px.green(), px.blue()}) > 80;
+                }
+            const std::string code = c->text + (c->text[0] == '6' ? ".SH" : ".SZ");
+            if (research.dayReports(code).empty()) {
+                EXPECT_LT(coloured, 5) << c->text;
+            } else {
+                EXPECT_GT(coloured, 20) << "no research marker in the row of " << c->text;
+                ++marked;
+            }
+        }
+        EXPECT_GT(marked, 0);  // 300750 has a report every day
+    }
+
+    // 银行精选 on the bar: the banks in place of the month's picks, each
+    // with its target price.
+    const ScreenEntry* banks = s.textCell("银行精选", s.object("TGPCustomToolBar"));
+    ASSERT_TRUE(banks) << s.raw();
+    display->Click(banks->rect.centreX(), banks->rect.centreY());
+    s = Step(
+        "f7-banks",
+        [&](const Screen& s) {
+            const ScreenEntry* list = s.object("TGPF7DynamicReport");
+            if (!list || !s.shows(*list, "浦发银行") || !s.shows(*list, "招商银行") || s.shows(*list, "贵州茅台"))
+                return false;
+            for (const ScreenEntry* c : codesOf(s, *list))
+                if (c->text == "600000")
+                    return rowShows(s, *list, *c, isPrice);
+            return false;
+        },
+        60s);
+    display->Screenshot(testkit::binDir().parent_path() / "tour" / "f7-banks.png");
+}
+
 }  // namespace apptest::tour

@@ -570,6 +570,7 @@ TEST_F(Tour, AUserWalksThroughTheQuotes) {
     ResearchAndPadFileSteps();
     ForexAndSignalSteps();
     PadFrameAndResearchColumnSteps();
+    F7ReportSteps();
 }
 
 // 600000's intraday page carries one indicator pane under the chart, fund

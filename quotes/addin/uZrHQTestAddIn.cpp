@@ -427,6 +427,10 @@ void TZrHQTestAddIn::RegisterPrivateCommands() {
             ZrPtr<refdata::TF7DataMgr> f7 = refdata::TF7DataMgr::Create(services);
             FF7DataMgr = ZrPtr<IZrUnknown>(static_cast<TZrRefCounted*>(f7.get()));
             SetObject("IF7DataMgr", FF7DataMgr);
+            if (f7->HasDataBase()) {
+                FF7SectorList = f7->GetSectorListRequest();
+                FF7SectorList->FireRequest(0);
+            }
         } catch (const std::exception& e) {
             Log(std::string("IF7DataMgr: ") + e.what());
         }
@@ -800,6 +804,7 @@ void TZrHQTestAddIn::AddinFinalization() {
     if (FCloudDataMgr)
         SetObject("ICloudDataMgr", nullptr);
     FCloudDataMgr.reset();
+    FF7SectorList = nullptr;
     FF7DataMgr = nullptr;
     if (FNewsAdapter)
         SetObject(quotes::news::kNimraNewsDataManageKey, nullptr);

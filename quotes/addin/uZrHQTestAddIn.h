@@ -19,6 +19,7 @@
 #include "core/contracts/IAutoEvent.h"
 #include "pad/CompositeWidgetsMgr.h"
 #include "platform/thread/ThreadAffinity.h"
+#include "quotedata/IF7DataMgr.h"
 #include "quotedata/uZrHQSecurity.h"
 #include "quotes/addin/HQAddinCommands.h"
 
@@ -223,6 +224,9 @@ private:
     ZrPtr<IZrUnknown> m_iHQGlobalCommand;
     ZrPtr<IZrUnknown> m_iHQ3rdInvoke;
     ZrPtr<IZrUnknown> FF7DataMgr;
+    // The F7 sector list asked for once at start, so that the F7 sectors are
+    // in the sector tree before any F7 page is opened.
+    ZrPtr<quotedata::IF7SectorListRequest> FF7SectorList;
     std::shared_ptr<quotedata::cloud::TCloudDataMgr> FCloudDataMgr;
     ZrPtr<quotedata::cloud::TMainContract> FMainContract;
     std::unique_ptr<refdata::TCommonRefData> FRefData;

@@ -12,6 +12,7 @@
 #include "testkit/TestCa.h"
 #include "testkit/standin/CalculatorService.h"
 #include "testkit/standin/DataBroker.h"
+#include "testkit/standin/F7Service.h"
 #include "testkit/standin/FeedService.h"
 #include "testkit/standin/FileServer.h"
 #include "testkit/standin/IINewsService.h"
@@ -310,6 +311,13 @@ StandinServers::StandinServers(const Options& options) : folder_(fs::absolute(op
     online_->on("GET", kRecommendListPath, [list = research->recommendedShares()](const HttpRequest&) {
         return httpAnswer(200, list, "text/plain");
     });
+    // The F7 page server: its sectors, their members and the pages they open.
+    auto f7 = std::make_shared<F7Service>(
+        researchUniverse, [this](const std::string& code) { return market_->dayBars(code); },
+        [this] { return "http://127.0.0.1:" + std::to_string(online_->port()); });
+    for (const char* path : {kF7SectorListPath, kF7StockListPath, kF7NewRecommendPath, kF7CustomHoldPath,
+                             kF7TargetPricePath, kF7HoldersPath})
+        online_->on("GET", path, [f7](const HttpRequest& r) { return f7->answer(r); });
     online_->start();
 
     loginHttp_ = std::make_unique<HttpServer>(*ca_);
@@ -354,6 +362,8 @@ StandinServers::StandinServers(const Options& options) : folder_(fs::absolute(op
         LoginService::item("server", {"netserver", "11", "127.0.0.1:" + onlinePort, onlinePort, "help files"}));
     user.items.push_back(LoginService::item(
         "server", {"RECOMMENDSERVER", "12", "127.0.0.1:" + onlinePort, onlinePort, "recommended shares"}));
+    user.items.push_back(
+        LoginService::item("server", {"f7Server", "13", "127.0.0.1:" + onlinePort, onlinePort, "F7 sectors"}));
     login_->addUser(kUserName, user);
     login_->addToken(token, kUserName);
     login_->serverTime.clear();  // the machine's clock

@@ -23,6 +23,7 @@ add_library(testkit_standin STATIC
   ${CMAKE_CURRENT_LIST_DIR}/MatrixService.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FileServer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ResearchService.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/F7Service.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TimeSeriesService.cpp
   ${CMAKE_CURRENT_LIST_DIR}/StandinServers.cpp)
 target_link_libraries(testkit_standin PUBLIC testkit_quote testkit_nimra testkit platform
@@ -64,6 +65,7 @@ tarsk_test(standin
     ${CMAKE_CURRENT_LIST_DIR}/tests/MatrixServiceTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/FileServerTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/ResearchServiceTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tests/F7ServiceTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/TimeSeriesServiceTest.cpp
   LIBS testkit_standin pugixml::pugixml screener_broker tavro_wire quotedata quotedata_cloud cache Q1101 kovra_chart kovra_calc kovra_core core platform ${CMAKE_DL_LIBS}
   TIMEOUT 120)

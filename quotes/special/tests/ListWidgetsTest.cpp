@@ -13,6 +13,7 @@
 #include "quotes/special/SpecialListWidgets.h"
 #include "quotes/special/SpecialStartup.h"
 #include "quotes/special/tests/SpecialKit.h"
+#include "testkit/Paths.h"
 #include "widgets/frame/WidgetsStartup.h"
 #include "widgets/frame/tests/FrameTestKit.h"
 #include "widgets/pageframe/GraphicsFrameEx.h"
@@ -318,6 +319,7 @@ public:
 class F7ListTest : public ListBoard<TGPF7DynamicReport> {
 protected:
     std::unique_ptr<core::TURLMgr> urls;
+    bool shippedUrls = false;  // the installation's address file in place of the test's
     void SetUp() override {
         ListBoard::SetUp();
         aliases["RECOMMENDSERVER"] = "127.0.0.1:9";
@@ -326,7 +328,8 @@ protected:
           <UrlItem name="F7_NEWRECOMMEND"><URL>/f7/new</URL><Params><Param name="role"/></Params></UrlItem>
           <UrlItem name="F7_CUSTOMHOLDSET"><URL>/f7/hold</URL><Params><Param name="role"/></Params></UrlItem>
         </Root>)");
-        urls = std::make_unique<core::TURLMgr>(layer.dir / "etc/UrlFactory.xml");
+        urls = std::make_unique<core::TURLMgr>(shippedUrls ? testkit::sourceDir() / "etc/HQ/UrlFactory.xml"
+                                                           : layer.dir / "etc/UrlFactory.xml");
         SpecialServices().UrlMgr = urls.get();
         layer.services.UserRole = [] { return std::string("VIP"); };
         SpecialServices().ContextSector = [this](const std::string& n) -> ZrPtr<IZrSector> {
@@ -389,6 +392,23 @@ TEST_F(F7ListTest, WritingTrueOpensThePageOverTheMonitorFalseNothing) {
     EXPECT_EQ(opened[0].top, 90);
     EXPECT_EQ(opened[0].width, 1920);
     EXPECT_EQ(opened[0].height, 960);
+}
+
+// The installation's addresses: the pages of the F7 server's paths.
+class F7ShippedUrlsTest : public F7ListTest {
+protected:
+    void SetUp() override {
+        shippedUrls = true;
+        F7ListTest::SetUp();
+    }
+};
+
+TEST_F(F7ShippedUrlsTest, TheNewestPicksAndTheCustomersHoldingsOpenTheirPages) {
+    report->SetNewRecommend(true);
+    report->SetCustomHoldStock(true);
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_EQ(opened[0].url, "http://127.0.0.1:9/F7/NewRecommend.aspx?role=VIP");
+    EXPECT_EQ(opened[1].url, "http://127.0.0.1:9/F7/CustomHold.aspx?role=VIP");
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "platform/http/Http.h"
 #include "platform/ini/IniFile.h"
 #include "platform/paths/Paths.h"
+#include "platform/text/Base64.h"
 #include "session/include/Q1101.h"
 #include "tavro/data/DataItemRecords.h"
 #include "tavroint/include/TavroInt.h"
@@ -296,6 +297,15 @@ TEST(StandinServers, TheTerminalsLibrariesLogInAndConnectWithWhatItWrote) {
     audit.body = "a batch";
     EXPECT_EQ(platform::http::perform(audit).status, 200);
     EXPECT_EQ(readFile(folder / "standin" / "audit" / "000001.bin"), "a batch");
+    // The F7 page server the login names lists its sectors.
+    ASSERT_TRUE(session->GetServerByAlias("f7Server"));
+    platform::http::Request f7;
+    f7.url = "http://" + session->GetServerByAlias("f7Server")->FServerAddress + "/F7/SectorList.aspx";
+    const platform::http::Response f7List = platform::http::perform(f7);
+    EXPECT_EQ(f7List.status, 200);
+    const std::optional<std::string> f7Xml = platform::text::base64DecodeStrict(f7List.body);
+    ASSERT_TRUE(f7Xml);
+    EXPECT_NE(f7Xml->find("<SectorName>银行精选</SectorName>"), std::string::npos);
 
     // The market-data interface library connects with the servers the user's
     // folder names and receives quotes, pushes and bars.

@@ -14,8 +14,10 @@
 #include "quotedata/uZrHQStockTypeMapImpl.h"
 #include "quotes/addin/refdata/F7DataMgr.h"
 #include "testkit/HttpServer.h"
+#include "testkit/Paths.h"
 #include "testkit/TempDir.h"
 #include "testkit/WaitFor.h"
+#include "testkit/standin/F7Service.h"
 
 using namespace quotes::addin::refdata;
 using namespace std::chrono_literals;
@@ -548,3 +550,67 @@ TEST(F7AnswerTest, DecodingIsStrict) {
 }
 
 }  // namespace
+
+// The shipped configuration and addresses against the stand-in F7 server:
+// the sectors come in with the F7 list's type, a sector's members with the
+// pick's columns the F7 list reads.
+TEST_F(F7Test, TheShippedConfigurationReadsTheStandinsAnswers) {
+    std::vector<testkit::standin::Security> universe(3);
+    universe[0] = {"600000.SH", "浦发银行", "", false, 1000, testkit::standin::Kind::Share};
+    universe[1] = {"600036.SH", "招商银行", "", false, 3300, testkit::standin::Kind::Share};  // unknown to the cache
+    universe[2] = {"600001.SH", "邯郸钢铁", "", false, 500, testkit::standin::Kind::Share};
+    testkit::HttpServer standin;
+    const testkit::standin::F7Service f7(
+        universe,
+        [](const std::string&) {
+            return std::vector<testkit::quote::Bar>{{20261218, 0, 1000, 1010, 990, 1000, 1, 1},
+                                                    {20261221, 0, 1000, 1010, 990, 1050, 1, 1}};
+        },
+        [&] { return "http://127.0.0.1:" + std::to_string(standin.port()); });
+    std::vector<std::string> asked;
+    std::mutex askedLock;
+    for (const char* path : {testkit::standin::kF7SectorListPath, testkit::standin::kF7StockListPath})
+        standin.on("GET", path, [&](const testkit::HttpRequest& q) {
+            std::lock_guard<std::mutex> g(askedLock);
+            asked.push_back(q.target);
+            return f7.answer(q);
+        });
+    standin.start();
+    session->F7Server = "http://127.0.0.1:" + std::to_string(standin.port());
+    urls = std::make_unique<core::TURLMgr>(testkit::sourceDir() / "etc/HQ/UrlFactory.xml");
+    TF7Services services = Services();
+    services.ConfigFile = testkit::sourceDir() / "etc/HQ/F7SectorConfig.xml";
+    mgr = TF7DataMgr::Create(services);
+    ASSERT_TRUE(mgr->HasDataBase());
+    FetchList(mgr->GetSectorListRequest());
+    EXPECT_EQ(SubSectors(),
+              (std::vector<std::string>{"本月金股/80", "银行精选/80", "消费龙头/80", "新能源车/80", "科技成长/80"}));
+
+    auto members = mgr->GetSectorRequest("银行精选");
+    ASSERT_TRUE(members);
+    bool done = false;
+    members->SetOnDataUpdate([&](bool ok, const std::string&, std::uint32_t) { done = ok; });
+    members->FireRequest(80);
+    ASSERT_TRUE(testkit::waitFor([&] {
+        loop.drain();
+        return done;
+    }));
+    {
+        std::lock_guard<std::mutex> g(askedLock);
+        EXPECT_EQ(asked,
+                  (std::vector<std::string>{"/F7/SectorList.aspx?usertype=5&sessionid=SID1",
+                                            "/F7/StockList.aspx?usertype=5&sectorid=102&sectortype=1&sessionid=SID1"}));
+    }
+    EXPECT_EQ(mgr->F7Root()->GetSubSectorByName("银行精选")->GetElements(), TStringList{"600000.SH"});
+    auto item = mgr->GetSectorItem("银行精选");
+    ASSERT_TRUE(item);
+    EXPECT_EQ(item->GetElementCount(), 2);
+    EXPECT_EQ(item->GetElementByZelmCode("600000.SH", "RECOMMENDDATE"), "2026-12-18");
+    EXPECT_FALSE(item->GetElementByZelmCode("600000.SH", "RECOMMENDMAN").empty());
+    const double target = std::stod(item->GetElementByZelmCode("600000.SH", "TARGETPRICE"));
+    EXPECT_TRUE(target > 10.5 * 1.1 && target < 10.5 * 1.4) << target;
+    EXPECT_EQ(item->GetElementByZelmCode("600000.SH", "TARGETPRICEURL"),
+              session->F7Server + "/F7/TargetPrice.aspx?code=600000.SH");
+    EXPECT_EQ(item->GetElementByZelmCode("600000.SH", "CUSTOMLIST"),
+              session->F7Server + "/F7/Holders.aspx?code=600000.SH");
+}
