@@ -408,6 +408,50 @@ TEST_F(IndicatorTreeTest, ADoubleClickAddsAnIndicatorToTheWorkFile) {
     FTree->SetMainFrame(nullptr);
 }
 
+// A row of the user tree is its indicator's: the name from its properties,
+// the set's owner, the properties themselves; a row whose indicator the set
+// lacks is all zero.
+TEST_F(IndicatorTreeTest, TheUserTreesRowsComeFromTheirIndicators) {
+    useUserTree();
+    TZrKovraSeriesInfo5 info{};
+    ASSERT_TRUE(FTree->RowInfo(FCpi, info));
+    EXPECT_EQ(FieldText(info.Description), "CPI series");
+    EXPECT_EQ(info.Id, 102);
+    EXPECT_EQ(info.OwnerId, 77);
+    EXPECT_EQ(info.IsFolder, 0);
+    EXPECT_EQ(info.Props.HasData, 1);
+    EXPECT_EQ(FieldText(info.Props.Identity), "KV0102");
+    ASSERT_TRUE(FTree->RowInfo(FFolder, info));
+    EXPECT_EQ(FieldText(info.Description), "National accounts");
+    EXPECT_EQ(info.IsFolder, 1);
+    TZrKovraCustomIndicate* m2 = FUserSet.IndicateById(103);
+    FUserSet.DeleteIndicate(m2);
+    delete m2;
+    ASSERT_TRUE(FTree->RowInfo(FM2, info));
+    const TZrKovraSeriesInfo5 zero{};
+    EXPECT_EQ(std::memcmp(&info, &zero, sizeof info), 0) << "no indicator: a zero record";
+}
+
+// Taking rows out of the user tree leaves the set alone, unless the tree is
+// told to free them: then each row, with the rows under it, takes its
+// indicator out of the set.
+TEST_F(IndicatorTreeTest, DeletedRowsFreeTheirIndicatorsOnlyWhenAsked) {
+    useUserTree();
+    auto& view = static_cast<TCustomIndictionTreeView&>(*FTree);
+    EXPECT_FALSE(view.IsFreeKovraTreeNodeOnDeleteNode());
+    delete FM2;
+    EXPECT_EQ(FUserSet.Count(), 5);
+    EXPECT_TRUE(FUserSet.IndicateById(103));
+    view.SetIsFreeKovraTreeNodeOnDeleteNode(true);
+    delete FFolder;
+    EXPECT_EQ(FUserSet.Count(), 2);
+    EXPECT_FALSE(FUserSet.IndicateById(10));
+    EXPECT_FALSE(FUserSet.IndicateById(101));
+    EXPECT_FALSE(FUserSet.IndicateById(102));
+    EXPECT_TRUE(FUserSet.IndicateById(11));
+    FM2 = FFolder = FGdp = FCpi = nullptr;
+}
+
 // The user's own folders keep their glyph without children; the catalogue's
 // childless folders show none. A folder row closes the block above it.
 TEST_F(IndicatorTreeTest, TheUsersEmptyFoldersKeepTheirGlyph) {
