@@ -44,7 +44,7 @@ TEST_F(Tour, AUserWorksTheEconomicDatabase) {
 }
 
 // The economic database's page again: a double click on an indicator of the
-// catalogue loads its history from the stand-in data service into the table
+// catalogue adds it to the work file, and Ctrl+T loads its history from the stand-in data service into the table
 // beside the tree, the latest observation first.
 void Tour::WalkToEconomicData() {
     Command("kovra", "经济数据库(Kovra)");
@@ -71,7 +71,14 @@ void Tour::WalkToEconomicData() {
     });
     const ScreenEntry* leaf = ItemBelow(s, *KovraTree(s), "GDP:当季值");
     ASSERT_TRUE(leaf) << s.raw();
+    // The double click adds the indicator to the work file; Ctrl+T loads it.
     display->DoubleClick(leaf->rect.centreX(), leaf->rect.centreY());
+    s = Step("kovra-added", [](const Screen& s) {
+        const ScreenEntry* work = WidgetIn(s, "TWorkFileTreeView", "TfrmKovraPage");
+        const std::vector<std::string> rows = work ? s.items(*work) : std::vector<std::string>{};
+        return !rows.empty() && rows.back().rfind("GDP:当季值", 0) == 0;
+    });
+    display->Key('t', keys::Control);
     s = Step("kovra-data", [&labelled](const Screen& s) {
         const ScreenEntry* title = labelled(s, "GDP:当季值 ");
         const ScreenEntry* table = WidgetIn(s, "TZrKovraDataGrid", "TfrmKovraPage");
@@ -100,7 +107,7 @@ void Tour::WalkToEconomicData() {
 
     // 经济数据库 → 云数据管理(Beta): the user's own indicators from the
     // stand-in's user-data store in place of the catalogue; Right opens the
-    // first folder, and a double click loads an indicator's observations.
+    // first folder, and a double click and Ctrl+T load an indicator's observations.
     display->Key('e', keys::Alt);
     s = Step("kovra-menu", [](const Screen& s) {
         const ScreenEntry* menu = s.window("QMenu");
@@ -123,6 +130,12 @@ void Tour::WalkToEconomicData() {
     const ScreenEntry* own = ItemBelow(s, *KovraTree(s), "华东门店销售额");
     ASSERT_TRUE(own) << s.raw();
     display->DoubleClick(own->rect.centreX(), own->rect.centreY());
+    s = Step("kovra-userdata-added", [](const Screen& s) {
+        const ScreenEntry* work = WidgetIn(s, "TWorkFileTreeView", "TfrmKovraPage");
+        const std::vector<std::string> rows = work ? s.items(*work) : std::vector<std::string>{};
+        return !rows.empty() && rows.back().rfind("华东门店销售额", 0) == 0;
+    });
+    display->Key('t', keys::Control);
     s = Step("kovra-userdata-series", [&labelled](const Screen& s) {
         const ScreenEntry* title = labelled(s, "华东门店销售额 ");
         const ScreenEntry* table = WidgetIn(s, "TZrKovraDataGrid", "TfrmKovraPage");

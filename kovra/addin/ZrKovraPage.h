@@ -126,8 +126,6 @@ public:
     // Adds the selected indicators of the catalogue to the work file
     // (folders are skipped); the added ones are the next to load.
     void AddIndicationsToWorkFile();
-    // Adds one indicator and loads the work file's new series.
-    void LoadData(const TKovraTreeNode* ANode);
     // Loads the observations of the work file's series (the selected ones,
     // else those just added, else all); false when there are none or more
     // than kMaxViewSeries (told in a message, nothing sent).

@@ -38,10 +38,6 @@ void TfrmKovraPage::wireIndicatorTree(TIndictionTreeView* AView) {
         const TZrKovraCustomIndicate* p = FCustomTree ? FCustomTree->IndicateById(ANode.Id) : nullptr;
         return p ? &p->Props : nullptr;
     };
-    // An indicator chosen (Return, a double click) joins the work file and loads.
-    connect(AView, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* AItem) {
-        core::Guarded(this, [&] { LoadData(TZrKovraTreeWidgetItems::NodeOfItem(AItem)); });
-    });
     // A folder opened with indicators in it: their properties.
     connect(AView, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* AItem) {
         core::Guarded(this, [&] {

@@ -141,18 +141,6 @@ bool TfrmKovraPage::QueryIndicationsCanViewData() const {
     return false;
 }
 
-void TfrmKovraPage::LoadData(const TKovraTreeNode* ANode) {
-    if (!ANode || (ANode->PFlags & 0x10) != 0)
-        return;
-    FJustAdded.clear();
-    if (TZrKovraWorkfileSeries* s = addNodeToWorkFile(ANode))
-        FJustAdded.push_back(s);
-    refreshWorkFileView();
-    setWorkFileDirty(true);
-    FWorkFileView->clearSelection();
-    ViewData();
-}
-
 void TfrmKovraPage::refreshWorkFileView() {
     FWorkFileView->Refresh();
     updateCommands();

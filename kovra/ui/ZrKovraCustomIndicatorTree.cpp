@@ -7,6 +7,7 @@
 #include <QMetaObject>
 #include <QTreeWidgetItemIterator>
 
+#include <cstring>
 #include <set>
 #include <vector>
 
@@ -111,6 +112,10 @@ TCustomIndictionTreeView::TCustomIndictionTreeView(QWidget* AParent) : TIndictio
             Qt::QueuedConnection);
     });
     connect(itemDelegate(), &QAbstractItemDelegate::closeEditor, this, [this] { EndRename(); });
+    connect(model(), &QAbstractItemModel::rowsAboutToBeRemoved, this,
+            [this](const QModelIndex& AParent, int AFirst, int ALast) {
+                core::Guarded(this, [&] { DoTreeDeletion(AParent, AFirst, ALast); });
+            });
     UpdateUILanguage();
     UpdateActions();
 }
@@ -124,6 +129,45 @@ void TCustomIndictionTreeView::SetCustomTree(TZrKovraCustomTree* ATree) {
 }
 
 std::int64_t TCustomIndictionTreeView::OwnerId() const { return FCustomTree ? FCustomTree->OwnerID : 0; }
+
+bool TCustomIndictionTreeView::GetNodeInfo(const QTreeWidgetItem* AItem, TZrKovraSeriesInfo5& AInfo) const {
+    const TKovraTreeNode* node = TZrKovraTreeWidgetItems::NodeOfItem(AItem);
+    if (!node)
+        return false;
+    AInfo = TZrKovraSeriesInfo5{};
+    const TZrKovraCustomIndicate* p = IndicateOfItem(AItem);
+    if (!p)
+        return true;
+    static_assert(sizeof AInfo.Description == sizeof p->Props.Description);
+    std::memcpy(AInfo.Description, p->Props.Description, sizeof AInfo.Description);
+    AInfo.Id = node->Id;
+    AInfo.OwnerId = FCustomTree->OwnerID;
+    AInfo.IsFolder = DecodeNodeFlags(node->PFlags).IsFolder ? 1 : 0;
+    AInfo.Props = p->Props;
+    AInfo.Props.HasData = 1;
+    return true;
+}
+
+void TCustomIndictionTreeView::DoTreeDeletion(const QModelIndex& AParent, int AFirst, int ALast) {
+    if (!FIsFreeKovraTreeNodeOnDeleteNode || !FCustomTree)
+        return;
+    // A row goes with the rows under it: each takes its indicator along.
+    std::vector<TZrKovraCustomIndicate*> gone;
+    const std::function<void(const QTreeWidgetItem*)> collect = [&](const QTreeWidgetItem* AItem) {
+        if (TZrKovraCustomIndicate* p = IndicateOfItem(AItem))
+            gone.push_back(p);
+        for (int i = 0; i < AItem->childCount(); ++i)
+            collect(AItem->child(i));
+    };
+    for (int row = AFirst; row <= ALast; ++row)
+        if (const QTreeWidgetItem* item = itemFromIndex(model()->index(row, 0, AParent)))
+            collect(item);
+    for (TZrKovraCustomIndicate* p : gone) {
+        FCustomTree->DeleteIndicate(p);
+        delete p;
+    }
+    ClearSubNodeInfo();
+}
 
 void TCustomIndictionTreeView::UpdateUILanguage() {
     TIndictionTreeView::UpdateUILanguage();

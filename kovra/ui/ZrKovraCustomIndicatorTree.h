@@ -59,6 +59,10 @@ public:
     std::function<void()> OnBeginRename;
     std::function<void()> OnEndRename;
     bool IsEditing() const { return FIsEditing; }
+    // When set, a row taken out of the tree takes its indicator out of the
+    // set and frees it (the deletion's own rows); off after construction.
+    bool IsFreeKovraTreeNodeOnDeleteNode() const { return FIsFreeKovraTreeNodeOnDeleteNode; }
+    void SetIsFreeKovraTreeNodeOnDeleteNode(bool AValue) { FIsFreeKovraTreeNodeOnDeleteNode = AValue; }
 
     // Shows the set again (depth first, the open folders kept), selecting
     // the node of ASelectId.
@@ -102,9 +106,15 @@ protected:
     bool DoShortCut(QKeyEvent* AEvent) override;
     void DoTreeChange() override;
     bool ShowsChildlessFolderGlyph() const override { return true; }
+    // The row of an indicator of the set: its name, its id, the set's owner,
+    // its properties; a row whose indicator the set lacks stays all zero.
+    bool GetNodeInfo(const QTreeWidgetItem* AItem, TZrKovraSeriesInfo5& AInfo) const override;
 
 private:
+    void DoTreeDeletion(const QModelIndex& AParent, int AFirst, int ALast);
+
     TZrKovraCustomTree* FCustomTree = nullptr;
+    bool FIsFreeKovraTreeNodeOnDeleteNode = false;
     bool FIsEditing = false;
     bool FItemUpdating = false;
     std::int64_t FRenamingId = 0;

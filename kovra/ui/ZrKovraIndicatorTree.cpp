@@ -300,6 +300,14 @@ bool TIndictionTreeView::IsNoteGlyphHit(const QTreeWidgetItem* AItem, int AX, co
            IsGlyphSlotHit(ARow, AX, AY, LevelOf(AItem) * indentation() + ARow.left());
 }
 
+void TIndictionTreeView::DoTreeDblClick(const QPoint& AAt) {
+    // The selected node: the press before the double click chose it. A
+    // folder whose children are not fetched yet still has its button.
+    if (const QTreeWidgetItem* item = currentItem(); item && item->isSelected() && !IsFolderRow(item))
+        AddToWorkFile();
+    TZrKovraTreeView::DoTreeDblClick(AAt);
+}
+
 std::string TIndictionTreeView::CellText(const QTreeWidgetItem* AItem, int AColumn) const {
     TZrKovraSeriesInfo5 info{};
     return AColumn >= 1 && GetNodeInfo(AItem, info) && !info.IsFolder ? ColumnText(AItem, info, AColumn)

@@ -86,6 +86,9 @@ protected:
     void DrawColumnText(gfx::Canvas& ACanvas, const std::string& AText, const gfx::Rect& ACell) const override;
     bool IsNoteGlyphHit(const QTreeWidgetItem* AItem, int AX, const QRect& ARow, const TZrKovraSeriesInfo5& AInfo,
                         int AY) const override;
+    // A double click on an indicator adds it to the work file (loading is
+    // Ctrl+T's); a folder opens or closes as in every tree.
+    void DoTreeDblClick(const QPoint& AAt) override;
 
 private:
     void showPopup(const QPoint& APos);

@@ -53,6 +53,7 @@ TZrKovraTreeView::TZrKovraTreeView(QWidget* AParent) : QTreeWidget(AParent) {
     horizontalScrollBar()->setSingleStep(kTreeScrollStep);
     header()->setStretchLastSection(false);
     header()->setSectionsMovable(false);
+    header()->setFixedHeight(kHeaderHeight);
 }
 
 TZrKovraTreeView::~TZrKovraTreeView() = default;
@@ -202,30 +203,31 @@ void TZrKovraTreeView::updateGeometries() {
 }
 
 void TZrKovraTreeView::mouseDoubleClickEvent(QMouseEvent* AEvent) {
-    core::Guarded(this, [&] {
-        const QPoint at = AEvent->position().toPoint();
-        QTreeWidgetItem* item = itemAt(at);
-        TZrKovraSeriesInfo5 info{};
-        // A folder opens one level or closes with its children, right of
-        // its glyph; a row without data toggles nothing.
-        if (!item || !GetNodeInfo(item, info) || !info.IsFolder)
-            return;
-        // The glyph's place is the view's own: each click on it opens or
-        // closes the folder, so a double click there changes nothing.
-        if (ToColumns(at).x() < LevelOf(item) * indentation() + std::max(14, indentation()))
-            return;
-        if (item->isExpanded()) {
-            const std::function<void(QTreeWidgetItem*)> close = [&](QTreeWidgetItem* AItem) {
-                for (int i = 0; i < AItem->childCount(); ++i)
-                    close(AItem->child(i));
-                AItem->setExpanded(false);
-            };
-            close(item);
-        } else {
-            item->setExpanded(true);
-        }
-    });
+    core::Guarded(this, [&] { DoTreeDblClick(AEvent->position().toPoint()); });
     QTreeWidget::mouseDoubleClickEvent(AEvent);
+}
+
+void TZrKovraTreeView::DoTreeDblClick(const QPoint& AAt) {
+    QTreeWidgetItem* item = itemAt(AAt);
+    TZrKovraSeriesInfo5 info{};
+    // A folder opens one level or closes with its children, right of its
+    // glyph; a row without data toggles nothing.
+    if (!item || !GetNodeInfo(item, info) || !info.IsFolder)
+        return;
+    // The glyph's place is the view's own: each click on it opens or closes
+    // the folder, so a double click there changes nothing.
+    if (ToColumns(AAt).x() < LevelOf(item) * indentation() + std::max(14, indentation()))
+        return;
+    if (item->isExpanded()) {
+        const std::function<void(QTreeWidgetItem*)> close = [&](QTreeWidgetItem* AItem) {
+            for (int i = 0; i < AItem->childCount(); ++i)
+                close(AItem->child(i));
+            AItem->setExpanded(false);
+        };
+        close(item);
+    } else {
+        item->setExpanded(true);
+    }
 }
 
 // --- painting --------------------------------------------------------------------

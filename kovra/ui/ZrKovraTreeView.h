@@ -30,6 +30,9 @@ namespace kovra {
 
 class TZrKovraTreeView : public QTreeWidget {
 public:
+    // The header's height in pixels, whatever the style would give it.
+    static constexpr int kHeaderHeight = 19;
+
     explicit TZrKovraTreeView(QWidget* AParent = nullptr);
     ~TZrKovraTreeView() override;
 
@@ -102,6 +105,9 @@ protected:
     virtual bool IsNoteGlyphHit(const QTreeWidgetItem* AItem, int AX, const QRect& ARow,
                                 const TZrKovraSeriesInfo5& AInfo, int AY) const;
     virtual void ShowNote(std::int64_t AOwnerId, std::int64_t ANodeId);
+    // A double click at a viewport point: right of its glyph's place a
+    // folder opens one level or closes with its children.
+    virtual void DoTreeDblClick(const QPoint& AAt);
     // Puts the rows in the order of SortSection and SortMode.
     virtual void SortRows() {}
 

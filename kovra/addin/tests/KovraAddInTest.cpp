@@ -271,9 +271,12 @@ TEST_F(KovraPageTest, AnIndicatorChosenInTheCatalogueLoadsItsObservations) {
     QTreeWidgetItem* folder = page->TreeView()->topLevelItem(0);
     folder->setExpanded(true);
     ASSERT_EQ(folder->childCount(), 2);
-    // A folder loads nothing; an indicator its history, the latest first.
-    page->TreeView()->itemActivated(folder, 0);
-    page->TreeView()->itemActivated(folder->child(1), 0);
+    // Load Data on a folder loads nothing; on an indicator its history, the
+    // latest first.
+    page->TreeView()->setCurrentItem(folder);
+    page->TreeView()->LoadData();
+    page->TreeView()->setCurrentItem(folder->child(1));
+    page->TreeView()->LoadData();
     ASSERT_TRUE(testkit::waitFor([&] {
         QCoreApplication::processEvents();
         return page->DataView()->model()->rowCount() == 3;
@@ -844,7 +847,8 @@ TEST_F(KovraPageTest, RefusedDataIsToldAndChangesNothing) {
     for (const auto& c : cases) {
         code = c.code;
         told.clear();
-        page->TreeView()->itemActivated(folder->child(0), 0);
+        page->TreeView()->setCurrentItem(folder->child(0));
+        page->TreeView()->LoadData();
         ASSERT_TRUE(testkit::waitFor([&] {
             QCoreApplication::processEvents();
             return !told.empty();

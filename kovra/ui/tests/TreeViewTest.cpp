@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <map>
 #include <memory>
 
@@ -89,6 +90,9 @@ TEST(KovraTreeView, TheHeaderFollowsTheRowsSideways) {
     tree.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&tree));
     QScrollBar* bar = tree.horizontalScrollBar();
+    // A header 19 pixels high, the rows right under it.
+    EXPECT_EQ(tree.header()->height(), 19);
+    EXPECT_EQ(tree.viewport()->geometry().top(), tree.header()->geometry().bottom() + 1);
     EXPECT_EQ(tree.ColumnsWidth(), 600);
     EXPECT_EQ(tree.ColumnRight(0), 148);
     EXPECT_EQ(tree.ColumnRight(3), 598);
@@ -237,6 +241,19 @@ protected:
         auto view = std::make_unique<TCustomIndictionTreeView>();
         view->SetCustomTree(&FUserSet);
         build(std::move(view));
+        // The set holds an indicator behind each row: its name in its
+        // properties' description.
+        for (const auto& n : FNodes) {
+            auto* p = new TZrKovraCustomIndicate;
+            p->SetId(n->Id);
+            p->SetParentId(n->Id < 100 ? 0 : 10);
+            p->SetIsFolder(n->Id < 100);
+            if (const auto it = FProps.find(n->Id); it != FProps.end())
+                p->Props = it->second;
+            else
+                p->SetIndicateName(n->Id == 10 ? "National accounts" : "Empty");
+            FUserSet.AddIndicate(p);
+        }
         FTree->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(FTree.get()));
     }
@@ -364,6 +381,75 @@ TEST_F(IndicatorTreeTest, TheNoteGlyphShowsAndOpensTheIndicatorsNote) {
     FTree->OnShowNote = [&](std::int64_t AOwner, std::int64_t AId) { notes.emplace_back(AOwner, AId); };
     click(FGdp, left + 8);
     EXPECT_EQ(notes.back(), (std::pair<std::int64_t, std::int64_t>{77, 101})) << "the user's own note";
+}
+
+// A double click on an indicator adds it to the work file and loads
+// nothing; on a folder it adds nothing and toggles the folder.
+TEST_F(IndicatorTreeTest, ADoubleClickAddsAnIndicatorToTheWorkFile) {
+    TKovraTestFrame frame;
+    FTree->SetMainFrame(&frame);
+    FTree->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(FTree.get()));
+    // A mouse's double click: a click, then the second press.
+    const auto dbl = [&](QTreeWidgetItem* AItem) {
+        QTest::mouseClick(FTree->viewport(), Qt::LeftButton, {}, QPoint(80, rowY(AItem)));
+        QTest::mouseDClick(FTree->viewport(), Qt::LeftButton, {}, QPoint(80, rowY(AItem)));
+    };
+    dbl(FCpi);
+    EXPECT_EQ(frame.Added, 1);
+    EXPECT_EQ(frame.Loaded, 0) << "loading is Ctrl+T's";
+    dbl(FFolder);
+    EXPECT_EQ(frame.Added, 1) << "a folder";
+    EXPECT_FALSE(FFolder->isExpanded());
+    frame.PageIndex = 1;
+    FFolder->setExpanded(true);
+    dbl(FCpi);
+    EXPECT_EQ(frame.Added, 1) << "on the graph page";
+    FTree->SetMainFrame(nullptr);
+}
+
+// A row of the user tree is its indicator's: the name from its properties,
+// the set's owner, the properties themselves; a row whose indicator the set
+// lacks is all zero.
+TEST_F(IndicatorTreeTest, TheUserTreesRowsComeFromTheirIndicators) {
+    useUserTree();
+    TZrKovraSeriesInfo5 info{};
+    ASSERT_TRUE(FTree->RowInfo(FCpi, info));
+    EXPECT_EQ(FieldText(info.Description), "CPI series");
+    EXPECT_EQ(info.Id, 102);
+    EXPECT_EQ(info.OwnerId, 77);
+    EXPECT_EQ(info.IsFolder, 0);
+    EXPECT_EQ(info.Props.HasData, 1);
+    EXPECT_EQ(FieldText(info.Props.Identity), "KV0102");
+    ASSERT_TRUE(FTree->RowInfo(FFolder, info));
+    EXPECT_EQ(FieldText(info.Description), "National accounts");
+    EXPECT_EQ(info.IsFolder, 1);
+    TZrKovraCustomIndicate* m2 = FUserSet.IndicateById(103);
+    FUserSet.DeleteIndicate(m2);
+    delete m2;
+    ASSERT_TRUE(FTree->RowInfo(FM2, info));
+    const TZrKovraSeriesInfo5 zero{};
+    EXPECT_EQ(std::memcmp(&info, &zero, sizeof info), 0) << "no indicator: a zero record";
+}
+
+// Taking rows out of the user tree leaves the set alone, unless the tree is
+// told to free them: then each row, with the rows under it, takes its
+// indicator out of the set.
+TEST_F(IndicatorTreeTest, DeletedRowsFreeTheirIndicatorsOnlyWhenAsked) {
+    useUserTree();
+    auto& view = static_cast<TCustomIndictionTreeView&>(*FTree);
+    EXPECT_FALSE(view.IsFreeKovraTreeNodeOnDeleteNode());
+    delete FM2;
+    EXPECT_EQ(FUserSet.Count(), 5);
+    EXPECT_TRUE(FUserSet.IndicateById(103));
+    view.SetIsFreeKovraTreeNodeOnDeleteNode(true);
+    delete FFolder;
+    EXPECT_EQ(FUserSet.Count(), 2);
+    EXPECT_FALSE(FUserSet.IndicateById(10));
+    EXPECT_FALSE(FUserSet.IndicateById(101));
+    EXPECT_FALSE(FUserSet.IndicateById(102));
+    EXPECT_TRUE(FUserSet.IndicateById(11));
+    FM2 = FFolder = FGdp = FCpi = nullptr;
 }
 
 // The user's own folders keep their glyph without children; the catalogue's
