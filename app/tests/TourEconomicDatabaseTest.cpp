@@ -44,8 +44,9 @@ TEST_F(Tour, AUserWorksTheEconomicDatabase) {
 }
 
 // The economic database's page again: a double click on an indicator of the
-// catalogue adds it to the work file, and Ctrl+T loads its history from the stand-in data service into the table
-// beside the tree, the latest observation first.
+// catalogue adds it to the work file, and Ctrl+T loads its history from the
+// stand-in data service into the table beside the tree, the latest
+// observation first.
 void Tour::WalkToEconomicData() {
     Command("kovra", "经济数据库(Kovra)");
     const auto labelled = [](const Screen& s, const std::string& APrefix) -> const ScreenEntry* {
@@ -107,7 +108,8 @@ void Tour::WalkToEconomicData() {
 
     // 经济数据库 → 云数据管理(Beta): the user's own indicators from the
     // stand-in's user-data store in place of the catalogue; Right opens the
-    // first folder, and a double click and Ctrl+T load an indicator's observations.
+    // first folder, and a double click and Ctrl+T load an indicator's
+    // observations.
     display->Key('e', keys::Alt);
     s = Step("kovra-menu", [](const Screen& s) {
         const ScreenEntry* menu = s.window("QMenu");
