@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <set>
 
+#include "core/xml/XmlHelpers.h"
 #include "platform/text/Base64.h"
 
 namespace testkit::standin {
@@ -28,23 +29,8 @@ const F7Theme kF7Themes[] = {
 
 const char* const kF7Institutions[] = {"启明研究所", "远山证券研究部", "东岳投资研究", "清河研究中心"};
 
-std::string f7XmlText(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        if (c == '&')
-            out += "&amp;";
-        else if (c == '<')
-            out += "&lt;";
-        else if (c == '>')
-            out += "&gt;";
-        else
-            out += c;
-    }
-    return out;
-}
-
 std::string f7Element(const char* name, const std::string& value) {
-    return std::string("<") + name + ">" + f7XmlText(value) + "</" + name + ">";
+    return std::string("<") + name + ">" + core::XmlEscapeText(value) + "</" + name + ">";
 }
 
 std::string f7Date(int32_t yyyymmdd) {
@@ -54,8 +40,8 @@ std::string f7Date(int32_t yyyymmdd) {
 }
 
 std::string f7Page(const std::string& title, const std::string& body) {
-    return "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>" + f7XmlText(title) +
-           "</title></head><body><h2>" + f7XmlText(title) + "</h2>" + body + "</body></html>";
+    return "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>" + core::XmlEscapeText(title) +
+           "</title></head><body><h2>" + core::XmlEscapeText(title) + "</h2>" + body + "</body></html>";
 }
 
 }  // namespace
@@ -134,15 +120,16 @@ HttpAnswer F7Service::answer(const HttpRequest& r) const {
         std::string list = "<ul>";
         for (const F7Sector& s : FSectors)
             for (const F7Member& m : members(s.id))
-                list += "<li>" + f7XmlText(s.name + " " + m.code + " " + m.institution + " " + m.date) + "</li>";
+                list +=
+                    "<li>" + core::XmlEscapeText(s.name + " " + m.code + " " + m.institution + " " + m.date) + "</li>";
         return html("最新推荐", list + "</ul>");
     }
     if (r.path == kF7CustomHoldPath)
-        return html("客户持仓", "<p>" + f7XmlText("角色 " + r.queryValue("role") + " 的客户持仓") + "</p>");
+        return html("客户持仓", "<p>" + core::XmlEscapeText("角色 " + r.queryValue("role") + " 的客户持仓") + "</p>");
     if (r.path == kF7TargetPricePath)
-        return html("目标价 " + code, "<p>" + f7XmlText(code) + "</p>");
+        return html("目标价 " + code, "<p>" + core::XmlEscapeText(code) + "</p>");
     if (r.path == kF7HoldersPath)
-        return html("持有客户 " + code, "<p>" + f7XmlText(code) + "</p>");
+        return html("持有客户 " + code, "<p>" + core::XmlEscapeText(code) + "</p>");
     return httpAnswer(404, "");
 }
 
