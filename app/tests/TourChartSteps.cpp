@@ -94,13 +94,7 @@ void Tour::ResearchOverlays() {
     const auto menuEntry = [&](const std::string& ACaption) {
         const ScreenEntry* kline = MasterPageObject(s, "TGPKLine");
         ASSERT_TRUE(kline) << s.raw();
-        const auto offers = [&](const Screen& s) {
-            const ScreenEntry* m = s.window("QMenu");
-            if (!m)
-                return false;
-            const std::vector<std::string> items = s.items(*m);
-            return std::find(items.begin(), items.end(), ACaption) != items.end();
-        };
+        const auto offers = [&](const Screen& s) { return MenuOffers(s, ACaption); };
         // A click the chart takes while it still lays itself out opens no
         // menu: it is clicked again.
         for (int k = 0; k < 3; ++k) {

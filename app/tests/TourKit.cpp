@@ -4,14 +4,26 @@
 namespace apptest::tour {
 
 // The minute chart's title: "600000.SH[浦发银行]".
-std::string MinuteTitle(const Screen& AScreen) {
-    const ScreenEntry* chart = AScreen.object("TGPMinute");
-    if (!chart)
-        return {};
-    for (const std::string& t : AScreen.texts(*chart))
-        if (t.find('[') != std::string::npos)
-            return t;
+std::string MinuteTitle(const Screen& AScreen) { return ChartTitle(AScreen, AScreen.object("TGPMinute")); }
+
+std::string ChartTitle(const Screen& AScreen, const ScreenEntry* AChart) {
+    if (AChart)
+        for (const std::string& t : AScreen.texts(*AChart))
+            if (t.find('[') != std::string::npos)
+                return t;
     return {};
+}
+
+std::string MasterMinuteTitle(const Screen& AScreen) {
+    return ChartTitle(AScreen, MasterPageObject(AScreen, "TGPMinute"));
+}
+
+bool MenuOffers(const Screen& AScreen, const std::string& ACaption) {
+    const ScreenEntry* m = AScreen.window("QMenu");
+    if (!m)
+        return false;
+    const std::vector<std::string> items = AScreen.items(*m);
+    return std::find(items.begin(), items.end(), ACaption) != items.end();
 }
 
 // The share of the pixels of a picture's rectangle that have the colour

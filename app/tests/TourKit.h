@@ -374,6 +374,15 @@ protected:
 // The minute chart's title: "600000.SH[浦发银行]".
 std::string MinuteTitle(const Screen& AScreen);
 
+// A chart's title ("code[name]"), empty without the chart or a title.
+std::string ChartTitle(const Screen& AScreen, const ScreenEntry* AChart);
+
+// The title of the master page's intraday chart (a pad's page may show one too).
+std::string MasterMinuteTitle(const Screen& AScreen);
+
+// Whether an open menu offers an entry of that caption.
+bool MenuOffers(const Screen& AScreen, const std::string& ACaption);
+
 // The share of the pixels of a picture's rectangle that have the colour
 // (0xRRGGBB, each channel within 12).
 double ColourShare(const QImage& APicture, const apptest::ScreenRect& ARect, unsigned AColour);

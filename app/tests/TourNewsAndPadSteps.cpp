@@ -615,13 +615,7 @@ void Tour::ResearchAndPadFileSteps() {
         const ScreenEntry* button = s.textCell("页面", pad);
         ASSERT_TRUE(button) << s.raw();
         display->Click(button->rect.centreX(), button->rect.centreY());
-        const auto offers = [&](const Screen& s) {
-            const ScreenEntry* m = s.window("QMenu");
-            if (!m)
-                return false;
-            const std::vector<std::string> items = s.items(*m);
-            return std::find(items.begin(), items.end(), ACaption) != items.end();
-        };
+        const auto offers = [&](const Screen& s) { return MenuOffers(s, ACaption); };
         const Screen menu = Step("pad-page-menu", offers);
         PickMenuEntry(menu, ACaption);
     };
@@ -728,13 +722,6 @@ void Tour::PadFrameAndResearchColumnSteps() {
                         return t;
         return {};
     };
-    const auto masterTitle = [](const Screen& s) -> std::string {
-        if (const ScreenEntry* chart = MasterPageObject(s, "TGPMinute"))
-            for (const std::string& t : s.texts(*chart))
-                if (t.find('[') != std::string::npos)
-                    return t;
-        return {};
-    };
     Command("kvx", "ZelmPad");
     Screen s = Step("pad-frame-open", [](const Screen& s) {
         return s.window("TfrmFreePadMain") && s.all("window", "TFormCompositeExt").size() == 2 &&
@@ -778,7 +765,8 @@ void Tour::PadFrameAndResearchColumnSteps() {
             titled = titled || (w->rect.left == caption.left && w->rect.top == caption.top &&
                                 s.shows(*w, "[000001.SH 上证指数]"));
         return !s.window("TfrmCommand") && componentMinuteTitle(s).rfind("000001.SH[", 0) == 0 &&
-               masterTitle(s) == "600000.SH[浦发银行]" && s.all("window", "TFormCompositeExt").size() == 2 && titled;
+               MasterMinuteTitle(s) == "600000.SH[浦发银行]" && s.all("window", "TFormCompositeExt").size() == 2 &&
+               titled;
     });
     display->Screenshot(testkit::binDir().parent_path() / "tour" / "pad-frame-command.png");
 
@@ -868,8 +856,9 @@ void Tour::PadFrameAndResearchColumnSteps() {
                !MasterPageObject(s, "TGPMinute");
     });
     display->DoubleClick(cellX, cellY);
-    Step("recommend-research-double-click",
-         [&](const Screen& s) { return masterTitle(s) == "600000.SH[浦发银行]" && !s.object("TGPRecommendReport"); });
+    Step("recommend-research-double-click", [&](const Screen& s) {
+        return MasterMinuteTitle(s) == "600000.SH[浦发银行]" && !s.object("TGPRecommendReport");
+    });
 }
 
 }  // namespace apptest::tour

@@ -287,14 +287,6 @@ void Tour::PartialTradesAndQueues() {
 }
 
 void Tour::ForexAndSignalSteps() {
-    // The title of the master page's intraday chart (a pad's page may show one too).
-    const auto masterTitle = [](const Screen& s) -> std::string {
-        if (const ScreenEntry* chart = MasterPageObject(s, "TGPMinute"))
-            for (const std::string& t : s.texts(*chart))
-                if (t.find('[') != std::string::npos)
-                    return t;
-        return {};
-    };
     // A rate as the exchange rates' format writes it: "7.1850".
     const auto isRate = [](const std::string& t) {
         const std::size_t dot = t.find('.');
@@ -321,14 +313,15 @@ void Tour::ForexAndSignalSteps() {
     // One of them on its own pages: the day so far, then its K-line.
     Command("usdcny.fx", "美元人民币");
     Step("fx-intraday", [&](const Screen& s) {
-        return !s.window("TfrmCommand") && masterTitle(s).rfind("USDCNY.FX[美元人民币]", 0) == 0;
+        return !s.window("TfrmCommand") && MasterMinuteTitle(s).rfind("USDCNY.FX[美元人民币]", 0) == 0;
     });
     display->Screenshot(testkit::binDir().parent_path() / "tarsk-fx-minute.png");
     display->Key(keys::F(5));
     Step("fx-kline", [](const Screen& s) { return MasterPageObject(s, "TGPKLine") != nullptr; });
     display->Screenshot(testkit::binDir().parent_path() / "tarsk-fx-kline.png");
     display->Key(keys::F(5));
-    Step("fx-intraday-again", [&](const Screen& s) { return masterTitle(s).rfind("USDCNY.FX[美元人民币]", 0) == 0; });
+    Step("fx-intraday-again",
+         [&](const Screen& s) { return MasterMinuteTitle(s).rfind("USDCNY.FX[美元人民币]", 0) == 0; });
     // F2: the deal list beside the chart, with its tabs. A rate trades no
     // volume, and the tick history keeps only ticks with a price and a
     // volume, so its 逐笔成交 stays empty; the rate's ticks of the day show in
@@ -373,7 +366,7 @@ void Tour::ForexAndSignalSteps() {
         // The future's chart titles itself without its code; the deal list's
         // signal tab below tells the page apart.
         return !s.window("TfrmCommand") && MasterPageObject(s, "TGPMinute") &&
-               masterTitle(s).rfind("USDCNY.FX", 0) != 0;
+               MasterMinuteTitle(s).rfind("USDCNY.FX", 0) != 0;
     });
     display->Key(keys::F(2));
     s = Step("fx-future-deal-list", [](const Screen& s) {
