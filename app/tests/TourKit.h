@@ -89,8 +89,10 @@ protected:
 
     // The screen, or why there is none: the program's end, errors and last log lines.
     std::string Diagnosis(const Screen& AScreen) {
+        // The windows, the focus and the input last, where a shortened log
+        // still shows them.
         if (!AScreen.empty())
-            return "the screen:\n" + AScreen.raw();
+            return "the screen:\n" + AScreen.raw() + "\nthe windows and the input:\n" + rig.Probe(std::nullopt).raw();
         std::string out = "no screen came";
         if (std::optional<int> code = tarsk.Wait(0ms))
             out += "; Tarsk ended with " + std::to_string(*code);

@@ -448,26 +448,39 @@ void Tour::F7ReportSteps() {
     };
     display->Key(keys::F(7));
     // 本月金股 is the first sector and shown: its picks with their
-    // institution, date of the pick and target price.
+    // institution, date of the pick and target price. What was missing last
+    // goes with a failure, after the screen.
+    std::string missing;
+    const auto lacks = [&](const char* AWhat) {
+        missing = AWhat;
+        return false;
+    };
     Screen s = Step(
         "f7-picks",
         [&](const Screen& s) {
+            missing.clear();
             const ScreenEntry* bar = s.object("TGPCustomToolBar");
             const ScreenEntry* list = s.object("TGPF7DynamicReport");
-            if (!bar || !list || list->rect.width() < 400 || !s.shows(*bar, "本月金股") || !s.shows(*bar, "科技成长"))
-                return false;
+            if (!bar || !list)
+                return lacks("the sector bar or the list");
+            if (list->rect.width() < 400 || !s.shows(*bar, "本月金股") || !s.shows(*bar, "科技成长"))
+                return lacks("the list's width or the bar's sectors");
             if (!s.textCell("研报", list) || !s.textCell("目标价", list) || !s.textCell("推荐机构", list))
-                return false;
+                return lacks("the list's headers");
             const auto codes = codesOf(s, *list);
             if (codes.size() < 5 || !s.shows(*list, "贵州茅台"))
-                return false;
-            return rowShows(s, *list, *codes.front(), isPrice) &&
-                   rowShows(s, *list, *codes.front(),
-                            [](const std::string& t) { return t.rfind("20", 0) == 0 && t.size() == 10; }) &&
-                   rowShows(s, *list, *codes.front(),
-                            [](const std::string& t) { return t.find("研究") != std::string::npos; });
+                return lacks("five codes and 贵州茅台");
+            if (!rowShows(s, *list, *codes.front(), isPrice))
+                return lacks("the first row's price");
+            if (!rowShows(s, *list, *codes.front(),
+                          [](const std::string& t) { return t.rfind("20", 0) == 0 && t.size() == 10; }))
+                return lacks("the first row's date");
+            return rowShows(s, *list, *codes.front(),
+                            [](const std::string& t) { return t.find("研究") != std::string::npos; }) ||
+                   lacks("the first row's institution");
         },
         60s);
+    ASSERT_TRUE(missing.empty()) << "f7-picks lacks " << missing;
     const std::filesystem::path shotFile = testkit::binDir().parent_path() / "tour" / "f7-picks.png";
     display->Screenshot(shotFile);
     // 研报 holds a picture in the rows of the shares with research reports

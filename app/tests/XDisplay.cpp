@@ -378,9 +378,13 @@ void XDisplay::Click(int AX, int AY, int AButton) {
             // Where it went, when not to the window it was aimed at.
             const Screen after = FRig->Probe(std::nullopt);
             const ScreenEntry* input = after.first("input");
-            if (input && ValueOf(*input, "press") != ValueOf(*at, "window"))
-                RigNote("the click at " + std::to_string(AX) + "," + std::to_string(AY) + " meant for " +
-                        ValueOf(*at, "window") + " reached " + ValueOf(*input, "press"));
+            const std::string reached = input ? ValueOf(*input, "press") : std::string();
+            if (!input || reached == ValueOf(*at, "window"))
+                return;
+            // The windows then, to tell which one took it (a popup menu
+            // open elsewhere takes the press that closes it).
+            RigNote("the click at " + std::to_string(AX) + "," + std::to_string(AY) + " meant for " +
+                    ValueOf(*at, "window") + " reached " + reached + "; before it:\n" + before.raw());
             return;
         }
         RigNote("the click at " + std::to_string(AX) + "," + std::to_string(AY) + " on " + at->cls + " of " +
