@@ -99,11 +99,11 @@ private:
 // blocks loses the keys sent to it before any filter sees them, and keys
 // typed before the window manager has handed the input the keyboard (a fast
 // typist's code after its first digit) go to the window that had it. So the
-// input shows without a modal block and this filter, first among the
-// application's, does the block's work: the other windows' keys go on to the
-// input in the order they came, their short-cuts do not fire, and their
-// presses, releases and wheel turns are dropped. Menus and windows shown
-// modally after it keep their own input.
+// input shows without a modal block and this application filter (installed
+// after the program's own) does the block's work: the other windows' keys go
+// on to the input in the order they came, their short-cuts do not fire, and
+// their presses, releases and wheel turns are dropped. Menus and windows
+// shown modally after it keep their own input.
 class TfrmCommand::TOtherWindowsInput : public QObject {
 public:
     TOtherWindowsInput(TfrmCommand& AForm, QWidget* AOwner) : QObject(&AForm), FForm(AForm), FOwner(AOwner) {}
@@ -143,7 +143,9 @@ protected:
 
 private:
     bool OtherWindow(QObject* AWatched) const {
-        if (!AWatched->isWidgetType() || QApplication::activePopupWidget())
+        // Once a choice has closed it, what follows in the same batch (the
+        // next command's key) is the other windows' again.
+        if (!AWatched->isWidgetType() || !FForm.isVisible() || QApplication::activePopupWidget())
             return false;
         const QWidget* top = static_cast<QWidget*>(AWatched)->window();
         if (top == &FForm)
