@@ -821,9 +821,13 @@ void TCycleDataCalc::BuildSeriesWithoutSuspension() {
     FIndicaBars.reset();
     clearSeries(FData);
     const TZrStockHistoryData& h = FHistoryQuote;
+    // Only what trades volume is suspended: an exchange rate carries none and
+    // an index is never suspended, so a day either did not move is a day of
+    // its own (a pegged rate's would all vanish).
+    const bool suspendable = FStockTypestring != "FX" && FStockTypestring != "S";
     for (std::size_t i = 0; i < h.DateTime.size(); ++i) {
         const double pc = h.PrevClose[i];
-        const bool suspended = h.TodayOpen[i] == pc && h.TodayHigh[i] == pc && h.TodayLow[i] == pc &&
+        const bool suspended = suspendable && h.TodayOpen[i] == pc && h.TodayHigh[i] == pc && h.TodayLow[i] == pc &&
                                h.TodayClose[i] == pc && h.Amount[i] == 0 && h.Volume[i] == 0;
         if (!suspended)
             appendBar(h, i, FData);

@@ -645,12 +645,17 @@ void TZrMainControl::Shutdown() {
     // the stack of the code that runs it) freeing the pages would free that
     // window under its own loop: the modal windows and menus close, and the
     // shutdown comes back once their loops have returned (for a loop that
-    // does not end, after two seconds all the same).
+    // does not end, after two seconds all the same). The smart input runs a
+    // loop of its own without being modal.
+    const bool smartInputOpen = FSmartInput && FSmartInput->isVisible();
     if (!FIsLoadingAddins && QThread::currentThread()->loopLevel() > 1 &&
-        (QApplication::activeModalWidget() || QApplication::activePopupWidget()) && FShutdownDeferrals < 200) {
+        (QApplication::activeModalWidget() || QApplication::activePopupWidget() || smartInputOpen) &&
+        FShutdownDeferrals < 200) {
         ++FShutdownDeferrals;
         if (QWidget* popup = QApplication::activePopupWidget())
             popup->close();
+        if (smartInputOpen)
+            FSmartInput->reject();
         for (QWidget* w : QApplication::topLevelWidgets())
             if (auto* dialog = qobject_cast<QDialog*>(w); dialog && dialog->isVisible() && dialog->isModal())
                 dialog->reject();

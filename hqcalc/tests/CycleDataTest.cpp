@@ -203,6 +203,31 @@ TEST_F(CycleDataTest, SuspendedDaysVanishWhenLeftOut) {
     EXPECT_DOUBLE_EQ(calc.Data().TodayHigh[1], 11);
 }
 
+// An exchange rate trades no volume and an index is never suspended: a day
+// that did not move stays when suspended days are left out; a share's such
+// day goes.
+TEST_F(CycleDataTest, RatesAndIndicesHaveNoSuspendedDays) {
+    const std::vector<DayBar> bars = {{20240116, 7.1, 7.2, 7.0, 7.15, 0, 0},
+                                      {20240117, 7.15, 7.15, 7.15, 7.15, 0, 0},
+                                      {20240118, 7.15, 7.2, 7.1, 7.12, 0, 0}};
+    struct Case {
+        const char* type;
+        const char* suffix;
+        int kept;
+    } cases[] = {{"FX", ".FX", 3}, {"S", ".SH", 3}, {"A", ".SH", 2}};
+    for (const Case& c : cases) {
+        calc.SetSecurityID("Y", "A", ".SH", 1, 1);
+        calc.SetSecurityID(kCode, c.type, c.suffix, 1, 1);
+        calc.SetCycleTypeRaw(ctDay);
+        calc.SetIsSuspention(true);
+        loadDays(bars);
+        ASSERT_EQ(calc.Length(), 3) << c.type;
+        calc.SetIsSuspention(false);
+        EXPECT_EQ(calc.Length(), c.kept) << c.type;
+        EXPECT_EQ(calc.Data().DateTime.back(), 20240118) << c.type;
+    }
+}
+
 TEST_F(CycleDataTest, LiveQuoteAppendsOnlyTheNextTradingDay) {
     struct Case {
         int liveDate;

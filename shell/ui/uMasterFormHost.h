@@ -28,9 +28,10 @@ namespace shell {
 class IZrSmartInputWindow {
 public:
     virtual ~IZrSmartInputWindow() = default;
-    // Shows the window modally for the master page, its AAnchor corner on
-    // APos, AChar typed; AIsFullCategory is true when ACategorySet is empty.
-    // The chosen command, or null when cancelled.
+    // Shows the window for the master page, its AAnchor corner on APos,
+    // AChar typed, and returns once it closes (the program's other windows
+    // take no input meanwhile); AIsFullCategory is true when ACategorySet is
+    // empty. The chosen command, or null when cancelled.
     virtual TZrCommand* Execute(IZrMasterPage* AMasterPage, TPoint APos, TZrAnchor AAnchor, char32_t AChar,
                                 bool AIsOnlyEquity, bool AIsFullCategory, TZrBaseSectorCategorySet ACategorySet) = 0;
     virtual bool IsVisible() = 0;

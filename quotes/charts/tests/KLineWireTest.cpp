@@ -549,5 +549,29 @@ TEST(KLineWire, TheMinuteBackFillStopsWhereTheServersHistoryEnds) {
         morning);
 }
 
+// An exchange rate trades no volume: its day bars carry none, and none of
+// them is a suspended day. The day chart holds and draws the year of bars the
+// server has, as a share's does.
+TEST(KLineWire, AnExchangeRatesDayChartShowsItsDaysWithoutVolume) {
+    WithWirePage("USDCNY.FX", "美元人民币", 71850, {"FX.FX", "FX", "FX"}, [](WirePage& p) {
+        for (const testkit::quote::Bar& b : p.days)
+            ASSERT_EQ(b.volume, 0) << b.date;
+        ASSERT_NO_FATAL_FAILURE(LoadNewestAndBackFill(p));
+        ASSERT_TRUE(testkit::waitFor([&] {
+            p.pump();
+            return p.net.pending.empty();
+        }));
+        IKLineDataSource& src = *p.price.Source();
+        EXPECT_GT(src.BarCount(), 100) << "answers: " << p.net.seen.size();
+        ASSERT_GT(src.BarCount(), 0);
+        EXPECT_EQ(src.BarDate(src.BarCount() - 1), p.days.back().date);
+        // The pane draws a screenful of them, at four decimals' precision.
+        EXPECT_GT(p.price.KLineData().size(), 50u);
+        const std::span<const double> close = src.Series(kItemClose);
+        ASSERT_FALSE(close.empty());
+        EXPECT_NEAR(close.back(), static_cast<double>(p.days.back().close) / 10000, 1e-9);
+    });
+}
+
 }  // namespace
 }  // namespace quotes::charts

@@ -1,6 +1,8 @@
 #include "shell/smartinput/ui/ufrmCommand.h"
 
 #include <QAbstractListModel>
+#include <QApplication>
+#include <QEventLoop>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -10,11 +12,14 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QPointer>
 #include <QStyledItemDelegate>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <system_error>
+#include <utility>
 
 #include "core/ui/ZrQtBoundary.h"
 
@@ -87,6 +92,70 @@ public:
 
 private:
     TZrSmartInputList& FList;
+};
+
+// The input of the program's other windows while the smart input shows.
+// Shown modally, it would have them blocked; but a window that a modal one
+// blocks loses the keys sent to it before any filter sees them, and keys
+// typed before the window manager has handed the input the keyboard (a fast
+// typist's code after its first digit) go to the window that had it. So the
+// input shows without a modal block and this application filter (installed
+// after the program's own) does the block's work: the other windows' keys go
+// on to the input in the order they came, their short-cuts do not fire, and
+// their presses, releases and wheel turns are dropped. Menus and windows
+// shown modally after it keep their own input.
+class TfrmCommand::TOtherWindowsInput : public QObject {
+public:
+    TOtherWindowsInput(TfrmCommand& AForm, QWidget* AOwner) : QObject(&AForm), FForm(AForm), FOwner(AOwner) {}
+
+protected:
+    bool eventFilter(QObject* AWatched, QEvent* AEvent) override {
+        const QEvent::Type type = AEvent->type();
+        switch (type) {
+            case QEvent::ShortcutOverride:
+            case QEvent::KeyPress:
+            case QEvent::KeyRelease:
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonRelease:
+            case QEvent::MouseButtonDblClick:
+            case QEvent::Wheel:
+                break;
+            default:
+                return false;
+        }
+        if (!OtherWindow(AWatched))
+            return false;
+        core::Guarded(&FForm, [&] {
+            if (type == QEvent::ShortcutOverride) {
+                AEvent->accept();
+            } else if (type == QEvent::KeyPress) {
+                const auto* key = static_cast<QKeyEvent*>(AEvent);
+                QKeyEvent copy(QEvent::KeyPress, key->key(), key->modifiers(), key->nativeScanCode(),
+                               key->nativeVirtualKey(), key->nativeModifiers(), key->text(), key->isAutoRepeat(),
+                               static_cast<quint16>(key->count()));
+                QCoreApplication::sendEvent(FForm.edtInput, &copy);
+            } else if (type == QEvent::MouseButtonPress) {
+                FForm.KeepInFront();
+            }
+        });
+        return true;
+    }
+
+private:
+    bool OtherWindow(QObject* AWatched) const {
+        // Once a choice has closed it, what follows in the same batch (the
+        // next command's key) is the other windows' again.
+        if (!AWatched->isWidgetType() || !FForm.isVisible() || QApplication::activePopupWidget())
+            return false;
+        const QWidget* top = static_cast<QWidget*>(AWatched)->window();
+        if (top == &FForm)
+            return false;
+        return top->windowModality() == Qt::NonModal || top == FOwner.data();
+    }
+
+    TfrmCommand& FForm;
+    // The modal window that was active when the input opened.
+    QPointer<QWidget> FOwner;
 };
 
 TfrmCommand::TfrmCommand(TZrCommandIndexManager& AIndexManager, platform::MsgTarget::Handle AMainThread,
@@ -174,6 +243,8 @@ TfrmCommand::TfrmCommand(TZrCommandIndexManager& AIndexManager, platform::MsgTar
 
 TfrmCommand::~TfrmCommand() {
     FThread.check();
+    if (FLoop)
+        FLoop->exit();
     // The list (and its thread) goes before the widgets it repaints.
     FModel->List = nullptr;
     FList.reset();
@@ -182,6 +253,9 @@ TfrmCommand::~TfrmCommand() {
 TZrCommand* TfrmCommand::Execute(IZrMasterPage* AMasterPage, TPoint APos, TZrAnchor AAnchor, char32_t AChar,
                                  bool AIsOnlyEquity, bool AIsFullCategory, TZrBaseSectorCategorySet ACategorySet) {
     FThread.check();
+    // Open already: the Execute that opened it returns the choice.
+    if (FLoop)
+        return nullptr;
     FMasterPage = AMasterPage;
     FList->SetIsOnlyEquity(AIsOnlyEquity);
     FList->SetIsFullCategory(AIsFullCategory);
@@ -191,8 +265,28 @@ TZrCommand* TfrmCommand::Execute(IZrMasterPage* AMasterPage, TPoint APos, TZrAnc
     FCommand = {};
     FCommandID = 0;
     edtInput->setText(AChar ? QString::fromUcs4(&AChar, 1) : QString());
-    const int result = exec();
-    return result == QDialog::Accepted ? FCommand.get() : nullptr;
+    // Shown without a modal block (see TOtherWindowsInput). Opened from a
+    // modal window, it is that window's child, which that window does not
+    // block.
+    QWidget* owner = QApplication::activeModalWidget();
+    winId();
+    if (QWindow* window = windowHandle())
+        window->setTransientParent(owner && owner != this ? owner->windowHandle() : nullptr);
+    QEventLoop loop;
+    FLoop = &loop;
+    FOtherInput = new TOtherWindowsInput(*this, owner);
+    QCoreApplication::instance()->installEventFilter(FOtherInput);
+    const QPointer<TfrmCommand> alive(this);
+    setResult(QDialog::Rejected);
+    show();
+    activateWindow();
+    loop.exec(QEventLoop::DialogExec);
+    // Freed under its own loop (the program closing): nothing was chosen.
+    if (!alive)
+        return nullptr;
+    FLoop = nullptr;
+    delete std::exchange(FOtherInput, nullptr);
+    return result() == QDialog::Accepted ? FCommand.get() : nullptr;
 }
 
 void TfrmCommand::KeepInFront() {
@@ -214,6 +308,14 @@ void TfrmCommand::showEvent(QShowEvent* AEvent) {
         FIsFirstShow = false;
         raise();
     });
+}
+
+void TfrmCommand::hideEvent(QHideEvent* AEvent) {
+    QDialog::hideEvent(AEvent);
+    // Closed by a choice, a cancel or the program: Execute returns. A hide
+    // by the window system (its desktop switched away) is none of these.
+    if (FLoop && !AEvent->spontaneous())
+        FLoop->exit();
 }
 
 void TfrmCommand::InputChanged() {

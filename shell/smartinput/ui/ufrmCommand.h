@@ -12,14 +12,16 @@
 #include "shell/smartinput/uZrSmartInputList.h"
 #include "shell/ui/uMasterFormHost.h"
 
+class QEventLoop;
 class QLabel;
 class QLineEdit;
 class QListView;
 class QWidget;
 
 // The smart-input window: a small borderless window with the result list,
-// the description line and the input, shown modally by a master page while
-// the user types. The list rules live in TZrSmartInputList; this class
+// the description line and the input, shown by a master page while the user
+// types and run in a loop of its own until a choice or a cancel (see
+// Execute for why not as a modal window). The list rules live in TZrSmartInputList; this class
 // turns Qt events into its calls and paints it. The index manager outlives
 // the window. Main thread only: the window keeps a platform::ThreadAffinity
 // and checks it at its entry points.
@@ -57,10 +59,12 @@ public:
 protected:
     bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
     void showEvent(QShowEvent* AEvent) override;
+    void hideEvent(QHideEvent* AEvent) override;
 
 private:
     class TListModel;
     class TItemDelegate;
+    class TOtherWindowsInput;
 
     bool HandleKey(QObject* AWatched, int AKey);
     void AcceptChoice();
@@ -80,6 +84,10 @@ private:
     bool FAcceptWhenSearched = false;
     std::uint64_t FShownVersion = ~std::uint64_t{0};
     TListModel* FModel = nullptr;
+    // While Execute runs: its loop, and the filter that takes the input of
+    // the program's other windows.
+    QEventLoop* FLoop = nullptr;
+    TOtherWindowsInput* FOtherInput = nullptr;
     std::unique_ptr<TZrSmartInputList> FList;
     platform::ThreadAffinity FThread;
 };

@@ -586,6 +586,38 @@ TEST_F(MainControlTest, ADigitOnTheMasterPageOpensSmartInputWithTheSecurities) {
     EXPECT_EQ(listed, std::vector<std::string>{"600000.SH"});
 }
 
+// The same for the smart input, which runs a loop of its own: a shutdown
+// heard while it is open closes it first, and its caller gets no command.
+TEST_F(MainControlTest, AShutdownDuringTheSmartInputClosesItFirst) {
+    installGuard();
+    shell::SetCloseQuestion([](TfrmCloseQuery&) { return int(QDialog::Accepted); });
+    auto o = options();
+    bool opened = false, closedBeforeItsCallerReturned = false;
+    o.OnRunning = [&](TZrMainControl& mc) {
+        QTimer::singleShot(0, [&] {
+            QPointer<TMasterForm> form = mc.MasterPageObjs().front();
+            auto* smart = dynamic_cast<TfrmCommand*>(mc.SmartInput());
+            ASSERT_NE(smart, nullptr);
+            QTimer::singleShot(0, smart, [&, smart] {
+                opened = testkit::waitFor([&] {
+                    QCoreApplication::processEvents();
+                    return smart->isVisible();
+                });
+                testkit::waitFor([&] { return !guardLines().empty(); });
+                platform::ipc::broadcast(shell::InstallationBus(), {"2023", 0, 0, {}});
+            });
+            form->activateWindow();
+            QTest::keyClick(form, Qt::Key_6);
+            closedBeforeItsCallerReturned = !form.isNull() && !smart->isVisible();
+        });
+    };
+    auto dog = watchdog();
+    EXPECT_EQ(shell::RunMainBlock(std::move(o)), 0);
+    shell::SetCloseQuestion({});
+    EXPECT_TRUE(opened);
+    EXPECT_TRUE(closedBeforeItsCallerReturned);
+}
+
 // The about box shows the installation's partners' page through the
 // application object's browser pages, and stays blank without one.
 TEST_F(MainControlTest, TheAboutBoxShowsThePartnersPageWhenThereIsOne) {

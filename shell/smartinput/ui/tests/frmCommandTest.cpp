@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QDialog>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -6,10 +7,12 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 
 #include "platform/msgwin/MsgTarget.h"
 #include "shell/smartinput/tests/SmartInputFixture.h"
@@ -242,6 +245,77 @@ TEST_F(FrmCommandTest, ReportsReachTheModalWindowThroughTheQtLoop) {
     });
     QTest::keyClick(&page, Qt::Key_0);
     EXPECT_EQ(chosen, reg->GetCommandByName("000000.SH"));
+    main.setHostExecutor(nullptr, nullptr);
+}
+
+// A fast typist: the first key opens the input from a page, and the next
+// ones reach the page's window before the window manager has given the input
+// the keyboard. They go through the platform's key path, as typed keys do
+// (where a window that a modal window blocks loses them), and must all reach
+// the input in order; the Return among them chooses from the whole code. The
+// page is a master window, or a dialog shown modally (a code box's): that
+// one must not block the input either.
+TEST_F(FrmCommandTest, KeysTypedBeforeTheInputHoldsTheKeyboardArriveInOrder) {
+    main.setHostExecutor(&postToQt, QCoreApplication::instance());
+    for (const bool modalPage : {false, true}) {
+        SCOPED_TRACE(modalPage ? "a modal dialog's code box" : "a master window");
+        QDialog page;
+        page.setModal(modalPage);
+        page.setGeometry(400, 400, 200, 100);
+        page.show();
+        page.activateWindow();
+        ASSERT_TRUE(testkit::waitFor([&] {
+            QCoreApplication::processEvents();
+            return QGuiApplication::focusWindow() == page.windowHandle();
+        }));
+        struct Opener : QObject {
+            std::function<void()> open;
+            int keys = 0;
+            bool eventFilter(QObject*, QEvent* e) override {
+                if (e->type() == QEvent::KeyPress && ++keys == 1)
+                    open();
+                return false;
+            }
+        } opener;
+        TZrCommand* chosen = nullptr;
+        opener.open = [&] { chosen = form->Execute(nullptr, {0, 0}, anTopLeft, U'0', false, true, 0); };
+        page.installEventFilter(&opener);
+        std::string typed;
+        bool closed = false;
+        QTimer::singleShot(0, form.get(), [&] {
+            // The keyboard is still with the page.
+            page.activateWindow();
+            const bool pageHoldsTheKeys = testkit::waitFor([&] {
+                QCoreApplication::processEvents();
+                return QGuiApplication::focusWindow() == page.windowHandle();
+            });
+            EXPECT_TRUE(pageHoldsTheKeys);
+            for (char c : std::string("0000"))
+                QTest::keyClick(page.windowHandle(), c);
+            // Then the input has it, and takes its own keys.
+            form->activateWindow();
+            const bool inputHoldsTheKeys = testkit::waitFor([&] {
+                QCoreApplication::processEvents();
+                return QGuiApplication::focusWindow() == form->windowHandle();
+            });
+            EXPECT_TRUE(inputHoldsTheKeys);
+            QTest::keyClick(form->windowHandle(), '1');
+            typed = form->edtInput->text().toStdString();
+            QTest::keyClick(page.windowHandle(), Qt::Key_Return);
+            closed = testkit::waitFor([&] {
+                main.pump();
+                QCoreApplication::processEvents();
+                return !form->isVisible();
+            });
+            if (form->isVisible())
+                form->reject();
+        });
+        QTest::keyClick(page.windowHandle(), Qt::Key_0);
+        EXPECT_EQ(typed, "000001");
+        EXPECT_TRUE(closed);
+        EXPECT_EQ(chosen, reg->GetCommandByName("000001.SH"));
+        EXPECT_EQ(opener.keys, 1) << "the page itself had only the key that opened the input";
+    }
     main.setHostExecutor(nullptr, nullptr);
 }
 
