@@ -256,40 +256,4 @@ void Tour::IntradayIndicatorPanes() {
     display->Screenshot(testkit::binDir().parent_path() / "tour" / "minute-index-force.png");
 }
 
-// USDCNY.FX's day K-line: the year of day bars the stand-in holds, none
-// with volume (a rate trades none), all there. The date axis under the
-// price pane names their months and the price axis reads at four decimals;
-// the picture taken at the first answer showed today's bar alone, before
-// the back-fill brought the rest.
-void Tour::ForexDayBarsSteps() {
-    Command("usdcny.fx", "美元人民币");
-    const auto rateIntraday = [](const Screen& s) {
-        return !s.window("TfrmCommand") && MasterMinuteTitle(s).rfind("USDCNY.FX[美元人民币]", 0) == 0;
-    };
-    Step("fx-day-bars-intraday", rateIntraday);
-    display->Key(keys::F(5));
-    const auto digits = [](std::string_view t) {
-        return std::all_of(t.begin(), t.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
-    };
-    Step("fx-day-bars", [&](const Screen& s) {
-        const ScreenEntry* kline = MasterPageObject(s, "TGPKLine");
-        if (!kline)
-            return false;
-        std::set<std::string> months;
-        bool named = false, days = false, fourDecimals = false;
-        for (const std::string& t : s.texts(*kline)) {
-            named |= t == "美元人民币";
-            days |= t == "日线";
-            const std::string_view v(t);
-            if (v.size() == 5 && v[2] == '.' && digits(v.substr(0, 2)) && digits(v.substr(3)))
-                months.insert(t);
-            fourDecimals |= v.size() == 6 && v[1] == '.' && digits(v.substr(0, 1)) && digits(v.substr(2));
-        }
-        return named && days && fourDecimals && months.size() >= 5;
-    });
-    display->Screenshot(testkit::binDir().parent_path() / "tarsk-fx-day-bars.png");
-    display->Key(keys::F(5));
-    Step("fx-day-bars-intraday-again", rateIntraday);
-}
-
 }  // namespace apptest::tour

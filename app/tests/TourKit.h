@@ -305,8 +305,6 @@ protected:
     // with its institution, date and target price; 银行精选 shows the banks,
     // 600000's research marker drawn in 研报.
     void F7ReportSteps();
-    // USDCNY.FX's day K-line shows the year of day bars without volume.
-    void ForexDayBarsSteps();
     // The day's research reports as glyphs on 600000's intraday chart; then
     // the pad's page exported to a page file and imported back under a new
     // name, its components coming back; then the pad closes.

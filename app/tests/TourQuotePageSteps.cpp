@@ -317,7 +317,27 @@ void Tour::ForexAndSignalSteps() {
     });
     display->Screenshot(testkit::binDir().parent_path() / "tarsk-fx-minute.png");
     display->Key(keys::F(5));
-    Step("fx-kline", [](const Screen& s) { return MasterPageObject(s, "TGPKLine") != nullptr; });
+    // A rate trades no volume: its day bars all the same, a year of them
+    // (the first answer holds today's bar only, the back-fill the rest).
+    const auto digits = [](std::string_view t) {
+        return std::all_of(t.begin(), t.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
+    };
+    Step("fx-kline", [&](const Screen& s) {
+        const ScreenEntry* kline = MasterPageObject(s, "TGPKLine");
+        if (!kline)
+            return false;
+        std::set<std::string> months;
+        bool named = false, days = false, fourDecimals = false;
+        for (const std::string& t : s.texts(*kline)) {
+            named |= t == "美元人民币";
+            days |= t == "日线";
+            const std::string_view v(t);
+            if (v.size() == 5 && v[2] == '.' && digits(v.substr(0, 2)) && digits(v.substr(3)))
+                months.insert(t);
+            fourDecimals |= v.size() == 6 && v[1] == '.' && digits(v.substr(0, 1)) && digits(v.substr(2));
+        }
+        return named && days && fourDecimals && months.size() >= 5;
+    });
     display->Screenshot(testkit::binDir().parent_path() / "tarsk-fx-kline.png");
     display->Key(keys::F(5));
     Step("fx-intraday-again",

@@ -571,7 +571,6 @@ TEST_F(Tour, AUserWalksThroughTheQuotes) {
     ForexAndSignalSteps();
     PadFrameAndResearchColumnSteps();
     F7ReportSteps();
-    ForexDayBarsSteps();
 }
 
 // 600000's intraday page carries one indicator pane under the chart, fund
