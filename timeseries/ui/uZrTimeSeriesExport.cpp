@@ -207,9 +207,7 @@ void TZrTimeSeriesExport::DoExportToExcel_Ole(const std::string& AFileName, bool
 void TZrTimeSeriesExport::ExportToDBF(const std::string& AFileName) {
     FFormat = TKovraExportFormat::efDBF;
     const std::unique_ptr<TExportDataSet> data = CreateExportDataSet();
-    kovra::TPelmoDBF writer;
-    writer.OnProcessEvent = OnProgress;
-    writer.StartOut(FileName.empty() ? AFileName : FileName, data.get());
+    WriteDBF(FileName.empty() ? AFileName : FileName, data.get());
 }
 
 std::unique_ptr<exportwriters::TDocxWriter> TZrTimeSeriesExport::MakeDocument(TKovraExportContent AContent) {
