@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSpinBox>
 
 #include <cstring>
@@ -189,6 +190,28 @@ TEST_F(TimeSeriesExport, WithoutTheSpreadsheetRouteAWorkbookNotWrittenKeepsTheDi
     EXPECT_EQ(Messages[0].rfind("Error occured:", 0), 0u);
     EXPECT_FALSE(std::filesystem::exists(file));
     EXPECT_TRUE(none.isVisible());
+}
+
+// The captions and settings are in before the form is first laid out: its
+// buttons stay where they first appear.
+TEST_F(TimeSeriesExport, TheDialogShowsAtItsFinalLayout) {
+    TframeTimeSeries frame(nullptr, nullptr, "127.0.0.1:9");
+    fill(frame.GridView()->grid());
+    kovra::TZrKovraState state;
+    TfrmTimeSeriesExportDlg dlg(frame, state);
+    dlg.show();
+    QPushButton* ok = nullptr;
+    for (QPushButton* b : dlg.findChildren<QPushButton*>())
+        if (b->text() == QString::fromUtf8("确定(&O)"))
+            ok = b;
+    ASSERT_TRUE(ok);
+    const QRect first = ok->geometry();
+    const QSize size = dlg.size();
+    EXPECT_TRUE(dlg.FileName()->text().endsWith(QStringLiteral(".xls")));
+    QApplication::sendPostedEvents();
+    QApplication::processEvents();
+    EXPECT_EQ(ok->geometry(), first);
+    EXPECT_EQ(dlg.size(), size);
 }
 
 TEST_F(TimeSeriesExport, AnEmptyNameIsRefusedAndAFailedExportKeepsTheOldFile) {
