@@ -204,8 +204,13 @@ void Tour::ExportTheDataGrid() {
     ChartMenuEntry(grid->rect.left + 200, grid->rect.top + 119 + 18 * 2 + 10, "数据导出");
     if (HasFatalFailure())
         return;
-    // The dialog proposes a workbook in the user's export folder.
-    s = Step("kovra-export-dialog", [&fileEdit](const Screen& s) { return fileEdit(s) != nullptr; });
+    // The dialog proposes a workbook in the user's export folder. Its places
+    // are read once the window manager has shown and activated it: a window
+    // not yet shown may still be laid out and moved.
+    s = Step("kovra-export-dialog", [&fileEdit](const Screen& s) {
+        const ScreenEntry* w = s.window("TfrmKovraExportDlg");
+        return w && w->has("exposed") && w->has("active") && fileEdit(s) != nullptr;
+    });
     const ScreenEntry* edit = fileEdit(s);
     ASSERT_TRUE(edit) << s.raw();
     const std::filesystem::path file = edit->text;

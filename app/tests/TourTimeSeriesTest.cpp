@@ -324,25 +324,33 @@ void Tour::ExportTheTimeSeries() {
     };
     s = Step("timeseries-export-button", [&exportButton](const Screen& s) { return exportButton(s) != nullptr; });
     display->Click(exportButton(s)->rect.centreX(), exportButton(s)->rect.centreY());
-    // The dialog proposes a workbook of the query in the user's folder.
-    const auto fileEdit = [](const Screen& s) -> const ScreenEntry* {
+    // A widget of that class inside the dialog whose text passes.
+    const auto inDialog = [](const Screen& s, const char* AClass,
+                             const std::function<bool(const std::string&)>& AText) -> const ScreenEntry* {
         const ScreenEntry* w = s.window("TfrmTimeSeriesExportDlg");
         if (!w)
             return nullptr;
-        for (const ScreenEntry* e : s.all("widget", "QLineEdit"))
-            if (e->text.ends_with(".xls"))
+        for (const ScreenEntry* e : s.all("widget", AClass))
+            if (AText(e->text) && e->rect.width() > 0)
                 for (int p = e->parent; p >= 0; p = s.entries()[p].parent)
                     if (&s.entries()[p] == w)
                         return e;
         return nullptr;
     };
-    s = Step("timeseries-export-dialog", [&fileEdit](const Screen& s) { return fileEdit(s) != nullptr; });
+    const auto fileEdit = [&inDialog](const Screen& s) {
+        return inDialog(s, "QLineEdit", [](const std::string& t) { return t.ends_with(".xls"); });
+    };
+    // The dialog proposes a workbook of the query in the user's folder. Its
+    // places are read once the window manager has shown and activated it: a
+    // window not yet shown may still be laid out and moved.
+    s = Step("timeseries-export-dialog", [&fileEdit](const Screen& s) {
+        const ScreenEntry* w = s.window("TfrmTimeSeriesExportDlg");
+        return w && w->has("exposed") && w->has("active") && fileEdit(s) != nullptr;
+    });
+    ASSERT_TRUE(fileEdit(s)) << s.raw();
     const std::filesystem::path file = fileEdit(s)->text;
     std::filesystem::remove(file);
-    const ScreenEntry* ok = nullptr;
-    for (const ScreenEntry* b : s.all("widget", "QPushButton"))
-        if (b->text == "确定(&O)" && b->rect.width() > 0)
-            ok = b;
+    const ScreenEntry* ok = inDialog(s, "QPushButton", [](const std::string& t) { return t == "确定(&O)"; });
     ASSERT_TRUE(ok) << s.raw();
     display->Click(ok->rect.centreX(), ok->rect.centreY());
     Step("timeseries-export-written", [&file](const Screen& s) {

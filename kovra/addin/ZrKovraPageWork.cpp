@@ -294,20 +294,11 @@ void TfrmKovraPage::showData(int AToken) {
         applyProps(std::move(entries), db);
     updateCommands();
     const int code = FDataRequest->Header().Code;
-    const struct {
-        int code;
-        const char *cn, *en;
-    } messages[] = {
-        {0, "您已达到允许的最大指标提取数，请稍后再使用！", "Reach maximal limitation allowed,please try later!"},
-        {5, "无此数据权限！", "Not authorized to access the data!"},
-        {6, "不存在所选指标，指标已删除！", "The selected series doesn’t exist as it has been deleted!"},
-        {7, "不可读取其他用户的数据！", "Cannot read data from other users!"}};
-    for (const auto& m : messages)
-        if (m.code == code) {
-            FSeriesTitle->setText(QString::fromUtf8(SelectTextByLanguage(m.cn, m.en)));
-            ShowLanguageMessageBoxEx(m.cn, m.en, kKovraCaptionCn, miInformation, kKovraCaptionEn);
-            return;
-        }
+    if (const TKovraAnswerText* m = KovraAnswerText(code)) {
+        FSeriesTitle->setText(QString::fromUtf8(SelectTextByLanguage(m->Cn, m->En)));
+        ShowLanguageMessageBoxEx(m->Cn, m->En, kKovraCaptionCn, miInformation, kKovraCaptionEn);
+        return;
+    }
     if (code == TZrKovraDataRequestAdapter::kCodeTransportFailure) {
         FSeriesTitle->setText(QString::fromUtf8(SelectTextByLanguage("数据读取失败 (", "The data failed (") +
                                                 std::to_string(code) + ")"));

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "core/contracts/ICache.h"
 #include "core/contracts/IContext.h"
@@ -341,6 +342,18 @@ bool TZrKovraDataRequestAdapter::IsIdentityRefSeries(const TZrKovraWorkfileSerie
                     return true;
     }
     return false;
+}
+
+const TKovraAnswerText* KovraAnswerText(int ACode) {
+    static const std::pair<int, TKovraAnswerText> kTexts[] = {
+        {0, {"您已达到允许的最大指标提取数，请稍后再使用！", "Reach maximal limitation allowed,please try later!"}},
+        {5, {"无此数据权限！", "Not authorized to access the data!"}},
+        {6, {"不存在所选指标，指标已删除！", "The selected series doesn’t exist as it has been deleted!"}},
+        {7, {"不可读取其他用户的数据！", "Cannot read data from other users!"}}};
+    for (const auto& [code, text] : kTexts)
+        if (code == ACode)
+            return &text;
+    return nullptr;
 }
 
 }  // namespace kovra

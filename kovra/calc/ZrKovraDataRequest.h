@@ -129,4 +129,12 @@ TZrKovraDataResponseHeader ReadKovraDataAnswer(std::string_view AData, std::vect
 TZrKovraDataResponseHeader ApplyKovraDataAnswer(std::string_view AData, const TZrKovraSeriesList& AAll,
                                                 const TZrKovraSeriesList& AServer, TKovraTree* ATree);
 
+// What the economic database tells the user of a refusal the service
+// answered: the texts of codes 0, 5, 6 and 7; null for any other code.
+struct TKovraAnswerText {
+    const char* Cn;
+    const char* En;
+};
+const TKovraAnswerText* KovraAnswerText(int ACode);
+
 }  // namespace kovra

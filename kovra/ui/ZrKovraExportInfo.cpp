@@ -5,10 +5,37 @@
 
 #include <algorithm>
 
+#include "core/format/ZrFormat.h"
 #include "core/ui/ZrQtBoundary.h"
 #include "kovra/calc/ZrKovraDataRequest.h"
+#include "kovra/core/ZrKovraCommon.h"
 
 namespace kovra {
+
+namespace {
+
+// The request's own word on an answer other than acceptance, before its
+// caller hears the code: without it an export the service refused, or
+// never heard of, would end with nothing to see.
+void reportKovraExportAnswer(int ACode) {
+    constexpr const char* kCaptionCn = "经济数据库(Kovra)";
+    constexpr const char* kCaptionEn = "Economic Database(Kovra)";
+    if (ACode == TZrKovraDataRequestAdapter::kCodeSuccess)
+        return;
+    if (const TKovraAnswerText* m = KovraAnswerText(ACode)) {
+        ShowLanguageMessageBoxEx(m->Cn, m->En, kCaptionCn, miInformation, kCaptionEn);
+    } else if (ACode == TZrKovraDataRequestAdapter::kCodeTransportFailure) {
+        ShowLanguageMessageBoxEx("数据服务没有答复, 未能导出!",
+                                 "The data service did not answer; nothing was exported!", kCaptionCn, miWarning,
+                                 kCaptionEn);
+    } else {
+        ShowLanguageMessageBoxEx(core::format::Format("数据服务拒绝了导出 (%d)!", {ACode}),
+                                 core::format::Format("The data service refused the export (%d)!", {ACode}), kCaptionCn,
+                                 miWarning, kCaptionEn);
+    }
+}
+
+}  // namespace
 
 TZrKovraSeriesList KovraExportInfoSeries(const TZrKovraSeriesList& ASeries) {
     TZrKovraSeriesList out;
@@ -60,7 +87,13 @@ void TKovraExportInfoSender::Send(const TZrKovraSeriesList& ASeries, std::functi
             return;
         const int code = request->Header().Code;
         QMetaObject::invokeMethod(
-            receiver, [receiver, code, done = std::move(done)] { core::Guarded(receiver, [&] { done(code); }); },
+            receiver,
+            [receiver, code, done = std::move(done)] {
+                core::Guarded(receiver, [&] {
+                    reportKovraExportAnswer(code);
+                    done(code);
+                });
+            },
             Qt::QueuedConnection);
     });
 }

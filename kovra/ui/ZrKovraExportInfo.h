@@ -12,8 +12,9 @@ class QObject;
 // The report of an export to the data service: the series a grid exports,
 // each traced back to the series it derives from and sent once, in one
 // request of the export action on a worker; the answer code reaches the
-// caller on the main thread. One request at a time: a new one waits for
-// the last. Made and used on the main thread.
+// caller on the main thread, after a box that tells the user of any answer
+// but acceptance (a refusal, or no answer at all). One request at a time: a
+// new one waits for the last. Made and used on the main thread.
 namespace kovra {
 
 class TZrKovraDataRequestAdapter;

@@ -180,9 +180,12 @@ TfrmKovraExportDlg::TfrmKovraExportDlg(TZrKovraGridModel& AGrid, IKovraMainFrame
     EdFileName->setText(QString::fromStdString((fs::path(folder) / "Export.xls").string()));
 }
 
-void TfrmKovraExportDlg::showEvent(QShowEvent* AEvent) {
-    QDialog::showEvent(AEvent);
-    FormShow();
+void TfrmKovraExportDlg::setVisible(bool AVisible) {
+    // Done on the show event, the captions and the hidden content controls
+    // would lay the form out again after its window appeared.
+    if (AVisible && !isVisible())
+        FormShow();
+    QDialog::setVisible(AVisible);
 }
 
 void TfrmKovraExportDlg::FormShow() {
@@ -574,8 +577,11 @@ TfrmKovraGraphExpDlg::TfrmKovraGraphExpDlg(IKovraMainFrame& AFrame, QWidget* APa
     connect(BtnCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void TfrmKovraGraphExpDlg::showEvent(QShowEvent* AEvent) {
-    QDialog::showEvent(AEvent);
+void TfrmKovraGraphExpDlg::setVisible(bool AVisible) {
+    if (!AVisible || isVisible()) {
+        QDialog::setVisible(AVisible);
+        return;
+    }
     setWindowTitle(exportText("图形导出", "Graph Export"));
     RGFormat->setTitle(exportText("导出格式", "E&xport Format"));
     FWord->setText(QStringLiteral("Microsoft word"));
@@ -584,6 +590,7 @@ void TfrmKovraGraphExpDlg::showEvent(QShowEvent* AEvent) {
     BtnOK->setText(exportText("确定(&O)", "&OK"));
     BtnCancel->setText(exportText("取消(&C)", "&Cancel"));
     SetFormFontByLanguage(this);
+    QDialog::setVisible(true);
 }
 
 void TfrmKovraGraphExpDlg::BtnOKClick() {

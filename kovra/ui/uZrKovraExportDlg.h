@@ -60,8 +60,12 @@ public:
     void SBFileNameClick();
     void BtnOKClick();
 
+    // The form is made ready (captions, fonts, the settings' controls)
+    // before it is first laid out: shown at its final size, its buttons stay
+    // where they first appear.
+    void setVisible(bool AVisible) override;
+
 protected:
-    void showEvent(QShowEvent* AEvent) override;
     void closeEvent(QCloseEvent* AEvent) override;
     void reject() override;
 
@@ -129,9 +133,8 @@ public:
     QRadioButton* WordButton() const { return FWord; }
     QRadioButton* ClipboardButton() const { return FClipboard; }
     void BtnOKClick();
-
-protected:
-    void showEvent(QShowEvent* AEvent) override;
+    // Its captions set before it is first laid out, as the export dialog's.
+    void setVisible(bool AVisible) override;
 
 private:
     IKovraMainFrame& FMainFrame;

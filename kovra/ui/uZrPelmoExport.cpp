@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QImage>
 
+#include "core/contracts/ZrExceptions.h"
 #include "export/writers/ExportHost.h"
 #include "export/writers/VantorE2DataToOut.h"
 #include "export/writers/uZrDSWriteToExcelFile.h"
@@ -38,9 +39,16 @@ void TPelmoExport::ExportToExcel(TKovraExportContent AContent, const std::string
 void TPelmoExport::ExportToDBF(const std::string& AFileName) {
     FFormat = TKovraExportFormat::efDBF;
     const std::unique_ptr<exportwriters::TExportDataSet> data = CreateDateDataSet();
+    WriteDBF(AFileName, data.get());
+}
+
+void TPelmoExport::WriteDBF(const std::string& AFileName, const exportwriters::TExportDataSet* ADataSet) {
     TPelmoDBF writer;
     writer.OnProcessEvent = OnProgress;
-    writer.StartOut(AFileName, data.get());
+    // The caller tells the user the export finished: a file not written must not pass for one.
+    if (!writer.StartOut(AFileName, ADataSet))
+        throw EWriteError("No fields to write into " +
+                          (AFileName.empty() ? std::string("a file without a name") : AFileName));
 }
 
 void TPelmoExport::DoExportToExcelFile(const std::string& AFileName) {
@@ -60,7 +68,12 @@ void TPelmoExport::DoExportToExcelFile(const std::string& AFileName) {
     writer.TitleList = FTitleList;
     writer.IsShowTitle = true;
     writer.NullValueDisplay.clear();
-    writer.ExportFile();
+    // The writer never raises; what it logged last says why no file came,
+    // which the dialog shows instead of closing as though it had.
+    std::string failure;
+    writer.OnDS2ExcelLogEvent = [&failure](const std::string& AMessage) { failure = AMessage; };
+    if (!writer.ExportFile())
+        throw EWriteError((failure.empty() ? std::string("No records to write") : failure) + ": " + AFileName);
     std::error_code error;
     if (std::filesystem::exists(AFileName, error))
         exportwriters::ExportHost().OpenDocument(AFileName);

@@ -52,7 +52,8 @@ public:
 
     void ExportToExcel(TKovraExportContent AContent, const std::string& AFileName, TExportTitleOption3* ATitleOption,
                        bool AFlag, bool AUseAutomation);
-    // Raises the write error of a file that cannot be written.
+    // Raises the write error of a file that cannot be written, or of a data
+    // set without fields (no file is written then).
     void ExportToDBF(const std::string& AFileName);
     virtual void ExportToWord(TKovraExportContent, const std::string&, TExportTitleOption3*) {}
     virtual void ExportToClipboard(TKovraExportContent, TKovraExportFormat) {}
@@ -78,9 +79,13 @@ protected:
     virtual std::unique_ptr<exportwriters::TExportDataSet> CreateDateDataSet() = 0;
     // The workbook: band titles when the title list holds two lines per
     // field, the other lines as titles, nulls empty; then the file opens in
-    // its application.
+    // its application. Raises EWriteError when the writer wrote no file (no
+    // records, too many fields, a save that failed).
     virtual void DoExportToExcelFile(const std::string& AFileName);
     virtual void DoExportToExcel_Ole(const std::string&, bool) {}
+    // The data set as a dBase file (TPelmoDBF, progress to OnProgress);
+    // raises EWriteError when it writes none.
+    void WriteDBF(const std::string& AFileName, const exportwriters::TExportDataSet* ADataSet);
 
     TKovraExportContent FContent = TKovraExportContent::ecNone;
     TKovraExportFormat FFormat = TKovraExportFormat::efExcel;

@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSpinBox>
 
 #include <cstring>
@@ -156,6 +157,61 @@ TEST_F(TimeSeriesExport, WithoutTheSpreadsheetRouteTheDialogExportsTheTableOnly)
     EXPECT_TRUE(std::filesystem::exists(file));
     EXPECT_FALSE(std::filesystem::exists(tmp / "out" / "table.png"));
     EXPECT_FALSE(state.IsUseOle);
+}
+
+// Without the spreadsheet route the writer raises nothing itself: a workbook
+// it could not save, or a table without rows, is told to the user and the
+// dialog stays, never closing as though the file were written.
+TEST_F(TimeSeriesExport, WithoutTheSpreadsheetRouteAWorkbookNotWrittenKeepsTheDialog) {
+    TframeTimeSeries frame(nullptr, nullptr, "127.0.0.1:9");
+    fill(frame.GridView()->grid());
+    kovra::TZrKovraState state;
+    state.IsUseOle = false;
+    TfrmTimeSeriesExportDlg dlg(frame, state);
+    dlg.show();
+    ASSERT_FALSE(dlg.Ole()->isChecked());
+    const std::string name = std::string(246, 'w') + ".xls";
+    tmp.write(name, "old");
+    dlg.FileName()->setText(QString::fromStdString((tmp / name).string()));
+    dlg.BtnOKClick();
+    ASSERT_EQ(Messages.size(), 2u);  // the overwrite question, then the failure
+    EXPECT_EQ(Messages[1].rfind("Error occured:", 0), 0u);
+    EXPECT_EQ(tmp.read(name), "old");
+    EXPECT_TRUE(dlg.isVisible());
+
+    TframeTimeSeries empty(nullptr, nullptr, "127.0.0.1:9");
+    TfrmTimeSeriesExportDlg none(empty, state);
+    none.show();
+    Messages.clear();
+    const std::string file = (tmp / "none.xls").string();
+    none.FileName()->setText(QString::fromStdString(file));
+    none.BtnOKClick();
+    ASSERT_EQ(Messages.size(), 1u);
+    EXPECT_EQ(Messages[0].rfind("Error occured:", 0), 0u);
+    EXPECT_FALSE(std::filesystem::exists(file));
+    EXPECT_TRUE(none.isVisible());
+}
+
+// The captions and settings are in before the form is first laid out: its
+// buttons stay where they first appear.
+TEST_F(TimeSeriesExport, TheDialogShowsAtItsFinalLayout) {
+    TframeTimeSeries frame(nullptr, nullptr, "127.0.0.1:9");
+    fill(frame.GridView()->grid());
+    kovra::TZrKovraState state;
+    TfrmTimeSeriesExportDlg dlg(frame, state);
+    dlg.show();
+    QPushButton* ok = nullptr;
+    for (QPushButton* b : dlg.findChildren<QPushButton*>())
+        if (b->text() == QString::fromUtf8("确定(&O)"))
+            ok = b;
+    ASSERT_TRUE(ok);
+    const QRect first = ok->geometry();
+    const QSize size = dlg.size();
+    EXPECT_TRUE(dlg.FileName()->text().endsWith(QStringLiteral(".xls")));
+    QApplication::sendPostedEvents();
+    QApplication::processEvents();
+    EXPECT_EQ(ok->geometry(), first);
+    EXPECT_EQ(dlg.size(), size);
 }
 
 TEST_F(TimeSeriesExport, AnEmptyNameIsRefusedAndAFailedExportKeepsTheOldFile) {

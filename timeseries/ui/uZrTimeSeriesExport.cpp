@@ -207,9 +207,7 @@ void TZrTimeSeriesExport::DoExportToExcel_Ole(const std::string& AFileName, bool
 void TZrTimeSeriesExport::ExportToDBF(const std::string& AFileName) {
     FFormat = TKovraExportFormat::efDBF;
     const std::unique_ptr<TExportDataSet> data = CreateExportDataSet();
-    kovra::TPelmoDBF writer;
-    writer.OnProcessEvent = OnProgress;
-    writer.StartOut(FileName.empty() ? AFileName : FileName, data.get());
+    WriteDBF(FileName.empty() ? AFileName : FileName, data.get());
 }
 
 std::unique_ptr<exportwriters::TDocxWriter> TZrTimeSeriesExport::MakeDocument(TKovraExportContent AContent) {
@@ -482,8 +480,15 @@ void TfrmTimeSeriesExportDlg::rebuildContent(int AChosen) {
     SetContentIndex(clipboard && AChosen == 2 ? 0 : AChosen);
 }
 
-void TfrmTimeSeriesExportDlg::showEvent(QShowEvent* AEvent) {
-    QDialog::showEvent(AEvent);
+void TfrmTimeSeriesExportDlg::setVisible(bool AVisible) {
+    // Done on the show event, the captions would lay the form out again
+    // after its window appeared.
+    if (AVisible && !isVisible())
+        formShow();
+    QDialog::setVisible(AVisible);
+}
+
+void TfrmTimeSeriesExportDlg::formShow() {
     setWindowTitle(tsExportText("数据导出", "Data Export"));
     CBFormat->setItemText(3, tsExportText("剪贴板", "Clipboard"));
     lblExportFormat->setText(tsExportText("导出格式", "E&xport Format"));

@@ -90,11 +90,12 @@ public:
     void CBOleClick();
     void SBFileNameClick();
     void BtnOKClick();
-
-protected:
-    void showEvent(QShowEvent* AEvent) override;
+    // Captions, fonts and the settings go in before the form is first laid
+    // out: shown at its final size, its buttons stay where they first appear.
+    void setVisible(bool AVisible) override;
 
 private:
+    void formShow();
     kovra::TKovraExportFormat chosenFormat() const;
     void rebuildContent(int AChosen);
     bool checkFile(const std::string& AName);

@@ -88,6 +88,24 @@ TEST_F(KovraExportDlgTest, EachFormatSetsItsContentControlsAndExtension) {
     EXPECT_FALSE(dlg->GraphWidth()->isEnabled());
 }
 
+// The form is laid out with its captions and the settings' controls before
+// it first shows: where its buttons first appear is where they stay (a click
+// aimed at OK from the first picture must not land on the box above it).
+TEST_F(KovraExportDlgTest, TheFormShowsAtItsFinalLayout) {
+    for (const TKovraExportFormat format : {TKovraExportFormat::efExcel, TKovraExportFormat::efClipboard}) {
+        F.Frame.Settings.ExportFormat = format;
+        TfrmKovraExportDlg dlg(F.Grid, F.Frame);
+        dlg.show();
+        const QRect ok = dlg.OKButton()->geometry();
+        const QSize size = dlg.size();
+        EXPECT_EQ(dlg.OKButton()->text(), QStringLiteral("&OK"));
+        QApplication::sendPostedEvents();
+        QApplication::processEvents();
+        EXPECT_EQ(dlg.OKButton()->geometry(), ok) << static_cast<int>(format);
+        EXPECT_EQ(dlg.size(), size) << static_cast<int>(format);
+    }
+}
+
 TEST_F(KovraExportDlgTest, TheClipboardNeedsNoNameAndWaitsForTheServiceToAccept) {
     F.Frame.AnswerLater = true;
     auto dlg = open(TKovraExportFormat::efClipboard, "");

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QClipboard>
 
+#include <atomic>
 #include <cmath>
 #include <filesystem>
 #include <mutex>
@@ -399,4 +400,67 @@ TEST(KovraExportInfo, TheServiceHearsOfEachRootSeriesOnceAndTheAnswerComesBackOn
     sender.reset();
     QApplication::processEvents();
     EXPECT_EQ(answered, -1);
+}
+
+// An answer other than acceptance is told to the user before the caller
+// hears the code (the export dialog then stays open without a word of its
+// own): a refusal of the service by its text, an unknown code by its number,
+// no answer at all as such.
+TEST(KovraExportInfo, TheUserHearsWhyAReportFailedBeforeTheCallerHearsTheCode) {
+    const int savedLanguage = core::format::UILanguageID();
+    core::format::SwitchUILanguage(1033);
+    std::vector<std::string> shown;
+    int answered = -1;
+    SetMessageNotifier([&](const std::string& AText, const std::string& ACaption, int) {
+        shown.push_back(AText + (answered == -1 ? "" : " (after the caller)") + " | " + ACaption);
+        return kMsgOk;
+    });
+    testkit::HttpServer server;
+    std::atomic<int> code = 1;
+    server.on("POST", TZrKovraDataRequestAdapter::kDataServicePath, [&](const testkit::HttpRequest&) {
+        return testkit::httpAnswer(200,
+                                   ZipStreamToStream(std::string{static_cast<char>(code.load()), '\1', '\0', '\0'}),
+                                   "application/x-zip-compressed");
+    });
+    server.start();
+    std::string address = "127.0.0.1:" + std::to_string(server.port());
+    TKovraExportInfoSender sender([&address] {
+        return std::make_unique<TZrKovraDataRequestAdapter>(std::make_unique<core::TZrHTTPClientWrapper>(), address,
+                                                            nullptr, nullptr);
+    });
+    auto a = MakeSeries("A", F::ftMonthly);
+    a->SeriesInfo().DBId = 1;
+    a->SeriesInfo().Id = 11;
+    const auto send = [&] {
+        answered = -1;
+        shown.clear();
+        sender.Send({a.get()}, [&answered](int ACode) { answered = ACode; });
+        return testkit::waitFor([&] {
+            QApplication::processEvents();
+            return answered != -1;
+        });
+    };
+    const std::string caption = " | Economic Database(Kovra)";
+    const struct {
+        int Code;
+        std::vector<std::string> Shown;
+    } cases[] = {
+        {1, {}},
+        {6, {"The selected series doesn’t exist as it has been deleted!" + caption}},
+        {0, {"Reach maximal limitation allowed,please try later!" + caption}},
+        {3, {"The data service refused the export (3)!" + caption}},
+    };
+    for (const auto& c : cases) {
+        code = c.Code;
+        ASSERT_TRUE(send()) << c.Code;
+        EXPECT_EQ(answered, c.Code);
+        EXPECT_EQ(shown, c.Shown) << c.Code;
+    }
+    // The service gone: the request fails, and says so.
+    server.stop();
+    ASSERT_TRUE(send());
+    EXPECT_EQ(answered, TZrKovraDataRequestAdapter::kCodeTransportFailure);
+    EXPECT_EQ(shown, std::vector<std::string>{"The data service did not answer; nothing was exported!" + caption});
+    SetMessageNotifier(nullptr);
+    core::format::SwitchUILanguage(savedLanguage);
 }

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 
+#include "core/contracts/ZrExceptions.h"
 #include "core/format/ZrFormat.h"
 #include "export/writers/ExportHost.h"
 #include "kovra/chart/tests/ChartControlFixture.h"
@@ -33,12 +34,15 @@ public:
 class TTestExport : public TPelmoExport {
 public:
     int Fields = 2;
+    int Records = 1;
     std::unique_ptr<TExportDataSet> makeData() const {
         auto ds = std::make_unique<TExportDataSet>();
-        ds->AddField("Date", exportwriters::ftDate);
+        if (Fields > 0)
+            ds->AddField("Date", exportwriters::ftDate);
         if (Fields > 1)
             ds->AddField("GDP", exportwriters::ftFloat);
-        ds->AppendRecord({exportwriters::TDateValue{core::format::EncodeDate(2024, 3, 31)}});
+        for (int r = 0; r < Records && Fields > 0; ++r)
+            ds->AppendRecord({exportwriters::TDateValue{core::format::EncodeDate(2024, 3, 31)}});
         return ds;
     }
     std::vector<std::string> TitlesLeft;
@@ -89,6 +93,36 @@ TEST(PelmoExport, TwoTitleLinesPerFieldMakeTheBandRow) {
         ASSERT_FALSE(host.Opened.empty());
         EXPECT_EQ(host.Opened.back(), file);
     }
+    exportwriters::SetExportHost(nullptr);
+}
+
+// The writers answer false and write nothing for a table without rows or
+// fields: the export raises, so that its dialog says so and stays, and
+// nothing is opened.
+TEST(PelmoExport, AnExportThatWritesNoFileRaises) {
+    testkit::TempDir dir("pelmo");
+    TOpenedHost host;
+    exportwriters::SetExportHost(&host);
+    TTestExport noRows;
+    noRows.Records = 0;
+    const std::string file = (dir / "empty.xls").string();
+    EXPECT_THROW(noRows.ExportToExcel(TKovraExportContent::ecTable, file, nullptr, false, false), EWriteError);
+    EXPECT_FALSE(std::filesystem::exists(file));
+    // A workbook the writer could not save (no room for its temporary name).
+    TTestExport rows;
+    const std::string tooLong = (dir / (std::string(250, 'p') + ".xls")).string();
+    try {
+        rows.ExportToExcel(TKovraExportContent::ecTable, tooLong, nullptr, false, false);
+        ADD_FAILURE() << "no error for a workbook that was not written";
+    } catch (const EWriteError& e) {
+        EXPECT_NE(std::string(e.what()).find(tooLong), std::string::npos) << e.what();
+    }
+    EXPECT_FALSE(std::filesystem::exists(tooLong));
+    TTestExport noFields;
+    noFields.Fields = 0;
+    EXPECT_THROW(noFields.ExportToDBF((dir / "none").string()), EWriteError);
+    EXPECT_FALSE(std::filesystem::exists(dir / "none.DBF"));
+    EXPECT_TRUE(host.Opened.empty());
     exportwriters::SetExportHost(nullptr);
 }
 
