@@ -1,4 +1,4 @@
-#include "kovra/addin/ZrKovraTreeHint.h"
+#include "kovra/ui/ZrKovraTreeHint.h"
 
 #include <QApplication>
 #include <QEvent>
