@@ -753,22 +753,34 @@ TEST_F(IndicatorTreeTest, ThePropertyTooltipIsTheTreesOwn) {
     FTree->show();
     FTree->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(FTree.get()));
+    // Where the frame refuses it, none; once the frame allows it, it comes
+    // while the cursor still rests there.
+    frame.HintPlace = false;
     const QPoint at(FTree->GlyphPlaceRight(FGdp) + 30, rowY(FGdp));
     QCursor::setPos(FTree->viewport()->mapToGlobal(at));
     QMouseEvent move(QEvent::MouseMove, at, FTree->viewport()->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
                      Qt::NoModifier);
     QApplication::sendEvent(FTree->viewport(), &move);
-    ASSERT_TRUE(testkit::waitFor(
-        [&] {
-            QCoreApplication::processEvents();
-            return hint->Shown() != nullptr;
-        },
-        std::chrono::seconds(10)));
+    const auto shown = [&] {
+        QCoreApplication::processEvents();
+        return hint->Shown() != nullptr;
+    };
+    EXPECT_FALSE(testkit::waitFor(shown, std::chrono::milliseconds(3500)));
+    frame.HintPlace = true;
+    ASSERT_TRUE(testkit::waitFor(shown, std::chrono::seconds(10)));
     std::string text;
     for (const std::string& line : lines)
         text += (text.empty() ? "" : "\n") + line;
     EXPECT_EQ(hint->Shown()->text().toStdString(), text);
     EXPECT_EQ(hint->ShownItem(), FGdp);
+    // The tooltip under the cursor takes the pointer from the rows: it stays
+    // while the cursor is on the tree, and goes once it has left.
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(FTree->viewport(), &leave);
+    EXPECT_TRUE(hint->Shown());
+    QCursor::setPos(FTree->mapToGlobal(QPoint(-50, -50)));
+    QApplication::sendEvent(FTree->viewport(), &leave);
+    EXPECT_FALSE(hint->Shown());
     FTree->SetMainFrame(nullptr);
 }
 
