@@ -67,13 +67,14 @@ void BM_BindCatalogueAndOpenAFolder(benchmark::State& state) {
     for (auto _ : state) {
         // The page's own catalogue tree, with its nine columns.
         TIndictionTreeView view;
-        TZrKovraTreeWidgetBinder binder(view);
-        binder.ShowTree(&tree);
+        // The bench keeps the catalogue: the view takes a share that frees nothing.
+        view.SetKovraTree(std::shared_ptr<TKovraTree>(std::shared_ptr<void>(), &tree));
+        view.Bind();
         QTreeWidgetItem* folder = view.topLevelItem(0);
         folder->setExpanded(true);
         if (view.topLevelItemCount() != 25 || folder->childCount() != 2000)
             throw std::runtime_error("the catalogue was not bound");
-        binder.ShowTree(nullptr);
+        view.SetKovraTree(nullptr);
         // The next round binds the tree afresh.
         for (auto& n : tree.Nodes)
             n->PFlags &= static_cast<std::uint8_t>(~1u);

@@ -41,12 +41,13 @@ TEST_F(Tour, AUserWorksTheEconomicDatabase) {
     KovraSearchAndUserData();
     WalkTheSearchHistoryAndForms();
     WalkTheCatalogueTreeBase();
+    WalkThePropertyTooltip();
 }
 
 // The economic database's page again: a double click on an indicator of the
-// catalogue adds it to the work file, and Ctrl+T loads its history from the
-// stand-in data service into the table beside the tree, the latest
-// observation first.
+// catalogue adds it to the work file, and the page's 提取数据 loads its
+// history from the stand-in data service into the table beside the tree, the
+// latest observation first.
 void Tour::WalkToEconomicData() {
     Command("kovra", "经济数据库(Kovra)");
     const auto labelled = [](const Screen& s, const std::string& APrefix) -> const ScreenEntry* {
@@ -72,18 +73,32 @@ void Tour::WalkToEconomicData() {
     });
     const ScreenEntry* leaf = ItemBelow(s, *KovraTree(s), "GDP:当季值");
     ASSERT_TRUE(leaf) << s.raw();
-    // The double click adds the indicator to the work file; Ctrl+T loads it.
-    display->DoubleClick(leaf->rect.centreX(), leaf->rect.centreY());
-    s = Step("kovra-added", [](const Screen& s) {
+    // The double click adds the indicator to the work file; the page's
+    // 提取数据 loads it (Ctrl+T would add it once more).
+    const auto workRows = [](const Screen& s) {
         const ScreenEntry* work = WidgetIn(s, "TWorkFileTreeView", "TfrmKovraPage");
-        const std::vector<std::string> rows = work ? s.items(*work) : std::vector<std::string>{};
-        return !rows.empty() && rows.back().rfind("GDP:当季值", 0) == 0;
+        return work ? s.items(*work) : std::vector<std::string>{};
+    };
+    display->DoubleClick(leaf->rect.centreX(), leaf->rect.centreY());
+    // The page's tool bar button.
+    const auto loadButton = [](const Screen& s) -> const ScreenEntry* {
+        for (const ScreenEntry* b : s.all("widget", "QToolButton"))
+            for (int p = b->parent; b->text == "提取数据" && b->rect.width() > 0 && p >= 0;
+                 p = s.entries()[std::size_t(p)].parent)
+                if (s.entries()[std::size_t(p)].cls.ends_with("TfrmKovraPage"))
+                    return b;
+        return nullptr;
+    };
+    s = Step("kovra-added", [&](const Screen& s) {
+        const std::vector<std::string> rows = workRows(s);
+        return rows.size() == 1 && rows.back().rfind("GDP:当季值", 0) == 0 && loadButton(s);
     });
-    display->Key('t', keys::Control);
-    s = Step("kovra-data", [&labelled](const Screen& s) {
+    display->Click(loadButton(s)->rect.centreX(), loadButton(s)->rect.centreY());
+    s = Step("kovra-data", [&](const Screen& s) {
         const ScreenEntry* title = labelled(s, "GDP:当季值 ");
         const ScreenEntry* table = WidgetIn(s, "TZrKovraDataGrid", "TfrmKovraPage");
-        if (!title || title->text.find("个观测值") == std::string::npos || !table)
+        // One GDP row in the work file: loading added nothing.
+        if (!title || title->text.find("个观测值") == std::string::npos || !table || workRows(s).size() != 1)
             return false;
         // Under the header row, quarters from 2000 on, the latest first: each
         // row its number, a quarter (its month, once the indicator's
@@ -108,7 +123,7 @@ void Tour::WalkToEconomicData() {
 
     // 经济数据库 → 云数据管理(Beta): the user's own indicators from the
     // stand-in's user-data store in place of the catalogue; Right opens the
-    // first folder, and a double click and Ctrl+T load an indicator's
+    // first folder, and a click and Ctrl+T add and load an indicator's
     // observations.
     display->Key('e', keys::Alt);
     s = Step("kovra-menu", [](const Screen& s) {
@@ -131,18 +146,21 @@ void Tour::WalkToEconomicData() {
     display->Screenshot(testkit::binDir().parent_path() / "kovra-userdata.png");
     const ScreenEntry* own = ItemBelow(s, *KovraTree(s), "华东门店销售额");
     ASSERT_TRUE(own) << s.raw();
-    display->DoubleClick(own->rect.centreX(), own->rect.centreY());
-    s = Step("kovra-userdata-added", [](const Screen& s) {
-        const ScreenEntry* work = WidgetIn(s, "TWorkFileTreeView", "TfrmKovraPage");
-        const std::vector<std::string> rows = work ? s.items(*work) : std::vector<std::string>{};
-        return !rows.empty() && rows.back().rfind("华东门店销售额", 0) == 0;
+    // A click chooses it; Ctrl+T adds it and loads it.
+    display->Click(own->rect.centreX(), own->rect.centreY());
+    s = Step("kovra-userdata-chosen", [](const Screen& s) {
+        const ScreenEntry* tree = KovraTree(s);
+        const ScreenEntry* own = tree ? ItemBelow(s, *tree, "华东门店销售额") : nullptr;
+        return own && own->has("current");
     });
     display->Key('t', keys::Control);
-    s = Step("kovra-userdata-series", [&labelled](const Screen& s) {
+    s = Step("kovra-userdata-series", [&](const Screen& s) {
         const ScreenEntry* title = labelled(s, "华东门店销售额 ");
         const ScreenEntry* table = WidgetIn(s, "TZrKovraDataGrid", "TfrmKovraPage");
-        // Month ends from January 2015 on.
-        return title && title->text.find("个观测值") != std::string::npos && table && s.items(*table).size() > 100 &&
+        const std::vector<std::string> rows = workRows(s);
+        // Added once, after GDP; month ends from January 2015 on.
+        return rows.size() == 2 && rows.back().rfind("华东门店销售额", 0) == 0 && title &&
+               title->text.find("个观测值") != std::string::npos && table && s.items(*table).size() > 100 &&
                s.items(*table).back().find(" 2015-01-31 ") != std::string::npos;
     });
 }

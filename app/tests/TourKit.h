@@ -238,6 +238,8 @@ protected:
     // end of its name's cell, and a click on the glyph opens the note again.
     void WalkTheNoteGlyph();
     void WalkTheCatalogueTreeBase();
+    // The catalogue's property tooltip over an indicator's name.
+    void WalkThePropertyTooltip();
     // The layout's script drew the chart's two series from its data grid's
     // rows (the first twelve), through a series drawer of its own.
     void ReportLayoutChartSteps() {

@@ -1,4 +1,6 @@
 // The economic database's walk: its work file, derived series and search steps.
+#include <algorithm>
+
 #include "app/tests/TourKit.h"
 
 namespace apptest::tour {
@@ -881,6 +883,42 @@ void Tour::WalkTheCatalogueTreeBase() {
     display->Screenshot(testkit::binDir().parent_path() / "kovra-catalogue-note.png");
     display->Key(keys::Escape);
     Step("kovra-base-done", [&](const Screen& s) { return !s.window("TfrmKovraNote") && row(s); });
+}
+
+// The cursor resting on GDP:当季值's name in the catalogue: after three
+// seconds the tree's tooltip shows the indicator's properties, a line each.
+void Tour::WalkThePropertyTooltip() {
+    const auto row = [](const Screen& s) -> const ScreenEntry* {
+        const ScreenEntry* tree = KovraTree(s);
+        return tree ? ItemBelow(s, *tree, "GDP:当季值") : nullptr;
+    };
+    Screen s = Step("kovra-tip-row", [&](const Screen& s) { return row(s) && row(s)->rect.width() > 0; });
+    const ScreenEntry* gdp = row(s);
+    ASSERT_TRUE(gdp) << s.raw();
+    // On the name, past the note glyph, inside the tree's pane.
+    const int x = std::min(gdp->rect.left + 80, KovraTree(s)->rect.right - 20);
+    display->Move(x - 5, gdp->rect.centreY());
+    display->Move(x, gdp->rect.centreY());
+    // The tooltip: a window of its own, on the screen.
+    const auto tip = [](const Screen& s) -> const ScreenEntry* {
+        for (const ScreenEntry* l : s.all("window", "QLabel"))
+            if (l->text.find("[指标名称]:") != std::string::npos && l->has("exposed"))
+                return l;
+        return nullptr;
+    };
+    s = Step(
+        "kovra-tip",
+        [&](const Screen& s) {
+            const ScreenEntry* t = tip(s);
+            return t && t->text.find("[指标ID]:") != std::string::npos &&
+                   t->text.find("[频率]:季") != std::string::npos && t->text.find("[国家]:") != std::string::npos;
+        },
+        20s);
+    ASSERT_TRUE(tip(s)) << s.raw();
+    display->Screenshot(testkit::binDir().parent_path() / "kovra-property-tip.png");
+    // Off the tree, the tooltip goes.
+    display->Move(x, KovraTree(s)->rect.top - 40);
+    Step("kovra-tip-gone", [&](const Screen& s) { return !tip(s); });
 }
 
 }  // namespace apptest::tour

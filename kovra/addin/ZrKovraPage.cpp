@@ -31,7 +31,6 @@
 #include "core/ui/ZrQtBoundary.h"
 #include "core/url/ServerAddress.h"
 #include "kovra/addin/ZrKovraPageFrame.h"
-#include "kovra/addin/ZrKovraTreeHint.h"
 #include "kovra/calc/ZrKovraDataRequest.h"
 #include "kovra/core/ZrKovraCommon.h"
 #include "kovra/core/ZrKovraContext.h"
@@ -265,14 +264,10 @@ TfrmKovraPage::TfrmKovraPage(IZrContext* AContext, QWidget* AParent)
     wireSplitter(split, leftTabs);
     layout->addWidget(FStatus);
     layout->addWidget(split, 1);
-    FBinder = std::make_unique<TZrKovraTreeWidgetBinder>(*FTreeView);
-    FCustomBinder = std::make_unique<TZrKovraTreeWidgetBinder>(*FCustomTreeView);
-    // After the binders: a folder opened has its children when the page looks.
+    // The trees' binders fill a folder before the page looks at its children.
     wireIndicatorTree(FTreeView);
     wireIndicatorTree(FCustomTreeView);
     wireUserTree();
-    FTreeHint = makeTreeHint(FTreeView);
-    FCustomTreeHint = makeTreeHint(FCustomTreeView);
     // Whoever gives the page the keys (its activation, a click on it) gives
     // them to the catalogue, whichever comes first, the tree or the focus.
     setFocusProxy(FTreeView);
@@ -303,9 +298,8 @@ TfrmKovraPage::~TfrmKovraPage() {
     if (FUserWorker.joinable())
         FUserWorker.join();
     stopDataRequest();
-    // The views' items point into the tree: unbind before it goes.
-    FBinder->ShowTree(nullptr);
-    FCustomBinder->ShowTree(nullptr);
+    // The user tree's rows point into the set, which goes before the view.
+    FCustomTreeView->SetKovraTree(nullptr);
     FCustomTreeView->SetCustomTree(nullptr);
     // The trees outlive the frame they ask (they go with the page's children).
     FTreeView->SetMainFrame(nullptr);
@@ -360,7 +354,7 @@ void TfrmKovraPage::SetDBId(int ADBId) {
     const int language = core::format::UILanguageID();
     const bool wasCustom = FCustomMode;
     FCustomMode = false;
-    if (!wasCustom && ADBId == FDBId && FTree && FTree->Language == language)
+    if (!wasCustom && ADBId == FDBId && shownTree() && shownTree()->Language == language)
         return;
     FDBId = ADBId;
     SetCurrentDatabaseId(ADBId);
@@ -639,16 +633,24 @@ void TfrmKovraPage::showTree(std::shared_ptr<TKovraTree> ATree, const std::strin
     }
     FStatus->hide();
     FStatus->clear();
-    // Both views' items point into the tree shown: both let go of it.
-    FBinder->ShowTree(nullptr);
-    FCustomBinder->ShowTree(nullptr);
-    FTree = std::move(ATree);
-    SetCurrentDatabaseId(FTree->DBId);
+    // The binders bind the tree of the current database only.
+    SetCurrentDatabaseId(ATree->DBId);
+    // The view hidden lets go of its tree; the one shown binds its own.
     if (!FCustomMode)
         FCustomTree.reset();
-    FCustomTreeView->SetCustomTree(FCustomMode ? FCustomTree.get() : nullptr);
     TIndictionTreeView* shown = FCustomMode ? FCustomTreeView : FTreeView;
-    (FCustomMode ? FCustomBinder : FBinder)->ShowTree(FTree.get());
+    TIndictionTreeView* hidden = FCustomMode ? FTreeView : FCustomTreeView;
+    hidden->SetKovraTree(nullptr);
+    FCustomTreeView->SetCustomTree(FCustomMode ? FCustomTree.get() : nullptr);
+    if (FCustomMode) {
+        FCustomTreeView->BindAll();
+    } else {
+        FTreeView->SetKovraTree(std::move(ATree));
+        FTreeView->Bind();
+        // The bond, futures and securities databases open their first levels.
+        if (const int db = FTreeView->KovraTree()->DBId; db == 3 || db == 5 || db == 6)
+            FTreeView->ExpandToLevel3();
+    }
     if (shown != FShownTreeView) {
         const bool hadFocus = FShownTreeView->hasFocus();
         FShownTreeView->hide();
@@ -658,8 +660,6 @@ void TfrmKovraPage::showTree(std::shared_ptr<TKovraTree> ATree, const std::strin
         if (hadFocus)
             shown->setFocus();
     }
-    for (QTreeWidgetItemIterator it(shown); *it; ++it)
-        showPropsTip(*it);
     // The keys go to the catalogue from its first row on, while this page is
     // the one in front.
     if (shown->topLevelItemCount() > 0)

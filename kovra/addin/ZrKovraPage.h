@@ -53,7 +53,6 @@ namespace kovra {
 class TKovraTree;
 struct TKovraTreeNode;
 struct TKovraFoundIndicator;
-class TZrKovraTreeWidgetBinder;
 class TZrKovraWorkfileSeries;
 class TZrKovraDataRequestAdapter;
 class TZrKovraChartWorkSpace;
@@ -63,11 +62,10 @@ class TZrKovraDataGrid;
 class TWorkFileTreeView;
 class TKovraPageMainFrame;
 class TZrKovraProfileManager;
+class TZrKovraProfile;
 class TZrKovraCustomTree;
 class TZrKovraCustomIndicate;
-class TKovraTreeHint;
 class TfrmKovraSearch;
-class TKovraPageCustomTreeHost;
 
 class TfrmKovraPage : public widgets::TfrmChildPageBase, public IKovraActionHost {
 public:
@@ -111,9 +109,6 @@ public:
     // background, and whether that has ended.
     bool PrefetchTrees = true;
     bool IsTreePrefetchDone() const { return FTreeStreamDownloaded; }
-    // The catalogue's property tooltip, and the user tree's.
-    TKovraTreeHint* TreeHint() const { return FTreeHint; }
-    TKovraTreeHint* CustomTreeHint() const { return FCustomTreeHint; }
 
     // --- the user's own indicators --------------------------------------------------
     // The user's set while it is shown (null otherwise).
@@ -246,7 +241,7 @@ public:
     // language differs from it.
     void SwitchLanguage() override;
 
-    // --- the search and the user's own indicators' dialogs ------------------------
+    // --- the search -----------------------------------------------------------------
     // The indicator search form (made on first use), shown modeless.
     void ShowSearch();
     TfrmKovraSearch* SearchForm() const;
@@ -263,15 +258,11 @@ public:
     // Found indicators of any database join the work file (the data page
     // only); they are the next to load.
     void AddFoundToWorkFile(const std::vector<TKovraFoundIndicator>& AFound);
-    // 手工编辑 of the selected indicator.
-    void ManualEdit();
-    // 删除 of the selected nodes and 导出UPD文件 from the selected node.
-    void DeleteIndicators();
-    void ExportUserData();
-    // 导入UPD文件 and 导入Excel文件 into the selected folder.
-    void ImportUserData(bool AIsUPD);
-    void ImportUPDData() { ImportUserData(true); }
-    void ImportExcelData() { ImportUserData(false); }
+    // Whether the trees' property tooltip may show at a screen point: the
+    // data page and the catalogue's tab shown, the point left of the split.
+    bool IsTreeHintPlace(const QPoint& AGlobalPos) const;
+    // The user's profile (kovra.ini) the dialogs keep their choices in.
+    TZrKovraProfile& UserProfile() const;
     // The user-data import wizard (the saved files' import, hidden).
     void ImportActionExecute();
 
@@ -300,7 +291,6 @@ private:
     // The node properties of a folder's indicators, on a worker.
     void requestProps(const TKovraTreeNode* AFolder);
     void applyProps(std::vector<TKovraPropsEntry> AEntries, int ADBId);
-    void showPropsTip(QTreeWidgetItem* AItem);
     // Runs AWork on a worker thread of the page's (joined when the page goes;
     // those that ended are joined as new ones start).
     void startWorker(std::function<void()> AWork);
@@ -324,8 +314,9 @@ private:
     void smartInput(bool AEditing);
     // The catalogue's and the user tree's common wiring; the user tree's own.
     void wireIndicatorTree(TIndictionTreeView* AView);
-    TKovraTreeHint* makeTreeHint(TIndictionTreeView* AView);
     void wireUserTree();
+    // The catalogue or the user's indicators, whichever the view shown holds.
+    const std::shared_ptr<TKovraTree>& shownTree() const { return FShownTreeView->KovraTree(); }
     // The frame's status bar, splitter buttons and captions.
     QWidget* makeWorkFilePane(QWidget* AParent);
     QToolButton* makeSplitButton(QWidget* AParent, const char* AName, Qt::ArrowType AArrow);
@@ -342,9 +333,6 @@ private:
     TCustomIndictionTreeView* FCustomTreeView = nullptr;
     TIndictionTreeView* FShownTreeView = nullptr;
     QLabel* FStatus = nullptr;
-    std::unique_ptr<TZrKovraTreeWidgetBinder> FBinder;
-    std::unique_ptr<TZrKovraTreeWidgetBinder> FCustomBinder;
-    std::shared_ptr<TKovraTree> FTree;
     std::map<int, std::shared_ptr<TKovraTree>> FCatalogues;  // by database
     std::bitset<8> FSupportDBs;
     int FDBId = -2;
@@ -406,8 +394,6 @@ private:
     // The file the work file's graph came from, when it came from one.
     std::filesystem::path FWorkFileGraph;
     std::array<TMbToolItem, 6> FToolItems;
-    TKovraTreeHint* FTreeHint = nullptr;
-    TKovraTreeHint* FCustomTreeHint = nullptr;
     // The frame: the split, its buttons, the status bar, full-chart mode.
     static constexpr int kSplitHandle = 7;
     QSplitter* FMainSplit = nullptr;
@@ -417,13 +403,11 @@ private:
     std::array<QToolButton*, 4> FSplitButtons{};
     std::array<QLabel*, 2> FStatusPanels{};
     bool FIsFullChart = false;
-    // The search form, the user's indicators behind the user tree, the
-    // tree's side of the user-data dialogs, and what runs once the next
-    // catalogue shows.
+    // The search form, the user's indicators behind the user tree, and what
+    // runs once the next catalogue shows.
     // Guarded: the shell may free the program's windows before the page goes.
     QPointer<TfrmKovraSearch> FSearchForm;
     std::shared_ptr<TZrKovraCustomTree> FCustomTree;
-    std::shared_ptr<TKovraPageCustomTreeHost> FCustomHost;
     std::function<void()> FOnDBIdChanged;
     void initDialogs();
 };

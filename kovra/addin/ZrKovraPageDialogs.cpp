@@ -25,19 +25,12 @@
 #include "kovra/core/ZrKovraTree.h"
 #include "kovra/core/uZrKovraCustomCommon.h"
 #include "kovra/core/uZrKovraNimraDataAdapter.h"
-#include "kovra/ui/IKovraCustomTreeHost.h"
 #include "kovra/ui/ZrKovraDataGrid.h"
 #include "kovra/ui/ZrKovraTreeWidget.h"
 #include "kovra/ui/ZrKovraUi.h"
 #include "kovra/ui/ZrKovraWorkFileTree.h"
-#include "kovra/ui/uZrKovraCustomDataGrid.h"
 #include "kovra/ui/uZrKovraNote.h"
 #include "kovra/ui/uZrKovraSearch.h"
-#include "kovra/ui/ufrmKovraCustomDataDlg.h"
-#include "kovra/ui/ufrmKovraCustomDataImportDlg.h"
-#include "kovra/ui/ufrmKovraCustomDeleteDlg.h"
-#include "kovra/ui/ufrmKovraCustomExportDlg.h"
-#include "kovra/ui/ufrmKovraNewIndicateDlg.h"
 #include "platform/text/Text.h"
 
 namespace kovra {
@@ -67,66 +60,6 @@ void showPageIndicatorNote(IZrContext* AContext, IKovraMainFrame* AFrame, const 
 
 }  // namespace
 
-// The user tree's side of the user-data dialogs over the page's tree view.
-class TKovraPageCustomTreeHost final : public IKovraCustomTreeHost {
-public:
-    explicit TKovraPageCustomTreeHost(TfrmKovraPage& APage) : FPage(APage) {}
-
-    TZrKovraCustomTree* CustomTree() override { return FPage.CustomTree(); }
-
-    bool CheckIsOutOfNodeCountLimit(int AAdd) override {
-        return FPage.CustomTreeView()->CheckIsOutOfNodeCountLimit(AAdd);
-    }
-
-    bool IsHasSameNameChildNode(const TZrKovraCustomIndicate* AParent, const std::string& AName,
-                                bool AIsFolder) override {
-        return CustomTree() && FPage.CustomTreeView()->IsHasSameNameChildNode(AParent, AName, AIsFolder);
-    }
-
-    std::vector<TZrKovraCustomIndicate*> SelectedIndicates() override {
-        std::vector<TZrKovraCustomIndicate*> out;
-        if (!CustomTree())
-            return out;
-        for (QTreeWidgetItem* item : FPage.CustomTreeView()->selectedItems())
-            if (const TKovraTreeNode* node = TZrKovraTreeWidgetItems::NodeOfItem(item))
-                if (TZrKovraCustomIndicate* p = CustomTree()->IndicateById(node->Id))
-                    out.push_back(p);
-        return out;
-    }
-
-    void SetSelectedIndicates(const std::vector<TZrKovraCustomIndicate*>& AIndicates) override {
-        FPage.CustomTreeView()->clearSelection();
-        for (QTreeWidgetItemIterator it(FPage.CustomTreeView()); *it; ++it)
-            if (const TKovraTreeNode* node = TZrKovraTreeWidgetItems::NodeOfItem(*it))
-                for (const TZrKovraCustomIndicate* p : AIndicates)
-                    if (p->Id() == node->Id)
-                        (*it)->setSelected(true);
-    }
-
-    void DeleteIndicateNode(TZrKovraCustomIndicate* AIndicate) override {
-        TZrKovraCustomTree* tree = CustomTree();
-        if (!tree || tree->IndexOfIndicate(AIndicate) < 0)
-            return;
-        std::vector<TZrKovraCustomIndicate*> gone{AIndicate};
-        for (std::size_t k = 0; k < gone.size(); ++k)
-            for (int i = 0; i < tree->Count(); ++i)
-                if (tree->Indicates(i)->ParentId() == gone[k]->Id() && tree->Indicates(i) != gone[k])
-                    gone.push_back(tree->Indicates(i));
-        for (TZrKovraCustomIndicate* p : gone) {
-            tree->DeleteIndicate(p);
-            delete p;
-        }
-    }
-
-    void RebuildKovraTreeNodes() override {
-        const TZrKovraCustomIndicate* selected = FPage.CustomTreeView()->SelectedIndicate();
-        FPage.CustomTreeView()->BindAll(selected ? selected->Id() : 0);
-    }
-
-private:
-    TfrmKovraPage& FPage;
-};
-
 // --- the main frame's catalogue calls ---------------------------------------------------
 
 int TKovraPageMainFrame::CurrentDBId() const { return FPage.KovraDBId(); }
@@ -152,10 +85,23 @@ void TKovraPageMainFrame::AddIndicationsToWorkFile() { FPage.AddIndicationsToWor
 void TKovraPageMainFrame::ViewData() { FPage.ViewData(); }
 bool TKovraPageMainFrame::QueryIndicationsCanViewData() const { return FPage.QueryIndicationsCanViewData(); }
 void TKovraPageMainFrame::ShowSearch() { FPage.ShowSearch(); }
+TZrKovraProfile* TKovraPageMainFrame::UserProfile() const { return &FPage.UserProfile(); }
+std::string TKovraPageMainFrame::ExportFolder() const {
+    try {
+        return GetKovraExportFolder(FContext ? FContext->GetUserID() : std::string()).string();
+    } catch (const std::exception& e) {
+        TZrKovraLog::CreateLog().AddOneLog(std::string("Export folder failure, Exception : ") + e.what());
+        return {};
+    }
+}
 
 // --- the page ----------------------------------------------------------------------------------
 
-int TfrmKovraPage::CatalogueLanguage() const { return FTree ? FTree->Language : core::format::UILanguageID(); }
+TZrKovraProfile& TfrmKovraPage::UserProfile() const { return FProfiles->CreateUserProfile(); }
+
+int TfrmKovraPage::CatalogueLanguage() const {
+    return shownTree() ? shownTree()->Language : core::format::UILanguageID();
+}
 
 bool TfrmKovraPage::HasCatalogue(int ADBId, int ALanguage) const {
     const auto it = FCatalogues.find(ADBId);
@@ -163,17 +109,8 @@ bool TfrmKovraPage::HasCatalogue(int ADBId, int ALanguage) const {
 }
 
 void TfrmKovraPage::initDialogs() {
-    FCustomHost = std::make_shared<TKovraPageCustomTreeHost>(*this);
     FTreeView->SetMainFrame(FMainFrame.get());
     FCustomTreeView->SetMainFrame(FMainFrame.get());
-    FCustomTreeView->EditNewIndicator = [this](TZrKovraCustomIndicate& AIndicate) {
-        TfrmKovraNewIndicateDlg dialog(this);
-        dialog.SetIndicate(&AIndicate);
-        dialog.SetParentNode(FCustomTree ? FCustomTree->IndicateById(AIndicate.ParentId()) : nullptr);
-        dialog.SetTreeHost(FCustomHost.get());
-        dialog.SetProfile(&FProfiles->CreateUserProfile());
-        return dialog.exec() == QDialog::Accepted;
-    };
     // A work-file row's note glyph.
     FWorkFileView->OnShowNote = [this](std::int64_t AOwnerId, std::int64_t ANodeId) {
         showPageIndicatorNote(FContext.get(), FMainFrame.get(), FCustomTree.get(), AOwnerId, ANodeId, FWorkFileView);
@@ -211,16 +148,16 @@ void TfrmKovraPage::ShowSearch() {
 }
 
 bool TfrmKovraPage::LocateCatalogueNode(std::int64_t ANodeId) {
-    if (!FTree)
+    if (!shownTree())
         return false;
-    const TKovraTreeNode* node = FTree->FindANode(static_cast<std::uint32_t>(ANodeId));
-    if (!node || node == FTree->Nodes.front().get())
+    const TKovraTreeNode* node = shownTree()->FindANode(static_cast<std::uint32_t>(ANodeId));
+    if (!node || node == shownTree()->Nodes.front().get())
         return false;
     // The node and its ancestors below the root, the top first.
     std::vector<std::int64_t> chain{node->Id};
-    for (const TKovraTreeNode* p = FTree->FindANode(static_cast<std::uint32_t>(node->ParentId));
-         p && p != FTree->Nodes.front().get() && chain.size() <= FTree->Nodes.size();
-         p = FTree->FindANode(static_cast<std::uint32_t>(p->ParentId)))
+    for (const TKovraTreeNode* p = shownTree()->FindANode(static_cast<std::uint32_t>(node->ParentId));
+         p && p != shownTree()->Nodes.front().get() && chain.size() <= shownTree()->Nodes.size();
+         p = shownTree()->FindANode(static_cast<std::uint32_t>(p->ParentId)))
         chain.push_back(p->Id);
     std::reverse(chain.begin(), chain.end());
     QTreeWidgetItem* at = nullptr;
@@ -248,7 +185,7 @@ bool TfrmKovraPage::LocateCatalogueNode(std::int64_t ANodeId) {
 void TfrmKovraPage::SetDBIdThen(int ADBId, std::function<void()> AThen) {
     if (!KovraSupportsDB(ADBId))
         return;
-    if (!FCustomMode && ADBId == FDBId && FTree && FTree->Language == core::format::UILanguageID()) {
+    if (!FCustomMode && ADBId == FDBId && shownTree() && shownTree()->Language == core::format::UILanguageID()) {
         if (AThen)
             AThen();
         return;
@@ -291,90 +228,6 @@ void TfrmKovraPage::AddFoundToWorkFile(const std::vector<TKovraFoundIndicator>& 
         return;
     refreshWorkFileView();
     setWorkFileDirty(true);
-}
-
-void TfrmKovraPage::ManualEdit() {
-    TZrKovraCustomIndicate* own = FCustomTreeView->SelectedIndicate();
-    if (!own || own->IsFolder())
-        return;
-    const TZrKovraCustomIndicate* parent = FCustomTree->IndicateById(own->ParentId());
-    // The store's observations are the ones edited; the tree's copy serves
-    // when the store does not answer.
-    try {
-        if (const auto stored = pageUserAdapter(FContext.get()).GetIndicator(own->Id())) {
-            const std::int64_t id = own->Id(), parentId = own->ParentId();
-            const std::string code = own->IndicateCode();
-            own->CopyFrom(*stored, true);
-            own->SetId(id);
-            own->SetParentId(parentId);
-            own->SetIndicateCode(code);
-        }
-    } catch (const std::exception& e) {
-        TZrKovraLog::CreateLog().AddOneLog(std::string("Get custom indicator failure, Exception : ") + e.what());
-    }
-    TZrKovraCustomIndicate copy;
-    copy.CopyFrom(*own, true);
-    TfrmKovraCustomDataDlg dialog(this);
-    dialog.Indicate = &copy;
-    dialog.TableName = parent ? parent->IndicateName() : std::string();
-    dialog.Grid()->State = FChartState;
-    dialog.Grid()->UserProfile = &FProfiles->CreateUserProfile();
-    IZrContext* context = FContext.get();
-    dialog.UpdateNode = [context](const TZrKovraCustomIndicate& AIndicate) {
-        return pageUserAdapter(context).UpdateNode(AIndicate);
-    };
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    own->CopyFrom(copy, true);
-    FCustomTreeView->BindAll(own->Id());
-}
-
-void TfrmKovraPage::DeleteIndicators() {
-    if (!FCustomTreeView->SelectedIndicate() || !FCustomHost)
-        return;
-    TfrmKovraCustomDeleteDlg dialog(this);
-    dialog.SetCustomTreeView(FCustomHost.get());
-    IZrContext* context = FContext.get();
-    dialog.DeleteNode = [context](const TZrKovraCustomIndicate& AIndicate) {
-        return pageUserAdapter(context).DeleteNode(AIndicate);
-    };
-    dialog.exec();
-}
-
-void TfrmKovraPage::ExportUserData() {
-    const TZrKovraCustomIndicate* selected = FCustomTreeView->SelectedIndicate();
-    if (!selected)
-        return;
-    TfrmKovraCustomExportDlg dialog(this);
-    dialog.SetCustomTree(FCustomTree.get());
-    dialog.SetExportIndicate(selected);
-    dialog.UserProfile = &FProfiles->CreateUserProfile();
-    try {
-        dialog.DefaultFolder = GetKovraExportFolder(FContext ? FContext->GetUserID() : std::string());
-    } catch (const std::exception& e) {
-        TZrKovraLog::CreateLog().AddOneLog(std::string("Export folder failure, Exception : ") + e.what());
-    }
-    dialog.exec();
-}
-
-void TfrmKovraPage::ImportUserData(bool AIsUPD) {
-    TZrKovraCustomIndicate* folder = FCustomTreeView->SelectedIndicate();
-    if (!folder || !folder->IsFolder() || !FCustomHost)
-        return;
-    TfrmKovraCustomDataImportDlg dialog(this);
-    dialog.IsUPDType = AIsUPD;
-    dialog.DesTreeNode = folder;
-    dialog.SetCustomTreeView(FCustomHost.get());
-    dialog.UserProfile = &FProfiles->CreateUserProfile();
-    IZrContext* context = FContext.get();
-    dialog.AddNode = [context](TZrKovraCustomIndicate& AIndicate) {
-        return pageUserAdapter(context).AddNode(AIndicate);
-    };
-    dialog.UpdateNode = [context](const TZrKovraCustomIndicate& AIndicate) {
-        return pageUserAdapter(context).UpdateNode(AIndicate);
-    };
-    dialog.GetUserTree = [context](std::int64_t AId) { return pageUserAdapter(context).GetUserTree(AId); };
-    dialog.exec();
 }
 
 }  // namespace kovra

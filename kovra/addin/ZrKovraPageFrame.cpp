@@ -47,6 +47,10 @@ TZrKovraWorkfileSeries* TKovraPageMainFrame::HighestFrequencySeries() const {
     return FPage.DataView()->Model().HighestFrequencySeries;
 }
 
+bool TKovraPageMainFrame::IsTreeHintPlace(int AGlobalX, int AGlobalY) const {
+    return FPage.IsTreeHintPlace(QPoint(AGlobalX, AGlobalY));
+}
+
 void TKovraPageMainFrame::LoadSeriesListFromStream(std::string_view, std::size_t&) {
     throw EReadError("The page reads no series list");
 }

@@ -30,7 +30,7 @@ public:
     void ViewGraph() override { FGraphDataDirty = false; }
     TZrKovraWorkfileSeries* HighestFrequencySeries() const override;
     TZrKovraState* State() const override { return FState; }
-    TZrKovraProfile* UserProfile() const override { return nullptr; }
+    TZrKovraProfile* UserProfile() const override;
     // The page's work file has no stream of its own yet: nothing to write,
     // nothing read.
     void SaveSeriesListToStream(std::string&) override {}
@@ -51,6 +51,8 @@ public:
     void ViewData() override;
     bool QueryIndicationsCanViewData() const override;
     void ShowSearch() override;
+    bool IsTreeHintPlace(int AGlobalX, int AGlobalY) const override;
+    std::string ExportFolder() const override;
 
 private:
     TfrmKovraPage& FPage;

@@ -1,6 +1,7 @@
 // The page's side of its two indicator trees: what both ask of the page
-// (the properties of their rows, their tooltips, a chosen or opened node),
-// and the user tree's store, dialogs and binding.
+// (the properties of their rows, where their tooltips show, an opened
+// folder's properties) and the user tree's store.
+#include <QTabWidget>
 #include <QTreeWidget>
 
 #include <memory>
@@ -9,7 +10,6 @@
 #include "core/contracts/ZrExceptions.h"
 #include "core/ui/ZrQtBoundary.h"
 #include "kovra/addin/ZrKovraPage.h"
-#include "kovra/addin/ZrKovraTreeHint.h"
 #include "kovra/core/ZrKovraContext.h"
 #include "kovra/core/ZrKovraTree.h"
 #include "kovra/core/uZrKovraCustomCommon.h"
@@ -46,44 +46,23 @@ void TfrmKovraPage::wireIndicatorTree(TIndictionTreeView* AView) {
             for (int i = 0; i < AItem->childCount() && !indicators; ++i)
                 if (const TKovraTreeNode* c = TZrKovraTreeWidgetItems::NodeOfItem(AItem->child(i)))
                     indicators = (c->PFlags & 0x10) == 0;
-            for (int i = 0; i < AItem->childCount(); ++i)
-                showPropsTip(AItem->child(i));
             if (node && indicators)
                 requestProps(node);
         });
     });
 }
 
-// The properties an indicator's tool tip holds, in the tree's own tooltip,
-// on the data page while the catalogue's tab is shown.
-TKovraTreeHint* TfrmKovraPage::makeTreeHint(TIndictionTreeView* AView) {
-    auto* hint = new TKovraTreeHint(*AView);
-    hint->Lines = [](QTreeWidgetItem* AItem) {
-        std::vector<std::string> lines;
-        for (const QString& line : AItem->toolTip(0).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
-            lines.push_back(line.toStdString());
-        return lines;
-    };
-    // The rows are the tree's own: their glyphs sit at their level's indent.
-    hint->TextLeft = [AView](QTreeWidgetItem* AItem) { return AView->GlyphPlaceRight(AItem); };
-    hint->MayShow = [this](const QPoint&) { return FPages->currentIndex() == 0 && FLeftTabs->currentIndex() == 0; };
-    return hint;
+// The trees' property tooltips show on the data page while the catalogue's
+// tab is shown, left of the split.
+bool TfrmKovraPage::IsTreeHintPlace(const QPoint& AGlobalPos) const {
+    return isVisible() && FPages->currentIndex() == 0 && FLeftTabs && FLeftTabs->currentIndex() == 0 && FMainSplit &&
+           SplitPosition() >= FMainSplit->mapFromGlobal(AGlobalPos).x();
 }
 
-// The user tree writes to the user-data store, shows its set through the
-// page (which reads the rows' nodes for the work file) and opens the page's
-// dialogs over its selection.
+// The user tree writes to the user-data store of the page's session.
 void TfrmKovraPage::wireUserTree() {
     if (FContext)
         FCustomTreeView->Adapter = [this]() -> TZrKovraCustomDataAdapter& { return userStoreOfPage(*FContext); };
-    FCustomTreeView->OnShowTree = [this](std::shared_ptr<TKovraTree> ATree) {
-        if (FCustomMode && FCustomTree)
-            showTree(std::move(ATree), "", FTreeToken);
-    };
-    FCustomTreeView->OnImport = [this](bool AIsUPD) { ImportUserData(AIsUPD); };
-    FCustomTreeView->OnExport = [this] { ExportUserData(); };
-    FCustomTreeView->OnDelete = [this] { DeleteIndicators(); };
-    FCustomTreeView->OnManualEdit = [this] { ManualEdit(); };
 }
 
 }  // namespace kovra

@@ -54,9 +54,6 @@ std::string seriesDescription(const TZrKovraWorkfileSeries& ASeries) {
 }
 
 // The texts of a properties record in the catalogue's and the work file's columns.
-std::string propsFrequency(const TKovraTreeNodeProps4& AProps) {
-    return GetFrequencyName(static_cast<TZrKovraFreqType>(AProps.TimeFrequency));
-}
 std::string propsText(const char* AField, std::size_t ASize) { return (FieldText(AField, ASize)); }
 
 }  // namespace
@@ -73,24 +70,24 @@ std::string TfrmKovraPage::SeriesText() const { return FSeriesTitle->text().toSt
 const TZrKovraSeriesList& TfrmKovraPage::WorkFile() const { return FWorkFileView->Model().SeriesList(); }
 
 TZrKovraWorkfileSeries* TfrmKovraPage::addNodeToWorkFile(const TKovraTreeNode* ANode) {
-    if (!ANode || !FTree || (ANode->PFlags & 0x10) != 0)
+    if (!ANode || !shownTree() || (ANode->PFlags & 0x10) != 0)
         return nullptr;
     TKovraWorkFileModel::TIndication indication;
     indication.Id = ANode->Id;
     indication.Flags = ANode->PFlags;
-    indication.Text = TKovraUtil::GetNodeName(*FTree, ANode);
+    indication.Text = TKovraUtil::GetNodeName(*shownTree(), ANode);
     int depth = 0;
     // Parent ids that run in a circle end at 64 levels.
     for (const TKovraTreeNode* n = ANode; n && n->ParentId != 0 && depth < 64; ++depth)
-        n = FTree->FindANode(static_cast<std::uint32_t>(n->ParentId));
+        n = shownTree()->FindANode(static_cast<std::uint32_t>(n->ParentId));
     indication.Depth = depth;
     indication.ParentId = ANode->ParentId;
     // The user's own series come from the user-data store.
-    indication.OwnerId = FTree->DBId == kUserDataDBId ? FTree->OwnerID : 0;
-    indication.DBId = FTree->DBId;
+    indication.OwnerId = shownTree()->DBId == kUserDataDBId ? shownTree()->OwnerID : 0;
+    indication.DBId = shownTree()->DBId;
     TKovraTreeNodeProps4 props{};
     const TKovraTreeNodeProps4* known = NodeProps(static_cast<std::uint32_t>(ANode->Id));
-    if (known && FTree->DBId != kUserDataDBId) {
+    if (known && shownTree()->DBId != kUserDataDBId) {
         indication.Props = known;
     } else {
         // Until the node's properties arrive each observation stands on its day.
@@ -114,7 +111,7 @@ TZrKovraWorkfileSeries* TfrmKovraPage::addNodeToWorkFile(const TKovraTreeNode* A
 }
 
 void TfrmKovraPage::AddIndicationsToWorkFile() {
-    if (FPages->currentIndex() != 0 || !FTree)
+    if (FPages->currentIndex() != 0 || !shownTree())
         return;
     FJustAdded.clear();
     // In the order the catalogue shows them.
@@ -263,7 +260,7 @@ bool TfrmKovraPage::ViewData() {
         if ((h->IsDelReserved && !h->POrigSeriesInfo->IsFolder) || request->IsDependencySeries(h))
             request->SeriesList.push_back(h);
     }
-    request->Tree = FCustomMode ? nullptr : FTree.get();
+    request->Tree = FCustomMode ? nullptr : shownTree().get();
     FDataRequest = std::move(request);
     const int token = ++FDataToken;
     FDataDone = false;
@@ -273,7 +270,7 @@ bool TfrmKovraPage::ViewData() {
     updateCommands();
     TZrKovraDataRequestAdapter* adapter = FDataRequest.get();
     // The tree the request marks stays while it runs.
-    std::shared_ptr<TKovraTree> tree = FTree;
+    std::shared_ptr<TKovraTree> tree = shownTree();
     FDataWorker = std::thread([this, adapter, token, tree] {
         adapter->RequestServerData();
         FDataDone = true;
@@ -425,9 +422,9 @@ void TfrmKovraPage::resetGraph() {
 // --- node properties --------------------------------------------------------------------
 
 void TfrmKovraPage::requestProps(const TKovraTreeNode* AFolder) {
-    if (!FContext || !FTree || FCustomMode)
+    if (!FContext || !shownTree() || FCustomMode)
         return;
-    const int db = FTree->DBId;
+    const int db = shownTree()->DBId;
     const std::uint32_t id = static_cast<std::uint32_t>(AFolder->Id);
     const int language = core::format::UILanguageID();
     const std::string path =
@@ -488,13 +485,13 @@ void TfrmKovraPage::applyProps(std::vector<TKovraPropsEntry> AEntries, int ADBId
         return;
     }
     // Properties of a database no longer shown are dropped.
-    if (ADBId != FDBId || FCustomMode || !FTree || FTree->DBId != ADBId)
+    if (ADBId != FDBId || FCustomMode || !shownTree() || shownTree()->DBId != ADBId)
         return;
     TZrKovraSeriesList list = WorkFile();
     bool workFileChanged = false;
     for (TKovraPropsEntry& e : AEntries) {
         FNodeProps[e.NodeId] = e.Props;
-        if (TKovraTreeNode* node = FTree->FindANode(e.NodeId)) {
+        if (TKovraTreeNode* node = shownTree()->FindANode(e.NodeId)) {
             if (!node->PProps)
                 node->PProps = std::make_unique<TKovraNodeProps>();
             node->PProps->Description = propsText(e.Props.Description, sizeof e.Props.Description);
@@ -504,33 +501,9 @@ void TfrmKovraPage::applyProps(std::vector<TKovraPropsEntry> AEntries, int ADBId
         workFileChanged |= ApplyKovraPropsToSeries(e, ADBId, list) != nullptr;
     }
     FTreeView->ClearSubNodeInfo();
-    for (QTreeWidgetItemIterator it(FTreeView); *it; ++it)
-        showPropsTip(*it);
     FTreeView->viewport()->update();
     if (workFileChanged)
         refreshWorkFileView();
-}
-
-void TfrmKovraPage::showPropsTip(QTreeWidgetItem* AItem) {
-    const TKovraTreeNode* node = TZrKovraTreeWidgetItems::NodeOfItem(AItem);
-    const TKovraTreeNodeProps4* p = node ? NodeProps(static_cast<std::uint32_t>(node->Id)) : nullptr;
-    if (!p || (node->PFlags & 0x10) != 0)
-        return;
-    const auto freq = static_cast<TZrKovraFreqType>(p->TimeFrequency);
-    const auto line = [](const char* ACn, const char* AEn, const std::string& AValue) {
-        return "[" + std::string(SelectTextByLanguage(ACn, AEn)) + "]:" + AValue;
-    };
-    const std::string tip =
-        line("指标名称", "Description", propsText(p->Description, sizeof p->Description)) + "\n" +
-        line("指标ID", "Idenitifier", propsText(p->Identity, sizeof p->Identity)) + "\n" +
-        line("频率", "Frequency", propsFrequency(*p)) + "\n" +
-        line("单位", "Units", propsText(p->_Unit, sizeof p->_Unit)) + "\n" +
-        line("起始时间", "Start Time", FormatDateByFreq(freq, p->BeginDate)) + "\n" +
-        line("结束时间", "End Time", FormatDateByFreq(freq, p->EndDate)) + "\n" +
-        line("更新时间", "Update Time", FormatDateByFreq(TZrKovraFreqType::ftEveryday, p->UpdateDate)) + "\n" +
-        line("来源", "Source", propsText(p->Source, sizeof p->Source)) + "\n" +
-        line("国家", "Country", propsText(p->Country, sizeof p->Country));
-    AItem->setToolTip(0, QString::fromUtf8(tip));
 }
 
 }  // namespace kovra

@@ -85,6 +85,12 @@ public:
     virtual bool QueryIndicationsCanViewData() const { return false; }
     // Shows the indicator search (the data page only).
     virtual void ShowSearch() {}
+    // Whether an indicator tree's property tooltip may show at a screen
+    // point: the frame's catalogue tab and data page are shown and the
+    // point lies left of the split between the trees and the work file.
+    virtual bool IsTreeHintPlace(int /*AGlobalX*/, int /*AGlobalY*/) const { return true; }
+    // Where the user's own indicators are exported to by default (empty: none).
+    virtual std::string ExportFolder() const { return {}; }
 
 protected:
     ~IKovraMainFrame() = default;

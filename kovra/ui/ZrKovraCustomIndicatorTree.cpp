@@ -7,6 +7,7 @@
 #include <QMetaObject>
 #include <QTreeWidgetItemIterator>
 
+#include <algorithm>
 #include <cstring>
 #include <set>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "core/format/ZrFormat.h"
 #include "core/ui/ZrQtBoundary.h"
 #include "kovra/core/ZrKovraCommon.h"
+#include "kovra/core/ZrKovraLog.h"
 #include "kovra/core/ZrKovraTree.h"
 #include "kovra/core/ZrKovraUserTreeRules.h"
 #include "kovra/core/uZrKovraCustomCommon.h"
@@ -23,6 +25,12 @@
 #include "kovra/ui/IKovraMainFrame.h"
 #include "kovra/ui/ZrKovraTreeWidget.h"
 #include "kovra/ui/ZrKovraUi.h"
+#include "kovra/ui/uZrKovraCustomDataGrid.h"
+#include "kovra/ui/ufrmKovraCustomDataDlg.h"
+#include "kovra/ui/ufrmKovraCustomDataImportDlg.h"
+#include "kovra/ui/ufrmKovraCustomDeleteDlg.h"
+#include "kovra/ui/ufrmKovraCustomExportDlg.h"
+#include "kovra/ui/ufrmKovraNewIndicateDlg.h"
 
 namespace kovra {
 
@@ -65,32 +73,15 @@ TCustomIndictionTreeView::TCustomIndictionTreeView(QWidget* AParent) : TIndictio
                 this, [this, ARun] { core::Guarded(this, ARun); }, Qt::QueuedConnection);
         };
     };
-    CreateAction(kActImportUPD, later([this] {
-                     if (OnImport && SelectedIndicate())
-                         OnImport(true);
-                 }));
-    CreateAction(kActExportUPD, later([this] {
-                     if (OnExport && SelectedIndicate()) {
-                         RebuildKovraTreeNodes();
-                         OnExport();
-                     }
-                 }));
-    CreateAction(kActImportExcel, later([this] {
-                     if (OnImport && SelectedIndicate())
-                         OnImport(false);
-                 }));
+    CreateAction(kActImportUPD, later([this] { ImportUserData(true); }));
+    CreateAction(kActExportUPD, later([this] { ExportUserData(); }));
+    CreateAction(kActImportExcel, later([this] { ImportUserData(false); }));
     CreateAction(kActNewFolder, later([this] { NewFolder(); }));
     CreateAction(kActNewSubfolder, later([this] { NewSubfolder(); }));
     CreateAction(kActNewIndicator, later([this] { CreateIndicator(); }));
     CreateAction(kActRename, later([this] { Rename(); }));
-    CreateAction(kActDelete, later([this] {
-                     if (OnDelete && SelectedIndicate())
-                         OnDelete();
-                 }));
-    CreateAction(kActManualEdit, later([this] {
-                     if (OnManualEdit && SelectedIndicate())
-                         OnManualEdit();
-                 }));
+    CreateAction(kActDelete, later([this] { DeleteIndicators(); }));
+    CreateAction(kActManualEdit, later([this] { ManualEdit(); }));
     for (int i = kActImportUPD; i <= kActManualEdit; ++i) {
         const TUserTreeActionText& t = kUserTreeActionTexts[i - kActImportUPD];
         Action(i)->setIcon(KovraImageIcon(t.Image));
@@ -169,6 +160,16 @@ void TCustomIndictionTreeView::DoTreeDeletion(const QModelIndex& AParent, int AF
     ClearSubNodeInfo();
 }
 
+std::vector<TZrKovraCustomIndicate*> TCustomIndictionTreeView::indicatesUnder(TZrKovraCustomIndicate* AIndicate) const {
+    std::vector<TZrKovraCustomIndicate*> out{AIndicate};
+    for (std::size_t k = 0; k < out.size(); ++k)
+        for (int i = 0; i < FCustomTree->Count(); ++i)
+            if (TZrKovraCustomIndicate* c = FCustomTree->Indicates(i);
+                c->ParentId() == out[k]->Id() && std::find(out.begin(), out.end(), c) == out.end())
+                out.push_back(c);
+    return out;
+}
+
 void TCustomIndictionTreeView::UpdateUILanguage() {
     TIndictionTreeView::UpdateUILanguage();
     for (int i = kActImportUPD; i <= kActManualEdit; ++i) {
@@ -217,8 +218,7 @@ bool TCustomIndictionTreeView::DoShortCut(QKeyEvent* AEvent) {
         return true;
     }
     if (AEvent->key() == Qt::Key_Delete) {
-        if (OnDelete && SelectedIndicate())
-            OnDelete();
+        DeleteIndicators();
         return true;
     }
     return false;
@@ -256,7 +256,7 @@ bool TCustomIndictionTreeView::IsHasSameNameSiblingNode(const TZrKovraCustomIndi
 }
 
 bool TCustomIndictionTreeView::IsHasSameNameChildNode(const TZrKovraCustomIndicate* AParent,
-                                                      const std::string& ANewName, bool AIsFolder) const {
+                                                      const std::string& ANewName, bool AIsFolder) {
     return FCustomTree && KovraHasSameNameChild(*FCustomTree, AParent ? AParent->Id() : 0, ANewName, AIsFolder);
 }
 
@@ -319,7 +319,12 @@ bool TCustomIndictionTreeView::CreateIndicator() {
     auto indicator = std::make_unique<TZrKovraCustomIndicate>();
     indicator->SetParentId(folderId);
     indicator->SetIsFolder(false);
-    if (!EditNewIndicator || !EditNewIndicator(*indicator))
+    TfrmKovraNewIndicateDlg dialog(this);
+    dialog.SetIndicate(indicator.get());
+    dialog.SetParentNode(folder);
+    dialog.SetTreeHost(this);
+    dialog.SetProfile(MainFrame() ? MainFrame()->UserProfile() : nullptr);
+    if (dialog.exec() != QDialog::Accepted)
         return false;
     const std::string failCn = "新建指标失败!", failEn = "Failed to create new indicator!";
     try {
@@ -412,13 +417,15 @@ bool TCustomIndictionTreeView::DoTreeEdited(std::int64_t AId, const std::string&
 }
 
 void TCustomIndictionTreeView::RebuildKovraTreeNodes() {
-    if (FCustomTree && FCustomTree->Count() > 0)
-        KovraSortUserTreeDepthFirst(*FCustomTree);
+    if (!FCustomTree)
+        return;
+    const TZrKovraCustomIndicate* selected = SelectedIndicate();
+    BindAll(selected ? selected->Id() : 0);
 }
 
 void TCustomIndictionTreeView::BindAll(std::int64_t ASelectId) {
     FThread.check();
-    if (!FCustomTree || !OnShowTree)
+    if (!FCustomTree)
         return;
     std::set<std::int64_t> open;
     for (QTreeWidgetItemIterator it(this); *it; ++it)
@@ -435,7 +442,10 @@ void TCustomIndictionTreeView::BindAll(std::int64_t ASelectId) {
         p = FCustomTree->IndicateById(parent);
     }
     FItemUpdating = true;
-    OnShowTree(std::shared_ptr<TKovraTree>(KovraTreeOfUserTree(*FCustomTree, core::format::UILanguageID())));
+    SetKovraTree(std::shared_ptr<TKovraTree>(KovraTreeOfUserTree(*FCustomTree, core::format::UILanguageID())));
+    // The set shown is the database the binder binds.
+    SetCurrentDatabaseId(KovraTree()->DBId);
+    Bind();
     QTreeWidgetItem* selected = nullptr;
     const std::function<void(QTreeWidgetItem*)> walk = [&](QTreeWidgetItem* AItem) {
         const TKovraTreeNode* n = TZrKovraTreeWidgetItems::NodeOfItem(AItem);
@@ -453,6 +463,127 @@ void TCustomIndictionTreeView::BindAll(std::int64_t ASelectId) {
         setCurrentItem(selected);
         scrollToItem(selected);
     }
+}
+
+// --- the user-data dialogs' side -------------------------------------------------------
+
+QTreeWidgetItem* TCustomIndictionTreeView::itemOfIndicate(const TZrKovraCustomIndicate* AIndicate) const {
+    for (QTreeWidgetItemIterator it(const_cast<TCustomIndictionTreeView*>(this)); AIndicate && *it; ++it)
+        if (const TKovraTreeNode* node = TZrKovraTreeWidgetItems::NodeOfItem(*it); node && node->Id == AIndicate->Id())
+            return *it;
+    return nullptr;
+}
+
+std::vector<TZrKovraCustomIndicate*> TCustomIndictionTreeView::SelectedIndicates() {
+    std::vector<TZrKovraCustomIndicate*> out;
+    for (QTreeWidgetItem* item : selectedItems())
+        if (TZrKovraCustomIndicate* p = IndicateOfItem(item))
+            out.push_back(p);
+    return out;
+}
+
+void TCustomIndictionTreeView::SetSelectedIndicates(const std::vector<TZrKovraCustomIndicate*>& AIndicates) {
+    clearSelection();
+    for (const TZrKovraCustomIndicate* p : AIndicates)
+        if (QTreeWidgetItem* item = itemOfIndicate(p))
+            item->setSelected(true);
+}
+
+void TCustomIndictionTreeView::DeleteIndicateNode(TZrKovraCustomIndicate* AIndicate) {
+    FThread.check();
+    if (!FCustomTree || FCustomTree->IndexOfIndicate(AIndicate) < 0)
+        return;
+    // What the set holds under it, rows or not (a folder never opened has none).
+    // By id: the row's deletion frees some of them.
+    std::vector<std::int64_t> under;
+    for (const TZrKovraCustomIndicate* p : indicatesUnder(AIndicate))
+        under.push_back(p->Id());
+    if (QTreeWidgetItem* item = itemOfIndicate(AIndicate)) {
+        // The row goes and takes the indicators of its rows along.
+        const bool was = std::exchange(FIsFreeKovraTreeNodeOnDeleteNode, true);
+        delete item;
+        FIsFreeKovraTreeNodeOnDeleteNode = was;
+    }
+    for (std::int64_t id : under)
+        if (TZrKovraCustomIndicate* p = FCustomTree->IndicateById(id)) {
+            FCustomTree->DeleteIndicate(p);
+            delete p;
+        }
+}
+
+void TCustomIndictionTreeView::ImportUserData(bool AIsUPD) {
+    TZrKovraCustomIndicate* folder = SelectedIndicate();
+    if (!folder || !folder->IsFolder() || !Adapter)
+        return;
+    TfrmKovraCustomDataImportDlg dialog(this);
+    dialog.IsUPDType = AIsUPD;
+    dialog.DesTreeNode = folder;
+    dialog.SetCustomTreeView(this);
+    dialog.UserProfile = MainFrame() ? MainFrame()->UserProfile() : nullptr;
+    dialog.AddNode = [this](TZrKovraCustomIndicate& AIndicate) { return Adapter().AddNode(AIndicate); };
+    dialog.UpdateNode = [this](const TZrKovraCustomIndicate& AIndicate) { return Adapter().UpdateNode(AIndicate); };
+    dialog.GetUserTree = [this](std::int64_t AId) { return Adapter().GetUserTree(AId); };
+    dialog.exec();
+}
+
+void TCustomIndictionTreeView::ExportUserData() {
+    if (!SelectedIndicate())
+        return;
+    RebuildKovraTreeNodes();
+    const TZrKovraCustomIndicate* selected = SelectedIndicate();
+    if (!selected)
+        return;
+    TfrmKovraCustomExportDlg dialog(this);
+    dialog.SetCustomTree(FCustomTree);
+    dialog.SetExportIndicate(selected);
+    dialog.UserProfile = MainFrame() ? MainFrame()->UserProfile() : nullptr;
+    if (MainFrame())
+        dialog.DefaultFolder = MainFrame()->ExportFolder();
+    dialog.exec();
+}
+
+void TCustomIndictionTreeView::DeleteIndicators() {
+    if (!SelectedIndicate() || !Adapter)
+        return;
+    TfrmKovraCustomDeleteDlg dialog(this);
+    dialog.SetCustomTreeView(this);
+    dialog.DeleteNode = [this](const TZrKovraCustomIndicate& AIndicate) { return Adapter().DeleteNode(AIndicate); };
+    dialog.exec();
+}
+
+void TCustomIndictionTreeView::ManualEdit() {
+    TZrKovraCustomIndicate* own = SelectedIndicate();
+    if (!own || own->IsFolder() || !Adapter)
+        return;
+    const TZrKovraCustomIndicate* parent = FCustomTree->IndicateById(own->ParentId());
+    // The store's observations are the ones edited; the tree's copy serves
+    // when the store does not answer.
+    try {
+        if (const auto stored = Adapter().GetIndicator(own->Id())) {
+            const std::int64_t id = own->Id(), parentId = own->ParentId();
+            const std::string code = own->IndicateCode();
+            own->CopyFrom(*stored, true);
+            own->SetId(id);
+            own->SetParentId(parentId);
+            own->SetIndicateCode(code);
+        }
+    } catch (const std::exception& e) {
+        TZrKovraLog::CreateLog().AddOneLog(std::string("Get custom indicator failure, Exception : ") + e.what());
+    }
+    TZrKovraCustomIndicate copy;
+    copy.CopyFrom(*own, true);
+    TfrmKovraCustomDataDlg dialog(this);
+    dialog.Indicate = &copy;
+    dialog.TableName = parent ? parent->IndicateName() : std::string();
+    if (MainFrame()) {
+        dialog.Grid()->State = MainFrame()->State();
+        dialog.Grid()->UserProfile = MainFrame()->UserProfile();
+    }
+    dialog.UpdateNode = [this](const TZrKovraCustomIndicate& AIndicate) { return Adapter().UpdateNode(AIndicate); };
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    own->CopyFrom(copy, true);
+    BindAll(own->Id());
 }
 
 }  // namespace kovra

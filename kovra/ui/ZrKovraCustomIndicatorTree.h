@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "kovra/ui/IKovraCustomTreeHost.h"
 #include "kovra/ui/ZrKovraIndicatorTree.h"
@@ -13,8 +14,10 @@
 // import, export and manual editing. Each change goes to the user-data store
 // first; the tree shows it once the store has taken it. The rows are the
 // binder's items of the set's indicator tree (KovraTreeOfUserTree), each
-// node's id an indicator's. Main thread only: the base's
-// platform::ThreadAffinity checks it.
+// node's id an indicator's. The tree opens the user-data dialogs itself,
+// as their IKovraCustomTreeHost; what they need of the session (the user's
+// profile, the settings, the export folder) comes from the main frame.
+// Main thread only: the base's platform::ThreadAffinity checks it.
 namespace kovra {
 
 class TKovraTree;
@@ -22,7 +25,7 @@ class TZrKovraCustomDataAdapter;
 class TZrKovraCustomIndicate;
 class TZrKovraCustomTree;
 
-class TCustomIndictionTreeView : public TIndictionTreeView {
+class TCustomIndictionTreeView : public TIndictionTreeView, public IKovraCustomTreeHost {
 public:
     static constexpr int kNodeCountLimit = IKovraCustomTreeHost::kNodeCountLimit;
     enum : int {
@@ -42,19 +45,11 @@ public:
     // The user's set shown (not owned; null: none loaded).
     void SetCustomTree(TZrKovraCustomTree* ATree);
     TZrKovraCustomTree* CustomTree() const { return FCustomTree; }
+    TZrKovraCustomTree* CustomTree() override { return FCustomTree; }
     std::int64_t OwnerId() const override;
 
     // The user-data store the changes go to.
     std::function<TZrKovraCustomDataAdapter&()> Adapter;
-    // Shows an indicator tree of the set in the view (the host binds it).
-    std::function<void(std::shared_ptr<TKovraTree>)> OnShowTree;
-    // Fills a new indicator (its name at least); false: cancelled.
-    std::function<bool(TZrKovraCustomIndicate&)> EditNewIndicator;
-    // The dialogs of actions 4 to 6, 11 and 12 over the selection.
-    std::function<void(bool AIsUPD)> OnImport;
-    std::function<void()> OnExport;
-    std::function<void()> OnDelete;
-    std::function<void()> OnManualEdit;
     // Around an in-place rename.
     std::function<void()> OnBeginRename;
     std::function<void()> OnEndRename;
@@ -67,19 +62,25 @@ public:
     // Shows the set again (depth first, the open folders kept), selecting
     // the node of ASelectId.
     void BindAll(std::int64_t ASelectId = 0);
-    // The set in the order the tree shows it.
-    void RebuildKovraTreeNodes();
+    // The set in the order the tree shows it, shown again (after the
+    // dialogs added or took indicators), the selection kept.
+    void RebuildKovraTreeNodes() override;
     // The selected node's indicator, or null; an item's.
     TZrKovraCustomIndicate* SelectedIndicate() const;
     TZrKovraCustomIndicate* IndicateOfItem(const QTreeWidgetItem* AItem) const;
     // True, after telling the user, when AAdd more nodes would pass the limit.
-    bool CheckIsOutOfNodeCountLimit(int AAdd);
+    bool CheckIsOutOfNodeCountLimit(int AAdd) override;
     // Whether another node beside AIndicate, or a child of AParent (null:
     // the top level), of that kind is named exactly ANewName.
     bool IsHasSameNameSiblingNode(const TZrKovraCustomIndicate& AIndicate, const std::string& ANewName,
                                   bool AIsFolder) const;
     bool IsHasSameNameChildNode(const TZrKovraCustomIndicate* AParent, const std::string& ANewName,
-                                bool AIsFolder) const;
+                                bool AIsFolder) override;
+    // The dialogs' view of the selection; DeleteIndicateNode takes the
+    // indicator's row out with the indicators under it, freeing them.
+    std::vector<TZrKovraCustomIndicate*> SelectedIndicates() override;
+    void SetSelectedIndicates(const std::vector<TZrKovraCustomIndicate*>& AIndicates) override;
+    void DeleteIndicateNode(TZrKovraCustomIndicate* AIndicate) override;
     // The number a new folder named ABase takes under AParentId.
     int GetNextFolderNumber(std::int64_t AParentId, const std::string& ABase) const;
 
@@ -88,8 +89,16 @@ public:
     bool NewFolder();
     bool NewSubfolder();
     bool CreateFolder(std::int64_t AParentId);
-    // Action 9: a new indicator under the selected folder.
+    // Action 9: a new indicator under the selected folder, filled in the
+    // new-indicator dialog.
     bool CreateIndicator();
+    // Actions 4 and 6: the import into the selected folder (UPD or Excel);
+    // 5: the export from the selected node; 11: the deletion of the
+    // selected nodes; 12: the observations of the selected indicator.
+    void ImportUserData(bool AIsUPD);
+    void ExportUserData();
+    void DeleteIndicators();
+    void ManualEdit();
     // Action 10: the selected node's name edited in place; the edit ends in
     // DoTreeEdited.
     void Rename();
@@ -111,6 +120,9 @@ protected:
     bool GetNodeInfo(const QTreeWidgetItem* AItem, TZrKovraSeriesInfo5& AInfo) const override;
 
 private:
+    QTreeWidgetItem* itemOfIndicate(const TZrKovraCustomIndicate* AIndicate) const;
+    // The indicator and those the set holds under it.
+    std::vector<TZrKovraCustomIndicate*> indicatesUnder(TZrKovraCustomIndicate* AIndicate) const;
     void DoTreeDeletion(const QModelIndex& AParent, int AFirst, int ALast);
 
     TZrKovraCustomTree* FCustomTree = nullptr;

@@ -13,6 +13,7 @@
 #include "kovra/core/ZrKovraDates.h"
 #include "kovra/core/ZrKovraTree.h"
 #include "kovra/ui/IKovraMainFrame.h"
+#include "kovra/ui/ZrKovraTreeHint.h"
 #include "kovra/ui/ZrKovraTreeWidget.h"
 #include "kovra/ui/ZrKovraUi.h"
 #include "platform/gfx/Canvas.h"
@@ -62,6 +63,14 @@ TIndictionTreeView::TIndictionTreeView(QWidget* AParent) : TZrKovraTreeView(APar
     connect(model(), &QAbstractItemModel::rowsInserted, this, forget);
     connect(model(), &QAbstractItemModel::rowsAboutToBeRemoved, this, forget);
     connect(model(), &QAbstractItemModel::modelReset, this, forget);
+    // Its binder fills a folder as it opens, before anyone else looks.
+    FBinder = std::make_unique<TZrKovraTreeWidgetBinder>(*this);
+    FHint = new TKovraTreeHint(*this);
+    FHint->Lines = [this](QTreeWidgetItem* AItem) { return HintLines(AItem); };
+    FHint->TextLeft = [this](QTreeWidgetItem* AItem) { return GlyphPlaceRight(AItem); };
+    FHint->MayShow = [this](const QPoint& AGlobalPos) {
+        return !FMainFrame || FMainFrame->IsTreeHintPlace(AGlobalPos.x(), AGlobalPos.y());
+    };
     // What an action runs waits until its popup has gone, so a dialog or an
     // editor it opens takes the keys.
     const auto later = [this](void (TIndictionTreeView::*ARun)()) {
@@ -87,6 +96,48 @@ TIndictionTreeView::TIndictionTreeView(QWidget* AParent) : TZrKovraTreeView(APar
     connect(this, &QTreeWidget::currentItemChanged, this, [this] { core::Guarded(this, [&] { DoTreeChange(); }); });
     UpdateUILanguage();
     UpdateActions();
+}
+
+TIndictionTreeView::~TIndictionTreeView() {
+    FHint->Hide();
+    // The rows point into the catalogue: they go first.
+    FBinder->SetTree(nullptr);
+}
+
+void TIndictionTreeView::SetKovraTree(std::shared_ptr<TKovraTree> ATree) {
+    FThread.check();
+    FHint->Hide();
+    FBinder->SetTree(ATree.get());
+    FKovraTree = std::move(ATree);
+    ClearSubNodeInfo();
+}
+
+void TIndictionTreeView::Bind() {
+    FThread.check();
+    FBinder->Bind();
+    UpdateActions();
+}
+
+void TIndictionTreeView::ExpandToLevel3() {
+    for (int i = 0; i < topLevelItemCount(); ++i)
+        topLevelItem(i)->setExpanded(true);
+}
+
+std::vector<std::string> TIndictionTreeView::HintLines(const QTreeWidgetItem* AItem) const {
+    TZrKovraSeriesInfo5 info{};
+    if (!AItem || !GetNodeInfo(AItem, info) || info.IsFolder || !info.Props.HasData)
+        return {};
+    const std::string description = indicatorFieldUtf8(FieldText(info.Props.Description));
+    if (IsBlankText(description))
+        return {};
+    // The columns' captions and texts, the description and the identifier first.
+    std::vector<std::string> lines;
+    for (int column : {0, 8, 1, 2, 3, 4, 5, 6, 7}) {
+        const TIndicatorColumnText& c = kIndicatorColumnTexts[column];
+        lines.push_back("[" + std::string(SelectTextByLanguage(c.Cn, c.En)) +
+                        "]:" + (column == 0 ? description : ColumnText(AItem, info, column)));
+    }
+    return lines;
 }
 
 void TIndictionTreeView::SetMainFrame(IKovraMainFrame* AFrame) {

@@ -3,7 +3,9 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "kovra/ui/ZrKovraTreeView.h"
 
@@ -16,18 +18,36 @@ class QKeyEvent;
 // opens the note). The rows are the tree binder's items (their catalogue
 // nodes); the properties come from the host once the tree server has sent
 // them. Its actions add the selection to the main frame's work file, load
-// it, search and collapse. Main thread only: the base's
+// it, search and collapse. It owns its binder, the catalogue it shows and
+// the property tooltip over its rows. Main thread only: the base's
 // platform::ThreadAffinity checks it.
 namespace kovra {
 
 struct TKovraTreeNode;
 class IKovraMainFrame;
+class TKovraTree;
+class TKovraTreeHint;
+class TZrKovraTreeWidgetBinder;
 
 class TIndictionTreeView : public TZrKovraTreeView {
 public:
     static constexpr int kColumnCount = 9;
 
     explicit TIndictionTreeView(QWidget* AParent = nullptr);
+    ~TIndictionTreeView() override;
+
+    // --- the catalogue shown --------------------------------------------------------
+    // The binder that fills the rows level by level (a folder's children
+    // when it first opens).
+    TZrKovraTreeWidgetBinder& Binder() const { return *FBinder; }
+    // The catalogue shown (a share of it: the rows point into it); setting
+    // it hands it to the binder and empties the rows until Bind.
+    const std::shared_ptr<TKovraTree>& KovraTree() const { return FKovraTree; }
+    void SetKovraTree(std::shared_ptr<TKovraTree> ATree);
+    // Fills the top level from the catalogue afresh, then the actions.
+    void Bind();
+    // Opens every top-level folder by one level.
+    void ExpandToLevel3();
 
     // The properties of a node, when the host has them (null: none yet).
     std::function<const TKovraTreeNodeProps4*(const TKovraTreeNode& ANode)> NodeProps;
@@ -65,6 +85,16 @@ public:
     // The x of an indicator row's name (columns' coordinates).
     int NameLeft(const QTreeWidgetItem* AItem) const;
 
+    // --- the property tooltip ---------------------------------------------------------
+    // Shown after the cursor rests on an indicator's text (past its glyph)
+    // for 3 seconds, gone after 6; the frame says where it may show.
+    TKovraTreeHint* TreeHint() const { return FHint; }
+    // Its lines for a row: "[caption]:value" for the description, the
+    // identifier, frequency, units, start, end and update times, source and
+    // country; none for a folder, a row without properties or a blank
+    // description.
+    std::vector<std::string> HintLines(const QTreeWidgetItem* AItem) const;
+
 protected:
     // The actions' popup menu, filled from the actions.
     virtual void BuildPopupMenu(QMenu* AMenu);
@@ -94,6 +124,9 @@ private:
     void showPopup(const QPoint& APos);
 
     IKovraMainFrame* FMainFrame = nullptr;
+    std::unique_ptr<TZrKovraTreeWidgetBinder> FBinder;
+    std::shared_ptr<TKovraTree> FKovraTree;
+    TKovraTreeHint* FHint = nullptr;
     mutable const QTreeWidgetItem* FNoteParent = nullptr;
     mutable bool FNoteParentKnown = false;
     mutable bool FNoteParentHasNote = false;

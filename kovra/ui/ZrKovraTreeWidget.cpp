@@ -106,12 +106,20 @@ TZrKovraTreeWidgetBinder::TZrKovraTreeWidgetBinder(QTreeWidget& AView)
 TZrKovraTreeWidgetBinder::~TZrKovraTreeWidgetBinder() = default;
 
 void TZrKovraTreeWidgetBinder::ShowTree(TKovraTree* ATree) {
+    SetTree(ATree);
+    Bind();
+}
+
+void TZrKovraTreeWidgetBinder::SetTree(TKovraTree* ATree) {
+    // The items point into the tree they came from.
+    FItems.Clear();
     FItems.SetTree(ATree);
     FBinder.KovraTree = ATree;
-    if (!ATree) {
-        FItems.Clear();
+}
+
+void TZrKovraTreeWidgetBinder::Bind() {
+    if (!FBinder.KovraTree)
         return;
-    }
     FBinder.ResetFetchedState();
     FBinder.BindTop();
 }

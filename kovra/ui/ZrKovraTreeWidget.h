@@ -54,6 +54,10 @@ public:
     ~TZrKovraTreeWidgetBinder();
     // Shows ATree (owned by the caller, kept alive while shown); null clears.
     void ShowTree(TKovraTree* ATree);
+    // The two halves of ShowTree: the tree the view shows from now on (the
+    // items of the one before go), and binding its top level afresh.
+    void SetTree(TKovraTree* ATree);
+    void Bind();
     TZrKovraTreeBinder& Binder() { return FBinder; }
 
 private:

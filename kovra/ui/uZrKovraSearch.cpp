@@ -12,10 +12,8 @@
 #include <QLineEdit>
 #include <QMetaObject>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
-#include <QStyledItemDelegate>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -33,6 +31,7 @@
 #include "kovra/core/ZrKovraTree.h"
 #include "kovra/ui/IKovraMainFrame.h"
 #include "kovra/ui/ZrKovraUi.h"
+#include "platform/gfx/Canvas.h"
 #include "platform/text/Text.h"
 
 namespace kovra {
@@ -46,69 +45,13 @@ QString searchText(const char* ACn, const char* AEn) { return QString::fromUtf8(
 
 QString searchFieldUtf8(std::string_view ACp936) { return QString::fromStdString(platform::text::cp936ToUtf8(ACp936)); }
 
-// The description column: matched pieces bold, the rest plain; a note
-// icon at the section's right edge when the item has a note.
-class TSearchRunsDelegate : public QStyledItemDelegate {
-public:
-    explicit TSearchRunsDelegate(TSearchResultTreeView& AView) : QStyledItemDelegate(&AView), FView(AView) {}
-
-    void paint(QPainter* APainter, const QStyleOptionViewItem& AOption, const QModelIndex& AIndex) const override {
-        const auto* row = FView.itemFromIndex(AIndex);
-        const TZrKovraSearchItem* item = row ? FView.ItemOf(row) : nullptr;
-        if (AIndex.column() != 0 || !item) {
-            QStyledItemDelegate::paint(APainter, AOption, AIndex);
-            return;
-        }
-        const bool selected = (AOption.state & QStyle::State_Selected) != 0;
-        APainter->save();
-        APainter->fillRect(AOption.rect, selected ? AOption.palette.highlight() : AOption.palette.base());
-        APainter->setPen(selected ? AOption.palette.highlightedText().color() : QColor(Qt::black));
-        const std::string_view desc = KovraFieldText(item->Props.Description);
-        const auto matches =
-            KovraSearchMatches(desc, FView.Filter.Tokens, FView.Filter.CaseSensitive, FView.Filter.WholeWords);
-        std::vector<std::pair<std::string, bool>> runs;
-        std::size_t at = 0;
-        for (const auto& [from, length] : matches) {
-            if (static_cast<std::size_t>(from) > at)
-                runs.emplace_back(platform::text::cp936ToUtf8(desc.substr(at, from - at)), false);
-            runs.emplace_back(platform::text::cp936ToUtf8(desc.substr(from, length)), true);
-            at = static_cast<std::size_t>(from + length);
-        }
-        if (at < desc.size())
-            runs.emplace_back(platform::text::cp936ToUtf8(desc.substr(at)), false);
-        QFont normal = AOption.font, bold = AOption.font;
-        bold.setBold(true);
-        int x = AOption.rect.left() + 1;
-        const int right = AOption.rect.right() - (item->Props.HasNote ? kNoteIconWidth + 2 : 0);
-        for (const auto& [text, isBold] : runs) {
-            APainter->setFont(isBold ? bold : normal);
-            const QString t = QString::fromStdString(text);
-            const QRect r(x, AOption.rect.top(), std::max(0, right - x), AOption.rect.height());
-            APainter->drawText(r, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, t);
-            x += QFontMetrics(APainter->font()).horizontalAdvance(t);
-        }
-        if (item->Props.HasNote) {
-            const QIcon note = KovraImageIcon(3);
-            const int y = AOption.rect.top() + (AOption.rect.height() - 16) / 2;
-            note.paint(APainter, QRect(AOption.rect.right() - kNoteIconWidth, y, 16, 16));
-        }
-        APainter->restore();
-        FView.LastPaintedRuns = std::move(runs);
-    }
-
-private:
-    TSearchResultTreeView& FView;
-};
-
 }  // namespace
 
 // --- the result list ---------------------------------------------------------------
 
-TSearchResultTreeView::TSearchResultTreeView(QWidget* AParent) : QTreeWidget(AParent) {
+TSearchResultTreeView::TSearchResultTreeView(QWidget* AParent) : TZrKovraTreeView(AParent) {
     setObjectName(QStringLiteral("FResultTreeView"));
     setRootIsDecorated(false);
-    setSelectionMode(QAbstractItemView::ExtendedSelection);
-    setItemDelegate(new TSearchRunsDelegate(*this));
     InitHeader();
     header()->setSectionsClickable(true);
     connect(header(), &QHeaderView::sectionClicked, this,
@@ -205,23 +148,88 @@ void TSearchResultTreeView::DoHeaderSectionClick(int ASection) {
     RelistCache();
 }
 
+bool TSearchResultTreeView::GetNodeInfo(const QTreeWidgetItem* AItem, TZrKovraSeriesInfo5& AInfo) const {
+    const TZrKovraSearchItem* item = ItemOf(AItem);
+    if (!item)
+        return false;
+    AInfo = TZrKovraSeriesInfo5{};
+    static_assert(sizeof AInfo.Description == sizeof item->Props.Description);
+    std::memcpy(AInfo.Description, item->Props.Description, sizeof AInfo.Description);
+    AInfo.Id = item->NodeId;
+    AInfo.Props = item->Props;
+    AInfo.Props.HasData = 1;
+    return true;
+}
+
+void TSearchResultTreeView::DrawFirstColumn(gfx::Canvas& ACanvas, const QTreeWidgetItem* AItem,
+                                            const TZrKovraSeriesInfo5& AInfo, const gfx::Rect& ARow,
+                                            int ARight0) const {
+    const TZrKovraSearchItem* item = ItemOf(AItem);
+    if (!item)
+        return;
+    const std::string_view desc = KovraFieldText(item->Props.Description);
+    std::vector<std::pair<std::string, bool>> runs;
+    std::size_t at = 0;
+    for (const auto& [from, length] :
+         KovraSearchMatches(desc, Filter.Tokens, Filter.CaseSensitive, Filter.WholeWords)) {
+        if (static_cast<std::size_t>(from) > at)
+            runs.emplace_back(platform::text::cp936ToUtf8(desc.substr(at, from - at)), false);
+        runs.emplace_back(platform::text::cp936ToUtf8(desc.substr(from, length)), true);
+        at = static_cast<std::size_t>(from + length);
+    }
+    if (at < desc.size())
+        runs.emplace_back(platform::text::cp936ToUtf8(desc.substr(at)), false);
+    const bool note = AInfo.Props.HasNote != 0;
+    const int right = ARight0 - (note ? kNoteIconWidth + 2 : 0);
+    const gfx::CanvasState plain = ACanvas.saveState();
+    gfx::Font bold = ACanvas.font();
+    bold.weight = 700;
+    const gfx::Font normal = ACanvas.font();
+    ACanvas.intersectClipRect({ARow.left, ARow.top, std::max(ARow.left, right), ARow.bottom});
+    int x = ARow.left + 1;
+    for (const auto& [text, isBold] : runs) {
+        ACanvas.setFont(isBold ? bold : normal);
+        const gfx::Size size = ACanvas.textExtent(text);
+        ACanvas.textOut(x, ARow.top + (ARow.height() - size.cy) / 2, text);
+        x += size.cx;
+    }
+    ACanvas.restoreState(plain);
+    if (note)
+        DrawGlyph(ACanvas, TZrKovraImageDM::kGlyphHelp, ARight0 - kNoteIconWidth, ARow.height());
+    LastPaintedRuns = std::move(runs);
+}
+
+std::string TSearchResultTreeView::ColumnText(const QTreeWidgetItem*, const TZrKovraSeriesInfo5& AInfo,
+                                              int AColumn) const {
+    const TKovraTreeNodeProps4& p = AInfo.Props;
+    switch (AColumn) {
+        case 1:
+            return GetFrequencyName(static_cast<TZrKovraFreqType>(p.TimeFrequency));
+        case 2:
+            return platform::text::cp936ToUtf8(KovraFieldText(p._Unit));
+        case 3:
+            return platform::text::cp936ToUtf8(KovraFieldText(p.Source));
+        default:
+            return {};
+    }
+}
+
 bool TSearchResultTreeView::IsOnNoteIcon(const QTreeWidgetItem* ARow, const QPoint& APos) const {
     const TZrKovraSearchItem* item = ItemOf(ARow);
     if (!item || !item->Props.HasNote)
         return false;
-    const QRect r = visualItemRect(ARow);
-    const int right = columnViewportPosition(0) + columnWidth(0);
-    return APos.y() >= r.top() && APos.y() <= r.bottom() && APos.x() >= right - kNoteIconWidth - 1 && APos.x() < right;
+    const QPoint at = ToColumns(APos);
+    return IsGlyphSlotHit(RowRect(ARow), at.x(), at.y(), ColumnRight(0) - kNoteIconWidth);
 }
 
-void TSearchResultTreeView::mousePressEvent(QMouseEvent* AEvent) {
-    QTreeWidget::mousePressEvent(AEvent);
-    core::Guarded(this, [&] {
-        const QPoint pos = AEvent->position().toPoint();
-        QTreeWidgetItem* row = itemAt(pos);
-        if (row && OnShowNote && AEvent->button() == Qt::LeftButton && IsOnNoteIcon(row, pos))
-            OnShowNote(*ItemOf(row));
-    });
+bool TSearchResultTreeView::DoNoteClick(QTreeWidgetItem* AItem, const TZrKovraSeriesInfo5& AInfo, const QPoint& AAt,
+                                        const QRect& ARow) {
+    const TZrKovraSearchItem* item = ItemOf(AItem);
+    if (!item || !AInfo.Props.HasNote || !IsGlyphSlotHit(ARow, AAt.x(), AAt.y(), ColumnRight(0) - kNoteIconWidth))
+        return false;
+    if (OnShowNote)
+        OnShowNote(*item);
+    return true;
 }
 
 void TSearchResultTreeView::DoTreeDblClick(const QTreeWidgetItem* ARow) {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QDialog>
-#include <QTreeWidget>
 
 #include <array>
 #include <atomic>
@@ -13,6 +12,7 @@
 #include <vector>
 
 #include "kovra/calc/uZrKovraSearch.h"
+#include "kovra/ui/ZrKovraTreeView.h"
 
 class IZrContext;
 class QCheckBox;
@@ -37,7 +37,7 @@ namespace kovra {
 class IKovraMainFrame;
 class TZrKovraProfile;
 
-class TSearchResultTreeView : public QTreeWidget {
+class TSearchResultTreeView : public TZrKovraTreeView {
 public:
     explicit TSearchResultTreeView(QWidget* AParent);
 
@@ -46,7 +46,7 @@ public:
     // Opens the note of an item (its icon clicked).
     std::function<void(const TZrKovraSearchItem&)> OnShowNote;
     // The pieces of the last painted description: text (UTF-8), bold.
-    std::vector<std::pair<std::string, bool>> LastPaintedRuns;
+    mutable std::vector<std::pair<std::string, bool>> LastPaintedRuns;
 
     void InitHeader();
     void UpdateUILanguage();
@@ -68,13 +68,25 @@ public:
     void DoHeaderSectionClick(int ASection);
     int SortSection() const { return FSortSection; }
     void ResetSort() { FSortSection = -1; }
+    // Whether a viewport point lies on a row's note icon (at the right end
+    // of the description's section).
     bool IsOnNoteIcon(const QTreeWidgetItem* ARow, const QPoint& APos) const;
     // Selects the row's indicator in the catalogue (switching databases).
     void DoTreeDblClick(const QTreeWidgetItem* ARow);
     bool IsSearching = false;
 
 protected:
-    void mousePressEvent(QMouseEvent* AEvent) override;
+    using TZrKovraTreeView::DoTreeDblClick;
+    // A row is its item's series record: the description, the node, the
+    // properties; every row an indicator's grid row (tables too).
+    bool GetNodeInfo(const QTreeWidgetItem* AItem, TZrKovraSeriesInfo5& AInfo) const override;
+    // The description with the matched words bold, the note icon at the
+    // section's right end; then frequency, units and source.
+    void DrawFirstColumn(gfx::Canvas& ACanvas, const QTreeWidgetItem* AItem, const TZrKovraSeriesInfo5& AInfo,
+                         const gfx::Rect& ARow, int ARight0) const override;
+    std::string ColumnText(const QTreeWidgetItem* AItem, const TZrKovraSeriesInfo5& AInfo, int AColumn) const override;
+    bool DoNoteClick(QTreeWidgetItem* AItem, const TZrKovraSeriesInfo5& AInfo, const QPoint& AAt,
+                     const QRect& ARow) override;
 
 private:
     void addRow(std::size_t AIndex);

@@ -630,11 +630,13 @@ TEST_F(KovraPageTest, NodePropertiesFillTheCatalogueAndTheWorkFile) {
         return page->NodeProps(4) != nullptr;
     }));
     EXPECT_EQ(asked, (std::vector<std::string>{"2/0/c"}));
-    EXPECT_EQ(folder->child(0)->toolTip(0).toStdString(),
-              "[指标名称]:GDP说明\n[指标ID]:GDP\n[频率]:月\n[单位]:亿元\n[起始时间]:2000-01\n[结束时间]:2023-12\n"
-              "[更新时间]:2024-01-15\n[来源]:国家统计局\n[国家]:中国");
-    EXPECT_NE(folder->child(1)->toolTip(0).toStdString().find("[频率]:季\n"), std::string::npos);
-    EXPECT_TRUE(folder->toolTip(0).isEmpty());
+    // The catalogue's property tooltip.
+    EXPECT_EQ(page->TreeView()->HintLines(folder->child(0)),
+              (std::vector<std::string>{"[指标名称]:GDP说明", "[指标ID]:GDP", "[频率]:月", "[单位]:亿元",
+                                        "[起始时间]:2000-01", "[结束时间]:2023-12", "[更新时间]:2024-01-15",
+                                        "[来源]:国家统计局", "[国家]:中国"}));
+    EXPECT_EQ(page->TreeView()->HintLines(folder->child(1))[2], "[频率]:季");
+    EXPECT_TRUE(page->TreeView()->HintLines(folder).empty());
     const TKovraTreeNodeProps4* props = page->WorkFile()[0]->Props();
     EXPECT_EQ(props->TimeFrequency, static_cast<std::uint8_t>(TZrKovraFreqType::ftMonthly));
     EXPECT_EQ(props->HasData, 1);

@@ -16,12 +16,12 @@
 #include "core/contracts/tests/ContractFakes.h"
 #include "core/format/UILanguage.h"
 #include "kovra/addin/ZrKovraPage.h"
-#include "kovra/addin/ZrKovraTreeHint.h"
 #include "kovra/core/ZrKovraCommon.h"
 #include "kovra/core/ZrKovraContext.h"
 #include "kovra/core/ZrKovraUserTreeRules.h"
 #include "kovra/core/tests/KovraNimraRig.h"
 #include "kovra/core/uZrKovraCustomCommon.h"
+#include "kovra/ui/ZrKovraTreeHint.h"
 #include "kovra/ui/ZrKovraTreeWidget.h"
 #include "kovra/ui/ufrmKovraNewIndicateDlg.h"
 #include "outside/cache/ZrCache.h"
@@ -152,6 +152,19 @@ protected:
         ASSERT_TRUE(it) << AText;
         APage.TreeView()->setCurrentItem(it);
     }
+    // Answers the new-indicator dialog whenever it shows: its name, then OK;
+    // counts the dialogs answered.
+    void answerNewIndicator(const char* AName) {
+        QObject::connect(&dialogs, &QTimer::timeout, [this, AName] {
+            auto* dialog = dynamic_cast<TfrmKovraNewIndicateDlg*>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->isVisible())
+                return;
+            ++answered;
+            dialog->edtName->setText(QString::fromUtf8(AName));
+            dialog->btnOK->click();
+        });
+        dialogs.start(5);
+    }
     int updates() {
         int n = 0;
         for (const auto& r : store.received())
@@ -166,6 +179,8 @@ protected:
     testkit::standin::KovraUserStore store;
     ZrPtr<UserTreeContext> context;
     std::vector<std::string> told;
+    QTimer dialogs;
+    int answered = 0;
 };
 
 }  // namespace
@@ -192,12 +207,7 @@ TEST_F(KovraUserTreePage, NodesAreCreatedUpToTheLimitAndRenamedByTheSiblingRule)
 
     // 999 nodes: one more folder, at the selected node's level, its name edited.
     select(page, "New Folder2");
-    int asked = 0;
-    page.CustomTreeView()->EditNewIndicator = [&](TZrKovraCustomIndicate& AIndicate) {
-        ++asked;
-        AIndicate.SetIndicateName("Made");
-        return true;
-    };
+    answerNewIndicator("Made");
     ASSERT_TRUE(page.CustomTreeView()->NewFolder());
     EXPECT_TRUE(told.empty()) << told.front();
     EXPECT_EQ(store.nodeCount(kUser), 1001u);  // with the root
@@ -218,7 +228,7 @@ TEST_F(KovraUserTreePage, NodesAreCreatedUpToTheLimitAndRenamedByTheSiblingRule)
     select(page, "New Folder2");
     EXPECT_FALSE(page.CustomTreeView()->NewFolder());
     EXPECT_FALSE(page.CustomTreeView()->CreateIndicator());
-    EXPECT_EQ(asked, 0);
+    EXPECT_EQ(answered, 0) << "no dialog past the limit";
     ASSERT_EQ(told.size(), 2u);
     EXPECT_EQ(told[0], "Cloud Data:The number of user data nodes should not be more than 1000!");
     EXPECT_EQ(store.nodeCount(kUser), 1001u);
@@ -256,12 +266,10 @@ TEST_F(KovraUserTreePage, SubfoldersAndIndicatorsGoUnderTheSelectedFolder) {
         QCoreApplication::processEvents();
         return page.TreeView()->topLevelItemCount() == 1;
     }));
-    page.CustomTreeView()->EditNewIndicator = [](TZrKovraCustomIndicate& AIndicate) {
-        AIndicate.SetIndicateName("North");
-        return true;
-    };
+    answerNewIndicator("North");
     select(page, "Shops");
     EXPECT_TRUE(page.CustomTreeView()->CreateIndicator());
+    EXPECT_EQ(answered, 1);
     select(page, "Shops");
     EXPECT_TRUE(page.CustomTreeView()->NewSubfolder());
     QTreeWidgetItem* shops = item(page, "Shops");

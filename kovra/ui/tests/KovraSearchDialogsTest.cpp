@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -207,6 +208,18 @@ TEST_F(KovraSearchDialogs, ASearchPostsTheWordsAndListsTheAnswerWithTheMatchedWo
     // A double click shows the indicator in the catalogue.
     form->ResultTreeView()->DoTreeDblClick(form->ResultTreeView()->topLevelItem(0));
     EXPECT_EQ(Frame.Located, (std::vector<std::int64_t>{11}));
+    // The list is one of the economic database's trees: its header, and a
+    // press on a row's note icon (the description's right end) opens the note.
+    TSearchResultTreeView& list = *form->ResultTreeView();
+    EXPECT_EQ(list.header()->height(), TZrKovraTreeView::kHeaderHeight);
+    std::vector<std::int64_t> notes;
+    list.OnShowNote = [&notes](const TZrKovraSearchItem& AItem) { notes.push_back(AItem.NodeId); };
+    const int y = list.visualItemRect(list.topLevelItem(0)).center().y();
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, QPoint(list.ColumnRight(0) - 40, y));
+    EXPECT_TRUE(notes.empty()) << "left of the icon";
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, QPoint(list.ColumnRight(0) - 8, y));
+    EXPECT_EQ(notes, (std::vector<std::int64_t>{11}));
+    EXPECT_TRUE(list.IsClickNote());
 }
 
 TEST_F(KovraSearchDialogs, BlankWordsAreRefusedAndNarrowingKeepsTheCacheOrder) {

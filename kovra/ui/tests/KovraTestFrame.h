@@ -50,6 +50,8 @@ public:
     void ViewData() override { ++Loaded; }
     bool QueryIndicationsCanViewData() const override { return CanView; }
     void ShowSearch() override { ++Searched; }
+    bool IsTreeHintPlace(int, int) const override { return HintPlace; }
+    std::string ExportFolder() const override { return Exports; }
     TZrKovraState* State() const override { return const_cast<TZrKovraState*>(&Settings); }
     TZrKovraProfile* UserProfile() const override { return Profile; }
     void SaveSeriesListToStream(std::string& AStream) override { AStream += SeriesListBytes; }
@@ -71,6 +73,8 @@ public:
     int Views = 0;
     bool Custom = false;
     bool CanView = false;
+    bool HintPlace = true;
+    std::string Exports;
     int Added = 0, Loaded = 0, Searched = 0;
     int AnswerCode = 1;
     bool AnswerLater = false;

@@ -1,14 +1,25 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
 
 #include <QAction>
+#include <QApplication>
+#include <QCursor>
+#include <QDialog>
 #include <QHeaderView>
+#include <QLabel>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 
 #include "core/format/UILanguage.h"
 #include "kovra/core/ZrKovraCommon.h"
@@ -16,10 +27,17 @@
 #include "kovra/core/uZrKovraCustomCommon.h"
 #include "kovra/ui/ZrKovraCustomIndicatorTree.h"
 #include "kovra/ui/ZrKovraIndicatorTree.h"
+#include "kovra/ui/ZrKovraTreeHint.h"
 #include "kovra/ui/ZrKovraTreeView.h"
 #include "kovra/ui/ZrKovraTreeWidget.h"
 #include "kovra/ui/tests/KovraTestFrame.h"
+#include "kovra/ui/ufrmKovraCustomDataDlg.h"
+#include "kovra/ui/ufrmKovraCustomDataImportDlg.h"
+#include "kovra/ui/ufrmKovraCustomDeleteDlg.h"
+#include "kovra/ui/ufrmKovraCustomExportDlg.h"
+#include "kovra/ui/ufrmKovraNewIndicateDlg.h"
 #include "platform/gfx/Canvas.h"
+#include "testkit/WaitFor.h"
 
 using namespace kovra;
 
@@ -588,8 +606,17 @@ TEST(KovraIndicatorTrees, ActionsCaptionsShortcutsPopupsAndEnabling) {
     // host's deletion, F2 opens the name's editor.
     frame.PageIndex = 0;
     frame.Custom = true;
+    // Del opens the deletion dialog (cancelled here): counted.
     int deletions = 0;
-    own.OnDelete = [&deletions] { ++deletions; };
+    own.Adapter = []() -> TZrKovraCustomDataAdapter& { throw std::runtime_error("no store in this test"); };
+    QTimer canceller;
+    QObject::connect(&canceller, &QTimer::timeout, [&deletions] {
+        if (auto* dialog = dynamic_cast<TfrmKovraCustomDeleteDlg*>(QApplication::activeModalWidget())) {
+            ++deletions;
+            static_cast<QDialog*>(dialog)->reject();
+        }
+    });
+    canceller.start(5);
     own.setCurrentItem(north);
     QTest::keyClick(&own, Qt::Key_D, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(frame.Added, 0);
@@ -611,4 +638,213 @@ TEST(KovraIndicatorTrees, ActionsCaptionsShortcutsPopupsAndEnabling) {
     own.EndRename();
     own.SetCustomTree(nullptr);
     core::format::SwitchUILanguage(saved);
+}
+
+namespace {
+
+// A catalogue of two folders: A holds x, y and the folder C (with z), B holds w.
+std::shared_ptr<TKovraTree> twoFolderCatalogue() {
+    TKovraTreeSerializer w;
+    w.TreeNodes = {{"root", 1, 0, true}, {"A", 2, 1, true},  {"x", 4, 2, false}, {"y", 5, 2, false},
+                   {"C", 6, 2, true},    {"z", 7, 6, false}, {"B", 3, 1, true},  {"w", 8, 3, false}};
+    std::shared_ptr<TKovraTree> tree = LoadKovraTreeFromStream(w.Serialize(false, 45000.0), 0);
+    tree->DBId = 3;
+    tree->Language = core::format::UILanguageID();
+    return tree;
+}
+
+std::vector<std::string> rowTexts(const QTreeWidgetItem* AItem) {
+    std::vector<std::string> out;
+    for (int i = 0; i < AItem->childCount(); ++i)
+        out.push_back(AItem->child(i)->text(0).toStdString());
+    return out;
+}
+
+// The class of the modal dialog that shows next, which is then cancelled
+// ("" when none came).
+std::string nextModalDialog(const std::function<void()>& AOpen) {
+    std::string seen;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&seen] {
+        QWidget* modal = QApplication::activeModalWidget();
+        auto* dialog = qobject_cast<QDialog*>(modal);
+        if (!dialog || !seen.empty())
+            return;
+        seen = dynamic_cast<TfrmKovraCustomDataImportDlg*>(dialog) ? "import"
+               : dynamic_cast<TfrmKovraCustomExportDlg*>(dialog)   ? "export"
+               : dynamic_cast<TfrmKovraCustomDeleteDlg*>(dialog)
+                   ? "delete:" + static_cast<TfrmKovraCustomDeleteDlg*>(dialog)->Label1->text().toStdString()
+               : dynamic_cast<TfrmKovraCustomDataDlg*>(dialog)  ? "data"
+               : dynamic_cast<TfrmKovraNewIndicateDlg*>(dialog) ? "new indicator"
+                                                                : "another";
+        dialog->reject();
+    });
+    closer.start(5);
+    AOpen();
+    testkit::waitFor(
+        [&seen] {
+            QCoreApplication::processEvents();
+            return !seen.empty();
+        },
+        std::chrono::seconds(5));
+    return seen;
+}
+
+}  // namespace
+
+// The catalogue tree binds the catalogue it holds a share of: the top level,
+// a folder's children as it opens, every top-level folder one level down.
+TEST(IndicatorTreeBinding, TheTreeBindsItsOwnCatalogueAndOpensTheFirstLevels) {
+    SetCurrentDatabaseId(3);
+    TIndictionTreeView view;
+    std::weak_ptr<TKovraTree> held;
+    {
+        std::shared_ptr<TKovraTree> tree = twoFolderCatalogue();
+        held = tree;
+        view.SetKovraTree(tree);
+    }
+    ASSERT_FALSE(held.expired()) << "the view keeps the catalogue its rows point into";
+    EXPECT_EQ(view.KovraTree(), held.lock());
+    EXPECT_EQ(view.topLevelItemCount(), 0) << "rows come with Bind";
+    view.Bind();
+    ASSERT_EQ(view.topLevelItemCount(), 2);
+    QTreeWidgetItem* a = view.topLevelItem(0);
+    EXPECT_EQ(a->text(0).toStdString(), "A");
+    EXPECT_EQ(a->childCount(), 0);
+    view.ExpandToLevel3();
+    EXPECT_EQ(rowTexts(a), (std::vector<std::string>{"x", "y", "C"}));
+    EXPECT_EQ(rowTexts(view.topLevelItem(1)), (std::vector<std::string>{"w"}));
+    EXPECT_FALSE(a->child(2)->isExpanded()) << "one level each";
+    EXPECT_EQ(a->child(2)->childCount(), 0);
+    a->child(2)->setExpanded(true);
+    EXPECT_EQ(rowTexts(a->child(2)), (std::vector<std::string>{"z"}));
+    // Bound again: the top level afresh, its folders filled again when opened.
+    view.Bind();
+    ASSERT_EQ(view.topLevelItemCount(), 2);
+    view.topLevelItem(0)->setExpanded(true);
+    EXPECT_EQ(view.topLevelItem(0)->childCount(), 3);
+    view.SetKovraTree(nullptr);
+    EXPECT_EQ(view.topLevelItemCount(), 0);
+    EXPECT_TRUE(held.expired());
+    SetCurrentDatabaseId(0);
+}
+
+// The property tooltip is the tree's own: the nine lines of a row's
+// properties, none for a folder or a blank description, shown after three
+// seconds over an indicator's text where the frame allows it.
+TEST_F(IndicatorTreeTest, ThePropertyTooltipIsTheTreesOwn) {
+    const std::vector<std::string> lines = FTree->HintLines(FGdp);
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         "[Description]:GDP series", "[Idenitifier]:KV0101",
+                         "[Frequency]:" + GetFrequencyName(TZrKovraFreqType::ftQuarterly), "[Units]:%",
+                         "[Start Time]:", "[End Time]:", "[Update Time]:", "[Source]:Bureau", "[Country]:China"}));
+    EXPECT_TRUE(FTree->HintLines(FFolder).empty());
+    SetFieldText(FProps[103].Description, "");
+    EXPECT_TRUE(FTree->HintLines(FM2).empty());
+    TKovraTestFrame frame;
+    FTree->SetMainFrame(&frame);
+    TKovraTreeHint* hint = FTree->TreeHint();
+    ASSERT_TRUE(hint && hint->MayShow);
+    frame.HintPlace = false;
+    EXPECT_FALSE(hint->MayShow(QPoint(5, 5)));
+    frame.HintPlace = true;
+    EXPECT_TRUE(hint->MayShow(QPoint(5, 5)));
+
+    FTree->show();
+    FTree->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(FTree.get()));
+    // Where the frame refuses it, none; once the frame allows it, it comes
+    // while the cursor still rests there.
+    frame.HintPlace = false;
+    const QPoint at(FTree->GlyphPlaceRight(FGdp) + 30, rowY(FGdp));
+    QCursor::setPos(FTree->viewport()->mapToGlobal(at));
+    QMouseEvent move(QEvent::MouseMove, at, FTree->viewport()->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(FTree->viewport(), &move);
+    const auto shown = [&] {
+        QCoreApplication::processEvents();
+        return hint->Shown() != nullptr;
+    };
+    EXPECT_FALSE(testkit::waitFor(shown, std::chrono::milliseconds(3500)));
+    frame.HintPlace = true;
+    ASSERT_TRUE(testkit::waitFor(shown, std::chrono::seconds(10)));
+    std::string text;
+    for (const std::string& line : lines)
+        text += (text.empty() ? "" : "\n") + line;
+    EXPECT_EQ(hint->Shown()->text().toStdString(), text);
+    EXPECT_EQ(hint->ShownItem(), FGdp);
+    // The tooltip under the cursor takes the pointer from the rows: it stays
+    // while the cursor is on the tree, and goes once it has left.
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(FTree->viewport(), &leave);
+    EXPECT_TRUE(hint->Shown());
+    QCursor::setPos(FTree->mapToGlobal(QPoint(-50, -50)));
+    QApplication::sendEvent(FTree->viewport(), &leave);
+    EXPECT_FALSE(hint->Shown());
+    FTree->SetMainFrame(nullptr);
+}
+
+// The user tree opens the user-data dialogs itself, as their host: each
+// action over its selection brings its dialog, the deletion naming the
+// selected indicator it read from the tree.
+TEST_F(IndicatorTreeTest, TheUserTreesActionsOpenTheirDialogsOverTheTree) {
+    useUserTree();
+    auto& own = static_cast<TCustomIndictionTreeView&>(*FTree);
+    TKovraTestFrame frame;
+    frame.Custom = true;
+    own.SetMainFrame(&frame);
+    own.Adapter = []() -> TZrKovraCustomDataAdapter& { throw std::runtime_error("no store in this test"); };
+    const struct {
+        int Action;
+        QTreeWidgetItem* Selected;
+        std::string Dialog;
+    } cases[] = {
+        {TCustomIndictionTreeView::kActImportUPD, FFolder, "import"},
+        {TCustomIndictionTreeView::kActImportExcel, FFolder, "import"},
+        {TCustomIndictionTreeView::kActNewIndicator, FFolder, "new indicator"},
+        {TCustomIndictionTreeView::kActDelete, FCpi, "delete:Are you sure to delete \"CPI series\" ?"},
+        {TCustomIndictionTreeView::kActManualEdit, FCpi, "data"},
+        // Last: the export shows the set again first (new rows).
+        {TCustomIndictionTreeView::kActExportUPD, FCpi, "export"},
+    };
+    for (const auto& c : cases) {
+        own.setCurrentItem(c.Selected);
+        own.UpdateActions();
+        ASSERT_TRUE(own.Action(c.Action)->isEnabled()) << c.Action;
+        EXPECT_EQ(nextModalDialog([&] { own.Action(c.Action)->trigger(); }), c.Dialog) << c.Action;
+    }
+    EXPECT_EQ(FUserSet.Count(), 5) << "cancelled: nothing changed";
+    own.SetMainFrame(nullptr);
+    FFolder = FEmpty = FGdp = FCpi = FM2 = nullptr;
+}
+
+// The deletion takes a row out with the indicators under it, shown or not,
+// and leaves the free-on-delete switch as it was.
+TEST_F(IndicatorTreeTest, TheDeletionsRowsTakeTheirIndicatorsAlong) {
+    useUserTree();
+    auto& own = static_cast<TCustomIndictionTreeView&>(*FTree);
+    IKovraCustomTreeHost& host = own;
+    // An indicator of the empty folder that has no row yet, one at the top.
+    const auto add = [this](std::int64_t AId, std::int64_t AParent) {
+        auto* p = new TZrKovraCustomIndicate;
+        p->SetId(AId);
+        p->SetParentId(AParent);
+        FUserSet.AddIndicate(p);
+        return p;
+    };
+    add(120, 11);
+    TZrKovraCustomIndicate* loose = add(130, 0);
+    ASSERT_EQ(FUserSet.Count(), 7);
+    host.DeleteIndicateNode(FUserSet.IndicateById(10));
+    EXPECT_FALSE(own.IsFreeKovraTreeNodeOnDeleteNode());
+    EXPECT_EQ(FUserSet.Count(), 3);
+    for (std::int64_t id : {10, 101, 102, 103})
+        EXPECT_FALSE(FUserSet.IndicateById(id)) << id;
+    ASSERT_EQ(own.topLevelItemCount(), 1);
+    host.DeleteIndicateNode(FUserSet.IndicateById(11));
+    EXPECT_EQ(FUserSet.Count(), 1) << "with the indicator the folder's rows did not show";
+    EXPECT_EQ(own.topLevelItemCount(), 0);
+    host.DeleteIndicateNode(loose);
+    EXPECT_EQ(FUserSet.Count(), 0) << "a row never shown: the set alone";
+    FFolder = FEmpty = FGdp = FCpi = FM2 = nullptr;
 }

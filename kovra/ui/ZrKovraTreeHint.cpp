@@ -1,6 +1,7 @@
-#include "kovra/addin/ZrKovraTreeHint.h"
+#include "kovra/ui/ZrKovraTreeHint.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -77,6 +78,11 @@ bool TKovraTreeHint::eventFilter(QObject* AWatched, QEvent* AEvent) {
             track(static_cast<QMouseEvent*>(AEvent)->position().toPoint());
             break;
         case QEvent::Leave:
+            // The tooltip shown under the cursor takes the pointer from the
+            // viewport: it goes when the cursor has left the tree, not then.
+            if (!FTree.viewport()->rect().contains(FTree.viewport()->mapFromGlobal(QCursor::pos())))
+                Hide();
+            break;
         case QEvent::MouseButtonPress:
         case QEvent::Wheel:
             Hide();
@@ -131,7 +137,11 @@ void TKovraTreeHint::tryShow() {
     const std::vector<std::string> lines = front && Lines ? Lines(item) : std::vector<std::string>{};
     FNeedItem = nullptr;
     if (lines.empty()) {
-        FLastItem = front ? item : nullptr;
+        // Nothing to show now (another window in front, the properties not
+        // come yet): asked again while the cursor rests on the item.
+        FNeedItem = item;
+        FLastItem = nullptr;
+        FOpenTimer.start();
         return;
     }
     if (!FHint) {
