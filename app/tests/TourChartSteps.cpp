@@ -89,8 +89,11 @@ void Tour::ResearchOverlays() {
         display->Key(keys::Down);
         display->Key(keys::Return);
     }
-    s = Step("research-kline",
-             [](const Screen& s) { return MasterPageObject(s, "TGPKLine") && !MasterPageObject(s, "TGPMinute"); });
+    // The K-line shows, and no menu of its own: the right press that opened
+    // the intraday chart's menu was not the K-line's too.
+    s = Step("research-kline", [](const Screen& s) {
+        return MasterPageObject(s, "TGPKLine") && !MasterPageObject(s, "TGPMinute") && !s.window("QMenu");
+    });
     const auto menuEntry = [&](const std::string& ACaption) {
         const ScreenEntry* kline = MasterPageObject(s, "TGPKLine");
         ASSERT_TRUE(kline) << s.raw();

@@ -620,9 +620,21 @@ void TGraphicsFrame::WMLButtonDown(std::uint32_t keys, gfx::Point pt) {
         Route(keys, pt, &TGraphicsObject::OnLButtonDown);
 }
 
+template <class F>
+void TGraphicsFrame::ForEachShownAtEvent(F f) {
+    // An input goes to the objects shown when it came: a handler that shows
+    // another (a menu choice that turns the page to its K-line) does not
+    // hand that one the same press.
+    std::vector<std::uint32_t> shown;
+    ForEachVisible(m_lstObjects, [&](TGraphicsObject* obj) { shown.push_back(obj->Handle()); });
+    for (const std::uint32_t h : shown)
+        if (TGraphicsObject* obj = Live(h); obj && obj->Visible())
+            f(obj);
+}
+
 void TGraphicsFrame::Route(std::uint32_t keys, gfx::Point pt, TMouseHandler handler) {
     // Each object gets a point of its own: the handlers may change it.
-    ForEachVisible(m_lstObjects, [&](TGraphicsObject* obj) {
+    ForEachShownAtEvent([&](TGraphicsObject* obj) {
         gfx::Point p = pt;
         (obj->*handler)(keys, p);
     });
@@ -825,7 +837,7 @@ void TGraphicsFrame::WMLButtonUp(std::uint32_t keys, gfx::Point pt) {
 
 void TGraphicsFrame::WMLButtonDblClk(std::uint32_t keys, gfx::Point pt) {
     DispatchGuard guard(*this);
-    ForEachVisible(m_lstObjects, [&](TGraphicsObject* obj) {
+    ForEachShownAtEvent([&](TGraphicsObject* obj) {
         gfx::Point p = pt;
         try {
             obj->OnLButtonDblClk(keys, p);

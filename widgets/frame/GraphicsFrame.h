@@ -328,11 +328,14 @@ protected:
 private:
     friend class TGraphicsObject;
     // Runs f on every object of a list still registered when its turn
-    // comes, in ascending key order; or on the visible ones only.
+    // comes, in ascending key order; or on the visible ones only; or on the
+    // objects visible when an input came that still are.
     template <class F>
     void ForEachLive(const TObjectList& list, F f, bool descending = false);
     template <class F>
     void ForEachVisible(const TObjectList& list, F f, bool descending = false);
+    template <class F>
+    void ForEachShownAtEvent(F f);
     using TMouseHandler = bool (TGraphicsObject::*)(std::uint32_t, gfx::Point&);
     // A mouse message to every visible object; to the visible floating
     // objects under the point (true when there was one).

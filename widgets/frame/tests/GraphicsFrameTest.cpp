@@ -202,6 +202,29 @@ TEST_F(FrameTest, AnObjectThatRemovesItselfInItsHandlerIsFreedWhenTheDispatchEnd
     EXPECT_FALSE(alive(hb));
 }
 
+// A menu choice in one object's handler may show another in its place (the
+// intraday chart's K线图 turning the page to the K-line): the press that
+// chose it is not that object's too.
+TEST_F(FrameTest, AnObjectShownByAHandlerDoesNotGetTheSameInput) {
+    std::vector<std::string> log;
+    auto* shown = new Probe(1, &log);
+    auto* hidden = new Probe(2, &log);
+    shown->SetControlRect({0, 0, 50, 50}, false);
+    hidden->SetControlRect({0, 0, 50, 50}, false);
+    hidden->SetVisible(false);
+    ASSERT_TRUE(frame->AddGraphics(shown));
+    ASSERT_TRUE(frame->AddGraphics(hidden));
+    shown->onDown = [&] {
+        shown->SetVisible(false);
+        hidden->SetVisible(true);
+    };
+    frame->WMLButtonDown(MK_LBUTTON, {10, 10});
+    EXPECT_EQ(log, (std::vector<std::string>{"1:down"}));
+    // The next press is the shown one's.
+    frame->WMLButtonDown(MK_LBUTTON, {10, 10});
+    EXPECT_EQ(log, (std::vector<std::string>{"1:down", "2:down"}));
+}
+
 class NewsWidget : public Probe, public INewsDataWidget {
 public:
     using Probe::Probe;
