@@ -399,10 +399,17 @@ bool BlockedByModal(const QWindow* AWindow) {
             last = top;
     if (!last || last == target)
         return false;
+    // Its parents, or the windows it stands over (a window the modal one
+    // holds as its transient child is not blocked by it).
     const auto within = [](const QWidget* AInner, const QWidget* AOuter) {
-        for (const QWidget* w = AInner; w; w = w->parentWidget())
+        for (const QWidget* w = AInner; w; w = w->parentWidget()) {
             if (w == AOuter)
                 return true;
+            for (const QWindow* t = w->windowHandle() ? w->windowHandle()->transientParent() : nullptr; t;
+                 t = t->transientParent())
+                if (t == AOuter->windowHandle())
+                    return true;
+        }
         return false;
     };
     if (within(target, last))
