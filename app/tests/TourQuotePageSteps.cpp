@@ -444,6 +444,126 @@ void Tour::ForexAndSignalSteps() {
     display->Screenshot(testkit::binDir().parent_path() / "tarsk-bab.png");
 }
 
+namespace {
+
+// Whether the picture holds each price of the F7 list where the dump places
+// it: a price of the 最新 column has ink from its text's left edge to its
+// right edge and none in the gap before it. A quote cell repainted on a row
+// other than its own leaves a price of another width there, or none.
+bool F7PricesInkTheirRows(const Screen& AScreen, const QImage& AShot, std::string& AWhy) {
+    const ScreenEntry* list = AScreen.object("TGPF7DynamicReport");
+    const ScreenEntry* header = list ? AScreen.textCell("最新", list) : nullptr;
+    const ScreenEntry* next = list ? AScreen.textCell("目标价", list) : nullptr;
+    if (!header || !next) {
+        AWhy = "no list with 最新 and 目标价";
+        return false;
+    }
+    const std::vector<const ScreenEntry*> texts = AScreen.textEntries(*list);
+    int checked = 0;
+    for (const ScreenEntry* price : texts) {
+        const ScreenRect& r = price->rect;
+        const bool numeric = !price->text.empty() && std::all_of(price->text.begin(), price->text.end(), [](char c) {
+            return (c >= '0' && c <= '9') || c == '.';
+        });
+        // Right-aligned under the header, which is centred in its column.
+        if (!numeric || r.top <= header->rect.bottom || r.right <= header->rect.centreX() || r.right > next->rect.left)
+            continue;
+        // From the end of the text before it on the row.
+        int from = r.left - 40;
+        for (const ScreenEntry* t : texts)
+            if (t != price && std::abs(t->rect.centreY() - r.centreY()) < 5 && t->rect.right <= r.left)
+                from = std::max(from, t->rect.right + 1);
+        // A column of the text's height holds ink where its pixels differ: a
+        // background, whatever its colour (the selection, a change's flash),
+        // is the same all the way down.
+        const auto inked = [&](int x) {
+            const QColor top = AShot.pixelColor(x, r.top);
+            for (int y = r.top + 1; y < r.bottom; ++y) {
+                const QColor px = AShot.pixelColor(x, y);
+                if (std::max({std::abs(px.red() - top.red()), std::abs(px.green() - top.green()),
+                              std::abs(px.blue() - top.blue())}) > 90)
+                    return true;
+            }
+            return false;
+        };
+        int inkLeft = -1, inkRight = -1;
+        for (int x = from; x < r.right + 2; ++x)
+            if (inked(x)) {
+                inkLeft = inkLeft < 0 ? x : inkLeft;
+                inkRight = x;
+            }
+        if (inkLeft < 0 || std::abs(inkLeft - r.left) > 4 || std::abs(inkRight - (r.right - 1)) > 4) {
+            AWhy = "the price " + price->text + " at (" + std::to_string(r.left) + "-" + std::to_string(r.right) +
+                   ", " + std::to_string(r.top) + ") has ink at " + std::to_string(inkLeft) + "-" +
+                   std::to_string(inkRight) + " in the picture";
+            return false;
+        }
+        ++checked;
+    }
+    if (checked < 5)
+        AWhy = "only " + std::to_string(checked) + " prices in the list";
+    return checked >= 5;
+}
+
+// Whether each code's row of the F7 list, as the dump gives it, holds a
+// price under 最新 below the row's target price and not far below: the
+// stand-in sets a pick's target 15-30 % over its close, and a day moves a
+// price by 10 % at most. A price shown on another pick's row is off by far
+// more in this list.
+bool F7PricesBelowTheirTargets(const Screen& AScreen, std::string& AWhy) {
+    const ScreenEntry* list = AScreen.object("TGPF7DynamicReport");
+    const ScreenEntry* price = list ? AScreen.textCell("最新", list) : nullptr;
+    const ScreenEntry* target = list ? AScreen.textCell("目标价", list) : nullptr;
+    const ScreenEntry* date = list ? AScreen.textCell("推荐日期", list) : nullptr;
+    if (!price || !target || !date) {
+        AWhy = "no list with 最新, 目标价 and 推荐日期";
+        return false;
+    }
+    const auto isNumber = [](const std::string& t) {
+        return t.find('.') != std::string::npos &&
+               std::all_of(t.begin(), t.end(), [](char c) { return (c >= '0' && c <= '9') || c == '.'; });
+    };
+    const std::vector<const ScreenEntry*> texts = AScreen.textEntries(*list);
+    int rows = 0;
+    for (const ScreenEntry* code : texts) {
+        if (code->text.size() != 6 ||
+            !std::all_of(code->text.begin(), code->text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            continue;
+        double now = 0, goal = 0;
+        for (const ScreenEntry* t : texts) {
+            if (std::abs(t->rect.centreY() - code->rect.centreY()) >= 5 || !isNumber(t->text))
+                continue;
+            if (t->rect.right > price->rect.centreX() && t->rect.right <= target->rect.left)
+                now = std::stod(t->text);
+            else if (t->rect.right > target->rect.left && t->rect.right <= date->rect.left)
+                goal = std::stod(t->text);
+        }
+        if (now <= 0 || goal <= 0 || goal / now <= 1.0 || goal / now >= 1.6) {
+            AWhy = "the row of " + code->text + " shows the price " + std::to_string(now) + " under the target " +
+                   std::to_string(goal);
+            return false;
+        }
+        ++rows;
+    }
+    if (rows < 5)
+        AWhy = "only " + std::to_string(rows) + " rows";
+    return rows >= 5;
+}
+
+// The list's prices (texts of digits and points) and their places, to
+// tell two dumps of it apart.
+std::string F7ListTexts(const Screen& AScreen) {
+    std::string out;
+    if (const ScreenEntry* list = AScreen.object("TGPF7DynamicReport"))
+        for (const ScreenEntry* t : AScreen.textEntries(*list))
+            if (t->text.find('.') != std::string::npos &&
+                std::all_of(t->text.begin(), t->text.end(), [](char c) { return (c >= '0' && c <= '9') || c == '.'; }))
+                out += std::to_string(t->rect.left) + "," + std::to_string(t->rect.top) + " " + t->text + "\n";
+    return out;
+}
+
+}  // namespace
+
 void Tour::F7ReportSteps() {
     // The six-digit codes a list shows, in their order from the top.
     const auto codesOf = [](const Screen& s, const ScreenEntry& AList) {
@@ -533,6 +653,46 @@ void Tour::F7ReportSteps() {
             }
         }
         EXPECT_GT(marked, 0);  // 300750 has a report every day
+    }
+
+    // The quotes pushed since the list was painted whole are painted on
+    // their own rows, and stay there as pushes go on, over some seconds of
+    // pushes: each dump shows every pick's price near its own target, and
+    // every picture taken while the prices stayed the same (a dump before
+    // and after it) holds each price where the dump places it. A cell
+    // painted off its row lasts until the grid's next flash step repaints
+    // it whole, so each dump and picture counts.
+    {
+        const std::filesystem::path pushed = testkit::binDir().parent_path() / "tour" / "f7-pushed.png";
+        const auto anyScreen = [](const Screen& x) { return !x.empty(); };
+        int pictures = 0;
+        std::string first, last;
+        for (int attempt = 0; attempt < 60 && (attempt < 20 || pictures < 6 || first == last); ++attempt) {
+            const Screen before = rig.WaitForScreen(anyScreen, 10s);
+            display->Screenshot(pushed);
+            const Screen after = rig.WaitForScreen(anyScreen, 10s);
+            std::string why;
+            if (!F7PricesBelowTheirTargets(before, why) || !F7PricesBelowTheirTargets(after, why)) {
+                ADD_FAILURE() << "a pushed price off its row: " << why << " (build/tour/f7-pushed.png)\n"
+                              << before.raw();
+                break;
+            }
+            if (F7ListTexts(before) != F7ListTexts(after))
+                continue;
+            const QImage shot(QString::fromStdString(pushed.string()));
+            ASSERT_FALSE(shot.isNull());
+            if (!F7PricesInkTheirRows(before, shot, why)) {
+                ADD_FAILURE() << "a pushed price painted apart from its text: " << why
+                              << " (build/tour/f7-pushed.png)\n"
+                              << before.raw();
+                break;
+            }
+            ++pictures;
+            last = F7ListTexts(before);
+            first = first.empty() ? last : first;
+        }
+        EXPECT_GE(pictures, 6);
+        EXPECT_NE(first, last) << "no quote of the list moved";
     }
 
     // 银行精选 on the bar: the banks in place of the month's picks, each

@@ -160,6 +160,12 @@ void TGPReportGrid::RepaintCells(const std::vector<std::pair<int, int>>& ACells)
     ::widgets::TGraphicsFrame* frame = Frame();
     if (!imageDC || !frame || m_bLockUpdate)
         return;
+    // Three places meet here. A cell's rectangle (`CellRect`, like the
+    // grid's own) is in the owner's coordinates; the owner's image holds its
+    // pixels from the image bounds' corner, given in the owner's coordinates
+    // too, so drawing on it goes through an origin of minus that corner; the
+    // frame's canvas and the window take the owner's coordinates moved by
+    // the owner's place on the frame.
     const gfx::Rect owner = FParent->GetControlRect();
     for (const auto& [row, colID] : ACells) {
         const gfx::Rect rc = CellRect(row, colID);
@@ -171,8 +177,8 @@ void TGPReportGrid::RepaintCells(const std::vector<std::pair<int, int>>& ACells)
             continue;
         {
             const gfx::Point oldOrg = imageDC->setViewportOrg({-image->Bounds().left, -image->Bounds().top});
-            gfx::ScopedClip clip(*imageDC, rc.offset(owner.left, owner.top));
-            gfx::Rect cell = rc.offset(owner.left, owner.top);
+            gfx::ScopedClip clip(*imageDC, rc);
+            gfx::Rect cell = rc;
             int order = 0;
             for (int p = 0; p < ColumnCount(); ++p)
                 if (ColumnIDAt(p) == colID)

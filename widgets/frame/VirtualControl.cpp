@@ -74,9 +74,12 @@ void TGPVirtualControl::RedrawNow(bool bAll) {
     gfx::Canvas* imageDC = image ? image->DC() : nullptr;
     if (!imageDC)
         return;
-    // The control's rectangle on the frame.
+    // The control's rectangle and region are in the owner's coordinates, as
+    // is the image's bounds' corner: the image is drawn on through an origin
+    // of minus that corner, so the control is handed its own rectangle. The
+    // frame's canvas and the window take the owner's coordinates moved by the
+    // owner's place on the frame.
     const gfx::Rect owner = FParent->GetControlRect();
-    const gfx::Rect rcAbs = FControlRect.offset(owner.left, owner.top);
     gfx::Rect rcUpdate;
     {
         const gfx::Point oldOrg = imageDC->setViewportOrg({-image->Bounds().left, -image->Bounds().top});
@@ -87,7 +90,7 @@ void TGPVirtualControl::RedrawNow(bool bAll) {
             device.offset(-image->Bounds().left, -image->Bounds().top);
             imageDC->setClipRegion(device);
         }
-        DrawMini(*imageDC, rcAbs, rcUpdate);
+        DrawMini(*imageDC, FControlRect, rcUpdate);
         if (had)
             imageDC->setClipRegion(old);
         else

@@ -64,6 +64,68 @@ TEST(DynamicReport, APushRepaintsOnlyItsChangedCells) {
     EXPECT_TRUE(b.host.repaints.empty());
 }
 
+// Pixels where two pictures of one size differ: their count and the first.
+struct DynamicReportPixelDiff {
+    int count = 0;
+    gfx::Point first{-1, -1};
+};
+DynamicReportPixelDiff DynamicReportDiff(const gfx::Bitmap& a, const gfx::Bitmap& b) {
+    DynamicReportPixelDiff d;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y) && d.count++ == 0)
+                d.first = {x, y};
+    return d;
+}
+
+// A push repaints its cells in place wherever the list sits on its frame: a
+// bar above it (as the F7 page's sector bar over its list) or an object
+// beside it moves the list off the frame's corner, and the cells repainted
+// must look as a full repaint paints them.
+TEST(DynamicReport, PushedCellsMatchAFullRepaintWhereverTheListSits) {
+    struct Case {
+        ::widgets::TAlign align;
+        int size;  // of the object before the list; 0: none
+    };
+    const Case cases[] = {{::widgets::TAlign::alTop, 0},
+                          {::widgets::TAlign::alTop, 30},
+                          {::widgets::TAlign::alTop, 22},
+                          {::widgets::TAlign::alLeft, 40}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << (c.align == ::widgets::TAlign::alTop ? "above: " : "left: ") << c.size);
+        Board b;
+        if (c.size) {
+            auto* band = new ::widgets::TGraphicsObject;
+            band->SetID(3);
+            band->SetAlign(c.align);
+            if (c.align == ::widgets::TAlign::alTop)
+                band->SetHeight(c.size);
+            else
+                band->SetWidth(c.size);
+            band->SetVisible(true);
+            b.page->AddChild(band, false);
+            b.frame.WMSize();
+            b.report->OnSizeChange();
+        }
+        const gfx::Rect at = b.report->GetControlRect();
+        ASSERT_EQ(at.top, c.align == ::widgets::TAlign::alTop ? c.size : 0);
+        ASSERT_EQ(at.left, c.align == ::widgets::TAlign::alLeft ? c.size : 0);
+        b.Show("全部A股");
+        b.Paint();
+        b.host.repaints.clear();
+        b.q.Push(b.members[1], {{"NewPrice", 10.5}, {"PrevClose", 10}});
+        b.q.Push(b.members[2], {{"Volume", 1200}, {"ChangeRangeByPercent", 1.25}});
+        ASSERT_EQ(b.host.repaints.size(), 3u);
+        // The window is told the cell's place on the frame.
+        EXPECT_EQ(b.host.repaints[0], b.report->Grid()->CellRect(1, 3).offset(at.left, at.top));
+        const gfx::Bitmap pushed = *b.host.Surface();
+        b.report->SetHasPaintedBkgnd(false);
+        b.Paint();
+        const DynamicReportPixelDiff d = DynamicReportDiff(pushed, *b.host.Surface());
+        EXPECT_EQ(d.count, 0) << "first at " << d.first.x << "," << d.first.y;
+    }
+}
+
 TEST(DynamicReport, AFastScrollSubscribesOnceAfterItStopsAndIgnoresUpdatesMeanwhile) {
     Board b;
     b.Show("全部A股");

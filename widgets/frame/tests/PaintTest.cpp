@@ -133,12 +133,16 @@ TEST_F(SurfacePaint, DraggingAFloatingObjectRepaintsThePageItUncovers) {
     EXPECT_TRUE(page->Activate());
 }
 
-// Fills its rectangle with its colour when redrawn at once.
+// Fills its rectangle (or the one it is handed) with its colour when
+// redrawn at once.
 class Swatch : public TGPVirtualControl {
 public:
     using TGPVirtualControl::TGPVirtualControl;
-    void DrawMini(gfx::Canvas& dc, const gfx::Rect&, gfx::Rect&) override { dc.fillSolid(FControlRect, color); }
+    void DrawMini(gfx::Canvas& dc, const gfx::Rect& rcAbsRect, gfx::Rect&) override {
+        dc.fillSolid(handed ? rcAbsRect : FControlRect, color);
+    }
     gfx::Color color = 0x123456;
+    bool handed = false;
 };
 
 TEST_F(SurfacePaint, ControlsRedrawAtOnceAndScrollTheSurfaceAroundFloatingObjects) {
@@ -169,6 +173,43 @@ TEST_F(SurfacePaint, ControlsRedrawAtOnceAndScrollTheSurfaceAroundFloatingObject
     swatch->ScrollScreenBuf(src, 85, 0);
     EXPECT_EQ(at(97, 15), 0x123456u);
     EXPECT_EQ(at(102, 15), under);
+}
+
+// A control's rectangle is in its owner's coordinates: an owner below a bar
+// (or beside one) redraws the control at its own place on the frame, in the
+// window and in the image that later paints come from.
+TEST_F(SurfacePaint, AControlOfAnObjectOffTheFramesCornerRedrawsAtItsOwnPlace) {
+    auto* bar = new Probe(1, nullptr, TAlign::alTop);
+    bar->SetHeight(30);
+    bar->fill = 0x00FF00;
+    auto* side = new Probe(2, nullptr, TAlign::alLeft);
+    side->SetWidth(40);
+    side->fill = 0x0000FF;
+    auto* page = new Probe(3, nullptr, TAlign::alClient);
+    page->fill = 0xFFFFFF;
+    ASSERT_TRUE(frame.AddGraphics(bar));
+    ASSERT_TRUE(frame.AddGraphics(side));
+    ASSERT_TRUE(frame.AddGraphics(page));
+    frame.WMSize();
+    frame.UpdateWindow();
+    ASSERT_EQ(page->GetControlRect().topLeft(), (gfx::Point{40, 30}));
+    auto* swatch = new Swatch(page);
+    swatch->SetRect({10, 10, 20, 20});
+    swatch->handed = true;
+
+    swatch->RedrawNow(true);
+    EXPECT_EQ(host.repaints.back(), (gfx::Rect{50, 40, 60, 50}));
+    const auto placed = [&] {
+        EXPECT_EQ(at(55, 45), 0x123456u);
+        EXPECT_EQ(at(48, 45), 0xFFFFFFu);
+        EXPECT_EQ(at(55, 38), 0xFFFFFFu);
+        EXPECT_EQ(at(15, 15), 0x00FF00u);
+        EXPECT_EQ(at(20, 45), 0x0000FFu);
+    };
+    placed();
+    frame.InvalidateRect(frame.ClientRect(), false);
+    frame.UpdateWindow();
+    placed();
 }
 
 }  // namespace
