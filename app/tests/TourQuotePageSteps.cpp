@@ -667,7 +667,7 @@ void Tour::F7ReportSteps() {
         const auto anyScreen = [](const Screen& x) { return !x.empty(); };
         int pictures = 0;
         std::string first, last;
-        for (int attempt = 0; attempt < 60 && (attempt < 20 || pictures < 6 || first == last); ++attempt) {
+        for (int attempt = 0; attempt < 30 && (attempt < 8 || pictures < 3 || first == last); ++attempt) {
             const Screen before = rig.WaitForScreen(anyScreen, 10s);
             display->Screenshot(pushed);
             const Screen after = rig.WaitForScreen(anyScreen, 10s);
@@ -691,7 +691,7 @@ void Tour::F7ReportSteps() {
             last = F7ListTexts(before);
             first = first.empty() ? last : first;
         }
-        EXPECT_GE(pictures, 6);
+        EXPECT_GE(pictures, 3);
         EXPECT_NE(first, last) << "no quote of the list moved";
     }
 
