@@ -410,6 +410,10 @@ void TGraphicsObject::PaintControls(gfx::Canvas& dc, gfx::Rect& rcRect, gfx::Rec
             // lies where the canvas's origin puts it.
             gfx::Region device = c->m_rgnControl;
             device.offset(dc.viewportOrg().x, dc.viewportOrg().y);
+            // Within what the canvas may paint (on the window: the object's
+            // part, not its neighbours or floating objects).
+            if (had)
+                device.intersect(old);
             dc.setClipRegion(device);
         }
         c->Draw(dc, rcRect, rcInvalidate);
