@@ -1,9 +1,34 @@
 // The economic database's walk: its work file, derived series and search steps.
 #include <algorithm>
+#include <functional>
 
 #include "app/tests/TourKit.h"
 
 namespace apptest::tour {
+
+namespace {
+
+// The page's work-file rows, an open row's rows after it.
+std::vector<const ScreenEntry*> KovraWorkFileRows(const Screen& AScreen) {
+    std::vector<const ScreenEntry*> out;
+    const std::function<void(const ScreenEntry&)> below = [&](const ScreenEntry& AEntry) {
+        for (int c : AEntry.children)
+            if (const ScreenEntry& e = AScreen.entries()[std::size_t(c)]; e.kind == "item") {
+                out.push_back(&e);
+                below(e);
+            }
+    };
+    if (const ScreenEntry* work = WidgetIn(AScreen, "TWorkFileTreeView", "TfrmKovraPage"))
+        below(*work);
+    return out;
+}
+
+// A work-file row's series name: its text up to the first blank or tab.
+std::string KovraWorkFileRowName(const ScreenEntry& ARow) {
+    return ARow.text.substr(0, ARow.text.find_first_of(" \t"));
+}
+
+}  // namespace
 
 // The economic database's work file: a new one (not saving the changed
 // one), two indicators of the catalogue added by Ctrl+D, 提取数据 loads both
@@ -185,9 +210,10 @@ void Tour::WalkTheWorkFile() {
     });
 }
 
-// On the data page, GDP:当季值 and CPI:当月同比 chosen in the catalogue
-// (Ctrl+Down passes the rows between, Ctrl+Space adds the second) and
-// Ctrl+T: one grid of month ends, the quarterly values in the quarter-end
+// On the data page, CPI:当月同比 chosen in the catalogue and added with
+// Ctrl+D to the reopened work file, which holds GDP:当季值 already; in the
+// work file CPI moved up to GDP, the two chosen and Ctrl+Q: one grid of
+// month ends, the quarterly values in the quarter-end
 // rows alone. The status bar under the work file counts its series. Then
 // the user's own data: 新建目录 from the tree's menu makes "新目录" at the
 // top, its name edited in place, and the name typed stays.
@@ -201,6 +227,18 @@ void Tour::WalkTheEconomicFrame() {
         const ScreenEntry* item = tree ? ItemBelow(s, *tree, AText) : nullptr;
         return item && item->rect.width() > 0 ? item : nullptr;
     };
+    const auto workNames = [](const Screen& s) {
+        std::vector<std::string> names;
+        for (const ScreenEntry* e : KovraWorkFileRows(s))
+            names.push_back(KovraWorkFileRowName(*e));
+        return names;
+    };
+    const auto workRow = [](const Screen& s, const std::string& AName) -> const ScreenEntry* {
+        for (const ScreenEntry* e : KovraWorkFileRows(s))
+            if (KovraWorkFileRowName(*e) == AName && e->rect.width() > 0)
+                return e;
+        return nullptr;
+    };
     Screen s = Step("kovra-mixed-start", [&](const Screen& s) { return tab(s, "数据") && seen(s, "价格指数"); });
     ASSERT_TRUE(tab(s, "数据")) << s.raw();
     display->Click(tab(s, "数据")->rect.centreX(), tab(s, "数据")->rect.centreY());
@@ -210,27 +248,50 @@ void Tour::WalkTheEconomicFrame() {
         ASSERT_TRUE(seen(s, folder)) << s.raw();
         if (!seen(s, below))
             display->DoubleClick(seen(s, folder)->rect.centreX(), seen(s, folder)->rect.centreY());
-        s = Step("kovra-mixed-open", [&](const Screen& s) { return seen(s, below) && seen(s, "GDP:当季值"); });
+        s = Step("kovra-mixed-open", [&](const Screen& s) { return seen(s, below) != nullptr; });
     }
-    const ScreenEntry* gdp = seen(s, "GDP:当季值");
-    const ScreenEntry* cpi = seen(s, "CPI:当月同比");
-    ASSERT_TRUE(gdp && cpi && cpi->rect.top > gdp->rect.top && gdp->rect.height() > 0) << s.raw();
-    display->Click(gdp->rect.centreX(), gdp->rect.centreY());
-    Step("kovra-mixed-gdp", [](const Screen& s) {
-        const ScreenEntry* tree = KovraTree(s);
-        const ScreenEntry* item = tree ? ItemBelow(s, *tree, "GDP:当季值") : nullptr;
+    // GDP is in the work file already: CPI alone joins it, once.
+    const std::vector<std::string> before = workNames(s);
+    ASSERT_EQ(std::count(before.begin(), before.end(), "GDP:当季值"), 1) << s.raw();
+    ASSERT_EQ(std::count(before.begin(), before.end(), "CPI:当月同比"), 0) << s.raw();
+    display->Click(seen(s, "CPI:当月同比")->rect.centreX(), seen(s, "CPI:当月同比")->rect.centreY());
+    Step("kovra-mixed-cpi", [&](const Screen& s) {
+        const ScreenEntry* item = seen(s, "CPI:当月同比");
         return item && item->has("current");
     });
-    const int rows = (cpi->rect.top - gdp->rect.top + gdp->rect.height() / 2) / gdp->rect.height();
-    for (int i = 0; i < rows; ++i)
-        display->Key(keys::Down, keys::Control);
-    s = Step("kovra-mixed-cpi", [](const Screen& s) {
-        const ScreenEntry* tree = KovraTree(s);
-        const ScreenEntry* item = tree ? ItemBelow(s, *tree, "CPI:当月同比") : nullptr;
+    display->Key('d', keys::Control);
+    s = Step("kovra-mixed-added", [&](const Screen& s) {
+        std::vector<std::string> want = before;
+        want.push_back("CPI:当月同比");
+        return workNames(s) == want && workRow(s, "GDP:当季值") && workRow(s, "CPI:当月同比");
+    });
+    // In the work file CPI moves up beside GDP (指标上移, Ctrl+Up); GDP
+    // chosen, Shift+Down takes CPI along, and Ctrl+Q loads the two.
+    const ScreenEntry* cpi = workRow(s, "CPI:当月同比");
+    ASSERT_TRUE(cpi) << s.raw();
+    display->Click(cpi->rect.left + 40, cpi->rect.centreY());
+    Step("kovra-mixed-cpi-row", [&](const Screen& s) {
+        const ScreenEntry* item = workRow(s, "CPI:当月同比");
         return item && item->has("current");
     });
-    display->Key(' ', keys::Control);
-    display->Key('t', keys::Control);
+    const auto gdpAt = std::find(before.begin(), before.end(), "GDP:当季值") - before.begin();
+    for (auto up = gdpAt + 1; up < std::ssize(before); ++up)
+        display->Key(keys::Up, keys::Control);
+    s = Step("kovra-mixed-moved", [&](const Screen& s) {
+        const std::vector<std::string> names = workNames(s);
+        const auto gdp = std::find(names.begin(), names.end(), "GDP:当季值");
+        return names.size() == before.size() + 1 && gdp != names.end() && gdp + 1 != names.end() &&
+               gdp[1] == "CPI:当月同比";
+    });
+    const ScreenEntry* gdp = workRow(s, "GDP:当季值");
+    ASSERT_TRUE(gdp) << s.raw();
+    display->Click(gdp->rect.left + 40, gdp->rect.centreY());
+    Step("kovra-mixed-gdp", [&](const Screen& s) {
+        const ScreenEntry* item = workRow(s, "GDP:当季值");
+        return item && item->has("current");
+    });
+    display->Key(keys::Down, keys::Shift);
+    display->Key('q', keys::Control);
     // Rows "number date GDP CPI", the latest first; a blank cell stays an
     // empty field between blanks.
     const auto fields = [](const std::string& ARow) {
@@ -918,7 +979,17 @@ void Tour::WalkThePropertyTooltip() {
     display->Screenshot(testkit::binDir().parent_path() / "kovra-property-tip.png");
     // Off the tree, the tooltip goes.
     display->Move(x, KovraTree(s)->rect.top - 40);
-    Step("kovra-tip-gone", [&](const Screen& s) { return !tip(s); });
+    s = Step("kovra-tip-gone", [&](const Screen& s) { return !tip(s); });
+    // At the walk's end the work file holds each series it was given once.
+    std::vector<std::string> names;
+    for (const ScreenEntry* e : KovraWorkFileRows(s))
+        names.push_back(KovraWorkFileRowName(*e));
+    std::vector<std::string> sorted = names;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end()) << testing::PrintToString(names);
+    EXPECT_EQ(names.size(), 5u) << testing::PrintToString(names);
+    for (const char* name : {"GDP:当季值", "GDP:累计值", "CPI:当月同比", "GDP:当季值:年度", "GDP:当季值:区间求和"})
+        EXPECT_EQ(std::count(names.begin(), names.end(), name), 1) << name << ": " << testing::PrintToString(names);
 }
 
 }  // namespace apptest::tour

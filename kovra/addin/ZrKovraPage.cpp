@@ -283,8 +283,13 @@ TfrmKovraPage::TfrmKovraPage(IZrContext* AContext, QWidget* AParent)
 }
 
 TfrmKovraPage::~TfrmKovraPage() {
-    // The search form stops its searches before the frame it calls goes.
-    delete FSearchForm.data();
+    // The trees' search forms stop their searches before the frame they
+    // call goes (the forms go with the trees).
+    for (TIndictionTreeView* view : {FTreeView, static_cast<TIndictionTreeView*>(FCustomTreeView)})
+        if (TfrmKovraSearch* form = view->SearchForm()) {
+            form->StopSearches();
+            form->SetMainFrame(nullptr);
+        }
     // Every request stops at once and delivers nothing: its transfer is cut
     // and the page waits for its thread.
     FExiting = true;

@@ -242,7 +242,8 @@ public:
     void SwitchLanguage() override;
 
     // --- the search -----------------------------------------------------------------
-    // The indicator search form (made on first use), shown modeless.
+    // Ctrl+F: the catalogue tree's search (its action 2), on the data page
+    // only; the form is that tree's.
     void ShowSearch();
     TfrmKovraSearch* SearchForm() const;
     // Opens the shown catalogue down to a node and selects it.
@@ -403,10 +404,8 @@ private:
     std::array<QToolButton*, 4> FSplitButtons{};
     std::array<QLabel*, 2> FStatusPanels{};
     bool FIsFullChart = false;
-    // The search form, the user's indicators behind the user tree, and what
-    // runs once the next catalogue shows.
-    // Guarded: the shell may free the program's windows before the page goes.
-    QPointer<TfrmKovraSearch> FSearchForm;
+    // The user's indicators behind the user tree, and what runs once the
+    // next catalogue shows.
     std::shared_ptr<TZrKovraCustomTree> FCustomTree;
     std::function<void()> FOnDBIdChanged;
     void initDialogs();

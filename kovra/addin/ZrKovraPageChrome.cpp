@@ -29,7 +29,6 @@
 #include "kovra/core/ZrKovraCommon.h"
 #include "kovra/ui/ZrKovraChartWidget.h"
 #include "kovra/ui/ZrKovraWorkFileTree.h"
-#include "kovra/ui/uZrKovraSearch.h"
 #include "platform/text/Text.h"
 
 namespace kovra {
@@ -298,12 +297,6 @@ void TfrmKovraPage::updateCaptions() {
     FSplitButtons[3]->setToolTip(text("全屏显示指标", "View series in full screen mode"));
     FTreeView->UpdateUILanguage();
     FCustomTreeView->UpdateUILanguage();
-    // The search form follows when shown; its result list's header always.
-    if (FSearchForm) {
-        if (FSearchForm->isVisible())
-            FSearchForm->UpdateUILanguage();
-        FSearchForm->ResultTreeView()->UpdateUILanguage();
-    }
     SetFormFontByLanguage(this);
     refreshStatusBar();
 }

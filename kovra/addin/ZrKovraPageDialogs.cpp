@@ -84,7 +84,6 @@ TZrKovraCustomTree* TKovraPageMainFrame::LoadedCustomTree() const { return FPage
 void TKovraPageMainFrame::AddIndicationsToWorkFile() { FPage.AddIndicationsToWorkFile(); }
 void TKovraPageMainFrame::ViewData() { FPage.ViewData(); }
 bool TKovraPageMainFrame::QueryIndicationsCanViewData() const { return FPage.QueryIndicationsCanViewData(); }
-void TKovraPageMainFrame::ShowSearch() { FPage.ShowSearch(); }
 TZrKovraProfile* TKovraPageMainFrame::UserProfile() const { return &FPage.UserProfile(); }
 std::string TKovraPageMainFrame::ExportFolder() const {
     try {
@@ -116,36 +115,26 @@ void TfrmKovraPage::initDialogs() {
         showPageIndicatorNote(FContext.get(), FMainFrame.get(), FCustomTree.get(), AOwnerId, ANodeId, FWorkFileView);
     };
     // A catalogue row's note glyph, or one of the user's own indicators.
-    for (TIndictionTreeView* view : {FTreeView, static_cast<TIndictionTreeView*>(FCustomTreeView)})
+    for (TIndictionTreeView* view : {FTreeView, static_cast<TIndictionTreeView*>(FCustomTreeView)}) {
         view->OnShowNote = [this, view](std::int64_t AOwnerId, std::int64_t ANodeId) {
             showPageIndicatorNote(FContext.get(), FMainFrame.get(), FCustomTree.get(), AOwnerId, ANodeId, view);
         };
-}
-
-TfrmKovraSearch* TfrmKovraPage::SearchForm() const { return FSearchForm.data(); }
-
-void TfrmKovraPage::ShowSearch() {
-    if (FPages->currentIndex() != 0)
-        return;
-    if (!FSearchForm) {
-        FSearchForm = new TfrmKovraSearch(FContext.get(), this);
-        FSearchForm->setWindowFlag(Qt::Dialog);
-        FSearchForm->SetProfile(&FProfiles->CreateUserProfile());
-        FSearchForm->ResultTreeView()->OnShowNote = [this](const TZrKovraSearchItem& AItem) {
+        // Each tree's search form searches this session's server; a found
+        // row's note icon opens the note, the user's own by their owner.
+        TfrmKovraSearch* form = view->SearchForm();
+        form->SetContext(FContext.get());
+        form->SetProfile(&FProfiles->CreateUserProfile());
+        form->ResultTreeView()->OnShowNote = [this, form](const TZrKovraSearchItem& AItem) {
             const bool own = AItem.DBId == -1 && FCustomTree;
             showPageIndicatorNote(FContext.get(), FMainFrame.get(), FCustomTree.get(), own ? FCustomTree->OwnerID : 0,
-                                  AItem.NodeId, FSearchForm);
+                                  AItem.NodeId, form);
         };
     }
-    FSearchForm->SetMainFrame(FMainFrame.get());
-    if (const QScreen* screen = QApplication::primaryScreen()) {
-        const QRect area = screen->geometry();
-        FSearchForm->move((area.width() - FSearchForm->width()) / 2, (area.height() - 498) / 2);
-    }
-    FSearchForm->show();
-    FSearchForm->raise();
-    FSearchForm->activateWindow();
 }
+
+TfrmKovraSearch* TfrmKovraPage::SearchForm() const { return FTreeView->SearchForm(); }
+
+void TfrmKovraPage::ShowSearch() { FTreeView->ShowSearch(); }
 
 bool TfrmKovraPage::LocateCatalogueNode(std::int64_t ANodeId) {
     if (!shownTree())

@@ -50,7 +50,6 @@ public:
     void AddIndicationsToWorkFile() override;
     void ViewData() override;
     bool QueryIndicationsCanViewData() const override;
-    void ShowSearch() override;
     bool IsTreeHintPlace(int AGlobalX, int AGlobalY) const override;
     std::string ExportFolder() const override;
 

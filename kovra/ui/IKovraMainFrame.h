@@ -83,8 +83,6 @@ public:
     virtual void ViewData() {}
     // Whether the selection holds an indicator that may be added and loaded.
     virtual bool QueryIndicationsCanViewData() const { return false; }
-    // Shows the indicator search (the data page only).
-    virtual void ShowSearch() {}
     // Whether an indicator tree's property tooltip may show at a screen
     // point: the frame's catalogue tab and data page are shown and the
     // point lies left of the split between the trees and the work file.

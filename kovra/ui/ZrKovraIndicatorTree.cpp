@@ -16,6 +16,7 @@
 #include "kovra/ui/ZrKovraTreeHint.h"
 #include "kovra/ui/ZrKovraTreeWidget.h"
 #include "kovra/ui/ZrKovraUi.h"
+#include "kovra/ui/uZrKovraSearch.h"
 #include "platform/gfx/Canvas.h"
 #include "platform/text/Text.h"
 
@@ -65,6 +66,8 @@ TIndictionTreeView::TIndictionTreeView(QWidget* AParent) : TZrKovraTreeView(APar
     connect(model(), &QAbstractItemModel::modelReset, this, forget);
     // Its binder fills a folder as it opens, before anyone else looks.
     FBinder = std::make_unique<TZrKovraTreeWidgetBinder>(*this);
+    // The host gives the form its session, profile and note opening.
+    FSearchForm = new TfrmKovraSearch(nullptr, this);
     FHint = new TKovraTreeHint(*this);
     FHint->Lines = [this](QTreeWidgetItem* AItem) { return HintLines(AItem); };
     FHint->TextLeft = [this](QTreeWidgetItem* AItem) { return GlyphPlaceRight(AItem); };
@@ -99,6 +102,8 @@ TIndictionTreeView::TIndictionTreeView(QWidget* AParent) : TZrKovraTreeView(APar
 }
 
 TIndictionTreeView::~TIndictionTreeView() {
+    // Its searches stop before the rest of the tree goes.
+    delete FSearchForm.data();
     FHint->Hide();
     // The rows point into the catalogue: they go first.
     FBinder->SetTree(nullptr);
@@ -143,6 +148,9 @@ std::vector<std::string> TIndictionTreeView::HintLines(const QTreeWidgetItem* AI
 void TIndictionTreeView::SetMainFrame(IKovraMainFrame* AFrame) {
     FThread.check();
     FMainFrame = AFrame;
+    // The form never keeps a frame the tree let go.
+    if (FSearchForm)
+        FSearchForm->SetMainFrame(AFrame);
     UpdateActions();
 }
 
@@ -191,9 +199,19 @@ void TIndictionTreeView::LoadData() {
         FMainFrame->ViewData();
 }
 
+TfrmKovraSearch* TIndictionTreeView::SearchForm() const { return FSearchForm.data(); }
+
 void TIndictionTreeView::ShowSearch() {
-    if (FMainFrame)
-        FMainFrame->ShowSearch();
+    if (!FSearchForm || !FMainFrame || FMainFrame->DataGraphPageIndex() != 0)
+        return;
+    FSearchForm->SetMainFrame(FMainFrame);
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->geometry();
+        FSearchForm->move((area.width() - FSearchForm->width()) / 2, (area.height() - 498) / 2);
+    }
+    FSearchForm->show();
+    FSearchForm->raise();
+    FSearchForm->activateWindow();
 }
 
 void TIndictionTreeView::CollapseAll() { collapseAll(); }
@@ -244,6 +262,12 @@ void TIndictionTreeView::UpdateUILanguage() {
     for (int i = kActAddToWorkFile; i <= kActCollapseAll; ++i)
         Action(i)->setText(
             QString::fromUtf8(SelectTextByLanguage(kIndicatorActionTexts[i].Cn, kIndicatorActionTexts[i].En)));
+    // The search form follows when shown; its result list's header always.
+    if (FSearchForm) {
+        if (FSearchForm->isVisible())
+            FSearchForm->UpdateUILanguage();
+        FSearchForm->ResultTreeView()->UpdateUILanguage();
+    }
 }
 
 bool TIndictionTreeView::GetNodeInfo(const QTreeWidgetItem* AItem, TZrKovraSeriesInfo5& AInfo) const {

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <QPointer>
+
 #include "kovra/ui/ZrKovraTreeView.h"
 
 class QKeyEvent;
@@ -18,8 +20,8 @@ class QKeyEvent;
 // opens the note). The rows are the tree binder's items (their catalogue
 // nodes); the properties come from the host once the tree server has sent
 // them. Its actions add the selection to the main frame's work file, load
-// it, search and collapse. It owns its binder, the catalogue it shows and
-// the property tooltip over its rows. Main thread only: the base's
+// it, search and collapse. It owns its binder, the catalogue it shows, the
+// property tooltip over its rows and the indicator search form. Main thread only: the base's
 // platform::ThreadAffinity checks it.
 namespace kovra {
 
@@ -28,6 +30,7 @@ class IKovraMainFrame;
 class TKovraTree;
 class TKovraTreeHint;
 class TZrKovraTreeWidgetBinder;
+class TfrmKovraSearch;
 
 class TIndictionTreeView : public TZrKovraTreeView {
 public:
@@ -60,10 +63,15 @@ public:
     void SetMainFrame(IKovraMainFrame* AFrame);
     IKovraMainFrame* MainFrame() const { return FMainFrame; }
     // Action 0: the selection joins the work file (the data page only);
-    // action 1 then loads it; 2 the search; 3 closes every folder.
+    // action 1 then loads it; 2 shows the search form (the data page
+    // only, modeless, centred on the screen, its top at (height - 498) / 2);
+    // 3 closes every folder.
     void AddToWorkFile();
     void LoadData();
     void ShowSearch();
+    // The search form: the tree's own, made with it, kept between showings
+    // and freed with it (null once the shell freed the program's windows).
+    TfrmKovraSearch* SearchForm() const;
     void CollapseAll();
     // Enables the actions by the selection and the frame's page.
     virtual void UpdateActions();
@@ -127,6 +135,7 @@ private:
     std::unique_ptr<TZrKovraTreeWidgetBinder> FBinder;
     std::shared_ptr<TKovraTree> FKovraTree;
     TKovraTreeHint* FHint = nullptr;
+    QPointer<TfrmKovraSearch> FSearchForm;
     mutable const QTreeWidgetItem* FNoteParent = nullptr;
     mutable bool FNoteParentKnown = false;
     mutable bool FNoteParentHasNote = false;

@@ -372,12 +372,26 @@ TfrmKovraSearch::TfrmKovraSearch(IZrContext* AContext, QWidget* AParent) : QDial
     UpdateUILanguage();
 }
 
-TfrmKovraSearch::~TfrmKovraSearch() {
+TfrmKovraSearch::~TfrmKovraSearch() { StopSearches(); }
+
+void TfrmKovraSearch::StopSearches() {
     for (TRunning& r : FThreads)
         r.Request->Stop();
     for (TRunning& r : FThreads)
         if (r.Thread.joinable())
             r.Thread.join();
+    FThreads.clear();
+    if (FIsSearching) {
+        // A stopped search's answer, still queued, is not taken.
+        FIsSearching = false;
+        FResultTreeView->IsSearching = false;
+        finishSearch(FGeneration);
+    }
+}
+
+void TfrmKovraSearch::SetMainFrame(IKovraMainFrame* AFrame) {
+    FMainFrame = AFrame;
+    FResultTreeView->MainFrame = AFrame;
 }
 
 void TfrmKovraSearch::UpdateUILanguage() {

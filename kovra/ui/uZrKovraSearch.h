@@ -101,8 +101,14 @@ public:
     TfrmKovraSearch(IZrContext* AContext, QWidget* AParent);
     ~TfrmKovraSearch() override;
 
-    void SetMainFrame(IKovraMainFrame* AFrame) { FMainFrame = AFrame; }
+    // The frame the results go to, also the result list's (null: none).
+    void SetMainFrame(IKovraMainFrame* AFrame);
     void SetProfile(TZrKovraProfile* AProfile) { FProfile = AProfile; }
+    // The session the searches' server and client come from (null: none).
+    void SetContext(IZrContext* AContext) { FContext = AContext; }
+    // Stops the running searches and waits for their threads; what they
+    // would still deliver is dropped.
+    void StopSearches();
     std::function<void()> BeforeShowEvent, BeforeCloseEvent;
     // The search handler's address and the client of a search; by default
     // from the context's "KovraServer".

@@ -49,7 +49,6 @@ public:
     void AddIndicationsToWorkFile() override { ++Added; }
     void ViewData() override { ++Loaded; }
     bool QueryIndicationsCanViewData() const override { return CanView; }
-    void ShowSearch() override { ++Searched; }
     bool IsTreeHintPlace(int, int) const override { return HintPlace; }
     std::string ExportFolder() const override { return Exports; }
     TZrKovraState* State() const override { return const_cast<TZrKovraState*>(&Settings); }
@@ -75,7 +74,7 @@ public:
     bool CanView = false;
     bool HintPlace = true;
     std::string Exports;
-    int Added = 0, Loaded = 0, Searched = 0;
+    int Added = 0, Loaded = 0;
     int AnswerCode = 1;
     bool AnswerLater = false;
     std::function<void(int)> Pending;

@@ -11,12 +11,16 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QCursor>
 #include <QDialog>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPointer>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
@@ -31,6 +35,7 @@
 #include "kovra/ui/ZrKovraTreeView.h"
 #include "kovra/ui/ZrKovraTreeWidget.h"
 #include "kovra/ui/tests/KovraTestFrame.h"
+#include "kovra/ui/uZrKovraSearch.h"
 #include "kovra/ui/ufrmKovraCustomDataDlg.h"
 #include "kovra/ui/ufrmKovraCustomDataImportDlg.h"
 #include "kovra/ui/ufrmKovraCustomDeleteDlg.h"
@@ -637,6 +642,70 @@ TEST(KovraIndicatorTrees, ActionsCaptionsShortcutsPopupsAndEnabling) {
     EXPECT_TRUE(own.IsEditing());
     own.EndRename();
     own.SetCustomTree(nullptr);
+    core::format::SwitchUILanguage(saved);
+}
+
+// Ctrl+F and action 2 show the tree's own search form on the data page
+// only: made with the tree, centred with its top at (height - 498) / 2,
+// the same form each time, following the tree's language, freed with it.
+TEST(KovraIndicatorTrees, TheSearchFormIsTheTreesOwn) {
+    const int saved = core::format::UILanguageID();
+    core::format::SwitchUILanguage(2052);
+    TKovraTestFrame frame;
+    auto catalogue = std::make_unique<TIndictionTreeView>();
+    TCustomIndictionTreeView own;
+    catalogue->SetMainFrame(&frame);
+    own.SetMainFrame(&frame);
+    QPointer<TfrmKovraSearch> form = catalogue->SearchForm();
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->parentWidget(), catalogue.get());
+    EXPECT_TRUE(form->isWindow());
+    EXPECT_FALSE(form->isModal());
+    ASSERT_TRUE(own.SearchForm());
+    EXPECT_NE(own.SearchForm(), form.data()) << "each tree has its own";
+    EXPECT_EQ(own.SearchForm()->parentWidget(), &own);
+
+    // A graph page shows none, by the key or the action.
+    frame.PageIndex = 1;
+    QTest::keyClick(catalogue.get(), Qt::Key_F, Qt::ControlModifier);
+    catalogue->Action(TIndictionTreeView::kActSearch)->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(form->isVisible());
+    // The data page: Ctrl+F shows it, with the frame, where it belongs.
+    frame.PageIndex = 0;
+    QTest::keyClick(catalogue.get(), Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_FALSE(form->isVisible()) << "exactly Ctrl";
+    QTest::keyClick(catalogue.get(), Qt::Key_F, Qt::ControlModifier);
+    ASSERT_TRUE(form->isVisible());
+    EXPECT_EQ(form->ResultTreeView()->MainFrame, &frame);
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    EXPECT_EQ(form->pos(), QPoint((screen.width() - form->width()) / 2, (screen.height() - 498) / 2));
+    EXPECT_EQ(form->windowTitle().toStdString(), "搜索");
+    // Shown again by the action after a close: the same form, its words kept.
+    form->CBInput->setEditText(QStringLiteral("GDP"));
+    form->hide();
+    catalogue->Action(TIndictionTreeView::kActSearch)->trigger();
+    ASSERT_TRUE(testkit::waitFor([&] {
+        QCoreApplication::processEvents();
+        return form && form->isVisible();
+    }));
+    EXPECT_EQ(catalogue->SearchForm(), form.data());
+    // A language switch reaches the shown form; a hidden one only in its
+    // result list's header.
+    core::format::SwitchUILanguage(1033);
+    catalogue->UpdateUILanguage();
+    EXPECT_EQ(form->windowTitle().toStdString(), "Search");
+    EXPECT_EQ(form->ResultTreeView()->headerItem()->text(0).toStdString(), "Description");
+    form->hide();
+    core::format::SwitchUILanguage(2052);
+    catalogue->UpdateUILanguage();
+    EXPECT_EQ(form->windowTitle().toStdString(), "Search");
+    EXPECT_EQ(form->ResultTreeView()->headerItem()->text(0).toStdString(), "指标名称");
+    // The tree lets its frame go: so does the form; and it goes with the tree.
+    catalogue->SetMainFrame(nullptr);
+    EXPECT_EQ(form->ResultTreeView()->MainFrame, nullptr);
+    catalogue.reset();
+    EXPECT_FALSE(form);
     core::format::SwitchUILanguage(saved);
 }
 
