@@ -17,9 +17,6 @@ TKLineAddinFactories& KLineAddinFactories() {
 }
 
 TGPKLineBase::TGPKLineBase() {
-    // A full repaint of a pane covers the chart's whole area: painted through
-    // the cache, its fill and copy alone cost more than the candles.
-    SetPaintsBkgndStraight(true);
     m_lstKLineAddin.InitAddinData = [this] { InitAddinData(); };
     // Deferred child repaints run once, when the last holder lets go.
     m_lockControls.OnRepaint = [this] {
@@ -35,11 +32,10 @@ TGPKLineBase::~TGPKLineBase() {
 }
 
 void TGPKLineBase::PaintGP(gfx::Canvas& dc, gfx::Rect& rcRect, gfx::Rect& rcInvalidate) {
-    // Panes without a strip keep no pixels and are left alone; a cache not
-    // painted (the last full repaint went onto the window) is painted whole.
-    widgets::TImageMemDC* image = HasPaintedBkgnd() ? BkgndImage() : nullptr;
-    if (m_bInvalidateInfoText && !m_infoStrip.StripRect().isEmpty() && PaintsBkgnd() && GetVisible() && image &&
-        image->DC()) {
+    widgets::TImageMemDC* image = BkgndImage();
+    // Panes without a strip keep no pixels and are left alone.
+    if (m_bInvalidateInfoText && !m_infoStrip.StripRect().isEmpty() && HasPaintedBkgnd() && PaintsBkgnd() &&
+        GetVisible() && image && image->DC()) {
         if (m_infoStrip.Restore(*image)) {
             gfx::Canvas& c = *image->DC();
             const gfx::CanvasState saved = c.saveState();
@@ -56,9 +52,7 @@ void TGPKLineBase::PaintGP(gfx::Canvas& dc, gfx::Rect& rcRect, gfx::Rect& rcInva
             SetHasPaintedBkgnd(false);
         }
     }
-    // Painted straight onto the window, the pane is painted once, under the
-    // whole clip.
-    if (!dc.hasClip() || dc.clipRegion().rects().size() <= 1 || WillPaintBkgndStraight(rcRect, rcInvalidate)) {
+    if (!dc.hasClip() || dc.clipRegion().rects().size() <= 1) {
         THQBaseWidget::PaintGP(dc, rcRect, rcInvalidate);
         return;
     }
