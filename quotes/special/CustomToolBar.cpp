@@ -41,10 +41,6 @@ void TGPCustomToolBar::OnInitialize() {
             });
         }
     }
-    // The sectors the cache already holds (the list asked for at start)
-    // show at once; the answer to this request shows them anew. A request
-    // that fails or comes late leaves the bar usable all the same.
-    RebuildButtons();
     if (m_iSectorListRequest)
         m_iSectorListRequest->FireRequest(0);
 }

@@ -152,23 +152,6 @@ TEST_F(CustomToolBarTest, TwelveSubSectorsOverflowIntoTheMenuWithTheCurrentCheck
         EXPECT_EQ(item.Checked, item.Caption == "子9") << item.Caption;
 }
 
-// Opened after the sector list came (asked for at start), the bar shows the
-// sectors at once: its own request may fail or answer late.
-TEST_F(CustomToolBarTest, TheSectorsAlreadyHeldShowBeforeItsOwnRequestAnswers) {
-    auto* other = new TGPCustomToolBar;
-    other->SetID(4);
-    other->SetAlign(::widgets::TAlign::alTop);
-    other->SetInitHeight(24);
-    other->SetVisible(true);
-    other->SetSectorName("F7");
-    page->AddChild(other, false);
-    frame.WMSize();
-    other->OnInitialize();
-    EXPECT_EQ(mgr->list->fired, 2);
-    EXPECT_EQ(other->Buttons().size(), 12u);
-    EXPECT_EQ(other->CurSector(), "子0");
-}
-
 TEST_F(CustomToolBarTest, CurSectorOfAHiddenButtonClicksItOnceAndRunsTheScript) {
     frame.scripts.clear();
     bar->SetCurSector("子10");
