@@ -91,8 +91,17 @@ protected:
     std::string Diagnosis(const Screen& AScreen) {
         // The windows, the focus and the input last, where a shortened log
         // still shows them.
-        if (!AScreen.empty())
-            return "the screen:\n" + AScreen.raw() + "\nthe windows and the input:\n" + rig.Probe(std::nullopt).raw();
+        if (!AScreen.empty()) {
+            std::string out = "the screen:\n" + AScreen.raw() + "\nthe log's failures:\n";
+            const std::vector<std::string> log = rig.AppLogLines();
+            std::vector<std::string> failures;
+            for (const std::string& line : log)
+                if (line.find("ail") != std::string::npos || line.find("rror") != std::string::npos)
+                    failures.push_back(line);
+            for (std::size_t i = failures.size() > 15 ? failures.size() - 15 : 0; i < failures.size(); ++i)
+                out += failures[i] + "\n";
+            return out + "the windows and the input:\n" + rig.Probe(std::nullopt).raw();
+        }
         std::string out = "no screen came";
         if (std::optional<int> code = tarsk.Wait(0ms))
             out += "; Tarsk ended with " + std::to_string(*code);

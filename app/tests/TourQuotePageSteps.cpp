@@ -588,8 +588,10 @@ void Tour::F7ReportSteps() {
     };
     display->Key(keys::F(7));
     // 本月金股 is the first sector and shown: its picks with their
-    // institution, date of the pick and target price. What was missing last
-    // goes with a failure, after the screen.
+    // institution, date of the pick and target price. The list asks for
+    // them again each minute, which a request lost on a loaded machine
+    // waits for. What was missing last goes with a failure, after the
+    // screen.
     std::string missing;
     const auto lacks = [&](const char* AWhat) {
         missing = AWhat;
@@ -619,7 +621,7 @@ void Tour::F7ReportSteps() {
                             [](const std::string& t) { return t.find("研究") != std::string::npos; }) ||
                    lacks("the first row's institution");
         },
-        60s);
+        100s);
     ASSERT_TRUE(missing.empty()) << "f7-picks lacks " << missing;
     const std::filesystem::path shotFile = testkit::binDir().parent_path() / "tour" / "f7-picks.png";
     display->Screenshot(shotFile);
