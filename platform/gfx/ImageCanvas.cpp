@@ -320,6 +320,49 @@ void ImageCanvas::sync(bool shapes) {
 
 namespace {
 
+// One colour over [from, to) of a row. A run wider than a pane's bar (a
+// background, a grid row, a wide fill) is one string store, several times
+// faster than vector stores over a window's width; narrow runs (bodies,
+// volume bars) keep plain stores, which start sooner.
+inline void fillInkRun(std::uint32_t* from, std::uint32_t* to, std::uint32_t ink) {
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+    constexpr std::ptrdiff_t kStringStoreFrom = 128;
+    if (to - from >= kStringStoreFrom) {
+        std::size_t n = static_cast<std::size_t>(to - from);
+        asm volatile("rep stosl" : "+D"(from), "+c"(n) : "a"(ink) : "memory");
+        return;
+    }
+#endif
+    std::fill(from, to, ink);
+}
+
+// A rectangle (device pixels, wider and taller than two) outlined in `pen`
+// and filled with `inside`, row by row in one pass: the outline is the
+// pixels the closed one-pixel outline covers, the rest those of the fill
+// inside it.
+void writeFramedBody(std::uint32_t* bits, std::ptrdiff_t stride, const Rect& r, std::span<const Rect> clips,
+                     std::uint32_t pen, std::uint32_t inside) {
+    for (const Rect& c : clips) {
+        Rect k;
+        if (!intersectRect(k, r, c))
+            continue;
+        for (int y = k.top; y < k.bottom; ++y) {
+            std::uint32_t* row = bits + y * stride;
+            if (y == r.top || y == r.bottom - 1) {
+                fillInkRun(row + k.left, row + k.right, pen);
+                continue;
+            }
+            int from = k.left, to = k.right;
+            if (from == r.left)
+                row[from++] = pen;
+            if (to == r.right)
+                row[--to] = pen;
+            if (from < to)
+                fillInkRun(row + from, row + to, inside);
+        }
+    }
+}
+
 QPolygon toQPolygon(std::span<const Point> pts) {
     QPolygon poly(int(pts.size()));
     for (std::size_t i = 0; i < pts.size(); ++i)
@@ -457,7 +500,7 @@ bool ImageCanvas::wideLine(std::span<const Point> pts) {
                 if (from > to)
                     continue;
                 std::uint32_t* row = bits + y * stride;
-                std::fill(row + from, row + to + 1, ink);
+                fillInkRun(row + from, row + to + 1, ink);
             }
         }
     }
@@ -535,7 +578,7 @@ bool ImageCanvas::solidLines(std::span<const Point> pts) {
             }
             for (int y = k.top; y < k.bottom; ++y) {
                 std::uint32_t* row = bits + y * stride;
-                std::fill(row + k.left, row + k.right, ink);
+                fillInkRun(row + k.left, row + k.right, ink);
             }
         }
     }
@@ -559,7 +602,7 @@ bool ImageCanvas::solidFill(const Rect& logical, const Brush& brush, bool AWithR
             continue;
         for (int y = k.top; y < k.bottom; ++y) {
             std::uint32_t* row = bits + y * stride;
-            std::fill(row + k.left, row + k.right, ink);
+            fillInkRun(row + k.left, row + k.right, ink);
         }
     }
     return true;
@@ -672,11 +715,17 @@ void ImageCanvas::rectangle(const Rect& r) {
         d_->painter.drawRect(QRect(r.left, r.top, r.width() - 1, r.height() - 1));
         return;
     }
-    // A body in its outline's colour (a falling candle, a volume bar) is one
-    // fill: row by row instead of a fill and then two columns down the rows.
+    // A solid body in a solid outline (a candle, a volume bar) is written
+    // row by row in one pass, instead of a fill and then two columns down
+    // the same rows.
     if (r.width() > 2 && r.height() > 2 && state_.pen.style == PenStyle::Solid &&
-        state_.brush.style == BrushStyle::Solid && state_.brush.color == state_.pen.color &&
-        solidFill(r, state_.brush, true)) {
+        state_.brush.style == BrushStyle::Solid && state_.rop == Rop2::Copy && !state_.antialias && !target_.isNull()) {
+        thread_.check();
+        Rect one;
+        std::vector<Rect> many;
+        writeFramedBody(target_.bits(), target_.width(), r.offset(state_.viewportOrg.x, state_.viewportOrg.y),
+                        deviceClips(one, many), Bitmap::toNative(state_.pen.color),
+                        Bitmap::toNative(state_.brush.color));
         eraseTextsUnder(r);
         return;
     }

@@ -522,6 +522,71 @@ TEST(ImageCanvas, SlantedLinesAndSolidBodiesWrittenDirectlyMatchThePainter) {
     }
 }
 
+TEST(ImageCanvas, WideRunsWrittenDirectlyMatchThePainter) {
+    // Runs as wide as a pane (a background, a grid row, a wide body) take
+    // another store than narrow ones: fills, level lines and outlined bodies
+    // of random widths up to past the image give the painter's pixels,
+    // under a viewport origin and a clip of two pieces whose seam cuts them.
+    std::mt19937 rng(23);
+    const int w = 420, h = 24;
+    const Point origin{3, -2};
+    const std::vector<Rect> clip{{0, 0, 300, 12}, {140, 12, w, h}};  // device pixels
+    for (int trial = 0; trial < 120; ++trial) {
+        const auto span = [&] {
+            const int a = int(rng() % (w + 40)) - 20, b = a + int(rng() % 400);
+            return std::pair{a, b};
+        };
+        const auto [fx0, fx1] = span();
+        const auto [lx0, lx1] = span();
+        const auto [bx0, bx1] = span();
+        const Rect fill{fx0, int(rng() % h) - 2, fx1, int(rng() % h) + 4};
+        const int level = int(rng() % (h + 4)) - 2;
+        const Rect body{bx0, int(rng() % h) - 3, bx1, int(rng() % h) + 5};
+        Bitmap fast(w, h), slow(w, h);
+        fast.fill(kRed);
+        slow.fill(kRed);
+        {
+            ImageCanvas c(fast);
+            c.setViewportOrg(origin);
+            Region region;
+            for (const Rect& r : clip)
+                region.unite(r);
+            c.setClipRegion(region);
+            c.fillRect(fill, Brush::solid(kWhite));
+            c.setPen(Pen{PenStyle::Solid, 1, kBlue});
+            c.polyline(std::vector<Point>{{lx1, level}, {lx0, level}});
+            c.setBrush(Brush::solid(kWhite));
+            if (!body.isEmpty())
+                c.rectangle(body);
+        }
+        {
+            QImage image(reinterpret_cast<uchar*>(slow.bits()), w, h, slow.bytesPerLine(), QImage::Format_RGB32);
+            QPainter p(&image);
+            QRegion region;
+            for (const Rect& r : clip)
+                region += QRect(r.left, r.top, r.width(), r.height());
+            p.setClipRegion(region);
+            p.translate(origin.x, origin.y);
+            const QColor blue(0, 0, 255), white(255, 255, 255);
+            if (!fill.isEmpty())
+                p.fillRect(QRect(fill.left, fill.top, fill.width(), fill.height()), white);
+            if (lx1 > lx0)  // from lx1 leftwards, leaving out lx0
+                p.fillRect(QRect(lx0 + 1, level, lx1 - lx0, 1), blue);
+            if (!body.isEmpty()) {
+                if (body.width() > 2 && body.height() > 2) {
+                    p.fillRect(QRect(body.left, body.top, body.width(), body.height()), blue);
+                    p.fillRect(QRect(body.left + 1, body.top + 1, body.width() - 2, body.height() - 2), white);
+                } else {
+                    p.fillRect(QRect(body.left, body.top, body.width(), body.height()), blue);
+                }
+            }
+        }
+        for (int y = 0; y < h; ++y)
+            ASSERT_EQ(row(fast, y, kBlue) + row(fast, y, kWhite), row(slow, y, kBlue) + row(slow, y, kWhite))
+                << "trial " << trial << " row " << y;
+    }
+}
+
 TEST(ImageCanvas, PolyPolylineAndPolyPolygon) {
     Bitmap b(20, 10);
     ImageCanvas c(b);
