@@ -1,12 +1,16 @@
 // The pane mapper and the axis renderers: mapping both ways, label texts
 // and places, the divisor box, the percentage axis's step search, and the
-// volume units.
+// volume units; the pixel conversions.
 
 #include "platform/gfx/RecordingCanvas.h"
 #include "widgets/chart/CoordinateRender.h"
+#include "widgets/chart/PixelMath.h"
 #include "widgets/report/tests/ReportTestKit.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
 
 namespace widgets::test {
 namespace {
@@ -135,6 +139,45 @@ TEST_F(Axis, ThePercentAxisFindsItsStepAndStopsWithoutAReference) {
     percent.Draw(dc);
     EXPECT_EQ(dc.texts(), (std::vector<std::string>{"0%"}));
     EXPECT_EQ(percent.LastStep(), 0);
+}
+
+TEST(PixelMath, ConversionsTruncateOrRoundHalfToEvenInsideTheLimits) {
+    // Against the library's own truncation and rounding of the clamped
+    // value: halves, signs, the limits, infinities and NaN.
+    const double inf = std::numeric_limits<double>::infinity();
+    for (double v : {0.0,
+                     -0.0,
+                     0.5,
+                     1.5,
+                     2.5,
+                     -0.5,
+                     -1.5,
+                     -2.5,
+                     0.49999999999999994,
+                     7.999999,
+                     -7.999999,
+                     123456.5,
+                     -123456.5,
+                     1e9,
+                     1e9 + 0.5,
+                     -1e9,
+                     -1e9 - 0.5,
+                     3e9,
+                     -3e9,
+                     1e300,
+                     -1e300,
+                     inf,
+                     -inf,
+                     std::numeric_limits<double>::denorm_min(),
+                     -std::numeric_limits<double>::denorm_min()}) {
+        const double held = std::fmax(-pixel::kLimit, std::fmin(pixel::kLimit, v));
+        EXPECT_EQ(pixel::Trunc(v), static_cast<int>(std::trunc(held))) << v;
+        EXPECT_EQ(pixel::RoundHalfEven(v), static_cast<int>(std::nearbyint(held))) << v;
+    }
+    EXPECT_EQ(pixel::Trunc(std::nan("")), 0);
+    EXPECT_EQ(pixel::RoundHalfEven(std::nan("")), 0);
+    EXPECT_EQ(pixel::RoundHalfEven(2.5), 2);
+    EXPECT_EQ(pixel::Trunc(-7.9), -7);
 }
 
 TEST(VolumeUnits, AmountsAndRoundRanges) {
