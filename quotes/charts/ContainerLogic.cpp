@@ -100,8 +100,11 @@ std::vector<TAxisMark> DayAxisMarks(const std::vector<TAxisBar>& bars, int minSp
             lastLabel = b.X;
         }
         prevMonth = month;
+        // The weekday (a calendar conversion per bar) only for the ticks.
+        if (!withWeekTicks)
+            continue;
         const int wd = DayOfWeek(b.Date);
-        if (withWeekTicks && wd != 0 && wd < prevWeekday && b.X > lastTick + 5) {
+        if (wd != 0 && wd < prevWeekday && b.X > lastTick + 5) {
             marks.push_back({b.X, {}});
             lastTick = b.X;
         }
