@@ -448,6 +448,16 @@ TEST(ImageCanvas, APixelColumnSetsWhatItsPixelsSetOneByOne) {
     }
 }
 
+// The reference painter clipped to the rectangles and moved by the origin,
+// as the canvas under test is.
+void ClipAndPlace(QPainter& APainter, const std::vector<Rect>& AClip, Point AOrigin) {
+    QRegion region;
+    for (const Rect& r : AClip)
+        region += QRect(r.left, r.top, r.width(), r.height());
+    APainter.setClipRegion(region);
+    APainter.translate(AOrigin.x, AOrigin.y);
+}
+
 TEST(ImageCanvas, SlantedLinesAndSolidBodiesWrittenDirectlyMatchThePainter) {
     // One-pixel slanted lines and solid rectangle bodies go straight into
     // the bitmap: the same pixels as the painter plotting each raster point
@@ -487,11 +497,7 @@ TEST(ImageCanvas, SlantedLinesAndSolidBodiesWrittenDirectlyMatchThePainter) {
         {
             QImage image(reinterpret_cast<uchar*>(slow.bits()), 48, 48, slow.bytesPerLine(), QImage::Format_RGB32);
             QPainter p(&image);
-            QRegion region;
-            for (const Rect& r : clip)
-                region += QRect(r.left, r.top, r.width(), r.height());
-            p.setClipRegion(region);
-            p.translate(origin.x, origin.y);
+            ClipAndPlace(p, clip, origin);
             QPen dot(QColor(0, 0, 255));
             dot.setWidth(0);
             dot.setCapStyle(Qt::SquareCap);
@@ -562,11 +568,7 @@ TEST(ImageCanvas, WideRunsWrittenDirectlyMatchThePainter) {
         {
             QImage image(reinterpret_cast<uchar*>(slow.bits()), w, h, slow.bytesPerLine(), QImage::Format_RGB32);
             QPainter p(&image);
-            QRegion region;
-            for (const Rect& r : clip)
-                region += QRect(r.left, r.top, r.width(), r.height());
-            p.setClipRegion(region);
-            p.translate(origin.x, origin.y);
+            ClipAndPlace(p, clip, origin);
             const QColor blue(0, 0, 255), white(255, 255, 255);
             if (!fill.isEmpty())
                 p.fillRect(QRect(fill.left, fill.top, fill.width(), fill.height()), white);
