@@ -258,12 +258,8 @@ void Tour::WalkTheEconomicChart() {
                         return b;
         return nullptr;
     };
-    const auto tab = [](const Screen& s, const std::string& AText) -> const ScreenEntry* {
-        const ScreenEntry* bar = WidgetIn(s, "QTabBar", "TfrmKovraPage");
-        return bar ? ItemBelow(s, *bar, AText) : nullptr;
-    };
-    Screen s = Step("kovra-graph-tab", [&tab](const Screen& s) { return tab(s, "图形") != nullptr; });
-    const ScreenEntry* graphTab = tab(s, "图形");
+    Screen s = Step("kovra-graph-tab", [](const Screen& s) { return KovraPageTab(s, "图形") != nullptr; });
+    const ScreenEntry* graphTab = KovraPageTab(s, "图形");
     ASSERT_TRUE(graphTab) << s.raw();
     display->Click(graphTab->rect.centreX(), graphTab->rect.centreY());
     s = Step("kovra-chart", [](const Screen& s) {
@@ -344,10 +340,6 @@ void Tour::WalkAGraphFile() {
     // Enter may first close the name's completion list.
     if (rig.WaitForScreen([](const Screen& s) { return !s.window("QFileDialog"); }, 5s).window("QFileDialog"))
         display->Key(keys::Return);
-    const auto tab = [](const Screen& s, const std::string& AText) -> const ScreenEntry* {
-        const ScreenEntry* bar = WidgetIn(s, "QTabBar", "TfrmKovraPage");
-        return bar ? ItemBelow(s, *bar, AText) : nullptr;
-    };
     const auto chartOf = [](const Screen& s) -> const ScreenEntry* {
         for (const ScreenEntry* c : s.all("widget", "TZrKovraChartControlWidget"))
             if (s.textCell("GDP:不变价:当季同比", c))
@@ -355,7 +347,7 @@ void Tour::WalkAGraphFile() {
         return nullptr;
     };
     Screen s = Step("kovra-graph-page", [&](const Screen& s) {
-        const ScreenEntry* page = tab(s, "GDP与CPI");
+        const ScreenEntry* page = KovraPageTab(s, "GDP与CPI");
         const ScreenEntry* chart = chartOf(s);
         return !s.window("QFileDialog") && page && page->has("current") && chart && s.textCell("CPI:当月同比", chart);
     });
@@ -391,7 +383,7 @@ void Tour::WalkAGraphFile() {
         for (const ScreenEntry* e : s.all("widget", "QPlainTextEdit"))
             if (e->has("focus"))
                 edit = e;
-        const ScreenEntry* page = tab(s, "GDP与CPI");
+        const ScreenEntry* page = KovraPageTab(s, "GDP与CPI");
         const ScreenEntry* chart = chartOf(s);
         return edit && edit->text == "峰值" && !s.window("TfrmCommand") && page && page->has("current") && chart &&
                s.textCell("CPI:当月同比", chart);

@@ -26,6 +26,18 @@ bool MenuOffers(const Screen& AScreen, const std::string& ACaption) {
     return std::find(items.begin(), items.end(), ACaption) != items.end();
 }
 
+const ScreenEntry* MenuWith(const Screen& AScreen, const std::string& AItem) {
+    for (const ScreenEntry* m : AScreen.all("window", "QMenu"))
+        if (ItemBelow(AScreen, *m, AItem))
+            return m;
+    return nullptr;
+}
+
+const ScreenEntry* KovraPageTab(const Screen& AScreen, const std::string& AText) {
+    const ScreenEntry* bar = WidgetIn(AScreen, "QTabBar", "TfrmKovraPage");
+    return bar ? ItemBelow(AScreen, *bar, AText) : nullptr;
+}
+
 // The share of the pixels of a picture's rectangle that have the colour
 // (0xRRGGBB, each channel within 12).
 double ColourShare(const QImage& APicture, const apptest::ScreenRect& ARect, unsigned AColour) {

@@ -396,6 +396,12 @@ std::string MasterMinuteTitle(const Screen& AScreen);
 // Whether an open menu offers an entry of that caption.
 bool MenuOffers(const Screen& AScreen, const std::string& ACaption);
 
+// The open menu window that lists AItem.
+const ScreenEntry* MenuWith(const Screen& AScreen, const std::string& AItem);
+
+// The economic database page's tab of that caption (数据, 图形, a graph page).
+const ScreenEntry* KovraPageTab(const Screen& AScreen, const std::string& AText);
+
 // The share of the pixels of a picture's rectangle that have the colour
 // (0xRRGGBB, each channel within 12).
 double ColourShare(const QImage& APicture, const apptest::ScreenRect& ARect, unsigned AColour);

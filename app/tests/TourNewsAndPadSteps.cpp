@@ -263,25 +263,17 @@ void Tour::Pad() {
     const auto entry = [](const ScreenEntry& AMenu, int AIndex, int ACount) {
         return std::pair{AMenu.rect.left + 40, AMenu.rect.top + AMenu.rect.height() * (2 * AIndex + 1) / (2 * ACount)};
     };
-    const auto menuWith = [](const Screen& s, const std::string& AItem) -> const ScreenEntry* {
-        for (const ScreenEntry* m : s.all("window", "QMenu")) {
-            const std::vector<std::string> items = s.items(*m);
-            if (std::find(items.begin(), items.end(), AItem) != items.end())
-                return m;
-        }
-        return nullptr;
-    };
     for (int k = 0; k < 2; ++k) {
         display->Click(menuX, menuY);
-        s = Step("pad-components-menu", [&](const Screen& s) { return menuWith(s, "行情图表") != nullptr; });
+        s = Step("pad-components-menu", [&](const Screen& s) { return MenuWith(s, "行情图表") != nullptr; });
         // The hot components first (the intraday chart, the K-line); the
         // window opens where the mouse chose it.
-        const ScreenEntry* menu = menuWith(s, "行情图表");
+        const ScreenEntry* menu = MenuWith(s, "行情图表");
         ASSERT_TRUE(menu) << s.raw();
         const auto [hotX, hotY] = entry(*menu, 0, int(s.items(*menu).size()));
         display->Click(hotX, hotY);
-        s = Step("pad-hot-components", [&](const Screen& s) { return menuWith(s, "分时走势") != nullptr; });
-        const ScreenEntry* hot = menuWith(s, "分时走势");
+        s = Step("pad-hot-components", [&](const Screen& s) { return MenuWith(s, "分时走势") != nullptr; });
+        const ScreenEntry* hot = MenuWith(s, "分时走势");
         ASSERT_TRUE(hot) << s.raw();
         const auto [x, y] = entry(*hot, k, int(s.items(*hot).size()));
         display->Click(x, y);

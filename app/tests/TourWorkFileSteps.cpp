@@ -23,6 +23,15 @@ std::vector<const ScreenEntry*> KovraWorkFileRows(const Screen& AScreen) {
     return out;
 }
 
+// The first shown work-file row whose text starts with APrefix and holds
+// AInside.
+const ScreenEntry* KovraWorkFileRow(const Screen& AScreen, const std::string& APrefix, const std::string& AInside) {
+    for (const ScreenEntry* e : KovraWorkFileRows(AScreen))
+        if (e->rect.width() > 0 && e->text.rfind(APrefix, 0) == 0 && e->text.find(AInside) != std::string::npos)
+            return e;
+    return nullptr;
+}
+
 // A work-file row's series name: its text up to the first blank or tab.
 std::string KovraWorkFileRowName(const ScreenEntry& ARow) {
     return ARow.text.substr(0, ARow.text.find_first_of(" \t"));
@@ -54,10 +63,6 @@ void Tour::WalkTheWorkFile() {
         const ScreenEntry* tree = workFile(s);
         return tree ? s.items(*tree) : std::vector<std::string>{};
     };
-    const auto tab = [](const Screen& s, const std::string& AText) -> const ScreenEntry* {
-        const ScreenEntry* bar = WidgetIn(s, "QTabBar", "TfrmKovraPage");
-        return bar ? ItemBelow(s, *bar, AText) : nullptr;
-    };
     const auto click = [this](const ScreenEntry* AEntry) {
         display->Click(AEntry->rect.centreX(), AEntry->rect.centreY());
     };
@@ -81,9 +86,10 @@ void Tour::WalkTheWorkFile() {
             return below && below->rect.width() > 0;
         });
     }
-    s = Step("kovra-wf-start", [&](const Screen& s) { return tab(s, "数据") && tool(s, "新建模板"); });
-    click(tab(s, "数据"));
-    s = Step("kovra-wf-data", [&](const Screen& s) { return tab(s, "数据") && tab(s, "数据")->has("current"); });
+    s = Step("kovra-wf-start", [&](const Screen& s) { return KovraPageTab(s, "数据") && tool(s, "新建模板"); });
+    click(KovraPageTab(s, "数据"));
+    s = Step("kovra-wf-data",
+             [&](const Screen& s) { return KovraPageTab(s, "数据") && KovraPageTab(s, "数据")->has("current"); });
     // The changed work file asks to be saved: No.
     click(tool(s, "新建模板"));
     const auto noButton = [](const Screen& s) -> const ScreenEntry* {
@@ -126,7 +132,7 @@ void Tour::WalkTheWorkFile() {
         const ScreenEntry* chart = WidgetIn(s, "TZrKovraChartControlWidget", "TfrmKovraPage");
         return chart && chart->rect.width() > 100 && s.textCell("GDP:当季值", chart) && s.textCell("GDP:累计值", chart);
     };
-    click(tab(s, "图形"));
+    click(KovraPageTab(s, "图形"));
     s = Step("kovra-wf-graph", bothCharted);
     // 保存模板: the save dialog proposes a name in the user's folder; another is typed.
     click(tool(s, "保存模板"));
@@ -179,7 +185,7 @@ void Tour::WalkTheWorkFile() {
         display->Key(keys::Return);
     s = Step("kovra-wf-reopened", [&](const Screen& s) {
         const std::vector<std::string> rows = rowsOf(s);
-        const ScreenEntry* graph = tab(s, "图形");
+        const ScreenEntry* graph = KovraPageTab(s, "图形");
         return !s.window("QFileDialog") && rows.size() == 2 && rows[0].rfind("GDP:当季值", 0) == 0 &&
                rows[1].rfind("GDP:累计值", 0) == 0 && graph && graph->has("current") && bothCharted(s);
     });
@@ -197,10 +203,10 @@ void Tour::WalkTheWorkFile() {
     s = Step("kovra-wf-zelm-open", [&](const Screen& s) { return templateItem(s, "M2增速") != nullptr; });
     display->DoubleClick(templateItem(s, "M2增速")->rect.centreX(), templateItem(s, "M2增速")->rect.centreY());
     if (const ScreenEntry* no =
-            noButton(rig.WaitForScreen([&](const Screen& s) { return noButton(s) || tab(s, "m2"); }, 10s)))
+            noButton(rig.WaitForScreen([&](const Screen& s) { return noButton(s) || KovraPageTab(s, "m2"); }, 10s)))
         click(no);
     s = Step("kovra-wf-zelm-graph", [&](const Screen& s) {
-        const ScreenEntry* page = tab(s, "m2");
+        const ScreenEntry* page = KovraPageTab(s, "m2");
         return page && page->has("current") && !s.window("QMessageBox");
     });
     click(anyTab(s, "待选指标"));
@@ -218,10 +224,6 @@ void Tour::WalkTheWorkFile() {
 // the user's own data: 新建目录 from the tree's menu makes "新目录" at the
 // top, its name edited in place, and the name typed stays.
 void Tour::WalkTheEconomicFrame() {
-    const auto tab = [](const Screen& s, const std::string& AText) -> const ScreenEntry* {
-        const ScreenEntry* bar = WidgetIn(s, "QTabBar", "TfrmKovraPage");
-        return bar ? ItemBelow(s, *bar, AText) : nullptr;
-    };
     const auto seen = [](const Screen& s, const std::string& AText) -> const ScreenEntry* {
         const ScreenEntry* tree = KovraTree(s);
         const ScreenEntry* item = tree ? ItemBelow(s, *tree, AText) : nullptr;
@@ -239,9 +241,10 @@ void Tour::WalkTheEconomicFrame() {
                 return e;
         return nullptr;
     };
-    Screen s = Step("kovra-mixed-start", [&](const Screen& s) { return tab(s, "数据") && seen(s, "价格指数"); });
-    ASSERT_TRUE(tab(s, "数据")) << s.raw();
-    display->Click(tab(s, "数据")->rect.centreX(), tab(s, "数据")->rect.centreY());
+    Screen s =
+        Step("kovra-mixed-start", [&](const Screen& s) { return KovraPageTab(s, "数据") && seen(s, "价格指数"); });
+    ASSERT_TRUE(KovraPageTab(s, "数据")) << s.raw();
+    display->Click(KovraPageTab(s, "数据")->rect.centreX(), KovraPageTab(s, "数据")->rect.centreY());
     for (const auto& [folder, below] : {std::pair<std::string, std::string>{"价格指数", "居民消费价格指数"},
                                         std::pair<std::string, std::string>{"居民消费价格指数", "CPI:当月同比"}}) {
         s = Step("kovra-mixed-folder", [&](const Screen& s) { return seen(s, folder) != nullptr; });
@@ -375,30 +378,14 @@ void Tour::WalkTheEconomicFrame() {
 // derived series with its formula under it; Ctrl+Q loads it, computed from
 // its quarters, into the grid.
 void Tour::WalkADerivedSeries() {
-    const auto workFile = [](const Screen& s) { return WidgetIn(s, "TWorkFileTreeView", "TfrmKovraPage"); };
-    // The first row of the work file whose text starts with APrefix and
-    // holds AInside.
-    const auto row = [&workFile](const Screen& s, const std::string& APrefix,
-                                 const std::string& AInside) -> const ScreenEntry* {
-        const ScreenEntry* tree = workFile(s);
-        if (tree)
-            for (const ScreenEntry& e : s.entries())
-                if (e.kind == "item" && e.rect.width() > 0 && e.text.rfind(APrefix, 0) == 0 &&
-                    e.text.find(AInside) != std::string::npos)
-                    for (int p = e.parent; p >= 0; p = s.entries()[std::size_t(p)].parent)
-                        if (&s.entries()[std::size_t(p)] == tree)
-                            return &e;
-        return nullptr;
-    };
-    const auto dataTab = [](const Screen& s) -> const ScreenEntry* {
-        const ScreenEntry* bar = WidgetIn(s, "QTabBar", "TfrmKovraPage");
-        return bar ? ItemBelow(s, *bar, "数据") : nullptr;
-    };
-    Screen s = Step("kovra-derived-start", [&](const Screen& s) { return dataTab(s) && row(s, "GDP:当季值", ""); });
-    display->Click(dataTab(s)->rect.centreX(), dataTab(s)->rect.centreY());
-    s = Step("kovra-derived-data",
-             [&](const Screen& s) { return dataTab(s) && dataTab(s)->has("current") && row(s, "GDP:当季值", ""); });
-    const ScreenEntry* gdp = row(s, "GDP:当季值", "");
+    Screen s = Step("kovra-derived-start",
+                    [&](const Screen& s) { return KovraPageTab(s, "数据") && KovraWorkFileRow(s, "GDP:当季值", ""); });
+    display->Click(KovraPageTab(s, "数据")->rect.centreX(), KovraPageTab(s, "数据")->rect.centreY());
+    s = Step("kovra-derived-data", [&](const Screen& s) {
+        return KovraPageTab(s, "数据") && KovraPageTab(s, "数据")->has("current") &&
+               KovraWorkFileRow(s, "GDP:当季值", "");
+    });
+    const ScreenEntry* gdp = KovraWorkFileRow(s, "GDP:当季值", "");
     display->Click(gdp->rect.left + 40, gdp->rect.centreY());
     display->Click(gdp->rect.left + 40, gdp->rect.centreY(), 3);
     s = Step("kovra-derived-menu", [](const Screen& s) {
@@ -422,9 +409,10 @@ void Tour::WalkADerivedSeries() {
         return dialog && s.shows("ANNUAL(series,methods(,obs))");
     });
     display->Key(keys::Return);
-    s = Step("kovra-derived-row",
-             [&](const Screen& s) { return !s.window("TfrmKovraTranFrequency") && row(s, "GDP:当季值", "ANNUAL("); });
-    const ScreenEntry* derived = row(s, "GDP:当季值", "ANNUAL(");
+    s = Step("kovra-derived-row", [&](const Screen& s) {
+        return !s.window("TfrmKovraTranFrequency") && KovraWorkFileRow(s, "GDP:当季值", "ANNUAL(");
+    });
+    const ScreenEntry* derived = KovraWorkFileRow(s, "GDP:当季值", "ANNUAL(");
     EXPECT_NE(derived->text.find("~TOTAL)"), std::string::npos) << derived->text;
     EXPECT_NE(derived->text.find("年"), std::string::npos) << "annual: " << derived->text;
     display->Click(derived->rect.left + 40, derived->rect.centreY());
@@ -441,27 +429,6 @@ void Tour::WalkADerivedSeries() {
 }
 
 void Tour::WalkPeriodToDate() {
-    const auto workFile = [](const Screen& s) { return WidgetIn(s, "TWorkFileTreeView", "TfrmKovraPage"); };
-    // The first row of the work file starting with APrefix and holding AInside.
-    const auto row = [&workFile](const Screen& s, const std::string& APrefix,
-                                 const std::string& AInside) -> const ScreenEntry* {
-        const ScreenEntry* tree = workFile(s);
-        if (tree)
-            for (const ScreenEntry& e : s.entries())
-                if (e.kind == "item" && e.rect.width() > 0 && e.text.rfind(APrefix, 0) == 0 &&
-                    e.text.find(AInside) != std::string::npos)
-                    for (int p = e.parent; p >= 0; p = s.entries()[std::size_t(p)].parent)
-                        if (&s.entries()[std::size_t(p)] == tree)
-                            return &e;
-        return nullptr;
-    };
-    // The open menu window that lists AItem.
-    const auto menuWith = [](const Screen& s, const std::string& AItem) -> const ScreenEntry* {
-        for (const ScreenEntry* m : s.all("window", "QMenu"))
-            if (ItemBelow(s, *m, AItem))
-                return m;
-        return nullptr;
-    };
     // The enabled entries of a menu up to AItem (0 when it is not there).
     const auto enabledUpTo = [](const Screen& s, const ScreenEntry& AMenu, const std::string& AItem) {
         int n = 0;
@@ -505,20 +472,21 @@ void Tour::WalkPeriodToDate() {
         return AValues.size() >= 8;
     };
 
-    Screen s = Step("kovra-p2d-start", [&](const Screen& s) { return row(s, "GDP:当季值", "") != nullptr; });
-    const ScreenEntry* gdp = row(s, "GDP:当季值", "");
+    Screen s =
+        Step("kovra-p2d-start", [&](const Screen& s) { return KovraWorkFileRow(s, "GDP:当季值", "") != nullptr; });
+    const ScreenEntry* gdp = KovraWorkFileRow(s, "GDP:当季值", "");
     display->Click(gdp->rect.left + 40, gdp->rect.centreY());
     display->Click(gdp->rect.left + 40, gdp->rect.centreY(), 3);
-    s = Step("kovra-p2d-menu", [&](const Screen& s) { return menuWith(s, "列调整") != nullptr; });
-    const ScreenEntry* menu = menuWith(s, "列调整");
+    s = Step("kovra-p2d-menu", [&](const Screen& s) { return MenuWith(s, "列调整") != nullptr; });
+    const ScreenEntry* menu = MenuWith(s, "列调整");
     const int toAdjust = enabledUpTo(s, *menu, "列调整");
     ASSERT_GT(toAdjust, 0) << s.raw();
     display->Move(menu->rect.left - 40, menu->rect.top - 40);
     for (int k = 0; k < toAdjust; ++k)
         display->Key(keys::Down);
     display->Key(keys::Right);
-    s = Step("kovra-p2d-submenu", [&](const Screen& s) { return menuWith(s, "区间求和") != nullptr; });
-    const int toP2D = enabledUpTo(s, *menuWith(s, "区间求和"), "区间求和");
+    s = Step("kovra-p2d-submenu", [&](const Screen& s) { return MenuWith(s, "区间求和") != nullptr; });
+    const int toP2D = enabledUpTo(s, *MenuWith(s, "区间求和"), "区间求和");
     ASSERT_GT(toP2D, 0) << s.raw();
     // Opened by the keyboard, the submenu has its first entry active.
     for (int k = 1; k < toP2D; ++k)
@@ -530,19 +498,20 @@ void Tour::WalkPeriodToDate() {
     display->Screenshot(testkit::binDir().parent_path() / "kovra-p2d-dialog.png");
     // Annual periods (the box's first entry): OK.
     display->Key(keys::Return);
-    s = Step("kovra-p2d-row",
-             [&](const Screen& s) { return !s.window("TfrmKovraSeriesP2D") && row(s, "GDP:当季值", "PeriodToDate("); });
-    const ScreenEntry* derived = row(s, "GDP:当季值", "PeriodToDate(");
+    s = Step("kovra-p2d-row", [&](const Screen& s) {
+        return !s.window("TfrmKovraSeriesP2D") && KovraWorkFileRow(s, "GDP:当季值", "PeriodToDate(");
+    });
+    const ScreenEntry* derived = KovraWorkFileRow(s, "GDP:当季值", "PeriodToDate(");
     EXPECT_NE(derived->text.find(",~ANNUAL)"), std::string::npos) << derived->text;
     EXPECT_NE(derived->text.find("区间求和"), std::string::npos) << "named by its operation: " << derived->text;
 
     // GDP's quarters alone, then the running sums alone.
     std::map<std::string, double> quarters, sums;
-    gdp = row(s, "GDP:当季值", "");
+    gdp = KovraWorkFileRow(s, "GDP:当季值", "");
     display->Click(gdp->rect.left + 40, gdp->rect.centreY());
     display->Key('q', keys::Control);
     s = Step("kovra-p2d-quarters", [&](const Screen& s) { return loaded(s, "GDP:当季值 ", quarters); });
-    derived = row(s, "GDP:当季值", "PeriodToDate(");
+    derived = KovraWorkFileRow(s, "GDP:当季值", "PeriodToDate(");
     display->Click(derived->rect.left + 40, derived->rect.centreY());
     display->Key('q', keys::Control);
     s = Step("kovra-p2d-load", [&](const Screen& s) { return loaded(s, "GDP:当季值:区间求和", sums); });
@@ -570,10 +539,6 @@ void Tour::KovraSearchAndUserData() {
     const auto click = [this](const ScreenEntry* AEntry) {
         display->Click(AEntry->rect.centreX(), AEntry->rect.centreY());
     };
-    const auto tab = [](const Screen& s, const std::string& AText) -> const ScreenEntry* {
-        const ScreenEntry* bar = WidgetIn(s, "QTabBar", "TfrmKovraPage");
-        return bar ? ItemBelow(s, *bar, AText) : nullptr;
-    };
     const auto button = [](const Screen& s, const std::string& AWindow,
                            const std::string& AText) -> const ScreenEntry* {
         for (const ScreenEntry* b : s.all("widget", "QPushButton"))
@@ -588,11 +553,11 @@ void Tour::KovraSearchAndUserData() {
     Screen s = Step("kovra-search-page", [&](const Screen& s) {
         const ScreenEntry* tree = KovraTree(s);
         const ScreenEntry* first = tree ? FirstItem(s, *tree) : nullptr;
-        return first && first->rect.width() > 0 && tab(s, "数据");
+        return first && first->rect.width() > 0 && KovraPageTab(s, "数据");
     });
-    if (!tab(s, "数据")->has("current")) {
-        click(tab(s, "数据"));
-        s = Step("kovra-search-data-page", [&](const Screen& s) { return tab(s, "数据")->has("current"); });
+    if (!KovraPageTab(s, "数据")->has("current")) {
+        click(KovraPageTab(s, "数据"));
+        s = Step("kovra-search-data-page", [&](const Screen& s) { return KovraPageTab(s, "数据")->has("current"); });
     }
     const ScreenEntry* tree = KovraTree(s);
     ASSERT_TRUE(tree && FirstItem(s, *tree)) << s.raw();
@@ -744,10 +709,6 @@ void Tour::WalkTheSearchHistoryAndForms() {
     const auto click = [this](const ScreenEntry* AEntry) {
         display->Click(AEntry->rect.centreX(), AEntry->rect.centreY());
     };
-    const auto tab = [](const Screen& s, const std::string& AText) -> const ScreenEntry* {
-        const ScreenEntry* bar = WidgetIn(s, "QTabBar", "TfrmKovraPage");
-        return bar ? ItemBelow(s, *bar, AText) : nullptr;
-    };
     const auto derivedRow = [](const Screen& s) -> const ScreenEntry* {
         const ScreenEntry* tree = WidgetIn(s, "TWorkFileTreeView", "TfrmKovraPage");
         if (tree)
@@ -828,7 +789,8 @@ void Tour::WalkTheSearchHistoryAndForms() {
              [](const Screen& s) { return s.window("TfrmKovraUserNote") && s.shows("季调后年度合计"); });
     display->Screenshot(testkit::binDir().parent_path() / "kovra-user-note.png");
     display->Key(keys::Escape);
-    s = Step("kovra-note-done", [&](const Screen& s) { return !s.window("TfrmKovraUserNote") && tab(s, "图形"); });
+    s = Step("kovra-note-done",
+             [&](const Screen& s) { return !s.window("TfrmKovraUserNote") && KovraPageTab(s, "图形"); });
 
     // The graph page: the frame's splitter bars go; the data page brings them back.
     const auto handles = [](const Screen& s, int AThickness) {
@@ -841,13 +803,15 @@ void Tour::WalkTheSearchHistoryAndForms() {
                 }
         return n;
     };
-    click(tab(s, "图形"));
-    s = Step("kovra-graph-page",
-             [&](const Screen& s) { return tab(s, "图形") && tab(s, "图形")->has("current") && handles(s, 7) == 0; });
+    click(KovraPageTab(s, "图形"));
+    s = Step("kovra-graph-page", [&](const Screen& s) {
+        return KovraPageTab(s, "图形") && KovraPageTab(s, "图形")->has("current") && handles(s, 7) == 0;
+    });
     display->Screenshot(testkit::binDir().parent_path() / "kovra-graph-page.png");
-    click(tab(s, "数据"));
-    Step("kovra-graph-data-page",
-         [&](const Screen& s) { return tab(s, "数据") && tab(s, "数据")->has("current") && handles(s, 7) >= 2; });
+    click(KovraPageTab(s, "数据"));
+    Step("kovra-graph-data-page", [&](const Screen& s) {
+        return KovraPageTab(s, "数据") && KovraPageTab(s, "数据")->has("current") && handles(s, 7) >= 2;
+    });
     WalkTheNoteGlyph();
 }
 
