@@ -36,6 +36,20 @@ namespace kovra {
 
 namespace {
 
+// Stores a new node of the user's data; a refusal or an error is told in a
+// box (its reason after the text) and answers false.
+bool AddUserNode(TZrKovraCustomDataAdapter& AAdapter, TZrKovraCustomIndicate& ANode, const std::string& AFailCn,
+                 const std::string& AFailEn, const char* ATitleCn, const char* ATitleEn) {
+    try {
+        if (AAdapter.AddNode(ANode))
+            return true;
+        ShowLanguageMessageBoxEx(AFailCn, AFailEn, ATitleCn, miInformation, ATitleEn);
+    } catch (const std::exception& e) {
+        ShowLanguageMessageBoxEx(AFailCn + e.what(), AFailEn + e.what(), ATitleCn, miInformation, ATitleEn);
+    }
+    return false;
+}
+
 // The user tree's actions 4 to 12: caption, image, shortcut.
 struct TUserTreeActionText {
     const char* Cn;
@@ -293,16 +307,8 @@ bool TCustomIndictionTreeView::CreateFolder(std::int64_t AParentId) {
     folder->SetParentId(AParentId);
     folder->SetIsFolder(true);
     folder->SetIndicateName(n == 0 ? base : base + std::to_string(n));
-    const std::string failCn = "新建目录失败!", failEn = "Failed to create new folder!";
-    try {
-        if (!Adapter().AddNode(*folder)) {
-            ShowLanguageMessageBoxEx(failCn, failEn, "新建节点", miInformation, "New Node");
-            return false;
-        }
-    } catch (const std::exception& e) {
-        ShowLanguageMessageBoxEx(failCn + e.what(), failEn + e.what(), "新建节点", miInformation, "New Node");
+    if (!AddUserNode(Adapter(), *folder, "新建目录失败!", "Failed to create new folder!", "新建节点", "New Node"))
         return false;
-    }
     const std::int64_t id = folder->Id();
     FCustomTree->AddIndicate(folder.release());
     BindAll(id);
@@ -326,16 +332,9 @@ bool TCustomIndictionTreeView::CreateIndicator() {
     dialog.SetProfile(MainFrame() ? MainFrame()->UserProfile() : nullptr);
     if (dialog.exec() != QDialog::Accepted)
         return false;
-    const std::string failCn = "新建指标失败!", failEn = "Failed to create new indicator!";
-    try {
-        if (!Adapter().AddNode(*indicator)) {
-            ShowLanguageMessageBoxEx(failCn, failEn, "新建指标", miInformation, "New Indicator");
-            return false;
-        }
-    } catch (const std::exception& e) {
-        ShowLanguageMessageBoxEx(failCn + e.what(), failEn + e.what(), "新建指标", miInformation, "New Indicator");
+    if (!AddUserNode(Adapter(), *indicator, "新建指标失败!", "Failed to create new indicator!", "新建指标",
+                     "New Indicator"))
         return false;
-    }
     const std::int64_t id = indicator->Id();
     FCustomTree->AddIndicate(indicator.release());
     BindAll(id);
