@@ -102,10 +102,11 @@ std::string ExtNameOf(int AFuncIndex) {
 }
 
 std::string_view KovraOperandIdentity(int AFuncIndex, const TZrKovraParamsData& AParams) {
-    if (AFuncIndex == 34 || (AFuncIndex >= 37 && AFuncIndex <= 41))
+    if (AFuncIndex >= 37 && AFuncIndex <= 41)
         return AParams.Text(8, 30);
-    if (AFuncIndex == 33) {
-        // The whole identity follows at 264 when the short field begins it.
+    if (AFuncIndex == 33 || AFuncIndex == 34) {
+        // The first date sits at byte 19, inside a longer text at 8: the
+        // whole identity follows at 264 when the short field begins it.
         const std::string_view shortText = AParams.AYSeriesIdentity(), whole = AParams.Text(264, 256);
         return !shortText.empty() && whole.starts_with(shortText) ? whole : shortText;
     }

@@ -542,7 +542,7 @@ void FillKovraMeanStd(const TZrKovraWorkfileSeries& AReference, TZrKovraWorkfile
 // --- two and more series -----------------------------------------------------------
 
 void SetKovraYIdentity(int AFuncIndex, TZrKovraParamsData& AParams, std::string_view AIdentity) {
-    if (AFuncIndex == 33) {
+    if (AFuncIndex == 33 || AFuncIndex == 34) {
         AParams.SetAYSeriesIdentity(AIdentity);
         AParams.SetText(264, 256, AIdentity);
     } else {
@@ -594,6 +594,8 @@ void FillKovraSplice(std::string_view AYIdentity, const TZrKovraWorkfileSeries& 
                      TZrKovraWorkfileSeries& ASeries) {
     ASeries.FuncIndex = 34;
     SetKovraYIdentity(34, ASeries.ParamsData, AYIdentity);
+    // The splice has no first date of its own: not the reference's bytes.
+    ASeries.ParamsData.SetAYSeriesObsFrom(0);
     SetKovraFormula(ASeries, OperNameOf(34) + "(" + KovraIdentityOf(AReference) + "," + std::string(AYIdentity) + ")");
 }
 

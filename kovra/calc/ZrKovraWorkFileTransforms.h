@@ -151,9 +151,9 @@ bool FillKovraMinMax(std::string_view AMin, std::string_view AMax, const TZrKovr
 void FillKovraMeanStd(const TZrKovraWorkfileSeries& AReference, TZrKovraWorkfileSeries& ASeries);
 
 // Two series. The Y series is found by its whole identity (up to 30
-// characters): operations 34 and 37 to 41 keep it at byte 8; 33, whose
-// first date sits at byte 19, keeps its first 10 characters there and the
-// whole identity at byte 264.
+// characters): operations 37 to 41 keep it at byte 8; 33 and 34, whose
+// first date sits at byte 19 (the splice's is 0), keep its first 10
+// characters there and the whole identity at byte 264.
 void SetKovraYIdentity(int AFuncIndex, TZrKovraParamsData& AParams, std::string_view AIdentity);
 std::string KovraYIdentityOf(const TZrKovraWorkfileSeries& ASeries);
 // Frequency classes: everyday and working days one, yearly and annual one.

@@ -35,21 +35,38 @@ std::string record7(const std::string& name) {
     s->SaveToStream(out);
     return out;
 }
-// A layout 6 record: the 40-byte head, VisibleInExcel, the 730-byte information,
-// no note, the parameters and no user observations.
-std::string record6(const std::string& name) {
+// A record of layouts 4 to 6: the 40-byte head, VisibleInExcel, the
+// information of the layout (704, 706 or 730 bytes), no note, the
+// parameters and no user observations.
+template <class TInfo>
+std::string recordOld(const TInfo& info) {
     std::string out(40, '\0');
     out[33] = -1, out[34] = -1, out[35] = -1, out[36] = -1;  // FuncIndex -1
     out.push_back(1);
-    TZrKovraSeriesInfoE info{};
-    SetFieldText(info.Description, name);
-    SetFieldText(info.Props.Identity, name);
-    info.Props.TimeFrequency = static_cast<std::uint8_t>(F::ftMonthly);
     out.append(reinterpret_cast<const char*>(&info), sizeof info);
     appendI32(out, 0);
     out.append(520, '\0');
     appendI32(out, 0);
     return out;
+}
+std::string record6(const std::string& name) {
+    TZrKovraSeriesInfoE info{};
+    SetFieldText(info.Description, name);
+    SetFieldText(info.Props.Identity, name);
+    info.Props.TimeFrequency = static_cast<std::uint8_t>(F::ftMonthly);
+    return recordOld(info);
+}
+// Layouts 4 and 5 share the old information record; 5 adds the update day.
+std::string record4(const std::string& name) {
+    TZrKovraSeriesInfoC info{};
+    SetFieldText(info.B.Description, name);
+    return recordOld(info);
+}
+std::string record5(const std::string& name) {
+    TZrKovraSeriesInfoD info{};
+    SetFieldText(info.C.B.Description, name);
+    info.PropsUpdateDate = 41000;
+    return recordOld(info);
 }
 
 std::string nameOf(const TZrKovraWorkfileSeries* s) { return std::string(FieldText(s->POrigSeriesInfo->Description)); }
@@ -204,6 +221,8 @@ TEST(WorkFileStreamTest, SeriesFilesByLabel) {
         {"label 3, layout 7", header(3, 2) + record7("S7") + record7("T7"), "S7 series"},
         {"label 3, layout 6", header(3, 2) + record6("S6") + record6("T6"), "S6"},
         {"label 4", header(4, 1) + record7("S4"), "S4 series"},
+        {"label 1, layout 4", header(1, 2) + record4("S1") + record4("T1"), "S1"},
+        {"label 2, layout 5", header(2, 1) + record5("S2"), "S2"},
     };
     for (const Case& c : cases) {
         TKovraWorkFileModel f;
@@ -213,6 +232,7 @@ TEST(WorkFileStreamTest, SeriesFilesByLabel) {
     const std::string bad[] = {
         header(3, 1) + record6("S6") + "x",  // neither layout fills it
         header(3, 2) + record7("S7"),       header(9, 1) + record7("S9"), header(4, 2) + record7("S4"), "\x04",
+        header(1, 1) + record5("S5"),  // a layout 5 record under label 1
     };
     for (const std::string& d : bad) {
         TKovraWorkFileModel f;

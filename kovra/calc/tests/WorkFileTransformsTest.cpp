@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 
 #include "core/format/UILanguage.h"
 #include "kovra/calc/ZrKovraWorkFileTransforms.h"
@@ -314,6 +315,12 @@ TEST(WorkFileTransformsTest, TwoSeriesKeepTheWholeYIdentity) {
     FillKovraSplice("S2", *p.ref, *p.derived);
     EXPECT_EQ(p.formula(), "SPLICE(S1,S2)");
     EXPECT_EQ(KovraYIdentityOf(*p.derived), "S2");
+    // The splice's identity leaves the first day alone, and the day left by
+    // the update goes: the evaluator reads it for both.
+    EXPECT_EQ(p.derived->ParamsData.AYSeriesObsFrom(), 0);
+    FillKovraSplice(Y, *p.ref, *p.derived);
+    EXPECT_EQ(p.derived->ParamsData.AYSeriesObsFrom(), 0);
+    EXPECT_EQ(KovraYIdentityOf(*p.derived), Y);
 
     const std::vector<std::string> ids = {"S1", "S2", "S3"};
     EXPECT_EQ(KovraSumSelectedFormula(ids, false), "S3+S2+S1");
@@ -390,7 +397,130 @@ bool sameParams(const TZrKovraParamsData& a, const TZrKovraParamsData& b) {
     return std::memcmp(a.Bytes, b.Bytes, sizeof a.Bytes) == 0;
 }
 
+// A parameter record laid out by hand, field by field at its offset:
+// integers little-endian, doubles as their eight IEEE bytes, texts with
+// their terminating zero.
+struct HandParams {
+    TZrKovraParamsData p;
+    HandParams& u8(int at, std::uint8_t v) {
+        p.Bytes[at] = v;
+        return *this;
+    }
+    HandParams& i32(int at, std::int32_t v) {
+        for (int i = 0; i < 4; ++i)
+            p.Bytes[at + i] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(v) >> (8 * i));
+        return *this;
+    }
+    HandParams& u16(int at, std::uint16_t v) {
+        p.Bytes[at] = static_cast<std::uint8_t>(v & 0xFF);
+        p.Bytes[at + 1] = static_cast<std::uint8_t>(v >> 8);
+        return *this;
+    }
+    HandParams& f64(int at, double v) {
+        std::memcpy(p.Bytes + at, &v, 8);
+        return *this;
+    }
+    HandParams& text(int at, const std::string& t) {
+        std::memcpy(p.Bytes + at, t.data(), t.size());
+        return *this;
+    }
+};
+
+// The first differing byte of two records, for the failure message.
+std::string firstDifference(const TZrKovraParamsData& a, const TZrKovraParamsData& b) {
+    for (std::size_t i = 0; i < TZrKovraParamsData::kSize; ++i)
+        if (a.Bytes[i] != b.Bytes[i])
+            return "byte " + std::to_string(i) + ": " + std::to_string(a.Bytes[i]) + " written, " +
+                   std::to_string(b.Bytes[i]) + " by hand";
+    return "same";
+}
+
 }  // namespace
+
+// One fill per parameter layout, its record compared byte for byte with one
+// laid out by hand at the offsets the evaluator reads (the accessors are not
+// used, so a field at a wrong offset shows).
+TEST(WorkFileTransformsTest, EveryParameterLayoutIsItsHandBuiltRecord) {
+    using Fill = std::function<void(TZrKovraWorkfileSeries & R, TZrKovraWorkfileSeries & S)>;
+    const std::string longY(30, 'Y');
+    const auto tranFrequency = [](TKovraTranFrequencyChoice AChoice) -> Fill {
+        return [AChoice](auto& R, auto& S) { FillKovraTranFrequency(AChoice, R, S); };
+    };
+    struct Case {
+        const char* what;
+        Fill fill;
+        HandParams want;
+    };
+    const Case cases[] = {
+        {"quarterly average: AMonth, AMethod, AObs, incomplete, over year",
+         tranFrequency({.NewFreq = F::ftQuarterly,
+                        .QuarterlyTypeIndex = 2,
+                        .Aggregation = 1,
+                        .Obs = 3,
+                        .UseIncomplete = true,
+                        .OverYear = true}),
+         HandParams().i32(0, 2).u8(8, 1).i32(9, 3).u8(13, 1).u8(14, 1)},
+        {"weekly replicated: ADay", tranFrequency({.NewFreq = F::ftWeekly, .WeeklyTypeIndex = 4, .Disaggregation = 1}),
+         HandParams().i32(4, 4).u8(8, 8).i32(9, 1)},
+        {"changes period on period",
+         [](auto& R, auto& S) {
+             FillKovraChanges(
+                 {.OverAYear = false, .BaseType = 1, .Periods = 3, .AnnualRate = true, .LimitOneYear = true}, R, S);
+         },
+         HandParams().u8(8, 0).i32(9, 3).u8(13, 1).u8(14, 1).i32(15, 1)},
+        {"rolling sum", [](auto& R, auto& S) { FillKovraSums(TKovraSumsKind::skRollingSum, 7, true, "", "", R, S); },
+         HandParams().i32(8, 7)},
+        {"accumulate", [](auto& R, auto& S) { FillKovraSums(TKovraSumsKind::skAccumulate, 7, true, "", "", R, S); },
+         HandParams().u8(8, 1)},
+        {"capitalize",
+         [](auto& R, auto& S) { FillKovraSums(TKovraSumsKind::skCapitalize, 7, false, "100", "0.05", R, S); },
+         HandParams().f64(8, 100).f64(16, 0.05)},
+        {"centre moving average",
+         [](auto& R, auto& S) { FillKovraSmoothing(TKovraSmoothingKind::skCentreMovingAverage, "5", "", R, S); },
+         HandParams().i32(8, 5)},
+        {"exponential smoothing",
+         [](auto& R, auto& S) { FillKovraSmoothing(TKovraSmoothingKind::skExpSmoothing, "", "0.3", R, S); },
+         HandParams().f64(8, 0.3)},
+        // 2005-12-31 is day 38717 counted from 1899-12-30.
+        {"index", [](auto& R, auto& S) { FillKovraIndex(D(2005, 12, 31), "100", 2, R, S); },
+         HandParams().f64(8, 38717).i32(16, 100).i32(20, 2)},
+        {"lag", [](auto& R, auto& S) { FillKovraLag(-2, R, S); }, HandParams().i32(8, -2)},
+        {"fill gaps", [](auto& R, auto& S) { FillKovraFillGaps(TZrKovraFillGapMethod::fgmNext, true, R, S); },
+         HandParams().u8(8, 2).u8(9, 1)},
+        {"replace", [](auto& R, auto& S) { FillKovraReplace("1.5", " 0", R, S); },
+         HandParams().text(8, "1.5").text(264, " 0")},
+        // 40178 and 40543: 2009-12-31 and 2010-12-31.
+        {"extract", [](auto& R, auto& S) { FillKovraExtract(D(2009, 12, 31), D(2010, 12, 31), R, S); },
+         HandParams().f64(8, 40178).f64(16, 40543)},
+        {"round to two places", [](auto& R, auto& S) { FillKovraRound(2, R, S); }, HandParams().i32(8, -2)},
+        // 2005-01-31 is day 38383.
+        {"update: ten characters and the first day, the whole identity at 264",
+         [&](auto& R, auto& S) { FillKovraUpdate(longY, D(2005, 1, 31), R, S); },
+         HandParams().text(8, std::string(10, 'Y')).u16(19, 38383).text(264, longY)},
+        {"splice: as the update, without a first day", [&](auto& R, auto& S) { FillKovraSplice(longY, R, S); },
+         HandParams().text(8, std::string(10, 'Y')).text(264, longY)},
+        {"Y series",
+         [&](auto& R, auto& S) {
+             auto y = MakeSeries(longY, F::ftMonthly);
+             FillKovraYSeries(1, *y, R, S);
+         },
+         HandParams().text(8, longY)},
+        {"min-max", [](auto& R, auto& S) { FillKovraMinMax("0", "0.5", R, S); }, HandParams().f64(8, 0).f64(16, 0.5)},
+        {"constant", [](auto& R, auto& S) { FillKovraKConstant(2, "1.05", R, S); }, HandParams().f64(8, 1.05)},
+        {"reference", [](auto& R, auto& S) { FillKovraReference(R, S); }, HandParams().text(8, "S1")},
+        {"average of the selected",
+         [](auto&, auto& S) {
+             FillKovraSumSelected(true, {"S1", "S2", "S3"}, false, true, false, S);
+         },
+         HandParams().text(8, "S1\r\nS2\r\nS3").u8(265, 1)},
+    };
+    for (const Case& c : cases) {
+        FillPair p(F::ftMonthly, Months(2001, 1, {1, 2, 3}));
+        c.fill(*p.ref, *p.derived);
+        EXPECT_TRUE(sameParams(p.derived->ParamsData, c.want.p))
+            << c.what << ": " << firstDifference(p.derived->ParamsData, c.want.p);
+    }
+}
 
 TEST(WorkFileTransformsTest, PeriodToDateWritesItsFrequencyAlignmentAndFirstWholePeriod) {
     // A monthly reference from February 2001 to January 2003.
