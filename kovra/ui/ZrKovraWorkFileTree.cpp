@@ -170,6 +170,9 @@ void TWorkFileTreeView::buildPopupMenu() {
     FAdjustSeriesMI->setObjectName(QStringLiteral("miKovraAdjustSeries"));
     add(FAdjustSeriesMI, {6, 7, 8, 9, 10, 11, 13, 14, 15});
     add(popup, {16, 17, 18, 19});
+    // Add Favorite has no command or button of the page: the popup's last
+    // entry is how a user saves a series file.
+    add(popup, {-1, 34});
     connect(popup, &QMenu::aboutToShow, this, [this] { core::Guarded(this, [&] { UpdateActions(); }); });
 }
 

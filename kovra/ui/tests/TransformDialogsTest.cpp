@@ -13,10 +13,12 @@
 #include <QTimer>
 
 #include <functional>
+#include <map>
 
 #include "core/format/UILanguage.h"
 #include "kovra/calc/tests/CalcTestKit.h"
 #include "kovra/core/ZrKovraProfile.h"
+#include "kovra/ui/ZrKovraDataGrid.h"
 #include "kovra/ui/ZrKovraFrequencyDialogs.h"
 #include "kovra/ui/ZrKovraSpinDP.h"
 #include "kovra/ui/ZrKovraTransformDialogs.h"
@@ -307,6 +309,12 @@ TEST_F(TransformDialogsTest, SumsStartWithAYearOfPeriodsAndSmoothingChecksItsInp
         sums.OkButton()->click();
         EXPECT_EQ(FTold, std::vector<std::string>{"Invalid input value!"});
         EXPECT_NE(sums.result(), QDialog::Accepted);
+    }
+    // A weekly series starts with twelve.
+    FTree.Model().SelectOnly(add("WKL", F::ftWeekly));
+    {
+        TfrmKovraSums sums(FTree, nullptr);
+        EXPECT_EQ(sums.PeriodsEdit()->value(), 12);
     }
     FTold.clear();
     FTree.Model().SelectOnly(gdp);
@@ -639,4 +647,38 @@ TEST_F(TransformDialogsTest, TheOptionsNameTheSeriesThatTheNextOkMakes) {
     EXPECT_EQ(FState.Identifier, "s&N");
     EXPECT_EQ(FState.Decimals, 2);
     EXPECT_EQ(FProfile.Identifier, "kept") << "the profile only through OK";
+}
+
+// Monthly values 1.5, 3, ..., 36 over 2009 and 2010 converted to annual
+// totals by the dialog, computed by the evaluator and shown in the grid:
+// 1.5 x (1 + ... + 12) = 117 and 1.5 x (13 + ... + 24) = 333.
+TEST_F(TransformDialogsTest, AnAnnualTotalOfMonthsShowsInTheGridSummedByHand) {
+    std::vector<double> values;
+    for (int i = 1; i <= 24; ++i)
+        values.push_back(1.5 * i);
+    auto months = MakeSeries("M24", F::ftMonthly, Months(2009, 1, values));
+    months->SeriesInfo().Props.HasData = 1;
+    months->SeriesInfo().Props.Decimals = 2;
+    TKovraWorkFileNode* node = FTree.Model().AppendNode(nullptr, FTree.Model().SeriesListData().Add(std::move(months)));
+    FTree.Model().SelectOnly(node);
+    {
+        TfrmKovraTranFrequency dialog(FTree, nullptr);
+        EXPECT_EQ(dialog.NewFrequency(), F::ftAnnual);
+        EXPECT_EQ(dialog.AggregationBox()->currentIndex(), 0) << "totals";
+        dialog.OkButton()->click();
+    }
+    ASSERT_EQ(derived().size(), 1u);
+    TZrKovraWorkfileSeries* annual = derived()[0];
+    EXPECT_EQ(formulaOf(annual), "ANNUAL(M24,~TOTAL)");
+    annual->Calc(true);
+
+    TZrKovraState state;
+    TZrKovraDataGrid grid;
+    grid.Model().State = &state;
+    grid.Model().SeriesList = {annual};
+    grid.Bind(true);
+    std::map<std::string, std::string> shown;
+    for (int r = 1; r < grid.model()->rowCount(); ++r)
+        shown[grid.CellText(1, r)] = grid.CellText(2, r);
+    EXPECT_EQ(shown, (std::map<std::string, std::string>{{"2009", "117.00"}, {"2010", "333.00"}}));
 }

@@ -89,6 +89,7 @@ TEST_F(WorkFileTreeTest, ActionsAndTheFrequencyCheck) {
     EXPECT_EQ(items.front(), FTree.Action(waLoadData));
     EXPECT_TRUE(items.contains(FTree.Action(waReference)));
     EXPECT_FALSE(items.contains(FTree.Action(waLag)));
+    EXPECT_EQ(items.back(), FTree.Action(waAddFavorite)) << "the favourite last";
     EXPECT_EQ(rowText(0, 3), GetFrequencyName(F::ftMonthly));
     EXPECT_EQ(rowText(0, 2), "B(S1)");
 }
