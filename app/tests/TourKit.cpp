@@ -34,8 +34,16 @@ const ScreenEntry* MenuWith(const Screen& AScreen, const std::string& AItem) {
 }
 
 const ScreenEntry* KovraPageTab(const Screen& AScreen, const std::string& AText) {
-    const ScreenEntry* bar = WidgetIn(AScreen, "QTabBar", "TfrmKovraPage");
-    return bar ? ItemBelow(AScreen, *bar, AText) : nullptr;
+    // The page's tab bars: the data and graph pages', and the one over the
+    // catalogue and the user's files.
+    for (const ScreenEntry* bar : AScreen.all("widget", "QTabBar"))
+        for (int p = bar->parent; p >= 0; p = AScreen.entries()[std::size_t(p)].parent)
+            if (AScreen.entries()[std::size_t(p)].cls.ends_with("TfrmKovraPage")) {
+                if (const ScreenEntry* tab = ItemBelow(AScreen, *bar, AText))
+                    return tab;
+                break;
+            }
+    return nullptr;
 }
 
 // The share of the pixels of a picture's rectangle that have the colour

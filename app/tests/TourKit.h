@@ -230,7 +230,9 @@ protected:
     void ChartMenuEntry(int AX, int AY, const std::string& ACaption, const std::string& AStep = "kovra-chart-menu");
     // Picks the entry of that caption in the open menu of the screen by the keys.
     void PickMenuEntry(const Screen& AMenu, const std::string& ACaption);
-    // A derived series: the work file's menu, 变频 to annual totals, Ctrl+Q.
+    // A derived series: the work file's menu on the monthly CPI, 变频 to
+    // annual totals, Ctrl+Q; each year's total is its months summed by hand;
+    // 收藏指标 keeps the new series as a series file of the user's.
     void WalkADerivedSeries();
     // Right after it: 列调整 → 区间求和 on GDP:当季值 makes its running sums
     // within calendar years (PeriodToDate(..,~ANNUAL)); GDP and then the new
@@ -399,7 +401,8 @@ bool MenuOffers(const Screen& AScreen, const std::string& ACaption);
 // The open menu window that lists AItem.
 const ScreenEntry* MenuWith(const Screen& AScreen, const std::string& AItem);
 
-// The economic database page's tab of that caption (数据, 图形, a graph page).
+// The economic database page's tab of that caption (数据, 图形, a graph page;
+// 待选指标, 我的模板, Zelm模板 over the catalogue).
 const ScreenEntry* KovraPageTab(const Screen& AScreen, const std::string& AText);
 
 // The share of the pixels of a picture's rectangle that have the colour

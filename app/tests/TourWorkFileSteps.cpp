@@ -1,6 +1,7 @@
 // The economic database's walk: its work file, derived series and search steps.
 #include <algorithm>
 #include <functional>
+#include <map>
 
 #include "app/tests/TourKit.h"
 
@@ -35,6 +36,46 @@ const ScreenEntry* KovraWorkFileRow(const Screen& AScreen, const std::string& AP
 // A work-file row's series name: its text up to the first blank or tab.
 std::string KovraWorkFileRowName(const ScreenEntry& ARow) {
     return ARow.text.substr(0, ARow.text.find_first_of(" \t"));
+}
+
+// A row's cells (a work-file row's name, identity, formula, frequency...;
+// a grid row's number, date and values), apart by one blank or tab as the
+// screen lists them: an empty cell stays empty. AThousands drops the
+// thousands' commas of the values.
+std::vector<std::string> KovraCells(const std::string& AText, bool AThousands = false) {
+    std::vector<std::string> out(1);
+    for (char c : AText)
+        if (c == ' ' || c == '\t')
+            out.emplace_back();
+        else if (!AThousands || c != ',')
+            out.back() += c;
+    return out;
+}
+
+// The grid's values by their date text once the load of ATitle's series is
+// shown (at least AMinRows of them); the thousands' commas dropped.
+bool KovraGridValues(const Screen& AScreen, const std::string& ATitle, std::map<std::string, double>& AValues,
+                     std::size_t AMinRows) {
+    bool shown = false;
+    for (const ScreenEntry* l : AScreen.all("widget", "QLabel"))
+        shown = shown || (l->text.rfind(ATitle, 0) == 0 && l->text.find("个观测值") != std::string::npos &&
+                          l->text.find(" 0个观测值") == std::string::npos);
+    const ScreenEntry* grid = WidgetIn(AScreen, "TZrKovraDataGrid", "TfrmKovraPage");
+    if (!shown || !grid)
+        return false;
+    AValues.clear();
+    const std::vector<std::string> rows = AScreen.items(*grid);
+    for (std::size_t r = 1; r < rows.size(); ++r) {
+        const std::vector<std::string> f = KovraCells(rows[r], true);
+        if (f.size() < 3 || f[1].size() < 4 || f[2].empty())
+            continue;
+        try {
+            AValues[f[1]] = std::stod(f[2]);
+        } catch (const std::exception&) {
+            return false;
+        }
+    }
+    return AValues.size() >= AMinRows;
 }
 
 }  // namespace
@@ -155,20 +196,14 @@ void Tour::WalkTheWorkFile() {
     };
     EXPECT_TRUE(testkit::waitFor(saved, 10s));
     // It is listed under 我的模板, the user's own files.
-    const auto anyTab = [&inPage](const Screen& s, const std::string& AText) -> const ScreenEntry* {
-        for (const ScreenEntry* bar : s.all("widget", "QTabBar"))
-            if (const ScreenEntry* t = inPage(s, *bar) ? ItemBelow(s, *bar, AText) : nullptr)
-                return t;
-        return nullptr;
-    };
-    ASSERT_TRUE(anyTab(s, "我的模板")) << s.raw();
-    click(anyTab(s, "我的模板"));
+    ASSERT_TRUE(KovraPageTab(s, "我的模板")) << s.raw();
+    click(KovraPageTab(s, "我的模板"));
     s = Step("kovra-wf-my-files", [](const Screen& s) {
         const ScreenEntry* files = WidgetIn(s, "TZrKovraSavedFilesView", "TfrmKovraPage");
         const ScreenEntry* mine = files ? ItemBelow(s, *files, "我的GDP") : nullptr;
         return mine && mine->rect.width() > 0;
     });
-    click(anyTab(s, "待选指标"));
+    click(KovraPageTab(s, "待选指标"));
     s = Step("kovra-wf-catalogue-again", [](const Screen& s) {
         const ScreenEntry* tree = KovraTree(s);
         return tree && tree->rect.width() > 0;
@@ -189,10 +224,10 @@ void Tour::WalkTheWorkFile() {
         return !s.window("QFileDialog") && rows.size() == 2 && rows[0].rfind("GDP:当季值", 0) == 0 &&
                rows[1].rfind("GDP:累计值", 0) == 0 && graph && graph->has("current") && bothCharted(s);
     });
-    display->Screenshot(testkit::binDir().parent_path() / "kovra-workfile.png");
+    display->Screenshot(testkit::binDir().parent_path() / "kovra-workfile-reopened.png");
     // Zelm模板: the maker's graphs from the stand-in's list, one opened by a
     // double click on a page of its own.
-    click(anyTab(s, "Zelm模板"));
+    click(KovraPageTab(s, "Zelm模板"));
     const auto templateItem = [](const Screen& s, const std::string& AText) -> const ScreenEntry* {
         const ScreenEntry* list = WidgetIn(s, "TZrKovraTemplateListView", "TfrmKovraPage");
         const ScreenEntry* item = list ? ItemBelow(s, *list, AText) : nullptr;
@@ -209,7 +244,7 @@ void Tour::WalkTheWorkFile() {
         const ScreenEntry* page = KovraPageTab(s, "m2");
         return page && page->has("current") && !s.window("QMessageBox");
     });
-    click(anyTab(s, "待选指标"));
+    click(KovraPageTab(s, "待选指标"));
     Step("kovra-wf-left", [](const Screen& s) {
         const ScreenEntry* tree = KovraTree(s);
         return tree && tree->rect.width() > 0;
@@ -297,16 +332,7 @@ void Tour::WalkTheEconomicFrame() {
     display->Key('q', keys::Control);
     // Rows "number date GDP CPI", the latest first; a blank cell stays an
     // empty field between blanks.
-    const auto fields = [](const std::string& ARow) {
-        std::vector<std::string> out(1);
-        for (char c : ARow)
-            if (c == ' ')
-                out.emplace_back();
-            else
-                out.back() += c;
-        return out;
-    };
-    const auto mixed = [&fields](const Screen& s) {
+    const auto mixed = [](const Screen& s) {
         bool loaded = false;
         for (const ScreenEntry* l : s.all("widget", "QLabel"))
             loaded = loaded || (l->text.rfind("2个指标, ", 0) == 0 && l->text.find("个观测值") != std::string::npos);
@@ -316,7 +342,7 @@ void Tour::WalkTheEconomicFrame() {
         const std::vector<std::string> rows = s.items(*grid);
         int quarters = 0, months = 0;
         for (std::size_t r = 1; r < rows.size(); ++r) {
-            const std::vector<std::string> f = fields(rows[r]);
+            const std::vector<std::string> f = KovraCells(rows[r]);
             // Month ends as "yyyy-mm" (days as "yyyy-mm-dd" until the properties come).
             if (f.size() < 4 || f[1].size() < 7 || f[1][4] != '-')
                 return false;
@@ -373,21 +399,32 @@ void Tour::WalkTheEconomicFrame() {
     display->Screenshot(testkit::binDir().parent_path() / "kovra-own-folder.png");
 }
 
-// On the data page a right click on GDP:当季值 in the work file shows its
-// menu; 变频 opens the frequency dialog, whose OK (annual totals) adds a
-// derived series with its formula under it; Ctrl+Q loads it, computed from
-// its quarters, into the grid.
+// On the data page a right click on the monthly CPI:当月同比 (added from the
+// catalogue by Ctrl+D before) in the work file shows its menu; 变频 opens the
+// frequency dialog, whose OK (annual totals) adds a derived series whose
+// formula names CPI's identity. CPI and then the new series loaded by Ctrl+Q:
+// each year's total in the grid is its twelve months summed by hand. The new
+// series is then kept as a favourite series file.
 void Tour::WalkADerivedSeries() {
+    const std::string cpiName = "CPI:当月同比";
     Screen s = Step("kovra-derived-start",
-                    [&](const Screen& s) { return KovraPageTab(s, "数据") && KovraWorkFileRow(s, "GDP:当季值", ""); });
+                    [&](const Screen& s) { return KovraPageTab(s, "数据") && KovraWorkFileRow(s, cpiName, ""); });
     display->Click(KovraPageTab(s, "数据")->rect.centreX(), KovraPageTab(s, "数据")->rect.centreY());
     s = Step("kovra-derived-data", [&](const Screen& s) {
-        return KovraPageTab(s, "数据") && KovraPageTab(s, "数据")->has("current") &&
-               KovraWorkFileRow(s, "GDP:当季值", "");
+        return KovraPageTab(s, "数据") && KovraPageTab(s, "数据")->has("current") && KovraWorkFileRow(s, cpiName, "");
     });
-    const ScreenEntry* gdp = KovraWorkFileRow(s, "GDP:当季值", "");
-    display->Click(gdp->rect.left + 40, gdp->rect.centreY());
-    display->Click(gdp->rect.left + 40, gdp->rect.centreY(), 3);
+    const ScreenEntry* cpi = KovraWorkFileRow(s, cpiName, "");
+    const std::vector<std::string> cpiCells = KovraCells(cpi->text);
+    ASSERT_GE(cpiCells.size(), 2u) << cpi->text;
+    const std::string identity = cpiCells[1];
+    ASSERT_FALSE(identity.empty()) << cpi->text;
+    // CPI's months alone first.
+    std::map<std::string, double> months, years;
+    display->Click(cpi->rect.left + 40, cpi->rect.centreY());
+    display->Key('q', keys::Control);
+    s = Step("kovra-derived-months", [&](const Screen& s) { return KovraGridValues(s, cpiName + " ", months, 36); });
+    cpi = KovraWorkFileRow(s, cpiName, "");
+    display->Click(cpi->rect.left + 40, cpi->rect.centreY(), 3);
     s = Step("kovra-derived-menu", [](const Screen& s) {
         const ScreenEntry* menu = s.window("QMenu");
         if (!menu)
@@ -400,32 +437,85 @@ void Tour::WalkADerivedSeries() {
         return has("提取数据") && has("变频") && has("指标复制") && has("删除指标");
     });
     display->Screenshot(testkit::binDir().parent_path() / "kovra-workfile-menu.png");
-    // 变频 by the keys.
+    // 变频 by the keys; the dialog proposes annual totals.
     PickMenuEntry(s, "变频");
     if (HasFatalFailure())
         return;
     s = Step("kovra-derived-dialog", [](const Screen& s) {
         const ScreenEntry* dialog = s.window("TfrmKovraTranFrequency");
-        return dialog && s.shows("ANNUAL(series,methods(,obs))");
+        return dialog && s.shows("ANNUAL(series,methods(,obs))") && s.shows("合计值");
     });
     display->Key(keys::Return);
     s = Step("kovra-derived-row", [&](const Screen& s) {
-        return !s.window("TfrmKovraTranFrequency") && KovraWorkFileRow(s, "GDP:当季值", "ANNUAL(");
+        return !s.window("TfrmKovraTranFrequency") && KovraWorkFileRow(s, cpiName, "ANNUAL(");
     });
-    const ScreenEntry* derived = KovraWorkFileRow(s, "GDP:当季值", "ANNUAL(");
-    EXPECT_NE(derived->text.find("~TOTAL)"), std::string::npos) << derived->text;
-    EXPECT_NE(derived->text.find("年"), std::string::npos) << "annual: " << derived->text;
+    const ScreenEntry* derived = KovraWorkFileRow(s, cpiName, "ANNUAL(");
+    const std::vector<std::string> cells = KovraCells(derived->text);
+    ASSERT_GE(cells.size(), 4u) << derived->text;
+    EXPECT_EQ(cells[2], "ANNUAL(" + identity + ",~TOTAL)") << derived->text;
+    EXPECT_NE(cells[3].find("年"), std::string::npos) << "annual: " << derived->text;
+    const std::string derivedName = KovraWorkFileRowName(*derived);
     display->Click(derived->rect.left + 40, derived->rect.centreY());
     display->Key('q', keys::Control);
-    s = Step("kovra-derived-load", [&](const Screen& s) {
-        const ScreenEntry* table = WidgetIn(s, "TZrKovraDataGrid", "TfrmKovraPage");
-        for (const ScreenEntry* l : s.all("widget", "QLabel"))
-            if (l->text.rfind("GDP:当季值", 0) == 0 && l->text.find("个观测值") != std::string::npos &&
-                l->text.find(" 0个观测值") == std::string::npos)
-                return table && table->rect.width() > 0 && s.items(*table).size() > 2;
-        return false;
+    s = Step("kovra-derived-load", [&](const Screen& s) { return KovraGridValues(s, derivedName + " ", years, 3); });
+    display->Screenshot(testkit::binDir().parent_path() / "kovra-workfile.png");
+    // Each year whose twelve months the grid listed, summed by hand; the
+    // shown months are rounded to two places, twelve of them to a year.
+    int checked = 0;
+    for (const auto& [year, total] : years) {
+        double want = 0;
+        int n = 0;
+        for (const auto& [month, value] : months)
+            if (month.compare(0, 4, year, 0, 4) == 0) {
+                want += value;
+                ++n;
+            }
+        if (n != 12)
+            continue;
+        EXPECT_NEAR(total, want, 0.07 + 1e-9 * std::abs(want)) << year;
+        ++checked;
+    }
+    EXPECT_GE(checked, 3) << s.raw();
+
+    // 收藏指标, the menu's last entry: the save dialog proposes the series'
+    // name without the characters a file name cannot hold; the series file
+    // lands in the user's folder and 我的模板 lists it.
+    derived = KovraWorkFileRow(s, cpiName, "ANNUAL(");
+    display->Click(derived->rect.left + 40, derived->rect.centreY(), 3);
+    s = Step("kovra-favorite-menu", [](const Screen& s) { return MenuWith(s, "收藏指标") != nullptr; });
+    PickMenuEntry(s, "收藏指标");
+    if (HasFatalFailure())
+        return;
+    s = Step("kovra-favorite-dialog", [](const Screen& s) {
+        const ScreenEntry* name = FileDialogNameBox(s);
+        return name && name->text.ends_with(".qss");
     });
-    display->Screenshot(testkit::binDir().parent_path() / "kovra-derived.png");
+    const std::string proposed = FileDialogNameBox(s)->text;
+    EXPECT_EQ(proposed.find(':'), std::string::npos) << proposed;
+    display->Key(keys::Return);
+    if (rig.WaitForScreen([](const Screen& s) { return !s.window("QFileDialog"); }, 5s).window("QFileDialog"))
+        display->Key(keys::Return);
+    const auto saved = [this, &proposed] {
+        std::error_code ec;
+        for (const auto& f : std::filesystem::recursive_directory_iterator(rig.UserFolder(), ec))
+            if (f.path().filename() == std::filesystem::u8path(proposed))
+                return f.path().parent_path().filename() == "kovra";
+        return false;
+    };
+    EXPECT_TRUE(testkit::waitFor(saved, 10s));
+    const std::string stem = proposed.substr(0, proposed.size() - 4);
+    s = Step("kovra-favorite-saved",
+             [](const Screen& s) { return !s.window("QFileDialog") && KovraPageTab(s, "我的模板"); });
+    display->Click(KovraPageTab(s, "我的模板")->rect.centreX(), KovraPageTab(s, "我的模板")->rect.centreY());
+    s = Step("kovra-favorite-listed", [&](const Screen& s) {
+        const ScreenEntry* files = WidgetIn(s, "TZrKovraSavedFilesView", "TfrmKovraPage");
+        return files && (ItemBelow(s, *files, stem) || ItemBelow(s, *files, proposed));
+    });
+    display->Click(KovraPageTab(s, "待选指标")->rect.centreX(), KovraPageTab(s, "待选指标")->rect.centreY());
+    s = Step("kovra-favorite-back", [](const Screen& s) {
+        const ScreenEntry* tab = KovraPageTab(s, "待选指标");
+        return tab && tab->has("current");
+    });
 }
 
 void Tour::WalkPeriodToDate() {
@@ -445,31 +535,7 @@ void Tour::WalkPeriodToDate() {
     // The grid's values by date ("yyyy-mm" of the quarter's end) once the
     // load of ATitle's series is shown.
     const auto loaded = [](const Screen& s, const std::string& ATitle, std::map<std::string, double>& AValues) {
-        bool shown = false;
-        for (const ScreenEntry* l : s.all("widget", "QLabel"))
-            shown = shown || (l->text.rfind(ATitle, 0) == 0 && l->text.find("个观测值") != std::string::npos &&
-                              l->text.find(" 0个观测值") == std::string::npos);
-        const ScreenEntry* grid = WidgetIn(s, "TZrKovraDataGrid", "TfrmKovraPage");
-        if (!shown || !grid)
-            return false;
-        AValues.clear();
-        const std::vector<std::string> rows = s.items(*grid);
-        for (std::size_t r = 1; r < rows.size(); ++r) {
-            std::vector<std::string> f(1);
-            for (char c : rows[r])
-                if (c == ' ' || c == '\t')
-                    f.emplace_back();
-                else if (c != ',')
-                    f.back() += c;
-            if (f.size() < 3 || f[1].size() < 7 || f[2].empty())
-                continue;
-            try {
-                AValues[f[1].substr(0, 7)] = std::stod(f[2]);
-            } catch (const std::exception&) {
-                return false;
-            }
-        }
-        return AValues.size() >= 8;
+        return KovraGridValues(s, ATitle, AValues, 8);
     };
 
     Screen s =
@@ -713,7 +779,7 @@ void Tour::WalkTheSearchHistoryAndForms() {
         const ScreenEntry* tree = WidgetIn(s, "TWorkFileTreeView", "TfrmKovraPage");
         if (tree)
             for (const ScreenEntry& e : s.entries())
-                if (e.kind == "item" && e.rect.width() > 0 && e.text.rfind("GDP:当季值", 0) == 0 &&
+                if (e.kind == "item" && e.rect.width() > 0 && e.text.rfind("CPI:当月同比", 0) == 0 &&
                     e.text.find("ANNUAL(") != std::string::npos)
                     for (int p = e.parent; p >= 0; p = s.entries()[std::size_t(p)].parent)
                         if (&s.entries()[std::size_t(p)] == tree)
@@ -820,7 +886,7 @@ void Tour::WalkTheNoteGlyph() {
         const ScreenEntry* tree = WidgetIn(s, "TWorkFileTreeView", "TfrmKovraPage");
         if (tree)
             for (const ScreenEntry* row : s.all("item"))
-                if (row->rect.width() > 0 && row->text.rfind("GDP:当季值", 0) == 0 &&
+                if (row->rect.width() > 0 && row->text.rfind("CPI:当月同比", 0) == 0 &&
                     row->text.find("ANNUAL(") != std::string::npos &&
                     tree->rect.contains(row->rect.left, row->rect.top))
                     return row;
@@ -952,7 +1018,7 @@ void Tour::WalkThePropertyTooltip() {
     std::sort(sorted.begin(), sorted.end());
     EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end()) << testing::PrintToString(names);
     EXPECT_EQ(names.size(), 5u) << testing::PrintToString(names);
-    for (const char* name : {"GDP:当季值", "GDP:累计值", "CPI:当月同比", "GDP:当季值:年度", "GDP:当季值:区间求和"})
+    for (const char* name : {"GDP:当季值", "GDP:累计值", "CPI:当月同比", "CPI:当月同比:年度", "GDP:当季值:区间求和"})
         EXPECT_EQ(std::count(names.begin(), names.end(), name), 1) << name << ": " << testing::PrintToString(names);
 }
 
