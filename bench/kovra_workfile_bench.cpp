@@ -1,15 +1,21 @@
-// The work file's model: a work file of 2,000 series (50 folders of 39
-// series and one derived series each) read from its stream into rows
-// (target under 200 ms), and the rows sorted by the formula column and by
-// the description (target under 20 ms each). Reading the series records
-// alone is the same-run baseline.
+// The work file: a work file of 2,000 series (50 folders of 39 series and
+// one derived series each) read from its stream into the model's rows and
+// into the page's ten-column tree (target under 200 ms), and the rows
+// sorted by the formula column and by the description, in the model and
+// in the tree (target under 20 ms each). Same-run baselines: reading the
+// series records alone, and 2,000 plain rows of ten texts in a tree view.
 #include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QTreeWidget>
 
 #include <memory>
 #include <stdexcept>
 #include <string>
 
+#include "bench/BenchApp.h"
 #include "kovra/calc/ZrKovraWorkFile.h"
+#include "kovra/ui/ZrKovraWorkFileTree.h"
 
 namespace {
 
@@ -94,5 +100,62 @@ void BM_SortByFormula(benchmark::State& state) { workFileSort(state, 2); }
 void BM_SortByDescription(benchmark::State& state) { workFileSort(state, 0); }
 BENCHMARK(BM_SortByFormula)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SortByDescription)->Unit(benchmark::kMillisecond);
+
+// The baseline of the tree: 50 folders of 40 rows of ten texts.
+void BM_PlainTreeRows(benchmark::State& state) {
+    bench::EnsureApp<QApplication>();
+    QStringList texts;
+    for (int c = 0; c < 10; ++c)
+        texts << QStringLiteral("cell %1").arg(c);
+    for (auto _ : state) {
+        QTreeWidget view;
+        view.setColumnCount(10);
+        for (int f = 0; f < 50; ++f) {
+            auto* folder = new QTreeWidgetItem(&view, texts);
+            for (int i = 0; i < 39; ++i)
+                new QTreeWidgetItem(folder, texts);
+        }
+        view.expandAll();
+        if (view.topLevelItemCount() != 50)
+            throw std::logic_error("the plain rows are missing");
+    }
+}
+BENCHMARK(BM_PlainTreeRows)->Unit(benchmark::kMillisecond);
+
+// A work file opened into the page's tree: the stream read into the model,
+// then its rows built.
+void BM_LoadWorkFileIntoTheTree(benchmark::State& state) {
+    bench::EnsureApp<QApplication>();
+    const std::string& bytes = workFileBenchBytes();
+    for (auto _ : state) {
+        TWorkFileTreeView view;
+        view.Model().LoadFromStreamAndUpdateUI(bytes, true);
+        view.Refresh();
+        if (view.topLevelItemCount() != 50 || view.topLevelItem(49)->childCount() != 39)
+            throw std::logic_error("the tree's rows are not the work file's");
+    }
+}
+BENCHMARK(BM_LoadWorkFileIntoTheTree)->Unit(benchmark::kMillisecond);
+
+// A header click on the tree: every click flips the order.
+void treeSort(benchmark::State& state, int ASection) {
+    bench::EnsureApp<QApplication>();
+    TWorkFileTreeView view;
+    view.Model().LoadFromStreamAndUpdateUI(workFileBenchBytes(), true);
+    view.Refresh();
+    for (auto _ : state) {
+        // A folder's first row changes with every flip (the folders' own
+        // formulas are all empty).
+        const auto firstRow = [&view] { return view.topLevelItem(0)->child(0)->text(0).toStdString(); };
+        const std::string first = firstRow();
+        view.SortBySection(ASection);
+        if (view.topLevelItemCount() != 50 || firstRow() == first)
+            throw std::logic_error("the tree did not sort");
+    }
+}
+void BM_SortTheTreeByFormula(benchmark::State& state) { treeSort(state, 2); }
+void BM_SortTheTreeByDescription(benchmark::State& state) { treeSort(state, 0); }
+BENCHMARK(BM_SortTheTreeByFormula)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SortTheTreeByDescription)->Unit(benchmark::kMillisecond);
 
 }  // namespace
