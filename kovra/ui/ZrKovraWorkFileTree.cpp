@@ -11,6 +11,8 @@
 #include <QScreen>
 #include <QStyledItemDelegate>
 
+#include <unordered_map>
+
 #include "core/ui/ZrQtBoundary.h"
 #include "kovra/calc/ZrKovraCalcOps.h"
 #include "kovra/core/ZrKovraCommon.h"
@@ -274,14 +276,47 @@ void TWorkFileTreeView::Refresh() {
         }
     };
     addLevel(addLevel, nullptr, FModel.Roots());
+    showModelSelection();
+}
+
+void TWorkFileTreeView::showModelSelection() {
     expandAll();
-    for (QTreeWidgetItemIterator it(this); *it; ++it)
-        (*it)->setSelected(NodeOfItem(*it) && NodeOfItem(*it)->Selected);
-    if (FModel.Current())
-        if (QTreeWidgetItem* item = ItemOf(FModel.Current()))
-            setCurrentItem(item, 0, QItemSelectionModel::NoUpdate);
+    QTreeWidgetItem* current = nullptr;
+    for (QTreeWidgetItemIterator it(this); *it; ++it) {
+        const TNode* node = NodeOfItem(*it);
+        (*it)->setSelected(node && node->Selected);
+        if (node && node == FModel.Current())
+            current = *it;
+    }
+    if (current)
+        setCurrentItem(current, 0, QItemSelectionModel::NoUpdate);
     FFilling = false;
     UpdateActions();
+}
+
+void TWorkFileTreeView::reorderRows() {
+    FThread.check();
+    std::unordered_map<const TNode*, QTreeWidgetItem*> items;
+    for (QTreeWidgetItemIterator it(this); *it; ++it)
+        items.emplace(NodeOfItem(*it), *it);
+    if (items.size() != static_cast<std::size_t>(FModel.NodeCount()) || items.count(nullptr)) {
+        Refresh();
+        return;
+    }
+    FFilling = true;
+    const auto place = [&items](auto& self, QTreeWidgetItem* AParent,
+                                const std::vector<std::unique_ptr<TNode>>& ALevel) -> void {
+        AParent->takeChildren();
+        QList<QTreeWidgetItem*> ordered;
+        ordered.reserve(static_cast<qsizetype>(ALevel.size()));
+        for (const auto& n : ALevel)
+            ordered.push_back(items.at(n.get()));
+        AParent->addChildren(ordered);
+        for (const auto& n : ALevel)
+            self(self, items.at(n.get()), n->Children);
+    };
+    place(place, invisibleRootItem(), FModel.Roots());
+    showModelSelection();
 }
 
 void TWorkFileTreeView::syncSelectionToModel() {
@@ -300,7 +335,8 @@ void TWorkFileTreeView::afterModelChange() {
 void TWorkFileTreeView::SortRows() {
     syncSelectionToModel();
     FModel.Sort(SortSection(), SortMode());
-    Refresh();
+    // A sort changes the order alone: the rows move, none is made again.
+    reorderRows();
 }
 
 // --- actions ---------------------------------------------------------------------

@@ -90,6 +90,11 @@ private:
     void addFavorite();
     bool checkSameFrequency();
     void fillItem(QTreeWidgetItem* AItem, const TKovraWorkFileNode* ANode);
+    // Opens every row and shows the model's selection and current row.
+    void showModelSelection();
+    // Puts the rows in the model's order (a full Refresh when the rows and
+    // the model's nodes differ).
+    void reorderRows();
 
     TKovraWorkFileModel FModel;
     QMenu* FAdjustSeriesMI = nullptr;

@@ -108,6 +108,31 @@ TEST_F(WorkFileTreeTest, HeaderClicksFlipTheOrder) {
     EXPECT_EQ(FTree.SortSection(), 1);
     EXPECT_EQ(FTree.SortMode(), TKovraSortMode::smDesc) << "another section flips too";
     EXPECT_EQ(rowText(0, 0), "GDP series");
+
+    // The rows move as the model's nodes do, inside their folder too, and
+    // the chosen row stays chosen.
+    auto f = MakeSeries("Prices", F::ftUndated);
+    f->SeriesInfo().IsFolder = 1;
+    TKovraWorkFileNode* folder = FTree.Model().AppendNode(nullptr, FTree.Model().SeriesListData().Add(std::move(f)));
+    FTree.Model().MoveToLastChild(monthly, folder);
+    FTree.Model().MoveToLastChild(quarterly, folder);
+    FTree.Model().SelectOnly(monthly);
+    FTree.Refresh();
+    QTreeWidgetItem* cpiRow = FTree.ItemOf(monthly);
+    click(0);
+    ASSERT_EQ(FTree.topLevelItemCount(), 1);
+    const QTreeWidgetItem* top = FTree.topLevelItem(0);
+    ASSERT_EQ(top->childCount(), 2);
+    EXPECT_EQ(top->child(0), FTree.ItemOf(FTree.Model().Roots()[0]->Children[0].get()));
+    EXPECT_EQ(top->child(0)->text(0).toStdString(),
+              FTree.SortMode() == TKovraSortMode::smAsc ? "CPI series" : "GDP series");
+    EXPECT_EQ(FTree.ItemOf(monthly), cpiRow) << "the same row, moved";
+    EXPECT_TRUE(cpiRow->isSelected());
+    EXPECT_EQ(FTree.currentItem(), cpiRow);
+    click(0);
+    EXPECT_EQ(top->child(0)->text(0).toStdString(),
+              FTree.SortMode() == TKovraSortMode::smAsc ? "CPI series" : "GDP series");
+    EXPECT_TRUE(top->isExpanded());
 }
 
 TEST_F(WorkFileTreeTest, KeysMoveAddDeleteAndEdit) {
