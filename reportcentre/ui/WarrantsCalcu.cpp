@@ -308,8 +308,8 @@ TfrmWarrantsCalcu::TfrmWarrantsCalcu(QWidget* AParent, IZrContext* AContext)
     };
     FManager->SelectStock = [this] {
         TfrmWarrantSelectorDialog dialog(this, Context());
-        const bool chosen = dialog.exec() == QDialog::Accepted && !dialog.Picked().empty();
-        return chosen ? dialog.Picked().front() : std::string();
+        const bool chosen = dialog.exec() == QDialog::Accepted && !dialog.Selected().empty();
+        return chosen ? dialog.Selected().front() : std::string();
     };
     LoadLayout(kWarrantsLayoutID, kWarrantsLayoutPath);
 }
