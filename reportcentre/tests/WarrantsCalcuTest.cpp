@@ -422,6 +422,42 @@ TEST_F(WarrantFixture, TheEditorWantsAStockAndAName) {
     EXPECT_EQ(editor.result(), QDialog::Accepted);
 }
 
+TEST_F(WarrantFixture, TheEditorsStockComesThroughSmartInput) {
+    TfrmOPCEdit editor(nullptr, Context.get());
+    std::vector<std::string> messages;
+    editor.ShowMessage = [&](const std::string& AText) { messages.push_back(AText); };
+    editor.show();
+    std::string pick;
+    char32_t first = 0;
+    editor.CodeEntry().PickFromSmartInput = [&](int, int, char32_t AFirst) {
+        first = AFirst;
+        return pick;
+    };
+    // A warrant passes smart input and is refused as no stock when its
+    // check runs; a share shows its name; a cancelled pick empties the edit.
+    const struct {
+        const char* Pick;
+        Qt::Key Key;
+        const char* Edit;
+        const char* Name;
+        const char* Message;
+    } cases[] = {
+        {"580001.SH", Qt::Key_5, "580001.SH", "", "无效股票代码: [580001.SH]"},
+        {"600000.SH", Qt::Key_6, "600000.SH", "浦发银行", ""},
+        {"", Qt::Key_1, "", "浦发银行", ""},
+    };
+    for (const auto& c : cases) {
+        messages.clear();
+        pick = c.Pick;
+        QTest::keyClick(editor.edtSecurityID(), c.Key);
+        EXPECT_EQ(first, static_cast<char32_t>(c.Key)) << c.Pick;
+        EXPECT_TRUE(Until([&] { return editor.edtSecurityID()->text().toStdString() == c.Edit; })) << c.Pick;
+        QCoreApplication::processEvents();
+        EXPECT_EQ(editor.lbSecurityName()->text().toStdString(), c.Name) << c.Pick;
+        EXPECT_EQ(messages.empty() ? std::string() : messages.back(), c.Message) << c.Pick;
+    }
+}
+
 TEST_F(WarrantFixture, TheSelectorPicksEachEntryOnce) {
     TfrmWarrantSelectorDialog dialog(nullptr, Context.get());
     EXPECT_EQ(dialog.windowTitle().toStdString(), "选择权证");
