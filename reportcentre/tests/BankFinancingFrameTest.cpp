@@ -341,6 +341,11 @@ TEST_F(BankFinancingFrameFixture, ThePageHidesExportWithoutTheRightAndKeepsButto
     EXPECT_FALSE(page.btnFilter()->isEnabled());
     EXPECT_FALSE(page.btnExport()->isEnabled());
     EXPECT_TRUE(page.btnCalc()->isEnabled());
+    // The next query that succeeds turns them on again.
+    page.frmBankFinancing()->edtName()->clear();
+    page.btnCalc()->click();
+    ASSERT_TRUE(Until([&] { return Idle(*page.frmBankFinancing()) && page.btnFilter()->isEnabled(); }));
+    EXPECT_TRUE(page.btnExport()->isEnabled());
     // The smart input is off while a filter edit has the focus.
     page.frmBankFinancing()->OnEditEnterEvent();
     EXPECT_TRUE(context->smartInputOff);
