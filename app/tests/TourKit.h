@@ -95,8 +95,12 @@ protected:
             std::string out = "the screen:\n" + AScreen.raw() + "\nthe log's failures:\n";
             const std::vector<std::string> log = rig.AppLogLines();
             std::vector<std::string> failures;
+            // Failures in either language, and answers the program put aside.
+            static const char* const kFailureWords[] = {"ail",      "rror",    "dropped", "not stored", "not sent",
+                                                        "not read", "skipped", "失败",    "错误"};
             for (const std::string& line : log)
-                if (line.find("ail") != std::string::npos || line.find("rror") != std::string::npos)
+                if (std::any_of(std::begin(kFailureWords), std::end(kFailureWords),
+                                [&](const char* w) { return line.find(w) != std::string::npos; }))
                     failures.push_back(line);
             for (std::size_t i = failures.size() > 15 ? failures.size() - 15 : 0; i < failures.size(); ++i)
                 out += failures[i] + "\n";
