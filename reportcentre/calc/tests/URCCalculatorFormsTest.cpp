@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDateTime>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -626,7 +627,8 @@ TEST_F(CalculatorForms, TheBetaCompanyResultAndItsHint) {
 // pages and asks for the user's own D/E percentage only when it is chosen.
 TEST_F(CalculatorForms, TheBetaLayoutsScriptSetsTheRangeAndSwitchesTheOwnPercentage) {
     auto form = Open<ui::TfrmBetaCalculator>();
-    const QDate today = QDate::currentDate();
+    // The script's Date is the servers' day (UTC+8), not the machine's.
+    const QDate today = QDateTime::currentDateTimeUtc().addSecs(8 * 3600).date();
     for (const auto& [name, date] : {std::pair{"dtpIndustryF", today.addMonths(-12)},
                                      {"dtpF", today.addMonths(-12)},
                                      {"dtpIndustryE", today.addDays(-1)},
