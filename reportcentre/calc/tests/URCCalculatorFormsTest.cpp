@@ -29,6 +29,7 @@
 #include "export/xls/CompoundFile.h"
 #include "outside/cache/ZrCache.h"
 #include "platform/text/Text.h"
+#include "reportcentre/calc/URCCalcLayouts.h"
 #include "reportcentre/calc/ui/URCBetaCalculator.h"
 #include "reportcentre/calc/ui/URCCalcCodeEntry.h"
 #include "reportcentre/calc/ui/URCWaccCalculator.h"
@@ -135,6 +136,29 @@ struct TWorkbookReadBack {
         return out;
     }
 };
+
+// A date cell is its day's number shown in its format; a text that is no
+// such day stays a text.
+TEST(CalculatorWorkbook, ADateCellIsItsDaysNumberInItsFormat) {
+    testkit::TempDir dir;
+    const auto file = dir / "dates.xls";
+    ui::WriteExportSheets({{"参数设定",
+                            {{1, 1, "2025-1-2", true, "yyyy-m-d"},
+                             {1, 2, "2024-02-30", true, "yyyy-m-d"},
+                             {1, 3, "2025-1-2x", true, "yyyy-m-d"},
+                             {1, 4, "2025-1-2", true}}}},
+                          file);
+    const TWorkbookReadBack book(file);
+    EXPECT_EQ(book.Cells.at({0, 0, 0}), "45659");  // 2025-01-02, days since 1899-12-30
+    EXPECT_EQ(book.Cells.at({0, 0, 1}), "2024-02-30");
+    EXPECT_EQ(book.Cells.at({0, 0, 2}), "2025-1-2x");
+    EXPECT_EQ(book.Cells.at({0, 0, 3}), "2025-1-2");
+    std::ifstream in(file, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    const std::u16string format = u"yyyy-m-d";  // the format record keeps UTF-16
+    EXPECT_NE(bytes.find(std::string(reinterpret_cast<const char*>(format.data()), format.size() * 2)),
+              std::string::npos);
+}
 
 struct CalculatorForms : ::testing::Test {
     testkit::HttpServer Server;
