@@ -160,6 +160,27 @@ TEST(CalculatorWorkbook, ADateCellIsItsDaysNumberInItsFormat) {
               std::string::npos);
 }
 
+// The calculators' requests name their user in a header line of their own:
+// a user id that would break the line is left out, never sent.
+TEST(CalculatorRequests, AUserIdThatBreaksTheHeaderLineIsNotSent) {
+    struct TUserContext : Context {
+        std::string Id;
+        std::string GetUserID() override { return Id; }
+    };
+    auto context = zrMake<TUserContext>();
+    const auto userLines = [&](const std::string& AId) {
+        context->Id = AId;
+        std::vector<std::string> lines;
+        for (const std::string& line : ui::CalculatorRequestSettings(context.get()).SessionHeaders)
+            if (line.starts_with("UserName:"))
+                lines.push_back(line);
+        return lines;
+    };
+    EXPECT_EQ(userLines("u1"), std::vector<std::string>{"UserName:u1"});
+    EXPECT_TRUE(userLines("u1\r\nX-Other: 1").empty());
+    EXPECT_TRUE(userLines("u1\nX-Other: 1").empty());
+}
+
 struct CalculatorForms : ::testing::Test {
     testkit::HttpServer Server;
     std::mutex Lock;
