@@ -367,6 +367,10 @@ protected:
     // "WC" + Enter: the warrant calculator lists the stand-in's warrants; the
     // first one's parameters come from the data broker and 计算 values it.
     void WarrantCalculatorSteps();
+    // In the warrant calculator: 新建权证 opens the editor, its stock's button
+    // the selector, whose code comes through smart input; the named warrant
+    // joins 自定义权证 and its stock's price is asked.
+    void WarrantEditorSteps();
 
     // The time-series page of a role "S7" user: the tree, a share by the
     // smart input, two indicators and their query in grid and graph.

@@ -608,8 +608,106 @@ void Tour::WarrantCalculatorSteps() {
     }
     EXPECT_EQ(defaults, 1) << valued.raw();
     EXPECT_EQ(valuations, 1);
+    WarrantEditorSteps();
     display->Key(keys::Escape);
     Step("warrant-calculator-closed", [](const Screen& s) { return !s.window("TfrmWarrantsCalcu"); });
+}
+
+namespace {
+
+// The visible widget of that object name inside the window of that class.
+const ScreenEntry* NamedIn(const Screen& AScreen, std::string_view AWindow, const std::string& AName) {
+    const ScreenEntry* window = AScreen.window(AWindow);
+    std::vector<int> todo = window ? window->children : std::vector<int>{};
+    while (!todo.empty()) {
+        const ScreenEntry& e = AScreen.entries()[std::size_t(todo.back())];
+        todo.pop_back();
+        const auto name = e.values.find("name");
+        if (e.kind == "widget" && name != e.values.end() && name->second == AName && e.rect.width() > 0)
+            return &e;
+        todo.insert(todo.end(), e.children.begin(), e.children.end());
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void Tour::WarrantEditorSteps() {
+    const auto click = [&](const ScreenEntry* AEntry) {
+        display->Click(AEntry->rect.centreX(), AEntry->rect.centreY());
+    };
+    // 新建权证 opens the editor of a user warrant.
+    const Screen bar = Step("warrant-new-button", [](const Screen& s) {
+        const ScreenEntry* add = NamedIn(s, "TfrmWarrantsCalcu", "btnAdd");
+        return add && !add->has("disabled");
+    });
+    click(NamedIn(bar, "TfrmWarrantsCalcu", "btnAdd"));
+    const Screen editor = Step("warrant-editor", [](const Screen& s) {
+        const ScreenEntry* w = s.window("TfrmOPCEdit");
+        return w && w->has("active") && w->title == "自定义权证信息" &&
+               NamedIn(s, "TfrmOPCEdit", "edtSecurityIDButton");
+    });
+    // The stock's button opens the selector, whose code box picks through
+    // smart input.
+    click(NamedIn(editor, "TfrmOPCEdit", "edtSecurityIDButton"));
+    Step("warrant-selector", [](const Screen& s) {
+        const ScreenEntry* w = s.window("TfrmWarrantSelectorDialog");
+        const ScreenEntry* code = NamedIn(s, "TfrmWarrantSelectorDialog", "edCode");
+        return w && w->has("active") && w->title == "选择权证" && code && code->has("focus") &&
+               NamedIn(s, "TfrmWarrantSelectorDialog", "TreeViewSec");
+    });
+    CalculatorCode("600000", "浦发银行");
+    const Screen picked = Step("warrant-selector-picked", [](const Screen& s) {
+        const ScreenEntry* list = NamedIn(s, "TfrmWarrantSelectorDialog", "LBSelected");
+        const ScreenEntry* count = NamedIn(s, "TfrmWarrantSelectorDialog", "Label6");
+        return list && s.items(*list) == std::vector<std::string>{"600000.SH[浦发银行]"} && count &&
+               count->text == "总数[1]" && !s.window("TfrmCommand");
+    });
+    display->Screenshot(testkit::binDir().parent_path() / "tarsk-warrant-selector.png");
+    click(NamedIn(picked, "TfrmWarrantSelectorDialog", "RzBitBtn1"));
+    const Screen named = Step("warrant-editor-stock", [](const Screen& s) {
+        const ScreenEntry* stock = NamedIn(s, "TfrmOPCEdit", "lbSecurityName");
+        const ScreenEntry* code = NamedIn(s, "TfrmOPCEdit", "edtSecurityID");
+        return !s.window("TfrmWarrantSelectorDialog") && stock && stock->text == "浦发银行" && code &&
+               code->text == "600000.SH";
+    });
+    click(NamedIn(named, "TfrmOPCEdit", "edtWarrantName"));
+    Step("warrant-editor-name-focus", [](const Screen& s) {
+        const ScreenEntry* name = NamedIn(s, "TfrmOPCEdit", "edtWarrantName");
+        return name && name->has("focus");
+    });
+    display->Type("TOUR1");
+    const Screen typed = Step("warrant-editor-named", [](const Screen& s) {
+        const ScreenEntry* name = NamedIn(s, "TfrmOPCEdit", "edtWarrantName");
+        return name && name->text == "TOUR1";
+    });
+    click(NamedIn(typed, "TfrmOPCEdit", "RzBitBtn1"));
+    // The new warrant is listed under 自定义权证 and chosen: the script asks
+    // for its stock's price; the user's warrant file keeps it.
+    Step("warrant-user-added", [](const Screen& s) {
+        const ScreenEntry* tree = ViewWithItem(s, "QTreeWidget", "自定义权证");
+        const ScreenEntry* added = tree ? ItemBelow(s, *tree, "TOUR1") : nullptr;
+        return !s.window("TfrmOPCEdit") && added && added->has("current");
+    });
+    std::string last;
+    EXPECT_TRUE(testkit::waitFor(
+        [&] {
+            std::ifstream asked(rig.UserFolder() / "standin" / "broker-commands.txt");
+            for (std::string line; std::getline(asked, line);)
+                last = line;
+            return last.starts_with("report name=Stock.Warrants.WarrantCalculatorStockPrice zelmCode=[600000.SH]");
+        },
+        10s))
+        << last;
+    bool kept = false;
+    std::error_code ec;
+    for (const auto& f : std::filesystem::recursive_directory_iterator(rig.UserFolder(), ec))
+        if (f.path().filename() == "UserWarrantInfo.xml") {
+            std::ifstream in(f.path());
+            kept = std::string((std::istreambuf_iterator<char>(in)), {}).find("TOUR1") != std::string::npos;
+        }
+    EXPECT_TRUE(kept);
+    display->Screenshot(testkit::binDir().parent_path() / "tarsk-calc-warrant-user.png");
 }
 
 void Tour::CalculatorWorkbookChartSteps() {
