@@ -349,11 +349,6 @@ void TfrmWarrantsCalcu::LayoutReady(TfrmBinderFrame&) {
         connect(tree, &QTreeWidget::itemClicked, this,
                 [this](QTreeWidgetItem* AItem) { core::Guarded(nullptr, [&] { LoadSector(AItem); }); });
     }
-    for (QDateEdit* date : {dtpDateF(), dtpDQRQ()})
-        if (date) {
-            date->setDisplayFormat("yyyy-MM-dd");
-            date->setCalendarPopup(true);
-        }
     if (auto* exit = qobject_cast<QPushButton*>(Component("btnExit")))
         connect(exit, &QPushButton::clicked, this, &QDialog::reject);
     for (const char* n : kWarrantNumericEdits)
