@@ -8,6 +8,7 @@
 #include <cmath>
 #include <deque>
 #include <map>
+#include <mutex>
 
 namespace testkit::standin {
 
@@ -30,22 +31,20 @@ int32_t tradingTime(int32_t time) { return tradingTime(tradingPeriods(Kind::Shar
 namespace {
 
 // The minutes of a trading day by their start: every minute of each period,
-// both ends included (242 for shares: 09:30 to 11:30, 13:00 to 15:00).
+// both ends included (242 for shares: 09:30 to 11:30, 13:00 to 15:00). Made
+// from each kind's own periods, so that the trading time of any hour (never
+// before the first period's start) has its minute.
 const std::vector<int32_t>& sessionMinutes(Kind kind) {
-    static const auto make = [](Kind k) {
-        std::vector<int32_t> m;
-        for (const auto& [from, to] : tradingPeriods(k))
-            for (int t = from / 100 * 60 + from % 100; t <= to / 100 * 60 + to % 100; ++t)
-                m.push_back(t / 60 * 10000 + t % 60 * 100);
-        return m;
-    };
-    static const std::vector<int32_t> exchange = make(Kind::Share), hongKong = make(Kind::HKShare),
-                                      commodity = make(Kind::CommodityFuture), none;
+    static std::mutex lock;
+    static std::map<const void*, std::vector<int32_t>> byPeriods;  // nodes stay put
     const auto& periods = tradingPeriods(kind);
-    return &periods == &tradingPeriods(Kind::HKShare)           ? hongKong
-           : &periods == &tradingPeriods(Kind::CommodityFuture) ? commodity
-           : periods.empty()                                    ? none
-                                                                : exchange;
+    std::lock_guard guard(lock);
+    auto [it, made] = byPeriods.try_emplace(&periods);
+    if (made)
+        for (const auto& [from, to] : periods)
+            for (int t = from / 100 * 60 + from % 100; t <= to / 100 * 60 + to % 100; ++t)
+                it->second.push_back(t / 60 * 10000 + t % 60 * 100);
+    return it->second;
 }
 
 int64_t scaledPrice(int64_t price, double factor) { return std::max<int64_t>(1, std::llround(price * factor)); }

@@ -517,13 +517,15 @@ TEST(KLineWire, TheMinuteBackFillStopsWhereTheServersHistoryEnds) {
                 return !p.net.seen.empty() && p.net.pending.empty();
             }));
             // Home moves the view 10 bars older each time and asks for
-            // more once the view nears the oldest bar.
+            // more once the view nears the oldest bar. Older bars that come
+            // in move the view off the oldest again, so Home goes on until
+            // it rests there: after a weekend the first answer does not
+            // reach the server's first day (on a Monday, three days back is
+            // Friday, and the server holds Thursday too).
             const auto atOldest = [&] {
-                for (int k = 0; k < 200 && price.GetVCKLine().StartCycle() > 0; ++k) {
-                    price.OnKeyDown(36, 0);
-                    p.pump();
-                }
                 return testkit::waitFor([&] {
+                    if (price.GetVCKLine().StartCycle() > 0)
+                        price.OnKeyDown(36, 0);
                     p.pump();
                     return p.net.pending.empty() && price.GetVCKLine().StartCycle() == 0;
                 });

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QDateTime>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -38,6 +38,7 @@
 #include "testkit/HttpServer.h"
 #include "testkit/Paths.h"
 #include "testkit/PelmoWire.h"
+#include "testkit/ServerClock.h"
 #include "testkit/TempDir.h"
 #include "testkit/WaitFor.h"
 
@@ -670,17 +671,24 @@ TEST_F(CalculatorForms, TheBetaCompanyResultAndItsHint) {
 
 // The layout's script sets the last twelve months up to yesterday on both
 // pages and asks for the user's own D/E percentage only when it is chosen.
+// Its today is the servers' (UTC+8), a day ahead of a UTC machine from 16:00.
 TEST_F(CalculatorForms, TheBetaLayoutsScriptSetsTheRangeAndSwitchesTheOwnPercentage) {
+    const auto serversToday = [] {
+        const std::int32_t d = testkit::serverClockOf(std::chrono::system_clock::now()).date;
+        return QDate(d / 10000, d / 100 % 100, d % 100);
+    };
+    // The script ran in between: midnight may have passed while it did.
+    const QDate before = serversToday();
     auto form = Open<ui::TfrmBetaCalculator>();
-    // The script's Date is the servers' day (UTC+8), not the machine's.
-    const QDate today = QDateTime::currentDateTimeUtc().addSecs(8 * 3600).date();
-    for (const auto& [name, date] : {std::pair{"dtpIndustryF", today.addMonths(-12)},
-                                     {"dtpF", today.addMonths(-12)},
-                                     {"dtpIndustryE", today.addDays(-1)},
-                                     {"dtpE", today.addDays(-1)}}) {
+    const QDate after = serversToday();
+    for (const auto& [name, months, days] :
+         {std::tuple{"dtpIndustryF", -12, 0}, {"dtpF", -12, 0}, {"dtpIndustryE", 0, -1}, {"dtpE", 0, -1}}) {
         auto* edit = qobject_cast<QDateEdit*>(form->Component(name));
         ASSERT_TRUE(edit) << name;
-        EXPECT_EQ(edit->date(), date) << name;
+        const auto from = [&](const QDate& today) { return today.addMonths(months).addDays(days); };
+        EXPECT_TRUE(edit->date() == from(before) || edit->date() == from(after))
+            << name << " " << edit->date().toString(Qt::ISODate).toStdString() << ", expected "
+            << from(after).toString(Qt::ISODate).toStdString();
     }
     for (const auto& [combo, edit, label] : {std::tuple{"cbbIndCBRegular", "edtInsPercent", "lblIndPercent"},
                                              {"cbbIndCBIndustryRegular", "edtInsIndustryPercent", "lbPercent"}}) {

@@ -271,17 +271,17 @@ TEST(StandinMarket, AYearOfBarsAndTheDaysMinutesOnTheServersClock) {
                 EXPECT_TRUE(day != Saturday && day != Sunday) << b.date;
             }
         }
-        // 09:30 to 10:15 at 10:15:30; commodities from 09:00; open-end
-        // funds do not trade.
+        // 09:30 to 10:15 at 10:15:30; commodities and exchange rates from
+        // 09:00; open-end funds do not trade.
         const auto minutes = market.minutes(s.code);
         const auto kind = testkit::standin::kindOf(s);
         if (kind == testkit::standin::Kind::OpenFund) {
             EXPECT_TRUE(minutes.empty());
             continue;
         }
-        const bool commodity = kind == testkit::standin::Kind::CommodityFuture;
-        ASSERT_EQ(minutes.size(), commodity ? 76u : 46u) << s.code;
-        EXPECT_EQ(minutes.front().time, commodity ? 90000 : 93000);
+        const bool nine = kind == testkit::standin::Kind::CommodityFuture || kind == testkit::standin::Kind::Forex;
+        ASSERT_EQ(minutes.size(), nine ? 76u : 46u) << s.code;
+        EXPECT_EQ(minutes.front().time, nine ? 90000 : 93000);
         EXPECT_EQ(minutes.back().time, 101500);
         EXPECT_EQ(minutes.back().close, bars.back().close);
     }
@@ -758,6 +758,34 @@ TEST(StandinMarket, AnExchangeRatesMinutesAndTicksTravelDated) {
         auto none = decodeOnly(market.answer(request(tavro::BuildHistoryRequest(history("XXXYYY.FX", kind, 100, 0)))));
         ASSERT_TRUE(none);
         EXPECT_EQ(none->as<tavro::CDecodedPacket>()->tables.count, 0);
+    }
+}
+
+// Whatever the hour on the servers' clock, before any session opens, between
+// sessions or late at night, every kind that trades has the day's minutes up
+// to its trading time and trades on at the next second (an exchange rate's
+// day starts at 09:00, before the exchanges open).
+TEST(StandinMarket, EveryKindTradesAtAnyHourOfTheServersDay) {
+    using testkit::standin::Kind;
+    const auto universe = testkit::standin::makeUniverse(1);
+    for (const auto& [hh, mm] : {std::pair{0, 20}, {9, 10}, {12, 10}, {20, 0}, {23, 45}}) {
+        SCOPED_TRACE(testing::Message() << hh << ":" << mm);
+        const auto at = serverTime(2026, 12, 21, hh, mm, 0);  // a Monday
+        QuoteMarket market(universe, 1, at);
+        market.tick(at + seconds(1));
+        std::set<Kind> seen;
+        for (const auto& s : universe) {
+            const Kind kind = testkit::standin::kindOf(s);
+            if (kind == Kind::OpenFund || !seen.insert(kind).second)
+                continue;
+            const auto minutes = market.minutes(s.code);
+            ASSERT_FALSE(minutes.empty()) << s.code;
+            const int32_t trading =
+                testkit::standin::tradingTime(testkit::standin::tradingPeriods(kind), hh * 10000 + mm * 100 + 1);
+            EXPECT_EQ(minutes.back().time, trading / 100 * 100) << s.code;
+            EXPECT_EQ(minutes.back().date, 20261221) << s.code;
+        }
+        EXPECT_TRUE(seen.count(Kind::Forex) && seen.count(Kind::CommodityFuture) && seen.count(Kind::HKShare));
     }
 }
 
