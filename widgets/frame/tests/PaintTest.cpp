@@ -1,5 +1,6 @@
-// The frame's paint passes, cached backgrounds, the update lock, clipping by
-// the parent, floating drags and the immediate redraws of virtual controls.
+// The frame's paint passes, cached backgrounds (and full repaints straight
+// onto the window), the update lock, clipping by the parent, floating drags
+// and the immediate redraws of virtual controls.
 
 #include "widgets/frame/tests/FrameTestKit.h"
 
@@ -210,6 +211,83 @@ TEST_F(SurfacePaint, AControlOfAnObjectOffTheFramesCornerRedrawsAtItsOwnPlace) {
     frame.InvalidateRect(frame.ClientRect(), false);
     frame.UpdateWindow();
     placed();
+}
+
+// A page that paints a full repaint straight onto the window.
+class StraightProbe : public Probe {
+public:
+    explicit StraightProbe(std::uint32_t id) : Probe(id, nullptr, TAlign::alClient) { SetPaintsBkgndStraight(true); }
+};
+
+// Fills its rectangle with its colour in the paint and when redrawn at once.
+class PaintedSwatch : public Swatch {
+public:
+    using Swatch::Swatch;
+    void Draw(gfx::Canvas& dc, gfx::Rect&, gfx::Rect&) override { dc.fillSolid(FControlRect, color); }
+};
+
+TEST_F(SurfacePaint, AFullRepaintGoesStraightOntoTheWindowAndTheCacheIsPaintedWhenRead) {
+    auto* page = new StraightProbe(1);
+    page->fill = 0xFFFFFF;
+    ASSERT_TRUE(frame.AddGraphics(page));
+    frame.WMSize();
+    auto* swatch = new PaintedSwatch(page);
+    swatch->SetRect({10, 10, 20, 20});
+    frame.UpdateWindow();
+    // Background and controls on the window; the cache is not painted.
+    EXPECT_EQ(page->backgrounds, 1);
+    EXPECT_EQ(at(50, 50), 0xFFFFFFu);
+    EXPECT_EQ(at(15, 15), 0x123456u);
+    EXPECT_FALSE(page->HasPaintedBkgnd());
+
+    // A part to repaint: the cache is painted once, then copied from.
+    frame.InvalidateRect({0, 0, 30, 30}, false);
+    frame.UpdateWindow();
+    EXPECT_EQ(page->backgrounds, 2);
+    EXPECT_TRUE(page->HasPaintedBkgnd());
+    EXPECT_EQ(at(15, 15), 0x123456u);
+    frame.InvalidateRect(frame.ClientRect(), false);
+    frame.UpdateWindow();
+    EXPECT_EQ(page->backgrounds, 2);
+
+    // Cleared, painted straight; a second full repaint with nothing changed
+    // makes the cache, and the third copies it.
+    page->SetHasPaintedBkgnd(false);
+    for (const int painted : {3, 4, 4}) {
+        frame.InvalidateRect(frame.ClientRect(), false);
+        frame.UpdateWindow();
+        EXPECT_EQ(page->backgrounds, painted);
+    }
+    EXPECT_TRUE(page->HasPaintedBkgnd());
+
+    // Cleared, a repaint of two parts paints the cache and copies them.
+    page->SetHasPaintedBkgnd(false);
+    gfx::Region two(gfx::Rect{0, 0, 30, 30});
+    two.unite(gfx::Region(gfx::Rect{100, 50, 150, 90}));
+    frame.InvalidateRegion(two, false);
+    frame.UpdateWindow();
+    EXPECT_EQ(page->backgrounds, 5);
+    EXPECT_TRUE(page->HasPaintedBkgnd());
+
+    // Painted straight again, the background changed: an immediate redraw
+    // finds the cache as the window shows it, not the old one.
+    page->fill = 0x00FF00;
+    page->SetHasPaintedBkgnd(false);
+    frame.InvalidateRect(frame.ClientRect(), false);
+    frame.UpdateWindow();
+    EXPECT_EQ(page->backgrounds, 6);
+    ASSERT_EQ(at(22, 22), 0x00FF00u);
+    swatch->color = 0x654321;
+    swatch->SetRect({10, 10, 25, 25});
+    swatch->RedrawNow(true);
+    EXPECT_EQ(page->backgrounds, 7);
+    EXPECT_EQ(at(12, 12), 0x654321u);
+    EXPECT_EQ(at(26, 26), 0x00FF00u);
+    frame.InvalidateRect({0, 0, 40, 40}, false);
+    frame.UpdateWindow();
+    EXPECT_EQ(page->backgrounds, 7);
+    EXPECT_EQ(at(22, 22), 0x654321u);
+    EXPECT_EQ(at(30, 30), 0x00FF00u);
 }
 
 }  // namespace
