@@ -55,15 +55,24 @@ void TGraphicsObject::ForgetHandle() {
 
 // ---- controls ---------------------------------------------------------------------
 
+// The cached background holds the controls' pixels: one added or taken away
+// leaves it stale, so the next paint paints it anew (a repaint that only
+// copies it would show the controls as they were).
 void TGraphicsObject::AttachControl(TGPVirtualControl* c) {
     m_objThread.check();
-    if (std::find(m_lstControls.begin(), m_lstControls.end(), c) == m_lstControls.end())
+    if (std::find(m_lstControls.begin(), m_lstControls.end(), c) == m_lstControls.end()) {
         m_lstControls.push_back(c);
+        SetHasPaintedBkgnd(false);
+    }
 }
 
 void TGraphicsObject::DetachControl(TGPVirtualControl* c) {
     m_objThread.check();
-    m_lstControls.erase(std::remove(m_lstControls.begin(), m_lstControls.end(), c), m_lstControls.end());
+    const auto gone = std::remove(m_lstControls.begin(), m_lstControls.end(), c);
+    if (gone == m_lstControls.end())
+        return;
+    m_lstControls.erase(gone, m_lstControls.end());
+    SetHasPaintedBkgnd(false);
 }
 
 template <class F>

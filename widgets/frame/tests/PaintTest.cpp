@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+
 namespace widgets::test {
 namespace {
 
@@ -156,9 +159,11 @@ TEST_F(SurfacePaint, ControlsRedrawAtOnceAndScrollTheSurfaceAroundFloatingObject
     ASSERT_TRUE(frame.AddGraphics(page));
     ASSERT_TRUE(frame.AddGraphics(floating));
     frame.WMSize();
-    frame.UpdateWindow();
+    // Given before the paint: a control added later has its owner paint
+    // the image anew, and a swatch draws only when redrawn at once.
     auto* swatch = new Swatch(page);
     swatch->SetRect({10, 10, 20, 20});
+    frame.UpdateWindow();
 
     swatch->RedrawNow(true);
     EXPECT_EQ(at(15, 15), 0x123456u);
@@ -192,11 +197,11 @@ TEST_F(SurfacePaint, AControlOfAnObjectOffTheFramesCornerRedrawsAtItsOwnPlace) {
     ASSERT_TRUE(frame.AddGraphics(side));
     ASSERT_TRUE(frame.AddGraphics(page));
     frame.WMSize();
-    frame.UpdateWindow();
-    ASSERT_EQ(page->GetControlRect().topLeft(), (gfx::Point{40, 30}));
     auto* swatch = new Swatch(page);
     swatch->SetRect({10, 10, 20, 20});
     swatch->handed = true;
+    frame.UpdateWindow();
+    ASSERT_EQ(page->GetControlRect().topLeft(), (gfx::Point{40, 30}));
 
     swatch->RedrawNow(true);
     EXPECT_EQ(host.repaints.back(), (gfx::Rect{50, 40, 60, 50}));
@@ -288,6 +293,103 @@ TEST_F(SurfacePaint, AFullRepaintGoesStraightOntoTheWindowAndTheCacheIsPaintedWh
     EXPECT_EQ(page->backgrounds, 7);
     EXPECT_EQ(at(22, 22), 0x654321u);
     EXPECT_EQ(at(30, 30), 0x00FF00u);
+}
+
+// Fills its rectangle and writes its caption there, in the paint.
+class Label : public TGPVirtualControl {
+public:
+    Label(TGraphicsObject* owner, const gfx::Rect& r, std::string caption)
+        : TGPVirtualControl(owner), caption_(std::move(caption)) {
+        SetRect(r);
+    }
+    void Draw(gfx::Canvas& dc, gfx::Rect&, gfx::Rect&) override {
+        dc.fillSolid(FControlRect, 0x202020);
+        dc.setTextColor(0xFFFFFF);
+        dc.setBkMode(gfx::BkMode::Transparent);
+        dc.textOut(FControlRect.left + 2, FControlRect.top + 2, caption_);
+    }
+
+private:
+    std::string caption_;
+};
+
+// The window's pixels and texts, to hold a repaint against a full one.
+struct Shown {
+    std::vector<gfx::Color> pixels;
+    std::vector<std::pair<std::array<int, 4>, std::string>> texts;
+    bool operator==(const Shown&) const = default;
+    bool has(const std::string& text) const {
+        return std::any_of(texts.begin(), texts.end(), [&](const auto& t) { return t.second == text; });
+    }
+};
+
+// A bar whose repaints copy its cache and a page whose full repaints go
+// straight onto the window, each given a labelled control after it was
+// painted (as a toolbar builds its buttons when its list answers) and then
+// without it: a repaint of the object shows what a full repaint of
+// everything shows, pixels and texts.
+TEST_F(SurfacePaint, AControlAddedOrTakenAwayAfterAPaintShowsAsAFullRepaintShowsIt) {
+    gfx::Bitmap::setTextLayerEnabled(true);
+    struct TextLayerOff {
+        ~TextLayerOff() { gfx::Bitmap::setTextLayerEnabled(false); }
+    } off;
+    auto* bar = new Probe(1, nullptr, TAlign::alTop);
+    bar->SetHeight(24);
+    bar->fill = 0x808080;
+    auto* page = new StraightProbe(2);
+    page->fill = 0xFFFFFF;
+    ASSERT_TRUE(frame.AddGraphics(bar));
+    ASSERT_TRUE(frame.AddGraphics(page));
+    frame.WMSize();
+    const auto repaintAll = [&] {
+        frame.InvalidateRect(frame.ClientRect(), false);
+        frame.UpdateWindow();
+    };
+    const auto shown = [&] {
+        Shown s;
+        const gfx::Bitmap& b = *host.Surface();
+        for (int y = 0; y < b.height(); ++y)
+            for (int x = 0; x < b.width(); ++x)
+                s.pixels.push_back(b.pixel(x, y));
+        for (const gfx::PaintedText& t : b.paintedTexts())
+            s.texts.push_back({{t.rect.left, t.rect.top, t.rect.right, t.rect.bottom}, t.text});
+        std::sort(s.texts.begin(), s.texts.end());
+        return s;
+    };
+    const auto fully = [&] {
+        bar->SetHasPaintedBkgnd(false);
+        page->SetHasPaintedBkgnd(false);
+        repaintAll();
+        return shown();
+    };
+    // Painted until both repaint by copying their caches.
+    for (int i = 0; i < 3; ++i)
+        repaintAll();
+    ASSERT_TRUE(bar->HasPaintedBkgnd());
+    ASSERT_TRUE(page->HasPaintedBkgnd());
+
+    auto* sector = new Label(bar, {4, 2, 80, 22}, "Sector");
+    auto* legend = new Label(page, {10, 10, 90, 30}, "Legend");
+    bar->Invalidate(false);
+    page->Invalidate(false);
+    frame.UpdateWindow();
+    const Shown added = shown();
+    EXPECT_TRUE(added.has("Sector"));
+    EXPECT_TRUE(added.has("Legend"));
+    EXPECT_EQ(added.pixels[std::size_t(5 * 200 + 3)], 0x808080u);
+    EXPECT_TRUE(added == fully());
+
+    for (int i = 0; i < 3; ++i)
+        repaintAll();
+    delete sector;
+    delete legend;
+    bar->Invalidate(false);
+    page->Invalidate(false);
+    frame.UpdateWindow();
+    const Shown taken = shown();
+    EXPECT_FALSE(taken.has("Sector"));
+    EXPECT_FALSE(taken.has("Legend"));
+    EXPECT_TRUE(taken == fully());
 }
 
 }  // namespace
