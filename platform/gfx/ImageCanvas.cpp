@@ -346,19 +346,40 @@ void writeFramedBody(std::uint32_t* bits, std::ptrdiff_t stride, const Rect& r, 
         Rect k;
         if (!intersectRect(k, r, c))
             continue;
-        for (int y = k.top; y < k.bottom; ++y) {
-            std::uint32_t* row = bits + y * stride;
-            if (y == r.top || y == r.bottom - 1) {
-                fillInkRun(row + k.left, row + k.right, pen);
-                continue;
+        int top = k.top, bottom = k.bottom;
+        if (top == r.top) {
+            std::uint32_t* row = bits + top * stride;
+            fillInkRun(row + k.left, row + k.right, pen);
+            ++top;
+        }
+        if (bottom == r.bottom && bottom - 1 >= top) {
+            std::uint32_t* row = bits + (bottom - 1) * stride;
+            fillInkRun(row + k.left, row + k.right, pen);
+            --bottom;
+        }
+        // The rows between: what lies on each is the same, so the edges and
+        // the run are settled once (a narrow body, a volume bar, is mostly
+        // such rows).
+        const bool left = k.left == r.left, right = k.right == r.right;
+        const int from = k.left + (left ? 1 : 0), to = k.right - (right ? 1 : 0);
+        std::uint32_t* row = bits + top * stride;
+        if (to - from <= 8) {
+            for (int y = top; y < bottom; ++y, row += stride) {
+                if (left)
+                    row[k.left] = pen;
+                for (int x = from; x < to; ++x)
+                    row[x] = inside;
+                if (right)
+                    row[k.right - 1] = pen;
             }
-            int from = k.left, to = k.right;
-            if (from == r.left)
-                row[from++] = pen;
-            if (to == r.right)
-                row[--to] = pen;
-            if (from < to)
-                fillInkRun(row + from, row + to, inside);
+            continue;
+        }
+        for (int y = top; y < bottom; ++y, row += stride) {
+            if (left)
+                row[k.left] = pen;
+            fillInkRun(row + from, row + to, inside);
+            if (right)
+                row[k.right - 1] = pen;
         }
     }
 }
