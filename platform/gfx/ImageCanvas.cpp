@@ -571,6 +571,17 @@ bool ImageCanvas::solidLines(std::span<const Point> pts) {
         if (a == b)
             continue;  // no length, no pixel
         if (a.x != b.x && a.y != b.y) {
+            // Inside one piece of the clip (a chart's line in its plot, as
+            // a rule), no pixel needs testing.
+            const Rect box{std::min(a.x, b.x) + ox, std::min(a.y, b.y) + oy, std::max(a.x, b.x) + ox + 1,
+                           std::max(a.y, b.y) + oy + 1};
+            const auto within = std::find_if(clips.begin(), clips.end(), [&](const Rect& c) {
+                return box.left >= c.left && box.top >= c.top && box.right <= c.right && box.bottom <= c.bottom;
+            });
+            if (within != clips.end()) {
+                forEachLinePixel(a, b, [&](int x, int y) { bits[(y + oy) * stride + x + ox] = ink; });
+                continue;
+            }
             forEachLinePixel(a, b, [&](int x, int y) {
                 x += ox;
                 y += oy;
