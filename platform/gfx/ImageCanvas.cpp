@@ -953,8 +953,20 @@ Rect ImageCanvas::deviceRect(const Rect& logical) const {
 }
 
 void ImageCanvas::eraseTextsUnder(const Rect& logical) {
-    if (Bitmap::textLayerEnabled())
-        target_.eraseTexts(deviceRect(logical));
+    if (!Bitmap::textLayerEnabled())
+        return;
+    // Piece by piece of the clip: a fill covers no text that the clip keeps
+    // from it (a window painted around what lies over it, or in parts).
+    const Rect device = logical.offset(state_.viewportOrg.x, state_.viewportOrg.y);
+    if (!state_.hasClip) {
+        target_.eraseTexts(device);
+        return;
+    }
+    for (const Rect& c : state_.clip.rects()) {
+        Rect k;
+        if (intersectRect(k, device, c))
+            target_.eraseTexts(k);
+    }
 }
 
 void ImageCanvas::recordTextAt(const Rect& logical, std::string_view utf8) {

@@ -351,9 +351,11 @@ bool TGraphicsObject::PaintBkgndStraight(gfx::Canvas& dc, gfx::Rect& bounds, gfx
     state.hasClip = true;
     state.clip = clip;
     dc.restoreState(state);
-    // What the copy would have replaced: the texts the window held there.
+    // What the copy would have replaced: the texts the window held where it
+    // paints (outside the clip the window keeps its pixels and its texts).
     if (auto* window = dynamic_cast<gfx::ImageCanvas*>(&dc))
-        window->target().eraseTexts(device);
+        for (const gfx::Rect& r : clip.rects())
+            window->target().eraseTexts(r);
     m_bBkgndOnWindowOnly = false;
     PaintBkgnd(dc, bounds, draw);
     PaintControls(dc, bounds, draw);

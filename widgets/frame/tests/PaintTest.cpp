@@ -392,5 +392,38 @@ TEST_F(SurfacePaint, AControlAddedOrTakenAwayAfterAPaintShowsAsAFullRepaintShows
     EXPECT_TRUE(taken == fully());
 }
 
+// A page cleared by its data and then invalidated in an L shape that spans
+// it (its bounds are the page's, so it is painted straight onto the window):
+// what lies outside the shape keeps its texts, as its pixels stay.
+TEST_F(SurfacePaint, AStraightRepaintUnderAClipOfPiecesKeepsTheTextsOutsideThem) {
+    gfx::Bitmap::setTextLayerEnabled(true);
+    struct TextLayerOff {
+        ~TextLayerOff() { gfx::Bitmap::setTextLayerEnabled(false); }
+    } off;
+    auto* page = new StraightProbe(1);
+    page->fill = 0xFFFFFF;
+    ASSERT_TRUE(frame.AddGraphics(page));
+    frame.WMSize();
+    new Label(page, {10, 10, 90, 30}, "Legend");
+    new Label(page, {110, 60, 190, 80}, "Axis");
+    frame.UpdateWindow();
+    const auto texts = [&] {
+        std::vector<std::string> out;
+        for (const gfx::PaintedText& t : host.Surface()->paintedTexts())
+            out.push_back(t.text);
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    ASSERT_EQ(texts(), (std::vector<std::string>{"Axis", "Legend"}));
+
+    page->SetHasPaintedBkgnd(false);
+    gfx::Region shape(gfx::Rect{0, 0, 200, 5});
+    shape.unite(gfx::Region(gfx::Rect{100, 0, 200, 100}));
+    frame.InvalidateRegion(shape, false);
+    frame.UpdateWindow();
+    EXPECT_EQ(at(85, 28), 0x202020u);
+    EXPECT_EQ(texts(), (std::vector<std::string>{"Axis", "Legend"}));
+}
+
 }  // namespace
 }  // namespace widgets::test
