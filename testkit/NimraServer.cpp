@@ -487,11 +487,14 @@ void NimraServer::serve(std::shared_ptr<Connection> c) {
             ++rejected_;
             continue;
         }
+        // Recorded once handled, so a test that sees a command also sees
+        // what it did (a subscription listed, a cancel gone).
+        const bool goOn = handle(*c, cmd, propByte & 0x03, propByte, serial, coder & 0x07, std::move(body));
         {
             std::lock_guard<std::mutex> lock(mutex_);
             commands_.push_back(cmd);
         }
-        if (!handle(*c, cmd, propByte & 0x03, propByte, serial, coder & 0x07, std::move(body)))
+        if (!goOn)
             break;
     }
     c->socket.shutdown();

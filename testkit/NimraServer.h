@@ -108,7 +108,7 @@ public:
     // Subscriptions currently installed for the user (all its connections).
     std::vector<uint16_t> subscriptionsOf(uint32_t userId) const;
     bool isLoggedIn(uint32_t userId) const;
-    // Commands received (after login or before), in order, for tests.
+    // Commands received and handled (after login or before), in order, for tests.
     std::vector<uint32_t> commandsReceived() const;
 
     static std::string wordBytes(uint16_t v) {

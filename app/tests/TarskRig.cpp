@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -275,10 +276,17 @@ std::string Rig::TarskErrors() const {
 std::vector<std::string> Rig::GuardLines() const { return linesOf(GuardJournal()); }
 
 std::vector<std::string> Rig::AppLogLines() const {
+    // The frame's trace and the named logs sit in folders of their own, and
+    // the named ones are written ".Log".
+    const auto isLog = [](const fs::path& AFile) {
+        std::string ext = AFile.extension().string();
+        std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+        return ext == ".log";
+    };
     std::vector<std::string> out;
     std::error_code ec;
-    for (const auto& e : fs::directory_iterator(UserFolder() / "log", ec))
-        if (e.path().extension() == ".log")
+    for (const auto& e : fs::recursive_directory_iterator(UserFolder() / "log", ec))
+        if (isLog(e.path()))
             for (const std::string& l : linesOf(e.path()))
                 out.push_back(platform::text::cp936ToUtf8(l));
     return out;

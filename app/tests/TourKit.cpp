@@ -103,6 +103,29 @@ std::string Utf16Bytes(const std::u16string& AText) {
     return std::string(reinterpret_cast<const char*>(AText.data()), AText.size() * 2);
 }
 
+std::map<int, std::vector<std::pair<unsigned, std::string>>> WorkbookChartRecords(const std::string& AStream) {
+    const auto u16 = [&](std::size_t AAt) {
+        return static_cast<unsigned>(static_cast<unsigned char>(AStream[AAt]) |
+                                     static_cast<unsigned char>(AStream[AAt + 1]) << 8);
+    };
+    std::map<int, std::vector<std::pair<unsigned, std::string>>> charts;
+    // Place 0 is the globals; a chart's BOF opens a second level inside a sheet.
+    int sheet = -1, depth = 0;
+    for (std::size_t at = 0; at + 4 <= AStream.size();) {
+        const unsigned id = u16(at), size = u16(at + 2);
+        if (id == 0 && depth == 0)
+            break;
+        if (id == 0x0809 && depth++ == 0)
+            ++sheet;
+        if (depth == 2)
+            charts[sheet].emplace_back(id, AStream.substr(at + 4, size));
+        if (id == 0x000A)
+            --depth;
+        at += 4 + size;
+    }
+    return charts;
+}
+
 // The first row of a view.
 const ScreenEntry* FirstItem(const Screen& AScreen, const ScreenEntry& AView) {
     for (int c : AView.children)

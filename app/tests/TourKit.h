@@ -95,8 +95,12 @@ protected:
             std::string out = "the screen:\n" + AScreen.raw() + "\nthe log's failures:\n";
             const std::vector<std::string> log = rig.AppLogLines();
             std::vector<std::string> failures;
+            // Failures in either language, and answers the program put aside.
+            static const char* const kFailureWords[] = {"ail",      "rror",    "dropped", "not stored", "not sent",
+                                                        "not read", "skipped", "失败",    "错误"};
             for (const std::string& line : log)
-                if (line.find("ail") != std::string::npos || line.find("rror") != std::string::npos)
+                if (std::any_of(std::begin(kFailureWords), std::end(kFailureWords),
+                                [&](const char* w) { return line.find(w) != std::string::npos; }))
                     failures.push_back(line);
             for (std::size_t i = failures.size() > 15 ? failures.size() - 15 : 0; i < failures.size(); ++i)
                 out += failures[i] + "\n";
@@ -330,8 +334,13 @@ protected:
     // The report centre's calculators: "WACC" opens the WACC calculator on
     // the stand-in's layout, a company typed into its code edit brings its
     // capital shares and costs; "BETA" opens the beta calculator, a company
-    // and 开始计算 bring its figures and chart (defined below the walk).
+    // and 开始计算 pressed by keyboard bring its figures and chart (defined
+    // below the walk).
     void CalculatorSteps();
+    // 报表 → 股指期货套利现货模型 by keyboard: the arbitrage model on the
+    // stand-in's layout fills its four grids; 导出Excel writes the four-sheet
+    // workbook with its two charts, read back (defined below the walk).
+    void ArbitrageSteps();
     // Types a code into a calculator's focused code edit through smart input.
     void CalculatorCode(const std::string& ACode, const std::string& AOffered);
     // A click on a report of the report centre's tree, by its caption.
@@ -362,6 +371,10 @@ protected:
     // "WC" + Enter: the warrant calculator lists the stand-in's warrants; the
     // first one's parameters come from the data broker and 计算 values it.
     void WarrantCalculatorSteps();
+    // In the warrant calculator: 新建权证 opens the editor, its stock's button
+    // the selector, whose code comes through smart input; the named warrant
+    // joins 自定义权证 and its stock's price is asked.
+    void WarrantEditorSteps();
 
     // The time-series page of a role "S7" user: the tree, a share by the
     // smart input, two indicators and their query in grid and graph.
@@ -424,6 +437,10 @@ std::string WorkbookStream(const std::filesystem::path& AFile);
 
 // A text's UTF-16LE bytes, as a workbook stores texts beyond Latin-1.
 std::string Utf16Bytes(const std::u16string& AText);
+
+// The records (id, data) of the chart substreams nested in each sheet of a
+// workbook stream, by the sheet's place (1 the first sheet).
+std::map<int, std::vector<std::pair<unsigned, std::string>>> WorkbookChartRecords(const std::string& AStream);
 
 // The first row of a view.
 const ScreenEntry* FirstItem(const Screen& AScreen, const ScreenEntry& AView);

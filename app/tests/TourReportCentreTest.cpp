@@ -3,6 +3,90 @@
 
 namespace apptest::tour {
 
+namespace {
+
+// Whether an entry lies anywhere inside another.
+bool Within(const Screen& s, const ScreenEntry& AEntry, const ScreenEntry& AOuter) {
+    for (int p = AEntry.parent; p >= 0; p = s.entries()[std::size_t(p)].parent)
+        if (&s.entries()[std::size_t(p)] == &AOuter)
+            return true;
+    return false;
+}
+
+// The first widget of a class inside an entry (a window), if any.
+const ScreenEntry* WidgetWithin(const Screen& s, std::string_view AClass, const ScreenEntry* AOuter) {
+    for (const ScreenEntry* w : AOuter ? s.all("widget", AClass) : std::vector<const ScreenEntry*>{})
+        if (Within(s, *w, *AOuter))
+            return w;
+    return nullptr;
+}
+
+// The workbooks (.xls) anywhere under a folder whose names start so.
+std::vector<std::filesystem::path> WorkbooksUnder(const std::filesystem::path& AFolder, const std::string& APrefix) {
+    std::vector<std::filesystem::path> found;
+    std::error_code ec;
+    for (auto it = std::filesystem::recursive_directory_iterator(AFolder, ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
+        if (it->path().extension() == ".xls" && it->path().filename().string().starts_with(APrefix))
+            found.push_back(it->path());
+    return found;
+}
+
+// The enabled tool button of a window whose caption starts so.
+const ScreenEntry* EnabledToolButtonOf(const Screen& s, std::string_view AWindow, std::string_view ACaption) {
+    const ScreenEntry* w = s.window(AWindow);
+    for (const ScreenEntry* b : w ? s.all("widget", "QToolButton") : std::vector<const ScreenEntry*>{})
+        if (b->text.starts_with(ACaption) && b->rect.width() > 0 && !b->has("disabled") && Within(s, *b, *w))
+            return b;
+    return nullptr;
+}
+
+// Clicks an export button and answers the workbook stream of the first
+// workbook of that prefix it wrote under the folder (empty when none came).
+std::string PressForWorkbook(apptest::XDisplay& ADisplay, const ScreenEntry& AButton,
+                             const std::filesystem::path& AFolder, const std::string& APrefix) {
+    ADisplay.Click(AButton.rect.centreX(), AButton.rect.centreY());
+    if (!testkit::waitFor([&] { return !WorkbooksUnder(AFolder, APrefix).empty(); }, 20s))
+        return {};
+    return WorkbookStream(WorkbooksUnder(AFolder, APrefix).front());
+}
+
+// The beta calculator's company chart.
+const ScreenEntry* BetaChart(const Screen& s) { return WidgetWithin(s, "TZMChart", s.window("TfrmBetaCalculator")); }
+
+// The company figures by their labels once the broker's answer replaced the
+// dashes (each value follows its label, in the grid's four decimals); the
+// ninth row, the number of points, is below the fold. Empty before.
+std::map<std::string, double> BetaFigures(const Screen& s) {
+    std::map<std::string, double> figures;
+    for (const ScreenEntry* g : s.all("widget", "TZrF9DataGridView"))
+        if (s.shows(*g, "R-Square") && !s.textCell("-", g)) {
+            const std::vector<const ScreenEntry*> cells = s.textEntries(*g);
+            for (std::size_t i = 0; i + 1 < cells.size(); ++i)
+                figures[cells[i]->text] = std::atof(cells[i + 1]->text.c_str());
+        }
+    return figures;
+}
+
+// The stand-in's figures from the market's day bars agree with each other.
+// The layout starts without removing the leverage: the adjusted beta is
+// 0.33 + 0.67 beta, the unlevered ones the same as the levered.
+void ExpectBetaFiguresAgree(const std::map<std::string, double>& AFigures) {
+    const auto figure = [&](const char* AName) {
+        const auto it = AFigures.find(AName);
+        EXPECT_NE(it, AFigures.end()) << AName;
+        return it == AFigures.end() ? 0.0 : it->second;
+    };
+    EXPECT_NEAR(figure("调整Beta"), 0.33 + 0.67 * figure("原始Beta"), 0.0002);
+    EXPECT_NEAR(figure("剔除杠杆原始Beta"), figure("原始Beta"), 0.0001);
+    EXPECT_NEAR(figure("剔除杠杆调整Beta"), figure("调整Beta"), 0.0001);
+    EXPECT_GE(figure("R-Square"), 0);
+    EXPECT_LE(figure("R-Square"), 1);
+    EXPECT_GT(figure("Beta标准偏差"), 0);
+}
+
+}  // namespace
+
 TEST_F(Tour, AUserWorksTheReportCentre) {
     const Screen s = Step(
         "start", [](const Screen& s) { return s.activeWindow() && s.object("TGPMinute"); }, 60s);
@@ -10,6 +94,7 @@ TEST_F(Tour, AUserWorksTheReportCentre) {
     ReportCentreSteps();
     ReportFavouritesAndExportSteps();
     CalculatorSteps();
+    ArbitrageSteps();
     BankScreenerSteps();
     DDMCalculatorSteps();
     WarrantCalculatorSteps();
@@ -133,35 +218,99 @@ void Tour::CalculatorSteps() {
         return w && w->has("active") && w->title == "Tarsk::贝塔计算器" && s.shows("开始计算") && s.shows("股票代码");
     });
     CalculatorCode("600000", "浦发银行");
-    const Screen chosen = Step("calc-beta-code", [](const Screen& s) {
+    Screen now = Step("calc-beta-code", [](const Screen& s) {
         for (const ScreenEntry* l : s.all("widget", "QLabel"))
             if (l->text == "浦发银行" && l->rect.width() > 0)
                 return true;
         return false;
     });
-    for (const ScreenEntry* b : chosen.all("widget", "QPushButton"))
-        if (b->text == "开始计算" && b->rect.width() > 0) {
-            display->Click(b->rect.centreX(), b->rect.centreY());
-            break;
-        }
-    Step("calc-beta-figures", [&](const Screen& s) {
-        const ScreenEntry* grid = nullptr;
-        for (const ScreenEntry* g : s.all("widget", "TZrF9DataGridView"))
-            if (s.shows(*g, "原始Beta"))
-                grid = g;
-        if (!grid)
-            return false;
-        // The figures replaced the dashes.
-        for (const ScreenEntry* t : s.textEntries(*grid))
-            if (t->text.find('.') != std::string::npos && t->text != "-")
-                return s.first("widget", "TZMChart") != nullptr;
-        return false;
+    // 开始计算 by keyboard: Tab goes through the company page's inputs (a
+    // date a section at a time) to the button, the space bar presses it.
+    const auto startFocused = [](const Screen& s) {
+        const ScreenEntry* start = Button(s, "开始计算");
+        return start && start->has("focus");
+    };
+    for (int tabs = 0; tabs < 30 && !startFocused(now); ++tabs) {
+        display->Key(keys::Tab);
+        now = rig.WaitForScreen([](const Screen& s) { return !s.empty(); }, 10s);
+    }
+    Step("calc-beta-start-focused", startFocused);
+    display->Key(' ');
+    std::map<std::string, double> figures;
+    const Screen shown = Step("calc-beta-figures", [&](const Screen& s) {
+        figures = BetaFigures(s);
+        return figures.count("Beta标准偏差") && BetaChart(s) != nullptr;
     });
-    display->Screenshot(testkit::binDir().parent_path() / "tarsk-calc-beta.png");
+    ExpectBetaFiguresAgree(figures);
+    // The returns drawn in the layout's red (the chart's answer may come a
+    // little after the figures').
+    const ScreenEntry* chart = BetaChart(shown);
+    ASSERT_TRUE(chart) << shown.raw();
+    const std::filesystem::path picture = testkit::binDir().parent_path() / "tarsk-calc-beta.png";
+    double red = 0;
+    EXPECT_TRUE(testkit::waitFor(
+        [&] {
+            display->Screenshot(picture);
+            red = ColourShare(QImage(QString::fromStdString(picture.string())), chart->rect, 0xFF0000);
+            return red > 0.0003;
+        },
+        20s))
+        << "no points on the chart: " << red << " " << picture;
     EXPECT_TRUE(brokerAsked("report name=Misc.BetaCalculatorChart zelmCode=[600000.SH] indexCode=[000001.SH]"));
     EXPECT_TRUE(brokerAsked("matrix2 functions=[s_risk_beta(zelmcode,"));
     display->Key(keys::Escape);
     Step("calc-beta-closed", [&](const Screen& s) { return !calculator(s, "TfrmBetaCalculator"); });
+}
+
+void Tour::ArbitrageSteps() {
+    display->Key('r', keys::Alt);
+    Step("sifa-menu", [](const Screen& s) { return MenuOffers(s, "股指期货套利现货模型(A)"); });
+    display->Key('a');
+    // The layout's script loads its four grids on opening: the index weights,
+    // the tracking errors, the basket with its two summary rows and the
+    // basket's industries.
+    const auto model = [](const Screen& s) { return s.window("TfrmSIFAMain"); };
+    const auto grids = [&](const Screen& s) {
+        std::vector<const ScreenEntry*> found;
+        for (const ScreenEntry* g : s.all("widget", "TZrF9DataGridView"))
+            if (g->rect.width() > 0 && model(s) && Within(s, *g, *model(s)) && s.textEntries(*g).size() > 2)
+                found.push_back(g);
+        return found;
+    };
+    Step("sifa", [&](const Screen& s) {
+        const ScreenEntry* w = model(s);
+        return w && w->has("active") && w->title == "Tarsk::股指期货套利现货模型" && grids(s).size() == 4 &&
+               s.shows("追踪误差") && s.shows("信息技术") && s.shows("样本期起始");
+    });
+    display->Screenshot(testkit::binDir().parent_path() / "tarsk-calc-sifa.png");
+    const auto exportButton = [](const Screen& s) { return EnabledToolButtonOf(s, "TfrmSIFAMain", "导出Excel"); };
+    const Screen shown = Step("sifa-export", [&](const Screen& s) { return exportButton(s) != nullptr; });
+    ASSERT_TRUE(exportButton(shown)) << shown.raw();
+    const std::string stream = PressForWorkbook(*display, *exportButton(shown), rig.UserFolder(), "SIFA");
+    ASSERT_FALSE(stream.empty()) << "no arbitrage workbook";
+    // The worker wrote it; the form takes input again.
+    Step("sifa-exported", [&](const Screen& s) { return exportButton(s) != nullptr; });
+    // The four sheets in order, the basket's size without its two summary
+    // rows, the tracking errors' line chart and the industries' bars.
+    std::size_t at = 0;
+    for (const char16_t* name :
+         {u"参数设定", u"样本起始日指数成分权重", u"大市值组合样本内日追踪误差", u"现货组合成分及权重"}) {
+        const std::size_t found = stream.find(Utf16Bytes(name), at);
+        EXPECT_NE(found, std::string::npos) << platform::text::utf16ToUtf8(name);
+        at = found == std::string::npos ? at : found;
+    }
+    EXPECT_NE(stream.find(Utf16Bytes(u"现货组合数量：30")), std::string::npos);
+    const auto charts = WorkbookChartRecords(stream);
+    const auto has = [&](int ASheet, unsigned AId) {
+        const auto it = charts.find(ASheet);
+        return it != charts.end() &&
+               std::any_of(it->second.begin(), it->second.end(), [&](const auto& r) { return r.first == AId; });
+    };
+    EXPECT_TRUE(has(3, 0x1018)) << "the tracking errors' line";
+    EXPECT_TRUE(has(4, 0x1017)) << "the industries' bars";
+    EXPECT_FALSE(charts.count(1) || charts.count(2));
+    display->Key(keys::Escape);
+    Step("sifa-closed", [&](const Screen& s) { return !model(s); });
 }
 
 void Tour::ReportFavouritesAndExportSteps() {
@@ -459,8 +608,106 @@ void Tour::WarrantCalculatorSteps() {
     }
     EXPECT_EQ(defaults, 1) << valued.raw();
     EXPECT_EQ(valuations, 1);
+    WarrantEditorSteps();
     display->Key(keys::Escape);
     Step("warrant-calculator-closed", [](const Screen& s) { return !s.window("TfrmWarrantsCalcu"); });
+}
+
+namespace {
+
+// The visible widget of that object name inside the window of that class.
+const ScreenEntry* NamedIn(const Screen& AScreen, std::string_view AWindow, const std::string& AName) {
+    const ScreenEntry* window = AScreen.window(AWindow);
+    std::vector<int> todo = window ? window->children : std::vector<int>{};
+    while (!todo.empty()) {
+        const ScreenEntry& e = AScreen.entries()[std::size_t(todo.back())];
+        todo.pop_back();
+        const auto name = e.values.find("name");
+        if (e.kind == "widget" && name != e.values.end() && name->second == AName && e.rect.width() > 0)
+            return &e;
+        todo.insert(todo.end(), e.children.begin(), e.children.end());
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void Tour::WarrantEditorSteps() {
+    const auto click = [&](const ScreenEntry* AEntry) {
+        display->Click(AEntry->rect.centreX(), AEntry->rect.centreY());
+    };
+    // 新建权证 opens the editor of a user warrant.
+    const Screen bar = Step("warrant-new-button", [](const Screen& s) {
+        const ScreenEntry* add = NamedIn(s, "TfrmWarrantsCalcu", "btnAdd");
+        return add && !add->has("disabled");
+    });
+    click(NamedIn(bar, "TfrmWarrantsCalcu", "btnAdd"));
+    const Screen editor = Step("warrant-editor", [](const Screen& s) {
+        const ScreenEntry* w = s.window("TfrmOPCEdit");
+        return w && w->has("active") && w->title == "自定义权证信息" &&
+               NamedIn(s, "TfrmOPCEdit", "edtSecurityIDButton");
+    });
+    // The stock's button opens the selector, whose code box picks through
+    // smart input.
+    click(NamedIn(editor, "TfrmOPCEdit", "edtSecurityIDButton"));
+    Step("warrant-selector", [](const Screen& s) {
+        const ScreenEntry* w = s.window("TfrmWarrantSelectorDialog");
+        const ScreenEntry* code = NamedIn(s, "TfrmWarrantSelectorDialog", "edCode");
+        return w && w->has("active") && w->title == "选择权证" && code && code->has("focus") &&
+               NamedIn(s, "TfrmWarrantSelectorDialog", "TreeViewSec");
+    });
+    CalculatorCode("600000", "浦发银行");
+    const Screen picked = Step("warrant-selector-picked", [](const Screen& s) {
+        const ScreenEntry* list = NamedIn(s, "TfrmWarrantSelectorDialog", "LBSelected");
+        const ScreenEntry* count = NamedIn(s, "TfrmWarrantSelectorDialog", "Label6");
+        return list && s.items(*list) == std::vector<std::string>{"600000.SH[浦发银行]"} && count &&
+               count->text == "总数[1]" && !s.window("TfrmCommand");
+    });
+    display->Screenshot(testkit::binDir().parent_path() / "tarsk-warrant-selector.png");
+    click(NamedIn(picked, "TfrmWarrantSelectorDialog", "RzBitBtn1"));
+    const Screen named = Step("warrant-editor-stock", [](const Screen& s) {
+        const ScreenEntry* stock = NamedIn(s, "TfrmOPCEdit", "lbSecurityName");
+        const ScreenEntry* code = NamedIn(s, "TfrmOPCEdit", "edtSecurityID");
+        return !s.window("TfrmWarrantSelectorDialog") && stock && stock->text == "浦发银行" && code &&
+               code->text == "600000.SH";
+    });
+    click(NamedIn(named, "TfrmOPCEdit", "edtWarrantName"));
+    Step("warrant-editor-name-focus", [](const Screen& s) {
+        const ScreenEntry* name = NamedIn(s, "TfrmOPCEdit", "edtWarrantName");
+        return name && name->has("focus");
+    });
+    display->Type("TOUR1");
+    const Screen typed = Step("warrant-editor-named", [](const Screen& s) {
+        const ScreenEntry* name = NamedIn(s, "TfrmOPCEdit", "edtWarrantName");
+        return name && name->text == "TOUR1";
+    });
+    click(NamedIn(typed, "TfrmOPCEdit", "RzBitBtn1"));
+    // The new warrant is listed under 自定义权证 and chosen: the script asks
+    // for its stock's price; the user's warrant file keeps it.
+    Step("warrant-user-added", [](const Screen& s) {
+        const ScreenEntry* tree = ViewWithItem(s, "QTreeWidget", "自定义权证");
+        const ScreenEntry* added = tree ? ItemBelow(s, *tree, "TOUR1") : nullptr;
+        return !s.window("TfrmOPCEdit") && added && added->has("current");
+    });
+    std::string last;
+    EXPECT_TRUE(testkit::waitFor(
+        [&] {
+            std::ifstream asked(rig.UserFolder() / "standin" / "broker-commands.txt");
+            for (std::string line; std::getline(asked, line);)
+                last = line;
+            return last.starts_with("report name=Stock.Warrants.WarrantCalculatorStockPrice zelmCode=[600000.SH]");
+        },
+        10s))
+        << last;
+    bool kept = false;
+    std::error_code ec;
+    for (const auto& f : std::filesystem::recursive_directory_iterator(rig.UserFolder(), ec))
+        if (f.path().filename() == "UserWarrantInfo.xml") {
+            std::ifstream in(f.path());
+            kept = std::string((std::istreambuf_iterator<char>(in)), {}).find("TOUR1") != std::string::npos;
+        }
+    EXPECT_TRUE(kept);
+    display->Screenshot(testkit::binDir().parent_path() / "tarsk-calc-warrant-user.png");
 }
 
 void Tour::CalculatorWorkbookChartSteps() {
@@ -497,52 +744,16 @@ void Tour::CalculatorWorkbookChartSteps() {
                         return true;
         return false;
     });
-    const auto workbooks = [&] {
-        std::vector<std::filesystem::path> found;
-        std::error_code ec;
-        for (auto it = std::filesystem::recursive_directory_iterator(rig.UserFolder(), ec);
-             !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
-            if (it->path().extension() == ".xls" && it->path().filename().string().starts_with("Beta"))
-                found.push_back(it->path());
-        return found;
-    };
     // The calculator's own 导出到Excel (the page behind it has one too).
-    const auto exportButton = [](const Screen& s) -> const ScreenEntry* {
-        const ScreenEntry* w = s.window("TfrmBetaCalculator");
-        if (!w)
-            return nullptr;
-        for (const ScreenEntry* b : s.all("widget", "QToolButton"))
-            if (b->text == "导出到Excel" && b->rect.width() > 0 && !b->has("disabled"))
-                for (int p = b->parent; p >= 0; p = s.entries()[p].parent)
-                    if (&s.entries()[p] == w)
-                        return b;
-        return nullptr;
+    const auto exportButton = [](const Screen& s) {
+        return EnabledToolButtonOf(s, "TfrmBetaCalculator", "导出到Excel");
     };
     const Screen figures = Step("chart-beta-export", [&](const Screen& s) { return exportButton(s) != nullptr; });
-    const ScreenEntry* toExcel = exportButton(figures);
-    display->Click(toExcel->rect.centreX(), toExcel->rect.centreY());
-    ASSERT_TRUE(testkit::waitFor([&] { return !workbooks().empty(); }, 20s)) << "no Beta workbook";
-    const std::string stream = WorkbookStream(workbooks().front());
-    ASSERT_FALSE(stream.empty()) << "the Beta workbook holds no workbook stream";
+    ASSERT_TRUE(exportButton(figures)) << figures.raw();
+    const std::string stream = PressForWorkbook(*display, *exportButton(figures), rig.UserFolder(), "Beta");
+    ASSERT_FALSE(stream.empty()) << "no Beta workbook";
     // The records of the chart substream nested in the second sheet.
-    const auto u16 = [&](std::size_t AAt) {
-        return static_cast<unsigned>(static_cast<unsigned char>(stream[AAt]) |
-                                     static_cast<unsigned char>(stream[AAt + 1]) << 8);
-    };
-    std::vector<std::pair<unsigned, std::string>> chart;
-    int sheet = -1, depth = 0;
-    for (std::size_t at = 0; at + 4 <= stream.size();) {
-        const unsigned id = u16(at), size = u16(at + 2);
-        if (id == 0 && depth == 0)
-            break;
-        if (id == 0x0809 && depth++ == 0)
-            ++sheet;
-        if (depth == 2 && sheet == 2)
-            chart.emplace_back(id, stream.substr(at + 4, size));
-        if (id == 0x000A)
-            --depth;
-        at += 4 + size;
-    }
+    const std::vector<std::pair<unsigned, std::string>> chart = WorkbookChartRecords(stream)[2];
     const auto count = [&](unsigned AId) {
         return std::count_if(chart.begin(), chart.end(), [&](const auto& r) { return r.first == AId; });
     };
@@ -654,15 +865,8 @@ void Tour::SurveyAndFavouritesSteps() {
             }
         return std::string();
     };
-    const auto managerTree = [](const Screen& s) -> const ScreenEntry* {
-        const ScreenEntry* dialog = s.window("TfrmManagerFavourite");
-        if (!dialog)
-            return nullptr;
-        for (const ScreenEntry* t : s.all("widget", "QTreeWidget"))
-            for (int p = t->parent; p >= 0; p = s.entries()[std::size_t(p)].parent)
-                if (&s.entries()[std::size_t(p)] == dialog)
-                    return t;
-        return nullptr;
+    const auto managerTree = [](const Screen& s) {
+        return WidgetWithin(s, "QTreeWidget", s.window("TfrmManagerFavourite"));
     };
     const auto pressIn = [&](const Screen& AShown, const std::string& ACaption) {
         const ScreenEntry* b = Button(AShown, ACaption);
@@ -788,15 +992,7 @@ void Tour::BetaScriptAndBulletinSteps() {
         return false;
     });
     // The calculator's chart, and the picture of it before anything came.
-    const auto betaChart = [](const Screen& s) -> const ScreenEntry* {
-        const ScreenEntry* w = s.window("TfrmBetaCalculator");
-        for (const ScreenEntry* c : w ? s.all("widget", "TZMChart") : std::vector<const ScreenEntry*>{})
-            for (int p = c->parent; p >= 0; p = s.entries()[std::size_t(p)].parent)
-                if (&s.entries()[std::size_t(p)] == w)
-                    return c;
-        return nullptr;
-    };
-    const ScreenEntry* chart = betaChart(chosen);
+    const ScreenEntry* chart = BetaChart(chosen);
     ASSERT_TRUE(chart) << chosen.raw();
     const apptest::ScreenRect plot = chart->rect;
     const std::filesystem::path empty = testkit::binDir().parent_path() / "tour" / "beta-chart-empty.png";
@@ -808,25 +1004,10 @@ void Tour::BetaScriptAndBulletinSteps() {
     // bars: each row's value follows its label, in the grid's four decimals.
     std::map<std::string, double> betaFigures;
     Step("script-beta-figures", [&](const Screen& s) {
-        for (const ScreenEntry* g : s.all("widget", "TZrF9DataGridView"))
-            if (s.shows(*g, "R-Square") && !s.textCell("-", g)) {
-                betaFigures.clear();
-                const std::vector<const ScreenEntry*> cells = s.textEntries(*g);
-                for (std::size_t i = 0; i + 1 < cells.size(); ++i)
-                    betaFigures[cells[i]->text] = std::atof(cells[i + 1]->text.c_str());
-                // The ninth row, the number of points, is below the fold.
-                return betaFigures.count("Beta标准偏差") && betaChart(s) != nullptr;
-            }
-        return false;
+        betaFigures = BetaFigures(s);
+        return betaFigures.count("Beta标准偏差") && BetaChart(s) != nullptr;
     });
-    // The layout starts without removing the leverage: the adjusted beta is
-    // 0.33 + 0.67 beta, the unlevered ones the same as the levered.
-    EXPECT_NEAR(betaFigures["调整Beta"], 0.33 + 0.67 * betaFigures["原始Beta"], 0.0002);
-    EXPECT_NEAR(betaFigures["剔除杠杆原始Beta"], betaFigures["原始Beta"], 0.0001);
-    EXPECT_NEAR(betaFigures["剔除杠杆调整Beta"], betaFigures["调整Beta"], 0.0001);
-    EXPECT_GE(betaFigures["R-Square"], 0);
-    EXPECT_LE(betaFigures["R-Square"], 1);
-    EXPECT_GT(betaFigures["Beta标准偏差"], 0);
+    ExpectBetaFiguresAgree(betaFigures);
     // The returns drawn: the chart's picture changed where the line and its
     // axes' marks went.
     const std::filesystem::path picture = testkit::binDir().parent_path() / "tarsk-calc-beta-script.png";
@@ -850,14 +1031,8 @@ void Tour::BetaScriptAndBulletinSteps() {
     // The layout hides the chart's own tool bar and gives its series the
     // colour 255, red: the points are drawn red, none in a template colour.
     Step("script-beta-chart-settings", [&](const Screen& s) {
-        const ScreenEntry* c = betaChart(s);
-        if (!c)
-            return false;
-        for (const ScreenEntry* bar : s.all("widget", "QToolBar"))
-            for (int p = bar->parent; p >= 0; p = s.entries()[std::size_t(p)].parent)
-                if (&s.entries()[std::size_t(p)] == c)
-                    return false;
-        return true;
+        const ScreenEntry* c = BetaChart(s);
+        return c && !WidgetWithin(s, "QToolBar", c);
     });
     {
         const QImage shot(QString::fromStdString(picture.string()));

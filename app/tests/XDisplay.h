@@ -18,6 +18,7 @@ namespace apptest {
 // Key symbols the tests press (X11 keysym values).
 namespace keys {
 inline constexpr unsigned Return = 0xff0d;
+inline constexpr unsigned Tab = 0xff09;
 inline constexpr unsigned Escape = 0xff1b;
 inline constexpr unsigned PageUp = 0xff55;
 inline constexpr unsigned PageDown = 0xff56;

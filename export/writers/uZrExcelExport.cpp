@@ -182,14 +182,7 @@ void TFileExcel::SetCellFontColor(int ARow, int ACol, int AColorIndex) {
 void TFileExcel::SetColumnFormat(int ACol, const std::string& AFormat) {
     if (trimControlsAndBlanks(AFormat).empty())
         return;
-    xls::TFormatStrings& formats = FXls->Workbook().FormatStrings();
-    int index = -1;
-    for (int i = 0; i < formats.FormatsCount() && index < 0; ++i)
-        if (formats.Formats(i).FormatString == AFormat)
-            index = i;
-    if (index < 0)
-        index = formats.AddFormat(AFormat);
-    Sheet().Columns().Item(ACol - 1).SetFormatStringIndex(index);
+    Sheet().Columns().Item(ACol - 1).SetFormatStringIndex(FXls->Workbook().FormatStrings().IndexOfOrAdd(AFormat));
 }
 
 std::string TFileExcel::GetColumnFormat(int ACol) {

@@ -138,6 +138,13 @@ int TFormatStrings::AddFormat(std::string_view AFmt) {
     return FormatsCount() - 1;
 }
 
+int TFormatStrings::IndexOfOrAdd(std::string_view AFmt) {
+    for (int i = 0; i < FormatsCount(); ++i)
+        if (FFormats[i].FormatString == AFmt)
+            return i;
+    return AddFormat(AFmt);
+}
+
 int TFormatStrings::AddFormatAndIfmt(std::string_view AFmt, std::uint16_t AIfmt) {
     for (int i = 0; i < FormatsCount(); ++i) {
         if (FFormats[i].ifmt == AIfmt) {

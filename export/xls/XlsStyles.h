@@ -130,6 +130,8 @@ public:
     TNumberFormat Formats(int AIndex) const;
     // A new entry with the code FMaxIfmt + 1, at least 164; its position.
     int AddFormat(std::string_view AFmt);
+    // The position of the first entry of that text, added when there is none.
+    int IndexOfOrAdd(std::string_view AFmt);
     // Replaces the text of the entry with code AIfmt, else appends (AIfmt, AFmt).
     int AddFormatAndIfmt(std::string_view AFmt, std::uint16_t AIfmt);
     std::uint16_t MaxIfmt() const { return FMaxIfmt; }

@@ -28,13 +28,7 @@ public:
     }
 
 private:
-    int formatIndex(const std::string& AFormat) {
-        xls::TFormatStrings& formats = XlsFile().Workbook().FormatStrings();
-        for (int i = 0; i < formats.FormatsCount(); ++i)
-            if (formats.Formats(i).FormatString == AFormat)
-                return i;
-        return formats.AddFormat(AFormat);
-    }
+    int formatIndex(const std::string& AFormat) { return XlsFile().Workbook().FormatStrings().IndexOfOrAdd(AFormat); }
 };
 
 // The palette index of red, which the source line takes.

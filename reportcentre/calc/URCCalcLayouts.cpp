@@ -107,7 +107,9 @@ std::vector<TExportCell> BetaIndustryProcess(const TGridCopy& AGrid) {
             if (col < AGrid.Visible.size() && !AGrid.Visible[col])
                 continue;
             const std::string cell = col < AGrid.Rows[r].size() ? AGrid.Rows[r][col] : std::string();
-            cells.push_back({static_cast<int>(r) + 2, sheetCol++, cell, sheetCol == 2});
+            // The first column written, the codes, is text.
+            const int at = sheetCol++;
+            cells.push_back({static_cast<int>(r) + 2, at, cell, at == 1});
         }
     }
     return cells;

@@ -32,11 +32,17 @@ inline constexpr std::array<const char*, 5> kIndustryResultCaptions = {
 // --- the workbook exports ----------------------------------------------------
 
 // A cell of an export: sheet row and column from 1, the text, and whether
-// it is written as text ("@") or as a number.
+// it is written as text ("@") or as a number. With a date format, a text
+// "yyyy-m-d" is written as that day's date value shown in the format.
 struct TExportCell {
+    TExportCell() = default;
+    TExportCell(int ARow, int ACol, std::string AText, bool AAsText = false, std::string ADateFormat = {})
+        : Row(ARow), Col(ACol), Text(std::move(AText)), AsText(AAsText), DateFormat(std::move(ADateFormat)) {}
+
     int Row = 0, Col = 0;
     std::string Text;
     bool AsText = false;
+    std::string DateFormat;
 };
 // A named sheet of an export and the charts drawn on it.
 struct TExportSheet {

@@ -95,23 +95,26 @@ std::vector<TSifaSheet> SifaWorkbook(const TSifaSnapshot& ASnapshot) {
         {"edtAberranceProbability", 13, 4},
         {"edtIterative", 14, 4},
     }};
-    const auto textOf = [&](const std::string& AName) -> std::optional<std::string> {
+    // A control's cell at a place: a date picker's a date value.
+    const auto cellOf = [&](const std::string& AName, int ARow, int ACol) -> std::optional<TExportCell> {
         if (const auto it = ASnapshot.Dates.find(AName); it != ASnapshot.Dates.end())
-            return it->second;
+            return TExportCell{ARow, ACol, it->second, true, kSifaDateFormat};
         if (const auto it = ASnapshot.Texts.find(AName); it != ASnapshot.Texts.end())
-            return it->second;
+            return TExportCell{ARow, ACol, it->second, true};
         return std::nullopt;
     };
     for (const std::string& name : ASnapshot.Order) {
         for (const TPlace& place : kSettings)
             if (name == place.Name)
-                if (const std::optional<std::string> text = textOf(name))
-                    sheets[0].Cells.push_back({place.Row, place.Col, *text, true});
+                if (const std::optional<TExportCell> cell = cellOf(name, place.Row, place.Col))
+                    sheets[0].Cells.push_back(*cell);
         if (name == "dtpSwetchF")
-            if (const std::optional<std::string> text = textOf(name))
-                sheets[1].Cells.push_back({1, 2, *text, true});
-        if (name == "cbbIndustry")
-            sheets[3].Cells.push_back({1, 5, "现货组合行业分类：" + textOf(name).value_or(""), true});
+            if (const std::optional<TExportCell> cell = cellOf(name, 1, 2))
+                sheets[1].Cells.push_back(*cell);
+        if (name == "cbbIndustry") {
+            const std::optional<TExportCell> cell = cellOf(name, 1, 5);
+            sheets[3].Cells.push_back({1, 5, "现货组合行业分类：" + (cell ? cell->Text : std::string()), true});
+        }
         const auto grid = ASnapshot.Grids.find(name);
         if (grid == ASnapshot.Grids.end())
             continue;

@@ -16,6 +16,8 @@ namespace reportcentre::calc {
 inline constexpr const char* kSifaLayoutID = "ufrmSifaFrame";
 inline constexpr const char* kSifaLayoutPath = "SIFA";
 inline constexpr const char* kSifaNotLoaded = "未载入窗体，请重试！！";
+// The date pickers' dates are date values shown so.
+inline constexpr const char* kSifaDateFormat = "yyyy-m-d";
 
 // A grid as the export reads it: captions, and per row whether it is
 // visible and its display texts.

@@ -57,6 +57,9 @@ struct BankFinancingFrameFixture : ::testing::Test {
     std::vector<std::string> Commands;
     std::vector<std::string> Logged;
     bool Gate = true;  // product answers wait while false
+    // The city banks' list names one bank whose name begins with another's,
+    // the longer one first.
+    bool PrefixedBanks = false;
 
     void SetUp() override {
         Server.on("POST", "/Pelmo/DataBroker.aspx", [this](const testkit::HttpRequest& r) {
@@ -69,10 +72,12 @@ struct BankFinancingFrameFixture : ::testing::Test {
             }
             std::string answer;
             if (command == "report name=Financing.FinancingProductFilterNodes")
-                answer = pelmo::reportAnswer(
-                    pelmo::encodeReport(2, std::vector<pelmo::Column>(4, {"", pelmo::String}),
-                                        {{Gb("国有控股商业银行"), "1", Gb("工商银行,农业银行"), "B001,B002"},
-                                         {Gb("城市商业银行"), "4", Gb("上海银行"), "B101"}}));
+                answer = pelmo::reportAnswer(pelmo::encodeReport(
+                    2, std::vector<pelmo::Column>(4, {"", pelmo::String}),
+                    {{Gb("国有控股商业银行"), "1", Gb("工商银行,农业银行"), "B001,B002"},
+                     PrefixedBanks
+                         ? std::vector<std::string>{Gb("城市商业银行"), "4", Gb("上海银行(香港),上海银行"), "B109,B101"}
+                         : std::vector<std::string>{Gb("城市商业银行"), "4", Gb("上海银行"), "B101"}}));
             else if (command == "report name=Financing.RegionNodes")
                 answer = pelmo::reportAnswer(
                     pelmo::encodeReport(2, std::vector<pelmo::Column>(4, {"", pelmo::String}),
@@ -188,6 +193,20 @@ TEST_F(BankFinancingFrameFixture, StartFillsTheBankTreeTheRegionsAndTheProducts)
     EXPECT_EQ(Bank(tree, 0, 0)->checkState(0), Qt::Unchecked);
     EXPECT_NE(frame.ProductQuery().find(" issuerID= "), std::string::npos);
     EXPECT_EQ(frame.ProductQuery().find("keyword"), std::string::npos);
+}
+
+TEST_F(BankFinancingFrameFixture, ABankWhoseNameBeginsAnothersSendsItsOwnCode) {
+    PrefixedBanks = true;
+    TfrmBankFinancingFrame frame;
+    Wire(frame);
+    frame.InitGrid();
+    ASSERT_TRUE(Until([&] { return Idle(frame) && frame.Tree()->topLevelItemCount() == 1; }));
+    QTreeWidgetItem* shanghai = Bank(frame.Tree(), 1, 1);
+    ASSERT_EQ(shanghai->text(0).toStdString(), "上海银行");
+    shanghai->setCheckState(0, Qt::Checked);
+    EXPECT_NE(frame.ProductQuery().find(" issuerID=B101 "), std::string::npos) << frame.ProductQuery();
+    Bank(frame.Tree(), 1, 0)->setCheckState(0, Qt::Checked);
+    EXPECT_NE(frame.ProductQuery().find(" issuerID=B109,B101 "), std::string::npos) << frame.ProductQuery();
 }
 
 TEST_F(BankFinancingFrameFixture, TwoChangesDuringAQueryMakeOneFurtherPostWithTheLatestText) {
@@ -341,6 +360,11 @@ TEST_F(BankFinancingFrameFixture, ThePageHidesExportWithoutTheRightAndKeepsButto
     EXPECT_FALSE(page.btnFilter()->isEnabled());
     EXPECT_FALSE(page.btnExport()->isEnabled());
     EXPECT_TRUE(page.btnCalc()->isEnabled());
+    // The next query that succeeds turns them on again.
+    page.frmBankFinancing()->edtName()->clear();
+    page.btnCalc()->click();
+    ASSERT_TRUE(Until([&] { return Idle(*page.frmBankFinancing()) && page.btnFilter()->isEnabled(); }));
+    EXPECT_TRUE(page.btnExport()->isEnabled());
     // The smart input is off while a filter edit has the focus.
     page.frmBankFinancing()->OnEditEnterEvent();
     EXPECT_TRUE(context->smartInputOff);

@@ -422,29 +422,82 @@ TEST_F(WarrantFixture, TheEditorWantsAStockAndAName) {
     EXPECT_EQ(editor.result(), QDialog::Accepted);
 }
 
+TEST_F(WarrantFixture, TheEditorsStockComesThroughSmartInput) {
+    TfrmOPCEdit editor(nullptr, Context.get());
+    std::vector<std::string> messages;
+    editor.ShowMessage = [&](const std::string& AText) { messages.push_back(AText); };
+    editor.show();
+    std::string pick;
+    char32_t first = 0;
+    editor.CodeEntry().PickFromSmartInput = [&](int, int, char32_t AFirst) {
+        first = AFirst;
+        return pick;
+    };
+    // A warrant passes smart input and is refused as no stock when its
+    // check runs; a share shows its name; a cancelled pick empties the edit.
+    const struct {
+        const char* Pick;
+        Qt::Key Key;
+        const char* Edit;
+        const char* Name;
+        const char* Message;
+    } cases[] = {
+        {"580001.SH", Qt::Key_5, "580001.SH", "", "无效股票代码: [580001.SH]"},
+        {"600000.SH", Qt::Key_6, "600000.SH", "浦发银行", ""},
+        {"", Qt::Key_1, "", "浦发银行", ""},
+    };
+    for (const auto& c : cases) {
+        messages.clear();
+        pick = c.Pick;
+        QTest::keyClick(editor.edtSecurityID(), c.Key);
+        EXPECT_EQ(first, static_cast<char32_t>(c.Key)) << c.Pick;
+        EXPECT_TRUE(Until([&] { return editor.edtSecurityID()->text().toStdString() == c.Edit; })) << c.Pick;
+        QCoreApplication::processEvents();
+        EXPECT_EQ(editor.lbSecurityName()->text().toStdString(), c.Name) << c.Pick;
+        EXPECT_EQ(messages.empty() ? std::string() : messages.back(), c.Message) << c.Pick;
+    }
+}
+
 TEST_F(WarrantFixture, TheSelectorPicksEachEntryOnce) {
     TfrmWarrantSelectorDialog dialog(nullptr, Context.get());
+    EXPECT_EQ(dialog.windowTitle().toStdString(), "选择权证");
     std::vector<std::string> messages;
-    dialog.ShowMessage = [&](const std::string& AText) { messages.push_back(AText); };
-    dialog.AddCode("600000.sh");
-    EXPECT_EQ(dialog.Picked(), std::vector<std::string>{"600000.SH[浦发银行]"});
-    dialog.AddCode("600000.SH");
+    dialog.ShowError = [&](const std::string& AText) { messages.push_back(AText); };
+    const auto type = [&](const char* ACode) {
+        dialog.edCode()->setText(ACode);
+        dialog.CheckTypedCode();
+    };
+    const auto offered = [&] {
+        std::vector<std::string> out;
+        for (int i = 0; i < dialog.LBSec()->count(); ++i)
+            out.push_back(dialog.LBSec()->item(i)->text().toStdString());
+        return out;
+    };
+    type("600000.sh");
+    EXPECT_EQ(dialog.Selected(), std::vector<std::string>{"600000.SH[浦发银行]"});
+    type("600000.SH");
     EXPECT_EQ(messages.back(), "成份已存在: [600000.SH]，\n请重新输入。");
-    EXPECT_EQ(dialog.Picked().size(), 1u);
-    dialog.AddCode("580001.SH");
+    EXPECT_EQ(dialog.Selected().size(), 1u);
+    type("580001.SH");
     EXPECT_EQ(messages.back(), "无效股票代码: [580001.SH]");
-    dialog.AddCode("NOPE");
+    type("NOPE");
     EXPECT_TRUE(dialog.edCode()->text().isEmpty());
 
-    dialog.ChooseSector("权证");
-    EXPECT_EQ(dialog.Offered(), std::vector<std::string>{"580001.SH[浦发CWB1]"});
-    dialog.MoveRight(true);
-    EXPECT_TRUE(dialog.Offered().empty());
-    EXPECT_EQ(dialog.Picked().size(), 2u);
+    dialog.ShowSectorMembers("权证");
+    EXPECT_EQ(offered(), std::vector<std::string>{"580001.SH[浦发CWB1]"});
+    dialog.BtRightAllClick();
+    EXPECT_TRUE(offered().empty());
+    EXPECT_EQ(dialog.Selected().size(), 2u);
     EXPECT_EQ(dialog.Label6()->text().toStdString(), "总数[2]");
-    dialog.MoveLeft(true);
-    EXPECT_EQ(dialog.Offered(), (std::vector<std::string>{"600000.SH[浦发银行]", "580001.SH[浦发CWB1]"}));
-    EXPECT_TRUE(dialog.Picked().empty());
+    // A sector's member already picked is not picked twice.
+    dialog.ShowSectorMembers("我的股票");
+    EXPECT_EQ(offered(), std::vector<std::string>{"600000.SH[浦发银行]"});
+    dialog.BtRightAllClick();
+    EXPECT_TRUE(offered().empty());
+    EXPECT_EQ(dialog.Selected().size(), 2u);
+    dialog.BtLeftAllClick();
+    EXPECT_EQ(offered(), (std::vector<std::string>{"600000.SH[浦发银行]", "580001.SH[浦发CWB1]"}));
+    EXPECT_TRUE(dialog.Selected().empty());
     EXPECT_EQ(dialog.Label5()->text().toStdString(), "总数[2]");
 }
 

@@ -545,7 +545,14 @@ const std::map<std::string, TLayoutClass>& LayoutClasses() {
                                 }
                                 return Is(AProp, "Style") || Is(AProp, "ItemHeight") || Is(AProp, "DropDownCount");
                             }});
-        add({"TDateTimePicker"}, {[](QWidget* p) -> QObject* { return new QDateEdit(p); },
+        // A date picker reads as the terminal writes dates and drops down its
+        // month, as the desktop's pickers do.
+        add({"TDateTimePicker"}, {[](QWidget* p) -> QObject* {
+                                      auto* edit = new QDateEdit(p);
+                                      edit->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+                                      edit->setCalendarPopup(true);
+                                      return edit;
+                                  },
                                   [](QObject&, const TDfmProperty& AProp) {
                                       return Is(AProp, "Date") || Is(AProp, "Time") || Is(AProp, "Format") ||
                                              Is(AProp, "Kind");

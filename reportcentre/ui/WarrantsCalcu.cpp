@@ -10,9 +10,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTime>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -202,7 +204,28 @@ TfrmOPCEdit::TfrmOPCEdit(QWidget* AParent, IZrContext* AContext) : QDialog(APare
     connect(ok, &QPushButton::clicked, this, [this] { TryAccept(); });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(FSecurity, &QLineEdit::returnPressed, this, [this] { AcceptStockCode(WcS(FSecurity->text())); });
+    // A key in the stock's edit picks through smart input; the pick is
+    // checked once the key is done with.
+    FCodeEntry = new calc::ui::TZrCalcCodeEntry(AContext, this);
+    FCodeEntry->ShowError = [this](const std::string& AText) { Message(AText); };
+    FCodeEntry->OnInputSecurityID = [this] {
+        QPointer<TfrmOPCEdit> self(this);
+        QTimer::singleShot(0, this, [self] {
+            if (self)
+                core::Guarded(nullptr, [&] { self->AcceptStockCode(WcS(self->FSecurity->text())); });
+        });
+    };
+    FSecurity->installEventFilter(this);
     FName->setFocus();
+}
+
+bool TfrmOPCEdit::eventFilter(QObject* AWatched, QEvent* AEvent) {
+    if (AWatched != FSecurity || AEvent->type() != QEvent::KeyPress)
+        return QDialog::eventFilter(AWatched, AEvent);
+    bool consumed = false;
+    core::Guarded(nullptr,
+                  [&] { consumed = FCodeEntry->OnEdCodeKeyDown(*FSecurity, static_cast<QKeyEvent&>(*AEvent)); });
+    return consumed;
 }
 
 void TfrmOPCEdit::Message(const std::string& AText) {
@@ -308,8 +331,8 @@ TfrmWarrantsCalcu::TfrmWarrantsCalcu(QWidget* AParent, IZrContext* AContext)
     };
     FManager->SelectStock = [this] {
         TfrmWarrantSelectorDialog dialog(this, Context());
-        const bool chosen = dialog.exec() == QDialog::Accepted && !dialog.Picked().empty();
-        return chosen ? dialog.Picked().front() : std::string();
+        const bool chosen = dialog.exec() == QDialog::Accepted && !dialog.Selected().empty();
+        return chosen ? dialog.Selected().front() : std::string();
     };
     LoadLayout(kWarrantsLayoutID, kWarrantsLayoutPath);
 }
@@ -326,11 +349,6 @@ void TfrmWarrantsCalcu::LayoutReady(TfrmBinderFrame&) {
         connect(tree, &QTreeWidget::itemClicked, this,
                 [this](QTreeWidgetItem* AItem) { core::Guarded(nullptr, [&] { LoadSector(AItem); }); });
     }
-    for (QDateEdit* date : {dtpDateF(), dtpDQRQ()})
-        if (date) {
-            date->setDisplayFormat("yyyy-MM-dd");
-            date->setCalendarPopup(true);
-        }
     if (auto* exit = qobject_cast<QPushButton*>(Component("btnExit")))
         connect(exit, &QPushButton::clicked, this, &QDialog::reject);
     for (const char* n : kWarrantNumericEdits)

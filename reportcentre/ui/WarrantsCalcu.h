@@ -30,7 +30,8 @@ class QTreeWidgetItem;
 
 namespace reportcentre::calc::ui {
 class TWaccManager;
-}
+class TZrCalcCodeEntry;
+}  // namespace reportcentre::calc::ui
 
 namespace reportcentre::ui {
 
@@ -55,13 +56,19 @@ public:
     // OK: refused (with its message) without a stock or a name.
     void TryAccept();
     std::function<void(const std::string&)> ShowMessage;
+    // The stock edit's smart input.
+    calc::ui::TZrCalcCodeEntry& CodeEntry() { return *FCodeEntry; }
     QLineEdit* edtSecurityID() const { return FSecurity; }
     QLabel* lbSecurityName() const { return FSecurityName; }
     QLineEdit* edtWarrantName() const { return FName; }
 
+protected:
+    bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
+
 private:
     void Message(const std::string& AText);
     IZrContext* FContext;
+    calc::ui::TZrCalcCodeEntry* FCodeEntry;
     QLineEdit *FSecurity, *FName, *FPrice, *FRatio, *FShares, *FPut;
     QLabel* FSecurityName;
     QComboBox *FClass, *FType, *FStyle;

@@ -1,6 +1,7 @@
 // The custom sector toolbar on a real page frame: buttons from the F7
-// sector's sub-sectors once the sector list has loaded, the overflow menu,
-// CurSector of a hidden button, Tab and the click's script.
+// sector's sub-sectors once the sector list has loaded (painted whenever it
+// answers), the overflow menu, CurSector of a hidden button, Tab and the
+// click's script.
 
 #include "core/sector/tests/SectorFakes.h"
 #include "quotedata/IF7DataMgr.h"
@@ -123,7 +124,7 @@ protected:
     ZrPtr<::fakes::Sector> root;
     std::map<std::string, ZrPtr<TypedSector>> subs;
     ::widgets::TColorMgrEx scheme;
-    Host host{400, 300, true};
+    Host host{400, 300, false};
     CustomToolBarFrame frame;
     ::widgets::TGPPage* page = new ::widgets::TGPPage;
     TGPCustomToolBar* bar = new TGPCustomToolBar;
@@ -172,6 +173,39 @@ TEST_F(CustomToolBarTest, TabMovesToTheNextAndWrapsAfterTheLastShown) {
     EXPECT_EQ(Toggled(), (std::vector<std::string>{"子0"}));
     EXPECT_EQ(bar->CurSector(), "子0");
     EXPECT_FALSE(bar->OnKeyDown(13, 0));
+}
+
+// The list may answer after the bar has been painted (a loaded machine): the
+// new buttons show without any other repaint.
+TEST_F(CustomToolBarTest, ALaterAnswerPaintsItsButtons) {
+    const auto barPixels = [&] {
+        std::vector<gfx::Color> out;
+        const gfx::Rect r = bar->GetControlRect();
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x)
+                out.push_back(host.Surface()->pixel(x, y));
+        return out;
+    };
+    const auto repaint = [&] {
+        frame.InvalidateRect(frame.ClientRect(), false);
+        frame.UpdateWindow();
+    };
+    repaint();
+    const std::vector<gfx::Color> before = barPixels();
+    root->RemoveAllSubSectors();
+    for (const char* name : {"新甲", "新乙"}) {
+        ZrPtr<TypedSector> sub(new TypedSector(name, {"600000.SH"}));
+        root->add(sub);
+        subs[name] = sub;
+    }
+    mgr->list->onUpdate(true);
+    ASSERT_EQ(bar->Buttons().size(), 2u);
+    frame.UpdateWindow();
+    const std::vector<gfx::Color> answered = barPixels();
+    EXPECT_NE(answered, before);
+    bar->SetHasPaintedBkgnd(false);
+    repaint();
+    EXPECT_EQ(answered, barPixels());
 }
 
 }  // namespace

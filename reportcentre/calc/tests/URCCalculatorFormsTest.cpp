@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDateTime>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -28,6 +29,7 @@
 #include "export/xls/CompoundFile.h"
 #include "outside/cache/ZrCache.h"
 #include "platform/text/Text.h"
+#include "reportcentre/calc/URCCalcLayouts.h"
 #include "reportcentre/calc/ui/URCBetaCalculator.h"
 #include "reportcentre/calc/ui/URCCalcCodeEntry.h"
 #include "reportcentre/calc/ui/URCWaccCalculator.h"
@@ -44,6 +46,7 @@ namespace {
 
 namespace pelmo = testkit::pelmo;
 using Context = zrfakes::BasicContext<IZrCache, IZrSession>;
+using reportcentre::ui::TZrURCF9Grid;
 
 std::string LayoutFile(const std::string& AName) {
     std::ifstream in(testkit::sourceDir() / "reportcentre/layouts" / (AName + ".dfm"), std::ios::binary);
@@ -133,6 +136,50 @@ struct TWorkbookReadBack {
         return out;
     }
 };
+
+// A date cell is its day's number shown in its format; a text that is no
+// such day stays a text.
+TEST(CalculatorWorkbook, ADateCellIsItsDaysNumberInItsFormat) {
+    testkit::TempDir dir;
+    const auto file = dir / "dates.xls";
+    ui::WriteExportSheets({{"参数设定",
+                            {{1, 1, "2025-1-2", true, "yyyy-m-d"},
+                             {1, 2, "2024-02-30", true, "yyyy-m-d"},
+                             {1, 3, "2025-1-2x", true, "yyyy-m-d"},
+                             {1, 4, "2025-1-2", true}}}},
+                          file);
+    const TWorkbookReadBack book(file);
+    EXPECT_EQ(book.Cells.at({0, 0, 0}), "45659");  // 2025-01-02, days since 1899-12-30
+    EXPECT_EQ(book.Cells.at({0, 0, 1}), "2024-02-30");
+    EXPECT_EQ(book.Cells.at({0, 0, 2}), "2025-1-2x");
+    EXPECT_EQ(book.Cells.at({0, 0, 3}), "2025-1-2");
+    std::ifstream in(file, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    const std::u16string format = u"yyyy-m-d";  // the format record keeps UTF-16
+    EXPECT_NE(bytes.find(std::string(reinterpret_cast<const char*>(format.data()), format.size() * 2)),
+              std::string::npos);
+}
+
+// The calculators' requests name their user in a header line of their own:
+// a user id that would break the line is left out, never sent.
+TEST(CalculatorRequests, AUserIdThatBreaksTheHeaderLineIsNotSent) {
+    struct TUserContext : Context {
+        std::string Id;
+        std::string GetUserID() override { return Id; }
+    };
+    auto context = zrMake<TUserContext>();
+    const auto userLines = [&](const std::string& AId) {
+        context->Id = AId;
+        std::vector<std::string> lines;
+        for (const std::string& line : ui::CalculatorRequestSettings(context.get()).SessionHeaders)
+            if (line.starts_with("UserName:"))
+                lines.push_back(line);
+        return lines;
+    };
+    EXPECT_EQ(userLines("u1"), std::vector<std::string>{"UserName:u1"});
+    EXPECT_TRUE(userLines("u1\r\nX-Other: 1").empty());
+    EXPECT_TRUE(userLines("u1\nX-Other: 1").empty());
+}
 
 struct CalculatorForms : ::testing::Test {
     testkit::HttpServer Server;
@@ -275,6 +322,30 @@ TEST_F(CalculatorForms, TheWaccCalculatorLoadsACompanyAndShowsItsShares) {
     EXPECT_EQ(form->TextOf("lbRiskFreeYield"), "3.50%");      // the grid's two decimals
 }
 
+// The broker knows nothing of the company: the inputs keep their defaults
+// and the calculation stays off.
+TEST_F(CalculatorForms, AWaccCompanyWithoutFiguresLeavesTheInputs) {
+    auto form = Open<ui::TfrmWaccCalculator>();
+    // The layout's own handler of the answer, then a note that it ran.
+    TZrURCF9Grid* c5 = form->Grid("c5");
+    ASSERT_TRUE(c5);
+    bool loaded = false;
+    c5->OnLoaded = [&, script = c5->OnLoaded](TZrURCF9Grid& AGrid) {
+        if (script)
+            script(AGrid);
+        loaded = true;
+    };
+    form->Manager().PickFromSmartInput = [](int, int, char32_t) { return std::string("600000.SH"); };
+    QTest::keyClick(form->Edit("EdtCode"), Qt::Key_6);
+    ASSERT_TRUE(Until([&] { return loaded; }));
+    EXPECT_EQ(Sent(), std::vector<std::string>{"report name=Misc.WACCCalcInit zelmCode=[600000.SH]"});
+    EXPECT_EQ(form->TextOf("edtbondAdjustParam"), "2.00");
+    EXPECT_EQ(form->TextOf("edtcommonStockPrice"), "0.00");
+    EXPECT_EQ(form->TextOf("lbcommonStockPrice"), "");
+    EXPECT_FALSE(qobject_cast<QPushButton*>(form->Component("btnLoadData"))->isEnabled());
+    EXPECT_EQ(LogText().find("Error"), std::string::npos) << LogText();
+}
+
 TEST_F(CalculatorForms, AWaccCompanyWithoutCapitalKeepsTheButtonDisabled) {
     Answer = [](const std::string&) -> std::string {
         return NumberRow({0, 0, 0, 0, 2.25, 1.1, 9.8, 10.8, 5.31, 5.94, 2, 25, 4.46, 0, 0}, {"", ""});
@@ -353,6 +424,22 @@ TEST_F(CalculatorForms, TheWaccLayoutsScriptSendsTheInputsAndWeighsTheCapital) {
             EXPECT_EQ(form->TextOf(labels[i]), c.Shares[i]) << c.Capitals[0] << " " << labels[i];
     }
     EXPECT_EQ(LogText().find("Error"), std::string::npos) << LogText();
+}
+
+// Both calculators' help opens the valuation guide on the session's help
+// server.
+TEST_F(CalculatorForms, HelpOpensTheGuideOnTheHelpServer) {
+    const std::string guide =
+        "http://127.0.0.1:" + std::to_string(Server.port()) + "/zelmnet/Bulletin/help/估值计算器使用说明.pdf";
+    std::vector<std::string> opened;
+    const auto record = [&](const std::string& AUrl) { opened.push_back(AUrl); };
+    auto wacc = Open<ui::TfrmWaccCalculator>();
+    wacc->Manager().OpenDocument = record;
+    wacc->HelpAction()->trigger();
+    auto beta = Open<ui::TfrmBetaCalculator>();
+    beta->Manager().OpenDocument = record;
+    beta->HelpAction()->trigger();
+    EXPECT_EQ(opened, (std::vector<std::string>{guide, guide}));
 }
 
 TEST_F(CalculatorForms, NumberEditsTakeDigitsAndReformatOnEnter) {
@@ -585,7 +672,8 @@ TEST_F(CalculatorForms, TheBetaCompanyResultAndItsHint) {
 // pages and asks for the user's own D/E percentage only when it is chosen.
 TEST_F(CalculatorForms, TheBetaLayoutsScriptSetsTheRangeAndSwitchesTheOwnPercentage) {
     auto form = Open<ui::TfrmBetaCalculator>();
-    const QDate today = QDate::currentDate();
+    // The script's Date is the servers' day (UTC+8), not the machine's.
+    const QDate today = QDateTime::currentDateTimeUtc().addSecs(8 * 3600).date();
     for (const auto& [name, date] : {std::pair{"dtpIndustryF", today.addMonths(-12)},
                                      {"dtpF", today.addMonths(-12)},
                                      {"dtpIndustryE", today.addDays(-1)},
@@ -678,8 +766,9 @@ TEST_F(CalculatorForms, TheBetaCompanyExportGoesInDateOrderWithItsChart) {
 // unlevered two with a D/E choice only, and the securities left out.
 TEST_F(CalculatorForms, TheIndustryBetaTellsTheSecuritiesLeftOut) {
     std::string averages;
+    bool rows = true;
     Answer = [&](const std::string& ACommand) -> std::string {
-        if (!ACommand.starts_with("report name=Misc.IndustryBetaCalculator"))
+        if (!ACommand.starts_with("report name=Misc.IndustryBetaCalculator") || !rows)
             return {};
         std::vector<pelmo::Column> columns;
         std::vector<std::string> row;
@@ -739,6 +828,17 @@ TEST_F(CalculatorForms, TheIndustryBetaTellsTheSecuritiesLeftOut) {
               "report name=Misc.IndustryBetaCalculator sector=[银行] indexCode=[000001.SH] startDate=[20250101] "
               "endDate=[20251231] period=[3] calcType=[2] unleveragedType=[3] avgType=[2] customValue=[12.5]");
     EXPECT_NE(Sent()[0].find("unleveragedType=[1] avgType=[2] customValue=[0.00]"), std::string::npos) << Sent()[0];
+
+    // An answer without rows: the weighting alone, the button back.
+    rows = false;
+    const std::size_t before = Sent().size();
+    QTest::mouseClick(load, Qt::LeftButton);
+    ASSERT_TRUE(Until([&] { return Sent().size() == before + 1 && load->isEnabled(); }));
+    ASSERT_EQ(grid->VisibleNodeCount(), 5);
+    EXPECT_EQ(grid->Cell2Str(1, 0), "按总市值加权");
+    for (int i = 1; i < 5; ++i)
+        EXPECT_EQ(grid->Cell2Str(1, i), "-") << i;
+    EXPECT_EQ(form->TextOf("lbHint"), "");
     EXPECT_EQ(LogText().find("Error"), std::string::npos) << LogText();
 }
 

@@ -47,6 +47,11 @@ TEST(URCSifaExport, TheFourSheetsFromTheLayoutsValues) {
     EXPECT_EQ(CellAt(sheets[0], 2, 2)->Text, "样本期起始");
     EXPECT_EQ(CellAt(sheets[0], 2, 4)->Text, "2025-1-2");
     EXPECT_EQ(CellAt(sheets[1], 1, 2)->Text, "2025-1-2");
+    // Both dates are date values; the labels and inputs texts.
+    EXPECT_EQ(CellAt(sheets[0], 2, 4)->DateFormat, "yyyy-m-d");
+    EXPECT_EQ(CellAt(sheets[1], 1, 2)->DateFormat, "yyyy-m-d");
+    EXPECT_EQ(CellAt(sheets[0], 2, 2)->DateFormat, "");
+    EXPECT_EQ(CellAt(sheets[0], 7, 4)->DateFormat, "");
     EXPECT_EQ(CellAt(sheets[0], 7, 4)->Text, "沪深300");
     EXPECT_EQ(CellAt(sheets[0], 14, 4)->Text, "100");
     EXPECT_EQ(CellAt(sheets[1], 1, 1)->Text, "指数权重日期：");

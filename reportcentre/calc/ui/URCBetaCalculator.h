@@ -31,6 +31,7 @@ public:
     QAction* CompanyAction() const { return btnCompany; }
     QAction* IndustryAction() const { return btnIndustry; }
     QAction* ExportAction() const { return btnExportExcel; }
+    QAction* HelpAction() const { return btnUserHelp; }
     TBetaType CurrentBetaType() const { return FBetaType; }
     const std::string& CurrentIndexId() const { return FCurrentIndexId; }
     const std::string& CurrentStockZelmId() const { return FCurrentStockZelmId; }

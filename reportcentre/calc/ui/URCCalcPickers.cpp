@@ -95,29 +95,36 @@ TfrmStockSelectorDialog::TfrmStockSelectorDialog(IZrContext* AContext, QWidget* 
     setWindowTitle("选择股票");
     auto* grid = new QGridLayout(this);
     FTree = new QTreeWidget(this);
+    FTree->setObjectName("TreeViewSec");
     FTree->setHeaderHidden(true);
     FSec = new QListWidget(this);
+    FSec->setObjectName("LBSec");
     FSec->setSelectionMode(QAbstractItemView::ExtendedSelection);
     FSelected = new QListWidget(this);
+    FSelected->setObjectName("LBSelected");
     FSelected->setSelectionMode(QAbstractItemView::ExtendedSelection);
     FCode = new QLineEdit(this);
+    FCode->setObjectName("edCode");
     FCode->setPlaceholderText("输入证券代码");
     FCode->installEventFilter(this);
     FSecCount = new QLabel(this);
+    FSecCount->setObjectName("Label5");
     FSelectedCount = new QLabel(this);
+    FSelectedCount->setObjectName("Label6");
     auto* moves = new QVBoxLayout;
-    const auto button = [this](const char* ACaption, void (TfrmStockSelectorDialog::*AHandler)()) {
+    const auto button = [this](const char* AName, const char* ACaption, void (TfrmStockSelectorDialog::*AHandler)()) {
         auto* b = new QPushButton(QString::fromUtf8(ACaption), this);
+        b->setObjectName(AName);
         b->setAutoDefault(false);
         connect(b, &QPushButton::clicked, this,
                 [this, AHandler] { core::Guarded(nullptr, [&] { (this->*AHandler)(); }); });
         return b;
     };
     moves->addStretch();
-    moves->addWidget(button(">", &TfrmStockSelectorDialog::BtRightClick));
-    moves->addWidget(button(">>", &TfrmStockSelectorDialog::BtRightAllClick));
-    moves->addWidget(button("<", &TfrmStockSelectorDialog::BtLeftClick));
-    moves->addWidget(button("<<", &TfrmStockSelectorDialog::BtLeftAllClick));
+    moves->addWidget(button("BtRight", ">", &TfrmStockSelectorDialog::BtRightClick));
+    moves->addWidget(button("BtRightAll", ">>", &TfrmStockSelectorDialog::BtRightAllClick));
+    moves->addWidget(button("BtLeft", "<", &TfrmStockSelectorDialog::BtLeftClick));
+    moves->addWidget(button("BtLeftAll", "<<", &TfrmStockSelectorDialog::BtLeftAllClick));
     moves->addStretch();
     grid->addWidget(FTree, 0, 0, 3, 1);
     grid->addWidget(new QLabel("待选板块 ", this), 0, 1);
@@ -130,7 +137,9 @@ TfrmStockSelectorDialog::TfrmStockSelectorDialog(IZrContext* AContext, QWidget* 
     grid->addWidget(FCode, 2, 4, 1, 2);
     auto* closing = new QHBoxLayout;
     auto* ok = new QPushButton("确定", this);
+    ok->setObjectName("RzBitBtn1");
     auto* cancel = new QPushButton("取消", this);
+    cancel->setObjectName("RzBitBtn2");
     ok->setAutoDefault(false);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -175,8 +184,15 @@ void TfrmStockSelectorDialog::Error(const std::string& AText) {
 }
 
 void TfrmStockSelectorDialog::TreeViewSecChange() {
+    if (QTreeWidgetItem* item = FTree->currentItem())
+        ShowSectorMembers(item->text(0).toStdString());
+    else
+        ShowSectorMembers({});
+}
+
+void TfrmStockSelectorDialog::ShowSectorMembers(const std::string& ASector) {
     FSec->clear();
-    if (QTreeWidgetItem* item = FTree->currentItem()) {
+    if (!ASector.empty()) {
         struct Members : core::TZrSectorListTarget {
             QListWidget* List;
             void AddItem(const std::string& ACaption, IZrSecurity*) override {
@@ -184,7 +200,7 @@ void TfrmStockSelectorDialog::TreeViewSecChange() {
             }
         } members;
         members.List = FSec;
-        FillSectorMemberList(FContext, item->text(0).toStdString(), members);
+        FillSectorMemberList(FContext, ASector, members);
     }
     UpdateCounts();
 }

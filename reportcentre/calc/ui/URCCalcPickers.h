@@ -32,6 +32,8 @@ public:
     QListWidget* LBSec() const { return FSec; }
     QListWidget* LBSelected() const { return FSelected; }
     QLineEdit* edCode() const { return FCode; }
+    QLabel* Label5() const { return FSecCount; }
+    QLabel* Label6() const { return FSelectedCount; }
     const std::string& UserName() const { return FUserName; }
     // The chosen entries ("code[name]").
     std::vector<std::string> Selected() const;
@@ -43,6 +45,8 @@ public:
     std::function<void(const std::string&)> ShowError;
 
     void TreeViewSecChange();
+    // LBSec holds the sector's members.
+    void ShowSectorMembers(const std::string& ASector);
     void BtRightClick();
     void BtRightAllClick();
     void BtLeftClick();

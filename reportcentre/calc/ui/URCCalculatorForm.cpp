@@ -10,11 +10,13 @@
 #include <QToolBar>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <charconv>
 #include <ctime>
 
 #include "core/contracts/ICache.h"
 #include "core/contracts/IContext.h"
 #include "core/contracts/ISession.h"
+#include "core/format/ZrFormat.h"
 #include "core/http/SessionHeader.h"
 #include "core/http/UHttpCommIntf.h"
 #include "export/writers/XlsValues.h"
@@ -207,6 +209,29 @@ void TfrmURCCalculatorBase::Error(const std::string& AText) {
         QMessageBox::critical(this, windowTitle(), QString::fromStdString(AText));
 }
 
+namespace {
+
+// The day of a text "yyyy-m-d" (months and days of one or two digits);
+// nullopt for any other text.
+std::optional<TDateTime> DayOf(const std::string& AText) {
+    int parts[3] = {0, 0, 0};
+    const char* at = AText.data();
+    const char* const end = AText.data() + AText.size();
+    for (int i = 0; i < 3; ++i) {
+        if (i > 0 && (at == end || *at++ != '-'))
+            return std::nullopt;
+        const auto [next, error] = std::from_chars(at, end, parts[i]);
+        if (error != std::errc() || next == at || next - at > (i == 0 ? 4 : 2))
+            return std::nullopt;
+        at = next;
+    }
+    if (at != end || !core::format::IsValidDate(parts[0], parts[1], parts[2]))
+        return std::nullopt;
+    return core::format::EncodeDate(parts[0], parts[1], parts[2]);
+}
+
+}  // namespace
+
 void WriteExportSheets(const std::vector<TExportSheet>& ASheets, const std::filesystem::path& AFile) {
     xls::TXLSFile file;
     xls::TSheets& sheets = file.Workbook().Sheets();
@@ -217,6 +242,11 @@ void WriteExportSheets(const std::vector<TExportSheet>& ASheets, const std::file
         sheet.Charts() = ASheets[i].Charts;
         for (const TExportCell& cell : ASheets[i].Cells) {
             xls::TCell& target = sheet.Cells().Item(cell.Row - 1, cell.Col - 1);
+            if (const std::optional<TDateTime> date = cell.DateFormat.empty() ? std::nullopt : DayOf(cell.Text)) {
+                target.SetValue(xls::TXlsDate{*date});
+                target.SetFormatStringIndex(file.Workbook().FormatStrings().IndexOfOrAdd(cell.DateFormat));
+                continue;
+            }
             const std::optional<double> number = cell.AsText ? std::nullopt : CalcTextToNumber(cell.Text);
             if (number)
                 target.SetValue(*number);

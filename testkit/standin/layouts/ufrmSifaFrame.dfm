@@ -238,8 +238,14 @@
   end
   object cscript: TURCScript
     Lines.Strings = (
-      '<root><components><c n="grdIndex"/><c n="grdError"/><c n="grdResult"/><c n="grdChart"/></components><script>'
+      '<root><components><c n="grdIndex"/><c n="grdError"/><c n="grdResult"/><c n="grdChart"/>'
+      '<c n="dtpSwetchF"/><c n="dtpSwetchE"/><c n="dtpValidateF"/><c n="dtpValidateE"/></components><script>'
       'begin'
+      '  { A year of samples, then the last month to validate the basket on. }'
+      '  dtpSwetchF.Date := IncMonth(Date, -13);'
+      '  dtpSwetchE.Date := IncMonth(Date, -1);'
+      '  dtpValidateF.Date := IncDay(IncMonth(Date, -1), 1);'
+      '  dtpValidateE.Date := IncDay(Date, -1);'
       '  grdIndex.LoadGridData;'
       '  grdError.LoadGridData;'
       '  grdResult.LoadGridData;'
