@@ -20,12 +20,17 @@ namespace {
 
 using kit::Chart;
 
-TEST(KLinePaint, ScreenshotOfADayChartWithMAVolumeAndMACD) {
-    Chart c(1200, 800);
+// 400 day bars with MA lines, volume and MACD (KDJ hidden), painted once.
+void PaintDayChart(Chart& c) {
     c.kdj->SetVisible(false);
     c.box->RelayOut(true);
     c.Load(400);
     c.Paint();
+}
+
+TEST(KLinePaint, ScreenshotOfADayChartWithMAVolumeAndMACD) {
+    Chart c(1200, 800);
+    PaintDayChart(c);
     const gfx::Bitmap& b = *c.host.Surface();
     QImage out(b.width(), b.height(), QImage::Format_RGB32);
     for (int y = 0; y < b.height(); ++y)
@@ -41,10 +46,7 @@ TEST(KLinePaint, ScreenshotOfADayChartWithMAVolumeAndMACD) {
 // painted when read.
 TEST(KLinePaint, AFullRepaintShowsWhatARepaintFromTheCachesShows) {
     Chart c(1200, 800);
-    c.kdj->SetVisible(false);
-    c.box->RelayOut(true);
-    c.Load(400);
-    c.Paint();
+    PaintDayChart(c);
     const gfx::Bitmap& b = *c.host.Surface();
     const std::vector<std::uint32_t> straight(b.bits(), b.bits() + b.width() * b.height());
     for (widgets::TGraphicsObject* p : std::vector<widgets::TGraphicsObject*>{c.price, c.vol, c.macd}) {

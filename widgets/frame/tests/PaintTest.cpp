@@ -368,12 +368,17 @@ TEST_F(SurfacePaint, AControlAddedOrTakenAwayAfterAPaintShowsAsAFullRepaintShows
     ASSERT_TRUE(bar->HasPaintedBkgnd());
     ASSERT_TRUE(page->HasPaintedBkgnd());
 
+    // The two objects repainted as a widget asks after changing its
+    // controls: the whole object, the cache kept.
+    const auto repaintBoth = [&] {
+        bar->Invalidate(false);
+        page->Invalidate(false);
+        frame.UpdateWindow();
+        return shown();
+    };
     auto* sector = new Label(bar, {4, 2, 80, 22}, "Sector");
     auto* legend = new Label(page, {10, 10, 90, 30}, "Legend");
-    bar->Invalidate(false);
-    page->Invalidate(false);
-    frame.UpdateWindow();
-    const Shown added = shown();
+    const Shown added = repaintBoth();
     EXPECT_TRUE(added.has("Sector"));
     EXPECT_TRUE(added.has("Legend"));
     EXPECT_EQ(added.pixels[std::size_t(5 * 200 + 3)], 0x808080u);
@@ -383,10 +388,7 @@ TEST_F(SurfacePaint, AControlAddedOrTakenAwayAfterAPaintShowsAsAFullRepaintShows
         repaintAll();
     delete sector;
     delete legend;
-    bar->Invalidate(false);
-    page->Invalidate(false);
-    frame.UpdateWindow();
-    const Shown taken = shown();
+    const Shown taken = repaintBoth();
     EXPECT_FALSE(taken.has("Sector"));
     EXPECT_FALSE(taken.has("Legend"));
     EXPECT_TRUE(taken == fully());
