@@ -155,8 +155,10 @@ void BM_RegressionChannelDragOnChart(benchmark::State& state) {
     }
     // The last move placed the second point and the pane was painted.
     const int under = c.price->BarAtX(c.price->KLineData()[static_cast<std::size_t>(d)].XPos);
+    // (A full repaint of the pane goes straight onto the window and leaves
+    // its cache unpainted: the frame holding nothing to paint says it ran.)
     if (line.m_anCycle[1] != under || line.m_anCycle[2] == line.m_anCycle[3] || c.host.updates.size() == updates ||
-        !c.price->HasPaintedBkgnd())
+        c.frame->HasInvalid())
         state.SkipWithError("the drag did not fit and repaint the channel");
     gfx::Point end = at(d);
     c.price->OnLButtonUp(0, end);

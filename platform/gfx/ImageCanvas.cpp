@@ -346,19 +346,40 @@ void writeFramedBody(std::uint32_t* bits, std::ptrdiff_t stride, const Rect& r, 
         Rect k;
         if (!intersectRect(k, r, c))
             continue;
-        for (int y = k.top; y < k.bottom; ++y) {
-            std::uint32_t* row = bits + y * stride;
-            if (y == r.top || y == r.bottom - 1) {
-                fillInkRun(row + k.left, row + k.right, pen);
-                continue;
+        int top = k.top, bottom = k.bottom;
+        if (top == r.top) {
+            std::uint32_t* row = bits + top * stride;
+            fillInkRun(row + k.left, row + k.right, pen);
+            ++top;
+        }
+        if (bottom == r.bottom && bottom - 1 >= top) {
+            std::uint32_t* row = bits + (bottom - 1) * stride;
+            fillInkRun(row + k.left, row + k.right, pen);
+            --bottom;
+        }
+        // The rows between: what lies on each is the same, so the edges and
+        // the run are settled once (a narrow body, a volume bar, is mostly
+        // such rows).
+        const bool left = k.left == r.left, right = k.right == r.right;
+        const int from = k.left + (left ? 1 : 0), to = k.right - (right ? 1 : 0);
+        std::uint32_t* row = bits + top * stride;
+        if (to - from <= 8) {
+            for (int y = top; y < bottom; ++y, row += stride) {
+                if (left)
+                    row[k.left] = pen;
+                for (int x = from; x < to; ++x)
+                    row[x] = inside;
+                if (right)
+                    row[k.right - 1] = pen;
             }
-            int from = k.left, to = k.right;
-            if (from == r.left)
-                row[from++] = pen;
-            if (to == r.right)
-                row[--to] = pen;
-            if (from < to)
-                fillInkRun(row + from, row + to, inside);
+            continue;
+        }
+        for (int y = top; y < bottom; ++y, row += stride) {
+            if (left)
+                row[k.left] = pen;
+            fillInkRun(row + from, row + to, inside);
+            if (right)
+                row[k.right - 1] = pen;
         }
     }
 }
@@ -550,6 +571,17 @@ bool ImageCanvas::solidLines(std::span<const Point> pts) {
         if (a == b)
             continue;  // no length, no pixel
         if (a.x != b.x && a.y != b.y) {
+            // Inside one piece of the clip (a chart's line in its plot, as
+            // a rule), no pixel needs testing.
+            const Rect box{std::min(a.x, b.x) + ox, std::min(a.y, b.y) + oy, std::max(a.x, b.x) + ox + 1,
+                           std::max(a.y, b.y) + oy + 1};
+            const auto within = std::find_if(clips.begin(), clips.end(), [&](const Rect& c) {
+                return box.left >= c.left && box.top >= c.top && box.right <= c.right && box.bottom <= c.bottom;
+            });
+            if (within != clips.end()) {
+                forEachLinePixel(a, b, [&](int x, int y) { bits[(y + oy) * stride + x + ox] = ink; });
+                continue;
+            }
             forEachLinePixel(a, b, [&](int x, int y) {
                 x += ox;
                 y += oy;
@@ -921,8 +953,20 @@ Rect ImageCanvas::deviceRect(const Rect& logical) const {
 }
 
 void ImageCanvas::eraseTextsUnder(const Rect& logical) {
-    if (Bitmap::textLayerEnabled())
-        target_.eraseTexts(deviceRect(logical));
+    if (!Bitmap::textLayerEnabled())
+        return;
+    // Piece by piece of the clip: a fill covers no text that the clip keeps
+    // from it (a window painted around what lies over it, or in parts).
+    const Rect device = logical.offset(state_.viewportOrg.x, state_.viewportOrg.y);
+    if (!state_.hasClip) {
+        target_.eraseTexts(device);
+        return;
+    }
+    for (const Rect& c : state_.clip.rects()) {
+        Rect k;
+        if (intersectRect(k, device, c))
+            target_.eraseTexts(k);
+    }
 }
 
 void ImageCanvas::recordTextAt(const Rect& logical, std::string_view utf8) {

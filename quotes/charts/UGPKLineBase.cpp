@@ -17,6 +17,9 @@ TKLineAddinFactories& KLineAddinFactories() {
 }
 
 TGPKLineBase::TGPKLineBase() {
+    // A full repaint of a pane covers the chart's whole area: painted through
+    // the cache, its fill and copy alone cost more than the candles.
+    SetPaintsBkgndStraight(true);
     m_lstKLineAddin.InitAddinData = [this] { InitAddinData(); };
     // Deferred child repaints run once, when the last holder lets go.
     m_lockControls.OnRepaint = [this] {
@@ -32,10 +35,11 @@ TGPKLineBase::~TGPKLineBase() {
 }
 
 void TGPKLineBase::PaintGP(gfx::Canvas& dc, gfx::Rect& rcRect, gfx::Rect& rcInvalidate) {
-    widgets::TImageMemDC* image = BkgndImage();
-    // Panes without a strip keep no pixels and are left alone.
-    if (m_bInvalidateInfoText && !m_infoStrip.StripRect().isEmpty() && HasPaintedBkgnd() && PaintsBkgnd() &&
-        GetVisible() && image && image->DC()) {
+    // Panes without a strip keep no pixels and are left alone; a cache not
+    // painted (the last full repaint went onto the window) is painted whole.
+    widgets::TImageMemDC* image = HasPaintedBkgnd() ? BkgndImage() : nullptr;
+    if (m_bInvalidateInfoText && !m_infoStrip.StripRect().isEmpty() && PaintsBkgnd() && GetVisible() && image &&
+        image->DC()) {
         if (m_infoStrip.Restore(*image)) {
             gfx::Canvas& c = *image->DC();
             const gfx::CanvasState saved = c.saveState();
@@ -52,7 +56,9 @@ void TGPKLineBase::PaintGP(gfx::Canvas& dc, gfx::Rect& rcRect, gfx::Rect& rcInva
             SetHasPaintedBkgnd(false);
         }
     }
-    if (!dc.hasClip() || dc.clipRegion().rects().size() <= 1) {
+    // Painted straight onto the window, the pane is painted once, under the
+    // whole clip.
+    if (!dc.hasClip() || dc.clipRegion().rects().size() <= 1 || WillPaintBkgndStraight(rcRect, rcInvalidate)) {
         THQBaseWidget::PaintGP(dc, rcRect, rcInvalidate);
         return;
     }

@@ -1,5 +1,6 @@
 #include "widgets/frame/GraphicsObject.h"
 
+#include "platform/gfx/ImageCanvas.h"
 #include "widgets/UGPImageMemDC.h"
 #include "widgets/frame/ContainerObject.h"
 #include "widgets/frame/FrameGlobals.h"
@@ -54,15 +55,24 @@ void TGraphicsObject::ForgetHandle() {
 
 // ---- controls ---------------------------------------------------------------------
 
+// The cached background holds the controls' pixels: one added or taken away
+// leaves it stale, so the next paint paints it anew (a repaint that only
+// copies it would show the controls as they were).
 void TGraphicsObject::AttachControl(TGPVirtualControl* c) {
     m_objThread.check();
-    if (std::find(m_lstControls.begin(), m_lstControls.end(), c) == m_lstControls.end())
+    if (std::find(m_lstControls.begin(), m_lstControls.end(), c) == m_lstControls.end()) {
         m_lstControls.push_back(c);
+        SetHasPaintedBkgnd(false);
+    }
 }
 
 void TGraphicsObject::DetachControl(TGPVirtualControl* c) {
     m_objThread.check();
-    m_lstControls.erase(std::remove(m_lstControls.begin(), m_lstControls.end(), c), m_lstControls.end());
+    const auto gone = std::remove(m_lstControls.begin(), m_lstControls.end(), c);
+    if (gone == m_lstControls.end())
+        return;
+    m_lstControls.erase(gone, m_lstControls.end());
+    SetHasPaintedBkgnd(false);
 }
 
 template <class F>
@@ -205,7 +215,7 @@ void TGraphicsObject::OnChangeVisible(bool) {
 
 void TGraphicsObject::FreeBkgndImage() {
     m_dcMemBkgnd.reset();
-    m_bHasPaintedBkgnd = false;
+    SetHasPaintedBkgnd(false);
 }
 
 void TGraphicsObject::SetFocused(bool v) {
@@ -262,7 +272,7 @@ void TGraphicsObject::OnFirstShow() {
 
 void TGraphicsObject::OnSizeChange() {
     if (!FFormClass) {
-        m_bHasPaintedBkgnd = false;
+        SetHasPaintedBkgnd(false);
         Invalidate(false);
     } else if (GetVisible() && FForm) {
         FForm->SetFormBounds(m_rcControl.rc());
@@ -284,9 +294,7 @@ void TGraphicsObject::OnGlyphChange() {
 
 // ---- painting ------------------------------------------------------------------------
 
-void TGraphicsObject::PaintGP(gfx::Canvas& dc, gfx::Rect& rcRect, gfx::Rect& rcInvalidate) {
-    if (!GetVisible() || FForm)
-        return;
+gfx::Rect TGraphicsObject::PaintBounds(const gfx::Rect& rcRect) {
     gfx::Rect bounds = rcRect;
     if (FIsClipByParent && FParent) {
         FParent->ReCalcClipRect();
@@ -297,23 +305,105 @@ void TGraphicsObject::PaintGP(gfx::Canvas& dc, gfx::Rect& rcRect, gfx::Rect& rcI
         bounds.right -= std::max(R.right - C.right, 0);
         bounds.bottom -= std::max(R.bottom - C.bottom, 0);
     }
+    return bounds;
+}
+
+void TGraphicsObject::PaintBkgndImage(gfx::Canvas& dc, gfx::Rect& bounds, gfx::Rect& draw) {
+    if (!m_dcMemBkgnd)
+        m_dcMemBkgnd = std::make_unique<TImageMemDC>(&dc, bounds);
+    else
+        m_dcMemBkgnd->SetBounds(&dc, bounds);
+    m_bBkgndOnWindowOnly = false;
+    if (gfx::Canvas* image = m_dcMemBkgnd->DC()) {
+        // The image holds `bounds`: its pixel (0, 0) is the bounds' corner.
+        image->setViewportOrg({-bounds.left, -bounds.top});
+        PaintBkgnd(*image, bounds, draw);
+        PaintControls(*image, bounds, draw);
+        image->setViewportOrg({0, 0});
+    }
+    m_bHasPaintedBkgnd = true;
+}
+
+bool TGraphicsObject::PaintBkgndStraight(gfx::Canvas& dc, gfx::Rect& bounds, gfx::Rect& draw) {
+    // A second full repaint with nothing changed goes through the cache, so
+    // that later ones copy it.
+    if (!m_bPaintsBkgndStraight || m_bStraightUnchanged || draw != bounds || bounds.isEmpty())
+        return false;
+    const gfx::Point org = dc.viewportOrg();
+    const gfx::Rect device = bounds.offset(org.x, org.y);
+    // The cache keeps its place and its drawing state, so that the paint
+    // starts from the state a paint into it would, and later ones find
+    // what this one left.
+    if (!m_dcMemBkgnd)
+        m_dcMemBkgnd = std::make_unique<TImageMemDC>(&dc, bounds);
+    else
+        m_dcMemBkgnd->SetBounds(&dc, bounds);
+    gfx::Canvas* image = m_dcMemBkgnd->DC();
+    const gfx::CanvasState saved = dc.saveState();
+    gfx::CanvasState state = image ? image->saveState() : gfx::CanvasState{};
+    const gfx::CanvasState imageState = state;
+    state.viewportOrg = org;
+    // Inside the bounds, and only where the window is to be painted (not
+    // under floating objects).
+    gfx::Region clip(device);
+    if (saved.hasClip)
+        clip.intersect(saved.clip);
+    state.hasClip = true;
+    state.clip = clip;
+    dc.restoreState(state);
+    // What the copy would have replaced: the texts the window held where it
+    // paints (outside the clip the window keeps its pixels and its texts).
+    if (auto* window = dynamic_cast<gfx::ImageCanvas*>(&dc))
+        for (const gfx::Rect& r : clip.rects())
+            window->target().eraseTexts(r);
+    m_bBkgndOnWindowOnly = false;
+    PaintBkgnd(dc, bounds, draw);
+    PaintControls(dc, bounds, draw);
+    if (image) {
+        gfx::CanvasState left = dc.saveState();
+        left.viewportOrg = imageState.viewportOrg;
+        left.hasClip = imageState.hasClip;
+        left.clip = imageState.clip;
+        image->restoreState(left);
+    }
+    dc.restoreState(saved);
+    m_bBkgndOnWindowOnly = true;
+    m_bStraightUnchanged = true;
+    return true;
+}
+
+bool TGraphicsObject::WillPaintBkgndStraight(const gfx::Rect& rcRect, const gfx::Rect& rcInvalidate) {
+    if (!m_bPaintsBkgndStraight || m_bStraightUnchanged || !m_bPaintBkgnd || m_bHasPaintedBkgnd || !GetVisible() ||
+        FForm)
+        return false;
+    const gfx::Rect bounds = PaintBounds(rcRect);
+    return !bounds.isEmpty() && intersection(bounds, rcInvalidate) == bounds;
+}
+
+TImageMemDC* TGraphicsObject::BkgndImage() {
+    if (m_bBkgndOnWindowOnly && !m_bHasPaintedBkgnd && m_bPaintBkgnd && m_dcMemBkgnd && GetVisible() && !FForm) {
+        const gfx::Rect r = GetControlRect();
+        gfx::Rect bounds = PaintBounds({0, 0, r.width(), r.height()});
+        gfx::Rect draw = bounds;
+        if (gfx::Canvas* image = m_dcMemBkgnd->DC())
+            PaintBkgndImage(*image, bounds, draw);
+    }
+    return m_dcMemBkgnd.get();
+}
+
+void TGraphicsObject::PaintGP(gfx::Canvas& dc, gfx::Rect& rcRect, gfx::Rect& rcInvalidate) {
+    if (!GetVisible() || FForm)
+        return;
+    gfx::Rect bounds = PaintBounds(rcRect);
     gfx::Rect draw = intersection(bounds, rcInvalidate);
     if (m_bPaintBkgnd) {
-        if (!m_bHasPaintedBkgnd) {
-            if (!m_dcMemBkgnd)
-                m_dcMemBkgnd = std::make_unique<TImageMemDC>(&dc, bounds);
-            else
-                m_dcMemBkgnd->SetBounds(&dc, bounds);
-            if (gfx::Canvas* image = m_dcMemBkgnd->DC()) {
-                // The image holds `bounds`: its pixel (0, 0) is the bounds' corner.
-                image->setViewportOrg({-bounds.left, -bounds.top});
-                PaintBkgnd(*image, bounds, draw);
-                PaintControls(*image, bounds, draw);
-                image->setViewportOrg({0, 0});
-            }
-            m_bHasPaintedBkgnd = true;
+        if (!m_bHasPaintedBkgnd && PaintBkgndStraight(dc, bounds, draw)) {
+            // The window holds the background; the cache waits for a reader.
+        } else {
+            if (!m_bHasPaintedBkgnd)
+                PaintBkgndImage(dc, bounds, draw);
+            m_dcMemBkgnd->Blt(dc, draw);
         }
-        m_dcMemBkgnd->Blt(dc, draw);
     }
     PaintFgnd(dc, bounds, draw);
 }
@@ -331,6 +421,10 @@ void TGraphicsObject::PaintControls(gfx::Canvas& dc, gfx::Rect& rcRect, gfx::Rec
             // lies where the canvas's origin puts it.
             gfx::Region device = c->m_rgnControl;
             device.offset(dc.viewportOrg().x, dc.viewportOrg().y);
+            // Within what the canvas may paint (on the window: the object's
+            // part, not its neighbours or floating objects).
+            if (had)
+                device.intersect(old);
             dc.setClipRegion(device);
         }
         c->Draw(dc, rcRect, rcInvalidate);

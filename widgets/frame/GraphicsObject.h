@@ -163,7 +163,11 @@ public:
     // The hosted form's events, null without a living form.
     TGPFormEvents* FormEvents() const { return FForm ? FForm->Events() : nullptr; }
     bool HasPaintedBkgnd() const { return m_bHasPaintedBkgnd; }
-    void SetHasPaintedBkgnd(bool v) { m_bHasPaintedBkgnd = v; }
+    void SetHasPaintedBkgnd(bool v) {
+        m_bHasPaintedBkgnd = v;
+        if (!v)
+            m_bStraightUnchanged = false;
+    }
     int InitWidth() const { return FInitWidth; }
     void SetInitWidth(int v) { FInitWidth = v; }
     int InitHeight() const { return FInitHeight; }
@@ -196,8 +200,11 @@ public:
     // Called by TGPVirtualControl::SetParent; the list holds the control.
     void AttachControl(TGPVirtualControl* c);
     void DetachControl(TGPVirtualControl* c);
-    // The cached background (null until the first paint).
-    TImageMemDC* BkgndImage() const { return m_dcMemBkgnd.get(); }
+    // The cached background (null until the first paint). When the last
+    // full repaint went straight onto the window, the cache is painted here
+    // first, so that what draws into it and copies a part finds the window's
+    // pixels.
+    TImageMemDC* BkgndImage();
 
 protected:
     // Runs `f` on each visible control, in list order, skipping controls
@@ -205,6 +212,12 @@ protected:
     template <class F>
     void ForEachControl(F f);
     void FreeBkgndImage();
+    // A full repaint (the whole object) paints the background and the
+    // controls straight onto the window instead of into the cache and
+    // copying it over: the cache is painted only when read.
+    void SetPaintsBkgndStraight(bool v) { m_bPaintsBkgndStraight = v; }
+    // Whether a paint of rcInvalidate would do so.
+    bool WillPaintBkgndStraight(const gfx::Rect& rcRect, const gfx::Rect& rcInvalidate);
     gfx::Rect BorderRect(const gfx::Rect& rcRect) const;
     // The frame's background brush and `pen` (null handles select nothing).
     void SelectBorderObjects(gfx::Canvas& dc, const PenHandle& pen) const;
@@ -223,6 +236,11 @@ protected:
     std::vector<TGPVirtualControl*> m_lstControls;
     bool m_bHadShowed = false;
     std::unique_ptr<TImageMemDC> m_dcMemBkgnd;
+    bool m_bPaintsBkgndStraight = false;
+    // The window shows a background the cache does not hold.
+    bool m_bBkgndOnWindowOnly = false;
+    // Painted straight and not cleared since: the next paint makes the cache.
+    bool m_bStraightUnchanged = false;
     TGraphicsFrame* m_pParentFrame = nullptr;
     bool m_bFirstCreated = false;
     bool FHandCursor = false;
@@ -263,6 +281,15 @@ protected:
 
 private:
     friend class TGraphicsFrame;
+    // The part of (0, 0, width, height) the object draws in: less what its
+    // parent clips away.
+    gfx::Rect PaintBounds(const gfx::Rect& rcRect);
+    // Paints the background and the controls into the cache, which holds
+    // `bounds`.
+    void PaintBkgndImage(gfx::Canvas& dc, gfx::Rect& bounds, gfx::Rect& draw);
+    // Paints them straight onto `dc` when `draw` is all of `bounds`;
+    // answers whether it did.
+    bool PaintBkgndStraight(gfx::Canvas& dc, gfx::Rect& bounds, gfx::Rect& draw);
     std::uint32_t m_nHandle = 0;
     bool m_bRegistered = false;  // in its frame's object list
     platform::ThreadAffinity m_objThread;

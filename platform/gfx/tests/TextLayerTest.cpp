@@ -59,6 +59,23 @@ TEST_F(TextLayer, TheViewportAndTheClipPlaceTexts) {
     EXPECT_EQ(words(b), (std::vector<std::string>{"a"}));
 }
 
+TEST_F(TextLayer, AFillUnderAClipOfPiecesTakesOnlyTheTextsInThePieces) {
+    // An L-shaped clip whose bounds hold every text: only those the fill
+    // painted over go, whatever the viewport.
+    Bitmap b(200, 100);
+    ImageCanvas c(b);
+    c.textOut(102, 50, "kept");
+    c.textOut(150, 10, "top");
+    c.textOut(150, 70, "side");
+    Region shape(Rect{0, 0, 200, 30});
+    shape.unite(Region(Rect{120, 30, 200, 100}));
+    shape.subtract(Rect{0, 0, 100, 30});
+    c.setClipRegion(shape);
+    c.setViewportOrg({-10, 0});
+    c.fillRect({0, 0, 220, 100}, Brush::solid(rgb(0, 0, 0)));
+    EXPECT_EQ(words(b), (std::vector<std::string>{"kept"}));
+}
+
 TEST_F(TextLayer, CopiesCarryTextsFromCachedBackgroundsAndScrolls) {
     Bitmap background(100, 40);
     {

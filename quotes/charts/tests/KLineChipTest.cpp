@@ -174,11 +174,19 @@ TEST(KLineCrossHairRepaint, EachStepShowsWhatAFullRepaintShows) {
              c.frame->WMMouseMove(0, out);
          }},
     };
+    // A full repaint goes straight onto the window; the caches are painted
+    // as the first step would read them, so that each step can show it
+    // keeps them.
+    const auto paintAll = [&] {
+        c.Paint();
+        for (widgets::TGraphicsObject* p : panes)
+            p->BkgndImage();
+    };
     for (const bool chip : {false, true}) {
         c.price->UI().ShowChip = chip;
         c.price->HideTrackCursor();
         c.price->Refresh(false);
-        c.Paint();
+        paintAll();
         for (const Step& s : steps) {
             SCOPED_TRACE(std::string(s.name) + (chip ? ", with the distribution" : ""));
             s.act();
@@ -192,7 +200,7 @@ TEST(KLineCrossHairRepaint, EachStepShowsWhatAFullRepaintShows) {
             const std::vector<std::uint32_t> stepped = surface();
             for (widgets::TGraphicsObject* p : panes)
                 p->SetHasPaintedBkgnd(false);
-            c.Paint();
+            paintAll();
             const std::vector<std::uint32_t> full = surface();
             std::size_t differ = 0;
             for (std::size_t i = 0; i < full.size(); ++i)

@@ -2,6 +2,7 @@
 // axis graduations, labels, the info line and pixels at known places, and
 // a picture of a whole chart in the build folder.
 
+#include "platform/gfx/ImageCanvas.h"
 #include "quotedata/uZrHQFormatUtils.h"
 #include "quotes/charts/tests/KLineTestKit.h"
 #include "testkit/Paths.h"
@@ -19,12 +20,17 @@ namespace {
 
 using kit::Chart;
 
-TEST(KLinePaint, ScreenshotOfADayChartWithMAVolumeAndMACD) {
-    Chart c(1200, 800);
+// 400 day bars with MA lines, volume and MACD (KDJ hidden), painted once.
+void PaintDayChart(Chart& c) {
     c.kdj->SetVisible(false);
     c.box->RelayOut(true);
     c.Load(400);
     c.Paint();
+}
+
+TEST(KLinePaint, ScreenshotOfADayChartWithMAVolumeAndMACD) {
+    Chart c(1200, 800);
+    PaintDayChart(c);
     const gfx::Bitmap& b = *c.host.Surface();
     QImage out(b.width(), b.height(), QImage::Format_RGB32);
     for (int y = 0; y < b.height(); ++y)
@@ -33,6 +39,28 @@ TEST(KLinePaint, ScreenshotOfADayChartWithMAVolumeAndMACD) {
     const std::filesystem::path file = testkit::binDir().parent_path() / "charts_day_chart.png";
     ASSERT_TRUE(out.save(QString::fromStdString(file.string()), "PNG"));
     EXPECT_GT(std::filesystem::file_size(file), 0u);
+}
+
+// A full repaint paints the panes straight onto the window: it must show
+// what a repaint from their cached backgrounds shows, the caches being
+// painted when read.
+TEST(KLinePaint, AFullRepaintShowsWhatARepaintFromTheCachesShows) {
+    Chart c(1200, 800);
+    PaintDayChart(c);
+    const gfx::Bitmap& b = *c.host.Surface();
+    const std::vector<std::uint32_t> straight(b.bits(), b.bits() + b.width() * b.height());
+    for (widgets::TGraphicsObject* p : std::vector<widgets::TGraphicsObject*>{c.price, c.vol, c.macd}) {
+        EXPECT_FALSE(p->HasPaintedBkgnd()) << p->ID();
+        ASSERT_NE(p->BkgndImage(), nullptr);
+        EXPECT_TRUE(p->HasPaintedBkgnd()) << p->ID();
+    }
+    // Painted over first, so that every pixel the repaint leaves is seen.
+    gfx::ImageCanvas(*c.host.Surface()).fillSolid(c.frame->ClientRect(), 0x00FFFF);
+    c.Paint();
+    std::size_t differ = 0;
+    for (std::size_t i = 0; i < straight.size(); ++i)
+        differ += b.bits()[i] != straight[i];
+    EXPECT_EQ(differ, 0u);
 }
 
 // Pixels of one colour inside a rectangle of the window surface; with a

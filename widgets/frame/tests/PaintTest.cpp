@@ -1,9 +1,13 @@
-// The frame's paint passes, cached backgrounds, the update lock, clipping by
-// the parent, floating drags and the immediate redraws of virtual controls.
+// The frame's paint passes, cached backgrounds (and full repaints straight
+// onto the window), the update lock, clipping by the parent, floating drags
+// and the immediate redraws of virtual controls.
 
 #include "widgets/frame/tests/FrameTestKit.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
 
 namespace widgets::test {
 namespace {
@@ -155,9 +159,11 @@ TEST_F(SurfacePaint, ControlsRedrawAtOnceAndScrollTheSurfaceAroundFloatingObject
     ASSERT_TRUE(frame.AddGraphics(page));
     ASSERT_TRUE(frame.AddGraphics(floating));
     frame.WMSize();
-    frame.UpdateWindow();
+    // Given before the paint: a control added later has its owner paint
+    // the image anew, and a swatch draws only when redrawn at once.
     auto* swatch = new Swatch(page);
     swatch->SetRect({10, 10, 20, 20});
+    frame.UpdateWindow();
 
     swatch->RedrawNow(true);
     EXPECT_EQ(at(15, 15), 0x123456u);
@@ -191,11 +197,11 @@ TEST_F(SurfacePaint, AControlOfAnObjectOffTheFramesCornerRedrawsAtItsOwnPlace) {
     ASSERT_TRUE(frame.AddGraphics(side));
     ASSERT_TRUE(frame.AddGraphics(page));
     frame.WMSize();
-    frame.UpdateWindow();
-    ASSERT_EQ(page->GetControlRect().topLeft(), (gfx::Point{40, 30}));
     auto* swatch = new Swatch(page);
     swatch->SetRect({10, 10, 20, 20});
     swatch->handed = true;
+    frame.UpdateWindow();
+    ASSERT_EQ(page->GetControlRect().topLeft(), (gfx::Point{40, 30}));
 
     swatch->RedrawNow(true);
     EXPECT_EQ(host.repaints.back(), (gfx::Rect{50, 40, 60, 50}));
@@ -210,6 +216,215 @@ TEST_F(SurfacePaint, AControlOfAnObjectOffTheFramesCornerRedrawsAtItsOwnPlace) {
     frame.InvalidateRect(frame.ClientRect(), false);
     frame.UpdateWindow();
     placed();
+}
+
+// A page that paints a full repaint straight onto the window.
+class StraightProbe : public Probe {
+public:
+    explicit StraightProbe(std::uint32_t id) : Probe(id, nullptr, TAlign::alClient) { SetPaintsBkgndStraight(true); }
+};
+
+// Fills its rectangle with its colour in the paint and when redrawn at once.
+class PaintedSwatch : public Swatch {
+public:
+    using Swatch::Swatch;
+    void Draw(gfx::Canvas& dc, gfx::Rect&, gfx::Rect&) override { dc.fillSolid(FControlRect, color); }
+};
+
+TEST_F(SurfacePaint, AFullRepaintGoesStraightOntoTheWindowAndTheCacheIsPaintedWhenRead) {
+    auto* page = new StraightProbe(1);
+    page->fill = 0xFFFFFF;
+    ASSERT_TRUE(frame.AddGraphics(page));
+    frame.WMSize();
+    auto* swatch = new PaintedSwatch(page);
+    swatch->SetRect({10, 10, 20, 20});
+    frame.UpdateWindow();
+    // Background and controls on the window; the cache is not painted.
+    EXPECT_EQ(page->backgrounds, 1);
+    EXPECT_EQ(at(50, 50), 0xFFFFFFu);
+    EXPECT_EQ(at(15, 15), 0x123456u);
+    EXPECT_FALSE(page->HasPaintedBkgnd());
+
+    // A part to repaint: the cache is painted once, then copied from.
+    frame.InvalidateRect({0, 0, 30, 30}, false);
+    frame.UpdateWindow();
+    EXPECT_EQ(page->backgrounds, 2);
+    EXPECT_TRUE(page->HasPaintedBkgnd());
+    EXPECT_EQ(at(15, 15), 0x123456u);
+    frame.InvalidateRect(frame.ClientRect(), false);
+    frame.UpdateWindow();
+    EXPECT_EQ(page->backgrounds, 2);
+
+    // Cleared, painted straight; a second full repaint with nothing changed
+    // makes the cache, and the third copies it.
+    page->SetHasPaintedBkgnd(false);
+    for (const int painted : {3, 4, 4}) {
+        frame.InvalidateRect(frame.ClientRect(), false);
+        frame.UpdateWindow();
+        EXPECT_EQ(page->backgrounds, painted);
+    }
+    EXPECT_TRUE(page->HasPaintedBkgnd());
+
+    // Cleared, a repaint of two parts paints the cache and copies them.
+    page->SetHasPaintedBkgnd(false);
+    gfx::Region two(gfx::Rect{0, 0, 30, 30});
+    two.unite(gfx::Region(gfx::Rect{100, 50, 150, 90}));
+    frame.InvalidateRegion(two, false);
+    frame.UpdateWindow();
+    EXPECT_EQ(page->backgrounds, 5);
+    EXPECT_TRUE(page->HasPaintedBkgnd());
+
+    // Painted straight again, the background changed: an immediate redraw
+    // finds the cache as the window shows it, not the old one.
+    page->fill = 0x00FF00;
+    page->SetHasPaintedBkgnd(false);
+    frame.InvalidateRect(frame.ClientRect(), false);
+    frame.UpdateWindow();
+    EXPECT_EQ(page->backgrounds, 6);
+    ASSERT_EQ(at(22, 22), 0x00FF00u);
+    swatch->color = 0x654321;
+    swatch->SetRect({10, 10, 25, 25});
+    swatch->RedrawNow(true);
+    EXPECT_EQ(page->backgrounds, 7);
+    EXPECT_EQ(at(12, 12), 0x654321u);
+    EXPECT_EQ(at(26, 26), 0x00FF00u);
+    frame.InvalidateRect({0, 0, 40, 40}, false);
+    frame.UpdateWindow();
+    EXPECT_EQ(page->backgrounds, 7);
+    EXPECT_EQ(at(22, 22), 0x654321u);
+    EXPECT_EQ(at(30, 30), 0x00FF00u);
+}
+
+// Fills its rectangle and writes its caption there, in the paint.
+class Label : public TGPVirtualControl {
+public:
+    Label(TGraphicsObject* owner, const gfx::Rect& r, std::string caption)
+        : TGPVirtualControl(owner), caption_(std::move(caption)) {
+        SetRect(r);
+    }
+    void Draw(gfx::Canvas& dc, gfx::Rect&, gfx::Rect&) override {
+        dc.fillSolid(FControlRect, 0x202020);
+        dc.setTextColor(0xFFFFFF);
+        dc.setBkMode(gfx::BkMode::Transparent);
+        dc.textOut(FControlRect.left + 2, FControlRect.top + 2, caption_);
+    }
+
+private:
+    std::string caption_;
+};
+
+// The window's pixels and texts, to hold a repaint against a full one.
+struct Shown {
+    std::vector<gfx::Color> pixels;
+    std::vector<std::pair<std::array<int, 4>, std::string>> texts;
+    bool operator==(const Shown&) const = default;
+    bool has(const std::string& text) const {
+        return std::any_of(texts.begin(), texts.end(), [&](const auto& t) { return t.second == text; });
+    }
+};
+
+// A bar whose repaints copy its cache and a page whose full repaints go
+// straight onto the window, each given a labelled control after it was
+// painted (as a toolbar builds its buttons when its list answers) and then
+// without it: a repaint of the object shows what a full repaint of
+// everything shows, pixels and texts.
+TEST_F(SurfacePaint, AControlAddedOrTakenAwayAfterAPaintShowsAsAFullRepaintShowsIt) {
+    gfx::Bitmap::setTextLayerEnabled(true);
+    struct TextLayerOff {
+        ~TextLayerOff() { gfx::Bitmap::setTextLayerEnabled(false); }
+    } off;
+    auto* bar = new Probe(1, nullptr, TAlign::alTop);
+    bar->SetHeight(24);
+    bar->fill = 0x808080;
+    auto* page = new StraightProbe(2);
+    page->fill = 0xFFFFFF;
+    ASSERT_TRUE(frame.AddGraphics(bar));
+    ASSERT_TRUE(frame.AddGraphics(page));
+    frame.WMSize();
+    const auto repaintAll = [&] {
+        frame.InvalidateRect(frame.ClientRect(), false);
+        frame.UpdateWindow();
+    };
+    const auto shown = [&] {
+        Shown s;
+        const gfx::Bitmap& b = *host.Surface();
+        for (int y = 0; y < b.height(); ++y)
+            for (int x = 0; x < b.width(); ++x)
+                s.pixels.push_back(b.pixel(x, y));
+        for (const gfx::PaintedText& t : b.paintedTexts())
+            s.texts.push_back({{t.rect.left, t.rect.top, t.rect.right, t.rect.bottom}, t.text});
+        std::sort(s.texts.begin(), s.texts.end());
+        return s;
+    };
+    const auto fully = [&] {
+        bar->SetHasPaintedBkgnd(false);
+        page->SetHasPaintedBkgnd(false);
+        repaintAll();
+        return shown();
+    };
+    // Painted until both repaint by copying their caches.
+    for (int i = 0; i < 3; ++i)
+        repaintAll();
+    ASSERT_TRUE(bar->HasPaintedBkgnd());
+    ASSERT_TRUE(page->HasPaintedBkgnd());
+
+    // The two objects repainted as a widget asks after changing its
+    // controls: the whole object, the cache kept.
+    const auto repaintBoth = [&] {
+        bar->Invalidate(false);
+        page->Invalidate(false);
+        frame.UpdateWindow();
+        return shown();
+    };
+    auto* sector = new Label(bar, {4, 2, 80, 22}, "Sector");
+    auto* legend = new Label(page, {10, 10, 90, 30}, "Legend");
+    const Shown added = repaintBoth();
+    EXPECT_TRUE(added.has("Sector"));
+    EXPECT_TRUE(added.has("Legend"));
+    EXPECT_EQ(added.pixels[std::size_t(5 * 200 + 3)], 0x808080u);
+    EXPECT_TRUE(added == fully());
+
+    for (int i = 0; i < 3; ++i)
+        repaintAll();
+    delete sector;
+    delete legend;
+    const Shown taken = repaintBoth();
+    EXPECT_FALSE(taken.has("Sector"));
+    EXPECT_FALSE(taken.has("Legend"));
+    EXPECT_TRUE(taken == fully());
+}
+
+// A page cleared by its data and then invalidated in an L shape that spans
+// it (its bounds are the page's, so it is painted straight onto the window):
+// what lies outside the shape keeps its texts, as its pixels stay.
+TEST_F(SurfacePaint, AStraightRepaintUnderAClipOfPiecesKeepsTheTextsOutsideThem) {
+    gfx::Bitmap::setTextLayerEnabled(true);
+    struct TextLayerOff {
+        ~TextLayerOff() { gfx::Bitmap::setTextLayerEnabled(false); }
+    } off;
+    auto* page = new StraightProbe(1);
+    page->fill = 0xFFFFFF;
+    ASSERT_TRUE(frame.AddGraphics(page));
+    frame.WMSize();
+    new Label(page, {10, 10, 90, 30}, "Legend");
+    new Label(page, {110, 60, 190, 80}, "Axis");
+    frame.UpdateWindow();
+    const auto texts = [&] {
+        std::vector<std::string> out;
+        for (const gfx::PaintedText& t : host.Surface()->paintedTexts())
+            out.push_back(t.text);
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    ASSERT_EQ(texts(), (std::vector<std::string>{"Axis", "Legend"}));
+
+    page->SetHasPaintedBkgnd(false);
+    gfx::Region shape(gfx::Rect{0, 0, 200, 5});
+    shape.unite(gfx::Region(gfx::Rect{100, 0, 200, 100}));
+    frame.InvalidateRegion(shape, false);
+    frame.UpdateWindow();
+    EXPECT_EQ(at(85, 28), 0x202020u);
+    EXPECT_EQ(texts(), (std::vector<std::string>{"Axis", "Legend"}));
 }
 
 }  // namespace
