@@ -4,6 +4,7 @@
 #include <chrono>
 #include <optional>
 
+#include "core/datetime/ServerClock.h"
 #include "platform/text/Text.h"
 
 namespace news {
@@ -134,9 +135,9 @@ std::string RssDateToText(std::string_view AText) {
     if (!t)
         return std::string(AText);
     if (platform::text::asciiEqualNoCase(zone, "GMT"))
-        *t += hours{8};
+        *t = core::ServerTime(*t);
     else if (platform::text::asciiEqualNoCase(zone, "CST"))
-        *t += hours{14};
+        *t = core::ServerTime(*t + hours{6});  // UTC-6
     return Text(*t);
 }
 
@@ -154,7 +155,7 @@ std::string IsoDateToText(std::string_view AText, TDateTime ANow) {
     if (!t)
         return std::string(AText);
     if (AText.substr(AText.size() - 5) == "+0000")
-        *t += hours{8};
+        *t = core::ServerTime(*t);
     if (*t > FromDateTime(ANow))
         *t -= hours{1};
     return Text(*t);

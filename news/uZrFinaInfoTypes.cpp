@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "core/datetime/ServerClock.h"
 #include "platform/text/Text.h"
 
 namespace news {
@@ -191,10 +192,6 @@ std::string AttachmentFileName(std::string_view APath) {
     return at == std::string::npos ? path : path.substr(at + 1);
 }
 
-TDateTime ServerNow() {
-    using namespace std::chrono;
-    const auto ms = duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count() + 8LL * 3600 * 1000;
-    return 25569.0 + static_cast<double>(ms) / 86400000.0;
-}
+TDateTime ServerNow() { return core::ServerDateTimeNow(); }
 
 }  // namespace news

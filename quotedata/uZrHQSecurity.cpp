@@ -1,5 +1,6 @@
 #include "quotedata/uZrHQSecurity.h"
 
+#include "core/datetime/ServerClock.h"
 #include "hqcalc/QuoteValues.h"
 #include "hqcalc/TradingPeriods.h"
 #include "quotedata/IZrHQSecurityManager.h"
@@ -69,10 +70,8 @@ double TZrHQBaseSecurity::MarketNow() const {
         return now;
     now = FClock ? FClock->Now() : 0;
     if (now == 0) {
-        const auto secs =
-            std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
-                .count();
-        now = 25569.0 + (static_cast<double>(secs) + 8 * 3600) / 86400.0;  // the servers' clock, UTC+8
+        using namespace std::chrono;
+        now = core::ServerDateTime(time_point_cast<seconds>(system_clock::now()));
     }
     return now;
 }

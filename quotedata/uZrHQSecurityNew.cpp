@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "core/contracts/ZrExceptions.h"
+#include "core/datetime/ServerClock.h"
 #include "hqcalc/CycleDataCalc.h"
 #include "hqcalc/PackageValues.h"
 #include "hqcalc/QuoteValues.h"
@@ -43,9 +44,8 @@ hqcalc::TMarketTimeSep SessionRecord(const hqcalc::TArrayMarketTimeSep& ASep) {
 }
 
 double SystemNow() {
-    const auto secs =
-        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
-    return 25569.0 + (static_cast<double>(secs) + 8 * 3600) / 86400.0;  // the servers' clock, UTC+8
+    using namespace std::chrono;
+    return core::ServerDateTime(time_point_cast<seconds>(system_clock::now()));
 }
 
 std::int32_t Hhmm(double ADateTime) {

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <stdexcept>
 
+#include "core/datetime/ServerClock.h"
 #include "core/http/SessionHeader.h"
 #include "platform/ini/IniFile.h"
 #include "platform/paths/Paths.h"
@@ -40,7 +41,7 @@ std::int32_t toInt(const std::string& s) {
 
 // The machine's clock as the servers' (UTC+8), yyyymmddHHMMSS.
 std::string serverClockNow() {
-    const auto now = std::chrono::system_clock::now() + std::chrono::hours(8);
+    const auto now = core::ServerNow();
     const auto days = std::chrono::floor<std::chrono::days>(now);
     const std::chrono::year_month_day ymd{days};
     const std::chrono::hh_mm_ss hms{std::chrono::floor<std::chrono::seconds>(now - days)};

@@ -21,6 +21,7 @@
 #include "core/contracts/ICache.h"
 #include "core/contracts/ICommand.h"
 #include "core/contracts/ZrExceptions.h"
+#include "core/datetime/ServerClock.h"
 #include "core/http/UHttpCommIntf.h"
 #include "core/layout/ZrMacroHelper.h"
 #include "core/log/uZrFrameLog.h"
@@ -139,7 +140,7 @@ std::string ProgramFileVersion() {
 
 namespace {
 constexpr double kUnixEpochDays = 25569.0;  // 1970-01-01 as a TDateTime
-constexpr std::int64_t kServerOffsetSeconds = 8 * 3600;
+constexpr std::int64_t kServerOffsetSeconds = std::chrono::seconds(core::kServerUtcOffset).count();
 
 TDateTime dateTimeOfSeconds(double ASeconds) { return kUnixEpochDays + ASeconds / 86400.0; }
 

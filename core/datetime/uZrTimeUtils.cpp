@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "core/contracts/ZrExceptions.h"
+#include "core/datetime/ServerClock.h"
 #include "core/format/ZrFormat.h"
 
 using core::format::DecodeDate;
@@ -294,11 +295,7 @@ TDateTime TradeMinuteToTime(std::int32_t AMinute) {
     return EncodeTime(h, m, 0, 0);
 }
 
-int core::CurrentYearUtc8() {
-    using namespace std::chrono;
-    auto t = floor<days>(system_clock::now() + hours(8));
-    return static_cast<int>(year_month_day(t).year());
-}
+int core::CurrentYearUtc8() { return static_cast<int>(core::ServerToday().year()); }
 
 TDateTime StrToDateTimeWith(std::string_view AText, const TZrFormatSettings& ASettings, int ACurrentYear) {
     if (ACurrentYear == 0)

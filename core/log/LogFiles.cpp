@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "core/contracts/ZrExceptions.h"
+#include "core/datetime/ServerClock.h"
 
 namespace fs = std::filesystem;
 
@@ -18,7 +19,7 @@ WallClock systemWallClock() {
 
 Stamp utc8(std::chrono::system_clock::time_point t) {
     using namespace std::chrono;
-    auto shifted = time_point_cast<milliseconds>(t) + hours(8);
+    const auto shifted = ServerTime(time_point_cast<milliseconds>(t));
     auto day = floor<days>(shifted);
     year_month_day ymd(day);
     hh_mm_ss<milliseconds> hms(shifted - day);

@@ -4,6 +4,7 @@
 
 #include "core/contracts/ICache.h"
 #include "core/contracts/IContext.h"
+#include "core/datetime/ServerClock.h"
 #include "msgframe/uSerialize.h"
 
 namespace core {
@@ -53,8 +54,7 @@ void TZrNimraClientWrapper::SetOnLog(TZrLogEvent AOnLog) {
 
 std::string TZrNimraClientWrapper::TimestampText(std::chrono::system_clock::time_point t) {
     using namespace std::chrono;
-    // The servers' clock: UTC+8, whatever the machine's zone.
-    const auto shifted = t + hours(8);
+    const auto shifted = ServerTime(t);
     const auto days = floor<std::chrono::days>(shifted);
     const year_month_day ymd{sys_days(days)};
     const auto ms = duration_cast<milliseconds>(shifted - days).count();

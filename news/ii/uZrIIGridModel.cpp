@@ -2,18 +2,14 @@
 
 #include <chrono>
 
+#include "core/datetime/ServerClock.h"
 #include "news/ii/uZrIIConfig.h"
 
 namespace news::ii {
 
 namespace {
 
-TDateTime systemNow() {
-    using namespace std::chrono;
-    // Days since 1899-12-30 in the servers' zone (UTC+8).
-    const double secs = duration<double>(system_clock::now().time_since_epoch()).count() + 8 * 3600.0;
-    return 25569.0 + secs / 86400.0;
-}
+TDateTime systemNow() { return core::ServerDateTime(std::chrono::system_clock::now()); }
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 #include "quotes/charts/UGPKLine.h"
 
 #include "core/contracts/ISession.h"
+#include "core/datetime/ServerClock.h"
 #include "hqcalc/QuoteValues.h"
 #include "quotedata/uZrHQSecurityNew.h"
 #include "quotes/charts/IndexPixelData.h"
@@ -24,15 +25,6 @@ namespace quotes::charts {
 
 namespace {
 
-// Today at the servers' clock (UTC+8) as yyyymmdd.
-int ServerToday() {
-    using namespace std::chrono;
-    const auto now = floor<days>(system_clock::now() + hours{8});
-    const year_month_day ymd{now};
-    return static_cast<int>(ymd.year()) * 10000 + static_cast<int>(static_cast<unsigned>(ymd.month())) * 100 +
-           static_cast<int>(static_cast<unsigned>(ymd.day()));
-}
-
 std::string DateText(int yyyymmdd) {
     char buf[16];
     std::snprintf(buf, sizeof buf, "%08d", yyyymmdd);
@@ -44,7 +36,7 @@ constexpr std::int32_t kPreparedItems[] = {1, 2, 3, 4, 7, 107, 108, 105, 106, 5,
 
 }  // namespace
 
-TGPKLine::TGPKLine() : NowDate(ServerToday) {
+TGPKLine::TGPKLine() : NowDate(core::ServerTodayIntDate) {
     m_logutil = std::make_unique<widgets::TLogCoordTransUtil>();
     FFormats = [this](std::string_view AName) -> const quotedata::TZrHQFormatItem* {
         auto* frame = dynamic_cast<widgets::TGraphicsFrameEx*>(ParentFrame());

@@ -9,6 +9,7 @@
 #include "core/contracts/IContext.h"
 #include "core/contracts/IPagr.h"
 #include "core/contracts/ISession.h"
+#include "core/datetime/ServerClock.h"
 #include "quotes/news/NewsWidgetServices.h"
 #include "quotes/news/NimraScrollNewsModel.h"
 #include "widgets/report/GPScrollBar.h"
@@ -27,9 +28,7 @@ namespace {
 constexpr int kScrollBarWidth = 16;
 // Today in the servers' clock (UTC+8) as " yyyy-mm-dd".
 std::string TodayDateStr() {
-    using namespace std::chrono;
-    const auto days = floor<std::chrono::days>(system_clock::now() + hours(8));
-    const year_month_day ymd{days};
+    const std::chrono::year_month_day ymd = core::ServerToday();
     char text[40];
     std::snprintf(text, sizeof text, "%04d-%02u-%02u 00-00-00", static_cast<int>(ymd.year()),
                   static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()));

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "core/contracts/ZrExceptions.h"
+#include "core/datetime/ServerClock.h"
 #include "core/format/UILanguage.h"
 #include "core/format/ZrFormat.h"
 #include "export/writers/DocxTemplate.h"
@@ -30,10 +31,7 @@ constexpr const char* kSurveyFolder = "TopicSurvey/";
 int SurveyToday(const TSurveyPlace& APlace) {
     if (APlace.Today > 0)
         return APlace.Today;
-    using namespace std::chrono;
-    const year_month_day day{floor<days>(system_clock::now() + hours(8))};
-    return static_cast<int>(day.year()) * 10000 + static_cast<int>(static_cast<unsigned>(day.month())) * 100 +
-           static_cast<int>(static_cast<unsigned>(day.day()));
+    return core::ServerTodayIntDate();
 }
 
 std::filesystem::path SurveyExportFolder(const TSurveyPlace& APlace) {

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "core/base/ZrTrace.h"
+#include "core/datetime/ServerClock.h"
 #include "core/format/ZrFormat.h"
 
 #include "core/format/UILanguage.h"
@@ -103,12 +104,7 @@ TZrURCLog::TZrURCLog(core::log::WallClock AClock) : TZrBaseLog(std::move(AClock)
 std::filesystem::path TZrURCLog::GetLogPath() const { return platform::paths::logDir() / "URC"; }
 
 std::string URCLogTimeStamp() {
-    using namespace std::chrono;
-    const auto now = system_clock::now() + hours(8);
-    const auto ms = duration_cast<milliseconds>(now.time_since_epoch()).count();
-    // Days since 1899-12-30 of the shifted clock, as the formatter counts.
-    const double days = static_cast<double>(ms) / 86400000.0 + 25569.0;
-    return core::format::FormatDateTime("yyyy-mm-dd hh:nn:ss zzz", days);
+    return core::format::FormatDateTime("yyyy-mm-dd hh:nn:ss zzz", core::ServerDateTimeNow());
 }
 
 void URCWriteLog(std::string_view AText) noexcept {

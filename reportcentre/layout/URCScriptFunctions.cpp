@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdio>
 
+#include "core/datetime/ServerClock.h"
 #include "platform/text/Text.h"
 
 namespace reportcentre::layout {
@@ -58,8 +59,7 @@ std::string ToPelmoStr(std::string_view AValue) {
 
 std::chrono::system_clock::time_point GetDefTradeDate(std::chrono::system_clock::time_point ANow) {
     using namespace std::chrono;
-    const auto local = ANow + hours(8);
-    const weekday day{floor<days>(local)};
+    const weekday day{floor<days>(core::ServerTime(ANow))};
     if (day == Saturday)
         return ANow - days(1);
     if (day == Sunday)

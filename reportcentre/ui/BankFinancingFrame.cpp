@@ -35,6 +35,7 @@
 #include "reportcentre/grid/URCGridFilter.h"
 #include "reportcentre/layout/URCMainRequests.h"
 #include "reportcentre/ui/URCGridViews.h"
+#include "reportcentre/ui/URCServerDate.h"
 #include "screener/broker/PelmoResponse.h"
 
 namespace reportcentre::ui {
@@ -431,7 +432,7 @@ void TfrmBankFinancingFrame::ResetFilters() {
         FCity->SetText(BfS(tree->topLevelItem(0)->text(0)));
     }
     FName->clear();
-    const QDate today = QDate::currentDate();
+    const QDate today = ServerTodayDate();
     FDates[0].Check->setChecked(true);
     FDates[0].From->setEnabled(true);
     FDates[0].To->setEnabled(true);

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "core/datetime/ServerClock.h"
 #include "core/ui/ZrQtBoundary.h"
 #include "platform/text/Text.h"
 #include "reportcentre/layout/URCPeriods.h"
@@ -27,8 +28,7 @@ constexpr int kDateRole = Qt::UserRole + 1;
 constexpr int kGroupRole = Qt::UserRole + 2;
 
 std::pair<int, int> ServersYearMonth() {
-    using namespace std::chrono;
-    const year_month_day d{floor<days>(system_clock::now() + hours(8))};
+    const std::chrono::year_month_day d = core::ServerToday();
     return {int(d.year()), int(unsigned(d.month()))};
 }
 

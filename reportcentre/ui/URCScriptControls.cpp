@@ -15,7 +15,6 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QWidget>
-#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <optional>
@@ -24,6 +23,7 @@
 #include "platform/text/Text.h"
 #include "reportcentre/ui/URCScriptEngine.h"
 #include "reportcentre/ui/URCScriptObjects.h"
+#include "reportcentre/ui/URCServerDate.h"
 #include "screener/engine/ClassRegistry.h"
 #include "screener/engine/NativeClass.h"
 #include "screener/engine/ScriptErrors.h"
@@ -167,14 +167,6 @@ const TPublishedProperty kCtlProps[] = {
 TURCLayoutScript& CtlScript(void* AData) { return *static_cast<TURCLayoutScript*>(AData); }
 
 double CtlDateArg(TQEVirtualMachine& m, int AIndex) { return m.GetInputArgAsFloat(AIndex); }
-
-// Days since 1899-12-30 of today in the servers' time (UTC+8).
-QDate CtlToday() {
-    using namespace std::chrono;
-    const auto moment = system_clock::now() + hours(8);
-    const auto days = floor<std::chrono::days>(moment).time_since_epoch().count();
-    return QDate::fromJulianDay(2440588 + static_cast<qint64>(days));  // 2440588: 1970-01-01
-}
 
 void CtlDefine(TQEZQLScripter& AScripter, TURCLayoutScript& AScript, const char* AName, int AArgs, TQETypeKind AKind,
                void (*ARoutine)(void*, TQEVirtualMachine&), int AMinArgs = -1) {
@@ -335,7 +327,7 @@ void DefineURCStandardRoutines(TQEZQLScripter& AScripter, TURCLayoutScript& AScr
 
     // Dates: a date-time counts days from 1899-12-30.
     global("Date", 0, tkFloat,
-           [](void*, TQEVirtualMachine& m) { m.ReturnOutputArg(Variant(CtlDateTime(CtlToday()))); });
+           [](void*, TQEVirtualMachine& m) { m.ReturnOutputArg(Variant(CtlDateTime(ServerTodayDate()))); });
     global("EncodeDate", 3, tkFloat, [](void*, TQEVirtualMachine& m) {
         const QDate d(m.GetInputArgAsInteger(0), m.GetInputArgAsInteger(1), m.GetInputArgAsInteger(2));
         if (!d.isValid())

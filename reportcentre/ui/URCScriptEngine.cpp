@@ -12,6 +12,7 @@
 #include <thread>
 #include <utility>
 
+#include "core/datetime/ServerClock.h"
 #include "core/des/uZrEncrypt.h"
 #include "core/format/ZrFormat.h"
 #include "platform/text/Text.h"
@@ -274,11 +275,7 @@ void DefineURCGlobals(TQEZQLScripter& AScripter, TURCLayoutScript& AScript) {
     global("TraceLog", 1, tkNone, [](void*, TQEVirtualMachine& m) { URCWriteLog(StringArg(m, 0)); });
 
     global("GetDefTradeDate", 0, tkFloat, [](void*, TQEVirtualMachine& m) {
-        using namespace std::chrono;
-        // A date-time counts days from 1899-12-30, in the servers' time.
-        const auto moment = layout::GetDefTradeDate(system_clock::now()) + hours(8);
-        const auto since = moment - sys_days{1899y / December / 30};
-        m.ReturnOutputArg(Variant(duration<double, days::period>(since).count()));
+        m.ReturnOutputArg(Variant(core::ServerDateTime(layout::GetDefTradeDate(std::chrono::system_clock::now()))));
     });
     global("HTTPEncode", 1, tkString, [](void*, TQEVirtualMachine& m) {
         m.ReturnOutputArg(

@@ -31,6 +31,7 @@
 #include "reportcentre/calc/ui/URCCalcCodeEntry.h"
 #include "reportcentre/common/URCServices.h"
 #include "reportcentre/ui/URCFrameManager.h"
+#include "reportcentre/ui/URCServerDate.h"
 #include "reportcentre/ui/WarrantSelector.h"
 
 namespace reportcentre::ui {
@@ -130,7 +131,7 @@ std::string WcCode(IZrContext* AContext, const std::string& AText) {
 
 QDate WcDate(const std::string& AYmd) {
     const QDate d = QDate::fromString(WcQ(AYmd), "yyyyMMdd");
-    return d.isValid() ? d : QDate::currentDate();
+    return d.isValid() ? d : ServerTodayDate();
 }
 
 std::string WcNumber(double AValue, int ADecimals) { return WcS(QString::number(AValue, 'f', ADecimals)); }
@@ -186,7 +187,7 @@ TfrmOPCEdit::TfrmOPCEdit(QWidget* AParent, IZrContext* AContext) : QDialog(APare
     edit(FShares, "edtQZFE", "权证份额(亿份)");
     edit(FPut, "edtHSJG", "回售价格(元)");
     auto date = [&](QDateEdit*& ADate, const char* AName, const char* ACaption) {
-        ADate = new QDateEdit(QDate::currentDate(), this);
+        ADate = new QDateEdit(ServerTodayDate(), this);
         ADate->setObjectName(AName);
         ADate->setDisplayFormat("yyyy-MM-dd");
         form->addRow(ACaption, ADate);
@@ -578,7 +579,7 @@ std::optional<TUserWarrant> TfrmWarrantsCalcu::AskWarrant(const TUserWarrant& AW
 
 void TfrmWarrantsCalcu::AddWarrant() {
     TUserWarrant w;
-    const QDate today = QDate::currentDate();
+    const QDate today = ServerTodayDate();
     w.ListingStart = WcS(today.toString("yyyyMMdd"));
     w.ExerciseStart = w.ExerciseEnd = w.Maturity = WcS(today.addYears(1).toString("yyyyMMdd"));
     std::optional<TUserWarrant> edited = AskWarrant(w);

@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "core/addin/ZrAddInBase.h"
+#include "core/datetime/ServerClock.h"
 
 namespace screener::secquery {
 
@@ -44,11 +45,7 @@ double ScreenerNow() {
     }
     if (clock)
         return clock();
-    const auto ms =
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
-            .count() +
-        8LL * 3600 * 1000;
-    return 25569.0 + static_cast<double>(ms) / 86400000.0;
+    return core::ServerDateTimeNow();
 }
 
 }  // namespace screener::secquery

@@ -1,5 +1,6 @@
 #include "quotes/charts/addins/KLineAddinBase.h"
 
+#include "core/datetime/ServerClock.h"
 #include "quotes/charts/KLineDataSource.h"
 #include "quotes/charts/UGPKLine.h"
 #include "quotes/charts/UGPKLineIndex.h"
@@ -89,10 +90,7 @@ int TKLineAddinEx::Today() const {
     TGPKLine* k = PricePane();
     if (k && k->NowDate)
         return k->NowDate();
-    using namespace std::chrono;
-    const year_month_day ymd{floor<days>(system_clock::now() + hours{8})};
-    return static_cast<int>(ymd.year()) * 10000 + static_cast<int>(static_cast<unsigned>(ymd.month())) * 100 +
-           static_cast<int>(static_cast<unsigned>(ymd.day()));
+    return core::ServerTodayIntDate();
 }
 
 void TKLineAddinEx::FreeControls(bool (*mine)(const widgets::TGPVirtualControl*)) {

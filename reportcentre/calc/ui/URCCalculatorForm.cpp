@@ -16,6 +16,7 @@
 #include "core/contracts/ICache.h"
 #include "core/contracts/IContext.h"
 #include "core/contracts/ISession.h"
+#include "core/datetime/ServerClock.h"
 #include "core/format/ZrFormat.h"
 #include "core/http/SessionHeader.h"
 #include "core/http/UHttpCommIntf.h"
@@ -283,7 +284,7 @@ void TfrmURCCalculatorBase::WriteWorkbook(const std::string& ABaseName, const st
         std::filesystem::create_directories(folder);
         // One file a second: a second export never overwrites an open one.
         // Stamped in the servers' time (UTC+8), as the data is.
-        const std::time_t now = std::time(nullptr) + 8 * 3600;
+        const std::time_t now = std::chrono::system_clock::to_time_t(core::ServerNow());
         std::tm tm{};
         gmtime_r(&now, &tm);
         char stamp[32];

@@ -10,6 +10,7 @@
 #include <QUrl>
 #include <ctime>
 
+#include "core/datetime/ServerClock.h"
 #include "core/log/uZrBaseLogger.h"
 #include "core/ui/QtLoop.h"
 #include "core/ui/ZrQtBoundary.h"
@@ -113,7 +114,7 @@ void TfrmSIFAMain::btnExcelClick() {
     if (WorkbookPath) {
         target = WorkbookPath();
     } else {
-        const std::time_t now = std::time(nullptr) + 8 * 3600;
+        const std::time_t now = std::chrono::system_clock::to_time_t(core::ServerNow());
         std::tm tm{};
         gmtime_r(&now, &tm);
         char stamp[32];
