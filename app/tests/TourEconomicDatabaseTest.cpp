@@ -488,11 +488,20 @@ void Tour::WalkTheChartDialogs() {
     });
     const ScreenEntry* axes = s.window("TfrmKovraGraphAxes");
     ASSERT_TRUE(axes) << s.raw();
-    const ScreenEntry* scales = ItemBelow(s, *axes, "刻度");
-    ASSERT_TRUE(scales) << s.raw();
-    display->Click(scales->rect.centreX(), scales->rect.centreY());
-    s = Step("kovra-graph-axes-scales",
-             [&](const Screen& s) { return widgetOf(s, "QCheckBox", "TfrmKovraGraphAxes", "反向") != nullptr; });
+    // On a loaded machine a dialog just shown may let a tab's click pass
+    // without turning to it: the tab is clicked again while its page stays
+    // away.
+    const auto scalesShown = [&](const Screen& s) {
+        return widgetOf(s, "QCheckBox", "TfrmKovraGraphAxes", "反向") != nullptr;
+    };
+    for (int attempt = 0; attempt < 3 && !scalesShown(s); ++attempt) {
+        const ScreenEntry* window = s.window("TfrmKovraGraphAxes");
+        const ScreenEntry* scales = window ? ItemBelow(s, *window, "刻度") : nullptr;
+        ASSERT_TRUE(scales) << s.raw();
+        display->Click(scales->rect.centreX(), scales->rect.centreY());
+        s = rig.WaitForScreen(scalesShown, 5s);
+    }
+    s = Step("kovra-graph-axes-scales", scalesShown);
     const ScreenEntry* reversed = widgetOf(s, "QCheckBox", "TfrmKovraGraphAxes", "反向");
     ASSERT_TRUE(reversed) << s.raw();
     display->Click(reversed->rect.left + 8, reversed->rect.centreY());
