@@ -98,9 +98,6 @@ void TGPCustomToolBar::RebuildButtons() {
         if (ZrPtr<IZrSector> first = sector->GetSubSector(0))
             SetCurSector(first->GetSectorName());
     ArrangeButtons();
-    // The buttons are drawn into the bar's cached picture: a list that
-    // answers after the bar was first painted needs a new one.
-    SetHasPaintedBkgnd(false);
     Invalidate(false);
 }
 

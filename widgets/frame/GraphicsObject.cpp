@@ -308,11 +308,16 @@ gfx::Rect TGraphicsObject::PaintBounds(const gfx::Rect& rcRect) {
     return bounds;
 }
 
-void TGraphicsObject::PaintBkgndImage(gfx::Canvas& dc, gfx::Rect& bounds, gfx::Rect& draw) {
+TImageMemDC& TGraphicsObject::BkgndImageFor(gfx::Canvas& dc, const gfx::Rect& bounds) {
     if (!m_dcMemBkgnd)
         m_dcMemBkgnd = std::make_unique<TImageMemDC>(&dc, bounds);
     else
         m_dcMemBkgnd->SetBounds(&dc, bounds);
+    return *m_dcMemBkgnd;
+}
+
+void TGraphicsObject::PaintBkgndImage(gfx::Canvas& dc, gfx::Rect& bounds, gfx::Rect& draw) {
+    BkgndImageFor(dc, bounds);
     m_bBkgndOnWindowOnly = false;
     if (gfx::Canvas* image = m_dcMemBkgnd->DC()) {
         // The image holds `bounds`: its pixel (0, 0) is the bounds' corner.
@@ -334,11 +339,7 @@ bool TGraphicsObject::PaintBkgndStraight(gfx::Canvas& dc, gfx::Rect& bounds, gfx
     // The cache keeps its place and its drawing state, so that the paint
     // starts from the state a paint into it would, and later ones find
     // what this one left.
-    if (!m_dcMemBkgnd)
-        m_dcMemBkgnd = std::make_unique<TImageMemDC>(&dc, bounds);
-    else
-        m_dcMemBkgnd->SetBounds(&dc, bounds);
-    gfx::Canvas* image = m_dcMemBkgnd->DC();
+    gfx::Canvas* image = BkgndImageFor(dc, bounds).DC();
     const gfx::CanvasState saved = dc.saveState();
     gfx::CanvasState state = image ? image->saveState() : gfx::CanvasState{};
     const gfx::CanvasState imageState = state;

@@ -284,6 +284,8 @@ private:
     // The part of (0, 0, width, height) the object draws in: less what its
     // parent clips away.
     gfx::Rect PaintBounds(const gfx::Rect& rcRect);
+    // The cache, made or moved to hold `bounds`.
+    TImageMemDC& BkgndImageFor(gfx::Canvas& dc, const gfx::Rect& bounds);
     // Paints the background and the controls into the cache, which holds
     // `bounds`.
     void PaintBkgndImage(gfx::Canvas& dc, gfx::Rect& bounds, gfx::Rect& draw);
