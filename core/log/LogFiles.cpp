@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <optional>
 
 #include "core/contracts/ZrExceptions.h"
 #include "core/datetime/ServerClock.h"
@@ -91,8 +92,48 @@ void appendWithCompanion(const fs::path& main, const fs::path& companion, std::s
         throw EWriteError("Cannot write log file " + used.string());
 }
 
+namespace {
+
+// The day a yyyymmdd number names; nullopt for a number that is no date.
+std::optional<std::chrono::sys_days> dayOf(long long AYyyymmdd) {
+    using namespace std::chrono;
+    if (AYyyymmdd < 10000101 || AYyyymmdd > 99991231)
+        return std::nullopt;
+    const year_month_day d{year(static_cast<int>(AYyyymmdd / 10000)),
+                           month(static_cast<unsigned>(AYyyymmdd / 100 % 100)),
+                           day(static_cast<unsigned>(AYyyymmdd % 100))};
+    if (!d.ok())
+        return std::nullopt;
+    return sys_days(d);
+}
+
+// The date number a stripped name holds: the digits alone, or followed by
+// the companion's "_2"; -8 for anything else.
+long long dateNumberOf(std::string digits) {
+    if (digits.size() > 2 && digits.compare(digits.size() - 2, 2, "_2") == 0)
+        digits.resize(digits.size() - 2);
+    if (digits.empty() || digits.size() > 10)
+        return -8;
+    long long v = 0;
+    for (char c : digits) {
+        if (c < '0' || c > '9')
+            return -8;
+        v = v * 10 + (c - '0');
+    }
+    return v;
+}
+
+}  // namespace
+
 void deleteOldLogs(const fs::path& folder, std::string_view ext, const std::function<std::string(std::string)>& strip,
                    std::int32_t today) {
+    // A week of calendar days: comparing the date numbers themselves would
+    // reach across a month's end (on 1 March, 20240301 - 7 lies above every
+    // day of February).
+    const std::optional<std::chrono::sys_days> now = dayOf(today);
+    if (!now)
+        return;
+    const std::chrono::sys_days oldest = *now - std::chrono::days(7);
     std::error_code ec;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         std::error_code kind;
@@ -101,26 +142,11 @@ void deleteOldLogs(const fs::path& folder, std::string_view ext, const std::func
         std::string name = it->path().filename().string();
         if (name.size() < ext.size() || name.compare(name.size() - ext.size(), ext.size(), ext) != 0)
             continue;
-        std::string stem = name.substr(0, name.size() - ext.size());
-        std::string digits = strip(stem);
-        long long number = -8;
-        if (!digits.empty()) {
-            std::size_t i = 0;
-            bool neg = digits[0] == '-' || digits[0] == '+';
-            if (neg)
-                i = 1;
-            bool ok = i < digits.size() && digits.size() - i <= 10;
-            long long v = 0;
-            for (std::size_t k = i; ok && k < digits.size(); ++k) {
-                if (digits[k] < '0' || digits[k] > '9')
-                    ok = false;
-                else
-                    v = v * 10 + (digits[k] - '0');
-            }
-            if (ok && v <= 2147483647LL)
-                number = digits[0] == '-' ? -v : v;
-        }
-        if (number < static_cast<long long>(today) - 7) {
+        const std::optional<std::chrono::sys_days> day =
+            dayOf(dateNumberOf(strip(name.substr(0, name.size() - ext.size()))));
+        // A day file and its companion stay for the week; a name that is no
+        // day goes.
+        if (!day || *day < oldest) {
             std::error_code rm;
             fs::remove(it->path(), rm);
         }

@@ -35,7 +35,8 @@ void appendWithCompanion(const std::filesystem::path& main, const std::filesyste
 
 // Deletes the files of `folder` whose extension is exactly `ext` (case
 // counts) and whose name, without the extension and with `strip` applied,
-// reads as a number below today - 7 (a name that is no number counts as -8).
+// is a day (yyyymmdd, or yyyymmdd_2 for the companion) more than seven
+// calendar days before `today` (yyyymmdd), or is no day at all.
 void deleteOldLogs(const std::filesystem::path& folder, std::string_view ext,
                    const std::function<std::string(std::string)>& strip, std::int32_t today);
 

@@ -25,14 +25,16 @@ TEST(ETNLog, WritesNothingWithoutTheMarker) {
 TEST(ETNLog, WithTheMarkerLinesGoToTheDayFileAndOldFilesGo) {
     testkit::TempDir dir("etn");
     dir.write("bin/Quolt.Debug", "");
-    dir.write("log/l20240229.Log", "x");  // 20240301 - 7 = 20240294: older
-    dir.write("log/l20240296.Log", "x");  // "newer" by that count: kept
+    dir.write("log/l20240222.Log", "x");  // eight days before 1 March: goes
+    dir.write("log/l20240223.Log", "x");  // seven days: kept
+    dir.write("log/l20240296.Log", "x");  // no day: goes
     dir.write("log/l20240301_2.Log", "x");
     dir.write("log/other.txt", "x");
     TZrETNLog log([] { return March1(); }, dir / "log", dir / "bin");
-    EXPECT_FALSE(std::filesystem::exists(dir / "log/l20240229.Log"));
-    EXPECT_TRUE(std::filesystem::exists(dir / "log/l20240296.Log"));
-    EXPECT_FALSE(std::filesystem::exists(dir / "log/l20240301_2.Log"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "log/l20240222.Log"));
+    EXPECT_TRUE(std::filesystem::exists(dir / "log/l20240223.Log"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "log/l20240296.Log"));
+    EXPECT_TRUE(std::filesystem::exists(dir / "log/l20240301_2.Log"));
     EXPECT_TRUE(std::filesystem::exists(dir / "log/other.txt"));
     log.AddLog("Post :x", "ETN", true);
     log.AddLog("not to file", "ETN", false);

@@ -5,9 +5,11 @@
 #include <fstream>
 #include <set>
 #include <thread>
+#include <vector>
 
 #include "core/contracts/ZrExceptions.h"
 #include "core/log/AppLogs.h"
+#include "core/log/LogFiles.h"
 #include "core/log/uZrBaseLogger.h"
 #include "core/log/uZrFrameLog.h"
 #include "core/log/uZrlog.h"
@@ -77,9 +79,10 @@ TEST_F(LogTest, FrameLogDeletesOldFilesOnTheThirdOfAMonth) {
     std::set<std::string> left;
     for (auto& e : fs::directory_iterator(logDir() / "Frame"))
         left.insert(e.path().filename().string());
-    // 20100303 - 7 = 20100296 lies above every date of February.
-    EXPECT_EQ(left,
-              (std::set<std::string>{"Frame20100301.log", "Frame20100302.log", "Frame20100201.LOG", "readme.txt"}));
+    // A week of calendar days back reaches 24 February; the companion stays
+    // with its day, a name that is no day goes.
+    EXPECT_EQ(left, (std::set<std::string>{"Frame20100228.log", "Frame20100301.log", "Frame20100302.log",
+                                           "Frame20100302_2.log", "Frame20100201.LOG", "readme.txt"}));
 }
 
 class ModuleLogger : public TZrBaseLogger {
@@ -102,7 +105,7 @@ TEST_F(LogTest, ModuleLoggerWritesDailyFilesAndDeletesOldOnes) {
     std::set<std::string> left;
     for (auto& e : fs::directory_iterator(logDir() / "II"))
         left.insert(e.path().filename().string());
-    EXPECT_EQ(left, (std::set<std::string>{"l20100301.Log", "l20100301.log"}));
+    EXPECT_EQ(left, (std::set<std::string>{"l20100301.Log", "l20100301.log", "l20100306_2.Log"}));
     log->AddLog("资讯 ready");
     EXPECT_EQ(tmp_.read("user/log/II/l20100307.Log"),
               platform::text::utf8ToCp936("2010-03-07 16:00:01   II 资讯 ready\r\n"));
@@ -257,6 +260,43 @@ TEST(LogTime, TimestampTextIsInTheServersZone) {
     EXPECT_EQ(core::log::utc8TimestampText(system_clock::time_point(t)), "2010-3-8 4:30:00 000");
     auto u = sys_days{year{2010} / 3 / 7} + hours(1) + minutes(5) + seconds(2) + milliseconds(40);
     EXPECT_EQ(core::log::utc8TimestampText(system_clock::time_point(u)), "2010-3-7 9:05:02 040");
+}
+
+// A week of calendar days, whatever the month: the day files and their
+// companions of the last seven days stay, older ones and names that are no
+// day go. Today, the files, and which of them are left.
+TEST(DeleteOldLogs, KeepsAWeekOfCalendarDays) {
+    const struct {
+        std::int32_t today;
+        std::vector<std::string> files;
+        std::set<std::string> left;
+    } cases[] = {
+        {20240310,
+         {"l20240302.log", "l20240303.log", "l20240302_2.log", "l20240303_2.log"},
+         {"l20240303.log", "l20240303_2.log"}},
+        // Across February's end: 1 March - 7 days is 23 February.
+        {20240301,
+         {"l20240222.log", "l20240223.log", "l20240225.log", "l20240225_2.log", "l20240301.log"},
+         {"l20240223.log", "l20240225.log", "l20240225_2.log", "l20240301.log"}},
+        // Not days: a 30 February, a stray name, a double suffix.
+        {20240301, {"l20240230.log", "lnotes.log", "l20240301_2_2.log", "l20240301.txt"}, {"l20240301.txt"}},
+    };
+    for (const auto& c : cases) {
+        testkit::TempDir tmp;
+        for (const std::string& f : c.files)
+            tmp.write(f, "x");
+        core::log::deleteOldLogs(
+            tmp.path(), ".log",
+            [](std::string stem) {
+                std::erase(stem, 'l');
+                return stem;
+            },
+            c.today);
+        std::set<std::string> left;
+        for (auto& e : fs::directory_iterator(tmp.path()))
+            left.insert(e.path().filename().string());
+        EXPECT_EQ(left, c.left) << c.today;
+    }
 }
 
 }  // namespace
