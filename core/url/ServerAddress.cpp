@@ -1,5 +1,7 @@
 #include "core/url/ServerAddress.h"
 
+#include <algorithm>
+
 #include "platform/text/Text.h"
 
 namespace core::url {
@@ -30,6 +32,36 @@ std::string GetURLPath(std::string_view AURL) {
         }
     const std::size_t slash = upper.find('/');
     return slash == std::string::npos ? upper : upper.substr(slash);
+}
+
+TUrlParts SplitUrl(std::string_view AURL) {
+    TUrlParts parts;
+    std::string url(AURL);
+    std::replace(url.begin(), url.end(), '\\', '/');
+    std::string_view rest = url;
+    if (const std::size_t scheme = rest.find("://"); scheme != std::string_view::npos) {
+        parts.Protocol = rest.substr(0, scheme);
+        rest.remove_prefix(scheme + 3);
+        const std::size_t slash = rest.find('/');
+        const std::string_view hostPort = rest.substr(0, slash);
+        rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash + 1);
+        const std::size_t colon = hostPort.find(':');
+        parts.Host = hostPort.substr(0, colon);
+        if (colon != std::string_view::npos)
+            parts.Port = hostPort.substr(colon + 1);
+    }
+    const std::size_t last = rest.rfind('/');
+    const std::size_t docStart = last == std::string_view::npos ? 0 : last + 1;
+    parts.Path = rest.substr(0, docStart);
+    if (parts.Path.empty() || parts.Path.front() != '/')
+        parts.Path.insert(0, "/");
+    std::string_view document = rest.substr(docStart);
+    if (const std::size_t hash = document.find('#'); hash != std::string_view::npos) {
+        parts.Bookmark = document.substr(hash + 1);
+        document = document.substr(0, hash);
+    }
+    parts.Document = document;
+    return parts;
 }
 
 }  // namespace core::url

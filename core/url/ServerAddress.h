@@ -21,4 +21,20 @@ std::string UrlOnAddress(std::string_view AAddress, std::string_view APath);
 // "/PELMO/DATABROKER.ASPX?A=B".
 std::string GetURLPath(std::string_view AURL);
 
+// The parts of a URL as SplitUrl gives them.
+struct TUrlParts {
+    std::string Protocol;  // before "://"; empty without one
+    std::string Host;
+    std::string Port;      // after the host's ":"; empty without one
+    std::string Path;      // up to and including the last "/", always starting with "/"
+    std::string Document;  // after the path, up to "#" (a query stays in it)
+    std::string Bookmark;  // after "#"
+};
+
+// Splits a URL whose backslashes count as slashes ("http://h:8080/a\b/doc.aspx?x=1#top":
+// "http", "h", "8080", "/a/b/", "doc.aspx?x=1", "top"). Without "://" there is
+// no host: the path ends at the last "/". Texts are UTF-8, where no byte of a
+// multibyte character is a backslash, so every character stays whole.
+TUrlParts SplitUrl(std::string_view AURL);
+
 }  // namespace core::url

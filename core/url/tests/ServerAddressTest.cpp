@@ -40,3 +40,29 @@ TEST(ServerAddressTest, TheUrlPathIsTheUpperCasedRestFromTheFirstSlash) {
     for (const Case& c : cases)
         EXPECT_EQ(GetURLPath(c.in), c.out) << c.in;
 }
+
+TEST(ServerAddressTest, SplitUrlNamesEveryPart) {
+    struct Case {
+        const char* in;
+        TUrlParts out;
+    } cases[] = {
+        {"http://h:8080/a\\b/doc.aspx?x=1#top", {"http", "h", "8080", "/a/b/", "doc.aspx?x=1", "top"}},
+        {"https://host/doc.htm", {"https", "host", "", "/", "doc.htm", ""}},
+        {"http://host", {"http", "host", "", "/", "", ""}},
+        // Without "://" the path ends at the last slash and gets its leading one.
+        {"a/b/c.aspx#m", {"", "", "", "/a/b/", "c.aspx", "m"}},
+        {"c.aspx", {"", "", "", "/", "c.aspx", ""}},
+        {"", {"", "", "", "/", "", ""}},
+        // A character whose code page 936 form ends in the backslash's byte stays whole.
+        {"http://h/数据\\乗/a.htm", {"http", "h", "", "/数据/乗/", "a.htm", ""}},
+    };
+    for (const Case& c : cases) {
+        const TUrlParts p = SplitUrl(c.in);
+        EXPECT_EQ(p.Protocol, c.out.Protocol) << c.in;
+        EXPECT_EQ(p.Host, c.out.Host) << c.in;
+        EXPECT_EQ(p.Port, c.out.Port) << c.in;
+        EXPECT_EQ(p.Path, c.out.Path) << c.in;
+        EXPECT_EQ(p.Document, c.out.Document) << c.in;
+        EXPECT_EQ(p.Bookmark, c.out.Bookmark) << c.in;
+    }
+}
