@@ -151,8 +151,13 @@ void TZrCommandManager::RegisterCommand(TZrCommand* ACommand) {
         return;
     const std::string idKey = CommandIdKey(ACommand->CommandID());
     const std::string nameKey = CommandNameKey(ACommand->CommandName());
-    // A freed command holds its id and name no more.
-    if (!Find(FIDList, idKey)) {
+    // A freed command holds its id and name no more. A second command of an
+    // id is never reached by that id: the clash is a fault of the tables.
+    if (TZrCommand* holder = Find(FIDList, idKey); holder && holder != ACommand) {
+        traceLine("[Command Register] repeated " + describe(ACommand) +
+                  " Source: " + ACommand->SourceAddinDescription() + "; the id stays with " + describe(holder) +
+                  " Source: " + holder->SourceAddinDescription());
+    } else if (!holder) {
         ACommand->PreparePinYin();
         FIDList.insert_or_assign(idKey, CommandRef(ACommand));
         if (!Find(FNameList, nameKey))  // the first command of a name keeps it

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 
 #include "core/contracts/ILog.h"
 #include "core/contracts/ZrExceptions.h"
+#include "core/log/uZrFrameLog.h"
 #include "outside/tools/Tools.h"
 #include "shell/tests/ShellFakes.h"
 #include "shell/uCommandManager.h"
@@ -118,6 +120,27 @@ TEST_F(CommandManagerTest, LookUpByIdNameAndIndexFirstOfAnIdOrNameWins) {
     mgr->RemoveCommand(dupId);
     EXPECT_EQ(mgr->GetCommandByID(2001), a);
     EXPECT_EQ(mgr->GetCount(), 1);
+}
+
+// Two tables that give one id to two commands: the second is never reached
+// by that id, and the trace log says which add-in's command lost it.
+TEST_F(CommandManagerTest, ARepeatedIdIsTraced) {
+    dir.write("inst/bin/Frame.DEBUG", "");
+    core::FreeHQLog();
+    RecCommand* first = add(3005, "F5");
+    first->SetSourceAddinDescription("PlovanHQ");
+    auto second = std::make_unique<RecCommand>(3005, "ICAP", &log);
+    second->SetSourceAddinDescription("B1");
+    mgr->RegisterCommand(second.get());
+    EXPECT_EQ(mgr->GetCommandByID(3005), first);
+    std::string trace;
+    for (const auto& e : std::filesystem::directory_iterator(dir / "user/log/Frame"))
+        trace += dir.read("user/log/Frame/" + e.path().filename().string());
+    EXPECT_NE(trace.find("[Command Register] repeated ID:3005 Name: ICAP"), std::string::npos) << trace;
+    EXPECT_NE(trace.find("Source: B1"), std::string::npos) << trace;
+    EXPECT_NE(trace.find("the id stays with ID:3005 Name: F5"), std::string::npos) << trace;
+    mgr->RemoveCommand(second.get());
+    core::FreeHQLog();
 }
 
 TEST_F(CommandManagerTest, RightsOfIds1001To29999) {

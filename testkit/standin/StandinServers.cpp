@@ -80,7 +80,7 @@ HttpAnswer infoPage(const std::map<std::string, Security>& AUniverse, const std:
 // The terminal's "KLINE" (the quotes page on the current security) and
 // the HQ command table's "F5" (the page between intraday and K-line view).
 constexpr uint32_t kQuotesCommand = 10001;
-constexpr uint32_t kSwitchViewCommand = 3005;
+constexpr uint32_t kSwitchViewCommand = 3173;
 
 [[noreturn]] void fail(const std::string& what) { throw std::runtime_error(what); }
 
