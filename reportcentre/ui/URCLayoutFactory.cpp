@@ -27,6 +27,7 @@
 #include "Components/tzmchart/uZrZMChartClass.h"
 #include "Components/tzmchart/ui/TZMChart.h"
 #include "core/rtti/PublishedClass.h"
+#include "platform/gfx/ColorNames.h"
 #include "platform/text/Text.h"
 #include "reportcentre/layout/DfmReader.h"
 #include "reportcentre/ui/URCF9Grid.h"
@@ -210,19 +211,11 @@ QStringList LayoutStrings(const TDfmProperty& AProp) {
 // A colour as layouts write it: a number with red in the low byte, or one
 // of the named colours.
 gfx::Color LayoutColour(const TDfmProperty& AProp) {
-    static constexpr std::array<std::pair<const char*, gfx::Color>, 19> kColours = {{
-        {"clBlack", 0x000000},   {"clMaroon", 0x000080},  {"clGreen", 0x008000},      {"clOlive", 0x008080},
-        {"clNavy", 0x800000},    {"clPurple", 0x800080},  {"clTeal", 0x808000},       {"clGray", 0x808080},
-        {"clSilver", 0xC0C0C0},  {"clRed", 0x0000FF},     {"clLime", 0x00FF00},       {"clYellow", 0x00FFFF},
-        {"clBlue", 0xFF0000},    {"clFuchsia", 0xFF00FF}, {"clAqua", 0xFFFF00},       {"clWhite", 0xFFFFFF},
-        {"clBtnFace", 0xF0F0F0}, {"clWindow", 0xFFFFFF},  {"clWindowText", 0x000000},
-    }};
     if (AProp.Value.FKind == TDfmValue::Kind::Integer && AProp.Value.Int >= 0 && AProp.Value.Int <= 0xFFFFFF)
         return static_cast<gfx::Color>(AProp.Value.Int);
     if (AProp.Value.FKind == TDfmValue::Kind::Ident)
-        for (const auto& [name, colour] : kColours)
-            if (platform::text::asciiEqualNoCase(name, AProp.Value.Text))
-                return colour;
+        if (const std::optional<gfx::Color> colour = gfx::colorFromName(AProp.Value.Text))
+            return *colour;
     BadLayoutValue(AProp, "a colour");
 }
 
