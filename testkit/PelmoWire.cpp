@@ -20,15 +20,11 @@ std::string header(int success, std::int32_t size) {
     return h + i32(size);
 }
 
-}  // namespace
-
-std::string encodeReport(int AVersion, const std::vector<Column>& AColumns,
-                         const std::vector<std::vector<std::string>>& ARows) {
-    std::string s = i32(AVersion) + i32(static_cast<std::int32_t>(ARows.size()));
-    if (ARows.empty())
-        return s;
+// The report's columns and rows after its header.
+std::string columnsAndRows(int AVersion, const std::vector<Column>& AColumns,
+                           const std::vector<std::vector<std::string>>& ARows) {
+    std::string s;
     if (AVersion == 2) {
-        s.append(21, '\0');  // the header part: no rights
         for (const Column& c : AColumns)
             s += static_cast<char>(c.type);
         s += static_cast<char>(Stop);
@@ -44,6 +40,38 @@ std::string encodeReport(int AVersion, const std::vector<Column>& AColumns,
             s += isText(AColumns[i].type) ? text(cell) : cell;
         }
     return s;
+}
+
+}  // namespace
+
+std::string encodeReport(int AVersion, const std::vector<Column>& AColumns,
+                         const std::vector<std::vector<std::string>>& ARows) {
+    std::string s = i32(AVersion) + i32(static_cast<std::int32_t>(ARows.size()));
+    if (ARows.empty())
+        return s;
+    if (AVersion == 2)
+        s.append(21, '\0');  // the header part: no rights
+    return s + columnsAndRows(AVersion, AColumns, ARows);
+}
+
+std::string encodeRightsReport(const std::vector<Column>& AColumns, const std::vector<std::vector<std::string>>& ARows,
+                               const std::vector<std::uint8_t>& AColumnRights,
+                               const std::vector<std::uint8_t>& ARowRights) {
+    std::string s = i32(4) + i32(static_cast<std::int32_t>(ARows.size()));
+    if (ARows.empty())
+        return s;
+    const bool rights = !AColumnRights.empty() || !ARowRights.empty();
+    // The header part: the total count, the rights flag, four reserved words.
+    s += i32(static_cast<std::int32_t>(ARows.size()));
+    s += static_cast<char>(rights ? 1 : 0);
+    s.append(16, '\0');
+    if (rights) {
+        s += i32(static_cast<std::int32_t>(AColumnRights.size()));
+        s.append(AColumnRights.begin(), AColumnRights.end());
+        s += i32(static_cast<std::int32_t>(ARowRights.size()));
+        s.append(ARowRights.begin(), ARowRights.end());
+    }
+    return s + columnsAndRows(4, AColumns, ARows);
 }
 
 std::string encodeTextReport(const std::vector<std::string>& AColumns,

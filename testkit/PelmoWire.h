@@ -6,7 +6,8 @@
 #include <vector>
 
 // The test kit's own encoder of the data broker's answers: reports of any
-// column type, versions 2 (types by position) and 3 (named columns), and the
+// column type, versions 2 (types by position), 3 (named columns) and 4
+// (named columns with rights), and the
 // 10-byte answer header around a report or an error text. It shares no code
 // with the decoders it feeds.
 namespace testkit::pelmo {
@@ -49,6 +50,12 @@ std::string raw(T AValue) {
 // (no rights); rows hold one cell per column.
 std::string encodeReport(int AVersion, const std::vector<Column>& AColumns,
                          const std::vector<std::vector<std::string>>& ARows);
+// A version 4 report: version 3's named columns after the rights part, one
+// byte a column and one a row (a value whose column right times row right
+// is 0 is not the user's to see); both lists empty: no rights part.
+std::string encodeRightsReport(const std::vector<Column>& AColumns, const std::vector<std::vector<std::string>>& ARows,
+                               const std::vector<std::uint8_t>& AColumnRights,
+                               const std::vector<std::uint8_t>& ARowRights);
 // A version 3 report of text columns.
 std::string encodeTextReport(const std::vector<std::string>& AColumns,
                              const std::vector<std::vector<std::string>>& ARows);

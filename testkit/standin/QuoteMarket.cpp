@@ -93,6 +93,7 @@ Traits traitsOf(Kind kind, Board board) {
         case Kind::OpenFund:
             return {0.1, 0.008, false};
         case Kind::Bond:
+        case Kind::InterbankBond:
             return {0.1, 0.002, false};
         case Kind::Convertible:
             return {0.2, 0.015, false};
@@ -132,6 +133,7 @@ int64_t dayVolumeOf(Kind kind, int64_t floatShares, Rng& r) {
         case Kind::Warrant:
             return r.between(10'000, 2'000'000) * 100;
         case Kind::Bond:
+        case Kind::InterbankBond:
             return r.between(10'000, 1'000'000);
         case Kind::Convertible:
         case Kind::Repo:
@@ -986,7 +988,7 @@ std::string QuoteMarket::history(const q::HistoryRequest& r, uint32_t requestId)
             // The client reads indices and bonds with their amounts, Hong
             // Kong shares and futures with the average after the ticks.
             const q::IntradayForm form = s->kind == Kind::Index || s->kind == Kind::HKIndex || s->kind == Kind::Bond ||
-                                                 s->kind == Kind::Convertible
+                                                 s->kind == Kind::InterbankBond || s->kind == Kind::Convertible
                                              ? q::IntradayForm::Index
                                          : s->kind == Kind::HKShare || s->futures() ? q::IntradayForm::Average
                                                                                     : q::IntradayForm::Share;

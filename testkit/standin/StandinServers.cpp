@@ -10,6 +10,7 @@
 #include "testkit/NimraServer.h"
 #include "testkit/QuoteServer.h"
 #include "testkit/TestCa.h"
+#include "testkit/standin/BondService.h"
 #include "testkit/standin/CalculatorService.h"
 #include "testkit/standin/DataBroker.h"
 #include "testkit/standin/F7Service.h"
@@ -183,9 +184,9 @@ std::string sectorFile(const std::vector<Security>& universe) {
 
 std::vector<std::string> defaultRights() {
     return {
-        "F_BASE",   "F_SWINDEXRQ",        "F_GLOBALINDEX",         "F_EXPORT2EXCEL",       "F_FUNDFILTER",
-        "F_Kovra",  "F_Kovra_CHINAMACRO", "F_Kovra_CHINAINDUSTRY", "F_Kovra_OVERSEAMACRO", "F_Kovra_USERPRIVATEDATA",
-        "F_ZELMPAD"};
+        "F_BASE",    "F_SWINDEXRQ",        "F_GLOBALINDEX",         "F_EXPORT2EXCEL",       "F_FUNDFILTER",
+        "F_Kovra",   "F_Kovra_CHINAMACRO", "F_Kovra_CHINAINDUSTRY", "F_Kovra_OVERSEAMACRO", "F_Kovra_USERPRIVATEDATA",
+        "F_ZELMPAD", "F_BONDSITICO",       "F_BONDYIELDDAC"};
 }
 
 StandinServers::StandinServers(const Options& options) : folder_(fs::absolute(options.userFolder)) {
@@ -252,6 +253,8 @@ StandinServers::StandinServers(const Options& options) : folder_(fs::absolute(op
     matrix_ = std::make_unique<MatrixService>(universe, options.seed);
     files_ = std::make_unique<FileServer>(universe, options.seed, own_ / "files");
     timeSeries_ = std::make_unique<TimeSeriesService>(universe, options.seed, own_ / "timeseries");
+    // The bond service, journaling each request into standin/bond-requests.txt.
+    bonds_ = std::make_unique<BondService>(universe, options.seed, own_ / "bond-requests.txt");
     std::vector<Security> researchUniverse = universe;
     market_ = std::make_unique<QuoteMarket>(std::move(universe), options.seed, now + marketShift_);
     quotes_ = std::make_unique<QuoteServer>();
@@ -301,6 +304,8 @@ StandinServers::StandinServers(const Options& options) : folder_(fs::absolute(op
     online_->on("GET", kFileServerPath, [this](const HttpRequest& r) { return files_->answer(r); });
     // The time-series page's tree, properties and broker.
     timeSeries_->serveOn(*online_);
+    // The bond pages' service.
+    bonds_->serveOn(*online_);
     // The chart markers' research and info-mine servers; the routes keep
     // the service (the market outlives the server).
     auto research = std::make_shared<ResearchService>(
@@ -364,6 +369,8 @@ StandinServers::StandinServers(const Options& options) : folder_(fs::absolute(op
         "server", {"RECOMMENDSERVER", "12", "127.0.0.1:" + onlinePort, onlinePort, "recommended shares"}));
     user.items.push_back(
         LoginService::item("server", {"f7Server", "13", "127.0.0.1:" + onlinePort, onlinePort, "F7 sectors"}));
+    user.items.push_back(
+        LoginService::item("server", {"urcserver", "14", "127.0.0.1:" + onlinePort, onlinePort, "bond service"}));
     login_->addUser(kUserName, user);
     login_->addToken(token, kUserName);
     login_->serverTime.clear();  // the machine's clock
@@ -408,6 +415,7 @@ StandinServers::~StandinServers() {
     feeds_.reset();
     kovra_.reset();
     broker_.reset();
+    bonds_.reset();
     quotes_.reset();
     // The messaging server's threads may still be in its handler until it goes.
     messaging_.reset();

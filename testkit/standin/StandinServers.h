@@ -38,6 +38,7 @@ class TimeSeriesService;
 class DataBroker;
 class MatrixService;
 class FileServer;
+class BondService;
 
 // The one user the servers know.
 inline constexpr const char* kUserName = "standin";
@@ -111,6 +112,7 @@ private:
     std::unique_ptr<MatrixService> matrix_;
     std::unique_ptr<FileServer> files_;
     std::unique_ptr<TimeSeriesService> timeSeries_;
+    std::unique_ptr<BondService> bonds_;
     std::unique_ptr<HttpServer> loginHttp_;
     std::unique_ptr<LoginService> login_;
 

@@ -62,7 +62,7 @@ int priceDecimals(std::string_view code) {
         return 3;
     if (suffix == "HI" || suffix == "CFE" || suffix == "SHF" || suffix == "DCE" || suffix == "CZC")
         return 2;
-    if (suffix == "OF" || suffix == "FX")
+    if (suffix == "OF" || suffix == "FX" || suffix == "IB")
         return 4;
     if (v < 0)
         return 2;
@@ -105,6 +105,8 @@ Kind kindOf(const Security& s) {
         return Kind::OpenFund;
     if (suffix == "FX")
         return Kind::Forex;
+    if (suffix == "IB")
+        return Kind::InterbankBond;
     if (s.index)
         return Kind::Index;
     if (in(v, 30001, 39999) || in(v, 580001, 580999))
@@ -125,6 +127,8 @@ Kind kindOf(const Security& s) {
 }
 
 std::string stockTypeOf(const Security& s) {
+    if (!s.stockType.empty())
+        return s.stockType;
     switch (kindOf(s)) {
         case Kind::BShare:
             return "B";
@@ -166,6 +170,8 @@ const std::vector<std::pair<int32_t, int32_t>>& tradingPeriods(Kind kind) {
     static const std::vector<std::pair<int32_t, int32_t>> kForex = {{900, 2330}};
     static const std::vector<std::pair<int32_t, int32_t>> kHongKong = {{930, 1200}, {1300, 1600}};
     static const std::vector<std::pair<int32_t, int32_t>> kCommodity = {{900, 1015}, {1030, 1130}, {1330, 1500}};
+    // The inter-bank bond market's day.
+    static const std::vector<std::pair<int32_t, int32_t>> kInterbank = {{900, 1200}, {1330, 1630}};
     static const std::vector<std::pair<int32_t, int32_t>> kNone;
     switch (kind) {
         case Kind::HKShare:
@@ -177,6 +183,8 @@ const std::vector<std::pair<int32_t, int32_t>>& tradingPeriods(Kind kind) {
             return kNone;
         case Kind::Forex:
             return kForex;
+        case Kind::InterbankBond:
+            return kInterbank;
         default:
             return kExchange;
     }
@@ -800,6 +808,37 @@ std::vector<Security> makeUniverse(uint64_t seed, int32_t yyyymm) {
         others.push_back(make(n.code, n.name, n.english, Kind::Forex, n.price));
     }
 
+    // The inter-bank bonds (without a market in the bond service's answers,
+    // ".IB" here) with their stock types: treasuries "Z", policy-bank bonds
+    // "F", central-bank bills "T", short-term notes "DQ", medium-term notes
+    // "P"; and the convertible the bond pages open on. Last, after every draw.
+    const struct {
+        const char* code;
+        const char* name;
+        const char* english;
+        const char* type;
+        int64_t price;
+    } interbank[] = {
+        {"010107.IB", "01国债07", "Treasury 2001-07", "Z", 10215},
+        {"080005.IB", "08国债05", "Treasury 2008-05", "Z", 10132},
+        {"100015.IB", "10附息国债15", "Treasury 2010-15", "Z", 9978},
+        {"040201.IB", "04进出01", "Export Bank 2004-01", "F", 10054},
+        {"050220.IB", "05国开20", "Development Bank 2005-20", "F", 10087},
+        {"070309.IB", "07农发09", "Agricultural Bank 2007-09", "F", 9996},
+        {"120208.IB", "12国开08", "Development Bank 2012-08", "F", 10163},
+        {"020005.IB", "02央票05", "Central Bank Bill 2002-05", "T", 9990},
+        {"060001.IB", "06短融01", "Commercial Paper 2006-01", "DQ", 10001},
+        {"101451.IB", "14中票01", "Medium-Term Note 2014-01", "P", 10108},
+    };
+    for (const auto& b : interbank) {
+        names.insert(b.name);
+        Security s = make(b.code, b.name, b.english, Kind::InterbankBond, b.price);
+        s.stockType = b.type;
+        others.push_back(std::move(s));
+    }
+    names.insert("岭泰转债");
+    others.push_back(make("110003.SH", "岭泰转债", "Lingtai Convertible", Kind::Convertible, 13250));
+
     auto byCode = [](const Security& x, const Security& y) { return x.code < y.code; };
     std::sort(indices.begin(), indices.end(), byCode);
     std::sort(others.begin(), others.end(), byCode);
@@ -904,7 +943,10 @@ std::vector<SectorRow> makeSectors(const std::vector<Security>& universe) {
     sector("企业债", t::kCorporateBonds,
            [&](const Security& s) { return kindOf(s) == Kind::Bond && stockTypeOf(s) == "Q"; });
     sector("可转债", t::kConvertibles, kind(Kind::Convertible));
+    // The bond pages find the convertibles by this id.
+    rows.back().id = "a101020600000000";
     sector("国债回购", t::kRepos, kind(Kind::Repo));
+    sector("银行间债券", t::kGovernmentBonds, kind(Kind::InterbankBond));
 
     group("权证", t::kWarrants);
     sector("上证权证", t::kWarrants,

@@ -54,7 +54,8 @@ enum class Kind : uint8_t {
     CommodityFuture,  // .SHF, .DCE, .CZC
     HKShare,
     HKIndex,
-    Forex,  // exchange rates (.FX): prices in ten-thousandths, no volume
+    Forex,          // exchange rates (.FX): prices in ten-thousandths, no volume
+    InterbankBond,  // bonds of the inter-bank market (.IB)
 };
 
 // The board of a share, for the sectors.
@@ -69,12 +70,13 @@ struct Security {
     Kind kind = Kind::Unknown;
     Board board = Board::None;
     int64_t floatShares = 0;  // shares in free float (0: none known)
+    std::string stockType;    // the code file's stock type; empty: by its kind
 };
 
 // The security's kind: its own, else worked out from its code and index flag.
 Kind kindOf(const Security& s);
 // The stock type the code file gives it ("A", "B", "S", "J", "Z", "Q", "K",
-// "QZ", "FU", "X", "FX").
+// "QZ", "FU", "X", "FX"; an inter-bank bond's own: "Z", "F", "T", "DQ", "P").
 std::string stockTypeOf(const Security& s);
 // The price decimals the market-data client reads the code's prices with,
 // by the same rules the client uses (the stand-in does not link it).

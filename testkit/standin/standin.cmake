@@ -25,6 +25,7 @@ add_library(testkit_standin STATIC
   ${CMAKE_CURRENT_LIST_DIR}/ResearchService.cpp
   ${CMAKE_CURRENT_LIST_DIR}/F7Service.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TimeSeriesService.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/BondService.cpp
   ${CMAKE_CURRENT_LIST_DIR}/StandinServers.cpp)
 target_link_libraries(testkit_standin PUBLIC testkit_quote testkit_nimra testkit platform
   PRIVATE core OpenSSL::Crypto pugixml::pugixml PkgConfig::MINIZIP ZLIB::ZLIB)
@@ -33,6 +34,20 @@ include(${CMAKE_SOURCE_DIR}/reportcentre/layouts/layouts.cmake)
 tarsk_calculator_layouts(${CMAKE_BINARY_DIR}/generated/CalculatorLayouts.cpp)
 target_sources(testkit_standin PRIVATE ${CMAKE_CURRENT_LIST_DIR}/CalculatorService.cpp
   ${CMAKE_BINARY_DIR}/generated/CalculatorLayouts.cpp)
+
+# The bond service's grid configurations (testkit/standin/bond/<name>.xml),
+# compiled in; editing one re-runs the configure.
+file(GLOB standin_bond_configs CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/bond/*.xml)
+set(standin_bond_body "// Generated from testkit/standin/bond by the build; edit the .xml files.\n#include \"testkit/standin/BondService.h\"\nnamespace testkit::standin {\nconst std::vector<std::pair<std::string, std::string>>& BondGridConfigs() {\n    static const std::vector<std::pair<std::string, std::string>> configs = {\n")
+foreach(f IN LISTS standin_bond_configs)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${f}")
+  get_filename_component(name "${f}" NAME_WLE)
+  file(READ "${f}" text)
+  string(APPEND standin_bond_body "        {\"${name}\", R\"CONFIG(${text})CONFIG\"},\n")
+endforeach()
+string(APPEND standin_bond_body "    };\n    return configs;\n}\n}  // namespace testkit::standin\n")
+file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/generated/BondGridConfigs.cpp CONTENT "${standin_bond_body}" @ONLY)
+target_sources(testkit_standin PRIVATE ${CMAKE_BINARY_DIR}/generated/BondGridConfigs.cpp)
 
 add_executable(standin-servers ${CMAKE_CURRENT_LIST_DIR}/main.cpp)
 target_link_libraries(standin-servers PRIVATE testkit_standin)
@@ -67,6 +82,7 @@ tarsk_test(standin
     ${CMAKE_CURRENT_LIST_DIR}/tests/ResearchServiceTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/F7ServiceTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/TimeSeriesServiceTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tests/BondServiceTest.cpp
   LIBS testkit_standin pugixml::pugixml screener_broker tavro_wire quotedata quotedata_cloud cache Q1101 kovra_chart kovra_calc kovra_core core platform ${CMAKE_DL_LIBS}
   TIMEOUT 120)
 target_compile_definitions(standin_tests PRIVATE STANDIN_SERVERS_PROGRAM="$<TARGET_FILE:standin-servers>")

@@ -1,4 +1,5 @@
 #include "testkit/Hex.h"
+#include "testkit/PelmoWire.h"
 #include "testkit/TempDir.h"
 #include "testkit/WaitFor.h"
 
@@ -31,4 +32,26 @@ TEST(WaitFor, SeesAConditionSetByAnotherThreadAndTimesOut) {
     EXPECT_TRUE(testkit::waitFor([&] { return flag.load(); }));
     t.join();
     EXPECT_FALSE(testkit::waitFor([] { return false; }, std::chrono::milliseconds(20)));
+}
+
+// A version 4 report of one text and one integer column, two rows, with the
+// rights part: version, rows, the header part (total 2, rights flag, 16
+// reserved bytes), 2 column rights, 2 row rights, then the columns and rows
+// as version 3 writes them.
+TEST(PelmoWire, ARightsReportByTheByte) {
+    namespace pelmo = testkit::pelmo;
+    const std::string report = pelmo::encodeRightsReport(
+        {{"code", pelmo::String}, {"n", pelmo::Integer}},
+        {{"A", pelmo::raw<std::int32_t>(7)}, {"BC", pelmo::raw<std::int32_t>(-1)}}, {1, 0}, {1, 1});
+    EXPECT_EQ(testkit::toHex(report),
+              "04 00 00 00 02 00 00 00 "
+              "02 00 00 00 01 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 "
+              "02 00 00 00 01 00 02 00 00 00 01 01 "
+              "02 00 00 00 04 00 00 00 63 6F 64 65 01 01 00 00 00 6E 05 0F "
+              "01 00 00 00 41 07 00 00 00 "
+              "02 00 00 00 42 43 FF FF FF FF");
+    // Without rights the flag is 0 and no lists follow.
+    EXPECT_EQ(testkit::toHex(pelmo::encodeRightsReport({{"n", pelmo::Byte}}, {{"\x05"}}, {}, {})),
+              "04 00 00 00 01 00 00 00 01 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 "
+              "01 00 00 00 01 00 00 00 6E 02 0F 05");
 }

@@ -125,6 +125,8 @@ TEST(StandinUniverse, SeededSecuritiesOfEveryKindTheClientReadsAsSuch) {
         {Kind::HKShare, {{"HK"}, 3, "X", 180}},
         {Kind::HKIndex, {{"HI"}, 2, "S", 4}},
         {Kind::Forex, {{"FX"}, 4, "FX", 9}},
+        // The client reads a few inter-bank numbers as exchange bonds' types.
+        {Kind::InterbankBond, {{"bond_ib", "bond_sh", "bond_sz"}, 4, "", 10}},
     };
     std::map<Kind, size_t> counts;
     std::set<std::string> codes, names;
@@ -145,6 +147,8 @@ TEST(StandinUniverse, SeededSecuritiesOfEveryKindTheClientReadsAsSuch) {
         const std::string type = testkit::standin::stockTypeOf(s);
         if (!e.stockType.empty()) {
             EXPECT_EQ(type, e.stockType);
+        } else if (kind == Kind::InterbankBond) {
+            EXPECT_TRUE(type == "Z" || type == "F" || type == "T" || type == "DQ" || type == "P") << type;
         } else {
             EXPECT_TRUE(type == "Z" || type == "Q") << type;
         }
@@ -271,15 +275,16 @@ TEST(StandinMarket, AYearOfBarsAndTheDaysMinutesOnTheServersClock) {
                 EXPECT_TRUE(day != Saturday && day != Sunday) << b.date;
             }
         }
-        // 09:30 to 10:15 at 10:15:30; commodities and exchange rates from
-        // 09:00; open-end funds do not trade.
+        // 09:30 to 10:15 at 10:15:30; commodities, exchange rates and
+        // inter-bank bonds from 09:00; open-end funds do not trade.
         const auto minutes = market.minutes(s.code);
         const auto kind = testkit::standin::kindOf(s);
         if (kind == testkit::standin::Kind::OpenFund) {
             EXPECT_TRUE(minutes.empty());
             continue;
         }
-        const bool nine = kind == testkit::standin::Kind::CommodityFuture || kind == testkit::standin::Kind::Forex;
+        const bool nine = kind == testkit::standin::Kind::CommodityFuture || kind == testkit::standin::Kind::Forex ||
+                          kind == testkit::standin::Kind::InterbankBond;
         ASSERT_EQ(minutes.size(), nine ? 76u : 46u) << s.code;
         EXPECT_EQ(minutes.front().time, nine ? 90000 : 93000);
         EXPECT_EQ(minutes.back().time, 101500);

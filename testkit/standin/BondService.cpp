@@ -1,0 +1,275 @@
+#include "testkit/standin/BondService.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+
+#include "outside/tools/Tools.h"
+#include "platform/text/Text.h"
+#include "testkit/PelmoWire.h"
+#include "testkit/XlsxFixture.h"
+
+namespace testkit::standin {
+
+namespace {
+
+namespace pelmo = testkit::pelmo;
+
+std::string i32(std::int32_t v) { return pelmo::raw(v); }
+
+std::string header(bool ASuccess, std::int32_t AEcho, bool AUpdate) {
+    std::string h;
+    h += static_cast<char>(ASuccess ? 1 : 0);
+    h += '\0';
+    h += i32(AEcho);
+    h += '\0';
+    h += static_cast<char>(AUpdate ? 1 : 0);
+    return h;
+}
+
+std::string zipped(const std::string& ABytes) { return storedZip({{"answer", ABytes}}); }
+
+// Reads little-endian fields off the front of a body.
+struct Reader {
+    std::string_view bytes;
+    bool ok = true;
+    std::int32_t i32() {
+        if (bytes.size() < 4) {
+            ok = false;
+            return 0;
+        }
+        std::int32_t v;
+        std::memcpy(&v, bytes.data(), 4);
+        bytes.remove_prefix(4);
+        return v;
+    }
+    std::uint8_t u8() {
+        if (bytes.empty()) {
+            ok = false;
+            return 0;
+        }
+        const auto v = static_cast<std::uint8_t>(bytes[0]);
+        bytes.remove_prefix(1);
+        return v;
+    }
+    std::string text() {
+        const std::int32_t n = i32();
+        if (!ok || n < 0 || static_cast<std::size_t>(n) > bytes.size()) {
+            ok = false;
+            return {};
+        }
+        std::string t(bytes.substr(0, static_cast<std::size_t>(n)));
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+        return platform::text::cp936ToUtf8(t);
+    }
+};
+
+// The day number (days since 1899-12-30) of a date.
+std::uint16_t dayNumber(int y, unsigned m, unsigned d) {
+    using namespace std::chrono;
+    return static_cast<std::uint16_t>(
+        (sys_days{year{y} / month{m} / day{d}} - sys_days{year{1899} / December / day{30}}).count());
+}
+
+}  // namespace
+
+std::optional<BondRequest> parseBondEnvelope(std::string_view ABody) {
+    Reader r{ABody};
+    BondRequest q;
+    q.module = r.text();
+    q.id = r.i32();
+    const std::uint8_t mark = r.u8();
+    q.isData = r.u8();
+    q.kind = r.u8();
+    const std::int32_t bodyLength = r.i32();
+    if (!r.ok || mark != 3 || (q.kind != 1 && q.kind != 2) || bodyLength < 0 ||
+        static_cast<std::size_t>(bodyLength) != r.bytes.size())
+        return std::nullopt;
+    q.dataSource = r.u8();
+    if (q.dataSource == 0 && r.i32() != 0)
+        return std::nullopt;
+    q.command = r.text();
+    if (q.kind == 2) {
+        const std::int32_t block = r.i32();
+        if (!r.ok || block < 10 || static_cast<std::size_t>(block) != r.bytes.size())
+            return std::nullopt;
+        r.bytes.remove_prefix(6);
+        const std::int32_t size = r.i32();
+        if (!r.ok || size != block - 10)
+            return std::nullopt;
+        q.content.assign(r.bytes);
+        r.bytes = {};
+    }
+    if (!r.ok || !r.bytes.empty())
+        return std::nullopt;
+    return q;
+}
+
+BondCommand parseBondCommand(const std::string& ACommand) {
+    BondCommand c;
+    std::size_t pos = 0;
+    bool first = true;
+    while (pos < ACommand.size()) {
+        const std::size_t end = std::min(ACommand.find(' ', pos), ACommand.size());
+        const std::string part = ACommand.substr(pos, end - pos);
+        pos = end + 1;
+        if (part.empty())
+            continue;
+        if (first) {
+            c.verb = part;
+            first = false;
+            continue;
+        }
+        const std::size_t eq = part.find('=');
+        const std::string key = part.substr(0, eq), value = eq == std::string::npos ? "" : part.substr(eq + 1);
+        if (key == "name" && c.name.empty())
+            c.name = value;
+        else
+            c.params[key] = value;
+    }
+    return c;
+}
+
+std::string bondDataAnswer(bool ASuccess, std::int32_t AEcho, bool AUpdate, const std::vector<std::string>& ANames,
+                           const std::string& AResponse) {
+    std::string names;
+    for (const std::string& n : ANames)
+        names += (names.empty() ? "" : ",") + n;
+    names = platform::text::utf8ToCp936(names);
+    return zipped(header(ASuccess, AEcho, AUpdate) + i32(static_cast<std::int32_t>(names.size())) + names +
+                  i32(static_cast<std::int32_t>(AResponse.size())) + AResponse);
+}
+
+std::string bondFileAnswer(bool ASuccess, std::int32_t AEcho, bool AUpdate, const std::string& AContent) {
+    return zipped(header(ASuccess, AEcho, AUpdate) + i32(static_cast<std::int32_t>(AContent.size())) + AContent);
+}
+
+BondService::BondService(const std::vector<Security>& AUniverse, std::uint64_t ASeed, std::filesystem::path AJournal)
+    : FUniverse(AUniverse), FSeed(ASeed), FJournal(std::move(AJournal)) {
+    for (const Security& s : FUniverse) {
+        FByCode.emplace(s.code, &s);
+        if (kindOf(s) == Kind::Convertible)
+            FConvertibles.push_back(&s);
+    }
+    for (const auto& [name, xml] : BondGridConfigs())
+        addGridConfig(name, xml);
+    FReports["CBA.Hint"] = [this](const BondCommand& c) { return hint(c); };
+    FReports["CBA.Progress"] = [this](const BondCommand&) { return progress(); };
+}
+
+void BondService::serveOn(HttpServer& AServer) {
+    auto route = [this](const HttpRequest& r) { return answer(r.body); };
+    // The communication pool posts the path upper-cased.
+    AServer.on("POST", kPath, route);
+    AServer.on("POST", platform::text::asciiUpper(kPath), route);
+}
+
+void BondService::addGridConfig(const std::string& AName, const std::string& AXml) {
+    const std::string grid = AName.substr(AName.find('.') + 1);
+    std::lock_guard lock(FLock);
+    FConfigs[AName] = storedZip({{grid + ".xml", AXml}});
+}
+
+std::string BondService::gridConfigZip(const std::string& AName) const {
+    std::lock_guard lock(FLock);
+    const auto it = FConfigs.find(AName);
+    return it == FConfigs.end() ? std::string() : it->second;
+}
+
+void BondService::addReport(const std::string& AName, ReportMaker AMaker) {
+    std::lock_guard lock(FLock);
+    FReports[AName] = std::move(AMaker);
+}
+
+std::vector<BondRequest> BondService::requests() const {
+    std::lock_guard lock(FLock);
+    return FRequests;
+}
+
+HttpAnswer BondService::answer(const std::string& ABody) {
+    const std::optional<BondRequest> request = parseBondEnvelope(ABody);
+    if (!request)
+        return httpAnswer(400, "no bond envelope");
+    const BondCommand command = parseBondCommand(request->command);
+    ReportMaker maker;
+    std::string config;
+    {
+        std::lock_guard lock(FLock);
+        FRequests.push_back(*request);
+        if (!FJournal.empty())
+            std::ofstream(FJournal, std::ios::app)
+                << request->module << ' ' << request->id << ' ' << int(request->isData) << ' '
+                << int(request->dataSource) << ' ' << request->command << '\n';
+        if (const auto it = FReports.find(command.name); it != FReports.end())
+            maker = it->second;
+        if (const auto it = FConfigs.find(command.name); it != FConfigs.end())
+            config = it->second;
+    }
+    // A configuration: its zip when the client's copy differs, else "current".
+    if (command.params.count("MD5Value")) {
+        if (config.empty())
+            return httpAnswer(200, bondFileAnswer(false, request->id, false, ""), "application/octet-stream");
+        const bool current = command.params.at("MD5Value") == platform::text::asciiUpper(tools::MD5Encode(config));
+        return httpAnswer(200, bondFileAnswer(true, request->id, !current, current ? std::string() : config),
+                          "application/octet-stream");
+    }
+    std::optional<Report> report = maker ? maker(command) : std::nullopt;
+    if (!report)
+        report = Report{{}, pelmo::errorAnswer(platform::text::utf8ToCp936("没有该报表：" + command.name))};
+    return httpAnswer(200, bondDataAnswer(true, request->id, true, report->names, report->response),
+                      "application/octet-stream");
+}
+
+std::optional<BondService::Report> BondService::hint(const BondCommand& ACommand) const {
+    const auto code = ACommand.params.find("zelmCode");
+    const auto it = code == ACommand.params.end() ? FByCode.end() : FByCode.find(code->second);
+    std::string text = "没有该债券的提示";
+    if (it != FByCode.end()) {
+        const Security& s = *it->second;
+        Rng rng(mix(FSeed, s.code + "hint"));
+        static const char* const kRatings[] = {"AAA", "AA+", "AA"};
+        const char* rating = kRatings[rng.between(0, 2)];
+        text = s.name + "（" + s.code + "）\n信用评级：" + rating + "\n剩余年限：" + std::to_string(rng.between(1, 6)) +
+               "年";
+    }
+    return Report{{"hint"},
+                  pelmo::reportAnswer(pelmo::encodeTextReport({"hint"}, {{platform::text::utf8ToCp936(text)}}))};
+}
+
+std::optional<BondService::Report> BondService::progress() const {
+    const std::vector<pelmo::Column> columns = {
+        {"code", pelmo::String},         {"name", pelmo::String},  {"convertRatio", pelmo::Double},
+        {"balanceRatio", pelmo::Double}, {"close", pelmo::Double}, {"convertPrice", pelmo::Double},
+        {"maturity", pelmo::Char8Date},  {"clause", pelmo::Memo},
+    };
+    std::vector<std::vector<std::string>> rows;
+    std::vector<std::uint8_t> rowRights;
+    for (const Security* s : FConvertibles) {
+        Rng rng(mix(FSeed, s->code + "progress"));
+        // Some bonds are converted in full (a ratio up to 120 % of the issue).
+        const double converted = std::round(rng.unit() * 12000.0) / 100.0;
+        const double balance = std::max(0.0, 100.0 - std::min(converted, 100.0));
+        const double close = static_cast<double>(s->basePrice) / 100.0;
+        const double price = std::round((5.0 + rng.unit() * 25.0) * 100.0) / 100.0;
+        const std::uint16_t maturity =
+            dayNumber(2025 + static_cast<int>(rng.between(0, 5)), static_cast<unsigned>(rng.between(1, 12)), 15);
+        const std::string clause = s->name +
+                                   "：当公司股票连续三十个交易日中至少十五个交易日的收盘价不低于当期转股价的130%时，"
+                                   "公司有权赎回全部或部分未转股的可转债。";
+        rows.push_back({platform::text::utf8ToCp936(s->code), platform::text::utf8ToCp936(s->name),
+                        pelmo::raw(converted), pelmo::raw(balance), pelmo::raw(close), pelmo::raw(price),
+                        pelmo::raw(maturity), platform::text::utf8ToCp936(clause)});
+        // A bond whose figures the user's rights do not cover.
+        rowRights.push_back(rng.between(0, 9) == 0 ? 0 : 1);
+        if (rows.size() == 60)
+            break;
+    }
+    std::vector<std::string> names;
+    for (const pelmo::Column& c : columns)
+        names.push_back(c.name);
+    return Report{names, pelmo::reportAnswer(pelmo::encodeRightsReport(
+                             columns, rows, std::vector<std::uint8_t>(columns.size(), 1), rowRights))};
+}
+
+}  // namespace testkit::standin

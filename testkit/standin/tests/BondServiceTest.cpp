@@ -1,0 +1,108 @@
+// The stand-in bond service: its answers by the byte, the envelopes it
+// reads, the configurations it checks by their MD5, and its reports as the
+// data broker's decoder reads them.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "outside/tools/Tools.h"
+#include "platform/text/Text.h"
+#include "screener/broker/PelmoResponse.h"
+#include "testkit/Hex.h"
+#include "testkit/TempDir.h"
+#include "testkit/standin/BondService.h"
+
+namespace {
+
+using namespace testkit::standin;
+
+std::string unzipped(const std::string& AZip) {
+    std::string out;
+    EXPECT_TRUE(tools::UnZipToStream(AZip, out));
+    return out;
+}
+
+// The envelope a client sends for "report name=CBA.Hint zelmCode=X" from
+// module "CBA", request 1001, a data request of source 1.
+std::string envelope(const std::string& ACommand, int AIsData = 1) {
+    std::string body = std::string(1, '\x01');
+    const std::int32_t n = static_cast<std::int32_t>(ACommand.size());
+    body.append(reinterpret_cast<const char*>(&n), 4).append(ACommand);
+    std::string e = testkit::fromHex("03 00 00 00") + "CBA" + testkit::fromHex("E9 03 00 00 03") +
+                    std::string(1, static_cast<char>(AIsData)) + std::string(1, '\x01');
+    const std::int32_t length = static_cast<std::int32_t>(body.size());
+    return e.append(reinterpret_cast<const char*>(&length), 4) + body;
+}
+
+TEST(BondService, AnswersByTheByte) {
+    // Success, a zero, the echo 1234, a zero, update; the names "a,b"; the response.
+    EXPECT_EQ(testkit::toHex(unzipped(bondDataAnswer(true, 1234, true, {"a", "b"}, "RSP"))),
+              "01 00 D2 04 00 00 00 01 03 00 00 00 61 2C 62 03 00 00 00 52 53 50");
+    EXPECT_EQ(testkit::toHex(unzipped(bondFileAnswer(false, 7, false, "Z"))), "00 00 07 00 00 00 00 00 01 00 00 00 5A");
+}
+
+TEST(BondService, ReadsEnvelopesAndRefusesWhatIsNone) {
+    const auto q = parseBondEnvelope(envelope("report name=CBA.Hint zelmCode=110003.SH"));
+    ASSERT_TRUE(q);
+    EXPECT_EQ(q->module, "CBA");
+    EXPECT_EQ(q->id, 1001);
+    EXPECT_EQ(q->isData, 1);
+    EXPECT_EQ(q->kind, 1);
+    EXPECT_EQ(q->dataSource, 1);
+    EXPECT_EQ(q->command, "report name=CBA.Hint zelmCode=110003.SH");
+    const BondCommand c = parseBondCommand(q->command);
+    EXPECT_EQ(c.verb, "report");
+    EXPECT_EQ(c.name, "CBA.Hint");
+    EXPECT_EQ(c.params.at("zelmCode"), "110003.SH");
+    std::string cut = envelope("report name=X");
+    for (std::size_t n : {std::size_t{0}, std::size_t{5}, cut.size() - 1})
+        EXPECT_FALSE(parseBondEnvelope(cut.substr(0, n))) << n;
+    EXPECT_FALSE(parseBondEnvelope(cut + "x"));
+}
+
+TEST(BondService, ConfigurationsAreSentWhenTheClientsCopyDiffers) {
+    BondService service(makeUniverse(1), 1, {});
+    const std::string zip = service.gridConfigZip("CBAUI.CBAProgress");
+    ASSERT_FALSE(zip.empty());
+    const std::string md5 = platform::text::asciiUpper(tools::MD5Encode(zip));
+    const auto fileAnswer = [&](const std::string& AMD5) {
+        return unzipped(service.answer(envelope("report name=CBAUI.CBAProgress MD5Value=" + AMD5, 0)).body);
+    };
+    const std::string fresh = fileAnswer("");
+    EXPECT_EQ(testkit::toHex(fresh.substr(0, 8)), "01 00 E9 03 00 00 00 01");
+    EXPECT_EQ(fresh.substr(12), zip);
+    EXPECT_EQ(testkit::toHex(fileAnswer(md5)), "01 00 E9 03 00 00 00 00 00 00 00 00");
+    const std::string unknown = unzipped(service.answer(envelope("report name=CBAUI.None MD5Value=", 0)).body);
+    EXPECT_EQ(unknown[0], '\0');
+    // The configuration inside is the shipped XML.
+    EXPECT_NE(unzipped(zip).find("c=\"CBA.Progress\""), std::string::npos);
+}
+
+TEST(BondService, ReportsFromTheUniverse) {
+    testkit::TempDir tmp;
+    BondService service(makeUniverse(1), 1, tmp / "bond-requests.txt");
+    const std::string progress = unzipped(service.answer(envelope("report name=CBA.Progress")).body);
+    std::int32_t names = 0, size = 0;
+    std::memcpy(&names, progress.data() + 8, 4);
+    std::memcpy(&size, progress.data() + 12 + names, 4);
+    EXPECT_EQ(progress.substr(12, static_cast<std::size_t>(names)),
+              "code,name,convertRatio,balanceRatio,close,convertPrice,maturity,clause");
+    screener::broker::TPelmoResponse r;
+    r.Deserialize(std::string_view(progress).substr(16 + static_cast<std::size_t>(names)));
+    ASSERT_TRUE(r.Report);
+    EXPECT_GT(r.Report->RecCount(), 10);
+    EXPECT_EQ(r.Report->FZelmcodeRights.size(), static_cast<std::size_t>(r.Report->RecCount()));
+    EXPECT_EQ(r.Report->GetValueAsString(0, 0), "110003.SH");
+    // Two asks, two journal lines.
+    service.answer(envelope("report name=CBA.Hint zelmCode=110003.SH"));
+    EXPECT_EQ(tmp.read("bond-requests.txt"),
+              "CBA 1001 1 1 report name=CBA.Progress\nCBA 1001 1 1 report name=CBA.Hint zelmCode=110003.SH\n");
+    // An unknown report is a failed broker answer.
+    const std::string none = unzipped(service.answer(envelope("report name=Nothing")).body);
+    screener::broker::TPelmoResponse failed;
+    failed.Deserialize(std::string_view(none).substr(16));
+    EXPECT_EQ(failed.ResponseHeader.IsSuccess, 0);
+    EXPECT_EQ(service.answer("garbage").status, 400);
+}
+
+}  // namespace
