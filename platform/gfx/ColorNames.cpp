@@ -11,8 +11,8 @@ namespace gfx {
 
 namespace {
 
-// The system colours by their index (the low byte of the class library's
-// negative constants, 0xFF0000xx), as a light desktop theme draws them.
+// The system colours by their index (the low byte of their negative
+// constants, 0xFF0000xx), as a light desktop theme draws them.
 constexpr std::array<std::pair<int, Color>, 25> kSystemColours = {{
     {0, 0xC8D0D4},   // scroll bar
     {1, 0xA56E3A},   // background

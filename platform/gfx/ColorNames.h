@@ -1,9 +1,9 @@
 #pragma once
 
-// The colour texts that layouts and server configurations write, as the
-// class library read them: the named colours ("clRed", and the system colours
-// as this desktop draws them) and numbers with red in the low byte (decimal,
-// or hexadecimal after "$" or "0x"; a negative number names a system colour).
+// The colour texts that layouts and server configurations write: the named
+// colours ("clRed", and the system colours as this desktop draws them) and
+// numbers with red in the low byte (decimal, or hexadecimal after "$" or
+// "0x"; a negative number names a system colour).
 
 #include <optional>
 #include <string_view>
