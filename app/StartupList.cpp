@@ -1,5 +1,6 @@
 #include "app/StartupList.h"
 
+#include "bond/base/ui/uZrQ1108AddInBase.h"
 #include "core/contracts/IContext.h"
 #include "core/startup/ZrStartup.h"
 #include "core/url/UrlMgr.h"
@@ -121,4 +122,6 @@ void registerStartupTarsk() {
     registerStartupKovra();
     // The report centre ("report.DLL"): topic command 1806.
     registerStartupReportCentre();
+    // The bond add-in ("Q1108.DLL"): the bond commands; its modules register their pages.
+    registerStartupBond();
 }

@@ -199,6 +199,11 @@ bool TZrB1Client::DecodeToPelmoReport() {
         Send("DecompressStream Error:" + error);
         return false;
     }
+    return DecodeAnswer(answer);
+}
+
+bool TZrB1Client::DecodeAnswer(std::string_view answer) {
+    const std::string tid = "TID:" + FID;
     FIsUpdate = false;
     if (answer.size() <= kAnswerMinimum) {
         Send(tid + "Response Data Error : Returned stream is empty .");
@@ -223,8 +228,7 @@ bool TZrB1Client::DecodeToPelmoReport() {
              " runs past the answer.");
         return false;
     }
-    FColumnNameList =
-        platform::text::splitDelimited(platform::text::cp936ToUtf8(std::string_view(answer).substr(pos, names)));
+    FColumnNameList = platform::text::splitDelimited(platform::text::cp936ToUtf8(answer.substr(pos, names)));
     pos += static_cast<std::size_t>(names);
     const std::int32_t content = getI32(answer, pos);
     pos += 4;
@@ -236,7 +240,7 @@ bool TZrB1Client::DecodeToPelmoReport() {
         return false;
     }
     try {
-        FResponse->Deserialize(std::string_view(answer).substr(pos, static_cast<std::size_t>(content)));
+        FResponse->Deserialize(answer.substr(pos, static_cast<std::size_t>(content)));
     } catch (const std::exception& e) {
         Send(tid + "Response Data Error (Decode PelmoResponse Error) :" + e.what());
         return false;

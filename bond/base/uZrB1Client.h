@@ -95,6 +95,8 @@ public:
     // the request, the ID echo is this request's and the response holds a
     // report. Never raises: a failure sends one message.
     bool DecodeToPelmoReport();
+    // The same for an answer already unzipped.
+    bool DecodeAnswer(std::string_view AAnswer);
 
     // The column names of the last answer decoded (UTF-8).
     const TStringList& ColumnNameList() const { return FColumnNameList; }

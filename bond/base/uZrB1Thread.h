@@ -144,6 +144,9 @@ public:
     platform::MsgTarget& Window() { return FWindow; }
     void SetHostExecutor(platform::HostPostFn APost, void* AContext);
 
+    // Expires with the manager: owners that outlive it test it first.
+    std::weak_ptr<const void> Alive() const { return FAlive; }
+
     const platform::Clock& Clock() const { return FClock; }
     TZrB1ThreadSettings& Settings() { return FSettings; }
     const TZrB1ThreadSettings& Settings() const { return FSettings; }
@@ -185,6 +188,7 @@ private:
     TList FbgThreadList;
     std::vector<TWorker> FWorkers;
     std::atomic<std::size_t> FPausing{0};
+    std::shared_ptr<const int> FAlive = std::make_shared<const int>(0);
     platform::MsgTarget FWindow;
     platform::ThreadAffinity FThread;
 };

@@ -16,6 +16,7 @@
 #include "core/ui/ZrQtBoundary.h"
 #include "platform/text/Text.h"
 #include "timeseries/core/uZrTimeSeriesCommon.h"
+#include "widgets/pages/SectorItems.h"
 
 namespace timeseries {
 
@@ -26,21 +27,6 @@ QString sectorCaption(const char* ACn, const char* AEn) { return sectorText(Pick
 
 // The system's stock sectors and the user's own, as the cache holds them.
 constexpr TZrBaseSectorCategorySet kStockSectorCategories = 2049;
-
-class TSectorTreeItems : public core::TZrSectorTreeTarget {
-public:
-    explicit TSectorTreeItems(QTreeWidget& ATree) : FTree(ATree) {}
-    void Clear() override { FTree.clear(); }
-    Node AddChild(Node AParent, const std::string& ACaption) override {
-        auto* item =
-            AParent ? new QTreeWidgetItem(static_cast<QTreeWidgetItem*>(AParent)) : new QTreeWidgetItem(&FTree);
-        item->setText(0, sectorText(ACaption));
-        return item;
-    }
-
-private:
-    QTreeWidget& FTree;
-};
 
 bool isShare(IZrSecurity& ASecurity) {
     const std::string type = ASecurity.GetStockType();
@@ -119,7 +105,7 @@ TfrmTimeSeriesSector::TfrmTimeSeriesSector(IZrCache* ACache, QWidget* AParent) :
     });
 
     if (FCache) {
-        TSectorTreeItems items(*FTree);
+        widgets::TSectorTreeItems items(*FTree);
         FTree->setUpdatesEnabled(false);
         TZrSectorTools::FillSystemSectorTree(FCache.get(), items, kStockSectorCategories, true);
         FTree->setUpdatesEnabled(true);

@@ -461,7 +461,8 @@ void TZrF9DataGridView::closeEditor(bool commit) {
         if (request_.baseEditor) {
             if (commit)
                 grid_->SetEditText(request_.col, request_.row, us(edit_->text()));
-        } else if (commit && request_.node && request_.column) {
+        } else if (commit && !request_.readOnly && request_.node && request_.column) {
+            // A read-only editor (a memo shown for reading) gives nothing back.
             std::string value;
             if (w == combo_) {
                 value = us(combo_->currentText());

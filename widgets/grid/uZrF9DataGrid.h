@@ -384,6 +384,8 @@ public:
     void SetRowHeight(int r, int h);
     int DefaultColWidth() const { return FDefaultColWidth; }
     int DefaultRowHeight() const { return FDefaultRowHeight; }
+    // The height of rows made from now on.
+    void SetDefaultRowHeight(int h) { FDefaultRowHeight = std::max(h, 1); }
     int GridLineWidth() const { return FGridLineWidth; }
     TGridOptions Options() const { return FOptions; }
     void SetOptions(TGridOptions o) { FOptions = o; }

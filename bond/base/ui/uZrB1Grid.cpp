@@ -5,6 +5,7 @@
 #include <limits>
 #include <optional>
 
+#include "bond/base/ui/ufrmB1DM.h"
 #include "core/contracts/ZrExceptions.h"
 #include "core/format/ZrFormat.h"
 #include "platform/text/Text.h"
@@ -74,10 +75,13 @@ TZrB1Grid::TZrB1Grid() {
     SetDefaultRowHeight(theme.RowHeight);
     FocusBackColor = theme.FocusBackColor;
     FocusColor = theme.FocusFontColor;
+    Images = &B1GridImages();
     OnCustomDrawNodeCell = [this](widgets::TZrF9DataGrid*, TZrF9DataGridNode* ANode, TZrF9DataGridColumn* AColumn,
                                   gfx::Canvas& c, unsigned AState, const std::string& AText, gfx::Rect& ARect,
                                   bool& AHandled) {
-        if (!ColumnInfoOf(AColumn))
+        // Check boxes are the base grid's to draw.
+        const TZrB1GridColumnInfo* info = ColumnInfoOf(AColumn);
+        if (!info || info->ColumnType == cctCheckBox)
             return;
         DrawB1Cell(c, ANode, AColumn, AState, AText, ARect);
         AHandled = true;
@@ -121,6 +125,10 @@ void TZrB1Grid::LoadLayout(const TZrB1GridLayout& ALayout) {
     SetMultiSelect(ALayout.MultiSelect);
     IsAutoSorted = ALayout.AutoSorted;
     isInterlaceColor = ALayout.InterlaceColor;
+    // The base grid's own fill takes the same row colours (even rows first).
+    UsesInterlacedColor = isInterlaceColor;
+    InterlacedColorSecond = B1GridTheme().EvenRowColor;
+    InterlacedColorFirst = B1GridTheme().OddRowColor;
     Color = ALayout.Color;
     FontColor = ALayout.FontColor;
     if (ALayout.ShowHeader)
@@ -320,8 +328,9 @@ void TZrB1Grid::Decode(const TStringList& AColumnList, broker::TPelmoResponse& A
 }
 
 TZrB1GridColumnInfo* TZrB1Grid::GetColumnInfo(const std::string& AColumnName) const {
+    // Names compare as the list of names always did: letter case aside.
     for (const auto& info : FColumnInfos)
-        if (info->Name == AColumnName)
+        if (platform::text::asciiEqualNoCase(info->Name, AColumnName))
             return info.get();
     return nullptr;
 }
@@ -350,8 +359,12 @@ std::string TZrB1Grid::GetCellDisplayStr(const TZrF9DataGridColumn* AColumn, con
     const TZrB1GridCellInfo* cell = GetCellInfo(AColumn, ANode);
     if (!cell || !cell->ColumnInfo)
         return {};
-    return FormatB1CellValue(cell->ColumnInfo->DataType, cell->HasValue ? &cell->Data : nullptr,
-                             cell->ColumnInfo->DataFormat);
+    if (!cell->HasShown) {
+        cell->Shown = FormatB1CellValue(cell->ColumnInfo->DataType, cell->HasValue ? &cell->Data : nullptr,
+                                        cell->ColumnInfo->DataFormat);
+        cell->HasShown = true;
+    }
+    return cell->Shown;
 }
 
 double TZrB1Grid::GetCellAsFloat(const TZrF9DataGridColumn* AColumn, const TZrF9DataGridNode* ANode) const {
@@ -374,7 +387,8 @@ exportwriters::TExportValue TZrB1Grid::GetGridCellValue(const TZrF9DataGridColum
                                                         const TZrF9DataGridNode* ANode) const {
     if (!AColumn || !ANode)
         return {};
-    if (AColumn->Kind() == widgets::gctSerNo)
+    const TZrB1GridColumnInfo* info = ColumnInfoOf(AColumn);
+    if (AColumn->Kind() == widgets::gctSerNo || (info && info->isSerNo))
         return static_cast<std::int64_t>(ANode->_Index() + 1);
     const std::string text = ANode->GetValue(AColumn->Tag());
     if (!text.empty())

@@ -76,6 +76,10 @@ struct TZrB1GridCellInfo {
     // The report's column right times its row right; 0: the user may not
     // see the value.
     std::uint8_t PrivilegeInfo = 1;
+    // The value's display text once it was asked for: a cell's value and
+    // its column's format stay as they are until the next decode.
+    mutable bool HasShown = false;
+    mutable std::string Shown;
 };
 
 // The alignment of a column: its own setting, else right for SMALLINT to

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "bond/base/ui/uZrB1Grid.h"
+#include "bond/base/ui/ufrmB1DM.h"
 #include "core/format/ZrFormat.h"
 #include "platform/gfx/Canvas.h"
 #include "platform/gfx/ImageList.h"
@@ -15,19 +16,6 @@ namespace bond::base::ui {
 namespace {
 
 constexpr gfx::Color kSilver = 0xC0C0C0;
-constexpr int kMemoImage = 0;
-constexpr int kNoRightsImage = 6;
-
-std::uint32_t alignFlags(widgets::TAlignment AAlign) {
-    switch (AAlign) {
-        case widgets::taRightJustify:
-            return gfx::DT_RIGHT;
-        case widgets::taCenter:
-            return gfx::DT_CENTER;
-        default:
-            return gfx::DT_LEFT;
-    }
-}
 
 void drawImageCentred(gfx::Canvas& c, const gfx::ImageList* AImages, int AIndex, const gfx::Rect& ACell) {
     if (!AImages || AIndex >= AImages->count())
@@ -37,19 +25,26 @@ void drawImageCentred(gfx::Canvas& c, const gfx::ImageList* AImages, int AIndex,
 }
 
 // Text vertically centred in the cell less a pixel each side, 3 pixels in
-// from the edge it is aligned to.
+// from the edge it is aligned to. The grid sets the text colour of each cell
+// itself, so none is put back.
 void drawCellText(gfx::Canvas& c, const std::string& AText, const gfx::Rect& ACell, widgets::TAlignment AAlign,
                   gfx::Color AColor) {
-    gfx::Rect r = ACell.inflate(-1, -1);
-    if (AAlign == widgets::taLeftJustify)
-        r.left += 2;
-    else if (AAlign == widgets::taRightJustify)
-        r.right -= 2;
-    const gfx::Color oldText = c.setTextColor(AColor);
-    const gfx::BkMode oldMode = c.setBkMode(gfx::BkMode::Transparent);
-    c.drawText(AText, r, alignFlags(AAlign) | gfx::DT_VCENTER | gfx::DT_SINGLELINE | gfx::DT_NOPREFIX);
-    c.setBkMode(oldMode);
-    c.setTextColor(oldText);
+    if (c.textColor() != AColor)
+        c.setTextColor(AColor);
+    if (c.bkMode() != gfx::BkMode::Transparent)
+        c.setBkMode(gfx::BkMode::Transparent);
+    if (AText.empty())
+        return;
+    const gfx::Rect r = ACell.inflate(-1, -1);
+    const int width = c.textExtent(AText).cx;
+    const int height = c.textExtent("a").cy;
+    int x = r.left + 2;
+    if (AAlign == widgets::taRightJustify)
+        x = r.right - 2 - width;
+    else if (AAlign == widgets::taCenter)
+        x = r.left + (r.width() - width) / 2;
+    const gfx::ScopedClip clip(c, r);
+    c.textOut(x, r.top + (r.height() - height) / 2, AText);
 }
 
 int sign(double d) { return d > 0 ? 1 : d < 0 ? -1 : 0; }
@@ -98,7 +93,9 @@ void TZrB1Grid::DrawB1Cell(gfx::Canvas& c, TZrF9DataGridNode* ANode, TZrF9DataGr
         align = widgets::taCenter;
         text = std::to_string(row + 1);
     }
-    c.fillSolid(ARect, back);
+    // The base grid filled the cell with the canvas's brush already.
+    if (back != c.brush().color)
+        c.fillSolid(ARect, back);
     switch (info->ColumnType) {
         case cctCBProgress:
             DrawProgress(c, ARect, GetCellAsFloat(AColumn, ANode), theme.GoodColor, theme.MiddleColor, theme.BadColor,
@@ -110,14 +107,14 @@ void TZrB1Grid::DrawB1Cell(gfx::Canvas& c, TZrF9DataGridNode* ANode, TZrF9DataGr
             return;
         case cctMemo:
             if (!text.empty())
-                drawImageCentred(c, Images, kMemoImage, ARect);
+                drawImageCentred(c, Images, kB1MemoImage, ARect);
             return;
         default:
             break;
     }
     const TZrB1GridCellInfo* cell = GetCellInfo(AColumn, ANode);
     if (cell && cell->PrivilegeInfo == 0)
-        drawImageCentred(c, Images, kNoRightsImage, ARect);
+        drawImageCentred(c, Images, kB1NoRightsImage, ARect);
     else
         drawCellText(c, text, ARect, align, font);
 }

@@ -27,6 +27,7 @@
 #include "platform/text/Text.h"
 #include "reportcentre/calc/URCCalcFunctions.h"
 #include "reportcentre/common/URCServices.h"
+#include "widgets/pages/SectorItems.h"
 
 namespace reportcentre::calc::ui {
 
@@ -34,22 +35,6 @@ namespace {
 
 constexpr const char* kWarrantCategory = "权证类";
 constexpr int kPickerCodeRole = Qt::UserRole + 7;
-
-// A sector tree filled into a QTreeWidget.
-class TPickerTreeTarget : public core::TZrSectorTreeTarget {
-public:
-    explicit TPickerTreeTarget(QTreeWidget& ATree) : FTree(ATree) {}
-    void Clear() override { FTree.clear(); }
-    Node AddChild(Node AParent, const std::string& ACaption) override {
-        const QString caption = QString::fromStdString(ACaption);
-        auto* item = AParent ? new QTreeWidgetItem(static_cast<QTreeWidgetItem*>(AParent), {caption})
-                             : new QTreeWidgetItem(&FTree, {caption});
-        return item;
-    }
-
-private:
-    QTreeWidget& FTree;
-};
 
 void RemoveWarrantCategory(QTreeWidget& ATree) {
     for (int i = ATree.topLevelItemCount() - 1; i >= 0; --i)
@@ -74,7 +59,7 @@ bool HasItemText(const QListWidget& AList, const QString& AText) {
 }  // namespace
 
 void FillCalculatorSectorTree(IZrContext* AContext, QTreeWidget& ATree, int AKind) {
-    TPickerTreeTarget target(ATree);
+    widgets::TSectorTreeItems target(ATree);
     target.Clear();
     const ZrPtr<IZrCache> cache = AContext ? AContext->GetCache() : nullptr;
     if (!cache)
@@ -152,7 +137,7 @@ TfrmStockSelectorDialog::TfrmStockSelectorDialog(IZrContext* AContext, QWidget* 
     connect(FSec, &QListWidget::itemDoubleClicked, this, [this] { core::Guarded(nullptr, [&] { BtRightClick(); }); });
     connect(FSelected, &QListWidget::itemDoubleClicked, this,
             [this] { core::Guarded(nullptr, [&] { BtLeftClick(); }); });
-    TPickerTreeTarget target(*FTree);
+    widgets::TSectorTreeItems target(*FTree);
     FillSectorKindTree(FContext, target, 0);
     RemoveWarrantCategory(*FTree);
     UpdateCounts();
@@ -317,9 +302,9 @@ TViewSelForm::TViewSelForm(IZrContext* AContext, QWidget* AParent) : QDialog(APa
         tree->setHeaderHidden(true);
         box->addWidget(tree);
     }
-    TPickerTreeTarget indexes(*FIndexes);
+    widgets::TSectorTreeItems indexes(*FIndexes);
     FillSectorKindTree(FContext, indexes, 2);
-    TPickerTreeTarget sectors(*FSectors);
+    widgets::TSectorTreeItems sectors(*FSectors);
     FillSectorKindTree(FContext, sectors, 0);
     RemoveWarrantCategory(*FSectors);
     connect(FIndexes, &QTreeWidget::itemDoubleClicked, this,

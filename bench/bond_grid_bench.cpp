@@ -1,0 +1,287 @@
+// The configured bond grid, on the user's path: filling it from a report of
+// 5,000 rows and 30 columns (the decode into typed cells and the re-layout;
+// target under 40 ms), sorting it by a DOUBLE column (a header click's sort;
+// under 10 ms) and repainting 40 rows of it on an offscreen view (under
+// 5 ms). The same run's baselines: copying the report's values (for the
+// fill), the standard library sorting 5,000 doubles (for the sort), one
+// solid fill of the view's surface and the shared grid's own repaint of
+// the same texts (for the repaint). Each reports its
+// figure's ratio to its target.
+//
+// The work is checked first: every row and cell is there, the sorted column
+// runs upward, the repaint drew the grid's texts. A failed check stops the
+// program with an error.
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "bench/BenchApp.h"
+#include "bond/base/ui/uZrB1Grid.h"
+#include "bond/base/ui/uZrB1GridView.h"
+#include "platform/gfx/ImageCanvas.h"
+#include "screener/broker/PelmoResponse.h"
+#include "testkit/PelmoWire.h"
+
+namespace {
+
+namespace pelmo = testkit::pelmo;
+namespace broker = screener::broker;
+using bond::base::ui::TZrB1Grid;
+using bond::base::ui::TZrB1GridView;
+
+constexpr int kRows = 5000;
+constexpr int kColumns = 30;
+constexpr double kFillTargetMs = 40, kSortTargetMs = 10, kRepaintTargetMs = 5;
+
+[[noreturn]] void fail(const char* AWhat) {
+    std::fprintf(stderr, "bench_bond_grid: %s\n", AWhat);
+    std::exit(1);
+}
+
+// "c7": a column's name (appended, never "literal" + temporary, which GCC
+// 12 warns about wrongly).
+std::string columnName(int c) {
+    std::string name = "c";
+    name += std::to_string(c);
+    return name;
+}
+
+// Column c: DOUBLE for most, some codes and names, dates and integers.
+pelmo::Type typeOf(int c) {
+    if (c == 0 || c == 1)
+        return pelmo::String;
+    if (c % 7 == 3)
+        return pelmo::Char8Date;
+    if (c % 7 == 5)
+        return pelmo::Integer;
+    return pelmo::Double;
+}
+
+std::string configuration() {
+    std::string xml = "<g c=\"B.Bench\" ic=\"1\"><B n=\"b\">";
+    for (int c = 0; c < kColumns; ++c) {
+        const pelmo::Type t = typeOf(c);
+        const char* dt = t == pelmo::String      ? ""
+                         : t == pelmo::Char8Date ? " dt=\"CHAR8DATE\""
+                         : t == pelmo::Integer   ? " dt=\"INTEGER\""
+                                                 : " dt=\"DOUBLE\" df=\"2\"";
+        xml.append("<C c=\"列").append(std::to_string(c)).append("\" n=\"").append(columnName(c)).append("\"");
+        xml.append(dt).append(c == 0 ? " t=\"ZX\"" : "").append(" s=\"80\"/>");
+    }
+    return xml + "</B></g>";
+}
+
+struct TData {
+    TStringList Names;
+    std::unique_ptr<broker::TPelmoResponse> Response;
+    TData() {
+        std::vector<pelmo::Column> columns;
+        for (int c = 0; c < kColumns; ++c) {
+            columns.push_back({columnName(c), typeOf(c)});
+            Names.push_back(columnName(c));
+        }
+        std::mt19937 random(7);
+        std::uniform_real_distribution<double> value(-1000, 100000);
+        std::vector<std::vector<std::string>> rows;
+        for (int r = 0; r < kRows; ++r) {
+            std::vector<std::string> row;
+            for (int c = 0; c < kColumns; ++c)
+                switch (typeOf(c)) {
+                    case pelmo::String:
+                        row.push_back(std::to_string(110000 + r).append(c == 0 ? ".SH" : "B"));
+                        break;
+                    case pelmo::Char8Date:
+                        row.push_back(pelmo::raw<std::uint16_t>(static_cast<std::uint16_t>(45000 + r % 900)));
+                        break;
+                    case pelmo::Integer:
+                        row.push_back(pelmo::raw<std::int32_t>(r * 7 % 1000));
+                        break;
+                    default:
+                        row.push_back(pelmo::raw(value(random)));
+                }
+            rows.push_back(std::move(row));
+        }
+        Response = std::make_unique<broker::TPelmoResponse>();
+        Response->Deserialize(pelmo::reportAnswer(pelmo::encodeReport(3, columns, rows)));
+    }
+};
+
+const TData& data() {
+    static const TData d;
+    return d;
+}
+
+std::unique_ptr<broker::TPelmoResponse> copyOf(const broker::TPelmoResponse& AResponse) {
+    auto copy = std::make_unique<broker::TPelmoResponse>();
+    copy->Report = std::make_unique<broker::TPelmoReport>();
+    for (const auto& c : AResponse.Report->Columns)
+        copy->Report->Columns.push_back(std::make_unique<broker::TPelmoReportColumn>(*c));
+    return copy;
+}
+
+// The timed parts of the iterations, summed, for the ratio to the target.
+struct TTimed {
+    std::chrono::steady_clock::duration Total{};
+    template <class F>
+    void operator()(F AWork) {
+        const auto start = std::chrono::steady_clock::now();
+        AWork();
+        Total += std::chrono::steady_clock::now() - start;
+    }
+};
+
+void reportTarget(benchmark::State& AState, const TTimed& ATimed, double ATargetMs) {
+    const double ms = std::chrono::duration<double, std::milli>(ATimed.Total).count() /
+                      static_cast<double>(std::max<benchmark::IterationCount>(AState.iterations(), 1));
+    AState.counters["target_ms"] = ATargetMs;
+    // The figure over the target: below 1 meets it.
+    AState.counters["x_target"] = ms / ATargetMs;
+}
+
+void BM_CopyReport(benchmark::State& state) {
+    for (auto _ : state)
+        benchmark::DoNotOptimize(copyOf(*data().Response));
+}
+BENCHMARK(BM_CopyReport)->Unit(benchmark::kMillisecond);
+
+void BM_FillGrid(benchmark::State& state) {
+    TZrB1Grid grid;
+    grid.LoadFromStream(configuration());
+    TTimed timed;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto response = copyOf(*data().Response);
+        state.ResumeTiming();
+        timed([&] {
+            grid.DecodeResponse(data().Names, *response);
+            grid.Update();
+        });
+    }
+    if (grid.Nodes().Count() != kRows ||
+        grid.GetCellDisplayStr(grid.GetColumn(columnName(0)), grid.Nodes().GetNode(kRows - 1)) !=
+            std::to_string(110000 + kRows - 1) + ".SH" ||
+        !grid.GetCellInfo(grid.GetColumn("c29"), grid.Nodes().GetNode(0)))
+        fail("the grid was not filled");
+    reportTarget(state, timed, kFillTargetMs);
+}
+BENCHMARK(BM_FillGrid)->Unit(benchmark::kMillisecond);
+
+void BM_SortDoubles(benchmark::State& state) {
+    std::vector<double> values;
+    for (int r = 0; r < kRows; ++r)
+        values.push_back(broker::ColumnValueToFloat(*data().Response->Report->Columns[2], r));
+    for (auto _ : state) {
+        std::vector<double> copy = values;
+        std::sort(copy.begin(), copy.end());
+        benchmark::DoNotOptimize(copy.data());
+    }
+}
+BENCHMARK(BM_SortDoubles)->Unit(benchmark::kMillisecond);
+
+void BM_SortGridByDouble(benchmark::State& state) {
+    TZrB1Grid grid;
+    grid.LoadFromStream(configuration());
+    auto response = copyOf(*data().Response);
+    grid.DecodeResponse(data().Names, *response);
+    grid.Update();
+    widgets::TZrF9DataGridColumn* column = grid.GetColumn("c2");
+    bool ascending = true;
+    TTimed timed;
+    for (auto _ : state)
+        timed([&] {
+            // A header click: the sort state cycles, the rows sort.
+            grid.SetSortColumn(column);
+            grid.DoSortColumn();
+            ascending = column->Sort == widgets::dgsAsc;
+        });
+    for (int r = 1; r < grid.VisibleNodeCount(); ++r) {
+        const double a = grid.GetCellAsFloat(column, grid.GetVisibleNode(r - 1)),
+                     b = grid.GetCellAsFloat(column, grid.GetVisibleNode(r));
+        if (ascending ? a > b : a < b)
+            fail("the rows are not in order");
+    }
+    reportTarget(state, timed, kSortTargetMs);
+}
+BENCHMARK(BM_SortGridByDouble)->Unit(benchmark::kMillisecond);
+
+// A view showing 40 data rows under its header.
+struct TView {
+    struct TApp {
+        TApp() { bench::EnsureApp<QApplication>(); }
+    } App;
+    TZrB1GridView View;
+    TView() {
+        View.b1Grid().LoadFromStream(configuration());
+        auto response = copyOf(*data().Response);
+        View.b1Grid().DecodeResponse(data().Names, *response);
+        View.resize(1600, (View.b1Grid().DefaultRowHeight() + 1) * 41 + 40);
+        View.show();
+        View.refresh();
+        View.paintNow();
+    }
+};
+
+void BM_FillSurface(benchmark::State& state) {
+    TView v;
+    gfx::Bitmap surface(1600, 1000);
+    for (auto _ : state) {
+        gfx::ImageCanvas c(surface);
+        c.fillSolid(surface.rect(), 0xF0F0F0);
+    }
+}
+BENCHMARK(BM_FillSurface)->Unit(benchmark::kMillisecond);
+
+// The shared grid alone on the same view, its cells holding the bond
+// grid's display texts: the repaint's baseline.
+void BM_RepaintPlainGrid40Rows(benchmark::State& state) {
+    TView bond;
+    TZrB1Grid& b = bond.View.b1Grid();
+    widgets::TZrF9DataGridView plain;
+    widgets::TZrF9DataGrid& g = plain.grid();
+    for (int c = 0; c < b.Columns().ColumnCount(); ++c)
+        g.Columns().AddColumn(b.Columns().GetColumn(c)->Caption)->SetSize(80);
+    g.LockUpdate();
+    for (int r = 0; r < 60; ++r) {
+        widgets::TZrF9DataGridNode* n = g.Nodes().AddNode();
+        for (int c = 0; c < b.Columns().ColumnCount(); ++c)
+            n->SetValue(c, b.GetCellDisplayStr(b.Columns().GetColumn(c), b.Nodes().GetNode(r)));
+    }
+    g.UnlockUpdate();
+    plain.resize(bond.View.size());
+    plain.show();
+    plain.refresh();
+    plain.paintNow();
+    for (auto _ : state)
+        plain.paintNow();
+}
+BENCHMARK(BM_RepaintPlainGrid40Rows)->Unit(benchmark::kMillisecond);
+
+void BM_Repaint40Rows(benchmark::State& state) {
+    TView v;
+    if (v.View.b1Grid().VisibleRowCount() < 40)
+        fail("fewer than 40 rows on screen");
+    gfx::Bitmap::setTextLayerEnabled(true);
+    v.View.paintNow();
+    bool drawn = false;
+    for (const gfx::PaintedText& t : v.View.surface().paintedTexts())
+        drawn = drawn || t.text == "110039.SH";
+    gfx::Bitmap::setTextLayerEnabled(false);
+    if (!drawn)
+        fail("the repaint drew no row");
+    TTimed timed;
+    for (auto _ : state)
+        timed([&] { v.View.paintNow(); });
+    reportTarget(state, timed, kRepaintTargetMs);
+}
+BENCHMARK(BM_Repaint40Rows)->Unit(benchmark::kMillisecond);
+
+}  // namespace

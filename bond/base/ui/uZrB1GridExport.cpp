@@ -1,0 +1,127 @@
+#include "bond/base/ui/uZrB1GridExport.h"
+
+#include <QWidget>
+#include <cmath>
+#include <exception>
+
+#include "bond/base/uZrB1Utils.h"
+#include "bond/base/ui/uZrB1Grid.h"
+#include "bond/base/ui/uZrB1UiHooks.h"
+#include "core/format/ZrFormat.h"
+#include "export/writers/uZrExcelExport.h"
+
+namespace bond::base::ui {
+
+namespace ew = exportwriters;
+
+namespace {
+
+constexpr const char* kCaption = "提示";
+
+// The columns that go: visible, configured, no check box; band by band.
+std::vector<TZrF9DataGridColumn*> exportedColumns(TZrB1Grid& AGrid, const TZrBandItem& ABand) {
+    std::vector<TZrF9DataGridColumn*> columns;
+    for (int i = 0; i < ABand.Count(); ++i) {
+        TZrF9DataGridColumn* c = ABand.GetColumn(i);
+        const TZrB1GridColumnInfo* info = TZrB1Grid::ColumnInfoOf(c);
+        if (c && c->Visible() && info && info->ColumnType != cctCheckBox)
+            columns.push_back(c);
+    }
+    (void)AGrid;
+    return columns;
+}
+
+}  // namespace
+
+ew::TExportValue FormatB1ExportValue(const std::string& AFormat, TZrB1DataType AType, const ew::TExportValue& AValue) {
+    try {
+        if (AType == b1dtFloat || AType == b1dtDouble) {
+            const std::optional<double> v = ew::ValueNumber(AValue);
+            if (!v)
+                return {};
+            return core::format::FormatFloat(MakeB1FloatFormat(AFormat, AType), *v);
+        }
+        if (AType == b1dtChar8Date) {
+            const std::optional<double> v = ew::ValueNumber(AValue);
+            return v ? ew::TExportValue(core::format::FormatDateTime("yyyy-mm-dd", *v)) : ew::TExportValue();
+        }
+        return AValue;
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+ew::TExportDataSet B1GridExportData(TZrB1Grid& AGrid) {
+    ew::TExportDataSet data;
+    std::vector<TZrF9DataGridColumn*> columns;
+    for (int b = 0; b < AGrid.Bands().Count(); ++b) {
+        const TZrBandItem& band = *AGrid.Bands().GetBand(b);
+        const std::vector<TZrF9DataGridColumn*> own = exportedColumns(AGrid, band);
+        for (std::size_t c = 0; c < own.size(); ++c) {
+            data.AddField(own[c]->Caption + "_" + std::to_string(b) + "_" + std::to_string(c), ew::ftVariant, 100);
+            columns.push_back(own[c]);
+        }
+    }
+    const bool tree = AGrid.IsTreeStyle();
+    for (int r = 0; r < AGrid.VisibleNodeCount(); ++r) {
+        TZrF9DataGridNode* node = AGrid.GetVisibleNode(r);
+        std::vector<ew::TExportValue> record;
+        for (TZrF9DataGridColumn* column : columns) {
+            const TZrB1GridColumnInfo& info = *TZrB1Grid::ColumnInfoOf(column);
+            ew::TExportValue v = AGrid.GetGridCellValue(column, node);
+            // A tree's leaf counts among its siblings.
+            if (tree && (info.isSerNo || column->Kind() == widgets::gctSerNo) && node->SubNodeCount() == 0)
+                v = static_cast<std::int64_t>(node->AbsoluteIndex() + 1);
+            if (ew::IsUnassigned(v)) {
+                record.emplace_back();
+            } else if (const auto* text = std::get_if<std::string>(&v)) {
+                const bool blank = text->empty() || *text == "-" || (!tree && *text == kB1NullText);
+                record.push_back(blank ? ew::TExportValue() : v);
+            } else {
+                record.push_back(FormatB1ExportValue(info.DataFormat, info.DataType, v));
+            }
+        }
+        data.AppendRecord(std::move(record));
+    }
+    return data;
+}
+
+bool ExportB1GridToExcel(TZrB1Grid* AGrid, QWidget* AOwner) {
+    if (!AGrid || AGrid->Bands().Count() == 0 || AGrid->VisibleNodeCount() == 0)
+        return false;
+    TZrB1UiHooks& hooks = B1UiHooks();
+    const std::filesystem::path file = hooks.SaveFile(AOwner, {".xls", "Excel|*.xls", ""});
+    if (file.empty())
+        return false;
+    // The name is checked before anything is done to a file of that name.
+    if (HasInvalidFileNameChar(file.filename().string())) {
+        hooks.MessageBox(AOwner, InvalidFileNameMessage(), kCaption, TZrB1BoxKind::Information);
+        return false;
+    }
+    std::error_code ec;
+    if (std::filesystem::exists(file, ec) &&
+        !hooks.MessageBox(AOwner, "该导出目录存在同文件名，是否要覆盖？", kCaption, TZrB1BoxKind::Question))
+        return false;
+    ew::TZrExcelCfgInfo config;
+    config.IsShowBand = AGrid->IsShowBand();
+    for (int b = 0; b < AGrid->Bands().Count(); ++b) {
+        const TZrBandItem& band = *AGrid->Bands().GetBand(b);
+        ew::TZrExcelBandInfo* info = config.BandInfos().GetItem(config.BandInfos().Add(band.Caption, 1));
+        for (TZrF9DataGridColumn* column : exportedColumns(*AGrid, band))
+            info->AddColumn(column->Caption, "", xls::xlHAlignGeneral, xls::xlVAlignTop, ew::ftVariant, true);
+    }
+    const ew::TExportDataSet data = B1GridExportData(*AGrid);
+    try {
+        ew::TZrExcelExport exporter;
+        std::string failure;
+        exporter.OnExcelLogEvent = [&](const std::string& AMessage) { failure = AMessage; };
+        if (exporter.ExportFile(&data, file.string(), config, false))
+            return true;
+        hooks.MessageBox(AOwner, failure.empty() ? "导出失败" : failure, kCaption, TZrB1BoxKind::Error);
+    } catch (const std::exception& e) {
+        hooks.MessageBox(AOwner, e.what(), kCaption, TZrB1BoxKind::Error);
+    }
+    return false;
+}
+
+}  // namespace bond::base::ui

@@ -1,0 +1,34 @@
+#pragma once
+
+// A bond grid to an Excel workbook: the visible configured columns under
+// their bands, one record per visible row. The file is checked before
+// anything is written, and the workbook writer replaces an existing file
+// only once the new one is complete. GUI thread only.
+
+#include <filesystem>
+#include <string>
+
+#include "bond/base/uZrB1Common.h"
+#include "export/writers/ExportDataSet.h"
+
+class QWidget;
+
+namespace bond::base::ui {
+
+class TZrB1Grid;
+
+// A cell's export form: FLOAT and DOUBLE values as text by the column's
+// number format, CHAR8DATE values as "YYYY-MM-DD", others as they are; a
+// value that cannot be converted gives nothing.
+exportwriters::TExportValue FormatB1ExportValue(const std::string& AFormat, TZrB1DataType AType,
+                                                const exportwriters::TExportValue& AValue);
+
+// The records ExportB1GridToExcel writes (for tests): one field per
+// exported column, one record per visible row.
+exportwriters::TExportDataSet B1GridExportData(TZrB1Grid& AGrid);
+
+// Asks for the file (B1UiHooks), checks its name and whether to replace an
+// existing one, and writes the workbook. False when nothing was written.
+bool ExportB1GridToExcel(TZrB1Grid* AGrid, QWidget* AOwner);
+
+}  // namespace bond::base::ui

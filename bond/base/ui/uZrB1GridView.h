@@ -1,0 +1,43 @@
+#pragma once
+
+// The bond grid on screen: the data grid's view over a TZrB1Grid, which
+// adds what the grid does after the base's handling of a release (check
+// boxes, the rows picked with Ctrl and Shift), the header heights measured
+// with the view's font, the grid's own hint box that closes when the mouse
+// leaves a cell, and the mouse moves that frames watch for cell hints.
+// GUI thread only (checked in debug builds).
+
+#include <functional>
+
+#include "bond/base/ui/uZrB1Grid.h"
+#include "widgets/grid/F9DataGridView.h"
+
+namespace bond::base::ui {
+
+class TZrB1HintWindow;
+
+class TZrB1GridView : public widgets::TZrF9DataGridView {
+public:
+    explicit TZrB1GridView(QWidget* AParent = nullptr);
+    ~TZrB1GridView() override;
+
+    TZrB1Grid& b1Grid() { return *FGrid; }
+    TZrB1HintWindow& HintBox() { return *FHint; }
+    // The mouse moved over the grid (client coordinates); frames set it.
+    std::function<void(TZrB1GridView& AView, int x, int y)> OnGridMouseMove;
+
+protected:
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void keyReleaseEvent(QKeyEvent* e) override;
+    void leaveEvent(QEvent* e) override;
+
+private:
+    explicit TZrB1GridView(QWidget* AParent, std::unique_ptr<TZrB1Grid> AGrid);
+
+    TZrB1Grid* FGrid;
+    TZrB1HintWindow* FHint;
+    gfx::Point FHovered{-1, -1};
+};
+
+}  // namespace bond::base::ui
