@@ -1,5 +1,7 @@
 #include "bond/base/uZrB1Utils.h"
 
+#include <algorithm>
+
 #include "core/commands/ZrCommand.h"
 #include "core/contracts/ICache.h"
 #include "core/contracts/ICommand.h"
@@ -46,6 +48,15 @@ ZrPtr<IZrSector> sectorOf(IZrContext* AContext, const std::string* AName, const 
     } catch (const std::exception&) {
         return nullptr;
     }
+}
+
+// Whether the sector (by name or by ID) lists the code.
+bool sectorHolds(IZrContext* AContext, const std::string* AName, const std::string* AID, const std::string& ACode) {
+    const ZrPtr<IZrSector> sector = sectorOf(AContext, AName, AID);
+    if (!sector)
+        return false;
+    const TStringList all = sector->GetElementAll();
+    return std::find(all.begin(), all.end(), ACode) != all.end();
 }
 
 bool contains(const std::string& AText, std::string_view APart) { return AText.find(APart) != std::string::npos; }
@@ -209,26 +220,14 @@ bool IsBondTypeCode(std::string_view AType) {
 }
 
 bool IsCodeInSector(IZrContext* AContext, const std::string& ASectorName, const std::string& ACode) {
-    const ZrPtr<IZrSector> sector = sectorOf(AContext, &ASectorName, nullptr);
-    if (!sector)
-        return false;
-    for (const std::string& code : sector->GetElementAll())
-        if (code == ACode)
-            return true;
-    return false;
+    return sectorHolds(AContext, &ASectorName, nullptr, ACode);
 }
 
 bool IsConvertibleBond(IZrContext* AContext, const std::string& ACode) {
     if (!securityOf(AContext, ACode))
         return false;
     const std::string id = kB1ConvertibleSectorID;
-    const ZrPtr<IZrSector> sector = sectorOf(AContext, nullptr, &id);
-    if (!sector)
-        return false;
-    for (const std::string& code : sector->GetElementAll())
-        if (code == ACode)
-            return true;
-    return false;
+    return sectorHolds(AContext, nullptr, &id, ACode);
 }
 
 std::string GetDefaultConvertibleBond(IZrContext* AContext) {

@@ -29,18 +29,9 @@
 
 namespace news::test {
 
-class Pages : public TZrRefCounted, public IZrPage {
-public:
-    std::vector<IZrChildPage*> activated;
-    std::int32_t GetCount() override { return 0; }
-    ZrPtr<IZrChildPage> GetActivePage() override { return nullptr; }
-    void SetActivePage(IZrChildPage* v) override { activated.push_back(v); }
-    ZrPtr<IZrChildPage> GetPage(std::int32_t) override { return nullptr; }
-    ZrPtr<IZrChildPage> GetPageByCaption(const std::string&) override { return nullptr; }
-    void ClosePageByCaption(const std::string&) override {}
-    void ClosePage(IZrChildPage*) override {}
-    void ClosePageAt(std::int32_t) override {}
-    void ResizePage(IZrChildPage*) override {}
+// The tests free their pages themselves: the list only records them.
+struct Pages : zrfakes::Pages {
+    Pages() { holdActive = false; }
 };
 
 class Context : public fakes::Context {

@@ -329,6 +329,28 @@ public:
     TStringList& GetProhibitList() override { return prohibited; }
 };
 
+// The page list: records the pages made active and holds the last one as
+// the active page, unless a test frees its pages itself (holdActive false).
+class Pages : public TZrRefCounted, public IZrPage {
+public:
+    std::vector<IZrChildPage*> activated;
+    ZrPtr<IZrChildPage> active;
+    bool holdActive = true;
+    std::int32_t GetCount() override { return 0; }
+    ZrPtr<IZrChildPage> GetActivePage() override { return active; }
+    void SetActivePage(IZrChildPage* v) override {
+        activated.push_back(v);
+        if (holdActive)
+            active = ZrPtr<IZrChildPage>(v);
+    }
+    ZrPtr<IZrChildPage> GetPage(std::int32_t) override { return nullptr; }
+    ZrPtr<IZrChildPage> GetPageByCaption(const std::string&) override { return nullptr; }
+    void ClosePageByCaption(const std::string&) override {}
+    void ClosePage(IZrChildPage*) override {}
+    void ClosePageAt(std::int32_t) override {}
+    void ResizePage(IZrChildPage*) override {}
+};
+
 // A context over the objects in its fields; a test picks the fields' types
 // when it wants to reach its own doubles through them.
 template <class TCache = IZrCache, class TSession = IZrSession, class TUser = IZrUser,

@@ -107,19 +107,7 @@ public:
     IHQCommandFrame* GetActiveHQFrame() override { return active; }
 };
 
-class Pages : public TZrRefCounted, public IZrPage {
-public:
-    ZrPtr<IZrChildPage> active;
-    std::int32_t GetCount() override { return 0; }
-    ZrPtr<IZrChildPage> GetActivePage() override { return active; }
-    void SetActivePage(IZrChildPage* v) override { active = v; }
-    ZrPtr<IZrChildPage> GetPage(std::int32_t) override { return nullptr; }
-    ZrPtr<IZrChildPage> GetPageByCaption(const std::string&) override { return nullptr; }
-    void ClosePageByCaption(const std::string&) override {}
-    void ClosePage(IZrChildPage*) override {}
-    void ClosePageAt(std::int32_t) override {}
-    void ResizePage(IZrChildPage*) override {}
-};
+using Pages = zrfakes::Pages;
 
 // Runs command ids through `run`; the rest is not used here.
 class Commands : public TZrRefCounted, public IZrCommand {

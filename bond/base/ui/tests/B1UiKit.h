@@ -14,23 +14,7 @@
 
 namespace bond::test {
 
-class Pages : public TZrRefCounted, public IZrPage {
-public:
-    std::vector<IZrChildPage*> activated;
-    ZrPtr<IZrChildPage> active;
-    std::int32_t GetCount() override { return 0; }
-    ZrPtr<IZrChildPage> GetActivePage() override { return active; }
-    void SetActivePage(IZrChildPage* v) override {
-        activated.push_back(v);
-        active = ZrPtr<IZrChildPage>(v);
-    }
-    ZrPtr<IZrChildPage> GetPage(std::int32_t) override { return nullptr; }
-    ZrPtr<IZrChildPage> GetPageByCaption(const std::string&) override { return nullptr; }
-    void ClosePageByCaption(const std::string&) override {}
-    void ClosePage(IZrChildPage*) override {}
-    void ClosePageAt(std::int32_t) override {}
-    void ResizePage(IZrChildPage*) override {}
-};
+using Pages = zrfakes::Pages;
 
 class UiContext : public Context {
 public:
