@@ -174,7 +174,7 @@ TEST_F(InShell, ACodeEndsInKLineOnTheQuotesPage) {
                     QString::fromStdString((testkit::binDir().parent_path() / "quotes-in-shell.png").string()));
                 // "F5" of the command table: the same code's K-line view.
                 if (page && page->GetFrameEx()) {
-                    mc.GetCommands()->DoCommand(3005u, &none);
+                    mc.GetCommands()->DoCommand(3173u, &none);
                     QApplication::processEvents();
                     ::widgets::TGPPage* p = page->GetFrameEx()->CurPage();
                     switched = p && p->PageType() == ::widgets::PageTypes::ptKLine;
