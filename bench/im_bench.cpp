@@ -5,7 +5,6 @@
 // and a bare copy of it. Before timing, each load is checked once: the list
 // must decode whole, and a first batch of chat lines must arrive whole and
 // in order. A failed check stops the program.
-#include <dlfcn.h>
 #include <zlib.h>
 
 #include <benchmark/benchmark.h>
@@ -16,16 +15,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <thread>
 
+#include "bench/NimraBench.h"
 #include "im/protocol/uIMClient.h"
 #include "im/protocol/uIMRespProtocol.h"
-#include "nimraclient/include/NimraClient.h"
-#include "outside/NimraAlgorithm/NimraAlgorithm.h"
 #include "platform/msgwin/MsgTarget.h"
 #include "testkit/NimraServer.h"
-#include "testkit/Paths.h"
-#include "testkit/TempDir.h"
 
 using testkit::NimraServer;
 
@@ -132,11 +127,9 @@ void BM_BaselineCopyFriendList(benchmark::State& state) {
 }
 BENCHMARK(BM_BaselineCopyFriendList)->Unit(benchmark::kMicrosecond);
 
-// Two users over the real messaging client; the server pushes chat lines
-// to B as A's relayed lines arrive.
+// B over the real messaging client; the server pushes the chat lines that
+// A's relayed lines become.
 struct ChatRig {
-    testkit::TempDir xdg{"im-bench"};
-    std::string privateKey, publicKey;
     std::unique_ptr<NimraServer> server;
     ZrPtr<IBaseNimraClient> client;
     platform::MsgTarget main;
@@ -146,28 +139,10 @@ struct ChatRig {
     bool inOrder = true;
 
     ChatRig() {
-        if (!NimraAlgorithm::ed25519Generate(privateKey, publicKey))
-            fail("no key pair");
-        setenv("XDG_DATA_HOME", xdg.path().c_str(), 1);
-        xdg.write("Tarsk/etc/NimraServerKey.pem", NimraAlgorithm::ed25519PublicKeyToPem(publicKey));
-        server = std::make_unique<NimraServer>(privateKey);
+        bench::NimraBench& nimra = bench::NimraBench::get();
+        server = std::make_unique<NimraServer>(nimra.privateKey);
         server->addUser("B", "sb", 20002);
-        void* lib = dlopen((testkit::binDir() / "libNimraClient.so").c_str(), RTLD_NOW | RTLD_LOCAL);
-        auto create = lib ? reinterpret_cast<void (*)(std::int32_t, std::int32_t, IBaseNimraClient**)>(
-                                dlsym(lib, "CreateBaseNimraClient"))
-                          : nullptr;
-        if (!create)
-            fail("no client library");
-        IBaseNimraClient* raw = nullptr;
-        create(2, 0, &raw);
-        client = ZrPtr<IBaseNimraClient>::adopt(raw);
-        client->SetNimraAddress("127.0.0.1");
-        client->SetNimraPort(server->port());
-        client->SetUserID("B");
-        client->SetSessionId("sb");
-        client->SetAutoReConnect(false);
-        if (!client->Connect(false))
-            fail("no connection");
+        client = nimra.connect(server->port(), "B", "sb");
         im = std::make_unique<im::TIMClient>(client, main.handle());
         im->SetOnRecvBroadCastChatEvent(
             [this](std::uint32_t, const std::string&, const std::string&, std::uint32_t tag) {
@@ -189,25 +164,8 @@ struct ChatRig {
     // `count` lines at `perSecond`; the main thread's pump time in seconds.
     double run(int count, int perSecond) {
         const std::uint32_t want = expected + static_cast<std::uint32_t>(count);
-        double pumping = 0;
-        const auto pump = [&] {
-            const auto t0 = std::chrono::steady_clock::now();
-            const std::size_t ran = main.pump();
-            pumping += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-            return ran;
-        };
-        const auto start = std::chrono::steady_clock::now();
-        for (int i = 0; i < count; ++i) {
-            push();
-            const auto due = start + std::chrono::microseconds(1000000LL * (i + 1) / perSecond);
-            while (std::chrono::steady_clock::now() < due)
-                if (pump() == 0)
-                    std::this_thread::sleep_for(std::chrono::microseconds(50));
-        }
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (expected < want && std::chrono::steady_clock::now() < deadline)
-            if (pump() == 0)
-                std::this_thread::sleep_for(std::chrono::microseconds(100));
+        const double pumping = bench::PacedRun(
+            count, perSecond, [&] { push(); }, [&] { return main.pump(); }, [&] { return expected >= want; });
         if (expected != want)
             fail("a chat line was lost");
         if (!inOrder)

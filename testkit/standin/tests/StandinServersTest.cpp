@@ -127,6 +127,21 @@ private:
     std::optional<int> status_;
 };
 
+// The lines the program prints before "ready", by their first word; nullopt
+// when "ready" does not come.
+std::optional<std::map<std::string, std::string>> readDescription(Child& AStandin) {
+    std::map<std::string, std::string> printed;
+    for (;;) {
+        const auto line = AStandin.readLine(30s);
+        if (!line)
+            return std::nullopt;
+        if (*line == "ready")
+            return printed;
+        const auto space = line->find(' ');
+        printed[line->substr(0, space)] = space == std::string::npos ? "" : line->substr(space + 1);
+    }
+}
+
 std::string readFile(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -239,15 +254,9 @@ TEST(StandinServers, TheTerminalsLibrariesLogInAndConnectWithWhatItWrote) {
                    "XDG_DATA_HOME=" + (root / "xdg").string(), "XDG_CONFIG_HOME=" + (root / "config").string(),
                    "XDG_CACHE_HOME=" + (root / "cache").string()},
                   root / "cwd");
-    std::map<std::string, std::string> printed;
-    for (;;) {
-        const auto line = standin.readLine(30s);
-        ASSERT_TRUE(line) << "no \"ready\" from the stand-in servers";
-        if (*line == "ready")
-            break;
-        const auto space = line->find(' ');
-        printed[line->substr(0, space)] = space == std::string::npos ? "" : line->substr(space + 1);
-    }
+    const std::optional<std::map<std::string, std::string>> described = readDescription(standin);
+    ASSERT_TRUE(described) << "no \"ready\" from the stand-in servers";
+    std::map<std::string, std::string> printed = *described;
     EXPECT_EQ(printed["user-folder"], folder.string());
     ASSERT_EQ(printed["login"].rfind("https://127.0.0.1:", 0), 0u);
     for (const char* server : {"online", "quote", "messaging", "user"})
@@ -438,12 +447,7 @@ TEST(StandinServers, ARoleWithRightsOfItsOwnAndAMarketInSession) {
                   {"HOME=" + (root / "home").string(), "TMPDIR=" + (root / "tmp").string(),
                    "XDG_DATA_HOME=" + (root / "xdg").string()},
                   root / "cwd");
-    for (;;) {
-        const auto line = standin.readLine(30s);
-        ASSERT_TRUE(line) << "no \"ready\" from the stand-in servers";
-        if (*line == "ready")
-            break;
-    }
+    ASSERT_TRUE(readDescription(standin)) << "no \"ready\" from the stand-in servers";
     shelldouble::Context ctx;
     ::Init(&ctx);
     ASSERT_EQ(::Login(1), lsSuccess);
@@ -515,15 +519,9 @@ TEST(StandinServers, TwoIMFriendsTalkThroughTheMessagingServer) {
                   {"HOME=" + (root / "home").string(), "TMPDIR=" + (root / "tmp").string(),
                    "XDG_DATA_HOME=" + (root / "xdg").string()},
                   root / "cwd");
-    std::map<std::string, std::string> printed;
-    for (;;) {
-        const auto line = standin.readLine(30s);
-        ASSERT_TRUE(line) << "no \"ready\" from the stand-in servers";
-        if (*line == "ready")
-            break;
-        const auto space = line->find(' ');
-        printed[line->substr(0, space)] = space == std::string::npos ? "" : line->substr(space + 1);
-    }
+    const std::optional<std::map<std::string, std::string>> described = readDescription(standin);
+    ASSERT_TRUE(described) << "no \"ready\" from the stand-in servers";
+    std::map<std::string, std::string> printed = *described;
     struct Friend {
         std::string login, session;
         uint32_t id = 0;
