@@ -301,6 +301,25 @@ TEST(IMClient, OnlyPersistentSubscriptionsAbove10000ReachThePersistentCallbacks)
     EXPECT_EQ(seen, (std::vector<std::pair<std::uint16_t, std::string>>{{10001, "hello"}}));
     EXPECT_EQ(removed, 0);
     EXPECT_EQ(rig.folder.logCount("收到持久化订阅推送信息!"), 1);
+    // A content that does not read is reported and reaches nobody.
+    rig.server.server().push(kUserA, 10002, be16(5));
+    EXPECT_TRUE(testkit::waitFor([&] { return rig.folder.logHas("收到持久化订阅推送信息，反序列化失败！"); }));
+    imtest::pumpFor(rig.main, std::chrono::milliseconds(100));
+    EXPECT_EQ(seen.size(), 1u);
+}
+
+TEST(IMClient, ASocketErrorIsLogged) {
+    ClientRig rig;
+    ASSERT_TRUE(rig.a);
+    TIMClient client(rig.a, rig.main.handle());
+    rig.server.server().sendTo(kUserA, kNIMRA + 1517, 1, 0, text("t"), testkit::NimraDamage::FlipCiphertext);
+    EXPECT_TRUE(testkit::waitFor([&] { return rig.folder.logHas("ErrorCode: 20003"); }));
+    const std::vector<std::string> log = rig.folder.logLines();
+    const auto code = std::find(log.begin(), log.end(), "ErrorCode: 20003");
+    ASSERT_NE(code, log.begin());
+    EXPECT_EQ(*(code - 1), "OnSocketError-----------");
+    ASSERT_NE(code + 1, log.end());
+    EXPECT_EQ(*(code + 1), "-----------------------");
 }
 
 TEST(IMClient, AStoppedServerIsReportedAfterEverySeriesAndReconnectingEndsIt) {

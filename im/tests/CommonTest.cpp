@@ -7,8 +7,10 @@
 #include "im/common/IMCommon.h"
 #include "im/common/IMGlobals.h"
 #include "im/common/uZrIMLog.h"
+#include "im/data/uIMEmote.h"
 #include "im/tests/IMTestSupport.h"
 #include "platform/ipc/Ipc.h"
+#include "platform/paths/Paths.h"
 #include "platform/text/Text.h"
 
 using namespace im;
@@ -152,4 +154,36 @@ TEST(IMLog, NothingIsLoggedWithoutAPrefixUnlessTheDebugFileIsThere) {
     EXPECT_EQ(IMLogPrefix(), "IM");
     WriteIMLog("seen");
     EXPECT_TRUE(folder.logHas("seen"));
+}
+
+TEST(IMCommon, EmotionAndTemporaryPictures) {
+    imtest::IMFolder folder;
+    platform::paths::setInstallRoot(folder.dir() / "install");
+    const std::string url = GetEmotionUrl();
+    EXPECT_EQ(url, "file://" + (folder.dir() / "install/etc/IM/Picture/Emotion").string() + "/");
+    EXPECT_TRUE(IsEmotionPicture(url + "1.gif"));
+    EXPECT_TRUE(IsEmotionPicture("/elsewhere/IM-SY/2.gif"));
+    EXPECT_TRUE(IsEmotionPicture("/copy/Picture/Emotion/3.gif"));
+    EXPECT_FALSE(IsEmotionPicture("/tmp/shot.jpg"));
+    EXPECT_TRUE(IsTempPicture(IMTempDir()));
+    EXPECT_TRUE(IsTempPicture(folder.dir() / "Users" / "tester" / "IM" / "Temp" / "."));
+    EXPECT_FALSE(IsTempPicture(IMReceiveDir()));
+    platform::paths::setInstallRoot({});
+}
+
+TEST(IMEmoticons, AKeyKeepsItsFirstEmoticon) {
+    TIMEmoticonList list;
+    const gfx::Bitmap red(2, 2, gfx::rgb(255, 0, 0)), blue(2, 2, gfx::rgb(0, 0, 255));
+    list.AddEmoticon("1", "微笑", "smile.gif", etSystem, red);
+    const TIMEmoticon& again = list.AddEmoticon("1", "other", "other.gif", etUser, blue);
+    EXPECT_EQ(again.Name(), "微笑");
+    EXPECT_EQ(again.Image().pixel(0, 0), gfx::rgb(255, 0, 0));
+    list.AddEmoticon("2", "大笑", "laugh.gif", etUser, blue);
+    EXPECT_EQ(list.Count(), 2);
+    ASSERT_TRUE(list.FindByName("大笑"));
+    EXPECT_EQ(list.FindByName("大笑")->_Index(), "2");
+    EXPECT_FALSE(list.FindByName("other"));
+    ASSERT_TRUE(list.GetEmote(2));
+    EXPECT_EQ(list.GetEmote(2)->EType(), etUser);
+    EXPECT_FALSE(list.GetEmote(3));
 }

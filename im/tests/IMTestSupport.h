@@ -62,10 +62,11 @@ public:
     std::optional<testkit::NimraRequest> waitRequest(std::size_t n);
 
 private:
-    std::unique_ptr<testkit::NimraServer> FServer;
     std::mutex FLock;
     std::vector<testkit::NimraRequest> FRequests;
     std::function<std::optional<testkit::NimraReply>(const testkit::NimraRequest&)> FRule;
+    // Last: it goes first, joining the threads that record requests above.
+    std::unique_ptr<testkit::NimraServer> FServer;
 };
 
 // Pumps the target until the condition holds (or the deadline passes).
