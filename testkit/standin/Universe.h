@@ -70,7 +70,7 @@ struct Security {
     Kind kind = Kind::Unknown;
     Board board = Board::None;
     int64_t floatShares = 0;  // shares in free float (0: none known)
-    std::string stockType;    // the code file's stock type; empty: by its kind
+    std::string stockType{};  // the code file's stock type; empty: by its kind
 };
 
 // The security's kind: its own, else worked out from its code and index flag.
