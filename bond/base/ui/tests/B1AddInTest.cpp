@@ -1,6 +1,8 @@
 // The bond add-in's commands and its page manager.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <QWidget>
 
 #include "bond/base/ui/tests/B1UiKit.h"
@@ -27,14 +29,15 @@ public:
 struct AddIn : ::testing::Test {
     testkit::TempDir dir{"bondaddin"};
     Host host;
-    ZrPtr<TZrCommandManager> commands;
+    // Its owner frees the command manager; interface references do not count.
+    std::unique_ptr<TZrCommandManager> commands;
     ZrPtr<bond::test::UiContext> context{new bond::test::UiContext};
     QWidget masterPage;
 
     void SetUp() override {
         tools::Configure({dir / "inst", dir / "user"});
-        commands = zrMake<TZrCommandManager>(&host, dir / "inst/etc/CommandCatalogs.xml");
-        context->commandManager = commands;
+        commands = std::make_unique<TZrCommandManager>(&host, dir / "inst/etc/CommandCatalogs.xml");
+        context->commandManager = ZrPtr<IZrCommand>(commands.get());
         context->principal = zrMake<zrfakes::Principal>(std::vector<std::string>{"F_BASE", "F_BONDSITICO"});
         commands->SetPrincipal(context->principal);
         CreateB1AddIn();
