@@ -48,7 +48,7 @@ struct ICounter {
     const ICounterVtbl* lpVtbl;
 };
 
-class Counter : public ICounter {
+class Counter : public ICounter, public RefCounted {
 public:
     Counter();
     int32_t Add(int32_t n) {
@@ -61,18 +61,22 @@ public:
 };
 
 const ICounterVtbl kCounterVtbl = {
-    .Add = &Slot<&Counter::Add, -1>::call,
-    .Get = &Slot<&Counter::Get, -1>::call,
+    .Add = &Slot<Counter, &Counter::Add, -1>::call,
+    .Get = &Slot<Counter, &Counter::Get, -1>::call,
 };
 Counter::Counter() : ICounter{&kCounterVtbl} {}
 
 TEST(ComObject, SlotsReachTheObjectAndStopExceptions) {
-    Counter counter;
-    ICounter* i = &counter;
+    auto* counter = new Counter;
+    EXPECT_EQ(counter->AddRef(), 1u);
+    ICounter* i = counter;
     EXPECT_EQ(i->lpVtbl->Add(i, 2), 2);
     EXPECT_EQ(i->lpVtbl->Add(i, 3), 5);
     EXPECT_EQ(i->lpVtbl->Add(i, -1), -1);  // thrown inside, answered as the failure value
     EXPECT_EQ(i->lpVtbl->Get(i), 5);
+    EXPECT_EQ(counter->AddRef(), 2u);
+    EXPECT_EQ(counter->Release(), 1u);
+    EXPECT_EQ(counter->Release(), 0u);  // deleted (the sanitizers see a leak or a double free otherwise)
 }
 
 TEST(ComObject, IdentifiersCompareAsSixteenBytes) {
