@@ -179,6 +179,23 @@ TEST_F(Interfaces, AnInformationObjectCarriesItsTypeAndTheCodesOwnOverrides) {
     Release(m);
 }
 
+// Look-ups upper-case their keys: an entry written in lower case is never
+// found, whatever the code's case.
+TEST_F(Interfaces, ATypeWrittenInLowerCaseIsNeverFound) {
+    UserEtc("HQ/StockTypeMap.xml",
+            R"(<m><STOCKTYPEMAP><t id="7" StockType="a" Suffix=".sh">a.sh</t></STOCKTYPEMAP></m>)");
+    UserEtc("Corvex/SecurityRules.cfg", "600000.SH a 小写 L\n");
+    IStockTypeMapManager* m = Manager();
+    for (const char16_t* code : {u"600000.SH", u"600000.sh"}) {
+        IStockTypeInfo* info = nullptr;
+        ASSERT_EQ(m->lpVtbl->GetStockTypeInfo(m, code, &info), S_OK);
+        EXPECT_EQ(Read(info).id, -1);
+        Release(info);
+    }
+    EXPECT_EQ(m->lpVtbl->GetOpenTime(m, 7), 0);  // the entry is there, found by its id
+    Release(m);
+}
+
 TEST_F(Interfaces, PeriodTimesAreFractionsOfTheirDays) {
     IStockTypeMapManager* m = Manager();
     IStockTypeInfo* info = nullptr;

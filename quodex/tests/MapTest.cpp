@@ -212,6 +212,12 @@ TEST_F(Map, ZonesConvertByTheirCitiesWithSummerHours) {
         EXPECT_NEAR(t, c.want, 1e-9) << c.from << " " << c.to;
     }
     EXPECT_FALSE(m->ConvertZoneTime(8, 5.5, nullptr));
+    // Equal offsets need no clock at all.
+    HQStockTypeMapManager empty(8, {});
+    double same = winter;
+    EXPECT_TRUE(empty.ConvertZoneTime(8, 8, &same));
+    EXPECT_EQ(same, winter);
+    EXPECT_FALSE(empty.ConvertZoneTime(8, 5.5, &same));
 
     // To the machine's zone (8 here): the offset's first city answers.
     double t = winter;
