@@ -9,7 +9,7 @@
 #include "quodex/HQStockTypeMapManager.h"
 #include "quodex/HQStockTypeVariable.h"
 
-QUODEX_API HRESULT CreateInterface(const GUID* iid, void** out) {
+TARSK_COM_API HRESULT CreateInterface(const GUID* iid, void** out) {
     if (!out)
         return E_POINTER;
     if (!iid)
@@ -38,15 +38,15 @@ QUODEX_API HRESULT CreateInterface(const GUID* iid, void** out) {
     }
 }
 
-QUODEX_API HRESULT DllCanUnloadNow(void) { return quodex::QuodexObject::LiveObjects() > 0 ? S_FALSE : S_OK; }
+TARSK_COM_API HRESULT DllCanUnloadNow(void) { return quodex::QuodexObject::LiveObjects() > 0 ? S_FALSE : S_OK; }
 
-QUODEX_API HRESULT DllGetClassObject(const GUID*, const GUID*, void** out) {
+TARSK_COM_API HRESULT DllGetClassObject(const GUID*, const GUID*, void** out) {
     if (!out)
         return E_POINTER;
     *out = nullptr;
     return CLASS_E_CLASSNOTAVAILABLE;
 }
 
-QUODEX_API HRESULT DllRegisterServer(void) { return S_OK; }
+TARSK_COM_API HRESULT DllRegisterServer(void) { return S_OK; }
 
-QUODEX_API HRESULT DllUnregisterServer(void) { return S_OK; }
+TARSK_COM_API HRESULT DllUnregisterServer(void) { return S_OK; }

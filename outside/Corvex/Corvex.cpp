@@ -198,7 +198,7 @@ CreateInterfaceFn QuodexFactory() {
 }  // namespace
 }  // namespace corvex
 
-CORVEX_API HRESULT CorvexGetInterface(const GUID* iid, void** out) {
+TARSK_COM_API HRESULT CorvexGetInterface(const GUID* iid, void** out) {
     if (!out)
         return E_POINTER;
     if (!iid)

@@ -10,20 +10,11 @@
  * getters that keep to the caller's buffer and answer the whole length). */
 
 #include <stdint.h>
-#ifndef __cplusplus
-#include <uchar.h>
-#endif
 
 #include "platform/com/ComTypes.h"
 
 #ifdef __cplusplus
 extern "C" {
-#endif
-
-#if defined(__GNUC__)
-#define CORVEX_API __attribute__((visibility("default")))
-#else
-#define CORVEX_API
 #endif
 
 /* {19444E89-4A6B-4AFB-B006-77EB2C8079C2} */
@@ -72,7 +63,7 @@ struct ISecurityDirectory {
  * pointer. IID_SecurityDirectory: a new directory. Any other identifier goes
  * to libQuodex.so's CreateInterface, loaded on first need from this
  * library's folder; E_NOINTERFACE when that library cannot be loaded. */
-CORVEX_API HRESULT CorvexGetInterface(const GUID* iid, void** out);
+TARSK_COM_API HRESULT CorvexGetInterface(const GUID* iid, void** out);
 
 #ifdef __cplusplus
 }

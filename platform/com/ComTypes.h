@@ -10,6 +10,9 @@
 
 #include <stdint.h>
 #include <string.h>
+#ifndef __cplusplus
+#include <uchar.h> /* char16_t, the unit of the interfaces' texts */
+#endif
 
 #ifdef __cplusplus
 extern "C" {
@@ -40,8 +43,11 @@ typedef int32_t HRESULT;
 
 #if defined(__GNUC__)
 #define TARSK_COM_UNUSED __attribute__((unused))
+/* Marks a library's exported C function (the rest of it stays hidden). */
+#define TARSK_COM_API __attribute__((visibility("default")))
 #else
 #define TARSK_COM_UNUSED
+#define TARSK_COM_API
 #endif
 
 /* {00000000-0000-0000-C000-000000000046} */

@@ -35,20 +35,11 @@
 
 #include <stddef.h>
 #include <stdint.h>
-#ifndef __cplusplus
-#include <uchar.h>
-#endif
 
 #include "platform/com/ComTypes.h"
 
 #ifdef __cplusplus
 extern "C" {
-#endif
-
-#if defined(__GNUC__)
-#define QUODEX_API __attribute__((visibility("default")))
-#else
-#define QUODEX_API
 #endif
 
 /* {D39A1C35-2D3F-4ADF-A550-B825B9307E22} */
@@ -228,15 +219,15 @@ struct IStockTypeVariables {
  * E_NOTIMPL, *out untouched, for any other identifier; E_POINTER for a null
  * out pointer; E_OUTOFMEMORY when the object cannot be made. A missing or
  * broken file is logged and leaves the object empty. */
-QUODEX_API HRESULT CreateInterface(const GUID* iid, void** out);
+TARSK_COM_API HRESULT CreateInterface(const GUID* iid, void** out);
 /* S_FALSE while an object of this library lives, else S_OK. */
-QUODEX_API HRESULT DllCanUnloadNow(void);
+TARSK_COM_API HRESULT DllCanUnloadNow(void);
 /* No class is served: E_POINTER for a null out pointer, else *out = null and
  * CLASS_E_CLASSNOTAVAILABLE. */
-QUODEX_API HRESULT DllGetClassObject(const GUID* clsid, const GUID* iid, void** out);
+TARSK_COM_API HRESULT DllGetClassObject(const GUID* clsid, const GUID* iid, void** out);
 /* Nothing to register: S_OK. */
-QUODEX_API HRESULT DllRegisterServer(void);
-QUODEX_API HRESULT DllUnregisterServer(void);
+TARSK_COM_API HRESULT DllRegisterServer(void);
+TARSK_COM_API HRESULT DllUnregisterServer(void);
 
 #ifdef __cplusplus
 }
