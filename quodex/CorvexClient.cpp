@@ -15,6 +15,7 @@ struct Corvex {
     std::mutex lock;
     std::filesystem::path folder;
     bool tried = false;
+    std::unique_ptr<platform::DynLib> library;
     GetInterfaceFn getInterface = nullptr;
 };
 
@@ -34,7 +35,7 @@ GetInterfaceFn Factory() {
         try {
             auto library = std::make_unique<platform::DynLib>("Corvex.dll", folder);
             c.getInterface = library->function<GetInterfaceFn>("CorvexGetInterface");
-            library.release();  // kept loaded
+            c.library = std::move(library);
         } catch (const platform::DynLibError& e) {
             Log(std::string(e.what()) + " (" + e.detail() + ")");
         }

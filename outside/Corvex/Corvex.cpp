@@ -174,25 +174,31 @@ const ISecurityDirectoryVtbl kDirectoryVtbl = {
 
 SecurityDirectory::SecurityDirectory() : ISecurityDirectory{&kDirectoryVtbl}, rules_(ReadRules()) {}
 
-// libQuodex.so beside this library, loaded once and kept: the objects it
-// hands out run its code for as long as they live.
+// libQuodex.so beside this library, loaded once and kept (never destroyed):
+// the objects it hands out run its code for as long as they live.
 using CreateInterfaceFn = HRESULT (*)(const GUID*, void**);
+struct Quodex {
+    std::mutex lock;
+    bool tried = false;
+    std::unique_ptr<platform::DynLib> library;
+    CreateInterfaceFn create = nullptr;
+};
+
 CreateInterfaceFn QuodexFactory() {
-    static std::mutex lock;
-    static CreateInterfaceFn create = nullptr;
-    static bool tried = false;
-    std::lock_guard guard(lock);
-    if (!tried) {
-        tried = true;
+    static Quodex* q = new Quodex;
+    std::lock_guard guard(q->lock);
+    if (!q->tried) {
+        q->tried = true;
         try {
-            auto* library = new platform::DynLib(
+            auto library = std::make_unique<platform::DynLib>(
                 "libQuodex.so", platform::folderOfAddress(reinterpret_cast<const void*>(&CorvexGetInterface)));
-            create = library->function<CreateInterfaceFn>("CreateInterface");
+            q->create = library->function<CreateInterfaceFn>("CreateInterface");
+            q->library = std::move(library);
         } catch (const platform::DynLibError&) {  // no map manager to hand out: callers get E_NOINTERFACE
-            create = nullptr;
+            q->create = nullptr;
         }
     }
-    return create;
+    return q->create;
 }
 
 }  // namespace

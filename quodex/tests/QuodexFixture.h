@@ -22,14 +22,13 @@
 
 namespace quodex::test {
 
-// The user folder is $XDG_DATA_HOME/Tarsk of a folder made on first use.
+// The user folder is $XDG_DATA_HOME/Tarsk of a folder made on first use
+// and removed when the program ends.
 inline const testkit::TempDir& Home() {
-    static testkit::TempDir* home = [] {
-        auto* dir = new testkit::TempDir("quodex");
-        setenv("XDG_DATA_HOME", dir->path().c_str(), 1);
-        return dir;
-    }();
-    return *home;
+    static const testkit::TempDir home("quodex");
+    static const bool set = setenv("XDG_DATA_HOME", home.path().c_str(), 1) == 0;
+    (void)set;
+    return home;
 }
 inline std::filesystem::path UserDir() { return Home() / "Tarsk"; }
 // Made before any test runs, so that nothing reads the user's folder first.

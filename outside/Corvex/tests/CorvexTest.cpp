@@ -16,12 +16,10 @@ namespace {
 
 // The user's folder, set before the library first reads it.
 const testkit::TempDir& Home() {
-    static testkit::TempDir* home = [] {
-        auto* dir = new testkit::TempDir("corvex");
-        setenv("XDG_DATA_HOME", dir->path().c_str(), 1);
-        return dir;
-    }();
-    return *home;
+    static const testkit::TempDir home("corvex");
+    static const bool set = setenv("XDG_DATA_HOME", home.path().c_str(), 1) == 0;
+    (void)set;
+    return home;
 }
 const bool kHomeMade = (Home(), true);
 
