@@ -46,7 +46,7 @@ private:
 // takes its parameter types from the table's function type, receives the
 // interface pointer first and calls Method on the C object that derives
 // from that interface. An exception never crosses the C interface: the slot
-// answers `Fail` instead (nothing for a void slot).
+// answers `Fail` instead (null for a pointer, nothing for a void slot).
 template <class C, auto Method, auto Fail = 0>
 struct Slot {
     template <class Iface, class... A>
@@ -56,7 +56,9 @@ struct Slot {
         try {
             return (static_cast<C*>(self)->*Method)(std::forward<A>(args)...);
         } catch (...) {  // reported as the slot's failure answer
-            if constexpr (!std::is_void_v<R>)
+            if constexpr (std::is_pointer_v<R>)
+                return nullptr;
+            else if constexpr (!std::is_void_v<R>)
                 return static_cast<R>(Fail);
         }
     }
