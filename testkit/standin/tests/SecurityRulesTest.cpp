@@ -2,6 +2,7 @@
 // read by libCorvex.so itself: every security is known, and those the rules
 // name have the universe's name and stock type.
 #include "outside/Corvex/Corvex.h"
+#include "platform/text/Text.h"
 #include "testkit/Paths.h"
 #include "testkit/TempDir.h"
 #include "testkit/standin/Universe.h"
@@ -16,30 +17,7 @@ namespace {
 
 using namespace testkit::standin;
 
-std::string Utf8(const std::u16string& s) {
-    std::string out;
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        char32_t c = s[i];
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < s.size())
-            c = 0x10000 + ((c - 0xD800) << 10) + (s[++i] - 0xDC00);
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (c >> 18));
-            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
-}
+std::string Utf8(const char16_t* s) { return platform::text::utf16ToUtf8(s); }
 
 TEST(StandinUniverse, TheShippedSecurityDirectoryKnowsEverySecurity) {
     // An empty user folder, so the installation's rules are the ones read.
@@ -62,7 +40,7 @@ TEST(StandinUniverse, TheShippedSecurityDirectoryKnowsEverySecurity) {
     int named = 0;
     for (const Security& s : makeUniverse(1, 202603)) {
         SCOPED_TRACE(s.code);
-        std::u16string code(s.code.begin(), s.code.end());
+        const std::u16string code = platform::text::utf8ToUtf16(s.code);
         ISecurityRecord* r = nullptr;
         ASSERT_EQ(directory->lpVtbl->GetSecurity(directory, code.c_str(), &r), S_OK);
         char16_t name[64], type[16];
