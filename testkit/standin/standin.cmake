@@ -68,7 +68,7 @@ tarsk_test(standin
     ${CMAKE_CURRENT_LIST_DIR}/tests/ResearchServiceTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/F7ServiceTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/TimeSeriesServiceTest.cpp
-  LIBS testkit_standin pugixml::pugixml screener_broker tavro_wire quotedata quotedata_cloud cache Q1101 kovra_chart kovra_calc kovra_core core platform ${CMAKE_DL_LIBS}
+  LIBS testkit_standin im_core pugixml::pugixml screener_broker tavro_wire quotedata quotedata_cloud cache Q1101 kovra_chart kovra_calc kovra_core core platform ${CMAKE_DL_LIBS}
   TIMEOUT 120)
 target_compile_definitions(standin_tests PRIVATE STANDIN_SERVERS_PROGRAM="$<TARGET_FILE:standin-servers>")
 add_dependencies(standin_tests standin-servers Q1101 Tavro TavroInt NimraClient Corvex tarsk_etc)
