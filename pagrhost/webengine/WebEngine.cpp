@@ -415,13 +415,21 @@ public:
         const bool throughHistory = type == QWebEnginePage::NavigationTypeBackForward ||
                                     type == QWebEnginePage::NavigationTypeReload ||
                                     type == QWebEnginePage::NavigationTypeRedirect;
+        // A frame of another origin that had the user's input may navigate
+        // the top, and nothing here names the frame that starts a
+        // navigation: from then on, what the top document's own link did not
+        // start counts as that frame's.
+        const bool byFrame = isMainFrame && !byHost && !throughHistory && !fresh && !activeFrame_.empty() &&
+                             !(type == QWebEnginePage::NavigationTypeLinkClicked && url == topLink_);
+        if (isMainFrame)
+            topLink_.clear();
         if (byHost || type == QWebEnginePage::NavigationTypeBackForward)
             frame->initiator.clear();
         else
-            frame->initiator = us(page_->url().toString());
+            frame->initiator = byFrame ? activeFrame_ : us(page_->url().toString());
         // Only the host's own navigation, and what the document it loaded
         // starts in the top frame, is vouched for by the host's token.
-        frame->token = !isMainFrame || throughHistory || fresh ? 0 : byHost ? hostToken_ : documentToken_;
+        frame->token = !isMainFrame || throughHistory || fresh || byFrame ? 0 : byHost ? hostToken_ : documentToken_;
         Navigation nav;
         nav.frame = &frame->base;
         nav.url = us(url.toString());
@@ -448,6 +456,23 @@ public:
         events_.documentComplete(&frame->base, us(url), us(page_->title()));
         release(&frame->base);
     }
+
+    // The user's input reached a frame (a press, a key): one of another
+    // origin than the top document may navigate the top from now on.
+    void frameActivated(const QString& url, const QString& origin) {
+        const QUrl top = page_->url();
+        const QString topOrigin = top.toString(QUrl::RemoveUserInfo | QUrl::RemovePath | QUrl::RemoveQuery |
+                                               QUrl::RemoveFragment | QUrl::StripTrailingSlash);
+        if (activeFrame_.empty() && (origin != topOrigin || top.isLocalFile()))
+            activeFrame_ = us(url);
+    }
+    // A new top document: none of its frames has had the user's input.
+    void topCreated() {
+        activeFrame_.clear();
+        topLink_.clear();
+    }
+    // The user clicked a link of the top document.
+    void topLinkClicked(const QString& url) { topLink_ = QUrl(url); }
 
     void inputFocus(bool focused) {
         const auto copy = focus_;
@@ -504,6 +529,8 @@ private:
     uint32_t hostToken_ = 0;      // of the host's navigation on its way
     uint32_t lastHostToken_ = 0;  // of the host's latest Pagr_Navigate
     uint32_t documentToken_ = 0;  // of the host's navigation that loaded the top document
+    std::u16string activeFrame_;  // a frame of another origin that had the user's input, since the top loaded
+    QUrl topLink_;                // the top document's link the user clicked last
     std::u16string hostHeaders_;
     std::vector<std::shared_ptr<PendingScript>> scripts_;
     bool backEnabled_ = false;
@@ -543,6 +570,12 @@ void WebPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QStr
         view_.frameLoaded(o.value("url").toString(), o.value("top").toBool());
     else if (kind == "focus" && o.value("on").isBool())
         view_.inputFocus(o.value("on").toBool());
+    else if (kind == "act" && o.value("url").isString())
+        view_.frameActivated(o.value("url").toString(), o.value("origin").toString());
+    else if (kind == "top")
+        view_.topCreated();
+    else if (kind == "link" && o.value("url").isString())
+        view_.topLinkClicked(o.value("url").toString());
 }
 
 int32_t getLocation(PagrBrowser* b, char16_t* buf, int32_t cap) {
@@ -678,8 +711,28 @@ QString loadReporter(const QString& token) {
         .arg(jsString(token));
 }
 
+// Reports to the host, before any script of the document runs (so no
+// listener of the page's stops it first): a new top document, and the
+// user's input: a press or a key in a sub-frame, a click on a link of the
+// top document that navigates it. Only trusted events
+// count: a page's script can make others, but no user activation with them.
+QString inputReporter(const QString& token) {
+    return QString(
+               "(function(){function send(o){console.log(%1+JSON.stringify(o));}"
+               "if(window!==window.top){var sent=false;"
+               "['mousedown','pointerdown','pointerup','touchend','keydown','click'].forEach(function(t){"
+               "window.addEventListener(t,function(e){if(e.isTrusted&&!sent){sent=true;"
+               "send({k:'act',url:location.href,origin:location.origin});}},true);});return;}"
+               "send({k:'top'});"
+               "window.addEventListener('click',function(e){if(!e.isTrusted)return;"
+               "for(var n=e.target;n;n=n.parentNode){if(n.tagName&&n.tagName.toLowerCase()==='a'&&n.href){"
+               "var t=String(n.target||'').toLowerCase();"
+               "if(!t||t==='_self'||t==='_top')send({k:'link',url:String(n.href)});return;}}},true);})();")
+        .arg(jsString(token));
+}
+
 // An off-the-record profile (nothing on disk) with the pages' settings and
-// the host's load reporter.
+// the host's load and input reporters.
 QWebEngineProfile* makeProfile(const QString& token) {
     auto* profile = new QWebEngineProfile(qApp);
     QWebEngineSettings* s = profile->settings();
@@ -695,6 +748,13 @@ QWebEngineProfile* makeProfile(const QString& token) {
     reporter.setWorldId(kHostWorld);
     reporter.setRunsOnSubFrames(true);
     profile->scripts()->insert(reporter);
+    QWebEngineScript input;
+    input.setName("pagr-input");
+    input.setSourceCode(inputReporter(token));
+    input.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    input.setWorldId(kHostWorld);
+    input.setRunsOnSubFrames(true);
+    profile->scripts()->insert(input);
     return profile;
 }
 

@@ -15,6 +15,7 @@
 #include "testkit/WaitFor.h"
 
 #include <QApplication>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -276,6 +277,60 @@ TEST_F(PagrWebTest, CommandLinksRunOnlyFromThePageTheHostOpened) {
     EXPECT_TRUE(refused("HISTORY")) << log();
 
     EXPECT_EQ(ran, (std::vector<std::string>{"!PAGE('KLINE')", "!PAGE('HISTORY')"}));
+}
+
+// A click lands where a person's would: through the engine's own input path.
+void clickAt(TZrPagrPage* APage, QPoint AAt) {
+    auto* window = reinterpret_cast<QWidget*>(APage->GetPageHandle());
+    for (QWidget* w : window->findChildren<QWidget*>())
+        if (w->inherits("QWebEngineView"))
+            QTest::mouseClick(w->focusProxy(), Qt::LeftButton, Qt::NoModifier, AAt);
+}
+
+TEST_F(PagrWebTest, AForeignFrameInAnOwnPageVouchesForNoCommandLink) {
+    // The own page: a command link of its own above a frame of the foreign
+    // server, whose link and script aim the top at command links.
+    own_.answer("GET", "/outer",
+                html("<html><body style=\"margin:0\"><a href=\"/x/!PAGE('OWN')\" style=\"display:block;height:40px\">"
+                     "own</a><iframe src=\"" +
+                     foreign_.url("/inner") +
+                     "\" style=\"border:0;display:block;width:400px;height:300px\"></iframe></body></html>"));
+    foreign_.answer("GET", "/inner",
+                    html("<html><body style=\"margin:0\"><a target=_top href=\"" + own_.url("/x/!PAGE('LINKED')") +
+                         "\" style=\"display:block;height:100px\">link</a><div style=\"height:100px\" "
+                         "onclick=\"top.location='" +
+                         own_.url("/x/!PAGE(\\'SCRIPTED\\')") + "'\">script</div></body></html>"));
+    std::vector<std::string> ran;
+    TZrPagrPage* page = newPage();
+    page->SetOnBeforeUserNavigate(
+        [&](IZrPagrPage*, std::string& url, std::string&, std::string&, std::string&, bool& cancel, bool&) {
+            if (!shell::pagr::IsCommandLink(url))
+                return;
+            ran.push_back(url.substr(url.find("!PAGE")));
+            cancel = true;  // the handler runs the command itself
+        });
+    page->Navigate(own_.url("/outer"));
+    // The top document completes once its frame has.
+    ASSERT_TRUE(pumpUntil([&] { return loaded(page, own_.url("/outer")); }));
+    const auto refused = [&](const std::string& what) {
+        return pumpUntil(
+            [&] { return log().find("refused: " + own_.url("/x/!PAGE('" + what + "')")) != std::string::npos; });
+    };
+
+    clickAt(page, QPoint(50, 90));
+    EXPECT_TRUE(refused("LINKED")) << log();
+    clickAt(page, QPoint(50, 190));
+    EXPECT_TRUE(refused("SCRIPTED")) << log();
+    // The own page's link still runs.
+    clickAt(page, QPoint(20, 20));
+    ASSERT_TRUE(pumpUntil([&] { return !ran.empty(); }));
+    EXPECT_EQ(ran, std::vector<std::string>{"!PAGE('OWN')"});
+    const std::string text = log();
+    std::size_t lines = 0;
+    for (std::size_t at = text.find("!PAGE('LINKED')"); at != std::string::npos;
+         at = text.find("!PAGE('LINKED')", at + 1))
+        ++lines;
+    EXPECT_EQ(lines, 1u) << text;
 }
 
 }  // namespace
