@@ -250,7 +250,8 @@ void* TZrPagrPage::GetOleObject() {
 void TZrPagrPage::Navigate(const std::string& AURL) {
     if (!AURL.empty() && AURL[0] == '<') {
         // A text of markup (an alert log): shown from a file in the user's
-        // folder, where its command links count as the terminal's own.
+        // folder, whose command links count as the terminal's own for this
+        // page.
         std::error_code ec;
         const auto dir = platform::paths::userDir() / "pages";
         std::filesystem::create_directories(dir, ec);
@@ -278,6 +279,8 @@ void TZrPagrPage::Navigate(const std::string& AURL) {
             return;
         }
         FURL = QUrl::fromLocalFile(QString::fromStdString(name)).toString().toStdString();
+        std::error_code canonicalError;
+        FOwnFiles.insert(std::filesystem::weakly_canonical(name, canonicalError).string());
         // The file is the view's: it goes when the view's window does.
         if (auto* window = static_cast<QWidget*>(Pagr_GetHWnd(FID)))
             QObject::connect(window, &QObject::destroyed, [name] {
@@ -289,6 +292,8 @@ void TZrPagrPage::Navigate(const std::string& AURL) {
     }
     Show();
 }
+
+bool TZrPagrPage::ShowServerContent() { return FBrowser && FBrowser->vtbl->ShowServerContent(FBrowser) == 1; }
 
 void TZrPagrPage::Next() {
     if (FNextEnable)
@@ -335,7 +340,13 @@ bool TZrPagrPage::IsTrustedInitiator(PagrBrowser* pDisp) {
         if (!url.isLocalFile())
             return false;
         const std::filesystem::path file = url.toLocalFile().toStdString();
-        return IsUnder(file, platform::paths::installRoot()) || IsUnder(file, platform::paths::userDir());
+        std::error_code ec;
+        const std::filesystem::path exact = std::filesystem::weakly_canonical(file, ec);
+        if (!ec && FOwnFiles.count(exact.string()))
+            return true;
+        // The user's folder holds what the program wrote from servers'
+        // answers (news texts, feeds): none of it is the terminal's own.
+        return IsUnder(file, platform::paths::installRoot()) && !IsUnder(file, platform::paths::userDir());
     }
     return false;
 }

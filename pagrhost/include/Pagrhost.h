@@ -117,6 +117,12 @@ typedef struct PagrBrowserVtbl {
     // record, without cache; no history survives it) and shows the standard
     // context menu only over selected text and links. 1 when done.
     int32_t (*Restrict)(PagrBrowser* self);
+    // Of the top frame, before the first navigation: the browser shows what
+    // a server sent (a news text, a feed's item): no script of its pages
+    // runs, they open no windows, and a local page reaches no other file and
+    // nothing on the network. The library's own reports and the host's
+    // script still run. 1 when done.
+    int32_t (*ShowServerContent)(PagrBrowser* self);
 } PagrBrowserVtbl;
 struct PagrBrowser {
     const PagrBrowserVtbl* vtbl;

@@ -122,10 +122,23 @@ void setRequestHeaders(PagrBrowser* b, void* user, PagrRequestCallback* cb);
 uint32_t getHostToken(PagrBrowser* b);
 uint32_t getNavigationToken(PagrBrowser* b) { return self(b)->token; }
 int32_t restrictView(PagrBrowser* b);
+int32_t showServerContent(PagrBrowser* b);
 
-const PagrBrowserVtbl kVtbl = {
-    addRef,    release,        getLocation,      getTitle,          getInitiator, navigateFrame,      stopFrame,
-    runScript, subscribeFocus, unsubscribeFocus, setRequestHeaders, getHostToken, getNavigationToken, restrictView};
+const PagrBrowserVtbl kVtbl = {addRef,
+                               release,
+                               getLocation,
+                               getTitle,
+                               getInitiator,
+                               navigateFrame,
+                               stopFrame,
+                               runScript,
+                               subscribeFocus,
+                               unsubscribeFocus,
+                               setRequestHeaders,
+                               getHostToken,
+                               getNavigationToken,
+                               restrictView,
+                               showServerContent};
 
 FrameObject* newFrame(QObject* owner, WebView* view, bool top) {
     auto* f = new FrameObject;
@@ -294,6 +307,13 @@ public:
         return true;
     }
 
+    // What a server sent: no script of its pages, no window they open, and
+    // no other file or address a local page of it reaches.
+    void showServerContent() {
+        serverContent_ = true;
+        applyServerContent();
+    }
+
     ~WebView() override {
         failPendingScripts();
         release(&top_->base);
@@ -326,6 +346,18 @@ private:
                          [](const QWebEngineCertificateError&) { /* never accepted */ });
         watchCommand(QWebEnginePage::Back, PagrCommandBack);
         watchCommand(QWebEnginePage::Forward, PagrCommandForward);
+        applyServerContent();
+    }
+    void applyServerContent() {
+        if (!serverContent_)
+            return;
+        // The main world's scripts only: the library's reports and the
+        // host's script run in worlds of their own.
+        QWebEngineSettings* s = page_->settings();
+        s->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
+        s->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
+        s->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
+        s->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
     }
 
 public:
@@ -521,6 +553,7 @@ private:
     QString token_;
     WebPage* page_ = nullptr;
     bool restricted_ = false;
+    bool serverContent_ = false;
     HeaderInterceptor* interceptor_ = nullptr;
     FrameObject* top_ = nullptr;
     bool hostLoad_ = false;
@@ -689,6 +722,14 @@ void setRequestHeaders(PagrBrowser* b, void* user, PagrRequestCallback* cb) {
 int32_t restrictView(PagrBrowser* b) {
     WebView* v = liveView(b);
     return v && self(b)->top && v->restrict() ? 1 : 0;
+}
+
+int32_t showServerContent(PagrBrowser* b) {
+    WebView* v = liveView(b);
+    if (!v || !self(b)->top)
+        return 0;
+    v->showServerContent();
+    return 1;
 }
 
 uint32_t getHostToken(PagrBrowser* b) {
