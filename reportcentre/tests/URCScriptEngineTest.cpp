@@ -5,6 +5,8 @@
 
 #include "reportcentre/ui/URCF9Grid.h"
 #include "reportcentre/ui/URCScriptEngine.h"
+#include "screener/engine/ZQLScripter.h"
+#include "screener/libraries/EquityLibrary.h"
 #include "widgets/grid/F9DataGridView.h"
 
 namespace reportcentre::tests {
@@ -94,6 +96,32 @@ TEST_F(ScriptFixture, CompileAndRunTimeErrorsAndLoopsEndWithAnError) {
     Script.TimeBudgetMs = 200;
     const std::string slow = Run("var i; begin i := 0; while true do i := i + 1; end.", &compile);
     EXPECT_NE(slow.find("time budget"), std::string::npos) << slow;
+}
+
+TEST(LayoutScriptLibraries, AreTheLayoutsVocabularyNotTheScreenersDataFunctions) {
+    // The program registers the screener's equity library at start.
+    registerStartupEquityLibrary();
+    // A screening script reaches it...
+    screener::engine::TQEZQLScripter screening;
+    screening.SetSourceText("SetZelmCode('600000.SH')");
+    EXPECT_NO_THROW(screening.Compile());
+    // ...a layout's does not, by any way in, and nothing of it runs.
+    TURCLayoutScript script;
+    for (const char* source : {"begin DATAVALUESYS('F001', 1); end.", "begin TWDATAVALUESYS('F001', 1); end.",
+                               "begin DataValue('a', 'b', 'c', 'd', 'e'); end.", "begin SetZelmCode('600000.SH'); end.",
+                               "begin EquityLibrary.SetZelmCode('600000.SH'); end.",
+                               "uses EquityLibrary; begin SetZelmCode('600000.SH'); end."}) {
+        std::string error;
+        bool compile = false;
+        EXPECT_FALSE(script.CompileAndRun(source, error, compile)) << source;
+        EXPECT_TRUE(compile) << source;
+        EXPECT_TRUE(error.find("nknown") != std::string::npos || error.find("not registered") != std::string::npos)
+            << source << ": " << error;
+    }
+    // Its own vocabulary and the engine's standard libraries are there.
+    std::string error;
+    bool compile = false;
+    EXPECT_TRUE(script.CompileAndRun("begin TraceLog(IntToStr(Round(Sqrt(16)))); end.", error, compile)) << error;
 }
 
 }  // namespace
