@@ -2,6 +2,7 @@
 
 #include "core/http/SessionHeader.h"
 #include "core/log/uZrFrameLog.h"
+#include "platform/file/AtomicFile.h"
 #include "platform/paths/Paths.h"
 #include "platform/text/Text.h"
 #include "shell/uZrConnectionManager.h"
@@ -12,8 +13,6 @@
 #include <QUrl>
 #include <QWidget>
 
-#include <stdlib.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
@@ -252,41 +251,22 @@ void TZrPagrPage::Navigate(const std::string& AURL) {
         // A text of markup (an alert log): shown from a file in the user's
         // folder, whose command links count as the terminal's own for this
         // page.
-        std::error_code ec;
-        const auto dir = platform::paths::userDir() / "pages";
-        std::filesystem::create_directories(dir, ec);
-        std::string name = (dir / "zrpagr-XXXXXX.html").string();
-        const int fd = ec ? -1 : mkstemps(name.data(), 5);
-        if (fd < 0) {
+        std::shared_ptr<platform::file::PrivateFile> file;
+        try {
+            file = std::make_shared<platform::file::PrivateFile>(platform::paths::userDir() / "pages", "zrpagr-",
+                                                                 ".html", AURL);
+        } catch (const std::system_error&) {
             GetHQLog().AddLog("[Navigate] cannot write the page text to a file", "uZrPagr2", true);
             return;
         }
-        const char* p = AURL.data();
-        size_t left = AURL.size();
-        bool ok = true;
-        while (left > 0) {
-            const ssize_t n = ::write(fd, p, left);
-            if (n <= 0) {
-                ok = false;
-                break;
-            }
-            p += n;
-            left -= static_cast<size_t>(n);
-        }
-        ::close(fd);
-        if (!ok) {
-            GetHQLog().AddLog("[Navigate] cannot write the page text to a file", "uZrPagr2", true);
-            return;
-        }
+        const std::string name = file->path().string();
         FURL = QUrl::fromLocalFile(QString::fromStdString(name)).toString().toStdString();
         std::error_code canonicalError;
         FOwnFiles.insert(std::filesystem::weakly_canonical(name, canonicalError).string());
-        // The file is the view's: it goes when the view's window does.
+        // The file is the view's: it goes when the view's window does (with
+        // the connection that holds it).
         if (auto* window = static_cast<QWidget*>(Pagr_GetHWnd(FID)))
-            QObject::connect(window, &QObject::destroyed, [name] {
-                std::error_code removeError;
-                std::filesystem::remove(name, removeError);
-            });
+            QObject::connect(window, &QObject::destroyed, [file] {});
     } else {
         FURL = AURL;
     }
