@@ -13,7 +13,6 @@
 #include <QUrl>
 #include <QWidget>
 
-
 #include <filesystem>
 #include <memory>
 #include <system_error>
