@@ -966,6 +966,13 @@ TEST_F(KovraPageTest, ServerTemplatesLandInTheUsersFolderUnderTheirLastName) {
                              "/KovraTreeServerWeb/template/graphs/gdp.qgt"})
         server.on("GET", path, [&](const testkit::HttpRequest&) { return testkit::httpAnswer(200, graph); });
     EXPECT_THROW(ParseKovraTemplateList("<templates><group>"), EReadError);
+    // A list nested past the program's server-tree depth is refused whole.
+    std::string deep = "<templates><group>";
+    for (int i = 0; i < 200000; ++i)
+        deep += "<folder name=\"f\">";
+    for (int i = 0; i < 200000; ++i)
+        deep += "</folder>";
+    EXPECT_THROW(ParseKovraTemplateList(deep + "</group></templates>"), EReadError);
     const std::vector<TZrKovraZelmTempNode> parsed = ParseKovraTemplateList(xml);
     ASSERT_EQ(parsed.size(), 2u);
     EXPECT_EQ(parsed[1].Caption(false), "Top");
