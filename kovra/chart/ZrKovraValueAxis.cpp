@@ -151,6 +151,9 @@ std::string TZrKovraVerticalAxis::DisplayName() const {
 }
 
 bool TZrKovraVerticalAxis::IsDataValid(const TZrKovraOneData& AData) const {
+    // A missing observation (NaN) is a gap: no point, no part of the range.
+    if (std::isnan(AData.Value))
+        return false;
     const TZrKovraChart* chart = Parent ? Parent->Parent : nullptr;
     if (chart && chart->IsOmitObservation && AData.IsUserObs)
         return false;

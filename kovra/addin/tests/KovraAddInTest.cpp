@@ -27,6 +27,8 @@
 #include "kovra/addin/ZrKovraPage.h"
 #include "kovra/addin/ZrKovraSavedFiles.h"
 #include "kovra/addin/ZrKovraTemplateList.h"
+#include "kovra/calc/ZrKovraWorkFileStream.h"
+#include "kovra/chart/ZrKovraChartControl.h"
 #include "kovra/core/ZrKovraCommon.h"
 #include "kovra/core/ZrKovraContext.h"
 #include "kovra/core/ZrKovraTree.h"
@@ -37,6 +39,7 @@
 #include "outside/cache/ZrCache.h"
 #include "outside/tools/Tools.h"
 #include "platform/file/AtomicFile.h"
+#include "platform/paths/Paths.h"
 #include "platform/text/Text.h"
 #include "testkit/HttpServer.h"
 #include "testkit/TempDir.h"
@@ -783,6 +786,29 @@ TEST_F(KovraPageTest, AWorkFileSavedOpensAgainWithItsSeriesAndTimeFrame) {
     EXPECT_EQ(page->WorkFile().size(), 2u);
     page->DataView()->Model().State->TFPeriodType = TZrKovraTimeFramePeriodType::ptFullPeriod;
     SetMessageNotifier(nullptr);
+}
+
+// A work file's graph that cannot be read whole tells the log, as a graph
+// page's does; the series still open.
+TEST_F(KovraPageTest, AWorkFileGraphsReadErrorsGoToTheLog) {
+    TZrKovraChartControl control;
+    control.AttachmentStream = SaveKovraWorkFileStream(TZrKovraSeriesList());
+    std::string bytes;
+    control.SaveToStream(bytes);
+    bytes.resize(bytes.size() - 4);
+    bytes += std::string("\x01\x00\x00\x00\x00", 5);  // one text box, cut short
+    const fs::path folder = GetKovraUserFolder(context->GetUserID());
+    fs::create_directories(folder);
+    std::ofstream(folder / "cut.qet", std::ios::binary) << bytes;
+    TfrmKovraPage page(context.get(), nullptr);
+    EXPECT_TRUE(page.OpenTemplateFile(folder / "cut.qet"));
+    std::string log;
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(platform::paths::logDir() / "kovra", ec), end; !ec && it != end;
+         it.increment(ec))
+        if (it->is_regular_file())
+            log += *platform::file::readFile(it->path(), 1 << 20);
+    EXPECT_NE(log.find("Read Graph Error:"), std::string::npos) << log;
 }
 
 // A graph page saves under its own name, as a work file of the user's folder.
