@@ -5,15 +5,12 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QPointer>
-#include <QTest>
 #include <QUrl>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -24,6 +21,7 @@
 #include "news/ui/ufrmFinaContent.h"
 #include "news/ui/ufrmPopNews.h"
 #include "outside/tools/Tools.h"
+#include "pagrhost/tests/EngineTestKit.h"
 #include "pagrhost/tests/EngineTrust.h"
 #include "shell/uZrConnectionManager.h"
 #include "shell/uZrPagr2.h"
@@ -137,27 +135,13 @@ protected:
         ASSERT_TRUE(PumpUntil([&] { return Complete(APage); }));
         // Laid out and drawn before the click.
         PumpUntil([] { return false; }, std::chrono::milliseconds(300));
-        auto* window = reinterpret_cast<QWidget*>(APage.GetPageHandle());
-        for (QWidget* w : window->findChildren<QWidget*>())
-            if (w->inherits("QWebEngineView"))
-                QTest::mouseClick(w->focusProxy(), Qt::LeftButton, Qt::NoModifier, QPoint(20, 20));
+        pagrhost::testing::ClickView(reinterpret_cast<QWidget*>(APage.GetPageHandle()), QPoint(20, 20));
         const std::string refused = "refused: " + own_.url("/x/!PAGE('NEWS')");
         EXPECT_TRUE(PumpUntil([&] { return !ran_.empty() || Log().find(refused) != std::string::npos; })) << Log();
         EXPECT_TRUE(ran_.empty()) << ran_.front();
     }
 
-    std::string Log() const {
-        std::string all;
-        std::error_code ec;
-        for (fs::recursive_directory_iterator it(dir_ / "user", ec), end; !ec && it != end; it.increment(ec))
-            if (it->is_regular_file() && it->path().extension() == ".log") {
-                std::ifstream in(it->path(), std::ios::binary);
-                std::stringstream s;
-                s << in.rdbuf();
-                all += s.str();
-            }
-        return all;
-    }
+    std::string Log() const { return pagrhost::testing::ReadLogs(dir_ / "user"); }
 
     testkit::TempDir dir_{"newsweb"};
     testkit::HttpServer own_;

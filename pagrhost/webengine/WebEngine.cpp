@@ -782,20 +782,18 @@ QWebEngineProfile* makeProfile(const QString& token) {
     s->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
     s->setAttribute(QWebEngineSettings::PluginsEnabled, false);
     s->setAttribute(QWebEngineSettings::ErrorPageEnabled, true);
-    QWebEngineScript reporter;
-    reporter.setName("pagr-load");
-    reporter.setSourceCode(loadReporter(token));
-    reporter.setInjectionPoint(QWebEngineScript::DocumentReady);
-    reporter.setWorldId(kHostWorld);
-    reporter.setRunsOnSubFrames(true);
-    profile->scripts()->insert(reporter);
-    QWebEngineScript input;
-    input.setName("pagr-input");
-    input.setSourceCode(inputReporter(token));
-    input.setInjectionPoint(QWebEngineScript::DocumentCreation);
-    input.setWorldId(kHostWorld);
-    input.setRunsOnSubFrames(true);
-    profile->scripts()->insert(input);
+    const auto addReporter = [profile](const char* AName, const QString& ASource,
+                                       QWebEngineScript::InjectionPoint AWhen) {
+        QWebEngineScript script;
+        script.setName(AName);
+        script.setSourceCode(ASource);
+        script.setInjectionPoint(AWhen);
+        script.setWorldId(kHostWorld);
+        script.setRunsOnSubFrames(true);
+        profile->scripts()->insert(script);
+    };
+    addReporter("pagr-load", loadReporter(token), QWebEngineScript::DocumentReady);
+    addReporter("pagr-input", inputReporter(token), QWebEngineScript::DocumentCreation);
     return profile;
 }
 

@@ -5,6 +5,7 @@
 
 #include "core/contracts/tests/ContractFakes.h"
 #include "core/log/uZrFrameLog.h"
+#include "pagrhost/tests/EngineTestKit.h"
 #include "pagrhost/tests/EngineTrust.h"
 #include "platform/paths/Paths.h"
 #include "platform/text/Text.h"
@@ -15,7 +16,6 @@
 #include "testkit/WaitFor.h"
 
 #include <QApplication>
-#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -25,7 +25,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 namespace fs = std::filesystem;
 
@@ -134,18 +133,7 @@ protected:
             std::count_if(seen.begin(), seen.end(), [&](const testkit::HttpRequest& r) { return r.path == path; }));
     }
     // Everything the frame log holds so far.
-    std::string log() const {
-        std::string all;
-        std::error_code ec;
-        for (fs::recursive_directory_iterator it(install_ / "user", ec), end; !ec && it != end; it.increment(ec))
-            if (it->is_regular_file() && it->path().extension() == ".log") {
-                std::ifstream in(it->path(), std::ios::binary);
-                std::stringstream s;
-                s << in.rdbuf();
-                all += s.str();
-            }
-        return all;
-    }
+    std::string log() const { return pagrhost::testing::ReadLogs(install_ / "user"); }
 
     testkit::TempDir install_;
     testkit::HttpServer own_;
@@ -279,12 +267,9 @@ TEST_F(PagrWebTest, CommandLinksRunOnlyFromThePageTheHostOpened) {
     EXPECT_EQ(ran, (std::vector<std::string>{"!PAGE('KLINE')", "!PAGE('HISTORY')"}));
 }
 
-// A click lands where a person's would: through the engine's own input path.
+// A click on the page, as a person's lands.
 void clickAt(TZrPagrPage* APage, QPoint AAt) {
-    auto* window = reinterpret_cast<QWidget*>(APage->GetPageHandle());
-    for (QWidget* w : window->findChildren<QWidget*>())
-        if (w->inherits("QWebEngineView"))
-            QTest::mouseClick(w->focusProxy(), Qt::LeftButton, Qt::NoModifier, AAt);
+    pagrhost::testing::ClickView(reinterpret_cast<QWidget*>(APage->GetPageHandle()), AAt);
 }
 
 TEST_F(PagrWebTest, AForeignFrameInAnOwnPageVouchesForNoCommandLink) {
