@@ -9,8 +9,6 @@
 // checked: a first batch must arrive whole and in order. A failed check
 // stops the program.
 
-#include <dlfcn.h>
-
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -19,12 +17,11 @@
 #include <memory>
 #include <thread>
 
+#include "bench/NimraBench.h"
 #include "core/contracts/ICache.h"
 #include "news/ii/uZrIILog.h"
 #include "news/ii/uZrIIReceiver.h"
 #include "news/ii/ui/uZrIIGrid.h"
-#include "nimraclient/include/NimraClient.h"
-#include "outside/NimraAlgorithm/NimraAlgorithm.h"
 #include "testkit/NimraServer.h"
 #include "testkit/Paths.h"
 #include "testkit/TempDir.h"
@@ -55,8 +52,6 @@ struct Cache : TZrRefCounted, IZrCache {
 };
 
 struct Rig {
-    testkit::TempDir xdg{"ii-bench"};
-    std::string privateKey, publicKey;
     std::unique_ptr<NimraServer> server;
     ZrPtr<IBaseNimraClient> client;
     ZrPtr<Cache> cache = zrMake<Cache>();
@@ -68,27 +63,10 @@ struct Rig {
     bool inOrder = true;
 
     Rig() {
-        if (!NimraAlgorithm::ed25519Generate(privateKey, publicKey))
-            fail("no key pair");
-        setenv("XDG_DATA_HOME", xdg.path().c_str(), 1);
-        xdg.write("Tarsk/etc/NimraServerKey.pem", NimraAlgorithm::ed25519PublicKeyToPem(publicKey));
-        IILog().SetFolder(xdg.path() / "log");
-        server = std::make_unique<NimraServer>(privateKey);
-        void* lib = dlopen((testkit::binDir() / "libNimraClient.so").c_str(), RTLD_NOW | RTLD_LOCAL);
-        auto create = lib ? reinterpret_cast<void (*)(std::int32_t, std::int32_t, IBaseNimraClient**)>(
-                                dlsym(lib, "CreateBaseNimraClient"))
-                          : nullptr;
-        if (!create)
-            fail("no client library");
-        IBaseNimraClient* raw = nullptr;
-        create(2, 0, &raw);
-        client = ZrPtr<IBaseNimraClient>::adopt(raw);
-        client->SetNimraAddress("127.0.0.1");
-        client->SetNimraPort(server->port());
-        client->SetUserID("bench");
-        client->SetSessionId("s");
-        if (!client->Connect(false))
-            fail("no connection");
+        bench::NimraBench& nimra = bench::NimraBench::get();
+        IILog().SetFolder(nimra.userFolder().path() / "log");
+        server = std::make_unique<NimraServer>(nimra.privateKey);
+        client = nimra.connect(server->port(), "bench", "s");
         cache->client = ZrPtr<IZrUnknown>(client.get());
         receiver = std::make_unique<TZrIIReceiver>(ZrPtr<IZrCache>(cache), main.handle());
         grid = std::make_unique<TZrIIGrid>();
@@ -123,26 +101,9 @@ struct Rig {
     // `count` records at `perSecond`; returns the main thread's pump time in seconds.
     double run(int count, int perSecond) {
         const long want = expected + count;
-        double pumping = 0;
-        const auto start = std::chrono::steady_clock::now();
-        const auto pump = [&] {
-            const auto t0 = std::chrono::steady_clock::now();
-            const std::size_t ran = grid->Model().Messages().pump();
-            pumping += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-            return ran;
-        };
-        for (int i = 0; i < count; ++i) {
-            publish();
-            // Paced: record i goes out i / perSecond seconds after the start.
-            const auto due = start + std::chrono::microseconds(1000000LL * (i + 1) / perSecond);
-            while (std::chrono::steady_clock::now() < due)
-                if (pump() == 0)
-                    std::this_thread::sleep_for(std::chrono::microseconds(100));
-        }
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (expected < want && std::chrono::steady_clock::now() < deadline)
-            if (pump() == 0)
-                std::this_thread::sleep_for(std::chrono::microseconds(200));
+        const double pumping = bench::PacedRun(
+            count, perSecond, [&] { publish(); }, [&] { return grid->Model().Messages().pump(); },
+            [&] { return expected >= want; });
         if (expected != want)
             fail("a pushed item was lost");
         if (!inOrder)

@@ -20,8 +20,6 @@
 // the ticker's step must move the painted line. A failed check stops the
 // program with an error.
 
-#include <dlfcn.h>
-
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
@@ -34,9 +32,8 @@
 #include <vector>
 
 #include "bench/BenchApp.h"
+#include "bench/NimraBench.h"
 #include "core/contracts/tests/ContractFakes.h"
-#include "nimraclient/include/NimraClient.h"
-#include "outside/NimraAlgorithm/NimraAlgorithm.h"
 #include "quotes/news/NewsTickerModel.h"
 #include "quotes/news/UGPNimraScrollNews.h"
 #include "quotes/news/tests/NewsWidgetFakes.h"
@@ -85,20 +82,11 @@ std::uint64_t pixelSum(const gfx::Bitmap& bmp, const gfx::Rect& r) {
     return sum;
 }
 
-// The key pair and the user's folder both rigs share.
+// The news configuration both rigs share, in the benchmarks' user folder.
 struct Keys {
-    testkit::TempDir xdg{"news-bench"};
-    std::string privateKey, publicKey;
-    std::filesystem::path config;
-    void* lib = nullptr;
-    Keys() {
-        if (!NimraAlgorithm::ed25519Generate(privateKey, publicKey))
-            fail("no key pair");
-        setenv("XDG_DATA_HOME", xdg.path().c_str(), 1);
-        xdg.write("Tarsk/etc/NimraServerKey.pem", NimraAlgorithm::ed25519PublicKeyToPem(publicKey));
-        config = xdg.write("etc/HQ/NimraNewsConfig.xml", "<r><s caption='A'><q Name='2007' ValuePut='x'/></s></r>");
-        lib = dlopen((testkit::binDir() / "libNimraClient.so").c_str(), RTLD_NOW | RTLD_LOCAL);
-    }
+    std::string privateKey = bench::NimraBench::get().privateKey;
+    std::filesystem::path config = bench::NimraBench::get().userFolder().write(
+        "etc/HQ/NimraNewsConfig.xml", "<r><s caption='A'><q Name='2007' ValuePut='x'/></s></r>");
 };
 
 Keys& keys() {
@@ -148,20 +136,7 @@ struct Rig {
     explicit Rig(bool AWidgets) : widgets(AWidgets) {
         Keys& k = keys();
         server = std::make_unique<NimraServer>(k.privateKey);
-        auto create = k.lib ? reinterpret_cast<void (*)(std::int32_t, std::int32_t, IBaseNimraClient**)>(
-                                  dlsym(k.lib, "CreateBaseNimraClient"))
-                            : nullptr;
-        if (!create)
-            fail("no client library");
-        IBaseNimraClient* raw = nullptr;
-        create(2, 0, &raw);
-        client = ZrPtr<IBaseNimraClient>::adopt(raw);
-        client->SetNimraAddress("127.0.0.1");
-        client->SetNimraPort(server->port());
-        client->SetUserID("bench");
-        client->SetSessionId("s");
-        if (!client->Connect(false))
-            fail("no connection");
+        client = bench::NimraBench::get().connect(server->port(), "bench", "s");
         user = static_cast<std::uint32_t>(std::stoul(client->GetUserID()));
         adapter = zrMake<TNewsNimraAdapter>(client, k.config);
         if (widgets)

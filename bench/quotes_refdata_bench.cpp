@@ -12,8 +12,8 @@
 #include "bench/BenchFolder.h"
 #include "core/containers/UCsvFile.h"
 #include "outside/tools/Tools.h"
+#include "quotedata/StockTypeVariable.h"
 #include "quotes/addin/refdata/RefDataServices.h"
-#include "quotes/addin/refdata/StockTypeVariable.h"
 
 using namespace quotes::addin::refdata;
 
@@ -96,7 +96,7 @@ void BM_LoadAllReferenceData(benchmark::State& state) {
         TCommonRefData d = RegisterCommonReferenceData(nullptr, quiet);
         auto funds = zrMake<THQFundManagementCompanyImpl>();
         funds->LoadData(etc / "FundManagementCompany.dat");
-        auto vars = zrMake<TStockTypeVariable>(quiet);
+        auto vars = zrMake<quotedata::TStockTypeVariable>(quiet);
         vars->LoadData(etc / "HQ/StockTypeVariables.xml");
         state.PauseTiming();
         // The work must have been done: every service holds its records.

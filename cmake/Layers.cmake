@@ -18,7 +18,8 @@
 #
 # quotedata, the quote data layer and the indicator settings, lies below the
 # widget framework that reads it; the quote widgets, charts and add-in lie
-# above both.
+# above both. quodex, the quotes configuration library, shares its layer: it
+# wraps the quote layer's stock-type variables and links no UI.
 #
 # Included by cmake/Tarsk.cmake (the target graph) and by
 # cmake/CheckIncludes.cmake (the include check).
@@ -26,9 +27,9 @@ set(TARSK_LAYERS
   "platform outside"
   "core msgframe hqcalc testkit export/xls screener/broker"
   "outside/cache"
-  "tavro tavroint nimraclient evalor session pagrhost quodex updater upgrader"
+  "tavro tavroint nimraclient evalor session pagrhost updater upgrader"
   "shell"
-  "quotedata"
+  "quotedata quodex"
   "widgets"
   "quotes pad Components"
   "screener news reportcentre kovra timeseries bond deepinfo export research im"

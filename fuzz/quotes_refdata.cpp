@@ -11,9 +11,9 @@
 #include <pugixml.hpp>
 
 #include "fuzz/QuoteFileWorkDir.h"
+#include "quotedata/StockTypeVariable.h"
 #include "quotes/addin/refdata/F7DataMgr.h"
 #include "quotes/addin/refdata/RefDataServices.h"
-#include "quotes/addin/refdata/StockTypeVariable.h"
 
 using namespace quotes::addin::refdata;
 
@@ -53,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     auto funds = zrMake<THQFundManagementCompanyImpl>();
     funds->LoadData(file);
     funds->GetFundCompany(1);
-    zrMake<TStockTypeVariable>(quiet)->LoadData(file);
+    zrMake<quotedata::TStockTypeVariable>(quiet)->LoadData(file);
     LoadF7SectorConfig(file, quiet);
 
     std::string text, error;

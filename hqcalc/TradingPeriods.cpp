@@ -83,6 +83,29 @@ bool ParseSummerDate(std::string_view AText, int32_t AYear, int32_t& AMonth, int
     return true;
 }
 
+bool IsInSummerTimeZone(const TTimeZoneInfo& AZone, double ADateTime) {
+    int32_t y, m, d;
+    if (!DecodeDateParts(ADateTime, y, m, d))
+        return false;
+    if (AZone.SummerStartMon < m && m < AZone.SummerEndMon)
+        return true;
+    if (m == AZone.SummerStartMon)
+        return d >= AZone.SummerStartDay;
+    if (m == AZone.SummerEndMon)
+        return d <= AZone.SummerEndDay;
+    return false;
+}
+
+double ShiftDateTimeEx(const TTimeZoneInfo& AFrom, const TTimeZoneInfo& ATo, double ADateTime) {
+    double utc = ADateTime - AFrom.TimeZone / 24;
+    if (IsInSummerTimeZone(AFrom, ADateTime))
+        utc -= AFrom.SummerDiff / 24.0;
+    double r = utc + ATo.TimeZone / 24;
+    if (IsInSummerTimeZone(ATo, r))
+        r += ATo.SummerDiff / 24.0;
+    return r;
+}
+
 TArrayDateTime MarketTimeSepToDateTimes(const TArrayMarketTimeSep& APeriods) {
     TArrayDateTime out;
     out.reserve(APeriods.size());

@@ -27,6 +27,17 @@ int32_t CalcMarketCleanTime(const TArrayMarketTimeSep& APeriods);
 // given one, only to check the day). False, and the outputs untouched, when
 // the text is not such a date.
 bool ParseSummerDate(std::string_view AText, int32_t AYear, int32_t& AMonth, int32_t& ADay, double& ATime);
+// Whether the date-time's month and day lie in the zone's summer period:
+// months strictly between the start and end months, the start month from
+// its day on, the end month up to its day (the times of day are not used).
+// The start month is judged first, so a period that wraps the new year is
+// summer only in its two boundary months.
+bool IsInSummerTimeZone(const TTimeZoneInfo& AZone, double ADateTime);
+// A wall-clock date-time of zone AFrom as the wall clock of zone ATo: back
+// to UTC by AFrom's offset (less its summer shift when AFrom is in summer at
+// that date), then forward by ATo's offset (plus its summer shift when the
+// result lies in ATo's summer).
+double ShiftDateTimeEx(const TTimeZoneInfo& AFrom, const TTimeZoneInfo& ATo, double ADateTime);
 // Each bound as a time of day, a day added to those after the first that
 // are not later than it. Throws std::invalid_argument for an hour above 23,
 // a minute above 59 or a negative bound.

@@ -10,8 +10,6 @@
 #include <QKeyEvent>
 #include <QPointer>
 
-#include <dlfcn.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -62,12 +60,7 @@ Registry& registry() {
     return *r;
 }
 
-std::filesystem::path ownFolder() {
-    Dl_info info{};
-    if (dladdr(reinterpret_cast<void*>(&registry), &info) && info.dli_fname)
-        return std::filesystem::path(info.dli_fname).parent_path();
-    return {};
-}
+std::filesystem::path ownFolder() { return platform::folderOfAddress(reinterpret_cast<void*>(&registry)); }
 
 // The engine library beside this one: the real engine unless
 // TARSK_PAGR_ENGINE names another library file of that folder (the tests'

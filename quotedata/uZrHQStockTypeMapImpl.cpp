@@ -279,16 +279,7 @@ bool TZrHQStockTypeManagerImpl::GetTimeZoneInfoByCity(const std::string& ACity, 
 }
 
 bool TZrHQStockTypeManagerImpl::IsInSummerTimeZone(const TTimeZoneInfo& AInfoTimeZone, TDateTime ADateTime) {
-    int32_t y, m, d;
-    if (!hqcalc::DecodeDateParts(ADateTime, y, m, d))
-        return false;
-    if (AInfoTimeZone.SummerStartMon < m && m < AInfoTimeZone.SummerEndMon)
-        return true;
-    if (m == AInfoTimeZone.SummerStartMon)
-        return d >= AInfoTimeZone.SummerStartDay;
-    if (m == AInfoTimeZone.SummerEndMon)
-        return d <= AInfoTimeZone.SummerEndDay;
-    return false;
+    return hqcalc::IsInSummerTimeZone(AInfoTimeZone, ADateTime);
 }
 
 bool TZrHQStockTypeManagerImpl::ShiftDateTimeEx(double ATimeZoneForm, double ATimeZoneTo, TDateTime& ADateTimeTo) {
@@ -298,13 +289,7 @@ bool TZrHQStockTypeManagerImpl::ShiftDateTimeEx(double ATimeZoneForm, double ATi
     auto to = FDicGmtTimeZone.find(ATimeZoneTo);
     if (from == FDicGmtTimeZone.end() || to == FDicGmtTimeZone.end())
         return false;
-    TDateTime u = ADateTimeTo - from->second.TimeZone / 24;
-    if (IsInSummerTimeZone(from->second, ADateTimeTo))
-        u -= from->second.SummerDiff / 24.0;
-    TDateTime r = u + to->second.TimeZone / 24;
-    if (IsInSummerTimeZone(to->second, r))
-        r += to->second.SummerDiff / 24.0;
-    ADateTimeTo = r;
+    ADateTimeTo = hqcalc::ShiftDateTimeEx(from->second, to->second, ADateTimeTo);
     return true;
 }
 

@@ -129,8 +129,7 @@ public:
     std::int32_t GetHQMarketCleanByID(std::int32_t aHQTypeID) override;
     std::int32_t GetHQMarketCloseByID(std::int32_t aHQTypeID) override;
 
-    // Whether the date's month and day lie in the summer period (start and
-    // end days included; times of day not used).
+    // hqcalc::IsInSummerTimeZone, the one summer rule of the world clocks.
     static bool IsInSummerTimeZone(const hqcalc::TTimeZoneInfo& AInfoTimeZone, TDateTime ADateTime);
     // Comma-separated HHMM integers; a piece that is no integer, and every
     // piece after it, is 0.

@@ -85,6 +85,7 @@ struct Frame {
     uint32_t cmd = 0;
     uint8_t cmdVersion = 16;
     uint8_t coder = 0;
+    uint32_t srcAddress = 0, dstAddress = 0;
     uint16_t serial = 0;
     uint32_t srcUser = 0, dstUser = 0, srcHandle = 0, dstHandle = 0;
     std::string body;
@@ -99,8 +100,8 @@ std::string encodeFrame(const Frame& f, bool badHeaderCrc = false, bool badExtCr
     put8(h, f.cmdVersion);
     put32(h, 0);  // SerialNum
     put8(h, f.coder);
-    put32(h, 0);
-    put32(h, 0);
+    put32(h, f.srcAddress);
+    put32(h, f.dstAddress);
     put8(h, 10);
     put32(h, static_cast<uint32_t>(48 + f.body.size()));
     put16(h, static_cast<uint16_t>(byteSum(std::string_view(h).substr(2)) + (badHeaderCrc ? 1 : 0)));
@@ -276,6 +277,19 @@ bool readTopic(Reader& r, NimraTopic& topic) {
 
 }  // namespace
 
+// The header fields of a received frame that the server acts on.
+struct NimraServer::Received {
+    uint32_t cmd = 0;
+    uint8_t prop = 0;
+    uint8_t propByte = 0;
+    uint8_t version = 16;
+    uint8_t compressor = 0;
+    uint16_t serial = 0;
+    uint32_t srcAddress = 0, dstAddress = 0;
+    uint32_t srcHandle = 0, srcUser = 0, dstHandle = 0, dstUser = 0;
+    uint8_t mode() const { return propByte >> 2 & 0x03; }
+};
+
 struct NimraServer::Connection {
     platform::net::TcpSocket socket;
     std::mutex sendMutex;  // counter order = wire order
@@ -291,12 +305,17 @@ struct NimraServer::Connection {
 
     // Builds, enciphers (once a key exists) and sends one message.
     bool send(uint32_t cmd, uint8_t propByte, uint16_t serial, std::string body, bool compress = false,
-              NimraDamage damage = NimraDamage::None, std::optional<NimraAlteration> alter = std::nullopt) {
+              NimraDamage damage = NimraDamage::None, std::optional<NimraAlteration> alter = std::nullopt,
+              const NimraHeader& header = {}) {
         std::lock_guard<std::mutex> lock(sendMutex);
         Frame f;
         f.cmd = cmd;
         f.propByte = propByte;
         f.serial = serial;
+        f.cmdVersion = header.version;
+        f.srcUser = header.sourceUser;
+        f.srcAddress = header.srcAddress;
+        f.dstAddress = header.dstAddress;
         f.dstUser = userId;
         f.dstHandle = handle;
         if (compress && deflateAll(body))
@@ -445,13 +464,14 @@ void NimraServer::serve(std::shared_ptr<Connection> c) {
         Reader h{head};
         h.u8();
         h.u8();
-        const uint8_t propByte = h.u8();
-        const uint32_t cmd = h.u32();
-        h.u8();
+        Received in;
+        in.propByte = h.u8();
+        in.cmd = h.u32();
+        in.version = h.u8();
         h.u32();
         const uint8_t coder = h.u8();
-        h.u32();
-        h.u32();
+        in.srcAddress = h.u32();
+        in.dstAddress = h.u32();
         const uint8_t extTag = h.u8();
         const uint32_t length = h.u32();
         const uint16_t crc = h.u16();
@@ -459,9 +479,11 @@ void NimraServer::serve(std::shared_ptr<Connection> c) {
             break;  // the stream cannot be trusted any more
         if (!readExactly(length - 48, rest))
             break;
-        const uint16_t serial = h.u16();
-        for (int i = 0; i < 4; ++i)
-            h.u32();
+        in.serial = h.u16();
+        in.srcHandle = h.u32();
+        in.srcUser = h.u32();
+        in.dstHandle = h.u32();
+        in.dstUser = h.u32();
         if (h.u16() != byteSum(std::string_view(head).substr(28, 18))) {
             ++rejected_;
             continue;
@@ -489,10 +511,12 @@ void NimraServer::serve(std::shared_ptr<Connection> c) {
         }
         // Recorded once handled, so a test that sees a command also sees
         // what it did (a subscription listed, a cancel gone).
-        const bool goOn = handle(*c, cmd, propByte & 0x03, propByte, serial, coder & 0x07, std::move(body));
+        in.prop = in.propByte & 0x03;
+        in.compressor = coder & 0x07;
+        const bool goOn = handle(*c, in, std::move(body));
         {
             std::lock_guard<std::mutex> lock(mutex_);
-            commands_.push_back(cmd);
+            commands_.push_back(in.cmd);
         }
         if (!goOn)
             break;
@@ -504,8 +528,10 @@ void NimraServer::serve(std::shared_ptr<Connection> c) {
     conns_.erase(std::remove(conns_.begin(), conns_.end(), c), conns_.end());
 }
 
-bool NimraServer::handle(Connection& c, uint32_t cmd, uint8_t prop, uint8_t propByte, uint16_t serial,
-                         uint8_t compressor, std::string body) {
+bool NimraServer::handle(Connection& c, const Received& in, std::string body) {
+    const uint32_t cmd = in.cmd;
+    const uint8_t prop = in.prop, propByte = in.propByte, compressor = in.compressor;
+    const uint16_t serial = in.serial;
     // Responses keep mode and bound, and mark the property as a response.
     const uint8_t respByte = static_cast<uint8_t>((propByte & 0xFC) | 2);
     const uint8_t errByte = static_cast<uint8_t>((propByte & 0xFC) | 3);
@@ -646,6 +672,8 @@ bool NimraServer::handle(Connection& c, uint32_t cmd, uint8_t prop, uint8_t prop
     }
     if (n < 256)
         return fail(404, "unknown command");
+    if (relay(c, in, body))
+        return true;
     std::function<std::optional<NimraReply>(const NimraRequest&)> handler;
     {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -653,12 +681,43 @@ bool NimraServer::handle(Connection& c, uint32_t cmd, uint8_t prop, uint8_t prop
     }
     if (!handler)
         return fail(404, "unknown command");
-    NimraRequest req{c.userId, cmd, prop, serial, std::move(body)};
+    NimraRequest req{c.userId,   cmd,       prop,          serial,        std::move(body),
+                     in.version, in.mode(), in.srcAddress, in.dstAddress, in.dstUser};
     std::optional<NimraReply> reply = handler(req);
     if (!reply)
         return true;
+    NimraHeader header;
+    header.version = reply->version.value_or(in.version);
     return c.send(cmd, static_cast<uint8_t>((propByte & 0xFC) | (reply->prop & 3)), serial, reply->body,
-                  compressor == 1);
+                  compressor == 1, NimraDamage::None, std::nullopt, header);
+}
+
+bool NimraServer::relay(Connection& from, const Received& in, const std::string& body) {
+    constexpr uint32_t kFileAnswer = kNimra + 1910, kFileAddress = kNimra + 1912;
+    const bool byUser = in.mode() == 2;
+    const bool byAddress = in.mode() == 1 && (in.cmd == kFileAnswer || in.cmd == kFileAddress);
+    if (in.prop != 1 || (!byUser && !byAddress))
+        return false;
+    std::vector<std::shared_ptr<Connection>> targets;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        for (auto& c : conns_)
+            if (c->loggedIn && (byUser ? c->userId == in.dstUser && in.dstUser != 0 : c->handle == in.dstAddress))
+                targets.push_back(c);
+    }
+    if (targets.empty())
+        return false;
+    ++relayed_;
+    for (auto& c : targets) {
+        NimraHeader header;
+        header.version = in.version;
+        header.mode = in.mode();
+        header.sourceUser = from.userId;  // the sender's login, never what it wrote
+        header.srcAddress = from.handle;
+        header.dstAddress = c->handle;
+        c->send(in.cmd, in.propByte, in.serial, body, false, NimraDamage::None, std::nullopt, header);
+    }
+    return true;
 }
 
 void NimraServer::publish(uint8_t kind, const NimraTopic& topic, const std::string& record) {
@@ -748,17 +807,30 @@ void NimraServer::setAppHandler(std::function<std::optional<NimraReply>(const Ni
 
 bool NimraServer::sendTo(uint32_t userId, uint32_t commandTag, uint8_t prop, uint16_t serial, const std::string& body,
                          NimraDamage damage) {
-    return sendToAll(userId, commandTag, prop, serial, body, false, damage, std::nullopt);
+    return sendToAll(userId, commandTag, prop, serial, body, false, damage, std::nullopt, NimraHeader{});
+}
+
+bool NimraServer::sendTo(uint32_t userId, uint32_t commandTag, uint8_t prop, uint16_t serial, const std::string& body,
+                         const NimraHeader& header) {
+    return sendToAll(userId, commandTag, prop, serial, body, false, NimraDamage::None, std::nullopt, header);
 }
 
 bool NimraServer::sendAltered(uint32_t userId, uint32_t commandTag, uint8_t prop, uint16_t serial,
                               const std::string& body, NimraAlteration alter, bool compress) {
-    return sendToAll(userId, commandTag, prop, serial, body, compress, NimraDamage::None, alter);
+    return sendToAll(userId, commandTag, prop, serial, body, compress, NimraDamage::None, alter, NimraHeader{});
+}
+
+uint32_t NimraServer::addressOf(uint32_t userId) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (auto& c : conns_)
+        if (c->loggedIn && c->userId == userId)
+            return c->handle;
+    return 0;
 }
 
 bool NimraServer::sendToAll(uint32_t userId, uint32_t commandTag, uint8_t prop, uint16_t serial,
                             const std::string& body, bool compress, NimraDamage damage,
-                            std::optional<NimraAlteration> alter) {
+                            std::optional<NimraAlteration> alter, const NimraHeader& header) {
     std::vector<std::shared_ptr<Connection>> targets;
     {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -768,8 +840,8 @@ bool NimraServer::sendToAll(uint32_t userId, uint32_t commandTag, uint8_t prop, 
     }
     bool any = false;
     for (auto& c : targets)
-        any = c->send(commandTag, static_cast<uint8_t>((prop & 3) | (1 << 2) | (3 << 4)), serial, body, compress,
-                      damage, alter) ||
+        any = c->send(commandTag, static_cast<uint8_t>((prop & 3) | ((header.mode & 3) << 2) | (3 << 4)), serial, body,
+                      compress, damage, alter, header) ||
               any;
     return any;
 }

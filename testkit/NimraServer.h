@@ -19,6 +19,16 @@
 // test, scripted pushes, and stalls, drops and damaged frames on cue.
 // It has its own frame encoder and decoder and never links the client.
 //
+// Relaying, as the messaging service passes users' messages on: a request
+// of transmission mode 2 outside the server's own range goes to the
+// logged-in connections of its DestUserId as a push, sealed anew for each
+// receiver's link, with SourceUserId set to the sender's login (whatever
+// the sender wrote there, so no user speaks for another), SrcAddress the
+// sender's application address (its connection handle) and DstAddress the
+// receiver's. Mode-1 NIMRA+1910 and +1912 go to the connection whose
+// application address is their DstAddress. When no such receiver is logged
+// in, the request goes to the application handler instead.
+//
 // One thread accepts, one thread per connection reads and answers; pushes
 // may be sent from any thread. The destructor stops and joins everything.
 namespace testkit {
@@ -29,17 +39,38 @@ struct NimraTopicCondition {
 };
 using NimraTopic = std::vector<NimraTopicCondition>;
 
-// A request the server does not handle itself (outside NIMRA+1..+255).
+// A request the server does not handle itself (outside NIMRA+1..+255) and
+// does not relay to a logged-in user.
 struct NimraRequest {
-    uint32_t userId = 0;
+    uint32_t userId = 0;  // the sender's login
     uint32_t commandTag = 0;
     uint8_t prop = 0;
     uint16_t serial = 0;
-    std::string body;  // deciphered and expanded
+    std::string body;      // deciphered and expanded
+    uint8_t version = 16;  // CommandVersion
+    uint8_t mode = 0;      // TransmissionMode
+    uint32_t srcAddress = 0;
+    uint32_t dstAddress = 0;
+    uint32_t destUserId = 0;  // the extension header's DestUserId
 };
 struct NimraReply {
-    uint8_t prop = 2;  // mpResponse
+    NimraReply(uint8_t AProp = 2, std::string ABody = {}, std::optional<uint8_t> AVersion = std::nullopt)
+        : prop(AProp), body(std::move(ABody)), version(AVersion) {}
+    uint8_t prop;  // 2 mpResponse
     std::string body;
+    // The reply's CommandVersion; the request's when not given.
+    std::optional<uint8_t> version;
+};
+
+// Header fields of a message the server sends: the command version, the
+// transmission mode, the sender's login (SourceUserId) and the base
+// header's addresses.
+struct NimraHeader {
+    uint8_t version = 16;
+    uint8_t mode = 1;
+    uint32_t sourceUser = 0;
+    uint32_t srcAddress = 0;
+    uint32_t dstAddress = 0;
 };
 
 // How a scripted message is damaged on its way out.
@@ -76,6 +107,14 @@ public:
     // is none. serial is the extension header's NimraSerialNum.
     bool sendTo(uint32_t userId, uint32_t commandTag, uint8_t prop, uint16_t serial, const std::string& body,
                 NimraDamage damage = NimraDamage::None);
+    // The same with the header fields given.
+    bool sendTo(uint32_t userId, uint32_t commandTag, uint8_t prop, uint16_t serial, const std::string& body,
+                const NimraHeader& header);
+    // The application address (connection handle) of the user's first
+    // logged-in connection; 0 when none.
+    uint32_t addressOf(uint32_t userId) const;
+    // Requests relayed to another user so far.
+    int relayedCount() const { return relayed_.load(); }
     // The same message with its header altered on the way (compressed first
     // when asked).
     bool sendAltered(uint32_t userId, uint32_t commandTag, uint8_t prop, uint16_t serial, const std::string& body,
@@ -138,11 +177,13 @@ private:
 
     void acceptLoop();
     void serve(std::shared_ptr<Connection> c);
-    bool handle(Connection& c, uint32_t cmd, uint8_t prop, uint8_t propByte, uint16_t serial, uint8_t compressor,
-                std::string body);
+    struct Received;
+    bool handle(Connection& c, const Received& in, std::string body);
+    // Passes a user's request on; false when no receiver is logged in.
+    bool relay(Connection& from, const Received& in, const std::string& body);
     void publish(uint8_t kind, const NimraTopic& topic, const std::string& record);
     bool sendToAll(uint32_t userId, uint32_t commandTag, uint8_t prop, uint16_t serial, const std::string& body,
-                   bool compress, NimraDamage damage, std::optional<NimraAlteration> alter);
+                   bool compress, NimraDamage damage, std::optional<NimraAlteration> alter, const NimraHeader& header);
     bool waitWhileStalled();
 
     std::string signingKey_;
@@ -170,6 +211,7 @@ private:
     std::atomic<int> logins_{0};
     std::atomic<int> heartbeats_{0};
     std::atomic<int> rejected_{0};
+    std::atomic<int> relayed_{0};
 };
 
 }  // namespace testkit

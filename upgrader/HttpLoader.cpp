@@ -1,6 +1,5 @@
 #include "upgrader/HttpLoader.h"
 
-#include <openssl/rand.h>
 #include <pugixml.hpp>
 
 #include <condition_variable>
@@ -9,6 +8,7 @@
 #include <thread>
 
 #include "core/contracts/ZrExceptions.h"
+#include "core/functions/uZrFunctions.h"
 #include "updater/UpdaterUtils.h"
 #include "upgrader/UpgradeLog.h"
 
@@ -24,20 +24,8 @@ LoaderSettings LoaderSettingsOf(const UpgraderSettings& s) {
     return l;
 }
 
-std::string NewGuidText() {
-    unsigned char b[16] = {};
-    if (RAND_bytes(b, sizeof b) != 1)
-        throw Exception("no random bytes for a GUID");
-    b[6] = static_cast<unsigned char>((b[6] & 0x0F) | 0x40);
-    b[8] = static_cast<unsigned char>((b[8] & 0x3F) | 0x80);
-    char text[40];
-    std::snprintf(text, sizeof text, "{%02X%02X%02X%02X-%02X%02X-%02X%02X-%02X%02X-%02X%02X%02X%02X%02X%02X}", b[0],
-                  b[1], b[2], b[3], b[4], b[5], b[6], b[7], b[8], b[9], b[10], b[11], b[12], b[13], b[14], b[15]);
-    return text;
-}
-
 std::string AddCacheBuster(const std::string& url) {
-    return url + (url.find('?') == std::string::npos ? "?" : "&") + NewGuidText();
+    return url + (url.find('?') == std::string::npos ? "?" : "&") + core::NewGuidText();
 }
 
 platform::http::ProxySettings ProxyOf(const TZrProxySetting* setting) {

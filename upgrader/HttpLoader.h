@@ -25,8 +25,6 @@ struct LoaderSettings {
 };
 LoaderSettings LoaderSettingsOf(const UpgraderSettings& s);
 
-// A new GUID in its registry form, "{8-4-4-4-12}" in upper case.
-std::string NewGuidText();
 // The URL with a fresh GUID after "?", or after "&" when it holds a "?".
 std::string AddCacheBuster(const std::string& url);
 // The request's proxy for a setting: none when it is off, SOCKS4 for a type

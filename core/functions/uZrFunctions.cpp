@@ -5,6 +5,7 @@
 #include <libxslt/transform.h>
 #include <libxslt/xsltInternals.h>
 #include <libxslt/xsltutils.h>
+#include <openssl/rand.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -412,6 +413,18 @@ TZrSplitList TZrFunctions::SplitStr(std::string_view source, char splitChar, cha
     list.NameValueSeparator = nameSplitChar;
     list.Strings = platform::text::splitDelimited(source, splitChar);
     return list;
+}
+
+std::string NewGuidText() {
+    unsigned char b[16] = {};
+    if (RAND_bytes(b, sizeof b) != 1)
+        throw Exception("no random bytes for a GUID");
+    b[6] = static_cast<unsigned char>((b[6] & 0x0F) | 0x40);
+    b[8] = static_cast<unsigned char>((b[8] & 0x3F) | 0x80);
+    char text[40];
+    std::snprintf(text, sizeof text, "{%02X%02X%02X%02X-%02X%02X-%02X%02X-%02X%02X-%02X%02X%02X%02X%02X%02X}", b[0],
+                  b[1], b[2], b[3], b[4], b[5], b[6], b[7], b[8], b[9], b[10], b[11], b[12], b[13], b[14], b[15]);
+    return text;
 }
 
 }  // namespace core

@@ -66,4 +66,8 @@ public:
     static TZrSplitList SplitStr(std::string_view source, char splitChar, char nameSplitChar);
 };
 
+// A new GUID in its registry form, "{8-4-4-4-12}" in upper case (random,
+// version 4): transfer tags, identity tags, names of pictures, cache busters.
+std::string NewGuidText();
+
 }  // namespace core

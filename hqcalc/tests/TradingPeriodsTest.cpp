@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "hqcalc/QuoteValues.h"
 #include "hqcalc/TradingPeriods.h"
 
 namespace hqcalc {
@@ -112,6 +113,76 @@ TEST(TradingPeriods, SummerDates) {
     int32_t m, d;
     double t;
     EXPECT_TRUE(ParseSummerDate("2-29", 2012, m, d, t));
+}
+
+// A zone with its summer period; the offset and shift in hours.
+TTimeZoneInfo Zone(double gmt, int32_t startMon, int32_t startDay, int32_t endMon, int32_t endDay, int32_t diff) {
+    TTimeZoneInfo z;
+    z.TimeZone = gmt;
+    z.SummerStartMon = startMon;
+    z.SummerStartDay = startDay;
+    z.SummerEndMon = endMon;
+    z.SummerEndDay = endDay;
+    z.SummerDiff = diff;
+    return z;
+}
+
+TEST(TradingPeriods, SummerPeriodsByMonthAndDay) {
+    const TTimeZoneInfo newYork = Zone(-5, 3, 8, 11, 1, 1);
+    const TTimeZoneInfo sameMonth = Zone(0, 4, 10, 4, 20, 1);  // judged by the start day alone
+    const TTimeZoneInfo wrapping = Zone(12, 10, 5, 4, 6, 1);   // October to April: only its boundary months
+    const TTimeZoneInfo none;                                  // no summer at all
+    struct Case {
+        int32_t month, day;
+        bool newYork, sameMonth, wrapping;
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {3, 7, false, false, false},
+             {3, 8, true, false, false},  // the first day is summer
+             {7, 15, true, false, false},
+             {11, 1, true, false, false},  // and the last
+             {11, 2, false, false, false},
+             {4, 6, true, false, true},
+             {4, 25, true, true, false},  // after its end day, yet the start month decides
+             {10, 4, true, false, false},
+             {10, 5, true, false, true},
+             {12, 25, false, false, false},  // inside the wrapping period, but not a boundary month
+             {1, 15, false, false, false},
+         }) {
+        const double t = EncodeDateTimeParts(2011, c.month, c.day, 23, 59, 0);
+        EXPECT_EQ(IsInSummerTimeZone(newYork, t), c.newYork) << c.month << "-" << c.day;
+        EXPECT_EQ(IsInSummerTimeZone(sameMonth, t), c.sameMonth) << c.month << "-" << c.day;
+        EXPECT_EQ(IsInSummerTimeZone(wrapping, t), c.wrapping) << c.month << "-" << c.day;
+        EXPECT_FALSE(IsInSummerTimeZone(none, t)) << c.month << "-" << c.day;
+    }
+    EXPECT_FALSE(IsInSummerTimeZone(newYork, -1e9));  // before year 1: no date, no summer
+}
+
+TEST(TradingPeriods, ShiftBetweenZonesWithTheirSummerHours) {
+    const TTimeZoneInfo beijing = Zone(8, 0, 0, 0, 0, 0);
+    const TTimeZoneInfo newYork = Zone(-5, 3, 8, 11, 1, 1);
+    const TTimeZoneInfo mumbai = Zone(5.5, 0, 0, 0, 0, 0);
+    const double winter = EncodeDateTimeParts(2011, 1, 5, 12, 0, 0);
+    const double july = EncodeDateTimeParts(2011, 7, 5, 12, 0, 0);
+    struct Case {
+        const TTimeZoneInfo& from;
+        const TTimeZoneInfo& to;
+        double t, want;
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {newYork, beijing, winter, winter + 13 / 24.0},
+             {newYork, beijing, july, july + 12 / 24.0},  // New York's summer hour taken off on the way
+             {beijing, newYork, winter, winter - 13 / 24.0},
+             {beijing, newYork, july, july - 12 / 24.0},  // and given back on arrival
+             {beijing, mumbai, winter, winter - 2.5 / 24},
+             {beijing, beijing, july, july},
+         }) {
+        EXPECT_NEAR(ShiftDateTimeEx(c.from, c.to, c.t), c.want, 1e-9) << c.from.TimeZone << " " << c.to.TimeZone;
+    }
+    // The arrival's summer is judged at the arrival: 2011-03-08 04:00 in
+    // Beijing is 03-07 15:00 in New York, still winter there.
+    const double edge = EncodeDateTimeParts(2011, 3, 8, 4, 0, 0);
+    EXPECT_NEAR(ShiftDateTimeEx(beijing, newYork, edge), edge - 13 / 24.0, 1e-9);
 }
 
 TEST(TradingPeriods, CodeSuffix) {

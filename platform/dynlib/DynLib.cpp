@@ -23,6 +23,13 @@ std::string sharedLibraryFileName(std::string_view name) {
     return std::string(name);
 }
 
+std::filesystem::path folderOfAddress(const void* address) {
+    Dl_info info{};
+    if (!::dladdr(address, &info) || !info.dli_fname || !*info.dli_fname)
+        return {};
+    return std::filesystem::absolute(info.dli_fname).parent_path();
+}
+
 DynLib::DynLib(std::string_view name, const std::filesystem::path& folder) {
     const std::string what = "cant load DLL: \"" + std::string(name) + "\"";
     std::filesystem::path rel = paths::fromWindowsPath(name);

@@ -50,6 +50,11 @@ private:
     std::filesystem::path path_;
 };
 
+// The folder of the loaded file (the program or a shared library) that
+// holds `address`, so a library finds the files installed beside itself;
+// empty when no loaded file holds it.
+std::filesystem::path folderOfAddress(const void* address);
+
 // "Tavro.dll" / "TAVRO.DLL" -> "libTavro.so" / "libTAVRO.so"; other names
 // unchanged.
 std::string sharedLibraryFileName(std::string_view name);

@@ -22,7 +22,7 @@ fs::path defaultInstallRoot() {
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);
     if (ec || exe.empty())
         return fs::current_path(ec);
-    return exe.parent_path().parent_path();
+    return installRootOf(exe);
 }
 
 fs::path defaultUserDir() {
@@ -57,6 +57,8 @@ std::optional<fs::path> relativeInside(const fs::path& path, const fs::path& roo
 }
 
 }  // namespace
+
+fs::path installRootOf(const fs::path& program) { return program.parent_path().parent_path(); }
 
 fs::path installRoot() {
     std::lock_guard lock(g_mutex);

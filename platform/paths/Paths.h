@@ -15,6 +15,9 @@ namespace platform::paths {
 // default.
 std::filesystem::path installRoot();
 void setInstallRoot(const std::filesystem::path& root);
+// The installation root of a program file: the folder above its folder
+// ("/opt/T/bin/host" gives "/opt/T").
+std::filesystem::path installRootOf(const std::filesystem::path& program);
 std::filesystem::path binDir();  // installRoot()/bin
 std::filesystem::path etcDir();  // installRoot()/etc
 // Read-only resources of the installation: pictures of the forms, and the

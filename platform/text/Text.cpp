@@ -366,6 +366,16 @@ std::string joinDelimited(const std::vector<std::string>& items, char delimiter,
     return out;
 }
 
+std::vector<std::string> splitText(std::string_view text, char separator) {
+    std::vector<std::string> pieces;
+    std::string_view rest = trim(text, " \t\r\n\v\f");
+    for (std::size_t at; (at = rest.find(separator)) != std::string_view::npos && at > 0; rest.remove_prefix(at + 1))
+        pieces.emplace_back(rest.substr(0, at));
+    if (!rest.empty())
+        pieces.emplace_back(rest);
+    return pieces;
+}
+
 std::vector<std::string> splitDelimited(std::string_view text, char delimiter, char quote) {
     text = untilNul(text);
     const std::size_t end = text.size();

@@ -66,6 +66,15 @@ std::string joinDelimited(const std::vector<std::string>& items, char delimiter 
 // empty item. An empty or blank text gives no items.
 std::vector<std::string> splitDelimited(std::string_view text, char delimiter = ',', char quote = '"');
 
+// A list text of configuration files ("930,1130,1300,1500", "A.SH,B.SH"),
+// split the plain way: the text is trimmed of white space at both ends, then
+// each piece up to a separator is taken as it stands (not trimmed) while the
+// separator is not the first character of what remains; what remains at
+// that point, when not empty, is the last piece. So ",930" is one piece
+// ",930", "930,,1130" is "930" and ",1130", and "A," is "A". The separator
+// is an ASCII character.
+std::vector<std::string> splitText(std::string_view text, char separator);
+
 // The value of one hexadecimal digit (either letter case), or -1.
 constexpr int hexDigitValue(char c) {
     if (c >= '0' && c <= '9')

@@ -22,6 +22,7 @@
 #include "platform/paths/Paths.h"
 #include "platform/text/Text.h"
 #include "quotedata/QuoteDataHost.h"
+#include "quotedata/StockTypeVariable.h"
 #include "quotedata/TavroItemApi.h"
 #include "quotedata/UGPContentNewLoader.h"
 #include "quotedata/cloud/uZrCloudDataMgr.h"
@@ -46,7 +47,6 @@
 #include "quotes/addin/personal/ZrSessionLog.h"
 #include "quotes/addin/refdata/F7DataMgr.h"
 #include "quotes/addin/refdata/RefDataServices.h"
-#include "quotes/addin/refdata/StockTypeVariable.h"
 #include "quotes/charts/addins/OrvaneData.h"
 #include "quotes/news/uNewsNimraAdapter.h"
 #include "shell/uZrFormHandler.h"
@@ -356,7 +356,7 @@ void TZrHQTestAddIn::RegisterPrivateCommands() {
     SetObject("IZrWorldClock", FStockTypeManager);
     store->SetHQSecurityManager(types.get());
     // The stock-type variables.
-    auto variables = zrMake<refdata::TStockTypeVariable>();
+    auto variables = zrMake<quotedata::TStockTypeVariable>();
     variables->SetHQSecurityManager(ZrPtr<quotedata::IZrHQSecurityManager>(types.get()));
     variables->LoadData(tools::ResolveEtcFile("HQ/StockTypeVariables.xml"));
     FStockTypeVariable = ZrPtr<IZrUnknown>(static_cast<TZrRefCounted*>(variables.get()));

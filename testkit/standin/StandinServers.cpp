@@ -200,6 +200,17 @@ StandinServers::StandinServers(const Options& options) : folder_(fs::absolute(op
     // Nobody logs in to the messaging server before a login to the login
     // service has given a session.
     messaging_->addUser(kUserId, randomHex(16), kMessagingUserId);
+    // The user's instant-messaging friends, for clients that log in as them.
+    {
+        std::string lines;
+        for (int i = 0; i < kIMFriendCount; ++i) {
+            const uint32_t id = kFirstIMFriendId + static_cast<uint32_t>(i);
+            const std::string login = "U" + std::to_string(id), session = randomHex(16);
+            messaging_->addUser(login, session, id);
+            lines += login + " " + session + " " + std::to_string(id) + "\n";
+        }
+        writeFile(own_ / "im-users.txt", lines);
+    }
     // The economic database's user-data store, with two folders of the user's own indicators.
     userStore_ = std::make_unique<KovraUserStore>();
     seedKovraUserData(*userStore_, kMessagingUserId, serverClockOf(std::chrono::system_clock::now()).date / 100);
@@ -519,6 +530,7 @@ std::vector<std::string> StandinServers::describe() const {
         "quote " + quotes_->address(),
         "messaging 127.0.0.1:" + std::to_string(messaging_->port()),
         std::string("user ") + kUserName + " (id " + kUserId + ", password " + kPassword + ")",
+        "im-users " + (own_ / "im-users.txt").string(),
     };
 }
 

@@ -44,6 +44,12 @@ inline constexpr const char* kUserName = "standin";
 inline constexpr const char* kPassword = "standin";
 inline constexpr const char* kUserId = "U10001";
 inline constexpr uint32_t kMessagingUserId = 10001;
+// The instant-messaging friends of the stand-in user: their logins are
+// "U" + id, their messaging ids follow the user's. Their session ids are in
+// standin/im-users.txt (one "login session id" line each), for test clients
+// that log in as them.
+inline constexpr uint32_t kFirstIMFriendId = 10002;
+inline constexpr int kIMFriendCount = 5;
 
 // What the user's first master page shows at start.
 enum class StartView { Minute, KLine };

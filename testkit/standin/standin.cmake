@@ -56,6 +56,7 @@ tarsk_test(standin
     ${CMAKE_CURRENT_LIST_DIR}/tests/ShortTermAlertsTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/StandinServersTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/StockTypeMapTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tests/SecurityRulesTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/KovraServiceTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/KovraGraphFilesTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/DataBrokerTest.cpp
@@ -67,7 +68,7 @@ tarsk_test(standin
     ${CMAKE_CURRENT_LIST_DIR}/tests/ResearchServiceTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/F7ServiceTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/TimeSeriesServiceTest.cpp
-  LIBS testkit_standin pugixml::pugixml screener_broker tavro_wire quotedata quotedata_cloud cache Q1101 kovra_chart kovra_calc kovra_core core platform ${CMAKE_DL_LIBS}
+  LIBS testkit_standin im_core pugixml::pugixml screener_broker tavro_wire quotedata quotedata_cloud cache Q1101 kovra_chart kovra_calc kovra_core core platform ${CMAKE_DL_LIBS}
   TIMEOUT 120)
 target_compile_definitions(standin_tests PRIVATE STANDIN_SERVERS_PROGRAM="$<TARGET_FILE:standin-servers>")
-add_dependencies(standin_tests standin-servers Q1101 Tavro TavroInt NimraClient)
+add_dependencies(standin_tests standin-servers Q1101 Tavro TavroInt NimraClient Corvex tarsk_etc)

@@ -36,6 +36,15 @@ TEST(DynLib, LoadsAWindowsNameAndCallsIt) {
     EXPECT_EQ(platform::sharedLibraryFileName("libz.so.1"), "libz.so.1");
 }
 
+TEST(DynLib, FolderOfTheFileHoldingAnAddress) {
+    DynLib lib("PlatformFixture.dll", testFolder());
+    EXPECT_EQ(platform::folderOfAddress(lib.symbol("PlatformFixtureAdd")), testFolder());
+    static int here = 0;  // inside the test program itself
+    EXPECT_EQ(platform::folderOfAddress(&here), testFolder());
+    int onTheStack = 0;
+    EXPECT_EQ(platform::folderOfAddress(&onTheStack), std::filesystem::path());
+}
+
 TEST(DynLib, ErrorsKeepTheCallersTexts) {
     EXPECT_EQ(errorOf([] { DynLib("NimraClient.dll", testFolder()); }), "cant load DLL: \"NimraClient.dll\"");
     DynLib lib("PlatformFixture.dll", testFolder());

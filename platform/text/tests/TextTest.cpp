@@ -125,6 +125,25 @@ TEST(Text, DelimitedTextNeverSplitsAUtf8Character) {
         EXPECT_EQ(splitDelimited(joinDelimited(items)), items);
 }
 
+TEST(Text, ListTextsSplitThePlainWay) {
+    using V = std::vector<std::string>;
+    struct Case {
+        const char* text;
+        V pieces;
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {" 930,1130 ", {"930", "1130"}},  // trimmed at the ends only
+             {"A, B", {"A", " B"}},            // pieces stand as written
+             {",930", {",930"}},               // a leading separator: the whole text is one piece
+             {"930,,1130", {"930", ",1130"}},  // and so is what follows a doubled one
+             {"A,", {"A"}},
+             {"\t\r\n", {}},
+             {"", {}},
+             {"北京,上海", {"北京", "上海"}},
+         })
+        EXPECT_EQ(splitText(c.text, ','), c.pieces) << c.text;
+}
+
 TEST(Text, IntegerAndBooleanTexts) {
     struct Int {
         const char* text;

@@ -6,6 +6,8 @@
 #include "core/contracts/ISession.h"
 #include "core/layout/ZrMacroHelper.h"
 #include "core/nimra/uIBaseNimraClient.h"
+#include "im/common/uIMConfiger.h"
+#include "im/protocol/uIMClient.h"
 #include "platform/http/Http.h"
 #include "platform/ini/IniFile.h"
 #include "platform/paths/Paths.h"
@@ -38,6 +40,7 @@
 #include <iterator>
 #include <map>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -123,6 +126,21 @@ private:
     std::string buffer_;
     std::optional<int> status_;
 };
+
+// The lines the program prints before "ready", by their first word; nullopt
+// when "ready" does not come.
+std::optional<std::map<std::string, std::string>> readDescription(Child& AStandin) {
+    std::map<std::string, std::string> printed;
+    for (;;) {
+        const auto line = AStandin.readLine(30s);
+        if (!line)
+            return std::nullopt;
+        if (*line == "ready")
+            return printed;
+        const auto space = line->find(' ');
+        printed[line->substr(0, space)] = space == std::string::npos ? "" : line->substr(space + 1);
+    }
+}
 
 std::string readFile(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -236,15 +254,9 @@ TEST(StandinServers, TheTerminalsLibrariesLogInAndConnectWithWhatItWrote) {
                    "XDG_DATA_HOME=" + (root / "xdg").string(), "XDG_CONFIG_HOME=" + (root / "config").string(),
                    "XDG_CACHE_HOME=" + (root / "cache").string()},
                   root / "cwd");
-    std::map<std::string, std::string> printed;
-    for (;;) {
-        const auto line = standin.readLine(30s);
-        ASSERT_TRUE(line) << "no \"ready\" from the stand-in servers";
-        if (*line == "ready")
-            break;
-        const auto space = line->find(' ');
-        printed[line->substr(0, space)] = space == std::string::npos ? "" : line->substr(space + 1);
-    }
+    const std::optional<std::map<std::string, std::string>> described = readDescription(standin);
+    ASSERT_TRUE(described) << "no \"ready\" from the stand-in servers";
+    std::map<std::string, std::string> printed = *described;
     EXPECT_EQ(printed["user-folder"], folder.string());
     ASSERT_EQ(printed["login"].rfind("https://127.0.0.1:", 0), 0u);
     for (const char* server : {"online", "quote", "messaging", "user"})
@@ -435,12 +447,7 @@ TEST(StandinServers, ARoleWithRightsOfItsOwnAndAMarketInSession) {
                   {"HOME=" + (root / "home").string(), "TMPDIR=" + (root / "tmp").string(),
                    "XDG_DATA_HOME=" + (root / "xdg").string()},
                   root / "cwd");
-    for (;;) {
-        const auto line = standin.readLine(30s);
-        ASSERT_TRUE(line) << "no \"ready\" from the stand-in servers";
-        if (*line == "ready")
-            break;
-    }
+    ASSERT_TRUE(readDescription(standin)) << "no \"ready\" from the stand-in servers";
     shelldouble::Context ctx;
     ::Init(&ctx);
     ASSERT_EQ(::Login(1), lsSuccess);
@@ -496,6 +503,86 @@ TEST(StandinServers, BadOptionsAreRefused) {
         EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 2) << bad[1];
     }
     EXPECT_FALSE(fs::exists(root / "user"));
+}
+
+// The instant-messaging friends the stand-in knows: two IM cores over the
+// real messaging library, logged in as two of them with the sessions of
+// standin/im-users.txt, talk through the relaying messaging server; and the
+// skin document the build ships loads.
+TEST(StandinServers, TwoIMFriendsTalkThroughTheMessagingServer) {
+    testkit::TempDir root("standin-im");
+    for (const char* d : {"home", "tmp", "cwd", "xdg"})
+        fs::create_directories(root / d);
+    const fs::path folder = root / "xdg" / "Tarsk";
+    ::setenv("XDG_DATA_HOME", (root / "xdg").c_str(), 1);
+    Child standin({STANDIN_SERVERS_PROGRAM, folder.string()},
+                  {"HOME=" + (root / "home").string(), "TMPDIR=" + (root / "tmp").string(),
+                   "XDG_DATA_HOME=" + (root / "xdg").string()},
+                  root / "cwd");
+    const std::optional<std::map<std::string, std::string>> described = readDescription(standin);
+    ASSERT_TRUE(described) << "no \"ready\" from the stand-in servers";
+    std::map<std::string, std::string> printed = *described;
+    struct Friend {
+        std::string login, session;
+        uint32_t id = 0;
+    };
+    std::vector<Friend> friends;
+    std::istringstream users(readFile(printed["im-users"]));
+    for (Friend f; users >> f.login >> f.session >> f.id;)
+        friends.push_back(f);
+    ASSERT_GE(friends.size(), 2u);
+    EXPECT_EQ(friends[0].id, 10002u);
+    EXPECT_EQ(friends[0].login, "U10002");
+
+    void* nimraLib = dlopen((testkit::binDir() / "libNimraClient.so").c_str(), RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(nimraLib, nullptr) << dlerror();
+    auto create =
+        reinterpret_cast<void (*)(int32_t, int32_t, IBaseNimraClient**)>(dlsym(nimraLib, "CreateBaseNimraClient"));
+    ASSERT_TRUE(create);
+    const std::string messaging = printed["messaging"];
+    const auto port = static_cast<uint16_t>(std::stoi(messaging.substr(messaging.find(':') + 1)));
+    auto logIn = [&](const Friend& f) {
+        IBaseNimraClient* raw = nullptr;
+        create(2, 0, &raw);
+        ZrPtr<IBaseNimraClient> client = ZrPtr<IBaseNimraClient>::adopt(raw);
+        client->SetAutoReConnect(false);
+        client->SetNimraAddress("127.0.0.1");
+        client->SetNimraPort(port);
+        client->SetUserID(f.login);
+        client->SetSessionId(f.session);
+        EXPECT_TRUE(client->Connect(false)) << f.login;
+        return client;
+    };
+    ZrPtr<IBaseNimraClient> a = logIn(friends[0]), b = logIn(friends[1]);
+    {
+        platform::MsgTarget main;
+        im::TIMClient imA(a, main.handle()), imB(b, main.handle());
+        std::vector<std::pair<uint32_t, std::string>> lines;
+        std::vector<uint32_t> typing;
+        imB.SetOnRecvBroadCastChatEvent([&](uint32_t from, const std::string&, const std::string& text, uint32_t) {
+            lines.emplace_back(from, text);
+        });
+        imB.SetOnRecInputMsgEvent([&](uint32_t from, uint8_t) { typing.push_back(from); });
+        imA.SendInputHint(friends[1].id, 1);
+        imA.BroadCastMsg(friends[1].id, {"20240105 093007", "你好", 1});
+        ASSERT_TRUE(testkit::waitFor([&] {
+            main.pump();
+            return !lines.empty() && !typing.empty();
+        }));
+        EXPECT_EQ(lines[0], std::make_pair(friends[0].id, std::string("你好")));
+        EXPECT_EQ(typing[0], friends[0].id);
+    }
+    a->Free();
+    b->Free();
+
+    const std::unique_ptr<im::TConfigerData> skin =
+        im::TConfigerData::FromFile(testkit::binDir().parent_path() / "etc/IM/Configer/configer.xml");
+    ASSERT_TRUE(skin);
+    EXPECT_TRUE(skin->IsAvaiable());
+    EXPECT_TRUE(skin->FirstNode().child("cursor").child("crScreenCut"));
+
+    standin.signal(SIGTERM);
+    EXPECT_TRUE(standin.wait(20s));
 }
 
 }  // namespace

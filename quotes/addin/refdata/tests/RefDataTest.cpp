@@ -3,12 +3,13 @@
 #include "outside/cache/ZrCache.h"
 #include "outside/tools/Tools.h"
 #include "platform/text/Text.h"
+#include "quotedata/StockTypeVariable.h"
 #include "quotedata/uZrHQStockTypeMapImpl.h"
 #include "quotes/addin/refdata/RefDataServices.h"
-#include "quotes/addin/refdata/StockTypeVariable.h"
 #include "testkit/TempDir.h"
 
 using namespace quotes::addin::refdata;
+using quotedata::TStockTypeVariable;
 using quotedata::TZrSecurityFake;
 
 namespace {
