@@ -275,22 +275,24 @@ void TZrKovraVerticalAxis::CalcRange() {
         else
             EndValue = 0;
     }
-    if (!p.IsLimitsMinAuto && !std::isnan(p.LimitsMinimum)) {
+    // The packed record's doubles are copied, not bound to a reference.
+    const double limitMin = p.LimitsMinimum, limitMax = p.LimitsMaximum;
+    if (!p.IsLimitsMinAuto && !std::isnan(limitMin)) {
         if (!IsLogarithmic()) {
-            StartValue = std::min(StartValue, p.LimitsMinimum);
-        } else if (p.LimitsMinimum > 0) {
-            StartValue = std::min(StartValue, std::log10(p.LimitsMinimum));
-            OrigStartValue = std::min(OrigStartValue, p.LimitsMinimum);
-        } else if (p.LimitsMinimum == 0) {
+            StartValue = std::min(StartValue, limitMin);
+        } else if (limitMin > 0) {
+            StartValue = std::min(StartValue, std::log10(limitMin));
+            OrigStartValue = std::min(OrigStartValue, limitMin);
+        } else if (limitMin == 0) {
             StartValue = 0;
             OrigStartValue = 0;
         }
     }
-    if (!p.IsLimitsMaxAuto && !std::isnan(p.LimitsMaximum)) {
+    if (!p.IsLimitsMaxAuto && !std::isnan(limitMax)) {
         if (!IsLogarithmic())
-            EndValue = std::max(EndValue, p.LimitsMaximum);
-        else if (p.LimitsMaximum > 0)
-            EndValue = std::max(EndValue, std::log10(p.LimitsMaximum));
+            EndValue = std::max(EndValue, limitMax);
+        else if (limitMax > 0)
+            EndValue = std::max(EndValue, std::log10(limitMax));
     }
 }
 

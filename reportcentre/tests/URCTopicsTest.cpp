@@ -207,7 +207,7 @@ TEST(URCGridFilter, EveryEntryMustMatchAndAChangedFilterSeesAllRecordsAgain) {
     grid.FilterChoice("SH");
     FilterReportGrid(grid, *response.Report);
     ASSERT_EQ(response.Report->RowInfos.size(), 2u);
-    EXPECT_EQ(response.Report->RowInfos[1].Row, 3);
+    EXPECT_EQ(int{response.Report->RowInfos[1].Row}, 3);  // copied out of the packed record
     EXPECT_EQ(grid.RowCount(), grid.FirstDataRow() + 2);
     // Nothing kept: one empty row.
     grid.FilterValues(&band.Column(1));

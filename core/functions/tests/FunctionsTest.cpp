@@ -160,8 +160,10 @@ TEST(Functions, ProcessesAndFolders) {
             const std::string pid = e.path().filename().string();
             if (pid.find_first_not_of("0123456789") != std::string::npos)
                 continue;
+            // A process may end while it is read.
             std::ifstream in(e.path() / "stat");
-            std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            std::string stat;
+            std::getline(in, stat);
             const auto close = stat.rfind(')');
             if (close == std::string::npos)
                 continue;
