@@ -474,10 +474,11 @@ void TZrKovraVerticalAxis::Paint() {
         if (p.IsLimitsMinAuto && p.IsLimitsMaxAuto) {
             ascend(f);
         } else if (!p.IsLimitsMinAuto && MinValue <= p.LimitsMinimum) {
-            ascend(std::max(p.LimitsMinimum, StartValue));
+            ascend(std::max(double{p.LimitsMinimum}, StartValue));
         } else if (!p.IsLimitsMaxAuto && p.IsLimitsMinAuto && MaxValue >= p.LimitsMaximum) {
             int n = 0;
-            for (double v = std::min(p.LimitsMaximum, EndValue); v >= StartValue && n < kWalkLimit; v -= ScaleUnit, ++n)
+            for (double v = std::min(double{p.LimitsMaximum}, EndValue); v >= StartValue && n < kWalkLimit;
+                 v -= ScaleUnit, ++n)
                 drawMajor(v, ValueToY(v), d);
         } else {
             ascend(f);
