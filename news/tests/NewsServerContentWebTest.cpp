@@ -35,14 +35,7 @@ namespace fs = std::filesystem;
 namespace news::ui {
 namespace {
 
-bool PumpUntil(const std::function<bool()>& ADone, std::chrono::milliseconds ATimeout = std::chrono::seconds(20)) {
-    return testkit::waitFor(
-        [&] {
-            QApplication::processEvents(QEventLoop::AllEvents, 20);
-            return ADone();
-        },
-        ATimeout);
-}
+using pagrhost::testing::PumpUntil;
 
 testkit::HttpAnswer Html(std::string ABody) { return testkit::httpAnswer(200, std::move(ABody), "text/html"); }
 

@@ -30,14 +30,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool pumpUntil(const std::function<bool()>& done, std::chrono::milliseconds t = std::chrono::milliseconds(20000)) {
-    return testkit::waitFor(
-        [&] {
-            QApplication::processEvents(QEventLoop::AllEvents, 20);
-            return done();
-        },
-        t);
-}
+using pagrhost::testing::PumpUntil;
 
 testkit::HttpAnswer html(std::string body, testkit::HttpHeaders headers = {}) {
     testkit::HttpAnswer a = testkit::httpAnswer(200, std::move(body), "text/html");
@@ -91,7 +84,7 @@ protected:
         for (auto& p : pages_)
             p->Close();
         pages_.clear();
-        pumpUntil([] { return false; }, std::chrono::milliseconds(50));
+        PumpUntil([] { return false; }, std::chrono::milliseconds(50));
         core::FreeHQLog();
         platform::paths::setInstallRoot({});
         platform::paths::setUserDir({});
@@ -112,7 +105,7 @@ protected:
             answer->ok = ok;
             answer->json = json ? json : "";
         });
-        EXPECT_TRUE(pumpUntil([&] { return a.done; }));
+        EXPECT_TRUE(PumpUntil([&] { return a.done; }));
         return a.ok ? a.json : "error";
     }
     static bool loaded(TZrPagrPage* page, const std::string& url) {
@@ -150,7 +143,7 @@ protected:
 TEST_F(PagrWebTest, AnOwnPageLoadsOnceWithTheSessionHeaderThatGoesNowhereElse) {
     TZrPagrPage* page = newPage();
     page->Navigate(own_.url("/page"));
-    ASSERT_TRUE(pumpUntil([&] {
+    ASSERT_TRUE(PumpUntil([&] {
         return find(own_, "/img.png") && find(own_, "/frame") && find(foreign_, "/fimg") &&
                loaded(page, own_.url("/page"));
     }));
@@ -161,11 +154,11 @@ TEST_F(PagrWebTest, AnOwnPageLoadsOnceWithTheSessionHeaderThatGoesNowhereElse) {
 
     // A redirect to a foreign host, or to http, leaves it behind.
     page->Navigate(own_.url("/to-foreign"));
-    ASSERT_TRUE(pumpUntil([&] { return loaded(page, foreign_.url("/landed")); }));
+    ASSERT_TRUE(PumpUntil([&] { return loaded(page, foreign_.url("/landed")); }));
     EXPECT_EQ(find(own_, "/to-foreign")->header("zelm.sessionid"), "S-1");
     EXPECT_FALSE(find(foreign_, "/landed")->hasHeader("zelm.sessionid"));
     page->Navigate(own_.url("/to-clear"));
-    ASSERT_TRUE(pumpUntil([&] { return loaded(page, plain_.url("/clear")); }));
+    ASSERT_TRUE(PumpUntil([&] { return loaded(page, plain_.url("/clear")); }));
     EXPECT_FALSE(find(plain_, "/clear")->hasHeader("zelm.sessionid"));
     EXPECT_EQ(count(own_, "/to-clear"), 1u);
 }
@@ -176,7 +169,7 @@ TEST_F(PagrWebTest, AServicePageMovedToItsAliasServerLoadsOnce) {
     TZrPagrPage* page = newPage();
     page->Navigate(own_.url("/KSN_Home.php"));
     const std::string moved = "https://localhost:" + std::to_string(own_.port()) + "/ksn_home.php";
-    ASSERT_TRUE(pumpUntil([&] { return loaded(page, moved); }));
+    ASSERT_TRUE(PumpUntil([&] { return loaded(page, moved); }));
     EXPECT_EQ(count(own_, "/ksn_home.php"), 1u);
     EXPECT_EQ(count(own_, "/KSN_Home.php"), 0u);
 }
@@ -187,17 +180,17 @@ TEST_F(PagrWebTest, TheSessionCookieEndsTheHeaderAndTheLogHoldsNoQuery) {
     own_.answer("GET", "/after", html("<html><body>after</body></html>"));
     TZrPagrPage* page = newPage();
     page->Navigate(own_.url("/login-page?token=secret1"));
-    ASSERT_TRUE(pumpUntil([&] { return cm_.IsConnected(own_.url("/")); }));
+    ASSERT_TRUE(PumpUntil([&] { return cm_.IsConnected(own_.url("/")); }));
     EXPECT_EQ(find(own_, "/login-page")->header("zelm.sessionid"), "S-1");
     page->Navigate(own_.url("/after"));
-    ASSERT_TRUE(pumpUntil([&] { return loaded(page, own_.url("/after")); }));
+    ASSERT_TRUE(PumpUntil([&] { return loaded(page, own_.url("/after")); }));
     EXPECT_FALSE(find(own_, "/after")->hasHeader("zelm.sessionid"));
 
     // A refused command link with a query is logged without it.
     page->Navigate(foreign_.url("/landed"));
-    ASSERT_TRUE(pumpUntil([&] { return loaded(page, foreign_.url("/landed")); }));
+    ASSERT_TRUE(PumpUntil([&] { return loaded(page, foreign_.url("/landed")); }));
     run(page, u"location.href = '/x/!PAGE(1)?token=secret2'; 1");
-    ASSERT_TRUE(pumpUntil([&] { return log().find("!PAGE(1)") != std::string::npos; })) << log();
+    ASSERT_TRUE(PumpUntil([&] { return log().find("!PAGE(1)") != std::string::npos; })) << log();
     const std::string text = log();
     EXPECT_NE(text.find("AddConnectByCookie"), std::string::npos) << text;
     EXPECT_EQ(text.find("token="), std::string::npos) << text;
@@ -228,15 +221,15 @@ TEST_F(PagrWebTest, CommandLinksRunOnlyFromThePageTheHostOpened) {
         pages_.emplace_back(child);
     });
     const auto refused = [&](const std::string& what) {
-        return pumpUntil(
+        return PumpUntil(
             [&] { return log().find("refused: " + own_.url("/x/!PAGE('" + what + "')")) != std::string::npos; });
     };
 
     // A link of the page the host opened runs, once.
     page->Navigate(own_.url("/cmds"));
-    ASSERT_TRUE(pumpUntil([&] { return loaded(page, own_.url("/cmds")); }));
+    ASSERT_TRUE(PumpUntil([&] { return loaded(page, own_.url("/cmds")); }));
     run(page, u"document.getElementById('link').click(); 1");
-    ASSERT_TRUE(pumpUntil([&] { return !ran.empty(); }));
+    ASSERT_TRUE(PumpUntil([&] { return !ran.empty(); }));
     EXPECT_EQ(ran, std::vector<std::string>{"!PAGE('KLINE')"});
 
     // The same page's new windows are nobody's: window.open and target=_blank.
@@ -251,16 +244,16 @@ TEST_F(PagrWebTest, CommandLinksRunOnlyFromThePageTheHostOpened) {
 
     // A foreign page the host opened vouches for nothing.
     page->Navigate(foreign_.url("/evil"));
-    ASSERT_TRUE(pumpUntil([&] { return loaded(page, foreign_.url("/evil")); }));
+    ASSERT_TRUE(PumpUntil([&] { return loaded(page, foreign_.url("/evil")); }));
     run(page, u"document.getElementById('link').click(); 1");
-    ASSERT_TRUE(pumpUntil([&] { return log().find("!PAGE('EVIL')") != std::string::npos; })) << log();
+    ASSERT_TRUE(PumpUntil([&] { return log().find("!PAGE('EVIL')") != std::string::npos; })) << log();
 
     // A command link the host itself loaded, stepped back onto, runs no more.
     cancelCommands = false;
     page->Navigate(own_.url("/x/!PAGE('HISTORY')"));
-    ASSERT_TRUE(pumpUntil([&] { return loaded(page, own_.url("/x/!PAGE('HISTORY')")); }));
+    ASSERT_TRUE(PumpUntil([&] { return loaded(page, own_.url("/x/!PAGE('HISTORY')")); }));
     page->Navigate(own_.url("/cmds"));
-    ASSERT_TRUE(pumpUntil([&] { return loaded(page, own_.url("/cmds")) && page->GetBackEnable(); }));
+    ASSERT_TRUE(PumpUntil([&] { return loaded(page, own_.url("/cmds")) && page->GetBackEnable(); }));
     page->Back();
     EXPECT_TRUE(refused("HISTORY")) << log();
 
@@ -296,9 +289,9 @@ TEST_F(PagrWebTest, AForeignFrameInAnOwnPageVouchesForNoCommandLink) {
         });
     page->Navigate(own_.url("/outer"));
     // The top document completes once its frame has.
-    ASSERT_TRUE(pumpUntil([&] { return loaded(page, own_.url("/outer")); }));
+    ASSERT_TRUE(PumpUntil([&] { return loaded(page, own_.url("/outer")); }));
     const auto refused = [&](const std::string& what) {
-        return pumpUntil(
+        return PumpUntil(
             [&] { return log().find("refused: " + own_.url("/x/!PAGE('" + what + "')")) != std::string::npos; });
     };
 
@@ -308,7 +301,7 @@ TEST_F(PagrWebTest, AForeignFrameInAnOwnPageVouchesForNoCommandLink) {
     EXPECT_TRUE(refused("SCRIPTED")) << log();
     // The own page's link still runs.
     clickAt(page, QPoint(20, 20));
-    ASSERT_TRUE(pumpUntil([&] { return !ran.empty(); }));
+    ASSERT_TRUE(PumpUntil([&] { return !ran.empty(); }));
     EXPECT_EQ(ran, std::vector<std::string>{"!PAGE('OWN')"});
     const std::string text = log();
     std::size_t lines = 0;
