@@ -120,7 +120,11 @@ void registerStartupTarsk() {
     registerStartupNews();
     // The economic database joins the compiled-in add-ins ("Kovra.DLL"): command 20000.
     registerStartupKovra();
-    // The report centre ("report.DLL"): topic command 1806.
+    // The report centre ("report.DLL"): topic command 1806; its request test
+    // page in a developer build only.
+#ifdef TARSK_DEVELOPER_PAGES
+    reportcentre::ui::SetURCDeveloperPages(true);
+#endif
     registerStartupReportCentre();
     // The bond add-in ("Q1108.DLL"): the bond commands; its modules register their pages.
     registerStartupBond();

@@ -99,8 +99,8 @@ void BM_ScriptStatements(benchmark::State& state) {
     QLabel label;
     reportcentre::ui::TURCLayoutScript engine;
     engine.AddComponent("lblSum", "TLabel", &label);
-    engine.InstructionBudget = 0;
-    engine.TimeBudgetMs = 60000;
+    engine.Limits.InstructionBudget = 0;
+    engine.Limits.TimeBudgetMs = 60000;
     const std::string source = "var i, x; begin x := 0; for i := 1 to " + std::to_string(count) +
                                " do x := x + 1; lblSum.Caption := IntToStr(x); end.";
     for (auto _ : state) {

@@ -1,7 +1,8 @@
 // Fuzz target: the chart part of graph files, layouts 1 to 7 (the first byte
 // picks the layout). Whatever the bytes, a reader never reads past its
 // input, a damaged stream fails with EReadError, and an accepted chart saves
-// in layout 7, loads and saves again byte for byte.
+// in layout 7, loads and saves again byte for byte, and paints and answers
+// hit tests over its plot.
 
 #include <cstddef>
 #include <cstdint>
@@ -10,6 +11,7 @@
 
 #include "core/contracts/ZrExceptions.h"
 #include "kovra/chart/ZrKovraChart.h"
+#include "platform/gfx/RecordingCanvas.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0)
@@ -36,5 +38,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     again.SaveToStreamV7(resaved);
     if (at2 != saved.size() || resaved != saved)
         __builtin_trap();
+    // Painted, and the pointer across the plot as the data-point hint moves.
+    gfx::RecordingCanvas canvas(800, 600);
+    chart.Canvas = &canvas;
+    chart.Width = 800;
+    chart.Height = 600;
+    chart.PrepareSeries();
+    chart.Paint();
+    kovra::TZrKovraSeries* series = nullptr;
+    kovra::TZrKovraOneData point{};
+    for (int x = 0; x < 800; x += 37)
+        for (int y = 0; y < 600; y += 41)
+            (void)chart.InRegion(x, y, series, point);
+    for (const gfx::RecordedOp& op : canvas.ops())
+        for (const gfx::Point& p : op.points)
+            if (p.x < -(1 << 30) || p.y < -(1 << 30))
+                __builtin_trap();
+    chart.Canvas = nullptr;
     return 0;
 }

@@ -11,6 +11,8 @@
 #include "core/contracts/ZrExceptions.h"
 #include "core/format/ZrFormat.h"
 #include "core/soap/ZrHTTPRIO.h"
+#include "core/xml/XmlHelpers.h"
+#include "news/uZrFinaLog.h"
 #include "outside/tools/Tools.h"
 #include "platform/file/AtomicFile.h"
 #include "platform/text/Text.h"
@@ -159,6 +161,11 @@ TZrInfoColumnItem* TZrInfoReader::GetRootColumn(std::uint8_t AInfoType) {
 }
 
 void TZrInfoReader::DecodeCatalogue(pugi::xml_node ASection) {
+    if (core::XmlDeeperThan(ASection, core::ServerTreeDepth())) {
+        TZrFinaLog::CreateLog().AddLog("News catalogue refused: nested deeper than " +
+                                       std::to_string(core::ServerTreeDepth()) + " levels");
+        return;
+    }
     const int kind = GetUserRoleCategory();
     std::int32_t i = 0;
     for (pugi::xml_node section : ASection.children()) {
@@ -183,15 +190,25 @@ TZrInfoColumnItem* TZrInfoReader::LoadColumnTree(std::uint8_t AType) {
         if (!columns.empty()) {
             root = std::make_unique<TZrInfoColumnItem>(nullptr, "0");
             // Each level takes the columns whose parent is its item; a
-            // column listed as its own ancestor is not followed again.
+            // column is placed once (one listed as its own ancestor, or
+            // twice, is not followed again), and no deeper than the
+            // program's server-tree depth.
             std::vector<TZrInfoColumnItem*> pending{root.get()};
-            std::size_t guard = 0;
-            while (!pending.empty() && guard++ < columns.size() + 1) {
+            std::vector<bool> placed(columns.size());
+            int depth = 0;
+            while (!pending.empty()) {
+                if (++depth > core::ServerTreeDepth()) {
+                    TZrFinaLog::CreateLog().AddLog("News columns nested deeper than " +
+                                                   std::to_string(core::ServerTreeDepth()) + " levels: cut there");
+                    break;
+                }
                 std::vector<TZrInfoColumnItem*> next;
                 for (TZrInfoColumnItem* item : pending) {
-                    for (const Column& c : columns) {
-                        if (!asciiEqualNoCase(std::to_string(c.ParentID), item->ColumnID))
+                    for (std::size_t k = 0; k < columns.size(); ++k) {
+                        const Column& c = columns[k];
+                        if (placed[k] || !asciiEqualNoCase(std::to_string(c.ParentID), item->ColumnID))
                             continue;
+                        placed[k] = true;
                         TZrInfoColumnItem* sub = item->AddSubColumn(std::to_string(c.ID));
                         sub->ColumnName = c.Name;
                         sub->ColumnNameEN.clear();

@@ -2,6 +2,7 @@
 
 #include "core/http/SessionHeader.h"
 #include "core/log/uZrFrameLog.h"
+#include "platform/file/AtomicFile.h"
 #include "platform/paths/Paths.h"
 #include "platform/text/Text.h"
 #include "shell/uZrConnectionManager.h"
@@ -11,9 +12,6 @@
 #include <QObject>
 #include <QUrl>
 #include <QWidget>
-
-#include <stdlib.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
@@ -250,45 +248,31 @@ void* TZrPagrPage::GetOleObject() {
 void TZrPagrPage::Navigate(const std::string& AURL) {
     if (!AURL.empty() && AURL[0] == '<') {
         // A text of markup (an alert log): shown from a file in the user's
-        // folder, where its command links count as the terminal's own.
-        std::error_code ec;
-        const auto dir = platform::paths::userDir() / "pages";
-        std::filesystem::create_directories(dir, ec);
-        std::string name = (dir / "zrpagr-XXXXXX.html").string();
-        const int fd = ec ? -1 : mkstemps(name.data(), 5);
-        if (fd < 0) {
+        // folder, whose command links count as the terminal's own for this
+        // page.
+        std::shared_ptr<platform::file::PrivateFile> file;
+        try {
+            file = std::make_shared<platform::file::PrivateFile>(platform::paths::userDir() / "pages", "zrpagr-",
+                                                                 ".html", AURL);
+        } catch (const std::system_error&) {
             GetHQLog().AddLog("[Navigate] cannot write the page text to a file", "uZrPagr2", true);
             return;
         }
-        const char* p = AURL.data();
-        size_t left = AURL.size();
-        bool ok = true;
-        while (left > 0) {
-            const ssize_t n = ::write(fd, p, left);
-            if (n <= 0) {
-                ok = false;
-                break;
-            }
-            p += n;
-            left -= static_cast<size_t>(n);
-        }
-        ::close(fd);
-        if (!ok) {
-            GetHQLog().AddLog("[Navigate] cannot write the page text to a file", "uZrPagr2", true);
-            return;
-        }
+        const std::string name = file->path().string();
         FURL = QUrl::fromLocalFile(QString::fromStdString(name)).toString().toStdString();
-        // The file is the view's: it goes when the view's window does.
+        std::error_code canonicalError;
+        FOwnFiles.insert(std::filesystem::weakly_canonical(name, canonicalError).string());
+        // The file is the view's: it goes when the view's window does (with
+        // the connection that holds it).
         if (auto* window = static_cast<QWidget*>(Pagr_GetHWnd(FID)))
-            QObject::connect(window, &QObject::destroyed, [name] {
-                std::error_code removeError;
-                std::filesystem::remove(name, removeError);
-            });
+            QObject::connect(window, &QObject::destroyed, [file] {});
     } else {
         FURL = AURL;
     }
     Show();
 }
+
+bool TZrPagrPage::ShowServerContent() { return FBrowser && FBrowser->vtbl->ShowServerContent(FBrowser) == 1; }
 
 void TZrPagrPage::Next() {
     if (FNextEnable)
@@ -335,7 +319,13 @@ bool TZrPagrPage::IsTrustedInitiator(PagrBrowser* pDisp) {
         if (!url.isLocalFile())
             return false;
         const std::filesystem::path file = url.toLocalFile().toStdString();
-        return IsUnder(file, platform::paths::installRoot()) || IsUnder(file, platform::paths::userDir());
+        std::error_code ec;
+        const std::filesystem::path exact = std::filesystem::weakly_canonical(file, ec);
+        if (!ec && FOwnFiles.count(exact.string()))
+            return true;
+        // The user's folder holds what the program wrote from servers'
+        // answers (news texts, feeds): none of it is the terminal's own.
+        return IsUnder(file, platform::paths::installRoot()) && !IsUnder(file, platform::paths::userDir());
     }
     return false;
 }

@@ -37,7 +37,7 @@ std::string WithoutQuery(std::string_view AURL);
 
 class TZrPagr;
 
-class TZrPagrPage : public TZrRefCounted, public IZrPagrPage {
+class TZrPagrPage : public TZrRefCounted, public IZrPagrPage, public IZrPagrServerContent {
 public:
     TZrPagrPage(TZrPagr& AOwner, IZrSession* ASession, IZrMasterPage* AMasterPage, uint32_t AID, bool AIsEmbedded);
     ~TZrPagrPage() override;
@@ -100,6 +100,8 @@ public:
     bool GetBackEnable() override { return FBackEnable; }
     TZrNotifyEvent GetCommandStateChanged() override { return FCommandStateChanged; }
     void SetCommandStateChanged(TZrNotifyEvent AValue) override { FCommandStateChanged = std::move(AValue); }
+    // IZrPagrServerContent
+    bool ShowServerContent() override;
 
     // The library's events (user data: the page).
     void BeforeNavigate2(PagrBrowser* pDisp, PagrText* URL, int32_t* Flags, PagrText* Headers, int16_t* Cancel,
@@ -124,7 +126,9 @@ private:
     std::string GetServerAddressByAlias(const std::string& AAlias);
     // A navigation may name terminal commands only when the host's own
     // navigation vouches for it and the document that started it, if any,
-    // is one of the terminal's.
+    // is one of the terminal's: a page of its servers, a document of the
+    // installation, or a page this page wrote itself (never a file the
+    // program wrote from what a server sent).
     bool IsTrustedInitiator(PagrBrowser* pDisp);
     void BindInputEvents();
     void InputFocusChanged(bool AFocused);
@@ -152,6 +156,8 @@ private:
     // navigations this page issues.
     PagrBrowser* FBrowser = nullptr;
     std::set<uint32_t> FHostTokens;
+    // The files of markup this page wrote and showed as its own.
+    std::set<std::string> FOwnFiles;
     bool FIssuing = false;  // inside this page's own Pagr_Navigate
     // The last navigation of the top frame wants the session header.
     bool FNeedSession = true;

@@ -62,6 +62,18 @@ public:
     virtual void SetCommandStateChanged(TZrNotifyEvent AValue) = 0;
 };
 
+// What a browser page of the shell can do beyond its contract: show what a
+// server sent (a news text, a feed's item) with the pages' scripts off,
+// their windows closed and no other file or address reached from a local
+// page. Asked of a page before its first navigation; false when it cannot.
+class IZrPagrServerContent {
+public:
+    virtual bool ShowServerContent() = 0;
+
+protected:
+    ~IZrPagrServerContent() = default;
+};
+
 // The embedded-browser factory.
 class ZR_INTERFACE IZrPagr : public virtual IZrUnknown {
 public:

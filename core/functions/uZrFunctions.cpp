@@ -16,11 +16,13 @@
 #include <iterator>
 #include <mutex>
 #include <system_error>
+#include <thread>
 
 #include "core/contracts/ZrExceptions.h"
 #include "core/des/uZrEncrypt.h"
 #include "core/http/UHttpCommIntf.h"
 #include "core/xml/XmlHelpers.h"
+#include "platform/paths/Paths.h"
 #include "platform/text/Text.h"
 
 extern char** environ;
@@ -351,9 +353,15 @@ bool TZrFunctions::IsExecutableRunning(const std::filesystem::path& file) {
 
 std::uint32_t TZrFunctions::RunProcess(const std::string& commandLine, const std::filesystem::path& runDirectory,
                                        bool wait) {
-    const std::vector<std::string> args = splitCommandLine(commandLine);
+    std::vector<std::string> args = splitCommandLine(commandLine);
     if (args.empty())
         return 0;
+    // The program as the configuration names it: an absolute path, or one
+    // in the installation's program folder; never whatever PATH finds.
+    std::filesystem::path program = platform::paths::fromWindowsPath(args[0]);
+    if (program.is_relative())
+        program = platform::paths::binDir() / program;
+    args[0] = program.string();
     std::vector<char*> argv;
     for (const auto& a : args)
         argv.push_back(const_cast<char*>(a.c_str()));
@@ -363,13 +371,20 @@ std::uint32_t TZrFunctions::RunProcess(const std::string& commandLine, const std
     if (!runDirectory.empty())
         posix_spawn_file_actions_addchdir_np(&actions, runDirectory.c_str());
     pid_t pid = 0;
-    const int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (rc != 0)
         return 0;
-    if (!wait)
-        return 1;
     int status = 0;
+    if (!wait) {
+        // Nobody waits for it here: a thread of its own does, so it leaves
+        // no zombie behind when it ends.
+        std::thread([pid] {
+            int ignored = 0;
+            while (waitpid(pid, &ignored, 0) < 0 && errno == EINTR) {}
+        }).detach();
+        return 1;
+    }
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
     // A program that cannot run in that folder is "could not start".
     if (WIFEXITED(status) && WEXITSTATUS(status) == 127)

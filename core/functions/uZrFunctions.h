@@ -56,8 +56,10 @@ public:
     }
     static bool IsExecutableRunning(const std::filesystem::path& file);
     // Starts the command line (program and arguments, double quotes group;
-    // no shell) in runDirectory. 0 when it cannot start; with wait, the exit
-    // code; otherwise 1.
+    // no shell) in runDirectory. The program is an absolute path or one in
+    // the installation's program folder, never looked up through PATH. 0
+    // when it cannot start; with wait, the exit code; otherwise 1, and the
+    // child is reaped when it ends.
     static std::uint32_t RunProcess(const std::string& commandLine, const std::filesystem::path& runDirectory,
                                     bool wait);
     static void SplitServerPort(std::string_view src, std::string& oServer, std::int32_t& oPort);

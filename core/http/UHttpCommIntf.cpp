@@ -1,6 +1,5 @@
 #include "core/http/UHttpCommIntf.h"
 
-#include <minizip/unzip.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -11,6 +10,7 @@
 #include "core/contracts/ICache.h"
 #include "core/contracts/ZrExceptions.h"
 #include "core/des/uZrEncrypt.h"
+#include "outside/tools/ZipReader.h"
 #include "platform/text/Text.h"
 
 namespace core {
@@ -464,70 +464,15 @@ bool ExtractResponseText(std::string_view text, std::string& result) {
     return hasFlag && !malformed;
 }
 
-namespace {
-
-struct MemFile {
-    std::string_view data;
-    std::size_t pos = 0;
-};
-
-voidpf ZCALLBACK memOpen(voidpf opaque, const char*, int) {
-    static_cast<MemFile*>(opaque)->pos = 0;
-    return opaque;
-}
-uLong ZCALLBACK memRead(voidpf, voidpf stream, void* buf, uLong size) {
-    auto* f = static_cast<MemFile*>(stream);
-    const std::size_t n = std::min<std::size_t>(size, f->data.size() - std::min(f->pos, f->data.size()));
-    std::memcpy(buf, f->data.data() + f->pos, n);
-    f->pos += n;
-    return static_cast<uLong>(n);
-}
-uLong ZCALLBACK memWrite(voidpf, voidpf, const void*, uLong) { return 0; }
-long ZCALLBACK memTell(voidpf, voidpf stream) { return static_cast<long>(static_cast<MemFile*>(stream)->pos); }
-long ZCALLBACK memSeek(voidpf, voidpf stream, uLong offset, int origin) {
-    auto* f = static_cast<MemFile*>(stream);
-    std::size_t base = 0;
-    if (origin == ZLIB_FILEFUNC_SEEK_CUR)
-        base = f->pos;
-    else if (origin == ZLIB_FILEFUNC_SEEK_END)
-        base = f->data.size();
-    const std::size_t target = base + offset;
-    if (target > f->data.size())
-        return -1;
-    f->pos = target;
-    return 0;
-}
-int ZCALLBACK memClose(voidpf, voidpf) { return 0; }
-int ZCALLBACK memError(voidpf, voidpf) { return 0; }
-
-}  // namespace
-
 bool UnzipFirstEntry(std::string_view source, std::string& dest, std::size_t maxSize) {
     dest.clear();
-    MemFile file{source, 0};
-    zlib_filefunc_def io{memOpen, memRead, memWrite, memTell, memSeek, memClose, memError, &file};
-    unzFile zip = unzOpen2("memory", &io);
-    if (!zip)
-        throw EReadError("zip archive damaged");
-    std::string out;
-    bool ok = unzGoToFirstFile(zip) == UNZ_OK && unzOpenCurrentFile(zip) == UNZ_OK;
-    if (ok) {
-        char buf[16384];
-        int n;
-        while ((n = unzReadCurrentFile(zip, buf, sizeof buf)) > 0) {
-            if (static_cast<std::size_t>(n) > maxSize - out.size()) {
-                unzCloseCurrentFile(zip);
-                unzClose(zip);
-                throw EReadError("zip entry larger than " + std::to_string(maxSize) + " bytes");
-            }
-            out.append(buf, static_cast<std::size_t>(n));
-        }
-        // Closing checks the entry's CRC.
-        ok = n == 0 && unzCloseCurrentFile(zip) == UNZ_OK;
-    }
-    unzClose(zip);
-    if (!ok)
-        throw EReadError("zip archive damaged");
+    // The program's one reader of zip archives in memory: its entry count,
+    // ratio and CRC checks, under the caller's size cap.
+    tools::TUnzipLimits limits = tools::UnzipLimits();
+    limits.MaxSize = std::min(limits.MaxSize, maxSize);
+    std::string out, why;
+    if (!tools::UnzipFirstEntry(source, out, &why, limits))
+        throw EReadError("zip archive refused: " + why);
     dest = std::move(out);
     return true;
 }

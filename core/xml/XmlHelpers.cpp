@@ -1,5 +1,6 @@
 #include "core/xml/XmlHelpers.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <fstream>
@@ -10,6 +11,38 @@
 #include "platform/xml/XmlLoad.h"
 
 namespace core {
+
+namespace {
+std::atomic<int>& TreeDepth() {
+    static std::atomic<int> depth{kDefaultServerTreeDepth};
+    return depth;
+}
+}  // namespace
+
+int ServerTreeDepth() { return TreeDepth(); }
+void SetServerTreeDepth(int ADepth) { TreeDepth() = ADepth; }
+
+bool XmlDeeperThan(pugi::xml_node root, int limit) {
+    int depth = 1;
+    for (pugi::xml_node n = root.first_child(); n;) {
+        if (n.type() == pugi::node_element && depth > limit)
+            return true;
+        if (n.first_child()) {
+            n = n.first_child();
+            ++depth;
+            continue;
+        }
+        while (!n.next_sibling()) {
+            n = n.parent();
+            --depth;
+            if (!n || n == root)
+                return false;
+        }
+        n = n.next_sibling();
+    }
+    return false;
+}
+
 namespace {
 
 using platform::text::asciiEqualNoCase;

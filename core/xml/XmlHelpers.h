@@ -27,6 +27,18 @@ std::unique_ptr<pugi::xml_document> CreateXMLDOMDocument();
 bool loadXmlText(pugi::xml_document& doc, std::string_view bytes, std::string* error = nullptr);
 bool loadXmlFile(pugi::xml_document& doc, const std::filesystem::path& path, std::string* error = nullptr);
 
+// --- Trees a server sent ---------------------------------------------------
+// How deep a walk of a tree a server sent (XML or JSON) may go: a reader
+// refuses deeper input whole, with one log line, rather than recurse on the
+// sender's nesting. A setting of the program, kDefaultServerTreeDepth
+// unless set; tests lower it.
+inline constexpr int kDefaultServerTreeDepth = 64;
+int ServerTreeDepth();
+void SetServerTreeDepth(int ADepth);
+// Whether elements lie more than `limit` levels below `root` (its children
+// are level 1), found without recursion.
+bool XmlDeeperThan(pugi::xml_node root, int limit);
+
 // --- The DOM family -------------------------------------------------------
 std::string GetXMLDOMAttrDef(pugi::xml_node node, std::string_view name, std::string_view def);
 std::string GetXMLDOMAttrText(pugi::xml_node node, std::string_view name);

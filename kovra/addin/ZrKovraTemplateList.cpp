@@ -3,6 +3,7 @@
 #include <pugixml.hpp>
 
 #include "core/contracts/ZrExceptions.h"
+#include "core/xml/XmlHelpers.h"
 
 namespace kovra {
 
@@ -44,6 +45,8 @@ std::vector<TZrKovraZelmTempNode> ParseKovraTemplateList(std::string_view AXml) 
         throw EReadError(std::string("Template list: ") + result.description());
     std::vector<TZrKovraZelmTempNode> out;
     const pugi::xml_node root = doc.document_element();
+    if (core::XmlDeeperThan(root, core::ServerTreeDepth()))
+        throw EReadError("Template list: nested deeper than " + std::to_string(core::ServerTreeDepth()) + " levels");
     for (const pugi::xml_node& group : root.children())
         if (group.type() == pugi::node_element)
             addTemplateNodes(group, out);

@@ -253,6 +253,14 @@ void TZrKovraChartControl::readGraph(std::string_view AStream) {
         o->Chart = Chart.get();
         o->Parent = this;
         o->LoadFromStream(in);
+        // Points far off the page are no drawing of this control's: the
+        // object is left out, the rest of the file still read.
+        if (!o->OnPage()) {
+            if (Logger)
+                Logger("Read Graph Error:drawing object " + std::to_string(i + 1) +
+                       " lies outside the chart's page; left out");
+            continue;
+        }
         ChartObjects.push_back(std::move(o));
     }
 }

@@ -211,6 +211,11 @@ void TZrKovraSeries::paintLine() {
     gfx::Point prev{0, 0};
     for (std::size_t i = 0; i < Datas.size(); ++i) {
         const TZrKovraOneData& d = Datas[i];
+        if (std::isnan(d.Value)) {
+            // A missing observation breaks the line.
+            prev = gfx::Point{0, 0};
+            continue;
+        }
         if (!ax->IsDataValid(d))
             continue;
         const gfx::Point p{KovraRound(DateX(date, d.VEndDate)), sc.Y(d.Value)};

@@ -102,6 +102,16 @@ void TZrKovraChartText::LoadFromStream(TZrKovraChartReader& AIn) {
     }
 }
 
+bool TZrKovraChartText::OnPage() const {
+    if (!TZrKovraChartBox::OnPage())
+        return false;
+    if (!InternalEdit)
+        return true;
+    const IZrKovraTextEditor::TBounds b = InternalEdit->Bounds();
+    return b.Width >= 0 && b.Height >= 0 && KovraOnPage(b.Left) && KovraOnPage(b.Top) &&
+           KovraOnPage(std::int64_t{b.Left} + b.Width) && KovraOnPage(std::int64_t{b.Top} + b.Height);
+}
+
 void TZrKovraChartText::SetAlignment(TAlignment AValue) {
     FAlignment = AValue;
     if (InternalEdit)
@@ -305,6 +315,10 @@ void TZrKovraChartArrowBox::LoadFromStream(TZrKovraChartReader& AIn) {
     LineColor = AIn.Integer();
     LineWidth = AIn.Integer();
     LineStyle = static_cast<TPenStyle>(AIn.Enum(8, "pen style"));
+}
+
+bool TZrKovraChartArrowBox::OnPage() const {
+    return TZrKovraChartText::OnPage() && KovraOnPage(ArrowEndX) && KovraOnPage(ArrowEndY);
 }
 
 void TZrKovraChartArrowBox::Paint() {

@@ -52,6 +52,10 @@ void TZrKovraChartUserObject::LoadFromStream(TZrKovraChartReader& AIn) {
     EndY = AIn.Integer();
 }
 
+bool TZrKovraChartUserObject::OnPage() const {
+    return KovraOnPage(StartX) && KovraOnPage(EndX) && KovraOnPage(StartY) && KovraOnPage(EndY);
+}
+
 void TZrKovraChartUserObject::Paint() {
     if (!Chart || !Chart->Canvas)
         return;

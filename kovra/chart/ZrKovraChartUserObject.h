@@ -125,11 +125,20 @@ private:
     TBounds FBounds;
 };
 
+// The chart's page: the pixels a drawing object may occupy, wider than any
+// screen the control is shown on. A graph file whose object lies outside it
+// is not the control's (each paint of an object makes a picture its size).
+inline constexpr int kKovraPageMin = -64;
+inline constexpr int kKovraPageMax = 8192;
+inline bool KovraOnPage(std::int64_t AValue) { return AValue >= kKovraPageMin && AValue <= kKovraPageMax; }
+
 class TZrKovraChartUserObject : public TZrKovraChartObject {
 public:
     TZrKovraChartUserObject();
     void SaveToStream(std::string& AOut) const override;
     void LoadFromStream(TZrKovraChartReader& AIn) override;
+    // Whether every point the object was read with lies on the chart's page.
+    virtual bool OnPage() const;
     // AdjustPosition, then PaintOnCanvas on the chart's canvas; a failure
     // leaves the object unshown.
     void Paint() override;
@@ -215,6 +224,7 @@ public:
     ~TZrKovraChartText() override;
     void SaveToStream(std::string& AOut) const override;
     void LoadFromStream(TZrKovraChartReader& AIn) override;
+    bool OnPage() const override;
     bool IsInObjectRegion(int X, int Y) override;
     TZrKovraToolBoxType GetType() const override { return TZrKovraToolBoxType::osText; }
     TZrKovraCursor CursorShape(int X, int Y) override;
@@ -251,6 +261,7 @@ public:
     TZrKovraChartArrowBox();
     void SaveToStream(std::string& AOut) const override;
     void LoadFromStream(TZrKovraChartReader& AIn) override;
+    bool OnPage() const override;
     void Paint() override;
     bool IsInObjectRegion(int X, int Y) override;
     TZrKovraToolBoxType GetType() const override { return TZrKovraToolBoxType::osTextArrow; }

@@ -151,6 +151,9 @@ std::string TZrKovraVerticalAxis::DisplayName() const {
 }
 
 bool TZrKovraVerticalAxis::IsDataValid(const TZrKovraOneData& AData) const {
+    // A missing observation (NaN) is a gap: no point, no part of the range.
+    if (std::isnan(AData.Value))
+        return false;
     const TZrKovraChart* chart = Parent ? Parent->Parent : nullptr;
     if (chart && chart->IsOmitObservation && AData.IsUserObs)
         return false;
@@ -272,22 +275,24 @@ void TZrKovraVerticalAxis::CalcRange() {
         else
             EndValue = 0;
     }
-    if (!p.IsLimitsMinAuto && !std::isnan(p.LimitsMinimum)) {
+    // The packed record's doubles are copied, not bound to a reference.
+    const double limitMin = p.LimitsMinimum, limitMax = p.LimitsMaximum;
+    if (!p.IsLimitsMinAuto && !std::isnan(limitMin)) {
         if (!IsLogarithmic()) {
-            StartValue = std::min(StartValue, p.LimitsMinimum);
-        } else if (p.LimitsMinimum > 0) {
-            StartValue = std::min(StartValue, std::log10(p.LimitsMinimum));
-            OrigStartValue = std::min(OrigStartValue, p.LimitsMinimum);
-        } else if (p.LimitsMinimum == 0) {
+            StartValue = std::min(StartValue, limitMin);
+        } else if (limitMin > 0) {
+            StartValue = std::min(StartValue, std::log10(limitMin));
+            OrigStartValue = std::min(OrigStartValue, limitMin);
+        } else if (limitMin == 0) {
             StartValue = 0;
             OrigStartValue = 0;
         }
     }
-    if (!p.IsLimitsMaxAuto && !std::isnan(p.LimitsMaximum)) {
+    if (!p.IsLimitsMaxAuto && !std::isnan(limitMax)) {
         if (!IsLogarithmic())
-            EndValue = std::max(EndValue, p.LimitsMaximum);
-        else if (p.LimitsMaximum > 0)
-            EndValue = std::max(EndValue, std::log10(p.LimitsMaximum));
+            EndValue = std::max(EndValue, limitMax);
+        else if (limitMax > 0)
+            EndValue = std::max(EndValue, std::log10(limitMax));
     }
 }
 
@@ -469,10 +474,11 @@ void TZrKovraVerticalAxis::Paint() {
         if (p.IsLimitsMinAuto && p.IsLimitsMaxAuto) {
             ascend(f);
         } else if (!p.IsLimitsMinAuto && MinValue <= p.LimitsMinimum) {
-            ascend(std::max(p.LimitsMinimum, StartValue));
+            ascend(std::max(double{p.LimitsMinimum}, StartValue));
         } else if (!p.IsLimitsMaxAuto && p.IsLimitsMinAuto && MaxValue >= p.LimitsMaximum) {
             int n = 0;
-            for (double v = std::min(p.LimitsMaximum, EndValue); v >= StartValue && n < kWalkLimit; v -= ScaleUnit, ++n)
+            for (double v = std::min(double{p.LimitsMaximum}, EndValue); v >= StartValue && n < kWalkLimit;
+                 v -= ScaleUnit, ++n)
                 drawMajor(v, ValueToY(v), d);
         } else {
             ascend(f);

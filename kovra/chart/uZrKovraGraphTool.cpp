@@ -147,7 +147,16 @@ std::mt19937& colorGenerator() {
 
 }  // namespace
 
-int KovraRound(double x) { return static_cast<int>(std::nearbyint(x)); }
+int KovraRound(double x) {
+    // Far beyond any page, and NaN, round to a bound of the integers a
+    // canvas takes rather than past them.
+    constexpr double kLimit = 1 << 30;
+    if (!(x > -kLimit))
+        return std::isnan(x) ? 0 : -(1 << 30);
+    if (x > kLimit)
+        return 1 << 30;
+    return static_cast<int>(std::nearbyint(x));
+}
 
 int SafePenWidth(int AWidth) { return std::clamp(AWidth, 0, kMaxPenWidth); }
 

@@ -17,6 +17,7 @@
 #include <QTimer>
 
 #include "core/format/UILanguage.h"
+#include "core/ui/ZrQtBoundary.h"
 #include "kovra/ui/ZrKovraUi.h"
 #include "platform/gfx/ImageCanvas.h"
 
@@ -249,29 +250,33 @@ void TZrKovraChartControlWidget::moveEvent(QMoveEvent* AEvent) {
     FControl->Top = y();
 }
 
+// What the control throws while it handles the mouse goes no further than
+// the event.
 void TZrKovraChartControlWidget::mousePressEvent(QMouseEvent* AEvent) {
     QWidget::mousePressEvent(AEvent);
     const QPoint p = AEvent->position().toPoint();
-    FControl->MouseDown(toButton(AEvent->button()), p.x(), p.y());
+    core::Guarded(this, [&] { FControl->MouseDown(toButton(AEvent->button()), p.x(), p.y()); });
     showDirty();
 }
 
 void TZrKovraChartControlWidget::mouseMoveEvent(QMouseEvent* AEvent) {
     QWidget::mouseMoveEvent(AEvent);
     const QPoint p = AEvent->position().toPoint();
-    FControl->MouseMove(p.x(), p.y());
+    core::Guarded(this, [&] { FControl->MouseMove(p.x(), p.y()); });
     showDirty();
 }
 
 void TZrKovraChartControlWidget::mouseReleaseEvent(QMouseEvent* AEvent) {
     QWidget::mouseReleaseEvent(AEvent);
     const QPoint p = AEvent->position().toPoint();
-    FControl->MouseUp(toButton(AEvent->button()), p.x(), p.y());
+    core::Guarded(this, [&] { FControl->MouseUp(toButton(AEvent->button()), p.x(), p.y()); });
     showDirty();
 }
 
 void TZrKovraChartControlWidget::mouseDoubleClickEvent(QMouseEvent* AEvent) {
-    if (!FControl->DblClick())
+    bool handled = false;
+    core::Guarded(this, [&] { handled = FControl->DblClick(); });
+    if (!handled)
         QWidget::mouseDoubleClickEvent(AEvent);
     showDirty();
 }

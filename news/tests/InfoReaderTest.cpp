@@ -99,6 +99,38 @@ TEST_F(InfoReaderTest, AGlobalUserTakesItsNewsFromCataloguePositionSix) {
     EXPECT_EQ(server.requests().front().target, "/NewsWebHandler/LudexNewsTreeHandler.aspx?clientCode=1");
 }
 
+int CountColumns(const TZrInfoColumnItem& AItem) {
+    int n = 1;
+    for (int i = 0; i < AItem.SubColumnCount(); ++i)
+        n += CountColumns(*AItem.SubColumn(i));
+    return n;
+}
+
+TEST_F(InfoReaderTest, ColumnTreesTheServerNestsInLoopsOrPastTheDepthSettingStayBounded) {
+    // A column that names itself as its parent, listed three times: each
+    // column is placed once, so the tree never holds more than the list.
+    soap["GetColumnByIDEx"] =
+        "<GetColumnByIDExResult>"
+        "<Column><ID>5</ID><Name>a</Name><ParentID>0</ParentID><Index>0</Index></Column>"
+        "<Column><ID>5</ID><Name>b</Name><ParentID>5</ParentID><Index>1</Index></Column>"
+        "<Column><ID>5</ID><Name>c</Name><ParentID>5</ParentID><Index>2</Index></Column>"
+        "<Column><ID>5</ID><Name>d</Name><ParentID>5</ParentID><Index>3</Index></Column>"
+        "</GetColumnByIDExResult>";
+    TZrInfoColumnItem* root = Reader().GetRootColumn(2);
+    ASSERT_TRUE(root);
+    EXPECT_LE(CountColumns(*root), 1 + 4);
+    // A catalogue nested far past the program's depth is refused whole.
+    std::string deep = "<?xml version=\"1.0\"?><Root><NewsTreeCatalogSection><s id=\"p0\">";
+    for (int i = 0; i < 100000; ++i)
+        deep += "<c id=\"x\">";
+    for (int i = 0; i < 100000; ++i)
+        deep += "</c>";
+    deep += "</s></NewsTreeCatalogSection></Root>";
+    server.answer("GET", "/NewsWebHandler/LudexNewsTreeHandler.aspx",
+                  testkit::HttpAnswer{.body = testkit::gzipBytes(deep), .contentType = "text/xml"});
+    EXPECT_EQ(Reader().GetRootColumn(1), nullptr);
+}
+
 TEST_F(InfoReaderTest, AnUnreadableCatalogueTellsTheUser) {
     server.answer("GET", "/NewsWebHandler/LudexNewsTreeHandler.aspx",
                   testkit::HttpAnswer{.body = testkit::gzipBytes("<Root><broken")});

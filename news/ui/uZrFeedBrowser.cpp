@@ -13,7 +13,10 @@
 namespace news::ui {
 
 TZrFeedBrowser::TZrFeedBrowser(QWidget* APanel, std::filesystem::path APageFile)
-    : QObject(APanel), FPanel(APanel), FPageFile(std::move(APageFile)), FPage(*APanel) {
+    : QObject(APanel),
+      FPanel(APanel),
+      FPageFile(std::move(APageFile)),
+      FPage(*APanel, widgets::TPagrContent::FromServer) {
     FPanel->installEventFilter(this);
 }
 

@@ -3,7 +3,8 @@
 // An embedded browser page inside a panel of the Hong Kong news page, the
 // RSS reader and their item windows: made when the panel is first shown,
 // kept at the panel's size, showing an address or a page of markup (written
-// to a file of its own and opened from there). GUI thread only.
+// to a file of its own and opened from there). What it shows is a server's:
+// its scripts do not run. GUI thread only.
 
 #include <QObject>
 

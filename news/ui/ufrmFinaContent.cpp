@@ -147,7 +147,8 @@ TfrmFinaContent::TfrmFinaContent(QWidget* AOwner, std::uint8_t AInfoType)
 
     Panel5 = new QWidget(this);
     v->addWidget(Panel5, 1);
-    FBrowser = std::make_unique<widgets::TEmbeddedPagrPage>(*Panel5);
+    // A news text is the news service's: shown with its scripts off.
+    FBrowser = std::make_unique<widgets::TEmbeddedPagrPage>(*Panel5, widgets::TPagrContent::FromServer);
 
     connect(actSavetoText, &QAction::triggered, this, [this] { core::Guarded(this, [this] { SaveAs(false); }); });
     connect(actSavetoWord, &QAction::triggered, this, [this] { core::Guarded(this, [this] { SaveAs(true); }); });

@@ -224,7 +224,8 @@ void TfrmFinaMain::BuildControls() {
     pv->addWidget(header);
     pnlWeb = new QWidget(pnlPanel4);
     pv->addWidget(pnlWeb, 1);
-    FPreview = std::make_unique<widgets::TEmbeddedPagrPage>(*pnlWeb);
+    // The preview shows the news service's texts: with their scripts off.
+    FPreview = std::make_unique<widgets::TEmbeddedPagrPage>(*pnlWeb, widgets::TPagrContent::FromServer);
     pnlPanel4->setVisible(false);
     vsplit->setStretchFactor(0, 2);
     vsplit->setStretchFactor(1, 1);

@@ -227,13 +227,49 @@ int UnZipFile(const std::string& AArchive, const std::string& ADest, std::vector
     }
     if (rc != UNZ_OK && rc != UNZ_END_OF_LIST_OF_FILE)
         return fail(kCtuloZipBadArchive);
-    for (const auto& [part, target] : work.parts) {
-        fs::rename(part, target, ec);
-        if (ec)
-            return fail(kCtuloZipIoError);
-    }
+    std::vector<std::pair<std::string, std::string>> parts;
+    for (const auto& [part, target] : work.parts)
+        parts.emplace_back(part.string(), target.string());
+    if (!CtuloPlaceFiles(parts))
+        return fail(kCtuloZipIoError);
     work.done = true;
     return kCtuloZipOk;
+}
+
+bool CtuloPlaceFiles(const std::vector<std::pair<std::string, std::string>>& AParts, TCtuloRename ARename) {
+    const auto rename = [ARename](const std::string& AFrom, const std::string& ATo) {
+        if (ARename)
+            return ARename(AFrom, ATo);
+        std::error_code ec;
+        fs::rename(AFrom, ATo, ec);
+        return !ec;
+    };
+    std::vector<std::pair<std::string, std::string>> aside;  // the old file's new name, its place
+    std::vector<std::string> placed;
+    bool ok = true;
+    for (std::size_t i = 0; i < AParts.size() && ok; ++i) {
+        const auto& [part, target] = AParts[i];
+        std::error_code ec;
+        if (fs::exists(fs::symlink_status(target, ec))) {
+            const std::string old = target + ".ctulo-old" + std::to_string(i);
+            if (!(ok = rename(target, old)))
+                break;
+            aside.emplace_back(old, target);
+        }
+        if ((ok = rename(part, target)))
+            placed.push_back(target);
+    }
+    std::error_code ec;
+    if (!ok) {
+        for (const std::string& target : placed)
+            fs::remove(target, ec);
+        for (const auto& [old, target] : aside)
+            fs::rename(old, target, ec);
+        return false;
+    }
+    for (const auto& entry : aside)
+        fs::remove(entry.first, ec);
+    return true;
 }
 
 namespace {

@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 // Results of UnZipFile and ZipDir: 0 is success.
@@ -45,6 +46,12 @@ struct TCtuloUnzipLimits {
 // was. AError, when given, receives the reason of a failure.
 int UnZipFile(const std::string& AArchive, const std::string& ADest, std::vector<std::string>* ASkipped = nullptr,
               const TCtuloUnzipLimits& ALimits = {}, std::string* AError = nullptr);
+// The last step of an unpack: each temporary file renamed onto its place
+// (ARename, the file system's rename unless a test gives its own). A file
+// that was there goes aside first, so a rename that fails midway puts every
+// earlier file back and the destination is left as it was; false then.
+using TCtuloRename = bool (*)(const std::string& AFrom, const std::string& ATo);
+bool CtuloPlaceFiles(const std::vector<std::pair<std::string, std::string>>& AParts, TCtuloRename ARename = nullptr);
 // Packs the folder ADir into AArchive: entries "<folder>/", "<folder>/..."
 // in name order. Links are not followed and not stored. A failed archive is
 // removed.

@@ -198,59 +198,30 @@ bool inflateCapped(std::string_view ASource, int AWindowBits, std::string& ADest
     return true;
 }
 
-std::uint32_t le(std::string_view s, std::size_t at, int bytes) {
-    std::uint32_t v = 0;
-    for (int i = bytes - 1; i >= 0; --i)
-        v = v << 8 | static_cast<unsigned char>(s[at + static_cast<std::size_t>(i)]);
-    return v;
-}
-
-// The first entry of a zip archive: stored or deflated, read from its local header.
-bool unzipFirstEntry(std::string_view ASource, std::string& ADest, std::string* AError, std::size_t AMaxSize) {
-    constexpr std::size_t kHeader = 30;
-    if (ASource.size() < kHeader)
-        return failWith(AError, "the zip archive is truncated");
-    const std::uint32_t flags = le(ASource, 6, 2), method = le(ASource, 8, 2);
-    const std::uint32_t packed = le(ASource, 18, 4), size = le(ASource, 22, 4);
-    const std::size_t data = kHeader + le(ASource, 26, 2) + le(ASource, 28, 2);
-    if (flags & 1)
-        return failWith(AError, "the zip entry is encrypted");
-    if (data > ASource.size())
-        return failWith(AError, "the zip archive is truncated");
-    // With a data descriptor (bit 3) the sizes follow the data: the deflate
-    // stream's own end marks it.
-    const bool sized = !(flags & 8);
-    if (sized && packed > ASource.size() - data)
-        return failWith(AError, "the zip archive is truncated");
-    const std::string_view body = ASource.substr(data, sized ? packed : std::string_view::npos);
-    if (method == 0) {
-        if (!sized)
-            return failWith(AError, "the zip entry has no size");
-        if (size != packed || size > AMaxSize)
-            return failWith(AError, "the zip entry unpacks to more than the allowed size");
-        ADest.assign(body);
-        return true;
-    }
-    if (method != 8)
-        return failWith(AError, "the zip entry's compression method is not supported");
-    return inflateCapped(body, -15, ADest, AError, AMaxSize);
-}
-
 }  // namespace
+
+bool UnZipToStream(std::string_view ASource, std::string& ADest, std::string* AError, const TUnzipLimits& ALimits) {
+    if (ASource.substr(0, 4) == std::string_view("PK\x03\x04", 4))
+        return UnzipFirstEntry(ASource, ADest, AError, ALimits);
+    return inflateCapped(ASource, 15 + 32, ADest, AError, ALimits.CapFor(ASource.size()));
+}
+
+bool UnZipToStream(std::string_view ASource, std::string& ADest, std::string* AError) {
+    return UnZipToStream(ASource, ADest, AError, UnzipLimits());
+}
+
+bool UnZipToStream(std::string_view ASource, std::string& ADest, std::string* AError, std::size_t AMaxSize) {
+    TUnzipLimits limits = UnzipLimits();
+    limits.MaxSize = AMaxSize;
+    return UnZipToStream(ASource, ADest, AError, limits);
+}
 
 bool UnZipToStream(std::string_view ASource, std::string& ADest, std::string* AError, std::size_t AMaxSize,
                    std::uint32_t AMaxRatio) {
-    // Past the floor, the output may be at most AMaxRatio times the source:
-    // the tighter of the two caps holds.
-    if (AMaxRatio > 0) {
-        const std::size_t byRatio = ASource.size() > std::numeric_limits<std::size_t>::max() / AMaxRatio
-                                        ? std::numeric_limits<std::size_t>::max()
-                                        : ASource.size() * AMaxRatio;
-        AMaxSize = std::min(AMaxSize, std::max(byRatio, kUnZipRatioFloor));
-    }
-    if (ASource.substr(0, 4) == std::string_view("PK\x03\x04", 4))
-        return unzipFirstEntry(ASource, ADest, AError, AMaxSize);
-    return inflateCapped(ASource, 15 + 32, ADest, AError, AMaxSize);
+    TUnzipLimits limits = UnzipLimits();
+    limits.MaxSize = AMaxSize;
+    limits.MaxRatio = AMaxRatio;
+    return UnZipToStream(ASource, ADest, AError, limits);
 }
 
 namespace {

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "outside/tools/ZipReader.h"
+
 // Stand-in for the maker's outside tools library, as small as its callers
 // need: the installation's and the user's folders, the single-instance name,
 // module locales, stream zipping and ciphering, digests and dates.
@@ -83,22 +85,16 @@ std::string GetDefaultLocale();
 // Packs ASource as one gzip member that carries AEntryName; 1 on success.
 // UnZipToStream reads it back.
 int ZipToStream(std::string_view ASource, std::string& ADest, const std::string& AEntryName);
-// The most bytes UnZipToStream writes by default, the same order as the
-// market-data client's inflate cap: server answers larger than this are
-// refused as zip bombs rather than filling memory.
-inline constexpr std::size_t kMaxUnZipSize = std::size_t{100} << 20;
-// Unpacked bytes per packed byte that UnZipToStream allows by default (0:
-// no ratio cap) once the output passes kUnZipRatioFloor (tightly packed
-// small answers are normal); deflate reaches about 1000 only on data made to
-// be a bomb.
-inline constexpr std::uint32_t kMaxUnZipRatio = 400;
-inline constexpr std::size_t kUnZipRatioFloor = std::size_t{1} << 20;
 // Unpacks a zlib or gzip stream, or the first entry of a zip archive
-// (stored or deflated; "PK\3\4" first); false (ADest untouched, the reason in
-// *AError when given) on bad or truncated data, or when it would unpack to
-// more than AMaxSize bytes or expand more than AMaxRatio times its source.
-bool UnZipToStream(std::string_view ASource, std::string& ADest, std::string* AError = nullptr,
-                   std::size_t AMaxSize = kMaxUnZipSize, std::uint32_t AMaxRatio = kMaxUnZipRatio);
+// ("PK\3\4" first, through TZipReader); false (ADest untouched, the reason
+// in *AError when given) on bad or truncated data, or when it would unpack
+// past the caps: the program's setting (UnzipLimits), or AMaxSize and
+// AMaxRatio a caller gives for data it expects to be larger.
+bool UnZipToStream(std::string_view ASource, std::string& ADest, std::string* AError = nullptr);
+bool UnZipToStream(std::string_view ASource, std::string& ADest, std::string* AError, std::size_t AMaxSize);
+bool UnZipToStream(std::string_view ASource, std::string& ADest, std::string* AError, std::size_t AMaxSize,
+                   std::uint32_t AMaxRatio);
+bool UnZipToStream(std::string_view ASource, std::string& ADest, std::string* AError, const TUnzipLimits& ALimits);
 
 // The Rijndael stream format: a random 16-byte IV, then AES-128 in CBC mode
 // with PKCS#7 padding. Decoding gives false (and leaves ADest untouched) on

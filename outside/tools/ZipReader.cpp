@@ -2,7 +2,10 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <limits>
+#include <mutex>
 
 namespace tools {
 
@@ -25,11 +28,40 @@ bool zrFail(std::string* AError, const char* AText) {
 
 constexpr std::size_t kEndRecordSize = 22, kCentralSize = 46, kLocalSize = 30;
 
+std::mutex& LimitsLock() {
+    static std::mutex lock;
+    return lock;
+}
+TUnzipLimits& Limits() {
+    static TUnzipLimits limits;
+    return limits;
+}
+
 }  // namespace
 
-bool TZipReader::Open(std::string_view AArchive, std::string* AError) {
+std::size_t TUnzipLimits::CapFor(std::size_t APacked) const {
+    if (MaxRatio == 0)
+        return MaxSize;
+    const std::size_t byRatio = APacked > std::numeric_limits<std::size_t>::max() / MaxRatio
+                                    ? std::numeric_limits<std::size_t>::max()
+                                    : APacked * MaxRatio;
+    return std::min(MaxSize, std::max(byRatio, RatioFloor));
+}
+
+TUnzipLimits UnzipLimits() {
+    std::lock_guard guard(LimitsLock());
+    return Limits();
+}
+
+void SetUnzipLimits(const TUnzipLimits& ALimits) {
+    std::lock_guard guard(LimitsLock());
+    Limits() = ALimits;
+}
+
+bool TZipReader::Open(std::string_view AArchive, std::string* AError, const TUnzipLimits& ALimits) {
     FArchive = {};
     FEntries.clear();
+    FLimits = ALimits;
     if (AArchive.size() < kEndRecordSize)
         return zrFail(AError, "the file is no zip archive");
     // The end record sits in the last 64 KB + 22 bytes (after a comment).
@@ -44,6 +76,8 @@ bool TZipReader::Open(std::string_view AArchive, std::string* AError) {
     if (end == std::string_view::npos)
         return zrFail(AError, "the file is no zip archive");
     const std::uint32_t count = zrGet16(AArchive, end + 10);
+    if (count > ALimits.MaxEntries)
+        return zrFail(AError, "the zip archive lists more entries than allowed");
     const std::uint32_t dirSize = zrGet32(AArchive, end + 12), dirAt = zrGet32(AArchive, end + 16);
     if (std::size_t{dirAt} + dirSize > end)
         return zrFail(AError, "the zip archive's directory is damaged");
@@ -87,17 +121,21 @@ bool TZipReader::Has(std::string_view AName) const {
 }
 
 bool TZipReader::Read(std::string_view AName, std::string& ADest, std::string* AError, std::size_t AMaxSize) const {
-    const TEntry* entry = nullptr;
-    for (const TEntry& e : FEntries)
-        if (e.Name == AName) {
-            entry = &e;
-            break;
-        }
-    if (!entry)
+    for (std::size_t i = 0; i < FEntries.size(); ++i)
+        if (FEntries[i].Name == AName)
+            return ReadAt(i, ADest, AError, AMaxSize);
+    return zrFail(AError, "the zip archive has no such entry");
+}
+
+bool TZipReader::ReadAt(std::size_t AIndex, std::string& ADest, std::string* AError, std::size_t AMaxSize) const {
+    if (AIndex >= FEntries.size())
         return zrFail(AError, "the zip archive has no such entry");
+    const TEntry* entry = &FEntries[AIndex];
     if (entry->Flags & 1)
         return zrFail(AError, "the zip entry is encrypted");
-    if (entry->Size > AMaxSize)
+    // The declared size against the caps; the bytes themselves are held to
+    // it below, so an entry that lies about its size is refused too.
+    if (entry->Size > std::min(AMaxSize, FLimits.CapFor(entry->Packed)))
         return zrFail(AError, "the zip entry unpacks to more than the allowed size");
     const std::size_t local = entry->Offset;
     if (local + kLocalSize > FArchive.size() || zrGet32(FArchive, local) != 0x04034b50)
@@ -136,6 +174,15 @@ bool TZipReader::Read(std::string_view AName, std::string& ADest, std::string* A
         return zrFail(AError, "the zip entry is damaged");
     ADest = std::move(out);
     return true;
+}
+
+bool UnzipFirstEntry(std::string_view AArchive, std::string& ADest, std::string* AError, const TUnzipLimits& ALimits) {
+    TZipReader zip;
+    if (!zip.Open(AArchive, AError, ALimits))
+        return false;
+    if (zip.Count() == 0)
+        return zrFail(AError, "the zip archive is empty");
+    return zip.ReadAt(0, ADest, AError);
 }
 
 }  // namespace tools

@@ -47,9 +47,28 @@ int32_t restrictView(PagrBrowser* b) {
     return 1;
 }
 
-const PagrBrowserVtbl kVtbl = {
-    addRef,    release,     location,          title,     initiator,       navigate,    stop, runScript,
-    subscribe, unsubscribe, setRequestHeaders, hostToken, navigationToken, restrictView};
+int32_t showServerContent(PagrBrowser* b) {
+    if (!self(b)->view || !self(b)->name.empty())
+        return 0;
+    self(b)->view->serverContent = true;
+    return 1;
+}
+
+const PagrBrowserVtbl kVtbl = {addRef,
+                               release,
+                               location,
+                               title,
+                               initiator,
+                               navigate,
+                               stop,
+                               runScript,
+                               subscribe,
+                               unsubscribe,
+                               setRequestHeaders,
+                               hostToken,
+                               navigationToken,
+                               restrictView,
+                               showServerContent};
 
 class FakeViewImpl : public FakeView {
 public:

@@ -35,7 +35,8 @@ public:
     // What the view was asked to load, in order.
     std::vector<FakeLoad> loads;
     bool contextMenuFlag = false;
-    bool restricted = false;  // made a restricted view
+    bool restricted = false;     // made a restricted view
+    bool serverContent = false;  // shows what a server sent: no page script
     bool hostCallbacksDropped = false;
     // Scripts run through the automation object, and the JSON they answer
     // (from the event loop, as the real engine does).

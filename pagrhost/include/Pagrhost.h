@@ -74,7 +74,10 @@ typedef struct PagrBrowserVtbl {
     int32_t (*GetTitle)(PagrBrowser* self, char16_t* buffer, int32_t capacity);
     // The address of the document that started the navigation this object was
     // handed with (event 201); empty when the host started it, and for steps
-    // through the history and first navigations of new windows.
+    // through the history and first navigations of new windows. Once a frame
+    // of another origin than the top document has had the user's input (and
+    // so may navigate the top), a navigation of the top that no link of the
+    // top document started counts as that frame's.
     int32_t (*GetInitiator)(PagrBrowser* self, char16_t* buffer, int32_t capacity);
     // Navigates this frame; headers and post data may be null. 1 when issued.
     int32_t (*Navigate)(PagrBrowser* self, const char16_t* url, const char16_t* headers, const uint8_t* post,
@@ -105,14 +108,21 @@ typedef struct PagrBrowserVtbl {
     // Of the frame handed with event 201: the token of the host's navigation
     // that vouches for this one: the host's navigation itself, or one
     // started by the document that navigation loaded, in the same top
-    // frame. 0 for everything else: sub-frames, redirects, steps through the
-    // history, new windows and documents the host did not load.
+    // frame. 0 for everything else: sub-frames and what they start (as
+    // GetInitiator counts it), redirects, steps through the history, new
+    // windows and documents the host did not load.
     uint32_t (*GetNavigationToken)(PagrBrowser* self);
     // Of the top frame, before the first navigation: makes the browser a
     // restricted view that keeps nothing (a profile of its own, off the
     // record, without cache; no history survives it) and shows the standard
     // context menu only over selected text and links. 1 when done.
     int32_t (*Restrict)(PagrBrowser* self);
+    // Of the top frame, before the first navigation: the browser shows what
+    // a server sent (a news text, a feed's item): no script of its pages
+    // runs, they open no windows, and a local page reaches no other file and
+    // nothing on the network. The library's own reports and the host's
+    // script still run. 1 when done.
+    int32_t (*ShowServerContent)(PagrBrowser* self);
 } PagrBrowserVtbl;
 struct PagrBrowser {
     const PagrBrowserVtbl* vtbl;

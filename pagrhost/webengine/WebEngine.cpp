@@ -122,10 +122,23 @@ void setRequestHeaders(PagrBrowser* b, void* user, PagrRequestCallback* cb);
 uint32_t getHostToken(PagrBrowser* b);
 uint32_t getNavigationToken(PagrBrowser* b) { return self(b)->token; }
 int32_t restrictView(PagrBrowser* b);
+int32_t showServerContent(PagrBrowser* b);
 
-const PagrBrowserVtbl kVtbl = {
-    addRef,    release,        getLocation,      getTitle,          getInitiator, navigateFrame,      stopFrame,
-    runScript, subscribeFocus, unsubscribeFocus, setRequestHeaders, getHostToken, getNavigationToken, restrictView};
+const PagrBrowserVtbl kVtbl = {addRef,
+                               release,
+                               getLocation,
+                               getTitle,
+                               getInitiator,
+                               navigateFrame,
+                               stopFrame,
+                               runScript,
+                               subscribeFocus,
+                               unsubscribeFocus,
+                               setRequestHeaders,
+                               getHostToken,
+                               getNavigationToken,
+                               restrictView,
+                               showServerContent};
 
 FrameObject* newFrame(QObject* owner, WebView* view, bool top) {
     auto* f = new FrameObject;
@@ -294,6 +307,13 @@ public:
         return true;
     }
 
+    // What a server sent: no script of its pages, no window they open, and
+    // no other file or address a local page of it reaches.
+    void showServerContent() {
+        serverContent_ = true;
+        applyServerContent();
+    }
+
     ~WebView() override {
         failPendingScripts();
         release(&top_->base);
@@ -326,6 +346,18 @@ private:
                          [](const QWebEngineCertificateError&) { /* never accepted */ });
         watchCommand(QWebEnginePage::Back, PagrCommandBack);
         watchCommand(QWebEnginePage::Forward, PagrCommandForward);
+        applyServerContent();
+    }
+    void applyServerContent() {
+        if (!serverContent_)
+            return;
+        // The main world's scripts only: the library's reports and the
+        // host's script run in worlds of their own.
+        QWebEngineSettings* s = page_->settings();
+        s->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
+        s->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
+        s->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
+        s->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
     }
 
 public:
@@ -415,13 +447,21 @@ public:
         const bool throughHistory = type == QWebEnginePage::NavigationTypeBackForward ||
                                     type == QWebEnginePage::NavigationTypeReload ||
                                     type == QWebEnginePage::NavigationTypeRedirect;
+        // A frame of another origin that had the user's input may navigate
+        // the top, and nothing here names the frame that starts a
+        // navigation: from then on, what the top document's own link did not
+        // start counts as that frame's.
+        const bool byFrame = isMainFrame && !byHost && !throughHistory && !fresh && !activeFrame_.empty() &&
+                             !(type == QWebEnginePage::NavigationTypeLinkClicked && url == topLink_);
+        if (isMainFrame)
+            topLink_.clear();
         if (byHost || type == QWebEnginePage::NavigationTypeBackForward)
             frame->initiator.clear();
         else
-            frame->initiator = us(page_->url().toString());
+            frame->initiator = byFrame ? activeFrame_ : us(page_->url().toString());
         // Only the host's own navigation, and what the document it loaded
         // starts in the top frame, is vouched for by the host's token.
-        frame->token = !isMainFrame || throughHistory || fresh ? 0 : byHost ? hostToken_ : documentToken_;
+        frame->token = !isMainFrame || throughHistory || fresh || byFrame ? 0 : byHost ? hostToken_ : documentToken_;
         Navigation nav;
         nav.frame = &frame->base;
         nav.url = us(url.toString());
@@ -448,6 +488,23 @@ public:
         events_.documentComplete(&frame->base, us(url), us(page_->title()));
         release(&frame->base);
     }
+
+    // The user's input reached a frame (a press, a key): one of another
+    // origin than the top document may navigate the top from now on.
+    void frameActivated(const QString& url, const QString& origin) {
+        const QUrl top = page_->url();
+        const QString topOrigin = top.toString(QUrl::RemoveUserInfo | QUrl::RemovePath | QUrl::RemoveQuery |
+                                               QUrl::RemoveFragment | QUrl::StripTrailingSlash);
+        if (activeFrame_.empty() && (origin != topOrigin || top.isLocalFile()))
+            activeFrame_ = us(url);
+    }
+    // A new top document: none of its frames has had the user's input.
+    void topCreated() {
+        activeFrame_.clear();
+        topLink_.clear();
+    }
+    // The user clicked a link of the top document.
+    void topLinkClicked(const QString& url) { topLink_ = QUrl(url); }
 
     void inputFocus(bool focused) {
         const auto copy = focus_;
@@ -496,6 +553,7 @@ private:
     QString token_;
     WebPage* page_ = nullptr;
     bool restricted_ = false;
+    bool serverContent_ = false;
     HeaderInterceptor* interceptor_ = nullptr;
     FrameObject* top_ = nullptr;
     bool hostLoad_ = false;
@@ -504,6 +562,8 @@ private:
     uint32_t hostToken_ = 0;      // of the host's navigation on its way
     uint32_t lastHostToken_ = 0;  // of the host's latest Pagr_Navigate
     uint32_t documentToken_ = 0;  // of the host's navigation that loaded the top document
+    std::u16string activeFrame_;  // a frame of another origin that had the user's input, since the top loaded
+    QUrl topLink_;                // the top document's link the user clicked last
     std::u16string hostHeaders_;
     std::vector<std::shared_ptr<PendingScript>> scripts_;
     bool backEnabled_ = false;
@@ -543,6 +603,12 @@ void WebPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QStr
         view_.frameLoaded(o.value("url").toString(), o.value("top").toBool());
     else if (kind == "focus" && o.value("on").isBool())
         view_.inputFocus(o.value("on").toBool());
+    else if (kind == "act" && o.value("url").isString())
+        view_.frameActivated(o.value("url").toString(), o.value("origin").toString());
+    else if (kind == "top")
+        view_.topCreated();
+    else if (kind == "link" && o.value("url").isString())
+        view_.topLinkClicked(o.value("url").toString());
 }
 
 int32_t getLocation(PagrBrowser* b, char16_t* buf, int32_t cap) {
@@ -658,6 +724,14 @@ int32_t restrictView(PagrBrowser* b) {
     return v && self(b)->top && v->restrict() ? 1 : 0;
 }
 
+int32_t showServerContent(PagrBrowser* b) {
+    WebView* v = liveView(b);
+    if (!v || !self(b)->top)
+        return 0;
+    v->showServerContent();
+    return 1;
+}
+
 uint32_t getHostToken(PagrBrowser* b) {
     WebView* v = liveView(b);
     return v && self(b)->top ? v->lastHostToken() : 0;
@@ -678,8 +752,28 @@ QString loadReporter(const QString& token) {
         .arg(jsString(token));
 }
 
+// Reports to the host, before any script of the document runs (so no
+// listener of the page's stops it first): a new top document, and the
+// user's input: a press or a key in a sub-frame, a click on a link of the
+// top document that navigates it. Only trusted events
+// count: a page's script can make others, but no user activation with them.
+QString inputReporter(const QString& token) {
+    return QString(
+               "(function(){function send(o){console.log(%1+JSON.stringify(o));}"
+               "if(window!==window.top){var sent=false;"
+               "['mousedown','pointerdown','pointerup','touchend','keydown','click'].forEach(function(t){"
+               "window.addEventListener(t,function(e){if(e.isTrusted&&!sent){sent=true;"
+               "send({k:'act',url:location.href,origin:location.origin});}},true);});return;}"
+               "send({k:'top'});"
+               "window.addEventListener('click',function(e){if(!e.isTrusted)return;"
+               "for(var n=e.target;n;n=n.parentNode){if(n.tagName&&n.tagName.toLowerCase()==='a'&&n.href){"
+               "var t=String(n.target||'').toLowerCase();"
+               "if(!t||t==='_self'||t==='_top')send({k:'link',url:String(n.href)});return;}}},true);})();")
+        .arg(jsString(token));
+}
+
 // An off-the-record profile (nothing on disk) with the pages' settings and
-// the host's load reporter.
+// the host's load and input reporters.
 QWebEngineProfile* makeProfile(const QString& token) {
     auto* profile = new QWebEngineProfile(qApp);
     QWebEngineSettings* s = profile->settings();
@@ -688,13 +782,18 @@ QWebEngineProfile* makeProfile(const QString& token) {
     s->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
     s->setAttribute(QWebEngineSettings::PluginsEnabled, false);
     s->setAttribute(QWebEngineSettings::ErrorPageEnabled, true);
-    QWebEngineScript reporter;
-    reporter.setName("pagr-load");
-    reporter.setSourceCode(loadReporter(token));
-    reporter.setInjectionPoint(QWebEngineScript::DocumentReady);
-    reporter.setWorldId(kHostWorld);
-    reporter.setRunsOnSubFrames(true);
-    profile->scripts()->insert(reporter);
+    const auto addReporter = [profile](const char* AName, const QString& ASource,
+                                       QWebEngineScript::InjectionPoint AWhen) {
+        QWebEngineScript script;
+        script.setName(AName);
+        script.setSourceCode(ASource);
+        script.setInjectionPoint(AWhen);
+        script.setWorldId(kHostWorld);
+        script.setRunsOnSubFrames(true);
+        profile->scripts()->insert(script);
+    };
+    addReporter("pagr-load", loadReporter(token), QWebEngineScript::DocumentReady);
+    addReporter("pagr-input", inputReporter(token), QWebEngineScript::DocumentCreation);
     return profile;
 }
 

@@ -8,7 +8,9 @@ target_link_libraries(PagrhostWebEngine PRIVATE Qt6::WebEngineWidgets Qt6::Quick
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(NSS REQUIRED IMPORTED_TARGET nss)
 add_library(pagrhost_enginetrust STATIC ${CMAKE_CURRENT_LIST_DIR}/../tests/EngineTrust.cpp)
-target_link_libraries(pagrhost_enginetrust PUBLIC PkgConfig::NSS)
+# They run the engine in their process (loaded at run time): they link its
+# library too, so scripts/asan knows them by it (scripts/asan.supp).
+target_link_libraries(pagrhost_enginetrust PUBLIC PkgConfig::NSS Qt6::WebEngineCore)
 # The one main of the test binaries on the real engine: its object goes
 # into each of them ($<TARGET_OBJECTS:pagrhost_enginetest_main>), before the
 # test library's own main.

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -100,6 +101,33 @@ std::optional<std::string> readFile(const fs::path& file, std::size_t maxBytes) 
         }
         have += static_cast<std::size_t>(n);
     }
+}
+
+PrivateFile::PrivateFile(const fs::path& folder, std::string_view prefix, std::string_view suffix,
+                         std::string_view bytes) {
+    std::error_code ec;
+    if (!fs::is_directory(folder, ec)) {
+        fs::create_directories(folder, ec);
+        if (!ec)
+            fs::permissions(folder, fs::perms::owner_all, ec);
+    }
+    std::string name = (folder / (std::string(prefix) + "XXXXXX" + std::string(suffix))).string();
+    // mkstemps makes the file 0600 and never opens one that exists.
+    const int fd = ::mkstemps(name.data(), static_cast<int>(suffix.size()));
+    if (fd < 0)
+        fail(errno, folder / prefix);
+    const bool ok = writeAll(fd, bytes);
+    const int err = errno;
+    if (::close(fd) != 0 || !ok) {
+        ::unlink(name.c_str());
+        fail(ok ? errno : err, name);
+    }
+    path_ = name;
+}
+
+PrivateFile::~PrivateFile() {
+    std::error_code ec;
+    fs::remove(path_, ec);
 }
 
 }  // namespace platform::file

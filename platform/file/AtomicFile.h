@@ -31,4 +31,21 @@ void writeFileAtomic(const std::filesystem::path& target, std::initializer_list<
 // regular file, cannot be read or is larger than maxBytes.
 std::optional<std::string> readFile(const std::filesystem::path& file, std::size_t maxBytes);
 
+// A file of the program's own that no other user reads: a new name in
+// `folder` (made, mode 0700, when missing) of `prefix`, six random characters
+// and `suffix`, mode 0600, holding `bytes`. Removed when the object goes.
+// Throws std::system_error when it cannot be written (nothing is left then).
+class PrivateFile {
+public:
+    PrivateFile(const std::filesystem::path& folder, std::string_view prefix, std::string_view suffix,
+                std::string_view bytes);
+    ~PrivateFile();
+    PrivateFile(const PrivateFile&) = delete;
+    PrivateFile& operator=(const PrivateFile&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
 }  // namespace platform::file

@@ -154,10 +154,8 @@ std::optional<fs::path> findEtcFile(std::string_view rel) {
     fs::path r = fromWindowsPath(rel).relative_path();
     if (auto p = findNoCase(userEtcDir() / r))
         return p;
-    // Pushed files carry bare names only; a path with folders is not theirs.
-    if (r.has_filename() && r == r.filename())
-        if (auto p = findNoCase(pushedDir() / r))
-            return p;
+    if (auto p = findNoCase(pushedDir() / r))
+        return p;
     return findNoCase(etcDir() / r);
 }
 

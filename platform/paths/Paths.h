@@ -53,13 +53,13 @@ std::optional<std::filesystem::path> findNoCase(const std::filesystem::path& pat
 // outside the installation.
 std::optional<std::filesystem::path> userCopyOf(const std::filesystem::path& path);
 
-// Files that the quote server pushes (a bare name, from a sender nothing
-// authenticates) live in a folder of their own, userDir()/pushed, never in
-// the user's etc/.
+// Files that servers send for etc/ (the quote server pushes bare names, the
+// file server keeps named files current; nothing authenticates either) live
+// in a folder of their own, userDir()/pushed, never in the user's etc/.
 std::filesystem::path pushedDir();
 
 // An ordinary settings file under etc/ (`rel` may use '\'): the user's copy
-// first, then a pushed file of that name, then the installation's, each
+// first, then a pushed file of that path, then the installation's, each
 // looked up ignoring case; nullopt when none exists.
 std::optional<std::filesystem::path> findEtcFile(std::string_view rel);
 

@@ -266,9 +266,21 @@ void FillSpecialServices(const std::shared_ptr<THQModuleParts>& P) {
         sector->RemoveElements(sector->GetElements());
         sector->AddElements(ACodes);
     };
-    if (P->OpenUrl) {
-        auto open = P->OpenUrl;
-        s.OpenPage = [open](const std::string& AUrl, int, int, int, int) { open(AUrl); };
+    if (P->OpenPage) {
+        auto open = P->OpenPage;
+        s.OpenPage = [open](const std::string& AUrl, int ALeft, int ATop, int AWidth, int AHeight) {
+            open(AUrl, THQRect{ALeft, ATop, AWidth, AHeight});
+        };
+    }
+    if (P->WorkArea) {
+        auto area = P->WorkArea;
+        s.FrameMonitor = [area](int& ALeft, int& ATop, int& AWidth, int& AHeight) {
+            const THQRect r = area();
+            ALeft = r.Left;
+            ATop = r.Top;
+            AWidth = r.Width;
+            AHeight = r.Height;
+        };
     }
     s.Log = [](const std::string& ALogName, const std::string& AText) {
         if (ZrPtr<ILogger> log = TZrLogMgr::GetInstance()->GetLogInterface(ALogName))

@@ -14,6 +14,7 @@
 
 #include "core/contracts/IContext.h"
 #include "core/contracts/ZrInterface.h"
+#include "quotes/addin/HQAddinHost.h"
 #include "quotes/content/ContentText.h"
 
 class IZrSector;
@@ -72,8 +73,11 @@ struct THQModuleParts {
     std::function<std::shared_ptr<void>(std::uint32_t, std::function<void()>)> StartTimer;
     // Runs a callable on the main thread (null: at once).
     std::function<void(std::function<void()>)> PostToMain;
-    // Opens an http(s) address in a browser page (null: nothing).
-    std::function<void(const std::string&)> OpenUrl;
+    // Opens an http(s) address in a browser page of the terminal at the
+    // place given (null: nothing).
+    std::function<void(const std::string&, const THQRect&)> OpenPage;
+    // The work area of the screen the pages open on (null: none known).
+    std::function<THQRect()> WorkArea;
 };
 
 // A security's quote fields as the content panels read them: its real-time

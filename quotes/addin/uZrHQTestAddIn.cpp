@@ -7,6 +7,7 @@
 
 #include "core/base/ZrCurrency.h"
 #include "core/base/ZrTrace.h"
+#include "core/context/ZrPagrPage.h"
 #include "core/contracts/ICommand.h"
 #include "core/contracts/IConfiguration.h"
 #include "core/contracts/IMasterPage.h"
@@ -527,17 +528,22 @@ void TZrHQTestAddIn::RegisterPrivateCommands() {
         Log("IOrvaneManager: the login names no research server");
     parts.StartTimer = FUi.StartTimer;
     parts.PostToMain = FUi.PostToMain;
-    // Pages of the report servers open in the desktop's browser, web
-    // addresses only.
-    parts.OpenUrl = [this](const std::string& AUrl) {
+    // Pages of the report servers (the F7 lists' recommendations and
+    // holdings) open in the terminal's own browser window, under its
+    // session and trust rules, where the list placed them; web addresses
+    // only.
+    parts.OpenPage = [this](const std::string& AUrl, const THQRect& APlace) {
         const std::string lower = platform::text::asciiLower(AUrl);
         if (lower.rfind("http://", 0) != 0 && lower.rfind("https://", 0) != 0) {
             Log("not opened (not a web address): " + AUrl);
             return;
         }
-        if (FUi.OpenUrl)
-            FUi.OpenUrl(AUrl);
+        core::TZrPagrPageOptions options;
+        options.Bounds = core::TZrPagrPageBounds{APlace.Left, APlace.Top, APlace.Width, APlace.Height};
+        if (!core::OpenPagrPageOf(FContext.get(), AUrl, options))
+            Log("not opened (no browser page): " + AUrl);
     };
+    parts.WorkArea = FUi.WorkArea;
     InstallModuleServices(parts, this);
     FServicesInstalled = true;
 }

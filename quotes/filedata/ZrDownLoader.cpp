@@ -153,7 +153,9 @@ std::optional<fs::path> BaseFolderOf(std::string_view ARequest) {
             case 1:
                 return std::nullopt;
             case 2:
-                return platform::paths::userEtcDir();
+                // Apart from the user's etc: what a server sends never
+                // shadows a trust anchor or the login server there.
+                return platform::paths::pushedDir();
             case 3:
                 return platform::paths::dataDir() / "orvane";
             default:

@@ -48,7 +48,9 @@ std::string EscapeRequestUrl(std::string_view AText);
 std::string BuildRequestText(const std::string& ADomain, TDataType AType, const std::vector<std::string>& ANames);
 
 // The base folder of a request: "cfg=data" the data folder, "cfg=etc" the
-// user's etc folder, "cfg=orvane" data/orvane, none of them the data folder.
+// folder of the files servers send for etc (platform::paths::pushedDir,
+// which ordinary settings look-ups read and trust anchors never),
+// "cfg=orvane" data/orvane, none of them the data folder.
 // "cfg=bin" is refused (nullopt): program files change only through the
 // updater.
 std::optional<std::filesystem::path> BaseFolderOf(std::string_view ARequest);

@@ -96,6 +96,10 @@ TURCReportList ParseReportList(std::string_view ABytes, std::string_view AReport
     const pugi::xml_node root = doc.child("r");
     if (!root)
         return list;
+    if (core::XmlDeeperThan(root, core::ServerTreeDepth())) {
+        URCWriteLog("Report list refused: nested deeper than " + std::to_string(core::ServerTreeDepth()) + " levels");
+        return list;
+    }
     TListBuilder builder;
     const std::string f = core::GetXMLDOMAttrDef(root, "f", "-1");
     if (f != "-1") {
@@ -112,8 +116,14 @@ TURCReportList ParseReportList(std::string_view ABytes, std::string_view AReport
 std::vector<TURCAreaNode> ParseFinanceAreaTree(std::string_view ABytes) {
     std::vector<TURCAreaNode> nodes;
     pugi::xml_document doc;
-    if (LoadCp936Xml(doc, ABytes))
-        AddAreaNodes(doc.child("r"), nodes);
+    if (!LoadCp936Xml(doc, ABytes))
+        return nodes;
+    if (core::XmlDeeperThan(doc.child("r"), core::ServerTreeDepth())) {
+        URCWriteLog("Finance area tree refused: nested deeper than " + std::to_string(core::ServerTreeDepth()) +
+                    " levels");
+        return nodes;
+    }
+    AddAreaNodes(doc.child("r"), nodes);
     return nodes;
 }
 

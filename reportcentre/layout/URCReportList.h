@@ -38,7 +38,8 @@ std::string URCReportListPath(std::string_view AID);
 // Reads the list's bytes (code page 936). Captions follow the interface
 // language; a report without "f" takes the list's type. The first report is
 // selected unless a report carries AReportID (the last such wins). A
-// document that does not parse, or has no "r", gives an empty list.
+// document that does not parse, has no "r" or nests deeper than the
+// program's server-tree depth gives an empty list (the last logged).
 TURCReportList ParseReportList(std::string_view ABytes, std::string_view AReportID);
 
 struct TURCAreaNode {
@@ -46,7 +47,7 @@ struct TURCAreaNode {
     std::vector<TURCAreaNode> Children;
 };
 // The finance-area tree's nodes below "r" (codes cut to 50 characters);
-// empty for a document that does not parse.
+// empty for a document that does not parse or nests too deep (logged).
 std::vector<TURCAreaNode> ParseFinanceAreaTree(std::string_view ABytes);
 
 }  // namespace reportcentre::layout

@@ -453,9 +453,10 @@ TEST(URCAddIn, SeventyTwoTopicCommandsInIdOrderThenTheCalculators) {
     addIn->SetContext(&context);
     addIn->RegisterCommands();
     const auto& order = context.commands.order;
-    // The developers' request page comes last, in developer builds only.
-    const bool developer = context.commands.GetCommandByName("REPORTTEST") != nullptr;
-    ASSERT_EQ(order.size(), developer ? 79u : 78u);
+    // The installed program has no developers' request page.
+    EXPECT_FALSE(URCDeveloperPages());
+    EXPECT_EQ(context.commands.GetCommandByName("REPORTTEST"), nullptr);
+    ASSERT_EQ(order.size(), 78u);
     for (std::size_t i = 1; i < 72; ++i)
         EXPECT_LT(order[i - 1]->CommandID(), order[i]->CommandID());
     EXPECT_EQ(order[0]->CommandName(), "TOPICSTOCKMKT");
@@ -469,10 +470,6 @@ TEST(URCAddIn, SeventyTwoTopicCommandsInIdOrderThenTheCalculators) {
     EXPECT_TRUE(order[76]->IsShowInSmartInput());
     EXPECT_EQ(order[77]->CommandName(), "WC");
     EXPECT_EQ(order[77]->CommandDesc(), "权证计算器");
-    if (developer) {
-        EXPECT_EQ(order[78]->CommandID(), 29996u);
-        EXPECT_FALSE(order[78]->IsShowInSmartInput());
-    }
     const TStringList& aliases = order[72]->CommandAliases();
     EXPECT_NE(std::find(aliases.begin(), aliases.end(), "FuturesArbitrage"), aliases.end());
     TZrCommand* gem = context.commands.GetCommandByName("TOPICGEMBOARD");
@@ -483,6 +480,23 @@ TEST(URCAddIn, SeventyTwoTopicCommandsInIdOrderThenTheCalculators) {
     // A second mapping pass adds nothing.
     TZrURCInstance::CreateInstance().RegAllMappings();
     EXPECT_EQ(TZrURCInstance::CreateInstance().CommandMappingList().size(), 72u);
+    addIn->UnRegisterCommands();
+    FreeURCInstance();
+}
+
+TEST(URCAddIn, ADeveloperBuildsStartUpAddsTheRequestTestPageLast) {
+    shelldouble::Context context;
+    SetURCDeveloperPages(true);
+    CreateURCAddIn();
+    TZrURCAddIn* addIn = GetURCAddIn();
+    addIn->SetContext(&context);
+    addIn->RegisterCommands();
+    SetURCDeveloperPages(false);
+    const auto& order = context.commands.order;
+    ASSERT_EQ(order.size(), 79u);
+    EXPECT_EQ(order[78]->CommandID(), 29996u);
+    EXPECT_EQ(order[78]->CommandName(), "REPORTTEST");
+    EXPECT_FALSE(order[78]->IsShowInSmartInput());
     addIn->UnRegisterCommands();
     FreeURCInstance();
 }

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "core/xml/XmlHelpers.h"
+
 #include <algorithm>
 #include <set>
 
 #include "core/format/UILanguage.h"
+#include "core/xml/XmlHelpers.h"
 #include "platform/text/Text.h"
 #include "reportcentre/common/URCCommon.h"
 #include "reportcentre/common/URCTopics.h"
@@ -158,6 +161,33 @@ TEST(URCReportList, ReadsCategoriesReportsTypesAndTheSelection) {
     EXPECT_TRUE(ParseFinanceAreaTree("nothing").empty());
 }
 
+// A list nested ALevels deep: categories, a report at the bottom.
+std::string NestedList(int ALevels, const char* AOpen = "<c n=\"c\">", const char* AClose = "</c>") {
+    std::string xml = "<r>";
+    for (int i = 1; i < ALevels; ++i)
+        xml += AOpen;
+    xml += "<t n=\"t\" id=\"t\" code=\"t\"/>";
+    for (int i = 1; i < ALevels; ++i)
+        xml += AClose;
+    return xml + "</r>";
+}
+
+TEST(URCReportList, ListsAndAreaTreesNestedPastTheDepthSettingAreRefusedWhole) {
+    // The program's setting, lowered: as deep as it allows reads, one more
+    // level is refused whole.
+    core::SetServerTreeDepth(4);
+    TURCReportList r = ParseReportList(NestedList(4), "");
+    ASSERT_EQ(r.Nodes.size(), 1u);
+    EXPECT_EQ(r.Selected.size(), 4u);
+    EXPECT_TRUE(ParseReportList(NestedList(5), "").Nodes.empty());
+    EXPECT_EQ(ParseFinanceAreaTree(NestedList(4, "<a n=\"a\" code=\"a\">", "</a>")).size(), 1u);
+    EXPECT_TRUE(ParseFinanceAreaTree(NestedList(5, "<a n=\"a\" code=\"a\">", "</a>")).empty());
+    core::SetServerTreeDepth(core::kDefaultServerTreeDepth);
+    // A server's answer nested far past any stack: refused, nothing walked.
+    EXPECT_TRUE(ParseReportList(NestedList(200000), "").Nodes.empty());
+    EXPECT_TRUE(ParseFinanceAreaTree(NestedList(200000, "<a>", "</a>")).empty());
+}
+
 TEST(URCGridFilter, EveryEntryMustMatchAndAChangedFilterSeesAllRecordsAgain) {
     screener::broker::TPelmoResponse response;
     response.Deserialize(testkit::pelmo::reportAnswer(testkit::pelmo::encodeTextReport(
@@ -177,7 +207,7 @@ TEST(URCGridFilter, EveryEntryMustMatchAndAChangedFilterSeesAllRecordsAgain) {
     grid.FilterChoice("SH");
     FilterReportGrid(grid, *response.Report);
     ASSERT_EQ(response.Report->RowInfos.size(), 2u);
-    EXPECT_EQ(response.Report->RowInfos[1].Row, 3);
+    EXPECT_EQ(int{response.Report->RowInfos[1].Row}, 3);  // copied out of the packed record
     EXPECT_EQ(grid.RowCount(), grid.FirstDataRow() + 2);
     // Nothing kept: one empty row.
     grid.FilterValues(&band.Column(1));

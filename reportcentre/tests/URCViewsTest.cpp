@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "platform/paths/Paths.h"
+
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -17,6 +19,7 @@
 
 #include "core/context/tests/ContextFakes.h"
 #include "core/contracts/tests/ContractFakes.h"
+#include "platform/paths/Paths.h"
 #include "reportcentre/export/URCExport.h"
 #include "reportcentre/grid/ReportGridPaint.h"
 #include "reportcentre/grid/URCGridFilter.h"
@@ -336,21 +339,43 @@ TEST(URCPopups, TheTextWindowLinksWebAddressesOnly) {
 TEST(URCPopups, TheHiddenViewButtonsShowTheTextAsAPageAndSwitchTheBars) {
     testkit::TempDir tmp;
     qputenv("TMPDIR", QByteArray::fromStdString(tmp.path().string()));
+    const std::filesystem::path before = platform::paths::userDir();
+    platform::paths::setUserDir(tmp / "user");
     ui::TfrmURCGridEditText editor;
+    ui::TfrmURCGridEditText other;
     editor.EditText = "<p>page</p>";
+    other.EditText = "<p>other</p>";
     editor.show();
+    other.show();
     EXPECT_FALSE(editor.sbShowWeb()->isVisible());
     EXPECT_FALSE(editor.sbShowWeb()->isChecked());
     EXPECT_TRUE(editor.sbVertical()->isChecked());
     EXPECT_EQ(editor.moText()->lineWrapMode(), QTextEdit::WidgetWidth);
 
-    editor.sbShowWeb()->click();  // down: the text becomes a page
-    EXPECT_EQ(tmp.read("FileText.html"), "<p>page</p>");
+    // Down: the text becomes a page, a file of each window's own in the
+    // user's temporary folder that only the user reads; no fixed name in
+    // the shared one.
+    editor.sbShowWeb()->click();
+    other.sbShowWeb()->click();
+    const std::filesystem::path page = editor.PageFile();
+    ASSERT_FALSE(page.empty());
+    EXPECT_EQ(page.parent_path(), platform::paths::tmpDir());
+    EXPECT_NE(page, other.PageFile());
+    EXPECT_EQ(tmp.read(page.lexically_relative(tmp.path()).string()), "<p>page</p>");
+    EXPECT_EQ(std::filesystem::status(page).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    EXPECT_FALSE(std::filesystem::exists(tmp / "FileText.html"));
     EXPECT_TRUE(editor.webShow()->isVisible());
     EXPECT_FALSE(editor.moText()->isVisible());
-    editor.sbShowWeb()->click();  // up: the text again
+    editor.sbShowWeb()->click();  // up: the text again, the page gone
     EXPECT_TRUE(editor.moText()->isVisible());
     EXPECT_FALSE(editor.webShow()->isVisible());
+    EXPECT_FALSE(std::filesystem::exists(page));
+    // Closing a window takes its page along.
+    const std::filesystem::path second = other.PageFile();
+    other.close();
+    EXPECT_FALSE(std::filesystem::exists(second));
+    platform::paths::setUserDir(before);
 
     editor.sbVertical()->click();  // released from down: both bars, no wrapping
     EXPECT_EQ(editor.moText()->lineWrapMode(), QTextEdit::NoWrap);

@@ -1,5 +1,7 @@
 #include "reportcentre/ui/URCAddIn.h"
 
+#include <atomic>
+
 #include <QDialog>
 #include <QPointer>
 #include <QTreeWidget>
@@ -291,10 +293,19 @@ void TZrURCAddIn::RegisterCommands() {
         [](QWidget* AParent, IZrContext* AContext) -> QDialog* { return new TfrmDDMCalculator(AParent, AContext); }));
     AddCommand(
         new TZrURCCalculatorCommand(1954, "WC", {"WC", "权证计算器", "权证计算器"}, "权证计算器", NewWarrantsCalcu));
-#ifdef TARSK_DEVELOPER_PAGES
-    AddCommand(new TZrReportTestCommand);
-#endif
+    if (URCDeveloperPages())
+        AddCommand(new TZrReportTestCommand);
 }
+
+namespace {
+std::atomic<bool>& DeveloperPages() {
+    static std::atomic<bool> on{false};
+    return on;
+}
+}  // namespace
+
+void SetURCDeveloperPages(bool AOn) { DeveloperPages() = AOn; }
+bool URCDeveloperPages() { return DeveloperPages(); }
 
 TZrURCAddIn* GetURCAddIn() { return AddInObject().get(); }
 

@@ -53,8 +53,13 @@ private:
     std::unique_ptr<TPages> FPages;
 };
 
-// Shows the report request test page, one per master page (developer
-// builds only).
+// Shows the report request test page, one per master page. It posts any
+// data-broker command under the user's session and shows the session id:
+// registered only where a developer build's start-up turned it on
+// (SetURCDeveloperPages), never in the installed program.
+void SetURCDeveloperPages(bool AOn);
+bool URCDeveloperPages();
+// The command of the developers' request test page.
 class TZrReportTestCommand : public TZrCommand {
 public:
     TZrReportTestCommand();

@@ -94,9 +94,7 @@ void TfrmBinderFrame::PrepareScriptEngine() {
         // Its messages show on the window the layout sits in.
         FScript->HostWindow = this;
         if (FManager) {
-            FScript->TimeBudgetMs = FManager->ScriptTimeBudgetMs;
-            FScript->InstructionBudget = FManager->ScriptInstructionBudget;
-            FScript->MaxDepth = FManager->ScriptMaxDepth;
+            FScript->Limits = FManager->ScriptLimits;
             FScript->OnLog = [manager = FManager](const std::string& ALine) { manager->AddLog(ALine); };
             FScript->ServerAddressOf = FManager->ServerAddressOf;
         }

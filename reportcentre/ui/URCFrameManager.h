@@ -16,6 +16,7 @@
 #include "reportcentre/layout/URCFrameContainer.h"
 #include "reportcentre/layout/URCThreadManager.h"
 #include "reportcentre/ui/URCLayoutFactory.h"
+#include "reportcentre/ui/URCScriptEngine.h"
 
 namespace widgets {
 class TZrF9DataGridView;
@@ -95,11 +96,8 @@ public:
     // While the switch file "Ludex.DEBUG" is in the bin folder (looked for
     // once, at construction), log lines go to the developer log too.
     bool IsSendCodeSite() const { return FIsSendCodeSite; }
-    // How long a layout's script may run at a time (main block or handler).
-    int ScriptTimeBudgetMs = 2000;
-    // And how many instructions it may carry out, how deep its calls nest.
-    std::int64_t ScriptInstructionBudget = 20'000'000;
-    int ScriptMaxDepth = 200;
+    // How far a layout's script may run at a time (main block or handler).
+    TURCScriptLimits ScriptLimits;
     layout::TZrURCThreadManager& Threads() { return FThreadManager; }
 
 private:

@@ -1,5 +1,7 @@
 #include "reportcentre/ui/URCGridViews.h"
 
+#include "platform/paths/Paths.h"
+
 #include <QApplication>
 #include <QDesktopServices>
 #include <QHBoxLayout>
@@ -201,22 +203,35 @@ void TfrmURCGridEditText::SetBothBars(bool ABoth) {
     FText->raise();
 }
 
+std::filesystem::path TfrmURCGridEditText::PageFile() const {
+    return FPageFile ? FPageFile->path() : std::filesystem::path();
+}
+
+void TfrmURCGridEditText::hideEvent(QHideEvent* AEvent) {
+    FWeb->setSource(QUrl());
+    FPageFile.reset();
+    QDialog::hideEvent(AEvent);
+}
+
 void TfrmURCGridEditText::ShowWebClicked(bool ANowDown) {
     if (!ANowDown) {
+        FWeb->setSource(QUrl());
+        FPageFile.reset();
         FWeb->hide();
         FText->show();
         FText->raise();
         return;
     }
-    // The text as a page of its own in the user's temporary folder.
-    const std::filesystem::path file = std::filesystem::temp_directory_path() / "FileText.html";
-    {
-        std::ofstream out(file, std::ios::binary | std::ios::trunc);
-        out << U(FText->toPlainText());
-        if (!out)
-            throw EWriteError("无法写入文件 " + file.string());
+    // The text as a page of its own in the user's temporary folder, which
+    // no other user reads and no other page shares.
+    FPageFile.reset();
+    try {
+        FPageFile = std::make_unique<platform::file::PrivateFile>(platform::paths::tmpDir(), "urctext-", ".html",
+                                                                  U(FText->toPlainText()));
+    } catch (const std::system_error&) {
+        throw EWriteError("无法写入文件 " + (platform::paths::tmpDir() / "urctext-*.html").string());
     }
-    FWeb->setSource(QUrl::fromLocalFile(QString::fromStdString(file.string())));
+    FWeb->setSource(QUrl::fromLocalFile(QString::fromStdString(FPageFile->path().string())));
     FText->hide();
     FWeb->show();
     FWeb->raise();

@@ -9,10 +9,12 @@
 #include <QDialog>
 #include <QWidget>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 
+#include "platform/file/AtomicFile.h"
 #include "platform/gfx/WindowSurface.h"
 #include "reportcentre/grid/URCReportGrid.h"
 
@@ -59,12 +61,18 @@ public:
     QToolButton* sbShowWeb() const { return FShowWeb; }
     QToolButton* sbVertical() const { return FVertical; }
 
+    // The page file while the text shows as a page (empty otherwise).
+    std::filesystem::path PageFile() const;
+
 protected:
     void showEvent(QShowEvent* AEvent) override;
+    void hideEvent(QHideEvent* AEvent) override;
     bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
 
 private:
-    // Down: the text as a web page; up: the text again.
+    // Down: the text as a web page (a file of its own, mode 0600, in the
+    // user's temporary folder, removed when the page closes); up: the text
+    // again.
     void ShowWebClicked(bool ANowDown);
     // Both scroll bars (no wrapping) or the vertical one only.
     void SetBothBars(bool ABoth);
@@ -73,6 +81,7 @@ private:
     QTextBrowser* FWeb;
     QToolButton* FShowWeb;
     QToolButton* FVertical;
+    std::unique_ptr<platform::file::PrivateFile> FPageFile;
 };
 
 // The text as HTML with its web addresses (http and https) as links.

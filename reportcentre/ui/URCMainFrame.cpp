@@ -390,7 +390,7 @@ void TfrmURCMainFrame::LayoutLoaded() {
 void TfrmURCMainFrame::PrepareScriptEngine() {
     try {
         FScript = std::make_unique<TURCLayoutScript>();
-        FScript->TimeBudgetMs = ScriptTimeBudgetMs;
+        FScript->Limits = ScriptLimits;
         FScript->OnLog = [](const std::string& ALine) { URCWriteLog(ALine); };
         FScript->OnFillFinanceAreaTree = [weak = FWeak.ref()](QTreeWidget& ATree) {
             if (TfrmURCMainFrame* self = weak.get())

@@ -18,6 +18,7 @@
 #include "platform/msgwin/WeakRef.h"
 #include "reportcentre/common/URCTopics.h"
 #include "reportcentre/layout/URCRequest.h"
+#include "reportcentre/ui/URCScriptEngine.h"
 
 class IZrContext;
 class QLabel;
@@ -146,8 +147,8 @@ public:
     std::function<void(QObject&, int AKey)> OnGridKeyUp;
     std::function<void(QObject&)> OnEditorEnter, OnEditorExit;
 
-    // How long a layout's script may run, instructions and depth.
-    int ScriptTimeBudgetMs = 2000;
+    // How far a layout's script may run: time, instructions and depth.
+    TURCScriptLimits ScriptLimits;
 
 private:
     friend struct TURCMainFrameWiring;

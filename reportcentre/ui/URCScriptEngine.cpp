@@ -7,9 +7,6 @@
 #include <QPointer>
 #include <QWidget>
 #include <chrono>
-#include <condition_variable>
-#include <mutex>
-#include <thread>
 #include <utility>
 
 #include "core/datetime/ServerClock.h"
@@ -140,44 +137,6 @@ void DefineURCEventAdapters() {
         &URCPtInSeriesClickEventType(), [] { return std::make_unique<TQEEventDispatcher>(); },
         reinterpret_cast<TMethodCode>(&URCPtClickEntry), true);
 }
-
-// Stops a run that passes its time: the engine's machine may be halted from
-// another thread.
-class TScriptWatchdog {
-public:
-    TScriptWatchdog(TQEZQLScripter& AScripter, int ABudgetMs) {
-        FThread = std::thread([this, &AScripter, ABudgetMs] {
-            std::unique_lock lock(FLock);
-            if (FDone.wait_for(lock, std::chrono::milliseconds(ABudgetMs), [this] { return FFinished; }))
-                return;
-            FFired = true;
-            // Again until the run has ended: a halt that meets the machine
-            // between two frames does not stop the next one.
-            do
-                AScripter.Halt();
-            while (!FDone.wait_for(lock, std::chrono::milliseconds(20), [this] { return FFinished; }));
-        });
-    }
-    ~TScriptWatchdog() {
-        {
-            std::lock_guard lock(FLock);
-            FFinished = true;
-        }
-        FDone.notify_all();
-        FThread.join();
-    }
-    bool Fired() {
-        std::lock_guard lock(FLock);
-        return FFired;
-    }
-
-private:
-    std::mutex FLock;
-    std::condition_variable FDone;
-    bool FFinished = false;
-    bool FFired = false;
-    std::thread FThread;
-};
 
 std::string StringArg(TQEVirtualMachine& AMachine, int AIndex) {
     return platform::text::utf16ToUtf8(AMachine.GetInputArgAsString(AIndex));
@@ -480,15 +439,15 @@ bool TURCLayoutScript::RunRoutine(const std::string& AName, std::span<const THos
     } running(FRunning);
     try {
         TQEVirtualMachine& machine = FScripter->Machine();
-        machine.InstructionBudget = InstructionBudget;
-        machine.MaxNesting = MaxDepth;
-        TScriptWatchdog watchdog(*FScripter, TimeBudgetMs);
+        machine.InstructionBudget = Limits.InstructionBudget;
+        machine.MaxNesting = Limits.MaxDepth;
+        machine.TimeBudgetMs = Limits.TimeBudgetMs;
         if (AArgs.empty())
             FScripter->ExecuteSubroutine(AName);
         else
             FScripter->ExecuteSubroutine(AName, AArgs);
-        if (watchdog.Fired()) {
-            AError = "the script ran past its time budget of " + std::to_string(TimeBudgetMs) + " ms";
+        if (machine.TimedOut()) {
+            AError = "the script ran past its time budget of " + std::to_string(Limits.TimeBudgetMs) + " ms";
             return false;
         }
         return true;

@@ -35,6 +35,14 @@ inline constexpr int kURCAreaCodeRole = 0x0100 + 3;  // Qt::UserRole + 3
 class TURCScriptObject;
 class TURCScriptPart;
 
+// How far one run of a layout's script (its main block or a handler) may
+// go: past any of these it ends with an error instead of holding the page.
+struct TURCScriptLimits {
+    std::int64_t TimeBudgetMs = 2000;
+    std::int64_t InstructionBudget = 20'000'000;  // 0: none
+    int MaxDepth = 200;                           // nested calls
+};
+
 class TURCLayoutScript {
 public:
     TURCLayoutScript();
@@ -75,14 +83,8 @@ public:
     static const screener::engine::TNativeClass& ControlClass();
 
     screener::engine::TQEZQLScripter& Scripter() { return *FScripter; }
-    // How long one run (the main block or a handler) may take before it is
-    // halted; a script that loops ends with an error instead of holding the
-    // page.
-    int TimeBudgetMs = 2000;
-    // How many instructions one run may carry out, and how deep its calls
-    // may nest: past either it ends with an error.
-    std::int64_t InstructionBudget = 20'000'000;
-    int MaxDepth = 200;
+    // The machine checks them itself as it steps: a run starts no thread.
+    TURCScriptLimits Limits;
     // Where an event handler's failure is told (the report centre's log
     // when empty).
     std::function<void(const std::string&)> OnLog;

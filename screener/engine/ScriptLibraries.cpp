@@ -16,9 +16,9 @@ std::u16string TQEScripterLibrary::DefaultLibraryName(const TNativeClass& AClass
     return name;
 }
 
-void TQELibraryList::Add(const TQELibraryClass& ALibraryClass, bool AExplicitLoad) {
+void TQELibraryList::Add(const TQELibraryClass& ALibraryClass, bool AExplicitLoad, bool AScreeningOnly) {
     std::lock_guard<std::mutex> g(lock_);
-    items_.push_back(TQELibraryListItem{&ALibraryClass, AExplicitLoad});
+    items_.push_back(TQELibraryListItem{&ALibraryClass, AExplicitLoad, AScreeningOnly});
 }
 
 void TQELibraryList::Remove(const TQELibraryClass& ALibraryClass) {
@@ -39,8 +39,8 @@ TQELibraryList& GlobalLibraryList() {
     return list;
 }
 
-void RegisterScripterLibrary(const TQELibraryClass& ALibraryClass, bool AExplicitLoad) {
-    GlobalLibraryList().Add(ALibraryClass, AExplicitLoad);
+void RegisterScripterLibrary(const TQELibraryClass& ALibraryClass, bool AExplicitLoad, bool AScreeningOnly) {
+    GlobalLibraryList().Add(ALibraryClass, AExplicitLoad, AScreeningOnly);
 }
 
 void UnregisterScripterLibrary(const TQELibraryClass& ALibraryClass) { GlobalLibraryList().Remove(ALibraryClass); }

@@ -66,12 +66,15 @@ const TQELibraryClass& LibraryClassOf() {
 struct TQELibraryListItem {
     const TQELibraryClass* LibraryClass = nullptr;
     bool ExplicitLoad = false;  // false: every scripter loads it when it is built
+    // The screener's own (its data functions reach the network and the
+    // user's files): only screening scripters load it, by either way.
+    bool ScreeningOnly = false;
 };
 
 // The program's library list, filled at start-up and read by every scripter.
 class TQELibraryList {
 public:
-    void Add(const TQELibraryClass& ALibraryClass, bool AExplicitLoad);
+    void Add(const TQELibraryClass& ALibraryClass, bool AExplicitLoad, bool AScreeningOnly = false);
     // Removes the first item of that class; nothing when there is none.
     void Remove(const TQELibraryClass& ALibraryClass);
     std::vector<TQELibraryListItem> Items() const;
@@ -82,7 +85,7 @@ private:
 };
 
 TQELibraryList& GlobalLibraryList();
-void RegisterScripterLibrary(const TQELibraryClass& ALibraryClass, bool AExplicitLoad);
+void RegisterScripterLibrary(const TQELibraryClass& ALibraryClass, bool AExplicitLoad, bool AScreeningOnly = false);
 void UnregisterScripterLibrary(const TQELibraryClass& ALibraryClass);
 
 }  // namespace screener::engine

@@ -35,8 +35,8 @@ void libraryGetter(void* AData, TQEVirtualMachine& m) {
 
 TQECustomScripter::TQECustomScripter() : scriptFactory_(&baseScript), machineFactory_(&baseMachine) { construct(); }
 
-TQECustomScripter::TQECustomScripter(ScriptFactory AScriptFactory, MachineFactory AMachineFactory)
-    : scriptFactory_(AScriptFactory), machineFactory_(AMachineFactory) {
+TQECustomScripter::TQECustomScripter(ScriptFactory AScriptFactory, MachineFactory AMachineFactory, bool AScreening)
+    : scriptFactory_(AScriptFactory), machineFactory_(AMachineFactory), screening_(AScreening) {
     construct();
 }
 
@@ -51,7 +51,7 @@ void TQECustomScripter::construct() {
     defaultInstances_->Add(internalObject_.get(), u"TQEInternalObject");
     try {
         for (const TQELibraryListItem& item : GlobalLibraryList().Items())
-            if (!item.ExplicitLoad)
+            if (!item.ExplicitLoad && (screening_ || !item.ScreeningOnly))
                 AddLibrary(*item.LibraryClass, true);
     } catch (...) {
         scripts_.clear();
@@ -325,7 +325,7 @@ TQEScripterLibrary* TQECustomScripter::FindLibraryByClass(const TQELibraryClass&
 
 void TQECustomScripter::LoadLibrary(std::u16string_view ALibraryName, bool ADefault) {
     for (const TQELibraryListItem& item : GlobalLibraryList().Items()) {
-        if (SameName(item.LibraryClass->LibraryName(), ALibraryName)) {
+        if ((screening_ || !item.ScreeningOnly) && SameName(item.LibraryClass->LibraryName(), ALibraryName)) {
             AddLibrary(*item.LibraryClass, ADefault);
             return;
         }

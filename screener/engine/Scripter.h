@@ -190,7 +190,9 @@ public:
     std::size_t ReadPCode(std::string_view AIn);
 
 protected:
-    TQECustomScripter(ScriptFactory AScriptFactory, MachineFactory AMachineFactory);
+    // AScreening false: a scripter of another vocabulary (a report layout's),
+    // which loads no library of the screener's own.
+    TQECustomScripter(ScriptFactory AScriptFactory, MachineFactory AMachineFactory, bool AScreening = true);
 
 private:
     void construct();
@@ -198,6 +200,7 @@ private:
 
     ScriptFactory scriptFactory_;
     MachineFactory machineFactory_;
+    bool screening_ = true;
     std::uint32_t typeInfoFilter_ = 0;
     std::vector<std::unique_ptr<TQEScript>> scripts_;
     TQEScript* currentScript_ = nullptr;

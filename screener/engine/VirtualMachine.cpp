@@ -222,6 +222,8 @@ std::int32_t TQEVirtualMachine::frameLoop(std::int32_t AInputCount) {
             if (++executed_ > InstructionBudget && InstructionBudget > 0)
                 RaiseRuntimeError("The script ran past its budget of " + std::to_string(InstructionBudget) +
                                   " instructions");
+            if (pastDeadline())
+                break;
             const auto n = static_cast<std::int32_t>(code.size());
             // Plain code runs straight on; break instructions and their copies take the long way.
             if (current_ < n && code[static_cast<std::size_t>(current_)].OpCode != inBreakPoint) {
@@ -257,11 +259,26 @@ std::int32_t TQEVirtualMachine::frameLoop(std::int32_t AInputCount) {
     return restore();
 }
 
+bool TQEVirtualMachine::pastDeadline() {
+    if (deadline_ == 0 || executed_ % kTimeCheckStep != 0)
+        return false;
+    const platform::Clock& clock = TimeSource ? *TimeSource : platform::systemClock();
+    if (clock.nowMs() < deadline_)
+        return false;
+    // Halted again at each check: what a native routine runs after the
+    // halt (a nested run) ends too.
+    timedOut_ = true;
+    Halt();
+    return true;
+}
+
 void TQEVirtualMachine::runUntil(std::int32_t AStop) {
     while (next_ >= 0 && next_ != AStop) {
         if (++executed_ > InstructionBudget && InstructionBudget > 0)
             RaiseRuntimeError("The script ran past its budget of " + std::to_string(InstructionBudget) +
                               " instructions");
+        if (pastDeadline())
+            return;
         step();
         if (paused_.load(std::memory_order_relaxed))
             waitWhilePaused();
@@ -283,6 +300,8 @@ void TQEVirtualMachine::beginRun(bool AOutermost) {
     running_ = true;
     if (AOutermost) {
         executed_ = 0;
+        timedOut_ = false;
+        deadline_ = TimeBudgetMs > 0 ? (TimeSource ? *TimeSource : platform::systemClock()).nowMs() + TimeBudgetMs : 0;
         next_ = -1;
         if (OnRunningChanged)
             OnRunningChanged();
@@ -293,6 +312,7 @@ void TQEVirtualMachine::beginRun(bool AOutermost) {
 
 void TQEVirtualMachine::endRun(bool AOutermost) {
     if (AOutermost) {
+        deadline_ = 0;
         resetStack();
         stackTop_ = 0;
         currentOleObject_ = Variant();

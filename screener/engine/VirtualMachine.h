@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/time/Clock.h"
 #include "screener/engine/Instructions.h"
 #include "screener/engine/Variant.h"
 
@@ -153,6 +154,16 @@ public:
     std::int64_t InstructionBudget = 0;
     // Instructions carried out since the outermost run began.
     std::int64_t InstructionCount() const { return executed_; }
+    // Milliseconds one outermost run may take (0: no limit) on TimeSource
+    // (the machine's steady clock when null): the step loop reads the time
+    // every kTimeCheckStep instructions and halts a run past it, so no
+    // thread watches the machine. A native routine that blocks is not cut
+    // short.
+    std::int64_t TimeBudgetMs = 0;
+    const platform::Clock* TimeSource = nullptr;
+    static constexpr std::int64_t kTimeCheckStep = 256;
+    // The last outermost run was halted at its time budget.
+    bool TimedOut() const { return timedOut_; }
 
     // The slot of local 0 of the running routine, and a slot (checked).
     std::int32_t StackBase() const { return stackBase_; }
@@ -191,6 +202,8 @@ private:
             touched_ = AIndex + 1;
     }
 
+    // True (the run halted) once the outermost run is past its deadline.
+    bool pastDeadline();
     std::int32_t frameLoop(std::int32_t AInputCount);
     // Runs instructions until the next one is AStop or none (protected blocks).
     void runUntil(std::int32_t AStop);
@@ -242,6 +255,8 @@ private:
     std::unique_ptr<TQEScriptBreakPoints> breakPoints_;
     std::int32_t nesting_ = 0;
     std::int64_t executed_ = 0;
+    std::int64_t deadline_ = 0;  // TimeSource's milliseconds; 0: none
+    bool timedOut_ = false;
     std::array<TComputeProc, kInstructionCount> computeProcs_{};
 };
 

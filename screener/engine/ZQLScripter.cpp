@@ -51,7 +51,8 @@ TQEProcCollection& UserProcCollection() {
 }
 
 TQEZQLScripter::TQEZQLScripter(TZQLDialect ADialect)
-    : TQECustomScripter(ADialect == TZQLDialect::Layout ? &zqlLayoutScript : &zqlScript, &zqlMachine) {}
+    : TQECustomScripter(ADialect == TZQLDialect::Layout ? &zqlLayoutScript : &zqlScript, &zqlMachine,
+                        ADialect == TZQLDialect::Screening) {}
 
 TQEZQLScripter::~TQEZQLScripter() { UserProcCollection().RemoveScripter(this); }
 

@@ -319,8 +319,10 @@ void TQEEquityLibrary::Init() {
 namespace {
 
 void startupEquityLibrary() {
+    // Its data functions block on the network and read the user's files:
+    // the screener's scripts have it, a report layout's never.
     screener::engine::RegisterScripterLibrary(screener::engine::LibraryClassOf<screener::libraries::TQEEquityLibrary>(),
-                                              false);
+                                              false, true);
 }
 
 }  // namespace

@@ -59,14 +59,20 @@ std::string TopicServerAddress() {
     return server ? server->FServerAddress : std::string();
 }
 
-// All text below a node, as the document reader's text of an element reads.
+// All text below a node, as the document reader's text of an element reads;
+// walked without recursion, however deep the server nested it.
 std::string NodeText(pugi::xml_node ANode) {
     std::string text;
-    for (pugi::xml_node n = ANode.first_child(); n; n = n.next_sibling()) {
+    for (pugi::xml_node n = ANode.first_child(); n;) {
         if (n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata)
             text += n.value();
-        else if (n.type() == pugi::node_element)
-            text += NodeText(n);
+        if (n.type() == pugi::node_element && n.first_child()) {
+            n = n.first_child();
+            continue;
+        }
+        while (n && n != ANode && !n.next_sibling())
+            n = n.parent();
+        n = n && n != ANode ? n.next_sibling() : pugi::xml_node();
     }
     return text;
 }

@@ -280,6 +280,14 @@ TEST_F(PagrPageTest, MarkupTextIsShownFromAFileWhoseCommandLinksWork) {
     EXPECT_EQ(commands, 2);  // the host's own navigation to the file, then the link
     viewOf(page)->raiseNavigation(u"", u"file:///x/!PAGE('KLINE')", u"file:///tmp/other.html", host);
     EXPECT_EQ(commands, 2);
+    // Nor does a file the program wrote from a server's answer in the same
+    // user's folder (a news text).
+    const std::string served =
+        QUrl::fromLocalFile(QString::fromStdString((user / "tmp/financeinfo2/zelm000.html").string()))
+            .toString()
+            .toStdString();
+    viewOf(page)->raiseNavigation(u"", u"file:///x/!PAGE('KLINE')", platform::text::utf8ToUtf16(served), host);
+    EXPECT_EQ(commands, 2);
     // The file goes with its view.
     page->Close();
     pages.pop_back();

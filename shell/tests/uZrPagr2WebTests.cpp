@@ -5,6 +5,7 @@
 
 #include "core/contracts/tests/ContractFakes.h"
 #include "core/log/uZrFrameLog.h"
+#include "pagrhost/tests/EngineTestKit.h"
 #include "pagrhost/tests/EngineTrust.h"
 #include "platform/paths/Paths.h"
 #include "platform/text/Text.h"
@@ -24,20 +25,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 namespace fs = std::filesystem;
 
 namespace {
 
-bool pumpUntil(const std::function<bool()>& done, std::chrono::milliseconds t = std::chrono::milliseconds(20000)) {
-    return testkit::waitFor(
-        [&] {
-            QApplication::processEvents(QEventLoop::AllEvents, 20);
-            return done();
-        },
-        t);
-}
+using pagrhost::testing::PumpUntil;
 
 testkit::HttpAnswer html(std::string body, testkit::HttpHeaders headers = {}) {
     testkit::HttpAnswer a = testkit::httpAnswer(200, std::move(body), "text/html");
@@ -91,7 +84,7 @@ protected:
         for (auto& p : pages_)
             p->Close();
         pages_.clear();
-        pumpUntil([] { return false; }, std::chrono::milliseconds(50));
+        PumpUntil([] { return false; }, std::chrono::milliseconds(50));
         core::FreeHQLog();
         platform::paths::setInstallRoot({});
         platform::paths::setUserDir({});
@@ -112,7 +105,7 @@ protected:
             answer->ok = ok;
             answer->json = json ? json : "";
         });
-        EXPECT_TRUE(pumpUntil([&] { return a.done; }));
+        EXPECT_TRUE(PumpUntil([&] { return a.done; }));
         return a.ok ? a.json : "error";
     }
     static bool loaded(TZrPagrPage* page, const std::string& url) {
@@ -133,18 +126,7 @@ protected:
             std::count_if(seen.begin(), seen.end(), [&](const testkit::HttpRequest& r) { return r.path == path; }));
     }
     // Everything the frame log holds so far.
-    std::string log() const {
-        std::string all;
-        std::error_code ec;
-        for (fs::recursive_directory_iterator it(install_ / "user", ec), end; !ec && it != end; it.increment(ec))
-            if (it->is_regular_file() && it->path().extension() == ".log") {
-                std::ifstream in(it->path(), std::ios::binary);
-                std::stringstream s;
-                s << in.rdbuf();
-                all += s.str();
-            }
-        return all;
-    }
+    std::string log() const { return pagrhost::testing::ReadLogs(install_ / "user"); }
 
     testkit::TempDir install_;
     testkit::HttpServer own_;
@@ -161,7 +143,7 @@ protected:
 TEST_F(PagrWebTest, AnOwnPageLoadsOnceWithTheSessionHeaderThatGoesNowhereElse) {
     TZrPagrPage* page = newPage();
     page->Navigate(own_.url("/page"));
-    ASSERT_TRUE(pumpUntil([&] {
+    ASSERT_TRUE(PumpUntil([&] {
         return find(own_, "/img.png") && find(own_, "/frame") && find(foreign_, "/fimg") &&
                loaded(page, own_.url("/page"));
     }));
@@ -172,11 +154,11 @@ TEST_F(PagrWebTest, AnOwnPageLoadsOnceWithTheSessionHeaderThatGoesNowhereElse) {
 
     // A redirect to a foreign host, or to http, leaves it behind.
     page->Navigate(own_.url("/to-foreign"));
-    ASSERT_TRUE(pumpUntil([&] { return loaded(page, foreign_.url("/landed")); }));
+    ASSERT_TRUE(PumpUntil([&] { return loaded(page, foreign_.url("/landed")); }));
     EXPECT_EQ(find(own_, "/to-foreign")->header("zelm.sessionid"), "S-1");
     EXPECT_FALSE(find(foreign_, "/landed")->hasHeader("zelm.sessionid"));
     page->Navigate(own_.url("/to-clear"));
-    ASSERT_TRUE(pumpUntil([&] { return loaded(page, plain_.url("/clear")); }));
+    ASSERT_TRUE(PumpUntil([&] { return loaded(page, plain_.url("/clear")); }));
     EXPECT_FALSE(find(plain_, "/clear")->hasHeader("zelm.sessionid"));
     EXPECT_EQ(count(own_, "/to-clear"), 1u);
 }
@@ -187,7 +169,7 @@ TEST_F(PagrWebTest, AServicePageMovedToItsAliasServerLoadsOnce) {
     TZrPagrPage* page = newPage();
     page->Navigate(own_.url("/KSN_Home.php"));
     const std::string moved = "https://localhost:" + std::to_string(own_.port()) + "/ksn_home.php";
-    ASSERT_TRUE(pumpUntil([&] { return loaded(page, moved); }));
+    ASSERT_TRUE(PumpUntil([&] { return loaded(page, moved); }));
     EXPECT_EQ(count(own_, "/ksn_home.php"), 1u);
     EXPECT_EQ(count(own_, "/KSN_Home.php"), 0u);
 }
@@ -198,17 +180,17 @@ TEST_F(PagrWebTest, TheSessionCookieEndsTheHeaderAndTheLogHoldsNoQuery) {
     own_.answer("GET", "/after", html("<html><body>after</body></html>"));
     TZrPagrPage* page = newPage();
     page->Navigate(own_.url("/login-page?token=secret1"));
-    ASSERT_TRUE(pumpUntil([&] { return cm_.IsConnected(own_.url("/")); }));
+    ASSERT_TRUE(PumpUntil([&] { return cm_.IsConnected(own_.url("/")); }));
     EXPECT_EQ(find(own_, "/login-page")->header("zelm.sessionid"), "S-1");
     page->Navigate(own_.url("/after"));
-    ASSERT_TRUE(pumpUntil([&] { return loaded(page, own_.url("/after")); }));
+    ASSERT_TRUE(PumpUntil([&] { return loaded(page, own_.url("/after")); }));
     EXPECT_FALSE(find(own_, "/after")->hasHeader("zelm.sessionid"));
 
     // A refused command link with a query is logged without it.
     page->Navigate(foreign_.url("/landed"));
-    ASSERT_TRUE(pumpUntil([&] { return loaded(page, foreign_.url("/landed")); }));
+    ASSERT_TRUE(PumpUntil([&] { return loaded(page, foreign_.url("/landed")); }));
     run(page, u"location.href = '/x/!PAGE(1)?token=secret2'; 1");
-    ASSERT_TRUE(pumpUntil([&] { return log().find("!PAGE(1)") != std::string::npos; })) << log();
+    ASSERT_TRUE(PumpUntil([&] { return log().find("!PAGE(1)") != std::string::npos; })) << log();
     const std::string text = log();
     EXPECT_NE(text.find("AddConnectByCookie"), std::string::npos) << text;
     EXPECT_EQ(text.find("token="), std::string::npos) << text;
@@ -239,15 +221,15 @@ TEST_F(PagrWebTest, CommandLinksRunOnlyFromThePageTheHostOpened) {
         pages_.emplace_back(child);
     });
     const auto refused = [&](const std::string& what) {
-        return pumpUntil(
+        return PumpUntil(
             [&] { return log().find("refused: " + own_.url("/x/!PAGE('" + what + "')")) != std::string::npos; });
     };
 
     // A link of the page the host opened runs, once.
     page->Navigate(own_.url("/cmds"));
-    ASSERT_TRUE(pumpUntil([&] { return loaded(page, own_.url("/cmds")); }));
+    ASSERT_TRUE(PumpUntil([&] { return loaded(page, own_.url("/cmds")); }));
     run(page, u"document.getElementById('link').click(); 1");
-    ASSERT_TRUE(pumpUntil([&] { return !ran.empty(); }));
+    ASSERT_TRUE(PumpUntil([&] { return !ran.empty(); }));
     EXPECT_EQ(ran, std::vector<std::string>{"!PAGE('KLINE')"});
 
     // The same page's new windows are nobody's: window.open and target=_blank.
@@ -262,20 +244,71 @@ TEST_F(PagrWebTest, CommandLinksRunOnlyFromThePageTheHostOpened) {
 
     // A foreign page the host opened vouches for nothing.
     page->Navigate(foreign_.url("/evil"));
-    ASSERT_TRUE(pumpUntil([&] { return loaded(page, foreign_.url("/evil")); }));
+    ASSERT_TRUE(PumpUntil([&] { return loaded(page, foreign_.url("/evil")); }));
     run(page, u"document.getElementById('link').click(); 1");
-    ASSERT_TRUE(pumpUntil([&] { return log().find("!PAGE('EVIL')") != std::string::npos; })) << log();
+    ASSERT_TRUE(PumpUntil([&] { return log().find("!PAGE('EVIL')") != std::string::npos; })) << log();
 
     // A command link the host itself loaded, stepped back onto, runs no more.
     cancelCommands = false;
     page->Navigate(own_.url("/x/!PAGE('HISTORY')"));
-    ASSERT_TRUE(pumpUntil([&] { return loaded(page, own_.url("/x/!PAGE('HISTORY')")); }));
+    ASSERT_TRUE(PumpUntil([&] { return loaded(page, own_.url("/x/!PAGE('HISTORY')")); }));
     page->Navigate(own_.url("/cmds"));
-    ASSERT_TRUE(pumpUntil([&] { return loaded(page, own_.url("/cmds")) && page->GetBackEnable(); }));
+    ASSERT_TRUE(PumpUntil([&] { return loaded(page, own_.url("/cmds")) && page->GetBackEnable(); }));
     page->Back();
     EXPECT_TRUE(refused("HISTORY")) << log();
 
     EXPECT_EQ(ran, (std::vector<std::string>{"!PAGE('KLINE')", "!PAGE('HISTORY')"}));
+}
+
+// A click on the page, as a person's lands.
+void clickAt(TZrPagrPage* APage, QPoint AAt) {
+    pagrhost::testing::ClickView(reinterpret_cast<QWidget*>(APage->GetPageHandle()), AAt);
+}
+
+TEST_F(PagrWebTest, AForeignFrameInAnOwnPageVouchesForNoCommandLink) {
+    // The own page: a command link of its own above a frame of the foreign
+    // server, whose link and script aim the top at command links.
+    own_.answer("GET", "/outer",
+                html("<html><body style=\"margin:0\"><a href=\"/x/!PAGE('OWN')\" style=\"display:block;height:40px\">"
+                     "own</a><iframe src=\"" +
+                     foreign_.url("/inner") +
+                     "\" style=\"border:0;display:block;width:400px;height:300px\"></iframe></body></html>"));
+    foreign_.answer("GET", "/inner",
+                    html("<html><body style=\"margin:0\"><a target=_top href=\"" + own_.url("/x/!PAGE('LINKED')") +
+                         "\" style=\"display:block;height:100px\">link</a><div style=\"height:100px\" "
+                         "onclick=\"top.location='" +
+                         own_.url("/x/!PAGE(\\'SCRIPTED\\')") + "'\">script</div></body></html>"));
+    std::vector<std::string> ran;
+    TZrPagrPage* page = newPage();
+    page->SetOnBeforeUserNavigate(
+        [&](IZrPagrPage*, std::string& url, std::string&, std::string&, std::string&, bool& cancel, bool&) {
+            if (!shell::pagr::IsCommandLink(url))
+                return;
+            ran.push_back(url.substr(url.find("!PAGE")));
+            cancel = true;  // the handler runs the command itself
+        });
+    page->Navigate(own_.url("/outer"));
+    // The top document completes once its frame has.
+    ASSERT_TRUE(PumpUntil([&] { return loaded(page, own_.url("/outer")); }));
+    const auto refused = [&](const std::string& what) {
+        return PumpUntil(
+            [&] { return log().find("refused: " + own_.url("/x/!PAGE('" + what + "')")) != std::string::npos; });
+    };
+
+    clickAt(page, QPoint(50, 90));
+    EXPECT_TRUE(refused("LINKED")) << log();
+    clickAt(page, QPoint(50, 190));
+    EXPECT_TRUE(refused("SCRIPTED")) << log();
+    // The own page's link still runs.
+    clickAt(page, QPoint(20, 20));
+    ASSERT_TRUE(PumpUntil([&] { return !ran.empty(); }));
+    EXPECT_EQ(ran, std::vector<std::string>{"!PAGE('OWN')"});
+    const std::string text = log();
+    std::size_t lines = 0;
+    for (std::size_t at = text.find("!PAGE('LINKED')"); at != std::string::npos;
+         at = text.find("!PAGE('LINKED')", at + 1))
+        ++lines;
+    EXPECT_EQ(lines, 1u) << text;
 }
 
 }  // namespace

@@ -23,6 +23,13 @@ IZrPagrPage* TEmbeddedPagrPage::Make(IZrContext* AContext) {
     FPage = pagr->GetPagrPageEmbedded(session.get(), master.get(), reinterpret_cast<ZrHandle>(&FPanel));
     if (!FPage)
         return nullptr;
+    if (FContent == TPagrContent::FromServer)
+        if (auto* content = dynamic_cast<IZrPagrServerContent*>(FPage.get());
+            content && !content->ShowServerContent()) {
+            FPage->Close();
+            FPage = nullptr;
+            return nullptr;
+        }
     FPage->SetPageLeft(0);
     FPage->SetPageTop(0);
     Fit();

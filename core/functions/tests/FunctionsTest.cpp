@@ -1,12 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 
 #include "core/contracts/ZrExceptions.h"
 #include "core/des/Des.h"
 #include "core/functions/uZrFunctions.h"
+#include "platform/paths/Paths.h"
 #include "platform/text/Text.h"
 #include "testkit/TempDir.h"
+#include "testkit/WaitFor.h"
 
 using core::TZrFunctions;
 
@@ -131,6 +138,45 @@ TEST(Functions, ProcessesAndFolders) {
     EXPECT_EQ(TZrFunctions::RunProcess("/no/such/program", dir.path(), true), 0u);
     EXPECT_EQ(TZrFunctions::RunProcess("/no/such/program", dir.path(), false), 0u);
     EXPECT_EQ(TZrFunctions::RunProcess("", dir.path(), false), 0u);
+
+    // A bare name is the installation's program, never one PATH finds.
+    const auto probe = dir.write("path/tarsk-probe", "#!/bin/sh\ntouch \"$0.ran\"\nexit 7\n");
+    std::filesystem::permissions(probe, std::filesystem::perms::owner_all);
+    const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+    setenv("PATH", ((dir / "path").string() + ":" + path).c_str(), 1);
+    platform::paths::setInstallRoot(dir / "inst");
+    EXPECT_EQ(TZrFunctions::RunProcess("tarsk-probe", dir.path(), true), 0u);
+    EXPECT_FALSE(std::filesystem::exists(dir / "path/tarsk-probe.ran"));
+    std::filesystem::permissions(dir.write("inst/bin/tarsk-probe", "#!/bin/sh\nexit 7\n"),
+                                 std::filesystem::perms::owner_all);
+    EXPECT_EQ(TZrFunctions::RunProcess("tarsk-probe", dir.path(), true), 7u);
+    platform::paths::setInstallRoot({});
+    setenv("PATH", path.c_str(), 1);
+    // A child nobody waits for is reaped when it ends: no zombie stays.
+    const auto zombies = [] {
+        int n = 0;
+        std::error_code ec;
+        for (const auto& e : std::filesystem::directory_iterator("/proc", ec)) {
+            const std::string pid = e.path().filename().string();
+            if (pid.find_first_not_of("0123456789") != std::string::npos)
+                continue;
+            // A process may end while it is read.
+            std::ifstream in(e.path() / "stat");
+            std::string stat;
+            std::getline(in, stat);
+            const auto close = stat.rfind(')');
+            if (close == std::string::npos)
+                continue;
+            std::istringstream fields(stat.substr(close + 2));
+            char state = 0;
+            long ppid = 0;
+            fields >> state >> ppid;
+            n += state == 'Z' && ppid == getpid();
+        }
+        return n;
+    };
+    EXPECT_EQ(TZrFunctions::RunProcess("/bin/true", dir.path(), false), 1u);
+    EXPECT_TRUE(testkit::waitFor([&] { return zombies() == 0; }, std::chrono::seconds(5)));
 
     EXPECT_TRUE(TZrFunctions::IsExecutableRunning(std::filesystem::read_symlink("/proc/self/exe")));
     EXPECT_FALSE(TZrFunctions::IsExecutableRunning("/no/such/program"));

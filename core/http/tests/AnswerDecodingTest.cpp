@@ -75,10 +75,18 @@ TEST(AnswerDecoding, UnpackingStopsAtTheCap) {
     EXPECT_EQ(DecompressZipStream(bomb, out, 8 << 20), 0);
     EXPECT_EQ(DecompressZipStream(std::string(100, 'p'), out, 99), 1);  // plain bytes count too
 
-    const std::string zip = httptest::zipOneEntry("UrlFactory.xml", std::string(2 << 20, 'z'));
+    // A zip entry: the caller's size cap, and the ratio cap of the program's
+    // one zip reader, which 2 MB of one letter in a few kilobytes passes.
+    std::string varied(2 << 20, '\0');
+    std::uint32_t seed = 1;
+    for (char& c : varied)
+        c = static_cast<char>((seed = seed * 1103515245u + 12345u) >> 24);
+    const std::string zip = httptest::zipOneEntry("UrlFactory.xml", varied);
     EXPECT_THROW(UnzipFirstEntry(zip, out, 1 << 20), EReadError);
     EXPECT_TRUE(UnzipFirstEntry(zip, out, 2 << 20));
-    EXPECT_EQ(out.size(), 2u << 20);
+    EXPECT_EQ(out, varied);
+    const std::string letters = httptest::zipOneEntry("UrlFactory.xml", std::string(2 << 20, 'z'));
+    EXPECT_THROW(UnzipFirstEntry(letters, out, 2 << 20), EReadError);
 }
 
 TEST(AnswerDecoding, ZippedDesAnswer) {

@@ -27,6 +27,8 @@
 #include "kovra/addin/ZrKovraPage.h"
 #include "kovra/addin/ZrKovraSavedFiles.h"
 #include "kovra/addin/ZrKovraTemplateList.h"
+#include "kovra/calc/ZrKovraWorkFileStream.h"
+#include "kovra/chart/ZrKovraChartControl.h"
 #include "kovra/core/ZrKovraCommon.h"
 #include "kovra/core/ZrKovraContext.h"
 #include "kovra/core/ZrKovraTree.h"
@@ -37,6 +39,7 @@
 #include "outside/cache/ZrCache.h"
 #include "outside/tools/Tools.h"
 #include "platform/file/AtomicFile.h"
+#include "platform/paths/Paths.h"
 #include "platform/text/Text.h"
 #include "testkit/HttpServer.h"
 #include "testkit/TempDir.h"
@@ -785,6 +788,29 @@ TEST_F(KovraPageTest, AWorkFileSavedOpensAgainWithItsSeriesAndTimeFrame) {
     SetMessageNotifier(nullptr);
 }
 
+// A work file's graph that cannot be read whole tells the log, as a graph
+// page's does; the series still open.
+TEST_F(KovraPageTest, AWorkFileGraphsReadErrorsGoToTheLog) {
+    TZrKovraChartControl control;
+    control.AttachmentStream = SaveKovraWorkFileStream(TZrKovraSeriesList());
+    std::string bytes;
+    control.SaveToStream(bytes);
+    bytes.resize(bytes.size() - 4);
+    bytes += std::string("\x01\x00\x00\x00\x00", 5);  // one text box, cut short
+    const fs::path folder = GetKovraUserFolder(context->GetUserID());
+    fs::create_directories(folder);
+    std::ofstream(folder / "cut.qet", std::ios::binary) << bytes;
+    TfrmKovraPage page(context.get(), nullptr);
+    EXPECT_TRUE(page.OpenTemplateFile(folder / "cut.qet"));
+    std::string log;
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(platform::paths::logDir() / "kovra", ec), end; !ec && it != end;
+         it.increment(ec))
+        if (it->is_regular_file())
+            log += *platform::file::readFile(it->path(), 1 << 20);
+    EXPECT_NE(log.find("Read Graph Error:"), std::string::npos) << log;
+}
+
 // A graph page saves under its own name, as a work file of the user's folder.
 TEST_F(KovraPageTest, AGraphPageProposesItsOwnName) {
     TfrmKovraPage page(context.get(), nullptr);
@@ -966,6 +992,13 @@ TEST_F(KovraPageTest, ServerTemplatesLandInTheUsersFolderUnderTheirLastName) {
                              "/KovraTreeServerWeb/template/graphs/gdp.qgt"})
         server.on("GET", path, [&](const testkit::HttpRequest&) { return testkit::httpAnswer(200, graph); });
     EXPECT_THROW(ParseKovraTemplateList("<templates><group>"), EReadError);
+    // A list nested past the program's server-tree depth is refused whole.
+    std::string deep = "<templates><group>";
+    for (int i = 0; i < 200000; ++i)
+        deep += "<folder name=\"f\">";
+    for (int i = 0; i < 200000; ++i)
+        deep += "</folder>";
+    EXPECT_THROW(ParseKovraTemplateList(deep + "</group></templates>"), EReadError);
     const std::vector<TZrKovraZelmTempNode> parsed = ParseKovraTemplateList(xml);
     ASSERT_EQ(parsed.size(), 2u);
     EXPECT_EQ(parsed[1].Caption(false), "Top");

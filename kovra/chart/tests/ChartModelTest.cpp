@@ -238,6 +238,24 @@ TEST_F(ChartTest, AnInvalidPointIsBridged) {
     EXPECT_TRUE(joined);
 }
 
+TEST_F(ChartTest, AMissingObservationIsAGapInTheLineAndNoPointOnTheCanvas) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    TZrKovraSeries& s = add(1, TZrKovraSeriesType::stLine, monthly({1, nan, 3, 4}));
+    s.ShowMarker = true;
+    chart->Paint();
+    ASSERT_EQ(s.LinePointList.size(), 3u);
+    const gfx::Point c = s.LinePointList[1].P, d = s.LinePointList[2].P;
+    std::vector<std::vector<gfx::Point>> segments;
+    for (const auto& op : canvas.opsOf(gfx::OpKind::Polyline)) {
+        for (const gfx::Point& p : op.points)
+            EXPECT_TRUE(p.y > -100000 && p.y < 100000) << p.x << "," << p.y;
+        if (op.points.size() == 2 && (op.points[0] == s.LinePointList[0].P || op.points[0] == c))
+            segments.push_back(op.points);
+    }
+    // Only the third point joins the fourth: nothing crosses the missing one.
+    EXPECT_EQ(segments, (std::vector<std::vector<gfx::Point>>{{c, d}}));
+}
+
 TEST_F(ChartTest, StackedBricksHangOnBothSidesOfZero) {
     chart->MiddleChart()->SetChartType(TZrKovraChartType::ctStackedBar);
     const int day = monthEnd(2020, 6);
@@ -514,7 +532,7 @@ TEST_F(ChartTest, OnlyWholeNumberLabelsDependOnTheThousandsOption) {
     EXPECT_EQ(ax.LabelOfValue(12345, 0), "12,345");
 }
 
-TEST_F(ChartTest, UnsuitableDataLeaveTheRangeAsItWas) {
+TEST_F(ChartTest, UnsuitableDataLeaveTheRangeAsItWasAndAMissingValueIsNoPartOfIt) {
     TZrKovraSeries& s = add(1, TZrKovraSeriesType::stLine, monthly({-1, 0}));
     TZrKovraVerticalAxis& ax = *chart->MiddleChart()->LeftAxis;
     ax.AxisProps.IsLogarithmic = 1;
@@ -523,9 +541,13 @@ TEST_F(ChartTest, UnsuitableDataLeaveTheRangeAsItWas) {
     EXPECT_EQ(ax.StartValue, 1);
     EXPECT_EQ(ax.EndValue, 2);
     ax.AxisProps.IsLogarithmic = 0;
+    // A missing observation is no part of the range: the one value left
+    // gives it (3 -/+ 3/3).
     s.Datas = monthly({std::numeric_limits<double>::quiet_NaN(), 3});
     ax.CalcRange();
-    EXPECT_EQ(ax.StartValue, 1);
+    EXPECT_EQ(ax.StartValue, 2);
+    EXPECT_EQ(ax.EndValue, 4);
+    ax.StartValue = 1, ax.EndValue = 2;
     s.Datas = monthly({std::numeric_limits<double>::infinity(), 3});
     ax.CalcRange();
     EXPECT_EQ(ax.EndValue, 2);

@@ -93,7 +93,7 @@ TEST(ChartStream, LayoutSevenIsWrittenFieldByFieldAndReadsBackIdentically) {
     ASSERT_EQ(back.BottomChart()->Datas.size(), 3u);
     EXPECT_EQ(back.BottomChart()->Datas[0]->Parent, back.BottomChart());
     EXPECT_TRUE(back.BottomChart()->Datas[0]->IsInitColor);
-    EXPECT_EQ(back.BottomChart()->Datas[1]->Datas[1].VEndDate, 40091);
+    EXPECT_EQ(int{back.BottomChart()->Datas[1]->Datas[1].VEndDate}, 40091);  // out of the packed record
 }
 
 TEST(ChartStream, AChartWithoutSeriesWritesThreeEmptyPanesWithTheirAxes) {
@@ -140,8 +140,8 @@ TEST(ChartStream, OlderLayoutsReadTheirFormsAndTakeDefaultsForWhatTheyLack) {
                   L >= 3 ? TZrKovraSourcePosition::srcLeftTop : TZrKovraSourcePosition::srcRightBottom);
         EXPECT_EQ(c.Watermark->IsIncludeChinaBond, L >= 5);
         const TVerticalAxisProps3& r = c.TopChart()->RightAxis->AxisProps;
-        EXPECT_EQ(r.LimitsMinimum, -7.25);
-        EXPECT_EQ(r.IsUseThousand, 0);  // not before layout 7
+        EXPECT_EQ(double{r.LimitsMinimum}, -7.25);  // out of the packed record
+        EXPECT_EQ(r.IsUseThousand, 0);              // not before layout 7
         // Stacked panes force their series' type before layout 7.
         EXPECT_EQ(c.BottomChart()->Datas[1]->SeriesType, TZrKovraSeriesType::stStackedBar);
     }

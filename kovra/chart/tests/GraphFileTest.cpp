@@ -2,7 +2,9 @@
 // from hand-built bytes, the drawing objects' own streams, damaged files.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <fstream>
+#include <functional>
 
 #include "core/contracts/ZrExceptions.h"
 
@@ -270,6 +272,62 @@ TEST_F(GraphFile, ADamagedFileIsALoggedReadErrorWithTheObjectsReadSoFar) {
         control.LoadFromStream(g.b);
         EXPECT_EQ(control.ChartObjects.size(), 1u) << v;
         EXPECT_TRUE(logged.empty());
+    }
+}
+
+TEST_F(GraphFile, ObjectsOffTheChartsPageAreLeftOutAndTheRestIsUsable) {
+    addSeries();
+    // Points as a hostile file carries them, each on one object; the last
+    // object is an ordinary one.
+    struct TCase {
+        const char* What;
+        std::function<void(TZrKovraChartUserObject&)> Place;
+    };
+    const TCase cases[] = {
+        {"an arrow tip at x 2^30",
+         [](TZrKovraChartUserObject& o) { static_cast<TZrKovraChartArrowBox&>(o).ArrowEndX = 1 << 30; }},
+        {"a corner at the least integer", [](TZrKovraChartUserObject& o) { o.StartY = INT32_MIN; }},
+        {"an editor as wide as 2^30",
+         [](TZrKovraChartUserObject& o) {
+             static_cast<TZrKovraChartText&>(o).GetInternalEdit()->SetBounds({100, 100, 1 << 30, 20});
+         }},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.What);
+        control.ClearObjects();
+        for (int k = 0; k < 2; ++k) {
+            auto o = std::make_unique<TZrKovraChartArrowBox>();
+            o->Chart = control.Chart.get();
+            o->Parent = &control;
+            o->StartX = 100, o->EndX = 200, o->StartY = 100, o->EndY = 150;
+            o->ArrowEndX = 300, o->ArrowEndY = 250;
+            o->GetInternalEdit()->SetLines({"注释"});
+            o->InternalEdit->SetBounds({105, 105, 90, 40});
+            if (k == 0)
+                c.Place(*o);
+            control.ChartObjects.push_back(std::move(o));
+        }
+        std::string bytes;
+        control.SaveToStream(bytes);
+        TZrKovraChartControl loaded(&state);
+        loaded.Host = &host;
+        loaded.Canvas = &canvas;
+        loaded.Chart->Canvas = &canvas;
+        loaded.SetBounds(10, 20, 800, 600);
+        loaded.CanvasMaker = [](gfx::Bitmap& ABitmap) {
+            return std::make_unique<gfx::RecordingCanvas>(ABitmap.width(), ABitmap.height());
+        };
+        std::vector<std::string> told;
+        loaded.Logger = [&](const std::string& ALine) { told.push_back(ALine); };
+        loaded.LoadFromStream(bytes);
+        ASSERT_EQ(loaded.ChartObjects.size(), 1u);
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_NE(told[0].find("outside the chart's page"), std::string::npos) << told[0];
+        // Painted, clicked and dragged as the user would.
+        EXPECT_NO_THROW(loaded.RepaintAll(canvas, 0, 0, 800, 600));
+        EXPECT_NO_THROW(loaded.MouseDown(TZrKovraMouseButton::mbLeft, 150, 120));
+        EXPECT_NO_THROW(loaded.MouseMove(160, 130));
+        EXPECT_NO_THROW(loaded.MouseUp(TZrKovraMouseButton::mbLeft, 160, 130));
     }
 }
 

@@ -180,6 +180,42 @@ TEST(CtuloZip, ADamagedEntryLeavesTheDestinationAsItWas) {
     EXPECT_EQ(tmp.read("dest/P/keep.txt"), "mine");
 }
 
+// The file system's rename, failing for one source: a rename that fails
+// midway through putting an unpacked archive in place.
+std::string gFailingRename;
+bool RenameFailingOne(const std::string& AFrom, const std::string& ATo) {
+    if (AFrom == gFailingRename)
+        return false;
+    std::error_code ec;
+    fs::rename(AFrom, ATo, ec);
+    return !ec;
+}
+
+TEST(CtuloZip, ARenameThatFailsMidwayPutsBackWhatWasThere) {
+    testkit::TempDir tmp;
+    tmp.write("dest/a.xml", "old a");
+    tmp.write("dest/b.xml", "old b");
+    std::vector<std::pair<std::string, std::string>> parts;
+    const auto writeParts = [&] {
+        parts.clear();
+        for (const char* name : {"a.xml", "b.xml", "c.xml"})
+            parts.emplace_back(tmp.write(std::string("parts/") + name, std::string("new ") + name).string(),
+                               (tmp / "dest" / name).string());
+    };
+    writeParts();
+    gFailingRename = parts[1].first;
+    EXPECT_FALSE(CtuloPlaceFiles(parts, &RenameFailingOne));
+    EXPECT_EQ(Listing(tmp / "dest"), (std::vector<std::string>{"a.xml5", "b.xml5"}));
+    EXPECT_EQ(tmp.read("dest/a.xml"), "old a");
+    EXPECT_EQ(tmp.read("dest/b.xml"), "old b");
+    gFailingRename.clear();
+    writeParts();
+    EXPECT_TRUE(CtuloPlaceFiles(parts, &RenameFailingOne));
+    // In place, and nothing set aside is left.
+    EXPECT_EQ(Listing(tmp / "dest"), (std::vector<std::string>{"a.xml9", "b.xml9", "c.xml9"}));
+    EXPECT_EQ(tmp.read("dest/a.xml"), "new a.xml");
+}
+
 TEST(CtuloZip, FailuresAreResultsNotCrashes) {
     testkit::TempDir tmp;
     tmp.write("notzip.kvx", "this is no archive");

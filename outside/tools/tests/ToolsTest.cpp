@@ -293,20 +293,41 @@ std::string zipOf(std::string_view AName, std::string_view AContent, bool ADefla
         for (int i = 0; i < bytes; ++i)
             s += static_cast<char>(v >> (8 * i) & 0xFF);
     };
+    const auto crc = static_cast<std::uint32_t>(
+        crc32(0, reinterpret_cast<const Bytef*>(AContent.data()), static_cast<uInt>(AContent.size())));
+    // The fields a local header and a directory entry share.
+    auto common = [&](std::string& s) {
+        le(s, 20, 2);
+        le(s, 0, 2);
+        le(s, ADeflate ? 8 : 0, 2);
+        le(s, 0, 4);  // time, date
+        le(s, crc, 4);
+        le(s, static_cast<std::uint32_t>(data.size()), 4);
+        le(s, static_cast<std::uint32_t>(AContent.size()), 4);
+        le(s, static_cast<std::uint32_t>(AName.size()), 2);
+        le(s, 0, 2);
+    };
     std::string zip = "PK\x03\x04";
-    le(zip, 20, 2);
-    le(zip, 0, 2);
-    le(zip, ADeflate ? 8 : 0, 2);
-    le(zip, 0, 4);  // time, date
-    le(zip,
-       static_cast<std::uint32_t>(
-           crc32(0, reinterpret_cast<const Bytef*>(AContent.data()), static_cast<uInt>(AContent.size()))),
-       4);
-    le(zip, static_cast<std::uint32_t>(data.size()), 4);
-    le(zip, static_cast<std::uint32_t>(AContent.size()), 4);
-    le(zip, static_cast<std::uint32_t>(AName.size()), 2);
-    le(zip, 0, 2);
-    return zip + std::string(AName) + data + "PK\x01\x02 central directory follows";
+    common(zip);
+    zip += std::string(AName) + data;
+    const auto directory = static_cast<std::uint32_t>(zip.size());
+    std::string central = "PK\x01\x02";
+    le(central, 20, 2);  // made by
+    common(central);
+    le(central, 0, 2);  // comment
+    le(central, 0, 2);  // disk
+    le(central, 0, 2);  // internal attributes
+    le(central, 0, 4);  // external attributes
+    le(central, 0, 4);  // the local header's offset
+    central += std::string(AName);
+    std::string end = "PK\x05\x06";
+    le(end, 0, 4);  // disks
+    le(end, 1, 2);
+    le(end, 1, 2);
+    le(end, static_cast<std::uint32_t>(central.size()), 4);
+    le(end, directory, 4);
+    le(end, 0, 2);
+    return zip + central + end;
 }
 
 }  // namespace
@@ -325,6 +346,39 @@ TEST(Tools, UnZipToStreamTakesTheFirstEntryOfAZipArchive) {
         EXPECT_FALSE(tools::UnZipToStream(std::string_view(zip).substr(0, 60), out, &error));
         EXPECT_FALSE(tools::UnZipToStream(std::string_view(zip).substr(0, 20), out, &error));
     }
+}
+
+TEST(Tools, TheOneZipReaderChecksCrcRatioAndCountUnderTheProgramsCaps) {
+    std::string out = "untouched", error;
+    // A stored entry whose bytes changed but not their number: the CRC tells.
+    std::string damaged = zipOf("a.txt", "hello world", false);
+    damaged[30 + 5] ^= 0x01;  // the first stored byte, after the header and the name
+    EXPECT_FALSE(tools::UnZipToStream(damaged, out, &error));
+    EXPECT_NE(error.find("damaged"), std::string::npos) << error;
+    EXPECT_EQ(out, "untouched");
+    // An entry that expands too far for its packed size, far under the size
+    // cap; a caller that expects such data says so.
+    const std::string zeros(std::size_t{8} << 20, '\0');
+    const std::string bomb = tools::ZipEntries({{"zeros.bin", zeros}});
+    ASSERT_LT(bomb.size(), std::size_t{64} << 10);
+    EXPECT_FALSE(tools::UnZipToStream(bomb, out, &error));
+    EXPECT_NE(error.find("more than the allowed size"), std::string::npos) << error;
+    EXPECT_TRUE(tools::UnZipToStream(bomb, out, &error, tools::kMaxUnZipSize, 2000)) << error;
+    EXPECT_EQ(out.size(), zeros.size());
+    // The caps are the program's setting: fewer entries, a smaller size.
+    const std::string three = tools::ZipEntries({{"a", "1"}, {"b", "2"}, {"c", "3"}});
+    tools::TZipReader reader;
+    EXPECT_TRUE(reader.Open(three));
+    tools::TUnzipLimits tight;
+    tight.MaxEntries = 2;
+    tight.MaxSize = 1000;
+    tools::SetUnzipLimits(tight);
+    EXPECT_FALSE(reader.Open(three, &error));
+    EXPECT_NE(error.find("more entries than allowed"), std::string::npos) << error;
+    EXPECT_FALSE(tools::UnZipToStream(zlibOf(std::string(5000, 'x')), out, &error));
+    tools::SetUnzipLimits({});
+    EXPECT_TRUE(reader.Open(three));
+    EXPECT_TRUE(tools::UnZipToStream(zlibOf(std::string(5000, 'x')), out, &error));
 }
 
 TEST(Tools, ZipEntriesKeepsEveryEntryInOrder) {

@@ -22,6 +22,7 @@
 #include "quotes/content/NameStripWidget.h"
 #include "quotes/navigation/PageContainers.h"
 #include "quotes/reports/ReportServer.h"
+#include "quotes/special/PagePlacement.h"
 #include "quotes/special/SpecialServices.h"
 #include "shell/uZrFormHandler.h"
 #include "testkit/HttpServer.h"
@@ -114,6 +115,7 @@ struct Addin : ::testing::Test {
             return false;
         };
         ui.OpenUrl = [this](const std::string& u) { opened.push_back(u); };
+        ui.WorkArea = [] { return THQRect{0, 0, 1920, 1080}; };
         ui.OpenFreePadMain = [this](IZrContext*) { ++padOpened; };
         ui.CreateHQForm = [this](IZrContext* c, ZrHandle) {
             page = zrMake<Page>();
@@ -563,9 +565,24 @@ TEST_F(Addin, QuoteModulesReadTheAddinsOwnObjects) {
     EXPECT_THROW(special.ServerAddress("nosuch"), std::exception);
     EXPECT_EQ(special.Colors().Rise, up);
     EXPECT_EQ(special.UrlMgr, addIn->UrlMgr());
+    // The F7 lists' pages open in the terminal's own browser window where
+    // the list placed them (a small window in the middle of the work area,
+    // else the area below the header); never in the desktop's browser.
+    EXPECT_FALSE(quotes::special::OpenServerPage(special, "file:///etc/passwd", true));
+    EXPECT_TRUE(quotes::special::OpenServerPage(special, "https://orvane.example/a.htm", true));
+    EXPECT_TRUE(quotes::special::OpenServerPage(special, "https://orvane.example/b.htm", false));
+    EXPECT_TRUE(opened.empty());
+    ASSERT_EQ(rig->context->pagr->pages.size(), 2u);
+    const auto placed = [&](std::size_t i) {
+        const PagrPage& p = *rig->context->pagr->pages[i];
+        return std::vector<int>{p.left, p.top, p.width, p.height};
+    };
+    EXPECT_EQ(rig->context->pagr->pages[0]->navigated, std::vector<std::string>{"https://orvane.example/a.htm"});
+    EXPECT_EQ(placed(0), (std::vector<int>{570, 240, 780, 600}));
+    EXPECT_EQ(placed(1), (std::vector<int>{0, 90, 1920, 960}));
     special.OpenPage("file:///etc/passwd", 0, 0, 10, 10);
-    special.OpenPage("https://orvane.example/a.htm", 0, 0, 10, 10);
-    EXPECT_EQ(opened, std::vector<std::string>{"https://orvane.example/a.htm"});
+    EXPECT_EQ(rig->context->pagr->pages.size(), 2u);
+    rig->context->pagr->pages.clear();
     // The research view's data centre: the charts' one in the cache, which
     // asked for the day's reports when it was made.
     ASSERT_NE(special.OrvaneManager, nullptr);

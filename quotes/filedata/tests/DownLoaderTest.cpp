@@ -10,6 +10,7 @@
 
 #include "outside/tools/Tools.h"
 #include "platform/msgwin/MsgTarget.h"
+#include "platform/paths/Paths.h"
 #include "quotes/filedata/ProgressJob.h"
 #include "quotes/filedata/tests/FileServerKit.h"
 #include "testkit/WaitFor.h"
@@ -75,10 +76,35 @@ TEST(DownLoaderWire, KeepsNamesInsideTheBaseFolder) {
 TEST_F(FileServerFixture, BaseFoldersFollowTheConfiguration) {
     const fs::path user = dir / "user";
     EXPECT_EQ(BaseFolderOf("/x?cfg=data&files=a"), user / "data");
-    EXPECT_EQ(BaseFolderOf("/x?cfg=etc&files=a"), user / "etc");
+    EXPECT_EQ(BaseFolderOf("/x?cfg=etc&files=a"), user / "pushed");
     EXPECT_EQ(BaseFolderOf("/x?cfg=orvane"), user / "data" / "orvane");
     EXPECT_EQ(BaseFolderOf("/x?files=a"), user / "data");
     EXPECT_FALSE(BaseFolderOf("/x?cfg=bin&files=a"));
+}
+
+TEST_F(FileServerFixture, EtcFilesLandApartAndChangeNoKeyOrLoginServerTheProgramUses) {
+    const fs::path install = dir / "inst";
+    platform::paths::setInstallRoot(install);
+    dir.write("inst/etc/NimraServerKey.pem", "the installation's key");
+    dir.write("inst/etc/UpdateKey.pem", "the installation's update key");
+    dir.write("inst/etc/Session.ini", "[Login]\r\nServer=own.example\r\n");
+    const std::string answer = dataAnswer({
+        {"NimraServerKey.pem", '1', zipOne("k", "an impostor's key")},
+        {"UpdateKey.pem", '1', zipOne("u", "an impostor's update key")},
+        {"Session.ini", '1', zipOne("s", "[Login]\r\nServer=evil.example\r\n")},
+        {"HQ\\Hint.xml", '1', zipOne("Hint.xml", "<hint/>")},
+    });
+    const TSaveResult r =
+        SaveFileData(answer, "/FileServer/DataFile.aspx?cfg=etc&type=1", dir / "user/Update", TDownloadLimits{});
+    EXPECT_EQ(r.Written, 4);
+    for (const char* name : {"NimraServerKey.pem", "UpdateKey.pem", "Session.ini"})
+        EXPECT_EQ(platform::paths::findTrustedEtcFile(name), install / "etc" / name) << name;
+    EXPECT_FALSE(fs::exists(dir / "user/etc"));
+    // An ordinary settings file the file server keeps current still serves.
+    const auto hint = platform::paths::findEtcFile("HQ\\Hint.xml");
+    ASSERT_TRUE(hint);
+    EXPECT_EQ(ReadFile(*hint), "<hint/>");
+    platform::paths::setInstallRoot({});
 }
 
 TEST_F(FileServerFixture, DigestsMatchAcrossLetterCase) {

@@ -136,6 +136,20 @@ TEST(UsageText, SectionsThenUnitAndFormat) {
     EXPECT_EQ(FuncUsageLines(bare.document_element().first_child(), TQEFunctionDefine()),
               (std::vector<std::string>{"", "【单位】", "    -", "【精度】", "    0.0000"}));
     EXPECT_TRUE(FuncUsageLines(pugi::xml_node(), define).empty());
+    // A section the server nested far past any stack still reads its text.
+    std::string deep = "<help><X><说明>";
+    for (int i = 0; i < 200000; ++i)
+        deep += "<b>";
+    deep += "a";
+    for (int i = 0; i < 200000; ++i)
+        deep += "</b>";
+    deep += "b</说明><算法>c</算法></X></help>";
+    pugi::xml_document nested;
+    ASSERT_TRUE(nested.load_string(deep.c_str()));
+    const std::vector<std::string> lines = FuncUsageLines(nested.document_element().first_child(), define);
+    ASSERT_GE(lines.size(), 6u);
+    EXPECT_EQ(lines[2], "    ab");
+    EXPECT_EQ(lines[5], "    c");
 }
 
 TEST_F(Usage, DownloadedOnceThenReadFromTheHelpFolder) {
