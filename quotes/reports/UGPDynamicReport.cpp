@@ -421,6 +421,8 @@ void TGPDynamicReport::OnClickedCol(int nCol, PGridColumn pcol) {
         return;
     }
     m_iDataServer->SetRankStatus(rsClose);
+    // The server's list replaces the rows; until it comes they stand as painted.
+    m_ctlReport->KeepRowsOnThisClick();
     const TZrSortDirection dir = state == TColSortType::CsAsc    ? hqcalc::sdAsc
                                  : state == TColSortType::CsDesc ? hqcalc::sdDesc
                                                                  : hqcalc::sdNone;

@@ -189,6 +189,9 @@ public:
     void DragItem(int ASrcItem, int AToItem);
     void SortCol(std::uint32_t dwColID, bool bAsc);
     void SortByHeaderClick();
+    // For a header click's handler whose rows stand as they are until an
+    // answer replaces them: the click repaints the header alone.
+    void KeepRowsOnThisClick() { m_bKeepRowsOnClick = true; }
     static int CompareCellText(const tagGridRow& Left, const tagGridRow& Right, std::uint32_t dwColID);
     void SetCurSelNoRefresh(int nIndex);
     int CurSel() const { return m_nCurSel; }
@@ -333,6 +336,7 @@ protected:
     eDrawAction m_eDrawAction = eDrawAction::daAll;
     int m_nDrawActionParam = 0;
     bool m_bDrawHeader = false;
+    bool m_bKeepRowsOnClick = false;
     std::vector<int> m_linesToDraw;
 
     // Interaction state.
