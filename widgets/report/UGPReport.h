@@ -126,6 +126,9 @@ public:
     // ---- rows ----
     // Appends a row; the address is valid until the next change of the rows.
     PGridRow AppendItem();
+    // Puts row order[i] at place i, the rows keeping their cells; false, and
+    // nothing moves, unless order is a permutation of the rows.
+    bool ReorderRows(const std::vector<int>& order);
     // Makes room for nRows rows with their cells in one step, for a fill
     // whose size is known: no copies of the row array as it grows, and the
     // cells in one large block of the pool.
