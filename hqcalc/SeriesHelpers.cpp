@@ -1,5 +1,6 @@
 #include "hqcalc/SeriesHelpers.h"
 
+#include "hqcalc/SeriesKernels.h"
 #include "platform/text/Text.h"
 
 namespace hqcalc {
@@ -26,29 +27,9 @@ void SimpleMovingAverage(std::span<const double> Source, std::span<double> Dest,
     if (s + N > e || N <= 0 || s < 0 || Source.empty() || Dest.empty() || e > static_cast<int64_t>(Source.size()) ||
         e > static_cast<int64_t>(Dest.size()))
         return;
-    double sum = 0.0;
-    for (int64_t i = s; i < s + N; ++i)
-        sum += Source[i];
-    const double dN = N;
-    Dest[s + N - 1] = sum / dN;
-    // Four bars a step: their differences and partial sums do not wait on
-    // the running sum, which then waits on one add per four bars instead of
-    // two adds per bar.
-    int64_t i = s + N;
-    for (; i + 4 <= e; i += 4) {
-        const double d0 = Source[i] - Source[i - N], d1 = Source[i + 1] - Source[i + 1 - N],
-                     d2 = Source[i + 2] - Source[i + 2 - N], d3 = Source[i + 3] - Source[i + 3 - N];
-        const double p1 = d0 + d1, p2 = p1 + d2, p3 = p1 + (d2 + d3);
-        Dest[i] = (sum + d0) / dN;
-        Dest[i + 1] = (sum + p1) / dN;
-        Dest[i + 2] = (sum + p2) / dN;
-        Dest[i + 3] = (sum + p3) / dN;
-        sum += p3;
-    }
-    for (; i < e; ++i) {
-        sum += Source[i] - Source[i - N];
-        Dest[i] = sum / dN;
-    }
+    // The indicators' own average: one form, so an MA line and an
+    // indicator's average of the same bars agree to the last bit.
+    kernels::sma(Source.data(), Dest.data(), e, N, s);
 }
 
 void SetMatrixLength(TArrayArrayDouble& Matrix, int32_t Rows, int32_t Columns) {
