@@ -345,9 +345,10 @@ void registerEngineBenchmarks() {
     for (const Usual& u : kUsual) {
         for (const bool fresh : {true, false}) {
             const std::string label = std::string("BM_") + u.label + (fresh ? "" : "_InPlace");
-            benchmark::RegisterBenchmark(label.c_str(), [u, fresh](benchmark::State& state) {
-                runEngine(state, u.name, u.params, fresh);
-            })->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark(
+                label.c_str(), [u, fresh](benchmark::State& state) { runEngine(state, u.name, u.params, fresh); })
+                ->Unit(benchmark::kMillisecond)
+                ->MinTime(0.25);
         }
     }
     for (const Sweep& s : kSweeps) {
@@ -360,7 +361,7 @@ void registerEngineBenchmarks() {
                 label.c_str(),
                 [name = s.name, params = *p](benchmark::State& state) { runEngine(state, name, params, true); })
                 ->Unit(benchmark::kMillisecond)
-                ->MinTime(0.1);
+                ->MinTime(0.05);
         }
     }
 }
