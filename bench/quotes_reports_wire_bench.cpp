@@ -96,39 +96,80 @@ double threadCpuSeconds() {
     return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
 }
 
-// state.range(0): 1 the board shown, 0 hidden (the baseline).
-void BM_WirePushesToVisibleCells(benchmark::State& state) {
-    ensureWireApp();
-    const bool shown = state.range(0) == 1;
-    testkit::TempDir home{"wirebench"};
-    const char* saved = std::getenv("XDG_DATA_HOME");
-    const std::string oldHome = saved ? saved : "";
-    setenv("XDG_DATA_HOME", home.path().c_str(), 1);
+// A user folder of its own, the loopback quote server, the market-data
+// interface library loaded from the build's bin folder with the host's loop
+// as its executor, and its object set up for the server; a board made on it
+// goes before the rig does.
+struct WireRig {
+    testkit::TempDir home;
+    std::string oldHome;
+    bool hadHome = false;
     testkit::QuoteServer server;
-    server.setRecording(false);
-    void* lib = dlopen((testkit::binDir() / "libTavroInt.so").c_str(), RTLD_NOW | RTLD_LOCAL);
-    auto* createData = lib ? reinterpret_cast<decltype(::CreateTavroData)*>(dlsym(lib, "CreateTavroData")) : nullptr;
-    auto* setExecutor =
-        lib ? reinterpret_cast<decltype(::TavroIntSetHostExecutor)*>(dlsym(lib, "TavroIntSetHostExecutor")) : nullptr;
-    if (!createData || !setExecutor) {
-        state.SkipWithError("the market-data interface library did not load");
-        return;
-    }
+    void* lib = nullptr;
+    decltype(::TavroIntSetHostExecutor)* setExecutor = nullptr;
     HostLoop loop;
-    setExecutor(&HostLoop::post, &loop);
-    {
-        ZrPtr<ITavro> tavro;
+    ZrPtr<ITavro> tavro;
+
+    explicit WireRig(const char* folder) : home{folder} {
+        const char* saved = std::getenv("XDG_DATA_HOME");
+        hadHome = saved != nullptr;
+        oldHome = saved ? saved : "";
+        setenv("XDG_DATA_HOME", home.path().c_str(), 1);
+        server.setRecording(false);
+        lib = dlopen((testkit::binDir() / "libTavroInt.so").c_str(), RTLD_NOW | RTLD_LOCAL);
+        auto* createData =
+            lib ? reinterpret_cast<decltype(::CreateTavroData)*>(dlsym(lib, "CreateTavroData")) : nullptr;
+        setExecutor =
+            lib ? reinterpret_cast<decltype(::TavroIntSetHostExecutor)*>(dlsym(lib, "TavroIntSetHostExecutor"))
+                : nullptr;
+        if (!createData || !setExecutor)
+            return;
+        setExecutor(&HostLoop::post, &loop);
         createData(tavro.put());
         tavro->SetAutoReconnect(false);
         tavro->SetServerAddress(server.address());
         tavro->SetUserName("tester");
         tavro->SetMarketRights({1});
-        auto b = std::make_unique<Board>(1300, kVisible * 25 + 25 + 14, false, kWireRows, tavro.get());
+    }
+    ~WireRig() {
+        if (tavro) {
+            tavro->Disconnect();
+            loop.pump();
+            tavro = nullptr;
+            loop.pump();
+        }
+        if (setExecutor)
+            setExecutor(nullptr, nullptr);
+        if (lib)
+            dlclose(lib);
+        if (hadHome)
+            setenv("XDG_DATA_HOME", oldHome.c_str(), 1);
+        else
+            unsetenv("XDG_DATA_HOME");
+    }
+    bool Connect() {
         tavro->Connect();
-        const bool connected = testkit::waitFor([&] {
+        return testkit::waitFor([&] {
             loop.pump();
             return tavro->IsConnected();
         });
+    }
+};
+
+// state.range(0): 1 the board shown, 0 hidden (the baseline).
+void BM_WirePushesToVisibleCells(benchmark::State& state) {
+    ensureWireApp();
+    const bool shown = state.range(0) == 1;
+    WireRig rig("wirebench");
+    if (!rig.tavro) {
+        state.SkipWithError("the market-data interface library did not load");
+        return;
+    }
+    testkit::QuoteServer& server = rig.server;
+    HostLoop& loop = rig.loop;
+    {
+        auto b = std::make_unique<Board>(1300, kVisible * 25 + 25 + 14, false, kWireRows, rig.tavro.get());
+        const bool connected = rig.Connect();
         b->Show("全部A股", "二十列");
         if (!shown) {
             b->report->SetVisible(false);
@@ -198,65 +239,35 @@ void BM_WirePushesToVisibleCells(benchmark::State& state) {
                 }
             }
         }
-        b.reset();
-        tavro->Disconnect();
-        loop.pump();
-        tavro = nullptr;
-        loop.pump();
     }
-    setExecutor(nullptr, nullptr);
-    dlclose(lib);
-    if (saved)
-        setenv("XDG_DATA_HOME", oldHome.c_str(), 1);
-    else
-        unsetenv("XDG_DATA_HOME");
 }
 BENCHMARK(BM_WirePushesToVisibleCells)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond);
 
 // The header click to the new row 0, 40 clicks that turn the sort over.
 void BM_RankedResortThroughTheWire(benchmark::State& state) {
     ensureWireApp();
-    testkit::TempDir home{"resortbench"};
-    const char* saved = std::getenv("XDG_DATA_HOME");
-    const std::string oldHome = saved ? saved : "";
-    setenv("XDG_DATA_HOME", home.path().c_str(), 1);
-    testkit::QuoteServer server;
-    server.setRecording(false);
-    // The two orders the server ranks by: one for each way of the sort.
+    // The two orders the server ranks by, one for each way of the sort
+    // (before the rig, whose server answers from them until it goes).
     std::vector<std::string> orders[2];
     std::atomic<int> current{0};
-    server.setResponder([&](const testkit::QuoteFrame& f) -> std::vector<std::string> {
+    WireRig rig("resortbench");
+    rig.server.setResponder([&](const testkit::QuoteFrame& f) -> std::vector<std::string> {
         if (f.type != 34)
             return {};
         return {q::message(34, q::rankListBody(orders[current.load()]), q::requestId(f.bytes))};
     });
-    void* lib = dlopen((testkit::binDir() / "libTavroInt.so").c_str(), RTLD_NOW | RTLD_LOCAL);
-    auto* createData = lib ? reinterpret_cast<decltype(::CreateTavroData)*>(dlsym(lib, "CreateTavroData")) : nullptr;
-    auto* setExecutor =
-        lib ? reinterpret_cast<decltype(::TavroIntSetHostExecutor)*>(dlsym(lib, "TavroIntSetHostExecutor")) : nullptr;
-    if (!createData || !setExecutor) {
+    if (!rig.tavro) {
         state.SkipWithError("the market-data interface library did not load");
         return;
     }
-    HostLoop loop;
-    setExecutor(&HostLoop::post, &loop);
+    HostLoop& loop = rig.loop;
     {
-        ZrPtr<ITavro> tavro;
-        createData(tavro.put());
-        tavro->SetAutoReconnect(false);
-        tavro->SetServerAddress(server.address());
-        tavro->SetUserName("tester");
-        tavro->SetMarketRights({1});
-        auto b = std::make_unique<Board>(1300, kVisible * 25 + 25 + 14, false, kWireRows, tavro.get());
+        auto b = std::make_unique<Board>(1300, kVisible * 25 + 25 + 14, false, kWireRows, rig.tavro.get());
         orders[0] = b->members;
         std::mt19937 rng(11);
         std::shuffle(orders[0].begin(), orders[0].end(), rng);
         orders[1].assign(orders[0].rbegin(), orders[0].rend());
-        tavro->Connect();
-        const bool connected = testkit::waitFor([&] {
-            loop.pump();
-            return tavro->IsConnected();
-        });
+        const bool connected = rig.Connect();
         b->Show("全部A股", "二十列");
         loop.pump();
         auto* grid = b->report->Grid();
@@ -321,18 +332,7 @@ void BM_RankedResortThroughTheWire(benchmark::State& state) {
                 state.counters["baseline_ms"] = direct;
             }
         }
-        b.reset();
-        tavro->Disconnect();
-        loop.pump();
-        tavro = nullptr;
-        loop.pump();
     }
-    setExecutor(nullptr, nullptr);
-    dlclose(lib);
-    if (saved)
-        setenv("XDG_DATA_HOME", oldHome.c_str(), 1);
-    else
-        unsetenv("XDG_DATA_HOME");
 }
 BENCHMARK(BM_RankedResortThroughTheWire)->Iterations(1)->Unit(benchmark::kSecond);
 
