@@ -1,0 +1,46 @@
+#pragma once
+
+// What the two fast readers share: the format's names as code page 936
+// bytes (the tokenizer's events carry those), the one conversion of what
+// they keep, and the error that names the reader's unit.
+
+#include <string>
+#include <string_view>
+
+#include "core/contracts/ZrExceptions.h"
+#include "deepinfo/data/uZrF9DataXMLParser.h"
+#include "platform/text/Text.h"
+
+namespace deepinfo::data::fast {
+
+// A name of the format in code page 936, compared byte for byte.
+class TCp936Name {
+public:
+    explicit TCp936Name(const char* AUtf8) : FBytes(platform::text::utf8ToCp936(AUtf8)) {}
+    bool operator==(std::string_view ABytes) const { return ABytes == FBytes; }
+    const std::string& bytes() const { return FBytes; }
+
+private:
+    std::string FBytes;
+};
+
+inline std::string utf8(std::string_view ACp936) { return platform::text::cp936ToUtf8(ACp936); }
+
+inline std::string_view attr(const TZrF9DataNodeRecord& ANode, std::string_view AName) {
+    return ANode.Attrs ? ANode.Attrs->ValueOf(AName) : std::string_view();
+}
+
+// A name trimmed of blanks and control bytes, lower-cased (ASCII).
+inline std::string matchKey(std::string_view AName) {
+    while (!AName.empty() && static_cast<unsigned char>(AName.front()) <= ' ')
+        AName.remove_prefix(1);
+    while (!AName.empty() && static_cast<unsigned char>(AName.back()) <= ' ')
+        AName.remove_suffix(1);
+    return platform::text::asciiLower(AName);
+}
+
+[[noreturn]] inline void fail(std::string_view AUnit, std::string_view AWhat) {
+    throw EReadError("Assertion failed (" + std::string(AUnit) + "): " + std::string(AWhat));
+}
+
+}  // namespace deepinfo::data::fast
