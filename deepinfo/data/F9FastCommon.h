@@ -4,8 +4,10 @@
 // bytes (the tokenizer's events carry those), the one conversion of what
 // they keep, and the error that names the reader's unit.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "core/contracts/ZrExceptions.h"
 #include "deepinfo/data/uZrF9DataXMLParser.h"
@@ -25,6 +27,35 @@ private:
 };
 
 inline std::string utf8(std::string_view ACp936) { return platform::text::cp936ToUtf8(ACp936); }
+
+// The conversions of short texts that repeat (names, units, captions),
+// kept for one load: an answer names the same few thousand things over
+// and over. Bounded: past its size it converts without keeping.
+class TUtf8Cache {
+public:
+    std::string operator()(std::string_view ACp936) {
+        if (ACp936.size() > kMaxKept || isAscii(ACp936))
+            return utf8(ACp936);
+        FKey.assign(ACp936);
+        if (const auto it = FKept.find(FKey); it != FKept.end())
+            return it->second;
+        if (FKept.size() >= kMaxEntries)
+            return utf8(ACp936);
+        return FKept.emplace(FKey, utf8(ACp936)).first->second;
+    }
+
+private:
+    static constexpr std::size_t kMaxKept = 48;
+    static constexpr std::size_t kMaxEntries = 16384;
+    static bool isAscii(std::string_view s) {
+        for (char c : s)
+            if (static_cast<unsigned char>(c) >= 0x80)
+                return false;
+        return true;
+    }
+    std::unordered_map<std::string, std::string> FKept;
+    std::string FKey;
+};
 
 inline std::string_view attr(const TZrF9DataNodeRecord& ANode, std::string_view AName) {
     return ANode.Attrs ? ANode.Attrs->ValueOf(AName) : std::string_view();

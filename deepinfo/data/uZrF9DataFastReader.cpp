@@ -64,6 +64,7 @@ private:
     void StartField(const TZrF9DataNodeRecord& ANode);
     void EndTable();
 
+    TUtf8Cache FText;
     TZrF9LoadBudget FBudget;
     int FDepth;
     int FNodeLevel = 0;
@@ -80,8 +81,8 @@ void TZrF9DataFastReader::TState::OnNodeStart(const TZrF9DataNodeRecord& ANode) 
     if (n.subject == ANode.Name) {
         // A subject inside a table only wraps its nested table.
         if (FStack.empty()) {
-            FDataSet = std::make_unique<TZrDataSet>(utf8(attr(ANode, "name")));
-            FDataSet->FNameSpace = utf8(attr(ANode, "nameSpace"));
+            FDataSet = std::make_unique<TZrDataSet>(FText(attr(ANode, "name")));
+            FDataSet->FNameSpace = FText(attr(ANode, "nameSpace"));
         }
     } else if (n.table == ANode.Name) {
         StartTable(ANode);
@@ -118,8 +119,8 @@ void TZrF9DataFastReader::TState::StartTable(const TZrF9DataNodeRecord& ANode) {
     if (!FDataSet)
         fail(kUnit, "a 数据集 before any 主题");
     FBudget.Table();
-    TZrDataTable* table = FDataSet->AddDataTable(F9TableName(utf8(attr(ANode, "name")), FTableID++));
-    table->FCurrencyName = utf8(attr(ANode, "currency"));
+    TZrDataTable* table = FDataSet->AddDataTable(F9TableName(FText(attr(ANode, "name")), FTableID++));
+    table->FCurrencyName = FText(attr(ANode, "currency"));
     table->F_Type = StrToSubjectViewType(attr(ANode, "type"));
     table->FAllowFieldWithSameName = true;
     auto entry = std::make_unique<TEnvParam>();
@@ -154,7 +155,7 @@ void TZrF9DataFastReader::TState::StartRecord(const TZrF9DataNodeRecord& ANode) 
             if (!period && !(n.time == a.Name) && !(n.title == a.Name))
                 continue;
             FBudget.Column(table);
-            TZrDataColumn* column = table.AddColumn(utf8(a.Name));
+            TZrDataColumn* column = table.AddColumn(FText(a.Name));
             column->FDataType = period ? dtQuarter : dtString;
             column->FSource = cstAttribute;
             ++top->RecordCols;
@@ -165,8 +166,8 @@ void TZrF9DataFastReader::TState::StartRecord(const TZrF9DataNodeRecord& ANode) 
     if (!ANode.Attrs)
         return;
     for (const TZrF9DataAttrRecord& a : *ANode.Attrs)
-        if (TZrDataColumn* column = table.ColumnByName(utf8(a.Name)))
-            SetCellFromText(*row->CellAt(column->_Index()), column->FDataType, utf8(a.Value));
+        if (TZrDataColumn* column = table.ColumnByName(FText(a.Name)))
+            SetCellFromText(*row->CellAt(column->_Index()), column->FDataType, FText(a.Value));
 }
 
 void TZrF9DataFastReader::TState::StartField(const TZrF9DataNodeRecord& ANode) {
@@ -175,10 +176,10 @@ void TZrF9DataFastReader::TState::StartField(const TZrF9DataNodeRecord& ANode) {
         fail(kUnit, "a 字段 outside any 数据集");
     TZrDataTable& table = *top->Data;
     top->FieldColumn = -1;
-    const std::string name = utf8(attr(ANode, "name"));
+    const std::string name = FText(attr(ANode, "name"));
     const std::string key = matchKey(name);
     if (top->RecordCount == 1) {
-        const std::string currency = utf8(attr(ANode, "currency"));
+        const std::string currency = FText(attr(ANode, "currency"));
         if (!currency.empty())
             table.FCurrencyName = currency;
         FBudget.Column(table);
@@ -187,7 +188,7 @@ void TZrF9DataFastReader::TState::StartField(const TZrF9DataNodeRecord& ANode) {
         column->FSource = cstNode;
         for (const TZrF9DataAttrRecord& a : *ANode.Attrs)
             if (a.Name != "name" && a.Name != "type")
-                column->FAttributes.Add(utf8(a.Name), utf8(a.Value));
+                column->FAttributes.Add(FText(a.Name), FText(a.Value));
         top->ColumnsByKey[key].push_back(table.ColumnCount() - 1);
     }
     const int nth = ++top->ColNames[key];
@@ -200,13 +201,13 @@ void TZrF9DataFastReader::TState::StartField(const TZrF9DataNodeRecord& ANode) {
     top->FieldColumn = columns->second[static_cast<std::size_t>(nth - 1)];
     TZrDataColumn* column = table.Columns(top->FieldColumn);
     TZrDataCell& cell = *row->CellAt(column->_Index());
-    const std::string text = utf8(ANode.Value);
+    const std::string text = FText(ANode.Value);
     SetCellFromText(cell, column->FDataType, text);
     if (column->FDataType == dtTable)
         cell.FDisplayText = text;
     for (const TZrF9DataAttrRecord& a : *ANode.Attrs)
         if (a.Name != "name" && a.Name != "type")
-            cell.FAttributes.Add(utf8(a.Name), utf8(a.Value));
+            cell.FAttributes.Add(FText(a.Name), FText(a.Value));
 }
 
 void TZrF9DataFastReader::TState::EndTable() {

@@ -7,23 +7,12 @@ namespace deepinfo::data {
 
 using platform::text::asciiEqualNoCase;
 
-TZrAttributes::TZrAttributes(const TZrAttributes& AOther) { *this = AOther; }
-
-TZrAttributes& TZrAttributes::operator=(const TZrAttributes& AOther) {
-    if (this == &AOther)
-        return *this;
-    FItems.clear();
-    for (const auto& item : AOther.FItems)
-        Add(item->Name(), item->Value());
-    return *this;
-}
-
 TZrAttributeItem* TZrAttributes::Add(std::string_view AName) {
     const int i = IndexOf(AName);
     if (i >= 0)
-        return FItems[static_cast<std::size_t>(i)].get();
-    FItems.push_back(std::make_unique<TZrAttributeItem>(std::string(AName)));
-    return FItems.back().get();
+        return &FItems[static_cast<std::size_t>(i)];
+    FItems.emplace_back(std::string(AName));
+    return &FItems.back();
 }
 
 TZrAttributeItem* TZrAttributes::Add(std::string_view AName, std::string_view AValue) {
@@ -34,7 +23,7 @@ TZrAttributeItem* TZrAttributes::Add(std::string_view AName, std::string_view AV
 
 int TZrAttributes::IndexOf(std::string_view AName) const {
     for (std::size_t i = 0; i < FItems.size(); ++i)
-        if (asciiEqualNoCase(FItems[i]->Name(), AName))
+        if (asciiEqualNoCase(FItems[i].Name(), AName))
             return static_cast<int>(i);
     return -1;
 }
@@ -47,8 +36,12 @@ void TZrAttributes::Delete(int AIndex) {
 
 void TZrAttributes::Remove(std::string_view AName) { Delete(IndexOf(AName)); }
 
-TZrAttributeItem* TZrAttributes::Items(int AIndex) const {
-    return AIndex >= 0 && AIndex < Count() ? FItems[static_cast<std::size_t>(AIndex)].get() : nullptr;
+TZrAttributeItem* TZrAttributes::Items(int AIndex) {
+    return AIndex >= 0 && AIndex < Count() ? &FItems[static_cast<std::size_t>(AIndex)] : nullptr;
+}
+
+const TZrAttributeItem* TZrAttributes::Items(int AIndex) const {
+    return AIndex >= 0 && AIndex < Count() ? &FItems[static_cast<std::size_t>(AIndex)] : nullptr;
 }
 
 std::string TZrAttributes::Values(int AIndex) const {

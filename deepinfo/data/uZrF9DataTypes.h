@@ -185,9 +185,8 @@ private:
 // (ASCII) letter case; insertion order is the order of copies and exports.
 class TZrAttributes {
 public:
-    TZrAttributes() = default;
-    TZrAttributes(const TZrAttributes& AOther);
-    TZrAttributes& operator=(const TZrAttributes& AOther);
+    // An item pointer stays valid until the next Add of a new name or a
+    // removal.
 
     // The item of that name, else a new one with an empty value, appended.
     TZrAttributeItem* Add(std::string_view AName);
@@ -201,7 +200,8 @@ public:
     void Clear() { FItems.clear(); }
     int Count() const { return static_cast<int>(FItems.size()); }
     // Null out of range.
-    TZrAttributeItem* Items(int AIndex) const;
+    TZrAttributeItem* Items(int AIndex);
+    const TZrAttributeItem* Items(int AIndex) const;
     // Empty out of range.
     std::string Values(int AIndex) const;
     std::string ValueByName(std::string_view AName) const;
@@ -209,7 +209,7 @@ public:
     bool Exists(std::string_view AName) const { return IndexOf(AName) >= 0; }
 
 private:
-    std::vector<std::unique_ptr<TZrAttributeItem>> FItems;
+    std::vector<TZrAttributeItem> FItems;
 };
 
 // "type" texts of the subject and data files.

@@ -52,6 +52,11 @@ TZrF9TagKind F9TagKind(std::string_view ATag) {
 }
 
 void F9NormalizeText(std::string& AText) {
+    // The line break between two tags, the commonest text of all.
+    if (AText.size() == 2 && AText[0] == '\r' && AText[1] == '\n') {
+        AText.clear();
+        return;
+    }
     if (AText.find_first_of("&\r\n\t") == std::string::npos) {
         const std::string_view t = trimSpaces(AText);
         if (t.size() != AText.size())

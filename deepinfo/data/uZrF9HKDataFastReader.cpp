@@ -52,6 +52,7 @@ private:
     void StartField(const TZrF9DataNodeRecord& ANode);
     void EndData();
 
+    TUtf8Cache FText;
     TZrF9LoadBudget FBudget;
     int FDepth;
     int FNodeLevel = 0;
@@ -74,8 +75,8 @@ void TZrF9HKDataFastReader::TState::OnNodeStart(const TZrF9DataNodeRecord& ANode
     const std::string_view name = ANode.Name;
     if (name == "subject") {
         if (!FDataSet) {
-            FDataSet = std::make_unique<TZrDataSet>(utf8(attr(ANode, "name")));
-            FDataSet->FNameSpace = utf8(attr(ANode, "nameSpace"));
+            FDataSet = std::make_unique<TZrDataSet>(FText(attr(ANode, "name")));
+            FDataSet->FNameSpace = FText(attr(ANode, "nameSpace"));
             FDataFields = std::make_unique<TZrF9HKDataFieldList>();
         }
         const TEnvParam* top = Top();
@@ -86,11 +87,11 @@ void TZrF9HKDataFastReader::TState::OnNodeStart(const TZrF9DataNodeRecord& ANode
     } else if (name == "schema") {
         if (FStack.empty() || !FDataFields)
             fail(kUnit, "a schema outside a subject");
-        TZrF9HKDataFieldDef* def = FDataFields->Add(utf8(attr(ANode, "id")));
+        TZrF9HKDataFieldDef* def = FDataFields->Add(FText(attr(ANode, "id")));
         def->FDataType = StrToSecDataType(attr(ANode, "type"));
         for (const TZrF9DataAttrRecord& a : *ANode.Attrs)
             if (a.Name != "id" && a.Name != "type")
-                def->FAttributes.Add(utf8(a.Name), utf8(a.Value));
+                def->FAttributes.Add(FText(a.Name), FText(a.Value));
         FDataFields->Changed();
     } else if (name == "data") {
         StartData(ANode);
@@ -129,8 +130,8 @@ void TZrF9HKDataFastReader::TState::StartData(const TZrF9DataNodeRecord& ANode) 
                                                     (top.FFieldLevel && FNodeLevel == top.FFieldLevel + 1)))
         Push(top.Level + 1);
     FBudget.Table();
-    TZrDataTable* table = FDataSet->AddDataTable(F9TableName(utf8(attr(ANode, "name")), FTableID++));
-    table->FCurrencyName = utf8(attr(ANode, "currency"));
+    TZrDataTable* table = FDataSet->AddDataTable(F9TableName(FText(attr(ANode, "name")), FTableID++));
+    table->FCurrencyName = FText(attr(ANode, "currency"));
     table->F_Type = StrToSubjectViewType(attr(ANode, "type"));
     table->FAllowFieldWithSameName = true;
     TEnvParam& entry = *Top();
@@ -172,7 +173,7 @@ void TZrF9HKDataFastReader::TState::StartRecord(const TZrF9DataNodeRecord& ANode
         const auto it = std::find_if(ANode.Attrs->begin(), ANode.Attrs->end(),
                                      [&](const TZrF9DataAttrRecord& a) { return a.Name == name; });
         if (it != ANode.Attrs->end())
-            SetCellFromText(*row->CellAt(column->_Index()), column->FDataType, utf8(it->Value));
+            SetCellFromText(*row->CellAt(column->_Index()), column->FDataType, FText(it->Value));
     }
 }
 
@@ -185,11 +186,11 @@ void TZrF9HKDataFastReader::TState::StartField(const TZrF9DataNodeRecord& ANode)
     ++top.FFieldColCount;
     top.FFieldLevel = FNodeLevel;
     top.FFieldColumn = -1;
-    const std::string id = utf8(attr(ANode, "id"));
-    const std::string text = utf8(ANode.Value);
+    const std::string id = FText(attr(ANode, "id"));
+    const std::string text = FText(ANode.Value);
     const TZrF9HKDataFieldDef* def = FDataFields ? FDataFields->FindByID(id) : nullptr;
     if (top.FRecordCount == 1) {
-        const std::string currency = utf8(attr(ANode, "currency"));
+        const std::string currency = FText(attr(ANode, "currency"));
         if (!currency.empty())
             table.FCurrencyName = currency;
         FBudget.Column(table);
@@ -201,7 +202,7 @@ void TZrF9HKDataFastReader::TState::StartField(const TZrF9DataNodeRecord& ANode)
         column->FSource = cstNode;
         for (const TZrF9DataAttrRecord& a : *ANode.Attrs)
             if (a.Name != "name" && a.Name != "type")
-                column->FAttributes.Add(utf8(a.Name), utf8(a.Value));
+                column->FAttributes.Add(FText(a.Name), FText(a.Value));
     }
     // By position, not by id.
     TZrDataColumn* column = table.Columns(top.FRecordColCount + top.FFieldColCount - 1);
@@ -217,7 +218,7 @@ void TZrF9HKDataFastReader::TState::StartField(const TZrF9DataNodeRecord& ANode)
     AddF9HKDefinitionAttributes(def, cell);
     for (const TZrF9DataAttrRecord& a : *ANode.Attrs)
         if (a.Name != "id")
-            cell.FAttributes.Add(utf8(a.Name), utf8(a.Value));
+            cell.FAttributes.Add(FText(a.Name), FText(a.Value));
 }
 
 void TZrF9HKDataFastReader::TState::EndData() {
