@@ -116,6 +116,8 @@ void F9ParseAttributes(std::string_view AText, TZrF9DataAttrRecords& AAttrs) {
 void TZrF9DataXMLParser::Parse(std::string_view AStream, IZrF9DataXMLParserListener* AListener) {
     const char* p = AStream.data();
     const char* const end = p + AStream.size();
+    if (AStream.empty())
+        return;
     // What comes before the first "<" is dropped.
     const void* first = std::memchr(p, '<', AStream.size());
     if (!first)
