@@ -164,9 +164,9 @@ testkit::HttpAnswer LoginService::loginLocked(const testkit::HttpRequest& req, s
     sessions_[sid] = u.userId;
     userId = u.userId;
     sessionId = sid;
-    std::string p = "flag=1&sessionid=" + sid + "&key=000102030405060708090A0B0C0D0E0F&servertime=" +
-                    (serverTime.empty() ? serverClockNow() : serverTime) + "&userid=" + encode(u.userId) +
-                    "&username=" + encode(it->first) + "&role=" + u.role +
+    std::string p = "flag=1&sessionid=" + sid + "&key=" + std::string(kSessionKeyHex) +
+                    "&servertime=" + (serverTime.empty() ? serverClockNow() : serverTime) +
+                    "&userid=" + encode(u.userId) + "&username=" + encode(it->first) + "&role=" + u.role +
                     "&company=Test%20Co&phone=12345&logintype=5&serverid=7";
     if (!minVersion.empty())
         p += "&minversion=" + minVersion;

@@ -49,6 +49,10 @@ public:
     // service's lock; set it before the server starts.
     std::function<void(const std::string& userId, const std::string& sessionId)> onLogin;
 
+    // The session key every login hands out (hex), which the services that
+    // encipher their answers use.
+    static constexpr const char* kSessionKeyHex = "000102030405060708090A0B0C0D0E0F";
+
     static std::string marked(const std::string& payload);
     // One answer item whose value is a row: the fields joined by ",", a ","
     // or "%" inside a field written "%2C" or "%25", the whole percent-encoded.

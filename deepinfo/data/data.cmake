@@ -23,4 +23,5 @@ tarsk_test(deepinfo_data
     ${deepinfo_data_dir}/tests/TokenizerTest.cpp
     ${deepinfo_data_dir}/tests/FastReaderTest.cpp
     ${deepinfo_data_dir}/tests/HKReaderTest.cpp
-  LIBS deepinfo_data testkit pugixml::pugixml)
+    ${deepinfo_data_dir}/tests/StandinTest.cpp
+  LIBS deepinfo_data testkit_standin testkit pugixml::pugixml)
