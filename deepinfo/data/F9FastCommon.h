@@ -5,11 +5,14 @@
 // they keep, and the error that names the reader's unit.
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "core/contracts/ZrExceptions.h"
+#include "deepinfo/data/uZrF9DataReader.h"
 #include "deepinfo/data/uZrF9DataXMLParser.h"
 #include "platform/text/Text.h"
 
@@ -72,6 +75,50 @@ inline std::string matchKey(std::string_view AName) {
 
 [[noreturn]] inline void fail(std::string_view AUnit, std::string_view AWhat) {
     throw EReadError("Assertion failed (" + std::string(AUnit) + "): " + std::string(AWhat));
+}
+
+// The state both fast readers keep for one load: the data set being built,
+// the element depth (the document element at 1), the serial number of the
+// next table, the stack of open entries and the caps. Instructions are
+// ignored.
+template <class TEnv>
+class TFastState : public IZrF9DataXMLParserListener {
+public:
+    explicit TFastState(const TZrF9ReadLimits& ALimits) : FBudget(ALimits), FDepth(F9TableDepth(ALimits)) {}
+    void OnInstruction(const TZrF9DataNodeRecord&) override {}
+
+    std::unique_ptr<TZrDataSet> FDataSet;
+
+protected:
+    TEnv* Top() { return FStack.empty() ? nullptr : FStack.back().get(); }
+
+    TUtf8Cache FText;
+    TZrF9LoadBudget FBudget;
+    int FDepth;
+    int FNodeLevel = 0;
+    int FTableID = 0;
+    std::vector<std::unique_ptr<TEnv>> FStack;
+};
+
+// Parses the answer into a new state of the reader, refusing it past the
+// caps with the unit's error; the state (its partial data set and stack
+// with it) is freed whatever happens, and its data set handed back.
+template <class TState>
+std::unique_ptr<TZrDataSet> LoadWith(std::string_view AUnit, std::string_view ABytes, std::unique_ptr<TState>& AState) {
+    const TZrF9ReadLimits limits = F9ReadLimits();
+    if (ABytes.size() > limits.MaxBytes)
+        fail(AUnit, "an answer of " + std::to_string(ABytes.size()) + " bytes");
+    AState = std::make_unique<TState>(limits);
+    struct Release {
+        std::unique_ptr<TState>& state;
+        ~Release() { state.reset(); }
+    } release{AState};
+    try {
+        TZrF9DataXMLParser().Parse(ABytes, AState.get());
+    } catch (const EF9LimitExceeded& e) {
+        fail(AUnit, e.what());
+    }
+    return std::move(AState->FDataSet);
 }
 
 }  // namespace deepinfo::data::fast

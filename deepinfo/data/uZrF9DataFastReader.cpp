@@ -47,29 +47,18 @@ struct TEnvParam {
 
 }  // namespace
 
-class TZrF9DataFastReader::TState : public IZrF9DataXMLParserListener {
+class TZrF9DataFastReader::TState : public TFastState<TEnvParam> {
 public:
-    explicit TState(const TZrF9ReadLimits& ALimits) : FBudget(ALimits), FDepth(F9TableDepth(ALimits)) {}
+    using TFastState::TFastState;
 
     void OnNodeStart(const TZrF9DataNodeRecord& ANode) override;
     void OnNodeEnd(const TZrF9DataNodeRecord& ANode) override;
-    void OnInstruction(const TZrF9DataNodeRecord&) override {}
-
-    std::unique_ptr<TZrDataSet> FDataSet;
 
 private:
-    TEnvParam* Top() { return FStack.empty() ? nullptr : FStack.back().get(); }
     void StartTable(const TZrF9DataNodeRecord& ANode);
     void StartRecord(const TZrF9DataNodeRecord& ANode);
     void StartField(const TZrF9DataNodeRecord& ANode);
     void EndTable();
-
-    TUtf8Cache FText;
-    TZrF9LoadBudget FBudget;
-    int FDepth;
-    int FNodeLevel = 0;
-    int FTableID = 0;
-    std::vector<std::unique_ptr<TEnvParam>> FStack;
 };
 
 void TZrF9DataFastReader::TState::OnNodeStart(const TZrF9DataNodeRecord& ANode) {
@@ -118,11 +107,8 @@ void TZrF9DataFastReader::TState::OnNodeEnd(const TZrF9DataNodeRecord& ANode) {
 void TZrF9DataFastReader::TState::StartTable(const TZrF9DataNodeRecord& ANode) {
     if (!FDataSet)
         fail(kUnit, "a 数据集 before any 主题");
-    FBudget.Table();
-    TZrDataTable* table = FDataSet->AddDataTable(F9TableName(FText(attr(ANode, "name")), FTableID++));
-    table->FCurrencyName = FText(attr(ANode, "currency"));
-    table->F_Type = StrToSubjectViewType(attr(ANode, "type"));
-    table->FAllowFieldWithSameName = true;
+    TZrDataTable* table = F9NewTable(*FDataSet, FBudget, FText(attr(ANode, "name")), FTableID,
+                                     FText(attr(ANode, "currency")), attr(ANode, "type"));
     auto entry = std::make_unique<TEnvParam>();
     entry->Data = table;
     entry->StartLevel = FNodeLevel;
@@ -240,11 +226,7 @@ void TZrF9DataFastReader::TState::EndTable() {
             i = top.TableColumns[static_cast<std::size_t>(nth - 1)];
     } else if (TZrDataColumn* column = table.Columns(top.FieldColumn)) {
         i = top.FieldColumn;
-        if (column->FDataType != dtTable) {
-            column->FDataType = dtTable;
-            if (TZrDataCell* cell = row ? row->Cells(i) : nullptr; cell && !IsUnassigned(cell->FValue))
-                cell->FDisplayText = ValueToText(cell->FValue);
-        }
+        F9MakeTableColumn(*column, row, i);
     }
     if (!row || i < 0) {
         F9DataLog("a nested table with no column of its own skipped: " + nested->Data->Name());
@@ -257,22 +239,7 @@ TZrF9DataFastReader::TZrF9DataFastReader() = default;
 TZrF9DataFastReader::~TZrF9DataFastReader() = default;
 
 std::unique_ptr<TZrDataSet> TZrF9DataFastReader::Load(std::string_view ABytes) {
-    const TZrF9ReadLimits limits = F9ReadLimits();
-    if (ABytes.size() > limits.MaxBytes)
-        fail(kUnit, "an answer of " + std::to_string(ABytes.size()) + " bytes");
-    FState = std::make_unique<TState>(limits);
-    try {
-        TZrF9DataXMLParser().Parse(ABytes, FState.get());
-    } catch (const EF9LimitExceeded& e) {
-        FState.reset();
-        fail(kUnit, e.what());
-    } catch (...) {
-        // The partial data set and the stack go with the state.
-        FState.reset();
-        throw;
-    }
-    std::unique_ptr<TZrDataSet> dataSet = std::move(FState->FDataSet);
-    FState.reset();
+    std::unique_ptr<TZrDataSet> dataSet = LoadWith(kUnit, ABytes, FState);
     if (!dataSet)
         return nullptr;
     // Every cell exists after a load.

@@ -177,6 +177,24 @@ void TZrF9LoadBudget::DepthReached(int ALevel) {
               std::to_string(F9TableDepth(FLimits)) + ")");
 }
 
+TZrDataTable* F9NewTable(TZrDataSet& ADataSet, TZrF9LoadBudget& ABudget, std::string_view AStem, int& ASerial,
+                         std::string AUtf8Currency, std::string_view AType) {
+    ABudget.Table();
+    TZrDataTable* table = ADataSet.AddDataTable(F9TableName(AStem, ASerial++));
+    table->FCurrencyName = std::move(AUtf8Currency);
+    table->F_Type = StrToSubjectViewType(AType);
+    table->FAllowFieldWithSameName = true;
+    return table;
+}
+
+void F9MakeTableColumn(TZrDataColumn& AColumn, TZrDataRow* ARow, int AIndex) {
+    if (AColumn.FDataType == dtTable)
+        return;
+    AColumn.FDataType = dtTable;
+    if (TZrDataCell* cell = ARow ? ARow->Cells(AIndex) : nullptr; cell && !IsUnassigned(cell->FValue))
+        cell->FDisplayText = ValueToText(cell->FValue);
+}
+
 std::string F9TableName(std::string_view AStem, int ASerial) {
     char digits[16];
     std::snprintf(digits, sizeof digits, "%05d", ASerial);

@@ -92,5 +92,13 @@ private:
 
 // The table name of a stem and the load's serial number: stem + 5 digits.
 std::string F9TableName(std::string_view AStem, int ASerial);
+// A table of a load, counted against its caps: named by the stem and the
+// serial number (which goes up by one), with its currency and view type
+// ("three" embeds it), columns of one name allowed.
+TZrDataTable* F9NewTable(TZrDataSet& ADataSet, TZrF9LoadBudget& ABudget, std::string_view AStem, int& ASerial,
+                         std::string AUtf8Currency, std::string_view AType);
+// A field column that turns out to hold nested tables: it becomes dtTable,
+// and the value its cell in the row held so far becomes the display text.
+void F9MakeTableColumn(TZrDataColumn& AColumn, TZrDataRow* ARow, int AIndex);
 
 }  // namespace deepinfo::data

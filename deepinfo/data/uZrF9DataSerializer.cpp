@@ -35,35 +35,19 @@ pugi::xml_node childElement(const pugi::xml_node& AParent, const char* AName) {
     return {};
 }
 
-class TReader {
+class TReader : public TZrF9DomReaderBase {
 public:
-    TReader(TZrDataSet& ADataSet, const TZrF9ReadLimits& ALimits)
-        : FDataSet(ADataSet), FBudget(ALimits), FDepth(F9TableDepth(ALimits)) {}
-
-    TZrDataTable* ReadDataTable(const pugi::xml_node& AElement, int ALevel);
+    using TZrF9DomReaderBase::TZrF9DomReaderBase;
+    TZrDataTable* ReadDataTable(const pugi::xml_node& AElement, int ALevel) override;
 
 private:
     void ReadRecord(const pugi::xml_node& ARecord, TZrDataTable& ATable, int ALevel);
-    void ReadNested(const pugi::xml_node& AHolder, const pugi::xml_node& ATable, TZrDataColumn& AColumn,
-                    TZrDataCell& ACell, int ALevel);
-
-    TZrDataSet& FDataSet;
-    TZrF9LoadBudget FBudget;
-    int FDepth;
-    int FCounter = 0;
 };
 
 TZrDataTable* TReader::ReadDataTable(const pugi::xml_node& AElement, int ALevel) {
-    FBudget.Table();
-    const std::string name = F9TableName(core::GetXMLDOMAttrText(AElement, "name"), FCounter++);
-    TZrDataTable* table = FDataSet.AddDataTable(name);
-    table->FCurrencyName = core::GetXMLDOMAttrText(AElement, "currency");
-    table->F_Type = StrToSubjectViewType(core::GetXMLDOMAttrText(AElement, "type"));
-    table->FAllowFieldWithSameName = true;
-    if (ALevel > FDepth) {
-        FBudget.DepthReached(ALevel);
+    TZrDataTable* table = StartTable(AElement, ALevel);
+    if (ALevel > FDepth)
         return table;
-    }
     const pugi::xml_node first = childElement(AElement, kRecord);
     if (!first)
         return table;
@@ -158,15 +142,37 @@ void TReader::ReadRecord(const pugi::xml_node& ARecord, TZrDataTable& ATable, in
     }
 }
 
-void TReader::ReadNested(const pugi::xml_node& AHolder, const pugi::xml_node& ATable, TZrDataColumn& AColumn,
-                         TZrDataCell& ACell, int ALevel) {
+}  // namespace
+
+TZrF9DomReaderBase::TZrF9DomReaderBase(TZrDataSet& ADataSet, const TZrF9ReadLimits& ALimits)
+    : FDataSet(ADataSet), FBudget(ALimits), FDepth(F9TableDepth(ALimits)) {}
+
+TZrDataTable* TZrF9DomReaderBase::StartTable(const pugi::xml_node& AElement, int ALevel) {
+    TZrDataTable* table =
+        F9NewTable(FDataSet, FBudget, core::GetXMLDOMAttrText(AElement, "name"), FCounter,
+                   core::GetXMLDOMAttrText(AElement, "currency"), core::GetXMLDOMAttrText(AElement, "type"));
+    if (ALevel > FDepth)
+        FBudget.DepthReached(ALevel);
+    return table;
+}
+
+void TZrF9DomReaderBase::ReadNested(const pugi::xml_node& AHolder, const pugi::xml_node& ATable, TZrDataColumn& AColumn,
+                                    TZrDataCell& ACell, int ALevel) {
     AColumn.FDataType = dtTable;
     TZrDataTable* nested = ReadDataTable(ATable, ALevel + 1);
     ACell.FValue = TZrDataSet::RefOf(*nested);
     ACell.FDisplayText = F9LeadingText(AHolder);
 }
 
-}  // namespace
+bool F9LoadDocument(pugi::xml_document& ADoc, std::string_view ABytes, const char* AWhat) {
+    if (ABytes.size() > F9ReadLimits().MaxBytes) {
+        F9DataLog(std::string(AWhat) + " refused: " + std::to_string(ABytes.size()) + " bytes");
+        return false;
+    }
+    return core::loadXmlText(ADoc, ABytes);
+}
+
+pugi::xml_node F9ChildElement(const pugi::xml_node& AParent, const char* AName) { return childElement(AParent, AName); }
 
 std::string F9ElementText(const pugi::xml_node& AElement) {
     std::string text;
@@ -185,12 +191,8 @@ std::string F9LeadingText(const pugi::xml_node& AElement) {
 
 std::unique_ptr<TZrDataSet> TZrF9DataReader::Load(std::string_view ABytes) {
     const TZrF9ReadLimits limits = F9ReadLimits();
-    if (ABytes.size() > limits.MaxBytes) {
-        F9DataLog("data answer refused: " + std::to_string(ABytes.size()) + " bytes");
-        return nullptr;
-    }
     pugi::xml_document doc;
-    if (!core::loadXmlText(doc, ABytes))
+    if (!F9LoadDocument(doc, ABytes, "data answer"))
         return nullptr;
     const pugi::xml_node root = doc.document_element();
     if (!root || !named(root, kSubject))

@@ -30,18 +30,14 @@ struct TEnvParam {
 
 }  // namespace
 
-class TZrF9HKDataFastReader::TState : public IZrF9DataXMLParserListener {
+class TZrF9HKDataFastReader::TState : public TFastState<TEnvParam> {
 public:
-    explicit TState(const TZrF9ReadLimits& ALimits) : FBudget(ALimits), FDepth(F9TableDepth(ALimits)) {}
+    using TFastState::TFastState;
 
     void OnNodeStart(const TZrF9DataNodeRecord& ANode) override;
     void OnNodeEnd(const TZrF9DataNodeRecord& ANode) override;
-    void OnInstruction(const TZrF9DataNodeRecord&) override {}
-
-    std::unique_ptr<TZrDataSet> FDataSet;
 
 private:
-    TEnvParam* Top() { return FStack.empty() ? nullptr : FStack.back().get(); }
     TEnvParam& TopWithTable(std::string_view AWhat);
     void Push(int ALevel) {
         FStack.push_back(std::make_unique<TEnvParam>());
@@ -52,12 +48,6 @@ private:
     void StartField(const TZrF9DataNodeRecord& ANode);
     void EndData();
 
-    TUtf8Cache FText;
-    TZrF9LoadBudget FBudget;
-    int FDepth;
-    int FNodeLevel = 0;
-    int FTableID = 0;
-    std::vector<std::unique_ptr<TEnvParam>> FStack;
     std::unique_ptr<TZrF9HKDataFieldList> FDataFields;
 };
 
@@ -129,11 +119,8 @@ void TZrF9HKDataFastReader::TState::StartData(const TZrF9DataNodeRecord& ANode) 
     if (TEnvParam& top = *Top(); top.FDataTable && ((top.FRecordLevel && FNodeLevel == top.FRecordLevel + 1) ||
                                                     (top.FFieldLevel && FNodeLevel == top.FFieldLevel + 1)))
         Push(top.Level + 1);
-    FBudget.Table();
-    TZrDataTable* table = FDataSet->AddDataTable(F9TableName(FText(attr(ANode, "name")), FTableID++));
-    table->FCurrencyName = FText(attr(ANode, "currency"));
-    table->F_Type = StrToSubjectViewType(attr(ANode, "type"));
-    table->FAllowFieldWithSameName = true;
+    TZrDataTable* table = F9NewTable(*FDataSet, FBudget, FText(attr(ANode, "name")), FTableID,
+                                     FText(attr(ANode, "currency")), attr(ANode, "type"));
     TEnvParam& entry = *Top();
     entry.FDataTable = table;
     entry.FRecordLevel = 0;
@@ -250,11 +237,7 @@ void TZrF9HKDataFastReader::TState::EndData() {
     } else if (TZrDataColumn* column = table.Columns(top.FFieldColumn)) {
         // The table of the field that holds it (in a subject or directly).
         i = top.FFieldColumn;
-        if (column->FDataType != dtTable) {
-            column->FDataType = dtTable;
-            if (TZrDataCell* cell = row ? row->Cells(i) : nullptr; cell && !IsUnassigned(cell->FValue))
-                cell->FDisplayText = ValueToText(cell->FValue);
-        }
+        F9MakeTableColumn(*column, row, i);
     }
     if (!row || i < 0) {
         F9DataLog("a Hong Kong nested table with no column of its own skipped: " + nested->FDataTable->Name());
@@ -267,23 +250,7 @@ TZrF9HKDataFastReader::TZrF9HKDataFastReader() = default;
 TZrF9HKDataFastReader::~TZrF9HKDataFastReader() = default;
 
 std::unique_ptr<TZrDataSet> TZrF9HKDataFastReader::Load(std::string_view ABytes) {
-    const TZrF9ReadLimits limits = F9ReadLimits();
-    if (ABytes.size() > limits.MaxBytes)
-        fail(kUnit, "an answer of " + std::to_string(ABytes.size()) + " bytes");
-    FState = std::make_unique<TState>(limits);
-    try {
-        TZrF9DataXMLParser().Parse(ABytes, FState.get());
-    } catch (const EF9LimitExceeded& e) {
-        FState.reset();
-        fail(kUnit, e.what());
-    } catch (...) {
-        // The partial data set, the stack and the schemas go with the state.
-        FState.reset();
-        throw;
-    }
-    std::unique_ptr<TZrDataSet> dataSet = std::move(FState->FDataSet);
-    FState.reset();
-    return dataSet;
+    return LoadWith(kUnit, ABytes, FState);
 }
 
 }  // namespace deepinfo::data

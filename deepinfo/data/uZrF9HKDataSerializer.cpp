@@ -14,12 +14,7 @@ namespace {
 
 bool named(const pugi::xml_node& ANode, const char* AName) { return std::string_view(ANode.name()) == AName; }
 
-pugi::xml_node childElement(const pugi::xml_node& AParent, const char* AName) {
-    for (pugi::xml_node n = AParent.first_child(); n; n = n.next_sibling())
-        if (n.type() == pugi::node_element && named(n, AName))
-            return n;
-    return {};
-}
+pugi::xml_node childElement(const pugi::xml_node& AParent, const char* AName) { return F9ChildElement(AParent, AName); }
 
 }  // namespace
 
@@ -49,35 +44,22 @@ void readSchemas(const pugi::xml_node& ASchemas, TZrF9HKDataFieldList& AFields) 
     AFields.Changed();
 }
 
-class TReader {
+class TReader : public TZrF9DomReaderBase {
 public:
     TReader(TZrDataSet& ADataSet, TZrF9HKDataFieldList& AFields, const TZrF9ReadLimits& ALimits)
-        : FDataSet(ADataSet), FFields(AFields), FBudget(ALimits), FDepth(F9TableDepth(ALimits)) {}
-
-    TZrDataTable* ReadDataTable(const pugi::xml_node& AElement, int ALevel);
+        : TZrF9DomReaderBase(ADataSet, ALimits), FFields(AFields) {}
+    TZrDataTable* ReadDataTable(const pugi::xml_node& AElement, int ALevel) override;
 
 private:
     void ReadRecord(const pugi::xml_node& ARecord, TZrDataTable& ATable, int ALevel);
-    void ReadNested(const pugi::xml_node& AHolder, const pugi::xml_node& ATable, TZrDataColumn& AColumn,
-                    TZrDataCell& ACell, int ALevel);
 
-    TZrDataSet& FDataSet;
     TZrF9HKDataFieldList& FFields;
-    TZrF9LoadBudget FBudget;
-    int FDepth;
-    int FCounter = 0;
 };
 
 TZrDataTable* TReader::ReadDataTable(const pugi::xml_node& AElement, int ALevel) {
-    FBudget.Table();
-    TZrDataTable* table = FDataSet.AddDataTable(F9TableName(core::GetXMLDOMAttrText(AElement, "name"), FCounter++));
-    table->FCurrencyName = core::GetXMLDOMAttrText(AElement, "currency");
-    table->F_Type = StrToSubjectViewType(core::GetXMLDOMAttrText(AElement, "type"));
-    table->FAllowFieldWithSameName = true;
-    if (ALevel > FDepth) {
-        FBudget.DepthReached(ALevel);
+    TZrDataTable* table = StartTable(AElement, ALevel);
+    if (ALevel > FDepth)
         return table;
-    }
     const pugi::xml_node first = childElement(AElement, "r");
     if (!first)
         return table;
@@ -185,24 +167,12 @@ void TReader::ReadRecord(const pugi::xml_node& ARecord, TZrDataTable& ATable, in
     }
 }
 
-void TReader::ReadNested(const pugi::xml_node& AHolder, const pugi::xml_node& ATable, TZrDataColumn& AColumn,
-                         TZrDataCell& ACell, int ALevel) {
-    AColumn.FDataType = dtTable;
-    TZrDataTable* nested = ReadDataTable(ATable, ALevel + 1);
-    ACell.FValue = TZrDataSet::RefOf(*nested);
-    ACell.FDisplayText = F9LeadingText(AHolder);
-}
-
 }  // namespace
 
 std::unique_ptr<TZrDataSet> TZrF9HKDataReader::Load(std::string_view ABytes) {
     const TZrF9ReadLimits limits = F9ReadLimits();
-    if (ABytes.size() > limits.MaxBytes) {
-        F9DataLog("Hong Kong data answer refused: " + std::to_string(ABytes.size()) + " bytes");
-        return nullptr;
-    }
     pugi::xml_document doc;
-    if (!core::loadXmlText(doc, ABytes))
+    if (!F9LoadDocument(doc, ABytes, "Hong Kong data answer"))
         return nullptr;
     const pugi::xml_node root = doc.document_element();
     const pugi::xml_node subject = named(root, "configuration") ? childElement(root, "subject") : pugi::xml_node();

@@ -62,40 +62,18 @@ std::string TZrSubject::GetAbsolutePath(const TZrSubject* ASubject) {
     return path;
 }
 
-std::string TZrSubject::GetDefaultConditionText(bool AChinese) {
-    std::string text;
-    FDefaultCount = 0;
-    for (int c = 0; c < FConditions.Count(); ++c) {
-        const TZrCondition* condition = FConditions.Items(c);
-        if (condition->SelCount() == 0)
-            continue;
-        if (!text.empty())
-            text += AChinese ? " 且 " : " AND ";
-        bool first = true;
-        for (int i = 0; i < condition->ItemCount(); ++i) {
-            const TZrConditionItem* item = condition->Items(i);
-            if (!item->FSelected)
-                continue;
-            if (!first)
-                text += AChinese ? " 和 " : " AND ";
-            first = false;
-            text += AChinese ? item->NameCN() : item->NameEN();
-            FDefaultCount = i;
-        }
-    }
-    return text;
-}
-
-std::string TZrSubject::GetNotDateConditionText(bool AChinese) const {
+std::string TZrSubject::Caption(bool AChinese, bool ANotDate, int* ALastItem) const {
     std::string text;
     for (int c = 0; c < FConditions.Count(); ++c) {
         const TZrCondition* condition = FConditions.Items(c);
         const int selected = condition->SelCount();
-        if (condition->FIsTimeCondition || selected == 0)
+        if (selected == 0 || (ANotDate && condition->FIsTimeCondition))
             continue;
         if (!text.empty())
             text += AChinese ? " 且 " : " AND ";
-        if (selected > 1)
+        // Alternatives of one condition are bracketed where they are "or".
+        const bool bracket = ANotDate && selected > 1;
+        if (bracket)
             text += "(";
         bool first = true;
         for (int i = 0; i < condition->ItemCount(); ++i) {
@@ -103,14 +81,23 @@ std::string TZrSubject::GetNotDateConditionText(bool AChinese) const {
             if (!item->FSelected)
                 continue;
             if (!first)
-                text += AChinese ? " 或 " : " OR ";
+                text += ANotDate ? (AChinese ? " 或 " : " OR ") : (AChinese ? " 和 " : " AND ");
             first = false;
             text += AChinese ? item->NameCN() : item->NameEN();
+            if (ALastItem)
+                *ALastItem = i;
         }
-        if (selected > 1)
+        if (bracket)
             text += ")";
     }
     return text;
 }
+
+std::string TZrSubject::GetDefaultConditionText(bool AChinese) {
+    FDefaultCount = 0;
+    return Caption(AChinese, false, &FDefaultCount);
+}
+
+std::string TZrSubject::GetNotDateConditionText(bool AChinese) const { return Caption(AChinese, true, nullptr); }
 
 }  // namespace deepinfo::data

@@ -184,6 +184,8 @@ public:
     TZrAttributes FOtherAttributes;
 
 private:
+    std::string Caption(bool AChinese, bool ANotDate, int* ALastItem) const;
+
     TZrSubject* FParent;
     std::string FName, FNameCN, FNameEN;
     std::vector<std::unique_ptr<TZrSubject>> FSubSubjects;
