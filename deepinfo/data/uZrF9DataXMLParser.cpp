@@ -35,7 +35,7 @@ void replaceAll(std::string& AText, std::string_view AFrom, std::string_view ATo
 }  // namespace
 
 std::string_view TZrF9DataAttrRecords::ValueOf(std::string_view AName) const {
-    for (const TZrF9DataAttrRecord& r : FItems)
+    for (const TZrF9DataAttrRecord& r : *this)
         if (r.Name == AName)
             return r.Value;
     return {};
@@ -93,23 +93,22 @@ void F9NormalizeText(std::string& AText) {
 void F9ParseAttributes(std::string_view AText, TZrF9DataAttrRecords& AAttrs) {
     while (!AText.empty()) {
         const std::size_t eq = AText.find('=');
-        TZrF9DataAttrRecord record;
+        TZrF9DataAttrRecord& record = AAttrs.Next();
         std::string_view rest;
         if (eq == std::string_view::npos) {
-            record.Name = std::string(trimSpaces(AText));
+            record.Name.assign(trimSpaces(AText));
         } else {
-            record.Name = std::string(trimSpaces(AText.substr(0, eq)));
+            record.Name.assign(trimSpaces(AText.substr(0, eq)));
             rest = trimSpaces(AText.substr(eq + 1));
         }
         if (rest.size() < 2) {
-            AAttrs.Add(std::move(record));
+            record.Value.clear();
             return;
         }
         rest.remove_prefix(1);  // the opening quote, whatever it is
         const std::size_t close = rest.find('"');
-        record.Value = std::string(rest.substr(0, close));
+        record.Value.assign(rest.substr(0, close));
         AText = close == std::string_view::npos ? std::string_view() : rest.substr(close + 1);
-        AAttrs.Add(std::move(record));
     }
 }
 
@@ -134,15 +133,23 @@ void TZrF9DataXMLParser::Parse(std::string_view AStream, IZrF9DataXMLParserListe
         text.clear();
         bool closed = false, more = false;
         while (p < end) {
-            const char c = *p++;
+            // Copy up to the next byte that matters in one piece.
+            const char* q = p;
+            while (q < end && *q != '<' && *q != '>' && *q != '\t' && *q != '\n' && *q != '\r')
+                ++q;
+            tag.append(p, q);
+            if (q == end) {
+                p = q;
+                break;
+            }
+            const char c = *q;
+            p = q + 1;
             if (c == '<') {
                 more = true;
                 break;
             }
-            if (c == '\t' || c == '\n' || c == '\r')
-                continue;
-            tag += c;
             if (c == '>') {
+                tag += c;
                 closed = true;
                 break;
             }

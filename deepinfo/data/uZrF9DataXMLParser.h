@@ -22,20 +22,28 @@ struct TZrF9DataAttrRecord {
     std::string Value;
 };
 
-// The attributes of one tag, in document order.
+// The attributes of one tag, in document order. Cleared for each tag, it
+// keeps its records' storage for the next.
 class TZrF9DataAttrRecords {
 public:
-    void Add(TZrF9DataAttrRecord ARecord) { FItems.push_back(std::move(ARecord)); }
-    int Count() const { return static_cast<int>(FItems.size()); }
+    void Add(TZrF9DataAttrRecord ARecord) { Next() = std::move(ARecord); }
+    // A new last record, to be filled.
+    TZrF9DataAttrRecord& Next() {
+        if (FCount == FItems.size())
+            FItems.emplace_back();
+        return FItems[FCount++];
+    }
+    int Count() const { return static_cast<int>(FCount); }
     const TZrF9DataAttrRecord& Items(int AIndex) const { return FItems[static_cast<std::size_t>(AIndex)]; }
     // The value of the first attribute of exactly that name; empty when absent.
     std::string_view ValueOf(std::string_view AName) const;
-    void Clear() { FItems.clear(); }
+    void Clear() { FCount = 0; }
     auto begin() const { return FItems.begin(); }
-    auto end() const { return FItems.end(); }
+    auto end() const { return FItems.begin() + static_cast<std::ptrdiff_t>(FCount); }
 
 private:
     std::vector<TZrF9DataAttrRecord> FItems;
+    std::size_t FCount = 0;
 };
 
 // One tag event. The record and its attributes belong to the tokenizer and
