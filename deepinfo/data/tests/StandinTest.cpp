@@ -133,6 +133,32 @@ TEST_F(F9Standin, EveryShippedDataSubjectAnswersForItsKind) {
     EXPECT_EQ(lines, answered);
 }
 
+TEST_F(F9Standin, TheShippedStockSubjects) {
+    const auto root = TZrF9SubjectReader::Load(F9SubjectFile("stock"));
+    ASSERT_TRUE(root);
+    EXPECT_EQ(root->FDefaultSubjectName, "个股资料\\公司资料\\公司概况");
+    const TZrSubject* statements = root->SubSubjects(root->IndexOfSubSubject("财务报表"));
+    ASSERT_TRUE(statements);
+    EXPECT_TRUE(statements->FViewOptions.Contains(voExpand));
+    const TZrSubject* income = statements->SubSubjects(statements->IndexOfSubSubject("利润表"));
+    ASSERT_TRUE(income);
+    EXPECT_EQ(income->FPath, "stock/income");
+    EXPECT_TRUE(income->FButtons.Contains(tbReportStyle));
+    EXPECT_FALSE(income->FButtons.Contains(tbHkReportType));
+    ASSERT_EQ(income->FFieldPlans.Count(), 1);
+    EXPECT_EQ(income->FFieldPlans.Items(0)->FieldByName("营业成本")->FIndent, 1);
+    ASSERT_EQ(income->FConditions.Count(), 1);
+    EXPECT_TRUE(income->FConditions.Items(0)->FIsTimeCondition);
+    EXPECT_EQ(income->FConditions.Items(0)->SelCount(), 4);
+    EXPECT_EQ(income->FReportStyleList.size(), 3u);
+    const auto fund = TZrF9SubjectReader::Load(F9SubjectFile("fund"));
+    ASSERT_TRUE(fund);
+    const TZrSubject* reports = fund->SubSubjects(fund->IndexOfSubSubject("基金报告"));
+    ASSERT_TRUE(reports && reports->SubSubjects(0));
+    EXPECT_EQ(reports->SubSubjects(0)->Name(), "FactSheet");
+    EXPECT_EQ(reports->SubSubjects(0)->FServerAlias, "F9SERVER");
+}
+
 TEST_F(F9Standin, FiguresAddUp) {
     const auto income = TZrF9DataReaderFactory::GetReader(2)->Load(fetch("stock/income", "600000.SH"));
     ASSERT_TRUE(income);
@@ -182,6 +208,12 @@ TEST_F(F9Standin, UnknownSubjectsAndCodesGetAnEmptyDataSet) {
     for (std::string line; std::getline(journal, line);)
         last = line;
     EXPECT_EQ(last, "stock/income 600000.SH");
+    // The fact sheet the fund subjects link to.
+    q.url = "http://127.0.0.1:" + std::to_string(server.port()) + testkit::standin::kF9FactSheetPath +
+            "?code=" + codeOf([](const Security& s) { return testkit::standin::stockTypeOf(s) == "J"; });
+    const platform::http::Response page = platform::http::perform(q);
+    EXPECT_EQ(page.status, 200);
+    EXPECT_NE(page.body.find("基金概览"), std::string::npos);
 }
 
 }  // namespace
