@@ -75,6 +75,14 @@ testkit::HttpAnswer ok(const std::string& payload) {
 
 }  // namespace
 
+std::array<std::uint8_t, 16> LoginService::sessionKey() {
+    std::array<std::uint8_t, 16> key{};
+    const std::string hex = kSessionKeyHex;
+    for (std::size_t i = 0; i < key.size(); ++i)
+        key[i] = static_cast<std::uint8_t>(std::stoi(hex.substr(i * 2, 2), nullptr, 16));
+    return key;
+}
+
 std::string LoginService::marked(const std::string& payload) {
     std::string out = "888888";
     const auto n = static_cast<std::uint32_t>(payload.size());

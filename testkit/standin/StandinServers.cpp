@@ -315,12 +315,8 @@ StandinServers::StandinServers(const Options& options) : folder_(fs::absolute(op
     bonds_->serveOn(*online_);
     // The deep-information pages' data files, journaled into standin/f9-requests.txt.
     {
-        std::array<uint8_t, 16> key{};
-        const std::string hex = LoginService::kSessionKeyHex;
-        for (std::size_t i = 0; i < key.size(); ++i)
-            key[i] = static_cast<uint8_t>(std::stoi(hex.substr(i * 2, 2), nullptr, 16));
         f9Data_ = std::make_unique<F9DataService>(researchUniverse, options.seed, own_ / "f9", own_ / "f9-requests.txt",
-                                                  key, serverClockOf(now).date);
+                                                  LoginService::sessionKey(), serverClockOf(now).date);
         f9Data_->serveOn(*online_);
     }
     // The chart markers' research and info-mine servers; the routes keep

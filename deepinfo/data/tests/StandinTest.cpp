@@ -25,13 +25,7 @@ namespace {
 using testkit::standin::Kind;
 using testkit::standin::Security;
 
-std::array<uint8_t, 16> sessionKey() {
-    std::array<uint8_t, 16> key{};
-    const std::string hex = testkit::LoginService::kSessionKeyHex;
-    for (std::size_t i = 0; i < key.size(); ++i)
-        key[i] = static_cast<uint8_t>(std::stoi(hex.substr(i * 2, 2), nullptr, 16));
-    return key;
-}
+std::array<uint8_t, 16> sessionKey() { return testkit::LoginService::sessionKey(); }
 
 class F9Standin : public ::testing::Test {
 protected:
