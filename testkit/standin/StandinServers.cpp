@@ -314,11 +314,9 @@ StandinServers::StandinServers(const Options& options) : folder_(fs::absolute(op
     // The bond pages' service.
     bonds_->serveOn(*online_);
     // The deep-information pages' data files, journaled into standin/f9-requests.txt.
-    {
-        f9Data_ = std::make_unique<F9DataService>(researchUniverse, options.seed, own_ / "f9", own_ / "f9-requests.txt",
-                                                  LoginService::sessionKey(), serverClockOf(now).date);
-        f9Data_->serveOn(*online_);
-    }
+    f9Data_ = std::make_unique<F9DataService>(researchUniverse, options.seed, own_ / "f9", own_ / "f9-requests.txt",
+                                              LoginService::sessionKey(), serverClockOf(now).date);
+    f9Data_->serveOn(*online_);
     // The chart markers' research and info-mine servers; the routes keep
     // the service (the market outlives the server).
     auto research = std::make_shared<ResearchService>(
