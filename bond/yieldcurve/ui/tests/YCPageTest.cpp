@@ -1,0 +1,187 @@
+// The term-structure page against the stand-in bond service: the curve
+// tree arrives, the first curve is drawn beside itself a week earlier,
+// tabs open and close, a stop drops late answers, a freed page hears
+// nothing, and the overlay dialog pairs its slots with models.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPixmap>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include "Components/tzmchart/ui/TZMChart.h"
+#include "bond/base/tests/B1TestKit.h"
+#include "bond/yieldcurve/uZrYCConfig.h"
+#include "bond/yieldcurve/ui/ufrmAddYCCurve.h"
+#include "bond/yieldcurve/ui/ufrmGlobalNewBondCurveModel.h"
+#include "platform/file/AtomicFile.h"
+#include "platform/paths/Paths.h"
+#include "testkit/Paths.h"
+
+namespace bond::yieldcurve::ui {
+namespace {
+
+struct YCPage : test::BondServiceFixture {
+    std::unique_ptr<TfrmGlobalNewBondCurveModel> page;
+
+    void SetUp() override {
+        test::BondServiceFixture::SetUp();
+        platform::paths::setInstallRoot(dir / "inst");
+        platform::paths::setUserDir(dir / "user");
+        // The shipped configuration, templates and registry.
+        std::filesystem::create_directories(dir / "inst/etc");
+        std::filesystem::copy(testkit::sourceDir() / "etc/BondAnalysis", dir / "inst/etc/BondAnalysis",
+                              std::filesystem::copy_options::recursive);
+        ReloadBondCurveSysConfig();
+        RegisterYieldCurvePages();
+    }
+    void TearDown() override {
+        page.reset();
+        FreeBondCurveSpaceManager();
+        platform::paths::setInstallRoot({});
+        platform::paths::setUserDir({});
+        test::BondServiceFixture::TearDown();
+    }
+    base::TZrB1ThreadEnv YCEnv() {
+        base::TZrB1ThreadEnv env = Env();
+        env.UserFolder = dir / "user";
+        return env;
+    }
+    void Open() {
+        page = std::make_unique<TfrmGlobalNewBondCurveModel>(nullptr, context.get(), YCEnv());
+        page->ShowMessage = [this](const std::string&, const std::string& AText) { messages.push_back(AText); };
+        page->resize(1100, 700);
+    }
+    bool Pump(const std::function<bool()>& ACondition) {
+        return PumpUntil([&] {
+            QApplication::processEvents();
+            return ACondition();
+        });
+    }
+    std::size_t Requests(const std::string& AReport) {
+        std::size_t n = 0;
+        for (const auto& r : service.requests())
+            n += r.command.find("name=" + AReport + " ") != std::string::npos;
+        return n;
+    }
+    QTreeWidgetItem* FindItem(const std::string& AText) {
+        const auto found =
+            page->TreeFrame()->Tree()->findItems(QString::fromStdString(AText), Qt::MatchExactly | Qt::MatchRecursive);
+        return found.isEmpty() ? nullptr : found.first();
+    }
+    std::vector<std::string> messages;
+};
+
+TEST_F(YCPage, TheTreeArrivesAndTheFirstCurveIsDrawnBesideItselfAWeekEarlier) {
+    Open();
+    ASSERT_TRUE(Pump([&] {
+        TfrmNewBondCurveTool* tool = page->ActiveTool();
+        return tool && !tool->ChartPlan().Series.empty() && !page->IsRunning();
+    }));
+    QTreeWidget* tree = page->TreeFrame()->Tree();
+    EXPECT_EQ(tree->topLevelItem(0)->text(0), "中债收益率曲线");
+    EXPECT_TRUE(tree->topLevelItem(0)->font(0).bold());
+    EXPECT_FALSE(FindItem("测试曲线(停用)")) << "a curve of status 0 is not listed";
+    EXPECT_EQ(tree->currentItem()->text(0), "国债");
+
+    TfrmNewBondCurveTool* tool = page->ActiveTool();
+    const auto requests = service.requests();
+    std::vector<std::string> fits;
+    for (const auto& r : requests)
+        if (r.command.find("B1.YC.ZelmCurveFitParams") != std::string::npos)
+            fits.push_back(r.command);
+    ASSERT_EQ(fits.size(), 2u);
+    EXPECT_NE(fits[0].find("curveID={49CBA8F4-E5AD-4F26-84B0-F2C51333BD12} relateDate=" + tool->SelTradeDate()),
+              std::string::npos);
+    EXPECT_NE(fits[0].find("queryStyle=dcsLastDate"), std::string::npos);
+    EXPECT_NE(fits[1].find("queryStyle=dcsSelectDate"), std::string::npos);
+
+    const TYCChartPlan& plan = tool->ChartPlan();
+    ASSERT_EQ(plan.Series.size(), 3u) << "two curves and their spread bars";
+    EXPECT_DOUBLE_EQ(plan.ImageScale, 0.646);
+    EXPECT_EQ(plan.Series[0].Text.rfind("国债(中债收益国债曲线)[", 0), 0u) << plan.Series[0].Text;
+    EXPECT_EQ(tool->Chart()->AllSe().Count(), 3);
+    EXPECT_EQ(tool->GridTable().Rows.size(), GetBondCurveSysConfig().BondCurveKeyYears.size());
+    EXPECT_EQ(page->PickDataButton()->text(), "提取数据");
+
+    // A picture of the page with its two curves and the spread bars.
+    page->show();
+    QApplication::processEvents();
+    tool->Chart()->Draw();
+    const std::filesystem::path png = testkit::binDir().parent_path() / "yieldcurve-page.png";
+    EXPECT_TRUE(page->grab().save(QString::fromStdString(png.string())));
+}
+
+TEST_F(YCPage, ASeventhCurveClosesTheOldestTabAndAStopDropsTheAnswers) {
+    Open();
+    ASSERT_TRUE(Pump([&] { return page->OpenedCount() == 1 && !page->IsRunning(); }));
+    const std::string first = page->OpenedKey(0);
+    QTreeWidget* tree = page->TreeFrame()->Tree();
+    for (const char* name : {"银行间国债即期利率曲线", "银行间国债收益率曲线", "交易所国债即期利率曲线",
+                             "交易所国债收益率曲线", "银行间金融债即期利率曲线", "企业债AAA收益率曲线"}) {
+        ASSERT_TRUE(FindItem(name)) << name;
+        tree->setCurrentItem(FindItem(name));
+    }
+    EXPECT_EQ(page->OpenedCount(), 6);
+    EXPECT_NE(page->OpenedKey(0), first);
+    // Selecting opens without asking; a group opens nothing.
+    EXPECT_EQ(Requests("B1.YC.ZelmCurveFitParams"), 2u);
+    tree->setCurrentItem(FindItem("企业债"));
+    EXPECT_EQ(page->OpenedCount(), 6);
+    // An opened curve comes back without a new tab.
+    tree->setCurrentItem(FindItem("交易所国债收益率曲线"));
+    EXPECT_EQ(page->OpenedCount(), 6);
+    EXPECT_EQ(page->ActiveTool()->BondCurve()->NodeName, "交易所国债收益率曲线");
+
+    // Extract, then stop at once: the answers draw nothing.
+    TfrmNewBondCurveTool* tool = page->ActiveTool();
+    tree->setCurrentItem(FindItem("企业债AAA收益率曲线"));
+    page->PickDataClick();
+    EXPECT_EQ(page->PickDataButton()->text(), "停止提取");
+    page->PickDataClick();
+    EXPECT_EQ(page->PickDataButton()->text(), "提取数据");
+    ASSERT_TRUE(Pump([&] { return Requests("B1.YC.ZelmCurveFitParams") == 4 && manager->Count() == 0; }));
+    QApplication::processEvents();
+    manager->Window().pump();
+    EXPECT_TRUE(tool->ChartPlan().Series.empty());
+}
+
+TEST_F(YCPage, APageFreedWhileItsCurvesAreFetchedHearsNothing) {
+    Open();
+    ASSERT_TRUE(Pump([&] { return Requests("YC.CurveTree") == 1 && page->OpenedCount() == 1; }));
+    page.reset();
+    ASSERT_TRUE(Pump([&] { return manager->Count() == 0; }));
+    manager->Window().pump();
+    QApplication::processEvents();
+}
+
+TEST_F(YCPage, DifferentCurvesPairTheirSlotsWithModels) {
+    Open();
+    ASSERT_TRUE(Pump([&] { return page->ActiveTool() && !page->ActiveTool()->ChartPlan().Series.empty(); }));
+    TfrmNewBondCurveTool* tool = page->ActiveTool();
+    tool->ExecDialog = [&](TfrmAddYCCurve& ADialog) {
+        // Slot 1 and slot 3 get curves; slot 2 stays empty.
+        for (int slot : {1, 3}) {
+            QComboBox* pick = ADialog.CurvePicker(slot);
+            const int at = pick->findText(slot == 1 ? "银行间国债即期利率曲线(Zelm收益率曲线)"
+                                                    : "企业债AA收益率曲线(Zelm收益率曲线)");
+            EXPECT_GT(at, 0);
+            pick->setCurrentIndex(at);
+            pick->activated(at);
+        }
+        return int(QDialog::Accepted);
+    };
+    tool->RunOverlayDialog(TZrYCAddOption::ycapDiffrentCurve);
+    ASSERT_EQ(tool->BondModelList().size(), 3u);
+    EXPECT_EQ(tool->BondModelList()[2]->BondCurveModel->BondCurve->NodeName, "企业债AA收益率曲线");
+    EXPECT_EQ(tool->BondModelList()[2]->LineSeriesColor, kYCDefaultColors[3]);
+    ASSERT_TRUE(Pump([&] { return tool->ChartPlan().Series.size() == 5 && !tool->IsRunning(); }));
+    EXPECT_EQ(tool->GridTable().Bands.size(), 3u);
+}
+
+}  // namespace
+}  // namespace bond::yieldcurve::ui
