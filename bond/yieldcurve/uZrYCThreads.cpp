@@ -1,5 +1,6 @@
 #include "bond/yieldcurve/uZrYCThreads.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "bond/base/uZrB1CommandText.h"
@@ -278,9 +279,16 @@ std::string TZrYCExportThd::HistoryCommand(const std::string& ACurveID, const TS
     c.Add("sDate", ASettings.StartDate);
     c.Add("eDate", ASettings.EndDate);
     c.AddNumber("periodType", static_cast<long long>(ASettings.PeriodType));
-    c.Add("yearSpace", ASettings.YearSpace);
-    c.Add("dataType", ASettings.DataType);
-    return c.AnyRefused() ? std::string() : c.Text();
+    // The terms go quoted ("'1.0','1.5'"), which the general check refuses:
+    // only quoted numbers apart by commas stand here.
+    const bool terms = std::all_of(ASettings.YearSpace.begin(), ASettings.YearSpace.end(), [](char ch) {
+        return (ch >= '0' && ch <= '9') || ch == '.' || ch == ',' || ch == '\'';
+    });
+    base::TZrB1CommandText tail("");
+    tail.Add("dataType", ASettings.DataType);
+    if (c.AnyRefused() || tail.AnyRefused() || !terms)
+        return {};
+    return c.Text() + " yearSpace=" + ASettings.YearSpace + tail.Text();
 }
 
 void TZrYCExportThd::SetSettings(TSettings ASettings) {

@@ -375,15 +375,29 @@ void addYieldCurves(BondService& AService) {
         const int to = std::min(ycDayOfText(param("eDate"), latest), latest);
         std::vector<double> years;
         for (const std::string& part : platform::text::splitText(param("yearSpace"), ','))
-            if (const double y = std::atof(part.c_str()); y > 0 && years.size() < 200)
+            if (const double y = std::atof(part.c_str() + (part.rfind('\'', 0) == 0 ? 1 : 0));
+                y > 0 && years.size() < 200)
                 years.push_back(y);
         if (years.empty())
             years = {1, 3, 5, 7, 10};
         const std::vector<pelmo::Column> columns = {
             {"tradeDate", pelmo::Char8Date}, {"term", pelmo::Double}, {"rate", pelmo::Double}};
         std::vector<std::vector<std::string>> rows;
-        for (int d = to; d >= from && rows.size() < 100000; --d) {
+        // Weekly: Fridays; monthly: the last weekday of a month.
+        const std::string period = param("periodType");
+        auto sampled = [&](int d) {
             if (!ycIsWeekday(d))
+                return false;
+            if (period == "1")
+                return (d + 5) % 7 == 4;
+            if (period == "2") {
+                const auto ymd = [](int x) { return year_month_day{sys_days{year{1899} / December / 30} + days{x}}; };
+                return ymd(ycStepWeekday(d, 1)).month() != ymd(d).month();
+            }
+            return true;
+        };
+        for (int d = to; d >= from && rows.size() < 100000; --d) {
+            if (!sampled(d))
                 continue;
             for (const double y : years)
                 rows.push_back({pelmo::raw(static_cast<std::uint16_t>(d)), pelmo::raw(y),

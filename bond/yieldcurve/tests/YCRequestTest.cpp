@@ -171,7 +171,7 @@ TEST_F(YCRequests, ExportReportsProgressPerCurveThenOnce) {
     settings.StartDate = "20000101";
     settings.EndDate = "20991231";
     settings.PeriodType = 0;
-    settings.YearSpace = "1,3,5";
+    settings.YearSpace = "'1.0','3.0','5.0'";
     settings.DataType = "0";
     thread->SetSettings(settings);
     std::mutex lock;
@@ -194,7 +194,9 @@ TEST_F(YCRequests, ExportReportsProgressPerCurveThenOnce) {
     EXPECT_EQ(results.back().Node, 2);
     EXPECT_EQ(service.requests().at(0).command,
               "report name=B1.YC.HistoryCurveData curveIDs={8BC06F53-71EF-411F-B1C2-D8459EBE0047} sDate=20000101 "
-              "eDate=20991231 periodType=0 yearSpace=1,3,5 dataType=0");
+              "eDate=20991231 periodType=0 yearSpace='1.0','3.0','5.0' dataType=0");
+    settings.YearSpace = "1 x=2";
+    EXPECT_EQ(TZrYCExportThd::HistoryCommand("c", settings), "") << "a blank may not split the command";
 }
 
 TEST(YCCommands, TextsAndDates) {

@@ -20,6 +20,7 @@
 #include "bond/yieldcurve/uZrYCConfig.h"
 #include "bond/yieldcurve/uZrYCSpaceLink.h"
 #include "bond/yieldcurve/ui/uZrYCUiText.h"
+#include "bond/yieldcurve/ui/ufrmNewBondCurveExportHistory.h"
 
 namespace bond::yieldcurve::ui {
 
@@ -233,6 +234,7 @@ TfrmGlobalNewBondCurveModel::TfrmGlobalNewBondCurveModel(QWidget* AParent, IZrCo
         if (TfrmNewBondCurveTool* t = ActiveTool())
             t->ExportExcel();
     });
+    connect(FExportHistory, &QToolButton::clicked, this, [this] { ExportHistoryClick(); });
     connect(newTemplate, &QToolButton::clicked, this, [this] { NewTemplateClick(); });
     connect(saveTemplate, &QToolButton::clicked, this, [this] { SaveTemplateClick(); });
     connect(delTemplate, &QToolButton::clicked, this, [this] { DeleteTemplateClick(); });
@@ -549,6 +551,15 @@ void TfrmGlobalNewBondCurveModel::DeleteTemplateClick() {
     if (!FTemplates->DelTemplateFromXml(name, error))
         Message("期限结构", "删除模板" + name + "报错。");
     FillTemplateTree();
+}
+
+void TfrmGlobalNewBondCurveModel::ExportHistoryClick() {
+    TfrmNewBondCurveExportHistory dialog(this, FEnv);
+    dialog.FillTree(FCurveNodes);
+    if (OnExportDialog)
+        OnExportDialog(dialog);
+    else
+        dialog.exec();
 }
 
 void TfrmGlobalNewBondCurveModel::HelpDocClick() { base::ui::OpenB1HelpDocument(FContext.get(), kHelpDocument); }

@@ -30,6 +30,8 @@ class QTreeWidgetItem;
 
 namespace bond::yieldcurve::ui {
 
+class TfrmNewBondCurveExportHistory;
+
 // The curve tree frame: the spaces' groups and curves, node data the
 // objects, top-level nodes bold.
 class TfrmYCTree : public QWidget {
@@ -68,6 +70,10 @@ public:
     void SaveTemplateClick();
     void DeleteTemplateClick();
     void HelpDocClick();
+    // The history export of the downloaded curves, modal.
+    void ExportHistoryClick();
+    // Runs the export dialog (tests drive it without a modal loop).
+    std::function<void(TfrmNewBondCurveExportHistory&)> OnExportDialog;
 
     // The active display page (the first, empty one before any curve).
     TfrmNewBondCurveTool* ActiveTool() const;

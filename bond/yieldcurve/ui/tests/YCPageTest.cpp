@@ -8,7 +8,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QPixmap>
+#include <QRadioButton>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -18,6 +20,7 @@
 #include "bond/yieldcurve/uZrYCConfig.h"
 #include "bond/yieldcurve/ui/ufrmAddYCCurve.h"
 #include "bond/yieldcurve/ui/ufrmGlobalNewBondCurveModel.h"
+#include "bond/yieldcurve/ui/ufrmNewBondCurveExportHistory.h"
 #include "platform/file/AtomicFile.h"
 #include "platform/paths/Paths.h"
 #include "testkit/Paths.h"
@@ -181,6 +184,62 @@ TEST_F(YCPage, DifferentCurvesPairTheirSlotsWithModels) {
     EXPECT_EQ(tool->BondModelList()[2]->LineSeriesColor, kYCDefaultColors[3]);
     ASSERT_TRUE(Pump([&] { return tool->ChartPlan().Series.size() == 5 && !tool->IsRunning(); }));
     EXPECT_EQ(tool->GridTable().Bands.size(), 3u);
+}
+
+TEST_F(YCPage, TheHistoryExportTakesFiveCurvesAndWritesTheWorkbook) {
+    Open();
+    ASSERT_TRUE(Pump([&] { return !page->CurveNodes().empty() && !page->IsRunning(); }));
+    bool ran = false;
+    page->OnExportDialog = [&](TfrmNewBondCurveExportHistory& ADialog) {
+        ran = true;
+        std::vector<std::string> said;
+        ADialog.ShowMessage = [&](const std::string&, const std::string& AText) { said.push_back(AText); };
+        QTreeWidget* tree = ADialog.Tree();
+        EXPECT_TRUE(tree->findItems("中债收益率曲线(远期)", Qt::MatchExactly).isEmpty()) << "no forward family";
+        const auto zelm = tree->findItems("企业债", Qt::MatchExactly | Qt::MatchRecursive);
+        ASSERT_FALSE(zelm.isEmpty());
+        tree->setCurrentItem(zelm.first());
+        ADialog.AddAllSelected();
+        EXPECT_EQ(ADialog.ExportNames().size(), 5u) << "a group stops at five";
+        EXPECT_TRUE(said.empty());
+        tree->setCurrentItem(tree->findItems("国开债", Qt::MatchExactly | Qt::MatchRecursive).first());
+        ADialog.AddSelected();
+        ASSERT_EQ(said.size(), 1u);
+        EXPECT_NE(said[0].find("5条曲线"), std::string::npos);
+        ADialog.RemoveAll();
+        for (const char* name : {"国债", "国开债", "银行间国债收益率曲线"}) {
+            tree->setCurrentItem(tree->findItems(name, Qt::MatchExactly | Qt::MatchRecursive).first());
+            ADialog.AddSelected();
+        }
+        ASSERT_EQ(ADialog.ExportNames().size(), 3u);
+        ADialog.NextClick();
+        ADialog.StartDate()->setDate(QDate::currentDate().addDays(-365));
+        ADialog.NextClick();
+        EXPECT_EQ(said.back(), "一次提取的数据量太多，请重新设置！");
+        EXPECT_EQ(ADialog.Step(), 1);
+        ADialog.Monthly()->setChecked(true);
+
+        // A name with "[" is refused before any question; an existing file stays.
+        const std::filesystem::path bad = dir / "a[1].xls";
+        platform::file::writeFileAtomic(bad, {"old"});
+        bool asked = false;
+        ADialog.AskYesNo = [&](const std::string&) { return asked = true; };
+        ADialog.AskSaveFile = [&] { return std::optional<std::filesystem::path>(bad); };
+        ADialog.NextClick();
+        EXPECT_EQ(ADialog.Step(), 3);
+        ASSERT_TRUE(Pump([&] { return ADialog.result() == QDialog::Accepted; }));
+        EXPECT_FALSE(asked);
+        EXPECT_EQ(*platform::file::readFile(bad, 100), "old");
+        EXPECT_NE(said.back().find("文件名不能含有特殊字符"), std::string::npos);
+    };
+    page->ExportHistoryClick();
+    EXPECT_TRUE(ran);
+    const auto history = Requests("B1.YC.HistoryCurveData");
+    EXPECT_EQ(history, 3u);
+    bool monthly = false;
+    for (const auto& r : service.requests())
+        monthly = monthly || r.command.find("periodType=2 yearSpace='0.0','1.0'") != std::string::npos;
+    EXPECT_TRUE(monthly);
 }
 
 }  // namespace
