@@ -428,7 +428,8 @@ void TfrmNewBondCurveTool::RefillCurveGrid() {
     FGridTable =
         PlanCurveGrid(Entries(), KeyYears(), IsShortTermPage(), FShowKeyYear->isChecked(), FShowRateDiff2->isChecked());
     base::TZrB1GridLayout layout;
-    layout.FullFillClient = false;
+    // Percentage widths: the bands, headed by the curves' captions, fill the grid.
+    layout.FullFillClient = true;
     layout.ShowBand = true;
     layout.ShowHeader = true;
     layout.Color = 0xE6F2F2;
