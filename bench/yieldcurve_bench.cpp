@@ -33,20 +33,16 @@ constexpr double kTreeTargetMs = 20, kPageTargetMs = 30;
     std::exit(1);
 }
 
-struct TTimed {
-    std::chrono::steady_clock::duration Total{};
-    template <class F>
-    void operator()(F AWork) {
-        const auto start = std::chrono::steady_clock::now();
+// The work of every iteration, timed as a whole, against its target.
+template <class F>
+void runAgainst(benchmark::State& AState, double ATargetMs, F AWork) {
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : AState)
         AWork();
-        Total += std::chrono::steady_clock::now() - start;
-    }
-};
-
-void reportTarget(benchmark::State& AState, const TTimed& ATimed, double ATargetMs) {
-    const double ms = std::chrono::duration<double, std::milli>(ATimed.Total).count() /
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() /
                       static_cast<double>(std::max<benchmark::IterationCount>(AState.iterations(), 1));
     AState.counters["target_ms"] = ATargetMs;
+    // The figure over the target: below 1 meets it.
     AState.counters["x_target"] = ms / ATargetMs;
 }
 
@@ -91,10 +87,7 @@ BENCHMARK(BM_CopyStream)->Unit(benchmark::kMillisecond);
 void BM_Tree3000(benchmark::State& state) {
     if (buildTree() != 3000)
         fail("the tree lost nodes");
-    TTimed timed;
-    for (auto _ : state)
-        timed([] { benchmark::DoNotOptimize(buildTree()); });
-    reportTarget(state, timed, kTreeTargetMs);
+    runAgainst(state, kTreeTargetMs, [] { benchmark::DoNotOptimize(buildTree()); });
 }
 BENCHMARK(BM_Tree3000)->Unit(benchmark::kMillisecond);
 
@@ -167,10 +160,7 @@ void BM_PageFiveCurves(benchmark::State& state) {
     };
     if (page() != five.keys.size() + 9)
         fail("the page lost a curve or a term");
-    TTimed timed;
-    for (auto _ : state)
-        timed([&] { benchmark::DoNotOptimize(page()); });
-    reportTarget(state, timed, kPageTargetMs);
+    runAgainst(state, kPageTargetMs, [&] { benchmark::DoNotOptimize(page()); });
 }
 BENCHMARK(BM_PageFiveCurves)->Unit(benchmark::kMillisecond);
 

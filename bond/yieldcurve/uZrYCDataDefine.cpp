@@ -140,28 +140,24 @@ std::optional<double> DiscountFactor(const std::vector<double>& p, const std::ve
     return finite(1 + p[0] * t + p[1] * t * t + p[2] * t * t * t + *sum);
 }
 
-std::optional<double> SpotRate(const std::vector<double>& p, const std::vector<double>& k, double t) {
+namespace {
+// d(t)^(-1/t): one plus the spot rate.
+std::optional<double> spotRoot(const std::vector<double>& p, const std::vector<double>& k, double t) {
     if (t == 0)
         return std::nullopt;
     const std::optional<double> d = DiscountFactor(p, k, t);
-    if (!d)
-        return std::nullopt;
-    const std::optional<double> r = power(*d, -1 / t);
-    if (!r)
-        return std::nullopt;
-    return *r - 1;
+    return d ? power(*d, -1 / t) : std::nullopt;
+}
+}  // namespace
+
+std::optional<double> SpotRate(const std::vector<double>& p, const std::vector<double>& k, double t) {
+    const std::optional<double> r = spotRoot(p, k, t);
+    return r ? std::optional<double>(*r - 1) : std::nullopt;
 }
 
 std::optional<double> AccumulationFactor(const std::vector<double>& p, const std::vector<double>& k, double t) {
-    if (t == 0)
-        return std::nullopt;
-    const std::optional<double> d = DiscountFactor(p, k, t);
-    if (!d)
-        return std::nullopt;
-    const std::optional<double> r = power(*d, -1 / t);
-    if (!r)
-        return std::nullopt;
-    return power(*r, t);
+    const std::optional<double> r = spotRoot(p, k, t);
+    return r ? power(*r, t) : std::nullopt;
 }
 
 std::optional<double> ForwardRate(const std::vector<double>& p, const std::vector<double>& k, double t, double h) {

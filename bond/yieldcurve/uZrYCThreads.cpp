@@ -158,11 +158,34 @@ void TZrYCTreeThd::ReportError(const std::string& AError) {
     WriteLog(Tid() + "Download TreeData (TreeName :YC Curve) Error :" + AError);
 }
 
-// --- fitted parameters ---------------------------------------------------------------
+// --- curve data ----------------------------------------------------------------------
 
-TZrYCZelmCurveData::TZrYCZelmCurveData(const base::TZrB1ThreadEnv& AEnv)
+TZrYCBaseCurveDataThd::TZrYCBaseCurveDataThd(const base::TZrB1ThreadEnv& AEnv)
     : TZrB1QueryThread(*AEnv.Manager, false, base::cttData, AEnv.Transport) {
     setUp(*this, AEnv, 0);
+}
+
+bool TZrYCBaseCurveDataThd::Fetch(const std::string& ACommand, const char* AWhat, std::mutex* ALock) {
+    if (ACommand.empty()) {
+        WriteLog(Tid() + " YC Curve Data Error : a value may not stand in a command |Command : curveID=" + CurveID);
+        return false;
+    }
+    {
+        std::unique_lock<std::mutex> lock;
+        if (ALock)
+            lock = std::unique_lock(*ALock);
+        Send(Tid() + AWhat + ACommand);
+        Client().OnSendMessage = OnSendMessage;
+        Client().Post(RequestURL, kYCModuleName, ACommand, Handle(), 1, DataSource);
+        Send(Tid() + "Curve Data Response Stream Size: " + std::to_string(Client().ResponseStream().size()));
+    }
+    return !IsExitting() && !Client().ResponseStream().empty() && Client().DecodeToPelmoReport();
+}
+
+const broker::TPelmoReport* TZrYCBaseCurveDataThd::Report() { return reportOf(Client()); }
+
+void TZrYCBaseCurveDataThd::ReportReadError(const std::string& ACommand, const std::exception& AError) {
+    WriteLog(Tid() + " YC Curve Report Error : " + AError.what() + " |Command : " + ACommand);
 }
 
 std::mutex& TZrYCZelmCurveData::RequestLock() {
@@ -174,20 +197,9 @@ bool TZrYCZelmCurveData::Execute() {
     if (!TZrB1QueryThread::Execute())
         return false;
     const std::string command = YCFitParamsCommand(CurveID, TradeDate, DateChangeStyle);
-    if (command.empty()) {
-        WriteLog(Tid() + " YC Curve Data Error : a value may not stand in a command |Command : curveID=" + CurveID);
+    if (!Fetch(command, "Curve Other Query Command : ", &RequestLock()))
         return false;
-    }
-    {
-        std::lock_guard lock(RequestLock());
-        Send(Tid() + "Curve Other Query Command : " + command);
-        Client().OnSendMessage = OnSendMessage;
-        Client().Post(RequestURL, kYCModuleName, command, Handle(), 1, DataSource);
-        Send(Tid() + "Curve Data Response Stream Size: " + std::to_string(Client().ResponseStream().size()));
-    }
-    if (IsExitting() || Client().ResponseStream().empty() || !Client().DecodeToPelmoReport())
-        return false;
-    const broker::TPelmoReport* report = reportOf(Client());
+    const broker::TPelmoReport* report = Report();
     std::string tradeDate;
     FitCurveParam params;
     try {
@@ -198,7 +210,7 @@ bool TZrYCZelmCurveData::Execute() {
             params.MaxYear = report->GetValueAsFloat(3, 0);
         }
     } catch (const std::exception& e) {
-        WriteLog(Tid() + " YC Curve Report Error : " + e.what() + " |Command : " + command);
+        ReportReadError(command, e);
         return false;
     }
     Synchronize([this, tradeDate, params] {
@@ -212,28 +224,13 @@ void TZrYCZelmCurveData::ReportError(const std::string& AError) {
     WriteLog(Tid() + " YC Curve Data Error : " + AError + " |Command : curveID=" + CurveID);
 }
 
-// --- on-the-run points -----------------------------------------------------------------
-
-TZrYCOtherCurveData::TZrYCOtherCurveData(const base::TZrB1ThreadEnv& AEnv)
-    : TZrB1QueryThread(*AEnv.Manager, false, base::cttData, AEnv.Transport) {
-    setUp(*this, AEnv, 0);
-}
-
 bool TZrYCOtherCurveData::Execute() {
     if (!TZrB1QueryThread::Execute())
         return false;
     const std::string command = YCOTRCommand(CurveID, TradeDate, DateChangeStyle, LongTerm);
-    if (command.empty()) {
-        WriteLog(Tid() + "Curve Data Error : a value may not stand in a command |Command : curveID=" + CurveID);
+    if (!Fetch(command, "Curve Zelm Query Command : ", nullptr))
         return false;
-    }
-    Send(Tid() + "Curve Zelm Query Command : " + command);
-    Client().OnSendMessage = OnSendMessage;
-    Client().Post(RequestURL, kYCModuleName, command, Handle(), 1, DataSource);
-    Send(Tid() + "Curve Data Response Stream Size: " + std::to_string(Client().ResponseStream().size()));
-    if (IsExitting() || Client().ResponseStream().empty() || !Client().DecodeToPelmoReport())
-        return false;
-    const broker::TPelmoReport* report = reportOf(Client());
+    const broker::TPelmoReport* report = Report();
     std::string tradeDate;
     TZrYCOTRRates rates;
     try {
@@ -252,7 +249,7 @@ bool TZrYCOtherCurveData::Execute() {
             rates.push_back(std::move(r));
         }
     } catch (const std::exception& e) {
-        WriteLog(Tid() + " YC Curve Report Error : " + e.what() + " |Command : " + command);
+        ReportReadError(command, e);
         return false;
     }
     Synchronize([this, tradeDate, rates = std::move(rates)] {

@@ -62,11 +62,28 @@ private:
     std::filesystem::path FUserFolder;
 };
 
-class TZrYCZelmCurveData : public base::TZrB1QueryThread {
+// The base of the curve-data requests: one curve on one trade date.
+class TZrYCBaseCurveDataThd : public base::TZrB1QueryThread {
 public:
-    explicit TZrYCZelmCurveData(const base::TZrB1ThreadEnv& AEnv);
+    explicit TZrYCBaseCurveDataThd(const base::TZrB1ThreadEnv& AEnv);
 
     std::string CurveID, TradeDate, DateChangeStyle;
+
+protected:
+    // Posts the command (holding ALock across the post when given) and
+    // decodes the answer; false when it is refused, exiting, empty or no
+    // answer. AWhat names the request in the log.
+    bool Fetch(const std::string& ACommand, const char* AWhat, std::mutex* ALock);
+    // The decoded report; null without one.
+    const screener::broker::TPelmoReport* Report();
+    // A report that could not be read.
+    void ReportReadError(const std::string& ACommand, const std::exception& AError);
+};
+
+class TZrYCZelmCurveData : public TZrYCBaseCurveDataThd {
+public:
+    explicit TZrYCZelmCurveData(const base::TZrB1ThreadEnv& AEnv) : TZrYCBaseCurveDataThd(AEnv) {}
+
     // Main thread: the service's trade date and parameters (empty without rows).
     std::function<void(const std::string& ATradeDate, const FitCurveParam& AParams)> OnDownloadParamsFinish;
     // The lock every fitted-parameter request holds across its post.
@@ -77,11 +94,10 @@ protected:
     void ReportError(const std::string& AError) override;
 };
 
-class TZrYCOtherCurveData : public base::TZrB1QueryThread {
+class TZrYCOtherCurveData : public TZrYCBaseCurveDataThd {
 public:
-    explicit TZrYCOtherCurveData(const base::TZrB1ThreadEnv& AEnv);
+    explicit TZrYCOtherCurveData(const base::TZrB1ThreadEnv& AEnv) : TZrYCBaseCurveDataThd(AEnv) {}
 
-    std::string CurveID, TradeDate, DateChangeStyle;
     double LongTerm = 0;  // months; 0 sends none
     std::function<void(const std::string& ATradeDate, const TZrYCOTRRates& ARates)> OnDownloadFinish;
 

@@ -7,10 +7,12 @@ namespace bond::yieldcurve {
 TZrYCTreeNode::TZrYCTreeNode(TZrYCTreeObject* AOwner) : FOwner(AOwner), FParent(AOwner) {
     if (!AOwner)
         throw EAssertionFailed("A tree node needs its tree");
-    static_cast<TZrYCTreeNode*>(AOwner)->Append(this);
+    FOwner->Append(this);
 }
 
-TZrYCTreeNode::TZrYCTreeNode(RootTag) : FOwner(static_cast<TZrYCTreeObject*>(this)), FParent(nullptr) {}
+TZrYCTreeNode::TZrYCTreeNode(RootTag) : FOwner(this), FParent(nullptr) {}
+
+TZrYCTreeObject* TZrYCTreeNode::Owner() const { return static_cast<TZrYCTreeObject*>(FOwner); }
 
 TZrYCTreeNode::~TZrYCTreeNode() {
     FFreeing = true;
@@ -98,9 +100,7 @@ int TZrYCTreeNode::IndexOf(const TZrYCTreeNode* ANode) const {
 
 int TZrYCTreeNode::Index() const { return FParent ? FParent->IndexOf(this) : -1; }
 
-TZrYCTreeNode* TZrYCTreeNode::ParentNode() const {
-    return FParent == static_cast<const TZrYCTreeNode*>(FOwner) ? nullptr : FParent;
-}
+TZrYCTreeNode* TZrYCTreeNode::ParentNode() const { return FParent == FOwner ? nullptr : FParent; }
 
 void TZrYCTreeNode::SetParentNode(TZrYCTreeNode* AValue) {
     TZrYCTreeNode* target = AValue ? AValue : FOwner;

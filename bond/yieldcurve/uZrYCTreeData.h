@@ -55,7 +55,7 @@ public:
     virtual void SetParentNode(TZrYCTreeNode* AValue);
     // Sets the parent, then moves to AIndex among the new siblings.
     void MoveTo(TZrYCTreeNode* AParent, int AIndex);
-    TZrYCTreeObject* Owner() const { return FOwner; }
+    TZrYCTreeObject* Owner() const;
 
     // For the user; never followed here.
     void* Data = nullptr;
@@ -70,7 +70,8 @@ private:
     void Append(TZrYCTreeNode* ANode);
 
     std::vector<TZrYCTreeNode*> FChildren;
-    TZrYCTreeObject* FOwner;
+    // The root as a node: a root's own pointer is taken before it is a root.
+    TZrYCTreeNode* FOwner;
     TZrYCTreeNode* FParent;  // the owner itself for a top-level node
     bool FFreeing = false;
 };

@@ -457,14 +457,8 @@ void TfrmGlobalNewBondCurveModel::AddOnsCurves(const std::string& ATemplateName)
     tool->SetDataOrigin(chinaBond);
     if (!option.BondCurvesOption[0].BondCurve)
         return;
-    try {
-        tool->RebuildModelSeriesList();
-    } catch (const std::exception& e) {
-        Message("错误", e.what());
-        return;
-    }
     SetRunning();
-    tool->ReQueryCurveData();
+    tool->RebuildAndQuery();
     for (TOpened& o : FOpenedCurves)
         if (o.Page == tool)
             o.Key = "delete";

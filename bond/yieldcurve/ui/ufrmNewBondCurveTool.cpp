@@ -268,6 +268,10 @@ void TfrmNewBondCurveTool::ShowCurveEx() {
     if (FFirstShow)
         FBondCurvesOption.BondCurvesOption[1] = DefaultYCOption(1, FBondCurve);
     ClearModels();
+    RebuildAndQuery();
+}
+
+void TfrmNewBondCurveTool::RebuildAndQuery() {
     try {
         RebuildModelSeriesList();
     } catch (const std::exception& e) {
@@ -529,13 +533,7 @@ void TfrmNewBondCurveTool::RunOverlayDialog(TZrYCAddOption AOption) {
     FBondCurvesOption = FDialog->BondCurvesOption();
     FHasChinaBond = CheckCenterCurveIncluded();
     SetDataOrigin(FHasChinaBond);
-    try {
-        RebuildModelSeriesList();
-    } catch (const std::exception& e) {
-        Message("错误", std::string("期限结构数据读取失败,原因:") + e.what());
-        return;
-    }
-    ReQueryCurveData();
+    RebuildAndQuery();
 }
 
 bool TfrmNewBondCurveTool::eventFilter(QObject* AWatched, QEvent* AEvent) {

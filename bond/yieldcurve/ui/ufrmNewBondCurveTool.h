@@ -81,6 +81,9 @@ public:
     void ReloadData();
     void ReQueryCurveData();
     void RebuildModelSeriesList();
+    // Rebuilds the models from the option and asks for their data; a model
+    // that cannot be made is said, and nothing is asked.
+    void RebuildAndQuery();
     void ClearModels();
     void HandleStopRunning();
     // False for a ChinaBond forward curve asked for less than a year.
