@@ -1,12 +1,14 @@
 #include "bond/yieldcurve/ui/ufrmAddYCCurve.h"
 
 #include <QCheckBox>
+#include <QColorDialog>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -17,11 +19,16 @@ namespace bond::yieldcurve::ui {
 
 namespace {
 
+void paintSwatch(QLabel* ALabel, std::uint32_t ABgr) {
+    ALabel->setStyleSheet(
+        QString("background: rgb(%1,%2,%3)").arg(ABgr & 0xFF).arg((ABgr >> 8) & 0xFF).arg((ABgr >> 16) & 0xFF));
+}
+
 QLabel* swatch(std::uint32_t ABgr, QWidget* AParent) {
     auto* l = new QLabel(AParent);
     l->setFixedSize(14, 14);
-    l->setStyleSheet(
-        QString("background: rgb(%1,%2,%3)").arg(ABgr & 0xFF).arg((ABgr >> 8) & 0xFF).arg((ABgr >> 16) & 0xFF));
+    l->setToolTip("双击改变颜色");
+    paintSwatch(l, ABgr);
     return l;
 }
 
@@ -52,7 +59,7 @@ TfrmAddYCCurve::TfrmAddYCCurve(QWidget* AParent) : QDialog(AParent) {
     FDateBox = new QGroupBox("设定时间", this);
     auto* dates = new QGridLayout(FDateBox);
     for (int i = 0; i < 5; ++i) {
-        const std::uint32_t color = kYCDefaultColors[std::size_t(i)];
+        const std::uint32_t color = YCDialogColors()[std::size_t(i)];
         if (i == 0) {
             curves->addWidget(new QLabel("基准", FCurveBox), i, 1);
             dates->addWidget(new QLabel("基准", FDateBox), i, 1);
@@ -62,8 +69,11 @@ TfrmAddYCCurve::TfrmAddYCCurve(QWidget* AParent) : QDialog(AParent) {
             FDateCheck[std::size_t(i)] = new QCheckBox(FDateBox);
             dates->addWidget(FDateCheck[std::size_t(i)], i, 1);
         }
-        curves->addWidget(swatch(color, FCurveBox), i, 0);
-        dates->addWidget(swatch(color, FDateBox), i, 0);
+        FCurveShape[std::size_t(i)] = swatch(color, FCurveBox);
+        curves->addWidget(FCurveShape[std::size_t(i)], i, 0);
+        FDateShape[std::size_t(i)] = swatch(color, FDateBox);
+        FDateShape[std::size_t(i)]->installEventFilter(this);
+        dates->addWidget(FDateShape[std::size_t(i)], i, 0);
         auto* pick = new QComboBox(FCurveBox);
         pick->setObjectName(QString("dxPopupEdit%1").arg(i + 1));
         pick->setMinimumWidth(220);
@@ -94,6 +104,38 @@ TfrmAddYCCurve::TfrmAddYCCurve(QWidget* AParent) : QDialog(AParent) {
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
     SwitchSelectPanel();
+}
+
+std::array<std::uint32_t, 5>& YCDialogColors() {
+    static std::array<std::uint32_t, 5> colors = kYCDefaultColors;
+    return colors;
+}
+
+bool TfrmAddYCCurve::eventFilter(QObject* AWatched, QEvent* AEvent) {
+    if (AEvent->type() == QEvent::MouseButtonDblClick && static_cast<QMouseEvent*>(AEvent)->button() == Qt::LeftButton)
+        for (std::size_t i = 0; i < FDateShape.size(); ++i)
+            if (AWatched == FDateShape[i]) {
+                ChooseColor(int(i));
+                return true;
+            }
+    return QDialog::eventFilter(AWatched, AEvent);
+}
+
+void TfrmAddYCCurve::ChooseColor(int ASlot) {
+    std::uint32_t& entry = YCDialogColors()[std::size_t(ASlot)];
+    std::optional<std::uint32_t> chosen;
+    if (PickColor) {
+        chosen = PickColor(entry);
+    } else {
+        const QColor c = QColorDialog::getColor(QColor(entry & 0xFF, (entry >> 8) & 0xFF, (entry >> 16) & 0xFF), this);
+        if (c.isValid())
+            chosen = std::uint32_t(c.red()) | std::uint32_t(c.green()) << 8 | std::uint32_t(c.blue()) << 16;
+    }
+    if (!chosen)
+        return;
+    entry = *chosen;
+    paintSwatch(FDateShape[std::size_t(ASlot)], entry);
+    paintSwatch(FCurveShape[std::size_t(ASlot)], entry);
 }
 
 void TfrmAddYCCurve::FillCurves(const TZrBondCurveSpaceManager& AManager) {
@@ -192,7 +234,7 @@ TZrYCSetOption TfrmAddYCCurve::BondCurvesOption() const {
             if (!curve || (i > 0 && !FCurveCheck[i]->isChecked()))
                 continue;
             slot.BondCurve = curve;
-            slot.SeriesColor = kYCDefaultColors[i];
+            slot.SeriesColor = YCDialogColors()[i];
             slot.LineWidth = i == 0 ? 2 : 1;
             slot.TradeDate = mine[0].TradeDate;
             if (IsFutureCurve(curve)) {
@@ -204,7 +246,7 @@ TZrYCSetOption TfrmAddYCCurve::BondCurvesOption() const {
                 continue;
             slot.BondCurve = mine[0].BondCurve;
             slot.FutureBaseT = mine[0].FutureBaseT;
-            slot.SeriesColor = kYCDefaultColors[i];
+            slot.SeriesColor = YCDialogColors()[i];
             slot.TradeDate = FDate[i]->date().toString("yyyyMMdd").toStdString();
             slot.LineWidth = i == 0 ? 2 : 1;
         }

@@ -10,6 +10,8 @@
 
 #include <QDialog>
 #include <array>
+#include <functional>
+#include <optional>
 #include <vector>
 
 #include "bond/yieldcurve/ui/ufrmNewBondCurveTool.h"
@@ -21,6 +23,10 @@ class QGroupBox;
 class QLabel;
 
 namespace bond::yieldcurve::ui {
+
+// The slots' colours of every overlay dialog: a colour the user picks in
+// the different-dates layout stays its slot's until the program ends.
+std::array<std::uint32_t, 5>& YCDialogColors();
 
 class TfrmAddYCCurve : public QDialog {
 public:
@@ -43,9 +49,18 @@ public:
     QComboBox* TermCombo(int ASlot) const { return FTerm[std::size_t(ASlot)]; }
     QDateEdit* DatePicker(int ASlot) const { return FDate[std::size_t(ASlot)]; }
     QGroupBox* CurveBox() const { return FCurveBox; }
+    QLabel* DateShape(int ASlot) const { return FDateShape[std::size_t(ASlot)]; }
+    // A new colour for a slot (0xBBGGRR), nullopt: cancelled (tests answer
+    // without the colour dialog).
+    std::function<std::optional<std::uint32_t>(std::uint32_t ACurrent)> PickColor;
     QGroupBox* DateBox() const { return FDateBox; }
 
+protected:
+    // A double click on a colour of the different-dates layout picks another.
+    bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
+
 private:
+    void ChooseColor(int ASlot);
     void SwitchSelectPanel();
     void PickCurve(int ASlot, int AIndex);
 
@@ -60,6 +75,8 @@ private:
     std::array<QCheckBox*, 5> FCurveCheck{};
     std::array<QDateEdit*, 5> FDate{};
     std::array<QCheckBox*, 5> FDateCheck{};
+    std::array<QLabel*, 5> FCurveShape{};
+    std::array<QLabel*, 5> FDateShape{};
 };
 
 }  // namespace bond::yieldcurve::ui

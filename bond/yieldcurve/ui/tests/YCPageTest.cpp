@@ -9,11 +9,14 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QGroupBox>
+#include <QLabel>
 #include <QPixmap>
 #include <QRadioButton>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QtTest/QTest>
 
 #include "Components/tzmchart/ui/TZMChart.h"
 #include "bond/base/tests/B1TestKit.h"
@@ -98,7 +101,8 @@ TEST_F(YCPage, TheTreeArrivesAndTheFirstCurveIsDrawnBesideItselfAWeekEarlier) {
         if (r.command.find("B1.YC.ZelmCurveFitParams") != std::string::npos)
             fits.push_back(r.command);
     ASSERT_EQ(fits.size(), 2u);
-    EXPECT_NE(fits[0].find("curveID={49CBA8F4-E5AD-4F26-84B0-F2C51333BD12} relateDate=" + tool->SelTradeDate()),
+    EXPECT_NE(fits[0].find("curveID={49CBA8F4-E5AD-4F26-84B0-F2C51333BD12} relateDate=" +
+                           QDate::currentDate().toString("yyyyMMdd").toStdString()),
               std::string::npos);
     EXPECT_NE(fits[0].find("queryStyle=dcsLastDate"), std::string::npos);
     EXPECT_NE(fits[1].find("queryStyle=dcsSelectDate"), std::string::npos);
@@ -184,6 +188,35 @@ TEST_F(YCPage, DifferentCurvesPairTheirSlotsWithModels) {
     EXPECT_EQ(tool->BondModelList()[2]->LineSeriesColor, kYCDefaultColors[3]);
     ASSERT_TRUE(Pump([&] { return tool->ChartPlan().Series.size() == 5 && !tool->IsRunning(); }));
     EXPECT_EQ(tool->GridTable().Bands.size(), 3u);
+}
+
+TEST_F(YCPage, DifferentDatesStepBackAWeekAndAPickedColourStays) {
+    Open();
+    ASSERT_TRUE(Pump([&] { return page->ActiveTool() && !page->ActiveTool()->ChartPlan().Series.empty(); }));
+    TfrmNewBondCurveTool* tool = page->ActiveTool();
+    const std::uint32_t before = YCDialogColors()[2];
+    tool->ExecDialog = [&](TfrmAddYCCurve& ADialog) {
+        EXPECT_FALSE(ADialog.CurveBox()->isVisible() && ADialog.DateBox()->isVisible());
+        // Slot 1 holds the first display's earlier date; the empty ones step back a week each.
+        const std::string earlier = tool->BondCurvesOption().BondCurvesOption[1].TradeDate;
+        EXPECT_EQ(ADialog.DatePicker(1)->date(), QDate::fromString(QString::fromStdString(earlier), "yyyyMMdd"));
+        EXPECT_LE(ADialog.DatePicker(1)->date(), ADialog.DatePicker(0)->date().addDays(-7));
+        for (int slot = 2; slot < 5; ++slot)
+            EXPECT_EQ(ADialog.DatePicker(slot)->date(), ADialog.DatePicker(slot - 1)->date().addDays(-7)) << slot;
+        ADialog.SlotCheck(TZrYCAddOption::ycapDiffrentDate, 1)->setChecked(true);
+        ADialog.SlotCheck(TZrYCAddOption::ycapDiffrentDate, 2)->setChecked(true);
+        // A double click on slot 2's colour picks a new one.
+        ADialog.PickColor = [](std::uint32_t) { return std::optional<std::uint32_t>(0x123456); };
+        QTest::mouseDClick(ADialog.DateShape(2), Qt::LeftButton);
+        return int(QDialog::Accepted);
+    };
+    tool->RunOverlayDialog(TZrYCAddOption::ycapDiffrentDate);
+    ASSERT_EQ(tool->BondModelList().size(), 3u);
+    EXPECT_EQ(tool->BondModelList()[2]->LineSeriesColor, 0x123456u);
+    EXPECT_EQ(tool->BondModelList()[1]->BondCurveModel->BondCurve, tool->BondCurve());
+    EXPECT_EQ(YCDialogColors()[2], 0x123456u) << "for every later dialog";
+    YCDialogColors()[2] = before;
+    ASSERT_TRUE(Pump([&] { return tool->ChartPlan().Series.size() == 5 && !tool->IsRunning(); }));
 }
 
 TEST_F(YCPage, TheHistoryExportTakesFiveCurvesAndWritesTheWorkbook) {
