@@ -219,6 +219,37 @@ TEST_F(YCPage, DifferentDatesStepBackAWeekAndAPickedColourStays) {
     ASSERT_TRUE(Pump([&] { return tool->ChartPlan().Series.size() == 5 && !tool->IsRunning(); }));
 }
 
+TEST_F(YCPage, ATemplateTakesTheTabAndItsCurveOpensANewOne) {
+    Open();
+    ASSERT_TRUE(Pump([&] { return page->OpenedCount() == 1 && !page->IsRunning(); }));
+    ASSERT_EQ(page->TemplateTree()->topLevelItemCount(), 2) << "the two shipped templates";
+    TfrmNewBondCurveTool* tool = page->ActiveTool();
+    page->AddOnsCurves("国债与金融债");
+    ASSERT_EQ(tool->BondModelList().size(), 2u);
+    EXPECT_EQ(tool->BondModelList()[1]->BondCurveModel->BondCurve->NodeName, "银行间金融债即期利率曲线");
+    EXPECT_EQ(tool->CurveNameLabel()->text(), "国债与金融债");
+    EXPECT_EQ(page->OpenedKey(0), "delete");
+    ASSERT_TRUE(Pump([&] { return tool->ChartPlan().Series.size() == 3 && !page->IsRunning(); }));
+
+    // The tab's own curve again: a tab of its own.
+    QTreeWidget* tree = page->TreeFrame()->Tree();
+    tree->setCurrentItem(FindItem("国开债"));
+    tree->setCurrentItem(FindItem("国债"));
+    EXPECT_EQ(page->OpenedCount(), 3);
+    EXPECT_NE(page->ActiveTool(), tool);
+
+    // A template whose first curve the tree lacks clears the page and asks nothing.
+    TYCTemplate missing;
+    missing.TemplateName = "无";
+    missing.CurveArray[0].CurveName = "没有的曲线";
+    missing.CurveArray[1].CurveName = "国开债";
+    page->Templates().Put(std::make_unique<TYCTemplate>(missing));
+    const std::size_t asked = Requests("B1.YC.ZelmCurveFitParams");
+    page->AddOnsCurves("无");
+    EXPECT_TRUE(page->ActiveTool()->BondModelList().empty());
+    EXPECT_EQ(Requests("B1.YC.ZelmCurveFitParams"), asked);
+}
+
 TEST_F(YCPage, TheHistoryExportTakesFiveCurvesAndWritesTheWorkbook) {
     Open();
     ASSERT_TRUE(Pump([&] { return !page->CurveNodes().empty() && !page->IsRunning(); }));
