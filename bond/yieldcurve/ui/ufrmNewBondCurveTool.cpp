@@ -412,6 +412,10 @@ void TfrmNewBondCurveTool::ReFillNewChartCurveSeries() {
             FChart->AllSe().Series.back()->IsShowPoint = false;
         for (const TYCChartPoint& p : s.Points)
             FChart->AddSeriesData(s.Name, p.X, p.Y, p.XLabel, p.IsNull);
+        // The key terms show their labels.
+        if (auto& data = FChart->AllSe().Series.back()->Data; data.size() == s.Points.size())
+            for (std::size_t i = 0; i < data.size(); ++i)
+                data[i].ShowLabel = s.Points[i].ShowLabel;
     }
     FChart->AllImg().Scale = FChartPlan.ImageScale;
     FChart->AxBottom().XLabelByOrder = false;
