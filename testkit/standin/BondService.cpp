@@ -9,6 +9,7 @@
 #include "platform/text/Text.h"
 #include "testkit/PelmoWire.h"
 #include "testkit/XlsxFixture.h"
+#include "testkit/standin/BondCurves.h"
 
 namespace testkit::standin {
 
@@ -156,6 +157,9 @@ BondService::BondService(const std::vector<Security>& AUniverse, std::uint64_t A
         addGridConfig(name, xml);
     FReports["CBA.Hint"] = [this](const BondCommand& c) { return hint(c); };
     FReports["CBA.Progress"] = [this](const BondCommand&) { return progress(); };
+    // --- yield curves ---
+    addYieldCurves(*this);
+    // --- end yield curves ---
 }
 
 void BondService::serveOn(HttpServer& AServer) {
@@ -170,6 +174,13 @@ void BondService::addGridConfig(const std::string& AName, const std::string& AXm
     std::lock_guard lock(FLock);
     FConfigs[AName] = storedZip({{grid + ".xml", AXml}});
 }
+
+// --- yield curves ---
+void BondService::addConfigFile(const std::string& AName, std::string AZip) {
+    std::lock_guard lock(FLock);
+    FConfigs[AName] = std::move(AZip);
+}
+// --- end yield curves ---
 
 std::string BondService::gridConfigZip(const std::string& AName) const {
     std::lock_guard lock(FLock);

@@ -80,6 +80,11 @@ public:
     std::string gridConfigZip(const std::string& AName) const;
     void addReport(const std::string& AName, ReportMaker AMaker);
 
+    // --- yield curves (testkit/standin/BondCurves) ---
+    // A file the service sends whole when the client's MD5 differs ("YC.CurveTree").
+    void addConfigFile(const std::string& AName, std::string AZip);
+    // --- end yield curves ---
+
     // The requests so far, oldest first.
     std::vector<BondRequest> requests() const;
 
