@@ -9,6 +9,7 @@
 #include "platform/text/Text.h"
 #include "testkit/PelmoWire.h"
 #include "testkit/XlsxFixture.h"
+#include "testkit/standin/BondQuoteReports.h"
 
 namespace testkit::standin {
 
@@ -156,6 +157,9 @@ BondService::BondService(const std::vector<Security>& AUniverse, std::uint64_t A
         addGridConfig(name, xml);
     FReports["CBA.Hint"] = [this](const BondCommand& c) { return hint(c); };
     FReports["CBA.Progress"] = [this](const BondCommand&) { return progress(); };
+    // --- bond quotes
+    AddBondQuoteReports(*this, FUniverse, FSeed);
+    // --- end of bond quotes
 }
 
 void BondService::serveOn(HttpServer& AServer) {
@@ -182,6 +186,13 @@ void BondService::addReport(const std::string& AName, ReportMaker AMaker) {
     FReports[AName] = std::move(AMaker);
 }
 
+// --- bond quotes
+void BondService::addRawAnswer(const std::string& AName, RawMaker AMaker) {
+    std::lock_guard lock(FLock);
+    FRawAnswers[AName] = std::move(AMaker);
+}
+// --- end of bond quotes
+
 std::vector<BondRequest> BondService::requests() const {
     std::lock_guard lock(FLock);
     return FRequests;
@@ -193,6 +204,7 @@ HttpAnswer BondService::answer(const std::string& ABody) {
         return httpAnswer(400, "no bond envelope");
     const BondCommand command = parseBondCommand(request->command);
     ReportMaker maker;
+    RawMaker raw;  // bond quotes
     std::string config;
     {
         std::lock_guard lock(FLock);
@@ -205,7 +217,16 @@ HttpAnswer BondService::answer(const std::string& ABody) {
             maker = it->second;
         if (const auto it = FConfigs.find(command.name); it != FConfigs.end())
             config = it->second;
+        if (const auto it = FRawAnswers.find(command.name); it != FRawAnswers.end())  // bond quotes
+            raw = it->second;
     }
+    // --- bond quotes
+    if (raw) {
+        if (const std::optional<std::string> content = raw(*request, command))
+            return httpAnswer(200, bondFileAnswer(true, request->id, true, *content), "application/octet-stream");
+        return httpAnswer(200, bondFileAnswer(false, request->id, false, ""), "application/octet-stream");
+    }
+    // --- end of bond quotes
     // A configuration: its zip when the client's copy differs, else "current".
     if (command.params.count("MD5Value")) {
         if (config.empty())
