@@ -246,6 +246,31 @@ void TfrmBQBaseWorkForm::FillCheckCombo(zmcombo::TZMComboBox& ABox, const std::v
     ABox.SetChkList("0");
 }
 
+void TfrmBQBaseWorkForm::MakeCheckList(zmcombo::TZMComboBox*& ABox, QWidget* APlaceholder, const char* APrompt,
+                                       const std::vector<std::string>& AItems) {
+    if (ABox)
+        return;
+    ABox = new zmcombo::TZMComboBox(APlaceholder);
+    if (APlaceholder->layout())
+        APlaceholder->layout()->addWidget(ABox);
+    FillCheckCombo(*ABox, AItems);
+    ABox->SetText(APrompt);
+    zmcombo::TZMComboBox* box = ABox;
+    ABox->OnChange = [this, box] { NormalizeComboSelection(*box); };
+}
+
+const std::vector<std::string>& BQRatings() {
+    static const std::vector<std::string> ratings = {"全部评级", "AAA", "AA",        "AA+", "AA-", "A",
+                                                     "A+",       "A-",  "BBB及以下", "A-1", "A-2", "A-3"};
+    return ratings;
+}
+
+const std::vector<std::string>& BQIssuerRatings() {
+    static const std::vector<std::string> ratings = {"全部评级", "AAA", "AAA-", "AA", "AA+",
+                                                     "AA-",      "A",   "A+",   "A-", "BBB及以下"};
+    return ratings;
+}
+
 std::string TfrmBQBaseWorkForm::GetCheckedText(zmcombo::TZMComboBox& ABox) {
     return base::ui::GetComboCheckedText(ABox);
 }

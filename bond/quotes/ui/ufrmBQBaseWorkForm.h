@@ -47,6 +47,9 @@ struct TBQFormEnv {
 };
 // The program's: the bond add-in's context and the "BQ" family.
 TBQFormEnv BQProgramEnv();
+// The rating lists of the filter bars.
+const std::vector<std::string>& BQRatings();
+const std::vector<std::string>& BQIssuerRatings();
 // Switches the timer, then gives it the interval in seconds.
 void SetBQTimer(QTimer& ATimer, int ASeconds, bool AEnabled);
 
@@ -88,6 +91,10 @@ public:
     // Fills an empty tick list with item 0 ticked.
     void FillCheckCombo(zmcombo::TZMComboBox& ABox, const std::vector<std::string>& AItems);
     std::string GetCheckedText(zmcombo::TZMComboBox& ABox);
+    // A tick list in a placeholder of the filter bar, made once: its items
+    // with item 0 ticked, its prompt, NormalizeComboSelection on a change.
+    void MakeCheckList(zmcombo::TZMComboBox*& ABox, QWidget* APlaceholder, const char* APrompt,
+                       const std::vector<std::string>& AItems);
     void SetCurrentCode(const std::string& ACode);
 
     // The row hint: on, and asked for the row under the mouse.

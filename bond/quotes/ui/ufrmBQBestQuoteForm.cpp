@@ -30,11 +30,6 @@ namespace {
 
 QString bestText(const char* AText) { return QString::fromUtf8(AText); }
 
-const std::vector<std::string> kRatings = {"全部评级", "AAA", "AA",        "AA+", "AA-", "A",
-                                           "A+",       "A-",  "BBB及以下", "A-1", "A-2", "A-3"};
-const std::vector<std::string> kZTRatings = {"全部评级", "AAA", "AAA-", "AA", "AA+",
-                                             "AA-",      "A",   "A+",   "A-", "BBB及以下"};
-
 const char* const kDetailTabs[] = {"今日报价明细",   "今日最新行情", "今日日内行情",
                                    "近一月历史报价", "近一月日行情", "近一个月日内行情"};
 const char* const kDetailGridNames[] = {"BQTodayQuoteDetail", "BQTodayDeal",     "BQTodayDealDetail",
@@ -79,6 +74,24 @@ void AddDetailColumns(TZrBQGrid& AGrid, bool AHistory) {
 }
 
 }  // namespace
+
+void FillBQOrganizations(QComboBox& ABox, screener::broker::TPelmoResponse& AResponse) {
+    const QSignalBlocker quiet(&ABox);
+    ABox.clear();
+    ABox.addItem(bestText("全部机构"));
+    ABox.setCurrentIndex(0);
+    try {
+        const screener::broker::TPelmoReport& report = *AResponse.Report;
+        for (int r = 0; r < report.RecCount() && !report.Columns.empty(); ++r) {
+            const std::string name = report.GetValueAsString(0, r);
+            if (!platform::text::trim(name).empty())
+                ABox.addItem(QString::fromStdString(name));
+        }
+    } catch (const std::exception&) {
+        ABox.clear();
+        ABox.addItem(bestText("全部机构"));
+    }
+}
 
 void AddBQBand(TZrBQGrid& AGrid, const std::string& ACaption, const std::vector<std::string>& AColumns, int AFixed) {
     TZrBandItem* band = AGrid.Bands().Add();
@@ -239,20 +252,9 @@ void TfrmBQBestQuoteForm::FixFirstBand() {
 }
 
 void TfrmBQBestQuoteForm::InitComBox() {
-    auto make = [this](zmcombo::TZMComboBox*& ABox, QWidget* ASlot, const char* APrompt,
-                       const std::vector<std::string>& AItems) {
-        if (ABox)
-            return;
-        ABox = new zmcombo::TZMComboBox(ASlot);
-        ASlot->layout()->addWidget(ABox);
-        FillCheckCombo(*ABox, AItems);
-        ABox->SetText(APrompt);
-        zmcombo::TZMComboBox* box = ABox;
-        ABox->OnChange = [this, box] { NormalizeComboSelection(*box); };
-    };
-    make(cbBondType, pnlBondKind, "请选择债券", GetBQBondTypes());
-    make(FCKRating, pnlRating, "请选择债券评级", kRatings);
-    make(FCKZTRating, pnlZTRating, "请选择主体评级", kZTRatings);
+    MakeCheckList(cbBondType, pnlBondKind, "请选择债券", GetBQBondTypes());
+    MakeCheckList(FCKRating, pnlRating, "请选择债券评级", BQRatings());
+    MakeCheckList(FCKZTRating, pnlZTRating, "请选择主体评级", BQIssuerRatings());
 }
 
 void TfrmBQBestQuoteForm::NormalizeComboSelection(zmcombo::TZMComboBox& ABox) {
@@ -430,21 +432,7 @@ void TfrmBQDoubleQuoteForm::QueryOrgs() {
     q.DataSource = 0;
     QComboBox* box = cbOrg;
     q.OnFill = [box](TZrBQDataThread&, screener::broker::TPelmoResponse& AResponse) {
-        const QSignalBlocker quiet(box);
-        box->clear();
-        box->addItem(bestText("全部机构"));
-        box->setCurrentIndex(0);
-        try {
-            const screener::broker::TPelmoReport& report = *AResponse.Report;
-            for (int r = 0; r < report.RecCount() && !report.Columns.empty(); ++r) {
-                const std::string name = report.GetValueAsString(0, r);
-                if (!platform::text::trim(name).empty())
-                    box->addItem(QString::fromStdString(name));
-            }
-        } catch (const std::exception&) {
-            box->clear();
-            box->addItem(bestText("全部机构"));
-        }
+        FillBQOrganizations(*box, AResponse);
     };
     StartBQQuery(*Env().Manager, Env().Threads, q);
 }

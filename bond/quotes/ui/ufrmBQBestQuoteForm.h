@@ -18,6 +18,9 @@
 #include "bond/quotes/ui/ufrmBQBaseWorkForm.h"
 
 class QComboBox;
+namespace screener::broker {
+class TPelmoResponse;
+}
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -128,6 +131,10 @@ protected:
     void AfterConstruction() override;
     void BuildMainGridColumns() override;
 };
+
+// Fills a drop-down with "全部机构" and the institutions of a report's first
+// column (the nameless ones left out); "全部机构" alone when it does not read.
+void FillBQOrganizations(QComboBox& ABox, screener::broker::TPelmoResponse& AResponse);
 
 // Adds a band of plain columns (with column info of type text) to a grid.
 void AddBQBand(TZrBQGrid& AGrid, const std::string& ACaption, const std::vector<std::string>& AColumns, int AFixed = 0);
