@@ -1,4 +1,6 @@
+#include <charconv>
 #include <cmath>
+#include <cstring>
 
 #include "bond/quotes/ui/uZrBQGrid.h"
 #include "core/format/ZrFormat.h"
@@ -15,7 +17,50 @@ constexpr const char* kActiveGroup = "活动";
 constexpr const char* kDoneGroup = "已成交或撤单";
 constexpr std::uint16_t kNoDay = 65535;
 
-std::string number4(double AValue) { return core::format::FormatFloat("###0.0000", AValue); }
+// "###0.0000" as the shared formatter writes it (the value to 15
+// significant digits, then four decimals rounded half away from zero), done
+// here directly for the common magnitudes: a fill formats every cell.
+std::string number4(double AValue) {
+    const double magnitude = std::fabs(AValue);
+    if (!(magnitude >= 0.001 && magnitude < 1e15))
+        return core::format::FormatFloat("###0.0000", AValue);
+    char sci[32];
+    const auto end = std::to_chars(sci, sci + sizeof sci, magnitude, std::chars_format::scientific, 14).ptr;
+    // "d.dddddddddddddde+XX": fifteen digits and the exponent.
+    char digits[20];
+    digits[0] = sci[0];
+    std::memcpy(digits + 1, sci + 2, 14);
+    int exponent = 0;
+    std::from_chars(sci + 17 + (sci[17] == '+' ? 1 : 0), end, exponent);
+    int keep = exponent + 1 + 4;  // digits up to the fourth decimal, >= 1 here
+    int length = std::min(keep, 15);
+    std::string kept(digits, static_cast<std::size_t>(length));
+    if (keep < 15 && digits[keep] >= '5') {
+        int i = length - 1;
+        while (i >= 0 && kept[std::size_t(i)] == '9')
+            kept[std::size_t(i--)] = '0';
+        if (i < 0) {
+            kept.insert(kept.begin(), '1');
+            ++exponent;
+            ++keep;
+        } else {
+            ++kept[std::size_t(i)];
+        }
+    }
+    kept.resize(std::size_t(keep), '0');
+    const int whole = exponent + 1;
+    std::string text = AValue < 0 ? "-" : "";
+    if (whole <= 0) {
+        text += "0.";
+        text.append(std::size_t(-whole), '0');
+        text += kept;
+    } else {
+        text.append(kept, 0, std::size_t(whole));
+        text += '.';
+        text.append(kept, std::size_t(whole), std::string::npos);
+    }
+    return text;
+}
 
 // A report cell as the quote grids show it.
 std::string cellText(const broker::TPelmoReportColumn& AColumn, std::size_t ARow) {

@@ -1,6 +1,7 @@
 #include "bond/quotes/ui/uZrBQGrid.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 #include "bond/quotes/uZrBQGlobal.h"
@@ -25,14 +26,13 @@ int visibleIndex(const widgets::TZrF9DataGrid& AGrid, const TZrF9DataGridNode* A
 }
 
 // A number as the forms read one; nullopt for a text that is none.
-std::optional<double> number(const std::string& AText) {
-    const std::string_view t = platform::text::trim(AText);
-    if (t.empty())
-        return std::nullopt;
-    std::string s(t);
-    char* end = nullptr;
-    const double v = std::strtod(s.c_str(), &end);
-    if (end != s.c_str() + s.size() || !std::isfinite(v))
+std::optional<double> number(std::string_view AText) {
+    std::string_view t = platform::text::trim(AText);
+    if (!t.empty() && t.front() == '+')
+        t.remove_prefix(1);
+    double v = 0;
+    const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
+    if (t.empty() || ec != std::errc() || end != t.data() + t.size() || !std::isfinite(v))
         return std::nullopt;
     return v;
 }

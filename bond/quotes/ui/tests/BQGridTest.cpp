@@ -3,6 +3,7 @@
 #include <cfloat>
 
 #include "bond/quotes/ui/uZrBQGrid.h"
+#include "core/format/ZrFormat.h"
 #include "platform/gfx/RecordingCanvas.h"
 #include "platform/text/Text.h"
 #include "screener/broker/PelmoReport.h"
@@ -242,6 +243,30 @@ TEST(BQFill, TreeGroups) {
     EXPECT_EQ(RowTexts(grid, grid.Nodes().GetNode(2)->GetSubNode(1)), (std::vector<std::string>{"2", "D", "4.0000"}));
     SelectBQNodeByCode(grid, "c");
     EXPECT_EQ(grid.CurrentNode(), grid.Nodes().GetNode(2)->GetSubNode(0));
+}
+
+}  // namespace
+}  // namespace bond::quotes::ui
+
+namespace bond::quotes::ui {
+namespace {
+
+// The fill's numbers against the shared formatter, ties and edges included.
+TEST(BQFill, NumbersAsTheSharedFormatter) {
+    TZrBQGrid grid;
+    Columns(grid, 2);
+    std::vector<std::vector<std::string>> rows;
+    const std::vector<double> values = {0.0,      1.0,          -1.0,   101.23456,  1.03125, -1.03125,        0.00005,
+                                        0.00015,  12345.67,     2.5e-5, -0.00004,   1e15,    123456789.98765, 0.0625,
+                                        99.99995, -99.99995001, 1.5,    3.000049999};
+    for (double v : values)
+        rows.push_back({pelmo::raw(v)});
+    FillBQGrid(grid, Report({{"v", pelmo::Double}}, rows).get(), {});
+    ASSERT_EQ(grid.Nodes().Count(), static_cast<int>(values.size()));
+    for (std::size_t i = 0; i < values.size(); ++i)
+        EXPECT_EQ(grid.Nodes().GetNode(int(i))->GetValue(grid.Columns().GetColumn(1)->Tag()),
+                  core::format::FormatFloat("###0.0000", values[i]))
+            << values[i];
 }
 
 }  // namespace
