@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "bench/BenchApp.h"
+#include "bench/BenchTarget.h"
 #include "bond/quotes/ui/uZrBQGrid.h"
 #include "bond/quotes/ui/ufrmBQBaseWorkForm.h"
 #include "platform/gfx/Bitmap.h"
@@ -126,22 +127,8 @@ void layout(TZrBQGrid& AGrid) {
     };
 }
 
-struct TTimed {
-    std::chrono::steady_clock::duration Total{};
-    template <class F>
-    void operator()(F AWork) {
-        const auto start = std::chrono::steady_clock::now();
-        AWork();
-        Total += std::chrono::steady_clock::now() - start;
-    }
-};
-
-void reportTarget(benchmark::State& AState, const TTimed& ATimed, double ATargetMs) {
-    const double ms = std::chrono::duration<double, std::milli>(ATimed.Total).count() /
-                      static_cast<double>(std::max<benchmark::IterationCount>(AState.iterations(), 1));
-    AState.counters["target_ms"] = ATargetMs;
-    AState.counters["x_target"] = ms / ATargetMs;
-}
+using bench::reportTarget;
+using bench::TTimed;
 
 void BM_CopyReport(benchmark::State& state) {
     for (auto _ : state)

@@ -2,7 +2,7 @@
 
 #include <future>
 
-#include "bond/base/tests/B1TestKit.h"
+#include "bond/quotes/tests/BQTestKit.h"
 #include "bond/quotes/uZrBQDataThread.h"
 #include "screener/broker/PelmoResponse.h"
 
@@ -11,23 +11,7 @@ namespace {
 
 namespace broker = screener::broker;
 
-struct BQThreads : test::BondServiceFixture {
-    std::unique_ptr<TZrBQThreadManager> bq;
-    void SetUp() override {
-        BondServiceFixture::SetUp();
-        bq = std::make_unique<TZrBQThreadManager>(*manager);
-    }
-    void TearDown() override {
-        bq.reset();
-        BondServiceFixture::TearDown();
-    }
-    std::vector<std::string> Commands() const {
-        std::vector<std::string> c;
-        for (const auto& r : service.requests())
-            c.push_back(r.command);
-        return c;
-    }
-};
+struct BQThreads : test::BQServiceFixture {};
 
 TEST_F(BQThreads, AnswerReachesTheForm) {
     int form = 0, grid = 0;

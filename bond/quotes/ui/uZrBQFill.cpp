@@ -1,6 +1,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 #include "bond/quotes/ui/uZrBQGrid.h"
 #include "core/format/ZrFormat.h"
@@ -161,10 +162,17 @@ bool takeBandTime(TZrBQGrid& AGrid, broker::TPelmoReport& R) {
     return true;
 }
 
-void serialInfo(TZrBQGrid& AGrid) {
+// The serial column's type, then the band's time when the answer has one:
+// the first data row, or nullopt when the grid has no band to take it.
+std::optional<std::size_t> firstDataRow(TZrBQGrid& AGrid, broker::TPelmoReport& R, const TBQFillOptions& AOptions) {
     TZrF9DataGridColumn* first = AGrid.Columns().GetColumn(0);
     if (!TZrBQGrid::InfoOf(first))
         first->Data = AGrid.NewColumnInfo("", broker::qdtInteger);
+    if (!AOptions.HasBandTime)
+        return 0;
+    if (!takeBandTime(AGrid, R))
+        return std::nullopt;
+    return 1;
 }
 
 }  // namespace
@@ -175,13 +183,10 @@ void FillBQGrid(TZrBQGrid& AGrid, broker::TPelmoReport* R, const TBQFillOptions&
     const int columns = AGrid.Columns().ColumnCount();
     if (!R || R->RecCount() == 0 || columns == 0 || columns < static_cast<int>(R->Columns.size()))
         return;
-    serialInfo(AGrid);
-    std::size_t r0 = 0;
-    if (AOptions.HasBandTime) {
-        r0 = 1;
-        if (!takeBandTime(AGrid, *R))
-            return;
-    }
+    const std::optional<std::size_t> first = firstDataRow(AGrid, *R, AOptions);
+    if (!first)
+        return;
+    const std::size_t r0 = *first;
     const std::size_t rows = static_cast<std::size_t>(R->RecCount());
     for (std::size_t r = r0; r < rows; ++r) {
         TZrF9DataGridNode* node = AGrid.Nodes().AddNode();
@@ -200,13 +205,10 @@ void FillBQTreeGrid(TZrBQGrid& AGrid, broker::TPelmoReport* R, const TBQFillOpti
     const int columns = AGrid.Columns().ColumnCount();
     if (!R || R->RecCount() == 0 || columns == 0 || R->Columns.empty())
         return;
-    serialInfo(AGrid);
-    std::size_t r0 = 0;
-    if (AOptions.HasBandTime) {
-        r0 = 1;
-        if (!takeBandTime(AGrid, *R))
-            return;
-    }
+    const std::optional<std::size_t> first = firstDataRow(AGrid, *R, AOptions);
+    if (!first)
+        return;
+    const std::size_t r0 = *first;
     const int codeTag = columns > 1 ? AGrid.Columns().GetColumn(1)->Tag() : -1;
     auto group = [&](const char* ACaption) {
         TZrF9DataGridNode* node = AGrid.Nodes().AddNode();

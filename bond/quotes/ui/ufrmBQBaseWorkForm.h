@@ -70,6 +70,14 @@ protected:
 
 class TfrmBQBaseWorkForm : public QWidget {
 public:
+    // Makes a form of the family and finishes its construction (the
+    // descendants' set-up runs in AfterConstruction, once the object is whole).
+    template <class T>
+    static T* Create(TBQFormEnv AEnv, QWidget* AParent) {
+        T* form = new T(std::move(AEnv), AParent);
+        static_cast<TfrmBQBaseWorkForm*>(form)->AfterConstruction();
+        return form;
+    }
     TfrmBQBaseWorkForm(TBQFormEnv AEnv, QWidget* AParent);
     ~TfrmBQBaseWorkForm() override;
 
@@ -111,6 +119,7 @@ public:
     const TBQFormEnv& Env() const { return FEnv; }
 
 protected:
+    virtual void AfterConstruction() {}
     // Exports the grid the menu was opened on.
     void Excel1Click();
     void leaveEvent(QEvent* e) override;

@@ -35,16 +35,6 @@ const char* const kDetailTabs[] = {"今日报价明细",   "今日最新行情",
 const char* const kDetailGridNames[] = {"BQTodayQuoteDetail", "BQTodayDeal",     "BQTodayDealDetail",
                                         "BQLastMonthQuote",   "BQLastMonthDeal", "BQLastMonthDealDetail"};
 
-void AddQuoteColumns(TZrBQGrid& AGrid, bool AHistory, IZrContext* AContext) {
-    if (AHistory)
-        AddBQBand(AGrid, "", {"序号", "报价方式", "报价日期", "报价时间", "报价方"}, 5);
-    else
-        AddBQBand(AGrid, "今日报价", {"序号", "报价方式", "报价时间", "报价方"}, 4);
-    AddBQBand(AGrid, base::GetLangText(AContext, "买入", "Buy"), {"速度", "面额(万元)", "净价", "收益率(%)"});
-    AddBQBand(AGrid, "价差", {"净价差额", "收益率差(BP)"});
-    AddBQBand(AGrid, base::GetLangText(AContext, "卖出", "Sell"), {"收益率(%)", "净价", "面额(万元)", "速度"});
-}
-
 void AddDailyColumns(TZrBQGrid& AGrid, bool AHistory) {
     std::vector<std::string> c = {"序号", "债券代码", "债券简称"};
     if (AHistory)
@@ -91,6 +81,31 @@ void FillBQOrganizations(QComboBox& ABox, screener::broker::TPelmoResponse& ARes
         ABox.clear();
         ABox.addItem(bestText("全部机构"));
     }
+}
+
+void QueryBQOrganizations(TfrmBQBaseWorkForm& AForm, QComboBox& ABox) {
+    if (!AForm.Env().Manager)
+        return;
+    TBQQuery q;
+    q.MainForm = &AForm;
+    q.Target = &ABox;
+    q.CMD = kBQAllBidPartCommand;
+    q.DataSource = 0;
+    QComboBox* box = &ABox;
+    q.OnFill = [box](TZrBQDataThread&, screener::broker::TPelmoResponse& AResponse) {
+        FillBQOrganizations(*box, AResponse);
+    };
+    StartBQQuery(*AForm.Env().Manager, AForm.Env().Threads, q);
+}
+
+void AddBQQuoteColumns(TZrBQGrid& AGrid, bool AHistory, IZrContext* AContext) {
+    if (AHistory)
+        AddBQBand(AGrid, "", {"序号", "报价方式", "报价日期", "报价时间", "报价方"}, 5);
+    else
+        AddBQBand(AGrid, "今日报价", {"序号", "报价方式", "报价时间", "报价方"}, 4);
+    AddBQBand(AGrid, base::GetLangText(AContext, "买入", "Buy"), {"速度", "面额(万元)", "净价", "收益率(%)"});
+    AddBQBand(AGrid, "价差", {"净价差额", "收益率差(BP)"});
+    AddBQBand(AGrid, base::GetLangText(AContext, "卖出", "Sell"), {"收益率(%)", "净价", "面额(万元)", "速度"});
 }
 
 void AddBQBand(TZrBQGrid& AGrid, const std::string& ACaption, const std::vector<std::string>& AColumns, int AFixed) {
@@ -200,7 +215,7 @@ void TfrmBQBestQuoteForm::AfterConstruction() {
         FDetailGrids[std::size_t(i)] = CreateGridView(tab, kDetailGridNames[i]);
         TZrBQGrid& grid = FDetailGrids[std::size_t(i)]->bqGrid();
         if (i == 0 || i == 3)
-            AddQuoteColumns(grid, i == 3, Env().Context);
+            AddBQQuoteColumns(grid, i == 3, Env().Context);
         else if (i == 1 || i == 4)
             AddDailyColumns(grid, i == 4);
         else
@@ -422,20 +437,7 @@ void TfrmBQDoubleQuoteForm::AfterConstruction() {
             [this](int) { core::Guarded(this, [this] { AfterMainGridFilled(); }); });
 }
 
-void TfrmBQDoubleQuoteForm::QueryOrgs() {
-    if (!Env().Manager)
-        return;
-    TBQQuery q;
-    q.MainForm = this;
-    q.Target = cbOrg;
-    q.CMD = kBQAllBidPartCommand;
-    q.DataSource = 0;
-    QComboBox* box = cbOrg;
-    q.OnFill = [box](TZrBQDataThread&, screener::broker::TPelmoResponse& AResponse) {
-        FillBQOrganizations(*box, AResponse);
-    };
-    StartBQQuery(*Env().Manager, Env().Threads, q);
-}
+void TfrmBQDoubleQuoteForm::QueryOrgs() { QueryBQOrganizations(*this, *cbOrg); }
 
 std::string TfrmBQDoubleQuoteForm::GetExtraCMD() { return OrganizationPart(cbOrg->currentText().toStdString()); }
 

@@ -31,12 +31,6 @@ namespace bond::quotes::ui {
 
 class TfrmBQBestQuoteForm : public TfrmBQBaseWorkForm {
 public:
-    template <class T>
-    static T* Create(TBQFormEnv AEnv, QWidget* AParent) {
-        T* form = new T(std::move(AEnv), AParent);
-        form->AfterConstruction();
-        return form;
-    }
     ~TfrmBQBestQuoteForm() override;
 
     void QueryMainGrid();
@@ -75,8 +69,9 @@ public:
     std::function<bool(const std::string& AGridName)> RunColumnChooser;
 
 protected:
+    friend class TfrmBQBaseWorkForm;
     TfrmBQBestQuoteForm(TBQFormEnv AEnv, QWidget* AParent, const char* AGridName = kBestQuoteMainGrid);
-    virtual void AfterConstruction();
+    void AfterConstruction() override;
     virtual void SetupMainGrid();
     virtual std::string GetExtraCMD() { return {}; }
     virtual void QueryDetailGrid(const std::string& ACode);
@@ -106,7 +101,7 @@ public:
     QComboBox* cbbQuote;
 
 protected:
-    friend class TfrmBQBestQuoteForm;
+    friend class TfrmBQBaseWorkForm;
     TfrmBQDoubleQuoteForm(TBQFormEnv AEnv, QWidget* AParent);
     void AfterConstruction() override;
     std::string GetExtraCMD() override;
@@ -118,7 +113,7 @@ public:
     std::string GetMainGridCMD() override;
 
 protected:
-    friend class TfrmBQBestQuoteForm;
+    friend class TfrmBQBaseWorkForm;
     TfrmBQTodayHQ(TBQFormEnv AEnv, QWidget* AParent, const char* AGridName = kBQTodayHQ);
     void AfterConstruction() override;
     virtual void BuildMainGridColumns();
@@ -126,7 +121,7 @@ protected:
 
 class TfrmBQTodayHQDetail : public TfrmBQTodayHQ {
 protected:
-    friend class TfrmBQBestQuoteForm;
+    friend class TfrmBQBaseWorkForm;
     TfrmBQTodayHQDetail(TBQFormEnv AEnv, QWidget* AParent);
     void AfterConstruction() override;
     void BuildMainGridColumns() override;
@@ -135,6 +130,13 @@ protected:
 // Fills a drop-down with "全部机构" and the institutions of a report's first
 // column (the nameless ones left out); "全部机构" alone when it does not read.
 void FillBQOrganizations(QComboBox& ABox, screener::broker::TPelmoResponse& AResponse);
+
+// Asks for the quoting institutions ("report name=B1.BQ.AllBidPart") into a
+// drop-down of the form.
+void QueryBQOrganizations(TfrmBQBaseWorkForm& AForm, QComboBox& ABox);
+// The bands of a quote detail: the quote (with its date in the history),
+// buy, spread and sell.
+void AddBQQuoteColumns(TZrBQGrid& AGrid, bool AHistory, IZrContext* AContext);
 
 // Adds a band of plain columns (with column info of type text) to a grid.
 void AddBQBand(TZrBQGrid& AGrid, const std::string& ACaption, const std::vector<std::string>& AColumns, int AFixed = 0);

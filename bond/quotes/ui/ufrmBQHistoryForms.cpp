@@ -260,20 +260,7 @@ void TfrmBQHisQuoteForm::AfterConstruction() {
     QueryOrgs();
 }
 
-void TfrmBQHisQuoteForm::QueryOrgs() {
-    if (!Env().Manager)
-        return;
-    TBQQuery q;
-    q.MainForm = this;
-    q.Target = cbOrg;
-    q.CMD = kBQAllBidPartCommand;
-    q.DataSource = 0;
-    QComboBox* box = cbOrg;
-    q.OnFill = [box](TZrBQDataThread&, screener::broker::TPelmoResponse& AResponse) {
-        FillBQOrganizations(*box, AResponse);
-    };
-    StartBQQuery(*Env().Manager, Env().Threads, q);
-}
+void TfrmBQHisQuoteForm::QueryOrgs() { QueryBQOrganizations(*this, *cbOrg); }
 
 std::string TfrmBQHisQuoteForm::GetMainGridCMD() {
     TBQHistoryFilter f;

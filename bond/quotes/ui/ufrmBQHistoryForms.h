@@ -18,13 +18,6 @@ namespace bond::quotes::ui {
 
 class TfrmBQHisHQForm : public TfrmBQBaseWorkForm {
 public:
-    template <class T>
-    static T* Create(TBQFormEnv AEnv, QWidget* AParent) {
-        T* form = new T(std::move(AEnv), AParent);
-        form->AfterConstruction();
-        return form;
-    }
-
     void InitComBox();
     virtual void QueryMainGrid();
     void ckRateFunctionsClick();
@@ -48,8 +41,9 @@ public:
     std::function<void()> FEditEnter, FEditExit;
 
 protected:
+    friend class TfrmBQBaseWorkForm;
     TfrmBQHisHQForm(TBQFormEnv AEnv, QWidget* AParent);
-    virtual void AfterConstruction();
+    void AfterConstruction() override;
     virtual void AddOptionColumns();
     virtual void BuildColumns();
     TBQHistoryFilter HistoryFilter();
@@ -67,7 +61,7 @@ public:
     void QueryMainGrid() override;
 
 protected:
-    friend class TfrmBQHisHQForm;
+    friend class TfrmBQBaseWorkForm;
     using TfrmBQHisHQForm::TfrmBQHisHQForm;
     void BuildColumns() override;
 };
@@ -83,7 +77,7 @@ public:
     QToolButton* tbHisHQExportExcel;
 
 protected:
-    friend class TfrmBQBestQuoteForm;
+    friend class TfrmBQBaseWorkForm;
     TfrmBQHisQuoteForm(TBQFormEnv AEnv, QWidget* AParent);
     void AfterConstruction() override;
     void QueryDetailGrid(const std::string&) override {}

@@ -27,16 +27,6 @@ Columns join(Columns AHead, const Columns& ATail) {
     return AHead;
 }
 
-void bondQuoteColumns(TZrBQGrid& AGrid, bool AHistory, IZrContext* AContext) {
-    if (AHistory)
-        AddBQBand(AGrid, "", {"序号", "报价方式", "报价日期", "报价时间", "报价方"}, 5);
-    else
-        AddBQBand(AGrid, "今日报价", {"序号", "报价方式", "报价时间", "报价方"}, 4);
-    AddBQBand(AGrid, base::GetLangText(AContext, "买入", "Buy"), {"速度", "面额(万元)", "净价", "收益率(%)"});
-    AddBQBand(AGrid, "价差", {"净价差额", "收益率差(BP)"});
-    AddBQBand(AGrid, base::GetLangText(AContext, "卖出", "Sell"), {"收益率(%)", "净价", "面额(万元)", "速度"});
-}
-
 void bondDailyColumns(TZrBQGrid& AGrid, bool AHistory) {
     Columns c = {"序号", "债券代码", "债券简称"};
     if (AHistory)
@@ -104,7 +94,7 @@ TfrmBQQuoteDetailForm::TfrmBQQuoteDetailForm(TBQFormEnv AEnv, TBQDetailKind AKin
             TZrBQGrid& grid = view->bqGrid();
             grid.Color = colour;
             if (i % 3 == 0)
-                bondQuoteColumns(grid, i == 3, Env().Context);
+                AddBQQuoteColumns(grid, i == 3, Env().Context);
             else if (i % 3 == 1)
                 bondDailyColumns(grid, i == 4);
             else

@@ -10,7 +10,7 @@
 #include <QTreeWidget>
 #include <fstream>
 
-#include "bond/base/tests/B1TestKit.h"
+#include "bond/quotes/tests/BQTestKit.h"
 #include "bond/quotes/uZrBQGlobal.h"
 #include "bond/quotes/ui/ufrmBQBestQuoteForm.h"
 #include "bond/quotes/ui/ufrmBQBestQuoteFormFunctions.h"
@@ -31,18 +31,9 @@ std::chrono::system_clock::time_point ServerMoment(int AHour, int AMinute) {
            std::chrono::minutes(AMinute);
 }
 
-struct BQForms : test::BondServiceFixture {
-    std::unique_ptr<TZrBQThreadManager> bq;
+struct BQForms : quotes::test::BQServiceFixture {
     std::chrono::system_clock::time_point now = ServerMoment(10, 30);
 
-    void SetUp() override {
-        BondServiceFixture::SetUp();
-        bq = std::make_unique<TZrBQThreadManager>(*manager);
-    }
-    void TearDown() override {
-        bq.reset();
-        BondServiceFixture::TearDown();
-    }
     TBQFormEnv FormEnv() {
         TBQFormEnv env;
         env.Context = context.get();
@@ -51,13 +42,6 @@ struct BQForms : test::BondServiceFixture {
         env.UserFolder = dir / "user";
         env.Now = [this] { return now; };
         return env;
-    }
-    std::vector<std::string> Commands(const std::string& AHead = "") const {
-        std::vector<std::string> c;
-        for (const auto& r : service.requests())
-            if (r.command.rfind(AHead, 0) == 0)
-                c.push_back(r.command);
-        return c;
     }
     testkit::standin::BondRequest Last(const std::string& AHead) const {
         const auto all = service.requests();
