@@ -2,18 +2,22 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
 #include <QTreeWidget>
 #include <fstream>
 
+#include "bond/base/ui/uZrB1Hint.h"
 #include "bond/quotes/tests/BQTestKit.h"
 #include "bond/quotes/uZrBQGlobal.h"
 #include "bond/quotes/ui/ufrmBQBestQuoteForm.h"
 #include "bond/quotes/ui/ufrmBQBestQuoteFormFunctions.h"
+#include "bond/quotes/ui/ufrmBQFilter.h"
 #include "bond/quotes/ui/ufrmBQHistoryForms.h"
 #include "bond/quotes/ui/ufrmBQQuoteDetailForms.h"
 #include "export/zmcombo/uZrZMComboBox.h"
@@ -297,6 +301,71 @@ TEST_F(BQForms, QuoteDetailForms) {
     ASSERT_TRUE(PumpUntil([&] { return !Commands("report name=B1.BQ.IBOHistoryTrade").empty(); }));
     EXPECT_EQ(Last("report name=B1.BQ.IBOHistoryTrade").command,
               "report name=B1.BQ.IBOHistoryTrade beginDate=20270228 endDate=20270331 zelmCode=IBO001.IB");
+}
+
+TEST_F(BQForms, TheRowHintFollowsTheMouse) {
+    std::unique_ptr<TfrmBQBestQuoteForm> form(TfrmBQBestQuoteForm::Create<TfrmBQBestQuoteForm>(FormEnv(), nullptr));
+    form->resize(1000, 600);
+    form->show();
+    form->QueryMainGrid();
+    TZrBQGridView& view = *form->MainGrid();
+    TZrBQGrid& grid = view.bqGrid();
+    ASSERT_TRUE(Filled(&view, 10));
+    view.refresh();
+    QApplication::processEvents();
+    auto centre = [&](int ACol, int ARow) {
+        const gfx::Rect r = grid.CellRect(ACol, ARow);
+        return std::pair{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    };
+    // The first data row under the band and header rows.
+    auto [x, y] = centre(1, 2);
+    form->GridMouseMove(view, x, y);
+    auto hint = std::dynamic_pointer_cast<TZrBQHintThread>(bq->FindThread(form.get(), &grid, ttHint));
+    ASSERT_TRUE(hint);
+    EXPECT_EQ(hint->CMD(), "report name=Hint zelmCode=" + BQNodeCode(grid, grid.GetVisibleNode(0)));
+    // The same row again asks nothing new; column 3 of another row stops it.
+    std::tie(x, y) = centre(2, 2);
+    form->GridMouseMove(view, x, y);
+    EXPECT_FALSE(hint->IsExit());
+    std::tie(x, y) = centre(3, 3);
+    form->GridMouseMove(view, x, y);
+    EXPECT_TRUE(hint->IsExit());
+    EXPECT_FALSE(form->HintWindow().isVisible());
+}
+
+TEST(BQFilterDialog, ConditionsInAndOut) {
+    TfrmBQFilter dialog(nullptr, "20261229");
+    dialog.InitMaxTradeDayCount(10);
+    EXPECT_EQ(dialog.TradeDayCountComboBox->currentIndex(), -1) << "no trade-day item for a new condition";
+    EXPECT_FALSE(dialog.CancelFilterButton->isEnabled());
+    EXPECT_EQ(dialog.MinIssueDateTimePicker->date(), QDate(2005, 1, 1));
+    dialog.RemainTermUnitComboBox->setCurrentIndex(1);
+    dialog.MinRemainTermEdit->setText(QStringLiteral(" 30 "));
+    dialog.MaxRemainTermEdit->setText(QStringLiteral("365"));
+    dialog.TradeDayCountComboBox->setCurrentIndex(0);
+    dialog.Button1Click();
+    const TBQFilterCondition c = dialog.FilterCondition();
+    EXPECT_TRUE(c.ApplyFilter);
+    EXPECT_FALSE(c.IsNewCondition);
+    EXPECT_EQ(c.MinRemainDayTerm, "30");
+    EXPECT_EQ(c.MinRemainYearTerm, "");
+    EXPECT_EQ(c.TradeDayCount, 0) << "the empty item";
+    EXPECT_EQ(GetFilterText(c), " remainTerm=0.0822-1.0000  issueTerm=-  issueDate=20050101-20261229 duration=-");
+
+    TfrmBQFilter again(nullptr, "20261229");
+    again.InitMaxTradeDayCount(10);
+    TBQFilterCondition three = c;
+    three.TradeDayCount = 3;
+    three.HasTrade = false;
+    again.SetFilterCondition(three);
+    EXPECT_TRUE(again.CancelFilterButton->isEnabled());
+    EXPECT_EQ(again.RemainTermUnitComboBox->currentIndex(), 1);
+    EXPECT_EQ(again.MaxRemainTermEdit->text().toStdString(), "365");
+    EXPECT_EQ(again.TradeDayCountComboBox->currentText().toStdString(), "3");
+    EXPECT_EQ(again.ComboBox1->currentIndex(), 1);
+    again.CancelFilterButtonClick();
+    EXPECT_TRUE(again.FilterCondition().IsNewCondition);
+    EXPECT_FALSE(again.FilterCondition().ApplyFilter);
 }
 
 TEST_F(BQForms, AFormFreedWhileItsQueryRuns) {
