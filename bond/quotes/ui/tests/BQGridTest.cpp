@@ -271,3 +271,57 @@ TEST(BQFill, NumbersAsTheSharedFormatter) {
 
 }  // namespace
 }  // namespace bond::quotes::ui
+
+#include "bond/base/ui/uZrB1UiHooks.h"
+#include "bond/quotes/ui/uZrBQGridExport.h"
+#include "platform/file/AtomicFile.h"
+#include "testkit/TempDir.h"
+
+namespace bond::quotes::ui {
+namespace {
+
+using base::ui::B1UiHooks;
+using base::ui::TZrB1BoxKind;
+
+TEST(BQExport, TheFileIsCheckedBeforeItIsTouched) {
+    testkit::TempDir dir{"bqexport"};
+    std::filesystem::path chosen;
+    std::vector<std::string> messages;
+    bool replace = false;
+    B1UiHooks().SaveFile = [&](QWidget*, const base::ui::TZrB1SaveDialog&) { return chosen; };
+    B1UiHooks().MessageBox = [&](QWidget*, const std::string& AText, const std::string&, TZrB1BoxKind) {
+        messages.push_back(AText);
+        return replace;
+    };
+    TZrBQGrid grid;
+    EXPECT_FALSE(ExportBQGridToExcel(&grid, nullptr)) << "an empty grid";
+    Columns(grid, 3);
+    FillBQGrid(grid, Report({{"code", pelmo::String}, {"p", pelmo::Double}}, {{"080005", pelmo::raw(101.5)}}).get(),
+               {});
+    grid.Columns().GetColumn(0)->Caption = "序号";
+    const exportwriters::TExportDataSet data = grid.CreateExportDataSet();
+    ASSERT_EQ(data.RecordCount(), 1);
+    EXPECT_EQ(data.Fields(1).Name, "c1_0_1");
+    EXPECT_EQ(std::get<std::int64_t>(data.Value(0, 0)), 1);
+    EXPECT_EQ(std::get<std::string>(data.Value(0, 2)), "101.5000");
+
+    // A refused name leaves the file of that name as it was.
+    chosen = dir.path() / "a[1].xls";
+    platform::file::writeFileAtomic(chosen, {"old"});
+    EXPECT_FALSE(ExportBQGridToExcel(&grid, nullptr));
+    EXPECT_EQ(*platform::file::readFile(chosen, 100), "old");
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].rfind("文件名不能含有特殊字符：", 0), 0u);
+    // An existing file is replaced only when the user says so.
+    chosen = dir.path() / "quotes.xls";
+    platform::file::writeFileAtomic(chosen, {"old"});
+    EXPECT_FALSE(ExportBQGridToExcel(&grid, nullptr));
+    EXPECT_EQ(*platform::file::readFile(chosen, 100), "old");
+    replace = true;
+    EXPECT_TRUE(ExportBQGridToExcel(&grid, nullptr));
+    EXPECT_NE(*platform::file::readFile(chosen, 1 << 20), "old");
+    base::ui::ResetB1UiHooks();
+}
+
+}  // namespace
+}  // namespace bond::quotes::ui
