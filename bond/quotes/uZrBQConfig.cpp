@@ -32,14 +32,20 @@ void TZrBQConfig::WriteConfigInt(std::string_view ASection, std::string_view AId
     FIniFile.save();
 }
 
-bool CheckBQGridVersion(TZrBQConfig& AConfig, const std::filesystem::path& AGridXMLFile,
-                        const std::function<bool()>& ADownLoad) {
+bool BQGridNeedsDownload(const TZrBQConfig& AConfig, const std::filesystem::path& AGridXMLFile) {
     std::error_code ec;
     const bool files = std::filesystem::exists(AConfig.AppFile(), ec) && std::filesystem::exists(AGridXMLFile, ec);
-    if (files && AConfig.ReadAppIntSetting(kGridSection, kVersionKey) == kBQGridVersion)
+    return !files || AConfig.ReadAppIntSetting(kGridSection, kVersionKey) != kBQGridVersion;
+}
+
+void BQGridDownloaded(TZrBQConfig& AConfig) { AConfig.WriteConfigInt(kGridSection, kVersionKey, kBQGridVersion); }
+
+bool CheckBQGridVersion(TZrBQConfig& AConfig, const std::filesystem::path& AGridXMLFile,
+                        const std::function<bool()>& ADownLoad) {
+    if (!BQGridNeedsDownload(AConfig, AGridXMLFile))
         return false;
     if (ADownLoad())
-        AConfig.WriteConfigInt(kGridSection, kVersionKey, kBQGridVersion);
+        BQGridDownloaded(AConfig);
     return true;
 }
 

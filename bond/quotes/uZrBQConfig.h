@@ -45,5 +45,9 @@ private:
 // tried again next time. True when a download was made.
 bool CheckBQGridVersion(TZrBQConfig& AConfig, const std::filesystem::path& AGridXMLFile,
                         const std::function<bool()>& ADownLoad);
+// Its two halves, for a download on a worker: whether one is due, and the
+// version recorded once it worked.
+bool BQGridNeedsDownload(const TZrBQConfig& AConfig, const std::filesystem::path& AGridXMLFile);
+void BQGridDownloaded(TZrBQConfig& AConfig);
 
 }  // namespace bond::quotes

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "bond/base/uZrB1Common.h"
+#include "bond/quotes/uZrBQGridInfo.h"
 #include "screener/broker/PelmoResponse.h"
 
 namespace bond::quotes {
@@ -88,6 +89,26 @@ void TZrBQHintThread::ReportError(const std::string& AError) {
         FDone = true;
     }
     Send("Query Hint Data Error : " + AError);
+}
+
+TZrBQGridInfoThread::TZrBQGridInfoThread(const base::TZrB1ThreadEnv& AEnv, std::filesystem::path AGridXMLFile)
+    : TZrB1QueryThread(*AEnv.Manager, true, base::cttGridConfig, AEnv.Transport),
+      FEnv(AEnv),
+      FGridXMLFile(std::move(AGridXMLFile)) {
+    ModuleName = kBQModule.DataModuleName;
+    RequestURL = AEnv.RequestURL;
+    Log = AEnv.Log;
+}
+
+bool TZrBQGridInfoThread::Execute() {
+    if (!TZrB1QueryThread::Execute())
+        return false;
+    const bool done = TZrBQGridInfo(FEnv.Transport, FEnv.RequestURL, FGridXMLFile, FEnv.Log).DownLoad();
+    Synchronize([this, done] {
+        if (OnDone)
+            OnDone(done);
+    });
+    return true;
 }
 
 std::string GetBQHintText(broker::TPelmoResponse& AResponse) {

@@ -12,6 +12,7 @@
 // reaches it. Manager: main thread.
 
 #include <atomic>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -66,6 +67,23 @@ private:
     bool FReload = false;
     bool FDone = false;
     std::atomic<bool> FIsExit{false};
+};
+
+// The layouts' download ("ui name=GetGridInfo") off the main thread: the
+// answer is written to BQGrid.xml on the worker (whole or not at all), and
+// whether it worked reaches the form on the main thread.
+class TZrBQGridInfoThread : public base::TZrB1QueryThread {
+public:
+    TZrBQGridInfoThread(const base::TZrB1ThreadEnv& AEnv, std::filesystem::path AGridXMLFile);
+
+    std::function<void(bool ADone)> OnDone;
+
+protected:
+    bool Execute() override;
+
+private:
+    const base::TZrB1ThreadEnv FEnv;
+    const std::filesystem::path FGridXMLFile;
 };
 
 // The first cell of a hint answer as text; empty without one.

@@ -212,9 +212,12 @@ void TfrmBQBaseWorkForm::DoQuery(TZrBQGridView& AView, const std::string& ACMD, 
     q.DataSource = ADataSource;
     q.HasBandTime = AHasRowTime;
     q.IsLastAlwaysBottom = IsLastAlwaysBottom;
-    // The form tells the thread to exit before the grid goes.
-    q.OnFill = [grid, view, after = std::move(AAfterFill)](TZrBQDataThread& AThread,
-                                                           screener::broker::TPelmoResponse& AResponse) {
+    // The form tells the thread to exit before the grid goes; a thread that
+    // ended first finds the form gone.
+    q.OnFill = [alive = Alive(), grid, view, after = std::move(AAfterFill)](
+                   TZrBQDataThread& AThread, screener::broker::TPelmoResponse& AResponse) {
+        if (alive.expired())
+            return;
         const TBQFillOptions options{AThread.HasBandTime, AThread.IsLastAlwaysBottom};
         if (grid->IsTreeStyle())
             FillBQTreeGrid(*grid, AResponse.Report.get(), options, after);
@@ -327,7 +330,10 @@ void TfrmBQBaseWorkForm::QueryHint(TZrBQGridView& AView, const std::string& ACMD
     thread->SetTarget(grid);
     thread->SetCMD(ACMD);
     TZrBQGridView* view = &AView;
-    thread->OnResponse = [this, view](TZrBQHintThread&, const std::string& AText) { ShowHintText(view, AText); };
+    thread->OnResponse = [this, alive = Alive(), view](TZrBQHintThread&, const std::string& AText) {
+        if (!alive.expired())
+            ShowHintText(view, AText);
+    };
     FEnv.Manager->Add(thread, ttHint);
     thread->Start();
 }

@@ -117,6 +117,9 @@ public:
     void SetPopMenuSchemeB();
     QMenu* pmMain;
     const TBQFormEnv& Env() const { return FEnv; }
+    // Expires with the form: what a worker hands over tests it first, as a
+    // worker that already ended is no longer told to exit.
+    std::weak_ptr<const void> Alive() const { return FAlive; }
 
 protected:
     virtual void AfterConstruction() {}
@@ -138,6 +141,8 @@ private:
     QAction* FMenuY1 = nullptr;
     QAction* FMenuY2 = nullptr;
     QPointer<TZrBQGridView> FMenuGrid;
+    // Last: gone first.
+    std::shared_ptr<const int> FAlive = std::make_shared<const int>(0);
 };
 
 }  // namespace bond::quotes::ui

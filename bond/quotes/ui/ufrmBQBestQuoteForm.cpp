@@ -15,7 +15,6 @@
 #include "bond/base/uZrB1Utils.h"
 #include "bond/base/ui/uZrB1UiUtils.h"
 #include "bond/quotes/uZrBQConfig.h"
-#include "bond/quotes/uZrBQGridInfo.h"
 #include "bond/quotes/ui/ufrmBQBestQuoteFormFunctions.h"
 #include "bond/quotes/ui/ufrmBQFilter.h"
 #include "core/datetime/ServerClock.h"
@@ -92,8 +91,9 @@ void QueryBQOrganizations(TfrmBQBaseWorkForm& AForm, QComboBox& ABox) {
     q.CMD = kBQAllBidPartCommand;
     q.DataSource = 0;
     QComboBox* box = &ABox;
-    q.OnFill = [box](TZrBQDataThread&, screener::broker::TPelmoResponse& AResponse) {
-        FillBQOrganizations(*box, AResponse);
+    q.OnFill = [alive = AForm.Alive(), box](TZrBQDataThread&, screener::broker::TPelmoResponse& AResponse) {
+        if (!alive.expired())
+            FillBQOrganizations(*box, AResponse);
     };
     StartBQQuery(*AForm.Env().Manager, AForm.Env().Threads, q);
 }
@@ -245,15 +245,41 @@ std::string TfrmBQBestQuoteForm::TodayYmd() const {
 }
 
 void TfrmBQBestQuoteForm::SetupMainGrid() {
-    TZrBQConfig config(Env().UserFolder);
-    CheckBQGridVersion(config, GetBQGridXMLFile(Env().UserFolder), [this] {
-        return TZrBQGridInfo(Env().Threads.Transport, Env().Threads.RequestURL, GetBQGridXMLFile(Env().UserFolder),
-                             Env().Threads.Log)
-            .DownLoad();
-    });
+    const TZrBQConfig config(Env().UserFolder);
+    const std::filesystem::path xml = GetBQGridXMLFile(Env().UserFolder);
+    // The layouts come on a worker; what the file holds shows meanwhile.
+    if (Env().Manager && BQGridNeedsDownload(config, xml)) {
+        FLayoutPending = true;
+        auto thread = base::TZrB1BaseThread::CreateEx<TZrBQGridInfoThread>(true, Env().Threads, xml);
+        thread->SetMainFrame(this);
+        thread->OnDone = [this, alive = Alive()](bool ADone) {
+            if (!alive.expired())
+                core::Guarded(this, [&] { LayoutArrived(ADone); });
+        };
+        thread->Start();
+    }
     LoadGridLayout(FMainGrid->bqGrid(), FGridName);
     FixFirstBand();
     FMainGrid->refresh();
+}
+
+void TfrmBQBestQuoteForm::LayoutArrived(bool ADone) {
+    FLayoutPending = false;
+    if (ADone) {
+        TZrBQConfig config(Env().UserFolder);
+        BQGridDownloaded(config);
+    }
+    if (FUsesLayout) {
+        LoadGridLayout(FMainGrid->bqGrid(), FGridName);
+        FixFirstBand();
+        if (FGridName == kHistoryQuoteMainGrid && FMainGrid->bqGrid().Bands().Count() > 0)
+            FMainGrid->bqGrid().Bands().GetBand(0)->Caption.clear();
+        FMainGrid->refresh();
+    }
+    if (FQueryPending) {
+        FQueryPending = false;
+        QueryMainGrid();
+    }
 }
 
 void TfrmBQBestQuoteForm::FixFirstBand() {
@@ -323,6 +349,11 @@ std::string TfrmBQBestQuoteForm::GetMainGridCMD() { return BestQuoteMainCMD(FGri
 
 void TfrmBQBestQuoteForm::QueryMainGrid() {
     InitComBox();
+    // The columns name the request: it waits for the layouts.
+    if (FLayoutPending && FUsesLayout) {
+        FQueryPending = true;
+        return;
+    }
     const bool history = FGridName == kHistoryQuoteMainGrid;
     ClearDetailGrids();
     StartGridQuery(*FMainGrid, GetMainGridCMD(), history ? 0 : 1, !history);
@@ -462,6 +493,7 @@ void TfrmBQDoubleQuoteForm::AfterMainGridFilled() {
 TfrmBQTodayHQ::TfrmBQTodayHQ(TBQFormEnv AEnv, QWidget* AParent, const char* AGridName)
     : TfrmBQBestQuoteForm(std::move(AEnv), AParent, AGridName) {
     setObjectName(QStringLiteral("frmBQTodayHQ"));
+    FUsesLayout = false;
 }
 
 void TfrmBQTodayHQ::AfterConstruction() {

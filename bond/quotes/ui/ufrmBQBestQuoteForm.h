@@ -83,6 +83,9 @@ protected:
     std::vector<TBQRequestBand> RequestBands();
     // Fixes the first band's columns when it has fewer than the grid.
     void FixFirstBand();
+    // The layouts' download ended: the version, the main grid laid out again
+    // and the query that waited for it.
+    void LayoutArrived(bool ADone);
     std::string TodayYmd() const;
 
     const std::string FGridName;
@@ -92,6 +95,10 @@ protected:
     QWidget* pnlRating;
     QWidget* pnlZTRating;
     QWidget* pnlExtra;  // the variants' controls
+    // The main grid takes its columns from BQGrid.xml (not the today's forms).
+    bool FUsesLayout = true;
+    bool FLayoutPending = false;
+    bool FQueryPending = false;
 };
 
 class TfrmBQDoubleQuoteForm : public TfrmBQBestQuoteForm {

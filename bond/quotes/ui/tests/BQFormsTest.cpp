@@ -54,6 +54,10 @@ struct BQForms : quotes::test::BQServiceFixture {
                 return *it;
         return {};
     }
+    // The layouts' download reached the form.
+    bool Laid(TfrmBQBestQuoteForm& AForm) {
+        return PumpUntil([&] { return AForm.MainGrid()->bqGrid().Bands().Count() > 0; });
+    }
     bool Filled(TZrBQGridView* AView, int ARows) {
         return PumpUntil([&] { return AView->bqGrid().Nodes().Count() >= ARows; });
     }
@@ -72,7 +76,9 @@ const std::string kBestQuoteCommand =
 
 TEST_F(BQForms, BestQuoteFormShowsTheMarket) {
     std::unique_ptr<TfrmBQBestQuoteForm> form(TfrmBQBestQuoteForm::Create<TfrmBQBestQuoteForm>(FormEnv(), nullptr));
+    ASSERT_TRUE(Laid(*form));
     EXPECT_EQ(Commands("ui name=GetGridInfo").size(), 1u) << "a fresh folder downloads the layouts";
+    EXPECT_EQ(Last("ui name=GetGridInfo").id, 0);
     TZrBQGrid& grid = form->MainGrid()->bqGrid();
     ASSERT_EQ(grid.Bands().Count(), 5);
     EXPECT_EQ(Captions(grid).front(), "序号");
@@ -144,6 +150,7 @@ TEST_F(BQForms, TheTickListsMeanAllAsItemZero) {
 
 TEST_F(BQForms, LayoutsThatDoNotFit) {
     std::unique_ptr<TfrmBQBestQuoteForm> form(TfrmBQBestQuoteForm::Create<TfrmBQBestQuoteForm>(FormEnv(), nullptr));
+    ASSERT_TRUE(Laid(*form));
     TZrBQGrid& grid = form->MainGrid()->bqGrid();
     const int columns = grid.Columns().ColumnCount();
     const std::filesystem::path xml = GetBQGridXMLFile(dir / "user");
@@ -196,6 +203,7 @@ TEST_F(BQForms, DoubleQuotesAndTodaysTrades) {
 
 TEST_F(BQForms, HistoryForms) {
     std::unique_ptr<TfrmBQHisQuoteForm> quotes(TfrmBQBestQuoteForm::Create<TfrmBQHisQuoteForm>(FormEnv(), nullptr));
+    ASSERT_TRUE(Laid(*quotes));
     EXPECT_EQ(quotes->tmMain->interval(), QTimer().interval()) << "no refresh timer";
     EXPECT_EQ(quotes->MainGrid()->bqGrid().Bands().GetBand(0)->Caption, "");
     quotes->edtBondCode->setText("0");
@@ -237,6 +245,7 @@ TEST_F(BQForms, HistoryForms) {
 
 TEST_F(BQForms, TheColumnChooser) {
     std::unique_ptr<TfrmBQBestQuoteForm> form(TfrmBQBestQuoteForm::Create<TfrmBQBestQuoteForm>(FormEnv(), nullptr));
+    ASSERT_TRUE(Laid(*form));
     const std::filesystem::path xml = GetBQGridXMLFile(dir / "user");
     const std::string original = *platform::file::readFile(xml, 1 << 20);
     TfrmBQBestQuoteFormFunctions chooser(nullptr, FormEnv());
@@ -368,12 +377,24 @@ TEST(BQFilterDialog, ConditionsInAndOut) {
     EXPECT_FALSE(again.FilterCondition().ApplyFilter);
 }
 
-TEST_F(BQForms, AFormFreedWhileItsQueryRuns) {
-    auto* form = TfrmBQBestQuoteForm::Create<TfrmBQBestQuoteForm>(FormEnv(), nullptr);
-    form->QueryMainGrid();
-    delete form;
+// A form freed while its layouts and its rows are on the way, or once they
+// are in but not yet handed over: what comes later touches nothing of it.
+TEST_F(BQForms, AFormFreedWhileItsQueriesRun) {
+    auto* early = TfrmBQBestQuoteForm::Create<TfrmBQDoubleQuoteForm>(FormEnv(), nullptr);
+    early->QueryMainGrid();
+    delete early;
     ASSERT_TRUE(testkit::waitFor([&] { return manager->Running() == 0; }));
-    manager->Window().pump();  // the late answer finds no grid
+    manager->Window().pump();
+
+    auto* late = TfrmBQBestQuoteForm::Create<TfrmBQDoubleQuoteForm>(FormEnv(), nullptr);
+    ASSERT_TRUE(Laid(*late));
+    late->QueryMainGrid();
+    late->QueryOrgs();
+    ASSERT_TRUE(PumpUntil([&] { return !Commands("report name=DoubleQuote3").empty(); }));
+    // The answers are in, not yet handed over.
+    ASSERT_TRUE(testkit::waitFor([&] { return manager->Running() == 0; }));
+    delete late;
+    manager->Window().pump();
     SUCCEED();
 }
 
