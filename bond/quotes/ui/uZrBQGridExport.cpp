@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "bond/base/uZrB1Utils.h"
+#include "bond/base/ui/uZrB1GridExport.h"
 #include "bond/base/ui/uZrB1UiHooks.h"
 #include "bond/quotes/uZrBQGlobal.h"
 #include "bond/quotes/ui/uZrBQGrid.h"
@@ -17,17 +18,8 @@ bool ExportBQGridToExcel(TZrBQGrid* AGrid, QWidget* AOwner) {
     if (!AGrid || AGrid->Bands().Count() == 0 || AGrid->VisibleNodeCount() == 0)
         return false;
     base::ui::TZrB1UiHooks& hooks = base::ui::B1UiHooks();
-    const std::filesystem::path file = hooks.SaveFile(AOwner, {".xls", "Excel|*.xls", ""});
+    const std::filesystem::path file = base::ui::ChooseB1ExportFile(AOwner);
     if (file.empty())
-        return false;
-    // The name first: a refused name leaves any file of that name alone.
-    if (base::HasInvalidFileNameChar(file.filename().string())) {
-        hooks.MessageBox(AOwner, base::InvalidFileNameMessage(), "提示", TZrB1BoxKind::Information);
-        return false;
-    }
-    std::error_code ec;
-    if (std::filesystem::exists(file, ec) &&
-        !hooks.MessageBox(AOwner, "该导出目录存在同文件名，是否要覆盖？", "提示", TZrB1BoxKind::Question))
         return false;
     ew::TZrExcelCfgInfo config;
     config.IsShowBand = AGrid->IsShowBand();
