@@ -12,7 +12,9 @@
 
 namespace testkit::standin {
 
-namespace {
+// The reports' pieces, in a namespace of their own: the stand-in is built
+// as one unit with its neighbours, whose helpers have names of their own.
+namespace bond_quote_reports {
 
 namespace pelmo = testkit::pelmo;
 using platform::text::utf8ToCp936;
@@ -329,7 +331,9 @@ const Fields kHistoryDeal = {"code",      "name",      "remainYear", "dealDate",
                              "coupon",    "cbClean",   "rating",     "ztRating"};
 const Fields kQuoteBands = {"base", "bid", "ask", "deal", "cb", "other"};
 
-}  // namespace
+}  // namespace bond_quote_reports
+
+using namespace bond_quote_reports;
 
 std::string BondQuoteGridFragment() {
     // The quote grids' columns: the first band names the bond; the user
