@@ -1,6 +1,7 @@
 #include "app/StartupList.h"
 
 #include "bond/base/ui/uZrQ1108AddInBase.h"
+#include "bond/quotes/ui/uZrBQStartup.h"
 #include "bond/yieldcurve/ui/uZrYCStartup.h"
 #include "core/contracts/IContext.h"
 #include "core/startup/ZrStartup.h"
@@ -131,4 +132,6 @@ void registerStartupTarsk() {
     registerStartupBond();
     // The yield curves: models, space links and the term-structure page (3701).
     registerStartupYieldCurve();
+    // The bond quotes' pages: 3351, the benchmark rates.
+    registerStartupBondQuotes();
 }

@@ -10,6 +10,7 @@
 #include "testkit/PelmoWire.h"
 #include "testkit/XlsxFixture.h"
 #include "testkit/standin/BondCurves.h"
+#include "testkit/standin/BondQuoteReports.h"
 
 namespace testkit::standin {
 
@@ -160,6 +161,9 @@ BondService::BondService(const std::vector<Security>& AUniverse, std::uint64_t A
     // --- yield curves ---
     addYieldCurves(*this);
     // --- end yield curves ---
+    // --- bond quotes
+    AddBondQuoteReports(*this, FUniverse, FSeed);
+    // --- end of bond quotes
 }
 
 void BondService::serveOn(HttpServer& AServer) {
@@ -193,6 +197,13 @@ void BondService::addReport(const std::string& AName, ReportMaker AMaker) {
     FReports[AName] = std::move(AMaker);
 }
 
+// --- bond quotes
+void BondService::addRawAnswer(const std::string& AName, RawMaker AMaker) {
+    std::lock_guard lock(FLock);
+    FRawAnswers[AName] = std::move(AMaker);
+}
+// --- end of bond quotes
+
 std::vector<BondRequest> BondService::requests() const {
     std::lock_guard lock(FLock);
     return FRequests;
@@ -204,6 +215,7 @@ HttpAnswer BondService::answer(const std::string& ABody) {
         return httpAnswer(400, "no bond envelope");
     const BondCommand command = parseBondCommand(request->command);
     ReportMaker maker;
+    RawMaker raw;  // bond quotes
     std::string config;
     {
         std::lock_guard lock(FLock);
@@ -216,7 +228,16 @@ HttpAnswer BondService::answer(const std::string& ABody) {
             maker = it->second;
         if (const auto it = FConfigs.find(command.name); it != FConfigs.end())
             config = it->second;
+        if (const auto it = FRawAnswers.find(command.name); it != FRawAnswers.end())  // bond quotes
+            raw = it->second;
     }
+    // --- bond quotes
+    if (raw) {
+        if (const std::optional<std::string> content = raw(*request, command))
+            return httpAnswer(200, bondFileAnswer(true, request->id, true, *content), "application/octet-stream");
+        return httpAnswer(200, bondFileAnswer(false, request->id, false, ""), "application/octet-stream");
+    }
+    // --- end of bond quotes
     // A configuration: its zip when the client's copy differs, else "current".
     if (command.params.count("MD5Value")) {
         if (config.empty())

@@ -10,6 +10,7 @@
 #include "testkit/NimraServer.h"
 #include "testkit/QuoteServer.h"
 #include "testkit/TestCa.h"
+#include "testkit/standin/BondQuoteReports.h"
 #include "testkit/standin/BondService.h"
 #include "testkit/standin/CalculatorService.h"
 #include "testkit/standin/DataBroker.h"
@@ -313,6 +314,18 @@ StandinServers::StandinServers(const Options& options) : folder_(fs::absolute(op
     timeSeries_->serveOn(*online_);
     // The bond pages' service.
     bonds_->serveOn(*online_);
+    // --- bond quotes: the benchmark-rate page; each GET is a line of
+    // standin/market-rate-requests.txt (its query, and whether the session
+    // header came).
+    online_->on("GET", kMarketRatePath, [this, seed = options.seed](const HttpRequest& r) {
+        {
+            std::lock_guard lock(mutex_);
+            std::ofstream(own_ / "market-rate-requests.txt", std::ios::app)
+                << r.target << " session-header=" << (r.hasHeader("zelm.sessionid") ? "yes" : "no") << '\n';
+        }
+        return httpAnswer(200, MarketRatePage(seed), "text/html; charset=utf-8");
+    });
+    // --- end of bond quotes
     // The deep-information pages' data files, journaled into standin/f9-requests.txt.
     f9Data_ = std::make_unique<F9DataService>(researchUniverse, options.seed, own_ / "f9", own_ / "f9-requests.txt",
                                               LoginService::sessionKey(), serverClockOf(now).date);
