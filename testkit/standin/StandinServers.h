@@ -39,6 +39,7 @@ class DataBroker;
 class MatrixService;
 class FileServer;
 class BondService;
+class ImServer;
 
 // The one user the servers know.
 inline constexpr const char* kUserName = "standin";
@@ -105,6 +106,7 @@ private:
     std::filesystem::path own_;                          // folder_/standin
     std::unique_ptr<TestCa> ca_;
     std::unique_ptr<KovraUserStore> userStore_;  // answers on messaging_'s threads: made before it, freed after
+    std::unique_ptr<ImServer> im_;               // the same
     std::unique_ptr<NimraServer> messaging_;
     std::unique_ptr<QuoteMarket> market_;
     std::unique_ptr<QuoteServer> quotes_;

@@ -26,6 +26,7 @@ add_library(testkit_standin STATIC
   ${CMAKE_CURRENT_LIST_DIR}/F7Service.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TimeSeriesService.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BondService.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ImServer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/StandinServers.cpp)
 target_link_libraries(testkit_standin PUBLIC testkit_quote testkit_nimra testkit platform
   PRIVATE core OpenSSL::Crypto pugixml::pugixml PkgConfig::MINIZIP ZLIB::ZLIB)
