@@ -160,8 +160,7 @@ bool IMInitMirel1(std::uint32_t AHandle, std::uint16_t ANimraPort, const char* A
     WriteIMLog("InitMirel1");
     return TIMSysState::CreateSysState().InitNimra_Independent(AHandle, ANimraPort, AUserName, ANimraAddress,
                                                                ASessionId, AProxyEnable, AProxyPort, AProxyVersion,
-                                                               AProxyServer, AAuthDomain, AAuthUserName,
-                                                               AAuthPassword);
+                                                               AProxyServer, AAuthDomain, AAuthUserName, AAuthPassword);
 }
 
 bool IMStartMirel() {

@@ -44,13 +44,13 @@ void TZrTimer::Restart() {
         return;
     if (!FQueue)
         FQueue = std::make_unique<platform::TimerQueue>(IMClock());
-    FTimer = FQueue->schedulePeriodic(FInterval, [weak = FWeak.ref(), generation = FGeneration,
-                                                  target = IMMainTarget().handle()] {
-        target.post([weak, generation] {
-            if (TZrTimer* self = weak.get())
-                self->Tick(generation);
-        });
-    });
+    FTimer = FQueue->schedulePeriodic(FInterval,
+                                      [weak = FWeak.ref(), generation = FGeneration, target = IMMainTarget().handle()] {
+                                          target.post([weak, generation] {
+                                              if (TZrTimer* self = weak.get())
+                                                  self->Tick(generation);
+                                          });
+                                      });
 }
 
 void TZrTimer::Tick(std::uint64_t AGeneration) {

@@ -141,9 +141,8 @@ bool TIMSysState::InitNimra_Dependent(std::uint32_t AHandle, ZrPtr<IBaseNimraCli
 
 bool TIMSysState::InitNimra_Independent(std::uint32_t AHandle, std::uint16_t ANimraPort, const char* AUserName,
                                         const char* ANimraAddress, const char* ASessionId, bool AProxyEnable,
-                                        std::uint16_t AProxyPort, const char* AProxyVersion,
-                                        const char* AProxyServer, const char* AAuthDomain,
-                                        const char* AAuthUserName, const char* AAuthPassword) {
+                                        std::uint16_t AProxyPort, const char* AProxyVersion, const char* AProxyServer,
+                                        const char* AAuthDomain, const char* AAuthUserName, const char* AAuthPassword) {
     if (FState != tsNone)
         return false;
     WriteIMLog("Not Init");

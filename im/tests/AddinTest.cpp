@@ -99,8 +99,7 @@ struct Rig {
         SetIMRightsInitialized(false);
     }
     void withForm() {
-        TIMFormManager::Instance().SetLogInFormFactory(
-            [f = form] { return std::make_unique<RecordingLogInForm>(f); });
+        TIMFormManager::Instance().SetLogInFormFactory([f = form] { return std::make_unique<RecordingLogInForm>(f); });
     }
     // The requests of a command so far.
     std::vector<NimraRequest> asked(std::uint32_t command) {
@@ -137,7 +136,9 @@ TEST(IMAddin, InitPrincipalsTurnsOnOnlyWhatItNames) {
         {false, "F_IM", {"F_IM", "F_IM_GROUP_QUERY", "F_IM_SYSTEM_AUTOSTART"}, {}},
         // A blank after the comma belongs to the name, which then matches nothing.
         {true, "F_IM, F_IM_GROUP_QUERY", {"F_IM"}, {"F_IM_GROUP_QUERY"}},
-        {true, "F_IM,,F_IM_GROUP_QUERY,f_im_blacklist_manage,NOPE", {"F_IM", "F_IM_GROUP_QUERY"},
+        {true,
+         "F_IM,,F_IM_GROUP_QUERY,f_im_blacklist_manage,NOPE",
+         {"F_IM", "F_IM_GROUP_QUERY"},
          {"F_IM_BLACKLIST_MANAGE"}},
     };
     for (const Case& c : cases) {
@@ -210,8 +211,8 @@ TEST(IMSysState, InitialisationAndStartRefuseWhatTheyCannotDo) {
     settings.NimraLibraryFolder = testkit::binDir();
     state.SetSettings(settings);
     IMInitPrincipals(true, "F_IM");
-    EXPECT_TRUE(state.InitNimra_Independent(0, rig.server.server().port(), rig.user.c_str(), "127.0.0.1", "session-a", false,
-                                            0, "Direct", "", "", "", "secret-proxy"));
+    EXPECT_TRUE(state.InitNimra_Independent(0, rig.server.server().port(), rig.user.c_str(), "127.0.0.1", "session-a",
+                                            false, 0, "Direct", "", "", "", "secret-proxy"));
     EXPECT_EQ(state.State(), tsInit);
     ASSERT_TRUE(IMOwnsBaseNimraClient());
     EXPECT_EQ(IMBaseNimraClient()->GetNimraAddress(), "127.0.0.1");

@@ -184,14 +184,13 @@ std::string sectorFile(const std::vector<Security>& universe) {
 }  // namespace
 
 std::vector<std::string> defaultRights() {
-    return {
-        "F_BASE",    "F_SWINDEXRQ",        "F_GLOBALINDEX",         "F_EXPORT2EXCEL",       "F_FUNDFILTER",
-        "F_Kovra",   "F_Kovra_CHINAMACRO", "F_Kovra_CHINAINDUSTRY", "F_Kovra_OVERSEAMACRO", "F_Kovra_USERPRIVATEDATA",
-        "F_ZELMPAD", "F_BONDSITICO",       "F_BONDYIELDDAC",
-        // Instant messaging, which then starts by itself after the login.
-        "F_IM", "F_IM_FRIEND_MANAGE", "F_IM_FRIEND_GROUP", "F_IM_BLACKLIST_MANAGE", "F_IM_GROUP_QUERY",
-        "F_IM_GROUP_CHAT", "F_IM_GROUP_MANAGE", "F_IM_GROUP_JOIN", "F_IM_USER_QUERY", "F_IM_USERINFO_MODIFY",
-        "F_IM_GROU_COUNT_QUERY"};
+    return {"F_BASE", "F_SWINDEXRQ", "F_GLOBALINDEX", "F_EXPORT2EXCEL", "F_FUNDFILTER", "F_Kovra", "F_Kovra_CHINAMACRO",
+            "F_Kovra_CHINAINDUSTRY", "F_Kovra_OVERSEAMACRO", "F_Kovra_USERPRIVATEDATA", "F_ZELMPAD", "F_BONDSITICO",
+            "F_BONDYIELDDAC",
+            // Instant messaging, which then starts by itself after the login.
+            "F_IM", "F_IM_FRIEND_MANAGE", "F_IM_FRIEND_GROUP", "F_IM_BLACKLIST_MANAGE", "F_IM_GROUP_QUERY",
+            "F_IM_GROUP_CHAT", "F_IM_GROUP_MANAGE", "F_IM_GROUP_JOIN", "F_IM_USER_QUERY", "F_IM_USERINFO_MODIFY",
+            "F_IM_GROU_COUNT_QUERY"};
 }
 
 StandinServers::StandinServers(const Options& options) : folder_(fs::absolute(options.userFolder)) {
@@ -261,8 +260,7 @@ StandinServers::StandinServers(const Options& options) : folder_(fs::absolute(op
                                                       options.newsPushEvery, kMessagingUserId);
     // One handler for the messaging server's applications: each answers
     // only the requests it owns.
-    messaging_->setAppHandler([ii = iiNews_.get(), scroll = scrollNews_.get(),
-                               store = userStore_.get(),
+    messaging_->setAppHandler([ii = iiNews_.get(), scroll = scrollNews_.get(), store = userStore_.get(),
                                im = im_.get()](const NimraRequest& r) -> std::optional<NimraReply> {
         if (std::optional<NimraReply> reply = ii->answer(r))
             return reply;
