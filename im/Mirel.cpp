@@ -14,6 +14,7 @@
 #include "im/common/IMGlobals.h"
 #include "im/common/uZrIMLog.h"
 #include "im/ui/IMHost.h"
+#include "im/user/uIMUser.h"
 
 namespace {
 
@@ -106,7 +107,8 @@ TARSK_EXPORT void ChatToManagerByID(std::uint32_t AUserId) {
     guarded("ChatToManagerByID", [&] {
         if (AUserId == 0)
             im::TIMFormManager::Instance().ShowMessage("客户经理为空!请与客服联系！");
-        // The chat itself opens once a logged-on user and its chat manager exist.
+        else if (im::TIMUser* user = im::GetIMUser())
+            user->ChatManager().DoCommonPersonChat(AUserId);
     });
 }
 

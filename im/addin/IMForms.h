@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "im/user/uIMChatManager.h"
+
 // The windows the IM core drives, as small interfaces: the mail-service
 // log-in window and the event and notice panel's main window. The user
 // interface registers their factories with the form manager; until it does,
@@ -63,6 +65,10 @@ public:
     // Null while no factory is registered.
     std::unique_ptr<ILumoLogInForm> CreateLogInForm() const;
     std::unique_ptr<ILumoMainForm> CreateLumoMainForm() const;
+    void SetChatFormFactory(TIMChatFormFactory AFactory) { FChatForm = std::move(AFactory); }
+    std::unique_ptr<IIMChatForm> CreateChatForm(const TIMChatFormInfo& AInfo) const {
+        return FChatForm ? FChatForm(AInfo) : nullptr;
+    }
     // The installed font families (the windows' font is chosen among them).
     void SetFontFamilies(std::function<std::vector<std::string>()> AList) { FFonts = std::move(AList); }
     std::vector<std::string> FontFamilies() const;
@@ -75,6 +81,7 @@ public:
 private:
     TLogInFormFactory FLogInForm;
     TMainFormFactory FMainForm;
+    TIMChatFormFactory FChatForm;
     std::function<std::vector<std::string>()> FFonts;
     std::function<void(const std::string&)> FMessageBox;
 };

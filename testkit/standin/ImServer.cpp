@@ -5,7 +5,8 @@
 #include <fstream>
 
 namespace testkit::standin {
-namespace {
+// Named: the stand-ins build as one unit, where other files have readers too.
+namespace imwire {
 
 std::string be16(uint16_t v) { return {static_cast<char>(v >> 8), static_cast<char>(v & 0xFF)}; }
 std::string be32(uint32_t v) { return be16(static_cast<uint16_t>(v >> 16)) + be16(static_cast<uint16_t>(v)); }
@@ -43,7 +44,11 @@ struct Reader {
     }
 };
 
-}  // namespace
+}  // namespace imwire
+
+using imwire::be16;
+using imwire::be32;
+using imwire::text;
 
 ImServer::ImServer(Account account, std::filesystem::path journal)
     : account_(std::move(account)), journal_(std::move(journal)) {
@@ -74,7 +79,7 @@ std::string ImServer::digestOf(const std::string& password) {
 
 std::optional<NimraReply> ImServer::answer(const NimraRequest& r) {
     if (r.commandTag == kIM + 1571) {
-        Reader in{r.body};
+        imwire::Reader in{r.body};
         const uint32_t type = in.u32();
         record("1571 " + std::to_string(r.userId) + " type=" + std::to_string(type));
         if (!in.ok || r.userId != account_.userId)
@@ -82,7 +87,7 @@ std::optional<NimraReply> ImServer::answer(const NimraRequest& r) {
         return NimraReply{2, mailBody(account_.userId, account_.mailAlias, account_.name, 0, "查询成功")};
     }
     if (r.commandTag == kIM + 1570) {
-        Reader in{r.body};
+        imwire::Reader in{r.body};
         const std::string alias = in.str(), digest = in.str();
         const uint32_t type = in.u32();
         record("1570 " + std::to_string(r.userId) + " alias=" + alias + " type=" + std::to_string(type));

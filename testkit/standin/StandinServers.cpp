@@ -184,13 +184,17 @@ std::string sectorFile(const std::vector<Security>& universe) {
 }  // namespace
 
 std::vector<std::string> defaultRights() {
-    return {"F_BASE", "F_SWINDEXRQ", "F_GLOBALINDEX", "F_EXPORT2EXCEL", "F_FUNDFILTER", "F_Kovra", "F_Kovra_CHINAMACRO",
-            "F_Kovra_CHINAINDUSTRY", "F_Kovra_OVERSEAMACRO", "F_Kovra_USERPRIVATEDATA", "F_ZELMPAD", "F_BONDSITICO",
-            "F_BONDYIELDDAC",
-            // Instant messaging, which then starts by itself after the login.
-            "F_IM", "F_IM_FRIEND_MANAGE", "F_IM_FRIEND_GROUP", "F_IM_BLACKLIST_MANAGE", "F_IM_GROUP_QUERY",
-            "F_IM_GROUP_CHAT", "F_IM_GROUP_MANAGE", "F_IM_GROUP_JOIN", "F_IM_USER_QUERY", "F_IM_USERINFO_MODIFY",
-            "F_IM_GROU_COUNT_QUERY"};
+    std::vector<std::string> rights = {
+        "F_BASE",    "F_SWINDEXRQ",        "F_GLOBALINDEX",         "F_EXPORT2EXCEL",       "F_FUNDFILTER",
+        "F_Kovra",   "F_Kovra_CHINAMACRO", "F_Kovra_CHINAINDUSTRY", "F_Kovra_OVERSEAMACRO", "F_Kovra_USERPRIVATEDATA",
+        "F_ZELMPAD", "F_BONDSITICO",       "F_BONDYIELDDAC"};
+    // Instant messaging, which then starts by itself after the login (the
+    // automatic-start right would make it wait for the user's option).
+    for (const char* right : {"F_IM", "F_IM_FRIEND_MANAGE", "F_IM_FRIEND_GROUP", "F_IM_BLACKLIST_MANAGE",
+                              "F_IM_GROUP_QUERY", "F_IM_GROUP_CHAT", "F_IM_GROUP_MANAGE", "F_IM_GROUP_JOIN",
+                              "F_IM_USER_QUERY", "F_IM_USERINFO_MODIFY", "F_IM_GROU_COUNT_QUERY"})
+        rights.push_back(right);
+    return rights;
 }
 
 StandinServers::StandinServers(const Options& options) : folder_(fs::absolute(options.userFolder)) {
