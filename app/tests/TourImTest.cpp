@@ -21,7 +21,7 @@ std::string ImLog(const std::filesystem::path& AUserFolder) {
     std::string all;
     std::error_code ec;
     for (const auto& f : std::filesystem::directory_iterator(AUserFolder / "log" / "IM", ec))
-        if (f.path().filename().string().rfind("IM", 0) == 0 && f.path().extension() == ".log") {
+        if (f.path().extension() == ".log") {
             std::ifstream in(f.path(), std::ios::binary);
             all += platform::text::cp936ToUtf8(std::string(std::istreambuf_iterator<char>(in), {}));
         }
@@ -43,7 +43,14 @@ TEST_F(Tour, InstantMessagingStartsByItselfByItsCommandAndFromTheToolsMenu) {
     // no log-in window yet the log-on ends there and may begin again).
     ASSERT_TRUE(testkit::waitFor(
         [&] { return ImRequests(journal, "1571") >= 1 && Count(ImLog(rig.UserFolder()), "LogEvent: 0") >= 1; }, 90s))
-        << ImLog(rig.UserFolder());
+        << ImLog(rig.UserFolder()) << [&] {
+               std::string out;
+               for (const std::string& l : rig.AppLogLines())
+                   if (l.find("Mirel") != std::string::npos || l.find("GetAddIn") != std::string::npos ||
+                       l.find("essaging") != std::string::npos)
+                       out += l + "\n";
+               return out + rig.TarskErrors();
+           }();
     EXPECT_EQ(Count(ImLog(rig.UserFolder()), "启动成功---StartMirel"), 1);
 
     // "IM" in the smart input offers the command; Enter starts it again.
@@ -52,14 +59,11 @@ TEST_F(Tour, InstantMessagingStartsByItselfByItsCommandAndFromTheToolsMenu) {
         [&] { return ImRequests(journal, "1571") >= 2 && Count(ImLog(rig.UserFolder()), "LogEvent: 0") >= 2; }, 40s))
         << ImLog(rig.UserFolder());
 
-    // Alt+T opens the Tools menu, which lists the entry; a click on it a third.
+    // Alt+T opens the Tools menu, which lists the entry; choosing it starts a third.
     display->Key('t', keys::Alt);
-    Screen s = Step("tools-menu", [](const Screen& s) { return MenuWith(s, "即时通讯") != nullptr; });
-    const ScreenEntry* menu = MenuWith(s, "即时通讯");
-    ASSERT_TRUE(menu) << s.raw();
-    const ScreenEntry* entry = ItemBelow(s, *menu, "即时通讯");
-    ASSERT_TRUE(entry) << s.raw();
-    display->Click(entry->rect.centreX(), entry->rect.centreY());
+    Screen s = Step("tools-menu", [](const Screen& s) { return MenuWith(s, "即时通讯(I)") != nullptr; });
+    // The menu's entries carry no places of their own: the keys pick it.
+    PickMenuEntry(s, "即时通讯(I)");
     ASSERT_TRUE(testkit::waitFor([&] { return ImRequests(journal, "1571") >= 3; }, 40s)) << ImLog(rig.UserFolder());
     ASSERT_TRUE(testkit::waitFor([&] { return Count(ImLog(rig.UserFolder()), "启动成功---StartMirel") >= 3; }, 20s));
 

@@ -203,7 +203,9 @@ void TIMAddin::RegisterAutoEvents() {
     if (!context)
         return;
     SetIMUserName(hostUserId(context));
-    SetIMLogPrefix(std::to_string(context->GetMonitorID()) + "IM");
+    // The monitor's tag marks this instance's lines; the daily file is "IM".
+    SetIMInstanceTag(std::to_string(context->GetMonitorID()) + "IM");
+    SetIMLogPrefix("IM");
     std::string granted;
     ZrPtr<IZrPrincipal> principal = context->GetPrincipal();
     for (const char* name : kIMRightNames)

@@ -40,8 +40,8 @@ constexpr std::uint32_t kB = 20002, kC = 20003, kD = 20004, kBlack = 20005, kStr
 // --- the server's bodies, written here from the wire layouts -------------------------------
 
 std::string selfInfo(std::uint32_t id, const std::string& name) {
-    return be32(id) + text(name) + text("m@x") + text("alias") + "\x01" + be16(3) + text("p") + text("sign") +
-           be32(1) + be32(2) + be32(3) + be32(4) + be32(5);
+    return be32(id) + text(name) + text("m@x") + text("alias") + "\x01" + be16(3) + text("p") + text("sign") + be32(1) +
+           be32(2) + be32(3) + be32(4) + be32(5);
 }
 std::string member(std::uint32_t id, const std::string& name) {
     return be32(id) + text(name) + text(name + "@im") + std::string(1, '\0');
@@ -160,8 +160,8 @@ struct UserRig {
                 case kIM + 1513:
                     return NimraReply{2, std::string(1, '\7') + text("客户") + returnMsg(r.body.size() > 20 ? 1 : 0)};
                 case kIM + 1506:
-                    return NimraReply{2, be32(kStranger) + text("陌生") + text("s@im") + std::string(1, '\1') + be16(0) +
-                                             text("") + text("") + text("") + std::string(2, '\0') +
+                    return NimraReply{2, be32(kStranger) + text("陌生") + text("s@im") + std::string(1, '\1') +
+                                             be16(0) + text("") + text("") + text("") + std::string(2, '\0') +
                                              std::string(13 * 2, '\0')};
                 default:
                     return std::nullopt;
@@ -381,8 +381,9 @@ TEST(IMGroups, RolesAndPushedActions) {
         TGroupMemberType own, other;
         bool remove;
     };
-    for (const Rule& r : {Rule{gmAdmin, gmNormal, true}, Rule{gmAdmin, gmAdmin, false}, Rule{gmChair, gmAdmin, true},
-                          Rule{gmChair, gmChair, false}, Rule{gmNormal, gmNormal, false}, Rule{gmNormal, gmAdmin, false}})
+    for (const Rule& r :
+         {Rule{gmAdmin, gmNormal, true}, Rule{gmAdmin, gmAdmin, false}, Rule{gmChair, gmAdmin, true},
+          Rule{gmChair, gmChair, false}, Rule{gmNormal, gmNormal, false}, Rule{gmNormal, gmAdmin, false}})
         EXPECT_EQ(TIMGroup::CanRemoveAMember(r.own, r.other), r.remove) << r.own << " " << r.other;
     EXPECT_TRUE(TIMGroup::CanAddAdmin(gmChair, gmNormal));
     EXPECT_FALSE(TIMGroup::CanAddAdmin(gmAdmin, gmNormal));

@@ -216,18 +216,18 @@ void TIMChatManager::QueryMembers(std::uint32_t AGrpId) {
     TIMClient* client = GetIMClient();
     if (!client)
         return;
-    client->QryGrpMembers(AGrpId, [this, alive = FAlive, AGrpId](std::uint32_t,
-                                                                 std::unique_ptr<TGrpMemberItemList> AList) {
-        if (!*alive)
-            return;
-        WriteIMLog("查询系统/永久/临时群成员(1503)返回");
-        TIMGroup* g = FGroupManager.SearchGroup(AGrpId);
-        if (!g)
-            return;
-        g->InitMembers(*AList);
-        if (IIMChatForm* form = SearchAChat(AGrpId))
-            form->PostMessage(MakeIMMessage(2034));
-    });
+    client->QryGrpMembers(AGrpId,
+                          [this, alive = FAlive, AGrpId](std::uint32_t, std::unique_ptr<TGrpMemberItemList> AList) {
+                              if (!*alive)
+                                  return;
+                              WriteIMLog("查询系统/永久/临时群成员(1503)返回");
+                              TIMGroup* g = FGroupManager.SearchGroup(AGrpId);
+                              if (!g)
+                                  return;
+                              g->InitMembers(*AList);
+                              if (IIMChatForm* form = SearchAChat(AGrpId))
+                                  form->PostMessage(MakeIMMessage(2034));
+                          });
 }
 
 void TIMChatManager::DispatchChat(std::uint32_t AChatId, std::unique_ptr<TIMSendMsgInfoRec> AMsg, TIMChatType AType) {
@@ -290,7 +290,8 @@ void TIMChatManager::SendPersonMsgEvent(std::uint32_t ARecvUserID, const std::st
             FRecentManager.AddRecent(f);
 }
 
-void TIMChatManager::SendGroupMsgEvent(std::uint32_t AGrpId, const std::string& ASendTime, const std::string& AMsgInfo) {
+void TIMChatManager::SendGroupMsgEvent(std::uint32_t AGrpId, const std::string& ASendTime,
+                                       const std::string& AMsgInfo) {
     WriteIMLog("发送群聊天信息(1650)");
     if (!FIsConnect) {
         TIMFormManager::Instance().ShowMessage("与服务器断开连接。");

@@ -48,10 +48,9 @@ TIMFriendMember* TIMFriendTeam::SearchMember(std::uint32_t AFrdCrmId) const {
 void TIMFriendTeam::RenameTeam(const std::string& ACaption) {
     FTeamInfo.TeamName = ACaption;
     if (TIMClient* client = GetIMClient())
-        client->ReNameTeam({static_cast<std::uint8_t>(FTeamInfo.TeamID), FTeamInfo.TeamName, 1},
-                           [](std::uint32_t, std::unique_ptr<TReturnMsg> r) {
-                               WriteIMLog("重命名分组返回处理(1514)" + r->RetMsg);
-                           });
+        client->ReNameTeam(
+            {static_cast<std::uint8_t>(FTeamInfo.TeamID), FTeamInfo.TeamName, 1},
+            [](std::uint32_t, std::unique_ptr<TReturnMsg> r) { WriteIMLog("重命名分组返回处理(1514)" + r->RetMsg); });
 }
 
 std::vector<std::uint32_t> TIMFriendTeam::GetFriendIDList() const {
@@ -233,28 +232,26 @@ void TIMFriendManager::AddAFriend(std::uint32_t AUserId, std::uint8_t ATeamPos) 
 void TIMFriendManager::DelAFriend(std::uint32_t AFrdId) {
     WriteIMLog("删除好友1508");
     if (TIMClient* client = GetIMClient())
-        client->DELFrdContact(AFrdId, [](std::uint32_t, std::unique_ptr<TReturnMsg> r) {
-            WriteIMLog("删除好友成功" + r->RetMsg);
-        });
+        client->DELFrdContact(
+            AFrdId, [](std::uint32_t, std::unique_ptr<TReturnMsg> r) { WriteIMLog("删除好友成功" + r->RetMsg); });
 }
 
 void TIMFriendManager::AddATeam(const std::string& ATeamName) {
     WriteIMLog("新建分组:" + ATeamName);
     if (TIMClient* client = GetIMClient())
-        client->CreateTeam({0, ATeamName, 1},
-                           [this, alive = FAlive](std::uint32_t, std::unique_ptr<TCreateTeamReturn> r) {
-                               if (!*alive)
-                                   return;
-                               WriteIMLog("新建分组返回1513" + r->RetMsg);
-                               if (r->RetCode != 0) {
-                                   Post(MakeIMMessage(WM_IM_TEAM_CREATED, r->TeamId, 1));
-                                   return;
-                               }
-                               if (!SearchATeam(r->TeamId))
-                                   AddTeam(std::make_unique<TIMFriendTeam>(TTeamInfo{r->TeamId, r->TeamName},
-                                                                           TeamClassOf(r->TeamId)));
-                               Post(MakeIMMessage(WM_IM_TEAM_CREATED, r->TeamId, 0));
-                           });
+        client->CreateTeam(
+            {0, ATeamName, 1}, [this, alive = FAlive](std::uint32_t, std::unique_ptr<TCreateTeamReturn> r) {
+                if (!*alive)
+                    return;
+                WriteIMLog("新建分组返回1513" + r->RetMsg);
+                if (r->RetCode != 0) {
+                    Post(MakeIMMessage(WM_IM_TEAM_CREATED, r->TeamId, 1));
+                    return;
+                }
+                if (!SearchATeam(r->TeamId))
+                    AddTeam(std::make_unique<TIMFriendTeam>(TTeamInfo{r->TeamId, r->TeamName}, TeamClassOf(r->TeamId)));
+                Post(MakeIMMessage(WM_IM_TEAM_CREATED, r->TeamId, 0));
+            });
 }
 
 void TIMFriendManager::DeleteATeam(std::uint8_t ATeamID) {

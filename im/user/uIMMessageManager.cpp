@@ -30,8 +30,8 @@ void TIMMessageManager::StoreAChatMsg(TIMChatQueueEntry AEntry) {
         std::count_if(FChatMsgList.begin(), FChatMsgList.end(), [&](const auto& e) { return e.ChatId == chat; });
     if (static_cast<std::size_t>(count) > FSettings.MaxChatMsgsPerChat) {
         // The oldest of that chat lies nearest the back.
-        const auto oldest = std::find_if(FChatMsgList.rbegin(), FChatMsgList.rend(),
-                                         [&](const auto& e) { return e.ChatId == chat; });
+        const auto oldest =
+            std::find_if(FChatMsgList.rbegin(), FChatMsgList.rend(), [&](const auto& e) { return e.ChatId == chat; });
         WriteIMLog("聊天消息超出上限,丢弃最早一条:" + std::to_string(chat));
         FChatMsgList.erase(std::next(oldest).base());
     }

@@ -9,7 +9,6 @@
 
 #include "im/user/IMMessages.h"
 
-
 // What waits for the user's attention (system messages, chat messages for
 // chats that are not open), and the thirty people chatted with last. Main
 // thread (the IM core's target).

@@ -164,10 +164,11 @@ void TIMUser::BroadcastState(TIMStates AStateType, const TStateValue& AStateValu
             FRecentManager->SearchRecentList();
             QuerySysInfo();
             if (client)
-                client->QryOffLineMsg({}, [this, alive = FAlive](std::uint32_t, std::unique_ptr<TOffLineMsgList> AList) {
-                    if (*alive)
-                        DealOfflineMsgs(*AList);
-                });
+                client->QryOffLineMsg({},
+                                      [this, alive = FAlive](std::uint32_t, std::unique_ptr<TOffLineMsgList> AList) {
+                                          if (*alive)
+                                              DealOfflineMsgs(*AList);
+                                      });
         }
         FUserState.LocalState = AStateValue.UserState;
         Post(MakeIMMessage(WM_IM_OWNSTATE, AStateValue.UserState));
