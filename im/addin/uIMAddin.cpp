@@ -88,19 +88,6 @@ TIMServerPlace IMServerPlaceOf(const TZrServerItem& AItem) {
     return place;
 }
 
-std::string IMProxyTypeText(int AProxyType) {
-    switch (AProxyType) {
-        case ptSockIV:
-            return "Socks4";
-        case ptSockV:
-            return "Socks5";
-        case ptHttp:
-            return "Http";
-        default:
-            return "Direct";
-    }
-}
-
 // --- TIMCommand ------------------------------------------------------------------
 
 TIMCommand::TIMCommand(IZrContext* AContext) : TZrCommand(kIMCommandID, "Mirel", "F_IM"), FContext(AContext) {
@@ -133,7 +120,7 @@ void TIMCommand::Execute(TZrParamInfo*) {
         ZrPtr<IZrConfiguration> configuration = context->GetConfiguration();
         const TZrProxySetting proxy = configuration ? configuration->GetProxySetting() : TZrProxySetting{};
         const std::string sessionId = session->GetSessionID();
-        const std::string proxyType = IMProxyTypeText(proxy.FProxyType);
+        const std::string proxyType = shell::NimraProxyVersion(proxy.FProxyType);
         IMInitMirel1(handle, place.Port, user.c_str(), place.Host.c_str(), sessionId.c_str(), proxy.FEnabled,
                      static_cast<std::uint16_t>(proxy.FProxyServerPort), proxyType.c_str(),
                      proxy.FProxyServerAddress.c_str(), proxy.FDomain.c_str(), proxy.FUserName.c_str(),

@@ -57,7 +57,4 @@ bool IMStartMirel();
 bool IMFreeMirel();
 void IMInitiZelmServerInfo(const std::string& AAddress);
 
-// The proxy kind as the messaging client names it.
-std::string IMProxyTypeText(int AProxyType);
-
 }  // namespace im

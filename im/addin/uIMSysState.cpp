@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "core/contracts/ZrExceptions.h"
 #include "core/nimra/uIBaseNimraClient.h"
 #include "im/addin/IMForms.h"
 #include "im/common/IMCommon.h"
@@ -153,13 +154,13 @@ bool TIMSysState::InitNimra_Independent(std::uint32_t AHandle, std::uint16_t ANi
             try {
                 nimraLibrary() = new platform::DynLib("NimraClient.dll", folder);
             } catch (const platform::DynLibError&) {
-                throw std::runtime_error("无法加载动态链接库文件：NimraClient.dll");
+                throw Exception("无法加载动态链接库文件：NimraClient.dll");
             }
         }
         auto create = reinterpret_cast<void (*)(std::int32_t, std::int32_t, IBaseNimraClient**)>(
             nimraLibrary()->findSymbol("CreateBaseNimraClient"));
         if (!create)
-            throw std::runtime_error("无法获取动态链接库内的函数地址：CreateBaseNimraClient");
+            throw Exception("无法获取动态链接库内的函数地址：CreateBaseNimraClient");
         ZrPtr<IBaseNimraClient> client;
         create(0, 3, client.put());
         SetIMBaseNimraClient(client, true);

@@ -154,18 +154,13 @@ TEST(IMAddin, InitPrincipalsTurnsOnOnlyWhatItNames) {
     SetIMRightsInitialized(false);
 }
 
-TEST(IMAddin, ServerPlaceAndProxyTexts) {
+TEST(IMAddin, ServerPlaceOfTheSessionsIMServer) {
     const TIMServerPlace a = IMServerPlaceOf(TZrServerItem("NimraServer.IM", "host:8443", 0, 0));
     EXPECT_EQ(a.Host, "host");
     EXPECT_EQ(a.Port, 443);
     const TIMServerPlace b = IMServerPlaceOf(TZrServerItem("NimraServer.IM", "im.example", 0, 9000));
     EXPECT_EQ(b.Host, "im.example");
     EXPECT_EQ(b.Port, 9000);
-    EXPECT_EQ(IMProxyTypeText(ptSockIV), "Socks4");
-    EXPECT_EQ(IMProxyTypeText(ptSockV), "Socks5");
-    EXPECT_EQ(IMProxyTypeText(ptHttp), "Http");
-    EXPECT_EQ(IMProxyTypeText(ptDirect), "Direct");
-    EXPECT_EQ(IMProxyTypeText(77), "Direct");
 }
 
 TEST(IMAddin, TheDigestIsUpperCaseMd5OfTheBytes) {
