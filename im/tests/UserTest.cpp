@@ -16,6 +16,7 @@
 #include "im/data/IMSubscribeManagement.h"
 #include "im/protocol/uIMClient.h"
 #include "im/tests/IMTestSupport.h"
+#include "im/user/uIMMainDispatch.h"
 #include "im/user/uIMUser.h"
 #include "platform/time/Clock.h"
 
@@ -79,6 +80,7 @@ struct Window {
     std::vector<std::pair<std::uint32_t, std::int64_t>> seen;
     std::vector<TIMWindowMessage> kept;
     TIMUser* user = nullptr;
+    std::unique_ptr<TIMMainDispatcher> dispatcher;
     int count(std::uint32_t m) const {
         return static_cast<int>(std::count_if(seen.begin(), seen.end(), [&](const auto& s) { return s.first == m; }));
     }
@@ -90,7 +92,14 @@ struct Window {
     }
     void handle(TIMWindowMessage& m) {
         seen.emplace_back(m.Msg, m.WParam);
-        if (user) {
+        if (dispatcher && m.Msg != WM_IM_PERSON_CHAT) {
+            // The chat lines are kept for the test to look at, then dispatched.
+            dispatcher->Handle(m);
+        } else if (dispatcher) {
+            TIMWindowMessage copy = MakeIMMessage(m.Msg, m.WParam, m.LParam, *m.DataAs<TIMSendMsgInfoRec>());
+            dispatcher->Handle(copy);
+        }
+        if (user && !dispatcher) {
             if (m.Msg == WM_IM_SELFINFO)
                 user->DoLogStepEvent(SUpdateSelfInfo, true);
             else if (m.Msg == WM_IM_FRIENDLIST)
@@ -558,4 +567,44 @@ TEST(IMChats, APeersMessageArrivesAndSendingGoesOut) {
     imtest::pumpFor(IMMainTarget(), std::chrono::milliseconds(100));
     EXPECT_EQ(rig.asked(kNIMRA + 1517).size(), 1u);
     EXPECT_TRUE(rig.folder.logHas("提示: 与服务器断开连接。"));
+}
+
+TEST(IMMainDispatch, AwayTheUserAnswersByItselfAndOfflineLinesWaitInTheTray) {
+    UserRig rig;
+    rig.window.dispatcher = std::make_unique<TIMMainDispatcher>(*rig.user);
+    TIMSetOption::CreateIMSetOption().SetBooleanOption("AutoMsg", false);
+    TIMSetOption::CreateIMSetOption().SetBooleanOption("AutoResponse", true);
+    ASSERT_TRUE(rig.a && rig.user->Start());
+    // The window's part of the log-on that the dispatcher leaves to it.
+    ASSERT_TRUE(rig.pumpFor([&] { return rig.window.count(WM_IM_FRIENDLIST) == 1; }));
+    rig.user->FriendManager().SubscribeFriendList();
+    ASSERT_TRUE(rig.pumpFor([&] { return rig.window.count(WM_IM_GROUPLIST) == 1; }));
+    rig.user->GroupManager().SubscribeGroupInfo();
+    ASSERT_TRUE(rig.pumpFor([&] { return rig.window.count(WM_IM_LOGGED_ON) == 1; }));
+    // B's offline line and the group's came marked 2057 and wait in the tray queue.
+    ASSERT_TRUE(rig.pumpFor([&] { return rig.user->MsgManager().ChatCount() == 2; }));
+    int pos = -1;
+    std::optional<TIMChatQueueEntry> offline = rig.user->MsgManager().AttainAChatMsg(kB, pos);
+    ASSERT_TRUE(offline);
+    EXPECT_EQ(offline->Msg->MsgAtraInfo, MARK_OFFLINE);
+    EXPECT_EQ(offline->Msg->MsgInfo, "你好");
+
+    rig.user->BroadcastState(stState, {STAWAY, {}, 0});
+    testkit::NimraHeader from;
+    from.mode = 2;
+    from.sourceUser = kB;
+    rig.server.server().sendTo(kUserA, kNIMRA + 1517, 1, 0, text("t") + text("在吗") + be32(0), from);
+    ASSERT_TRUE(rig.pumpFor([&] { return rig.asked(kNIMRA + 1517).size() == 1; }));
+    const NimraRequest answer = rig.asked(kNIMRA + 1517)[0];
+    EXPECT_EQ(answer.destUserId, kB);
+    EXPECT_NE(answer.body.find("你好，我暂时不在，请留言[自动回复]"), std::string::npos);
+    EXPECT_NE(answer.body.find("#02D1EF"), std::string::npos);
+    EXPECT_EQ(answer.body.substr(answer.body.size() - 4), be32(1));
+    // B's automatic answer back (tag 1) is not answered; online, nothing is.
+    rig.server.server().sendTo(kUserA, kNIMRA + 1517, 1, 0, text("t") + text("auto") + be32(1), from);
+    rig.user->BroadcastState(stState, {STONLINE, {}, 0});
+    rig.server.server().sendTo(kUserA, kNIMRA + 1517, 1, 0, text("t") + text("again") + be32(0), from);
+    ASSERT_TRUE(rig.pumpFor([&] { return rig.user->MsgManager().ChatCount() == 4; }));
+    imtest::pumpFor(IMMainTarget(), std::chrono::milliseconds(100));
+    EXPECT_EQ(rig.asked(kNIMRA + 1517).size(), 1u);
 }
