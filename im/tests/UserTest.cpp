@@ -608,3 +608,42 @@ TEST(IMMainDispatch, AwayTheUserAnswersByItselfAndOfflineLinesWaitInTheTray) {
     imtest::pumpFor(IMMainTarget(), std::chrono::milliseconds(100));
     EXPECT_EQ(rig.asked(kNIMRA + 1517).size(), 1u);
 }
+
+TEST(IMGroups, CreatedJoinedAndLeftGroups) {
+    UserRig rig;
+    ASSERT_TRUE(rig.logOn());
+    TIMGroupManager& g = rig.user->GroupManager();
+    rig.server.answer([](const NimraRequest& r) -> std::optional<NimraReply> {
+        if (r.commandTag == kIM + 1525)  // the group as created, code 0
+            return NimraReply{2, be32(400) + text("新群") + text("d") + be16(2) + text("b") + be16(0) + text("")};
+        if (r.commandTag == kIM + 1519)
+            return NimraReply{2, be32(401) + text("加入的群") + be32(kB) + text("李静") + text("b@im") + be32(1) +
+                                     text("20240101 000000") + text("d") + be16(5) + text("b") + std::string(1, '\1')};
+        if (r.commandTag == kSTATE + 1656)
+            return NimraReply{2, usertest::returnMsg(0, "ok")};
+        return std::nullopt;
+    });
+    // Created by the user: a fixed group with the user as its creator.
+    TCreateGrpInfo create;
+    create.GrpName = "新群";
+    g.SendFixGrpRequest(create);
+    ASSERT_TRUE(rig.pumpFor([&] { return rig.window.count(2549) == 1; }));
+    ASSERT_TRUE(g.SearchGroup(400));
+    EXPECT_TRUE(g.SearchGroup(400)->GrpType().IsCreater);
+    EXPECT_EQ(g.SearchGroup(400)->GrpInfo().CreateUser, kUserA);
+    EXPECT_EQ(rig.window.count(WM_IM_GROUPNODE), 1);
+    // A join agreed by B: the group joins, its details are asked and shown.
+    rig.server.server().sendTo(kUserA, kNIMRA + 1526, 1, 0,
+                               be32(9) + text("t") + be32(kB) + text("李静") + text("b@im") + std::string(1, '\0') +
+                                   be32(401) + text("加入的群") + text("欢迎"));
+    ASSERT_TRUE(rig.pumpFor([&] { return rig.window.count(WM_IM_GROUPNODE) == 2; }));
+    ASSERT_TRUE(g.SearchGroup(401));
+    EXPECT_FALSE(g.SearchGroup(401)->GrpType().IsCreater);
+    EXPECT_EQ(g.SearchGroup(401)->GrpInfo().HeadPicID, 5);
+    EXPECT_EQ(rig.window.last(WM_IM_POPUP)->DataAs<TSysRiserStruct>()->Text, "李静同意了你加入群-加入的群");
+    // Leaving: 1656 with the group's type, and the group is gone.
+    g.ExitAGrp(401);
+    EXPECT_FALSE(g.SearchGroup(401));
+    ASSERT_TRUE(rig.pumpFor([&] { return rig.folder.logHas("退出群返回处理(1656)ok"); }));
+    EXPECT_EQ(rig.asked(kSTATE + 1656)[0].body, be32(401) + std::string(1, '\1'));
+}

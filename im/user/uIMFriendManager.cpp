@@ -334,6 +334,78 @@ bool TIMFriendManager::SubscribeFriendList() {
     return ok;
 }
 
+void TIMFriendManager::CheckFriendSubList() {
+    UpdateFriendList(false);
+    WriteIMLog("检测订阅");
+    std::vector<std::uint32_t> ids;
+    for (const auto& [key, team] : FFriendTeamList)
+        if (key != kBlackTeam)
+            for (const auto& [id, p] : team->UserList())
+                if (!p->IsSubcribe())
+                    ids.push_back(id);
+    if (ids.empty()) {
+        WriteIMLog("无需订阅");
+        return;
+    }
+    TIMSubscribeManagement* subs = GetIMSubscribeManagement();
+    if (subs && subs->SubscribeItems(ids, SUBTYPE_FRD)) {
+        for (auto& [key, team] : FFriendTeamList)
+            if (key != kBlackTeam)
+                team->SetAllSubscirbeAttribute();
+    } else {
+        WriteIMLog("订阅失败");
+    }
+}
+
+void TIMFriendManager::MoveFrdToTeam(std::unique_ptr<TIMFriendMember> AFrd, std::uint16_t ADestTeamKey) {
+    TIMFriendTeam* team = SearchATeam(ADestTeamKey);
+    if (!AFrd || !team)
+        return;
+    const std::uint32_t id = AFrd->PersonBaseInfo().CRMUserID;
+    AFrd->SetIsAddToUI(true);
+    team->AddFriend(std::move(AFrd));
+    WriteIMLog("查询好友详细信息");
+    Post(MakeIMMessage(WM_IM_FRIENDNODE, id, ADestTeamKey));
+    if (TIMClient* client = GetIMClient())
+        client->QryFRDDetailInfo(id, [this, alive = FAlive](std::uint32_t, std::unique_ptr<TFRDDetail> ADetail) {
+            if (!*alive)
+                return;
+            WriteIMLog("查询好友详细信息返回(1506)");
+            if (TIMFriendMember* f = SearchFriend(ADetail->CRMUserID)) {
+                f->SetPersonDetailInfo(*ADetail);
+                Post(MakeIMMessage(WM_IM_FRIENDDETAIL, f->PersonBaseInfo().CRMUserID));
+            }
+        });
+}
+
+void TIMFriendManager::SendMoveFrdCommand(const TFrdGrpInfo& AMoveFrdInfo) {
+    WriteIMLog("发送移动好友到分组命令至服务器(1516)");
+    if (TIMClient* client = GetIMClient())
+        client->ADDDELMemGrp(AMoveFrdInfo, [](std::uint32_t, std::unique_ptr<TReturnMsg> r) {
+            WriteIMLog("移动删除组内好友返回1516" + r->RetMsg);
+        });
+}
+
+// --- TIMAddFrd -----------------------------------------------------------------------------
+
+void TIMAddFrd::SearchUserList(const std::string& AUserName, const std::string& AMailAlias) {
+    if (TIMClient* client = GetIMClient())
+        client->QryUserList(AMailAlias, AUserName,
+                            [this, alive = FAlive](std::uint32_t, std::unique_ptr<TQryUserInfoList> AList) {
+                                if (!*alive)
+                                    return;
+                                WriteIMLog("查询用户列表1533返回");
+                                FUserInfoList = std::move(*AList);
+                                if (FOnResult)
+                                    FOnResult();
+                            });
+}
+
+void TIMAddFrd::ADDFriend(const std::string& AMail, std::uint8_t AType, const std::string& AReqContent) {
+    if (TIMClient* client = GetIMClient())
+        client->ADDFrdContact({AMail, AType, AReqContent}, nullptr);
+}
+
 void TIMFriendManager::UpdateFriendList(bool AIsGray) {
     if (AIsGray) {
         for (auto& [key, team] : FFriendTeamList)

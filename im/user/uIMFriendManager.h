@@ -87,6 +87,11 @@ public:
     bool FriendExist(std::uint32_t AFrdCrmUserID) const { return SearchFriend(AFrdCrmUserID) != nullptr; }
     std::vector<std::uint32_t> GetFriendIDList() const;
     bool SubscribeFriendList();
+    // After a reconnect: the states again, and the friends not yet subscribed.
+    void CheckFriendSubList();
+    // Into the destination team (the caller took it out of the old one).
+    void MoveFrdToTeam(std::unique_ptr<TIMFriendMember> AFrd, std::uint16_t ADestTeamKey);
+    void SendMoveFrdCommand(const TFrdGrpInfo& AMoveFrdInfo);
     void UpdateFriendList(bool AIsGray);
     void CheckIdChange(std::uint32_t AOldId, std::uint32_t ANewId);
     const std::map<std::uint16_t, std::unique_ptr<TIMFriendTeam>>& Teams() const { return FFriendTeamList; }
@@ -109,6 +114,22 @@ private:
     std::map<std::uint16_t, std::unique_ptr<TIMFriendTeam>> FFriendTeamList;
     TIMLogStepEvent FOnLogStep;
     // Replies find the manager gone after its destruction.
+    std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
+};
+
+// What the add-friend dialog searches with and sends.
+class TIMAddFrd {
+public:
+    // AOnResult: the search result is ready (2557 to the dialog).
+    explicit TIMAddFrd(std::function<void()> AOnResult) : FOnResult(std::move(AOnResult)) {}
+    ~TIMAddFrd() { *FAlive = false; }
+    void SearchUserList(const std::string& AUserName, const std::string& AMailAlias);
+    void ADDFriend(const std::string& AMail, std::uint8_t AType, const std::string& AReqContent);
+    const TQryUserInfoList& UserInfoList() const { return FUserInfoList; }
+
+private:
+    std::function<void()> FOnResult;
+    TQryUserInfoList FUserInfoList;
     std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
 };
 

@@ -78,6 +78,13 @@ void TIMGroup::UpdateCreateUser(std::uint32_t ASelfId, std::uint32_t ANewChairId
     FGrpType.IsCreater = ASelfId == ANewChairId;
 }
 
+void TIMGroup::UpDateInfo(const TFormalGrpInfo& AInfo) {
+    FGrpInfo.GrpName = AInfo.GrpName;
+    FGrpInfo.CreateUser = AInfo.CreateUserId;
+    FGrpInfo.CreateTime = AInfo.CreateTime;
+    FGrpInfo.HeadPicID = AInfo.HeadPicID;
+}
+
 bool TIMGroup::CanAddAdmin(TGroupMemberType AOwn, TGroupMemberType AMember) {
     return AOwn == gmChair && AMember == gmNormal;
 }
@@ -119,6 +126,26 @@ void TIMGroupManager::InitCallBack() {
             return;
         WriteIMLog("请求加入群(1521)");
         notice(AInfo, SYS_JOINGROUP_ASK, AInfo.IMUserName + "请求加入群-" + AInfo.GrpName);
+    });
+    client->SetOnRecvJoinGrpResultEvent([this, alive = FAlive](const TDoJoinGrpApplyInfo& AInfo) {
+        if (!*alive)
+            return;
+        WriteIMLog("同意/拒绝加入群请求(1526)");
+        auto copy = std::make_shared<TIMPayloadOf<TDoJoinGrpApplyInfo>>(AInfo);
+        Post(MakeIMMessage(WM_IM_POPUP, 0, 3,
+                           TSysRiserStruct{copy, SYS_JOINGROUP_ANSWER,
+                                           AInfo.ConfirmUserName + (AInfo.Approval == 0 ? "同意" : "拒绝") +
+                                               "了你加入群-" + AInfo.GrpName}));
+        if (AInfo.Approval == 0)
+            AddAGroup(AInfo);
+        Post(MakeIMMessage(WM_IM_SYSMSG, SYS_JOINGROUP_ANSWER, 0, TIMSysQueueEntryData{copy}));
+    });
+    client->SetOnRecvInvitGrpResultEvent([notice, alive = FAlive](const TRecvGroupInvitResultInfo& AInfo) {
+        if (!*alive)
+            return;
+        WriteIMLog("收到邀请他人加入永久群(1556)处理结果");
+        notice(AInfo, SYS_GROUPINVITE_ANSWER,
+               AInfo.ConfirmUserName + (AInfo.Approval == 0 ? "同意" : "拒绝") + "了你邀请加入群-" + AInfo.GroupName);
     });
     client->SetOnRecvInvitGrpRequestEvent([notice, alive = FAlive](const TRecvGroupInvitInfo& AInfo) {
         if (!*alive)
@@ -227,6 +254,176 @@ bool TIMGroupManager::FireAMember(std::uint32_t AGrpId, std::uint32_t AMemberId)
             WriteIMLog("踢出群成员返回处理(1539)" + r->RetMsg);
         });
     return true;
+}
+
+void TIMGroupManager::CheckGroupSubList() {
+    WriteIMLog("检测订阅");
+    std::vector<std::uint32_t> ids;
+    for (const auto& [id, g] : FGroupList)
+        if (g->MsgSet() != trfNotRec && !g->IsSubsribe())
+            ids.push_back(id);
+    if (ids.empty()) {
+        WriteIMLog("无需订阅");
+        return;
+    }
+    TIMSubscribeManagement* subs = GetIMSubscribeManagement();
+    if (subs && subs->SubscribeItems(ids, SUBTYPE_GRP))
+        for (auto& [id, g] : FGroupList)
+            if (g->MsgSet() != trfNotRec)
+                g->MarkSubscribed();
+}
+
+void TIMGroupManager::AddAGroup(const TCreateGrpRetInfo& AReply) {
+    if (AReply.RetInfo.RetCode == 0 && !SearchGroup(AReply.GrpInfo.GrpID)) {
+        TGrpDetailInfo info;
+        info.CreateUser = FSelfId;
+        info.GrpName = AReply.GrpInfo.GrpName;
+        info.GrpID = AReply.GrpInfo.GrpID;
+        info.HeadPicID = AReply.GrpInfo.HeadPicID;
+        info.GrpDesc = AReply.GrpInfo.GrpDesc;
+        info.GrpBulletin = AReply.GrpInfo.GrpBulletin;
+        AddGrp(std::make_unique<TIMGroup>(info, GTFIX, true));
+        Post(MakeIMMessage(WM_IM_GROUPNODE, info.GrpID));
+    }
+    Post(MakeIMMessage(2549, 0, 0, AReply));
+}
+
+void TIMGroupManager::AddAGroup(const TDoJoinGrpApplyInfo& AAnswer) {
+    if (SearchGroup(AAnswer.GrpID))
+        return;
+    TGrpDetailInfo info;
+    info.GrpName = AAnswer.GrpName;
+    info.GrpID = AAnswer.GrpID;
+    info.CreateUser = AAnswer.ConfirmUserID;
+    AddGrp(std::make_unique<TIMGroup>(info, GTFIX, false));
+    QueryFormalInfo(AAnswer.GrpID);
+}
+
+void TIMGroupManager::AddAGroup(const TRecvGroupInvitInfo& AInvitation) {
+    if (SearchGroup(AInvitation.GroupId))
+        return;
+    TGrpDetailInfo info;
+    info.GrpName = AInvitation.GroupName;
+    info.GrpID = AInvitation.GroupId;
+    AddGrp(std::make_unique<TIMGroup>(info, GTFIX, false));
+    QueryFormalInfo(AInvitation.GroupId);
+}
+
+void TIMGroupManager::QueryFormalInfo(std::uint32_t AGrpId) {
+    if (TIMClient* client = GetIMClient())
+        client->QryFormalGrpInfo(AGrpId, [this, alive = FAlive](std::uint32_t, std::unique_ptr<TFormalGrpInfo> r) {
+            if (!*alive)
+                return;
+            WriteIMLog("查询永久群信息返回处理(1519)");
+            TIMGroup* g = SearchGroup(r->GrpID);
+            if (g && !g->IsAddToUI()) {
+                g->UpDateInfo(*r);
+                Post(MakeIMMessage(WM_IM_GROUPNODE, r->GrpID));
+            }
+        });
+}
+
+namespace {
+// A request whose reply is only logged.
+auto LogReply(std::string ALine) {
+    return [line = std::move(ALine)](std::uint32_t, std::unique_ptr<TReturnMsg> r) { WriteIMLog(line + r->RetMsg); };
+}
+}  // namespace
+
+void TIMGroupManager::SendFixGrpRequest(const TCreateGrpInfo& AGrpInfo) {
+    if (TIMClient* client = GetIMClient())
+        client->CreateFormalGrp(AGrpInfo, [this, alive = FAlive](std::uint32_t, std::unique_ptr<TCreateGrpRetInfo> r) {
+            if (!*alive)
+                return;
+            WriteIMLog("新建群返回处理(1525)");
+            AddAGroup(*r);
+        });
+}
+
+void TIMGroupManager::SendJoinGrpRequest(std::uint32_t AGrpID, const std::string& AMsg) {
+    if (TIMClient* client = GetIMClient())
+        client->AskForJoinGrp(AGrpID, AMsg, LogReply("加入群请求消息返回(1524)"));
+}
+
+void TIMGroupManager::ApprovlGrpJoin(const TApprovalJoinGrp& AJoinInfo) {
+    if (TIMClient* client = GetIMClient())
+        client->ApprovalJoinGrp(AJoinInfo, nullptr);
+}
+
+void TIMGroupManager::ExitAGrp(std::uint32_t AGrpId) {
+    TIMGroup* g = SearchGroup(AGrpId);
+    if (!g)
+        return;
+    g->UnSubcribe();
+    if (TIMClient* client = GetIMClient())
+        client->ExitGrp(AGrpId, g->GrpInfo().GrpType, LogReply("退出群返回处理(1656)"));
+    RemoveAGroup(AGrpId);
+}
+
+void TIMGroupManager::FireAGrp(std::uint32_t AGrpId) {
+    TIMGroup* g = SearchGroup(AGrpId);
+    if (!g)
+        return;
+    if (TIMClient* client = GetIMClient())
+        client->DismissGrp(AGrpId, LogReply("解散群返回处理(1661)"));
+    std::unique_ptr<TIMGroup> gone = RemoveAGroup(AGrpId);
+    gone->UnSubcribe();
+}
+
+void TIMGroupManager::SendGroupChangeInfo(const TGrpStatusInfo& AStatusInfo) {
+    WriteIMLog("发送群状态变化信息1652");
+    if (TIMClient* client = GetIMClient())
+        client->SendGrpStatusChange(AStatusInfo);
+}
+
+void TIMGroupManager::ModifyGroupInfo(const TModifyGroupInfo& AModifyInfo) {
+    if (TIMClient* client = GetIMClient())
+        client->ModifyGroupInfo(AModifyInfo, [](std::uint32_t, std::unique_ptr<TModifyGroupRet> r) {
+            WriteIMLog("修改群资料返回处理(1535)-Id:" + std::to_string(r->GroupId) +
+                       "-RecCode:" + std::to_string(r->GroupRetcode));
+        });
+}
+
+void TIMGroupManager::InvitFromalGroupMember(const TJoinFormalGrpInfo& AInvitInfo) {
+    if (TIMClient* client = GetIMClient())
+        client->InivitNewGroupMember(AInvitInfo);
+}
+
+void TIMGroupManager::ApprovlGrpInvit(const TDealInvitFormalGroupInfo& AInvitInfo) {
+    if (TIMClient* client = GetIMClient())
+        client->ApprovalGrpInvit(AInvitInfo);
+}
+
+void TIMGroupManager::SendGrpInvitResultConfirm(std::uint32_t AMessageId) {
+    if (TIMClient* client = GetIMClient())
+        client->SendRecvGrpInvitResultConfirm(AMessageId);
+}
+
+void TIMGroupManager::SetGroupAdmin(std::uint32_t AGroupId, std::uint32_t AMemberId, std::uint8_t AAction) {
+    WriteIMLog("发送群管理员设置命令(1552)");
+    if (TIMClient* client = GetIMClient())
+        client->HandGroupAdmin({AGroupId, AMemberId, AAction});
+}
+
+void TIMGroupManager::NewChair(std::uint32_t AGroupId, std::uint32_t AMemberId) {
+    WriteIMLog("任命新群主(1553)");
+    if (TIMClient* client = GetIMClient())
+        client->HandNewChairMan(AGroupId, AMemberId);
+}
+
+// --- TIMJoinGrp -------------------------------------------------------------------------------
+
+void TIMJoinGrp::SearchGrpList(std::uint32_t AGrpID, const std::string& AGrpName) {
+    if (TIMClient* client = GetIMClient())
+        client->QryGrpList(AGrpID, AGrpName,
+                           [this, alive = FAlive](std::uint32_t, std::unique_ptr<TQryGrpListInfoList> AList) {
+                               if (!*alive)
+                                   return;
+                               WriteIMLog("查询群列表(1534)返回");
+                               FGrpInfoList = std::move(*AList);
+                               if (FOnResult)
+                                   FOnResult();
+                           });
 }
 
 std::unique_ptr<TIMGroup> TIMGroupManager::RemoveAGroup(std::uint32_t AGrpId) {

@@ -38,6 +38,7 @@ public:
     void UnSubcribe();
     void UpdateFromSubInfo(const TSubGrpInfoValue& AValue);
     void UpdateCreateUser(std::uint32_t ASelfId, std::uint32_t ANewChairId);
+    void UpDateInfo(const TFormalGrpInfo& AInfo);
 
     // Who may do what to whom (own role first).
     static bool CanAddAdmin(TGroupMemberType AOwn, TGroupMemberType AMember);
@@ -86,6 +87,24 @@ public:
     TIMChatType GetGroupType(std::uint32_t AGrpId) const;
     std::vector<std::uint32_t> GetAllSubGroupId() const;
     bool FireAMember(std::uint32_t AGrpId, std::uint32_t AMemberId);
+    void CheckGroupSubList();
+    // The three ways a group joins the list: the user created it (the reply
+    // of 1525), a join was agreed, an invitation was accepted.
+    void AddAGroup(const TCreateGrpRetInfo& AReply);
+    void AddAGroup(const TDoJoinGrpApplyInfo& AAnswer);
+    void AddAGroup(const TRecvGroupInvitInfo& AInvitation);
+    void SendFixGrpRequest(const TCreateGrpInfo& AGrpInfo);
+    void SendJoinGrpRequest(std::uint32_t AGrpID, const std::string& AMsg);
+    void ApprovlGrpJoin(const TApprovalJoinGrp& AJoinInfo);
+    void ExitAGrp(std::uint32_t AGrpId);
+    void FireAGrp(std::uint32_t AGrpId);
+    void SendGroupChangeInfo(const TGrpStatusInfo& AStatusInfo);
+    void ModifyGroupInfo(const TModifyGroupInfo& AModifyInfo);
+    void InvitFromalGroupMember(const TJoinFormalGrpInfo& AInvitInfo);
+    void ApprovlGrpInvit(const TDealInvitFormalGroupInfo& AInvitInfo);
+    void SendGrpInvitResultConfirm(std::uint32_t AMessageId);
+    void SetGroupAdmin(std::uint32_t AGroupId, std::uint32_t AMemberId, std::uint8_t AAction);
+    void NewChair(std::uint32_t AGroupId, std::uint32_t AMemberId);
     std::unique_ptr<TIMGroup> RemoveAGroup(std::uint32_t AGrpId);
     void CheckIdChange(std::uint32_t AOldId, std::uint32_t ANewId);
 
@@ -96,6 +115,7 @@ public:
 
 private:
     void DealGroupList(const TGrpDetailInfoList& AList);
+    void QueryFormalInfo(std::uint32_t AGrpId);
     void PostByType(const TIMGroup& AGroup, TIMSendMsgInfoRec ARec);
     void Post(TIMWindowMessage AMessage) {
         if (FMain)
@@ -106,6 +126,21 @@ private:
     std::map<std::uint32_t, std::unique_ptr<TIMGroup>> FGroupList;
     TIMLogStepEvent FOnLogStep;
     std::uint32_t FSelfId = 0;
+    std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
+};
+
+// What the join-group page of the add-friend dialog searches with.
+class TIMJoinGrp {
+public:
+    explicit TIMJoinGrp(std::function<void()> AOnResult) : FOnResult(std::move(AOnResult)) {}
+    ~TIMJoinGrp() { *FAlive = false; }
+    void SearchGrpList(std::uint32_t AGrpID, const std::string& AGrpName);
+    void ClearGrpInfoList() { FGrpInfoList.clear(); }
+    const TQryGrpListInfoList& GrpInfoList() const { return FGrpInfoList; }
+
+private:
+    std::function<void()> FOnResult;
+    TQryGrpListInfoList FGrpInfoList;
     std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
 };
 

@@ -248,6 +248,18 @@ void TIMUser::QuerySysInfo() {
         });
 }
 
+void TIMUser::ModifyUserInfo(const TUserInfoDetail& AInfo) {
+    WriteIMLog("修改客户基本资料1536");
+    if (TIMClient* client = GetIMClient())
+        client->EditUserInfo(AInfo, [alive = FAlive](std::uint32_t, std::unique_ptr<TReturnMsg> r) {
+            if (!*alive)
+                return;
+            WriteIMLog("修改客户端基本资料返回(1536)" + r->RetMsg);
+            if (r->RetCode == 0)
+                TIMLocalData::CreateInstance().UpdateSelfInfo();
+        });
+}
+
 void TIMUser::LogOut() {
     TIMSetOption::CreateIMSetOption().SetIntOption("LASTSTATUS", FUserState.LocalState);
     BroadcastState(stState, {STOFFLINE, {}, 0});

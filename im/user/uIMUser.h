@@ -60,6 +60,8 @@ public:
     void BroadcastState(TIMStates AStateType, const TStateValue& AStateValue);
     void CheckUserState(const TSubPersonStateValue& AStateValue);
     void QuerySysInfo();
+    // Sends the changed own details (1536); a success updates the local copy.
+    void ModifyUserInfo(const TUserInfoDetail& AInfo);
     void LogOut();
 
     TIMUserState UserState() const { return FUserState.LocalState; }
