@@ -102,13 +102,7 @@ struct Rig {
         TIMFormManager::Instance().SetLogInFormFactory([f = form] { return std::make_unique<RecordingLogInForm>(f); });
     }
     // The requests of a command so far.
-    std::vector<NimraRequest> asked(std::uint32_t command) {
-        std::vector<NimraRequest> out;
-        for (const NimraRequest& r : server.requests())
-            if (r.commandTag == command)
-                out.push_back(r);
-        return out;
-    }
+    std::vector<NimraRequest> asked(std::uint32_t command) { return server.requestsOf(command); }
     bool waitAsked(std::uint32_t command, std::size_t n = 1) {
         return pumpUntil(IMMainTarget(), [&] { return asked(command).size() >= n; });
     }

@@ -204,13 +204,7 @@ struct UserRig {
         SetRightFlag({}, false);
         SetIMRightsInitialized(false);
     }
-    std::vector<NimraRequest> asked(std::uint32_t command) {
-        std::vector<NimraRequest> out;
-        for (const NimraRequest& r : server.requests())
-            if (r.commandTag == command)
-                out.push_back(r);
-        return out;
-    }
+    std::vector<NimraRequest> asked(std::uint32_t command) { return server.requestsOf(command); }
     bool logOn() {
         if (!a || !user->Start())
             return false;
