@@ -40,6 +40,7 @@ class MatrixService;
 class FileServer;
 class BondService;
 class ImServer;
+class F9DataService;
 
 // The one user the servers know.
 inline constexpr const char* kUserName = "standin";
@@ -122,6 +123,7 @@ private:
     std::unique_ptr<FileServer> files_;
     std::unique_ptr<TimeSeriesService> timeSeries_;
     std::unique_ptr<BondService> bonds_;
+    std::unique_ptr<F9DataService> f9Data_;
     std::unique_ptr<HttpServer> loginHttp_;
     std::unique_ptr<LoginService> login_;
 
