@@ -7,9 +7,6 @@
 
 namespace apptest::tour {
 
-namespace {
-
-// The page's work-file rows, an open row's rows after it.
 std::vector<const ScreenEntry*> KovraWorkFileRows(const Screen& AScreen) {
     std::vector<const ScreenEntry*> out;
     const std::function<void(const ScreenEntry&)> below = [&](const ScreenEntry& AEntry) {
@@ -24,14 +21,14 @@ std::vector<const ScreenEntry*> KovraWorkFileRows(const Screen& AScreen) {
     return out;
 }
 
-// The first shown work-file row whose text starts with APrefix and holds
-// AInside.
 const ScreenEntry* KovraWorkFileRow(const Screen& AScreen, const std::string& APrefix, const std::string& AInside) {
     for (const ScreenEntry* e : KovraWorkFileRows(AScreen))
         if (e->rect.width() > 0 && e->text.rfind(APrefix, 0) == 0 && e->text.find(AInside) != std::string::npos)
             return e;
     return nullptr;
 }
+
+namespace {
 
 // A work-file row's series name: its text up to the first blank or tab.
 std::string KovraWorkFileRowName(const ScreenEntry& ARow) {

@@ -1,9 +1,15 @@
 #include "shell/ui/uEventManager.h"
 
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QSocketNotifier>
+#include <QTextEdit>
 #include <QTimer>
 #include <QWidget>
 
@@ -41,6 +47,65 @@ std::function<void(const std::string&)>& ScreenDumpWriter() {
 
 void SetScreenDumpWriter(std::function<void(const std::string& AName)> AWriter) {
     ScreenDumpWriter() = std::move(AWriter);
+}
+
+namespace {
+
+bool TakesText(const QWidget& AWidget) {
+    if (const auto* e = qobject_cast<const QLineEdit*>(&AWidget))
+        return !e->isReadOnly();
+    if (const auto* e = qobject_cast<const QTextEdit*>(&AWidget))
+        return !e->isReadOnly();
+    if (const auto* e = qobject_cast<const QPlainTextEdit*>(&AWidget))
+        return !e->isReadOnly();
+    if (const auto* e = qobject_cast<const QAbstractSpinBox*>(&AWidget))
+        return !e->isReadOnly();
+    if (const auto* e = qobject_cast<const QComboBox*>(&AWidget))
+        return e->isEditable();
+    // A self-drawn editor says so the way Qt's own editors do.
+    return AWidget.testAttribute(Qt::WA_InputMethodEnabled);
+}
+
+// An editor a view opened over one of its items (it lives on the viewport).
+bool IsInPlaceEditor(const QWidget& AWidget) {
+    for (const QWidget* p = AWidget.parentWidget(); p; p = p->parentWidget())
+        if (const auto* view = qobject_cast<const QAbstractItemView*>(p->parentWidget()); view && view->viewport() == p)
+            return true;
+    return false;
+}
+
+// The key starts editing the view's current item, as the view's triggers say.
+bool StartsItemEdit(const QAbstractItemView& AView, const QKeyEvent& AEvent, bool APrintable) {
+    const QModelIndex current = AView.currentIndex();
+    if (!current.isValid() || !(current.flags() & Qt::ItemIsEditable))
+        return false;
+    const QAbstractItemView::EditTriggers triggers = AView.editTriggers();
+    return (APrintable && (triggers & QAbstractItemView::AnyKeyPressed)) ||
+           (AEvent.key() == Qt::Key_F2 && AEvent.modifiers() == Qt::NoModifier &&
+            (triggers & QAbstractItemView::EditKeyPressed));
+}
+
+}  // namespace
+
+bool FocusTakesKey(const QWidget* AFocus, const QKeyEvent& AEvent) {
+    if (!AFocus)
+        return false;
+    const bool plain = !(AEvent.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    const bool printable = plain && !AEvent.text().isEmpty() && AEvent.text().at(0).isPrint();
+    if (TakesText(*AFocus) && (printable || AEvent.key() == Qt::Key_Backspace))
+        return true;
+    if (AEvent.key() == Qt::Key_Escape && plain && IsInPlaceEditor(*AFocus))
+        return true;
+    if (const auto* view = qobject_cast<const QAbstractItemView*>(AFocus);
+        view && StartsItemEdit(*view, AEvent, printable))
+        return true;
+    // Any other editor claims its keys through the shortcut-override
+    // protocol, as it would against an application shortcut.
+    QKeyEvent probe(QEvent::ShortcutOverride, AEvent.key(), AEvent.modifiers(), AEvent.text(), AEvent.isAutoRepeat(),
+                    static_cast<quint16>(AEvent.count()));
+    probe.ignore();
+    QCoreApplication::sendEvent(const_cast<QWidget*>(AFocus), &probe);
+    return probe.isAccepted();
 }
 
 QWidget* WidgetOf(ZrHandle AHandle) { return reinterpret_cast<QWidget*>(AHandle); }
@@ -249,6 +314,10 @@ bool TZrEventManager::HandleKeyDown(QKeyEvent& AEvent) {
         QCoreApplication::sendEvent(active, &copy);
         return true;
     }
+    // The editor with the focus takes its keys before the page and the
+    // smart input do.
+    if (shell::FocusTakesKey(QApplication::focusWidget(), AEvent))
+        return false;
 
     if (key >= vk::F1 && key <= vk::F1 + 11) {
         // Shift and Ctrl combinations are no page's key; they still reach the
