@@ -62,6 +62,10 @@ bool TakesText(const QWidget& AWidget) {
         return !e->isReadOnly();
     if (const auto* e = qobject_cast<const QComboBox*>(&AWidget))
         return e->isEditable();
+    // An item view takes text only where its current item would start an
+    // edit (Qt marks every view that edits on any key as taking text).
+    if (qobject_cast<const QAbstractItemView*>(&AWidget))
+        return false;
     // A self-drawn editor says so the way Qt's own editors do.
     return AWidget.testAttribute(Qt::WA_InputMethodEnabled);
 }
@@ -298,6 +302,22 @@ bool TZrEventManager::OfferToChildPage(std::uint32_t ACommandID) {
     return page && page->DoCommand(ACommandID);
 }
 
+bool TZrEventManager::OnAPageBehind(IZrMasterPage* AMaster, const QWidget& AFocus) const {
+    // Pages stay stacked under the one in front: an editor of one behind
+    // keeps the focus, unseen, and must not swallow what the user types.
+    ZrPtr<IZrPage> pages = AMaster ? AMaster->GetPages() : nullptr;
+    if (!pages)
+        return false;
+    ZrPtr<IZrChildPage> active = pages->GetActivePage();
+    for (std::int32_t i = 0, n = pages->GetCount(); i < n; ++i) {
+        ZrPtr<IZrChildPage> page = pages->GetPage(i);
+        QWidget* widget = page ? shell::WidgetOf(page->GetPageHandle()) : nullptr;
+        if (widget && page.get() != active.get() && (widget == &AFocus || widget->isAncestorOf(&AFocus)))
+            return true;
+    }
+    return false;
+}
+
 bool TZrEventManager::HandleKeyDown(QKeyEvent& AEvent) {
     namespace vk = core::vk;
     IZrContext* ctx = FContext.Context();
@@ -316,7 +336,8 @@ bool TZrEventManager::HandleKeyDown(QKeyEvent& AEvent) {
     }
     // The editor with the focus takes its keys before the page and the
     // smart input do.
-    if (shell::FocusTakesKey(QApplication::focusWidget(), AEvent))
+    if (QWidget* focus = QApplication::focusWidget();
+        focus && !OnAPageBehind(master.get(), *focus) && shell::FocusTakesKey(focus, AEvent))
         return false;
 
     if (key >= vk::F1 && key <= vk::F1 + 11) {

@@ -141,6 +141,8 @@ private:
     bool HandleKeyDown(QKeyEvent& AEvent);
     bool HandleSystemKey(std::uint16_t AKey, TShiftState AShift);
     bool OfferToChildPage(std::uint32_t ACommandID);
+    // The widget lies on a child page of the master form other than the one in front.
+    bool OnAPageBehind(IZrMasterPage* AMaster, const QWidget& AFocus) const;
     void OpenSmartInput(char32_t AChar);
     void HandleLeftButtonUp(QMouseEvent& AEvent);
 

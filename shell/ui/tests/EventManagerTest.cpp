@@ -282,6 +282,24 @@ TEST_F(EventManagerTest, KeysReachTheEditorThatHasTheFocus) {
     EXPECT_EQ(host.smartInput.calls.size(), 2u);
 }
 
+// An editor left with the focus on a page behind the one in front is out
+// of sight: what the user types opens the smart input.
+TEST_F(EventManagerTest, AnEditorOnAPageBehindKeepsNoKeys) {
+    a.setParent(form);
+    a.setGeometry(0, 0, 200, 100);
+    auto* edit = new QLineEdit(&a);
+    a.show();
+    edit->show();
+    edit->setFocus();
+    ASSERT_TRUE(Settle([&] { return QApplication::focusWidget() == edit; }));
+    QTest::keyClick(edit, Qt::Key_6);
+    EXPECT_EQ(host.smartInput.calls.size(), 1u);
+    EXPECT_TRUE(edit->text().isEmpty());
+    // The fixture owns the page.
+    a.hide();
+    a.setParent(nullptr);
+}
+
 // A widget of a page's own claims the keys it edits with, as it would
 // against an application shortcut.
 class ClaimsF2 : public QWidget {
