@@ -315,6 +315,10 @@ TfrmKovraPage::TfrmKovraPage(IZrContext* AContext, QWidget* AParent)
 }
 
 TfrmKovraPage::~TfrmKovraPage() {
+    // The work file's rows go with the page's children, after this body:
+    // their removal must not reach the status bar of a page half gone.
+    FWorkFileView->model()->disconnect(this);
+    FWorkFileView->selectionModel()->disconnect(this);
     // The trees' search forms stop their searches before the frame they
     // call goes (the forms go with the trees).
     for (TIndictionTreeView* view : {FTreeView, static_cast<TIndictionTreeView*>(FCustomTreeView)})
