@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
@@ -40,6 +41,9 @@ public:
     // The server time every login answer carries; empty: the machine's
     // clock on the servers' clock (UTC+8) at each login.
     std::string serverTime = "20260115093000";
+    // What the machine's clock is moved by for an empty serverTime (a
+    // market whose clock runs apart from the wall clock).
+    std::chrono::system_clock::duration clockShift{};
     std::string minVersion;
     // The whole answer bodies of the code file (file=securities) and of the
     // system sectors (file=sectors), literal bytes; a 404 when empty.

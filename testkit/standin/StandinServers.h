@@ -67,7 +67,8 @@ struct Options {
     std::chrono::milliseconds newsPushEvery{3000};
     // The market's clock starts at this time of day (hhmmss, servers'
     // clock) of today and runs on with the wall clock, so that a run at any
-    // hour sees the market in session; -1: the wall clock itself.
+    // hour sees the market in session; -1: the wall clock inside the
+    // sessions, 10:00:00 outside them (see sessionClockStart).
     int32_t marketTime = -1;
     // The user's role and the function rights it holds; no rights named:
     // every right the terminal's features check.
