@@ -745,6 +745,15 @@ void Tour::KovraSearchAndUserData() {
         return rows.size() == 25 && rows[1].ends_with(" 352") && rows[2].ends_with(" 368") && save &&
                !save->has("disabled");
     });
+    // A click on the properties row's value sorts the rows by value, the
+    // largest first; saving keeps each value on its month whatever the order.
+    if (const ScreenEntry* grid = WidgetIn(s, "TZrKovraCustomDataGrid", "TfrmKovraCustomDataDlg"))
+        display->Click(grid->rect.right - 80, grid->rect.top + 20);
+    s = Step("kovra-own-sorted", [](const Screen& s) {
+        const ScreenEntry* grid = WidgetIn(s, "TZrKovraCustomDataGrid", "TfrmKovraCustomDataDlg");
+        const std::vector<std::string> rows = grid ? s.items(*grid) : std::vector<std::string>{};
+        return rows.size() == 25 && rows[1].ends_with(" 368") && rows[2].ends_with(" 352");
+    });
     click(button(s, "TfrmKovraCustomDataDlg", "保存(&S)"));
     s = Step("kovra-own-saved", [](const Screen& s) {
         const ScreenEntry* tree = KovraTree(s);
