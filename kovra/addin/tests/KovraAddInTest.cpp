@@ -654,6 +654,35 @@ std::string kovraDataItem(double AFirst) {
     return a;
 }
 
+// The data service answering each series asked with two months.
+void serveTwoMonths(testkit::HttpServer& AServer) {
+    AServer.on("POST", "/KovraDataService/KovraGlobalDataHandler.aspx", [](const testkit::HttpRequest& r) {
+        const std::string request = UnZipStreamFirstEntry(r.body);
+        const std::size_t count = static_cast<unsigned char>(request[1]);
+        std::string a = {'\1', '\1', static_cast<char>(count), '\0'};
+        for (std::size_t i = 0; i < count; ++i)
+            a += kovraDataItem(10.0 * static_cast<double>(i + 1));
+        return testkit::httpAnswer(200, ZipStreamToStream(a));
+    });
+}
+
+// The first folder's two indicators added to the work file and loaded.
+::testing::AssertionResult loadFirstTwo(TfrmKovraPage& APage) {
+    QTreeWidgetItem* top = APage.TreeView()->topLevelItem(0);
+    top->setExpanded(true);
+    top->child(0)->setSelected(true);
+    top->child(1)->setSelected(true);
+    APage.AddIndicationsToWorkFile();
+    if (!APage.ViewData())
+        return ::testing::AssertionFailure() << "no load";
+    if (!testkit::waitFor([&] {
+            QCoreApplication::processEvents();
+            return !APage.IsLoadingData() && APage.DataView()->Model().SeriesList.size() == 2;
+        }))
+        return ::testing::AssertionFailure() << "not loaded";
+    return ::testing::AssertionSuccess();
+}
+
 }  // namespace
 
 // A folder opened asks its indicators' properties once: they fill the
@@ -754,14 +783,7 @@ TEST_F(KovraPageTest, AtMost255SeriesAreRequestedAtOnce) {
 // A work file saved as a graph file opens again with its series, its time
 // frame and its graph; a failed save says why and keeps the dirty marks.
 TEST_F(KovraPageTest, AWorkFileSavedOpensAgainWithItsSeriesAndTimeFrame) {
-    server.on("POST", "/KovraDataService/KovraGlobalDataHandler.aspx", [&](const testkit::HttpRequest& r) {
-        const std::string request = UnZipStreamFirstEntry(r.body);
-        const std::size_t count = static_cast<unsigned char>(request[1]);
-        std::string a = {'\1', '\1', static_cast<char>(count), '\0'};
-        for (std::size_t i = 0; i < count; ++i)
-            a += kovraDataItem(10.0 * static_cast<double>(i + 1));
-        return testkit::httpAnswer(200, ZipStreamToStream(a));
-    });
+    serveTwoMonths(server);
     std::vector<std::string> told;
     SetMessageNotifier([&](const std::string& AText, const std::string&, int) {
         told.push_back(AText);
@@ -771,16 +793,7 @@ TEST_F(KovraPageTest, AWorkFileSavedOpensAgainWithItsSeriesAndTimeFrame) {
     fs::path saved;
     {
         auto page = loaded();
-        QTreeWidgetItem* top = page->TreeView()->topLevelItem(0);
-        top->setExpanded(true);
-        top->child(0)->setSelected(true);
-        top->child(1)->setSelected(true);
-        page->AddIndicationsToWorkFile();
-        ASSERT_TRUE(page->ViewData());
-        ASSERT_TRUE(testkit::waitFor([&] {
-            QCoreApplication::processEvents();
-            return !page->IsLoadingData() && page->DataView()->Model().SeriesList.size() == 2;
-        }));
+        ASSERT_TRUE(loadFirstTwo(*page));
         TZrKovraChart& chart = *page->ChartSpace()->ChartControl()->Control().Chart;
         ASSERT_EQ(chart.GetSeriesCount(true), 2);
         // The last 12 observations, and the second series hidden in the graph.
@@ -844,25 +857,9 @@ TEST_F(KovraPageTest, AWorkFileSavedOpensAgainWithItsSeriesAndTimeFrame) {
 // The graph follows the grid: a time frame changed or a series picked
 // rebuilds it at once while it shows, and on being shown otherwise.
 TEST_F(KovraPageTest, TheWorkFilesGraphFollowsItsData) {
-    server.on("POST", "/KovraDataService/KovraGlobalDataHandler.aspx", [&](const testkit::HttpRequest& r) {
-        const std::string request = UnZipStreamFirstEntry(r.body);
-        const std::size_t count = static_cast<unsigned char>(request[1]);
-        std::string a = {'\1', '\1', static_cast<char>(count), '\0'};
-        for (std::size_t i = 0; i < count; ++i)
-            a += kovraDataItem(10.0 * static_cast<double>(i + 1));
-        return testkit::httpAnswer(200, ZipStreamToStream(a));
-    });
+    serveTwoMonths(server);
     auto page = loaded();
-    QTreeWidgetItem* top = page->TreeView()->topLevelItem(0);
-    top->setExpanded(true);
-    top->child(0)->setSelected(true);
-    top->child(1)->setSelected(true);
-    page->AddIndicationsToWorkFile();
-    ASSERT_TRUE(page->ViewData());
-    ASSERT_TRUE(testkit::waitFor([&] {
-        QCoreApplication::processEvents();
-        return !page->IsLoadingData() && page->DataView()->Model().SeriesList.size() == 2;
-    }));
+    ASSERT_TRUE(loadFirstTwo(*page));
     TZrKovraChart& chart = *page->ChartSpace()->ChartControl()->Control().Chart;
     const auto points = [&] { return chart.TopChart()->Datas.at(0)->Datas.size(); };
     // Two months each (the answer's January and February).
