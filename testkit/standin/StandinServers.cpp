@@ -14,6 +14,7 @@
 #include "testkit/standin/CalculatorService.h"
 #include "testkit/standin/DataBroker.h"
 #include "testkit/standin/F7Service.h"
+#include "testkit/standin/F9DataService.h"
 #include "testkit/standin/FeedService.h"
 #include "testkit/standin/FileServer.h"
 #include "testkit/standin/IINewsService.h"
@@ -39,6 +40,7 @@
 #include <openssl/pem.h>
 #include <openssl/rand.h>
 
+#include <array>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -311,6 +313,10 @@ StandinServers::StandinServers(const Options& options) : folder_(fs::absolute(op
     timeSeries_->serveOn(*online_);
     // The bond pages' service.
     bonds_->serveOn(*online_);
+    // The deep-information pages' data files, journaled into standin/f9-requests.txt.
+    f9Data_ = std::make_unique<F9DataService>(researchUniverse, options.seed, own_ / "f9", own_ / "f9-requests.txt",
+                                              LoginService::sessionKey(), serverClockOf(now).date);
+    f9Data_->serveOn(*online_);
     // The chart markers' research and info-mine servers; the routes keep
     // the service (the market outlives the server).
     auto research = std::make_shared<ResearchService>(
@@ -376,6 +382,8 @@ StandinServers::StandinServers(const Options& options) : folder_(fs::absolute(op
         LoginService::item("server", {"f7Server", "13", "127.0.0.1:" + onlinePort, onlinePort, "F7 sectors"}));
     user.items.push_back(
         LoginService::item("server", {"urcserver", "14", "127.0.0.1:" + onlinePort, onlinePort, "bond service"}));
+    user.items.push_back(LoginService::item(
+        "server", {"F9SERVER", "15", "127.0.0.1:" + onlinePort, onlinePort, "deep-information pages"}));
     login_->addUser(kUserName, user);
     login_->addToken(token, kUserName);
     login_->serverTime.clear();  // the machine's clock, on the market's
@@ -422,6 +430,7 @@ StandinServers::~StandinServers() {
     kovra_.reset();
     broker_.reset();
     bonds_.reset();
+    f9Data_.reset();
     quotes_.reset();
     // The messaging server's threads may still be in its handler until it goes.
     messaging_.reset();

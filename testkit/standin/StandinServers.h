@@ -39,6 +39,7 @@ class DataBroker;
 class MatrixService;
 class FileServer;
 class BondService;
+class F9DataService;
 
 // The one user the servers know.
 inline constexpr const char* kUserName = "standin";
@@ -120,6 +121,7 @@ private:
     std::unique_ptr<FileServer> files_;
     std::unique_ptr<TimeSeriesService> timeSeries_;
     std::unique_ptr<BondService> bonds_;
+    std::unique_ptr<F9DataService> f9Data_;
     std::unique_ptr<HttpServer> loginHttp_;
     std::unique_ptr<LoginService> login_;
 

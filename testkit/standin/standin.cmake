@@ -29,6 +29,8 @@ add_library(testkit_standin STATIC
   ${CMAKE_CURRENT_LIST_DIR}/CorporateActions.cpp
   ${CMAKE_CURRENT_LIST_DIR}/InfoPage.cpp
   ${CMAKE_CURRENT_LIST_DIR}/StandinServers.cpp)
+# The deep-information pages' data files.
+target_sources(testkit_standin PRIVATE ${CMAKE_CURRENT_LIST_DIR}/F9DataService.cpp)
 target_link_libraries(testkit_standin PUBLIC testkit_quote testkit_nimra testkit platform
   PRIVATE core OpenSSL::Crypto pugixml::pugixml PkgConfig::MINIZIP ZLIB::ZLIB)
 # The report centre's calculators: their layouts and the broker's answers.
