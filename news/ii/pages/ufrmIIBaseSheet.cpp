@@ -153,8 +153,12 @@ void TfrmIIBaseFrame::DoGridDblClick(TZrIIGrid*, TZrIINewsInfo* AItem) {
         FEnv.Manager->ReadedList().AddID(AItem->FID);
     if (FEnv.Browsers) {
         auto* browser = new TfrmIIBrowser(FEnv.Context, FEnv.Browsers, window());
-        browser->Browser()->OnAddFavorite = [this, browser](const TZrIINewsInfo& AInfo) {
-            ShowAddFavoriteDialog(browser, FEnv.Favorites, &AInfo);
+        // The browser has no parent and outlives this sheet (closed or
+        // replaced): it reaches the favourites through the add-in's
+        // environment, whose browser manager closes every browser first.
+        TZrIIPagesEnv& env = FEnv;
+        browser->Browser()->OnAddFavorite = [&env, browser](const TZrIINewsInfo& AInfo) {
+            ShowAddFavoriteDialog(browser, env.Favorites, &AInfo);
         };
         browser->show();
         browser->Navigate(*AItem, false, 1);
