@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <fstream>
 #include <limits>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/httpclient/ZrHTTPClientWrapper.h"
@@ -317,4 +319,53 @@ TEST(DataAnswerTest, CountsBeyondTheBytesAreReadErrors) {
         EXPECT_THROW(ReadKovraDataAnswer(fromHex(hex), &items), EReadError) << hex;
         EXPECT_EQ(items.capacity() <= 1, true) << hex;
     }
+}
+
+// The load thread fills copies while this thread keeps reading the series
+// as the grid paints them; they change only at the hand-over, which also
+// gives the catalogue's node the new range. References among the series
+// point among the copies.
+TEST_F(DataRequestTest, ALoadFillsCopiesThatTheShownSeriesTakeOverAtOnce) {
+    TZrKovraWorkfileSeries& s = series(3, 123456, TZrKovraFreqType::ftMonthly);
+    s.Values = {{9.0, 1, 2, 0}};
+    TZrKovraWorkfileSeries& derived = series(3, 7, TZrKovraFreqType::ftMonthly, "d");
+    derived.IsDerived = true;
+    derived.RefSeries = &s;
+    TKovraTree tree;
+    auto node = std::make_unique<TKovraTreeNode>();
+    node->Id = 123456;
+    node->PProps = std::make_unique<TKovraNodeProps>();
+    tree.Nodes.push_back(std::move(node));
+    answerWith(1, 1, item(20240315, {{20240131, 1.5}, {20240229, 2.5}}));
+
+    const TZrKovraSeriesList all{&s, &derived};
+    TZrKovraSeriesShadow shadow(all);
+    EXPECT_EQ(shadow.CopyOf(&derived)->RefSeries, shadow.CopyOf(&s));
+    EXPECT_EQ(shadow.OriginalOf(shadow.CopyOf(&s)), &s);
+    auto r = request();
+    r->WorkFileSeriesList = &shadow.Copies();
+    r->SeriesList = shadow.CopiesOf({&s});
+    std::atomic<bool> done{false};
+    std::thread load([&] {
+        r->RequestServerData();
+        done = true;
+    });
+    double painted = 0;
+    do {
+        for (const TZrKovraOneData& v : s.Values)
+            painted += v.Value;
+    } while (!done);
+    load.join();
+    EXPECT_GT(painted, 0);
+    ASSERT_EQ(s.Values.size(), 1u);
+    EXPECT_EQ(tree.Nodes[0]->PProps->BeginDate, 0);
+
+    shadow.HandOver(r->SeriesList, r->ServerSeries(), &tree);
+    ASSERT_EQ(s.Values.size(), 2u);
+    EXPECT_EQ(s.Values[1].Value, 2.5);
+    EXPECT_EQ(s.Props()->UpdateDate, 45366);
+    EXPECT_EQ(s.Props()->EndDate, 45351);
+    EXPECT_EQ(tree.Nodes[0]->PProps->BeginDate, 45292);
+    EXPECT_EQ(tree.Nodes[0]->PProps->EndDate, 45351);
+    EXPECT_EQ(shadow.OriginalsOf(r->SeriesList), TZrKovraSeriesList{&s});
 }
