@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -286,6 +287,13 @@ TfrmKovraPage::TfrmKovraPage(IZrContext* AContext, QWidget* AParent)
 }
 
 TfrmKovraPage::~TfrmKovraPage() {
+    // The work-file view goes with the page's children, after this body:
+    // what its model says on the way reaches no page.
+    if (FWorkFileView) {
+        FWorkFileView->model()->disconnect(this);
+        if (QItemSelectionModel* selection = FWorkFileView->selectionModel())
+            selection->disconnect(this);
+    }
     // The trees' search forms stop their searches before the frame they
     // call goes (the forms go with the trees).
     for (TIndictionTreeView* view : {FTreeView, static_cast<TIndictionTreeView*>(FCustomTreeView)})

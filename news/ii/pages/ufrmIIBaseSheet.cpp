@@ -134,11 +134,13 @@ void TfrmIIBaseFrame::InitGrid(TZrIIGridView* AView) {
             return;
         DoGridCellClick(grid, static_cast<TZrIINewsInfo*>(node->Data), grid->CellRect(cell.x, cell.y).left, p.x());
     };
-    grid->OnDestroy = [this](TZrIIGrid* g) {
-        if (!FEnv.Manager)
+    // The grid goes with the frame's children, after the frame itself: it
+    // reaches the add-in's environment, not the frame.
+    grid->OnDestroy = [&env = FEnv](TZrIIGrid* g) {
+        if (!env.Manager)
             return;
-        FEnv.Manager->Receiver().UnSubscribe(&g->Model());
-        FEnv.Manager->Receiver().DoGridFree(&g->Model());
+        env.Manager->Receiver().UnSubscribe(&g->Model());
+        env.Manager->Receiver().DoGridFree(&g->Model());
     };
     AView->OnKey = [this, grid](QKeyEvent* e) {
         return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter ? DoGridKeyPress(grid, 13) : false;
