@@ -6,7 +6,7 @@
 // through its manager's reader and keeps the listed items in the manager.
 // Tree changes, rebuilds and previews run later on the frame's own message
 // target (the posted 11025 to 11027), addressed through a weak handle.
-// GUI thread only.
+// Main thread only.
 
 #include <QWidget>
 

@@ -2,7 +2,7 @@
 
 // The favourites of the information page: the add-to-favourites dialog
 // (folders made, deleted, renamed and ordered on the way) and the sheet of
-// one folder's items. GUI thread only.
+// one folder's items. Main thread only.
 
 #include <QDialog>
 
