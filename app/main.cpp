@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ProgramLimits.h"
 #include "app/ScreenDump.h"
 #include "app/StartupList.h"
 #include "export/ui/QtExportHost.h"
@@ -66,6 +67,9 @@ int main(int argc, char** argv) {
         gEarlyQtLines.reset();
     }
     for (const std::string& line : earlyQtLines)
+        shell::WriteAppLogLine(line);
+    // Before any page asks a server for something.
+    for (const std::string& line : app::LoadProgramLimits())
         shell::WriteAppLogLine(line);
 
     shell::TZrMainControlOptions options;

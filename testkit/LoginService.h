@@ -1,5 +1,8 @@
 #pragma once
 
+#include <array>
+#include <chrono>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -40,6 +43,9 @@ public:
     // The server time every login answer carries; empty: the machine's
     // clock on the servers' clock (UTC+8) at each login.
     std::string serverTime = "20260115093000";
+    // What the machine's clock is moved by for an empty serverTime (a
+    // market whose clock runs apart from the wall clock).
+    std::chrono::system_clock::duration clockShift{};
     std::string minVersion;
     // The whole answer bodies of the code file (file=securities) and of the
     // system sectors (file=sectors), literal bytes; a 404 when empty.
@@ -48,6 +54,11 @@ public:
     // Told of every successful login (user id, session id), outside the
     // service's lock; set it before the server starts.
     std::function<void(const std::string& userId, const std::string& sessionId)> onLogin;
+
+    // The session key every login hands out (hex), which the services that
+    // encipher their answers use.
+    static constexpr const char* kSessionKeyHex = "000102030405060708090A0B0C0D0E0F";
+    static std::array<std::uint8_t, 16> sessionKey();
 
     static std::string marked(const std::string& payload);
     // One answer item whose value is a row: the fields joined by ",", a ","

@@ -3,14 +3,15 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/file.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -74,18 +75,32 @@ Child::Child(const std::vector<std::string>& AArgv, const std::map<std::string, 
         argv.push_back(s.data());
     argv.push_back(nullptr);
 
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
-    if (!AErrors.empty())
-        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, AErrors.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
-    const int rc = ::posix_spawn(&FPid, argv[0], &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
+    // Forked by hand rather than spawned so that the child asks to be killed
+    // with the test: a test that ctest kills on its time-out must not leave an
+    // X server, a window manager or stand-ins running, holding its folder.
+    const pid_t parent = ::getpid();
+    const int errorsFd =
+        AErrors.empty() ? -1 : ::open(AErrors.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    FPid = ::fork();
+    if (FPid == 0) {
+        // Only async-signal-safe calls between fork and exec.
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (::getppid() != parent)
+            ::_exit(127);
+        ::dup2(pipeFds[1], STDOUT_FILENO);
+        if (errorsFd >= 0)
+            ::dup2(errorsFd, STDERR_FILENO);
+        ::execve(argv[0], argv.data(), envp.data());
+        ::_exit(127);
+    }
+    const int forkError = errno;
+    if (errorsFd >= 0)
+        ::close(errorsFd);
     ::close(pipeFds[1]);
-    if (rc != 0) {
+    if (FPid < 0) {
         ::close(pipeFds[0]);
         FPid = -1;
-        throw std::runtime_error("cannot start " + AArgv.front() + ": " + std::strerror(rc));
+        throw std::runtime_error("cannot start " + AArgv.front() + ": " + std::strerror(forkError));
     }
     FOut = pipeFds[0];
 }
@@ -160,15 +175,47 @@ void Child::Signal(int ASignal) const {
 
 // --- Rig ---------------------------------------------------------------------------
 
+namespace {
+
+// Takes away the folders of earlier rigs whose test process is gone (one
+// that ctest killed on its time-out never ran its destructors).
+void sweepStaleRigFolders(const fs::path& AOwn) {
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(AOwn.parent_path(), ec)) {
+        const std::string name = e.path().filename().string();
+        if (e.path() == AOwn || name.rfind("tarsk-e2e-", 0) != 0)
+            continue;
+        std::ifstream in(e.path() / "owner.pid");
+        pid_t owner = 0;
+        if (!(in >> owner) || owner <= 0)
+            continue;  // not ours, or still being set up
+        if (::kill(owner, 0) != 0 && errno == ESRCH)
+            fs::remove_all(e.path(), ec);
+    }
+}
+
+// The installation's programs are linked, not copied, where the folders share
+// a file system: nothing writes into them, and each rig saves a gigabyte.
+void installProgram(const fs::path& AFrom, const fs::path& ATo) {
+    std::error_code ec;
+    fs::create_hard_link(AFrom, ATo, ec);
+    if (ec)
+        fs::copy_file(AFrom, ATo);
+}
+
+}  // namespace
+
 Rig::Rig() {
+    sweepStaleRigFolders(FTmp.path());
+    std::ofstream(FTmp / "owner.pid") << ::getpid() << "\n";
     const fs::path build = testkit::binDir().parent_path();
     fs::create_directories(Install() / "bin");
     for (const auto& e : fs::directory_iterator(build / "bin")) {
         const std::string name = e.path().filename().string();
         if (name == "Tarsk" || (name.rfind("lib", 0) == 0 && e.path().extension() == ".so"))
-            fs::copy_file(e.path(), Install() / "bin" / name);
+            installProgram(e.path(), Install() / "bin" / name);
     }
-    fs::copy_file(build / "tests" / "guard" / "Korguard", Install() / "bin" / "Korguard");
+    installProgram(build / "tests" / "guard" / "Korguard", Install() / "bin" / "Korguard");
     // The widgets' pictures live beside the program.
     fs::copy(build / "bin" / "PlovanRes", Install() / "bin" / "PlovanRes", fs::copy_options::recursive);
     fs::copy(build / "etc", Install() / "etc", fs::copy_options::recursive);

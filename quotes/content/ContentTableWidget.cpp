@@ -93,19 +93,11 @@ void TGPContentNew::PrepareRequest(const IContentValues* sec) {
     if (!m_table || !sec)
         return;
     m_requestType = sec->StockType();
-    const auto add = [this](std::int32_t id) {
-        if (id != 0 && std::find(m_DataList.begin(), m_DataList.end(), id) == m_DataList.end())
-            m_DataList.push_back(id);
-    };
-    const auto& fieldID = widgets::FrameGlobals().FieldIDByName;
     for (const TZrContentCell* cell : m_table->DataCells())
-        for (const std::string& name : cell->FGuidList) {
-            if (fieldID)
-                add(fieldID(name));
-            for (const std::int32_t id : sec->ItemIDs(name))
-                add(id);
-        }
-    add(1);
+        for (const std::string& name : cell->FGuidList)
+            AddRequestIDs(m_DataList, *sec, name);
+    if (std::find(m_DataList.begin(), m_DataList.end(), 1) == m_DataList.end())
+        m_DataList.push_back(1);
     ReInitDataListIndex();
     // A widget that follows another widget's code leaves the requests to it.
     if (!BeRelated())

@@ -147,6 +147,17 @@ void TGPFlowAlign::OnChangeCode() {
     if (!sec)
         return;
     m_name = sec->StockName();
+    // The figures shown are asked for with the chart's, whose data object
+    // this widget shares (a turnover the chart does not need read 0 before).
+    m_DataList.clear();
+    for (const TFlowGroup& g : Shown())
+        for (const TFlowItem& item : g.AGroup)
+            if (item.ItemType == IT_VARIABLE && !text::asciiEqualNoCase(item.ItemValue, "StockName") &&
+                !text::asciiEqualNoCase(item.ItemValue, "StockCode"))
+                AddRequestIDs(m_DataList, *sec, item.ItemValue);
+    ReInitDataListIndex();
+    if (!BeRelated())
+        SetRequestMaster(true);
     const bool first = !m_hadSecurity;
     m_hadSecurity = true;
     if (first)

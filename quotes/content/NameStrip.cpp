@@ -12,7 +12,10 @@ namespace quotes::content {
 
 namespace text = platform::text;
 
-std::string SignedText(const std::string& formatted, double value) { return value > 0 ? "+" + formatted : formatted; }
+std::string SignedText(const std::string& formatted, double value) {
+    // A column format that signs its rises ("[ROUNDUNITPLUS]") is not signed twice.
+    return value > 0 && !formatted.starts_with('+') ? "+" + formatted : formatted;
+}
 
 namespace {
 

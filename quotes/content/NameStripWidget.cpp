@@ -1,14 +1,28 @@
 #include "quotes/content/NameStripWidget.h"
 
 #include "platform/paths/Paths.h"
+#include "widgets/frame/FrameGlobals.h"
 #include "widgets/frame/GraphicsFrame.h"
 #include "widgets/uColorMgrEx.h"
+
+#include <algorithm>
 
 namespace quotes::content {
 
 TContentHost& ContentHost() {
     static TContentHost host;
     return host;
+}
+
+void AddRequestIDs(std::vector<std::int32_t>& list, const IContentValues& sec, const std::string& name) {
+    const auto add = [&](std::int32_t id) {
+        if (id != 0 && std::find(list.begin(), list.end(), id) == list.end())
+            list.push_back(id);
+    };
+    if (const auto& fieldID = widgets::FrameGlobals().FieldIDByName)
+        add(fieldID(name));
+    for (const std::int32_t id : sec.ItemIDs(name))
+        add(id);
 }
 
 TShortNameCodeCtl::~TShortNameCodeCtl() {

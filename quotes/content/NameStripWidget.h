@@ -33,6 +33,9 @@ struct TContentHost {
     const quotedata::TZrContentLoader* Loader = nullptr;
 };
 TContentHost& ContentHost();
+// Adds the item ids a widget asks for to show a field or expression name of
+// the security: its dictionary id and the security's ItemIDs, none twice.
+void AddRequestIDs(std::vector<std::int32_t>& list, const IContentValues& sec, const std::string& name);
 
 class TShortNameCodeCtl : public widgets::THQBaseWidget {
 public:

@@ -97,7 +97,7 @@ public:
     // once, at construction), log lines go to the developer log too.
     bool IsSendCodeSite() const { return FIsSendCodeSite; }
     // How far a layout's script may run at a time (main block or handler).
-    TURCScriptLimits ScriptLimits;
+    TURCScriptLimits ScriptLimits = DefaultScriptLimits();
     layout::TZrURCThreadManager& Threads() { return FThreadManager; }
 
 private:

@@ -148,7 +148,7 @@ public:
     std::function<void(QObject&)> OnEditorEnter, OnEditorExit;
 
     // How far a layout's script may run: time, instructions and depth.
-    TURCScriptLimits ScriptLimits;
+    TURCScriptLimits ScriptLimits = DefaultScriptLimits();
 
 private:
     friend struct TURCMainFrameWiring;

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <chrono>
+#include <mutex>
 #include <utility>
 
 #include "core/datetime/ServerClock.h"
@@ -315,6 +316,27 @@ void DefineURCGlobals(TQEZQLScripter& AScripter, TURCLayoutScript& AScript) {
 }
 
 }  // namespace
+
+namespace {
+std::mutex& DefaultLimitsLock() {
+    static std::mutex lock;
+    return lock;
+}
+TURCScriptLimits& DefaultLimits() {
+    static TURCScriptLimits limits;
+    return limits;
+}
+}  // namespace
+
+TURCScriptLimits DefaultScriptLimits() {
+    std::lock_guard guard(DefaultLimitsLock());
+    return DefaultLimits();
+}
+
+void SetDefaultScriptLimits(const TURCScriptLimits& ALimits) {
+    std::lock_guard guard(DefaultLimitsLock());
+    DefaultLimits() = ALimits;
+}
 
 // --- TURCLayoutScript ------------------------------------------------------------------
 

@@ -42,6 +42,10 @@ struct TURCScriptLimits {
     std::int64_t InstructionBudget = 20'000'000;  // 0: none
     int MaxDepth = 200;                           // nested calls
 };
+// The limits every new layout script starts with: the program's setting
+// (etc/Limits.ini, read at start-up), these defaults unless set.
+TURCScriptLimits DefaultScriptLimits();
+void SetDefaultScriptLimits(const TURCScriptLimits& ALimits);
 
 class TURCLayoutScript {
 public:
@@ -84,7 +88,7 @@ public:
 
     screener::engine::TQEZQLScripter& Scripter() { return *FScripter; }
     // The machine checks them itself as it steps: a run starts no thread.
-    TURCScriptLimits Limits;
+    TURCScriptLimits Limits = DefaultScriptLimits();
     // Where an event handler's failure is told (the report centre's log
     // when empty).
     std::function<void(const std::string&)> OnLog;

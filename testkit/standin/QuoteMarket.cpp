@@ -2,6 +2,7 @@
 
 #include "platform/text/Text.h"
 #include "testkit/QuoteServer.h"
+#include "testkit/standin/CorporateActions.h"
 #include "testkit/standin/IntradayFlows.h"
 
 #include <algorithm>
@@ -27,6 +28,13 @@ int32_t tradingTime(const std::vector<std::pair<int32_t, int32_t>>& periods, int
 }
 
 int32_t tradingTime(int32_t time) { return tradingTime(tradingPeriods(Kind::Share), time); }
+
+int32_t sessionClockStart(int32_t time) {
+    for (const auto& [from, to] : tradingPeriods(Kind::Share))
+        if (time >= from * 100 && time < to * 100)
+            return time;
+    return 100000;
+}
 
 namespace {
 
@@ -69,6 +77,10 @@ constexpr size_t kKeptAlerts = 300;
 // The past trading days whose minutes come before today's in a minute-bar
 // answer: a one-minute chart's longer averages (240 bars) need them.
 constexpr size_t kPastMinuteDays = 2;
+// The day bars go back to the first weekday of this date, so that weekly and
+// monthly charts fill their panes and long averages have their warm-up; a
+// futures contract's to a year before the start, about its life.
+constexpr int32_t kHistoryStart = 20150101;
 
 // How a kind trades: its daily limit either way, the deviation of a day's
 // move, the price step (hundredths; 0: one) and whether its book has level-2
@@ -236,12 +248,13 @@ struct QuoteMarket::State {
     int64_t tick = 1;          // the price step, in that unit
     int64_t volumeFactor = 1;  // futures: the client reads volumes in hundredths
     int64_t amountFactor = 1;  // and amounts in tenths
-    // The year before the market started is drawn when asked, backwards
+    // The years before the market started are drawn when asked, backwards
     // from the close before its first day (see drawnDays); the days since
     // are kept.
-    const std::vector<int32_t>* startDays = nullptr;  // the weekdays of that year
+    const std::vector<int32_t>* startDays = nullptr;  // the weekdays of those years
     int64_t startClose = 0;
     uint64_t historySeed = 0;
+    std::vector<Payout> payouts;  // a share's, before the start; its bars are ex-rights of them
     std::vector<q::Bar> laterDays;
     std::vector<Minute> today;  // the day's minutes so far, one per session minute
     size_t builtMinutes = 0;    // the first minutes, traded once each before the first step
@@ -419,24 +432,40 @@ struct QuoteMarket::State {
             c.values.resize(rows, 0);
         return out;
     }
-    // A volume drawn for a day of the year before the start.
+    // A volume drawn for a day before the start.
     int64_t drawnVolume(int32_t date) const {
         return dayVolume * static_cast<int64_t>(60 + drawn(security.code, date, 7) % 81) / 100 / 100 * 100;
     }
-    // The year before the start, drawn the same every time: each day's
+    // The years before the start, drawn the same every time: each day's
     // close from the next day's, backwards from the start's close.
     std::vector<q::Bar> drawnDays() const {
         std::vector<q::Bar> bars(startDays->size());
         Rng r(historySeed);
         const double d = traits.deviation;
         int64_t close = startClose;
+        double paidOut = 1;  // the prices before a payout on those after it, since the start
+        auto payout = payouts.rbegin();
         for (size_t k = bars.size(); k-- > 0;) {
             q::Bar& b = bars[k];
             b.date = (*startDays)[k];
             b.time = 150000;
             b.close = close;
-            const int64_t before =
-                onStep(scaledPrice(close, 1 / (1 + std::clamp(d * r.normal(), -traits.limit, traits.limit))));
+            // A slight pull towards the start's close (as the payouts since
+            // left it) keeps years of moves within the range a security
+            // keeps: a deviation of about a quarter of its price either way.
+            const double pull =
+                8 * d * d * std::log(double(close) / (paidOut * double(std::max<int64_t>(1, startClose))));
+            int64_t before =
+                onStep(scaledPrice(close, 1 / (1 + std::clamp(d * r.normal() + pull, -traits.limit, traits.limit))));
+            // The day before an ex-date closed higher by what it paid out.
+            while (payout != payouts.rend() && payout->exDate > b.date)
+                ++payout;
+            if (payout != payouts.rend() && payout->exDate == b.date) {
+                const double unit = double(priceFactorOfUnit());
+                const int64_t raw = onStep(std::llround(payout->before(double(before) / unit) * unit));
+                paidOut *= double(raw) / double(std::max<int64_t>(1, before));
+                before = raw;
+            }
             b.open = onStep(scaledPrice(before, 1 + 0.15 * d * r.normal()));
             b.high = std::max(std::max(b.open, b.close),
                               onStep(scaledPrice(std::max(b.open, b.close), 1 + 0.6 * d * r.unit())));
@@ -448,11 +477,15 @@ struct QuoteMarket::State {
         }
         return bars;
     }
-    // The days before today within a year of it, oldest first.
-    std::vector<q::Bar> pastDays(int32_t date) const {
+    // The first date of its history, for a market that starts on `date`.
+    int32_t historyStart(int32_t date) const {
+        return futures() ? dateOf(dayOf(date) - std::chrono::days(365)) : kHistoryStart;
+    }
+    // The days before today from `oldest` on (0: its whole history), oldest first.
+    std::vector<q::Bar> pastDays(int32_t date, int32_t oldest = 0) const {
         std::vector<q::Bar> bars = drawnDays();
         bars.insert(bars.end(), laterDays.begin(), laterDays.end());
-        const int32_t oldest = dateOf(dayOf(date) - std::chrono::days(365));
+        oldest = std::max(oldest, historyStart(date));
         std::erase_if(bars, [&](const q::Bar& b) { return b.date < oldest || b.date >= date; });
         return bars;
     }
@@ -540,6 +573,13 @@ struct QuoteMarket::State {
         m.amount += money;
     }
     int64_t onStep(int64_t price) const { return std::max(tick, (price + tick / 2) / tick * tick); }
+    // Kept prices per yuan.
+    int64_t priceFactorOfUnit() const {
+        int64_t f = 1;
+        for (int d = 0; d < priceUnit; ++d)
+            f *= 10;
+        return f;
+    }
 
     // What the rankings sort by, in percent where the name says so.
     double changePercent() const { return prevClose > 0 ? 100.0 * double(last - prevClose) / double(prevClose) : 0; }
@@ -575,8 +615,8 @@ QuoteMarket::QuoteMarket(std::vector<Security> universe, uint64_t seed, Clock::t
     : clock_(serverClockOf(now)) {
     states_.reserve(universe.size());
     const std::chrono::sys_days today = dayOf(clock_.date);
-    // The weekdays of the year before today.
-    for (auto d = today - std::chrono::days(365); d < today; d += std::chrono::days(1)) {
+    // The weekdays of the years before today.
+    for (auto d = dayOf(kHistoryStart); d < today; d += std::chrono::days(1)) {
         const unsigned weekday = std::chrono::weekday{d}.c_encoding();
         if (weekday != 0 && weekday != 6)
             startDays_.push_back(dateOf(d));
@@ -606,6 +646,7 @@ QuoteMarket::QuoteMarket(std::vector<Security> universe, uint64_t seed, Clock::t
         }
         s.startDays = &startDays_;
         s.historySeed = mix(seed ^ 0x5DEECE66Dull, security.code);
+        s.payouts = payoutsOf(security, seed, dateOf(today - std::chrono::days(1)));
         s.prevClose = s.startClose = s.onStep(security.basePrice * r.between(85, 115) / 100);
         s.security = std::move(security);
         if (s.futures()) {
@@ -1213,7 +1254,8 @@ const std::vector<Breadth>& QuoteMarket::breadthBefore() const {
     for (const State& s : states_) {
         if (s.kind != Kind::Share)
             continue;
-        const std::vector<q::Bar> bars = s.pastDays(clock_.date);
+        // A year of them is what the breadth charts show.
+        const std::vector<q::Bar> bars = s.pastDays(clock_.date, dateOf(dayOf(clock_.date) - std::chrono::days(365)));
         for (size_t k = 1; k < bars.size(); ++k)
             if (bars[k - 1].close > 0)
                 byDate[bars[k].date].push_back({double(bars[k].close) / double(bars[k - 1].close) - 1, s.traits.limit});
@@ -1364,7 +1406,6 @@ std::string QuoteMarket::top8(const q::SectorRequest& r, uint32_t requestId) con
 }
 
 void QuoteMarket::rollOver(const ServerClock& clock) {
-    const int32_t oldest = dateOf(dayOf(clock.date) - std::chrono::days(365));
     for (State& s : states_) {
         if (!s.today.empty() || s.sessionMinutes->empty()) {
             s.laterDays.push_back(s.dayBar(clock_.date));
@@ -1375,7 +1416,6 @@ void QuoteMarket::rollOver(const ServerClock& clock) {
             for (size_t i = past.size() >= 5 ? past.size() - 5 : 0; i < past.size(); ++i)
                 s.fiveDays += past[i].volume;
         }
-        std::erase_if(s.laterDays, [&](const q::Bar& b) { return b.date < oldest; });
         if (s.sessionMinutes->empty())  // a net value a day
             s.last = s.onStep(scaledPrice(s.last, 1 + s.traits.deviation * s.rng.normal()));
         s.prevClose = s.last;

@@ -22,7 +22,7 @@ namespace testkit {
 struct QuoteFrame;
 }
 
-// The market behind the stand-in quote server: a year of day bars and the
+// The market behind the stand-in quote server: day bars since 2015 and the
 // day's minutes for every security of the universe, a price that moves with
 // a trade at every step, the day's latest trades, an order book of ten levels
 // a side with the queues of its best levels for shares, the rankings of its
@@ -39,6 +39,11 @@ namespace testkit::standin {
 int32_t tradingTime(int32_t time);
 // The same for any trading periods (hhmm, both ends included); 15:00 for none.
 int32_t tradingTime(const std::vector<std::pair<int32_t, int32_t>>& periods, int32_t time);
+// The time of day the market's clock starts at when the servers start at
+// `time` and no time was asked for: `time` itself inside the shares'
+// sessions, else 10:00:00, so that a run at any hour finds a trading day
+// under way.
+int32_t sessionClockStart(int32_t time);
 
 class QuoteMarket {
 public:
@@ -100,7 +105,7 @@ private:
     // connection -> security -> subscribed field ids
     std::map<size_t, std::unordered_map<size_t, std::set<uint32_t>>> subscriptions_;
     size_t next_ = 0;                             // the security that trades first at the next partial step
-    std::vector<int32_t> startDays_;              // the weekdays of the year before the start
+    std::vector<int32_t> startDays_;              // the weekdays of the years before the start
     mutable std::vector<Breadth> breadthBefore_;  // worked out once a day
     mutable int32_t breadthBeforeDate_ = 0;
     std::vector<Alert> alerts_;         // the day's, oldest first (the latest kKeptAlerts)

@@ -14,9 +14,11 @@
 #include "testkit/standin/CalculatorService.h"
 #include "testkit/standin/DataBroker.h"
 #include "testkit/standin/F7Service.h"
+#include "testkit/standin/F9DataService.h"
 #include "testkit/standin/FeedService.h"
 #include "testkit/standin/FileServer.h"
 #include "testkit/standin/IINewsService.h"
+#include "testkit/standin/InfoPage.h"
 #include "testkit/standin/KovraGraphFiles.h"
 #include "testkit/standin/KovraService.h"
 #include "testkit/standin/KovraUserStore.h"
@@ -38,6 +40,7 @@
 #include <openssl/pem.h>
 #include <openssl/rand.h>
 
+#include <array>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -57,26 +60,14 @@ constexpr const char* kAuditPath = "/CustomerServiceWeb/IUserAction.ashx";
 // The information pages F10 opens: "?code=600000.SH".
 constexpr const char* kInfoPagePath = "/f10.aspx";
 
-// A security's information page: what the universe knows of it.
-HttpAnswer infoPage(const std::map<std::string, Security>& AUniverse, const std::string& ACode) {
+// A security's information page (see InfoPage.h).
+HttpAnswer infoPage(const std::map<std::string, Security>& AUniverse, const std::string& ACode, uint64_t ASeed,
+                    const QuoteMarket& AMarket) {
     const auto it = AUniverse.find(ACode);
     if (it == AUniverse.end())
         return httpAnswer(404, "<html><body>没有该证券的资料</body></html>", "text/html; charset=utf-8");
-    const Security& sec = it->second;
-    const std::string title = core::XmlEscapeText(sec.code + " " + sec.name + " 个股资料");
-    std::string body = "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>" + title + "</title></head><body>";
-    body += "<h1>" + core::XmlEscapeText(sec.name) + " (" + core::XmlEscapeText(sec.code) + ")</h1><table>";
-    auto row = [&](const std::string& k, const std::string& v) {
-        body += "<tr><th>" + core::XmlEscapeText(k) + "</th><td>" + core::XmlEscapeText(v) + "</td></tr>";
-    };
-    row("证券代码", sec.code);
-    row("证券简称", sec.name);
-    row("英文名称", sec.english);
-    row("证券类别", stockTypeOf(sec));
-    if (sec.floatShares > 0)
-        row("流通股本(股)", std::to_string(sec.floatShares));
-    body += "</table></body></html>";
-    return httpAnswer(200, body, "text/html; charset=utf-8");
+    return httpAnswer(200, infoPageHtml(it->second, ASeed, AMarket.dayBars(ACode), AMarket.today()),
+                      "text/html; charset=utf-8");
 }
 // The terminal's "KLINE" (the quotes page on the current security) and
 // the HQ command table's "F5" (the page between intraday and K-line view).
@@ -217,8 +208,12 @@ StandinServers::StandinServers(const Options& options) : folder_(fs::absolute(op
     seedKovraUserData(*userStore_, kMessagingUserId, serverClockOf(std::chrono::system_clock::now()).date / 100);
 
     const auto now = std::chrono::system_clock::now();
-    if (options.marketTime >= 0) {
-        const int32_t t = options.marketTime;
+    // Without a time asked for, a start outside the sessions moves the
+    // market's clock into one; inside them it keeps the wall clock.
+    const int32_t marketTime =
+        options.marketTime >= 0 ? options.marketTime : sessionClockStart(serverClockOf(now).time);
+    if (marketTime != serverClockOf(now).time) {
+        const int32_t t = marketTime;
         if (t > 235959 || t / 100 % 100 > 59 || t % 100 > 59)
             throw std::runtime_error("the market's time of day is hhmmss: " + std::to_string(t));
         // Today's date on the servers' clock (UTC+8) at that time.
@@ -285,8 +280,9 @@ StandinServers::StandinServers(const Options& options) : folder_(fs::absolute(op
         writeFile(own_ / "audit" / name, r.body);
         return httpAnswer(200, LoginService::marked("flag=1"), "application/octet-stream");
     });
-    online_->on("GET", kInfoPagePath,
-                [byCode = std::move(byCode)](const HttpRequest& r) { return infoPage(byCode, r.queryValue("code")); });
+    online_->on("GET", kInfoPagePath, [this, byCode = std::move(byCode), seed = options.seed](const HttpRequest& r) {
+        return infoPage(byCode, r.queryValue("code"), seed, *market_);
+    });
     // The economic database's catalogues, on the same stand-in server.
     kovra_ = std::make_unique<KovraService>(*online_, own_ / "kovra");
     // The data broker of the report centre; each command it was asked is a
@@ -317,6 +313,10 @@ StandinServers::StandinServers(const Options& options) : folder_(fs::absolute(op
     timeSeries_->serveOn(*online_);
     // The bond pages' service.
     bonds_->serveOn(*online_);
+    // The deep-information pages' data files, journaled into standin/f9-requests.txt.
+    f9Data_ = std::make_unique<F9DataService>(researchUniverse, options.seed, own_ / "f9", own_ / "f9-requests.txt",
+                                              LoginService::sessionKey(), serverClockOf(now).date);
+    f9Data_->serveOn(*online_);
     // The chart markers' research and info-mine servers; the routes keep
     // the service (the market outlives the server).
     auto research = std::make_shared<ResearchService>(
@@ -382,9 +382,12 @@ StandinServers::StandinServers(const Options& options) : folder_(fs::absolute(op
         LoginService::item("server", {"f7Server", "13", "127.0.0.1:" + onlinePort, onlinePort, "F7 sectors"}));
     user.items.push_back(
         LoginService::item("server", {"urcserver", "14", "127.0.0.1:" + onlinePort, onlinePort, "bond service"}));
+    user.items.push_back(LoginService::item(
+        "server", {"F9SERVER", "15", "127.0.0.1:" + onlinePort, onlinePort, "deep-information pages"}));
     login_->addUser(kUserName, user);
     login_->addToken(token, kUserName);
-    login_->serverTime.clear();  // the machine's clock
+    login_->serverTime.clear();  // the machine's clock, on the market's
+    login_->clockShift = marketShift_;
     login_->codeFileAnswer = codes;
     login_->sectorFileAnswer = sectors;
     // A new user's watch list holds a few well-known shares, so that F6 and
@@ -427,6 +430,7 @@ StandinServers::~StandinServers() {
     kovra_.reset();
     broker_.reset();
     bonds_.reset();
+    f9Data_.reset();
     quotes_.reset();
     // The messaging server's threads may still be in its handler until it goes.
     messaging_.reset();

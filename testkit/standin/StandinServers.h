@@ -39,6 +39,7 @@ class DataBroker;
 class MatrixService;
 class FileServer;
 class BondService;
+class F9DataService;
 
 // The one user the servers know.
 inline constexpr const char* kUserName = "standin";
@@ -67,7 +68,8 @@ struct Options {
     std::chrono::milliseconds newsPushEvery{3000};
     // The market's clock starts at this time of day (hhmmss, servers'
     // clock) of today and runs on with the wall clock, so that a run at any
-    // hour sees the market in session; -1: the wall clock itself.
+    // hour sees the market in session; -1: the wall clock inside the
+    // sessions, 10:00:00 outside them (see sessionClockStart).
     int32_t marketTime = -1;
     // The user's role and the function rights it holds; no rights named:
     // every right the terminal's features check.
@@ -119,6 +121,7 @@ private:
     std::unique_ptr<FileServer> files_;
     std::unique_ptr<TimeSeriesService> timeSeries_;
     std::unique_ptr<BondService> bonds_;
+    std::unique_ptr<F9DataService> f9Data_;
     std::unique_ptr<HttpServer> loginHttp_;
     std::unique_ptr<LoginService> login_;
 

@@ -29,9 +29,11 @@ constexpr const char* kUsage =
     "the quotes page in the intraday (default) or the K-line view. --rate N makes\n"
     "N quote updates a second across the market, spread over twenty steps a\n"
     "second (default: every security once a second). --market-time hhmmss starts the\n"
-    "market's clock at that time of today (UTC+8), so it trades at any hour. --role R\n"
-    "and --rights A,B,... give the user that role (default S) and only those function\n"
-    "rights (default: every right the terminal checks). Runs until SIGTERM or SIGINT.\n";
+    "market's clock at that time of today (UTC+8); without it the market keeps the\n"
+    "wall clock inside the sessions and starts at 10:00:00 outside them, so that it\n"
+    "trades at any hour. --role R and --rights A,B,... give the user that role\n"
+    "(default S) and only those function rights (default: every right the terminal\n"
+    "checks). Runs until SIGTERM or SIGINT.\n";
 
 void say(const std::string& line) {
     std::fputs((line + "\n").c_str(), stdout);

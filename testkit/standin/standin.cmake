@@ -26,7 +26,11 @@ add_library(testkit_standin STATIC
   ${CMAKE_CURRENT_LIST_DIR}/F7Service.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TimeSeriesService.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BondService.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/CorporateActions.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/InfoPage.cpp
   ${CMAKE_CURRENT_LIST_DIR}/StandinServers.cpp)
+# The deep-information pages' data files.
+target_sources(testkit_standin PRIVATE ${CMAKE_CURRENT_LIST_DIR}/F9DataService.cpp)
 target_link_libraries(testkit_standin PUBLIC testkit_quote testkit_nimra testkit platform
   PRIVATE core OpenSSL::Crypto pugixml::pugixml PkgConfig::MINIZIP ZLIB::ZLIB)
 # The report centre's calculators: their layouts and the broker's answers.
@@ -84,6 +88,7 @@ tarsk_test(standin
     ${CMAKE_CURRENT_LIST_DIR}/tests/F7ServiceTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/TimeSeriesServiceTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/BondServiceTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tests/InfoPageTest.cpp
   LIBS testkit_standin im_core pugixml::pugixml screener_broker tavro_wire quotedata quotedata_cloud cache Q1101 kovra_chart kovra_calc kovra_core core platform ${CMAKE_DL_LIBS}
   TIMEOUT 120)
 target_compile_definitions(standin_tests PRIVATE STANDIN_SERVERS_PROGRAM="$<TARGET_FILE:standin-servers>")

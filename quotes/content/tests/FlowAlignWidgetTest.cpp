@@ -5,11 +5,13 @@
 #include "quotes/content/FlowAlignWidget.h"
 #include "quotes/content/NameStripWidget.h"
 #include "testkit/TempDir.h"
+#include "widgets/frame/FrameGlobals.h"
 #include "widgets/frame/WidgetsStartup.h"
 #include "widgets/frame/tests/FrameTestKit.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 namespace quotes::content {
@@ -79,6 +81,24 @@ TEST_F(Flow, ShowsTheDefaultGroupsOnOneJustifiedLine) {
     EXPECT_GT(gap, 0);
     EXPECT_EQ(groups[2].AGroup[0].Rect.left - groups[1].AGroup[1].Rect.right, gap);
     EXPECT_EQ(w->Styles().at("BoldFont").FontHeight, 14);  // the name fits at 1.0
+}
+
+// The figures shown are asked for: a turnover the chart beside it does not
+// ask for would read 0.
+TEST_F(Flow, AsksForTheFiguresItShows) {
+    widgets::FrameGlobals().FieldIDByName = [](std::string_view name) {
+        return name == "NewPrice" ? 3 : name == "TradeDate" ? 1 : name == "TurnoverRate" ? 82 : 0;
+    };
+    std::ofstream(sys.path() / "FlowAlignItem.xml") << R"(<Groups>
+        <group><i type="variable" style="StockNameStyle">StockName</i></group>
+        <group><i type="const" style="NormalFont">换手</i><i type="variable" style="BoldFont">TurnoverRate</i></group>
+        <group><i type="variable" style="BoldFont">NewPrice</i><i type="variable" style="BoldFont">TradeDate</i></group>
+        </Groups>)";
+    TGPFlowAlign* w = place();
+    widgets::FrameGlobals().FieldIDByName = nullptr;
+    std::vector<std::int32_t> ids = w->DataIDs();
+    std::sort(ids.begin(), ids.end());
+    EXPECT_EQ(ids, (std::vector<std::int32_t>{1, 3, 82}));
 }
 
 TEST_F(Flow, CtrlWheelScalesTheStylesAndTheUserGroupsAreSaved) {

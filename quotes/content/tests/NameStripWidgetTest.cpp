@@ -3,6 +3,7 @@
 
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/ImageCanvas.h"
+#include "platform/gfx/RecordingCanvas.h"
 #include "quotes/content/ContentStartup.h"
 #include "quotes/content/ContentTable.h"
 #include "quotes/content/FlowAlign.h"
@@ -141,6 +142,28 @@ TEST_F(Strip, ShowsSignedValuesAndHintsTheMarkers) {
 
     std::unique_ptr<widgets::THQBaseWidget> byTag(widgets::WidgetRegistry().CreateWidgetByTag("SHORTNAMECTRL"));
     EXPECT_NE(dynamic_cast<TShortNameCodeCtl*>(byTag.get()), nullptr);
+}
+
+// The quote pages' column formats sign a rise themselves ("+0.06"): the
+// strip paints it with one sign, and still signs a format that does not.
+TEST_F(Strip, PaintsARiseWithOneSign) {
+    struct Signed : Quote {
+        std::optional<std::string> ColumnFormat(const std::string& n, double v) const override {
+            if (n == "Change")
+                return "+" + core_fixed(v);
+            return Quote::ColumnFormat(n, v);
+        }
+    };
+    ContentHost().ValuesOf = [](const std::string&) { return std::make_unique<Signed>(); };
+    TShortNameCodeCtl* w = place();
+    gfx::RecordingCanvas dc;
+    gfx::Rect rc{0, 0, 600, 48}, inv = rc;
+    w->PaintBkgnd(dc, rc, inv);
+    const std::vector<std::string> texts = dc.texts();
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "+0.12"), texts.end());
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "+1.16%"), texts.end());
+    for (const std::string& t : texts)
+        EXPECT_EQ(t.find("++"), std::string::npos) << t;
 }
 
 TEST_F(Strip, MarkersHintInTheFramesHintWindowBelowTheStrip) {

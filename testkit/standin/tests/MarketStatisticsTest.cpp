@@ -123,8 +123,9 @@ TEST_F(StandinStatisticsMarket, TheBreadthHasADayARowAndTodaysInItsQuote) {
     const std::vector<double> dates = column(*breadth, 1), up = column(*breadth, 482), top = column(*breadth, 483),
                               bottom = column(*breadth, 484), up28 = column(*breadth, 485),
                               down28 = column(*breadth, 486);
-    // A row for every day of a share's year after its first, and today.
-    const std::vector<q::Bar> days = market.dayBars("600000.SH");
+    // A row for every day of a share's last year after its first, and today.
+    std::vector<q::Bar> days = market.dayBars("600000.SH");
+    std::erase_if(days, [](const q::Bar& b) { return b.date < 20250304; });
     ASSERT_EQ(dates.size(), days.size() - 1);
     EXPECT_EQ(dates.front(), days[1].date);
     EXPECT_EQ(dates.back(), 20260304);

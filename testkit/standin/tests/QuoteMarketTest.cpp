@@ -1,5 +1,6 @@
 // The stand-in market against the market-data client's own request builders
 // and decoders, on a fixed clock.
+#include "testkit/standin/CorporateActions.h"
 #include "testkit/standin/QuoteMarket.h"
 
 #include "tavro/CodeRules.h"
@@ -254,15 +255,41 @@ TEST(StandinUniverse, SystemSectorsGroupTheUniverse) {
     EXPECT_EQ(byName.at("外汇行情")->type, 40);
 }
 
-TEST(StandinMarket, AYearOfBarsAndTheDaysMinutesOnTheServersClock) {
+TEST(StandinMarket, YearsOfBarsAndTheDaysMinutesOnTheServersClock) {
     QuoteMarket market(testkit::standin::makeUniverse(1), 1, kNow);
     EXPECT_EQ(market.today(), 20260304);
     for (const auto& s : testkit::standin::makeUniverse(1)) {
         const auto bars = market.dayBars(s.code);
-        ASSERT_GE(bars.size(), 259u) << s.code;  // weekdays of a year, and today
-        EXPECT_LE(bars.size(), 263u);
+        const auto kind = testkit::standin::kindOf(s);
+        const bool future =
+            kind == testkit::standin::Kind::IndexFuture || kind == testkit::standin::Kind::CommodityFuture;
+        if (future) {
+            ASSERT_GE(bars.size(), 259u) << s.code;  // weekdays of a year, and today
+            EXPECT_LE(bars.size(), 263u);
+            EXPECT_GE(bars.front().date, 20250304);
+        } else {
+            // The weekdays from 1 January 2015 (a Thursday) to 3 March 2026, and today.
+            ASSERT_EQ(bars.size(), 2915u) << s.code;
+            EXPECT_EQ(bars.front().date, 20150101);
+        }
         EXPECT_EQ(bars.back().date, 20260304);
-        EXPECT_GE(bars.front().date, 20250304);
+        // Eleven years of moves keep a price within the range a security
+        // keeps, beside what its bonus and transferred shares divided it by.
+        const auto [lowest, highest] = std::minmax_element(
+            bars.begin(), bars.end(), [](const auto& a, const auto& b) { return a.close < b.close; });
+        double split = 1;
+        for (const testkit::standin::Payout& p : testkit::standin::payoutsOf(s, 1, 20260303))
+            split *= 1 + (p.bonusPer10 + p.transferPer10) / 10.0;
+        EXPECT_LT(double(highest->close), 8.0 * split * double(lowest->close)) << s.code;
+        // The bars are ex-rights of the payouts: a division of at least 1.3
+        // shares for one drops the price by more than a day's limit can.
+        for (const testkit::standin::Payout& p : testkit::standin::payoutsOf(s, 1, 20260303)) {
+            const auto ex = std::find_if(bars.begin(), bars.end(), [&](const auto& b) { return b.date == p.exDate; });
+            ASSERT_TRUE(ex != bars.end() && ex != bars.begin()) << s.code << " " << p.exDate;
+            if (p.bonusPer10 + p.transferPer10 > 0) {
+                EXPECT_GT(double((ex - 1)->close), 1.15 * double(ex->close)) << s.code << " " << p.exDate;
+            }
+        }
         for (size_t i = 0; i < bars.size(); ++i) {
             const auto& b = bars[i];
             EXPECT_TRUE(b.low > 0 && b.low <= std::min(b.open, b.close) && b.high >= std::max(b.open, b.close))
@@ -278,7 +305,6 @@ TEST(StandinMarket, AYearOfBarsAndTheDaysMinutesOnTheServersClock) {
         // 09:30 to 10:15 at 10:15:30; commodities, exchange rates and
         // inter-bank bonds from 09:00; open-end funds do not trade.
         const auto minutes = market.minutes(s.code);
-        const auto kind = testkit::standin::kindOf(s);
         if (kind == testkit::standin::Kind::OpenFund) {
             EXPECT_TRUE(minutes.empty());
             continue;
@@ -304,6 +330,19 @@ TEST(StandinMarket, AYearOfBarsAndTheDaysMinutesOnTheServersClock) {
         EXPECT_EQ(m.minutes("600000.SH").size(), c.minutes) << c.hh << ":" << c.mm;
         EXPECT_EQ(testkit::standin::tradingTime(testkit::serverClockOf(at).time), c.trading);
     }
+    // A start with no market time keeps a time inside the sessions and
+    // moves any other to ten o'clock.
+    for (const auto& [time, start] : {std::pair{93000, 93000},
+                                      {112959, 112959},
+                                      {113000, 100000},
+                                      {120000, 100000},
+                                      {130000, 130000},
+                                      {145959, 145959},
+                                      {150000, 100000},
+                                      {21300, 100000},
+                                      {0, 100000},
+                                      {92959, 100000}})
+        EXPECT_EQ(testkit::standin::sessionClockStart(time), start) << time;
     // Hong Kong trades 09:30-12:00 and 13:00-16:00, commodities 09:00-10:15,
     // 10:30-11:30 and 13:30-15:00.
     using testkit::standin::Kind;
@@ -321,13 +360,13 @@ TEST(StandinMarket, AYearOfBarsAndTheDaysMinutesOnTheServersClock) {
     EXPECT_EQ(late.date, 20260305);
     EXPECT_EQ(late.time, 40000);
 
-    // A new day: yesterday becomes a bar, the year's window moves on, the
+    // A new day: yesterday becomes a bar after the years before, the
     // minutes start again from yesterday's close.
     const auto before = market.dayBars("600000.SH");
     market.tick(serverTime(2026, 3, 5, 9, 31, 10));
     const auto after = market.dayBars("600000.SH");
-    ASSERT_GE(after.size(), 2u);
-    EXPECT_GE(after.front().date, 20250305);
+    ASSERT_EQ(after.size(), before.size() + 1);
+    EXPECT_EQ(after.front().date, 20150101);
     EXPECT_EQ(after[after.size() - 2].date, 20260304);
     EXPECT_EQ(after[after.size() - 2].close, before.back().close);
     EXPECT_EQ(after.back().date, 20260305);

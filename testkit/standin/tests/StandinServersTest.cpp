@@ -348,6 +348,10 @@ TEST(StandinServers, TheTerminalsLibrariesLogInAndConnectWithWhatItWrote) {
         // Two pushes: one a second.
         ASSERT_TRUE(pumpUntil([&] { return quotesOf(*host, "600000.SH", 64).size() >= 2; }));
         EXPECT_GT(valueOf(quotesOf(*host, "600000.SH", 64).back(), 8), valueOf(first, 8));
+        // Started with no market time, at whatever hour, the market trades
+        // inside a session.
+        const double time = valueOf(quotesOf(*host, "600000.SH", 64).back(), 2);
+        EXPECT_TRUE((time >= 93000 && time <= 113000) || (time >= 130000 && time <= 150000)) << time;
 
         // A year of day bars up to today.
         std::strcpy(observer->request.FZelmCode, "600000.SH");

@@ -1,0 +1,120 @@
+// The walk through what a newcomer reaches of a share's pages: the K-line's
+// header with the board's figures, years of weekly bars, and the share's
+// information page with the sections a user reads there.
+#include "app/tests/TourKit.h"
+
+namespace apptest::tour {
+
+// The browser view of a document of that title (TourQuotesTest.cpp).
+const ScreenEntry* Document(const Screen& AScreen, const std::string& ATitle);
+
+namespace {
+
+// The quotes page's objects of a class, as wide as the page.
+std::vector<const ScreenEntry*> PageObjects(const Screen& AScreen, std::string_view AClass) {
+    std::vector<const ScreenEntry*> out;
+    for (const ScreenEntry* e : AScreen.all("object", AClass))
+        if (e->rect.width() > 1000)
+            out.push_back(e);
+    return out;
+}
+
+const ScreenEntry* PageObject(const Screen& AScreen, std::string_view AClass) {
+    const std::vector<const ScreenEntry*> found = PageObjects(AScreen, AClass);
+    return found.empty() ? nullptr : found.front();
+}
+
+// The text drawn after a label in an object ("换手" then "1.23%").
+std::string TextAfter(const Screen& AScreen, const ScreenEntry& AObject, const std::string& ALabel) {
+    const std::vector<std::string> texts = AScreen.texts(AObject);
+    const auto it = std::find(texts.begin(), texts.end(), ALabel);
+    return it == texts.end() || it + 1 == texts.end() ? std::string() : *(it + 1);
+}
+
+// The years the date axis under the K-line's panes names ("22.03", the
+// year and month, reads 2022).
+std::set<int> YearsShown(const Screen& AScreen) {
+    std::set<int> years;
+    if (const ScreenEntry* panes = PageObject(AScreen, "TGPKLineContainer"))
+        for (const std::string& t : AScreen.texts(*panes))
+            if (t.size() == 5 && t[2] == '.' && std::isdigit(static_cast<unsigned char>(t[0])) &&
+                std::isdigit(static_cast<unsigned char>(t[1])))
+                years.insert(2000 + std::stoi(t.substr(0, 2)));
+    return years;
+}
+
+}  // namespace
+
+TEST_F(Tour, ANewcomerReadsAShareHeaderHistoryAndInformation) {
+    Screen s = Step(
+        "reach-start", [](const Screen& s) { return s.activeWindow() && s.object("TGPMinute"); }, 60s);
+    ASSERT_TRUE(s.activeWindow()) << s.raw();
+    Command("600000", "浦发银行");
+    s = Step("reach-intraday",
+             [](const Screen& s) { return MinuteTitle(s) == "600000.SH[浦发银行]" && !s.window("TfrmCommand"); });
+
+    // F5: the K-line, its header signed once and its turnover the board's
+    // (the share trades every second, so it is above 0).
+    display->Key(keys::F(5));
+    s = Step("reach-kline-header", [](const Screen& s) {
+        const ScreenEntry* strip = PageObject(s, "TShortNameCodeCtl");
+        const ScreenEntry* flow = PageObject(s, "TGPFlowAlign");
+        if (!PageObject(s, "TGPKLine") || !strip || !flow)
+            return false;
+        for (const std::string& t : s.texts(*strip))
+            if (t.find("++") != std::string::npos)
+                return false;
+        const std::string turnover = TextAfter(s, *flow, "换手");
+        return turnover.ends_with("%") && std::atof(turnover.c_str()) > 0;
+    });
+    for (const ScreenEntry* strip : PageObjects(s, "TShortNameCodeCtl"))
+        for (const std::string& t : s.texts(*strip))
+            EXPECT_EQ(t.find("++"), std::string::npos) << t;
+
+    // The cycle menu's 周线: years of weeks fill the pane, its axis naming
+    // three years and more (a year of day bars made a year of weeks).
+    const ScreenEntry* kline = PageObject(s, "TGPKLine");
+    ASSERT_TRUE(kline) << s.raw();
+    const auto offersCycle = [](const Screen& s) { return MenuOffers(s, "日线"); };
+    for (int k = 0; k < 3; ++k) {
+        display->Click(kline->rect.centreX(), kline->rect.centreY(), 3);
+        if (offersCycle(rig.WaitForScreen(offersCycle, 8s)))
+            break;
+    }
+    PickMenuEntry(Step("reach-kline-menu", offersCycle), "日线");
+    Step("reach-cycle-menu", [](const Screen& s) { return MenuWith(s, "周线") && MenuWith(s, "年线"); });
+    // The sub-menu opens on its first entry, 日线.
+    display->Key(keys::Down);
+    display->Key(keys::Return);
+    s = Step("reach-weekly-kline", [](const Screen& s) {
+        const ScreenEntry* k = PageObject(s, "TGPKLine");
+        if (!k || s.window("QMenu"))
+            return false;
+        const std::vector<std::string> texts = s.texts(*k);
+        const bool weekly = std::find(texts.begin(), texts.end(), "周线") != texts.end();
+        return weekly && YearsShown(s).size() >= 3;
+    });
+    display->Screenshot(testkit::binDir().parent_path() / "tarsk-kline-weekly.png");
+
+    // F10 on the share: its information page with a company's sections,
+    // their headings in the page's blue.
+    display->Key(keys::F(10));
+    s = Step("reach-information-page", [](const Screen& s) {
+        const ScreenEntry* page = s.window("PagrBrowserDialog");
+        return page && page->has("active") && Document(s, "600000.SH 浦发银行 个股资料");
+    });
+    const ScreenEntry* page = Document(s, "600000.SH 浦发银行 个股资料");
+    ASSERT_TRUE(page) << s.raw();
+    const auto picture = testkit::binDir().parent_path() / "tour" / "reach-information-painted.png";
+    EXPECT_TRUE(testkit::waitFor(
+        [&] {
+            display->Screenshot(picture);
+            return ColourShare(QImage(QString::fromStdString(picture.string())), page->rect, 0x1F4E8C) > 0.002;
+        },
+        15s))
+        << s.raw();
+    display->Key(keys::F(4), keys::Alt);
+    Step("reach-information-closed", [](const Screen& s) { return !s.window("PagrBrowserDialog"); });
+}
+
+}  // namespace apptest::tour
