@@ -102,6 +102,8 @@ TIndictionTreeView::TIndictionTreeView(QWidget* AParent) : TZrKovraTreeView(APar
 }
 
 TIndictionTreeView::~TIndictionTreeView() {
+    // The tree widget resets its model after this body: that reaches no view.
+    model()->disconnect(this);
     // Its searches stop before the rest of the tree goes.
     delete FSearchForm.data();
     FHint->Hide();
