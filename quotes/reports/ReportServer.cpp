@@ -2,6 +2,7 @@
 
 #include "core/contracts/ISession.h"
 #include "core/format/ZrFormat.h"
+#include "core/log/AppLogs.h"
 #include "hqcalc/QuoteValues.h"
 #include "platform/text/Text.h"
 #include "quotedata/IZrHQSecurityManager.h"
@@ -210,7 +211,10 @@ void TZrDynamicReportServerBase::FillDateValue(const std::string& AStockCode, co
         }
         StoreText(AItem, text);
         AItem.crText = item.GetColor(0, 0, true);
-    } catch (const std::exception&) {}
+    } catch (const std::exception& e) {
+        // The cell stays as it was; one line per field, not per repaint.
+        AppLog::CaughtOnce("report cell of " + AFieldInfo.Name, e);
+    }
 }
 
 bool TZrDynamicReportServerBase::GetNumberValue(const std::string&, const std::string&, double&,

@@ -49,7 +49,9 @@ TGPBaseReport::TGPBaseReport() : FConfigReportName(), m_timerNotifyCode(std::mak
 TGPBaseReport::~TGPBaseReport() {
     try {
         SaveColumnWidths();
-    } catch (const std::exception&) {}
+    } catch (const std::exception& e) {
+        AppLog::Caught("report: the column widths", e);
+    }
     m_timerNotifyCode.reset();
 }
 
