@@ -419,6 +419,8 @@ void TfrmNewBondCurveTool::ReFillNewChartCurveSeries() {
     }
     FChart->AllImg().Scale = FChartPlan.ImageScale;
     FChart->AxBottom().XLabelByOrder = false;
+    // Only the key terms carry a label and a mark.
+    FChart->AxBottom().AutoLabel = false;
     FChart->AxBottom().BaseNumber = 0;
     FChart->AxBottom().AutoBaseUnit = false;
     FChart->AxBottom().DateUnit = IsShortTermPage() ? TDateUnit::duDay : TDateUnit::duYear;

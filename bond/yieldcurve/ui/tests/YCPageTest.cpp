@@ -121,6 +121,18 @@ TEST_F(YCPage, TheTreeArrivesAndTheFirstCurveIsDrawnBesideItselfAWeekEarlier) {
     tool->Chart()->Draw();
     const std::filesystem::path png = testkit::binDir().parent_path() / "yieldcurve-page.png";
     EXPECT_TRUE(page->grab().save(QString::fromStdString(png.string())));
+
+    // Of the hundreds of points of a curve, only key terms get an axis label.
+    const std::vector<double>& keys = GetBondCurveSysConfig().BondCurveKeyYears;
+    const auto& drawn = tool->Chart()->AllSe().Series.front()->cData;
+    ASSERT_GT(drawn.size(), 3 * keys.size());
+    std::size_t labelled = 0;
+    for (const auto& d : drawn)
+        if (!d.MarkRc.isEmpty()) {
+            ++labelled;
+            EXPECT_TRUE(IsKeyYearTerm(keys, std::stod(d.Mark))) << d.Mark;
+        }
+    EXPECT_GE(labelled, keys.size() / 2) << "the key terms that fit show their labels";
 }
 
 TEST_F(YCPage, ASeventhCurveClosesTheOldestTabAndAStopDropsTheAnswers) {
