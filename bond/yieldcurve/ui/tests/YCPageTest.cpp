@@ -262,6 +262,48 @@ TEST_F(YCPage, ATemplateTakesTheTabAndItsCurveOpensANewOne) {
     EXPECT_EQ(Requests("B1.YC.ZelmCurveFitParams"), asked);
 }
 
+TEST_F(YCPage, ANewTemplateIsOneUnsavedNodeUntilSavedOrClickedAway) {
+    Open();
+    page->show();
+    ASSERT_TRUE(Pump([&] { return page->OpenedCount() == 1 && !page->IsRunning(); }));
+    QTreeWidget* templates = page->TemplateTree();
+    auto* newButton = page->findChild<QToolButton*>("btnNewTemplate");
+    auto* saveButton = page->findChild<QToolButton*>("btnSaveTemplate");
+    ASSERT_TRUE(newButton && saveButton);
+    page->AskTemplateName = [](const std::string& AProposal) { return std::optional<std::string>(AProposal); };
+    auto written = [&](const std::string& AName) {
+        TYCConfigManager file;
+        file.ReadFile = page->Templates().WriteFile;
+        std::string error;
+        file.LoadFromXML(error);
+        file.InsertXmlToList();
+        return file.Find(AName) != nullptr;
+    };
+
+    // Twice "新建模板": one node, nothing written; saving writes it under its name.
+    for (const char* expected : {"我的模板", "我的模板1", "我的模板2"}) {
+        QTest::mouseClick(newButton, Qt::LeftButton);
+        QTest::mouseClick(newButton, Qt::LeftButton);
+        ASSERT_TRUE(page->PendingTemplate());
+        EXPECT_EQ(page->PendingTemplate()->text(0), expected);
+        EXPECT_EQ(templates->currentItem(), page->PendingTemplate());
+        EXPECT_FALSE(written(expected));
+        if (std::string(expected) == "我的模板2")
+            break;
+        QTest::mouseClick(saveButton, Qt::LeftButton);
+        EXPECT_FALSE(page->PendingTemplate());
+        EXPECT_TRUE(written(expected));
+    }
+    ASSERT_EQ(templates->topLevelItemCount(), 5) << "two shipped, two saved, one pending";
+
+    // A click on another node gives the unsaved one up.
+    QTreeWidgetItem* first = templates->topLevelItem(0);
+    QTest::mouseClick(templates->viewport(), Qt::LeftButton, {}, templates->visualItemRect(first).center());
+    EXPECT_FALSE(page->PendingTemplate());
+    EXPECT_EQ(templates->topLevelItemCount(), 4);
+    EXPECT_EQ(templates->currentItem(), first);
+}
+
 TEST_F(YCPage, TheHistoryExportTakesFiveCurvesAndWritesTheWorkbook) {
     Open();
     ASSERT_TRUE(Pump([&] { return !page->CurveNodes().empty() && !page->IsRunning(); }));
