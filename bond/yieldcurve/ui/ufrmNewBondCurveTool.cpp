@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCursor>
 #include <QDateEdit>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -14,6 +15,7 @@
 #include <cmath>
 
 #include "Components/tzmchart/ui/TZMChart.h"
+#include "bond/base/ui/uZrB1Hint.h"
 #include "bond/base/ui/uZrB1GridExport.h"
 #include "bond/base/ui/uZrB1GridView.h"
 #include "bond/yieldcurve/uZrYCConfig.h"
@@ -137,6 +139,8 @@ TfrmNewBondCurveTool::TfrmNewBondCurveTool(QWidget* AParent) : QWidget(AParent) 
     FGridView = new base::ui::TZrB1GridView(dataPage);
     FGridView->setObjectName("FCurveGrid");
     dataLayout->addWidget(FGridView, 1);
+    FHeaderHint = new base::ui::TZrB1HintWindow(this);
+    FGridView->OnGridMouseMove = [this](base::ui::TZrB1GridView&, int x, int y) { HandleMouseMove(x, y); };
     FTabs->addTab(dataPage, "数据");
     FTabs->setTabVisible(1, false);
 
@@ -392,6 +396,27 @@ std::vector<TYCCurveEntry> TfrmNewBondCurveTool::Entries() const {
     for (const auto& s : FBondModelList)
         entries.push_back({s->BondCurveModel.get(), s->LineSeriesColor});
     return entries;
+}
+
+void TfrmNewBondCurveTool::HandleMouseMove(int x, int y) {
+    base::ui::TZrB1Grid& grid = FGridView->b1Grid();
+    const gfx::Point cell = grid.MouseCoord(x, y);
+    if (cell.x == FMovePosCol && cell.y == FMovePosRow)
+        return;
+    FMovePosCol = cell.x;
+    FMovePosRow = cell.y;
+    // Over the band row a column's curve names itself: its band is narrower
+    // than the name.
+    const widgets::TZrF9DataGridColumn* column =
+        cell.y == 0 && cell.x >= 0 ? grid.Columns().GetColumn(cell.x) : nullptr;
+    const widgets::TZrBandItem* band = column ? grid.Bands().GetColumnBand(column) : nullptr;
+    if (!band) {
+        FHeaderHint->Close();
+        return;
+    }
+    FHeaderHint->move(QCursor::pos() + QPoint(12, 16));
+    FHeaderHint->SetTarget(FGridView);
+    FHeaderHint->DoShowHint(band->Caption);
 }
 
 void TfrmNewBondCurveTool::ReFillNewChartCurveSeries() {

@@ -35,6 +35,7 @@ class TZMChart;
 }
 namespace bond::base::ui {
 class TZrB1GridView;
+class TZrB1HintWindow;
 }
 
 namespace bond::yieldcurve::ui {
@@ -131,6 +132,9 @@ public:
 
     tzmchart::TZMChart* Chart() const { return FChart; }
     base::ui::TZrB1GridView* GridView() const { return FGridView; }
+    // The band caption shown over the grid's band row.
+    base::ui::TZrB1HintWindow* HeaderHint() const { return FHeaderHint; }
+    void HandleMouseMove(int x, int y);
     QTabWidget* Tabs() const { return FTabs; }
     QDateEdit* DatePicker() const { return FDate; }
     QComboBox* FutureBaseTCombo() const { return FFutureBaseT; }
@@ -181,6 +185,8 @@ private:
     QCheckBox* FShowKeyYear = nullptr;
     QCheckBox* FShowRateDiff2 = nullptr;
     base::ui::TZrB1GridView* FGridView = nullptr;
+    base::ui::TZrB1HintWindow* FHeaderHint = nullptr;
+    int FMovePosCol = -1, FMovePosRow = -1;
     TfrmAddYCCurve* FDialog = nullptr;
     platform::ThreadAffinity FThread;
 };

@@ -11,6 +11,7 @@
 #include <QDateEdit>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPixmap>
 #include <QRadioButton>
 #include <QStackedWidget>
@@ -20,6 +21,8 @@
 
 #include "Components/tzmchart/ui/TZMChart.h"
 #include "bond/base/tests/B1TestKit.h"
+#include "bond/base/ui/uZrB1GridView.h"
+#include "bond/base/ui/uZrB1Hint.h"
 #include "bond/yieldcurve/uZrYCConfig.h"
 #include "bond/yieldcurve/ui/ufrmAddYCCurve.h"
 #include "bond/yieldcurve/ui/ufrmGlobalNewBondCurveModel.h"
@@ -133,6 +136,30 @@ TEST_F(YCPage, TheTreeArrivesAndTheFirstCurveIsDrawnBesideItselfAWeekEarlier) {
             EXPECT_TRUE(IsKeyYearTerm(keys, std::stod(d.Mark))) << d.Mark;
         }
     EXPECT_GE(labelled, keys.size() / 2) << "the key terms that fit show their labels";
+
+    // Over the band row of the data tab, the band's curve names itself; over the rows, nothing.
+    tool->Tabs()->setCurrentIndex(1);
+    QApplication::processEvents();
+    base::ui::TZrB1GridView* view = tool->GridView();
+    base::ui::TZrB1HintWindow* hint = tool->HeaderHint();
+    hint->ControlAtCursor = [&] { return static_cast<QWidget*>(view); };
+    auto moveTo = [&](QPoint AAt) {
+        QMouseEvent move(QEvent::MouseMove, AAt, view->viewport()->mapToGlobal(AAt), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(view->viewport(), &move);
+    };
+    auto& grid = view->b1Grid();
+    ASSERT_EQ(grid.Bands().Count(), 3);
+    for (int b : {2, 1}) {
+        const gfx::Rect r = grid.Bands().GetBandRect(grid.Bands().GetBand(b));
+        moveTo({(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+        EXPECT_TRUE(hint->isVisible());
+        EXPECT_EQ(hint->HintText(), grid.Bands().GetBand(b)->Caption);
+    }
+    EXPECT_EQ(hint->HintText().rfind("国债(中债收益国债曲线)[", 0), 0u) << hint->HintText();
+    const gfx::Rect band = grid.Bands().GetBandRect(grid.Bands().GetBand(1));
+    moveTo({band.left + 4, band.bottom + 40});
+    EXPECT_FALSE(hint->isVisible());
 }
 
 TEST_F(YCPage, ASeventhCurveClosesTheOldestTabAndAStopDropsTheAnswers) {
