@@ -1,5 +1,6 @@
 #include "bond/yieldcurve/ui/ufrmNewBondCurveTool.h"
 
+#include <QBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCursor>
@@ -73,9 +74,22 @@ TfrmNewBondCurveTool::TfrmNewBondCurveTool(QWidget* AParent) : QWidget(AParent) 
     auto* chartPage = new QWidget;
     auto* chartLayout = new QVBoxLayout(chartPage);
     chartLayout->setContentsMargins(0, 0, 0, 0);
+    // pnlAll: the controls (pnlTool) and, right of them or in a second row
+    // when the page is too narrow, the curve's name and source (pnlTool2).
     FTool = new QWidget(chartPage);
-    FTool->setObjectName("pnlTool");
-    auto* tool = new QHBoxLayout(FTool);
+    FTool->setObjectName("pnlAll");
+    // Its width follows the page: a narrow page rearranges it, never widens.
+    FTool->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    FToolRows = new QBoxLayout(QBoxLayout::LeftToRight, FTool);
+    FToolRows->setContentsMargins(0, 0, 0, 0);
+    FToolRows->setSpacing(0);
+    FToolFirst = new QWidget(FTool);
+    FToolFirst->setObjectName("pnlTool");
+    FToolRows->addWidget(FToolFirst, 1);
+    FToolSecond = new QWidget(FTool);
+    FToolSecond->setObjectName("pnlTool2");
+    FToolRows->addWidget(FToolSecond);
+    auto* tool = new QHBoxLayout(FToolFirst);
     tool->setContentsMargins(6, 2, 6, 2);
     tool->addWidget(new QLabel("日期", FTool));
     FDate = new QDateEdit(QDate::currentDate(), FTool);
@@ -106,14 +120,17 @@ TfrmNewBondCurveTool::TfrmNewBondCurveTool(QWidget* AParent) : QWidget(AParent) 
     tool->addWidget(FDiffCurve);
     tool->addWidget(FShowRateDiff);
     tool->addStretch();
-    FCurveName = new QLabel(FTool);
+    auto* named = new QHBoxLayout(FToolSecond);
+    named->setContentsMargins(20, 2, 6, 2);
+    FCurveName = new QLabel(FToolSecond);
     FCurveName->setObjectName("lblCurveName");
     FCurveName->setStyleSheet("font-weight: bold");
-    tool->addWidget(FCurveName);
-    FDataOrigin = new QLabel(FTool);
+    named->addWidget(FCurveName);
+    FDataOrigin = new QLabel(FToolSecond);
     FDataOrigin->setObjectName("lblDataOrigin");
     FDataOrigin->setStyleSheet("color: maroon");
-    tool->addWidget(FDataOrigin);
+    named->addWidget(FDataOrigin);
+    named->addStretch();
     FTool->setEnabled(false);
     chartLayout->addWidget(FTool);
     FChart = new tzmchart::TZMChart(chartPage);
@@ -176,10 +193,32 @@ void TfrmNewBondCurveTool::SetSelTradeDate(const std::string& AValue) {
     FDate->setDate(d.isValid() ? d : QDate::currentDate());
 }
 
-void TfrmNewBondCurveTool::SetCurveName(const std::string& AText) { FCurveName->setText(q(AText)); }
+void TfrmNewBondCurveTool::SetCurveName(const std::string& AText) {
+    FCurveName->setText(q(AText));
+    ArrangeToolbar();
+}
 
 void TfrmNewBondCurveTool::SetDataOrigin(bool AChinaBond) {
     FDataOrigin->setText(AChinaBond ? "数据来源：中国债券信息网" : "");
+    ArrangeToolbar();
+}
+
+void TfrmNewBondCurveTool::ArrangeToolbar() {
+    // The source is shown only for ChinaBond curves; without it the name
+    // keeps some room of its own.
+    const int needed = FToolFirst->sizeHint().width() + (FHasChinaBond ? FToolSecond->sizeHint().width()
+                                                                        : FCurveName->sizeHint().width() + 60);
+    const bool oneRow = needed < width();
+    FToolRows->setDirection(oneRow ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+    FTool->setFixedHeight(oneRow ? 35 : 68);
+    FToolFirst->setFixedHeight(oneRow ? 32 : 34);
+}
+
+bool TfrmNewBondCurveTool::IsToolbarInTwoRows() const { return FToolRows->direction() == QBoxLayout::TopToBottom; }
+
+void TfrmNewBondCurveTool::resizeEvent(QResizeEvent* AEvent) {
+    QWidget::resizeEvent(AEvent);
+    ArrangeToolbar();
 }
 
 void TfrmNewBondCurveTool::SetBondCurve(TBondCurve* AValue) {

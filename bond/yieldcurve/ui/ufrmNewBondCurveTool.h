@@ -22,6 +22,7 @@
 #include "platform/thread/ThreadAffinity.h"
 
 class QAbstractButton;
+class QBoxLayout;
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
@@ -148,8 +149,13 @@ public:
     // Runs the overlay dialog (tests answer without a modal window).
     std::function<int(TfrmAddYCCurve&)> ExecDialog;
 
+    // The toolbar in one row, or in two when the page is too narrow for it.
+    void ArrangeToolbar();
+    bool IsToolbarInTwoRows() const;
+
 protected:
     bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
+    void resizeEvent(QResizeEvent* AEvent) override;
 
 private:
     void HandleDownloadFinished();
@@ -185,6 +191,9 @@ private:
     QCheckBox* FShowKeyYear = nullptr;
     QCheckBox* FShowRateDiff2 = nullptr;
     base::ui::TZrB1GridView* FGridView = nullptr;
+    QBoxLayout* FToolRows = nullptr;
+    QWidget* FToolFirst = nullptr;
+    QWidget* FToolSecond = nullptr;
     base::ui::TZrB1HintWindow* FHeaderHint = nullptr;
     int FMovePosCol = -1, FMovePosRow = -1;
     TfrmAddYCCurve* FDialog = nullptr;

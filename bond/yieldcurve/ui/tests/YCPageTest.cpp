@@ -121,6 +121,20 @@ TEST_F(YCPage, TheTreeArrivesAndTheFirstCurveIsDrawnBesideItselfAWeekEarlier) {
     // A picture of the page with its two curves and the spread bars.
     page->show();
     QApplication::processEvents();
+    // The toolbar takes a second row while the page is too narrow for one.
+    QWidget* toolbar = tool->findChild<QWidget*>("pnlAll");
+    ASSERT_TRUE(toolbar);
+    EXPECT_FALSE(tool->IsToolbarInTwoRows());
+    EXPECT_EQ(toolbar->height(), 35);
+    page->resize(560, 700);
+    QApplication::processEvents();
+    EXPECT_TRUE(tool->IsToolbarInTwoRows());
+    EXPECT_EQ(toolbar->height(), 68);
+    QWidget* names = tool->findChild<QWidget*>("pnlTool2");
+    EXPECT_GT(names->geometry().top(), tool->findChild<QWidget*>("pnlTool")->geometry().top());
+    page->resize(1100, 700);
+    QApplication::processEvents();
+    EXPECT_FALSE(tool->IsToolbarInTwoRows());
     tool->Chart()->Draw();
     const std::filesystem::path png = testkit::binDir().parent_path() / "yieldcurve-page.png";
     EXPECT_TRUE(page->grab().save(QString::fromStdString(png.string())));
