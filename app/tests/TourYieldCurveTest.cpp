@@ -2,7 +2,7 @@
 // page with the stand-in's curve tree and its first curve drawn beside
 // itself a week earlier (the chart, and on 数据 the grid's bands headed by
 // the curves' captions); another curve of the tree opens a second tab,
-// and 提取数据 draws it.
+// and 提取数据 draws it; 新建模板 adds one unsaved template node.
 #include "app/tests/TourKit.h"
 
 namespace apptest::tour {
@@ -75,6 +75,24 @@ TEST_F(Tour, YieldCurvesFromTheBondMenu) {
     display->Click(data->rect.centreX(), data->rect.centreY());
     s = Step("yc-second-grid", [](const Screen& s) { return ShowsCaption(s, "国开债(中债收益国债曲线)["); });
     EXPECT_TRUE(ShowsCaption(s, "国开债(中债收益国债曲线)[")) << s.raw();
+
+    // 新建模板, twice: one unsaved node "我的模板" beside the shipped templates.
+    const ScreenEntry* newTemplate = nullptr;
+    for (const ScreenEntry* e : s.all("widget", "QToolButton"))
+        if (e->text == "新建模板")
+            newTemplate = e;
+    ASSERT_TRUE(newTemplate) << s.raw();
+    display->Click(newTemplate->rect.centreX(), newTemplate->rect.centreY());
+    display->Click(newTemplate->rect.centreX(), newTemplate->rect.centreY());
+    auto templateNodes = [](const Screen& s) {
+        int n = 0;
+        for (const ScreenEntry& e : s.entries())
+            n += e.kind == "item" && e.text == "我的模板";
+        return n;
+    };
+    s = Step("yc-new-template",
+             [&](const Screen& s) { return Entry(s, "item", "国债与金融债") && templateNodes(s) >= 2; });
+    EXPECT_EQ(templateNodes(s), 2) << "the tab and one pending node: " << s.raw();
 }
 
 }  // namespace apptest::tour

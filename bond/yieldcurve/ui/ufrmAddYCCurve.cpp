@@ -7,8 +7,8 @@
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QLabel>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -153,6 +153,7 @@ void TfrmAddYCCurve::ChooseColor(int ASlot) {
 }
 
 void TfrmAddYCCurve::FillCurves(const TZrBondCurveSpaceManager& AManager) {
+    FThread.check();
     FTree->clear();
     FillYCTreeWidget(FTree, nullptr,
                      FillCurveTree(AManager, IsYear ? TYCTreeFilter::NonShortTerm : TYCTreeFilter::ShortTerm, nullptr,
@@ -162,6 +163,7 @@ void TfrmAddYCCurve::FillCurves(const TZrBondCurveSpaceManager& AManager) {
 }
 
 void TfrmAddYCCurve::DropDown(int ASlot) {
+    FThread.check();
     FCurrentPopEdit = ASlot;
     // A second drop-down while the tree shows only closes it.
     if (FTreeForm->isVisible()) {
@@ -215,6 +217,7 @@ void TfrmAddYCCurve::SwitchSelectPanel() {
 }
 
 void TfrmAddYCCurve::SetBondCurvesOption(const TZrYCSetOption& AValue) {
+    FThread.check();
     FSetOption = AValue;
     const TZrYCOptions& slots = AValue.BondCurvesOption;
     auto months = [](double AYears) { return q(YCNumberText(AYears * 12)); };

@@ -6,7 +6,7 @@
 // to four further dates of the page's curve, each a week before the slot
 // above by default. It edits a copy of the page's option and hands the new
 // one back on OK; its controls keep their values between uses, so a
-// dialog reopened for the same kind shows the last overlay. GUI thread only.
+// dialog reopened for the same kind shows the last overlay. Main thread only.
 
 #include <QComboBox>
 #include <QDialog>
@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "bond/yieldcurve/ui/ufrmNewBondCurveTool.h"
+#include "platform/thread/ThreadAffinity.h"
 
 class QCheckBox;
 class QDateEdit;
@@ -100,6 +101,7 @@ private:
     std::array<QCheckBox*, 5> FDateCheck{};
     std::array<QLabel*, 5> FCurveShape{};
     std::array<QLabel*, 5> FDateShape{};
+    platform::ThreadAffinity FThread;
 };
 
 }  // namespace bond::yieldcurve::ui

@@ -99,9 +99,7 @@ TfrmYCTree::TfrmYCTree(QWidget* AParent) : QWidget(AParent) {
     layout->addWidget(FTree);
 }
 
-TRiskGroup* TfrmYCTree::NodeData(const QTreeWidgetItem* AItem) {
-    return YCTreeItemData(AItem);
-}
+TRiskGroup* TfrmYCTree::NodeData(const QTreeWidgetItem* AItem) { return YCTreeItemData(AItem); }
 
 void TfrmYCTree::ClearTreeView() { FTree->clear(); }
 
@@ -118,8 +116,8 @@ void TfrmYCTree::DrawCurveTree(const ArrayOfBondCurveCfgNode& ACurveNodes) {
     try {
         TZrBondCurveSpaceManager& manager = LoadSystemSpacesWithNodes(ACurveNodes);
         FillYCTreeWidget(FTree, nullptr,
-                 FillCurveTree(manager, TYCTreeFilter::All, nullptr, false, false,
-                               GetBondCurveSysConfig().AllowCurveStatusManager));
+                         FillCurveTree(manager, TYCTreeFilter::All, nullptr, false, false,
+                                       GetBondCurveSysConfig().AllowCurveStatusManager));
     } catch (const std::exception& e) {
         YCDebugMessage(YCLog(), std::string("FillCurvesTree期限结构初始化失败，原因:") + e.what());
     }
@@ -356,6 +354,7 @@ TfrmNewBondCurveTool* TfrmGlobalNewBondCurveModel::OpenTab(TBondCurve* ACurve, c
 }
 
 void TfrmGlobalNewBondCurveModel::OpenSelectedCurve(bool ARequest) {
+    FThread.check();
     QTreeWidgetItem* item = FTreeFrame->Tree()->currentItem();
     TBondCurve* curve = AsCurve(TfrmYCTree::NodeData(item));
     if (!curve)
@@ -403,6 +402,7 @@ void TfrmGlobalNewBondCurveModel::SetIdle() {
 }
 
 void TfrmGlobalNewBondCurveModel::PickDataClick() {
+    FThread.check();
     TfrmNewBondCurveTool* tool = ActiveTool();
     if (!tool || !tool->BondCurve())
         return;
@@ -456,6 +456,7 @@ void TfrmGlobalNewBondCurveModel::AddOnsCurves(const std::string& ATemplateName)
 }
 
 void TfrmGlobalNewBondCurveModel::NewTemplateClick() {
+    FThread.check();
     FLeft->setCurrentIndex(1);
     // One unsaved node at a time: "保存模板" names and writes it.
     if (FPendingTemplate)
@@ -480,6 +481,7 @@ void TfrmGlobalNewBondCurveModel::DropPendingTemplate() {
 }
 
 void TfrmGlobalNewBondCurveModel::SaveTemplateClick() {
+    FThread.check();
     TfrmNewBondCurveTool* tool = ActiveTool();
     if (!tool || !tool->BondCurve())
         return;

@@ -6,7 +6,7 @@
 // templates (tab "我的模板"); on the right one curve display page per
 // opened curve, of which only the active one shows (at most six: the
 // oldest closes first). A toolbar starts and stops requests, exports, keeps
-// templates and opens the help document. GUI thread only.
+// templates and opens the help document. Main thread only.
 
 #include <QPointer>
 #include <QWidget>
@@ -20,6 +20,7 @@
 #include "bond/yieldcurve/uZrYCThreads.h"
 #include "bond/yieldcurve/ui/uZrYCStartup.h"
 #include "bond/yieldcurve/ui/ufrmNewBondCurveTool.h"
+#include "platform/thread/ThreadAffinity.h"
 
 class QMenu;
 class QStackedWidget;
@@ -123,6 +124,7 @@ private:
     bool FIsRunning = false;
     TMbToolItem FToolItem;
     std::unique_ptr<TYCConfigManager> FTemplates;
+    platform::ThreadAffinity FThread;
 
     QToolButton* FPickData = nullptr;
     QToolButton* FExportExcel = nullptr;

@@ -4,7 +4,7 @@
 // four-step wizard: up to five curves, the date range, period and terms,
 // a preview, then the export on a background worker and the workbook the
 // user names. Closing the dialog while the worker runs unhooks it: its
-// progress and result are dropped. GUI thread only.
+// progress and result are dropped. Main thread only.
 
 #include <QDialog>
 #include <QPointer>
@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "bond/yieldcurve/uZrYCExport.h"
+#include "platform/thread/ThreadAffinity.h"
 
 class QDateEdit;
 class QDoubleSpinBox;
@@ -71,6 +72,7 @@ private:
     bool AddNode(QTreeWidgetItem* AItem);
     void RefreshList();
     void Message(const std::string& ACaption, const std::string& AText);
+    platform::ThreadAffinity FUiThread;
 
     base::TZrB1ThreadEnv FEnv;
     std::weak_ptr<TZrYCExportThd> FThread;
