@@ -345,7 +345,12 @@ void TfrmBQBaseWorkForm::ShowHintText(TZrBQGridView* AView, const std::string& A
     CloseHint();
     if (!isVisible() || AText.empty() || FHintWindow->Target() != AView)
         return;
-    FHintWindow->DoShowHint(AText);
+    // The loading note stays until its answer replaces it or the mouse leaves.
+    FHintWindow->DoShowHint(AText, AText != BQHintLoadingText());
+}
+
+std::string TfrmBQBaseWorkForm::BQHintLoadingText() const {
+    return base::GetLangText(FEnv.Context, "正在加载. . .", "Loading...");
 }
 
 void TfrmBQBaseWorkForm::CloseHint() { FHintWindow->Close(); }

@@ -110,6 +110,8 @@ public:
     void GridMouseMove(TZrBQGridView& AView, int x, int y);
     void QueryHint(TZrBQGridView& AView, const std::string& ACMD);
     void ShowHintText(TZrBQGridView* AView, const std::string& AText);
+    // The hint's note while its answer is on the way, in the interface's language.
+    std::string BQHintLoadingText() const;
     void CloseHint();
     base::ui::TZrB1HintWindow& HintWindow() { return *FHintWindow; }
 
