@@ -343,8 +343,8 @@ TEST_F(BQForms, TheRowHintFollowsTheMouse) {
 
     // An answer shows for a while; the loading note stays until replaced.
     form->HintWindow().ControlAtCursor = [&]() -> QWidget* { return &view; };
-    for (const auto& [text, autoHide] : {std::pair{std::string("债券简称: 26国债01"), true},
-                                         std::pair{std::string("正在加载. . ."), false}}) {
+    for (const auto& [text, autoHide] :
+         {std::pair{std::string("债券简称: 26国债01"), true}, std::pair{std::string("正在加载. . ."), false}}) {
         form->ShowHintText(&view, text);
         EXPECT_TRUE(form->HintWindow().isVisible()) << text;
         EXPECT_EQ(form->HintWindow().HintText(), text);
