@@ -2,10 +2,12 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMetaObject>
+#include <QPointer>
 #include <QPushButton>
 #include <QSplitter>
 #include <QTabWidget>
@@ -17,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <thread>
 #include <utility>
 
 #include "core/contracts/ICache.h"
@@ -28,6 +31,7 @@
 #include "core/format/UILanguage.h"
 #include "core/format/ZrFormat.h"
 #include "core/httpclient/ZrHTTPClientWrapper.h"
+#include "core/ui/QtLoop.h"
 #include "core/ui/ZrQtBoundary.h"
 #include "core/url/ServerAddress.h"
 #include "kovra/addin/ZrKovraPageFrame.h"
@@ -315,10 +319,13 @@ TfrmKovraPage::TfrmKovraPage(IZrContext* AContext, QWidget* AParent)
 }
 
 TfrmKovraPage::~TfrmKovraPage() {
-    // The work file's rows go with the page's children, after this body:
-    // their removal must not reach the status bar of a page half gone.
-    FWorkFileView->model()->disconnect(this);
-    FWorkFileView->selectionModel()->disconnect(this);
+    // The work-file view goes with the page's children, after this body:
+    // what its model says on the way reaches no page.
+    if (FWorkFileView) {
+        FWorkFileView->model()->disconnect(this);
+        if (QItemSelectionModel* selection = FWorkFileView->selectionModel())
+            selection->disconnect(this);
+    }
     // The trees' search forms stop their searches before the frame they
     // call goes (the forms go with the trees).
     for (TIndictionTreeView* view : {FTreeView, static_cast<TIndictionTreeView*>(FCustomTreeView)})
@@ -336,8 +343,6 @@ TfrmKovraPage::~TfrmKovraPage() {
     }
     for (TWorker& w : FWorkers)
         w.Thread.join();
-    if (FUserWorker.joinable())
-        FUserWorker.join();
     stopDataRequest();
     // The user tree's rows point into the set, which goes before the view.
     FCustomTreeView->SetKovraTree(nullptr);
@@ -645,14 +650,22 @@ void TfrmKovraPage::ShowCustomData() {
     requestUserTree(token);
 }
 
-// The user's tree from the user-data store, on the user-data thread; a
-// failure is told once and asked again twice.
+namespace {
+std::atomic<int> gUserTreeRequests{0};
+}
+
+int TfrmKovraPage::RunningUserTreeRequests() { return gUserTreeRequests.load(); }
+
+// The user's tree from the user-data store, on a user-data thread; a
+// failure is told once and asked again twice. The store cannot be stopped
+// and may keep the thread up to two waits: the thread is left to finish on
+// its own, holding the context but not the page, which it reaches through a
+// weak handle, so neither closing the page nor asking again waits for it.
 void TfrmKovraPage::requestUserTree(int AToken) {
-    if (FUserWorker.joinable())
-        FUserWorker.join();
     ZrPtr<TZrKovraContext> kovra = TZrKovraContext::Instance(*FContext->GetCache());
     const int language = core::format::UILanguageID();
-    FUserWorker = std::thread([this, kovra, language, AToken] {
+    ++gUserTreeRequests;
+    std::thread([self = QPointer<TfrmKovraPage>(this), kovra, language, AToken]() mutable {
         std::shared_ptr<TKovraTree> tree;
         std::shared_ptr<TZrKovraCustomTree> own;
         std::string error;
@@ -664,30 +677,31 @@ void TfrmKovraPage::requestUserTree(int AToken) {
         } catch (const std::exception& e) {
             error = e.what();
         }
-        if (FExiting)
+        core::PostToQtLoop([self = std::move(self), tree = std::move(tree), own = std::move(own), error, AToken] {
+            if (self)
+                core::Guarded(self.data(), [&] { self->userTreeArrived(tree, own, error, AToken); });
+        });
+        kovra.reset();
+        --gUserTreeRequests;
+    }).detach();
+}
+
+void TfrmKovraPage::userTreeArrived(const std::shared_ptr<TKovraTree>& ATree,
+                                    const std::shared_ptr<TZrKovraCustomTree>& AOwn, const std::string& AError,
+                                    int AToken) {
+    if (ATree && AToken == FTreeToken)
+        FCustomTree = AOwn;
+    if (!ATree && AToken == FTreeToken) {
+        if (FCustomTreeRequestTimes == 1)
+            ShowLanguageMessageBoxEx(AError, AError, "云数据管理(Beta)", miInformation, "Cloud Data Management(Beta)");
+        kovraPageLog("CustomDataTree Request Error: " + AError);
+        if (FCustomTreeRequestTimes < 3) {
+            ++FCustomTreeRequestTimes;
+            requestUserTree(AToken);
             return;
-        QMetaObject::invokeMethod(
-            this,
-            [this, tree = std::move(tree), own = std::move(own), error, AToken] {
-                core::Guarded(this, [&] {
-                    if (tree && AToken == FTreeToken)
-                        FCustomTree = own;
-                    if (!tree && AToken == FTreeToken) {
-                        if (FCustomTreeRequestTimes == 1)
-                            ShowLanguageMessageBoxEx(error, error, "云数据管理(Beta)", miInformation,
-                                                     "Cloud Data Management(Beta)");
-                        kovraPageLog("CustomDataTree Request Error: " + error);
-                        if (FCustomTreeRequestTimes < 3) {
-                            ++FCustomTreeRequestTimes;
-                            requestUserTree(AToken);
-                            return;
-                        }
-                    }
-                    showTree(tree, error, AToken);
-                });
-            },
-            Qt::QueuedConnection);
-    });
+        }
+    }
+    showTree(ATree, AError, AToken);
 }
 
 void TfrmKovraPage::showTree(std::shared_ptr<TKovraTree> ATree, const std::string& AError, int AToken) {

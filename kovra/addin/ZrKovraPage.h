@@ -47,7 +47,9 @@ class TZrHTTPClientWrapper;
 // that carry the work file's series and its time frame.
 // The page lives on the main thread; its requests run on worker threads
 // that hand their results over through queued calls, which Qt drops when
-// the page is gone; the page stops and joins them when it goes.
+// the page is gone. It stops and joins the ones it can cut short when it
+// goes; a user-data request, which cannot be stopped, finishes on its own
+// and reaches the page through a weak handle.
 namespace kovra {
 
 class TKovraTree;
@@ -55,6 +57,7 @@ struct TKovraTreeNode;
 struct TKovraFoundIndicator;
 class TZrKovraWorkfileSeries;
 class TZrKovraDataRequestAdapter;
+class TZrKovraSeriesShadow;
 class TZrKovraChartWorkSpace;
 class TZrKovraChartControl;
 class TZrKovraState;
@@ -131,6 +134,8 @@ public:
     // Load Data of the work file itself: its selected series, else all.
     bool LoadWorkFileData();
     bool IsLoadingData() const { return FDataWorker.joinable() && !FDataDone; }
+    // The user-tree threads of every page still running (tests).
+    static int RunningUserTreeRequests();
     // Every series of the work file, the hidden ones others depend on too.
     const TZrKovraSeriesList& WorkFile() const;
     TWorkFileTreeView* WorkFileView() const { return FWorkFileView; }
@@ -287,10 +292,12 @@ private:
     std::string catalogueUrl(int ADBId, int ALanguage) const;
     void prefetchTrees(int AFirst);
     void requestUserTree(int AToken);
+    void userTreeArrived(const std::shared_ptr<TKovraTree>& ATree, const std::shared_ptr<TZrKovraCustomTree>& AOwn,
+                         const std::string& AError, int AToken);
     void fetch(std::string AUrl, std::unique_ptr<core::TZrHTTPClientWrapper> AClient, std::filesystem::path AFile,
                int ADBId, int ALanguage, int AToken);
     void showTree(std::shared_ptr<TKovraTree> ATree, const std::string& AError, int AToken);
-    void showData(int AToken);
+    void showData(int AToken, TKovraTree* ATree);
     void stopDataRequest();
     void refreshWorkFileView();
     void setWorkFileDirty(bool AValue);
@@ -352,7 +359,6 @@ private:
     bool FCustomMode = false;
     int FTreeToken = 0;  // the latest tree asked for; an earlier one is dropped
     int FTreeRequests = 0;
-    std::thread FUserWorker;
     int FCustomTreeRequestTimes = 1;
     // The workers and the clients they are using, which the page stops on leaving.
     std::mutex FClientLock;
@@ -388,6 +394,7 @@ private:
     QLabel* FSeriesTitle = nullptr;
     QLabel* FStatistics = nullptr;
     TZrKovraDataGrid* FDataView = nullptr;
+    std::unique_ptr<TZrKovraSeriesShadow> FDataShadow;
     std::unique_ptr<TZrKovraDataRequestAdapter> FDataRequest;
     TZrKovraSeriesList FViewSeries;
     int FDataToken = 0;

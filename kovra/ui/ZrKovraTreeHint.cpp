@@ -66,7 +66,7 @@ QTreeWidgetItem* TKovraTreeHint::itemAt(const QPoint& APos) const {
 }
 
 bool TKovraTreeHint::eventFilter(QObject* AWatched, QEvent* AEvent) {
-    if (AWatched != FViewport) {
+    if (AWatched != FViewport.data()) {
         const QEvent::Type type = AEvent->type();
         if (FShown && (type == QEvent::MouseButtonPress || type == QEvent::KeyPress || type == QEvent::Wheel ||
                        type == QEvent::WindowDeactivate))

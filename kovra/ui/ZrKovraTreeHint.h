@@ -55,9 +55,9 @@ private:
     bool parentTooWide() const;
 
     QTreeWidget& FTree;
-    // The tree's viewport, compared by address only: its events still come
-    // while the tree is being destroyed, when the tree can no longer be asked.
-    const QObject* FViewport;
+    // Kept apart: events still come while the tree is being destroyed, when
+    // it must not be asked for its viewport.
+    QPointer<QWidget> FViewport;
     QTimer FOpenTimer;
     QTimer FCloseTimer;
     QPointer<QLabel> FHint;

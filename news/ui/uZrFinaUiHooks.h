@@ -11,7 +11,7 @@ class QWidget;
 // What the information centre hands to the desktop: message boxes, the save
 // and folder dialogs, opening a downloaded or exported file. One seam, so
 // that tests script the answers instead of blocking on a modal dialog or
-// launching programs. GUI thread only.
+// launching programs. Main thread only.
 namespace news::ui {
 
 enum class TZrBoxKind { Information, Warning, Error };

@@ -6,7 +6,7 @@
 // and digits open smart input, a click into another master page activates
 // it, and messages switch the language, set the caption or shut down. Each
 // master form has one; it filters every event the application dispatches,
-// before the target sees it. GUI thread only.
+// before the target sees it. Main thread only.
 //
 // The shell's private messages travel as TZrShellEvent: posted in the
 // process (1524 from the language command, 2021 to a master form), or

@@ -705,7 +705,8 @@ void ServeCalculatorFiles(HttpServer& AServer, const std::vector<Security>& AUni
                           const std::filesystem::path& AWork) {
     for (const auto& [file, title] :
          {std::pair<const char*, const char*>{kCalculatorHelpPdf, "Calculators: user guide"},
-          {kWarrantCalculatorHelpPdf, "Warrant calculator: user guide"}})
+          {kWarrantCalculatorHelpPdf, "Warrant calculator: user guide"},
+          {kBondModuleHelpPdf, "Bond pages: user guide"}})
         AServer.answer("GET", std::string(kCalculatorHelpPath) + file,
                        httpAnswer(200, CalcHelpPdf(title), "application/pdf"));
     const std::time_t now = std::time(nullptr) + 8 * 3600;

@@ -169,6 +169,13 @@ void TQueryContext::ClearSecurityItems() {
     isChanged = true;
 }
 
+void TQueryContext::RemoveSecurityItem(int AIndex) {
+    if (AIndex < 0 || AIndex >= static_cast<int>(FSecurityItems.size()))
+        return;
+    FSecurityItems.erase(FSecurityItems.begin() + AIndex);
+    isChanged = true;
+}
+
 void TQueryContext::ExchangeSecurityItems(int AFrom, int ATo) {
     const int n = static_cast<int>(FSecurityItems.size());
     if (AFrom < 0 || ATo < 0 || AFrom >= n || ATo >= n || AFrom == ATo)

@@ -12,6 +12,8 @@
 #include <QVBoxLayout>
 
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 
 #include "core/contracts/tests/ContractFakes.h"
 #include "core/format/UILanguage.h"
@@ -24,6 +26,7 @@
 #include "kovra/core/uZrKovraCustomCommon.h"
 #include "kovra/ui/ZrKovraTreeHint.h"
 #include "kovra/ui/ZrKovraTreeWidget.h"
+#include "kovra/ui/uZrKovraNote.h"
 #include "kovra/ui/ufrmKovraNewIndicateDlg.h"
 #include "outside/cache/ZrCache.h"
 #include "outside/tools/Tools.h"
@@ -257,7 +260,6 @@ TEST_F(KovraUserTreePage, NodesAreCreatedUpToTheLimitAndRenamedByTheSiblingRule)
     EXPECT_EQ(page.CustomTree()->IndicateById(plans)->IndicateName(), "Sales");
 }
 
-// Under a selected folder: a subfolder and an indicator, the folder open.
 // The mapped user-data commands run the user-data tree's actions while it
 // shows; without the own-data right there is no user-data tree, and with
 // no database open the page shows the user's own data.
@@ -300,6 +302,64 @@ TEST_F(KovraUserTreePage, TheUserDataCommandsRunTheTreesActionsWithinTheOwnDataR
     EXPECT_FALSE(enabled);
 }
 
+// A user-data store that holds every request until released (at the latest
+// when it goes), counting what it holds.
+struct StalledStore {
+    explicit StalledStore(testkit::standin::KovraUserStore& AStore) : store(AStore) {}
+    ~StalledStore() { release(); }
+    std::function<std::optional<testkit::NimraReply>(const testkit::NimraRequest&)> handler() {
+        return [this](const testkit::NimraRequest& q) {
+            ++held;
+            std::unique_lock lock(m);
+            cv.wait(lock, [this] { return released; });
+            return store.answer(q);
+        };
+    }
+    void release() {
+        {
+            std::lock_guard lock(m);
+            released = true;
+        }
+        cv.notify_all();
+    }
+    testkit::standin::KovraUserStore& store;
+    std::mutex m;
+    std::condition_variable cv;
+    bool released = false;
+    std::atomic<int> held{0};
+};
+
+// Closing the page or a user indicator's note while the store holds their
+// request returns at once; the threads end on their own once it answers.
+TEST_F(KovraUserTreePage, ClosingDuringAStalledUserDataAnswerReturnsAtOnce) {
+    StalledStore stalled(store);
+    pair.server->setAppHandler(stalled.handler());
+    {
+        TfrmKovraPage page(context.get(), nullptr);
+        page.ShowCustomData();
+        ASSERT_TRUE(testkit::waitFor([&] { return stalled.held > 0; }));
+    }
+    std::shared_ptr<const std::atomic<bool>> noteDone;
+    {
+        TfrmKovraNote note(nullptr, nullptr);
+        note.Adapter = &TZrKovraContext::Instance(*context->cache)->CustomDataAdapter();
+        note.CurrentUserID = kUser;
+        note.SetOwnerID(kUser);
+        note.SetNodeId(5);
+        note.show();
+        noteDone = note.RequestDone();
+        // Its request waits behind the page's on the one connection.
+        EXPECT_TRUE(note.IsRequesting());
+    }
+    stalled.release();
+    EXPECT_TRUE(testkit::waitFor([&] {
+        QApplication::processEvents();
+        return TfrmKovraPage::RunningUserTreeRequests() == 0 && *noteDone;
+    }));
+    QApplication::processEvents();  // the late answers reach nobody
+}
+
+// Under a selected folder: a subfolder and an indicator, the folder open.
 TEST_F(KovraUserTreePage, SubfoldersAndIndicatorsGoUnderTheSelectedFolder) {
     const std::int64_t root = store.rootOf(kUser, kUserKind, true);
     seed(root, "Shops", true);

@@ -36,6 +36,7 @@
 #include "kovra/ui/ufrmKovraNewIndicateDlg.h"
 #include "platform/text/Text.h"
 #include "testkit/HttpServer.h"
+#include "testkit/Packed.h"
 #include "testkit/Paths.h"
 #include "testkit/WaitFor.h"
 
@@ -456,8 +457,8 @@ TEST_F(KovraSearchDialogs, ANewIndicatorsNameIsCheckedBeforeAnythingIsWritten) {
             EXPECT_EQ(made.IndicateFreq(), TZrKovraFreqType::ftMonthly);
             EXPECT_EQ(made.IndicateUnit(), "元");
             EXPECT_FALSE(made.IndicateHasNote());
-            EXPECT_EQ(made.Props.BeginDate, EncodeKovraDay(2024, 5, 15));
-            EXPECT_EQ(made.Props.EndDate, made.Props.UpdateDate);
+            EXPECT_EQ(testkit::byCopy(made.Props.BeginDate), EncodeKovraDay(2024, 5, 15));
+            EXPECT_EQ(testkit::byCopy(made.Props.EndDate), testkit::byCopy(made.Props.UpdateDate));
         } else {
             ASSERT_EQ(Told.size(), 1u) << c.name;
             EXPECT_EQ(Told[0].rfind(c.told, 0), 0u) << Told[0];
@@ -500,7 +501,7 @@ TEST_F(KovraSearchDialogs, TheEditorSavesOnlyAfterAnEditAndStaysOpenWhenTheStore
     accept = true;
     EXPECT_TRUE(dialog.btnOKClick());
     EXPECT_EQ(sent, 2);
-    EXPECT_EQ(indicate.DataList[0].Value, 12.5);
+    EXPECT_EQ(testkit::byCopy(indicate.DataList[0].Value), 12.5);
 }
 
 // A click on the properties row's value or date cell sorts the rows by it,
