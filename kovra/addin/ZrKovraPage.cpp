@@ -63,6 +63,12 @@ constexpr std::size_t kMaxTreeFile = std::size_t{64} << 20;
 
 void kovraPageLog(const std::string& AText) { TZrKovraLog::CreateLog().AddOneLog(AText); }
 
+// A catalogue's place in the set of those the server answered (8
+// databases in either language).
+std::uint32_t serverTreeBit(int ADBId, int ALanguage) {
+    return std::uint32_t{1} << ((ADBId & 7) + (ALanguage == 2052 ? 0 : 8));
+}
+
 bool userHolds(IZrContext* AContext, const char* ARight) {
     const ZrPtr<IZrPrincipal> principal = AContext ? AContext->GetPrincipal() : nullptr;
     return principal && principal->IsAuthorized(ARight);
@@ -138,6 +144,32 @@ TfrmKovraPage::TfrmKovraPage(IZrContext* AContext, QWidget* AParent)
     barAction("actKovraNewWorkFile", "新建模板", "New Template", [this] { NewWorkFile(); });
     barAction("actKovraSaveWorkFile", "保存模板", "Save Template", [this] { SaveGraphExecute(); });
     barAction("actKovraOpenWorkFile", "打开模板", "Open Template", [this] { DoOpenTemplateFile(); });
+    FKovraBar->addSeparator();
+    // The grid's export and time frame.
+    barAction("actKovraExport", "数据导出", "Data Export", [this] {
+        if (QAction* a = FDataView->Action(1))
+            a->trigger();
+    });
+    barAction("actKovraTimeFrame", "时间区间", "Time Frame", [this] {
+        if (QAction* a = FDataView->Action(0))
+            a->trigger();
+    });
+    FKovraBar->addSeparator();
+    barAction("actKovraForecast", "经济预测", "Forecast", [this] {
+        openKovraWebPage(SelectTextByLanguage("宏观预测", "Forecast"),
+                         SelectTextByLanguage("/kovrahome/forecast.aspx", "/kovrahome/forecast.aspx?type=en"), true);
+    });
+    barAction("actKovraCalendar", "经济日历", "Calendar", [this] {
+        openKovraWebPage(SelectTextByLanguage("经济日历", "Calendar"),
+                         SelectTextByLanguage("/kovrahome/calendar.aspx", "/kovrahome/calendar.aspx?type=en"), true);
+    });
+    FKovraBar->addSeparator();
+    barAction("actKovraHelp", "帮助", "Help", [this] {
+        if (FContext)
+            OpenHelpPage(*FContext, "kovra_addin_help.pdf");
+    });
+    barAction("actKovraVideo", "视频介绍", "Video",
+              [this] { openKovraWebPage("Kovra VidioCourse", "/zelmnet/Bulletin/VideoCourse/Kovra/Kovra/kovra.htm"); });
     FSeriesTitle = new QLabel(data);
     FSeriesTitle->setObjectName(QStringLiteral("lblKovraSeries"));
     FDataView = new TZrKovraDataGrid(data);
@@ -409,6 +441,11 @@ void TfrmKovraPage::LoadCatalogue() {
             prefetchTrees(db);
             return;
         }
+    // No database open to the user: the user's own data, where it is.
+    if (IsSupportCustomDB()) {
+        ShowCustomData();
+        return;
+    }
     FStatus->setText(QString::fromUtf8(SelectTextByLanguage("没有可用的数据库", "No database is open to you")));
 }
 
@@ -420,6 +457,7 @@ void TfrmKovraPage::prefetchTrees(int AFirst) {
     const int language = core::format::UILanguageID();
     struct TJob {
         std::filesystem::path File;
+        int DBId = 0;
         std::string Url;
         std::unique_ptr<core::TZrHTTPClientWrapper> Client;
     };
@@ -428,13 +466,13 @@ void TfrmKovraPage::prefetchTrees(int AFirst) {
         std::filesystem::path file = TKovraTree::GetFileName(GetKovraEtcFolder(), db, language);
         std::error_code error;
         if (db != AFirst && KovraSupportsDB(db) && !FCatalogues.count(db) && !std::filesystem::exists(file, error))
-            jobs->push_back({std::move(file), catalogueUrl(db, language), CreateKovraHTTPClient(*FContext)});
+            jobs->push_back({std::move(file), db, catalogueUrl(db, language), CreateKovraHTTPClient(*FContext)});
     }
     if (jobs->empty()) {
         FTreeStreamDownloaded = true;
         return;
     }
-    startWorker([this, jobs] {
+    startWorker([this, jobs, language] {
         for (TJob& job : *jobs) {
             {
                 // Checked under the lock the page takes to stop the clients.
@@ -453,6 +491,7 @@ void TfrmKovraPage::prefetchTrees(int AFirst) {
                     // Only a tree that reads is kept.
                     LoadKovraTreeFromStream(bytes, 0);
                     platform::file::writeFileAtomic(job.File, {bytes});
+                    FServerTrees |= serverTreeBit(job.DBId, language);
                 }
             } catch (const std::exception& e) {
                 kovraPageLog(
@@ -482,7 +521,7 @@ void TfrmKovraPage::startWorker(std::function<void()> AWork) {
                         done});
 }
 
-void TfrmKovraPage::openKovraWebPage(const std::string& ATitle, const std::string& APath) {
+void TfrmKovraPage::openKovraWebPage(const std::string& ATitle, const std::string& APath, bool AOnPageServer) {
     if (!FContext)
         return;
     const ZrPtr<IZrPagr> pagr = FContext->GetPagr();
@@ -493,7 +532,8 @@ void TfrmKovraPage::openKovraWebPage(const std::string& ATitle, const std::strin
     page->SetPageCaption(ATitle);
     page->SetPageWidth(800);
     page->SetPageHeight(600);
-    page->Navigate(core::url::UrlOnAddress(GetKovraNetServerAddress(*FContext), APath));
+    page->Navigate(core::url::UrlOnAddress(
+        AOnPageServer ? GetKovraPageServerAddress(*FContext) : GetKovraNetServerAddress(*FContext), APath));
     page->Show();
 }
 
@@ -508,76 +548,95 @@ std::shared_ptr<TKovraTree> readKovraTreeOf(const std::string& ABytes, int ADBId
 
 }  // namespace
 
-// On the worker: the cached file, or else (none, or one that does not read)
-// the server's archive, which is then cached; the tree or the failure goes
-// to the page on its thread.
+// On the worker: the cached file shows at once; then the server's archive
+// is asked, and a tree stamped otherwise than the cached one (or any, when
+// none reads) is cached. The trees or the failure go to the page on its
+// thread.
 void TfrmKovraPage::fetch(std::string AUrl, std::unique_ptr<core::TZrHTTPClientWrapper> AClient,
                           std::filesystem::path AFile, int ADBId, int ALanguage, int AToken) {
-    std::shared_ptr<TKovraTree> tree;
-    std::string error;
-    bool asked = false;
+    // The tree or the failure to show; none of either: the request counted only.
+    const auto post = [this, ADBId, AToken](std::shared_ptr<TKovraTree> ATree, std::string AError, bool AAsked,
+                                            bool AShow) {
+        if (FExiting)
+            return;
+        QMetaObject::invokeMethod(
+            this,
+            [this, tree = std::move(ATree), error = std::move(AError), ADBId, AToken, AAsked, AShow] {
+                core::Guarded(this, [&] {
+                    if (AAsked)
+                        ++FTreeRequests;
+                    if (tree)
+                        FCatalogues[ADBId] = tree;
+                    if (AShow)
+                        showTree(tree, error, AToken);
+                });
+            },
+            Qt::QueuedConnection);
+    };
+    std::shared_ptr<TKovraTree> cached;
     if (std::filesystem::exists(AFile)) {
         try {
-            std::optional<std::string> cached = platform::file::readFile(AFile, kMaxTreeFile);
-            if (!cached)
+            std::optional<std::string> bytes = platform::file::readFile(AFile, kMaxTreeFile);
+            if (!bytes)
                 throw EReadError("cannot read " + AFile.string());
-            tree = readKovraTreeOf(*cached, ADBId, ALanguage);
+            cached = readKovraTreeOf(*bytes, ADBId, ALanguage);
         } catch (const std::exception& e) {
             kovraPageLog(core::format::Format("Load KovraTree file failure, Exception : %s", {std::string(e.what())}));
         }
     }
-    if (!tree && !FExiting) {
-        asked = true;
-        {
-            std::lock_guard lock(FClientLock);
-            FClients.insert(AClient.get());
-        }
-        std::string archive;
+    if (cached)
+        post(cached, "", false, true);
+    // The server was asked for this catalogue once in this page already.
+    if (FExiting || (cached && (FServerTrees & serverTreeBit(ADBId, ALanguage))))
+        return;
+    {
+        std::lock_guard lock(FClientLock);
+        FClients.insert(AClient.get());
+    }
+    std::string archive, error;
+    try {
+        AClient->Get(AUrl, archive);
+    } catch (const std::exception& e) {
+        error = e.what();
+        kovraPageLog(core::format::Format("Request KovraTree data failure, Exception : %s", {error}));
+    }
+    {
+        std::lock_guard lock(FClientLock);
+        FClients.erase(AClient.get());
+    }
+    if (error.empty() && archive.empty()) {
+        error = "Return zero AStream Size";
+        kovraPageLog(error);
+    }
+    std::shared_ptr<TKovraTree> fresh;
+    if (error.empty()) {
         try {
-            AClient->Get(AUrl, archive);
-        } catch (const std::exception& e) {
-            error = e.what();
-            kovraPageLog(core::format::Format("Request KovraTree data failure, Exception : %s", {error}));
-        }
-        {
-            std::lock_guard lock(FClientLock);
-            FClients.erase(AClient.get());
-        }
-        if (error.empty() && archive.empty()) {
-            error = "Return zero AStream Size";
-            kovraPageLog(error);
-        }
-        if (error.empty()) {
-            try {
-                const std::string bytes = UnZipStreamFirstEntry(archive);
-                tree = readKovraTreeOf(bytes, ADBId, ALanguage);
+            const std::string bytes = UnZipStreamFirstEntry(archive);
+            auto tree = std::make_shared<TKovraTree>();
+            // The same stamp as the cache's: nothing is read further.
+            if (TKovraTreeSerializer::Deserialize(*tree, bytes, cached ? cached->TimeStamp : 0)) {
+                tree->DBId = ADBId;
+                tree->Language = ALanguage;
                 // Only a tree that reads is kept as the cache.
                 platform::file::writeFileAtomic(AFile, {bytes});
-            } catch (const std::exception& e) {
-                error = e.what();
-                tree.reset();
-                kovraPageLog(core::format::Format("HandleResponseStream failure, Exception : %s", {error}));
+                fresh = std::move(tree);
             }
+            FServerTrees |= serverTreeBit(ADBId, ALanguage);
+        } catch (const std::exception& e) {
+            error = e.what();
+            kovraPageLog(core::format::Format("HandleResponseStream failure, Exception : %s", {error}));
         }
     }
-    if (FExiting)
-        return;
-    QMetaObject::invokeMethod(
-        this,
-        [this, tree = std::move(tree), error, ADBId, AToken, asked] {
-            core::Guarded(this, [&] {
-                if (asked)
-                    ++FTreeRequests;
-                if (tree)
-                    FCatalogues[ADBId] = tree;
-                showTree(tree, error, AToken);
-            });
-        },
-        Qt::QueuedConnection);
+    // The cache shown stays on screen: a newer tree shows from the next
+    // choice of its database on, as the user's open folders are kept.
+    post(fresh, error, true, !cached);
 }
 
+bool TfrmKovraPage::IsSupportCustomDB() const { return userHolds(FContext.get(), "F_Kovra_USERPRIVATEDATA"); }
+
 void TfrmKovraPage::ShowCustomData() {
-    if (!FContext || FCustomMode || !FContext->GetCache())
+    // The user's own data is a right of its own.
+    if (!FContext || FCustomMode || !FContext->GetCache() || !IsSupportCustomDB())
         return;
     FCustomMode = true;
     // The set read before goes: the view shows the catalogue until the new one comes.
@@ -771,6 +830,13 @@ void TfrmKovraPage::RunKovraAction(const TKovraActionTarget& ATarget) {
             }
             break;
         case TKovraActionSource::Custom:
+            // The user-data tree's own action, while that tree shows.
+            if (FCustomMode)
+                if (QAction* a = FCustomTreeView->Action(ATarget.Index)) {
+                    FCustomTreeView->UpdateActions();
+                    if (a->isEnabled())
+                        a->trigger();
+                }
             break;
     }
 }
@@ -779,7 +845,8 @@ bool TfrmKovraPage::KovraActionState(const TKovraActionTarget& ATarget, bool& AE
     AVisible = true;
     switch (ATarget.Source) {
         case TKovraActionSource::Form:
-            AEnabled = ATarget.Index != faBondInterest || KovraSupportsDB(kBondDatabase);
+            AEnabled = (ATarget.Index != faBondInterest || KovraSupportsDB(kBondDatabase)) &&
+                       (ATarget.Index != faCustomData || IsSupportCustomDB());
             return true;
         case TKovraActionSource::Chart: {
             TZrKovraChartWorkSpace* space = CurrentChartSpace();
@@ -806,9 +873,13 @@ bool TfrmKovraPage::KovraActionState(const TKovraActionTarget& ATarget, bool& AE
             if (ATarget.Index == waLoadData)
                 AEnabled = !WorkFile().empty() && !IsLoadingData();
             return true;
-        case TKovraActionSource::Custom:
-            AEnabled = false;
+        case TKovraActionSource::Custom: {
+            QAction* a = FCustomMode ? FCustomTreeView->Action(ATarget.Index) : nullptr;
+            if (a)
+                FCustomTreeView->UpdateActions();
+            AEnabled = a && a->isEnabled();
             return true;
+        }
     }
     return false;
 }

@@ -95,7 +95,10 @@ public:
     void LoadCatalogue();
     // The user's own indicators from the user-data store, read on a worker,
     // in place of the catalogue.
+    // The user's own indicators in place of the catalogue (the right
+    // "F_Kovra_USERPRIVATEDATA").
     void ShowCustomData();
+    bool IsSupportCustomDB() const;
     bool IsCustomMode() const { return FCustomMode; }
     bool KovraCustomMode() const override { return FCustomMode; }
     // Attempts of the user's tree so far (at most three).
@@ -149,6 +152,9 @@ public:
     // Opens a work file (".qet"), graph (".qgt") or data template (".qdt");
     // a series file (".qss") joins the open work file.
     bool OpenTemplateFile(const std::filesystem::path& AFileName);
+    // Adds the series of a saved file (a work file's or a graph's) to the
+    // work file; false when it holds none or cannot be read (told).
+    bool AppendSavedFile(const std::filesystem::path& AFileName);
     void DoOpenTemplateFile();
     // The loaded series' caption (or loading, or the failure) and its grid.
     std::string SeriesText() const;
@@ -171,6 +177,10 @@ public:
     TZrKovraChartWorkSpace* CurrentChartSpace() const;
     // Builds the work file's chart from the grid's series.
     void ViewGraph(bool AKeepVisibleState);
+    // The grid's series changed (time frame, picked series, order, an
+    // edit): the graph is rebuilt at once while it shows, else when shown.
+    void SetGraphDataDirty();
+    bool GraphDataDirty() const { return FGraphDataDirty; }
     // The bar of the current chart's types, toggles and drawing tools; hidden
     // on the data page.
     QToolBar* GraphToolBar() const { return FGraphBar; }
@@ -302,7 +312,9 @@ private:
     // Runs AWork on a worker thread of the page's (joined when the page goes;
     // those that ended are joined as new ones start).
     void startWorker(std::function<void()> AWork);
-    void openKovraWebPage(const std::string& ATitle, const std::string& APath);
+    // A browser page on the economic database's net server, or on its page
+    // server (the forecast and the calendar).
+    void openKovraWebPage(const std::string& ATitle, const std::string& APath, bool AOnPageServer = false);
     bool openWorkFileGraph(const std::filesystem::path& AFileName, std::string_view AStream);
     // Tells in the series title that the file cannot be opened; false.
     bool cannotOpen(const std::filesystem::path& AFileName);
@@ -353,6 +365,9 @@ private:
     std::set<core::TZrHTTPClientWrapper*> FClients;
     std::atomic<bool> FExiting{false};
     std::atomic<bool> FTreeStreamDownloaded{false};
+    // The catalogues the server answered while this page is open (written
+    // by the fetch and prefetch workers): a cached one is asked once.
+    std::atomic<std::uint32_t> FServerTrees{0};
     struct TWorker {
         std::thread Thread;
         std::shared_ptr<std::atomic<bool>> Done;
@@ -372,6 +387,7 @@ private:
     std::filesystem::path FWorkFileName;
     bool FWorkFileDirty = false;
     bool FGraphDataDirty = false;
+    bool FGraphRebuildPending = false;
     int FSeriesCount = 0;
     // The request of the work file's series; the data-request thread uses
     // them until it posts its result, and is joined before they change.

@@ -328,6 +328,24 @@ void TfrmKovraPage::showData(int AToken, TKovraTree* ATree) {
 
 // --- the work file's graph ----------------------------------------------------------
 
+void TfrmKovraPage::SetGraphDataDirty() {
+    FGraphDataDirty = true;
+    if (FPages->currentWidget() != FChartSpace || FGraphRebuildPending)
+        return;
+    // One rebuild for a burst of changes (a drag reorders step by step).
+    FGraphRebuildPending = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            core::Guarded(this, [&] {
+                FGraphRebuildPending = false;
+                if (FGraphDataDirty && FPages->currentWidget() == FChartSpace)
+                    ViewGraph(true);
+            });
+        },
+        Qt::QueuedConnection);
+}
+
 void TfrmKovraPage::ViewGraph(bool AKeepVisibleState) {
     FGraphDataDirty = false;
     TZrKovraChartControlWidget& widget = *FChartSpace->ChartControl();

@@ -102,7 +102,8 @@ TIndictionTreeView::TIndictionTreeView(QWidget* AParent) : TZrKovraTreeView(APar
 }
 
 TIndictionTreeView::~TIndictionTreeView() {
-    // The tree widget resets its model after this body: that reaches no view.
+    // The rows the base removes after this body reach no handler of a view
+    // half gone.
     model()->disconnect(this);
     // Its searches stop before the rest of the tree goes.
     delete FSearchForm.data();

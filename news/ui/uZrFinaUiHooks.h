@@ -62,5 +62,8 @@ int FinaExecDialog(QDialog* ADialog);
 bool FinaOpenDocument(const std::filesystem::path& AFile);
 // Opens only http(s) addresses.
 bool FinaOpenUrl(const std::string& AUrl);
+// A content page's address as the browser takes it: a local file's path
+// becomes its file address (the engine loads nothing for a bare path).
+std::string FinaBrowserAddress(const std::string& AAddress);
 
 }  // namespace news::ui

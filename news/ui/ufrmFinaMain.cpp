@@ -693,7 +693,7 @@ void TfrmFinaMain::WMShowPreview(const TZrRecordItem& AItem) {
                                 TZrFinaInfoManager::RecordToTitle(AItem),
                                 platform::text::asciiEqualNoCase(AItem.FTable, "TB_OBJECT_6017"));
     if (IZrPagrPage* page = PreviewPage())
-        page->Navigate(FPreviewAddress);
+        page->Navigate(FinaBrowserAddress(FPreviewAddress));
 }
 
 std::vector<std::string> TfrmFinaMain::PreviewTexts() const {

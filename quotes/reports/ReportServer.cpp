@@ -61,6 +61,8 @@ TCellFormat TZrDynamicReportServerBase::PrepareItemFormat(const std::string& ASt
     }
 }
 
+bool ShowsRowPlace(const TZrReportFieldInfo& AFieldInfo) { return asciiUpper(AFieldInfo.Name) == "SERIALID"; }
+
 void TZrDynamicReportServerBase::FillItemData(const std::string& AStockCode, int ARowIndex,
                                               const TZrReportFieldInfo& AFieldInfo, ::widgets::tagGridItem& AItem) {
     const TCellFormat format = PrepareItemFormat(AStockCode, AFieldInfo.Format);
@@ -72,11 +74,11 @@ void TZrDynamicReportServerBase::FillItemData(const std::string& AStockCode, int
 
 bool TZrDynamicReportServerBase::DealSpecialField(const std::string& AStockCode, int ARowIndex,
                                                   const TZrReportFieldInfo& AFieldInfo, ::widgets::tagGridItem& AItem) {
-    const std::string name = asciiUpper(AFieldInfo.Name);
-    if (name == "SERIALID") {
+    if (ShowsRowPlace(AFieldInfo)) {
         AItem.strText = AItem.strData = std::to_string(ARowIndex);
         return true;
     }
+    const std::string name = asciiUpper(AFieldInfo.Name);
     auto security = [&]() -> ZrPtr<IZrSecurity> {
         return FServices.SecurityByCode ? FServices.SecurityByCode(AStockCode) : nullptr;
     };

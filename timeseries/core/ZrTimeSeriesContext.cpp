@@ -423,6 +423,9 @@ void TQueryContext::LoadFromFile(const fs::path& AFileName) {
 std::string TQueryContext::GetCommandText() const {
     const char reportType = DisplayInfo.RptType == TRptType::rtParent ? '2' : '1';
     std::string funcs;
+    // Every indicator keeps its slot, an empty one too: the answer's rows
+    // follow the slots.
+    bool first = true;
     for (std::size_t i = 0; i < FIndicationList.size(); ++i) {
         const TZrSeriesItem& r = *FIndicationList[i];
         if (r.SeriesType != TZrSeriesType::stOrig)
@@ -433,8 +436,9 @@ std::string TQueryContext::GetCommandText() const {
                                           FieldText(r.Name) + "): " + func);
         for (std::size_t at; (at = func.find("$rt")) != std::string::npos;)
             func.replace(at, 3, 1, reportType);
-        if (!funcs.empty())
+        if (!first)
             funcs += ';';
+        first = false;
         funcs += func;
     }
     while (!funcs.empty() && funcs.back() == ';')

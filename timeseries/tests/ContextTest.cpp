@@ -188,6 +188,22 @@ TEST_F(ContextTest, CommandTexts) {
               "timeseries f=F1;F22 rpt=20091231,20081231 w=600000.SH,000001.SZ t=4 frpt=20081231");
 }
 
+// An indicator without a function text keeps its slot, so that the answer's
+// rows stay under their indicators; empty slots at the end go.
+TEST_F(ContextTest, AnEmptyFunctionTextKeepsItsSlot) {
+    TQueryContext context(clockAt(2010, 5, 1));
+    context.ZelmCode = "600000.SH";
+    TTimeSeriesNodeProps none = propsWith(""), f1 = propsWith("F1"), f2 = propsWith("F2");
+    context.AddSeriesItem("A", 1, &none);
+    context.AddSeriesItem("B", 2, &f1);
+    context.AddSeriesItem("C", 3, &none);
+    context.AddSeriesItem("D", 4, &f2);
+    context.AddSeriesItem("E", 5, &none);
+    context.AddYQType(2009, 4);
+    context.DisplayInfo.SortMode = TSortMode::stDescend;
+    EXPECT_EQ(context.GetCommandText(), "timeseries f=;F1;;F2 rpt=20091231 w=600000.SH");
+}
+
 TEST_F(ContextTest, AFunctionTextThatWouldChangeTheCommandStopsTheQuery) {
     for (const char* func : {"F1 w=x", "F1=2", "F1\x01", "F1\tx"}) {
         TQueryContext context;

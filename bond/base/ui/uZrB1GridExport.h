@@ -27,6 +27,11 @@ exportwriters::TExportValue FormatB1ExportValue(const std::string& AFormat, TZrB
 // exported column, one record per visible row.
 exportwriters::TExportDataSet B1GridExportData(TZrB1Grid& AGrid);
 
+// Asks for the workbook's file (B1UiHooks), refuses a name with one of
+// : \ / ? * [ ] before anything is done to a file of that name, and asks
+// whether to replace an existing one. Empty when the export stops there.
+std::filesystem::path ChooseB1ExportFile(QWidget* AOwner);
+
 // Asks for the file (B1UiHooks), checks its name and whether to replace an
 // existing one, and writes the workbook. False when nothing was written.
 bool ExportB1GridToExcel(TZrB1Grid* AGrid, QWidget* AOwner);

@@ -17,6 +17,7 @@
 
 #include "core/contracts/tests/ContractFakes.h"
 #include "core/format/UILanguage.h"
+#include "kovra/addin/ZrKovraCommands.h"
 #include "kovra/addin/ZrKovraPage.h"
 #include "kovra/core/ZrKovraCommon.h"
 #include "kovra/core/ZrKovraContext.h"
@@ -115,7 +116,7 @@ protected:
         context = zrMake<UserTreeContext>();
         context->cache = zrMake<cachelib::TZrCache>();
         context->session = zrMake<zrfakes::Session>("S-1");
-        context->principal = zrMake<zrfakes::Principal>(std::vector<std::string>{"F_Kovra"});
+        context->principal = zrMake<zrfakes::Principal>(std::vector<std::string>{"F_Kovra", "F_Kovra_USERPRIVATEDATA"});
         ZrPtr<TZrKovraContext> kovra = TZrKovraContext::Instance(*context->cache);
         kovra->Sleep = [](std::chrono::milliseconds) {};
         kovra->SetNimraClient(pair.client);
@@ -259,7 +260,48 @@ TEST_F(KovraUserTreePage, NodesAreCreatedUpToTheLimitAndRenamedByTheSiblingRule)
     EXPECT_EQ(page.CustomTree()->IndicateById(plans)->IndicateName(), "Sales");
 }
 
-// Under a selected folder: a subfolder and an indicator, the folder open.
+// The mapped user-data commands run the user-data tree's actions while it
+// shows; without the own-data right there is no user-data tree, and with
+// no database open the page shows the user's own data.
+TEST_F(KovraUserTreePage, TheUserDataCommandsRunTheTreesActionsWithinTheOwnDataRight) {
+    const std::int64_t root = store.rootOf(kUser, kUserKind, true);
+    seed(root, "Sales", false);
+    TfrmKovraPage page(context.get(), nullptr);
+    page.resize(1000, 700);
+    page.show();
+    // No database right: the page falls back to the user's own data.
+    page.LoadCatalogue();
+    ASSERT_TRUE(testkit::waitFor([&] {
+        QCoreApplication::processEvents();
+        return page.IsCustomMode() && page.TreeView()->topLevelItemCount() == 1;
+    }));
+    const auto state = [&](std::uint32_t AId) {
+        bool enabled = false, visible = false;
+        EXPECT_TRUE(page.KovraActionState(FindKovraMapping(AId)->Target, enabled, visible));
+        return enabled;
+    };
+    select(page, "Sales");
+    EXPECT_TRUE(state(20700));  // new folder
+    answerNewIndicator("Made");
+    page.RunKovraAction(FindKovraMapping(20700)->Target);
+    ASSERT_TRUE(testkit::waitFor([&] {
+        QCoreApplication::processEvents();
+        return topLevel(page).size() == 2;
+    }));
+    EXPECT_EQ(topLevel(page)[1], "New Folder");
+
+    // Without the right: no user-data tree, and its commands stay off.
+    context->principal = zrMake<zrfakes::Principal>(std::vector<std::string>{"F_Kovra"});
+    TfrmKovraPage other(context.get(), nullptr);
+    other.ShowCustomData();
+    EXPECT_FALSE(other.IsCustomMode());
+    bool enabled = true, visible = false;
+    other.KovraActionState(FindKovraMapping(20700)->Target, enabled, visible);
+    EXPECT_FALSE(enabled);
+    other.KovraActionState(FindKovraMapping(20009)->Target, enabled, visible);
+    EXPECT_FALSE(enabled);
+}
+
 // A user-data store that holds every request until released (at the latest
 // when it goes), counting what it holds.
 struct StalledStore {
@@ -317,6 +359,7 @@ TEST_F(KovraUserTreePage, ClosingDuringAStalledUserDataAnswerReturnsAtOnce) {
     QApplication::processEvents();  // the late answers reach nobody
 }
 
+// Under a selected folder: a subfolder and an indicator, the folder open.
 TEST_F(KovraUserTreePage, SubfoldersAndIndicatorsGoUnderTheSelectedFolder) {
     const std::int64_t root = store.rootOf(kUser, kUserKind, true);
     seed(root, "Shops", true);

@@ -119,6 +119,12 @@ TEST_F(KovraCustomGrid, EditsChangeAValueOnceAndTextThatIsNoNumberBlanksIt) {
     EXPECT_TRUE(m.SetEditText(0, "-0.25"));
     EXPECT_TRUE(m.DoDelete(0));
     EXPECT_EQ(edits, 5);
+    // A leading plus is the number's sign; two signs make no number.
+    EXPECT_TRUE(m.SetEditText(0, "+5"));
+    EXPECT_FALSE(m.ShownRow(0).IsBlank);
+    EXPECT_EQ(m.ShownRow(0).Value, 5);
+    EXPECT_TRUE(m.SetEditText(0, "+-5"));
+    EXPECT_TRUE(m.ShownRow(0).IsBlank);
 }
 
 TEST_F(KovraCustomGrid, SortingByValuePutsBlanksFirstAscendingAndHeaderClicksToggle) {

@@ -504,6 +504,45 @@ TEST_F(KovraSearchDialogs, TheEditorSavesOnlyAfterAnEditAndStaysOpenWhenTheStore
     EXPECT_EQ(testkit::byCopy(indicate.DataList[0].Value), 12.5);
 }
 
+// A click on the properties row's value or date cell sorts the rows by it,
+// the sort glyph on that cell; a second click turns the order.
+TEST_F(KovraSearchDialogs, TheUserDataGridSortsByAClickOnItsPropertiesRow) {
+    TZrKovraCustomIndicate indicate;
+    indicate.SetIndicateName("社零总额");
+    indicate.SetIndicateFreq(TZrKovraFreqType::ftMonthly);
+    const auto day = [](int AMonth) {
+        return static_cast<std::uint16_t>(EncodeKovraDay(2024, AMonth, AMonth == 2 ? 29 : 31));
+    };
+    indicate.DataList = {{day(1), 5}, {day(3), -1}};
+    indicate.Update();
+    TfrmKovraCustomDataDlg dialog(nullptr);
+    dialog.Indicate = &indicate;
+    dialog.resize(540, 400);
+    dialog.show();
+    TZrKovraCustomDataGrid* grid = dialog.Grid();
+    ASSERT_EQ(grid->model()->rowCount({}), 4);
+    const auto values = [&] {
+        std::vector<std::string> out;
+        for (int r = 1; r < grid->model()->rowCount({}); ++r)
+            out.push_back(grid->model()->index(r, 2).data().toString().toStdString());
+        return out;
+    };
+    const auto clickHeader = [&](int ACol) {
+        const QRect cell = grid->visualRect(grid->model()->index(0, ACol));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+    };
+    clickHeader(2);
+    EXPECT_EQ(values(), (std::vector<std::string>{"5", "-1", ""}));
+    EXPECT_FALSE(grid->model()->index(0, 2).data(Qt::DecorationRole).isNull());
+    EXPECT_TRUE(grid->model()->index(0, 1).data(Qt::DecorationRole).isNull());
+    clickHeader(2);
+    EXPECT_EQ(values(), (std::vector<std::string>{"", "-1", "5"}));
+    // By date, the latest first.
+    clickHeader(1);
+    EXPECT_EQ(values(), (std::vector<std::string>{"-1", "", "5"}));
+    EXPECT_FALSE(grid->model()->index(0, 1).data(Qt::DecorationRole).isNull());
+}
+
 TEST_F(KovraSearchDialogs, TheSampleDialogWithoutSampleOffersTheRangeAndTakesTheStatesRange) {
     TZrKovraState state;
     state.CustomNewObsType = TZrKovraCustomNewObsTFType::notLastObs;
