@@ -1,7 +1,7 @@
 // Every role's menus run commands the program registered: a user of each
 // role with menus of their own logs in, and each item of the menu bar made
 // for that role names a command the running program holds once its add-ins
-// have started.
+// have started. A command whose right the user lacks is refused.
 #include "app/MenuText.h"
 #include "app/tests/TourKit.h"
 
@@ -84,6 +84,28 @@ TEST_P(TourMenus, EveryMenuItemRunsARegisteredCommand) {
 
 INSTANTIATE_TEST_SUITE_P(Roles, TourMenus, ::testing::Values("S", "S2", "S7", "DORN", "MUSO", "Plovan", "VELK"),
                          [](const ::testing::TestParamInfo<std::string>& AInfo) { return AInfo.param; });
+
+// A user without the economic database's right asks for it and is told so;
+// nothing opens.
+class TourWithoutKovra : public Tour {
+protected:
+    TourWithoutKovra() { rights = "F_BASE,F_ZELMPAD,F_EXPORT2EXCEL"; }
+};
+
+TEST_F(TourWithoutKovra, AMenuItemWithoutItsRightIsRefused) {
+    Step(
+        "rights-start", [](const Screen& s) { return s.activeWindow() && s.object("TGPMinute"); }, 60s);
+    // The smart input offers no command the user may not run; the menu
+    // still holds it, and its access key picks it.
+    display->Key('e', keys::Alt);
+    Screen s = Step("rights-menu", [](const Screen& s) { return MenuOffers(s, "经济数据库(Kovra)(K)"); });
+    display->Key('k');
+    s = Step("rights-refused",
+             [](const Screen& s) { return s.window("TfrmMessageBox") && s.shows("对不起，您没有访问此模块的权限！"); });
+    EXPECT_FALSE(s.object("TZMChart")) << s.raw();
+    display->Key(keys::Escape);
+    Step("rights-refusal-closed", [](const Screen& s) { return !s.window("TfrmMessageBox") && s.activeWindow(); });
+}
 
 }  // namespace
 }  // namespace apptest::tour
