@@ -75,6 +75,14 @@ testkit::HttpAnswer ok(const std::string& payload) {
 
 }  // namespace
 
+std::array<std::uint8_t, 16> LoginService::sessionKey() {
+    std::array<std::uint8_t, 16> key{};
+    const std::string hex = kSessionKeyHex;
+    for (std::size_t i = 0; i < key.size(); ++i)
+        key[i] = static_cast<std::uint8_t>(std::stoi(hex.substr(i * 2, 2), nullptr, 16));
+    return key;
+}
+
 std::string LoginService::marked(const std::string& payload) {
     std::string out = "888888";
     const auto n = static_cast<std::uint32_t>(payload.size());
@@ -165,9 +173,9 @@ testkit::HttpAnswer LoginService::loginLocked(const testkit::HttpRequest& req, s
     sessions_[sid] = u.userId;
     userId = u.userId;
     sessionId = sid;
-    std::string p = "flag=1&sessionid=" + sid + "&key=000102030405060708090A0B0C0D0E0F&servertime=" +
-                    (serverTime.empty() ? serverClockNow(clockShift) : serverTime) + "&userid=" + encode(u.userId) +
-                    "&username=" + encode(it->first) + "&role=" + u.role +
+    std::string p = "flag=1&sessionid=" + sid + "&key=" + std::string(kSessionKeyHex) +
+                    "&servertime=" + (serverTime.empty() ? serverClockNow(clockShift) : serverTime) +
+                    "&userid=" + encode(u.userId) + "&username=" + encode(it->first) + "&role=" + u.role +
                     "&company=Test%20Co&phone=12345&logintype=5&serverid=7";
     if (!minVersion.empty())
         p += "&minversion=" + minVersion;

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <array>
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -52,6 +54,11 @@ public:
     // Told of every successful login (user id, session id), outside the
     // service's lock; set it before the server starts.
     std::function<void(const std::string& userId, const std::string& sessionId)> onLogin;
+
+    // The session key every login hands out (hex), which the services that
+    // encipher their answers use.
+    static constexpr const char* kSessionKeyHex = "000102030405060708090A0B0C0D0E0F";
+    static std::array<std::uint8_t, 16> sessionKey();
 
     static std::string marked(const std::string& payload);
     // One answer item whose value is a row: the fields joined by ",", a ","

@@ -39,6 +39,8 @@ class DataBroker;
 class MatrixService;
 class FileServer;
 class BondService;
+class ImServer;
+class F9DataService;
 
 // The one user the servers know.
 inline constexpr const char* kUserName = "standin";
@@ -106,6 +108,7 @@ private:
     std::filesystem::path own_;                          // folder_/standin
     std::unique_ptr<TestCa> ca_;
     std::unique_ptr<KovraUserStore> userStore_;  // answers on messaging_'s threads: made before it, freed after
+    std::unique_ptr<ImServer> im_;               // the same
     std::unique_ptr<NimraServer> messaging_;
     std::unique_ptr<QuoteMarket> market_;
     std::unique_ptr<QuoteServer> quotes_;
@@ -120,6 +123,7 @@ private:
     std::unique_ptr<FileServer> files_;
     std::unique_ptr<TimeSeriesService> timeSeries_;
     std::unique_ptr<BondService> bonds_;
+    std::unique_ptr<F9DataService> f9Data_;
     std::unique_ptr<HttpServer> loginHttp_;
     std::unique_ptr<LoginService> login_;
 

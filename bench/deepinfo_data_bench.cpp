@@ -1,0 +1,114 @@
+// A 5 MB data answer (2,000 records of 40 fields, every tenth record with a
+// field holding a nested table: 200 of them) read by the fast reader (aim:
+// under 150 ms) and by the DOM reader (aim: under 400 ms), beside the same
+// run's time for the XML parser alone on the same bytes. Each prints its
+// ratio to its aim ("ratio_to_aim" below 1 meets it).
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include <pugixml.hpp>
+
+#include "core/xml/XmlHelpers.h"
+#include "deepinfo/data/uZrF9DataFastReader.h"
+#include "deepinfo/data/uZrF9DataSerializer.h"
+#include "platform/text/Text.h"
+
+namespace {
+
+using namespace deepinfo::data;
+
+constexpr int kRecords = 2000;
+constexpr int kFields = 40;
+
+const std::string& Answer() {
+    static const std::string bytes = [] {
+        std::string doc =
+            "<?xml version=\"1.0\" encoding=\"gb2312\"?>\r\n<主题 name=\"利润表\" nameSpace=\"stock\">\r\n";
+        doc += "<数据集 name=\"利润表\" currency=\"CNY\">\r\n";
+        for (int r = 0; r < kRecords; ++r) {
+            doc += "<记录 报告期=\"" + std::to_string(2000 + r / 4) + "." + std::to_string(r % 4 + 1) +
+                   "\" 标题=\"合并报表\">\r\n";
+            for (int f = 0; f < kFields; ++f) {
+                if (f == kFields - 1 && r % 10 == 0) {
+                    doc += "<字段 name=\"明细\">分项<主题><数据集 name=\"明细\">";
+                    for (int n = 0; n < 5; ++n)
+                        doc += "<记录 时间=\"" + std::to_string(n) + "\"><字段 name=\"项目\">分项" + std::to_string(n) +
+                               "</字段><字段 name=\"金额\" type=\"decimal\">" + std::to_string(r * 10 + n) +
+                               ".25</字段></记录>";
+                    doc += "</数据集></主题></字段>\r\n";
+                    continue;
+                }
+                doc += "<字段 name=\"指标" + std::to_string(f) + "\" type=\"decimal\" CV=\"" + std::to_string(f % 7) +
+                       ".5\">" + std::to_string(r * 1000 + f) + ".75</字段>\r\n";
+            }
+            doc += "</记录>\r\n";
+        }
+        doc += "</数据集>\r\n</主题>\r\n";
+        return platform::text::utf8ToCp936(doc);
+    }();
+    return bytes;
+}
+
+// Both readers read the whole answer, and alike in its shape: a benchmark
+// of a reader that read nothing would measure nothing.
+void CheckOnce() {
+    static const bool checked = [] {
+        const auto fast = TZrF9DataFastReader().Load(Answer());
+        const auto dom = TZrF9DataReader::Load(Answer());
+        auto shape = [](const TZrDataSet* s) {
+            return s ? std::to_string(s->Count()) + " tables, " + std::to_string(s->Tables(0)->RowCount()) + " rows, " +
+                           std::to_string(s->Tables(0)->ColumnCount()) + " columns"
+                     : std::string("nothing");
+        };
+        const std::string want = std::to_string(kRecords / 10 + 1) + " tables, " + std::to_string(kRecords) +
+                                 " rows, " + std::to_string(kFields + 2) + " columns";
+        if (shape(fast.get()) != want || shape(dom.get()) != want) {
+            std::fprintf(stderr, "bench_deepinfo_data: the readers read %s and %s, not %s\n", shape(fast.get()).c_str(),
+                         shape(dom.get()).c_str(), want.c_str());
+            std::exit(1);
+        }
+        return true;
+    }();
+    (void)checked;
+}
+
+template <class Load>
+void Run(benchmark::State& state, double AAimMs, Load ALoad) {
+    CheckOnce();
+    double total = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        ALoad();
+        total += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * Answer().size()));
+    state.counters["answer_MB"] = static_cast<double>(Answer().size()) / (1024 * 1024);
+    if (AAimMs > 0)
+        state.counters["ratio_to_aim"] = total / static_cast<double>(state.iterations()) / AAimMs;
+}
+
+void BM_FastReader(benchmark::State& state) {
+    Run(state, 150, [] { benchmark::DoNotOptimize(TZrF9DataFastReader().Load(Answer())); });
+}
+BENCHMARK(BM_FastReader)->Unit(benchmark::kMillisecond);
+
+void BM_DomReader(benchmark::State& state) {
+    Run(state, 400, [] { benchmark::DoNotOptimize(TZrF9DataReader::Load(Answer())); });
+}
+BENCHMARK(BM_DomReader)->Unit(benchmark::kMillisecond);
+
+// The baseline: the XML parser alone (with the code page 936 transcoding
+// the DOM reader needs), building its tree and nothing more.
+void BM_ParserAlone(benchmark::State& state) {
+    Run(state, 0, [] {
+        pugi::xml_document doc;
+        benchmark::DoNotOptimize(core::loadXmlText(doc, Answer()));
+    });
+}
+BENCHMARK(BM_ParserAlone)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,214 @@
+// The stand-in's deep-information data service against the shipped subject
+// files: every leaf data subject of every file, for a security of its kind,
+// fetched over loopback, deciphered and unzipped as the terminal does, and
+// read alike by the DOM and the fast reader of its kind.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <map>
+
+#include "deepinfo/data/tests/F9Fixtures.h"
+#include "deepinfo/data/uZrF9DataReader.h"
+#include "deepinfo/data/uZrF9SubjectReader.h"
+#include "outside/tools/Tools.h"
+#include "platform/http/Http.h"
+#include "testkit/HttpServer.h"
+#include "testkit/LoginService.h"
+#include "testkit/TempDir.h"
+#include "testkit/standin/F9DataService.h"
+
+namespace deepinfo::data {
+namespace {
+
+using testkit::standin::Kind;
+using testkit::standin::Security;
+
+std::array<uint8_t, 16> sessionKey() { return testkit::LoginService::sessionKey(); }
+
+class F9Standin : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* source = std::getenv("TARSK_SOURCE_DIR");
+        ASSERT_TRUE(source);
+        tools::Configure({source, dir.path() / "user"});
+        universe = testkit::standin::makeUniverse(1, 202612);
+        service = std::make_unique<testkit::standin::F9DataService>(
+            universe, 1, dir.path() / "work", dir.path() / "f9-requests.txt", sessionKey(), 20261229);
+        service->serveOn(server);
+        server.start();
+    }
+    void TearDown() override {
+        server.stop();
+        tools::Configure({});
+    }
+    // The answer's data XML, deciphered and unzipped as the terminal does.
+    std::string fetch(const std::string& AMid, const std::string& ACode) {
+        platform::http::Request q;
+        q.url = "http://127.0.0.1:" + std::to_string(server.port()) + testkit::standin::kF9DataPath + "?mid=" + AMid +
+                "&w=" + ACode;
+        const platform::http::Response a = platform::http::perform(q);
+        EXPECT_TRUE(a.completed() && a.status == 200) << a.errorText;
+        const std::array<uint8_t, 16> key = sessionKey();
+        std::string zipped, xml;
+        EXPECT_TRUE(tools::RijndaelDecodeStreamWithKey(a.body, zipped, std::span<const uint8_t, 16>(key)));
+        EXPECT_TRUE(tools::UnZipToStream(zipped, xml));
+        return xml;
+    }
+    std::string codeOf(const std::function<bool(const Security&)>& AWhich) const {
+        for (const Security& s : universe)
+            if (AWhich(s))
+                return s.code;
+        ADD_FAILURE() << "no security of the kind";
+        return {};
+    }
+
+    testkit::TempDir dir;
+    std::vector<Security> universe;
+    std::unique_ptr<testkit::standin::F9DataService> service;
+    testkit::HttpServer server;
+};
+
+void leaves(const TZrSubject& ASubject, std::vector<const TZrSubject*>& AOut) {
+    for (int i = 0; i < ASubject.SubSubjectCount(); ++i) {
+        const TZrSubject* s = ASubject.SubSubjects(i);
+        if (s->SubSubjectCount() == 0 && s->FUrl.empty())
+            AOut.push_back(s);
+        leaves(*s, AOut);
+    }
+}
+
+TEST_F(F9Standin, EveryShippedDataSubjectAnswersForItsKind) {
+    using testkit::standin::stockTypeOf;
+    const std::map<std::string, std::string> codes = {
+        {"stock", "600000.SH"},
+        {"index", "000300.SH"},
+        {"miindex", "000300.SH"},
+        {"fund", codeOf([](const Security& s) { return stockTypeOf(s) == "J"; })},
+        {"zbond", codeOf([](const Security& s) { return stockTypeOf(s) == "Z" && kindOf(s) == Kind::Bond; })},
+        {"qbond", codeOf([](const Security& s) { return stockTypeOf(s) == "Q"; })},
+        {"fbond", codeOf([](const Security& s) { return stockTypeOf(s) == "F"; })},
+        {"pbond", codeOf([](const Security& s) { return stockTypeOf(s) == "P"; })},
+        {"cbond", codeOf([](const Security& s) { return stockTypeOf(s) == "K"; })},
+        {"qz", codeOf([](const Security& s) { return stockTypeOf(s) == "QZ"; })},
+        {"futures", codeOf([](const Security& s) { return kindOf(s) == Kind::CommodityFuture; })},
+        {"IndexFutures", codeOf([](const Security& s) { return s.code.find("IF") != std::string::npos; })},
+        {"CHINAOVERSEASTOCK", "0005.HK"},
+    };
+    int answered = 0;
+    for (const auto& [prefix, code] : codes) {
+        SCOPED_TRACE(prefix + " " + code);
+        const auto root = TZrF9SubjectReader::Load(F9SubjectFile(prefix));
+        ASSERT_TRUE(root);
+        std::vector<const TZrSubject*> subjects;
+        leaves(*root, subjects);
+        ASSERT_FALSE(subjects.empty());
+        const bool hongKong = prefix == "CHINAOVERSEASTOCK";
+        for (const TZrSubject* subject : subjects) {
+            SCOPED_TRACE(subject->FPath);
+            EXPECT_TRUE(subject->FServerAlias.empty());  // the data service's own alias
+            const std::string xml = fetch(subject->FPath, code);
+            const auto dom = TZrF9DataReaderFactory::GetReader(hongKong ? 1 : 0)->Load(xml);
+            const auto fast = TZrF9DataReaderFactory::GetReader(hongKong ? 3 : 2)->Load(xml);
+            ASSERT_TRUE(dom && fast);
+            ASSERT_GE(dom->Count(), 1);
+            EXPECT_GE(dom->Tables(0)->RowCount(), 1);
+            EXPECT_GE(dom->Tables(0)->ColumnCount(), 1);
+            testing::ExpectSameDataSet(*dom, *fast, true);
+            ++answered;
+        }
+    }
+    EXPECT_GE(answered, 35);
+    std::ifstream journal(dir.path() / "f9-requests.txt");
+    int lines = 0;
+    for (std::string line; std::getline(journal, line);)
+        ++lines;
+    EXPECT_EQ(lines, answered);
+}
+
+TEST_F(F9Standin, TheShippedStockSubjects) {
+    const auto root = TZrF9SubjectReader::Load(F9SubjectFile("stock"));
+    ASSERT_TRUE(root);
+    EXPECT_EQ(root->FDefaultSubjectName, "个股资料\\公司资料\\公司概况");
+    const TZrSubject* statements = root->SubSubjects(root->IndexOfSubSubject("财务报表"));
+    ASSERT_TRUE(statements);
+    EXPECT_TRUE(statements->FViewOptions.Contains(voExpand));
+    const TZrSubject* income = statements->SubSubjects(statements->IndexOfSubSubject("利润表"));
+    ASSERT_TRUE(income);
+    EXPECT_EQ(income->FPath, "stock/income");
+    EXPECT_TRUE(income->FButtons.Contains(tbReportStyle));
+    EXPECT_FALSE(income->FButtons.Contains(tbHkReportType));
+    ASSERT_EQ(income->FFieldPlans.Count(), 1);
+    EXPECT_EQ(income->FFieldPlans.Items(0)->FieldByName("营业成本")->FIndent, 1);
+    ASSERT_EQ(income->FConditions.Count(), 1);
+    EXPECT_TRUE(income->FConditions.Items(0)->FIsTimeCondition);
+    EXPECT_EQ(income->FConditions.Items(0)->SelCount(), 4);
+    EXPECT_EQ(income->FReportStyleList.size(), 3u);
+    const auto fund = TZrF9SubjectReader::Load(F9SubjectFile("fund"));
+    ASSERT_TRUE(fund);
+    const TZrSubject* reports = fund->SubSubjects(fund->IndexOfSubSubject("基金报告"));
+    ASSERT_TRUE(reports && reports->SubSubjects(0));
+    EXPECT_EQ(reports->SubSubjects(0)->Name(), "FactSheet");
+    EXPECT_EQ(reports->SubSubjects(0)->FServerAlias, "F9SERVER");
+}
+
+TEST_F(F9Standin, FiguresAddUp) {
+    const auto income = TZrF9DataReaderFactory::GetReader(2)->Load(fetch("stock/income", "600000.SH"));
+    ASSERT_TRUE(income);
+    const TZrDataTable& t = *income->Tables(0);
+    ASSERT_EQ(t.RowCount(), 8);
+    auto cents = [&](int r, const char* name) {
+        return static_cast<long long>(std::get<double>(t.Rows(r)->ValueByName(name)) * 100 + 0.5 -
+                                      (std::get<double>(t.Rows(r)->ValueByName(name)) < 0));
+    };
+    for (int r = 0; r < t.RowCount(); ++r) {
+        EXPECT_EQ(cents(r, "营业收入") - cents(r, "营业成本") - cents(r, "销售费用") - cents(r, "管理费用") -
+                      cents(r, "财务费用"),
+                  cents(r, "营业利润"));
+        EXPECT_EQ(cents(r, "利润总额") - cents(r, "所得税"), cents(r, "净利润"));
+        EXPECT_FALSE(IsUnassigned(t.Rows(r)->Cells(t.IndexOf("营业收入"))->GetValue(rpCompare)));
+    }
+    const auto balance = TZrF9DataReaderFactory::GetReader(0)->Load(fetch("stock/balance", "600000.SH"));
+    ASSERT_TRUE(balance);
+    const TZrDataRow& b = *balance->Tables(0)->Rows(0);
+    EXPECT_NEAR(std::get<double>(b.ValueByName("资产总计")),
+                std::get<double>(b.ValueByName("负债合计")) + std::get<double>(b.ValueByName("所有者权益合计")), 0.005);
+    // The free float is the universe's.
+    const auto profile = TZrF9DataReaderFactory::GetReader(2)->Load(fetch("stock/profile", "600000.SH"));
+    for (const Security& s : universe)
+        if (s.code == "600000.SH" && s.floatShares > 0) {
+            EXPECT_EQ(profile->Tables(0)->Rows(0)->ValueByName("流通股本"), TZrValue(std::int64_t{s.floatShares}));
+        }
+}
+
+TEST_F(F9Standin, UnknownSubjectsAndCodesGetAnEmptyDataSet) {
+    for (const auto& [mid, code] : std::vector<std::pair<std::string, std::string>>{
+             {"stock/nothing", "600000.SH"}, {"stock/income", "999999.XX"}, {"", ""}}) {
+        const auto set = TZrF9DataReaderFactory::GetReader(2)->Load(fetch(mid, code));
+        ASSERT_TRUE(set);
+        EXPECT_EQ(set->Count(), 0);
+    }
+    const auto hk = TZrF9DataReaderFactory::GetReader(3)->Load(fetch("hk/income", "999999.XX"));
+    ASSERT_TRUE(hk);
+    EXPECT_EQ(hk->Count(), 0);
+    // The path in either letter case, the subject path percent-encoded in code page 936.
+    platform::http::Request q;
+    q.url =
+        "http://127.0.0.1:" + std::to_string(server.port()) + "/PELMO/GETF9FILE.ASPX?MID=stock%2Fincome&w=600000.SH";
+    EXPECT_EQ(platform::http::perform(q).status, 200);
+    std::ifstream journal(dir.path() / "f9-requests.txt");
+    std::string last;
+    for (std::string line; std::getline(journal, line);)
+        last = line;
+    EXPECT_EQ(last, "stock/income 600000.SH");
+    // The fact sheet the fund subjects link to.
+    q.url = "http://127.0.0.1:" + std::to_string(server.port()) + testkit::standin::kF9FactSheetPath +
+            "?code=" + codeOf([](const Security& s) { return testkit::standin::stockTypeOf(s) == "J"; });
+    const platform::http::Response page = platform::http::perform(q);
+    EXPECT_EQ(page.status, 200);
+    EXPECT_NE(page.body.find("基金概览"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace deepinfo::data
