@@ -4,6 +4,7 @@
 #include "core/contracts/IContext.h"
 #include "core/startup/ZrStartup.h"
 #include "core/url/UrlMgr.h"
+#include "deepinfo/ui/uZrQ1104AddInBase.h"
 #include "kovra/addin/ZrKovraAddIn.h"
 #include "news/ui/uQ1103AddInBase.h"
 #include "quotes/addin/HQAddinHost.h"
@@ -128,4 +129,6 @@ void registerStartupTarsk() {
     registerStartupReportCentre();
     // The bond add-in ("Q1108.DLL"): the bond commands; its modules register their pages.
     registerStartupBond();
+    // The deep-information add-in ("Q1104.DLL"): the F9 commands and key.
+    registerStartupDeepInfo();
 }

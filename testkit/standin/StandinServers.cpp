@@ -177,7 +177,9 @@ std::vector<std::string> defaultRights() {
     return {
         "F_BASE",    "F_SWINDEXRQ",        "F_GLOBALINDEX",         "F_EXPORT2EXCEL",       "F_FUNDFILTER",
         "F_Kovra",   "F_Kovra_CHINAMACRO", "F_Kovra_CHINAINDUSTRY", "F_Kovra_OVERSEAMACRO", "F_Kovra_USERPRIVATEDATA",
-        "F_ZELMPAD", "F_BONDSITICO",       "F_BONDYIELDDAC"};
+        "F_ZELMPAD", "F_BONDSITICO",       "F_BONDYIELDDAC",
+        // The deep-information pages of the kinds the stand-in market holds.
+        "F_F9STOCK", "F_F9FUND", "F_F9BOND", "F_F9HKSTOCK", "F_MSCIINDEX", "F_WH_FUTURES"};
 }
 
 StandinServers::StandinServers(const Options& options) : folder_(fs::absolute(options.userFolder)) {
