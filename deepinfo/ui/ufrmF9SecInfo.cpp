@@ -144,6 +144,7 @@ TfrmF9SecInfo::TfrmF9SecInfo(QWidget* AParent) : TfrmChildPageBase(AParent) {
     acReportStyle = Toolbar1->addWidget(cbReportStyle);
     cbCurrency = new QComboBox(Toolbar1);
     cbCurrency->setObjectName("cbCurrency");
+    cbCurrency->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     acCurrency = Toolbar1->addWidget(cbCurrency);
     cbUnit = new QComboBox(Toolbar1);
     cbUnit->setObjectName("cbUnit");
@@ -416,6 +417,7 @@ void TfrmF9SecInfo::setupToolbar() {
     tbiTurn->setChecked(o.Contains(data::voTurn));
     tbiSplit->setChecked(o.Contains(data::voSplitRecord));
     btnSortByTime->setChecked(o.Contains(data::voSortByTime));
+    btnSortByTime->setText(QString::fromUtf8(o.Contains(data::voSortByTime) ? "时间升序" : "时间降序"));
     IZrContext* context = F9Context();
     const ZrPtr<IZrCache> cache = context ? context->GetCache() : nullptr;
     FSubjectViewer->IsHKStock = false;
