@@ -98,6 +98,28 @@ TEST_F(Tour, AUserReadsTheDeepInformationOfAShare) {
         },
         10s));
 
+    // 导出到Excel: a workbook in the user's tmp folder, its sheet named
+    // after the share and the statement.
+    const auto workbooks = [&] {
+        std::vector<std::filesystem::path> found;
+        std::error_code ec;
+        for (const auto& f : std::filesystem::recursive_directory_iterator(rig.UserFolder(), ec))
+            if (f.path().extension() == ".xls" && f.path().filename().string().rfind("600000.SH", 0) == 0)
+                found.push_back(f.path());
+        return found;
+    };
+    const ScreenEntry* toExcel = nullptr;
+    for (const ScreenEntry* b : s.all("widget", "QToolButton"))
+        if (b->text == "导出到Excel")
+            toExcel = b;
+    ASSERT_TRUE(toExcel) << s.raw();
+    display->Click(toExcel->rect.centreX(), toExcel->rect.centreY());
+    ASSERT_TRUE(testkit::waitFor([&] { return !workbooks().empty(); }, 20s)) << "no workbook";
+    const std::string stream = WorkbookStream(workbooks().front());
+    EXPECT_NE(stream.find(Utf16Bytes(u"600000.SH  利润表-1")), std::string::npos);
+    EXPECT_NE(stream.find(Utf16Bytes(u"营业收入")), std::string::npos);
+    Step("deepinfo-exported", [](const Screen& s) { return !s.window("QMessageBox") && DeepInfoTree(s); });
+
     // F9 again keeps the page; F10 opens the information page beside it.
     display->Key(keys::F(9));
     Step("deepinfo-f9-again", [](const Screen& s) { return DeepInfoTree(s) && HoldsFigure(DeepInfoGridTexts(s)); });

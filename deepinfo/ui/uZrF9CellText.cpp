@@ -11,18 +11,6 @@ namespace {
 
 using data::TZrValue;
 
-bool numberOf(const TZrValue& AValue, double& AOut) {
-    if (const auto* d = std::get_if<double>(&AValue))
-        return AOut = *d, true;
-    if (const auto* i = std::get_if<std::int64_t>(&AValue))
-        return AOut = double(*i), true;
-    if (const auto* i = std::get_if<std::int32_t>(&AValue))
-        return AOut = double(*i), true;
-    if (const auto* s = std::get_if<std::string>(&AValue))
-        return data::ParseF9Double(*s, AOut);
-    return false;
-}
-
 // "###,##0" with the decimals the second character of "prec" names.
 std::string numberPattern(const data::TZrDataCell& ACell, bool AFloat) {
     const std::string prec = ACell.FAttributes.ValueByName("prec");
@@ -34,6 +22,18 @@ std::string numberPattern(const data::TZrDataCell& ACell, bool AFloat) {
 }
 
 }  // namespace
+
+bool F9NumberOf(const TZrValue& AValue, double& AOut) {
+    if (const auto* d = std::get_if<double>(&AValue))
+        return AOut = *d, true;
+    if (const auto* i = std::get_if<std::int64_t>(&AValue))
+        return AOut = double(*i), true;
+    if (const auto* i = std::get_if<std::int32_t>(&AValue))
+        return AOut = double(*i), true;
+    if (const auto* s = std::get_if<std::string>(&AValue))
+        return data::ParseF9Double(*s, AOut);
+    return false;
+}
 
 std::string F9NodeText(data::TZrDataCell& ACell, const data::TZrDataColumn& AColumn) {
     std::string text;
@@ -67,15 +67,15 @@ std::string F9DrawnText(const data::TZrDataCell* ACell, data::TZrSecDataType ATy
                 return *b ? "是" : "否";
             return {};
         case data::dtInteger:
-            if (!numberOf(value, v))
+            if (!F9NumberOf(value, v))
                 return "--";
             return core::format::FormatFloat(numberPattern(*ACell, false), v);
         case data::dtFloat:
-            if (!numberOf(value, v))
+            if (!F9NumberOf(value, v))
                 return "--";
             return core::format::FormatFloat(numberPattern(*ACell, true), v);
         case data::dtCurrency:
-            if (!numberOf(value, v))
+            if (!F9NumberOf(value, v))
                 return "--";
             if (AStyle == data::rpNormal) {
                 if (ASetting.FFactor != 0)

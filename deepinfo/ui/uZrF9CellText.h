@@ -13,6 +13,9 @@ namespace deepinfo::ui {
 // The notice of a table without rows.
 inline constexpr const char* kNoRecordsNotice = "提示：该品种无此项记录，或在当前过滤条件下没有数据";
 
+// The number a value holds (a number, or a text that is one).
+bool F9NumberOf(const data::TZrValue& AValue, double& AOut);
+
 // The node text of a cell: empty for null, "- -" for the date 1900-01-01,
 // "点击浏览" for a nested table without a display text, else the value.
 // "公司网站" and "电子邮件" columns give the cell a "link" attribute.

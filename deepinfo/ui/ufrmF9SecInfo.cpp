@@ -23,9 +23,11 @@
 #include "deepinfo/data/uZrF9DataReader.h"
 #include "deepinfo/data/uZrF9SecRules.h"
 #include "deepinfo/data/uZrF9SubjectReader.h"
+#include "deepinfo/ui/uZrF9Export.h"
 #include "deepinfo/ui/uZrF9Manager.h"
 #include "deepinfo/ui/uZrQ1104AddInBase.h"
 #include "deepinfo/ui/ufrmF9SubjectView.h"
+#include "export/writers/ExportHost.h"
 #include "platform/http/Http.h"
 #include "platform/text/Text.h"
 
@@ -506,6 +508,18 @@ bool TfrmF9SecInfo::DoSecurityCommand(const std::string& AZelmCode) {
     return true;
 }
 
-void TfrmF9SecInfo::exportToExcel() {}
+void TfrmF9SecInfo::exportToExcel() {
+    FSubjectViewer->ZelmCode = currentCode();
+    TZrF9ExportOptions options;
+    options.ZelmCode = FSubjectViewer->ZelmCode;
+    options.IsTurn = FSubjectViewer->IsPivot;
+    options.IsTimeAsc = FSubjectViewer->IsTimeAsc;
+    options.ReportStyle = FSubjectViewer->ReportStyle;
+    options.Currency = FSubjectViewer->CurrencySetting;
+    if (FCurrentSubject)
+        options.HiddenFields = FCurrentSubject->FHideFields;
+    const data::TZrDataSet* set = FSubjectViewer->Data();
+    F9WriteWorkbook(set ? F9ExportSheets(*set, options) : std::vector<TZrF9ExportSheet>{}, exportwriters::ExportHost());
+}
 
 }  // namespace deepinfo::ui
