@@ -10,12 +10,18 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <filesystem>
+#include <stdexcept>
 
 #include "core/base/ZrCurrency.h"
+#include "core/commands/ZrCommand.h"
 #include "core/contracts/ICache.h"
+#include "core/contracts/ICommand.h"
 #include "core/contracts/IConfiguration.h"
 #include "core/contracts/IContext.h"
+#include "core/contracts/IMasterPage.h"
+#include "core/contracts/IPagr.h"
 #include "core/contracts/ISession.h"
 #include "core/contracts/ZrExceptions.h"
 #include "core/format/ZrFormat.h"
@@ -23,11 +29,13 @@
 #include "deepinfo/data/uZrF9DataReader.h"
 #include "deepinfo/data/uZrF9SecRules.h"
 #include "deepinfo/data/uZrF9SubjectReader.h"
+#include "deepinfo/data/uZrF9WebRules.h"
 #include "deepinfo/ui/uZrF9Export.h"
 #include "deepinfo/ui/uZrF9Manager.h"
 #include "deepinfo/ui/uZrQ1104AddInBase.h"
 #include "deepinfo/ui/ufrmF9SubjectView.h"
 #include "export/writers/ExportHost.h"
+#include "outside/tools/Tools.h"
 #include "platform/http/Http.h"
 #include "platform/text/Text.h"
 
@@ -155,8 +163,12 @@ TfrmF9SecInfo::TfrmF9SecInfo(QWidget* AParent) : TfrmChildPageBase(AParent) {
     acUnit = Toolbar1->addWidget(cbUnit);
 
     FSubjectViewer = new TfrmF9SubjectView(right);
+    FWebPanel = new QWidget(right);
+    FWebPanel->setObjectName("F9WebPanel");
+    FWebPanel->hide();
     rightLayout->addWidget(strip);
     rightLayout->addWidget(FSubjectViewer, 1);
+    rightLayout->addWidget(FWebPanel, 1);
     splitter->setStretchFactor(1, 1);
     splitter->setSizes({198, 800});
     auto* layout = new QHBoxLayout(this);
@@ -336,12 +348,10 @@ void TfrmF9SecInfo::showCurrentSubject() {
     else
         FCurrentSubject->FViewOptions.Exclude(data::voChinese);
     if (!FCurrentSubject->FUrl.empty()) {
-        // A web subject: the toolbar of web mode; the page stays as it is.
-        for (QAction* a : Toolbar1->actions())
-            a->setVisible(a == btnInternet || a == tbiReset);
-        FisWebReset = true;
+        fillWebContent();
         return;
     }
+    showWeb(false);
     requestDataFile();
 }
 
@@ -375,6 +385,14 @@ void TfrmF9SecInfo::DoDataReceive(const TZrDataReq* ADataReq, TZrResponseStatus 
     core::Guarded(this, [&] {
         // An answer of another subject or security than the one shown is
         // late: the user has moved on.
+        if (AStatus == rsSuccess && platform::text::asciiEqualNoCase(request.FReqID, "ATTACHMENT")) {
+            const std::string name = std::filesystem::path(request.FLocalFile).filename().string();
+            if (data::F9IsDocumentFile(name))
+                exportwriters::ExportHost().OpenDocument(request.FLocalFile);
+            else
+                data::F9DataLog("deep-information attachment not opened (not a document): " + name);
+            return;
+        }
         if (AStatus != rsSuccess || !platform::text::asciiEqualNoCase(request.FReqID, "F9FILE") || !FCurrentSubject ||
             request.FMid != FCurrentSubject->FPath || request.FZelmCode != currentCode())
             return;
@@ -506,6 +524,133 @@ bool TfrmF9SecInfo::DoSecurityCommand(const std::string& AZelmCode) {
     else
         SetSecType(sec);
     return true;
+}
+
+IZrPagrPage* TfrmF9SecInfo::WebPage() const { return FWeb ? FWeb->Page() : nullptr; }
+
+void TfrmF9SecInfo::showWeb(bool AWeb) {
+    FWebPanel->setVisible(AWeb);
+    FSubjectViewer->setVisible(!AWeb);
+    if (!AWeb)
+        return;
+    for (QAction* a : Toolbar1->actions())
+        a->setVisible(a == btnInternet || a == tbiReset);
+    FisWebReset = true;
+}
+
+void TfrmF9SecInfo::fillWebContent() {
+    showWeb(true);
+    Label1->hide();
+    IZrContext* context = F9Context();
+    if (!context)
+        return;
+    if (!FWeb) {
+        // What the data service's pages hold is theirs: scripts off.
+        FWeb = std::make_unique<widgets::TEmbeddedPagrPage>(*FWebPanel, widgets::TPagrContent::FromServer);
+        if (IZrPagrPage* page = FWeb->Make(context)) {
+            page->SetOnBeforeUserNavigate(
+                [this](IZrPagrPage*, std::string& AURL, std::string&, std::string&, std::string&, bool& ACancel,
+                       bool&) { core::Guarded(this, [&] { DoBeforeUserNavigate(AURL, ACancel); }); });
+            page->SetOnNavigateInNewPagrPage([](IZrPagrPage*, IZrPagrPage* ANew) { ANew->SetAddressBarVisible(true); });
+            page->SetIsBindInputEvents(true);
+        }
+    }
+    IZrPagrPage* page = WebPage();
+    if (!page) {
+        data::F9DataLog("deep-information web page not shown: no browser page");
+        return;
+    }
+    FWeb->Fit();
+    page->Show();
+    page->BringToFront();
+    const ZrPtr<IZrSession> session = context->GetSession();
+    const std::string code = currentCode();
+    std::string url = data::F9WebAddress(*FCurrentSubject, FSecType, code, [&](const std::string& AAlias) {
+        return session ? session->GetQualifiedServerByAlias(AAlias) : std::string();
+    });
+    if (platform::text::asciiEqualNoCase(FCurrentSubject->FAuthMethod, "BASIC")) {
+        page->SetZelmCode(code);
+        page->SetModule(FCurrentSubject->FPath);
+    } else if (platform::text::asciiEqualNoCase(FCurrentSubject->FAuthMethod, "RPP")) {
+        for (std::size_t at = 0; (at = url.find(":userid", at)) != std::string::npos;)
+            url.replace(at, 7, context->GetUserID());
+    }
+    page->Navigate(url);
+    data::F9DataLog("FillWebContent: " + url);
+}
+
+void TfrmF9SecInfo::DoBeforeUserNavigate(std::string& AURL, bool& ACancel) {
+    const data::TZrF9LinkAction action = data::F9LinkActionOf(AURL);
+    if (action.Kind == data::TZrF9LinkAction::lkNavigate)
+        return;
+    ACancel = true;
+    IZrContext* context = F9Context();
+    if (!context)
+        return;
+    const ZrPtr<IZrCommand> commands = context->GetCommands();
+    TZrParamInfo params;
+    switch (action.Kind) {
+        case data::TZrF9LinkAction::lkPage:
+            if (platform::text::asciiEqualNoCase(action.Name, "INDEXESTIMATE")) {
+                const ZrPtr<IZrCache> cache = context->GetCache();
+                if (!cache || !cache->GetSecurity(action.Code)) {
+                    context->DoException(this, std::runtime_error("没有这个相关指数"));
+                    return;
+                }
+                context->SetCurrentZelmCode(action.Code);
+                SetSecType(TZrF9Manager::GetF9SecType(context, action.Code));
+                return;
+            }
+            context->SetCurrentZelmCode(action.Code);
+            if (commands)
+                commands->DoCommand(platform::text::asciiUpper(action.Name), &params);
+            return;
+        case data::TZrF9LinkAction::lkReportLink: {
+            const ZrPtr<IZrSession> session = context->GetSession();
+            const ZrPtr<IZrPagr> pagr = context->GetPagr();
+            if (!session || !pagr)
+                return;
+            const std::string url = session->GetQualifiedServerByAlias("zelmreportserver") +
+                                    "/ZelmRCHost/ReportList.aspx?auth=:auth&userid=:userid&StockCode=" +
+                                    platform::http::percentEncode(action.Code);
+            if (const ZrPtr<IZrPagrPage> page =
+                    pagr->GetPagrPage(session.get(), context->GetActiveMasterPage().get())) {
+                page->SetDisableRightButton(true);
+                page->SetPageCaption(s(windowTitle()));
+                page->Show();
+                page->Navigate(url);
+            }
+            return;
+        }
+        case data::TZrF9LinkAction::lkCommand:
+            if (commands)
+                commands->DoCommand(action.Name, &params);
+            return;
+        case data::TZrF9LinkAction::lkNavigate:
+            return;
+    }
+}
+
+void TfrmF9SecInfo::ShowAttachment(const std::string& ALink) {
+    const std::string name = data::F9AttachmentFileName(ALink);
+    if (name.empty() || !data::F9IsDocumentFile(name)) {
+        data::F9DataLog("deep-information attachment refused: " + ALink);
+        return;
+    }
+    std::string path = ALink;
+    std::replace(path.begin(), path.end(), '\\', '/');
+    std::unique_ptr<TZrDataReq> req = NewDataReq();
+    req->FReqID = "ATTACHMENT";
+    req->FServerAlias =
+        FCurrentSubject && !FCurrentSubject->FServerAlias.empty() ? FCurrentSubject->FServerAlias : "NEWSSERVER";
+    req->FZelmCode = currentCode();
+    req->FDataType = dtSnapshot;
+    req->FAction = "/ZelmNET/" + path;
+    req->FIsPost = false;
+    req->FCompressed = true;
+    req->FEncrypted = false;
+    req->FLocalFile = tools::GetRelativePath("tmp/financeinfo2") + name;
+    InternalReqData(std::move(req));
 }
 
 void TfrmF9SecInfo::exportToExcel() {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "deepinfo/data/uZrF9Subject.h"
+#include "widgets/pages/EmbeddedPagrPage.h"
 #include "widgets/pages/ufrmChildPageBase.h"
 
 class QAction;
@@ -43,6 +44,14 @@ public:
 
     TfrmF9SubjectView* View() const { return FSubjectViewer; }
     QTreeWidget* Tree() const { return tvSubject; }
+    // A page link about to be opened: "!" links run what they name through
+    // the command manager (its rights check) and stay on the page.
+    void DoBeforeUserNavigate(std::string& AURL, bool& ACancel);
+    // Fetches an attachment of the data service and opens it once saved,
+    // when it is a document.
+    void ShowAttachment(const std::string& ALink);
+    // The browser page of web subjects, null before the first one.
+    IZrPagrPage* WebPage() const;
     // The combo boxes' handlers, as a user's choice runs them.
     void SelectUnit(const std::string& AText);
     void SelectCurrency(const std::string& AText);
@@ -62,6 +71,8 @@ private:
     void initComboBoxes();
     void fillCurrency(const std::string& ACode);
     void exportToExcel();
+    void fillWebContent();
+    void showWeb(bool AWeb);
     std::string currentCode();
 
     data::TZrF9SecType FSecType = data::stStock;
@@ -91,6 +102,8 @@ private:
     QAction* acCurrency;
     QAction* acUnit;
     TfrmF9SubjectView* FSubjectViewer;
+    QWidget* FWebPanel;
+    std::unique_ptr<widgets::TEmbeddedPagrPage> FWeb;
 };
 
 // The unit factor of a unit box text ("万元" 10000), 1 for others.

@@ -7,6 +7,7 @@
 #include <QTreeWidget>
 
 #include <cstdlib>
+#include <filesystem>
 #include <stdexcept>
 
 #include "core/commands/ZrCommand.h"
@@ -345,6 +346,58 @@ TEST_F(DeepInfo, UnitAndCurrencyBoxes) {
     page()->SelectCurrency("USD: 0.1400");
     EXPECT_EQ(page()->View()->CurrencySetting.FDesCurrencyCode, "USD");
     EXPECT_DOUBLE_EQ(page()->View()->CurrencySetting.FFactor, 0.14);
+    TZrF9Manager::FreeInstance();
+}
+
+TEST_F(DeepInfo, AWebSubjectAndItsLinks) {
+    context->session = zrMake<zrfakes::Session>();
+    context->session->servers = {{"F9SERVER", "127.0.0.1:9"}};
+    auto pagr = zrMake<zrfakes::EmbeddingPagr>();
+    context->pagr = pagr;
+    rights->rights.push_back("F_F9FUND");
+    // FACTSHEET: the sample fund at its fact sheet, a web subject.
+    context->current = "600000.SH";
+    context->commands->DoCommand(2402, nullptr);
+    settle();
+    EXPECT_EQ(context->current, "000001.OF");
+    ASSERT_TRUE(page() && page()->CurrentSubject());
+    EXPECT_EQ(page()->CurrentSubject()->Name(), "FactSheet");
+    ASSERT_EQ(pagr->embedded.size(), 1u);
+    EXPECT_EQ(pagr->embedded.front()->navigated,
+              std::vector<std::string>{"http://127.0.0.1:9/F9/FactSheet.aspx?code=000001.OF"});
+    // A "!" link of the page runs its command through the command manager
+    // and stays; a plain link is followed.
+    context->commands->ran.clear();
+    std::string url = "http://127.0.0.1:9/F9/!F9STOCK";
+    bool cancel = false;
+    page()->DoBeforeUserNavigate(url, cancel);
+    EXPECT_TRUE(cancel);
+    EXPECT_EQ(context->commands->ran, std::vector<std::string>{"1401"});
+    url = "http://127.0.0.1:9/!PAGE(a,b)/next.htm";
+    cancel = false;
+    page()->DoBeforeUserNavigate(url, cancel);
+    EXPECT_FALSE(cancel);
+    // A command the user has no right to is refused by the manager.
+    url = "http://127.0.0.1:9/!F9BOND";
+    EXPECT_THROW(page()->DoBeforeUserNavigate(url, cancel), EAuthorizationException);
+    TZrF9Manager::FreeInstance();
+}
+
+TEST_F(DeepInfo, AttachmentsAreSavedByTheirLastNameAndOnlyDocumentsAsked) {
+    context->current = "600000.SH";
+    context->commands->DoCommand(1401, nullptr);
+    settle();
+    const std::size_t before = context->publisher->subscribed.size();
+    page()->ShowAttachment("a\\b\\report.pdf.zip");
+    ASSERT_EQ(context->publisher->subscribed.size(), before + 1);
+    const TZrDataReq req = context->publisher->subscribed.back();
+    EXPECT_EQ(req.FReqID, "ATTACHMENT");
+    EXPECT_EQ(req.FAction, "/ZelmNET/a/b/report.pdf.zip");
+    EXPECT_EQ(std::filesystem::path(req.FLocalFile).filename(), "report.pdf");
+    EXPECT_EQ(std::filesystem::path(req.FLocalFile).parent_path().filename(), "financeinfo2");
+    for (const char* refused : {"a\\setup.exe", "x/run.sh.zip", "a/.."})
+        page()->ShowAttachment(refused);
+    EXPECT_EQ(context->publisher->subscribed.size(), before + 1);
     TZrF9Manager::FreeInstance();
 }
 
