@@ -131,6 +131,38 @@ TEST_F(Tour, AUserReadsTheDeepInformationOfAShare) {
     display->Key(keys::F(4), keys::Alt);
     Step("deepinfo-f10-closed", [](const Screen& s) { return !s.window("PagrBrowserDialog"); });
 
+    // A fund: its tree, and its fact sheet, a web subject, in the page's
+    // browser view.
+    const testkit::standin::Security* fund = nullptr;
+    static const std::vector<testkit::standin::Security> universe = testkit::standin::makeUniverse(1);
+    for (const testkit::standin::Security& sec : universe)
+        if (!fund && sec.code.rfind("5000", 0) == 0 && sec.code.ends_with(".SH"))
+            fund = &sec;
+    ASSERT_TRUE(fund);
+    Command(fund->code.substr(0, 6), fund->name);
+    Step("deepinfo-fund", [&](const Screen& s) { return s.shows(fund->name); });
+    display->Key(keys::F(9));
+    s = Step("deepinfo-fund-tree", [](const Screen& s) {
+        const ScreenEntry* tree = DeepInfoTree(s);
+        return tree && ItemBelow(s, *tree, "FactSheet") && ItemBelow(s, *tree, "基金概况");
+    });
+    const ScreenEntry* factSheet = DeepInfoTree(s) ? ItemBelow(s, *DeepInfoTree(s), "FactSheet") : nullptr;
+    ASSERT_TRUE(factSheet) << s.raw();
+    display->Click(factSheet->rect.centreX(), factSheet->rect.centreY());
+    s = Step("deepinfo-fund-factsheet",
+             [&](const Screen& s) { return DeepInfoTree(s) && Document(s, fund->name + " 基金概览"); });
+    // The page painted: its heading's dark text on white.
+    const ScreenEntry* sheetView = Document(s, fund->name + " 基金概览");
+    ASSERT_TRUE(sheetView) << s.raw();
+    const auto sheetPicture = testkit::binDir().parent_path() / "tour" / "deepinfo-factsheet-painted.png";
+    EXPECT_TRUE(testkit::waitFor(
+        [&] {
+            display->Screenshot(sheetPicture);
+            return ColourShare(QImage(QString::fromStdString(sheetPicture.string())), sheetView->rect, 0x000000) >
+                   0.001;
+        },
+        15s));
+
     // A Hong Kong share: its own tree, asked for with its code.
     Command("0005", "汇丰控股");
     Step("deepinfo-hk-share", [](const Screen& s) { return s.shows("汇丰控股"); });

@@ -386,6 +386,8 @@ StandinServers::StandinServers(const Options& options) : folder_(fs::absolute(op
         LoginService::item("server", {"urcserver", "14", "127.0.0.1:" + onlinePort, onlinePort, "bond service"}));
     user.items.push_back(LoginService::item(
         "server", {"F9SERVER", "15", "127.0.0.1:" + onlinePort, onlinePort, "deep-information pages"}));
+    user.items.push_back(LoginService::item(
+        "server", {"industryqvserver", "16", "127.0.0.1:" + onlinePort, onlinePort, "security profiles"}));
     login_->addUser(kUserName, user);
     login_->addToken(token, kUserName);
     login_->serverTime.clear();  // the machine's clock, on the market's
