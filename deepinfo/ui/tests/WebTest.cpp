@@ -1,7 +1,9 @@
 // Web subjects: their addresses by kind and alias, the "!" links of a page
-// the host opened, and which links and attachments may be opened.
+// the host opened, which links and attachments may be opened, and the
+// filter texts of report periods and date ranges.
 #include <gtest/gtest.h>
 
+#include "deepinfo/data/uZrF9ConditionTexts.h"
 #include "deepinfo/data/uZrF9Subject.h"
 #include "deepinfo/data/uZrF9WebRules.h"
 
@@ -91,6 +93,27 @@ TEST(F9Web, WhatMayBeOpened) {
     EXPECT_FALSE(F9IsDocumentFile("setup.exe"));
     EXPECT_FALSE(F9IsDocumentFile("run.sh"));
     EXPECT_FALSE(F9IsDocumentFile("noext"));
+}
+
+TEST(F9Conditions, ReportYearsAndDateRanges) {
+    const bool annual[4] = {false, false, false, true};
+    const bool all[4] = {true, true, true, true};
+    // Either order of the two years gives the same periods.
+    const std::vector<TZrF9ReportPeriod> two = F9ReportPeriods(2022, 2023, annual, false);
+    ASSERT_EQ(two.size(), 2u);
+    EXPECT_EQ(F9ReportPeriods(2023, 2022, annual, false).front().ReportDate, two.front().ReportDate);
+    EXPECT_EQ(F9ReportYearXClause(two), "(@报告期='20231231' or @报告期='20221231')");
+    EXPECT_EQ(F9ReportYearXClause({}), "");
+    const std::vector<TZrF9ReportPeriod> four = F9ReportPeriods(2020, 2023, all, false);
+    ASSERT_EQ(four.size(), 16u);
+    EXPECT_EQ(four[1].ReportDate, "20230930");
+    EXPECT_EQ(F9ReportPeriodsCaption(four, true), "2023年报 或 2023三季报 或 2023中报 ......");
+    EXPECT_EQ(F9ReportPeriodsCaption(two, false), "2023年报 OR 2022年报");
+    EXPECT_EQ(F9ReportPeriods(2023, 2023, all, true).back().Caption, "2023第一季度");
+    // A backward range: the clause in order, the caption as picked.
+    EXPECT_EQ(F9DateXClause("2024-01-01", "2020-01-01"),
+              "ms:string-compare(@时间, \"2020-01-01\") >= 0 and ms:string-compare(@时间, \"2024-01-01\") <= 0");
+    EXPECT_EQ(F9DateCaption("2024-01-01", "2020-01-01", true), "从 2024-01-01 到 2020-01-01");
 }
 
 }  // namespace
