@@ -1,6 +1,8 @@
 #include "app/StartupList.h"
 
 #include "bond/base/ui/uZrQ1108AddInBase.h"
+#include "bond/quotes/ui/uZrBQStartup.h"
+#include "bond/yieldcurve/ui/uZrYCStartup.h"
 #include "core/contracts/IContext.h"
 #include "core/startup/ZrStartup.h"
 #include "core/url/UrlMgr.h"
@@ -129,6 +131,10 @@ void registerStartupTarsk() {
     registerStartupReportCentre();
     // The bond add-in ("Q1108.DLL"): the bond commands; its modules register their pages.
     registerStartupBond();
+    // The yield curves: models, space links and the term-structure page (3701).
+    registerStartupYieldCurve();
+    // The bond quotes' pages: 3351, the benchmark rates.
+    registerStartupBondQuotes();
     // The deep-information add-in ("Q1104.DLL"): the F9 commands and key.
     registerStartupDeepInfo();
 }

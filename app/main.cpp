@@ -14,6 +14,7 @@
 #include "export/ui/QtExportHost.h"
 #include "platform/memory/Memory.h"
 #include "platform/paths/Paths.h"
+#include "platform/thread/ThreadAffinity.h"
 #include "session/include/Q1101.h"
 #include "shell/uMainControl.h"
 #include "shell/ui/uEventManager.h"
@@ -38,6 +39,10 @@ void QtMessageToLog(QtMsgType, const QMessageLogContext&, const QString& AText) 
     shell::WriteAppLogLine(line);
 }
 
+// A call from a thread that does not own its object goes to the log, in
+// every build, instead of passing unseen.
+void AffinityToLog(const char* AWhat) { shell::WriteAppLogLine(std::string("ThreadAffinity: ") + AWhat); }
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -46,6 +51,7 @@ int main(int argc, char** argv) {
     platform::memory::keepFreedMemory();
     gEarlyQtLines.emplace();
     qInstallMessageHandler(&QtMessageToLog);
+    platform::setAffinityReport(&AffinityToLog);
     // The browser library's engine shares its GL contexts; Qt wants that
     // before the application exists.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "bench/BenchApp.h"
+#include "bench/BenchTarget.h"
 #include "bond/base/ui/uZrB1Grid.h"
 #include "bond/base/ui/uZrB1GridView.h"
 #include "platform/gfx/ImageCanvas.h"
@@ -128,24 +129,8 @@ std::unique_ptr<broker::TPelmoResponse> copyOf(const broker::TPelmoResponse& ARe
     return copy;
 }
 
-// The timed parts of the iterations, summed, for the ratio to the target.
-struct TTimed {
-    std::chrono::steady_clock::duration Total{};
-    template <class F>
-    void operator()(F AWork) {
-        const auto start = std::chrono::steady_clock::now();
-        AWork();
-        Total += std::chrono::steady_clock::now() - start;
-    }
-};
-
-void reportTarget(benchmark::State& AState, const TTimed& ATimed, double ATargetMs) {
-    const double ms = std::chrono::duration<double, std::milli>(ATimed.Total).count() /
-                      static_cast<double>(std::max<benchmark::IterationCount>(AState.iterations(), 1));
-    AState.counters["target_ms"] = ATargetMs;
-    // The figure over the target: below 1 meets it.
-    AState.counters["x_target"] = ms / ATargetMs;
-}
+using bench::reportTarget;
+using bench::TTimed;
 
 void BM_CopyReport(benchmark::State& state) {
     for (auto _ : state)

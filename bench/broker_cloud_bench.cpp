@@ -115,5 +115,3 @@ void BM_DecodeAndImport(benchmark::State& state) {
 BENCHMARK(BM_DecodeAndImport)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -1,9 +1,11 @@
 // The indicator engine over 1,000,000 daily bars, measured as a chart calls
 // it: through the engine's entry point, each call allocating its own output.
 // The usual sets (MA 5/10/20/60, EMA 12, MACD 12/26/9, KDJ 9, RSI 14,
-// BOLL 20/2) come first, beside a bare loop summing the closes as the
-// machine's baseline; then every built-in indicator at its common period and
-// at ten times it (the cost must not grow with the window).
+// BOLL 20/2) come first, beside the same run's copy of the closes into a
+// fresh line (the floor of any line computed from them; target: MA at 0.8 of
+// its speed or more, every indicator 100 million bars a second or more);
+// then every built-in indicator at its common period and at ten times it
+// (the cost must not grow with the window).
 //
 // A fresh output costs what the allocator makes it cost: memory the process
 // freed before, or new pages from the kernel, whose first touch can outweigh
@@ -20,6 +22,7 @@
 // amount: each column n little-endian doubles, one after another) and exits,
 // so another library can be measured on the same bars.
 
+#include "bench/BenchTargets.h"
 #include "platform/memory/Memory.h"
 
 #include <benchmark/benchmark.h>
@@ -200,8 +203,33 @@ void itemsPerBar(benchmark::State& state) {
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(kBars));
 }
 
-// The machine's floor on the same run: one pass over the million closes.
-void BM_Baseline_SumCloses(benchmark::State& state) {
+// The same run's floor for a line computed from the closes: a copy of the
+// million closes into a fresh line from the same allocator (one read and one
+// write a bar, the least any such line costs).
+TDoubleDynArray copyCloses() {
+    const auto& c = bars().TodayClose;
+    return TDoubleDynArray(c.begin(), c.end());
+}
+
+double copyMs() {
+    return bench::MedianMs(7, [] {
+        TDoubleDynArray y = copyCloses();
+        benchmark::DoNotOptimize(y.data());
+    });
+}
+
+void BM_Baseline_CopyCloses(benchmark::State& state) {
+    for (auto _ : state) {
+        TDoubleDynArray y = copyCloses();
+        benchmark::DoNotOptimize(y.data());
+    }
+    itemsPerBar(state);
+}
+BENCHMARK(BM_Baseline_CopyCloses)->Unit(benchmark::kMillisecond);
+
+// Not a floor: one add waiting on the last, bar after bar, so it shows the
+// adder's latency (slower than the copy above).
+void BM_SerialAddChain(benchmark::State& state) {
     const auto& c = bars().TodayClose;
     for (auto _ : state) {
         double s = 0;
@@ -211,16 +239,29 @@ void BM_Baseline_SumCloses(benchmark::State& state) {
     }
     itemsPerBar(state);
 }
-BENCHMARK(BM_Baseline_SumCloses)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SerialAddChain)->Unit(benchmark::kMillisecond);
 
-// A chart's average line: a line of the bars' length, then the helper.
+// Bars a second over the target of 100 million (1 or more meets it).
+void barsTarget(benchmark::State& state, const bench::Timed& timed) {
+    const double perSecond = 1000.0 * static_cast<double>(kBars) / timed.MsPerIteration(state);
+    state.counters["Mbars_s"] = perSecond / 1e6;
+    state.counters["x_100M"] = perSecond / 1e8;
+}
+
+// A chart's average line: a line of the bars' length, then the helper;
+// beside the copy (x_copy: the copy's time over the line's, 0.8 or more
+// meets the target for MA).
 void BM_Average(benchmark::State& state, TDoubleDynArray (*line)(int32_t)) {
     const auto n = static_cast<int32_t>(state.range(0));
-    for (auto _ : state) {
-        TDoubleDynArray y = line(n);
-        benchmark::DoNotOptimize(y.data());
-    }
+    bench::Timed timed;
+    for (auto _ : state)
+        timed([&] {
+            TDoubleDynArray y = line(n);
+            benchmark::DoNotOptimize(y.data());
+        });
     itemsPerBar(state);
+    barsTarget(state, timed);
+    state.counters["x_copy"] = copyMs() / timed.MsPerIteration(state);
 }
 BENCHMARK_CAPTURE(BM_Average, MA, movingAverage)->Arg(5)->Arg(10)->Arg(20)->Arg(60)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Average, EMA, expAverage)->Arg(12)->Unit(benchmark::kMillisecond);
@@ -233,17 +274,21 @@ void runEngine(benchmark::State& state, std::string_view name, const Set& p, boo
     Engine& e = engine();
     e.setParams(name, p);
     TArrayArrayDouble out;
+    bench::Timed timed;
     for (auto _ : state) {
-        if (fresh)
-            TArrayArrayDouble().swap(out);
-        e.engine.CalcIndica(name, out);
-        benchmark::DoNotOptimize(out.data());
+        timed([&] {
+            if (fresh)
+                TArrayArrayDouble().swap(out);
+            e.engine.CalcIndica(name, out);
+            benchmark::DoNotOptimize(out.data());
+        });
         if (out.empty()) {
             state.SkipWithError("the indicator computed no lines");
             break;
         }
     }
     itemsPerBar(state);
+    barsTarget(state, timed);
 }
 
 // Every built-in indicator with its common parameters and with its periods
@@ -300,9 +345,10 @@ void registerEngineBenchmarks() {
     for (const Usual& u : kUsual) {
         for (const bool fresh : {true, false}) {
             const std::string label = std::string("BM_") + u.label + (fresh ? "" : "_InPlace");
-            benchmark::RegisterBenchmark(label.c_str(), [u, fresh](benchmark::State& state) {
-                runEngine(state, u.name, u.params, fresh);
-            })->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark(
+                label.c_str(), [u, fresh](benchmark::State& state) { runEngine(state, u.name, u.params, fresh); })
+                ->Unit(benchmark::kMillisecond)
+                ->MinTime(0.25);
         }
     }
     for (const Sweep& s : kSweeps) {
@@ -311,9 +357,11 @@ void registerEngineBenchmarks() {
                 continue;
             const std::string args = setLabel(*p);
             const std::string label = std::string("BM_Engine_") + s.name + (args.empty() ? "" : "/" + args);
-            benchmark::RegisterBenchmark(label.c_str(), [name = s.name, params = *p](benchmark::State& state) {
-                runEngine(state, name, params, true);
-            })->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark(
+                label.c_str(),
+                [name = s.name, params = *p](benchmark::State& state) { runEngine(state, name, params, true); })
+                ->Unit(benchmark::kMillisecond)
+                ->MinTime(0.05);
         }
     }
 }

@@ -2,7 +2,9 @@
 // daily points in the top pane and 10,000 bars below (target: a paint under
 // 30 ms), a hit test on the caches of that paint (under 0.2 ms) and writing
 // and reading its layout-7 part (under 5 ms). Filling the image with the
-// background colour is the same-run baseline of the paint.
+// background colour is the same-run baseline of the paint. Then two stacked
+// bar series of 10,000 days in one pane (target: a paint under 30 ms, each
+// brick found on its date's stack without a walk over the others).
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
@@ -13,6 +15,7 @@
 #include <string>
 
 #include "bench/BenchApp.h"
+#include "bench/BenchTargets.h"
 #include "kovra/chart/ZrKovraChart.h"
 #include "kovra/core/ZrKovraDates.h"
 #include "platform/gfx/ImageCanvas.h"
@@ -26,7 +29,8 @@ struct Fixture {
     std::unique_ptr<gfx::ImageCanvas> canvas;
     TZrKovraChart chart;
 
-    Fixture() {
+    // stacked: two stacked bar series of 10,000 days in the top pane only.
+    explicit Fixture(bool stacked = false) {
         bench::EnsureApp<QGuiApplication>();
         canvas = std::make_unique<gfx::ImageCanvas>(bitmap);
         chart.Canvas = canvas.get();
@@ -50,6 +54,11 @@ struct Fixture {
             }
             chart.SubCharts[std::size_t(pane)]->AddSeries(std::move(s));
         };
+        if (stacked) {
+            add(0, TZrKovraSeriesType::stStackedBar, 1);
+            add(0, TZrKovraSeriesType::stStackedBar, 2);
+            return;
+        }
         for (int k = 0; k < 5; ++k)
             add(0, TZrKovraSeriesType::stLine, k);
         add(1, TZrKovraSeriesType::stBar, 9);
@@ -77,6 +86,25 @@ void BM_PaintChart(benchmark::State& state) {
         throw std::runtime_error("the chart did not paint its series");
 }
 BENCHMARK(BM_PaintChart)->Unit(benchmark::kMillisecond);
+
+void BM_PaintStackedBars(benchmark::State& state) {
+    Fixture f(true);
+    bench::Timed timed;
+    for (auto _ : state)
+        timed([&] { f.chart.Paint(); });
+    const TZrKovraSubChart& pane = *f.chart.TopChart();
+    std::size_t drawn = 0;
+    for (const auto& b : pane.StackedBarBrickList)
+        drawn += b->Drawn ? 1 : 0;
+    // Every date a stack of two: 20,000 bricks on 10,000 chains.
+    if (pane.StackedBarBrickList.size() != 20000 || pane.ChainHeads.size() != 10000 || drawn < 19000) {
+        state.SkipWithError("the pane did not stack its bricks");
+        return;
+    }
+    const double fill = bench::MedianMs(5, [&] { f.canvas->fillSolid({0, 0, 1200, 800}, 0xFFFFFF); });
+    bench::Report(state, timed.MsPerIteration(state), 30, fill);
+}
+BENCHMARK(BM_PaintStackedBars)->Unit(benchmark::kMillisecond);
 
 void BM_HitTest(benchmark::State& state) {
     Fixture& f = fixture();

@@ -3,10 +3,12 @@
 // user's tree of 1,000 indicators of 500 observations each read through the
 // real messaging client from a loopback store (under 500 ms). Copying the
 // million observations is the same-run baseline; unzipping the answer alone
-// shows how much of its time is zlib's.
+// shows how much of its time is the inflater's (libdeflate), beside zlib's
+// inflate of the same entry.
 #include <benchmark/benchmark.h>
 
 #include <dlfcn.h>
+#include <zlib.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -15,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchTargets.h"
 #include "core/nimra/uIBaseNimraClient.h"
 #include "kovra/calc/ZrKovraDataRequest.h"
 #include "kovra/core/ZrKovraCommon.h"
@@ -57,6 +60,31 @@ const std::string& zippedAnswer() {
     return zipped;
 }
 
+// zlib's inflate of the answer's one entry into its declared size (the
+// inflater the unzipping used before), for the same-run comparison.
+std::string zlibInflate() {
+    const std::string& zip = zippedAnswer();
+    auto u16 = [&](std::size_t at) {
+        return static_cast<std::size_t>(static_cast<unsigned char>(zip[at]) | static_cast<unsigned char>(zip[at + 1])
+                                                                                  << 8);
+    };
+    auto u32 = [&](std::size_t at) { return u16(at) | u16(at + 2) << 16; };
+    const std::size_t packed = u32(18), size = u32(22), body = 30 + u16(26) + u16(28);
+    std::string out(size, '\0');
+    z_stream z{};
+    inflateInit2(&z, -15);
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(zip.data() + body));
+    z.avail_in = static_cast<uInt>(packed);
+    z.next_out = reinterpret_cast<Bytef*>(out.data());
+    z.avail_out = static_cast<uInt>(out.size());
+    const int rc = inflate(&z, Z_FINISH);
+    inflateEnd(&z);
+    if (rc != Z_STREAM_END ||
+        crc32(0, reinterpret_cast<const Bytef*>(out.data()), static_cast<uInt>(size)) != static_cast<uLong>(u32(14)))
+        throw std::runtime_error("zlib did not inflate the answer");
+    return out;
+}
+
 void BM_CopyObservations(benchmark::State& state) {
     const TKovraObsList source(static_cast<std::size_t>(kSeries) * kObs, TZrKovraOneData{1.5, 1, 1, 0});
     for (auto _ : state) {
@@ -78,12 +106,16 @@ void BM_UnzipDecodeAndApplyAnAnswer(benchmark::State& state) {
     for (auto& s : series)
         list.push_back(s.get());
     const std::string& zipped = zippedAnswer();
+    bench::Timed timed;
     for (auto _ : state) {
-        const std::string data = UnZipStreamFirstEntry(zipped);
-        ApplyKovraDataAnswer(data, list, list, nullptr);
+        timed([&] {
+            const std::string data = UnZipStreamFirstEntry(zipped);
+            ApplyKovraDataAnswer(data, list, list, nullptr);
+        });
         if (series.back()->Values.size() != kObs || series.back()->Props()->EndDate == 0)
             throw std::runtime_error("the answer was not applied");
     }
+    bench::Report(state, timed.MsPerIteration(state), 50, bench::MedianMs(5, [] { zlibInflate(); }));
 }
 BENCHMARK(BM_UnzipDecodeAndApplyAnAnswer)->Unit(benchmark::kMillisecond);
 
@@ -97,6 +129,16 @@ void BM_UnzipTheAnswerOnly(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_UnzipTheAnswerOnly)->Unit(benchmark::kMillisecond);
+
+// Baseline: zlib's inflate of the same entry, its checksum included.
+void BM_Baseline_ZlibInflate(benchmark::State& state) {
+    for (auto _ : state) {
+        const std::string data = zlibInflate();
+        if (data.size() != 4 + kSeries * (6 + 12 * kObs))
+            throw std::runtime_error("not unzipped");
+    }
+}
+BENCHMARK(BM_Baseline_ZlibInflate)->Unit(benchmark::kMillisecond);
 
 using CreateFn = void (*)(std::int32_t, std::int32_t, IBaseNimraClient**);
 

@@ -4,18 +4,22 @@
 // recalculate and the frame repaints) with all bars in view and at the
 // default pitch, and a one-bar scroll. Each case first checks that its work
 // was done. The same-run baselines are a bare repaint of the frame from its
-// cached backgrounds and the raw painting floor: one QPainter pass drawing
-// the same candles (wick and body) into an image of the same size.
+// cached backgrounds and the like-for-like floor (below): raw QPainter
+// drawing what the chart shows into an image of the same size. Target: a
+// full step at most half the floor's time, all bars and the default pitch.
 // Then a cross-hair move over the same bars with the data window on the
 // chart (info line, data window, value and date boxes) with the volume-at-
 // price distribution shown, which the move recomputes up to the cross-hair
 // bar; its same-run baseline is the move without the distribution.
 #include "bench/BenchApp.h"
+#include "bench/BenchTargets.h"
 #include "hqcalc/CycleDataCalc.h"
 #include "hqcalc/uZrIndicaCalcEngine.h"
 #include "hqcalc/uZrIndicaParams.h"
 #include "quotes/charts/lines/KLineInfoObject.h"
 #include "quotes/charts/tests/KLineTestKit.h"
+#include "widgets/chart/ChartLines.h"
+#include "widgets/chart/ColumnReducer.h"
 #include "widgets/indicators/UIndexLines.h"
 #include "widgets/indicators/UIndexMgr.h"
 
@@ -25,10 +29,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -144,6 +151,148 @@ struct EngineChart {
     }
 };
 
+// The like-for-like floor: what the chart's panes show, drawn with raw
+// QPainter calls into an image of the same size from the chart's own pixel
+// records: each pane's background, frame, grid rows and title text; the
+// price pane's candles (a record per pixel column, its full range, where
+// bars share columns) and eight MA lines; the volume bars; MACD's bars and
+// its DIF and DEA lines; five axis labels a pane.
+struct Floor {
+    QImage image{1920, 1080, QImage::Format_RGB32};
+    struct Pane {
+        QRect at;
+        std::string title;
+        std::vector<QLine> grid;
+    };
+    std::vector<Pane> panes;
+    widgets::KDataArray columns;
+    int half = 0;
+    std::vector<std::vector<QPoint>> lines;    // MA, DIF, DEA
+    std::vector<std::pair<QLine, bool>> bars;  // volume and MACD bars, rising
+    QColor rise, drop, back, border, text;
+
+    static QColor Q(gfx::Color c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+
+    explicit Floor(Chart& c) {
+        auto col = [&](const char* key) { return Q(*c.scheme.colorSlot(key)); };
+        rise = col("HQC_KLINERISE");
+        drop = col("HQC_KLINEDROP");
+        back = col("HQC_BACKGD");
+        border = col("HQC_BORDER");
+        text = col("HQC_MINUTEPRICE");
+        auto pane = [&](const gfx::Rect& r, std::string title) {
+            Pane p{QRect(r.left, r.top, r.width(), r.height()), std::move(title), {}};
+            for (int k = 1; k <= 4; ++k)
+                p.grid.emplace_back(r.left, r.top + k * r.height() / 5, r.right - 1, r.top + k * r.height() / 5);
+            panes.push_back(std::move(p));
+        };
+        const gfx::Rect price = c.price->GetControlRect();
+        pane(price, "MA5 MA10 MA20 MA30 MA60 MA120 MA250 MA500");
+        widgets::FoldColumns(c.price->KLineData(), columns);
+        half = std::max(0, c.price->GetVCKLine().KLineWidth() / 2);
+        for (int i = 0; i < quotes::charts::kMALineCount; ++i) {
+            const widgets::TPointBuffer& ma = c.price->MAPolyline(i);
+            std::vector<QPoint> pts;
+            for (int j = 0; j < ma.Count(); ++j)
+                pts.emplace_back(price.left + ma.At(j).x, price.top + ma.At(j).y);
+            if (!pts.empty())
+                lines.push_back(std::move(pts));
+        }
+        for (quotes::charts::TGPKLineIndex* p : {c.vol, c.macd}) {
+            const gfx::Rect at = p->GetControlRect();
+            pane(at, p->TitleText());
+            widgets::TIndexItem* item = p->Item();
+            for (int k = 0; item && item->Line(k); ++k) {
+                widgets::TIndexKLine* l = item->Line(k);
+                if (dynamic_cast<widgets::TIndexVolumeLine*>(l)) {
+                    for (int i = 0; i < std::min(l->m_data.Count(), static_cast<int>(l->m_klinedata->size())); ++i) {
+                        const widgets::TKLineData& b = (*l->m_klinedata)[static_cast<std::size_t>(i)];
+                        bars.push_back({QLine(at.left + b.XPos, at.top + l->m_rcGlyph.bottom, at.left + b.XPos,
+                                              at.top + l->m_data[i]),
+                                        b.bRise});
+                    }
+                } else if (dynamic_cast<widgets::TIndexBarLine*>(l)) {
+                    for (int i = 0; i < l->m_macdbar.Count(); ++i) {
+                        const widgets::TMACDBarData& b = l->m_macdbar[i];
+                        bars.push_back(
+                            {QLine(at.left + b.X, at.top + b.YBase, at.left + b.X, at.top + b.YValue), b.Value > 0});
+                    }
+                } else if (dynamic_cast<widgets::TIndexNormalLine*>(l) && l->m_klinedata) {
+                    std::vector<QPoint> pts;
+                    const int n = std::min(l->m_data.Count(), static_cast<int>(l->m_klinedata->size()));
+                    for (int i = 0; i < n; ++i)
+                        pts.emplace_back(at.left + (*l->m_klinedata)[static_cast<std::size_t>(i)].XPos,
+                                         at.top + l->m_data[i]);
+                    if (!pts.empty())
+                        lines.push_back(std::move(pts));
+                }
+            }
+        }
+        origin = {price.left, price.top};
+        // As the chart draws them: a few points and strokes a pixel column.
+        for (std::vector<QPoint>& l : lines) {
+            std::vector<QPoint> kept;
+            widgets::TColumnReducer reduce([&kept](gfx::Point p) { kept.emplace_back(p.x, p.y); });
+            for (const QPoint& q : l)
+                reduce.Add({q.x(), q.y()});
+            reduce.Flush();
+            l = std::move(kept);
+        }
+        std::vector<std::pair<QLine, bool>> folded;
+        for (const auto& [line, up] : bars) {
+            const int from = std::min(line.y1(), line.y2()), to = std::max(line.y1(), line.y2());
+            auto same = std::find_if(folded.rbegin(), folded.rend(), [&](const std::pair<QLine, bool>& f) {
+                return f.first.x1() == line.x1() && f.second == up;
+            });
+            if (same != folded.rend() && same - folded.rbegin() < 2) {
+                same->first.setP1({line.x1(), std::min(same->first.y1(), from)});
+                same->first.setP2({line.x1(), std::max(same->first.y2(), to)});
+            } else {
+                folded.push_back({QLine(line.x1(), from, line.x1(), to), up});
+            }
+        }
+        bars = std::move(folded);
+    }
+    QPoint origin;
+
+    void Paint() {
+        QPainter p(&image);
+        for (const Pane& pane : panes) {
+            p.fillRect(pane.at, back);
+            p.setPen(border);
+            p.drawRect(pane.at.adjusted(0, 0, -1, -1));
+            p.setPen(QPen(border, 1, Qt::DotLine));
+            p.drawLines(pane.grid.data(), static_cast<int>(pane.grid.size()));
+            p.setPen(text);
+            p.drawText(pane.at.left() + 4, pane.at.top() + 14, QString::fromStdString(pane.title));
+            for (int k = 0; k < 5; ++k)
+                p.drawText(pane.at.right() - 60, pane.at.top() + 14 + k * pane.at.height() / 5,
+                           QString::number(12.34 + k, 'f', 2));
+        }
+        for (const widgets::TKLineData& b : columns) {
+            const int x = origin.x() + b.XPos;
+            const QColor& ink = b.bRed ? rise : drop;
+            p.setPen(ink);
+            p.drawLine(x, origin.y() + b.nHigh, x, origin.y() + b.nLow);
+            if (half > 0)
+                p.fillRect(x - half, origin.y() + std::min(b.nTop, b.nBottom), 2 * half + 1,
+                           std::max(1, std::abs(b.nBottom - b.nTop)), ink);
+        }
+        for (const auto& [line, up] : bars) {
+            p.setPen(up ? rise : drop);
+            p.drawLine(line);
+        }
+        p.setPen(text);
+        for (const std::vector<QPoint>& l : lines)
+            p.drawPolyline(l.data(), static_cast<int>(l.size()));
+    }
+    // Drawn: the candles' newest column and every line.
+    bool Drew() const {
+        return columns.size() >= 100 && lines.size() >= 10 && bars.size() >= 100 &&
+               image.pixel(origin.x() + columns.back().XPos, origin.y() + columns.back().nHigh) != back.rgb();
+    }
+};
+
 void Check(benchmark::State& state, EngineChart& e, std::size_t bars) {
     Chart& c = *e.c;
     const std::span<const double> ma = e.src.Series(10), dif = e.src.Series(23), vma = e.src.Series(18);
@@ -160,14 +309,32 @@ void FullRepaint(benchmark::State& state, bool allBars) {
     if (!allBars && c.price->KLineData().size() < 100)
         state.SkipWithError("the default view holds too few bars");
     const int before = e.src.prepared;
-    for (auto _ : state) {
-        c.price->Refresh(false);
-        c.Paint();
-    }
+    bench::Timed timed;
+    for (auto _ : state)
+        timed([&] {
+            c.price->Refresh(false);
+            c.Paint();
+        });
     // Every step computed the eight averages, the volume averages and MACD.
     if (e.src.prepared - before < static_cast<int>(state.iterations()) * 10)
         state.SkipWithError("the steps did not compute the indicators");
-    state.counters["bars"] = static_cast<double>(c.price->KLineData().size());
+    // Every column of a full view shows its bars' whole range: the newest
+    // column reaches its highest high.
+    const widgets::KDataArray& bars = c.price->KLineData();
+    widgets::KDataArray columns;
+    widgets::FoldColumns(bars, columns);
+    const gfx::Rect at = c.price->GetControlRect();
+    const gfx::Color ink = *c.scheme.colorSlot(columns.back().bRed ? "HQC_KLINERISE" : "HQC_KLINEDROP");
+    if (c.Pixel(at.left + columns.back().XPos, at.top + columns.back().nHigh) != ink)
+        state.SkipWithError("the newest column does not show its highest high");
+    Floor f(c);
+    const double floor = bench::MedianMs(5, [&] { f.Paint(); });
+    if (!f.Drew())
+        state.SkipWithError("the floor drew no candles, lines or bars");
+    state.counters["bars"] = static_cast<double>(bars.size());
+    state.counters["columns"] = static_cast<double>(columns.size());
+    // x_target: the step's time over the floor's, over the target of 0.5.
+    bench::Report(state, timed.MsPerIteration(state), 0.5 * floor, floor);
 }
 
 void BM_FullRecalcAndRepaint_AllBars(benchmark::State& state) { FullRepaint(state, true); }
@@ -196,30 +363,16 @@ void BM_BaselineRepaintFromCache(benchmark::State& state) {
         e.c->Paint();
 }
 
-// The raw painting floor: one QPainter pass over the candles the chart
-// shows (argument 1 all bars, 0 the default pitch), wick and body each.
-void BM_RawCandlePaintFloor(benchmark::State& state) {
+// The floor alone, for its range in the same run (argument 1 all bars, 0
+// the default pitch).
+void BM_LikeForLikeFloor(benchmark::State& state) {
     EngineChart e(state.range(0) != 0);
-    const widgets::KDataArray bars = e.c->price->KLineData();
-    const gfx::Rect at = e.c->price->GetControlRect();
-    const int half = std::max(0, e.c->price->GetVCKLine().KLineWidth() / 2);
-    QImage image(1920, 1080, QImage::Format_RGB32);
-    const QColor up(0x52, 0x52, 0xFF), down(0x52, 0xFF, 0x52);
-    for (auto _ : state) {
-        image.fill(Qt::black);
-        QPainter p(&image);
-        for (const widgets::TKLineData& b : bars) {
-            const int x = at.left + b.XPos;
-            p.setPen(b.bRed ? up : down);
-            p.drawLine(x, at.top + b.nHigh, x, at.top + b.nLow);
-            if (half > 0)
-                p.fillRect(x - half, at.top + b.nTop, 2 * half + 1, std::max(1, b.nBottom - b.nTop),
-                           b.bRed ? up : down);
-        }
-    }
-    if (bars.size() < 100 || image.pixel(at.left + bars.back().XPos, at.top + bars.back().nHigh) == qRgb(0, 0, 0))
-        state.SkipWithError("the floor drew no candles");
-    state.counters["bars"] = static_cast<double>(bars.size());
+    Floor f(*e.c);
+    for (auto _ : state)
+        f.Paint();
+    if (!f.Drew())
+        state.SkipWithError("the floor drew no candles, lines or bars");
+    state.counters["columns"] = static_cast<double>(f.columns.size());
 }
 
 // The chart with a data window over it (as a layout puts one) on ChipBars.
@@ -315,7 +468,7 @@ BENCHMARK(BM_FullRecalcAndRepaint_DefaultPitch)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OneBarScroll)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BaselineRepaintFromCache)->Unit(benchmark::kMillisecond);
 // Argument: 1 all 10,000 bars in view, 0 the default pitch.
-BENCHMARK(BM_RawCandlePaintFloor)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LikeForLikeFloor)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 // Argument: 1 all 10,000 bars in view, 0 the default pitch.
 BENCHMARK(BM_CrosshairMoveWithChip)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CrosshairMoveNoChip)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);

@@ -335,5 +335,3 @@ void BM_Baseline_TickerModelStep(benchmark::State& state) {
 BENCHMARK(BM_Baseline_TickerModelStep)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

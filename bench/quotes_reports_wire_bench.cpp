@@ -6,7 +6,16 @@
 // (p50, p99) and the main thread's CPU time over the wall time. The baseline
 // runs the same stream with the board hidden (nothing subscribed, nothing
 // delivered to it). Each case first checks that the board was fed.
+//
+// Then the ranked re-sort: a click on the header of a quote column (涨幅)
+// of the same board, through the frame as the mouse gives it, at a random
+// phase of the libraries' ranking poll, to row 0 painted with the loopback
+// rank server's new list. Target: p99 of 50 ms and the answer's task on the
+// main thread at most 8 ms; no repaint of the old rows before the answer.
+// The baseline: the same list handed to the board directly (the answer's
+// handling alone).
 #include "bench/BenchApp.h"
+#include "bench/BenchTargets.h"
 #include "quotes/reports/tests/BoardKit.h"
 #include "tavroint/include/TavroInt.h"
 #include "testkit/Paths.h"
@@ -30,6 +39,7 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <random>
 #include <thread>
 
 namespace {
@@ -86,39 +96,80 @@ double threadCpuSeconds() {
     return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
 }
 
-// state.range(0): 1 the board shown, 0 hidden (the baseline).
-void BM_WirePushesToVisibleCells(benchmark::State& state) {
-    ensureWireApp();
-    const bool shown = state.range(0) == 1;
-    testkit::TempDir home{"wirebench"};
-    const char* saved = std::getenv("XDG_DATA_HOME");
-    const std::string oldHome = saved ? saved : "";
-    setenv("XDG_DATA_HOME", home.path().c_str(), 1);
+// A user folder of its own, the loopback quote server, the market-data
+// interface library loaded from the build's bin folder with the host's loop
+// as its executor, and its object set up for the server; a board made on it
+// goes before the rig does.
+struct WireRig {
+    testkit::TempDir home;
+    std::string oldHome;
+    bool hadHome = false;
     testkit::QuoteServer server;
-    server.setRecording(false);
-    void* lib = dlopen((testkit::binDir() / "libTavroInt.so").c_str(), RTLD_NOW | RTLD_LOCAL);
-    auto* createData = lib ? reinterpret_cast<decltype(::CreateTavroData)*>(dlsym(lib, "CreateTavroData")) : nullptr;
-    auto* setExecutor =
-        lib ? reinterpret_cast<decltype(::TavroIntSetHostExecutor)*>(dlsym(lib, "TavroIntSetHostExecutor")) : nullptr;
-    if (!createData || !setExecutor) {
-        state.SkipWithError("the market-data interface library did not load");
-        return;
-    }
+    void* lib = nullptr;
+    decltype(::TavroIntSetHostExecutor)* setExecutor = nullptr;
     HostLoop loop;
-    setExecutor(&HostLoop::post, &loop);
-    {
-        ZrPtr<ITavro> tavro;
+    ZrPtr<ITavro> tavro;
+
+    explicit WireRig(const char* folder) : home{folder} {
+        const char* saved = std::getenv("XDG_DATA_HOME");
+        hadHome = saved != nullptr;
+        oldHome = saved ? saved : "";
+        setenv("XDG_DATA_HOME", home.path().c_str(), 1);
+        server.setRecording(false);
+        lib = dlopen((testkit::binDir() / "libTavroInt.so").c_str(), RTLD_NOW | RTLD_LOCAL);
+        auto* createData =
+            lib ? reinterpret_cast<decltype(::CreateTavroData)*>(dlsym(lib, "CreateTavroData")) : nullptr;
+        setExecutor =
+            lib ? reinterpret_cast<decltype(::TavroIntSetHostExecutor)*>(dlsym(lib, "TavroIntSetHostExecutor"))
+                : nullptr;
+        if (!createData || !setExecutor)
+            return;
+        setExecutor(&HostLoop::post, &loop);
         createData(tavro.put());
         tavro->SetAutoReconnect(false);
         tavro->SetServerAddress(server.address());
         tavro->SetUserName("tester");
         tavro->SetMarketRights({1});
-        auto b = std::make_unique<Board>(1300, kVisible * 25 + 25 + 14, false, kWireRows, tavro.get());
+    }
+    ~WireRig() {
+        if (tavro) {
+            tavro->Disconnect();
+            loop.pump();
+            tavro = nullptr;
+            loop.pump();
+        }
+        if (setExecutor)
+            setExecutor(nullptr, nullptr);
+        if (lib)
+            dlclose(lib);
+        if (hadHome)
+            setenv("XDG_DATA_HOME", oldHome.c_str(), 1);
+        else
+            unsetenv("XDG_DATA_HOME");
+    }
+    bool Connect() {
         tavro->Connect();
-        const bool connected = testkit::waitFor([&] {
+        return testkit::waitFor([&] {
             loop.pump();
             return tavro->IsConnected();
         });
+    }
+};
+
+// state.range(0): 1 the board shown, 0 hidden (the baseline).
+void BM_WirePushesToVisibleCells(benchmark::State& state) {
+    ensureWireApp();
+    const bool shown = state.range(0) == 1;
+    WireRig rig("wirebench");
+    if (!rig.tavro) {
+        state.SkipWithError("the market-data interface library did not load");
+        return;
+    }
+    testkit::QuoteServer& server = rig.server;
+    HostLoop& loop = rig.loop;
+    {
+        auto b = std::make_unique<Board>(1300, kVisible * 25 + 25 + 14, false, kWireRows, rig.tavro.get());
+        const bool connected = rig.Connect();
         b->Show("全部A股", "二十列");
         if (!shown) {
             b->report->SetVisible(false);
@@ -188,19 +239,101 @@ void BM_WirePushesToVisibleCells(benchmark::State& state) {
                 }
             }
         }
-        b.reset();
-        tavro->Disconnect();
-        loop.pump();
-        tavro = nullptr;
-        loop.pump();
     }
-    setExecutor(nullptr, nullptr);
-    dlclose(lib);
-    if (saved)
-        setenv("XDG_DATA_HOME", oldHome.c_str(), 1);
-    else
-        unsetenv("XDG_DATA_HOME");
 }
 BENCHMARK(BM_WirePushesToVisibleCells)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond);
+
+// The header click to the new row 0, 40 clicks that turn the sort over.
+void BM_RankedResortThroughTheWire(benchmark::State& state) {
+    ensureWireApp();
+    // The two orders the server ranks by, one for each way of the sort
+    // (before the rig, whose server answers from them until it goes).
+    std::vector<std::string> orders[2];
+    std::atomic<int> current{0};
+    WireRig rig("resortbench");
+    rig.server.setResponder([&](const testkit::QuoteFrame& f) -> std::vector<std::string> {
+        if (f.type != 34)
+            return {};
+        return {q::message(34, q::rankListBody(orders[current.load()]), q::requestId(f.bytes))};
+    });
+    if (!rig.tavro) {
+        state.SkipWithError("the market-data interface library did not load");
+        return;
+    }
+    HostLoop& loop = rig.loop;
+    {
+        auto b = std::make_unique<Board>(1300, kVisible * 25 + 25 + 14, false, kWireRows, rig.tavro.get());
+        orders[0] = b->members;
+        std::mt19937 rng(11);
+        std::shuffle(orders[0].begin(), orders[0].end(), rng);
+        orders[1].assign(orders[0].rbegin(), orders[0].rend());
+        const bool connected = rig.Connect();
+        b->Show("全部A股", "二十列");
+        loop.pump();
+        auto* grid = b->report->Grid();
+        const int code = b->report->FindColumnByName("StockCode", b->report->ReportInfo());
+        auto row0 = [&] {
+            ::widgets::PGridItem item = grid->GetItem(0, code);
+            return item ? item->strData : std::string();
+        };
+        if (!connected || grid->Count() != kWireRows || code < 0) {
+            state.SkipWithError("the board was not built or not connected");
+        } else {
+            const gfx::Rect header = grid->GetHeaderRect(4);  // Q1, the change in percent
+            const gfx::Point at{(header.left + header.right) / 2, (header.top + header.bottom) / 2};
+            std::uniform_int_distribution<int> phase(0, 99);
+            std::vector<double> latencyMs, taskMs;
+            bool rowsRepaintedEarly = false;
+            for (auto _ : state) {
+                for (int click = 0; click < 40; ++click) {
+                    // A random moment of the poll's period.
+                    const auto until = Clock::now() + std::chrono::milliseconds(phase(rng));
+                    while (Clock::now() < until)
+                        loop.pump(std::chrono::milliseconds(1));
+                    const int want = click % 2;
+                    current = want;
+                    b->host.repaints.clear();
+                    const auto start = Clock::now();
+                    b->frame.WMLButtonDown(1, at);
+                    b->frame.WMLButtonUp(0, at);
+                    for (const gfx::Rect& r : b->host.repaints)
+                        rowsRepaintedEarly = rowsRepaintedEarly || r.bottom > header.bottom;
+                    double task = 0;
+                    // The task that showed the list: the last run of the loop.
+                    while (row0() != orders[want].front() && Clock::now() - start < std::chrono::seconds(5)) {
+                        const auto t0 = Clock::now();
+                        if (loop.pump())
+                            task = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+                        else
+                            std::this_thread::sleep_for(std::chrono::microseconds(100));
+                    }
+                    if (row0() != orders[want].front()) {
+                        state.SkipWithError("the server's list did not reach row 0");
+                        break;
+                    }
+                    latencyMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+                    taskMs.push_back(task);
+                }
+            }
+            if (rowsRepaintedEarly)
+                state.SkipWithError("the click repainted the old rows before the answer");
+            if (!latencyMs.empty()) {
+                std::sort(latencyMs.begin(), latencyMs.end());
+                std::sort(taskMs.begin(), taskMs.end());
+                // The baseline: the answer's handling alone, the same list handed over directly.
+                const double direct = bench::MedianMs(5, [&] { b->report->OnRefreshList(orders[0]); });
+                state.counters["p50_ms"] = latencyMs[latencyMs.size() / 2];
+                state.counters["p99_ms"] = latencyMs[latencyMs.size() * 99 / 100];
+                state.counters["max_ms"] = latencyMs.back();
+                state.counters["task_p50_ms"] = taskMs[taskMs.size() / 2];
+                state.counters["task_max_ms"] = taskMs.back();
+                state.counters["x_target_p99"] = latencyMs[latencyMs.size() * 99 / 100] / 50.0;
+                state.counters["x_target_task"] = taskMs[taskMs.size() / 2] / 8.0;
+                state.counters["baseline_ms"] = direct;
+            }
+        }
+    }
+}
+BENCHMARK(BM_RankedResortThroughTheWire)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace

@@ -126,5 +126,3 @@ void BM_BaselineFillAndSort(benchmark::State& state) {
 BENCHMARK(BM_BaselineFillAndSort)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

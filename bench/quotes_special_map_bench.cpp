@@ -275,5 +275,3 @@ void BM_BaselineSortHundredBands(benchmark::State& state) {
 BENCHMARK(BM_BaselineSortHundredBands)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

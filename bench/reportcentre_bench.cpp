@@ -150,5 +150,3 @@ void BM_DbfExport(benchmark::State& state) {
 BENCHMARK(BM_DbfExport)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -71,7 +71,10 @@ void BM_Keystroke(benchmark::State& state) {
         state.SkipWithError("the search found nothing");
     state.SetLabel(text + ": " + std::to_string(found) + " matches");
 }
-BENCHMARK(BM_Keystroke)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+// A fixed count: each timed keystroke follows an untimed one, which would
+// otherwise run as often as the (much shorter) timed part needs to fill
+// the minimum time.
+BENCHMARK(BM_Keystroke)->DenseRange(0, 4)->Iterations(200)->Unit(benchmark::kMillisecond);
 
 // Baseline: the full match test over every registered command.
 void BM_ScanEveryCommand(benchmark::State& state) {

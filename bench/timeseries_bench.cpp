@@ -126,5 +126,3 @@ void BM_RefillGraphSeriesValue(benchmark::State& state) {
 BENCHMARK(BM_RefillGraphSeriesValue)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

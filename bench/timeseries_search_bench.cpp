@@ -128,5 +128,3 @@ void BM_PinyinNextKey(benchmark::State& state) {
 BENCHMARK(BM_PinyinNextKey)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -90,5 +90,3 @@ BENCHMARK(BM_DrawSpline2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RepaintZoomed1000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -99,5 +99,3 @@ void BM_Baseline_FillPane(benchmark::State& state) {
 BENCHMARK(BM_Baseline_FillPane)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

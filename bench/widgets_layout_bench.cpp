@@ -144,5 +144,3 @@ void BM_Baseline_AddWidgetsByHand(benchmark::State& state) {
 BENCHMARK(BM_Baseline_AddWidgetsByHand)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -381,5 +381,3 @@ void BM_Baseline_LoaderBuildsTheGroup(benchmark::State& state) {
 BENCHMARK(BM_Baseline_LoaderBuildsTheGroup)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

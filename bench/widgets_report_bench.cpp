@@ -178,5 +178,3 @@ void BM_Baseline_FillGridRect(benchmark::State& state) {
 BENCHMARK(BM_Baseline_FillGridRect)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

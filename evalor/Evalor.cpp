@@ -21,6 +21,7 @@ intptr_t cexp_create() {
     try {
         return registry().create();
     } catch (...) {
+        // A result code crosses the library boundary, never an exception.
         return 0;
     }
 }
@@ -41,6 +42,7 @@ int32_t cexp_parser(intptr_t handle, const char16_t* text) {
         const std::u16string_view wide = text ? std::u16string_view(text) : std::u16string_view();
         return expression->parse(platform::text::utf16ToUtf8(wide)) ? 1 : 0;
     } catch (...) {
+        // A result code crosses the library boundary, never an exception.
         return 0;
     }
 }
@@ -50,6 +52,7 @@ int32_t cexp_gencode(intptr_t handle) {
         auto expression = registry().find(handle);
         return expression && expression->compile() ? 1 : 0;
     } catch (...) {
+        // A result code crosses the library boundary, never an exception.
         return 0;
     }
 }
@@ -59,6 +62,7 @@ int32_t cexp_getvarcount(intptr_t handle) {
         auto expression = registry().find(handle);
         return expression ? expression->varCount() : 0;
     } catch (...) {
+        // A result code crosses the library boundary, never an exception.
         return 0;
     }
 }
@@ -68,6 +72,7 @@ const char16_t* cexp_getvarname(intptr_t handle, int32_t index) {
         auto expression = registry().find(handle);
         return expression ? expression->wideVarName(index) : nullptr;
     } catch (...) {
+        // A result code crosses the library boundary, never an exception.
         return nullptr;
     }
 }
@@ -86,6 +91,7 @@ int32_t cexp_exec(intptr_t handle) {
         auto expression = registry().find(handle);
         return expression && expression->run() ? 0 : -1;
     } catch (...) {
+        // A result code crosses the library boundary, never an exception.
         return -1;
     }
 }
@@ -95,6 +101,7 @@ double cexp_getvar(intptr_t handle, int32_t index) {
         auto expression = registry().find(handle);
         return expression ? expression->var(index) : 0.0;
     } catch (...) {
+        // A result code crosses the library boundary, never an exception.
         return 0.0;
     }
 }

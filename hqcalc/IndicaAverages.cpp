@@ -201,21 +201,17 @@ void ComputeBOLL(const THis& His, int32_t N, int32_t P, TOut& Result) {
     double* up = Result[1].data();
     double* lo = Result[2].data();
     const double* c = b.C;
-    // MID is the N-bar average as a running sum, formed exactly as the
-    // averaging helper forms it. The sum of squared deviations from MID[i]
-    // over the window comes from running sums of (C - ref) and (C - ref)^2;
-    // ref and both sums are formed afresh every N bars, so deviations stay
-    // small against the price level and rounding cannot build up.
-    double sum = 0;
-    for (Index j = 0; j < N; ++j)
-        sum += c[j];
+    // MID is the N-bar average, formed by the averaging helper. The sum of
+    // squared deviations from MID[i] over the window comes from running
+    // sums of (C - ref) and (C - ref)^2; ref and both sums are formed
+    // afresh every N bars, so deviations stay small against the price level
+    // and rounding cannot build up.
+    sma(c, mid, n, N);
     const double dN = static_cast<double>(N);
     double ref = 0, s1 = 0, s2 = 0;
     Index since = 0;
     for (Index i = N - 1; i < n; ++i) {
-        if (i >= N)
-            sum = sum + c[i] - c[i - N];
-        const double m = sum / dN;
+        const double m = mid[i];
         if (i == N - 1 || i - since >= N) {
             ref = c[i];
             s1 = s2 = 0;
@@ -235,7 +231,6 @@ void ComputeBOLL(const THis& His, int32_t N, int32_t P, TOut& Result) {
         if (v < 0)
             v = 0;
         const double d = std::sqrt(v);
-        mid[i] = m;
         up[i] = m + P * d;
         lo[i] = m - P * d;
     }

@@ -1,5 +1,6 @@
 #include "hqcalc/SeriesHelpers.h"
 
+#include "hqcalc/SeriesKernels.h"
 #include "platform/text/Text.h"
 
 namespace hqcalc {
@@ -26,15 +27,9 @@ void SimpleMovingAverage(std::span<const double> Source, std::span<double> Dest,
     if (s + N > e || N <= 0 || s < 0 || Source.empty() || Dest.empty() || e > static_cast<int64_t>(Source.size()) ||
         e > static_cast<int64_t>(Dest.size()))
         return;
-    double sum = 0.0;
-    for (int64_t i = s; i < s + N; ++i)
-        sum += Source[i];
-    const double dN = N;
-    Dest[s + N - 1] = sum / dN;
-    for (int64_t i = s + N; i < e; ++i) {
-        sum = sum + Source[i] - Source[i - N];
-        Dest[i] = sum / dN;
-    }
+    // The indicators' own average: one form, so an MA line and an
+    // indicator's average of the same bars agree to the last bit.
+    kernels::sma(Source.data(), Dest.data(), e, N, s);
 }
 
 void SetMatrixLength(TArrayArrayDouble& Matrix, int32_t Rows, int32_t Columns) {

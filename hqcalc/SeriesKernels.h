@@ -108,8 +108,22 @@ inline void sma(const X& x, double* y, Index n, Index N, Index s = 0) {
         sum += at(i);
     const double dN = static_cast<double>(N);
     y[s + N - 1] = sum / dN;
-    for (Index i = s + N; i < n; ++i) {
-        sum = sum + at(i) - at(i - N);
+    // Four bars a step: their differences and partial sums do not wait on
+    // the running sum, which then waits on one add per four bars instead of
+    // two adds per bar.
+    Index i = s + N;
+    for (; i + 4 <= n; i += 4) {
+        const double d0 = at(i) - at(i - N), d1 = at(i + 1) - at(i + 1 - N), d2 = at(i + 2) - at(i + 2 - N),
+                     d3 = at(i + 3) - at(i + 3 - N);
+        const double p1 = d0 + d1, p2 = p1 + d2, p3 = p1 + (d2 + d3);
+        y[i] = (sum + d0) / dN;
+        y[i + 1] = (sum + p1) / dN;
+        y[i + 2] = (sum + p2) / dN;
+        y[i + 3] = (sum + p3) / dN;
+        sum += p3;
+    }
+    for (; i < n; ++i) {
+        sum += at(i) - at(i - N);
         y[i] = sum / dN;
     }
 }

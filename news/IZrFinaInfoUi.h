@@ -27,6 +27,8 @@ public:
     virtual void PostRebuild() = 0;
     // Whether content windows of this page show their tool bar.
     virtual bool ShowContentToolBar() = 0;
+    // False once the page is gone (Qt frees it with its master page).
+    virtual bool Alive() const = 0;
 };
 
 // The pages and dialogs of the information centre, which the user-interface

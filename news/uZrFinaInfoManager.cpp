@@ -93,10 +93,26 @@ void TZrFinaInfoManager::Init() {
     TZrFinaInfoConfigReader::LoadDefaultIDs(FDefaultIDList);
     TZrFinaInfoConfigReader::LoadUserFavorites(FFavorites, FUserFolder);
     TZrFinaInfoConfigReader::LoadUserView(FView, FCurrentView, FInfoType, FUserFolder);
+    LoadSubscribes();
+}
+
+void TZrFinaInfoManager::LoadSubscribes() {
     TZrFinaInfoConfigReader::LoadUserSubscribes(FCurrentSubscribe, FInfoType, FUserFolder);
+    for (const auto& c : FCurrentSubscribe)
+        Identify(*c);
+}
+
+void TZrFinaInfoManager::DropDeadPages() {
+    std::erase_if(FFormList, [](const auto& AEntry) { return !AEntry.second || !AEntry.second->Alive(); });
+}
+
+std::size_t TZrFinaInfoManager::PageCount() {
+    DropDeadPages();
+    return FFormList.size();
 }
 
 IZrFinaInfoPage* TZrFinaInfoManager::PageOfActiveMaster(bool ACreate) {
+    DropDeadPages();
     const ZrHandle handle = FContext ? FContext->GetMasterPageHandle() : 0;
     for (auto& [h, page] : FFormList)
         if (h == handle)
@@ -116,7 +132,7 @@ IZrFinaInfoPage* TZrFinaInfoManager::CreateFinanceInfoForm(TZrFinaUIType ARole) 
 void TZrFinaInfoManager::ShowFinanceInfo(std::uint8_t AType) {
     if (AType != FInfoType) {
         FInfoType = AType;
-        TZrFinaInfoConfigReader::LoadUserSubscribes(FCurrentSubscribe, FInfoType, FUserFolder);
+        LoadSubscribes();
         TZrFinaInfoConfigReader::LoadUserView(FView, FCurrentView, FInfoType, FUserFolder);
     }
     IZrFinaInfoPage* page = PageOfActiveMaster(true);
@@ -132,6 +148,7 @@ void TZrFinaInfoManager::ShowRSSNews() { FUi->ShowRSSNews(FContext ? FContext->G
 void TZrFinaInfoManager::ShowETNNews() { FUi->ShowETNNews(FContext ? FContext->GetMasterPageHandle() : 0); }
 
 void TZrFinaInfoManager::ShowInfoContent(const TZrRecordItem& AItem, std::uint8_t AType, bool AIsMHT) {
+    DropDeadPages();
     IZrFinaInfoPage* page = FFormList.empty() ? CreateFinanceInfoForm(RoleKind()) : FFormList.front().second.get();
     const std::string file =
         IsSnapshotInfoType(AType) ? AItem.FSnapShot : FInfoReader->GetInfoContentFile(RecordToTitle(AItem), AIsMHT);
@@ -258,6 +275,7 @@ PZrFinaInfoCondition TZrFinaInfoManager::AddSubscribe() {
     c->FName = "用户订阅" + std::to_string(FCurrentSubscribe.size() + 1);
     if (!FUi->EditSubscribe(FInfoType, *c, FSourceList, FInfoReader->GetRootColumn(FInfoType)))
         return nullptr;
+    Identify(*c);
     FCurrentSubscribe.push_back(std::move(c));
     TZrFinaInfoConfigWriter::SaveUserSubscribes(FCurrentSubscribe, FInfoType, FUserFolder);
     return FCurrentSubscribe.back().get();
@@ -310,6 +328,13 @@ PZrFinaInfoField TZrFinaInfoManager::CurrentField(std::int32_t AIndex) const {
 PZrFinaInfoCondition TZrFinaInfoManager::CurrentSubscribe(std::int32_t AIndex) const {
     return AIndex >= 0 && AIndex < CurrentSubscribeCount() ? FCurrentSubscribe[static_cast<std::size_t>(AIndex)].get()
                                                            : nullptr;
+}
+
+PZrFinaInfoCondition TZrFinaInfoManager::FindSubscribe(std::uint64_t AIdentity) const {
+    for (const auto& c : FCurrentSubscribe)
+        if (AIdentity != 0 && c->FIdentity == AIdentity)
+            return c.get();
+    return nullptr;
 }
 
 PZrRecordItem TZrFinaInfoManager::Favorite(std::int32_t AIndex) const {

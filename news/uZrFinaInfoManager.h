@@ -76,10 +76,13 @@ public:
     // Null outside 0 to count - 1.
     PZrFinaInfoField CurrentField(std::int32_t AIndex) const;
     PZrFinaInfoCondition CurrentSubscribe(std::int32_t AIndex) const;
+    // The subscription of that identity; null once deleted or reloaded away.
+    PZrFinaInfoCondition FindSubscribe(std::uint64_t AIdentity) const;
     PZrRecordItem Favorite(std::int32_t AIndex) const;
     const TStringList& SourceList() const { return FSourceList; }
     TZrInfoReader& InfoReader() { return *FInfoReader; }
-    std::size_t PageCount() const { return FFormList.size(); }
+    // The pages still alive.
+    std::size_t PageCount();
     const std::string& DefaultNodeName() const { return FDefaultNodeName; }
     void SetDefaultNodeName(const std::string& AValue) { FDefaultNodeName = AValue; }
     std::string DefaultReportColumnID;
@@ -87,6 +90,11 @@ public:
 
 private:
     IZrFinaInfoPage* PageOfActiveMaster(bool ACreate);
+    // Drops the entries whose page is gone, so a master page made later at
+    // the same address gets a page of its own.
+    void DropDeadPages();
+    void LoadSubscribes();
+    void Identify(TZrFinaInfoCondition& ASubscribe) { ASubscribe.FIdentity = FNextIdentity++; }
 
     ZrPtr<IZrContext> FContext;
     std::unique_ptr<IZrFinaInfoUi> FUi;
@@ -97,6 +105,7 @@ private:
     TZrRecordItems FFavorites;
     std::vector<PZrFinaInfoField> FCurrentView;  // the records belong to FView
     TZrFinaInfoConditions FCurrentSubscribe;
+    std::uint64_t FNextIdentity = 1;
     TStringList FSourceList;
     std::map<std::string, std::string> FDefaultIDList;
     std::unique_ptr<TZrInfoReader> FInfoReader;

@@ -59,6 +59,10 @@ struct TZrFinaInfoCondition {
     std::string FSubjectIDs;   // comma list of column ids
     std::string FCodes;        // comma list of security codes
     std::string FSectorNames;  // comma list of sector names
+    // Who the subscription is in this process (never stored): requests and
+    // tree nodes find it anew by this, since a deletion or a type switch
+    // frees it. 0 for a condition that is not a subscription.
+    std::uint64_t FIdentity = 0;
 };
 using PZrFinaInfoCondition = TZrFinaInfoCondition*;
 using TZrFinaInfoConditions = std::vector<std::unique_ptr<TZrFinaInfoCondition>>;

@@ -8,6 +8,7 @@
 #include <pugixml.hpp>
 
 #include "core/contracts/ZrExceptions.h"
+#include "core/log/AppLogs.h"
 #include "core/xml/XmlHelpers.h"
 #include "pad/CompositeWidgetsMgr.h"
 #include "pad/FreePadModel.h"
@@ -346,7 +347,9 @@ bool TFreePadPage::SavePageConfig() {
                 bool placed = false;
                 try {
                     placed = FMgr->SaveWindowPlacement(w, *c);
-                } catch (const std::exception&) {}
+                } catch (const std::exception& e) {
+                    AppLog::Caught("FreePad: a window's placement", e);
+                }
                 if (!placed)
                     FMgr->ShowMessage("保存ZelmPad组件位置时发生错误", "错误", TPadMsgIcon::Error);
             }

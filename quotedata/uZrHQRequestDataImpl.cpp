@@ -593,6 +593,9 @@ void TZrHQRequestDataImpl::Request_InitSectorData(TZrHQQuoteOBServer* aObServer,
     condition.FSortItemID = aSortIndex;
     condition.FSortDirection = static_cast<std::uint8_t>(aSortType);
     aObServer->SetRankingCondition(condition);
+    // A new sort waits for no poll: the user clicked and waits for the list.
+    if (FTavro)
+        FTavro->WakeRankingPoll();
     Log("初始化板块数据请求 " + aSectorName);
 }
 

@@ -4,6 +4,7 @@
 
 #include "core/addin/ZrAddInBase.h"
 #include "core/contracts/ISession.h"
+#include "core/log/AppLogs.h"
 #include "session/ZrSessionAddIn.h"
 #include "session/ZrSessionLibrary.h"
 #include "session/ui/LoginForm.h"
@@ -48,14 +49,18 @@ TARSK_EXPORT void GetSession(IZrSession** ASession) { handOut(library().Session(
 TARSK_EXPORT void UnInit() {
     try {
         library().UnInit();
-    } catch (const std::exception&) {}
+    } catch (const std::exception& e) {
+        AppLog::Caught("Q1101 UnInit", e);
+    }
 }
 
 TARSK_EXPORT void GetAddIn(IZrAddIn** AAddIn) {
     try {
         if (!GlobalAddIn())
             GlobalAddIn() = zrMake<session::TZrSessionAddIn>();
-    } catch (const std::exception&) {}
+    } catch (const std::exception& e) {
+        AppLog::Caught("Q1101 GetAddIn", e);
+    }
     ZrGetAddIn(AAddIn);
 }
 

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "core/contracts/ZrExceptions.h"
+#include "core/log/AppLogs.h"
 #include "platform/paths/Paths.h"
 #include "platform/text/Text.h"
 #include "session/WebFormat.h"
@@ -243,9 +244,8 @@ void TZrUserSectorStore::Deserialize(const std::string& AText) {
         byID[f[0]] = s.get();
         parent->second->AttachSubSector(s);
         if (f[0].size() > 1 && f[0][0] == 'u') {
-            try {
-                next = std::max<std::int64_t>(next, std::stoll(f[0].substr(1)) + 1);
-            } catch (const std::exception&) {}
+            if (const std::optional<std::int64_t> n = platform::text::parseInt64(f[0].substr(1)))
+                next = std::max<std::int64_t>(next, *n + 1);
         }
     }
     std::map<std::string, std::vector<std::string>> order;
@@ -333,7 +333,9 @@ std::string TZrUserSectorStore::Load() {
     FPending = true;
     try {
         WriteLocal();
-    } catch (const std::exception&) {}
+    } catch (const std::exception& e) {
+        AppLog::Caught("user sectors: the local copy", e);
+    }
     return "new";
 }
 
@@ -358,7 +360,9 @@ bool TZrUserSectorStore::SaveToServer(std::string* AError) {
         FPending = false;
         try {
             WriteLocal();
-        } catch (const std::exception&) {}
+        } catch (const std::exception& e) {
+            AppLog::Caught("user sectors: the local copy", e);
+        }
     } else if (AError) {
         *AError = error;
     }

@@ -10,6 +10,7 @@
 #include "core/contracts/IPage.h"
 #include "core/contracts/ISessionServices.h"
 #include "core/contracts/ZrExceptions.h"
+#include "core/log/AppLogs.h"
 #include "platform/paths/Paths.h"
 #include "platform/text/Text.h"
 #include "session/WebFormat.h"
@@ -74,7 +75,9 @@ std::string LoadServiceFile(const std::string& AServer, const std::string& AFile
                             throw EWriteError("cannot write " + tmp);
                     }
                     std::filesystem::rename(tmp, ALocal);
-                } catch (const std::exception&) {}
+                } catch (const std::exception& e) {
+                    AppLog::Caught("securities: " + ALocal.string(), e);
+                }
                 return "server";
             } catch (const EReadError&) {
                 // A bad answer: the local copy below.

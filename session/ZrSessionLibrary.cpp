@@ -3,6 +3,7 @@
 #include "core/contracts/ICache.h"
 #include "core/http/SessionHeader.h"
 #include "core/http/UHttpCommIntf.h"
+#include "core/log/AppLogs.h"
 #include "platform/text/Text.h"
 #include "session/AutoUpdateHelper.h"
 #include "session/ZrSector.h"
@@ -117,7 +118,9 @@ void TZrSessionLibrary::Accept(const TZrLoginOutcome& AOutcome, const TZrLoginRe
             TZrAutoLogin{ARequest.UserName, r.AutoLoginToken}.Save();
         else if (!ARequest.Remember)
             TZrAutoLogin::Clear();
-    } catch (const std::exception&) {}
+    } catch (const std::exception& e) {
+        AppLog::Caught("login: the OEM settings and automatic login", e);
+    }
 
     // The user's sectors.
     TZrSessionSettings settings = FSettings;

@@ -24,6 +24,7 @@
 #include "core/datetime/ServerClock.h"
 #include "core/http/UHttpCommIntf.h"
 #include "core/layout/ZrMacroHelper.h"
+#include "core/log/AppLogs.h"
 #include "core/log/uZrFrameLog.h"
 #include "core/pinyin/ZrPinYinCache.h"
 #include "core/quote/UHQGlobalCommandIntf.h"
@@ -86,7 +87,9 @@ TZrMainControl* gInstance = nullptr;
 void frameLog(const std::string& ALine) {
     try {
         GetHQLog().AddLog(ALine, "", true);
-    } catch (const std::exception&) {}
+    } catch (const std::exception& e) {
+        AppLog::Caught("frame log", e);
+    }
 }
 
 std::int64_t msSince(std::chrono::steady_clock::time_point AStart) {
@@ -184,7 +187,9 @@ std::vector<std::string> ToolCommandLine(const std::string& ATool) {
             try {
                 ini.load();
                 line = ini.readString("TOOLS", t.key, line);
-            } catch (const std::exception&) {}
+            } catch (const std::exception& e) {
+                AppLog::Caught(std::string("global.ini [TOOLS] ") + t.key, e);
+            }
         }
         return platform::text::splitDelimited(line, ' ');
     }

@@ -6,7 +6,7 @@
 // data manager, command manager, auto events, add-ins, audit log, market data
 // and messaging, layout and menu tree), drives the start-up (login,
 // environment, master pages), starts the application proper when the first
-// master form asks, and finalises and frees everything at the end. GUI
+// master form asks, and finalises and frees everything at the end. Main
 // thread only; the main block makes one and frees it.
 
 #include <chrono>

@@ -255,6 +255,7 @@ bool TZrBaseLog::PostBlock(const std::string& AZipped) {
     try {
         pool->HTTPPost(&req, {}, status, answer, nullptr);
     } catch (...) {
+        // The caller learns through false that the audit did not go.
         return false;
     }
     return status == rsSuccess;

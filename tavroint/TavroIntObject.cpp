@@ -641,6 +641,12 @@ void TTavroInt::DoAnswer(std::uint32_t APacketId, const TRequestAnswer& AAnswer)
     });
 }
 
+void TTavroInt::WakeRankingPoll() {
+    // As the poll's timer does: at most one poll waits in the queue.
+    if (!FPollQueued.exchange(true))
+        FTarget.post([this] { DoRankingPoll(); });
+}
+
 void TTavroInt::DoRankingPoll() {
     FPollQueued = false;
     {

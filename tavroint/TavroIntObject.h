@@ -121,6 +121,7 @@ public:
     void RequestRangedRankList(IZrObserver* AObserver, const std::string& ASectorName, std::int32_t ASortItemID,
                                std::int32_t AStartTime, std::int32_t AEndTime) override;
     void RequestTop8Data(IZrTop8* ATop8) override;
+    void WakeRankingPoll() override;
 
 private:
     // Link events, on the dispatch thread.

@@ -1,7 +1,7 @@
 #pragma once
 
 // A memory bitmap with the canvas that draws on it: the common half of the
-// off-screen buffers (TMemDC, TImageMemDC). GUI thread only (checked in debug builds).
+// off-screen buffers (TMemDC, TImageMemDC). Main thread only (checked).
 
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/Canvas.h"

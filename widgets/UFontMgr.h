@@ -3,7 +3,7 @@
 // TFontMgr: a reference-counted cache of fonts by description, with a table
 // per owner so that everything an owner took is released at once (GC). A
 // font item lives exactly as long as some owner's name slot refers to it.
-// One instance serves all frames. GUI thread only (checked in debug builds).
+// One instance serves all frames. Main thread only (checked).
 
 #include "platform/gfx/Objects.h"
 #include "platform/thread/ThreadAffinity.h"

@@ -2,7 +2,7 @@
 
 // TMemDC: an off-screen buffer (a memory bitmap with its canvas) that a
 // form draws into before copying it to its window. The bitmap grows and
-// never shrinks, so repaints reuse it. GUI thread only.
+// never shrinks, so repaints reuse it. Main thread only.
 
 #include "widgets/OffscreenBitmap.h"
 

@@ -2,7 +2,7 @@
 
 // TGdiMgr: the process-wide table of fixed fonts that widgets, renderers and
 // grids ask for by a small numeric ID. Fonts are value descriptions here, so
-// callers select them and nothing is ever freed. GUI thread only (checked in debug builds).
+// callers select them and nothing is ever freed. Main thread only (checked).
 
 #include "platform/gfx/Objects.h"
 #include "platform/thread/ThreadAffinity.h"

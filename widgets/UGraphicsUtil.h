@@ -6,7 +6,7 @@
 // for solid fills, 3D frames, lines, aligned text, gradients, sort arrows
 // and point marks. Everything draws on the canvas it is given; pens, brushes
 // and fonts are the caller's values. Round is half-to-even, Trunc toward
-// zero. GUI thread only.
+// zero. Main thread only.
 
 #include "platform/gfx/Canvas.h"
 

@@ -3,7 +3,7 @@
 // TColorMgrEx: the one colour scheme of all quote pages: 138 colours keyed
 // "HQC_...", the brushes and pens made from them, four named pen groups, the
 // list of colours the user may change, and the user's colour choices in
-// CustCfgStyle.txt. GUI thread only (checked in debug builds).
+// CustCfgStyle.txt. Main thread only (checked).
 //
 // Pens and brushes are handed out as shared slots: a style change rebuilds
 // every slot in place, so a renderer that keeps one always draws with the

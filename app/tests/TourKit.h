@@ -433,6 +433,12 @@ const ScreenEntry* FileDialogNameBox(const Screen& s);
 // The economic database page's indicator tree shown: the catalogue's or the user's own.
 const ScreenEntry* KovraTree(const Screen& AScreen);
 
+// The page's work-file rows, an open row's rows after it.
+std::vector<const ScreenEntry*> KovraWorkFileRows(const Screen& AScreen);
+// The first shown work-file row whose text starts with APrefix and holds
+// AInside.
+const ScreenEntry* KovraWorkFileRow(const Screen& AScreen, const std::string& APrefix, const std::string& AInside);
+
 // The workbook stream of a compound-file workbook the program writes, read
 // once the file holds more than its header (within 10 s); empty when it
 // never does or holds no workbook stream.

@@ -7,9 +7,6 @@
 
 namespace apptest::tour {
 
-namespace {
-
-// The page's work-file rows, an open row's rows after it.
 std::vector<const ScreenEntry*> KovraWorkFileRows(const Screen& AScreen) {
     std::vector<const ScreenEntry*> out;
     const std::function<void(const ScreenEntry&)> below = [&](const ScreenEntry& AEntry) {
@@ -24,14 +21,14 @@ std::vector<const ScreenEntry*> KovraWorkFileRows(const Screen& AScreen) {
     return out;
 }
 
-// The first shown work-file row whose text starts with APrefix and holds
-// AInside.
 const ScreenEntry* KovraWorkFileRow(const Screen& AScreen, const std::string& APrefix, const std::string& AInside) {
     for (const ScreenEntry* e : KovraWorkFileRows(AScreen))
         if (e->rect.width() > 0 && e->text.rfind(APrefix, 0) == 0 && e->text.find(AInside) != std::string::npos)
             return e;
     return nullptr;
 }
+
+namespace {
 
 // A work-file row's series name: its text up to the first blank or tab.
 std::string KovraWorkFileRowName(const ScreenEntry& ARow) {
@@ -747,6 +744,15 @@ void Tour::KovraSearchAndUserData() {
         const ScreenEntry* save = button(s, "TfrmKovraCustomDataDlg", "保存(&S)");
         return rows.size() == 25 && rows[1].ends_with(" 352") && rows[2].ends_with(" 368") && save &&
                !save->has("disabled");
+    });
+    // A click on the properties row's value sorts the rows by value, the
+    // largest first; saving keeps each value on its month whatever the order.
+    if (const ScreenEntry* grid = WidgetIn(s, "TZrKovraCustomDataGrid", "TfrmKovraCustomDataDlg"))
+        display->Click(grid->rect.right - 80, grid->rect.top + 20);
+    s = Step("kovra-own-sorted", [](const Screen& s) {
+        const ScreenEntry* grid = WidgetIn(s, "TZrKovraCustomDataGrid", "TfrmKovraCustomDataDlg");
+        const std::vector<std::string> rows = grid ? s.items(*grid) : std::vector<std::string>{};
+        return rows.size() == 25 && rows[1].ends_with(" 368") && rows[2].ends_with(" 352");
     });
     click(button(s, "TfrmKovraCustomDataDlg", "保存(&S)"));
     s = Step("kovra-own-saved", [](const Screen& s) {

@@ -20,6 +20,7 @@ namespace keys {
 inline constexpr unsigned Return = 0xff0d;
 inline constexpr unsigned Tab = 0xff09;
 inline constexpr unsigned Escape = 0xff1b;
+inline constexpr unsigned BackSpace = 0xff08;
 inline constexpr unsigned PageUp = 0xff55;
 inline constexpr unsigned PageDown = 0xff56;
 inline constexpr unsigned Up = 0xff52;

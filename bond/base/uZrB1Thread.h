@@ -8,7 +8,7 @@
 // to stop and waits for them. Results reach the main thread as messages on
 // the manager's window (a platform::MsgTarget), each dropped when its worker
 // was told to exit before it ran; what receives them is bound weakly by its
-// owner. The manager lives on the main thread (checked in debug builds);
+// owner. The manager lives on the main thread (checked);
 // the workers on their own.
 
 #include <atomic>

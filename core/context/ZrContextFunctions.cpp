@@ -10,6 +10,7 @@
 #include "core/contracts/IConfiguration.h"
 #include "core/contracts/ILog.h"
 #include "core/contracts/ZrExceptions.h"
+#include "core/log/AppLogs.h"
 #include "core/log/LogFiles.h"
 #include "core/nimra/uIBaseNimraClient.h"
 #include "core/nimra/uZrNimraClientWrapper.h"
@@ -180,7 +181,8 @@ ZrPtr<IBaseNimraClient> GetNimraClientFromCache() {
     try {
         ZrPtr<IZrCache> ch = cache(context().get());
         return ch ? zrQuery<IBaseNimraClient>(ch->GetObject("INimraClient")) : nullptr;
-    } catch (...) {
+    } catch (const std::exception& e) {
+        AppLog::Caught("the cache's messaging client", e);
         return nullptr;
     }
 }

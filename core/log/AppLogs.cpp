@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <mutex>
+#include <set>
 
 #include "outside/tools/Tools.h"
 #include "platform/text/Text.h"
@@ -41,6 +42,37 @@ void AppLog::SetClock(core::log::WallClock AClock) {
 
 void AppLog::AppLine(const std::string& AText) { Write(AText, true); }
 void AppLog::Append(const std::string& AText) { Write(AText, false); }
+
+void AppLog::TryLine(const std::string& AText) noexcept {
+    try {
+        Write(AText, true);
+    } catch (...) {
+        // The log itself failed: there is nowhere left to report it.
+    }
+}
+
+void AppLog::CaughtOnce(const std::string& AWhere, const std::exception& AError) noexcept {
+    static std::mutex lock;
+    static std::set<std::string> told;
+    try {
+        {
+            const std::lock_guard<std::mutex> g(lock);
+            if (!told.insert(AWhere).second)
+                return;
+        }
+        Caught(AWhere, AError);
+    } catch (...) {
+        // Out of memory for the line: nowhere left to report it.
+    }
+}
+
+void AppLog::Caught(const std::string& AWhere, const std::exception& AError) noexcept {
+    try {
+        TryLine(AWhere + ": " + AError.what());
+    } catch (...) {
+        // Building the line ran out of memory: nowhere left to report it.
+    }
+}
 
 void AppLog::Write(const std::string& AText, bool AStamped) {
     if (AText.empty())

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <exception>
 #include <filesystem>
 #include <string>
 
@@ -14,6 +15,15 @@ public:
     static void AppLine(const std::string& AText);
     // The bare text, no line end.
     static void Append(const std::string& AText);
+    // A stamped line for a failure the caller goes on after; never throws
+    // (a log that cannot be written loses the line, since nothing else
+    // could report it).
+    static void TryLine(const std::string& AText) noexcept;
+    // "AWhere: " and what AError says, as TryLine writes it.
+    static void Caught(const std::string& AWhere, const std::exception& AError) noexcept;
+    // The same, once per AWhere in the process: for failures that repeat
+    // with every repaint.
+    static void CaughtOnce(const std::string& AWhere, const std::exception& AError) noexcept;
 
     // Start-up: the folder (the user's log folder) and the lock.
     static void Init();

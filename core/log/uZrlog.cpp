@@ -130,6 +130,7 @@ bool TZrLogger::AppLine(const std::string& AFormat, std::initializer_list<core::
         try {
             text = core::format::Format(AFormat, AArgs);
         } catch (...) {
+            // A format that does not fit its arguments: the caller learns through false.
             return false;
         }
     }

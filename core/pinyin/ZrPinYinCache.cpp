@@ -7,6 +7,7 @@
 #include <unordered_set>
 
 #include "core/contracts/ZrExceptions.h"
+#include "core/log/AppLogs.h"
 #include "outside/tools/Tools.h"
 #include "platform/text/Text.h"
 
@@ -71,7 +72,9 @@ void TZrPinYinCache::FreeInstance() {
         return;
     try {
         p->Save();
-    } catch (const std::exception&) {}
+    } catch (const std::exception& e) {
+        AppLog::Caught("pinyin cache", e);
+    }
     p.reset();
 }
 

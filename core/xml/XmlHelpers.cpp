@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <sstream>
+#include <system_error>
 
 #include "core/contracts/ZrExceptions.h"
 #include "platform/text/Text.h"
@@ -244,6 +246,51 @@ std::string XmlEscapeText(std::string_view text, bool apostrophe) {
         }
     }
     return out;
+}
+
+bool saveXmlFile(const pugi::xml_document& doc, const std::filesystem::path& file, std::string& error,
+                 TXmlFileEncoding encoding) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (fs::exists(file, ec)) {
+        // Clear a read-only flag, as the user's own file must stay writable.
+        fs::permissions(file, fs::perms::owner_write, fs::perm_options::add, ec);
+    }
+    const fs::path tmp = file.string() + ".tmp";
+    {
+        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+        if (!out) {
+            error = "cannot write " + tmp.string();
+            return false;
+        }
+        if (encoding == TXmlFileEncoding::Utf8) {
+            doc.save(out, "  ", pugi::format_default, pugi::encoding_utf8);
+        } else {
+            // The declaration names the code page and the bytes follow it.
+            pugi::xml_document copy;
+            copy.reset(doc);
+            while (copy.first_child().type() == pugi::node_declaration)
+                copy.remove_child(copy.first_child());
+            std::ostringstream text;
+            text << "<?xml version=\"1.0\" encoding=\"GB2312\"?>\n";
+            copy.save(text, "  ", pugi::format_default | pugi::format_no_declaration, pugi::encoding_utf8);
+            out << platform::text::utf8ToCp936(text.str());
+        }
+        out.flush();
+        if (!out) {
+            error = "cannot write " + tmp.string();
+            out.close();
+            fs::remove(tmp, ec);
+            return false;
+        }
+    }
+    fs::rename(tmp, file, ec);
+    if (ec) {
+        error = "cannot replace " + file.string() + ": " + ec.message();
+        fs::remove(tmp, ec);
+        return false;
+    }
+    return true;
 }
 
 }  // namespace core

@@ -27,6 +27,15 @@ std::unique_ptr<pugi::xml_document> CreateXMLDOMDocument();
 bool loadXmlText(pugi::xml_document& doc, std::string_view bytes, std::string* error = nullptr);
 bool loadXmlFile(pugi::xml_document& doc, const std::filesystem::path& path, std::string* error = nullptr);
 
+// The one way XML files are saved: through a temporary file and a rename,
+// so a failed write never leaves half a file; a read-only file is made
+// writable first. Gb2312 writes the declaration encoding="GB2312" and the
+// text in code page 936 (files the bond modules share with older readers).
+// False with the reason when it cannot.
+enum class TXmlFileEncoding { Utf8, Gb2312 };
+bool saveXmlFile(const pugi::xml_document& doc, const std::filesystem::path& file, std::string& error,
+                 TXmlFileEncoding encoding = TXmlFileEncoding::Utf8);
+
 // --- Trees a server sent ---------------------------------------------------
 // How deep a walk of a tree a server sent (XML or JSON) may go: a reader
 // refuses deeper input whole, with one log line, rather than recurse on the

@@ -50,6 +50,30 @@ TEST(SeriesHelpers, SimpleMovingAverageWritesFromStartPlusNMinus1) {
     EXPECT_EQ(z, (std::vector<double>{-1, -1, -1, 3.5, -1}));
 }
 
+// The running sum, stepped four bars at a time, against each window summed
+// afresh, over every remainder of the steps and windows from 1 to 7 bars.
+TEST(SeriesHelpers, SimpleMovingAverageAgreesWithEachWindowAtEverySplit) {
+    std::vector<double> x;
+    for (int i = 0; i < 23; ++i)
+        x.push_back(10 + (i * 37 % 11) * 0.37 - (i % 3) * 1.25);
+    for (int n = 1; n <= 7; ++n)
+        for (int start = 0; start <= 3; ++start)
+            for (int end = start + n; end <= static_cast<int>(x.size()); ++end) {
+                std::vector<double> y(x.size(), -1);
+                SimpleMovingAverage(x, y, n, start, end);
+                for (int i = 0; i < static_cast<int>(x.size()); ++i) {
+                    if (i < start + n - 1 || i >= end) {
+                        EXPECT_EQ(y[i], -1) << n << " " << start << " " << end << " " << i;
+                        continue;
+                    }
+                    double sum = 0;
+                    for (int k = i - n + 1; k <= i; ++k)
+                        sum += x[k];
+                    EXPECT_NEAR(y[i], sum / n, 1e-12) << n << " " << start << " " << end << " " << i;
+                }
+            }
+}
+
 TEST(SeriesHelpers, MatrixLengthAndBarCount) {
     TArrayArrayDouble m{{1, 2}};
     SetMatrixLength(m, 0, 5);

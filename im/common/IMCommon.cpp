@@ -296,6 +296,11 @@ void ReleaseInstanceMutex() {
     instanceMutex().reset();
 }
 
+bool IsInstanceMutexHeld() {
+    std::lock_guard lock(instanceLock());
+    return instanceMutex() != nullptr;
+}
+
 std::string ReadIEVersion() { return "IE7"; }
 
 bool IsNotIE6() { return IMBrowserVersion() != "IE6"; }

@@ -99,6 +99,8 @@ char ScreenCutKeyLetter(int AOption);
 // cannot be made. Otherwise this instance now holds it.
 bool IsUserLoggedOn(std::string_view AUserName);
 void ReleaseInstanceMutex();
+// Whether this instance holds the single-instance mutex.
+bool IsInstanceMutexHeld();
 
 // The page-engine version the chat views are written for: "IE7" here.
 std::string ReadIEVersion();

@@ -3,7 +3,9 @@
 #include <mutex>
 
 #include "core/nimra/uIBaseNimraClient.h"
+#include "platform/ini/IniFile.h"
 #include "platform/msgwin/MsgTarget.h"
+#include "platform/paths/Paths.h"
 #include "platform/time/Clock.h"
 
 namespace im {
@@ -16,6 +18,10 @@ struct Globals {
     std::string instanceTag;
     std::string browserVersion = "IE7";
     std::array<bool, kIMRightNames.size()> rights{};
+    bool rightsInitialized = false;
+    std::string fontName = "Tahoma";
+    std::string iZelmAddress;
+    std::uint32_t applicationHandle = 0;
     ZrPtr<IBaseNimraClient> nimraClient;
     bool ownsNimraClient = false;
     const platform::Clock* clock = nullptr;
@@ -86,6 +92,61 @@ void SetRightFlag(std::string_view AName, bool AValue) {
         else if (AName == kIMRightNames[i])
             globals().rights[i] = true;
     }
+}
+
+bool IMRightsInitialized() {
+    std::lock_guard lock(globals().lock);
+    return globals().rightsInitialized;
+}
+
+void SetIMRightsInitialized(bool AValue) {
+    std::lock_guard lock(globals().lock);
+    globals().rightsInitialized = AValue;
+}
+
+std::string IMFontName() {
+    std::lock_guard lock(globals().lock);
+    return globals().fontName;
+}
+
+void SetIMFontName(std::string AName) {
+    std::lock_guard lock(globals().lock);
+    globals().fontName = std::move(AName);
+}
+
+std::string IMiZelmServerAddress() {
+    {
+        std::lock_guard lock(globals().lock);
+        if (!globals().iZelmAddress.empty())
+            return globals().iZelmAddress;
+    }
+    // The event pages send the session header there: a shipped or the
+    // user's own setting, never a pushed file.
+    const auto file = platform::paths::findTrustedEtcFile("IM/IMServer.ini");
+    if (!file)
+        return {};
+    try {
+        platform::IniFile ini(*file);
+        ini.load();
+        return ini.readString("iZelm", "BaseAddress");
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+void SetIMiZelmServerAddress(std::string AAddress) {
+    std::lock_guard lock(globals().lock);
+    globals().iZelmAddress = std::move(AAddress);
+}
+
+std::uint32_t IMApplicationHandle() {
+    std::lock_guard lock(globals().lock);
+    return globals().applicationHandle;
+}
+
+void SetIMApplicationHandle(std::uint32_t AHandle) {
+    std::lock_guard lock(globals().lock);
+    globals().applicationHandle = AHandle;
 }
 
 ZrPtr<IBaseNimraClient> IMBaseNimraClient() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -57,6 +58,24 @@ void SetIMBrowserVersion(std::string AVersion);
 bool IMRightFlag(std::string_view AName);
 // With a name: that right becomes true. Without: all twelve become AValue.
 void SetRightFlag(std::string_view AName, bool AValue);
+
+// Whether the rights were ever set (by the host's principal or
+// InitPrincipals); until then every right is off.
+bool IMRightsInitialized();
+void SetIMRightsInitialized(bool AValue);
+
+// The font name of the add-in's windows ("Tahoma" until chosen).
+std::string IMFontName();
+void SetIMFontName(std::string AName);
+
+// The base address of the mail and social service ("http://host/"): the
+// shipped setting until InitiZelmServerInfo names one.
+std::string IMiZelmServerAddress();
+void SetIMiZelmServerAddress(std::string AAddress);
+
+// The window handle of the library's application (the host's).
+std::uint32_t IMApplicationHandle();
+void SetIMApplicationHandle(std::uint32_t AHandle);
 
 // The push client the library works over, and whether the library made it
 // itself (it then releases it when the IM client goes).

@@ -60,6 +60,8 @@ public:
     void SetPersonDetailInfo(const TFRDDetail& ADetail);
     TPersonUIInfo& PersonUiInfo() { return *FPersonUiInfo; }
     bool IsSubcribe() const { return FIsSubcribe; }
+    // What a subscription of the whole list did for this person.
+    void MarkSubscribed(bool AValue = true) { FIsSubcribe = AValue; }
 
     // 1 to 6 as they are, anything else STUNKNOWN.
     TIMUserState State() const;

@@ -77,6 +77,14 @@ std::vector<testkit::NimraRequest> IMServer::requests() {
     return FRequests;
 }
 
+std::vector<testkit::NimraRequest> IMServer::requestsOf(std::uint32_t ACommand) {
+    std::vector<testkit::NimraRequest> out;
+    for (const testkit::NimraRequest& r : requests())
+        if (r.commandTag == ACommand)
+            out.push_back(r);
+    return out;
+}
+
 std::optional<testkit::NimraRequest> IMServer::waitRequest(std::size_t n) {
     if (!testkit::waitFor([&] { return requests().size() >= n; }))
         return std::nullopt;

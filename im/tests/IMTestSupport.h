@@ -58,6 +58,8 @@ public:
 
     void answer(std::function<std::optional<testkit::NimraReply>(const testkit::NimraRequest&)> ARule);
     std::vector<testkit::NimraRequest> requests();
+    // Those of one command.
+    std::vector<testkit::NimraRequest> requestsOf(std::uint32_t ACommand);
     // Waits for the n-th request (1-based) to arrive.
     std::optional<testkit::NimraRequest> waitRequest(std::size_t n);
 

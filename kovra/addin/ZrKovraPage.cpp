@@ -2,10 +2,12 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMetaObject>
+#include <QPointer>
 #include <QPushButton>
 #include <QSplitter>
 #include <QTabWidget>
@@ -17,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <thread>
 #include <utility>
 
 #include "core/contracts/ICache.h"
@@ -28,6 +31,7 @@
 #include "core/format/UILanguage.h"
 #include "core/format/ZrFormat.h"
 #include "core/httpclient/ZrHTTPClientWrapper.h"
+#include "core/ui/QtLoop.h"
 #include "core/ui/ZrQtBoundary.h"
 #include "core/url/ServerAddress.h"
 #include "kovra/addin/ZrKovraPageFrame.h"
@@ -58,6 +62,12 @@ namespace {
 constexpr std::size_t kMaxTreeFile = std::size_t{64} << 20;
 
 void kovraPageLog(const std::string& AText) { TZrKovraLog::CreateLog().AddOneLog(AText); }
+
+// A catalogue's place in the set of those the server answered (8
+// databases in either language).
+std::uint32_t serverTreeBit(int ADBId, int ALanguage) {
+    return std::uint32_t{1} << ((ADBId & 7) + (ALanguage == 2052 ? 0 : 8));
+}
 
 bool userHolds(IZrContext* AContext, const char* ARight) {
     const ZrPtr<IZrPrincipal> principal = AContext ? AContext->GetPrincipal() : nullptr;
@@ -134,6 +144,32 @@ TfrmKovraPage::TfrmKovraPage(IZrContext* AContext, QWidget* AParent)
     barAction("actKovraNewWorkFile", "新建模板", "New Template", [this] { NewWorkFile(); });
     barAction("actKovraSaveWorkFile", "保存模板", "Save Template", [this] { SaveGraphExecute(); });
     barAction("actKovraOpenWorkFile", "打开模板", "Open Template", [this] { DoOpenTemplateFile(); });
+    FKovraBar->addSeparator();
+    // The grid's export and time frame.
+    barAction("actKovraExport", "数据导出", "Data Export", [this] {
+        if (QAction* a = FDataView->Action(1))
+            a->trigger();
+    });
+    barAction("actKovraTimeFrame", "时间区间", "Time Frame", [this] {
+        if (QAction* a = FDataView->Action(0))
+            a->trigger();
+    });
+    FKovraBar->addSeparator();
+    barAction("actKovraForecast", "经济预测", "Forecast", [this] {
+        openKovraWebPage(SelectTextByLanguage("宏观预测", "Forecast"),
+                         SelectTextByLanguage("/kovrahome/forecast.aspx", "/kovrahome/forecast.aspx?type=en"), true);
+    });
+    barAction("actKovraCalendar", "经济日历", "Calendar", [this] {
+        openKovraWebPage(SelectTextByLanguage("经济日历", "Calendar"),
+                         SelectTextByLanguage("/kovrahome/calendar.aspx", "/kovrahome/calendar.aspx?type=en"), true);
+    });
+    FKovraBar->addSeparator();
+    barAction("actKovraHelp", "帮助", "Help", [this] {
+        if (FContext)
+            OpenHelpPage(*FContext, "kovra_addin_help.pdf");
+    });
+    barAction("actKovraVideo", "视频介绍", "Video",
+              [this] { openKovraWebPage("Kovra VidioCourse", "/zelmnet/Bulletin/VideoCourse/Kovra/Kovra/kovra.htm"); });
     FSeriesTitle = new QLabel(data);
     FSeriesTitle->setObjectName(QStringLiteral("lblKovraSeries"));
     FDataView = new TZrKovraDataGrid(data);
@@ -283,6 +319,13 @@ TfrmKovraPage::TfrmKovraPage(IZrContext* AContext, QWidget* AParent)
 }
 
 TfrmKovraPage::~TfrmKovraPage() {
+    // The work-file view goes with the page's children, after this body:
+    // what its model says on the way reaches no page.
+    if (FWorkFileView) {
+        FWorkFileView->model()->disconnect(this);
+        if (QItemSelectionModel* selection = FWorkFileView->selectionModel())
+            selection->disconnect(this);
+    }
     // The trees' search forms stop their searches before the frame they
     // call goes (the forms go with the trees).
     for (TIndictionTreeView* view : {FTreeView, static_cast<TIndictionTreeView*>(FCustomTreeView)})
@@ -300,8 +343,6 @@ TfrmKovraPage::~TfrmKovraPage() {
     }
     for (TWorker& w : FWorkers)
         w.Thread.join();
-    if (FUserWorker.joinable())
-        FUserWorker.join();
     stopDataRequest();
     // The user tree's rows point into the set, which goes before the view.
     FCustomTreeView->SetKovraTree(nullptr);
@@ -400,6 +441,11 @@ void TfrmKovraPage::LoadCatalogue() {
             prefetchTrees(db);
             return;
         }
+    // No database open to the user: the user's own data, where it is.
+    if (IsSupportCustomDB()) {
+        ShowCustomData();
+        return;
+    }
     FStatus->setText(QString::fromUtf8(SelectTextByLanguage("没有可用的数据库", "No database is open to you")));
 }
 
@@ -411,6 +457,7 @@ void TfrmKovraPage::prefetchTrees(int AFirst) {
     const int language = core::format::UILanguageID();
     struct TJob {
         std::filesystem::path File;
+        int DBId = 0;
         std::string Url;
         std::unique_ptr<core::TZrHTTPClientWrapper> Client;
     };
@@ -419,13 +466,13 @@ void TfrmKovraPage::prefetchTrees(int AFirst) {
         std::filesystem::path file = TKovraTree::GetFileName(GetKovraEtcFolder(), db, language);
         std::error_code error;
         if (db != AFirst && KovraSupportsDB(db) && !FCatalogues.count(db) && !std::filesystem::exists(file, error))
-            jobs->push_back({std::move(file), catalogueUrl(db, language), CreateKovraHTTPClient(*FContext)});
+            jobs->push_back({std::move(file), db, catalogueUrl(db, language), CreateKovraHTTPClient(*FContext)});
     }
     if (jobs->empty()) {
         FTreeStreamDownloaded = true;
         return;
     }
-    startWorker([this, jobs] {
+    startWorker([this, jobs, language] {
         for (TJob& job : *jobs) {
             {
                 // Checked under the lock the page takes to stop the clients.
@@ -444,6 +491,7 @@ void TfrmKovraPage::prefetchTrees(int AFirst) {
                     // Only a tree that reads is kept.
                     LoadKovraTreeFromStream(bytes, 0);
                     platform::file::writeFileAtomic(job.File, {bytes});
+                    FServerTrees |= serverTreeBit(job.DBId, language);
                 }
             } catch (const std::exception& e) {
                 kovraPageLog(
@@ -473,7 +521,7 @@ void TfrmKovraPage::startWorker(std::function<void()> AWork) {
                         done});
 }
 
-void TfrmKovraPage::openKovraWebPage(const std::string& ATitle, const std::string& APath) {
+void TfrmKovraPage::openKovraWebPage(const std::string& ATitle, const std::string& APath, bool AOnPageServer) {
     if (!FContext)
         return;
     const ZrPtr<IZrPagr> pagr = FContext->GetPagr();
@@ -484,7 +532,8 @@ void TfrmKovraPage::openKovraWebPage(const std::string& ATitle, const std::strin
     page->SetPageCaption(ATitle);
     page->SetPageWidth(800);
     page->SetPageHeight(600);
-    page->Navigate(core::url::UrlOnAddress(GetKovraNetServerAddress(*FContext), APath));
+    page->Navigate(core::url::UrlOnAddress(
+        AOnPageServer ? GetKovraPageServerAddress(*FContext) : GetKovraNetServerAddress(*FContext), APath));
     page->Show();
 }
 
@@ -499,76 +548,95 @@ std::shared_ptr<TKovraTree> readKovraTreeOf(const std::string& ABytes, int ADBId
 
 }  // namespace
 
-// On the worker: the cached file, or else (none, or one that does not read)
-// the server's archive, which is then cached; the tree or the failure goes
-// to the page on its thread.
+// On the worker: the cached file shows at once; then the server's archive
+// is asked, and a tree stamped otherwise than the cached one (or any, when
+// none reads) is cached. The trees or the failure go to the page on its
+// thread.
 void TfrmKovraPage::fetch(std::string AUrl, std::unique_ptr<core::TZrHTTPClientWrapper> AClient,
                           std::filesystem::path AFile, int ADBId, int ALanguage, int AToken) {
-    std::shared_ptr<TKovraTree> tree;
-    std::string error;
-    bool asked = false;
+    // The tree or the failure to show; none of either: the request counted only.
+    const auto post = [this, ADBId, AToken](std::shared_ptr<TKovraTree> ATree, std::string AError, bool AAsked,
+                                            bool AShow) {
+        if (FExiting)
+            return;
+        QMetaObject::invokeMethod(
+            this,
+            [this, tree = std::move(ATree), error = std::move(AError), ADBId, AToken, AAsked, AShow] {
+                core::Guarded(this, [&] {
+                    if (AAsked)
+                        ++FTreeRequests;
+                    if (tree)
+                        FCatalogues[ADBId] = tree;
+                    if (AShow)
+                        showTree(tree, error, AToken);
+                });
+            },
+            Qt::QueuedConnection);
+    };
+    std::shared_ptr<TKovraTree> cached;
     if (std::filesystem::exists(AFile)) {
         try {
-            std::optional<std::string> cached = platform::file::readFile(AFile, kMaxTreeFile);
-            if (!cached)
+            std::optional<std::string> bytes = platform::file::readFile(AFile, kMaxTreeFile);
+            if (!bytes)
                 throw EReadError("cannot read " + AFile.string());
-            tree = readKovraTreeOf(*cached, ADBId, ALanguage);
+            cached = readKovraTreeOf(*bytes, ADBId, ALanguage);
         } catch (const std::exception& e) {
             kovraPageLog(core::format::Format("Load KovraTree file failure, Exception : %s", {std::string(e.what())}));
         }
     }
-    if (!tree && !FExiting) {
-        asked = true;
-        {
-            std::lock_guard lock(FClientLock);
-            FClients.insert(AClient.get());
-        }
-        std::string archive;
+    if (cached)
+        post(cached, "", false, true);
+    // The server was asked for this catalogue once in this page already.
+    if (FExiting || (cached && (FServerTrees & serverTreeBit(ADBId, ALanguage))))
+        return;
+    {
+        std::lock_guard lock(FClientLock);
+        FClients.insert(AClient.get());
+    }
+    std::string archive, error;
+    try {
+        AClient->Get(AUrl, archive);
+    } catch (const std::exception& e) {
+        error = e.what();
+        kovraPageLog(core::format::Format("Request KovraTree data failure, Exception : %s", {error}));
+    }
+    {
+        std::lock_guard lock(FClientLock);
+        FClients.erase(AClient.get());
+    }
+    if (error.empty() && archive.empty()) {
+        error = "Return zero AStream Size";
+        kovraPageLog(error);
+    }
+    std::shared_ptr<TKovraTree> fresh;
+    if (error.empty()) {
         try {
-            AClient->Get(AUrl, archive);
-        } catch (const std::exception& e) {
-            error = e.what();
-            kovraPageLog(core::format::Format("Request KovraTree data failure, Exception : %s", {error}));
-        }
-        {
-            std::lock_guard lock(FClientLock);
-            FClients.erase(AClient.get());
-        }
-        if (error.empty() && archive.empty()) {
-            error = "Return zero AStream Size";
-            kovraPageLog(error);
-        }
-        if (error.empty()) {
-            try {
-                const std::string bytes = UnZipStreamFirstEntry(archive);
-                tree = readKovraTreeOf(bytes, ADBId, ALanguage);
+            const std::string bytes = UnZipStreamFirstEntry(archive);
+            auto tree = std::make_shared<TKovraTree>();
+            // The same stamp as the cache's: nothing is read further.
+            if (TKovraTreeSerializer::Deserialize(*tree, bytes, cached ? cached->TimeStamp : 0)) {
+                tree->DBId = ADBId;
+                tree->Language = ALanguage;
                 // Only a tree that reads is kept as the cache.
                 platform::file::writeFileAtomic(AFile, {bytes});
-            } catch (const std::exception& e) {
-                error = e.what();
-                tree.reset();
-                kovraPageLog(core::format::Format("HandleResponseStream failure, Exception : %s", {error}));
+                fresh = std::move(tree);
             }
+            FServerTrees |= serverTreeBit(ADBId, ALanguage);
+        } catch (const std::exception& e) {
+            error = e.what();
+            kovraPageLog(core::format::Format("HandleResponseStream failure, Exception : %s", {error}));
         }
     }
-    if (FExiting)
-        return;
-    QMetaObject::invokeMethod(
-        this,
-        [this, tree = std::move(tree), error, ADBId, AToken, asked] {
-            core::Guarded(this, [&] {
-                if (asked)
-                    ++FTreeRequests;
-                if (tree)
-                    FCatalogues[ADBId] = tree;
-                showTree(tree, error, AToken);
-            });
-        },
-        Qt::QueuedConnection);
+    // The cache shown stays on screen: a newer tree shows from the next
+    // choice of its database on, as the user's open folders are kept.
+    post(fresh, error, true, !cached);
 }
 
+bool TfrmKovraPage::IsSupportCustomDB() const { return userHolds(FContext.get(), "F_Kovra_USERPRIVATEDATA"); }
+
 void TfrmKovraPage::ShowCustomData() {
-    if (!FContext || FCustomMode || !FContext->GetCache())
+    // The user's own data is a right of its own.
+    if (!FContext || FCustomMode || !FContext->GetCache() || !IsSupportCustomDB())
         return;
     FCustomMode = true;
     // The set read before goes: the view shows the catalogue until the new one comes.
@@ -582,14 +650,22 @@ void TfrmKovraPage::ShowCustomData() {
     requestUserTree(token);
 }
 
-// The user's tree from the user-data store, on the user-data thread; a
-// failure is told once and asked again twice.
+namespace {
+std::atomic<int> gUserTreeRequests{0};
+}
+
+int TfrmKovraPage::RunningUserTreeRequests() { return gUserTreeRequests.load(); }
+
+// The user's tree from the user-data store, on a user-data thread; a
+// failure is told once and asked again twice. The store cannot be stopped
+// and may keep the thread up to two waits: the thread is left to finish on
+// its own, holding the context but not the page, which it reaches through a
+// weak handle, so neither closing the page nor asking again waits for it.
 void TfrmKovraPage::requestUserTree(int AToken) {
-    if (FUserWorker.joinable())
-        FUserWorker.join();
     ZrPtr<TZrKovraContext> kovra = TZrKovraContext::Instance(*FContext->GetCache());
     const int language = core::format::UILanguageID();
-    FUserWorker = std::thread([this, kovra, language, AToken] {
+    ++gUserTreeRequests;
+    std::thread([self = QPointer<TfrmKovraPage>(this), kovra, language, AToken]() mutable {
         std::shared_ptr<TKovraTree> tree;
         std::shared_ptr<TZrKovraCustomTree> own;
         std::string error;
@@ -601,30 +677,31 @@ void TfrmKovraPage::requestUserTree(int AToken) {
         } catch (const std::exception& e) {
             error = e.what();
         }
-        if (FExiting)
+        core::PostToQtLoop([self = std::move(self), tree = std::move(tree), own = std::move(own), error, AToken] {
+            if (self)
+                core::Guarded(self.data(), [&] { self->userTreeArrived(tree, own, error, AToken); });
+        });
+        kovra.reset();
+        --gUserTreeRequests;
+    }).detach();
+}
+
+void TfrmKovraPage::userTreeArrived(const std::shared_ptr<TKovraTree>& ATree,
+                                    const std::shared_ptr<TZrKovraCustomTree>& AOwn, const std::string& AError,
+                                    int AToken) {
+    if (ATree && AToken == FTreeToken)
+        FCustomTree = AOwn;
+    if (!ATree && AToken == FTreeToken) {
+        if (FCustomTreeRequestTimes == 1)
+            ShowLanguageMessageBoxEx(AError, AError, "云数据管理(Beta)", miInformation, "Cloud Data Management(Beta)");
+        kovraPageLog("CustomDataTree Request Error: " + AError);
+        if (FCustomTreeRequestTimes < 3) {
+            ++FCustomTreeRequestTimes;
+            requestUserTree(AToken);
             return;
-        QMetaObject::invokeMethod(
-            this,
-            [this, tree = std::move(tree), own = std::move(own), error, AToken] {
-                core::Guarded(this, [&] {
-                    if (tree && AToken == FTreeToken)
-                        FCustomTree = own;
-                    if (!tree && AToken == FTreeToken) {
-                        if (FCustomTreeRequestTimes == 1)
-                            ShowLanguageMessageBoxEx(error, error, "云数据管理(Beta)", miInformation,
-                                                     "Cloud Data Management(Beta)");
-                        kovraPageLog("CustomDataTree Request Error: " + error);
-                        if (FCustomTreeRequestTimes < 3) {
-                            ++FCustomTreeRequestTimes;
-                            requestUserTree(AToken);
-                            return;
-                        }
-                    }
-                    showTree(tree, error, AToken);
-                });
-            },
-            Qt::QueuedConnection);
-    });
+        }
+    }
+    showTree(ATree, AError, AToken);
 }
 
 void TfrmKovraPage::showTree(std::shared_ptr<TKovraTree> ATree, const std::string& AError, int AToken) {
@@ -753,6 +830,13 @@ void TfrmKovraPage::RunKovraAction(const TKovraActionTarget& ATarget) {
             }
             break;
         case TKovraActionSource::Custom:
+            // The user-data tree's own action, while that tree shows.
+            if (FCustomMode)
+                if (QAction* a = FCustomTreeView->Action(ATarget.Index)) {
+                    FCustomTreeView->UpdateActions();
+                    if (a->isEnabled())
+                        a->trigger();
+                }
             break;
     }
 }
@@ -761,7 +845,8 @@ bool TfrmKovraPage::KovraActionState(const TKovraActionTarget& ATarget, bool& AE
     AVisible = true;
     switch (ATarget.Source) {
         case TKovraActionSource::Form:
-            AEnabled = ATarget.Index != faBondInterest || KovraSupportsDB(kBondDatabase);
+            AEnabled = (ATarget.Index != faBondInterest || KovraSupportsDB(kBondDatabase)) &&
+                       (ATarget.Index != faCustomData || IsSupportCustomDB());
             return true;
         case TKovraActionSource::Chart: {
             TZrKovraChartWorkSpace* space = CurrentChartSpace();
@@ -788,9 +873,13 @@ bool TfrmKovraPage::KovraActionState(const TKovraActionTarget& ATarget, bool& AE
             if (ATarget.Index == waLoadData)
                 AEnabled = !WorkFile().empty() && !IsLoadingData();
             return true;
-        case TKovraActionSource::Custom:
-            AEnabled = false;
+        case TKovraActionSource::Custom: {
+            QAction* a = FCustomMode ? FCustomTreeView->Action(ATarget.Index) : nullptr;
+            if (a)
+                FCustomTreeView->UpdateActions();
+            AEnabled = a && a->isEnabled();
             return true;
+        }
     }
     return false;
 }

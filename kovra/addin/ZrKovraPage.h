@@ -47,7 +47,9 @@ class TZrHTTPClientWrapper;
 // that carry the work file's series and its time frame.
 // The page lives on the main thread; its requests run on worker threads
 // that hand their results over through queued calls, which Qt drops when
-// the page is gone; the page stops and joins them when it goes.
+// the page is gone. It stops and joins the ones it can cut short when it
+// goes; a user-data request, which cannot be stopped, finishes on its own
+// and reaches the page through a weak handle.
 namespace kovra {
 
 class TKovraTree;
@@ -55,6 +57,7 @@ struct TKovraTreeNode;
 struct TKovraFoundIndicator;
 class TZrKovraWorkfileSeries;
 class TZrKovraDataRequestAdapter;
+class TZrKovraSeriesShadow;
 class TZrKovraChartWorkSpace;
 class TZrKovraChartControl;
 class TZrKovraState;
@@ -92,7 +95,10 @@ public:
     void LoadCatalogue();
     // The user's own indicators from the user-data store, read on a worker,
     // in place of the catalogue.
+    // The user's own indicators in place of the catalogue (the right
+    // "F_Kovra_USERPRIVATEDATA").
     void ShowCustomData();
+    bool IsSupportCustomDB() const;
     bool IsCustomMode() const { return FCustomMode; }
     bool KovraCustomMode() const override { return FCustomMode; }
     // Attempts of the user's tree so far (at most three).
@@ -128,6 +134,8 @@ public:
     // Load Data of the work file itself: its selected series, else all.
     bool LoadWorkFileData();
     bool IsLoadingData() const { return FDataWorker.joinable() && !FDataDone; }
+    // The user-tree threads of every page still running (tests).
+    static int RunningUserTreeRequests();
     // Every series of the work file, the hidden ones others depend on too.
     const TZrKovraSeriesList& WorkFile() const;
     TWorkFileTreeView* WorkFileView() const { return FWorkFileView; }
@@ -144,6 +152,9 @@ public:
     // Opens a work file (".qet"), graph (".qgt") or data template (".qdt");
     // a series file (".qss") joins the open work file.
     bool OpenTemplateFile(const std::filesystem::path& AFileName);
+    // Adds the series of a saved file (a work file's or a graph's) to the
+    // work file; false when it holds none or cannot be read (told).
+    bool AppendSavedFile(const std::filesystem::path& AFileName);
     void DoOpenTemplateFile();
     // The loaded series' caption (or loading, or the failure) and its grid.
     std::string SeriesText() const;
@@ -166,6 +177,10 @@ public:
     TZrKovraChartWorkSpace* CurrentChartSpace() const;
     // Builds the work file's chart from the grid's series.
     void ViewGraph(bool AKeepVisibleState);
+    // The grid's series changed (time frame, picked series, order, an
+    // edit): the graph is rebuilt at once while it shows, else when shown.
+    void SetGraphDataDirty();
+    bool GraphDataDirty() const { return FGraphDataDirty; }
     // The bar of the current chart's types, toggles and drawing tools; hidden
     // on the data page.
     QToolBar* GraphToolBar() const { return FGraphBar; }
@@ -277,10 +292,12 @@ private:
     std::string catalogueUrl(int ADBId, int ALanguage) const;
     void prefetchTrees(int AFirst);
     void requestUserTree(int AToken);
+    void userTreeArrived(const std::shared_ptr<TKovraTree>& ATree, const std::shared_ptr<TZrKovraCustomTree>& AOwn,
+                         const std::string& AError, int AToken);
     void fetch(std::string AUrl, std::unique_ptr<core::TZrHTTPClientWrapper> AClient, std::filesystem::path AFile,
                int ADBId, int ALanguage, int AToken);
     void showTree(std::shared_ptr<TKovraTree> ATree, const std::string& AError, int AToken);
-    void showData(int AToken);
+    void showData(int AToken, TKovraTree* ATree);
     void stopDataRequest();
     void refreshWorkFileView();
     void setWorkFileDirty(bool AValue);
@@ -295,7 +312,9 @@ private:
     // Runs AWork on a worker thread of the page's (joined when the page goes;
     // those that ended are joined as new ones start).
     void startWorker(std::function<void()> AWork);
-    void openKovraWebPage(const std::string& ATitle, const std::string& APath);
+    // A browser page on the economic database's net server, or on its page
+    // server (the forecast and the calendar).
+    void openKovraWebPage(const std::string& ATitle, const std::string& APath, bool AOnPageServer = false);
     bool openWorkFileGraph(const std::filesystem::path& AFileName, std::string_view AStream);
     // Tells in the series title that the file cannot be opened; false.
     bool cannotOpen(const std::filesystem::path& AFileName);
@@ -340,13 +359,15 @@ private:
     bool FCustomMode = false;
     int FTreeToken = 0;  // the latest tree asked for; an earlier one is dropped
     int FTreeRequests = 0;
-    std::thread FUserWorker;
     int FCustomTreeRequestTimes = 1;
     // The workers and the clients they are using, which the page stops on leaving.
     std::mutex FClientLock;
     std::set<core::TZrHTTPClientWrapper*> FClients;
     std::atomic<bool> FExiting{false};
     std::atomic<bool> FTreeStreamDownloaded{false};
+    // The catalogues the server answered while this page is open (written
+    // by the fetch and prefetch workers): a cached one is asked once.
+    std::atomic<std::uint32_t> FServerTrees{0};
     struct TWorker {
         std::thread Thread;
         std::shared_ptr<std::atomic<bool>> Done;
@@ -366,12 +387,14 @@ private:
     std::filesystem::path FWorkFileName;
     bool FWorkFileDirty = false;
     bool FGraphDataDirty = false;
+    bool FGraphRebuildPending = false;
     int FSeriesCount = 0;
     // The request of the work file's series; the data-request thread uses
     // them until it posts its result, and is joined before they change.
     QLabel* FSeriesTitle = nullptr;
     QLabel* FStatistics = nullptr;
     TZrKovraDataGrid* FDataView = nullptr;
+    std::unique_ptr<TZrKovraSeriesShadow> FDataShadow;
     std::unique_ptr<TZrKovraDataRequestAdapter> FDataRequest;
     TZrKovraSeriesList FViewSeries;
     int FDataToken = 0;

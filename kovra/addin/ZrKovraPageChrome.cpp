@@ -287,7 +287,13 @@ void TfrmKovraPage::updateCaptions() {
     } actions[] = {{"actKovraViewData", "提取数据", "Load Data"},
                    {"actKovraNewWorkFile", "新建模板", "New Template"},
                    {"actKovraSaveWorkFile", "保存模板", "Save Template"},
-                   {"actKovraOpenWorkFile", "打开模板", "Open Template"}};
+                   {"actKovraOpenWorkFile", "打开模板", "Open Template"},
+                   {"actKovraExport", "数据导出", "Data Export"},
+                   {"actKovraTimeFrame", "时间区间", "Time Frame"},
+                   {"actKovraForecast", "经济预测", "Forecast"},
+                   {"actKovraCalendar", "经济日历", "Calendar"},
+                   {"actKovraHelp", "帮助", "Help"},
+                   {"actKovraVideo", "视频介绍", "Video"}};
     for (const auto& a : actions)
         if (auto* action = FKovraBar->findChild<QAction*>(QString::fromUtf8(a.Name)))
             action->setText(text(a.Cn, a.En));

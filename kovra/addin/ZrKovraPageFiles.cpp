@@ -2,6 +2,7 @@
 // graph files that carry the work file's series and time frame, and the
 // graph tool bar that serves the chart in front.
 #include <QAction>
+#include <QDesktopServices>
 #include <QDropEvent>
 #include <QFile>
 #include <QFileDialog>
@@ -12,6 +13,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QUrl>
 
 #include <algorithm>
 #include <functional>
@@ -145,6 +147,32 @@ bool TfrmKovraPage::OpenGraphFile(const std::filesystem::path& AFileName) {
     return true;
 }
 
+bool TfrmKovraPage::AppendSavedFile(const std::filesystem::path& AFileName) {
+    TKovraOwnedSeriesList series;
+    try {
+        const std::optional<std::string> bytes = platform::file::readFile(AFileName, kMaxGraphFile);
+        if (!bytes)
+            throw EReadError("cannot read " + AFileName.string());
+        if (platform::text::asciiLower(AFileName.extension().string()) == ".qdt") {
+            series = LoadKovraWorkFileStream(*bytes);
+        } else {
+            // A graph file keeps its work file's series beside the graph.
+            TZrKovraChartControl probe(FChartState, nullptr, nullptr);
+            probe.LoadFromStream(*bytes);
+            series = LoadKovraWorkFileStream(probe.AttachmentStream);
+        }
+    } catch (const std::exception& e) {
+        kovraFilesLog(std::string("Read template failure, Exception : ") + e.what());
+        return cannotOpen(AFileName);
+    }
+    if (series.empty())
+        return false;
+    FWorkFileView->Model().AddLoadedSeriesAndUpdateUI(std::move(series), false);
+    refreshWorkFileView();
+    setWorkFileDirty(true);
+    return true;
+}
+
 bool TfrmKovraPage::openWorkFileGraph(const std::filesystem::path& AFileName, std::string_view AStream) {
     TZrKovraChartControl& control = FChartSpace->ChartControl()->Control();
     // The series first: a damaged list changes nothing.
@@ -215,8 +243,9 @@ bool TfrmKovraPage::PromptSaveWhenDirty() {
     const int answer =
         ShowLanguageMessageBoxEx("数据发生了修改,是否进行保存?", "Data has been modified.Do you save it?",
                                  kFilesCaptionCn, miQuestion | kMsgYesNoCancel, kFilesCaptionEn);
+    // A save that fails or is cancelled keeps the work file: the caller stops.
     if (answer == kMsgYes)
-        SaveGraphExecute();
+        return SaveGraphExecute();
     return answer != kMsgCancel;
 }
 
@@ -444,6 +473,8 @@ void TfrmKovraPage::bindGraphButtons(TZrKovraChartWorkSpace* ASpace) {
 
 void TfrmKovraPage::pageChanged(int AIndex) {
     TZrKovraChartWorkSpace* space = ChartSpaceOfPage(AIndex);
+    if (space && space == FChartSpace && FGraphDataDirty)
+        ViewGraph(true);
     // The data page has no graph tools.
     FGraphBar->setVisible(space != nullptr && !FIsFullChart);
     if (!space)
@@ -556,6 +587,16 @@ QTreeWidget* TfrmKovraPage::makeSavedFilesView(QWidget* AParent) {
         if (QTreeWidgetItem* item = FSavedView->currentItem(); item && item->data(0, kSavedKindRole).toInt() != 0)
             OpenTemplateFile(savedEntryOf(item).Path);
     });
+    action("追加到当前模板(&A)", "Append to Current Work File...", {}, [this] {
+        if (QTreeWidgetItem* item = FSavedView->currentItem(); item && item->data(0, kSavedKindRole).toInt() != 0)
+            AppendSavedFile(savedEntryOf(item).Path);
+    });
+    action("打开目录", "Open Folder", {}, [this] {
+        QDesktopServices::openUrl(
+            QUrl::fromLocalFile(QString::fromStdString(kovraPageUserFolder(FContext.get()).string())));
+    });
+    action("全部收缩", "Collapse All...", {}, [this] { FSavedView->collapseAll(); });
+    action("全部展开", "Expand All...", {}, [this] { FSavedView->expandAll(); });
     action("新建目录", "New Folder...", {}, [this] { NewSavedFolder(false); });
     action("新建子目录", "New Subfolder...", {}, [this] { NewSavedFolder(true); });
     action("重命名", "Rename...", QKeySequence(Qt::Key_F2), [this] {

@@ -27,6 +27,16 @@ void TKovraPageMainFrame::SetStatisticsLabels(const std::string& ADescription, c
     FPage.StatisticsPanel()->setText(QString::fromStdString(ADescription + "\n" + AStatistics));
 }
 
+// The flag is the page's: the graph it rebuilds is the page's.
+bool TKovraPageMainFrame::IsGraphDataDirty() const { return FPage.GraphDataDirty(); }
+
+void TKovraPageMainFrame::SetIsGraphDataDirty(bool AValue) {
+    if (AValue)
+        FPage.SetGraphDataDirty();
+}
+
+void TKovraPageMainFrame::ViewGraph() { FPage.ViewGraph(true); }
+
 int TKovraPageMainFrame::DataGraphPageIndex() const { return FPage.DataGraphPages()->currentIndex(); }
 
 TZrKovraChartControl* TKovraPageMainFrame::ActiveChartControl() const {

@@ -20,14 +20,14 @@ public:
     TKovraPageMainFrame(TfrmKovraPage& APage, IZrContext* AContext, TZrKovraState* AState);
     ~TKovraPageMainFrame();
 
-    bool IsGraphDataDirty() const override { return FGraphDataDirty; }
-    void SetIsGraphDataDirty(bool AValue) override { FGraphDataDirty = AValue; }
+    bool IsGraphDataDirty() const override;
+    void SetIsGraphDataDirty(bool AValue) override;
     void SetStatisticsLabels(const std::string& ADescription, const std::string& AStatistics) override;
     int DataGraphPageIndex() const override;
     TZrKovraChartControl* ActiveChartControl() const override;
     TZrKovraChartControl* WorkSpaceChartControl() const override;
     void SendExportInfo(const TZrKovraSeriesList& ASeries, std::function<void(int)> ADone) override;
-    void ViewGraph() override { FGraphDataDirty = false; }
+    void ViewGraph() override;
     TZrKovraWorkfileSeries* HighestFrequencySeries() const override;
     TZrKovraState* State() const override { return FState; }
     TZrKovraProfile* UserProfile() const override;
@@ -57,7 +57,6 @@ private:
     TfrmKovraPage& FPage;
     IZrContext* FContext;
     TZrKovraState* FState;
-    bool FGraphDataDirty = false;
     std::unique_ptr<TKovraExportInfoSender> FSender;
     platform::ThreadAffinity FThread;
 };

@@ -250,17 +250,21 @@ bool TfrmKovraPage::ViewData() {
     stopDataRequest();
     auto request = std::make_unique<TZrKovraDataRequestAdapter>(*FContext);
     FViewSeries = model.SeriesList();
-    request->WorkFileSeriesList = &FViewSeries;
-    request->SeriesList = visible;
-    request->VisibleSeriesList = visible;
+    // The thread fills copies of the series, never the ones the grid paints
+    // and edits meanwhile; showData hands the copies' observations over.
+    FDataShadow = std::make_unique<TZrKovraSeriesShadow>(FViewSeries);
+    request->WorkFileSeriesList = &FDataShadow->Copies();
+    request->SeriesList = FDataShadow->CopiesOf(visible);
+    request->VisibleSeriesList = request->SeriesList;
     // The hidden series the shown ones depend on come along.
-    for (TZrKovraWorkfileSeries* h : model.SeriesList()) {
+    for (TZrKovraWorkfileSeries* h : FDataShadow->Copies()) {
         if (!h->POrigSeriesInfo || h->IsBlankSeries() || request->IsInThreadSeriesList(h))
             continue;
         if ((h->IsDelReserved && !h->POrigSeriesInfo->IsFolder) || request->IsDependencySeries(h))
             request->SeriesList.push_back(h);
     }
-    request->Tree = FCustomMode ? nullptr : shownTree().get();
+    // The tree's nodes are painted too: showData gives them the new ranges.
+    request->Tree = nullptr;
     FDataRequest = std::move(request);
     const int token = ++FDataToken;
     FDataDone = false;
@@ -277,16 +281,18 @@ bool TfrmKovraPage::ViewData() {
         if (FExiting)
             return;
         QMetaObject::invokeMethod(
-            this, [this, token] { core::Guarded(this, [&] { showData(token); }); }, Qt::QueuedConnection);
+            this, [this, token, tree] { core::Guarded(this, [&] { showData(token, tree.get()); }); },
+            Qt::QueuedConnection);
     });
     return true;
 }
 
-void TfrmKovraPage::showData(int AToken) {
+void TfrmKovraPage::showData(int AToken, TKovraTree* ATree) {
     if (AToken != FDataToken || !FDataRequest)
         return;
     if (FDataWorker.joinable())
         FDataWorker.join();
+    FDataShadow->HandOver(FDataRequest->SeriesList, FDataRequest->ServerSeries(), FCustomMode ? nullptr : ATree);
     for (auto& [entries, db] : std::exchange(FPendingProps, {}))
         applyProps(std::move(entries), db);
     updateCommands();
@@ -301,7 +307,7 @@ void TfrmKovraPage::showData(int AToken) {
                                                 std::to_string(code) + ")"));
         return;
     }
-    const TZrKovraSeriesList& shown = FDataRequest->VisibleSeriesList;
+    const TZrKovraSeriesList shown = FDataShadow->OriginalsOf(FDataRequest->VisibleSeriesList);
     int observations = 0;
     for (const TZrKovraWorkfileSeries* s : shown)
         observations += static_cast<int>(s->Values.size());
@@ -321,6 +327,24 @@ void TfrmKovraPage::showData(int AToken) {
 }
 
 // --- the work file's graph ----------------------------------------------------------
+
+void TfrmKovraPage::SetGraphDataDirty() {
+    FGraphDataDirty = true;
+    if (FPages->currentWidget() != FChartSpace || FGraphRebuildPending)
+        return;
+    // One rebuild for a burst of changes (a drag reorders step by step).
+    FGraphRebuildPending = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            core::Guarded(this, [&] {
+                FGraphRebuildPending = false;
+                if (FGraphDataDirty && FPages->currentWidget() == FChartSpace)
+                    ViewGraph(true);
+            });
+        },
+        Qt::QueuedConnection);
+}
 
 void TfrmKovraPage::ViewGraph(bool AKeepVisibleState) {
     FGraphDataDirty = false;

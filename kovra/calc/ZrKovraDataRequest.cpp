@@ -356,4 +356,101 @@ const TKovraAnswerText* KovraAnswerText(int ACode) {
     return nullptr;
 }
 
+// --- the load thread's copies ---------------------------------------------------------
+
+TZrKovraSeriesShadow::TZrKovraSeriesShadow(const TZrKovraSeriesList& AAll) : FOriginals(AAll) {
+    FOwned.reserve(AAll.size());
+    for (const TZrKovraWorkfileSeries* o : AAll) {
+        auto c = std::make_unique<TZrKovraWorkfileSeries>();
+        if (o) {
+            c->Values = o->Values;
+            c->IsDerived = o->IsDerived;
+            c->FuncIndex = o->FuncIndex;
+            c->DerivedLevel = o->DerivedLevel;
+            c->PeriodGroupList = o->PeriodGroupList;
+            c->IsDelReserved = o->IsDelReserved;
+            c->GUID = o->GUID;
+            c->RefGUID = o->RefGUID;
+            c->UserObss = o->UserObss;
+            c->UndoUserObss = o->UndoUserObss;
+            c->Level = o->Level;
+            c->VisibleInExcel = o->VisibleInExcel;
+            c->IsBindRef = o->IsBindRef;
+            c->IsUpdateUI = o->IsUpdateUI;
+            c->IsCalced = o->IsCalced;
+            if (o->POrigSeriesInfo)
+                c->POrigSeriesInfo = std::make_unique<TZrKovraSeriesInfo5>(*o->POrigSeriesInfo);
+            c->ParamsData = o->ParamsData;
+            c->Log = o->Log;
+            c->ParentList = &FCopies;
+        }
+        FCopies.push_back(c.get());
+        FOwned.push_back(std::move(c));
+    }
+    // References to series outside the list are dropped: the thread
+    // reaches nothing but its copies.
+    for (std::size_t i = 0; i < AAll.size(); ++i)
+        if (AAll[i])
+            FCopies[i]->RefSeries = CopyOf(AAll[i]->RefSeries);
+}
+
+TZrKovraSeriesShadow::~TZrKovraSeriesShadow() = default;
+
+TZrKovraWorkfileSeries* TZrKovraSeriesShadow::CopyOf(const TZrKovraWorkfileSeries* AOriginal) const {
+    if (!AOriginal)
+        return nullptr;
+    const auto it = std::find(FOriginals.begin(), FOriginals.end(), AOriginal);
+    return it == FOriginals.end() ? nullptr : FCopies[static_cast<std::size_t>(it - FOriginals.begin())];
+}
+
+TZrKovraSeriesList TZrKovraSeriesShadow::CopiesOf(const TZrKovraSeriesList& AOriginals) const {
+    TZrKovraSeriesList out;
+    for (const TZrKovraWorkfileSeries* o : AOriginals)
+        if (TZrKovraWorkfileSeries* c = CopyOf(o))
+            out.push_back(c);
+    return out;
+}
+
+TZrKovraWorkfileSeries* TZrKovraSeriesShadow::OriginalOf(const TZrKovraWorkfileSeries* ACopy) const {
+    if (!ACopy)
+        return nullptr;
+    const auto it = std::find(FCopies.begin(), FCopies.end(), ACopy);
+    return it == FCopies.end() ? nullptr : FOriginals[static_cast<std::size_t>(it - FCopies.begin())];
+}
+
+TZrKovraSeriesList TZrKovraSeriesShadow::OriginalsOf(const TZrKovraSeriesList& ACopies) const {
+    TZrKovraSeriesList out;
+    for (const TZrKovraWorkfileSeries* c : ACopies)
+        if (TZrKovraWorkfileSeries* o = OriginalOf(c))
+            out.push_back(o);
+    return out;
+}
+
+void TZrKovraSeriesShadow::HandOver(const TZrKovraSeriesList& ALoaded, const TZrKovraSeriesList& AServer,
+                                    TKovraTree* ATree) {
+    for (TZrKovraWorkfileSeries* copy : ALoaded) {
+        TZrKovraWorkfileSeries* o = OriginalOf(copy);
+        if (!o)
+            continue;
+        TZrKovraWorkfileSeries& c = *copy;
+        o->Values = std::move(c.Values);
+        o->PeriodGroupList = std::move(c.PeriodGroupList);
+        o->IsCalced = c.IsCalced;
+        if (c.POrigSeriesInfo)
+            o->SeriesInfo().Props = c.POrigSeriesInfo->Props;
+    }
+    if (!ATree)
+        return;
+    for (const TZrKovraWorkfileSeries* c : AServer) {
+        const TZrKovraWorkfileSeries* o = OriginalOf(c);
+        if (!o || o->Values.empty() || !o->Props())
+            continue;
+        TKovraTreeNode* node = ATree->FindANode(static_cast<std::uint32_t>(o->POrigSeriesInfo->Id));
+        if (node && node->PProps) {
+            node->PProps->BeginDate = o->Props()->BeginDate;
+            node->PProps->EndDate = o->Props()->EndDate;
+        }
+    }
+}
+
 }  // namespace kovra

@@ -29,7 +29,10 @@ bool customGridSameValue(double A, double B) {
 }
 
 bool customGridParseFloat(std::string_view AText, double& AValue) {
-    const std::string_view t = platform::text::trim(AText);
+    std::string_view t = platform::text::trim(AText);
+    // A leading plus is a sign, as the user means it ("+5").
+    if (t.size() > 1 && t.front() == '+' && t[1] != '-' && t[1] != '+')
+        t.remove_prefix(1);
     if (t.empty())
         return false;
     const char* end = t.data() + t.size();

@@ -117,8 +117,10 @@ namespace {
 std::vector<double> rangeValues(const TKovraObsList& v, int AFrom, int ATo) {
     std::vector<double> out;
     const int from = std::max(AFrom, 0), to = std::min(ATo, static_cast<int>(v.size()) - 1);
-    for (int i = from; i <= to; ++i)
-        out.push_back(v[static_cast<std::size_t>(i)].Value);
+    for (int i = from; i <= to; ++i) {
+        const double value = v[static_cast<std::size_t>(i)].Value;  // by copy: the record is packed
+        out.push_back(value);
+    }
     return out;
 }
 

@@ -137,7 +137,10 @@ public:
 private:
     void fromProfile(const TZrKovraProfile* AUser, const TZrKovraProfile* ADefault, bool AUserFirst);
     void paintSide();
-    void drawLabel(double x, int ADay, int AShift, std::vector<std::pair<int, std::string>>& AVertical);
+    // Draws a tick's label unless it would run into one drawn before
+    // (ASpans: the columns the labels drawn so far take).
+    void drawLabel(double x, int ADay, int AShift, std::vector<std::pair<int, std::string>>& AVertical,
+                   std::vector<std::pair<int, int>>& ASpans);
 };
 
 // One pane's value axis.

@@ -48,6 +48,9 @@ TZrKovraChartControl::TZrKovraChartControl(TZrKovraState* AState, const TZrKovra
       State(AState),
       UserProfile(AUserProfile),
       DefaultProfile(ADefaultProfile) {
+    // The user's FullChart.ini: its background picture leaves off the frame.
+    if (AUserProfile)
+        FullChartIni = &AUserProfile->FullChartINI();
     Chart->Width = Width;
     Chart->Height = Height;
     UpdateUILanguage();

@@ -163,7 +163,7 @@ public:
     // The full-chart settings ("Background", "Filename"), and whether a
     // file exists (the file system's answer when unset): the background
     // check of Paint.
-    platform::IniFile* FullChartIni = nullptr;
+    const platform::IniFile* FullChartIni = nullptr;
     std::function<bool(const std::string&)> FileExists;
 
     int Left = 0, Top = 0, Width = 640, Height = 480;

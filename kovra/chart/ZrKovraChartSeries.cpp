@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <unordered_map>
 
 #include "kovra/chart/ZrKovraChartMath.h"
 #include "platform/text/Text.h"
@@ -483,6 +484,9 @@ void TZrKovraSubChart::PaintStacked() {
     const int y0 = sc.YOfScale(0);
     const int h = sc.h();
     std::vector<TZrKovraStackedBrick*> tails;  // the last brick of each chain, by ChainHeads index
+    // A date's chain by hash: with many dates a scan of the heads per brick
+    // made a paint grow with the square of the dates.
+    std::unordered_map<int, std::size_t> chainOfDate;
     for (TZrKovraSeries* s : stacked) {
         const TZrKovraVerticalAxis* sax = s->UsedAxis();
         for (const TZrKovraOneData& d : s->Datas) {
@@ -492,11 +496,9 @@ void TZrKovraSubChart::PaintStacked() {
             TZrKovraStackedBrick* b = brick.get();
             b->Data = d;
             b->Series = s;
-            std::size_t chain = ChainHeads.size();
-            for (std::size_t k = 0; k < ChainHeads.size(); ++k)
-                if (ChainHeads[k]->Data.VEndDate == d.VEndDate)
-                    chain = k;
-            if (chain < ChainHeads.size()) {
+            const auto [at, isNew] = chainOfDate.try_emplace(d.VEndDate, ChainHeads.size());
+            const std::size_t chain = at->second;
+            if (!isNew) {
                 b->Total = tails[chain]->Total + d.Value;
                 for (TZrKovraStackedBrick* p = ChainHeads[chain]; p; p = p->Next)
                     if ((p->Data.Value > 0) == (d.Value > 0))

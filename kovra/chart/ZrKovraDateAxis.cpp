@@ -416,34 +416,47 @@ void TZrKovraHorizontalAxis::Paint() {
 }
 
 void TZrKovraHorizontalAxis::drawLabel(double x, int ADay, int AShift,
-                                       std::vector<std::pair<int, std::string>>& AVertical) {
+                                       std::vector<std::pair<int, std::string>>& AVertical,
+                                       std::vector<std::pair<int, int>>& ASpans) {
     if (IsCenterTickMarks && x == LeftAxisX)
         return;
     const int xl = KovraRound(x - AShift);
     if (xl < LeftAxisX - 3 || xl > RightAxisX + 3)
         return;
     const std::string label = LabelText(ADay);
-    if (ScaleLabelType == TZrKovraScaleLabelType::sltVer) {
-        AVertical.emplace_back(int(std::trunc(x)) - AShift, label);
-        return;
-    }
     gfx::Canvas& c = *Parent->Canvas;
     c.setFont(LabelFont.ToGfx());
+    const bool vertical = ScaleLabelType == TZrKovraScaleLabelType::sltVer;
+    const TAxisDateLabel split = SplitAxisDateLabel(platform::text::utf8ToCp936(label));
+    const bool twoLines = IsTwoLines && split.LineCount == 2;
+    const std::string l1 = twoLines ? platform::text::cp936ToUtf8(split.Line1) : label;
+    const std::string l2 = twoLines ? platform::text::cp936ToUtf8(split.Line2) : std::string();
+    const gfx::Size a = c.textExtent(l1), b = twoLines ? c.textExtent(l2) : gfx::Size{0, 0};
+    // The columns the label takes across the axis; one that would run into
+    // a label drawn already is left out, so that dense ticks keep every
+    // other label (or fewer) readable.
+    const int tx = int(std::trunc(x)) - AShift;
+    const int across = vertical ? (twoLines ? a.cy + b.cy + 4 : a.cy) : std::max(a.cx, b.cx);
+    const std::pair<int, int> span{tx - across / 2, tx - across / 2 + across};
+    constexpr int kLabelGap = 4;
+    for (const auto& [from, to] : ASpans)
+        if (span.first < to + kLabelGap && from < span.second + kLabelGap)
+            return;
+    ASpans.push_back(span);
+    if (vertical) {
+        AVertical.emplace_back(tx, label);
+        return;
+    }
     c.setTextColor(ColorToRGB(LabelFont.Color));
     c.setBkMode(gfx::BkMode::Transparent);
     const bool bottom = HorizonAxisType == TZrKovraHorizontalAxisType::hatBottom;
-    const int tx = int(std::trunc(x));
-    const TAxisDateLabel split = SplitAxisDateLabel(platform::text::utf8ToCp936(label));
-    if (IsTwoLines && split.LineCount == 2) {
-        const std::string l1 = platform::text::cp936ToUtf8(split.Line1), l2 = platform::text::cp936ToUtf8(split.Line2);
-        const gfx::Size a = c.textExtent(l1), b = c.textExtent(l2);
+    if (twoLines) {
         const int top = bottom ? AxisY + 9 : AxisY - a.cy - b.cy - 12;
-        c.textOut(tx - a.cx / 2 - AShift, top, l1);
-        c.textOut(tx - b.cx / 2 - AShift, top + a.cy + 3, l2);
+        c.textOut(tx - a.cx / 2, top, l1);
+        c.textOut(tx - b.cx / 2, top + a.cy + 3, l2);
         return;
     }
-    const gfx::Size s = c.textExtent(label);
-    c.textOut(tx - s.cx / 2 - AShift, bottom ? AxisY + 9 : AxisY - s.cy - 9, label);
+    c.textOut(tx - a.cx / 2, bottom ? AxisY + 9 : AxisY - a.cy - 9, label);
 }
 
 void TZrKovraHorizontalAxis::paintSide() {
@@ -481,6 +494,7 @@ void TZrKovraHorizontalAxis::paintSide() {
     };
     const int shift = IsCenterTickMarks ? int(std::trunc(OneBigScale / 2)) + 1 : 0;
     std::vector<std::pair<int, std::string>> vertical;
+    std::vector<std::pair<int, int>> spans;
     const double first = FirstScaleDate();
     for (int dir : {1, -1}) {
         double date = first;
@@ -510,7 +524,7 @@ void TZrKovraHorizontalAxis::paintSide() {
             if ((dir > 0 && xl > RightAxisX + 3) || (dir < 0 && xl < LeftAxisX - 3))
                 break;
             if (dir > 0 || date != first)
-                drawLabel(x, int(date), shift, vertical);
+                drawLabel(x, int(date), shift, vertical, spans);
             if (next == date)
                 break;
             date = next;

@@ -144,6 +144,7 @@ public:
     const std::string& UserBKFileName() const { return FUserBKFileName; }
     bool IsUseBKFile() const { return FIsUseBKFile; }
     platform::IniFile& FullChartINI() { return *FFullChartINI; }
+    const platform::IniFile& FullChartINI() const { return *FFullChartINI; }
 
     TZrKovraChartType GraphType = TZrKovraChartType::ctLine;
     std::string TitleFootNote, TitleAuthor;

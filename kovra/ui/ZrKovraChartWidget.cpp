@@ -358,6 +358,11 @@ void TZrKovraChartControlWidget::ShowHint(const std::string& AText, int X, int Y
     FHintTimer->start();
 }
 
+void TZrKovraChartControlWidget::hideEvent(QHideEvent* AEvent) {
+    HideHint();
+    QWidget::hideEvent(AEvent);
+}
+
 void TZrKovraChartControlWidget::HideHint() {
     if (FHint) {
         FHint->deleteLater();

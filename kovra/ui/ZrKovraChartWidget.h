@@ -84,6 +84,8 @@ public:
 protected:
     void paintEvent(QPaintEvent* AEvent) override;
     void resizeEvent(QResizeEvent* AEvent) override;
+    // A hint is a window of its own: it goes with the chart's page.
+    void hideEvent(QHideEvent* AEvent) override;
     void moveEvent(QMoveEvent* AEvent) override;
     void mousePressEvent(QMouseEvent* AEvent) override;
     void mouseMoveEvent(QMouseEvent* AEvent) override;
@@ -165,7 +167,7 @@ public:
     // The screen's size (the primary screen's by default).
     std::function<gfx::Size()> ScreenSize;
     // "Layout" Width and Height of the full-chart settings; null gives 800 x 400.
-    platform::IniFile* FullChartIni = nullptr;
+    const platform::IniFile* FullChartIni = nullptr;
 
     void SetControlSizeBaseResolution();
     void CenterChartControl();

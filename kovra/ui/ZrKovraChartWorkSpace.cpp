@@ -237,6 +237,9 @@ TZrKovraChartWorkSpace::TZrKovraChartWorkSpace(TZrKovraState* AState, const TZrK
         const QScreen* s = QGuiApplication::primaryScreen();
         return s ? gfx::Size{s->size().width(), s->size().height()} : gfx::Size{1280, 1024};
     };
+    // The user's FullChart.ini gives the full-chart size.
+    if (AUserProfile)
+        FullChartIni = &AUserProfile->FullChartINI();
     if (AUserProfile && AUserProfile->IsUseBKFile()) {
         QPixmap picture(QString::fromStdString(AUserProfile->UserBKFileName()));
         if (!picture.isNull()) {

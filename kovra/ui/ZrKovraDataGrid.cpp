@@ -57,6 +57,8 @@ public:
             return false;
         beginResetModel();
         endResetModel();
+        if (FGrid.MainFrame != nullptr)
+            FGrid.MainFrame->SetIsGraphDataDirty(true);
         return true;
     }
     Qt::ItemFlags flags(const QModelIndex& AIndex) const override {

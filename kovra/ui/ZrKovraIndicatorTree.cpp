@@ -102,6 +102,9 @@ TIndictionTreeView::TIndictionTreeView(QWidget* AParent) : TZrKovraTreeView(APar
 }
 
 TIndictionTreeView::~TIndictionTreeView() {
+    // The rows the base removes after this body reach no handler of a view
+    // half gone.
+    model()->disconnect(this);
     // Its searches stop before the rest of the tree goes.
     delete FSearchForm.data();
     FHint->Hide();

@@ -18,7 +18,7 @@ constexpr int kGlyphWidth = 14;
 
 }  // namespace
 
-TKovraTreeHint::TKovraTreeHint(QTreeWidget& ATree) : QObject(&ATree), FTree(ATree) {
+TKovraTreeHint::TKovraTreeHint(QTreeWidget& ATree) : QObject(&ATree), FTree(ATree), FViewport(ATree.viewport()) {
     // Coarse timers may fire 5 per cent early.
     FOpenTimer.setTimerType(Qt::PreciseTimer);
     FCloseTimer.setTimerType(Qt::PreciseTimer);
@@ -66,7 +66,7 @@ QTreeWidgetItem* TKovraTreeHint::itemAt(const QPoint& APos) const {
 }
 
 bool TKovraTreeHint::eventFilter(QObject* AWatched, QEvent* AEvent) {
-    if (AWatched != FTree.viewport()) {
+    if (AWatched != FViewport.data()) {
         const QEvent::Type type = AEvent->type();
         if (FShown && (type == QEvent::MouseButtonPress || type == QEvent::KeyPress || type == QEvent::Wheel ||
                        type == QEvent::WindowDeactivate))

@@ -55,6 +55,9 @@ private:
     bool parentTooWide() const;
 
     QTreeWidget& FTree;
+    // Kept apart: events still come while the tree is being destroyed, when
+    // it must not be asked for its viewport.
+    QPointer<QWidget> FViewport;
     QTimer FOpenTimer;
     QTimer FCloseTimer;
     QPointer<QLabel> FHint;

@@ -5,6 +5,8 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMouseEvent>
+#include <QStyle>
 
 #include "core/format/ZrFormat.h"
 #include "core/ui/ZrQtBoundary.h"
@@ -50,6 +52,11 @@ public:
             bold.setBold(true);
             return row == 0 && col == 2 ? QVariant() : QVariant(bold);
         }
+        // The sort glyph on the column the rows are sorted by.
+        if (ARole == Qt::DecorationRole && row == 0 && col == m.SortCol() && m.DisplayCount() > 0 &&
+            m.SortType() != TZrKovraDataGridSortType::dgsNone)
+            return FGrid.style()->standardIcon(m.SortType() == TZrKovraDataGridSortType::dgsDesc ? QStyle::SP_ArrowDown
+                                                                                                 : QStyle::SP_ArrowUp);
         if (ARole == Qt::BackgroundRole && (row == 0 || col < 2))
             return QColor(Qt::lightGray);
         if (ARole == Qt::TextAlignmentRole) {
@@ -228,6 +235,20 @@ void TZrKovraCustomDataGrid::DoNewObs() {
     if (goTo >= 0)
         setCurrentIndex(FItems->index(goTo + 1, 2));
     setFocus();
+}
+
+void TZrKovraCustomDataGrid::mousePressEvent(QMouseEvent* AEvent) {
+    const QModelIndex at = indexAt(AEvent->position().toPoint());
+    if (AEvent->button() == Qt::LeftButton && at.isValid() && at.row() == 0 && at.column() >= 1 &&
+        FModel.DisplayCount() > 0) {
+        core::Guarded(this, [&] {
+            FModel.HeaderClick(at.column());
+            Refill();
+        });
+        AEvent->accept();
+        return;
+    }
+    QTableView::mousePressEvent(AEvent);
 }
 
 void TZrKovraCustomDataGrid::keyPressEvent(QKeyEvent* AEvent) {

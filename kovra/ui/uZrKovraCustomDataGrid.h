@@ -48,6 +48,8 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* AEvent) override;
+    // A click on the properties row sorts by its date or value column.
+    void mousePressEvent(QMouseEvent* AEvent) override;
 
 private:
     void adjustColumnSize();

@@ -12,6 +12,7 @@
 #include "core/format/UILanguage.h"
 #include "core/format/ZrFormat.h"
 #include "core/httpclient/ZrHTTPClientWrapper.h"
+#include "core/ui/QtLoop.h"
 #include "core/ui/ZrQtBoundary.h"
 #include "kovra/calc/uZrKovraSearch.h"
 #include "kovra/core/ZrKovraCommon.h"
@@ -55,8 +56,6 @@ TfrmKovraNote::~TfrmKovraNote() {
     *FIsExitting = true;
     if (FClient)
         FClient->Stop();
-    if (FThread.joinable())
-        FThread.join();
 }
 
 void TfrmKovraNote::done(int AResult) {
@@ -75,7 +74,7 @@ void TfrmKovraNote::showEvent(QShowEvent* AEvent) {
     setWindowTitle(QString::fromUtf8(SelectTextByLanguage("说明", "Note")));
     BtnClose->setText(QString::fromUtf8(SelectTextByLanguage("关闭(&O)", "Cl&ose")));
     SetFormFontByLanguage(this);
-    if (FThread.joinable())
+    if (FStarted)
         return;
     *FIsExitting = false;
     if (FOwnerID != 0 && FOwnerID != CurrentUserID)
@@ -92,24 +91,23 @@ void TfrmKovraNote::showEvent(QShowEvent* AEvent) {
 void TfrmKovraNote::startThread(bool AIsCustom) {
     QPointer<TfrmKovraNote> self(this);
     const auto deliver = [self, exiting = FIsExitting](std::string ANote) {
-        QMetaObject::invokeMethod(
-            qApp,
-            [self, exiting, note = std::move(ANote)] {
-                if (!self || *exiting)
-                    return;
-                try {
-                    self->addNote(note);
-                } catch (const std::exception& e) {
-                    noteLog(core::format::Format("Update UI failure, Exception : %s", {std::string(e.what())}));
-                }
-            },
-            Qt::QueuedConnection);
+        // A thread that outlives the application finds the loop closed.
+        core::PostToQtLoop([self, exiting, note = std::move(ANote)] {
+            if (!self || *exiting)
+                return;
+            try {
+                self->addNote(note);
+            } catch (const std::exception& e) {
+                noteLog(core::format::Format("Update UI failure, Exception : %s", {std::string(e.what())}));
+            }
+        });
     };
-    FDone = false;
+    FStarted = true;
+    *FDone = false;
     if (AIsCustom) {
         TZrKovraCustomDataAdapter* adapter = Adapter;
         const std::int64_t id = FNodeId;
-        FThread = std::thread([this, adapter, id, deliver] {
+        std::thread([adapter, id, deliver, done = FDone] {
             try {
                 if (adapter && adapter->IsIndicatorExists(id))
                     if (const auto own = adapter->GetIndicator(id))
@@ -118,8 +116,8 @@ void TfrmKovraNote::startThread(bool AIsCustom) {
                 // The store's failures leave the memo empty.
                 noteLog(std::string("Request Note data failure, Exception : ") + e.what());
             }
-            FDone = true;
-        });
+            *done = true;
+        }).detach();
         return;
     }
     std::string address = ServerAddress;
@@ -127,7 +125,7 @@ void TfrmKovraNote::startThread(bool AIsCustom) {
         address = GetKovraServerAddress(*FContext);
     const std::string url = KovraNoteUrl(address, FNodeId, core::format::UILanguageID());
     FClient = MakeClient ? std::shared_ptr<core::TZrHTTPClientWrapper>(MakeClient()) : nullptr;
-    FThread = std::thread([this, url, client = FClient, exiting = FIsExitting, deliver] {
+    std::thread([url, client = FClient, exiting = FIsExitting, deliver, done = FDone] {
         try {
             std::string answer;
             if (client)
@@ -150,8 +148,8 @@ void TfrmKovraNote::startThread(bool AIsCustom) {
         } catch (const std::exception& e) {
             noteLog(core::format::Format("Request Note data failure, Exception : %s", {std::string(e.what())}));
         }
-        FDone = true;
-    });
+        *done = true;
+    }).detach();
 }
 
 }  // namespace kovra

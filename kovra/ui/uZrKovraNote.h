@@ -46,7 +46,9 @@ public:
 
     QPlainTextEdit* MemoNote = nullptr;
     QPushButton* BtnClose = nullptr;
-    bool IsRequesting() const { return FThread.joinable() && !FDone; }
+    bool IsRequesting() const { return !*FDone; }
+    // Set when the request thread is done; shared, so it outlives the form.
+    std::shared_ptr<const std::atomic<bool>> RequestDone() const { return FDone; }
 
 protected:
     void showEvent(QShowEvent* AEvent) override;
@@ -59,9 +61,12 @@ private:
     IZrContext* FContext;
     IKovraMainFrame* FMainFrame = nullptr;
     std::int64_t FNodeId = 0, FOwnerID = 0;
-    std::thread FThread;
+    // The request thread is left to finish on its own (the user-data store
+    // cannot be stopped): it shares only these flags and the client, never
+    // the form, and delivers through a weak handle.
+    bool FStarted = false;
     std::shared_ptr<std::atomic<bool>> FIsExitting = std::make_shared<std::atomic<bool>>(false);
-    std::atomic<bool> FDone{false};
+    std::shared_ptr<std::atomic<bool>> FDone = std::make_shared<std::atomic<bool>>(true);
     std::shared_ptr<core::TZrHTTPClientWrapper> FClient;
 };
 

@@ -6,6 +6,7 @@
 
 #include "core/context/ZrContextFunctions.h"
 #include "core/contracts/ZrExceptions.h"
+#include "core/log/AppLogs.h"
 #include "news/ii/uZrIITopic.h"
 #include "platform/paths/Paths.h"
 #include "platform/text/Text.h"
@@ -41,7 +42,9 @@ std::string_view IIAnswerDocument(std::string_view ABody, const char* ASaveName)
             std::ofstream out(std::filesystem::path(GetIILogPathForced()) / ASaveName,
                               std::ios::binary | std::ios::trunc);
             out.write(xml.data(), static_cast<std::streamsize>(xml.size()));
-        } catch (const std::exception&) {}
+        } catch (const std::exception& e) {
+            AppLog::Caught("information: the diagnosis copy", e);
+        }
     }
     return xml;
 }

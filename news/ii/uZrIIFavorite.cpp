@@ -198,6 +198,8 @@ TZrIIFavoriteMgr::TZrIIFavoriteMgr(std::filesystem::path AUserFolder) : FUserFol
             IILog().AddLog("Favorite.xml unreadable: " + file.string() + ", kept as " + aside.string());
         }
     }
+    for (const auto& f : FavoriteList)
+        Identify(*f);
     if (FavoriteList.empty())
         CreateFavorite("我的收藏");
 }
@@ -215,17 +217,23 @@ std::filesystem::path TZrIIFavoriteMgr::FileName() const { return FUserFolder / 
 TZrIIFavorite* TZrIIFavoriteMgr::CreateFavorite(const std::string& AName) {
     auto f = std::make_unique<TZrIIFavorite>();
     f->Name = AName.empty() ? "我的收藏" : AName;
+    Identify(*f);
     FavoriteList.push_back(std::move(f));
     FIsChanged = true;
+    NotifyChanged();
     return FavoriteList.back().get();
 }
 
 void TZrIIFavoriteMgr::DeleteFavorite(const TZrIIFavorite* AFavorite) {
     const auto it =
         std::find_if(FavoriteList.begin(), FavoriteList.end(), [&](const auto& f) { return f.get() == AFavorite; });
-    if (it != FavoriteList.end())
-        FavoriteList.erase(it);
     FIsChanged = true;
+    if (it == FavoriteList.end())
+        return;
+    // Out of the list before the listeners look, freed once they let go.
+    const std::unique_ptr<TZrIIFavorite> gone = std::move(*it);
+    FavoriteList.erase(it);
+    NotifyChanged();
 }
 
 void TZrIIFavoriteMgr::SaveFavorite() {
@@ -275,6 +283,31 @@ void TZrIIFavoriteMgr::Reorder(const std::vector<TZrIIFavorite*>& AOrder) {
             out.push_back(std::move(own));
     FavoriteList = std::move(out);
     FIsChanged = true;
+    NotifyChanged();
+}
+
+TZrIIFavorite* TZrIIFavoriteMgr::FavoriteOf(std::uint64_t AIdentity) const {
+    for (const auto& f : FavoriteList)
+        if (AIdentity != 0 && f->Identity == AIdentity)
+            return f.get();
+    return nullptr;
+}
+
+int TZrIIFavoriteMgr::AddListener(std::function<void()> AChanged) {
+    FListeners.emplace(FNextListener, std::move(AChanged));
+    return FNextListener++;
+}
+
+void TZrIIFavoriteMgr::RemoveListener(int AId) { FListeners.erase(AId); }
+
+void TZrIIFavoriteMgr::NotifyChanged() {
+    // A listener may withdraw itself or another one meanwhile.
+    std::vector<int> ids;
+    for (const auto& [id, listener] : FListeners)
+        ids.push_back(id);
+    for (const int id : ids)
+        if (const auto it = FListeners.find(id); it != FListeners.end() && it->second)
+            it->second();
 }
 
 }  // namespace news::ii

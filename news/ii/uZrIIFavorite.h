@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -27,6 +30,9 @@ public:
 
     TZrIINewsList NewsList;
     bool LastSelected = false;
+    // Who the folder is in this process (never stored, never reused): a
+    // sheet or button that outlives a deletion keeps this, not the address.
+    std::uint64_t Identity = 0;
 };
 
 class TZrIIFavoriteMgr {
@@ -54,12 +60,24 @@ public:
     bool Loaded() const { return FLoaded; }
     // The folders in a new order (the dialog's tree); every folder once.
     void Reorder(const std::vector<TZrIIFavorite*>& AOrder);
+    // The folder of that identity; null once deleted.
+    TZrIIFavorite* FavoriteOf(std::uint64_t AIdentity) const;
+    // Listeners are told after a folder was made, deleted or reordered, or
+    // the items of one changed (NotifyChanged); their owners withdraw them.
+    int AddListener(std::function<void()> AChanged);
+    void RemoveListener(int AId);
+    void NotifyChanged();
 
     std::filesystem::path FileName() const;
     std::vector<std::unique_ptr<TZrIIFavorite>> FavoriteList;
 
 private:
+    void Identify(TZrIIFavorite& AFolder) { AFolder.Identity = FNextIdentity++; }
+
     std::filesystem::path FUserFolder;
+    std::uint64_t FNextIdentity = 1;
+    std::map<int, std::function<void()>> FListeners;
+    int FNextListener = 1;
     bool FLoaded = false;
     bool FIsChanged = true;
 };

@@ -31,6 +31,7 @@ public:
     IZrChildPage* ChildPage() override { return nullptr; }
     void PostRebuild() override { calls.log.push_back("page" + std::to_string(id) + " 11025"); }
     bool ShowContentToolBar() override { return false; }
+    bool Alive() const override { return true; }
     Calls& calls;
     int id;
 };

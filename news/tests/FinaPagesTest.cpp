@@ -272,6 +272,50 @@ TEST_F(FinaPagesTest, ATitleSearchInASubscriptionWritesItsKeyword) {
     EXPECT_EQ(TZrFinaInfoManager::Instance()->CurrentSubscribe(0)->FKeyword, "年报");
 }
 
+// The request lists a subscription that then goes away: deleted (what the
+// selection dialog does) or reloaded by a type switch. The next page or a
+// title search ends with a message instead of touching the freed condition,
+// and the request falls back to the page's own condition.
+struct FinaSubscriptionGoneTest : FinaPagesTest {
+    void Run(bool ABySwitch) {
+        std::filesystem::create_directories(UserFolder() / "financeinfo");
+        std::ofstream(UserFolder() / "financeinfo/document.config")
+            << (R"(<config><news><columns><column name="我的订阅" id="-101"><condition/></column></columns></news></config>)");
+        TfrmFinaMain& f = Open(8501).MainFrame();
+        TZrFinaInfoManager& m = *TZrFinaInfoManager::Instance();
+        ASSERT_TRUE(Until([&] { return !Captions(f).empty(); }));
+        ASSERT_TRUE(f.SubscribeNode());
+        ASSERT_EQ(f.SubscribeNode()->childCount(), 1);
+        f.Tree()->setCurrentItem(f.SubscribeNode()->child(0));
+        const std::size_t listed = TitleRequests();
+        ASSERT_TRUE(Until([&] { return TitleRequests() > listed; }));
+        const std::vector<std::string> shown = Captions(f);
+        if (ABySwitch) {
+            m.ShowFinanceInfo(2);
+            m.ShowFinanceInfo(1);
+        } else {
+            m.RemoveSubscribe(m.CurrentSubscribe(0));
+        }
+        boxes.texts.clear();
+        const std::size_t asked = TitleRequests();
+        if (ABySwitch) {
+            f.edtSearchText->setText("年报");
+            f.actTitleSearch->trigger();
+        } else {
+            f.actPageDown->trigger();
+        }
+        EXPECT_EQ(TitleRequests(), asked);
+        EXPECT_EQ(boxes.texts, (std::vector<std::string>{"该订阅已被删除，请重新选择订阅或栏目。"}));
+        if (!ABySwitch)  // a switch shows the other type's list itself
+            EXPECT_EQ(Captions(f), shown);
+        f.actRefresh->trigger();
+        EXPECT_EQ(TitleRequests(), asked + 1);
+    }
+};
+
+TEST_F(FinaSubscriptionGoneTest, DeletedThroughTheSelectionDialog) { Run(false); }
+TEST_F(FinaSubscriptionGoneTest, ReloadedByATypeSwitch) { Run(true); }
+
 TEST_F(FinaPagesTest, AFileHeldOpenKeepsTheExportDialog) {
     TfrmFinaMain& f = Open(8501).MainFrame();
     const std::filesystem::path file = dir.write("out/list.xls", "x");
@@ -425,6 +469,28 @@ TEST_F(FinaPagesTest, ADoubleClickedTitleOpensItsContentWindow) {
     ASSERT_TRUE(w);
     EXPECT_EQ(w->windowTitle().toStdString(), "乙公司回购股份");
     EXPECT_EQ(w->Address(), GetServerUrl("NEWSSERVER/NewsContent/1.html"));
+}
+
+// Qt frees the page with its master page; a master page at the same address
+// later gets a page of its own, and content opens beside a live page.
+TEST_F(FinaPagesTest, APageFreedWithItsMasterPageLeavesNoEntry) {
+    TfrmFinanceBase* first = &Open(8501);
+    TZrFinaInfoManager& m = *TZrFinaInfoManager::Instance();
+    ASSERT_EQ(m.PageCount(), 1u);
+    delete first;
+    EXPECT_EQ(m.PageCount(), 0u);
+    TZrRecordItem item;
+    item.FCaption = "丁公司增发";
+    m.ShowInfoContent(item, 1, false);
+    auto* second = FindChild<TfrmFinanceBase>(&host);
+    ASSERT_TRUE(second);
+    EXPECT_EQ(m.PageCount(), 1u);
+    TfrmFinaContent* w = FindChild<TfrmFinaContent>(second);
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->windowTitle().toStdString(), "丁公司增发");
+    m.ShowFinanceInfo(1);
+    EXPECT_EQ(m.PageCount(), 1u);
+    EXPECT_EQ(FindChild<TfrmFinanceBase>(&host), second);
 }
 
 }  // namespace

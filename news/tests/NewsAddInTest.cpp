@@ -57,6 +57,7 @@ public:
         IZrChildPage* ChildPage() override { return nullptr; }
         void PostRebuild() override {}
         bool ShowContentToolBar() override { return false; }
+        bool Alive() const override { return true; }
     };
     std::unique_ptr<IZrFinaInfoPage> CreateFinanceInfoForm(TZrFinaUIType, ZrHandle) override {
         return std::make_unique<Page>();

@@ -4,7 +4,7 @@
 // RSS reader and their item windows: made when the panel is first shown,
 // kept at the panel's size, showing an address or a page of markup (written
 // to a file of its own and opened from there). What it shows is a server's:
-// its scripts do not run. GUI thread only.
+// its scripts do not run. Main thread only.
 
 #include <QObject>
 

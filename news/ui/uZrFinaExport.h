@@ -3,7 +3,7 @@
 // What the information centre writes to files: the title list as a
 // workbook, one item as a text file or a Word document, and the cleaning of
 // a title into a file name. No automation: the files are written here.
-// GUI thread only (the list export shows a save dialog).
+// Main thread only (the list export shows a save dialog).
 
 #include <filesystem>
 #include <functional>

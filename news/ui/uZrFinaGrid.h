@@ -3,7 +3,7 @@
 // TZrFinaGird: the information centre's title list. It draws its cells from
 // the fields' styles and the grid theme: the serial number centred on the
 // fixed colour, the "important" mark and the attachment icon at the cell's
-// top-left corner, texts placed by the style's alignment. Qt-free; GUI
+// top-left corner, texts placed by the style's alignment. Qt-free; main
 // thread only.
 
 #include <cstdint>

@@ -39,6 +39,7 @@ public:
             FPage->MainFrame().PostLoadColumns();
     }
     bool ShowContentToolBar() override { return FPage && FPage->ShowContentTLB(); }
+    bool Alive() const override { return !FPage.isNull(); }
     TfrmFinanceBase* Page() const { return FPage.data(); }
 
 private:

@@ -122,4 +122,10 @@ bool FinaOpenUrl(const std::string& AUrl) {
     return FinaUiHooks().OpenUrl && FinaUiHooks().OpenUrl(AUrl);
 }
 
+std::string FinaBrowserAddress(const std::string& AAddress) {
+    if (AAddress.empty() || AAddress.find("://") != std::string::npos)
+        return AAddress;
+    return QUrl::fromLocalFile(QString::fromUtf8(AAddress.c_str())).toString().toStdString();
+}
+
 }  // namespace news::ui

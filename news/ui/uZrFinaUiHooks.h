@@ -11,7 +11,7 @@ class QWidget;
 // What the information centre hands to the desktop: message boxes, the save
 // and folder dialogs, opening a downloaded or exported file. One seam, so
 // that tests script the answers instead of blocking on a modal dialog or
-// launching programs. GUI thread only.
+// launching programs. Main thread only.
 namespace news::ui {
 
 enum class TZrBoxKind { Information, Warning, Error };
@@ -62,5 +62,8 @@ int FinaExecDialog(QDialog* ADialog);
 bool FinaOpenDocument(const std::filesystem::path& AFile);
 // Opens only http(s) addresses.
 bool FinaOpenUrl(const std::string& AUrl);
+// A content page's address as the browser takes it: a local file's path
+// becomes its file address (the engine loads nothing for a bare path).
+std::string FinaBrowserAddress(const std::string& AAddress);
 
 }  // namespace news::ui

@@ -5,7 +5,7 @@
 // type) and the advanced search (TfrmCompanyAdvanceSearch: dates, keyword,
 // bulletin types and up to 25 chosen securities). Their subject trees check
 // leaves only; a chosen security keeps its code, which is what the search
-// asks for. GUI thread only.
+// asks for. Main thread only.
 
 #include <QDialog>
 

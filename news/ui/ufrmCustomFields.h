@@ -1,7 +1,7 @@
 #pragma once
 
 // TfrmCustomFields ("字段自定义"): which fields of the view the title list
-// shows, and in which order. GUI thread only.
+// shows, and in which order. Main thread only.
 
 #include <QDialog>
 

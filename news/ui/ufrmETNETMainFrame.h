@@ -5,7 +5,7 @@
 // news's) in a browser below, and a window of its own for a news on a double
 // click. The feed is updated every 30 seconds and when the page is entered;
 // an update that merged new news puts them on top of the list. TfrmETNGlobalPage
-// is the child page that holds the frame. GUI thread only.
+// is the child page that holds the frame. Main thread only.
 
 #include <QWidget>
 

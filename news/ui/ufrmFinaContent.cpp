@@ -279,12 +279,8 @@ void TfrmFinaContent::SetContentFileName(const std::string& AFile) {
     const std::string address = IsSnapshotInfoType(FInfoType) ? GetServerUrl(FInfoRecord.FSnapShot) : AFile;
     edtURL->setText(FinaContentQ(address));
     FisFirst = true;
-    // A local content page goes to the browser as a file address: the engine
-    // loads nothing for a bare path.
     if (IZrPagrPage* page = PagrPage())
-        page->Navigate(address.find("://") == std::string::npos && !address.empty()
-                           ? QUrl::fromLocalFile(FinaContentQ(address)).toString().toStdString()
-                           : address);
+        page->Navigate(FinaBrowserAddress(address));
 }
 
 void TfrmFinaContent::SaveAttachments() {

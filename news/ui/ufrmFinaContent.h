@@ -4,7 +4,7 @@
 // in an embedded browser page, its attachments as clickable icons and names,
 // saving as text or Word, downloading the attachments, adding it to the
 // favourites. Several may be open at once; each frees itself when closed.
-// GUI thread only.
+// Main thread only.
 
 #include <QWidget>
 

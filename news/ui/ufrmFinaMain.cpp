@@ -49,8 +49,9 @@ TZrInfoColumnItem* FinaMainColumnOf(const QTreeWidgetItem* ANode) {
                  : nullptr;
 }
 
-PZrFinaInfoCondition ConditionOf(const QTreeWidgetItem* ANode) {
-    return ANode ? reinterpret_cast<PZrFinaInfoCondition>(ANode->data(0, kConditionRole).value<quintptr>()) : nullptr;
+// A subscription node keeps the subscription's identity, never its address.
+std::uint64_t SubscribeOf(const QTreeWidgetItem* ANode) {
+    return ANode ? ANode->data(0, kConditionRole).value<quint64>() : 0;
 }
 
 QPushButton* ActionButton(QWidget* AParent, QAction* AAction) {
@@ -247,9 +248,10 @@ void TfrmFinaMain::BindActions() {
         FInfoListRequest.RequestType = FInfoListRequest.InfoColumn() ? rtTitleSearch : rtAdvSearch;
         // The keyword goes into whatever condition the request carries (a
         // selected subscription's included).
-        if (!FInfoListRequest.Condition)
-            FInfoListRequest.Condition = FCurrentCondition.get();
-        FInfoListRequest.Condition->FKeyword = edtSearchText->text().toStdString();
+        const PZrFinaInfoCondition condition = RequestCondition();
+        if (!condition)
+            return;
+        condition->FKeyword = edtSearchText->text().toStdString();
         QueryAndShow();
     });
     on(actAdvSearch, [this] {
@@ -257,7 +259,7 @@ void TfrmFinaMain::BindActions() {
             return;
         FInfoListRequest.PageNo = 0;
         FInfoListRequest.RequestType = rtAdvSearch;
-        FInfoListRequest.Condition = FCurrentCondition.get();
+        FRequestSubscribe = 0;
         QueryAndShow();
     });
     on(actPageUp, [this] {
@@ -290,27 +292,29 @@ void TfrmFinaMain::BindActions() {
         if (!c || !FSubscribeNode)
             return;
         auto* node = new QTreeWidgetItem(FSubscribeNode, QStringList(FinaMainQ(c->FName)));
-        node->setData(0, kConditionRole, QVariant::fromValue(reinterpret_cast<quintptr>(c)));
+        node->setData(0, kConditionRole, QVariant::fromValue(quint64{c->FIdentity}));
         tvColumn->setCurrentItem(node);
     });
     on(actEditSubscribe, [this] {
         QTreeWidgetItem* current = tvColumn->currentItem();
-        PZrFinaInfoCondition c =
-            current && FSubscribeNode && current->parent() == FSubscribeNode ? ConditionOf(current) : nullptr;
+        PZrFinaInfoCondition c = current && FSubscribeNode && current->parent() == FSubscribeNode
+                                     ? FInfoManager.FindSubscribe(SubscribeOf(current))
+                                     : nullptr;
         if (!FInfoManager.ModifySubscribe(c) || !FSubscribeNode)
             return;
         for (int i = 0; i < FSubscribeNode->childCount(); ++i)
-            if (ConditionOf(FSubscribeNode->child(i)) == c) {
+            if (SubscribeOf(FSubscribeNode->child(i)) == c->FIdentity) {
                 FSubscribeNode->child(i)->setText(0, FinaMainQ(c->FName));
                 tvColumn->setCurrentItem(FSubscribeNode->child(i));
             }
     });
     on(actDelSubscribe, [this] {
         QTreeWidgetItem* current = tvColumn->currentItem();
-        const PZrFinaInfoCondition c =
-            current && FSubscribeNode && current->parent() == FSubscribeNode ? ConditionOf(current) : nullptr;
-        if (c && FInfoListRequest.Condition == c)
-            FInfoListRequest.Condition = FCurrentCondition.get();
+        const PZrFinaInfoCondition c = current && FSubscribeNode && current->parent() == FSubscribeNode
+                                           ? FInfoManager.FindSubscribe(SubscribeOf(current))
+                                           : nullptr;
+        if (c && FRequestSubscribe == c->FIdentity)
+            FRequestSubscribe = 0;
         FInfoManager.RemoveSubscribe(c);
         FillSubscribeNodes();
     });
@@ -417,6 +421,7 @@ void TfrmFinaMain::FillSubscribeNodes() {
     if (FInfoManager.InfoType() != 1 && FInfoManager.InfoType() != 2)
         return;
     const QSignalBlocker detached(tvColumn);
+    ++FTreeGeneration;  // a posted change may name a node freed below
     if (FSubscribeNode) {
         while (FSubscribeNode->childCount() > 0)
             delete FSubscribeNode->takeChild(FSubscribeNode->childCount() - 1);
@@ -426,7 +431,7 @@ void TfrmFinaMain::FillSubscribeNodes() {
     for (std::int32_t i = 0; i < FInfoManager.CurrentSubscribeCount(); ++i) {
         const PZrFinaInfoCondition c = FInfoManager.CurrentSubscribe(i);
         auto* node = new QTreeWidgetItem(FSubscribeNode, QStringList(FinaMainQ(c->FName)));
-        node->setData(0, kConditionRole, QVariant::fromValue(reinterpret_cast<quintptr>(c)));
+        node->setData(0, kConditionRole, QVariant::fromValue(quint64{c->FIdentity}));
     }
 }
 
@@ -475,11 +480,11 @@ void TfrmFinaMain::WMColumnChanged(QTreeWidgetItem* ANode) {
         return;
     }
     if (FSubscribeNode && ANode->parent() == FSubscribeNode) {
-        const PZrFinaInfoCondition c = ConditionOf(ANode);
-        if (!c)
+        const std::uint64_t subscribe = SubscribeOf(ANode);
+        if (!FInfoManager.FindSubscribe(subscribe))
             return;
         FInfoListRequest.RequestType = rtAdvSearch;
-        FInfoListRequest.Condition = c;
+        FRequestSubscribe = subscribe;
         RequestInfoList();
         ShowInfoList(FInfoManager.CurrentData());
         FIsShowFavorite = false;
@@ -498,14 +503,34 @@ void TfrmFinaMain::WMColumnChanged(QTreeWidgetItem* ANode) {
     FCurrentCondition->FSubjectIDs = ids;
     FInfoListRequest.SetInfoColumn(column);
     FCurrentCondition->FKeyword.clear();
-    FInfoListRequest.Condition = FCurrentCondition.get();
+    FRequestSubscribe = 0;
     RequestInfoList();
     ShowInfoList(FInfoManager.CurrentData());
     FIsShowFavorite = false;
 }
 
-void TfrmFinaMain::RequestInfoList() {
+PZrFinaInfoCondition TfrmFinaMain::RequestCondition() {
+    if (FRequestSubscribe == 0)
+        return FCurrentCondition.get();
+    if (const PZrFinaInfoCondition c = FInfoManager.FindSubscribe(FRequestSubscribe))
+        return c;
+    // Deleted through the selection dialog, or reloaded by a type switch:
+    // the request ends here and the list stays as it was.
+    FRequestSubscribe = 0;
+    FinaMessage(this, "该订阅已被删除，请重新选择订阅或栏目。", "Zelm.NET", TZrBoxKind::Information);
+    return nullptr;
+}
+
+bool TfrmFinaMain::RequestInfoList() {
     TZrInfoReader& reader = FInfoManager.InfoReader();
+    // The request carries the condition only for the call.
+    FInfoListRequest.Condition = RequestCondition();
+    if (!FInfoListRequest.Condition)
+        return false;
+    struct Release {
+        TZrInfoListRequest& request;
+        ~Release() { request.Condition = nullptr; }
+    } release{FInfoListRequest};
     if (IsSnapshotInfoType(FCurrentInfoType)) {
         std::string stream;
         reader.GetMarvekInfo(&FInfoListRequest, stream);
@@ -519,11 +544,12 @@ void TfrmFinaMain::RequestInfoList() {
         reader.GetInfoList(&FInfoListRequest, titles);
         FInfoManager.ConvertData(titles);
     }
+    return true;
 }
 
 void TfrmFinaMain::QueryAndShow() {
-    RequestInfoList();
-    ShowInfoList(FInfoManager.CurrentData());
+    if (RequestInfoList())
+        ShowInfoList(FInfoManager.CurrentData());
 }
 
 void TfrmFinaMain::BuildListColumns() {
@@ -664,7 +690,7 @@ void TfrmFinaMain::WMShowPreview(const TZrRecordItem& AItem) {
                                 TZrFinaInfoManager::RecordToTitle(AItem),
                                 platform::text::asciiEqualNoCase(AItem.FTable, "TB_OBJECT_6017"));
     if (IZrPagrPage* page = PreviewPage())
-        page->Navigate(FPreviewAddress);
+        page->Navigate(FinaBrowserAddress(FPreviewAddress));
 }
 
 std::vector<std::string> TfrmFinaMain::PreviewTexts() const {

@@ -6,7 +6,7 @@
 // through its manager's reader and keeps the listed items in the manager.
 // Tree changes, rebuilds and previews run later on the frame's own message
 // target (the posted 11025 to 11027), addressed through a weak handle.
-// GUI thread only.
+// Main thread only.
 
 #include <QWidget>
 
@@ -133,7 +133,11 @@ private:
     void WMLoadColumns();
     void WMColumnChanged(QTreeWidgetItem* ANode);
     void WMShowPreview(const TZrRecordItem& AItem);
-    void RequestInfoList();
+    // The page's own condition or the request's subscription found anew;
+    // null (with the message) when that subscription is gone.
+    PZrFinaInfoCondition RequestCondition();
+    // False when the request ended without asking.
+    bool RequestInfoList();
     void QueryAndShow();
     void BuildListColumns();
     void ShowInfoList(const TZrRecordItems& AList);
@@ -147,6 +151,8 @@ private:
     std::uint8_t FCurrentInfoType = 11;
     TZrInfoListRequest FInfoListRequest;
     std::unique_ptr<TZrFinaInfoCondition> FCurrentCondition;
+    // The identity of the subscription the request lists; 0 for FCurrentCondition.
+    std::uint64_t FRequestSubscribe = 0;
     bool FIsShowFavorite = false;
     QTreeWidgetItem* FFavoriteNode = nullptr;
     QTreeWidgetItem* FSubscribeNode = nullptr;

@@ -4,7 +4,7 @@
 // keeps smart input quiet while the user types in its search box and
 // downloads attachments through the publisher; TfrmFinaQuoltMainPage is the
 // full page with the frame's tool bar, TfrmFinaQuoltGlobalMainPage the
-// reduced page without favourites, subscriptions or tool bar. GUI thread only.
+// reduced page without favourites, subscriptions or tool bar. Main thread only.
 
 #include <array>
 #include <cstdint>

@@ -3,7 +3,7 @@
 // TdmFinance: the icons the information centre's actions, tool buttons and
 // grids share (17 images, 16 x 16; 8 is the "important" mark), and the
 // attachment icons by file extension. Made on first use, kept until the
-// program ends. GUI thread only.
+// program ends. Main thread only.
 
 #include <map>
 #include <memory>

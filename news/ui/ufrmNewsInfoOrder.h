@@ -3,7 +3,7 @@
 // The news dialogs over a condition: the subscription of financial news
 // (TfrmNewsInfoOrder), the choice of one subscription
 // (TfrmSubscribeSelection) and the advanced search of financial news
-// (TfrmNewsAdvanceSearch). Their subject trees check leaves only. GUI thread
+// (TfrmNewsAdvanceSearch). Their subject trees check leaves only. Main thread
 // only.
 
 #include <QDialog>

@@ -4,7 +4,7 @@
 // title, author and date, its page in an embedded browser, and exports to a
 // text file or a Word document (shown, or saved where the user says). Every
 // opening makes a new window, which frees itself when closed; Esc closes it.
-// GUI thread only.
+// Main thread only.
 
 #include <QWidget>
 

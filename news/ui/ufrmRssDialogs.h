@@ -3,7 +3,7 @@
 // The RSS reader's channel dialogs: the name of a new group, a new channel
 // (its address is checked to deliver a feed before it can be added, and the
 // feed's title is proposed as its name) and a node's properties with the
-// refresh interval. Modal; GUI thread only.
+// refresh interval. Modal; main thread only.
 
 #include <QDialog>
 

@@ -6,7 +6,7 @@
 // embedded browser. The user adds and deletes groups and channels, renames
 // nodes and sets the refresh interval; channels update one at a time on the
 // download thread, by hand or by timer. TfrmRssGlobalPage is the child page
-// that holds the frame; TfrmRssNews shows an item's own page. GUI thread only.
+// that holds the frame; TfrmRssNews shows an item's own page. Main thread only.
 
 #include <pugixml.hpp>
 

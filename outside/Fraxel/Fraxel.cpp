@@ -53,6 +53,7 @@ bool parse(std::istream& in, std::map<std::pair<std::string, int32_t>, int32_t>&
                 if (used != field.size() || id < 0 || id > 65535)
                     return false;
             } catch (...) {
+                // Not a field number: the caller learns through false.
                 return false;
             }
         }

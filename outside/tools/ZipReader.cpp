@@ -1,10 +1,11 @@
 #include "outside/tools/ZipReader.h"
 
-#include <zlib.h>
+#include <libdeflate.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <mutex>
 
 namespace tools {
@@ -150,26 +151,22 @@ bool TZipReader::ReadAt(std::size_t AIndex, std::string& ADest, std::string* AEr
             return zrFail(AError, "the zip entry is damaged");
         out = std::string(packed);
     } else if (entry->Method == 8) {
-        // One byte more than declared shows an entry that lies about its size.
-        out.assign(std::size_t{entry->Size} + 1, '\0');
-        z_stream z{};
-        if (inflateInit2(&z, -15) != Z_OK)
+        // Whole-buffer inflating into exactly the declared size: an entry
+        // whose stream makes more or fewer bytes is damaged.
+        out.resize(entry->Size);
+        const std::unique_ptr<libdeflate_decompressor, void (*)(libdeflate_decompressor*)> inflater(
+            libdeflate_alloc_decompressor(), &libdeflate_free_decompressor);
+        if (!inflater)
             return zrFail(AError, "cannot start unzipping");
-        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(packed.data()));
-        z.avail_in = static_cast<uInt>(packed.size());
-        z.next_out = reinterpret_cast<Bytef*>(out.data());
-        z.avail_out = static_cast<uInt>(out.size());
-        const int rc = inflate(&z, Z_FINISH);
-        const std::size_t written = z.total_out;
-        inflateEnd(&z);
-        if (rc != Z_STREAM_END || written != entry->Size)
+        std::size_t inUsed = 0, written = 0;
+        const libdeflate_result rc = libdeflate_deflate_decompress_ex(inflater.get(), packed.data(), packed.size(),
+                                                                      out.data(), out.size(), &inUsed, &written);
+        if (rc != LIBDEFLATE_SUCCESS || written != entry->Size)
             return zrFail(AError, "the zip entry is damaged");
-        out.resize(written);
     } else {
         return zrFail(AError, "the zip entry's compression method is not supported");
     }
-    const auto crc =
-        static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(out.data()), static_cast<uInt>(out.size())));
+    const std::uint32_t crc = libdeflate_crc32(0, out.data(), out.size());
     if (crc != entry->Crc)
         return zrFail(AError, "the zip entry is damaged");
     ADest = std::move(out);

@@ -6,7 +6,7 @@
 // chosen code or sector to the windows of its link group, runs its
 // function-key commands, and keeps its centre on a monitor the user may
 // use. What it needs of the pad manager, the context and its page comes
-// through ICompositeHost; the frame through ICompositeFrame. GUI thread
+// through ICompositeHost; the frame through ICompositeFrame. Main thread
 // only.
 
 #include "pad/ui/FreePadBase.h"

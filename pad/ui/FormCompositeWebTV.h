@@ -4,7 +4,7 @@
 // instead of a widget frame. It loads the address of the URL item "WebTV"
 // on every show and, each time a document has loaded, trims the page down
 // to its player (pad/WebVideoTrim.h). The browser comes from the browser
-// library through a factory; without one the splash text stays. GUI
+// library through a factory; without one the splash text stays. Main
 // thread only.
 
 #include "pad/ui/FormComposite.h"

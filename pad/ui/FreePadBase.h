@@ -4,7 +4,7 @@
 // pad context (site, main panel, link and instance id), the menus behind
 // the title-bar buttons, membership in a link group of the current page,
 // snapping of its edges while it is moved or sized, the Ctrl key commands
-// and the title-bar flash. GUI thread only.
+// and the title-bar flash. Main thread only.
 
 #include "pad/ui/PadWindowSite.h"
 #include "pad/ui/SkinBaseForm.h"

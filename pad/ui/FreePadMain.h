@@ -5,7 +5,7 @@
 // component windows exist, where they go and when they are saved. Pad
 // windows reach it through IPadMainPanel and IPadWindowSite; it reaches the
 // pad model through the manager, and the boxes through the manager's
-// dialogs. Exactly one exists while the workspace is open. GUI thread only.
+// dialogs. Exactly one exists while the workspace is open. Main thread only.
 
 #include "pad/CompositeWidgetsMgr.h"
 #include "pad/PadPageFiles.h"

@@ -3,7 +3,7 @@
 // The component windows' host over the real pad: the manager's catalogue,
 // rights, monitors and audit log, and the page the panel shows. The frames
 // come from a maker the owner hands in (the frame factory's adapter, or
-// none). GUI thread only.
+// none). Main thread only.
 
 #include "pad/CompositeWidgetsMgr.h"
 #include "pad/ui/FormComposite.h"

@@ -4,7 +4,7 @@
 // the short-key input, the page order dialog, the pad settings, the
 // key-input box of the dot commands and the number overlay of a component
 // window. Each is created, given its properties, shown and freed by its
-// caller. GUI thread only.
+// caller. Main thread only.
 
 #include "platform/gfx/Geometry.h"
 

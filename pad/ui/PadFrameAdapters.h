@@ -2,7 +2,7 @@
 
 // The pad's side of the frame factory: the manager's view sets as the
 // factory reaches them, and a component window's frame over a page frame
-// of the factory shown in its own frame window. GUI thread only.
+// of the factory shown in its own frame window. Main thread only.
 
 #include "pad/CompositeWidgetsMgr.h"
 #include "pad/ui/FormComposite.h"

@@ -2,7 +2,7 @@
 
 // The pad manager's message boxes, input boxes and page-file dialogs as
 // windows of the desktop, owned by the window the caller names (the pad's
-// main panel while it is open, which floats on top). GUI thread only.
+// main panel while it is open, which floats on top). Main thread only.
 
 #include "pad/PadHost.h"
 

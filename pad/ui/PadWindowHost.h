@@ -3,7 +3,7 @@
 // The pad model's window host over the component windows: their placement
 // (normal rectangle and show state), freeing one after its current event,
 // and what the model asks of a window's frame (its configuration folder,
-// its current code and page). GUI thread only.
+// its current code and page). Main thread only.
 
 #include "pad/PadHost.h"
 

@@ -2,7 +2,7 @@
 
 // The web video window's browser over the browser library: one inner
 // browser instance in the window, its document-complete event, and host
-// scripts run in the frame whose document completed. GUI thread only.
+// scripts run in the frame whose document completed. Main thread only.
 
 #include "pad/ui/FormCompositeWebTV.h"
 

@@ -3,7 +3,7 @@
 // The short-key editor of a view's pages and components, and the list of
 // the pad workspace's fixed short keys. The editor keeps its edits until
 // "确认" and hands them to its caller, which writes them into the pages and
-// layouts. GUI thread only.
+// layouts. Main thread only.
 
 #include <QDialog>
 

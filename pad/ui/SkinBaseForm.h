@@ -5,7 +5,7 @@
 // surface, and moves and sizes itself: a press on the title bar or a frame
 // zone starts a drag, and every step of it passes through Moving or Sizing
 // (the size limits, and in derived windows the snapping) before the window
-// takes the rectangle. The pad windows derive from it. GUI thread only.
+// takes the rectangle. The pad windows derive from it. Main thread only.
 //
 // Construct with Make<T>(...), which runs the create hook once the derived
 // object exists; a derived destructor runs its own destroy hook.

@@ -4,7 +4,7 @@
 // drawn in the skin's look (a coloured box, or a picture with a caption and
 // a page badge), and TSkinPopupMenu, a pop-up menu in the skin's menu
 // colours without the system's menu border. Both paint through gfx::Canvas
-// (SkinControlsPaint.h). GUI thread only.
+// (SkinControlsPaint.h). Main thread only.
 
 #include "pad/ui/SkinControlsPaint.h"
 
@@ -73,7 +73,7 @@ protected:
 // menu of the program shown during a skinned menu's Popup (its sub-menus)
 // takes the skinned menu frame, without panel frame or margins; a menu
 // shown at any other time keeps its own frame, or gets it back. Removing the
-// hook gives every menu it changed its own frame again. GUI thread only.
+// hook gives every menu it changed its own frame again. Main thread only.
 class TSkinMenuHook {
 public:
     TSkinMenuHook();

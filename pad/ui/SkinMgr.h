@@ -6,7 +6,7 @@
 // skinned window and control reads the one instance (Instance()). Without a
 // skin (no file, no selected style) every colour stays black and the
 // pictures are grey placeholders of their list's size, so the windows still
-// show their buttons. GUI thread only.
+// show their buttons. Main thread only.
 
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/ImageList.h"

@@ -9,8 +9,8 @@
 // (ImageCanvas, target gfx_qt) and RecordingCanvas, which records the calls
 // for tests of paint steps without Qt.
 //
-// A canvas belongs to the thread that made it (in practice the GUI thread;
-// checked in debug builds).
+// A canvas belongs to the thread that made it (in practice the main thread;
+// checked).
 
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/Geometry.h"

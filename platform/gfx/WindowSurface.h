@@ -4,7 +4,7 @@
 // cycle (immediate blits, scrolling by pixel copy, cross-hairs, XOR rubber
 // bands, reading window pixels back): all drawing goes into the surface's
 // bitmap, and the widget's paint handler only copies the invalid region to
-// the screen. GUI thread only (checked in debug builds).
+// the screen. Main thread only (checked).
 
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/Canvas.h"

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <netdb.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -251,6 +252,13 @@ int TcpSocket::waitReadable(std::chrono::milliseconds timeout) {
     if (r == 0 && (revents & POLLNVAL))
         return WSAENOTSOCK;
     return r;
+}
+
+int TcpSocket::setNoDelay(bool on) {
+    const int value = on ? 1 : 0;
+    if (fd_ < 0)
+        return WSAENOTSOCK;
+    return ::setsockopt(fd_, IPPROTO_TCP, TCP_NODELAY, &value, sizeof value) == 0 ? 0 : wsaErrorFromErrno(errno);
 }
 
 int TcpSocket::shutdown(Shutdown how) {

@@ -80,6 +80,10 @@ public:
     // WSAHOST_NOT_FOUND ...). Name resolution itself is not bounded by the
     // timeout.
     int connect(std::string_view host, uint16_t port, std::chrono::milliseconds timeout);
+    // Sends each write at once instead of holding a small one back until the
+    // peer acknowledges the last (which a peer may delay by some 40 ms): for
+    // links of small requests that a user waits on. 0 or a Winsock code.
+    int setNoDelay(bool on);
 
     // Sends every byte: 0 or a Winsock code. A failure after part of the
     // bytes went out shuts the connection down, so a peer never sees half a

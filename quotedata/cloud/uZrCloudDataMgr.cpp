@@ -10,6 +10,7 @@
 #include "core/contracts/ZrExceptions.h"
 #include "core/format/ZrFormat.h"
 #include "core/functions/uZrFunctions.h"
+#include "core/log/AppLogs.h"
 #include "core/url/UrlMgr.h"
 #include "core/xml/XmlHelpers.h"
 #include "outside/Sqorra/Sqorra.h"
@@ -259,7 +260,9 @@ bool RunCloudImport(const std::filesystem::path& dbFile, const TCloudRequestItem
         error = e.what();
         try {
             db->Rollback();
-        } catch (const std::exception&) {}
+        } catch (const std::exception& e) {
+            AppLog::Caught("cloud data: the rollback after " + error, e);
+        }
         return false;
     }
     return true;
@@ -369,7 +372,9 @@ std::shared_ptr<ICloudReportItem> TCloudDataMgr::GetCloudReportItem(const std::s
     for (const std::string& column : splitComma(def.Table.FIndexs)) {
         try {
             m_iDataBase->CreateIndex(def.Table.FTableName, column);
-        } catch (const std::exception&) {}
+        } catch (const std::exception& e) {
+            AppLog::Caught("cloud data: index " + column + " of " + def.Table.FTableName, e);
+        }
     }
     auto item = std::make_shared<TCloudReportItem>(viewName, std::move(def), weak_from_this());
     item->SetParams(FHost, FPort, FSettings.Url);

@@ -11,37 +11,6 @@ namespace fs = std::filesystem;
 
 namespace indicators {
 
-bool saveXmlFile(const pugi::xml_document& doc, const fs::path& file, std::string& error) {
-    std::error_code ec;
-    if (fs::exists(file, ec)) {
-        // Clear a read-only flag, as the user's own file must stay writable.
-        fs::permissions(file, fs::perms::owner_write, fs::perm_options::add, ec);
-    }
-    const fs::path tmp = file.string() + ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        if (!out) {
-            error = "cannot write " + tmp.string();
-            return false;
-        }
-        doc.save(out, "  ", pugi::format_default, pugi::encoding_utf8);
-        out.flush();
-        if (!out) {
-            error = "cannot write " + tmp.string();
-            out.close();
-            fs::remove(tmp, ec);
-            return false;
-        }
-    }
-    fs::rename(tmp, file, ec);
-    if (ec) {
-        error = "cannot replace " + file.string() + ": " + ec.message();
-        fs::remove(tmp, ec);
-        return false;
-    }
-    return true;
-}
-
 void newConfigurationDocument(pugi::xml_document& doc) {
     doc.reset();
     doc.load_string("<?xml version=\"1.0\" encoding=\"UTF-8\"?><configuration/>",

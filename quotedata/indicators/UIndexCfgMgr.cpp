@@ -172,7 +172,7 @@ bool TIndexCfgMgr::SaveCfg() {
         }
     }
     std::string error;
-    if (saveXmlFile(doc, FUserPath / FUserFileNmae, error))
+    if (core::saveXmlFile(doc, FUserPath / FUserFileNmae, error))
         return true;
     log("IndexParams: " + error);
     return false;

@@ -136,7 +136,7 @@ bool TMACfgMgr::SaveParamSet() {
     root.append_child("userParamsValue").append_child("item").append_attribute("value") =
         std::to_string(FUserParamSet).c_str();
     std::string error;
-    if (saveXmlFile(doc, userFile(), error))
+    if (core::saveXmlFile(doc, userFile(), error))
         return true;
     log("MAParam: " + error);
     return false;

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <mutex>
 #include <thread>
 #include <utility>
 
@@ -186,9 +187,18 @@ TEST_F(QuoteDataTest, ADeadFirstServerFailsOverToThePoolsNext) {
         ZrPtr<ITavro> tavro;
         createData(tavro.put());
         ASSERT_TRUE(tavro);
+        // The library posts from its own thread: the list is shared.
+        std::mutex postedLock;
         std::vector<std::function<void()>> posted;
-        ZrPtr<TZrHQRequestDataImpl> service = zrMake<TZrHQRequestDataImpl>(
-            tavro.get(), store.get(), [&](std::function<void()> f) { posted.push_back(std::move(f)); });
+        const auto takePosted = [&] {
+            std::lock_guard lock(postedLock);
+            return std::exchange(posted, {});
+        };
+        ZrPtr<TZrHQRequestDataImpl> service =
+            zrMake<TZrHQRequestDataImpl>(tavro.get(), store.get(), [&](std::function<void()> f) {
+                std::lock_guard lock(postedLock);
+                posted.push_back(std::move(f));
+            });
         tavro->SetUserName("tester");
         TTavroConnectPlan plan;
         plan.Host = "127.0.0.1";
@@ -199,7 +209,7 @@ TEST_F(QuoteDataTest, ADeadFirstServerFailsOverToThePoolsNext) {
         ASSERT_TRUE(testkit::waitFor(
             [&] {
                 loop.pump();
-                for (auto& f : std::exchange(posted, {}))
+                for (auto& f : takePosted())
                     f();
                 return tavro->IsConnected();
             },

@@ -57,6 +57,7 @@ public:
     void RequestInitCondition(IZrObserver* o) override { initConditions.push_back(o->GetInitCondition()); }
     void RequestRangedRankList(IZrObserver*, const std::string&, std::int32_t, std::int32_t, std::int32_t) override {}
     void RequestTop8Data(IZrTop8*) override {}
+    void WakeRankingPoll() override { ++wakes; }
 
     std::vector<std::uint8_t> SentTypes() const {
         std::vector<std::uint8_t> t;
@@ -67,7 +68,7 @@ public:
 
     std::string address, port;
     std::vector<std::int32_t> markets;
-    std::int32_t clientType = 0, connects = 0, disconnects = 0, lastId = 100;
+    std::int32_t clientType = 0, connects = 0, disconnects = 0, lastId = 100, wakes = 0;
     bool autoReconnect = false, connected = true;
     TTavroLoginEvent onLogin;
     TTavroLEDChanged led = nullptr;

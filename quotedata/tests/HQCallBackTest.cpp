@@ -9,6 +9,7 @@
 #include "quotedata/tests/RealTimeFixture.h"
 #include "quotedata/uZrHQCallBack.h"
 #include "quotedata/uZrRecommendStock.h"
+#include "testkit/AffinityProbe.h"
 
 namespace quotedata::test {
 namespace {
@@ -307,12 +308,11 @@ TEST_F(HQCallBackTest, OneFailingRequestIsReportedAndTheOthersStillHearOfTheQuot
     EXPECT_EQ(failures, std::vector<std::string>{"widget broke"});
 }
 
-#ifndef NDEBUG
-TEST(HQCallBackDeathTest, DebugBuildsStopACallOffTheMainThread) {
+TEST(HQCallBackThreads, ACallOffTheMainThreadIsReported) {
+    testkit::AffinityProbe probe;  // first, so it sees the objects go as well
     ZrPtr<TZrHQCallBack> cb = zrMake<TZrHQCallBack>();
-    EXPECT_DEATH(std::thread([&] { cb->SaveTavroData({}); }).join(), "owns this object");
+    EXPECT_TRUE(probe.caughtOffThread([&] { cb->SaveTavroData({}); }));
 }
-#endif
 
 }  // namespace
 }  // namespace quotedata::test

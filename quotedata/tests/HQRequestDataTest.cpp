@@ -251,7 +251,9 @@ TEST_F(HQRequestDataTest, OverlongCodesAndSectorNamesAreRefused) {
     ZrPtr<TZrHQQuoteOBServer> observer = zrMake<TZrHQQuoteOBServer>();
     service->Request_InitSectorData(observer.get(), std::string(30, 'S'), 1, 1);
     EXPECT_FALSE(observer->IsNeedRefreshRankingList());
+    EXPECT_EQ(tavro->wakes, 0);
     service->Request_InitSectorData(observer.get(), "沪深A股", 1, 1);
+    EXPECT_EQ(tavro->wakes, 1);  // the library asks at once, not at its next poll
     EXPECT_TRUE(observer->IsNeedRefreshRankingList());
     EXPECT_EQ(hqcalc::ReadZelmCodeField(observer->GetRankingCondition().FSectorName), "沪深A股");
 }

@@ -10,6 +10,7 @@
 #include "quotedata/uZrHQRealDataImpl.h"
 #include "quotedata/uZrHQSecurity.h"
 #include "quotedata/uZrHQSecurityNew.h"
+#include "testkit/AffinityProbe.h"
 
 namespace quotedata::test {
 namespace {
@@ -261,16 +262,15 @@ TEST_F(RealDataTest, EarlierDaysByDateAndDaysBackFollowTheCleanUpTime) {
     EXPECT_EQ(DateTimeToDateInt(fresh.GetCycleRealTimeDataTime(0)), 20261218);
 }
 
-#ifndef NDEBUG
-// The data layer lives on the main thread: debug builds stop at a call from
-// another.
-TEST(DataLayerDeathTest, CallsOffTheOwningThreadStop) {
+// The data layer lives on the main thread: a call from another is reported
+// in every build.
+TEST(DataLayerThreads, CallsOffTheOwningThreadAreReported) {
+    testkit::AffinityProbe probe;  // first, so it sees the objects go as well
     TZrHQRealDataImpl data;
-    EXPECT_DEATH(std::thread([&] { data.SetSecurityID("600000.SH"); }).join(), "owns this object");
+    EXPECT_TRUE(probe.caughtOffThread([&] { data.SetSecurityID("600000.SH"); }));
     THQDataPool pool;
-    EXPECT_DEATH(std::thread([&] { pool.CreateDataObjectNew(); }).join(), "owns this object");
+    EXPECT_TRUE(probe.caughtOffThread([&] { pool.CreateDataObjectNew(); }));
 }
-#endif
 
 }  // namespace
 }  // namespace quotedata::test

@@ -16,6 +16,7 @@
 #include "quotedata/uZrHQHKBrokerList.h"
 #include "quotedata/uZrHQQuoteOBServer.h"
 #include "quotedata/uZrHQSecOBServer.h"
+#include "testkit/AffinityProbe.h"
 
 namespace fs = std::filesystem;
 
@@ -269,22 +270,21 @@ TEST_F(SmallStoresTest, SectorHistoryNewestFirst) {
     EXPECT_FALSE(fs::exists(dir / "gone"));
 }
 
-#ifndef NDEBUG
-// The stores and observers live on the main thread: debug builds stop at a
-// call from another.
-TEST(SmallStoresDeathTest, CallsOffTheOwningThreadStop) {
+// The stores and observers live on the main thread: a call from another is
+// reported in every build.
+TEST(SmallStoresThreads, CallsOffTheOwningThreadAreReported) {
+    testkit::AffinityProbe probe;  // first, so it sees the objects go as well
     TZrHKBrokerList brokers(fs::temp_directory_path() / "no-such-install");
-    EXPECT_DEATH(std::thread([&] { brokers.GetBrokerByCode("1"); }).join(), "owns this object");
+    EXPECT_TRUE(probe.caughtOffThread([&] { brokers.GetBrokerByCode("1"); }));
     TAlertEventManager events;
-    EXPECT_DEATH(std::thread([&] { events.GetEventByID(1); }).join(), "owns this object");
+    EXPECT_TRUE(probe.caughtOffThread([&] { events.GetEventByID(1); }));
     TZrContentLoader loader(nullptr);
-    EXPECT_DEATH(std::thread([&] { loader.GetTableNode("A"); }).join(), "owns this object");
+    EXPECT_TRUE(probe.caughtOffThread([&] { loader.GetTableNode("A"); }));
     ZrPtr<TZrHQQuoteOBServer> list = zrMake<TZrHQQuoteOBServer>();
-    EXPECT_DEATH(std::thread([&] { list->RankingTimerTick(); }).join(), "owns this object");
+    EXPECT_TRUE(probe.caughtOffThread([&] { list->RankingTimerTick(); }));
     ZrPtr<TZrHQSecObServer> one = zrMake<TZrHQSecObServer>();
-    EXPECT_DEATH(std::thread([&] { one->SetSecurityID("600000.SH"); }).join(), "owns this object");
+    EXPECT_TRUE(probe.caughtOffThread([&] { one->SetSecurityID("600000.SH"); }));
 }
-#endif
 
 }  // namespace
 }  // namespace quotedata::test

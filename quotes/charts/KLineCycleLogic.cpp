@@ -142,17 +142,6 @@ void TKLineCycleLogic::FillKLineData(int nCycle, double dHigh, double dLow, doub
     data.bRise = !(dPrevClose > dClose);
 }
 
-void TKLineCycleLogic::FillKLineDataFast(int nCycle, double dHigh, double dLow, double dOpen, double dClose,
-                                         double dPrevClose, TKLineData& data) const {
-    data.XPos = ColumnOf(nCycle);
-    data.nHigh = RowOf(dHigh);
-    data.nLow = RowOf(dLow);
-    data.bRed = dClose >= dOpen;
-    data.nTop = data.bRed ? data.nHigh : data.nLow;
-    data.nBottom = data.bRed ? data.nLow : data.nHigh;
-    data.bRise = !(dPrevClose > dClose);
-}
-
 bool TKLineCycleLogic::ZoomIn() {
     // Counts of 10 and below are at the floor: a zoom step changes nothing.
     if (FCycleCount <= 10)

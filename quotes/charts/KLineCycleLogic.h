@@ -61,8 +61,6 @@ public:
     // nCycle is the bar number plus 1.
     void FillKLineData(int nCycle, double dHigh, double dLow, double dOpen, double dClose, double dPrevClose,
                        TKLineData& data) const;
-    void FillKLineDataFast(int nCycle, double dHigh, double dLow, double dOpen, double dClose, double dPrevClose,
-                           TKLineData& data) const;
     bool ZoomIn();
     bool ZoomOut();
 

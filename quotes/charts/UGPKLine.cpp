@@ -10,6 +10,7 @@
 #include "quotes/charts/UGPKLineContainer.h"
 #include "quotes/charts/UGPKLineIndex.h"
 #include "widgets/chart/ChartLines.h"
+#include "widgets/chart/ColumnReducer.h"
 #include "widgets/chart/CoordinateRender.h"
 #include "widgets/indicators/IIndicatorSettingsSource.h"
 #include "widgets/pageframe/GraphicsFrameEx.h"
@@ -540,13 +541,12 @@ bool TGPKLine::CalcKLineDrawData() {
         p.Reset();
         p.StartPoly();
     }
-    std::vector<TColumnReducer> reducers;
+    std::vector<widgets::TColumnReducer> reducers;
     reducers.reserve(kMALineCount);
     for (auto& p : m_maPoly)
         reducers.emplace_back([&p](gfx::Point pt) { p.AddPoint(pt); });
     const bool log = FCoordType == eCoordType::ctLog && !AttachedOnDayCycle();
     auto map = [&](double v) { return log ? m_logutil->GetLogByValue(v) : v; };
-    const bool fast = m_vcKLine.KLineWidth() <= 1;
     std::array<std::span<const double>, kMALineCount> maValues{};
     std::array<int, kMALineCount> maStart{};
     for (int i = 0; i < kMALineCount; ++i)
@@ -563,10 +563,9 @@ bool TGPKLine::CalcKLineDrawData() {
             pc = open[c];
         auto& rec = m_data[static_cast<std::size_t>(d)];
         const int pos = static_cast<int>(c) + 1;
-        if (fast)
-            m_vcKLine.FillKLineDataFast(pos, map(high[c]), map(low[c]), map(open[c]), map(close[c]), map(pc), rec);
-        else
-            m_vcKLine.FillKLineData(pos, map(high[c]), map(low[c]), map(open[c]), map(close[c]), map(pc), rec);
+        // Open and close rows at every zoom: a column of many bars shows the
+        // first open and the last close.
+        m_vcKLine.FillKLineData(pos, map(high[c]), map(low[c]), map(open[c]), map(close[c]), map(pc), rec);
         for (int i = 0; i < kMALineCount; ++i) {
             if (!m_ma[static_cast<std::size_t>(i)].Visible)
                 continue;

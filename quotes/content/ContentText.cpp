@@ -127,7 +127,9 @@ std::string FormatValue(std::string_view f, double v) {
     if (HasOneFloatConversion(f)) {
         try {
             return core::format::Format(f, {v});
-        } catch (const std::exception&) {}
+        } catch (const std::exception&) {
+            // Falls through to the plain value, with the format logged once.
+        }
     }
     LogBadFormatOnce(f);
     return core::format::FloatToStr(v);

@@ -84,16 +84,16 @@ void FormatCellValue(const std::string& AText, const std::string& AFormat, std::
         try {
             AResult = core::format::Format(AFormat, {value});
             return;
-        } catch (const std::exception&) {}
+        } catch (const std::exception&) {
+            // Falls through to the plain value, with the format logged once.
+        }
     }
     static std::mutex lock;
     static std::set<std::string> logged;
     {
         std::lock_guard<std::mutex> g(lock);
         if (logged.insert(AFormat).second) {
-            try {
-                AppLog::AppLine("报表格式不可用，显示原值: " + AFormat);
-            } catch (const std::exception&) {}
+            AppLog::TryLine("报表格式不可用，显示原值: " + AFormat);
         }
     }
     AResult = core::format::FloatToStr(value);

@@ -2,6 +2,7 @@
 
 #include "core/contracts/ISession.h"
 #include "core/format/ZrFormat.h"
+#include "core/log/AppLogs.h"
 #include "hqcalc/QuoteValues.h"
 #include "platform/text/Text.h"
 #include "quotedata/IZrHQSecurityManager.h"
@@ -60,6 +61,8 @@ TCellFormat TZrDynamicReportServerBase::PrepareItemFormat(const std::string& ASt
     }
 }
 
+bool ShowsRowPlace(const TZrReportFieldInfo& AFieldInfo) { return asciiUpper(AFieldInfo.Name) == "SERIALID"; }
+
 void TZrDynamicReportServerBase::FillItemData(const std::string& AStockCode, int ARowIndex,
                                               const TZrReportFieldInfo& AFieldInfo, ::widgets::tagGridItem& AItem) {
     const TCellFormat format = PrepareItemFormat(AStockCode, AFieldInfo.Format);
@@ -71,11 +74,11 @@ void TZrDynamicReportServerBase::FillItemData(const std::string& AStockCode, int
 
 bool TZrDynamicReportServerBase::DealSpecialField(const std::string& AStockCode, int ARowIndex,
                                                   const TZrReportFieldInfo& AFieldInfo, ::widgets::tagGridItem& AItem) {
-    const std::string name = asciiUpper(AFieldInfo.Name);
-    if (name == "SERIALID") {
+    if (ShowsRowPlace(AFieldInfo)) {
         AItem.strText = AItem.strData = std::to_string(ARowIndex);
         return true;
     }
+    const std::string name = asciiUpper(AFieldInfo.Name);
     auto security = [&]() -> ZrPtr<IZrSecurity> {
         return FServices.SecurityByCode ? FServices.SecurityByCode(AStockCode) : nullptr;
     };
@@ -208,7 +211,10 @@ void TZrDynamicReportServerBase::FillDateValue(const std::string& AStockCode, co
         }
         StoreText(AItem, text);
         AItem.crText = item.GetColor(0, 0, true);
-    } catch (const std::exception&) {}
+    } catch (const std::exception& e) {
+        // The cell stays as it was; one line per field, not per repaint.
+        AppLog::CaughtOnce("report cell of " + AFieldInfo.Name, e);
+    }
 }
 
 bool TZrDynamicReportServerBase::GetNumberValue(const std::string&, const std::string&, double&,

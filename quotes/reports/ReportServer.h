@@ -115,6 +115,10 @@ struct TCellFormat {
     const quotedata::TZrHQFormatItem* Item = nullptr;
 };
 
+// A column whose cells show the row's place (its serial number), not the
+// code's data: the one a re-sort of the same rows refills.
+bool ShowsRowPlace(const TZrReportFieldInfo& AFieldInfo);
+
 class IDynamicReportServer {
 public:
     virtual ~IDynamicReportServer() = default;

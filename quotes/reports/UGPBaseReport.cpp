@@ -16,6 +16,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
+#include <utility>
 
 namespace quotes::reports {
 
@@ -47,7 +49,9 @@ TGPBaseReport::TGPBaseReport() : FConfigReportName(), m_timerNotifyCode(std::mak
 TGPBaseReport::~TGPBaseReport() {
     try {
         SaveColumnWidths();
-    } catch (const std::exception&) {}
+    } catch (const std::exception& e) {
+        AppLog::Caught("report: the column widths", e);
+    }
     m_timerNotifyCode.reset();
 }
 
@@ -456,7 +460,7 @@ const char* TGPBaseReport::SortStateName(TColSortType t) {
     return "sdNone";
 }
 
-void TGPBaseReport::OnClickedCol(int, PGridColumn pcol) {
+void TGPBaseReport::RememberClickedSort(PGridColumn pcol) {
     if (!FReportInfo || !pcol || !pcol->bSortCol || pcol->dwID >= FReportInfo->FieldInfos.size())
         return;
     const auto& f = *FReportInfo->FieldInfos[pcol->dwID];
@@ -468,6 +472,12 @@ void TGPBaseReport::OnClickedCol(int, PGridColumn pcol) {
                             : state == TColSortType::CsDesc ? hqcalc::sdDesc
                                                             : hqcalc::sdNone;
     m_bShouldSelFirstRow = true;
+}
+
+void TGPBaseReport::OnClickedCol(int, PGridColumn pcol) {
+    if (!FReportInfo || !pcol || !pcol->bSortCol || pcol->dwID >= FReportInfo->FieldInfos.size())
+        return;
+    RememberClickedSort(pcol);
     SelFramCurCode("");
     SetFramSectorElement(true);
 }
@@ -562,6 +572,24 @@ void TGPBaseReport::SetFramSectorElement(bool AShouldSetFramElement) {
         if (!code.empty() && SecurityOf(code))
             frame->m_lsCurSectorElement.push_back(code);
     }
+}
+
+void TGPBaseReport::ReorderFramSectorElement(const std::vector<std::string>& ACodes) {
+    if (!IsSetFramElement)
+        return;
+    ::widgets::TGraphicsFrame* frame = ParentFrame();
+    if (!frame || !FReportInfo || !m_ctlReport || StockCodeColumn() < 0)
+        return;
+    // The codes listed before are the rows' codes with a security: the same
+    // set, in the new order.
+    const std::unordered_set<std::string> listed(frame->m_lsCurSectorElement.begin(),
+                                                 frame->m_lsCurSectorElement.end());
+    std::vector<std::string> ordered;
+    ordered.reserve(listed.size());
+    for (const std::string& code : ACodes)
+        if (listed.count(code))
+            ordered.push_back(code);
+    frame->m_lsCurSectorElement = std::move(ordered);
 }
 
 void TGPBaseReport::SelFramCurCode(const std::string& AUserZelmCode) {

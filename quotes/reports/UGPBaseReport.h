@@ -121,6 +121,9 @@ public:
     virtual void RepositionControl();
     virtual void OnEndSelChange();
     virtual void OnClickedCol(int nCol, ::widgets::PGridColumn pcol);
+    // The sort a header click chose, kept in the report's definition (and
+    // saved where asked); the next list shows its first row selected.
+    void RememberClickedSort(::widgets::PGridColumn pcol);
     virtual void OnTrackedHeader(::widgets::PGridColumn pcol, int AWidth);
     virtual void OwnerDrawItem(gfx::Canvas& dc, gfx::Rect& rcItem, ::widgets::PGridColumn pcol, int nColOrder, int nRow,
                                ::widgets::PGridItem pItem);
@@ -239,6 +242,9 @@ protected:
     void LoadDefinitionFile(const std::string& AFile);
     // The code of a row (the "STOCKCODE" column's data), empty when none.
     std::string RowCode(int ARow) const;
+    // The frame's list of the sector's codes in the order of `ACodes` (the
+    // same codes as the rows', re-sorted), as SetFramSectorElement lists them.
+    void ReorderFramSectorElement(const std::vector<std::string>& ACodes);
     int StockCodeColumn() const;
     void OnSelectionChanged(bool AByUser);
     void RestartNotifyTimer();

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <string_view>
 #include <unordered_map>
 
 namespace quotes::reports {
@@ -236,6 +237,43 @@ void TGPDynamicReport::AppendRowsFor(const std::vector<std::string>& ACodes) {
     }
 }
 
+bool TGPDynamicReport::ReorderRowsAs(const std::vector<std::string>& ACodes) {
+    const int n = m_ctlReport->Count();
+    if (m_nStockFieldId < 0 || n == 0 || static_cast<int>(ACodes.size()) != n || n > FixRowCount)
+        return false;
+    std::vector<int> order;
+    {
+        std::unordered_map<std::string_view, int> rowOf;
+        rowOf.reserve(static_cast<std::size_t>(n));
+        for (int r = 0; r < n; ++r) {
+            PGridItem item = m_ctlReport->GetItem(r, m_nStockFieldId);
+            if (!item || !rowOf.emplace(item->strData, r).second)
+                return false;
+        }
+        order.reserve(static_cast<std::size_t>(n));
+        for (const std::string& code : ACodes) {
+            const auto it = rowOf.find(code);
+            if (it == rowOf.end())
+                return false;
+            order.push_back(it->second);
+        }
+    }
+    if (!m_ctlReport->ReorderRows(order))
+        return false;  // a code twice in the list
+    std::vector<std::size_t> places;
+    for (std::size_t c = 0; c < FReportInfo->FieldInfos.size(); ++c)
+        if (FReportInfo->FieldInfos[c]->IsLocal && ShowsRowPlace(*FReportInfo->FieldInfos[c]))
+            places.push_back(c);
+    for (int r = 0; r < n; ++r) {
+        ::widgets::PGridRow row = m_ctlReport->GetRow(r);
+        row->lParam = r;
+        for (const std::size_t c : places)
+            if (::widgets::tagGridItem* cell = row->vctItem.GetItemPtr(static_cast<int>(c)))
+                InitRowCell(ACodes[static_cast<std::size_t>(r)], r, *cell, *FReportInfo->FieldInfos[c]);
+    }
+    return true;
+}
+
 void TGPDynamicReport::FillReportRows() {
     if (!FReportInfo || !m_ctlReport)
         return;
@@ -341,12 +379,18 @@ void TGPDynamicReport::OnRefreshList(const std::vector<std::string>& AZelmCodeLi
     if (!FReportInfo || !m_iDataServer || m_iDataServer->GetRankStatus() != rsOpen || !m_ctlReport)
         return;
     m_ctlReport->LockUpdate();
-    m_ctlReport->Clear();
     if (m_bFixStockList)
         m_lstFixStockList = AZelmCodeList;
-    AppendRowsFor(AZelmCodeList);
-    SelFramCurCode("");
-    SetFramSectorElement(true);
+    // A re-sort hands over the same codes: the rows only move.
+    if (ReorderRowsAs(AZelmCodeList)) {
+        SelFramCurCode("");
+        ReorderFramSectorElement(AZelmCodeList);
+    } else {
+        m_ctlReport->Clear();
+        AppendRowsFor(AZelmCodeList);
+        SelFramCurCode("");
+        SetFramSectorElement(true);
+    }
     RequestVisibleData();
     m_ctlReport->UnlockUpdate(true);
     // Every row is new: the widget's kept picture goes with the old ones
@@ -398,9 +442,15 @@ void TGPDynamicReport::ApplySort() {
 void TGPDynamicReport::OnClickedCol(int nCol, PGridColumn pcol) {
     if (!FReportInfo || !pcol || !pcol->bSortCol || pcol->dwID >= FReportInfo->FieldInfos.size())
         return;
-    TGPBaseReport::OnClickedCol(nCol, pcol);
     const auto& f = *FReportInfo->FieldInfos[pcol->dwID];
     const TColSortType state = m_ctlReport->ColSortType();
+    // A server-ranked column: the rows, their selection and the frame's list
+    // stay as they are until the server's list replaces them.
+    const bool ranked = m_iDataServer && !f.IsLocal && !(m_bUserSector && state == TColSortType::CsNone);
+    if (ranked)
+        RememberClickedSort(pcol);
+    else
+        TGPBaseReport::OnClickedCol(nCol, pcol);
     if (m_bUserSector && state == TColSortType::CsNone) {
         m_ctlReport->LockUpdate();
         m_ctlReport->Clear();
@@ -421,6 +471,8 @@ void TGPDynamicReport::OnClickedCol(int nCol, PGridColumn pcol) {
         return;
     }
     m_iDataServer->SetRankStatus(rsClose);
+    // The server's list replaces the rows; until it comes they stand as painted.
+    m_ctlReport->KeepRowsOnThisClick();
     const TZrSortDirection dir = state == TColSortType::CsAsc    ? hqcalc::sdAsc
                                  : state == TColSortType::CsDesc ? hqcalc::sdDesc
                                                                  : hqcalc::sdNone;

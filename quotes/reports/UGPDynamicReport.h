@@ -83,6 +83,10 @@ protected:
     void RestartTimer();
     void ShowServerMissing(const std::string& AName);
     void AppendRowsFor(const std::vector<std::string>& ACodes);
+    // The rows' own codes in a new order: the rows move with what they show
+    // and their serial numbers follow; false, and nothing changes, when the
+    // codes are not the rows' codes.
+    bool ReorderRowsAs(const std::vector<std::string>& ACodes);
 
     std::unique_ptr<TZrTimer> m_timer;
     int m_counter = 0;

@@ -207,10 +207,7 @@ void TGPTop8Report::FillReport() {
                     continue;
                 }
                 quotedata::TTop8Value v;
-                int field = 0;
-                try {
-                    field = std::stoi(f.MapName);
-                } catch (const std::exception&) {}
+                const int field = platform::text::parseInt32(f.MapName).value_or(0);
                 m_manager->GetIndexValue(list, r, v, field);
                 const double* d = std::get_if<double>(&v);
                 const double value = d ? *d : 0;

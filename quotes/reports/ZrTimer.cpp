@@ -52,9 +52,7 @@ void TZrTimer::Tick() {
         if (FOnTimer)
             FOnTimer();
     } catch (const std::exception& e) {
-        try {
-            AppLog::AppLine(std::string("TZrTimer: ") + e.what());
-        } catch (const std::exception&) {}
+        AppLog::TryLine(std::string("TZrTimer: ") + e.what());
     }
 }
 

@@ -168,6 +168,23 @@ int VisibleDataRows(const TZrReportGrid& g, int AHeight) {
     return std::max(1, (AHeight - g.FixedHeight()) / g.DefaultRowHeight);
 }
 
+int MaxLeftCol(const TZrReportGrid& g, int AClientWidth) {
+    const int room = AClientWidth - FixedWidth(g);
+    int first = g.ColCount() - 1, used = 0;
+    for (int c = g.ColCount() - 1; c >= g.FixedCols(); --c) {
+        used += g.ColWidth(c);
+        if (used > room)
+            break;
+        first = c;
+    }
+    return std::max(first, std::min(g.FixedCols(), std::max(g.ColCount() - 1, 0)));
+}
+
+int MaxTopRow(const TZrReportGrid& g, int AClientHeight) {
+    const int fixed = std::max(g.FixedRows(), 0);
+    return std::max(fixed, g.RowCount() - VisibleDataRows(g, AClientHeight));
+}
+
 void DrawCellText(gfx::Canvas& c, TAlignment AAlignment, std::string_view AText, int AMinLeft, const Rect& r) {
     const gfx::Size size = c.textExtent(AText);
     int x = r.left + 2;

@@ -45,6 +45,11 @@ TSizingHit SizingHitAt(const TZrReportGrid& AGrid, int AX, int AY, int AClientWi
 
 // The data rows that fit below the fixed rows in AHeight pixels.
 int VisibleDataRows(const TZrReportGrid& AGrid, int AHeight);
+// The furthest the grid scrolls: the first scrolled-in column that shows
+// the last column whole in AClientWidth, and the first scrolled-in row
+// that shows the last row in AClientHeight (never before the fixed ones).
+int MaxLeftCol(const TZrReportGrid& AGrid, int AClientWidth);
+int MaxTopRow(const TZrReportGrid& AGrid, int AClientHeight);
 
 // The text placement of every cell: left 2 pixels in, right 2 pixels in,
 // centred; vertically centred; clipped to the cell less its edges, never

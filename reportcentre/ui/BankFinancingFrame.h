@@ -3,7 +3,7 @@
 // The bank wealth-product screener's frame: the bank tree, the filters, the
 // result grid and its two hidden grids (banks, regions), and the requests
 // that fill them. One request per grid at a time: a load while one runs
-// hands it the newer command, which it posts after its answer. GUI thread
+// hands it the newer command, which it posts after its answer. Main thread
 // only; the requests hold the frame's weak handle and the frame stops and
 // joins them when it goes.
 

@@ -1,7 +1,7 @@
 #pragma once
 
 // The bank wealth-product screener page: a tool bar over the screener's
-// frame. GUI thread only.
+// frame. Main thread only.
 
 #include <vector>
 

@@ -6,7 +6,7 @@
 // layout "uframeDDMCalculator" holds the controls, and its script switches
 // the models, sends the defaults and calculation commands and fills in the
 // answers; this form takes the code, drives the model buttons and writes
-// the workbook. GUI thread only.
+// the workbook. Main thread only.
 
 #include <filesystem>
 #include <functional>

@@ -3,7 +3,7 @@
 // The report centre's page: the grid bar over the main frame, the topic
 // tool buttons it offers the master page (by topic type and the user's
 // role), and the frame's events tied to the context (smart input, the
-// current security, technical analysis, sectors, the caption). GUI thread
+// current security, technical analysis, sectors, the caption). Main thread
 // only.
 
 #include <functional>

@@ -3,7 +3,7 @@
 // TZrBaseWebFrame: the base frame of the report centre's web pages, a
 // browser page over the whole frame (made at the frame's first showing
 // through the report-centre add-in's context). Each derived frame says how
-// it navigates. GUI thread only.
+// it navigates. Main thread only.
 
 #include "core/contracts/IContext.h"
 #include "widgets/pages/EmbeddedPagrPage.h"

@@ -12,7 +12,7 @@ class IURCExportDialogs;
 namespace reportcentre::ui {
 
 // The exports' questions (the export right, the file name, warnings) as
-// dialogs over AParent. GUI thread only.
+// dialogs over AParent. Main thread only.
 std::unique_ptr<IURCExportDialogs> MakeQtExportDialogs(QWidget* AParent, IZrContext* AContext);
 
 }  // namespace reportcentre::ui

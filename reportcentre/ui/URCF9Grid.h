@@ -3,7 +3,7 @@
 // The report layouts' lighter data grid over the shared data grid: columns
 // of the report-centre kind keep each cell's own copy of its raw value and
 // show, sort and convert it by data type and format; other columns get
-// ready texts. GUI thread only (the data grid checks).
+// ready texts. Main thread only (the data grid checks).
 
 #include <functional>
 #include <memory>

@@ -2,7 +2,7 @@
 
 // The favourites dialogs: the new-folder dialog and the manage dialog
 // (rename, delete, add folders in the favourites tree). Both change the tree
-// in memory; the caller saves the store after an OK. GUI thread only.
+// in memory; the caller saves the store after an OK. Main thread only.
 
 #include <QDialog>
 #include <functional>

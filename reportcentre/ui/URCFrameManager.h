@@ -4,7 +4,7 @@
 // or a grid's data, turns a downloaded layout into a binder frame on the
 // page's panel and routes grid-data answers into the layout's grids. The
 // binder frame is the live layout: it owns the parsed binding document and
-// binds the listed controls. GUI thread only, except AddLog and OnMessage,
+// binds the listed controls. Main thread only, except AddLog and OnMessage,
 // which run on any thread.
 
 #include <QPointer>

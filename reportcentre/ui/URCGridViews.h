@@ -3,7 +3,7 @@
 // The report-centre grids on screen: the report grid's view (a window
 // surface painted through gfx::Canvas; events turned into cells for the
 // model), its filter pop-up, the memo pop-up, the text editor and the detail
-// panel with its grid. GUI thread only. What the event handlers throw is
+// panel with its grid. Main thread only. What the event handlers throw is
 // logged and dropped: a grid event never ends the program.
 
 #include <QDialog>

@@ -2,7 +2,7 @@
 
 // Layouts from form text to live widgets: the 53 layout classes made by
 // name as Qt widgets, their properties set from the layout, the components
-// found by name afterwards. GUI thread only.
+// found by name afterwards. Main thread only.
 
 #include <QObject>
 #include <QWidget>

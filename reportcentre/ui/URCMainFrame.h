@@ -4,7 +4,7 @@
 // sectors on the left, one report on the right (a web page, or a layout
 // downloaded as form text, made live and driven by its script, whose grids
 // fill from the data broker on request threads), with the grid actions,
-// the favourites and the single-row transpose. GUI thread only.
+// the favourites and the single-row transpose. Main thread only.
 
 #include <QPointer>
 #include <QWidget>

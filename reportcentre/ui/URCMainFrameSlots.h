@@ -2,7 +2,7 @@
 
 // What the main frame keeps for each report grid of the shown layout (its
 // column template, the answer it shows and the request that serves it),
-// and the wiring of grids and requests to the frame. GUI thread only.
+// and the wiring of grids and requests to the frame. Main thread only.
 
 #include <memory>
 

@@ -4,7 +4,7 @@
 // whose pop-up (a check list or check tree of report periods) opens when the
 // mouse comes over it and closes half a second after the mouse has left
 // both; on closing it takes the checked items into IndexValue, Value and
-// ValueList. GUI thread only.
+// ValueList. Main thread only.
 
 #include <QFrame>
 #include <functional>

@@ -2,7 +2,7 @@
 
 // The developers' page for trying data-broker commands by hand: the command
 // text, its data group, the answer's size and header figures and its rows.
-// Reached only in developer builds. GUI thread only.
+// Reached only in developer builds. Main thread only.
 
 #include "widgets/pages/ufrmChildPageBase.h"
 

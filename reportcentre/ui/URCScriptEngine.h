@@ -5,7 +5,7 @@
 // series names string variables, the vocabulary's global routines are
 // there, and events are bound by handler name ("gridData.OnLoaded :=
 // 'GridLoaded'"). Scripts reach nothing else: no files, processes or
-// network. GUI thread only.
+// network. Main thread only.
 
 #include <QObject>
 #include <chrono>

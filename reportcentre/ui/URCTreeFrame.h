@@ -2,7 +2,7 @@
 
 // The left panel of the report centre's main frame: the report tree of one
 // topic's list (downloaded, dropped when the frame moved on to another list)
-// and the sector check tree the reports run for. GUI thread only.
+// and the sector check tree the reports run for. Main thread only.
 
 #include <QWidget>
 #include <functional>

@@ -3,7 +3,7 @@
 // The report centre's web pages: the frame a web report shows in, and the
 // form a report cell's link opens (ratings, forecasts, research reports,
 // filings, custom links). Only web addresses (http, https) are shown.
-// GUI thread only.
+// Main thread only.
 
 #include <QDialog>
 #include <string>

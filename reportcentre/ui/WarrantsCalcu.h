@@ -2,7 +2,7 @@
 
 // The warrant calculator: listed, user and followed warrants in a tree, the
 // chosen warrant's parameters, and its valuation by the data broker. The
-// warrant editor of the user's own warrants is here too. GUI thread only.
+// warrant editor of the user's own warrants is here too. Main thread only.
 
 #include <QDialog>
 

@@ -15,7 +15,7 @@ class TQEPlan;
 
 // The rows of the screener's condition grid over the temporary plan, and the
 // commands that move data between the rows, the expression box and the plan.
-// The plan is the truth; the rows mirror it. Qt-free; UI thread only.
+// The plan is the truth; the rows mirror it. Qt-free; main thread only.
 namespace screener::pages {
 
 enum TValueType : std::uint8_t {

@@ -8,7 +8,7 @@
 
 // The condition grid on the screen: one row per condition, in-place list
 // and button editors, check cells that flip. The rows' texts live in the
-// TConditionGrid; this view shows them and hands edits back. UI thread only.
+// TConditionGrid; this view shows them and hands edits back. Main thread only.
 namespace screener::pages {
 
 class TConditionGridView : public QTreeWidget {

@@ -21,7 +21,7 @@ class TQEPlan;
 
 // The dialog that shows an indicator's usage text, fetched once from the
 // topic server into the user's help folder, or a plan's description.
-// UI thread only; the download runs on a worker while the dialog waits.
+// Main thread only; the download runs on a worker while the dialog waits.
 namespace screener::pages {
 
 struct TFuncUsageSettings {

@@ -23,7 +23,7 @@ class TQESectorCondition;
 
 // The modal dialog that edits the parameters of one condition, one editor
 // per parameter, with the choice of several report periods for functions
-// that take one. UI thread only.
+// that take one. Main thread only.
 namespace screener::pages {
 
 class TQEPlanParamEditor;

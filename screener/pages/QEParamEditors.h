@@ -26,7 +26,7 @@ class TQELookupTableManager;
 
 // The editors of one plan parameter: a label column, a direct-value row with
 // the type's control, and the radio items of the parameter's macro table.
-// UI thread only.
+// Main thread only.
 namespace screener::pages {
 
 using secquery::TQEFuncType;

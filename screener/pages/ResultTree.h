@@ -14,7 +14,7 @@ class QVariantAnimation;
 
 // The result tree: one row per security that passed, column 0 its position,
 // then the browser's columns; its own header (push-button captions, sort
-// triangle) and cell painting. UI thread only.
+// triangle) and cell painting. Main thread only.
 namespace screener::pages {
 
 struct TResultColumn {

@@ -35,7 +35,7 @@ class TQEScriptExecutor;
 
 // The screener page: the indicator catalogue, the system and user plan
 // trees, the scope of sectors to screen, and saving and renaming the user's
-// plans. One page per process; UI thread only.
+// plans. One page per process; main thread only.
 namespace screener::pages {
 
 class IScreenerSpreadsheet;

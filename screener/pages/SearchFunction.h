@@ -20,7 +20,7 @@ class TQEFunctionManager;
 
 // The borderless popup that finds an indicator of the catalogue by the
 // pinyin initials of its display name. It frees itself when it closes.
-// UI thread only.
+// Main thread only.
 namespace screener::pages {
 
 class TSearchFunctionForm : public QDialog {

@@ -2,7 +2,7 @@
 
 // TfrmAbout: who is logged in, where, until when the base right holds, the
 // program's version and the modules loaded. A click or Esc closes it.
-// Modal; GUI thread only.
+// Modal; main thread only.
 
 #include "core/contracts/ZrInterface.h"
 #include "core/contracts/ZrTypes.h"

@@ -3,7 +3,7 @@
 // TfrmLayoutDesigner: edits the user's layout (init.dat): the master pages
 // on each monitor, the start-up command of each, and which master page is
 // the main form that the bound forms follow. Changes take effect at the
-// next start. Modal; GUI thread only.
+// next start. Modal; main thread only.
 
 #include "core/contracts/ZrInterface.h"
 

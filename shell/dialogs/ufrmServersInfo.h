@@ -1,7 +1,7 @@
 #pragma once
 
 // TfrmServersInfo: the session's server list, numbered from 1; a double
-// click copies the selected server's address. Modal; GUI thread only.
+// click copies the selected server's address. Modal; main thread only.
 
 #include "core/contracts/ZrInterface.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 // TfrmUserFunctions: the user's function rights with their start and end
-// dates as the yyyymmdd numbers the principal holds. Modal; GUI thread only.
+// dates as the yyyymmdd numbers the principal holds. Modal; main thread only.
 
 #include "core/contracts/ZrInterface.h"
 

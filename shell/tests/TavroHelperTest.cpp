@@ -55,6 +55,7 @@ public:
     void RequestInitCondition(IZrObserver*) override {}
     void RequestRangedRankList(IZrObserver*, const std::string&, std::int32_t, std::int32_t, std::int32_t) override {}
     void RequestTop8Data(IZrTop8*) override {}
+    void WakeRankingPoll() override {}
 
     void log(const std::string& s) { calls.push_back(s); }
     std::vector<std::string> calls;

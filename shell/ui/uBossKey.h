@@ -5,7 +5,7 @@
 // user's Config/CustBossKey.txt, "ALT+Z" by default). Under X11 it is a key
 // grab on the root windows; where no key can be grabbed (no X11 display,
 // the key taken by another program) the terminal runs without it and says
-// so in one log line. GUI thread only.
+// so in one log line. Main thread only.
 
 #include <QAbstractNativeEventFilter>
 

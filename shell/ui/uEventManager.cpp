@@ -1,9 +1,15 @@
 #include "shell/ui/uEventManager.h"
 
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QSocketNotifier>
+#include <QTextEdit>
 #include <QTimer>
 #include <QWidget>
 
@@ -41,6 +47,69 @@ std::function<void(const std::string&)>& ScreenDumpWriter() {
 
 void SetScreenDumpWriter(std::function<void(const std::string& AName)> AWriter) {
     ScreenDumpWriter() = std::move(AWriter);
+}
+
+namespace {
+
+bool TakesText(const QWidget& AWidget) {
+    if (const auto* e = qobject_cast<const QLineEdit*>(&AWidget))
+        return !e->isReadOnly();
+    if (const auto* e = qobject_cast<const QTextEdit*>(&AWidget))
+        return !e->isReadOnly();
+    if (const auto* e = qobject_cast<const QPlainTextEdit*>(&AWidget))
+        return !e->isReadOnly();
+    if (const auto* e = qobject_cast<const QAbstractSpinBox*>(&AWidget))
+        return !e->isReadOnly();
+    if (const auto* e = qobject_cast<const QComboBox*>(&AWidget))
+        return e->isEditable();
+    // An item view takes text only where its current item would start an
+    // edit (Qt marks every view that edits on any key as taking text).
+    if (qobject_cast<const QAbstractItemView*>(&AWidget))
+        return false;
+    // A self-drawn editor says so the way Qt's own editors do.
+    return AWidget.testAttribute(Qt::WA_InputMethodEnabled);
+}
+
+// An editor a view opened over one of its items (it lives on the viewport).
+bool IsInPlaceEditor(const QWidget& AWidget) {
+    for (const QWidget* p = AWidget.parentWidget(); p; p = p->parentWidget())
+        if (const auto* view = qobject_cast<const QAbstractItemView*>(p->parentWidget()); view && view->viewport() == p)
+            return true;
+    return false;
+}
+
+// The key starts editing the view's current item, as the view's triggers say.
+bool StartsItemEdit(const QAbstractItemView& AView, const QKeyEvent& AEvent, bool APrintable) {
+    const QModelIndex current = AView.currentIndex();
+    if (!current.isValid() || !(current.flags() & Qt::ItemIsEditable))
+        return false;
+    const QAbstractItemView::EditTriggers triggers = AView.editTriggers();
+    return (APrintable && (triggers & QAbstractItemView::AnyKeyPressed)) ||
+           (AEvent.key() == Qt::Key_F2 && AEvent.modifiers() == Qt::NoModifier &&
+            (triggers & QAbstractItemView::EditKeyPressed));
+}
+
+}  // namespace
+
+bool FocusTakesKey(const QWidget* AFocus, const QKeyEvent& AEvent) {
+    if (!AFocus)
+        return false;
+    const bool plain = !(AEvent.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    const bool printable = plain && !AEvent.text().isEmpty() && AEvent.text().at(0).isPrint();
+    if (TakesText(*AFocus) && (printable || AEvent.key() == Qt::Key_Backspace))
+        return true;
+    if (AEvent.key() == Qt::Key_Escape && plain && IsInPlaceEditor(*AFocus))
+        return true;
+    if (const auto* view = qobject_cast<const QAbstractItemView*>(AFocus);
+        view && StartsItemEdit(*view, AEvent, printable))
+        return true;
+    // Any other editor claims its keys through the shortcut-override
+    // protocol, as it would against an application shortcut.
+    QKeyEvent probe(QEvent::ShortcutOverride, AEvent.key(), AEvent.modifiers(), AEvent.text(), AEvent.isAutoRepeat(),
+                    static_cast<quint16>(AEvent.count()));
+    probe.ignore();
+    QCoreApplication::sendEvent(const_cast<QWidget*>(AFocus), &probe);
+    return probe.isAccepted();
 }
 
 QWidget* WidgetOf(ZrHandle AHandle) { return reinterpret_cast<QWidget*>(AHandle); }
@@ -233,6 +302,22 @@ bool TZrEventManager::OfferToChildPage(std::uint32_t ACommandID) {
     return page && page->DoCommand(ACommandID);
 }
 
+bool TZrEventManager::OnAPageBehind(IZrMasterPage* AMaster, const QWidget& AFocus) const {
+    // Pages stay stacked under the one in front: an editor of one behind
+    // keeps the focus, unseen, and must not swallow what the user types.
+    ZrPtr<IZrPage> pages = AMaster ? AMaster->GetPages() : nullptr;
+    if (!pages)
+        return false;
+    ZrPtr<IZrChildPage> active = pages->GetActivePage();
+    for (std::int32_t i = 0, n = pages->GetCount(); i < n; ++i) {
+        ZrPtr<IZrChildPage> page = pages->GetPage(i);
+        QWidget* widget = page ? shell::WidgetOf(page->GetPageHandle()) : nullptr;
+        if (widget && page.get() != active.get() && (widget == &AFocus || widget->isAncestorOf(&AFocus)))
+            return true;
+    }
+    return false;
+}
+
 bool TZrEventManager::HandleKeyDown(QKeyEvent& AEvent) {
     namespace vk = core::vk;
     IZrContext* ctx = FContext.Context();
@@ -249,6 +334,11 @@ bool TZrEventManager::HandleKeyDown(QKeyEvent& AEvent) {
         QCoreApplication::sendEvent(active, &copy);
         return true;
     }
+    // The editor with the focus takes its keys before the page and the
+    // smart input do.
+    if (QWidget* focus = QApplication::focusWidget();
+        focus && !OnAPageBehind(master.get(), *focus) && shell::FocusTakesKey(focus, AEvent))
+        return false;
 
     if (key >= vk::F1 && key <= vk::F1 + 11) {
         // Shift and Ctrl combinations are no page's key; they still reach the

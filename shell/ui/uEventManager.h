@@ -6,7 +6,7 @@
 // and digits open smart input, a click into another master page activates
 // it, and messages switch the language, set the caption or shut down. Each
 // master form has one; it filters every event the application dispatches,
-// before the target sees it. GUI thread only.
+// before the target sees it. Main thread only.
 //
 // The shell's private messages travel as TZrShellEvent: posted in the
 // process (1524 from the language command, 2021 to a master form), or
@@ -83,6 +83,12 @@ std::string InstallationBus();
 using TZrLogLine = std::function<void(const std::string& ALine)>;
 void WriteAppLogLine(const std::string& ALine);
 
+// Whether the widget with the focus takes the key as an editor: printable
+// keys and Backspace in a text editor, the keys that start editing a view's
+// current item (a printable key, F2), Escape in an in-place editor, and any
+// key a widget claims by accepting its shortcut override.
+bool FocusTakesKey(const QWidget* AFocus, const QKeyEvent& AEvent);
+
 // A test's request over the bus for a text dump of what the windows show;
 // its text names the dump. Heard only where the program installed a writer
 // (SetScreenDumpWriter), which it does when started for such tests.
@@ -135,6 +141,8 @@ private:
     bool HandleKeyDown(QKeyEvent& AEvent);
     bool HandleSystemKey(std::uint16_t AKey, TShiftState AShift);
     bool OfferToChildPage(std::uint32_t ACommandID);
+    // The widget lies on a child page of the master form other than the one in front.
+    bool OnAPageBehind(IZrMasterPage* AMaster, const QWidget& AFocus) const;
     void OpenSmartInput(char32_t AChar);
     void HandleLeftButtonUp(QMouseEvent& AEvent);
 

@@ -5,7 +5,7 @@
 // its event manager, builds its menu from the menu tree, shows the tool
 // buttons of the active child page and asks before the program ends. The
 // application object creates the forms and keeps them in its lists; a form
-// deletes itself once closed. GUI thread only.
+// deletes itself once closed. Main thread only.
 //
 // TfrmCloseQuery: the question before the last master form closes.
 

@@ -4,7 +4,7 @@
 // the application caption, the language switch, full screen, handing a
 // chosen security to the bound master pages, the function-key bindings,
 // placing master forms on the monitors, the short-term alert window and the
-// guard program. TZrMainControl calls these with itself as the host. GUI
+// guard program. TZrMainControl calls these with itself as the host. Main
 // thread only.
 
 #include <array>

@@ -14,7 +14,7 @@ class QTimer;
 // add-ins load. It runs the loading itself: shortly after it is shown it
 // calls its work procedure and closes when that returns. Meanwhile it shows
 // the add-in being loaded or, when the tips file asks for it, rotating
-// usage tips. GUI thread only.
+// usage tips. Main thread only.
 class TfrmLoadProgress : public QDialog {
 public:
     // Picks a number from 0 to ACount - 1 (tests choose their own).

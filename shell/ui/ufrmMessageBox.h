@@ -12,7 +12,7 @@ class QLabel;
 class QPlainTextEdit;
 
 // The error box: shows an exception that reached the application's
-// exception handler, with identity labels that stay hidden. GUI thread only.
+// exception handler, with identity labels that stay hidden. Main thread only.
 class TfrmMessageBox : public QDialog {
 public:
     explicit TfrmMessageBox(QWidget* AParent = nullptr);

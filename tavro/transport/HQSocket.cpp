@@ -220,6 +220,10 @@ int CHQSocket::ConnectNext() {
         default:
             return kProxyFailed;
     }
+    // A user waits on the answers to small requests (a re-sort's rank list
+    // among them): none waits for the server's acknowledgement of the last.
+    if (result == kTransportOk)
+        socket->setNoDelay(true);
     return result;
 }
 

@@ -123,4 +123,7 @@ public:
     virtual void RequestRangedRankList(IZrObserver* AObserver, const std::string& ASectorName, std::int32_t ASortItemID,
                                        std::int32_t AStartTime, std::int32_t AEndTime) = 0;
     virtual void RequestTop8Data(IZrTop8* ATop8) = 0;
+    // An observer's ranking condition changed: the observers are asked now
+    // instead of at the next ranking poll (what is sent is the poll's own).
+    virtual void WakeRankingPoll() = 0;
 };

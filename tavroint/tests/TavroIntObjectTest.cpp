@@ -32,7 +32,7 @@ protected:
     void SetUp() override {
         ::setenv("XDG_DATA_HOME", dir.path().c_str(), 1);
         tavroint::TTavroIntTimings timings;
-        timings.RankingPoll = std::chrono::milliseconds(20);
+        timings.RankingPoll = poll;
         timings.LEDRefresh = std::chrono::milliseconds(50);
         timings.ReconnectRetry = std::chrono::milliseconds(100);
         timings.AnswerLifetime = std::chrono::milliseconds(300);
@@ -82,6 +82,7 @@ protected:
         return frames.empty() ? 0 : q::requestId(frames.back().bytes);
     }
 
+    std::chrono::milliseconds poll{20};
     testkit::TempDir dir;
     testkit::QuoteServer server;
     HostLoop loop;
@@ -193,6 +194,34 @@ TEST_F(TavroIntObject, AnswersReachTheirAskersAndUnansweredRequestsExpire) {
     tavro->DetachObserver(observer.get());
     for (auto t : host->threads)
         EXPECT_EQ(t, std::this_thread::get_id());
+}
+
+// A poll too slow to matter: what the observers are asked comes from a wake.
+class TavroIntWake : public TavroIntObject {
+protected:
+    TavroIntWake() { poll = std::chrono::hours(1); }
+};
+
+TEST_F(TavroIntWake, AWakeAsksTheObserversAtOnceAndOnlyWhatThePollWouldAsk) {
+    connect();
+    ZrPtr<Observer> observer = zrMake<Observer>(*host);
+    tavro->AttachObserver(observer.get());
+    std::memcpy(observer->ranking.FSectorName, "SHA", 3);
+    observer->ranking.FSortItemID = 3;
+    observer->refreshRanking = true;
+    // Two wakes before the host's loop runs: one poll, one request.
+    tavro->WakeRankingPoll();
+    tavro->WakeRankingPoll();
+    ASSERT_TRUE(pumpUntil([&] { return server.countOfType(34) == 1; }));
+    // An observer with nothing to refresh is not asked again.
+    tavro->WakeRankingPoll();
+    server.push(Wire().raw("sync").frame(48));
+    ASSERT_TRUE(pumpUntil([&] { return !host->rawData.empty(); }));
+    EXPECT_EQ(server.countOfType(34), 1u);
+    // The answer reaches the observer as a polled one does.
+    server.push(Wire().u(0).u(1).raw("\xBC\x80").frame(34, lastRequestId(34)));
+    EXPECT_TRUE(pumpUntil([&] { return observer->rankingList.size() == 1; }));
+    tavro->DetachObserver(observer.get());
 }
 
 TEST_F(TavroIntObject, AFailedAttemptLetsTheHostChooseAnotherServerBeforeTheRetry) {

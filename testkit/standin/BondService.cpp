@@ -9,6 +9,8 @@
 #include "platform/text/Text.h"
 #include "testkit/PelmoWire.h"
 #include "testkit/XlsxFixture.h"
+#include "testkit/standin/BondCurves.h"
+#include "testkit/standin/BondQuoteReports.h"
 
 namespace testkit::standin {
 
@@ -156,6 +158,12 @@ BondService::BondService(const std::vector<Security>& AUniverse, std::uint64_t A
         addGridConfig(name, xml);
     FReports["CBA.Hint"] = [this](const BondCommand& c) { return hint(c); };
     FReports["CBA.Progress"] = [this](const BondCommand&) { return progress(); };
+    // --- yield curves ---
+    addYieldCurves(*this);
+    // --- end yield curves ---
+    // --- bond quotes
+    AddBondQuoteReports(*this, FUniverse, FSeed);
+    // --- end of bond quotes
 }
 
 void BondService::serveOn(HttpServer& AServer) {
@@ -171,6 +179,13 @@ void BondService::addGridConfig(const std::string& AName, const std::string& AXm
     FConfigs[AName] = storedZip({{grid + ".xml", AXml}});
 }
 
+// --- yield curves ---
+void BondService::addConfigFile(const std::string& AName, std::string AZip) {
+    std::lock_guard lock(FLock);
+    FConfigs[AName] = std::move(AZip);
+}
+// --- end yield curves ---
+
 std::string BondService::gridConfigZip(const std::string& AName) const {
     std::lock_guard lock(FLock);
     const auto it = FConfigs.find(AName);
@@ -181,6 +196,13 @@ void BondService::addReport(const std::string& AName, ReportMaker AMaker) {
     std::lock_guard lock(FLock);
     FReports[AName] = std::move(AMaker);
 }
+
+// --- bond quotes
+void BondService::addRawAnswer(const std::string& AName, RawMaker AMaker) {
+    std::lock_guard lock(FLock);
+    FRawAnswers[AName] = std::move(AMaker);
+}
+// --- end of bond quotes
 
 std::vector<BondRequest> BondService::requests() const {
     std::lock_guard lock(FLock);
@@ -193,6 +215,7 @@ HttpAnswer BondService::answer(const std::string& ABody) {
         return httpAnswer(400, "no bond envelope");
     const BondCommand command = parseBondCommand(request->command);
     ReportMaker maker;
+    RawMaker raw;  // bond quotes
     std::string config;
     {
         std::lock_guard lock(FLock);
@@ -205,7 +228,16 @@ HttpAnswer BondService::answer(const std::string& ABody) {
             maker = it->second;
         if (const auto it = FConfigs.find(command.name); it != FConfigs.end())
             config = it->second;
+        if (const auto it = FRawAnswers.find(command.name); it != FRawAnswers.end())  // bond quotes
+            raw = it->second;
     }
+    // --- bond quotes
+    if (raw) {
+        if (const std::optional<std::string> content = raw(*request, command))
+            return httpAnswer(200, bondFileAnswer(true, request->id, true, *content), "application/octet-stream");
+        return httpAnswer(200, bondFileAnswer(false, request->id, false, ""), "application/octet-stream");
+    }
+    // --- end of bond quotes
     // A configuration: its zip when the client's copy differs, else "current".
     if (command.params.count("MD5Value")) {
         if (config.empty())

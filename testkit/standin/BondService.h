@@ -80,6 +80,16 @@ public:
     std::string gridConfigZip(const std::string& AName) const;
     void addReport(const std::string& AName, ReportMaker AMaker);
 
+    // --- yield curves (testkit/standin/BondCurves) ---
+    // A file the service sends whole when the client's MD5 differs ("YC.CurveTree").
+    void addConfigFile(const std::string& AName, std::string AZip);
+    // --- end yield curves ---
+    // --- bond quotes: answers of the file form (header, length, content),
+    // such as the layouts of "ui name=GetGridInfo"; nullopt: unknown.
+    using RawMaker = std::function<std::optional<std::string>(const BondRequest&, const BondCommand&)>;
+    void addRawAnswer(const std::string& AName, RawMaker AMaker);
+    // --- end of bond quotes
+
     // The requests so far, oldest first.
     std::vector<BondRequest> requests() const;
 
@@ -95,6 +105,7 @@ private:
     mutable std::mutex FLock;
     std::map<std::string, std::string> FConfigs;  // name -> zip
     std::map<std::string, ReportMaker> FReports;
+    std::map<std::string, RawMaker> FRawAnswers;  // bond quotes
     std::vector<BondRequest> FRequests;
 };
 

@@ -376,8 +376,21 @@ std::string WaccCalc(const std::string& ACommand) {
     const double common = num("CommonStockPrice"), preferred = num("PreferenceStockPrice");
     const double shortDebt = num("ShortTermDebt"), longDebt = num("LongTermDebt");
     const double total = common + preferred + shortDebt + longDebt;
-    const double riskFree = CalcParam(ACommand, "RiskFreeYield") == "8" ? num("riskFreeValue") : 2.25;
-    const double market = CalcParam(ACommand, "marketYieldindex") == "6" ? num("MarketYield") : 9.8;
+    // The choices of the two lists, 1-based, the last the user's own value:
+    // the one-year deposit before and after tax, the one-, five- and
+    // ten-year bonds, the latest central-bank bill and the 7-day repo; the
+    // ten-year averages of the Shanghai-Shenzhen and Shanghai indexes, the
+    // five-year ones of those and of the CSI 300.
+    static constexpr double kRiskFree[] = {2.25, 1.80, 2.10, 2.65, 2.95, 2.05, 1.95};
+    static constexpr double kMarket[] = {9.8, 9.2, 8.6, 10.4, 8.9};
+    const auto choice = [&](const char* AKey, const double* ARates, int ACount, const char* AOwn) {
+        const int n = std::atoi(CalcParam(ACommand, AKey).c_str());
+        if (n == ACount + 1)
+            return num(AOwn);
+        return n >= 1 && n <= ACount ? ARates[n - 1] : ARates[0];
+    };
+    const double riskFree = choice("RiskFreeYield", kRiskFree, 7, "riskFreeValue");
+    const double market = choice("marketYieldindex", kMarket, 5, "MarketYield");
     const double ke = Round2(riskFree + num("Beta") * (market - riskFree));
     const double kd = Round2(num("LongTermYield") * (1 - num("IncomeTax") / 100));
     const double wacc = total == 0 ? 0 : Round2(((common + preferred) * ke + (shortDebt + longDebt) * kd) / total);
@@ -598,12 +611,10 @@ std::string WarrantReport(const std::string& ACommand, const std::vector<Securit
         const double r = std::atof(CalcParam(ACommand, "riskFreeInterestRate").c_str()) / 100.0;
         const double vol = std::max(std::atof(CalcParam(ACommand, "historicVolatility").c_str()), 1.0) / 100.0;
         const std::string from = CalcParam(ACommand, "analysisDate"), to = CalcParam(ACommand, "maturityDate");
-        const auto days = [](const std::string& AYmd) {
-            const int y = std::atoi(AYmd.substr(0, 4).c_str()), m = std::atoi(AYmd.substr(4, 2).c_str()),
-                      d = std::atoi(AYmd.substr(6, 2).c_str());
-            return y * 365 + y / 4 + m * 30 + d;
-        };
-        const int left = std::max(1, days(to) - days(from));
+        // Calendar days from the analysis date to maturity.
+        const auto day = [](const std::string& AYmd) { return testkit::dayOf(std::atoi(AYmd.substr(0, 8).c_str())); };
+        const int left =
+            from.size() >= 8 && to.size() >= 8 ? std::max(1, static_cast<int>((day(to) - day(from)).count())) : 1;
         const double t = left / 365.0;
         if (S <= 0 || K <= 0)
             return CalcRow(std::vector<std::string>(16, "-"));
@@ -622,8 +633,12 @@ std::string WarrantReport(const std::string& ACommand, const std::vector<Securit
                         CalcFixed(gearing * delta, 3), CalcFixed(vol * 100 * (W > 0 && price > 0 ? W / price : 1), 3),
                         CalcFixed(left, 0), CalcFixed(delta, 3), CalcFixed(pdf / (S * vol * std::sqrt(t)), 3),
                         CalcFixed(S * pdf * std::sqrt(t) / 100, 3),
-                        CalcFixed(-S * pdf * vol / (2 * std::sqrt(t)) / 365, 3),
-                        CalcFixed(K * t * std::exp(-r * t) * CalcNormal(call ? d2 : -d2) / 100, 3)});
+                        // Theta a day with its interest term; rho per point, negative for a put.
+                        CalcFixed((-S * pdf * vol / (2 * std::sqrt(t)) -
+                                   (call ? 1 : -1) * r * K * std::exp(-r * t) * CalcNormal(call ? d2 : -d2)) /
+                                      365,
+                                  3),
+                        CalcFixed((call ? 1 : -1) * K * t * std::exp(-r * t) * CalcNormal(call ? d2 : -d2) / 100, 3)});
     }
     return {};
 }
@@ -690,7 +705,8 @@ void ServeCalculatorFiles(HttpServer& AServer, const std::vector<Security>& AUni
                           const std::filesystem::path& AWork) {
     for (const auto& [file, title] :
          {std::pair<const char*, const char*>{kCalculatorHelpPdf, "Calculators: user guide"},
-          {kWarrantCalculatorHelpPdf, "Warrant calculator: user guide"}})
+          {kWarrantCalculatorHelpPdf, "Warrant calculator: user guide"},
+          {kBondModuleHelpPdf, "Bond pages: user guide"}})
         AServer.answer("GET", std::string(kCalculatorHelpPath) + file,
                        httpAnswer(200, CalcHelpPdf(title), "application/pdf"));
     const std::time_t now = std::time(nullptr) + 8 * 3600;

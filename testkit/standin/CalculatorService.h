@@ -33,6 +33,8 @@ void ServeCalculatorLayouts(HttpServer& AServer, const std::filesystem::path& AW
 inline constexpr const char* kCalculatorHelpPath = "/zelmnet/Bulletin/help/";
 inline constexpr const char* kCalculatorHelpPdf = "估值计算器使用说明.pdf";
 inline constexpr const char* kWarrantCalculatorHelpPdf = "Tarsk权证计算器使用说明.pdf";
+// The bond pages' guide (the yield curves' "使用帮助").
+inline constexpr const char* kBondModuleHelpPdf = "Tarsk债券模块使用说明.pdf";
 inline constexpr const char* kWarrantFilesPath = "/RunImage/data/WarrantCalculator/";
 void ServeCalculatorFiles(HttpServer& AServer, const std::vector<Security>& AUniverse,
                           const std::filesystem::path& AWork);

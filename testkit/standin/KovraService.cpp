@@ -1,5 +1,7 @@
 #include "testkit/standin/KovraService.h"
 
+#include "testkit/ServerClock.h"
+
 #include <zlib.h>
 
 #include <minizip/unzip.h>
@@ -7,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <fstream>
@@ -868,23 +871,61 @@ std::string KovraService::dataAnswer(const std::string& AZippedBody, int AAction
 
 KovraService::KovraService(HttpServer& AServer, const fs::path& AWork) : work_(AWork) {
     fs::create_directories(AWork);
-    // 1 December 2026, noon: a fixed stamp, so that a cached tree is current.
-    constexpr double kStamp = 46357.5;
-    for (int db = 0; db <= 2; ++db) {
-        const std::vector<KovraNode> nodes = kovraCatalogue(db);
-        for (const char lan : {'c', 'e'}) {
-            const std::string name = "Kovra" + std::to_string(db) + (lan == 'c' ? ".chs" : ".enu");
-            archives_[{db, lan}] =
-                zipOfOne(AWork / (name + ".zip"), "zippedfile", kovraTreeFile(nodes, lan == 'c', kStamp));
-        }
-    }
+    // Each catalogue is stamped with the servers' day, at noon: a tree cached
+    // on one day is current all that day and is replaced by the next day's.
     AServer.on("GET", kTreePath, [this](const HttpRequest& r) {
         const std::string name = r.queryValue("name"), lan = r.queryValue("lan");
-        const auto it = name.size() == 1 && lan.size() == 1 ? archives_.find({name[0] - '0', lan[0]}) : archives_.end();
-        if (it == archives_.end())
+        const int db = name.size() == 1 ? name[0] - '0' : -1;
+        if (db < 0 || db > 2 || lan.size() != 1 || (lan[0] != 'c' && lan[0] != 'e'))
             return httpAnswer(404, "no such catalogue");
-        return httpAnswer(200, it->second, "application/x-zip-compressed");
+        const std::chrono::sys_days today = dayOf(serverClockOf(std::chrono::system_clock::now()).date);
+        // Days since 1899-12-30, the stamp's count.
+        const double stamp = (today - std::chrono::sys_days(std::chrono::year(1899) / 12 / 30)).count() + 0.5;
+        std::lock_guard lock(mutex_);
+        auto& [stamped, archive] = archives_[{db, lan[0]}];
+        if (stamped != stamp) {
+            const std::string file = "Kovra" + name + (lan[0] == 'c' ? ".chs" : ".enu");
+            archive = zipOfOne(work_ / (file + ".zip"), "zippedfile",
+                               kovraTreeFile(kovraCatalogue(db), lan[0] == 'c', stamp));
+            stamped = stamp;
+        }
+        return httpAnswer(200, archive, "application/x-zip-compressed");
     });
+    // The economic calendar and the forecasts: the next releases of the
+    // first database's monthly and quarterly indicators, in either language.
+    for (const bool calendar : {true, false})
+        AServer.on(
+            "GET", calendar ? "/kovrahome/calendar.aspx" : "/kovrahome/forecast.aspx",
+            [calendar](const HttpRequest& r) {
+                const bool chinese = r.queryValue("type") != "en";
+                const ServerClock now = serverClockOf(std::chrono::system_clock::now());
+                std::string rows;
+                int shown = 0;
+                for (const KovraNode& n : kovraCatalogue(0)) {
+                    if (n.folder || shown == 12)
+                        continue;
+                    const std::vector<KovraObservation> h = kovraHistory(n.id, now.date);
+                    if (h.empty())
+                        continue;
+                    const double last = h.back().value;
+                    const std::chrono::sys_days release = dayOf(now.date) + std::chrono::days(1 + shown * 2);
+                    const std::string day = std::to_string(dateOf(release));
+                    char figure[32];
+                    std::snprintf(figure, sizeof figure, "%.2f", calendar ? last : last * 1.02);
+                    rows += "<tr><td>" + day.substr(0, 4) + "-" + day.substr(4, 2) + "-" + day.substr(6) + "</td><td>" +
+                            (chinese ? n.chinese : n.english) + "</td><td>" + figure + "</td></tr>";
+                    ++shown;
+                }
+                const std::string title =
+                    calendar ? (chinese ? "经济日历" : "Calendar") : (chinese ? "宏观预测" : "Forecast");
+                const std::string head = calendar ? (chinese ? "前值" : "Previous") : (chinese ? "预测值" : "Forecast");
+                return httpAnswer(200,
+                                  "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>" + title +
+                                      "</title></head><body><h2>" + title + "</h2><table><tr><th>" +
+                                      (chinese ? "日期" : "Date") + "</th><th>" + (chinese ? "指标" : "Indicator") +
+                                      "</th><th>" + head + "</th></tr>" + rows + "</table></body></html>",
+                                  "text/html; charset=utf-8");
+            });
     // The maker's template list: the two graphs of the stand-in's own writer.
     AServer.on("GET", std::string(kTemplatePath) + "zelmtemp2.xml", [](const HttpRequest&) {
         return httpAnswer(200,

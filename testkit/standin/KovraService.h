@@ -76,8 +76,9 @@ public:
     static constexpr const char* kTemplatePath = "/KovraTreeServerWeb/template/";
     static constexpr const char* kPropsPath = "/KovraTreeServerWeb/KovraTreeItemHandler3.aspx";
     static constexpr const char* kDataPath = "/KovraDataService/KovraGlobalDataHandler.aspx";
-    // Builds the six archives in AWork (a folder of the stand-in's own) and
-    // serves them and the data service on AServer (before it starts).
+    // Serves the six catalogues (each archive made in AWork, a folder of the
+    // stand-in's own, on its day's first request) and the data service on
+    // AServer (before it starts).
     KovraService(HttpServer& AServer, const std::filesystem::path& AWork);
 
     // The data service's answer to a zipped request body: action 1 the
@@ -86,8 +87,9 @@ public:
 
 private:
     std::filesystem::path work_;
-    std::map<std::pair<int, char>, std::string> archives_;  // (database, 'c' | 'e')
-    std::mutex mutex_;                                      // the work folder's scratch files
+    // (database, 'c' | 'e'): the stamp of the archive made last, and the archive.
+    std::map<std::pair<int, char>, std::pair<double, std::string>> archives_;
+    std::mutex mutex_;  // the archives and the work folder's scratch files
     int scratch_ = 0;
 };
 

@@ -10,6 +10,7 @@
 #include "testkit/NimraServer.h"
 #include "testkit/QuoteServer.h"
 #include "testkit/TestCa.h"
+#include "testkit/standin/BondQuoteReports.h"
 #include "testkit/standin/BondService.h"
 #include "testkit/standin/CalculatorService.h"
 #include "testkit/standin/DataBroker.h"
@@ -18,6 +19,7 @@
 #include "testkit/standin/FeedService.h"
 #include "testkit/standin/FileServer.h"
 #include "testkit/standin/IINewsService.h"
+#include "testkit/standin/ImServer.h"
 #include "testkit/standin/InfoPage.h"
 #include "testkit/standin/KovraGraphFiles.h"
 #include "testkit/standin/KovraService.h"
@@ -174,12 +176,20 @@ std::string sectorFile(const std::vector<Security>& universe) {
 }  // namespace
 
 std::vector<std::string> defaultRights() {
-    return {
+    std::vector<std::string> rights = {
         "F_BASE",    "F_SWINDEXRQ",        "F_GLOBALINDEX",         "F_EXPORT2EXCEL",       "F_FUNDFILTER",
         "F_Kovra",   "F_Kovra_CHINAMACRO", "F_Kovra_CHINAINDUSTRY", "F_Kovra_OVERSEAMACRO", "F_Kovra_USERPRIVATEDATA",
-        "F_ZELMPAD", "F_BONDSITICO",       "F_BONDYIELDDAC",
-        // The deep-information pages of the kinds the stand-in market holds.
-        "F_F9STOCK", "F_F9FUND", "F_F9BOND", "F_F9HKSTOCK", "F_MSCIINDEX", "F_WH_FUTURES"};
+        "F_ZELMPAD", "F_BONDSITICO",       "F_BONDYIELDDAC"};
+    // Instant messaging, which then starts by itself after the login (the
+    // automatic-start right would make it wait for the user's option).
+    for (const char* right : {"F_IM", "F_IM_FRIEND_MANAGE", "F_IM_FRIEND_GROUP", "F_IM_BLACKLIST_MANAGE",
+                              "F_IM_GROUP_QUERY", "F_IM_GROUP_CHAT", "F_IM_GROUP_MANAGE", "F_IM_GROUP_JOIN",
+                              "F_IM_USER_QUERY", "F_IM_USERINFO_MODIFY", "F_IM_GROU_COUNT_QUERY"})
+        rights.push_back(right);
+    // The deep-information pages of the kinds the stand-in market holds.
+    for (const char* right : {"F_F9STOCK", "F_F9FUND", "F_F9BOND", "F_F9HKSTOCK", "F_MSCIINDEX", "F_WH_FUTURES"})
+        rights.push_back(right);
+    return rights;
 }
 
 StandinServers::StandinServers(const Options& options) : folder_(fs::absolute(options.userFolder)) {
@@ -228,6 +238,9 @@ StandinServers::StandinServers(const Options& options) : folder_(fs::absolute(op
     // The market's statistics, which charts read as securities of their own.
     for (Security& statistic : statisticsSecurities())
         universe.push_back(std::move(statistic));
+    // The IM server's mail-service log-in of the user, journaled into standin/im-requests.txt.
+    im_ = std::make_unique<ImServer>(ImServer::Account{kMessagingUserId, "wangming", "王明", kPassword},
+                                     own_ / "im-requests.txt");
     const std::string codes = codeFile(universe), sectors = sectorFile(universe);
     std::map<std::string, Security> byCode;
     for (const Security& sec : universe)
@@ -250,11 +263,13 @@ StandinServers::StandinServers(const Options& options) : folder_(fs::absolute(op
                                                       options.newsPushEvery, kMessagingUserId);
     // One handler for the messaging server's applications: each answers
     // only the requests it owns.
-    messaging_->setAppHandler([ii = iiNews_.get(), scroll = scrollNews_.get(),
-                               store = userStore_.get()](const NimraRequest& r) -> std::optional<NimraReply> {
+    messaging_->setAppHandler([ii = iiNews_.get(), scroll = scrollNews_.get(), store = userStore_.get(),
+                               im = im_.get()](const NimraRequest& r) -> std::optional<NimraReply> {
         if (std::optional<NimraReply> reply = ii->answer(r))
             return reply;
         if (std::optional<NimraReply> reply = scroll->answer(r))
+            return reply;
+        if (std::optional<NimraReply> reply = im->answer(r))
             return reply;
         return store->answer(r);
     });
@@ -315,6 +330,18 @@ StandinServers::StandinServers(const Options& options) : folder_(fs::absolute(op
     timeSeries_->serveOn(*online_);
     // The bond pages' service.
     bonds_->serveOn(*online_);
+    // --- bond quotes: the benchmark-rate page; each GET is a line of
+    // standin/market-rate-requests.txt (its query, and whether the session
+    // header came).
+    online_->on("GET", kMarketRatePath, [this, seed = options.seed](const HttpRequest& r) {
+        {
+            std::lock_guard lock(mutex_);
+            std::ofstream(own_ / "market-rate-requests.txt", std::ios::app)
+                << r.target << " session-header=" << (r.hasHeader("zelm.sessionid") ? "yes" : "no") << '\n';
+        }
+        return httpAnswer(200, MarketRatePage(seed), "text/html; charset=utf-8");
+    });
+    // --- end of bond quotes
     // The deep-information pages' data files, journaled into standin/f9-requests.txt.
     f9Data_ = std::make_unique<F9DataService>(researchUniverse, options.seed, own_ / "f9", own_ / "f9-requests.txt",
                                               LoginService::sessionKey(), serverClockOf(now).date);

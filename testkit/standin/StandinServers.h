@@ -39,6 +39,7 @@ class DataBroker;
 class MatrixService;
 class FileServer;
 class BondService;
+class ImServer;
 class F9DataService;
 
 // The one user the servers know.
@@ -107,6 +108,7 @@ private:
     std::filesystem::path own_;                          // folder_/standin
     std::unique_ptr<TestCa> ca_;
     std::unique_ptr<KovraUserStore> userStore_;  // answers on messaging_'s threads: made before it, freed after
+    std::unique_ptr<ImServer> im_;               // the same
     std::unique_ptr<NimraServer> messaging_;
     std::unique_ptr<QuoteMarket> market_;
     std::unique_ptr<QuoteServer> quotes_;

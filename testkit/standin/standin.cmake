@@ -26,8 +26,11 @@ add_library(testkit_standin STATIC
   ${CMAKE_CURRENT_LIST_DIR}/F7Service.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TimeSeriesService.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BondService.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/BondCurves.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/BondQuoteReports.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CorporateActions.cpp
   ${CMAKE_CURRENT_LIST_DIR}/InfoPage.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ImServer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/StandinServers.cpp)
 # The deep-information pages' data files.
 target_sources(testkit_standin PRIVATE ${CMAKE_CURRENT_LIST_DIR}/F9DataService.cpp)
@@ -66,6 +69,7 @@ tarsk_test(standin
     ${CMAKE_CURRENT_LIST_DIR}/tests/FeedServiceTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/IINewsServiceTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/ScrollNewsServiceTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tests/ImServerTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/QuoteWireTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/QuoteTradesWireTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/QuoteTradesLoopbackTest.cpp

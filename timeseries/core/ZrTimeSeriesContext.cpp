@@ -169,6 +169,13 @@ void TQueryContext::ClearSecurityItems() {
     isChanged = true;
 }
 
+void TQueryContext::RemoveSecurityItem(int AIndex) {
+    if (AIndex < 0 || AIndex >= static_cast<int>(FSecurityItems.size()))
+        return;
+    FSecurityItems.erase(FSecurityItems.begin() + AIndex);
+    isChanged = true;
+}
+
 void TQueryContext::ExchangeSecurityItems(int AFrom, int ATo) {
     const int n = static_cast<int>(FSecurityItems.size());
     if (AFrom < 0 || ATo < 0 || AFrom >= n || ATo >= n || AFrom == ATo)
@@ -416,6 +423,9 @@ void TQueryContext::LoadFromFile(const fs::path& AFileName) {
 std::string TQueryContext::GetCommandText() const {
     const char reportType = DisplayInfo.RptType == TRptType::rtParent ? '2' : '1';
     std::string funcs;
+    // Every indicator keeps its slot, an empty one too: the answer's rows
+    // follow the slots.
+    bool first = true;
     for (std::size_t i = 0; i < FIndicationList.size(); ++i) {
         const TZrSeriesItem& r = *FIndicationList[i];
         if (r.SeriesType != TZrSeriesType::stOrig)
@@ -426,8 +436,9 @@ std::string TQueryContext::GetCommandText() const {
                                           FieldText(r.Name) + "): " + func);
         for (std::size_t at; (at = func.find("$rt")) != std::string::npos;)
             func.replace(at, 3, 1, reportType);
-        if (!funcs.empty())
+        if (!first)
             funcs += ';';
+        first = false;
         funcs += func;
     }
     while (!funcs.empty() && funcs.back() == ';')

@@ -102,6 +102,8 @@ public:
     // "code[short name]" as the stock list shows it.
     TZrSecurityItem& AddSecurityItem(std::string_view ASecID);
     void ClearSecurityItems();
+    // Frees the security at AIndex (nothing outside the list).
+    void RemoveSecurityItem(int AIndex);
     // The security at AFrom changes place with its neighbour at ATo; the
     // items themselves stay (what points at them stays valid).
     void ExchangeSecurityItems(int AFrom, int ATo);

@@ -435,6 +435,14 @@ void TZrTimeSeriesGrid::DeleteSecWithoutClear(int ASecIndex) {
     Bind();
 }
 
+void TZrTimeSeriesGrid::SecurityRemoved(int ASecIndex) {
+    FThread.check();
+    std::erase(FHiddenSecs, ASecIndex);
+    for (int& s : FHiddenSecs)
+        if (s > ASecIndex)
+            --s;
+}
+
 void TZrTimeSeriesGrid::ExchangeSecColumns(int AFrom, int ATo) {
     FThread.check();
     TQueryContext& q = *FQueryContext;

@@ -70,6 +70,9 @@ public:
     // Adds and removes analysis rows after the display options changed.
     void DisplayChanged();
     void DeleteSecWithoutClear(int ASecIndex);
+    // The context freed security ASecIndex (after DeleteSecWithoutClear):
+    // the later securities move down one place.
+    void SecurityRemoved(int ASecIndex);
     // Multi-security mode: securities AFrom and ATo of the context (already
     // exchanged there) exchange their columns in every period band, the
     // answer's figures with them.

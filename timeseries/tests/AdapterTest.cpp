@@ -6,6 +6,7 @@
 #include "kovra/chart/ZrKovraChartControl.h"
 #include "kovra/core/ZrKovraDates.h"
 #include "platform/text/Text.h"
+#include "testkit/Packed.h"
 #include "timeseries/core/ZrTimeSeriesChartAdapter.h"
 #include "timeseries/core/ZrTimeSeriesGrid.h"
 
@@ -85,10 +86,10 @@ TEST_F(AdapterTest, ByIndicatorThenBySecurity) {
     // Points oldest first: 2009 then 2010 of 平安银行.
     const auto& points = control.Chart->SubCharts[0]->Datas[1]->Datas;
     ASSERT_EQ(points.size(), 2u);
-    EXPECT_EQ(points[0].Value, 101);
-    EXPECT_EQ(points[1].Value, 201);
-    EXPECT_EQ(points[1].VEndDate, kovra::EncodeKovraDay(2010, 12, 31));
-    EXPECT_EQ(points[1].VBeginDate, kovra::EncodeKovraDay(2010, 10, 1));
+    EXPECT_EQ(testkit::byCopy(points[0].Value), 101);
+    EXPECT_EQ(testkit::byCopy(points[1].Value), 201);
+    EXPECT_EQ(testkit::byCopy(points[1].VEndDate), kovra::EncodeKovraDay(2010, 12, 31));
+    EXPECT_EQ(testkit::byCopy(points[1].VBeginDate), kovra::EncodeKovraDay(2010, 10, 1));
 
     // By security over two sub-charts: the first two securities show, titled.
     control.Chart->SubCharts.pop_back();
@@ -114,8 +115,8 @@ TEST_F(AdapterTest, PointsInTheRowsUnitAndTheSortOrder) {
     const auto& series = control.Chart->SubCharts[0]->Datas;
     ASSERT_EQ(series.size(), 3u);
     ASSERT_EQ(series[0]->Datas.size(), 2u);
-    EXPECT_EQ(series[0]->Datas[1].Value, 25);
-    EXPECT_EQ(series[1]->Datas[1].Value, 0);
+    EXPECT_EQ(testkit::byCopy(series[0]->Datas[1].Value), 25);
+    EXPECT_EQ(testkit::byCopy(series[1]->Datas[1].Value), 0);
     EXPECT_EQ(series[2]->Datas.size(), 1u);  // the null gives no point
 
     // Ascending: the newest period is read from the last period's columns.
@@ -123,8 +124,8 @@ TEST_F(AdapterTest, PointsInTheRowsUnitAndTheSortOrder) {
     adapter.RefillGraphSeriesValue();
     // (and 2009 from the first, where the null now stands).
     ASSERT_EQ(series[2]->Datas.size(), 1u);
-    EXPECT_EQ(series[2]->Datas[0].Value, 3e-8);
-    EXPECT_EQ(series[2]->Datas[0].VEndDate, kovra::EncodeKovraDay(2010, 12, 31));
+    EXPECT_EQ(testkit::byCopy(series[2]->Datas[0].Value), 3e-8);
+    EXPECT_EQ(testkit::byCopy(series[2]->Datas[0].VEndDate), kovra::EncodeKovraDay(2010, 12, 31));
 }
 
 TEST_F(AdapterTest, AChangedUnitRefillsTheRowsSeries) {
@@ -137,9 +138,9 @@ TEST_F(AdapterTest, AChangedUnitRefillsTheRowsSeries) {
     const auto& s = *control.Chart->SubCharts[0]->Datas[1];
     EXPECT_EQ(s.Caption, "Profit(万)(平安银行)");
     ASSERT_EQ(s.Datas.size(), 2u);
-    EXPECT_EQ(s.Datas[1].Value, 201 / 10000.0);
+    EXPECT_EQ(testkit::byCopy(s.Datas[1].Value), 201 / 10000.0);
     // The other row keeps its own values.
-    EXPECT_EQ(control.Chart->SubCharts[1]->Datas[1]->Datas[1].Value, 2001);
+    EXPECT_EQ(testkit::byCopy(control.Chart->SubCharts[1]->Datas[1]->Datas[1].Value), 2001);
 }
 
 TEST_F(AdapterTest, StaleBindingsGoAtTheNextRefill) {

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "outside/tools/Tools.h"
+#include "testkit/Packed.h"
 #include "testkit/TempDir.h"
 #include "timeseries/core/ZrTimeSeriesContext.h"
 
@@ -51,8 +52,8 @@ TEST_F(ContextTest, ANewContextHoldsFiveAnnualPeriodsByTheFirstOfMay) {
         auto context = CreateQueryContext(clockAt(2010, c.month, 15));
         ASSERT_EQ(context->YQTypes().size(), 5u);
         for (int i = 0; i < 5; ++i) {
-            EXPECT_EQ(context->YQTypes()[i]->Year, c.first - i);
-            EXPECT_EQ(context->YQTypes()[i]->Quarter, 4);
+            EXPECT_EQ(testkit::byCopy(context->YQTypes()[i]->Year), c.first - i);
+            EXPECT_EQ(testkit::byCopy(context->YQTypes()[i]->Quarter), 4);
         }
         EXPECT_FALSE(context->isChanged);
         EXPECT_EQ(context->EndYear(), c.first);
@@ -88,11 +89,11 @@ TEST_F(ContextTest, TemplateBytesAndRoundTrip) {
     EXPECT_EQ(FieldText(loaded.IndicationList()[2]->Name), "指标1");
     EXPECT_EQ(loaded.IndicationList()[3]->SeriesType, TZrSeriesType::stYOY);
     EXPECT_EQ(FieldText(loaded.IndicationList()[3]->FProps.Func), "F1");
-    EXPECT_EQ(loaded.IndicationList()[5]->NodeId, 102u);
+    EXPECT_EQ(testkit::byCopy(loaded.IndicationList()[5]->NodeId), 102u);
     EXPECT_EQ(loaded.YQTypes().size(), 5u);
     EXPECT_TRUE(loaded.DisplayInfo.ShowYOY);
     EXPECT_EQ(loaded.DisplayInfo.SortMode, TSortMode::stDescend);
-    EXPECT_EQ(loaded.DisplayInfo.BaseYear, 2007);
+    EXPECT_EQ(testkit::byCopy(loaded.DisplayInfo.BaseYear), 2007);
     EXPECT_FALSE(loaded.MultiSec());
     EXPECT_FALSE(loaded.isChanged);
 }
@@ -153,7 +154,7 @@ TEST_F(ContextTest, AnalysisRowsFollowTheirIndicatorInKindOrder) {
     // A rate row has no unit; the others keep the indicator's.
     EXPECT_EQ(context.IndicationList()[1]->CoEfficient, 2);
     EXPECT_EQ(context.IndicationList()[2]->CoEfficient, 0);
-    EXPECT_EQ(context.IndicationList()[2]->NodeId, 7u);
+    EXPECT_EQ(testkit::byCopy(context.IndicationList()[2]->NodeId), 7u);
     EXPECT_EQ(context.AnalysisMethodCount(), 2);
 }
 
@@ -185,6 +186,22 @@ TEST_F(ContextTest, CommandTexts) {
     context.AddSecurityItem("000001.SZ[平安银行]");
     EXPECT_EQ(context.GetCommandText(),
               "timeseries f=F1;F22 rpt=20091231,20081231 w=600000.SH,000001.SZ t=4 frpt=20081231");
+}
+
+// An indicator without a function text keeps its slot, so that the answer's
+// rows stay under their indicators; empty slots at the end go.
+TEST_F(ContextTest, AnEmptyFunctionTextKeepsItsSlot) {
+    TQueryContext context(clockAt(2010, 5, 1));
+    context.ZelmCode = "600000.SH";
+    TTimeSeriesNodeProps none = propsWith(""), f1 = propsWith("F1"), f2 = propsWith("F2");
+    context.AddSeriesItem("A", 1, &none);
+    context.AddSeriesItem("B", 2, &f1);
+    context.AddSeriesItem("C", 3, &none);
+    context.AddSeriesItem("D", 4, &f2);
+    context.AddSeriesItem("E", 5, &none);
+    context.AddYQType(2009, 4);
+    context.DisplayInfo.SortMode = TSortMode::stDescend;
+    EXPECT_EQ(context.GetCommandText(), "timeseries f=;F1;;F2 rpt=20091231 w=600000.SH");
 }
 
 TEST_F(ContextTest, AFunctionTextThatWouldChangeTheCommandStopsTheQuery) {

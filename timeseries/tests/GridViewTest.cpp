@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QImage>
 #include <QMenu>
+#include <QScrollBar>
+#include <QTest>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <cstring>
@@ -122,6 +126,72 @@ TEST(TimeSeriesGridViewTest, TwoBandsAnalysisRowsAverageAndSumAndTheirChart) {
     control.RepaintAll(canvas, 0, 0, 800, 500);
     ASSERT_TRUE(savePicture(chart, "timeseries-chart.png"));
     EXPECT_TRUE(showsText(chart, "营业收入"));
+    tools::Configure(saved);
+}
+
+// Ten annual reports do not fit a narrow grid: the bars show, End and
+// the scroll bar bring the last column in whole, a sideways wheel and
+// Shift+wheel step the columns, the wheel and the page keys the rows.
+TEST(TimeSeriesGridViewTest, AWideGridScrollsToItsLastColumnByKeysWheelAndBars) {
+    testkit::TempDir tmp;
+    const tools::Paths saved = tools::CurrentPaths();
+    tools::Configure({tmp / "inst", tmp / "user"});
+    testkit::standin::TimeSeriesService service(testkit::standin::makeUniverse(7, 201205), 7, tmp / "standin");
+    TZrTimeSeriesGridView view;
+    view.resize(300, 90);
+    TZrTimeSeriesGrid& grid = view.grid();
+    TQueryContext& q = grid.QueryContext();
+    q.ClearYQTypes();
+    for (int year = 2010; year > 2000; --year)
+        q.AddYQType(year, 4);
+    q.DisplayInfo.ShowYOY = true;
+    q.ZelmCode = "600000.SH";
+    q.StockShortName = "浦发银行";
+    q.AddSecurityItem("600000.SH[浦发银行]");
+    const TTimeSeriesNodeProps revenue = unitProps("zb_yysr_$rt", false), profit = unitProps("zb_jlr_$rt", false);
+    q.AddSeriesItem("营业收入", 10, &revenue);
+    q.AddSeriesItem("净利润", 12, &profit);
+    grid.RefreshGrid();
+    grid.DisplayChanged();
+    screener::broker::TPelmoResponse response;
+    response.Deserialize(service.brokerAnswer(DataRequestBody(q.GetCommandText())));
+    ASSERT_TRUE(response.Report);
+    ASSERT_TRUE(grid.ReadAReport(response.Report.get()));
+    view.show();
+    view.Rebind();
+    ASSERT_GE(grid.ColCount(), 11);
+    ASSERT_TRUE(view.HorzScrollBar()->isVisible());
+    ASSERT_TRUE(view.VertScrollBar()->isVisible());
+    const int area = view.width() - view.VertScrollBar()->width();
+    const auto lastShown = [&] {
+        const reportcentre::TSpan last = reportcentre::ColumnSpan(grid, grid.ColCount() - 1);
+        return last.Shown() && last.To <= area;
+    };
+    EXPECT_FALSE(lastShown());
+    QTest::keyClick(&view, Qt::Key_End);
+    EXPECT_TRUE(lastShown());
+    EXPECT_EQ(view.HorzScrollBar()->value(), grid.LeftCol);
+    EXPECT_EQ(grid.LeftCol, view.HorzScrollBar()->maximum());
+    QTest::keyClick(&view, Qt::Key_Right);  // no further than the end
+    EXPECT_EQ(grid.LeftCol, view.HorzScrollBar()->maximum());
+    QTest::keyClick(&view, Qt::Key_Home);
+    EXPECT_EQ(grid.LeftCol, grid.FixedCols());
+    view.HorzScrollBar()->setValue(view.HorzScrollBar()->maximum());
+    EXPECT_TRUE(lastShown());
+    const int end = grid.LeftCol;
+    QWheelEvent back(QPointF(50, 50), view.mapToGlobal(QPointF(50, 50)), {}, QPoint(0, 120), Qt::NoButton,
+                     Qt::ShiftModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&view, &back);
+    EXPECT_EQ(grid.LeftCol, end - 1);
+    // Rows: the wheel down three, Page Up back to the first.
+    const int top = grid.TopRow;
+    QWheelEvent down(QPointF(50, 50), view.mapToGlobal(QPointF(50, 50)), {}, QPoint(0, -120), Qt::NoButton,
+                     Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&view, &down);
+    EXPECT_GT(grid.TopRow, top);
+    EXPECT_EQ(view.VertScrollBar()->value(), grid.TopRow);
+    QTest::keyClick(&view, Qt::Key_PageUp);
+    EXPECT_EQ(grid.TopRow, top);
     tools::Configure(saved);
 }
 

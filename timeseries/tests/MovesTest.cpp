@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QListWidget>
 #include <QPushButton>
@@ -182,4 +184,51 @@ TEST_F(TimeSeriesMoves, StockUpAndDownMoveTheSecuritysColumnsInEveryBand) {
     EXPECT_EQ(frame->StockList()->item(1)->text(), QStringLiteral("000001.SZ[平安银行]"));
     EXPECT_EQ(FieldText(frame->QueryContext().SecurityItems()[1]->SecID), "000001.SZ");
     EXPECT_EQ(frame->QueryContext().ZelmCode, "000001.SZ");
+}
+
+// Deleting one of three securities side by side takes only its columns and
+// chart series: the others keep their figures and bindings, and no binding
+// is left on a freed security. A later answer for the old query, whose
+// columns no longer match, is refused and leaves the grid as it was.
+TEST_F(TimeSeriesMoves, DeletingOneSecurityKeepsTheOthersAndARefusedAnswerKeepsTheGrid) {
+    for (const char* s : {"600000.SH[浦发银行]", "000001.SZ[平安银行]", "600036.SH[招商银行]"})
+        ASSERT_TRUE(frame->AddAStock(s));
+    frame->SetMultiStock(true);
+    addRows({{"营业收入", "zb_yysr_$rt"}});
+    const std::string oldQuery = frame->QueryContext().GetCommandText();
+    answer();
+    // The row's graph node is checked: one series per security in the chart.
+    ASSERT_FALSE(graphNodes().empty());
+    frame->GraphTree()->topLevelItem(0)->setCheckState(0, Qt::Checked);
+    TZrTimeSeriesGrid& grid = frame->GridView()->grid();
+    ASSERT_EQ(grid.Band(1).ColumnCount(), 3);
+    const Texts kept{cell(1, 0, 0), cell(1, 2, 0), cell(2, 0, 0), cell(2, 2, 0)};
+    ASSERT_FALSE(frame->ChartAdapter()->BinderList().empty());
+    frame->Ask = [](const std::string&) { return true; };
+    frame->StockList()->setCurrentRow(1);
+    frame->DeleteSelectedStock();
+
+    const TQueryContext& q = frame->QueryContext();
+    ASSERT_EQ(q.SecurityItems().size(), 2u);
+    ASSERT_EQ(grid.Band(1).ColumnCount(), 2);
+    EXPECT_EQ(grid.Band(1).Column(1).Caption, "招商银行");
+    EXPECT_TRUE(grid.CheckGridDataIntegrated());
+    EXPECT_EQ((Texts{cell(1, 0, 0), cell(1, 1, 0), cell(2, 0, 0), cell(2, 1, 0)}), kept);
+    for (const auto& b : frame->ChartAdapter()->BinderList()) {
+        if (!b->Security)
+            continue;
+        const bool known = std::any_of(q.SecurityItems().begin(), q.SecurityItems().end(),
+                                       [&](const auto& s) { return s.get() == b->Security; });
+        EXPECT_TRUE(known);
+        EXPECT_NE(FieldText(b->Security->SecID), "000001.SZ");
+    }
+
+    frame->DataResponsed(service.brokerAnswer(DataRequestBody(oldQuery)));
+    ASSERT_EQ(grid.Band(1).ColumnCount(), 2);
+    EXPECT_EQ((Texts{cell(1, 0, 0), cell(1, 1, 0), cell(2, 0, 0), cell(2, 1, 0)}), kept);
+
+    // Clearing the list leaves no binding of a security.
+    frame->ClearStocks();
+    for (const auto& b : frame->ChartAdapter()->BinderList())
+        EXPECT_EQ(b->Security, nullptr);
 }

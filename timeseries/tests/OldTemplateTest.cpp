@@ -4,6 +4,7 @@
 
 #include "kovra/core/ZrKovraTree.h"
 #include "platform/text/Text.h"
+#include "testkit/Packed.h"
 #include "testkit/TempDir.h"
 #include "testkit/standin/KovraService.h"
 #include "timeseries/core/ZrTimeSeriesOldTemplate.h"
@@ -113,10 +114,10 @@ TEST(OldTemplateTest, TheSampleConverts) {
     EXPECT_EQ(c.DisplayInfo.RptType, TRptType::rtParent);
     EXPECT_EQ(c.DisplayInfo.SortMode, TSortMode::stDescend);
     EXPECT_TRUE(c.DisplayInfo.ShowYOY);
-    EXPECT_EQ(c.DisplayInfo.BaseYear, 2008);
+    EXPECT_EQ(testkit::byCopy(c.DisplayInfo.BaseYear), 2008);
     ASSERT_EQ(c.YQTypes().size(), 1u);
-    EXPECT_EQ(c.YQTypes()[0]->Year, 2009);
-    EXPECT_EQ(c.YQTypes()[0]->Quarter, 4);
+    EXPECT_EQ(testkit::byCopy(c.YQTypes()[0]->Year), 2009);
+    EXPECT_EQ(testkit::byCopy(c.YQTypes()[0]->Quarter), 4);
 }
 
 TEST(OldTemplateTest, NamesTheListOrTheTreeLackAreMissing) {

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "outside/tools/Tools.h"
+#include "testkit/Packed.h"
 #include "testkit/TempDir.h"
 #include "timeseries/core/ZrTimeSeriesContext.h"
 #include "timeseries/ui/ZrTimeSeriesPanels.h"
@@ -125,13 +126,13 @@ TEST_F(PanelsTest, OnlyAChangedComparisonFiresTheDisplayChange) {
     EXPECT_TRUE(context.DisplayInfo.ShowYOY);
     EXPECT_TRUE(context.DisplayInfo.ShowFBR);
     EXPECT_FALSE(context.DisplayInfo.ShowYOYGU);
-    EXPECT_EQ(context.DisplayInfo.BaseYear, 2006);
-    EXPECT_EQ(context.DisplayInfo.BaseQuarter, 3);
+    EXPECT_EQ(testkit::byCopy(context.DisplayInfo.BaseYear), 2006);
+    EXPECT_EQ(testkit::byCopy(context.DisplayInfo.BaseQuarter), 3);
 
     // The base period alone: written, no display change.
     frame.edBaseYear->setValue(2007);
     frame.AfterVisibleChanged(false);
-    EXPECT_EQ(context.DisplayInfo.BaseYear, 2007);
+    EXPECT_EQ(testkit::byCopy(context.DisplayInfo.BaseYear), 2007);
     EXPECT_EQ(fired, 1);
 }
 

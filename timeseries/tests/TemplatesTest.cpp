@@ -19,6 +19,7 @@
 #include "kovra/ui/ZrKovraChartWidget.h"
 #include "kovra/ui/uZrKovraSmallForms.h"
 #include "outside/tools/Tools.h"
+#include "testkit/Packed.h"
 #include "testkit/TempDir.h"
 #include "testkit/WaitFor.h"
 #include "testkit/standin/StandinServers.h"
@@ -386,7 +387,7 @@ TEST_F(TemplatesPage, AnOldTemplateWithWithdrawnIndicatorsLoadsOnlyAfterOK) {
     EXPECT_EQ(FieldText(rows[0]->Name), "营业收入");
     EXPECT_EQ(FieldText(rows[1]->Name), "净利润");
     ASSERT_FALSE(frame->QueryContext().YQTypes().empty());
-    EXPECT_EQ(frame->QueryContext().YQTypes()[0]->Year, 2009);
+    EXPECT_EQ(testkit::byCopy(frame->QueryContext().YQTypes()[0]->Year), 2009);
     // Their properties arrive for the query.
     ASSERT_TRUE(pumpUntil([&] { return rows[0]->FProps.Func[0] != 0 && rows[1]->FProps.Func[0] != 0; }));
     OldFuncMappingList().Clear();

@@ -287,18 +287,25 @@ void TframeTimeSeries::SetCurrentCommand(const std::string& ACommand) { FGridVie
 void TframeTimeSeries::DataResponsed(const std::string& AStream) {
     if (AStream.empty())
         return;
-    FResponse->Deserialize(AStream);
-    if (FResponse->ResponseHeader.IsSuccess == 0) {
-        TimeSeriesLog("Request Data Error:" + FResponse->Information);
+    // The grid shows the report of the response before: the answer is read
+    // into a new one, which replaces it only once the grid took its report.
+    auto response = std::make_unique<screener::broker::TPelmoResponse>();
+    response->Deserialize(AStream);
+    if (response->ResponseHeader.IsSuccess == 0) {
+        TimeSeriesLog("Request Data Error:" + response->Information);
         return;
     }
-    if (!FResponse->Report) {
+    if (!response->Report) {
         TimeSeriesLog("Request Data Error: A Empry Report");
         return;
     }
-    FAdapter->IsUserEdited = false;
     TZrTimeSeriesGrid& grid = FGridView->grid();
-    grid.ReadAReport(FResponse->Report.get());
+    if (!grid.ReadAReport(response->Report.get())) {
+        TimeSeriesLog("Request Data Error: the report's columns do not match the query");
+        return;
+    }
+    FResponse = std::move(response);
+    FAdapter->IsUserEdited = false;
     FGridView->Rebind();
     IsGraphDataDirty = true;
     RefreshGraph();
@@ -414,6 +421,9 @@ void TframeTimeSeries::UpdateMoveButtons() {
 void TframeTimeSeries::ClearStocks() {
     FStockList->clear();
     TQueryContext& q = QueryContext();
+    // The chart's bindings go with their securities.
+    for (int s = static_cast<int>(q.SecurityItems().size()) - 1; s >= 0; --s)
+        FAdapter->DeleteOneSecurity(s);
     q.ClearSecurityItems();
     q.ZelmCode.clear();
     q.StockShortName.clear();
@@ -435,19 +445,24 @@ void TframeTimeSeries::DeleteSelectedStock() {
         text.replace(p, 2, entry);
     if (!Ask(text))
         return;
-    // The context keeps no removal of one security: rebuild its list without it.
-    std::vector<std::string> keep;
-    for (int i = 0; i < FStockList->count(); ++i)
-        if (i != at)
-            keep.push_back(FStockList->item(i)->text().toStdString());
+    // Only that security goes: its chart series and bindings, then its
+    // columns, which keeps the other securities' figures on the grid.
     TQueryContext& q = QueryContext();
-    q.ClearSecurityItems();
-    for (const std::string& s : keep)
-        q.AddSecurityItem(s);
+    TZrTimeSeriesGrid& grid = FGridView->grid();
+    const bool multi = q.MultiSec();
+    const bool inPlace = multi && q.SecurityItems().size() > 1 && grid.CheckGridDataIntegrated();
+    FAdapter->DeleteOneSecurity(at);
+    if (inPlace)
+        grid.DeleteSecWithoutClear(at);
+    q.RemoveSecurityItem(at);
+    if (inPlace)
+        grid.SecurityRemoved(at);
     delete FStockList->takeItem(at);
     q.ZelmCode.clear();
     q.StockShortName.clear();
-    FGridView->grid().RefreshGrid();
+    // Side by side without complete data, the columns follow the securities anew.
+    if (multi && !inPlace)
+        grid.RefreshGrid();
     FGridView->Rebind();
     UpdateMoveButtons();
 }

@@ -3,12 +3,16 @@
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QFileDialog>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QScrollBar>
+#include <QWheelEvent>
 
+#include <algorithm>
 #include <exception>
 
 #include "platform/gfx/ImageCanvas.h"
@@ -57,9 +61,122 @@ TZrTimeSeriesGridView::TZrTimeSeriesGridView(QWidget* AParent)
         });
     }
     UpdateMenuCaptions();
+    FHorz = new QScrollBar(Qt::Horizontal, this);
+    FVert = new QScrollBar(Qt::Vertical, this);
+    FHorz->hide();
+    FVert->hide();
+    connect(FHorz, &QScrollBar::valueChanged, this, [this](int AValue) {
+        if (!FUpdatingBars)
+            ScrollToCol(AValue);
+    });
+    connect(FVert, &QScrollBar::valueChanged, this, [this](int AValue) {
+        if (!FUpdatingBars)
+            ScrollToRow(AValue);
+    });
 }
 
 TZrTimeSeriesGridView::~TZrTimeSeriesGridView() = default;
+
+QSize TZrTimeSeriesGridView::GridArea() const {
+    return {width() - (FVert->isVisible() ? FVert->sizeHint().width() : 0),
+            height() - (FHorz->isVisible() ? FHorz->sizeHint().height() : 0)};
+}
+
+void TZrTimeSeriesGridView::UpdateScrollBars() {
+    FUpdatingBars = true;
+    TZrTimeSeriesGrid& g = *FGrid;
+    // A bar shows where the grid does not fit; showing one narrows the other side.
+    const int barW = FVert->sizeHint().width(), barH = FHorz->sizeHint().height();
+    bool horz = false, vert = false;
+    for (int pass = 0; pass < 2; ++pass) {
+        const int w = width() - (vert ? barW : 0), h = height() - (horz ? barH : 0);
+        horz = reportcentre::MaxLeftCol(g, w) > g.FixedCols();
+        vert = reportcentre::MaxTopRow(g, h) > g.FixedRows();
+    }
+    FHorz->setVisible(horz);
+    FVert->setVisible(vert);
+    const QSize area = GridArea();
+    const int maxCol = std::max(g.FixedCols(), reportcentre::MaxLeftCol(g, area.width()));
+    const int maxRow = std::max(g.FixedRows(), reportcentre::MaxTopRow(g, area.height()));
+    g.LeftCol = std::clamp(g.LeftCol, std::min(g.FixedCols(), maxCol), maxCol);
+    g.TopRow = std::clamp(g.TopRow, std::min(g.FixedRows(), maxRow), maxRow);
+    FHorz->setRange(g.FixedCols(), maxCol);
+    FHorz->setPageStep(std::max(1, maxCol - g.FixedCols()) / 4 + 1);
+    FHorz->setValue(g.LeftCol);
+    FVert->setRange(g.FixedRows(), maxRow);
+    FVert->setPageStep(reportcentre::VisibleDataRows(g, area.height()));
+    FVert->setValue(g.TopRow);
+    FHorz->setGeometry(0, height() - barH, area.width(), barH);
+    FVert->setGeometry(width() - barW, 0, barW, area.height());
+    FUpdatingBars = false;
+}
+
+void TZrTimeSeriesGridView::ScrollToCol(int AValue) {
+    TZrTimeSeriesGrid& g = *FGrid;
+    const int last = std::max(g.FixedCols(), reportcentre::MaxLeftCol(g, GridArea().width()));
+    const int v = std::clamp(AValue, std::min(g.FixedCols(), last), last);
+    if (v == g.LeftCol)
+        return;
+    g.LeftCol = v;
+    Redraw();
+}
+
+void TZrTimeSeriesGridView::ScrollToRow(int AValue) {
+    TZrTimeSeriesGrid& g = *FGrid;
+    const int last = std::max(g.FixedRows(), reportcentre::MaxTopRow(g, GridArea().height()));
+    const int v = std::clamp(AValue, std::min(g.FixedRows(), last), last);
+    if (v == g.TopRow)
+        return;
+    g.TopRow = v;
+    Redraw();
+}
+
+void TZrTimeSeriesGridView::wheelEvent(QWheelEvent* AEvent) {
+    const QPoint delta = AEvent->angleDelta();
+    // A notch: three rows, or one column sideways.
+    if (delta.x() != 0 || (AEvent->modifiers() & Qt::ShiftModifier)) {
+        const int notches = (delta.x() != 0 ? delta.x() : delta.y()) / 120;
+        ScrollToCol(FGrid->LeftCol - notches);
+    } else if (delta.y() / 120 != 0) {
+        ScrollToRow(FGrid->TopRow - 3 * (delta.y() / 120));
+    }
+    AEvent->accept();
+}
+
+void TZrTimeSeriesGridView::keyPressEvent(QKeyEvent* AEvent) {
+    TZrTimeSeriesGrid& g = *FGrid;
+    const int page = reportcentre::VisibleDataRows(g, GridArea().height());
+    switch (AEvent->key()) {
+        case Qt::Key_Left:
+            ScrollToCol(g.LeftCol - 1);
+            break;
+        case Qt::Key_Right:
+            ScrollToCol(g.LeftCol + 1);
+            break;
+        case Qt::Key_Home:
+            ScrollToCol(g.FixedCols());
+            break;
+        case Qt::Key_End:
+            ScrollToCol(g.ColCount());
+            break;
+        case Qt::Key_Up:
+            ScrollToRow(g.TopRow - 1);
+            break;
+        case Qt::Key_Down:
+            ScrollToRow(g.TopRow + 1);
+            break;
+        case Qt::Key_PageUp:
+            ScrollToRow(g.TopRow - page);
+            break;
+        case Qt::Key_PageDown:
+            ScrollToRow(g.TopRow + page);
+            break;
+        default:
+            QWidget::keyPressEvent(AEvent);
+            return;
+    }
+    AEvent->accept();
+}
 
 void TZrTimeSeriesGridView::Safely(const char* AWhere, const std::function<void()>& AStep) {
     try {
@@ -84,18 +201,23 @@ void TZrTimeSeriesGridView::Rebind() {
 void TZrTimeSeriesGridView::Redraw() {
     if (width() <= 0 || height() <= 0)
         return;
-    FSurface.resize(width(), height());
+    UpdateScrollBars();
+    const QSize area = GridArea();
+    FSurface.resize(area.width(), area.height());
     {
         std::unique_ptr<gfx::Canvas> canvas = FSurface.canvas();
-        FSurface.bitmap().eraseTexts(gfx::Rect{0, 0, width(), height()});
+        FSurface.bitmap().eraseTexts(gfx::Rect{0, 0, area.width(), area.height()});
         PaintTimeSeriesGrid(*canvas, *FGrid);
     }
-    FSurface.invalidate(gfx::Rect{0, 0, width(), height()});
+    FSurface.invalidate(gfx::Rect{0, 0, area.width(), area.height()});
 }
 
 void TZrTimeSeriesGridView::paintEvent(QPaintEvent* AEvent) {
     QPainter p(this);
     FSurface.paint(p, AEvent->region());
+    // The corner between two bars.
+    if (FHorz->isVisible() && FVert->isVisible())
+        p.fillRect(QRect(FVert->x(), FHorz->y(), FVert->width(), FHorz->height()), palette().window());
 }
 
 void TZrTimeSeriesGridView::resizeEvent(QResizeEvent* AEvent) {

@@ -297,12 +297,14 @@ void TZrTimeSeriesAddInCommand::Execute(TZrParamInfo*) {
         });
         auto* parent = reinterpret_cast<QWidget*>(host);
         page = new TfrmTimeSeriesAddinMainForm(context, parent);
-        const ZrPtr<IZrConfiguration> config = context->GetConfiguration();
-        if (config && platform::text::asciiUpper(config->GetLocale()) == "ENU")
-            page->SwitchLanguage();
         widgets::PlaceInMasterPage(page, parent);
         AddForm(std::make_unique<TTimeSeriesPageForm>(page, host));
     }
+    // Every run aligns the page with the locale, which may have changed
+    // since the page was made.
+    const ZrPtr<IZrConfiguration> config = context->GetConfiguration();
+    if (config && platform::text::asciiUpper(config->GetLocale()) == "ENU")
+        page->SwitchLanguage();
     widgets::ActivateInMasterPage(context->GetPages().get(), page);
 }
 

@@ -447,10 +447,13 @@ void TZrTimeSeriesControl::UpdateControl() {
 }
 
 bool TZrTimeSeriesControl::eventFilter(QObject* AWatched, QEvent* AEvent) {
-    if (AWatched == ToolButton) {
-        if (AEvent->type() == QEvent::Enter)
+    // The type first: the events of a button being destroyed (no QToolButton
+    // any more) never reach the comparison, which casts to one.
+    const QEvent::Type type = AEvent->type();
+    if ((type == QEvent::Enter || type == QEvent::Leave) && AWatched == ToolButton) {
+        if (type == QEvent::Enter)
             core::Guarded(FContainer, [&] { MouseEnter(); });
-        else if (AEvent->type() == QEvent::Leave)
+        else
             MouseLeave();
     }
     return QObject::eventFilter(AWatched, AEvent);

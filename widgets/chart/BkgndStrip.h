@@ -5,7 +5,7 @@
 // background is painted, the pixels under the strip are kept just before the
 // strip's content goes on; a later strip repaint puts them back and draws the
 // content again, so the picture equals a full repaint without painting the
-// rest. GUI thread only.
+// rest. Main thread only.
 
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/Geometry.h"

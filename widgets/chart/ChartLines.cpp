@@ -1,5 +1,6 @@
 #include "widgets/chart/ChartLines.h"
 
+#include "widgets/chart/ColumnReducer.h"
 #include "widgets/chart/PixelMath.h"
 
 #include "widgets/frame/GraphicsObject.h"
@@ -123,6 +124,36 @@ bool TVolumeLine::InSelectRange(gfx::Point pt) const {
 
 // ---- the candlestick line -----------------------------------------------------------
 
+void FoldColumns(std::span<const TKLineData> bars, KDataArray& out) {
+    out.clear();
+    out.reserve(bars.size());
+    for (std::size_t i = 0; i < bars.size();) {
+        const TKLineData& first = bars[i];
+        int top = std::min(first.nHigh, first.nLow), bottom = std::max(first.nHigh, first.nLow);
+        std::size_t j = i + 1;
+        for (; j < bars.size() && bars[j].XPos == first.XPos; ++j) {
+            top = std::min({top, bars[j].nHigh, bars[j].nLow});
+            bottom = std::max({bottom, bars[j].nHigh, bars[j].nLow});
+        }
+        TKLineData c = first;
+        if (j > i + 1) {
+            const TKLineData& last = bars[j - 1];
+            // Rows grow downwards unless the pane is turned upside down.
+            const bool upright = first.nHigh <= first.nLow;
+            c.nHigh = upright ? top : bottom;
+            c.nLow = upright ? bottom : top;
+            const int open = OpenRow(first), close = CloseRow(last);
+            c.bRed = upright ? close <= open : close >= open;
+            c.nTop = c.bRed ? open : close;
+            c.nBottom = c.bRed ? close : open;
+            c.bRise = last.bRise;
+            c.nRectStyle = last.nRectStyle;
+        }
+        out.push_back(c);
+        i = j;
+    }
+}
+
 int TKLine::First() const { return std::max(m_nBegin, 0); }
 
 int TKLine::End() const {
@@ -154,12 +185,17 @@ void TKLine::Draw(gfx::Canvas& dc) {
     }
 }
 
+std::span<const TKLineData> TKLine::Columns() {
+    const int first = First();
+    FoldColumns({m_pdata->data() + first, static_cast<std::size_t>(End() - first)}, m_columns);
+    return m_columns;
+}
+
 void TKLine::DrawCandles(gfx::Canvas& dc) {
     TPointBuffer riseWicks, dropWicks;
     TPolygons riseBodies, dropBodies;
     const int half = m_nKLineWidth / 2;
-    for (int i = First(); i < End(); ++i) {
-        const TKLineData& d = (*m_pdata)[static_cast<std::size_t>(i)];
+    for (const TKLineData& d : Columns()) {
         TPointBuffer& wicks = d.bRed ? riseWicks : dropWicks;
         wicks.StartPoly();
         wicks.AddPoint({d.XPos, d.nHigh});
@@ -185,8 +221,7 @@ void TKLine::DrawCandles(gfx::Canvas& dc) {
 void TKLine::DrawAmerican(gfx::Canvas& dc) {
     TPointBuffer buf;
     const int half = m_nKLineWidth / 2;
-    for (int i = First(); i < End(); ++i) {
-        const TKLineData& d = (*m_pdata)[static_cast<std::size_t>(i)];
+    for (const TKLineData& d : Columns()) {
         buf.StartPoly();
         buf.AddPoint({d.XPos, d.nHigh});
         buf.AddPoint({d.XPos, d.nLow});
@@ -203,11 +238,15 @@ void TKLine::DrawAmerican(gfx::Canvas& dc) {
 }
 
 void TKLine::DrawCloseLine(gfx::Canvas& dc) {
+    // Every close of a column stays on the line: its first, lowest, highest
+    // and last cover the pixels of them all.
     std::vector<gfx::Point> pts;
+    TColumnReducer reduce([&pts](gfx::Point p) { pts.push_back(p); });
     for (int i = First(); i < End(); ++i) {
         const TKLineData& d = (*m_pdata)[static_cast<std::size_t>(i)];
-        pts.push_back({d.XPos, CloseRow(d)});
+        reduce.Add({d.XPos, CloseRow(d)});
     }
+    reduce.Flush();
     if (pts.empty())
         return;
     gfx::ScopedPen pen(dc, SchemePen("HQC_MINUTEPRICE"));
@@ -238,26 +277,16 @@ void TKLine::DrawFast(gfx::Canvas& dc) {
 void TKLine::DrawCandlesFast(gfx::Canvas& dc) {
     const gfx::CanvasState saved = dc.saveState();
     const int half = m_nKLineWidth / 2;
-    dc.setBrush(SchemeBrush("HQC_BACKGD"));
-    int lastX = 0;
-    for (int i = First(); i < End(); ++i) {
-        const TKLineData& d = (*m_pdata)[static_cast<std::size_t>(i)];
-        if (m_nKLineWidth < 2 && i > First() && d.XPos == lastX)
-            continue;
-        lastX = d.XPos;
-        if (d.bRed) {
-            dc.setPen(CandlePen("HQC_KLINERISE"));
-            dc.setBrush(IsDrawRiseRange ? SchemeBrush("HQC_KLINERISE") : SchemeBrush("HQC_BACKGD"));
-        } else {
-            dc.setPen(CandlePen("HQC_KLINEDROP"));
-            dc.setBrush(SchemeBrush("HQC_KLINEDROP"));
-        }
-        if (d.nRectStyle == 1)
-            dc.setPen(CandlePen("HQC_KLINERISE"));
-        else if (d.nRectStyle == 2)
-            dc.setPen(CandlePen("HQC_KLINEDROP"));
+    const gfx::Pen rise = CandlePen("HQC_KLINERISE"), drop = CandlePen("HQC_KLINEDROP");
+    const gfx::Brush riseBody = IsDrawRiseRange ? SchemeBrush("HQC_KLINERISE") : SchemeBrush("HQC_BACKGD"),
+                     dropBody = SchemeBrush("HQC_KLINEDROP");
+    for (const TKLineData& d : Columns()) {
+        // The wick's pen: the bar's own unless the record names one.
+        const bool risePen = d.nRectStyle == 1 || (d.nRectStyle != 2 && d.bRed);
+        dc.setPen(risePen ? rise : drop);
         Segment(dc, {d.XPos, d.nHigh}, {d.XPos, d.nLow});
         if (m_nKLineWidth >= 2) {
+            dc.setBrush(d.bRed ? riseBody : dropBody);
             const int left = d.XPos - half;
             const int top = std::min(d.nTop, d.nBottom), bottom = std::max(d.nTop, d.nBottom);
             dc.rectangle({left, top, left + m_nKLineWidth, bottom == top ? bottom + 1 : bottom});
@@ -269,8 +298,7 @@ void TKLine::DrawCandlesFast(gfx::Canvas& dc) {
 void TKLine::DrawAmericanFast(gfx::Canvas& dc) {
     gfx::ScopedPen pen(dc, SchemePen("HQC_KLINEAMERICA"));
     const int half = m_nKLineWidth / 2;
-    for (int i = First(); i < End(); ++i) {
-        const TKLineData& d = (*m_pdata)[static_cast<std::size_t>(i)];
+    for (const TKLineData& d : Columns()) {
         Segment(dc, {d.XPos, d.nHigh}, {d.XPos, d.nLow});
         if (half >= 2)
             Segment(dc, {d.XPos, CloseRow(d)}, {d.XPos + half, CloseRow(d)});

@@ -20,6 +20,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -73,8 +74,16 @@ struct TTWRData {
     int Y3 = 0;
 };
 
-// The close row of a bar.
+// The close and open rows of a bar.
 inline int CloseRow(const TKLineData& d) { return d.bRed ? d.nBottom : d.nTop; }
+inline int OpenRow(const TKLineData& d) { return d.bRed ? d.nTop : d.nBottom; }
+
+// The bars as their pixel columns show them: bars that share a column (more
+// bars in view than columns) become one record with the highest high, the
+// lowest low, the first bar's open and the last bar's close, red when that
+// close stands level with or above that open, and the last bar's rise and
+// wick pen; a bar alone in its column passes as it is. `out` is replaced.
+void FoldColumns(std::span<const TKLineData> bars, KDataArray& out);
 
 // A point buffer whose points can be read back (hit tests, marks).
 class TPointBuffer : public TPolyLines {
@@ -182,6 +191,10 @@ private:
     bool HitTestBars(gfx::Point pt) const;
     bool HitTestCloseLine(gfx::Point pt) const;
     gfx::Pen CandlePen(const char* key) const;
+    // The bars to draw, a record per pixel column.
+    std::span<const TKLineData> Columns();
+
+    KDataArray m_columns;  // what Columns() folded last
 };
 
 class TNormalKLine : public TLine {

@@ -3,7 +3,7 @@
 // TFrameHint: the frame's one hint window as its widgets reach it. The
 // frame's window makes it with itself and frees it when it goes; it places
 // the borderless hint form, fills it with a text or a page and remembers who
-// showed it. GUI thread only.
+// showed it. Main thread only.
 
 #include "widgets/frame/FrameTypes.h"
 

@@ -11,7 +11,7 @@
 // Every handler, timer and posted message is a catch boundary: what it
 // throws goes to the application's exception handler.
 //
-// The window must go before its frame. GUI thread only.
+// The window must go before its frame. Main thread only.
 
 #include "platform/gfx/WindowSurface.h"
 #include "platform/time/Clock.h"

@@ -6,7 +6,7 @@
 // events. FormClassOf<T>() is the FormClass that makes a T.
 //
 // The object keeps its form through a holder; the window's going frees the
-// form with the window, and the holder then finds it gone. GUI thread only.
+// form with the window, and the holder then finds it gone. Main thread only.
 
 #include "widgets/frame/FrameTypes.h"
 

@@ -3,8 +3,8 @@
 // The data grid on screen: a Qt scroll area whose viewport shows the grid's
 // window surface, with scroll bars in cells, pointer and key handling, and
 // the in-place editors of the editable column kinds. The grid itself
-// (TZrF9DataGrid) paints through gfx::Canvas. GUI thread only (checked in
-// debug builds). What its event handlers throw goes to the application's
+// (TZrF9DataGrid) paints through gfx::Canvas. Main thread only (checked).
+// What its event handlers throw goes to the application's
 // exception handler.
 
 #include "platform/gfx/WindowSurface.h"

@@ -6,7 +6,7 @@
 // cell, selection, scrolling), the data model (typed columns, nodes that may
 // form a tree, bands), layout, sorting, pointer handling and painting through
 // gfx::Canvas. F9DataGridView puts it on a Qt scroll area with in-place
-// editors. GUI thread only (checked in debug builds).
+// editors. Main thread only (checked).
 
 #include "core/contracts/ZrExceptions.h"
 #include "platform/gfx/Canvas.h"

@@ -4,7 +4,7 @@
 // instance of the library made a restricted view (nothing kept in a history
 // or a cache, its standard menu left to selections and links), F5 swallowed
 // anywhere inside it, no drops, and no host object for the page's scripts
-// (the library offers none). GUI thread only.
+// (the library offers none). Main thread only.
 
 #include "widgets/hint/ufrmHint.h"
 

@@ -4,7 +4,7 @@
 // a web page, reused for every hint of a frame. Callers place it and show or
 // close it. The page goes through a restricted browser view: its menus only
 // on selections and links, F5 swallowed, no host object for scripts, no
-// drops, no history and no cache. GUI thread only.
+// drops, no history and no cache. Main thread only.
 
 #include <cstdint>
 #include <functional>

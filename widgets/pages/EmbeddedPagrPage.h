@@ -2,7 +2,7 @@
 
 // One browser page embedded in a panel: made once through the context's
 // browser factory, at the panel's corner and of its size, and kept the
-// panel's size afterwards. GUI thread only (checked in debug builds).
+// panel's size afterwards. Main thread only (checked).
 
 #include "core/contracts/IContext.h"
 #include "core/contracts/IPagr.h"

@@ -4,7 +4,7 @@
 // browser page, ...) is a widget that answers IZrForm the same way, and a
 // child page has neutral answers to the commands it does not take. Forms
 // are owned by whoever made them (Qt's parent tree): their interface
-// reference counts do not count. GUI thread only.
+// reference counts do not count. Main thread only.
 
 #include "core/contracts/IForm.h"
 #include "core/contracts/IPage.h"

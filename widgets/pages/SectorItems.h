@@ -2,7 +2,7 @@
 
 // Sector trees and member lists shown in Qt's item widgets: the adapters
 // through which TZrSectorTools fills a QTreeWidget and a QListWidget. A
-// member item keeps its security's code in kSectorCodeRole. GUI thread only.
+// member item keeps its security's code in kSectorCodeRole. Main thread only.
 
 #include <string>
 

@@ -4,7 +4,7 @@
 // master page. It answers IZrChildPage and IZrSubscriber with neutral
 // defaults, keeps the pressed tool button, hands data requests to the
 // publisher and withdraws them when hidden, turns the user message into
-// DoUserMessage, and opens smart input below a control. GUI thread only.
+// DoUserMessage, and opens smart input below a control. Main thread only.
 //
 // The publisher keeps only a weak handle of the page, so a page that Qt
 // closes and deletes while it still has requests is never called again.

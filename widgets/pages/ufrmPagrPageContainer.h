@@ -1,7 +1,7 @@
 #pragma once
 
 // TfrmPagrPageContainer: a ready child page that hosts one embedded browser
-// page, made at its first showing, with Back, Next and Home buttons. GUI
+// page, made at its first showing, with Back, Next and Home buttons. Main
 // thread only.
 
 #include "core/contracts/IContext.h"

@@ -207,6 +207,26 @@ PGridRow TGPReportControl::AppendItem() {
     return p;
 }
 
+bool TGPReportControl::ReorderRows(const std::vector<int>& order) {
+    const int n = m_lstItems.Count();
+    if (static_cast<int>(order.size()) != n)
+        return false;
+    std::vector<char> seen(static_cast<std::size_t>(n), 0);
+    for (const int i : order) {
+        if (i < 0 || i >= n || seen[static_cast<std::size_t>(i)])
+            return false;
+        seen[static_cast<std::size_t>(i)] = 1;
+    }
+    std::vector<tagGridRow> moved;
+    moved.reserve(static_cast<std::size_t>(n));
+    for (const int i : order)
+        moved.push_back(std::move(m_lstItems[i]));
+    for (int i = 0; i < n; ++i)
+        m_lstItems[i] = std::move(moved[static_cast<std::size_t>(i)]);
+    m_nCurSel = -1;
+    return true;
+}
+
 void TGPReportControl::ReserveRows(int nRows) {
     const int more = nRows - m_lstItems.Count();
     if (more <= 0)
@@ -478,8 +498,10 @@ void TGPReportControl::DrawAll(gfx::Canvas& dc, gfx::Rect& rcUpdate) {
 void TGPReportControl::DrawMini(gfx::Canvas& dc, const gfx::Rect&, gfx::Rect& rcUpdate) {
     gfx::ScopedClip clip(dc, FControlRect);
     gfx::ScopedBrush brush(dc, DefBkgnd());
+    gfx::Rect header;
     if (m_bDrawHeader) {
-        DrawHeader(dc, rcUpdate);
+        DrawHeader(dc, header);
+        gfx::unionRect(rcUpdate, rcUpdate, header);
         m_bDrawHeader = false;
     }
     if (m_eDrawAction == eDrawAction::daRowsOnly) {
@@ -488,6 +510,9 @@ void TGPReportControl::DrawMini(gfx::Canvas& dc, const gfx::Rect&, gfx::Rect& rc
         DrawRows(dc, rcUpdate, m_linesToDraw);
         if (rcUpdate.top > rcUpdate.bottom)
             rcUpdate = {};
+        // A header drawn with the rows (or alone) is shown with them.
+        if (!header.isEmpty())
+            gfx::unionRect(rcUpdate, rcUpdate, header);
     } else {
         DrawItems(dc, rcUpdate, m_nDrawActionParam, m_eDrawAction);
     }

@@ -126,6 +126,9 @@ public:
     // ---- rows ----
     // Appends a row; the address is valid until the next change of the rows.
     PGridRow AppendItem();
+    // Puts row order[i] at place i, the rows keeping their cells; false, and
+    // nothing moves, unless order is a permutation of the rows.
+    bool ReorderRows(const std::vector<int>& order);
     // Makes room for nRows rows with their cells in one step, for a fill
     // whose size is known: no copies of the row array as it grows, and the
     // cells in one large block of the pool.
@@ -189,6 +192,9 @@ public:
     void DragItem(int ASrcItem, int AToItem);
     void SortCol(std::uint32_t dwColID, bool bAsc);
     void SortByHeaderClick();
+    // For a header click's handler whose rows stand as they are until an
+    // answer replaces them: the click repaints the header alone.
+    void KeepRowsOnThisClick() { m_bKeepRowsOnClick = true; }
     static int CompareCellText(const tagGridRow& Left, const tagGridRow& Right, std::uint32_t dwColID);
     void SetCurSelNoRefresh(int nIndex);
     int CurSel() const { return m_nCurSel; }
@@ -333,6 +339,7 @@ protected:
     eDrawAction m_eDrawAction = eDrawAction::daAll;
     int m_nDrawActionParam = 0;
     bool m_bDrawHeader = false;
+    bool m_bKeepRowsOnClick = false;
     std::vector<int> m_linesToDraw;
 
     // Interaction state.

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 namespace widgets {
 
@@ -318,9 +319,15 @@ void TGPReportControl::SortByHeaderClick() {
         }
     }
     // The sort may have moved the rows: look the column up again.
+    m_bKeepRowsOnClick = false;
     FireClickedCol(m_nColHit, GetColByOrder(m_nColHit));
     m_bDrawHeader = true;
-    SetDraw(eDrawAction::daAll);
+    if (std::exchange(m_bKeepRowsOnClick, false)) {
+        m_linesToDraw.clear();
+        m_eDrawAction = eDrawAction::daRowsOnly;
+    } else {
+        SetDraw(eDrawAction::daAll);
+    }
     RedrawNow(false);
 }
 

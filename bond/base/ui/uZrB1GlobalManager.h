@@ -3,7 +3,7 @@
 // The bond page manager: the page of each bond command, made once by the
 // factory its module registered for the command's ID, kept until the
 // add-in ends and shown again when the command runs again. The manager
-// knows no page class. GUI thread only (checked in debug builds).
+// knows no page class. Main thread only (checked).
 
 #include <cstdint>
 #include <functional>

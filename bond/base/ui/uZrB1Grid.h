@@ -5,7 +5,7 @@
 // value with a rights flag; the grid formats, sorts by typed value, draws
 // progress bars, check boxes, memo marks and the no-rights mark, and keeps a
 // multi-row selection. This half is Qt-free (painting through gfx::Canvas);
-// TZrB1GridView puts it on screen. GUI thread only (checked in debug builds).
+// TZrB1GridView puts it on screen. Main thread only (checked).
 
 #include <cstdint>
 #include <functional>

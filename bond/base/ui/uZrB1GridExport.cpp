@@ -86,21 +86,29 @@ ew::TExportDataSet B1GridExportData(TZrB1Grid& AGrid) {
     return data;
 }
 
-bool ExportB1GridToExcel(TZrB1Grid* AGrid, QWidget* AOwner) {
-    if (!AGrid || AGrid->Bands().Count() == 0 || AGrid->VisibleNodeCount() == 0)
-        return false;
+std::filesystem::path ChooseB1ExportFile(QWidget* AOwner) {
     TZrB1UiHooks& hooks = B1UiHooks();
     const std::filesystem::path file = hooks.SaveFile(AOwner, {".xls", "Excel|*.xls", ""});
     if (file.empty())
-        return false;
+        return {};
     // The name is checked before anything is done to a file of that name.
     if (HasInvalidFileNameChar(file.filename().string())) {
         hooks.MessageBox(AOwner, InvalidFileNameMessage(), kCaption, TZrB1BoxKind::Information);
-        return false;
+        return {};
     }
     std::error_code ec;
     if (std::filesystem::exists(file, ec) &&
         !hooks.MessageBox(AOwner, "该导出目录存在同文件名，是否要覆盖？", kCaption, TZrB1BoxKind::Question))
+        return {};
+    return file;
+}
+
+bool ExportB1GridToExcel(TZrB1Grid* AGrid, QWidget* AOwner) {
+    if (!AGrid || AGrid->Bands().Count() == 0 || AGrid->VisibleNodeCount() == 0)
+        return false;
+    TZrB1UiHooks& hooks = B1UiHooks();
+    const std::filesystem::path file = ChooseB1ExportFile(AOwner);
+    if (file.empty())
         return false;
     ew::TZrExcelCfgInfo config;
     config.IsShowBand = AGrid->IsShowBand();

@@ -3,7 +3,7 @@
 // A bond grid to an Excel workbook: the visible configured columns under
 // their bands, one record per visible row. The file is checked before
 // anything is written, and the workbook writer replaces an existing file
-// only once the new one is complete. GUI thread only.
+// only once the new one is complete. Main thread only.
 
 #include <filesystem>
 #include <string>
@@ -26,6 +26,11 @@ exportwriters::TExportValue FormatB1ExportValue(const std::string& AFormat, TZrB
 // The records ExportB1GridToExcel writes (for tests): one field per
 // exported column, one record per visible row.
 exportwriters::TExportDataSet B1GridExportData(TZrB1Grid& AGrid);
+
+// Asks for the workbook's file (B1UiHooks), refuses a name with one of
+// : \ / ? * [ ] before anything is done to a file of that name, and asks
+// whether to replace an existing one. Empty when the export stops there.
+std::filesystem::path ChooseB1ExportFile(QWidget* AOwner);
 
 // Asks for the file (B1UiHooks), checks its name and whether to replace an
 // existing one, and writes the workbook. False when nothing was written.

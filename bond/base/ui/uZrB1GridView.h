@@ -5,7 +5,7 @@
 // boxes, the rows picked with Ctrl and Shift), the header heights measured
 // with the view's font, the grid's own hint box that closes when the mouse
 // leaves a cell, and the mouse moves that frames watch for cell hints.
-// GUI thread only (checked in debug builds).
+// Main thread only (checked).
 
 #include <functional>
 

@@ -4,7 +4,7 @@
 // the mouse stays over its target control: it hides six seconds after it
 // showed, or at the first half-second check that finds the mouse
 // elsewhere. A frameless tool window owned by the frame or grid that made
-// it. GUI thread only (checked in debug builds).
+// it. Main thread only (checked).
 
 #include <QPointer>
 #include <QWidget>

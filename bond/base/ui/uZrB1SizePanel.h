@@ -4,7 +4,7 @@
 // size bar: dragging the bar resizes the panel, a click on the bar's hot
 // spot (a grip of a share of the bar's length) collapses it to the bar and
 // a second click restores it. The bond frames hold their parameter and
-// detail panels in it. GUI thread only.
+// detail panels in it. Main thread only.
 
 #include <QWidget>
 #include <functional>

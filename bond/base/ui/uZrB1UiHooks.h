@@ -2,7 +2,7 @@
 
 // What the bond pages ask of the person at the screen, in one place so that
 // tests answer instead: message boxes (caption "提示" unless given) and the
-// file to save to. The defaults are Qt's dialogs. GUI thread only.
+// file to save to. The defaults are Qt's dialogs. Main thread only.
 
 #include <filesystem>
 #include <functional>

@@ -2,7 +2,7 @@
 
 // The bond modules' shared functions that touch windows: the smart input
 // for bonds at a control, the embedded browser and help documents, and
-// small helpers of controls, drop-downs and charts. GUI thread only.
+// small helpers of controls, drop-downs and charts. Main thread only.
 
 #include <string>
 

@@ -5,7 +5,7 @@
 // hint type, the bond service's hint for the security of the hovered row,
 // asked for by a hint worker of the convertible bonds' manager once the
 // mouse rested on the row. A frame that goes tells its workers to exit.
-// GUI thread only (checked in debug builds).
+// Main thread only (checked).
 
 #include <QWidget>
 #include <functional>

@@ -5,7 +5,7 @@
 // terminal's smart input: a key typed into the edit opens the smart-input
 // box for bonds below it, the chosen code is written into the edit and the
 // page gets its code-picked message (1133). Leaving the page always gives
-// smart input back. GUI thread only (checked in debug builds).
+// smart input back. Main thread only (checked).
 
 #include <QLineEdit>
 #include <QPointer>

@@ -3,7 +3,7 @@
 // TfrmBCSector ("选择债券"): a modal dialog in which the user collects bonds
 // from the bond sectors of the system sector tree, from a sector's member
 // list, or by typing a code through the smart input. The caller reads the
-// chosen entries ("code[name]") after it closed with OK. GUI thread only.
+// chosen entries ("code[name]") after it closed with OK. Main thread only.
 
 #include <QDialog>
 #include <string>

@@ -12,6 +12,7 @@
 #include <exception>
 #include <filesystem>
 
+#include "core/log/AppLogs.h"
 #include "core/log/PlayLogModel.h"
 #include "core/log/uZrlog.h"
 
@@ -29,7 +30,9 @@ template <class F>
 void guarded(F&& f) {
     try {
         f();
-    } catch (const std::exception&) {}
+    } catch (const std::exception& e) {
+        AppLog::Caught("log state dialog", e);
+    }
 }
 }  // namespace
 

@@ -33,6 +33,7 @@
 #include "kovra/core/ZrKovraContext.h"
 #include "kovra/core/ZrKovraTree.h"
 #include "kovra/core/tests/LoopbackHosts.h"
+#include "kovra/ui/IKovraMainFrame.h"
 #include "kovra/ui/ZrKovraChartWidget.h"
 #include "kovra/ui/ZrKovraDataGrid.h"
 #include "kovra/ui/ZrKovraWorkFileTree.h"
@@ -85,7 +86,8 @@ protected:
         context->session->servers = {{"KovraServer", server.url("")}};
         // The rights of the three databases of the catalogue.
         context->principal = zrMake<zrfakes::Principal>(
-            std::vector<std::string>{"F_Kovra", "F_Kovra_CHINAMACRO", "F_Kovra_CHINAINDUSTRY", "F_Kovra_OVERSEAMACRO"});
+            std::vector<std::string>{"F_Kovra", "F_Kovra_CHINAMACRO", "F_Kovra_CHINAINDUSTRY", "F_Kovra_OVERSEAMACRO",
+                                     "F_Kovra_USERPRIVATEDATA"});
     }
     void TearDown() override {
         core::format::SwitchUILanguage(language);
@@ -138,10 +140,54 @@ TEST_F(KovraPageTest, TheCatalogueIsFetchedOnceAndCachedInTheUsersEtc) {
     ASSERT_TRUE(fs::exists(cached));
     EXPECT_EQ(treeRequests().size(), 1u);
     EXPECT_EQ(treeRequests()[0].header("Zelm.SessionId"), "S-1");
-    // A second page reads the cache and asks nothing.
+    // A second page shows the cache and asks whether the server has a newer
+    // one: the same stamp changes nothing.
+    const auto asked = [&](const TfrmKovraPage& APage, int ACount) {
+        return testkit::waitFor([&] {
+            QCoreApplication::processEvents();
+            return APage.TreeRequestCount() == ACount;
+        });
+    };
+    const auto written = fs::last_write_time(cached);
     auto again = loaded();
     EXPECT_EQ(topLevel(*again), topLevel(*page));
-    EXPECT_EQ(treeRequests().size(), 1u);
+    EXPECT_TRUE(asked(*again, 1));
+    EXPECT_EQ(treeRequests().size(), 2u);
+    EXPECT_EQ(fs::last_write_time(cached), written);
+    EXPECT_EQ(topLevel(*again), topLevel(*page));
+}
+
+// The server's catalogue of the next day, stamped later and holding another
+// folder, replaces the cache; the page that showed the cache keeps it on
+// screen until the database is chosen again.
+TEST_F(KovraPageTest, ANewerCatalogueOnTheServerReplacesTheCache) {
+    auto page = loaded();
+    ASSERT_EQ(topLevel(*page).size(), 2u);
+    TKovraTreeSerializer w;
+    w.TreeNodes = {{"中国宏观", 1, 0, true}, {"国民经济核算", 2, 1, true},  {"GDP:当季值", 3, 2, false},
+                   {"价格指数", 5, 1, true}, {"CPI:当月同比", 6, 5, false}, {"货币金融", 7, 1, true}};
+    answer = ZipStreamToStream(w.Serialize(true, 46001.5));
+    auto next = loaded();
+    EXPECT_EQ(topLevel(*next).size(), 2u);
+    ASSERT_TRUE(testkit::waitFor([&] {
+        QCoreApplication::processEvents();
+        return next->TreeRequestCount() == 1;
+    }));
+    const std::optional<std::string> bytes = platform::file::readFile(tmp / "user/etc/kovra/Kovra0.chs", 1 << 20);
+    ASSERT_TRUE(bytes);
+    EXPECT_EQ(LoadKovraTreeFromStream(*bytes, 0)->TimeStamp, 46001.5);
+    // A third page shows the new catalogue from its cache.
+    auto third = loaded();
+    EXPECT_EQ(topLevel(*third), (std::vector<std::string>{"国民经济核算", "价格指数", "货币金融"}));
+    // A damaged answer keeps the cache.
+    answer = "not a zip";
+    auto fourth = loaded();
+    ASSERT_TRUE(testkit::waitFor([&] {
+        QCoreApplication::processEvents();
+        return fourth->TreeRequestCount() == 1;
+    }));
+    EXPECT_EQ(topLevel(*fourth).size(), 3u);
+    EXPECT_EQ(fourth->StatusText().find("失败"), std::string::npos);
 }
 
 // The first catalogue shown, the others the user may open are fetched in
@@ -165,11 +211,18 @@ TEST_F(KovraPageTest, TheOtherCataloguesAreFetchedInTheBackgroundOnce) {
         return page->TreeView()->topLevelItemCount() > 0 && page->KovraDBId() == 1;
     }));
     EXPECT_EQ(treeRequests().size(), 3u);
-    // Another page asks only for the one still missing.
+    // Another page asks whether its cached catalogue is current, and
+    // prefetches only the one still missing.
     auto again = loaded();
-    ASSERT_TRUE(testkit::waitFor([&] { return again->IsTreePrefetchDone(); }));
-    ASSERT_EQ(treeRequests().size(), 4u);
-    EXPECT_EQ(treeRequests().back().queryValue("name"), "2");
+    ASSERT_TRUE(testkit::waitFor([&] {
+        QCoreApplication::processEvents();
+        return again->IsTreePrefetchDone() && again->TreeRequestCount() == 1;
+    }));
+    std::vector<std::string> later;
+    for (std::size_t i = 3; i < treeRequests().size(); ++i)
+        later.push_back(treeRequests()[i].queryValue("name"));
+    std::sort(later.begin(), later.end());
+    EXPECT_EQ(later, (std::vector<std::string>{"0", "2"}));
 }
 
 TEST_F(KovraPageTest, ADamagedAnswerIsShownAndNotCached) {
@@ -601,6 +654,35 @@ std::string kovraDataItem(double AFirst) {
     return a;
 }
 
+// The data service answering each series asked with two months.
+void serveTwoMonths(testkit::HttpServer& AServer) {
+    AServer.on("POST", "/KovraDataService/KovraGlobalDataHandler.aspx", [](const testkit::HttpRequest& r) {
+        const std::string request = UnZipStreamFirstEntry(r.body);
+        const std::size_t count = static_cast<unsigned char>(request[1]);
+        std::string a = {'\1', '\1', static_cast<char>(count), '\0'};
+        for (std::size_t i = 0; i < count; ++i)
+            a += kovraDataItem(10.0 * static_cast<double>(i + 1));
+        return testkit::httpAnswer(200, ZipStreamToStream(a));
+    });
+}
+
+// The first folder's two indicators added to the work file and loaded.
+::testing::AssertionResult loadFirstTwo(TfrmKovraPage& APage) {
+    QTreeWidgetItem* top = APage.TreeView()->topLevelItem(0);
+    top->setExpanded(true);
+    top->child(0)->setSelected(true);
+    top->child(1)->setSelected(true);
+    APage.AddIndicationsToWorkFile();
+    if (!APage.ViewData())
+        return ::testing::AssertionFailure() << "no load";
+    if (!testkit::waitFor([&] {
+            QCoreApplication::processEvents();
+            return !APage.IsLoadingData() && APage.DataView()->Model().SeriesList.size() == 2;
+        }))
+        return ::testing::AssertionFailure() << "not loaded";
+    return ::testing::AssertionSuccess();
+}
+
 }  // namespace
 
 // A folder opened asks its indicators' properties once: they fill the
@@ -701,14 +783,7 @@ TEST_F(KovraPageTest, AtMost255SeriesAreRequestedAtOnce) {
 // A work file saved as a graph file opens again with its series, its time
 // frame and its graph; a failed save says why and keeps the dirty marks.
 TEST_F(KovraPageTest, AWorkFileSavedOpensAgainWithItsSeriesAndTimeFrame) {
-    server.on("POST", "/KovraDataService/KovraGlobalDataHandler.aspx", [&](const testkit::HttpRequest& r) {
-        const std::string request = UnZipStreamFirstEntry(r.body);
-        const std::size_t count = static_cast<unsigned char>(request[1]);
-        std::string a = {'\1', '\1', static_cast<char>(count), '\0'};
-        for (std::size_t i = 0; i < count; ++i)
-            a += kovraDataItem(10.0 * static_cast<double>(i + 1));
-        return testkit::httpAnswer(200, ZipStreamToStream(a));
-    });
+    serveTwoMonths(server);
     std::vector<std::string> told;
     SetMessageNotifier([&](const std::string& AText, const std::string&, int) {
         told.push_back(AText);
@@ -718,16 +793,7 @@ TEST_F(KovraPageTest, AWorkFileSavedOpensAgainWithItsSeriesAndTimeFrame) {
     fs::path saved;
     {
         auto page = loaded();
-        QTreeWidgetItem* top = page->TreeView()->topLevelItem(0);
-        top->setExpanded(true);
-        top->child(0)->setSelected(true);
-        top->child(1)->setSelected(true);
-        page->AddIndicationsToWorkFile();
-        ASSERT_TRUE(page->ViewData());
-        ASSERT_TRUE(testkit::waitFor([&] {
-            QCoreApplication::processEvents();
-            return !page->IsLoadingData() && page->DataView()->Model().SeriesList.size() == 2;
-        }));
+        ASSERT_TRUE(loadFirstTwo(*page));
         TZrKovraChart& chart = *page->ChartSpace()->ChartControl()->Control().Chart;
         ASSERT_EQ(chart.GetSeriesCount(true), 2);
         // The last 12 observations, and the second series hidden in the graph.
@@ -785,6 +851,113 @@ TEST_F(KovraPageTest, AWorkFileSavedOpensAgainWithItsSeriesAndTimeFrame) {
     EXPECT_FALSE(page->OpenTemplateFile(folder / "bad.qet"));
     EXPECT_EQ(page->WorkFile().size(), 2u);
     page->DataView()->Model().State->TFPeriodType = TZrKovraTimeFramePeriodType::ptFullPeriod;
+    SetMessageNotifier(nullptr);
+}
+
+// The graph follows the grid: a time frame changed or a series picked
+// rebuilds it at once while it shows, and on being shown otherwise.
+TEST_F(KovraPageTest, TheWorkFilesGraphFollowsItsData) {
+    serveTwoMonths(server);
+    auto page = loaded();
+    ASSERT_TRUE(loadFirstTwo(*page));
+    TZrKovraChart& chart = *page->ChartSpace()->ChartControl()->Control().Chart;
+    const auto points = [&] { return chart.TopChart()->Datas.at(0)->Datas.size(); };
+    // Two months each (the answer's January and February).
+    const std::size_t all = points();
+    ASSERT_EQ(all, 2u);
+    TZrKovraState& state = *page->DataView()->Model().State;
+    const auto settle = [] {
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+    };
+
+    page->DataGraphPages()->setCurrentIndex(1);
+    state.TFPeriodType = TZrKovraTimeFramePeriodType::ptLastObs;
+    state.LastObs = 1;
+    page->DataView()->TimeFrameChanged();
+    settle();
+    EXPECT_EQ(points(), 1u);
+    // One series picked in the grid: the graph shows it alone.
+    page->DataView()->Model().SelectedSeriesList = {page->DataView()->Model().SeriesList[1]};
+    page->DataView()->MainFrame->SetIsGraphDataDirty(true);
+    settle();
+    ASSERT_EQ(chart.TopChart()->Datas.size(), 1u);
+    EXPECT_EQ(chart.TopChart()->Datas[0]->Caption, "GDP:累计值");
+
+    // On the data page the change waits for the graph to show.
+    page->DataView()->Model().SelectedSeriesList.clear();
+    page->DataGraphPages()->setCurrentIndex(0);
+    state.TFPeriodType = TZrKovraTimeFramePeriodType::ptFullPeriod;
+    page->DataView()->TimeFrameChanged();
+    settle();
+    EXPECT_EQ(chart.TopChart()->Datas.size(), 1u);
+    EXPECT_TRUE(page->DataView()->MainFrame->IsGraphDataDirty());
+    page->DataGraphPages()->setCurrentIndex(1);
+    EXPECT_EQ(chart.TopChart()->Datas.size(), 2u);
+    EXPECT_EQ(points(), all);
+    EXPECT_FALSE(page->DataView()->MainFrame->IsGraphDataDirty());
+}
+
+// Yes to "save?" with a save that fails or is cancelled keeps the work
+// file: New and Open stop.
+TEST_F(KovraPageTest, ASaveThatFailsOrIsCancelledKeepsTheWorkFile) {
+    std::vector<std::string> told;
+    SetMessageNotifier([&](const std::string& AText, const std::string&, int) {
+        told.push_back(AText);
+        return kMsgYes;
+    });
+    auto page = loaded();
+    QTreeWidgetItem* top = page->TreeView()->topLevelItem(0);
+    top->setExpanded(true);
+    top->child(0)->setSelected(true);
+    page->AddIndicationsToWorkFile();
+    ASSERT_EQ(page->WorkFile().size(), 1u);
+    ASSERT_TRUE(page->IsWorkFileDirty());
+    std::ofstream(tmp / "not-a-folder") << "x";
+    std::ofstream(tmp / "other.qet") << "x";
+    const fs::path failing = tmp / "not-a-folder" / "w.qet";
+    struct Case {
+        const char* name;
+        fs::path chosen;  // empty: the dialog cancelled
+    };
+    for (const Case& c : {Case{"failing", failing}, Case{"cancelled", {}}}) {
+        page->ChooseSaveFile = [&](const fs::path&) { return c.chosen; };
+        told.clear();
+        EXPECT_FALSE(page->NewWorkFile()) << c.name;
+        EXPECT_EQ(page->WorkFile().size(), 1u) << c.name;
+        EXPECT_FALSE(page->OpenTemplateFile(tmp / "other.qet")) << c.name;
+        EXPECT_EQ(page->WorkFile().size(), 1u) << c.name;
+        EXPECT_TRUE(page->IsWorkFileDirty()) << c.name;
+        EXPECT_EQ(told.front(), "数据发生了修改,是否进行保存?") << c.name;
+    }
+    SetMessageNotifier(nullptr);
+}
+
+// 追加到当前模板: a saved work file's series join the current work file; a
+// file that does not read adds nothing.
+TEST_F(KovraPageTest, ASavedFilesSeriesAreAppendedToTheWorkFile) {
+    SetMessageNotifier([](const std::string&, const std::string&, int) { return kMsgNo; });
+    auto page = loaded();
+    QTreeWidgetItem* top = page->TreeView()->topLevelItem(0);
+    top->setExpanded(true);
+    top->child(0)->setSelected(true);
+    top->child(1)->setSelected(true);
+    page->AddIndicationsToWorkFile();
+    const fs::path saved = tmp / "two.qet";
+    page->ChooseSaveFile = [&](const fs::path&) { return saved; };
+    ASSERT_TRUE(page->SaveGraphExecute());
+    ASSERT_TRUE(page->NewWorkFile());
+    top->child(0)->setSelected(false);
+    page->AddIndicationsToWorkFile();
+    ASSERT_EQ(page->WorkFile().size(), 1u);
+    EXPECT_TRUE(page->AppendSavedFile(saved));
+    ASSERT_EQ(page->WorkFile().size(), 3u);
+    EXPECT_EQ(page->WorkFile()[1]->SeriesInfo().Id, 3);
+    EXPECT_EQ(page->WorkFile()[2]->SeriesInfo().Id, 4);
+    EXPECT_TRUE(page->IsWorkFileDirty());
+    std::ofstream(tmp / "bad.qet") << "not a graph";
+    EXPECT_FALSE(page->AppendSavedFile(tmp / "bad.qet"));
+    EXPECT_EQ(page->WorkFile().size(), 3u);
     SetMessageNotifier(nullptr);
 }
 

@@ -12,9 +12,12 @@
 #include <QVBoxLayout>
 
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 
 #include "core/contracts/tests/ContractFakes.h"
 #include "core/format/UILanguage.h"
+#include "kovra/addin/ZrKovraCommands.h"
 #include "kovra/addin/ZrKovraPage.h"
 #include "kovra/core/ZrKovraCommon.h"
 #include "kovra/core/ZrKovraContext.h"
@@ -23,6 +26,7 @@
 #include "kovra/core/uZrKovraCustomCommon.h"
 #include "kovra/ui/ZrKovraTreeHint.h"
 #include "kovra/ui/ZrKovraTreeWidget.h"
+#include "kovra/ui/uZrKovraNote.h"
 #include "kovra/ui/ufrmKovraNewIndicateDlg.h"
 #include "outside/cache/ZrCache.h"
 #include "outside/tools/Tools.h"
@@ -112,7 +116,7 @@ protected:
         context = zrMake<UserTreeContext>();
         context->cache = zrMake<cachelib::TZrCache>();
         context->session = zrMake<zrfakes::Session>("S-1");
-        context->principal = zrMake<zrfakes::Principal>(std::vector<std::string>{"F_Kovra"});
+        context->principal = zrMake<zrfakes::Principal>(std::vector<std::string>{"F_Kovra", "F_Kovra_USERPRIVATEDATA"});
         ZrPtr<TZrKovraContext> kovra = TZrKovraContext::Instance(*context->cache);
         kovra->Sleep = [](std::chrono::milliseconds) {};
         kovra->SetNimraClient(pair.client);
@@ -254,6 +258,105 @@ TEST_F(KovraUserTreePage, NodesAreCreatedUpToTheLimitAndRenamedByTheSiblingRule)
     }
     EXPECT_EQ(topLevel(page), (std::vector<std::string>{"New Folder", "New Folder2", "Sales", "Sales"}));
     EXPECT_EQ(page.CustomTree()->IndicateById(plans)->IndicateName(), "Sales");
+}
+
+// The mapped user-data commands run the user-data tree's actions while it
+// shows; without the own-data right there is no user-data tree, and with
+// no database open the page shows the user's own data.
+TEST_F(KovraUserTreePage, TheUserDataCommandsRunTheTreesActionsWithinTheOwnDataRight) {
+    const std::int64_t root = store.rootOf(kUser, kUserKind, true);
+    seed(root, "Sales", false);
+    TfrmKovraPage page(context.get(), nullptr);
+    page.resize(1000, 700);
+    page.show();
+    // No database right: the page falls back to the user's own data.
+    page.LoadCatalogue();
+    ASSERT_TRUE(testkit::waitFor([&] {
+        QCoreApplication::processEvents();
+        return page.IsCustomMode() && page.TreeView()->topLevelItemCount() == 1;
+    }));
+    const auto state = [&](std::uint32_t AId) {
+        bool enabled = false, visible = false;
+        EXPECT_TRUE(page.KovraActionState(FindKovraMapping(AId)->Target, enabled, visible));
+        return enabled;
+    };
+    select(page, "Sales");
+    EXPECT_TRUE(state(20700));  // new folder
+    answerNewIndicator("Made");
+    page.RunKovraAction(FindKovraMapping(20700)->Target);
+    ASSERT_TRUE(testkit::waitFor([&] {
+        QCoreApplication::processEvents();
+        return topLevel(page).size() == 2;
+    }));
+    EXPECT_EQ(topLevel(page)[1], "New Folder");
+
+    // Without the right: no user-data tree, and its commands stay off.
+    context->principal = zrMake<zrfakes::Principal>(std::vector<std::string>{"F_Kovra"});
+    TfrmKovraPage other(context.get(), nullptr);
+    other.ShowCustomData();
+    EXPECT_FALSE(other.IsCustomMode());
+    bool enabled = true, visible = false;
+    other.KovraActionState(FindKovraMapping(20700)->Target, enabled, visible);
+    EXPECT_FALSE(enabled);
+    other.KovraActionState(FindKovraMapping(20009)->Target, enabled, visible);
+    EXPECT_FALSE(enabled);
+}
+
+// A user-data store that holds every request until released (at the latest
+// when it goes), counting what it holds.
+struct StalledStore {
+    explicit StalledStore(testkit::standin::KovraUserStore& AStore) : store(AStore) {}
+    ~StalledStore() { release(); }
+    std::function<std::optional<testkit::NimraReply>(const testkit::NimraRequest&)> handler() {
+        return [this](const testkit::NimraRequest& q) {
+            ++held;
+            std::unique_lock lock(m);
+            cv.wait(lock, [this] { return released; });
+            return store.answer(q);
+        };
+    }
+    void release() {
+        {
+            std::lock_guard lock(m);
+            released = true;
+        }
+        cv.notify_all();
+    }
+    testkit::standin::KovraUserStore& store;
+    std::mutex m;
+    std::condition_variable cv;
+    bool released = false;
+    std::atomic<int> held{0};
+};
+
+// Closing the page or a user indicator's note while the store holds their
+// request returns at once; the threads end on their own once it answers.
+TEST_F(KovraUserTreePage, ClosingDuringAStalledUserDataAnswerReturnsAtOnce) {
+    StalledStore stalled(store);
+    pair.server->setAppHandler(stalled.handler());
+    {
+        TfrmKovraPage page(context.get(), nullptr);
+        page.ShowCustomData();
+        ASSERT_TRUE(testkit::waitFor([&] { return stalled.held > 0; }));
+    }
+    std::shared_ptr<const std::atomic<bool>> noteDone;
+    {
+        TfrmKovraNote note(nullptr, nullptr);
+        note.Adapter = &TZrKovraContext::Instance(*context->cache)->CustomDataAdapter();
+        note.CurrentUserID = kUser;
+        note.SetOwnerID(kUser);
+        note.SetNodeId(5);
+        note.show();
+        noteDone = note.RequestDone();
+        // Its request waits behind the page's on the one connection.
+        EXPECT_TRUE(note.IsRequesting());
+    }
+    stalled.release();
+    EXPECT_TRUE(testkit::waitFor([&] {
+        QApplication::processEvents();
+        return TfrmKovraPage::RunningUserTreeRequests() == 0 && *noteDone;
+    }));
+    QApplication::processEvents();  // the late answers reach nobody
 }
 
 // Under a selected folder: a subfolder and an indicator, the folder open.

@@ -5,6 +5,7 @@
 #include "core/format/UILanguage.h"
 #include "kovra/calc/tests/CalcTestKit.h"
 #include "kovra/core/ZrKovraLog.h"
+#include "testkit/Packed.h"
 #include "testkit/TempDir.h"
 
 using namespace kovra;
@@ -113,8 +114,8 @@ TEST(CalcTest, CalcWithNothingToProduceKeepsTheRange) {
     d->SeriesInfo().Props.EndDate = 200;
     d->Calc(true);
     EXPECT_TRUE(d->Values.empty());
-    EXPECT_EQ(d->Props()->BeginDate, 100);
-    EXPECT_EQ(d->Props()->EndDate, 200);
+    EXPECT_EQ(testkit::byCopy(d->Props()->BeginDate), 100);
+    EXPECT_EQ(testkit::byCopy(d->Props()->EndDate), 200);
     EXPECT_EQ(d->Props()->HasData, 1);
 
     // No bound reference: nothing, HasData 1, and a line in the log.
@@ -129,8 +130,8 @@ TEST(CalcTest, CalcWithNothingToProduceKeepsTheRange) {
     d->RefSeries = ref.get();
     d->FuncIndex = 47;
     d->Calc(true);
-    EXPECT_EQ(d->Props()->BeginDate, D(2001, 1, 1));
-    EXPECT_EQ(d->Props()->EndDate, D(2001, 2, 28));
+    EXPECT_EQ(testkit::byCopy(d->Props()->BeginDate), D(2001, 1, 1));
+    EXPECT_EQ(testkit::byCopy(d->Props()->EndDate), D(2001, 2, 28));
 }
 
 TEST(CalcTest, OperandSeries) {
@@ -160,7 +161,7 @@ TEST(CalcTest, OperandSeries) {
     upd->ParamsData.SetAYSeriesObsFrom(static_cast<std::uint16_t>(D(2001, 3, 31)));
     upd->Calc(true);
     EXPECT_EQ(ValuesOf(upd->Values), (std::vector<double>{0, 8}));
-    EXPECT_EQ(upd->Values[0].VEndDate, D(2001, 3, 31));
+    EXPECT_EQ(testkit::byCopy(upd->Values[0].VEndDate), D(2001, 3, 31));
 
     // SPLICE from March: the operand from March on; before it the reference
     // scaled by the first common nonzero pair from March: April 8 / 40 = 0.2
@@ -207,7 +208,7 @@ TEST(CalcTest, SelectedSeriesSumsAndAverages) {
     d->ParamsData.SetIsCalcNull(true);
     d->Calc(true);
     EXPECT_EQ(ValuesOf(d->Values), (std::vector<double>{0.5, 1, 1.5}));
-    EXPECT_EQ(d->Values[1].VBeginDate, D(2001, 2, 1));
+    EXPECT_EQ(testkit::byCopy(d->Values[1].VBeginDate), D(2001, 2, 1));
     // The first found series is undated: no steps, nothing.
     w.add(MakeSeries("U", F::ftUndated, {Ob(1, 5, 5), Ob(2, 6, 6)}));
     d->ParamsData.SetSelectedSeries("U\nA");

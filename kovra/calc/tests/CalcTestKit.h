@@ -38,14 +38,16 @@ inline TKovraObsList Months(int y, int m, const std::vector<double>& values) {
 
 inline std::vector<double> ValuesOf(const TKovraObsList& v) {
     std::vector<double> out;
-    for (const auto& o : v)
-        out.push_back(o.Value);
+    for (const auto& o : v) {
+        const double value = o.Value;  // by copy: the record is packed
+        out.push_back(value);
+    }
     return out;
 }
 inline std::vector<int> EndsOf(const TKovraObsList& v) {
     std::vector<int> out;
     for (const auto& o : v)
-        out.push_back(o.VEndDate);
+        out.push_back(int{o.VEndDate});
     return out;
 }
 

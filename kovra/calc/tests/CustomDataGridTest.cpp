@@ -6,6 +6,7 @@
 #include "kovra/calc/uZrKovraCustomDataGrid.h"
 #include "kovra/core/ZrKovraDates.h"
 #include "kovra/core/uZrKovraCustomCommon.h"
+#include "testkit/Packed.h"
 
 namespace kovra {
 namespace {
@@ -118,6 +119,12 @@ TEST_F(KovraCustomGrid, EditsChangeAValueOnceAndTextThatIsNoNumberBlanksIt) {
     EXPECT_TRUE(m.SetEditText(0, "-0.25"));
     EXPECT_TRUE(m.DoDelete(0));
     EXPECT_EQ(edits, 5);
+    // A leading plus is the number's sign; two signs make no number.
+    EXPECT_TRUE(m.SetEditText(0, "+5"));
+    EXPECT_FALSE(m.ShownRow(0).IsBlank);
+    EXPECT_EQ(m.ShownRow(0).Value, 5);
+    EXPECT_TRUE(m.SetEditText(0, "+-5"));
+    EXPECT_TRUE(m.ShownRow(0).IsBlank);
 }
 
 TEST_F(KovraCustomGrid, SortingByValuePutsBlanksFirstAscendingAndHeaderClicksToggle) {
@@ -167,9 +174,9 @@ TEST_F(KovraCustomGrid, SavingMergesTheRowsAndKeepsObservationsOffTheGrid) {
     m.MergeInto(i);
     ASSERT_EQ(i.DataList.size(), 2u);
     EXPECT_EQ(i.DataList[0].Date, day(2024, 5, 8));
-    EXPECT_EQ(i.DataList[0].Value, 9);
+    EXPECT_EQ(testkit::byCopy(i.DataList[0].Value), 9);
     EXPECT_EQ(i.DataList[1].Date, day(2024, 5, 10));
-    EXPECT_EQ(i.DataList[1].Value, 20);
+    EXPECT_EQ(testkit::byCopy(i.DataList[1].Value), 20);
 }
 
 }  // namespace

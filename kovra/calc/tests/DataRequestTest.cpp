@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <fstream>
 #include <limits>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/httpclient/ZrHTTPClientWrapper.h"
@@ -21,6 +23,7 @@
 #include "outside/cache/ZrCache.h"
 #include "testkit/Hex.h"
 #include "testkit/HttpServer.h"
+#include "testkit/Packed.h"
 #include "testkit/TempDir.h"
 #include "testkit/standin/KovraUserStore.h"
 
@@ -147,16 +150,16 @@ TEST_F(DataRequestTest, OneMonthlySeriesIsPostedAndItsAnswerApplied) {
               "01 01 00 03 40 E2 01 00 00 00 00 00 BB D7 34 01 00 00 00 00 00 00");
     EXPECT_EQ(r->Header().Code, 1);
     ASSERT_EQ(s.Values.size(), 2u);
-    EXPECT_EQ(s.Values[0].VBeginDate, day(2024, 1, 1));
-    EXPECT_EQ(s.Values[0].VEndDate, day(2024, 1, 31));
-    EXPECT_EQ(s.Values[1].VBeginDate, day(2024, 2, 1));
-    EXPECT_EQ(s.Values[1].VEndDate, day(2024, 2, 29));
-    EXPECT_EQ(s.Values[1].Value, 2.5);
-    EXPECT_EQ(s.Props()->UpdateDate, 45366);
-    EXPECT_EQ(s.Props()->BeginDate, 45292);
-    EXPECT_EQ(s.Props()->EndDate, 45351);
-    EXPECT_EQ(tree.Nodes[0]->PProps->BeginDate, 45292);
-    EXPECT_EQ(tree.Nodes[0]->PProps->EndDate, 45351);
+    EXPECT_EQ(testkit::byCopy(s.Values[0].VBeginDate), day(2024, 1, 1));
+    EXPECT_EQ(testkit::byCopy(s.Values[0].VEndDate), day(2024, 1, 31));
+    EXPECT_EQ(testkit::byCopy(s.Values[1].VBeginDate), day(2024, 2, 1));
+    EXPECT_EQ(testkit::byCopy(s.Values[1].VEndDate), day(2024, 2, 29));
+    EXPECT_EQ(testkit::byCopy(s.Values[1].Value), 2.5);
+    EXPECT_EQ(testkit::byCopy(s.Props()->UpdateDate), 45366);
+    EXPECT_EQ(testkit::byCopy(s.Props()->BeginDate), 45292);
+    EXPECT_EQ(testkit::byCopy(s.Props()->EndDate), 45351);
+    EXPECT_EQ(testkit::byCopy(tree.Nodes[0]->PProps->BeginDate), 45292);
+    EXPECT_EQ(testkit::byCopy(tree.Nodes[0]->PProps->EndDate), 45351);
     EXPECT_EQ(notified, 1);
 }
 
@@ -176,11 +179,11 @@ TEST_F(DataRequestTest, ItemsApplyInTheOrderOfTheCarriedRecords) {
     // The spacer takes neither a record nor an answer item.
     EXPECT_EQ(UnZipStreamFirstEntry(posted.at(0).body).substr(0, 3), fromHex("01 02 00"));
     ASSERT_EQ(a.Values.size(), 2u);
-    EXPECT_EQ(a.Values[1].Value, 3);
-    EXPECT_EQ(a.Props()->EndDate, day(2024, 1, 8));
+    EXPECT_EQ(testkit::byCopy(a.Values[1].Value), 3);
+    EXPECT_EQ(testkit::byCopy(a.Props()->EndDate), day(2024, 1, 8));
     ASSERT_EQ(b.Values.size(), 1u);
-    EXPECT_EQ(b.Props()->BeginDate, day(2024, 1, 10));
-    EXPECT_EQ(b.Props()->EndDate, 0);
+    EXPECT_EQ(testkit::byCopy(b.Props()->BeginDate), day(2024, 1, 10));
+    EXPECT_EQ(testkit::byCopy(b.Props()->EndDate), 0);
     EXPECT_TRUE(spacer.Values.empty());
 }
 
@@ -215,7 +218,7 @@ TEST_F(DataRequestTest, FailuresLeaveTheSeriesAndSaySo) {
         r->RequestServerData();
         EXPECT_EQ(r->Header().Code, c.code) << c.what;
         ASSERT_EQ(s.Values.size(), 1u) << c.what;
-        EXPECT_EQ(s.Values[0].Value, 4) << c.what;
+        EXPECT_EQ(testkit::byCopy(s.Values[0].Value), 4) << c.what;
         if (c.logged) {
             const std::vector<std::string> lines = log.lines();
             ASSERT_EQ(lines.size(), 1u) << c.what;
@@ -288,9 +291,9 @@ TEST_F(DataRequestTest, UserSeriesComeFromTheUsersStore) {
         r->RequestServerData();
         EXPECT_EQ(r->Header().Code, 1);
         ASSERT_EQ(own.Values.size(), 2u);
-        EXPECT_EQ(own.Values[0].VBeginDate, day(2024, 1, 1));
-        EXPECT_EQ(own.Values[1].Value, 3.5);
-        EXPECT_EQ(own.Props()->EndDate, day(2024, 3, 31));
+        EXPECT_EQ(testkit::byCopy(own.Values[0].VBeginDate), day(2024, 1, 1));
+        EXPECT_EQ(testkit::byCopy(own.Values[1].Value), 3.5);
+        EXPECT_EQ(testkit::byCopy(own.Props()->EndDate), day(2024, 3, 31));
         EXPECT_TRUE(posted.empty());
     }
     TZrKovraWorkfileSeries& gone = series(99, mine.Id() + 100, TZrKovraFreqType::ftMonthly, "gone");
@@ -317,4 +320,53 @@ TEST(DataAnswerTest, CountsBeyondTheBytesAreReadErrors) {
         EXPECT_THROW(ReadKovraDataAnswer(fromHex(hex), &items), EReadError) << hex;
         EXPECT_EQ(items.capacity() <= 1, true) << hex;
     }
+}
+
+// The load thread fills copies while this thread keeps reading the series
+// as the grid paints them; they change only at the hand-over, which also
+// gives the catalogue's node the new range. References among the series
+// point among the copies.
+TEST_F(DataRequestTest, ALoadFillsCopiesThatTheShownSeriesTakeOverAtOnce) {
+    TZrKovraWorkfileSeries& s = series(3, 123456, TZrKovraFreqType::ftMonthly);
+    s.Values = {{9.0, 1, 2, 0}};
+    TZrKovraWorkfileSeries& derived = series(3, 7, TZrKovraFreqType::ftMonthly, "d");
+    derived.IsDerived = true;
+    derived.RefSeries = &s;
+    TKovraTree tree;
+    auto node = std::make_unique<TKovraTreeNode>();
+    node->Id = 123456;
+    node->PProps = std::make_unique<TKovraNodeProps>();
+    tree.Nodes.push_back(std::move(node));
+    answerWith(1, 1, item(20240315, {{20240131, 1.5}, {20240229, 2.5}}));
+
+    const TZrKovraSeriesList all{&s, &derived};
+    TZrKovraSeriesShadow shadow(all);
+    EXPECT_EQ(shadow.CopyOf(&derived)->RefSeries, shadow.CopyOf(&s));
+    EXPECT_EQ(shadow.OriginalOf(shadow.CopyOf(&s)), &s);
+    auto r = request();
+    r->WorkFileSeriesList = &shadow.Copies();
+    r->SeriesList = shadow.CopiesOf({&s});
+    std::atomic<bool> done{false};
+    std::thread load([&] {
+        r->RequestServerData();
+        done = true;
+    });
+    double painted = 0;
+    do {
+        for (const TZrKovraOneData& v : s.Values)
+            painted += v.Value;
+    } while (!done);
+    load.join();
+    EXPECT_GT(painted, 0);
+    ASSERT_EQ(s.Values.size(), 1u);
+    EXPECT_EQ(testkit::byCopy(tree.Nodes[0]->PProps->BeginDate), 0);
+
+    shadow.HandOver(r->SeriesList, r->ServerSeries(), &tree);
+    ASSERT_EQ(s.Values.size(), 2u);
+    EXPECT_EQ(testkit::byCopy(s.Values[1].Value), 2.5);
+    EXPECT_EQ(testkit::byCopy(s.Props()->UpdateDate), 45366);
+    EXPECT_EQ(testkit::byCopy(s.Props()->EndDate), 45351);
+    EXPECT_EQ(testkit::byCopy(tree.Nodes[0]->PProps->BeginDate), 45292);
+    EXPECT_EQ(testkit::byCopy(tree.Nodes[0]->PProps->EndDate), 45351);
+    EXPECT_EQ(shadow.OriginalsOf(r->SeriesList), TZrKovraSeriesList{&s});
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "kovra/calc/tests/CalcTestKit.h"
+#include "testkit/Packed.h"
 
 using namespace kovra;
 using namespace kovra::testing;
@@ -36,8 +37,8 @@ TEST(FreqConvTest, MonthlyToAnnualTotals) {
     c.derived->Calc(true);
     EXPECT_EQ(ValuesOf(c.derived->Values), (std::vector<double>{78, 222, 366}));
     EXPECT_EQ(EndsOf(c.derived->Values), (std::vector<int>{D(2001, 12, 31), D(2002, 12, 31), D(2003, 12, 31)}));
-    EXPECT_EQ(c.derived->Values[0].VBeginDate, D(2001, 1, 1));
-    EXPECT_EQ(c.derived->Props()->BeginDate, D(2001, 1, 1));
+    EXPECT_EQ(testkit::byCopy(c.derived->Values[0].VBeginDate), D(2001, 1, 1));
+    EXPECT_EQ(testkit::byCopy(c.derived->Props()->BeginDate), D(2001, 1, 1));
     EXPECT_TRUE(c.derived->PeriodGroupList.empty());
 
     // Ending 30 November 2003: 2003 only with AUseIncomplete, the sum of eleven months 25+..+35 = 330.
@@ -58,11 +59,11 @@ TEST(FreqConvTest, RangesStartAtTheFirstWholePeriod) {
     Conversion annual = convert(daily, F::ftEveryday, 0, F::ftAnnual, M::tmTotal);
     annual.derived->Calc(true);
     EXPECT_EQ(EndsOf(annual.derived->Values), (std::vector<int>{D(2002, 12, 31)}));
-    EXPECT_EQ(annual.derived->Values[0].Value, 365);
+    EXPECT_EQ(testkit::byCopy(annual.derived->Values[0].Value), 365);
     Conversion monthly = convert(daily, F::ftEveryday, 4, F::ftMonthly, M::tmTotal);
     monthly.derived->Calc(true);
-    EXPECT_EQ(monthly.derived->Values.front().VEndDate, D(2001, 4, 30));
-    EXPECT_EQ(monthly.derived->Values.front().Value, 30);
+    EXPECT_EQ(testkit::byCopy(monthly.derived->Values.front().VEndDate), D(2001, 4, 30));
+    EXPECT_EQ(testkit::byCopy(monthly.derived->Values.front().Value), 30);
 }
 
 TEST(FreqConvTest, RangeFunctionsOfDates) {
@@ -102,11 +103,11 @@ TEST(FreqConvTest, RangeFunctionsOfDates) {
     // The series' own range from its reference's.
     Conversion r = convert(Months(2001, 3, seq(1, 14)), F::ftMonthly, 0, F::ftAnnual, M::tmTotal, true);
     ASSERT_TRUE(r.derived->SetConversionRange());
-    EXPECT_EQ(r.derived->Props()->BeginDate, D(2002, 1, 1));
-    EXPECT_EQ(r.derived->Props()->EndDate, D(2002, 12, 31));
+    EXPECT_EQ(testkit::byCopy(r.derived->Props()->BeginDate), D(2002, 1, 1));
+    EXPECT_EQ(testkit::byCopy(r.derived->Props()->EndDate), D(2002, 12, 31));
     r.derived->FuncIndex = 7;
     ASSERT_TRUE(r.derived->SetConversionRange());
-    EXPECT_EQ(r.derived->Props()->BeginDate, D(2001, 3, 1));
+    EXPECT_EQ(testkit::byCopy(r.derived->Props()->BeginDate), D(2001, 3, 1));
     r.derived->FuncIndex = 8;
     EXPECT_FALSE(r.derived->SetConversionRange());
     Conversion q = convert(Months(2001, 1, seq(1, 12)), F::ftMonthly, 3, F::ftQuarterly, M::tmTotal);
@@ -123,9 +124,9 @@ TEST(FreqConvTest, WeeklyFromWednesdayStartsOnSaturday) {
     c.derived->ParamsData.SetADay(4);
     c.derived->Calc(true);
     ASSERT_FALSE(c.derived->Values.empty());
-    EXPECT_EQ(c.derived->Values[0].VBeginDate, D(2001, 1, 6));
-    EXPECT_EQ(c.derived->Values[0].VEndDate, D(2001, 1, 12));
-    EXPECT_EQ(c.derived->Values[0].Value, 4) << "Saturday 6 is the fourth day";
+    EXPECT_EQ(testkit::byCopy(c.derived->Values[0].VBeginDate), D(2001, 1, 6));
+    EXPECT_EQ(testkit::byCopy(c.derived->Values[0].VEndDate), D(2001, 1, 12));
+    EXPECT_EQ(testkit::byCopy(c.derived->Values[0].Value), 4) << "Saturday 6 is the fourth day";
 }
 
 TEST(FreqConvTest, AggregationMethods) {
@@ -170,7 +171,7 @@ TEST(FreqConvTest, DisaggregationMethods) {
     ASSERT_EQ(got.size(), want.size());
     for (std::size_t i = 0; i < want.size(); ++i)
         EXPECT_DOUBLE_EQ(got[i], want[i]) << i;
-    EXPECT_EQ(asc.derived->Values[5].Value, 20) << "the last period gets the source value exactly";
+    EXPECT_EQ(testkit::byCopy(asc.derived->Values[5].Value), 20) << "the last period gets the source value exactly";
 
     // With AOverYear and the second quarter in a new year the run starts from 0.
     const TKovraObsList across = Periods(F::ftQuarterly, {D(2001, 12, 31), D(2002, 3, 31)}, {10, 20});
@@ -185,8 +186,8 @@ TEST(FreqConvTest, DisaggregationMethods) {
 
     Conversion thirds = convert(quarters, F::ftQuarterly, 4, F::ftMonthly, M::tmDistribute);
     thirds.derived->Calc(true);
-    EXPECT_DOUBLE_EQ(thirds.derived->Values[0].Value, 10.0 / 3);
-    EXPECT_DOUBLE_EQ(thirds.derived->Values[5].Value, 20.0 / 3);
+    EXPECT_DOUBLE_EQ(testkit::byCopy(thirds.derived->Values[0].Value), 10.0 / 3);
+    EXPECT_DOUBLE_EQ(testkit::byCopy(thirds.derived->Values[5].Value), 20.0 / 3);
     Conversion rep = convert(quarters, F::ftQuarterly, 4, F::ftMonthly, M::tmReplicate);
     rep.derived->Calc(true);
     EXPECT_EQ(ValuesOf(rep.derived->Values), (std::vector<double>{10, 10, 10, 20, 20, 20}));
@@ -198,9 +199,9 @@ TEST(FreqConvTest, DisaggregationMethods) {
     Conversion daily = convert(Months(2001, 1, {31, 56}), F::ftMonthly, 7, F::ftEveryday, M::tmDistribute);
     daily.derived->Calc(true);
     ASSERT_EQ(daily.derived->Values.size(), 59u);
-    EXPECT_EQ(daily.derived->Values[0].Value, 1);
-    EXPECT_EQ(daily.derived->Values[58].Value, 2);
-    EXPECT_EQ(daily.derived->Values[58].VEndDate, D(2001, 2, 28));
+    EXPECT_EQ(testkit::byCopy(daily.derived->Values[0].Value), 1);
+    EXPECT_EQ(testkit::byCopy(daily.derived->Values[58].Value), 2);
+    EXPECT_EQ(testkit::byCopy(daily.derived->Values[58].VEndDate), D(2001, 2, 28));
 }
 
 TEST(FreqConvTest, UndatedTargetGivesNothingAndKeepsTheRange) {
@@ -209,7 +210,7 @@ TEST(FreqConvTest, UndatedTargetGivesNothingAndKeepsTheRange) {
     c.derived->SeriesInfo().Props.EndDate = 22;
     c.derived->Calc(true);
     EXPECT_TRUE(c.derived->Values.empty());
-    EXPECT_EQ(c.derived->Props()->BeginDate, 11);
-    EXPECT_EQ(c.derived->Props()->EndDate, 22);
+    EXPECT_EQ(testkit::byCopy(c.derived->Props()->BeginDate), 11);
+    EXPECT_EQ(testkit::byCopy(c.derived->Props()->EndDate), 22);
     EXPECT_EQ(c.derived->Props()->HasData, 1);
 }

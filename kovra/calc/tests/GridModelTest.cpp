@@ -5,6 +5,7 @@
 #include "core/format/UILanguage.h"
 #include "kovra/calc/tests/CalcTestKit.h"
 #include "kovra/calc/uZrKovraGridModel.h"
+#include "testkit/Packed.h"
 
 using namespace kovra;
 using namespace kovra::testing;
@@ -73,7 +74,7 @@ protected:
 TEST_F(GridModelTest, WithoutSeriesTheGridHasNoDatesAndTwoRows) {
     FGrid.Bind(true);
     EXPECT_EQ(FGrid.StartDate, 0);
-    EXPECT_EQ(FGrid.EndDate, 0);
+    EXPECT_EQ(testkit::byCopy(FGrid.EndDate), 0);
     EXPECT_TRUE(FGrid.DisplayDateList.empty());
     EXPECT_EQ(FGrid.RowCount(), 2);
     EXPECT_FALSE(FGrid.CheckHasData());
@@ -139,8 +140,9 @@ TEST_F(GridModelTest, FridaySeriesGiveEveryFridayAndKeepTheirStoredEndDate) {
     std::vector<int> shown = GridDates(FGrid);
     EXPECT_EQ(shown, fridays);
     EXPECT_EQ(gridWeekdayForTest(fridays.front()), 5);
-    EXPECT_EQ(FGrid.WeekAnchor(s.get()), FGrid.EndDate);
-    EXPECT_EQ(s->SeriesInfo().Props.EndDate, D(2010, 2, 26)) << "showing a series changes nothing it saves";
+    EXPECT_EQ(FGrid.WeekAnchor(s.get()), testkit::byCopy(FGrid.EndDate));
+    EXPECT_EQ(testkit::byCopy(s->SeriesInfo().Props.EndDate), D(2010, 2, 26))
+        << "showing a series changes nothing it saves";
 }
 
 TEST_F(GridModelTest, PropertyColumnsMoveTheDatesToColumnTen) {
@@ -205,7 +207,7 @@ TEST_F(GridModelTest, TimeFramesSelectDisplayDates) {
 
 TEST_F(GridModelTest, NewObservationAddsTheNextPeriodAndTheEditorStoresFourDecimals) {
     auto s = GridSeries("M", F::ftMonthly, Months(2009, 4, std::vector<double>(12, 1)));
-    ASSERT_EQ(s->Values.back().VEndDate, D(2010, 3, 31));
+    ASSERT_EQ(testkit::byCopy(s->Values.back().VEndDate), D(2010, 3, 31));
     FState.TFPeriodType = TZrKovraTimeFramePeriodType::ptObsBetween;
     FState.ObsFrom = D(2009, 1, 1);
     FState.ObsTo = D(2010, 3, 31);
@@ -215,7 +217,7 @@ TEST_F(GridModelTest, NewObservationAddsTheNextPeriodAndTheEditorStoresFourDecim
     int col = 0, row = 0;
     ASSERT_TRUE(FGrid.NewObservation(s.get(), col, row));
     EXPECT_EQ(FState.ObsTo, D(2010, 4, 30)) << "the between frame widens";
-    EXPECT_EQ(FGrid.EndDate, D(2010, 4, 30));
+    EXPECT_EQ(testkit::byCopy(FGrid.EndDate), D(2010, 4, 30));
     EXPECT_EQ(col, 2);
     EXPECT_EQ(FGrid.GridDateValue(1, row), D(2010, 4, 30));
     FGrid.IsHideBlank = true;
@@ -226,7 +228,7 @@ TEST_F(GridModelTest, NewObservationAddsTheNextPeriodAndTheEditorStoresFourDecim
     EXPECT_EQ(s->Values.size(), 12u);
     EXPECT_TRUE(FGrid.SetEditText(" 12.34567 "));
     ASSERT_EQ(s->Values.size(), 13u);
-    EXPECT_DOUBLE_EQ(s->Values.back().Value, 12.3457);
+    EXPECT_DOUBLE_EQ(testkit::byCopy(s->Values.back().Value), 12.3457);
     EXPECT_EQ(s->Values.back().IsUserObs, 1);
     EXPECT_TRUE(FGrid.SetEditText("2"));
     EXPECT_EQ(s->UserObss.size(), 1u) << "the same period is overwritten";
@@ -242,11 +244,11 @@ TEST_F(GridModelTest, DeleteCellRemovesTheQuarterEndingInTheRowAndRestoreUndoes)
     EXPECT_EQ(FQuarterly->Values.size(), 8u);
     ASSERT_TRUE(FGrid.DeleteCell(3, 3));
     ASSERT_EQ(FQuarterly->Values.size(), 7u);
-    EXPECT_EQ(FQuarterly->Values.front().VEndDate, D(2009, 6, 30));
+    EXPECT_EQ(testkit::byCopy(FQuarterly->Values.front().VEndDate), D(2009, 6, 30));
     EXPECT_EQ(FGrid.GridStringValue(3, 3, nullptr), "");
     ASSERT_TRUE(FGrid.RestoreData(3, 3));
     ASSERT_EQ(FQuarterly->Values.size(), 8u);
-    EXPECT_EQ(FQuarterly->Values.front().Value, 10);
+    EXPECT_EQ(testkit::byCopy(FQuarterly->Values.front().Value), 10);
     EXPECT_TRUE(FQuarterly->UserObss.empty());
 }
 
@@ -339,5 +341,5 @@ TEST_F(GridModelTest, AWeeklyConversionAnchorsOnItsWeekEndingDay) {
     ASSERT_FALSE(FGrid.DisplayDateList.empty());
     EXPECT_EQ(FGrid.DisplayDateList.back().Date, D(2010, 3, 10));
     EXPECT_EQ(FGrid.DisplayDateList.front().Date, D(2009, 12, 30));
-    EXPECT_EQ(w->SeriesInfo().Props.EndDate, D(2010, 3, 5)) << "anchors stay in the grid";
+    EXPECT_EQ(testkit::byCopy(w->SeriesInfo().Props.EndDate), D(2010, 3, 5)) << "anchors stay in the grid";
 }

@@ -8,6 +8,7 @@
 #include "kovra/core/ZrKovraCommon.h"
 #include "kovra/core/ZrKovraDates.h"
 #include "platform/text/Text.h"
+#include "testkit/Packed.h"
 
 namespace kovra {
 namespace {
@@ -76,14 +77,14 @@ TEST(KovraSearch, WordsAreTrimmedSplitAtBlanksAndIdeographicSpaces) {
 
 TEST(KovraSearch, ItemsDecodeWithTheirDatesAndCutTexts) {
     const TZrKovraSearchItem item = decodeOne(itemBytes(42, "GDP:当季值", 4, 0, false));
-    EXPECT_EQ(item.NodeId, 42);
+    EXPECT_EQ(testkit::byCopy(item.NodeId), 42);
     EXPECT_EQ(KovraFieldText(item.Props.Identity), "ID42");
     EXPECT_EQ(item.Props.TimeFrequency, static_cast<std::uint8_t>(TZrKovraFreqType::ftQuarterly));
-    EXPECT_EQ(item.Props.EndDate, EncodeKovraDay(2023, 12, 31));
+    EXPECT_EQ(testkit::byCopy(item.Props.EndDate), EncodeKovraDay(2023, 12, 31));
     EXPECT_EQ(KovraFieldText(item.Props.Description), gbk("GDP:当季值"));
-    EXPECT_EQ(item.Props.UpdateDate, 0);
-    EXPECT_EQ(item.DBId, 0);
-    EXPECT_EQ(item.ParentId, 7);
+    EXPECT_EQ(testkit::byCopy(item.Props.UpdateDate), 0);
+    EXPECT_EQ(testkit::byCopy(item.DBId), 0);
+    EXPECT_EQ(testkit::byCopy(item.ParentId), 7);
     EXPECT_EQ(item.IsFolder, 0);
     // A source longer than its 41 bytes keeps 40 and a zero.
     const TZrKovraSearchItem longer = decodeOne(itemBytes(1, "x", 3, 0, false, std::string(60, 's')));

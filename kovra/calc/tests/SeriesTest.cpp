@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "kovra/calc/tests/CalcTestKit.h"
+#include "testkit/Packed.h"
 
 using namespace kovra;
 using namespace kovra::testing;
@@ -40,17 +41,17 @@ TEST(SeriesTest, UserObservationsSetInsertOverwriteAndDeleteWithOneUndoPerDate) 
     EXPECT_EQ(s->Values[0].IsUserObs, 0);
     EXPECT_EQ(s->Values[1].IsUserObs, 1);
     ASSERT_EQ(s->UndoUserObss.size(), 4u);
-    EXPECT_EQ(s->UndoUserObss[0].Data.VBeginDate, 0) << "February had no value";
-    EXPECT_EQ(s->UndoUserObss[1].Data.Value, 3) << "March as it was";
-    EXPECT_EQ(s->UndoUserObss[1].Data.VBeginDate, D(2001, 3, 1));
+    EXPECT_EQ(testkit::byCopy(s->UndoUserObss[0].Data.VBeginDate), 0) << "February had no value";
+    EXPECT_EQ(testkit::byCopy(s->UndoUserObss[1].Data.Value), 3) << "March as it was";
+    EXPECT_EQ(testkit::byCopy(s->UndoUserObss[1].Data.VBeginDate), D(2001, 3, 1));
     EXPECT_EQ(s->UndoUserObss[3].Action, 1);
-    EXPECT_EQ(s->UndoUserObss[3].Data.Value, 4);
+    EXPECT_EQ(testkit::byCopy(s->UndoUserObss[3].Data.Value), 4);
 
     // Merging again overwrites the same dates and keeps the first undo records.
     s->MergeUserObs();
     EXPECT_EQ(ValuesOf(s->Values), (std::vector<double>{1, 20, 30, 60}));
     EXPECT_EQ(s->UndoUserObss.size(), 4u);
-    EXPECT_EQ(s->UndoUserObss[1].Data.Value, 3);
+    EXPECT_EQ(testkit::byCopy(s->UndoUserObss[1].Data.Value), 3);
 }
 
 TEST(SeriesTest, HigherFrequencySeriesFollowsItsRules) {

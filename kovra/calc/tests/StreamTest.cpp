@@ -5,6 +5,7 @@
 #include "core/contracts/ZrExceptions.h"
 #include "kovra/calc/tests/CalcTestKit.h"
 #include "platform/text/Text.h"
+#include "testkit/Packed.h"
 
 using namespace kovra;
 using namespace kovra::testing;
@@ -106,7 +107,7 @@ TEST(StreamTest, SaveLoadSaveIsByteIdentical) {
     EXPECT_EQ(loaded.RefSeries, nullptr);
     EXPECT_EQ(loaded.UserNote, "ab");
     EXPECT_FALSE(loaded.VisibleInExcel);
-    EXPECT_EQ(loaded.SeriesInfo().Id, 0x1122334455667788);
+    EXPECT_EQ(testkit::byCopy(loaded.SeriesInfo().Id), 0x1122334455667788);
     std::string again;
     loaded.SaveToStream(again);
     EXPECT_EQ(again, s.bytes);
@@ -207,14 +208,14 @@ TEST(StreamTest, OldLayoutsConvertTheirInformationRecords) {
         EXPECT_EQ(s.ParamsData.Bytes[8], 7);
         const TZrKovraSeriesInfo5& i = s.SeriesInfo();
         EXPECT_EQ(FieldText(i.Description), "Name");
-        EXPECT_EQ(i.Id, 4294967295) << "all ones is unsigned, high half 0";
+        EXPECT_EQ(testkit::byCopy(i.Id), 4294967295) << "all ones is unsigned, high half 0";
         EXPECT_EQ(FieldText(i.Formula), "ROUND(M1,-2)");
         EXPECT_EQ(FieldText(i.Props.Identity).size(), c.identityLen == 31 ? 26u : 10u);
-        EXPECT_EQ(i.Props.EndDate, 40000);
+        EXPECT_EQ(testkit::byCopy(i.Props.EndDate), 40000);
         EXPECT_EQ(i.Props.TimeFrequency, 4);
         EXPECT_EQ(FieldText(i.Props.Description), c.layout == 4 || c.layout == 5 ? "PropsDesc" : "");
-        EXPECT_EQ(i.Props.UpdateDate, c.layout == 5 ? 41000 : 0);
-        EXPECT_EQ(i.OwnerId, c.layout == 6 ? 77 : 0);
+        EXPECT_EQ(testkit::byCopy(i.Props.UpdateDate), c.layout == 5 ? 41000 : 0);
+        EXPECT_EQ(testkit::byCopy(i.OwnerId), c.layout == 6 ? 77 : 0);
         EXPECT_EQ(s.UserNote, c.note ? "x" : "kept");
     }
 }

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "kovra/calc/tests/CalcTestKit.h"
+#include "testkit/Packed.h"
 
 using namespace kovra;
 using namespace kovra::testing;
@@ -77,7 +78,7 @@ TEST(TransformsTest, ChangesAnnualisedAndOverAYear) {
     const ParamSetup annual = [](auto& p) { p.SetANumberOfPeriods(1), p.SetAIsAnnualRate(true); };
     const TKovraObsList r = run(8, q, F::ftQuarterly, annual);
     ASSERT_EQ(r.size(), 1u);
-    EXPECT_NEAR(r[0].Value, 8.243216, 1e-6);
+    EXPECT_NEAR(testkit::byCopy(r[0].Value), 8.243216, 1e-6);
     expectNear(ValuesOf(run(9, q, F::ftQuarterly, annual)), {8}, "DIFFERENCE x 4");
 
     // Over a year on monthly data: January 2002 against January 2001.
@@ -95,8 +96,8 @@ TEST(TransformsTest, ChangesAnnualisedAndOverAYear) {
             days.push_back(Ob(d, d, d));
     const TKovraObsList y = run(9, days, F::ftDaily, overYear);
     ASSERT_FALSE(y.empty());
-    EXPECT_EQ(y.back().VEndDate, D(2004, 3, 1));
-    EXPECT_EQ(y.back().Value, D(2004, 3, 1) - D(2003, 3, 3));
+    EXPECT_EQ(testkit::byCopy(y.back().VEndDate), D(2004, 3, 1));
+    EXPECT_EQ(testkit::byCopy(y.back().Value), D(2004, 3, 1) - D(2003, 3, 3));
 }
 
 TEST(TransformsTest, MovingAndCentredAverages) {
@@ -122,7 +123,7 @@ TEST(TransformsTest, HendersonIsASymmetricWeightedAverage) {
     const ParamSetup five = [](auto& p) { p.SetAPeriods(5); };
     const TKovraObsList r = run(16, Months(2001, 1, line), F::ftMonthly, five);
     expectNear(ValuesOf(r), {8, 11, 14, 17, 20}, "the line");
-    EXPECT_EQ(r.front().VEndDate, D(2001, 3, 31));
+    EXPECT_EQ(testkit::byCopy(r.front().VEndDate), D(2001, 3, 31));
     // Weights -0.0734, 0.2937, 0.5594, 0.2937, -0.0734 (fixtures/calc_fixtures.py).
     expectNear(ValuesOf(run(16, Months(2001, 1, {3, 8, 1, 9, 4, 7, 2}), F::ftMonthly, five)),
                {5.038461538461538, 5.4020979020979025, 6.716783216783217}, "HENDERSON 5");
@@ -202,7 +203,7 @@ TEST(TransformsTest, FunctionsConstantsAndRounding) {
         const TKovraObsList r =
             run(31, Months(2001, 1, {c.r}), F::ftMonthly, [&](auto& p) { p.SetADecimals(c.decimals); });
         ASSERT_EQ(r.size(), 1u);
-        EXPECT_EQ(r[0].Value, c.want) << c.r << " to " << c.decimals;
+        EXPECT_EQ(testkit::byCopy(r[0].Value), c.want) << c.r << " to " << c.decimals;
     }
 }
 
@@ -210,8 +211,8 @@ TEST(TransformsTest, LagExtractAndChangeSample) {
     const TKovraObsList m = Months(2001, 1, {1, 2});
     const TKovraObsList lag = run(26, m, F::ftMonthly, [](auto& p) { p.SetATerm(1); });
     ASSERT_EQ(lag.size(), 2u);
-    EXPECT_EQ(lag[0].VBeginDate, D(2001, 2, 1)) << "a month-based begin stays the first of its month";
-    EXPECT_EQ(lag[0].VEndDate, D(2001, 2, 28));
+    EXPECT_EQ(testkit::byCopy(lag[0].VBeginDate), D(2001, 2, 1)) << "a month-based begin stays the first of its month";
+    EXPECT_EQ(testkit::byCopy(lag[0].VEndDate), D(2001, 2, 28));
     EXPECT_TRUE(run(26, m, F::ftMonthly, [](auto& p) { p.SetATerm(2000000000); }).empty()) << "past the day range";
     EXPECT_TRUE(run(26, m, F::ftUndated, [](auto& p) { p.SetATerm(1); }).empty());
 
@@ -226,8 +227,8 @@ TEST(TransformsTest, LagExtractAndChangeSample) {
         p.SetACSEndDate(static_cast<std::uint16_t>(D(2001, 6, 30))), p.SetAFreqType(5);
     });
     EXPECT_EQ(EndsOf(c), (std::vector<int>{D(2001, 6, 30), D(2001, 9, 30), D(2001, 12, 31), D(2002, 3, 31)}));
-    EXPECT_EQ(c[0].VBeginDate, D(2001, 4, 1));
-    EXPECT_EQ(c[1].VBeginDate, D(2001, 7, 1));
+    EXPECT_EQ(testkit::byCopy(c[0].VBeginDate), D(2001, 4, 1));
+    EXPECT_EQ(testkit::byCopy(c[1].VBeginDate), D(2001, 7, 1));
     const TKovraObsList late = run(30, x, F::ftMonthly, [](auto& p) { p.SetACSEndDate(64990), p.SetAFreqType(1); });
     EXPECT_EQ(late.size(), 4u);
     const TKovraObsList over = run(30, x, F::ftMonthly, [](auto& p) { p.SetACSEndDate(64999), p.SetAFreqType(1); });
@@ -250,8 +251,8 @@ TEST(TransformsTest, FillGapsAndReplace) {
     expectNear(fill(G::fgmSpecify), {10, 40}, "fgmSpecify without a value");
     expectNear(fill(G::fgmPrev, D(2001, 6, 30)), {10, 10, 10, 40, 40, 40}, "fgmPrev extends to the latest end");
     const TKovraObsList filled = run(27, m, F::ftMonthly, [](auto& p) { p.SetAFillGapMethod(G::fgmPrev); });
-    EXPECT_EQ(filled[1].VBeginDate, D(2001, 2, 1));
-    EXPECT_EQ(filled[1].VEndDate, D(2001, 2, 28));
+    EXPECT_EQ(testkit::byCopy(filled[1].VBeginDate), D(2001, 2, 1));
+    EXPECT_EQ(testkit::byCopy(filled[1].VEndDate), D(2001, 2, 28));
     EXPECT_EQ(ValuesOf(run(27, m, F::ftUndated)), (std::vector<double>{10, 40})) << "an undated step fills nothing";
 
     // Weekends skipped on everyday data: Friday 5 to Monday 8 January 2001.

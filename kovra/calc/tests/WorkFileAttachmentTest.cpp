@@ -9,6 +9,7 @@
 #include "kovra/core/ZrKovraByteReader.h"
 #include "kovra/core/ZrKovraDates.h"
 #include "platform/text/Text.h"
+#include "testkit/Packed.h"
 #include "testkit/standin/KovraService.h"
 
 using namespace kovra;
@@ -66,13 +67,13 @@ TEST(PropsAnswer, AnEntryFillsTheRecordWithDaysOfItsFrequency) {
     const std::vector<TKovraPropsEntry> entries = DecodeKovraPropsAnswer(propsAnswer({gdp()}));
     ASSERT_EQ(entries.size(), 1u);
     const TKovraTreeNodeProps4& p = entries[0].Props;
-    EXPECT_EQ(entries[0].NodeId, 7u);
+    EXPECT_EQ(testkit::byCopy(entries[0].NodeId), 7u);
     EXPECT_EQ(text(p.Identity, sizeof p.Identity), "GDP");
     EXPECT_EQ(p.TimeFrequency, static_cast<std::uint8_t>(TZrKovraFreqType::ftMonthly));
     // The begin is the first day of its month, the end the last of its own.
-    EXPECT_EQ(p.BeginDate, EncodeKovraDay(2010, 1, 1));
-    EXPECT_EQ(p.EndDate, EncodeKovraDay(2010, 12, 31));
-    EXPECT_EQ(p.UpdateDate, DateIntToDateTime(2010));
+    EXPECT_EQ(testkit::byCopy(p.BeginDate), EncodeKovraDay(2010, 1, 1));
+    EXPECT_EQ(testkit::byCopy(p.EndDate), EncodeKovraDay(2010, 12, 31));
+    EXPECT_EQ(testkit::byCopy(p.UpdateDate), DateIntToDateTime(2010));
     EXPECT_EQ(text(p.Country, sizeof p.Country), "中国");
     EXPECT_EQ(text(p.Source, sizeof p.Source), "国家统计局");
     EXPECT_EQ(text(p.CurrencyType, sizeof p.CurrencyType), "人民币");
@@ -158,7 +159,7 @@ TEST(WorkFileStream, SeriesKeepTheirLevelsOrderAndReferences) {
     EXPECT_EQ(back[0]->Level, 0);
     EXPECT_EQ(back[1]->Level, 1);
     EXPECT_EQ(back[2]->Level, -1);
-    EXPECT_EQ(back[0]->SeriesInfo().Id, 7);
+    EXPECT_EQ(testkit::byCopy(back[0]->SeriesInfo().Id), 7);
     EXPECT_EQ(text(back[0]->Props()->Identity, 31), "GDP");
     EXPECT_TRUE(back[2]->IsDelReserved);
     // The derived series finds its reference again, after it in the list.
@@ -226,15 +227,15 @@ TEST(PropsAnswer, TheStandInsAnswerReads) {
     bool quarterly = false;
     for (const TKovraPropsEntry& e : entries) {
         const TKovraTreeNodeProps4& p = e.Props;
-        EXPECT_EQ(text(p.Identity, sizeof p.Identity), "KV0" + std::to_string(e.NodeId));
-        EXPECT_EQ(p.BeginDate, EncodeKovraDay(2000, 1, 1)) << e.NodeId;
-        EXPECT_EQ(p.UpdateDate, EncodeKovraDay(2026, 12, 19));
+        EXPECT_EQ(text(p.Identity, sizeof p.Identity), "KV0" + std::to_string(testkit::byCopy(e.NodeId)));
+        EXPECT_EQ(testkit::byCopy(p.BeginDate), EncodeKovraDay(2000, 1, 1)) << e.NodeId;
+        EXPECT_EQ(testkit::byCopy(p.UpdateDate), EncodeKovraDay(2026, 12, 19));
         EXPECT_EQ(text(p.Country, sizeof p.Country), "中国");
         quarterly |= p.TimeFrequency == static_cast<std::uint8_t>(TZrKovraFreqType::ftQuarterly);
         if (text(p.Description, sizeof p.Description) == "GDP:当季值") {
             EXPECT_EQ(p.TimeFrequency, static_cast<std::uint8_t>(TZrKovraFreqType::ftQuarterly));
             EXPECT_EQ(text(p._Unit, sizeof p._Unit), "亿元");
-            EXPECT_EQ(p.EndDate, EncodeKovraDay(2026, 9, 30));
+            EXPECT_EQ(testkit::byCopy(p.EndDate), EncodeKovraDay(2026, 9, 30));
         }
     }
     EXPECT_TRUE(quarterly);

@@ -5,6 +5,7 @@
 #include "kovra/calc/tests/CalcTestKit.h"
 #include "kovra/core/ZrKovraProfile.h"
 #include "platform/text/Text.h"
+#include "testkit/Packed.h"
 
 using namespace kovra;
 using namespace kovra::testing;
@@ -317,7 +318,7 @@ TEST(WorkFileTest, NewRowsAndCatalogueIndicators) {
     series.Depth = 1;
     EXPECT_EQ(m.AddANode(series)->Parent, nullptr);
     const TZrKovraSeriesInfo5& info = s->Data->SeriesInfo();
-    EXPECT_EQ(info.Id, 42);
+    EXPECT_EQ(testkit::byCopy(info.Id), 42);
     EXPECT_EQ(info.Props.HasData, 1);
     EXPECT_EQ(FieldText(info.Description), platform::text::utf8ToCp936("周度"));
     EXPECT_EQ(s->Data->ParamsData.ADay(), 4) << "Friday is weekday 4";

@@ -6,6 +6,7 @@
 #include "core/format/UILanguage.h"
 #include "kovra/calc/ZrKovraWorkFileTransforms.h"
 #include "kovra/calc/tests/CalcTestKit.h"
+#include "testkit/Packed.h"
 
 using namespace kovra;
 using namespace kovra::testing;
@@ -94,8 +95,8 @@ TEST(WorkFileTransformsTest, AnAnnualTotalIsComputedByTheEvaluator) {
     annual.NewFreq = F::ftAnnual;
     FillKovraTranFrequency(annual, *p.ref, *p.derived);
     // The provisional range: the whole years of the reference.
-    EXPECT_EQ(p.derived->Props()->BeginDate, D(2001, 1, 1));
-    EXPECT_EQ(p.derived->Props()->EndDate, D(2002, 12, 31));
+    EXPECT_EQ(testkit::byCopy(p.derived->Props()->BeginDate), D(2001, 1, 1));
+    EXPECT_EQ(testkit::byCopy(p.derived->Props()->EndDate), D(2002, 12, 31));
     p.derived->Calc(true);
     // 1+..+12 and 13+..+24; January 2003 alone is no whole year.
     EXPECT_EQ(ValuesOf(p.derived->Values), (std::vector<double>{78, 222}));
@@ -185,8 +186,8 @@ TEST(WorkFileTransformsTest, GapsReplacementsRoundingAndNormalizing) {
         EXPECT_EQ(KovraRoundPlacesOf(*p.derived), 2);
         p.derived->Calc(true);
         ASSERT_EQ(p.derived->Values.size(), 2u);
-        EXPECT_DOUBLE_EQ(p.derived->Values[0].Value, 2.12);
-        EXPECT_DOUBLE_EQ(p.derived->Values[1].Value, 2.38);
+        EXPECT_DOUBLE_EQ(testkit::byCopy(p.derived->Values[0].Value), 2.12);
+        EXPECT_DOUBLE_EQ(testkit::byCopy(p.derived->Values[1].Value), 2.38);
     }
     {
         FillPair p(F::ftMonthly);
@@ -551,7 +552,7 @@ TEST(WorkFileTransformsTest, PeriodToDateWritesItsFrequencyAlignmentAndFirstWhol
         EXPECT_TRUE(
             sameParams(p.derived->ParamsData, expectedParams({{8, static_cast<std::uint8_t>(c.period)}, {9, index}})))
             << c.formula;
-        EXPECT_EQ(p.derived->Props()->BeginDate, c.begin) << c.formula;
+        EXPECT_EQ(testkit::byCopy(p.derived->Props()->BeginDate), c.begin) << c.formula;
         EXPECT_EQ(p.derived->Props()->TimeFrequency, static_cast<int>(F::ftMonthly)) << "keeps its frequency";
         EXPECT_EQ(p.unit(), "yuan") << c.formula;
     }
@@ -637,5 +638,5 @@ TEST(WorkFileTransformsTest, AChangedSampleIsComputedByTheEvaluator) {
     p.derived->Calc(true);
     EXPECT_EQ(ValuesOf(p.derived->Values), (std::vector<double>{10, 20, 30}));
     EXPECT_EQ(EndsOf(p.derived->Values), (std::vector<int>{D(2010, 3, 31), D(2010, 6, 30), D(2010, 9, 30)}));
-    EXPECT_EQ(p.derived->Values.front().VBeginDate, D(2010, 1, 1));
+    EXPECT_EQ(testkit::byCopy(p.derived->Values.front().VBeginDate), D(2010, 1, 1));
 }

@@ -9,6 +9,7 @@
 
 #include "core/format/UILanguage.h"
 #include "kovra/chart/ZrKovraChartMath.h"
+#include "kovra/chart/uZrKovraGraphTool.h"
 #include "kovra/core/ZrKovraDates.h"
 #include "platform/gfx/RecordingCanvas.h"
 #include "testkit/Paths.h"
@@ -453,6 +454,37 @@ TEST_F(ChartTest, ALogAxisLabelsPlainValuesAndSkipsCrowdedOnes) {
     EXPECT_FALSE(textsNamed("30").empty());
 }
 
+// Thirty years of months on a narrow chart: the date labels that would run
+// into each other are left out, and those drawn stand apart.
+TEST_F(ChartTest, DenseDateLabelsAreThinnedToTheRoomTheyNeed) {
+    std::vector<double> values(360);
+    for (std::size_t i = 0; i < values.size(); ++i)
+        values[i] = double(i % 17);
+    chart->Width = 320;
+    add(0, TZrKovraSeriesType::stLine, monthly(values, 1990));
+    chart->Paint();
+    const TZrKovraHorizontalAxis& ax = *chart->BottomAxis;
+    canvas.setFont(ax.LabelFont.ToGfx());
+    // The labels' first lines (a two-line label's second stands below).
+    std::vector<gfx::RecordedOp> labels;
+    for (const auto& op : canvas.opsOf(gfx::OpKind::TextOut))
+        if (op.points[0].y > ax.AxisY && op.points[0].y < ax.AxisY + 40 && !op.text.empty() &&
+            std::isdigit(static_cast<unsigned char>(op.text[0])))
+            labels.push_back(op);
+    ASSERT_FALSE(labels.empty());
+    int firstLine = labels[0].points[0].y;
+    for (const auto& op : labels)
+        firstLine = std::min(firstLine, op.points[0].y);
+    std::vector<std::pair<int, int>> spans;
+    for (const auto& op : labels)
+        if (op.points[0].y == firstLine)
+            spans.emplace_back(op.points[0].x, op.points[0].x + canvas.textExtent(op.text).cx);
+    ASSERT_GE(spans.size(), 2u);
+    std::sort(spans.begin(), spans.end());
+    for (std::size_t i = 1; i < spans.size(); ++i)
+        EXPECT_GT(spans[i].first, spans[i - 1].second) << i;
+}
+
 TEST_F(ChartTest, TheValueAxisPadsItsRangeByChartType) {
     struct TCase {
         const char* name;
@@ -603,6 +635,10 @@ TEST_F(ChartTest, TheShippedDefaultProfileGivesEveryPaneItsAxesAndFonts) {
     }
     EXPECT_EQ(c.TitleInfo->Font.Name, "宋体");
     EXPECT_TRUE(c.TitleInfo->Font.Bold);
+    // The watermark is the faint 12-point bold silver under the plot.
+    EXPECT_EQ(c.Watermark->Font.Size, 12);
+    EXPECT_EQ(c.Watermark->Font.Color, clSilver);
+    EXPECT_TRUE(c.Watermark->Font.Bold);
 }
 
 TEST_F(ChartTest, FlagsAndCalloutsSitBesideTheirPoints) {

@@ -8,6 +8,7 @@
 #include "kovra/core/ZrKovraCommon.h"
 #include "kovra/core/ZrStringList.h"
 #include "outside/tools/Tools.h"
+#include "testkit/Packed.h"
 
 using namespace kovra;
 using core::format::SwitchUILanguage;
@@ -125,7 +126,7 @@ TEST_F(CommonTest, FileNames) {
 TEST_F(CommonTest, PackedWordsAndFlags) {
     EXPECT_EQ(PackNameRef(5, true, 2), 0x84000005u);
     TNameRef r = UnpackNameRef(0x84000005u);
-    EXPECT_EQ(r.Value, 5u);
+    EXPECT_EQ(testkit::byCopy(r.Value), 5u);
     EXPECT_TRUE(r.Flag);
     EXPECT_EQ(r.Table, 2u);
     EXPECT_EQ(UnpackNameRef(PackNameRef(0x1FFFFFF, false, 31)).Value, 0x1FFFFFFu);

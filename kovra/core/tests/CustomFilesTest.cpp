@@ -10,6 +10,7 @@
 #include "kovra/core/ZrKovraDates.h"
 #include "kovra/core/uZrKovraCustomImportHelper.h"
 #include "platform/text/Text.h"
+#include "testkit/Packed.h"
 #include "testkit/TempDir.h"
 
 using namespace kovra;
@@ -71,7 +72,7 @@ TEST_F(CustomFilesTest, CsvLinesGiveObservationsOrAreSkipped) {
          {3}},
         {std::string("\xFF\xFE"
                      "2\0000\0000\0009\000-\0000\0001\000-\0003\0001\000,\0004\000",
-                     30),
+                     26),  // the mark and twelve UTF-16 units
          {4}},
     };
     for (const Case& c : cases) {
@@ -81,7 +82,7 @@ TEST_F(CustomFilesTest, CsvLinesGiveObservationsOrAreSkipped) {
         ASSERT_TRUE(H::LoadIndicateDataFromCSV(p, file)) << c.text;
         ASSERT_EQ(p.DataList.size(), c.values.size()) << c.text;
         for (std::size_t i = 0; i < c.values.size(); ++i)
-            EXPECT_EQ(p.DataList[i].Value, c.values[i]) << c.text;
+            EXPECT_EQ(testkit::byCopy(p.DataList[i].Value), c.values[i]) << c.text;
         if (!c.values.empty()) {
             EXPECT_EQ(p.DataList.front().Date, EncodeKovraDay(2009, 1, 31)) << c.text;
         }
@@ -112,7 +113,7 @@ TEST_F(CustomFilesTest, ExportedObservationsReadBackTo15Digits) {
     ASSERT_EQ(q.DataList.size(), 5u);
     for (int i = 0; i < 5; ++i) {
         EXPECT_EQ(q.DataList[i].Date, p.DataList[i].Date);
-        EXPECT_NEAR(q.DataList[i].Value, values[i], std::abs(values[i]) * 1e-14) << i;
+        EXPECT_NEAR(testkit::byCopy(q.DataList[i].Value), values[i], std::abs(values[i]) * 1e-14) << i;
     }
 }
 

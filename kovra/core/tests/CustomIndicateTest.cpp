@@ -10,6 +10,7 @@
 #include "kovra/core/ZrKovraDates.h"
 #include "kovra/core/uZrKovraCustomCommon.h"
 #include "testkit/Hex.h"
+#include "testkit/Packed.h"
 
 using namespace kovra;
 using core::format::SwitchUILanguage;
@@ -98,8 +99,8 @@ TEST_F(CustomIndicateTest, TextsAreFieldsOfCodePage936CutToTheirSize) {
     p.SetIsFolder(false);
     EXPECT_EQ(p.Node.PFlags, 1);
     p.Update();
-    EXPECT_EQ(p.Props.BeginDate, EncodeKovraDay(2024, 3, 15));
-    EXPECT_EQ(p.Props.EndDate, EncodeKovraDay(2024, 3, 15));
+    EXPECT_EQ(testkit::byCopy(p.Props.BeginDate), EncodeKovraDay(2024, 3, 15));
+    EXPECT_EQ(testkit::byCopy(p.Props.EndDate), EncodeKovraDay(2024, 3, 15));
 }
 
 TEST_F(CustomIndicateTest, ARecordReadsBackWithItsFrequencyNormalised) {
@@ -135,12 +136,12 @@ TEST_F(CustomIndicateTest, ARecordReadsBackWithItsFrequencyNormalised) {
         EXPECT_EQ(q.Id(), -7);
         EXPECT_EQ(q.ParentId(), 1LL << 40);
         EXPECT_EQ(q.IndicateFreq(), c.read);
-        EXPECT_EQ(q.Props.BeginDate, c.readBegin);
-        EXPECT_EQ(q.Props.EndDate, c.readEnd);
-        EXPECT_EQ(q.Props.UpdateDate, EncodeKovraDay(2024, 3, 15));
+        EXPECT_EQ(testkit::byCopy(q.Props.BeginDate), c.readBegin);
+        EXPECT_EQ(testkit::byCopy(q.Props.EndDate), c.readEnd);
+        EXPECT_EQ(testkit::byCopy(q.Props.UpdateDate), EncodeKovraDay(2024, 3, 15));
         EXPECT_EQ(q.IndicateName(), "名");
         ASSERT_EQ(q.DataList.size(), 2u);
-        EXPECT_EQ(q.DataList[1].Value, -2);
+        EXPECT_EQ(testkit::byCopy(q.DataList[1].Value), -2);
     }
 }
 
@@ -153,8 +154,8 @@ TEST_F(CustomIndicateTest, OldAndNarrowRecordsRead) {
     p.ReadStream(v1, at, true);
     EXPECT_EQ(p.Id(), -1);
     EXPECT_EQ(p.ParentId(), 9);
-    EXPECT_EQ(p.Props.BeginDate, EncodeKovraDay(2007, 3, 1));
-    EXPECT_EQ(p.Props.EndDate, EncodeKovraDay(2008, 12, 31));
+    EXPECT_EQ(testkit::byCopy(p.Props.BeginDate), EncodeKovraDay(2007, 3, 1));
+    EXPECT_EQ(testkit::byCopy(p.Props.EndDate), EncodeKovraDay(2008, 12, 31));
     EXPECT_EQ(p.IndicateUnit(), "Unit");
     ASSERT_EQ(p.DataList.size(), 1u);
     EXPECT_EQ(p.DataList[0].Date, EncodeKovraDay(2007, 3, 31));
@@ -168,7 +169,7 @@ TEST_F(CustomIndicateTest, OldAndNarrowRecordsRead) {
     std::memcpy(s.data() + endAt, &yyyymm, 4);
     at = 0;
     q.ReadStream(s, at, false);
-    EXPECT_EQ(q.Props.EndDate, EncodeKovraDay(2008, 12, 31));
+    EXPECT_EQ(testkit::byCopy(q.Props.EndDate), EncodeKovraDay(2008, 12, 31));
 }
 
 TEST_F(CustomIndicateTest, ADamagedRecordFailsWholeAndAllocatesNothing) {
@@ -291,10 +292,10 @@ TEST_F(CustomIndicateTest, TheUsersSetBecomesATreeForTheCataloguesBinder) {
     EXPECT_EQ(tree->OwnerID, 42u);
     ASSERT_EQ(tree->Nodes.size(), 4u);
     const std::int64_t root = tree->Nodes[0]->Id;
-    EXPECT_EQ(tree->Nodes[0]->ParentId, 0);
-    EXPECT_EQ(tree->Nodes[1]->ParentId, root);
-    EXPECT_EQ(tree->Nodes[2]->ParentId, 10);
-    EXPECT_EQ(tree->Nodes[3]->ParentId, root);
+    EXPECT_EQ(testkit::byCopy(tree->Nodes[0]->ParentId), 0);
+    EXPECT_EQ(testkit::byCopy(tree->Nodes[1]->ParentId), root);
+    EXPECT_EQ(testkit::byCopy(tree->Nodes[2]->ParentId), 10);
+    EXPECT_EQ(testkit::byCopy(tree->Nodes[3]->ParentId), root);
     EXPECT_TRUE(DecodeNodeFlags(tree->Nodes[1]->PFlags).IsFolder);
     EXPECT_FALSE(DecodeNodeFlags(tree->Nodes[2]->PFlags).IsFolder);
     EXPECT_EQ(TKovraUtil::GetNodeName(*tree, tree->Nodes[2].get()), "A");

@@ -10,6 +10,7 @@
 #include "core/format/UILanguage.h"
 #include "kovra/core/ZrKovraDates.h"
 #include "kovra/core/uZrKovraCustomImportHelper.h"
+#include "testkit/Packed.h"
 #include "testkit/Paths.h"
 #include "testkit/TempDir.h"
 
@@ -109,7 +110,7 @@ TEST_F(CustomWorksheetTest, ColumnsBecomeIndicatorsOnFittingDates) {
     LoadIndicateListFromSheet(
         ends, sheetOf(heads({{"M2", "月"}}), {{num(EncodeKovraDay(2008, 1, 31)), num(5)}, {num(mar1), num(6)}}), true);
     ASSERT_EQ(ends[0]->DataList.size(), 1u);
-    EXPECT_EQ(ends[0]->DataList[0].Value, 5);
+    EXPECT_EQ(testkit::byCopy(ends[0]->DataList[0].Value), 5);
 }
 
 TEST_F(CustomWorksheetTest, BadCellsNameTheirPlace) {
@@ -200,7 +201,7 @@ TEST_F(CustomWorksheetTest, AnXlsWorkbookReadsItsFirstSheetThroughItsDateCells) 
     EXPECT_EQ(list[0]->IndicateUnit(), "亿元");
     ASSERT_EQ(list[0]->DataList.size(), 2u);
     EXPECT_EQ(list[0]->DataList[1].Date, EncodeKovraDay(2008, 6, 30));
-    EXPECT_EQ(list[0]->DataList[1].Value, 13.5);
+    EXPECT_EQ(testkit::byCopy(list[0]->DataList[1].Value), 13.5);
     // A compound file that is no workbook names the file.
     const fs::path bad = dir.write("bad.xls", std::string("\xD0\xCF\x11\xE0", 4) + std::string(600, '\0'));
     try {

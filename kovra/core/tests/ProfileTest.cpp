@@ -5,6 +5,7 @@
 #include "core/format/UILanguage.h"
 #include "kovra/core/ZrKovraProfile.h"
 #include "platform/text/Text.h"
+#include "testkit/Packed.h"
 #include "testkit/Paths.h"
 #include "testkit/TempDir.h"
 
@@ -72,7 +73,7 @@ TEST_F(ProfileTest, FontSectionsAreReadOnlyWhenPresentAndFilledWithDefaults) {
     auto p = load("[Other]\nCreateExcelObjectWaitTime=5000\n[LegendFont]\nSize=9\nBold=1\n[Graph]\nLineWidth=3\n");
     EXPECT_FALSE(p->MainTitleFontProps);
     ASSERT_TRUE(p->LegendFontProps);
-    EXPECT_EQ(p->LegendFontProps->Size, 9);
+    EXPECT_EQ(testkit::byCopy(p->LegendFontProps->Size), 9);
     EXPECT_EQ(p->LegendFontProps->Style_Bold, 1);
     EXPECT_EQ(p->LegendFontProps->Charset, 134);
     EXPECT_STREQ(p->LegendFontProps->Name, "MS Sans Serif");
@@ -88,10 +89,10 @@ TEST_F(ProfileTest, SavesTenHistoryLinesAndRoundTripsRecords) {
               "一二三四五六七八九十一二三四五");
     ASSERT_TRUE(p->TopChartLeftAxisProps);
     EXPECT_TRUE(std::isnan(p->TopChartLeftAxisProps->LimitsMinimum));
-    EXPECT_EQ(p->TopChartLeftAxisProps->TickMinor, 3);
-    EXPECT_EQ(p->TopChartLeftAxisProps->GridColor, clBtnFace);
+    EXPECT_EQ(testkit::byCopy(p->TopChartLeftAxisProps->TickMinor), 3);
+    EXPECT_EQ(testkit::byCopy(p->TopChartLeftAxisProps->GridColor), clBtnFace);
     ASSERT_TRUE(p->BottomAxisProps);
-    EXPECT_EQ(p->BottomAxisProps->MinorPerMajor, 1);
+    EXPECT_EQ(testkit::byCopy(p->BottomAxisProps->MinorPerMajor), 1);
     p->TopChartLeftAxisProps->LimitsMaximum = 12.5;
     std::string eleven;
     for (int i = 1; i <= 11; ++i)
@@ -106,7 +107,7 @@ TEST_F(ProfileTest, SavesTenHistoryLinesAndRoundTripsRecords) {
     auto q = load();
     EXPECT_EQ(q->HisSearchText.substr(0, 8), "s1\r\ns2\r\n");
     EXPECT_EQ(q->HisSourceText, "");
-    EXPECT_EQ(q->TopChartLeftAxisProps->LimitsMaximum, 12.5);
+    EXPECT_EQ(testkit::byCopy(q->TopChartLeftAxisProps->LimitsMaximum), 12.5);
     EXPECT_TRUE(std::isnan(q->TopChartLeftAxisProps->LimitsMinimum));
     EXPECT_STREQ(q->TopChartLeftAxisProps->Title, "x");
     EXPECT_FALSE(q->SubTitleFontProps);

@@ -10,6 +10,7 @@
 #include "kovra/core/ZrKovraCompress.h"
 #include "kovra/core/ZrKovraTree.h"
 #include "platform/text/Text.h"
+#include "testkit/Packed.h"
 
 using namespace kovra;
 
@@ -72,7 +73,7 @@ TEST(TreeFileTest, ThreeNamesMakeTheWorkedExampleByteForByte) {
     EXPECT_EQ(decodedNames(tree), (std::vector<std::string>{"a", "b", "b"}));
     EXPECT_EQ(tree.Nodes[0]->PFlags, 16);
     EXPECT_EQ(tree.Nodes[1]->PFlags, 1);
-    EXPECT_EQ(tree.Nodes[1]->ParentId, 1);
+    EXPECT_EQ(testkit::byCopy(tree.Nodes[1]->ParentId), 1);
     EXPECT_EQ(tree.TimeStamp, kStamp);
 }
 

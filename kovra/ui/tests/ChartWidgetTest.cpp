@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImage>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -17,6 +18,7 @@
 
 #include "core/format/UILanguage.h"
 #include "kovra/chart/tests/ChartControlFixture.h"
+#include "kovra/core/ZrKovraProfile.h"
 #include "kovra/ui/ZrKovraChartWidget.h"
 #include "platform/ini/IniFile.h"
 #include "testkit/TempDir.h"
@@ -100,6 +102,30 @@ TEST_F(ChartWidget, TheWorkSpaceSizesCentresAndMakesRoomForTheSeriesBar) {
     space->FullChartIni = &ini;
     space->resize(501, 300);
     EXPECT_EQ(chart.size(), QSize(640, 320));
+}
+
+// The user's FullChart.ini reaches the work space and its chart through
+// the user's profile: the full-chart size, and a background picture that
+// leaves off the chart's frame.
+TEST_F(ChartWidget, TheUsersFullChartIniSizesTheFullChartAndItsPictureDropsTheFrame) {
+    testkit::TempDir dir;
+    QImage picture(20, 20, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    ASSERT_TRUE(picture.save(QString::fromStdString((dir.path() / "bk.bmp").string())));
+    {
+        std::ofstream(dir.path() / "FullChart.ini")
+            << "[Layout]\nWidth=640\nHeight=320\n[Background]\nFilename=" << (dir.path() / "bk.bmp").string() << "\n";
+    }
+    TZrKovraProfile profile(dir.path() / "kovra.ini", dir.path() / "FullChart.ini", TProfileContext{});
+    TZrKovraChartWorkSpace own(&state, &profile, nullptr);
+    own.ScreenSize = [] { return gfx::Size{1280, 1024}; };
+    own.IsFullChart = true;
+    own.show();
+    own.resize(500, 300);
+    EXPECT_EQ(own.ChartControl()->size(), QSize(640, 320));
+    ASSERT_TRUE(own.ChartControl()->Control().FullChartIni);
+    EXPECT_EQ(own.ChartControl()->Control().FullChartIni->readString("Background", "Filename"),
+              (dir.path() / "bk.bmp").string());
 }
 
 TEST_F(ChartWidget, AFullChartLargerThanTheSpaceScrollsAndASmallerOneHasNoBars) {
@@ -223,6 +249,16 @@ TEST_F(ChartWidget, TheHintFollowsTheDataPointsAndGoesAfterItsTimeout) {
     const QFontMetrics m(hint->font());
     EXPECT_EQ(hint->width(), m.horizontalAdvance(hint->text()) + 10);
     EXPECT_TRUE(waitEvents([&] { return chart.HintWindow() == nullptr; }));
+}
+
+TEST_F(ChartWidget, TheHintGoesWithTheChartsPage) {
+    showChart();
+    TZrKovraChartControlWidget& chart = *space->ChartControl();
+    const gfx::Point p = model().Chart->TopChart()->Datas[1]->LinePointList.at(2).P;
+    QTest::mouseMove(&chart, QPoint(p.x, p.y));
+    ASSERT_TRUE(chart.HintWindow());
+    space->hide();
+    EXPECT_EQ(chart.HintWindow(), nullptr);
 }
 
 TEST_F(ChartWidget, TheActionsAndMenus) {

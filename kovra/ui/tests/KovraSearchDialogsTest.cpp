@@ -36,6 +36,7 @@
 #include "kovra/ui/ufrmKovraNewIndicateDlg.h"
 #include "platform/text/Text.h"
 #include "testkit/HttpServer.h"
+#include "testkit/Packed.h"
 #include "testkit/Paths.h"
 #include "testkit/WaitFor.h"
 
@@ -456,8 +457,8 @@ TEST_F(KovraSearchDialogs, ANewIndicatorsNameIsCheckedBeforeAnythingIsWritten) {
             EXPECT_EQ(made.IndicateFreq(), TZrKovraFreqType::ftMonthly);
             EXPECT_EQ(made.IndicateUnit(), "元");
             EXPECT_FALSE(made.IndicateHasNote());
-            EXPECT_EQ(made.Props.BeginDate, EncodeKovraDay(2024, 5, 15));
-            EXPECT_EQ(made.Props.EndDate, made.Props.UpdateDate);
+            EXPECT_EQ(testkit::byCopy(made.Props.BeginDate), EncodeKovraDay(2024, 5, 15));
+            EXPECT_EQ(testkit::byCopy(made.Props.EndDate), testkit::byCopy(made.Props.UpdateDate));
         } else {
             ASSERT_EQ(Told.size(), 1u) << c.name;
             EXPECT_EQ(Told[0].rfind(c.told, 0), 0u) << Told[0];
@@ -500,7 +501,46 @@ TEST_F(KovraSearchDialogs, TheEditorSavesOnlyAfterAnEditAndStaysOpenWhenTheStore
     accept = true;
     EXPECT_TRUE(dialog.btnOKClick());
     EXPECT_EQ(sent, 2);
-    EXPECT_EQ(indicate.DataList[0].Value, 12.5);
+    EXPECT_EQ(testkit::byCopy(indicate.DataList[0].Value), 12.5);
+}
+
+// A click on the properties row's value or date cell sorts the rows by it,
+// the sort glyph on that cell; a second click turns the order.
+TEST_F(KovraSearchDialogs, TheUserDataGridSortsByAClickOnItsPropertiesRow) {
+    TZrKovraCustomIndicate indicate;
+    indicate.SetIndicateName("社零总额");
+    indicate.SetIndicateFreq(TZrKovraFreqType::ftMonthly);
+    const auto day = [](int AMonth) {
+        return static_cast<std::uint16_t>(EncodeKovraDay(2024, AMonth, AMonth == 2 ? 29 : 31));
+    };
+    indicate.DataList = {{day(1), 5}, {day(3), -1}};
+    indicate.Update();
+    TfrmKovraCustomDataDlg dialog(nullptr);
+    dialog.Indicate = &indicate;
+    dialog.resize(540, 400);
+    dialog.show();
+    TZrKovraCustomDataGrid* grid = dialog.Grid();
+    ASSERT_EQ(grid->model()->rowCount({}), 4);
+    const auto values = [&] {
+        std::vector<std::string> out;
+        for (int r = 1; r < grid->model()->rowCount({}); ++r)
+            out.push_back(grid->model()->index(r, 2).data().toString().toStdString());
+        return out;
+    };
+    const auto clickHeader = [&](int ACol) {
+        const QRect cell = grid->visualRect(grid->model()->index(0, ACol));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+    };
+    clickHeader(2);
+    EXPECT_EQ(values(), (std::vector<std::string>{"5", "-1", ""}));
+    EXPECT_FALSE(grid->model()->index(0, 2).data(Qt::DecorationRole).isNull());
+    EXPECT_TRUE(grid->model()->index(0, 1).data(Qt::DecorationRole).isNull());
+    clickHeader(2);
+    EXPECT_EQ(values(), (std::vector<std::string>{"", "-1", "5"}));
+    // By date, the latest first.
+    clickHeader(1);
+    EXPECT_EQ(values(), (std::vector<std::string>{"-1", "", "5"}));
+    EXPECT_FALSE(grid->model()->index(0, 1).data(Qt::DecorationRole).isNull());
 }
 
 TEST_F(KovraSearchDialogs, TheSampleDialogWithoutSampleOffersTheRangeAndTakesTheStatesRange) {

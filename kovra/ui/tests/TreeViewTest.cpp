@@ -42,6 +42,7 @@
 #include "kovra/ui/ufrmKovraCustomExportDlg.h"
 #include "kovra/ui/ufrmKovraNewIndicateDlg.h"
 #include "platform/gfx/Canvas.h"
+#include "testkit/Packed.h"
 #include "testkit/WaitFor.h"
 
 using namespace kovra;
@@ -359,7 +360,7 @@ TEST_F(IndicatorTreeTest, NineColumnsOfTheIndicatorsProperties) {
     ASSERT_TRUE(FTree->RowInfo(FM2, info));
     EXPECT_EQ(info.Props.HasData, 0) << "no properties yet";
     EXPECT_EQ(FieldText(info.Description), "M2");
-    EXPECT_EQ(info.Id, 103);
+    EXPECT_EQ(testkit::byCopy(info.Id), 103);
     TZrKovraSeriesInfo5 top{};
     ASSERT_TRUE(FTree->RowInfo(FFolder, top));
     EXPECT_EQ(top.IsFolder, 1);
@@ -439,8 +440,8 @@ TEST_F(IndicatorTreeTest, TheUserTreesRowsComeFromTheirIndicators) {
     TZrKovraSeriesInfo5 info{};
     ASSERT_TRUE(FTree->RowInfo(FCpi, info));
     EXPECT_EQ(FieldText(info.Description), "CPI series");
-    EXPECT_EQ(info.Id, 102);
-    EXPECT_EQ(info.OwnerId, 77);
+    EXPECT_EQ(testkit::byCopy(info.Id), 102);
+    EXPECT_EQ(testkit::byCopy(info.OwnerId), 77);
     EXPECT_EQ(info.IsFolder, 0);
     EXPECT_EQ(info.Props.HasData, 1);
     EXPECT_EQ(FieldText(info.Props.Identity), "KV0102");

@@ -3,7 +3,7 @@
 // The information page: the global manager makes it on the first
 // information command, makes it the active page and hands it each command;
 // the page carries the fifteen tool buttons and one main frame, whose
-// client panel holds the sheets side by side. GUI thread only.
+// client panel holds the sheets side by side. Main thread only.
 
 #include <array>
 #include <filesystem>

@@ -3,7 +3,7 @@
 // The information page's list of sheets: it makes the news and top-news
 // sheets (an opened sheet takes the active one's place), counts docked and
 // floating sheets and passes page-wide events to every sheet. It owns the
-// sheets; a sheet that goes removes itself. GUI thread only.
+// sheets; a sheet that goes removes itself. Main thread only.
 
 #include <functional>
 #include <vector>

@@ -134,11 +134,13 @@ void TfrmIIBaseFrame::InitGrid(TZrIIGridView* AView) {
             return;
         DoGridCellClick(grid, static_cast<TZrIINewsInfo*>(node->Data), grid->CellRect(cell.x, cell.y).left, p.x());
     };
-    grid->OnDestroy = [this](TZrIIGrid* g) {
-        if (!FEnv.Manager)
+    // The grid goes with the frame's children, after the frame itself: it
+    // reaches the add-in's environment, not the frame.
+    grid->OnDestroy = [&env = FEnv](TZrIIGrid* g) {
+        if (!env.Manager)
             return;
-        FEnv.Manager->Receiver().UnSubscribe(&g->Model());
-        FEnv.Manager->Receiver().DoGridFree(&g->Model());
+        env.Manager->Receiver().UnSubscribe(&g->Model());
+        env.Manager->Receiver().DoGridFree(&g->Model());
     };
     AView->OnKey = [this, grid](QKeyEvent* e) {
         return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter ? DoGridKeyPress(grid, 13) : false;
@@ -153,8 +155,12 @@ void TfrmIIBaseFrame::DoGridDblClick(TZrIIGrid*, TZrIINewsInfo* AItem) {
         FEnv.Manager->ReadedList().AddID(AItem->FID);
     if (FEnv.Browsers) {
         auto* browser = new TfrmIIBrowser(FEnv.Context, FEnv.Browsers, window());
-        browser->Browser()->OnAddFavorite = [this, browser](const TZrIINewsInfo& AInfo) {
-            ShowAddFavoriteDialog(browser, FEnv.Favorites, &AInfo);
+        // The browser has no parent and outlives this sheet (closed or
+        // replaced): it reaches the favourites through the add-in's
+        // environment, whose browser manager closes every browser first.
+        TZrIIPagesEnv& env = FEnv;
+        browser->Browser()->OnAddFavorite = [&env, browser](const TZrIINewsInfo& AInfo) {
+            ShowAddFavoriteDialog(browser, env.Favorites, &AInfo);
         };
         browser->show();
         browser->Navigate(*AItem, false, 1);

@@ -5,7 +5,7 @@
 // confirms with Enter; TfrmIIBaseSheet is a dockable frame with one grid, a
 // right panel holding a side bar, a tool bar, a refresh timer, floating in a
 // stay-on-top window of its own, closing, paging and automatic refresh.
-// GUI thread only.
+// Main thread only.
 
 #include <functional>
 #include <memory>

@@ -197,6 +197,7 @@ void TfrmIIFavorite::btnOKClick() {
         folder->AddNews(&FNews, name, false);
     }
     FManager.SetIsChanged(true);
+    FManager.NotifyChanged();  // an overwrite freed the item an open sheet binds
     ApplyFolderOrder();
     accept();
 }
@@ -254,6 +255,22 @@ TfrmIIFavoriteSheet::TfrmIIFavoriteSheet(TZrIIPagesEnv& AEnv) : TfrmIIBaseSheet(
     connect(InfoGridView(), &QWidget::customContextMenuRequested, this,
             [this, pmMain](const QPoint& p) { pmMain->popup(InfoGridView()->mapToGlobal(p)); });
     InitFavoriteList();
+    // A folder made, deleted or refilled elsewhere (the add-to-favourites
+    // dialog) rebuilds the buttons and the list, which binds its items.
+    if (FEnv.Favorites)
+        FListener = FEnv.Favorites->AddListener([this] {
+            InitFavoriteList();
+            Bind();
+        });
+}
+
+TfrmIIFavoriteSheet::~TfrmIIFavoriteSheet() {
+    if (FEnv.Favorites && FListener)
+        FEnv.Favorites->RemoveListener(FListener);
+}
+
+TZrIIFavorite* TfrmIIFavoriteSheet::Favorite() const {
+    return FEnv.Favorites ? FEnv.Favorites->FavoriteOf(FFolder) : nullptr;
 }
 
 int TfrmIIFavoriteSheet::FolderButtonCount() const { return static_cast<int>(tbrMain->actions().size()); }
@@ -265,9 +282,11 @@ void TfrmIIFavoriteSheet::InitFavoriteList() {
     for (const auto& f : FEnv.Favorites->FavoriteList) {
         QAction* a = tbrMain->addAction(TdmIIMain::TopicIcon(f->Name), IIFavText(f->Name));
         a->setCheckable(true);
-        TZrIIFavorite* folder = f.get();
-        connect(a, &QAction::triggered, this,
-                [this, folder] { core::Guarded(this, [this, folder] { Init(folder); }); });
+        const std::uint64_t folder = f->Identity;
+        connect(a, &QAction::triggered, this, [this, folder] {
+            core::Guarded(this,
+                          [this, folder] { Init(FEnv.Favorites ? FEnv.Favorites->FavoriteOf(folder) : nullptr); });
+        });
     }
 }
 
@@ -289,31 +308,33 @@ void TfrmIIFavoriteSheet::Init(TZrIIFavorite* AFavorite) {
     if (!s)
         return;
     ApplySubject(*s);
-    FFavorite = AFavorite;
+    FFolder = AFavorite ? AFavorite->Identity : 0;
     Bind();
 }
 
 void TfrmIIFavoriteSheet::Bind() {
+    const TZrIIFavorite* folder = Favorite();
     std::vector<const TZrIINewsInfo*> items;
-    if (FFavorite)
-        for (const auto& n : FFavorite->NewsList)
+    if (folder)
+        for (const auto& n : folder->NewsList)
             items.push_back(n.get());
     InfoGrid().Model().PageCount = static_cast<int>(items.size());
     InfoGrid().Model().BindFixed(items);
-    lblCaption->setText(IIFavText(FFavorite ? FFavorite->Name : std::string()));
+    lblCaption->setText(IIFavText(folder ? folder->Name : std::string()));
     const QList<QAction*> buttons = tbrMain->actions();
     for (int i = 0; i < buttons.size() && FEnv.Favorites; ++i)
         buttons[i]->setChecked(i < static_cast<int>(FEnv.Favorites->FavoriteList.size()) &&
-                               FEnv.Favorites->FavoriteList[static_cast<std::size_t>(i)].get() == FFavorite);
+                               FEnv.Favorites->FavoriteList[static_cast<std::size_t>(i)].get() == folder);
 }
 
 void TfrmIIFavoriteSheet::actDelFavorite() {
     TZrIIGridModel& model = InfoGrid().Model();
     const int row = model.CurrentRow;
-    if (!FFavorite || row < 0 || row >= static_cast<int>(model.InfoList().size()))
+    TZrIIFavorite* folder = Favorite();
+    if (!folder || row < 0 || row >= static_cast<int>(model.InfoList().size()))
         return;
     const TZrIINewsInfo item = *model.InfoList()[static_cast<std::size_t>(row)];
-    FFavorite->RemoveNews(item);
+    folder->RemoveNews(item);
     Bind();
     model.CurrentRow = row < static_cast<int>(model.InfoList().size()) ? row : -1;
     InfoGrid().SyncRows();
@@ -322,12 +343,13 @@ void TfrmIIFavoriteSheet::actDelFavorite() {
 }
 
 void TfrmIIFavoriteSheet::actClearFavorite() {
-    if (!FFavorite)
+    TZrIIFavorite* folder = Favorite();
+    if (!folder)
         return;
-    if (!news::ui::FinaQuestion(this, "您确定要清空[" + FFavorite->Name + "]列表么？", "清空收藏列表"))
+    if (!news::ui::FinaQuestion(this, "您确定要清空[" + folder->Name + "]列表么？", "清空收藏列表"))
         return;
     InfoGrid().Model().ClearAllNodes();
-    FFavorite->ClearNodeList();
+    folder->ClearNodeList();
     FEnv.Favorites->SetIsChanged(true);
     FEnv.Favorites->SaveFavorite();
     Bind();
@@ -338,7 +360,7 @@ void TfrmIIFavoriteSheet::actRefresh() { Bind(); }
 void TfrmIIFavoriteSheet::actFloatingExecute() {
     TfrmIIBaseSheet::actFloatingExecute();
     if (FEnv.Sheets && FEnv.Sheets->NormalSheetCount() == 0)
-        FEnv.Sheets->CreateFavoriteSheet(ParentControl(), OnVisibleChanged, FFavorite, true);
+        FEnv.Sheets->CreateFavoriteSheet(ParentControl(), OnVisibleChanged, Favorite(), true);
 }
 
 }  // namespace news::ii

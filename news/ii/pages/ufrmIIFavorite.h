@@ -2,7 +2,7 @@
 
 // The favourites of the information page: the add-to-favourites dialog
 // (folders made, deleted, renamed and ordered on the way) and the sheet of
-// one folder's items. GUI thread only.
+// one folder's items. Main thread only.
 
 #include <QDialog>
 
@@ -47,6 +47,7 @@ bool ShowAddFavoriteDialog(QWidget* AOwner, TZrIIFavoriteMgr* AManager, const TZ
 class TfrmIIFavoriteSheet : public TfrmIIBaseSheet {
 public:
     explicit TfrmIIFavoriteSheet(TZrIIPagesEnv& AEnv);
+    ~TfrmIIFavoriteSheet() override;
 
     void Init(TZrIIFavorite* AFavorite);
     void InitFavoriteList();
@@ -55,13 +56,16 @@ public:
     void actClearFavorite();
     void actRefresh();
     void actFloatingExecute() override;
-    TZrIIFavorite* Favorite() const { return FFavorite; }
+    // The shown folder; null once it was deleted.
+    TZrIIFavorite* Favorite() const;
     int FolderButtonCount() const;
 
 private:
     void Bind();
 
-    TZrIIFavorite* FFavorite = nullptr;
+    // The folder by identity: the add-to-favourites dialog may delete it.
+    std::uint64_t FFolder = 0;
+    int FListener = 0;
     class QLabel* lblCaption;
 };
 

@@ -3,7 +3,7 @@
 // "高级检索": the advanced announcement search of a news sheet. The user
 // picks a security kind, a time range, title words, announcement types (a
 // check tree of topics) and up to 25 securities from sector trees or typed
-// codes; the sheet reads the choices after OK. GUI thread only.
+// codes; the sheet reads the choices after OK. Main thread only.
 
 #include <functional>
 #include <string>

@@ -3,7 +3,7 @@
 // The news sheet: one configured information command's topic as a row of
 // topic buttons over its grid, keyword and time-range search, paging, an
 // optional security-code filter and a left panel with the topic tree; by
-// default "rolling" (page 1 with pushed items). GUI thread only.
+// default "rolling" (page 1 with pushed items). Main thread only.
 
 #include <functional>
 #include <memory>

@@ -283,10 +283,6 @@ void TfrmIISideBar::InitGrid(TZrIIGridView* AView) {
         FCurrentGrid = AView;
         pmMain->popup(AView->mapToGlobal(p));
     });
-    connect(AView, &QObject::destroyed, this, [this, AView] {
-        if (FCurrentGrid == AView)
-            FCurrentGrid = nullptr;
-    });
 }
 
 }  // namespace news::ii

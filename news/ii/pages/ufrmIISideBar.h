@@ -3,12 +3,13 @@
 // The side bar of an information sheet: a stack of bars, one per bar of the
 // sheet's subject, each a caption strip (the theme's gradient, an optional
 // combo box that changes the bars' commands) over one grid or tabbed grids,
-// pulled again at the bar's refresh time. GUI thread only.
+// pulled again at the bar's refresh time. Main thread only.
 
 #include <string>
 #include <utility>
 #include <vector>
 
+#include <QPointer>
 #include <QWidget>
 
 #include "news/ii/pages/ufrmIIBaseSheet.h"
@@ -77,7 +78,9 @@ protected:
 
 private:
     std::vector<std::pair<std::string, TZrIIBar*>> FBarList;
-    TZrIIGridView* FCurrentGrid = nullptr;
+    // Weak: the grids go with the bar's children, after the bar itself, so
+    // no signal of theirs may reach the bar then.
+    QPointer<TZrIIGridView> FCurrentGrid;
     bool FAutoRefresh = false;
     QMenu* pmMain;
     QAction* mniFavorite;

@@ -2,7 +2,7 @@
 
 // "管理已有主题": the dialog in which a user renames, deletes, orders and
 // restores the topic buttons of a news sheet; saving turns the list into the
-// user's own topic list of the subject. GUI thread only.
+// user's own topic list of the subject. Main thread only.
 
 #include <QDialog>
 

@@ -2,7 +2,7 @@
 
 // The top-news sheet: the most read news or announcements of a recent
 // period, pulled page by page and again at each tick of its timer; never
-// subscribed. GUI thread only.
+// subscribed. Main thread only.
 
 #include "news/ii/pages/ufrmIIBaseSheet.h"
 

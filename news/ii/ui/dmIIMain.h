@@ -3,7 +3,7 @@
 // TdmIIMain: the pictures of the information page's buttons, actions and
 // menus (16 x 16), made on first use and kept until the program ends. A
 // floating sheet's tool bars show pictures only, so every button there has
-// one. GUI thread only.
+// one. Main thread only.
 
 #include <cstdint>
 #include <string>

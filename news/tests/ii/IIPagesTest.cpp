@@ -37,6 +37,7 @@
 #include "news/ii/uZrIIUserConfig.h"
 #include "news/ii/ui/dmIIMain.h"
 #include "news/ii/ui/uZrIIGrid.h"
+#include "news/ii/ui/ufrmIIBrowser.h"
 #include "news/ui/uZrFinaUiHooks.h"
 #include "platform/gfx/RecordingCanvas.h"
 #include "testkit/Paths.h"
@@ -422,6 +423,78 @@ TEST_F(IIPagesTest, TheFavouritesSheetShowsAFolderAndEmptyingKeepsIt) {
     EXPECT_EQ(favorites.FavoriteList[0]->NewsCount(), 0);
     EXPECT_EQ(sheet->FolderButtonCount(), 2);
     EXPECT_TRUE(sheet->InfoGrid().Model().InfoList().empty());
+}
+
+// The item browser outlives the sheet that opened it (replaced here by top
+// news): its favourites button still opens the add-to-favourites dialog.
+TEST_F(IIPagesTest, AnItemBrowserOutlivesItsSheetAndStillAddsToTheFavourites) {
+    Open("NEWSBETA");
+    TfrmIIBaseSheet* news = Sheets().GetNormalSheet(0);
+    ASSERT_TRUE(news);
+    TZrIINewsInfo item;
+    item.FID = "N7";
+    item.FTitle = "browsed";
+    news->DoGridDblClick(&news->InfoGrid(), &item);
+    TfrmIIBrowser* browser = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* b = dynamic_cast<TfrmIIBrowser*>(w))
+            browser = b;
+    ASSERT_TRUE(browser);
+    const QPointer<TfrmIIBaseSheet> gone(news);
+    Open("TOPBETA");
+    ASSERT_TRUE(gone.isNull());
+    std::vector<std::string> dialogs;
+    news::ui::FinaUiHooks().ExecDialog = [&](QDialog* ADialog) {
+        dialogs.push_back(ADialog->windowTitle().toStdString());
+        return int(QDialog::Rejected);
+    };
+    browser->Browser()->OnAddFavorite(item);
+    EXPECT_EQ(dialogs.size(), 1u);
+}
+
+// The add-to-favourites dialog deletes the folder an open favourites sheet
+// shows, or overwrites an item it lists: the sheet is told and rebinds.
+TEST_F(IIPagesTest, TheFavouritesSheetFollowsTheDialogsDeletionsAndOverwrites) {
+    Open("NEWSBETA");
+    TZrIIFavoriteMgr& favorites = *manager->Env().Favorites;
+    TZrIINewsInfo item;
+    item.FID = "N1";
+    item.FTitle = "kept";
+    favorites.FavoriteList[0]->AddNews(&item, "kept", true);
+    favorites.CreateFavorite("second")->AddNews(&item, "second's", true);
+    std::string caption;
+    ASSERT_TRUE(Frame().DoCommandStr("ICOLLECTNEWS", "1", caption));
+    auto* sheet = dynamic_cast<TfrmIIFavoriteSheet*>(Sheets().GetNormalSheet(0));
+    ASSERT_TRUE(sheet);
+    ASSERT_EQ(sheet->Favorite(), favorites.FavoriteList[1].get());
+    ASSERT_EQ(sheet->InfoGrid().Model().InfoList().size(), 1u);
+    {
+        TfrmIIFavorite dialog(nullptr, favorites);
+        dialog.SetNews(item);
+        dialog.tvMain->setCurrentItem(dialog.tvMain->topLevelItem(1));
+        dialog.tbDeleteClick();
+    }
+    EXPECT_EQ(sheet->Favorite(), nullptr);
+    EXPECT_EQ(sheet->FolderButtonCount(), 1);
+    EXPECT_TRUE(sheet->InfoGrid().Model().InfoList().empty());
+    sheet->actClearFavorite();
+    sheet->actDelFavorite();
+    sheet->actRefresh();
+    EXPECT_EQ(favorites.FavoriteList[0]->NewsCount(), 1);
+
+    // The first folder's button shows it; an overwrite from the dialog rebinds.
+    sheet->Init(favorites.FavoriteList[0].get());
+    ASSERT_EQ(sheet->InfoGrid().Model().InfoList().size(), 1u);
+    {
+        TfrmIIFavorite dialog(nullptr, favorites);
+        item.FTitle = "renamed";
+        dialog.SetNews(item);
+        dialog.tvMain->setCurrentItem(dialog.tvMain->topLevelItem(0));
+        answer = true;
+        dialog.btnOKClick();
+    }
+    ASSERT_EQ(sheet->InfoGrid().Model().InfoList().size(), 1u);
+    EXPECT_EQ(sheet->InfoGrid().Model().InfoList()[0]->FTitle, "renamed");
 }
 
 TEST_F(IIPagesTest, ABookmarkTwiceIsRefusedAndUserTopicsBecomeTheButtons) {

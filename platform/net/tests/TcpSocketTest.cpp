@@ -7,6 +7,7 @@
 #include <arpa/inet.h>
 #include <netdb.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -84,6 +85,12 @@ TEST(TcpSocket, ExchangesBytesAndSeesThePeerClose) {
         ASSERT_EQ(s.connect(host, server.port(), 5s), 0) << host;
         int peer = server.accept();
         ASSERT_GE(peer, 0);
+        // Writes go out at once when asked.
+        EXPECT_EQ(s.setNoDelay(true), 0);
+        int noDelay = 0;
+        socklen_t size = sizeof noDelay;
+        ASSERT_EQ(::getsockopt(s.fd(), IPPROTO_TCP, TCP_NODELAY, &noDelay, &size), 0);
+        EXPECT_EQ(noDelay, 1);
         EXPECT_EQ(s.sendAll("hello"), 0);
         EXPECT_EQ(readExactly(peer, 5), "hello");
 
@@ -100,6 +107,7 @@ TEST(TcpSocket, ExchangesBytesAndSeesThePeerClose) {
         EXPECT_EQ(r.bytes, 0u);
         EXPECT_EQ(r.error, 0);
     }
+    EXPECT_EQ(TcpSocket().setNoDelay(true), WSAENOTSOCK);
 }
 
 TEST(TcpSocket, ConnectsOverIpv6) {

@@ -8,7 +8,7 @@ class QWidget;
 // What the personal dialogs hand to the desktop: message boxes, opening an
 // address in the user's browser or mail program, choosing a file, starting a
 // trading program. One seam for all of them, so that tests record instead
-// of blocking on a modal box or launching a browser. GUI thread only.
+// of blocking on a modal box or launching a browser. Main thread only.
 namespace quotes::addin::personal {
 
 enum class TZrBoxKind { Information, Warning, Error, Question };

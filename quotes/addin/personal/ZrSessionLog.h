@@ -7,7 +7,7 @@
 // The session debug log of the quote module: messages of a type pass the
 // level's filter and go to the application log's file of the day
 // ("yyyy-mm-dd.log" in the user's log folder) as "<stamp>  | <message>".
-// One instance for the program, owned by the quotes add-in. GUI thread only.
+// One instance for the program, owned by the quotes add-in. Main thread only.
 namespace quotes::addin::personal {
 
 enum TLogType { IsAllLog = 0, IsException = 1, IsDebug = 2 };

@@ -17,7 +17,7 @@ class QStackedWidget;
 
 // The change of the login password (command 206): three fields, checked in
 // order, sent to the login server over HTTPS; the answer comes back on the
-// GUI thread. Modal; GUI thread only.
+// GUI thread. Modal; main thread only.
 namespace quotes::addin::personal {
 
 class TZrChangePwdRequest;

@@ -90,9 +90,7 @@ void TfrmCustConfig::btnOkClick() {
     try {
         ApplyBossKey();
     } catch (const std::exception& e) {
-        try {
-            AppLog::AppLine(std::string("The boss key could not be saved: ") + e.what());
-        } catch (const std::exception&) {}
+        AppLog::TryLine(std::string("The boss key could not be saved: ") + e.what());
     }
     accept();
 }

@@ -13,7 +13,7 @@ class TColorMgrEx;
 
 // The personal settings (command 204): the boss key. A key pressed in the
 // box becomes the key text; OK registers it with the home form's hot-key
-// service and writes the user's key file. Modal; GUI thread only.
+// service and writes the user's key file. Modal; main thread only.
 class IZrBossKeyService;
 
 namespace quotes::addin::personal {

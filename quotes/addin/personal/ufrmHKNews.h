@@ -17,7 +17,7 @@ class TURLMgr;
 // the current security or, page by page, for all Hong Kong stocks; a
 // double-click opens a report in an embedded browser page. The list is
 // fetched by the downloader; its answer fills the grid when it comes.
-// Modal; GUI thread only.
+// Modal; main thread only.
 namespace quotes::addin::personal {
 
 class TZrHKNewsList;

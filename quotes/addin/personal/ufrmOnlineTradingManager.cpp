@@ -241,9 +241,7 @@ void TfrmOnlineTradingManager::done(int r) {
     try {
         FProviders->SaveProvidersList();
     } catch (const std::exception& e) {
-        try {
-            AppLog::AppLine(std::string("Trading providers could not be saved: ") + e.what());
-        } catch (const std::exception&) {}
+        AppLog::TryLine(std::string("Trading providers could not be saved: ") + e.what());
         PersonalMessage(this, std::string("在线交易服务商列表无法保存：") + e.what(), kPrompt, TZrBoxKind::Warning);
     }
     QDialog::done(r);

@@ -15,7 +15,7 @@ class QPushButton;
 
 // The online-trading manager (command 23003) and its add/edit dialog. Modal,
 // created and freed by the caller; closing the manager writes the user's
-// providers list. GUI thread only.
+// providers list. Main thread only.
 namespace quotes::addin::personal {
 
 class TZrOnlineTradingProviders;

@@ -10,7 +10,7 @@ class QPlainTextEdit;
 
 // The about dialog (command 509): product, version, contact and web
 // addresses from the maker's information file, the user and the current
-// server. Modal; GUI thread only.
+// server. Modal; main thread only.
 namespace quotes::addin::personal {
 
 class TfrmZelmNETAbout : public QDialog {

@@ -5,7 +5,7 @@
 // the cache under "TFormHQ" while it lives; a security code reaches it on
 // the command road and goes to its frame. Its published properties and
 // methods run module actions for tool buttons and quote scripts that write
-// them by name. GUI thread only.
+// them by name. Main thread only.
 //
 // TFrmChangeMarket lists the markets and opens the quotes page on a sample
 // code of the one chosen.

@@ -4,7 +4,7 @@
 // component windows and main panel, the index bar in the status bar, the
 // short-term alert window, the message boxes, the desktop's browser and the
 // modal dialogs. It fills the add-in's hooks and registers the add-in as the
-// compiled-in "PlovanHQ.DLL". GUI thread only.
+// compiled-in "PlovanHQ.DLL". Main thread only.
 
 #include "platform/Export.h"
 

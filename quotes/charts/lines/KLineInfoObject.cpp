@@ -2,6 +2,7 @@
 
 #include "core/contracts/ISession.h"
 #include "core/format/ZrFormat.h"
+#include "core/log/AppLogs.h"
 #include "core/rtti/PublishedClass.h"
 #include "platform/text/Text.h"
 #include "quotedata/uZrHQFormatUtils.h"
@@ -32,7 +33,10 @@ public:
         if (const quotedata::TZrHQFormatItem* item = Item(column)) {
             try {
                 return item->CalcAndFormat(value);
-            } catch (const std::exception&) {}
+            } catch (const std::exception& e) {
+                // Two decimals instead; one line per column, not per repaint.
+                AppLog::CaughtOnce("K-line info column " + std::string(column), e);
+            }
         }
         return core::format::Format("%.2f", {value});
     }

@@ -195,13 +195,6 @@ TEST(KLineCycleLogic, BarRecordsPlaceBodiesAndWicks) {
     EXPECT_EQ(d.nBottom, 90);
     EXPECT_FALSE(d.bRed);
     EXPECT_TRUE(d.bRise);
-
-    l.FillKLineDataFast(1, 80, 20, 30, 60, 10, d);
-    EXPECT_EQ(d.nTop, d.nHigh);
-    EXPECT_EQ(d.nBottom, d.nLow);
-    l.FillKLineDataFast(1, 80, 20, 60, 30, 10, d);
-    EXPECT_EQ(d.nTop, d.nLow);
-    EXPECT_EQ(d.nBottom, d.nHigh);
 }
 
 TEST(KLineCycleLogic, ResetClearsAllButTheLock) {

@@ -2,6 +2,7 @@
 
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/ImageCanvas.h"
+#include "widgets/chart/ColumnReducer.h"
 
 #include <gtest/gtest.h>
 
@@ -94,7 +95,7 @@ TEST(MALines, ColumnReducerDrawsTheSamePixelsAsTheWholeLine) {
             y = std::clamp(y + static_cast<int>((seed >> 16) % 9) - 4, 2, 97);
             all.push_back({5 + i / perColumn, y});
         }
-        TColumnReducer r([&kept](gfx::Point p) { kept.push_back(p); });
+        widgets::TColumnReducer r([&kept](gfx::Point p) { kept.push_back(p); });
         for (gfx::Point p : all)
             r.Add(p);
         r.Flush();

@@ -2,6 +2,7 @@
 
 #include "core/commands/ZrCommand.h"
 #include "core/contracts/IMasterPage.h"
+#include "core/ui/ZrQtBoundary.h"
 #include "quotes/charts/ui/UserDrawForms.h"
 
 #include <QDateEdit>
@@ -23,9 +24,7 @@ QString q(const std::string& s) { return QString::fromUtf8(s.data(), static_cast
 
 template <class F>
 void guarded(F&& f) {
-    try {
-        f();
-    } catch (const std::exception&) {}
+    core::Guarded(nullptr, std::forward<F>(f));
 }
 
 // Date-times count days from 1899-12-30.

@@ -1,5 +1,6 @@
 #include "quotes/charts/ui/UserDrawForms.h"
 
+#include "core/ui/ZrQtBoundary.h"
 #include "platform/gfx/ImageList.h"
 #include "quotes/charts/KLineDialogs.h"
 
@@ -23,9 +24,7 @@ QString userDrawFormsQ(const std::string& s) { return QString::fromUtf8(s.data()
 // Handlers run from Qt signals: nothing may escape them.
 template <class F>
 void userDrawFormsGuarded(F&& f) {
-    try {
-        f();
-    } catch (const std::exception&) {}
+    core::Guarded(nullptr, std::forward<F>(f));
 }
 
 struct TButtonInfo {

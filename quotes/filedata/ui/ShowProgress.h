@@ -3,7 +3,7 @@
 // TfrmShowProgress ("正在下载"): the modal window over a download job, with
 // a bar for the running request ("个体进度") and one for all ("总进度").
 // It closes with OK after the last entry; closed early, it aborts the job,
-// so nothing is written afterwards. GUI thread only.
+// so nothing is written afterwards. Main thread only.
 
 #include <QDialog>
 

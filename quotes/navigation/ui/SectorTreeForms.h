@@ -3,7 +3,7 @@
 // The Qt windows of sector navigation: the tree form a TGPSectorTree hosts
 // ("板块树") and the sector choice dialog ("选择板块"). Both mirror their
 // Qt-free models: the model decides, the window shows its nodes and turns
-// clicks and keys into the model's calls. GUI thread only.
+// clicks and keys into the model's calls. Main thread only.
 
 #include "quotes/navigation/SectorTree.h"
 #include "widgets/framewin/GPForm.h"

@@ -187,6 +187,47 @@ TEST(DynamicReport, AQuoteColumnShowsTheRankingALocalOneSortsInPlace) {
     EXPECT_EQ(b.RowCodes().size(), 100u);
 }
 
+// A click on a quote column's header asks the server and repaints the
+// header alone; the list that comes back holds the rows' own codes, so the
+// rows move with what they show and only their serial numbers change. A
+// list of other codes builds new rows.
+TEST(DynamicReport, ARankedReSortMovesTheRowsAndRenumbersThem) {
+    Board b;
+    b.Show("全部A股");
+    b.Paint();
+    auto* grid = b.report->Grid();
+    const gfx::Rect header = grid->GetHeaderRect(4);  // 涨幅%, ranked by the server
+    const gfx::Point at{(header.left + header.right) / 2, (header.top + header.bottom) / 2};
+    b.host.repaints.clear();
+    b.frame.WMLButtonDown(1, at);
+    b.frame.WMLButtonUp(0, at);
+    ASSERT_EQ(b.report->Server()->GetRankStatus(), rsOpen);
+    ASSERT_FALSE(b.host.repaints.empty());
+    for (const gfx::Rect& r : b.host.repaints)
+        EXPECT_LE(r.bottom, header.bottom) << "the old rows were repainted before the answer";
+
+    std::vector<std::string> ranked(b.members.rbegin(), b.members.rend());
+    std::swap(ranked[1], ranked[97]);  // members[2] second
+    const std::vector<std::string> before = b.frame.m_lsCurSectorElement;
+    b.q.Rank(ranked);
+    EXPECT_EQ(b.RowCodes(), ranked);
+    for (int r : {0, 1, 2, 99})
+        EXPECT_EQ(b.Cell(r, 0), std::to_string(r));
+    EXPECT_EQ(b.Cell(1, 2), "股票2");  // the name went with its row
+    if (!before.empty())
+        EXPECT_EQ(b.frame.m_lsCurSectorElement, ranked);
+    EXPECT_EQ(SubscribedCodes(b).front(), ranked[0]);
+
+    // Fifty other codes, one twice, at the next refresh: rows built anew
+    // from the list.
+    std::vector<std::string> other(b.members.begin(), b.members.begin() + 50);
+    other[49] = other[0];
+    dynamic_cast<TZrDynamicReportServer*>(b.report->Server())->Observer()->RankingTimerTick();
+    b.q.Rank(other);
+    EXPECT_EQ(b.RowCodes(), other);
+    EXPECT_EQ(b.Cell(49, 0), "49");
+}
+
 // The window shows the ranking's rows once it arrives, the locked code
 // column too (not only the quote cells that its pushes repaint).
 TEST(DynamicReport, TheWindowShowsTheRankedRowsWhenTheRankingArrives) {

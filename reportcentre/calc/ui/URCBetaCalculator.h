@@ -6,7 +6,7 @@
 // the inputs, sends the data broker's commands and fills the result grids
 // and the chart; this form checks the chosen code against the security
 // cache, keeps the chosen index, switches the pages and writes the
-// workbooks. Lives on the GUI thread only.
+// workbooks. Lives on the main thread only.
 
 #include <memory>
 #include <string>

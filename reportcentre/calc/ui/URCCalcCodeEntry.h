@@ -5,7 +5,7 @@
 // their digit), the number edits' key filter, and the help document on the
 // help server. TWaccManager serves the WACC calculator and the other
 // valuation calculators; TBetaManager the beta calculator, which also takes a
-// sector. GUI thread only.
+// sector. Main thread only.
 
 #include <QObject>
 #include <QPointer>

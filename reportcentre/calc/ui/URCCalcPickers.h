@@ -3,7 +3,7 @@
 // The calculators' pickers: the stock selector ("选择股票": sector members or
 // typed codes into a chosen list) and the index-or-sector picker ("更多指数
 // 选择", one modal tree placed at a screen point), and the column chooser
-// ("设置可见栏目") of the bank-product and valuation pages. GUI thread only.
+// ("设置可见栏目") of the bank-product and valuation pages. Main thread only.
 
 #include <QDialog>
 #include <QPoint>

@@ -3,7 +3,7 @@
 // What the beta and WACC calculator forms share: a toolbar over a panel
 // that receives the calculator's downloaded layout, the frame manager that
 // loads it and the layout's grids' data, the layout's controls by name, and
-// the boxes and documents the forms show (seams tests replace). GUI thread
+// the boxes and documents the forms show (seams tests replace). Main thread
 // only.
 
 #include <QDialog>

@@ -5,7 +5,7 @@
 // settings and results to a four-sheet workbook. The export copies what it
 // needs on the main thread and writes the file on a worker; a form closed
 // meanwhile waits for that short write, and the worker's notifications to
-// a form that is gone are dropped. GUI thread only.
+// a form that is gone are dropped. Main thread only.
 
 #include <memory>
 #include <thread>

@@ -7,7 +7,7 @@
 // calculation commands and shows the answers with the capital shares. This
 // form checks the code against the security cache and hands it to the
 // layout, wires the code edit, the number edits and the yield choosers'
-// Enter, and writes the workbook. GUI thread only.
+// Enter, and writes the workbook. Main thread only.
 
 #include <memory>
 

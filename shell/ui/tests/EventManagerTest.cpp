@@ -1,6 +1,12 @@
+#include <QComboBox>
 #include <QDialog>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
+#include <QSpinBox>
+#include <QStandardItemModel>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 
@@ -184,6 +190,147 @@ TEST_F(EventManagerTest, WithSmartInputDisabledOnlyLettersAndBackspaceAreLeftAlo
     EXPECT_EQ(host.systemCalls.size(), 1u);
     Key(Qt::Key_Escape);
     EXPECT_TRUE(Settle([&] { return form->PageManager()->GetActivePage().get() == &a; }));
+}
+
+// The editor with the focus, wherever it sits in the page, gets what is
+// typed into it: no smart input, no command history, no page key.
+TEST_F(EventManagerTest, KeysReachTheEditorThatHasTheFocus) {
+    // The editors on the master form, freed with it.
+    auto* box = new QWidget(form);
+    box->setGeometry(0, 0, 300, 300);
+    auto* edit = new QLineEdit(box);
+    auto* text = new QPlainTextEdit(box);
+    auto* spin = new QSpinBox(box);
+    spin->setRange(-1000, 1000);
+    auto* combo = new QComboBox(box);
+    combo->setEditable(true);
+    auto* grid = new QTableView(box);
+    auto* model = new QStandardItemModel(2, 2, grid);
+    grid->setModel(model);
+    grid->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed);
+    grid->setCurrentIndex(model->index(1, 1));
+    int y = 0;
+    for (QWidget* w : std::initializer_list<QWidget*>{edit, text, spin, combo, grid}) {
+        w->setGeometry(0, y, 200, w == grid ? 80 : 24);
+        y += w == grid ? 80 : 24;
+    }
+    box->show();
+    box->raise();
+    ASSERT_EQ(QApplication::activeWindow(), form);
+    struct Case {
+        const char* name;
+        QWidget* focus;
+        QList<Qt::Key> keys;
+        std::function<QString()> holds;
+        QString want;
+    };
+    const auto cell = [&] { return model->index(1, 1).data().toString(); };
+    const Case cases[] = {
+        {"line edit",
+         edit,
+         {Qt::Key_A, Qt::Key_7, Qt::Key_Period, Qt::Key_Minus, Qt::Key_B, Qt::Key_Backspace},
+         [&] { return edit->text(); },
+         "a7.-"},
+        {"text edit", text, {Qt::Key_6, Qt::Key_0, Qt::Key_0}, [&] { return text->toPlainText(); }, "600"},
+        {"spin box",
+         spin,
+         {Qt::Key_End, Qt::Key_Backspace, Qt::Key_Minus, Qt::Key_4, Qt::Key_2},
+         [&] { return spin->text(); },
+         "-42"},
+        {"editable combo box", combo, {Qt::Key_X, Qt::Key_1}, [&] { return combo->currentText(); }, "x1"},
+        // A digit on an editable cell starts its edit with that digit.
+        {"grid cell", grid, {Qt::Key_5, Qt::Key_Period, Qt::Key_2, Qt::Key_Return}, cell, "5.2"},
+    };
+    for (const Case& c : cases) {
+        c.focus->setFocus();
+        ASSERT_TRUE(Settle([&] { return QApplication::focusWidget() == c.focus; })) << c.name;
+        for (Qt::Key k : c.keys)
+            QTest::keyClick(QApplication::focusWidget(), k);
+        // A cell's editor hands its text over once the loop runs.
+        EXPECT_TRUE(Settle([&] { return c.holds() == c.want; })) << c.name << ": " << c.holds().toStdString();
+        EXPECT_TRUE(host.smartInput.calls.empty()) << c.name;
+        EXPECT_TRUE(host.commands->runs.empty()) << c.name;
+        EXPECT_EQ(
+            std::count_if(b.log.begin(), b.log.end(), [](const std::string& l) { return l.starts_with("Command"); }), 0)
+            << c.name;
+    }
+
+    // F2 on an editable row opens its editor; Escape there closes the
+    // editor and leaves the page where it is.
+    grid->setFocus();
+    ASSERT_TRUE(Settle([&] { return QApplication::focusWidget() == grid; }));
+    QTest::keyClick(grid, Qt::Key_F2);
+    ASSERT_TRUE(Settle([&] { return QApplication::focusWidget() != grid; }));
+    EXPECT_TRUE(host.systemCalls.empty());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_TRUE(Settle([&] { return QApplication::focusWidget() == grid; }));
+    EXPECT_EQ(form->PageManager()->GetActivePage().get(), &b);
+
+    // Keys no editor uses stay the shell's: F5 in a line edit, and typing
+    // on a read-only edit or a cell that cannot be edited opens the smart input.
+    edit->setFocus();
+    ASSERT_TRUE(Settle([&] { return QApplication::focusWidget() == edit; }));
+    QTest::keyClick(edit, Qt::Key_F5);
+    EXPECT_EQ(host.systemCalls.size(), 1u);
+    edit->setReadOnly(true);
+    QTest::keyClick(edit, Qt::Key_6);
+    EXPECT_EQ(host.smartInput.calls.size(), 1u);
+    model->item(1, 1)->setEditable(false);
+    grid->setFocus();
+    ASSERT_TRUE(Settle([&] { return QApplication::focusWidget() == grid; }));
+    QTest::keyClick(grid, Qt::Key_6);
+    EXPECT_EQ(host.smartInput.calls.size(), 2u);
+}
+
+// An editor left with the focus on a page behind the one in front is out
+// of sight: what the user types opens the smart input.
+TEST_F(EventManagerTest, AnEditorOnAPageBehindKeepsNoKeys) {
+    a.setParent(form);
+    a.setGeometry(0, 0, 200, 100);
+    auto* edit = new QLineEdit(&a);
+    a.show();
+    edit->show();
+    edit->setFocus();
+    ASSERT_TRUE(Settle([&] { return QApplication::focusWidget() == edit; }));
+    QTest::keyClick(edit, Qt::Key_6);
+    EXPECT_EQ(host.smartInput.calls.size(), 1u);
+    EXPECT_TRUE(edit->text().isEmpty());
+    // The fixture owns the page.
+    a.hide();
+    a.setParent(nullptr);
+}
+
+// A widget of a page's own claims the keys it edits with, as it would
+// against an application shortcut.
+class ClaimsF2 : public QWidget {
+public:
+    int f2 = 0;
+    ClaimsF2(QWidget* AParent) : QWidget(AParent) { setFocusPolicy(Qt::StrongFocus); }
+
+protected:
+    bool event(QEvent* e) override {
+        if (e->type() == QEvent::ShortcutOverride && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F2) {
+            e->accept();
+            return true;
+        }
+        return QWidget::event(e);
+    }
+    void keyPressEvent(QKeyEvent* e) override { f2 += e->key() == Qt::Key_F2; }
+};
+
+TEST_F(EventManagerTest, AWidgetClaimingAKeyGetsIt) {
+    auto* own = new ClaimsF2(form);
+    own->setGeometry(0, 0, 50, 50);
+    own->show();
+    own->raise();
+    ASSERT_EQ(QApplication::activeWindow(), form);
+    own->setFocus();
+    ASSERT_TRUE(Settle([&] { return QApplication::focusWidget() == own; }));
+    QTest::keyClick(own, Qt::Key_F2);
+    QTest::keyClick(own, Qt::Key_F3);
+    EXPECT_EQ(own->f2, 1);
+    ASSERT_EQ(host.systemCalls.size(), 1u);
+    EXPECT_EQ(host.systemCalls[0].first, 0x72u);
 }
 
 // Counts the keys that reach it.

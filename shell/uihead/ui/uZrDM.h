@@ -3,7 +3,7 @@
 // TImageDM: the header's strips and icons, built in and replaceable from the
 // folder "UIHead_BMP" of the resources. TZrImgResManager: image lists of
 // menu and user-toolbar icons loaded by file path, each file once.
-// GUI thread only (images load through Qt's image I/O).
+// Main thread only (images load through Qt's image I/O).
 
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/ImageList.h"

@@ -5,7 +5,7 @@
 // window), the user toolbar with its grabber and "more" button, the
 // application toolbar (home, backward, forward, create-monitor) and the
 // system toolbar (minimize, maximize or restore, close). Every part paints
-// through gfx::Canvas from the strips of TImageDM. GUI thread only.
+// through gfx::Canvas from the strips of TImageDM. Main thread only.
 
 #include "core/contracts/IPage.h"
 #include "shell/uihead/uZrUserToolbarProfile.h"

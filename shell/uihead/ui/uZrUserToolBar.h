@@ -4,7 +4,7 @@
 // dragging, narrowed or widened with the grabber; the buttons that do not
 // fit are reached through the "more" button's list (TZrMoreToolBar,
 // TZrMoreList). The order, the panel's width and the form's bounds are kept
-// in the user's profile file. GUI thread only.
+// in the user's profile file. Main thread only.
 
 #include "shell/uihead/ui/uZrUIHeader.h"
 

@@ -119,5 +119,60 @@ TEST(DataBroker, CalculatorsAnswerOneRowFromTheUniverse) {
     EXPECT_EQ(columns("report name=Misc.DDM.DDMZeroCalcInit zelmCode=NOPE.SH"), -1);
 }
 
+// The calculators' figures follow their inputs: WACC's risk-free and market
+// choices (the last of each the user's own value), the warrant's calendar
+// days to maturity, theta's interest term and a put's negative rho.
+TEST(DataBroker, TheCalculatorFiguresFollowTheirInputs) {
+    DataBroker broker(makeUniverse(1), 1);
+    const auto row = [&](const std::string& ACommand) {
+        TPelmoResponse r;
+        r.Deserialize(broker.answer(Body(platform::text::utf8ToCp936(ACommand))).body);
+        std::vector<std::string> out;
+        for (std::size_t i = 0; r.Report && r.Report->RecCount() == 1 && i < r.Report->Columns.size(); ++i) {
+            const auto& c = *r.Report->Columns[i];
+            out.push_back(c.DataType == qdtDouble ? std::to_string(PelmoRead<double>(c.DataValues[0]))
+                                                  : RawValueToAnsiString(c.DataValues[0], qdtString));
+        }
+        return out;
+    };
+    const auto wacc = [&](const std::string& AChoices) {
+        return row(
+            "report name=Misc.WACCCalc zelmCode=[600000.SH] CommonStockPrice=[100] PreferenceStockPrice=[0] "
+            "ShortTermDebt=[0] LongTermDebt=[0] Beta=[1] MarketYield=[12] LongTermYield=[5] IncomeTax=[25] " +
+            AChoices);
+    };
+    struct Case {
+        const char* choices;
+        double riskFree, market;
+    } cases[] = {
+        {"RiskFreeYield=[1] marketYieldindex=[1] riskFreeValue=[0]", 2.25, 9.8},
+        {"RiskFreeYield=[3] marketYieldindex=[4] riskFreeValue=[0]", 2.10, 10.4},
+        {"RiskFreeYield=[8] marketYieldindex=[6] riskFreeValue=[3.5]", 3.5, 12},
+    };
+    for (const Case& c : cases) {
+        const std::vector<std::string> v = wacc(c.choices);
+        ASSERT_EQ(v.size(), 7u) << c.choices;
+        EXPECT_NEAR(std::stod(v[1]), c.riskFree, 1e-9) << c.choices;
+        EXPECT_NEAR(std::stod(v[6]), c.market, 1e-9) << c.choices;
+        // Beta 1: the cost of equity is the market's yield.
+        EXPECT_NEAR(std::stod(v[2]), c.market, 1e-9) << c.choices;
+    }
+
+    const auto warrant = [&](const char* AMethod, const char* ARate) {
+        return row(std::string("report name=Stock.Warrants.WarrantCalculator  analysisDate=[20261201] stockPrice=[10] "
+                               "warrantPrice=[1] exercisePrice=[10] exerciseProportion=[1] exerciseType=[1] "
+                               "exerciseMethod=[") +
+                   AMethod + "] maturityDate=[20270301] riskFreeInterestRate=[" + ARate + "] historicVolatility=[30]");
+    };
+    const std::vector<std::string> call = warrant("1", "5"), put = warrant("2", "5"), free = warrant("1", "0");
+    ASSERT_EQ(call.size(), 16u);
+    EXPECT_EQ(call[10], "90");  // December 1 to March 1: 31 + 31 + 28 days
+    EXPECT_GT(std::stod(call[15]), 0);
+    EXPECT_LT(std::stod(put[15]), 0);
+    // The interest term makes a call's theta more negative, a put's less.
+    EXPECT_LT(std::stod(call[14]), std::stod(free[14]));
+    EXPECT_GT(std::stod(put[14]), std::stod(call[14]));
+}
+
 }  // namespace
 }  // namespace testkit::standin

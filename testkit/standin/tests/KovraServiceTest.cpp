@@ -11,6 +11,7 @@
 #include "kovra/core/ZrKovraTree.h"
 #include "kovra/core/uZrKovraCustomCommon.h"
 #include "testkit/HttpServer.h"
+#include "testkit/ServerClock.h"
 #include "testkit/TempDir.h"
 #include "testkit/standin/KovraService.h"
 
@@ -93,6 +94,20 @@ TEST(KovraService, ServesTheZippedCatalogueOfADatabaseAndLanguage) {
     const std::vector<KovraNode> nodes = kovraCatalogue(2);
     ASSERT_EQ(tree->Nodes.size(), nodes.size());
     EXPECT_EQ(kovra::TKovraUtil::GetNodeName(*tree, tree->Nodes[1].get()), nodes[1].english);
+    // Stamped with the servers' day at noon (days since 1899-12-30), so the
+    // next day's catalogue replaces a cached one.
+    const std::chrono::sys_days today = testkit::dayOf(testkit::serverClockOf(std::chrono::system_clock::now()).date);
+    EXPECT_EQ(tree->TimeStamp, (today - std::chrono::sys_days(std::chrono::year(1899) / 12 / 30)).count() + 0.5);
+    // The calendar and the forecasts: a dozen indicators' next releases.
+    for (const char* page : {"/kovrahome/calendar.aspx", "/kovrahome/forecast.aspx?type=en"}) {
+        std::string html;
+        client.Get(server.url(page), html);
+        std::size_t rows = 0;
+        for (std::size_t at = html.find("<tr><td>"); at != std::string::npos; at = html.find("<tr><td>", at + 1))
+            ++rows;
+        EXPECT_EQ(rows, 12u) << page;
+        EXPECT_NE(html.find("GDP"), std::string::npos) << page;
+    }
     for (const char* query : {"?name=3&lan=c", "?name=0&lan=x", "?name=&lan=c"}) {
         std::string answer;
         EXPECT_THROW(client.Get(server.url(KovraService::kTreePath) + query, answer), core::EZrHttpError) << query;

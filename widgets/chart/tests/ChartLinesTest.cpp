@@ -2,6 +2,8 @@
 // circles and high-low bars, candles, selection marks, and lines told to
 // draw more entries than they hold.
 
+#include "platform/gfx/Bitmap.h"
+#include "platform/gfx/ImageCanvas.h"
 #include "platform/gfx/RecordingCanvas.h"
 #include "widgets/chart/ChartLines.h"
 #include "widgets/report/tests/ReportTestKit.h"
@@ -152,6 +154,72 @@ TEST_F(Lines, HighLowBarsAndCandlesStayInsideTheirArrays) {
     k.m_nKLineWidth = 1;
     EXPECT_TRUE(k.InSelectRange({110, 12}));
     EXPECT_FALSE(k.InSelectRange({110, 61}));
+}
+
+// Three bars share column 50 (more bars than columns), the last one making
+// the high; one bar stands alone in column 60. Rows grow downwards:
+//   bar   open close high low
+//   A      40    45    35   50   falling
+//   B      45    38    36   47   rising
+//   C      38    30    20   41   rising, the column's high
+// The column shows rows 20 (C's high) to 50 (A's low), a wick leaving out
+// its end row as every line does, red: the last close (30) stands above
+// the first open (40). The line form covers the column's closes, 30 to 45.
+TEST_F(Lines, AColumnOfSeveralBarsShowsTheirWholeRange) {
+    auto bar = [](int x, int open, int close, int high, int low) {
+        const bool red = close <= open;
+        return TKLineData{high, low, red ? open : close, red ? close : open, red, true, x, 0};
+    };
+    KDataArray bars{bar(50, 40, 45, 35, 50), bar(50, 45, 38, 36, 47), bar(50, 38, 30, 20, 41), bar(60, 30, 33, 28, 36)};
+    const gfx::Color rise = *fx.scheme.colorSlot("HQC_KLINERISE"), drop = *fx.scheme.colorSlot("HQC_KLINEDROP"),
+                     us = *fx.scheme.colorSlot("HQC_KLINEAMERICA"), line = *fx.scheme.colorSlot("HQC_MINUTEPRICE");
+    ASSERT_NE(rise, drop);
+    struct Case {
+        KLineTypes type;
+        bool fast;
+        gfx::Color ink;
+        int top, bottom;  // the column's painted rows, both included
+    } cases[] = {
+        {KLineTypes::ktCandle, true, rise, 20, 49}, {KLineTypes::ktCandle, false, rise, 20, 49},
+        {KLineTypes::ktAmerican, true, us, 20, 49}, {KLineTypes::ktAmerican, false, us, 20, 49},
+        {KLineTypes::ktSingle, true, line, 30, 45},
+    };
+    for (const Case& t : cases) {
+        SCOPED_TRACE(static_cast<int>(t.type) * 2 + t.fast);
+        TKLine k(fx.owner);
+        k.VC = &vc;
+        k.m_pdata = &bars;
+        k.m_nLen = static_cast<int>(bars.size());
+        k.m_nKLineWidth = 1;
+        k.m_lineType = t.type;
+        gfx::Bitmap image(100, 100, 0x123456);
+        {
+            gfx::ImageCanvas canvas(image);
+            t.fast ? k.DrawFast(canvas) : k.Draw(canvas);
+        }
+        for (int y = t.top; y <= t.bottom; ++y)
+            EXPECT_EQ(image.pixel(50, y), t.ink) << "row " << y;
+        EXPECT_NE(image.pixel(50, t.top - 1), t.ink);
+        EXPECT_NE(image.pixel(50, t.bottom + 1), t.ink);
+    }
+
+    // The folded record: first open, last close, the extremes; a lone bar
+    // passes unchanged; a column whose last close falls below the first
+    // open is a drop.
+    KDataArray folded;
+    FoldColumns(bars, folded);
+    ASSERT_EQ(folded.size(), 2u);
+    EXPECT_EQ(folded[0].nHigh, 20);
+    EXPECT_EQ(folded[0].nLow, 50);
+    EXPECT_EQ(OpenRow(folded[0]), 40);
+    EXPECT_EQ(CloseRow(folded[0]), 30);
+    EXPECT_TRUE(folded[0].bRed);
+    EXPECT_EQ(folded[1].nTop, bars[3].nTop);
+    EXPECT_FALSE(folded[1].bRed);
+    bars[2] = bar(50, 38, 42, 20, 43);
+    FoldColumns(bars, folded);
+    EXPECT_FALSE(folded[0].bRed);
+    EXPECT_EQ(CloseRow(folded[0]), 42);
 }
 
 TEST_F(Lines, NothingWithoutAMapperOrData) {

@@ -25,6 +25,7 @@
 #include "core/contracts/ZrExceptions.h"
 #include "core/format/ZrFormat.h"
 #include "core/functions/uZrFunctions.h"
+#include "core/log/AppLogs.h"
 #include "core/quote/UHQGlobalCommandIntf.h"
 #include "platform/paths/Paths.h"
 #include "platform/text/Text.h"
@@ -134,7 +135,9 @@ TfrmInvestAssist::TfrmInvestAssist(IZrContext* AContext, QWidget* AParent)
     std::string sound;
     try {
         TZrPositionConfig::LoadPositionForName("HINT", "Sound", sound);
-    } catch (const std::exception&) {}
+    } catch (const std::exception& e) {
+        AppLog::Caught("InvestAssist: the hint's sound setting", e);
+    }
     SetSoundButton(sound == "1");
     FillGrid();
 }

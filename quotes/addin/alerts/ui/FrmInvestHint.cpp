@@ -18,6 +18,7 @@
 #include "core/contracts/ICache.h"
 #include "core/contracts/ICommand.h"
 #include "core/contracts/IContext.h"
+#include "core/log/AppLogs.h"
 #include "core/quote/UHQGlobalCommandIntf.h"
 #include "platform/paths/Paths.h"
 #include "platform/sound/Sound.h"
@@ -113,7 +114,9 @@ TfrmInvestHint::TfrmInvestHint(IZrContext* AContext, QWidget* AParent)
     bool placed = false;
     try {
         placed = TZrPositionConfig::LoadPosition(kPositionName, left, top, width, height) && width > 0 && height > 0;
-    } catch (const std::exception&) {}
+    } catch (const std::exception& e) {
+        AppLog::Caught("InvestHint: the window's position", e);
+    }
     if (placed) {
         setGeometry(left, top, width, height);
     } else if (const QScreen* screen = QGuiApplication::primaryScreen()) {

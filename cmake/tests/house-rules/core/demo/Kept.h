@@ -4,5 +4,9 @@
 
 // Main thread only, and checked: not reported.
 class TKept {
+public:
+    void Run() { FThread.check(); }
+
+private:
     platform::ThreadAffinity FThread;
 };

@@ -1,0 +1,79 @@
+// The walk of instant messaging's ways in: its start by itself after the
+// login, the smart input's "IM" and the Tools menu's entry; each start
+// queries the user's mail account at the stand-in IM server.
+#include "app/tests/TourKit.h"
+#include "testkit/standin/StandinServers.h"
+
+namespace apptest::tour {
+namespace {
+
+// The requests of a command in the stand-in IM server's journal.
+int ImRequests(const std::filesystem::path& AJournal, const std::string& ACommand) {
+    std::ifstream in(AJournal);
+    int n = 0;
+    for (std::string line; std::getline(in, line);)
+        n += line.rfind(ACommand + " ", 0) == 0;
+    return n;
+}
+
+// Today's IM log of the user folder, as UTF-8 text (empty before it exists).
+std::string ImLog(const std::filesystem::path& AUserFolder) {
+    std::string all;
+    std::error_code ec;
+    for (const auto& f : std::filesystem::directory_iterator(AUserFolder / "log" / "IM", ec))
+        if (f.path().extension() == ".log") {
+            std::ifstream in(f.path(), std::ios::binary);
+            all += platform::text::cp936ToUtf8(std::string(std::istreambuf_iterator<char>(in), {}));
+        }
+    return all;
+}
+
+int Count(const std::string& AText, const std::string& AWhat) {
+    int n = 0;
+    for (std::size_t at = AText.find(AWhat); at != std::string::npos; at = AText.find(AWhat, at + AWhat.size()))
+        ++n;
+    return n;
+}
+
+}  // namespace
+
+TEST_F(Tour, InstantMessagingStartsByItselfByItsCommandAndFromTheToolsMenu) {
+    const auto journal = rig.UserFolder() / "standin" / "im-requests.txt";
+    // The start after the login: the mail query of the user, answered (with
+    // no log-in window yet the log-on ends there and may begin again).
+    ASSERT_TRUE(testkit::waitFor(
+        [&] { return ImRequests(journal, "1571") >= 1 && Count(ImLog(rig.UserFolder()), "LogEvent: 0") >= 1; }, 90s))
+        << ImLog(rig.UserFolder()) << [&] {
+               std::string out;
+               for (const std::string& l : rig.AppLogLines())
+                   if (l.find("Mirel") != std::string::npos || l.find("GetAddIn") != std::string::npos ||
+                       l.find("essaging") != std::string::npos)
+                       out += l + "\n";
+               return out + rig.TarskErrors();
+           }();
+    EXPECT_EQ(Count(ImLog(rig.UserFolder()), "启动成功---StartMirel"), 1);
+
+    // "IM" in the smart input offers the command; Enter starts it again.
+    Command("im", "即时通讯");
+    ASSERT_TRUE(testkit::waitFor(
+        [&] { return ImRequests(journal, "1571") >= 2 && Count(ImLog(rig.UserFolder()), "LogEvent: 0") >= 2; }, 40s))
+        << ImLog(rig.UserFolder());
+
+    // Alt+T opens the Tools menu, which lists the entry; choosing it starts a third.
+    display->Key('t', keys::Alt);
+    Screen s = Step("tools-menu", [](const Screen& s) { return MenuWith(s, "即时通讯(I)") != nullptr; });
+    // The menu's entries carry no places of their own: the keys pick it.
+    PickMenuEntry(s, "即时通讯(I)");
+    ASSERT_TRUE(testkit::waitFor([&] { return ImRequests(journal, "1571") >= 3; }, 40s)) << ImLog(rig.UserFolder());
+    ASSERT_TRUE(testkit::waitFor([&] { return Count(ImLog(rig.UserFolder()), "启动成功---StartMirel") >= 3; }, 20s));
+
+    // Each request came from the stand-in user; nothing secret reached the log.
+    std::ifstream in(journal);
+    for (std::string line; std::getline(in, line);)
+        EXPECT_EQ(line.rfind("1571 10001 type=1", 0), 0u) << line;
+    const std::string log = ImLog(rig.UserFolder());
+    EXPECT_EQ(Count(log, "启动成功---StartMirel"), 3);
+    EXPECT_EQ(log.find(testkit::standin::kPassword), std::string::npos);
+}
+
+}  // namespace apptest::tour

@@ -1,0 +1,167 @@
+// The yield curves on the user's path: the service's tree stream of 3,000
+// nodes read and built into a space (target under 20 ms), and a display
+// page of five fitted curves: their series, the key years merged in, the
+// chart's series and a draw of the chart, and the grid's plan (target
+// under 30 ms). The same run's baselines: copying the stream's bytes, and
+// the five curves' rate series alone. Each reports its ratio to its target.
+//
+// The work is checked first: every node is in the tree, every curve drew
+// its points. A failed check stops the program with an error.
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "Components/tzmchart/ui/TZMChart.h"
+#include "bench/BenchApp.h"
+#include "bond/yieldcurve/uZrYCCurveView.h"
+#include "bond/yieldcurve/uZrYCSpaceLink.h"
+#include "testkit/standin/BondCurves.h"
+
+namespace {
+
+namespace yc = bond::yieldcurve;
+constexpr double kTreeTargetMs = 20, kPageTargetMs = 30;
+
+[[noreturn]] void fail(const char* AWhat) {
+    std::fprintf(stderr, "bench_yieldcurve: %s\n", AWhat);
+    std::exit(1);
+}
+
+// The work of every iteration, timed as a whole, against its target.
+template <class F>
+void runAgainst(benchmark::State& AState, double ATargetMs, F AWork) {
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : AState)
+        AWork();
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() /
+                      static_cast<double>(std::max<benchmark::IterationCount>(AState.iterations(), 1));
+    AState.counters["target_ms"] = ATargetMs;
+    // The figure over the target: below 1 meets it.
+    AState.counters["x_target"] = ms / ATargetMs;
+}
+
+// 100 groups of 29 curves each, parents before children.
+const std::string& treeStream() {
+    static const std::string stream = [] {
+        std::vector<testkit::standin::CurveNode> nodes;
+        for (int g = 0; g < 100; ++g) {
+            const std::string group = "{G" + std::to_string(g) + "}";
+            nodes.push_back({group, "曲线组" + std::to_string(g), "0", false, 0, "BondType:国债,金融债", {}, 1});
+            for (int c = 0; c < 29; ++c)
+                nodes.push_back(
+                    {group + std::to_string(c), "收益率曲线" + std::to_string(c), group, true, 1 + c % 4, {}, {}, 1});
+        }
+        return testkit::standin::curveTreeStream(nodes);
+    }();
+    return stream;
+}
+
+std::size_t buildTree() {
+    yc::ArrayOfBondCurveCfgNode nodes;
+    std::string error;
+    if (!yc::ReadCurveTreeNodes(treeStream(), nodes, error))
+        fail("the tree stream did not read");
+    yc::TZrBondCurveSpaceManager manager;
+    auto* space = new yc::TZrYCSpace(&manager);
+    space->SetSpaceLink(std::make_unique<yc::TZrBondCurveSpaceLinkWebService>(space));
+    manager.ConnectSpaces(nodes);
+    const auto items = yc::FillCurveTree(manager, yc::TYCTreeFilter::All, nullptr, false, false, false);
+    std::size_t n = 0;
+    for (const auto& i : items)
+        n += 1 + i.Children.size();
+    return n;
+}
+
+void BM_CopyStream(benchmark::State& state) {
+    for (auto _ : state)
+        benchmark::DoNotOptimize(std::string(treeStream()));
+}
+BENCHMARK(BM_CopyStream)->Unit(benchmark::kMillisecond);
+
+void BM_Tree3000(benchmark::State& state) {
+    if (buildTree() != 3000)
+        fail("the tree lost nodes");
+    runAgainst(state, kTreeTargetMs, [] { benchmark::DoNotOptimize(buildTree()); });
+}
+BENCHMARK(BM_Tree3000)->Unit(benchmark::kMillisecond);
+
+// Five fitted curves of the stand-in on one day.
+struct TFive {
+    yc::TBondCurves curves;
+    std::vector<std::unique_ptr<yc::TBondCurveModel>> models;
+    const std::vector<double> keys = {0.25, 0.5, 1, 2, 3, 5, 7, 10, 15, 20, 30};
+    TFive() {
+        yc::RegisterYieldCurveModels();
+        auto* family = new yc::TRiskGroup(&curves);
+        auto* group = new yc::TRiskGroup(&curves);
+        family->Add(group);
+        family->NodeName = "Zelm收益率曲线";
+        group->NodeName = "企业债";
+        for (int i = 0; i < 5; ++i) {
+            auto* c = new yc::TBondCurve(&curves);
+            c->NodeID = "{C" + std::to_string(i) + "}";
+            c->NodeName = "曲线" + std::to_string(i);
+            c->ModelType = "BCMTTermStructure";
+            group->Add(c);
+            models.push_back(yc::TBondCurveModel::CreateModel(c));
+            const auto fit = testkit::standin::fitCurve(c->NodeID, 1, 45000 + i);
+            std::string knots, params;
+            for (double k : fit.knots)
+                knots += (knots.empty() ? "" : ",") + yc::YCNumberText(k);
+            for (double p : fit.params)
+                params += (params.empty() ? "" : ",") + yc::YCNumberText(p);
+            static_cast<yc::TBondFitParamModel*>(models.back().get())
+                ->HandleZelmCurveParamsFinished("20230301", {knots, params, fit.maxYear});
+        }
+    }
+    std::vector<yc::TYCCurveEntry> entries() const {
+        std::vector<yc::TYCCurveEntry> e;
+        for (const auto& m : models)
+            e.push_back({m.get(), 0xFF0000});
+        return e;
+    }
+};
+
+void BM_FiveSeriesOnly(benchmark::State& state) {
+    TFive five;
+    for (auto _ : state)
+        for (auto& m : five.models)
+            m->InitRateSeriesData();
+}
+BENCHMARK(BM_FiveSeriesOnly)->Unit(benchmark::kMillisecond);
+
+void BM_PageFiveCurves(benchmark::State& state) {
+    bench::EnsureApp<QApplication>();
+    TFive five;
+    tzmchart::TZMChart chart;
+    chart.resize(900, 560);
+    auto page = [&] {
+        for (auto& m : five.models)
+            m->InitRateSeriesData();
+        const yc::TYCChartPlan plan = yc::PlanCurveChart(five.entries(), five.keys, false, true);
+        chart.DeleteAllSeries();
+        for (const yc::TYCChartSeries& s : plan.Series) {
+            chart.AddSeries(s.Name, s.Spread ? tzmchart::TImgPosition::ipCenter : tzmchart::TImgPosition::ipTop,
+                            tzmchart::TAxisPosition::apLeft,
+                            s.Spread ? tzmchart::TSeriesStyle::ssBar : tzmchart::TSeriesStyle::ssSpLine, 0xFF0000,
+                            0x0000FF, false);
+            for (const yc::TYCChartPoint& p : s.Points)
+                chart.AddSeriesData(s.Name, p.X, p.Y, p.XLabel, p.IsNull);
+        }
+        chart.AllImg().Scale = plan.ImageScale;
+        chart.Draw();
+        return yc::PlanCurveGrid(five.entries(), five.keys, false, true, true).Rows.size() + plan.Series.size();
+    };
+    if (page() != five.keys.size() + 9)
+        fail("the page lost a curve or a term");
+    runAgainst(state, kPageTargetMs, [&] { benchmark::DoNotOptimize(page()); });
+}
+BENCHMARK(BM_PageFiveCurves)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,74 @@
+#include <gtest/gtest.h>
+
+#include "bond/quotes/uZrBQFilter.h"
+#include "bond/quotes/uZrBQGlobal.h"
+#include "testkit/TempDir.h"
+
+namespace bond::quotes {
+namespace {
+
+TEST(BQGlobal, DaysAsYears) {
+    for (const auto& [days, years] : std::vector<std::pair<std::string, std::string>>{
+             {"730", "2.0000"}, {"365", "1.0000"}, {"30", "0.0822"}, {"0", ""}, {"", ""}, {"x", ""}, {"12a", ""}})
+        EXPECT_EQ(DaysToYearsText(days), years) << days;
+}
+
+TEST(BQGlobal, BondTypesAndIds) {
+    ASSERT_EQ(GetBQBondTypes().size(), 12u);
+    EXPECT_EQ(GetBQBondTypes().front(), "全部债券");
+    EXPECT_EQ(GetBQBondTypes().back(), "地方政府债");
+    TBQGlobal global;
+    EXPECT_EQ(global.GetID(), 0);
+    EXPECT_EQ(global.GetID(), 1);
+}
+
+TEST(BQGlobal, UserFilesLiveInTheModuleFolder) {
+    testkit::TempDir dir{"bq"};
+    const std::filesystem::path ini = GetBQIniFile(dir.path());
+    EXPECT_EQ(ini, dir.path() / "B1" / "BQ" / "BQ.ini");
+    EXPECT_TRUE(std::filesystem::is_directory(ini.parent_path()));
+    EXPECT_EQ(GetBQGridXMLFile(dir.path()).filename(), "BQGrid.xml");
+}
+
+TEST(BQFilter, TextOfACondition) {
+    TBQFilterCondition c;
+    ResetFilterCondition(c, "20261229");
+    EXPECT_EQ(GetFilterText(c), "") << "an unapplied condition sends nothing";
+
+    c.ApplyFilter = true;
+    c.MinRemainYearTerm = "1";
+    c.MaxRemainYearTerm = "5";
+    c.TradeDayCount = 3;
+    EXPECT_EQ(GetFilterText(c), " remainTerm=1-5  issueTerm=-  issueDate=20050101-20261229 duration=- tradeDays=3");
+    c.HasTrade = false;
+    EXPECT_NE(GetFilterText(c).find(" tradeDays=-3"), std::string::npos);
+
+    // Days are sent as years; the year fields are not read then.
+    c.RemainTermUnit = tuDay;
+    c.MinRemainDayTerm = "30";
+    c.MaxRemainDayTerm = "365";
+    c.TradeDayCount = 0;
+    EXPECT_EQ(GetFilterText(c).substr(0, 26), " remainTerm=0.0822-1.0000 ");
+    EXPECT_EQ(GetFilterText(c).find("tradeDays"), std::string::npos);
+}
+
+TEST(BQFilter, KeysOfTheNumberEdits) {
+    struct Case {
+        std::string text;
+        char key;
+        bool kept;
+    };
+    for (const Case& c : std::vector<Case>{{"", '5', true},
+                                           {"1", '.', true},
+                                           {"1.", '.', false},
+                                           {"1", 'a', false},
+                                           {"1", '\b', true},
+                                           {"", '-', false}}) {
+        char key = c.key;
+        EXPECT_EQ(CheckInputFloat(c.text, key), c.kept) << c.text << c.key;
+        EXPECT_EQ(key, c.kept ? c.key : '\0');
+    }
+}
+
+}  // namespace
+}  // namespace bond::quotes

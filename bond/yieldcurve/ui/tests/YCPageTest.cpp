@@ -1,0 +1,310 @@
+// The term-structure page against the stand-in bond service: the curve
+// tree arrives, the first curve is drawn beside itself a week earlier,
+// tabs open and close, a stop drops late answers, a freed page hears
+// nothing, and the overlay dialog pairs its slots with models.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPixmap>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QtTest/QTest>
+
+#include "Components/tzmchart/ui/TZMChart.h"
+#include "bond/base/tests/B1TestKit.h"
+#include "bond/yieldcurve/uZrYCConfig.h"
+#include "bond/yieldcurve/ui/ufrmAddYCCurve.h"
+#include "bond/yieldcurve/ui/ufrmGlobalNewBondCurveModel.h"
+#include "bond/yieldcurve/ui/ufrmNewBondCurveExportHistory.h"
+#include "platform/file/AtomicFile.h"
+#include "platform/paths/Paths.h"
+#include "testkit/Paths.h"
+
+namespace bond::yieldcurve::ui {
+namespace {
+
+struct YCPage : test::BondServiceFixture {
+    std::unique_ptr<TfrmGlobalNewBondCurveModel> page;
+
+    void SetUp() override {
+        test::BondServiceFixture::SetUp();
+        platform::paths::setInstallRoot(dir / "inst");
+        platform::paths::setUserDir(dir / "user");
+        // The shipped configuration, templates and registry.
+        std::filesystem::create_directories(dir / "inst/etc");
+        std::filesystem::copy(testkit::sourceDir() / "etc/BondAnalysis", dir / "inst/etc/BondAnalysis",
+                              std::filesystem::copy_options::recursive);
+        ReloadBondCurveSysConfig();
+        RegisterYieldCurvePages();
+    }
+    void TearDown() override {
+        page.reset();
+        FreeBondCurveSpaceManager();
+        platform::paths::setInstallRoot({});
+        platform::paths::setUserDir({});
+        test::BondServiceFixture::TearDown();
+    }
+    base::TZrB1ThreadEnv YCEnv() {
+        base::TZrB1ThreadEnv env = Env();
+        env.UserFolder = dir / "user";
+        return env;
+    }
+    void Open() {
+        page = std::make_unique<TfrmGlobalNewBondCurveModel>(nullptr, context.get(), YCEnv());
+        page->ShowMessage = [this](const std::string&, const std::string& AText) { messages.push_back(AText); };
+        page->resize(1100, 700);
+    }
+    bool Pump(const std::function<bool()>& ACondition) {
+        return PumpUntil([&] {
+            QApplication::processEvents();
+            return ACondition();
+        });
+    }
+    std::size_t Requests(const std::string& AReport) {
+        std::size_t n = 0;
+        for (const auto& r : service.requests())
+            n += r.command.find("name=" + AReport + " ") != std::string::npos;
+        return n;
+    }
+    QTreeWidgetItem* FindItem(const std::string& AText) {
+        const auto found =
+            page->TreeFrame()->Tree()->findItems(QString::fromStdString(AText), Qt::MatchExactly | Qt::MatchRecursive);
+        return found.isEmpty() ? nullptr : found.first();
+    }
+    std::vector<std::string> messages;
+};
+
+TEST_F(YCPage, TheTreeArrivesAndTheFirstCurveIsDrawnBesideItselfAWeekEarlier) {
+    Open();
+    ASSERT_TRUE(Pump([&] {
+        TfrmNewBondCurveTool* tool = page->ActiveTool();
+        return tool && !tool->ChartPlan().Series.empty() && !page->IsRunning();
+    }));
+    QTreeWidget* tree = page->TreeFrame()->Tree();
+    EXPECT_EQ(tree->topLevelItem(0)->text(0), "中债收益率曲线");
+    EXPECT_TRUE(tree->topLevelItem(0)->font(0).bold());
+    EXPECT_FALSE(FindItem("测试曲线(停用)")) << "a curve of status 0 is not listed";
+    EXPECT_EQ(tree->currentItem()->text(0), "国债");
+
+    TfrmNewBondCurveTool* tool = page->ActiveTool();
+    const auto requests = service.requests();
+    std::vector<std::string> fits;
+    for (const auto& r : requests)
+        if (r.command.find("B1.YC.ZelmCurveFitParams") != std::string::npos)
+            fits.push_back(r.command);
+    ASSERT_EQ(fits.size(), 2u);
+    EXPECT_NE(fits[0].find("curveID={49CBA8F4-E5AD-4F26-84B0-F2C51333BD12} relateDate=" +
+                           QDate::currentDate().toString("yyyyMMdd").toStdString()),
+              std::string::npos);
+    EXPECT_NE(fits[0].find("queryStyle=dcsLastDate"), std::string::npos);
+    EXPECT_NE(fits[1].find("queryStyle=dcsSelectDate"), std::string::npos);
+
+    const TYCChartPlan& plan = tool->ChartPlan();
+    ASSERT_EQ(plan.Series.size(), 3u) << "two curves and their spread bars";
+    EXPECT_DOUBLE_EQ(plan.ImageScale, 0.646);
+    EXPECT_EQ(plan.Series[0].Text.rfind("国债(中债收益国债曲线)[", 0), 0u) << plan.Series[0].Text;
+    EXPECT_EQ(tool->Chart()->AllSe().Count(), 3);
+    EXPECT_EQ(tool->GridTable().Rows.size(), GetBondCurveSysConfig().BondCurveKeyYears.size());
+    EXPECT_EQ(page->PickDataButton()->text(), "提取数据");
+
+    // A picture of the page with its two curves and the spread bars.
+    page->show();
+    QApplication::processEvents();
+    tool->Chart()->Draw();
+    const std::filesystem::path png = testkit::binDir().parent_path() / "yieldcurve-page.png";
+    EXPECT_TRUE(page->grab().save(QString::fromStdString(png.string())));
+}
+
+TEST_F(YCPage, ASeventhCurveClosesTheOldestTabAndAStopDropsTheAnswers) {
+    Open();
+    ASSERT_TRUE(Pump([&] { return page->OpenedCount() == 1 && !page->IsRunning(); }));
+    const std::string first = page->OpenedKey(0);
+    QTreeWidget* tree = page->TreeFrame()->Tree();
+    for (const char* name : {"银行间国债即期利率曲线", "银行间国债收益率曲线", "交易所国债即期利率曲线",
+                             "交易所国债收益率曲线", "银行间金融债即期利率曲线", "企业债AAA收益率曲线"}) {
+        ASSERT_TRUE(FindItem(name)) << name;
+        tree->setCurrentItem(FindItem(name));
+    }
+    EXPECT_EQ(page->OpenedCount(), 6);
+    EXPECT_NE(page->OpenedKey(0), first);
+    // Selecting opens without asking; a group opens nothing.
+    EXPECT_EQ(Requests("B1.YC.ZelmCurveFitParams"), 2u);
+    tree->setCurrentItem(FindItem("企业债"));
+    EXPECT_EQ(page->OpenedCount(), 6);
+    // An opened curve comes back without a new tab.
+    tree->setCurrentItem(FindItem("交易所国债收益率曲线"));
+    EXPECT_EQ(page->OpenedCount(), 6);
+    EXPECT_EQ(page->ActiveTool()->BondCurve()->NodeName, "交易所国债收益率曲线");
+
+    // Extract, then stop at once: the answers draw nothing.
+    TfrmNewBondCurveTool* tool = page->ActiveTool();
+    tree->setCurrentItem(FindItem("企业债AAA收益率曲线"));
+    page->PickDataClick();
+    EXPECT_EQ(page->PickDataButton()->text(), "停止提取");
+    page->PickDataClick();
+    EXPECT_EQ(page->PickDataButton()->text(), "提取数据");
+    ASSERT_TRUE(Pump([&] { return Requests("B1.YC.ZelmCurveFitParams") == 4 && manager->Count() == 0; }));
+    QApplication::processEvents();
+    manager->Window().pump();
+    EXPECT_TRUE(tool->ChartPlan().Series.empty());
+}
+
+TEST_F(YCPage, APageFreedWhileItsCurvesAreFetchedHearsNothing) {
+    Open();
+    ASSERT_TRUE(Pump([&] { return Requests("YC.CurveTree") == 1 && page->OpenedCount() == 1; }));
+    page.reset();
+    ASSERT_TRUE(Pump([&] { return manager->Count() == 0; }));
+    manager->Window().pump();
+    QApplication::processEvents();
+}
+
+TEST_F(YCPage, DifferentCurvesPairTheirSlotsWithModels) {
+    Open();
+    ASSERT_TRUE(Pump([&] { return page->ActiveTool() && !page->ActiveTool()->ChartPlan().Series.empty(); }));
+    TfrmNewBondCurveTool* tool = page->ActiveTool();
+    tool->ExecDialog = [&](TfrmAddYCCurve& ADialog) {
+        // Slot 1 and slot 3 get curves; slot 2 stays empty.
+        for (int slot : {1, 3}) {
+            QComboBox* pick = ADialog.CurvePicker(slot);
+            const int at = pick->findText(slot == 1 ? "银行间国债即期利率曲线(Zelm收益率曲线)"
+                                                    : "企业债AA收益率曲线(Zelm收益率曲线)");
+            EXPECT_GT(at, 0);
+            pick->setCurrentIndex(at);
+            pick->activated(at);
+        }
+        return int(QDialog::Accepted);
+    };
+    tool->RunOverlayDialog(TZrYCAddOption::ycapDiffrentCurve);
+    ASSERT_EQ(tool->BondModelList().size(), 3u);
+    EXPECT_EQ(tool->BondModelList()[2]->BondCurveModel->BondCurve->NodeName, "企业债AA收益率曲线");
+    EXPECT_EQ(tool->BondModelList()[2]->LineSeriesColor, kYCDefaultColors[3]);
+    ASSERT_TRUE(Pump([&] { return tool->ChartPlan().Series.size() == 5 && !tool->IsRunning(); }));
+    EXPECT_EQ(tool->GridTable().Bands.size(), 3u);
+}
+
+TEST_F(YCPage, DifferentDatesStepBackAWeekAndAPickedColourStays) {
+    Open();
+    ASSERT_TRUE(Pump([&] { return page->ActiveTool() && !page->ActiveTool()->ChartPlan().Series.empty(); }));
+    TfrmNewBondCurveTool* tool = page->ActiveTool();
+    const std::uint32_t before = YCDialogColors()[2];
+    tool->ExecDialog = [&](TfrmAddYCCurve& ADialog) {
+        EXPECT_FALSE(ADialog.CurveBox()->isVisible() && ADialog.DateBox()->isVisible());
+        // Slot 1 holds the first display's earlier date; the empty ones step back a week each.
+        const std::string earlier = tool->BondCurvesOption().BondCurvesOption[1].TradeDate;
+        EXPECT_EQ(ADialog.DatePicker(1)->date(), QDate::fromString(QString::fromStdString(earlier), "yyyyMMdd"));
+        EXPECT_LE(ADialog.DatePicker(1)->date(), ADialog.DatePicker(0)->date().addDays(-7));
+        for (int slot = 2; slot < 5; ++slot)
+            EXPECT_EQ(ADialog.DatePicker(slot)->date(), ADialog.DatePicker(slot - 1)->date().addDays(-7)) << slot;
+        ADialog.SlotCheck(TZrYCAddOption::ycapDiffrentDate, 1)->setChecked(true);
+        ADialog.SlotCheck(TZrYCAddOption::ycapDiffrentDate, 2)->setChecked(true);
+        // A double click on slot 2's colour picks a new one.
+        ADialog.PickColor = [](std::uint32_t) { return std::optional<std::uint32_t>(0x123456); };
+        QTest::mouseDClick(ADialog.DateShape(2), Qt::LeftButton);
+        return int(QDialog::Accepted);
+    };
+    tool->RunOverlayDialog(TZrYCAddOption::ycapDiffrentDate);
+    ASSERT_EQ(tool->BondModelList().size(), 3u);
+    EXPECT_EQ(tool->BondModelList()[2]->LineSeriesColor, 0x123456u);
+    EXPECT_EQ(tool->BondModelList()[1]->BondCurveModel->BondCurve, tool->BondCurve());
+    EXPECT_EQ(YCDialogColors()[2], 0x123456u) << "for every later dialog";
+    YCDialogColors()[2] = before;
+    ASSERT_TRUE(Pump([&] { return tool->ChartPlan().Series.size() == 5 && !tool->IsRunning(); }));
+}
+
+TEST_F(YCPage, ATemplateTakesTheTabAndItsCurveOpensANewOne) {
+    Open();
+    ASSERT_TRUE(Pump([&] { return page->OpenedCount() == 1 && !page->IsRunning(); }));
+    ASSERT_EQ(page->TemplateTree()->topLevelItemCount(), 2) << "the two shipped templates";
+    TfrmNewBondCurveTool* tool = page->ActiveTool();
+    page->AddOnsCurves("国债与金融债");
+    ASSERT_EQ(tool->BondModelList().size(), 2u);
+    EXPECT_EQ(tool->BondModelList()[1]->BondCurveModel->BondCurve->NodeName, "银行间金融债即期利率曲线");
+    EXPECT_EQ(tool->CurveNameLabel()->text(), "国债与金融债");
+    EXPECT_EQ(page->OpenedKey(0), "delete");
+    ASSERT_TRUE(Pump([&] { return tool->ChartPlan().Series.size() == 3 && !page->IsRunning(); }));
+
+    // The tab's own curve again: a tab of its own.
+    QTreeWidget* tree = page->TreeFrame()->Tree();
+    tree->setCurrentItem(FindItem("国开债"));
+    tree->setCurrentItem(FindItem("国债"));
+    EXPECT_EQ(page->OpenedCount(), 3);
+    EXPECT_NE(page->ActiveTool(), tool);
+
+    // A template whose first curve the tree lacks clears the page and asks nothing.
+    TYCTemplate missing;
+    missing.TemplateName = "无";
+    missing.CurveArray[0].CurveName = "没有的曲线";
+    missing.CurveArray[1].CurveName = "国开债";
+    page->Templates().Put(std::make_unique<TYCTemplate>(missing));
+    const std::size_t asked = Requests("B1.YC.ZelmCurveFitParams");
+    page->AddOnsCurves("无");
+    EXPECT_TRUE(page->ActiveTool()->BondModelList().empty());
+    EXPECT_EQ(Requests("B1.YC.ZelmCurveFitParams"), asked);
+}
+
+TEST_F(YCPage, TheHistoryExportTakesFiveCurvesAndWritesTheWorkbook) {
+    Open();
+    ASSERT_TRUE(Pump([&] { return !page->CurveNodes().empty() && !page->IsRunning(); }));
+    bool ran = false;
+    page->OnExportDialog = [&](TfrmNewBondCurveExportHistory& ADialog) {
+        ran = true;
+        std::vector<std::string> said;
+        ADialog.ShowMessage = [&](const std::string&, const std::string& AText) { said.push_back(AText); };
+        QTreeWidget* tree = ADialog.Tree();
+        EXPECT_TRUE(tree->findItems("中债收益率曲线(远期)", Qt::MatchExactly).isEmpty()) << "no forward family";
+        const auto zelm = tree->findItems("企业债", Qt::MatchExactly | Qt::MatchRecursive);
+        ASSERT_FALSE(zelm.isEmpty());
+        tree->setCurrentItem(zelm.first());
+        ADialog.AddAllSelected();
+        EXPECT_EQ(ADialog.ExportNames().size(), 5u) << "a group stops at five";
+        EXPECT_TRUE(said.empty());
+        tree->setCurrentItem(tree->findItems("国开债", Qt::MatchExactly | Qt::MatchRecursive).first());
+        ADialog.AddSelected();
+        ASSERT_EQ(said.size(), 1u);
+        EXPECT_NE(said[0].find("5条曲线"), std::string::npos);
+        ADialog.RemoveAll();
+        for (const char* name : {"国债", "国开债", "银行间国债收益率曲线"}) {
+            tree->setCurrentItem(tree->findItems(name, Qt::MatchExactly | Qt::MatchRecursive).first());
+            ADialog.AddSelected();
+        }
+        ASSERT_EQ(ADialog.ExportNames().size(), 3u);
+        ADialog.NextClick();
+        ADialog.StartDate()->setDate(QDate::currentDate().addDays(-365));
+        ADialog.NextClick();
+        EXPECT_EQ(said.back(), "一次提取的数据量太多，请重新设置！");
+        EXPECT_EQ(ADialog.Step(), 1);
+        ADialog.Monthly()->setChecked(true);
+
+        // A name with "[" is refused before any question; an existing file stays.
+        const std::filesystem::path bad = dir / "a[1].xls";
+        platform::file::writeFileAtomic(bad, {"old"});
+        bool asked = false;
+        ADialog.AskYesNo = [&](const std::string&) { return asked = true; };
+        ADialog.AskSaveFile = [&] { return std::optional<std::filesystem::path>(bad); };
+        ADialog.NextClick();
+        EXPECT_EQ(ADialog.Step(), 3);
+        ASSERT_TRUE(Pump([&] { return ADialog.result() == QDialog::Accepted; }));
+        EXPECT_FALSE(asked);
+        EXPECT_EQ(*platform::file::readFile(bad, 100), "old");
+        EXPECT_NE(said.back().find("文件名不能含有特殊字符"), std::string::npos);
+    };
+    page->ExportHistoryClick();
+    EXPECT_TRUE(ran);
+    const auto history = Requests("B1.YC.HistoryCurveData");
+    EXPECT_EQ(history, 3u);
+    bool monthly = false;
+    for (const auto& r : service.requests())
+        monthly = monthly || r.command.find("periodType=2 yearSpace='0.0','1.0'") != std::string::npos;
+    EXPECT_TRUE(monthly);
+}
+
+}  // namespace
+}  // namespace bond::yieldcurve::ui

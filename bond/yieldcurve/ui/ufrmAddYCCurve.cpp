@@ -1,0 +1,257 @@
+#include "bond/yieldcurve/ui/ufrmAddYCCurve.h"
+
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "bond/yieldcurve/uZrYCConfig.h"
+#include "bond/yieldcurve/ui/uZrYCUiText.h"
+
+namespace bond::yieldcurve::ui {
+
+namespace {
+
+void paintSwatch(QLabel* ALabel, std::uint32_t ABgr) {
+    ALabel->setStyleSheet(
+        QString("background: rgb(%1,%2,%3)").arg(ABgr & 0xFF).arg((ABgr >> 8) & 0xFF).arg((ABgr >> 16) & 0xFF));
+}
+
+QLabel* swatch(std::uint32_t ABgr, QWidget* AParent) {
+    auto* l = new QLabel(AParent);
+    l->setFixedSize(14, 14);
+    l->setToolTip("双击改变颜色");
+    paintSwatch(l, ABgr);
+    return l;
+}
+
+void collect(const std::vector<TYCTreeViewItem>& AItems, const std::string& AFamily, std::vector<TBondCurve*>& ACurves,
+             std::vector<std::string>& ATexts) {
+    for (const TYCTreeViewItem& item : AItems) {
+        if (auto* curve = AsCurve(item.Data)) {
+            ACurves.push_back(curve);
+            const TRiskGroup* g = curve->GrandParent();
+            ATexts.push_back(g ? item.Text + "(" + g->NodeName + ")" : item.Text);
+        }
+        collect(item.Children, AFamily, ACurves, ATexts);
+    }
+}
+
+}  // namespace
+
+TfrmAddYCCurve::TfrmAddYCCurve(QWidget* AParent) : QDialog(AParent) {
+    setObjectName("TfrmAddYCCurve");
+    setWindowTitle("曲线叠加");
+    setModal(true);
+    auto* layout = new QVBoxLayout(this);
+    FTitle = new QLabel("叠加曲线", this);
+    layout->addWidget(FTitle);
+
+    FCurveBox = new QGroupBox("选择曲线", this);
+    auto* curves = new QGridLayout(FCurveBox);
+    FDateBox = new QGroupBox("设定时间", this);
+    auto* dates = new QGridLayout(FDateBox);
+    for (int i = 0; i < 5; ++i) {
+        const std::uint32_t color = YCDialogColors()[std::size_t(i)];
+        if (i == 0) {
+            curves->addWidget(new QLabel("基准", FCurveBox), i, 1);
+            dates->addWidget(new QLabel("基准", FDateBox), i, 1);
+        } else {
+            FCurveCheck[std::size_t(i)] = new QCheckBox(FCurveBox);
+            curves->addWidget(FCurveCheck[std::size_t(i)], i, 1);
+            FDateCheck[std::size_t(i)] = new QCheckBox(FDateBox);
+            dates->addWidget(FDateCheck[std::size_t(i)], i, 1);
+        }
+        FCurveShape[std::size_t(i)] = swatch(color, FCurveBox);
+        curves->addWidget(FCurveShape[std::size_t(i)], i, 0);
+        FDateShape[std::size_t(i)] = swatch(color, FDateBox);
+        FDateShape[std::size_t(i)]->installEventFilter(this);
+        dates->addWidget(FDateShape[std::size_t(i)], i, 0);
+        auto* pick = new QComboBox(FCurveBox);
+        pick->setObjectName(QString("dxPopupEdit%1").arg(i + 1));
+        pick->setMinimumWidth(220);
+        FCurvePick[std::size_t(i)] = pick;
+        curves->addWidget(pick, i, 2);
+        curves->addWidget(new QLabel("远期期限(月)", FCurveBox), i, 3);
+        auto* term = new QComboBox(FCurveBox);
+        term->setEditable(true);
+        for (const std::string& m : MonthTermItems())
+            term->addItem(q(m));
+        term->setCurrentIndex(kMonthTermDefaultIndex);
+        term->setEnabled(false);
+        FTerm[std::size_t(i)] = term;
+        curves->addWidget(term, i, 4);
+        auto* date = new QDateEdit(QDate::currentDate(), FDateBox);
+        date->setDisplayFormat("yyyy-MM-dd");
+        date->setCalendarPopup(true);
+        FDate[std::size_t(i)] = date;
+        dates->addWidget(date, i, 2);
+        connect(pick, &QComboBox::activated, this, [this, i](int AIndex) { PickCurve(i, AIndex); });
+    }
+    layout->addWidget(FCurveBox);
+    layout->addWidget(FDateBox);
+    auto* buttons = new QDialogButtonBox(this);
+    buttons->addButton("确定", QDialogButtonBox::AcceptRole)->setObjectName("btnOK");
+    buttons->addButton("取消", QDialogButtonBox::RejectRole)->setObjectName("btnCancel");
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    layout->addWidget(buttons);
+    SwitchSelectPanel();
+}
+
+std::array<std::uint32_t, 5>& YCDialogColors() {
+    static std::array<std::uint32_t, 5> colors = kYCDefaultColors;
+    return colors;
+}
+
+bool TfrmAddYCCurve::eventFilter(QObject* AWatched, QEvent* AEvent) {
+    if (AEvent->type() == QEvent::MouseButtonDblClick && static_cast<QMouseEvent*>(AEvent)->button() == Qt::LeftButton)
+        for (std::size_t i = 0; i < FDateShape.size(); ++i)
+            if (AWatched == FDateShape[i]) {
+                ChooseColor(int(i));
+                return true;
+            }
+    return QDialog::eventFilter(AWatched, AEvent);
+}
+
+void TfrmAddYCCurve::ChooseColor(int ASlot) {
+    std::uint32_t& entry = YCDialogColors()[std::size_t(ASlot)];
+    std::optional<std::uint32_t> chosen;
+    if (PickColor) {
+        chosen = PickColor(entry);
+    } else {
+        const QColor c = QColorDialog::getColor(QColor(entry & 0xFF, (entry >> 8) & 0xFF, (entry >> 16) & 0xFF), this);
+        if (c.isValid())
+            chosen = std::uint32_t(c.red()) | std::uint32_t(c.green()) << 8 | std::uint32_t(c.blue()) << 16;
+    }
+    if (!chosen)
+        return;
+    entry = *chosen;
+    paintSwatch(FDateShape[std::size_t(ASlot)], entry);
+    paintSwatch(FCurveShape[std::size_t(ASlot)], entry);
+}
+
+void TfrmAddYCCurve::FillCurves(const TZrBondCurveSpaceManager& AManager) {
+    const std::vector<TYCTreeViewItem> items =
+        FillCurveTree(AManager, IsYear ? TYCTreeFilter::NonShortTerm : TYCTreeFilter::ShortTerm, nullptr, false, false,
+                      GetBondCurveSysConfig().AllowCurveStatusManager);
+    std::vector<std::string> texts;
+    FCurves.clear();
+    collect(items, {}, FCurves, texts);
+    for (QComboBox* pick : FCurvePick) {
+        pick->clear();
+        pick->addItem("选择曲线");
+        for (const std::string& t : texts)
+            pick->addItem(q(t));
+    }
+}
+
+void TfrmAddYCCurve::SetStyleTitle(const std::string& ATitle) { FTitle->setText(q(ATitle)); }
+
+void TfrmAddYCCurve::SetBasePickerEnabled(bool AEnabled) { FCurvePick[0]->setEnabled(AEnabled); }
+
+QCheckBox* TfrmAddYCCurve::SlotCheck(TZrYCAddOption AKind, int ASlot) const {
+    return AKind == TZrYCAddOption::ycapDiffrentCurve ? FCurveCheck[std::size_t(ASlot)]
+                                                      : FDateCheck[std::size_t(ASlot)];
+}
+
+void TfrmAddYCCurve::PickCurve(int ASlot, int AIndex) {
+    TBondCurve* curve = AIndex > 0 && AIndex <= int(FCurves.size()) ? FCurves[std::size_t(AIndex - 1)] : nullptr;
+    FPicked[std::size_t(ASlot)] = curve;
+    if (curve && ASlot > 0)
+        FCurveCheck[std::size_t(ASlot)]->setChecked(true);
+    FTerm[std::size_t(ASlot)]->setEnabled(IsFutureCurve(curve));
+}
+
+void TfrmAddYCCurve::SwitchSelectPanel() {
+    const bool curves = FSetOption.CurveAddOption == TZrYCAddOption::ycapDiffrentCurve;
+    FCurveBox->setVisible(curves);
+    FDateBox->setVisible(!curves);
+    adjustSize();
+}
+
+void TfrmAddYCCurve::SetBondCurvesOption(const TZrYCSetOption& AValue) {
+    FSetOption = AValue;
+    const TZrYCOptions& slots = AValue.BondCurvesOption;
+    auto indexOf = [&](const TBondCurve* c) {
+        const auto it = std::find(FCurves.begin(), FCurves.end(), c);
+        return it == FCurves.end() ? 0 : int(it - FCurves.begin()) + 1;
+    };
+    auto months = [](double AYears) { return q(YCNumberText(AYears * 12)); };
+    if (slots[0].BondCurve) {
+        FCurvePick[0]->setCurrentIndex(indexOf(slots[0].BondCurve));
+        FPicked[0] = slots[0].BondCurve;
+        if (IsFutureCurve(slots[0].BondCurve))
+            FTerm[0]->setCurrentText(months(slots[0].FutureBaseT));
+        FTerm[0]->setEnabled(IsFutureCurve(slots[0].BondCurve));
+        const QDate d = QDate::fromString(q(slots[0].TradeDate), "yyyyMMdd");
+        FDate[0]->setDate(d.isValid() ? d : QDate::currentDate());
+    }
+    const bool sameKind = OldOption == AValue.CurveAddOption;
+    if (AValue.CurveAddOption == TZrYCAddOption::ycapDiffrentCurve && sameKind) {
+        for (std::size_t i = 1; i < 5; ++i) {
+            FPicked[i] = slots[i].BondCurve;
+            FCurvePick[i]->setCurrentIndex(indexOf(slots[i].BondCurve));
+            FCurveCheck[i]->setChecked(slots[i].BondCurve != nullptr);
+            if (IsFutureCurve(slots[i].BondCurve))
+                FTerm[i]->setCurrentText(months(slots[i].FutureBaseT));
+            FTerm[i]->setEnabled(IsFutureCurve(slots[i].BondCurve));
+        }
+    } else if (AValue.CurveAddOption == TZrYCAddOption::ycapDiffrentDate && sameKind) {
+        for (std::size_t i = 1; i < 5; ++i) {
+            FDateCheck[i]->setChecked(slots[i].BondCurve != nullptr);
+            const QDate d = QDate::fromString(q(slots[i].TradeDate), "yyyyMMdd");
+            if (slots[i].BondCurve && d.isValid())
+                FDate[i]->setDate(d);
+            else if (!slots[i].BondCurve && FDate[i]->date() == QDate::currentDate())
+                FDate[i]->setDate(FDate[i - 1]->date().addDays(-7));
+        }
+    } else if (AValue.CurveAddOption == TZrYCAddOption::ycapDiffrentDate) {
+        // A first use steps each slot a week back from the one above.
+        for (std::size_t i = 1; i < 5; ++i)
+            if (FDate[i]->date() == QDate::currentDate())
+                FDate[i]->setDate(FDate[i - 1]->date().addDays(-7));
+    }
+    SwitchSelectPanel();
+}
+
+TZrYCSetOption TfrmAddYCCurve::BondCurvesOption() const {
+    TZrYCSetOption result;
+    result.CurveAddOption = FSetOption.CurveAddOption;
+    const TZrYCOptions& mine = FSetOption.BondCurvesOption;
+    for (std::size_t i = 0; i < 5; ++i) {
+        TZrYCOption& slot = result.BondCurvesOption[i];
+        slot = TZrYCOption{};
+        if (FSetOption.CurveAddOption == TZrYCAddOption::ycapDiffrentCurve) {
+            TBondCurve* curve = i == 0 ? (FPicked[0] ? FPicked[0] : mine[0].BondCurve) : FPicked[i];
+            if (!curve || (i > 0 && !FCurveCheck[i]->isChecked()))
+                continue;
+            slot.BondCurve = curve;
+            slot.SeriesColor = YCDialogColors()[i];
+            slot.LineWidth = i == 0 ? 2 : 1;
+            slot.TradeDate = mine[0].TradeDate;
+            if (IsFutureCurve(curve)) {
+                const std::optional<double> m = ParseYCNumber(FTerm[i]->currentText().toStdString());
+                slot.FutureBaseT = (m ? *m : 6) / 12;
+            }
+        } else {
+            if (i > 0 && !FDateCheck[i]->isChecked())
+                continue;
+            slot.BondCurve = mine[0].BondCurve;
+            slot.FutureBaseT = mine[0].FutureBaseT;
+            slot.SeriesColor = YCDialogColors()[i];
+            slot.TradeDate = FDate[i]->date().toString("yyyyMMdd").toStdString();
+            slot.LineWidth = i == 0 ? 2 : 1;
+        }
+    }
+    return result;
+}
+
+}  // namespace bond::yieldcurve::ui

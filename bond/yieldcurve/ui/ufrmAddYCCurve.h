@@ -1,0 +1,82 @@
+#pragma once
+
+// TfrmAddYCCurve: the overlay dialog ("曲线叠加") of a curve display page.
+// Its different-curves layout picks up to four further curves (a forward
+// curve with its forward term in months), its different-dates layout up
+// to four further dates of the page's curve, each a week before the slot
+// above by default. It edits a copy of the page's option and hands the new
+// one back on OK; its controls keep their values between uses, so a
+// dialog reopened for the same kind shows the last overlay. GUI thread only.
+
+#include <QDialog>
+#include <array>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "bond/yieldcurve/ui/ufrmNewBondCurveTool.h"
+
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QGroupBox;
+class QLabel;
+
+namespace bond::yieldcurve::ui {
+
+// The slots' colours of every overlay dialog: a colour the user picks in
+// the different-dates layout stays its slot's until the program ends.
+std::array<std::uint32_t, 5>& YCDialogColors();
+
+class TfrmAddYCCurve : public QDialog {
+public:
+    explicit TfrmAddYCCurve(QWidget* AParent = nullptr);
+
+    // The curves a picker offers: every curve of the spaces, short-term
+    // ones only for a short-term page (IsYear false).
+    void FillCurves(const TZrBondCurveSpaceManager& AManager);
+    bool IsYear = true;
+    void SetStyleTitle(const std::string& ATitle);
+    // The kind of the last accepted overlay.
+    TZrYCAddOption OldOption = TZrYCAddOption::ycapDiffrentDate;
+    void SetBasePickerEnabled(bool AEnabled);
+
+    void SetBondCurvesOption(const TZrYCSetOption& AValue);
+    TZrYCSetOption BondCurvesOption() const;
+
+    QCheckBox* SlotCheck(TZrYCAddOption AKind, int ASlot) const;
+    QComboBox* CurvePicker(int ASlot) const { return FCurvePick[std::size_t(ASlot)]; }
+    QComboBox* TermCombo(int ASlot) const { return FTerm[std::size_t(ASlot)]; }
+    QDateEdit* DatePicker(int ASlot) const { return FDate[std::size_t(ASlot)]; }
+    QGroupBox* CurveBox() const { return FCurveBox; }
+    QLabel* DateShape(int ASlot) const { return FDateShape[std::size_t(ASlot)]; }
+    // A new colour for a slot (0xBBGGRR), nullopt: cancelled (tests answer
+    // without the colour dialog).
+    std::function<std::optional<std::uint32_t>(std::uint32_t ACurrent)> PickColor;
+    QGroupBox* DateBox() const { return FDateBox; }
+
+protected:
+    // A double click on a colour of the different-dates layout picks another.
+    bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
+
+private:
+    void ChooseColor(int ASlot);
+    void SwitchSelectPanel();
+    void PickCurve(int ASlot, int AIndex);
+
+    TZrYCSetOption FSetOption;
+    std::vector<TBondCurve*> FCurves;  // the pickers' items after "选择曲线"
+    std::array<TBondCurve*, 5> FPicked{};
+    QLabel* FTitle = nullptr;
+    QGroupBox* FCurveBox = nullptr;
+    QGroupBox* FDateBox = nullptr;
+    std::array<QComboBox*, 5> FCurvePick{};
+    std::array<QComboBox*, 5> FTerm{};
+    std::array<QCheckBox*, 5> FCurveCheck{};
+    std::array<QDateEdit*, 5> FDate{};
+    std::array<QCheckBox*, 5> FDateCheck{};
+    std::array<QLabel*, 5> FCurveShape{};
+    std::array<QLabel*, 5> FDateShape{};
+};
+
+}  // namespace bond::yieldcurve::ui

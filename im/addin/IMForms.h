@@ -1,0 +1,89 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "im/user/uIMChatManager.h"
+
+// The windows the IM core drives, as small interfaces: the mail-service
+// log-in window and the event and notice panel's main window. The user
+// interface registers their factories with the form manager; until it does,
+// the core runs without them (the log-on reports a failure when the mail
+// answer finds no window, the logged-on state shows nothing). Main thread.
+namespace im {
+
+// The log-in window of the mail and social service ("iZelm登录").
+class ILumoLogInForm {
+public:
+    virtual ~ILumoLogInForm() = default;
+    // The user's answer: cancelled, or the password and mail alias to log in with.
+    using TLogEvent = std::function<void(bool ACancelled, const std::string& APassword, const std::string& AEmail)>;
+    virtual void SetLogEvent(TLogEvent AEvent) = 0;
+    virtual void SetSuccessEvent(std::function<void()> AEvent) = 0;
+    virtual void SetEmail(const std::string& AEmail) = 0;
+    virtual void SetLogName(const std::string& AName) = 0;
+    virtual void SetLogText(const std::string& AText) = 0;
+    virtual void SetIsSuccess(bool AValue) = 0;
+    // 2069 (the mail query's result code) and 2070 (the log-in's): the
+    // window decides itself whether to show.
+    virtual void PostMessage(std::uint32_t AMessage, std::int64_t AWParam) = 0;
+    virtual bool IsVisible() = 0;
+    // Restores it to normal state, shows it and brings it to the front.
+    virtual void ShowFront() = 0;
+};
+
+// The main window of the event and notice panel.
+class ILumoMainForm {
+public:
+    virtual ~ILumoMainForm() = default;
+    // Fired when the user closes the window.
+    virtual void SetOnFormExit(std::function<void()> AEvent) = 0;
+    // Whether the window may close (nothing against it).
+    virtual bool TryExit() = 0;
+    virtual void ShowFront() = 0;
+    // Minimises and hides it; the tray icon stays.
+    virtual void HideBack() = 0;
+};
+
+enum TIMLogInFormMessage : std::uint32_t {
+    WM_IM_MAIL_ANSWER = 2069,
+    WM_IM_LOGIN_ANSWER = 2070,
+};
+
+class TIMFormManager {
+public:
+    using TLogInFormFactory = std::function<std::unique_ptr<ILumoLogInForm>()>;
+    using TMainFormFactory = std::function<std::unique_ptr<ILumoMainForm>()>;
+
+    static TIMFormManager& Instance();
+
+    void SetLogInFormFactory(TLogInFormFactory AFactory) { FLogInForm = std::move(AFactory); }
+    void SetLumoMainFormFactory(TMainFormFactory AFactory) { FMainForm = std::move(AFactory); }
+    // Null while no factory is registered.
+    std::unique_ptr<ILumoLogInForm> CreateLogInForm() const;
+    std::unique_ptr<ILumoMainForm> CreateLumoMainForm() const;
+    void SetChatFormFactory(TIMChatFormFactory AFactory) { FChatForm = std::move(AFactory); }
+    std::unique_ptr<IIMChatForm> CreateChatForm(const TIMChatFormInfo& AInfo) const {
+        return FChatForm ? FChatForm(AInfo) : nullptr;
+    }
+    // The installed font families (the windows' font is chosen among them).
+    void SetFontFamilies(std::function<std::vector<std::string>()> AList) { FFonts = std::move(AList); }
+    std::vector<std::string> FontFamilies() const;
+    // A message box with the caption "提示" and the information icon; the
+    // IM log only while none is registered.
+    void SetMessageBox(std::function<void(const std::string& AText)> AShow) { FMessageBox = std::move(AShow); }
+    void ShowMessage(const std::string& AText) const;
+    void Clear() { *this = TIMFormManager(); }
+
+private:
+    TLogInFormFactory FLogInForm;
+    TMainFormFactory FMainForm;
+    TIMChatFormFactory FChatForm;
+    std::function<std::vector<std::string>()> FFonts;
+    std::function<void(const std::string&)> FMessageBox;
+};
+
+}  // namespace im

@@ -1,0 +1,456 @@
+#include "testkit/standin/BondQuoteReports.h"
+
+#include <cfloat>
+#include <chrono>
+#include <cmath>
+#include <map>
+#include <memory>
+
+#include "platform/text/Text.h"
+#include "testkit/PelmoWire.h"
+#include "testkit/standin/BondService.h"
+
+namespace testkit::standin {
+
+// The reports' pieces, in a namespace of their own: the stand-in is built
+// as one unit with its neighbours, whose helpers have names of their own.
+namespace bond_quote_reports {
+
+namespace pelmo = testkit::pelmo;
+using platform::text::utf8ToCp936;
+
+constexpr double kNull = DBL_MAX;
+
+const char* const kInstitutions[] = {"工商银行", "建设银行", "农业银行", "中国银行", "交通银行",
+                                     "招商银行", "兴业银行", "中信证券", "国泰君安", "浦发银行"};
+
+// The servers' clock (UTC+8) now.
+std::chrono::sys_seconds serverNow() {
+    return std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now()) + std::chrono::hours(8);
+}
+
+std::uint16_t dayNumberOf(std::chrono::sys_days ADay) {
+    using namespace std::chrono;
+    return static_cast<std::uint16_t>((ADay - sys_days{year{1899} / December / day{30}}).count());
+}
+
+std::string clockText(int ASeconds) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d:%02d:%02d", ASeconds / 3600 % 24, ASeconds / 60 % 60, ASeconds % 60);
+    return text;
+}
+
+// One bond's figures of a row, drawn once per bond, row and report.
+struct Figures {
+    const Security* bond;
+    Rng rng;
+    double price;  // clean price
+    double yield;
+    double change;
+    int row;
+    std::chrono::sys_days day;
+};
+
+// The report fields and their types; a field not listed is a text "-".
+pelmo::Type typeOf(const std::string& AField) {
+    static const std::map<std::string, pelmo::Type> types = {
+        {"code", pelmo::String},        {"name", pelmo::String},       {"remainYear", pelmo::Double},
+        {"bidPart", pelmo::String},     {"askPart", pelmo::String},    {"bidVolume", pelmo::Double},
+        {"askVolume", pelmo::Double},   {"bidPrice", pelmo::Double},   {"askPrice", pelmo::Double},
+        {"bidYield", pelmo::Double},    {"askYield", pelmo::Double},   {"dealDate", pelmo::Char8Date},
+        {"dealPrice", pelmo::Double},   {"dealYield", pelmo::Double},  {"change", pelmo::Double},
+        {"cbPrice", pelmo::Double},     {"cbYield", pelmo::Double},    {"duration", pelmo::Double},
+        {"coupon", pelmo::Double},      {"rating", pelmo::String},     {"ztRating", pelmo::String},
+        {"quoteType", pelmo::String},   {"quoteTime", pelmo::String},  {"quoteDate", pelmo::Char8Date},
+        {"part", pelmo::String},        {"bidSpeed", pelmo::String},   {"askSpeed", pelmo::String},
+        {"spreadPrice", pelmo::Double}, {"spreadBP", pelmo::Double},   {"dealType", pelmo::String},
+        {"volume", pelmo::Double},      {"avgPrice", pelmo::Double},   {"avgYield", pelmo::Double},
+        {"open", pelmo::Double},        {"high", pelmo::Double},       {"low", pelmo::Double},
+        {"openYield", pelmo::Double},   {"highYield", pelmo::Double},  {"lowYield", pelmo::Double},
+        {"time", pelmo::String},        {"optionYear", pelmo::Double}, {"optionPrice", pelmo::Double},
+        {"cbClean", pelmo::Double},
+    };
+    const auto it = types.find(AField);
+    return it == types.end() ? pelmo::String : it->second;
+}
+
+double round4(double v) { return std::round(v * 10000.0) / 10000.0; }
+
+std::string cell(const std::string& AField, Figures& F) {
+    const pelmo::Type type = typeOf(AField);
+    auto d = [](double v) { return pelmo::raw(v); };
+    const std::string plain = F.bond->code.substr(0, F.bond->code.find('.'));
+    if (AField == "code")
+        return utf8ToCp936(plain);
+    if (AField == "name")
+        return utf8ToCp936(F.bond->name);
+    if (AField == "bidPart" || AField == "askPart" || AField == "part")
+        return utf8ToCp936(kInstitutions[F.rng.between(0, 9)]);
+    if (AField == "quoteType")
+        return utf8ToCp936(F.rng.between(0, 2) ? "双边报价" : "意向报价");
+    if (AField == "dealType")
+        return utf8ToCp936(F.rng.between(0, 1) ? "询价" : "点击成交");
+    if (AField == "bidSpeed" || AField == "askSpeed")
+        return F.rng.between(0, 1) ? "T+0" : "T+1";
+    if (AField == "quoteTime" || AField == "time")
+        return clockText(static_cast<int>(9 * 3600 + F.rng.between(0, 7 * 3600)));
+    if (AField == "rating" || AField == "ztRating") {
+        static const char* const ratings[] = {"AAA", "AA+", "AA", "AAA", "A-1"};
+        return ratings[F.rng.between(0, 4)];
+    }
+    if (AField == "dealDate" || AField == "quoteDate")
+        // Every third bond has not traded today.
+        return pelmo::raw(dayNumberOf(F.day - std::chrono::days(F.row % 3 == 2 ? 1 : 0)));
+    if (type != pelmo::Double)
+        return "-";
+    const double spread = 0.02 + F.rng.unit() * 0.15;
+    if (AField == "remainYear")
+        return d(round4(0.5 + static_cast<double>(mix(0, F.bond->code) % 900) / 100.0));
+    if (AField == "bidVolume" || AField == "askVolume" || AField == "volume")
+        return d(1000.0 * static_cast<double>(F.rng.between(1, 50)));
+    if (AField == "bidPrice" || AField == "open" || AField == "low")
+        return d(round4(F.price - spread));
+    if (AField == "askPrice" || AField == "high")
+        return d(round4(F.price + spread));
+    if (AField == "dealPrice" || AField == "avgPrice" || AField == "cbPrice" || AField == "cbClean" ||
+        AField == "optionPrice")
+        return d(round4(F.price));
+    if (AField == "bidYield" || AField == "highYield")
+        return d(round4(F.yield + spread / 4));
+    if (AField == "askYield" || AField == "openYield" || AField == "lowYield")
+        return d(round4(F.yield - spread / 4));
+    if (AField == "dealYield" || AField == "avgYield" || AField == "cbYield")
+        return d(round4(F.yield));
+    if (AField == "change")
+        // A bond without a trade today has no change.
+        return F.row % 5 == 4 ? d(kNull) : d(round4(F.change));
+    if (AField == "spreadPrice")
+        return d(round4(2 * spread));
+    if (AField == "spreadBP")
+        return d(std::round(spread * 50.0));
+    if (AField == "duration" || AField == "optionYear")
+        return d(round4(0.4 + F.rng.unit() * 7));
+    if (AField == "coupon")
+        return d(round4(2.5 + F.rng.unit() * 2.5));
+    return d(kNull);
+}
+
+struct Report {
+    std::vector<pelmo::Column> columns;
+    std::vector<std::vector<std::string>> rows;
+};
+
+std::string answerOf(const Report& R) {
+    return pelmo::reportAnswer(pelmo::encodeRightsReport(R.columns, R.rows,
+                                                         std::vector<std::uint8_t>(R.columns.size(), 1),
+                                                         std::vector<std::uint8_t>(R.rows.size(), 1)));
+}
+
+// A row of the band's time: the caption in column 0, nothing else.
+std::vector<std::string> bandTimeRow(const std::vector<pelmo::Column>& AColumns, const std::string& ACaption) {
+    std::vector<std::string> row;
+    for (std::size_t i = 0; i < AColumns.size(); ++i) {
+        if (i == 0)
+            row.push_back(utf8ToCp936(ACaption));
+        else if (AColumns[i].type == pelmo::Double)
+            row.push_back(pelmo::raw(kNull));
+        else if (AColumns[i].type == pelmo::Char8Date)
+            row.push_back(pelmo::raw(std::uint16_t{65535}));
+        else
+            row.push_back("");
+    }
+    return row;
+}
+
+std::vector<std::string> split(const std::string& AText) {
+    std::vector<std::string> parts;
+    std::size_t pos = 0;
+    while (pos <= AText.size()) {
+        const std::size_t end = std::min(AText.find(',', pos), AText.size());
+        if (end > pos)
+            parts.push_back(AText.substr(pos, end - pos));
+        pos = end + 1;
+    }
+    return parts;
+}
+
+class Reports {
+public:
+    Reports(const std::vector<Security>& AUniverse, std::uint64_t ASeed) : FSeed(ASeed) {
+        for (const Security& s : AUniverse)
+            if (kindOf(s) == Kind::InterbankBond)
+                FBonds.push_back(s);
+    }
+
+    // The bonds a command asks for: one code (with or without ".IB"), or all
+    // whose code begins with "zelmcode".
+    std::vector<const Security*> bonds(const BondCommand& C) const {
+        std::vector<const Security*> found;
+        std::string one, prefix;
+        for (const char* key : {"zelmCode", "repoCode", "tradeCode"})
+            if (const auto it = C.params.find(key); it != C.params.end())
+                one = it->second;
+        if (const auto it = C.params.find("zelmcode"); it != C.params.end())
+            (C.name.find("Detail") != std::string::npos || C.name == "BondTodayHQ" ? one : prefix) = it->second;
+        for (const Security& s : FBonds) {
+            const std::string plain = s.code.substr(0, s.code.find('.'));
+            if (!one.empty() && one != plain && one != s.code)
+                continue;
+            if (!prefix.empty() && plain.rfind(prefix, 0) != 0 && s.code.rfind(prefix, 0) != 0)
+                continue;
+            found.push_back(&s);
+        }
+        return found;
+    }
+
+    Figures figures(const Security& ABond, int ARow, const std::string& ASalt, std::chrono::sys_days ADay) const {
+        Rng rng(mix(FSeed, ABond.code + ASalt + std::to_string(ARow)));
+        const double price = static_cast<double>(ABond.basePrice) / 100.0 + rng.normal() * 0.3;
+        const double yield = 2.2 + static_cast<double>(mix(FSeed, ABond.code) % 250) / 100.0 + rng.normal() * 0.05;
+        const double change = rng.normal() * 0.35;
+        return Figures{&ABond, Rng(rng.next()), price, yield, change, ARow, ADay};
+    }
+
+    static std::vector<pelmo::Column> columnsOf(const std::vector<std::string>& AFields) {
+        std::vector<pelmo::Column> columns;
+        for (const std::string& f : AFields)
+            columns.push_back({f, typeOf(f)});
+        return columns;
+    }
+
+    // The fields a quote command names in its band parts, in order.
+    static std::vector<std::string> requestedFields(const BondCommand& C, const std::vector<std::string>& ABandKeys) {
+        std::vector<std::string> fields;
+        for (const std::string& key : ABandKeys)
+            if (const auto it = C.params.find(key); it != C.params.end())
+                for (const std::string& f : split(it->second))
+                    fields.push_back(f);
+        return fields;
+    }
+
+    // One row per bond (several per bond with ARowsPerBond), the band's
+    // time first when asked.
+    std::string table(const BondCommand& C, const std::vector<std::string>& AFields, bool ABandTime,
+                      const std::string& ACaption, int ARowsPerBond, int ADaysBack = 0) const {
+        Report r{columnsOf(AFields), {}};
+        const auto now = serverNow();
+        const std::chrono::sys_days today = std::chrono::floor<std::chrono::days>(now);
+        if (ABandTime && !r.columns.empty())
+            r.rows.push_back(bandTimeRow(r.columns, ACaption + clockText(static_cast<int>((now - today).count()))));
+        int row = 0;
+        for (const Security* bond : bonds(C))
+            for (int k = 0; k < ARowsPerBond; ++k, ++row) {
+                Figures f = figures(*bond, row, C.name, today - std::chrono::days(ADaysBack ? k % ADaysBack : 0));
+                std::vector<std::string> cells;
+                for (const std::string& field : AFields)
+                    cells.push_back(cell(field, f));
+                r.rows.push_back(std::move(cells));
+            }
+        return answerOf(r);
+    }
+
+    // The bilateral quotes: the active ones, then "已成交或撤单" and the rest.
+    std::string doubleQuotes(const BondCommand& C, const std::vector<std::string>& AFields) const {
+        Report r{columnsOf(AFields), {}};
+        const auto now = serverNow();
+        const std::chrono::sys_days today = std::chrono::floor<std::chrono::days>(now);
+        if (r.columns.empty())
+            return answerOf(r);
+        r.rows.push_back(bandTimeRow(r.columns, "报价时间：" + clockText(static_cast<int>((now - today).count()))));
+        const std::vector<const Security*> all = bonds(C);
+        int row = 0;
+        for (int group = 0; group < 2; ++group) {
+            if (group == 1)
+                r.rows.push_back(bandTimeRow(r.columns, "已成交或撤单"));
+            for (const Security* bond : all)
+                for (int k = 0; k < 2; ++k, ++row) {
+                    if ((row + group) % 3 == 0)
+                        continue;
+                    Figures f = figures(*bond, row, C.name, today);
+                    std::vector<std::string> cells;
+                    for (const std::string& field : AFields)
+                        cells.push_back(cell(field, f));
+                    r.rows.push_back(std::move(cells));
+                }
+        }
+        return answerOf(r);
+    }
+
+    std::string institutions() const {
+        std::vector<std::vector<std::string>> rows;
+        for (const char* name : kInstitutions)
+            rows.push_back({utf8ToCp936(name)});
+        // A nameless entry the list leaves out.
+        rows.push_back({"  "});
+        return pelmo::reportAnswer(pelmo::encodeTextReport({"name"}, rows));
+    }
+
+    std::string hint(const BondCommand& C) const {
+        const std::vector<const Security*> found = bonds(C);
+        std::string text = "没有该债券的信息";
+        if (found.size() == 1) {
+            Figures f = figures(*found[0], 0, "hint", std::chrono::floor<std::chrono::days>(serverNow()));
+            char line[160];
+            std::snprintf(line, sizeof line, "\n票面利率：%.2f%%\n剩余年限：%.2f年\n债券评级：AAA",
+                          2.5 + f.rng.unit() * 2.5, 0.5 + static_cast<double>(mix(0, found[0]->code) % 900) / 100.0);
+            text = found[0]->name + "（" + found[0]->code + "）" + line;
+        }
+        return pelmo::reportAnswer(pelmo::encodeTextReport({"hint"}, {{utf8ToCp936(text)}}));
+    }
+
+private:
+    std::uint64_t FSeed;
+    std::vector<Security> FBonds;
+};
+
+using Fields = std::vector<std::string>;
+const Fields kQuoteDetail = {"quoteType",   "quoteTime", "part",     "bidSpeed", "bidVolume", "bidPrice", "bidYield",
+                             "spreadPrice", "spreadBP",  "askYield", "askPrice", "askVolume", "askSpeed"};
+const Fields kHisQuoteDetail = {"quoteType", "quoteDate", "quoteTime", "part",        "bidSpeed",
+                                "bidVolume", "bidPrice",  "bidYield",  "spreadPrice", "spreadBP",
+                                "askYield",  "askPrice",  "askVolume", "askSpeed"};
+const Fields kTodayHQ = {"code",     "name", "dealType", "dealPrice", "dealYield", "volume",    "change",  "avgPrice",
+                         "avgYield", "open", "high",     "low",       "openYield", "highYield", "lowYield"};
+const Fields kHisHQ = {"code",   "name",      "dealDate",  "dealType", "dealPrice", "dealYield",
+                       "volume", "change",    "avgPrice",  "avgYield", "open",      "high",
+                       "low",    "openYield", "highYield", "lowYield"};
+const Fields kTodayDetail = {"code",      "name",   "time",   "dealType", "dealPrice",
+                             "dealYield", "volume", "change", "avgPrice", "avgYield"};
+const Fields kHisDetail = {"code",      "name",   "dealDate", "time",     "dealType", "dealPrice",
+                           "dealYield", "volume", "change",   "avgPrice", "avgYield"};
+const Fields kAllHQ = {"code",      "name",     "remainYear", "dealType", "dealPrice", "dealYield", "volume",
+                       "change",    "avgPrice", "avgYield",   "open",     "high",      "low",       "openYield",
+                       "highYield", "lowYield", "coupon",     "rating",   "ztRating"};
+const Fields kAllDetail = {"code",   "name",   "time",     "remainYear", "dealType", "dealPrice", "dealYield",
+                           "volume", "change", "avgPrice", "avgYield",   "coupon",   "rating",    "ztRating"};
+const Fields kHistoryTrade = {"code",      "name",   "remainYear", "dealDate",  "dealType", "dealPrice",
+                              "dealYield", "volume", "change",     "avgPrice",  "avgYield", "open",
+                              "high",      "low",    "openYield",  "highYield", "lowYield"};
+const Fields kHistoryDeal = {"code",      "name",      "remainYear", "dealDate", "time",     "dealType",
+                             "dealPrice", "dealYield", "volume",     "change",   "avgPrice", "avgYield",
+                             "coupon",    "cbClean",   "rating",     "ztRating"};
+const Fields kQuoteBands = {"base", "bid", "ask", "deal", "cb", "other"};
+
+}  // namespace bond_quote_reports
+
+using namespace bond_quote_reports;
+
+std::string BondQuoteGridFragment() {
+    // The quote grids' columns: the first band names the bond; the user
+    // picks among the rest ("更多指标").
+    const std::string quote =
+        "<band n=\"债券信息\" en=\"Bond\" f=\"base\">"
+        "<col n=\"代码\" en=\"Code\" f=\"code\" v=\"1\"/><col n=\"简称\" en=\"Name\" f=\"name\" v=\"1\"/>"
+        "<col n=\"剩余年限\" en=\"Remaining\" f=\"remainYear\" v=\"1\"/></band>"
+        "<band n=\"买入\" en=\"Bid\" f=\"bid\">"
+        "<col n=\"报价方\" en=\"Bidder\" f=\"bidPart\" v=\"1\"/><col n=\"面额(万元)\" en=\"Volume\" f=\"bidVolume\" "
+        "v=\"1\"/>"
+        "<col n=\"净价\" en=\"Price\" f=\"bidPrice\" v=\"1\"/><col n=\"收益率(%)\" en=\"Yield\" f=\"bidYield\" "
+        "v=\"1\"/>"
+        "</band>"
+        "<band n=\"卖出\" en=\"Ask\" f=\"ask\">"
+        "<col n=\"收益率(%)\" en=\"Yield\" f=\"askYield\" v=\"1\"/><col n=\"净价\" en=\"Price\" f=\"askPrice\" "
+        "v=\"1\"/>"
+        "<col n=\"面额(万元)\" en=\"Volume\" f=\"askVolume\" v=\"1\"/><col n=\"报价方\" en=\"Asker\" f=\"askPart\" "
+        "v=\"1\"/>"
+        "</band>"
+        "<band n=\"最近成交\" en=\"Last Deal\" f=\"deal\">"
+        "<col n=\"日期\" en=\"Date\" f=\"dealDate\" v=\"1\"/><col n=\"最新净价\" en=\"Price\" f=\"dealPrice\" v=\"1\"/>"
+        "<col n=\"涨跌幅(%)\" en=\"Change\" f=\"change\" v=\"1\"/><col n=\"最新收益率\" en=\"Yield\" f=\"dealYield\" "
+        "v=\"1\"/>"
+        "</band>"
+        "<band n=\"中债估值\" en=\"Valuation\" f=\"cb\">"
+        "<col n=\"估值净价\" en=\"Valued Price\" f=\"cbPrice\" v=\"0\"/><col n=\"估值收益率\" en=\"Valued Yield\" "
+        "f=\"cbYield\" v=\"0\"/><col n=\"久期\" en=\"Duration\" f=\"duration\" v=\"0\"/></band>";
+    return "<Grid n=\"BestQuoteMainGrid\">" + quote + "</Grid><Grid n=\"BilateralQuoteMainGrid\">" + quote +
+           "</Grid><Grid n=\"HistoryQuoteMainGrid\">" + quote + "</Grid>";
+}
+
+std::string MarketRatePage(std::uint64_t ASeed) {
+    Rng rng(mix(ASeed, "marketrate"));
+    auto rate = [&](double ABase) {
+        char text[16];
+        std::snprintf(text, sizeof text, "%.4f", ABase + rng.normal() * 0.02);
+        return std::string(text);
+    };
+    auto bp = [&] {
+        char text[16];
+        std::snprintf(text, sizeof text, "%+.2f", rng.normal() * 3.0);
+        return std::string(text);
+    };
+    std::string html =
+        "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>基准利率速览</title>"
+        "<style>body{font:12px sans-serif}table{border-collapse:collapse;margin:6px 0}"
+        "td,th{border:1px solid #c8d8e8;padding:2px 8px}th{background:#ecf4fd}</style></head><body>"
+        "<h3>银行间同业拆放利率</h3><table><tr><th>期限</th><th>利率(%)</th><th>涨跌(BP)</th></tr>";
+    const struct {
+        const char* term;
+        double base;
+    } shibor[] = {{"隔夜", 1.35},  {"1周", 1.62},   {"2周", 1.78},   {"1个月", 1.85},
+                  {"3个月", 1.96}, {"6个月", 2.05}, {"9个月", 2.12}, {"1年", 2.18}};
+    for (const auto& t : shibor)
+        html += std::string("<tr><td>") + t.term + "</td><td>" + rate(t.base) + "</td><td>" + bp() + "</td></tr>";
+    html += "</table><h3>回购定盘利率</h3><table><tr><th>品种</th><th>代码</th><th>利率(%)</th><th>涨跌(BP)</th></tr>";
+    const struct {
+        const char* name;
+        const char* code;
+        double base;
+    } repos[] = {{"GC001", "204001.SH", 1.52},
+                 {"GC007", "204007.SH", 1.75},
+                 {"GC014", "204014.SH", 1.83},
+                 {"R-001", "131810.SZ", 1.49}};
+    for (const auto& r : repos)
+        html += std::string("<tr><td><a href=\"!KLINE(%22") + r.code + "%22)\">" + r.name + "</a></td><td>" + r.code +
+                "</td><td>" + rate(r.base) + "</td><td>" + bp() + "</td></tr>";
+    html += "</table><h3>存贷款基准利率</h3><table><tr><th>项目</th><th>年利率(%)</th></tr>";
+    const struct {
+        const char* item;
+        const char* value;
+    } fixed[] = {{"活期存款", "0.35"},   {"一年期定期存款", "1.50"}, {"三年期定期存款", "2.75"},
+                 {"一年期贷款", "4.35"}, {"一至五年贷款", "4.75"},   {"五年以上贷款", "4.90"}};
+    for (const auto& f : fixed)
+        html += std::string("<tr><td>") + f.item + "</td><td>" + f.value + "</td></tr>";
+    html += "</table><p><a href=\"MarketRateHistory.aspx\">历史利率</a></p></body></html>";
+    return html;
+}
+
+void AddBondQuoteReports(BondService& AService, const std::vector<Security>& AUniverse, std::uint64_t ASeed) {
+    auto reports = std::make_shared<Reports>(AUniverse, ASeed);
+    AService.addRawAnswer("GetGridInfo",
+                          [](const BondRequest&, const BondCommand&) { return utf8ToCp936(BondQuoteGridFragment()); });
+    using R = BondService::Report;
+    auto add = [&](const char* AName, std::function<std::string(const BondCommand&)> AMake) {
+        AService.addReport(AName, [AMake](const BondCommand& C) -> std::optional<R> { return R{{}, AMake(C)}; });
+    };
+    add("BestQuoteReport3", [reports](const BondCommand& C) {
+        return reports->table(C, Reports::requestedFields(C, kQuoteBands), true, "报价时间：", 1);
+    });
+    add("DoubleQuote3",
+        [reports](const BondCommand& C) { return reports->doubleQuotes(C, Reports::requestedFields(C, kQuoteBands)); });
+    add("B1.BQ.BilateralBidHistoryTrade", [reports](const BondCommand& C) {
+        return reports->table(C, Reports::requestedFields(C, kQuoteBands), false, "", 3, 7);
+    });
+    add("BestQuotedDetail", [reports](const BondCommand& C) {
+        return reports->table(C, kQuoteDetail, C.params.count("zelmCode") != 0, "今日报价 ", 6);
+    });
+    add("B1.BQ.Recent1MonthDoubleQuote",
+        [reports](const BondCommand& C) { return reports->table(C, kHisQuoteDetail, false, "", 20, 30); });
+    add("BondTodayHQ", [reports](const BondCommand& C) { return reports->table(C, kTodayHQ, true, "", 1); });
+    add("BondHQDetailForBestAndDOuble2",
+        [reports](const BondCommand& C) { return reports->table(C, kTodayDetail, true, "", 8); });
+    add("B1.BQ.Recent1MonthBondHQ",
+        [reports](const BondCommand& C) { return reports->table(C, kHisHQ, false, "", 20, 30); });
+    add("B1.BQ.Recent1MonthBondHQHistoryDetail2",
+        [reports](const BondCommand& C) { return reports->table(C, kHisDetail, false, "", 30, 30); });
+    add("BondHQAll", [reports](const BondCommand& C) { return reports->table(C, kAllHQ, true, "成交时间：", 1); });
+    add("BondHQdetailReport2",
+        [reports](const BondCommand& C) { return reports->table(C, kAllDetail, true, "成交时间：", 4); });
+    add("B1.BQ.BondHistoryTrade",
+        [reports](const BondCommand& C) { return reports->table(C, kHistoryTrade, false, "", 5, 5); });
+    add("B1.BQ.BondAndRepoHistoryDetail2",
+        [reports](const BondCommand& C) { return reports->table(C, kHistoryDeal, false, "", 10, 5); });
+    add("B1.BQ.AllBidPart", [reports](const BondCommand&) { return reports->institutions(); });
+    add("Hint", [reports](const BondCommand& C) { return reports->hint(C); });
+}
+
+}  // namespace testkit::standin
