@@ -237,6 +237,7 @@ void TfrmF9SecInfo::postShowSubject() {
 }
 
 void TfrmF9SecInfo::SetSecType(data::TZrF9SecType AValue) {
+    FThread.check();
     if (AValue == FSecType && FRootSubject) {
         postShowSubject();
         return;
@@ -379,6 +380,7 @@ void TfrmF9SecInfo::requestDataFile() {
 }
 
 void TfrmF9SecInfo::DoDataReceive(const TZrDataReq* ADataReq, TZrResponseStatus AStatus, std::string_view AData) {
+    FThread.check();
     if (!ADataReq)
         return;
     const TZrDataReq request = *ADataReq;
@@ -512,6 +514,7 @@ void TfrmF9SecInfo::SelectCurrency(const std::string& AText) {
 }
 
 bool TfrmF9SecInfo::DoSecurityCommand(const std::string& AZelmCode) {
+    FThread.check();
     IZrContext* context = F9Context();
     const ZrPtr<IZrCache> cache = context ? context->GetCache() : nullptr;
     if (!cache || !cache->GetSecurity(AZelmCode))

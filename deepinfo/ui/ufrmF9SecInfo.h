@@ -3,12 +3,13 @@
 // The deep-information page of one master page: the subject tree of the
 // current security's kind on the left, a toolbar and the data view on the
 // right. A data subject's file is asked of the data service and laid out
-// by the data view. GUI thread only.
+// by the data view. Main thread only.
 
 #include <memory>
 #include <string>
 
 #include "deepinfo/data/uZrF9Subject.h"
+#include "platform/thread/ThreadAffinity.h"
 #include "widgets/pages/EmbeddedPagrPage.h"
 #include "widgets/pages/ufrmChildPageBase.h"
 
@@ -104,6 +105,7 @@ private:
     TfrmF9SubjectView* FSubjectViewer;
     QWidget* FWebPanel;
     std::unique_ptr<widgets::TEmbeddedPagrPage> FWeb;
+    platform::ThreadAffinity FThread;
 };
 
 // The unit factor of a unit box text ("万元" 10000), 1 for others.

@@ -47,7 +47,10 @@ void TfrmF9SubjectView::SetSubject(const data::TZrSubject* ASubject) {
     IsTimeAsc = ASubject && ASubject->FViewOptions.Contains(data::voSortByTime);
 }
 
-void TfrmF9SubjectView::SetData(std::unique_ptr<data::TZrDataSet> AData) { FData = std::move(AData); }
+void TfrmF9SubjectView::SetData(std::unique_ptr<data::TZrDataSet> AData) {
+    FThread.check();
+    FData = std::move(AData);
+}
 
 void TfrmF9SubjectView::ClearData() {
     FData.reset();
@@ -131,6 +134,7 @@ void TfrmF9SubjectView::addGrid(data::TZrDataTable& ATable, bool AVertical, int 
 }
 
 void TfrmF9SubjectView::Refresh() {
+    FThread.check();
     clearLayout();
     if (!FData)
         return;

@@ -3,7 +3,7 @@
 // The data view of the deep-information page: the subject's data set laid
 // out as captions, notices and data grids stacked in a scrolling area, in
 // the chosen currency, unit and report style, turned or split by record.
-// GUI thread only.
+// Main thread only.
 
 #include <QScrollArea>
 
@@ -14,6 +14,7 @@
 
 #include "deepinfo/data/uZrF9Data.h"
 #include "deepinfo/data/uZrF9Subject.h"
+#include "platform/thread/ThreadAffinity.h"
 
 class QVBoxLayout;
 
@@ -67,6 +68,7 @@ private:
     QVBoxLayout* FLayout;
     std::vector<widgets::TZrF9DataGridView*> FGrids;
     std::vector<const data::TZrDataTable*> FGridTables;
+    platform::ThreadAffinity FThread;
 };
 
 }  // namespace deepinfo::ui
