@@ -18,6 +18,14 @@ const ScreenEntry* Entry(const Screen& AScreen, std::string_view AKind, const st
     return nullptr;
 }
 
+// The toolbar button of that text.
+const ScreenEntry* ToolButton(const Screen& AScreen, const std::string& AText) {
+    for (const ScreenEntry* e : AScreen.all("widget", "QToolButton"))
+        if (e->text == AText)
+            return e;
+    return nullptr;
+}
+
 // A caption "name(family group)[yyyy-MM-dd]" among the painted texts.
 bool ShowsCaption(const Screen& AScreen, const std::string& ABegin) {
     const ScreenEntry* e = Entry(AScreen, "text", ABegin);
@@ -60,10 +68,7 @@ TEST_F(Tour, YieldCurvesFromTheBondMenu) {
     s = Step("yc-second-tab", [](const Screen& s) {
         return s.raw().find("name=\"lblCurveName\" text=\"国开债\"") != std::string::npos;
     });
-    const ScreenEntry* pick = nullptr;
-    for (const ScreenEntry* e : s.all("widget", "QToolButton"))
-        if (e->text == "提取数据")
-            pick = e;
+    const ScreenEntry* pick = ToolButton(s, "提取数据");
     ASSERT_TRUE(pick) << s.raw();
     display->Click(pick->rect.centreX(), pick->rect.centreY());
     s = Step("yc-second-drawn", [](const Screen& s) {
@@ -77,10 +82,7 @@ TEST_F(Tour, YieldCurvesFromTheBondMenu) {
     EXPECT_TRUE(ShowsCaption(s, "国开债(中债收益国债曲线)[")) << s.raw();
 
     // 新建模板, twice: one unsaved node "我的模板" beside the shipped templates.
-    const ScreenEntry* newTemplate = nullptr;
-    for (const ScreenEntry* e : s.all("widget", "QToolButton"))
-        if (e->text == "新建模板")
-            newTemplate = e;
+    const ScreenEntry* newTemplate = ToolButton(s, "新建模板");
     ASSERT_TRUE(newTemplate) << s.raw();
     display->Click(newTemplate->rect.centreX(), newTemplate->rect.centreY());
     display->Click(newTemplate->rect.centreX(), newTemplate->rect.centreY());
