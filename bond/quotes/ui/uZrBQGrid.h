@@ -4,7 +4,7 @@
 // the module's colours, its cells drawn plainly or coloured by the price
 // change and today's trading, sorted by the column's report type, and
 // filled from the service's reports (the fills of the data threads). Its
-// columns come from BQGrid.xml or from the forms. Qt-free; GUI thread only
+// columns come from BQGrid.xml or from the forms. Qt-free; main thread only
 // (checked in debug builds, as the base grid does).
 
 #include <cstdint>

@@ -4,7 +4,7 @@
 // grid shows, and in which order, edited in the user's BQGrid.xml; the
 // first band (the bond's own columns) stays as it is. Only "确定" writes
 // the file; "恢复默认" downloads the server's layouts again. Bands and
-// columns are known by their Chinese captions. GUI thread only.
+// columns are known by their Chinese captions. Main thread only.
 
 #include <QDialog>
 #include <memory>

@@ -2,7 +2,7 @@
 
 // The extended filter dialog "更多筛选": remaining and issue terms in years
 // or days, the issue dates, the duration and a run of trading days. It
-// edits a copy of the form's condition. GUI thread only.
+// edits a copy of the form's condition. Main thread only.
 
 #include <QDialog>
 #include <string>

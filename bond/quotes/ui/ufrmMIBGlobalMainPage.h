@@ -3,7 +3,7 @@
 // The benchmark-rate page (command 3351 "基准利率速览"): the data service's
 // web page of inter-bank offered rates, repo fixings and deposit and
 // lending rates in the terminal's embedded browser. A "!KLINE" link of the
-// page opens that security's K-line. GUI thread only.
+// page opens that security's K-line. Main thread only.
 
 #include <vector>
 
