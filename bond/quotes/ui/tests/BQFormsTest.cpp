@@ -282,6 +282,33 @@ TEST_F(BQForms, TheColumnChooser) {
     const std::vector<std::string> captions = Captions(form->MainGrid()->bqGrid());
     EXPECT_EQ(std::vector<std::string>(captions.end() - 4, captions.end()),
               (std::vector<std::string>{"日期", "久期", "估值净价", "估值收益率"}));
+
+    // "恢复默认" downloads on a worker: the dialog answers meanwhile, closes
+    // with OK once the server's layouts are back.
+    TfrmBQBestQuoteFormFunctions restore(nullptr, FormEnv());
+    restore.GridName = "BestQuoteMainGrid";
+    restore.FillFunctions();
+    restore.RzButton3Click();
+    EXPECT_TRUE(restore.IsRestoring());
+    EXPECT_FALSE(restore.RzButton1->isEnabled());
+    EXPECT_TRUE(restore.RzButton2->isEnabled());
+    restore.lbGroups->setCurrentRow(4);
+    EXPECT_EQ(restore.lbFunctions->count(), 3) << "the dialog still answers: the valuations band";
+    ASSERT_TRUE(PumpUntil([&] { return restore.result() == QDialog::Accepted; }));
+    EXPECT_EQ(*platform::file::readFile(xml, 1 << 20), original);
+
+    // A restore whose dialog was cancelled, or freed, meanwhile reaches nothing.
+    const std::size_t asked = Commands("ui name=GetGridInfo").size();
+    TfrmBQBestQuoteFormFunctions cancelled(nullptr, FormEnv());
+    cancelled.RzButton3Click();
+    cancelled.reject();
+    auto freed = std::make_unique<TfrmBQBestQuoteFormFunctions>(nullptr, FormEnv());
+    freed->RzButton3Click();
+    freed.reset();
+    ASSERT_TRUE(PumpUntil([&] { return Commands("ui name=GetGridInfo").size() == asked + 2; }));
+    for (int i = 0; i < 20; ++i)
+        manager->Window().pump();
+    EXPECT_EQ(cancelled.result(), QDialog::Rejected);
 }
 
 TEST_F(BQForms, QuoteDetailForms) {
