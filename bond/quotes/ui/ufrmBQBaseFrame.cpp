@@ -6,8 +6,8 @@
 #include <QVBoxLayout>
 
 #include "bond/base/uZrB1Utils.h"
-#include "bond/base/ui/ufrmB1DM.h"
 #include "bond/quotes/ui/uZrBQGridExport.h"
+#include "bond/quotes/ui/uZrBQImages.h"
 #include "core/ui/ZrQtBoundary.h"
 #include "platform/text/Text.h"
 
@@ -54,7 +54,7 @@ void TfrmBQBaseFrame::InitFrameGrid(TZrBQGridView& AView, QMenu* APopupMenu) {
     TZrBQGrid& grid = AView.bqGrid();
     grid.ClearAll();
     grid.InitGrid(kBQDrawPlain);
-    grid.Images = &base::ui::B1GridImages();
+    grid.Images = &BQGridImages();
     AView.PopupMenu = APopupMenu ? APopupMenu : pmMain;
     InstallBQCompare(grid);
     TZrBQGridView* view = &AView;

@@ -15,6 +15,7 @@
 #include "bond/base/ui/ufrmB1DM.h"
 #include "bond/quotes/uZrBQGridLayout.h"
 #include "bond/quotes/ui/uZrBQGridExport.h"
+#include "bond/quotes/ui/uZrBQImages.h"
 #include "core/ui/ZrQtBoundary.h"
 #include "export/zmcombo/uZrZMComboBox.h"
 #include "platform/text/Text.h"
@@ -152,7 +153,7 @@ void TfrmBQBaseWorkForm::InitWorkGrid(TZrBQGridView& AView, QMenu* APopupMenu) {
     TZrBQGrid& grid = AView.bqGrid();
     grid.ClearAll();
     grid.InitGrid(kBQDrawPlain);
-    grid.Images = &base::ui::B1GridImages();
+    grid.Images = &BQGridImages();
     AView.PopupMenu = APopupMenu ? APopupMenu : pmMain;
     FMovePosCol = FMovePosRow = -2;
     grid.OnCustomSetNodeIconIndex = [&grid](widgets::TZrF9DataGrid*, TZrF9DataGridColumn*, TZrF9DataGridNode* ANode,
