@@ -9,13 +9,13 @@
 #include "bench/BenchTargets.h"
 #include "platform/gfx/Bitmap.h"
 #include "reportcentre/grid/URCReportGrid.h"
-#include "reportcentre/ui/URCGridViews.h"
-#include "screener/broker/PelmoResponse.h"
-#include "testkit/PelmoWire.h"
 #include "reportcentre/layout/DfmReader.h"
 #include "reportcentre/layout/URCFrameContainer.h"
+#include "reportcentre/ui/URCGridViews.h"
 #include "reportcentre/ui/URCLayoutFactory.h"
 #include "reportcentre/ui/URCScriptEngine.h"
+#include "screener/broker/PelmoResponse.h"
+#include "testkit/PelmoWire.h"
 
 namespace {
 
