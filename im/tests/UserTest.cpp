@@ -433,6 +433,56 @@ TEST(IMGroups, RolesAndPushedActions) {
     EXPECT_EQ(rig.window.last(WM_IM_GROUP_CHAT)->DataAs<TIMSendMsgInfoRec>()->MsgInfo, "theirs");
 }
 
+TEST(IMGroups, MembersSubscribedRemovedAndAskedFromTheServer) {
+    UserRig rig;
+    ASSERT_TRUE(rig.logOn());
+    TIMGroupManager& g = rig.user->GroupManager();
+    TIMGroup* grp = g.SearchGroup(300);
+    ASSERT_TRUE(grp);
+    TGrpMemberItemList members{300, {}};
+    for (std::uint32_t id : {kB, kStranger}) {
+        members.MemberList.push_back({});
+        members.MemberList.back().CRMUserID = id;
+    }
+    grp->InitMembers(members);
+    TIMSubscribeManagement* subs = GetIMSubscribeManagement();
+    ASSERT_TRUE(subs);
+    // Subscribing twice counts once; B, also a friend, keeps the friend's count.
+    grp->SubcribeMembers();
+    grp->SubcribeMembers();
+    EXPECT_TRUE(grp->IsMemberSub());
+    EXPECT_EQ(subs->CountOf(kStranger, SUBTYPE_FRD), 1);
+    EXPECT_EQ(subs->CountOf(kB, SUBTYPE_FRD), 2);
+    grp->UnSubcribeMembers();
+    EXPECT_FALSE(grp->IsMemberSub());
+    EXPECT_EQ(subs->CountOf(kStranger, SUBTYPE_FRD), 0);
+    EXPECT_EQ(subs->CountOf(kB, SUBTYPE_FRD), 1);
+    // Deleting a member drops its state topic; an unknown id changes nothing.
+    grp->SubcribeMembers();
+    std::unique_ptr<TIMGroupMember> gone = grp->DelGrpMember(kStranger);
+    ASSERT_TRUE(gone);
+    EXPECT_EQ(gone->PersonBaseInfo().CRMUserID, kStranger);
+    EXPECT_FALSE(grp->SearchGroupMember(kStranger));
+    EXPECT_EQ(subs->CountOf(kStranger, SUBTYPE_FRD), 0);
+    EXPECT_FALSE(grp->DelGrpMember(kStranger));
+    EXPECT_FALSE(grp->RemoveMember(12345));
+    EXPECT_EQ(grp->GetGrpMemberIDList(), (std::vector<std::uint32_t>{kB}));
+
+    // A member's details from the server reach the group's event.
+    std::vector<std::string> names;
+    grp->SetFearchMemberEvent([&](const TFRDDetail& d) { names.push_back(d.IMUserName); });
+    grp->FearchMemberInfoFromServer(kStranger);
+    ASSERT_TRUE(rig.pumpFor([&] { return names.size() == 1; }));
+    EXPECT_EQ(names[0], "陌生");
+    EXPECT_TRUE(rig.folder.logHas("群列表查询成员信息返回"));
+    // A group freed before the answer comes is not reached.
+    grp->FearchMemberInfoFromServer(kStranger);
+    g.RemoveAGroup(300).reset();
+    ASSERT_TRUE(rig.pumpFor([&] { return rig.asked(kIM + 1506).size() == 2; }));
+    imtest::pumpFor(IMMainTarget(), std::chrono::milliseconds(100));
+    EXPECT_EQ(names.size(), 1u);
+}
+
 TEST(IMRecentAndQueues, ThirtyRecentAndCappedQueuesOldestFirst) {
     UserRig rig;
     TIMRecentManager& recent = rig.user->RecentManager();

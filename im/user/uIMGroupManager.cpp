@@ -33,6 +33,23 @@ void TIMGroup::AddGrpMember(std::unique_ptr<TIMGroupMember> AMember) {
     FGroupMemberList.emplace(id, std::move(AMember));
 }
 
+std::unique_ptr<TIMGroupMember> TIMGroup::RemoveMember(std::uint32_t AMemberId) {
+    auto it = FGroupMemberList.find(AMemberId);
+    if (it == FGroupMemberList.end())
+        return nullptr;
+    std::unique_ptr<TIMGroupMember> m = std::move(it->second);
+    FGroupMemberList.erase(it);
+    return m;
+}
+
+std::unique_ptr<TIMGroupMember> TIMGroup::DelGrpMember(std::uint32_t AGrpMemId) {
+    if (!FGroupMemberList.count(AGrpMemId))
+        return nullptr;
+    if (TIMSubscribeManagement* subs = GetIMSubscribeManagement())
+        subs->UnSubscribeItems({AGrpMemId}, SUBTYPE_FRD);
+    return RemoveMember(AGrpMemId);
+}
+
 TIMGroupMember* TIMGroup::SearchGroupMember(std::uint32_t AMemberId) const {
     auto it = FGroupMemberList.find(AMemberId);
     return it == FGroupMemberList.end() ? nullptr : it->second.get();
@@ -64,6 +81,32 @@ void TIMGroup::UnSubcribe() {
         return;
     if (TIMSubscribeManagement* subs = GetIMSubscribeManagement())
         FIsSubsribe = !subs->UnSubscribeItems({FGrpInfo.GrpID}, SUBTYPE_GRP);
+}
+
+void TIMGroup::SubcribeMembers() {
+    if (FIsMemberSub)
+        return;
+    if (TIMSubscribeManagement* subs = GetIMSubscribeManagement())
+        FIsMemberSub = subs->SubscribeItems(GetGrpMemberIDList(), SUBTYPE_FRD);
+}
+
+void TIMGroup::UnSubcribeMembers() {
+    if (!FIsMemberSub)
+        return;
+    if (TIMSubscribeManagement* subs = GetIMSubscribeManagement())
+        FIsMemberSub = !subs->UnSubscribeItems(GetGrpMemberIDList(), SUBTYPE_FRD);
+}
+
+void TIMGroup::FearchMemberInfoFromServer(std::uint32_t AMemberId) {
+    TIMClient* client = GetIMClient();
+    if (!client)
+        return;
+    // The group may be gone (left, dismissed) before the answer comes.
+    client->QryFRDDetailInfo(AMemberId, [this, alive = FAlive](std::uint32_t, std::unique_ptr<TFRDDetail> ADetail) {
+        WriteIMLog("群列表查询成员信息返回");
+        if (*alive && ADetail && FFearchMemberEvent)
+            FFearchMemberEvent(*ADetail);
+    });
 }
 
 void TIMGroup::UpdateFromSubInfo(const TSubGrpInfoValue& AValue) {
@@ -442,16 +485,10 @@ void TIMGroupManager::CheckIdChange(std::uint32_t AOldId, std::uint32_t ANewId) 
     TIMGroup* firstGroup = SearchGroup(first->GroupId());
     if (!firstGroup)
         return;
-    auto take = [](TIMGroup& AGroup, std::uint32_t AId) {
-        auto it = AGroup.Members().find(AId);
-        std::unique_ptr<TIMGroupMember> m = std::move(it->second);
-        AGroup.Members().erase(it);
-        return m;
-    };
-    std::unique_ptr<TIMGroupMember> a = take(*firstGroup, AOldId);
+    std::unique_ptr<TIMGroupMember> a = firstGroup->RemoveMember(AOldId);
     if (TIMGroupMember* second = SearchAGroupMember(ANewId))
         if (TIMGroup* secondGroup = SearchGroup(second->GroupId())) {
-            std::unique_ptr<TIMGroupMember> b = take(*secondGroup, ANewId);
+            std::unique_ptr<TIMGroupMember> b = secondGroup->RemoveMember(ANewId);
             b->UpdateUserId(AOldId);
             secondGroup->AddGrpMember(std::move(b));
         }

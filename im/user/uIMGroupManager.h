@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -25,17 +26,33 @@ struct TGrpType {
 
 class TIMGroup {
 public:
+    // The details of a member asked from the server (1506).
+    using TFearchMemberInfoEvent = std::function<void(const TFRDDetail& ADetailInfo)>;
+
     TIMGroup(const TGrpDetailInfo& AInfo, TGrpClass AGrpClass, bool AIsCreater);
+    ~TIMGroup() { *FAlive = false; }
+    TIMGroup(const TIMGroup&) = delete;
+    TIMGroup& operator=(const TIMGroup&) = delete;
 
     void InitMembers(const TGrpMemberItemList& AMemberListInfo);
     void ClearAllMembers() { FGroupMemberList.clear(); }
     void AddGrpMember(std::unique_ptr<TIMGroupMember> AMember);
+    // Takes the member out and hands it back (null for an unknown id).
+    std::unique_ptr<TIMGroupMember> RemoveMember(std::uint32_t AMemberId);
+    // The same after unsubscribing the member's state topic.
+    std::unique_ptr<TIMGroupMember> DelGrpMember(std::uint32_t AGrpMemId);
     TIMGroupMember* SearchGroupMember(std::uint32_t AMemberId) const;
     std::vector<std::uint32_t> GetGrpMemberIDList() const;
     TGroupMemberType GetAMemberType(std::uint32_t AMemberId) const;
     bool HasMembers() const { return !FGroupMemberList.empty(); }
     void Subcribe();
     void UnSubcribe();
+    // The members' state topics.
+    void SubcribeMembers();
+    void UnSubcribeMembers();
+    bool IsMemberSub() const { return FIsMemberSub; }
+    void SetFearchMemberEvent(TFearchMemberInfoEvent AEvent) { FFearchMemberEvent = std::move(AEvent); }
+    void FearchMemberInfoFromServer(std::uint32_t AMemberId);
     void UpdateFromSubInfo(const TSubGrpInfoValue& AValue);
     void UpdateCreateUser(std::uint32_t ASelfId, std::uint32_t ANewChairId);
     void UpDateInfo(const TFormalGrpInfo& AInfo);
@@ -63,8 +80,11 @@ private:
     TGrpType FGrpType;
     std::map<std::uint32_t, std::unique_ptr<TIMGroupMember>> FGroupMemberList;
     TFriendMsgRecSet FMsgSet = trfRec;
+    TFearchMemberInfoEvent FFearchMemberEvent;
     bool FIsSubsribe = false;
+    bool FIsMemberSub = false;
     TGrpDetailInfo FGrpInfo;
+    std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
 };
 
 class TIMGroupManager {
