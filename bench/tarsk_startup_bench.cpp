@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <optional>
 
 #include "app/tests/TarskRig.h"
 
@@ -24,22 +25,36 @@ apptest::Rig* rig() {
     return started ? &r : nullptr;
 }
 
+// A program that does nothing, run to its end; its peak resident set in
+// kilobytes, or nullopt when it did not end with 0.
+std::optional<long> runBare() {
+    apptest::Child child({"/bin/true"}, {});
+    if (child.Wait(10s) != 0)
+        return std::nullopt;
+    return child.PeakRssKb();
+}
+
+// The stand-ins and the rig that a Tarsk case needs, or null with the case
+// told why.
+apptest::Rig* rigOf(benchmark::State& state) {
+    apptest::Rig* r = rig();
+    if (!r)
+        state.SkipWithError("the stand-in servers did not start");
+    return r;
+}
+
 void BM_SpawnBaseline(benchmark::State& state) {
-    for (auto _ : state) {
-        apptest::Child child({"/bin/true"}, {});
-        if (child.Wait(10s) != 0) {
+    for (auto _ : state)
+        if (!runBare()) {
             state.SkipWithError("/bin/true did not end with 0");
             return;
         }
-    }
 }
 BENCHMARK(BM_SpawnBaseline)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 void BM_TarskExecToRunning(benchmark::State& state) {
-    if (!rig()) {
-        state.SkipWithError("the stand-in servers did not start");
+    if (!rigOf(state))
         return;
-    }
     apptest::Rig& r = *rig();
     const std::string shot = (r.Root() / "shot.png").string();
     for (auto _ : state) {
@@ -63,22 +78,20 @@ BENCHMARK(BM_TarskExecToRunning)->Unit(benchmark::kMillisecond)->UseManualTime()
 // is taken two seconds after running), then ended; beside the peak of a
 // program that does nothing, both read from the kernel at the child's end.
 void BM_TarskPeakRss(benchmark::State& state) {
-    if (!rig()) {
-        state.SkipWithError("the stand-in servers did not start");
+    if (!rigOf(state))
         return;
-    }
     apptest::Rig& r = *rig();
     const std::string shot = (r.Root() / "shot-rss.png").string();
     constexpr double kTargetMb = 80.0;
     double peakMb = 0.0;
     double baselineMb = 0.0;
     for (auto _ : state) {
-        apptest::Child bare({"/bin/true"}, {});
-        if (bare.Wait(10s) != 0) {
+        const std::optional<long> bareKb = runBare();
+        if (!bareKb) {
             state.SkipWithError("/bin/true did not end with 0");
             return;
         }
-        baselineMb = std::max(baselineMb, static_cast<double>(bare.PeakRssKb()) / 1024.0);
+        baselineMb = std::max(baselineMb, static_cast<double>(*bareKb) / 1024.0);
         std::filesystem::remove(shot);
         apptest::Child tarsk =
             r.StartTarsk({"/autologin"}, {{"TARSK_SCREENSHOT", shot}, {"TARSK_SCREENSHOT_DELAY_MS", "2000"}});
