@@ -103,9 +103,12 @@ void OverlayRoleMenu(TMbMenu& ABase, std::unique_ptr<TMbMenu> AOverlay) {
     while (AOverlay->SubMenuCount() > 0) {
         std::unique_ptr<TMbMenu> menu = AOverlay->RemoveSubMenuAt(0);
         const std::string name = menu->MenuItem().FNameCN;
+        const bool removes = menu->SubMenuCount() == 0 && menu->MenuItem().FID <= 0;
         if (const std::int32_t at = indexOf(name); at >= 0) {
             ABase.RemoveSubMenuAt(at);
-            ABase.InsertSubMenu(at, std::move(menu));
+            if (!removes)
+                ABase.InsertSubMenu(at, std::move(menu));
+        } else if (removes) {
         } else if (const std::int32_t tools = indexOf("工具"); tools >= 0) {
             ABase.InsertSubMenu(tools, std::move(menu));
         } else {

@@ -25,7 +25,8 @@ std::unique_ptr<TMbMenu> ParseMenuText(const std::string& AText);
 // A role's menu: the shared menu with the role's own top-level menus laid
 // over it. Each top-level menu of the overlay replaces the shared one of its
 // Chinese name in place; one the shared menu lacks goes before "工具", the
-// add-ins' place. The overlay's root and tools are not used.
+// add-ins' place. An empty one that runs no command takes the shared one away
+// (a role without that add-in). The overlay's root and tools are not used.
 void OverlayRoleMenu(TMbMenu& ABase, std::unique_ptr<TMbMenu> AOverlay);
 
 }  // namespace app

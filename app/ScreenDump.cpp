@@ -28,11 +28,14 @@
 #include <typeinfo>
 #include <vector>
 
+#include "core/commands/ZrCommand.h"
+#include "core/contracts/ICommand.h"
 #include "core/contracts/ZrExceptions.h"
 #include "core/ui/ZrQtBoundary.h"
 #include "platform/file/AtomicFile.h"
 #include "platform/gfx/WindowSurface.h"
 #include "platform/thread/ThreadAffinity.h"
+#include "shell/uMainControl.h"
 #include "shell/ui/uEventManager.h"
 #include "widgets/frame/GraphicsFrame.h"
 #include "widgets/frame/GraphicsObject.h"
@@ -453,6 +456,21 @@ std::string ScreenProbeText(std::optional<QPoint> APoint) {
     return out + '\n';
 }
 
+// The commands the application's command manager holds, in its order.
+std::string CommandListText() {
+    std::string out;
+    TZrMainControl* control = TZrMainControl::Instance();
+    ZrPtr<IZrCommand> commands = control ? control->GetCommands() : nullptr;
+    if (!commands)
+        return out;
+    const std::int32_t count = commands->GetCount();
+    for (std::int32_t i = 0; i < count; ++i)
+        if (TZrCommand* c = commands->GetCommand(i))
+            out += "command id=" + std::to_string(c->CommandID()) + " name=" + Quoted(c->CommandName()) +
+                   " caption=" + Quoted(c->Caption()) + '\n';
+    return out;
+}
+
 }  // namespace
 
 void WriteScreenDump(const std::filesystem::path& AFolder, const std::string& AName) {
@@ -465,6 +483,8 @@ void WriteScreenDump(const std::filesystem::path& AFolder, const std::string& AN
         int n = 0, x = 0, y = 0;
         const int read = std::sscanf(AName.c_str(), "probe-%d-%d-%d", &n, &x, &y);
         text = ScreenProbeText(read == 3 ? std::optional<QPoint>(QPoint(x, y)) : std::nullopt);
+    } else if (AName.rfind("commands-", 0) == 0) {
+        text = CommandListText();
     } else {
         InputTally();
         text = ScreenDumpText();

@@ -32,6 +32,9 @@ std::string ScreenDumpText();
 // gets none) and the last one's window, the visible windows, the widget the
 // window server shows at the point, and the window holding the keyboard
 // (blocked: a modal window takes its keys away; popup: a menu takes them).
+// A name "commands-<n>" asks for the commands registered with the
+// application's command manager, one line each:
+//   command id=3170 name="F2" caption="F2 成交明细"
 void WriteScreenDump(const std::filesystem::path& AFolder, const std::string& AName);
 
 // Installs the writer into the shell when $TARSK_SCREEN_DUMP names a folder.

@@ -6,6 +6,7 @@
 #include "core/contracts/IContext.h"
 #include "core/startup/ZrStartup.h"
 #include "core/url/UrlMgr.h"
+#include "deepinfo/ui/uZrQ1104AddInBase.h"
 #include "kovra/addin/ZrKovraAddIn.h"
 #include "news/ui/uQ1103AddInBase.h"
 #include "quotes/addin/HQAddinHost.h"
@@ -134,4 +135,6 @@ void registerStartupTarsk() {
     registerStartupYieldCurve();
     // The bond quotes' pages: 3351, the benchmark rates.
     registerStartupBondQuotes();
+    // The deep-information add-in ("Q1104.DLL"): the F9 commands and key.
+    registerStartupDeepInfo();
 }

@@ -633,6 +633,7 @@ void TZrAllSeries::DrawSplineOf(gfx::Canvas& ca, const TZrSeries& se, const TImg
     // Knots: non-null page points whose label number grows.
     std::vector<Knot> knots;
     std::vector<gfx::Point> knotPts;
+    std::vector<bool> knotLabels;  // the knot's own point asks for its label
     double last = -1;
     std::size_t k = 0;
     for (const TData& d : se.cData) {
@@ -641,6 +642,7 @@ void TZrAllSeries::DrawSplineOf(gfx::Canvas& ca, const TZrSeries& se, const TImg
         const double lx = StrToFloatDef0(d.Mark);
         if (lx > last) {
             knots.push_back({lx, d.y});
+            knotLabels.push_back(d.ShowLabel);
             if (k < screen.size())
                 knotPts.push_back(screen[k]);
             last = lx;
@@ -651,7 +653,7 @@ void TZrAllSeries::DrawSplineOf(gfx::Canvas& ca, const TZrSeries& se, const TImg
     const TAxisBottom& ab = GB.AxBottom();
     for (std::size_t i = 0; i < knots.size(); ++i) {
         const bool allowed = (i > 0 || se.DrawFirstPoint) && (i + 1 < knots.size() || se.DrawLastPoint) &&
-                             (ab.AutoLabel || se.cData[std::min(i, se.cData.size() - 1)].ShowLabel);
+                             (ab.AutoLabel || knotLabels[i]);
         if (allowed)
             DrawDiamond(ca, se, Gety(knots[i].y, ax, img), Getx(-1, knots[i].x));
     }

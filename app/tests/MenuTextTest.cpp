@@ -94,9 +94,11 @@ TEST(MenuText, ARolesMenusReplaceTheSharedOnesOfTheirNameAndNewOnesGoBeforeTools
         "根|ROOT\n  系统|System\n  行情|Quotes\n  工具|Tools\n  帮助|Help\n    关于|About||102\n"
         "  tool 全屏|Full Screen|106\n");
     app::OverlayRoleMenu(*base, app::ParseMenuText("根|ROOT\n  帮助|Help\n    关于我们|About Us||509\n"
-                                                   "  资讯|News\n  tool 新窗口|New Window|100\n"));
-    EXPECT_EQ(TopLevel(*base), (std::vector<std::string>{"系统", "行情", "资讯", "工具", "帮助"}));
-    EXPECT_EQ(Commands(*base->GetSubMenu(4)), std::vector<std::int32_t>{509});
+                                                   "  资讯|News\n    财经新闻|News||8501\n"
+                                                   "  行情|Quotes\n  报表|Reports\n  tool 新窗口|New Window|100\n"));
+    // An empty menu takes the shared one of its name away, or adds nothing.
+    EXPECT_EQ(TopLevel(*base), (std::vector<std::string>{"系统", "资讯", "工具", "帮助"}));
+    EXPECT_EQ(Commands(*base->GetSubMenu(3)), std::vector<std::int32_t>{509});
     ASSERT_EQ(base->ToolCount(), 1);  // the shared menu's tools stay, the overlay's are not used
     EXPECT_EQ(base->GetTool(0)->FID, 106);
 }

@@ -297,6 +297,10 @@ Screen Rig::Ask(const std::string& AName, std::chrono::milliseconds ATimeout) {
 
 Screen Rig::Dump(std::chrono::milliseconds ATimeout) { return Ask("dump-" + std::to_string(++FDumps), ATimeout); }
 
+Screen Rig::Commands(std::chrono::milliseconds ATimeout) {
+    return Ask("commands-" + std::to_string(++FDumps), ATimeout);
+}
+
 Screen Rig::Probe(std::optional<std::pair<int, int>> APoint, std::chrono::milliseconds ATimeout) {
     std::string name = "probe-" + std::to_string(++FDumps);
     if (APoint)

@@ -82,6 +82,9 @@ public:
     // when none came in time.
     Screen Probe(std::optional<std::pair<int, int>> APoint,
                  std::chrono::milliseconds ATimeout = std::chrono::seconds(5));
+    // Asks for the commands the program registered (app/ScreenDump.h), one
+    // "command id=…" line each; an empty list when none came in time.
+    Screen Commands(std::chrono::milliseconds ATimeout = std::chrono::seconds(10));
     // Dumps until APredicate holds of the screen or the time is up; the last
     // screen read either way.
     Screen WaitForScreen(const std::function<bool(const Screen&)>& APredicate,

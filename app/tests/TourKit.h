@@ -50,6 +50,8 @@ protected:
         std::vector<std::string> standinArgs{"--market-time", "100000"};
         if (role != "S")
             standinArgs.insert(standinArgs.end(), {"--role", role});
+        if (!rights.empty())
+            standinArgs.insert(standinArgs.end(), {"--rights", rights});
         ASSERT_TRUE(rig.StartStandins(standinArgs));
         if (role != "S") {
             // A user of another role reads the menus made for it.
@@ -393,6 +395,8 @@ protected:
 
     // The stand-in user's role.
     std::string role = "S";
+    // The stand-in user's function rights, a comma list; empty: all of them.
+    std::string rights;
     apptest::Rig rig;
     std::unique_ptr<apptest::XDisplay> display;
     apptest::Child tarsk;

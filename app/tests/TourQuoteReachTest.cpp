@@ -118,3 +118,62 @@ TEST_F(Tour, ANewcomerReadsAShareHeaderHistoryAndInformation) {
 }
 
 }  // namespace apptest::tour
+
+namespace apptest::tour {
+namespace {
+
+bool Has(const std::vector<std::string>& ATexts, const std::string& AText) {
+    return std::find(ATexts.begin(), ATexts.end(), AText) != ATexts.end();
+}
+
+// The sector page's switch bar: each sector shown there becomes a tab, a
+// tab shows its sector in the list again, and "开" opens the sector tree.
+TEST_F(Tour, TheSectorPageKeepsTheSectorsVisitedAsTabs) {
+    Step(
+        "sectors-start", [](const Screen& s) { return s.activeWindow() && s.object("TGPMinute"); }, 60s);
+    const auto tabs = [](const Screen& s) {
+        const ScreenEntry* bar = s.object("TGPSectorSwitchBar");
+        return bar ? s.texts(*bar) : std::vector<std::string>{};
+    };
+    // The six-digit codes the list shows: Shanghai's start with 6.
+    const auto codes = [](const Screen& s) {
+        std::vector<std::string> out;
+        if (const ScreenEntry* list = s.object("TGPDynamicReport"))
+            for (const std::string& t : s.texts(*list))
+                if (t.size() == 6 && std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; }))
+                    out.push_back(t);
+        return out;
+    };
+    const auto onlyShanghai = [&](const Screen& s) {
+        const std::vector<std::string> c = codes(s);
+        return !c.empty() && std::all_of(c.begin(), c.end(), [](const std::string& t) { return t[0] == '6'; });
+    };
+    const auto withShenzhen = [&](const Screen& s) {
+        const std::vector<std::string> c = codes(s);
+        return std::any_of(c.begin(), c.end(), [](const std::string& t) { return t[0] == '0' || t[0] == '3'; });
+    };
+    Command("60", "沪深A股");
+    Step("sectors-all-a", [&](const Screen& s) { return Has(tabs(s), "全部A股") && withShenzhen(s); });
+    Command("61", "上证A股");
+    Screen s = Step("sectors-shanghai-a", [&](const Screen& s) {
+        return Has(tabs(s), "全部A股") && Has(tabs(s), "上证A股") && onlyShanghai(s);
+    });
+    // The first tab: the whole market's list again.
+    const ScreenEntry* bar = s.object("TGPSectorSwitchBar");
+    ASSERT_TRUE(bar) << s.raw();
+    for (const ScreenEntry* t : s.textEntries(*bar))
+        if (t->text == "全部A股")
+            display->Click(t->rect.centreX(), t->rect.centreY());
+    Step("sectors-tab-back", [&](const Screen& s) { return withShenzhen(s); });
+    // "开" shows the sector tree beside the list, and then reads "关".
+    s = rig.Dump();
+    bar = s.object("TGPSectorSwitchBar");
+    ASSERT_TRUE(bar) << s.raw();
+    for (const ScreenEntry* t : s.textEntries(*bar))
+        if (t->text == "开")
+            display->Click(t->rect.centreX(), t->rect.centreY());
+    Step("sectors-tree-open", [&](const Screen& s) { return s.object("TGPSectorTree") && Has(tabs(s), "关"); });
+}
+
+}  // namespace
+}  // namespace apptest::tour

@@ -136,6 +136,23 @@ void Tour::ReportCentreSteps() {
             last = line;
         EXPECT_EQ(last, "URC_MAEVENTS");
     }
+    // F5 on a row of the report's grid opens that security's chart.
+    {
+        const ScreenEntry* grid = s.first("widget", "TZrURCReportGridView");
+        const ScreenEntry* code = nullptr;
+        for (const ScreenEntry* t : grid ? s.textEntries(*grid) : std::vector<const ScreenEntry*>{})
+            if (!code && t->text.size() == 9 && t->text[6] == '.')
+                code = t;
+        ASSERT_TRUE(code) << s.raw();
+        const std::string picked = code->text;
+        display->Click(code->rect.centreX(), code->rect.centreY());
+        display->Key(keys::F(5));
+        Step("report-centre-f5", [&](const Screen& s) {
+            const ScreenEntry* kline = MasterPageObject(s, "TGPKLine");
+            return (kline && ChartTitle(s, kline).rfind(picked + "[", 0) == 0) ||
+                   MasterMinuteTitle(s).rfind(picked + "[", 0) == 0;
+        });
+    }
     // 报表 → 基金.市场概况: the fund topic's buttons and list.
     display->Key('r', keys::Alt);
     Step("report-centre-menu", [](const Screen& s) {

@@ -1,6 +1,9 @@
 set(deepinfo_data_dir ${CMAKE_CURRENT_LIST_DIR})
 add_library(deepinfo_data STATIC
   ${deepinfo_data_dir}/uZrF9DataTypes.cpp
+  ${deepinfo_data_dir}/uZrF9SecRules.cpp
+  ${deepinfo_data_dir}/uZrF9WebRules.cpp
+  ${deepinfo_data_dir}/uZrF9ConditionTexts.cpp
   ${deepinfo_data_dir}/uZrF9Subject.cpp
   ${deepinfo_data_dir}/uZrF9SubjectReader.cpp
   ${deepinfo_data_dir}/uZrF9Data.cpp

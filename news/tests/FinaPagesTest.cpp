@@ -306,8 +306,9 @@ struct FinaSubscriptionGoneTest : FinaPagesTest {
         }
         EXPECT_EQ(TitleRequests(), asked);
         EXPECT_EQ(boxes.texts, (std::vector<std::string>{"该订阅已被删除，请重新选择订阅或栏目。"}));
-        if (!ABySwitch)  // a switch shows the other type's list itself
+        if (!ABySwitch) {  // a switch shows the other type's list itself
             EXPECT_EQ(Captions(f), shown);
+        }
         f.actRefresh->trigger();
         EXPECT_EQ(TitleRequests(), asked + 1);
     }

@@ -461,6 +461,7 @@ void TfrmFinaMain::AddColumnNode(QTreeWidgetItem* AParent, TZrInfoColumnItem* AI
 }
 
 void TfrmFinaMain::tvColumnChange(QTreeWidgetItem* ANode) {
+    FThread.check();
     edtSearchText->clear();
     if (OnSetButtonState)
         OnSetButtonState();
@@ -472,6 +473,7 @@ void TfrmFinaMain::tvColumnChange(QTreeWidgetItem* ANode) {
 }
 
 void TfrmFinaMain::WMColumnChanged(QTreeWidgetItem* ANode) {
+    FThread.check();
     if (!ANode)
         return;
     if (ANode == FFavoriteNode) {
@@ -522,6 +524,7 @@ PZrFinaInfoCondition TfrmFinaMain::RequestCondition() {
 }
 
 bool TfrmFinaMain::RequestInfoList() {
+    FThread.check();
     TZrInfoReader& reader = FInfoManager.InfoReader();
     // The request carries the condition only for the call.
     FInfoListRequest.Condition = RequestCondition();

@@ -22,6 +22,7 @@
 #include "news/uZrInfoReader.h"
 #include "platform/msgwin/MsgTarget.h"
 #include "platform/msgwin/WeakRef.h"
+#include "platform/thread/ThreadAffinity.h"
 #include "widgets/pages/EmbeddedPagrPage.h"
 
 class IZrPagrPage;
@@ -153,6 +154,7 @@ private:
     std::unique_ptr<TZrFinaInfoCondition> FCurrentCondition;
     // The identity of the subscription the request lists; 0 for FCurrentCondition.
     std::uint64_t FRequestSubscribe = 0;
+    platform::ThreadAffinity FThread;
     bool FIsShowFavorite = false;
     QTreeWidgetItem* FFavoriteNode = nullptr;
     QTreeWidgetItem* FSubscribeNode = nullptr;

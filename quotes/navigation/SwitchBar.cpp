@@ -323,8 +323,11 @@ void TGPSectorSwitchBar::ToggleSectorTrees() {
         t->FireSetVisible(!t->SelfVisible());
         shown = t->SelfVisible();
     }
-    if (!trees.empty())
-        FBtnShrink->Text = shown ? "关" : "开";
+    if (trees.empty())
+        return;
+    // The button names what the next click does, at once.
+    FBtnShrink->Text = shown ? "关" : "开";
+    Repaint();
 }
 
 void TGPSectorSwitchBar::UpdateScrollButtons() {

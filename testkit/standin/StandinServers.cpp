@@ -186,6 +186,9 @@ std::vector<std::string> defaultRights() {
                               "F_IM_GROUP_QUERY", "F_IM_GROUP_CHAT", "F_IM_GROUP_MANAGE", "F_IM_GROUP_JOIN",
                               "F_IM_USER_QUERY", "F_IM_USERINFO_MODIFY", "F_IM_GROU_COUNT_QUERY"})
         rights.push_back(right);
+    // The deep-information pages of the kinds the stand-in market holds.
+    for (const char* right : {"F_F9STOCK", "F_F9FUND", "F_F9BOND", "F_F9HKSTOCK", "F_MSCIINDEX", "F_WH_FUTURES"})
+        rights.push_back(right);
     return rights;
 }
 
@@ -410,6 +413,8 @@ StandinServers::StandinServers(const Options& options) : folder_(fs::absolute(op
         LoginService::item("server", {"urcserver", "14", "127.0.0.1:" + onlinePort, onlinePort, "bond service"}));
     user.items.push_back(LoginService::item(
         "server", {"F9SERVER", "15", "127.0.0.1:" + onlinePort, onlinePort, "deep-information pages"}));
+    user.items.push_back(LoginService::item(
+        "server", {"industryqvserver", "16", "127.0.0.1:" + onlinePort, onlinePort, "security profiles"}));
     login_->addUser(kUserName, user);
     login_->addToken(token, kUserName);
     login_->serverTime.clear();  // the machine's clock, on the market's

@@ -253,6 +253,12 @@ TEST_F(TimeSeriesPage, CodeEditSmartInputAndSpace) {
     QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
     QApplication::sendEvent(&form, &space);
     EXPECT_EQ(form.Frame()->DataGraphPages()->currentIndex(), 1);
+    // And with a tree or the stock list holding the focus, which would take
+    // Space for themselves: the page goes back and forth.
+    QTest::keyClick(form.Frame()->IndicatorTree(), Qt::Key_Space);
+    EXPECT_EQ(form.Frame()->DataGraphPages()->currentIndex(), 0);
+    QTest::keyClick(form.Frame()->StockList(), Qt::Key_Space);
+    EXPECT_EQ(form.Frame()->DataGraphPages()->currentIndex(), 1);
 }
 
 // The code edit's focus switches the smart input off, and a return to the

@@ -111,24 +111,23 @@ void TZrTimeSeriesGridView::UpdateScrollBars() {
     FUpdatingBars = false;
 }
 
+void TZrTimeSeriesGridView::ScrollFirst(int& AFirst, int AValue, int AFixed, int AMax) {
+    const int last = std::max(AFixed, AMax);
+    const int v = std::clamp(AValue, std::min(AFixed, last), last);
+    if (v == AFirst)
+        return;
+    AFirst = v;
+    Redraw();
+}
+
 void TZrTimeSeriesGridView::ScrollToCol(int AValue) {
     TZrTimeSeriesGrid& g = *FGrid;
-    const int last = std::max(g.FixedCols(), reportcentre::MaxLeftCol(g, GridArea().width()));
-    const int v = std::clamp(AValue, std::min(g.FixedCols(), last), last);
-    if (v == g.LeftCol)
-        return;
-    g.LeftCol = v;
-    Redraw();
+    ScrollFirst(g.LeftCol, AValue, g.FixedCols(), reportcentre::MaxLeftCol(g, GridArea().width()));
 }
 
 void TZrTimeSeriesGridView::ScrollToRow(int AValue) {
     TZrTimeSeriesGrid& g = *FGrid;
-    const int last = std::max(g.FixedRows(), reportcentre::MaxTopRow(g, GridArea().height()));
-    const int v = std::clamp(AValue, std::min(g.FixedRows(), last), last);
-    if (v == g.TopRow)
-        return;
-    g.TopRow = v;
-    Redraw();
+    ScrollFirst(g.TopRow, AValue, g.FixedRows(), reportcentre::MaxTopRow(g, GridArea().height()));
 }
 
 void TZrTimeSeriesGridView::wheelEvent(QWheelEvent* AEvent) {

@@ -60,6 +60,8 @@ private:
     // ranges after a change of size or contents.
     QSize GridArea() const;
     void UpdateScrollBars();
+    // Moves a first scrolled-in index within [AFixed, AMax] and repaints when it moved.
+    void ScrollFirst(int& AFirst, int AValue, int AFixed, int AMax);
 
     std::unique_ptr<TZrTimeSeriesGrid> FGrid;
     gfx::WindowSurface FSurface;

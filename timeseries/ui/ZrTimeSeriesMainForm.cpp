@@ -1,5 +1,6 @@
 #include "timeseries/ui/ZrTimeSeriesMainForm.h"
 
+#include <QAbstractItemView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
@@ -128,11 +129,19 @@ TfrmTimeSeriesAddinMainForm::TfrmTimeSeriesAddinMainForm(IZrContext* AContext, Q
     // The code edit takes no typing of its own: a digit or a letter opens
     // the smart input, whose pick joins the stock list.
     FMainFrame->CodeEdit()->installEventFilter(this);
+    // The form sees Space before its trees and lists, which would take it
+    // for themselves.
+    for (QAbstractItemView* view : FMainFrame->findChildren<QAbstractItemView*>())
+        view->installEventFilter(this);
     setFocusProxy(FMainFrame->IndicatorTree());
     UpdateUILanguage();
 }
 
-TfrmTimeSeriesAddinMainForm::~TfrmTimeSeriesAddinMainForm() { FMainFrame->CodeEdit()->removeEventFilter(this); }
+TfrmTimeSeriesAddinMainForm::~TfrmTimeSeriesAddinMainForm() {
+    FMainFrame->CodeEdit()->removeEventFilter(this);
+    for (QAbstractItemView* view : FMainFrame->findChildren<QAbstractItemView*>())
+        view->removeEventFilter(this);
+}
 
 void TfrmTimeSeriesAddinMainForm::SetSmartInput(bool AOn) {
     if (FContext)
@@ -140,6 +149,18 @@ void TfrmTimeSeriesAddinMainForm::SetSmartInput(bool AOn) {
 }
 
 bool TfrmTimeSeriesAddinMainForm::eventFilter(QObject* AWatched, QEvent* AEvent) {
+    if (auto* view = qobject_cast<QAbstractItemView*>(AWatched); view && AEvent->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(AEvent);
+        // A view being edited has passed the focus to its editor.
+        if (key->key() == Qt::Key_Space && key->modifiers() == Qt::NoModifier && !FMainFrame->IsEditing()) {
+            core::Guarded(this, [&] {
+                FMainFrame->SwitchTab();
+                FMainFrame->DataGraphPages()->setFocus();
+            });
+            return true;
+        }
+        return false;
+    }
     if (AWatched != FMainFrame->CodeEdit())
         return widgets::TfrmChildPageBase::eventFilter(AWatched, AEvent);
     switch (AEvent->type()) {

@@ -72,7 +72,7 @@ QSize TZrB1HintWindow::HintSize(const std::string& AHint) const {
             (metrics.height() + 1) * static_cast<int>(lines.size()) - 2};
 }
 
-void TZrB1HintWindow::DoShowHint(const std::string& AHint) {
+void TZrB1HintWindow::DoShowHint(const std::string& AHint, bool AAutoHide) {
     FThread.check();
     if (AHint.empty() || !MouseOverTarget()) {
         Close();
@@ -85,7 +85,8 @@ void TZrB1HintWindow::DoShowHint(const std::string& AHint) {
     resize(HintSize(AHint));
     show();
     update();
-    FHintTimer->start();
+    if (AAutoHide)
+        FHintTimer->start();
     FSenseTimer->start();
 }
 

@@ -32,7 +32,9 @@ public:
     void Close();
     // Shows the text where the box stands, sized to it, while the mouse is
     // over the target; an empty text, or the mouse elsewhere, only closes.
-    void DoShowHint(const std::string& AHint);
+    // Without AAutoHide the box stays until the mouse leaves (a text that
+    // waits for its answer, as a loading note).
+    void DoShowHint(const std::string& AHint, bool AAutoHide = true);
     void SetTarget(QWidget* AControl) { FTarget = AControl; }
     QWidget* Target() const { return FTarget.data(); }
     const std::string& HintText() const { return FText; }

@@ -59,6 +59,7 @@ TZrBQGrid::TZrBQGrid() {
 TZrBQGrid::~TZrBQGrid() = default;
 
 void TZrBQGrid::InitGrid(int ADrawDataCellType) {
+    FThread.check();
     const TZrBQGridTheme& theme = BQGridTheme();
     SetIsShowBand(true);
     SetIsShowHeader(true);
@@ -83,6 +84,7 @@ void TZrBQGrid::ClearAll() {
 }
 
 void TZrBQGrid::ClearRows() {
+    FThread.check();
     Nodes().Clear();
     FRights.clear();
 }
@@ -155,6 +157,7 @@ gfx::Color TZrBQGrid::ColouredTextColor(const TZrF9DataGridNode* ANode, const TZ
 
 void TZrBQGrid::DrawBQCell(gfx::Canvas& c, TZrF9DataGridNode* ANode, TZrF9DataGridColumn* AColumn, unsigned AState,
                            const std::string& AText, gfx::Rect& ARect) {
+    FThread.check();
     if (!ANode || !AColumn)
         return;
     const TZrBQGridTheme& theme = BQGridTheme();

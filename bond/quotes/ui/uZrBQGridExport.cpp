@@ -15,7 +15,11 @@ namespace ew = exportwriters;
 using base::ui::TZrB1BoxKind;
 
 bool ExportBQGridToExcel(TZrBQGrid* AGrid, QWidget* AOwner) {
-    if (!AGrid || AGrid->Bands().Count() == 0 || AGrid->VisibleNodeCount() == 0)
+    if (!AGrid)
+        return false;
+    const platform::ThreadAffinity& thread = AGrid->Thread();
+    thread.check();
+    if (AGrid->Bands().Count() == 0 || AGrid->VisibleNodeCount() == 0)
         return false;
     base::ui::TZrB1UiHooks& hooks = base::ui::B1UiHooks();
     const std::filesystem::path file = base::ui::ChooseB1ExportFile(AOwner);

@@ -3,7 +3,7 @@
 // A bond-quote grid to an Excel workbook: every band column under its band,
 // one record per shown row. The name is checked before anything happens to
 // a file of that name, and the workbook writer replaces an existing file
-// only once the new one is complete. GUI thread only.
+// only once the new one is complete. Main thread only.
 
 class QWidget;
 

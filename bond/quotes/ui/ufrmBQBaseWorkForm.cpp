@@ -155,6 +155,7 @@ void TfrmBQBaseWorkForm::InitWorkGrid(TZrBQGridView& AView, QMenu* APopupMenu) {
 }
 
 void TfrmBQBaseWorkForm::LoadGridLayout(TZrBQGrid& AGrid, const std::string& AGridName) {
+    FThread.check();
     std::optional<std::vector<TBQLayoutElement>> layout;
     try {
         layout = LoadBQGridLayout(GetBQGridXMLFile(FEnv.UserFolder), AGridName);
@@ -201,6 +202,7 @@ void TfrmBQBaseWorkForm::LoadGridLayout(TZrBQGrid& AGrid, const std::string& AGr
 
 void TfrmBQBaseWorkForm::DoQuery(TZrBQGridView& AView, const std::string& ACMD, std::uint8_t ADataSource,
                                  bool AHasRowTime, bool IsLastAlwaysBottom, std::function<void()> AAfterFill) {
+    FThread.check();
     if (!FEnv.Manager)
         return;
     TZrBQGrid* grid = &AView.bqGrid();
@@ -281,6 +283,7 @@ std::string TfrmBQBaseWorkForm::GetCheckedText(zmcombo::TZMComboBox& ABox) {
 void TfrmBQBaseWorkForm::SetCurrentCode(const std::string& ACode) { base::SetContextZelmCode(FEnv.Context, ACode); }
 
 void TfrmBQBaseWorkForm::GridMouseMove(TZrBQGridView& AView, int x, int y) {
+    FThread.check();
     TZrBQGrid& grid = AView.bqGrid();
     const gfx::Point cell = grid.MouseCoord(x, y);
     if (cell.y == FMovePosRow)
@@ -342,7 +345,12 @@ void TfrmBQBaseWorkForm::ShowHintText(TZrBQGridView* AView, const std::string& A
     CloseHint();
     if (!isVisible() || AText.empty() || FHintWindow->Target() != AView)
         return;
-    FHintWindow->DoShowHint(AText);
+    // The loading note stays until its answer replaces it or the mouse leaves.
+    FHintWindow->DoShowHint(AText, AText != BQHintLoadingText());
+}
+
+std::string TfrmBQBaseWorkForm::BQHintLoadingText() const {
+    return base::GetLangText(FEnv.Context, "正在加载. . .", "Loading...");
 }
 
 void TfrmBQBaseWorkForm::CloseHint() { FHintWindow->Close(); }

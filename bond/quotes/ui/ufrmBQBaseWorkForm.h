@@ -5,7 +5,7 @@
 // BQGrid.xml, starts or re-aims the data request of a grid, keeps the
 // tick lists' "item 0 means all" rule, and offers the grids' pop-up menu
 // (export, the small calculators). Its threads are told to exit before the
-// form and its grids go, so no late answer reaches them. GUI thread only.
+// form and its grids go, so no late answer reaches them. Main thread only.
 
 #include <QPointer>
 #include <QWidget>
@@ -110,6 +110,8 @@ public:
     void GridMouseMove(TZrBQGridView& AView, int x, int y);
     void QueryHint(TZrBQGridView& AView, const std::string& ACMD);
     void ShowHintText(TZrBQGridView* AView, const std::string& AText);
+    // The hint's note while its answer is on the way, in the interface's language.
+    std::string BQHintLoadingText() const;
     void CloseHint();
     base::ui::TZrB1HintWindow& HintWindow() { return *FHintWindow; }
 

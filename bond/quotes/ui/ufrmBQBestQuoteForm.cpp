@@ -264,6 +264,7 @@ void TfrmBQBestQuoteForm::SetupMainGrid() {
 }
 
 void TfrmBQBestQuoteForm::LayoutArrived(bool ADone) {
+    FThread.check();
     FLayoutPending = false;
     if (ADone) {
         TZrBQConfig config(Env().UserFolder);
@@ -348,6 +349,7 @@ std::vector<TBQRequestBand> TfrmBQBestQuoteForm::RequestBands() {
 std::string TfrmBQBestQuoteForm::GetMainGridCMD() { return BestQuoteMainCMD(FGridName, RequestBands(), MainFilter()); }
 
 void TfrmBQBestQuoteForm::QueryMainGrid() {
+    FThread.check();
     InitComBox();
     // The columns name the request: it waits for the layouts.
     if (FLayoutPending && FUsesLayout) {

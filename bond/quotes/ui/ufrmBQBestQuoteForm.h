@@ -8,7 +8,7 @@
 // The variants differ by their main grid's name: "BilateralQuoteMainGrid"
 // (the double quotes, grouped by state), "BQTodayHQ" and "BQTodayHQDetail"
 // (today's trades) and "HistoryQuoteMainGrid" (the history queries). Make
-// them with Create, which finishes their construction. GUI thread only.
+// them with Create, which finishes their construction. Main thread only.
 
 #include <array>
 #include <memory>

@@ -92,6 +92,7 @@ bool TfrmBQBestQuoteFormFunctions::Execute(QWidget* AParent, const TBQFormEnv& A
 }
 
 void TfrmBQBestQuoteFormFunctions::FillFunctions() {
+    FThread.check();
     lbGroups->clear();
     lbFunctions->clear();
     tvSelected->clear();

@@ -4,11 +4,12 @@
 // grid shows, and in which order, edited in the user's BQGrid.xml; the
 // first band (the bond's own columns) stays as it is. Only "确定" writes
 // the file; "恢复默认" downloads the server's layouts again. Bands and
-// columns are known by their Chinese captions. GUI thread only.
+// columns are known by their Chinese captions. Main thread only.
 
 #include <QDialog>
 #include <memory>
 #include <string>
+#include "platform/thread/ThreadAffinity.h"
 
 #include <pugixml.hpp>
 
@@ -55,6 +56,7 @@ private:
     static bool IsKept(const QTreeWidgetItem* AColumn);
 
     TBQFormEnv FEnv;
+    platform::ThreadAffinity FThread;
     pugi::xml_document FDoc;
     pugi::xml_node FRoot;
 };

@@ -119,6 +119,7 @@ void TfrmBQFilter::setDate(QDateEdit* AEdit, const std::string& AYmd) {
 }
 
 void TfrmBQFilter::SetFilterCondition(const TBQFilterCondition& C) {
+    FThread.check();
     CancelFilterButton->setEnabled(!C.IsNewCondition);
     const bool remainDays = !C.IsNewCondition && C.RemainTermUnit == tuDay;
     const bool issueDays = !C.IsNewCondition && C.IssueTermUnit == tuDay;
@@ -140,6 +141,7 @@ void TfrmBQFilter::SetFilterCondition(const TBQFilterCondition& C) {
 }
 
 void TfrmBQFilter::Button1Click() {
+    FThread.check();
     ResetFilterCondition(FFilterCondition, FToday);
     TBQFilterCondition& C = FFilterCondition;
     C.IsNewCondition = false;

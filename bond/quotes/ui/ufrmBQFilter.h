@@ -2,10 +2,11 @@
 
 // The extended filter dialog "更多筛选": remaining and issue terms in years
 // or days, the issue dates, the duration and a run of trading days. It
-// edits a copy of the form's condition. GUI thread only.
+// edits a copy of the form's condition. Main thread only.
 
 #include <QDialog>
 #include <string>
+#include "platform/thread/ThreadAffinity.h"
 
 #include "bond/quotes/uZrBQFilter.h"
 
@@ -41,6 +42,7 @@ protected:
 private:
     void setDate(QDateEdit* AEdit, const std::string& AYmd);
     const std::string FToday;
+    platform::ThreadAffinity FThread;
     TBQFilterCondition FFilterCondition;
 };
 

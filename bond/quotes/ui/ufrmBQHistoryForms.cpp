@@ -161,6 +161,7 @@ void TfrmBQHisHQForm::AddOptionColumns() {
 }
 
 void TfrmBQHisHQForm::ckRateFunctionsClick() {
+    FThread.check();
     TZrBQGrid& grid = FMainGrid->bqGrid();
     if (ckRateFunctions->isChecked()) {
         AddOptionColumns();
@@ -183,6 +184,7 @@ void TfrmBQHisHQForm::InitComBox() {
 }
 
 TBQHistoryFilter TfrmBQHisHQForm::HistoryFilter() {
+    FThread.check();
     InitComBox();
     TBQHistoryFilter f;
     f.From = ymdOf(dtpFrom);

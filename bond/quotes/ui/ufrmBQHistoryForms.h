@@ -4,7 +4,7 @@
 // ("历史行情查询"), the single trades ("历史日内行情") and the bilateral
 // quotes institutions posted ("历史报价查询"). Filters as the quote forms',
 // a date range; nothing is fetched before "提取数据", nothing refreshes by
-// itself. Make them with Create. GUI thread only.
+// itself. Make them with Create. Main thread only.
 
 #include <functional>
 

@@ -135,6 +135,7 @@ void TfrmBQQuoteDetailForm::ClearGrids() {
 }
 
 void TfrmBQQuoteDetailForm::QueryGridByTabIndex() {
+    FThread.check();
     if (FKind == TBQDetailKind::Bond && FZelmCode.empty()) {
         ClearGrids();
         return;

@@ -4,7 +4,7 @@
 // quotes and trades in tabbed grids, for an inter-bank bond, a buyout-repo,
 // an inter-bank lending or a pledge-style repo code. The host sets the code
 // and asks for the shown tab; each tab change asks for the newly shown
-// grid. A tab the host adds asks nothing. GUI thread only.
+// grid. A tab the host adds asks nothing. Main thread only.
 
 #include <string>
 #include <vector>

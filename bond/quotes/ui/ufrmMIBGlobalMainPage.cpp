@@ -65,6 +65,7 @@ void TfrmMIBGlobalMainPage::resizeEvent(QResizeEvent* AEvent) {
 }
 
 void TfrmMIBGlobalMainPage::ShowRatePage() {
+    FPageThread.check();
     const ZrPtr<IZrContext> context = PageContext();
     const ZrPtr<IZrPagr> pagr = context ? context->GetPagr() : nullptr;
     if (!pagr)

@@ -3,9 +3,10 @@
 // The benchmark-rate page (command 3351 "基准利率速览"): the data service's
 // web page of inter-bank offered rates, repo fixings and deposit and
 // lending rates in the terminal's embedded browser. A "!KLINE" link of the
-// page opens that security's K-line. GUI thread only.
+// page opens that security's K-line. Main thread only.
 
 #include <vector>
+#include "platform/thread/ThreadAffinity.h"
 
 #include "bond/base/ui/ufrmB1GlobalBasePage.h"
 #include "core/contracts/IPage.h"
@@ -39,6 +40,7 @@ private:
     std::string FUserId;
     ZrPtr<IZrPagrPage> FPagrPage;
     std::vector<TMbToolItem> FToolItems;
+    platform::ThreadAffinity FPageThread;
 };
 
 }  // namespace bond::quotes::ui

@@ -6,6 +6,7 @@
 #include <QInputDialog>
 #include <QMenu>
 #include <QMessageBox>
+#include <QSignalBlocker>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -244,6 +245,8 @@ TfrmGlobalNewBondCurveModel::TfrmGlobalNewBondCurveModel(QWidget* AParent, IZrCo
         if (AItem == FTreeFrame->Tree()->currentItem())
             OpenSelectedCurve(true);
     });
+    connect(FTemplateTree, &QTreeWidget::itemClicked, this,
+            [this](QTreeWidgetItem* AItem) { TemplateTreeClick(AItem); });
     connect(FTemplateTree, &QTreeWidget::itemDoubleClicked, this,
             [this](QTreeWidgetItem* AItem) { AddOnsCurves(AItem->text(0).toStdString()); });
     connect(FLeft, &QTabWidget::currentChanged, this, [this](int AIndex) {
@@ -307,6 +310,7 @@ void TfrmGlobalNewBondCurveModel::PageInit() {
 }
 
 void TfrmGlobalNewBondCurveModel::FillTemplateTree() {
+    FPendingTemplate = nullptr;
     FTemplateTree->clear();
     for (const auto& t : FTemplates->TemplateList)
         new QTreeWidgetItem(FTemplateTree, QStringList{q(t->TemplateName)});
@@ -468,7 +472,26 @@ void TfrmGlobalNewBondCurveModel::AddOnsCurves(const std::string& ATemplateName)
 
 void TfrmGlobalNewBondCurveModel::NewTemplateClick() {
     FLeft->setCurrentIndex(1);
-    SaveTemplateClick();
+    // One unsaved node at a time: "保存模板" names and writes it.
+    if (FPendingTemplate)
+        return;
+    std::vector<std::string> taken;
+    for (int i = 0; i < FTemplateTree->topLevelItemCount(); ++i)
+        taken.push_back(FTemplateTree->topLevelItem(i)->text(0).trimmed().toStdString());
+    const QSignalBlocker quiet(FTemplateTree);
+    FPendingTemplate = new QTreeWidgetItem(FTemplateTree, QStringList{q(FTemplates->NewTemplateName(taken))});
+    FTemplateTree->setCurrentItem(FPendingTemplate);
+}
+
+void TfrmGlobalNewBondCurveModel::TemplateTreeClick(QTreeWidgetItem* AItem) {
+    // A click on another template gives the unsaved node up.
+    if (FPendingTemplate && AItem != FPendingTemplate)
+        DropPendingTemplate();
+}
+
+void TfrmGlobalNewBondCurveModel::DropPendingTemplate() {
+    delete FPendingTemplate;
+    FPendingTemplate = nullptr;
 }
 
 void TfrmGlobalNewBondCurveModel::SaveTemplateClick() {
@@ -480,6 +503,8 @@ void TfrmGlobalNewBondCurveModel::SaveTemplateClick() {
         taken.push_back(t->TemplateName);
     QTreeWidgetItem* selected = FTemplateTree->currentItem();
     std::string proposal = selected ? selected->text(0).toStdString() : FTemplates->NewTemplateName(taken);
+    if (proposal.empty())
+        proposal = "我的模板";
     for (;;) {
         std::optional<std::string> name;
         if (AskTemplateName) {
@@ -491,8 +516,11 @@ void TfrmGlobalNewBondCurveModel::SaveTemplateClick() {
             if (ok)
                 name = text.toStdString();
         }
-        if (!name)
+        if (!name) {
+            if (FTemplateTree->topLevelItemCount() > 0)
+                FTemplateTree->setCurrentItem(FTemplateTree->topLevelItem(0));
             return;
+        }
         if (QString::fromStdString(*name).trimmed().isEmpty()) {
             Message("提示", "模板名称不能为空！");
             continue;
@@ -517,9 +545,13 @@ void TfrmGlobalNewBondCurveModel::SaveTemplateClick() {
                     tpl->CurveArray[i].longTimeTerm = YCNumberText(slots[i].FutureBaseT);
             }
         std::string error;
-        if (!FTemplates->SaveTemplateToXML(*tpl, error))
+        if (!FTemplates->SaveTemplateToXML(*tpl, error)) {
+            // Nothing was kept: an unsaved node stays for another try.
             Message("期限结构", error);
+            return;
+        }
         FTemplates->Put(std::move(tpl));
+        FPendingTemplate = nullptr;
         FillTemplateTree();
         for (int i = 0; i < FTemplateTree->topLevelItemCount(); ++i)
             if (FTemplateTree->topLevelItem(i)->text(0).toStdString() == *name)
@@ -540,6 +572,12 @@ void TfrmGlobalNewBondCurveModel::DeleteTemplateClick() {
         AskYesNo ? AskYesNo(question) : QMessageBox::question(this, "提示", q(question)) == QMessageBox::Yes;
     if (!yes)
         return;
+    if (selected == FPendingTemplate) {
+        // Never written: only the node goes.
+        DropPendingTemplate();
+        return;
+    }
+    FPendingTemplate = nullptr;
     FTemplates->Remove(name);
     std::string error;
     if (!FTemplates->DelTemplateFromXml(name, error))

@@ -66,7 +66,11 @@ public:
     // Applies a template of the template tree to the active display page.
     void AddOnsCurves(const std::string& ATemplateName);
     void PickDataClick();
+    // Adds one unsaved template node ("我的模板", or with the first free
+    // counter); "保存模板" names and writes it, a click on another node drops it.
     void NewTemplateClick();
+    void TemplateTreeClick(QTreeWidgetItem* AItem);
+    QTreeWidgetItem* PendingTemplate() const { return FPendingTemplate; }
     void SaveTemplateClick();
     void DeleteTemplateClick();
     void HelpDocClick();
@@ -107,6 +111,7 @@ private:
     void SetIdle();
     void MainChange();
     void FillTemplateTree();
+    void DropPendingTemplate();
     void Message(const std::string& ACaption, const std::string& AText);
 
     ZrPtr<IZrContext> FContext;
@@ -126,6 +131,7 @@ private:
     QTabWidget* FLeft = nullptr;
     TfrmYCTree* FTreeFrame = nullptr;
     QTreeWidget* FTemplateTree = nullptr;
+    QTreeWidgetItem* FPendingTemplate = nullptr;  // owned by FTemplateTree
     QStackedWidget* FMain = nullptr;
     TfrmNewBondCurveTool* FEmptyTool = nullptr;
 };

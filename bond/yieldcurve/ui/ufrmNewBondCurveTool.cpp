@@ -1,7 +1,9 @@
 #include "bond/yieldcurve/ui/ufrmNewBondCurveTool.h"
 
+#include <QBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCursor>
 #include <QDateEdit>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -14,6 +16,7 @@
 #include <cmath>
 
 #include "Components/tzmchart/ui/TZMChart.h"
+#include "bond/base/ui/uZrB1Hint.h"
 #include "bond/base/ui/uZrB1GridExport.h"
 #include "bond/base/ui/uZrB1GridView.h"
 #include "bond/yieldcurve/uZrYCConfig.h"
@@ -71,9 +74,22 @@ TfrmNewBondCurveTool::TfrmNewBondCurveTool(QWidget* AParent) : QWidget(AParent) 
     auto* chartPage = new QWidget;
     auto* chartLayout = new QVBoxLayout(chartPage);
     chartLayout->setContentsMargins(0, 0, 0, 0);
+    // pnlAll: the controls (pnlTool) and, right of them or in a second row
+    // when the page is too narrow, the curve's name and source (pnlTool2).
     FTool = new QWidget(chartPage);
-    FTool->setObjectName("pnlTool");
-    auto* tool = new QHBoxLayout(FTool);
+    FTool->setObjectName("pnlAll");
+    // Its width follows the page: a narrow page rearranges it, never widens.
+    FTool->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    FToolRows = new QBoxLayout(QBoxLayout::LeftToRight, FTool);
+    FToolRows->setContentsMargins(0, 0, 0, 0);
+    FToolRows->setSpacing(0);
+    FToolFirst = new QWidget(FTool);
+    FToolFirst->setObjectName("pnlTool");
+    FToolRows->addWidget(FToolFirst, 1);
+    FToolSecond = new QWidget(FTool);
+    FToolSecond->setObjectName("pnlTool2");
+    FToolRows->addWidget(FToolSecond);
+    auto* tool = new QHBoxLayout(FToolFirst);
     tool->setContentsMargins(6, 2, 6, 2);
     tool->addWidget(new QLabel("日期", FTool));
     FDate = new QDateEdit(QDate::currentDate(), FTool);
@@ -104,14 +120,17 @@ TfrmNewBondCurveTool::TfrmNewBondCurveTool(QWidget* AParent) : QWidget(AParent) 
     tool->addWidget(FDiffCurve);
     tool->addWidget(FShowRateDiff);
     tool->addStretch();
-    FCurveName = new QLabel(FTool);
+    auto* named = new QHBoxLayout(FToolSecond);
+    named->setContentsMargins(20, 2, 6, 2);
+    FCurveName = new QLabel(FToolSecond);
     FCurveName->setObjectName("lblCurveName");
     FCurveName->setStyleSheet("font-weight: bold");
-    tool->addWidget(FCurveName);
-    FDataOrigin = new QLabel(FTool);
+    named->addWidget(FCurveName);
+    FDataOrigin = new QLabel(FToolSecond);
     FDataOrigin->setObjectName("lblDataOrigin");
     FDataOrigin->setStyleSheet("color: maroon");
-    tool->addWidget(FDataOrigin);
+    named->addWidget(FDataOrigin);
+    named->addStretch();
     FTool->setEnabled(false);
     chartLayout->addWidget(FTool);
     FChart = new tzmchart::TZMChart(chartPage);
@@ -137,6 +156,8 @@ TfrmNewBondCurveTool::TfrmNewBondCurveTool(QWidget* AParent) : QWidget(AParent) 
     FGridView = new base::ui::TZrB1GridView(dataPage);
     FGridView->setObjectName("FCurveGrid");
     dataLayout->addWidget(FGridView, 1);
+    FHeaderHint = new base::ui::TZrB1HintWindow(this);
+    FGridView->OnGridMouseMove = [this](base::ui::TZrB1GridView&, int x, int y) { HandleMouseMove(x, y); };
     FTabs->addTab(dataPage, "数据");
     FTabs->setTabVisible(1, false);
 
@@ -172,10 +193,32 @@ void TfrmNewBondCurveTool::SetSelTradeDate(const std::string& AValue) {
     FDate->setDate(d.isValid() ? d : QDate::currentDate());
 }
 
-void TfrmNewBondCurveTool::SetCurveName(const std::string& AText) { FCurveName->setText(q(AText)); }
+void TfrmNewBondCurveTool::SetCurveName(const std::string& AText) {
+    FCurveName->setText(q(AText));
+    ArrangeToolbar();
+}
 
 void TfrmNewBondCurveTool::SetDataOrigin(bool AChinaBond) {
     FDataOrigin->setText(AChinaBond ? "数据来源：中国债券信息网" : "");
+    ArrangeToolbar();
+}
+
+void TfrmNewBondCurveTool::ArrangeToolbar() {
+    // The source is shown only for ChinaBond curves; without it the name
+    // keeps some room of its own.
+    const int needed = FToolFirst->sizeHint().width() + (FHasChinaBond ? FToolSecond->sizeHint().width()
+                                                                        : FCurveName->sizeHint().width() + 60);
+    const bool oneRow = needed < width();
+    FToolRows->setDirection(oneRow ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+    FTool->setFixedHeight(oneRow ? 35 : 68);
+    FToolFirst->setFixedHeight(oneRow ? 32 : 34);
+}
+
+bool TfrmNewBondCurveTool::IsToolbarInTwoRows() const { return FToolRows->direction() == QBoxLayout::TopToBottom; }
+
+void TfrmNewBondCurveTool::resizeEvent(QResizeEvent* AEvent) {
+    QWidget::resizeEvent(AEvent);
+    ArrangeToolbar();
 }
 
 void TfrmNewBondCurveTool::SetBondCurve(TBondCurve* AValue) {
@@ -394,6 +437,27 @@ std::vector<TYCCurveEntry> TfrmNewBondCurveTool::Entries() const {
     return entries;
 }
 
+void TfrmNewBondCurveTool::HandleMouseMove(int x, int y) {
+    base::ui::TZrB1Grid& grid = FGridView->b1Grid();
+    const gfx::Point cell = grid.MouseCoord(x, y);
+    if (cell.x == FMovePosCol && cell.y == FMovePosRow)
+        return;
+    FMovePosCol = cell.x;
+    FMovePosRow = cell.y;
+    // Over the band row a column's curve names itself: its band is narrower
+    // than the name.
+    const widgets::TZrF9DataGridColumn* column =
+        cell.y == 0 && cell.x >= 0 ? grid.Columns().GetColumn(cell.x) : nullptr;
+    const widgets::TZrBandItem* band = column ? grid.Bands().GetColumnBand(column) : nullptr;
+    if (!band) {
+        FHeaderHint->Close();
+        return;
+    }
+    FHeaderHint->move(QCursor::pos() + QPoint(12, 16));
+    FHeaderHint->SetTarget(FGridView);
+    FHeaderHint->DoShowHint(band->Caption);
+}
+
 void TfrmNewBondCurveTool::ReFillNewChartCurveSeries() {
     if (FBondModelList.empty())
         return;
@@ -419,6 +483,8 @@ void TfrmNewBondCurveTool::ReFillNewChartCurveSeries() {
     }
     FChart->AllImg().Scale = FChartPlan.ImageScale;
     FChart->AxBottom().XLabelByOrder = false;
+    // Only the key terms carry a label and a mark.
+    FChart->AxBottom().AutoLabel = false;
     FChart->AxBottom().BaseNumber = 0;
     FChart->AxBottom().AutoBaseUnit = false;
     FChart->AxBottom().DateUnit = IsShortTermPage() ? TDateUnit::duDay : TDateUnit::duYear;

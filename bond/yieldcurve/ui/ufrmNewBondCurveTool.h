@@ -22,6 +22,7 @@
 #include "platform/thread/ThreadAffinity.h"
 
 class QAbstractButton;
+class QBoxLayout;
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
@@ -35,6 +36,7 @@ class TZMChart;
 }
 namespace bond::base::ui {
 class TZrB1GridView;
+class TZrB1HintWindow;
 }
 
 namespace bond::yieldcurve::ui {
@@ -131,6 +133,9 @@ public:
 
     tzmchart::TZMChart* Chart() const { return FChart; }
     base::ui::TZrB1GridView* GridView() const { return FGridView; }
+    // The band caption shown over the grid's band row.
+    base::ui::TZrB1HintWindow* HeaderHint() const { return FHeaderHint; }
+    void HandleMouseMove(int x, int y);
     QTabWidget* Tabs() const { return FTabs; }
     QDateEdit* DatePicker() const { return FDate; }
     QComboBox* FutureBaseTCombo() const { return FFutureBaseT; }
@@ -144,8 +149,13 @@ public:
     // Runs the overlay dialog (tests answer without a modal window).
     std::function<int(TfrmAddYCCurve&)> ExecDialog;
 
+    // The toolbar in one row, or in two when the page is too narrow for it.
+    void ArrangeToolbar();
+    bool IsToolbarInTwoRows() const;
+
 protected:
     bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
+    void resizeEvent(QResizeEvent* AEvent) override;
 
 private:
     void HandleDownloadFinished();
@@ -181,6 +191,11 @@ private:
     QCheckBox* FShowKeyYear = nullptr;
     QCheckBox* FShowRateDiff2 = nullptr;
     base::ui::TZrB1GridView* FGridView = nullptr;
+    QBoxLayout* FToolRows = nullptr;
+    QWidget* FToolFirst = nullptr;
+    QWidget* FToolSecond = nullptr;
+    base::ui::TZrB1HintWindow* FHeaderHint = nullptr;
+    int FMovePosCol = -1, FMovePosRow = -1;
     TfrmAddYCCurve* FDialog = nullptr;
     platform::ThreadAffinity FThread;
 };

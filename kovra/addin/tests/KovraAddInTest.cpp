@@ -43,6 +43,7 @@
 #include "platform/paths/Paths.h"
 #include "platform/text/Text.h"
 #include "testkit/HttpServer.h"
+#include "testkit/Packed.h"
 #include "testkit/TempDir.h"
 #include "testkit/WaitFor.h"
 #include "testkit/standin/KovraGraphFiles.h"
@@ -828,8 +829,8 @@ TEST_F(KovraPageTest, AWorkFileSavedOpensAgainWithItsSeriesAndTimeFrame) {
     auto page = loaded();
     ASSERT_TRUE(page->OpenTemplateFile(saved));
     ASSERT_EQ(page->WorkFile().size(), 2u);
-    EXPECT_EQ(page->WorkFile()[0]->SeriesInfo().Id, 3);
-    EXPECT_EQ(page->WorkFile()[1]->SeriesInfo().Id, 4);
+    EXPECT_EQ(testkit::byCopy(page->WorkFile()[0]->SeriesInfo().Id), 3);
+    EXPECT_EQ(testkit::byCopy(page->WorkFile()[1]->SeriesInfo().Id), 4);
     EXPECT_EQ(page->WorkFileView()->topLevelItemCount(), 2);
     EXPECT_EQ(page->DataView()->Model().State->TFPeriodType, TZrKovraTimeFramePeriodType::ptLastObs);
     EXPECT_EQ(page->DataView()->Model().State->LastObs, 12);
@@ -1006,21 +1007,26 @@ TEST_F(KovraPageTest, AGraphPageProposesItsOwnName) {
 
 // The page goes at once while an answer stalls, and nothing arrives late.
 TEST_F(KovraPageTest, ClosingThePageDuringAStalledAnswerReturnsAtOnce) {
-    std::atomic<bool> release{false};
-    std::atomic<int> started{0};
-    server.on("GET", kTreePath, [&](const testkit::HttpRequest&) {
-        ++started;
-        testkit::waitFor([&] { return release.load(); }, std::chrono::seconds(20));
-        return testkit::httpAnswer(200, answer);
+    // The server's threads may still wait when the test ends: they share
+    // what they read, never the test's own locals.
+    struct Stall {
+        std::atomic<bool> release{false};
+        std::atomic<int> started{0};
+    };
+    const auto stall = std::make_shared<Stall>();
+    server.on("GET", kTreePath, [stall, body = answer](const testkit::HttpRequest&) {
+        ++stall->started;
+        testkit::waitFor([&] { return stall->release.load(); }, std::chrono::seconds(20));
+        return testkit::httpAnswer(200, body);
     });
     auto page = std::make_unique<TfrmKovraPage>(context.get(), nullptr);
     page->LoadCatalogue();
     // The first catalogue's request, and the others' the page fetches beside it.
-    ASSERT_TRUE(testkit::waitFor([&] { return started.load() >= 1; }));
+    ASSERT_TRUE(testkit::waitFor([&] { return stall->started.load() >= 1; }));
     const auto t0 = std::chrono::steady_clock::now();
     page.reset();
     EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(5));
-    release = true;
+    stall->release = true;
     QCoreApplication::processEvents();
 }
 

@@ -52,6 +52,7 @@ void TZrIISheetManager::Init(TZrIIVisibleChanged AVisibleChangedEvent) {
 
 void TZrIISheetManager::Place(TfrmIIBaseSheet* ASheet, QWidget* AParent,
                               const TZrIIVisibleChanged& AVisibleChangedEvent, bool AIsAdd, const char* AFreeError) {
+    FThread.check();
     TfrmIIBaseSheet* old = ActiveSheet();
     ASheet->SetParentControl(AParent);
     ASheet->setParent(AParent);
@@ -130,6 +131,7 @@ TfrmIIFavoriteSheet* TZrIISheetManager::CreateFavoriteSheet(QWidget* AParent,
 }
 
 void TZrIISheetManager::RemoveSheet(TfrmIIBaseSheet* ASheet) {
+    FThread.check();
     const auto it = std::find(FSheetList.begin(), FSheetList.end(), ASheet);
     if (it != FSheetList.end())
         FSheetList.erase(it);

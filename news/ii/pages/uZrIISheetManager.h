@@ -10,6 +10,8 @@
 
 #include <QPointer>
 
+#include "platform/thread/ThreadAffinity.h"
+
 class QWidget;
 
 namespace news::ii {
@@ -69,6 +71,7 @@ private:
     QPointer<QWidget> FParentControl;
     TZrIIPagesEnv& FEnv;
     TZrIIVisibleChanged FVisibleChangedEvent;
+    platform::ThreadAffinity FThread;
 };
 
 }  // namespace news::ii

@@ -115,6 +115,7 @@ TZrIIGridView* TfrmIIBaseFrame::NewGrid(QWidget* AParent) {
 }
 
 void TfrmIIBaseFrame::InitGrid(TZrIIGridView* AView) {
+    FThread.check();
     TZrIIGrid* grid = &AView->IIGrid();
     grid->OnNodeDataDblClick = [this, grid](widgets::TZrF9DataGrid*, widgets::TZrF9DataGridColumn*,
                                             widgets::TZrF9DataGridNode* node) {
@@ -148,6 +149,7 @@ void TfrmIIBaseFrame::InitGrid(TZrIIGridView* AView) {
 }
 
 void TfrmIIBaseFrame::DoGridDblClick(TZrIIGrid*, TZrIINewsInfo* AItem) {
+    FThread.check();
     if (!AItem)
         return;
     AItem->FReaded = true;
@@ -177,6 +179,7 @@ QRect IIFloatRectFrom(QPoint ATopLeft) {
 }
 
 void TfrmIIBaseFrame::DoGridCellClick(TZrIIGrid*, TZrIINewsInfo* AItem, int AColumnLeft, int AX) {
+    FThread.check();
     const int id = IIAttachmentIconAt(AColumnLeft, AX);
     if (!AItem || AItem->FAttechmentURL.empty() || id < 1 || id > 255 || !FEnv.Browsers)
         return;

@@ -16,6 +16,7 @@
 #include <QWidget>
 
 #include "news/ii/uZrIIType.h"
+#include "platform/thread/ThreadAffinity.h"
 #include "widgets/grid/F9DataGridView.h"
 
 class IZrCache;
@@ -117,6 +118,7 @@ protected:
     void EditExit(QWidget* AEdit);
 
     TZrIIPagesEnv& FEnv;
+    platform::ThreadAffinity FThread;
 };
 
 // The n-th 16-pixel icon (from 1) under a click in an attachment cell.

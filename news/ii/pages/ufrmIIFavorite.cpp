@@ -301,6 +301,7 @@ void TfrmIIFavoriteSheet::ApplySubject(const TZrIISubjectInfo& S) {
 }
 
 void TfrmIIFavoriteSheet::Init(TZrIIFavorite* AFavorite) {
+    FThread.check();
     if (!FEnv.Manager)
         return;
     const TZrIIConfigManager& config = FEnv.Manager->Config();
@@ -313,6 +314,7 @@ void TfrmIIFavoriteSheet::Init(TZrIIFavorite* AFavorite) {
 }
 
 void TfrmIIFavoriteSheet::Bind() {
+    FThread.check();
     const TZrIIFavorite* folder = Favorite();
     std::vector<const TZrIINewsInfo*> items;
     if (folder)
@@ -328,6 +330,7 @@ void TfrmIIFavoriteSheet::Bind() {
 }
 
 void TfrmIIFavoriteSheet::actDelFavorite() {
+    FThread.check();
     TZrIIGridModel& model = InfoGrid().Model();
     const int row = model.CurrentRow;
     TZrIIFavorite* folder = Favorite();

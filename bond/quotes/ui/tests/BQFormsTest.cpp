@@ -340,6 +340,17 @@ TEST_F(BQForms, TheRowHintFollowsTheMouse) {
     form->GridMouseMove(view, x, y);
     EXPECT_TRUE(hint->IsExit());
     EXPECT_FALSE(form->HintWindow().isVisible());
+
+    // An answer shows for a while; the loading note stays until replaced.
+    form->HintWindow().ControlAtCursor = [&]() -> QWidget* { return &view; };
+    for (const auto& [text, autoHide] :
+         {std::pair{std::string("债券简称: 26国债01"), true}, std::pair{std::string("正在加载. . ."), false}}) {
+        form->ShowHintText(&view, text);
+        EXPECT_TRUE(form->HintWindow().isVisible()) << text;
+        EXPECT_EQ(form->HintWindow().HintText(), text);
+        EXPECT_EQ(form->HintWindow().HintTimerActive(), autoHide) << text;
+    }
+    EXPECT_EQ(form->BQHintLoadingText(), "正在加载. . .");
 }
 
 TEST(BQFilterDialog, ConditionsInAndOut) {

@@ -11,6 +11,7 @@
 #include <QDateEdit>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPixmap>
 #include <QRadioButton>
 #include <QStackedWidget>
@@ -20,6 +21,8 @@
 
 #include "Components/tzmchart/ui/TZMChart.h"
 #include "bond/base/tests/B1TestKit.h"
+#include "bond/base/ui/uZrB1GridView.h"
+#include "bond/base/ui/uZrB1Hint.h"
 #include "bond/yieldcurve/uZrYCConfig.h"
 #include "bond/yieldcurve/ui/ufrmAddYCCurve.h"
 #include "bond/yieldcurve/ui/ufrmGlobalNewBondCurveModel.h"
@@ -118,9 +121,59 @@ TEST_F(YCPage, TheTreeArrivesAndTheFirstCurveIsDrawnBesideItselfAWeekEarlier) {
     // A picture of the page with its two curves and the spread bars.
     page->show();
     QApplication::processEvents();
+    // The toolbar takes a second row while the page is too narrow for one.
+    QWidget* toolbar = tool->findChild<QWidget*>("pnlAll");
+    ASSERT_TRUE(toolbar);
+    EXPECT_FALSE(tool->IsToolbarInTwoRows());
+    EXPECT_EQ(toolbar->height(), 35);
+    page->resize(560, 700);
+    QApplication::processEvents();
+    EXPECT_TRUE(tool->IsToolbarInTwoRows());
+    EXPECT_EQ(toolbar->height(), 68);
+    QWidget* names = tool->findChild<QWidget*>("pnlTool2");
+    EXPECT_GT(names->geometry().top(), tool->findChild<QWidget*>("pnlTool")->geometry().top());
+    page->resize(1100, 700);
+    QApplication::processEvents();
+    EXPECT_FALSE(tool->IsToolbarInTwoRows());
     tool->Chart()->Draw();
     const std::filesystem::path png = testkit::binDir().parent_path() / "yieldcurve-page.png";
     EXPECT_TRUE(page->grab().save(QString::fromStdString(png.string())));
+
+    // Of the hundreds of points of a curve, only key terms get an axis label.
+    const std::vector<double>& keys = GetBondCurveSysConfig().BondCurveKeyYears;
+    const auto& drawn = tool->Chart()->AllSe().Series.front()->cData;
+    ASSERT_GT(drawn.size(), 3 * keys.size());
+    std::size_t labelled = 0;
+    for (const auto& d : drawn)
+        if (!d.MarkRc.isEmpty()) {
+            ++labelled;
+            EXPECT_TRUE(IsKeyYearTerm(keys, std::stod(d.Mark))) << d.Mark;
+        }
+    EXPECT_GE(labelled, keys.size() / 2) << "the key terms that fit show their labels";
+
+    // Over the band row of the data tab, the band's curve names itself; over the rows, nothing.
+    tool->Tabs()->setCurrentIndex(1);
+    QApplication::processEvents();
+    base::ui::TZrB1GridView* view = tool->GridView();
+    base::ui::TZrB1HintWindow* hint = tool->HeaderHint();
+    hint->ControlAtCursor = [&] { return static_cast<QWidget*>(view); };
+    auto moveTo = [&](QPoint AAt) {
+        QMouseEvent move(QEvent::MouseMove, AAt, view->viewport()->mapToGlobal(AAt), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(view->viewport(), &move);
+    };
+    auto& grid = view->b1Grid();
+    ASSERT_EQ(grid.Bands().Count(), 3);
+    for (int b : {2, 1}) {
+        const gfx::Rect r = grid.Bands().GetBandRect(grid.Bands().GetBand(b));
+        moveTo({(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+        EXPECT_TRUE(hint->isVisible());
+        EXPECT_EQ(hint->HintText(), grid.Bands().GetBand(b)->Caption);
+    }
+    EXPECT_EQ(hint->HintText().rfind("国债(中债收益国债曲线)[", 0), 0u) << hint->HintText();
+    const gfx::Rect band = grid.Bands().GetBandRect(grid.Bands().GetBand(1));
+    moveTo({band.left + 4, band.bottom + 40});
+    EXPECT_FALSE(hint->isVisible());
 }
 
 TEST_F(YCPage, ASeventhCurveClosesTheOldestTabAndAStopDropsTheAnswers) {
@@ -248,6 +301,48 @@ TEST_F(YCPage, ATemplateTakesTheTabAndItsCurveOpensANewOne) {
     page->AddOnsCurves("无");
     EXPECT_TRUE(page->ActiveTool()->BondModelList().empty());
     EXPECT_EQ(Requests("B1.YC.ZelmCurveFitParams"), asked);
+}
+
+TEST_F(YCPage, ANewTemplateIsOneUnsavedNodeUntilSavedOrClickedAway) {
+    Open();
+    page->show();
+    ASSERT_TRUE(Pump([&] { return page->OpenedCount() == 1 && !page->IsRunning(); }));
+    QTreeWidget* templates = page->TemplateTree();
+    auto* newButton = page->findChild<QToolButton*>("btnNewTemplate");
+    auto* saveButton = page->findChild<QToolButton*>("btnSaveTemplate");
+    ASSERT_TRUE(newButton && saveButton);
+    page->AskTemplateName = [](const std::string& AProposal) { return std::optional<std::string>(AProposal); };
+    auto written = [&](const std::string& AName) {
+        TYCConfigManager file;
+        file.ReadFile = page->Templates().WriteFile;
+        std::string error;
+        file.LoadFromXML(error);
+        file.InsertXmlToList();
+        return file.Find(AName) != nullptr;
+    };
+
+    // Twice "新建模板": one node, nothing written; saving writes it under its name.
+    for (const char* expected : {"我的模板", "我的模板1", "我的模板2"}) {
+        QTest::mouseClick(newButton, Qt::LeftButton);
+        QTest::mouseClick(newButton, Qt::LeftButton);
+        ASSERT_TRUE(page->PendingTemplate());
+        EXPECT_EQ(page->PendingTemplate()->text(0), expected);
+        EXPECT_EQ(templates->currentItem(), page->PendingTemplate());
+        EXPECT_FALSE(written(expected));
+        if (std::string(expected) == "我的模板2")
+            break;
+        QTest::mouseClick(saveButton, Qt::LeftButton);
+        EXPECT_FALSE(page->PendingTemplate());
+        EXPECT_TRUE(written(expected));
+    }
+    ASSERT_EQ(templates->topLevelItemCount(), 5) << "two shipped, two saved, one pending";
+
+    // A click on another node gives the unsaved one up.
+    QTreeWidgetItem* first = templates->topLevelItem(0);
+    QTest::mouseClick(templates->viewport(), Qt::LeftButton, {}, templates->visualItemRect(first).center());
+    EXPECT_FALSE(page->PendingTemplate());
+    EXPECT_EQ(templates->topLevelItemCount(), 4);
+    EXPECT_EQ(templates->currentItem(), first);
 }
 
 TEST_F(YCPage, TheHistoryExportTakesFiveCurvesAndWritesTheWorkbook) {

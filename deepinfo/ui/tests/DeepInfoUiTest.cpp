@@ -1,0 +1,430 @@
+// The deep-information add-in and page over doubles of the context: the
+// commands and their rights, the kinds of securities, the page's tree,
+// request and answer (the stand-in's own data XML), and the grid's texts.
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QComboBox>
+#include <QTreeWidget>
+
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+
+#include "core/commands/ZrCommand.h"
+#include "core/contracts/IPublisher.h"
+#include "core/contracts/tests/ContractFakes.h"
+#include "core/sector/tests/SectorFakes.h"
+#include "deepinfo/data/uZrF9SecRules.h"
+#include "deepinfo/ui/uZrF9CellText.h"
+#include "deepinfo/ui/uZrF9Manager.h"
+#include "deepinfo/ui/uZrQ1104AddInBase.h"
+#include "deepinfo/ui/ufrmF9SecInfo.h"
+#include "deepinfo/ui/ufrmF9SubjectView.h"
+#include "outside/tools/Tools.h"
+#include "shell/uZrLoadStaticAddIns.h"
+#include "testkit/LoginService.h"
+#include "testkit/TempDir.h"
+#include "testkit/standin/F9DataService.h"
+#include "testkit/standin/Universe.h"
+#include "widgets/grid/F9DataGridView.h"
+
+namespace deepinfo::ui {
+namespace {
+
+using namespace deepinfo::data;
+
+// The command manager's part the add-in needs: registration, and running
+// by id or name after the right check (a refusal is raised).
+class Commands : public TZrRefCounted, public IZrCommand {
+public:
+    std::vector<TZrCommand*> list;
+    std::vector<std::string> ran;
+    ZrPtr<IZrPrincipal> principal;
+    TStringList prohibited;
+    std::int32_t GetCount() override { return std::int32_t(list.size()); }
+    TZrCommand* GetCommand(std::int32_t i) override { return list.at(std::size_t(i)); }
+    TZrCommand* GetCommandByID(std::uint32_t id) override {
+        for (TZrCommand* c : list)
+            if (c->CommandID() == id)
+                return c;
+        return nullptr;
+    }
+    TZrCommand* GetCommandByName(const std::string& n) override {
+        for (TZrCommand* c : list)
+            if (c->CommandName() == n)
+                return c;
+        return nullptr;
+    }
+    void RegisterCommand(TZrCommand* c) override { list.push_back(c); }
+    void RemoveCommand(TZrCommand* c) override { std::erase(list, c); }
+    void run(TZrCommand* c, TZrParamInfo* p) {
+        if (!c)
+            return;
+        ran.push_back(std::to_string(c->CommandID()));
+        if (!principal || !principal->IsAuthorized(c->FunctionID()))
+            throw EAuthorizationException("对不起，您没有访问此模块的权限！");
+        c->Execute(p);
+    }
+    void DoCommand(std::uint32_t id, TZrParamInfo* p) override { run(GetCommandByID(id), p); }
+    void DoCommand(const std::string& n, TZrParamInfo* p) override { run(GetCommandByName(n), p); }
+    void DoNextCommand() override {}
+    void DoPriorCommand() override {}
+    void DoFirstCommand() override {}
+    void DoLastCommand() override {}
+    void DoHomeCommand() override {}
+    TStringList& GetProhibitList() override { return prohibited; }
+};
+
+// The publisher's part: the requests handed in and withdrawn.
+class Publisher : public TZrRefCounted, public IZrPublisher {
+public:
+    std::vector<TZrDataReq> subscribed;
+    std::vector<std::string> withdrawn;
+    void SubscribeData(std::unique_ptr<TZrDataReq> r, IZrSubscriber*) override { subscribed.push_back(*r); }
+    void SubscribeData(std::unique_ptr<TZrDataReq> r, IZrSubscriber* s, bool& ok) override {
+        ok = true;
+        SubscribeData(std::move(r), s);
+    }
+    void UnSubscribeData(const TZrDataReq& r, IZrSubscriber*) override { withdrawn.push_back(r.FAction); }
+    void UnSubscribeData(IZrSubscriber*) override {}
+};
+
+class Context
+    : public zrfakes::BasicContext<fakes::Cache, zrfakes::Session, zrfakes::User, zrfakes::Configuration, Commands> {
+public:
+    ZrPtr<Publisher> publisher = zrMake<Publisher>();
+    ZrPtr<zrfakes::Pages> pages = zrMake<zrfakes::Pages>();
+    ZrHandle master = 0;
+    std::vector<std::string> errors;
+    std::vector<std::uint32_t> keyCommands;
+    ZrPtr<IZrPublisher> GetPublisher() override { return publisher; }
+    ZrPtr<IZrPage> GetPages() override { return pages; }
+    ZrHandle GetMasterPageHandle() override { return master; }
+    void DoException(void*, const std::exception& e) override { errors.push_back(e.what()); }
+    void SetSystemKeyCommand(std::uint8_t k, std::uint32_t id, TShiftState s) override {
+        if (k == kF9Key && s == 0)
+            keyCommands.push_back(id);
+    }
+};
+
+class DeepInfo : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* source = std::getenv("TARSK_SOURCE_DIR");
+        ASSERT_TRUE(source);
+        tools::Configure({source, dir.path() / "user"});
+        context = zrMake<Context>();
+        context->commands = zrMake<Commands>();
+        // The pages are the manager's: the list only records them.
+        context->pages->holdActive = false;
+        context->configuration = zrMake<zrfakes::Configuration>();
+        context->user = zrMake<zrfakes::User>();
+        context->user->role = "S";
+        auto principal = zrMake<zrfakes::Principal>();
+        principal->rights = {"F_BASE", "F_F9STOCK", "F_F9HKSTOCK"};
+        rights = principal.get();
+        context->principal = principal;
+        context->commands->principal = principal;
+        context->cache = zrMake<fakes::Cache>();
+        for (const auto& [code, name, type] :
+             std::vector<std::tuple<std::string, std::string, std::string>>{{"600000.SH", "浦发银行", "A"},
+                                                                            {"600036.SH", "招商银行", "A"},
+                                                                            {"000001.OF", "华夏成长", "OF"},
+                                                                            {"500001.SH", "基金金泰", "J"},
+                                                                            {"0001.HK", "长和", "X"},
+                                                                            {"0005.HK", "汇丰控股", "X"},
+                                                                            {"IF0701.CFF", "沪深300指数期货", "FU"}})
+            context->cache->security(code, name, type);
+        registerStartupDeepInfo();
+        const shell::TZrCompiledInProcs* procs = shell::CompiledInAddIns().Find("Q1104.DLL");
+        ASSERT_TRUE(procs);
+        procs->Create();
+        addIn = procs->GetAddIn();
+        addIn->SetContext(context.get());
+        addIn->RegisterCommands();
+        host = std::make_unique<QWidget>();
+        host->resize(1000, 700);
+        context->master = reinterpret_cast<ZrHandle>(host.get());
+    }
+    void TearDown() override {
+        if (addIn)
+            addIn->UnRegisterCommands();
+        if (const shell::TZrCompiledInProcs* procs = shell::CompiledInAddIns().Find("Q1104.DLL"))
+            procs->Finalize();
+        addIn = nullptr;
+        host.reset();
+        tools::Configure({});
+    }
+    TfrmF9SecInfo* page() {
+        TZrF9Manager* m = TZrF9Manager::GetInstance();
+        return m ? m->PageOf(context->master) : nullptr;
+    }
+    // The queued steps of the page (tree, subject) run.
+    static void settle() {
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+    }
+    // Hands the page the stand-in's answer to its last request.
+    void answer(TZrResponseStatus AStatus = rsSuccess) {
+        ASSERT_FALSE(context->publisher->subscribed.empty());
+        const TZrDataReq req = context->publisher->subscribed.back();
+        static const std::vector<testkit::standin::Security> universe = testkit::standin::makeUniverse(1, 202612);
+        testkit::standin::F9DataService service(universe, 1, dir.path() / "work", dir.path() / "journal.txt",
+                                                testkit::LoginService::sessionKey(), 20261229);
+        page()->DoDataReceive(&req, AStatus, service.document(req.FMid, req.FZelmCode));
+    }
+    std::vector<std::string> gridTexts() {
+        std::vector<std::string> out;
+        for (widgets::TZrF9DataGridView* g : page()->View()->Grids()) {
+            widgets::TZrF9DataGrid& grid = g->grid();
+            for (int c = 0; c < grid.Columns().ColumnCount(); ++c)
+                out.push_back(grid.Columns().GetColumn(c)->Caption);
+            for (int n = 0; n < grid.Nodes().Count(); ++n)
+                for (int c = 0; c < grid.Columns().ColumnCount(); ++c)
+                    out.push_back(grid.Nodes().GetNode(n)->GetValue(c));
+        }
+        return out;
+    }
+
+    testkit::TempDir dir;
+    ZrPtr<Context> context;
+    zrfakes::Principal* rights = nullptr;
+    ZrPtr<IZrAddIn> addIn;
+    std::unique_ptr<QWidget> host;
+};
+
+TEST(F9SecRules, KindsOfSecurities) {
+    const struct {
+        const char* type;
+        const char* code;
+        TZrF9SecType kind;
+    } cases[] = {
+        {"A", "600000.SH", stStock},     {"FU", "IF0701.CFF", stIndexFutures},
+        {"FU", "if0701.cff", stFutures}, {"FU", "CL0801.NYM", stOverSeaFutures},
+        {"NM", "CL0801.NYM", stFutures}, {"S", "133333.MI", stMSCIIndex},
+        {"S", "000300.SH", stIndex},     {"OF", "J11041.OF", stTrader},
+        {"OF", "000001.OF", stFund},     {"ORD", "AAPL.O", stOthers},
+        {"O", "AAPL.O", stOverSeaStock}, {"O", "1101.TW", stTWStock},
+        {"x", "0005.HK", stHKStock},     {"YHLC", "LC073653.LC", stFiscal},
+        {"ZZ", "1.X", stOthers},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(F9SecTypeOf(c.type, c.code), c.kind) << c.type << " " << c.code;
+    // Every kind but stNone has its row; index futures open their own command.
+    int count = 0;
+    F9SecTypeMappings(count);
+    EXPECT_EQ(count, 23);
+    EXPECT_EQ(GetF9CommandID(stIndexFutures), 6201u);
+    EXPECT_EQ(GetF9SubjectPrefix(stHKStock), "CHINAOVERSEASTOCK");
+    EXPECT_EQ(GetF9SubjectPrefix(stNone), "");
+    EXPECT_EQ(F9FunctionRight(stOverSeaStock), "");
+    EXPECT_TRUE(F9RoleSeesEveryKind("s7"));
+    EXPECT_FALSE(F9RoleSeesEveryKind("S"));
+}
+
+TEST_F(DeepInfo, FifteenCommandsAndTheF9Key) {
+    std::vector<std::string> names;
+    for (TZrCommand* c : context->commands->list)
+        names.push_back(std::to_string(c->CommandID()) + " " + c->CommandName());
+    const std::vector<std::string> expected = {"1400 F9",          "1401 F9STOCK",   "3401 F9BOND",
+                                               "2401 F9FUND",      "2402 F_BASE",    "6201 F9INDEXFUTURE",
+                                               "6202 F9COMMODITY", "4201 F9INDEX",   "5201 F9HKSTOCK",
+                                               "5202 F9HKWARRANT", "5203 F9TWSTOCK", "4202 F9MSCIINDEX",
+                                               "2964 F9YHLC",      "2965 F9JHLC",    "2966 F9ZQXL"};
+    EXPECT_EQ(names, expected);
+    EXPECT_EQ(context->commands->GetCommandByID(2402)->CommandDesc(), "FACTSHEET");
+    EXPECT_EQ(context->commands->GetCommandByID(1400)->CommandAliases(), (TStringList{"F9", "深度资料", "09"}));
+    EXPECT_EQ(context->keyCommands, std::vector<std::uint32_t>{1400});
+}
+
+TEST_F(DeepInfo, F9RunsTheKindsCommandUnderItsRight) {
+    // No current security: 600000.SH.
+    context->commands->DoCommand(1400, nullptr);
+    EXPECT_EQ(context->current, "600000.SH");
+    EXPECT_EQ(context->commands->ran, (std::vector<std::string>{"1400", "1401"}));
+    ASSERT_TRUE(page());
+    // A fund without its right: 2401 refused, the page keeps its tree.
+    settle();
+    const TZrSubject* before = page()->RootSubject();
+    context->current = "500001.SH";
+    EXPECT_THROW(context->commands->DoCommand(1400, nullptr), EAuthorizationException);
+    EXPECT_EQ(context->commands->ran.back(), "2401");
+    EXPECT_EQ(page()->RootSubject(), before);
+    // Role S7 opens it without a command-level check (and is logged).
+    context->user->role = "S7";
+    context->commands->ran.clear();
+    context->commands->DoCommand(1400, nullptr);
+    EXPECT_EQ(context->commands->ran, std::vector<std::string>{"1400"});
+    EXPECT_EQ(page()->SecType(), stFund);
+    // Index futures open under their own command and right.
+    context->user->role = "S";
+    context->current = "IF0701.CFF";
+    context->commands->ran.clear();
+    context->commands->DoCommand(1400, nullptr);
+    EXPECT_EQ(context->commands->ran, (std::vector<std::string>{"1400", "6201"}));
+    // The Hong Kong command takes the four-digit sample the cache knows.
+    context->commands->DoCommand(5201, nullptr);
+    EXPECT_EQ(context->current, "0001.HK");
+    // An unknown security: shown as an error, nothing raised.
+    context->current = "999999.XX";
+    context->user->role = "S7";
+    context->commands->DoCommand(1400, nullptr);
+    EXPECT_EQ(context->errors, std::vector<std::string>{"该品种暂无深度资料!"});
+}
+
+TEST_F(DeepInfo, TwoMasterPagesGetTwoPages) {
+    context->current = "600000.SH";
+    context->commands->DoCommand(1401, nullptr);
+    TfrmF9SecInfo* first = page();
+    QWidget second;
+    context->master = reinterpret_cast<ZrHandle>(&second);
+    context->commands->DoCommand(1401, nullptr);
+    EXPECT_NE(page(), first);
+    context->master = reinterpret_cast<ZrHandle>(host.get());
+    context->commands->DoCommand(1401, nullptr);
+    EXPECT_EQ(page(), first);
+    TZrF9Manager::FreeInstance();
+}
+
+TEST_F(DeepInfo, ThePageAsksForTheDefaultSubjectAndShowsItsGrid) {
+    context->current = "600000.SH";
+    context->commands->DoCommand(1401, nullptr);
+    settle();
+    TfrmF9SecInfo* p = page();
+    ASSERT_TRUE(p);
+    ASSERT_TRUE(p->CurrentSubject());
+    // "个股资料\公司资料\公司概况": the last part, at any depth.
+    EXPECT_EQ(p->CurrentSubject()->Name(), "公司概况");
+    EXPECT_EQ(p->Tree()->currentItem()->text(0).toStdString(), "公司概况");
+    ASSERT_EQ(context->publisher->subscribed.size(), 1u);
+    const TZrDataReq req = context->publisher->subscribed.back();
+    EXPECT_EQ(req.FAction, "/pelmo/getf9file.aspx?mid=stock%2Fprofile&w=600000.SH");
+    EXPECT_EQ(req.FServerAlias, "pelmodataserver");
+    EXPECT_TRUE(req.FCompressed && req.FEncrypted);
+    answer();
+    const std::vector<std::string> texts = gridTexts();
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "浦发银行"), texts.end()) << texts.size();
+    EXPECT_EQ(context->publisher->withdrawn, std::vector<std::string>{req.FAction});
+    // Another security of the kind reshows the subject without a new tree.
+    const TZrSubject* root = p->RootSubject();
+    EXPECT_TRUE(p->DoSecurityCommand("600036.SH"));
+    settle();
+    EXPECT_EQ(p->RootSubject(), root);
+    EXPECT_EQ(context->publisher->subscribed.back().FAction, "/pelmo/getf9file.aspx?mid=stock%2Fprofile&w=600036.SH");
+    // A failed answer is withdrawn too and changes nothing.
+    answer(rsFailed);
+    EXPECT_EQ(context->publisher->withdrawn.size(), 2u);
+    // A Hong Kong stock loads its own tree and asks with its code.
+    EXPECT_TRUE(p->DoSecurityCommand("0005.HK"));
+    settle();
+    EXPECT_EQ(p->SecType(), stHKStock);
+    EXPECT_NE(p->RootSubject(), root);
+    EXPECT_NE(context->publisher->subscribed.back().FAction.find("&w=0005.HK"), std::string::npos);
+    answer();
+    EXPECT_FALSE(p->View()->Grids().empty());
+    TZrF9Manager::FreeInstance();
+}
+
+TEST_F(DeepInfo, AnAnswerNoReaderReadsClearsTheView) {
+    context->current = "600000.SH";
+    context->commands->DoCommand(1401, nullptr);
+    settle();
+    const TZrDataReq req = context->publisher->subscribed.back();
+    page()->DoDataReceive(&req, rsSuccess, "<not xml");
+    EXPECT_EQ(page()->View()->Data(), nullptr);
+    EXPECT_TRUE(page()->View()->Grids().empty());
+    TZrF9Manager::FreeInstance();
+}
+
+TEST_F(DeepInfo, UnitAndCurrencyBoxes) {
+    context->current = "600000.SH";
+    context->commands->DoCommand(1401, nullptr);
+    settle();
+    page()->SelectUnit("万元");
+    EXPECT_EQ(page()->View()->CurrencySetting.FUnit, 10000);
+    EXPECT_EQ(page()->View()->CurrencySetting.FUnitDesc, "万");
+    page()->SelectCurrency("USD: 0.1400");
+    EXPECT_EQ(page()->View()->CurrencySetting.FDesCurrencyCode, "USD");
+    EXPECT_DOUBLE_EQ(page()->View()->CurrencySetting.FFactor, 0.14);
+    TZrF9Manager::FreeInstance();
+}
+
+TEST_F(DeepInfo, AWebSubjectAndItsLinks) {
+    context->session = zrMake<zrfakes::Session>();
+    context->session->servers = {{"F9SERVER", "127.0.0.1:9"}};
+    auto pagr = zrMake<zrfakes::EmbeddingPagr>();
+    context->pagr = pagr;
+    rights->rights.push_back("F_F9FUND");
+    // FACTSHEET: the sample fund at its fact sheet, a web subject.
+    context->current = "600000.SH";
+    context->commands->DoCommand(2402, nullptr);
+    settle();
+    EXPECT_EQ(context->current, "000001.OF");
+    ASSERT_TRUE(page() && page()->CurrentSubject());
+    EXPECT_EQ(page()->CurrentSubject()->Name(), "FactSheet");
+    ASSERT_EQ(pagr->embedded.size(), 1u);
+    EXPECT_EQ(pagr->embedded.front()->navigated,
+              std::vector<std::string>{"http://127.0.0.1:9/F9/FactSheet.aspx?code=000001.OF"});
+    // A "!" link of the page runs its command through the command manager
+    // and stays; a plain link is followed.
+    context->commands->ran.clear();
+    std::string url = "http://127.0.0.1:9/F9/!F9STOCK";
+    bool cancel = false;
+    page()->DoBeforeUserNavigate(url, cancel);
+    EXPECT_TRUE(cancel);
+    EXPECT_EQ(context->commands->ran, std::vector<std::string>{"1401"});
+    url = "http://127.0.0.1:9/!PAGE(a,b)/next.htm";
+    cancel = false;
+    page()->DoBeforeUserNavigate(url, cancel);
+    EXPECT_FALSE(cancel);
+    // A command the user has no right to is refused by the manager.
+    url = "http://127.0.0.1:9/!F9BOND";
+    EXPECT_THROW(page()->DoBeforeUserNavigate(url, cancel), EAuthorizationException);
+    TZrF9Manager::FreeInstance();
+}
+
+TEST_F(DeepInfo, AttachmentsAreSavedByTheirLastNameAndOnlyDocumentsAsked) {
+    context->current = "600000.SH";
+    context->commands->DoCommand(1401, nullptr);
+    settle();
+    const std::size_t before = context->publisher->subscribed.size();
+    page()->ShowAttachment("a\\b\\report.pdf.zip");
+    ASSERT_EQ(context->publisher->subscribed.size(), before + 1);
+    const TZrDataReq req = context->publisher->subscribed.back();
+    EXPECT_EQ(req.FReqID, "ATTACHMENT");
+    EXPECT_EQ(req.FAction, "/ZelmNET/a/b/report.pdf.zip");
+    EXPECT_EQ(std::filesystem::path(req.FLocalFile).filename(), "report.pdf");
+    EXPECT_EQ(std::filesystem::path(req.FLocalFile).parent_path().filename(), "financeinfo2");
+    for (const char* refused : {"a\\setup.exe", "x/run.sh.zip", "a/.."})
+        page()->ShowAttachment(refused);
+    EXPECT_EQ(context->publisher->subscribed.size(), before + 1);
+    TZrF9Manager::FreeInstance();
+}
+
+TEST(F9CellText, TextsByType) {
+    TZrDataSet set("s");
+    TZrDataTable* t = set.AddDataTable("t00001");
+    TZrDataColumn* money = t->AddColumn("营业收入");
+    money->FDataType = dtCurrency;
+    TZrDataColumn* day = t->AddColumn("日期");
+    day->FDataType = dtDate;
+    TZrDataColumn* site = t->AddColumn("公司网站");
+    TZrCurrencySetting setting;
+    setting.FFactor = 1;
+    setting.FUnit = 10000;
+    TZrDataCell amount(12345678.0);
+    EXPECT_EQ(F9DrawnText(&amount, dtCurrency, setting, rpNormal), "1,234.57");
+    TZrDataCell none;
+    EXPECT_EQ(F9DrawnText(&none, dtCurrency, setting, rpNormal), "--");
+    TZrDataCell empty(std::string("1900-01-01"));
+    EXPECT_EQ(F9NodeText(empty, *day), "- -");
+    EXPECT_EQ(F9DrawnText(&empty, dtDate, setting, rpNormal), "");
+    TZrDataCell www(std::string("www.example.com"));
+    F9NodeText(www, *site);
+    EXPECT_EQ(www.FAttributes.ValueByName("link"), "HTTP://www.example.com");
+    EXPECT_EQ(F9UnitFactor("亿元"), 1e8);
+    EXPECT_EQ(F9UnitFactor("斤"), 1);
+}
+
+}  // namespace
+}  // namespace deepinfo::ui

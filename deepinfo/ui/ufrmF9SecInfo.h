@@ -1,0 +1,114 @@
+#pragma once
+
+// The deep-information page of one master page: the subject tree of the
+// current security's kind on the left, a toolbar and the data view on the
+// right. A data subject's file is asked of the data service and laid out
+// by the data view. Main thread only.
+
+#include <memory>
+#include <string>
+
+#include "deepinfo/data/uZrF9Subject.h"
+#include "platform/thread/ThreadAffinity.h"
+#include "widgets/pages/EmbeddedPagrPage.h"
+#include "widgets/pages/ufrmChildPageBase.h"
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QToolBar;
+class QTreeWidget;
+class QTreeWidgetItem;
+class TZrCurrencyTable;
+
+namespace deepinfo::ui {
+
+class TfrmF9SubjectView;
+
+class TfrmF9SecInfo : public widgets::TfrmChildPageBase {
+public:
+    explicit TfrmF9SecInfo(QWidget* AParent = nullptr);
+    ~TfrmF9SecInfo() override;
+
+    // Loads the kind's subject tree, or only shows the current subject for
+    // the new security when the kind is loaded. Refusals raise
+    // EAuthorizationException or ENoDataException; the tree stays.
+    void SetSecType(data::TZrF9SecType AValue);
+    data::TZrF9SecType SecType() const { return FSecType; }
+    // The subject (by name or path) selected when the tree is next built.
+    void SetCurrentSubjectName(const std::string& AValue) { FCurrentSubjectPath = AValue; }
+    const data::TZrSubject* RootSubject() const { return FRootSubject.get(); }
+    const data::TZrSubject* CurrentSubject() const { return FCurrentSubject; }
+
+    bool DoSecurityCommand(const std::string& AZelmCode) override;
+    void DoDataReceive(const TZrDataReq* ADataReq, TZrResponseStatus AStatus, std::string_view AData) override;
+
+    TfrmF9SubjectView* View() const { return FSubjectViewer; }
+    QTreeWidget* Tree() const { return tvSubject; }
+    // A page link about to be opened: "!" links run what they name through
+    // the command manager (its rights check) and stay on the page.
+    void DoBeforeUserNavigate(std::string& AURL, bool& ACancel);
+    // Fetches an attachment of the data service and opens it once saved,
+    // when it is a document.
+    void ShowAttachment(const std::string& ALink);
+    // The browser page of web subjects, null before the first one.
+    IZrPagrPage* WebPage() const;
+    // The combo boxes' handlers, as a user's choice runs them.
+    void SelectUnit(const std::string& AText);
+    void SelectCurrency(const std::string& AText);
+
+protected:
+    ZrPtr<IZrContext> PageContext() override;
+
+private:
+    void buildTree();
+    void showCurrentSubject();
+    void postBuildTree();
+    void postShowSubject();
+    void treeChanged(QTreeWidgetItem* AItem);
+    void handleLeaf(QTreeWidgetItem* AItem);
+    void requestDataFile();
+    void setupToolbar();
+    void initComboBoxes();
+    void fillCurrency(const std::string& ACode);
+    void exportToExcel();
+    void fillWebContent();
+    void showWeb(bool AWeb);
+    std::string currentCode();
+
+    data::TZrF9SecType FSecType = data::stStock;
+    bool FIsChinese = true;
+    std::unique_ptr<data::TZrSubject> FRootSubject;
+    std::string FCurrentSubjectPath;
+    data::TZrSubject* FCurrentSubject = nullptr;
+    TZrCurrencyTable* FCurrencyTable = nullptr;
+    bool FisWebReset = false;
+    bool FBuilding = false;
+
+    QLabel* FLeftHeader;
+    QTreeWidget* tvSubject;
+    QLabel* Label1;
+    QToolBar* Toolbar1;
+    QAction* tbiReset;
+    QAction* btnInternet;
+    QAction* tbiTurn;
+    QAction* tbiSplit;
+    QAction* tbiExcel;
+    QAction* tbiFilter;
+    QAction* btnSortByTime;
+    QComboBox* cbReportStyle;
+    QComboBox* cbCurrency;
+    QComboBox* cbUnit;
+    QAction* acReportStyle;
+    QAction* acCurrency;
+    QAction* acUnit;
+    TfrmF9SubjectView* FSubjectViewer;
+    QWidget* FWebPanel;
+    std::unique_ptr<widgets::TEmbeddedPagrPage> FWeb;
+    platform::ThreadAffinity FThread;
+};
+
+// The unit factor of a unit box text ("万元" 10000), 1 for others.
+double F9UnitFactor(const std::string& AText);
+
+}  // namespace deepinfo::ui
