@@ -410,6 +410,8 @@ TEST(IMGroups, RolesAndPushedActions) {
 
     UserRig rig;
     ASSERT_TRUE(rig.logOn());
+    // The offline batch's group line comes first, so the counts below are the pushes'.
+    ASSERT_TRUE(rig.pumpFor([&] { return rig.window.count(WM_IM_GROUP_CHAT) == 1; }));
     TIMGroupManager& g = rig.user->GroupManager();
     // Removing the creator or oneself sends nothing.
     EXPECT_FALSE(g.FireAMember(300, kUserA));
