@@ -307,7 +307,7 @@ void TfrmKovraPage::showData(int AToken, TKovraTree* ATree) {
                                                 std::to_string(code) + ")"));
         return;
     }
-    const TZrKovraSeriesList shown = FDataShadow->OriginalsOf(FDataRequest->VisibleSeriesList);
+    const TZrKovraSeriesList shown = FDataShadow->ShownOf(FDataRequest->VisibleSeriesList);
     int observations = 0;
     for (const TZrKovraWorkfileSeries* s : shown)
         observations += static_cast<int>(s->Values.size());

@@ -358,7 +358,7 @@ const TKovraAnswerText* KovraAnswerText(int ACode) {
 
 // --- the load thread's copies ---------------------------------------------------------
 
-TZrKovraSeriesShadow::TZrKovraSeriesShadow(const TZrKovraSeriesList& AAll) : FOriginals(AAll) {
+TZrKovraSeriesShadow::TZrKovraSeriesShadow(const TZrKovraSeriesList& AAll) : FShown(AAll) {
     FOwned.reserve(AAll.size());
     for (const TZrKovraWorkfileSeries* o : AAll) {
         auto c = std::make_unique<TZrKovraWorkfileSeries>();
@@ -396,32 +396,32 @@ TZrKovraSeriesShadow::TZrKovraSeriesShadow(const TZrKovraSeriesList& AAll) : FOr
 
 TZrKovraSeriesShadow::~TZrKovraSeriesShadow() = default;
 
-TZrKovraWorkfileSeries* TZrKovraSeriesShadow::CopyOf(const TZrKovraWorkfileSeries* AOriginal) const {
-    if (!AOriginal)
+TZrKovraWorkfileSeries* TZrKovraSeriesShadow::CopyOf(const TZrKovraWorkfileSeries* AShown) const {
+    if (!AShown)
         return nullptr;
-    const auto it = std::find(FOriginals.begin(), FOriginals.end(), AOriginal);
-    return it == FOriginals.end() ? nullptr : FCopies[static_cast<std::size_t>(it - FOriginals.begin())];
+    const auto it = std::find(FShown.begin(), FShown.end(), AShown);
+    return it == FShown.end() ? nullptr : FCopies[static_cast<std::size_t>(it - FShown.begin())];
 }
 
-TZrKovraSeriesList TZrKovraSeriesShadow::CopiesOf(const TZrKovraSeriesList& AOriginals) const {
+TZrKovraSeriesList TZrKovraSeriesShadow::CopiesOf(const TZrKovraSeriesList& AShown) const {
     TZrKovraSeriesList out;
-    for (const TZrKovraWorkfileSeries* o : AOriginals)
+    for (const TZrKovraWorkfileSeries* o : AShown)
         if (TZrKovraWorkfileSeries* c = CopyOf(o))
             out.push_back(c);
     return out;
 }
 
-TZrKovraWorkfileSeries* TZrKovraSeriesShadow::OriginalOf(const TZrKovraWorkfileSeries* ACopy) const {
+TZrKovraWorkfileSeries* TZrKovraSeriesShadow::ShownSeriesOf(const TZrKovraWorkfileSeries* ACopy) const {
     if (!ACopy)
         return nullptr;
     const auto it = std::find(FCopies.begin(), FCopies.end(), ACopy);
-    return it == FCopies.end() ? nullptr : FOriginals[static_cast<std::size_t>(it - FCopies.begin())];
+    return it == FCopies.end() ? nullptr : FShown[static_cast<std::size_t>(it - FCopies.begin())];
 }
 
-TZrKovraSeriesList TZrKovraSeriesShadow::OriginalsOf(const TZrKovraSeriesList& ACopies) const {
+TZrKovraSeriesList TZrKovraSeriesShadow::ShownOf(const TZrKovraSeriesList& ACopies) const {
     TZrKovraSeriesList out;
     for (const TZrKovraWorkfileSeries* c : ACopies)
-        if (TZrKovraWorkfileSeries* o = OriginalOf(c))
+        if (TZrKovraWorkfileSeries* o = ShownSeriesOf(c))
             out.push_back(o);
     return out;
 }
@@ -429,7 +429,7 @@ TZrKovraSeriesList TZrKovraSeriesShadow::OriginalsOf(const TZrKovraSeriesList& A
 void TZrKovraSeriesShadow::HandOver(const TZrKovraSeriesList& ALoaded, const TZrKovraSeriesList& AServer,
                                     TKovraTree* ATree) {
     for (TZrKovraWorkfileSeries* copy : ALoaded) {
-        TZrKovraWorkfileSeries* o = OriginalOf(copy);
+        TZrKovraWorkfileSeries* o = ShownSeriesOf(copy);
         if (!o)
             continue;
         TZrKovraWorkfileSeries& c = *copy;
@@ -442,7 +442,7 @@ void TZrKovraSeriesShadow::HandOver(const TZrKovraSeriesList& ALoaded, const TZr
     if (!ATree)
         return;
     for (const TZrKovraWorkfileSeries* c : AServer) {
-        const TZrKovraWorkfileSeries* o = OriginalOf(c);
+        const TZrKovraWorkfileSeries* o = ShownSeriesOf(c);
         if (!o || o->Values.empty() || !o->Props())
             continue;
         TKovraTreeNode* node = ATree->FindANode(static_cast<std::uint32_t>(o->POrigSeriesInfo->Id));

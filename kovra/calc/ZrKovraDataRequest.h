@@ -130,7 +130,7 @@ TZrKovraDataResponseHeader ApplyKovraDataAnswer(std::string_view AData, const TZ
                                                 const TZrKovraSeriesList& AServer, TKovraTree* ATree);
 
 // Copies of a work file's series for a load thread. The thread fills the
-// copies while the user-interface thread paints and edits the originals;
+// copies while the user-interface thread paints and edits the series themselves;
 // once it is done, the user-interface thread hands the observations over in
 // one step. References among the series point among the copies.
 class TZrKovraSeriesShadow {
@@ -140,24 +140,24 @@ public:
     TZrKovraSeriesShadow(const TZrKovraSeriesShadow&) = delete;
     TZrKovraSeriesShadow& operator=(const TZrKovraSeriesShadow&) = delete;
 
-    // The copy of an original of the list; null for any other series.
-    TZrKovraWorkfileSeries* CopyOf(const TZrKovraWorkfileSeries* AOriginal) const;
-    TZrKovraSeriesList CopiesOf(const TZrKovraSeriesList& AOriginals) const;
-    // The original of a copy; null for any other series.
-    TZrKovraWorkfileSeries* OriginalOf(const TZrKovraWorkfileSeries* ACopy) const;
-    TZrKovraSeriesList OriginalsOf(const TZrKovraSeriesList& ACopies) const;
-    // The copies in the originals' order: the request's work file.
+    // The copy of a series of the list; null for any other series.
+    TZrKovraWorkfileSeries* CopyOf(const TZrKovraWorkfileSeries* AShown) const;
+    TZrKovraSeriesList CopiesOf(const TZrKovraSeriesList& AShown) const;
+    // The series a copy is of; null for any other series.
+    TZrKovraWorkfileSeries* ShownSeriesOf(const TZrKovraWorkfileSeries* ACopy) const;
+    TZrKovraSeriesList ShownOf(const TZrKovraSeriesList& ACopies) const;
+    // The copies in the order of the series: the request's work file.
     TZrKovraSeriesList& Copies() { return FCopies; }
 
     // Moves the observations, conversion periods and node properties of
-    // the copies the request filled (ALoaded) into their originals; for
+    // the copies the request filled (ALoaded) into the series they copy; for
     // those of AServer with observations, the node of ATree gets their date
     // range as well. User-interface thread, after the load thread is done.
     void HandOver(const TZrKovraSeriesList& ALoaded, const TZrKovraSeriesList& AServer, TKovraTree* ATree);
 
 private:
     std::vector<std::unique_ptr<TZrKovraWorkfileSeries>> FOwned;
-    TZrKovraSeriesList FOriginals;
+    TZrKovraSeriesList FShown;
     TZrKovraSeriesList FCopies;
 };
 

@@ -4,7 +4,7 @@
 // the module's colours, its cells drawn plainly or coloured by the price
 // change and today's trading, sorted by the column's report type, and
 // filled from the service's reports (the fills of the data threads). Its
-// columns come from BQGrid.xml or from the forms. Qt-free; Main thread only
+// columns come from BQGrid.xml or from the forms. Qt-free; main thread only
 // (checked in debug builds, as the base grid does).
 
 #include <cstdint>
@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "export/writers/ExportDataSet.h"
-#include "platform/thread/ThreadAffinity.h"
 #include "widgets/grid/uZrF9DataGrid.h"
 
 namespace screener::broker {
@@ -78,10 +77,8 @@ public:
 
     // The shown rows for an export: one field per band column.
     exportwriters::TExportDataSet CreateExportDataSet();
-    const platform::ThreadAffinity& Thread() const { return FThread; }
 
 private:
-    platform::ThreadAffinity FThread;
     std::vector<std::unique_ptr<TBQColumnInfo>> FInfos;
     std::deque<std::uint8_t> FRights;
 };

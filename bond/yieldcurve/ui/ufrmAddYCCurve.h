@@ -6,7 +6,7 @@
 // to four further dates of the page's curve, each a week before the slot
 // above by default. It edits a copy of the page's option and hands the new
 // one back on OK; its controls keep their values between uses, so a
-// dialog reopened for the same kind shows the last overlay. GUI thread only.
+// dialog reopened for the same kind shows the last overlay. Main thread only.
 
 #include <QDialog>
 #include <array>

@@ -6,7 +6,7 @@
 // templates (tab "我的模板"); on the right one curve display page per
 // opened curve, of which only the active one shows (at most six: the
 // oldest closes first). A toolbar starts and stops requests, exports, keeps
-// templates and opens the help document. GUI thread only.
+// templates and opens the help document. Main thread only.
 
 #include <QPointer>
 #include <QWidget>

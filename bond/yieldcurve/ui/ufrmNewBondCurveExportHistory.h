@@ -4,7 +4,7 @@
 // four-step wizard: up to five curves, the date range, period and terms,
 // a preview, then the export on a background worker and the workbook the
 // user names. Closing the dialog while the worker runs unhooks it: its
-// progress and result are dropped. GUI thread only.
+// progress and result are dropped. Main thread only.
 
 #include <QDialog>
 #include <QPointer>

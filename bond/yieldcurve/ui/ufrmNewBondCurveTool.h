@@ -7,7 +7,7 @@
 // draws the chart (tab "图形": the curves at their key terms, spread bars
 // in basis points below) and fills the grid (tab "数据"). Models freed
 // while their requests run are unhooked; results after "停止提取" are
-// dropped. GUI thread only.
+// dropped. Main thread only.
 
 #include <QWidget>
 #include <array>

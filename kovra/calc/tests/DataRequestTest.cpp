@@ -342,7 +342,7 @@ TEST_F(DataRequestTest, ALoadFillsCopiesThatTheShownSeriesTakeOverAtOnce) {
     const TZrKovraSeriesList all{&s, &derived};
     TZrKovraSeriesShadow shadow(all);
     EXPECT_EQ(shadow.CopyOf(&derived)->RefSeries, shadow.CopyOf(&s));
-    EXPECT_EQ(shadow.OriginalOf(shadow.CopyOf(&s)), &s);
+    EXPECT_EQ(shadow.ShownSeriesOf(shadow.CopyOf(&s)), &s);
     auto r = request();
     r->WorkFileSeriesList = &shadow.Copies();
     r->SeriesList = shadow.CopiesOf({&s});
@@ -368,5 +368,5 @@ TEST_F(DataRequestTest, ALoadFillsCopiesThatTheShownSeriesTakeOverAtOnce) {
     EXPECT_EQ(testkit::byCopy(s.Props()->EndDate), 45351);
     EXPECT_EQ(testkit::byCopy(tree.Nodes[0]->PProps->BeginDate), 45292);
     EXPECT_EQ(testkit::byCopy(tree.Nodes[0]->PProps->EndDate), 45351);
-    EXPECT_EQ(shadow.OriginalsOf(r->SeriesList), TZrKovraSeriesList{&s});
+    EXPECT_EQ(shadow.ShownOf(r->SeriesList), TZrKovraSeriesList{&s});
 }
