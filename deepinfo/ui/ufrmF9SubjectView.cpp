@@ -42,9 +42,34 @@ TfrmF9SubjectView::~TfrmF9SubjectView() = default;
 
 void TfrmF9SubjectView::SetSubject(const data::TZrSubject* ASubject) {
     FSubject = ASubject;
+    FIsCustomTimeCondition = true;
+    FCustomTimeCondition.reset();
+    ConditionText.clear();
     IsPivot = ASubject && ASubject->FViewOptions.Contains(data::voTurn);
     IsSplit = ASubject && ASubject->FViewOptions.Contains(data::voSplitRecord);
     IsTimeAsc = ASubject && ASubject->FViewOptions.Contains(data::voSortByTime);
+}
+
+void TfrmF9SubjectView::UpdateConditions(bool AIsCustomTimeCondition,
+                                         std::unique_ptr<data::TZrQueryConditionItem> ACondition) {
+    FThread.check();
+    FIsCustomTimeCondition = AIsCustomTimeCondition;
+    FCustomTimeCondition = std::move(ACondition);
+}
+
+std::string TfrmF9SubjectView::SubjectCaption() const {
+    if (!FSubject)
+        return {};
+    const auto name = [this](const data::TZrSubject& ASubject) {
+        return IsChinese ? ASubject.NameCN() : ASubject.NameEN();
+    };
+    std::string out;
+    if (FSubject->Parent() && FSubject->Parent()->NameCN() == "主营构成")
+        out = name(*FSubject->Parent()) + "-";
+    out += name(*FSubject);
+    if (!ConditionText.empty())
+        out += "(" + ConditionText + ")";
+    return out;
 }
 
 void TfrmF9SubjectView::SetData(std::unique_ptr<data::TZrDataSet> AData) {
@@ -146,6 +171,8 @@ void TfrmF9SubjectView::Refresh() {
         addNotice();
         return;
     }
+    if (const std::string caption = SubjectCaption(); !caption.empty())
+        addCaption(caption);
     if (table->RowCount() == 0) {
         addNotice();
         return;

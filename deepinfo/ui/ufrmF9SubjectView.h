@@ -47,6 +47,13 @@ public:
     bool IsHKStock = false;
     data::TZrHKReportType HKReportStyle = data::rtHkAllReport;
     std::string ConditionText;
+    // The filter dialog's answer: whether the subject's own time conditions
+    // hold, else the custom time condition (owned).
+    void UpdateConditions(bool AIsCustomTimeCondition, std::unique_ptr<data::TZrQueryConditionItem> ACondition);
+    bool IsCustomTimeCondition() const { return FIsCustomTimeCondition; }
+    const data::TZrQueryConditionItem* CustomTimeCondition() const { return FCustomTimeCondition.get(); }
+    // The subject's name and the active conditions, as the caption shows.
+    std::string SubjectCaption() const;
     // The security code exports name their sheets after.
     std::string ZelmCode;
 
@@ -64,6 +71,8 @@ private:
 
     const data::TZrSubject* FSubject = nullptr;
     std::unique_ptr<data::TZrDataSet> FData;
+    bool FIsCustomTimeCondition = true;
+    std::unique_ptr<data::TZrQueryConditionItem> FCustomTimeCondition;
     QWidget* FBody;
     QVBoxLayout* FLayout;
     std::vector<widgets::TZrF9DataGridView*> FGrids;
