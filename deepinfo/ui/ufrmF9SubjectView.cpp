@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "deepinfo/data/uZrF9RowFilter.h"
 #include "deepinfo/ui/uZrF9CellText.h"
 #include "widgets/grid/F9DataGridView.h"
 
@@ -135,6 +136,8 @@ void TfrmF9SubjectView::addGrid(data::TZrDataTable& ATable, bool AVertical, int 
         if (ARow >= 0 && r != ARow)
             continue;
         data::TZrDataRow* row = ATable.Rows(r);
+        if (ARow < 0 && !data::F9IsConditionMatch(ATable, *row, FConditionList))
+            continue;
         widgets::TZrF9DataGridNode* node = grid.Nodes().AddNode();
         node->Data = row;
         for (std::size_t i = 0; i < columns.size(); ++i) {
@@ -171,6 +174,10 @@ void TfrmF9SubjectView::Refresh() {
         addNotice();
         return;
     }
+    FConditionList.clear();
+    if (FSubject)
+        FConditionList = data::F9ConditionList(*FSubject, FIsCustomTimeCondition, FCustomTimeCondition.get(), IsHKStock,
+                                               HKReportStyle, Now ? Now() : std::chrono::system_clock::now());
     if (const std::string caption = SubjectCaption(); !caption.empty())
         addCaption(caption);
     if (table->RowCount() == 0) {
@@ -180,8 +187,12 @@ void TfrmF9SubjectView::Refresh() {
     const bool vertical = !IsPivot;
     if (IsSplit) {
         const int n = table->RowCount();
+        bool any = false;
         for (int k = 0; k < n; ++k) {
             const int r = IsTimeAsc ? n - 1 - k : k;
+            if (!data::F9IsConditionMatch(*table, *table->Rows(r), FConditionList))
+                continue;
+            any = true;
             const data::TZrDataColumn* first = table->Columns(0);
             const data::TZrDataCell* cell = table->Rows(r)->Cells(0);
             std::string title = cell ? data::ValueToText(cell->FValue) : std::string();
@@ -190,6 +201,8 @@ void TfrmF9SubjectView::Refresh() {
             addCaption(title);
             addGrid(*table, vertical, r, false);
         }
+        if (!any)
+            addNotice();
         return;
     }
     addGrid(*table, vertical, -1, IsTimeAsc);

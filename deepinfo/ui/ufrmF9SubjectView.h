@@ -7,6 +7,7 @@
 
 #include <QScrollArea>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -57,6 +58,9 @@ public:
     // The security code exports name their sheets after.
     std::string ZelmCode;
 
+    // The clock the subject's relative spans of time ("近三月") start from.
+    std::function<std::chrono::system_clock::time_point()> Now;
+
     // The grids shown, top to bottom.
     const std::vector<widgets::TZrF9DataGridView*>& Grids() const { return FGrids; }
     // Each grid's first table (its rows), in the grids' order.
@@ -73,6 +77,8 @@ private:
     std::unique_ptr<data::TZrDataSet> FData;
     bool FIsCustomTimeCondition = true;
     std::unique_ptr<data::TZrQueryConditionItem> FCustomTimeCondition;
+    // The row filter of the last layout.
+    std::vector<data::TZrQueryConditionItem> FConditionList;
     QWidget* FBody;
     QVBoxLayout* FLayout;
     std::vector<widgets::TZrF9DataGridView*> FGrids;

@@ -9,6 +9,8 @@
 #include <QTreeWidget>
 
 #include "deepinfo/ui/udlgSecConditions.h"
+#include "deepinfo/ui/ufrmF9SubjectView.h"
+#include "widgets/grid/F9DataGridView.h"
 
 namespace deepinfo::ui {
 namespace {
@@ -152,6 +154,51 @@ TEST(F9ConditionsDialog, ChecksAreWrittenOnlyOnOk) {
     EXPECT_EQ(dlg.clConditions->item(5)->checkState(), Qt::Unchecked);
     EXPECT_TRUE(s.check->Items(0)->FSelected);
     EXPECT_EQ(dlg.TimeConditionType(), tcCustom);
+}
+
+// The dialog's answer filters the rows the view lays out; a subject's own
+// condition values ("{币种}='美元'") too.
+TEST(F9ConditionsDialog, TheViewShowsOnlyTheRowsThatPass) {
+    Subject s;
+    s.radio->Items(0)->FSelected = false;
+    s.check->Items(0)->FValue = "{币种}='人民币'";
+    s.check->Items(1)->FValue = "{币种}='美元'";
+    auto set = std::make_unique<TZrDataSet>("s");
+    TZrDataTable* t = set->AddDataTable("利润表00000");
+    t->AddColumn("报告期");
+    t->AddColumn("币种");
+    for (const char* d : {"2024-03-31", "2023-12-31", "2022-12-31"}) {
+        TZrDataRow* r = t->AddRow();
+        r->SetValue(0, std::string(d));
+        r->SetValue(1, std::string(d[3] == '2' ? "美元" : "人民币"));
+    }
+    TfrmF9SubjectView view;
+    view.SetSubject(&s.subject);
+    view.SetData(std::move(set));
+    const auto rows = [&] {
+        view.Refresh();
+        return view.Grids().empty() ? -1 : view.Grids().front()->grid().Nodes().Count();
+    };
+    EXPECT_EQ(rows(), 3);
+    s.check->Items(0)->FSelected = true;
+    EXPECT_EQ(rows(), 2);
+    // The dialog's date range replaces the subject's time condition.
+    TdlgSecConditions dlg(&s.subject, kToday, true);
+    dlg.SetActiveTab(2);
+    dlg.dtpBegin->setDate(QDate(2023, 1, 1));
+    dlg.dtpEnd->setDate(QDate(2023, 12, 31));
+    view.UpdateConditions(dlg.IsCustomTimeCondition(), dlg.GetTimeConditionItem());
+    EXPECT_EQ(rows(), 1);
+    s.check->Items(0)->FSelected = false;
+    s.check->Items(1)->FSelected = true;
+    EXPECT_EQ(rows(), 0);
+    // Nothing passes: the notice, no grid.
+    s.check->Items(1)->FSelected = false;
+    s.check->Items(0)->FSelected = true;
+    view.UpdateConditions(false, std::make_unique<TZrQueryConditionItem>(TZrQueryConditionItem{
+                                     "", true, ctEnums, {}, "2030", "2031", false, rtHkAllReport}));
+    view.Refresh();
+    EXPECT_TRUE(view.Grids().empty() || view.Grids().front()->grid().Nodes().Count() == 0);
 }
 
 }  // namespace
