@@ -1,6 +1,6 @@
 // Decoding a data broker report of 20,000 rows and 20 columns, and importing
 // it into the cloud store's SQLite table (target: 100,000 rows per second or
-// more). The decode alone is the same-run baseline. Both are timed on the
+// more: x_target below 1). The decode alone is the same-run baseline. Both are timed on the
 // wall clock: the import waits on the file system (journal, sync), which
 // the process's CPU time leaves out, and the user waits for all of it. The
 // CPU column beside stays as the figure the benchmark gave before.
@@ -11,6 +11,7 @@
 #include <string>
 
 #include "bench/BenchFolder.h"
+#include "bench/BenchTargets.h"
 #include "outside/Sqorra/Sqorra.h"
 #include "quotedata/cloud/uZrCloudDataMgr.h"
 #include "screener/broker/PelmoResponse.h"
@@ -106,11 +107,21 @@ void BM_DecodeAndImport(benchmark::State& state) {
     };
     import();
     check();
+    // The same run's baseline: the decode alone, the part of the import
+    // that touches no store.
+    const double decodeMs = bench::MedianMs(3, [] {
+        screener::broker::TPelmoResponse response;
+        response.Deserialize(answer());
+        benchmark::DoNotOptimize(response.Report.get());
+    });
+    bench::Timed timed;
     for (auto _ : state)
-        import();
+        timed(import);
     // The timed imports replaced the table each time: the last one is whole too.
     check();
     state.counters["rows/s"] = benchmark::Counter(double(kRows) * state.iterations(), benchmark::Counter::kIsRate);
+    // 100,000 rows a second is a 20,000-row import in 200 ms.
+    bench::Report(state, timed.MsPerIteration(state), kRows / 100.0, decodeMs);
 }
 BENCHMARK(BM_DecodeAndImport)->Unit(benchmark::kMillisecond)->UseRealTime();
 

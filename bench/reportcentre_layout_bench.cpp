@@ -6,10 +6,16 @@
 #include <string>
 
 #include "bench/BenchApp.h"
+#include "bench/BenchTargets.h"
+#include "platform/gfx/Bitmap.h"
+#include "reportcentre/grid/URCReportGrid.h"
 #include "reportcentre/layout/DfmReader.h"
 #include "reportcentre/layout/URCFrameContainer.h"
+#include "reportcentre/ui/URCGridViews.h"
 #include "reportcentre/ui/URCLayoutFactory.h"
 #include "reportcentre/ui/URCScriptEngine.h"
+#include "screener/broker/PelmoResponse.h"
+#include "testkit/PelmoWire.h"
 
 namespace {
 
@@ -120,5 +126,84 @@ void BM_LayoutTextRead(benchmark::State& state) {
         benchmark::DoNotOptimize(reportcentre::layout::ReadDfmText(*reportcentre::layout::PrepareLayoutText(layout)));
 }
 BENCHMARK(BM_LayoutTextRead)->Unit(benchmark::kMillisecond);
+
+// A report grid drawn by its layout's script: a page of 5,000 rows of 10
+// columns repainted with the script's OnCustomDraw handler called for every
+// visible cell (it rewrites the texts of one column), the engine checking
+// its own time budget on each call. Target: a page in 8 ms, as the plain
+// grid's page; the baseline is the same view's repaint without a handler.
+namespace customdraw {
+
+constexpr int kRows = 5000;
+constexpr int kCols = 10;
+
+std::unique_ptr<reportcentre::TPelmoReport> report() {
+    namespace pelmo = testkit::pelmo;
+    std::vector<pelmo::Column> columns;
+    for (int c = 0; c < kCols; ++c)
+        columns.push_back({"C" + std::to_string(c), c == 0 ? pelmo::String : pelmo::Double});
+    std::vector<std::vector<std::string>> rows;
+    for (int r = 0; r < kRows; ++r) {
+        std::vector<std::string> row{"60" + std::to_string(100000 + r)};
+        for (int c = 1; c < kCols; ++c)
+            row.push_back(pelmo::raw<double>(r * 1.25 - c));
+        rows.push_back(std::move(row));
+    }
+    screener::broker::TPelmoResponse response;
+    response.Deserialize(pelmo::reportAnswer(pelmo::encodeReport(3, columns, rows)));
+    return std::move(response.Report);
+}
+
+bool painted(const reportcentre::ui::TZrURCReportGridView& AView, const std::string& AText) {
+    for (const auto& t : AView.surface().paintedTexts())
+        if (t.text == AText)
+            return true;
+    return false;
+}
+
+void BM_CustomDrawnGridPage(benchmark::State& state) {
+    bench::EnsureApp<QApplication>();
+    gfx::Bitmap::setTextLayerEnabled(true);
+    auto rows = report();
+    reportcentre::ui::TZrURCReportGridView view;
+    view.resize(1600, 900);
+    reportcentre::TZrGridBand& band = view.grid().AddBand();
+    for (int c = 0; c < kCols; ++c) {
+        reportcentre::TZrGridColumn& col = band.AddColumn();
+        col.Caption = col.ColumnName = "C" + std::to_string(c);
+    }
+    view.grid().SetReport(rows.get());
+    view.Rebind();
+    const double baselineMs = bench::MedianMs(5, [&] { view.Redraw(); });
+    if (!painted(view, "60100000")) {
+        std::string seen;
+        for (std::size_t i = 0; i < view.surface().paintedTexts().size() && i < 12; ++i)
+            seen += " [" + view.surface().paintedTexts()[i].text + "]";
+        throw std::runtime_error("the plain page was not painted:" + seen);
+    }
+
+    QLabel label;
+    reportcentre::ui::TURCLayoutScript script;
+    script.AddComponent("lblState", "TLabel", &label);
+    script.AddComponent("gridReport", "TZrURCReportGrid", &view);
+    std::string error;
+    bool compile = false;
+    if (!script.CompileAndRun("procedure GridDraw(ACol, ARow, ACanvas; var AText: string);\n"
+                              "begin if ACol = 0 then AText := 'S' + AText; end;\n"
+                              "begin gridReport.OnCustomDraw := 'GridDraw'; lblState.Caption := 'bound'; end.",
+                              error, compile) ||
+        label.text() != "bound")
+        throw std::runtime_error("the draw handler was not bound: " + error);
+    bench::Timed timed;
+    for (auto _ : state)
+        timed([&] { view.Redraw(); });
+    if (!painted(view, "S60100000") || painted(view, "60100000"))
+        throw std::runtime_error("the handler did not draw the page");
+    gfx::Bitmap::setTextLayerEnabled(false);
+    bench::Report(state, timed.MsPerIteration(state), 8.0, baselineMs);
+}
+BENCHMARK(BM_CustomDrawnGridPage)->Unit(benchmark::kMillisecond);
+
+}  // namespace customdraw
 
 }  // namespace

@@ -7,8 +7,10 @@
 //   build/bench/tarsk_startup_bench
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <optional>
 
 #include "app/tests/TarskRig.h"
 
@@ -23,22 +25,36 @@ apptest::Rig* rig() {
     return started ? &r : nullptr;
 }
 
+// A program that does nothing, run to its end; its peak resident set in
+// kilobytes, or nullopt when it did not end with 0.
+std::optional<long> runBare() {
+    apptest::Child child({"/bin/true"}, {});
+    if (child.Wait(10s) != 0)
+        return std::nullopt;
+    return child.PeakRssKb();
+}
+
+// The stand-ins and the rig that a Tarsk case needs, or null with the case
+// told why.
+apptest::Rig* rigOf(benchmark::State& state) {
+    apptest::Rig* r = rig();
+    if (!r)
+        state.SkipWithError("the stand-in servers did not start");
+    return r;
+}
+
 void BM_SpawnBaseline(benchmark::State& state) {
-    for (auto _ : state) {
-        apptest::Child child({"/bin/true"}, {});
-        if (child.Wait(10s) != 0) {
+    for (auto _ : state)
+        if (!runBare()) {
             state.SkipWithError("/bin/true did not end with 0");
             return;
         }
-    }
 }
 BENCHMARK(BM_SpawnBaseline)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 void BM_TarskExecToRunning(benchmark::State& state) {
-    if (!rig()) {
-        state.SkipWithError("the stand-in servers did not start");
+    if (!rigOf(state))
         return;
-    }
     apptest::Rig& r = *rig();
     const std::string shot = (r.Root() / "shot.png").string();
     for (auto _ : state) {
@@ -56,5 +72,42 @@ void BM_TarskExecToRunning(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_TarskExecToRunning)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
+
+// Peak resident memory of the running terminal: started, logged in, its first
+// master form drawn and the quote server's first answers painted (the picture
+// is taken two seconds after running), then ended; beside the peak of a
+// program that does nothing, both read from the kernel at the child's end.
+void BM_TarskPeakRss(benchmark::State& state) {
+    if (!rigOf(state))
+        return;
+    apptest::Rig& r = *rig();
+    const std::string shot = (r.Root() / "shot-rss.png").string();
+    constexpr double kTargetMb = 80.0;
+    double peakMb = 0.0;
+    double baselineMb = 0.0;
+    for (auto _ : state) {
+        const std::optional<long> bareKb = runBare();
+        if (!bareKb) {
+            state.SkipWithError("/bin/true did not end with 0");
+            return;
+        }
+        baselineMb = std::max(baselineMb, static_cast<double>(*bareKb) / 1024.0);
+        std::filesystem::remove(shot);
+        apptest::Child tarsk =
+            r.StartTarsk({"/autologin"}, {{"TARSK_SCREENSHOT", shot}, {"TARSK_SCREENSHOT_DELAY_MS", "2000"}});
+        const auto line = tarsk.ReadLine(40s);
+        if (line != shot || !std::filesystem::exists(shot) || tarsk.Wait(30s) != 0 || tarsk.PeakRssKb() <= 0) {
+            state.SkipWithError("Tarsk did not reach running or did not end with 0");
+            return;
+        }
+        peakMb = std::max(peakMb, static_cast<double>(tarsk.PeakRssKb()) / 1024.0);
+    }
+    state.counters["peak_mb"] = peakMb;
+    state.counters["target_mb"] = kTargetMb;
+    state.counters["x_target"] = peakMb / kTargetMb;
+    state.counters["baseline_mb"] = baselineMb;
+    state.counters["x_baseline"] = baselineMb > 0.0 ? peakMb / baselineMb : 0.0;
+}
+BENCHMARK(BM_TarskPeakRss)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

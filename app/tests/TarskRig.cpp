@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -118,7 +119,8 @@ Child::Child(Child&& AOther) noexcept
     : FPid(std::exchange(AOther.FPid, -1)),
       FOut(std::exchange(AOther.FOut, -1)),
       FBuffer(std::move(AOther.FBuffer)),
-      FExit(AOther.FExit) {}
+      FExit(AOther.FExit),
+      FPeakRssKb(AOther.FPeakRssKb) {}
 
 Child& Child::operator=(Child&& AOther) noexcept {
     Child old(std::move(*this));
@@ -126,6 +128,7 @@ Child& Child::operator=(Child&& AOther) noexcept {
     FOut = std::exchange(AOther.FOut, -1);
     FBuffer = std::move(AOther.FBuffer);
     FExit = AOther.FExit;
+    FPeakRssKb = AOther.FPeakRssKb;
     return *this;
 }
 
@@ -159,9 +162,12 @@ std::optional<int> Child::Wait(std::chrono::milliseconds ATimeout) {
     testkit::waitFor(
         [this] {
             int status = 0;
-            const pid_t r = ::waitpid(FPid, &status, WNOHANG);
-            if (r == FPid)
+            struct rusage usage {};
+            const pid_t r = ::wait4(FPid, &status, WNOHANG, &usage);
+            if (r == FPid) {
                 FExit = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+                FPeakRssKb = usage.ru_maxrss;
+            }
             return r != 0;
         },
         ATimeout);

@@ -42,12 +42,15 @@ public:
     std::optional<int> Wait(std::chrono::milliseconds ATimeout);
     void Signal(int ASignal) const;
     pid_t Pid() const { return FPid; }
+    // Its peak resident set in kilobytes, known once Wait saw it end (0 before).
+    long PeakRssKb() const { return FPeakRssKb; }
 
 private:
     pid_t FPid = -1;
     int FOut = -1;
     std::string FBuffer;
     std::optional<int> FExit;
+    long FPeakRssKb = 0;
 };
 
 class Rig {

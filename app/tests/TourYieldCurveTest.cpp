@@ -2,7 +2,7 @@
 // page with the stand-in's curve tree and its first curve drawn beside
 // itself a week earlier (the chart, and on 数据 the grid's bands headed by
 // the curves' captions); another curve of the tree opens a second tab,
-// and 提取数据 draws it.
+// and 提取数据 draws it; 新建模板 adds one unsaved template node.
 #include "app/tests/TourKit.h"
 
 namespace apptest::tour {
@@ -15,6 +15,14 @@ const ScreenEntry* Entry(const Screen& AScreen, std::string_view AKind, const st
     for (const ScreenEntry& e : AScreen.entries())
         if (e.kind == AKind && e.text.rfind(ABegin, 0) == 0)
             return &e;
+    return nullptr;
+}
+
+// The toolbar button of that text.
+const ScreenEntry* ToolButton(const Screen& AScreen, const std::string& AText) {
+    for (const ScreenEntry* e : AScreen.all("widget", "QToolButton"))
+        if (e->text == AText)
+            return e;
     return nullptr;
 }
 
@@ -60,10 +68,7 @@ TEST_F(Tour, YieldCurvesFromTheBondMenu) {
     s = Step("yc-second-tab", [](const Screen& s) {
         return s.raw().find("name=\"lblCurveName\" text=\"国开债\"") != std::string::npos;
     });
-    const ScreenEntry* pick = nullptr;
-    for (const ScreenEntry* e : s.all("widget", "QToolButton"))
-        if (e->text == "提取数据")
-            pick = e;
+    const ScreenEntry* pick = ToolButton(s, "提取数据");
     ASSERT_TRUE(pick) << s.raw();
     display->Click(pick->rect.centreX(), pick->rect.centreY());
     s = Step("yc-second-drawn", [](const Screen& s) {
@@ -75,6 +80,21 @@ TEST_F(Tour, YieldCurvesFromTheBondMenu) {
     display->Click(data->rect.centreX(), data->rect.centreY());
     s = Step("yc-second-grid", [](const Screen& s) { return ShowsCaption(s, "国开债(中债收益国债曲线)["); });
     EXPECT_TRUE(ShowsCaption(s, "国开债(中债收益国债曲线)[")) << s.raw();
+
+    // 新建模板, twice: one unsaved node "我的模板" beside the shipped templates.
+    const ScreenEntry* newTemplate = ToolButton(s, "新建模板");
+    ASSERT_TRUE(newTemplate) << s.raw();
+    display->Click(newTemplate->rect.centreX(), newTemplate->rect.centreY());
+    display->Click(newTemplate->rect.centreX(), newTemplate->rect.centreY());
+    auto templateNodes = [](const Screen& s) {
+        int n = 0;
+        for (const ScreenEntry& e : s.entries())
+            n += e.kind == "item" && e.text == "我的模板";
+        return n;
+    };
+    s = Step("yc-new-template",
+             [&](const Screen& s) { return Entry(s, "item", "国债与金融债") && templateNodes(s) >= 2; });
+    EXPECT_EQ(templateNodes(s), 2) << "the tab and one pending node: " << s.raw();
 }
 
 }  // namespace apptest::tour

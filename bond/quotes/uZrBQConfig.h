@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/contracts/ZrTypes.h"
 #include "platform/ini/IniFile.h"
 
 namespace bond::quotes {
@@ -29,10 +30,15 @@ public:
     std::string ReadAppSetting(std::string_view ASection, std::string_view AIdent) const;
     // 0 when missing or no number.
     std::int32_t ReadAppIntSetting(std::string_view ASection, std::string_view AIdent) const;
+    // A date-time written by WriteConfigDateTime ("yyyy-mm-dd hh:nn:ss", or
+    // a date alone); 0 when missing or no date-time.
+    TDateTime ReadAppDateTime(std::string_view ASection, std::string_view AIdent) const;
     // The key names of a section.
     std::vector<std::string> ReadSectionValues(std::string_view ASection) const;
     // Writes and saves; a file that cannot be written raises.
     void WriteConfigInt(std::string_view ASection, std::string_view AIdent, std::int32_t AValue);
+    // Written the same way whatever the machine's date settings, to the second.
+    void WriteConfigDateTime(std::string_view ASection, std::string_view AIdent, TDateTime AValue);
 
 private:
     std::filesystem::path FAppFile;

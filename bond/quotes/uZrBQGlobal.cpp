@@ -3,13 +3,31 @@
 #include <charconv>
 
 #include "bond/base/uZrB1Utils.h"
+#include "core/base/ZrTrace.h"
 #include "core/format/ZrFormat.h"
+#include "outside/tools/Tools.h"
+#include "platform/paths/Paths.h"
 
 namespace bond::quotes {
 
-void SendBQDebugMessage(const std::shared_ptr<base::TZrB1Log>& ALog, const std::string& AStr) {
+std::filesystem::path GetBQDebugFlagFile(const std::filesystem::path& AProgramFolder) {
+    return AProgramFolder / "VevuZido.Debug";
+}
+
+void SendBQDebugMessage(const std::shared_ptr<base::TZrB1Log>& ALog, const std::string& AStr,
+                        const std::filesystem::path& AProgramFolder, std::chrono::system_clock::time_point ANow) {
+    try {
+        if (platform::paths::findNoCase(GetBQDebugFlagFile(AProgramFolder)))
+            core::ZrTrace("BQ " + base::GetBeijingTimeStamp(ANow) + " :: " + AStr);
+    } catch (const std::exception&) {
+        // A developer's trace that fails must not stop what logged.
+    }
     if (ALog)
         ALog->SendDebugMessage(AStr, "BQ", true);
+}
+
+void SendBQDebugMessage(const std::shared_ptr<base::TZrB1Log>& ALog, const std::string& AStr) {
+    SendBQDebugMessage(ALog, AStr, tools::GetBinPath(), std::chrono::system_clock::now());
 }
 
 TBQGlobal& GetBQGlobal() {

@@ -7,6 +7,7 @@
 // otherwise.
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -26,8 +27,14 @@ inline constexpr base::TZrB1Module kBQModule{"BQ", "BQ", "BQ", "BQ", "BQ", "BQ"}
 struct TZrBQLog {
     static std::shared_ptr<base::TZrB1Log> CreateLog() { return base::B1ModuleLog(kBQModule); }
 };
-// Appends to the module log; never raises.
+// The developer's switch: while this file is in the program folder (its
+// name in any case), the module's log lines go to the developer trace too.
+std::filesystem::path GetBQDebugFlagFile(const std::filesystem::path& AProgramFolder);
+// Appends to the module log, and while the switch is on traces "BQ " + the
+// servers' time stamp + " :: " + AStr; never raises. Any thread.
 void SendBQDebugMessage(const std::shared_ptr<base::TZrB1Log>& ALog, const std::string& AStr);
+void SendBQDebugMessage(const std::shared_ptr<base::TZrB1Log>& ALog, const std::string& AStr,
+                        const std::filesystem::path& AProgramFolder, std::chrono::system_clock::time_point ANow);
 
 // Ids handed out in order from 0; one counter for the process.
 class TBQGlobal {

@@ -7,6 +7,7 @@
 #include "bond/quotes/uZrBQGlobal.h"
 #include "bond/quotes/uZrBQGridInfo.h"
 #include "bond/quotes/uZrBQGridLayout.h"
+#include "core/format/ZrFormat.h"
 #include "platform/file/AtomicFile.h"
 #include "platform/text/Text.h"
 #include "testkit/PelmoWire.h"
@@ -74,6 +75,23 @@ TEST_F(BQConfig, OddSettingsReadAsZero) {
     EXPECT_EQ(config.ReadAppIntSetting("grid", "missing"), 0);
     EXPECT_EQ(config.ReadAppSetting("grid", "other"), "7");
     EXPECT_EQ(config.ReadSectionValues("grid"), (std::vector<std::string>{"version", "other"}));
+}
+
+TEST_F(BQConfig, DateTimesRoundTripAndOddOnesReadAsZero) {
+    const TDateTime moment = core::format::EncodeDate(2026, 12, 29) + core::format::EncodeTime(9, 5, 7, 0);
+    {
+        TZrBQConfig config(User());
+        config.WriteConfigDateTime("grid", "loaded", moment);
+    }
+    std::filesystem::create_directories(GetBQFolder(User()));
+    std::ofstream(GetBQIniFile(User()), std::ios::app)
+        << "[odd]\nday=2026-12-29\nword=yesterday\nmonth=2026-13-01\nshort=12-29\n";
+    TZrBQConfig config(User());
+    EXPECT_EQ(config.ReadAppSetting("grid", "loaded"), "2026-12-29 09:05:07");
+    EXPECT_NEAR(config.ReadAppDateTime("grid", "loaded"), moment, 1e-8);
+    EXPECT_EQ(config.ReadAppDateTime("odd", "day"), core::format::EncodeDate(2026, 12, 29));
+    for (const char* key : {"word", "month", "short", "missing"})
+        EXPECT_EQ(config.ReadAppDateTime("odd", key), 0) << key;
 }
 
 TEST_F(BQConfig, ChineseCaptionsRoundTrip) {

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "bond/quotes/uZrBQFilter.h"
 #include "bond/quotes/uZrBQGlobal.h"
+#include "core/base/ZrTrace.h"
+#include "platform/file/AtomicFile.h"
 #include "testkit/TempDir.h"
 
 namespace bond::quotes {
@@ -28,6 +32,27 @@ TEST(BQGlobal, UserFilesLiveInTheModuleFolder) {
     EXPECT_EQ(ini, dir.path() / "B1" / "BQ" / "BQ.ini");
     EXPECT_TRUE(std::filesystem::is_directory(ini.parent_path()));
     EXPECT_EQ(GetBQGridXMLFile(dir.path()).filename(), "BQGrid.xml");
+}
+
+TEST(BQGlobal, TheDeveloperSwitchMirrorsLogLines) {
+    testkit::TempDir dir{"bqlog"};
+    std::vector<std::string> traced;
+    core::SetZrTraceSink([&](const std::string& ALine) { traced.push_back(ALine); });
+    auto log = std::make_shared<base::TZrB1Log>(dir.path() / "log");
+    // 2026-12-29 09:05:07.040 UTC.
+    const auto moment = std::chrono::sys_days{std::chrono::year{2026} / 12 / 29} + std::chrono::hours(9) +
+                        std::chrono::minutes(5) + std::chrono::seconds(7) + std::chrono::milliseconds(40);
+    SendBQDebugMessage(log, "Close Hint: ID7", dir.path(), moment);
+    EXPECT_TRUE(traced.empty()) << "no switch, no trace";
+    std::ofstream(dir.path() / "vevuzido.debug");
+    SendBQDebugMessage(log, "Show Hint: ID7", dir.path(), moment);
+    core::SetZrTraceSink({});
+    EXPECT_EQ(traced, (std::vector<std::string>{"BQ 2026-12-29 17:05:07 040 :: Show Hint: ID7"}));
+    std::string written;
+    for (const auto& file : std::filesystem::directory_iterator(dir.path() / "log"))
+        written += platform::file::readFile(file.path(), 1 << 16).value_or("");
+    EXPECT_NE(written.find("Close Hint: ID7"), std::string::npos) << "logged either way";
+    EXPECT_NE(written.find("Show Hint: ID7"), std::string::npos);
 }
 
 TEST(BQFilter, TextOfACondition) {

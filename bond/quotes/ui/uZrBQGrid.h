@@ -5,7 +5,7 @@
 // change and today's trading, sorted by the column's report type, and
 // filled from the service's reports (the fills of the data threads). Its
 // columns come from BQGrid.xml or from the forms. Qt-free; main thread only
-// (checked in debug builds, as the base grid does).
+// (checked).
 
 #include <cstdint>
 #include <deque>
@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "export/writers/ExportDataSet.h"
+#include "platform/thread/ThreadAffinity.h"
 #include "widgets/grid/uZrF9DataGrid.h"
 
 namespace screener::broker {
@@ -77,8 +78,11 @@ public:
 
     // The shown rows for an export: one field per band column.
     exportwriters::TExportDataSet CreateExportDataSet();
+    // The thread the grid was made on, which its callers check too.
+    const platform::ThreadAffinity& Thread() const { return FThread; }
 
 private:
+    platform::ThreadAffinity FThread;
     std::vector<std::unique_ptr<TBQColumnInfo>> FInfos;
     std::deque<std::uint8_t> FRights;
 };

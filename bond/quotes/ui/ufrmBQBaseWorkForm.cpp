@@ -15,6 +15,7 @@
 #include "bond/base/ui/ufrmB1DM.h"
 #include "bond/quotes/uZrBQGridLayout.h"
 #include "bond/quotes/ui/uZrBQGridExport.h"
+#include "bond/quotes/ui/uZrBQImages.h"
 #include "core/ui/ZrQtBoundary.h"
 #include "export/zmcombo/uZrZMComboBox.h"
 #include "platform/text/Text.h"
@@ -64,6 +65,29 @@ void TZrBQGridView::contextMenuEvent(QContextMenuEvent* e) {
     if (OnPopup)
         OnPopup(*this);
     PopupMenu->popup(e->globalPos());
+}
+
+void InstallBQCompare(TZrBQGrid& AGrid) {
+    AGrid.OnCompare = [&AGrid](widgets::TZrF9DataGrid*, TZrF9DataGridColumn* AColumn, TZrF9DataGridNode* A,
+                               TZrF9DataGridNode* B, widgets::TZrF9DataGridSortType ASort,
+                               int& AResult) { AResult = CompareBQNodes(AGrid, AColumn, ASort, A, B); };
+}
+
+std::function<void(TZrBQDataThread&, screener::broker::TPelmoResponse&)> BQViewFill(std::weak_ptr<const void> AAlive,
+                                                                                    TZrBQGridView* AView,
+                                                                                    std::function<void()> AAfterFill) {
+    return [alive = std::move(AAlive), view = AView, after = std::move(AAfterFill)](
+               TZrBQDataThread& AThread, screener::broker::TPelmoResponse& AResponse) {
+        if (alive.expired())
+            return;
+        TZrBQGrid* grid = &view->bqGrid();
+        const TBQFillOptions options{AThread.HasBandTime, AThread.IsLastAlwaysBottom};
+        if (grid->IsTreeStyle())
+            FillBQTreeGrid(*grid, AResponse.Report.get(), options, after);
+        else
+            FillBQGrid(*grid, AResponse.Report.get(), options, after);
+        view->refresh();
+    };
 }
 
 TfrmBQBaseWorkForm::TfrmBQBaseWorkForm(TBQFormEnv AEnv, QWidget* AParent) : QWidget(AParent), FEnv(std::move(AEnv)) {
@@ -129,7 +153,7 @@ void TfrmBQBaseWorkForm::InitWorkGrid(TZrBQGridView& AView, QMenu* APopupMenu) {
     TZrBQGrid& grid = AView.bqGrid();
     grid.ClearAll();
     grid.InitGrid(kBQDrawPlain);
-    grid.Images = &base::ui::B1GridImages();
+    grid.Images = &BQGridImages();
     AView.PopupMenu = APopupMenu ? APopupMenu : pmMain;
     FMovePosCol = FMovePosRow = -2;
     grid.OnCustomSetNodeIconIndex = [&grid](widgets::TZrF9DataGrid*, TZrF9DataGridColumn*, TZrF9DataGridNode* ANode,
@@ -147,9 +171,7 @@ void TfrmBQBaseWorkForm::InitWorkGrid(TZrBQGridView& AView, QMenu* APopupMenu) {
         }
         AHandled = true;
     };
-    grid.OnCompare = [&grid](widgets::TZrF9DataGrid*, TZrF9DataGridColumn* AColumn, TZrF9DataGridNode* A,
-                             TZrF9DataGridNode* B, widgets::TZrF9DataGridSortType ASort,
-                             int& AResult) { AResult = CompareBQNodes(grid, AColumn, ASort, A, B); };
+    InstallBQCompare(grid);
     AView.OnPopup = [this](TZrBQGridView& AGridView) { FMenuGrid = &AGridView; };
     AView.OnGridMouseMove = [this](TZrBQGridView& AGridView, int x, int y) { GridMouseMove(AGridView, x, y); };
 }
@@ -216,17 +238,7 @@ void TfrmBQBaseWorkForm::DoQuery(TZrBQGridView& AView, const std::string& ACMD, 
     q.IsLastAlwaysBottom = IsLastAlwaysBottom;
     // The form tells the thread to exit before the grid goes; a thread that
     // ended first finds the form gone.
-    q.OnFill = [alive = Alive(), grid, view, after = std::move(AAfterFill)](
-                   TZrBQDataThread& AThread, screener::broker::TPelmoResponse& AResponse) {
-        if (alive.expired())
-            return;
-        const TBQFillOptions options{AThread.HasBandTime, AThread.IsLastAlwaysBottom};
-        if (grid->IsTreeStyle())
-            FillBQTreeGrid(*grid, AResponse.Report.get(), options, after);
-        else
-            FillBQGrid(*grid, AResponse.Report.get(), options, after);
-        view->refresh();
-    };
+    q.OnFill = BQViewFill(Alive(), view, std::move(AAfterFill));
     StartBQQuery(*FEnv.Manager, FEnv.Threads, q);
 }
 

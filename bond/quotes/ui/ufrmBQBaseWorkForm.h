@@ -68,6 +68,13 @@ protected:
     void contextMenuEvent(QContextMenuEvent* e) override;
 };
 
+// The module's sort order on a grid.
+void InstallBQCompare(TZrBQGrid& AGrid);
+// A data thread's fill of a view, dropped once AAlive expired (its owner
+// went first).
+std::function<void(TZrBQDataThread&, screener::broker::TPelmoResponse&)> BQViewFill(
+    std::weak_ptr<const void> AAlive, TZrBQGridView* AView, std::function<void()> AAfterFill = {});
+
 class TfrmBQBaseWorkForm : public QWidget {
 public:
     // Makes a form of the family and finishes its construction (the

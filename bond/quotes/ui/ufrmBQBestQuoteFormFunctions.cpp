@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 #include <sstream>
 
+#include "bond/quotes/uZrBQDataThread.h"
 #include "bond/quotes/uZrBQGlobal.h"
 #include "bond/quotes/uZrBQGridInfo.h"
 #include "core/ui/ZrQtBoundary.h"
@@ -285,9 +286,38 @@ void TfrmBQBestQuoteFormFunctions::RzButton1Click() {
 }
 
 void TfrmBQBestQuoteFormFunctions::RzButton3Click() {
-    TZrBQGridInfo(FEnv.Threads.Transport, FEnv.Threads.RequestURL, GetBQGridXMLFile(FEnv.UserFolder), FEnv.Threads.Log)
-        .DownLoad();
+    FThread.check();
+    if (FRestoring || !FEnv.Threads.Manager)
+        return;
+    // The layouts come on a worker while the dialog stays usable; "确定" and
+    // a second restore wait for them, "取消" does not.
+    FRestoring = true;
+    RzButton1->setEnabled(false);
+    RzButton3->setEnabled(false);
+    auto thread =
+        base::TZrB1BaseThread::CreateEx<TZrBQGridInfoThread>(true, FEnv.Threads, GetBQGridXMLFile(FEnv.UserFolder));
+    // A dialog closed meanwhile is gone: its answer reaches nothing.
+    thread->OnDone = [this, alive = std::weak_ptr<const int>(FAlive)](bool) {
+        if (!alive.expired())
+            core::Guarded(this, [this] { RestoreArrived(); });
+    };
+    thread->Start();
+}
+
+void TfrmBQBestQuoteFormFunctions::RestoreArrived() {
+    FThread.check();
+    FRestoring = false;
+    RzButton1->setEnabled(true);
+    RzButton3->setEnabled(true);
+    // Closed with OK even when the download failed, so the form reloads
+    // whatever the file now holds.
     accept();
+}
+
+void TfrmBQBestQuoteFormFunctions::done(int AResult) {
+    // A restore still on its way after "取消" or "确定" finds nobody.
+    FAlive = std::make_shared<const int>(0);
+    QDialog::done(AResult);
 }
 
 }  // namespace bond::quotes::ui

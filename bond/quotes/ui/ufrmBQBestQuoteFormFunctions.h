@@ -3,7 +3,8 @@
 // The column chooser "更多指标": which columns of the server's layout a
 // grid shows, and in which order, edited in the user's BQGrid.xml; the
 // first band (the bond's own columns) stays as it is. Only "确定" writes
-// the file; "恢复默认" downloads the server's layouts again. Bands and
+// the file; "恢复默认" downloads the server's layouts again on a worker
+// (the dialog closes with OK when they came). Bands and
 // columns are known by their Chinese captions. Main thread only.
 
 #include <QDialog>
@@ -38,6 +39,8 @@ public:
     void MoveColumn(int AStep);
     void RzButton1Click();
     void RzButton3Click();
+    bool IsRestoring() const { return FRestoring; }
+    void done(int AResult) override;
 
     QListWidget* lbGroups;
     QListWidget* lbFunctions;
@@ -54,11 +57,15 @@ private:
     bool IsFirstBand(const QTreeWidgetItem* ABand) const;
     // "日期" of "最近成交" always stays.
     static bool IsKept(const QTreeWidgetItem* AColumn);
+    void RestoreArrived();
 
     TBQFormEnv FEnv;
     platform::ThreadAffinity FThread;
     pugi::xml_document FDoc;
     pugi::xml_node FRoot;
+    bool FRestoring = false;
+    // Renewed when the dialog closes: what a worker hands over tests it first.
+    std::shared_ptr<const int> FAlive = std::make_shared<const int>(0);
 };
 
 }  // namespace bond::quotes::ui

@@ -7,12 +7,15 @@
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include "bond/yieldcurve/uZrYCConfig.h"
+#include "bond/yieldcurve/ui/uZrYCTreeWidget.h"
 #include "bond/yieldcurve/ui/uZrYCUiText.h"
 
 namespace bond::yieldcurve::ui {
@@ -32,19 +35,18 @@ QLabel* swatch(std::uint32_t ABgr, QWidget* AParent) {
     return l;
 }
 
-void collect(const std::vector<TYCTreeViewItem>& AItems, const std::string& AFamily, std::vector<TBondCurve*>& ACurves,
-             std::vector<std::string>& ATexts) {
-    for (const TYCTreeViewItem& item : AItems) {
-        if (auto* curve = AsCurve(item.Data)) {
-            ACurves.push_back(curve);
-            const TRiskGroup* g = curve->GrandParent();
-            ATexts.push_back(g ? item.Text + "(" + g->NodeName + ")" : item.Text);
-        }
-        collect(item.Children, AFamily, ACurves, ATexts);
-    }
+}  // namespace
+
+TYCCurvePopEdit::TYCCurvePopEdit(QWidget* AParent) : QComboBox(AParent) { addItem("选择曲线"); }
+
+void TYCCurvePopEdit::showPopup() {
+    if (OnDropDown)
+        OnDropDown();
 }
 
-}  // namespace
+void TYCCurvePopEdit::keyPressEvent(QKeyEvent* AEvent) { AEvent->accept(); }
+
+void TYCCurvePopEdit::wheelEvent(QWheelEvent* AEvent) { AEvent->accept(); }
 
 TfrmAddYCCurve::TfrmAddYCCurve(QWidget* AParent) : QDialog(AParent) {
     setObjectName("TfrmAddYCCurve");
@@ -74,8 +76,9 @@ TfrmAddYCCurve::TfrmAddYCCurve(QWidget* AParent) : QDialog(AParent) {
         FDateShape[std::size_t(i)] = swatch(color, FDateBox);
         FDateShape[std::size_t(i)]->installEventFilter(this);
         dates->addWidget(FDateShape[std::size_t(i)], i, 0);
-        auto* pick = new QComboBox(FCurveBox);
+        auto* pick = new TYCCurvePopEdit(FCurveBox);
         pick->setObjectName(QString("dxPopupEdit%1").arg(i + 1));
+        pick->OnDropDown = [this, i] { DropDown(i); };
         pick->setMinimumWidth(220);
         FCurvePick[std::size_t(i)] = pick;
         curves->addWidget(pick, i, 2);
@@ -93,8 +96,19 @@ TfrmAddYCCurve::TfrmAddYCCurve(QWidget* AParent) : QDialog(AParent) {
         date->setCalendarPopup(true);
         FDate[std::size_t(i)] = date;
         dates->addWidget(date, i, 2);
-        connect(pick, &QComboBox::activated, this, [this, i](int AIndex) { PickCurve(i, AIndex); });
     }
+    // The pickers' tree, in a borderless form that stays over the dialog.
+    FTreeForm = new QWidget(this, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    FTreeForm->setObjectName("FTreeFrom");
+    auto* popup = new QVBoxLayout(FTreeForm);
+    popup->setContentsMargins(0, 0, 0, 0);
+    FTree = new QTreeWidget(FTreeForm);
+    FTree->setObjectName("tvCurve");
+    FTree->setHeaderHidden(true);
+    popup->addWidget(FTree);
+    FTreeForm->resize(260, 320);
+    connect(FTree, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* AItem) { PickCurve(AItem); });
+    connect(this, &QDialog::finished, FTreeForm, &QWidget::close);
     layout->addWidget(FCurveBox);
     layout->addWidget(FDateBox);
     auto* buttons = new QDialogButtonBox(this);
@@ -139,18 +153,51 @@ void TfrmAddYCCurve::ChooseColor(int ASlot) {
 }
 
 void TfrmAddYCCurve::FillCurves(const TZrBondCurveSpaceManager& AManager) {
-    const std::vector<TYCTreeViewItem> items =
-        FillCurveTree(AManager, IsYear ? TYCTreeFilter::NonShortTerm : TYCTreeFilter::ShortTerm, nullptr, false, false,
-                      GetBondCurveSysConfig().AllowCurveStatusManager);
-    std::vector<std::string> texts;
-    FCurves.clear();
-    collect(items, {}, FCurves, texts);
-    for (QComboBox* pick : FCurvePick) {
-        pick->clear();
-        pick->addItem("选择曲线");
-        for (const std::string& t : texts)
-            pick->addItem(q(t));
+    FThread.check();
+    FTree->clear();
+    FillYCTreeWidget(FTree, nullptr,
+                     FillCurveTree(AManager, IsYear ? TYCTreeFilter::NonShortTerm : TYCTreeFilter::ShortTerm, nullptr,
+                                   false, false, GetBondCurveSysConfig().AllowCurveStatusManager));
+    for (int i = 0; i < FTree->topLevelItemCount(); ++i)
+        FTree->topLevelItem(i)->setExpanded(true);
+}
+
+void TfrmAddYCCurve::DropDown(int ASlot) {
+    FThread.check();
+    FCurrentPopEdit = ASlot;
+    // A second drop-down while the tree shows only closes it.
+    if (FTreeForm->isVisible()) {
+        FTreeForm->close();
+        if (FCurveCheck[1])
+            FCurveCheck[1]->setFocus();
+        return;
     }
+    for (int i = 0; i < FTree->topLevelItemCount(); ++i) {
+        QFont f = FTree->topLevelItem(i)->font(0);
+        f.setBold(true);
+        FTree->topLevelItem(i)->setFont(0, f);
+    }
+    TYCCurvePopEdit* pick = FCurvePick[std::size_t(ASlot)];
+    FTreeForm->move(pick->mapToGlobal(QPoint(4, pick->height())));
+    FTreeForm->show();
+    FTreeForm->raise();
+}
+
+void TfrmAddYCCurve::PickCurve(QTreeWidgetItem* AItem) {
+    TBondCurve* curve = AsCurve(YCTreeItemData(AItem));
+    if (!curve || FCurrentPopEdit < 0)
+        return;  // a group is no curve
+    FTreeForm->close();
+    const std::size_t slot = std::size_t(FCurrentPopEdit);
+    SetPicked(slot, curve);
+    if (slot > 0)
+        FCurveCheck[slot]->setChecked(true);
+}
+
+void TfrmAddYCCurve::SetPicked(std::size_t ASlot, TBondCurve* ACurve) {
+    FPicked[ASlot] = ACurve;
+    FCurvePick[ASlot]->SetText(ACurve ? q(ACurve->NodeName) : QString("选择曲线"));
+    FTerm[ASlot]->setEnabled(IsFutureCurve(ACurve));
 }
 
 void TfrmAddYCCurve::SetStyleTitle(const std::string& ATitle) { FTitle->setText(q(ATitle)); }
@@ -162,14 +209,6 @@ QCheckBox* TfrmAddYCCurve::SlotCheck(TZrYCAddOption AKind, int ASlot) const {
                                                       : FDateCheck[std::size_t(ASlot)];
 }
 
-void TfrmAddYCCurve::PickCurve(int ASlot, int AIndex) {
-    TBondCurve* curve = AIndex > 0 && AIndex <= int(FCurves.size()) ? FCurves[std::size_t(AIndex - 1)] : nullptr;
-    FPicked[std::size_t(ASlot)] = curve;
-    if (curve && ASlot > 0)
-        FCurveCheck[std::size_t(ASlot)]->setChecked(true);
-    FTerm[std::size_t(ASlot)]->setEnabled(IsFutureCurve(curve));
-}
-
 void TfrmAddYCCurve::SwitchSelectPanel() {
     const bool curves = FSetOption.CurveAddOption == TZrYCAddOption::ycapDiffrentCurve;
     FCurveBox->setVisible(curves);
@@ -178,31 +217,24 @@ void TfrmAddYCCurve::SwitchSelectPanel() {
 }
 
 void TfrmAddYCCurve::SetBondCurvesOption(const TZrYCSetOption& AValue) {
+    FThread.check();
     FSetOption = AValue;
     const TZrYCOptions& slots = AValue.BondCurvesOption;
-    auto indexOf = [&](const TBondCurve* c) {
-        const auto it = std::find(FCurves.begin(), FCurves.end(), c);
-        return it == FCurves.end() ? 0 : int(it - FCurves.begin()) + 1;
-    };
     auto months = [](double AYears) { return q(YCNumberText(AYears * 12)); };
     if (slots[0].BondCurve) {
-        FCurvePick[0]->setCurrentIndex(indexOf(slots[0].BondCurve));
-        FPicked[0] = slots[0].BondCurve;
+        SetPicked(0, slots[0].BondCurve);
         if (IsFutureCurve(slots[0].BondCurve))
             FTerm[0]->setCurrentText(months(slots[0].FutureBaseT));
-        FTerm[0]->setEnabled(IsFutureCurve(slots[0].BondCurve));
         const QDate d = QDate::fromString(q(slots[0].TradeDate), "yyyyMMdd");
         FDate[0]->setDate(d.isValid() ? d : QDate::currentDate());
     }
     const bool sameKind = OldOption == AValue.CurveAddOption;
     if (AValue.CurveAddOption == TZrYCAddOption::ycapDiffrentCurve && sameKind) {
         for (std::size_t i = 1; i < 5; ++i) {
-            FPicked[i] = slots[i].BondCurve;
-            FCurvePick[i]->setCurrentIndex(indexOf(slots[i].BondCurve));
+            SetPicked(i, slots[i].BondCurve);
             FCurveCheck[i]->setChecked(slots[i].BondCurve != nullptr);
             if (IsFutureCurve(slots[i].BondCurve))
                 FTerm[i]->setCurrentText(months(slots[i].FutureBaseT));
-            FTerm[i]->setEnabled(IsFutureCurve(slots[i].BondCurve));
         }
     } else if (AValue.CurveAddOption == TZrYCAddOption::ycapDiffrentDate && sameKind) {
         for (std::size_t i = 1; i < 5; ++i) {

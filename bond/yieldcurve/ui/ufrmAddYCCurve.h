@@ -8,6 +8,7 @@
 // one back on OK; its controls keep their values between uses, so a
 // dialog reopened for the same kind shows the last overlay. Main thread only.
 
+#include <QComboBox>
 #include <QDialog>
 #include <array>
 #include <functional>
@@ -15,18 +16,34 @@
 #include <vector>
 
 #include "bond/yieldcurve/ui/ufrmNewBondCurveTool.h"
+#include "platform/thread/ThreadAffinity.h"
 
 class QCheckBox;
-class QComboBox;
 class QDateEdit;
 class QGroupBox;
 class QLabel;
+class QTreeWidget;
+class QTreeWidgetItem;
 
 namespace bond::yieldcurve::ui {
 
 // The slots' colours of every overlay dialog: a colour the user picks in
 // the different-dates layout stays its slot's until the program ends.
 std::array<std::uint32_t, 5>& YCDialogColors();
+
+// A curve picker: it shows the picked curve's name, takes no keys, and
+// its drop-down opens the dialog's curve tree instead of a list.
+class TYCCurvePopEdit : public QComboBox {
+public:
+    explicit TYCCurvePopEdit(QWidget* AParent);
+    void SetText(const QString& AText) { setItemText(0, AText); }
+    std::function<void()> OnDropDown;
+    void showPopup() override;
+
+protected:
+    void keyPressEvent(QKeyEvent* AEvent) override;
+    void wheelEvent(QWheelEvent* AEvent) override;
+};
 
 class TfrmAddYCCurve : public QDialog {
 public:
@@ -45,7 +62,10 @@ public:
     TZrYCSetOption BondCurvesOption() const;
 
     QCheckBox* SlotCheck(TZrYCAddOption AKind, int ASlot) const;
-    QComboBox* CurvePicker(int ASlot) const { return FCurvePick[std::size_t(ASlot)]; }
+    TYCCurvePopEdit* CurvePicker(int ASlot) const { return FCurvePick[std::size_t(ASlot)]; }
+    // The curve tree ("tvCurve") and the borderless form it pops up in.
+    QTreeWidget* CurveTree() const { return FTree; }
+    QWidget* CurvePopup() const { return FTreeForm; }
     QComboBox* TermCombo(int ASlot) const { return FTerm[std::size_t(ASlot)]; }
     QDateEdit* DatePicker(int ASlot) const { return FDate[std::size_t(ASlot)]; }
     QGroupBox* CurveBox() const { return FCurveBox; }
@@ -62,21 +82,26 @@ protected:
 private:
     void ChooseColor(int ASlot);
     void SwitchSelectPanel();
-    void PickCurve(int ASlot, int AIndex);
+    void DropDown(int ASlot);
+    void PickCurve(QTreeWidgetItem* AItem);
+    void SetPicked(std::size_t ASlot, TBondCurve* ACurve);
 
     TZrYCSetOption FSetOption;
-    std::vector<TBondCurve*> FCurves;  // the pickers' items after "选择曲线"
     std::array<TBondCurve*, 5> FPicked{};
     QLabel* FTitle = nullptr;
     QGroupBox* FCurveBox = nullptr;
     QGroupBox* FDateBox = nullptr;
-    std::array<QComboBox*, 5> FCurvePick{};
+    std::array<TYCCurvePopEdit*, 5> FCurvePick{};
+    int FCurrentPopEdit = -1;
+    QWidget* FTreeForm = nullptr;
+    QTreeWidget* FTree = nullptr;
     std::array<QComboBox*, 5> FTerm{};
     std::array<QCheckBox*, 5> FCurveCheck{};
     std::array<QDateEdit*, 5> FDate{};
     std::array<QCheckBox*, 5> FDateCheck{};
     std::array<QLabel*, 5> FCurveShape{};
     std::array<QLabel*, 5> FDateShape{};
+    platform::ThreadAffinity FThread;
 };
 
 }  // namespace bond::yieldcurve::ui

@@ -20,6 +20,7 @@
 #include "bond/base/ui/uZrB1UiUtils.h"
 #include "bond/yieldcurve/uZrYCConfig.h"
 #include "bond/yieldcurve/uZrYCSpaceLink.h"
+#include "bond/yieldcurve/ui/uZrYCTreeWidget.h"
 #include "bond/yieldcurve/ui/uZrYCUiText.h"
 #include "bond/yieldcurve/ui/ufrmNewBondCurveExportHistory.h"
 
@@ -28,26 +29,10 @@ namespace bond::yieldcurve::ui {
 namespace {
 
 constexpr const char* kHelpDocument = "Tarsk债券模块使用说明.pdf";
-constexpr int kDataRole = Qt::UserRole + 1;
 
 const base::TZrB1Module& ycModule() {
     static const base::TZrB1Module m{"YC", "YC", "YC", "YC", "YC", "YC"};
     return m;
-}
-
-void addItems(QTreeWidgetItem* AParent, QTreeWidget* ATree, const std::vector<TYCTreeViewItem>& AItems) {
-    for (const TYCTreeViewItem& i : AItems) {
-        auto* item = AParent ? new QTreeWidgetItem(AParent) : new QTreeWidgetItem(ATree);
-        item->setText(0, q(i.Text));
-        item->setData(0, kDataRole, QVariant::fromValue<void*>(i.Data));
-        if (i.Bold) {
-            QFont f = item->font(0);
-            f.setBold(true);
-            item->setFont(0, f);
-        }
-        addItems(item, ATree, i.Children);
-        item->setExpanded(i.Expanded);
-    }
 }
 
 QTreeWidgetItem* firstCurve(QTreeWidgetItem* AItem) {
@@ -114,9 +99,7 @@ TfrmYCTree::TfrmYCTree(QWidget* AParent) : QWidget(AParent) {
     layout->addWidget(FTree);
 }
 
-TRiskGroup* TfrmYCTree::NodeData(const QTreeWidgetItem* AItem) {
-    return AItem ? static_cast<TRiskGroup*>(AItem->data(0, kDataRole).value<void*>()) : nullptr;
-}
+TRiskGroup* TfrmYCTree::NodeData(const QTreeWidgetItem* AItem) { return YCTreeItemData(AItem); }
 
 void TfrmYCTree::ClearTreeView() { FTree->clear(); }
 
@@ -132,9 +115,9 @@ void TfrmYCTree::DrawCurveTree(const ArrayOfBondCurveCfgNode& ACurveNodes) {
     ClearTreeView();
     try {
         TZrBondCurveSpaceManager& manager = LoadSystemSpacesWithNodes(ACurveNodes);
-        addItems(nullptr, FTree,
-                 FillCurveTree(manager, TYCTreeFilter::All, nullptr, false, false,
-                               GetBondCurveSysConfig().AllowCurveStatusManager));
+        FillYCTreeWidget(FTree, nullptr,
+                         FillCurveTree(manager, TYCTreeFilter::All, nullptr, false, false,
+                                       GetBondCurveSysConfig().AllowCurveStatusManager));
     } catch (const std::exception& e) {
         YCDebugMessage(YCLog(), std::string("FillCurvesTree期限结构初始化失败，原因:") + e.what());
     }
@@ -371,6 +354,7 @@ TfrmNewBondCurveTool* TfrmGlobalNewBondCurveModel::OpenTab(TBondCurve* ACurve, c
 }
 
 void TfrmGlobalNewBondCurveModel::OpenSelectedCurve(bool ARequest) {
+    FThread.check();
     QTreeWidgetItem* item = FTreeFrame->Tree()->currentItem();
     TBondCurve* curve = AsCurve(TfrmYCTree::NodeData(item));
     if (!curve)
@@ -418,6 +402,7 @@ void TfrmGlobalNewBondCurveModel::SetIdle() {
 }
 
 void TfrmGlobalNewBondCurveModel::PickDataClick() {
+    FThread.check();
     TfrmNewBondCurveTool* tool = ActiveTool();
     if (!tool || !tool->BondCurve())
         return;
@@ -471,6 +456,7 @@ void TfrmGlobalNewBondCurveModel::AddOnsCurves(const std::string& ATemplateName)
 }
 
 void TfrmGlobalNewBondCurveModel::NewTemplateClick() {
+    FThread.check();
     FLeft->setCurrentIndex(1);
     // One unsaved node at a time: "保存模板" names and writes it.
     if (FPendingTemplate)
@@ -495,6 +481,7 @@ void TfrmGlobalNewBondCurveModel::DropPendingTemplate() {
 }
 
 void TfrmGlobalNewBondCurveModel::SaveTemplateClick() {
+    FThread.check();
     TfrmNewBondCurveTool* tool = ActiveTool();
     if (!tool || !tool->BondCurve())
         return;

@@ -20,6 +20,7 @@
 #include "bond/yieldcurve/uZrYCThreads.h"
 #include "bond/yieldcurve/ui/uZrYCStartup.h"
 #include "bond/yieldcurve/ui/ufrmNewBondCurveTool.h"
+#include "platform/thread/ThreadAffinity.h"
 
 class QMenu;
 class QStackedWidget;
@@ -123,6 +124,7 @@ private:
     bool FIsRunning = false;
     TMbToolItem FToolItem;
     std::unique_ptr<TYCConfigManager> FTemplates;
+    platform::ThreadAffinity FThread;
 
     QToolButton* FPickData = nullptr;
     QToolButton* FExportExcel = nullptr;

@@ -166,6 +166,7 @@ void TfrmNewBondCurveExportHistory::Message(const std::string& ACaption, const s
 }
 
 void TfrmNewBondCurveExportHistory::FillTree(const ArrayOfBondCurveCfgNode& ANodes) {
+    FUiThread.check();
     FTree->clear();
     FNodes = ANodes;
     std::vector<std::size_t> waiting;
@@ -313,6 +314,7 @@ void TfrmNewBondCurveExportHistory::NextClick() {
 void TfrmNewBondCurveExportHistory::BackClick() { ShowExportStep(FStep == 3 ? 1 : std::max(0, FStep - 1)); }
 
 void TfrmNewBondCurveExportHistory::StartExport() {
+    FUiThread.check();
     FBar->setValue(10);
     FState->setText("正在导出数据...");
     TZrYCExportThd::TSettings settings;
@@ -348,6 +350,7 @@ void TfrmNewBondCurveExportHistory::StartExport() {
 }
 
 void TfrmNewBondCurveExportHistory::HandleExport(std::vector<TZrYCExportResultItem> AResults) {
+    FUiThread.check();
     exportwriters::TExportDataSet table;
     std::vector<std::string> band;
     FBar->setValue(80);

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "bond/yieldcurve/uZrYCExport.h"
+#include "platform/thread/ThreadAffinity.h"
 
 class QDateEdit;
 class QDoubleSpinBox;
@@ -71,6 +72,7 @@ private:
     bool AddNode(QTreeWidgetItem* AItem);
     void RefreshList();
     void Message(const std::string& ACaption, const std::string& AText);
+    platform::ThreadAffinity FUiThread;
 
     base::TZrB1ThreadEnv FEnv;
     std::weak_ptr<TZrYCExportThd> FThread;

@@ -16,9 +16,9 @@
 #include <cmath>
 
 #include "Components/tzmchart/ui/TZMChart.h"
-#include "bond/base/ui/uZrB1Hint.h"
 #include "bond/base/ui/uZrB1GridExport.h"
 #include "bond/base/ui/uZrB1GridView.h"
+#include "bond/base/ui/uZrB1Hint.h"
 #include "bond/yieldcurve/uZrYCConfig.h"
 #include "bond/yieldcurve/ui/uZrYCUiText.h"
 #include "bond/yieldcurve/ui/ufrmAddYCCurve.h"
@@ -206,8 +206,8 @@ void TfrmNewBondCurveTool::SetDataOrigin(bool AChinaBond) {
 void TfrmNewBondCurveTool::ArrangeToolbar() {
     // The source is shown only for ChinaBond curves; without it the name
     // keeps some room of its own.
-    const int needed = FToolFirst->sizeHint().width() + (FHasChinaBond ? FToolSecond->sizeHint().width()
-                                                                        : FCurveName->sizeHint().width() + 60);
+    const int needed = FToolFirst->sizeHint().width() +
+                       (FHasChinaBond ? FToolSecond->sizeHint().width() : FCurveName->sizeHint().width() + 60);
     const bool oneRow = needed < width();
     FToolRows->setDirection(oneRow ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
     FTool->setFixedHeight(oneRow ? 35 : 68);

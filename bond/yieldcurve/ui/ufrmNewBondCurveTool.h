@@ -37,7 +37,7 @@ class TZMChart;
 namespace bond::base::ui {
 class TZrB1GridView;
 class TZrB1HintWindow;
-}
+}  // namespace bond::base::ui
 
 namespace bond::yieldcurve::ui {
 

@@ -12,9 +12,11 @@
 #include <QTreeWidget>
 #include <fstream>
 
+#include "bond/base/uZrB1Utils.h"
 #include "bond/base/ui/uZrB1Hint.h"
 #include "bond/quotes/tests/BQTestKit.h"
 #include "bond/quotes/uZrBQGlobal.h"
+#include "bond/quotes/ui/ufrmBQBaseFrame.h"
 #include "bond/quotes/ui/ufrmBQBestQuoteForm.h"
 #include "bond/quotes/ui/ufrmBQBestQuoteFormFunctions.h"
 #include "bond/quotes/ui/ufrmBQFilter.h"
@@ -282,6 +284,90 @@ TEST_F(BQForms, TheColumnChooser) {
     const std::vector<std::string> captions = Captions(form->MainGrid()->bqGrid());
     EXPECT_EQ(std::vector<std::string>(captions.end() - 4, captions.end()),
               (std::vector<std::string>{"日期", "久期", "估值净价", "估值收益率"}));
+
+    // "恢复默认" downloads on a worker: the dialog answers meanwhile, closes
+    // with OK once the server's layouts are back.
+    TfrmBQBestQuoteFormFunctions restore(nullptr, FormEnv());
+    restore.GridName = "BestQuoteMainGrid";
+    restore.FillFunctions();
+    restore.RzButton3Click();
+    EXPECT_TRUE(restore.IsRestoring());
+    EXPECT_FALSE(restore.RzButton1->isEnabled());
+    EXPECT_TRUE(restore.RzButton2->isEnabled());
+    restore.lbGroups->setCurrentRow(4);
+    EXPECT_EQ(restore.lbFunctions->count(), 3) << "the dialog still answers: the valuations band";
+    ASSERT_TRUE(PumpUntil([&] { return restore.result() == QDialog::Accepted; }));
+    EXPECT_EQ(*platform::file::readFile(xml, 1 << 20), original);
+
+    // A restore whose dialog was cancelled, or freed, meanwhile reaches nothing.
+    const std::size_t asked = Commands("ui name=GetGridInfo").size();
+    TfrmBQBestQuoteFormFunctions cancelled(nullptr, FormEnv());
+    cancelled.RzButton3Click();
+    cancelled.reject();
+    auto freed = std::make_unique<TfrmBQBestQuoteFormFunctions>(nullptr, FormEnv());
+    freed->RzButton3Click();
+    freed.reset();
+    ASSERT_TRUE(PumpUntil([&] { return Commands("ui name=GetGridInfo").size() == asked + 2; }));
+    for (int i = 0; i < 20; ++i)
+        manager->Window().pump();
+    EXPECT_EQ(cancelled.result(), QDialog::Rejected);
+}
+
+TEST_F(BQForms, TheBaseFrame) {
+    auto frame = std::make_unique<TfrmBQBaseFrame>(FormEnv(), nullptr);
+    auto* quoteTimer = new QTimer(frame.get());
+    quoteTimer->setObjectName(QStringLiteral("tmrQuote"));
+    auto* dealTimer = new QTimer(frame.get());
+    dealTimer->setObjectName(QStringLiteral("tmrDeal"));
+    int queries = 0;
+    frame->ActivateTimer("TMRDEAL", [&] { ++queries; });
+    EXPECT_TRUE(dealTimer->isActive());
+    EXPECT_FALSE(quoteTimer->isActive());
+    EXPECT_EQ(queries, 1) << "an immediate first query";
+    frame->TurnOnTimer();
+    EXPECT_TRUE(quoteTimer->isActive());
+    frame->ActivateTimer("-", [&] { ++queries; });
+    EXPECT_FALSE(dealTimer->isActive() || quoteTimer->isActive());
+    EXPECT_EQ(queries, 1);
+
+    auto* pages = new QTabWidget(frame.get());
+    for (const char* caption : {"今日报价", "今日成交"})
+        pages->addTab(new QWidget, QString::fromUtf8(caption));
+    int changes = 0;
+    QObject::connect(pages, &QTabWidget::currentChanged, [&](int) { ++changes; });
+    frame->GotoPage(1);
+    frame->GotoPage(1);
+    frame->GotoPage(2);
+    EXPECT_EQ(pages->currentIndex(), 1);
+    EXPECT_EQ(changes, 2) << "the page's change handling runs again, a page out of range nothing";
+
+    // A grid without its columns asks nothing; laid out, it fills, and its
+    // focused row becomes the terminal's security.
+    TZrBQGridView* view = frame->CreateGridView(pages->widget(0), "BestQuoteMainGrid");
+    frame->QueryGrid(*view, kBestQuoteCommand, 0, true, false);
+    EXPECT_TRUE(Commands("report name=BestQuoteReport3").empty());
+    std::unique_ptr<TfrmBQBestQuoteForm> layouts(TfrmBQBestQuoteForm::Create<TfrmBQBestQuoteForm>(FormEnv(), nullptr));
+    ASSERT_TRUE(Laid(*layouts));
+    layouts->LoadGridLayout(view->bqGrid(), "BestQuoteMainGrid");
+    int dblClicks = 0;
+    frame->SetDblClick([&](widgets::TZrF9DataGrid*, TZrF9DataGridColumn*, TZrF9DataGridNode*) { ++dblClicks; });
+    frame->QueryGrid(*view, kBestQuoteCommand, 0, true, false);
+    ASSERT_TRUE(Filled(view, 3));
+    ASSERT_TRUE(view->bqGrid().OnNodeDataDblClick);
+    view->bqGrid().OnNodeDataDblClick(nullptr, nullptr, nullptr);
+    EXPECT_EQ(dblClicks, 1);
+    TZrF9DataGridNode* second = view->bqGrid().GetVisibleNode(1);
+    view->bqGrid().SetCurrentNode(second);
+    EXPECT_EQ(base::GetContextZelmCode(context.get()), BQNodeCode(view->bqGrid(), second));
+
+    // A frame freed with its request on the way: the answer reaches nothing.
+    frame->QueryGrid(*view, kBestQuoteCommand + " x=1", 0, true, false);
+    const void* grid = &view->bqGrid();
+    ASSERT_TRUE(bq->FindThread(nullptr, grid, ttData));
+    frame.reset();
+    EXPECT_FALSE(bq->FindThread(nullptr, grid, ttData)) << "told to exit";
+    for (int i = 0; i < 20; ++i)
+        manager->Window().pump();
 }
 
 TEST_F(BQForms, QuoteDetailForms) {

@@ -2,7 +2,9 @@
 
 #include <cfloat>
 
+#include "bond/base/ui/ufrmB1DM.h"
 #include "bond/quotes/ui/uZrBQGrid.h"
+#include "bond/quotes/ui/uZrBQImages.h"
 #include "core/format/ZrFormat.h"
 #include "platform/gfx/RecordingCanvas.h"
 #include "platform/text/Text.h"
@@ -107,6 +109,23 @@ TEST(BQGrid, NoRightsShowsNoText) {
     gfx::Rect r{0, 0, 80, 24};
     grid.g.DrawBQCell(c, row, grid.g.Columns().GetColumn(3), 0, "101.2300", r);
     EXPECT_TRUE(c.texts().empty());
+}
+
+TEST(BQGrid, PicturesByIndex) {
+    // The child-row mark is drawn; every other picture is the bond screens' own.
+    const gfx::ImageList& bq = ui::BQGridImages();
+    const gfx::ImageList& bond = base::ui::B1GridImages();
+    ASSERT_EQ(bq.count(), bond.count());
+    auto inked = [&](const gfx::Bitmap& AImage) {
+        int n = 0;
+        for (int y = 0; y < AImage.height(); ++y)
+            for (int x = 0; x < AImage.width(); ++x)
+                n += AImage.pixel(x, y) != bq.transparentColor();
+        return n;
+    };
+    EXPECT_GT(inked(*bq.image(ui::kBQChildRowImage)), 0);
+    for (int i : {0, base::ui::kB1NoRightsImage})
+        EXPECT_EQ(inked(*bq.image(i)), inked(*bond.image(i))) << i;
 }
 
 TEST(BQGrid, SortOrder) {

@@ -224,14 +224,47 @@ TEST_F(YCPage, DifferentCurvesPairTheirSlotsWithModels) {
     ASSERT_TRUE(Pump([&] { return page->ActiveTool() && !page->ActiveTool()->ChartPlan().Series.empty(); }));
     TfrmNewBondCurveTool* tool = page->ActiveTool();
     tool->ExecDialog = [&](TfrmAddYCCurve& ADialog) {
-        // Slot 1 and slot 3 get curves; slot 2 stays empty.
+        ADialog.show();
+        QTreeWidget* curves = ADialog.CurveTree();
+        auto doubleClick = [&](QTreeWidgetItem* AItem) {
+            for (QTreeWidgetItem* p = AItem->parent(); p; p = p->parent())
+                p->setExpanded(true);
+            curves->scrollToItem(AItem);
+            QApplication::processEvents();
+            const QPoint at = curves->visualItemRect(AItem).center();
+            QTest::mouseClick(curves->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseDClick(curves->viewport(), Qt::LeftButton, {}, at);
+        };
+        auto zelm = [&](const char* AName) -> QTreeWidgetItem* {
+            for (QTreeWidgetItem* i : curves->findItems(AName, Qt::MatchExactly | Qt::MatchRecursive))
+                if (i->parent() && i->parent()->parent() && i->parent()->parent()->text(0) == "Zelm收益率曲线")
+                    return i;
+            return nullptr;
+        };
+        // The picker drops the tree down; a second drop-down closes it.
+        QTest::mouseClick(ADialog.CurvePicker(1), Qt::LeftButton);
+        EXPECT_TRUE(ADialog.CurvePopup()->isVisible());
+        EXPECT_TRUE(curves->topLevelItem(0)->font(0).bold());
+        QTest::mouseClick(ADialog.CurvePicker(1), Qt::LeftButton);
+        EXPECT_FALSE(ADialog.CurvePopup()->isVisible());
+        QTest::keyClick(ADialog.CurvePicker(1), Qt::Key_Down);
+        EXPECT_EQ(ADialog.CurvePicker(1)->currentText(), "选择曲线") << "no keys";
+        // Slot 1 and slot 3 get curves; slot 2 stays empty; a group is no pick.
         for (int slot : {1, 3}) {
-            QComboBox* pick = ADialog.CurvePicker(slot);
-            const int at = pick->findText(slot == 1 ? "银行间国债即期利率曲线(Zelm收益率曲线)"
-                                                    : "企业债AA收益率曲线(Zelm收益率曲线)");
-            EXPECT_GT(at, 0);
-            pick->setCurrentIndex(at);
-            pick->activated(at);
+            QTest::mouseClick(ADialog.CurvePicker(slot), Qt::LeftButton);
+            if (slot == 1) {
+                doubleClick(curves->topLevelItem(0));
+                EXPECT_TRUE(ADialog.CurvePopup()->isVisible());
+                EXPECT_FALSE(ADialog.SlotCheck(TZrYCAddOption::ycapDiffrentCurve, 1)->isChecked());
+            }
+            QTreeWidgetItem* curve = zelm(slot == 1 ? "银行间国债即期利率曲线" : "企业债AA收益率曲线");
+            EXPECT_TRUE(curve);
+            if (!curve)
+                break;
+            doubleClick(curve);
+            EXPECT_FALSE(ADialog.CurvePopup()->isVisible());
+            EXPECT_EQ(ADialog.CurvePicker(slot)->currentText(), curve->text(0));
+            EXPECT_TRUE(ADialog.SlotCheck(TZrYCAddOption::ycapDiffrentCurve, slot)->isChecked());
         }
         return int(QDialog::Accepted);
     };
