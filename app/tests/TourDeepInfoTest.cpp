@@ -120,6 +120,35 @@ TEST_F(Tour, AUserReadsTheDeepInformationOfAShare) {
     EXPECT_NE(stream.find(Utf16Bytes(u"营业收入")), std::string::npos);
     Step("deepinfo-exported", [](const Screen& s) { return !s.window("QMessageBox") && DeepInfoTree(s); });
 
+    // 范围选择: the filter dialog offers the report periods of five years,
+    // the annual reports ticked; confirmed, the statement shows only annual
+    // reports and its caption names the periods.
+    s = Step("deepinfo-exported-page", [](const Screen& s) { return DeepInfoTree(s) != nullptr; });
+    const ScreenEntry* toFilter = nullptr;
+    for (const ScreenEntry* b : s.all("widget", "QToolButton"))
+        if (b->text == "范围选择")
+            toFilter = b;
+    ASSERT_TRUE(toFilter) << s.raw();
+    display->Click(toFilter->rect.centreX(), toFilter->rect.centreY());
+    s = Step("deepinfo-filter", [](const Screen& s) {
+        const ScreenEntry* dialog = s.window("TdlgSecConditions");
+        return dialog && s.shows("自定义年度查询") && s.shows("年报");
+    });
+    const ScreenEntry* confirm = nullptr;
+    for (const ScreenEntry* b : s.all("widget", "QPushButton"))
+        if (b->text.find("确认") != std::string::npos)
+            confirm = b;
+    ASSERT_TRUE(confirm) << s.raw();
+    display->Click(confirm->rect.centreX(), confirm->rect.centreY());
+    s = Step("deepinfo-filtered", [](const Screen& s) {
+        if (s.window("TdlgSecConditions") || !s.shows("年报 或 "))
+            return false;
+        const std::vector<std::string> texts = DeepInfoGridTexts(s);
+        return HoldsFigure(texts) && std::none_of(texts.begin(), texts.end(), [](const std::string& t) {
+                   return t.find("中报") != std::string::npos || t.find("季报") != std::string::npos;
+               });
+    });
+
     // F9 again keeps the page; F10 opens the information page beside it.
     display->Key(keys::F(9));
     Step("deepinfo-f9-again", [](const Screen& s) { return DeepInfoTree(s) && HoldsFigure(DeepInfoGridTexts(s)); });
