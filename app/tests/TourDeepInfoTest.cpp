@@ -35,6 +35,15 @@ bool HoldsFigure(const std::vector<std::string>& ATexts) {
     });
 }
 
+// The page's tool button of that caption.
+const ScreenEntry* ToolButton(const Screen& AScreen, const std::string& AText) {
+    const ScreenEntry* found = nullptr;
+    for (const ScreenEntry* b : AScreen.all("widget", "QToolButton"))
+        if (b->text == AText)
+            found = b;
+    return found;
+}
+
 std::vector<std::string> JournalLines(const std::filesystem::path& AFile) {
     std::vector<std::string> lines;
     std::ifstream in(AFile);
@@ -108,10 +117,7 @@ TEST_F(Tour, AUserReadsTheDeepInformationOfAShare) {
                 found.push_back(f.path());
         return found;
     };
-    const ScreenEntry* toExcel = nullptr;
-    for (const ScreenEntry* b : s.all("widget", "QToolButton"))
-        if (b->text == "导出到Excel")
-            toExcel = b;
+    const ScreenEntry* toExcel = ToolButton(s, "导出到Excel");
     ASSERT_TRUE(toExcel) << s.raw();
     display->Click(toExcel->rect.centreX(), toExcel->rect.centreY());
     ASSERT_TRUE(testkit::waitFor([&] { return !workbooks().empty(); }, 20s)) << "no workbook";
@@ -124,10 +130,7 @@ TEST_F(Tour, AUserReadsTheDeepInformationOfAShare) {
     // the annual reports ticked; confirmed, the statement shows only annual
     // reports and its caption names the periods.
     s = Step("deepinfo-exported-page", [](const Screen& s) { return DeepInfoTree(s) != nullptr; });
-    const ScreenEntry* toFilter = nullptr;
-    for (const ScreenEntry* b : s.all("widget", "QToolButton"))
-        if (b->text == "范围选择")
-            toFilter = b;
+    const ScreenEntry* toFilter = ToolButton(s, "范围选择");
     ASSERT_TRUE(toFilter) << s.raw();
     display->Click(toFilter->rect.centreX(), toFilter->rect.centreY());
     s = Step("deepinfo-filter", [](const Screen& s) {
