@@ -15,6 +15,25 @@ std::unique_ptr<ILumoMainForm> TIMFormManager::CreateLumoMainForm() const { retu
 
 std::vector<std::string> TIMFormManager::FontFamilies() const { return FFonts ? FFonts() : std::vector<std::string>{}; }
 
+std::unique_ptr<IIMDialog> TIMFormManager::CreateDialog(TIMDialogKind AKind) const {
+    const TDialogFactory& make = FDialogs[static_cast<std::size_t>(AKind)];
+    return make ? make() : nullptr;
+}
+
+IIMDialog* TIMDialogs::Dialog(TIMDialogKind AKind) {
+    FThread.check();
+    std::unique_ptr<IIMDialog>& slot = FDialogs[static_cast<std::size_t>(AKind)];
+    if (!slot)
+        slot = TIMFormManager::Instance().CreateDialog(AKind);
+    return slot.get();
+}
+
+void TIMDialogs::BeforeDestruction() {
+    FThread.check();
+    for (std::unique_ptr<IIMDialog>& d : FDialogs)
+        d.reset();
+}
+
 void TIMFormManager::ShowMessage(const std::string& AText) const {
     if (FMessageBox)
         FMessageBox(AText);

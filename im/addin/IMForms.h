@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "im/user/uIMChatManager.h"
+#include "platform/thread/ThreadAffinity.h"
 
 // The windows the IM core drives, as small interfaces: the mail-service
 // log-in window and the event and notice panel's main window. The user
@@ -53,8 +55,32 @@ enum TIMLogInFormMessage : std::uint32_t {
     WM_IM_LOGIN_ANSWER = 2070,
 };
 
+// The add-in's dialogs, one instance each, in the order they are freed.
+enum class TIMDialogKind : std::uint8_t {
+    AddFriend,
+    CreateGroup,
+    Broadcast,
+    Settings,
+    Portrait,
+    PortraitGray,
+    CreateTeam,
+    RenameTeam,
+    SysMsg,
+    Hint,
+    ScreenCut,
+};
+inline constexpr std::size_t kIMDialogKinds = 11;
+
+// A dialog as the holder keeps it; each dialog's own interface derives from it.
+class IIMDialog {
+public:
+    virtual ~IIMDialog() = default;
+};
+
 class TIMFormManager {
 public:
+    using TDialogFactory = std::function<std::unique_ptr<IIMDialog>()>;
+
     using TLogInFormFactory = std::function<std::unique_ptr<ILumoLogInForm>()>;
     using TMainFormFactory = std::function<std::unique_ptr<ILumoMainForm>()>;
 
@@ -76,6 +102,11 @@ public:
     // IM log only while none is registered.
     void SetMessageBox(std::function<void(const std::string& AText)> AShow) { FMessageBox = std::move(AShow); }
     void ShowMessage(const std::string& AText) const;
+    void SetDialogFactory(TIMDialogKind AKind, TDialogFactory AFactory) {
+        FDialogs[static_cast<std::size_t>(AKind)] = std::move(AFactory);
+    }
+    // Null while no factory is registered for the kind.
+    std::unique_ptr<IIMDialog> CreateDialog(TIMDialogKind AKind) const;
     void Clear() { *this = TIMFormManager(); }
 
 private:
@@ -84,6 +115,32 @@ private:
     TIMChatFormFactory FChatForm;
     std::function<std::vector<std::string>()> FFonts;
     std::function<void(const std::string&)> FMessageBox;
+    std::array<TDialogFactory, kIMDialogKinds> FDialogs;
+};
+
+// The single instance of each dialog, made on first use from the form
+// manager's factories, shared by the main IM window and the core while it
+// lives; main thread only.
+class TIMDialogs {
+public:
+    TIMDialogs() = default;
+    ~TIMDialogs() { BeforeDestruction(); }
+    TIMDialogs(const TIMDialogs&) = delete;
+    TIMDialogs& operator=(const TIMDialogs&) = delete;
+
+    // The dialog, made now when it does not exist yet; null without a factory.
+    IIMDialog* Dialog(TIMDialogKind AKind);
+    template <class T>
+    T* DialogAs(TIMDialogKind AKind) {
+        return dynamic_cast<T*>(Dialog(AKind));
+    }
+    bool Exists(TIMDialogKind AKind) const { return FDialogs[static_cast<std::size_t>(AKind)] != nullptr; }
+    // Frees every dialog that exists, in the kinds' order.
+    void BeforeDestruction();
+
+private:
+    std::array<std::unique_ptr<IIMDialog>, kIMDialogKinds> FDialogs;
+    platform::ThreadAffinity FThread;
 };
 
 }  // namespace im

@@ -373,3 +373,38 @@ TEST(IMAddin, TheCommandNeedsTheRightAndAClient) {
     EXPECT_TRUE(rig.waitAsked(kIM + 1571));
     EXPECT_TRUE(rig.folder.logHas("启动成功---StartMirel"));
 }
+
+TEST(IMForms, EachDialogIsMadeOnceAndAllAreFreedInTheirOrder) {
+    struct Dialog : IIMDialog {
+        Dialog(std::vector<int>& AFreed, int AKind) : freed(AFreed), kind(AKind) {}
+        ~Dialog() override { freed.push_back(kind); }
+        std::vector<int>& freed;
+        int kind;
+    };
+    std::vector<int> made, freed;
+    // Registered in reverse: the freeing order is the kinds', not the registration's.
+    for (int k : {int(TIMDialogKind::ScreenCut), int(TIMDialogKind::SysMsg), int(TIMDialogKind::AddFriend)})
+        TIMFormManager::Instance().SetDialogFactory(static_cast<TIMDialogKind>(k), [&, k] {
+            made.push_back(k);
+            return std::make_unique<Dialog>(freed, k);
+        });
+    {
+        TIMDialogs dialogs;
+        for (TIMDialogKind k : {TIMDialogKind::ScreenCut, TIMDialogKind::AddFriend, TIMDialogKind::SysMsg})
+            ASSERT_TRUE(dialogs.Dialog(k));
+        EXPECT_EQ(dialogs.Dialog(TIMDialogKind::AddFriend), dialogs.Dialog(TIMDialogKind::AddFriend));
+        EXPECT_EQ(dialogs.DialogAs<Dialog>(TIMDialogKind::SysMsg)->kind, int(TIMDialogKind::SysMsg));
+        // No factory: no dialog, and asking again tries again.
+        EXPECT_FALSE(dialogs.Dialog(TIMDialogKind::Hint));
+        EXPECT_FALSE(dialogs.Exists(TIMDialogKind::Hint));
+        EXPECT_EQ(made.size(), 3u);
+        dialogs.BeforeDestruction();
+        EXPECT_EQ(freed, (std::vector<int>{int(TIMDialogKind::AddFriend), int(TIMDialogKind::SysMsg),
+                                           int(TIMDialogKind::ScreenCut)}));
+        // After freeing, the next use makes a new one; the holder's end frees it.
+        ASSERT_TRUE(dialogs.Dialog(TIMDialogKind::SysMsg));
+        EXPECT_EQ(made.size(), 4u);
+    }
+    EXPECT_EQ(freed.size(), 4u);
+    TIMFormManager::Instance().Clear();
+}

@@ -116,6 +116,8 @@ struct ChatFormRecord {
     std::vector<std::string> pending;
     std::uint32_t chatId = 0;
     int shown = 0;
+    int histories = 0;
+    std::function<void(std::uint32_t)> memberChat;
 };
 
 class RecordingChatForm : public IIMChatForm {
@@ -129,6 +131,8 @@ public:
     void ShowFront() override { ++r_->shown; }
     void SetSendEvent(TSendEvent) override {}
     void SetCloseEvent(std::function<void()>) override {}
+    void SetMemberChatEvent(std::function<void(std::uint32_t)> e) override { r_->memberChat = std::move(e); }
+    void DisplayHistoryMsg() override { ++r_->histories; }
 
 private:
     std::shared_ptr<ChatFormRecord> r_;
@@ -406,6 +410,8 @@ TEST(IMGroups, RolesAndPushedActions) {
 
     UserRig rig;
     ASSERT_TRUE(rig.logOn());
+    // The offline batch's group line comes first, so the counts below are the pushes'.
+    ASSERT_TRUE(rig.pumpFor([&] { return rig.window.count(WM_IM_GROUP_CHAT) == 1; }));
     TIMGroupManager& g = rig.user->GroupManager();
     // Removing the creator or oneself sends nothing.
     EXPECT_FALSE(g.FireAMember(300, kUserA));
@@ -481,6 +487,65 @@ TEST(IMGroups, MembersSubscribedRemovedAndAskedFromTheServer) {
     ASSERT_TRUE(rig.pumpFor([&] { return rig.asked(kIM + 1506).size() == 2; }));
     imtest::pumpFor(IMMainTarget(), std::chrono::milliseconds(100));
     EXPECT_EQ(names.size(), 1u);
+}
+
+TEST(IMChats, StrangersMembersHistoryAndTheTrayTip) {
+    UserRig rig;
+    ASSERT_TRUE(rig.logOn());
+    TIMChatManager& chats = rig.user->ChatManager();
+    TIMGroup* grp = rig.user->GroupManager().SearchGroup(300);
+    ASSERT_TRUE(grp);
+    constexpr std::uint32_t kMember = 777;
+    TGrpMemberItemList members{300, {}};
+    members.MemberList.push_back({});
+    members.MemberList.back().CRMUserID = kMember;
+    members.MemberList.back().IMUserName = "群友";
+    grp->InitMembers(members);
+
+    // A stranger's details are asked and reach the main window as 2049; a
+    // group member's state is subscribed instead.
+    chats.DoCommonPersonChat(kStranger);
+    ASSERT_TRUE(rig.pumpFor([&] { return rig.window.count(WM_IM_STRANGER_DETAIL) == 1; }));
+    EXPECT_EQ(rig.window.last(WM_IM_STRANGER_DETAIL)->DataAs<TFRDDetail>()->IMUserName, "陌生");
+    EXPECT_TRUE(rig.folder.logHas("查询陌生人详细信息返回(1506)"));
+    chats.DoCommonPersonChat(kMember);
+    EXPECT_TRUE(chats.SearchAChat(kMember));
+    EXPECT_EQ(GetIMSubscribeManagement()->CountOf(kMember, SUBTYPE_FRD), 1);
+    EXPECT_EQ(rig.asked(kIM + 1506).size(), 1u);
+
+    // A group window's member chat goes to the main window as 2050.
+    ASSERT_TRUE(chats.CreateChatForm(ctGroup, 300));
+    ASSERT_TRUE(rig.forms[300]->memberChat);
+    rig.forms[300]->memberChat(kMember);
+    ASSERT_TRUE(rig.pumpFor([&] { return rig.window.count(WM_IM_MEMBER_CHAT) == 1; }));
+    EXPECT_EQ(rig.window.last(WM_IM_MEMBER_CHAT)->WParam, kMember);
+    EXPECT_FALSE(rig.forms[kMember]->memberChat);
+
+    // History opens the chat and shows it.
+    chats.LookHistory(ctPerson, kB);
+    ASSERT_TRUE(rig.forms.count(kB));
+    EXPECT_EQ(rig.forms[kB]->histories, 1);
+
+    // The tray tip follows the newest queued chat.
+    struct Tip {
+        std::uint32_t id;
+        TIMChatType type;
+        std::optional<std::string> name;
+    };
+    EXPECT_FALSE(chats.GetLastChatIcon());
+    for (const Tip& t : {Tip{kB, ctPerson, "李静"}, Tip{4242, ctPerson, std::nullopt}, Tip{kMember, ctNone, "群友"},
+                         Tip{4242, ctNone, "iZelm"}, Tip{300, ctGroup, "投资交流"}, Tip{999, ctGroup, std::nullopt}}) {
+        chats.AddAFlashTrayChat(t.id, t.type);
+        const std::optional<TIMTrayTip> tip = chats.GetLastChatIcon();
+        EXPECT_EQ(tip ? std::optional<std::string>(tip->Name) : std::nullopt, t.name) << t.id;
+    }
+    // The displayer's front chat has its tray entries cleared.
+    imtest::pumpFor(IMMainTarget(), std::chrono::milliseconds(50));
+    const int trays = rig.window.count(WM_IM_TRAY);
+    chats.ClearFrontPopTrayMsg();
+    chats.SetFrontChatSource([] { return std::optional<std::uint32_t>(kB); });
+    chats.ClearFrontPopTrayMsg();
+    ASSERT_TRUE(rig.pumpFor([&] { return rig.window.count(WM_IM_TRAY) == trays + 1; }));
 }
 
 TEST(IMRecentAndQueues, ThirtyRecentAndCappedQueuesOldestFirst) {

@@ -152,6 +152,7 @@ IIMChatForm* TIMChatManager::CreateChatForm(TIMChatType AChatType, std::uint32_t
         return nullptr;
     }
     TIMChatFormInfo info{AChatId, AChatType, {}, {}};
+    bool knownMember = false;
     if (AChatType == ctGroup || AChatType == ctTemp) {
         TIMGroup* g = FGroupManager.SearchGroup(AChatId);
         if (!g)
@@ -169,6 +170,7 @@ IIMChatForm* TIMChatManager::CreateChatForm(TIMChatType AChatType, std::uint32_t
             info.ChatType = ctNone;
             info.Name = m->PersonBaseInfo().IMUserName;
             WriteIMLog("person <> nil");
+            knownMember = true;
         } else {
             info.ChatType = ctNone;
             info.Name = "临时会话";
@@ -191,6 +193,11 @@ IIMChatForm* TIMChatManager::CreateChatForm(TIMChatType AChatType, std::uint32_t
         IMMainTarget().post([doomed = std::shared_ptr<IIMChatForm>(std::move(it->second.Form))] {});
         FChatFormList.erase(it);
     });
+    if (info.ChatType == ctGroup)
+        form->SetMemberChatEvent([this, alive = FAlive](std::uint32_t AMemberId) {
+            if (*alive)
+                Post(MakeIMMessage(WM_IM_MEMBER_CHAT, AMemberId));
+        });
     if (info.ChatType == ctGroup || info.ChatType == ctTemp)
         form->SetSendEvent([this, alive = FAlive](std::uint32_t AChatId, const std::string& ATime,
                                                   const std::string& AText, std::uint32_t) {
@@ -207,8 +214,17 @@ IIMChatForm* TIMChatManager::CreateChatForm(TIMChatType AChatType, std::uint32_t
     raw->ShowFront();
     ShowQueued(AChatId, *raw);
     Post(MakeIMMessage(WM_IM_TRAY));
-    if (AChatType == ctGroup || AChatType == ctTemp)
+    if (AChatType == ctGroup || AChatType == ctTemp) {
         QueryMembers(AChatId);
+    } else if (info.ChatType == ctNone) {
+        // A member's state comes by its topic; a stranger's details are asked.
+        if (knownMember) {
+            if (TIMSubscribeManagement* subs = GetIMSubscribeManagement())
+                subs->SubscribeItems({AChatId}, SUBTYPE_FRD);
+        } else {
+            QueryStranger(AChatId);
+        }
+    }
     return raw;
 }
 
@@ -228,6 +244,17 @@ void TIMChatManager::QueryMembers(std::uint32_t AGrpId) {
                               if (IIMChatForm* form = SearchAChat(AGrpId))
                                   form->PostMessage(MakeIMMessage(2034));
                           });
+}
+
+void TIMChatManager::QueryStranger(std::uint32_t AUserId) {
+    TIMClient* client = GetIMClient();
+    if (!client)
+        return;
+    client->QryFRDDetailInfo(AUserId, [this, alive = FAlive](std::uint32_t, std::unique_ptr<TFRDDetail> ADetail) {
+        WriteIMLog("查询陌生人详细信息返回(1506)");
+        if (*alive && ADetail)
+            Post(MakeIMMessage(WM_IM_STRANGER_DETAIL, ADetail->CRMUserID, 0, std::move(*ADetail)));
+    });
 }
 
 void TIMChatManager::DispatchChat(std::uint32_t AChatId, std::unique_ptr<TIMSendMsgInfoRec> AMsg, TIMChatType AType) {
@@ -346,6 +373,11 @@ void TIMChatManager::DoInitTempChat(std::unique_ptr<TInvitTmpGrpInfo> AJoinInfo)
                                  });
 }
 
+void TIMChatManager::LookHistory(TIMChatType AChatType, std::uint32_t AChatId) {
+    if (IIMChatForm* form = CreateChatForm(AChatType, AChatId))
+        form->DisplayHistoryMsg();
+}
+
 void TIMChatManager::QueryHistory(std::uint32_t AChatId, std::uint8_t AQryType, const std::string& ABegin,
                                   const std::string& AEnd) {
     TIMClient* client = GetIMClient();
@@ -388,6 +420,35 @@ void TIMChatManager::ClearPopChatTrayMsg(std::uint32_t AChatId) {
     if (IIMChatForm* form = SearchAChat(AChatId))
         ShowQueued(AChatId, *form);
     Post(MakeIMMessage(WM_IM_TRAY));
+}
+
+void TIMChatManager::ClearFrontPopTrayMsg() {
+    if (!FFrontChat)
+        return;
+    if (const std::optional<std::uint32_t> id = FFrontChat())
+        ClearPopChatTrayMsg(*id);
+}
+
+std::optional<TIMTrayTip> TIMChatManager::GetLastChatIcon() const {
+    const TIMChatQueueEntry* e = FMsgManager.GetRecentChatMsg();
+    if (!e)
+        return std::nullopt;
+    switch (e->ChatType) {
+        case ctPerson:
+            if (const TIMFriendMember* f = FFriendManager.SearchPerson(e->ChatId))
+                return TIMTrayTip{f->PersonStateInfo().HeadPicID, f->PersonBaseInfo().IMUserName};
+            return std::nullopt;
+        case ctNone:
+            if (const TIMGroupMember* m = FGroupManager.SearchAGroupMember(e->ChatId))
+                return TIMTrayTip{m->PersonStateInfo().HeadPicID, m->PersonBaseInfo().IMUserName};
+            return TIMTrayTip{0, "iZelm"};
+        case ctGroup:
+        case ctTemp:
+            if (const TIMGroup* g = FGroupManager.SearchGroup(e->ChatId))
+                return TIMTrayTip{g->GrpInfo().HeadPicID, g->GrpInfo().GrpName};
+            return std::nullopt;
+    }
+    return std::nullopt;
 }
 
 void TIMChatManager::CheckIdChange(std::uint32_t AOldId, std::uint32_t ANewId) {

@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,16 @@ public:
     virtual void SetSendEvent(TSendEvent AEvent) = 0;
     // The user closed the window.
     virtual void SetCloseEvent(std::function<void()> AEvent) = 0;
+    // A group window's request to chat with one of its members.
+    virtual void SetMemberChatEvent(std::function<void(std::uint32_t AMemberId)> AEvent) = 0;
+    virtual void DisplayHistoryMsg() = 0;
+};
+
+// What the tray shows for the newest queued chat: the portrait (colour) and
+// the name.
+struct TIMTrayTip {
+    std::uint16_t HeadPicId = 0;
+    std::string Name;
 };
 
 struct TIMChatFormInfo {
@@ -96,11 +107,19 @@ public:
     void SendGroupMsgEvent(std::uint32_t AGrpId, const std::string& ASendTime, const std::string& AMsgInfo);
     void InvitToChat(const std::vector<std::uint32_t>& AUserIds, std::uint8_t AAttraInfo);
     void DoInitTempChat(std::unique_ptr<TInvitTmpGrpInfo> AJoinInfo);
+    // Opens the chat and shows its history.
+    void LookHistory(TIMChatType AChatType, std::uint32_t AChatId);
     void QueryHistory(std::uint32_t AChatId, std::uint8_t AQryType, const std::string& ABegin, const std::string& AEnd);
     // The offline messages of a chat, drained (the cache goes once empty).
     std::vector<std::unique_ptr<TIMSendMsgInfoRec>> FetchOfflineMsgs(std::uint32_t AChatId);
     void AddAFlashTrayChat(std::uint32_t AChatId, TIMChatType AChatType);
     void ClearPopChatTrayMsg(std::uint32_t AChatId);
+    // The chat in front of the displayer when it shows chats in place (none
+    // otherwise); the displayer registers it.
+    void SetFrontChatSource(std::function<std::optional<std::uint32_t>()> ASource) { FFrontChat = std::move(ASource); }
+    void ClearFrontPopTrayMsg();
+    // The newest queued chat's portrait and name; none for an unknown chat.
+    std::optional<TIMTrayTip> GetLastChatIcon() const;
     void CheckIdChange(std::uint32_t AOldId, std::uint32_t ANewId);
     void SetIsConnect(bool AValue);
     bool IsConnect() const { return FIsConnect; }
@@ -116,6 +135,7 @@ private:
     };
     void ShowQueued(std::uint32_t AChatId, IIMChatForm& AForm);
     void QueryMembers(std::uint32_t AGrpId);
+    void QueryStranger(std::uint32_t AUserId);
     void Post(TIMWindowMessage AMessage) {
         if (FMain)
             FMain(std::move(AMessage));
@@ -129,6 +149,7 @@ private:
     std::unique_ptr<TChatMsgDictionary> FChatMsgDic;
     std::map<std::uint32_t, TOpenChat> FChatFormList;
     std::deque<std::unique_ptr<TInvitTmpGrpInfo>> FInvitInfoList;
+    std::function<std::optional<std::uint32_t>()> FFrontChat;
     bool FIsConnect = true;
     std::uint32_t FSelfId = 0;
     std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);

@@ -85,6 +85,10 @@ void TKovraPageMainFrame::AddIndicationsToWorkFile() { FPage.AddIndicationsToWor
 void TKovraPageMainFrame::ViewData() { FPage.ViewData(); }
 bool TKovraPageMainFrame::QueryIndicationsCanViewData() const { return FPage.QueryIndicationsCanViewData(); }
 TZrKovraProfile* TKovraPageMainFrame::UserProfile() const { return &FPage.UserProfile(); }
+void TKovraPageMainFrame::OpenHelp(const std::string& APage) {
+    if (FContext)
+        OpenHelpPage(*FContext, APage);
+}
 std::string TKovraPageMainFrame::ExportFolder() const {
     try {
         return GetKovraExportFolder(FContext ? FContext->GetUserID() : std::string()).string();

@@ -52,6 +52,7 @@ public:
     bool QueryIndicationsCanViewData() const override;
     bool IsTreeHintPlace(int AGlobalX, int AGlobalY) const override;
     std::string ExportFolder() const override;
+    void OpenHelp(const std::string& APage) override;
 
 private:
     TfrmKovraPage& FPage;

@@ -89,6 +89,8 @@ public:
     virtual bool IsTreeHintPlace(int /*AGlobalX*/, int /*AGlobalY*/) const { return true; }
     // Where the user's own indicators are exported to by default (empty: none).
     virtual std::string ExportFolder() const { return {}; }
+    // Opens a help document of the help server by its file name.
+    virtual void OpenHelp(const std::string& /*APage*/) {}
 
 protected:
     ~IKovraMainFrame() = default;

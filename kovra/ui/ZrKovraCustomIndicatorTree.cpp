@@ -522,6 +522,10 @@ void TCustomIndictionTreeView::ImportUserData(bool AIsUPD) {
     dialog.AddNode = [this](TZrKovraCustomIndicate& AIndicate) { return Adapter().AddNode(AIndicate); };
     dialog.UpdateNode = [this](const TZrKovraCustomIndicate& AIndicate) { return Adapter().UpdateNode(AIndicate); };
     dialog.GetUserTree = [this](std::int64_t AId) { return Adapter().GetUserTree(AId); };
+    dialog.OpenHelp = [this](const std::string& APage) {
+        if (IKovraMainFrame* frame = MainFrame())
+            frame->OpenHelp(APage);
+    };
     dialog.exec();
 }
 

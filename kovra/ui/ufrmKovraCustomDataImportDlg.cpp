@@ -122,6 +122,12 @@ TfrmKovraCustomDataImportDlg::TfrmKovraCustomDataImportDlg(QWidget* AParent) : Q
                 edtPath->setText(chosen);
         });
     });
+    connect(btnOpenHelp, &QToolButton::clicked, this, [this] {
+        core::Guarded(this, [&] {
+            if (OpenHelp)
+                OpenHelp(kHelpPage);
+        });
+    });
     AskOverwrite = [this](const std::string& APath) { return askOverwriteBox(this, APath); };
 }
 

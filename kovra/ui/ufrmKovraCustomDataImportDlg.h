@@ -50,6 +50,9 @@ public:
     // The overwrite question; a message box with Yes, No, Cancel, No to All
     // and Yes to All by default.
     std::function<TKovraOverwriteAnswer(const std::string& APath)> AskOverwrite;
+    // The help button opens this document (nothing when unset).
+    std::function<void(const std::string& APage)> OpenHelp;
+    static constexpr const char* kHelpPage = "Kovra_XLS_Imp_Help.pdf";
 
     bool IsImporting() const { return FIsImporting; }
     // Starts the import, or asks the running one to stop.

@@ -104,18 +104,25 @@ std::vector<std::string> ItemTextLines(const TZrRecordItem& AItem, const std::st
     return {AItem.FCaption, "来源：" + AItem.FSource, "日期：" + FinaExportDateText(AItem.FDateTime), "", "", AText};
 }
 
-void SaveItemAsText(QWidget* AOwner, const TZrRecordItem& AItem, const std::string& AText,
-                    const std::filesystem::path& AFile, bool AOpen) {
+void WriteTextLines(QWidget* AOwner, const std::vector<std::string>& ALines, const std::filesystem::path& AFile,
+                    bool AOpen, const std::string& AFailure, const std::string& ACaption) {
     try {
         std::string body;
-        for (const std::string& line : ItemTextLines(AItem, AText))
+        for (const std::string& line : ALines)
             body += line + "\n";
+        if (AFile.has_parent_path())
+            std::filesystem::create_directories(AFile.parent_path());
         platform::file::writeFileAtomic(AFile, {body});
         if (AOpen)
             FinaOpenDocument(AFile);
     } catch (const std::exception& e) {
-        FinaMessage(AOwner, std::string("内容导出失败: ") + e.what(), "Zelm.NET", TZrBoxKind::Error);
+        FinaMessage(AOwner, AFailure + e.what(), ACaption, TZrBoxKind::Error);
     }
+}
+
+void SaveItemAsText(QWidget* AOwner, const TZrRecordItem& AItem, const std::string& AText,
+                    const std::filesystem::path& AFile, bool AOpen) {
+    WriteTextLines(AOwner, ItemTextLines(AItem, AText), AFile, AOpen, "内容导出失败: ", "Zelm.NET");
 }
 
 std::vector<TZrWordParagraph> ItemWordParagraphs(const TZrRecordItem& AItem, const std::string& AText) {
@@ -129,20 +136,29 @@ std::vector<TZrWordParagraph> ItemWordParagraphs(const TZrRecordItem& AItem, con
     return {{AItem.FCaption, "黑体", 24, 1}, {info, "宋体", 21, 1}, {"", "宋体", 21, 1}, {AText, "宋体", 21, 0}};
 }
 
-void ExportItemToWord(QWidget* AOwner, const TZrRecordItem& AItem, const std::string& AText,
-                      const std::filesystem::path& AFile, bool AShow) {
+void WriteWordParagraphs(QWidget* AOwner, const std::vector<TZrWordParagraph>& AParagraphs,
+                         const std::filesystem::path& AFile, bool AShow, const std::string& AFailure,
+                         const std::string& ACaption) {
     try {
         exportwriters::TDocxWriter doc;
-        for (const TZrWordParagraph& p : ItemWordParagraphs(AItem, AText))
+        for (const TZrWordParagraph& p : AParagraphs)
             doc.AddParagraph({p.Text, p.Font, p.HalfPoints,
                               p.Align == 1 ? exportwriters::TDocxAlign::Center : exportwriters::TDocxAlign::Left});
-        if (!AFile.empty())
-            doc.SaveAs(AFile);
-        if (AShow && !AFile.empty())
+        if (AFile.empty())
+            return;
+        if (AFile.has_parent_path())
+            std::filesystem::create_directories(AFile.parent_path());
+        doc.SaveAs(AFile);
+        if (AShow)
             FinaOpenDocument(AFile);
     } catch (const std::exception& e) {
-        FinaMessage(AOwner, std::string("Word 导出失败: ") + e.what(), "Zelm.NET", TZrBoxKind::Error);
+        FinaMessage(AOwner, AFailure + e.what(), ACaption, TZrBoxKind::Error);
     }
+}
+
+void ExportItemToWord(QWidget* AOwner, const TZrRecordItem& AItem, const std::string& AText,
+                      const std::filesystem::path& AFile, bool AShow) {
+    WriteWordParagraphs(AOwner, ItemWordParagraphs(AItem, AText), AFile, AShow, "Word 导出失败: ", "Zelm.NET");
 }
 
 }  // namespace news::ui

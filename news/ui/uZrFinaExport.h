@@ -46,6 +46,10 @@ std::vector<std::string> ItemTextLines(const TZrRecordItem& AItem, const std::st
 // Writes the text file (UTF-8); failures are shown as "内容导出失败: ...".
 void SaveItemAsText(QWidget* AOwner, const TZrRecordItem& AItem, const std::string& AText,
                     const std::filesystem::path& AFile, bool AOpen);
+// Writes lines as a text file (UTF-8, its folder made); a failure is shown
+// as AFailure + the reason under ACaption.
+void WriteTextLines(QWidget* AOwner, const std::vector<std::string>& ALines, const std::filesystem::path& AFile,
+                    bool AOpen, const std::string& AFailure, const std::string& ACaption);
 
 // One paragraph of an item's document.
 struct TZrWordParagraph {
@@ -59,5 +63,9 @@ std::vector<TZrWordParagraph> ItemWordParagraphs(const TZrRecordItem& AItem, con
 // Writes the document; failures are shown as "Word 导出失败: ...".
 void ExportItemToWord(QWidget* AOwner, const TZrRecordItem& AItem, const std::string& AText,
                       const std::filesystem::path& AFile, bool AShow);
+// Writes paragraphs as a document (its folder made); a failure as in WriteTextLines.
+void WriteWordParagraphs(QWidget* AOwner, const std::vector<TZrWordParagraph>& AParagraphs,
+                         const std::filesystem::path& AFile, bool AShow, const std::string& AFailure,
+                         const std::string& ACaption);
 
 }  // namespace news::ui

@@ -139,33 +139,22 @@ std::string TfrmPopNews::Text() const {
     return body;
 }
 
+// The content window's writers, with this window's lines and messages.
 void TfrmPopNews::WriteText(const std::filesystem::path& AFile, bool AOpen) {
-    try {
-        std::filesystem::create_directories(AFile.parent_path());
-        platform::file::writeFileAtomic(AFile, {Text()});
-        if (AOpen)
-            FinaOpenDocument(AFile);
-    } catch (const std::exception& e) {
-        FinaMessage(this, std::string("内容导出失败: ") + e.what(), "提示", TZrBoxKind::Error);
-    }
+    WriteTextLines(this,
+                   PopNewsTextLines(RzEditCaption->text().toStdString(), RzEditDateTime->text().toStdString(),
+                                    RzEditAuthor->text().toStdString(), FText),
+                   AFile, AOpen, "内容导出失败: ", "提示");
 }
 
 void TfrmPopNews::WriteWord(const std::filesystem::path& AFile, bool AOpen) {
-    try {
-        std::filesystem::create_directories(AFile.parent_path());
-        exportwriters::TDocxWriter doc;
-        const std::string date = RzEditDateTime->text().toStdString();
-        doc.AddParagraph({RzEditCaption->text().toStdString(), "黑体", 24, exportwriters::TDocxAlign::Center});
-        doc.AddParagraph(
-            {date.empty() ? std::string() : "  发布时间:" + date, "宋体", 21, exportwriters::TDocxAlign::Center});
-        doc.AddParagraph({"", "宋体", 21, exportwriters::TDocxAlign::Center});
-        doc.AddParagraph({FText, "宋体", 21, exportwriters::TDocxAlign::Left});
-        doc.SaveAs(AFile);
-        if (AOpen)
-            FinaOpenDocument(AFile);
-    } catch (const std::exception& e) {
-        FinaMessage(this, std::string("Word 创建失败，请检查本机Word是否安装: ") + e.what(), "提示", TZrBoxKind::Error);
-    }
+    const std::string date = RzEditDateTime->text().toStdString();
+    WriteWordParagraphs(this,
+                        {{RzEditCaption->text().toStdString(), "黑体", 24, 1},
+                         {date.empty() ? std::string() : "  发布时间:" + date, "宋体", 21, 1},
+                         {"", "宋体", 21, 1},
+                         {FText, "宋体", 21, 0}},
+                        AFile, AOpen, "Word 创建失败，请检查本机Word是否安装: ", "提示");
 }
 
 void TfrmPopNews::dbbExportTxtClick() { WriteText(PopNewsExportFile(".txt"), true); }

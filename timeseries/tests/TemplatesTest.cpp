@@ -30,6 +30,7 @@
 #include "timeseries/ui/ZrTimeSeriesGraphBar.h"
 #include "timeseries/ui/ZrTimeSeriesGridView.h"
 #include "timeseries/ui/ZrTimeSeriesMainForm.h"
+#include "timeseries/ui/uZrTimeSeriesExport.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -344,6 +345,30 @@ TEST_F(TemplatesPage, GraphTemplatesOpenInOneTabEachAndSaveOrSayWhy) {
     EXPECT_EQ(pages->currentIndex(), 2);
     ASSERT_NE(frame->GetActiveBinder(), nullptr);
     EXPECT_EQ(frame->GetActiveBinder()->FileName, mine / "g1.qgt");
+
+    // Graph export on a template tab takes that tab's chart, from the page's
+    // button and from the chart's own action; the query's graph page its own.
+    kovra::TZrKovraChartControl& first = frame->GraphBinders()[0].ChartWS->ChartControl()->Control();
+    EXPECT_EQ(&GraphExportChart(*frame), &first);
+    pages->setCurrentIndex(1);
+    EXPECT_EQ(&GraphExportChart(*frame), &chart);
+    pages->setCurrentIndex(2);
+    QString exportCaption;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr || dialog->objectName() != QStringLiteral("frmTimeSeriesGraphExpDlg"))
+            return;
+        answer.stop();
+        exportCaption = dialog->windowTitle();
+        dialog->reject();
+    });
+    answer.start(5);
+    first.UpdateActions();
+    first.ExecuteAction(39);
+    answer.stop();
+    EXPECT_EQ(exportCaption, QStringLiteral("图形导出"));
+    EXPECT_EQ(pages->currentIndex(), 2);
 
     // The template tab's own close action closes it; the page before shows.
     pages->setCurrentIndex(3);

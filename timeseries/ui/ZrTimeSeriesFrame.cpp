@@ -192,6 +192,10 @@ TframeTimeSeries::TframeTimeSeries(IZrContext* AContext, QWidget* AParent, std::
         grid.WorkFilePath = GetTimeSeriesUserFolder(FContext->GetUserID());
     grid.OnDownloadData = [this] { DownloadData(); };
     grid.OnExportData = [this] { ShowTimeSeriesExport(*this, *FChartState); };
+    // The chart's own "Graph Export..." exports that chart; template tabs take this on.
+    FChartSpace->ChartControl()->Control().OnGraphExport = [this](void* AChart) {
+        ShowTimeSeriesGraphExport(*this, *static_cast<kovra::TZrKovraChartControl*>(AChart));
+    };
     FGridView->OnShowHelp = [this](std::uint32_t ANodeId) {
         TfrmTimeSeriesIndictorHelp help(
             FServer, [this] { return CreateHTTPClient(); }, this);

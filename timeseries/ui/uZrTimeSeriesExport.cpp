@@ -329,7 +329,8 @@ void tsShowError(const std::exception& AError, const std::string& ACaption) {
 
 class TfrmTimeSeriesGraphExpDlg : public QDialog {
 public:
-    explicit TfrmTimeSeriesGraphExpDlg(TframeTimeSeries& AFrame) : QDialog(&AFrame), FMainFrame(AFrame) {
+    TfrmTimeSeriesGraphExpDlg(TframeTimeSeries& AFrame, kovra::TZrKovraChartControl& AChart)
+        : QDialog(&AFrame), FMainFrame(AFrame), FChart(AChart) {
         setObjectName(QStringLiteral("frmTimeSeriesGraphExpDlg"));
         setModal(true);
         setWindowTitle(tsExportText("图形导出", "Graph Export"));
@@ -356,9 +357,11 @@ public:
 
 private:
     void okClick() {
-        tsRefreshChart(FMainFrame);
+        // A template tab's chart is exported as it stands; only the query's follows the grid.
+        if (&FChart == &tsExportChart(FMainFrame))
+            tsRefreshChart(FMainFrame);
         TZrTimeSeriesExport exporter(FMainFrame.GridView()->grid());
-        exporter.ChartControl = &tsExportChart(FMainFrame);
+        exporter.ChartControl = &FChart;
         try {
             if (FWord->isChecked())
                 exporter.ExportToWord(TKovraExportContent::ecGraph, "", nullptr);
@@ -372,6 +375,7 @@ private:
     }
 
     TframeTimeSeries& FMainFrame;
+    kovra::TZrKovraChartControl& FChart;
     QRadioButton* FWord = nullptr;
 };
 
@@ -688,10 +692,20 @@ void TfrmTimeSeriesExportDlg::BtnOKClick() {
         accept();
 }
 
+kovra::TZrKovraChartControl& GraphExportChart(TframeTimeSeries& AFrame) {
+    if (const TframeTimeSeries::TUserGraphBinder* binder = AFrame.GetActiveBinder())
+        return binder->ChartWS->ChartControl()->Control();
+    return tsExportChart(AFrame);
+}
+
+void ShowTimeSeriesGraphExport(TframeTimeSeries& AFrame, kovra::TZrKovraChartControl& AChart) {
+    TfrmTimeSeriesGraphExpDlg dialog(AFrame, AChart);
+    dialog.exec();
+}
+
 void ShowTimeSeriesExport(TframeTimeSeries& AFrame, kovra::TZrKovraState& AState) {
     if (AFrame.DataGraphPages()->currentIndex() != 0) {
-        TfrmTimeSeriesGraphExpDlg dialog(AFrame);
-        dialog.exec();
+        ShowTimeSeriesGraphExport(AFrame, GraphExportChart(AFrame));
         return;
     }
     TfrmTimeSeriesExportDlg dialog(AFrame, AState, &AFrame);

@@ -126,5 +126,9 @@ private:
 // The page's export action: the graph export while a graph page shows, else
 // the export dialog.
 void ShowTimeSeriesExport(TframeTimeSeries& AFrame, kovra::TZrKovraState& AState);
+// The chart a graph export takes: the shown template tab's, else the query's.
+kovra::TZrKovraChartControl& GraphExportChart(TframeTimeSeries& AFrame);
+// The graph export dialog for that chart; only the query's is drawn from the grid again first.
+void ShowTimeSeriesGraphExport(TframeTimeSeries& AFrame, kovra::TZrKovraChartControl& AChart);
 
 }  // namespace timeseries

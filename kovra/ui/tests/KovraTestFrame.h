@@ -51,6 +51,7 @@ public:
     bool QueryIndicationsCanViewData() const override { return CanView; }
     bool IsTreeHintPlace(int, int) const override { return HintPlace; }
     std::string ExportFolder() const override { return Exports; }
+    void OpenHelp(const std::string& APage) override { HelpOpened.push_back(APage); }
     TZrKovraState* State() const override { return const_cast<TZrKovraState*>(&Settings); }
     TZrKovraProfile* UserProfile() const override { return Profile; }
     void SaveSeriesListToStream(std::string& AStream) override { AStream += SeriesListBytes; }
@@ -74,6 +75,7 @@ public:
     bool CanView = false;
     bool HintPlace = true;
     std::string Exports;
+    std::vector<std::string> HelpOpened;
     int Added = 0, Loaded = 0;
     int AnswerCode = 1;
     bool AnswerLater = false;

@@ -50,7 +50,13 @@ public:
         Tree.AddIndicate(p);
     }
     TZrKovraCustomTree* CustomTree() override { return &Tree; }
-    bool CheckIsOutOfNodeCountLimit(int) override { return false; }
+    // Additions over the limit are refused (negative: no limit).
+    bool CheckIsOutOfNodeCountLimit(int AAdd) override {
+        AskedAdds.push_back(AAdd);
+        return NodeLimit >= 0 && AAdd > NodeLimit;
+    }
+    int NodeLimit = -1;
+    std::vector<int> AskedAdds;
     bool IsHasSameNameChildNode(const TZrKovraCustomIndicate*, const std::string&, bool) override { return false; }
     std::vector<TZrKovraCustomIndicate*> SelectedIndicates() override { return Selected; }
     void SetSelectedIndicates(const std::vector<TZrKovraCustomIndicate*>& AIndicates) override {
@@ -355,6 +361,19 @@ TEST_F(KovraUserDataDialogs, AWorksheetAddsAnIndicatorPerColumnAndBadFilesAreRef
     EXPECT_EQ(store.Added, (std::vector<std::string>{"国内生产总值"}));
     EXPECT_EQ(dialog.ProgressBar1->value(), 1000);
     EXPECT_EQ(dialog.lblState->text().toStdString(), SelectTextByLanguage("导入成功", "Import succeeded"));
+
+    // Too many indicators for the user's limit: the host says so and nothing is sent.
+    host.NodeLimit = 0;
+    store.Added.clear();
+    dialog.btnOKClick();
+    ASSERT_TRUE(testkit::waitFor([&] {
+        QApplication::processEvents();
+        return !dialog.IsImporting();
+    }));
+    EXPECT_EQ(host.AskedAdds, (std::vector<int>{1, 1}));
+    EXPECT_TRUE(store.Added.empty());
+    EXPECT_TRUE(store.Updated.empty());
+    EXPECT_EQ(dialog.ProgressBar1->value(), 0);
 }
 
 }  // namespace

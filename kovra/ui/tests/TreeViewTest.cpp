@@ -24,6 +24,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include "core/format/UILanguage.h"
 #include "kovra/core/ZrKovraCommon.h"
@@ -740,6 +741,10 @@ std::string nextModalDialog(const std::function<void()>& AOpen) {
         auto* dialog = qobject_cast<QDialog*>(modal);
         if (!dialog || !seen.empty())
             return;
+        // The import's help button is pressed where it shows (worksheets only).
+        if (auto* import = dynamic_cast<TfrmKovraCustomDataImportDlg*>(dialog);
+            import && import->btnOpenHelp->isVisible())
+            import->btnOpenHelp->click();
         seen = dynamic_cast<TfrmKovraCustomDataImportDlg*>(dialog) ? "import"
                : dynamic_cast<TfrmKovraCustomExportDlg*>(dialog)   ? "export"
                : dynamic_cast<TfrmKovraCustomDeleteDlg*>(dialog)
@@ -884,6 +889,7 @@ TEST_F(IndicatorTreeTest, TheUserTreesActionsOpenTheirDialogsOverTheTree) {
         EXPECT_EQ(nextModalDialog([&] { own.Action(c.Action)->trigger(); }), c.Dialog) << c.Action;
     }
     EXPECT_EQ(FUserSet.Count(), 5) << "cancelled: nothing changed";
+    EXPECT_EQ(frame.HelpOpened, std::vector<std::string>{"Kovra_XLS_Imp_Help.pdf"});
     own.SetMainFrame(nullptr);
     FFolder = FEmpty = FGdp = FCpi = FM2 = nullptr;
 }
