@@ -35,6 +35,15 @@ bool HoldsFigure(const std::vector<std::string>& ATexts) {
     });
 }
 
+// The page's tool button of that caption.
+const ScreenEntry* ToolButton(const Screen& AScreen, const std::string& AText) {
+    const ScreenEntry* found = nullptr;
+    for (const ScreenEntry* b : AScreen.all("widget", "QToolButton"))
+        if (b->text == AText)
+            found = b;
+    return found;
+}
+
 std::vector<std::string> JournalLines(const std::filesystem::path& AFile) {
     std::vector<std::string> lines;
     std::ifstream in(AFile);
@@ -108,10 +117,7 @@ TEST_F(Tour, AUserReadsTheDeepInformationOfAShare) {
                 found.push_back(f.path());
         return found;
     };
-    const ScreenEntry* toExcel = nullptr;
-    for (const ScreenEntry* b : s.all("widget", "QToolButton"))
-        if (b->text == "导出到Excel")
-            toExcel = b;
+    const ScreenEntry* toExcel = ToolButton(s, "导出到Excel");
     ASSERT_TRUE(toExcel) << s.raw();
     display->Click(toExcel->rect.centreX(), toExcel->rect.centreY());
     ASSERT_TRUE(testkit::waitFor([&] { return !workbooks().empty(); }, 20s)) << "no workbook";
@@ -119,6 +125,32 @@ TEST_F(Tour, AUserReadsTheDeepInformationOfAShare) {
     EXPECT_NE(stream.find(Utf16Bytes(u"600000.SH  利润表-1")), std::string::npos);
     EXPECT_NE(stream.find(Utf16Bytes(u"营业收入")), std::string::npos);
     Step("deepinfo-exported", [](const Screen& s) { return !s.window("QMessageBox") && DeepInfoTree(s); });
+
+    // 范围选择: the filter dialog offers the report periods of five years,
+    // the annual reports ticked; confirmed, the statement shows only annual
+    // reports and its caption names the periods.
+    s = Step("deepinfo-exported-page", [](const Screen& s) { return DeepInfoTree(s) != nullptr; });
+    const ScreenEntry* toFilter = ToolButton(s, "范围选择");
+    ASSERT_TRUE(toFilter) << s.raw();
+    display->Click(toFilter->rect.centreX(), toFilter->rect.centreY());
+    s = Step("deepinfo-filter", [](const Screen& s) {
+        const ScreenEntry* dialog = s.window("TdlgSecConditions");
+        return dialog && s.shows("自定义年度查询") && s.shows("年报");
+    });
+    const ScreenEntry* confirm = nullptr;
+    for (const ScreenEntry* b : s.all("widget", "QPushButton"))
+        if (b->text.find("确认") != std::string::npos)
+            confirm = b;
+    ASSERT_TRUE(confirm) << s.raw();
+    display->Click(confirm->rect.centreX(), confirm->rect.centreY());
+    s = Step("deepinfo-filtered", [](const Screen& s) {
+        if (s.window("TdlgSecConditions") || !s.shows("年报 或 "))
+            return false;
+        const std::vector<std::string> texts = DeepInfoGridTexts(s);
+        return HoldsFigure(texts) && std::none_of(texts.begin(), texts.end(), [](const std::string& t) {
+                   return t.find("中报") != std::string::npos || t.find("季报") != std::string::npos;
+               });
+    });
 
     // F9 again keeps the page; F10 opens the information page beside it.
     display->Key(keys::F(9));

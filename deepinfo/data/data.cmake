@@ -4,6 +4,7 @@ add_library(deepinfo_data STATIC
   ${deepinfo_data_dir}/uZrF9SecRules.cpp
   ${deepinfo_data_dir}/uZrF9WebRules.cpp
   ${deepinfo_data_dir}/uZrF9ConditionTexts.cpp
+  ${deepinfo_data_dir}/uZrF9RowFilter.cpp
   ${deepinfo_data_dir}/uZrF9Subject.cpp
   ${deepinfo_data_dir}/uZrF9SubjectReader.cpp
   ${deepinfo_data_dir}/uZrF9Data.cpp
@@ -21,6 +22,7 @@ tarsk_test(deepinfo_data
   SOURCES
     ${deepinfo_data_dir}/tests/DataTypesTest.cpp
     ${deepinfo_data_dir}/tests/SubjectTest.cpp
+    ${deepinfo_data_dir}/tests/RowFilterTest.cpp
     ${deepinfo_data_dir}/tests/DataModelTest.cpp
     ${deepinfo_data_dir}/tests/DomReaderTest.cpp
     ${deepinfo_data_dir}/tests/TokenizerTest.cpp

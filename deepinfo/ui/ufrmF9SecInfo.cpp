@@ -33,6 +33,7 @@
 #include "deepinfo/ui/uZrF9Export.h"
 #include "deepinfo/ui/uZrF9Manager.h"
 #include "deepinfo/ui/uZrQ1104AddInBase.h"
+#include "deepinfo/ui/udlgSecConditions.h"
 #include "deepinfo/ui/ufrmF9SubjectView.h"
 #include "export/writers/ExportHost.h"
 #include "outside/tools/Tools.h"
@@ -202,6 +203,7 @@ TfrmF9SecInfo::TfrmF9SecInfo(QWidget* AParent) : TfrmChildPageBase(AParent) {
                          }
                      }));
     QObject::connect(tbiExcel, &QAction::triggered, this, guard([this] { exportToExcel(); }));
+    QObject::connect(tbiFilter, &QAction::triggered, this, guard([this] { ShowFilterDialog(); }));
     QObject::connect(cbUnit, &QComboBox::textActivated, this,
                      [this](const QString& AText) { core::Guarded(this, [&] { SelectUnit(s(AText)); }); });
     QObject::connect(cbCurrency, &QComboBox::textActivated, this,
@@ -212,6 +214,20 @@ TfrmF9SecInfo::TfrmF9SecInfo(QWidget* AParent) : TfrmChildPageBase(AParent) {
             FSubjectViewer->Refresh();
         });
     });
+}
+
+void TfrmF9SecInfo::ShowFilterDialog() {
+    FThread.check();
+    if (!FCurrentSubject || !FCurrentSubject->FUrl.empty())
+        return;
+    TdlgSecConditions dialog(FCurrentSubject, Today ? Today() : QDate::currentDate(), FIsChinese, this);
+    dialog.LoadSecConditions(FCurrentSubject->FConditions);
+    const int result = ExecDialog ? ExecDialog(dialog) : dialog.exec();
+    if (result != QDialog::Accepted)
+        return;
+    FSubjectViewer->ConditionText = dialog.ConditionText();
+    FSubjectViewer->UpdateConditions(dialog.IsCustomTimeCondition(), dialog.GetTimeConditionItem());
+    FSubjectViewer->Refresh();
 }
 
 TfrmF9SecInfo::~TfrmF9SecInfo() {

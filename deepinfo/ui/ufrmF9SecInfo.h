@@ -5,6 +5,9 @@
 // right. A data subject's file is asked of the data service and laid out
 // by the data view. Main thread only.
 
+#include <QDate>
+
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -15,6 +18,7 @@
 
 class QAction;
 class QComboBox;
+class QDialog;
 class QLabel;
 class QToolBar;
 class QTreeWidget;
@@ -56,6 +60,12 @@ public:
     // The combo boxes' handlers, as a user's choice runs them.
     void SelectUnit(const std::string& AText);
     void SelectCurrency(const std::string& AText);
+    // "范围选择": the filter dialog of the current subject.
+    void ShowFilterDialog();
+    // Runs a dialog modally; tests answer it instead.
+    std::function<int(QDialog&)> ExecDialog;
+    // The clock's date the filter dialog starts from.
+    std::function<QDate()> Today;
 
 protected:
     ZrPtr<IZrContext> PageContext() override;

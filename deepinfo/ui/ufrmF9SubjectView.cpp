@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "deepinfo/data/uZrF9RowFilter.h"
 #include "deepinfo/ui/uZrF9CellText.h"
 #include "widgets/grid/F9DataGridView.h"
 
@@ -42,9 +43,34 @@ TfrmF9SubjectView::~TfrmF9SubjectView() = default;
 
 void TfrmF9SubjectView::SetSubject(const data::TZrSubject* ASubject) {
     FSubject = ASubject;
+    FIsCustomTimeCondition = true;
+    FCustomTimeCondition.reset();
+    ConditionText.clear();
     IsPivot = ASubject && ASubject->FViewOptions.Contains(data::voTurn);
     IsSplit = ASubject && ASubject->FViewOptions.Contains(data::voSplitRecord);
     IsTimeAsc = ASubject && ASubject->FViewOptions.Contains(data::voSortByTime);
+}
+
+void TfrmF9SubjectView::UpdateConditions(bool AIsCustomTimeCondition,
+                                         std::unique_ptr<data::TZrQueryConditionItem> ACondition) {
+    FThread.check();
+    FIsCustomTimeCondition = AIsCustomTimeCondition;
+    FCustomTimeCondition = std::move(ACondition);
+}
+
+std::string TfrmF9SubjectView::SubjectCaption() const {
+    if (!FSubject)
+        return {};
+    const auto name = [this](const data::TZrSubject& ASubject) {
+        return IsChinese ? ASubject.NameCN() : ASubject.NameEN();
+    };
+    std::string out;
+    if (FSubject->Parent() && FSubject->Parent()->NameCN() == "主营构成")
+        out = name(*FSubject->Parent()) + "-";
+    out += name(*FSubject);
+    if (!ConditionText.empty())
+        out += "(" + ConditionText + ")";
+    return out;
 }
 
 void TfrmF9SubjectView::SetData(std::unique_ptr<data::TZrDataSet> AData) {
@@ -110,6 +136,8 @@ void TfrmF9SubjectView::addGrid(data::TZrDataTable& ATable, bool AVertical, int 
         if (ARow >= 0 && r != ARow)
             continue;
         data::TZrDataRow* row = ATable.Rows(r);
+        if (ARow < 0 && !data::F9IsConditionMatch(ATable, *row, FConditionList))
+            continue;
         widgets::TZrF9DataGridNode* node = grid.Nodes().AddNode();
         node->Data = row;
         for (std::size_t i = 0; i < columns.size(); ++i) {
@@ -146,6 +174,12 @@ void TfrmF9SubjectView::Refresh() {
         addNotice();
         return;
     }
+    FConditionList.clear();
+    if (FSubject)
+        FConditionList = data::F9ConditionList(*FSubject, FIsCustomTimeCondition, FCustomTimeCondition.get(), IsHKStock,
+                                               HKReportStyle, Now ? Now() : std::chrono::system_clock::now());
+    if (const std::string caption = SubjectCaption(); !caption.empty())
+        addCaption(caption);
     if (table->RowCount() == 0) {
         addNotice();
         return;
@@ -153,8 +187,12 @@ void TfrmF9SubjectView::Refresh() {
     const bool vertical = !IsPivot;
     if (IsSplit) {
         const int n = table->RowCount();
+        bool any = false;
         for (int k = 0; k < n; ++k) {
             const int r = IsTimeAsc ? n - 1 - k : k;
+            if (!data::F9IsConditionMatch(*table, *table->Rows(r), FConditionList))
+                continue;
+            any = true;
             const data::TZrDataColumn* first = table->Columns(0);
             const data::TZrDataCell* cell = table->Rows(r)->Cells(0);
             std::string title = cell ? data::ValueToText(cell->FValue) : std::string();
@@ -163,6 +201,8 @@ void TfrmF9SubjectView::Refresh() {
             addCaption(title);
             addGrid(*table, vertical, r, false);
         }
+        if (!any)
+            addNotice();
         return;
     }
     addGrid(*table, vertical, -1, IsTimeAsc);

@@ -7,6 +7,7 @@
 
 #include <QScrollArea>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -47,8 +48,18 @@ public:
     bool IsHKStock = false;
     data::TZrHKReportType HKReportStyle = data::rtHkAllReport;
     std::string ConditionText;
+    // The filter dialog's answer: whether the subject's own time conditions
+    // hold, else the custom time condition (owned).
+    void UpdateConditions(bool AIsCustomTimeCondition, std::unique_ptr<data::TZrQueryConditionItem> ACondition);
+    bool IsCustomTimeCondition() const { return FIsCustomTimeCondition; }
+    const data::TZrQueryConditionItem* CustomTimeCondition() const { return FCustomTimeCondition.get(); }
+    // The subject's name and the active conditions, as the caption shows.
+    std::string SubjectCaption() const;
     // The security code exports name their sheets after.
     std::string ZelmCode;
+
+    // The clock the subject's relative spans of time ("近三月") start from.
+    std::function<std::chrono::system_clock::time_point()> Now;
 
     // The grids shown, top to bottom.
     const std::vector<widgets::TZrF9DataGridView*>& Grids() const { return FGrids; }
@@ -64,6 +75,10 @@ private:
 
     const data::TZrSubject* FSubject = nullptr;
     std::unique_ptr<data::TZrDataSet> FData;
+    bool FIsCustomTimeCondition = true;
+    std::unique_ptr<data::TZrQueryConditionItem> FCustomTimeCondition;
+    // The row filter of the last layout.
+    std::vector<data::TZrQueryConditionItem> FConditionList;
     QWidget* FBody;
     QVBoxLayout* FLayout;
     std::vector<widgets::TZrF9DataGridView*> FGrids;

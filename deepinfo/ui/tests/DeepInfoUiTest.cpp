@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QTreeWidget>
 
 #include <cstdlib>
@@ -18,6 +19,7 @@
 #include "deepinfo/ui/uZrF9CellText.h"
 #include "deepinfo/ui/uZrF9Manager.h"
 #include "deepinfo/ui/uZrQ1104AddInBase.h"
+#include "deepinfo/ui/udlgSecConditions.h"
 #include "deepinfo/ui/ufrmF9SecInfo.h"
 #include "deepinfo/ui/ufrmF9SubjectView.h"
 #include "outside/tools/Tools.h"
@@ -322,6 +324,44 @@ TEST_F(DeepInfo, ThePageAsksForTheDefaultSubjectAndShowsItsGrid) {
     EXPECT_NE(context->publisher->subscribed.back().FAction.find("&w=0005.HK"), std::string::npos);
     answer();
     EXPECT_FALSE(p->View()->Grids().empty());
+    TZrF9Manager::FreeInstance();
+}
+
+TEST_F(DeepInfo, TheFilterButtonRunsTheConditionsDialog) {
+    context->current = "600000.SH";
+    context->commands->DoCommand(1401, nullptr);
+    settle();
+    TfrmF9SecInfo* p = page();
+    ASSERT_TRUE(p && p->CurrentSubject());
+    answer();
+    p->Today = [] { return QDate(2024, 5, 31); };
+    int shown = 0;
+    // Cancel changes nothing.
+    p->ExecDialog = [&](QDialog&) {
+        ++shown;
+        return static_cast<int>(QDialog::Rejected);
+    };
+    p->ShowFilterDialog();
+    EXPECT_EQ(shown, 1);
+    EXPECT_TRUE(p->View()->IsCustomTimeCondition());
+    EXPECT_EQ(p->View()->ConditionText, "");
+    // A date range confirmed reaches the view and its caption.
+    p->ExecDialog = [&](QDialog& ADialog) {
+        auto& dialog = static_cast<TdlgSecConditions&>(ADialog);
+        EXPECT_EQ(dialog.windowTitle().toStdString(), "筛选条件");
+        dialog.show();
+        dialog.SetActiveTab(2);
+        dialog.dtpBegin->setDate(QDate(2021, 1, 1));
+        dialog.actOKExecute();
+        return dialog.result();
+    };
+    p->ShowFilterDialog();
+    EXPECT_FALSE(p->View()->IsCustomTimeCondition());
+    ASSERT_TRUE(p->View()->CustomTimeCondition());
+    EXPECT_EQ(p->View()->CustomTimeCondition()->FBegin, "20210101");
+    EXPECT_EQ(p->View()->CustomTimeCondition()->FEnd, "20240531");
+    EXPECT_NE(p->View()->SubjectCaption().find("(从 2021-01-01 到 2024-05-31"), std::string::npos)
+        << p->View()->SubjectCaption();
     TZrF9Manager::FreeInstance();
 }
 
