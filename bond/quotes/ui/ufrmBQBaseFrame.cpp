@@ -3,7 +3,6 @@
 #include <QMenu>
 #include <QTabWidget>
 #include <QTimer>
-#include <QVBoxLayout>
 
 #include "bond/base/uZrB1Utils.h"
 #include "bond/quotes/ui/uZrBQGridExport.h"
@@ -33,17 +32,7 @@ TfrmBQBaseFrame::~TfrmBQBaseFrame() {
 
 TZrBQGridView* TfrmBQBaseFrame::CreateGridView(QWidget* AParent, const std::string& AName) {
     FThread.check();
-    auto* view = new TZrBQGridView(AParent);
-    view->setObjectName(QString::fromStdString(AName));
-    view->bqGrid().Name = AName;
-    if (AParent) {
-        QLayout* layout = AParent->layout();
-        if (!layout) {
-            layout = new QVBoxLayout(AParent);
-            layout->setContentsMargins(0, 0, 0, 0);
-        }
-        layout->addWidget(view);
-    }
+    TZrBQGridView* view = NewBQGridView(AParent, AName);
     FGrids.push_back(view);
     InitFrameGrid(*view);
     return view;

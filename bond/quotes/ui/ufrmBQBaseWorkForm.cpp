@@ -67,6 +67,21 @@ void TZrBQGridView::contextMenuEvent(QContextMenuEvent* e) {
     PopupMenu->popup(e->globalPos());
 }
 
+TZrBQGridView* NewBQGridView(QWidget* AParent, const std::string& AName) {
+    auto* view = new TZrBQGridView(AParent);
+    view->setObjectName(QString::fromStdString(AName));
+    view->bqGrid().Name = AName;
+    if (AParent) {
+        QLayout* layout = AParent->layout();
+        if (!layout) {
+            layout = new QVBoxLayout(AParent);
+            layout->setContentsMargins(0, 0, 0, 0);
+        }
+        layout->addWidget(view);
+    }
+    return view;
+}
+
 void InstallBQCompare(TZrBQGrid& AGrid) {
     AGrid.OnCompare = [&AGrid](widgets::TZrF9DataGrid*, TZrF9DataGridColumn* AColumn, TZrF9DataGridNode* A,
                                TZrF9DataGridNode* B, widgets::TZrF9DataGridSortType ASort,
@@ -133,17 +148,7 @@ void TfrmBQBaseWorkForm::SetPopMenuSchemeB() {
 }
 
 TZrBQGridView* TfrmBQBaseWorkForm::CreateGridView(QWidget* AParent, const std::string& AName) {
-    auto* view = new TZrBQGridView(AParent);
-    view->setObjectName(QString::fromStdString(AName));
-    view->bqGrid().Name = AName;
-    if (AParent) {
-        QLayout* layout = AParent->layout();
-        if (!layout) {
-            layout = new QVBoxLayout(AParent);
-            layout->setContentsMargins(0, 0, 0, 0);
-        }
-        layout->addWidget(view);
-    }
+    TZrBQGridView* view = NewBQGridView(AParent, AName);
     FGrids.push_back(view);
     InitWorkGrid(*view);
     return view;

@@ -68,6 +68,9 @@ protected:
     void contextMenuEvent(QContextMenuEvent* e) override;
 };
 
+// A new grid view named AName, added to AParent's layout (made when it has
+// none).
+TZrBQGridView* NewBQGridView(QWidget* AParent, const std::string& AName);
 // The module's sort order on a grid.
 void InstallBQCompare(TZrBQGrid& AGrid);
 // A data thread's fill of a view, dropped once AAlive expired (its owner
