@@ -13,6 +13,7 @@
 #include "core/xml/XmlHelpers.h"
 #include "platform/text/Text.h"
 #include "testkit/ServerClock.h"
+#include "testkit/standin/InfoPage.h"
 #include "testkit/standin/KovraService.h"
 
 namespace testkit::standin {
@@ -306,7 +307,9 @@ std::string stockMainFigures(const Context& c) {
 std::string stockProfile(const Context& c) {
     const Company company(c.sec, c.seed);
     Rng rng(mix(c.seed, "profile:" + c.sec.code));
-    const std::string industry = kIndustries[rng.between(0, 11)];
+    // The same trade the F10 page gives the company, by its name.
+    const CompanyTrade& trade = companyTradeOf(c.sec.name);
+    const std::string industry(trade.industry);
     const std::string body =
         field("公司名称", "", c.sec.name + "股份有限公司") + field("英文名称", "", c.sec.english + " Co., Ltd.") +
         field("证券代码", "", c.sec.code) + field("证券简称", "", c.sec.name) +
@@ -315,7 +318,7 @@ std::string stockProfile(const Context& c) {
         field("流通股本", "integer", std::to_string(company.floatShares()), {{"unit", "股"}}) +
         field("注册地址", "", "上海市浦东新区世纪大道" + std::to_string(rng.between(1, 999)) + "号") +
         field("董事长", "", std::string(kHolderNames[0]).substr(0, 6) + "先生") +
-        field("主营业务", "", industry + "相关产品的研发、生产与销售\\n\\r以及相关技术服务");
+        field("主营业务", "", std::string(trade.business));
     return dataDocument("公司概况", table("公司概况", record({}, body)));
 }
 

@@ -15,10 +15,7 @@ namespace {
 
 namespace fmt = core::format;
 
-// What a company of a name's last word does: its industry and main business.
-struct Trade {
-    std::string_view ending, industry, business;
-};
+using Trade = CompanyTrade;
 const Trade kTrades[] = {
     {"银行", "银行", "吸收公众存款，发放短期、中期和长期贷款，办理结算、票据贴现及同业拆借，代理发行和兑付债券"},
     {"证券", "证券", "证券经纪、证券承销与保荐、证券自营、资产管理及融资融券业务"},
@@ -251,6 +248,8 @@ void tradingSection(Page& page, const std::vector<quote::Bar>& days) {
 }
 
 }  // namespace
+
+const CompanyTrade& companyTradeOf(const std::string& name) { return tradeOf(name); }
 
 std::string infoPageHtml(const Security& sec, uint64_t seed, const std::vector<quote::Bar>& days, int32_t today) {
     const std::string title = core::XmlEscapeText(sec.code + " " + sec.name + " 个股资料");

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The information page F10 opens for a security: for a share its company
@@ -14,6 +15,13 @@
 // every share reads differently and the same on every run; the payouts
 // are the ones the market's day bars are ex-rights of.
 namespace testkit::standin {
+
+// What a company does, by the last word of its name (银行, 证券, 汽车...):
+// its industry and main business; a general trade where no word fits.
+struct CompanyTrade {
+    std::string_view ending, industry, business;
+};
+const CompanyTrade& companyTradeOf(const std::string& name);
 
 // The page's HTML (UTF-8); `days` are the security's day bars up to today
 // (prices in hundredths), `today` yyyymmdd.
