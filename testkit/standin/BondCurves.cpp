@@ -224,7 +224,9 @@ std::string ycCommaList(const std::vector<double>& AValues) {
     char buf[40];
     for (const double v : AValues) {
         std::snprintf(buf, sizeof buf, "%.12g", v);
-        s += (s.empty() ? "" : ",") + std::string(buf);
+        if (!s.empty())
+            s += ',';
+        s += buf;
     }
     return s;
 }

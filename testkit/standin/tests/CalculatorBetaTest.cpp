@@ -241,8 +241,9 @@ TEST_F(StandinBetaAnswers, TheChartsRowsAndTheFiguresComeFromTheSameReturns) {
     std::vector<BetaReturn> drawn;
     for (int i = 0; i < n; ++i) {
         drawn.push_back({0, rows->Report->GetValueAsFloat(2, i), rows->Report->GetValueAsFloat(3, i)});
-        if (i > 0)
+        if (i > 0) {
             EXPECT_LE(drawn[i - 1].index, drawn[i].index) << "by the index return, ascending";
+        }
     }
     // Without a sort the rows go by date, the dates written yyyy-mm-dd.
     const auto byDate = BetaTestDecode(Report(chart));
