@@ -26,6 +26,7 @@
 
 #include "bench/BenchApp.h"
 #include "bench/BenchTarget.h"
+#include "bench/SyntheticReport.h"
 #include "bond/base/ui/uZrB1Grid.h"
 #include "bond/base/ui/uZrB1GridView.h"
 #include "platform/gfx/ImageCanvas.h"
@@ -48,13 +49,7 @@ constexpr double kFillTargetMs = 40, kSortTargetMs = 10, kRepaintTargetMs = 5;
     std::exit(1);
 }
 
-// "c7": a column's name (appended, never "literal" + temporary, which GCC
-// 12 warns about wrongly).
-std::string columnName(int c) {
-    std::string name = "c";
-    name += std::to_string(c);
-    return name;
-}
+std::string columnName(int c) { return bench::syntheticColumnName(c); }
 
 // Column c: DOUBLE for most, some codes and names, dates and integers.
 pelmo::Type typeOf(int c) {
@@ -85,32 +80,19 @@ struct TData {
     TStringList Names;
     std::unique_ptr<broker::TPelmoResponse> Response;
     TData() {
-        std::vector<pelmo::Column> columns;
-        for (int c = 0; c < kColumns; ++c) {
-            columns.push_back({columnName(c), typeOf(c)});
+        for (int c = 0; c < kColumns; ++c)
             Names.push_back(columnName(c));
-        }
-        std::mt19937 random(7);
-        std::uniform_real_distribution<double> value(-1000, 100000);
-        std::vector<std::vector<std::string>> rows;
-        for (int r = 0; r < kRows; ++r) {
-            std::vector<std::string> row;
-            for (int c = 0; c < kColumns; ++c)
-                switch (typeOf(c)) {
-                    case pelmo::String:
-                        row.push_back(std::to_string(110000 + r).append(c == 0 ? ".SH" : "B"));
-                        break;
-                    case pelmo::Char8Date:
-                        row.push_back(pelmo::raw<std::uint16_t>(static_cast<std::uint16_t>(45000 + r % 900)));
-                        break;
-                    case pelmo::Integer:
-                        row.push_back(pelmo::raw<std::int32_t>(r * 7 % 1000));
-                        break;
-                    default:
-                        row.push_back(pelmo::raw(value(random)));
-                }
-            rows.push_back(std::move(row));
-        }
+        bench::TSyntheticReport made;
+        made.Rows = kRows;
+        made.Columns = kColumns;
+        made.TypeOf = &typeOf;
+        made.Text = [](int r, int c) { return std::to_string(110000 + r).append(c == 0 ? ".SH" : "B"); };
+        made.FirstDay = 45000;
+        made.Days = 900;
+        made.Low = -1000;
+        made.High = 100000;
+        const std::vector<pelmo::Column> columns = made.columns();
+        const std::vector<std::vector<std::string>> rows = made.rows();
         Response = std::make_unique<broker::TPelmoResponse>();
         Response->Deserialize(pelmo::reportAnswer(pelmo::encodeReport(3, columns, rows)));
     }

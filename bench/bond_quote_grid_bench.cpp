@@ -25,6 +25,7 @@
 
 #include "bench/BenchApp.h"
 #include "bench/BenchTarget.h"
+#include "bench/SyntheticReport.h"
 #include "bond/quotes/ui/uZrBQGrid.h"
 #include "bond/quotes/ui/ufrmBQBaseWorkForm.h"
 #include "platform/gfx/Bitmap.h"
@@ -47,11 +48,7 @@ constexpr double kFillTargetMs = 30, kSortTargetMs = 5, kRepaintTargetMs = 8;
     std::exit(1);
 }
 
-std::string columnName(int c) {
-    std::string name = "c";
-    name += std::to_string(c);
-    return name;
-}
+std::string columnName(int c) { return bench::syntheticColumnName(c); }
 
 // Codes and names first, then dates, integers and doubles; column 8 is the
 // change that colours the prices.
@@ -66,31 +63,16 @@ pelmo::Type typeOf(int c) {
 }
 
 std::string reportBytes() {
-    std::vector<pelmo::Column> columns;
-    for (int c = 0; c < kColumns; ++c)
-        columns.push_back({columnName(c), typeOf(c)});
-    std::mt19937 random(7);
-    std::uniform_real_distribution<double> value(-2, 120);
-    std::vector<std::vector<std::string>> rows;
-    for (int r = 0; r < kRows; ++r) {
-        std::vector<std::string> row;
-        for (int c = 0; c < kColumns; ++c)
-            switch (typeOf(c)) {
-                case pelmo::String:
-                    row.push_back(std::to_string(100000 + r));
-                    break;
-                case pelmo::Char8Date:
-                    row.push_back(pelmo::raw<std::uint16_t>(static_cast<std::uint16_t>(46000 + r % 300)));
-                    break;
-                case pelmo::Integer:
-                    row.push_back(pelmo::raw<std::int32_t>(r * 7 % 1000));
-                    break;
-                default:
-                    row.push_back(pelmo::raw(value(random)));
-            }
-        rows.push_back(std::move(row));
-    }
-    return pelmo::encodeRightsReport(columns, rows, std::vector<std::uint8_t>(kColumns, 1),
+    bench::TSyntheticReport made;
+    made.Rows = kRows;
+    made.Columns = kColumns;
+    made.TypeOf = &typeOf;
+    made.Text = [](int r, int) { return std::to_string(100000 + r); };
+    made.FirstDay = 46000;
+    made.Days = 300;
+    made.Low = -2;
+    made.High = 120;
+    return pelmo::encodeRightsReport(made.columns(), made.rows(), std::vector<std::uint8_t>(kColumns, 1),
                                      std::vector<std::uint8_t>(kRows, 1));
 }
 
