@@ -103,10 +103,25 @@ std::filesystem::path ChooseB1ExportFile(QWidget* AOwner) {
     return file;
 }
 
+bool WriteB1Workbook(const ew::TExportDataSet& AData, const std::filesystem::path& AFile,
+                     const ew::TZrExcelCfgInfo& AConfig, QWidget* AOwner) {
+    TZrB1UiHooks& hooks = B1UiHooks();
+    try {
+        ew::TZrExcelExport exporter;
+        std::string failure;
+        exporter.OnExcelLogEvent = [&](const std::string& AMessage) { failure = AMessage; };
+        if (exporter.ExportFile(&AData, AFile.string(), AConfig, false))
+            return true;
+        hooks.MessageBox(AOwner, failure.empty() ? "导出失败" : failure, kCaption, TZrB1BoxKind::Error);
+    } catch (const std::exception& e) {
+        hooks.MessageBox(AOwner, e.what(), kCaption, TZrB1BoxKind::Error);
+    }
+    return false;
+}
+
 bool ExportB1GridToExcel(TZrB1Grid* AGrid, QWidget* AOwner) {
     if (!AGrid || AGrid->Bands().Count() == 0 || AGrid->VisibleNodeCount() == 0)
         return false;
-    TZrB1UiHooks& hooks = B1UiHooks();
     const std::filesystem::path file = ChooseB1ExportFile(AOwner);
     if (file.empty())
         return false;
@@ -118,18 +133,7 @@ bool ExportB1GridToExcel(TZrB1Grid* AGrid, QWidget* AOwner) {
         for (TZrF9DataGridColumn* column : exportedColumns(*AGrid, band))
             info->AddColumn(column->Caption, "", xls::xlHAlignGeneral, xls::xlVAlignTop, ew::ftVariant, true);
     }
-    const ew::TExportDataSet data = B1GridExportData(*AGrid);
-    try {
-        ew::TZrExcelExport exporter;
-        std::string failure;
-        exporter.OnExcelLogEvent = [&](const std::string& AMessage) { failure = AMessage; };
-        if (exporter.ExportFile(&data, file.string(), config, false))
-            return true;
-        hooks.MessageBox(AOwner, failure.empty() ? "导出失败" : failure, kCaption, TZrB1BoxKind::Error);
-    } catch (const std::exception& e) {
-        hooks.MessageBox(AOwner, e.what(), kCaption, TZrB1BoxKind::Error);
-    }
-    return false;
+    return WriteB1Workbook(B1GridExportData(*AGrid), file, config, AOwner);
 }
 
 }  // namespace bond::base::ui

@@ -13,6 +13,10 @@
 
 class QWidget;
 
+namespace exportwriters {
+class TZrExcelCfgInfo;
+}
+
 namespace bond::base::ui {
 
 class TZrB1Grid;
@@ -31,6 +35,12 @@ exportwriters::TExportDataSet B1GridExportData(TZrB1Grid& AGrid);
 // : \ / ? * [ ] before anything is done to a file of that name, and asks
 // whether to replace an existing one. Empty when the export stops there.
 std::filesystem::path ChooseB1ExportFile(QWidget* AOwner);
+
+// Writes AData laid out by AConfig into AFile; a failure is told in a box
+// (the writer's own message where it gave one). False when nothing was
+// written.
+bool WriteB1Workbook(const exportwriters::TExportDataSet& AData, const std::filesystem::path& AFile,
+                     const exportwriters::TZrExcelCfgInfo& AConfig, QWidget* AOwner);
 
 // Asks for the file (B1UiHooks), checks its name and whether to replace an
 // existing one, and writes the workbook. False when nothing was written.

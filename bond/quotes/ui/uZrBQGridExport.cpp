@@ -1,10 +1,7 @@
 #include "bond/quotes/ui/uZrBQGridExport.h"
 
-#include <exception>
-
 #include "bond/base/uZrB1Utils.h"
 #include "bond/base/ui/uZrB1GridExport.h"
-#include "bond/base/ui/uZrB1UiHooks.h"
 #include "bond/quotes/uZrBQGlobal.h"
 #include "bond/quotes/ui/uZrBQGrid.h"
 #include "export/writers/uZrExcelExport.h"
@@ -12,7 +9,6 @@
 namespace bond::quotes::ui {
 
 namespace ew = exportwriters;
-using base::ui::TZrB1BoxKind;
 
 bool ExportBQGridToExcel(TZrBQGrid* AGrid, QWidget* AOwner) {
     if (!AGrid)
@@ -21,7 +17,6 @@ bool ExportBQGridToExcel(TZrBQGrid* AGrid, QWidget* AOwner) {
     thread.check();
     if (AGrid->Bands().Count() == 0 || AGrid->VisibleNodeCount() == 0)
         return false;
-    base::ui::TZrB1UiHooks& hooks = base::ui::B1UiHooks();
     const std::filesystem::path file = base::ui::ChooseB1ExportFile(AOwner);
     if (file.empty())
         return false;
@@ -34,18 +29,7 @@ bool ExportBQGridToExcel(TZrBQGrid* AGrid, QWidget* AOwner) {
             info->AddColumn(band.GetColumn(j)->Caption, "", xls::xlHAlignGeneral, xls::xlVAlignTop, ew::ftVariant,
                             true);
     }
-    const ew::TExportDataSet data = AGrid->CreateExportDataSet();
-    try {
-        ew::TZrExcelExport exporter;
-        std::string failure;
-        exporter.OnExcelLogEvent = [&](const std::string& AMessage) { failure = AMessage; };
-        if (exporter.ExportFile(&data, file.string(), config, false))
-            return true;
-        hooks.MessageBox(AOwner, failure.empty() ? "导出失败" : failure, "提示", TZrB1BoxKind::Error);
-    } catch (const std::exception& e) {
-        hooks.MessageBox(AOwner, e.what(), "提示", TZrB1BoxKind::Error);
-    }
-    return false;
+    return base::ui::WriteB1Workbook(AGrid->CreateExportDataSet(), file, config, AOwner);
 }
 
 }  // namespace bond::quotes::ui
