@@ -3,7 +3,8 @@
 // What the information centre writes to files: the title list as a
 // workbook, one item as a text file or a Word document, and the cleaning of
 // a title into a file name. No automation: the files are written here.
-// Main thread only (the list export shows a save dialog).
+// The list export asks for its file through FinaUiHooks, which keeps to
+// its thread.
 
 #include <filesystem>
 #include <functional>

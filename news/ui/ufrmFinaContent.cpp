@@ -169,7 +169,10 @@ TfrmFinaContent::~TfrmFinaContent() {
     FBrowser->Release();
 }
 
-void TfrmFinaContent::ShowToolBar(bool AShow) { ToolBar1->setVisible(AShow); }
+void TfrmFinaContent::ShowToolBar(bool AShow) {
+    FThread.check();
+    ToolBar1->setVisible(AShow);
+}
 
 const std::string& TfrmFinaContent::Address() const {
     static thread_local std::string text;
@@ -211,6 +214,7 @@ void TfrmFinaContent::resizeEvent(QResizeEvent* AEvent) {
 }
 
 void TfrmFinaContent::SetInfoRecord(const TZrRecordItem& AItem) {
+    FThread.check();
     FormShow();
     if (AItem.FCaption == FInfoRecord.FCaption)
         return;
@@ -271,6 +275,7 @@ void TfrmFinaContent::LayAttachmentsOut() {
 }
 
 void TfrmFinaContent::SetContentFileName(const std::string& AFile) {
+    FThread.check();
     FContentFileName = AFile;
     if (IZrPagrPage* page = PagrPage()) {
         page->SetZelmCode(FInfoRecord.FStockCode);
@@ -284,6 +289,7 @@ void TfrmFinaContent::SetContentFileName(const std::string& AFile) {
 }
 
 void TfrmFinaContent::SaveAttachments() {
+    FThread.check();
     const std::filesystem::path folder =
         FinaUiHooks().ChooseFolder ? FinaUiHooks().ChooseFolder(this, FSavePath) : std::filesystem::path();
     if (folder.empty())
@@ -305,6 +311,7 @@ std::string TfrmFinaContent::DocumentText() const {
 }
 
 void TfrmFinaContent::SaveAs(bool AWord) {
+    FThread.check();
     TZrFinaSaveDialog dialog;
     dialog.Title = "保存文件";
     dialog.FileName = RemoveInvalidFileNameChars(FInfoRecord.FCaption);

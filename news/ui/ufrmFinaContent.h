@@ -18,6 +18,7 @@
 #include "core/contracts/ZrInterface.h"
 #include "core/contracts/ZrTypes.h"
 #include "news/uZrFinaInfoTypes.h"
+#include "platform/thread/ThreadAffinity.h"
 #include "widgets/pages/EmbeddedPagrPage.h"
 
 class IZrPagrPage;
@@ -99,6 +100,7 @@ private:
     bool FisFirst = true;
     QToolBar* ToolBar1;
     std::vector<QWidget*> FAttachmentWidgets;
+    platform::ThreadAffinity FThread;
 };
 
 }  // namespace news::ui

@@ -118,6 +118,7 @@ void TfrmIIMainFrame::btn1Click() {
 }
 
 void TfrmIIMainFrame::Init() {
+    FThread.check();
     IIPageActive() = true;
     FSheetManager->Init([this](TfrmIIBaseSheet*) { ArrangeSheets(); });
 }
@@ -129,6 +130,7 @@ bool TfrmIIMainFrame::eventFilter(QObject* AWatched, QEvent* AEvent) {
 }
 
 void TfrmIIMainFrame::ArrangeSheets() {
+    FThread.check();
     const int n = FSheetManager->NormalSheetCount();
     if (n == 0)
         return;
@@ -151,6 +153,7 @@ void TfrmIIMainFrame::ArrangeSheets() {
 
 bool TfrmIIMainFrame::DoCommandStr(const std::string& ACommandStr, const std::string& AParamStr,
                                    std::string& ACommandName) {
+    FThread.check();
     if (!FEnv.Manager)
         return false;
     const TZrIIConfigManager& config = FEnv.Manager->Config();
@@ -236,7 +239,10 @@ void TfrmIIMainFrame::DoLeaveEvent() {
     FSheetManager->ChangeNormalSheetAutoRefresh(false);
 }
 
-void TfrmIIMainFrame::UpdateColor() { FSheetManager->UpdateAllSheetColor(); }
+void TfrmIIMainFrame::UpdateColor() {
+    FThread.check();
+    FSheetManager->UpdateAllSheetColor();
+}
 
 // --- TfrmIIGlobalMainPage --------------------------------------------------
 
@@ -262,6 +268,7 @@ PMbToolItem TfrmIIGlobalMainPage::GetToolButton(std::int32_t AIndex) {
 }
 
 bool TfrmIIGlobalMainPage::DoCommandString(const std::string& ACommand, const std::string& AParam) {
+    FThread.check();
     std::string caption;
     const bool result = FMainFrame->DoCommandStr(ACommand, AParam, caption);
     const std::string upper = platform::text::asciiUpper(ACommand);
@@ -288,18 +295,23 @@ void TfrmIIGlobalMainPage::SetToolbarState(bool AOn) {
 }
 
 void TfrmIIGlobalMainPage::PageEnter() {
+    FThread.check();
     SetToolbarState(true);
     FMainFrame->DoEnterEvent();
 }
 
 void TfrmIIGlobalMainPage::PageLeave() {
+    FThread.check();
     if (FEnv.Context)
         FEnv.Context->SetIsDisableSmartInput(false);
     FMainFrame->DoLeaveEvent();
     SetToolbarState(false);
 }
 
-void TfrmIIGlobalMainPage::PageResized(std::int32_t, std::int32_t) { FMainFrame->SheetManager().PageResized(); }
+void TfrmIIGlobalMainPage::PageResized(std::int32_t, std::int32_t) {
+    FThread.check();
+    FMainFrame->SheetManager().PageResized();
+}
 
 // --- TZrIIGlobalManager ----------------------------------------------------
 
@@ -360,6 +372,7 @@ TZrIIGlobalManager::~TZrIIGlobalManager() {
 }
 
 void TZrIIGlobalManager::Init(IZrContext* AContext) {
+    FThread.check();
     if (FInited)
         return;
     FEnv.Context = AContext;
@@ -396,6 +409,7 @@ void TZrIIGlobalManager::MakeInstanceManager() {
 }
 
 void TZrIIGlobalManager::DoCommand(const std::string& ACommand, const std::string& AParam) {
+    FThread.check();
     if (!FMainForm) {
         MakeInstanceManager();
         auto* host = FEnv.Context ? reinterpret_cast<QWidget*>(FEnv.Context->GetMasterPageHandle()) : nullptr;
