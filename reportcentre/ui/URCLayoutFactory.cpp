@@ -810,6 +810,7 @@ std::string TURCLayoutFrame::ComponentClass(std::string_view AName) const {
 }
 
 void TURCLayoutFrame::AddComponent(const std::string& AName, const std::string& AClassName, QObject* AObject) {
+    FThread.check();
     if (AName.empty())
         return;
     if (!FComponents.emplace(platform::text::asciiUpper(AName), TEntry{AObject, AClassName}).second)

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/thread/ThreadAffinity.h"
+
 namespace reportcentre::layout {
 struct TDfmObject;
 }
@@ -55,6 +57,9 @@ private:
     };
     std::map<std::string, TEntry> FComponents;  // upper-case name
     std::vector<std::pair<std::string, QObject*>> FOrder;
+
+protected:
+    platform::ThreadAffinity FThread;
 };
 
 // Builds the root's children into the frame and sets the root's own
