@@ -48,6 +48,7 @@ TGPKLine::TGPKLine() : NowDate(core::ServerTodayIntDate) {
 TGPKLine::~TGPKLine() = default;
 
 void TGPKLine::OnInitialize() {
+    Thread().check();
     TGPKLineBase::OnInitialize();
     m_kline = std::make_unique<widgets::TKLine>(this);
     m_kline->m_colorMgr = ColorMgr();
@@ -61,6 +62,7 @@ void TGPKLine::OnInitialize() {
 }
 
 void TGPKLine::SetCoordStyle(int labelFont, const char* gridKey) {
+    Thread().check();
     for (widgets::TCoordinateRenderBase* r :
          std::initializer_list<widgets::TCoordinateRenderBase*>{m_coord.get(), m_logcoord.get(), m_perccoord.get()})
         if (r) {
@@ -70,6 +72,7 @@ void TGPKLine::SetCoordStyle(int labelFont, const char* gridKey) {
 }
 
 void TGPKLine::InitLayoutMetrics() {
+    Thread().check();
     TGPKLineBase::InitLayoutMetrics();
     m_iKLineHighestTopOffest = 28;
     m_iKLineLowestBottomOffest = 12;
@@ -79,6 +82,7 @@ void TGPKLine::InitLayoutMetrics() {
 }
 
 void TGPKLine::InitAddinData() {
+    Thread().check();
     m_lstKLineAddin.ForEach([this](TKLineAddin& a) {
         a.SetGPKLine(this);
         a.SetGPKLineIndex(nullptr);
@@ -94,6 +98,7 @@ void TGPKLine::OnInitializeShow() {
 }
 
 void TGPKLine::SetIndexGlyphCount(int v) {
+    Thread().check();
     FIndexGlyphCount = v;
     if (!m_pContainer)
         return;
@@ -110,6 +115,7 @@ void TGPKLine::SetIndexGlyphCount(int v) {
 }
 
 void TGPKLine::OnFirstShow() {
+    Thread().check();
     TGPKLineBase::OnFirstShow();
     ApplyMASet();
 }
@@ -120,6 +126,7 @@ const indicators::TMACfgMgr* TGPKLine::MACfg() const {
 }
 
 void TGPKLine::ApplyMASet() {
+    Thread().check();
     if (FIsCustomizeMA)
         return;
     indicators::TMACfgParam set;
@@ -130,6 +137,7 @@ void TGPKLine::ApplyMASet() {
 }
 
 void TGPKLine::ShowMA(bool AShow, bool ARefresh) {
+    Thread().check();
     m_bShowMA = AShow;
     ApplyMASet();
     if (ARefresh)
@@ -137,12 +145,14 @@ void TGPKLine::ShowMA(bool AShow, bool ARefresh) {
 }
 
 void TGPKLine::SetMAGroup(std::int32_t AGroup) {
+    Thread().check();
     FMAGroup = AGroup;
     ApplyMASet();
     Refresh(false);
 }
 
 void TGPKLine::SetMaxMANumber(int v) {
+    Thread().check();
     if (v < 0)
         return;
     FMaxMANumber = v;
@@ -150,11 +160,13 @@ void TGPKLine::SetMaxMANumber(int v) {
 }
 
 void TGPKLine::SetCustomizeMAByStr(const std::string& text) {
+    Thread().check();
     FIsCustomizeMA = true;
     SetCustomizeMA(ParseCustomizeMA(text));
 }
 
 void TGPKLine::SetCustomizeMA(const std::vector<CustomizeMAInfo>& infos) {
+    Thread().check();
     ApplyCustomizeMA(m_ma, infos);
     PostFrameMessage(static_cast<std::uint32_t>(widgets::TPageFrameMessage::HQRefreshKLine));
 }
