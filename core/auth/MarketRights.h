@@ -32,8 +32,8 @@ std::vector<std::int32_t> MarketIdsFor(std::span<const TMarketRightsRow> ATable,
 // The level-2 rights: holding any of them makes a level-2 user, whose
 // market data comes from the level-2 servers.
 inline constexpr const char* kLevel2Rights[] = {
-    "4001", "F_SSERQ_L2",    "4002", "F_SZSERQ_L2",  "4011", "F_CAPITALFLOW", "4012", "F_VALUATIONINDEX",
-    "4013", "F_SUBJECTINFO", "4014", "F_TRENDINDEX", "4015", "F_FUNDGAME",    "4016", "F_TICKCOUNT",
+    "4001", "F_SSERQ_L2",    "4002", "F_SZSERQ_L2",        "4011", "F_CAPITALFLOW", "4012", "F_VALUATIONINDEX",
+    "4013", "F_SUBJECTINFO", "4014", "F_TRENDINDEX",       "4015", "F_FUNDGAME",    "4016", "F_TICKCOUNT",
     "4017", "F_BULLBEAR",    "4018", "F_QUANTITYRELATIVE",
 };
 
