@@ -28,18 +28,6 @@ bool customGridSameValue(double A, double B) {
     return std::fabs(A - B) <= tolerance;
 }
 
-bool customGridParseFloat(std::string_view AText, double& AValue) {
-    std::string_view t = platform::text::trim(AText);
-    // A leading plus is a sign, as the user means it ("+5").
-    if (t.size() > 1 && t.front() == '+' && t[1] != '-' && t[1] != '+')
-        t.remove_prefix(1);
-    if (t.empty())
-        return false;
-    const char* end = t.data() + t.size();
-    const auto [p, ec] = std::from_chars(t.data(), end, AValue);
-    return ec == std::errc() && p == end && std::isfinite(AValue);
-}
-
 }  // namespace
 
 std::vector<std::uint16_t> TZrKovraCustomDataGridModel::PeriodDates(TZrKovraFreqType AFreq, int AFrom, int ATo) {
@@ -184,7 +172,7 @@ std::string TZrKovraCustomDataGridModel::EditText(int AIndex) const {
 bool TZrKovraCustomDataGridModel::SetEditText(int AIndex, std::string_view AText) {
     TZrKovraDisplayRow& row = FRows.at(FShown.at(AIndex));
     double value = 0;
-    if (customGridParseFloat(AText, value)) {
+    if (KovraParseNumber(AText, value)) {
         if (!row.IsBlank && customGridSameValue(row.Value, value))
             return false;
         row.Value = value;

@@ -31,19 +31,6 @@ int gridMonthEnd(int y, int m) { return IncDateByFreq(F::ftMonthly, EncodeKovraD
 // Weekday 0 Sunday .. 6 Saturday of a day number (day 1 is a Sunday).
 int gridWeekday(int day) { return ((day - 1) % 7 + 7) % 7; }
 
-bool gridParseNumber(std::string_view text, double& out) {
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front())))
-        text.remove_prefix(1);
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
-        text.remove_suffix(1);
-    if (text.empty())
-        return false;
-    if (text.front() == '+')
-        text.remove_prefix(1);
-    const auto r = std::from_chars(text.data(), text.data() + text.size(), out, std::chars_format::fixed);
-    return r.ec == std::errc{} && r.ptr == text.data() + text.size() && std::isfinite(out);
-}
-
 std::string gridLabel(std::string_view cn, std::string_view en) { return SelectTextByLanguage(cn, en); }
 
 }  // namespace
@@ -702,7 +689,7 @@ bool TZrKovraGridModel::SetEditText(std::string_view AText) {
         return false;
     }
     double value = 0;
-    if (FEditSeries == nullptr || FTargetLast == 0 || !gridParseNumber(t, value))
+    if (FEditSeries == nullptr || FTargetLast == 0 || !KovraParseNumber(t, value))
         return false;
     value = core::format::RoundHalfAway(value, 4);
     TZrKovraOneData data{value, static_cast<std::uint16_t>(FTargetFirst), static_cast<std::uint16_t>(FTargetLast), 1};
