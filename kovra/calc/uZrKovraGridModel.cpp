@@ -26,11 +26,6 @@ std::string gridText(std::string_view cp936) { return platform::text::cp936ToUtf
 // The operation that converts a series to weeks.
 constexpr int kGridWeeklyConversion = 5;
 
-int gridMonthEnd(int y, int m) { return IncDateByFreq(F::ftMonthly, EncodeKovraDay(y, m, 1) - 1, 1); }
-
-// Weekday 0 Sunday .. 6 Saturday of a day number (day 1 is a Sunday).
-int gridWeekday(int day) { return ((day - 1) % 7 + 7) % 7; }
-
 std::string gridLabel(std::string_view cn, std::string_view en) { return SelectTextByLanguage(cn, en); }
 
 }  // namespace
@@ -160,10 +155,10 @@ void TZrKovraGridModel::buildDisplayDates() {
                     positions.insert((KovraMonthOf(s->Props()->EndDate) - 1) % span);
             int last = EndDate;
             if (span > 1 && !positions.empty() && positions.count((KovraMonthOf(last) - 1) % span) == 0) {
-                last = IncDateByFreq(F::ftMonthly, gridMonthEnd(KovraYearOf(last), KovraMonthOf(last)), span);
+                last = IncDateByFreq(F::ftMonthly, KovraMonthEnd(KovraYearOf(last), KovraMonthOf(last)), span);
                 EndDate = static_cast<TKovraDay>(last);
             }
-            for (int d = gridMonthEnd(KovraYearOf(StartDate), KovraMonthOf(StartDate)); d <= last;
+            for (int d = KovraMonthEnd(KovraYearOf(StartDate), KovraMonthOf(StartDate)); d <= last;
                  d = IncDateByFreq(F::ftMonthly, d, 1))
                 if (span == 1 || positions.empty() || positions.count((KovraMonthOf(d) - 1) % span) != 0)
                     add(d);
@@ -212,7 +207,7 @@ void TZrKovraGridModel::buildWeeklyDates(std::vector<TKovraDay>& AOut) {
     std::set<int> offsets;
     for (const TZrKovraWorkfileSeries* s : SeriesList)
         for (const auto& o : s->Values)
-            offsets.insert(((gridWeekday(a) - gridWeekday(o.VEndDate)) % 7 + 7) % 7);
+            offsets.insert(((KovraWeekday(a) - KovraWeekday(o.VEndDate)) % 7 + 7) % 7);
     if (offsets.empty())
         offsets.insert(0);
     std::vector<int> dates;

@@ -167,16 +167,10 @@ std::optional<TZrKovraFreqType> sheetFrequency(std::string_view AText) {
     return std::nullopt;
 }
 
-int monthEndOf(int ADay) {
-    int y, m, d;
-    DecodeKovraDay(ADay, y, m, d);
-    return DateIntToDateTime(y * 100 + m);
-}
-
 // The observation's day for a row's date, or 0 when the date does not fit.
 int fittedDay(TZrKovraFreqType AFreq, int ADay, bool AIsLastDay) {
     using F = TZrKovraFreqType;
-    const bool friday = ADay % 7 == 6;  // day 0 was a Saturday
+    const bool friday = KovraWeekday(ADay) == 5;
     const int m = KovraMonthOf(ADay);
     if (AFreq == F::ftEveryday)
         return ADay;
@@ -201,11 +195,11 @@ int fittedDay(TZrKovraFreqType AFreq, int ADay, bool AIsLastDay) {
     const bool first = KovraDayOfMonth(ADay) == 1;
     switch (AFreq) {
         case F::ftMonthly:
-            return first ? monthEndOf(ADay) : 0;
+            return first ? KovraMonthEnd(KovraYearOf(ADay), KovraMonthOf(ADay)) : 0;
         case F::ftQuarterly:
-            return first && m % 3 == 0 ? monthEndOf(ADay) : 0;
+            return first && m % 3 == 0 ? KovraMonthEnd(KovraYearOf(ADay), KovraMonthOf(ADay)) : 0;
         case F::ftSemiAnnual:
-            return first && m % 6 == 0 ? monthEndOf(ADay) : 0;
+            return first && m % 6 == 0 ? KovraMonthEnd(KovraYearOf(ADay), KovraMonthOf(ADay)) : 0;
         case F::ftYearly:
             return IsYearStart(ADay) ? EndOfYearDay(ADay) : 0;
         default:
