@@ -321,7 +321,9 @@ bool TframeTimeSeries::StoreNodeProps(std::uint64_t ANodeId, const TTimeSeriesNo
     kovra::TKovraTreeNode* node = FTree->FindANode(static_cast<std::uint32_t>(ANodeId));
     if (!node)
         return false;
-    // The record's property block is the function layout's, kept with the node.
+    // The record (its function layout) goes to the query's indicators of the
+    // node that have no function yet; the node itself keeps no copy, only the
+    // marks of a leaf whose properties came.
     for (const auto& item : QueryContext().MutableIndicationList())
         if (item->NodeId == ANodeId && item->FProps.Func[0] == 0)
             item->FProps = AProps;
