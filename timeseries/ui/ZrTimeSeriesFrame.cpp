@@ -1,4 +1,5 @@
 #include "timeseries/ui/ZrTimeSeriesFrame.h"
+#include "core/ui/QtLoop.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -39,13 +40,6 @@ namespace timeseries {
 
 namespace {
 
-// The threads' results run through the Qt loop of the application object,
-// which outlives the frame: a drain arriving later finds its target gone.
-void postToTimeSeriesLoop(void* AContext, void (*ARun)(void*), void* AArg) {
-    QMetaObject::invokeMethod(
-        static_cast<QObject*>(AContext), [ARun, AArg] { ARun(AArg); }, Qt::QueuedConnection);
-}
-
 QString qs(const std::string& AText) { return QString::fromUtf8(AText.data(), static_cast<int>(AText.size())); }
 
 std::string tr2(const char* ACn, const char* AEn) { return PickByLanguage(ACn, AEn); }
@@ -60,8 +54,10 @@ TframeTimeSeries::TframeTimeSeries(IZrContext* AContext, QWidget* AParent, std::
     setObjectName(QStringLiteral("frameTimeSeries"));
     if (FServer.empty())
         FServer = FContext ? GetDataServerAddress(*FContext) : std::string(kDefaultDataServer);
+    // The threads' results run through the application's Qt loop, which
+    // outlives the frame: a drain arriving later finds its target gone.
     if (QCoreApplication::instance())
-        FTarget.setHostExecutor(&postToTimeSeriesLoop, QCoreApplication::instance());
+        FTarget.setHostExecutor(&core::QtLoopHostPost, QCoreApplication::instance());
     FResponse = std::make_unique<screener::broker::TPelmoResponse>();
     {
         const std::string userId = FContext ? FContext->GetUserID() : std::string();
