@@ -359,6 +359,54 @@ TEST_F(KovraUserTreePage, ClosingDuringAStalledUserDataAnswerReturnsAtOnce) {
     QApplication::processEvents();  // the late answers reach nobody
 }
 
+// A load of the user's own series waits on the store, which nothing can cut
+// short: loading again or closing the page meanwhile returns at once, the
+// stopped load's late answer is dropped, and the threads end on their own.
+TEST_F(KovraUserTreePage, StoppingALoadStalledOnTheUserDataStoreReturnsAtOnce) {
+    testkit::standin::KovraUserIndicator sales;
+    sales.name = "Sales";
+    sales.obs = {{20240131, 1.5}, {20240229, 2.5}};
+    store.addNode(kUser, kUserKind, store.rootOf(kUser, kUserKind, true), testkit::standin::kovraUserRecord(sales));
+    StalledStore stalled(store), again(store);
+    {
+        TfrmKovraPage page(context.get(), nullptr);
+        page.ShowCustomData();
+        ASSERT_TRUE(testkit::waitFor([&] {
+            QCoreApplication::processEvents();
+            return page.TreeView()->topLevelItemCount() == 1;
+        }));
+        select(page, "Sales");
+        page.AddIndicationsToWorkFile();
+        pair.server->setAppHandler(stalled.handler());
+        ASSERT_TRUE(page.ViewData());
+        ASSERT_TRUE(testkit::waitFor([&] { return stalled.held > 0; }));
+        EXPECT_TRUE(page.IsLoadingData());
+        // The second load stops the first without waiting for it.
+        ASSERT_TRUE(page.ViewData());
+        EXPECT_EQ(TfrmKovraPage::RunningDataRequests(), 2);
+        stalled.release();
+        ASSERT_TRUE(testkit::waitFor([&] {
+            QCoreApplication::processEvents();
+            return TfrmKovraPage::RunningDataRequests() == 0 && !page.IsLoadingData();
+        }));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(page.DataView()->Model().SeriesList.size(), 1u);
+        EXPECT_NE(page.SeriesText().find(" 2 observations"), std::string::npos) << page.SeriesText();
+
+        pair.server->setAppHandler(again.handler());
+        ASSERT_TRUE(page.ViewData());
+        ASSERT_TRUE(testkit::waitFor([&] { return again.held > 0; }));
+    }
+    // The page went while the store held its load.
+    EXPECT_EQ(TfrmKovraPage::RunningDataRequests(), 1);
+    again.release();
+    EXPECT_TRUE(testkit::waitFor([&] {
+        QCoreApplication::processEvents();
+        return TfrmKovraPage::RunningDataRequests() == 0;
+    }));
+    QCoreApplication::processEvents();  // the late answer reaches nobody
+}
+
 // Under a selected folder: a subfolder and an indicator, the folder open.
 TEST_F(KovraUserTreePage, SubfoldersAndIndicatorsGoUnderTheSelectedFolder) {
     const std::int64_t root = store.rootOf(kUser, kUserKind, true);
