@@ -16,9 +16,11 @@ public:
 
 }  // namespace
 
+// Never destroyed: timer threads of objects that live until the process
+// ends (an add-in's, a library's) read it while the statics go.
 const Clock& systemClock() {
-    static const SystemClock clock;
-    return clock;
+    static const SystemClock* const clock = new SystemClock;
+    return *clock;
 }
 
 int64_t ManualClock::nowMs() const { return now_.load(); }
