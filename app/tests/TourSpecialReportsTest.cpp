@@ -1,0 +1,260 @@
+// The walks through the boards' file-server tables and the pad's
+// catalogue: a share board's 近期表现 and 机构评级 tabs, read from the
+// stand-in file server's sector-analysis and rating files, and a component
+// of each group of the pad's component menu, each opening with its layout.
+#include "app/tests/TourKit.h"
+
+namespace apptest::tour {
+// A namespace of the walk's own: the unity build joins the walks' files.
+namespace tables_walk {
+
+bool Lists(const std::vector<std::string>& ATexts, const std::string& AText) {
+    return std::find(ATexts.begin(), ATexts.end(), AText) != ATexts.end();
+}
+
+bool IsSixDigitCode(const std::string& AText) {
+    return AText.size() == 6 && std::all_of(AText.begin(), AText.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// A figure as the tables write it: digits, a point and `ADecimals` digits.
+bool IsFigure(const std::string& AText, std::size_t ADecimals) {
+    const std::size_t dot = AText.find('.');
+    if (dot == std::string::npos || dot == 0 || AText.size() - dot - 1 != ADecimals)
+        return false;
+    const std::string digits = AText.substr(AText[0] == '-' ? 1 : 0, dot - (AText[0] == '-' ? 1 : 0));
+    return !digits.empty() && std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+std::size_t CountOf(const std::vector<std::string>& ATexts, const std::function<bool(const std::string&)>& AIs) {
+    return static_cast<std::size_t>(std::count_if(ATexts.begin(), ATexts.end(), AIs));
+}
+
+// The visible list of a class on the master page (a pad window may hold one too).
+const ScreenEntry* PageList(const Screen& AScreen, std::string_view AClass) {
+    for (const ScreenEntry* e : AScreen.all("object", AClass))
+        if (e->rect.width() > 600)
+            return e;
+    return nullptr;
+}
+
+// Clicks the tab of that caption under the board.
+void ClickBoardTab(apptest::XDisplay& ADisplay, const Screen& AScreen, const std::string& ACaption) {
+    const ScreenEntry* tabs = AScreen.object("TGPReportTabContainer");
+    ASSERT_TRUE(tabs) << AScreen.raw();
+    for (const ScreenEntry* t : AScreen.textEntries(*tabs))
+        if (t->text == ACaption) {
+            ADisplay.Click(t->rect.centreX(), t->rect.centreY());
+            return;
+        }
+    FAIL() << ACaption << " is no tab: " << AScreen.raw();
+}
+
+// Whether an object lies in one of the pad's component windows.
+bool InPadWindow(const Screen& AScreen, const ScreenEntry& AEntry) {
+    for (int p = AEntry.parent; p >= 0; p = AScreen.entries()[std::size_t(p)].parent)
+        if (AScreen.entries()[std::size_t(p)].cls.ends_with("TFormCompositeExt"))
+            return true;
+    return false;
+}
+
+// The texts of the first object of a class inside a component window.
+std::vector<std::string> PadWindowTexts(const Screen& AScreen, std::string_view AClass) {
+    for (const ScreenEntry* e : AScreen.all("object", AClass))
+        if (InPadWindow(AScreen, *e))
+            return AScreen.texts(*e);
+    return {};
+}
+
+}  // namespace tables_walk
+
+using namespace tables_walk;
+
+TEST_F(Tour, TheShareBoardShowsTheFileServersTablesAsTabs) {
+    Step(
+        "tables-start", [](const Screen& s) { return s.activeWindow() && s.object("TGPMinute"); }, 60s);
+    Command("60", "沪深A股");
+    Screen s = Step("tables-board", [](const Screen& s) {
+        const ScreenEntry* tabs = s.object("TGPReportTabContainer");
+        return tabs && Lists(s.texts(*tabs), "近期表现") && Lists(s.texts(*tabs), "机构评级") &&
+               PageList(s, "TGPDynamicReport");
+    });
+
+    // 近期表现: the shares' last closes, runs and changes over 5 to 250
+    // days, from SECTORANALYSIS/SA11.xml of the file server.
+    ClickBoardTab(*display, s, "近期表现");
+    s = Step("tables-recent-performance", [](const Screen& s) {
+        const ScreenEntry* list = PageList(s, "TGPStaticReport");
+        if (!list)
+            return false;
+        const std::vector<std::string> texts = s.texts(*list);
+        return Lists(texts, "收盘价") && Lists(texts, "5日涨幅%") && Lists(texts, "250日涨幅%") &&
+               CountOf(texts, IsSixDigitCode) >= 10 &&
+               CountOf(texts, [](const std::string& t) { return IsFigure(t, 2); }) >= 50;
+    });
+    display->Screenshot(testkit::binDir().parent_path() / "tarsk-board-recent-performance.png");
+
+    // 财务指标: the latest report of each share (SA01.xml).
+    ClickBoardTab(*display, s, "财务指标");
+    s = Step("tables-finance", [](const Screen& s) {
+        const ScreenEntry* list = PageList(s, "TGPStaticReport");
+        if (!list)
+            return false;
+        const std::vector<std::string> texts = s.texts(*list);
+        return Lists(texts, "每股收益") && Lists(texts, "净资产收益率%") && CountOf(texts, IsSixDigitCode) >= 10 &&
+               CountOf(texts, [](const std::string& t) { return IsFigure(t, 3); }) >= 10;
+    });
+
+    // 机构评级: the institutions' ratings (STOCKRATING_ALL.DAT), the rated
+    // shares first, each rating to one decimal.
+    ClickBoardTab(*display, s, "机构评级");
+    s = Step("tables-ratings", [](const Screen& s) {
+        const ScreenEntry* list = PageList(s, "TGPStockRatingReport");
+        if (!list)
+            return false;
+        const std::vector<std::string> texts = s.texts(*list);
+        return Lists(texts, "平均评级") && Lists(texts, "可信度") && CountOf(texts, IsSixDigitCode) >= 10 &&
+               CountOf(texts, [](const std::string& t) { return IsFigure(t, 1); }) >= 20;
+    });
+    display->Screenshot(testkit::binDir().parent_path() / "tarsk-board-ratings.png");
+
+    // Back to the quotes, the first tab.
+    ClickBoardTab(*display, s, "行情报价");
+    Step("tables-quotes-again", [](const Screen& s) {
+        const ScreenEntry* list = PageList(s, "TGPDynamicReport");
+        return list && Lists(s.texts(*list), "涨幅%") && !PageList(s, "TGPStockRatingReport");
+    });
+}
+
+// The pad's component menu: a component of each group opens in its window
+// with its layout's widgets showing their data.
+TEST_F(Tour, APadComponentOfEachGroupOpensWithItsLayout) {
+    Step(
+        "pad-catalogue-start", [](const Screen& s) { return s.activeWindow() && s.object("TGPMinute"); }, 60s);
+    Command("kvx", "ZelmPad");
+    Screen s = Step("pad-catalogue", [](const Screen& s) {
+        const ScreenEntry* pad = s.window("TfrmFreePadMain");
+        return pad && s.textCell("组件", pad);
+    });
+    struct Pick {
+        std::string group, component;
+        std::function<bool(const Screen&)> shows;
+    };
+    const std::vector<Pick> picks = {
+        {"行情图表", "上证指数",
+         [](const Screen& s) {
+             for (const ScreenEntry* e : s.all("object", "TGPMinute"))
+                 if (InPadWindow(s, *e) && ChartTitle(s, e).rfind("000001.SH[", 0) == 0)
+                     return true;
+             return false;
+         }},
+        {"报价与成交", "逐笔成交",
+         [](const Screen& s) {
+             const std::vector<std::string> texts = PadWindowTexts(s, "TGPDealReportList");
+             return CountOf(texts, [](const std::string& t) { return t.size() >= 5 && t[2] == ':'; }) >= 5;
+         }},
+        {"报价列表", "近期表现",
+         [](const Screen& s) {
+             const std::vector<std::string> texts = PadWindowTexts(s, "TGPStaticReport");
+             return Lists(texts, "5日涨幅%") && CountOf(texts, IsSixDigitCode) >= 5;
+         }},
+        {"资讯与工具", "世界时钟",
+         [](const Screen& s) {
+             // Six clocks, each with its city's box under it.
+             std::vector<std::string> cities;
+             for (const ScreenEntry* e : s.all("object", "TGPComBoBox"))
+                 if (InPadWindow(s, *e))
+                     for (const std::string& t : s.texts(*e))
+                         cities.push_back(t);
+             std::size_t clocks = 0;
+             for (const ScreenEntry* e : s.all("object", "TGPGlobalClock"))
+                 clocks += InPadWindow(s, *e) && CountOf(s.texts(*e), [](const std::string& t) {
+                                                     return t.size() == 8 && t[2] == ':' && t[5] == ':';
+                                                 }) == 1;
+             return clocks == 6 && Lists(cities, "北京") && Lists(cities, "纽约");
+         }},
+    };
+    std::size_t opened = 0;
+    for (const Pick& pick : picks) {
+        s = rig.Dump();
+        const ScreenEntry* pad = s.window("TfrmFreePadMain");
+        ASSERT_TRUE(pad) << s.raw();
+        const ScreenEntry* components = s.textCell("组件", pad);
+        ASSERT_TRUE(components) << s.raw();
+        display->Click(components->rect.centreX(), components->rect.centreY());
+        PickMenuEntry(Step("pad-catalogue-menu", [&](const Screen& s) { return MenuWith(s, pick.group) != nullptr; }),
+                      pick.group);
+        // The group's menu opens on its first entry.
+        s = Step("pad-catalogue-" + pick.group,
+                 [&](const Screen& s) { return MenuWith(s, pick.component) != nullptr; });
+        const ScreenEntry* menu = MenuWith(s, pick.component);
+        ASSERT_TRUE(menu) << s.raw();
+        const std::vector<std::string> entries = s.items(*menu);
+        const auto at = std::find(entries.begin(), entries.end(), pick.component);
+        ASSERT_NE(at, entries.end()) << s.raw();
+        for (auto k = entries.begin(); k != at; ++k)
+            display->Key(keys::Down);
+        display->Key(keys::Return);
+        ++opened;
+        s = Step("pad-catalogue-" + pick.component, [&](const Screen& s) {
+            return s.all("window", "TFormCompositeExt").size() == opened && pick.shows(s);
+        });
+        if (opened == picks.size())
+            break;
+        // Out of the way of the menu and the next one: dragged by its
+        // caption below the pad's panel, side by side.
+        const std::vector<const ScreenEntry*> windows = s.all("window", "TFormCompositeExt");
+        ASSERT_FALSE(windows.empty()) << s.raw();
+        const ScreenEntry* window = windows.back();
+        // On the caption past its texts (its right end holds the window's buttons).
+        const int fromX = window->rect.left + 260, fromY = window->rect.top + 8;
+        const int left = 20 + int(opened - 1) * 340;
+        const auto moved = [&](const Screen& s) {
+            for (const ScreenEntry* w : s.all("window", "TFormCompositeExt"))
+                if (w->rect.left == left && w->rect.top >= 400)
+                    return true;
+            return false;
+        };
+        // A window still settling may miss the first drag.
+        for (int k = 0; k < 3 && !moved(rig.WaitForScreen(moved, 5s)); ++k)
+            display->Drag(fromX, fromY, fromX - window->rect.left + left, fromY - window->rect.top + 420);
+        Step("pad-catalogue-moved-" + std::to_string(opened), moved);
+    }
+}
+
+// 页面 → 打开系统模板 → 大盘指数: the empty first page becomes the
+// template's, its four components opening on the four main indices.
+TEST_F(Tour, APadPageTemplateOpensItsComponents) {
+    Step(
+        "pad-template-start", [](const Screen& s) { return s.activeWindow() && s.object("TGPMinute"); }, 60s);
+    Command("kvx", "ZelmPad");
+    Screen s = Step("pad-template-panel", [](const Screen& s) {
+        const ScreenEntry* pad = s.window("TfrmFreePadMain");
+        return pad && s.textCell("页面", pad);
+    });
+    const ScreenEntry* pad = s.window("TfrmFreePadMain");
+    ASSERT_TRUE(pad) << s.raw();
+    const ScreenEntry* pages = s.textCell("页面", pad);
+    ASSERT_TRUE(pages) << s.raw();
+    display->Click(pages->rect.centreX(), pages->rect.centreY());
+    PickMenuEntry(Step("pad-template-menu", [](const Screen& s) { return MenuWith(s, "打开系统模板") != nullptr; }),
+                  "打开系统模板");
+    // The templates' menu opens on its first entry, 看盘.
+    s = Step("pad-template-list", [](const Screen& s) {
+        const ScreenEntry* m = MenuWith(s, "大盘指数");
+        return m && s.items(*m) == std::vector<std::string>{"看盘", "大盘指数", "技术分析"};
+    });
+    display->Key(keys::Down);
+    display->Key(keys::Return);
+    s = Step("pad-template-opened", [](const Screen& s) {
+        if (s.all("window", "TFormCompositeExt").size() != 4)
+            return false;
+        std::set<std::string> indices;
+        for (const ScreenEntry* e : s.all("object", "TGPMinute"))
+            if (InPadWindow(s, *e))
+                indices.insert(ChartTitle(s, e).substr(0, 9));
+        return indices == std::set<std::string>{"000001.SH", "399001.SZ", "000300.SH", "399006.SZ"};
+    });
+    display->Screenshot(testkit::binDir().parent_path() / "tarsk-pad-template.png");
+}
+
+}  // namespace apptest::tour
