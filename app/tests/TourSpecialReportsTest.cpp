@@ -126,7 +126,8 @@ TEST_F(Tour, TheShareBoardShowsTheFileServersTablesAsTabs) {
 }
 
 // The pad's component menu: a component of each group opens in its window
-// with its layout's widgets showing their data.
+// with its layout's widgets showing their data (an index's intraday chart,
+// the day's trades, the file server's table of a board, the pushed news).
 TEST_F(Tour, APadComponentOfEachGroupOpensWithItsLayout) {
     Step(
         "pad-catalogue-start", [](const Screen& s) { return s.activeWindow() && s.object("TGPMinute"); }, 60s);
@@ -157,20 +158,11 @@ TEST_F(Tour, APadComponentOfEachGroupOpensWithItsLayout) {
              const std::vector<std::string> texts = PadWindowTexts(s, "TGPStaticReport");
              return Lists(texts, "5日涨幅%") && CountOf(texts, IsSixDigitCode) >= 5;
          }},
-        {"资讯与工具", "世界时钟",
+        {"资讯与工具", "滚动新闻",
          [](const Screen& s) {
-             // Six clocks, each with its city's box under it.
-             std::vector<std::string> cities;
-             for (const ScreenEntry* e : s.all("object", "TGPComBoBox"))
-                 if (InPadWindow(s, *e))
-                     for (const std::string& t : s.texts(*e))
-                         cities.push_back(t);
-             std::size_t clocks = 0;
-             for (const ScreenEntry* e : s.all("object", "TGPGlobalClock"))
-                 clocks += InPadWindow(s, *e) && CountOf(s.texts(*e), [](const std::string& t) {
-                                                     return t.size() == 8 && t[2] == ':' && t[5] == ':';
-                                                 }) == 1;
-             return clocks == 6 && Lists(cities, "北京") && Lists(cities, "纽约");
+             // The pushed headlines, each a row of its time, title and kind.
+             const std::vector<std::string> texts = PadWindowTexts(s, "TGPNimraScrollNews");
+             return CountOf(texts, [](const std::string& t) { return t.size() >= 18; }) >= 3;
          }},
     };
     std::size_t opened = 0;
