@@ -4,6 +4,8 @@
 // of each group of the pad's component menu, each opening with its layout.
 #include "app/tests/TourKit.h"
 
+#include <map>
+
 namespace apptest::tour {
 // A namespace of the walk's own: the unity build joins the walks' files.
 namespace tables_walk {
@@ -247,6 +249,36 @@ TEST_F(Tour, APadPageTemplateOpensItsComponents) {
         return indices == std::set<std::string>{"000001.SH", "399001.SZ", "000300.SH", "399006.SZ"};
     });
     display->Screenshot(testkit::binDir().parent_path() / "tarsk-pad-template.png");
+}
+
+// A+H股 (typed "ahg"): the A shares of the companies listed in Hong Kong
+// too on the left, their H shares row for row on the right, each row's
+// names the same company.
+TEST_F(Tour, TheAHPairsShowEachCompanysTwoSharesSideBySide) {
+    Step(
+        "ah-start", [](const Screen& s) { return s.activeWindow() && s.object("TGPMinute"); }, 60s);
+    Command("ahg", "A+H股");
+    const auto rows = [](const Screen& s, bool AShares) {
+        // The name of each row by its top, from the list of that side.
+        std::map<int, std::string> names;
+        for (const ScreenEntry* list : s.all("object", "TGPAHDynamicReport"))
+            if ((list->rect.left == 0) == AShares)
+                for (const ScreenEntry* t : s.textEntries(*list))
+                    if (t->text == "工商银行" || t->text == "建设银行" || t->text == "中国银行" ||
+                        t->text == "中国平安")
+                        names[t->rect.top] = t->text;
+        return names;
+    };
+    Screen s = Step("ah-pairs", [&](const Screen& s) {
+        const std::map<int, std::string> a = rows(s, true), h = rows(s, false);
+        if (a.size() != 4 || h.size() != 4)
+            return false;
+        // Row for row: the same company at the same height.
+        return std::equal(a.begin(), a.end(), h.begin(), [](const auto& x, const auto& y) {
+            return std::abs(x.first - y.first) <= 2 && x.second == y.second;
+        });
+    });
+    display->Screenshot(testkit::binDir().parent_path() / "tarsk-ah-pairs.png");
 }
 
 }  // namespace apptest::tour
