@@ -160,6 +160,13 @@ TEST_F(Tour, APadComponentOfEachGroupOpensWithItsLayout) {
              const std::vector<std::string> texts = PadWindowTexts(s, "TGPStaticReport");
              return Lists(texts, "5日涨幅%") && CountOf(texts, IsSixDigitCode) >= 5;
          }},
+        {"报价列表", "沪深A股",
+         [](const Screen& s) {
+             // The board's rows with their prices.
+             const std::vector<std::string> texts = PadWindowTexts(s, "TGPDynamicReport");
+             return Lists(texts, "涨幅%") && CountOf(texts, IsSixDigitCode) >= 5 &&
+                    CountOf(texts, [](const std::string& t) { return IsFigure(t, 2); }) >= 10;
+         }},
         {"资讯与工具", "滚动新闻",
          [](const Screen& s) {
              // The pushed headlines, each a row of its time, title and kind.
@@ -167,7 +174,6 @@ TEST_F(Tour, APadComponentOfEachGroupOpensWithItsLayout) {
              return CountOf(texts, [](const std::string& t) { return t.size() >= 18; }) >= 3;
          }},
     };
-    std::size_t opened = 0;
     for (const Pick& pick : picks) {
         s = rig.Dump();
         const ScreenEntry* pad = s.window("TfrmFreePadMain");
@@ -188,30 +194,21 @@ TEST_F(Tour, APadComponentOfEachGroupOpensWithItsLayout) {
         for (auto k = entries.begin(); k != at; ++k)
             display->Key(keys::Down);
         display->Key(keys::Return);
-        ++opened;
-        s = Step("pad-catalogue-" + pick.component, [&](const Screen& s) {
-            return s.all("window", "TFormCompositeExt").size() == opened && pick.shows(s);
+        s = Step("pad-catalogue-" + pick.component,
+                 [&](const Screen& s) { return s.all("window", "TFormCompositeExt").size() == 1 && pick.shows(s); });
+        // Closed again, out of the way of the menu and the next one: a click
+        // on its caption past the texts activates it, Alt+F4 closes it.
+        const ScreenEntry* window = s.window("TFormCompositeExt");
+        ASSERT_TRUE(window) << s.raw();
+        display->Click(window->rect.left + 260, window->rect.top + 8);
+        Step("pad-catalogue-active-" + pick.component, [](const Screen& s) {
+            const ScreenEntry* w = s.window("TFormCompositeExt");
+            return w && w->has("active");
         });
-        if (opened == picks.size())
-            break;
-        // Out of the way of the menu and the next one: dragged by its
-        // caption below the pad's panel, side by side.
-        const std::vector<const ScreenEntry*> windows = s.all("window", "TFormCompositeExt");
-        ASSERT_FALSE(windows.empty()) << s.raw();
-        const ScreenEntry* window = windows.back();
-        // On the caption past its texts (its right end holds the window's buttons).
-        const int fromX = window->rect.left + 260, fromY = window->rect.top + 8;
-        const int left = 20 + int(opened - 1) * 340;
-        const auto moved = [&](const Screen& s) {
-            for (const ScreenEntry* w : s.all("window", "TFormCompositeExt"))
-                if (w->rect.left == left && w->rect.top >= 400)
-                    return true;
-            return false;
-        };
-        // A window still settling may miss the first drag.
-        for (int k = 0; k < 3 && !moved(rig.WaitForScreen(moved, 5s)); ++k)
-            display->Drag(fromX, fromY, fromX - window->rect.left + left, fromY - window->rect.top + 420);
-        Step("pad-catalogue-moved-" + std::to_string(opened), moved);
+        display->Key(keys::F(4), keys::Alt);
+        Step("pad-catalogue-closed-" + pick.component, [](const Screen& s) {
+            return s.all("window", "TFormCompositeExt").empty() && s.window("TfrmFreePadMain");
+        });
     }
 }
 
