@@ -81,43 +81,43 @@ TEST_F(Tour, TheShareBoardShowsTheFileServersTablesAsTabs) {
                PageList(s, "TGPDynamicReport");
     });
 
-    // 近期表现: the shares' last closes, runs and changes over 5 to 250
-    // days, from SECTORANALYSIS/SA11.xml of the file server.
-    ClickBoardTab(*display, s, "近期表现");
-    s = Step("tables-recent-performance", [](const Screen& s) {
-        const ScreenEntry* list = PageList(s, "TGPStaticReport");
-        if (!list)
-            return false;
-        const std::vector<std::string> texts = s.texts(*list);
-        return Lists(texts, "收盘价") && Lists(texts, "5日涨幅%") && Lists(texts, "250日涨幅%") &&
-               CountOf(texts, IsSixDigitCode) >= 10 &&
-               CountOf(texts, [](const std::string& t) { return IsFigure(t, 2); }) >= 50;
-    });
-    display->Screenshot(testkit::binDir().parent_path() / "tarsk-board-recent-performance.png");
-
-    // 财务指标: the latest report of each share (SA01.xml).
-    ClickBoardTab(*display, s, "财务指标");
-    s = Step("tables-finance", [](const Screen& s) {
-        const ScreenEntry* list = PageList(s, "TGPStaticReport");
-        if (!list)
-            return false;
-        const std::vector<std::string> texts = s.texts(*list);
-        return Lists(texts, "每股收益") && Lists(texts, "净资产收益率%") && CountOf(texts, IsSixDigitCode) >= 10 &&
-               CountOf(texts, [](const std::string& t) { return IsFigure(t, 3); }) >= 10;
-    });
-
-    // 机构评级: the institutions' ratings (STOCKRATING_ALL.DAT), the rated
-    // shares first, each rating to one decimal.
-    ClickBoardTab(*display, s, "机构评级");
-    s = Step("tables-ratings", [](const Screen& s) {
-        const ScreenEntry* list = PageList(s, "TGPStockRatingReport");
-        if (!list)
-            return false;
-        const std::vector<std::string> texts = s.texts(*list);
-        return Lists(texts, "平均评级") && Lists(texts, "可信度") && CountOf(texts, IsSixDigitCode) >= 10 &&
-               CountOf(texts, [](const std::string& t) { return IsFigure(t, 1); }) >= 20;
-    });
-    display->Screenshot(testkit::binDir().parent_path() / "tarsk-board-ratings.png");
+    // Each table tab: its list's headers, the shares' codes and figures to
+    // the table's decimals.
+    struct Table {
+        std::string tab, list;
+        std::vector<std::string> headers;
+        std::size_t decimals, figures;
+        std::string picture;
+    };
+    const std::vector<Table> tables = {
+        // The shares' last closes, runs and changes over 5 to 250 days
+        // (SECTORANALYSIS/SA11.xml of the file server).
+        {"近期表现",
+         "TGPStaticReport",
+         {"收盘价", "5日涨幅%", "250日涨幅%"},
+         2,
+         50,
+         "tarsk-board-recent-performance.png"},
+        // The latest report of each share (SA01.xml).
+        {"财务指标", "TGPStaticReport", {"每股收益", "净资产收益率%"}, 3, 10, ""},
+        // The institutions' ratings (STOCKRATING_ALL.DAT), to one decimal.
+        {"机构评级", "TGPStockRatingReport", {"平均评级", "可信度"}, 1, 20, "tarsk-board-ratings.png"},
+    };
+    for (const Table& t : tables) {
+        ClickBoardTab(*display, s, t.tab);
+        s = Step("tables-" + t.tab, [&](const Screen& s) {
+            const ScreenEntry* list = PageList(s, t.list);
+            if (!list)
+                return false;
+            const std::vector<std::string> texts = s.texts(*list);
+            return std::all_of(t.headers.begin(), t.headers.end(),
+                               [&](const std::string& h) { return Lists(texts, h); }) &&
+                   CountOf(texts, IsSixDigitCode) >= 10 &&
+                   CountOf(texts, [&](const std::string& x) { return IsFigure(x, t.decimals); }) >= t.figures;
+        });
+        if (!t.picture.empty())
+            display->Screenshot(testkit::binDir().parent_path() / t.picture);
+    }
 
     // Back to the quotes, the first tab.
     ClickBoardTab(*display, s, "行情报价");
