@@ -278,4 +278,29 @@ TEST_F(Tour, TheAHPairsShowEachCompanysTwoSharesSideBySide) {
     display->Screenshot(testkit::binDir().parent_path() / "tarsk-ah-pairs.png");
 }
 
+// 机构重仓 (typed "jgcc"): the cloud report of the view STRONGHOLDER, the
+// shares the funds hold most of with their largest fund holder and their
+// holding now and before, in percent, beside their quotes.
+TEST_F(Tour, TheCloudReportListsTheSharesTheFundsHoldMost) {
+    Step(
+        "cloud-start", [](const Screen& s) { return s.activeWindow() && s.object("TGPMinute"); }, 60s);
+    Command("jgcc", "机构重仓");
+    Step("cloud-strong-holders", [](const Screen& s) {
+        const ScreenEntry* list = PageList(s, "TGPCloudReport");
+        if (!list)
+            return false;
+        const std::vector<std::string> texts = s.texts(*list);
+        return Lists(texts, "第一大机构股东") && Lists(texts, "机构持股%") && CountOf(texts, IsSixDigitCode) >= 20 &&
+               CountOf(texts, [](const std::string& t) { return t.find("基金管理有限公司") != std::string::npos; }) >=
+                   20 &&
+               CountOf(texts,
+                       [](const std::string& t) {
+                           return t.ends_with("%") && IsFigure(t.substr(0, t.size() - 1), 2);
+                       }) >= 40 &&
+               // and the quotes beside them
+               CountOf(texts, [](const std::string& t) { return IsFigure(t, 2); }) >= 20;
+    });
+    display->Screenshot(testkit::binDir().parent_path() / "tarsk-cloud-strong-holders.png");
+}
+
 }  // namespace apptest::tour
