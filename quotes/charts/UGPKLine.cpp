@@ -17,7 +17,6 @@
 
 #include <chrono>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <initializer_list>
 #include <utility>
@@ -359,6 +358,19 @@ bool TGPKLine::AdvanceDownloadStartDate() {
     return end == "0" || DateText(fixed) < end;
 }
 
+bool TGPKLine::AdvanceToUnloadedHistory() {
+    // A span that ends inside the bars already loaded asks for nothing: on
+    // a monthly chart six months back stays inside them, and the chart
+    // never reached further than what the day chart had loaded.
+    for (;;) {
+        const int before = m_dtDownloadedStartDate;
+        if (AdvanceDownloadStartDate())
+            return true;
+        if (m_dtDownloadedStartDate == before)
+            return false;
+    }
+}
+
 bool TGPKLine::WantData() {
     if (!DataValid())
         return false;
@@ -369,7 +381,7 @@ bool TGPKLine::WantData() {
             // request goes out, so the next one reaches exactly one span.
             if (m_bInKLineRequesting)
                 return true;
-            if (AdvanceDownloadStartDate()) {
+            if (AdvanceToUnloadedHistory()) {
                 m_bInKLineRequesting = true;
                 m_bWantData = true;
                 FireRequest();

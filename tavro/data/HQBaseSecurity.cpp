@@ -277,6 +277,11 @@ void CHQBaseSecurity::SetCycleType(int32_t cycleType) {
     rows_.clear();
     loaded_.clear();
     cycleSignature_.clear();
+    // The rows of the old cycle go with it: a reader that asks before it
+    // prepares finds no bars, never the old cycle's (a weekly chart once
+    // laid its weeks out over the count of the day bars it came from).
+    if (cycle_)
+        cycle_->SetCycleTypeRaw(static_cast<uint32_t>(cycleType));
 }
 
 void CHQBaseSecurity::SetHQAFInfo(uint8_t autoFlag, int32_t adjustType, double date) {

@@ -7,6 +7,7 @@
 
 #include "quotes/charts/ChartsStartup.h"
 #include "quotes/charts/KLineDataSource.h"
+#include "quotes/charts/KLineInteraction.h"
 #include "quotes/charts/UGPKLine.h"
 #include "quotes/charts/UGPKLineContainer.h"
 #include "quotes/charts/tests/KLineTestKit.h"
@@ -574,6 +575,71 @@ TEST(KLineWire, AnExchangeRatesDayChartShowsItsDaysWithoutVolume) {
         EXPECT_NEAR(close.back(), static_cast<double>(p.days.back().close) / 10000, 1e-9);
     });
 }
+
+// Answers until the page asks for nothing more.
+void PumpUntilQuiet(WirePage& p) {
+    for (std::size_t sent = 0; sent != p.net.sent.size() || !p.net.pending.empty();) {
+        sent = p.net.sent.size();
+        ASSERT_TRUE(testkit::waitFor([&] {
+            p.pump();
+            return p.net.pending.empty();
+        }));
+        p.pump();
+    }
+}
+
+// The cycle menu's day, week and month over a page that showed its day
+// bars first (as a user switches): the bars fill the pane from its left
+// edge to the one empty slot at its right, the newest bar is the last one
+// drawn, and the cross-hair over each bar names that bar's date. The
+// weekly chart once kept the geometry of the day bars it was switched
+// from (the data object served the old cycle's rows until prepared): its
+// weeks started mid-pane and the newest ran off the right edge; and the
+// monthly chart never back-filled past what the day chart had loaded.
+// (One process a cycle: the market-data library keeps its store.)
+class KLineWireCycle : public testing::TestWithParam<std::int32_t> {};
+
+TEST_P(KLineWireCycle, FillsThePaneAndTheCrossHairNamesTheBarUnderIt) {
+    const std::int32_t cycle = GetParam();
+    {
+        WithWirePage("600000.SH", "浦发银行", 1000, {"A.SH", "A", "SHA"}, [cycle](WirePage& p) {
+            TGPKLine& price = p.price;
+            ASSERT_NO_FATAL_FAILURE(LoadNewestAndBackFill(p));
+            ASSERT_NO_FATAL_FAILURE(PumpUntilQuiet(p));
+            price.SetCycleType(cycle);
+            ASSERT_NO_FATAL_FAILURE(PumpUntilQuiet(p));
+            IKLineDataSource& src = *price.Source();
+            const TKLineCycleLogic& logic = price.GetVCKLine();
+            const widgets::KDataArray& bars = price.KLineData();
+            ASSERT_EQ(price.CycleType(), cycle);
+            ASSERT_FALSE(bars.empty());
+            const int start = logic.StartCycle(), n = src.BarCount();
+            // The newest bar (of the market's last day) is the last drawn,
+            // and the view is full: every slot but the one kept empty.
+            EXPECT_EQ(start + static_cast<int>(bars.size()), n);
+            EXPECT_EQ(static_cast<int>(bars.size()), logic.CycleCount() - logic.Offset());
+            EXPECT_GE(src.BarDate(n - 1), p.days.back().date / 100 * 100);
+            // From the left edge to one slot before the right edge.
+            const gfx::Rect plot = price.GetGlyphRect();
+            const double pitch = logic.Pitch();
+            EXPECT_GE(bars.front().XPos, plot.left);
+            EXPECT_LT(bars.front().XPos, plot.left + pitch);
+            EXPECT_GT(bars.back().XPos, plot.right - 2 * pitch);
+            EXPECT_LT(bars.back().XPos, plot.right - pitch / 2);
+            // The cross-hair over each bar's column names that bar's date.
+            for (std::size_t d = 0; d < bars.size(); d += 5) {
+                const int bar = start + static_cast<int>(d);
+                ASSERT_EQ(price.BarAtX(bars[d].XPos), bar) << d;
+                gfx::Point at = price.ClientPoint2WindowPoint({bars[d].XPos, (bars[d].nHigh + bars[d].nLow) / 2});
+                price.OnMouseMove(0, at);
+                EXPECT_EQ(p.box.BottomBoxContent(), KLineCycleDateText(cycle, src.BarDate(bar), src.BarTime(bar)))
+                    << d;
+            }
+        });
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(DayWeekMonth, KLineWireCycle, testing::Values(1120, 1121, 1122));
 
 }  // namespace
 }  // namespace quotes::charts
