@@ -617,6 +617,10 @@ void TGPKLine::Refresh(bool bNoRecalc) {
     m_bInvalidateKLine = m_bInvalidateInfoText = true;
     if (DataValid())
         UpdateInfoText(-1, false);
+    // The cross-hair's boxes name the bar now under it: new bars or a new
+    // cycle move the bars, not the mouse.
+    if (m_pContainer && m_pContainer->ShowMouseTrack() && !m_ui.KeyTrack && m_ui.MouseLast.x >= 0)
+        TrackCursor(WindowPoint2ClientPoint(m_ui.MouseLast));
     if (bNoRecalc)
         m_lstKLineAddin.ForEachReady([](TKLineAddin& a) { a.OnKLineCycleViewChange(); });
 }

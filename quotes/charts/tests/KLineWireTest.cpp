@@ -606,6 +606,10 @@ TEST_P(KLineWireCycle, FillsThePaneAndTheCrossHairNamesTheBarUnderIt) {
             TGPKLine& price = p.price;
             ASSERT_NO_FATAL_FAILURE(LoadNewestAndBackFill(p));
             ASSERT_NO_FATAL_FAILURE(PumpUntilQuiet(p));
+            // The mouse rests mid-pane while the cycle changes.
+            const gfx::Rect glyph = price.GetGlyphRect();
+            gfx::Point rest = price.ClientPoint2WindowPoint({(glyph.left + glyph.right) / 2, glyph.bottom / 2});
+            price.OnMouseMove(0, rest);
             price.SetCycleType(cycle);
             ASSERT_NO_FATAL_FAILURE(PumpUntilQuiet(p));
             IKLineDataSource& src = *price.Source();
@@ -626,14 +630,16 @@ TEST_P(KLineWireCycle, FillsThePaneAndTheCrossHairNamesTheBarUnderIt) {
             EXPECT_LT(bars.front().XPos, plot.left + pitch);
             EXPECT_GT(bars.back().XPos, plot.right - 2 * pitch);
             EXPECT_LT(bars.back().XPos, plot.right - pitch / 2);
-            // The cross-hair over each bar's column names that bar's date.
+            // The cross-hair left there names the bar now under it, and so
+            // does the cross-hair over each bar's column.
+            const int under = price.BarAtX(price.WindowPoint2ClientPoint(rest).x);
+            EXPECT_EQ(p.box.BottomBoxContent(), KLineCycleDateText(cycle, src.BarDate(under), src.BarTime(under)));
             for (std::size_t d = 0; d < bars.size(); d += 5) {
                 const int bar = start + static_cast<int>(d);
                 ASSERT_EQ(price.BarAtX(bars[d].XPos), bar) << d;
                 gfx::Point at = price.ClientPoint2WindowPoint({bars[d].XPos, (bars[d].nHigh + bars[d].nLow) / 2});
                 price.OnMouseMove(0, at);
-                EXPECT_EQ(p.box.BottomBoxContent(), KLineCycleDateText(cycle, src.BarDate(bar), src.BarTime(bar)))
-                    << d;
+                EXPECT_EQ(p.box.BottomBoxContent(), KLineCycleDateText(cycle, src.BarDate(bar), src.BarTime(bar))) << d;
             }
         });
     }
