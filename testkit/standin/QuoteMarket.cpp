@@ -477,6 +477,37 @@ struct QuoteMarket::State {
         }
         return bars;
     }
+    // The ex-rights records of a share that paid out (none else): a first
+    // one at its oldest bar with the factor 1, then one a payout, at its
+    // ex-date, with the factor of the prices since against the oldest: the
+    // close before each ex-date on the price it left a holder, multiplied
+    // up. Made once: the years before the start do not change.
+    mutable std::optional<std::string> exRights;
+    const std::string& exRightsValue(int32_t date) const {
+        if (exRights)
+            return *exRights;
+        const std::vector<q::Bar> bars = pastDays(date);
+        std::vector<q::ExRights> records;
+        if (!payouts.empty() && !bars.empty()) {
+            records.push_back({bars.front().date, 1, ""});
+            const double unit = double(priceFactorOfUnit());
+            double factor = 1;
+            for (const Payout& p : payouts) {
+                const auto ex =
+                    std::find_if(bars.begin(), bars.end(), [&](const q::Bar& b) { return b.date == p.exDate; });
+                if (ex == bars.end() || ex == bars.begin())
+                    continue;
+                const double before = double((ex - 1)->close) / unit;
+                const double left = (before - p.cashPer10 / 10) / (1 + (p.bonusPer10 + p.transferPer10) / 10.0);
+                if (left <= 0)
+                    continue;
+                factor *= before / left;
+                records.push_back({p.exDate, factor, p.memo()});
+            }
+        }
+        exRights = records.size() > 1 ? q::exRightsValue(records) : std::string();
+        return *exRights;
+    }
     // The first date of its history, for a market that starts on `date`.
     int32_t historyStart(int32_t date) const {
         return futures() ? dateOf(dayOf(date) - std::chrono::days(365)) : kHistoryStart;
@@ -769,6 +800,11 @@ std::vector<q::FieldValue> QuoteMarket::values(const State& s, const std::vector
                         numbers.pop_back();  // the table's padding
                     out.push_back({id, 0, std::nullopt, q::brokerValue(numbers)});
                 }
+            continue;
+        }
+        if (id == 150) {  // a share's ex-rights records
+            if (const std::string& records = s.exRightsValue(clock_.date); !records.empty())
+                out.push_back({id, 0, std::nullopt, records});
             continue;
         }
         if (id == 91) {  // a level-2 share's order queues, both sides whole

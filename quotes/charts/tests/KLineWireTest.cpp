@@ -647,5 +647,76 @@ TEST_P(KLineWireCycle, FillsThePaneAndTheCrossHairNamesTheBarUnderIt) {
 
 INSTANTIATE_TEST_SUITE_P(DayWeekMonth, KLineWireCycle, testing::Values(1120, 1121, 1122));
 
+// The share's ex-rights records come with its subscription (field 150) and
+// reach the chart's data object: its ex-rights dates with their memos, and
+// the adjustment the price pane asks for. Backward, each bar is the raw bar
+// times the factor of its day, so the closes run on across an ex-date where
+// the raw ones dropped by what was paid out; forward, the newest bar keeps
+// its price; none, the raw bars again.
+TEST(KLineWire, TheSubscriptionBringsTheExRightsRecordsAndTheChartAdjustsByThem) {
+    WithWirePage("600000.SH", "浦发银行", 1000, {"A.SH", "A", "SHA"}, [](WirePage& p) {
+        ASSERT_NO_FATAL_FAILURE(LoadNewestAndBackFill(p));
+        ASSERT_NO_FATAL_FAILURE(PumpUntilQuiet(p));
+        // Two years of days, zoomed out over them.
+        for (int k = 0; k < 6 && p.price.Source()->BarCount() < 500; ++k) {
+            while (p.price.ZoomOut()) {}
+            ASSERT_NO_FATAL_FAILURE(PumpUntilQuiet(p));
+        }
+        IKLineDataSource& src = *p.price.Source();
+        ASSERT_GE(src.BarCount(), 500);
+        p.service.Request_RealData(&p.data, {1, 2, 3, 150}, 2026, 0, &p.net);
+        std::vector<double> exDates;
+        ASSERT_TRUE(testkit::waitFor([&] {
+            p.pump();
+            src.Prepare(9, {});
+            const std::span<const double> row = src.Series(9);
+            exDates.assign(row.begin(), row.end());
+            return exDates.size() > 1;
+        }));
+        for (std::size_t k = 1; k < exDates.size(); ++k) {
+            EXPECT_GT(exDates[k], exDates[k - 1]);
+            EXPECT_NE(src.TextByCycle(9, exDates[k]).find("每10股"), std::string::npos) << exDates[k];
+        }
+        const auto closes = [&] {
+            src.Prepare(kItemClose, {});
+            const std::span<const double> c = src.Series(kItemClose);
+            return std::vector<double>(c.begin(), c.end());
+        };
+        const std::vector<double> raw = closes();
+        const int n = src.BarCount();
+        ASSERT_EQ(static_cast<int>(raw.size()), n);
+        // The loaded bars span an ex-date or more.
+        std::vector<int> exBars;
+        for (int i = 1; i < n; ++i)
+            if (std::find(exDates.begin() + 1, exDates.end(), src.BarDate(i)) != exDates.end())
+                exBars.push_back(i);
+        ASSERT_FALSE(exBars.empty()) << src.BarDate(0) << ".." << src.BarDate(n - 1);
+
+        src.SetHQAFInfo(true, 1138, 0);
+        const std::vector<double> backward = closes();
+        ASSERT_EQ(backward.size(), raw.size());
+        for (int i : exBars) {
+            const auto k = static_cast<std::size_t>(i);
+            EXPECT_LT(raw[k] / raw[k - 1], backward[k] / backward[k - 1]) << src.BarDate(i);
+            EXPECT_LT(std::fabs(backward[k] / backward[k - 1] - 1), 0.105) << src.BarDate(i);
+        }
+        // Between ex-dates one factor: the same ratio to the raw bar.
+        for (int i = 1; i < n; ++i)
+            if (std::find(exBars.begin(), exBars.end(), i) == exBars.end())
+                EXPECT_NEAR(backward[static_cast<std::size_t>(i)] / raw[static_cast<std::size_t>(i)],
+                            backward[static_cast<std::size_t>(i) - 1] / raw[static_cast<std::size_t>(i) - 1], 1e-9)
+                    << src.BarDate(i);
+
+        src.SetHQAFInfo(true, 1137, 0);
+        const std::vector<double> forward = closes();
+        ASSERT_EQ(forward.size(), raw.size());
+        EXPECT_DOUBLE_EQ(forward.back(), raw.back());
+        EXPECT_LT(forward.front(), raw.front());
+
+        src.SetHQAFInfo(false, 1136, 0);
+        EXPECT_EQ(closes(), raw);
+    });
+}
+
 }  // namespace
 }  // namespace quotes::charts
