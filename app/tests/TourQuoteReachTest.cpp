@@ -83,6 +83,34 @@ int MarketMonth() {
 
 int MonthsBetween(int AFrom, int ATo) { return (ATo / 100 - AFrom / 100) * 12 + ATo % 100 - AFrom % 100; }
 
+// The highest price the K-line's axis and marks name (not the dates of
+// the axis under it, "26.11").
+double HighestPrice(const Screen& AScreen) {
+    double high = 0;
+    if (const ScreenEntry* k = PageObject(AScreen, "TGPKLine"))
+        for (const ScreenEntry* e : AScreen.textEntries(*k)) {
+            if (e->rect.top >= k->rect.bottom - 20)
+                continue;
+            const std::string& t = e->text;
+            const std::string digits = t.rfind("\u2190", 0) == 0 ? t.substr(3) : t;  // "←15.13"
+            char* end = nullptr;
+            const double v = std::strtod(digits.c_str(), &end);
+            if (end != digits.c_str() && *end == 0 && digits.find('.') != std::string::npos)
+                high = std::max(high, v);
+        }
+    return high;
+}
+
+// How many of the K-line's texts hold a text.
+long Count(const Screen& AScreen, const std::string& AText) {
+    const ScreenEntry* k = PageObject(AScreen, "TGPKLine");
+    if (!k)
+        return 0;
+    const std::vector<std::string> texts = AScreen.texts(*k);
+    return std::count_if(texts.begin(), texts.end(),
+                         [&](const std::string& t) { return t.find(AText) != std::string::npos; });
+}
+
 }  // namespace
 
 TEST_F(Tour, ANewcomerReadsAShareHeaderHistoryAndInformation) {
@@ -159,6 +187,29 @@ TEST_F(Tour, ANewcomerReadsAShareHeaderHistoryAndInformation) {
     ASSERT_TRUE(after != labels.begin() && after != labels.end()) << s.raw();
     EXPECT_GE(hair->second, std::prev(after)->second) << s.raw();
     EXPECT_LE(hair->second, after->second) << s.raw();
+
+    // The space bar adjusts the bars for the share's payouts: backward
+    // first, named on the info line, each ex-date in view marked "┏" above
+    // its bar, the later prices raised by what was paid out before them;
+    // then forward (the marks "┓", the earlier prices lowered), then none.
+    const double raw = HighestPrice(s);
+    ASSERT_GT(raw, 0) << s.raw();
+    // A click on the plot gives the K-line the keys.
+    display->Click(weekly->rect.left + 40, weekly->rect.bottom - 40);
+    display->Key(' ');
+    s = Step("reach-kline-backward-adjusted", [raw](const Screen& s) {
+        return Count(s, "向后复权") > 0 && Count(s, "┏") >= 1 && HighestPrice(s) > raw * 1.05;
+    });
+    display->Screenshot(testkit::binDir().parent_path() / "tarsk-kline-adjusted.png");
+    display->Key(' ');
+    s = Step("reach-kline-forward-adjusted", [raw](const Screen& s) {
+        return Count(s, "向前复权") > 0 && Count(s, "┓") >= 1 && Count(s, "┏") == 0 && HighestPrice(s) < raw;
+    });
+    display->Key(' ');
+    s = Step("reach-kline-unadjusted", [raw](const Screen& s) {
+        return Count(s, "向后复权") == 0 && Count(s, "向前复权") == 0 && Count(s, "┏") >= 1 &&
+               std::fabs(HighestPrice(s) - raw) < 0.01;
+    });
 
     // F10 on the share: its information page with a company's sections,
     // their headings in the page's blue.

@@ -457,6 +457,13 @@ struct QuoteMarket::State {
                 8 * d * d * std::log(double(close) / (paidOut * double(std::max<int64_t>(1, startClose))));
             int64_t before =
                 onStep(scaledPrice(close, 1 / (1 + std::clamp(d * r.normal() + pull, -traits.limit, traits.limit))));
+            // The day opens near the close before it, as what was paid out
+            // left it on an ex-date.
+            b.open = onStep(scaledPrice(before, 1 + 0.15 * d * r.normal()));
+            b.high = std::max(std::max(b.open, b.close),
+                              onStep(scaledPrice(std::max(b.open, b.close), 1 + 0.6 * d * r.unit())));
+            b.low = std::min(std::min(b.open, b.close),
+                             onStep(scaledPrice(std::min(b.open, b.close), 1 - 0.6 * d * r.unit())));
             // The day before an ex-date closed higher by what it paid out.
             while (payout != payouts.rend() && payout->exDate > b.date)
                 ++payout;
@@ -466,11 +473,6 @@ struct QuoteMarket::State {
                 paidOut *= double(raw) / double(std::max<int64_t>(1, before));
                 before = raw;
             }
-            b.open = onStep(scaledPrice(before, 1 + 0.15 * d * r.normal()));
-            b.high = std::max(std::max(b.open, b.close),
-                              onStep(scaledPrice(std::max(b.open, b.close), 1 + 0.6 * d * r.unit())));
-            b.low = std::min(std::min(b.open, b.close),
-                             onStep(scaledPrice(std::min(b.open, b.close), 1 - 0.6 * d * r.unit())));
             b.volume = drawnVolume(b.date);
             b.amount = (b.volume * (b.open + b.high + b.low + b.close) / 400 + 500) / 1000 * 1000;
             close = before;

@@ -1341,7 +1341,7 @@ namespace {
 // bar with the factor 1 and then one row a payout at its ex-date, memo
 // expanded. Prices multiplied by the factor of their day run on across
 // every ex-date as the market moves on any other day, where the raw closes
-// drop by what was paid out.
+// drop by what was paid out; an ex-date opens at the price it left.
 TEST(StandinMarket, ASharesExRightsRecordsMakeItsBarsContinuous) {
     QuoteMarket market(testkit::standin::makeUniverse(1), 1, kNow);
     const auto universe = testkit::standin::makeUniverse(1);
@@ -1379,6 +1379,8 @@ TEST(StandinMarket, ASharesExRightsRecordsMakeItsBarsContinuous) {
             drops += double(bars[i].close) < 0.9 * double(bars[i - 1].close) ? 1 : 0;
         }
         EXPECT_LT(std::fabs(double(bars[i].close) * factor / before - 1), 0.105) << bars[i].date;
+        // An ex-date opens near the price the payout left, not the old one.
+        EXPECT_LT(std::fabs(double(bars[i].open) * factor / before - 1), 0.105) << bars[i].date;
     }
     EXPECT_GT(drops, 0);
     // Other kinds have none: the field is not answered.
