@@ -17,7 +17,6 @@
 
 #include <chrono>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <initializer_list>
 #include <utility>
@@ -371,6 +370,19 @@ bool TGPKLine::AdvanceDownloadStartDate() {
     return end == "0" || DateText(fixed) < end;
 }
 
+bool TGPKLine::AdvanceToUnloadedHistory() {
+    // A span that ends inside the bars already loaded asks for nothing: on
+    // a monthly chart six months back stays inside them, and the chart
+    // never reached further than what the day chart had loaded.
+    for (;;) {
+        const int before = m_dtDownloadedStartDate;
+        if (AdvanceDownloadStartDate())
+            return true;
+        if (m_dtDownloadedStartDate == before)
+            return false;
+    }
+}
+
 bool TGPKLine::WantData() {
     if (!DataValid())
         return false;
@@ -381,7 +393,7 @@ bool TGPKLine::WantData() {
             // request goes out, so the next one reaches exactly one span.
             if (m_bInKLineRequesting)
                 return true;
-            if (AdvanceDownloadStartDate()) {
+            if (AdvanceToUnloadedHistory()) {
                 m_bInKLineRequesting = true;
                 m_bWantData = true;
                 FireRequest();
@@ -617,6 +629,10 @@ void TGPKLine::Refresh(bool bNoRecalc) {
     m_bInvalidateKLine = m_bInvalidateInfoText = true;
     if (DataValid())
         UpdateInfoText(-1, false);
+    // The cross-hair's boxes name the bar now under it: new bars or a new
+    // cycle move the bars, not the mouse.
+    if (m_pContainer && m_pContainer->ShowMouseTrack() && !m_ui.KeyTrack && m_ui.MouseLast.x >= 0)
+        TrackCursor(WindowPoint2ClientPoint(m_ui.MouseLast));
     if (bNoRecalc)
         m_lstKLineAddin.ForEachReady([](TKLineAddin& a) { a.OnKLineCycleViewChange(); });
 }
