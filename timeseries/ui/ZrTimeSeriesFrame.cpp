@@ -19,7 +19,9 @@
 #include "core/format/UILanguage.h"
 #include "core/ui/ZrQtBoundary.h"
 #include "kovra/chart/uZrKovraGraphTool.h"
+#include "kovra/core/ZrKovraContext.h"
 #include "kovra/core/ZrKovraProfile.h"
+#include "kovra/core/ZrKovraProfileManager.h"
 #include "kovra/core/ZrKovraTree.h"
 #include "kovra/ui/ZrKovraChartWidget.h"
 #include "kovra/ui/ZrKovraTreeWidget.h"
@@ -61,7 +63,17 @@ TframeTimeSeries::TframeTimeSeries(IZrContext* AContext, QWidget* AParent, std::
     if (QCoreApplication::instance())
         FTarget.setHostExecutor(&postToTimeSeriesLoop, QCoreApplication::instance());
     FResponse = std::make_unique<screener::broker::TPelmoResponse>();
-    FChartState = std::make_unique<kovra::TZrKovraState>();
+    {
+        const std::string userId = FContext ? FContext->GetUserID() : std::string();
+        kovra::TProfileFolders folders{
+            kovra::GetKovraUserFolder(userId), kovra::GetKovraEtcFolder(), kovra::GetKovraInstalledEtcFolder(), {}};
+        folders.Context.ExportFolder = kovra::GetKovraExportFolder(userId).string();
+        FProfiles = kovra::SharedKovraProfiles(folders);
+        // The first page of the two to open starts from the user's settings.
+        if (!FProfiles->HasUserProfile())
+            FProfiles->CopyUserProfileToState();
+        FChartState = &FProfiles->CreateState();
+    }
     Warn = [this](const std::string& AText) { QMessageBox::warning(this, qs(GetAddInCaption()), qs(AText)); };
     Ask = [this](const std::string& AText) {
         return QMessageBox::question(this, qs(GetAddInCaption()), qs(AText), QMessageBox::Yes | QMessageBox::No) ==
@@ -154,7 +166,7 @@ TframeTimeSeries::TframeTimeSeries(IZrContext* AContext, QWidget* AParent, std::
     auto* graphPage = new QWidget(FPages);
     auto* graphLayout = new QHBoxLayout(graphPage);
     graphLayout->setContentsMargins(0, 0, 0, 0);
-    FChartSpace = new kovra::TZrKovraChartWorkSpace(FChartState.get(), nullptr, nullptr, graphPage);
+    FChartSpace = new kovra::TZrKovraChartWorkSpace(FChartState, nullptr, nullptr, graphPage);
     FChartSpace->setObjectName(QStringLiteral("PLChart"));
     auto* graphSide = new QWidget(graphPage);
     graphSide->setObjectName(QStringLiteral("Panel6"));
@@ -253,6 +265,13 @@ TframeTimeSeries::~TframeTimeSeries() {
     FThreads.StopAll();
     if (FBinder)
         FBinder->ShowTree(nullptr);
+    // The user's settings are saved as the page goes; the state stays with
+    // the economic database's page while it is open.
+    try {
+        FProfiles->FreeUserProfile();
+    } catch (const std::exception& e) {
+        TimeSeriesLog(std::string("Save user profile failure, Exception : ") + e.what());
+    }
 }
 
 std::unique_ptr<core::TZrHTTPClientWrapper> TframeTimeSeries::CreateHTTPClient() {
@@ -321,7 +340,9 @@ bool TframeTimeSeries::StoreNodeProps(std::uint64_t ANodeId, const TTimeSeriesNo
     kovra::TKovraTreeNode* node = FTree->FindANode(static_cast<std::uint32_t>(ANodeId));
     if (!node)
         return false;
-    // The record's property block is the function layout's, kept with the node.
+    // The record (its function layout) goes to the query's indicators of the
+    // node that have no function yet; the node itself keeps no copy, only the
+    // marks of a leaf whose properties came.
     for (const auto& item : QueryContext().MutableIndicationList())
         if (item->NodeId == ANodeId && item->FProps.Func[0] == 0)
             item->FProps = AProps;
