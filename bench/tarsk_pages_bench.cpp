@@ -48,17 +48,9 @@ std::int64_t valueOf(const ScreenEntry* AEntry, const char* AKey) {
     return it == AEntry->values.end() ? 0 : std::stoll(it->second);
 }
 
-std::string chartTitle(const Screen& AScreen, const ScreenEntry* AChart) {
-    if (AChart)
-        for (const std::string& t : AScreen.texts(*AChart))
-            if (t.find('[') != std::string::npos)
-                return t;
-    return {};
-}
-
 // The starting page of every case: 600000's intraday chart alone.
 bool intraday(const Screen& s) {
-    return chartTitle(s, s.object("TGPMinute")) == "600000.SH[浦发银行]" && !s.object("TGPKLine") &&
+    return apptest::ChartTitle(s, s.object("TGPMinute")) == "600000.SH[浦发银行]" && !s.object("TGPKLine") &&
            !s.object("TGPDealReportList") && !s.window("TfrmCommand");
 }
 
