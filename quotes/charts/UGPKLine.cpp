@@ -246,6 +246,7 @@ void TGPKLine::ResetData() {
     AdvanceDownloadStartDate();
     m_bWantData = false;
     m_bInKLineRequesting = false;
+    m_bWantedWhileOpen = false;
     m_nHighestCycle = m_nLowestCycle = 0;
 }
 
@@ -342,8 +343,13 @@ void TGPKLine::SaveRequestID(std::int32_t id, const std::string& code, const std
 }
 
 void TGPKLine::NotifyHisDataReceive(std::int32_t nID) {
-    if (nID > 0)
-        m_requests.erase(nID);
+    if (nID <= 0 || m_requests.erase(nID) == 0)
+        return;
+    // The answer's data came before this notice and found the request still
+    // open: ask for the span still wanted now, not at the next quote (up to
+    // a second later). While a back-fill is out its answer's data asks.
+    if (std::exchange(m_bWantedWhileOpen, false) && !m_bInKLineRequesting)
+        WantData();
 }
 
 bool TGPKLine::AdvanceDownloadStartDate() {
@@ -388,7 +394,9 @@ bool TGPKLine::WantData() {
         return false;
     if (m_vcKLine.StartCycle() < kBackfillMargin) {
         const int type = RequestType();
-        if (type != 0 && IsNeedRequestHisData(m_src->SecurityID(), {type, FCycleType})) {
+        const bool open = type != 0 && !IsNeedRequestHisData(m_src->SecurityID(), {type, FCycleType});
+        m_bWantedWhileOpen = m_bWantedWhileOpen || open;
+        if (type != 0 && !open) {
             // One back-fill at a time: the start moves back only when a
             // request goes out, so the next one reaches exactly one span.
             if (m_bInKLineRequesting)
