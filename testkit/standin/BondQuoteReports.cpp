@@ -1,8 +1,11 @@
 #include "testkit/standin/BondQuoteReports.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -331,6 +334,162 @@ const Fields kHistoryDeal = {"code",      "name",      "remainYear", "dealDate",
                              "coupon",    "cbClean",   "rating",     "ztRating"};
 const Fields kQuoteBands = {"base", "bid", "ask", "deal", "cb", "other"};
 
+// --- the money market, forwards and the broker -----------------------------------------
+
+// A column of a money-market report by its kind: "code" the tenor, "bond"
+// and "bname" a leg's bond, "date", "time", "rate" (a tenor's rate on the
+// seeded curve), "vol", "price", "yield", "chg", "remain", "speed", "note".
+pelmo::Type kindType(const std::string& AKind) {
+    if (AKind == "code" || AKind == "bond" || AKind == "bname" || AKind == "time" || AKind == "speed" ||
+        AKind == "note")
+        return pelmo::String;
+    if (AKind == "date")
+        return pelmo::Char8Date;
+    return pelmo::Double;
+}
+
+// A tenor's rate on the seeded curve: overnight low, a year higher.
+double tenorRate(const std::string& ATenor, std::uint64_t ASeed) {
+    static const std::pair<const char*, double> kTerms[] = {{"001", 1.35}, {"007", 1.62}, {"014", 1.74}, {"021", 1.80},
+                                                            {"1M", 1.86},  {"2M", 1.92},  {"3M", 1.98},  {"4M", 2.02},
+                                                            {"6M", 2.08},  {"9M", 2.14},  {"1Y", 2.22}};
+    double base = 1.9;
+    for (const auto& [term, rate] : kTerms)
+        if (ATenor.find(term) != std::string::npos)
+            base = rate;
+    return base + static_cast<double>(mix(ASeed, ATenor) % 40) / 1000.0;
+}
+
+class MoneyMarket {
+public:
+    MoneyMarket(const std::vector<Security>& AUniverse, std::uint64_t ASeed) : FSeed(ASeed) {
+        for (const Security& s : AUniverse)
+            if (kindOf(s) == Kind::InterbankBond && FBonds.size() < 40)
+                FBonds.push_back(s);
+    }
+
+    // One row per key (a tenor or a leg's bond) and ARows per key, the
+    // band's time first when asked. A code parameter other than "全部"
+    // keeps that key's rows.
+    std::string table(const BondCommand& C, const std::vector<std::string>& AKinds,
+                      const std::vector<std::string>& ATenors, int ARows, bool ABandTime, int ADaysBack) const {
+        Report r;
+        for (std::size_t i = 0; i < AKinds.size(); ++i)
+            r.columns.push_back({"c" + std::to_string(i), kindType(AKinds[i])});
+        const auto now = serverNow();
+        const std::chrono::sys_days today = std::chrono::floor<std::chrono::days>(now);
+        if (ABandTime)
+            r.rows.push_back(bandTimeRow(r.columns, "交易日期：" + ymdText(today)));
+        std::string only;
+        for (const char* key : {"repoCode", "tradeCode", "tradecode", "zelmCode", "termCode"})
+            if (const auto it = C.params.find(key); it != C.params.end() && it->second != "全部")
+                only = it->second;
+        const bool legs = std::find(AKinds.begin(), AKinds.end(), "bond") != AKinds.end();
+        std::vector<std::string> keys = ATenors;
+        if (legs) {
+            keys.clear();
+            for (const Security& b : FBonds)
+                keys.push_back(b.code);
+        }
+        int row = 0;
+        for (std::size_t k = 0; k < keys.size(); ++k) {
+            const std::string& key = keys[k];
+            const std::string plain = key.substr(0, key.find('.'));
+            // A leg's bond trades under one of the tenors, when there are any.
+            const std::string tenor = legs && !ATenors.empty() ? ATenors[k % ATenors.size()] : plain;
+            if (!only.empty() && only != key && only != plain && only != tenor)
+                continue;
+            for (int n = 0; n < ARows; ++n, ++row) {
+                Rng rng(mix(FSeed, key + C.name + std::to_string(n)));
+                const std::chrono::sys_days day = today - std::chrono::days(ADaysBack ? n % ADaysBack : 0);
+                const double rate = tenorRate(key, FSeed) + rng.normal() * 0.03;
+                const double price = legs ? static_cast<double>(FBonds[k].basePrice) / 100.0 + rng.normal() * 0.2 : 0;
+                std::vector<std::string> cells;
+                for (const std::string& kind : AKinds) {
+                    if (kind == "code")
+                        cells.push_back(utf8ToCp936(tenor));
+                    else if (kind == "bond")
+                        cells.push_back(utf8ToCp936(plain));
+                    else if (kind == "bname")
+                        cells.push_back(utf8ToCp936(legs ? FBonds[k].name : key));
+                    else if (kind == "date")
+                        cells.push_back(pelmo::raw(dayNumberOf(day)));
+                    else if (kind == "time")
+                        cells.push_back(clockText(9 * 3600 + 60 * (n * 17 % 480)));
+                    else if (kind == "rate")
+                        cells.push_back(pelmo::raw(round4(rate + rng.normal() * 0.02)));
+                    else if (kind == "vol")
+                        cells.push_back(pelmo::raw(100.0 * static_cast<double>(rng.between(10, 900))));
+                    else if (kind == "price")
+                        cells.push_back(pelmo::raw(round4(price + rng.normal() * 0.05)));
+                    else if (kind == "yield")
+                        cells.push_back(pelmo::raw(round4(2.4 + rate / 2 + rng.normal() * 0.03)));
+                    else if (kind == "chg")
+                        cells.push_back(pelmo::raw(round4(rng.normal() * 0.3)));
+                    else if (kind == "remain")
+                        cells.push_back(pelmo::raw(round4(0.5 + static_cast<double>(mix(0, key) % 900) / 100.0)));
+                    else if (kind == "speed")
+                        cells.push_back(rng.between(0, 1) ? "T+0" : "T+1");
+                    else
+                        cells.push_back(utf8ToCp936(rng.between(0, 3) ? "" : "可议价"));
+                }
+                r.rows.push_back(std::move(cells));
+            }
+        }
+        return answerOf(r);
+    }
+
+    // The broker's quotes: a bond's buy and sell side; a side without a
+    // yield quotes "-1.0000" (the grid reads it as "Bid" or "Offer").
+    std::string brokerQuotes(const BondCommand& C) const {
+        const std::vector<std::string> kinds = {"bond",  "bname", "remain", "speed", "vol",   "price",
+                                                "yield", "yield", "price",  "vol",   "speed", "note"};
+        Report r;
+        for (std::size_t i = 0; i < kinds.size(); ++i)
+            r.columns.push_back({"c" + std::to_string(i), kindType(kinds[i])});
+        r.rows.push_back(bandTimeRow(
+            r.columns,
+            "报价时间：" + clockText(static_cast<int>(
+                               (serverNow() - std::chrono::floor<std::chrono::days>(serverNow())).count()))));
+        std::string code;
+        if (const auto it = C.params.find("zelmCode"); it != C.params.end())
+            code = it->second;
+        int row = 0;
+        for (const Security& b : FBonds) {
+            const std::string plain = b.code.substr(0, b.code.find('.'));
+            if (!code.empty() && plain.rfind(code, 0) != 0)
+                continue;
+            Rng rng(mix(FSeed, b.code + "broker"));
+            const double price = static_cast<double>(b.basePrice) / 100.0;
+            const double yield = 2.2 + static_cast<double>(mix(FSeed, b.code) % 250) / 100.0;
+            std::vector<std::string> cells = {
+                utf8ToCp936(plain), utf8ToCp936(b.name),
+                pelmo::raw(round4(0.5 + static_cast<double>(mix(0, b.code) % 900) / 100.0)),
+                rng.between(0, 1) ? "T+0" : "T+1", pelmo::raw(1000.0 * static_cast<double>(rng.between(1, 20))),
+                pelmo::raw(round4(price - 0.05)),
+                // Every fifth bond has no buy yield, every seventh no sell yield.
+                pelmo::raw(row % 5 == 1 ? -1.0 : round4(yield + 0.02)),
+                pelmo::raw(row % 7 == 3 ? -1.0 : round4(yield - 0.02)), pelmo::raw(round4(price + 0.05)),
+                pelmo::raw(1000.0 * static_cast<double>(rng.between(1, 20))), rng.between(0, 1) ? "T+0" : "T+1",
+                utf8ToCp936(rng.between(0, 3) ? "" : "可议价")};
+            r.rows.push_back(std::move(cells));
+            ++row;
+        }
+        return answerOf(r);
+    }
+
+private:
+    static std::string ymdText(std::chrono::sys_days ADay) {
+        const std::chrono::year_month_day d(ADay);
+        char text[16];
+        std::snprintf(text, sizeof text, "%04d-%02u-%02u", int(d.year()), unsigned(d.month()), unsigned(d.day()));
+        return text;
+    }
+
+    std::uint64_t FSeed;
+    std::vector<Security> FBonds;
+};
+
 }  // namespace bond_quote_reports
 
 using namespace bond_quote_reports;
@@ -414,6 +573,92 @@ std::string MarketRatePage(std::uint64_t ASeed) {
     return html;
 }
 
+void AddMoneyMarketReports(BondService& AService, const std::vector<Security>& AUniverse, std::uint64_t ASeed) {
+    auto mm = std::make_shared<MoneyMarket>(AUniverse, ASeed);
+    using R = BondService::Report;
+    const std::vector<std::string> repos = {"R001", "R007", "R014", "R021", "R1M", "R2M", "R3M", "R6M", "R9M", "R1Y"};
+    const std::vector<std::string> outright = {"OR001", "OR007", "OR014", "OR021", "OR1M", "OR2M", "OR3M"};
+    const std::vector<std::string> lending = {"IBO001", "IBO007", "IBO014", "IBO021", "IBO1M", "IBO2M",
+                                              "IBO3M",  "IBO4M",  "IBO6M",  "IBO9M",  "IBO1Y"};
+    const std::vector<std::string> forwards = {"BFd0007", "BFd0014", "BFd0021", "BFd1M", "BFd2M",
+                                               "BFd3M",   "BFd4M",   "BFd6M",   "BFd9M", "BFd1Y"};
+    using K = std::vector<std::string>;
+    // Today's rows: open, high, low, latest, volume, weighted, previous close and weighted.
+    const K today = {"code", "rate", "rate", "rate", "rate", "vol", "rate", "rate", "rate"};
+    const K ticks = {"code", "time", "rate", "rate", "rate", "rate", "vol", "rate", "rate", "rate"};
+    const K month = {"code", "date", "rate", "rate", "rate", "rate", "vol", "rate", "rate", "rate"};
+    const K hisTicks = {"code", "date", "time", "rate", "vol", "rate", "rate", "rate"};
+    auto legs = [](bool ADate, bool ATime, int AType, bool AHistoryTicks) {
+        K k = {"bond", "bname"};
+        if (ADate)
+            k.push_back("date");
+        if (ATime)
+            k.push_back("time");
+        const std::size_t n = AHistoryTicks ? (AType == 2 ? 10 : 6) : (AType == 2 ? 16 : 9);
+        for (std::size_t i = 0; i < n; ++i)
+            k.push_back(i == (AHistoryTicks ? 1 : 4) ? "vol" : AType == 1 ? "yield" : "price");
+        return k;
+    };
+    auto typeOfCommand = [](const BondCommand& C) {
+        const auto it = C.params.find("type");
+        return it == C.params.end() ? 0 : std::atoi(it->second.c_str());
+    };
+    auto add = [&](const char* AName, std::function<std::string(const BondCommand&)> AMake) {
+        AService.addReport(AName, [AMake](const BondCommand& C) -> std::optional<R> { return R{{}, AMake(C)}; });
+    };
+    auto fixed = [&](const char* AName, K AKinds, std::vector<std::string> ATenors, int ARows, bool ABand, int ADays) {
+        add(AName, [mm, AKinds, ATenors, ARows, ABand, ADays](const BondCommand& C) {
+            return mm->table(C, AKinds, ATenors, ARows, ABand, ADays);
+        });
+    };
+    fixed("RepoTodayTrade", today, repos, 1, true, 0);
+    fixed("RepoHQDetailReport2", ticks, repos, 6, true, 0);
+    fixed("B1.BQ.RepoHistoryTrade", month, repos, 20, false, 30);
+    fixed("B1.BQ.RepoDetailHistory2", hisTicks, repos, 10, false, 7);
+    fixed("BORepoDeal", today, outright, 1, true, 0);
+    fixed("BoRepoDealHQDetailReport2", ticks, outright, 5, true, 0);
+    fixed("B1.BQ.BORepoHistoryTrade", month, outright, 20, false, 30);
+    fixed("B1.BQ.BoDealDetailHistory2", hisTicks, outright, 8, false, 7);
+    fixed("IBOTodayTrade", today, lending, 1, true, 0);
+    fixed("IBOTodayTradeDetail2", ticks, lending, 5, true, 0);
+    fixed("B1.BQ.IBOHistoryTrade", month, lending, 20, false, 30);
+    fixed("B1.BQ.IBODetailHistory2", hisTicks, lending, 8, false, 7);
+    for (const char* name : {"BORepoFirst", "BORepoMaturity"})
+        add(name, [mm, legs, typeOfCommand](const BondCommand& C) {
+            return mm->table(C, legs(false, false, typeOfCommand(C), false), {}, 1, true, 0);
+        });
+    for (const char* name : {"BORepoFirstDetail2", "BORepoMaturityDetail2"})
+        add(name, [mm, legs, typeOfCommand](const BondCommand& C) {
+            return mm->table(C, legs(false, true, typeOfCommand(C), false), {}, 3, true, 0);
+        });
+    for (const char* name : {"B1.BQ.BORepoFirstHistoryTrade", "B1.BQ.BORepoMaturityHistoryTrade"})
+        add(name, [mm, legs, typeOfCommand](const BondCommand& C) {
+            return mm->table(C, legs(true, false, typeOfCommand(C), false), {}, 3, false, 7);
+        });
+    for (const char* name : {"B1.BQ.BoFirstDetailHistory2", "B1.BQ.BoMaturityDetailHistory2"})
+        add(name, [mm, legs, typeOfCommand](const BondCommand& C) {
+            return mm->table(C, legs(true, true, typeOfCommand(C), true), {}, 2, false, 7);
+        });
+    // Forwards: a bond, its tenor, then the forward prices or yields.
+    auto forward = [](bool ADate, int AType) {
+        K k = {"bond", "bname"};
+        if (ADate)
+            k.push_back("date");
+        k.push_back("code");
+        const std::size_t n = AType == 2 ? 15 : 8;
+        for (std::size_t i = 0; i < n; ++i)
+            k.push_back(i == 5 ? "chg" : AType == 1 ? "yield" : "price");
+        return k;
+    };
+    add("BondFuture", [mm, forward, typeOfCommand, forwards](const BondCommand& C) {
+        return mm->table(C, forward(false, typeOfCommand(C)), forwards, 1, true, 0);
+    });
+    add("B1.BQ.BondFutureHistoryTrade", [mm, forward, typeOfCommand, forwards](const BondCommand& C) {
+        return mm->table(C, forward(true, typeOfCommand(C)), forwards, 3, false, 7);
+    });
+    add("CashBondReport", [mm](const BondCommand& C) { return mm->brokerQuotes(C); });
+}
+
 void AddBondQuoteReports(BondService& AService, const std::vector<Security>& AUniverse, std::uint64_t ASeed) {
     auto reports = std::make_shared<Reports>(AUniverse, ASeed);
     AService.addRawAnswer("GetGridInfo",
@@ -451,6 +696,7 @@ void AddBondQuoteReports(BondService& AService, const std::vector<Security>& AUn
         [reports](const BondCommand& C) { return reports->table(C, kHistoryDeal, false, "", 10, 5); });
     add("B1.BQ.AllBidPart", [reports](const BondCommand&) { return reports->institutions(); });
     add("Hint", [reports](const BondCommand& C) { return reports->hint(C); });
+    AddMoneyMarketReports(AService, AUniverse, ASeed);
 }
 
 }  // namespace testkit::standin

@@ -1,10 +1,19 @@
 #include "bond/quotes/ui/uZrBQStartup.h"
 
 #include "bond/base/ui/uZrB1GlobalManager.h"
+#include "bond/quotes/ui/ufrmBQMainFrame.h"
+#include "bond/quotes/ui/ufrmBQMoneyMarketFrames.h"
 #include "bond/quotes/ui/ufrmMIBGlobalMainPage.h"
 
 void registerStartupBondQuotes() {
     bond::base::ui::RegisterB1Page(3351, [](QWidget* AHost, IZrContext*, std::uint32_t) {
         return new bond::quotes::ui::TfrmMIBGlobalMainPage(AHost);
     });
+    bond::base::ui::RegisterB1Page(3001, [](QWidget* AHost, IZrContext*, std::uint32_t) {
+        return new bond::quotes::ui::TfrmBQGlobalMainPage(AHost, bond::quotes::ui::BQProgramEnv());
+    });
+    for (const std::uint32_t id : {3008u, 3009u, 3010u})
+        bond::base::ui::RegisterB1Page(id, [](QWidget* AHost, IZrContext*, std::uint32_t ACommandID) {
+            return new bond::quotes::ui::TfrmBQMMQGlobalMainPage(AHost, bond::quotes::ui::BQProgramEnv(), ACommandID);
+        });
 }

@@ -127,6 +127,10 @@ public:
 
     void SetPopMenuSchemeA();
     void SetPopMenuSchemeB();
+    // The pages that host the form open the bond calculators ("BC1MINI",
+    // "BC2MINI") for the row of the grid the menu was opened on (null when
+    // none); unset, the menu runs them as they are.
+    std::function<void(TZrBQGridView* AView, const std::string& ACommand)> OnCalculator;
     QMenu* pmMain;
     const TBQFormEnv& Env() const { return FEnv; }
     // Expires with the form: what a worker hands over tests it first, as a
@@ -140,6 +144,8 @@ protected:
     void leaveEvent(QEvent* e) override;
     std::vector<TZrBQGridView*> FGrids;
     std::string FPrevSelectIndex = "0";
+    // Every query a new foreground thread (TBQQuery::Foreground).
+    bool FForegroundQueries = false;
     platform::ThreadAffinity FThread;
 
 private:
