@@ -121,6 +121,8 @@ std::filesystem::path GetBQGridXMLFile(const std::filesystem::path& AUserFolder)
 // The refresh timer's setting: 60 seconds, on between 9:00 and 17:59 of the
 // servers' clock only.
 inline constexpr int kBQRefreshSeconds = 60;
+// The inter-bank broker's quotes: every 10 seconds, at any hour.
+inline constexpr int kBQBrokerRefreshSeconds = 10;
 // The row hint's poll: a command unchanged for one poll is asked for.
 inline constexpr std::int64_t kBQHintPollMs = 400;
 

@@ -86,12 +86,13 @@ std::string BQLendingCode(const std::string& ACode) {
     return ACode.find(".IB") == std::string::npos ? ACode + ".IB" : ACode;
 }
 
-TBQRequest BQMMChildRequest(TBQMMKind AKind, int APage, const std::string& ACode, const std::string& AFrom,
+TBQRequest BQMMChildRequest(TBQMMKind AKind, int APage, const std::string& ARowCode, const std::string& AFrom,
                             const std::string& ATo) {
+    const std::string ACode(platform::text::trim(ARowCode));
     if (!Safe(ACode))
         return {};
     const std::string range = " beginDate=" + AFrom + " endDate=" + ATo;
-    const bool empty = platform::text::trim(ACode).empty();
+    const bool empty = ACode.empty();
     switch (AKind) {
         case TBQMMKind::PS:
         case TBQMMKind::PSDetail:

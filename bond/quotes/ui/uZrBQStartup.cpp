@@ -1,6 +1,7 @@
 #include "bond/quotes/ui/uZrBQStartup.h"
 
 #include "bond/base/ui/uZrB1GlobalManager.h"
+#include "bond/quotes/ui/ufrmBQForwardICAPFrames.h"
 #include "bond/quotes/ui/ufrmBQMainFrame.h"
 #include "bond/quotes/ui/ufrmBQMoneyMarketFrames.h"
 #include "bond/quotes/ui/ufrmMIBGlobalMainPage.h"
@@ -11,6 +12,12 @@ void registerStartupBondQuotes() {
     });
     bond::base::ui::RegisterB1Page(3001, [](QWidget* AHost, IZrContext*, std::uint32_t) {
         return new bond::quotes::ui::TfrmBQGlobalMainPage(AHost, bond::quotes::ui::BQProgramEnv());
+    });
+    bond::base::ui::RegisterB1Page(3005, [](QWidget* AHost, IZrContext*, std::uint32_t) {
+        return new bond::quotes::ui::TfrmICAPGlobalMainPage(AHost, bond::quotes::ui::BQProgramEnv());
+    });
+    bond::base::ui::RegisterB1Page(3007, [](QWidget* AHost, IZrContext*, std::uint32_t) {
+        return new bond::quotes::ui::TfrmBQForwardGlobalMainPage(AHost, bond::quotes::ui::BQProgramEnv());
     });
     for (const std::uint32_t id : {3008u, 3009u, 3010u})
         bond::base::ui::RegisterB1Page(id, [](QWidget* AHost, IZrContext*, std::uint32_t ACommandID) {

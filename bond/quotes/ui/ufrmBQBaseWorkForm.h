@@ -43,6 +43,8 @@ struct TBQFormEnv {
     std::filesystem::path UserFolder;
     std::function<std::chrono::system_clock::time_point()> Now = [] { return std::chrono::system_clock::now(); };
     int RefreshSeconds = kBQRefreshSeconds;
+    // The broker's quotes refresh at any hour.
+    int BrokerRefreshSeconds = kBQBrokerRefreshSeconds;
     std::int64_t HintPollMs = kBQHintPollMs;
 };
 // The program's: the bond add-in's context and the "BQ" family.
