@@ -10,13 +10,6 @@ namespace apptest::tour {
 
 namespace {
 
-const ScreenEntry* Entry(const Screen& AScreen, std::string_view AKind, const std::string& ABegin) {
-    for (const ScreenEntry& e : AScreen.entries())
-        if (e.kind == AKind && e.text.rfind(ABegin, 0) == 0)
-            return &e;
-    return nullptr;
-}
-
 // Whether the bond service was asked a command that begins so.
 bool Asked(const apptest::Rig& ARig, const std::string& AHead) {
     std::ifstream in(ARig.UserFolder() / "standin" / "bond-requests.txt");
@@ -35,9 +28,9 @@ TEST_F(Tour, InterbankQuotePagesFromTheBondMenu) {
 
     auto open = [&](char AKey, const std::string& AStep) {
         display->Key('b', keys::Alt);
-        Step(AStep + "-menu", [](const Screen& s) { return s.window("QMenu") && Entry(s, "item", "债券报价(Q)"); });
+        Step(AStep + "-menu", [](const Screen& s) { return s.window("QMenu") && s.shows("债券报价(Q)"); });
         display->Key('q');
-        Step(AStep + "-submenu", [](const Screen& s) { return Entry(s, "item", "银行间现券报价(I)") != nullptr; });
+        Step(AStep + "-submenu", [](const Screen& s) { return s.shows("银行间现券报价(I)"); });
         display->Key(AKey);
     };
 
@@ -46,34 +39,34 @@ TEST_F(Tour, InterbankQuotePagesFromTheBondMenu) {
     s = Step(
         "bq-cash-page",
         [&](const Screen& s) {
-            return !s.window("QMenu") && Entry(s, "item", "最优报价") && Entry(s, "item", "历史日内行情") &&
-                   Entry(s, "text", "报价时间：") && Asked(rig, "report name=BestQuoteReport3");
+            return !s.window("QMenu") && s.shows("最优报价") && s.shows("历史日内行情") && s.shows("报价时间：") &&
+                   Asked(rig, "report name=BestQuoteReport3");
         },
         60s);
-    ASSERT_TRUE(Entry(s, "text", "报价时间：")) << s.raw();
-    EXPECT_TRUE(Entry(s, "text", "简称")) << s.raw();
+    ASSERT_TRUE(s.shows("报价时间：")) << s.raw();
+    EXPECT_TRUE(s.shows("简称")) << s.raw();
 
     // The pledge-style repo: the tenors' rows of today.
     open('p', "bq-repo");
     s = Step(
         "bq-repo-page",
         [&](const Screen& s) {
-            return !s.window("QMenu") && Entry(s, "item", "历史日内行情") && Entry(s, "text", "R001") &&
-                   Entry(s, "text", "加权平均利率") && Asked(rig, "report name=RepoTodayTrade");
+            return !s.window("QMenu") && s.shows("历史日内行情") && s.textCell("R001") && s.shows("加权平均利率") &&
+                   Asked(rig, "report name=RepoTodayTrade");
         },
         60s);
-    ASSERT_TRUE(Entry(s, "text", "R001")) << s.raw();
+    ASSERT_TRUE(s.textCell("R001")) << s.raw();
 
     // The broker's quotes: buy and sell sides, a missing yield read as Bid or Offer.
     open('n', "bq-broker");
     s = Step(
         "bq-broker-page",
         [&](const Screen& s) {
-            return !s.window("QMenu") && Entry(s, "text", "报价时间：") && Entry(s, "text", "Bid") &&
+            return !s.window("QMenu") && s.shows("报价时间：") && s.textCell("Bid") &&
                    Asked(rig, "report name=CashBondReport bondType=全部");
         },
         60s);
-    ASSERT_TRUE(Entry(s, "text", "Bid")) << s.raw();
+    ASSERT_TRUE(s.textCell("Bid")) << s.raw();
 }
 
 }  // namespace apptest::tour

@@ -2,7 +2,7 @@
 
 // The small controls the bond-quote forms and frames share: date pickers
 // on the servers' calendar, their eight-digit dates, tool buttons and
-// drop-down lists. Main thread only.
+// drop-down lists. They make widgets, so they run where widgets do.
 
 #include <string>
 #include <vector>

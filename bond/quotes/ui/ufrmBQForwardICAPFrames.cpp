@@ -137,6 +137,7 @@ TfrmBQForwardMainFrame::TfrmBQForwardMainFrame(TBQFormEnv AEnv, QWidget* AParent
 }
 
 void TfrmBQForwardMainFrame::Query() {
+    FThread.check();
     const TBQRequest r = BQForwardRequest(cbForwardType->currentIndex(), cbCode->currentText().toStdString());
     if (!r.CMD.empty())
         QueryGrid(*FGrid, r.CMD, r.DataSource, r.HasRowTime, r.IsLastAlwaysBottom);
@@ -263,6 +264,7 @@ TfrmBQICAPMainFrame::TfrmBQICAPMainFrame(TBQFormEnv AEnv, QWidget* AParent)
 }
 
 void TfrmBQICAPMainFrame::Query() {
+    FThread.check();
     const TBQRequest r =
         BQBrokerRequest(cbBondKind->currentText().toStdString(), cbInterestType->currentText().toStdString(),
                         cbMatury->currentText().toStdString(), edtBondCode->text().toStdString());
