@@ -118,6 +118,11 @@ std::filesystem::path GetBQFolder(const std::filesystem::path& AUserFolder);
 std::filesystem::path GetBQIniFile(const std::filesystem::path& AUserFolder);
 std::filesystem::path GetBQGridXMLFile(const std::filesystem::path& AUserFolder);
 
+// A broker desk's contact (a section of etc/BondAnalysis/BondBrokers.ini,
+// an installation setting); empty when the file or the key is missing or
+// does not read.
+std::string BQBrokerContact(const std::string& ASection, const std::string& AKey);
+
 // The refresh timer's setting: 60 seconds, on between 9:00 and 17:59 of the
 // servers' clock only.
 inline constexpr int kBQRefreshSeconds = 60;

@@ -331,6 +331,17 @@ TBQRequest BQBrokerRequest(const std::string& ABondKind, const std::string& ACou
     return {cmd, 1, true, false};
 }
 
+std::string BQSITICOParams(const std::string& ABondKind, const std::string& ACoupon, const std::string& ATerm,
+                           const std::string& ACode) {
+    if (!Safe(ABondKind) || !Safe(ACoupon) || !Safe(ATerm))
+        return {};
+    std::string params = " dataSource=2 bondType=" + ABondKind + " couponType=" + ACoupon + " remainYear=" + ATerm;
+    const std::string code(platform::text::trim(ACode));
+    if (code.size() >= 2 && Safe(code))
+        params += " zelmCode=" + code;
+    return params;
+}
+
 std::string BQBrokerCellText(int AColumn, const std::string& AText) {
     if (AText == "-1.0000") {
         if (AColumn == 7)

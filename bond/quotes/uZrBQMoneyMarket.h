@@ -99,6 +99,13 @@ inline const std::vector<std::string> kBQBrokerTerms = {"全部",   "一年以�
 // only from two characters on and only when it may stand in a command.
 TBQRequest BQBrokerRequest(const std::string& ABondKind, const std::string& ACoupon, const std::string& ATerm,
                            const std::string& ACode);
+// The second broker's grid command, extended: the data source, the filters
+// as shown and the code from two characters on (when it may stand in a
+// command). Empty when a filter may not stand in one.
+std::string BQSITICOParams(const std::string& ABondKind, const std::string& ACoupon, const std::string& ATerm,
+                           const std::string& ACode);
+inline const std::vector<std::string> kBQSITICOTerms = {"全部",   "一年以下", "1-3年",   "3-5年",   "5-7年",
+                                                        "7-10年", "10-15年",  "15-20年", "20-30年", "其它"};
 // The broker grid's cell text: "-1.0000" (no yield on that side) reads
 // "Bid" in column 7 and "Offer" in column 8.
 std::string BQBrokerCellText(int AColumn, const std::string& AText);

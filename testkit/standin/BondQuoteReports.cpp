@@ -478,6 +478,44 @@ public:
         return answerOf(r);
     }
 
+    // The second broker's quotes, named columns; the first row's code is
+    // the table's caption. A code parameter keeps the bonds it begins.
+    BondService::Report sitico(const BondCommand& C) const {
+        const std::vector<pelmo::Column> columns = {
+            {"code", pelmo::String},      {"name", pelmo::String},     {"remainYear", pelmo::Double},
+            {"bidVolume", pelmo::Double}, {"bidPrice", pelmo::Double}, {"bidYield", pelmo::Double},
+            {"askYield", pelmo::Double},  {"askPrice", pelmo::Double}, {"askVolume", pelmo::Double},
+            {"quoteTime", pelmo::String}, {"note", pelmo::String}};
+        Report r{columns, {}};
+        const auto now = serverNow();
+        const std::chrono::sys_days today = std::chrono::floor<std::chrono::days>(now);
+        r.rows.push_back(bandTimeRow(
+            columns, "国利货币现券报价 " + ymdText(today) + " " + clockText(static_cast<int>((now - today).count()))));
+        std::string code;
+        if (const auto it = C.params.find("zelmCode"); it != C.params.end())
+            code = it->second;
+        for (const Security& b : FBonds) {
+            const std::string plain = b.code.substr(0, b.code.find('.'));
+            if (!code.empty() && plain.rfind(code, 0) != 0)
+                continue;
+            Rng rng(mix(FSeed, b.code + "sitico"));
+            const double price = static_cast<double>(b.basePrice) / 100.0 + rng.normal() * 0.1;
+            const double yield = 2.2 + static_cast<double>(mix(FSeed, b.code) % 250) / 100.0;
+            r.rows.push_back({utf8ToCp936(plain), utf8ToCp936(b.name),
+                              pelmo::raw(round4(0.5 + static_cast<double>(mix(0, b.code) % 900) / 100.0)),
+                              pelmo::raw(1000.0 * static_cast<double>(rng.between(1, 30))),
+                              pelmo::raw(round4(price - 0.04)), pelmo::raw(round4(yield + 0.015)),
+                              pelmo::raw(round4(yield - 0.015)), pelmo::raw(round4(price + 0.04)),
+                              pelmo::raw(1000.0 * static_cast<double>(rng.between(1, 30))),
+                              clockText(static_cast<int>(9 * 3600 + rng.between(0, 7 * 3600))),
+                              utf8ToCp936(rng.between(0, 3) ? "" : "可议价")});
+        }
+        std::vector<std::string> names;
+        for (const pelmo::Column& c : columns)
+            names.push_back(c.name);
+        return {names, answerOf(r)};
+    }
+
 private:
     static std::string ymdText(std::chrono::sys_days ADay) {
         const std::chrono::year_month_day d(ADay);
@@ -657,6 +695,7 @@ void AddMoneyMarketReports(BondService& AService, const std::vector<Security>& A
         return mm->table(C, forward(true, typeOfCommand(C)), forwards, 3, false, 7);
     });
     add("CashBondReport", [mm](const BondCommand& C) { return mm->brokerQuotes(C); });
+    AService.addReport("SITICODataGrid", [mm](const BondCommand& C) -> std::optional<R> { return mm->sitico(C); });
 }
 
 void AddBondQuoteReports(BondService& AService, const std::vector<Security>& AUniverse, std::uint64_t ASeed) {

@@ -2,6 +2,8 @@
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QLineEdit>
+#include <QPalette>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -34,6 +36,16 @@ QToolButton* NewBQToolButton(QWidget* AParent, const char* AText, const char* AN
     b->setText(QString::fromUtf8(AText));
     b->setObjectName(QString::fromUtf8(AName));
     return b;
+}
+
+QLineEdit* NewBQReadOnlyEdit(QWidget* AParent, const std::string& AText) {
+    auto* edit = new QLineEdit(QString::fromStdString(AText), AParent);
+    edit->setReadOnly(true);
+    edit->setFocusPolicy(Qt::NoFocus);
+    QPalette palette = edit->palette();
+    palette.setColor(QPalette::Base, palette.color(QPalette::Button));
+    edit->setPalette(palette);
+    return edit;
 }
 
 QComboBox* NewBQList(QWidget* AParent, const char* AName, const std::vector<std::string>& AItems) {

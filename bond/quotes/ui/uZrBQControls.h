@@ -13,6 +13,7 @@
 class QComboBox;
 class QDate;
 class QDateEdit;
+class QLineEdit;
 class QTabWidget;
 class QToolButton;
 
@@ -26,6 +27,8 @@ std::string BQYmd(const QDate& ADate);
 std::string BQYmdOf(const QDateEdit* AEdit);
 QDateEdit* NewBQDatePicker(QWidget* AParent, const char* AName = nullptr);
 QToolButton* NewBQToolButton(QWidget* AParent, const char* AText, const char* AName);
+// A read-only edit in the colour of a button's face, out of the tab order.
+QLineEdit* NewBQReadOnlyEdit(QWidget* AParent, const std::string& AText);
 // A drop-down list of the items, item 0 selected.
 QComboBox* NewBQList(QWidget* AParent, const char* AName, const std::vector<std::string>& AItems);
 // A tab of the pages holding a grid view named AGridName, filling it; the

@@ -1,10 +1,13 @@
 #include "bond/quotes/ui/uZrBQStartup.h"
 
 #include "bond/base/ui/uZrB1GlobalManager.h"
+#include "bond/base/ui/uZrQ1108AddInBase.h"
+#include "bond/quotes/uZrBQModules.h"
 #include "bond/quotes/ui/ufrmBQForwardICAPFrames.h"
 #include "bond/quotes/ui/ufrmBQMainFrame.h"
 #include "bond/quotes/ui/ufrmBQMoneyMarketFrames.h"
 #include "bond/quotes/ui/ufrmMIBGlobalMainPage.h"
+#include "bond/quotes/ui/ufrmSITICOGlobalMainPage.h"
 
 void registerStartupBondQuotes() {
     bond::base::ui::RegisterB1Page(3351, [](QWidget* AHost, IZrContext*, std::uint32_t) {
@@ -18,6 +21,10 @@ void registerStartupBondQuotes() {
     });
     bond::base::ui::RegisterB1Page(3007, [](QWidget* AHost, IZrContext*, std::uint32_t) {
         return new bond::quotes::ui::TfrmBQForwardGlobalMainPage(AHost, bond::quotes::ui::BQProgramEnv());
+    });
+    bond::base::ui::RegisterB1Page(3003, [](QWidget* AHost, IZrContext*, std::uint32_t) {
+        return new bond::quotes::ui::TfrmSITICOGlobalMainPage(
+            AHost, bond::quotes::ui::BQModuleEnv(bond::quotes::kSITICOModule));
     });
     for (const std::uint32_t id : {3008u, 3009u, 3010u})
         bond::base::ui::RegisterB1Page(id, [](QWidget* AHost, IZrContext*, std::uint32_t ACommandID) {

@@ -40,6 +40,12 @@ TBQFormEnv BQProgramEnv() {
     return env;
 }
 
+TBQFormEnv BQModuleEnv(const base::TZrB1Module& AModule) {
+    TBQFormEnv env = BQProgramEnv();
+    env.Threads = base::B1ModuleEnv(env.Context, AModule);
+    return env;
+}
+
 void SetBQTimer(QTimer& ATimer, int ASeconds, bool AEnabled) {
     if (AEnabled)
         ATimer.start();

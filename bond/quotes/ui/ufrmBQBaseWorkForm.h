@@ -49,6 +49,8 @@ struct TBQFormEnv {
 };
 // The program's: the bond add-in's context and the "BQ" family.
 TBQFormEnv BQProgramEnv();
+// The bond add-in's context and the threads of another module's family.
+TBQFormEnv BQModuleEnv(const base::TZrB1Module& AModule);
 // The rating lists of the filter bars.
 const std::vector<std::string>& BQRatings();
 const std::vector<std::string>& BQIssuerRatings();

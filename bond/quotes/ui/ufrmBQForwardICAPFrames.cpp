@@ -22,8 +22,6 @@
 #include "bond/quotes/ui/ufrmBQBestQuoteForm.h"
 #include "core/ui/ZrQtBoundary.h"
 #include "core/url/ServerAddress.h"
-#include "platform/ini/IniFile.h"
-#include "platform/paths/Paths.h"
 #include "platform/text/Text.h"
 
 namespace bond::quotes::ui {
@@ -166,23 +164,6 @@ void TfrmBQForwardMainFrame::SetDblClick(TDblClick AValue) {
 
 // --- the broker's quotes --------------------------------------------------------------------
 
-TBQBrokerContacts ReadBQBrokerContacts(const std::string& ASection) {
-    TBQBrokerContacts c;
-    const auto file = platform::paths::findEtcFile("BondAnalysis/BondBrokers.ini");
-    if (!file)
-        return c;
-    try {
-        platform::IniFile ini(*file);
-        c.Phone = ini.readString(ASection, "Phone");
-        c.Messenger = ini.readString(ASection, "Messenger");
-        c.EMail = ini.readString(ASection, "EMail");
-        c.Second = ini.readString(ASection, "Second");
-    } catch (const std::exception&) {
-        // An unreadable file shows no contacts.
-    }
-    return c;
-}
-
 TfrmBQICAPMainFrame::TfrmBQICAPMainFrame(TBQFormEnv AEnv, QWidget* AParent)
     : TfrmBQBaseFrame(std::move(AEnv), AParent) {
     setObjectName(QStringLiteral("frmBQICAPMainFrame"));
@@ -228,17 +209,11 @@ TfrmBQICAPMainFrame::TfrmBQICAPMainFrame(TBQFormEnv AEnv, QWidget* AParent)
     lbl3->setCursor(Qt::PointingHandCursor);
     notes->addWidget(lbl3, 0, 1);
     notes->addWidget(new QLabel(QString::fromUtf8("(CFETS-ICAP)提供，如需交易请联系："), footer), 0, 2, 1, 6);
-    const TBQBrokerContacts contacts = ReadBQBrokerContacts("ICAP");
     const char* captions[] = {"Phone:", "MSN:", "EMail:", "RM:"};
-    const std::string values[] = {contacts.Phone, contacts.Messenger, contacts.EMail, contacts.Second};
+    const char* keys[] = {"Phone", "Messenger", "EMail", "Second"};
     for (int i = 0; i < 4; ++i) {
         notes->addWidget(new QLabel(QString::fromUtf8(captions[i]), footer), 1, i * 2);
-        auto* edit = new QLineEdit(QString::fromStdString(values[i]), footer);
-        edit->setReadOnly(true);
-        edit->setFocusPolicy(Qt::NoFocus);
-        QPalette palette = edit->palette();
-        palette.setColor(QPalette::Base, palette.color(QPalette::Button));
-        edit->setPalette(palette);
+        QLineEdit* edit = NewBQReadOnlyEdit(footer, BQBrokerContact("ICAP", keys[i]));
         notes->addWidget(edit, 1, i * 2 + 1);
         Contacts[std::size_t(i)] = edit;
     }

@@ -43,12 +43,6 @@ public:
     TZrBQGridView* FHisGrid;
 };
 
-// The broker desk's contacts: installation settings (etc/BondAnalysis/BondBrokers.ini).
-struct TBQBrokerContacts {
-    std::string Phone, Messenger, EMail, Second;
-};
-TBQBrokerContacts ReadBQBrokerContacts(const std::string& ASection);
-
 class TfrmBQICAPMainFrame : public TfrmBQBaseFrame {
 public:
     TfrmBQICAPMainFrame(TBQFormEnv AEnv, QWidget* AParent);

@@ -7,11 +7,15 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <QLineEdit>
+#include "bond/base/ui/uZrB1Grid.h"
+#include "bond/base/ui/uZrB1GridView.h"
 #include "bond/quotes/ui/tests/BQUiKit.h"
 #include "bond/quotes/ui/ufrmBQBestQuoteForm.h"
 #include "bond/quotes/ui/ufrmBQGlobalBasePage.h"
 #include "bond/quotes/ui/ufrmBQMainFrame.h"
 #include "bond/quotes/ui/ufrmBQMoneyMarketFrames.h"
+#include "bond/quotes/ui/ufrmSITICOGlobalMainPage.h"
 #include "testkit/Paths.h"
 
 namespace bond::quotes::ui {
@@ -201,6 +205,46 @@ TEST_F(BQPages, LendingTicksTabStopsItsRequestWhenLeft) {
     const QString folder = QString::fromStdString((testkit::binDir().parent_path() / "bond-quotes").string());
     QDir().mkpath(folder);
     EXPECT_TRUE(page.grab().save(folder + "/money-market.png"));
+}
+
+TEST_F(BQPages, SecondBrokerPageShowsItsCaptionRowAndKeepsTheUsersBond) {
+    TfrmSITICOGlobalMainPage page(nullptr, FormEnv());
+    TfrmSITICOMainFrame& frame = *page.MainFrame();
+    base::ui::TZrB1Grid& grid = frame.Grid()->b1Grid();
+    // The layout comes first; the query waits for it.
+    ASSERT_TRUE(PumpUntil([&] { return Count("report name=SITICODataGrid") == 1; }));
+    page.PageEnter();
+    EXPECT_TRUE(frame.tmrMain->isActive());
+    EXPECT_EQ(frame.tmrMain->interval(), 60000);
+    ASSERT_TRUE(PumpUntil([&] { return grid.Nodes().Count() > 5 && !grid.Nodes().GetNode(0)->Visible(); }));
+    EXPECT_EQ(Last("report name=SITICODataGrid").command,
+              "report name=SITICODataGrid dataSource=2 bondType=全部 couponType=全部 remainYear=全部");
+    EXPECT_EQ(Last("report name=SITICODataGrid").module, "BQ");
+    EXPECT_EQ(grid.Bands().GetBand(0)->Caption.rfind("国利货币现券报价 ", 0), 0u) << grid.Bands().GetBand(0)->Caption;
+
+    // The user's bond stays focused across a refresh.
+    TZrF9DataGridNode* third = grid.Nodes().GetNode(3);
+    grid.SetCurrentNode(third);
+    const std::string chosen = grid.GetZelmCode(third);
+    ASSERT_FALSE(chosen.empty());
+    EXPECT_EQ(frame.SelectZelmCode(), chosen);
+    frame.edtBondCode->setText(QStringLiteral("0"));
+    const std::size_t asked = Count("report name=SITICODataGrid");
+    frame.cbMatury->setCurrentIndex(9);
+    ASSERT_TRUE(PumpUntil([&] { return Count("report name=SITICODataGrid") == asked + 1 && grid.CurrentNode(); }));
+    ASSERT_TRUE(PumpUntil([&] { return grid.GetZelmCode() == chosen; }));
+    EXPECT_EQ(Last("report name=SITICODataGrid").command,
+              "report name=SITICODataGrid dataSource=2 bondType=全部 couponType=全部 remainYear=其它")
+        << "a one-character code is not sent";
+
+    // A double click hands the code on with the inter-bank market.
+    std::string opened;
+    frame.OnZelmCodeDblClick = [&](QObject*, const std::string& ACode) { opened = ACode; };
+    grid.OnNodeDataDblClick(&grid, nullptr, grid.Nodes().GetNode(1));
+    EXPECT_EQ(opened, grid.GetZelmCode(grid.Nodes().GetNode(1)) + ".IB");
+
+    page.PageLeave();
+    EXPECT_FALSE(frame.tmrMain->isActive());
 }
 
 TEST(BQPageRules, RowCodesGetTheInterbankMarket) {
