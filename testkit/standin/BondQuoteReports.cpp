@@ -363,9 +363,87 @@ double tenorRate(const std::string& ATenor, std::uint64_t ASeed) {
 class MoneyMarket {
 public:
     MoneyMarket(const std::vector<Security>& AUniverse, std::uint64_t ASeed) : FSeed(ASeed) {
-        for (const Security& s : AUniverse)
+        for (const Security& s : AUniverse) {
             if (kindOf(s) == Kind::InterbankBond && FBonds.size() < 40)
                 FBonds.push_back(s);
+            if (kindOf(s) == Kind::Bond && s.code.find(".SH") != std::string::npos && FExchange.size() < 60)
+                FExchange.push_back(s);
+        }
+    }
+
+    // The exchange platform's reports: named columns of the exchange's bonds
+    // (their quotes, deals and market), the trading date first in today's;
+    // the history's rows a day each back to startDate.
+    BondService::Report platform(const BondCommand& C, const std::vector<std::string>& AFields, bool ADateRow,
+                                 int ARowsPerBond) const {
+        static const char* const kTypes[] = {"国债", "企业债", "公司债", "地方政府债"};
+        static const char* const kCoupons[] = {"固定利率", "浮动利率", "零息"};
+        Report r;
+        for (const std::string& f : AFields)
+            r.columns.push_back({f, platformType(f)});
+        const auto now = serverNow();
+        const std::chrono::sys_days today = std::chrono::floor<std::chrono::days>(now);
+        if (ADateRow) {
+            std::vector<std::string> row = bandTimeRow(r.columns, "");
+            for (std::size_t i = 0; i < AFields.size(); ++i)
+                if (AFields[i] == "zelmCode")
+                    row[i] = ymdText(today);
+            r.rows.push_back(std::move(row));
+        }
+        for (const Security& b : FExchange) {
+            const std::string plain = b.code.substr(0, b.code.find('.'));
+            const double price = static_cast<double>(b.basePrice) / 100.0;
+            const double yield = 2.6 + static_cast<double>(mix(FSeed, b.code) % 300) / 100.0;
+            for (int n = 0; n < ARowsPerBond; ++n) {
+                Rng rng(mix(FSeed, b.code + C.name + std::to_string(n)));
+                const std::chrono::sys_days day = today - std::chrono::days(n + (ARowsPerBond > 1 ? 1 : 0));
+                std::vector<std::string> cells;
+                for (const std::string& f : AFields) {
+                    const bool net = f.find("Net") != std::string::npos || f.find("net") != std::string::npos;
+                    const bool ytm = f.find("Ytm") != std::string::npos || f.find("ytm") != std::string::npos;
+                    if (f == "zelmCode")
+                        cells.push_back(utf8ToCp936(plain));
+                    else if (f == "bondName")
+                        cells.push_back(utf8ToCp936(b.name));
+                    else if (f == "buyCompany" || f == "sellCompany")
+                        cells.push_back(utf8ToCp936(kInstitutions[rng.between(0, 9)]));
+                    else if (f == "bondType")
+                        cells.push_back(utf8ToCp936(kTypes[mix(0, b.code) % 4]));
+                    else if (f == "couponType")
+                        cells.push_back(utf8ToCp936(kCoupons[mix(1, b.code) % 3]));
+                    else if (f == "date" || f == "Date") {
+                        const std::chrono::year_month_day d(day);
+                        char text[16];
+                        std::snprintf(text, sizeof text, "%04d%02u%02u", int(d.year()), unsigned(d.month()),
+                                      unsigned(d.day()));
+                        cells.push_back(text);
+                    } else if (platformType(f) == pelmo::String)
+                        cells.push_back(clockText(static_cast<int>(9 * 3600 + rng.between(0, 6 * 3600))));
+                    else if (f == "Coupon" || f == "coupon")
+                        cells.push_back(pelmo::raw(round4(2.5 + static_cast<double>(mix(2, b.code) % 300) / 100.0)));
+                    else if (f == "remainYear")
+                        cells.push_back(pelmo::raw(round4(0.5 + static_cast<double>(mix(0, b.code) % 900) / 100.0)));
+                    else if (f.find("Volume") != std::string::npos || f.find("Amount") != std::string::npos)
+                        cells.push_back(pelmo::raw(100.0 * static_cast<double>(rng.between(1, 500))));
+                    else if (f.find("Duration") != std::string::npos)
+                        cells.push_back(pelmo::raw(round4(0.4 + rng.unit() * 6)));
+                    else if (f.find("Convexity") != std::string::npos)
+                        cells.push_back(pelmo::raw(round4(rng.unit() * 40)));
+                    else if (f == "netDiff" || f.find("changeNet") != std::string::npos)
+                        cells.push_back(pelmo::raw(round4(rng.normal() * 0.2)));
+                    else if (f == "ytmDiff" || f.find("changeYtm") != std::string::npos)
+                        cells.push_back(pelmo::raw(round4(rng.normal() * 0.05)));
+                    else if (ytm)
+                        cells.push_back(pelmo::raw(round4(yield + rng.normal() * 0.04)));
+                    else if (net)
+                        cells.push_back(pelmo::raw(round4(price + rng.normal() * 0.15)));
+                    else
+                        cells.push_back(pelmo::raw(kNull));
+                }
+                r.rows.push_back(std::move(cells));
+            }
+        }
+        return {AFields, answerOf(r)};
     }
 
     // One row per key (a tenor or a leg's bond) and ARows per key, the
@@ -517,6 +595,16 @@ public:
     }
 
 private:
+    static pelmo::Type platformType(const std::string& AField) {
+        static const char* const kTexts[] = {"zelmCode",   "bondName", "buyCompany", "sellCompany",    "bondType",
+                                             "couponType", "buyTime",  "sellTime",   "latestDealTime", "dealTime",
+                                             "date",       "Date",     "dateText",   "DateText"};
+        for (const char* t : kTexts)
+            if (AField == t)
+                return pelmo::String;
+        return pelmo::Double;
+    }
+
     static std::string ymdText(std::chrono::sys_days ADay) {
         const std::chrono::year_month_day d(ADay);
         char text[16];
@@ -526,6 +614,7 @@ private:
 
     std::uint64_t FSeed;
     std::vector<Security> FBonds;
+    std::vector<Security> FExchange;
 };
 
 }  // namespace bond_quote_reports
@@ -695,6 +784,56 @@ void AddMoneyMarketReports(BondService& AService, const std::vector<Security>& A
         return mm->table(C, forward(true, typeOfCommand(C)), forwards, 3, false, 7);
     });
     add("CashBondReport", [mm](const BondCommand& C) { return mm->brokerQuotes(C); });
+    // The exchange platform: the columns its grids name (the quotes' command
+    // lists them too).
+    const std::vector<std::string> quote = {"zelmCode",
+                                            "bondName",
+                                            "Coupon",
+                                            "remainYear",
+                                            "buyCompany",
+                                            "buyTime",
+                                            "buyVolume",
+                                            "buyNetPrice",
+                                            "buyYtm",
+                                            "buyDuration",
+                                            "buyConvexity",
+                                            "latestDealTime",
+                                            "latestDealFaceAmount",
+                                            "latestDealNet",
+                                            "latestYtm",
+                                            "netDiff",
+                                            "ytmDiff",
+                                            "sellDuration",
+                                            "sellConvexity",
+                                            "sellYtm",
+                                            "sellNetPrice",
+                                            "sellVolume",
+                                            "sellTime",
+                                            "sellCompany",
+                                            "bondType",
+                                            "couponType"};
+    std::vector<std::string> hisQuote = {"date"};
+    for (const std::string& f : quote)
+        if (f.rfind("latest", 0) != 0)
+            hisQuote.push_back(f == "Coupon" ? "coupon" : f);
+    const std::vector<std::string> deal = {"zelmCode", "bondName",   "dealTime", "dealNet",
+                                           "dealYtm",  "dealVolume", "bondType", "couponType"};
+    std::vector<std::string> hisDeal = {"Date"};
+    hisDeal.insert(hisDeal.end(), deal.begin(), deal.end());
+    std::vector<std::string> market = {"zelmCode", "bondName", "remainYear"};
+    for (const char* kind : {"Net", "Ytm"})
+        for (const char* f : {"open", "high", "low", "close", "avg", "prevClose", "prevAvg", "change"})
+            market.push_back(std::string(f) + kind);
+    auto platform = [&](const char* AName, std::vector<std::string> AFields, bool ADateRow, int ARows) {
+        AService.addReport(AName, [mm, AFields, ADateRow, ARows](const BondCommand& C) -> std::optional<R> {
+            return mm->platform(C, AFields, ADateRow, ARows);
+        });
+    };
+    platform("BQSHQuoteToday", quote, true, 1);
+    platform("BQSHHQ", market, true, 1);
+    platform("BQSHQuoteDeal", deal, true, 1);
+    platform("BQSHHisQuote", hisQuote, false, 3);
+    platform("BQSHHisDeal", hisDeal, false, 3);
     AService.addReport("SITICODataGrid", [mm](const BondCommand& C) -> std::optional<R> { return mm->sitico(C); });
 }
 

@@ -7,6 +7,7 @@
 #include "bond/quotes/ui/ufrmBQMainFrame.h"
 #include "bond/quotes/ui/ufrmBQMoneyMarketFrames.h"
 #include "bond/quotes/ui/ufrmMIBGlobalMainPage.h"
+#include "bond/quotes/ui/ufrmSHBQGlobalMainPage.h"
 #include "bond/quotes/ui/ufrmSITICOGlobalMainPage.h"
 
 void registerStartupBondQuotes() {
@@ -21,6 +22,10 @@ void registerStartupBondQuotes() {
     });
     bond::base::ui::RegisterB1Page(3007, [](QWidget* AHost, IZrContext*, std::uint32_t) {
         return new bond::quotes::ui::TfrmBQForwardGlobalMainPage(AHost, bond::quotes::ui::BQProgramEnv());
+    });
+    bond::base::ui::RegisterB1Page(3002, [](QWidget* AHost, IZrContext*, std::uint32_t) {
+        return new bond::quotes::ui::TfrmSHBQGlobalMainPage(AHost,
+                                                            bond::quotes::ui::BQModuleEnv(bond::quotes::kSHBQModule));
     });
     bond::base::ui::RegisterB1Page(3003, [](QWidget* AHost, IZrContext*, std::uint32_t) {
         return new bond::quotes::ui::TfrmSITICOGlobalMainPage(
