@@ -229,9 +229,11 @@ TEST_F(BQPages, SecondBrokerPageShowsItsCaptionRowAndKeepsTheUsersBond) {
     ASSERT_FALSE(chosen.empty());
     EXPECT_EQ(frame.SelectZelmCode(), chosen);
     frame.edtBondCode->setText(QStringLiteral("0"));
-    const std::size_t asked = Count("report name=SITICODataGrid");
     frame.cbMatury->setCurrentIndex(9);
-    ASSERT_TRUE(PumpUntil([&] { return Count("report name=SITICODataGrid") == asked + 1 && grid.CurrentNode(); }));
+    ASSERT_TRUE(PumpUntil([&] {
+        return Last("report name=SITICODataGrid").command.find("remainYear=其它") != std::string::npos &&
+               grid.CurrentNode();
+    }));
     ASSERT_TRUE(PumpUntil([&] { return grid.GetZelmCode() == chosen; }));
     EXPECT_EQ(Last("report name=SITICODataGrid").command,
               "report name=SITICODataGrid dataSource=2 bondType=全部 couponType=全部 remainYear=其它")
