@@ -594,6 +594,115 @@ public:
         return {names, answerOf(r)};
     }
 
+    // The swap reports: 14 parties quoting terms "1M" to "10Y" on three
+    // reference rates (fixed against floating) and two pairs (floating
+    // against floating), today's market and the histories; the third party
+    // quotes no bids. Rows are named columns.
+    BondService::Report swaps(const BondCommand& C) const {
+        static const char* const kParties[] = {"工商银行", "建设银行", "农业银行", "中国银行", "交通银行",
+                                               "招商银行", "兴业银行", "中信证券", "国泰君安", "浦发银行",
+                                               "民生银行", "光大银行", "平安银行", "华夏银行"};
+        static const std::pair<const char*, double> kTerms[] = {
+            {"1M", 1.0 / 12}, {"3M", 0.25}, {"6M", 0.5}, {"9M", 0.75}, {"1Y", 1.0},
+            {"2Y", 2.0},      {"3Y", 3.0},  {"5Y", 5.0}, {"7Y", 7.0},  {"10Y", 10.0}};
+        static const std::pair<const char*, double> kRates[] = {{"FR007", 2.05}, {"Shibor3M", 2.35}, {"ShiborON", 1.6}};
+        static const char* const kPairs[][2] = {{"FR007", "Shibor3M"}, {"Shibor3M", "ShiborON"}};
+        const std::string& n = C.name;
+        const bool floating = n.find("FL2FL") != std::string::npos || n.find("Float") != std::string::npos;
+        const bool market = n.find("RTPrice") != std::string::npos || n.find("HisQuote") != std::string::npos;
+        const bool history = n.find("His") != std::string::npos;
+        std::vector<std::string> fields = {"date"};
+        if (n == "SwapHisCbb") {
+            fields = {"fixQuoteTerm",    "fixQuoteRate",    "fixQuoteBidPart",   "floatQuoteTerm",
+                      "floatQuoteRate1", "floatQuoteRate2", "floatQuoteBidPart", "fixMarketTerm",
+                      "fiaMarketRate",   "floatMarketTerm", "floatMarketRate1",  "floatMarketRate2"};
+            Report r;
+            for (const std::string& f : fields)
+                r.columns.push_back({f, pelmo::String});
+            for (std::size_t i = 0; i < 14; ++i) {
+                auto at = [&](auto& AList, std::size_t ACount) -> std::string {
+                    return i < ACount ? utf8ToCp936(AList) : std::string();
+                };
+                const char* term = i < 10 ? kTerms[i].first : "";
+                const char* rate = i < 3 ? kRates[i].first : "";
+                const char* r1 = i < 2 ? kPairs[i][0] : "";
+                const char* r2 = i < 2 ? kPairs[i][1] : "";
+                r.rows.push_back({at(term, 10), at(rate, 3), utf8ToCp936(kParties[i]), at(term, 10), at(r1, 2),
+                                  at(r2, 2), utf8ToCp936(kParties[i]), at(term, 10), at(rate, 3), at(term, 10),
+                                  at(r1, 2), at(r2, 2)});
+            }
+            return {fields, answerOf(r)};
+        }
+        if (!market)
+            fields.push_back("bidPart");
+        if (floating) {
+            fields.push_back("referenceRate1");
+            fields.push_back("referenceRate2");
+        } else
+            fields.push_back("referenceRate");
+        fields.push_back("term");
+        if (!market && !floating && !history)
+            fields.push_back("doubleTerm");
+        if (market)
+            for (const char* f : history ? std::vector<const char*>{"close", "avg", "volume"}
+                                         : std::vector<const char*>{"latest", "open", "high", "low", "avg", "volume"})
+                fields.push_back(f);
+        else {
+            fields.push_back("Bid");
+            fields.push_back("Ask");
+            fields.push_back("quoteTime");
+        }
+        Report r;
+        for (const std::string& f : fields)
+            r.columns.push_back(
+                {f, f == "date" || f == "bidPart" || f.rfind("reference", 0) == 0 || f == "term" || f == "quoteTime"
+                        ? pelmo::String
+                        : pelmo::Double});
+        const std::chrono::sys_days today = std::chrono::floor<std::chrono::days>(serverNow());
+        const int days = history ? 3 : 1;
+        const std::size_t parties = market ? 1 : 14;
+        const std::size_t rates = floating ? 2 : 3;
+        for (int day = 0; day < days; ++day)
+            for (std::size_t rt = 0; rt < rates; ++rt)
+                for (std::size_t p = 0; p < parties; ++p)
+                    for (std::size_t t = 0; t < 10; ++t) {
+                        // Each party quotes most terms, not all.
+                        if (!market && (p + t) % 4 == 3)
+                            continue;
+                        Rng rng(mix(FSeed, n + std::to_string(day * 1000 + int(rt * 100 + p * 10 + t))));
+                        const double base = (floating ? 0.1 : kRates[rt].second) + 0.08 * std::log1p(kTerms[t].second);
+                        std::vector<std::string> cells;
+                        for (const std::string& f : fields) {
+                            if (f == "date")
+                                cells.push_back(ymdText(today - std::chrono::days(day)));
+                            else if (f == "bidPart")
+                                cells.push_back(utf8ToCp936(kParties[p]));
+                            else if (f == "referenceRate")
+                                cells.push_back(kRates[rt].first);
+                            else if (f == "referenceRate1")
+                                cells.push_back(kPairs[rt][0]);
+                            else if (f == "referenceRate2")
+                                cells.push_back(kPairs[rt][1]);
+                            else if (f == "term")
+                                cells.push_back(kTerms[t].first);
+                            else if (f == "doubleTerm")
+                                cells.push_back(pelmo::raw(round4(kTerms[t].second)));
+                            else if (f == "quoteTime")
+                                cells.push_back(clockText(static_cast<int>(9 * 3600 + rng.between(0, 6 * 3600))));
+                            else if (f == "Bid")
+                                cells.push_back(pelmo::raw(p == 2 ? kNull : round4(base - 0.01 - rng.unit() * 0.03)));
+                            else if (f == "Ask")
+                                cells.push_back(pelmo::raw(round4(base + 0.01 + rng.unit() * 0.03)));
+                            else if (f == "volume")
+                                cells.push_back(pelmo::raw(round4(rng.unit() * 50)));
+                            else
+                                cells.push_back(pelmo::raw(round4(base + rng.normal() * 0.02)));
+                        }
+                        r.rows.push_back(std::move(cells));
+                    }
+        return {fields, answerOf(r)};
+    }
+
 private:
     static pelmo::Type platformType(const std::string& AField) {
         static const char* const kTexts[] = {"zelmCode",   "bondName", "buyCompany", "sellCompany",    "bondType",
@@ -834,6 +943,10 @@ void AddMoneyMarketReports(BondService& AService, const std::vector<Security>& A
     platform("BQSHQuoteDeal", deal, true, 1);
     platform("BQSHHisQuote", hisQuote, false, 3);
     platform("BQSHHisDeal", hisDeal, false, 3);
+    for (const char* name :
+         {"SwapFix2FLDataGrid", "SwapFL2FLDataGrid", "SwapRTPriceFix", "SwapRTPriceFloat", "SwapHisPriceFix",
+          "SwapHisPriceFloat", "SwapHisQuoteFix", "SwapHisQuoteFloat", "SwapHisCbb"})
+        AService.addReport(name, [mm](const BondCommand& C) -> std::optional<R> { return mm->swaps(C); });
     AService.addReport("SITICODataGrid", [mm](const BondCommand& C) -> std::optional<R> { return mm->sitico(C); });
 }
 

@@ -3,6 +3,7 @@
 #include "bond/base/ui/uZrB1GlobalManager.h"
 #include "bond/base/ui/uZrQ1108AddInBase.h"
 #include "bond/quotes/uZrBQModules.h"
+#include "bond/quotes/ui/ufrmB1SwapGlobalMainPage.h"
 #include "bond/quotes/ui/ufrmBQForwardICAPFrames.h"
 #include "bond/quotes/ui/ufrmBQMainFrame.h"
 #include "bond/quotes/ui/ufrmBQMoneyMarketFrames.h"
@@ -26,6 +27,10 @@ void registerStartupBondQuotes() {
     bond::base::ui::RegisterB1Page(3002, [](QWidget* AHost, IZrContext*, std::uint32_t) {
         return new bond::quotes::ui::TfrmSHBQGlobalMainPage(AHost,
                                                             bond::quotes::ui::BQModuleEnv(bond::quotes::kSHBQModule));
+    });
+    bond::base::ui::RegisterB1Page(3004, [](QWidget* AHost, IZrContext*, std::uint32_t) {
+        return new bond::quotes::ui::TfrmB1SwapGlobalMainPage(AHost,
+                                                              bond::quotes::ui::BQModuleEnv(bond::quotes::kSwapModule));
     });
     bond::base::ui::RegisterB1Page(3003, [](QWidget* AHost, IZrContext*, std::uint32_t) {
         return new bond::quotes::ui::TfrmSITICOGlobalMainPage(
