@@ -2,6 +2,8 @@
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
 #include <QTabWidget>
@@ -36,6 +38,43 @@ QToolButton* NewBQToolButton(QWidget* AParent, const char* AText, const char* AN
     b->setText(QString::fromUtf8(AText));
     b->setObjectName(QString::fromUtf8(AName));
     return b;
+}
+
+TBQBrokerFilterBar NewBQBrokerFilterBar(QWidget* AParent, const std::vector<std::string>& ATerms) {
+    TBQBrokerFilterBar b;
+    b.Panel = new QWidget(AParent);
+    b.Panel->setObjectName(QStringLiteral("RzPanel1"));
+    auto* bar = new QHBoxLayout(b.Panel);
+    bar->setContentsMargins(4, 2, 4, 2);
+    bar->addWidget(new QLabel(QString::fromUtf8("债券类型"), b.Panel));
+    b.BondKind = NewBQList(b.Panel, "cbBondKind", kBQBrokerBondKinds);
+    bar->addWidget(b.BondKind);
+    bar->addWidget(new QLabel(QString::fromUtf8("票息类别"), b.Panel));
+    b.InterestType = NewBQList(b.Panel, "cbInterestType", kBQBrokerCouponTypes);
+    bar->addWidget(b.InterestType);
+    bar->addWidget(new QLabel(QString::fromUtf8("债券代码"), b.Panel));
+    b.BondCode = new QLineEdit(b.Panel);
+    b.BondCode->setObjectName(QStringLiteral("edtBondCode"));
+    bar->addWidget(b.BondCode);
+    bar->addWidget(new QLabel(QString::fromUtf8("剩余期限"), b.Panel));
+    b.Matury = NewBQList(b.Panel, "cbMatury", ATerms);
+    bar->addWidget(b.Matury);
+    bar->addStretch();
+    return b;
+}
+
+QWidget* NewBQFetchBar(QWidget* AParent, QToolButton*& AQuery, QToolButton*& AExport, const char* AQueryName,
+                       const char* AExportName) {
+    auto* toolbar = new QWidget(AParent);
+    auto* tools = new QHBoxLayout(toolbar);
+    tools->setContentsMargins(2, 2, 2, 2);
+    AQuery = NewBQToolButton(toolbar, "提取数据", AQueryName);
+    AExport = NewBQToolButton(toolbar, "导出Excel", AExportName);
+    tools->addWidget(AQuery);
+    tools->addSpacing(8);
+    tools->addWidget(AExport);
+    tools->addStretch();
+    return toolbar;
 }
 
 QLineEdit* NewBQReadOnlyEdit(QWidget* AParent, const std::string& AText) {

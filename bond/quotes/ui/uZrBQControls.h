@@ -27,6 +27,20 @@ std::string BQYmd(const QDate& ADate);
 std::string BQYmdOf(const QDateEdit* AEdit);
 QDateEdit* NewBQDatePicker(QWidget* AParent, const char* AName = nullptr);
 QToolButton* NewBQToolButton(QWidget* AParent, const char* AText, const char* AName);
+// The brokers' filter bar: bond type, coupon type, a code and the remaining
+// term (ATerms), each list on "全部".
+struct TBQBrokerFilterBar {
+    QWidget* Panel;
+    QComboBox* BondKind;
+    QComboBox* InterestType;
+    QLineEdit* BondCode;
+    QComboBox* Matury;
+};
+TBQBrokerFilterBar NewBQBrokerFilterBar(QWidget* AParent, const std::vector<std::string>& ATerms);
+// The fetch and export tool buttons ("提取数据", "导出Excel") on a bar of
+// their own, their names given.
+QWidget* NewBQFetchBar(QWidget* AParent, QToolButton*& AQuery, QToolButton*& AExport,
+                       const char* AQueryName = "tbQuery", const char* AExportName = "tbExportExcel");
 // A read-only edit in the colour of a button's face, out of the tab order.
 QLineEdit* NewBQReadOnlyEdit(QWidget* AParent, const std::string& AText);
 // A drop-down list of the items, item 0 selected.

@@ -145,16 +145,7 @@ TfrmBQMMHistoryForm::TfrmBQMMHistoryForm(TBQFormEnv AEnv, QWidget* AParent, TBQM
     const TBQMMHistorySpec& spec = BQMMHistorySpec(AKind);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto* toolbar = new QWidget(this);
-    auto* tools = new QHBoxLayout(toolbar);
-    tools->setContentsMargins(2, 2, 2, 2);
-    tbQuery = NewBQToolButton(toolbar, "提取数据", "tbQuery");
-    tbExportExcel = NewBQToolButton(toolbar, "导出Excel", "tbExportExcel");
-    tools->addWidget(tbQuery);
-    tools->addSpacing(8);
-    tools->addWidget(tbExportExcel);
-    tools->addStretch();
-    layout->addWidget(toolbar);
+    layout->addWidget(NewBQFetchBar(this, tbQuery, tbExportExcel));
     auto* panel = new QWidget(this);
     auto* bar = new QHBoxLayout(panel);
     bar->setContentsMargins(4, 2, 4, 2);

@@ -215,15 +215,7 @@ void TfrmBQBuyoutRepoMainFrame::AddLegTab(int ATab, const char* ASheet, const ch
     TLegTab t;
     t.Tab = ATab;
     if (AHistory) {
-        auto* toolbar = new QWidget(sheet);
-        auto* tools = new QHBoxLayout(toolbar);
-        tools->setContentsMargins(2, 2, 2, 2);
-        t.Query = NewBQToolButton(toolbar, "提取数据", "tbQuery");
-        t.Export = NewBQToolButton(toolbar, "导出Excel", "tbExportExcel");
-        tools->addWidget(t.Query);
-        tools->addWidget(t.Export);
-        tools->addStretch();
-        sheet->layout()->addWidget(toolbar);
+        sheet->layout()->addWidget(NewBQFetchBar(sheet, t.Query, t.Export));
     }
     auto* panel = new QWidget(sheet);
     auto* bar = new QHBoxLayout(panel);

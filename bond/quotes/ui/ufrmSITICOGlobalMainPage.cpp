@@ -42,25 +42,12 @@ TfrmSITICOMainFrame::TfrmSITICOMainFrame(TBQFormEnv AEnv, QWidget* AParent)
     notice->addStretch();
     layout->addWidget(pnl1);
 
-    auto* panel = new QWidget(this);
-    panel->setObjectName(QStringLiteral("RzPanel1"));
-    auto* bar = new QHBoxLayout(panel);
-    bar->setContentsMargins(4, 2, 4, 2);
-    bar->addWidget(new QLabel(QString::fromUtf8("债券类型"), panel));
-    cbBondKind = NewBQList(panel, "cbBondKind", kBQBrokerBondKinds);
-    bar->addWidget(cbBondKind);
-    bar->addWidget(new QLabel(QString::fromUtf8("票息类别"), panel));
-    cbInterestType = NewBQList(panel, "cbInterestType", kBQBrokerCouponTypes);
-    bar->addWidget(cbInterestType);
-    bar->addWidget(new QLabel(QString::fromUtf8("债券代码"), panel));
-    edtBondCode = new QLineEdit(panel);
-    edtBondCode->setObjectName(QStringLiteral("edtBondCode"));
-    bar->addWidget(edtBondCode);
-    bar->addWidget(new QLabel(QString::fromUtf8("剩余期限"), panel));
-    cbMatury = NewBQList(panel, "cbMatury", kBQSITICOTerms);
-    bar->addWidget(cbMatury);
-    bar->addStretch();
-    layout->addWidget(panel);
+    const TBQBrokerFilterBar filters = NewBQBrokerFilterBar(this, kBQSITICOTerms);
+    cbBondKind = filters.BondKind;
+    cbInterestType = filters.InterestType;
+    edtBondCode = filters.BondCode;
+    cbMatury = filters.Matury;
+    layout->addWidget(filters.Panel);
 
     FGrid = new base::ui::TZrB1GridView(this);
     FGrid->setObjectName(QStringLiteral("FGrid"));
