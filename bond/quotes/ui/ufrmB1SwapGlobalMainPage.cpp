@@ -60,8 +60,10 @@ TfrmSwapDiagram::TfrmSwapDiagram(QWidget* AParent) : QWidget(AParent) {
     FChart->AllSe().LegendPosition = tzmchart::TlegendPosition::lpBottom;
     FChart->SetLegendVisible(true);
     FChart->AllSe().ShowGrid = true;
-    // The parties' own colours, not the template's.
+    // The parties' own colours, not the template's; x labels as a smoothed
+    // line's (terms in years).
     FChart->Chart().UseTemplate = false;
+    FChart->AllSe().HasSpLine = true;
     FChart->AxBottom().XLabelByOrder = false;
     FChart->AxBottom().AutoLabel = true;
     FChart->AxBottom().DateUnit = tzmchart::TDateUnit::duYear;
