@@ -106,6 +106,7 @@ TfrmDetailView::TfrmDetailView(QWidget* AOwner) : QDialog(AOwner) {
     FMemo->setReadOnly(true);
     FMemo->setFrameShape(QFrame::NoFrame);
     FMemo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    FMemo->setStyleSheet("QPlainTextEdit { background: white; color: black; }");
     FMemo->hide();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -37,6 +37,7 @@ TfrmF9Select::TfrmF9Select(IZrCache* ACache, QWidget* AParent) : QDialog(AParent
     lstSectorMembers->setResizeMode(QListView::Adjust);
     lstSectorMembers->setUniformItemSizes(true);
     lstSectorMembers->setGridSize(QSize(140, 15));
+    lstSectorMembers->setStyleSheet("QListWidget { background: white; color: black; }");
     auto* right = new QVBoxLayout;
     right->addWidget(lblMembers);
     right->addWidget(lstSectorMembers, 1);

@@ -7,13 +7,18 @@
 #include <QPlainTextEdit>
 #include <QToolBar>
 
+#include <fstream>
+
 #include "core/commands/ZrCommand.h"
 #include "deepinfo/data/uZrF9Theme.h"
 #include "deepinfo/ui/uZrF9CellText.h"
 #include "deepinfo/ui/uZrF9GridContainer.h"
 #include "deepinfo/ui/ufrmDetailView.h"
 #include "deepinfo/ui/ufrmF9SubjectView.h"
+#include "outside/tools/Tools.h"
 #include "platform/gfx/Bitmap.h"
+#include "platform/text/Text.h"
+#include "testkit/TempDir.h"
 #include "widgets/grid/F9DataGridView.h"
 
 namespace deepinfo::ui {
@@ -302,6 +307,28 @@ TEST(F9DetailView, TextOrGridAndTheTurnButton) {
         EXPECT_FALSE(detail.GridContainer()->Grids().front()->grid().IsVertical());
         EXPECT_TRUE(detail.ZelmCode().empty());
     }
+}
+
+TEST(F9DetailView, TheTextGoesToANotepadFileInTheUsersTmpFolder) {
+    testkit::TempDir dir;
+    tools::Configure({dir.path(), dir.path() / "user"});
+    TZrDataSet set("s");
+    TZrDataTable* text = set.AddDataTable("公告正文00003");
+    text->AddColumn("标题");
+    text->AddColumn("内容");
+    TZrDataRow* row = text->AddRow();
+    row->SetValue(0, std::string("年报"));
+    row->SetValue(1, std::string("第一行\n第二行"));
+    TfrmDetailView detail;
+    detail.StockCode = "600000.SH";
+    detail.ExecDialog = [](QDialog&) { return 0; };
+    detail.ShowDetailData(*text, TZrCurrencySetting{});
+    detail.setWindowTitle("600000.SH a/b:c");
+    detail.btnNotepadClick();
+    std::ifstream in(dir.path() / "user" / "tmp" / "600000.SH a_b_c.txt", std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(bytes, platform::text::utf8ToCp936("第一行\r\n第二行"));
+    tools::Configure({});
 }
 
 TEST(F9DetailView, TheCopyFollowsNestedTablesAndCapsTheirDepth) {
