@@ -338,6 +338,42 @@ TEST_F(Tour, AUserReadsTheDeepInformationOfAShare) {
             return !lines.empty() && lines.back().ends_with(" 0005.HK");
         },
         10s));
+
+    // Its income statement: the report-type box, "中报" keeps the interim
+    // reports only.
+    const ScreenEntry* hkIncome = ItemBelow(s, *DeepInfoTree(s), "综合损益表");
+    ASSERT_TRUE(hkIncome) << s.raw();
+    display->Click(hkIncome->rect.centreX(), hkIncome->rect.centreY());
+    const auto reportTypeBox = [](const Screen& s) -> const ScreenEntry* {
+        for (const ScreenEntry* e : s.all("widget", "QComboBox"))
+            if (e->values.count("name") && e->values.at("name") == "cbHKReportType")
+                return e;
+        return nullptr;
+    };
+    s = Step("deepinfo-hk-income", [&](const Screen& s) {
+        const std::vector<std::string> texts = DeepInfoGridTexts(s);
+        const ScreenEntry* box = reportTypeBox(s);
+        return box && box->text == "全部" && Holds(texts, "年报") && Holds(texts, "中报");
+    });
+    const ScreenEntry* box = reportTypeBox(s);
+    ASSERT_TRUE(box) << s.raw();
+    display->Click(box->rect.centreX(), box->rect.centreY());
+    Step("deepinfo-hk-types", [](const Screen& s) { return s.window("QComboBoxPrivateContainer") != nullptr; });
+    display->Key(keys::Up);
+    display->Key(keys::Return);
+    s = Step("deepinfo-hk-interim", [&](const Screen& s) {
+        const std::vector<std::string> texts = DeepInfoGridTexts(s);
+        const ScreenEntry* box = reportTypeBox(s);
+        return box && box->text == "中报" && s.shows("综合损益表(中报)") && Holds(texts, "中报") &&
+               std::none_of(texts.begin(), texts.end(),
+                            [](const std::string& t) { return t.find("年报") != std::string::npos; });
+    });
+
+    // The language button: the subject's English name above the grid.
+    const ScreenEntry* english = ToolButton(s, "English");
+    ASSERT_TRUE(english) << s.raw();
+    display->Click(english->rect.centreX(), english->rect.centreY());
+    Step("deepinfo-hk-english", [](const Screen& s) { return s.shows("Income statement(中报)"); });
 }
 
 }  // namespace apptest::tour
