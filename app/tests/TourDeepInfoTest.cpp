@@ -2,6 +2,7 @@
 // kind's subject tree and the default subject's figures from the stand-in
 // data service; another subject, F10 beside it, and a Hong Kong share.
 #include <fstream>
+#include <set>
 
 #include "app/tests/TourKit.h"
 
@@ -374,6 +375,39 @@ TEST_F(Tour, AUserReadsTheDeepInformationOfAShare) {
     ASSERT_TRUE(english) << s.raw();
     display->Click(english->rect.centreX(), english->rect.centreY());
     Step("deepinfo-hk-english", [](const Screen& s) { return s.shows("Income statement(中报)"); });
+
+    // The composite ranking's menu: "深度资料" of a riser opens its pages.
+    Command("80", "综合排名");
+    s = Step("deepinfo-ranking", [](const Screen& s) { return s.object("TGPTop8Container") && RankingShowsRows(s); });
+    std::map<std::string, std::vector<RankingRow>> lists = RankingLists(s);
+    ASSERT_GE(lists["涨幅排名"].size(), 2u) << s.raw();
+    const RankingRow riser = lists["涨幅排名"][1];
+    // The ranking moves with the market: any riser of the moment.
+    std::set<std::string> risers;
+    for (const RankingRow& r : lists["涨幅排名"])
+        risers.insert(r.texts[1].substr(0, 6) + "[" + r.texts[2] + "]");
+    display->Click(riser.rect.left + 60, riser.rect.centreY(), 3);
+    s = Step("deepinfo-ranking-menu", [](const Screen& s) {
+        const ScreenEntry* m = s.window("QMenu");
+        return m && ItemBelow(s, *m, "深度资料");
+    });
+    // The menu's items by key: "加入自选股", then past the disabled removal
+    // "实时行情", "历史走势" and "深度资料".
+    if (const ScreenEntry* m = s.window("QMenu"))
+        display->Move(m->rect.left - 40, m->rect.top - 40);
+    for (int i = 0; i < 4; ++i)
+        display->Key(keys::Down);
+    display->Key(keys::Return);
+    Step("deepinfo-from-ranking", [&](const Screen& s) {
+        const ScreenEntry* tree = DeepInfoTree(s);
+        const ScreenEntry* header = nullptr;
+        for (const ScreenEntry& e : s.entries())
+            if (e.kind == "widget" && e.values.count("name") && e.values.at("name") == "F9TreeHeader")
+                header = &e;
+        // Still in English, as the language button left it.
+        return tree && ItemBelow(s, *tree, "Profile") && header && risers.count(header->text) &&
+               !DeepInfoGridTexts(s).empty();
+    });
 }
 
 }  // namespace apptest::tour
