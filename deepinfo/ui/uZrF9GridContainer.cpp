@@ -392,9 +392,13 @@ void TZrF9GridContainer::drawCell(widgets::TZrF9DataGrid& AGrid, widgets::TZrF9D
     else if (width > ARect.width() - 2 * margin)
         ARect.right = ARect.left + width + 2 * margin + 10;
     const std::uint32_t flags = align | gfx::DT_WORDBREAK | gfx::DT_NOPREFIX;
-    gfx::Rect measure = {ARect.left + margin, ARect.top + margin, ARect.right - margin, ARect.top + margin};
-    ACanvas.drawText(AText, measure, flags | gfx::DT_CALCRECT);
-    const int needed = measure.height();
+    // Only a text wider than its cell wraps; one line needs no measuring.
+    int needed = ACanvas.textMetrics().height;
+    if (width > ARect.width() - 2 * margin) {
+        gfx::Rect measure = {ARect.left + margin, ARect.top + margin, ARect.right - margin, ARect.top + margin};
+        ACanvas.drawText(AText, measure, flags | gfx::DT_CALCRECT);
+        needed = measure.height();
+    }
     if (needed > ARect.height() - 2 * margin)
         ARect.bottom = ARect.top + needed + 2 * margin;
     const int top = ARect.top + (ARect.height() - needed) / 2;
