@@ -259,14 +259,20 @@ TEST_F(F9ViewClicks, ANestedTableOpensTheDetailWindowOnACopy) {
     EXPECT_TRUE(codes.empty());
 }
 
-TEST(F9DetailView, TextOrGridAndTheTurnButton) {
-    TZrDataSet set("s");
-    TZrDataTable* text = set.AddDataTable("公告正文00003");
+// An announcement's text: a title and its content in one row.
+TZrDataTable* noticeText(TZrDataSet& ASet, const std::string& AContent) {
+    TZrDataTable* text = ASet.AddDataTable("公告正文00003");
     text->AddColumn("标题");
     text->AddColumn("内容");
     TZrDataRow* row = text->AddRow();
     row->SetValue(0, std::string("年报"));
-    row->SetValue(1, std::string("全文如下。"));
+    row->SetValue(1, AContent);
+    return text;
+}
+
+TEST(F9DetailView, TextOrGridAndTheTurnButton) {
+    TZrDataSet set("s");
+    TZrDataTable* text = noticeText(set, "全文如下。");
     TZrDataTable* single = set.AddDataTable("内容00004");
     single->AddColumn("内容");
     single->AddRow()->SetValue(0, std::string("仅一格"));
@@ -313,12 +319,7 @@ TEST(F9DetailView, TheTextGoesToANotepadFileInTheUsersTmpFolder) {
     testkit::TempDir dir;
     tools::Configure({dir.path(), dir.path() / "user"});
     TZrDataSet set("s");
-    TZrDataTable* text = set.AddDataTable("公告正文00003");
-    text->AddColumn("标题");
-    text->AddColumn("内容");
-    TZrDataRow* row = text->AddRow();
-    row->SetValue(0, std::string("年报"));
-    row->SetValue(1, std::string("第一行\n第二行"));
+    TZrDataTable* text = noticeText(set, "第一行\n第二行");
     TfrmDetailView detail;
     detail.StockCode = "600000.SH";
     detail.ExecDialog = [](QDialog&) { return 0; };
