@@ -168,6 +168,23 @@ TEST_F(Tour, AUserReadsTheDeepInformationOfAShare) {
         const ScreenEntry* detail = s.window("TfrmDetailView");
         return detail && s.shows(*detail, "中央汇金投资有限责任公司") && s.shows(*detail, "持股比例");
     });
+    // Its own export: a workbook of the holders, its sheet named after them.
+    const std::size_t before = workbooks().size();
+    const ScreenEntry* detailExcel = nullptr;
+    for (const ScreenEntry* b : s.all("widget", "QToolButton"))
+        if (b->text == "导出到Excel" && s.window("TfrmDetailView")->rect.contains(b->rect.centreX(), b->rect.centreY()))
+            detailExcel = b;
+    ASSERT_TRUE(detailExcel) << s.raw();
+    display->Click(detailExcel->rect.centreX(), detailExcel->rect.centreY());
+    ASSERT_TRUE(testkit::waitFor([&] { return workbooks().size() > before; }, 20s)) << "no workbook of the holders";
+    bool holdersSheet = false;
+    for (const auto& book : workbooks()) {
+        const std::string bytes = WorkbookStream(book);
+        holdersSheet = holdersSheet || (bytes.find(Utf16Bytes(u"600000.SH  十大股东")) != std::string::npos &&
+                                        bytes.find(Utf16Bytes(u"中央汇金投资有限责任公司")) != std::string::npos);
+    }
+    EXPECT_TRUE(holdersSheet);
+    s = Step("deepinfo-holders-exported", [](const Screen& s) { return s.window("TfrmDetailView") != nullptr; });
     display->Key(keys::Escape);
     Step("deepinfo-holders-closed", [](const Screen& s) { return !s.window("TfrmDetailView") && DeepInfoTree(s); });
 

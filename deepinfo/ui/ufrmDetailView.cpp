@@ -209,6 +209,7 @@ void TfrmDetailView::btnExcelClick() {
     options.ZelmCode = StockCode;
     options.IsTurn = FViewOptions.Contains(data::voTurn);
     options.Currency = FCurrencySetting;
+    options.KeepParenthesis = true;
     F9WriteWorkbook(F9ExportSheets(*FData, options), exportwriters::ExportHost());
 }
 
