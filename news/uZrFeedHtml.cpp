@@ -4,6 +4,7 @@
 #include <array>
 #include <cctype>
 
+#include "core/url/ServerAddress.h"
 #include "platform/text/Text.h"
 
 namespace news {
@@ -75,8 +76,7 @@ std::string HtmlEscape(std::string_view AText) {
 
 std::string SafeLink(std::string_view AUrl) {
     const std::string_view url = platform::text::trim(AUrl);
-    const std::string lower = platform::text::asciiLower(url);
-    if (lower.rfind("http://", 0) != 0 && lower.rfind("https://", 0) != 0)
+    if (!core::url::IsWebAddress(url))
         return {};
     return HtmlEscape(url);
 }

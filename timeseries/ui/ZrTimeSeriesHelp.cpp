@@ -1,4 +1,5 @@
 #include "timeseries/ui/ZrTimeSeriesHelp.h"
+#include "core/ui/QtLoop.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>
@@ -15,11 +16,6 @@
 namespace timeseries {
 
 namespace {
-
-void postToHelpLoop(void* AContext, void (*ARun)(void*), void* AArg) {
-    QMetaObject::invokeMethod(
-        static_cast<QObject*>(AContext), [ARun, AArg] { ARun(AArg); }, Qt::QueuedConnection);
-}
 
 QString helpText(const std::string& AText) { return QString::fromUtf8(AText.data(), static_cast<int>(AText.size())); }
 
@@ -51,7 +47,7 @@ TfrmTimeSeriesIndictorHelp::TfrmTimeSeriesIndictorHelp(std::string AServer, TCli
     : QDialog(AParent), FServer(std::move(AServer)), FClients(std::move(AClients)) {
     setObjectName(QStringLiteral("frmTimeSeriesIndictorHelp"));
     if (QCoreApplication::instance())
-        FTarget.setHostExecutor(&postToHelpLoop, QCoreApplication::instance());
+        FTarget.setHostExecutor(&core::QtLoopHostPost, QCoreApplication::instance());
     FMemo = new QPlainTextEdit(this);
     FMemo->setObjectName(QStringLiteral("MemoNote"));
     FMemo->setReadOnly(true);

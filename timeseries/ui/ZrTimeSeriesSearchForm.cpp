@@ -1,4 +1,5 @@
 #include "timeseries/ui/ZrTimeSeriesSearchForm.h"
+#include "core/ui/QtLoop.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -30,11 +31,6 @@
 namespace timeseries {
 
 namespace {
-
-void postToSearchLoop(void* AContext, void (*ARun)(void*), void* AArg) {
-    QMetaObject::invokeMethod(
-        static_cast<QObject*>(AContext), [ARun, AArg] { ARun(AArg); }, Qt::QueuedConnection);
-}
 
 QString searchText(const std::string& AText) { return QString::fromUtf8(AText.data(), static_cast<int>(AText.size())); }
 QString searchCaption(const char* ACn, const char* AEn) { return searchText(PickByLanguage(ACn, AEn)); }
@@ -99,7 +95,7 @@ TfrmTimeSeriesSearch::TfrmTimeSeriesSearch(TframeTimeSeries* AMainFrame, std::fi
       FProfile(std::make_unique<TZrTimeSeriesProfile>(std::move(AProfileFile))) {
     setObjectName(QStringLiteral("frmTimeSeriesSearch"));
     if (QCoreApplication::instance())
-        FTarget.setHostExecutor(&postToSearchLoop, QCoreApplication::instance());
+        FTarget.setHostExecutor(&core::QtLoopHostPost, QCoreApplication::instance());
     Inform = [this](const std::string& AText) { QMessageBox::information(this, windowTitle(), searchText(AText)); };
     FWordsCaption = new QLabel(this);
     FWordsCaption->setObjectName(QStringLiteral("LbLWords"));
