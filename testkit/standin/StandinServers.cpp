@@ -352,6 +352,8 @@ StandinServers::StandinServers(const Options& options) : folder_(fs::absolute(op
     f9Data_ = std::make_unique<F9DataService>(researchUniverse, options.seed, own_ / "f9", own_ / "f9-requests.txt",
                                               LoginService::sessionKey(), serverClockOf(now).date);
     f9Data_->serveOn(*online_);
+    // Their announcements' full texts come from the news server.
+    f9Data_->serveAttachmentsOn(news_->server());
     // The chart markers' research and info-mine servers; the routes keep
     // the service (the market outlives the server).
     auto research = std::make_shared<ResearchService>(
