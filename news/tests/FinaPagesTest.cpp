@@ -28,6 +28,7 @@
 #include "platform/msgwin/MsgTarget.h"
 #include "platform/text/Text.h"
 #include "shell/uDataManager.h"
+#include "testkit/Paths.h"
 #include "testkit/WaitFor.h"
 #include "widgets/grid/F9DataGridView.h"
 
@@ -509,6 +510,10 @@ TEST_F(FinaPagesTest, ANewsItemSavesItsServerPagesText) {
     EXPECT_TRUE(w->actSavetoWord->isEnabled());
     EXPECT_EQ(sessionHeader, context->session->GetSessionID());
 
+    // The Word file comes in the shipped news template.
+    std::filesystem::create_directories(dir / "inst/etc/financeinfo");
+    std::filesystem::copy_file(testkit::sourceDir() / "etc/financeinfo/newstemplate.dotx",
+                               dir / "inst/etc/financeinfo/newstemplate.dotx");
     chosen = dir / "saved" / "item.docx";
     w->actSavetoWord->trigger();
     ASSERT_TRUE(Until([&] { return std::filesystem::exists(chosen); }));
@@ -519,6 +524,7 @@ TEST_F(FinaPagesTest, ANewsItemSavesItsServerPagesText) {
     ASSERT_TRUE(zip.Read("word/document.xml", body));
     EXPECT_NE(body.find("市场反应平稳。"), std::string::npos);
     EXPECT_EQ(body.find("脚本"), std::string::npos);
+    EXPECT_TRUE(zip.Has("word/footer1.xml"));
     delete w;
 
     // Closed before the page arrives.
