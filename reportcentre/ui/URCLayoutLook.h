@@ -3,7 +3,8 @@
 // The look and the manners of a layout's controls: fonts, colours, text
 // alignment and wrapping, frames and bevels, cursors, size limits, hints,
 // the focus order and the anchors that keep a control's distance to its
-// parent's edges as the parent is resized. Main thread only.
+// parent's edges as the parent is resized (widgets: the user interface's
+// thread, as Qt has it).
 
 class QWidget;
 

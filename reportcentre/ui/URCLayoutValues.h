@@ -1,7 +1,7 @@
 #pragma once
 
 // A layout property's value as the control setters take it; a value of the
-// wrong kind raises EDfmError with the property's line. Main thread only.
+// wrong kind raises EDfmError with the property's line.
 
 #include <QString>
 #include <QStringList>
