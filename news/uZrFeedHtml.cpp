@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <optional>
 
+#include "core/url/ServerAddress.h"
 #include "platform/text/Text.h"
 
 namespace news {
@@ -77,8 +78,7 @@ std::string HtmlEscape(std::string_view AText) {
 
 std::string SafeLink(std::string_view AUrl) {
     const std::string_view url = platform::text::trim(AUrl);
-    const std::string lower = platform::text::asciiLower(url);
-    if (lower.rfind("http://", 0) != 0 && lower.rfind("https://", 0) != 0)
+    if (!core::url::IsWebAddress(url))
         return {};
     return HtmlEscape(url);
 }

@@ -97,7 +97,7 @@ TfrmKovraPage::TfrmKovraPage(IZrContext* AContext, QWidget* AParent)
     // dialogs share; the dialogs' default boxes write the user's profile.
     TProfileFolders folders{GetKovraUserFolder(userId), GetKovraEtcFolder(), GetKovraInstalledEtcFolder(), {}};
     folders.Context.ExportFolder = GetKovraExportFolder(userId).string();
-    FProfiles = std::make_unique<TZrKovraProfileManager>(std::move(folders));
+    FProfiles = SharedKovraProfiles(folders);
     FProfiles->CopyUserProfileToState();
     FChartState = &FProfiles->CreateState();
     TZrKovraProfile* profile = &FProfiles->CreateUserProfile();

@@ -6,6 +6,7 @@
 
 #include "core/context/ZrContextFunctions.h"
 #include "core/format/ZrFormat.h"
+#include "core/url/ServerAddress.h"
 #include "export/writers/DocxWriter.h"
 #include "export/xls/uZrXlsFile.h"
 #include "news/uZrFinaFilePaths.h"
@@ -19,11 +20,6 @@ namespace news::ui {
 namespace {
 
 constexpr std::string_view kInvalidFileNameChars = "\"*/:<>?\\|";
-
-bool IsWebAddress(const std::string& AUrl) {
-    const std::string lower = platform::text::asciiLower(AUrl);
-    return lower.rfind("http://", 0) == 0 || lower.rfind("https://", 0) == 0;
-}
 
 std::string FinaExportDateText(TDateTime AValue) { return core::format::FormatDateTime("yyyy-mm-dd", AValue); }
 
@@ -84,8 +80,8 @@ bool ExportListToExcel(QWidget* AOwner, const std::filesystem::path& AInitialDir
         xls::TCell& cell = sheet.Cells().Item(c.Row, c.Col);
         cell.SetValue(c.Text);
         // The title links to its page, a web address only.
-        const std::string url = c.Link.empty() || IsWebAddress(c.Link) ? c.Link : GetServerUrl(c.Link);
-        if (IsWebAddress(url))
+        const std::string url = c.Link.empty() || core::url::IsWebAddress(c.Link) ? c.Link : GetServerUrl(c.Link);
+        if (core::url::IsWebAddress(url))
             cell.SetHyperlink(url);
         widest = std::max(widest, c.Col);
     }

@@ -7,6 +7,7 @@
 #include <QMessageBox>
 #include <QUrl>
 
+#include "core/url/ServerAddress.h"
 #include "news/uZrFinaDocument.h"
 #include "news/uZrFinaLog.h"
 #include "platform/text/Text.h"
@@ -114,8 +115,7 @@ bool FinaOpenDocument(const std::filesystem::path& AFile) {
 }
 
 bool FinaOpenUrl(const std::string& AUrl) {
-    const std::string lower = platform::text::asciiLower(AUrl);
-    if (lower.rfind("http://", 0) != 0 && lower.rfind("https://", 0) != 0) {
+    if (!core::url::IsWebAddress(AUrl)) {
         TZrFinaLog::CreateLog().AddOneLog("not opened, not a web address: " + AUrl);
         return false;
     }

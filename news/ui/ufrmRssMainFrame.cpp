@@ -24,6 +24,7 @@
 #include "core/http/UHttpCommIntf.h"
 #include "core/ui/QtLoop.h"
 #include "core/ui/ZrQtBoundary.h"
+#include "core/url/ServerAddress.h"
 #include "core/xml/XmlHelpers.h"
 #include "news/uZrDJNMenu.h"
 #include "news/uZrFeedHtml.h"
@@ -59,10 +60,7 @@ std::string RssFormat(std::string AText, const std::vector<std::string>& AArgs) 
     return AText;
 }
 
-bool RssIsWebAddress(const std::string& AUrl) {
-    const std::string lower = platform::text::asciiLower(AUrl);
-    return lower.rfind("http://", 0) == 0 || lower.rfind("https://", 0) == 0;
-}
+bool RssIsWebAddress(const std::string& AUrl) { return core::url::IsWebAddress(AUrl); }
 
 TMbToolItem RssToolItem(std::int32_t AID, const char* ACN, const char* AEN) {
     TMbToolItem item;

@@ -1,5 +1,6 @@
 #include "pad/ui/FormComposite.h"
 
+#include "core/ui/QtKeys.h"
 #include "pad/ui/CompositeRules.h"
 #include "widgets/UGdiMgr.h"
 
@@ -282,10 +283,11 @@ void TFormComposite::OnFireSignalProc(ICompositeFrame* sender, const CodeData& c
 bool TFormComposite::FormKeyDown(int key, Qt::KeyboardModifiers mods) {
     bool used = TfrmFreePadBase::FormKeyDown(key, mods);
     if (key >= Qt::Key_F1 && key <= Qt::Key_F12) {
+        const std::uint16_t virtualKey = core::VirtualKeyFromQt(key, mods);
         const CompositeRegistration* reg = host_ ? host_->FindComponentByName(Info.FrameName) : nullptr;
         if (reg && m_frame)
             for (const auto& command : reg->commands)
-                if (command.shortKey == key) {
+                if (command.shortKey == virtualKey) {
                     m_frame->DoHQCommand(command.name, command.params);
                     return true;
                 }

@@ -1,5 +1,7 @@
 #include "pad/ui/PadCompositeHost.h"
 
+#include "core/ui/QtKeys.h"
+
 namespace pad::ui {
 
 const CompositeRegistration* TPadCompositeHost::FindComponentByName(const std::string& name) {
@@ -16,9 +18,10 @@ const CompositeRegistration* TPadCompositeHost::FindComponentByName(const std::s
     r.signalAction = node->FSignalAction;
     r.signalParams = node->m_aSignalParams;
     for (const TCompositeCommand& c : node->m_aCommands) {
-        // F1..F12 as virtual keys (112..123) become Qt's function keys.
-        const int key = c.nShortKey >= 112 && c.nShortKey <= 123 ? Qt::Key_F1 + (c.nShortKey - 112) : 0;
-        r.commands.push_back({c.CommandName, key, c.Params});
+        // Only F1..F12 are a component command's keys.
+        const bool functionKey = c.nShortKey >= core::vk::F1 && c.nShortKey <= core::vk::F1 + 11;
+        r.commands.push_back(
+            {c.CommandName, functionKey ? static_cast<std::uint16_t>(c.nShortKey) : std::uint16_t{0}, c.Params});
     }
     // The catalogue does not change while the workspace is open.
     return &(FRegistrations[name] = std::move(r));

@@ -10,6 +10,7 @@
 #include "core/contracts/IPage.h"
 #include "core/contracts/ISession.h"
 #include "core/quote/UHQGlobalCommandIntf.h"
+#include "core/url/ServerAddress.h"
 #include "platform/ipc/Ipc.h"
 #include "platform/text/Text.h"
 #include "widgets/pageframe/GraphicsFrameEx.h"
@@ -368,8 +369,7 @@ void TPlovanWebCommand::Execute(TZrParamInfo*) {
     } else if (FUrlType == "IE") {
         // The desktop's browser gets web addresses only: never a program or
         // a local file.
-        const std::string lower = platform::text::asciiLower(url);
-        if (lower.rfind("http://", 0) != 0 && lower.rfind("https://", 0) != 0) {
+        if (!core::url::IsWebAddress(url)) {
             core::ZrTrace("[PlovanHQ] not opened (not a web address): " + url);
             return;
         }

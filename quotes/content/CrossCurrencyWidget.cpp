@@ -7,6 +7,7 @@
 #include "platform/gfx/Canvas.h"
 #include "platform/paths/Paths.h"
 #include "platform/text/Text.h"
+#include "platform/xml/XmlLoad.h"
 #include "quotedata/uZrHQQuoteOBServer.h"
 #include "quotedata/uZrHQRequestDataImpl.h"
 #include "quotes/content/FlagIcons.h"
@@ -118,7 +119,7 @@ void TGPCrossCurrency::OnInitialize() {
     LoadCurrencyPairs(m_folder / "FXC.xml", FDicCurrencies, FLstRequestCodes);
     // The last security read decides the display format.
     pugi::xml_document doc;
-    if (doc.load_file((m_folder / "FXC.xml").c_str()))
+    if (platform::xml::loadXmlFile(doc, m_folder / "FXC.xml", nullptr, pugi::parse_default))
         for (const pugi::xml_node& n : doc.document_element().children())
             for (const pugi::xml_attribute& a : n.attributes()) {
                 const std::string name = platform::text::asciiLower(a.name());

@@ -4,6 +4,7 @@
 #include "outside/Bindoka/Bindoka.h"
 #include "platform/paths/Paths.h"
 #include "platform/text/Text.h"
+#include "platform/xml/XmlLoad.h"
 #include "quotes/navigation/NavigationHost.h"
 #include "quotes/navigation/SectorTree.h"
 #include "quotes/reports/UGPDynamicReport.h"
@@ -76,7 +77,7 @@ bool CustomListCanHold(const std::string& AName) { return AName.find_first_of(",
 
 void LoadStockFileInto(const std::filesystem::path& AFile, TStockFileMarkets& AMarkets) {
     pugi::xml_document doc;
-    if (!doc.load_file(AFile.c_str()))
+    if (!platform::xml::loadXmlFile(doc, AFile, nullptr, pugi::parse_default))
         return;
     for (const pugi::xml_node& market : doc.document_element().children()) {
         if (market.type() != pugi::node_element || !market.first_child())

@@ -153,8 +153,18 @@ TEST_F(ControlScript, DatesNumbersAndTexts) {
     EXPECT_NE(Run("begin dtpStart.Date := StrToDate('2012-13-40'); end."), "");
     EXPECT_NE(Run("begin lbCode.Caption := FormatDateTime('yyyy', EncodeDate(2011, 2, 30)); end."), "");
     // Today in the servers' time: a date without a time of day.
-    EXPECT_EQ(Run("begin lbCode.Caption := FormatFloat('0.000', Date - Round(Date - 0.5)); end."), "");
+    EXPECT_EQ(Run("begin lbCode.Caption := FormatFloat('0.000', Date - Trunc(Date)); end."), "");
     EXPECT_EQ(Label->text(), "0.000");
+}
+
+// A layout's texts and numbers are the system library's: Round takes halves
+// to even, Trim drops every control character, Copy and Pos count from 1.
+TEST_F(ControlScript, TextsAndNumbersFollowTheSystemLibrary) {
+    EXPECT_EQ(Run("begin lbCode.Caption := IntToStr(Round(2.5)) + IntToStr(Round(3.5)) + IntToStr(Round(-2.5)) + "
+                  "'|' + Trim(#1#9' a '#13) + '|' + Copy('abcdef', 2, 3) + IntToStr(Pos('cd', 'abcdef')) + "
+                  "IntToStr(Length('数据')) + FloatToStr(StrToFloat(' 1.5 ')) + UpperCase('ab'); end."),
+              "");
+    EXPECT_EQ(Label->text(), "24-2|a|bcd321.5AB");
 }
 
 // The program's scripters load the screening libraries as well; a layout's

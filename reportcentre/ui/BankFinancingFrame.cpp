@@ -583,12 +583,10 @@ void TfrmBankFinancingFrame::LoadReportGridData(int AIndex) {
         // Every value the post needs is taken now: the thread never reads
         // the frame.
         IZrContext* context = FContext;
-        const ZrPtr<IZrSession> session = context ? context->GetSession() : nullptr;
         const std::string url =
-            core::url::UrlOnAddress(session ? session->GetQualifiedServerByAlias("pelmodataserver") : std::string(),
-                                    layout::kURCDataBrokerPath);
+            layout::URCServerUrl(layout::URCRequestSettingsOf(context, false), layout::kURCDataBrokerPath);
         request->PostBody = [context, url](std::string ABody) {
-            return calc::PostURCData(context, url, "Financing", "pelmodataserver", ABody);
+            return calc::PostURCData(context, url, "Financing", layout::kURCServerAlias, ABody);
         };
     }
     request->Post = [](std::function<void()> AStep) { core::PostToQtLoop(std::move(AStep)); };

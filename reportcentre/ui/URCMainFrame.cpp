@@ -197,22 +197,7 @@ TfrmURCMainFrame::~TfrmURCMainFrame() {
     FSlots.clear();
 }
 
-TURCRequestSettings TfrmURCMainFrame::RequestSettings() const {
-    TURCRequestSettings settings;
-    const ZrPtr<IZrSession> session = FContext ? FContext->GetSession() : nullptr;
-    if (session) {
-        settings.ServerAddress = session->GetQualifiedServerByAlias(kURCServerAlias);
-        if (std::string line = core::SessionHeaderLine(session->GetSessionID()); !line.empty())
-            settings.SessionHeaders.push_back(std::move(line));
-    }
-    if (FContext) {
-        const std::string user = FContext->GetUserID();
-        if (user.find_first_of("\r\n") == std::string::npos)
-            settings.SessionHeaders.push_back("UserName:" + user);
-        settings.CaFile = core::SharedHttpSettings(FContext->GetCache().get()).caFile;
-    }
-    return settings;
-}
+TURCRequestSettings TfrmURCMainFrame::RequestSettings() const { return URCRequestSettingsOf(FContext); }
 
 bool TfrmURCMainFrame::HasPrivilege() const { return FRequests->HasPrivilege(); }
 

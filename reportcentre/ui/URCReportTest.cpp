@@ -102,15 +102,8 @@ void TfrmURCReportTest::btnRequestClick() {
         const std::string body = layout::PelmoRequestBody(FCommand->text().toUtf8().toStdString());
         if (body.empty())
             return;
-        layout::TURCRequestSettings settings;
-        const ZrPtr<IZrSession> session = FContext ? FContext->GetSession() : nullptr;
-        if (session) {
-            settings.ServerAddress = session->GetQualifiedServerByAlias(layout::kURCServerAlias);
-            if (std::string line = core::SessionHeaderLine(session->GetSessionID()); !line.empty())
-                settings.SessionHeaders.push_back(std::move(line));
-        }
-        if (FContext)
-            settings.CaFile = core::SharedHttpSettings(FContext->GetCache().get()).caFile;
+        // The developer's request form posts without the user's name.
+        const layout::TURCRequestSettings settings = layout::URCRequestSettingsOf(FContext, false);
         const std::string path = "/Pelmo/DataBroker.aspx?groupname=" + FGroup->currentText().toStdString();
         const std::string answer =
             layout::URCHttpPost(settings, layout::URCServerUrl(settings, path), body, settings.MaxAnswerBytes);

@@ -21,6 +21,7 @@
 #include "core/contracts/IPagr.h"
 #include "core/sector/uZrToolsSector.h"
 #include "core/ui/ZrQtBoundary.h"
+#include "core/url/ServerAddress.h"
 #include "platform/ini/IniFile.h"
 #include "platform/text/Text.h"
 #include "screener/SecQuery/QEFunctionManager.h"
@@ -744,8 +745,7 @@ void TFrmPageEquityQuery2::actHelpExecute() {
         return;
     const std::string url = platform::IniFile(file).readString("Help", "HelpUrl");
     // The help is a web page: a file or script address from the file is not followed.
-    const std::string lower = platform::text::asciiLower(std::string(platform::text::trim(url)));
-    if (lower.rfind("http://", 0) != 0 && lower.rfind("https://", 0) != 0)
+    if (!core::url::IsWebAddress(platform::text::trim(url)))
         return;
     const ZrPtr<IZrContext> context = PageContext();
     const ZrPtr<IZrPagr> pagr = context ? context->GetPagr() : nullptr;

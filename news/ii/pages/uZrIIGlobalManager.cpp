@@ -1,4 +1,5 @@
 #include "news/ii/pages/uZrIIGlobalManager.h"
+#include "core/ui/QtLoop.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -303,14 +304,7 @@ void TfrmIIGlobalMainPage::PageResized(std::int32_t, std::int32_t) { FMainFrame-
 
 // --- TZrIIGlobalManager ----------------------------------------------------
 
-namespace {
-
-void PostIIMainToQtLoop(void* AContext, void (*ARun)(void*), void* AArg) {
-    QMetaObject::invokeMethod(
-        static_cast<QObject*>(AContext), [ARun, AArg] { ARun(AArg); }, Qt::QueuedConnection);
-}
-
-}  // namespace
+namespace {}  // namespace
 
 TZrIIGlobalManager::TZrIIGlobalManager() {
     std::error_code ec;
@@ -368,7 +362,7 @@ void TZrIIGlobalManager::Init(IZrContext* AContext) {
 
 void TZrIIGlobalManager::MakeInstanceManager() {
     FMain = std::make_unique<platform::MsgTarget>();
-    FMain->setHostExecutor(&PostIIMainToQtLoop, QCoreApplication::instance());
+    FMain->setHostExecutor(&core::QtLoopHostPost, QCoreApplication::instance());
     TZrIIInstanceSettings settings;
     settings.EtcFolder = EtcFolder;
     settings.Cache = FEnv.Context ? FEnv.Context->GetCache() : Cache;

@@ -39,19 +39,7 @@ using reportcentre::ui::TZrURCF9Grid;
 using reportcentre::ui::TZrURCFrameManager;
 
 layout::TURCRequestSettings CalculatorRequestSettings(IZrContext* AContext) {
-    layout::TURCRequestSettings settings;
-    if (!AContext)
-        return settings;
-    if (const ZrPtr<IZrSession> session = AContext->GetSession()) {
-        settings.ServerAddress = session->GetQualifiedServerByAlias(layout::kURCServerAlias);
-        if (std::string line = core::SessionHeaderLine(session->GetSessionID()); !line.empty())
-            settings.SessionHeaders.push_back(std::move(line));
-    }
-    const std::string user = AContext->GetUserID();
-    if (user.find_first_of("\r\n") == std::string::npos)
-        settings.SessionHeaders.push_back("UserName:" + user);
-    settings.CaFile = core::SharedHttpSettings(AContext->GetCache().get()).caFile;
-    return settings;
+    return layout::URCRequestSettingsOf(AContext);
 }
 
 TfrmURCCalculatorBase::TfrmURCCalculatorBase(IZrContext* AContext, QWidget* AParent, const std::string& ACaption,
