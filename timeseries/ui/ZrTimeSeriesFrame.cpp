@@ -264,7 +264,7 @@ TframeTimeSeries::~TframeTimeSeries() {
     // The user's settings are saved as the page goes; the state stays with
     // the economic database's page while it is open.
     try {
-        FProfiles->FreeUserProfile();
+        FProfiles->SaveUserProfile();
     } catch (const std::exception& e) {
         TimeSeriesLog(std::string("Save user profile failure, Exception : ") + e.what());
     }
