@@ -55,6 +55,9 @@ protected:
         });
     }
     void TearDown() override {
+        // The server's threads may still be answering a request the page
+        // left running: they stop before the service they call goes.
+        server.stop();
         SetMessageNotifier(nullptr);
         core::format::SwitchUILanguage(language);
         tools::Configure(saved);
