@@ -410,9 +410,6 @@ protected:
 // The minute chart's title: "600000.SH[浦发银行]".
 std::string MinuteTitle(const Screen& AScreen);
 
-// A chart's title ("code[name]"), empty without the chart or a title.
-std::string ChartTitle(const Screen& AScreen, const ScreenEntry* AChart);
-
 // The title of the master page's intraday chart (a pad's page may show one too).
 std::string MasterMinuteTitle(const Screen& AScreen);
 

@@ -17,7 +17,6 @@
 
 #include <chrono>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <initializer_list>
 #include <utility>
@@ -247,6 +246,7 @@ void TGPKLine::ResetData() {
     AdvanceDownloadStartDate();
     m_bWantData = false;
     m_bInKLineRequesting = false;
+    m_bWantedWhileOpen = false;
     m_nHighestCycle = m_nLowestCycle = 0;
 }
 
@@ -343,8 +343,13 @@ void TGPKLine::SaveRequestID(std::int32_t id, const std::string& code, const std
 }
 
 void TGPKLine::NotifyHisDataReceive(std::int32_t nID) {
-    if (nID > 0)
-        m_requests.erase(nID);
+    if (nID <= 0 || m_requests.erase(nID) == 0)
+        return;
+    // The answer's data came before this notice and found the request still
+    // open: ask for the span still wanted now, not at the next quote (up to
+    // a second later). While a back-fill is out its answer's data asks.
+    if (std::exchange(m_bWantedWhileOpen, false) && !m_bInKLineRequesting)
+        WantData();
 }
 
 bool TGPKLine::AdvanceDownloadStartDate() {
@@ -371,17 +376,32 @@ bool TGPKLine::AdvanceDownloadStartDate() {
     return end == "0" || DateText(fixed) < end;
 }
 
+bool TGPKLine::AdvanceToUnloadedHistory() {
+    // A span that ends inside the bars already loaded asks for nothing: on
+    // a monthly chart six months back stays inside them, and the chart
+    // never reached further than what the day chart had loaded.
+    for (;;) {
+        const int before = m_dtDownloadedStartDate;
+        if (AdvanceDownloadStartDate())
+            return true;
+        if (m_dtDownloadedStartDate == before)
+            return false;
+    }
+}
+
 bool TGPKLine::WantData() {
     if (!DataValid())
         return false;
     if (m_vcKLine.StartCycle() < kBackfillMargin) {
         const int type = RequestType();
-        if (type != 0 && IsNeedRequestHisData(m_src->SecurityID(), {type, FCycleType})) {
+        const bool open = type != 0 && !IsNeedRequestHisData(m_src->SecurityID(), {type, FCycleType});
+        m_bWantedWhileOpen = m_bWantedWhileOpen || open;
+        if (type != 0 && !open) {
             // One back-fill at a time: the start moves back only when a
             // request goes out, so the next one reaches exactly one span.
             if (m_bInKLineRequesting)
                 return true;
-            if (AdvanceDownloadStartDate()) {
+            if (AdvanceToUnloadedHistory()) {
                 m_bInKLineRequesting = true;
                 m_bWantData = true;
                 FireRequest();
@@ -617,6 +637,10 @@ void TGPKLine::Refresh(bool bNoRecalc) {
     m_bInvalidateKLine = m_bInvalidateInfoText = true;
     if (DataValid())
         UpdateInfoText(-1, false);
+    // The cross-hair's boxes name the bar now under it: new bars or a new
+    // cycle move the bars, not the mouse.
+    if (m_pContainer && m_pContainer->ShowMouseTrack() && !m_ui.KeyTrack && m_ui.MouseLast.x >= 0)
+        TrackCursor(WindowPoint2ClientPoint(m_ui.MouseLast));
     if (bNoRecalc)
         m_lstKLineAddin.ForEachReady([](TKLineAddin& a) { a.OnKLineCycleViewChange(); });
 }

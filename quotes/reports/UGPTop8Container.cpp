@@ -581,6 +581,10 @@ void TGPTop8Container::OnMenuItemClick(int ATag, const std::string& ACaption) {
         case 2:
             frame->DoHQCommand("HQCMD_TECHANALYZE", {ZrVariant(code), ZrVariant(std::string("KLine"))});
             break;
+        case 3:
+            // The deep information of the chosen row (the page's code).
+            frame->DoHQCommand("HQCMD_F9", {});
+            break;
         case 4:
             frame->DoHQCommand("HQCMD_F10", {ZrVariant(std::string("[F10_URL]")), ZrVariant(std::string())});
             break;
@@ -591,7 +595,6 @@ void TGPTop8Container::OnMenuItemClick(int ATag, const std::string& ACaption) {
             frame->DoHQCommand("HQCMD_DELFROMUSERSECTOR", {ZrVariant(m_sector), ZrVariant(code)});
             break;
         default:
-            // "深度资料" (3) runs no command.
             break;
     }
 }

@@ -19,6 +19,10 @@ struct TDfmObject;
 
 namespace reportcentre::ui {
 
+// A layout timer's interval in milliseconds: at least 50, so that a
+// server's layout cannot keep the user interface busy with its ticks.
+int LayoutTimerInterval(int AMilliseconds);
+
 // The component of a layout that carries its binding document; no visible
 // part.
 class TURCScript : public QObject {

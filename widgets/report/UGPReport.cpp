@@ -332,6 +332,9 @@ void TGPReportControl::UnlockUpdate(bool bInvalidate) {
     m_bLockUpdate = false;
     RecalcScrollBar();
     RecalcColumnsLeft();
+    // Columns added or moved under the lock have their places only now: a
+    // header painted meanwhile is painted again with the next rows.
+    m_bDrawHeader = true;
     if (bInvalidate)
         SetRect(FControlRect);
 }

@@ -260,7 +260,11 @@ TfrmIIGlobalMainPage::TfrmIIGlobalMainPage(QWidget* AParent, std::shared_ptr<TZr
     FMainFrame->Init();
 }
 
-TfrmIIGlobalMainPage::~TfrmIIGlobalMainPage() = default;
+TfrmIIGlobalMainPage::~TfrmIIGlobalMainPage() {
+    // The frame and its sheets use the environment this page may hold last:
+    // they go before it, not with the page's children after its members.
+    delete FMainFrame;
+}
 
 ZrPtr<IZrContext> TfrmIIGlobalMainPage::PageContext() { return ZrPtr<IZrContext>(FEnv.Context); }
 
