@@ -97,7 +97,7 @@ TfrmKovraPage::TfrmKovraPage(IZrContext* AContext, QWidget* AParent)
     // dialogs share; the dialogs' default boxes write the user's profile.
     TProfileFolders folders{GetKovraUserFolder(userId), GetKovraEtcFolder(), GetKovraInstalledEtcFolder(), {}};
     folders.Context.ExportFolder = GetKovraExportFolder(userId).string();
-    FProfiles = std::make_unique<TZrKovraProfileManager>(std::move(folders));
+    FProfiles = SharedKovraProfiles(folders);
     FProfiles->CopyUserProfileToState();
     FChartState = &FProfiles->CreateState();
     TZrKovraProfile* profile = &FProfiles->CreateUserProfile();
@@ -350,11 +350,13 @@ TfrmKovraPage::~TfrmKovraPage() {
     // The trees outlive the frame they ask (they go with the page's children).
     FTreeView->SetMainFrame(nullptr);
     FCustomTreeView->SetMainFrame(nullptr);
-    if (KovraChartDialogs().UserProfile == &FProfiles->CreateUserProfile())
+    // The profile is shared with the other pages of the user, which may still
+    // show it: it is saved here and goes with the last of them.
+    if (FProfiles.use_count() == 1 && KovraChartDialogs().UserProfile == &FProfiles->CreateUserProfile())
         KovraChartDialogs().UserProfile = nullptr;
     FWorkFileView->Model().UserProfile = nullptr;
     try {
-        FProfiles->FreeUserProfile();
+        FProfiles->SaveUserProfile();
     } catch (const std::exception& e) {
         kovraPageLog(std::string("Save user profile failure, Exception : ") + e.what());
     }

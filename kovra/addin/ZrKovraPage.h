@@ -351,7 +351,7 @@ private:
     void updateCaptions();
 
     ZrPtr<IZrContext> FContext;
-    std::unique_ptr<TZrKovraProfileManager> FProfiles;
+    std::shared_ptr<TZrKovraProfileManager> FProfiles;
     // The catalogue and the user's own indicators, one shown at a time.
     TIndictionTreeView* FTreeView = nullptr;
     TCustomIndictionTreeView* FCustomTreeView = nullptr;

@@ -171,6 +171,7 @@ QToolButton* TfrmURCAddInMainForm::Button(const char* AName) const {
 }
 
 void TfrmURCAddInMainForm::RefreshToolItems() {
+    FThread.check();
     FToolItems.clear();
     for (std::int32_t id : TopicToolButtons(FURCFrame->FrameType(), Role())) {
         TMbToolItem item;
@@ -200,6 +201,7 @@ PMbToolItem TfrmURCAddInMainForm::GetToolButton(std::int32_t AIndex) {
 }
 
 void TfrmURCAddInMainForm::SetToolbarState(bool AOn) {
+    FThread.check();
     const ZrPtr<IZrMasterPage> master = FContext ? FContext->GetActiveMasterPage() : nullptr;
     if (!master)
         return;
@@ -208,24 +210,31 @@ void TfrmURCAddInMainForm::SetToolbarState(bool AOn) {
 }
 
 void TfrmURCAddInMainForm::PageEnter() {
+    FThread.check();
     FPageEnter = true;
     SetToolbarState(true);
 }
 
 void TfrmURCAddInMainForm::PageLeave() {
+    FThread.check();
     SetSmartInput(true);
     SetToolbarState(false);
     FPageEnter = false;
 }
 
 void TfrmURCAddInMainForm::SetSmartInput(bool AEnabled) {
+    FThread.check();
     if (FContext)
         FContext->SetIsDisableSmartInput(!AEnabled);
 }
 
-void TfrmURCAddInMainForm::TechnicalAnalysis() { OpenSecurityKLine(FContext, FURCFrame->CurrentZelmCode()); }
+void TfrmURCAddInMainForm::TechnicalAnalysis() {
+    FThread.check();
+    OpenSecurityKLine(FContext, FURCFrame->CurrentZelmCode());
+}
 
 void TfrmURCAddInMainForm::SaveAsSector() {
+    FThread.check();
     const ZrPtr<IZrCache> cache = FContext ? FContext->GetCache() : nullptr;
     if (!cache)
         return;
