@@ -292,8 +292,10 @@ Screen Rig::Ask(const std::string& AName, std::chrono::milliseconds ATimeout) {
     } catch (const std::exception&) {
         return {};
     }
+    // A sanitizer build's program answers slower: the bounds scale with it.
     std::optional<std::string> text;
-    testkit::waitFor([&] { return (text = platform::file::readFile(file, 64u << 20)).has_value(); }, ATimeout);
+    testkit::waitFor([&] { return (text = platform::file::readFile(file, 64u << 20)).has_value(); },
+                     testkit::scaled(ATimeout));
     if (!text)
         return {};
     std::error_code ec;
@@ -327,7 +329,7 @@ Screen Rig::WaitForScreen(const std::function<bool(const Screen&)>& APredicate, 
             last = Dump();
             return !last.empty() && APredicate(last);
         },
-        ATimeout);
+        testkit::scaled(ATimeout));
     return last;
 }
 

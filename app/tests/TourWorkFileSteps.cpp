@@ -406,7 +406,9 @@ void Tour::WalkADerivedSeries() {
     const std::string cpiName = "CPI:当月同比";
     Screen s = Step("kovra-derived-start",
                     [&](const Screen& s) { return KovraPageTab(s, "数据") && KovraWorkFileRow(s, cpiName, ""); });
-    display->Click(KovraPageTab(s, "数据")->rect.centreX(), KovraPageTab(s, "数据")->rect.centreY());
+    const ScreenEntry* dataTab = KovraPageTab(s, "数据");
+    ASSERT_TRUE(dataTab);
+    display->Click(dataTab->rect.centreX(), dataTab->rect.centreY());
     s = Step("kovra-derived-data", [&](const Screen& s) {
         return KovraPageTab(s, "数据") && KovraPageTab(s, "数据")->has("current") && KovraWorkFileRow(s, cpiName, "");
     });
