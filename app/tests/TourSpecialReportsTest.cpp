@@ -67,13 +67,40 @@ std::vector<std::string> PadWindowTexts(const Screen& AScreen, std::string_view 
     return {};
 }
 
+// A button of the pad's panel by its caption.
+const ScreenEntry* PadButton(const Screen& AScreen, const std::string& ACaption) {
+    const ScreenEntry* pad = AScreen.window("TfrmFreePadMain");
+    return pad ? AScreen.textCell(ACaption, pad) : nullptr;
+}
+
 }  // namespace tables_walk
 
 using namespace tables_walk;
 
-TEST_F(Tour, TheShareBoardShowsTheFileServersTablesAsTabs) {
-    Step(
-        "tables-start", [](const Screen& s) { return s.activeWindow() && s.object("TGPMinute"); }, 60s);
+// The walks of this file: each starts on the master page's intraday chart;
+// the pad's walks open its panel and pick from its buttons' menus.
+class TablesTour : public Tour {
+protected:
+    void Started(const std::string& AWalk) {
+        Step(
+            AWalk + "-start", [](const Screen& s) { return s.activeWindow() && s.object("TGPMinute"); }, 60s);
+    }
+    void OpenPad(const std::string& AWalk) {
+        Command("kvx", "ZelmPad");
+        Step(AWalk + "-pad", [](const Screen& s) { return PadButton(s, "组件") && PadButton(s, "页面"); });
+    }
+    // Clicks the panel's button of that caption and picks the menu's entry.
+    void PickFromPadButton(const std::string& AWalk, const std::string& AButton, const std::string& AEntry) {
+        const Screen s = rig.Dump();
+        const ScreenEntry* button = PadButton(s, AButton);
+        ASSERT_TRUE(button) << s.raw();
+        display->Click(button->rect.centreX(), button->rect.centreY());
+        PickMenuEntry(Step(AWalk + "-menu", [&](const Screen& s) { return MenuWith(s, AEntry) != nullptr; }), AEntry);
+    }
+};
+
+TEST_F(TablesTour, TheShareBoardShowsTheFileServersTablesAsTabs) {
+    Started("tables");
     Command("60", "沪深A股");
     Screen s = Step("tables-board", [](const Screen& s) {
         const ScreenEntry* tabs = s.object("TGPReportTabContainer");
@@ -130,14 +157,10 @@ TEST_F(Tour, TheShareBoardShowsTheFileServersTablesAsTabs) {
 // The pad's component menu: a component of each group opens in its window
 // with its layout's widgets showing their data (an index's intraday chart,
 // the day's trades, the file server's table of a board, the pushed news).
-TEST_F(Tour, APadComponentOfEachGroupOpensWithItsLayout) {
-    Step(
-        "pad-catalogue-start", [](const Screen& s) { return s.activeWindow() && s.object("TGPMinute"); }, 60s);
-    Command("kvx", "ZelmPad");
-    Screen s = Step("pad-catalogue", [](const Screen& s) {
-        const ScreenEntry* pad = s.window("TfrmFreePadMain");
-        return pad && s.textCell("组件", pad);
-    });
+TEST_F(TablesTour, APadComponentOfEachGroupOpensWithItsLayout) {
+    Started("pad-catalogue");
+    OpenPad("pad-catalogue");
+    Screen s;
     struct Pick {
         std::string group, component;
         std::function<bool(const Screen&)> shows;
@@ -175,14 +198,9 @@ TEST_F(Tour, APadComponentOfEachGroupOpensWithItsLayout) {
          }},
     };
     for (const Pick& pick : picks) {
-        s = rig.Dump();
-        const ScreenEntry* pad = s.window("TfrmFreePadMain");
-        ASSERT_TRUE(pad) << s.raw();
-        const ScreenEntry* components = s.textCell("组件", pad);
-        ASSERT_TRUE(components) << s.raw();
-        display->Click(components->rect.centreX(), components->rect.centreY());
-        PickMenuEntry(Step("pad-catalogue-menu", [&](const Screen& s) { return MenuWith(s, pick.group) != nullptr; }),
-                      pick.group);
+        PickFromPadButton("pad-catalogue", "组件", pick.group);
+        if (HasFatalFailure())
+            return;
         // The group's menu opens on its first entry.
         s = Step("pad-catalogue-" + pick.group,
                  [&](const Screen& s) { return MenuWith(s, pick.component) != nullptr; });
@@ -214,21 +232,13 @@ TEST_F(Tour, APadComponentOfEachGroupOpensWithItsLayout) {
 
 // 页面 → 打开系统模板 → 大盘指数: the empty first page becomes the
 // template's, its four components opening on the four main indices.
-TEST_F(Tour, APadPageTemplateOpensItsComponents) {
-    Step(
-        "pad-template-start", [](const Screen& s) { return s.activeWindow() && s.object("TGPMinute"); }, 60s);
-    Command("kvx", "ZelmPad");
-    Screen s = Step("pad-template-panel", [](const Screen& s) {
-        const ScreenEntry* pad = s.window("TfrmFreePadMain");
-        return pad && s.textCell("页面", pad);
-    });
-    const ScreenEntry* pad = s.window("TfrmFreePadMain");
-    ASSERT_TRUE(pad) << s.raw();
-    const ScreenEntry* pages = s.textCell("页面", pad);
-    ASSERT_TRUE(pages) << s.raw();
-    display->Click(pages->rect.centreX(), pages->rect.centreY());
-    PickMenuEntry(Step("pad-template-menu", [](const Screen& s) { return MenuWith(s, "打开系统模板") != nullptr; }),
-                  "打开系统模板");
+TEST_F(TablesTour, APadPageTemplateOpensItsComponents) {
+    Started("pad-template");
+    OpenPad("pad-template");
+    PickFromPadButton("pad-template", "页面", "打开系统模板");
+    if (HasFatalFailure())
+        return;
+    Screen s;
     // The templates' menu opens on its first entry, 看盘.
     s = Step("pad-template-list", [](const Screen& s) {
         const ScreenEntry* m = MenuWith(s, "大盘指数");
@@ -251,9 +261,8 @@ TEST_F(Tour, APadPageTemplateOpensItsComponents) {
 // A+H股 (typed "ahg"): the A shares of the companies listed in Hong Kong
 // too on the left, their H shares row for row on the right, each row's
 // names the same company.
-TEST_F(Tour, TheAHPairsShowEachCompanysTwoSharesSideBySide) {
-    Step(
-        "ah-start", [](const Screen& s) { return s.activeWindow() && s.object("TGPMinute"); }, 60s);
+TEST_F(TablesTour, TheAHPairsShowEachCompanysTwoSharesSideBySide) {
+    Started("ah");
     Command("ahg", "A+H股");
     const auto rows = [](const Screen& s, bool AShares) {
         // The name of each row by its top, from the list of that side.
@@ -281,9 +290,8 @@ TEST_F(Tour, TheAHPairsShowEachCompanysTwoSharesSideBySide) {
 // 机构重仓 (typed "jgcc"): the cloud report of the view STRONGHOLDER, the
 // shares the funds hold most of with their largest fund holder and their
 // holding now and before, in percent, beside their quotes.
-TEST_F(Tour, TheCloudReportListsTheSharesTheFundsHoldMost) {
-    Step(
-        "cloud-start", [](const Screen& s) { return s.activeWindow() && s.object("TGPMinute"); }, 60s);
+TEST_F(TablesTour, TheCloudReportListsTheSharesTheFundsHoldMost) {
+    Started("cloud");
     Command("jgcc", "机构重仓");
     Step("cloud-strong-holders", [](const Screen& s) {
         const ScreenEntry* list = PageList(s, "TGPCloudReport");
