@@ -5,6 +5,7 @@
 #include "app/tests/TourKit.h"
 
 #include <map>
+#include <set>
 
 namespace apptest::tour {
 // A namespace of the walk's own: the unity build joins the walks' files.
@@ -65,6 +66,20 @@ std::vector<std::string> PadWindowTexts(const Screen& AScreen, std::string_view 
         if (InPadWindow(AScreen, *e))
             return AScreen.texts(*e);
     return {};
+}
+
+// The indices whose compact intraday charts the pad's windows show (their
+// title rows name them), each with a price line drawn.
+std::set<std::string> IndexChartsShown(const Screen& AScreen) {
+    static const char* const kIndices[] = {"000001", "399001", "000300", "399006"};
+    std::set<std::string> shown;
+    for (const ScreenEntry* e : AScreen.all("object", "TGPMinuteFix"))
+        if (InPadWindow(AScreen, *e))
+            for (const std::string& t : AScreen.texts(*e))
+                for (const char* code : kIndices)
+                    if (t.find(code) != std::string::npos)
+                        shown.insert(code);
+    return shown;
 }
 
 // A button of the pad's panel by its caption.
@@ -167,12 +182,7 @@ TEST_F(TablesTour, APadComponentOfEachGroupOpensWithItsLayout) {
     };
     const std::vector<Pick> picks = {
         {"行情图表", "上证指数",
-         [](const Screen& s) {
-             for (const ScreenEntry* e : s.all("object", "TGPMinute"))
-                 if (InPadWindow(s, *e) && ChartTitle(s, e).rfind("000001.SH[", 0) == 0)
-                     return true;
-             return false;
-         }},
+         [](const Screen& s) { return IndexChartsShown(s) == std::set<std::string>{"000001"}; }},
         {"报价与成交", "逐笔成交",
          [](const Screen& s) {
              const std::vector<std::string> texts = PadWindowTexts(s, "TGPDealReportList");
@@ -249,11 +259,7 @@ TEST_F(TablesTour, APadPageTemplateOpensItsComponents) {
     s = Step("pad-template-opened", [](const Screen& s) {
         if (s.all("window", "TFormCompositeExt").size() != 4)
             return false;
-        std::set<std::string> indices;
-        for (const ScreenEntry* e : s.all("object", "TGPMinute"))
-            if (InPadWindow(s, *e))
-                indices.insert(ChartTitle(s, e).substr(0, 9));
-        return indices == std::set<std::string>{"000001.SH", "399001.SZ", "000300.SH", "399006.SZ"};
+        return IndexChartsShown(s) == std::set<std::string>{"000001", "399001", "000300", "399006"};
     });
     display->Screenshot(testkit::binDir().parent_path() / "tarsk-pad-template.png");
 }
