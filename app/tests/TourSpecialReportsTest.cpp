@@ -183,6 +183,13 @@ TEST_F(TablesTour, APadComponentOfEachGroupOpensWithItsLayout) {
     const std::vector<Pick> picks = {
         {"行情图表", "上证指数",
          [](const Screen& s) { return IndexChartsShown(s) == std::set<std::string>{"000001"}; }},
+        {"行情图表", "K线与指标",
+         [](const Screen& s) {
+             // The K-line's panes above the indicator tabs (those that fit,
+             // then 其它), which the page paints.
+             const std::vector<std::string> tabs = PadWindowTexts(s, "TGPPage");
+             return Lists(tabs, "BOLL") && Lists(tabs, "其它") && !PadWindowTexts(s, "TGPKLine").empty();
+         }},
         {"报价与成交", "逐笔成交",
          [](const Screen& s) {
              const std::vector<std::string> texts = PadWindowTexts(s, "TGPDealReportList");
