@@ -258,6 +258,22 @@ TEST_F(Tour, ANewcomerReadsAShareHeaderHistoryAndInformation) {
     display->Screenshot(marked);
     EXPECT_GT(ColourShare(QImage(QString::fromStdString(marked.string())), at, 0xFF5252), 0.05) << s.raw();
 
+    // The chart's toolbar: 叠加 → 叠加指数 draws the share's index over the
+    // bars, its name in the legend.
+    const ScreenEntry* tools = PageObject(s, "TGPToolBar");
+    ASSERT_TRUE(tools) << s.raw();
+    const ScreenEntry* overlay = nullptr;
+    for (const ScreenEntry* e : s.textEntries(*tools))
+        if (e->text == "叠加")
+            overlay = e;
+    ASSERT_TRUE(overlay) << s.raw();
+    display->Click(overlay->rect.centreX(), overlay->rect.centreY());
+    PickMenuEntry(Step("reach-kline-overlay-menu", [](const Screen& s) { return MenuOffers(s, "叠加指数"); }),
+                  "叠加指数");
+    s = Step("reach-kline-index-overlay",
+             [](const Screen& s) { return !s.window("QMenu") && Count(s, "上证指数") > 0; });
+    display->Screenshot(testkit::binDir().parent_path() / "tarsk-kline-overlay.png");
+
     // F10 on the share: its information page with a company's sections,
     // their headings in the page's blue.
     display->Key(keys::F(10));
