@@ -4,7 +4,7 @@ if(TARGET reportcentre)
 endif()
 if(TARGET reportcentre_ui)
   tarsk_bench(bench_reportcentre_layout SOURCES ${CMAKE_CURRENT_LIST_DIR}/reportcentre_layout_bench.cpp
-    LIBS reportcentre_ui testkit Qt6::Widgets)
+    LIBS reportcentre_ui screener_libraries testkit Qt6::Widgets)
 endif()
 if(TARGET reportcentre_ui)
   tarsk_bench(bench_reportcentre_centre SOURCES ${CMAKE_CURRENT_LIST_DIR}/reportcentre_centre_bench.cpp

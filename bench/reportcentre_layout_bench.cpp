@@ -15,6 +15,7 @@
 #include "reportcentre/ui/URCLayoutFactory.h"
 #include "reportcentre/ui/URCScriptEngine.h"
 #include "screener/broker/PelmoResponse.h"
+#include "screener/libraries/ScreenerLibraries.h"
 #include "testkit/PelmoWire.h"
 
 namespace {
@@ -101,6 +102,8 @@ BENCHMARK(BM_LayoutTextToRunningFrame)->Unit(benchmark::kMillisecond);
 // 100,000-statement run is the baseline of the same run.
 void BM_ScriptStatements(benchmark::State& state) {
     bench::EnsureApp<QApplication>();
+    // The program's scripters have the system library, whose IntToStr this calls.
+    registerStartupScreenerLibraries();
     const int count = static_cast<int>(state.range(0));
     QLabel label;
     reportcentre::ui::TURCLayoutScript engine;

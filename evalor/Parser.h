@@ -7,7 +7,7 @@
 
 namespace evalor {
 
-// Parses one assignment `name = expression` (syntax in evalor/README.md)
+// Parses one assignment `name = expression` (syntax in evalor/LANGUAGE.md)
 // from UTF-8 text. Any text is safe: a syntax error, malformed UTF-8, an
 // unknown function, a wrong argument count, a literal beyond a double's
 // range or a nesting deeper than kMaxDepth gives nullopt.

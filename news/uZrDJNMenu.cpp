@@ -5,6 +5,7 @@
 
 #include "platform/file/AtomicFile.h"
 #include "platform/text/Text.h"
+#include "platform/xml/XmlLoad.h"
 
 namespace news {
 
@@ -54,10 +55,7 @@ std::optional<pugi::xml_document> LoadUserMenu(const std::filesystem::path& AFil
     if (!bytes)
         return std::nullopt;
     pugi::xml_document doc;
-    const std::string text = bytes->find("GB2312") != std::string::npos || bytes->find("gb2312") != std::string::npos
-                                 ? platform::text::cp936ToUtf8(*bytes)
-                                 : *bytes;
-    if (!doc.load_string(text.c_str()) || !doc.document_element())
+    if (!platform::xml::loadXmlText(doc, *bytes, nullptr, pugi::parse_default) || !doc.document_element())
         return std::nullopt;
     return doc;
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "core/auth/MarketRights.h"
 #include "core/log/AppLogs.h"
 #include "platform/text/Text.h"
 #include "quotedata/uZrHQHKBrokerList.h"
@@ -16,13 +17,10 @@ namespace {
 // when asked while disconnected.
 constexpr std::uint8_t kShortSmartType = 30;
 
-struct TMarketRow {
-    std::initializer_list<const char*> rights;
-    std::initializer_list<std::int32_t> ids;
-};
+using core::auth::TMarketRightsRow;
 
 // Read in this order: rows of the first column, then the second, then the third.
-const TMarketRow kMarketRows[] = {
+const TMarketRightsRow kMarketRows[] = {
     {{"1000", "F_HKRQ"}, {2, 9}},
     {{"F_SGXRQ"}, {3}},
     {{"F_WH_FUTURES", "F_FUTURESRQ"}, {4}},
@@ -212,31 +210,26 @@ const TMinuteCycle& MinuteCycleOf(std::int32_t ACycle) {
 
 }  // namespace
 
-bool CheckFunctionRights(const TRightsCheck& AIsAuthorized, std::initializer_list<const char*> ARights) {
+namespace {
+core::auth::THoldsRight holdsRight(const TRightsCheck& AIsAuthorized) {
     if (!AIsAuthorized)
-        return false;
-    for (const char* r : ARights)
-        if (AIsAuthorized(r))
-            return true;
-    return false;
+        return {};
+    return [&AIsAuthorized](std::string_view ARight) { return AIsAuthorized(std::string(ARight)); };
+}
+}  // namespace
+
+bool CheckFunctionRights(const TRightsCheck& AIsAuthorized, std::initializer_list<const char*> ARights) {
+    return core::auth::HoldsAnyRight(holdsRight(AIsAuthorized), ARights);
 }
 
 std::vector<std::int32_t> MarketRightsList(const TRightsCheck& AIsAuthorized) {
-    std::vector<std::int32_t> ids{1};
-    for (const TMarketRow& row : kMarketRows)
-        if (CheckFunctionRights(AIsAuthorized, row.rights))
-            ids.insert(ids.end(), row.ids.begin(), row.ids.end());
-    return ids;
+    return core::auth::MarketIdsFor(kMarketRows, holdsRight(AIsAuthorized));
 }
 
 TTavroConnectPlan PlanTavroConnection(const TRightsCheck& AIsAuthorized, const std::string& ALoginUserType,
                                       const TServerLookup& ALookup, const std::string& ADefaultServer,
                                       const std::string& ADefaultL2Server) {
-    const bool level2 = CheckFunctionRights(
-        AIsAuthorized,
-        {"4001", "F_SSERQ_L2",    "4002", "F_SZSERQ_L2",       "4011", "F_CAPITALFLOW", "4012", "F_VALUATIONINDEX",
-         "4013", "F_SUBJECTINFO", "4014", "F_TRENDINDEX",      "4015", "F_FUNDGAME",    "4016", "F_TICKCOUNT",
-         "4017", "F_BULLBEAR",    "4018", "F_QUANTITYRELATIVE"});
+    const bool level2 = core::auth::HoldsAnyRight(holdsRight(AIsAuthorized), core::auth::kLevel2Rights);
     TTavroConnectPlan plan;
     std::string poolAlias;
     if (level2) {

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "core/auth/MarketRights.h"
 #include "core/contracts/IConfiguration.h"
 #include "core/contracts/ISession.h"
 #include "outside/tools/Tools.h"
@@ -13,77 +14,69 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct MarketRow {
-    std::vector<const char*> rights;
-    std::vector<std::int32_t> ids;
-};
-
 // The left half of the table, then the right half.
-const std::vector<MarketRow>& marketTable() {
-    static const std::vector<MarketRow> rows = {
-        {{"1000", "F_HKRQ"}, {2, 9}},
-        {{"F_SGXRQ"}, {3}},
-        {{"F_WH_FUTURES", "F_FUTURESRQ"}, {4}},
-        {{"F_WH_CFF", "F_FXRQ"}, {5}},
-        {{"F_FXRQ"}, {6}},
-        {{"F_CFFRQ"}, {5}},
-        {{"F_CFFRQ_L2"}, {30}},
-        {{"F_WH_GOLD", "F_GOLDRQ"}, {7}},
-        {{"F_TWRQ"}, {8}},
-        {{"F_GLOBALINDEX"}, {10}},
-        {{"4001", "F_SSERQ_L2"}, {11}},
-        {{"4002", "F_SZSERQ_L2"}, {12}},
-        {{"F_LSERQ"}, {14}},
-        {{"F_NASDAQRQ"}, {15}},
-        {{"F_NYSERQ"}, {16}},
-        {{"F_AMEXRQ"}, {17}},
-        {{"F_CBOTRQ"}, {18}},
-        {{"F_CMERQ"}, {19}},
-        {{"F_NYMEXRQ"}, {20}},
-        {{"F_COMEXRQ"}, {21}},
-        {{"F_LMERQ"}, {22}},
-        {{"F_IPERQ"}, {23}},
-        {{"F_NYBOTRQ"}, {24}},
-        {{"F_LMERQ_P"}, {25}},
-        {{"F_LMERQ_S"}, {26}},
-        {{"F_SHFERQ"}, {27}},
-        {{"F_DCERQ"}, {28}},
-        {{"F_CZCERQ"}, {29}},
-        {{"F_SWINDEXRQ"}, {35}},
-        {{"F_IBRQ"}, {40}},
-        {{"F_DQ_HK"}, {102}},
-        {{"F_DQ_SGX"}, {103}},
-        {{"F_DQ_CFF"}, {105}},
-        {{"F_DQ_FX"}, {106}},
-        {{"F_DQ_SGE"}, {107}},
-        {{"F_DQ_TW"}, {108}},
-        {{"F_DQ_LSE"}, {114}},
-        {{"F_DQ_NASDAQ"}, {115}},
-        {{"F_DQ_NYSE"}, {116}},
-        {{"F_DQ_AMEX"}, {117}},
-        {{"F_DQ_CBOT"}, {118}},
-        {{"F_DQ_CME"}, {119}},
-        {{"F_DQ_NYMEX"}, {120}},
-        {{"F_DQ_COMEX"}, {121}},
-        {{"F_DQ_LME"}, {122}},
-        {{"F_DQ_IPE"}, {123}},
-        {{"F_DQ_NYBOT"}, {124}},
-        {{"F_DQ_LME_P"}, {125}},
-        {{"F_DQ_LME_S"}, {126}},
-        {{"F_DQ_SHFE"}, {127}},
-        {{"F_DQ_DCE"}, {128}},
-        {{"F_DQ_CZCE"}, {129}},
-        {{"F_DQ_SWINDEX"}, {135}},
-        {{"F_DQ_IB"}, {140}},
-    };
-    return rows;
-}
-
-const char* const kLevel2Rights[] = {
-    "4001", "F_SSERQ_L2",    "4002", "F_SZSERQ_L2",        "4011", "F_CAPITALFLOW", "4012", "F_VALUATIONINDEX",
-    "4013", "F_SUBJECTINFO", "4014", "F_TRENDINDEX",       "4015", "F_FUNDGAME",    "4016", "F_TICKCOUNT",
-    "4017", "F_BULLBEAR",    "4018", "F_QUANTITYRELATIVE",
+const core::auth::TMarketRightsRow kMarketTable[] = {
+    {{"1000", "F_HKRQ"}, {2, 9}},
+    {{"F_SGXRQ"}, {3}},
+    {{"F_WH_FUTURES", "F_FUTURESRQ"}, {4}},
+    {{"F_WH_CFF", "F_FXRQ"}, {5}},
+    {{"F_FXRQ"}, {6}},
+    {{"F_CFFRQ"}, {5}},
+    {{"F_CFFRQ_L2"}, {30}},
+    {{"F_WH_GOLD", "F_GOLDRQ"}, {7}},
+    {{"F_TWRQ"}, {8}},
+    {{"F_GLOBALINDEX"}, {10}},
+    {{"4001", "F_SSERQ_L2"}, {11}},
+    {{"4002", "F_SZSERQ_L2"}, {12}},
+    {{"F_LSERQ"}, {14}},
+    {{"F_NASDAQRQ"}, {15}},
+    {{"F_NYSERQ"}, {16}},
+    {{"F_AMEXRQ"}, {17}},
+    {{"F_CBOTRQ"}, {18}},
+    {{"F_CMERQ"}, {19}},
+    {{"F_NYMEXRQ"}, {20}},
+    {{"F_COMEXRQ"}, {21}},
+    {{"F_LMERQ"}, {22}},
+    {{"F_IPERQ"}, {23}},
+    {{"F_NYBOTRQ"}, {24}},
+    {{"F_LMERQ_P"}, {25}},
+    {{"F_LMERQ_S"}, {26}},
+    {{"F_SHFERQ"}, {27}},
+    {{"F_DCERQ"}, {28}},
+    {{"F_CZCERQ"}, {29}},
+    {{"F_SWINDEXRQ"}, {35}},
+    {{"F_IBRQ"}, {40}},
+    {{"F_DQ_HK"}, {102}},
+    {{"F_DQ_SGX"}, {103}},
+    {{"F_DQ_CFF"}, {105}},
+    {{"F_DQ_FX"}, {106}},
+    {{"F_DQ_SGE"}, {107}},
+    {{"F_DQ_TW"}, {108}},
+    {{"F_DQ_LSE"}, {114}},
+    {{"F_DQ_NASDAQ"}, {115}},
+    {{"F_DQ_NYSE"}, {116}},
+    {{"F_DQ_AMEX"}, {117}},
+    {{"F_DQ_CBOT"}, {118}},
+    {{"F_DQ_CME"}, {119}},
+    {{"F_DQ_NYMEX"}, {120}},
+    {{"F_DQ_COMEX"}, {121}},
+    {{"F_DQ_LME"}, {122}},
+    {{"F_DQ_IPE"}, {123}},
+    {{"F_DQ_NYBOT"}, {124}},
+    {{"F_DQ_LME_P"}, {125}},
+    {{"F_DQ_LME_S"}, {126}},
+    {{"F_DQ_SHFE"}, {127}},
+    {{"F_DQ_DCE"}, {128}},
+    {{"F_DQ_CZCE"}, {129}},
+    {{"F_DQ_SWINDEX"}, {135}},
+    {{"F_DQ_IB"}, {140}},
 };
+
+core::auth::THoldsRight holdsRight(IZrPrincipal* APrincipal) {
+    if (!APrincipal)
+        return {};
+    return [APrincipal](std::string_view ARight) { return APrincipal->IsAuthorized(std::string(ARight)); };
+}
 
 void replaceAll(std::string& s, char from, char to) {
     for (char& c : s)
@@ -94,26 +87,11 @@ void replaceAll(std::string& s, char from, char to) {
 }  // namespace
 
 std::vector<std::int32_t> shell::TavroMarketRights(IZrPrincipal* APrincipal) {
-    std::vector<std::int32_t> ids{1};
-    if (!APrincipal)
-        return ids;
-    for (const MarketRow& row : marketTable()) {
-        bool any = false;
-        for (const char* r : row.rights)
-            any = any || APrincipal->IsAuthorized(r);
-        if (any)
-            ids.insert(ids.end(), row.ids.begin(), row.ids.end());
-    }
-    return ids;
+    return core::auth::MarketIdsFor(kMarketTable, holdsRight(APrincipal));
 }
 
 bool shell::IsLevel2User(IZrPrincipal* APrincipal) {
-    if (!APrincipal)
-        return false;
-    for (const char* r : kLevel2Rights)
-        if (APrincipal->IsAuthorized(r))
-            return true;
-    return false;
+    return core::auth::HoldsAnyRight(holdsRight(APrincipal), core::auth::kLevel2Rights);
 }
 
 std::string shell::ParseServerList(const std::string& AText) {

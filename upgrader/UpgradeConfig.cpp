@@ -8,6 +8,7 @@
 #include "platform/ini/IniFile.h"
 #include "platform/paths/Paths.h"
 #include "platform/text/Text.h"
+#include "platform/xml/XmlLoad.h"
 #include "updater/UpdaterSettings.h"
 #include "updater/UpgradeIni.h"
 #include "updater/UserConfig.h"
@@ -219,7 +220,7 @@ void TZrConfigManager::Load(const std::optional<fs::path>& file) {
     if (!path || !fs::is_regular_file(*path, ec))
         return;
     pugi::xml_document doc;
-    if (!doc.load_file(path->c_str())) {
+    if (!platform::xml::loadXmlFile(doc, *path, nullptr, pugi::parse_default)) {
         TLogHelper::WriteLog(path->string() + "格式错误，请重新更新文件！");
         return;
     }

@@ -1,4 +1,4 @@
-target_sources(core PRIVATE ${CMAKE_CURRENT_LIST_DIR}/ZrAuthImpl.cpp)
+target_sources(core PRIVATE ${CMAKE_CURRENT_LIST_DIR}/ZrAuthImpl.cpp ${CMAKE_CURRENT_LIST_DIR}/MarketRights.cpp)
 list(APPEND CORE_TEST_SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/AuthTest.cpp)
 
 # A stub of the session library for the authentication centre's tests.

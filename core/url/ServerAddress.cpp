@@ -6,6 +6,21 @@
 
 namespace core::url {
 
+bool IsWebAddress(std::string_view AUrl) {
+    const std::size_t colon = AUrl.find("://");
+    if (colon == std::string_view::npos)
+        return false;
+    const std::string scheme = platform::text::asciiLower(AUrl.substr(0, colon));
+    if (scheme != "http" && scheme != "https")
+        return false;
+    const std::string_view rest = AUrl.substr(colon + 3);
+    const std::string_view authority = rest.substr(0, rest.find_first_of("/?#"));
+    if (authority.empty() || authority.front() == ':' || authority.front() == '@')
+        return false;
+    return std::none_of(AUrl.begin(), AUrl.end(),
+                        [](char c) { return static_cast<unsigned char>(c) <= 0x20 || c == '\x7F'; });
+}
+
 std::string StripHttpPrefix(std::string_view AAddress) {
     constexpr std::string_view kHttp = "http://";
     if (AAddress.size() >= kHttp.size() && platform::text::asciiEqualNoCase(AAddress.substr(0, kHttp.size()), kHttp))

@@ -7,6 +7,12 @@
 // or "1.2.3.4:8080") and the URLs built on them.
 namespace core::url {
 
+// True for an absolute http or https address with a host and no blank or
+// control character a browser would read differently: the only kind of
+// address a link, a news row, a help file or a server's page may open.
+// Schemes compare ignoring ASCII case.
+bool IsWebAddress(std::string_view AUrl);
+
 // The address without a leading "http://"; any other scheme ("https://")
 // stays, so a secured server is never reached in clear.
 std::string StripHttpPrefix(std::string_view AAddress);

@@ -2,7 +2,7 @@
 
 // The expression library: compiles an assignment `name = expression` once
 // and runs it many times over changing variable values. Language, handles
-// and threading: evalor/README.md.
+// and threading: evalor/LANGUAGE.md.
 //
 // Handles are opaque; 0 means failure. Every function accepts any handle:
 // 0, a freed or a made-up one gives the failure value (0, nil, -1, or

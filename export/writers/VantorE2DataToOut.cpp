@@ -174,6 +174,30 @@ fs::path WithExtension(fs::path AFile, const char* AExtension) {
     return AFile;
 }
 
+// One dBase table written whole: the header, per record the deletion flag
+// and each field's bytes as ACell appends them (exactly the field's width),
+// the progress after each record, the end mark. Every table writer of this
+// file differs only in its fields and cells.
+using TDbfCellWriter = std::function<void(std::string& AOut, int ARecord, std::size_t AField)>;
+
+void WriteDbfTable(const fs::path& AFile, const std::vector<TDbfFieldDef>& AFields, int ARecords, TDateTime AToday,
+                   TDbfFieldPos APos, const TDbfCellWriter& ACell, const TProcessEvent& AProgress) {
+    std::string out = DbfHeader(AFields, static_cast<std::uint32_t>(ARecords), AToday, APos);
+    std::size_t recordLength = 1;
+    for (const TDbfFieldDef& f : AFields)
+        recordLength += static_cast<std::size_t>(f.Width);
+    out.reserve(out.size() + static_cast<std::size_t>(ARecords) * recordLength + 1);
+    for (int r = 0; r < ARecords; ++r) {
+        out += ' ';
+        for (std::size_t i = 0; i < AFields.size(); ++i)
+            ACell(out, r, i);
+        if (AProgress)
+            AProgress(r + 1, ARecords);
+    }
+    out += '\x1A';
+    WriteWholeFile(WithExtension(AFile, ".DBF"), out);
+}
+
 // --- worksheet -----------------------------------------------------------------
 
 constexpr int kSheetMaxRows = 65535;
@@ -238,27 +262,19 @@ bool TDBF::StartOutByArray(const fs::path& ATableName, const TExportTable& AValu
         const std::string name = ValueText(AValues.At(0, c));
         fields.push_back(c < kTextColumns ? TDbfFieldDef{name, 'C', 10, 0} : TDbfFieldDef{name, 'N', 16, 4});
     }
-    const int records = AValues.RowCount() - 1;
-    std::string out = DbfHeader(fields, static_cast<std::uint32_t>(records), Today ? Today() : LocalToday());
-    out.reserve(out.size() + static_cast<std::size_t>(records) * (16 * fields.size() + 1) + 1);
-    for (int r = 1; r <= records; ++r) {
-        out += ' ';
-        for (int c = 0; c < AValues.ColCount(); ++c) {
-            const TExportValue& v = AValues.At(r, c);
-            const TDbfFieldDef& f = fields[c];
-            if (f.Type == 'C') {
-                out += FixedCp936(ValueText(v), f.Width, false);
-            } else if (const auto number = ValueNumber(v)) {
-                out += NumberField(*number, f.Width, f.Decimals);
-            } else {
-                out.append(f.Width, ' ');
-            }
-        }
-        if (OnProcessEvent)
-            OnProcessEvent(r, records);
-    }
-    out += '\x1A';
-    WriteWholeFile(WithExtension(ATableName, ".DBF"), out);
+    // Row 0 holds the names; records are the rows below it.
+    const auto cell = [&](std::string& out, int r, std::size_t c) {
+        const TExportValue& v = AValues.At(r + 1, static_cast<int>(c));
+        const TDbfFieldDef& f = fields[c];
+        if (f.Type == 'C')
+            out += FixedCp936(ValueText(v), f.Width, false);
+        else if (const auto number = ValueNumber(v))
+            out += NumberField(*number, f.Width, f.Decimals);
+        else
+            out.append(f.Width, ' ');
+    };
+    WriteDbfTable(ATableName, fields, AValues.RowCount() - 1, Today ? Today() : LocalToday(), TDbfFieldPos::Offset,
+                  cell, OnProcessEvent);
     return true;
 }
 
@@ -327,28 +343,21 @@ bool TDBF::StartOut(const fs::path& ATableName, const TExportDataSet* ADataSet,
     }
     if (fields.empty())
         return false;
-    const int records = ADataSet->RecordCount();
-    std::string out = DbfHeader(fields, static_cast<std::uint32_t>(records), Today ? Today() : LocalToday());
-    for (int r = 0; r < records; ++r) {
-        out += ' ';
-        for (std::size_t i = 0; i < fields.size(); ++i) {
-            const TDbfFieldDef& f = fields[i];
-            const TExportValue& v = ADataSet->Value(r, source[i]);
-            if (f.Type == 'C') {
-                out += FixedCp936(trimControlsAndBlanks(ValueText(v)), f.Width, false);
-                continue;
-            }
-            const auto number = ValueNumber(v);
-            if (f.Type == 'N')
-                out += number ? NumberField(*number, f.Width, f.Decimals) : std::string(f.Width, ' ');
-            else
-                out += DbfDate(number);
+    const auto cell = [&](std::string& out, int r, std::size_t i) {
+        const TDbfFieldDef& f = fields[i];
+        const TExportValue& v = ADataSet->Value(r, source[i]);
+        if (f.Type == 'C') {
+            out += FixedCp936(trimControlsAndBlanks(ValueText(v)), f.Width, false);
+            return;
         }
-        if (OnProcessEvent)
-            OnProcessEvent(r + 1, records);
-    }
-    out += '\x1A';
-    WriteWholeFile(WithExtension(ATableName, ".DBF"), out);
+        const auto number = ValueNumber(v);
+        if (f.Type == 'N')
+            out += number ? NumberField(*number, f.Width, f.Decimals) : std::string(f.Width, ' ');
+        else
+            out += DbfDate(number);
+    };
+    WriteDbfTable(ATableName, fields, ADataSet->RecordCount(), Today ? Today() : LocalToday(), TDbfFieldPos::Offset,
+                  cell, OnProcessEvent);
     return true;
 }
 
@@ -404,37 +413,28 @@ bool TPelmoDBF::StartOut(const std::string& ATableName, const TExportDataSet* AD
     const std::vector<std::string> unique = UniqueDbfNames(names);
     for (std::size_t i = 0; i < fields.size(); ++i)
         fields[i].Name = unique[i];
-    const int records = ADataSet->RecordCount();
-    std::string out = DbfHeader(fields, static_cast<std::uint32_t>(records), Today ? Today() : LocalToday());
-    for (int r = 0; r < records; ++r) {
-        out += ' ';
-        for (std::size_t i = 0; i < fields.size(); ++i) {
-            const TDbfFieldDef& f = fields[i];
-            const TExportValue& v = ADataSet->Value(r, source[i]);
-            if (f.Type == 'C') {
-                out +=
-                    IsNull(v) || IsUnassigned(v) ? std::string(f.Width, ' ') : FixedCp936(ValueText(v), f.Width, false);
-                continue;
-            }
-            const auto number = ValueNumber(v);
-            if (f.Type == 'D') {
-                out += DbfDate(number);
-            } else if (!number) {
-                out.append(f.Width, ' ');
-            } else {
-                bool overflow = false;
-                out += PelmoNumberField(*number, f.Width, overflow);
-                if (overflow && OnLog)
-                    OnLog("DBF: the number " + core::format::FloatToStr(*number) + " of field " + names[i] +
-                          ", record " + std::to_string(r + 1) + " is too wide for its " + std::to_string(f.Width) +
-                          " bytes");
-            }
+    const auto cell = [&](std::string& out, int r, std::size_t i) {
+        const TDbfFieldDef& f = fields[i];
+        const TExportValue& v = ADataSet->Value(r, source[i]);
+        if (f.Type == 'C') {
+            out += IsNull(v) || IsUnassigned(v) ? std::string(f.Width, ' ') : FixedCp936(ValueText(v), f.Width, false);
+            return;
         }
-        if (OnProcess)
-            OnProcess(r + 1, records);
-    }
-    out += '\x1A';
-    WriteWholeFile(WithExtension(fs::path(ATableName), ".DBF"), out);
+        const auto number = ValueNumber(v);
+        if (f.Type == 'D') {
+            out += DbfDate(number);
+        } else if (!number) {
+            out.append(f.Width, ' ');
+        } else {
+            bool overflow = false;
+            out += PelmoNumberField(*number, f.Width, overflow);
+            if (overflow && OnLog)
+                OnLog("DBF: the number " + core::format::FloatToStr(*number) + " of field " + names[i] + ", record " +
+                      std::to_string(r + 1) + " is too wide for its " + std::to_string(f.Width) + " bytes");
+        }
+    };
+    WriteDbfTable(fs::path(ATableName), fields, ADataSet->RecordCount(), Today ? Today() : LocalToday(),
+                  TDbfFieldPos::Offset, cell, OnProcess);
     return true;
 }
 
@@ -453,36 +453,24 @@ bool TDBF::StartOutSeries(const fs::path& ATableName, const TExportDataSet* ADat
         fields.push_back(*def);
         source.push_back(k);
     }
-    const int records = ADataSet->RecordCount();
-    std::string out = DbfHeader(fields, static_cast<std::uint32_t>(records), Today ? Today() : LocalToday(),
-                                TDbfFieldPos::SeriesLength);
-    std::size_t recordLength = 1;
-    for (const TDbfFieldDef& f : fields)
-        recordLength += f.Width;
-    out.reserve(out.size() + static_cast<std::size_t>(records) * recordLength + 1);
-    for (int r = 0; r < records; ++r) {
-        out += ' ';
-        for (std::size_t i = 0; i < fields.size(); ++i) {
-            const TDbfFieldDef& f = fields[i];
-            const TExportValue& v = ADataSet->Value(r, source[i]);
-            if (f.Type == 'C') {
-                out += FixedCp936(ValueText(v), f.Width, false);
-                continue;
-            }
-            const auto number = ValueNumber(v);
-            if (f.Type == 'D')
-                // A null date is day 0 of the date scale, 1899-12-30.
-                out += DbfDate(number.value_or(0.0));
-            else if (number)
-                AppendSeriesNumber(out, *number, f.Width);
-            else
-                out.append(f.Width, ' ');
+    const auto cell = [&](std::string& out, int r, std::size_t i) {
+        const TDbfFieldDef& f = fields[i];
+        const TExportValue& v = ADataSet->Value(r, source[i]);
+        if (f.Type == 'C') {
+            out += FixedCp936(ValueText(v), f.Width, false);
+            return;
         }
-        if (OnProcessEvent)
-            OnProcessEvent(r + 1, records);
-    }
-    out += '\x1A';
-    WriteWholeFile(WithExtension(ATableName, ".DBF"), out);
+        const auto number = ValueNumber(v);
+        if (f.Type == 'D')
+            // A null date is day 0 of the date scale, 1899-12-30.
+            out += DbfDate(number.value_or(0.0));
+        else if (number)
+            AppendSeriesNumber(out, *number, f.Width);
+        else
+            out.append(f.Width, ' ');
+    };
+    WriteDbfTable(ATableName, fields, ADataSet->RecordCount(), Today ? Today() : LocalToday(),
+                  TDbfFieldPos::SeriesLength, cell, OnProcessEvent);
     return true;
 }
 

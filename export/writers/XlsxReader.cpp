@@ -43,13 +43,13 @@ std::string XlsxItemText(pugi::xml_node AItem) {
     return out;
 }
 
-std::string XlsxNumberText(std::string_view AValue, const std::string& AName) {
+double XlsxNumber(std::string_view AValue, const std::string& AName) {
     const std::string value(AValue);
     char* end = nullptr;
     const double number = std::strtod(value.c_str(), &end);
     if (value.empty() || end != value.c_str() + value.size())
         XlsxFail(AName, "the number \"" + value + "\" cannot be read");
-    return core::format::FloatToStr(number);
+    return number;
 }
 
 // A part named in a relationship, relative to xl/ unless absolute.
@@ -146,10 +146,13 @@ TXlsxWorkbook TXlsxWorkbook::FromBytes(std::string_view ABytes, const std::strin
                     text = XlsxItemText(c.child("is"));
                 } else if (type == "b") {
                     text = value == "1" ? "TRUE" : "FALSE";
+                    sheet.Numbers[{row, column}] = value == "1" ? 1 : 0;
                 } else if (type == "str" || type == "e") {
                     text = value;
                 } else if (!value.empty()) {
-                    text = XlsxNumberText(value, AName);
+                    const double number = XlsxNumber(value, AName);
+                    text = core::format::FloatToStr(number);
+                    sheet.Numbers[{row, column}] = number;
                 }
                 if (!text.empty())
                     sheet.Cells[{row, column}] = std::move(text);

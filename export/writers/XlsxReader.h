@@ -20,6 +20,9 @@ struct TXlsxSheet {
     std::string Name;
     // (row, column), both from 1.
     std::map<std::pair<int, int>, std::string> Cells;
+    // The cells whose value is a number (Booleans as 1 and 0), for readers
+    // that keep numbers apart from texts.
+    std::map<std::pair<int, int>, double> Numbers;
     // The cell's text; empty for an empty or absent cell.
     std::string Cell(int ARow, int AColumn) const;
 };

@@ -97,7 +97,7 @@ TfrmKovraPage::TfrmKovraPage(IZrContext* AContext, QWidget* AParent)
     // dialogs share; the dialogs' default boxes write the user's profile.
     TProfileFolders folders{GetKovraUserFolder(userId), GetKovraEtcFolder(), GetKovraInstalledEtcFolder(), {}};
     folders.Context.ExportFolder = GetKovraExportFolder(userId).string();
-    FProfiles = std::make_unique<TZrKovraProfileManager>(std::move(folders));
+    FProfiles = SharedKovraProfiles(folders);
     FProfiles->CopyUserProfileToState();
     FChartState = &FProfiles->CreateState();
     TZrKovraProfile* profile = &FProfiles->CreateUserProfile();
@@ -717,13 +717,15 @@ void TfrmKovraPage::showTree(std::shared_ptr<TKovraTree> ATree, const std::strin
     FStatus->clear();
     // The binders bind the tree of the current database only.
     SetCurrentDatabaseId(ATree->DBId);
-    // The view hidden lets go of its tree; the one shown binds its own.
-    if (!FCustomMode)
-        FCustomTree.reset();
+    // The view hidden lets go of its tree; the one shown binds its own. The
+    // user tree's rows and actions read the user's set until the view lets
+    // go of it, so the set goes after.
     TIndictionTreeView* shown = FCustomMode ? FCustomTreeView : FTreeView;
     TIndictionTreeView* hidden = FCustomMode ? FTreeView : FCustomTreeView;
     hidden->SetKovraTree(nullptr);
     FCustomTreeView->SetCustomTree(FCustomMode ? FCustomTree.get() : nullptr);
+    if (!FCustomMode)
+        FCustomTree.reset();
     if (FCustomMode) {
         FCustomTreeView->BindAll();
     } else {

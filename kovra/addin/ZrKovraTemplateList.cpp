@@ -4,6 +4,7 @@
 
 #include "core/contracts/ZrExceptions.h"
 #include "core/xml/XmlHelpers.h"
+#include "platform/xml/XmlLoad.h"
 
 namespace kovra {
 
@@ -40,9 +41,9 @@ void addTemplateNodes(const pugi::xml_node& AParent, std::vector<TZrKovraZelmTem
 
 std::vector<TZrKovraZelmTempNode> ParseKovraTemplateList(std::string_view AXml) {
     pugi::xml_document doc;
-    const pugi::xml_parse_result result = doc.load_buffer(AXml.data(), AXml.size());
-    if (!result)
-        throw EReadError(std::string("Template list: ") + result.description());
+    std::string error;
+    if (!platform::xml::loadXmlText(doc, AXml, &error, pugi::parse_default))
+        throw EReadError("Template list: " + error);
     std::vector<TZrKovraZelmTempNode> out;
     const pugi::xml_node root = doc.document_element();
     if (core::XmlDeeperThan(root, core::ServerTreeDepth()))

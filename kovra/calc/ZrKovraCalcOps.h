@@ -91,7 +91,4 @@ bool KovraRangeOfDates(TZrKovraFreqType AFreq, int AIndex, int B, int E, bool AU
 TKovraCalcResult KovraTransformFrequency(int AFuncIndex, const TKovraCalcInput& AInput);
 TKovraObsList KovraTransform(int AFuncIndex, const TKovraCalcInput& AInput);
 
-// A decimal text as REPLACE reads it; false for anything that is not a number.
-bool KovraParseNumber(std::string_view AText, double& AValue);
-
 }  // namespace kovra

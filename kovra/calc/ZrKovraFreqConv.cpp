@@ -267,7 +267,7 @@ int KovraStep(TZrKovraFreqType AFreq, int ADay, int N) {
     return validDay(d) ? d : 0;
 }
 
-int KovraDayOfWeek(int ADay) { return static_cast<int>(weekday{kEpoch + days{ADay}}.c_encoding()) + 1; }
+int KovraDayOfWeek(int ADay) { return KovraWeekday(ADay) + 1; }
 
 bool AnnualRangeOfDates(int B, int E, bool AUseIncomplete, int& ABegin, int& AEnd) {
     if (!validDay(B) || !validDay(E))

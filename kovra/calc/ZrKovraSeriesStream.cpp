@@ -4,6 +4,7 @@
 
 #include "core/contracts/ZrExceptions.h"
 #include "kovra/calc/uZrKovraSeriesCalc.h"
+#include "kovra/core/ZrKovraByteReader.h"
 #include "platform/text/Text.h"
 
 namespace kovra {
@@ -11,39 +12,6 @@ namespace kovra {
 namespace {
 
 constexpr std::size_t kUserObsSize = sizeof(TZrKovraUserObs);
-
-// Reads fixed-size fields and fails the whole record when the bytes end.
-class TRecordReader {
-public:
-    TRecordReader(std::string_view s, std::size_t at) : s_(s), at_(at) {}
-    std::size_t left() const { return s_.size() - at_; }
-    std::size_t at() const { return at_; }
-    void read(void* out, std::size_t n) {
-        need(n);
-        std::memcpy(out, s_.data() + at_, n);
-        at_ += n;
-    }
-    template <class T>
-    T get() {
-        T v;
-        read(&v, sizeof v);
-        return v;
-    }
-    std::string_view bytes(std::size_t n) {
-        need(n);
-        const std::string_view b = s_.substr(at_, n);
-        at_ += n;
-        return b;
-    }
-
-private:
-    void need(std::size_t n) const {
-        if (at_ > s_.size() || n > left())
-            throw EReadError("Work-file series record ends early");
-    }
-    std::string_view s_;
-    std::size_t at_;
-};
 
 template <class T>
 void put(std::string& out, const T& v) {
@@ -130,20 +98,20 @@ void TZrKovraWorkfileSeries::SaveToStream(std::string& AStream) {
 }
 
 void TZrKovraWorkfileSeries::loadOld(int ALayout, std::string_view AStream, std::size_t& at) {
-    TRecordReader r(AStream, at);
+    TKovraLeReader r(AStream, at, "Work-file series record");
     TLoaded l;
-    l.IsDerived = r.get<std::uint8_t>() != 0;
-    l.GUID = r.get<TZrKovraGUID>();
-    l.RefGUID = r.get<TZrKovraGUID>();
-    l.FuncIndex = r.get<std::int32_t>();
-    l.DerivedLevel = r.get<std::uint16_t>();
-    l.IsDelReserved = r.get<std::uint8_t>() != 0;
+    l.IsDerived = r.Get<std::uint8_t>() != 0;
+    l.GUID = r.Get<TZrKovraGUID>();
+    l.RefGUID = r.Get<TZrKovraGUID>();
+    l.FuncIndex = r.Get<std::int32_t>();
+    l.DerivedLevel = r.Get<std::uint16_t>();
+    l.IsDelReserved = r.Get<std::uint8_t>() != 0;
     if (ALayout >= 3)
-        l.VisibleInExcel = r.get<std::uint8_t>() != 0;
+        l.VisibleInExcel = r.Get<std::uint8_t>() != 0;
     std::memset(&l.Info, 0, sizeof l.Info);
     switch (ALayout) {
         case 1: {
-            const auto a = r.get<TZrKovraSeriesInfoA>();
+            const auto a = r.Get<TZrKovraSeriesInfoA>();
             copyField(l.Info.Description, a.Description);
             l.Info.IsFolder = a.IsFolder;
             l.Info.Id = widen(a.Id);
@@ -155,23 +123,23 @@ void TZrKovraWorkfileSeries::loadOld(int ALayout, std::string_view AStream, std:
         }
         case 2:
         case 3:
-            convertB(l.Info, r.get<TZrKovraSeriesInfoB>());
+            convertB(l.Info, r.Get<TZrKovraSeriesInfoB>());
             break;
         case 4: {
-            const auto c = r.get<TZrKovraSeriesInfoC>();
+            const auto c = r.Get<TZrKovraSeriesInfoC>();
             convertB(l.Info, c.B);
             copyField(l.Info.Props.Description, c.PropsDescription);
             break;
         }
         case 5: {
-            const auto d = r.get<TZrKovraSeriesInfoD>();
+            const auto d = r.Get<TZrKovraSeriesInfoD>();
             convertB(l.Info, d.C.B);
             copyField(l.Info.Props.Description, d.C.PropsDescription);
             l.Info.Props.UpdateDate = d.PropsUpdateDate;
             break;
         }
         case 6: {
-            const auto e = r.get<TZrKovraSeriesInfoE>();
+            const auto e = r.Get<TZrKovraSeriesInfoE>();
             copyField(l.Info.Description, e.Description);
             l.Info.IsFolder = e.IsFolder;
             l.Info.Id = widen(e.Id);
@@ -183,29 +151,29 @@ void TZrKovraWorkfileSeries::loadOld(int ALayout, std::string_view AStream, std:
             break;
         }
         default:
-            l.Info = r.get<TZrKovraSeriesInfo5>();
+            l.Info = r.Get<TZrKovraSeriesInfo5>();
             break;
     }
     if (ALayout >= 2) {
-        const std::int32_t n = r.get<std::int32_t>();
-        if (n < 0 || static_cast<std::size_t>(n) > r.left())
+        const std::int32_t n = r.Get<std::int32_t>();
+        if (n < 0 || static_cast<std::size_t>(n) > r.Left())
             throw EReadError("Work-file series note length " + std::to_string(n) + " does not fit the record");
-        const std::string_view bytes = r.bytes(static_cast<std::size_t>(n));
+        const std::string_view bytes = r.Bytes(static_cast<std::size_t>(n));
         std::u16string note(static_cast<std::size_t>(n) / 2, u'\0');
         for (std::size_t i = 0; i < note.size(); ++i)
             note[i] = static_cast<char16_t>(static_cast<std::uint8_t>(bytes[2 * i]) |
                                             static_cast<std::uint8_t>(bytes[2 * i + 1]) << 8);
         l.UserNote = platform::text::utf16ToUtf8(note);
     }
-    r.read(l.Params.Bytes, sizeof l.Params.Bytes);
-    const std::int32_t count = r.get<std::int32_t>();
-    if (count < 0 || static_cast<std::size_t>(count) > r.left() / kUserObsSize)
+    r.Read(l.Params.Bytes, sizeof l.Params.Bytes);
+    const std::int32_t count = r.Get<std::int32_t>();
+    if (count < 0 || static_cast<std::size_t>(count) > r.Left() / kUserObsSize)
         throw EReadError("Work-file series user observation count " + std::to_string(count) +
                          " does not fit the record");
     l.UserObss.resize(static_cast<std::size_t>(count));
     for (auto& u : l.UserObss)
-        r.read(&u, kUserObsSize);
-    at = r.at();
+        r.Read(&u, kUserObsSize);
+    at = r.Position();
     commit(std::move(l));
 }
 

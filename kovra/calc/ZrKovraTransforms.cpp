@@ -674,20 +674,6 @@ TKovraObsList selected(int op, const TKovraCalcInput& in) {
 
 }  // namespace
 
-bool KovraParseNumber(std::string_view AText, double& AValue) {
-    std::string_view s = platform::text::trim(AText, " \t");
-    if (!s.empty() && s.front() == '+')
-        s.remove_prefix(1);
-    if (s.empty() || s.front() == '+')
-        return false;
-    double v = 0;
-    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v, std::chars_format::general);
-    if (ec != std::errc() || end != s.data() + s.size() || !std::isfinite(v))
-        return false;
-    AValue = v;
-    return true;
-}
-
 TKovraObsList KovraTransform(int AFuncIndex, const TKovraCalcInput& in) {
     switch (AFuncIndex) {
         case 8:

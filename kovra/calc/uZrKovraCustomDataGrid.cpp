@@ -15,29 +15,9 @@ namespace {
 
 using F = TZrKovraFreqType;
 
-// Day 0 (30 December 1899) was a Saturday: 0 is Sunday, 5 Friday.
-int customGridWeekday(int ADay) { return (ADay % 7 + 13) % 7; }
-
-int customGridMonthEnd(int AYear, int AMonth) {
-    const int next = AMonth == 12 ? EncodeKovraDay(AYear + 1, 1, 1) : EncodeKovraDay(AYear, AMonth + 1, 1);
-    return next - 1;
-}
-
 bool customGridSameValue(double A, double B) {
     const double tolerance = std::max(1e-12, 1e-12 * std::min(std::fabs(A), std::fabs(B)));
     return std::fabs(A - B) <= tolerance;
-}
-
-bool customGridParseFloat(std::string_view AText, double& AValue) {
-    std::string_view t = platform::text::trim(AText);
-    // A leading plus is a sign, as the user means it ("+5").
-    if (t.size() > 1 && t.front() == '+' && t[1] != '-' && t[1] != '+')
-        t.remove_prefix(1);
-    if (t.empty())
-        return false;
-    const char* end = t.data() + t.size();
-    const auto [p, ec] = std::from_chars(t.data(), end, AValue);
-    return ec == std::errc() && p == end && std::isfinite(AValue);
 }
 
 }  // namespace
@@ -53,7 +33,7 @@ std::vector<std::uint16_t> TZrKovraCustomDataGridModel::PeriodDates(TZrKovraFreq
         const int y0 = KovraYearOf(AFrom), m0 = KovraMonthOf(AFrom);
         for (; y > y0 || (y == y0 && m >= m0);) {
             if (m % AStep == 0)
-                out.push_back(static_cast<std::uint16_t>(customGridMonthEnd(y, m)));
+                out.push_back(static_cast<std::uint16_t>(KovraMonthEnd(y, m)));
             if (--m == 0) {
                 m = 12;
                 --y;
@@ -73,7 +53,7 @@ std::vector<std::uint16_t> TZrKovraCustomDataGridModel::PeriodDates(TZrKovraFreq
             break;
         case F::ftWeekly:
             for (int d = AFrom; d <= ATo; ++d)
-                if (customGridWeekday(d) == 5)
+                if (KovraWeekday(d) == 5)
                     out.push_back(static_cast<std::uint16_t>(d));
             break;
         case F::ftMonthly:
@@ -103,16 +83,16 @@ int TZrKovraCustomDataGridModel::PeriodEnd(TZrKovraFreqType AFreq, int AToday) {
             return PrevWorkday(AToday);
         case F::ftWeekly: {
             // The Friday of the week that starts on Monday.
-            const int w = customGridWeekday(AToday);
+            const int w = KovraWeekday(AToday);
             const int monday = AToday - (w == 0 ? 6 : w - 1);
             return monday + 4;
         }
         case F::ftMonthly:
-            return customGridMonthEnd(y, m);
+            return KovraMonthEnd(y, m);
         case F::ftQuarterly:
-            return customGridMonthEnd(y, (m + 2) / 3 * 3);
+            return KovraMonthEnd(y, (m + 2) / 3 * 3);
         case F::ftSemiAnnual:
-            return customGridMonthEnd(y, m <= 6 ? 6 : 12);
+            return KovraMonthEnd(y, m <= 6 ? 6 : 12);
         case F::ftYearly:
         case F::ftAnnual:
             return EncodeKovraDay(y, 12, 31);
@@ -184,7 +164,7 @@ std::string TZrKovraCustomDataGridModel::EditText(int AIndex) const {
 bool TZrKovraCustomDataGridModel::SetEditText(int AIndex, std::string_view AText) {
     TZrKovraDisplayRow& row = FRows.at(FShown.at(AIndex));
     double value = 0;
-    if (customGridParseFloat(AText, value)) {
+    if (KovraParseNumber(AText, value)) {
         if (!row.IsBlank && customGridSameValue(row.Value, value))
             return false;
         row.Value = value;

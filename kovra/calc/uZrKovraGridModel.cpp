@@ -26,24 +26,6 @@ std::string gridText(std::string_view cp936) { return platform::text::cp936ToUtf
 // The operation that converts a series to weeks.
 constexpr int kGridWeeklyConversion = 5;
 
-int gridMonthEnd(int y, int m) { return IncDateByFreq(F::ftMonthly, EncodeKovraDay(y, m, 1) - 1, 1); }
-
-// Weekday 0 Sunday .. 6 Saturday of a day number (day 1 is a Sunday).
-int gridWeekday(int day) { return ((day - 1) % 7 + 7) % 7; }
-
-bool gridParseNumber(std::string_view text, double& out) {
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front())))
-        text.remove_prefix(1);
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
-        text.remove_suffix(1);
-    if (text.empty())
-        return false;
-    if (text.front() == '+')
-        text.remove_prefix(1);
-    const auto r = std::from_chars(text.data(), text.data() + text.size(), out, std::chars_format::fixed);
-    return r.ec == std::errc{} && r.ptr == text.data() + text.size() && std::isfinite(out);
-}
-
 std::string gridLabel(std::string_view cn, std::string_view en) { return SelectTextByLanguage(cn, en); }
 
 }  // namespace
@@ -173,10 +155,10 @@ void TZrKovraGridModel::buildDisplayDates() {
                     positions.insert((KovraMonthOf(s->Props()->EndDate) - 1) % span);
             int last = EndDate;
             if (span > 1 && !positions.empty() && positions.count((KovraMonthOf(last) - 1) % span) == 0) {
-                last = IncDateByFreq(F::ftMonthly, gridMonthEnd(KovraYearOf(last), KovraMonthOf(last)), span);
+                last = IncDateByFreq(F::ftMonthly, KovraMonthEnd(KovraYearOf(last), KovraMonthOf(last)), span);
                 EndDate = static_cast<TKovraDay>(last);
             }
-            for (int d = gridMonthEnd(KovraYearOf(StartDate), KovraMonthOf(StartDate)); d <= last;
+            for (int d = KovraMonthEnd(KovraYearOf(StartDate), KovraMonthOf(StartDate)); d <= last;
                  d = IncDateByFreq(F::ftMonthly, d, 1))
                 if (span == 1 || positions.empty() || positions.count((KovraMonthOf(d) - 1) % span) != 0)
                     add(d);
@@ -225,7 +207,7 @@ void TZrKovraGridModel::buildWeeklyDates(std::vector<TKovraDay>& AOut) {
     std::set<int> offsets;
     for (const TZrKovraWorkfileSeries* s : SeriesList)
         for (const auto& o : s->Values)
-            offsets.insert(((gridWeekday(a) - gridWeekday(o.VEndDate)) % 7 + 7) % 7);
+            offsets.insert(((KovraWeekday(a) - KovraWeekday(o.VEndDate)) % 7 + 7) % 7);
     if (offsets.empty())
         offsets.insert(0);
     std::vector<int> dates;
@@ -702,7 +684,7 @@ bool TZrKovraGridModel::SetEditText(std::string_view AText) {
         return false;
     }
     double value = 0;
-    if (FEditSeries == nullptr || FTargetLast == 0 || !gridParseNumber(t, value))
+    if (FEditSeries == nullptr || FTargetLast == 0 || !KovraParseNumber(t, value))
         return false;
     value = core::format::RoundHalfAway(value, 4);
     TZrKovraOneData data{value, static_cast<std::uint16_t>(FTargetFirst), static_cast<std::uint16_t>(FTargetLast), 1};

@@ -19,11 +19,6 @@ const char* const kSpinMonths[12] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
 
 bool isSpinSeparator(char c) { return c == ' ' || c == '-' || c == '/'; }
 
-int spinMonthEnd(int y, int m) {
-    const int first = EncodeKovraDay(y, m, 1);
-    return first == 0 ? 0 : IncDateByFreq(F::ftMonthly, first - 1, 1);
-}
-
 // Month steps on the month number; the result is the month's last day.
 int spinMonthStep(int ADay, int AMonths) {
     int y, m, d;
@@ -37,7 +32,7 @@ int spinMonthStep(int ADay, int AMonths) {
         m += 12;
         --y;
     }
-    return spinMonthEnd(y, m);
+    return KovraMonthEnd(y, m);
 }
 
 bool spinInteger(std::string_view s, int& out) {
@@ -64,7 +59,7 @@ int NormalizeSpinDate(TZrKovraFreqType AFreq, int ADay) {
         case F::ftSemiAnnual:
         case F::ftYearly:
             DecodeKovraDay(ADay, y, m, d);
-            return spinMonthEnd(y, m);
+            return KovraMonthEnd(y, m);
         case F::ftAnnual:
             DecodeKovraDay(ADay, y, m, d);
             return EncodeKovraDay(y, 12, 31);
@@ -221,7 +216,7 @@ bool ParseSpinDate(TZrKovraFreqType AFreq, std::string_view AText, int& ADay) {
     else if (day != 0)
         result = EncodeKovraDay(year, month, day);
     else
-        result = spinMonthEnd(year, month);
+        result = KovraMonthEnd(year, month);
     if (result == 0)
         return false;
     ADay = NormalizeSpinDate(AFreq, result);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -338,6 +339,24 @@ double RoundToSignificant(double x) {
             return rounded;
     }
     return x;
+}
+
+bool KovraParseNumber(std::string_view AText, double& AValue) {
+    std::string_view s = platform::text::trim(AText, " \t\r\n");
+    // from_chars reads a minus but no plus; a plus takes no second sign.
+    if (!s.empty() && s.front() == '+') {
+        s.remove_prefix(1);
+        if (s.empty() || s.front() == '+' || s.front() == '-')
+            return false;
+    }
+    if (s.empty())
+        return false;
+    double v = 0;
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v, std::chars_format::general);
+    if (ec != std::errc() || end != s.data() + s.size() || !std::isfinite(v))
+        return false;
+    AValue = v;
+    return true;
 }
 
 bool IsValidNumber(double x) { return !std::isnan(x) && std::fabs(x) <= 1e30; }

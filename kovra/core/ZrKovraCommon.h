@@ -185,6 +185,12 @@ void MakeTemplateNameCaption(std::string_view path, std::string& caption);
 void DeleteFileIfExists(const std::string& path);
 void DeleteFolderTree(const std::string& folder);
 
+// A number the user typed or a parameter holds: blanks around it, one sign
+// ("+5" is five), digits with a decimal point and an exponent. Thousands
+// separators, full-width digits and anything else make no number. False,
+// with AValue untouched, for no finite number.
+bool KovraParseNumber(std::string_view AText, double& AValue);
+
 int GetDecimalCount(double x);
 double RoundToSignificant(double x);
 bool IsValidNumber(double x);

@@ -73,6 +73,13 @@ void DecodeKovraDay(int ADay, int& AYear, int& AMonth, int& ADayOfMonth) {
     ADayOfMonth = static_cast<int>(static_cast<unsigned>(ymd.day()));
 }
 
+int KovraWeekday(int ADay) { return weekdayOf(ADay); }
+int KovraMonthEnd(int AYear, int AMonth) {
+    if (AMonth < 1 || AMonth > 12)
+        return 0;
+    const int last = lastDayOfMonth(AYear, AMonth);
+    return last > 0 && last <= 65535 ? last : 0;
+}
 int KovraYearOf(int ADay) { return yearOf(ADay); }
 int KovraMonthOf(int ADay) { return monthOf(ADay); }
 int KovraDayOfMonth(int ADay) { return static_cast<int>(static_cast<unsigned>(ymdOf(ADay).day())); }
@@ -376,11 +383,7 @@ int DateIntToDateTime(int ADateInt) {
         return EncodeKovraDay(ADateInt / 10000, ADateInt / 100 % 100, ADateInt % 100);
     if (ADateInt < 190001)
         return EncodeKovraDay(ADateInt, 12, 31);
-    const int y = ADateInt / 100, m = ADateInt % 100;
-    if (m < 1 || m > 12)
-        return 0;
-    const int last = lastDayOfMonth(y, m);
-    return last > 0 && last <= 65535 ? last : 0;
+    return KovraMonthEnd(ADateInt / 100, ADateInt % 100);
 }
 
 int DateTimeToDateInt(int ADate) {

@@ -15,6 +15,12 @@ using TKovraDay = std::uint16_t;  // also declared beside the profile
 TKovraDay EncodeKovraDay(int AYear, int AMonth, int ADay);
 void DecodeKovraDay(int ADay, int& AYear, int& AMonth, int& ADayOfMonth);
 // The year, month (1 to 12) and day of the month of a day number.
+// The weekday of a day number: 0 Sunday .. 6 Saturday (day 0, 30 December
+// 1899, was a Saturday).
+int KovraWeekday(int ADay);
+// The last day of a month as a day number; 0 for no month or one outside the
+// day numbers.
+int KovraMonthEnd(int AYear, int AMonth);
 int KovraYearOf(int ADay);
 int KovraMonthOf(int ADay);
 int KovraDayOfMonth(int ADay);

@@ -1,5 +1,7 @@
 #include "kovra/core/ZrKovraProfileManager.h"
 
+#include <map>
+
 namespace fs = std::filesystem;
 
 namespace kovra {
@@ -54,6 +56,18 @@ void TZrKovraProfileManager::FreeUserProfile() {
     // Freed even when saving fails; the error still reaches the caller.
     std::unique_ptr<TZrKovraProfile> profile = std::move(userProfile_);
     profile->SaveToFile(profile->ProfileFileName());
+}
+
+std::shared_ptr<TZrKovraProfileManager> SharedKovraProfiles(const TProfileFolders& AFolders) {
+    static platform::ThreadAffinity thread;
+    thread.check();
+    static std::map<fs::path, std::weak_ptr<TZrKovraProfileManager>> managers;
+    std::weak_ptr<TZrKovraProfileManager>& slot = managers[AFolders.UserFolder];
+    if (std::shared_ptr<TZrKovraProfileManager> held = slot.lock())
+        return held;
+    auto made = std::make_shared<TZrKovraProfileManager>(AFolders);
+    slot = made;
+    return made;
 }
 
 }  // namespace kovra

@@ -7,9 +7,10 @@
 
 #include "kovra/core/ZrKovraProfile.h"
 
-// The user profile, the default profile and the session state of one
-// workspace. The workspace owns the manager (one per process, held by the
-// shared cache once the workspace exists). Main thread only.
+// The user profile, the default profile and the session state that the
+// economic database's page and the time-series page share: one manager per
+// user folder in the process (SharedKovraProfiles), held by the pages that
+// use it and gone with the last. Main thread only.
 namespace kovra {
 
 struct TProfileFolders {
@@ -47,5 +48,9 @@ private:
     std::unique_ptr<TZrKovraState> state_;
     platform::ThreadAffinity thread_;
 };
+
+// The process's manager of the user folder AFolders names, made on first use
+// and shared while a page holds it.
+std::shared_ptr<TZrKovraProfileManager> SharedKovraProfiles(const TProfileFolders& AFolders);
 
 }  // namespace kovra

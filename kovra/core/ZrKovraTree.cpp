@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/contracts/ZrExceptions.h"
+#include "kovra/core/ZrKovraByteReader.h"
 #include "kovra/core/ZrKovraCommon.h"
 #include "kovra/core/ZrKovraCompress.h"
 #include "platform/text/Text.h"
@@ -29,45 +30,6 @@ void set16(std::string& out, std::size_t at, std::uint16_t v) {
     out[at] = static_cast<char>(v & 0xFF);
     out[at + 1] = static_cast<char>(v >> 8);
 }
-
-// Reads little-endian fields and fails, naming what was cut off, before
-// any read past the end.
-class Reader {
-public:
-    explicit Reader(std::string_view bytes) : bytes_(bytes) {}
-    std::size_t left() const { return bytes_.size() - at_; }
-    void need(std::size_t n, const char* what) const {
-        if (left() < n)
-            throw EReadError(std::string("Damaged indicator tree file: ") + what + " cut off");
-    }
-    std::uint8_t u8(const char* what) {
-        need(1, what);
-        return static_cast<std::uint8_t>(bytes_[at_++]);
-    }
-    std::uint16_t u16(const char* what) {
-        need(2, what);
-        auto v = static_cast<std::uint16_t>(byte(0) | (byte(1) << 8));
-        at_ += 2;
-        return v;
-    }
-    std::uint32_t u32(const char* what) {
-        need(4, what);
-        std::uint32_t v = byte(0) | (byte(1) << 8) | (byte(2) << 16) | (static_cast<std::uint32_t>(byte(3)) << 24);
-        at_ += 4;
-        return v;
-    }
-    std::string_view take(std::size_t n, const char* what) {
-        need(n, what);
-        std::string_view v = bytes_.substr(at_, n);
-        at_ += n;
-        return v;
-    }
-
-private:
-    std::uint32_t byte(std::size_t k) const { return static_cast<unsigned char>(bytes_[at_ + k]); }
-    std::string_view bytes_;
-    std::size_t at_ = 0;
-};
 
 [[noreturn]] void damaged(const std::string& why) { throw EReadError("Damaged indicator tree file: " + why); }
 
@@ -173,16 +135,16 @@ std::string TKovraTreeSerializer::Serialize(bool IsChinese, double ATimeStamp) c
 }
 
 bool TKovraTreeSerializer::Deserialize(TKovraTree& ATree, std::string_view AStream, double ACompareTimeStamp) {
-    Reader r(AStream);
-    r.need(kHeaderSize, "header");
-    r.u32("header");
-    r.u8("header");
-    const std::uint64_t lo = r.u32("header"), hi = r.u32("header");
+    TKovraLeReader r(AStream, 0, "Damaged indicator tree file");
+    r.Need(kHeaderSize, 1, "header");
+    r.U32("header");
+    r.U8("header");
+    const std::uint64_t lo = r.U32("header"), hi = r.U32("header");
     const std::uint64_t bits = lo | (hi << 32);
     double stamp;
     std::memcpy(&stamp, &bits, 8);
-    const std::uint32_t nodes = r.u32("header");
-    const std::uint8_t tables = r.u8("header");
+    const std::uint32_t nodes = r.U32("header");
+    const std::uint8_t tables = r.U8("header");
     if (stamp == ACompareTimeStamp) {
         ATree.TimeStamp = stamp;
         return false;
@@ -191,43 +153,43 @@ bool TKovraTreeSerializer::Deserialize(TKovraTree& ATree, std::string_view AStre
         damaged(std::to_string(tables) + " string tables");
     std::vector<TKovraStringTable> stringTables(tables);
     for (TKovraStringTable& table : stringTables) {
-        r.need(kCountBlockSize, "string table");
+        r.Need(kCountBlockSize, 1, "string table");
         std::uint16_t counts[24];
         for (std::uint16_t& c : counts)
-            c = r.u16("string table");
+            c = r.U16("string table");
         for (int length = 2; length <= 24; ++length) {
             const std::uint16_t c = counts[length - 1];
             if (c == 0 || c == kNoCodes)
                 continue;
             const auto codeBytes = static_cast<std::size_t>(GetByteCountOfBits(length));
-            r.need(static_cast<std::size_t>(c) * (codeBytes + 1), "phrase");
+            r.Need(static_cast<std::size_t>(c), codeBytes + 1, "phrase");
             for (std::uint16_t k = 0; k < c; ++k) {
                 std::uint32_t code = 0;
-                for (char b : r.take(codeBytes, "phrase code"))
+                for (char b : r.Bytes(codeBytes, "phrase code"))
                     code = (code << 8) | static_cast<unsigned char>(b);
                 if (code >> length)
                     damaged("a phrase code wider than its length");
-                const std::uint8_t n = r.u8("phrase length");
-                table[KovraCodeKey(static_cast<std::uint32_t>(length), code)] = std::string(r.take(n, "phrase"));
+                const std::uint8_t n = r.U8("phrase length");
+                table[KovraCodeKey(static_cast<std::uint32_t>(length), code)] = std::string(r.Bytes(n, "phrase"));
             }
         }
     }
     // Every node record takes at least 10 bytes: a count beyond that is damage, not a reason to reserve.
-    if (static_cast<std::uint64_t>(nodes) * 10 > r.left())
-        damaged(std::to_string(nodes) + " nodes in " + std::to_string(r.left()) + " bytes");
+    if (static_cast<std::uint64_t>(nodes) * 10 > r.Left())
+        damaged(std::to_string(nodes) + " nodes in " + std::to_string(r.Left()) + " bytes");
     std::vector<std::unique_ptr<TKovraTreeNode>> list;
     list.reserve(nodes);
     for (std::uint32_t i = 0; i < nodes; ++i) {
         auto node = std::make_unique<TKovraTreeNode>();
-        node->Id = r.u32("node");
-        const TNameRef ref = UnpackNameRef(r.u32("node"));
+        node->Id = r.U32("node");
+        const TNameRef ref = UnpackNameRef(r.U32("node"));
         node->ParentId = ref.Value;
         node->STIndex = static_cast<std::uint8_t>(ref.Table);
         node->PFlags = ref.Flag ? 16 : 1;
         node->PData = std::make_unique<TKovraRawData>();
-        node->PData->NodeBitsSize = r.u16("node");
+        node->PData->NodeBitsSize = r.U16("node");
         node->PData->NodeName =
-            std::string(r.take(static_cast<std::size_t>(GetByteCountOfBits(node->PData->NodeBitsSize)), "node name"));
+            std::string(r.Bytes(static_cast<std::size_t>(GetByteCountOfBits(node->PData->NodeBitsSize)), "node name"));
         list.push_back(std::move(node));
     }
     ATree.TimeStamp = stamp;

@@ -1,6 +1,4 @@
 #include <freexl.h>
-#include <minizip/unzip.h>
-#include <pugixml.hpp>
 
 #include <algorithm>
 #include <charconv>
@@ -11,6 +9,7 @@
 
 #include "core/contracts/ZrExceptions.h"
 #include "core/format/ZrFormat.h"
+#include "export/writers/XlsxReader.h"
 #include "kovra/core/ZrKovraDates.h"
 #include "kovra/core/uZrKovraCustomImportHelper.h"
 #include "platform/text/Text.h"
@@ -24,136 +23,30 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A workbook's part is never allowed to unpack beyond this, and a used
-// range beyond this many cells is refused: a cell reference alone cannot
-// make the reader allocate without bound.
-constexpr std::uint64_t kMaxSheetPart = std::uint64_t{64} << 20;
+// A used range beyond this many cells is refused: a cell reference alone
+// cannot make the reader allocate without bound (the workbook reader caps
+// each part it unpacks).
 constexpr std::uint64_t kMaxSheetCells = std::uint64_t{4} << 20;
 
-struct SheetZip {
-    unzFile f = nullptr;
-    ~SheetZip() {
-        if (f)
-            unzClose(f);
-    }
-};
-
-std::optional<std::string> sheetPart(unzFile AZip, const std::string& AName) {
-    if (unzLocateFile(AZip, AName.c_str(), 2) != UNZ_OK)
-        return std::nullopt;
-    unz_file_info info{};
-    if (unzGetCurrentFileInfo(AZip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK ||
-        info.uncompressed_size > kMaxSheetPart || unzOpenCurrentFile(AZip) != UNZ_OK)
-        return std::nullopt;
-    std::string out;
-    char buf[16384];
-    int n;
-    while ((n = unzReadCurrentFile(AZip, buf, sizeof buf)) > 0) {
-        if (out.size() + static_cast<std::size_t>(n) > info.uncompressed_size) {
-            n = -1;
-            break;
-        }
-        out.append(buf, static_cast<std::size_t>(n));
-    }
-    unzCloseCurrentFile(AZip);
-    if (n < 0)
-        return std::nullopt;
-    return out;
-}
-
-// The texts of a string item: its own text or its runs'.
-std::string itemText(pugi::xml_node ANode) {
-    if (pugi::xml_node t = ANode.child("t"))
-        return t.text().get();
-    std::string s;
-    for (pugi::xml_node r : ANode.children("r"))
-        s += r.child("t").text().get();
-    return s;
-}
-
-// "BC12" → column 55, row 12 (both from 1); false for anything else.
-bool cellPosition(std::string_view ARef, std::uint64_t& ARow, std::uint64_t& ACol) {
-    std::size_t i = 0;
-    ACol = 0;
-    while (i < ARef.size() && ARef[i] >= 'A' && ARef[i] <= 'Z' && i < 3)
-        ACol = ACol * 26 + static_cast<std::uint64_t>(ARef[i++] - 'A' + 1);
-    if (ACol == 0 || i == ARef.size())
-        return false;
-    const auto r = std::from_chars(ARef.data() + i, ARef.data() + ARef.size(), ARow);
-    return r.ec == std::errc() && r.ptr == ARef.data() + ARef.size() && ARow >= 1 && ARow <= 1048576;
-}
-
+// The first sheet of an ".xlsx" workbook, numbers kept apart from texts.
 TKovraSheet readXlsx(const fs::path& APath) {
-    SheetZip zip{unzOpen64(APath.c_str())};
-    if (!zip.f)
-        throw EReadError("not a workbook");
-    // The first sheet of the workbook, by its relation.
-    std::string sheetName = "xl/worksheets/sheet1.xml";
-    pugi::xml_document wb, rels;
-    const std::optional<std::string> wbXml = sheetPart(zip.f, "xl/workbook.xml"),
-                                     relsXml = sheetPart(zip.f, "xl/_rels/workbook.xml.rels");
-    if (wbXml && relsXml && wb.load_buffer(wbXml->data(), wbXml->size()) &&
-        rels.load_buffer(relsXml->data(), relsXml->size())) {
-        const pugi::xml_node sheet = wb.child("workbook").child("sheets").child("sheet");
-        const std::string rid = sheet.attribute("r:id").value();
-        for (pugi::xml_node rel : rels.child("Relationships").children("Relationship"))
-            if (!rid.empty() && rid == rel.attribute("Id").value()) {
-                std::string target = rel.attribute("Target").value();
-                if (target.rfind("/", 0) == 0)
-                    target.erase(0, 1);
-                else
-                    target = "xl/" + target;
-                sheetName = target;
-            }
-    }
-    std::vector<std::string> shared;
-    if (const std::optional<std::string> sst = sheetPart(zip.f, "xl/sharedStrings.xml")) {
-        pugi::xml_document doc;
-        if (!doc.load_buffer(sst->data(), sst->size()))
-            throw EReadError("damaged shared strings");
-        for (pugi::xml_node si : doc.child("sst").children("si"))
-            shared.push_back(itemText(si));
-    }
-    const std::optional<std::string> sheetXml = sheetPart(zip.f, sheetName);
-    pugi::xml_document doc;
-    if (!sheetXml || !doc.load_buffer(sheetXml->data(), sheetXml->size()))
-        throw EReadError("no readable first sheet");
-    struct Read {
-        std::uint64_t row, col;
-        TKovraSheetCell cell;
-    };
-    std::vector<Read> cells;
+    const exportwriters::TXlsxWorkbook book = exportwriters::TXlsxWorkbook::Load(APath);
+    const exportwriters::TXlsxSheet& first = book.Sheet(1);
     std::uint64_t rows = 0, cols = 0;
-    for (pugi::xml_node row : doc.child("worksheet").child("sheetData").children("row"))
-        for (pugi::xml_node c : row.children("c")) {
-            Read r{};
-            if (!cellPosition(c.attribute("r").value(), r.row, r.col))
-                throw EReadError("a cell without a position");
-            const std::string type = c.attribute("t").value();
-            const char* v = c.child("v").text().get();
-            if (type == "s") {
-                const std::size_t i = c.child("v").text().as_ullong(~0ull);
-                if (i >= shared.size())
-                    throw EReadError("a shared string that is not there");
-                r.cell = {TKovraSheetCell::Text, 0, shared[i]};
-            } else if (type == "inlineStr") {
-                r.cell = {TKovraSheetCell::Text, 0, itemText(c.child("is"))};
-            } else if (type == "str" || type == "e") {
-                r.cell = {TKovraSheetCell::Text, 0, v};
-            } else if (*v) {
-                r.cell = {TKovraSheetCell::Number, c.child("v").text().as_double(), ""};
-            }
-            if (r.cell.kind == TKovraSheetCell::Empty || (r.cell.kind == TKovraSheetCell::Text && r.cell.text.empty()))
-                continue;
-            rows = std::max(rows, r.row);
-            cols = std::max(cols, r.col);
-            cells.push_back(std::move(r));
-        }
+    for (const auto& [at, text] : first.Cells) {
+        rows = std::max<std::uint64_t>(rows, static_cast<std::uint64_t>(at.first));
+        cols = std::max<std::uint64_t>(cols, static_cast<std::uint64_t>(at.second));
+    }
     if (rows * cols > kMaxSheetCells)
         throw EReadError("the used range is too large");
     TKovraSheet sheet(rows, std::vector<TKovraSheetCell>(cols));
-    for (Read& r : cells)
-        sheet[r.row - 1][r.col - 1] = std::move(r.cell);
+    for (const auto& [at, text] : first.Cells) {
+        TKovraSheetCell& cell = sheet[static_cast<std::size_t>(at.first - 1)][static_cast<std::size_t>(at.second - 1)];
+        if (const auto number = first.Numbers.find(at); number != first.Numbers.end())
+            cell = {TKovraSheetCell::Number, number->second, ""};
+        else
+            cell = {TKovraSheetCell::Text, 0, text};
+    }
     return sheet;
 }
 
@@ -274,16 +167,10 @@ std::optional<TZrKovraFreqType> sheetFrequency(std::string_view AText) {
     return std::nullopt;
 }
 
-int monthEndOf(int ADay) {
-    int y, m, d;
-    DecodeKovraDay(ADay, y, m, d);
-    return DateIntToDateTime(y * 100 + m);
-}
-
 // The observation's day for a row's date, or 0 when the date does not fit.
 int fittedDay(TZrKovraFreqType AFreq, int ADay, bool AIsLastDay) {
     using F = TZrKovraFreqType;
-    const bool friday = ADay % 7 == 6;  // day 0 was a Saturday
+    const bool friday = KovraWeekday(ADay) == 5;
     const int m = KovraMonthOf(ADay);
     if (AFreq == F::ftEveryday)
         return ADay;
@@ -308,11 +195,11 @@ int fittedDay(TZrKovraFreqType AFreq, int ADay, bool AIsLastDay) {
     const bool first = KovraDayOfMonth(ADay) == 1;
     switch (AFreq) {
         case F::ftMonthly:
-            return first ? monthEndOf(ADay) : 0;
+            return first ? KovraMonthEnd(KovraYearOf(ADay), KovraMonthOf(ADay)) : 0;
         case F::ftQuarterly:
-            return first && m % 3 == 0 ? monthEndOf(ADay) : 0;
+            return first && m % 3 == 0 ? KovraMonthEnd(KovraYearOf(ADay), KovraMonthOf(ADay)) : 0;
         case F::ftSemiAnnual:
-            return first && m % 6 == 0 ? monthEndOf(ADay) : 0;
+            return first && m % 6 == 0 ? KovraMonthEnd(KovraYearOf(ADay), KovraMonthOf(ADay)) : 0;
         case F::ftYearly:
             return IsYearStart(ADay) ? EndOfYearDay(ADay) : 0;
         default:

@@ -214,21 +214,6 @@ std::unique_ptr<TExportDataSet> TZrKovraExport::CreateDateDataSet() {
     return ds;
 }
 
-std::string TZrKovraExport::GraphPng(bool AScaled) {
-    gfx::Bitmap bitmap;
-    if (!PaintGraph(bitmap))
-        return {};
-    QImage image(reinterpret_cast<const uchar*>(bitmap.bits()), bitmap.width(), bitmap.height(), bitmap.bytesPerLine(),
-                 QImage::Format_RGB32);
-    if (AScaled && GraphWidth > 0 && GraphHeight > 0)
-        image = image.scaled(GraphWidth, GraphHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes.toStdString();
-}
-
 void TZrKovraExport::ExportToExcel(TKovraExportContent AContent, const std::string& AFileName, bool AIsOle,
                                    bool AIsUseFunction, TExportTitleOption3* ATitleOption) {
     PrepareTitleList();

@@ -56,7 +56,6 @@ public:
     std::unique_ptr<exportwriters::TDocxWriter> MakeDocument(TKovraExportContent AContent);
     // The chart as a PNG at its size, or scaled to the asked size when
     // AScaled; empty without a chart.
-    std::string GraphPng(bool AScaled);
     // The spreadsheet's number format of a series and date format of the grid.
     static std::string SeriesNumberFormat(const TZrKovraWorkfileSeries& ASeries);
     std::string ExcelDateFormat() const;

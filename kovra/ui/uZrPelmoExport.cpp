@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+#include <QBuffer>
+#include <QByteArray>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
@@ -99,6 +101,21 @@ bool TPelmoExport::PaintGraph(gfx::Bitmap& ABitmap) {
     FWidth = size.cx;
     FHeight = size.cy;
     return true;
+}
+
+std::string TPelmoExport::GraphPng(bool AScaled) {
+    gfx::Bitmap bitmap;
+    if (!PaintGraph(bitmap))
+        return {};
+    QImage image(reinterpret_cast<const uchar*>(bitmap.bits()), bitmap.width(), bitmap.height(), bitmap.bytesPerLine(),
+                 QImage::Format_RGB32);
+    if (AScaled && GraphWidth > 0 && GraphHeight > 0)
+        image = image.scaled(GraphWidth, GraphHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes.toStdString();
 }
 
 bool TPelmoExport::copyImage() {

@@ -68,6 +68,9 @@ public:
     // when the control has no width or height.
     gfx::Size GraphSize();
     bool PaintGraph(gfx::Bitmap& ABitmap);
+    // The painted chart as a PNG file's bytes, scaled to GraphWidth x
+    // GraphHeight when asked and both are set; empty without a chart.
+    std::string GraphPng(bool AScaled);
 
     int Width() const { return FWidth; }
     int Height() const { return FHeight; }

@@ -8,6 +8,7 @@
 
 #include "core/contracts/ZrExceptions.h"
 #include "platform/text/Text.h"
+#include "platform/xml/XmlLoad.h"
 
 namespace news::ii {
 
@@ -73,7 +74,7 @@ void TZrIIConfigManager::ResolveColumns(std::string_view AFields, TZrIIColumnLis
 
 void TZrIIConfigManager::LoadFromText(std::string_view AXml) {
     pugi::xml_document doc;
-    if (!doc.load_buffer(AXml.data(), AXml.size()))
+    if (!platform::xml::loadXmlText(doc, AXml, nullptr, pugi::parse_default))
         return;
     const pugi::xml_node root = doc.document_element();
 

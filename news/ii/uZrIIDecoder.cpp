@@ -10,6 +10,7 @@
 #include "news/ii/uZrIITopic.h"
 #include "platform/paths/Paths.h"
 #include "platform/text/Text.h"
+#include "platform/xml/XmlLoad.h"
 
 namespace news::ii {
 
@@ -17,7 +18,7 @@ namespace {
 
 bool ParseDocument(std::string_view ABody, const char* ASaveName, pugi::xml_document& ADoc) {
     const std::string_view xml = IIAnswerDocument(ABody, ASaveName);
-    return !xml.empty() && ADoc.load_buffer(xml.data(), xml.size());
+    return !xml.empty() && platform::xml::loadXmlText(ADoc, xml, nullptr, pugi::parse_default);
 }
 
 // The element holding the items: the document element when it is "result",

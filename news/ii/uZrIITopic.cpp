@@ -7,6 +7,7 @@
 #include <pugixml.hpp>
 
 #include "platform/text/Text.h"
+#include "platform/xml/XmlLoad.h"
 
 namespace news::ii {
 
@@ -72,7 +73,7 @@ std::unique_ptr<TZrIITopicManager> TZrIITopicManager::LoadFromFile(const std::fi
 
 void TZrIITopicManager::LoadFromText(std::string_view AXml) {
     pugi::xml_document doc;
-    if (!doc.load_buffer(AXml.data(), AXml.size()))
+    if (!platform::xml::loadXmlText(doc, AXml, nullptr, pugi::parse_default))
         return;
     for (pugi::xml_node e : doc.document_element().children()) {
         if (e.type() != pugi::node_element)

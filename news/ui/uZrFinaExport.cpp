@@ -6,8 +6,10 @@
 
 #include "core/context/ZrContextFunctions.h"
 #include "core/format/ZrFormat.h"
+#include "core/url/ServerAddress.h"
 #include "export/writers/DocxWriter.h"
 #include "export/xls/uZrXlsFile.h"
+#include "news/uZrFinaFilePaths.h"
 #include "news/ui/uZrFinaGrid.h"
 #include "news/ui/uZrFinaUiHooks.h"
 #include "platform/file/AtomicFile.h"
@@ -18,11 +20,6 @@ namespace news::ui {
 namespace {
 
 constexpr std::string_view kInvalidFileNameChars = "\"*/:<>?\\|";
-
-bool IsWebAddress(const std::string& AUrl) {
-    const std::string lower = platform::text::asciiLower(AUrl);
-    return lower.rfind("http://", 0) == 0 || lower.rfind("https://", 0) == 0;
-}
 
 std::string FinaExportDateText(TDateTime AValue) { return core::format::FormatDateTime("yyyy-mm-dd", AValue); }
 
@@ -83,8 +80,8 @@ bool ExportListToExcel(QWidget* AOwner, const std::filesystem::path& AInitialDir
         xls::TCell& cell = sheet.Cells().Item(c.Row, c.Col);
         cell.SetValue(c.Text);
         // The title links to its page, a web address only.
-        const std::string url = c.Link.empty() || IsWebAddress(c.Link) ? c.Link : GetServerUrl(c.Link);
-        if (IsWebAddress(url))
+        const std::string url = c.Link.empty() || core::url::IsWebAddress(c.Link) ? c.Link : GetServerUrl(c.Link);
+        if (core::url::IsWebAddress(url))
             cell.SetHyperlink(url);
         widest = std::max(widest, c.Col);
     }
@@ -138,7 +135,7 @@ std::vector<TZrWordParagraph> ItemWordParagraphs(const TZrRecordItem& AItem, con
 
 void WriteWordParagraphs(QWidget* AOwner, const std::vector<TZrWordParagraph>& AParagraphs,
                          const std::filesystem::path& AFile, bool AShow, const std::string& AFailure,
-                         const std::string& ACaption) {
+                         const std::string& ACaption, const std::filesystem::path& ATemplate) {
     try {
         exportwriters::TDocxWriter doc;
         for (const TZrWordParagraph& p : AParagraphs)
@@ -148,7 +145,11 @@ void WriteWordParagraphs(QWidget* AOwner, const std::vector<TZrWordParagraph>& A
             return;
         if (AFile.has_parent_path())
             std::filesystem::create_directories(AFile.parent_path());
-        doc.SaveAs(AFile);
+        std::error_code missing;
+        if (!ATemplate.empty() && std::filesystem::is_regular_file(ATemplate, missing))
+            doc.SaveAs(AFile, ATemplate);
+        else
+            doc.SaveAs(AFile);
         if (AShow)
             FinaOpenDocument(AFile);
     } catch (const std::exception& e) {
@@ -158,7 +159,8 @@ void WriteWordParagraphs(QWidget* AOwner, const std::vector<TZrWordParagraph>& A
 
 void ExportItemToWord(QWidget* AOwner, const TZrRecordItem& AItem, const std::string& AText,
                       const std::filesystem::path& AFile, bool AShow) {
-    WriteWordParagraphs(AOwner, ItemWordParagraphs(AItem, AText), AFile, AShow, "Word 导出失败: ", "Zelm.NET");
+    WriteWordParagraphs(AOwner, ItemWordParagraphs(AItem, AText), AFile, AShow, "Word 导出失败: ", "Zelm.NET",
+                        GetNewsTemplatePath());
 }
 
 }  // namespace news::ui

@@ -7,13 +7,18 @@
 #include <QMessageBox>
 #include <QUrl>
 
+#include "core/url/ServerAddress.h"
 #include "news/uZrFinaDocument.h"
 #include "news/uZrFinaLog.h"
 #include "platform/text/Text.h"
+#include "platform/thread/ThreadAffinity.h"
 
 namespace news::ui {
 
 namespace {
+
+// The thread that loaded the library, the one that shows its windows.
+const platform::ThreadAffinity FinaUiThread;
 
 QString Q(const std::string& AText) { return QString::fromUtf8(AText.data(), static_cast<int>(AText.size())); }
 
@@ -81,6 +86,7 @@ TZrFinaUiHooks DesktopHooks() {
 }  // namespace
 
 TZrFinaUiHooks& FinaUiHooks() {
+    FinaUiThread.check();
     static TZrFinaUiHooks hooks = DesktopHooks();
     return hooks;
 }
@@ -114,8 +120,7 @@ bool FinaOpenDocument(const std::filesystem::path& AFile) {
 }
 
 bool FinaOpenUrl(const std::string& AUrl) {
-    const std::string lower = platform::text::asciiLower(AUrl);
-    if (lower.rfind("http://", 0) != 0 && lower.rfind("https://", 0) != 0) {
+    if (!core::url::IsWebAddress(AUrl)) {
         TZrFinaLog::CreateLog().AddOneLog("not opened, not a web address: " + AUrl);
         return false;
     }

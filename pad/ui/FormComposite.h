@@ -32,7 +32,7 @@ enum class CompositeCaptionType { Normal, ZelmCode, Sector };
 
 struct CompositeCommandReg {
     std::string name;
-    int shortKey = 0;  // Qt::Key_F1 .. Qt::Key_F12, 0 for none
+    std::uint16_t shortKey = 0;  // the virtual key F1 .. F12 (core::vk::F1 + n), 0 for none
     std::vector<std::string> params;
 };
 

@@ -1,5 +1,7 @@
 #include "pad/ui/PadCompositeHost.h"
 
+#include "core/ui/QtKeys.h"
+
 namespace pad::ui {
 
 const CompositeRegistration* TPadCompositeHost::FindComponentByName(const std::string& name) {
@@ -16,9 +18,10 @@ const CompositeRegistration* TPadCompositeHost::FindComponentByName(const std::s
     r.signalAction = node->FSignalAction;
     r.signalParams = node->m_aSignalParams;
     for (const TCompositeCommand& c : node->m_aCommands) {
-        // F1..F12 as virtual keys (112..123) become Qt's function keys.
-        const int key = c.nShortKey >= 112 && c.nShortKey <= 123 ? Qt::Key_F1 + (c.nShortKey - 112) : 0;
-        r.commands.push_back({c.CommandName, key, c.Params});
+        // Only F1..F12 are a component command's keys.
+        const bool functionKey = c.nShortKey >= core::vk::F1 && c.nShortKey <= core::vk::F1 + 11;
+        r.commands.push_back(
+            {c.CommandName, functionKey ? static_cast<std::uint16_t>(c.nShortKey) : std::uint16_t{0}, c.Params});
     }
     // The catalogue does not change while the workspace is open.
     return &(FRegistrations[name] = std::move(r));
@@ -32,6 +35,7 @@ TPadCompositeHost::~TPadCompositeHost() {
 }
 
 std::unique_ptr<ICompositeFrame> TPadCompositeHost::CreateFrame(QWidget* owner, const PadWindowLink& link) {
+    FThread.check();
     std::unique_ptr<ICompositeFrame> frame = MakeFrame ? MakeFrame(owner, link) : nullptr;
     for (QWidget* w = owner; w; w = w->parentWidget())
         if (auto* form = dynamic_cast<TFormComposite*>(w)) {
@@ -43,6 +47,7 @@ std::unique_ptr<ICompositeFrame> TPadCompositeHost::CreateFrame(QWidget* owner, 
 }
 
 void TPadCompositeHost::SetActiveHQForm(QWidget* form) {
+    FThread.check();
     auto* window = dynamic_cast<TFormComposite*>(form);
     ICompositeFrame* frame = window ? window->Frame() : nullptr;
     FMgr.SetActiveHQForm(form, frame ? frame->HQCommandFrame() : nullptr);
@@ -59,6 +64,7 @@ bool TPadCompositeHost::HasLayout(const std::string& name, const std::string& gu
 }
 
 void TPadCompositeHost::SetDefComponent(const std::string& name, const std::string& guid) {
+    FThread.check();
     IFreePadPage* page = CurrentPage ? CurrentPage() : nullptr;
     if (!page || page->GetDisableSaveDefComponent())
         return;
@@ -67,6 +73,7 @@ void TPadCompositeHost::SetDefComponent(const std::string& name, const std::stri
 }
 
 void TPadCompositeHost::SetPageDirty() {
+    FThread.check();
     if (IFreePadPage* page = CurrentPage ? CurrentPage() : nullptr)
         page->SetSelfIsDirty(true);
 }
@@ -77,6 +84,7 @@ std::optional<std::string> TPadCompositeHost::StockName(const std::string& code)
 
 void TPadCompositeHost::WriteAudit(const std::string& key, const std::string&, const std::vector<std::string>& names,
                                    const std::vector<std::string>& values) {
+    FThread.check();
     FMgr.WriteAudit(key, names, values);
 }
 

@@ -117,6 +117,25 @@ TEST(TavroConnectPlan, AliasServerAndMarketsFromRightsAndSession) {
     EXPECT_EQ(p.Markets, (std::vector<std::int32_t>{1, 2, 9, 140}));
 }
 
+// The quote layer's own market table, where it differs from the shell's:
+// "F_FXRQ" is the foreign-exchange row's right alone and "F_CFFRQ" shares a
+// row with "F_WH_CFF", so neither gives a market twice.
+TEST(TavroConnectPlan, TheQuoteLayersMarketTable) {
+    const struct {
+        std::vector<std::string> rights;
+        std::vector<std::int32_t> markets;
+    } cases[] = {
+        {{"F_FXRQ"}, {1, 6}},
+        {{"F_CFFRQ", "F_WH_CFF"}, {1, 5}},
+        {{"F_CFFRQ_L2"}, {1}},
+        {{"1000", "F_DQ_SWINDEX"}, {1, 2, 9, 135}},
+        {{}, {1}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(MarketRightsList(Holds(c.rights)), c.markets) << ::testing::PrintToString(c.rights);
+    EXPECT_EQ(MarketRightsList({}), (std::vector<std::int32_t>{1}));
+}
+
 TEST_F(HQRequestDataTest, PoolFailoverOnLinkStatusMinusOne) {
     TTavroConnectPlan plan{"Tavro", "first", "443", {"a:1", "b:2", "c:3"}, {1}};
     service->ConnectSelfMade(plan);

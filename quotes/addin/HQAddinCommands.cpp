@@ -10,6 +10,7 @@
 #include "core/contracts/IPage.h"
 #include "core/contracts/ISession.h"
 #include "core/quote/UHQGlobalCommandIntf.h"
+#include "core/url/ServerAddress.h"
 #include "platform/ipc/Ipc.h"
 #include "platform/text/Text.h"
 #include "widgets/pageframe/GraphicsFrameEx.h"
@@ -53,6 +54,7 @@ TZrFormHQCommand::TZrFormHQCommand(IHQModule& AModule, std::uint32_t ACommandID,
     : TZrFormCommand(ACommandID, ACommandName, AFunctionID), FModule(AModule) {}
 
 void TZrFormHQCommand::Execute(TZrParamInfo*) {
+    FThread.check();
     IZrContext* context = FModule.ModuleContext();
     if (!context)
         return;
@@ -86,6 +88,7 @@ TZrHQCommand::TZrHQCommand(IHQModule& AModule, std::uint32_t ACommandID, const s
     : TZrCommand(ACommandID, ACommandName, AFunctionID), FModule(AModule) {}
 
 void TZrHQCommand::Execute(TZrParamInfo* AParamInfo) {
+    FThread.check();
     IZrContext* context = FModule.ModuleContext();
     if (!context)
         return;
@@ -137,6 +140,7 @@ TZrUndoPageCmd::TZrUndoPageCmd(IHQModule& AModule, std::uint32_t ACommandID, con
     : TZrCommand(ACommandID, ACommandName, AFunctionID), FModule(AModule) {}
 
 void TZrUndoPageCmd::Execute(TZrParamInfo*) {
+    FThread.check();
     IZrContext* context = FModule.ModuleContext();
     ZrPtr<IHQFormPage> page = FindQuotesPage(context);
     ::widgets::TGraphicsFrameEx* frame = page && page->IsPageVisible() ? page->GetFrameEx() : nullptr;
@@ -149,6 +153,7 @@ TZrRedoPageCmd::TZrRedoPageCmd(IHQModule& AModule, std::uint32_t ACommandID, con
     : TZrCommand(ACommandID, ACommandName, AFunctionID), FModule(AModule) {}
 
 void TZrRedoPageCmd::Execute(TZrParamInfo*) {
+    FThread.check();
     IZrContext* context = FModule.ModuleContext();
     ZrPtr<IZrCommand> commands = context ? context->GetCommands() : nullptr;
     if (!commands)
@@ -185,6 +190,7 @@ TZrHKNewsCmd::TZrHKNewsCmd(IHQModule& AModule, std::uint32_t ACommandID, const s
     : TZrCommand(ACommandID, ACommandName, AFunctionID), FModule(AModule) {}
 
 void TZrHKNewsCmd::Execute(TZrParamInfo* AParamInfo) {
+    FThread.check();
     IZrContext* context = FModule.ModuleContext();
     bool isSecurity = false;
     if (AParamInfo && AParamInfo->GetParam("IsSecurity") == "1" && context) {
@@ -202,7 +208,10 @@ TZrUserConfig::TZrUserConfig(IHQModule& AModule, std::uint32_t ACommandID, const
                              const std::string& AFunctionID)
     : TZrCommand(ACommandID, ACommandName, AFunctionID), FModule(AModule) {}
 
-void TZrUserConfig::Execute(TZrParamInfo*) { showDialog(FModule, CommandID()); }
+void TZrUserConfig::Execute(TZrParamInfo*) {
+    FThread.check();
+    showDialog(FModule, CommandID());
+}
 
 TZrModalFormCommand::TZrModalFormCommand(IHQModule& AModule, std::uint32_t ACommandID, const std::string& ACommandName,
                                          const std::string& AFunctionID)
@@ -368,8 +377,7 @@ void TPlovanWebCommand::Execute(TZrParamInfo*) {
     } else if (FUrlType == "IE") {
         // The desktop's browser gets web addresses only: never a program or
         // a local file.
-        const std::string lower = platform::text::asciiLower(url);
-        if (lower.rfind("http://", 0) != 0 && lower.rfind("https://", 0) != 0) {
+        if (!core::url::IsWebAddress(url)) {
             core::ZrTrace("[PlovanHQ] not opened (not a web address): " + url);
             return;
         }

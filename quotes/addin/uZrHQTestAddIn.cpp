@@ -16,6 +16,7 @@
 #include "core/contracts/ITradeDate.h"
 #include "core/format/ZrFormat.h"
 #include "core/http/UHttpCommIntf.h"
+#include "core/url/ServerAddress.h"
 #include "core/url/UrlMgr.h"
 #include "outside/tools/Tools.h"
 #include "platform/dynlib/DynLib.h"
@@ -533,8 +534,7 @@ void TZrHQTestAddIn::RegisterPrivateCommands() {
     // session and trust rules, where the list placed them; web addresses
     // only.
     parts.OpenPage = [this](const std::string& AUrl, const THQRect& APlace) {
-        const std::string lower = platform::text::asciiLower(AUrl);
-        if (lower.rfind("http://", 0) != 0 && lower.rfind("https://", 0) != 0) {
+        if (!core::url::IsWebAddress(AUrl)) {
             Log("not opened (not a web address): " + AUrl);
             return;
         }

@@ -383,6 +383,8 @@ private:
     bool m_bWantData = false;
     bool m_bFirstRequest = true;
     bool m_bInKLineRequesting = false;
+    // Bars were wanted while the request for them was open: its notice asks again.
+    bool m_bWantedWhileOpen = false;
     int m_nToZoomOut = 0;
     int m_dtDownloadedStartDate = 0;
     int m_dtDownloadedStartDateFixed = 0;

@@ -7,6 +7,7 @@
 #include "platform/gfx/Canvas.h"
 #include "platform/paths/Paths.h"
 #include "platform/text/Text.h"
+#include "platform/xml/XmlLoad.h"
 #include "quotedata/uZrHQQuoteOBServer.h"
 #include "quotedata/uZrHQRequestDataImpl.h"
 #include "quotes/content/FlagIcons.h"
@@ -53,6 +54,7 @@ TGPCrossCurrency::~TGPCrossCurrency() {
 }
 
 void TGPCrossCurrency::OnFirstShow() {
+    Thread().check();
     THQBaseWidget::OnFirstShow();
     SubscribeCodes();
     FDefFont = GetFont("CrossCurrency", "宋体", 14, 0, {});
@@ -66,6 +68,7 @@ void TGPCrossCurrency::SubscribeCodes() {
 }
 
 void TGPCrossCurrency::RequestSectorData(const hqcalc::TZrSymbolDataDynArray& list) {
+    Thread().check();
     if (!FHQRequestData) {
         const ZrPtr<TZrUserAddInBase>& addIn = GlobalAddIn();
         IZrContext* context = addIn ? addIn->GetContext().get() : nullptr;
@@ -77,6 +80,7 @@ void TGPCrossCurrency::RequestSectorData(const hqcalc::TZrSymbolDataDynArray& li
 }
 
 void TGPCrossCurrency::LoadCountryIcons() {
+    Thread().check();
     FImglstIcons.clear();
     m_iconIndex.clear();
     for (const TCrossCurrency& c : FLstCountries) {
@@ -109,6 +113,7 @@ void TGPCrossCurrency::LayoutTable() {
 int TGPCrossCurrency::FirstRow() const { return FVertScrollBar->Pos(); }
 
 void TGPCrossCurrency::OnInitialize() {
+    Thread().check();
     THQBaseWidget::OnInitialize();
     if (m_folder.empty())
         m_folder = platform::paths::etcDir() / "HQ";
@@ -118,7 +123,7 @@ void TGPCrossCurrency::OnInitialize() {
     LoadCurrencyPairs(m_folder / "FXC.xml", FDicCurrencies, FLstRequestCodes);
     // The last security read decides the display format.
     pugi::xml_document doc;
-    if (doc.load_file((m_folder / "FXC.xml").c_str()))
+    if (platform::xml::loadXmlFile(doc, m_folder / "FXC.xml", nullptr, pugi::parse_default))
         for (const pugi::xml_node& n : doc.document_element().children())
             for (const pugi::xml_attribute& a : n.attributes()) {
                 const std::string name = platform::text::asciiLower(a.name());
@@ -172,6 +177,7 @@ void TGPCrossCurrency::CalcCrossRate(std::size_t row, std::size_t col) {
 }
 
 void TGPCrossCurrency::OnDataUpdate(bool bSelfUpdate) {
+    Thread().check();
     THQBaseWidget::OnDataUpdate(bSelfUpdate);
     for (std::size_t r = 0; r < m_cells.size(); ++r)
         for (std::size_t c = 1; c < m_cells[r].size(); ++c)

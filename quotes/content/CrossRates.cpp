@@ -1,6 +1,7 @@
 #include "quotes/content/CrossRates.h"
 
 #include "platform/text/Text.h"
+#include "platform/xml/XmlLoad.h"
 #include "widgets/UGraphicsUtil.h"
 
 #include <pugixml.hpp>
@@ -22,7 +23,8 @@ const char* FindAttr(const pugi::xml_node& n, std::string_view name) {
 
 bool Load(const std::filesystem::path& file, pugi::xml_document& doc) {
     std::error_code ec;
-    return std::filesystem::is_regular_file(file, ec) && doc.load_file(file.c_str());
+    return std::filesystem::is_regular_file(file, ec) &&
+           platform::xml::loadXmlFile(doc, file, nullptr, pugi::parse_default);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "core/base/ZrTrace.h"
 #include "platform/file/AtomicFile.h"
 #include "platform/text/Text.h"
+#include "platform/xml/XmlLoad.h"
 
 #include <pugixml.hpp>
 
@@ -50,7 +51,8 @@ std::vector<TFlowGroup> LoadFlowGroups(const std::filesystem::path& file) {
     std::vector<TFlowGroup> groups;
     pugi::xml_document doc;
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec) || !doc.load_file(file.c_str()))
+    if (!std::filesystem::is_regular_file(file, ec) ||
+        !platform::xml::loadXmlFile(doc, file, nullptr, pugi::parse_default))
         return groups;
     for (const pugi::xml_node& g : doc.document_element().children("group")) {
         TFlowGroup group;
@@ -100,7 +102,8 @@ bool SaveFlowGroups(const std::filesystem::path& file, const std::vector<TFlowGr
 void LoadFlowStyles(const std::filesystem::path& file, std::map<std::string, TFlowItemStyle>& styles) {
     pugi::xml_document doc;
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec) || !doc.load_file(file.c_str()))
+    if (!std::filesystem::is_regular_file(file, ec) ||
+        !platform::xml::loadXmlFile(doc, file, nullptr, pugi::parse_default))
         return;
     for (const pugi::xml_node& n : doc.document_element().children("Style")) {
         TFlowItemStyle s;

@@ -2,6 +2,7 @@
 
 #include "platform/gfx/Canvas.h"
 #include "platform/text/Text.h"
+#include "platform/xml/XmlLoad.h"
 #include "widgets/UGraphicsUtil.h"
 
 #include <pugixml.hpp>
@@ -63,7 +64,8 @@ std::vector<std::pair<std::string, std::string>> LoadHints(const std::filesystem
     std::vector<std::pair<std::string, std::string>> hints;
     pugi::xml_document doc;
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec) || !doc.load_file(file.c_str()))
+    if (!std::filesystem::is_regular_file(file, ec) ||
+        !platform::xml::loadXmlFile(doc, file, nullptr, pugi::parse_default))
         return hints;
     for (const pugi::xml_node& n : doc.document_element().children()) {
         if (n.type() != pugi::node_element)

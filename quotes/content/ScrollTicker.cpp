@@ -4,6 +4,7 @@
 #include "core/format/ZrFormat.h"
 #include "platform/file/AtomicFile.h"
 #include "platform/text/Text.h"
+#include "platform/xml/XmlLoad.h"
 
 #include <pugixml.hpp>
 
@@ -17,7 +18,8 @@ namespace text = platform::text;
 bool LoadScrollGroups(const std::filesystem::path& file, ScrollGroups& set, std::vector<std::string>* orders) {
     pugi::xml_document doc;
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec) || !doc.load_file(file.c_str()))
+    if (!std::filesystem::is_regular_file(file, ec) ||
+        !platform::xml::loadXmlFile(doc, file, nullptr, pugi::parse_default))
         return false;
     for (const pugi::xml_node& g : doc.document_element().children("Group")) {
         TScrollTextGroup group;

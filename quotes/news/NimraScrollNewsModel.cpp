@@ -56,23 +56,6 @@ double NextFontChangeRate(double ARate, std::int32_t AFontHeightDef, bool ASmall
     return ARate;
 }
 
-bool IsWebAddress(std::string_view AUrl) {
-    const std::size_t colon = AUrl.find("://");
-    if (colon == std::string_view::npos)
-        return false;
-    const std::string scheme = platform::text::asciiLower(AUrl.substr(0, colon));
-    if (scheme != "http" && scheme != "https")
-        return false;
-    const std::string_view rest = AUrl.substr(colon + 3);
-    const std::size_t end = rest.find_first_of("/?#");
-    const std::string_view authority = rest.substr(0, end);
-    if (authority.empty() || authority.front() == ':' || authority.front() == '@')
-        return false;
-    // No control characters or spaces that a browser would read differently.
-    return std::none_of(AUrl.begin(), AUrl.end(),
-                        [](char c) { return static_cast<unsigned char>(c) <= 0x20 || c == '\x7F'; });
-}
-
 std::optional<std::string> NewsPageAddress(const std::string& AUrl, const std::string& ALoginUserType) {
     if (!IsWebAddress(AUrl))
         return std::nullopt;

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/url/ServerAddress.h"
 #include "quotes/news/NewsRecords.h"
 
 // The pure steps of the push-news list: which items it keeps, what its cells
@@ -34,9 +35,8 @@ std::int32_t ScaleSize(std::int32_t AValue, double ARate);
 // above 12, 1.1 times while it is below 80, else unchanged.
 double NextFontChangeRate(double ARate, std::int32_t AFontHeightDef, bool ASmaller);
 
-// True for an absolute http or https address with a host: the only kind a
-// news row, portal link or picture box may open.
-bool IsWebAddress(std::string_view AUrl);
+// A news row, portal link or picture box opens web addresses only.
+using core::url::IsWebAddress;
 
 // The address a news row opens: its URL, with "&usertype=" and the login
 // user type added for types "5" and "6"; nullopt when it is no web address.

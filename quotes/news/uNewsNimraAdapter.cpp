@@ -9,6 +9,7 @@
 
 #include "core/base/ZrTrace.h"
 #include "platform/time/TimerQueue.h"
+#include "platform/xml/XmlLoad.h"
 
 namespace quotes::news {
 
@@ -36,7 +37,7 @@ void TNewsRequestMessage::SerializeBody() {
 std::map<std::string, TNewsQuotaList> LoadNimraNewsConfigure(const std::filesystem::path& AFile) {
     std::map<std::string, TNewsQuotaList> sectors;
     pugi::xml_document doc;
-    if (!doc.load_file(AFile.c_str()))
+    if (!platform::xml::loadXmlFile(doc, AFile, nullptr, pugi::parse_default))
         return sectors;
     for (pugi::xml_node sector : doc.document_element().children()) {
         if (sector.type() != pugi::node_element)

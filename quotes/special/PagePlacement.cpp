@@ -1,16 +1,12 @@
 #include "quotes/special/PagePlacement.h"
 
+#include "core/url/ServerAddress.h"
 #include "platform/text/Text.h"
 #include "quotes/special/SpecialServices.h"
 
 namespace quotes::special {
 
-bool IsOpenableAddress(const std::string& AUrl) {
-    const std::string lower = platform::text::asciiLower(AUrl.substr(0, 8));
-    const bool http = lower.rfind("http://", 0) == 0 && AUrl.size() > 7;
-    const bool https = lower.rfind("https://", 0) == 0 && AUrl.size() > 8;
-    return http || https;
-}
+bool IsOpenableAddress(const std::string& AUrl) { return core::url::IsWebAddress(AUrl); }
 
 TPageRect PagePlacement(const TPageRect& AMonitor, bool ASmallWindow) {
     if (ASmallWindow)

@@ -41,8 +41,9 @@ tarsk_test(reportcentre_calc_ui
     ${CMAKE_CURRENT_LIST_DIR}/tests/URCSifaFormTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/URCSurveyScriptTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../tests/ReportFixture.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/../tests/ScriptLibrariesEnvironment.cpp
     $<TARGET_OBJECTS:gfx_pinned_fonts>
-  LIBS reportcentre_ui cache testkit Qt6::Widgets Qt6::Test
+  LIBS reportcentre_ui screener_libraries cache testkit Qt6::Widgets Qt6::Test
   QT)
 target_compile_definitions(reportcentre_calc_ui_tests PRIVATE
   TARSK_SURVEY_TEMPLATES="${CMAKE_SOURCE_DIR}/etc/TopicSurvey")

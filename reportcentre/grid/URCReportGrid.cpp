@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "core/format/ZrFormat.h"
+#include "core/url/ServerAddress.h"
 #include "platform/text/Text.h"
 #include "reportcentre/common/URCCommon.h"
 #include "reportcentre/grid/PelmoValues.h"
@@ -217,16 +218,7 @@ std::optional<double> TZrURCReportGrid::GetValueAsFloat(int ACol, int ARow) cons
 }
 
 bool TZrURCReportGrid::IsWebAddress(std::string_view AText) {
-    const std::string_view t = platform::text::trimControlsAndBlanks(AText);
-    auto starts = [&](std::string_view p) {
-        if (t.size() <= p.size())
-            return false;
-        for (std::size_t i = 0; i < p.size(); ++i)
-            if (std::tolower(static_cast<unsigned char>(t[i])) != p[i])
-                return false;
-        return true;
-    };
-    return starts("http://") || starts("https://");
+    return core::url::IsWebAddress(platform::text::trimControlsAndBlanks(AText));
 }
 
 void TZrURCReportGrid::LeftPress(int ACol, int ARow) {

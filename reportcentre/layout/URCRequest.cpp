@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "core/contracts/IContext.h"
+#include "core/contracts/ISession.h"
 #include "core/contracts/ZrExceptions.h"
 #include "core/format/UILanguage.h"
+#include "core/http/SessionHeader.h"
 #include "core/http/UHttpCommIntf.h"
 #include "core/url/ServerAddress.h"
 #include "platform/text/Text.h"
@@ -62,6 +65,24 @@ std::string URCPerform(const TURCRequestSettings& ASettings, platform::http::Req
 }
 
 }  // namespace
+
+TURCRequestSettings URCRequestSettingsOf(IZrContext* AContext, bool AWithUserName) {
+    TURCRequestSettings settings;
+    if (!AContext)
+        return settings;
+    if (const ZrPtr<IZrSession> session = AContext->GetSession()) {
+        settings.ServerAddress = session->GetQualifiedServerByAlias(kURCServerAlias);
+        if (std::string line = core::SessionHeaderLine(session->GetSessionID()); !line.empty())
+            settings.SessionHeaders.push_back(std::move(line));
+    }
+    if (AWithUserName) {
+        const std::string user = AContext->GetUserID();
+        if (user.find_first_of("\r\n") == std::string::npos)
+            settings.SessionHeaders.push_back("UserName:" + user);
+    }
+    settings.CaFile = core::SharedHttpSettings(AContext->GetCache().get()).caFile;
+    return settings;
+}
 
 std::string URCServerUrl(const TURCRequestSettings& ASettings, std::string_view APath) {
     std::string address = ASettings.ServerAddress;

@@ -10,6 +10,8 @@
 
 #include "platform/http/Http.h"
 
+class IZrContext;
+
 // The report centre's own HTTP exchanges with its data server
 // ("pelmodataserver"): zipped layouts, the report list and the data broker.
 // Qt-free; any thread.
@@ -39,6 +41,12 @@ struct TURCRequestSettings {
     // Set from another thread to stop a running exchange.
     const std::atomic<bool>* Abort = nullptr;
 };
+
+// The settings of the page's context: the session's qualified address of the
+// report server and its session header, the user's name header (left out
+// when asked, or when the name holds a line break), the shared CA file.
+// Defaults without a context or a session.
+TURCRequestSettings URCRequestSettingsOf(IZrContext* AContext, bool AWithUserName = true);
 
 // The address's scheme (http when it names none), host and port, then APath.
 std::string URCServerUrl(const TURCRequestSettings& ASettings, std::string_view APath);

@@ -20,10 +20,7 @@ std::string OnAlias(const TURCLinkEnv& AEnv, const std::string& AAlias, std::str
     return core::url::UrlOnAddress(AddressOfAlias(AEnv, AAlias), APath);
 }
 
-bool IsWebUrl(std::string_view AUrl) {
-    const std::string lower = platform::text::asciiLower(AUrl.substr(0, 8));
-    return lower.starts_with("http://") || lower.starts_with("https://");
-}
+bool IsWebUrl(std::string_view AUrl) { return core::url::IsWebAddress(AUrl); }
 
 std::string ParamOf(const TZrURCParseResult& AResult, std::string_view AKey) {
     for (const TZrURCKeyValuePair& pair : AResult.ParamList)

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTest>
+#include <QTimer>
 #include <string>
 #include <vector>
 
@@ -100,6 +101,32 @@ TEST_F(ControlScript, HandlersAreBoundByNameAndSeeTheControlsState) {
     EXPECT_EQ(Label->text(), "-1");
 }
 
+// A layout's timer: the script gives it a handler, sets its interval and
+// starts it; each tick runs the handler, which may stop it.
+TEST_F(ControlScript, TheScriptStartsATimerAndHandlesItsTicks) {
+    QTimer timer;
+    timer.setInterval(1000);
+    Script.AddComponent("tmrRefresh", "TTimer", &timer);
+    ASSERT_EQ(Run("var FTicks: Integer;\n"
+                  "procedure tmrRefreshTimer;\n"
+                  "begin\n"
+                  "  FTicks := FTicks + 1;\n"
+                  "  lbCode.Caption := IntToStr(FTicks);\n"
+                  "  if FTicks = 3 then tmrRefresh.Enabled := False;\n"
+                  "end;\n"
+                  "begin\n"
+                  "  tmrRefresh.OnTimer := 'tmrRefreshTimer';\n"
+                  "  tmrRefresh.Interval := 1;\n"
+                  "  tmrRefresh.Enabled := True;\n"
+                  "  lbCode.Tag := tmrRefresh.Interval;\n"
+                  "end."),
+              "");
+    EXPECT_TRUE(timer.isActive());
+    EXPECT_EQ(Label->property("urcTag").toInt(), 50);  // no faster than 50 ms
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !timer.isActive(); }, 5000));
+    EXPECT_EQ(Label->text(), "3");
+}
+
 TEST_F(ControlScript, DatesNumbersAndTexts) {
     Picker->setDate(QDate(2011, 5, 19));
     EXPECT_EQ(Run("function Ok(AText: string): string;\n"
@@ -126,8 +153,18 @@ TEST_F(ControlScript, DatesNumbersAndTexts) {
     EXPECT_NE(Run("begin dtpStart.Date := StrToDate('2012-13-40'); end."), "");
     EXPECT_NE(Run("begin lbCode.Caption := FormatDateTime('yyyy', EncodeDate(2011, 2, 30)); end."), "");
     // Today in the servers' time: a date without a time of day.
-    EXPECT_EQ(Run("begin lbCode.Caption := FormatFloat('0.000', Date - Round(Date - 0.5)); end."), "");
+    EXPECT_EQ(Run("begin lbCode.Caption := FormatFloat('0.000', Date - Trunc(Date)); end."), "");
     EXPECT_EQ(Label->text(), "0.000");
+}
+
+// A layout's texts and numbers are the system library's: Round takes halves
+// to even, Trim drops every control character, Copy and Pos count from 1.
+TEST_F(ControlScript, TextsAndNumbersFollowTheSystemLibrary) {
+    EXPECT_EQ(Run("begin lbCode.Caption := IntToStr(Round(2.5)) + IntToStr(Round(3.5)) + IntToStr(Round(-2.5)) + "
+                  "'|' + Trim(#1#9' a '#13) + '|' + Copy('abcdef', 2, 3) + IntToStr(Pos('cd', 'abcdef')) + "
+                  "IntToStr(Length('数据')) + FloatToStr(StrToFloat(' 1.5 ')) + UpperCase('ab'); end."),
+              "");
+    EXPECT_EQ(Label->text(), "24-2|a|bcd321.5AB");
 }
 
 // The program's scripters load the screening libraries as well; a layout's

@@ -418,6 +418,7 @@ void TfrmBankFinancingFrame::AfterShow() {
 }
 
 void TfrmBankFinancingFrame::ResetFilters() {
+    FThread.check();
     FTreeTag = 1;
     for (QTreeWidgetItemIterator it(FTree); *it; ++it)
         (*it)->setCheckState(0, Qt::Unchecked);
@@ -493,6 +494,7 @@ TBankFinancingFilters TfrmBankFinancingFrame::CurrentFilters() const {
 // --- the bank tree and the regions ------------------------------------------------
 
 void TfrmBankFinancingFrame::FillBankTree() {
+    FThread.check();
     const TPelmoReport* report = FSlots[kBankGrid]->Grid->Report();
     if (FTree->topLevelItemCount() > 0 || !report || report->RecCount() == 0)
         return;
@@ -533,6 +535,7 @@ void TfrmBankFinancingFrame::TreeStateChange(QTreeWidgetItem* AItem) {
 }
 
 void TfrmBankFinancingFrame::FillCityTree() {
+    FThread.check();
     const TPelmoReport* report = FSlots[kCityGrid]->Grid->Report();
     FCity->SetTreeItems({});
     if (!report || report->RecCount() == 0)
@@ -562,6 +565,7 @@ void TfrmBankFinancingFrame::CityKeyUp(const std::string& AText) {
 // --- loading ----------------------------------------------------------------------
 
 void TfrmBankFinancingFrame::LoadReportGridData(int AIndex) {
+    FThread.check();
     TGridSlot& slot = *FSlots[AIndex];
     TZrURCReportGrid& grid = *slot.Grid;
     grid.ClearSelections();
@@ -583,12 +587,10 @@ void TfrmBankFinancingFrame::LoadReportGridData(int AIndex) {
         // Every value the post needs is taken now: the thread never reads
         // the frame.
         IZrContext* context = FContext;
-        const ZrPtr<IZrSession> session = context ? context->GetSession() : nullptr;
         const std::string url =
-            core::url::UrlOnAddress(session ? session->GetQualifiedServerByAlias("pelmodataserver") : std::string(),
-                                    layout::kURCDataBrokerPath);
+            layout::URCServerUrl(layout::URCRequestSettingsOf(context, false), layout::kURCDataBrokerPath);
         request->PostBody = [context, url](std::string ABody) {
-            return calc::PostURCData(context, url, "Financing", "pelmodataserver", ABody);
+            return calc::PostURCData(context, url, "Financing", layout::kURCServerAlias, ABody);
         };
     }
     request->Post = [](std::function<void()> AStep) { core::PostToQtLoop(std::move(AStep)); };
@@ -637,6 +639,7 @@ void TfrmBankFinancingFrame::ProgressOff(bool AHideNow) {
 }
 
 void TfrmBankFinancingFrame::Fill(int AIndex, std::unique_ptr<TPelmoResponse> AResponse) {
+    FThread.check();
     TGridSlot& slot = *FSlots[AIndex];
     TZrURCReportGrid& grid = *slot.Grid;
     try {
@@ -666,6 +669,7 @@ void TfrmBankFinancingFrame::Fill(int AIndex, std::unique_ptr<TPelmoResponse> AR
 }
 
 void TfrmBankFinancingFrame::DoLoadAllData() {
+    FThread.check();
     try {
         LoadReportGridData(kBankGrid);
         LoadReportGridData(kCityGrid);
@@ -676,6 +680,7 @@ void TfrmBankFinancingFrame::DoLoadAllData() {
 }
 
 void TfrmBankFinancingFrame::DoLoadData() {
+    FThread.check();
     try {
         LoadReportGridData(kQueryGrid);
     } catch (const std::exception& e) {
@@ -699,6 +704,7 @@ void TfrmBankFinancingFrame::GetData() {
 }
 
 void TfrmBankFinancingFrame::TryToStopAllThread() {
+    FThread.check();
     FRequests->TryToStopAllThread();
     for (auto& slot : FSlots)
         slot->Binder.reset();
@@ -707,6 +713,7 @@ void TfrmBankFinancingFrame::TryToStopAllThread() {
 // --- the result grid --------------------------------------------------------------
 
 void TfrmBankFinancingFrame::OpenProduct(int ARow) {
+    FThread.check();
     TZrURCReportGrid& grid = FQueryView->grid();
     if (ARow < grid.FirstDataRow() || !grid.Report() || grid.Report()->RecCount() == 0)
         return;
@@ -726,6 +733,7 @@ void TfrmBankFinancingFrame::FilterClickAction() {
 }
 
 void TfrmBankFinancingFrame::FilterHandler() {
+    FThread.check();
     TZrURCReportGrid& grid = FQueryView->grid();
     if (!grid.Report())
         return;
@@ -734,6 +742,7 @@ void TfrmBankFinancingFrame::FilterHandler() {
 }
 
 void TfrmBankFinancingFrame::Compare() {
+    FThread.check();
     const TZrURCReportGrid& grid = FQueryView->grid();
     std::vector<std::string> codes;
     for (const int row : grid.RowSelections())
@@ -748,6 +757,7 @@ void TfrmBankFinancingFrame::InitColumn() {
 }
 
 void TfrmBankFinancingFrame::SetColumn() {
+    FThread.check();
     TZrURCReportGrid& grid = FQueryView->grid();
     const std::vector<std::string> all = ConfigurableColumns(grid);
     std::vector<std::string> checked;
@@ -768,6 +778,7 @@ void TfrmBankFinancingFrame::SetColumn() {
 }
 
 bool TfrmBankFinancingFrame::ExportToExcel(bool ASelected) {
+    FThread.check();
     TZrURCReportGrid& grid = FQueryView->grid();
     if (!grid.Report() || !grid.Report()->Active)
         return false;

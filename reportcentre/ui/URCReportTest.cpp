@@ -84,7 +84,10 @@ std::string TfrmURCReportTest::Panel(int AIndex) const {
     return AIndex >= 0 && AIndex < 10 ? FPanels[AIndex]->text().toUtf8().toStdString() : std::string();
 }
 
-void TfrmURCReportTest::SetPanel(int AIndex, const std::string& AText) { FPanels[AIndex]->setText(RtQ(AText)); }
+void TfrmURCReportTest::SetPanel(int AIndex, const std::string& AText) {
+    FThread.check();
+    FPanels[AIndex]->setText(RtQ(AText));
+}
 
 void TfrmURCReportTest::btn1Click() {
     const ZrPtr<IZrSession> session = FContext ? FContext->GetSession() : nullptr;
@@ -93,6 +96,7 @@ void TfrmURCReportTest::btn1Click() {
 }
 
 void TfrmURCReportTest::btnRequestClick() {
+    FThread.check();
     FGrid->clear();
     FGrid->setColumnCount(2);
     FGrid->setRowCount(2);
@@ -102,15 +106,8 @@ void TfrmURCReportTest::btnRequestClick() {
         const std::string body = layout::PelmoRequestBody(FCommand->text().toUtf8().toStdString());
         if (body.empty())
             return;
-        layout::TURCRequestSettings settings;
-        const ZrPtr<IZrSession> session = FContext ? FContext->GetSession() : nullptr;
-        if (session) {
-            settings.ServerAddress = session->GetQualifiedServerByAlias(layout::kURCServerAlias);
-            if (std::string line = core::SessionHeaderLine(session->GetSessionID()); !line.empty())
-                settings.SessionHeaders.push_back(std::move(line));
-        }
-        if (FContext)
-            settings.CaFile = core::SharedHttpSettings(FContext->GetCache().get()).caFile;
+        // The developer's request form posts without the user's name.
+        const layout::TURCRequestSettings settings = layout::URCRequestSettingsOf(FContext, false);
         const std::string path = "/Pelmo/DataBroker.aspx?groupname=" + FGroup->currentText().toStdString();
         const std::string answer =
             layout::URCHttpPost(settings, layout::URCServerUrl(settings, path), body, settings.MaxAnswerBytes);
@@ -122,6 +119,7 @@ void TfrmURCReportTest::btnRequestClick() {
 }
 
 void TfrmURCReportTest::ShowAnswer(const std::string& AAnswer) {
+    FThread.check();
     using namespace screener::broker;
     TPelmoResponse response;
     try {

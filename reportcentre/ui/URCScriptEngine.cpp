@@ -267,52 +267,6 @@ void DefineURCGlobals(TQEZQLScripter& AScripter, TURCLayoutScript& AScript) {
         m.ReturnOutputArg(
             Variant::FromUtf8(script.ServerAddressOf ? script.ServerAddressOf(StringArg(m, 0)) : std::string()));
     });
-
-    // The standard routines the layouts use: texts and numbers only.
-    global("IntToStr", 1, tkString, [](void*, TQEVirtualMachine& m) {
-        m.ReturnOutputArg(Variant::FromUtf8(std::to_string(m.GetInputArgAsInteger(0))));
-    });
-    global("FloatToStr", 1, tkString, [](void*, TQEVirtualMachine& m) {
-        m.ReturnOutputArg(Variant::FromUtf8(core::format::FloatToStr(m.GetInputArgAsFloat(0))));
-    });
-    global("StrToFloat", 1, tkFloat, [](void*, TQEVirtualMachine& m) {
-        const layout::TURCPointValue v = layout::PointValueOf(StringArg(m, 0));
-        if (v.IsNull)
-            throw EConvertError("'" + StringArg(m, 0) + "' is not a valid floating point value");
-        m.ReturnOutputArg(Variant(v.Value));
-    });
-    global("StrToInt", 1, tkInteger, [](void*, TQEVirtualMachine& m) {
-        const auto v = platform::text::parseInt32(platform::text::trim(StringArg(m, 0), " "));
-        if (!v)
-            throw EConvertError("'" + StringArg(m, 0) + "' is not a valid integer value");
-        m.ReturnOutputArg(Variant(*v));
-    });
-    global("Length", 1, tkInteger, [](void*, TQEVirtualMachine& m) {
-        m.ReturnOutputArg(Variant(static_cast<int>(m.GetInputArgAsString(0).size())));
-    });
-    global("Copy", 3, tkString, [](void*, TQEVirtualMachine& m) {
-        const std::u16string text = m.GetInputArgAsString(0);
-        const int from = std::max(1, m.GetInputArgAsInteger(1));
-        const int count = std::max(0, m.GetInputArgAsInteger(2));
-        const std::size_t at = static_cast<std::size_t>(from - 1);
-        m.ReturnOutputArg(Variant(at < text.size() ? text.substr(at, static_cast<std::size_t>(count)) : u""));
-    });
-    global("Pos", 2, tkInteger, [](void*, TQEVirtualMachine& m) {
-        const std::size_t at = m.GetInputArgAsString(1).find(m.GetInputArgAsString(0));
-        m.ReturnOutputArg(Variant(at == std::u16string::npos ? 0 : static_cast<int>(at) + 1));
-    });
-    global("Trim", 1, tkString, [](void*, TQEVirtualMachine& m) {
-        m.ReturnOutputArg(Variant::FromUtf8(std::string(platform::text::trim(StringArg(m, 0), " \t\r\n"))));
-    });
-    global("UpperCase", 1, tkString, [](void*, TQEVirtualMachine& m) {
-        m.ReturnOutputArg(Variant::FromUtf8(platform::text::asciiUpper(StringArg(m, 0))));
-    });
-    global("LowerCase", 1, tkString, [](void*, TQEVirtualMachine& m) {
-        m.ReturnOutputArg(Variant::FromUtf8(platform::text::asciiLower(StringArg(m, 0))));
-    });
-    global("Round", 1, tkInteger, [](void*, TQEVirtualMachine& m) {
-        m.ReturnOutputArg(Variant(static_cast<long long>(core::format::RoundHalfAway(m.GetInputArgAsFloat(0), 0))));
-    });
 }
 
 }  // namespace
@@ -348,6 +302,7 @@ TURCLayoutScript::TURCLayoutScript() : FScripter(std::make_unique<TQEZQLScripter
 TURCLayoutScript::~TURCLayoutScript() { FScripter.reset(); }
 
 void TURCLayoutScript::Clear() {
+    FThread.check();
     FScripter = std::make_unique<TQEZQLScripter>(TZQLDialect::Layout);
     FObjects.clear();
     FVariables.clear();
@@ -377,6 +332,7 @@ void TURCLayoutScript::Clear() {
 }
 
 void TURCLayoutScript::AddComponent(const std::string& AName, const std::string& AClassName, QObject* AObject) {
+    FThread.check();
     auto object = std::make_unique<TURCScriptObject>(*this, AObject, URCScriptClassOf(AClassName));
     object->Name = AName;
     BindURCScriptEvents(*object, AClassName);
@@ -386,6 +342,7 @@ void TURCLayoutScript::AddComponent(const std::string& AName, const std::string&
 }
 
 std::string* TURCLayoutScript::AddVariable(const std::string& AName, const std::string& AValue) {
+    FThread.check();
     FVariables.push_back(std::make_unique<std::string>(AValue));
     FScripter->AddVariable(AName, *FVariables.back());
     return FVariables.back().get();
@@ -437,6 +394,7 @@ TObject* TURCLayoutScript::OwnObject(const TNativeClass& AClass, std::shared_ptr
 }
 
 bool TURCLayoutScript::CompileAndRun(const std::string& ASource, std::string& AError, bool& ACompileError) {
+    FThread.check();
     ACompileError = false;
     try {
         FScripter->SetSourceText(ASource);
@@ -450,10 +408,12 @@ bool TURCLayoutScript::CompileAndRun(const std::string& ASource, std::string& AE
 }
 
 bool TURCLayoutScript::RunRoutine(const std::string& AName, std::string& AError) {
+    FThread.check();
     return RunRoutine(AName, {}, AError);
 }
 
 bool TURCLayoutScript::RunRoutine(const std::string& AName, std::span<const THostArg> AArgs, std::string& AError) {
+    FThread.check();
     struct TRunning {
         int& Count;
         explicit TRunning(int& ACount) : Count(ACount) { ++Count; }

@@ -29,6 +29,7 @@ namespace kovra {
 class TKovraTree;
 class TZrKovraChartControl;
 class TZrKovraChartWorkSpace;
+class TZrKovraProfileManager;
 class TZrKovraState;
 class TZrKovraTreeWidgetBinder;
 }  // namespace kovra
@@ -203,7 +204,9 @@ private:
     std::mutex FLoadedLock;
     bool FLoadedChinese = false, FLoadedEnglish = false;
     std::unique_ptr<kovra::TKovraTree> FTree;
-    std::unique_ptr<kovra::TZrKovraState> FChartState;
+    // The economic database's profile and state, shared with its page.
+    std::shared_ptr<kovra::TZrKovraProfileManager> FProfiles;
+    kovra::TZrKovraState* FChartState = nullptr;
     std::unique_ptr<screener::broker::TPelmoResponse> FResponse;
     std::unique_ptr<TZrTimeSeriesChartAdapter> FAdapter;
     std::unique_ptr<kovra::TZrKovraTreeWidgetBinder> FBinder;

@@ -455,7 +455,7 @@ void TframeTimeSeries::OpenGraphTemplateFrom(const fs::path& APath, const std::s
             FPages->setCurrentWidget(b.ChartWS);
             return;
         }
-    auto* space = new kovra::TZrKovraChartWorkSpace(FChartState.get(), nullptr, nullptr, FPages);
+    auto* space = new kovra::TZrKovraChartWorkSpace(FChartState, nullptr, nullptr, FPages);
     space->setObjectName(QStringLiteral("GraphTemplateWorkSpace"));
     kovra::TZrKovraChartControlWidget* widget = space->ChartControl();
     kovra::TZrKovraChartControl& control = widget->Control();

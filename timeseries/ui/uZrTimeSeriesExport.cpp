@@ -122,7 +122,7 @@ std::unique_ptr<TExportDataSet> TZrTimeSeriesExport::CreateExportDataSet() {
                 } else if (tsIsTextColumn(column)) {
                     values.emplace_back(report->GetValueAsString(c, r));
                 } else if (const std::optional<double> v = TimeSeriesCellValue(column, r)) {
-                    values.emplace_back(*v / GetUnitDivisor(item.CoEfficient));
+                    values.emplace_back(TimeSeriesShownValue(item, *v));
                 } else {
                     values.emplace_back(exportwriters::TNullValue{});
                 }
@@ -136,21 +136,6 @@ std::unique_ptr<TExportDataSet> TZrTimeSeriesExport::CreateExportDataSet() {
         TimeSeriesLog(std::string("Create ADODataSet error when exporting:") + e.what());
     }
     return ds;
-}
-
-std::string TZrTimeSeriesExport::graphPng(bool AScaled) {
-    gfx::Bitmap bitmap;
-    if (!PaintGraph(bitmap))
-        return {};
-    QImage image(reinterpret_cast<const uchar*>(bitmap.bits()), bitmap.width(), bitmap.height(), bitmap.bytesPerLine(),
-                 QImage::Format_RGB32);
-    if (AScaled && GraphWidth > 0 && GraphHeight > 0)
-        image = image.scaled(GraphWidth, GraphHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes.toStdString();
 }
 
 void TZrTimeSeriesExport::ExportToExcel(TKovraExportContent AContent, const std::string& AFileName, bool AIsOle) {
@@ -197,7 +182,7 @@ std::unique_ptr<exportwriters::TFileExcel> TZrTimeSeriesExport::MakeWorkbook() {
 
 void TZrTimeSeriesExport::DoExportToExcel_Ole(const std::string& AFileName, bool) {
     const bool graph = FContent == TKovraExportContent::ecGraph || FContent == TKovraExportContent::ecTableAndGraph;
-    const std::string png = graph ? graphPng(true) : std::string();
+    const std::string png = graph ? GraphPng(true) : std::string();
     MakeWorkbook()->SaveToFile(AFileName);
     if (!png.empty())
         platform::file::writeFileAtomic(fs::path(AFileName).replace_extension(".png"), {png});
@@ -217,7 +202,7 @@ std::unique_ptr<exportwriters::TDocxWriter> TZrTimeSeriesExport::MakeDocument(TK
     if (table)
         doc->Landscape = FGrid.ColCount() >= 6;
     if (graph) {
-        std::string png = graphPng(false);
+        std::string png = GraphPng(false);
         if (!png.empty())
             doc->AddPicture({std::move(png), Width(), Height()});
     }

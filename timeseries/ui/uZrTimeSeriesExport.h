@@ -64,7 +64,6 @@ protected:
     void DoExportToExcel_Ole(const std::string& AFileName, bool) override;
 
 private:
-    std::string graphPng(bool AScaled);
     TZrTimeSeriesGrid& FGrid;
     platform::ThreadAffinity FThread;
 };

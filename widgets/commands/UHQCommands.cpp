@@ -12,6 +12,7 @@
 #include "core/contracts/ZrExceptions.h"
 #include "outside/tools/Tools.h"
 #include "platform/text/Text.h"
+#include "platform/xml/XmlLoad.h"
 #include "widgets/commands/HQCommandHosts.h"
 
 namespace widgets {
@@ -114,7 +115,7 @@ std::filesystem::path HQCommandTablePath() { return tools::ResolveEtcFile("HQ/CO
 
 void LoadHQCommandTable(const std::filesystem::path& AFileName, const THQCommandCallback& ACallback, IZrAddIn* AAddIn) {
     pugi::xml_document doc;
-    if (!doc.load_file(AFileName.c_str()))
+    if (!platform::xml::loadXmlFile(doc, AFileName, nullptr, pugi::parse_default))
         return;
     // Every id is checked before the first command is made, so a bad table
     // registers nothing rather than a part of itself.

@@ -1,7 +1,8 @@
-// The chart's Akima spline against values worked out apart from it, in exact
-// fractions by fixtures/akima.py (the comments there show the arithmetic):
-// the slopes at the knots, and the curve at a quarter, half and three
-// quarters of every interval.
+// The chart's Akima spline against values worked out apart from it by
+// fixtures/akima.py from SciPy's Akima and Hermite interpolators (the end
+// knots' parabola rule and the rule for a knot where neither side turns are
+// stated there): the slopes at the knots, and the curve at a quarter, half
+// and three quarters of every interval.
 #include "Components/tzmchart/uZrAkima.h"
 
 #include <gtest/gtest.h>

@@ -66,3 +66,13 @@ TEST(ServerAddressTest, SplitUrlNamesEveryPart) {
         EXPECT_EQ(p.Bookmark, c.out.Bookmark) << c.in;
     }
 }
+
+// The one test of whether a link may be opened.
+TEST(ServerAddress, OnlyAbsoluteWebAddressesWithAHostAreWebAddresses) {
+    for (const char* ok : {"http://r/1", "HTTPS://host/page?a=1", "Http://x", "https://h:8443", "http://h#top"})
+        EXPECT_TRUE(core::url::IsWebAddress(ok)) << ok;
+    for (const char* bad : {"", "http://", "https:///path", "http://:80/x", "http://@h/", "file:///etc/passwd",
+                            "javascript:alert(1)", "/usr/bin/xterm", "ftp://host/x", " http://x", "http://h/a b",
+                            "http://h/\x7f", "http://h/\nx", "xhttp://h", "h/http://x"})
+        EXPECT_FALSE(core::url::IsWebAddress(bad)) << bad;
+}

@@ -32,7 +32,6 @@ std::unique_ptr<TZrKovraWorkfileSeries> GridSeries(const std::string& identity, 
 }
 
 // 0 Sunday .. 6 Saturday (day 1 is Sunday, 31 December 1899).
-int gridWeekdayForTest(int d) { return (d - 1) % 7; }
 
 std::vector<int> GridDates(const TZrKovraGridModel& g) {
     std::vector<int> out;
@@ -139,7 +138,7 @@ TEST_F(GridModelTest, FridaySeriesGiveEveryFridayAndKeepTheirStoredEndDate) {
     EXPECT_EQ(FGrid.HighestFrequency(), F::ftWeekly);
     std::vector<int> shown = GridDates(FGrid);
     EXPECT_EQ(shown, fridays);
-    EXPECT_EQ(gridWeekdayForTest(fridays.front()), 5);
+    EXPECT_EQ(KovraWeekday(fridays.front()), 5);
     EXPECT_EQ(FGrid.WeekAnchor(s.get()), testkit::byCopy(FGrid.EndDate));
     EXPECT_EQ(testkit::byCopy(s->SeriesInfo().Props.EndDate), D(2010, 2, 26))
         << "showing a series changes nothing it saves";

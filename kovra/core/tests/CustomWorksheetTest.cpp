@@ -179,7 +179,10 @@ TEST_F(CustomWorksheetTest, AnXlsxWorkbookReadsItsFirstSheet) {
     const fs::path huge = dir / "huge.xlsx";
     zipParts(
         huge,
-        {{"xl/worksheets/sheet1.xml",
+        {{"xl/workbook.xml", R"(<workbook xmlns:r="r"><sheets><sheet name="S" r:id="rId1"/></sheets></workbook>)"},
+         {"xl/_rels/workbook.xml.rels",
+          R"(<Relationships><Relationship Id="rId1" Target="worksheets/sheet1.xml"/></Relationships>)"},
+         {"xl/worksheets/sheet1.xml",
           R"(<worksheet><sheetData><row r="1048576"><c r="XFD1048576"><v>1</v></c></row></sheetData></worksheet>)"}});
     EXPECT_THROW(ReadKovraWorksheet(huge), Exception);
 }

@@ -29,3 +29,21 @@ TEST(ProfileManagerTest, DefaultsReachTheUserAndTheUserFileIsWrittenAtTheEnd) {
     TZrKovraProfileManager again({tmp / "user/kovra", tmp / "user/etc/kovra", tmp / "inst/etc/kovra", {}});
     EXPECT_EQ(again.CreateDefaultProfile().GraphWidth, 900);  // the user's copy first
 }
+
+// The economic database's page and the time-series page share one manager
+// per user folder while either holds it: a setting one page changes is the
+// other's; once both have gone, the next page starts afresh.
+TEST(ProfileManagerTest, PagesOfOneUserShareTheStateWhileEitherHoldsIt) {
+    testkit::TempDir tmp;
+    const TProfileFolders folders{tmp / "a/kovra", tmp / "a/etc/kovra", tmp / "inst/etc/kovra", {}};
+    std::shared_ptr<TZrKovraProfileManager> kovraPage = SharedKovraProfiles(folders);
+    std::shared_ptr<TZrKovraProfileManager> timeSeriesPage = SharedKovraProfiles(folders);
+    EXPECT_EQ(kovraPage, timeSeriesPage);
+    kovraPage->CreateState().Decimals = 5;
+    EXPECT_EQ(timeSeriesPage->CreateState().Decimals, 5);
+    EXPECT_NE(SharedKovraProfiles({tmp / "b/kovra", tmp / "b/etc/kovra", tmp / "inst/etc/kovra", {}}), kovraPage);
+    kovraPage.reset();
+    EXPECT_EQ(SharedKovraProfiles(folders)->CreateState().Decimals, 5);
+    timeSeriesPage.reset();
+    EXPECT_EQ(SharedKovraProfiles(folders)->CreateState().Decimals, 2);
+}

@@ -2,6 +2,7 @@
 // link of codes and sectors through groups, keys, monitor permission,
 // closing, the shake, and a picture of a window showing quotes.
 
+#include "core/ui/QtKeys.h"
 #include "pad/ui/CompositeRules.h"
 #include "pad/ui/FormComposite.h"
 #include "pad/ui/PadWindowHost.h"
@@ -217,7 +218,7 @@ public:
         reg.acceptSignals = {"TZrSecurityCommand", "TZrHQConfigCommand"};
         reg.signalAction = "HQCMD_SETCODE";
         reg.signalParams = {"[ZELMCODE]", "1"};
-        reg.commands = {{"HQCMD_F5", Qt::Key_F5, {"a"}}};
+        reg.commands = {{"HQCMD_F5", core::vk::F1 + 4, {"a"}}};
     }
     const CompositeRegistration* FindComponentByName(const std::string& name) override {
         return name == "FP0003" ? &reg : nullptr;

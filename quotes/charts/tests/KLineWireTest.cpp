@@ -85,6 +85,10 @@ public:
     std::vector<std::pair<std::string, std::string>> sent;  // start and end of each request
     std::vector<std::int32_t> pending;                      // ids not answered yet
     std::map<std::uint32_t, int> paneRequests;              // the other panes' requests by id
+    std::vector<int> pushesAtSend;                          // the pushes handed on before each request
+    // The request service's own order: an answer's data first, then the
+    // notice that its request was answered.
+    bool noticeAfterData = false;
 
     void ProcessObjRequest(widgets::THQBaseWidget* w) override {
         auto* k = dynamic_cast<TGPKLine*>(w);
@@ -100,6 +104,7 @@ public:
             service->Request_HisData(static_cast<std::uint32_t>(k->RequestType()),
                                      {std::atof(start.c_str()), std::atof(end.c_str())}, 2025, 0, data, this);
         sent.push_back({start, end});
+        pushesAtSend.push_back(pushes);
         pending.push_back(id);
         k->SaveRequestID(id, k->Source()->SecurityID(), params);
         k->SetFirstRequestFlag(false);
@@ -127,9 +132,14 @@ public:
             pane->StartFireDataUpdate(std::span<const std::uint8_t>(ATypes), std::span<const std::int32_t>(AIDs));
             ++pushes;
         } else {
-            for (std::int32_t id : std::exchange(pending, {}))
-                pane->NotifyHisDataReceive(id);
+            std::vector<std::int32_t> answered = std::exchange(pending, {});
+            if (!noticeAfterData)
+                for (std::int32_t id : answered)
+                    pane->NotifyHisDataReceive(id);
             pane->OnDataUpdate(true);
+            if (noticeAfterData)
+                for (std::int32_t id : answered)
+                    pane->NotifyHisDataReceive(id);
         }
         // What the pane held after each answer: bars, oldest and newest date.
         IKLineDataSource* src = pane->Source();
@@ -360,6 +370,19 @@ TEST(KLineWire, ThePageShowsTheNewestBarsAndBackFillsAtTheOldest) {
             falls += close[c] < close[c - 1] ? 1 : 0;
         }
         EXPECT_GT(falls, 0);
+    });
+}
+
+// The program's request service hands an answer's data over before its
+// notice: the back-fill still goes out at that answer, not at a later quote.
+TEST(KLineWire, TheBackFillFollowsAnAnswerWhoseNoticeComesAfterItsData) {
+    WithWirePage("600000.SH", "浦发银行", 1000, {"A.SH", "A", "SHA"}, [](WirePage& p) {
+        p.net.noticeAfterData = true;
+        ASSERT_NO_FATAL_FAILURE(LoadNewestAndBackFill(p));
+        ASSERT_GE(p.net.sent.size(), 2u);
+        EXPECT_EQ(p.net.pushesAtSend[1], 0);
+        EXPECT_EQ(p.net.sent[1].second, std::to_string(p.net.seen[0].oldest));
+        EXPECT_GT(p.net.seen[1].bars, p.net.seen[0].bars);
     });
 }
 

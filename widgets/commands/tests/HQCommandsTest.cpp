@@ -13,6 +13,7 @@
 #include "core/contracts/IAddIn.h"
 #include "core/contracts/ZrExceptions.h"
 #include "core/contracts/tests/ContractFakes.h"
+#include "platform/text/Text.h"
 #include "testkit/TempDir.h"
 #include "widgets/commands/HQCommandHosts.h"
 
@@ -248,6 +249,17 @@ TEST_F(HQCommandTable, BindsFunctionKeysAsWritten) {
 </g></c>)");
     EXPECT_EQ(loaded.size(), 6u);
     EXPECT_EQ(ctx->keys, (std::vector<Key>{{116, 1, 5}, {116, 3, 0}, {123, 4, 0}, {112, 6, ssAlt}}));
+}
+
+// A table declared GB2312 and written in it (as a pushed or user-edited copy
+// may be) reads its Chinese texts right.
+TEST_F(HQCommandTable, ATableInGb2312ReadsItsChineseTexts) {
+    load(platform::text::utf8ToCp936(R"(<?xml version="1.0" encoding="GB2312"?>
+<c><g><e id="3101" code="60" displayname="沪深A股" name="HQCMD_STOCKLIST" params="全部A股,报价"/></g></c>)"));
+    ASSERT_EQ(loaded.size(), 1u);
+    EXPECT_EQ(loaded[0]->HQCommandName, "HQCMD_STOCKLIST");
+    ASSERT_EQ(loaded[0]->Args.size(), 2u);
+    EXPECT_EQ(loaded[0]->Args[0], ZrVariant(std::string("全部A股")));
 }
 
 TEST_F(HQCommandTable, MissingOrMalformedFileMakesNothing) {
