@@ -314,14 +314,7 @@ TEST_F(Tour, TheSectorPageKeepsTheSectorsVisitedAsTabs) {
         return bar ? s.texts(*bar) : std::vector<std::string>{};
     };
     // The six-digit codes the list shows: Shanghai's start with 6.
-    const auto codes = [](const Screen& s) {
-        std::vector<std::string> out;
-        if (const ScreenEntry* list = s.object("TGPDynamicReport"))
-            for (const std::string& t : s.texts(*list))
-                if (t.size() == 6 && std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; }))
-                    out.push_back(t);
-        return out;
-    };
+    const auto codes = [](const Screen& s) { return QuoteListCodes(s); };
     const auto onlyShanghai = [&](const Screen& s) {
         const std::vector<std::string> c = codes(s);
         return !c.empty() && std::all_of(c.begin(), c.end(), [](const std::string& t) { return t[0] == '6'; });

@@ -20,16 +20,6 @@ const ScreenEntry* OwnWidget(const Screen& AScreen, std::string_view AClass, std
     return nullptr;
 }
 
-// The six-digit codes the quote list shows.
-std::vector<std::string> OwnListedCodes(const Screen& AScreen) {
-    std::vector<std::string> out;
-    if (const ScreenEntry* list = AScreen.object("TGPDynamicReport"))
-        for (const std::string& t : AScreen.texts(*list))
-            if (t.size() == 6 && std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; }))
-                out.push_back(t);
-    return out;
-}
-
 bool OwnLists(const std::vector<std::string>& ACodes, const std::string& ACode) {
     return std::find(ACodes.begin(), ACodes.end(), ACode) != ACodes.end();
 }
@@ -43,7 +33,7 @@ TEST_F(Tour, AUsersWatchListKeyAndTradingPrograms) {
     // gives a new user, in the quote list.
     Command("061", "061 我的自选股");
     Step("own-watch-list", [](const Screen& s) {
-        const std::vector<std::string> codes = OwnListedCodes(s);
+        const std::vector<std::string> codes = QuoteListCodes(s);
         return !s.window("TfrmCommand") && OwnLists(codes, "600036") && OwnLists(codes, "300750") &&
                !OwnLists(codes, "600004");
     });
