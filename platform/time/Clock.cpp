@@ -17,8 +17,10 @@ public:
 }  // namespace
 
 const Clock& systemClock() {
-    static const SystemClock clock;
-    return clock;
+    // Never destroyed: the timer thread of a library that stays loaded may
+    // still read the time while the statics go at the program's end.
+    static const SystemClock* const clock = new SystemClock;
+    return *clock;
 }
 
 int64_t ManualClock::nowMs() const { return now_.load(); }
