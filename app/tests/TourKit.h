@@ -71,6 +71,10 @@ protected:
         // The program ends cleanly after the walk: a crash while it goes
         // (a freed object still held by the shared cache) is a fault too.
         EXPECT_EQ(tarsk.Wait(30s), std::optional<int>(0)) << rig.TarskErrors();
+        // The program logs a call off an object's thread (app/main.cpp): a
+        // walk that caused one fails.
+        for (const std::string& line : rig.AppLogLines())
+            EXPECT_EQ(line.find("ThreadAffinity:"), std::string::npos) << line;
         unsetenv("XDG_RUNTIME_DIR");
     }
 

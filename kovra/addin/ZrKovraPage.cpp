@@ -350,11 +350,13 @@ TfrmKovraPage::~TfrmKovraPage() {
     // The trees outlive the frame they ask (they go with the page's children).
     FTreeView->SetMainFrame(nullptr);
     FCustomTreeView->SetMainFrame(nullptr);
-    if (KovraChartDialogs().UserProfile == &FProfiles->CreateUserProfile())
+    // The profile is shared with the other pages of the user, which may still
+    // show it: it is saved here and goes with the last of them.
+    if (FProfiles.use_count() == 1 && KovraChartDialogs().UserProfile == &FProfiles->CreateUserProfile())
         KovraChartDialogs().UserProfile = nullptr;
     FWorkFileView->Model().UserProfile = nullptr;
     try {
-        FProfiles->FreeUserProfile();
+        FProfiles->SaveUserProfile();
     } catch (const std::exception& e) {
         kovraPageLog(std::string("Save user profile failure, Exception : ") + e.what());
     }
@@ -717,13 +719,15 @@ void TfrmKovraPage::showTree(std::shared_ptr<TKovraTree> ATree, const std::strin
     FStatus->clear();
     // The binders bind the tree of the current database only.
     SetCurrentDatabaseId(ATree->DBId);
-    // The view hidden lets go of its tree; the one shown binds its own.
-    if (!FCustomMode)
-        FCustomTree.reset();
+    // The view hidden lets go of its tree; the one shown binds its own. The
+    // user tree's rows and actions read the user's set until the view lets
+    // go of it, so the set goes after.
     TIndictionTreeView* shown = FCustomMode ? FCustomTreeView : FTreeView;
     TIndictionTreeView* hidden = FCustomMode ? FTreeView : FCustomTreeView;
     hidden->SetKovraTree(nullptr);
     FCustomTreeView->SetCustomTree(FCustomMode ? FCustomTree.get() : nullptr);
+    if (!FCustomMode)
+        FCustomTree.reset();
     if (FCustomMode) {
         FCustomTreeView->BindAll();
     } else {

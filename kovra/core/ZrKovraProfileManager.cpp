@@ -49,6 +49,12 @@ void TZrKovraProfileManager::CopyDefaultProfileToUser() {
 
 void TZrKovraProfileManager::FreeState() { state_.reset(); }
 
+void TZrKovraProfileManager::SaveUserProfile() {
+    thread_.check();
+    if (userProfile_)
+        userProfile_->SaveToFile(userProfile_->ProfileFileName());
+}
+
 void TZrKovraProfileManager::FreeUserProfile() {
     thread_.check();
     if (!userProfile_)

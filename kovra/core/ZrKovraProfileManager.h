@@ -38,6 +38,9 @@ public:
     void FreeState();
     // Saves the user profile to its file, then frees it.
     void FreeUserProfile();
+    // Saves the user profile to its file when it was made, and keeps it: what
+    // a page does as it goes while another page may still use the profile.
+    void SaveUserProfile();
 
     bool HasUserProfile() const { return userProfile_ != nullptr; }
 

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <system_error>
 
+#include "kovra/core/ZrKovraByteReader.h"
 #include "platform/text/Text.h"
 #include "timeseries/core/ZrTimeSeriesLog.h"
 
@@ -42,22 +43,6 @@ bool unsafeCommandPart(std::string_view AText) {
         return b <= 0x20 || b == 0x7F || c == '=';
     });
 }
-
-class TTemplateReader {
-public:
-    explicit TTemplateReader(std::string_view ABytes) : FBytes(ABytes) {}
-    template <class T>
-    void Read(T& AValue, const char* AWhat) {
-        if (FBytes.size() - FAt < sizeof(T))
-            throw EReadError(std::string("Data template ends inside ") + AWhat);
-        std::memcpy(&AValue, FBytes.data() + FAt, sizeof(T));
-        FAt += sizeof(T);
-    }
-
-private:
-    std::string_view FBytes;
-    std::size_t FAt = 0;
-};
 
 template <class T>
 void appendRaw(std::string& AOut, const T& AValue) {
@@ -382,25 +367,25 @@ void TQueryContext::LoadFromBytes(std::string_view ABytes) {
         bool& Flag;
         ~TClearChanged() { Flag = false; }
     } clearChanged{isChanged};
-    TTemplateReader in(ABytes);
+    kovra::TKovraLeReader in(ABytes, 0, "Data template");
     std::uint8_t version = 0;
-    in.Read(version, "its version");
+    in.Read(&version, sizeof version, "its version");
     std::uint16_t rows = 0;
-    in.Read(rows, "its row count");
+    in.Read(&rows, sizeof rows, "its row count");
     for (std::uint16_t i = 0; i < rows; ++i) {
         auto item = std::make_unique<TZrSeriesItem>();
-        in.Read(*item, "a row");
+        in.Read(item.get(), sizeof *item, "a row");
         FIndicationList.push_back(std::move(item));
     }
     std::uint16_t periods = 0;
-    in.Read(periods, "its period count");
+    in.Read(&periods, sizeof periods, "its period count");
     for (std::uint16_t i = 0; i < periods; ++i) {
         auto p = std::make_unique<TYQType>();
-        in.Read(*p, "a period");
+        in.Read(p.get(), sizeof *p, "a period");
         FYQTypes.push_back(std::move(p));
     }
     TDisplayInfo info{};
-    in.Read(info, "its display options");
+    in.Read(&info, sizeof info, "its display options");
     normaliseFlags(info);
     DisplayInfo = info;
 }

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "core/contracts/ZrExceptions.h"
+#include "kovra/core/ZrKovraByteReader.h"
 #include "outside/tools/Tools.h"
 #include "platform/text/Text.h"
 
@@ -16,39 +17,12 @@ void appendU32(std::string& AOut, std::uint32_t AValue) {
     AOut.append(b, 4);
 }
 
-class TPropsReader {
-public:
-    explicit TPropsReader(std::string_view AStream) : FStream(AStream) {}
-    std::size_t Left() const { return FStream.size() - FAt; }
-    std::uint32_t U32() {
-        Need(4);
-        std::uint32_t v;
-        std::memcpy(&v, FStream.data() + FAt, 4);
-        FAt += 4;
-        return v;
-    }
-    std::uint8_t U8() {
-        Need(1);
-        return static_cast<std::uint8_t>(FStream[FAt++]);
-    }
-    std::string_view Text() {
-        const auto length = static_cast<std::int32_t>(U32());
-        if (length < 1)
-            return {};
-        Need(static_cast<std::size_t>(length));
-        std::string_view s = FStream.substr(FAt, static_cast<std::size_t>(length));
-        FAt += static_cast<std::size_t>(length);
-        return s;
-    }
-
-private:
-    void Need(std::size_t ABytes) const {
-        if (Left() < ABytes)
-            throw EReadError("Property list ends early");
-    }
-    std::string_view FStream;
-    std::size_t FAt = 0;
-};
+// A text of the list: its 32-bit length, then that many bytes (none for a
+// length below 1).
+std::string_view propsText(kovra::TKovraLeReader& AIn) {
+    const auto length = static_cast<std::int32_t>(AIn.U32("a text's length"));
+    return length < 1 ? std::string_view() : AIn.Bytes(static_cast<std::size_t>(length), "a text");
+}
 
 // The first bytes of a code page 936 text into a zeroed field, never
 // splitting a double-byte character.
@@ -104,7 +78,7 @@ std::vector<std::uint32_t> IdsOfNameIdEntries(const std::vector<std::string>& AE
 }
 
 std::vector<TTimeSeriesNodeProps> ParsePropsList(std::string_view AStream) {
-    TPropsReader in(AStream);
+    kovra::TKovraLeReader in(AStream, 0, "Property list");
     const std::uint32_t count = in.U32();
     // Each entry takes at least 13 bytes (three lengths and a flag).
     if (count > in.Left() / 13)
@@ -114,10 +88,10 @@ std::vector<TTimeSeriesNodeProps> ParsePropsList(std::string_view AStream) {
     for (std::uint32_t i = 0; i < count; ++i) {
         TTimeSeriesNodeProps p;
         std::memset(&p, 0, sizeof p);
-        const std::string_view func = in.Text();
+        const std::string_view func = propsText(in);
         p.IsHasHelp = in.U8();
-        const std::string_view cn = in.Text();
-        const std::string_view en = in.Text();
+        const std::string_view cn = propsText(in);
+        const std::string_view en = propsText(in);
         // Func keeps at most 61 bytes (the whole field: old servers fill it).
         if (!func.empty())
             std::memcpy(p.Func, func.data(), std::min(func.size(), sizeof p.Func));

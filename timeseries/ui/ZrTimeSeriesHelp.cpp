@@ -1,4 +1,5 @@
 #include "timeseries/ui/ZrTimeSeriesHelp.h"
+#include "core/ui/QtLoop.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>
@@ -13,17 +14,6 @@
 #include "timeseries/core/uZrTimeSeriesCommon.h"
 
 namespace timeseries {
-
-namespace {
-
-void postToHelpLoop(void* AContext, void (*ARun)(void*), void* AArg) {
-    QMetaObject::invokeMethod(
-        static_cast<QObject*>(AContext), [ARun, AArg] { ARun(AArg); }, Qt::QueuedConnection);
-}
-
-QString helpText(const std::string& AText) { return QString::fromUtf8(AText.data(), static_cast<int>(AText.size())); }
-
-}  // namespace
 
 std::optional<std::string> ReadHelpNote(std::string_view AAnswer) {
     if (AAnswer.size() < 4)
@@ -51,7 +41,7 @@ TfrmTimeSeriesIndictorHelp::TfrmTimeSeriesIndictorHelp(std::string AServer, TCli
     : QDialog(AParent), FServer(std::move(AServer)), FClients(std::move(AClients)) {
     setObjectName(QStringLiteral("frmTimeSeriesIndictorHelp"));
     if (QCoreApplication::instance())
-        FTarget.setHostExecutor(&postToHelpLoop, QCoreApplication::instance());
+        FTarget.setHostExecutor(&core::QtLoopHostPost, QCoreApplication::instance());
     FMemo = new QPlainTextEdit(this);
     FMemo->setObjectName(QStringLiteral("MemoNote"));
     FMemo->setReadOnly(true);
@@ -89,8 +79,8 @@ void TfrmTimeSeriesIndictorHelp::StopFetch() {
 
 void TfrmTimeSeriesIndictorHelp::showEvent(QShowEvent* AEvent) {
     const bool chinese = core::format::IsChineseUILanguage();
-    setWindowTitle(helpText(PickByLanguage("说明", "Note")));
-    FClose->setText(helpText(PickByLanguage("关闭(&O)", "Cl&ose")));
+    setWindowTitle(QString::fromStdString(PickByLanguage("说明", "Note")));
+    FClose->setText(QString::fromStdString(PickByLanguage("关闭(&O)", "Cl&ose")));
     QDialog::showEvent(AEvent);
     if (FWorker.joinable())
         FWorker.join();
@@ -145,7 +135,7 @@ void TfrmTimeSeriesIndictorHelp::Fetch(std::string AUrl) {
     }
     FTarget.handle().post(FWeak.ref(), [text = *note](TfrmTimeSeriesIndictorHelp& AWindow) {
         if (AWindow.isVisible())
-            AWindow.FMemo->appendPlainText(helpText(text));
+            AWindow.FMemo->appendPlainText(QString::fromStdString(text));
     });
 }
 

@@ -42,6 +42,13 @@ TEST(ProfileManagerTest, PagesOfOneUserShareTheStateWhileEitherHoldsIt) {
     kovraPage->CreateState().Decimals = 5;
     EXPECT_EQ(timeSeriesPage->CreateState().Decimals, 5);
     EXPECT_NE(SharedKovraProfiles({tmp / "b/kovra", tmp / "b/etc/kovra", tmp / "inst/etc/kovra", {}}), kovraPage);
+    // A page going saves the user's profile and leaves it to the other.
+    TZrKovraProfile& shown = timeSeriesPage->CreateUserProfile();
+    shown.LineWidth = 7;
+    kovraPage->SaveUserProfile();
+    EXPECT_TRUE(timeSeriesPage->HasUserProfile());
+    EXPECT_EQ(&timeSeriesPage->CreateUserProfile(), &shown);
+    EXPECT_EQ(TZrKovraProfileManager(folders).CreateUserProfile().LineWidth, 7);
     kovraPage.reset();
     EXPECT_EQ(SharedKovraProfiles(folders)->CreateState().Decimals, 5);
     timeSeriesPage.reset();

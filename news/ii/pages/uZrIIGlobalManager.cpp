@@ -1,4 +1,5 @@
 #include "news/ii/pages/uZrIIGlobalManager.h"
+#include "core/ui/QtLoop.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -118,6 +119,7 @@ void TfrmIIMainFrame::btn1Click() {
 }
 
 void TfrmIIMainFrame::Init() {
+    FThread.check();
     IIPageActive() = true;
     FSheetManager->Init([this](TfrmIIBaseSheet*) { ArrangeSheets(); });
 }
@@ -129,6 +131,7 @@ bool TfrmIIMainFrame::eventFilter(QObject* AWatched, QEvent* AEvent) {
 }
 
 void TfrmIIMainFrame::ArrangeSheets() {
+    FThread.check();
     const int n = FSheetManager->NormalSheetCount();
     if (n == 0)
         return;
@@ -151,6 +154,7 @@ void TfrmIIMainFrame::ArrangeSheets() {
 
 bool TfrmIIMainFrame::DoCommandStr(const std::string& ACommandStr, const std::string& AParamStr,
                                    std::string& ACommandName) {
+    FThread.check();
     if (!FEnv.Manager)
         return false;
     const TZrIIConfigManager& config = FEnv.Manager->Config();
@@ -236,7 +240,10 @@ void TfrmIIMainFrame::DoLeaveEvent() {
     FSheetManager->ChangeNormalSheetAutoRefresh(false);
 }
 
-void TfrmIIMainFrame::UpdateColor() { FSheetManager->UpdateAllSheetColor(); }
+void TfrmIIMainFrame::UpdateColor() {
+    FThread.check();
+    FSheetManager->UpdateAllSheetColor();
+}
 
 // --- TfrmIIGlobalMainPage --------------------------------------------------
 
@@ -253,7 +260,11 @@ TfrmIIGlobalMainPage::TfrmIIGlobalMainPage(QWidget* AParent, std::shared_ptr<TZr
     FMainFrame->Init();
 }
 
-TfrmIIGlobalMainPage::~TfrmIIGlobalMainPage() = default;
+TfrmIIGlobalMainPage::~TfrmIIGlobalMainPage() {
+    // The frame and its sheets use the environment this page may hold last:
+    // they go before it, not with the page's children after its members.
+    delete FMainFrame;
+}
 
 ZrPtr<IZrContext> TfrmIIGlobalMainPage::PageContext() { return ZrPtr<IZrContext>(FEnv.Context); }
 
@@ -262,6 +273,7 @@ PMbToolItem TfrmIIGlobalMainPage::GetToolButton(std::int32_t AIndex) {
 }
 
 bool TfrmIIGlobalMainPage::DoCommandString(const std::string& ACommand, const std::string& AParam) {
+    FThread.check();
     std::string caption;
     const bool result = FMainFrame->DoCommandStr(ACommand, AParam, caption);
     const std::string upper = platform::text::asciiUpper(ACommand);
@@ -288,29 +300,27 @@ void TfrmIIGlobalMainPage::SetToolbarState(bool AOn) {
 }
 
 void TfrmIIGlobalMainPage::PageEnter() {
+    FThread.check();
     SetToolbarState(true);
     FMainFrame->DoEnterEvent();
 }
 
 void TfrmIIGlobalMainPage::PageLeave() {
+    FThread.check();
     if (FEnv.Context)
         FEnv.Context->SetIsDisableSmartInput(false);
     FMainFrame->DoLeaveEvent();
     SetToolbarState(false);
 }
 
-void TfrmIIGlobalMainPage::PageResized(std::int32_t, std::int32_t) { FMainFrame->SheetManager().PageResized(); }
+void TfrmIIGlobalMainPage::PageResized(std::int32_t, std::int32_t) {
+    FThread.check();
+    FMainFrame->SheetManager().PageResized();
+}
 
 // --- TZrIIGlobalManager ----------------------------------------------------
 
-namespace {
-
-void PostIIMainToQtLoop(void* AContext, void (*ARun)(void*), void* AArg) {
-    QMetaObject::invokeMethod(
-        static_cast<QObject*>(AContext), [ARun, AArg] { ARun(AArg); }, Qt::QueuedConnection);
-}
-
-}  // namespace
+namespace {}  // namespace
 
 TZrIIGlobalManager::TZrIIGlobalManager() {
     std::error_code ec;
@@ -360,6 +370,7 @@ TZrIIGlobalManager::~TZrIIGlobalManager() {
 }
 
 void TZrIIGlobalManager::Init(IZrContext* AContext) {
+    FThread.check();
     if (FInited)
         return;
     FEnv.Context = AContext;
@@ -368,7 +379,7 @@ void TZrIIGlobalManager::Init(IZrContext* AContext) {
 
 void TZrIIGlobalManager::MakeInstanceManager() {
     FMain = std::make_unique<platform::MsgTarget>();
-    FMain->setHostExecutor(&PostIIMainToQtLoop, QCoreApplication::instance());
+    FMain->setHostExecutor(&core::QtLoopHostPost, QCoreApplication::instance());
     TZrIIInstanceSettings settings;
     settings.EtcFolder = EtcFolder;
     settings.Cache = FEnv.Context ? FEnv.Context->GetCache() : Cache;
@@ -396,6 +407,7 @@ void TZrIIGlobalManager::MakeInstanceManager() {
 }
 
 void TZrIIGlobalManager::DoCommand(const std::string& ACommand, const std::string& AParam) {
+    FThread.check();
     if (!FMainForm) {
         MakeInstanceManager();
         auto* host = FEnv.Context ? reinterpret_cast<QWidget*>(FEnv.Context->GetMasterPageHandle()) : nullptr;

@@ -1,4 +1,5 @@
 #include "news/ii/pages/ufrmIIBaseSheet.h"
+#include "core/ui/QtLoop.h"
 
 #include <QAction>
 #include <QApplication>
@@ -36,13 +37,6 @@ namespace news::ii {
 
 namespace {
 
-// The grids' message targets drain on the Qt loop of the application
-// object, which outlives every page.
-void PostIISheetToQtLoop(void* AContext, void (*ARun)(void*), void* AArg) {
-    QMetaObject::invokeMethod(
-        static_cast<QObject*>(AContext), [ARun, AArg] { ARun(AArg); }, Qt::QueuedConnection);
-}
-
 QString IIColour(std::uint32_t ABgr) {
     return QString("#%1%2%3")
         .arg(ABgr & 0xFF, 2, 16, QChar('0'))
@@ -63,7 +57,9 @@ TZrIIGridView::TZrIIGridView(QWidget* AParent, const TZrIIConfigManager* AConfig
     : widgets::TZrF9DataGridView(AParent, std::make_unique<TZrIIGrid>(AConfig)) {
     FGrid = static_cast<TZrIIGrid*>(&grid());
     TZrIIGridModel& model = FGrid->Model();
-    model.Messages().setHostExecutor(&PostIISheetToQtLoop, QCoreApplication::instance());
+    // The grid's messages drain on the application's Qt loop, which outlives
+    // every page.
+    model.Messages().setHostExecutor(&core::QtLoopHostPost, QCoreApplication::instance());
     model.Messages().setExceptionHandler(
         [this](std::exception_ptr e) { core::Guarded(this, [e] { std::rethrow_exception(e); }); });
     model.Handle = reinterpret_cast<std::intptr_t>(this);
