@@ -117,29 +117,32 @@ void FillQuotes(TZrB1Grid& AGrid) {
         }
 }
 
+// The quotes and their diagram, drawn once.
 struct TApp {
     TApp() { bench::EnsureApp<QApplication>(); }
 };
+struct TScatter {
+    TScatter() {
+        FillQuotes(grid);
+        diagram.resize(1000, 360);
+        diagram.DrawScatter(grid, "FR007", TSwapScatterType::All);
+    }
+    TApp app;  // first: the diagram needs it
+    TZrB1Grid grid;
+    TfrmSwapDiagram diagram{nullptr};
+};
 
 void BM_ChartDrawsReadyPoints(benchmark::State& state) {
-    TApp app;
-    TZrB1Grid grid;
-    FillQuotes(grid);
-    TfrmSwapDiagram diagram(nullptr);
-    diagram.resize(1000, 360);
-    diagram.DrawScatter(grid, "FR007", TSwapScatterType::All);
+    TScatter s;
     for (auto _ : state)
-        diagram.Chart()->Draw();
+        s.diagram.Chart()->Draw();
 }
 BENCHMARK(BM_ChartDrawsReadyPoints)->Unit(benchmark::kMillisecond);
 
 void BM_SwapScatter(benchmark::State& state) {
-    TApp app;
-    TZrB1Grid grid;
-    FillQuotes(grid);
-    TfrmSwapDiagram diagram(nullptr);
-    diagram.resize(1000, 360);
-    diagram.DrawScatter(grid, "FR007", TSwapScatterType::All);
+    TScatter s;
+    TZrB1Grid& grid = s.grid;
+    TfrmSwapDiagram& diagram = s.diagram;
     std::size_t points = 0;
     for (const TSwapParty& p : diagram.Parties())
         points += p.Bids.size() + p.Asks.size();
