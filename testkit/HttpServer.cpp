@@ -123,10 +123,18 @@ void HttpServer::serve(const HttpRequest& req, void* response) {
     {
         std::lock_guard lock(mutex_);
         requests_.push_back(req);
+        bool exact = false;
         for (const auto& r : routes_) {
             bool method = r.method == "*" || r.method == req.method || (r.method == "GET" && req.method == "HEAD");
-            if (method && r.path == req.path)
+            if (!method)
+                continue;
+            if (r.path == req.path) {
                 handler = r.handler;
+                exact = true;
+            } else if (!exact && r.path.ends_with('*') &&
+                       req.path.compare(0, r.path.size() - 1, r.path, 0, r.path.size() - 1) == 0) {
+                handler = r.handler;
+            }
         }
     }
     cv_.notify_all();

@@ -90,8 +90,9 @@ public:
     HttpServer& operator=(const HttpServer&) = delete;
 
     // Routes match the method ("*" for any; "GET" routes serve HEAD too) and
-    // the exact path (no query); a later registration of the same method and
-    // path replaces the earlier.
+    // the exact path (no query), or every path that begins with a path
+    // ending in "*" (an exact route wins); a later registration of the same
+    // method and path replaces the earlier.
     void on(std::string method, std::string path, Handler handler);
     void answer(std::string method, std::string path, HttpAnswer answer);
     void redirect(std::string path, std::string location, int status = 302);

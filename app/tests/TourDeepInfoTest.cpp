@@ -2,6 +2,7 @@
 // kind's subject tree and the default subject's figures from the stand-in
 // data service; another subject, F10 beside it, and a Hong Kong share.
 #include <fstream>
+#include <set>
 
 #include "app/tests/TourKit.h"
 
@@ -152,9 +153,155 @@ TEST_F(Tour, AUserReadsTheDeepInformationOfAShare) {
                });
     });
 
+    // 十大股东: each report period's holders behind "点击浏览"; a click opens
+    // them in the detail window.
+    tree = DeepInfoTree(s);
+    ASSERT_TRUE(tree) << s.raw();
+    const ScreenEntry* holders = ItemBelow(s, *tree, "十大股东");
+    ASSERT_TRUE(holders) << s.raw();
+    display->Click(holders->rect.centreX(), holders->rect.centreY());
+    s = Step("deepinfo-holders", [](const Screen& s) { return Holds(DeepInfoGridTexts(s), "点击浏览"); });
+    const ScreenEntry* browse = s.textCell("点击浏览");
+    ASSERT_TRUE(browse) << s.raw();
+    display->Click(browse->rect.centreX(), browse->rect.centreY());
+    s = Step("deepinfo-holders-detail", [](const Screen& s) {
+        const ScreenEntry* detail = s.window("TfrmDetailView");
+        return detail && s.shows(*detail, "中央汇金投资有限责任公司") && s.shows(*detail, "持股比例");
+    });
+    // Its own export: a workbook of the holders, its sheet named after them.
+    const std::size_t before = workbooks().size();
+    const ScreenEntry* detailExcel = nullptr;
+    for (const ScreenEntry* b : s.all("widget", "QToolButton"))
+        if (b->text == "导出到Excel" && s.window("TfrmDetailView")->rect.contains(b->rect.centreX(), b->rect.centreY()))
+            detailExcel = b;
+    ASSERT_TRUE(detailExcel) << s.raw();
+    display->Click(detailExcel->rect.centreX(), detailExcel->rect.centreY());
+    ASSERT_TRUE(testkit::waitFor([&] { return workbooks().size() > before; }, 20s)) << "no workbook of the holders";
+    bool holdersSheet = false;
+    for (const auto& book : workbooks()) {
+        const std::string bytes = WorkbookStream(book);
+        holdersSheet = holdersSheet || (bytes.find(Utf16Bytes(u"600000.SH  十大股东")) != std::string::npos &&
+                                        bytes.find(Utf16Bytes(u"中央汇金投资有限责任公司")) != std::string::npos);
+    }
+    EXPECT_TRUE(holdersSheet);
+    s = Step("deepinfo-holders-exported", [](const Screen& s) { return s.window("TfrmDetailView") != nullptr; });
+    display->Key(keys::Escape);
+    Step("deepinfo-holders-closed", [](const Screen& s) { return !s.window("TfrmDetailView") && DeepInfoTree(s); });
+
+    // 最新公告: the announcements' texts open as text, their full text as a
+    // PDF the data service hands over into the user's tmp/financeinfo2.
+    s = Step("deepinfo-before-notices", [](const Screen& s) { return DeepInfoTree(s) != nullptr; });
+    const ScreenEntry* notices = ItemBelow(s, *DeepInfoTree(s), "最新公告");
+    ASSERT_TRUE(notices) << s.raw();
+    display->Click(notices->rect.centreX(), notices->rect.centreY());
+    s = Step("deepinfo-notices", [](const Screen& s) {
+        const std::vector<std::string> texts = DeepInfoGridTexts(s);
+        return Holds(texts, "全文") && Holds(texts, "点击浏览") && Holds(texts, "定期报告");
+    });
+    const ScreenEntry* fullText = s.textCell("全文");
+    const ScreenEntry* firstNotice = s.textCell("定期报告");
+    ASSERT_TRUE(fullText && firstNotice) << s.raw();
+    const auto pdfs = [&] {
+        std::vector<std::filesystem::path> found;
+        std::error_code ec;
+        for (const auto& f : std::filesystem::recursive_directory_iterator(rig.UserFolder(), ec))
+            if (f.path().extension() == ".pdf" && f.path().parent_path().filename() == "financeinfo2")
+                found.push_back(f.path());
+        return found;
+    };
+    // The PDF icon sits at the left of the announcement's "全文" cell.
+    display->Click(firstNotice->rect.left + 8, fullText->rect.centreY());
+    ASSERT_TRUE(testkit::waitFor([&] { return !pdfs().empty(); }, 20s)) << "no attachment";
+    {
+        std::ifstream pdf(pdfs().front(), std::ios::binary);
+        std::string head(8, '\0');
+        pdf.read(head.data(), 8);
+        EXPECT_EQ(head, "%PDF-1.4");
+    }
+    EXPECT_TRUE(testkit::waitFor(
+        [&] {
+            for (const std::string& line : JournalLines(journal))
+                if (line.rfind("attachment /ZelmNET/F9Notice/600000.SH/", 0) == 0)
+                    return true;
+            return false;
+        },
+        10s));
+    s = Step("deepinfo-notice-pdf", [](const Screen& s) { return DeepInfoTree(s) != nullptr; });
+    const ScreenEntry* noticeText = s.textCell("点击浏览");
+    ASSERT_TRUE(noticeText) << s.raw();
+    display->Click(noticeText->rect.centreX(), noticeText->rect.centreY());
+    s = Step("deepinfo-notice-text", [](const Screen& s) {
+        const ScreenEntry* detail = s.window("TfrmDetailView");
+        return detail && s.shows("董事会于") && ToolButton(s, "导出到记事本");
+    });
+    const ScreenEntry* toNotepad = ToolButton(s, "导出到记事本");
+    ASSERT_TRUE(toNotepad) << s.raw();
+    display->Click(toNotepad->rect.centreX(), toNotepad->rect.centreY());
+    EXPECT_TRUE(testkit::waitFor(
+        [&] {
+            std::error_code ec;
+            for (const auto& f : std::filesystem::directory_iterator(rig.UserFolder() / "tmp", ec))
+                if (f.path().extension() == ".txt" && f.path().filename().string().rfind("600000.SH", 0) == 0)
+                    return true;
+            return false;
+        },
+        10s))
+        << "no text file; " << Diagnosis(s);
+    display->Key(keys::Escape);
+    Step("deepinfo-notice-closed", [](const Screen& s) { return !s.window("TfrmDetailView") && DeepInfoTree(s); });
+
+    // 全部产品: the system sectors; a member's double click shows its pages.
+    s = Step("deepinfo-before-picker", [](const Screen& s) { return ToolButton(s, "全部产品") != nullptr; });
+    const ScreenEntry* allProducts = ToolButton(s, "全部产品");
+    display->Click(allProducts->rect.centreX(), allProducts->rect.centreY());
+    s = Step("deepinfo-picker", [](const Screen& s) {
+        const ScreenEntry* picker = s.window("TfrmF9Select");
+        const ScreenEntry* sectors = WidgetIn(s, "QTreeWidget", "TfrmF9Select");
+        return picker && sectors && !s.items(*sectors).empty() && s.shows("包含成份[总数=0]");
+    });
+    const ScreenEntry* sectors = WidgetIn(s, "QTreeWidget", "TfrmF9Select");
+    ASSERT_TRUE(sectors) << s.raw();
+    const ScreenEntry* group = ItemBelow(s, *sectors, "沪深股票");
+    ASSERT_TRUE(group) << s.raw();
+    display->DoubleClick(group->rect.centreX(), group->rect.centreY());
+    s = Step("deepinfo-picker-group", [](const Screen& s) {
+        const ScreenEntry* tree = WidgetIn(s, "QTreeWidget", "TfrmF9Select");
+        return tree && ItemBelow(s, *tree, "上证50");
+    });
+    const ScreenEntry* sse50 = ItemBelow(s, *WidgetIn(s, "QTreeWidget", "TfrmF9Select"), "上证50");
+    ASSERT_TRUE(sse50) << s.raw();
+    display->Click(sse50->rect.centreX(), sse50->rect.centreY());
+    s = Step("deepinfo-picker-members", [](const Screen& s) {
+        const ScreenEntry* members = WidgetIn(s, "QListWidget", "TfrmF9Select");
+        return members && s.shows("包含成分[总数:50]") && !s.items(*members).empty();
+    });
+    // The first member, "<code>[<name>]".
+    const ScreenEntry* members = WidgetIn(s, "QListWidget", "TfrmF9Select");
+    ASSERT_TRUE(members) << s.raw();
+    const std::string member = s.items(*members).front();
+    const std::string memberCode = member.substr(0, member.find('['));
+    ASSERT_EQ(memberCode.size(), 9u) << member;
+    const ScreenEntry* first = ItemBelow(s, *members, member);
+    ASSERT_TRUE(first) << s.raw();
+    display->DoubleClick(first->rect.centreX(), first->rect.centreY());
+    s = Step("deepinfo-picked", [&](const Screen& s) {
+        return !s.window("TfrmF9Select") && s.shows(memberCode.substr(0, 6) + "[") &&
+               Holds(DeepInfoGridTexts(s), "定期报告");
+    });
+    EXPECT_TRUE(testkit::waitFor(
+        [&] {
+            const std::vector<std::string> lines = JournalLines(journal);
+            return !lines.empty() && lines.back() == "stock/announcements " + memberCode;
+        },
+        10s));
+    Command("600000", "浦发银行");
+    Step("deepinfo-share-again", [](const Screen& s) { return s.shows("浦发银行"); });
+
     // F9 again keeps the page; F10 opens the information page beside it.
     display->Key(keys::F(9));
-    Step("deepinfo-f9-again", [](const Screen& s) { return DeepInfoTree(s) && HoldsFigure(DeepInfoGridTexts(s)); });
+    Step("deepinfo-f9-again", [](const Screen& s) {
+        return DeepInfoTree(s) && s.shows("600000[浦发银行]") && Holds(DeepInfoGridTexts(s), "定期报告");
+    });
     display->Key(keys::F(10));
     Step("deepinfo-f10", [](const Screen& s) {
         const ScreenEntry* page = s.window("PagrBrowserDialog");
@@ -209,6 +356,75 @@ TEST_F(Tour, AUserReadsTheDeepInformationOfAShare) {
             return !lines.empty() && lines.back().ends_with(" 0005.HK");
         },
         10s));
+
+    // Its income statement: the report-type box, "中报" keeps the interim
+    // reports only.
+    const ScreenEntry* hkIncome = ItemBelow(s, *DeepInfoTree(s), "综合损益表");
+    ASSERT_TRUE(hkIncome) << s.raw();
+    display->Click(hkIncome->rect.centreX(), hkIncome->rect.centreY());
+    const auto reportTypeBox = [](const Screen& s) -> const ScreenEntry* {
+        for (const ScreenEntry* e : s.all("widget", "QComboBox"))
+            if (e->values.count("name") && e->values.at("name") == "cbHKReportType")
+                return e;
+        return nullptr;
+    };
+    s = Step("deepinfo-hk-income", [&](const Screen& s) {
+        const std::vector<std::string> texts = DeepInfoGridTexts(s);
+        const ScreenEntry* box = reportTypeBox(s);
+        return box && box->text == "全部" && Holds(texts, "年报") && Holds(texts, "中报");
+    });
+    const ScreenEntry* box = reportTypeBox(s);
+    ASSERT_TRUE(box) << s.raw();
+    display->Click(box->rect.centreX(), box->rect.centreY());
+    Step("deepinfo-hk-types", [](const Screen& s) { return s.window("QComboBoxPrivateContainer") != nullptr; });
+    display->Key(keys::Up);
+    display->Key(keys::Return);
+    s = Step("deepinfo-hk-interim", [&](const Screen& s) {
+        const std::vector<std::string> texts = DeepInfoGridTexts(s);
+        const ScreenEntry* box = reportTypeBox(s);
+        return box && box->text == "中报" && s.shows("综合损益表(中报)") && Holds(texts, "中报") &&
+               std::none_of(texts.begin(), texts.end(),
+                            [](const std::string& t) { return t.find("年报") != std::string::npos; });
+    });
+
+    // The language button: the subject's English name above the grid.
+    const ScreenEntry* english = ToolButton(s, "English");
+    ASSERT_TRUE(english) << s.raw();
+    display->Click(english->rect.centreX(), english->rect.centreY());
+    Step("deepinfo-hk-english", [](const Screen& s) { return s.shows("Income statement(中报)"); });
+
+    // The composite ranking's menu: "深度资料" of a riser opens its pages.
+    Command("80", "综合排名");
+    s = Step("deepinfo-ranking", [](const Screen& s) { return s.object("TGPTop8Container") && RankingShowsRows(s); });
+    std::map<std::string, std::vector<RankingRow>> lists = RankingLists(s);
+    ASSERT_GE(lists["涨幅排名"].size(), 2u) << s.raw();
+    const RankingRow riser = lists["涨幅排名"][1];
+    // The ranking moves with the market: any riser of the moment.
+    std::set<std::string> risers;
+    for (const RankingRow& r : lists["涨幅排名"])
+        risers.insert(r.texts[1].substr(0, 6) + "[" + r.texts[2] + "]");
+    display->Click(riser.rect.left + 60, riser.rect.centreY(), 3);
+    s = Step("deepinfo-ranking-menu", [](const Screen& s) {
+        const ScreenEntry* m = s.window("QMenu");
+        return m && ItemBelow(s, *m, "深度资料");
+    });
+    // The menu's items by key: "加入自选股", then past the disabled removal
+    // "实时行情", "历史走势" and "深度资料".
+    if (const ScreenEntry* m = s.window("QMenu"))
+        display->Move(m->rect.left - 40, m->rect.top - 40);
+    for (int i = 0; i < 4; ++i)
+        display->Key(keys::Down);
+    display->Key(keys::Return);
+    Step("deepinfo-from-ranking", [&](const Screen& s) {
+        const ScreenEntry* tree = DeepInfoTree(s);
+        const ScreenEntry* header = nullptr;
+        for (const ScreenEntry& e : s.entries())
+            if (e.kind == "widget" && e.values.count("name") && e.values.at("name") == "F9TreeHeader")
+                header = &e;
+        // Still in English, as the language button left it.
+        return tree && ItemBelow(s, *tree, "Profile") && header && risers.count(header->text) &&
+               !DeepInfoGridTexts(s).empty();
+    });
 }
 
 }  // namespace apptest::tour

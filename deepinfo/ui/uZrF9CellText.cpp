@@ -98,13 +98,19 @@ std::string F9DrawnText(const data::TZrDataCell* ACell, data::TZrSecDataType ATy
     }
 }
 
-std::string F9ColumnCaption(const data::TZrDataColumn& AColumn, const data::TZrCurrencySetting& ASetting) {
+std::string F9ColumnCaption(const data::TZrDataColumn& AColumn, const data::TZrCurrencySetting& ASetting,
+                            const data::TZrFieldPlan* APlan, bool AChinese) {
     std::string caption = AColumn.Name();
     if (AColumn.FSource == data::cstAttribute) {
         if (AColumn.FDataType == data::dtDate)
             caption = "日期";
         else if (AColumn.FDataType == data::dtQuarter)
             caption = "报告期";
+    }
+    if (const data::TZrField* field = APlan ? APlan->FieldByName(caption) : nullptr) {
+        caption = AChinese ? field->NameCN() : field->NameEN();
+        for (int i = 0; i < field->FIndent && i < 16; ++i)
+            caption = "　" + caption;
     }
     std::string unit;
     if (AColumn.FDataType == data::dtCurrency)

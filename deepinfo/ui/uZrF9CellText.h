@@ -7,6 +7,7 @@
 #include <string>
 
 #include "deepinfo/data/uZrF9Data.h"
+#include "deepinfo/data/uZrF9Subject.h"
 
 namespace deepinfo::ui {
 
@@ -26,7 +27,10 @@ std::string F9NodeText(data::TZrDataCell& ACell, const data::TZrDataColumn& ACol
 // nothing for the empty date.
 std::string F9DrawnText(const data::TZrDataCell* ACell, data::TZrSecDataType AType,
                         const data::TZrCurrencySetting& ASetting, data::TZrReportStyle AStyle);
-// The column caption with its unit: "(万元)" style suffixes.
-std::string F9ColumnCaption(const data::TZrDataColumn& AColumn, const data::TZrCurrencySetting& ASetting);
+// The column caption: the field plan's name of the column (Chinese or
+// English) behind a full-width space per indent step, its unit as "(万元)",
+// and the column's own "indent" in full-width spaces before it.
+std::string F9ColumnCaption(const data::TZrDataColumn& AColumn, const data::TZrCurrencySetting& ASetting,
+                            const data::TZrFieldPlan* APlan = nullptr, bool AChinese = true);
 
 }  // namespace deepinfo::ui

@@ -99,7 +99,7 @@ void addTableSheets(std::vector<TZrF9ExportSheet>& AOut, const data::TZrDataTabl
     do {
         const int count = int(std::min<std::size_t>(kF9SheetRecords, rows.size() - next));
         TZrF9ExportSheet sheet;
-        sheet.Name = AOptions.ZelmCode + " " + F9SheetNameText(" " + ATitle, ++ASheetNo);
+        sheet.Name = AOptions.ZelmCode + " " + F9SheetNameText(" " + ATitle, ++ASheetNo, AOptions.KeepParenthesis);
         // Headings along one side, records along the other, the source line
         // two rows below.
         const int across = AOptions.IsTurn ? headings : count + 1;
@@ -131,13 +131,13 @@ void addTableSheets(std::vector<TZrF9ExportSheet>& AOut, const data::TZrDataTabl
 
 }  // namespace
 
-std::string F9SheetNameText(const std::string& ATitle, int ASheetNo) {
+std::string F9SheetNameText(const std::string& ATitle, int ASheetNo, bool AKeepParenthesis) {
     std::string text = ATitle;
     for (const char* bad : {":", "/", "／", "?", "*", "[", "]"})
         replaceAll(text, bad, "_");
     replaceAll(text, "00000", "");
     if (const std::size_t at = text.find('('); at != std::string::npos)
-        text.erase(at);
+        text.erase(AKeepParenthesis ? at + 1 : at);
     std::vector<std::string> chars = characters(text);
     if (chars.size() > 60)
         chars.resize(60);

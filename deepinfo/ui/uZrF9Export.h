@@ -23,9 +23,10 @@ inline constexpr int kF9SheetRecords = 254;
 inline constexpr const char* kF9SourceLine = "数据来源：Zelm资讯";
 
 // The name part of a title: ":", "/", "／", "?", "*", "[", "]" become "_",
-// "00000" goes, cut before "(", to 60 characters, then to 30 less the
-// sheet number's digits, then "-" and the number. Characters, not bytes.
-std::string F9SheetNameText(const std::string& ATitle, int ASheetNo);
+// "00000" goes, cut before "(" (after it for the detail window's sheets),
+// to 60 characters, then to 30 less the sheet number's digits, then "-" and
+// the number. Characters, not bytes.
+std::string F9SheetNameText(const std::string& ATitle, int ASheetNo, bool AKeepParenthesis = false);
 
 struct TZrF9ExportSheet {
     std::string Name;
@@ -40,6 +41,7 @@ struct TZrF9ExportOptions {
     data::TZrReportStyle ReportStyle = data::rpNormal;
     data::TZrCurrencySetting Currency;
     std::vector<std::string> HiddenFields;
+    bool KeepParenthesis = false;  // the detail window's sheet names
 };
 
 // The sheets of a data set's first table (an embedded table: one sheet

@@ -34,6 +34,7 @@
 #include "deepinfo/ui/uZrF9Manager.h"
 #include "deepinfo/ui/uZrQ1104AddInBase.h"
 #include "deepinfo/ui/udlgSecConditions.h"
+#include "deepinfo/ui/ufrmF9Select.h"
 #include "deepinfo/ui/ufrmF9SubjectView.h"
 #include "export/writers/ExportHost.h"
 #include "outside/tools/Tools.h"
@@ -48,6 +49,8 @@ constexpr const char* kRefusal = "对不起，您没有访问此模块的权限�
 constexpr const char* kNoData = "No F9 Data for this symbol.";
 constexpr const char* kUnits[] = {"元", "千元", "万元", "十万元", "百万元", "千万元", "亿元", "十亿元", "百亿元"};
 constexpr double kUnitFactors[] = {1, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10};
+// The news add-in's "SHOWCONTENT".
+constexpr std::uint32_t kShowNewsContentCommand = 8510;
 
 QString q(const std::string& AText) { return QString::fromStdString(AText); }
 std::string s(const QString& AText) { return AText.toStdString(); }
@@ -147,7 +150,12 @@ TfrmF9SecInfo::TfrmF9SecInfo(QWidget* AParent) : TfrmChildPageBase(AParent) {
     tbiTurn = button("旋转", true);
     tbiSplit = button("拆分", true);
     tbiExcel = button("导出到Excel", false);
+    tbiNotepad = button("导出到Notepad", false);
+    tbiNotepad->setVisible(false);
     tbiFilter = button("范围选择", false);
+    // Down: English names; its caption follows the language it offers.
+    tbiLangStyle = button("English", true);
+    tbiLangStyle->setObjectName("tbiLangStyle");
     btnSortByTime = button("时间降序", true);
     btnSortByTime->setToolTip(QString::fromUtf8("按时间排序"));
     cbReportStyle = new QComboBox(Toolbar1);
@@ -162,8 +170,21 @@ TfrmF9SecInfo::TfrmF9SecInfo(QWidget* AParent) : TfrmChildPageBase(AParent) {
     for (const char* unit : kUnits)
         cbUnit->addItem(QString::fromUtf8(unit));
     acUnit = Toolbar1->addWidget(cbUnit);
+    cbHKReportType = new QComboBox(Toolbar1);
+    cbHKReportType->setObjectName("cbHKReportType");
+    for (const char* type : {"年报", "中报", "全部"})
+        cbHKReportType->addItem(QString::fromUtf8(type));
+    acHKReportType = Toolbar1->addWidget(cbHKReportType);
+    cbHKReportYear = new QComboBox(Toolbar1);
+    cbHKReportYear->setObjectName("cbHKReportYear");
+    acHKReportYear = Toolbar1->addWidget(cbHKReportYear);
+    acHKReportType->setVisible(false);
+    acHKReportYear->setVisible(false);
 
     FSubjectViewer = new TfrmF9SubjectView(right);
+    FSubjectViewer->OnZelmcodeChange = [this](const std::string& ACode) { DoSecurityCommand(ACode); };
+    FSubjectViewer->OnShowAttachment = [this](const std::string&, const std::string& ALink) { ShowAttachment(ALink); };
+    FSubjectViewer->OnShowNewsContent = [this](TZrParamInfo& AParams) { DoShowNewsContent(AParams); };
     FWebPanel = new QWidget(right);
     FWebPanel->setObjectName("F9WebPanel");
     FWebPanel->hide();
@@ -195,15 +216,31 @@ TfrmF9SecInfo::TfrmF9SecInfo(QWidget* AParent) : TfrmChildPageBase(AParent) {
                          FSubjectViewer->Refresh();
                      }));
     QObject::connect(tbiReset, &QAction::triggered, this, guard([this] {
-                         if (FCurrentSubject && FCurrentSubject->FUrl.empty()) {
-                             setupToolbar();
-                             initComboBoxes();
-                             FSubjectViewer->SetSubject(FCurrentSubject);
-                             FSubjectViewer->Refresh();
+                         if (FisWebReset) {
+                             if (FCurrentSubject && !FCurrentSubject->FUrl.empty())
+                                 fillWebContent();
+                             return;
                          }
+                         if (!FCurrentSubject)
+                             return;
+                         setupToolbar();
+                         initComboBoxes();
+                         for (int i = 0; i < FCurrentSubject->FConditions.Count(); ++i) {
+                             data::TZrCondition* condition = FCurrentSubject->FConditions.Items(i);
+                             for (int k = 0; k < condition->ItemCount(); ++k)
+                                 condition->Objects(k)->FSelected = condition->Selected(k);
+                         }
+                         FSubjectViewer->SetSubject(nullptr);
+                         FSubjectViewer->SetSubject(FCurrentSubject);
+                         FSubjectViewer->Refresh();
                      }));
     QObject::connect(tbiExcel, &QAction::triggered, this, guard([this] { exportToExcel(); }));
     QObject::connect(tbiFilter, &QAction::triggered, this, guard([this] { ShowFilterDialog(); }));
+    QObject::connect(btnInternet, &QAction::triggered, this, guard([this] { ShowSectorPicker(); }));
+    QObject::connect(tbiLangStyle, &QAction::triggered, this,
+                     guard([this] { SetLanguageChinese(!tbiLangStyle->isChecked()); }));
+    QObject::connect(cbHKReportType, &QComboBox::textActivated, this,
+                     [this](const QString& AText) { core::Guarded(this, [&] { SelectHKReportType(s(AText)); }); });
     QObject::connect(cbUnit, &QComboBox::textActivated, this,
                      [this](const QString& AText) { core::Guarded(this, [&] { SelectUnit(s(AText)); }); });
     QObject::connect(cbCurrency, &QComboBox::textActivated, this,
@@ -456,12 +493,21 @@ void TfrmF9SecInfo::setupToolbar() {
     tbiSplit->setChecked(o.Contains(data::voSplitRecord));
     btnSortByTime->setChecked(o.Contains(data::voSortByTime));
     btnSortByTime->setText(QString::fromUtf8(o.Contains(data::voSortByTime) ? "时间升序" : "时间降序"));
+    tbiNotepad->setVisible(b.Contains(data::tbNotepad));
+    tbiLangStyle->setVisible(b.Contains(data::tbLangStyle));
+    tbiLangStyle->setChecked(!o.Contains(data::voChinese));
     IZrContext* context = F9Context();
     const ZrPtr<IZrCache> cache = context ? context->GetCache() : nullptr;
     FSubjectViewer->IsHKStock = false;
+    acHKReportType->setVisible(false);
+    acHKReportYear->setVisible(false);
     if (const ZrPtr<IZrSecurity> security = cache ? cache->GetSecurity(currentCode()) : nullptr) {
         Label1->setText(q(security->GetStockCode() + "[" + security->GetStockName() + "]"));
-        FSubjectViewer->IsHKStock = platform::text::asciiEqualNoCase(security->GetStockType(), "X");
+        if (platform::text::asciiEqualNoCase(security->GetStockType(), "X")) {
+            FSubjectViewer->IsHKStock = true;
+            acHKReportType->setVisible(b.Contains(data::tbHkReportType));
+            acHKReportYear->setVisible(b.Contains(data::tbHKReportYear));
+        }
     }
     FisWebReset = false;
 }
@@ -473,6 +519,18 @@ void TfrmF9SecInfo::initComboBoxes() {
     if (cbReportStyle->count() > 0)
         cbReportStyle->setCurrentIndex(0);
     FSubjectViewer->ReportStyle = data::rpNormal;
+    if (acHKReportType->isVisible()) {
+        cbHKReportType->clear();
+        for (const std::string& item : FCurrentSubject->ReHKportStyleList())
+            cbHKReportType->addItem(q(item));
+        std::string chosen = FCurrentSubject->GetDefaultConditionText(FIsChinese);
+        if (chosen.empty())
+            chosen = "全部";
+        cbHKReportType->setCurrentIndex(std::max(0, cbHKReportType->findText(q(chosen))));
+        FSubjectViewer->HKReportStyle = data::StrToHKReportType(s(cbHKReportType->currentText()));
+    }
+    // The year box offers nothing yet.
+    acHKReportYear->setVisible(false);
     fillCurrency(FSubjectViewer->CurrencySetting.FSrcCurrencyCode);
     FSubjectViewer->CurrencySetting.FFactor = 1.0;
     FSubjectViewer->CurrencySetting.FUnit = 1.0;
@@ -527,6 +585,51 @@ void TfrmF9SecInfo::SelectCurrency(const std::string& AText) {
     c.FDesCurrencyDesc = item ? item->FNameCN : std::string();
     c.FFactor = factor;
     FSubjectViewer->Refresh();
+}
+
+void TfrmF9SecInfo::SelectHKReportType(const std::string& AText) {
+    FThread.check();
+    FSubjectViewer->ConditionText = AText == "全部" ? std::string("累计报") : AText;
+    FSubjectViewer->HKReportStyle = data::StrToHKReportType(AText);
+    FSubjectViewer->Refresh();
+}
+
+void TfrmF9SecInfo::SetLanguageChinese(bool AChinese) {
+    FThread.check();
+    FIsChinese = AChinese;
+    tbiLangStyle->setChecked(!AChinese);
+    FSubjectViewer->IsChinese = AChinese;
+    if (FCurrentSubject) {
+        if (AChinese)
+            FCurrentSubject->FViewOptions.Include(data::voChinese);
+        else
+            FCurrentSubject->FViewOptions.Exclude(data::voChinese);
+    }
+    FSubjectViewer->Refresh();
+}
+
+void TfrmF9SecInfo::ShowSectorPicker() {
+    FThread.check();
+    IZrContext* context = F9Context();
+    const ZrPtr<IZrCache> cache = context ? context->GetCache() : nullptr;
+    TfrmF9Select picker(cache.get(), this);
+    const int result = ExecDialog ? ExecDialog(picker) : picker.exec();
+    if (result == QDialog::Accepted && !picker.ZelmCode().empty())
+        DoSecurityCommand(picker.ZelmCode());
+}
+
+void TfrmF9SecInfo::DoShowNewsContent(TZrParamInfo& AParamInfo) {
+    FThread.check();
+    IZrContext* context = F9Context();
+    if (!context)
+        return;
+    const ZrPtr<IZrCache> cache = context->GetCache();
+    if (const ZrPtr<IZrSecurity> security = cache ? cache->GetSecurity(currentCode()) : nullptr) {
+        AParamInfo.SetParam("stockcode", security->GetZelmCode());
+        AParamInfo.SetParam("stockname", security->GetStockName());
+    }
+    if (const ZrPtr<IZrCommand> commands = context->GetCommands())
+        commands->DoCommand(kShowNewsContentCommand, &AParamInfo);
 }
 
 bool TfrmF9SecInfo::DoSecurityCommand(const std::string& AZelmCode) {

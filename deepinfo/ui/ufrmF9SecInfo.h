@@ -17,6 +17,7 @@
 #include "widgets/pages/ufrmChildPageBase.h"
 
 class QAction;
+class TZrParamInfo;
 class QComboBox;
 class QDialog;
 class QLabel;
@@ -62,6 +63,14 @@ public:
     void SelectCurrency(const std::string& AText);
     // "范围选择": the filter dialog of the current subject.
     void ShowFilterDialog();
+    // "全部产品": the sector picker; its choice becomes the security shown.
+    void ShowSectorPicker();
+    // A news text of the data view: the news add-in's command 8510.
+    void DoShowNewsContent(TZrParamInfo& AParamInfo);
+    // The Hong Kong report-type box's choice, as a user's choice runs it.
+    void SelectHKReportType(const std::string& AText);
+    // The language button: Chinese names when down is false.
+    void SetLanguageChinese(bool AChinese);
     // Runs a dialog modally; tests answer it instead.
     std::function<int(QDialog&)> ExecDialog;
     // The clock's date the filter dialog starts from.
@@ -104,8 +113,14 @@ private:
     QAction* tbiTurn;
     QAction* tbiSplit;
     QAction* tbiExcel;
+    QAction* tbiNotepad;
     QAction* tbiFilter;
+    QAction* tbiLangStyle;
     QAction* btnSortByTime;
+    QComboBox* cbHKReportType;
+    QComboBox* cbHKReportYear;
+    QAction* acHKReportType;
+    QAction* acHKReportYear;
     QComboBox* cbReportStyle;
     QComboBox* cbCurrency;
     QComboBox* cbUnit;

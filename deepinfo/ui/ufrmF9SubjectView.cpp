@@ -1,45 +1,70 @@
 #include "deepinfo/ui/ufrmF9SubjectView.h"
 
-#include <QLabel>
-#include <QVBoxLayout>
+#include <QDesktopServices>
+#include <QScrollBar>
+#include <QUrl>
 
+#include "core/commands/ZrCommand.h"
 #include "deepinfo/data/uZrF9RowFilter.h"
+#include "deepinfo/data/uZrF9Theme.h"
 #include "deepinfo/ui/uZrF9CellText.h"
-#include "widgets/grid/F9DataGridView.h"
+#include "deepinfo/ui/uZrF9GridContainer.h"
+#include "deepinfo/ui/ufrmDetailView.h"
+#include "platform/text/Text.h"
 
 namespace deepinfo::ui {
 
 namespace {
 
-bool hidden(const data::TZrSubject* ASubject, const std::string& AName) {
-    if (!ASubject)
-        return false;
-    for (const std::string& h : ASubject->FHideFields)
-        if (h == AName)
-            return true;
-    return false;
+// Only web and mail links leave the program, and the desktop opens them.
+bool isOutsideLink(const std::string& ALink) {
+    const std::string lower = platform::text::asciiLower(ALink);
+    return lower.rfind("http://", 0) == 0 || lower.rfind("https://", 0) == 0 || lower.rfind("mailto:", 0) == 0;
 }
 
-bool isNumber(data::TZrSecDataType AType) {
-    return AType == data::dtInteger || AType == data::dtFloat || AType == data::dtCurrency;
+void eraseAll(std::string& AText, const std::string& APart) {
+    for (std::size_t at; (at = AText.find(APart)) != std::string::npos;)
+        AText.erase(at, APart.size());
+}
+
+std::string linkOf(const data::TZrDataColumn& AColumn, const data::TZrDataRow& ARow) {
+    const data::TZrDataCell* cell = ARow.Cells(AColumn._Index());
+    return cell ? cell->FAttributes.ValueByName("link") : std::string();
 }
 
 }  // namespace
 
-TfrmF9SubjectView::TfrmF9SubjectView(QWidget* AParent) : QScrollArea(AParent), FBody(new QWidget) {
+TfrmF9SubjectView::TfrmF9SubjectView(QWidget* AParent) : QScrollArea(AParent), FGridContainer(new TZrF9GridContainer) {
     setObjectName("TfrmF9SubjectView");
     setWidgetResizable(true);
     setFrameShape(QFrame::NoFrame);
-    FLayout = new QVBoxLayout(FBody);
-    FLayout->setContentsMargins(8, 8, 8, 8);
-    FLayout->setSpacing(6);
-    FLayout->addStretch(1);
-    setWidget(FBody);
+    const std::uint32_t c = data::kF9SubjectTheme.FGridColor;
+    setStyleSheet(QString("QScrollArea#TfrmF9SubjectView, QWidget#TZrF9GridContainer { background: rgb(%1,%2,%3); }")
+                      .arg(c & 0xFF)
+                      .arg((c >> 8) & 0xFF)
+                      .arg((c >> 16) & 0xFF));
+    setWidget(FGridContainer);
+    horizontalScrollBar()->setSingleStep(39);
+    verticalScrollBar()->setSingleStep(49);
+    FGridContainer->OnLinkClick = [this](const data::TZrDataColumn& AColumn, data::TZrDataRow& ARow) {
+        DoLinkClick(AColumn, ARow);
+    };
+    FGridContainer->OnAttachmentClick = [this](const data::TZrDataColumn& AColumn, data::TZrDataRow& ARow) {
+        DoAttachmentClick(AColumn, ARow);
+    };
+    FGridContainer->OnEmbeddedTableClick = [this](const data::TZrDataColumn& AColumn, data::TZrDataRow& ARow) {
+        DoEmbeddedTableClick(AColumn, ARow);
+    };
+    OpenLink = [](const std::string& ALink) { QDesktopServices::openUrl(QUrl(QString::fromStdString(ALink))); };
     CurrencySetting.FFactor = 1;
     CurrencySetting.FUnit = 1;
 }
 
 TfrmF9SubjectView::~TfrmF9SubjectView() = default;
+
+const std::vector<widgets::TZrF9DataGridView*>& TfrmF9SubjectView::Grids() const { return FGridContainer->Grids(); }
+
+std::vector<const data::TZrDataTable*> TfrmF9SubjectView::GridTables() const { return FGridContainer->GridTables(); }
 
 void TfrmF9SubjectView::SetSubject(const data::TZrSubject* ASubject) {
     FSubject = ASubject;
@@ -80,132 +105,149 @@ void TfrmF9SubjectView::SetData(std::unique_ptr<data::TZrDataSet> AData) {
 
 void TfrmF9SubjectView::ClearData() {
     FData.reset();
-    clearLayout();
-}
-
-void TfrmF9SubjectView::clearLayout() {
-    FGrids.clear();
-    FGridTables.clear();
-    while (FLayout->count() > 1) {
-        QLayoutItem* item = FLayout->takeAt(0);
-        if (QWidget* w = item->widget())
-            delete w;
-        delete item;
-    }
-}
-
-void TfrmF9SubjectView::addCaption(const std::string& AText) {
-    auto* label = new QLabel(QString::fromStdString(AText), FBody);
-    QFont bold = label->font();
-    bold.setBold(true);
-    label->setFont(bold);
-    FLayout->insertWidget(FLayout->count() - 1, label);
-}
-
-void TfrmF9SubjectView::addNotice() {
-    auto* label = new QLabel(QString::fromUtf8(kNoRecordsNotice), FBody);
-    label->setObjectName("F9Notice");
-    FLayout->insertWidget(FLayout->count() - 1, label);
-}
-
-void TfrmF9SubjectView::addGrid(data::TZrDataTable& ATable, bool AVertical, int ARow, bool AReverse) {
-    auto* view = new widgets::TZrF9DataGridView(FBody);
-    widgets::TZrF9DataGrid& grid = view->grid();
-    grid.LockUpdate();
-    grid.SetIsVertical(AVertical);
-    grid.SetIsShowHeader(true);
-    grid.IsAutoSorted = !AVertical;
-    grid.SetMaxColWidth(300);
-    std::vector<int> columns;
-    for (int c = 0; c < ATable.ColumnCount(); ++c) {
-        const data::TZrDataColumn* column = ATable.Columns(c);
-        if (hidden(FSubject, column->Name()) || column->FDataType == data::dtTable)
-            continue;
-        widgets::TZrF9DataGridColumn* g = grid.Columns().AddColumn(F9ColumnCaption(*column, CurrencySetting));
-        g->DataAlign = isNumber(column->FDataType) ? widgets::taRightJustify : widgets::taLeftJustify;
-        // The first of several columns heads each record.
-        if (columns.empty() && ATable.ColumnCount() > 1 &&
-            (column->FDataType == data::dtQuarter || column->Name() == "时间" || column->Name() == "标题" ||
-             column->Name().empty()))
-            g->IsFixed = true;
-        columns.push_back(c);
-    }
-    const int n = ATable.RowCount();
-    for (int k = 0; k < n; ++k) {
-        const int r = AReverse ? n - 1 - k : k;
-        if (ARow >= 0 && r != ARow)
-            continue;
-        data::TZrDataRow* row = ATable.Rows(r);
-        if (ARow < 0 && !data::F9IsConditionMatch(ATable, *row, FConditionList))
-            continue;
-        widgets::TZrF9DataGridNode* node = grid.Nodes().AddNode();
-        node->Data = row;
-        for (std::size_t i = 0; i < columns.size(); ++i) {
-            const data::TZrDataColumn& column = *ATable.Columns(columns[i]);
-            data::TZrDataCell* cell = row->CellAt(columns[i]);
-            if (!cell)
-                continue;
-            F9NodeText(*cell, column);
-            node->SetValue(int(i), F9DrawnText(cell, column.FDataType, CurrencySetting, ReportStyle));
-        }
-    }
-    grid.UnlockUpdate();
-    view->refresh();
-    // The grid as tall as its rows, the area scrolling over the stack.
-    int height = 0;
-    for (int r = 0; r < grid.RowCount(); ++r)
-        height += grid.RowHeight(r) + grid.GridLineWidth();
-    view->setMinimumHeight(std::min(height + 4, 2000));
-    FLayout->insertWidget(FLayout->count() - 1, view);
-    FGrids.push_back(view);
-    FGridTables.push_back(&ATable);
+    FGridContainer->FreeDynamicControls();
 }
 
 void TfrmF9SubjectView::Refresh() {
     FThread.check();
-    clearLayout();
-    if (!FData)
-        return;
-    data::TZrDataTable* table = nullptr;
-    for (int i = 0; i < FData->Count() && !table; ++i)
-        if (FData->Tables(i)->F_Type == data::svtShowTopLevel)
-            table = FData->Tables(i);
+    FGridContainer->FreeDynamicControls();
+    FGridContainer->GridCellMaxWidth = std::max(100, (viewport()->width() - 30) / 2);
+    data::TZrDataTable* table = FData && FData->Count() > 0 ? FData->Tables(0) : nullptr;
     if (!table) {
-        addNotice();
+        FGridContainer->ShowWarnings();
         return;
     }
     FConditionList.clear();
     if (FSubject)
         FConditionList = data::F9ConditionList(*FSubject, FIsCustomTimeCondition, FCustomTimeCondition.get(), IsHKStock,
                                                HKReportStyle, Now ? Now() : std::chrono::system_clock::now());
-    if (const std::string caption = SubjectCaption(); !caption.empty())
-        addCaption(caption);
-    if (table->RowCount() == 0) {
-        addNotice();
+    const std::string caption = SubjectCaption();
+    FIsQuarter = caption.find("单季度") != std::string::npos;
+    if (!caption.empty())
+        FGridContainer->AddCaption(caption);
+    if (FSubject && FSubject->Name() == "中债估值")
+        FGridContainer->ShowWarnings(
+            "说明：加权剩余年限=∑(ti*Ci)/"
+            "∑Ci，其中，Ci指现金流发生日每百元面额应付本金，ti指计算日期距每个现金流发生日的"
+            "年限。");
+    FGridContainer->IsQuarter = FIsQuarter;
+    data::TZrSecViewerOptions options = FSubject ? FSubject->FViewOptions : data::TZrSecViewerOptions{};
+    const auto set = [&options](data::TZrSecViewerOption AOption, bool AOn) {
+        if (AOn)
+            options.Include(AOption);
+        else
+            options.Exclude(AOption);
+    };
+    set(data::voTurn, IsPivot);
+    set(data::voSplitRecord, IsSplit);
+    set(data::voSortByTime, IsTimeAsc);
+    set(data::voChinese, IsChinese);
+    if (table->RowCount() > 0)
+        FGridContainer->ShowSubjectInfo(
+            FSubject && FSubject->FFieldPlans.Count() > 0 ? FSubject->FFieldPlans.Items(0) : nullptr, *table,
+            FSubject ? &FSubject->FHideFields : nullptr, options, &FConditionList, CurrencySetting, ReportStyle);
+    else
+        FGridContainer->ShowWarnings();
+    if (FSubject && FSubject->Name() == "股票回购")
+        FGridContainer->ShowWarnings("注：本栏目数据始于2004年9月6日");
+}
+
+void TfrmF9SubjectView::DoLinkClick(const data::TZrDataColumn& AColumn, data::TZrDataRow& ARow) {
+    FThread.check();
+    const std::string link = linkOf(AColumn, ARow);
+    const std::string upper = platform::text::asciiUpper(link);
+    if (upper.empty())
         return;
+    if (upper.find("WEBSERVICE:") != std::string::npos) {
+        showNewsContent(upper, ARow);
+    } else if (upper.find(".PDF") != std::string::npos) {
+        // The server's paths keep their letter case.
+        if (OnShowAttachment)
+            OnShowAttachment(FSubject ? FSubject->FServerAlias : std::string(), link);
+    } else if (upper.find("HTTP:") != std::string::npos || upper.find("HTTPS:") != std::string::npos ||
+               upper.find("MAILTO:") != std::string::npos) {
+        if (isOutsideLink(link) && OpenLink)
+            OpenLink(link);
+        else
+            data::F9DataLog("deep-information link not opened: " + link);
+    } else {
+        std::string code = upper;
+        if (const std::size_t at = code.rfind('\\'); at != std::string::npos)
+            code = code.substr(at + 1);
+        eraseAll(code, ".ZIP");
+        eraseAll(code, ".XML");
+        if (OnZelmcodeChange)
+            OnZelmcodeChange(code);
     }
-    const bool vertical = !IsPivot;
-    if (IsSplit) {
-        const int n = table->RowCount();
-        bool any = false;
-        for (int k = 0; k < n; ++k) {
-            const int r = IsTimeAsc ? n - 1 - k : k;
-            if (!data::F9IsConditionMatch(*table, *table->Rows(r), FConditionList))
-                continue;
-            any = true;
-            const data::TZrDataColumn* first = table->Columns(0);
-            const data::TZrDataCell* cell = table->Rows(r)->Cells(0);
-            std::string title = cell ? data::ValueToText(cell->FValue) : std::string();
-            if (first && first->FDataType == data::dtQuarter)
-                title = data::ReportPeriodToText(title, false);
-            addCaption(title);
-            addGrid(*table, vertical, r, false);
-        }
-        if (!any)
-            addNotice();
+}
+
+void TfrmF9SubjectView::DoAttachmentClick(const data::TZrDataColumn& AColumn, data::TZrDataRow& ARow) {
+    FThread.check();
+    const std::string link = linkOf(AColumn, ARow);
+    if (!link.empty() && OnShowAttachment)
+        OnShowAttachment(FSubject ? FSubject->FServerAlias : std::string(), link);
+}
+
+void TfrmF9SubjectView::DoEmbeddedTableClick(const data::TZrDataColumn& AColumn, data::TZrDataRow& ARow) {
+    FThread.check();
+    const data::TZrDataCell* cell = ARow.Cells(AColumn._Index());
+    const data::TZrDataTable* owner = ARow.Owner();
+    const data::TZrDataTable* nested =
+        cell && owner && owner->Owner() ? owner->Owner()->TableOf(cell->FValue) : nullptr;
+    if (!nested)
         return;
+    TfrmDetailView detail(this);
+    detail.StockCode = ZelmCode;
+    detail.ExecDialog = ExecDialog;
+    TZrF9GridContainer& grids = *detail.GridContainer();
+    grids.OnLinkClick = [this](const data::TZrDataColumn& AC, data::TZrDataRow& AR) { DoLinkClick(AC, AR); };
+    grids.OnAttachmentClick = [this](const data::TZrDataColumn& AC, data::TZrDataRow& AR) {
+        DoAttachmentClick(AC, AR);
+    };
+    grids.OnEmbeddedTableClick = [this](const data::TZrDataColumn& AC, data::TZrDataRow& AR) {
+        DoEmbeddedTableClick(AC, AR);
+    };
+    // The window copies the table: an answer arriving while it is open may
+    // replace this view's data.
+    detail.ShowDetailData(*nested, CurrencySetting);
+    if (!detail.ZelmCode().empty() && OnZelmcodeChange)
+        OnZelmcodeChange(detail.ZelmCode());
+}
+
+void TfrmF9SubjectView::showNewsContent(const std::string& ALink, const data::TZrDataRow& ARow) {
+    std::vector<std::string> parts;
+    for (std::size_t from = 0;;) {
+        const std::size_t at = ALink.find(':', from);
+        parts.push_back(ALink.substr(from, at == std::string::npos ? std::string::npos : at - from));
+        if (at == std::string::npos)
+            break;
+        from = at + 1;
     }
-    addGrid(*table, vertical, -1, IsTimeAsc);
+    if (parts.size() != 3)
+        return;
+    TZrParamInfo params;
+    params.SetParam("table", parts[2]);
+    params.SetParam("textid", parts[1]);
+    const data::TZrDataTable* table = ARow.Owner();
+    const auto put = [&](const char* AName, const char* AColumn) {
+        const data::TZrValue v = ARow.ValueByName(AColumn);
+        if (!data::IsUnassigned(v) && !data::ValueToText(v).empty())
+            params.SetParam(AName, data::ValueToText(v));
+    };
+    put("caption", "标题");
+    if (const data::TZrDataCell* first = ARow.Cells(0); first && !data::IsUnassigned(first->FValue))
+        params.SetParam("date", data::ValueToText(first->FValue));
+    put("source", "来源");
+    put("author", "作者");
+    put("company", "作者单位");
+    put("subject", "主题");
+    if (table && table->ColumnCount() > 1 && table->Columns(1)->Name().empty())
+        if (const data::TZrDataCell* second = ARow.Cells(1))
+            params.SetParam("link", second->FAttributes.ValueByName("link"));
+    params.SetParam("infotype", platform::text::asciiEqualNoCase(parts[2], "tb_object_1136") ? "2" : "1");
+    params.SetParam("ismht", "false");
+    if (OnShowNewsContent)
+        OnShowNewsContent(params);
 }
 
 }  // namespace deepinfo::ui

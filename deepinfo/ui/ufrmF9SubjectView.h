@@ -17,13 +17,16 @@
 #include "deepinfo/data/uZrF9Subject.h"
 #include "platform/thread/ThreadAffinity.h"
 
-class QVBoxLayout;
+class QDialog;
+class TZrParamInfo;
 
 namespace widgets {
 class TZrF9DataGridView;
 }
 
 namespace deepinfo::ui {
+
+class TZrF9GridContainer;
 
 class TfrmF9SubjectView : public QScrollArea {
 public:
@@ -58,31 +61,45 @@ public:
     // The security code exports name their sheets after.
     std::string ZelmCode;
 
+    // Report periods as quarters (the caption names "单季度").
+    bool IsQuarter() const { return FIsQuarter; }
+
     // The clock the subject's relative spans of time ("近三月") start from.
     std::function<std::chrono::system_clock::time_point()> Now;
 
     // The grids shown, top to bottom.
-    const std::vector<widgets::TZrF9DataGridView*>& Grids() const { return FGrids; }
-    // Each grid's first table (its rows), in the grids' order.
-    std::vector<const data::TZrDataTable*> GridTables() const { return FGridTables; }
+    const std::vector<widgets::TZrF9DataGridView*>& Grids() const;
+    // Each grid's table, in the grids' order.
+    std::vector<const data::TZrDataTable*> GridTables() const;
+    TZrF9GridContainer* GridContainer() const { return FGridContainer; }
+
+    // What the page does with the clicks of the grids: another security
+    // (a code), a news text (its parameters) and an attachment (the
+    // subject's server alias and the link).
+    std::function<void(const std::string&)> OnZelmcodeChange;
+    std::function<void(TZrParamInfo&)> OnShowNewsContent;
+    std::function<void(const std::string&, const std::string&)> OnShowAttachment;
+    // Opens a web or mail link with the desktop; tests record it instead.
+    std::function<void(const std::string&)> OpenLink;
+    // Runs the detail window modally; tests answer it instead.
+    std::function<int(QDialog&)> ExecDialog;
+
+    // The grids' click handlers (the detail window's grids use them too).
+    void DoLinkClick(const data::TZrDataColumn& AColumn, data::TZrDataRow& ARow);
+    void DoAttachmentClick(const data::TZrDataColumn& AColumn, data::TZrDataRow& ARow);
+    void DoEmbeddedTableClick(const data::TZrDataColumn& AColumn, data::TZrDataRow& ARow);
 
 private:
-    void clearLayout();
-    void addCaption(const std::string& AText);
-    void addNotice();
-    // A grid of the table's rows (all, or only ARow), turned when AVertical.
-    void addGrid(data::TZrDataTable& ATable, bool AVertical, int ARow, bool AReverse);
+    void showNewsContent(const std::string& ALink, const data::TZrDataRow& ARow);
 
     const data::TZrSubject* FSubject = nullptr;
     std::unique_ptr<data::TZrDataSet> FData;
     bool FIsCustomTimeCondition = true;
+    bool FIsQuarter = false;
     std::unique_ptr<data::TZrQueryConditionItem> FCustomTimeCondition;
     // The row filter of the last layout.
     std::vector<data::TZrQueryConditionItem> FConditionList;
-    QWidget* FBody;
-    QVBoxLayout* FLayout;
-    std::vector<widgets::TZrF9DataGridView*> FGrids;
-    std::vector<const data::TZrDataTable*> FGridTables;
+    TZrF9GridContainer* FGridContainer;
     platform::ThreadAffinity FThread;
 };
 

@@ -15,6 +15,7 @@
 #include "testkit/ServerClock.h"
 #include "testkit/standin/InfoPage.h"
 #include "testkit/standin/KovraService.h"
+#include "testkit/standin/NewsService.h"
 
 namespace testkit::standin {
 
@@ -384,15 +385,63 @@ std::string stockDividends(const Context& c) {
     return dataDocument("分红送配", table("分红送配", rows, "CNY"));
 }
 
+// The folder of an announcement's full text under the news server's
+// "/ZelmNET/", and its file: the code, the day and the number.
+std::string noticeLink(const std::string& ACode, int32_t ADay, int ANumber) {
+    return "F9Notice\\" + ACode + "\\" + std::to_string(ADay) + "-" + std::to_string(ANumber) + ".pdf.zip";
+}
+
 std::string stockAnnouncements(const Context& c) {
     const char* kinds[] = {"定期报告", "股东大会", "董事会决议", "分红派息", "重大事项"};
     std::string rows;
     for (int i = 0; i < 12; ++i) {
         const std::string kind = kinds[i % 5];
-        rows += record({{"时间", dashed(dayBefore(c.today, 1 + i * 6))}, {"标题", c.sec.name + ":" + kind + "公告"}},
-                       field("公告类型", "", kind) + field("摘要", "", "公司" + kind + "相关事项\\n\\r详见公告全文"));
+        const int32_t day = dayBefore(c.today, 1 + i * 6);
+        const std::string title = c.sec.name + ":" + kind + "公告";
+        // The text itself as a table of one row: the page opens it as text.
+        const std::string text =
+            table("公告正文",
+                  record({}, field("标题", "", title) +
+                                 field("内容", "",
+                                       c.sec.name + "（" + c.sec.code + "）董事会于" + dashed(day) + "发布" + kind +
+                                           "公告。本公司及董事会全体成员保证公告内容的真实、准确和完整。")));
+        rows += record({{"时间", dashed(day)}, {"标题", title}},
+                       field("公告类型", "", kind) + field("摘要", "", "公司" + kind + "相关事项\\n\\r详见公告全文") +
+                           field("全文", "pdf", "pdf", {{"link", noticeLink(c.sec.code, day, i + 1)}}) + text);
     }
     return dataDocument("最新公告", table("最新公告", rows));
+}
+
+// A one-page PDF document with a line of text (Latin letters only, in a
+// standard font every reader has).
+std::string pdfDocument(const std::string& ALine) {
+    std::string text;
+    for (char ch : ALine)
+        if (ch >= 0x20 && ch < 0x7F && ch != '(' && ch != ')' && ch != '\\')
+            text += ch;
+    const std::string stream = "BT /F1 14 Tf 72 720 Td (" + text + ") Tj ET";
+    const std::vector<std::string> objects = {
+        "<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R /Resources << /Font << /F1 5 0 R >> >> "
+        ">>",
+        "<< /Length " + std::to_string(stream.size()) + " >>\nstream\n" + stream + "\nendstream",
+        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"};
+    std::string out = "%PDF-1.4\n";
+    std::vector<std::size_t> offsets;
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        offsets.push_back(out.size());
+        out += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+    }
+    const std::size_t xref = out.size();
+    out += "xref\n0 " + std::to_string(objects.size() + 1) + "\n0000000000 65535 f \n";
+    for (std::size_t offset : offsets) {
+        char b[24];
+        std::snprintf(b, sizeof b, "%010zu 00000 n \n", offset);
+        out += b;
+    }
+    out += "trailer\n<< /Size " + std::to_string(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
+           std::to_string(xref) + "\n%%EOF\n";
+    return out;
 }
 
 // --- Other kinds ---------------------------------------------------------
@@ -888,6 +937,33 @@ HttpAnswer F9DataService::answer(const HttpRequest& ARequest) {
         std::ofstream(FJournal, std::ios::app) << mid << ' ' << code << '\n';
     }
     return httpAnswer(200, packed(document(mid, code)), "application/octet-stream");
+}
+
+HttpAnswer F9DataService::attachment(const HttpRequest& ARequest) {
+    // "/ZelmNET/F9Notice/<code>/<day>-<n>.pdf.zip", in any letter case.
+    const std::string path = platform::text::asciiLower(ARequest.path);
+    const std::string prefix = platform::text::asciiLower(std::string(kF9AttachmentPath)) + "f9notice/";
+    {
+        std::lock_guard lock(FLock);
+        std::ofstream(FJournal, std::ios::app) << "attachment " << ARequest.path << '\n';
+    }
+    if (path.rfind(prefix, 0) != 0 || !path.ends_with(".pdf.zip"))
+        return httpAnswer(404, "no such attachment");
+    const std::string rest = ARequest.path.substr(prefix.size());
+    const std::size_t slash = rest.find('/');
+    if (slash == std::string::npos)
+        return httpAnswer(404, "no such attachment");
+    const std::string code = platform::text::asciiUpper(rest.substr(0, slash));
+    std::string file = rest.substr(slash + 1);
+    file.resize(file.size() - std::min<std::size_t>(file.size(), 4));  // the ".zip"
+    if (FByCode.find(code) == FByCode.end())
+        return httpAnswer(404, "no such attachment");
+    return httpAnswer(200, storedZip(file, pdfDocument("Announcement " + code + " " + file)),
+                      "application/octet-stream");
+}
+
+void F9DataService::serveAttachmentsOn(HttpServer& AServer) {
+    AServer.on("GET", std::string(kF9AttachmentPath) + "*", [this](const HttpRequest& r) { return attachment(r); });
 }
 
 void F9DataService::serveOn(HttpServer& AServer) {

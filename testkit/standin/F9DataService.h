@@ -22,11 +22,14 @@
 // liabilities and equity, shares come from the universe's free float).
 // The Hong Kong kinds' subjects ("hk/...") answer the Hong Kong variant. An
 // unknown path or code gets an empty data set. Each request is a line of
-// the journal. Also the fact-sheet page the fund subjects link to.
+// the journal. Also the fact-sheet page the fund subjects link to, and the
+// announcements' full texts (PDF) for the news server.
 namespace testkit::standin {
 
 inline constexpr const char* kF9DataPath = "/pelmo/getf9file.aspx";
 inline constexpr const char* kF9FactSheetPath = "/F9/FactSheet.aspx";
+// Where the announcements' full texts lie on the news server.
+inline constexpr const char* kF9AttachmentPath = "/ZelmNET/";
 
 class F9DataService {
 public:
@@ -45,6 +48,10 @@ public:
     // The data path in the letter cases the terminal may send, and the
     // fact-sheet page.
     void serveOn(HttpServer& AServer);
+    // The announcements' full texts: a PDF document, zipped, for
+    // "/ZelmNET/F9Notice/<code>/<day>-<n>.pdf.zip" (a journal line each).
+    HttpAnswer attachment(const HttpRequest& ARequest);
+    void serveAttachmentsOn(HttpServer& AServer);
 
 private:
     std::string packed(const std::string& ABytes);

@@ -51,6 +51,8 @@ public:
     // carry it as "sid" end in " [session]".
     void addSession(const std::string& id);
     size_t size() const { return news_.size(); }
+    // The server, for the services that share it.
+    HttpServer& server() { return *http_; }
 
 private:
     void record(const std::string& line, const std::string& sid);

@@ -553,6 +553,9 @@ public:
     std::function<void(const TInplaceEditorRequest&)> onEditorRequest;
     // A link cell was clicked with this text (the view opens web links only).
     std::function<void(const std::string&)> onOpenLink;
+    // Cells the owner treats as links (the pointer becomes a hand over
+    // them), beside the URL columns.
+    std::function<bool(TZrF9DataGridColumn*, TZrF9DataGridNode*)> isLinkCell;
     // The XOR sizing line at a client position, drawn or taken away.
     std::function<void(int pos, bool vertical)> onSizingLine;
 

@@ -436,7 +436,11 @@ bool TZrF9DataGrid::IsOverLink(int x, int y) const {
     TZrF9DataGridColumn* col = nullptr;
     TZrF9DataGridNode* node = nullptr;
     CellToNC(cell.x, cell.y, col, node);
-    if (cell.x < 0 || !col || !node || col->Kind() != gctURL)
+    if (cell.x < 0 || !col || !node)
+        return false;
+    if (isLinkCell && isLinkCell(col, node))
+        return true;
+    if (col->Kind() != gctURL)
         return false;
     return !trimmed(node->GetValue(col->Tag())).empty();
 }

@@ -210,5 +210,47 @@ TEST_F(F9Standin, UnknownSubjectsAndCodesGetAnEmptyDataSet) {
     EXPECT_NE(page.body.find("基金概览"), std::string::npos);
 }
 
+// An announcement's full text: its link in the data, a zipped PDF document
+// under the news server's path (the prefix route), refused for others.
+TEST_F(F9Standin, AnnouncementsLinkTheirFullTextAsAPdf) {
+    const auto set = TZrF9DataReaderFactory::GetReader(2)->Load(fetch("stock/announcements", "600000.SH"));
+    ASSERT_TRUE(set && set->Count() > 0);
+    const TZrDataTable* t = set->Tables(0);
+    const TZrDataColumn* full = t->ColumnByName("全文");
+    ASSERT_TRUE(full);
+    EXPECT_EQ(full->FDataType, dtPDF);
+    const std::string link = t->Rows(0)->Cells(full->_Index())->FAttributes.ValueByName("link");
+    ASSERT_EQ(link.rfind("F9Notice\\600000.SH\\", 0), 0u) << link;
+    // The text of each announcement, a nested table of one row.
+    const TZrDataColumn* text = t->ColumnByName("数据集");
+    ASSERT_TRUE(text);
+    const TZrDataTable* body = set->TableOf(t->Rows(0)->Values(text->_Index()));
+    ASSERT_TRUE(body);
+    EXPECT_EQ(body->RowCount(), 1);
+    EXPECT_GE(body->IndexOf("内容"), 1);
+
+    testkit::HttpServer news;
+    service->serveAttachmentsOn(news);
+    news.start();
+    std::string path = link;
+    std::replace(path.begin(), path.end(), '\\', '/');
+    platform::http::Request q;
+    q.url = news.url(std::string(testkit::standin::kF9AttachmentPath) + path);
+    const platform::http::Response a = platform::http::perform(q);
+    ASSERT_EQ(a.status, 200) << q.url;
+    std::string pdf;
+    ASSERT_TRUE(tools::UnZipToStream(a.body, pdf));
+    EXPECT_EQ(pdf.rfind("%PDF-1.4", 0), 0u);
+    EXPECT_NE(pdf.find("%%EOF"), std::string::npos);
+    // The cross-reference table points at each object.
+    const std::size_t xref = pdf.find("xref");
+    ASSERT_NE(xref, std::string::npos);
+    EXPECT_EQ(pdf.substr(std::stoul(pdf.substr(xref + 29, 10)), 7), "1 0 obj");
+    for (const char* bad : {"F9Notice/999999.XX/1-1.pdf.zip", "F9Notice/600000.SH", "other/a.pdf.zip"}) {
+        q.url = news.url(std::string(testkit::standin::kF9AttachmentPath) + bad);
+        EXPECT_EQ(platform::http::perform(q).status, 404) << bad;
+    }
+}
+
 }  // namespace
 }  // namespace deepinfo::data

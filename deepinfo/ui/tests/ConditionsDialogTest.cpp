@@ -8,6 +8,8 @@
 #include <QTabWidget>
 #include <QTreeWidget>
 
+#include "deepinfo/ui/uZrF9CellText.h"
+#include "deepinfo/ui/uZrF9GridContainer.h"
 #include "deepinfo/ui/udlgSecConditions.h"
 #include "deepinfo/ui/ufrmF9SubjectView.h"
 #include "widgets/grid/F9DataGridView.h"
@@ -191,14 +193,17 @@ TEST(F9ConditionsDialog, TheViewShowsOnlyTheRowsThatPass) {
     EXPECT_EQ(rows(), 1);
     s.check->Items(0)->FSelected = false;
     s.check->Items(1)->FSelected = true;
-    EXPECT_EQ(rows(), 0);
+    // No row passes: the notice in place of the grid.
+    EXPECT_EQ(rows(), -1);
+    const std::vector<std::string> labels = view.GridContainer()->LabelTexts();
+    EXPECT_NE(std::find(labels.begin(), labels.end(), kNoRecordsNotice), labels.end());
     // Nothing passes: the notice, no grid.
     s.check->Items(1)->FSelected = false;
     s.check->Items(0)->FSelected = true;
     view.UpdateConditions(false, std::make_unique<TZrQueryConditionItem>(TZrQueryConditionItem{
                                      "", true, ctEnums, {}, "2030", "2031", false, rtHkAllReport}));
     view.Refresh();
-    EXPECT_TRUE(view.Grids().empty() || view.Grids().front()->grid().Nodes().Count() == 0);
+    EXPECT_TRUE(view.Grids().empty());
 }
 
 }  // namespace

@@ -5,22 +5,27 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QLabel>
+#include <QListWidget>
 #include <QTreeWidget>
 
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 #include <stdexcept>
 
 #include "core/commands/ZrCommand.h"
 #include "core/contracts/IPublisher.h"
 #include "core/contracts/tests/ContractFakes.h"
 #include "core/sector/tests/SectorFakes.h"
+#include "deepinfo/data/uZrF9RowFilter.h"
 #include "deepinfo/data/uZrF9SecRules.h"
 #include "deepinfo/ui/uZrF9CellText.h"
 #include "deepinfo/ui/uZrF9Manager.h"
 #include "deepinfo/ui/uZrQ1104AddInBase.h"
 #include "deepinfo/ui/udlgSecConditions.h"
 #include "deepinfo/ui/ufrmF9SecInfo.h"
+#include "deepinfo/ui/ufrmF9Select.h"
 #include "deepinfo/ui/ufrmF9SubjectView.h"
 #include "outside/tools/Tools.h"
 #include "shell/uZrLoadStaticAddIns.h"
@@ -438,6 +443,144 @@ TEST_F(DeepInfo, AttachmentsAreSavedByTheirLastNameAndOnlyDocumentsAsked) {
     for (const char* refused : {"a\\setup.exe", "x/run.sh.zip", "a/.."})
         page()->ShowAttachment(refused);
     EXPECT_EQ(context->publisher->subscribed.size(), before + 1);
+    TZrF9Manager::FreeInstance();
+}
+
+// The data view's clicks reach the page: an announcement's PDF is asked of
+// the news server by its own path, a news text runs the news add-in's
+// command with the security, a linked code shows that security.
+TEST_F(DeepInfo, TheGridsClicksReachThePage) {
+    context->current = "600000.SH";
+    context->commands->DoCommand(1401, nullptr);
+    settle();
+    TfrmF9SecInfo* p = page();
+    ASSERT_TRUE(p);
+    TZrDataSet set("s");
+    TZrDataTable* t = set.AddDataTable("公告00001");
+    t->AddColumn("标题");
+    t->AddColumn("全文")->FDataType = dtPDF;
+    TZrDataRow* row = t->AddRow();
+    row->SetValue(0, std::string("年度报告"));
+    row->SetValue(1, std::string("pdf"));
+    row->CellAt(1)->FAttributes.Add("link", "F9Notice\\600000.SH\\20261201-1.pdf.zip");
+    p->View()->DoAttachmentClick(*t->Columns(1), *row);
+    const TZrDataReq req = context->publisher->subscribed.back();
+    EXPECT_EQ(req.FReqID, "ATTACHMENT");
+    EXPECT_EQ(req.FServerAlias, "NEWSSERVER");
+    EXPECT_EQ(req.FAction, "/ZelmNET/F9Notice/600000.SH/20261201-1.pdf.zip");
+    EXPECT_EQ(std::filesystem::path(req.FLocalFile).filename(), "20261201-1.pdf");
+
+    // A news text: command 8510 with the row's caption and the security.
+    struct News : TZrCommand {
+        using TZrCommand::TZrCommand;
+        std::map<std::string, std::string> got;
+        void Execute(TZrParamInfo* AParams) override {
+            for (const char* k : {"table", "textid", "caption", "stockcode", "stockname", "infotype", "ismht"})
+                got[k] = AParams->GetParam(k);
+        }
+    };
+    auto* news = new News(8510, "SHOWCONTENT", "F_BASE");
+    context->commands->RegisterCommand(news);
+    row->CellAt(0)->FAttributes.Add("link", "WebService:778:tb_object_1136");
+    p->View()->DoLinkClick(*t->Columns(0), *row);
+    EXPECT_EQ(news->got, (std::map<std::string, std::string>{{"table", "TB_OBJECT_1136"},
+                                                             {"textid", "778"},
+                                                             {"caption", "年度报告"},
+                                                             {"stockcode", "600000.SH"},
+                                                             {"stockname", "浦发银行"},
+                                                             {"infotype", "2"},
+                                                             {"ismht", "false"}}));
+    context->commands->RemoveCommand(news);
+    delete news;
+    // A linked security's file: that security, same kind, same tree.
+    const TZrSubject* root = p->RootSubject();
+    row->CellAt(0)->FAttributes.Clear();
+    row->CellAt(0)->FAttributes.Add("link", "stock\\600036.SH.xml");
+    p->View()->DoLinkClick(*t->Columns(0), *row);
+    EXPECT_EQ(context->current, "600036.SH");
+    EXPECT_EQ(p->RootSubject(), root);
+    TZrF9Manager::FreeInstance();
+}
+
+// "全部产品": the system sectors, a member's double click; the page shows it.
+TEST_F(DeepInfo, TheSectorPickerChoosesTheSecurity) {
+    struct SectorCache : fakes::Cache {
+        ZrPtr<fakes::Sector> root = ZrPtr<fakes::Sector>(new fakes::Sector("root"));
+        ZrPtr<IZrSector> GetSystemSectorRoot() override { return root; }
+    };
+    auto cache = zrMake<SectorCache>();
+    cache->security("600000.SH", "浦发银行", "A");
+    cache->security("600036.SH", "招商银行", "A");
+    cache->security("0005.HK", "汇丰控股", "X");
+    cache->root->add(ZrPtr<fakes::Sector>(cache->sector("银行", {"600036.SH", "0005.HK"})));
+    context->cache = cache;
+    context->current = "600000.SH";
+    context->commands->DoCommand(1401, nullptr);
+    settle();
+    TfrmF9SecInfo* p = page();
+    ASSERT_TRUE(p);
+    int shown = 0;
+    p->ExecDialog = [&](QDialog& ADialog) {
+        auto& picker = dynamic_cast<TfrmF9Select&>(ADialog);
+        ++shown;
+        EXPECT_EQ(picker.windowTitle().toStdString(), "Zelm资讯 :: All 所有品种");
+        EXPECT_EQ(picker.lblMembers->text().toStdString(), "包含成份[总数=0]");
+        // No member chosen: a double click does nothing.
+        picker.lstSectorMembersDblClick();
+        EXPECT_EQ(picker.result(), 0);
+        EXPECT_EQ(picker.tvwSystemSectors->topLevelItemCount(), 1);
+        picker.tvwSystemSectors->setCurrentItem(picker.tvwSystemSectors->topLevelItem(0));
+        EXPECT_EQ(picker.lblMembers->text().toStdString(), "包含成分[总数:2]");
+        EXPECT_EQ(picker.lstSectorMembers->count(), 2);
+        picker.lstSectorMembers->setCurrentRow(1);
+        picker.lstSectorMembersDblClick();
+        return picker.result();
+    };
+    p->ShowSectorPicker();
+    EXPECT_EQ(shown, 1);
+    settle();
+    EXPECT_EQ(context->current, "0005.HK");
+    EXPECT_EQ(p->SecType(), stHKStock);
+    TZrF9Manager::FreeInstance();
+}
+
+// A Hong Kong statement: the report-type box offers the subject's types,
+// and a choice keeps only the rows of that type.
+TEST_F(DeepInfo, TheHongKongReportTypeBoxFiltersTheStatement) {
+    context->current = "0005.HK";
+    context->commands->DoCommand(5201, nullptr);
+    settle();
+    TfrmF9SecInfo* p = page();
+    ASSERT_TRUE(p);
+    const QList<QTreeWidgetItem*> found = p->Tree()->findItems("综合损益表", Qt::MatchRecursive);
+    ASSERT_EQ(found.size(), 1);
+    p->Tree()->setCurrentItem(found.front());
+    settle();
+    answer();
+    auto* box = p->findChild<QComboBox*>("cbHKReportType");
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->currentText().toStdString(), "全部");
+    EXPECT_TRUE(p->View()->IsHKStock);
+    const auto types = [&] {
+        std::set<std::string> out;
+        for (const TZrDataTable* t : p->View()->GridTables())
+            for (int r = 0; r < t->RowCount(); ++r)
+                if (F9IsConditionMatch(
+                        *t, *t->Rows(r),
+                        data::F9ConditionList(*p->CurrentSubject(), true, nullptr, true, p->View()->HKReportStyle,
+                                              std::chrono::system_clock::now())))
+                    out.insert(ValueToText(t->Rows(r)->ValueByName("报告类型")));
+        return out;
+    };
+    EXPECT_EQ(types(), (std::set<std::string>{"年报", "中报"}));
+    p->SelectHKReportType("中报");
+    EXPECT_EQ(p->View()->HKReportStyle, rtHkMiddleReport);
+    EXPECT_EQ(p->View()->ConditionText, "中报");
+    EXPECT_EQ(types(), std::set<std::string>{"中报"});
+    const std::size_t shown = p->View()->Grids().front()->grid().Nodes().Count();
+    p->SelectHKReportType("全部");
+    EXPECT_EQ(p->View()->ConditionText, "累计报");
+    EXPECT_GT(std::size_t(p->View()->Grids().front()->grid().Nodes().Count()), shown);
     TZrF9Manager::FreeInstance();
 }
 

@@ -58,6 +58,7 @@ TEST(F9Export, SheetNames) {
     EXPECT_EQ(F9SheetNameText(" 利润表00000", 1), " 利润表-1");
     EXPECT_EQ(F9SheetNameText("a:b/c?d*[e]", 2), "a_b_c_d__e_-2");
     EXPECT_EQ(F9SheetNameText("资产(万元)", 3), "资产-3");
+    EXPECT_EQ(F9SheetNameText("资产(万元)", 3, true), "资产(-3");
     // Characters, not bytes: 30 less the digits of the number.
     EXPECT_EQ(F9SheetNameText(std::string(70, 'x'), 12), std::string(28, 'x') + "-12");
 }

@@ -245,7 +245,17 @@ TEST(Top8Container, MenuCommandsNeedASelectedCode) {
     EXPECT_EQ(menu[5].Caption, "深度资料");
     r.top8->RunMenuCommand(menu[0].Items[0].Command);
     EXPECT_TRUE(r.mine->Contains(r.codes[1], false));
-    r.top8->RunMenuCommand(menu[5].Command);  // runs no command
+    // "深度资料": the deep information of the chosen row, through F9.
+    std::vector<std::uint32_t> ran;
+    std::string current;
+    r.frame.AppCommand = [&](std::uint32_t AId) {
+        ran.push_back(AId);
+        return true;
+    };
+    r.frame.OnContextCurrentCode = [&](const std::string& ACode) { current = ACode; };
+    r.top8->RunMenuCommand(menu[5].Command);
+    EXPECT_EQ(ran, std::vector<std::uint32_t>{1400});
+    EXPECT_EQ(current, r.codes[1]);
     r.top8->SetSector("我的自选股");
     EXPECT_TRUE(r.top8->PopupMenuItems()[1].Enabled);
     r.Answer();
