@@ -428,6 +428,7 @@ widgets::TZrF9DataGridView* TZrF9GridContainer::addGrid(data::TZrDataTable& ATab
     grid.Color = kF9SubjectTheme.FGridColor;
     grid.LineColor = kF9SubjectTheme.FGridLineColor;
     grid.FixedLineColor = kF9SubjectTheme.FGridFixedLineColor;
+    grid.SetDefaultRowHeight(20);
     hook(grid);
     std::vector<int> columns;
     for (int c = ASkipFirst ? 1 : 0; c < ATable.ColumnCount(); ++c) {
