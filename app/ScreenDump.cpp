@@ -21,6 +21,7 @@
 #include <cxxabi.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -28,6 +29,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "app/TarskApplication.h"
 #include "core/commands/ZrCommand.h"
 #include "core/contracts/ICommand.h"
 #include "core/contracts/ZrExceptions.h"
@@ -297,6 +299,8 @@ public:
     int Keys = 0;
     std::string PressWindow;
     std::string KeyWindow;
+    // When the last key arrived (steady-clock microseconds).
+    std::int64_t KeyAt = 0;
     // Top-level widgets in the order they were last shown: of two modal
     // windows, the one shown later blocks the other.
     std::vector<QPointer<QWidget>> Shown;
@@ -325,6 +329,7 @@ protected:
         if (type == QEvent::Shortcut) {
             ++Keys;
             KeyWindow = "shortcut";
+            KeyAt = SteadyMicroseconds();
             return false;
         }
         // At the window, before it hands the event to a widget (and a widget
@@ -336,6 +341,7 @@ protected:
             if (type == QEvent::KeyPress) {
                 ++Keys;
                 KeyWindow = window;
+                KeyAt = SteadyMicroseconds();
             } else {
                 ++Presses;
                 PressWindow = window;
@@ -471,6 +477,17 @@ std::string CommandListText() {
     return out;
 }
 
+// The active window painted again as it stands, at once: the time a
+// repaint takes when nothing changed.
+std::string IdleRepaintText() {
+    QWidget* window = QApplication::activeWindow();
+    if (!window)
+        return {};
+    const std::int64_t start = SteadyMicroseconds();
+    window->repaint();
+    return "repaint class=" + Demangled(typeid(*window)) + " us=" + std::to_string(SteadyMicroseconds() - start) + '\n';
+}
+
 }  // namespace
 
 void WriteScreenDump(const std::filesystem::path& AFolder, const std::string& AName) {
@@ -485,6 +502,13 @@ void WriteScreenDump(const std::filesystem::path& AFolder, const std::string& AN
         text = ScreenProbeText(read == 3 ? std::optional<QPoint>(QPoint(x, y)) : std::nullopt);
     } else if (AName.rfind("commands-", 0) == 0) {
         text = CommandListText();
+    } else if (AName.rfind("repaint-", 0) == 0) {
+        text = IdleRepaintText();
+    } else if (AName.rfind("timed-", 0) == 0) {
+        const TInputTally* tally = InputTally();
+        text = "clock key_at=" + std::to_string(tally ? tally->KeyAt : 0) +
+               " painted_at=" + std::to_string(LastPaintEnd()) + " now=" + std::to_string(SteadyMicroseconds()) + '\n' +
+               ScreenDumpText();
     } else {
         InputTally();
         text = ScreenDumpText();

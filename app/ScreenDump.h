@@ -35,6 +35,13 @@ std::string ScreenDumpText();
 // A name "commands-<n>" asks for the commands registered with the
 // application's command manager, one line each:
 //   command id=3170 name="F2" caption="F2 成交明细"
+// A name "timed-<n>" asks for the whole dump after one line of times, in
+// steady-clock microseconds: when the last key arrived, when the last paint
+// ended (app/TarskApplication.h) and when the dump was taken:
+//   clock key_at=… painted_at=… now=…
+// A name "repaint-<n>" repaints the active window at once and says how long
+// that took:
+//   repaint class=TZrMasterForm us=…
 void WriteScreenDump(const std::filesystem::path& AFolder, const std::string& AName);
 
 // Installs the writer into the shell when $TARSK_SCREEN_DUMP names a folder.

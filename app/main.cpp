@@ -1,5 +1,4 @@
 // Tarsk: the terminal's main program.
-#include <QApplication>
 #include <QString>
 #include <QtGlobal>
 
@@ -11,6 +10,7 @@
 #include "app/ProgramLimits.h"
 #include "app/ScreenDump.h"
 #include "app/StartupList.h"
+#include "app/TarskApplication.h"
 #include "export/ui/QtExportHost.h"
 #include "platform/memory/Memory.h"
 #include "platform/paths/Paths.h"
@@ -55,7 +55,7 @@ int main(int argc, char** argv) {
     // The browser library's engine shares its GL contexts; Qt wants that
     // before the application exists.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication application(argc, argv);
+    app::TTarskApplication application(argc, argv);
     registerStartupTarsk();
     // Exports ask and open through the desktop, and size columns by this screen.
     exportwriters::InstallQtExportHost();

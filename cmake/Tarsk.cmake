@@ -36,7 +36,8 @@ endfunction()
 
 # One GoogleTest binary per module:
 #   tarsk_test(<module> SOURCES a.cpp b.cpp LIBS x y [QT] [TIMEOUT s])
-# QT links the offscreen Qt test main instead of gtest_main.
+# QT links the offscreen Qt test main instead of the plain one; both fail a
+# test that calls an object off its thread (testkit/AffinityFailure.h).
 function(tarsk_test module)
   cmake_parse_arguments(T "QT" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
   if(NOT T_TIMEOUT)
@@ -49,7 +50,7 @@ function(tarsk_test module)
   if(T_QT)
     target_link_libraries(${exe} PRIVATE ${T_LIBS} testkit_qtmain GTest::gtest GTest::gmock)
   else()
-    target_link_libraries(${exe} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+    target_link_libraries(${exe} PRIVATE ${T_LIBS} testkit_gtestmain GTest::gtest GTest::gmock)
   endif()
   # The test environment travels through the test launcher: CMake 3.25's
   # test discovery flattens a multi-entry ENVIRONMENT property. The timeout

@@ -190,6 +190,27 @@ void ComputeTRIX(const THis& His, int32_t N, int32_t M, TOut& Result) {
     sma(trix, Result[1].data(), b.n, tm);
 }
 
+namespace {
+
+// BOLL's bands from the windows' summed squared deviations (held in up), in
+// a pass of their own: no bar waits on another, so the divisions and roots
+// run several at a time, four where the processor has the wider registers
+// (the same correctly rounded operations either way).
+__attribute__((target_clones("avx2", "default"))) void bollBands(const double* mid, double* up, double* lo, Index first,
+                                                                 Index n, int32_t N, int32_t P) {
+    for (Index i = first; i < n; ++i) {
+        double v = up[i] / N;
+        if (v < 0)
+            v = 0;
+        const double d = std::sqrt(v);
+        const double m = mid[i];
+        up[i] = m + P * d;
+        lo[i] = m - P * d;
+    }
+}
+
+}  // namespace
+
 void ComputeBOLL(const THis& His, int32_t N, int32_t P, TOut& Result) {
     const Bars b = barsOf(His);
     if (!b.ok || N < 1 || N > b.n)
@@ -227,13 +248,9 @@ void ComputeBOLL(const THis& His, int32_t N, int32_t P, TOut& Result) {
             s2 += din * din - dout * dout;
         }
         const double mu = m - ref;
-        double v = (s2 - 2 * mu * s1 + dN * mu * mu) / N;
-        if (v < 0)
-            v = 0;
-        const double d = std::sqrt(v);
-        up[i] = m + P * d;
-        lo[i] = m - P * d;
+        up[i] = s2 - 2 * mu * s1 + dN * mu * mu;
     }
+    bollBands(mid, up, lo, N - 1, n, N, P);
 }
 
 void ComputeTREND(const THis& His, int32_t N, int32_t UpPct, int32_t DownPct, TOut& Result) {

@@ -89,8 +89,18 @@ TZrDownloadResult DownloadUrlToFile(const TZrFeedFetcher& AFetch, const std::str
 }
 
 TZrChannelFetch FetchDJNChannel(const std::filesystem::path& ADJNFolder, const TZrDJNInfo& AInfo, bool AIsAll,
-                                const TZrFeedFetcher& AFetch, TDateTime ANow) {
+                                const TZrFeedFetcher& AFetch, TDateTime ANow, const std::atomic<bool>* AStop) {
     TZrChannelFetch out;
+    // A run stopped while it waited drops its answer before it is written.
+    bool stopped = false;
+    const TZrFeedFetcher fetch = [&](const std::string& AUrl) {
+        TZrFeedFetch got = AFetch(AUrl);
+        if (AStop && *AStop) {
+            stopped = true;
+            got = {};
+        }
+        return got;
+    };
     const std::filesystem::path stored = StoredFeedPath(ADJNFolder, AInfo);
     const std::filesystem::path copy = DownloadCopyPath(ADJNFolder, AInfo);
     std::error_code ec;
@@ -101,10 +111,12 @@ TZrChannelFetch FetchDJNChannel(const std::filesystem::path& ADJNFolder, const T
     TZrFinaLog::CreateLog().AddLog("RSS DownloadNews Begin. URL:" + AInfo.FUrl + " File:" + stored.string());
     TZrDownloadResult got = TZrDownloadResult::drError;
     try {
-        got = DownloadUrlToFile(AFetch, AInfo.FUrl, target);
+        got = DownloadUrlToFile(fetch, AInfo.FUrl, target);
     } catch (const std::exception& e) {
         TZrFinaLog::CreateLog().AddLog(std::string("RSS download: ") + e.what());
     }
+    if (stopped)
+        return out;
     if (got == TZrDownloadResult::drError) {
         std::filesystem::remove(target, ec);
         out.NoUpdate = !AIsAll;
@@ -141,47 +153,59 @@ TZrChannelFetch FetchDJNChannel(const std::filesystem::path& ADJNFolder, const T
     return out;
 }
 
+// What the run's thread owns with the frame's handle to it.
+struct TZrDJNDLThread::TRun {
+    std::filesystem::path Dirstring;
+    std::vector<TZrDJNInfo> Nodes;
+    bool IsAll = false;
+    TZrFeedFetcher Fetch;
+    TZrDJNThreadEvents Events;
+    std::atomic<bool> Stop{false};
+    std::atomic<bool> Finished{false};
+
+    void Execute();
+};
+
 TZrDJNDLThread::TZrDJNDLThread(std::filesystem::path ADirstring, std::vector<TZrDJNInfo> ANodes, bool AIsAll,
                                TZrFeedFetcher AFetch, TZrDJNThreadEvents AEvents)
-    : FDirstring(std::move(ADirstring)),
-      FNodes(std::move(ANodes)),
-      FIsAll(AIsAll),
-      FFetch(std::move(AFetch)),
-      FEvents(std::move(AEvents)) {
-    FThread = std::thread([this] { Execute(); });
+    : FRun(std::make_shared<TRun>()) {
+    FRun->Dirstring = std::move(ADirstring);
+    FRun->Nodes = std::move(ANodes);
+    FRun->IsAll = AIsAll;
+    FRun->Fetch = std::move(AFetch);
+    FRun->Events = std::move(AEvents);
+    std::thread([run = FRun] { run->Execute(); }).detach();
 }
 
-TZrDJNDLThread::~TZrDJNDLThread() {
-    FStop = true;
-    if (FThread.joinable())
-        FThread.join();
-}
+TZrDJNDLThread::~TZrDJNDLThread() { FRun->Stop = true; }
 
-void TZrDJNDLThread::Execute() {
-    if (FEvents.OnRunState)
-        FEvents.OnRunState();
+bool TZrDJNDLThread::Finished() const { return FRun->Finished.load(); }
+
+void TZrDJNDLThread::TRun::Execute() {
+    if (Events.OnRunState)
+        Events.OnRunState();
     bool noUpdate = false;
-    for (std::size_t i = 0; i < FNodes.size() && !FStop; ++i) {
+    for (std::size_t i = 0; i < Nodes.size() && !Stop; ++i) {
         TZrChannelFetch got;
         try {
-            got = FetchDJNChannel(FDirstring, FNodes[i], FIsAll, FFetch, ServerNow());
+            got = FetchDJNChannel(Dirstring, Nodes[i], IsAll, Fetch, ServerNow(), &Stop);
         } catch (const std::exception& e) {
             // A channel that cannot be saved costs that channel only.
             TZrFinaLog::CreateLog().AddLog(std::string("RSS Thread: ") + e.what());
-            got.NoUpdate = !FIsAll;
+            got.NoUpdate = !IsAll;
         }
         noUpdate = noUpdate || got.NoUpdate;
-        if (!got.Message.empty() && FEvents.OnMessage)
-            FEvents.OnMessage(got.Message);
-        const std::string next = i + 1 < FNodes.size() ? FNodes[i + 1].FCaption : std::string();
-        if (FEvents.OnChannel)
-            FEvents.OnChannel(FNodes[i].FCaption, next, got.NewItems);
+        if (!got.Message.empty() && Events.OnMessage)
+            Events.OnMessage(got.Message);
+        const std::string next = i + 1 < Nodes.size() ? Nodes[i + 1].FCaption : std::string();
+        if (Events.OnChannel)
+            Events.OnChannel(Nodes[i].FCaption, next, got.NewItems);
     }
-    if (!noUpdate && FEvents.OnChanged)
-        FEvents.OnChanged();
-    FFinished = true;
-    if (FEvents.OnRunState)
-        FEvents.OnRunState();
+    if (!noUpdate && Events.OnChanged)
+        Events.OnChanged();
+    if (Events.OnRunState)
+        Events.OnRunState();
+    Finished = true;
 }
 
 }  // namespace news

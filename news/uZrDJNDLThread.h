@@ -9,9 +9,9 @@
 #include <atomic>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "core/contracts/ZrTypes.h"
@@ -59,31 +59,28 @@ struct TZrChannelFetch {
     bool NoUpdate = false;
     std::string Message;  // for the user; empty for none
 };
-// Fetches and merges one channel (the thread's step for each node).
+// Fetches and merges one channel (the thread's step for each node). Once
+// AStop is set, a fetch that returns leaves the files alone and counts nothing.
 TZrChannelFetch FetchDJNChannel(const std::filesystem::path& ADJNFolder, const TZrDJNInfo& AInfo, bool AIsAll,
-                                const TZrFeedFetcher& AFetch, TDateTime ANow);
+                                const TZrFeedFetcher& AFetch, TDateTime ANow, const std::atomic<bool>* AStop = nullptr);
 
 class TZrDJNDLThread {
 public:
     TZrDJNDLThread(std::filesystem::path ADirstring, std::vector<TZrDJNInfo> ANodes, bool AIsAll, TZrFeedFetcher AFetch,
                    TZrDJNThreadEvents AEvents);
-    // Tells the run to stop after the channel it is on and waits for it.
+    // Tells the run to stop without waiting for it (a fetch may hang on a
+    // stalled server): it ends on its own, fetches nothing more and saves
+    // nothing it fetched since. It still calls its events, which must
+    // outlive it (the frame's post to a weak handle does).
     ~TZrDJNDLThread();
     TZrDJNDLThread(const TZrDJNDLThread&) = delete;
     TZrDJNDLThread& operator=(const TZrDJNDLThread&) = delete;
-    bool Finished() const { return FFinished.load(); }
+    // After the run's last event.
+    bool Finished() const;
 
 private:
-    void Execute();
-
-    std::filesystem::path FDirstring;
-    std::vector<TZrDJNInfo> FNodes;
-    bool FIsAll;
-    TZrFeedFetcher FFetch;
-    TZrDJNThreadEvents FEvents;
-    std::atomic<bool> FStop{false};
-    std::atomic<bool> FFinished{false};
-    std::thread FThread;
+    struct TRun;
+    std::shared_ptr<TRun> FRun;
 };
 
 }  // namespace news

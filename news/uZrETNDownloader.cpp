@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <sstream>
+#include <thread>
 
 #include "core/context/ZrContextFunctions.h"
 #include "core/contracts/ICommPool.h"
@@ -94,31 +95,27 @@ int TZrETNDownloader::DownLoad(pugi::xml_document& AAnswer) {
 }
 
 TZrETNNetNewsThread::TZrETNNetNewsThread(std::filesystem::path AFolder, std::vector<std::string> ACategoryCodes,
-                                         std::string AOrder, TZrETNDownloader ADownloader, TDone ADone)
-    : FDownloader(std::move(ADownloader)) {
+                                         std::string AOrder, TZrETNDownloader ADownloader, TDone ADone) {
     RunningFlag() = true;
-    FThread = std::thread([this, folder = std::move(AFolder), codes = std::move(ACategoryCodes),
-                           order = std::move(AOrder), done = std::move(ADone)] {
+    // The worker owns all it uses: the page may go while its request hangs.
+    std::thread([downloader = std::move(ADownloader), finished = FFinished, folder = std::move(AFolder),
+                 codes = std::move(ACategoryCodes), order = std::move(AOrder), done = std::move(ADone)]() mutable {
         TZrETNUpdateResult result;
         result.Order = order;
         try {
-            result = Run(folder, codes, order, FDownloader);
+            result = Run(folder, codes, order, downloader);
         } catch (const std::exception& e) {
             // Any fault ends the run quietly; the files are as they were or whole.
             TraceETN(std::string("Update failed: ") + e.what());
         }
         RunningFlag() = false;
-        FFinished = true;
+        *finished = true;
         if (done)
             done(result);
-    });
+    }).detach();
 }
 
-TZrETNNetNewsThread::~TZrETNNetNewsThread() {
-    // The one request is bounded by the pool's time-outs; the files stay whole either way.
-    if (FThread.joinable())
-        FThread.join();
-}
+TZrETNNetNewsThread::~TZrETNNetNewsThread() = default;
 
 bool TZrETNNetNewsThread::IsRunning() { return RunningFlag().load(); }
 

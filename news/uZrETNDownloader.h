@@ -13,9 +13,9 @@
 #include <atomic>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 class IZrContext;
@@ -63,23 +63,22 @@ public:
     // are saved (the caller posts it on). Sets the running flag.
     TZrETNNetNewsThread(std::filesystem::path AFolder, std::vector<std::string> ACategoryCodes, std::string AOrder,
                         TZrETNDownloader ADownloader, TDone ADone);
-    // Waits for the run to end.
+    // Leaves the run to end on its own, unwaited: its one request may hang
+    // on a stalled server until the pool's time-outs. ADone still runs.
     ~TZrETNNetNewsThread();
     TZrETNNetNewsThread(const TZrETNNetNewsThread&) = delete;
     TZrETNNetNewsThread& operator=(const TZrETNNetNewsThread&) = delete;
 
     // True while an update runs in the process.
     static bool IsRunning();
-    bool Finished() const { return FFinished.load(); }
+    bool Finished() const { return FFinished->load(); }
 
     // One whole update on the calling thread (what the worker runs).
     static TZrETNUpdateResult Run(const std::filesystem::path& AFolder, const std::vector<std::string>& ACategoryCodes,
                                   const std::string& AOrder, TZrETNDownloader& ADownloader);
 
 private:
-    TZrETNDownloader FDownloader;
-    std::atomic<bool> FFinished{false};
-    std::thread FThread;
+    std::shared_ptr<std::atomic<bool>> FFinished = std::make_shared<std::atomic<bool>>(false);
 };
 
 // The order number the page starts from: the first row's F9_4048 of the

@@ -20,7 +20,7 @@ fs::path GetFieldsConfigPath() { return tools::ResolveEtcFile(kFieldsConfigFile)
 fs::path GetInfoConfigPath() { return tools::ResolveEtcFile(kInfoConfigFile); }
 fs::path GetFavoritesPath(const fs::path& AUserFolder) { return UserFile(AUserFolder, kFavoritesFile); }
 fs::path GetDocumentConfigPath(const fs::path& AUserFolder) { return UserFile(AUserFolder, kDocumentConfigFile); }
-fs::path GetNewsTemplatePath() { return tools::ResolveEtcFile("financeinfo/newstemplate.dot"); }
+fs::path GetNewsTemplatePath() { return tools::ResolveEtcFile("financeinfo/newstemplate.dotx"); }
 
 bool ForceFileFolder(const fs::path& AFile) {
     std::error_code ec;

@@ -12,7 +12,7 @@ std::filesystem::path GetInfoConfigPath();    // etc: financeinfo.xml
 // The user's "financeinfo" folder is made when missing.
 std::filesystem::path GetFavoritesPath(const std::filesystem::path& AUserFolder);       // Favorite.xml
 std::filesystem::path GetDocumentConfigPath(const std::filesystem::path& AUserFolder);  // document.config
-// etc: financeinfo/newstemplate.dot; no folder is made.
+// etc: financeinfo/newstemplate.dotx (the documents' template); no folder is made.
 std::filesystem::path GetNewsTemplatePath();
 // Makes every missing folder of the file's folder; false when it cannot.
 bool ForceFileFolder(const std::filesystem::path& AFile);

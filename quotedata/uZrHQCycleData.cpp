@@ -30,6 +30,7 @@ TZrHQCycleDataImpl::TZrHQCycleDataImpl(std::filesystem::path ADataDir, hqcalc::T
 TZrHQCycleDataImpl::~TZrHQCycleDataImpl() { SaveLogged("closing"); }
 
 void TZrHQCycleDataImpl::SetHQSecurityManager(IZrHQSecurityManager* AValue) {
+    FThread.check();
     if (!AValue) {
         FSecurityFacts = nullptr;
         return;
@@ -51,6 +52,7 @@ void TZrHQCycleDataImpl::SetHQSecurityManager(IZrHQSecurityManager* AValue) {
 }
 
 void TZrHQCycleDataImpl::SetGlobalRealTimeData(IGlobalRealTimeData* AValue) {
+    FThread.check();
     FGlobalRealTimeData = AValue;
     FRealTimeDataItem = nullptr;
 }
@@ -78,6 +80,7 @@ void TZrHQCycleDataImpl::SaveLogged(const char* AWhen) noexcept {
 }
 
 void TZrHQCycleDataImpl::SetSecurityID(const std::string& ACode) {
+    FThread.check();
     TCycleSecurityFacts facts;
     if (FSecurityFacts)
         facts = FSecurityFacts(ACode);
@@ -88,6 +91,7 @@ void TZrHQCycleDataImpl::SetSecurityID(const std::string& ACode) {
 }
 
 void TZrHQCycleDataImpl::SetCycleType(std::uint32_t ACycle) {
+    FThread.check();
     if (ACycle == FCalc.GetCycleType())
         return;
     if (!FCalc.GetSecurityID().empty())
@@ -102,6 +106,7 @@ std::filesystem::path TZrHQCycleDataImpl::GetHistoricalDataPath(std::uint32_t AC
 }
 
 bool TZrHQCycleDataImpl::ReadHistoryData() {
+    FThread.check();
     // Without a data folder there is no cache (never the working folder).
     if (FCalc.GetSecurityID().empty() || FDataDir.empty())
         return false;
@@ -117,6 +122,7 @@ bool TZrHQCycleDataImpl::ReadHistoryData() {
 }
 
 bool TZrHQCycleDataImpl::SaveHistoryData() {
+    FThread.check();
     const std::uint32_t cycle = FCalc.GetCycleType();
     if (FCalc.GetSecurityID().empty() || FDataDir.empty() || (cycle >= hqcalc::ctWeek && cycle <= hqcalc::ctYear))
         return false;
@@ -151,6 +157,7 @@ bool TZrHQCycleDataImpl::IsAuthorize(std::int32_t ARowID) const {
 }
 
 bool TZrHQCycleDataImpl::ClearLocalData(bool ANeed) {
+    FThread.check();
     if (!ANeed)
         return true;
     if (!FDataDir.empty() && !FCalc.GetSecurityID().empty()) {

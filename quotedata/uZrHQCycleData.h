@@ -7,6 +7,7 @@
 
 #include "core/contracts/ZrInterface.h"
 #include "hqcalc/CycleDataCalc.h"
+#include "platform/thread/ThreadAffinity.h"
 
 namespace hqcalc {
 class TZrIndicaParams;
@@ -15,8 +16,7 @@ class TZrStaticIndicaCalcEngine;
 
 // The K-line cycle data of one security in the quote layer: the pure rows of
 // hqcalc fed from the security's services, with the day history kept in the
-// local K-line cache. Main thread only; the owning security serialises
-// access and checks its thread (platform::ThreadAffinity).
+// local K-line cache. Main thread only, like the security that owns it.
 namespace quotedata {
 
 class IGlobalRealTimeData;
@@ -65,7 +65,10 @@ public:
     // Saves the day history (a failure is logged), empties the series, and
     // reads the cache of the new cycle.
     void SetCycleType(std::uint32_t ACycle);
-    bool SetData(const hqcalc::TZrTavroData& AData, std::int32_t ADataType) { return FCalc.SetData(AData, ADataType); }
+    bool SetData(const hqcalc::TZrTavroData& AData, std::int32_t ADataType) {
+        FThread.check();
+        return FCalc.SetData(AData, ADataType);
+    }
     // The history status of the last history package (newest and oldest
     // part complete); a new code or cycle starts at newest only.
     bool GetHisLocalDataNew() const { return FCalc.LocalDataNew(); }
@@ -103,6 +106,7 @@ private:
     ZrPtr<IGlobalRealTimeData> FGlobalRealTimeData;
     ZrPtr<IRealTimeItem> FRealTimeDataItem;
     hqcalc::TCycleDataCalc FCalc;
+    platform::ThreadAffinity FThread;
 };
 
 }  // namespace quotedata

@@ -311,6 +311,7 @@ void TZrMainControl::Log(const std::string& ALine) { frameLog(ALine); }
 // --- login and environment --------------------------------------------------------
 
 bool TZrMainControl::Login() {
+    FThread.check();
     if (!FOptions.Arguments.empty() && asciiEqualNoCase(FOptions.Arguments[0], "/MultiMonitor")) {
         FIsMultiMonitor = true;
         FIsAutoLogin = true;
@@ -334,6 +335,7 @@ bool TZrMainControl::Login() {
 }
 
 void TZrMainControl::InitEnvironment() {
+    FThread.check();
     ZrPtr<IZrSession> session = GetSession();
     // The session header through core's one builder, to the session's own
     // servers only (the host policy of the channel).
@@ -403,6 +405,7 @@ TMasterForm* TZrMainControl::CreateMasterForm() {
 }
 
 void TZrMainControl::InitMasterPages() {
+    FThread.check();
     for (int i = 0; i < FLayout->MPCount(); ++i)
         CreateMasterPage(i);
 }
@@ -429,6 +432,7 @@ void TZrMainControl::CreateMasterPage(int AIndex) {
 }
 
 void TZrMainControl::NewMasterPage() {
+    FThread.check();
     const bool first = FMasterPageObjs.empty();
     TMasterForm* form = CreateMasterForm();
     shell::PlaceNewMasterForm(*form, first, shell::Screens());
@@ -437,6 +441,7 @@ void TZrMainControl::NewMasterPage() {
 }
 
 void TZrMainControl::RemoveMasterForm(TMasterForm* AForm) {
+    FThread.check();
     std::erase(FMasterPageObjs, AForm);
     std::erase(FHiddenByBossKey, AForm);
     if (FMasterPage == static_cast<IZrMasterPage*>(AForm))
@@ -444,6 +449,7 @@ void TZrMainControl::RemoveMasterForm(TMasterForm* AForm) {
 }
 
 void TZrMainControl::SetActiveMasterPage(IZrMasterPage* Value) {
+    FThread.check();
     if (!Value || Value == FMasterPage)
         return;
     FMasterPage = Value;
@@ -457,6 +463,7 @@ void TZrMainControl::SetActiveMasterPage(IZrMasterPage* Value) {
 // --- the application proper ---------------------------------------------------------
 
 void TZrMainControl::InitApplication() {
+    FThread.check();
     ZrPtr<IZrCache> cache = GetCache();
     ZrPtr<IZrSession> session = GetSession();
 
@@ -645,6 +652,7 @@ void TZrMainControl::SwitchHidden() {
 }
 
 void TZrMainControl::Shutdown() {
+    FThread.check();
     if (FIsShutDown)
         return;
     // Inside a nested event loop (a modal dialog's or a menu's, the window on
@@ -698,6 +706,7 @@ void TZrMainControl::DropBossKey() {
 }
 
 void TZrMainControl::FinalizeApplication() {
+    FThread.check();
     DropBossKey();
     FAutoEventAgent->SetEnabled(false);
     if (!FInited)
@@ -762,6 +771,7 @@ void TZrMainControl::FinalizeTavro() {
 
 std::string TZrMainControl::GetCurrentZelmCode() { return FMasterPage ? FMasterPage->GetZelmCode() : std::string(); }
 void TZrMainControl::SetCurrentZelmCode(const std::string& Value) {
+    FThread.check();
     if (FMasterPage)
         FMasterPage->SetZelmCode(Value);
 }
@@ -769,6 +779,7 @@ std::string TZrMainControl::GetCurrentSectorName() {
     return FMasterPage ? FMasterPage->GetSectorName() : std::string();
 }
 void TZrMainControl::SetCurrentSectorName(const std::string& Value) {
+    FThread.check();
     if (FMasterPage)
         FMasterPage->SetSectorName(Value);
 }
@@ -805,18 +816,27 @@ void TZrMainControl::DoException(void*, const std::exception& E) {
     shell::WriteAppLogLine(std::string("Exception: ") + E.what());
     TfrmMessageBox::ShowErrorMessage(GetSession().get(), GetUser().get(), E.what(), GetPrincipal().get());
 }
-void TZrMainControl::SwitchLanguage() { shell::SwitchLanguage(*this); }
+void TZrMainControl::SwitchLanguage() {
+    FThread.check();
+    shell::SwitchLanguage(*this);
+}
 void TZrMainControl::SetSystemKeyCommand(std::uint8_t AKey, std::uint32_t ACommandID, TShiftState AShift) {
+    FThread.check();
     FSystemKeyCommands.Set(AKey, ACommandID, AShift);
 }
 
 // --- window services --------------------------------------------------------------
 
 void TZrMainControl::DoSystemCall(ZrHandle, std::uint32_t AKey, TShiftState AStates) {
+    FThread.check();
     shell::DoSystemCall(*this, FSystemKeyCommands, AKey, AStates);
 }
-void TZrMainControl::ExecuteBindingCommand(TZrCommand* ACommand) { shell::ExecuteBindingCommand(*this, ACommand); }
+void TZrMainControl::ExecuteBindingCommand(TZrCommand* ACommand) {
+    FThread.check();
+    shell::ExecuteBindingCommand(*this, ACommand);
+}
 void TZrMainControl::SetCaption(const std::string& Value) {
+    FThread.check();
     FCaption = Value;
     shell::ApplyCaption(*this);
 }
@@ -843,6 +863,7 @@ void TZrMainControl::ProxySettingChanged(TZrConfigTypeSet ATypes) {
 
 IBaseLog* TZrMainControl::GetAuditLog() { return FBaseLog.get(); }
 void TZrMainControl::SetMasterPageCommandState(TZrCommand* ACommand) {
+    FThread.check();
     for (TMasterForm* form : FMasterPageObjs)
         form->DoCommandStateChange(ACommand);
 }
@@ -881,27 +902,32 @@ shell::IZrSmartInputWindow* TZrMainControl::SmartInput() {
 }
 
 void TZrMainControl::ChangeIndex(TZrIndexAction AAction, TZrCommand* ACommand) {
+    FThread.check();
     FCommandIndex->ChangeIndex(AAction, ACommand);
 }
 
 ZrPtr<IZrPagr> TZrMainControl::GetPagr() { return ZrPtr<IZrPagr>(FPagr.get()); }
 
 void TZrMainControl::ShowErrorMessage(const std::string& AMessage) {
+    FThread.check();
     TfrmMessageBox::ShowErrorMessage(GetSession().get(), GetUser().get(), AMessage, GetPrincipal().get());
 }
 
 void TZrMainControl::ShowAbout() {
+    FThread.check();
     std::unique_ptr<TfrmAbout> dialog(TfrmAbout::Create(nullptr, this));
     dialog->exec();
 }
 
 void TZrMainControl::ShowServersInfo(IZrSession* ASession) {
+    FThread.check();
     TfrmServersInfo dialog;
     dialog.SetSession(ASession);
     dialog.exec();
 }
 
 void TZrMainControl::ShowUserFunctions(IZrPrincipal* APrincipal) {
+    FThread.check();
     QWidget* owner = nullptr;
     if (ZrPtr<IZrMasterPage> page = GetActiveMasterPage())
         owner = dynamic_cast<QWidget*>(page.get());
@@ -910,7 +936,10 @@ void TZrMainControl::ShowUserFunctions(IZrPrincipal* APrincipal) {
     dialog.exec();
 }
 
-void TZrMainControl::SwitchFullScreen() { shell::SwitchFullScreen(*this); }
+void TZrMainControl::SwitchFullScreen() {
+    FThread.check();
+    shell::SwitchFullScreen(*this);
+}
 
 void TZrMainControl::ShowNimraStatus() {
     if (FNimraStatus && !FNimraStatus->isVisible())
@@ -918,6 +947,7 @@ void TZrMainControl::ShowNimraStatus() {
 }
 
 void TZrMainControl::ShowLayoutDesigner(IZrMasterPage* AMasterPage, const std::string& AUserID) {
+    FThread.check();
     TfrmLayoutDesigner dialog(nullptr, AMasterPage, AUserID, static_cast<int>(QGuiApplication::screens().size()));
     dialog.exec();
 }
@@ -927,6 +957,7 @@ void TZrMainControl::PostSwitchLanguage(const std::string& ALocale) {
 }
 
 void TZrMainControl::RunTool(const std::string& AProgram) {
+    FThread.check();
     std::vector<std::string> argv = shell::ToolCommandLine(AProgram);
     if (argv.empty())
         return;

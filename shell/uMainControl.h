@@ -23,6 +23,7 @@
 #include "core/base/ZrInterfacedObject.h"
 #include "core/contracts/IContext.h"
 #include "core/contracts/IPagr.h"
+#include "platform/thread/ThreadAffinity.h"
 #include "shell/uCommandManager.h"
 #include "shell/uZrLoadStaticAddIns.h"
 #include "shell/uZrNimraHelper.h"
@@ -313,6 +314,7 @@ private:
     bool FIsMultiMonitor = false;
     bool FIsLoadingAddins = false;
     bool FApplicationFinalized = false;
+    platform::ThreadAffinity FThread;
 };
 
 namespace shell {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <initializer_list>
 
@@ -713,6 +714,15 @@ std::string brokerValue(const std::vector<int32_t>& brokers) {
     std::string out = packedUInt(static_cast<uint32_t>(brokers.size()));
     for (int32_t b : brokers)
         out += packedUInt(static_cast<uint32_t>(b));
+    return out;
+}
+
+std::string exRightsValue(const std::vector<ExRights>& records) {
+    std::string out = packedUInt(static_cast<uint32_t>(records.size()));
+    for (const ExRights& r : records)
+        out += packedUInt(static_cast<uint32_t>(daysBetween(19900101, r.date))) +
+               packedUInt(static_cast<uint32_t>(std::llround(r.factor * 100000))) +
+               packedUInt(static_cast<uint32_t>(r.memo.size())) + r.memo;
     return out;
 }
 

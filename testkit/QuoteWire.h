@@ -262,6 +262,15 @@ std::string brokerValue(const std::vector<int32_t>& numbers);
 std::string orderTradesValue(int32_t date, const std::vector<OrderTrade>& trades, uint32_t count);
 std::string ordersValue(int32_t date, const std::vector<OrderTrade>& orders, uint32_t count);
 std::string restoreValue(const std::vector<Restore>& records, uint32_t count);
+// 150 (in any answer that carries the field): a share's ex-rights records,
+// each its date, its price factor (five decimals on the wire) and the
+// memo in the server's abbreviated form ("!1.50YT#3G").
+struct ExRights {
+    int32_t date = 0;  // yyyymmdd
+    double factor = 1;
+    std::string memo;
+};
+std::string exRightsValue(const std::vector<ExRights>& records);
 
 // Days from yyyymmdd `from` to yyyymmdd `to`.
 int64_t daysBetween(int32_t from, int32_t to);

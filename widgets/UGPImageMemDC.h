@@ -3,7 +3,7 @@
 // TImageMemDC: the off-screen buffer of every widget's cached background,
 // every container's background and the immediate redraw of virtual
 // controls, over an image whose pixels plug-in widgets may reach. The image
-// grows and never shrinks. Main thread only.
+// grows and never shrinks. The bitmap under it checks its thread.
 
 #include "widgets/OffscreenBitmap.h"
 

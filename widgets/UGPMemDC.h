@@ -2,7 +2,8 @@
 
 // TMemDC: an off-screen buffer (a memory bitmap with its canvas) that a
 // form draws into before copying it to its window. The bitmap grows and
-// never shrinks, so repaints reuse it. Main thread only.
+// never shrinks, so repaints reuse it. The bitmap under it checks its
+// thread.
 
 #include "widgets/OffscreenBitmap.h"
 

@@ -31,13 +31,17 @@ TPolyLines& TPolyLines::GetInstance() {
 }
 
 void TPolyLines::Reset() {
+    FThread.check();
     m_nAlloPointCount = 0;
     m_nPolyCount = 0;
     m_nCurPointCount = 0;
     m_nCurPoint = 0;
 }
 
-void TPolyLines::StartPoly() { m_nCurPointCount = 0; }
+void TPolyLines::StartPoly() {
+    FThread.check();
+    m_nCurPointCount = 0;
+}
 
 bool TPolyLines::AddPoint(gfx::Point p) {
     ++m_nAlloPointCount;
@@ -71,11 +75,13 @@ void TPolyLines::AddRect(const gfx::Rect& r) {
 }
 
 void TPolyLines::Draw(gfx::Canvas& dc) {
+    FThread.check();
     dc.polyPolyline(std::span<const gfx::Point>(m_aPoints.data(), std::size_t(m_nCurPoint)),
                     std::span<const int>(m_aPointsCount.data(), std::size_t(m_nPolyCount)));
 }
 
 void TPolygons::Draw(gfx::Canvas& dc) {
+    FThread.check();
     dc.polyPolygon(std::span<const gfx::Point>(m_aPoints.data(), std::size_t(m_nCurPoint)),
                    std::span<const int>(m_aPointsCount.data(), std::size_t(m_nPolyCount)));
 }
@@ -88,6 +94,7 @@ TNumRender& TNumRender::GetInstance() {
 }
 
 void TNumRender::Draw(gfx::Canvas& dc, const gfx::Rect& rc, std::uint32_t dwAlign) {
+    FThread.check();
     const std::string text = core::format::FormatFixed(FNumber, std::max(FPrecision, 0));
     dc.setFont(FFONT);
     const int cx = dc.textExtent(text).cx;
@@ -109,6 +116,7 @@ std::pair<std::string, std::string> TNumRender::UnderLineParts() const {
 }
 
 void TNumRender::DrawUnderLine(gfx::Canvas& dc, const gfx::Rect& rc, std::uint32_t dwAlign) {
+    FThread.check();
     const auto [intText, fracText] = UnderLineParts();
     if (dwAlign == 0) {
         dc.setFont(FFONT);

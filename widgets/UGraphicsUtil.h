@@ -9,6 +9,7 @@
 // zero. Main thread only.
 
 #include "platform/gfx/Canvas.h"
+#include "platform/thread/ThreadAffinity.h"
 
 #include <cstdint>
 #include <memory>
@@ -125,6 +126,7 @@ protected:
     int m_nPolyCount = 0;
     int m_nCurPointCount = 0;
     int m_nCurPoint = 0;
+    platform::ThreadAffinity FThread;
 };
 
 // The same buffer filling its shapes with the canvas's pen and brush.
@@ -160,6 +162,7 @@ private:
     double FNumber = 0;
     gfx::Font FFONTFLOAT;
     gfx::Font FFONT;
+    platform::ThreadAffinity FThread;
 };
 
 class TLogCoordTransUtil {

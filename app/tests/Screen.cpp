@@ -194,4 +194,12 @@ const ScreenEntry* Screen::textCell(std::string_view AText, const ScreenEntry* A
     return nullptr;
 }
 
+std::string ChartTitle(const Screen& AScreen, const ScreenEntry* AChart) {
+    if (AChart)
+        for (const std::string& t : AScreen.texts(*AChart))
+            if (t.find('[') != std::string::npos)
+                return t;
+    return {};
+}
+
 }  // namespace apptest

@@ -79,4 +79,7 @@ private:
     std::vector<ScreenEntry> FEntries;
 };
 
+// A chart's title ("code[name]"), empty without the chart or a title.
+std::string ChartTitle(const Screen& AScreen, const ScreenEntry* AChart);
+
 }  // namespace apptest

@@ -4,12 +4,18 @@
 
 #include <QApplication>
 
+#include <pugixml.hpp>
+
 #include <algorithm>
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <set>
 
 #include "core/rtti/PublishedClass.h"
 #include "core/startup/ZrStartup.h"
+#include "platform/text/Text.h"
+#include "testkit/Paths.h"
 #include "widgets/frame/HQBaseWidget.h"
 #include "widgets/frame/WidgetRegistry.h"
 #include "widgets/frame/WidgetTagTable.h"
@@ -60,6 +66,110 @@ TEST(StartupList, EveryLayoutTagMakesAWidgetThatTakesTheCommonAttributes) {
             EXPECT_NE(published.PropOf(*w, attribute), nullptr)
                 << row.Tag << " (" << w->ClassName() << ") " << attribute;
     }
+}
+
+// Every layout the installation ships names widgets by tags the program
+// registers and sets only attributes their classes publish (a misspelt tag
+// leaves a hole in its page, a misspelt attribute is dropped without a word).
+TEST(StartupList, EveryShippedLayoutNamesRegisteredTagsAndTheirAttributes) {
+    int argc = 1;
+    char name[] = "app_tests";
+    char* argv[] = {name, nullptr};
+    QApplication app(argc, argv);
+    registerStartupTarsk();
+    const auto& published = core::rtti::PublishedClasses();
+    // What a layout holds beside widgets: its frame, menus and tool buttons.
+    static const std::set<std::string> kNoWidget = {"ROOT",     "LAYOUT", "GROUP",   "CONTEXTMENU",     "MENUITEM",
+                                                    "ITEMLIST", "BUTTON", "COMMAND", "SECTORLISTBUTTON"};
+    std::size_t files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(testkit::sourceDir() / "etc/HQ/Frame")) {
+        if (entry.path().extension() != ".hqc")
+            continue;
+        ++files;
+        pugi::xml_document doc;
+        ASSERT_TRUE(doc.load_file(entry.path().c_str())) << entry.path();
+        const std::string file = entry.path().filename().string();
+        std::function<void(pugi::xml_node)> walk = [&](pugi::xml_node node) {
+            for (pugi::xml_node child : node.children()) {
+                if (child.type() != pugi::node_element)
+                    continue;
+                const std::string tag = platform::text::asciiUpper(child.name());
+                // Menus and tool buttons hold no widgets.
+                if (kNoWidget.count(tag) && tag != "ROOT" && tag != "LAYOUT" && tag != "GROUP")
+                    continue;
+                if (!kNoWidget.count(tag)) {
+                    std::unique_ptr<widgets::THQBaseWidget> w(widgets::WidgetRegistry().CreateWidgetByTag(tag));
+                    EXPECT_TRUE(w) << file << ": " << tag;
+                    if (w)
+                        for (pugi::xml_attribute a : child.attributes())
+                            // A page's type and first focus are the loader's own.
+                            if (std::string_view(a.name()) != "type" && std::string_view(a.name()) != "deffocus")
+                                EXPECT_NE(published.PropOf(*w, a.name()), nullptr)
+                                    << file << ": " << tag << " (" << w->ClassName() << ") " << a.name();
+                }
+                walk(child);
+            }
+        };
+        walk(doc);
+    }
+    EXPECT_GT(files, 40u);
+}
+
+// The pad's catalogue offers each of the 45 components the quotes add-in
+// registers, each with a layout that holds what its first action opens: a
+// security's pages, the boards' "default" group or the group it loads by
+// name; its page templates are packed into the installation and name only
+// catalogue components.
+TEST(StartupList, ThePadCatalogueOffersEveryComponentWithALayoutForItsFirstAction) {
+    pugi::xml_document config;
+    ASSERT_TRUE(config.load_file((testkit::sourceDir() / "etc/HQ/FPConfig.xml").c_str()));
+    std::set<std::string> expected;
+    for (const auto& [from, to] : std::vector<std::pair<int, int>>{{1001, 1024}, {1050, 1065}, {1067, 1071}})
+        for (int n = from; n <= to; ++n)
+            expected.insert("FP" + std::to_string(n));
+    std::set<std::string> offered;
+    for (pugi::xml_node group : config.child("FreePadConfiguration").child("Components").children("ComponentsGroup"))
+        for (pugi::xml_node c : group.children()) {
+            const std::string name = c.attribute("name").value();
+            EXPECT_TRUE(offered.insert(name).second) << name << " twice";
+            pugi::xml_document layout;
+            ASSERT_TRUE(layout.load_file((testkit::sourceDir() / "etc/HQ/Frame" / (name + ".hqc")).c_str())) << name;
+            std::set<std::string> groups;
+            for (pugi::xml_node g : layout.child("Root").child("Layout").children("Group"))
+                groups.insert(g.attribute("name").value());
+            const std::string action = c.attribute("initaction").value();
+            const std::string param = c.attribute("initparam").value();
+            if (action == "HQCMD_TECHANALYZE")
+                EXPECT_TRUE(std::any_of(groups.begin(), groups.end(), [](const std::string& g) {
+                    return g.find("A.SH") != std::string::npos;
+                })) << name;
+            else if (action == "HQCMD_STOCKLIST")
+                EXPECT_TRUE(groups.count("default")) << name;
+            else if (action == "HQCMD_LOADLAYOUT")
+                EXPECT_TRUE(groups.count(param)) << name << " " << param;
+            else
+                ADD_FAILURE() << name << " opens with " << action;
+        }
+    EXPECT_EQ(offered, expected);
+    std::size_t templates = 0;
+    for (pugi::xml_node t : config.child("FreePadConfiguration").child("PageTemplates").children("PageInfo")) {
+        ++templates;
+        const std::string link = t.attribute("fplink").value();
+        const std::size_t colon = link.find(':');
+        ASSERT_NE(colon, std::string::npos) << link;
+        EXPECT_TRUE(std::filesystem::exists(testkit::binDir().parent_path() / "etc/HQ/Views" / link.substr(0, colon) /
+                                            (link.substr(colon + 1) + ".kvxt")))
+            << link;
+        pugi::xml_document page;
+        ASSERT_TRUE(page.load_file(
+            (testkit::sourceDir() / "pad/etc/Templates" / link.substr(colon + 1) / "PageConfig.xml").c_str()))
+            << link;
+        for (pugi::xml_node c : page.child("FreePadPage").child("ComponentsLayout").children("Component")) {
+            const std::string instance = c.attribute("name").value();
+            EXPECT_TRUE(offered.count(instance.substr(0, instance.find('_')))) << link << " " << instance;
+        }
+    }
+    EXPECT_GE(templates, 3u);
 }
 
 }  // namespace

@@ -303,6 +303,12 @@ Screen Rig::Ask(const std::string& AName, std::chrono::milliseconds ATimeout) {
 
 Screen Rig::Dump(std::chrono::milliseconds ATimeout) { return Ask("dump-" + std::to_string(++FDumps), ATimeout); }
 
+Screen Rig::TimedDump(std::chrono::milliseconds ATimeout) { return Ask("timed-" + std::to_string(++FDumps), ATimeout); }
+
+Screen Rig::IdleRepaint(std::chrono::milliseconds ATimeout) {
+    return Ask("repaint-" + std::to_string(++FDumps), ATimeout);
+}
+
 Screen Rig::Commands(std::chrono::milliseconds ATimeout) {
     return Ask("commands-" + std::to_string(++FDumps), ATimeout);
 }

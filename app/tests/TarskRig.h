@@ -88,6 +88,12 @@ public:
     // Asks for the commands the program registered (app/ScreenDump.h), one
     // "command id=…" line each; an empty list when none came in time.
     Screen Commands(std::chrono::milliseconds ATimeout = std::chrono::seconds(10));
+    // The dump after its line of times ("clock key_at=… painted_at=… now=…",
+    // steady-clock microseconds: the last key's arrival, the last paint's
+    // end, the dump); an empty screen when none came in time.
+    Screen TimedDump(std::chrono::milliseconds ATimeout = std::chrono::seconds(10));
+    // The active window repainted at once ("repaint class=… us=…").
+    Screen IdleRepaint(std::chrono::milliseconds ATimeout = std::chrono::seconds(10));
     // Dumps until APredicate holds of the screen or the time is up; the last
     // screen read either way.
     Screen WaitForScreen(const std::function<bool(const Screen&)>& APredicate,

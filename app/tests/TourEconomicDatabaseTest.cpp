@@ -31,6 +31,7 @@ TEST_F(Tour, AUserWorksTheEconomicDatabase) {
         return quotes && (!kovra || quotes > kovra);
     });
     WalkToEconomicData();
+    ASSERT_FALSE(HasFatalFailure());
     WalkTheDataGrid();
     ExportTheDataGrid();
     WalkTheEconomicChart();
@@ -93,7 +94,9 @@ void Tour::WalkToEconomicData() {
         const std::vector<std::string> rows = workRows(s);
         return rows.size() == 1 && rows.back().rfind("GDP:当季值", 0) == 0 && loadButton(s);
     });
-    display->Click(loadButton(s)->rect.centreX(), loadButton(s)->rect.centreY());
+    const ScreenEntry* load = loadButton(s);
+    ASSERT_TRUE(load);
+    display->Click(load->rect.centreX(), load->rect.centreY());
     s = Step("kovra-data", [&](const Screen& s) {
         const ScreenEntry* title = labelled(s, "GDP:当季值 ");
         const ScreenEntry* table = WidgetIn(s, "TZrKovraDataGrid", "TfrmKovraPage");

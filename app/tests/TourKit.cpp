@@ -6,14 +6,6 @@ namespace apptest::tour {
 // The minute chart's title: "600000.SH[浦发银行]".
 std::string MinuteTitle(const Screen& AScreen) { return ChartTitle(AScreen, AScreen.object("TGPMinute")); }
 
-std::string ChartTitle(const Screen& AScreen, const ScreenEntry* AChart) {
-    if (AChart)
-        for (const std::string& t : AScreen.texts(*AChart))
-            if (t.find('[') != std::string::npos)
-                return t;
-    return {};
-}
-
 std::string MasterMinuteTitle(const Screen& AScreen) {
     return ChartTitle(AScreen, MasterPageObject(AScreen, "TGPMinute"));
 }

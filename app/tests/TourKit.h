@@ -71,6 +71,10 @@ protected:
         // The program ends cleanly after the walk: a crash while it goes
         // (a freed object still held by the shared cache) is a fault too.
         EXPECT_EQ(tarsk.Wait(30s), std::optional<int>(0)) << rig.TarskErrors();
+        // The program logs a call off an object's thread (app/main.cpp): a
+        // walk that caused one fails.
+        for (const std::string& line : rig.AppLogLines())
+            EXPECT_EQ(line.find("ThreadAffinity:"), std::string::npos) << line;
         unsetenv("XDG_RUNTIME_DIR");
     }
 
@@ -405,9 +409,6 @@ protected:
 
 // The minute chart's title: "600000.SH[浦发银行]".
 std::string MinuteTitle(const Screen& AScreen);
-
-// A chart's title ("code[name]"), empty without the chart or a title.
-std::string ChartTitle(const Screen& AScreen, const ScreenEntry* AChart);
 
 // The title of the master page's intraday chart (a pad's page may show one too).
 std::string MasterMinuteTitle(const Screen& AScreen);

@@ -1,6 +1,8 @@
 // The quotes' walk: its news, information page, alerts and pad steps.
 #include "app/tests/TourKit.h"
 
+#include <cstdio>
+
 namespace apptest::tour {
 
 // The texts of a page's list grid that hold the part.
@@ -189,11 +191,30 @@ void Tour::ShortTermAlerts() {
     Step("short-term-alerts-closed", [&](const Screen& s) { return !alertWindow(s) && !s.window("TfrmCommand"); });
 }
 
+namespace {
+
+// The price 600000.SH trades at, as its intraday page's book shows it (the
+// best bid, a step under the last trade at most); 0 when the page shows
+// another security.
+double SharePrice(const Screen& AScreen) {
+    const ScreenEntry* book = AScreen.object("TGPBABQueueReport");
+    if (!book || MinuteTitle(AScreen) != "600000.SH[浦发银行]")
+        return 0;
+    const std::vector<std::string> texts = AScreen.texts(*book);
+    const auto bid = std::find(texts.begin(), texts.end(), "买一");
+    return bid == texts.end() || bid + 1 == texts.end() ? 0 : std::atof((bid + 1)->c_str());
+}
+
+}  // namespace
+
 // Price alerts: DJTS (the initials of 到价提示) opens their settings; a code
-// typed into its box comes through the smart input, a level of 0.01 above
-// which 600000.SH trades is met by the stand-in's next price, and the
-// pop-up names the security and the condition met.
+// typed into its box comes through the smart input; levels a few steps
+// above and below where 600000.SH trades are set, and the pop-up comes
+// once the stand-in's price has moved across one of them, naming the
+// security, the level crossed and a price beyond it.
 void Tour::PriceAlerts() {
+    Command("600000", "浦发银行");
+    Step("price-alerts-share", [](const Screen& s) { return SharePrice(s) > 0 && !s.window("TfrmCommand"); });
     Command("djts", "到价提示");
     Screen s = Step("price-alerts", [](const Screen& s) {
         return s.window("TfrmInvestAssist") && InWindow(s, "QLineEdit", "TfrmInvestAssist") &&
@@ -216,31 +237,49 @@ void Tour::PriceAlerts() {
         return grid && !s.window("TfrmCommand") && s.items(*grid).size() == 1 &&
                s.items(*grid).front().rfind("浦发银行 ", 0) == 0;
     });
-    display->Type("0.01");
+    // Six steps of 0.01 either way of the price the page behind shows now:
+    // the price moves a step or two a second, so it is between them when
+    // the watch starts and crosses one within seconds.
+    const double price = SharePrice(s);
+    ASSERT_GT(price, 0) << s.raw();
+    char above[16], below[16];
+    std::snprintf(above, sizeof above, "%.2f", price + 0.06);
+    std::snprintf(below, sizeof below, "%.2f", price - 0.06);
+    display->Type(above);
     display->Key(keys::Return);
-    s = Step("price-alerts-level", [](const Screen& s) {
+    display->Key(keys::Right);
+    display->Type(below);
+    display->Key(keys::Return);
+    s = Step("price-alerts-level", [&](const Screen& s) {
         const ScreenEntry* grid = InWindow(s, "QTableWidget", "TfrmInvestAssist");
-        return grid && !s.items(*grid).empty() && s.items(*grid).front().find(" 0.01 ") != std::string::npos;
+        const std::string row = grid && !s.items(*grid).empty() ? s.items(*grid).front() : std::string();
+        return row.find(std::string(" ") + above) != std::string::npos &&
+               row.find(std::string(" ") + below) != std::string::npos;
     });
-    // Esc leaves, saving the item and watching its code.
+    // Esc leaves, saving the item and watching its code; the price is still
+    // between the levels, so what fires is a crossing.
+    const double atStart = SharePrice(s);
+    EXPECT_TRUE(atStart < std::atof(above) && atStart > std::atof(below)) << atStart << " " << s.raw();
     display->Key(keys::Escape);
     s = Step(
         "price-alert-popup",
         [](const Screen& s) {
             const ScreenEntry* hint = s.window("TfrmInvestHint");
-            return hint && !s.window("TfrmInvestAssist") && s.shows("满足条件：价格高于 0.010") &&
-                   s.shows("浦发银行 ( 600000 )");
+            return hint && !s.window("TfrmInvestAssist") && s.shows("浦发银行 ( 600000 )") &&
+                   (s.shows("满足条件：价格高于") || s.shows("满足条件：价格低于"));
         },
         60s);
-    // Its price line: the price and the day's change in percent, within the
-    // day's limit of a main-board share.
+    // Its price line: a price beyond the level it names, and the day's
+    // change in percent within the day's limit of a main-board share.
+    const bool rose = s.shows(std::string("满足条件：价格高于 ") + above + "0");
+    EXPECT_TRUE(rose || s.shows(std::string("满足条件：价格低于 ") + below + "0")) << s.raw();
     bool priced = false;
     for (const ScreenEntry* label : s.all("widget", "QLabel")) {
         const std::size_t gap = label->text.find("  ");
         if (gap == std::string::npos || !label->text.ends_with("%"))
             continue;
-        const double change = std::stod(label->text.substr(gap + 2));
-        priced = std::stod(label->text) > 0 && change > -10.5 && change < 10.5;
+        const double hinted = std::stod(label->text), change = std::stod(label->text.substr(gap + 2));
+        priced = (rose ? hinted > std::atof(above) : hinted < std::atof(below)) && change > -10.5 && change < 10.5;
     }
     EXPECT_TRUE(priced) << s.raw();
 }

@@ -3,6 +3,9 @@
 // information page with the sections a user reads there.
 #include "app/tests/TourKit.h"
 
+#include <chrono>
+#include <cstdio>
+
 namespace apptest::tour {
 
 // The browser view of a document of that title (TourQuotesTest.cpp).
@@ -41,6 +44,71 @@ std::set<int> YearsShown(const Screen& AScreen) {
                 std::isdigit(static_cast<unsigned char>(t[1])))
                 years.insert(2000 + std::stoi(t.substr(0, 2)));
     return years;
+}
+
+// The months the date axis under the K-line's panes names, by the x of
+// each label (2022-03 for "22.03").
+std::vector<std::pair<int, int>> MonthLabels(const Screen& AScreen) {
+    std::vector<std::pair<int, int>> out;
+    if (const ScreenEntry* panes = PageObject(AScreen, "TGPKLineContainer"))
+        for (const ScreenEntry* e : AScreen.textEntries(*panes)) {
+            const std::string& t = e->text;
+            if (t.size() == 5 && t[2] == '.' && std::all_of(t.begin(), t.end(), [](char c) {
+                    return c == '.' || std::isdigit(static_cast<unsigned char>(c));
+                }))
+                out.push_back({e->rect.centreX(), (2000 + std::stoi(t.substr(0, 2))) * 100 + std::stoi(t.substr(3))});
+        }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// The cross-hair's date box ("2026-1-9(五)") as yyyymm, and its x.
+std::optional<std::pair<int, int>> CrossHairMonth(const Screen& AScreen) {
+    if (const ScreenEntry* panes = PageObject(AScreen, "TGPKLineContainer"))
+        for (const ScreenEntry* e : AScreen.textEntries(*panes)) {
+            int y = 0, m = 0, d = 0;
+            if (e->text.find('(') != std::string::npos && std::sscanf(e->text.c_str(), "%d-%d-%d", &y, &m, &d) == 3 &&
+                y > 1990)
+                return std::make_pair(e->rect.centreX(), y * 100 + m);
+        }
+    return std::nullopt;
+}
+
+// The servers' month (UTC+8), yyyymm.
+int MarketMonth() {
+    const auto day = std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now() + std::chrono::hours(8));
+    const std::chrono::year_month_day ymd{day};
+    return static_cast<int>(ymd.year()) * 100 + static_cast<int>(static_cast<unsigned>(ymd.month()));
+}
+
+int MonthsBetween(int AFrom, int ATo) { return (ATo / 100 - AFrom / 100) * 12 + ATo % 100 - AFrom % 100; }
+
+// The highest price the K-line's axis and marks name (not the dates of
+// the axis under it, "26.11").
+double HighestPrice(const Screen& AScreen) {
+    double high = 0;
+    if (const ScreenEntry* k = PageObject(AScreen, "TGPKLine"))
+        for (const ScreenEntry* e : AScreen.textEntries(*k)) {
+            if (e->rect.top >= k->rect.bottom - 20)
+                continue;
+            const std::string& t = e->text;
+            const std::string digits = t.rfind("\u2190", 0) == 0 ? t.substr(3) : t;  // "←15.13"
+            char* end = nullptr;
+            const double v = std::strtod(digits.c_str(), &end);
+            if (end != digits.c_str() && *end == 0 && digits.find('.') != std::string::npos)
+                high = std::max(high, v);
+        }
+    return high;
+}
+
+// How many of the K-line's texts hold a text.
+long Count(const Screen& AScreen, const std::string& AText) {
+    const ScreenEntry* k = PageObject(AScreen, "TGPKLine");
+    if (!k)
+        return 0;
+    const std::vector<std::string> texts = AScreen.texts(*k);
+    return std::count_if(texts.begin(), texts.end(),
+                         [&](const std::string& t) { return t.find(AText) != std::string::npos; });
 }
 
 }  // namespace
@@ -92,9 +160,56 @@ TEST_F(Tour, ANewcomerReadsAShareHeaderHistoryAndInformation) {
             return false;
         const std::vector<std::string> texts = s.texts(*k);
         const bool weekly = std::find(texts.begin(), texts.end(), "周线") != texts.end();
-        return weekly && YearsShown(s).size() >= 3;
+        // Until the back-fill has brought the weeks that fill the pane.
+        const std::vector<std::pair<int, int>> labels = MonthLabels(s);
+        return weekly && YearsShown(s).size() >= 3 && !labels.empty() &&
+               labels.front().first < k->rect.left + k->rect.width() / 8 &&
+               labels.back().first > k->rect.right - k->rect.width() / 8;
     });
     display->Screenshot(testkit::binDir().parent_path() / "tarsk-kline-weekly.png");
+    // The weeks fill the pane once the back-fill has brought them: the axis
+    // names months from its left edge to the newest ones at its right edge
+    // (the newest weeks once ran off it, and a monthly chart started
+    // mid-pane).
+    const std::vector<std::pair<int, int>> labels = MonthLabels(s);
+    ASSERT_GE(labels.size(), 6u) << s.raw();
+    const ScreenEntry* weekly = PageObject(s, "TGPKLine");
+    ASSERT_TRUE(weekly);
+    EXPECT_LT(labels.front().first, weekly->rect.left + weekly->rect.width() / 8) << s.raw();
+    EXPECT_GT(labels.back().first, weekly->rect.right - weekly->rect.width() / 8) << s.raw();
+    EXPECT_LE(MonthsBetween(labels.back().second, MarketMonth()), 2) << s.raw();
+    // The cross-hair left where the menu was opened names a date between
+    // the axis labels around it (it kept the newest week's date while the
+    // weeks arrived under it).
+    const std::optional<std::pair<int, int>> hair = CrossHairMonth(s);
+    ASSERT_TRUE(hair) << s.raw();
+    const auto after = std::upper_bound(labels.begin(), labels.end(), std::make_pair(hair->first, 0));
+    ASSERT_TRUE(after != labels.begin() && after != labels.end()) << s.raw();
+    EXPECT_GE(hair->second, std::prev(after)->second) << s.raw();
+    EXPECT_LE(hair->second, after->second) << s.raw();
+
+    // The space bar adjusts the bars for the share's payouts: backward
+    // first, named on the info line, each ex-date in view marked "┏" above
+    // its bar, the later prices raised by what was paid out before them;
+    // then forward (the marks "┓", the earlier prices lowered), then none.
+    const double raw = HighestPrice(s);
+    ASSERT_GT(raw, 0) << s.raw();
+    // A click on the plot gives the K-line the keys.
+    display->Click(weekly->rect.left + 40, weekly->rect.bottom - 40);
+    display->Key(' ');
+    s = Step("reach-kline-backward-adjusted", [raw](const Screen& s) {
+        return Count(s, "向后复权") > 0 && Count(s, "┏") >= 1 && HighestPrice(s) > raw * 1.05;
+    });
+    display->Screenshot(testkit::binDir().parent_path() / "tarsk-kline-adjusted.png");
+    display->Key(' ');
+    s = Step("reach-kline-forward-adjusted", [raw](const Screen& s) {
+        return Count(s, "向前复权") > 0 && Count(s, "┓") >= 1 && Count(s, "┏") == 0 && HighestPrice(s) < raw;
+    });
+    display->Key(' ');
+    s = Step("reach-kline-unadjusted", [raw](const Screen& s) {
+        return Count(s, "向后复权") == 0 && Count(s, "向前复权") == 0 && Count(s, "┏") >= 1 &&
+               std::fabs(HighestPrice(s) - raw) < 0.01;
+    });
 
     // F10 on the share: its information page with a company's sections,
     // their headings in the page's blue.

@@ -222,6 +222,24 @@ void Tour::CalculatorSteps() {
         return percents >= 6;
     });
     display->Screenshot(testkit::binDir().parent_path() / "tarsk-calc-wacc.png");
+    {
+        // The layout's look: the company's name in bold navy (no dump shows
+        // fonts, so the step's picture does), and 重新计算 anchored to the
+        // top panel's right edge keeps its 20 pixels to it in a window wider
+        // than the layout's 630.
+        const Screen now = rig.WaitForScreen([](const Screen&) { return true; }, 2s);
+        const ScreenEntry *button = nullptr, *panel = nullptr;
+        for (const ScreenEntry& e : now.entries())
+            if (e.kind == "widget" && e.rect.width() > 0) {
+                if (e.text == "重新计算")
+                    button = &e;
+                else if (e.values.count("name") && e.values.at("name") == "RzPanel1")
+                    panel = &e;
+            }
+        ASSERT_TRUE(button && panel) << now.raw();
+        EXPECT_GT(panel->rect.width(), 630) << now.raw();
+        EXPECT_EQ(panel->rect.right - button->rect.right, 20) << now.raw();
+    }
     EXPECT_TRUE(brokerAsked("report name=Misc.WACCCalcInit zelmCode=[600000.SH]"));
     // The stand-in's companies have no preferred stock.
     EXPECT_NE(shares.find(" 0.00% "), std::string::npos) << shares;

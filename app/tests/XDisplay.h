@@ -59,6 +59,9 @@ public:
 
     // A key pressed and released (with the modifier held when given).
     void Key(unsigned AKeySym, unsigned AModifier = 0);
+    // A key pressed and released at once, neither waiting for the program
+    // nor confirmed: for a benchmark that times the key from its sending.
+    void KeyNow(unsigned AKeySym) { SendKey(AKeySym, 0); }
     // Text typed key by key: ASCII on its own keys, any other character
     // (UTF-8) on a key that sends nothing, given the character's symbol.
     void Type(const std::string& AText);

@@ -10,7 +10,8 @@ namespace bond::quotes {
 
 namespace broker = screener::broker;
 
-TZrBQDataThread::TZrBQDataThread(const base::TZrB1ThreadEnv& AEnv) : TZrB1ModuleDataThread(AEnv, kBQModule, true) {
+TZrBQDataThread::TZrBQDataThread(const base::TZrB1ThreadEnv& AEnv, bool ABackground)
+    : TZrB1ModuleDataThread(AEnv, kBQModule, ABackground) {
     OnDecodeData = [this](base::TZrB1DownloadDataThread&, const TStringList&, broker::TPelmoResponse& AResponse) {
         // A failed decode leaves the grid as it was.
         if (OnFill && AResponse.Report)
@@ -157,7 +158,9 @@ void TZrBQThreadManager::ExitThreadsOf(const void* AOwner) {
 
 std::shared_ptr<TZrBQDataThread> StartBQQuery(TZrBQThreadManager& AManager, const base::TZrB1ThreadEnv& AEnv,
                                               const TBQQuery& Q) {
-    auto found = std::dynamic_pointer_cast<TZrBQDataThread>(AManager.FindThread(Q.MainForm, Q.Target, ttData));
+    auto found = Q.Foreground
+                     ? nullptr
+                     : std::dynamic_pointer_cast<TZrBQDataThread>(AManager.FindThread(Q.MainForm, Q.Target, ttData));
     // The source is read by the running post, so a new source takes a new thread.
     if (found && found->DataSource == Q.DataSource && found->TryReload(Q.CMD)) {
         if (Q.MainForm)
@@ -169,7 +172,7 @@ std::shared_ptr<TZrBQDataThread> StartBQQuery(TZrBQThreadManager& AManager, cons
     }
     if (found)
         found->SetIsExitting();
-    auto thread = base::TZrB1BaseThread::CreateEx<TZrBQDataThread>(true, AEnv);
+    auto thread = base::TZrB1BaseThread::CreateEx<TZrBQDataThread>(true, AEnv, !Q.Foreground);
     thread->SetMainFrame(Q.MainForm);
     thread->SetTarget(Q.Target);
     thread->DataSource = Q.DataSource;

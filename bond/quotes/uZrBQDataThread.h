@@ -32,7 +32,7 @@ enum TZrBQThreadType : std::uint8_t { ttData = 0, ttHint = 1 };
 
 class TZrBQDataThread : public base::TZrB1ModuleDataThread {
 public:
-    explicit TZrBQDataThread(const base::TZrB1ThreadEnv& AEnv);
+    explicit TZrBQDataThread(const base::TZrB1ThreadEnv& AEnv, bool ABackground = true);
 
     // Read on the main thread when the answer is handed over.
     bool HasBandTime = false;
@@ -123,6 +123,10 @@ struct TBQQuery {
     std::uint8_t DataSource = base::kB1DataSourceGrid;
     bool HasBandTime = false;
     bool IsLastAlwaysBottom = false;
+    // A foreground query always takes a new thread, which waits for the
+    // manager's foreground threads made before it: its fetches run one
+    // after the other and none is re-aimed.
+    bool Foreground = false;
     std::function<void(TZrBQDataThread&, screener::broker::TPelmoResponse&)> OnFill;
 };
 // Re-aims the thread working for the query's form and target, or starts a

@@ -6,6 +6,7 @@
 #include "core/base/ZrTrace.h"
 #include "core/format/ZrFormat.h"
 #include "outside/tools/Tools.h"
+#include "platform/ini/IniFile.h"
 #include "platform/paths/Paths.h"
 
 namespace bond::quotes {
@@ -68,6 +69,18 @@ std::filesystem::path GetBQIniFile(const std::filesystem::path& AUserFolder) {
 
 std::filesystem::path GetBQGridXMLFile(const std::filesystem::path& AUserFolder) {
     return GetBQFolder(AUserFolder) / "BQGrid.xml";
+}
+
+std::string BQBrokerContact(const std::string& ASection, const std::string& AKey) {
+    const auto file = platform::paths::findEtcFile("BondAnalysis/BondBrokers.ini");
+    if (!file)
+        return {};
+    try {
+        platform::IniFile ini(*file);
+        return ini.readString(ASection, AKey);
+    } catch (const std::exception&) {
+        return {};
+    }
 }
 
 }  // namespace bond::quotes

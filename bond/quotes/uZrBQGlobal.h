@@ -118,9 +118,16 @@ std::filesystem::path GetBQFolder(const std::filesystem::path& AUserFolder);
 std::filesystem::path GetBQIniFile(const std::filesystem::path& AUserFolder);
 std::filesystem::path GetBQGridXMLFile(const std::filesystem::path& AUserFolder);
 
+// A broker desk's contact (a section of etc/BondAnalysis/BondBrokers.ini,
+// an installation setting); empty when the file or the key is missing or
+// does not read.
+std::string BQBrokerContact(const std::string& ASection, const std::string& AKey);
+
 // The refresh timer's setting: 60 seconds, on between 9:00 and 17:59 of the
 // servers' clock only.
 inline constexpr int kBQRefreshSeconds = 60;
+// The inter-bank broker's quotes: every 10 seconds, at any hour.
+inline constexpr int kBQBrokerRefreshSeconds = 10;
 // The row hint's poll: a command unchanged for one poll is asked for.
 inline constexpr std::int64_t kBQHintPollMs = 400;
 

@@ -118,11 +118,15 @@ void TZrCommand::SetVisible(bool AValue) {
 void TZrCommand::PreparePinYin() {
     if (FCommandAliases.empty())
         return;
+    FCommandAliasesPY = PinYinOf(FCommandAliases);
+}
+
+TStringList TZrCommand::PinYinOf(const TStringList& AAliases) {
     TStringList py;
-    py.reserve(FCommandAliases.size());
-    for (const auto& alias : FCommandAliases)
+    py.reserve(AAliases.size());
+    for (const auto& alias : AAliases)
         py.push_back(TextToPinYinInitials(alias, true));
-    FCommandAliasesPY = std::move(py);
+    return py;
 }
 
 bool TZrCommand::IsMatchOneText(const std::string& AString, const std::string& ASearch, bool IsCaseSensitive,
@@ -179,19 +183,28 @@ bool TZrCommand::IsCodePartEqual(const std::string& AName, const std::string& AT
 }
 
 bool TZrCommand::IsMatch(const std::string& ACommandAlias, std::string& Alias) const {
+    return MatchTexts(FCommandName, FCommandAliases, FCommandAliasesPY, ACommandAlias, Alias);
+}
+
+bool TZrCommand::IsMatch(const std::string& ACommandAlias, std::string& Alias, TZrMatchInfo& MatchInfo) const {
+    return MatchTexts(FCommandName, FCommandAliases, FCommandAliasesPY, ACommandAlias, Alias, MatchInfo);
+}
+
+bool TZrCommand::MatchTexts(const std::string& AName, const TStringList& AAliases, const TStringList& AAliasesPY,
+                            const std::string& ACommandAlias, std::string& Alias) {
     Alias.clear();
     const std::string t = asciiUpper(ACommandAlias);
     if (t.empty())
         return false;
-    if (FCommandName.find(t) != std::string::npos) {
-        Alias = FCommandName;
+    if (AName.find(t) != std::string::npos) {
+        Alias = AName;
         return true;
     }
-    for (std::size_t i = 0; i < FCommandAliases.size(); ++i) {
-        std::string a = asciiUpper(FCommandAliases[i]);
+    for (std::size_t i = 0; i < AAliases.size(); ++i) {
+        std::string a = asciiUpper(AAliases[i]);
         bool hit = a.find(t) != std::string::npos;
-        if (!hit && i < FCommandAliasesPY.size())
-            hit = asciiUpper(FCommandAliasesPY[i]).find(t) != std::string::npos;
+        if (!hit && i < AAliasesPY.size())
+            hit = asciiUpper(AAliasesPY[i]).find(t) != std::string::npos;
         if (hit) {
             Alias = std::move(a);
             return true;
@@ -200,35 +213,35 @@ bool TZrCommand::IsMatch(const std::string& ACommandAlias, std::string& Alias) c
     return false;
 }
 
-bool TZrCommand::IsMatch(const std::string& ACommandAlias, std::string& Alias, TZrMatchInfo& MatchInfo) const {
+bool TZrCommand::MatchTexts(const std::string& AName, const TStringList& AAliases, const TStringList& AAliasesPY,
+                            const std::string& ACommandAlias, std::string& Alias, TZrMatchInfo& MatchInfo) {
     Alias.clear();
     MatchInfo = TZrMatchInfo{};
     const std::int32_t L = charCount(ACommandAlias);
     std::int32_t pos = 0;
-    if (IsMatchOneText(FCommandName, ACommandAlias, false, false, pos)) {
-        Alias = FCommandName;
+    if (IsMatchOneText(AName, ACommandAlias, false, false, pos)) {
+        Alias = AName;
         MatchInfo.IsAlias = false;
         MatchInfo.MatchPos = pos;
-        std::int32_t w = firstWordLength(FCommandName);
-        MatchInfo.IsFullMatch = IsCodePartEqual(FCommandName, ACommandAlias) || L == w;
-        MatchInfo.MatchRatio = ratio(L, w == 0 ? charCount(FCommandName) : w);
+        std::int32_t w = firstWordLength(AName);
+        MatchInfo.IsFullMatch = IsCodePartEqual(AName, ACommandAlias) || L == w;
+        MatchInfo.MatchRatio = ratio(L, w == 0 ? charCount(AName) : w);
         return true;
     }
     bool result = false;
     try {
-        for (std::size_t i = 0; i < FCommandAliases.size(); ++i) {
-            const std::string& alias = FCommandAliases[i];
+        for (std::size_t i = 0; i < AAliases.size(); ++i) {
+            const std::string& alias = AAliases[i];
             if (IsMatchOneText(alias, ACommandAlias, false, false, pos)) {
                 Alias = asciiUpper(alias);
                 std::int32_t len = charCount(alias);
                 MatchInfo = {L == len, pos, ratio(L, len), true};
                 return true;
             }
-            if (i < FCommandAliasesPY.size() &&
-                IsMatchOneText(FCommandAliasesPY[i], ACommandAlias, false, false, pos)) {
+            if (i < AAliasesPY.size() && IsMatchOneText(AAliasesPY[i], ACommandAlias, false, false, pos)) {
                 result = true;
                 Alias = asciiUpper(alias);
-                std::int32_t len = charCount(FCommandAliasesPY[i]);
+                std::int32_t len = charCount(AAliasesPY[i]);
                 MatchInfo = {L == len, pos, ratio(L, len), true};
             }
         }

@@ -77,8 +77,17 @@ public:
     // ("600000" and "600000.SH" both equal that of "600000.SH").
     static bool IsCodePartEqual(const std::string& AName, const std::string& ATyped);
 
+    // The two matchings over a name, its aliases and their pinyin initials,
+    // for copies of a command's texts (the smart input's indexes).
+    static bool MatchTexts(const std::string& AName, const TStringList& AAliases, const TStringList& AAliasesPY,
+                           const std::string& ACommandAlias, std::string& Alias);
+    static bool MatchTexts(const std::string& AName, const TStringList& AAliases, const TStringList& AAliasesPY,
+                           const std::string& ACommandAlias, std::string& Alias, TZrMatchInfo& MatchInfo);
+
     // Computes the pinyin initials of every alias through the pinyin cache.
     void PreparePinYin();
+    // The pinyin initials of each alias, as PreparePinYin computes them.
+    static TStringList PinYinOf(const TStringList& AAliases);
 
     std::uint32_t CommandID() const { return FCommandID; }
     bool Enabled() const { return FEnabled; }

@@ -6,7 +6,7 @@
 
 // The home form's global hot-key service, which owns the grab of the boss
 // key; registered in the shared cache under "IZrBossKeyService" once the
-// program runs. Main thread only.
+// program runs. Called on the main thread: the grab behind it checks that.
 class ZR_INTERFACE IZrBossKeyService : public virtual IZrUnknown {
 public:
     // False where no global key can be grabbed (Wayland, no X11 display).

@@ -125,6 +125,15 @@ std::string TDocxTemplate::TableCell(int ATable, int ARow, int AColumn) const {
     return text;
 }
 
+void TDocxTemplate::MakeDocument() {
+    static constexpr std::string_view kTemplate = "wordprocessingml.template.main+xml";
+    static constexpr std::string_view kDocument = "wordprocessingml.document.main+xml";
+    for (auto& [name, bytes] : FParts)
+        if (name == "[Content_Types].xml")
+            for (std::size_t at = bytes.find(kTemplate); at != std::string::npos; at = bytes.find(kTemplate, at))
+                bytes.replace(at, kTemplate.size(), kDocument);
+}
+
 std::string TDocxTemplate::Package() const {
     std::vector<std::pair<std::string, std::string>> entries;
     bool placed = false;

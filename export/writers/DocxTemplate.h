@@ -27,6 +27,9 @@ public:
     bool SetTableCell(int ATable, int ARow, int AColumn, const std::string& AText);
     // The text of that cell (paragraphs joined by "\n"); empty when absent.
     std::string TableCell(int ATable, int ARow, int AColumn) const;
+    // A template package (.dotx) becomes a document: its main part's
+    // content type is the document's from then on.
+    void MakeDocument();
     // The package's bytes, and the package written through a temporary file
     // that replaces the target only when complete.
     std::string Package() const;

@@ -6,6 +6,7 @@
 #include <sstream>
 #include <string_view>
 
+#include "export/writers/DocxTemplate.h"
 #include "outside/tools/ZipWriter.h"
 #include "platform/file/AtomicFile.h"
 
@@ -256,6 +257,43 @@ std::string TDocxWriter::Package() const {
 
 void TDocxWriter::SaveAs(const std::filesystem::path& AFile) const {
     platform::file::writeFileAtomic(AFile, {Package()});
+}
+
+void TDocxWriter::SaveAs(const std::filesystem::path& AFile, const std::filesystem::path& ATemplate) const {
+    // Pictures need relationships of their own in the template's list.
+    if (std::any_of(FBlocks.begin(), FBlocks.end(),
+                    [](const auto& ABlock) { return std::holds_alternative<TDocxPicture>(ABlock); })) {
+        SaveAs(AFile);
+        return;
+    }
+    TDocxTemplate package = TDocxTemplate::Load(ATemplate);
+    pugi::xml_document mine, theirs;
+    const std::string body = DocumentXml();
+    mine.load_buffer(body.data(), body.size(), pugi::parse_default | pugi::parse_ws_pcdata);
+    theirs.load_buffer(package.DocumentXml().data(), package.DocumentXml().size(),
+                       pugi::parse_default | pugi::parse_ws_pcdata);
+    pugi::xml_node target = mine.child("w:document").child("w:body");
+    // The template's page set-up (size, margins, header and footer
+    // references) in place of the default one.
+    if (pugi::xml_node section = theirs.child("w:document").child("w:body").child("w:sectPr")) {
+        target.remove_child("w:sectPr");
+        pugi::xml_node size = target.append_copy(section).child("w:pgSz");
+        if (Landscape && size && size.attribute("w:w").as_int() < size.attribute("w:h").as_int()) {
+            const std::string w = size.attribute("w:w").value(), h = size.attribute("w:h").value();
+            size.attribute("w:w") = h.c_str();
+            size.attribute("w:h") = w.c_str();
+            (size.attribute("w:orient") ? size.attribute("w:orient") : size.append_attribute("w:orient")) = "landscape";
+        }
+    }
+    // Namespaces the template's section may use (relationships, its own).
+    for (pugi::xml_attribute a : theirs.child("w:document").attributes())
+        if (std::string_view(a.name()).rfind("xmlns:", 0) == 0 && !mine.child("w:document").attribute(a.name()))
+            mine.child("w:document").append_attribute(a.name()) = a.value();
+    std::ostringstream out;
+    mine.save(out, "", pugi::format_raw);
+    package.SetDocumentXml(out.str());
+    package.MakeDocument();
+    package.SaveAs(AFile);
 }
 
 }  // namespace exportwriters

@@ -60,6 +60,11 @@ public:
     // Writes the package through a temporary file that replaces the target
     // only when complete.
     void SaveAs(const std::filesystem::path& AFile) const;
+    // The same in a template's package (.dotx or .docx): the template's
+    // styles, settings, headers, footers and page set-up stay, its body
+    // gives way to these blocks. A template that cannot be read raises
+    // EReadError; a document with pictures is written without it.
+    void SaveAs(const std::filesystem::path& AFile, const std::filesystem::path& ATemplate) const;
 
 private:
     std::vector<std::variant<TDocxParagraph, TDocxTable, TDocxPicture>> FBlocks;

@@ -19,6 +19,10 @@
 #include "im/user/uIMMainDispatch.h"
 #include "im/user/uIMUser.h"
 #include "platform/time/Clock.h"
+#include "testkit/WaitFor.h"
+#include "testkit/standin/ImServer.h"
+
+#include <fstream>
 
 using namespace im;
 using imtest::be16;
@@ -295,6 +299,59 @@ TEST(IMUser, LogOnRunsItsStepsAndPublishesTheFirstStatusOnce) {
     EXPECT_EQ(TIMSetOption::CreateIMSetOption().GetIntOption("LASTSTATUS"), STONLINE);
     rig.pumpFor([&] { return rig.window.seen.back() == std::make_pair(std::uint32_t{3024}, std::int64_t{5}); });
     EXPECT_EQ(rig.window.seen.back(), std::make_pair(std::uint32_t{3024}, std::int64_t{5}));
+}
+
+// The stand-in IM server with two users on loopback: A logs on against its
+// lists; B (A's friend 李静) changes its state, signature and portrait as
+// its client sends them; A's friend list shows them through the state
+// topic's publication, and the store gives them to A's next log-on.
+TEST(IMFriends, AFriendsStateChangeReachesTheFriendListThroughTheStandIn) {
+    UserRig rig;
+    testkit::standin::ImServer standin({kUserA, "wangming", "王明", "standin"}, rig.folder.dir().path() / "im.txt",
+                                       &rig.server.server(), rig.folder.dir().path() / "im" / "im.db");
+    rig.server.answer([&](const NimraRequest& r) { return standin.answer(r); });
+    ASSERT_TRUE(rig.logOn());
+    // The main window's routing of the pushes.
+    rig.window.dispatcher = std::make_unique<TIMMainDispatcher>(*rig.user);
+    TIMFriendManager& f = rig.user->FriendManager();
+    ASSERT_TRUE(f.SearchFriend(kB));
+    EXPECT_EQ(f.SearchFriend(kB)->State(), STONLINE);  // 李静 is online at first
+    ASSERT_TRUE(testkit::waitFor([&] { return rig.server.server().subscriptionsOf(kUserA).size() >= 20; }));
+
+    ZrPtr<IBaseNimraClient> b = rig.server.connect("B");
+    ASSERT_TRUE(b);
+    platform::MsgTarget bMain;
+    TIMClient clientB(b, bMain.handle());
+    clientB.SendStatusChange({{1, "2"}, {2, "开会中，稍后回复"}, {3, "7"}});
+    const auto journal = [&] {
+        std::ifstream in(rig.folder.dir().path() / "im.txt");
+        return std::string((std::istreambuf_iterator<char>(in)), {});
+    };
+    ASSERT_TRUE(rig.pumpFor([&] { return f.SearchFriend(kB)->State() == STBUSY; })) << journal();
+    EXPECT_EQ(f.SearchFriend(kB)->PersonStateInfo().Signature, "开会中，稍后回复");
+    EXPECT_EQ(f.SearchFriend(kB)->PersonStateInfo().HeadPicID, 7);
+    // Another friend's state stays as it was; B's change is kept.
+    EXPECT_EQ(standin.storedState(kB).state, std::optional<std::uint8_t>(2));
+    EXPECT_FALSE(standin.storedState(kC).state);
+    // A value that is no state is refused and publishes nothing.
+    clientB.SendStatusChange({{1, "online"}});
+    clientB.SendStatusChange({{1, "1"}});
+    ASSERT_TRUE(rig.pumpFor([&] { return f.SearchFriend(kB)->State() == STONLINE; }));
+    EXPECT_EQ(standin.storedState(kB).signature, std::optional<std::string>("开会中，稍后回复"));
+
+    // The next log-on's states come from the store.
+    clientB.SendStatusChange({{1, "4"}});
+    ASSERT_TRUE(testkit::waitFor([&] { return standin.storedState(kB).state == std::optional<std::uint8_t>(4); }));
+    NimraRequest ask;
+    ask.userId = kUserA;
+    ask.commandTag = kIM + 1505;
+    const std::optional<NimraReply> states = standin.answer(ask);
+    ASSERT_TRUE(states);
+    // The first friend's entry follows the count: id, state, portrait, signature.
+    EXPECT_EQ(states->body.substr(2, 9), be32(kB) + std::string(1, '\4') + be16(7) + be16(24));
+    const std::string lines = journal();
+    EXPECT_NE(lines.find("1651 " + std::to_string(kB) + " types=1,2,3\n"), std::string::npos) << lines;
+    EXPECT_NE(lines.find("1651 " + std::to_string(kB) + " types=\n"), std::string::npos) << lines;
 }
 
 TEST(IMUser, TheRightsLeaveStepsOut) {

@@ -717,13 +717,15 @@ void TfrmKovraPage::showTree(std::shared_ptr<TKovraTree> ATree, const std::strin
     FStatus->clear();
     // The binders bind the tree of the current database only.
     SetCurrentDatabaseId(ATree->DBId);
-    // The view hidden lets go of its tree; the one shown binds its own.
-    if (!FCustomMode)
-        FCustomTree.reset();
+    // The view hidden lets go of its tree; the one shown binds its own. The
+    // user tree's rows and actions read the user's set until the view lets
+    // go of it, so the set goes after.
     TIndictionTreeView* shown = FCustomMode ? FCustomTreeView : FTreeView;
     TIndictionTreeView* hidden = FCustomMode ? FTreeView : FCustomTreeView;
     hidden->SetKovraTree(nullptr);
     FCustomTreeView->SetCustomTree(FCustomMode ? FCustomTree.get() : nullptr);
+    if (!FCustomMode)
+        FCustomTree.reset();
     if (FCustomMode) {
         FCustomTreeView->BindAll();
     } else {

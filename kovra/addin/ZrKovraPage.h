@@ -48,8 +48,9 @@ class TZrHTTPClientWrapper;
 // The page lives on the main thread; its requests run on worker threads
 // that hand their results over through queued calls, which Qt drops when
 // the page is gone. It stops and joins the ones it can cut short when it
-// goes; a user-data request, which cannot be stopped, finishes on its own
-// and reaches the page through a weak handle.
+// goes; those that wait on the user-data store, which cannot be stopped
+// (the user tree, a load of the user's own series), finish on their own
+// and reach the page through a weak handle.
 namespace kovra {
 
 class TKovraTree;
@@ -133,9 +134,11 @@ public:
     bool ViewData();
     // Load Data of the work file itself: its selected series, else all.
     bool LoadWorkFileData();
-    bool IsLoadingData() const { return FDataWorker.joinable() && !FDataDone; }
-    // The user-tree threads of every page still running (tests).
+    bool IsLoadingData() const { return FDataJob && !FDataJob->Done; }
+    // The user-tree and data-request threads of every page still running,
+    // those of pages gone included (tests).
     static int RunningUserTreeRequests();
+    static int RunningDataRequests();
     // Every series of the work file, the hidden ones others depend on too.
     const TZrKovraSeriesList& WorkFile() const;
     TWorkFileTreeView* WorkFileView() const { return FWorkFileView; }
@@ -297,7 +300,8 @@ private:
     void fetch(std::string AUrl, std::unique_ptr<core::TZrHTTPClientWrapper> AClient, std::filesystem::path AFile,
                int ADBId, int ALanguage, int AToken);
     void showTree(std::shared_ptr<TKovraTree> ATree, const std::string& AError, int AToken);
-    void showData(int AToken, TKovraTree* ATree);
+    struct TDataJob;
+    void showData(TDataJob& AJob, int AToken, TKovraTree* ATree);
     void stopDataRequest();
     void refreshWorkFileView();
     void setWorkFileDirty(bool AValue);
@@ -389,17 +393,20 @@ private:
     bool FGraphDataDirty = false;
     bool FGraphRebuildPending = false;
     int FSeriesCount = 0;
-    // The request of the work file's series; the data-request thread uses
-    // them until it posts its result, and is joined before they change.
     QLabel* FSeriesTitle = nullptr;
     QLabel* FStatistics = nullptr;
     TZrKovraDataGrid* FDataView = nullptr;
-    std::unique_ptr<TZrKovraSeriesShadow> FDataShadow;
-    std::unique_ptr<TZrKovraDataRequestAdapter> FDataRequest;
+    // The load of the work file's series running, shared with its thread:
+    // the request and the copies it fills, nothing of the page's. Stopping
+    // lets go of it without waiting; the thread ends on its own.
+    struct TDataJob {
+        std::unique_ptr<TZrKovraSeriesShadow> Shadow;
+        std::unique_ptr<TZrKovraDataRequestAdapter> Request;  // its lists point into Shadow
+        std::atomic<bool> Done{false};
+    };
+    std::shared_ptr<TDataJob> FDataJob;
     TZrKovraSeriesList FViewSeries;
     int FDataToken = 0;
-    std::thread FDataWorker;
-    std::atomic<bool> FDataDone{true};
     TZrKovraState* FChartState = nullptr;
     QToolBar* FKovraBar = nullptr;
     QToolBar* FGraphBar = nullptr;

@@ -4,6 +4,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QMetaObject>
+#include <QPointer>
 #include <QTabWidget>
 #include <QTreeWidget>
 
@@ -12,12 +13,14 @@
 #include <cstring>
 #include <map>
 #include <set>
+#include <thread>
 #include <utility>
 
 #include "core/contracts/ZrExceptions.h"
 #include "core/format/UILanguage.h"
 #include "core/format/ZrFormat.h"
 #include "core/httpclient/ZrHTTPClientWrapper.h"
+#include "core/ui/QtLoop.h"
 #include "core/ui/ZrQtBoundary.h"
 #include "core/url/ServerAddress.h"
 #include "kovra/addin/ZrKovraPage.h"
@@ -201,16 +204,23 @@ void TfrmKovraPage::setWorkFileDirty(bool AValue) {
 }
 
 void TfrmKovraPage::stopDataRequest() {
-    if (!FDataWorker.joinable())
+    if (!FDataJob)
         return;
-    FDataRequest->Stop();
-    FDataWorker.join();
-    FDataDone = true;
-    // Its result, posted already, finds series that may go: it is dropped.
+    // The POST is cut short; a wait on the user-data store is not, and the
+    // thread finishes it with its own share of the job, unwaited.
+    FDataJob->Request->Stop();
+    FDataJob.reset();
+    // Its result, posted already or still to come, is dropped.
     ++FDataToken;
     for (auto& [entries, db] : std::exchange(FPendingProps, {}))
         applyProps(std::move(entries), db);
 }
+
+namespace {
+std::atomic<int> gDataRequests{0};
+}
+
+int TfrmKovraPage::RunningDataRequests() { return gDataRequests.load(); }
 
 bool TfrmKovraPage::LoadWorkFileData() {
     FJustAdded.clear();
@@ -248,16 +258,19 @@ bool TfrmKovraPage::ViewData() {
         return false;
     }
     stopDataRequest();
-    auto request = std::make_unique<TZrKovraDataRequestAdapter>(*FContext);
+    auto job = std::make_shared<TDataJob>();
+    job->Request = std::make_unique<TZrKovraDataRequestAdapter>(*FContext);
+    TZrKovraDataRequestAdapter* request = job->Request.get();
     FViewSeries = model.SeriesList();
     // The thread fills copies of the series, never the ones the grid paints
     // and edits meanwhile; showData hands the copies' observations over.
-    FDataShadow = std::make_unique<TZrKovraSeriesShadow>(FViewSeries);
-    request->WorkFileSeriesList = &FDataShadow->Copies();
-    request->SeriesList = FDataShadow->CopiesOf(visible);
+    job->Shadow = std::make_unique<TZrKovraSeriesShadow>(FViewSeries);
+    TZrKovraSeriesShadow& shadow = *job->Shadow;
+    request->WorkFileSeriesList = &shadow.Copies();
+    request->SeriesList = shadow.CopiesOf(visible);
     request->VisibleSeriesList = request->SeriesList;
     // The hidden series the shown ones depend on come along.
-    for (TZrKovraWorkfileSeries* h : FDataShadow->Copies()) {
+    for (TZrKovraWorkfileSeries* h : shadow.Copies()) {
         if (!h->POrigSeriesInfo || h->IsBlankSeries() || request->IsInThreadSeriesList(h))
             continue;
         if ((h->IsDelReserved && !h->POrigSeriesInfo->IsFolder) || request->IsDependencySeries(h))
@@ -265,38 +278,38 @@ bool TfrmKovraPage::ViewData() {
     }
     // The tree's nodes are painted too: showData gives them the new ranges.
     request->Tree = nullptr;
-    FDataRequest = std::move(request);
+    FDataJob = job;
     const int token = ++FDataToken;
-    FDataDone = false;
     FSeriesTitle->setText(QString::fromUtf8(
         core::format::Format(SelectTextByLanguage("正在读取%d个指标的数据...", "Loading the data of %d series..."),
                              {static_cast<int>(visible.size())})));
     updateCommands();
-    TZrKovraDataRequestAdapter* adapter = FDataRequest.get();
-    // The tree the request marks stays while it runs.
+    // The tree the request marks stays until its result is shown.
     std::shared_ptr<TKovraTree> tree = shownTree();
-    FDataWorker = std::thread([this, adapter, token, tree] {
-        adapter->RequestServerData();
-        FDataDone = true;
-        if (FExiting)
-            return;
-        QMetaObject::invokeMethod(
-            this, [this, token, tree] { core::Guarded(this, [&] { showData(token, tree.get()); }); },
-            Qt::QueuedConnection);
-    });
+    ++gDataRequests;
+    std::thread([self = QPointer<TfrmKovraPage>(this), job = std::move(job), token, tree = std::move(tree)]() mutable {
+        job->Request->RequestServerData();
+        job->Done = true;
+        core::PostToQtLoop([self = std::move(self), job, token, tree = std::move(tree)] {
+            if (self)
+                core::Guarded(self.data(), [&] { self->showData(*job, token, tree.get()); });
+        });
+        job.reset();
+        --gDataRequests;
+    }).detach();
     return true;
 }
 
-void TfrmKovraPage::showData(int AToken, TKovraTree* ATree) {
-    if (AToken != FDataToken || !FDataRequest)
+void TfrmKovraPage::showData(TDataJob& AJob, int AToken, TKovraTree* ATree) {
+    if (AToken != FDataToken || FDataJob.get() != &AJob)
         return;
-    if (FDataWorker.joinable())
-        FDataWorker.join();
-    FDataShadow->HandOver(FDataRequest->SeriesList, FDataRequest->ServerSeries(), FCustomMode ? nullptr : ATree);
+    const std::shared_ptr<TDataJob> job = std::exchange(FDataJob, nullptr);
+    const TZrKovraDataRequestAdapter& request = *job->Request;
+    job->Shadow->HandOver(request.SeriesList, request.ServerSeries(), FCustomMode ? nullptr : ATree);
     for (auto& [entries, db] : std::exchange(FPendingProps, {}))
         applyProps(std::move(entries), db);
     updateCommands();
-    const int code = FDataRequest->Header().Code;
+    const int code = request.Header().Code;
     if (const TKovraAnswerText* m = KovraAnswerText(code)) {
         FSeriesTitle->setText(QString::fromUtf8(SelectTextByLanguage(m->Cn, m->En)));
         ShowLanguageMessageBoxEx(m->Cn, m->En, kKovraCaptionCn, miInformation, kKovraCaptionEn);
@@ -307,7 +320,7 @@ void TfrmKovraPage::showData(int AToken, TKovraTree* ATree) {
                                                 std::to_string(code) + ")"));
         return;
     }
-    const TZrKovraSeriesList shown = FDataShadow->ShownOf(FDataRequest->VisibleSeriesList);
+    const TZrKovraSeriesList shown = job->Shadow->ShownOf(request.VisibleSeriesList);
     int observations = 0;
     for (const TZrKovraWorkfileSeries* s : shown)
         observations += static_cast<int>(s->Values.size());

@@ -4,7 +4,9 @@
 // server go through the pool with their path as written.
 #include <gtest/gtest.h>
 
+#include <condition_variable>
 #include <fstream>
+#include <mutex>
 
 #include "news/tests/NewsKit.h"
 #include "news/uZrDJNDLThread.h"
@@ -124,6 +126,41 @@ TEST(DJNDLThread, EventsComeInOrderNamingTheNextChannel) {
         ASSERT_TRUE(testkit::waitFor([&] { return thread.Finished(); }, std::chrono::seconds(20)));
     }
     EXPECT_EQ(events, (std::vector<std::string>{"state", "A>B:3", "B>:1", "changed", "state"}));
+}
+
+// Dropping the thread while a fetch hangs returns at once; the answer that
+// comes later is not saved, no other channel is fetched, and the run still
+// ends with its last event.
+TEST(DJNDLThread, DroppedWhileAFetchHangsItReturnsAtOnceAndSavesNothingLater) {
+    testkit::TempDir dir("djnstall");
+    struct Gate {
+        std::mutex m;
+        std::condition_variable cv;
+        bool open = false;
+        std::atomic<int> fetches{0}, states{0};
+    };
+    const auto gate = std::make_shared<Gate>();
+    TZrDJNThreadEvents e;
+    e.OnRunState = [gate] { ++gate->states; };
+    const TZrFeedFetcher hanging = [gate](const std::string&) {
+        ++gate->fetches;
+        std::unique_lock lock(gate->m);
+        gate->cv.wait(lock, [&] { return gate->open; });
+        return TZrFeedFetch{Feed({"late"}), false, {}};
+    };
+    const TZrDJNInfo a{"A", "http://h/a.rss", "a.xml", "", "", "c"};
+    {
+        TZrDJNDLThread thread(dir.path(), {a, {"B", "http://h/b.rss", "b.xml", "", "", "c"}}, true, hanging, e);
+        ASSERT_TRUE(testkit::waitFor([&] { return gate->fetches == 1; }));
+    }
+    {
+        std::lock_guard lock(gate->m);
+        gate->open = true;
+    }
+    gate->cv.notify_all();
+    ASSERT_TRUE(testkit::waitFor([&] { return gate->states == 2; }));
+    EXPECT_EQ(gate->fetches, 1);
+    EXPECT_FALSE(std::filesystem::exists(StoredFeedPath(dir.path(), a)));
 }
 
 struct DJNPoolFeedTest : test::NewsFixture {};

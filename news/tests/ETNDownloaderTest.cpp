@@ -4,7 +4,9 @@
 // advances, and the answers that change nothing.
 #include <gtest/gtest.h>
 
+#include <condition_variable>
 #include <fstream>
+#include <mutex>
 
 #include "core/xml/XmlHelpers.h"
 #include "news/tests/NewsKit.h"
@@ -143,6 +145,37 @@ TEST_F(ETNDownloaderTest, TheThreadRunsOneUpdateAndReportsAfterSaving) {
     }
     EXPECT_EQ(done->Order, "3");
     EXPECT_EQ(titlesWhenDone, (std::vector<std::string>{"新闻3", "新闻2", "新闻1"}));
+}
+
+// Dropping the thread while the server holds its answer returns at once;
+// the run ends on its own once the answer comes, and saves it.
+TEST_F(ETNDownloaderTest, DroppedWhileTheServerHoldsTheAnswerItReturnsAtOnce) {
+    Answer(NewDataSet(2, {"01", "01"}));
+    std::mutex gate;
+    std::condition_variable opened;
+    bool open = false;
+    std::atomic<int> asked{0};
+    server.on("GET", "/ZelmHkBulletinNews/topicsurveyzip.aspx", [&](const testkit::HttpRequest&) {
+        ++asked;
+        std::unique_lock lock(gate);
+        opened.wait(lock, [&] { return open; });
+        std::lock_guard g(answerLock);
+        return testkit::HttpAnswer{.body = answer, .contentType = "application/zip"};
+    });
+    const auto done = std::make_shared<std::atomic<bool>>(false);
+    {
+        TZrETNNetNewsThread thread(folder, {"01"}, "0", Downloader(),
+                                   [done](const TZrETNUpdateResult&) { *done = true; });
+        ASSERT_TRUE(testkit::waitFor([&] { return asked == 1; }));
+    }
+    EXPECT_FALSE(*done);
+    {
+        std::lock_guard lock(gate);
+        open = true;
+    }
+    opened.notify_all();
+    ASSERT_TRUE(testkit::waitFor([&] { return done->load(); }, std::chrono::seconds(20)));
+    EXPECT_EQ(Titles(folder / "ETNALL.xml"), (std::vector<std::string>{"新闻2", "新闻1"}));
 }
 
 TEST_F(ETNDownloaderTest, ACategoryCodeCannotLeadOutOfTheFolder) {

@@ -153,7 +153,7 @@ TEST_F(FinaInfoConfigTest, TheUsersFolderIsMadeTheTemplatesIsNot) {
     const std::filesystem::path user = dir / "user/new-user";
     EXPECT_EQ(GetFavoritesPath(user), user / "financeinfo/Favorite.xml");
     EXPECT_TRUE(std::filesystem::is_directory(user / "financeinfo"));
-    EXPECT_EQ(GetNewsTemplatePath().filename(), "newstemplate.dot");
+    EXPECT_EQ(GetNewsTemplatePath().filename(), "newstemplate.dotx");
     EXPECT_FALSE(std::filesystem::exists(dir / "inst/etc/financeinfo"));
 }
 

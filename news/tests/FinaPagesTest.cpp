@@ -12,6 +12,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
+#include <condition_variable>
 #include <fstream>
 
 #include "news/tests/NewsKit.h"
@@ -23,9 +24,11 @@
 #include "news/ui/ufrmFinaMain.h"
 #include "news/ui/ufrmFinanceBase.h"
 #include "outside/tools/Tools.h"
+#include "outside/tools/ZipReader.h"
 #include "platform/msgwin/MsgTarget.h"
 #include "platform/text/Text.h"
 #include "shell/uDataManager.h"
+#include "testkit/Paths.h"
 #include "testkit/WaitFor.h"
 #include "widgets/grid/F9DataGridView.h"
 
@@ -458,6 +461,98 @@ TEST_F(FinaPagesTest, TheContentWindowShowsItsItemAndClosesOnEscape) {
     QApplication::sendEvent(w, &esc);
     EXPECT_TRUE(told);
     EXPECT_TRUE(Until([&] { return alive.isNull(); }));
+}
+
+// A news item's text is its server page: read off the window's thread,
+// written without its scripts; a window closed while the page is still on
+// its way writes nothing and is not touched by the late answer.
+TEST_F(FinaPagesTest, ANewsItemSavesItsServerPagesText) {
+    std::mutex gate;
+    std::condition_variable opened;
+    bool hold = false;
+    int entered = 0, answered = 0;
+    std::string sessionHeader;
+    server.on("GET", "/NewsContent/7.html", [&](const testkit::HttpRequest& r) {
+        std::unique_lock g(gate);
+        sessionHeader = r.header("zelm.sessionid");
+        ++entered;
+        opened.wait_for(g, std::chrono::seconds(10), [&] { return !hold; });
+        ++answered;
+        return testkit::httpAnswer(200,
+                                   "<html><head><title>页</title><script>document.write('脚本')</script></head>"
+                                   "<body><p>央行今日公布&lt;数据&gt;。</p><p>市场反应平稳。</p></body></html>",
+                                   "text/html; charset=utf-8");
+    });
+    TZrRecordItem item;
+    item.FCaption = "央行公布数据";
+    item.FSource = "新华社";
+    item.FSnapShot = "NEWSSERVER/NewsContent/7.html";
+    item.FDateTime = 45366;  // 2024-03-15
+    std::filesystem::path chosen;
+    FinaUiHooks().SaveFile = [&](QWidget*, const TZrFinaSaveDialog&) { return chosen; };
+    const auto open = [&] {
+        auto* w = new TfrmFinaContent(nullptr, 1);
+        w->SetInfoRecord(item);
+        w->SetContentFileName("");
+        return w;
+    };
+    const auto read = [](const std::filesystem::path& AFile) {
+        std::ifstream in(AFile, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+
+    TfrmFinaContent* w = open();
+    chosen = dir / "saved" / "item.txt";
+    w->actSavetoText->trigger();
+    EXPECT_FALSE(w->actSavetoWord->isEnabled());  // one save at a time
+    ASSERT_TRUE(Until([&] { return std::filesystem::exists(chosen); }));
+    EXPECT_EQ(read(chosen), "央行公布数据\n来源：新华社\n日期：2024-03-15\n\n\n央行今日公布<数据>。\n市场反应平稳。\n");
+    EXPECT_TRUE(w->actSavetoWord->isEnabled());
+    EXPECT_EQ(sessionHeader, context->session->GetSessionID());
+
+    // The Word file comes in the shipped news template.
+    std::filesystem::create_directories(dir / "inst/etc/financeinfo");
+    std::filesystem::copy_file(testkit::sourceDir() / "etc/financeinfo/newstemplate.dotx",
+                               dir / "inst/etc/financeinfo/newstemplate.dotx");
+    chosen = dir / "saved" / "item.docx";
+    w->actSavetoWord->trigger();
+    ASSERT_TRUE(Until([&] { return std::filesystem::exists(chosen); }));
+    tools::TZipReader zip;
+    const std::string package = read(chosen);
+    ASSERT_TRUE(zip.Open(package));
+    std::string body;
+    ASSERT_TRUE(zip.Read("word/document.xml", body));
+    EXPECT_NE(body.find("市场反应平稳。"), std::string::npos);
+    EXPECT_EQ(body.find("脚本"), std::string::npos);
+    EXPECT_TRUE(zip.Has("word/footer1.xml"));
+    delete w;
+
+    // Closed before the page arrives.
+    {
+        std::lock_guard g(gate);
+        hold = true;
+    }
+    w = open();
+    chosen = dir / "saved" / "late.txt";
+    w->actSavetoText->trigger();
+    ASSERT_TRUE(Until([&] {
+        std::lock_guard g(gate);
+        return entered == 3;
+    }));
+    delete w;
+    {
+        std::lock_guard g(gate);
+        hold = false;
+    }
+    opened.notify_all();
+    // The late answer (or its abort) reaches no window; nothing is written.
+    ASSERT_TRUE(Until([&] {
+        std::lock_guard g(gate);
+        return answered == 3;
+    }));
+    QApplication::processEvents();
+    EXPECT_FALSE(std::filesystem::exists(chosen));
+    EXPECT_TRUE(boxes.texts.empty());
 }
 
 TEST_F(FinaPagesTest, ADoubleClickedTitleOpensItsContentWindow) {

@@ -37,6 +37,7 @@ void TZrFeedBrowser::Ensure() {
 }
 
 void TZrFeedBrowser::Navigate(const std::string& AURL) {
+    FThread.check();
     FShown = AURL;
     Ensure();
     if (IZrPagrPage* page = FPage.Page())
@@ -44,6 +45,7 @@ void TZrFeedBrowser::Navigate(const std::string& AURL) {
 }
 
 void TZrFeedBrowser::ShowHtml(const std::string& AHtml) {
+    FThread.check();
     FHtml = AHtml;
     std::error_code ec;
     std::filesystem::create_directories(FPageFile.parent_path(), ec);

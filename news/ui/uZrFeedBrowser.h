@@ -12,6 +12,7 @@
 #include <string>
 
 #include "core/contracts/ZrInterface.h"
+#include "platform/thread/ThreadAffinity.h"
 #include "widgets/pages/EmbeddedPagrPage.h"
 
 class IZrPagrPage;
@@ -43,6 +44,7 @@ private:
     widgets::TEmbeddedPagrPage FPage;
     std::string FShown;
     std::string FHtml;
+    platform::ThreadAffinity FThread;
 };
 
 }  // namespace news::ui

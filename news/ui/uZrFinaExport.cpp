@@ -9,6 +9,7 @@
 #include "core/url/ServerAddress.h"
 #include "export/writers/DocxWriter.h"
 #include "export/xls/uZrXlsFile.h"
+#include "news/uZrFinaFilePaths.h"
 #include "news/ui/uZrFinaGrid.h"
 #include "news/ui/uZrFinaUiHooks.h"
 #include "platform/file/AtomicFile.h"
@@ -134,7 +135,7 @@ std::vector<TZrWordParagraph> ItemWordParagraphs(const TZrRecordItem& AItem, con
 
 void WriteWordParagraphs(QWidget* AOwner, const std::vector<TZrWordParagraph>& AParagraphs,
                          const std::filesystem::path& AFile, bool AShow, const std::string& AFailure,
-                         const std::string& ACaption) {
+                         const std::string& ACaption, const std::filesystem::path& ATemplate) {
     try {
         exportwriters::TDocxWriter doc;
         for (const TZrWordParagraph& p : AParagraphs)
@@ -144,7 +145,11 @@ void WriteWordParagraphs(QWidget* AOwner, const std::vector<TZrWordParagraph>& A
             return;
         if (AFile.has_parent_path())
             std::filesystem::create_directories(AFile.parent_path());
-        doc.SaveAs(AFile);
+        std::error_code missing;
+        if (!ATemplate.empty() && std::filesystem::is_regular_file(ATemplate, missing))
+            doc.SaveAs(AFile, ATemplate);
+        else
+            doc.SaveAs(AFile);
         if (AShow)
             FinaOpenDocument(AFile);
     } catch (const std::exception& e) {
@@ -154,7 +159,8 @@ void WriteWordParagraphs(QWidget* AOwner, const std::vector<TZrWordParagraph>& A
 
 void ExportItemToWord(QWidget* AOwner, const TZrRecordItem& AItem, const std::string& AText,
                       const std::filesystem::path& AFile, bool AShow) {
-    WriteWordParagraphs(AOwner, ItemWordParagraphs(AItem, AText), AFile, AShow, "Word 导出失败: ", "Zelm.NET");
+    WriteWordParagraphs(AOwner, ItemWordParagraphs(AItem, AText), AFile, AShow, "Word 导出失败: ", "Zelm.NET",
+                        GetNewsTemplatePath());
 }
 
 }  // namespace news::ui

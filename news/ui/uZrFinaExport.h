@@ -3,7 +3,8 @@
 // What the information centre writes to files: the title list as a
 // workbook, one item as a text file or a Word document, and the cleaning of
 // a title into a file name. No automation: the files are written here.
-// Main thread only (the list export shows a save dialog).
+// The list export asks for its file through FinaUiHooks, which keeps to
+// its thread.
 
 #include <filesystem>
 #include <functional>
@@ -60,12 +61,14 @@ struct TZrWordParagraph {
 };
 // The title (黑体 12, centred), the info line (宋体 10.5) and the text.
 std::vector<TZrWordParagraph> ItemWordParagraphs(const TZrRecordItem& AItem, const std::string& AText);
-// Writes the document; failures are shown as "Word 导出失败: ...".
+// Writes the document in the news template when one is shipped (else the
+// default page); failures are shown as "Word 导出失败: ...".
 void ExportItemToWord(QWidget* AOwner, const TZrRecordItem& AItem, const std::string& AText,
                       const std::filesystem::path& AFile, bool AShow);
-// Writes paragraphs as a document (its folder made); a failure as in WriteTextLines.
+// Writes paragraphs as a document (its folder made), in ATemplate's
+// package when that names a file; a failure as in WriteTextLines.
 void WriteWordParagraphs(QWidget* AOwner, const std::vector<TZrWordParagraph>& AParagraphs,
                          const std::filesystem::path& AFile, bool AShow, const std::string& AFailure,
-                         const std::string& ACaption);
+                         const std::string& ACaption, const std::filesystem::path& ATemplate = {});
 
 }  // namespace news::ui

@@ -142,6 +142,7 @@ const TZrFinaInfoField* TZrFinaGird::FieldOf(const TZrF9DataGridColumn* AColumn)
 
 void TZrFinaGird::DrawNodeCell(TZrF9DataGridNode* ANode, TZrF9DataGridColumn* AColumn, gfx::Canvas& c, unsigned AState,
                                const std::string& AText, gfx::Rect& R, bool& AHandled) {
+    FThread.check();
     const TZrFinaInfoField* field = FieldOf(AColumn);
     const TZrRecordItem* item = RecordOf(ANode);
     const int position = ANode ? ANode->_Index() : 0;
@@ -200,6 +201,7 @@ void TZrFinaGird::DrawNodeCell(TZrF9DataGridNode* ANode, TZrF9DataGridColumn* AC
 }
 
 void TZrFinaGird::DrawHeaderCell(gfx::Canvas& c, const std::string&, gfx::Rect& R, bool&) {
+    FThread.check();
     c.fillSolid(R, kButtonFace);
     gfx::Font bold = c.font();
     bold.weight = 700;

@@ -12,6 +12,7 @@
 
 #include "news/uZrFinaInfoTypes.h"
 #include "news/uZrFinaView.h"
+#include "platform/thread/ThreadAffinity.h"
 #include "widgets/grid/uZrF9DataGrid.h"
 
 namespace news::ui {
@@ -51,6 +52,7 @@ private:
     void DrawNodeCell(widgets::TZrF9DataGridNode* ANode, widgets::TZrF9DataGridColumn* AColumn, gfx::Canvas& ACanvas,
                       unsigned AState, const std::string& AText, gfx::Rect& ARect, bool& AHandled);
     void DrawHeaderCell(gfx::Canvas& ACanvas, const std::string& AText, gfx::Rect& ARect, bool& AHandled);
+    platform::ThreadAffinity FThread;
 };
 
 }  // namespace news::ui

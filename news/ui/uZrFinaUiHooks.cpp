@@ -11,10 +11,14 @@
 #include "news/uZrFinaDocument.h"
 #include "news/uZrFinaLog.h"
 #include "platform/text/Text.h"
+#include "platform/thread/ThreadAffinity.h"
 
 namespace news::ui {
 
 namespace {
+
+// The thread that loaded the library, the one that shows its windows.
+const platform::ThreadAffinity FinaUiThread;
 
 QString Q(const std::string& AText) { return QString::fromUtf8(AText.data(), static_cast<int>(AText.size())); }
 
@@ -82,6 +86,7 @@ TZrFinaUiHooks DesktopHooks() {
 }  // namespace
 
 TZrFinaUiHooks& FinaUiHooks() {
+    FinaUiThread.check();
     static TZrFinaUiHooks hooks = DesktopHooks();
     return hooks;
 }

@@ -151,6 +151,7 @@ void TfrmCompanyInfoOrder::FillSectors() {
 }
 
 void TfrmCompanyInfoOrder::cbxStockTypeChange() {
+    FThread.check();
     FStockType = cbxStockType->currentText().toStdString();
     FillSectors();
     FillSubjectTree(RzCheckTreeSubject, SubColumnNamed(FRootColumn, FStockType), kMaxCompanySubjects);
@@ -158,11 +159,13 @@ void TfrmCompanyInfoOrder::cbxStockTypeChange() {
 }
 
 void TfrmCompanyInfoOrder::btnSectorManageClick() {
+    FThread.check();
     DoCommandByID(201);
     FillSectors();
 }
 
 void TfrmCompanyInfoOrder::done(int AResult) {
+    FThread.check();
     if (AResult == QDialog::Accepted) {
         if (platform::text::trim(edtOrderName->text().toStdString()).empty()) {
             FinaMessage(this, "请输入订阅的名称", "Zelm.NET", TZrBoxKind::Error);
@@ -266,6 +269,7 @@ TfrmCompanyAdvanceSearch::TfrmCompanyAdvanceSearch(QWidget* AOwner, IZrCache* AC
 }
 
 void TfrmCompanyAdvanceSearch::cbxStockTypeChange() {
+    FThread.check();
     FStockType = cbxStockType->currentText().toStdString();
     lbxSectorMembers->clear();
     FillCompanySectorTree(FCache.get(), FStockType, treeSectors, false, FSectors);
@@ -274,6 +278,7 @@ void TfrmCompanyAdvanceSearch::cbxStockTypeChange() {
 }
 
 void TfrmCompanyAdvanceSearch::treeSectorsChange() {
+    FThread.check();
     IZrSector* sector = SectorOfItem(treeSectors->currentItem());
     if (!sector)
         return;
@@ -332,6 +337,7 @@ void TfrmCompanyAdvanceSearch::changeEvent(QEvent* AEvent) {
 }
 
 void TfrmCompanyAdvanceSearch::done(int AResult) {
+    FThread.check();
     if (AResult == QDialog::Accepted) {
         FCondition.FKeyword = RzEditKeyWord->text().toStdString();
         FCondition.FSubjectIDs = CheckedSubjectIDs(RzCheckTreeSubject);

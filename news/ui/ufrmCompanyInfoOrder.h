@@ -14,6 +14,7 @@
 
 #include "core/contracts/ZrInterface.h"
 #include "news/uZrFinaInfoTypes.h"
+#include "platform/thread/ThreadAffinity.h"
 
 class IZrCache;
 class IZrSector;
@@ -56,6 +57,7 @@ private:
     TZrFinaInfoCondition& FCondition;
     TZrInfoColumnItem* FRootColumn;
     std::vector<ZrPtr<IZrSector>> FSectors;
+    platform::ThreadAffinity FThread;
 };
 
 class TfrmCompanyAdvanceSearch : public QDialog {
@@ -91,6 +93,7 @@ private:
     TZrFinaInfoCondition& FCondition;
     TZrInfoColumnItem* FRootColumn;
     std::vector<ZrPtr<IZrSector>> FSectors;
+    platform::ThreadAffinity FThread;
 };
 
 }  // namespace news::ui

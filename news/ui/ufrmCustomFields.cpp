@@ -86,6 +86,7 @@ TfrmCustomFields::TfrmCustomFields(QWidget* AOwner, const TZrFinaView& AView,
 }
 
 void TfrmCustomFields::Move(QListWidget* AFrom, QListWidget* ATo, bool AAll) {
+    FThread.check();
     // From the last to the first, each appended to the other list.
     for (int i = AFrom->count() - 1; i >= 0; --i)
         if (AAll || AFrom->item(i)->isSelected()) {
@@ -124,6 +125,7 @@ std::vector<PZrFinaInfoField> TfrmCustomFields::ShownFields() const {
 }
 
 void TfrmCustomFields::done(int AResult) {
+    FThread.check();
     if (AResult == QDialog::Accepted && RzListBoxSelFields->count() == 0 &&
         !FinaQuestion(this, "如果选中的字段为空表示：您将放弃此次操作？", "确认"))
         return;

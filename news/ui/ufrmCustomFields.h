@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "news/uZrFinaInfoTypes.h"
+#include "platform/thread/ThreadAffinity.h"
 
 class QListWidget;
 class QPushButton;
@@ -43,6 +44,7 @@ private:
     void MoveDown();
 
     const TZrFinaView& FView;
+    platform::ThreadAffinity FThread;
 };
 
 }  // namespace news::ui

@@ -159,6 +159,7 @@ TfrmETNETMain::~TfrmETNETMain() {
 }
 
 void TfrmETNETMain::SetFetch(TZrETNFetch AFetch, std::string AServerAddress) {
+    FUiThread.check();
     FFetch = std::move(AFetch);
     FServerAddress = std::move(AServerAddress);
 }
@@ -235,6 +236,7 @@ std::string TfrmETNETMain::ChannelTitleOf(const QTreeWidgetItem* ANode) const {
 void TfrmETNETMain::tv1Change(QTreeWidgetItem* ANode) { ShowNode(ANode); }
 
 void TfrmETNETMain::ShowNode(QTreeWidgetItem* ANode) {
+    FUiThread.check();
     if (!ANode)
         return;
     if (ANode->childCount() > 0) {
@@ -314,6 +316,7 @@ void TfrmETNETMain::ShowFocusedItem() {
 }
 
 void TfrmETNETMain::OpenPopNews() {
+    FUiThread.check();
     widgets::TZrF9DataGrid& g = FInfoGrid->grid();
     widgets::TZrF9DataGridNode* node = g.CurrentNode();
     if (!node)
@@ -331,18 +334,23 @@ void TfrmETNETMain::OpenPopNews() {
 }
 
 void TfrmETNETMain::DoPageEnter() {
+    FUiThread.check();
     FPstate = true;
     FInfoGrid->refresh();
     PostStartUpdate();
 }
 
-void TfrmETNETMain::DoPageLeave() { FPstate = false; }
+void TfrmETNETMain::DoPageLeave() {
+    FUiThread.check();
+    FPstate = false;
+}
 
 void TfrmETNETMain::PostStartUpdate() {
     Post([](TfrmETNETMain& f) { f.StartUpdate(); });
 }
 
 void TfrmETNETMain::StartUpdate() {
+    FUiThread.check();
     if (TZrETNNetNewsThread::IsRunning())
         return;
     // The last run has ended: its worker is joined before the next starts.
@@ -358,6 +366,7 @@ void TfrmETNETMain::StartUpdate() {
 }
 
 void TfrmETNETMain::WMUpdated(const TZrETNUpdateResult& AResult) {
+    FUiThread.check();
     ++FFinishedCount;
     FOrder = AResult.Order;
     if (AResult.Kind != TZrETNUpdateResult::ukUpdated)
@@ -414,11 +423,13 @@ TfrmETNGlobalPage::TfrmETNGlobalPage(QWidget* AParent, IZrContext* AContext)
 }
 
 void TfrmETNGlobalPage::PageEnter() {
+    FThread.check();
     TfrmChildPageBase::PageEnter();
     FMainFrame->DoPageEnter();
 }
 
 void TfrmETNGlobalPage::PageLeave() {
+    FThread.check();
     TfrmChildPageBase::PageLeave();
     FMainFrame->DoPageLeave();
 }

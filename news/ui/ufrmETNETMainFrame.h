@@ -23,6 +23,7 @@
 #include "news/uZrETNETTools.h"
 #include "platform/msgwin/MsgTarget.h"
 #include "platform/msgwin/WeakRef.h"
+#include "platform/thread/ThreadAffinity.h"
 #include "widgets/pages/ufrmChildPageBase.h"
 
 class QTimer;
@@ -101,6 +102,7 @@ private:
     int FFinishedCount = 0;
     platform::MsgTarget FWindow;
     platform::WeakFactory<TfrmETNETMain> FWeak{this};
+    platform::ThreadAffinity FUiThread;
 };
 
 class TfrmETNGlobalPage : public widgets::TfrmChildPageBase {
@@ -116,6 +118,7 @@ protected:
 private:
     ZrPtr<IZrContext> FContext;
     TfrmETNETMain* FMainFrame;
+    platform::ThreadAffinity FThread;
 };
 
 }  // namespace news::ui

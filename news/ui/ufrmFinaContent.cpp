@@ -10,18 +10,22 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QTextDocument>
 #include <QToolBar>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
 
 #include "core/context/ZrContextFunctions.h"
+#include "core/contracts/ICache.h"
 #include "core/contracts/IContext.h"
 #include "core/contracts/IPagr.h"
 #include "core/contracts/ISession.h"
 #include "core/format/ZrFormat.h"
+#include "core/http/UHttpCommIntf.h"
+#include "core/ui/QtLoop.h"
 #include "core/ui/ZrQtBoundary.h"
+#include "news/uZrFeedHtml.h"
+#include "news/uZrFinaPageText.h"
 #include "news/ui/uZrFinaExport.h"
 #include "news/ui/uZrFinaUiHooks.h"
 #include "news/ui/ufrmFinanceBase.h"
@@ -76,6 +80,9 @@ TfrmFinaContent::TfrmFinaContent(QWidget* AOwner, std::uint8_t AInfoType)
     : QWidget(AOwner, Qt::Window), FInfoType(AInfoType), FSavePath(AttachmentFolder()) {
     setObjectName("TfrmFinaContent");
     setAttribute(Qt::WA_DeleteOnClose);
+    FWindow.setHostExecutor(&core::QtLoopHostPost, nullptr);
+    FWindow.setExceptionHandler(
+        [this](std::exception_ptr e) { core::Guarded(this, [e] { std::rethrow_exception(e); }); });
     resize(742, 565);
     if (AOwner)
         setWindowIcon(AOwner->window()->windowIcon());
@@ -162,6 +169,9 @@ TfrmFinaContent::TfrmFinaContent(QWidget* AOwner, std::uint8_t AInfoType)
 }
 
 TfrmFinaContent::~TfrmFinaContent() {
+    FWeak.invalidate();
+    if (FFetchAbort)
+        *FFetchAbort = true;
     if (IZrPagrPage* page = PagrPage()) {
         page->SetOnNavigateComplete2(nullptr);
         page->SetOnPageCloseQuery(nullptr);
@@ -169,7 +179,10 @@ TfrmFinaContent::~TfrmFinaContent() {
     FBrowser->Release();
 }
 
-void TfrmFinaContent::ShowToolBar(bool AShow) { ToolBar1->setVisible(AShow); }
+void TfrmFinaContent::ShowToolBar(bool AShow) {
+    FThread.check();
+    ToolBar1->setVisible(AShow);
+}
 
 const std::string& TfrmFinaContent::Address() const {
     static thread_local std::string text;
@@ -211,6 +224,7 @@ void TfrmFinaContent::resizeEvent(QResizeEvent* AEvent) {
 }
 
 void TfrmFinaContent::SetInfoRecord(const TZrRecordItem& AItem) {
+    FThread.check();
     FormShow();
     if (AItem.FCaption == FInfoRecord.FCaption)
         return;
@@ -271,12 +285,14 @@ void TfrmFinaContent::LayAttachmentsOut() {
 }
 
 void TfrmFinaContent::SetContentFileName(const std::string& AFile) {
+    FThread.check();
     FContentFileName = AFile;
     if (IZrPagrPage* page = PagrPage()) {
         page->SetZelmCode(FInfoRecord.FStockCode);
         page->SetModule("FINANEWS");
     }
     const std::string address = IsSnapshotInfoType(FInfoType) ? GetServerUrl(FInfoRecord.FSnapShot) : AFile;
+    FContentAddress = IsSnapshotInfoType(FInfoType) ? address : std::string();
     edtURL->setText(FinaContentQ(address));
     FisFirst = true;
     if (IZrPagrPage* page = PagrPage())
@@ -284,6 +300,7 @@ void TfrmFinaContent::SetContentFileName(const std::string& AFile) {
 }
 
 void TfrmFinaContent::SaveAttachments() {
+    FThread.check();
     const std::filesystem::path folder =
         FinaUiHooks().ChooseFolder ? FinaUiHooks().ChooseFolder(this, FSavePath) : std::filesystem::path();
     if (folder.empty())
@@ -299,12 +316,14 @@ std::string TfrmFinaContent::DocumentText() const {
     QFile file(QString::fromStdString(FContentFileName));
     if (!file.open(QIODevice::ReadOnly))
         return {};
-    QTextDocument doc;
-    doc.setHtml(QString::fromUtf8(file.readAll()));
-    return doc.toPlainText().toStdString();
+    const QByteArray bytes = file.read(static_cast<qint64>(TZrPageTextRequest{}.MaxPageBytes));
+    return HtmlToPlainText(
+        PageBytesToUtf8(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), {}),
+        TZrPageTextRequest{}.MaxTextBytes);
 }
 
 void TfrmFinaContent::SaveAs(bool AWord) {
+    FThread.check();
     TZrFinaSaveDialog dialog;
     dialog.Title = "保存文件";
     dialog.FileName = RemoveInvalidFileNameChars(FInfoRecord.FCaption);
@@ -314,10 +333,54 @@ void TfrmFinaContent::SaveAs(bool AWord) {
         FinaUiHooks().SaveFile ? FinaUiHooks().SaveFile(this, dialog) : std::filesystem::path();
     if (file.empty())
         return;
+    if (!IsSnapshotInfoType(FInfoType)) {
+        WriteItem(AWord, DocumentText(), file);
+        return;
+    }
+    // A news text lives on the server: its page is read off this thread and
+    // the file written when it arrives; saving waits for it.
+    const std::string lower = platform::text::asciiLower(FContentAddress);
+    if (lower.rfind("http://", 0) != 0 && lower.rfind("https://", 0) != 0) {
+        PageTextArrived(AWord, file, false, {}, "no page address");
+        return;
+    }
+    TZrPageTextRequest request;
+    request.Url = FContentAddress;
+    const ZrPtr<IZrAddIn> addIn = GetNewsAddIn();
+    if (const ZrPtr<IZrContext> context = addIn ? addIn->GetContext() : nullptr) {
+        request.Http = core::SharedHttpSettings(context->GetCache().get());
+        if (const ZrPtr<IZrSession> session = context->GetSession())
+            request.SessionId = session->GetSessionID();
+    }
+    actSavetoText->setEnabled(false);
+    actSavetoWord->setEnabled(false);
+    const platform::MsgTarget::Handle window = FWindow.handle();
+    const platform::WeakRef<TfrmFinaContent> weak = FWeak.ref();
+    FFetchAbort = StartPageTextFetch(std::move(request), [window, weak, AWord, file](TZrPageText AText) {
+        window.post(weak, [AWord, file, text = std::move(AText)](TfrmFinaContent& w) {
+            w.PageTextArrived(AWord, file, text.Ok, text.Text, text.Error);
+        });
+    });
+}
+
+void TfrmFinaContent::PageTextArrived(bool AWord, const std::filesystem::path& AFile, bool AOk,
+                                      const std::string& AText, const std::string& AError) {
+    FFetchAbort.reset();
+    actSavetoText->setEnabled(true);
+    actSavetoWord->setEnabled(true);
+    if (!AOk) {
+        // No file with the text missing: saying it was saved would be false.
+        FinaMessage(this, (AWord ? "Word 导出失败: " : "内容导出失败: ") + AError, "Zelm.NET", TZrBoxKind::Error);
+        return;
+    }
+    WriteItem(AWord, AText, AFile);
+}
+
+void TfrmFinaContent::WriteItem(bool AWord, const std::string& AText, const std::filesystem::path& AFile) {
     if (AWord)
-        ExportItemToWord(this, FInfoRecord, DocumentText(), file, false);
+        ExportItemToWord(this, FInfoRecord, AText, AFile, false);
     else
-        SaveItemAsText(this, FInfoRecord, DocumentText(), file, false);
+        SaveItemAsText(this, FInfoRecord, AText, AFile, false);
 }
 
 void TfrmFinaContent::keyPressEvent(QKeyEvent* AEvent) {

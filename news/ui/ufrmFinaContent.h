@@ -18,6 +18,9 @@
 #include "core/contracts/ZrInterface.h"
 #include "core/contracts/ZrTypes.h"
 #include "news/uZrFinaInfoTypes.h"
+#include "platform/msgwin/MsgTarget.h"
+#include "platform/msgwin/WeakRef.h"
+#include "platform/thread/ThreadAffinity.h"
 #include "widgets/pages/EmbeddedPagrPage.h"
 
 class IZrPagrPage;
@@ -87,6 +90,11 @@ private:
     void SaveAs(bool AWord);
     // The content as plain text (a local content page's text; empty for an address).
     std::string DocumentText() const;
+    // Writes the item with its text as a Word or a text file.
+    void WriteItem(bool AWord, const std::string& AText, const std::filesystem::path& AFile);
+    // A server page's text arrived (or did not) for the file being saved.
+    void PageTextArrived(bool AWord, const std::filesystem::path& AFile, bool AOk, const std::string& AText,
+                         const std::string& AError);
 
     // The browser page, made at the first showing.
     std::unique_ptr<widgets::TEmbeddedPagrPage> FBrowser;
@@ -99,6 +107,14 @@ private:
     bool FisFirst = true;
     QToolBar* ToolBar1;
     std::vector<QWidget*> FAttachmentWidgets;
+    platform::ThreadAffinity FThread;
+    // The page's address for the catalogue types (the one the browser shows).
+    std::string FContentAddress;
+    // Stops the running fetch of the page's text when the window goes.
+    std::shared_ptr<std::atomic<bool>> FFetchAbort;
+    platform::MsgTarget FWindow;
+    // Last: invalidated first, so a late page text finds the window gone.
+    platform::WeakFactory<TfrmFinaContent> FWeak{this};
 };
 
 }  // namespace news::ui

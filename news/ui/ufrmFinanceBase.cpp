@@ -108,9 +108,13 @@ void TfrmFinanceBase::showEvent(QShowEvent* AEvent) {
     core::Guarded(this, [this] { FMainFrame->Init(); });
 }
 
-void TfrmFinanceBase::PageEnter() { SetToolbarState(true); }
+void TfrmFinanceBase::PageEnter() {
+    FThread.check();
+    SetToolbarState(true);
+}
 
 void TfrmFinanceBase::PageLeave() {
+    FThread.check();
     SetSmartInputDisabled(false);
     SetToolbarState(false);
 }
@@ -126,12 +130,14 @@ void TfrmFinanceBase::SetToolbarState(bool AOn) {
 
 void TfrmFinanceBase::DoDownloadAttachments(const std::vector<std::string>& AURLs,
                                             const std::filesystem::path& AFolder) {
+    FThread.check();
     for (const std::string& url : AURLs)
         if (!url.empty())
             InternalReqData(AttachmentRequest(url, AFolder));
 }
 
 void TfrmFinanceBase::DoDataReceive(const TZrDataReq* ADataReq, TZrResponseStatus AStatus, std::string_view) {
+    FThread.check();
     if (!ADataReq)
         return;
     const TZrDataReq request = *ADataReq;
@@ -192,6 +198,7 @@ PMbToolItem TfrmFinaQuoltMainPage::GetToolButton(std::int32_t AIndex) {
 }
 
 void TfrmFinaQuoltMainPage::UpdateButtonState() {
+    FThread.check();
     const std::uint8_t type = FMainFrame->CurrentInfoType();
     if (type == 1 || type == 2) {
         for (QAction* a : {tbNewSubscribe, tbEditSubscribe, tbDelSubscribe})

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/contracts/IPage.h"
+#include "platform/thread/ThreadAffinity.h"
 #include "widgets/pages/ufrmChildPageBase.h"
 
 class QToolBar;
@@ -55,6 +56,7 @@ protected:
     TZrFinaInfoManager& FInfoManager;
     TfrmFinaMain* FMainFrame;
     bool FShowContentTLB = false;
+    platform::ThreadAffinity FThread;
 };
 
 class TfrmFinaQuoltMainPage : public TfrmFinanceBase {

@@ -67,11 +67,13 @@ TdmFinance::TdmFinance() {
 }
 
 QIcon TdmFinance::Icon(int AIndex) const {
+    FThread.check();
     return AIndex >= 0 && AIndex < static_cast<int>(FIcons.size()) ? *FIcons[static_cast<std::size_t>(AIndex)]
                                                                    : QIcon();
 }
 
 const gfx::ImageList* TdmFinance::ExtensionIcon(const std::string& AExtension) {
+    FThread.check();
     auto it = FExtensionIcons.find(AExtension);
     if (it == FExtensionIcons.end()) {
         it = FExtensionIcons

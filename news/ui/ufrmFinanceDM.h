@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/gfx/ImageList.h"
+#include "platform/thread/ThreadAffinity.h"
 
 class QIcon;
 
@@ -31,6 +32,7 @@ private:
     gfx::ImageList FImages{16, 16};
     std::vector<std::unique_ptr<QIcon>> FIcons;
     std::map<std::string, std::unique_ptr<gfx::ImageList>> FExtensionIcons;
+    platform::ThreadAffinity FThread;
 };
 
 }  // namespace news::ui

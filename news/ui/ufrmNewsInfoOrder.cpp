@@ -148,12 +148,14 @@ TfrmNewsInfoOrder::TfrmNewsInfoOrder(QWidget* AOwner, TZrFinaInfoCondition& ACon
 }
 
 void TfrmNewsInfoOrder::FillSourceList(const TStringList& ASources) {
+    FThread.check();
     FillSources(cbxSource, ASources);
     cbxSource->setCurrentIndex(FCondition.FSource.empty() ? -1
                                                           : cbxSource->findText(NewsInfoOrderQ(FCondition.FSource)));
 }
 
 void TfrmNewsInfoOrder::done(int AResult) {
+    FThread.check();
     if (AResult == QDialog::Accepted) {
         if (platform::text::trim(edtOrderName->text().toStdString()).empty()) {
             FinaMessage(this, "请输入订阅的名称", "Zelm.NET", TZrBoxKind::Error);
@@ -183,6 +185,7 @@ TfrmSubscribeSelection::TfrmSubscribeSelection(QWidget* AOwner, const TZrFinaInf
 }
 
 void TfrmSubscribeSelection::done(int AResult) {
+    FThread.check();
     FSelect = nullptr;
     const int row = clSubscribeList->currentItem() && clSubscribeList->currentItem()->isSelected()
                         ? clSubscribeList->currentRow()
@@ -228,11 +231,13 @@ TfrmNewsAdvanceSearch::TfrmNewsAdvanceSearch(QWidget* AOwner, TZrFinaInfoConditi
 }
 
 void TfrmNewsAdvanceSearch::FillSourceList(const TStringList& ASources) {
+    FThread.check();
     FillSources(cbxSource, ASources);
     cbxSource->setCurrentIndex(-1);
 }
 
 void TfrmNewsAdvanceSearch::done(int AResult) {
+    FThread.check();
     if (AResult == QDialog::Accepted) {
         FCondition.FKeyword = RzEditKeyWord->text().toStdString();
         FCondition.FSource = ChosenSource(cbxSource);

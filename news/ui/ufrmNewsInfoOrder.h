@@ -12,6 +12,7 @@
 #include <string>
 
 #include "news/uZrFinaInfoTypes.h"
+#include "platform/thread/ThreadAffinity.h"
 
 class QComboBox;
 class QDate;
@@ -56,6 +57,7 @@ public:
 
 private:
     TZrFinaInfoCondition& FCondition;
+    platform::ThreadAffinity FThread;
 };
 
 class TfrmSubscribeSelection : public QDialog {
@@ -69,6 +71,7 @@ public:
 private:
     const TZrFinaInfoConditions& FUserSubscribes;
     PZrFinaInfoCondition FSelect = nullptr;
+    platform::ThreadAffinity FThread;
 };
 
 class TfrmNewsAdvanceSearch : public QDialog {
@@ -86,6 +89,7 @@ public:
 
 private:
     TZrFinaInfoCondition& FCondition;
+    platform::ThreadAffinity FThread;
 };
 
 }  // namespace news::ui

@@ -99,6 +99,7 @@ TfrmPopNews::TfrmPopNews(QWidget* AOwner, const std::string& ATitle, const std::
 }
 
 void TfrmPopNews::showEvent(QShowEvent* AEvent) {
+    FThread.check();
     QWidget::showEvent(AEvent);
     // Esc anywhere in the application closes the active window of these.
     qApp->installEventFilter(this);
@@ -141,6 +142,7 @@ std::string TfrmPopNews::Text() const {
 
 // The content window's writers, with this window's lines and messages.
 void TfrmPopNews::WriteText(const std::filesystem::path& AFile, bool AOpen) {
+    FThread.check();
     WriteTextLines(this,
                    PopNewsTextLines(RzEditCaption->text().toStdString(), RzEditDateTime->text().toStdString(),
                                     RzEditAuthor->text().toStdString(), FText),
@@ -148,6 +150,7 @@ void TfrmPopNews::WriteText(const std::filesystem::path& AFile, bool AOpen) {
 }
 
 void TfrmPopNews::WriteWord(const std::filesystem::path& AFile, bool AOpen) {
+    FThread.check();
     const std::string date = RzEditDateTime->text().toStdString();
     WriteWordParagraphs(this,
                         {{RzEditCaption->text().toStdString(), "黑体", 24, 1},

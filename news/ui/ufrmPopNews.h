@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/thread/ThreadAffinity.h"
+
 class QLineEdit;
 class QToolBar;
 
@@ -55,6 +57,7 @@ private:
 
     std::string FText;
     std::string FHtml;
+    platform::ThreadAffinity FThread;
 };
 
 }  // namespace news::ui

@@ -47,6 +47,7 @@ TfrmNChannelGName::TfrmNChannelGName(QWidget* AOwner) : QDialog(AOwner) {
 }
 
 void TfrmNChannelGName::Button1Click() {
+    FThread.check();
     if (Edit1->text().trimmed().isEmpty()) {
         RssBox(this, "名称不得为空！");
         Edit1->setFocus();
@@ -96,6 +97,7 @@ TfrmNChannel::TfrmNChannel(QWidget* AOwner, TZrFeedFetcher AFetch, std::filesyst
 bool TfrmNChannel::Checked() const { return Button1->text() == "确定"; }
 
 void TfrmNChannel::Button1Click() {
+    FThread.check();
     if (Checked()) {
         if (!Edit1->text().trimmed().isEmpty() && !Edit2->text().trimmed().isEmpty()) {
             accept();
@@ -109,6 +111,7 @@ void TfrmNChannel::Button1Click() {
 }
 
 void TfrmNChannel::CheckFailed(const std::string& AText, const std::filesystem::path& AFile) {
+    FThread.check();
     RssBox(this, AText);
     std::error_code ec;
     std::filesystem::remove(AFile, ec);
@@ -117,6 +120,7 @@ void TfrmNChannel::CheckFailed(const std::string& AText, const std::filesystem::
 }
 
 void TfrmNChannel::Check() {
+    FThread.check();
     const std::string url = Edit1->text().trimmed().toStdString();
     if (url.empty()) {
         RssBox(this, "请输入频道地址！");
@@ -182,6 +186,7 @@ TfrmChannelPro::TfrmChannelPro(QWidget* AOwner) : QDialog(AOwner) {
 }
 
 void TfrmChannelPro::Button1Click() {
+    FThread.check();
     if (Edit1->text().trimmed().isEmpty() || ComboBox1->currentText().isEmpty()) {
         RssBox(this, "名称或更新间隔不得为空！");
         Edit1->setFocus();
@@ -192,6 +197,9 @@ void TfrmChannelPro::Button1Click() {
 
 std::int32_t TfrmChannelPro::InterValue() const { return IntervalOfText(ComboBox1->currentText().toStdString()); }
 
-void TfrmChannelPro::SetInterValue(std::int32_t AValue) { ComboBox1->setCurrentIndex(IntervalIndex(AValue)); }
+void TfrmChannelPro::SetInterValue(std::int32_t AValue) {
+    FThread.check();
+    ComboBox1->setCurrentIndex(IntervalIndex(AValue));
+}
 
 }  // namespace news::ui

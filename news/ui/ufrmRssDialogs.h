@@ -12,6 +12,7 @@
 #include <string>
 
 #include "news/uZrDJNDLThread.h"
+#include "platform/thread/ThreadAffinity.h"
 
 class QComboBox;
 class QLabel;
@@ -27,6 +28,9 @@ public:
     QLineEdit* Edit1;
     QPushButton* Button1;
     QPushButton* Button2;
+
+private:
+    platform::ThreadAffinity FThread;
 };
 
 class TfrmNChannel : public QDialog {
@@ -48,6 +52,7 @@ private:
 
     TZrFeedFetcher FFetch;
     std::filesystem::path FCheckFolder;
+    platform::ThreadAffinity FThread;
 };
 
 class TfrmChannelPro : public QDialog {
@@ -61,6 +66,9 @@ public:
     QComboBox* ComboBox1;
     QPushButton* Button1;
     QPushButton* Button2;
+
+private:
+    platform::ThreadAffinity FThread;
 };
 
 }  // namespace news::ui

@@ -238,6 +238,7 @@ void TfrmRssMainFrame::Post(std::function<void(TfrmRssMainFrame&)> AMessage) {
 void TfrmRssMainFrame::Box(const std::string& AText) { FinaMessage(this, AText, "提示", TZrBoxKind::Information); }
 
 void TfrmRssMainFrame::Init() {
+    FUiThread.check();
     std::error_code ec;
     for (const char* sub : {"download", "tmp", "RemNews", "RemNews/download", "RemNews/tmp"})
         std::filesystem::create_directories(FDJNFolder / sub, ec);
@@ -351,6 +352,7 @@ void TfrmRssMainFrame::tv1Change(QTreeWidgetItem* ANode, QTreeWidgetItem* APrevi
 }
 
 void TfrmRssMainFrame::ShowSelected() {
+    FUiThread.check();
     TZrFinaLog::CreateLog().AddLog("RSS update selected.");
     QTreeWidgetItem* node = FSelected;
     const TZrDJNInfo* info = InfoOf(node);
@@ -372,6 +374,7 @@ void TfrmRssMainFrame::ClearGrid() {
 }
 
 void TfrmRssMainFrame::ShowChannel(QTreeWidgetItem* ANode) {
+    FUiThread.check();
     const TZrDJNInfo* info = InfoOf(ANode);
     if (!info)
         return;
@@ -429,6 +432,7 @@ void TfrmRssMainFrame::FocusRow() {
 }
 
 void TfrmRssMainFrame::OpenItem() {
+    FUiThread.check();
     widgets::TZrF9DataGridNode* row = InfoGrid->grid().CurrentNode();
     if (!row)
         return;
@@ -443,6 +447,7 @@ void TfrmRssMainFrame::OpenItem() {
 }
 
 void TfrmRssMainFrame::StartThread(std::vector<TZrDJNInfo> ANodes, bool AIsAll) {
+    FUiThread.check();
     if (ANodes.empty() || Updating())
         return;
     FThread.reset();
@@ -476,6 +481,7 @@ void TfrmRssMainFrame::StartThread(std::vector<TZrDJNInfo> ANodes, bool AIsAll) 
 }
 
 void TfrmRssMainFrame::WMRunState() {
+    FUiThread.check();
     FRunning = false;
     actRefresh->setEnabled(true);
     actRefreshAll->setEnabled(true);
@@ -483,6 +489,7 @@ void TfrmRssMainFrame::WMRunState() {
 }
 
 void TfrmRssMainFrame::WMChannel(const std::string& ACurrent, const std::string& ANext, int ANew) {
+    FUiThread.check();
     const std::string count = std::to_string(ANew);
     stb1->setText(RssFrameQ(
         ANext.empty() ? RssFormat("频道【%s】成功更新 %s 条新闻", {ACurrent, count})
@@ -490,6 +497,7 @@ void TfrmRssMainFrame::WMChannel(const std::string& ACurrent, const std::string&
 }
 
 void TfrmRssMainFrame::actRefreshAllExecute() {
+    FUiThread.check();
     std::vector<TZrDJNInfo> nodes;
     for (QTreeWidgetItemIterator it(tv1); *it; ++it)
         if (const TZrDJNInfo* info = InfoOf(*it); info && info->FType == "c")
@@ -498,6 +506,7 @@ void TfrmRssMainFrame::actRefreshAllExecute() {
 }
 
 void TfrmRssMainFrame::actRefreshExecute() {
+    FUiThread.check();
     const TZrDJNInfo* info = InfoOf(tv1->currentItem());
     if (!info || info->FType == "g")
         return;
@@ -505,6 +514,7 @@ void TfrmRssMainFrame::actRefreshExecute() {
 }
 
 void TfrmRssMainFrame::actRefreshGroupExecute() {
+    FUiThread.check();
     QTreeWidgetItem* group = tv1->currentItem();
     if (const TZrDJNInfo* info = InfoOf(group); info && info->FType != "g")
         group = group->parent();
@@ -526,6 +536,7 @@ void TfrmRssMainFrame::actRefreshGroupExecute() {
 }
 
 void TfrmRssMainFrame::actAddFeedGroupExecute() {
+    FUiThread.check();
     QTreeWidgetItem* selected = tv1->currentItem();
     TNode* node = NodeOf(selected);
     if (!node)
@@ -555,6 +566,7 @@ void TfrmRssMainFrame::actAddFeedGroupExecute() {
 }
 
 void TfrmRssMainFrame::actAddFeedExecute() {
+    FUiThread.check();
     QTreeWidgetItem* selected = tv1->currentItem();
     TNode* node = NodeOf(selected);
     if (node && node->Info.FProperty == "w" && IsFirstNode(selected)) {
@@ -616,6 +628,7 @@ void TfrmRssMainFrame::actAddFeedExecute() {
 }
 
 void TfrmRssMainFrame::actDelFeedExecute() {
+    FUiThread.check();
     QTreeWidgetItem* selected = tv1->currentItem();
     TNode* node = NodeOf(selected);
     if (!node)
@@ -648,6 +661,7 @@ void TfrmRssMainFrame::actDelFeedExecute() {
 }
 
 void TfrmRssMainFrame::actAttributeExecute() {
+    FUiThread.check();
     QTreeWidgetItem* selected = tv1->currentItem();
     TNode* node = NodeOf(selected);
     if (!node)
@@ -711,12 +725,14 @@ TfrmRssGlobalPage::TfrmRssGlobalPage(QWidget* AParent, IZrContext* AContext)
 }
 
 void TfrmRssGlobalPage::PageEnter() {
+    FThread.check();
     TfrmChildPageBase::PageEnter();
     FMainFrame->PageState = true;
     FMainFrame->InfoGrid->refresh();
 }
 
 void TfrmRssGlobalPage::PageLeave() {
+    FThread.check();
     TfrmChildPageBase::PageLeave();
     FMainFrame->PageState = false;
 }
@@ -738,6 +754,7 @@ TfrmRssNews::TfrmRssNews(QWidget* AOwner, const std::string& AURL) : QWidget(AOw
 }
 
 void TfrmRssNews::showEvent(QShowEvent* AEvent) {
+    FThread.check();
     QWidget::showEvent(AEvent);
     qApp->installEventFilter(this);
     core::Guarded(this, [this] {

@@ -24,6 +24,7 @@
 #include "news/uZrDJNTools.h"
 #include "platform/msgwin/MsgTarget.h"
 #include "platform/msgwin/WeakRef.h"
+#include "platform/thread/ThreadAffinity.h"
 #include "widgets/pages/ufrmChildPageBase.h"
 
 class QAction;
@@ -126,6 +127,7 @@ private:
     bool FRunning = false;
     platform::MsgTarget FWindow;
     platform::WeakFactory<TfrmRssMainFrame> FWeak{this};
+    platform::ThreadAffinity FUiThread;
 };
 
 class TfrmRssGlobalPage : public widgets::TfrmChildPageBase {
@@ -146,6 +148,7 @@ private:
     ZrPtr<IZrContext> FContext;
     TfrmRssMainFrame* FMainFrame;
     std::array<TMbToolItem, 13> FItems;
+    platform::ThreadAffinity FThread;
 };
 
 // One item's own page, in a window of its own; Esc closes it.
@@ -162,6 +165,7 @@ protected:
 
 private:
     std::string FURL;
+    platform::ThreadAffinity FThread;
 };
 
 }  // namespace news::ui

@@ -141,6 +141,8 @@ void ISqliteStatement::Reset() {
     sqlite3_clear_bindings(FStmt);
 }
 
+void ISqliteStatement::ResetKeepingBindings() { sqlite3_reset(FStmt); }
+
 void ISqliteStatement::Execute() {
     int rc;
     while ((rc = sqlite3_step(FStmt)) == SQLITE_ROW) {}

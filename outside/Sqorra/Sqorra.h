@@ -87,7 +87,12 @@ public:
     int ParamCount() const;
     // Binds parameter AIndex (1-based) to a text; throws ESqliteError.
     void BindText(int AIndex, std::string_view AValue);
+    // Ready to run again, every parameter NULL.
     void Reset();
+    // Ready to run again, the parameters keeping their values: for a loop
+    // that binds the same parameters anew every time (their storage is
+    // reused instead of freed and taken again).
+    void ResetKeepingBindings();
     // Runs the statement to its end; throws ESqliteError.
     void Execute();
     // A batch of executions runs in one transaction (unless the caller

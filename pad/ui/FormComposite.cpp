@@ -57,6 +57,7 @@ TFormComposite::~TFormComposite() {
 }
 
 void TFormComposite::ReleaseFrame() {
+    FThread.check();
     // The manager must not keep running commands on the frame that goes.
     if (host_ && host_->ActiveHQForm() == this)
         host_->SetActiveHQForm(nullptr);
@@ -113,11 +114,13 @@ void TFormComposite::SkinFormMove() {
 }
 
 void TFormComposite::SetCaption(const std::string& text) {
+    FThread.check();
     caption_ = text;
     RepaintFrame();
 }
 
 void TFormComposite::RefreshCaption() {
+    FThread.check();
     if (!host_)
         return;
     const CompositeRegistration* reg = host_->FindComponentByName(Info.FrameName);
@@ -167,11 +170,13 @@ std::vector<TFormComposite*> TFormComposite::PageComposites() {
 }
 
 void TFormComposite::SetPageSignalsDisabled(bool disabled) {
+    FThread.check();
     for (TFormComposite* w : PageComposites())
         w->DisableProcessSignal = disabled;
 }
 
 void TFormComposite::GroupChanged(int, int newGroup) {
+    FThread.check();
     if (newGroup == 0)
         return;
     for (TFormComposite* w : PageComposites()) {
@@ -210,6 +215,7 @@ std::string TFormComposite::MonitorOfCentre() {
 }
 
 void TFormComposite::BroadcastCommand(ICompositeFrame* sender, const LinkCommand* command, bool excludeSender) {
+    FThread.check();
     if (!command || !host_)
         return;
     QWidget* remembered = host_->ActiveHQForm();
@@ -243,6 +249,7 @@ void TFormComposite::BroadcastCommand(ICompositeFrame* sender, const LinkCommand
 }
 
 void TFormComposite::BroadcastSector(ICompositeFrame* sender, const CodeData& code, bool excludeSender) {
+    FThread.check();
     if (!host_)
         return;
     QWidget* remembered = host_->ActiveHQForm();
@@ -267,6 +274,7 @@ void TFormComposite::BroadcastSector(ICompositeFrame* sender, const CodeData& co
 }
 
 void TFormComposite::OnFireSignalProc(ICompositeFrame* sender, const CodeData& code) {
+    FThread.check();
     if (DisableProcessSignal || !host_)
         return;
     // While a broadcast runs, no window of the page starts another one from
@@ -307,6 +315,7 @@ bool TFormComposite::FormKeyDown(int key, Qt::KeyboardModifiers mods) {
 }
 
 void TFormComposite::FormKeyPress(const std::string& text) {
+    FThread.check();
     if (text.empty() || static_cast<unsigned char>(text[0]) < 0x21 || text[0] == 0x7F || !ShowSmartInput ||
         m_bHadShowSmartInput)
         return;

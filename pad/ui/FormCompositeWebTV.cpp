@@ -29,6 +29,7 @@ TfrmCompositeWebTV::TfrmCompositeWebTV(const PadWindowLink& link, ICompositeHost
 TfrmCompositeWebTV::~TfrmCompositeWebTV() = default;
 
 void TfrmCompositeWebTV::SkinFormCreate() {
+    FThread.check();
     // No widget frame: this window shows a page.
     pnlSplash = new QLabel(QString::fromUtf8("正在加载视频..."), ClientArea());
     pnlSplash->setAlignment(Qt::AlignCenter);
@@ -64,6 +65,7 @@ void TfrmCompositeWebTV::SkinFormShow() {
 }
 
 void TfrmCompositeWebTV::DocumentComplete(bool AHasBody) {
+    FThread.check();
     if (!AHasBody || !m_browser)
         return;
     m_browser->RunScript(WebVideoTrimScript());

@@ -175,6 +175,7 @@ QMenu* TfrmFreePadBase::BuildServicesMenu() {
 }
 
 void TfrmFreePadBase::GroupMenuClick(int g) {
+    FThread.check();
     if (g == GroupID() || !Site || !Site->HasCurrentPage())
         return;
     const int groups = Site->GroupCount();
@@ -190,6 +191,7 @@ void TfrmFreePadBase::GroupMenuClick(int g) {
 }
 
 bool TfrmFreePadBase::FormKeyDown(int key, Qt::KeyboardModifiers mods) {
+    FThread.check();
     if (m_bKeyDown)
         return false;
     const bool ctrl = mods.testFlag(Qt::ControlModifier) || key == Qt::Key_Control;
@@ -221,6 +223,7 @@ bool TfrmFreePadBase::FormKeyDown(int key, Qt::KeyboardModifiers mods) {
 void TfrmFreePadBase::FormKeyUp() { m_bKeyDown = false; }
 
 void TfrmFreePadBase::CtrlKeyDown(int key) {
+    FThread.check();
     if (!FreePadMainHandle || !Site)
         return;
     if (key == Qt::Key_0) {
@@ -238,6 +241,7 @@ void TfrmFreePadBase::CtrlKeyDown(int key) {
 }
 
 void TfrmFreePadBase::StartFlash() {
+    FThread.check();
     FActiveTimer->setInterval(50);
     FActiveTimer->start();
 }

@@ -138,6 +138,7 @@ TFreePadInfo TfrmFreePadMain::LinkFor(const std::string& AFrame, const std::stri
 }
 
 void TfrmFreePadMain::OpenStartView(bool ASkipDefault) {
+    FThread.check();
     if (!CloseCurrentView(true))
         return;
     if (!FPageFiles.MigrateOldView())
@@ -157,6 +158,7 @@ void TfrmFreePadMain::OpenStartView(bool ASkipDefault) {
 }
 
 bool TfrmFreePadMain::OpenView(const std::string& AName) {
+    FThread.check();
     if (!CloseCurrentView(true))
         return false;
     const TFreePadInfo link{FMgr.DefaultStyle(), AName, {}, {}, {}};
@@ -211,6 +213,7 @@ bool TfrmFreePadMain::ValidateViewName(const std::string& AName, bool AOverwrite
 }
 
 void TfrmFreePadMain::RenameCurrentView() {
+    FThread.check();
     if (!FCurrentView || !FMgr.Dialogs)
         return;
     const std::string old = FCurrentView->GetName();
@@ -224,6 +227,7 @@ void TfrmFreePadMain::RenameCurrentView() {
 }
 
 bool TfrmFreePadMain::SaveCurrentView() {
+    FThread.check();
     IFreePadView* view = FCurrentView.get();
     if (FCurrentPage)
         view->SetLastPage(FCurrentPage->GetName());
@@ -253,6 +257,7 @@ bool TfrmFreePadMain::SaveCurrentView() {
 }
 
 bool TfrmFreePadMain::CloseCurrentView(bool AClose) {
+    FThread.check();
     if (!FCurrentView)
         return true;
     if (FCurrentView->GetIsDirty()) {
@@ -275,6 +280,7 @@ bool TfrmFreePadMain::CloseCurrentView(bool AClose) {
 }
 
 void TfrmFreePadMain::CloseViewNow(bool ARemoveBak) {
+    FThread.check();
     HideNumberOverlays();
     if (!FCurrentView)
         return;
@@ -289,6 +295,7 @@ void TfrmFreePadMain::CloseViewNow(bool ARemoveBak) {
 // ---- pages -----------------------------------------------------------------
 
 bool TfrmFreePadMain::OpenPage(const std::string& AName) {
+    FThread.check();
     if (!FCurrentView)
         return false;
     ZrPtr<IFreePadPage> page;
@@ -360,6 +367,7 @@ bool TfrmFreePadMain::OpenPage(const std::string& AName) {
 }
 
 void TfrmFreePadMain::OpenPageByNumber(int ANumber) {
+    FThread.check();
     if (ANumber == 0) {
         if (FocusTerminal)
             FocusTerminal();
@@ -372,6 +380,7 @@ void TfrmFreePadMain::OpenPageByNumber(int ANumber) {
 }
 
 void TfrmFreePadMain::NewPage() {
+    FThread.check();
     if (!FCurrentView)
         return;
     if (FCurrentView->GetPageCount() >= FMaxPageCount) {
@@ -397,6 +406,7 @@ void TfrmFreePadMain::NewPage() {
 }
 
 void TfrmFreePadMain::DeleteCurrentPageAt(int AIndex) {
+    FThread.check();
     if (!FCurrentView || AIndex < 0 || AIndex >= FCurrentView->GetPageCount())
         return;
     if (FCurrentView->GetPageCount() == 1) {
@@ -442,6 +452,7 @@ std::optional<std::string> TfrmFreePadMain::AskPageName(IFreePadPage& APage) {
 }
 
 void TfrmFreePadMain::RenamePageAt(int AIndex) {
+    FThread.check();
     if (!FCurrentView || AIndex < 0 || AIndex >= FCurrentView->GetPageCount())
         return;
     ZrPtr<IFreePadPage> page = FCurrentView->GetPageByIndex(AIndex);
@@ -453,6 +464,7 @@ void TfrmFreePadMain::RenamePageAt(int AIndex) {
 }
 
 void TfrmFreePadMain::DeleteView(const std::string& AName) {
+    FThread.check();
     if (FMgr.ShowMessage("请确认删除“" + AName + "”？", "删除提示", TPadMsgIcon::Question, TPadMsgButtons::YesNo) !=
         TPadMsgResult::Yes)
         return;
@@ -474,6 +486,7 @@ void TfrmFreePadMain::DeleteView(const std::string& AName) {
 }
 
 void TfrmFreePadMain::ReorderPages() {
+    FThread.check();
     if (!FCurrentView)
         return;
     std::vector<std::string> names;
@@ -485,6 +498,7 @@ void TfrmFreePadMain::ReorderPages() {
 }
 
 void TfrmFreePadMain::SetPageOrder(const std::vector<std::string>& ANames) {
+    FThread.check();
     if (!FCurrentView)
         return;
     std::vector<ZrPtr<IFreePadPage>> pages;
@@ -509,6 +523,7 @@ void TfrmFreePadMain::SetPageOrder(const std::vector<std::string>& ANames) {
 void TfrmFreePadMain::DeleteViewClick(const std::string& caption) { DeleteView(caption); }
 
 void TfrmFreePadMain::RebuildPageButtons() {
+    FThread.check();
     for (TSkinButton* b : m_lstPageBtns)
         b->deleteLater();
     m_lstPageBtns.clear();
@@ -569,6 +584,7 @@ void TfrmFreePadMain::SkinFormClose() {
 }
 
 void TfrmFreePadMain::SetHideFreePadTitleBar(bool hide) {
+    FThread.check();
     FHideFreePadTitleBar = hide;
     if (FCurrentPage)
         FCurrentPage->SetDisableSaveDefComponent(true);
@@ -582,6 +598,7 @@ void TfrmFreePadMain::SetHideFreePadTitleBar(bool hide) {
 // ---- menus and keys ---------------------------------------------------------
 
 void TfrmFreePadMain::MenuCommandClick(int tag) {
+    FThread.check();
     switch (tag) {
         case 1:
             NewPage();
@@ -619,6 +636,7 @@ void TfrmFreePadMain::MenuCommandClick(int tag) {
 }
 
 int TfrmFreePadMain::RunDialog(QDialog& dlg) {
+    FThread.check();
     if (ExecModal)
         return ExecModal(dlg);
     // A topmost panel would cover its own dialog: it leaves the top while
@@ -633,6 +651,7 @@ int TfrmFreePadMain::RunDialog(QDialog& dlg) {
 }
 
 void TfrmFreePadMain::SetStaysOnTop(bool on) {
+    FThread.check();
     const bool shown = isVisible();
     setWindowFlag(Qt::WindowStaysOnTopHint, on);
     // Changing a window flag hides a shown window.
@@ -641,6 +660,7 @@ void TfrmFreePadMain::SetStaysOnTop(bool on) {
 }
 
 void TfrmFreePadMain::ShowSettings() {
+    FThread.check();
     PadOptions options;
     options.LinkWindow = FMgr.LinkWindow;
     options.MoveWithFreePadMain = FMgr.MoveWithFreePadMain;
@@ -661,6 +681,7 @@ void TfrmFreePadMain::ShowSettings() {
 }
 
 void TfrmFreePadMain::ShowShortKeyView() {
+    FThread.check();
     if (!FCurrentView)
         return;
     TfrmShortKeyView dlg(int(FMgr.MonitorInfo().size()), this);
@@ -721,6 +742,7 @@ void TfrmFreePadMain::OpenPageByName(const std::string& name) {
 }
 
 void TfrmFreePadMain::CopyComponent(QWidget* window) {
+    FThread.check();
     auto* source = dynamic_cast<TFormComposite*>(window);
     if (!FCurrentPage) {
         FMgr.ShowMessage("复制组件发生异常：当前页面不存在！", "ZelmPad", TPadMsgIcon::Error);
@@ -742,6 +764,7 @@ void TfrmFreePadMain::CopyComponent(QWidget* window) {
 }
 
 void TfrmFreePadMain::ShortKeysChanged() {
+    FThread.check();
     for (TFormComposite* w : PageComposites())
         w->RefreshCaption();
 }
@@ -753,6 +776,7 @@ void TfrmFreePadMain::SaveView() { CloseCurrentView(false); }
 void TfrmFreePadMain::ComponentWindowDestroyed(QWidget*) { HideNumberOverlays(); }
 
 void TfrmFreePadMain::DotTyped() {
+    FThread.check();
     ShowNumberOverlays();
     std::optional<std::string> text;
     if (KeyInput) {
@@ -769,6 +793,7 @@ void TfrmFreePadMain::DotTyped() {
 }
 
 void TfrmFreePadMain::ActivatePanel() {
+    FThread.check();
     raise();
     activateWindow();
     for (QWidget* w : PageWindows())

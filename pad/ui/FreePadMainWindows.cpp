@@ -31,6 +31,7 @@ std::vector<TFormComposite*> TfrmFreePadMain::PageComposites() {
 
 TFormComposite* TfrmFreePadMain::OpenComponentWindow(IComponentsLayoutInfo& AInfo,
                                                      const TCompositeComponentsList& ANode) {
+    FThread.check();
     auto* w = dynamic_cast<TFormComposite*>(FMgr.CreateCompositeForm(LinkFor(ANode.FName, AInfo.GetGUID())));
     if (!w)
         return nullptr;
@@ -63,6 +64,7 @@ void TfrmFreePadMain::AttachWindow(TFormComposite& AWindow, IComponentsLayoutInf
 }
 
 TFormComposite* TfrmFreePadMain::CreateComponent(const std::string& AName) {
+    FThread.check();
     quotedata::CodeData code;
     code.Clear();
     if (CurrentCodeData)
@@ -79,6 +81,7 @@ TFormComposite* TfrmFreePadMain::CreateComponent(const std::string& AName) {
 TFormComposite* TfrmFreePadMain::CreateComponentWith(const TCompositeComponentsList& ANode,
                                                      const quotedata::CodeData& ACode, const quotedata::PageData& APage,
                                                      gfx::Point ASize, TFormComposite* ACopyFrom) {
+    FThread.check();
     if (!FCurrentView || !FCurrentPage)
         return nullptr;
     if (m_nSupportScreenCount == 0) {
@@ -161,6 +164,7 @@ void TfrmFreePadMain::RunInitAction(TFormComposite& AWindow, const TCompositeCom
 }
 
 void TfrmFreePadMain::CompositeClose(TFormComposite* AWindow) {
+    FThread.check();
     // Runs inside the window's close event: the page frees the window
     // through the window host, which defers the delete past that event.
     if (!FCurrentView)
@@ -177,6 +181,7 @@ void TfrmFreePadMain::CompositeClose(TFormComposite* AWindow) {
 }
 
 void TfrmFreePadMain::RunDotCommand(const std::string& AText) {
+    FThread.check();
     const std::optional<TDotCommand> cmd = ParseDotCommand(AText);
     if (cmd && cmd->kind == TDotCommand::OpenPage) {
         OpenPageByNumber(cmd->number);
@@ -202,6 +207,7 @@ void TfrmFreePadMain::RunDotCommand(const std::string& AText) {
 }
 
 void TfrmFreePadMain::ShowNumberOverlays() {
+    FThread.check();
     if (!m_lstWindows.empty())
         return;
     for (TFormComposite* w : PageComposites()) {
@@ -320,11 +326,13 @@ int TfrmFreePadMain::GroupCount() {
 }
 
 void TfrmFreePadMain::RemoveFromGroup(int index, const std::string& name, const std::string& guid) {
+    FThread.check();
     if (index >= 0 && index < GroupCount())
         FCurrentPage->GetGroups()->GetGroupByIndex(index)->RemoveComponentByName(TComponentNameID{name, guid});
 }
 
 void TfrmFreePadMain::AddToGroup(int index, const std::string& entry) {
+    FThread.check();
     if (index >= 0 && index < GroupCount())
         FCurrentPage->GetGroups()->GetGroupByIndex(index)->AddComponentName(entry);
 }

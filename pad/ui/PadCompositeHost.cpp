@@ -35,6 +35,7 @@ TPadCompositeHost::~TPadCompositeHost() {
 }
 
 std::unique_ptr<ICompositeFrame> TPadCompositeHost::CreateFrame(QWidget* owner, const PadWindowLink& link) {
+    FThread.check();
     std::unique_ptr<ICompositeFrame> frame = MakeFrame ? MakeFrame(owner, link) : nullptr;
     for (QWidget* w = owner; w; w = w->parentWidget())
         if (auto* form = dynamic_cast<TFormComposite*>(w)) {
@@ -46,6 +47,7 @@ std::unique_ptr<ICompositeFrame> TPadCompositeHost::CreateFrame(QWidget* owner, 
 }
 
 void TPadCompositeHost::SetActiveHQForm(QWidget* form) {
+    FThread.check();
     auto* window = dynamic_cast<TFormComposite*>(form);
     ICompositeFrame* frame = window ? window->Frame() : nullptr;
     FMgr.SetActiveHQForm(form, frame ? frame->HQCommandFrame() : nullptr);
@@ -62,6 +64,7 @@ bool TPadCompositeHost::HasLayout(const std::string& name, const std::string& gu
 }
 
 void TPadCompositeHost::SetDefComponent(const std::string& name, const std::string& guid) {
+    FThread.check();
     IFreePadPage* page = CurrentPage ? CurrentPage() : nullptr;
     if (!page || page->GetDisableSaveDefComponent())
         return;
@@ -70,6 +73,7 @@ void TPadCompositeHost::SetDefComponent(const std::string& name, const std::stri
 }
 
 void TPadCompositeHost::SetPageDirty() {
+    FThread.check();
     if (IFreePadPage* page = CurrentPage ? CurrentPage() : nullptr)
         page->SetSelfIsDirty(true);
 }
@@ -80,6 +84,7 @@ std::optional<std::string> TPadCompositeHost::StockName(const std::string& code)
 
 void TPadCompositeHost::WriteAudit(const std::string& key, const std::string&, const std::vector<std::string>& names,
                                    const std::vector<std::string>& values) {
+    FThread.check();
     FMgr.WriteAudit(key, names, values);
 }
 

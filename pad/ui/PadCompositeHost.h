@@ -7,6 +7,7 @@
 
 #include "pad/CompositeWidgetsMgr.h"
 #include "pad/ui/FormComposite.h"
+#include "platform/thread/ThreadAffinity.h"
 
 #include <QPointer>
 
@@ -63,6 +64,7 @@ private:
     // The windows that asked it for a frame; a window whose delete is still
     // pending when the host goes lets go of its frame then.
     std::vector<QPointer<TFormComposite>> FWindows;
+    platform::ThreadAffinity FThread;
 };
 
 }  // namespace pad::ui

@@ -69,6 +69,7 @@ void TfrmInputDialog::showEvent(QShowEvent* e) {
 }
 
 void TfrmInputDialog::btnOkClick() {
+    FThread.check();
     InputValue = edtInput->text().trimmed().toStdString();
     if (!ValidateProc || ValidateProc(this, InputValue, Data))
         accept();
@@ -104,6 +105,7 @@ TfrmShortKeyInput::TfrmShortKeyInput(QWidget* owner) : QDialog(owner) {
 }
 
 void TfrmShortKeyInput::SetKey(int qtKey, Qt::KeyboardModifiers mods) {
+    FThread.check();
     // The field takes plain keys only: a combination with Shift, Ctrl or
     // Alt, or a modifier key alone, leaves it as it was.
     if (mods & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))
@@ -135,6 +137,7 @@ bool TfrmShortKeyInput::eventFilter(QObject* watched, QEvent* e) {
 }
 
 void TfrmShortKeyInput::btnOKClick() {
+    FThread.check();
     const std::string text = ShortCutText(key_);
     if (!ShortKeyAccepted(text)) {
         PadWarning()(this, "快捷键不合法");
@@ -205,6 +208,7 @@ TfrmFreePadReArrange::TfrmFreePadReArrange(std::vector<std::string>& items, QWid
 }
 
 void TfrmFreePadReArrange::Refill() {
+    FThread.check();
     lstPages->clear();
     for (const auto& s : order_.Items())
         lstPages->addItem(qs(s));
@@ -212,6 +216,7 @@ void TfrmFreePadReArrange::Refill() {
 }
 
 void TfrmFreePadReArrange::btnOKClick() {
+    FThread.check();
     items_ = order_.Items();
     accept();
 }
@@ -260,6 +265,7 @@ TfrmFreePadSetting::TfrmFreePadSetting(PadOptions& options, std::function<bool()
 }
 
 void TfrmFreePadSetting::btnOKClick() {
+    FThread.check();
     options_.MoveWithFreePadMain = yes[1]->isChecked();
     options_.LinkWindow = yes[0]->isChecked();
     options_.HideCaption = yes[2]->isChecked();
@@ -319,6 +325,7 @@ void TfrmZelmPadKeyInput::changeEvent(QEvent* e) {
 }
 
 void TfrmZelmPadKeyInput::CaretToEnd() {
+    FThread.check();
     edtInput->deselect();
     edtInput->setCursorPosition(int(edtInput->text().size()));
 }
@@ -345,6 +352,7 @@ bool TfrmZelmPadKeyInput::eventFilter(QObject* watched, QEvent* e) {
 }
 
 void TfrmZelmPadKeyInput::done(int r) {
+    FThread.check();
     m_uTimer->stop();
     QDialog::done(r);
 }

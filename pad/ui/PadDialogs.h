@@ -7,6 +7,7 @@
 // caller. Main thread only.
 
 #include "platform/gfx/Geometry.h"
+#include "platform/thread/ThreadAffinity.h"
 
 #include <QDialog>
 
@@ -54,6 +55,7 @@ protected:
 
 private:
     QLabel* lblPrompt = nullptr;
+    platform::ThreadAffinity FThread;
 };
 
 // The short-cut text of a key without modifiers: "A" to "Z", "F5", "Home";
@@ -81,6 +83,7 @@ protected:
 private:
     QLineEdit* hkComponent = nullptr;
     int key_ = 0;
+    platform::ThreadAffinity FThread;
 };
 
 // The page order dialog's moves on a list with a selected entry; each
@@ -118,6 +121,7 @@ private:
     void Refill();
     std::vector<std::string>& items_;
     PageOrder order_;
+    platform::ThreadAffinity FThread;
 };
 
 // The pad options the settings dialog edits.
@@ -140,6 +144,7 @@ public:
 
 private:
     PadOptions& options_;
+    platform::ThreadAffinity FThread;
 };
 
 class TfrmZelmPadKeyInput : public QDialog {
@@ -161,6 +166,7 @@ protected:
 private:
     void CaretToEnd();
     QTimer* m_uTimer = nullptr;
+    platform::ThreadAffinity FThread;
 };
 
 class TfrmNumber : public QWidget {

@@ -96,10 +96,12 @@ private:
 }  // namespace
 
 bool TPadFrameViews::HasSysView(const std::string& AName) {
+    FThread.check();
     return FMgr.SysViews() && hasView(*FMgr.SysViews(), AName);
 }
 
 bool TPadFrameViews::HasUsrView(const std::string& AName) {
+    FThread.check();
     return FMgr.UsrViews() && hasView(*FMgr.UsrViews(), AName);
 }
 

@@ -6,6 +6,7 @@
 
 #include "pad/CompositeWidgetsMgr.h"
 #include "pad/ui/FormComposite.h"
+#include "platform/thread/ThreadAffinity.h"
 #include "widgets/pageframe/UGraphicsFrameFactory.h"
 
 #include <memory>
@@ -24,6 +25,7 @@ public:
 
 private:
     TCompositeWidgetsMgr& FMgr;
+    platform::ThreadAffinity FThread;
 };
 
 // A frame of the factory for a component window; null when the factory

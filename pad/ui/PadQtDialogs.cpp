@@ -22,6 +22,7 @@ QWidget* TPadQtDialogs::Owner() const { return FOwner ? FOwner() : nullptr; }
 
 TPadMsgResult TPadQtDialogs::MessageBox(const std::string& AText, const std::string& ACaption, TPadMsgIcon AIcon,
                                         TPadMsgButtons AButtons) {
+    FThread.check();
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     switch (AIcon) {
         case TPadMsgIcon::Information:
@@ -63,6 +64,7 @@ TPadMsgResult TPadQtDialogs::MessageBox(const std::string& AText, const std::str
 std::optional<std::string> TPadQtDialogs::InputQuery(const std::string& ACaption, const std::string& APrompt,
                                                      const std::string& AInitial,
                                                      const std::function<bool(const std::string&)>& AValidate) {
+    FThread.check();
     TfrmInputDialog dialog(Owner());
     dialog.setWindowTitle(PadDialogText(ACaption));
     dialog.Prompt = APrompt;

@@ -5,6 +5,7 @@
 // main panel while it is open, which floats on top). Main thread only.
 
 #include "pad/PadHost.h"
+#include "platform/thread/ThreadAffinity.h"
 
 #include <functional>
 #include <optional>
@@ -34,6 +35,7 @@ public:
 private:
     QWidget* Owner() const;
     std::function<QWidget*()> FOwner;
+    platform::ThreadAffinity FThread;
 };
 
 }  // namespace pad::ui

@@ -16,6 +16,7 @@ constexpr std::int32_t SW_SHOWMAXIMIZED = 3;
 }  // namespace
 
 bool PadWindowHost::GetWindowPlacement(QWidget* AForm, pad::TWindowPlacement& APlacement) {
+    FThread.check();
     if (!AForm)
         return false;
     const QRect normal = AForm->normalGeometry().isValid() ? AForm->normalGeometry() : AForm->geometry();
@@ -27,6 +28,7 @@ bool PadWindowHost::GetWindowPlacement(QWidget* AForm, pad::TWindowPlacement& AP
 }
 
 bool PadWindowHost::SetWindowPlacement(QWidget* AForm, const pad::TWindowPlacement& APlacement) {
+    FThread.check();
     if (!AForm)
         return false;
     const gfx::Rect& r = APlacement.rcNormalPosition;
@@ -50,6 +52,7 @@ bool PadWindowHost::SetWindowPlacement(QWidget* AForm, const pad::TWindowPlaceme
 }
 
 void PadWindowHost::FreeWindow(QWidget* AForm) {
+    FThread.check();
     if (!AForm)
         return;
     // After the event that is running: the window may be the one whose
@@ -59,11 +62,13 @@ void PadWindowHost::FreeWindow(QWidget* AForm) {
 }
 
 void PadWindowHost::SetFrameConfigPath(QWidget* AForm, const std::string& AViewName, const std::string& APageName) {
+    FThread.check();
     if (auto* form = dynamic_cast<TFormComposite*>(AForm); form && form->Frame())
         form->Frame()->SetFrameConfigPath(AViewName, APageName);
 }
 
 bool PadWindowHost::GetFrameCurrentPage(QWidget* AForm, quotedata::CodeData& ACode, quotedata::PageData& APage) {
+    FThread.check();
     auto* form = dynamic_cast<TFormComposite*>(AForm);
     if (!form || !form->Frame() || !form->Frame()->HasCurrentPage())
         return false;

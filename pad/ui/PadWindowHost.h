@@ -6,6 +6,7 @@
 // its current code and page). Main thread only.
 
 #include "pad/PadHost.h"
+#include "platform/thread/ThreadAffinity.h"
 
 namespace pad::ui {
 
@@ -18,6 +19,9 @@ public:
     void FreeWindow(QWidget* AForm) override;
     void SetFrameConfigPath(QWidget* AForm, const std::string& AViewName, const std::string& APageName) override;
     bool GetFrameCurrentPage(QWidget* AForm, quotedata::CodeData& ACode, quotedata::PageData& APage) override;
+
+private:
+    platform::ThreadAffinity FThread;
 };
 
 }  // namespace pad::ui

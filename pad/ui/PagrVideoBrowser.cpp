@@ -2,6 +2,7 @@
 
 #include "pagrhost/include/Pagrhost.h"
 #include "platform/text/Text.h"
+#include "platform/thread/ThreadAffinity.h"
 
 #include <QWidget>
 
@@ -29,8 +30,12 @@ public:
         Pagr_Free(FID);
     }
     QWidget* Widget() override { return static_cast<QWidget*>(Pagr_GetHWnd(FID)); }
-    void Navigate(const std::string& AUrl) override { Pagr_Navigate(FID, platform::text::utf8ToUtf16(AUrl).c_str()); }
+    void Navigate(const std::string& AUrl) override {
+        FThread.check();
+        Pagr_Navigate(FID, platform::text::utf8ToUtf16(AUrl).c_str());
+    }
     void RunScript(const std::string& AScript) override {
+        FThread.check();
         if (FCompleted)
             FCompleted->vtbl->RunScript(FCompleted, platform::text::utf8ToUtf16(AScript).c_str(), nullptr,
                                         &PagrVideoBrowser::Ignore);
@@ -46,6 +51,7 @@ private:
 
     static void DocumentComplete(intptr_t user, PagrBrowser* frame, PagrText*) {
         auto* self = reinterpret_cast<PagrVideoBrowser*>(user);
+        self->FThread.check();
         if (!frame)
             return;
         frame->vtbl->AddRef(frame);
@@ -60,6 +66,7 @@ private:
         std::unique_ptr<Probe> probe(static_cast<Probe*>(user));
         if (const std::shared_ptr<State> state = probe->state.lock(); state && state->owner) {
             PagrVideoBrowser* self = state->owner;
+            self->FThread.check();
             self->FCompleted = probe->frame;
             if (self->OnDocumentComplete)
                 self->OnDocumentComplete(ok == 1 && json && std::string(json) == "true");
@@ -71,6 +78,7 @@ private:
     std::uint32_t FID;
     PagrBrowser* FCompleted = nullptr;
     std::shared_ptr<State> FState;
+    platform::ThreadAffinity FThread;
 };
 
 }  // namespace

@@ -148,6 +148,7 @@ TfrmFreePadShortKeySet::TfrmFreePadShortKeySet(ShortKeyEditor editor, QWidget* o
 }
 
 void TfrmFreePadShortKeySet::ShowPageKey() {
+    FThread.check();
     const int page = editor_.SelectedPage();
     const std::string key = page >= 0 ? editor_.Pages()[std::size_t(page)].shortKey : std::string();
     const int index = cbbPageShortCut->findText(shortKeyDialogsQs(key));
@@ -155,12 +156,14 @@ void TfrmFreePadShortKeySet::ShowPageKey() {
 }
 
 void TfrmFreePadShortKeySet::FillComponents() {
+    FThread.check();
     lvComponents->clear();
     for (const auto& r : editor_.Rows())
         lvComponents->addTopLevelItem(new QTreeWidgetItem({shortKeyDialogsQs(r.caption), shortKeyDialogsQs(r.key)}));
 }
 
 void TfrmFreePadShortKeySet::PageKeyChosen(int index) {
+    FThread.check();
     cbbPageShortCut->setCurrentIndex(index);
     if (!editor_.SetPageKey(cbbPageShortCut->itemText(index).toStdString())) {
         PadWarning()(this, "该快捷键已被其它页面注册");
@@ -169,6 +172,7 @@ void TfrmFreePadShortKeySet::PageKeyChosen(int index) {
 }
 
 void TfrmFreePadShortKeySet::RowDoubleClicked(int row) {
+    FThread.check();
     if (row < 0 || row >= int(editor_.Rows().size()) || !AskKey)
         return;
     const auto key = AskKey([this, row](const std::string& v) {
@@ -182,12 +186,14 @@ void TfrmFreePadShortKeySet::RowDoubleClicked(int row) {
 }
 
 void TfrmFreePadShortKeySet::btnClearClick() {
+    FThread.check();
     editor_.Clear();
     cbbPageShortCut->setCurrentIndex(0);
     FillComponents();
 }
 
 void TfrmFreePadShortKeySet::btnOKClick() {
+    FThread.check();
     if (OnConfirm)
         OnConfirm(editor_.Pages());
     accept();

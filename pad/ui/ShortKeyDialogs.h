@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/thread/ThreadAffinity.h"
+
 class QComboBox;
 class QTreeWidget;
 
@@ -86,6 +88,7 @@ private:
     void FillComponents();
     void ShowPageKey();
     ShortKeyEditor editor_;
+    platform::ThreadAffinity FThread;
 };
 
 // The fixed entries of the short-key view, with one entry per monitor.

@@ -65,9 +65,13 @@ gfx::Rect TfrmSkinBaseForm::WindowRect() const {
     return gfx::rectXYWH(g.x(), g.y(), g.width(), g.height());
 }
 
-void TfrmSkinBaseForm::SetWindowRect(const gfx::Rect& r) { setGeometry(r.left, r.top, r.width(), r.height()); }
+void TfrmSkinBaseForm::SetWindowRect(const gfx::Rect& r) {
+    FThread.check();
+    setGeometry(r.left, r.top, r.width(), r.height());
+}
 
 void TfrmSkinBaseForm::SetGroupID(int id) {
+    FThread.check();
     if (FGroupID == id)
         return;
     FGroupID = id;
@@ -75,6 +79,7 @@ void TfrmSkinBaseForm::SetGroupID(int id) {
 }
 
 void TfrmSkinBaseForm::SetHideTitleBar(bool hide) {
+    FThread.check();
     FHideTitleBar = hide;
     borders_ = hide
                    ? SkinBorders{0, 0, 0, 0}
@@ -91,6 +96,7 @@ TSkinVirtualButton* TfrmSkinBaseForm::GetMenuButton(const std::string& name) {
 }
 
 void TfrmSkinBaseForm::SetButtonStates(const std::string& name, TBtnState state) {
+    FThread.check();
     bool changed = false;
     for (auto& b : FBtnList) {
         const TBtnState want = b.Name == name ? state : bsNormal;
@@ -271,7 +277,10 @@ std::string TfrmSkinBaseForm::HintText() const { return FHintWindow->text().toSt
 
 bool TfrmSkinBaseForm::HintVisible() const { return FHintWindow->isVisible(); }
 
-void TfrmSkinBaseForm::Release() { deleteLater(); }
+void TfrmSkinBaseForm::Release() {
+    FThread.check();
+    deleteLater();
+}
 
 void TfrmSkinBaseForm::SkinFormShow() {
     FBtnList.clear();
@@ -363,6 +372,7 @@ const gfx::Bitmap& TfrmSkinBaseForm::GetTitleHighLightImage() { return TfrmSkinM
 void TfrmSkinBaseForm::MinimizeWindow() { showMinimized(); }
 
 void TfrmSkinBaseForm::SetActiveForm(bool active) {
+    FThread.check();
     FActiveForm = active;
     RepaintFrame();
 }
@@ -375,6 +385,7 @@ void TfrmSkinBaseForm::LayoutClient() {
 }
 
 void TfrmSkinBaseForm::ShowHint(const std::string& text, gfx::Point at) {
+    FThread.check();
     if (text.empty() || FHintWindow->isVisible())
         return;
     FHintWindow->setText(QString::fromStdString(text));

@@ -14,6 +14,7 @@
 #include "pad/ui/SkinPaint.h"
 
 #include "platform/gfx/WindowSurface.h"
+#include "platform/thread/ThreadAffinity.h"
 
 #include <QWidget>
 
@@ -161,6 +162,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
+    platform::ThreadAffinity FThread;
 
 private:
     void FormCreate();

@@ -118,6 +118,7 @@ TSkinMenuHook::~TSkinMenuHook() {
 TSkinButton::TSkinButton(QWidget* owner) : QPushButton(owner) {}
 
 void TSkinButton::SetTextColor(gfx::Color c) {
+    FThread.check();
     if (Colors.text == c)
         return;
     Colors.text = c;
@@ -125,6 +126,7 @@ void TSkinButton::SetTextColor(gfx::Color c) {
 }
 
 void TSkinButton::SetState(TBtnState s) {
+    FThread.check();
     FState = s;
     setEnabled(s != bsDisable);
     repaint();
@@ -202,6 +204,7 @@ TSkinPopupMenu::TSkinPopupMenu(QWidget* owner) : QMenu(owner) {
 }
 
 QAction* TSkinPopupMenu::CreateMenuItem(const QString& caption, int tag, const QString& hint) {
+    FThread.check();
     auto* a = new QAction(caption, this);
     a->setData(tag);
     a->setProperty("hint", hint);
@@ -209,6 +212,7 @@ QAction* TSkinPopupMenu::CreateMenuItem(const QString& caption, int tag, const Q
 }
 
 QAction* TSkinPopupMenu::Popup(int x, int y) {
+    FThread.check();
     TfrmSkinMgr& skin = TfrmSkinMgr::Instance();
     skin.LHPMenuShow = true;
     QAction* chosen = exec(QPoint(x, y));

@@ -7,6 +7,7 @@
 // (SkinControlsPaint.h). Main thread only.
 
 #include "pad/ui/SkinControlsPaint.h"
+#include "platform/thread/ThreadAffinity.h"
 
 #include <QMenu>
 #include <QPushButton>
@@ -47,6 +48,7 @@ protected:
 
 private:
     TBtnState FState = bsNormal;
+    platform::ThreadAffinity FThread;
 };
 
 class TSkinPopupMenu : public QMenu {
@@ -67,6 +69,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* e) override;
+    platform::ThreadAffinity FThread;
 };
 
 // The menu-window hook: while one exists (the pad main panel holds one), a

@@ -141,6 +141,7 @@ TfrmSkinMgr& TfrmSkinMgr::Instance() {
 void TfrmSkinMgr::SetInstance(std::unique_ptr<TfrmSkinMgr> mgr) { instanceSlot() = std::move(mgr); }
 
 void TfrmSkinMgr::LoadSkin(const std::filesystem::path& file) {
+    FThread.check();
     std::error_code ec;
     if (!std::filesystem::exists(file, ec)) {
         logSkin("no skin file " + file.string());
@@ -199,6 +200,7 @@ void TfrmSkinMgr::LoadSkin(const std::filesystem::path& file) {
 }
 
 void TfrmSkinMgr::LoadPictures() {
+    FThread.check();
     const auto picture = [](const char* name, gfx::Bitmap fallback) {
         std::string error;
         gfx::Bitmap b = plovanres::LoadResourceBitmap(name, &error);
@@ -224,6 +226,7 @@ void TfrmSkinMgr::LoadPictures() {
 }
 
 void TfrmSkinMgr::UsePlaceholders() {
+    FThread.check();
     FTitleImage = FMainPanelTitleImage = placeholderTitle(96);
     FTitleActiveImage = FMainPanelTitleActiveImage = placeholderTitle(160);
     FTitleHighLightImage = FMainPanelTitleHighLightImage = placeholderTitle(128);

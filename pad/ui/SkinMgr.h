@@ -11,6 +11,7 @@
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/ImageList.h"
 #include "platform/gfx/Objects.h"
+#include "platform/thread/ThreadAffinity.h"
 
 #include <array>
 #include <filesystem>
@@ -111,6 +112,7 @@ private:
     gfx::Bitmap FTitleImage, FTitleActiveImage, FTitleHighLightImage;
     gfx::Bitmap FMainPanelTitleImage, FMainPanelTitleActiveImage, FMainPanelTitleHighLightImage;
     gfx::Bitmap FLogoMain;
+    platform::ThreadAffinity FThread;
 };
 
 }  // namespace pad::ui

@@ -1,6 +1,7 @@
 #include "platform/time/Clock.h"
 
 #include <chrono>
+#include <new>
 #include <vector>
 
 namespace platform {
@@ -16,9 +17,14 @@ public:
 
 }  // namespace
 
+// Never destroyed: timer threads of objects that live until the process
+// ends (an add-in's, a library's) read it while the statics go. It is made
+// in static storage, not on the heap, so that a library unloaded with it
+// leaves nothing behind.
 const Clock& systemClock() {
-    static const SystemClock clock;
-    return clock;
+    alignas(SystemClock) static unsigned char storage[sizeof(SystemClock)];
+    static const SystemClock* const clock = new (storage) SystemClock;
+    return *clock;
 }
 
 int64_t ManualClock::nowMs() const { return now_.load(); }

@@ -247,8 +247,9 @@ bool RunCloudImport(const std::filesystem::path& dbFile, const TCloudRequestItem
         // gives every one of them whatever the report's width.
         const int bound = analysis ? params : std::min(n, params);
         st->BatchStart();
+        // Every row binds the same parameters (those past `bound` stay NULL).
         for (int row = 0; row < rows; ++row) {
-            st->Reset();
+            st->ResetKeepingBindings();
             for (int i = 0; i < bound; ++i)
                 st->BindText(i + 1, analysis ? analysis->GetValueText(row, i) : CloudColumnValueToText(report, row, i));
             st->Execute();

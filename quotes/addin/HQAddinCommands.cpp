@@ -54,6 +54,7 @@ TZrFormHQCommand::TZrFormHQCommand(IHQModule& AModule, std::uint32_t ACommandID,
     : TZrFormCommand(ACommandID, ACommandName, AFunctionID), FModule(AModule) {}
 
 void TZrFormHQCommand::Execute(TZrParamInfo*) {
+    FThread.check();
     IZrContext* context = FModule.ModuleContext();
     if (!context)
         return;
@@ -87,6 +88,7 @@ TZrHQCommand::TZrHQCommand(IHQModule& AModule, std::uint32_t ACommandID, const s
     : TZrCommand(ACommandID, ACommandName, AFunctionID), FModule(AModule) {}
 
 void TZrHQCommand::Execute(TZrParamInfo* AParamInfo) {
+    FThread.check();
     IZrContext* context = FModule.ModuleContext();
     if (!context)
         return;
@@ -138,6 +140,7 @@ TZrUndoPageCmd::TZrUndoPageCmd(IHQModule& AModule, std::uint32_t ACommandID, con
     : TZrCommand(ACommandID, ACommandName, AFunctionID), FModule(AModule) {}
 
 void TZrUndoPageCmd::Execute(TZrParamInfo*) {
+    FThread.check();
     IZrContext* context = FModule.ModuleContext();
     ZrPtr<IHQFormPage> page = FindQuotesPage(context);
     ::widgets::TGraphicsFrameEx* frame = page && page->IsPageVisible() ? page->GetFrameEx() : nullptr;
@@ -150,6 +153,7 @@ TZrRedoPageCmd::TZrRedoPageCmd(IHQModule& AModule, std::uint32_t ACommandID, con
     : TZrCommand(ACommandID, ACommandName, AFunctionID), FModule(AModule) {}
 
 void TZrRedoPageCmd::Execute(TZrParamInfo*) {
+    FThread.check();
     IZrContext* context = FModule.ModuleContext();
     ZrPtr<IZrCommand> commands = context ? context->GetCommands() : nullptr;
     if (!commands)
@@ -186,6 +190,7 @@ TZrHKNewsCmd::TZrHKNewsCmd(IHQModule& AModule, std::uint32_t ACommandID, const s
     : TZrCommand(ACommandID, ACommandName, AFunctionID), FModule(AModule) {}
 
 void TZrHKNewsCmd::Execute(TZrParamInfo* AParamInfo) {
+    FThread.check();
     IZrContext* context = FModule.ModuleContext();
     bool isSecurity = false;
     if (AParamInfo && AParamInfo->GetParam("IsSecurity") == "1" && context) {
@@ -203,7 +208,10 @@ TZrUserConfig::TZrUserConfig(IHQModule& AModule, std::uint32_t ACommandID, const
                              const std::string& AFunctionID)
     : TZrCommand(ACommandID, ACommandName, AFunctionID), FModule(AModule) {}
 
-void TZrUserConfig::Execute(TZrParamInfo*) { showDialog(FModule, CommandID()); }
+void TZrUserConfig::Execute(TZrParamInfo*) {
+    FThread.check();
+    showDialog(FModule, CommandID());
+}
 
 TZrModalFormCommand::TZrModalFormCommand(IHQModule& AModule, std::uint32_t ACommandID, const std::string& ACommandName,
                                          const std::string& AFunctionID)

@@ -12,6 +12,7 @@
 #include "core/commands/ZrCommand.h"
 #include "core/commands/ZrFormCommands.h"
 #include "core/contracts/IPagr.h"
+#include "platform/thread/ThreadAffinity.h"
 #include "quotes/addin/HQAddinHost.h"
 
 namespace quotes::addin {
@@ -42,6 +43,9 @@ public:
 
 private:
     IHQModule& FModule;
+
+protected:
+    platform::ThreadAffinity FThread;
 };
 
 // 10001 "KLINE": the technical-analysis view of the current security.
@@ -53,6 +57,7 @@ public:
 
 private:
     IHQModule& FModule;
+    platform::ThreadAffinity FThread;
 };
 
 // 17: back in the quotes page's history, else command 900.
@@ -64,6 +69,7 @@ public:
 
 private:
     IHQModule& FModule;
+    platform::ThreadAffinity FThread;
 };
 
 // 16: forward in the quotes page's history, else the command history.
@@ -75,6 +81,7 @@ public:
 
 private:
     IHQModule& FModule;
+    platform::ThreadAffinity FThread;
 };
 
 // 21516: the Hong Kong research form.
@@ -86,6 +93,7 @@ public:
 
 private:
     IHQModule& FModule;
+    platform::ThreadAffinity FThread;
 };
 
 // 204: the personal settings form.
@@ -97,6 +105,7 @@ public:
 
 private:
     IHQModule& FModule;
+    platform::ThreadAffinity FThread;
 };
 
 // 1003: the pad workspace, for users holding a pad right, one per user.

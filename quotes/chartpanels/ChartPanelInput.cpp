@@ -22,6 +22,7 @@ std::string ShowContextSmartInput(gfx::Point screen, std::uint16_t key, bool onl
 }
 
 gfx::Point ScreenBottomRight(const widgets::THQBaseWidget& w) {
+    w.Thread().check();
     const gfx::Rect r = w.GetControlRect();
     const widgets::TGraphicsFrame* frame = w.ParentFrame();
     const gfx::Point corner{r.right, r.bottom};
@@ -29,6 +30,7 @@ gfx::Point ScreenBottomRight(const widgets::THQBaseWidget& w) {
 }
 
 void ApplyChosenCode(widgets::THQBaseWidget& w, const std::string& code) {
+    w.Thread().check();
     widgets::TGraphicsFrame* frame = w.ParentFrame();
     if (frame)
         if (auto* page = dynamic_cast<widgets::TGPPage*>(frame->GetCurPage()))

@@ -6,6 +6,7 @@
 namespace quotes::chartpanels {
 
 void TGPIndexTabContainer::OnFirstShow() {
+    Thread().check();
     TCustomTabContainer::OnFirstShow();
     int ord = 0;
     for (const IndexTab& tab : IndexTabs())
@@ -13,6 +14,7 @@ void TGPIndexTabContainer::OnFirstShow() {
 }
 
 void TGPIndexTabContainer::OnGlyphChange() {
+    Thread().check();
     TCustomTabContainer::OnGlyphChange();
     FKLineContainer = nullptr;
     for (widgets::TGraphicsObject* child : Children())
@@ -23,6 +25,7 @@ void TGPIndexTabContainer::OnGlyphChange() {
 }
 
 void TGPIndexTabContainer::OnSelPage(std::uint32_t dwID) {
+    Thread().check();
     TCustomTabContainer::OnSelPage(dwID);
     if (!FKLineContainer)
         return;  // no K-line container: the choice goes nowhere

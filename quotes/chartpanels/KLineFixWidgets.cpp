@@ -14,6 +14,7 @@ bool TGPKLineFix::OnRButtonDown(std::uint32_t uFlags, gfx::Point& ptMouse) {
 }
 
 bool TGPKLineFix::OnLButtonDblClk(std::uint32_t uFlags, gfx::Point& ptMouse) {
+    Thread().check();
     return TGPKLine::OnLButtonDblClk(uFlags, ptMouse);
 }
 
@@ -37,6 +38,7 @@ bool TGPKLineIndexFix::OnRButtonDown(std::uint32_t uFlags, gfx::Point& ptMouse) 
 }
 
 bool TGPKLineIndexFix::OnLButtonDblClk(std::uint32_t uFlags, gfx::Point& ptMouse) {
+    Thread().check();
     return PassesToChart(Flags, MouseKind::DoubleClick, true) && TGPKLineIndex::OnLButtonDblClk(uFlags, ptMouse);
 }
 

@@ -58,6 +58,7 @@ int TGPMinuteKLineContainer::Authority() const {
 }
 
 void TGPMinuteKLineContainer::SetAuthority(int v) {
+    Thread().check();
     if (auto* kline = dynamic_cast<quotes::charts::TGPKLine*>(m_gpKLine)) {
         kline->SetAuthority(v);
         FAuthority = v;
@@ -77,6 +78,7 @@ bool TGPMinuteKLineContainer::OnRButtonDown(std::uint32_t uFlags, gfx::Point& pt
 bool TGPMinuteKLineContainer::IsKLineShow() const { return m_gpKLine && m_gpKLine->Visible(); }
 
 void TGPMinuteKLineContainer::OnGlyphChange() {
+    Thread().check();
     TContainerObject::OnGlyphChange();
     m_gpAHContainer = nullptr;
     if (FIsAHContainer)
@@ -122,6 +124,7 @@ void TGPMinuteKLineContainer::ToggleChildren() {
 }
 
 bool TGPMinuteKLineContainer::SwitchCharts() {
+    Thread().check();
     if (!FHaveMinuteData)
         return false;
     ToggleChildren();
@@ -153,6 +156,7 @@ bool TGPMinuteKLineContainer::OnKeyDown(std::uint16_t CharCode, std::int32_t Key
 }
 
 void TGPMinuteKLineContainer::OnChangeCode() {
+    Thread().check();
     TContainerObject::OnChangeCode();
     if (!(Code().t & 1))
         return;
@@ -170,6 +174,7 @@ void TGPMinuteKLineContainer::OnChangeCode() {
 }
 
 void TGPMinuteKLineContainer::OnFirstShow() {
+    Thread().check();
     TContainerObject::OnFirstShow();
     if (FDefaultCode.empty())
         return;

@@ -324,14 +324,19 @@ void TMultiChartGrid::CreateCells(int first, int count) {
     }
 }
 
-void TMultiChartGrid::OnInitialize() { TContainerObject::OnInitialize(); }
+void TMultiChartGrid::OnInitialize() {
+    Thread().check();
+    TContainerObject::OnInitialize();
+}
 
 void TMultiChartGrid::OnFirstShow() {
+    Thread().check();
     TContainerObject::OnFirstShow();
     UpdateCells();
 }
 
 void TMultiChartGrid::ShowKLineCode(TCell& cell, const std::string& code, int cycle) {
+    Thread().check();
     const bool stale = !cell.box->SelfVisible() || cell.kline->Code().GetZelmCode() != code ||
                        (cycle != 0 && cell.kline->CycleType() != cycle);
     if (stale) {
@@ -358,6 +363,7 @@ void TMultiChartGrid::HideCell(TCell& cell) {
 // ---- one day K-line per security ----------------------------------------------------------------
 
 void TGPMultiKLineContainer::OnInitialize() {
+    Thread().check();
     TMultiChartGrid::OnInitialize();
     if (m_cells.empty())
         CreateCells(0, FMaxRowCount * FMaxColCount);
@@ -369,13 +375,17 @@ std::vector<std::string> TGPMultiKLineContainer::SectorCodes(const std::string& 
     return sector ? sector->GetElements() : std::vector<std::string>{};
 }
 
-void TGPMultiKLineContainer::SetSector(const std::string& name) { SetCodes(SectorCodes(name)); }
+void TGPMultiKLineContainer::SetSector(const std::string& name) {
+    Thread().check();
+    SetCodes(SectorCodes(name));
+}
 
 widgets::TGraphicsObject* TGPMultiKLineContainer::SlotObject(int i) const {
     return i < static_cast<int>(m_cells.size()) ? m_cells[i].box : nullptr;
 }
 
 void TGPMultiKLineContainer::SetCodes(std::vector<std::string> codes) {
+    Thread().check();
     FLstCode = SortedCodes(std::move(codes));
     FStartIndex = 0;
     UpdateCells();
@@ -386,6 +396,7 @@ std::optional<int> TGPMultiKLineContainer::NextPage() const {
 }
 
 void TGPMultiKLineContainer::UpdateCells() {
+    Thread().check();
     if (!Visible() || m_cells.empty())
         return;
     const std::vector<int> shown = ShownIndexes(FStartIndex, Grid(), static_cast<int>(FLstCode.size()));
@@ -444,6 +455,7 @@ TGPMultiCycleContainer::~TGPMultiCycleContainer() {
 }
 
 void TGPMultiCycleContainer::OnInitialize() {
+    Thread().check();
     TMultiChartGrid::OnInitialize();
     if (!FMinuteObj) {
         auto* minute = new TGPMinuteFixNoRequest;
@@ -471,6 +483,7 @@ void TGPMultiCycleContainer::OnInitialize() {
 }
 
 bool TGPMultiCycleContainer::SetCode(const quotedata::CodeData& Code, bool ANotifyOnly) {
+    Thread().check();
     return TMultiChartGrid::SetCode(Code, ANotifyOnly);
 }
 
@@ -491,6 +504,7 @@ std::optional<int> TGPMultiCycleContainer::NextPage() const {
 }
 
 void TGPMultiCycleContainer::UpdateCells() {
+    Thread().check();
     const std::string code = Code().GetZelmCode();
     if (!Visible() || code.empty() || (m_cells.empty() && !FMinuteObj))
         return;

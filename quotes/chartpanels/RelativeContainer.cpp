@@ -44,11 +44,13 @@ std::string TGPRelativeContainer::SmartInput(gfx::Point screen, std::uint16_t ke
 }
 
 void TGPRelativeContainer::SetRelativeTypes(const std::string& v) {
+    Thread().check();
     FRelativeTypes = v;
     m_items = ParseRelativeTypes(v);
 }
 
 void TGPRelativeContainer::SetPrimaryCode(const std::string& v) {
+    Thread().check();
     FPrimaryCode = v;
     LoadRelatedSymbols();
     if (Visible())
@@ -56,6 +58,7 @@ void TGPRelativeContainer::SetPrimaryCode(const std::string& v) {
 }
 
 void TGPRelativeContainer::LoadRelatedSymbols() {
+    Thread().check();
     if (FPrimaryCode.empty())
         return;
     for (RelativeKind& item : m_items)
@@ -63,6 +66,7 @@ void TGPRelativeContainer::LoadRelatedSymbols() {
 }
 
 void TGPRelativeContainer::OnInitialize() {
+    Thread().check();
     TContainerObject::OnInitialize();
     FindCharts();
 }
@@ -77,6 +81,7 @@ void TGPRelativeContainer::FindCharts() {
 }
 
 void TGPRelativeContainer::OnGlyphChange() {
+    Thread().check();
     TContainerObject::OnGlyphChange();
     m_combo = nullptr;
     for (widgets::TGraphicsObject* child : Children())
@@ -120,6 +125,7 @@ void TGPRelativeContainer::OnRelateMenuClick(const std::string& code) {
 }
 
 void TGPRelativeContainer::OnFirstShow() {
+    Thread().check();
     TContainerObject::OnFirstShow();
     if (!FDefaultCode.empty()) {
         quotedata::CodeData data{};
@@ -143,6 +149,7 @@ void TGPRelativeContainer::SwapCharts() {
 }
 
 void TGPRelativeContainer::OnChangeCode() {
+    Thread().check();
     TContainerObject::OnChangeCode();
     if (!(Code().t & 1))
         return;

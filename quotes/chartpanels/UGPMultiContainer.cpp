@@ -67,8 +67,14 @@ const std::vector<std::int32_t>& TGPMultiContainer::ChartItems() {
     return items;
 }
 
-void TGPMultiContainer::SetRowCount(int v) { FRowCount = GridRange(v); }
-void TGPMultiContainer::SetColumnCount(int v) { FColCount = GridRange(v); }
+void TGPMultiContainer::SetRowCount(int v) {
+    Thread().check();
+    FRowCount = GridRange(v);
+}
+void TGPMultiContainer::SetColumnCount(int v) {
+    Thread().check();
+    FColCount = GridRange(v);
+}
 
 void TGPMultiContainer::CreateCharts() {
     for (int n = 0; n < FMaxRowCount * FMaxColCount; ++n) {
@@ -96,6 +102,7 @@ void TGPMultiContainer::CreateCharts() {
 }
 
 void TGPMultiContainer::OnFirstShow() {
+    Thread().check();
     // Not the widget's own first show (script event, close button): the
     // grid has neither.
     if (liMinuteFixObjs.empty())
@@ -104,10 +111,12 @@ void TGPMultiContainer::OnFirstShow() {
 }
 
 std::string TGPMultiContainer::ShownCode(const TGPMinuteFixNoRequest& chart) const {
+    Thread().check();
     return chart.DataObject() ? chart.DataObject()->GetSecurityID() : chart.Code().GetZelmCode();
 }
 
 void TGPMultiContainer::UpdateCells() {
+    Thread().check();
     if (!Visible() || liMinuteFixObjs.empty())
         return;
     widgets::IHQNetAdapter* adapter = Adapter();
@@ -149,6 +158,7 @@ void TGPMultiContainer::RelayOut(bool bFireSizeChange) {
 }
 
 void TGPMultiContainer::SetSector(const std::string& SectorName) {
+    Thread().check();
     const bool messageShown = !m_bShowData;
     TMultiChartGridBase::SetSector(SectorName);
     // Charts behind the message were hidden to the frame, which ended their
@@ -172,6 +182,7 @@ void TGPMultiContainer::SetSector(const std::string& SectorName) {
 }
 
 bool TGPMultiContainer::SetCode(const quotedata::CodeData& Code, bool ANotifyOnly) {
+    Thread().check();
     const bool result = TMultiChartGridBase::SetCode(Code, ANotifyOnly);
     if (!(Code.t & 2))
         return result;
@@ -193,6 +204,7 @@ void TGPMultiContainer::BeforeShownUpdate() {
 }
 
 void TGPMultiContainer::OnUserConfigChange(std::uint32_t dwType) {
+    Thread().check();
     TMultiChartGridBase::OnUserConfigChange(dwType);
     auto* frame = dynamic_cast<widgets::TGraphicsFrameEx*>(m_pParentFrame);
     if (!Visible() || dwType != 1 || !frame)

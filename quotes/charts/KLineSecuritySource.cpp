@@ -8,6 +8,7 @@
 namespace quotes::charts {
 
 void TKLineSecuritySource::Bind(quotedata::TZrHQNewSecurity* sec) {
+    FThread.check();
     m_sec = sec;
     Reset();
     // The other securities follow to the new object's members.
@@ -16,6 +17,7 @@ void TKLineSecuritySource::Bind(quotedata::TZrHQNewSecurity* sec) {
 }
 
 void TKLineSecuritySource::Reset() {
+    FThread.check();
     m_series.clear();
     m_dates.clear();
     m_times.clear();
@@ -47,12 +49,14 @@ std::string TKLineSecuritySource::SecurityName() {
 }
 
 void TKLineSecuritySource::ClearLocalData() {
+    FThread.check();
     if (m_sec)
         m_sec->ClearLocalData(true);
     Reset();
 }
 
 void TKLineSecuritySource::SetCycleType(std::int32_t cycle) {
+    FThread.check();
     if (m_sec)
         m_sec->SetCycleType(cycle);
     Reset();
@@ -141,6 +145,7 @@ TKLineChipData TKLineSecuritySource::ChipData(std::int32_t first, std::int32_t l
 }
 
 void TKLineSecuritySource::SetHQAFInfo(bool bIsAuto, std::int32_t mode, double date) {
+    FThread.check();
     if (!m_sec)
         return;
     m_sec->SetHQAFInfo(bIsAuto, mode, date);
@@ -150,6 +155,7 @@ void TKLineSecuritySource::SetHQAFInfo(bool bIsAuto, std::int32_t mode, double d
 bool TKLineSecuritySource::IsSuspention() { return m_sec && m_sec->GetIsSuspention(); }
 
 void TKLineSecuritySource::SetIsSuspention(bool value) {
+    FThread.check();
     if (!m_sec)
         return;
     m_sec->SetIsSuspention(value);

@@ -6,6 +6,7 @@
 // Main thread only, like the pane that owns it; the graphics frame checks the
 // dispatch that reaches it (platform::ThreadAffinity).
 
+#include "platform/thread/ThreadAffinity.h"
 #include "quotes/charts/KLineDataSource.h"
 
 #include <functional>
@@ -62,6 +63,7 @@ private:
     bool m_datesRead = false;
     // Kept for the source's life: panes hold them by pointer.
     std::map<std::string, std::unique_ptr<TKLineSecuritySource>> m_others;
+    platform::ThreadAffinity FThread;
 };
 
 }  // namespace quotes::charts

@@ -17,7 +17,6 @@
 
 #include <chrono>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <initializer_list>
 #include <utility>
@@ -48,6 +47,7 @@ TGPKLine::TGPKLine() : NowDate(core::ServerTodayIntDate) {
 TGPKLine::~TGPKLine() = default;
 
 void TGPKLine::OnInitialize() {
+    Thread().check();
     TGPKLineBase::OnInitialize();
     m_kline = std::make_unique<widgets::TKLine>(this);
     m_kline->m_colorMgr = ColorMgr();
@@ -61,6 +61,7 @@ void TGPKLine::OnInitialize() {
 }
 
 void TGPKLine::SetCoordStyle(int labelFont, const char* gridKey) {
+    Thread().check();
     for (widgets::TCoordinateRenderBase* r :
          std::initializer_list<widgets::TCoordinateRenderBase*>{m_coord.get(), m_logcoord.get(), m_perccoord.get()})
         if (r) {
@@ -70,6 +71,7 @@ void TGPKLine::SetCoordStyle(int labelFont, const char* gridKey) {
 }
 
 void TGPKLine::InitLayoutMetrics() {
+    Thread().check();
     TGPKLineBase::InitLayoutMetrics();
     m_iKLineHighestTopOffest = 28;
     m_iKLineLowestBottomOffest = 12;
@@ -79,6 +81,7 @@ void TGPKLine::InitLayoutMetrics() {
 }
 
 void TGPKLine::InitAddinData() {
+    Thread().check();
     m_lstKLineAddin.ForEach([this](TKLineAddin& a) {
         a.SetGPKLine(this);
         a.SetGPKLineIndex(nullptr);
@@ -94,6 +97,7 @@ void TGPKLine::OnInitializeShow() {
 }
 
 void TGPKLine::SetIndexGlyphCount(int v) {
+    Thread().check();
     FIndexGlyphCount = v;
     if (!m_pContainer)
         return;
@@ -110,6 +114,7 @@ void TGPKLine::SetIndexGlyphCount(int v) {
 }
 
 void TGPKLine::OnFirstShow() {
+    Thread().check();
     TGPKLineBase::OnFirstShow();
     ApplyMASet();
 }
@@ -120,6 +125,7 @@ const indicators::TMACfgMgr* TGPKLine::MACfg() const {
 }
 
 void TGPKLine::ApplyMASet() {
+    Thread().check();
     if (FIsCustomizeMA)
         return;
     indicators::TMACfgParam set;
@@ -130,6 +136,7 @@ void TGPKLine::ApplyMASet() {
 }
 
 void TGPKLine::ShowMA(bool AShow, bool ARefresh) {
+    Thread().check();
     m_bShowMA = AShow;
     ApplyMASet();
     if (ARefresh)
@@ -137,12 +144,14 @@ void TGPKLine::ShowMA(bool AShow, bool ARefresh) {
 }
 
 void TGPKLine::SetMAGroup(std::int32_t AGroup) {
+    Thread().check();
     FMAGroup = AGroup;
     ApplyMASet();
     Refresh(false);
 }
 
 void TGPKLine::SetMaxMANumber(int v) {
+    Thread().check();
     if (v < 0)
         return;
     FMaxMANumber = v;
@@ -150,11 +159,13 @@ void TGPKLine::SetMaxMANumber(int v) {
 }
 
 void TGPKLine::SetCustomizeMAByStr(const std::string& text) {
+    Thread().check();
     FIsCustomizeMA = true;
     SetCustomizeMA(ParseCustomizeMA(text));
 }
 
 void TGPKLine::SetCustomizeMA(const std::vector<CustomizeMAInfo>& infos) {
+    Thread().check();
     ApplyCustomizeMA(m_ma, infos);
     PostFrameMessage(static_cast<std::uint32_t>(widgets::TPageFrameMessage::HQRefreshKLine));
 }
@@ -235,6 +246,7 @@ void TGPKLine::ResetData() {
     AdvanceDownloadStartDate();
     m_bWantData = false;
     m_bInKLineRequesting = false;
+    m_bWantedWhileOpen = false;
     m_nHighestCycle = m_nLowestCycle = 0;
 }
 
@@ -331,8 +343,13 @@ void TGPKLine::SaveRequestID(std::int32_t id, const std::string& code, const std
 }
 
 void TGPKLine::NotifyHisDataReceive(std::int32_t nID) {
-    if (nID > 0)
-        m_requests.erase(nID);
+    if (nID <= 0 || m_requests.erase(nID) == 0)
+        return;
+    // The answer's data came before this notice and found the request still
+    // open: ask for the span still wanted now, not at the next quote (up to
+    // a second later). While a back-fill is out its answer's data asks.
+    if (std::exchange(m_bWantedWhileOpen, false) && !m_bInKLineRequesting)
+        WantData();
 }
 
 bool TGPKLine::AdvanceDownloadStartDate() {
@@ -359,17 +376,32 @@ bool TGPKLine::AdvanceDownloadStartDate() {
     return end == "0" || DateText(fixed) < end;
 }
 
+bool TGPKLine::AdvanceToUnloadedHistory() {
+    // A span that ends inside the bars already loaded asks for nothing: on
+    // a monthly chart six months back stays inside them, and the chart
+    // never reached further than what the day chart had loaded.
+    for (;;) {
+        const int before = m_dtDownloadedStartDate;
+        if (AdvanceDownloadStartDate())
+            return true;
+        if (m_dtDownloadedStartDate == before)
+            return false;
+    }
+}
+
 bool TGPKLine::WantData() {
     if (!DataValid())
         return false;
     if (m_vcKLine.StartCycle() < kBackfillMargin) {
         const int type = RequestType();
-        if (type != 0 && IsNeedRequestHisData(m_src->SecurityID(), {type, FCycleType})) {
+        const bool open = type != 0 && !IsNeedRequestHisData(m_src->SecurityID(), {type, FCycleType});
+        m_bWantedWhileOpen = m_bWantedWhileOpen || open;
+        if (type != 0 && !open) {
             // One back-fill at a time: the start moves back only when a
             // request goes out, so the next one reaches exactly one span.
             if (m_bInKLineRequesting)
                 return true;
-            if (AdvanceDownloadStartDate()) {
+            if (AdvanceToUnloadedHistory()) {
                 m_bInKLineRequesting = true;
                 m_bWantData = true;
                 FireRequest();
@@ -605,6 +637,10 @@ void TGPKLine::Refresh(bool bNoRecalc) {
     m_bInvalidateKLine = m_bInvalidateInfoText = true;
     if (DataValid())
         UpdateInfoText(-1, false);
+    // The cross-hair's boxes name the bar now under it: new bars or a new
+    // cycle move the bars, not the mouse.
+    if (m_pContainer && m_pContainer->ShowMouseTrack() && !m_ui.KeyTrack && m_ui.MouseLast.x >= 0)
+        TrackCursor(WindowPoint2ClientPoint(m_ui.MouseLast));
     if (bNoRecalc)
         m_lstKLineAddin.ForEachReady([](TKLineAddin& a) { a.OnKLineCycleViewChange(); });
 }

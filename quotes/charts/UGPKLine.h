@@ -333,6 +333,9 @@ private:
     bool AttachedOnDayCycle() const { return HasAttached() && IsDayCycle(); }
     void ResetData();
     bool AdvanceDownloadStartDate();
+    // Steps the download start back until a request for it would bring
+    // bars older than the loaded ones; false when it can go no further.
+    bool AdvanceToUnloadedHistory();
     // The first bar at or after a moment (yyyymmdd, HHMMSS); the bar count
     // when none. Found by date and time: the data object's date lookup
     // lands on the previous day's last bar for minute bars.
@@ -380,6 +383,8 @@ private:
     bool m_bWantData = false;
     bool m_bFirstRequest = true;
     bool m_bInKLineRequesting = false;
+    // Bars were wanted while the request for them was open: its notice asks again.
+    bool m_bWantedWhileOpen = false;
     int m_nToZoomOut = 0;
     int m_dtDownloadedStartDate = 0;
     int m_dtDownloadedStartDateFixed = 0;

@@ -103,6 +103,7 @@ TCtuloGrad* TGPKLineBase::Graduation() {
 }
 
 void TGPKLineBase::OnInitialize() {
+    Thread().check();
     THQBaseWidget::OnInitialize();
     m_lstKLineAddin.ForEach([](TKLineAddin& a) { a.InitAddin(); });
     InitLayoutMetrics();
@@ -117,6 +118,7 @@ void TGPKLineBase::OnSizeChange() {
 }
 
 void TGPKLineBase::OnGlyphChange() {
+    Thread().check();
     THQBaseWidget::OnGlyphChange();
     auto* c = dynamic_cast<TGPKLineContainer*>(Parent());
     m_pContainer = c && c->GetWidgetType() == static_cast<int>(widgets::kWidgetKLineContainer) ? c : nullptr;

@@ -24,6 +24,7 @@ gfx::Color SchemeColor(const widgets::TColorMgrEx* scheme, const char* key) {
 TGPKLineContainer::TGPKLineContainer() { ShowLeftInfoBox = false; }
 
 void TGPKLineContainer::OnGlyphChange() {
+    Thread().check();
     TMouseTrackContainer::OnGlyphChange();
     m_gpKLine = nullptr;
     for (TGraphicsObject* c : Children())
@@ -41,6 +42,7 @@ std::vector<TGPKLineIndex*> TGPKLineContainer::IndexPaneList() const {
 }
 
 void TGPKLineContainer::SetSource(IKLineDataSource* s) {
+    Thread().check();
     for (TGraphicsObject* c : Children())
         if (auto* p = dynamic_cast<TGPKLineBase*>(c))
             p->SetSource(s);
@@ -173,6 +175,7 @@ std::vector<widgets::IIndicatorPane*> TGPKLineContainer::IndexPanes() {
 }
 
 void TGPKLineContainer::SetDefKLineIndexFocus() {
+    Thread().check();
     std::vector<TIndexPaneInfo> info;
     for (TGPKLineIndex* p : IndexPaneList())
         info.push_back({p->ID(), p->GetVisible(), p->IndexType()});
@@ -180,6 +183,7 @@ void TGPKLineContainer::SetDefKLineIndexFocus() {
 }
 
 void TGPKLineContainer::SetFocusedKLineIndexID(std::uint32_t v) {
+    Thread().check();
     if (v == FFocusedKLineIndexID)
         return;
     const std::uint32_t old = FFocusedKLineIndexID;
@@ -192,6 +196,7 @@ void TGPKLineContainer::SetFocusedKLineIndexID(std::uint32_t v) {
 }
 
 void TGPKLineContainer::CloseIndexPane(TGPKLineIndex* pane) {
+    Thread().check();
     if (!pane)
         return;
     pane->SetVisible(false);
@@ -227,6 +232,7 @@ void TGPKLineContainer::InvalidateAllKLines() {
 }
 
 void TGPKLineContainer::SetRightBoxContent(const std::string& v) {
+    Thread().check();
     if (v == FRightBoxContent)
         return;
     FRightBoxContent = v;
@@ -235,6 +241,7 @@ void TGPKLineContainer::SetRightBoxContent(const std::string& v) {
 }
 
 void TGPKLineContainer::SetBottomBoxContent(const std::string& v) {
+    Thread().check();
     if (v == FBottomBoxContent)
         return;
     FBottomBoxContent = v;

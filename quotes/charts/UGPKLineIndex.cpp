@@ -79,6 +79,7 @@ TGPKLineIndex::TGPKLineIndex() : m_indexMgr(std::make_unique<widgets::TIndexMana
 TGPKLineIndex::~TGPKLineIndex() = default;
 
 void TGPKLineIndex::OnInitialize() {
+    Thread().check();
     TGPKLineBase::OnInitialize();
     m_indexMgr->SetParent(this);
     m_indexMgr->m_pSettings = dynamic_cast<widgets::IIndicatorSettingsSource*>(ParentFrame());
@@ -87,9 +88,13 @@ void TGPKLineIndex::OnInitialize() {
     InitAddinData();
 }
 
-std::vector<double> TGPKLineIndex::SetVolumeRefLines(double L) const { return VolumeRefLines(L); }
+std::vector<double> TGPKLineIndex::SetVolumeRefLines(double L) const {
+    Thread().check();
+    return VolumeRefLines(L);
+}
 
 void TGPKLineIndex::SetCoordStyle(int labelFont, const char* gridKey) {
+    Thread().check();
     if (!m_coord)
         return;
     m_coord->SetAxisFont(labelFont);
@@ -253,6 +258,7 @@ std::vector<std::pair<std::string, std::string>> TGPKLineIndex::OtherSecurityRan
 }
 
 void TGPKLineIndex::InitAddinData() {
+    Thread().check();
     TGPKLine* price = PricePane();
     m_lstKLineAddin.ForEach([&](TKLineAddin& a) {
         a.SetGPKLine(price);
@@ -264,6 +270,7 @@ void TGPKLineIndex::InitAddinData() {
 }
 
 void TGPKLineIndex::OnChangeCode() {
+    Thread().check();
     TGPKLineBase::OnChangeCode();
     m_requests.Reset();
     // The other securities' rows were mapped onto the old security's bars.
@@ -274,6 +281,7 @@ void TGPKLineIndex::OnChangeCode() {
 }
 
 void TGPKLineIndex::BindUserLines(TGPKLine& price) {
+    Thread().check();
     // The price pane's bars across (its columns moved over to this pane's
     // object), this pane's values up.
     const TKLineCycleLogic& x = price.GetVCKLine();
@@ -303,6 +311,7 @@ const widgets::KDataArray& TGPKLineIndex::KLineData() const {
 }
 
 void TGPKLineIndex::SetIndexType(std::int32_t AType) {
+    Thread().check();
     if (m_bLockIndex && AType != FIndexType)
         return;
     FIndexType = AType;
@@ -339,6 +348,7 @@ bool TGPKLineIndex::PrepareData() {
 }
 
 void TGPKLineIndex::RecalcAllDrawData() {
+    Thread().check();
     TGPKLine* price = PricePane();
     m_rcGlyph = {0, 0, Width() - m_nGpKLine_Right_Indent, Height()};
     if (price && m_src && Item() && GetVisible() && !price->KLineData().empty()) {
@@ -444,6 +454,7 @@ void TGPKLineIndex::FillLines(TGPKLine& price) {
 }
 
 void TGPKLineIndex::Refresh(bool bNoRecalc) {
+    Thread().check();
     if (!bNoRecalc)
         PrepareData();
     RecalcAllDrawData();
@@ -459,6 +470,7 @@ void TGPKLineIndex::OnChangeCycle(int nCycle) {
 }
 
 void TGPKLineIndex::OnChangeVisible(bool bFireSource) {
+    Thread().check();
     TGPKLineBase::OnChangeVisible(bFireSource);
     if (GetVisible())
         return;
@@ -475,6 +487,7 @@ void TGPKLineIndex::OnChangeVisible(bool bFireSource) {
 }
 
 void TGPKLineIndex::UpdateInfoText(int nCycle, bool bInvalidate) {
+    Thread().check();
     widgets::TIndexItem* it = Item();
     if (!it || !m_src) {
         m_title.clear();

@@ -49,6 +49,7 @@ void TGPGlobalClockContainer::ChooseCity(std::size_t i, const std::string& city)
 }
 
 void TGPGlobalClockContainer::OnFirstShow() {
+    Thread().check();
     TContainerObject::OnFirstShow();
     if (!m_liContainerList.empty())
         return;  // the clocks are built once
@@ -123,6 +124,7 @@ void TGPGlobalClockContainer::OnSizeChange() {
 }
 
 void TGPGlobalClockContainer::SetCurClockCount(int v) {
+    Thread().check();
     if (!m_zoom.SetCurClockCount(v))
         return;
     for (std::size_t i = 0; i < m_liContainerList.size(); ++i)
@@ -132,6 +134,7 @@ void TGPGlobalClockContainer::SetCurClockCount(int v) {
 }
 
 std::string TGPGlobalClockContainer::ShowCitys() const {
+    Thread().check();
     std::string out;
     for (std::size_t i = 0; i < m_liContainerList.size(); ++i)
         if (widgets::TGPComBoBox* box = BoxAt(i))

@@ -36,6 +36,7 @@ TGPWorldClock::~TGPWorldClock() {
 }
 
 void TGPWorldClock::OnInitialize() {
+    Thread().check();
     THQBaseWidget::OnInitialize();
     if (m_pParentFrame) {
         m_pParentFrame->KillWidgetTimer(this, m_timer);
@@ -60,6 +61,7 @@ void TGPWorldClock::CalcTime() {
 }
 
 void TGPWorldClock::OnDataUpdate(bool bSelfUpdate) {
+    Thread().check();
     THQBaseWidget::OnDataUpdate(bSelfUpdate);
     CalcTime();
     SetHasPaintedBkgnd(false);
@@ -105,6 +107,7 @@ TGPGlobalClock::~TGPGlobalClock() {
 }
 
 void TGPGlobalClock::OnInitialize() {
+    Thread().check();
     THQBaseWidget::OnInitialize();
     m_fntText = ClockFont(FFontHeight, true);
     m_initialized = true;
@@ -118,6 +121,7 @@ void TGPGlobalClock::OnInitializeShow() {
 }
 
 void TGPGlobalClock::OnChangeVisible(bool bFireSource) {
+    Thread().check();
     THQBaseWidget::OnChangeVisible(bFireSource);
     if (m_pParentFrame) {
         // The timer runs exactly while the clock is visible.
@@ -132,6 +136,7 @@ void TGPGlobalClock::OnChangeVisible(bool bFireSource) {
 }
 
 void TGPGlobalClock::SetFontHeight(int v) {
+    Thread().check();
     FFontHeight = ClampClockFontHeight(v);
     if (!m_initialized)
         return;
@@ -140,18 +145,21 @@ void TGPGlobalClock::SetFontHeight(int v) {
 }
 
 void TGPGlobalClock::SetLocalCityName(const std::string& v) {
+    Thread().check();
     FLocalCityName = v;
     if (m_initialized)
         Refresh();
 }
 
 void TGPGlobalClock::SetShowCityName(const std::string& v) {
+    Thread().check();
     FShowCityName = v;
     if (m_initialized)
         Refresh();
 }
 
 void TGPGlobalClock::Refresh() {
+    Thread().check();
     quotedata::IZrWorldClock* clock = WorldClock();
     if (!Visible() || !clock)
         return;

@@ -38,6 +38,7 @@ void CollectFontNames(const pugi::xml_node& n, std::vector<std::string>& names) 
 TGPContentNew::~TGPContentNew() = default;
 
 void TGPContentNew::SetKey(const std::string& v) {
+    Thread().check();
     if (v.empty() || v == FKey)
         return;
     FKey = v;
@@ -52,6 +53,7 @@ std::string TGPContentNew::Keys() const {
 }
 
 void TGPContentNew::SetKeys(const std::string& v) {
+    Thread().check();
     m_keys.clear();
     if (platform::text::trim(v).empty())
         return;
@@ -67,6 +69,7 @@ void TGPContentNew::SetKeys(const std::string& v) {
 }
 
 void TGPContentNew::LoadTable() {
+    Thread().check();
     const quotedata::TZrContentLoader* loader = ContentHost().Loader;
     if (FKey.empty() || !loader)
         return;
@@ -105,6 +108,7 @@ void TGPContentNew::PrepareRequest(const IContentValues* sec) {
 }
 
 void TGPContentNew::OnInitialize() {
+    Thread().check();
     THQBaseWidget::OnInitialize();
     LoadTable();
     if (!FFixZelmCode.empty()) {
@@ -116,6 +120,7 @@ void TGPContentNew::OnInitialize() {
 }
 
 bool TGPContentNew::SetCode(const quotedata::CodeData& Code, bool ANotifyOnly) {
+    Thread().check();
     // A fixed security ignores every other code.
     if (!FFixZelmCode.empty() && Code.GetZelmCode() != FFixZelmCode)
         return false;
@@ -123,12 +128,14 @@ bool TGPContentNew::SetCode(const quotedata::CodeData& Code, bool ANotifyOnly) {
 }
 
 void TGPContentNew::SetStrCode(const std::string& AStrCode, bool ANotifyOnly) {
+    Thread().check();
     if (!FFixZelmCode.empty() && AStrCode != FFixZelmCode)
         return;
     THQBaseWidget::SetStrCode(AStrCode, ANotifyOnly);
 }
 
 void TGPContentNew::OnChangeCode() {
+    Thread().check();
     THQBaseWidget::OnChangeCode();
     const TContentHost& host = ContentHost();
     const std::unique_ptr<IContentValues> sec =
@@ -187,6 +194,7 @@ bool TGPContentNew::GotoIntradayPage(const std::string& code) {
 }
 
 void TGPContentNew::OnDataUpdate(bool bSelfUpdate) {
+    Thread().check();
     THQBaseWidget::OnDataUpdate(bSelfUpdate);
     const TContentHost& host = ContentHost();
     if (!m_table || !host.ValuesOf || !(Code().t & 1))

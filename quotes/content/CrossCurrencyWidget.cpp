@@ -54,6 +54,7 @@ TGPCrossCurrency::~TGPCrossCurrency() {
 }
 
 void TGPCrossCurrency::OnFirstShow() {
+    Thread().check();
     THQBaseWidget::OnFirstShow();
     SubscribeCodes();
     FDefFont = GetFont("CrossCurrency", "宋体", 14, 0, {});
@@ -67,6 +68,7 @@ void TGPCrossCurrency::SubscribeCodes() {
 }
 
 void TGPCrossCurrency::RequestSectorData(const hqcalc::TZrSymbolDataDynArray& list) {
+    Thread().check();
     if (!FHQRequestData) {
         const ZrPtr<TZrUserAddInBase>& addIn = GlobalAddIn();
         IZrContext* context = addIn ? addIn->GetContext().get() : nullptr;
@@ -78,6 +80,7 @@ void TGPCrossCurrency::RequestSectorData(const hqcalc::TZrSymbolDataDynArray& li
 }
 
 void TGPCrossCurrency::LoadCountryIcons() {
+    Thread().check();
     FImglstIcons.clear();
     m_iconIndex.clear();
     for (const TCrossCurrency& c : FLstCountries) {
@@ -110,6 +113,7 @@ void TGPCrossCurrency::LayoutTable() {
 int TGPCrossCurrency::FirstRow() const { return FVertScrollBar->Pos(); }
 
 void TGPCrossCurrency::OnInitialize() {
+    Thread().check();
     THQBaseWidget::OnInitialize();
     if (m_folder.empty())
         m_folder = platform::paths::etcDir() / "HQ";
@@ -173,6 +177,7 @@ void TGPCrossCurrency::CalcCrossRate(std::size_t row, std::size_t col) {
 }
 
 void TGPCrossCurrency::OnDataUpdate(bool bSelfUpdate) {
+    Thread().check();
     THQBaseWidget::OnDataUpdate(bSelfUpdate);
     for (std::size_t r = 0; r < m_cells.size(); ++r)
         for (std::size_t c = 1; c < m_cells[r].size(); ++c)

@@ -20,13 +20,17 @@ TGPFlowAlign::~TGPFlowAlign() {
 }
 
 void TGPFlowAlign::SetFolders(const std::filesystem::path& system, const std::filesystem::path& user) {
+    Thread().check();
     m_systemDir = system;
     m_userDir = user;
 }
 
 std::string TGPFlowAlign::CurPortion() const { return core::format::FloatToStr(m_CurPortion); }
 
-void TGPFlowAlign::SetCurPortion(const std::string& v) { m_CurPortion = ParseDecimal(v).value_or(1.0); }
+void TGPFlowAlign::SetCurPortion(const std::string& v) {
+    Thread().check();
+    m_CurPortion = ParseDecimal(v).value_or(1.0);
+}
 
 std::unique_ptr<IContentValues> TGPFlowAlign::Values() const {
     const TContentHost& host = ContentHost();
@@ -36,6 +40,7 @@ std::unique_ptr<IContentValues> TGPFlowAlign::Values() const {
 }
 
 void TGPFlowAlign::OnInitialize() {
+    Thread().check();
     THQBaseWidget::OnInitialize();
     if (m_systemDir.empty())
         m_systemDir = platform::paths::etcDir() / "HQ";
@@ -49,11 +54,13 @@ void TGPFlowAlign::OnInitialize() {
 }
 
 void TGPFlowAlign::OnFirstShow() {
+    Thread().check();
     THQBaseWidget::OnFirstShow();
     SetDisPlayItem("SYSDEFCONFIG");
 }
 
 void TGPFlowAlign::SetDisPlayItem(const std::string& v) {
+    Thread().check();
     FDisPlayItem = v;
     const std::string upper = text::asciiUpper(v);
     if (upper == "SYSDEFCONFIG")
@@ -142,6 +149,7 @@ bool TGPFlowAlign::OnMouseWheel(bool bUp) {
 }
 
 void TGPFlowAlign::OnChangeCode() {
+    Thread().check();
     THQBaseWidget::OnChangeCode();
     const std::unique_ptr<IContentValues> sec = Values();
     if (!sec)
@@ -166,6 +174,7 @@ void TGPFlowAlign::OnChangeCode() {
 }
 
 void TGPFlowAlign::OnDataUpdate(bool bSelfUpdate) {
+    Thread().check();
     THQBaseWidget::OnDataUpdate(bSelfUpdate);
     const std::unique_ptr<IContentValues> sec = Values();
     if (!sec)
@@ -197,6 +206,7 @@ void TGPFlowAlign::OnSizeChange() {
 }
 
 bool TGPFlowAlign::AddIndex(const std::string& disName, const std::string& name) {
+    Thread().check();
     if (!AddFlowIndex(m_user, disName, name))
         return false;
     OnDataUpdate(false);
@@ -204,6 +214,7 @@ bool TGPFlowAlign::AddIndex(const std::string& disName, const std::string& name)
 }
 
 bool TGPFlowAlign::RemoveIndex(const std::string& name) {
+    Thread().check();
     if (!RemoveFlowIndex(m_user, name))
         return false;
     Layout();

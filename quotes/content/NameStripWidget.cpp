@@ -38,6 +38,7 @@ std::unique_ptr<IContentValues> TShortNameCodeCtl::Values() const {
 }
 
 void TShortNameCodeCtl::OnFirstShow() {
+    Thread().check();
     THQBaseWidget::OnFirstShow();
     std::filesystem::path file = m_hintFile;
     if (file.empty())
@@ -47,6 +48,7 @@ void TShortNameCodeCtl::OnFirstShow() {
 }
 
 void TShortNameCodeCtl::OnChangeCode() {
+    Thread().check();
     THQBaseWidget::OnChangeCode();
     const std::unique_ptr<IContentValues> sec = Values();
     if (!sec)
@@ -59,6 +61,7 @@ void TShortNameCodeCtl::OnChangeCode() {
 }
 
 void TShortNameCodeCtl::OnDataUpdate(bool bSelfUpdate) {
+    Thread().check();
     THQBaseWidget::OnDataUpdate(bSelfUpdate);
     const std::unique_ptr<IContentValues> sec = Values();
     m_hasFormats = false;

@@ -38,11 +38,13 @@ TGPScrollText::~TGPScrollText() {
 }
 
 void TGPScrollText::SetFiles(const std::filesystem::path& system, const std::filesystem::path& user) {
+    Thread().check();
     m_systemFile = system;
     m_userFile = user;
 }
 
 void TGPScrollText::OnInitialize() {
+    Thread().check();
     THQBaseWidget::OnInitialize();
     if (m_systemFile.empty())
         m_systemFile = platform::paths::findEtcFile("HQ/ScrollText.xml").value_or(std::filesystem::path());
@@ -55,6 +57,7 @@ void TGPScrollText::OnInitialize() {
 }
 
 void TGPScrollText::OnFirstShow() {
+    Thread().check();
     THQBaseWidget::OnFirstShow();
     if (m_pParentFrame && !m_timer)
         m_timer = m_pParentFrame->SetWidgetTimer(this, kTickMs, [this] { OnTimer(); });
@@ -62,6 +65,7 @@ void TGPScrollText::OnFirstShow() {
 }
 
 void TGPScrollText::OnTimer() {
+    Thread().check();
     if (m_model.m_FirstPaint || m_model.m_SizeChangeFromTimer)
         return;
     m_model.OnSizeChange(GetControlRect().offset(-GetControlRect().left, -GetControlRect().top), true,
@@ -80,6 +84,7 @@ gfx::Size TGPScrollText::Measure(const TScrollTextItem& item) {
 }
 
 bool TGPScrollText::AddAGroup(const std::string& code) {
+    Thread().check();
     if (!m_model.AddAGroup(code))
         return false;
     OnDataUpdate(true);
@@ -87,6 +92,7 @@ bool TGPScrollText::AddAGroup(const std::string& code) {
 }
 
 void TGPScrollText::OnDataUpdate(bool bSelfUpdate) {
+    Thread().check();
     THQBaseWidget::OnDataUpdate(bSelfUpdate);
     ScrollGroups& set = m_model.Shown();
     const TContentHost& host = ContentHost();

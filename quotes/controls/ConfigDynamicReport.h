@@ -29,6 +29,7 @@ public:
     std::string_view ClassName() const override { return "TGPConfigDynamicReport"; }
 
     void OnFirstShow() override {
+        this->Thread().check();
         if (auto* grid = this->Grid())
             grid->AllowDrag = false;
         Base::OnFirstShow();
@@ -39,6 +40,7 @@ public:
     const std::string& SectorName() const { return FDataItem.FSectorName; }
     // The same name in another letter case reloads nothing.
     void SetSectorName(const std::string& v) {
+        this->Thread().check();
         if (platform::text::asciiEqualNoCase(v, FDataItem.FSectorName))
             return;
         FDataItem.FSectorName = v;

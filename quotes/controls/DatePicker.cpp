@@ -58,6 +58,7 @@ void TGPDatetimePicker::EditorChanged() {
 }
 
 void TGPDatetimePicker::SetRect(const gfx::Rect& Value) {
+    Thread().check();
     TGPVirtualControl::SetRect(Value);
     FLeft = FControlRect.left;
     FTop = FControlRect.top;
@@ -80,6 +81,7 @@ void TGPDatetimePicker::OnParentSizeChange() {
 }
 
 void TGPDatetimePicker::SetVisible(bool Value) {
+    Thread().check();
     TGPVirtualControl::SetVisible(Value);
     if (Editor()->parentWidget())
         Editor()->setVisible(Value);
@@ -88,6 +90,7 @@ void TGPDatetimePicker::SetVisible(bool Value) {
 double TGPDatetimePicker::DateTime() const { return toDateTime(Editor()->dateTime()); }
 
 void TGPDatetimePicker::SetDateTime(double v) {
+    Thread().check();
     m_bApplying = true;
     Editor()->setDateTime(fromDateTime(v));
     m_bApplying = false;
@@ -95,30 +98,42 @@ void TGPDatetimePicker::SetDateTime(double v) {
 
 double TGPDatetimePicker::Time() const { return Editor()->time().msecsSinceStartOfDay() / 86400000.0; }
 
-void TGPDatetimePicker::SetTime(double v) { SetDateTime(std::floor(DateTime()) + (v - std::floor(v))); }
+void TGPDatetimePicker::SetTime(double v) {
+    Thread().check();
+    SetDateTime(std::floor(DateTime()) + (v - std::floor(v)));
+}
 
 double TGPDatetimePicker::Date() const { return std::floor(DateTime()); }
 
-void TGPDatetimePicker::SetDate(double v) { SetDateTime(std::floor(v) + Time()); }
+void TGPDatetimePicker::SetDate(double v) {
+    Thread().check();
+    SetDateTime(std::floor(v) + Time());
+}
 
 std::string TGPDatetimePicker::Format() const { return Editor()->displayFormat().toStdString(); }
 
 void TGPDatetimePicker::SetFormat(const std::string& v) {
+    Thread().check();
     Editor()->setDisplayFormat(QString::fromUtf8(v.data(), qsizetype(v.size())));
 }
 
 void TGPDatetimePicker::SetKind(TDateTimeKind v) {
+    Thread().check();
     FKind = v;
     Editor()->setDisplayFormat(v == TDateTimeKind::dtkTime ? "HH:mm:ss" : "yyyy-MM-dd");
 }
 
 bool TGPDatetimePicker::Enabled() const { return Editor()->isEnabled(); }
 
-void TGPDatetimePicker::SetEnabled(bool v) { Editor()->setEnabled(v); }
+void TGPDatetimePicker::SetEnabled(bool v) {
+    Thread().check();
+    Editor()->setEnabled(v);
+}
 
 int TGPDatetimePicker::FontSize() const { return Editor()->font().pointSize(); }
 
 void TGPDatetimePicker::SetFontSize(int v) {
+    Thread().check();
     QFont f = Editor()->font();
     f.setPointSize(v);
     Editor()->setFont(f);
@@ -132,6 +147,7 @@ gfx::Color TGPDatetimePicker::BackColor() const {
 }
 
 void TGPDatetimePicker::SetBackColor(gfx::Color v) {
+    Thread().check();
     if (!Editor()->parentWidget())
         return;
     QPalette p = Editor()->palette();
@@ -151,6 +167,7 @@ void TDatePicker::PlacePicker() {
 }
 
 void TDatePicker::OnFirstShow() {
+    Thread().check();
     THQBaseWidget::OnFirstShow();
     PlacePicker();
     m_DatePicker->SetVisible(Visible());
@@ -166,6 +183,7 @@ void TDatePicker::OnSizeChange() {
 }
 
 void TDatePicker::OnChangeVisible(bool bFireSource) {
+    Thread().check();
     m_DatePicker->SetVisible(Visible());
     THQBaseWidget::OnChangeVisible(bFireSource);
 }
@@ -179,6 +197,7 @@ void TDatePicker::OnChange(TGPDatetimePicker*) {
 }
 
 void TDatePicker::StopTimer() {
+    Thread().check();
     if (m_timer)
         if (widgets::TGraphicsFrame* f = ParentFrame())
             f->KillWidgetTimer(this, m_timer);
@@ -209,6 +228,7 @@ double TDatePicker::DateTime() const {
 }
 
 void TDatePicker::SetDateTime(double v) {
+    Thread().check();
     FDateTime = v;
     m_DatePicker->SetDateTime(v);
 }

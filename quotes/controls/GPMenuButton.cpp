@@ -21,6 +21,7 @@ void TGPMenuButton::Draw(gfx::Canvas& dc, gfx::Rect& rcRect, gfx::Rect& rcInvali
 }
 
 void TGPMenuButton::OnClicked(widgets::TGPVirtualControl* Sender, gfx::Point ptMouse) {
+    Thread().check();
     widgets::TGraphicsFrame* frame = Frame();
     if (frame && frame->Host() && FParent) {
         const gfx::Rect abs = FParent->ClientRect2WindowRect(FControlRect);

@@ -109,6 +109,7 @@ TGPToolBarButton::TGPToolBarButton(widgets::TGraphicsObject* AOwner) : widgets::
 TGPToolBar* TGPToolBarButton::ToolBar() const { return dynamic_cast<TGPToolBar*>(FParent); }
 
 void TGPToolBarButton::SetFillColor1(const std::string& v) {
+    Thread().check();
     if (v.empty())
         return;
     FFillColor1 = v;
@@ -117,6 +118,7 @@ void TGPToolBarButton::SetFillColor1(const std::string& v) {
 }
 
 void TGPToolBarButton::SetFillColor2(const std::string& v) {
+    Thread().check();
     if (v.empty())
         return;
     FFillColor2 = v;
@@ -125,6 +127,7 @@ void TGPToolBarButton::SetFillColor2(const std::string& v) {
 }
 
 void TGPToolBarButton::SetTextColorName(const std::string& v) {
+    Thread().check();
     if (v.empty())
         return;
     FTextColor = v;
@@ -133,6 +136,7 @@ void TGPToolBarButton::SetTextColorName(const std::string& v) {
 }
 
 void TGPToolBarButton::SetImageName(const std::string& v) {
+    Thread().check();
     FImageName = v;
     if (v.empty())
         return;
@@ -142,6 +146,7 @@ void TGPToolBarButton::SetImageName(const std::string& v) {
 
 void TGPToolBarButton::AddCommand(const std::string& Caption, std::int32_t CommandID, const std::string& PropertyName,
                                   const std::string& PropertyValue, std::uint8_t PropertyType) {
+    Thread().check();
     if (m_lstCommands.count(CommandID))
         return;
     auto c = std::make_unique<TToolBarCommand>();
@@ -164,6 +169,7 @@ TToolBarCommand& TGPToolBarButton::NewCommand(TGPButtonCommand data) {
 
 void TGPToolBarButton::AddDynamicItems(const std::string& caption, const bindoka::TBinNode& node,
                                        std::vector<TMenuItem>& items) {
+    Thread().check();
     std::vector<std::string> names;
     const auto& g = widgets::FrameGlobals();
     if (caption == "[UserSector]" && g.UserSectorNames)
@@ -346,23 +352,27 @@ int TGPToolBar::GetNodeValueInt(const bindoka::TBinNode& node, const char* strAt
 }
 
 void TGPToolBar::SetColorGrad1(const std::string& v) {
+    Thread().check();
     FColorGrad1 = v;
     if (m_ColorMgr && !v.empty())
         FColor1 = m_ColorMgr->GetColor(v);
 }
 
 void TGPToolBar::SetColorGrad2(const std::string& v) {
+    Thread().check();
     FColorGrad2 = v;
     if (m_ColorMgr && !v.empty())
         FColor2 = m_ColorMgr->GetColor(v);
 }
 
 void TGPToolBar::LoadConfig(const bindoka::TBinNode& node) {
+    Thread().check();
     THQBaseWidget::LoadConfig(node);
     m_binNode = node;
 }
 
 void TGPToolBar::OnInitialize() {
+    Thread().check();
     THQBaseWidget::OnInitialize();
     SetColorGrad1(FColorGrad1);
     SetColorGrad2(FColorGrad2);
@@ -378,6 +388,7 @@ void TGPToolBar::OnInitialize() {
 }
 
 void TGPToolBar::LoadToolBar(const bindoka::TBinNode& nodeToolBar) {
+    Thread().check();
     if (!nodeToolBar || nodeToolBar.Name() != "ToolBar")
         return;
     m_nButtonLeft = 0;
@@ -399,6 +410,7 @@ void TGPToolBar::ReadChildren(const bindoka::TBinNode& node) {
 }
 
 void TGPToolBar::AddButtonFromNode(const bindoka::TBinNode& node) {
+    Thread().check();
     if (!PermissionPasses(attr(node, "permission"), RightsCheck))
         return;
     // Read everything that can fail before the button exists, so a bad
@@ -442,6 +454,7 @@ void TGPToolBar::AddButtonFromNode(const bindoka::TBinNode& node) {
 }
 
 void TGPToolBar::AddButton(TGPToolBarButton* btn) {
+    Thread().check();
     m_arrToolBarBtn.push_back(btn);
     btn->SetParent(this);
     // Its named pictures are the frame's, known now that it has one.
@@ -468,6 +481,7 @@ void TGPToolBar::ArrangeButtons() {
 }
 
 void TGPToolBar::OnFirstShow() {
+    Thread().check();
     THQBaseWidget::OnFirstShow();
     ArrangeButtons();
 }
@@ -478,6 +492,7 @@ void TGPToolBar::OnSizeChange() {
 }
 
 void TGPToolBar::OnChangeVisible(bool bFireSource) {
+    Thread().check();
     THQBaseWidget::OnChangeVisible(bFireSource);
     if (auto* ex = dynamic_cast<widgets::TGraphicsFrameEx*>(ParentFrame()))
         ex->RecollectToolBars();
@@ -494,6 +509,7 @@ void TGPToolBar::PaintBkgnd(gfx::Canvas& dc, gfx::Rect& rcRect, gfx::Rect& rcInv
 }
 
 void TGPToolBar::UpdateFrameToolBars() {
+    Thread().check();
     widgets::TGraphicsFrame* frame = ParentFrame();
     if (!frame) {
         UpdateAllToolBarStatus();
@@ -540,6 +556,7 @@ void updateItems(widgets::TGraphicsFrame* frame, const std::map<int, std::unique
 }  // namespace
 
 void TGPToolBar::UpdateAllToolBarStatus() {
+    Thread().check();
     widgets::TGraphicsFrame* frame = ParentFrame();
     for (TGPToolBarButton* b : m_arrToolBarBtn) {
         const TGPButtonCommand& cmd = b->Command().Data;
@@ -563,6 +580,7 @@ void TGPToolBar::UpdateAllToolBarStatus() {
 // ---- TGPReportToolBar ----------------------------------------------------------------------
 
 void TGPReportToolBar::OnInitialize() {
+    Thread().check();
     TGPToolBar::OnInitialize();
     // An element named "ToolBar" was read by the base already; reading it
     // again would double every button.
@@ -574,6 +592,7 @@ void TGPReportToolBar::OnInitialize() {
 }
 
 bool TGPReportToolBar::SetCode(const quotedata::CodeData& Code, bool) {
+    Thread().check();
     if (!(Code.t & 2))
         return false;
     const std::string sector = Code.GetSectorName();

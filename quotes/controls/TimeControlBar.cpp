@@ -59,6 +59,7 @@ std::string TextProperty(widgets::THQBaseWidget& w, const char* name) {
 }  // namespace
 
 void TGPTimeControlBar::OnInitialize() {
+    Thread().check();
     THQBaseWidget::OnInitialize();
     if (!FTestMenuBtn) {
         FTestMenuBtn = new TGPMenuButton(this);
@@ -116,6 +117,7 @@ void TGPTimeControlBar::OnSizeChange() {
 }
 
 void TGPTimeControlBar::OnChangeVisible(bool bFireSource) {
+    Thread().check();
     THQBaseWidget::OnChangeVisible(bFireSource);
     if (FTimePickerStart) {
         FTimePickerStart->SetVisible(GetVisible());
@@ -124,6 +126,7 @@ void TGPTimeControlBar::OnChangeVisible(bool bFireSource) {
 }
 
 void TGPTimeControlBar::OnFirstShow() {
+    Thread().check();
     THQBaseWidget::OnFirstShow();
     BuildIndexMenus();
     SetMinuteCodes();
@@ -140,6 +143,7 @@ void TGPTimeControlBar::BuildIndexMenus() {
 }
 
 void TGPTimeControlBar::SetChangeTime(double ADTStart, double ADTEnd) {
+    Thread().check();
     if (!FTimePickerStart)
         return;
     FTimePickerStart->SetTime(ADTStart);
@@ -159,6 +163,7 @@ void TGPTimeControlBar::OnIndexMenuClick(int tag, const std::string& caption) {
 }
 
 void TGPTimeControlBar::SetMinuteCodes() {
+    Thread().check();
     const TTimeBarIndex* index = IndexByNumber(FSectorCur);
     const auto charts = GetAssocWidget("TGPMinute");
     if (!index || !charts)
@@ -176,6 +181,7 @@ void TGPTimeControlBar::SetMinuteCodes() {
 }
 
 void TGPTimeControlBar::RefreshDynamicReports() {
+    Thread().check();
     const auto reports = GetAssocWidget("TGPConfigDynamicReport");
     if (!reports)
         return;

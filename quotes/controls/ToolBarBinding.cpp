@@ -94,6 +94,8 @@ core::rtti::TPublished* ResolveBindTarget(widgets::TGraphicsFrame* frame, std::i
 }
 
 void ApplyCommand(widgets::TGraphicsFrame* frame, const widgets::TGPButtonCommand& cmd) {
+    if (frame)
+        frame->Thread().check();
     core::rtti::TPublished* target = ResolveBindTarget(frame, cmd.BindID);
     const core::rtti::TPropInfo* prop = propOf(target, cmd.PropertyName);
     if (!prop)

@@ -85,16 +85,19 @@ std::uint32_t TGPF11BaseReport::Scheme(const char* AKey) const {
 }
 
 void TGPF11BaseReport::SetRatingManager(ZrPtr<IStockRatingManager> AManager) {
+    Thread().check();
     m_iStockRatingData = std::move(AManager);
 }
 
 void TGPF11BaseReport::OnInitialize() {
+    Thread().check();
     THQBaseWidget::OnInitialize();
     if (!m_iStockRatingData)
         m_iStockRatingData = SharedStockRatingManager();
 }
 
 void TGPF11BaseReport::OnFirstShow() {
+    Thread().check();
     THQBaseWidget::OnFirstShow();
     if (!m_ctlReport) {
         m_ctlReport = new TGPReportControl(this);
@@ -149,6 +152,7 @@ void TGPF11BaseReport::OnSizeChange() {
 }
 
 void TGPF11BaseReport::OnChangeVisible(bool bFireSource) {
+    Thread().check();
     THQBaseWidget::OnChangeVisible(bFireSource);
     if (!GetVisible())
         CloseHint();
@@ -159,9 +163,13 @@ void TGPF11BaseReport::OnFrameHide() {
     CloseHint();
 }
 
-void TGPF11BaseReport::CloseHint() { CloseWidgetHint(*this); }
+void TGPF11BaseReport::CloseHint() {
+    Thread().check();
+    CloseWidgetHint(*this);
+}
 
 void TGPF11BaseReport::RefreshReport() {
+    Thread().check();
     if (!m_ctlReport)
         return;
     m_ctlReport->LockUpdate();
@@ -172,6 +180,7 @@ void TGPF11BaseReport::RefreshReport() {
 }
 
 void TGPF11BaseReport::RefreshColumn() {
+    Thread().check();
     if (!m_ctlReport || m_ctlReport->ColumnCount() > 0)
         return;
     const auto& cols = F11Columns(m_kind);
@@ -182,6 +191,7 @@ void TGPF11BaseReport::RefreshColumn() {
 }
 
 void TGPF11BaseReport::InitSysStockList() {
+    Thread().check();
     if (m_bHasInitSysStock || !m_iStockRatingData)
         return;
     m_bHasInitSysStock = true;
@@ -189,12 +199,14 @@ void TGPF11BaseReport::InitSysStockList() {
 }
 
 void TGPF11BaseReport::ResetUserStockList(const std::vector<std::string>& ACodes) {
+    Thread().check();
     static const TRatingInfoMap none;
     FUserStockList =
         OrderUserStockList(m_iStockRatingData ? m_iStockRatingData->GetStockRatingInfo() : none, m_kind, ACodes);
 }
 
 void TGPF11BaseReport::RefreshData() {
+    Thread().check();
     if (!m_ctlReport)
         return;
     static const TRatingInfoMap noRatings;
@@ -305,6 +317,7 @@ std::string TGPF11BaseReport::SelectedCode() const {
 }
 
 void TGPF11BaseReport::SetSelct(bool bSel) {
+    Thread().check();
     if (!m_ctlReport)
         return;
     if (m_ctlReport->ShowCurSel != bSel) {
@@ -337,6 +350,7 @@ void TGPF11BaseReport::OnSelChangeEnd() {
 }
 
 void TGPF11BaseReport::SetFramSectorElement() {
+    Thread().check();
     ::widgets::TGraphicsFrame* frame = ParentFrame();
     if (!frame)
         return;
@@ -524,6 +538,7 @@ TGPF11BaseReport* TGPF11ReportContainer::Focused() const {
 }
 
 void TGPF11ReportContainer::SetSel(TGPF11BaseReport* AList) {
+    Thread().check();
     const auto lists = Lists();
     if (!AList && !lists.empty())
         AList = lists.front();
@@ -545,12 +560,14 @@ void TGPF11ReportContainer::SelNext() {
 }
 
 void TGPF11ReportContainer::OnChangeVisible(bool bFireSource) {
+    Thread().check();
     TContainerObject::OnChangeVisible(bFireSource);
     if (GetVisible())
         SetSel(nullptr);
 }
 
 void TGPF11ReportContainer::SetAddOtherStock(bool AValue) {
+    Thread().check();
     FAddOtherStock = AValue;
     const auto& choose = FileDataServices().ChooseStocks;
     if (choose) {

@@ -21,6 +21,7 @@ gfx::Rect HintBounds(gfx::Point ACursor, const gfx::Rect& AWidget, int AWidth, i
 
 bool ShowHintAtCursor(::widgets::TGraphicsObject& AWidget, int AWidth, int AHeight, THintKind AKind,
                       const std::string& ATextOrUrl) {
+    AWidget.Thread().check();
     ::widgets::TGraphicsFrame* frame = AWidget.ParentFrame();
     ::widgets::IFrameHost* host = frame ? frame->Host() : nullptr;
     ::widgets::IFrameHint* hint = host ? host->FrameHint() : nullptr;
@@ -42,6 +43,7 @@ bool WidgetHintShown(const ::widgets::TGraphicsObject& AWidget) {
 }
 
 bool CloseWidgetHint(const ::widgets::TGraphicsObject& AWidget) {
+    AWidget.Thread().check();
     ::widgets::TGraphicsFrame* frame = AWidget.ParentFrame();
     return frame && frame->CloseHintOf(&AWidget);
 }

@@ -23,6 +23,7 @@ gfx::Rect TGPCheckControl::ControlRectIn(const gfx::Rect& R) const {
 }
 
 void TGPCheckControl::SetChecked(bool v) {
+    Thread().check();
     FChecked = v;
     if (OnCheckChanged)
         OnCheckChanged(v);
@@ -134,6 +135,7 @@ bool TGPRadio::OnLButtonDown(std::uint32_t, gfx::Point& ptMouse) {
 }
 
 void TGPCheckBoxTest::OnFirstShow() {
+    Thread().check();
     THQBaseWidget::OnFirstShow();
     int x = 1;
     for (auto [slot, caption] :
@@ -151,6 +153,7 @@ void TGPCheckBoxTest::OnFirstShow() {
 }
 
 void TGPRadioTest::OnFirstShow() {
+    Thread().check();
     THQBaseWidget::OnFirstShow();
     int x = 1;
     for (auto [slot, caption, group] : {std::tuple{&m_RadioList, "Radio Test", 1},

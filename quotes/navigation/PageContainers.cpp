@@ -127,6 +127,7 @@ TGPAutoFixContainer::~TGPAutoFixContainer() {
 }
 
 void TGPAutoFixContainer::OnInitialize() {
+    Thread().check();
     TContainerObject::OnInitialize();
     if (m_bFillerAdded)
         return;
@@ -261,6 +262,7 @@ TGPScrollContainer::~TGPScrollContainer() {
 }
 
 void TGPScrollContainer::SetScrollDirection(TZrScrollDirection v) {
+    Thread().check();
     if (v == FScrollDirection)
         return;
     FScrollDirection = v;
@@ -269,12 +271,14 @@ void TGPScrollContainer::SetScrollDirection(TZrScrollDirection v) {
 }
 
 void TGPScrollContainer::SetScrollInterval(int v) {
+    Thread().check();
     FScrollInterval = v;
     if (m_nTimer)
         StartTimer();
 }
 
 void TGPScrollContainer::SetBorderType(const std::string& v) {
+    Thread().check();
     const std::string t = platform::text::asciiLower(v);
     if (t.find("all") != std::string::npos) {
         m_nBorder = 15;
@@ -287,6 +291,7 @@ void TGPScrollContainer::SetBorderType(const std::string& v) {
 }
 
 void TGPScrollContainer::SetRowCount(int v) {
+    Thread().check();
     v = std::max(v, 1);
     if (v != FRowCount) {
         FRowCount = v;
@@ -295,6 +300,7 @@ void TGPScrollContainer::SetRowCount(int v) {
 }
 
 void TGPScrollContainer::SetColumnCount(int v) {
+    Thread().check();
     v = std::max(v, 1);
     if (v != FColumnCount) {
         FColumnCount = v;
@@ -303,6 +309,7 @@ void TGPScrollContainer::SetColumnCount(int v) {
 }
 
 void TGPScrollContainer::SetScrollItemList(const std::string& v) {
+    Thread().check();
     FScrollItemList = v;
     BuildScrollItems();
 }
@@ -443,6 +450,7 @@ void TGPScrollContainer::OnTimerTick() {
 }
 
 void TGPScrollContainer::StartTimer() {
+    Thread().check();
     widgets::TGraphicsFrame* f = ParentFrame();
     if (!f)
         return;
@@ -452,6 +460,7 @@ void TGPScrollContainer::StartTimer() {
 }
 
 void TGPScrollContainer::OnFirstShow() {
+    Thread().check();
     TContainerObject::OnFirstShow();
     std::function<void(TGraphicsObject*)> clip = [&](TGraphicsObject* o) {
         o->SetIsClipByParent(true);
@@ -466,6 +475,7 @@ void TGPScrollContainer::OnFirstShow() {
 }
 
 void TGPScrollContainer::OnChangeVisible(bool bFireSource) {
+    Thread().check();
     TContainerObject::OnChangeVisible(bFireSource);
     if (Visible())
         StartTimer();
@@ -489,6 +499,7 @@ void TGPScrollContainer::PaintGP(gfx::Canvas& dc, gfx::Rect& rcRect, gfx::Rect& 
 }
 
 void TGPScrollContainer::StopDrag() {
+    Thread().check();
     if (!m_bDragging)
         return;
     m_bDragging = false;
@@ -556,6 +567,7 @@ widgets::TZrCommonConfigItems TGPScrollContainer::GetSelectedItems() {
 }
 
 void TGPScrollContainer::SetScrollItems(const std::vector<std::uint32_t>& ATags) {
+    Thread().check();
     std::string text;
     for (std::uint32_t t : ATags)
         text += (text.empty() ? "" : ",") + std::to_string(t);
@@ -563,6 +575,7 @@ void TGPScrollContainer::SetScrollItems(const std::vector<std::uint32_t>& ATags)
 }
 
 void TGPScrollContainer::SetShowUserConfig(const std::string& v) {
+    Thread().check();
     FShowUserConfig = v;
     if (!Visible() || !CommonRunner())
         return;
@@ -604,6 +617,7 @@ bool TIndexItemContainer::OnLButtonDown(std::uint32_t uFlags, gfx::Point& ptMous
 }
 
 void TIndexBarContainer::OnInitialize() {
+    Thread().check();
     TContainerObject::OnInitialize();
     FIndexList.clear();
     FAllIndexList.clear();
@@ -623,6 +637,7 @@ std::string TIndexBarContainer::IndexList() const {
 }
 
 void TIndexBarContainer::SetIndexList(const std::string& v) {
+    Thread().check();
     FIndexList.clear();
     std::string cur;
     auto flush = [&] {
@@ -659,6 +674,7 @@ void TIndexBarContainer::SetIndexList(const std::string& v) {
 }
 
 void TIndexBarContainer::SetCustomize(bool) {
+    Thread().check();
     if (!IndexRunner())
         return;
     std::vector<std::string> shown = FIndexList;

@@ -16,6 +16,7 @@ widgets::THQBaseWidget* FirstAssoc(const widgets::THQBaseWidget& w, const char* 
 }  // namespace
 
 void TGPReportSelectContainer::OnGlyphChange() {
+    Thread().check();
     TContainerObject::OnGlyphChange();
     m_ReportContainer = FirstAssoc(*this, "TContainerObject");
     m_ReportTabContainer = dynamic_cast<widgets::TGPReportTabContainer*>(FirstAssoc(*this, "TGPReportTabContainer"));
@@ -24,6 +25,7 @@ void TGPReportSelectContainer::OnGlyphChange() {
 }
 
 bool TGPReportSelectContainer::ShowView(const std::string& AName) {
+    Thread().check();
     auto show = [](widgets::THQBaseWidget* w, bool v) {
         if (w)
             w->SetVisible(v);
@@ -74,12 +76,14 @@ void TGPReportSelectContainer::SelPageByName(const std::string& APageName) {
 }
 
 void TGPReportSelectContainer::SetShowControlName(const std::string& v) {
+    Thread().check();
     FShowControlName = v;
     if (ShowView(v))
         Relayout(false);
 }
 
 void TGPReportSelectContainer::SwitchShowControl() {
+    Thread().check();
     if (FShowControlName == kViewList)
         SelPageByName(kViewMulti);
     else if (FShowControlName == kViewMulti)
@@ -91,6 +95,7 @@ void TGPReportSelectContainer::SwitchShowControl() {
 // ---- TGPReportSwitchPage ------------------------------------------------------------------------
 
 void TGPReportSwitchPage::OnGlyphChange() {
+    Thread().check();
     TGPPage::OnGlyphChange();
     m_ReportTabContainer = dynamic_cast<widgets::TGPReportTabContainer*>(FirstAssoc(*this, "TGPReportTabContainer"));
     m_ReportSelContainer = dynamic_cast<TGPReportSelectContainer*>(FirstAssoc(*this, "TGPReportSelectContainer"));
@@ -116,6 +121,7 @@ bool TGPReportSwitchPage::OnKeyUp(std::uint16_t CharCode, std::int32_t KeyData) 
 }
 
 bool TGPReportSwitchPage::SetCode(const quotedata::CodeData& Code, bool ANotifyOnly) {
+    Thread().check();
     const bool answer = TGPPage::SetCode(Code, ANotifyOnly);
     if (Code.t & 2) {
         widgets::TGraphicsFrame* f = ParentFrame();

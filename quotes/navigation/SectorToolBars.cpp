@@ -127,6 +127,7 @@ std::vector<TToolBarCommand*> TGPMFToolBarButton::CommandList() const {
 }
 
 bool TGPMFToolBarButton::SetCurSector(const std::string& Value) {
+    Thread().check();
     const std::vector<TToolBarCommand*> cmds = CommandList();
     const auto match = std::find_if(cmds.begin(), cmds.end(),
                                     [&](const TToolBarCommand* c) { return c->Data.PropertyValue == Value; });
@@ -256,7 +257,10 @@ std::vector<TGPMFToolBarButton*> TGPMFReportToolBar::MFButtons() const {
     return out;
 }
 
-void TGPMFReportToolBar::OnInitialize() { TGPReportToolBar::OnInitialize(); }
+void TGPMFReportToolBar::OnInitialize() {
+    Thread().check();
+    TGPReportToolBar::OnInitialize();
+}
 
 TGPMFToolBarButton* TGPMFReportToolBar::NewButton(const bindoka::TBinNode& node, bool sectorList) {
     // Everything that can fail is read first: a bad number skips the button.
@@ -292,6 +296,7 @@ TGPMFToolBarButton* TGPMFReportToolBar::NewButton(const bindoka::TBinNode& node,
 }
 
 void TGPMFReportToolBar::AddSectorListButton(const bindoka::TBinNode& node) {
+    Thread().check();
     TGPMFToolBarButton* b = NewButton(node, true);
     if (!b)
         return;
@@ -301,6 +306,7 @@ void TGPMFReportToolBar::AddSectorListButton(const bindoka::TBinNode& node) {
 }
 
 void TGPMFReportToolBar::AddButtonFromNode(const bindoka::TBinNode& node) {
+    Thread().check();
     if (!quotes::controls::PermissionPasses(Attr(node, "permission"), RightsCheck))
         return;
     TGPMFToolBarButton* b = NewButton(node, false);
@@ -363,6 +369,7 @@ void TGPMFReportToolBar::LayoutButtons() {
 }
 
 void TGPMFReportToolBar::RebuildMoreMenu(const std::vector<TGPMFToolBarButton*>& hidden) {
+    Thread().check();
     m_morePopupMenu.clear();
     for (TGPMFToolBarButton* b : hidden) {
         TMenuItem item;
@@ -411,6 +418,7 @@ void TGPMFReportToolBar::PaintBkgnd(gfx::Canvas& dc, gfx::Rect& rcRect, gfx::Rec
 }
 
 void TGPMFReportToolBar::ClearToggles() {
+    Thread().check();
     for (TGPToolBarButton* b : Buttons())
         b->SetToggle(false);
 }
@@ -426,6 +434,7 @@ void TGPMFReportToolBar::OnButtonClicked(TGPToolBarButton* button) {
 }
 
 void TGPMFReportToolBar::SwitchTabButton() {
+    Thread().check();
     const auto& bs = Buttons();
     for (std::size_t i = 0; i < bs.size(); ++i) {
         if (!bs[i]->Toggle())
@@ -437,6 +446,7 @@ void TGPMFReportToolBar::SwitchTabButton() {
 }
 
 bool TGPMFReportToolBar::ShowUserSectorButtons(const std::string& AName) {
+    Thread().check();
     widgets::TGraphicsFrame* f = ParentFrame();
     const std::vector<std::string> names = UserSectorNames(f);
     const auto& bs = Buttons();
@@ -481,6 +491,7 @@ bool TGPMFReportToolBar::ShowUserSectorButtons(const std::string& AName) {
 }
 
 void TGPMFReportToolBar::OnUserConfigChange(std::uint32_t dwType) {
+    Thread().check();
     TGPReportToolBar::OnUserConfigChange(dwType);
     if (!FIsUserSector || dwType != 1)
         return;
@@ -495,6 +506,7 @@ void TGPMFReportToolBar::OnUserConfigChange(std::uint32_t dwType) {
 }
 
 bool TGPMFReportToolBar::SetCode(const quotedata::CodeData& Code, bool ANotifyOnly) {
+    Thread().check();
     TGPReportToolBar::SetCode(Code, ANotifyOnly);
     if (!(Code.t & 2))
         return false;
@@ -526,6 +538,7 @@ std::string TGPMFReportToolBar::DefaultSector() const {
 }
 
 void TGPMFReportToolBar::SetDefaultSector(const std::string& v) {
+    Thread().check();
     const std::vector<std::string> names = platform::text::splitDelimited(v);
     const std::vector<TGPMFToolBarButton*> bs = MFButtons();
     for (std::size_t i = 0; i < names.size() && i < bs.size(); ++i)
@@ -533,11 +546,13 @@ void TGPMFReportToolBar::SetDefaultSector(const std::string& v) {
 }
 
 void TGPMFReportToolBar::SetStockListBySector(const std::string& v) {
+    Thread().check();
     FStockListBySector = v;
     RunStockList(ParentFrame(), v);
 }
 
 void TGPMFReportToolBar::SetShowSectorTree(bool) {
+    Thread().check();
     if (auto trees = GetAssocWidget("TGPSectorTree"); trees && !trees->empty())
         trees->front()->FireSetVisible(true);
 }
@@ -545,6 +560,7 @@ void TGPMFReportToolBar::SetShowSectorTree(bool) {
 // ---- TGPSwitchLayout ----------------------------------------------------------------------------
 
 void TGPSwitchLayout::AddButtonFromNode(const bindoka::TBinNode& node) {
+    Thread().check();
     TBButtonType type;
     int width;
     widgets::TGPButtonCommand cmd;

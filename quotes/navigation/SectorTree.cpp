@@ -40,6 +40,7 @@ void SetSectorSelectRunner(TSectorSelectRunner ARunner) { SelectRunner() = std::
 const TSectorSelectRunner& SectorSelectRunner() { return SelectRunner(); }
 
 TSectorTreeNode* TSectorTreeNodes::Add(TSectorTreeNode* AParent, const std::string& AText, ZrPtr<IZrSector> ASector) {
+    FThread.check();
     auto node = std::make_unique<TSectorTreeNode>();
     node->Text = AText;
     node->Sector = std::move(ASector);
@@ -127,6 +128,7 @@ widgets::TFormClass& TGPSectorTree::DefaultFormClass() {
 // ---- the tree form's rules ----------------------------------------------------------------------
 
 void TSectorTreeFormModel::OnFirstShow() {
+    FThread.check();
     m_strSelSectorName = kMyUserSector;
     m_bUserConfigChange = false;
     m_bLoadSystemSector = m_widget.IsLoadSystemSector();
@@ -171,6 +173,7 @@ void TSectorTreeFormModel::EnterKey(TSectorTreeNode* ANode) {
 }
 
 void TSectorTreeFormModel::OnUserConfigChange(std::uint32_t dwType, bool AVisible) {
+    FThread.check();
     if (!m_bLoadUserSector)
         return;
     if (!AVisible) {
@@ -190,6 +193,7 @@ void TSectorTreeFormModel::OnUserConfigChange(std::uint32_t dwType, bool AVisibl
 }
 
 void TSectorTreeFormModel::OnChangeVisible(bool AVisible) {
+    FThread.check();
     if (AVisible && m_bUserConfigChange) {
         m_bUserConfigChange = false;
         OnUserConfigChange(1, true);

@@ -10,6 +10,7 @@
 // are plain values, used by one thread at a time.
 
 #include "core/contracts/ISession.h"
+#include "platform/thread/ThreadAffinity.h"
 #include "widgets/frame/HQBaseWidget.h"
 
 #include <functional>
@@ -36,6 +37,9 @@ public:
     void Delete(TSectorTreeNode* ANode);
     void Clear() { Roots.clear(); }
     std::vector<std::unique_ptr<TSectorTreeNode>> Roots;
+
+private:
+    platform::ThreadAffinity FThread;
 };
 
 // One row of the user-sector list view.
@@ -115,6 +119,7 @@ private:
     bool m_bUserConfigChange = false;
     bool m_bLoadSystemSector = true;
     bool m_bLoadUserSector = true;
+    platform::ThreadAffinity FThread;
 };
 
 // The sector choice dialog's rules ("选择板块").

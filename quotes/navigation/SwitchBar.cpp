@@ -131,6 +131,7 @@ TGPSwitchBar::TGPSwitchBar() = default;
 TGPSwitchBar::~TGPSwitchBar() = default;
 
 void TGPSwitchBar::AddItem(int AOrd, const std::string& AName, const std::string&, const std::string&) {
+    Thread().check();
     if (GetIndexByName(AName) >= 0)
         return;
     TSwitchDataItem item;
@@ -167,6 +168,7 @@ void TGPSwitchBar::ModifyCurrent(int LIndex) {
 }
 
 void TGPSwitchBar::AddControl(TGPVirtualControl* ACtrl, bool AIsLeft) {
+    Thread().check();
     (AIsLeft ? FLeftBtnList : FRightBtnList).push_back(ACtrl);
 }
 
@@ -202,18 +204,25 @@ void TGPSwitchBar::OnSizeChange() {
 }
 
 void TGPSwitchBar::OnFirstShow() {
+    Thread().check();
     THQBaseWidget::OnFirstShow();
     PlaceButtons();
 }
 
-void TGPSwitchBar::OnInitialize() { THQBaseWidget::OnInitialize(); }
+void TGPSwitchBar::OnInitialize() {
+    Thread().check();
+    THQBaseWidget::OnInitialize();
+}
 
 void TGPSwitchBar::Repaint() {
     SetHasPaintedBkgnd(false);
     Invalidate(false);
 }
 
-bool TGPSwitchBar::SetCode(const quotedata::CodeData&, bool) { return false; }
+bool TGPSwitchBar::SetCode(const quotedata::CodeData&, bool) {
+    Thread().check();
+    return false;
+}
 
 TGPButtonText* TGPSwitchBar::NewTextButton(const std::string& text, int fontID, const char* textColorKey, bool isLeft) {
     auto* b = new TGPButtonText(this);
@@ -271,6 +280,7 @@ void TGPSwitchBar::PaintBkgnd(gfx::Canvas& dc, gfx::Rect& rcRect, gfx::Rect& rcI
 // ---- TGPSectorSwitchBar ------------------------------------------------------------------------
 
 void TGPSectorSwitchBar::OnInitialize() {
+    Thread().check();
     TGPSwitchBar::OnInitialize();
     auto* close = NewTextButton("x", 4, "TEXT", false);
     close->Clicked = [this](TGPVirtualControl*, gfx::Point) { CloseCurrent(); };
@@ -284,6 +294,7 @@ void TGPSectorSwitchBar::OnInitialize() {
 }
 
 void TGPSectorSwitchBar::CloseCurrent() {
+    Thread().check();
     if (Count() < 2)
         return;
     const int cur = GetIndexByName(FCurrentName);
@@ -298,6 +309,7 @@ void TGPSectorSwitchBar::CloseCurrent() {
 }
 
 void TGPSectorSwitchBar::ShowPrior() {
+    Thread().check();
     if (FStartIndex > 0) {
         ModifyCurrent(-1);
         Repaint();
@@ -305,6 +317,7 @@ void TGPSectorSwitchBar::ShowPrior() {
 }
 
 void TGPSectorSwitchBar::ShowNext() {
+    Thread().check();
     if (FEndIndex < Count() - 1) {
         ModifyCurrent(1);
         Repaint();
@@ -331,6 +344,7 @@ void TGPSectorSwitchBar::ToggleSectorTrees() {
 }
 
 void TGPSectorSwitchBar::UpdateScrollButtons() {
+    Thread().check();
     if (FBtnLeft)
         FBtnLeft->SetEnable(FStartIndex > 0);
     if (FBtnRight)
@@ -338,6 +352,7 @@ void TGPSectorSwitchBar::UpdateScrollButtons() {
 }
 
 bool TGPSectorSwitchBar::SetCode(const quotedata::CodeData& Code, bool) {
+    Thread().check();
     const std::string name = Code.GetSectorName();
     AddItem(Count() + 1, name, "", name);
     FCurrentName = name;
@@ -365,6 +380,7 @@ void TGPSectorSwitchBar::OnSelItem(const std::string& AName) {
 // ---- TGPSectorToolBar --------------------------------------------------------------------------
 
 void TGPSectorToolBar::OnInitialize() {
+    Thread().check();
     TGPSwitchBar::OnInitialize();
     // A tree id that is no number names no widget, so no "more" button.
     const std::optional<std::int64_t> id = platform::text::parseInt64(FSectorTreeID);
@@ -387,6 +403,7 @@ void TGPSectorToolBar::OnInitialize() {
 }
 
 void TGPSectorToolBar::ShowSectorTree() {
+    Thread().check();
     bool logged = true;
     if (widgets::THQBaseWidget* w = WidgetByIDText(ParentFrame(), FSectorTreeID, &logged))
         w->FireSetVisible(true);
@@ -398,12 +415,14 @@ void TGPSectorToolBar::OnInitializeShow() {
 }
 
 void TGPSectorToolBar::OnUserConfigChange(std::uint32_t dwType) {
+    Thread().check();
     TGPSwitchBar::OnUserConfigChange(dwType);
     RebuildItems();
     Repaint();
 }
 
 void TGPSectorToolBar::RebuildItems() {
+    Thread().check();
     ClearItems();
     auto add = [this](const std::string& n) { AddItem(-1, n, "", n); };
     auto addUser = [&] {
@@ -428,6 +447,7 @@ void TGPSectorToolBar::RebuildItems() {
 }
 
 void TGPSectorToolBar::SetCurrentName(const std::string& Value) {
+    Thread().check();
     TGPSwitchBar::SetCurrentName(Value);
     const bool user = IsUserSectorName(ParentFrame(), FCurrentName, false);
     if (user != FIsUserSector) {
@@ -437,6 +457,7 @@ void TGPSectorToolBar::SetCurrentName(const std::string& Value) {
 }
 
 bool TGPSectorToolBar::SetCode(const quotedata::CodeData& Code, bool) {
+    Thread().check();
     const std::string name = Code.GetSectorName();
     if (name.empty())
         return false;
@@ -467,6 +488,7 @@ void TGPSectorToolBar::OnSelItem(const std::string& AName) {
 }
 
 void TGPSectorToolBar::UpdateScrollButtons() {
+    Thread().check();
     widgets::TColorMgrEx* cm = ColorMgr();
     auto color = [cm](const char* key) { return cm ? cm->GetColor(key) : gfx::Color(0); };
     const int cur = GetIndexByName(FCurrentName);
@@ -505,6 +527,7 @@ bool TGPSectorToolBar::OnMouseMove(std::uint32_t uFlags, gfx::Point& ptMouse) {
 std::string TGPSectorToolBar::HisSecortStr() const { return platform::text::joinDelimited(FHisSector); }
 
 void TGPSectorToolBar::SetHisSecortStr(const std::string& v) {
+    Thread().check();
     if (!platform::text::asciiEqualNoCase(HisSecortStr(), v))
         FHisSector = platform::text::splitDelimited(v);
 }

@@ -19,11 +19,13 @@ TGPIMButton::~TGPIMButton() {
 }
 
 void TGPIMButton::SetIMStateFlagValue(std::int32_t v) {
+    Thread().check();
     if (v >= 0 && v <= static_cast<std::int32_t>(TIMStateFlag::sfConsultation))
         FIMStateFlag = static_cast<TIMStateFlag>(v);
 }
 
 void TGPIMButton::OnFirstShow() {
+    Thread().check();
     THQBaseWidget::OnFirstShow();
     ZrPtr<IZrCache> cache = NewsCache();
     FIQXIM = cache ? zrQuery<IQXIM>(cache->GetObject(kQXIMKey)) : nullptr;
@@ -61,6 +63,7 @@ void TGPIMButton::OnStateChange(std::uint8_t ACode) {
 }
 
 void TGPIMButton::SetTimerRunning(bool ARun) {
+    Thread().check();
     ::widgets::TGraphicsFrame* frame = ParentFrame();
     if (ARun == (FTimer != 0) || !frame)
         return;
@@ -117,6 +120,7 @@ void TGPIMButton::Leave() {
 }
 
 void TGPIMButton::UpdateHint(gfx::Point ptMouse) {
+    Thread().check();
     ::widgets::TGraphicsFrame* frame = ParentFrame();
     if (!frame)
         return;

@@ -52,6 +52,7 @@ std::uint32_t TGPNimraScrollNews::SchemeColor(const char* AKey) const {
 }
 
 void TGPNimraScrollNews::SetItemFontHeightDef(std::int32_t v) {
+    Thread().check();
     FItemFontHeightDef = v;
     CreateItemFont(v);
 }
@@ -63,6 +64,7 @@ std::string TGPNimraScrollNews::FontChangeRateText() const {
 }
 
 void TGPNimraScrollNews::SetFontChangeRateText(const std::string& v) {
+    Thread().check();
     char* end = nullptr;
     double rate = std::strtod(v.c_str(), &end);
     if (v.empty() || end != v.c_str() + v.size() || !(rate > 0))
@@ -76,6 +78,7 @@ void TGPNimraScrollNews::CreateItemFont(std::int32_t AHeight) {
 }
 
 void TGPNimraScrollNews::OnInitialize() {
+    Thread().check();
     TNimraHQBaseWidget::OnInitialize();
     CreateItemFont(ScaleSize(FItemFontHeightDef, m_FontChangeRate));
     m_nItemHeight = ScaleSize(FItemHeightDef, m_FontChangeRate);
@@ -110,6 +113,7 @@ void TGPNimraScrollNews::OnInitialize() {
 }
 
 void TGPNimraScrollNews::OnFirstShow() {
+    Thread().check();
     RepositionReport();
     TNimraHQBaseWidget::OnFirstShow();
 }
@@ -154,6 +158,7 @@ void TGPNimraScrollNews::OnDateUpdate(const TGPScrollNewsList& ADataList, const 
 }
 
 void TGPNimraScrollNews::RebuildRows() {
+    Thread().check();
     if (!m_ctlReport)
         return;
     m_ctlReport->LockUpdate();
@@ -164,6 +169,7 @@ void TGPNimraScrollNews::RebuildRows() {
 }
 
 void TGPNimraScrollNews::AddNewsRow(const TGPScrollNewsItem& AItem) {
+    Thread().check();
     const std::uint32_t colour = SchemeColor(AItem.ID == FLatestIndex ? "HQC_SCROLLNEWHIGHT" : "HQC_SCROLLNEW");
     m_ctlReport->AppendItem();
     const int row = m_ctlReport->Count() - 1;
@@ -177,6 +183,7 @@ void TGPNimraScrollNews::AddNewsRow(const TGPScrollNewsItem& AItem) {
 }
 
 std::optional<std::string> TGPNimraScrollNews::OpenNews(int ARow) {
+    Thread().check();
     if (ARow < 0 || ARow >= static_cast<int>(m_lsNews.size()))
         return std::nullopt;
     ZrPtr<IZrContext> context = AppContext();
@@ -212,6 +219,7 @@ bool TGPNimraScrollNews::OnMouseWheel(bool bUp) {
 }
 
 void TGPNimraScrollNews::ApplyFontChangeRate(double ARate) {
+    Thread().check();
     if (ARate == m_FontChangeRate)
         return;
     m_FontChangeRate = ARate;
@@ -226,6 +234,7 @@ void TGPNimraScrollNews::ApplyFontChangeRate(double ARate) {
 }
 
 void TGPNimraScrollNews::SetNewsSector(const std::string& Value) {
+    Thread().check();
     m_lsNews.clear();
     FLatestIndex = 0;
     if (m_ctlReport) {

@@ -58,6 +58,7 @@ gfx::Pen BorderPen(const ::widgets::TColorMgrEx* colors) {
 // ---- TGPPictureBoxControl ----
 
 bool TGPPictureBoxControl::Load(const std::string& APath, std::string& AStored, gfx::Bitmap& ABitmap) {
+    Thread().check();
     if (APath == AStored || APath.empty())
         return false;
     gfx::Bitmap loaded = LoadPictureFile(ResolvePicturePath(APath));
@@ -71,9 +72,15 @@ bool TGPPictureBoxControl::Load(const std::string& APath, std::string& AStored, 
     return true;
 }
 
-void TGPPictureBoxControl::SetShowPicturePath(const std::string& v) { Load(v, FShowPicturePath, m_bmShowPicture); }
+void TGPPictureBoxControl::SetShowPicturePath(const std::string& v) {
+    Thread().check();
+    Load(v, FShowPicturePath, m_bmShowPicture);
+}
 
-void TGPPictureBoxControl::SetBkgndPicturePath(const std::string& v) { Load(v, FBkgndPicturePath, m_bmBkgndPicture); }
+void TGPPictureBoxControl::SetBkgndPicturePath(const std::string& v) {
+    Thread().check();
+    Load(v, FBkgndPicturePath, m_bmBkgndPicture);
+}
 
 void TGPPictureBoxControl::Draw(gfx::Canvas& dc, gfx::Rect&, gfx::Rect&) {
     const gfx::Rect& R = FControlRect;
@@ -97,16 +104,19 @@ void TGPPictureBoxControl::Draw(gfx::Canvas& dc, gfx::Rect&, gfx::Rect&) {
 TGPPictureBox::TGPPictureBox() : m_ctPictureBox(new TGPPictureBoxControl(this)) {}
 
 void TGPPictureBox::SetShowPicturePath(const std::string& v) {
+    Thread().check();
     FShowPicturePath = v;
     m_ctPictureBox->SetShowPicturePath(v);
 }
 
 void TGPPictureBox::SetBkgndPicturePath(const std::string& v) {
+    Thread().check();
     FBkgndPicturePath = v;
     m_ctPictureBox->SetBkgndPicturePath(v);
 }
 
 void TGPPictureBox::SetPictureAlign(const std::string& v) {
+    Thread().check();
     FPictureAlign = v;
     m_ctPictureBox->SetPictureAlign(Lower(v));
     SetHasPaintedBkgnd(false);
@@ -114,16 +124,19 @@ void TGPPictureBox::SetPictureAlign(const std::string& v) {
 }
 
 void TGPPictureBox::SetBkgndColorStr(const std::string& v) {
+    Thread().check();
     FBkgndColorStr = v;
     UpdateBkgndColor();
 }
 
 void TGPPictureBox::UpdateBkgndColor() {
+    Thread().check();
     if (m_ColorMgr)
         m_crBkgndColor = m_ColorMgr->GetColor(FBkgndColorStr.empty() ? "HQC_BACKGD" : FBkgndColorStr);
 }
 
 void TGPPictureBox::OnInitialize() {
+    Thread().check();
     THQBaseWidget::OnInitialize();
     m_ctPictureBox->SetShowPicturePath(FShowPicturePath);
     m_ctPictureBox->SetBkgndPicturePath(FBkgndPicturePath);
@@ -138,6 +151,7 @@ void TGPPictureBox::PlaceControl() {
 }
 
 void TGPPictureBox::OnFirstShow() {
+    Thread().check();
     THQBaseWidget::OnFirstShow();
     PlaceControl();
 }
@@ -169,11 +183,13 @@ void TGPPictureBox::PaintBkgnd(gfx::Canvas& dc, gfx::Rect& rcRect, gfx::Rect&) {
 // ---- TGPLabel ----
 
 void TGPLabel::SetTextAlignValue(std::int32_t v) {
+    Thread().check();
     if (v >= 0 && v <= static_cast<std::int32_t>(::widgets::TAlign::alCustom))
         FTextAlign = static_cast<::widgets::TAlign>(v);
 }
 
 void TGPLabel::SetText(const std::string& AText) {
+    Thread().check();
     FText = AText;
     SetCaption(AText);
     SetHasPaintedBkgnd(false);

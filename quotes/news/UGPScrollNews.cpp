@@ -90,7 +90,10 @@ std::uint32_t TGPScrollNews::SchemeColor(const char* AKey) const {
     return slot ? *slot : 0;
 }
 
-void TGPScrollNews::ClearModes() { FTodayImportant = FRealNews = FHKNews = FTWNews = FGlobalNews = false; }
+void TGPScrollNews::ClearModes() {
+    Thread().check();
+    FTodayImportant = FRealNews = FHKNews = FTWNews = FGlobalNews = false;
+}
 
 void TGPScrollNews::SelectUrlItem(const char* AItem, const char* AAlias) {
     if (!NewsWidgetServices().UrlItem)
@@ -108,11 +111,13 @@ void TGPScrollNews::SelectUrlItem(const char* AItem, const char* AAlias) {
 }
 
 void TGPScrollNews::Fire() {
+    Thread().check();
     if (FIsNeedFire)
         FireRequest();
 }
 
 void TGPScrollNews::SetDefRealNews(bool v) {
+    Thread().check();
     FDefRealNews = v;
     ClearModes();
     if (v) {
@@ -133,11 +138,26 @@ void TGPScrollNews::SelectChannel(bool& AFlag, bool AValue, bool ASelect, const 
 
 // Today's important and all real-time news take their mode whatever the
 // value; the other channels take the value.
-void TGPScrollNews::SetTodayImportant(bool v) { SelectChannel(FTodayImportant, true, v, "TodayImportantNews"); }
-void TGPScrollNews::SetRealNews(bool v) { SelectChannel(FRealNews, true, v, "AllScrollNews"); }
-void TGPScrollNews::SetHKNews(bool v) { SelectChannel(FHKNews, v, v, "HKScrollNews"); }
-void TGPScrollNews::SetTWNews(bool v) { SelectChannel(FTWNews, v, v, "TWScrollNews"); }
-void TGPScrollNews::SetGlobalNews(bool v) { SelectChannel(FGlobalNews, v, v, "GlobalScrollNews"); }
+void TGPScrollNews::SetTodayImportant(bool v) {
+    Thread().check();
+    SelectChannel(FTodayImportant, true, v, "TodayImportantNews");
+}
+void TGPScrollNews::SetRealNews(bool v) {
+    Thread().check();
+    SelectChannel(FRealNews, true, v, "AllScrollNews");
+}
+void TGPScrollNews::SetHKNews(bool v) {
+    Thread().check();
+    SelectChannel(FHKNews, v, v, "HKScrollNews");
+}
+void TGPScrollNews::SetTWNews(bool v) {
+    Thread().check();
+    SelectChannel(FTWNews, v, v, "TWScrollNews");
+}
+void TGPScrollNews::SetGlobalNews(bool v) {
+    Thread().check();
+    SelectChannel(FGlobalNews, v, v, "GlobalScrollNews");
+}
 
 void TGPScrollNews::RunCommand(std::uint32_t ACommand) {
     ZrPtr<IZrContext> context = TNimraHQBaseWidget::AppContext();
@@ -146,11 +166,21 @@ void TGPScrollNews::RunCommand(std::uint32_t ACommand) {
         commands->DoCommand(ACommand, nullptr);
 }
 
-void TGPScrollNews::SetShareCalendar(bool) { RunCommand(21370); }
-void TGPScrollNews::SetNewShares(bool) { RunCommand(21369); }
-void TGPScrollNews::SetMoreNews(bool) { RunCommand(8501); }
+void TGPScrollNews::SetShareCalendar(bool) {
+    Thread().check();
+    RunCommand(21370);
+}
+void TGPScrollNews::SetNewShares(bool) {
+    Thread().check();
+    RunCommand(21369);
+}
+void TGPScrollNews::SetMoreNews(bool) {
+    Thread().check();
+    RunCommand(8501);
+}
 
 void TGPScrollNews::OnInitialize() {
+    Thread().check();
     THttpHQBaseWidget::OnInitialize();
     if (!m_ctlReport) {
         m_ctlReport = new TGPReportControl(this);

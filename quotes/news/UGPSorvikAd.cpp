@@ -33,6 +33,7 @@ TGPSorvikAdControl::TGPSorvikAdControl(::widgets::TGraphicsObject* AOwner) : TGP
 }
 
 void TGPSorvikAdControl::SetUrl(const std::string& v) {
+    Thread().check();
     FUrl = v;
     SetShowHandCursor(!v.empty());
 }
@@ -48,12 +49,14 @@ void TGPSorvikAdControl::Draw(gfx::Canvas& dc, gfx::Rect&, gfx::Rect&) {
 }
 
 bool TGPSorvikAdControl::OpenLink() {
+    Thread().check();
     if (FUrl.empty())
         return false;
     return OpenNewsPage(FUrl, NewsWorkArea(), false) != nullptr;
 }
 
 void TGPSorvikAd::OnFirstShow() {
+    Thread().check();
     THQBaseWidget::OnFirstShow();
     if (!m_shown) {
         bool hasUser = false;
@@ -83,6 +86,7 @@ void TGPSorvikAd::OnFirstShow() {
 }
 
 void TGPSorvikAd::OnChangeCode() {
+    Thread().check();
     THQBaseWidget::OnChangeCode();
     LayoutLinks();
 }

@@ -37,6 +37,7 @@ TGPStockNewsReport::~TGPStockNewsReport() {
 bool TGPStockNewsReport::HadLoadedData() const { return FCtrlReport && FCtrlReport->Count() > 0; }
 
 void TGPStockNewsReport::OnInitialize() {
+    Thread().check();
     THttpHQBaseWidget::OnInitialize();
     if (m_ColorMgr) {
         FHeadColor = m_ColorMgr->GetColor("HQC_TEXT");
@@ -142,6 +143,7 @@ void TGPStockNewsReport::OnDownloadEnd(bool bRet, void*, std::unique_ptr<std::st
 }
 
 void TGPStockNewsReport::AddNewsRow(const TGPStockNewsItem& AItem) {
+    Thread().check();
     FCtrlReport->AppendItem();
     const int row = FCtrlReport->Count() - 1;
     struct Cell {
@@ -190,6 +192,7 @@ void TGPStockNewsReport::DrawHeaderItem(gfx::Canvas& dc, gfx::Rect& rcItem, ::wi
 }
 
 void TGPStockNewsReport::OnChangeCode() {
+    Thread().check();
     THttpHQBaseWidget::OnChangeCode();
     if (!FCtrlReport)
         return;
@@ -208,6 +211,7 @@ bool TGPStockNewsReport::OnKeyDown(std::uint16_t CharCode, std::int32_t KeyData)
 }
 
 std::optional<std::string> TGPStockNewsReport::OpenNews(int ARow) {
+    Thread().check();
     if (ARow < 0 || ARow >= static_cast<int>(m_rows.size()) || !ParentFrame())
         return std::nullopt;
     const std::string& url = m_rows[static_cast<std::size_t>(ARow)].URL;

@@ -36,6 +36,7 @@ TNimraHQBaseWidget::~TNimraHQBaseWidget() {
 }
 
 void TNimraHQBaseWidget::OnFirstShow() {
+    Thread().check();
     THQBaseWidget::OnFirstShow();
     FAdapter = LookUpAdapter();
     if (!FAdapter)
@@ -48,6 +49,7 @@ void TNimraHQBaseWidget::OnFirstShow() {
 }
 
 void TNimraHQBaseWidget::SetNewsSector(const std::string& Value) {
+    Thread().check();
     if (Value == FNewsSector)
         return;
     if (FIsSubscibed && FAdapter) {

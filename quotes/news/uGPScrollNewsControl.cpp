@@ -61,6 +61,7 @@ TGPScrollNewsControl::~TGPScrollNewsControl() {
 }
 
 void TGPScrollNewsControl::SetScrollDirectionValue(std::int32_t v) {
+    Thread().check();
     if (v < 0 || v > static_cast<std::int32_t>(TScrollDirection::SdStrong))
         return;
     FScrollDirection = static_cast<TScrollDirection>(v);
@@ -68,6 +69,7 @@ void TGPScrollNewsControl::SetScrollDirectionValue(std::int32_t v) {
 }
 
 void TGPScrollNewsControl::SetNewsAlign(const std::string& v) {
+    Thread().check();
     FNewsAlign = v;
     if (v == "left")
         m_newsFormat = 0;
@@ -76,6 +78,7 @@ void TGPScrollNewsControl::SetNewsAlign(const std::string& v) {
 }
 
 void TGPScrollNewsControl::OnInitialize() {
+    Thread().check();
     THttpHQBaseWidget::OnInitialize();
     ZrPtr<IZrContext> context = TNimraHQBaseWidget::AppContext();
     ZrPtr<IZrSession> session = context ? context->GetSession() : nullptr;
@@ -145,6 +148,7 @@ void TGPScrollNewsControl::PlaceButtons() {
 }
 
 void TGPScrollNewsControl::OnFirstShow() {
+    Thread().check();
     THttpHQBaseWidget::OnFirstShow();
     m_anim->FirstShow(MessageArea());
     PlaceButtons();

@@ -19,6 +19,7 @@ TNimraHQBaseWidget* TGPScrollNewsToolBar::PairedWidget() {
 }
 
 void TGPScrollNewsToolBar::OnInitialize() {
+    Thread().check();
     TGPSwitchBar::OnInitialize();
     FBtnRight = NewTextButton(kGlyphRight, 20, "SHRINKARROW_COLOR", false);
     FBtnRight->Clicked = [this](::widgets::TGPVirtualControl*, gfx::Point) { ShowNext(); };
@@ -28,11 +29,13 @@ void TGPScrollNewsToolBar::OnInitialize() {
 }
 
 void TGPScrollNewsToolBar::ShowPrior() {
+    Thread().check();
     ModifyCurrent(-1);
     Repaint();
 }
 
 void TGPScrollNewsToolBar::ShowNext() {
+    Thread().check();
     ModifyCurrent(1);
     Repaint();
 }
@@ -43,6 +46,7 @@ void TGPScrollNewsToolBar::OnInitializeShow() {
 }
 
 void TGPScrollNewsToolBar::RebuildNewsItems() {
+    Thread().check();
     ClearItems();
     for (const std::string& e : platform::text::splitDelimited(FItems))
         AddItem(-1, e, "", e);
@@ -57,6 +61,7 @@ void TGPScrollNewsToolBar::OnSelItem(const std::string& AName) {
 }
 
 void TGPScrollNewsToolBar::UpdateScrollButtons() {
+    Thread().check();
     TGPSwitchBar::UpdateScrollButtons();
     ::widgets::TColorMgrEx* cm = ColorMgr();
     auto color = [cm](const char* key) { return cm ? cm->GetColor(key) : gfx::Color(0); };

@@ -29,6 +29,7 @@ TZrDynamicReportServer::~TZrDynamicReportServer() {
 }
 
 void TZrDynamicReportServer::InitInstance(const TReportServices& AServices) {
+    FThread.check();
     TZrDynamicReportServerBase::InitInstance(AServices);
     m_hqObServer = zrMake<quotedata::TZrHQQuoteOBServer>();
     m_hqObServer->SetNeedRanking(false);
@@ -60,6 +61,7 @@ const std::vector<std::int32_t>& TZrDynamicReportServer::GetItemIdsOfCode(const 
 
 void TZrDynamicReportServer::AddFieldItems(const std::string& AName, const std::string& AQuoteType,
                                            std::vector<std::int32_t>& AIds, const std::string& AColumn) {
+    FThread.check();
     if (!FServices.Dictionary || AName.empty())
         return;
     const std::int32_t id = FServices.Dictionary->GetIDByName(AName);
@@ -84,6 +86,7 @@ void TZrDynamicReportServer::MapItemToField(std::int32_t AId, const std::string&
 }
 
 void TZrDynamicReportServer::RequestData(const std::vector<std::string>& ARequestList) {
+    FThread.check();
     m_RequestList.clear();
     hqcalc::TZrSymbolDataDynArray records;
     records.reserve(ARequestList.size());
@@ -102,6 +105,7 @@ void TZrDynamicReportServer::TerminateData() {
 
 void TZrDynamicReportServer::RequestList(const std::string& AListName, const TZrReportFieldInfo& AFieldInfo,
                                          TZrSortDirection ASortType) {
+    FThread.check();
     if (!FServices.Dictionary || !FServices.RequestData || !m_hqObServer)
         return;
     const std::int32_t id = FServices.Dictionary->GetIDByName(AFieldInfo.MapName);
@@ -111,6 +115,7 @@ void TZrDynamicReportServer::RequestList(const std::string& AListName, const TZr
 }
 
 void TZrDynamicReportServer::SetObserverRanking(bool AOn) {
+    FThread.check();
     if (!m_hqObServer)
         return;
     m_hqObServer->SetNeedRanking(AOn);
@@ -130,11 +135,13 @@ void TZrDynamicReportServer::RestartRank() {
 }
 
 void TZrDynamicReportServer::SetReportInfo(const TZrReportInfo* Value) {
+    FThread.check();
     FReportInfo = Value;
     m_diDataList.clear();
 }
 
 void TZrDynamicReportServer::SetRankStatus(TZrReportRankStatus Value) {
+    FThread.check();
     switch (Value) {
         case rsSuspend:
             if (FRankStatus != rsOpen)

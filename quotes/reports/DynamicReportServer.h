@@ -8,6 +8,7 @@
 // lists while ranking is open. Main thread only; its list widget drives it
 // through the graphics frame's checked dispatch (platform::ThreadAffinity).
 
+#include "platform/thread/ThreadAffinity.h"
 #include "quotes/reports/ReportServer.h"
 
 #include <map>
@@ -63,6 +64,7 @@ private:
     std::map<std::int32_t, std::vector<std::string>> m_diIndexAndField;
     std::shared_ptr<void> m_rankTimer;
     int m_nIdComputations = 0;
+    platform::ThreadAffinity FThread;
 };
 
 }  // namespace quotes::reports

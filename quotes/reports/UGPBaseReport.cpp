@@ -67,6 +67,7 @@ TGPBaseReport::~TGPBaseReport() {
 }
 
 quotedata::reports::TzrLoadReport* TGPBaseReport::Loader() const {
+    Thread().check();
     ::widgets::TGraphicsFrameEx* frame = FrameEx();
     return frame ? frame->ReportLoader() : nullptr;
 }
@@ -98,6 +99,7 @@ int TGPBaseReport::ScaleSize(int n) const {
 }
 
 void TGPBaseReport::SetHeaderFontHeightDef(int v) {
+    Thread().check();
     FHeaderFontHeightDef = v;
     if (m_ctlReport) {
         gfx::Font f = m_ctlReport->DefHeaderFont;
@@ -107,6 +109,7 @@ void TGPBaseReport::SetHeaderFontHeightDef(int v) {
 }
 
 void TGPBaseReport::SetItemFontHeightDef(int v) {
+    Thread().check();
     FItemFontHeightDef = v;
     if (m_ctlReport) {
         gfx::Font f = m_ctlReport->DefItemFont;
@@ -118,6 +121,7 @@ void TGPBaseReport::SetItemFontHeightDef(int v) {
 std::string TGPBaseReport::FontSizeChangeRateText() const { return core::format::FloatToStr(m_dFontSizeChangeRate); }
 
 void TGPBaseReport::SetFontSizeChangeRateText(const std::string& v) {
+    Thread().check();
     double rate = 1;
     try {
         std::size_t used = 0;
@@ -132,6 +136,7 @@ void TGPBaseReport::SetFontSizeChangeRateText(const std::string& v) {
 }
 
 void TGPBaseReport::ApplyFonts() {
+    Thread().check();
     m_nHeaderHeight = ScaleSize(HeaderHeight);
     m_nItemHeight = ScaleSize(ItemHeight);
     if (!m_ctlReport)
@@ -152,6 +157,7 @@ void TGPBaseReport::ApplyFonts() {
 }
 
 void TGPBaseReport::OnInitialize() {
+    Thread().check();
     THQBaseWidget::OnInitialize();
     CreateReportControl();
     ApplyFonts();
@@ -193,6 +199,7 @@ void TGPBaseReport::CreateReportControl() {
 }
 
 void TGPBaseReport::ClearReport() {
+    Thread().check();
     if (!m_ctlReport)
         return;
     m_ctlReport->Reset();
@@ -201,6 +208,7 @@ void TGPBaseReport::ClearReport() {
 }
 
 void TGPBaseReport::SetReportSelCode(const quotedata::CodeData* ACode) {
+    Thread().check();
     m_ReportSelCode = ACode ? ACode->GetZelmCode() : std::string();
 }
 
@@ -212,6 +220,7 @@ void TGPBaseReport::DropDefinitions() {
 }
 
 void TGPBaseReport::LoadDefinitionFile(const std::string& AFile) {
+    Thread().check();
     if (AFile.empty()) {
         DropDefinitions();
         return;
@@ -231,6 +240,7 @@ void TGPBaseReport::LoadDefinitionFile(const std::string& AFile) {
 }
 
 void TGPBaseReport::SetSectorAndReport(const std::string& ASectorName, const std::string& AReportConfig) {
+    Thread().check();
     SaveColumnWidths();
     m_ReportSelCode.clear();
     FSectorName = ASectorName;
@@ -248,6 +258,7 @@ void TGPBaseReport::SetSectorAndReport(const std::string& ASectorName, const std
 }
 
 void TGPBaseReport::SetStockListAndReport(std::vector<std::string> AStockList, const std::string& AReportConfig) {
+    Thread().check();
     FSectorName.clear();
     m_bFixStockList = true;
     m_lstFixStockList = std::move(AStockList);
@@ -256,6 +267,7 @@ void TGPBaseReport::SetStockListAndReport(std::vector<std::string> AStockList, c
 }
 
 void TGPBaseReport::RefreshReport(const std::string& AReportName) {
+    Thread().check();
     if (!m_ctlReport)
         return;
     SaveColumnWidths();

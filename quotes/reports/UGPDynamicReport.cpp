@@ -40,10 +40,12 @@ TGPDynamicReport::~TGPDynamicReport() {
 }
 
 void TGPDynamicReport::ShowServerMissing(const std::string& AName) {
+    Thread().check();
     ::widgets::ShowFrameMessage(ParentFrame(), "指定的数据服务类名不存在" + AName);
 }
 
 void TGPDynamicReport::SetDataServerName(const std::string& v) {
+    Thread().check();
     if (!ReportServerRegistry().Has(v)) {
         ShowServerMissing(v);
         return;
@@ -54,6 +56,7 @@ void TGPDynamicReport::SetDataServerName(const std::string& v) {
 }
 
 void TGPDynamicReport::InitDataServer() {
+    Thread().check();
     if (m_iDataServer) {
         m_iDataServer->SetOnDataUpdate(nullptr);
         m_iDataServer->SetOnListUpdate(nullptr);
@@ -70,6 +73,7 @@ void TGPDynamicReport::InitDataServer() {
 }
 
 void TGPDynamicReport::OnInitialize() {
+    Thread().check();
     TGPBaseReport::OnInitialize();
     InitDataServer();
 }
@@ -138,16 +142,19 @@ void TGPDynamicReport::OnHover(int, int nRow, PGridItem pItem) {
 }
 
 void TGPDynamicReport::SetIsGetDropData(bool v) {
+    Thread().check();
     FIsGetDropData = v;
     ApplyDragDrop();
 }
 
 void TGPDynamicReport::SetIsAcceptDropData(bool v) {
+    Thread().check();
     FIsAcceptDropData = v;
     ApplyDragDrop();
 }
 
 void TGPDynamicReport::ApplyDragDrop() {
+    Thread().check();
     if (!m_ctlReport)
         return;
     if (FIsGetDropData)
@@ -207,6 +214,7 @@ void TGPDynamicReport::BuildColumns() {
 
 void TGPDynamicReport::InitRowCell(const std::string& ACode, int ARowIndex, ::widgets::tagGridItem& AItem,
                                    const TZrReportFieldInfo& AFieldInfo) {
+    Thread().check();
     AItem.dwTextAlign = AFieldInfo.Align | 4;
     AItem.dwTextStyle = TextStyleCode(AFieldInfo.TextStyle);
     AItem.bOwnerDraw = AFieldInfo.IsOwnerDraw;
@@ -293,6 +301,7 @@ std::pair<int, int> TGPDynamicReport::VisibleRows() const {
 }
 
 void TGPDynamicReport::RequestVisibleData() {
+    Thread().check();
     if (!FReportInfo || !GetVisible() || !m_iDataServer || !m_ctlReport)
         return;
     std::vector<std::string> codes;
@@ -399,6 +408,7 @@ void TGPDynamicReport::OnRefreshList(const std::vector<std::string>& AZelmCodeLi
 }
 
 void TGPDynamicReport::ApplySort() {
+    Thread().check();
     if (!FReportInfo || !m_ctlReport)
         return;
     const int sortCol = FindColumnByName(FReportInfo->SortcolName, FReportInfo.get());
@@ -496,6 +506,7 @@ bool TGPDynamicReport::IsSameAsSector() {
 }
 
 void TGPDynamicReport::OnChangeVisible(bool bFireSource) {
+    Thread().check();
     TGPBaseReport::OnChangeVisible(bFireSource);
     if (GetVisible()) {
         if (!ParentFrame())
@@ -524,6 +535,7 @@ void TGPDynamicReport::OnChangeVisible(bool bFireSource) {
 }
 
 bool TGPDynamicReport::SetCode(const quotedata::CodeData& Code, bool ANotifyOnly) {
+    Thread().check();
     const bool result = TGPBaseReport::SetCode(Code, ANotifyOnly);
     if (!ANotifyOnly && (Code.t & 1)) {
         RequestVisibleData();

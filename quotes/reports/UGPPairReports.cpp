@@ -58,6 +58,7 @@ void TGPSubTitleDynamicReport::CreateReportControl() {
 
 void TGPSubTitleDynamicReport::SetSectorAndReport(const std::string& ASectorName, const std::string& AReportConfig,
                                                   const std::string& ASubTitle) {
+    Thread().check();
     FSectorName = ASectorName;
     FSubTitleName = ASubTitle;
     m_bFixStockList = false;
@@ -207,6 +208,7 @@ TGPAHDynamicReport* TGPAHDynamicReport::Partner() const {
 bool TGPAHDynamicReport::Sorted() const { return m_ctlReport && m_ctlReport->LastSortCol() >= 0; }
 
 void TGPAHDynamicReport::OnGlyphChange() {
+    Thread().check();
     TGPDynamicReport::OnGlyphChange();
     m_OtherAHReport = 0;
     auto* parent = dynamic_cast<::widgets::TContainerObject*>(Parent());
@@ -220,6 +222,7 @@ void TGPAHDynamicReport::OnGlyphChange() {
 }
 
 void TGPAHDynamicReport::OnInitialize() {
+    Thread().check();
     TGPDynamicReport::OnInitialize();
     FixStockRankName = FIsAStockReport ? "行情数据#AH比价#A股专用板块" : "行情数据#AH比价#H股专用板块";
     if (m_sbrVert)
@@ -239,6 +242,7 @@ void TGPAHDynamicReport::OnInitializeShow() {
 }
 
 void TGPAHDynamicReport::RefreshReport(const std::string& AReportName) {
+    Thread().check();
     TGPDynamicReport::RefreshReport(AReportName);
     if (m_bRefreshFixStockList) {
         m_bRefreshFixStockList = false;
@@ -299,6 +303,7 @@ void TGPAHDynamicReport::SelFramCurCode(const std::string& AUserZelmCode) {
 }
 
 void TGPAHDynamicReport::SetFramSectorElement(bool AShouldSetFramElement) {
+    Thread().check();
     if (!Sorted())
         return;
     TGPAHDynamicReport* partner = Partner();

@@ -45,6 +45,7 @@ TGPRelateReport::TGPRelateReport() {
 }
 
 void TGPRelateReport::OnInitialize() {
+    Thread().check();
     if (::widgets::TGraphicsFrame* frame = ParentFrame(); frame && frame->IsFreePad()) {
         IsChangeFramCode = true;
         ShouldClickChangeCode = true;
@@ -57,6 +58,7 @@ void TGPRelateReport::OnInitialize() {
 }
 
 void TGPRelateReport::OnFirstShow() {
+    Thread().check();
     TGPDynamicReport::OnFirstShow();
     if (!m_strShouldRefreshReport.empty() && m_ctlReport) {
         const std::string name = std::move(m_strShouldRefreshReport);
@@ -68,6 +70,7 @@ void TGPRelateReport::OnFirstShow() {
 bool TGPRelateReport::OnRButtonUp(std::uint32_t, gfx::Point&) { return true; }
 
 void TGPRelateReport::RefreshReport(const std::string& AReportName) {
+    Thread().check();
     if (!m_ctlReport) {
         m_strShouldRefreshReport = AReportName;
         return;
@@ -99,6 +102,7 @@ TGPRelateReport* TGPRelateReportContainer::Report() const { return Live<TGPRelat
 }
 
 void TGPRelateReportContainer::OnInitialize() {
+    Thread().check();
     TContainerObject::OnInitialize();
     if (m_holderWidget)
         return;
@@ -116,6 +120,7 @@ void TGPRelateReportContainer::OnInitialize() {
 }
 
 void TGPRelateReportContainer::OnGlyphChange() {
+    Thread().check();
     TContainerObject::OnGlyphChange();
     m_cmbRelate = m_minuteFix = m_report = 0;
     for (::widgets::TGraphicsObject* child : Children()) {
@@ -152,6 +157,7 @@ void TGPRelateReportContainer::OnGlyphChange() {
 }
 
 void TGPRelateReportContainer::OnChangeCode() {
+    Thread().check();
     TContainerObject::OnChangeCode();
     ::widgets::TGPComBoBox* combo = Combo();
     if (!(m_code.t & 1) || !combo)
@@ -206,6 +212,7 @@ void TGPRelateReportContainer::OnChangeCode() {
 }
 
 void TGPRelateReportContainer::ShowOnly(::widgets::THQBaseWidget* AShown) {
+    Thread().check();
     for (::widgets::THQBaseWidget* w : {static_cast<::widgets::THQBaseWidget*>(Report()), Chart(), Holder()})
         if (w)
             w->SetVisible(w == AShown);

@@ -115,11 +115,13 @@ const TReportTabData* TGPZHPReportTabContainer::EntryOf(std::uint32_t dwID) cons
 }
 
 void TGPZHPReportTabContainer::AddTab(std::uint32_t AID, const TReportTabData& AEntry) {
+    Thread().check();
     AddPage(int(AID), AEntry.FCaption, AID, 0, AEntry.FSectorName, AEntry.FCaption);
     m_tabEntries[AID] = &AEntry;
 }
 
 void TGPZHPReportTabContainer::LoadConfig(const bindoka::TBinNode& node) {
+    Thread().check();
     TCustomTabContainer::LoadConfig(node);
     for (std::size_t i = 0; i < node.ChildCount(); ++i) {
         const bindoka::TBinNode child = node.Child(i);
@@ -129,6 +131,7 @@ void TGPZHPReportTabContainer::LoadConfig(const bindoka::TBinNode& node) {
 }
 
 void TGPZHPReportTabContainer::OnGlyphChange() {
+    Thread().check();
     TCustomTabContainer::OnGlyphChange();
     m_DynamicReport = nullptr;
     for (widgets::TGraphicsObject* c : Children())
@@ -139,6 +142,7 @@ void TGPZHPReportTabContainer::OnGlyphChange() {
 }
 
 void TGPZHPReportTabContainer::OnFirstShow() {
+    Thread().check();
     TCustomTabContainer::OnFirstShow();
     for (std::size_t i = 0; i < m_TabReportList.size(); ++i)
         AddTab(std::uint32_t(i), *m_TabReportList[i]);
@@ -151,6 +155,7 @@ void TGPZHPReportTabContainer::OnFirstShow() {
 }
 
 void TGPZHPReportTabContainer::OnSelPage(std::uint32_t dwID) {
+    Thread().check();
     const TReportTabData* entry = EntryOf(dwID);
     if (!entry || !KnowsSector(entry->FSectorName))
         return;
@@ -168,6 +173,7 @@ TGPCustomReportTabContainer::TGPCustomReportTabContainer() = default;
 TGPCustomReportTabContainer::~TGPCustomReportTabContainer() = default;
 
 void TGPCustomReportTabContainer::SetCustomListString(const std::string& v) {
+    Thread().check();
     Clear();
     m_tabEntries.clear();
     FMaxIndex = 0;
@@ -192,6 +198,7 @@ void TGPCustomReportTabContainer::SelectFirstTab() {
 }
 
 void TGPCustomReportTabContainer::OnFirstShow() {
+    Thread().check();
     // Not the framework's first show: no layout first-show event, no close button.
     if (auto reports = GetAssocWidget("TGPDynamicReport"); reports && !reports->empty())
         if (auto* r = dynamic_cast<TGPDynamicReport*>(reports->front()))
@@ -225,6 +232,7 @@ void TGPCustomReportTabContainer::OnFirstShow() {
 }
 
 void TGPCustomReportTabContainer::AddSectorTab(const std::string& AName) {
+    Thread().check();
     if (!KnowsSector(AName))
         return;
     for (int i = 0; i < Count(); ++i)
@@ -295,6 +303,7 @@ bool TGPCustomReportTabContainer::OnRButtonDown(std::uint32_t, gfx::Point& ptMou
 // ---- TGPUserSectorReportTabContainer ------------------------------------------------------------
 
 void TGPUserSectorReportTabContainer::OnInitialize() {
+    Thread().check();
     TGPZHPReportTabContainer::OnInitialize();
     const ZrPtr<IZrSector> root = nav::UserSectorRoot(ParentFrame());
     if (!root)
@@ -310,6 +319,7 @@ void TGPUserSectorReportTabContainer::OnInitialize() {
 // ---- TGPGlobalViewTabContainer ------------------------------------------------------------------
 
 void TGPGlobalViewTabContainer::LoadConfig(const bindoka::TBinNode& node) {
+    Thread().check();
     TCustomTabContainer::LoadConfig(node);
     for (std::size_t i = 0; i < node.ChildCount(); ++i) {
         const bindoka::TBinNode child = node.Child(i);
@@ -328,6 +338,7 @@ void TGPGlobalViewTabContainer::LoadConfig(const bindoka::TBinNode& node) {
 }
 
 void TGPGlobalViewTabContainer::OnGlyphChange() {
+    Thread().check();
     TGPZHPReportTabContainer::OnGlyphChange();
     m_SubTitleReport = dynamic_cast<TGPSubTitleDynamicReport*>(m_DynamicReport);
     if (m_DynamicReport)
@@ -335,6 +346,7 @@ void TGPGlobalViewTabContainer::OnGlyphChange() {
 }
 
 void TGPGlobalViewTabContainer::LoadStockFile(const std::string& AFileBaseName) {
+    Thread().check();
     if (!m_Markets)
         m_Markets = std::make_unique<TStockFileMarkets>();
     std::filesystem::path folder = SysConfigPath;
@@ -352,6 +364,7 @@ void TGPGlobalViewTabContainer::LoadStockFile(const std::string& AFileBaseName) 
 }
 
 void TGPGlobalViewTabContainer::OnSelPage(std::uint32_t dwID) {
+    Thread().check();
     const TReportTabData* entry = EntryOf(dwID);
     if (!entry)
         return;

@@ -31,6 +31,7 @@ void RetargetAssociatedReports(widgets::THQBaseWidget& AWidget, const std::strin
 // ---- TGPSectorReport ----------------------------------------------------------------------------
 
 void TGPSectorReport::RefreshReport(const std::string& AReportName) {
+    FThread.check();
     TGPConfigDynamicReport::RefreshReport(AReportName);
     FReportType = AReportName;
     if (Grid()) {
@@ -81,6 +82,7 @@ void TGPSectorDynamicReport::NotifySelectedCode() {
 }
 
 void TGPSectorDynamicReport::RefreshReport(const std::string& AReportName) {
+    Thread().check();
     TGPDynamicReport::RefreshReport(AReportName);
     FReportType = AReportName;
 }
@@ -99,6 +101,7 @@ void TGPMFNReportContainer::StyleTitleButton(widgets::TGPButtonText& AButton) {
 }
 
 void TGPMFNReportContainer::OnInitialize() {
+    Thread().check();
     TTitleBarContainer::OnInitialize();
     std::vector<std::string> params;
     quotedata::SplitToList(FParamList, ',', params);
@@ -121,6 +124,7 @@ void TGPMFNReportContainer::OnInitialize() {
 }
 
 void TGPMFNReportContainer::OnGlyphChange() {
+    Thread().check();
     TTitleBarContainer::OnGlyphChange();
     FSectorReport = nullptr;
     for (widgets::TGraphicsObject* c : Children())
@@ -145,6 +149,7 @@ void TGPMFNReportContainer::OnParamClick(widgets::TGPButtonText* AButton) {
 // ---- TGPFixDynamicReport ------------------------------------------------------------------------
 
 void TGPFixDynamicReport::OnFirstShow() {
+    FThread.check();
     TGPDynamicReport::OnFirstShow();
     // Every piece counts, empty ones too; a blank text gives none.
     std::vector<std::string> codes;

@@ -9,6 +9,7 @@
 // (TGPFixDynamicReport). Main thread only; the graphics object base checks it
 // (platform::ThreadAffinity).
 
+#include "platform/thread/ThreadAffinity.h"
 #include "quotes/controls/ConfigDynamicReport.h"
 #include "quotes/reports/UGPDynamicReport.h"
 #include "widgets/tabs/TabContainers.h"
@@ -44,6 +45,7 @@ private:
     std::string FConfigType;
     std::string FReportType;
     bool m_bOwnsSelection = false;
+    platform::ThreadAffinity FThread;
 };
 
 class TGPSectorDynamicReport : public TGPDynamicReport {
@@ -110,6 +112,7 @@ public:
 
 private:
     std::string FCodeListStr;
+    platform::ThreadAffinity FThread;
 };
 
 }  // namespace quotes::reports

@@ -75,6 +75,7 @@ TGPTop8Report::TGPTop8Report() { SetCanGetFocus(true); }
 TGPTop8Report::~TGPTop8Report() = default;
 
 void TGPTop8Report::OnFirstShow() {
+    Thread().check();
     THQBaseWidget::OnFirstShow();
     if (!m_ctlReport) {
         m_ctlReport = new ::widgets::TGPReportControl(this);
@@ -120,6 +121,7 @@ void TGPTop8Report::BuildColumns() {
 }
 
 void TGPTop8Report::ClearReport() {
+    Thread().check();
     if (!m_ctlReport)
         return;
     m_ctlReport->LockUpdate();
@@ -335,6 +337,7 @@ std::vector<TGPTop8Report*> TGPTop8Container::Lists() const {
 }
 
 void TGPTop8Container::OnFirstShow() {
+    Thread().check();
     TGPReportSectorContainer::OnFirstShow();
     if (!m_lists.empty())
         return;
@@ -391,11 +394,15 @@ void TGPTop8Container::RelayOut(bool bFireSizeChange) {
 }
 
 void TGPTop8Container::Request() {
+    Thread().check();
     if (Services().RequestData)
         Services().RequestData->Request_Top8Data(m_holder.get(), m_sector);
 }
 
-void TGPTop8Container::OnRefreshTimer() { Request(); }
+void TGPTop8Container::OnRefreshTimer() {
+    Thread().check();
+    Request();
+}
 
 void TGPTop8Container::OnTop8DataUpdate() {
     for (TGPTop8Report* list : Lists())
@@ -403,6 +410,7 @@ void TGPTop8Container::OnTop8DataUpdate() {
 }
 
 void TGPTop8Container::SetSector(const std::string& SectorName) {
+    Thread().check();
     TGPReportSectorContainer::SetSector(SectorName);
     m_sector = SectorName;
     ::widgets::TGraphicsFrameEx* frame = FrameEx();
@@ -422,6 +430,7 @@ void TGPTop8Container::SetSector(const std::string& SectorName) {
 }
 
 bool TGPTop8Container::SetCode(const quotedata::CodeData& Code, bool ANotifyOnly) {
+    Thread().check();
     const quotedata::CodeData copy = Code;
     const bool result = TGPReportSectorContainer::SetCode(copy, ANotifyOnly);
     if (copy.t & 2) {
@@ -436,6 +445,7 @@ bool TGPTop8Container::SetCode(const quotedata::CodeData& Code, bool ANotifyOnly
 }
 
 void TGPTop8Container::OnChangeVisible(bool bFireSource) {
+    Thread().check();
     TGPReportSectorContainer::OnChangeVisible(bFireSource);
     if (GetVisible()) {
         m_timer->SetEnabled(true);
@@ -446,6 +456,7 @@ void TGPTop8Container::OnChangeVisible(bool bFireSource) {
 }
 
 void TGPTop8Container::OnUserConfigChange(std::uint32_t dwType) {
+    Thread().check();
     TGPReportSectorContainer::OnUserConfigChange(dwType);
     ::widgets::TGraphicsFrameEx* frame = FrameEx();
     if (!GetVisible() || dwType != 1 || !frame || !frame->UserSectorRoot)

@@ -17,6 +17,7 @@ TZrTimer::~TZrTimer() {
 }
 
 void TZrTimer::SetEnabled(bool Value) {
+    FThread.check();
     // Enabling an enabled timer that is not running (its owner has joined a
     // frame since) starts it; otherwise the same value changes nothing.
     if (Value == FEnabled && (m_id != 0 || !Value))
@@ -26,6 +27,7 @@ void TZrTimer::SetEnabled(bool Value) {
 }
 
 void TZrTimer::SetInterval(std::uint32_t Value) {
+    FThread.check();
     if (Value == FInterval)
         return;
     FInterval = Value;
@@ -33,11 +35,13 @@ void TZrTimer::SetInterval(std::uint32_t Value) {
 }
 
 void TZrTimer::SetOnTimer(std::function<void()> Value) {
+    FThread.check();
     FOnTimer = std::move(Value);
     UpdateTimer();
 }
 
 void TZrTimer::UpdateTimer() {
+    FThread.check();
     ::widgets::TGraphicsFrame* frame = FOwner ? FOwner->ParentFrame() : nullptr;
     if (m_id && frame)
         frame->KillWidgetTimer(FOwner, m_id);

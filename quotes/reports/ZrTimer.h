@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "platform/thread/ThreadAffinity.h"
+
 namespace widgets {
 class TGraphicsObject;
 }
@@ -40,6 +42,7 @@ private:
     std::function<void()> FOnTimer;
     bool FEnabled = true;
     std::uint32_t m_id = 0;
+    platform::ThreadAffinity FThread;
 };
 
 }  // namespace quotes::reports

@@ -44,6 +44,7 @@ TZrCelvisReportServer::~TZrCelvisReportServer() {
 }
 
 void TZrCelvisReportServer::InitInstance(const TReportServices& AServices) {
+    FThread.check();
     TZrDynamicReportServer::InitInstance(AServices);
     FSpecial = SpecialServices();
     try {
@@ -59,6 +60,7 @@ void TZrCelvisReportServer::InitInstance(const TReportServices& AServices) {
 }
 
 void TZrCelvisReportServer::DoRequest() {
+    FThread.check();
     if (FRankStatus != reports::rsOpen || !m_view.Fire())
         return;
     SpecialLog(FSpecial, kCelvisReportServerLogName, "Fire Requested!");

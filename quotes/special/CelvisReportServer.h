@@ -7,6 +7,7 @@
 // drives it through the graphics frame's checked dispatch
 // (platform::ThreadAffinity).
 
+#include "platform/thread/ThreadAffinity.h"
 #include "quotes/reports/DynamicReportServer.h"
 #include "quotes/special/CloudViewList.h"
 #include "quotes/special/SpecialServices.h"
@@ -54,6 +55,7 @@ private:
     TSpecialServices FSpecial;
     TCloudViewList m_view;
     std::unique_ptr<TSpecialTimer> m_tTimer;
+    platform::ThreadAffinity FThread;
 };
 
 }  // namespace quotes::special

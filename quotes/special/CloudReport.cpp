@@ -48,6 +48,7 @@ std::int64_t CountOf(const std::string& AText) {
 TGPCloudReport::TGPCloudReport() { FDataServerName = "TZrCloudReportServer"; }
 
 void TGPCloudReport::OnInitialize() {
+    FThread.check();
     TGPRefreshListReport::OnInitialize();
     if (auto* server = Server())
         server->SetRankStatus(reports::rsClose);
@@ -90,6 +91,7 @@ void TGPCloudReport::BuildColumns() {
 }
 
 void TGPCloudReport::OnFirstShow() {
+    FThread.check();
     TGPRefreshListReport::OnFirstShow();
     auto* server = dynamic_cast<TZrCloudReportServer*>(Server());
     if (!server)

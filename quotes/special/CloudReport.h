@@ -7,6 +7,7 @@
 // count columns as integers. Main thread only; the graphics object base checks
 // it (platform::ThreadAffinity).
 
+#include "platform/thread/ThreadAffinity.h"
 #include "quotes/special/RefreshListReports.h"
 #include "widgets/report/UGPReport.h"
 
@@ -34,6 +35,9 @@ public:
     std::string ViewName;
     int Interval = 0;
     std::string S_GetHintText;
+
+private:
+    platform::ThreadAffinity FThread;
 };
 
 }  // namespace quotes::special

@@ -66,11 +66,13 @@ TZrCloudReportServer::~TZrCloudReportServer() {
 }
 
 void TZrCloudReportServer::InitInstance(const TReportServices& AServices) {
+    FThread.check();
     TZrOrvaneReportServer::InitInstance(AServices);
     m_view.ClearRows();
 }
 
 void TZrCloudReportServer::InitCloudInfo(const std::string& AViewName, std::uint32_t AInterval) {
+    FThread.check();
     SetViewName(AViewName);
     SetReqInterval(AInterval);
     m_view.Bind(FSpecial.CloudDataMgr.get(), FViewName,
@@ -79,6 +81,7 @@ void TZrCloudReportServer::InitCloudInfo(const std::string& AViewName, std::uint
 }
 
 void TZrCloudReportServer::DoRequest() {
+    FThread.check();
     if (FRankStatus != reports::rsOpen || !m_view.Fire())
         return;
     SpecialLog(FSpecial, kLogName, FViewName + ": Data Request Sended!!");

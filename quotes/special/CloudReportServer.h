@@ -7,6 +7,7 @@
 // milliseconds (0: once). Main thread only; its list widget drives it through
 // the graphics frame's checked dispatch (platform::ThreadAffinity).
 
+#include "platform/thread/ThreadAffinity.h"
 #include "quotes/special/CloudViewList.h"
 #include "quotes/special/OrvaneReportServer.h"
 
@@ -56,6 +57,7 @@ private:
     std::uint32_t FReqInterval = 0;
     TCloudViewList m_view;
     std::unique_ptr<TSpecialTimer> m_tTimer;
+    platform::ThreadAffinity FThread;
 };
 
 }  // namespace quotes::special

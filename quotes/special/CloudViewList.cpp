@@ -22,6 +22,7 @@ void TCloudViewList::Unbind() {
 
 void TCloudViewList::Bind(quotedata::cloud::ICloudDataMgr* AMgr, const std::string& AViewName,
                           TOnViewUpdate AOnUpdate) {
+    FThread.check();
     Unbind();
     if (!AMgr)
         return;
@@ -39,6 +40,7 @@ void TCloudViewList::Bind(quotedata::cloud::ICloudDataMgr* AMgr, const std::stri
 }
 
 bool TCloudViewList::Fire() {
+    FThread.check();
     if (!m_request)
         return false;
     if (auto item = m_request->GetRequestItem())

@@ -8,6 +8,7 @@
 // through the graphics frame's checked dispatch (platform::ThreadAffinity).
 
 #include "core/contracts/ZrInterface.h"
+#include "platform/thread/ThreadAffinity.h"
 
 #include <functional>
 #include <map>
@@ -57,6 +58,7 @@ private:
     std::shared_ptr<quotedata::cloud::ICloudDataRequest> m_request;
     std::map<std::string, int> m_dicCodeOfRow;
     std::shared_ptr<bool> m_alive;
+    platform::ThreadAffinity FThread;
 };
 
 }  // namespace quotes::special

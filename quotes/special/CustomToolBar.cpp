@@ -29,6 +29,7 @@ TGPCustomToolBar::~TGPCustomToolBar() {
 }
 
 void TGPCustomToolBar::OnInitialize() {
+    Thread().check();
     TGPToolBar::OnInitialize();
     const auto& mgr = SpecialServices().F7DataMgr;
     if (!m_iSectorListRequest && mgr) {
@@ -46,6 +47,7 @@ void TGPCustomToolBar::OnInitialize() {
 }
 
 void TGPCustomToolBar::OnGlyphChange() {
+    Thread().check();
     THQBaseWidget::OnGlyphChange();
     m_F7ReportHandle = 0;
     if (auto found = GetAssocWidget("TGPF7DynamicReport"))
@@ -63,6 +65,7 @@ TGPF7DynamicReport* TGPCustomToolBar::F7Report() const {
 }
 
 void TGPCustomToolBar::RebuildButtons() {
+    Thread().check();
     const TSpecialServices& services = SpecialServices();
     ZrPtr<IZrSector> sector = services.ContextSector ? services.ContextSector(FSectorName) : nullptr;
     if (!sector)
@@ -102,6 +105,7 @@ void TGPCustomToolBar::RebuildButtons() {
 }
 
 void TGPCustomToolBar::SetCurSector(const std::string& Value) {
+    Thread().check();
     if (Value == FCurSector)
         return;
     FCurSector = Value;
@@ -214,6 +218,7 @@ void TGPCustomToolBar::OnMoreClicked() {
 }
 
 void TGPCustomToolBar::ApplyMoreChoice(const std::string& ACaption) {
+    Thread().check();
     FCurSector = ACaption;
     for (controls::TGPToolBarButton* b : m_arrToolBarBtn)
         b->SetToggle(false);
@@ -231,6 +236,7 @@ bool TGPCustomToolBar::OnKeyDown(std::uint16_t CharCode, std::int32_t) {
 }
 
 void TGPCustomToolBar::SwitchTabButton() {
+    Thread().check();
     const auto& buttons = m_arrToolBarBtn;
     for (std::size_t i = 0; i < buttons.size(); ++i) {
         if (!buttons[i]->Toggle())

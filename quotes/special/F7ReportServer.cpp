@@ -17,6 +17,7 @@ TZrF7DynamicReportServer::~TZrF7DynamicReportServer() {
 }
 
 void TZrF7DynamicReportServer::InitInstance(const TReportServices& AServices) {
+    FThread.check();
     TZrOrvaneReportServer::InitInstance(AServices);
     m_Timer = std::make_unique<TSpecialTimer>(FServices.StartTimer, kRequestMs, [this] {
         if (m_iF7Request)
@@ -26,6 +27,7 @@ void TZrF7DynamicReportServer::InitInstance(const TReportServices& AServices) {
 }
 
 void TZrF7DynamicReportServer::SetSectorName(const std::string& ASectorName) {
+    FThread.check();
     if (!FSpecial.F7DataMgr || !FSpecial.ContextSector)
         return;
     ZrPtr<IZrSector> sector = FSpecial.ContextSector(ASectorName);

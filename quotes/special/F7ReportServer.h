@@ -7,6 +7,7 @@
 // drives it through the graphics frame's checked dispatch
 // (platform::ThreadAffinity).
 
+#include "platform/thread/ThreadAffinity.h"
 #include "quotes/special/OrvaneReportServer.h"
 
 namespace quotedata {
@@ -43,6 +44,7 @@ private:
     ZrPtr<quotedata::IF7SectorItem> m_iF7DataItem;
     std::unique_ptr<TSpecialTimer> m_Timer;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    platform::ThreadAffinity FThread;
 };
 
 }  // namespace quotes::special

@@ -44,6 +44,7 @@ int OrvaneImage(const std::vector<TZrReportItem>& AItems) {
 TZrOrvaneReportServer::~TZrOrvaneReportServer() = default;
 
 void TZrOrvaneReportServer::InitInstance(const TReportServices& AServices) {
+    FThread.check();
     TZrDynamicReportServer::InitInstance(AServices);
     FSpecial = SpecialServices();
     m_timerOrvane = std::make_unique<TSpecialTimer>(FServices.StartTimer, kReloadMs, [this] { OrvaneTimerTick(); });

@@ -6,6 +6,7 @@
 // at initialisation and every minute. Main thread only; its list widget drives
 // it through the graphics frame's checked dispatch (platform::ThreadAffinity).
 
+#include "platform/thread/ThreadAffinity.h"
 #include "quotes/reports/DynamicReportServer.h"
 #include "quotes/special/SpecialServices.h"
 
@@ -45,6 +46,7 @@ protected:
 private:
     std::unordered_map<std::string, std::vector<TZrReportItem>> m_liCodeAndOrvane;
     std::unique_ptr<TSpecialTimer> m_timerOrvane;
+    platform::ThreadAffinity FThread;
 };
 
 }  // namespace quotes::special

@@ -13,6 +13,7 @@
 namespace quotes::special {
 
 void TGPRefreshListReport::OnFirstShow() {
+    FThread.check();
     if (auto* grid = Grid())
         grid->AllowDrag = false;
     reports::TGPDynamicReport::OnFirstShow();
@@ -22,6 +23,7 @@ void TGPRefreshListReport::OnFirstShow() {
 }
 
 bool TGPNotifySectorReport::SetCode(const quotedata::CodeData& Code, bool ANotifyOnly) {
+    FThread.check();
     if (ANotifyOnly || !(Code.t & 1))
         return false;
     const std::string name = Code.GetZelmCode();

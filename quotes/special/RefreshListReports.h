@@ -7,6 +7,7 @@
 // burst of ranges has settled. Main thread only; the graphics object base
 // checks it (platform::ThreadAffinity).
 
+#include "platform/thread/ThreadAffinity.h"
 #include "quotes/reports/UGPSectorReports.h"
 
 #include <memory>
@@ -24,6 +25,9 @@ public:
     // Replaces the configured first show: an empty fixed list named by the
     // configured sector, then the configured report.
     void OnFirstShow() override;
+
+private:
+    platform::ThreadAffinity FThread;
 };
 
 class TGPNotifySectorReport : public TGPRefreshListReport {
@@ -31,6 +35,9 @@ public:
     std::string_view ClassName() const override { return "TGPNotifySectorReport"; }
     // A broadcast code names the list; a new name reloads it, nothing else does.
     bool SetCode(const quotedata::CodeData& Code, bool ANotifyOnly) override;
+
+private:
+    platform::ThreadAffinity FThread;
 };
 
 class TGPStrongStocksReport : public reports::TGPConfigDynamicReport {

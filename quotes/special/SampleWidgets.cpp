@@ -108,6 +108,7 @@ bool TGPSectorCapitalControl::AppendItem(const SectorCapitalItem& AItem) {
 }
 
 bool TGPSectorCapitalControl::UpdateItem(const SectorCapitalItem& AItem) {
+    Thread().check();
     for (int r = 0; r < Count(); ++r) {
         PGridItem id = GetItem(r, 3);
         if (!id || id->strText != AItem.SectorID)
@@ -158,6 +159,7 @@ void TGPSectorCapitalControl::DrawCapitalCell(gfx::Canvas& dc, const gfx::Rect& 
 }
 
 void TGPSectorCapital::OnFirstShow() {
+    Thread().check();
     THQBaseWidget::OnFirstShow();
     if (!FCtlReport) {
         FCtlReport = new TGPSectorCapitalControl(this);
@@ -226,6 +228,7 @@ void TGPSectorCapital::OnClickedItem(int nRow) {
 // ---- the colour grid report ----
 
 void TGPColorReport::OnInitialize() {
+    Thread().check();
     THQBaseWidget::OnInitialize();
     if (!m_ctlReport) {
         m_ctlReport = new ::widgets::TGPReportControl(this);
@@ -264,6 +267,7 @@ void TGPColorReport::PlaceBars() {
 }
 
 void TGPColorReport::SetCycleType(int Value) {
+    Thread().check();
     if (Value != FCycleType) {
         FCycleType = Value;
         ColorGridSize(Value, FCol, FRow);
@@ -302,6 +306,7 @@ void TGPColorReport::BuildIndustryRows() {
 }
 
 void TGPColorReport::AddRow(const std::string& ATitle) {
+    Thread().check();
     ::widgets::PGridRow row = m_ctlReport->AppendItem();
     if (!row)
         return;
@@ -322,6 +327,7 @@ void TGPColorReport::AddRow(const std::string& ATitle) {
 }
 
 void TGPColorReport::SetCellValue(int ARow, int ACol, double AValue) {
+    Thread().check();
     PGridItem cell = m_ctlReport->GetItem(ARow, ACol);
     if (!cell)
         return;
@@ -365,6 +371,7 @@ void TGPColorReport::OnSizeChange() {
 }
 
 void TGPColorReport::OnChangeCode() {
+    Thread().check();
     THQBaseWidget::OnChangeCode();
     if (!m_ctlReport)
         return;
@@ -373,6 +380,7 @@ void TGPColorReport::OnChangeCode() {
 }
 
 void TGPColorReport::OnDataUpdate(bool bSelfUpdate) {
+    Thread().check();
     THQBaseWidget::OnDataUpdate(bSelfUpdate);
     if (m_ctlReport)
         m_ctlReport->Refresh();
@@ -449,6 +457,7 @@ int CompareHotCells(const ::widgets::tagGridRow& l, const ::widgets::tagGridRow&
 }  // namespace
 
 void TGPHotMonitor::OnFirstShow() {
+    Thread().check();
     THQBaseWidget::OnFirstShow();
     if (!m_ctlReport) {
         m_ctlReport = new ::widgets::TGPReportControl(this);
@@ -562,6 +571,7 @@ void TGPHotMonitor::OnSizeChange() {
 }
 
 void TGPHotMonitor::OnChangeVisible(bool bFireSource) {
+    Thread().check();
     THQBaseWidget::OnChangeVisible(bFireSource);
     if (m_ctlReport && GetVisible()) {
         SelectRowCode();
@@ -583,6 +593,7 @@ void TGPHotMonitor::SelectRowCode() {
 }
 
 void TGPHotMonitor::OpenMinute() {
+    Thread().check();
     if (auto* frame = dynamic_cast<::widgets::TGraphicsFrameEx*>(ParentFrame()))
         frame->PostFrameMessage(static_cast<std::uint32_t>(::widgets::TPageFrameMessage::GotoPageMinute), 0, 0);
 }

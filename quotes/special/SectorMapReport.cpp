@@ -131,6 +131,7 @@ void TGPSectorMapReport::Unsubscribe() {
 }
 
 void TGPSectorMapReport::OnInitialize() {
+    Thread().check();
     TGPKLineBase::OnInitialize();
     EnsureStore();
 }
@@ -142,6 +143,7 @@ std::string TGPSectorMapReport::DateText(int ADate) const {
 }
 
 void TGPSectorMapReport::ShowRows(bool AShow) {
+    Thread().check();
     m_ctlReport->SetVisible(AShow);
     m_sbrVert->SetVisible(AShow);
 }
@@ -172,6 +174,7 @@ void TGPSectorMapReport::ChangeSectorName(const std::string& Value) {
 }
 
 void TGPSectorMapReport::SetArrange(int Value) {
+    Thread().check();
     if (Value == FArrangeByMouse)
         return;
     FArrangeByMouse = Value;
@@ -182,6 +185,7 @@ void TGPSectorMapReport::SetArrange(int Value) {
 }
 
 void TGPSectorMapReport::SetLastDayArrange(int Value) {
+    Thread().check();
     FArrangeByLastDay = Value;
     if (FArrangeByMouse > 1 || Value != 0)
         return;
@@ -196,6 +200,7 @@ void TGPSectorMapReport::SetLastDayArrange(int Value) {
 }
 
 void TGPSectorMapReport::SetArrangeTime(const std::string& Value) {
+    Thread().check();
     if (Value == FArrangeTime)
         return;
     FArrangeTime = Value;
@@ -208,6 +213,7 @@ void TGPSectorMapReport::SetArrangeTime(const std::string& Value) {
 // ---- rows ----
 
 void TGPSectorMapReport::UpdateInsetReportItem() {
+    Thread().check();
     m_ctlReport->LockUpdate();
     m_ctlReport->Clear();
     m_names.clear();
@@ -284,6 +290,7 @@ bool TGPSectorMapReport::DefaultChartView(TMapChartView& AView) {
 }
 
 void TGPSectorMapReport::RecalcAllDrawData() {
+    Thread().check();
     TMapChartView view;
     const bool has = ChartView ? ChartView(view) : DefaultChartView(view);
     if (!has || view.Dates.empty())
@@ -441,6 +448,7 @@ void TGPSectorMapReport::OnUpdateHis(bool ARet) {
 }
 
 void TGPSectorMapReport::UpdateCurDate() {
+    Thread().check();
     if (m_ctlReport->Count() == 0 || !(m_range.CurUpdate || m_bNeedSort) || m_bHisChanged || m_iReqHisTime > 0 ||
         m_strReqSectorName != m_strSectorName)
         return;
@@ -484,6 +492,7 @@ void TGPSectorMapReport::SortMapColumn(bool AAsc) {
 }
 
 void TGPSectorMapReport::UpdateInfoText(int nCycle, bool) {
+    Thread().check();
     if ((FArrangeByMouse != 0 && FArrangeByMouse != 1) || FArrangeByLastDay != 1)
         return;
     if (nCycle == m_iCurCycle && !m_bNeedArrange)

@@ -88,6 +88,7 @@ std::string ReportColumnName(const reports::TGPBaseReport& AReport, int AColOrde
 TGPRecommendReport::TGPRecommendReport() { FDataServerName = "TZrRecommendReportServer"; }
 
 void TGPRecommendReport::OnInitialize() {
+    FThread.check();
     TGPRefreshListReport::OnInitialize();
     if (const auto& mgr = SpecialServices().RecommendStockMgr) {
         m_imgCustomList = IconList(mgr->GetCustomImage());
@@ -96,6 +97,7 @@ void TGPRecommendReport::OnInitialize() {
 }
 
 void TGPRecommendReport::OnFirstShow() {
+    FThread.check();
     TGPRefreshListReport::OnFirstShow();
     if (auto* server = Server()) {
         server->SetRankStatus(reports::rsOpen);
@@ -128,9 +130,13 @@ bool TGPRecommendReport::OnClickedItem(int nColOrder, int nRow, PGridItem pItem)
     return true;
 }
 
-void TGPRecommendReport::OpenURL(const std::string& AUrl) { OpenServerPage(SpecialServices(), AUrl, false); }
+void TGPRecommendReport::OpenURL(const std::string& AUrl) {
+    FThread.check();
+    OpenServerPage(SpecialServices(), AUrl, false);
+}
 
 void TGPRecommendReport::SetShowCustomAttention(bool Value) {
+    FThread.check();
     FShowCustomAttention = Value;
     if (!Value || !Server())
         return;
@@ -161,6 +167,7 @@ void TGPRecommendReport::OwnerDrawItem(gfx::Canvas& dc, gfx::Rect& rcItem, PGrid
 TGPCelvisReport::TGPCelvisReport() { FDataServerName = "TZrCelvisReportServer"; }
 
 void TGPCelvisReport::OnInitialize() {
+    FThread.check();
     TGPRefreshListReport::OnInitialize();
     if (auto* server = Server())
         server->SetRankStatus(reports::rsClose);
@@ -189,6 +196,7 @@ void TGPCelvisReport::CreateReportControl() {
 }
 
 void TGPCelvisReport::OnFirstShow() {
+    FThread.check();
     TGPRefreshListReport::OnFirstShow();
     if (auto* server = Server()) {
         server->SetRankStatus(reports::rsOpen);
@@ -276,6 +284,7 @@ void TGPCelvisReport::OnCelvisHover(int nColOrder, int nRow, PGridItem pItem) {
 TGPF7DynamicReport::TGPF7DynamicReport() { FDataServerName = "TZrF7DynamicReportServer"; }
 
 void TGPF7DynamicReport::OnInitialize() {
+    Thread().check();
     reports::TGPDynamicReport::OnInitialize();
     const TSpecialServices& special = SpecialServices();
     const reports::TReportServices& services = Services();
@@ -316,6 +325,7 @@ void TGPF7DynamicReport::CreateReportControl() {
 }
 
 void TGPF7DynamicReport::SetF7SectorName(const std::string& Value) {
+    Thread().check();
     if (Value != FSectorName) {
         SetSectorAndReport(Value, "");
         RefreshReport("报价");
@@ -330,15 +340,18 @@ void TGPF7DynamicReport::SetF7SectorName(const std::string& Value) {
 }
 
 void TGPF7DynamicReport::OpenURL(const std::string& AUrl, bool ASmallWindow) {
+    Thread().check();
     OpenServerPage(SpecialServices(), AUrl, ASmallWindow);
 }
 
 void TGPF7DynamicReport::SetCustomHoldStock(bool Value) {
+    Thread().check();
     if (Value)
         OpenURL(FCustomHoldUrl, false);
 }
 
 void TGPF7DynamicReport::SetNewRecommend(bool Value) {
+    Thread().check();
     if (Value)
         OpenURL(FNewRecommendUrl, false);
 }

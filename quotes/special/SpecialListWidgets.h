@@ -10,6 +10,7 @@
 // (platform::ThreadAffinity).
 
 #include "platform/gfx/ImageList.h"
+#include "platform/thread/ThreadAffinity.h"
 #include "quotes/special/RefreshListReports.h"
 
 #include <optional>
@@ -57,6 +58,7 @@ private:
     std::optional<gfx::ImageList> m_imgCustomList;
     std::optional<gfx::ImageList> m_imgRecommendStock;
     ::widgets::TGPReportControl::TOnClickedItem m_inheritedClick;
+    platform::ThreadAffinity FThread;
 };
 
 class TGPCelvisReport : public TGPRefreshListReport {
@@ -78,6 +80,7 @@ public:
 private:
     std::string ServerText(const std::string& AName, int nRow) const;
     const gfx::ImageList* m_ImgResearcherOrd = nullptr;
+    platform::ThreadAffinity FThread;
 };
 
 class TGPF7DynamicReport : public reports::TGPDynamicReport {

@@ -34,6 +34,7 @@ TZrStrongReportServer::~TZrStrongReportServer() {
 }
 
 void TZrStrongReportServer::InitInstance(const TReportServices& AServices) {
+    FThread.check();
     TZrDynamicReportServerBase::InitInstance(AServices);
     m_hqObServer = zrMake<quotedata::TZrHQQuoteOBServer>();
     m_hqObServer->OnSetStrongStocks = [this](const hqcalc::TTavroQuoteDataDynArray& AList) { OnStrongStocks(AList); };
@@ -41,6 +42,7 @@ void TZrStrongReportServer::InitInstance(const TReportServices& AServices) {
 
 void TZrStrongReportServer::RequestList(const std::string& AListName, const TZrReportFieldInfo& AFieldInfo,
                                         reports::TZrSortDirection) {
+    FThread.check();
     m_strSectorName = AListName;
     m_FieldInfo = AFieldInfo;
     if (AListName.empty() || !m_range || !FServices.Dictionary || !FServices.RequestData)
@@ -54,6 +56,7 @@ void TZrStrongReportServer::RequestList(const std::string& AListName, const TZrR
 }
 
 void TZrStrongReportServer::SetTimeRange(const TStrongTimeRange& ARange) {
+    FThread.check();
     m_range = ARange;
     if (m_FieldInfo)
         RequestList(m_strSectorName, *m_FieldInfo, hqcalc::sdDesc);

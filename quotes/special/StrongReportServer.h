@@ -7,6 +7,7 @@
 // drives it through the graphics frame's checked dispatch
 // (platform::ThreadAffinity).
 
+#include "platform/thread/ThreadAffinity.h"
 #include "quotedata/uZrHQQuoteOBServer.h"
 #include "quotes/reports/ReportServer.h"
 
@@ -50,6 +51,7 @@ private:
     std::optional<TZrReportFieldInfo> m_FieldInfo;
     std::optional<TStrongTimeRange> m_range;
     std::optional<std::map<std::string, std::map<std::int32_t, double>>> m_diStrongData;
+    platform::ThreadAffinity FThread;
 };
 
 }  // namespace quotes::special

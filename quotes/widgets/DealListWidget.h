@@ -25,8 +25,14 @@ template <class Grid>
 class TDealListWidget : public ::widgets::THQBaseWidget {
 public:
     // Where the trades and their formats come from (not owned; null: none).
-    void SetSeries(IDealSeriesSource* s) { m_series = s; }
-    void SetFormats(IDealFormats* f) { m_formats = f; }
+    void SetSeries(IDealSeriesSource* s) {
+        this->Thread().check();
+        m_series = s;
+    }
+    void SetFormats(IDealFormats* f) {
+        this->Thread().check();
+        m_formats = f;
+    }
 
     Grid* Report() const { return m_ctlReport; }
     ::widgets::TGPVertScrollBar* ScrollBar() const { return m_sbrVert; }

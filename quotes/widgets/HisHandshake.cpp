@@ -7,6 +7,7 @@
 namespace quotes::widgets {
 
 void THisHandshake::SaveRequestID(std::int32_t id, const std::string& code, const std::vector<std::int32_t>& values) {
+    FThread.check();
     auto info = std::make_unique<quotedata::TZrHisDataRequestInfo>();
     info->SetRequestID(id);
     info->SetSecurityID(code);
@@ -16,6 +17,7 @@ void THisHandshake::SaveRequestID(std::int32_t id, const std::string& code, cons
 }
 
 void THisHandshake::NotifyHisDataReceive(std::int32_t id) {
+    FThread.check();
     if (id > 0 && m_mgr.DelRequestID(id))
         FHasRequestHisData = true;
 }

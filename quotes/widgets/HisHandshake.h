@@ -6,6 +6,7 @@
 // Main thread only; the lists that carry it are checked by the graphics object
 // base (platform::ThreadAffinity).
 
+#include "platform/thread/ThreadAffinity.h"
 #include "quotedata/uZrHisDataRequestImpl.h"
 
 #include <cstdint>
@@ -38,6 +39,7 @@ public:
 private:
     quotedata::TZrHisDataReqMgr m_mgr;
     bool FHasRequestHisData = false;
+    platform::ThreadAffinity FThread;
 };
 
 class IDealSeriesSource;
@@ -58,6 +60,7 @@ protected:
     bool TickHistoryLoaded(bool hasDataObject, IDealSeriesSource* series) const;
 
     THisHandshake m_handshake;
+    platform::ThreadAffinity FThread;
 };
 
 }  // namespace quotes::widgets

@@ -23,6 +23,7 @@ bool Is(::widgets::THQBaseWidget& w) {
 }  // namespace
 
 std::vector<TWidgetHisRequest> WidgetHisRequests(::widgets::THQBaseWidget& w) {
+    w.Thread().check();
     if (!w.RequestHis())
         return {};
     if (Is<TGPDealReport>(w) || Is<TGPBABQueueReport>(w) || Is<TGPConsignQueue>(w) || Is<T24MinuteDealReaport>(w))

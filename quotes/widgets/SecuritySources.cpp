@@ -155,6 +155,7 @@ std::function<std::string(double)> FrameNumberText(const ::widgets::THQBaseWidge
 // ---- binding ---------------------------------------------------------------------
 
 void TSecuritySourceBinding::Bind(const ::widgets::THQBaseWidget& widget) {
+    FThread.check();
     quotedata::IZrHQSecurityNew* data = widget.DataObject();
     if (data == m_bound && (m_sources || !data))
         return;

@@ -8,6 +8,7 @@
 // Main thread only, like the widget that holds it; the graphics frame checks
 // the dispatch that reaches it (platform::ThreadAffinity).
 
+#include "platform/thread/ThreadAffinity.h"
 #include "quotes/widgets/BrokerQueueSource.h"
 #include "quotes/widgets/DealSeriesSource.h"
 #include "quotes/widgets/OrderQueueSource.h"
@@ -121,6 +122,7 @@ private:
     // next so that a widget's pointer to them is still known as ours.
     std::unique_ptr<TSecuritySources> m_oldSources;
     std::unique_ptr<TSecurityDealFormats> m_oldFormats;
+    platform::ThreadAffinity FThread;
 };
 
 }  // namespace quotes::widgets

@@ -58,6 +58,7 @@ TGPBABQueueReport::TGPBABQueueReport() { ResetTitles(); }
 TGPBABQueueReport::~TGPBABQueueReport() = default;
 
 void TGPBABQueueReport::ResetTitles() {
+    Thread().check();
     m_strBuy = kBuyTitle;
     m_strBring = kBringTitle;
 }
@@ -81,12 +82,14 @@ std::string TGPBABQueueReport::VolumeText(double v) const {
 }
 
 void TGPBABQueueReport::SetQueueFormats(TNumberText volume, TNumberText minimum, TNumberText average) {
+    Thread().check();
     m_formatTemp = std::move(volume);
     m_formaterMin = std::move(minimum);
     m_formatVol = std::move(average);
 }
 
 void TGPBABQueueReport::OnInitialize() {
+    Thread().check();
     THQBaseWidget::OnInitialize();
     BindSources();
     // Order sizes and averages in the frame's queue formats unless a caller
@@ -160,6 +163,7 @@ void TGPBABQueueReport::OnSizeChange() {
 }
 
 void TGPBABQueueReport::OnChangeCode() {
+    Thread().check();
     THQBaseWidget::OnChangeCode();
     for (TGPReportControl* g : {m_rptBring, m_rptBuy})
         if (g) {
@@ -173,11 +177,13 @@ void TGPBABQueueReport::OnChangeCode() {
 }
 
 void TGPBABQueueReport::OnCleanData() {
+    Thread().check();
     ResetTitles();
     THQBaseWidget::OnCleanData();
 }
 
 void TGPBABQueueReport::UpdateBABData() {
+    Thread().check();
     m_aryPriceBuy.fill(0);
     m_aryPriceBring.fill(0);
     m_aryVolBuy.fill(0);
@@ -193,6 +199,7 @@ void TGPBABQueueReport::UpdateBABData() {
 }
 
 void TGPBABQueueReport::OnDataUpdate(bool bSelfUpdate) {
+    Thread().check();
     THQBaseWidget::OnDataUpdate(bSelfUpdate);
     BindSources();
     if (!m_rptBuy || !m_rptBring || (m_sbrMain && m_sbrMain->CaptureTrack()))

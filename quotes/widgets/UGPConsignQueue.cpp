@@ -42,12 +42,14 @@ void TGPConsignQueue::SetbBuy(bool v) {
 }
 
 void TGPConsignQueue::SetFormats(TNumberText volume, TNumberText minimum, TNumberText average) {
+    Thread().check();
     m_formatTemp = std::move(volume);
     m_formaterMin = std::move(minimum);
     m_formatVol = std::move(average);
 }
 
 void TGPConsignQueue::OnInitialize() {
+    Thread().check();
     THQBaseWidget::OnInitialize();
     BindSources();
     // Order sizes and averages in the frame's queue formats unless a caller
@@ -105,6 +107,7 @@ void TGPConsignQueue::ReadTopLevel() {
 }
 
 void TGPConsignQueue::OnDataUpdate(bool bSelfUpdate) {
+    Thread().check();
     THQBaseWidget::OnDataUpdate(bSelfUpdate);
     BindSources();
     if (!m_rptControl)

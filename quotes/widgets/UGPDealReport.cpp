@@ -36,6 +36,7 @@ TGPDealReport::TGPDealReport() = default;
 TGPDealReport::~TGPDealReport() = default;
 
 void TGPDealReport::OnInitialize() {
+    Thread().check();
     THQBaseWidget::OnInitialize();
     BindSources();
     if (!m_ctlReport) {
@@ -87,6 +88,7 @@ void TGPDealReport::RepositionReport() {
 }
 
 void TGPDealReport::OnShow() {
+    Thread().check();
     THQBaseWidget::OnShow();
     if (m_ctlReport) {
         RepositionReport();
@@ -104,12 +106,14 @@ void TGPDealReport::OnSizeChange() {
 }
 
 void TGPDealReport::ClearRows() {
+    Thread().check();
     m_ctlReport->Clear();
     m_nOldTime = 0;
     m_nTradeNumber.Reset();
 }
 
 void TGPDealReport::OnChangeCode() {
+    Thread().check();
     if (m_ctlReport) {
         ClearRows();
         m_ctlReport->Refresh();
@@ -126,6 +130,7 @@ void TGPDealReport::PrepareDealData() {
 }
 
 void TGPDealReport::OnDataUpdate(bool bSelfUpdate) {
+    Thread().check();
     THQBaseWidget::OnDataUpdate(bSelfUpdate);
     BindSources();
     // A drag of the bar defers the whole update to the next one.

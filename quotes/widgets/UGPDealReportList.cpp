@@ -35,6 +35,7 @@ TGPDealReportList::TGPDealReportList() = default;
 TGPDealReportList::~TGPDealReportList() = default;
 
 void TGPDealReportList::OnInitialize() {
+    Thread().check();
     THQBaseWidget::OnInitialize();
     BindSources();
     if (!m_ctlReport) {
@@ -110,6 +111,7 @@ void TGPDealReportList::OnSizeChange() {
 }
 
 void TGPDealReportList::OnChangeCode() {
+    Thread().check();
     m_handshake.Reset();
     THQBaseWidget::OnChangeCode();
     if (m_ctlReport) {
@@ -126,6 +128,7 @@ void TGPDealReportList::PrepareDealData() {
 }
 
 void TGPDealReportList::OnDataUpdate(bool bSelfUpdate) {
+    Thread().check();
     THQBaseWidget::OnDataUpdate(bSelfUpdate);
     BindSources();
     if (!m_ctlReport || !m_series || m_sbrVert->CaptureTrack())

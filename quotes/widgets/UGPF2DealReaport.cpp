@@ -52,6 +52,7 @@ std::string TUGPF2DealReaport::PriceText(double v) const {
 }
 
 void TUGPF2DealReaport::OnInitialize() {
+    Thread().check();
     THQBaseWidget::OnInitialize();
     BindSources();
     if (!m_ctlReport) {
@@ -113,6 +114,7 @@ void TUGPF2DealReaport::OnSizeChange() {
 }
 
 void TUGPF2DealReaport::OnChangeCode() {
+    Thread().check();
     m_handshake.Reset();
     THQBaseWidget::OnChangeCode();
     m_dist->Reset();
@@ -124,6 +126,7 @@ void TUGPF2DealReaport::OnChangeCode() {
 }
 
 void TUGPF2DealReaport::OnChangeVisible(bool bFireSource) {
+    Thread().check();
     THQBaseWidget::OnChangeVisible(bFireSource);
     UpdateInsetDealReportItem();
 }
@@ -156,6 +159,7 @@ void TUGPF2DealReaport::CollectDealPriceData() {
 }
 
 void TUGPF2DealReaport::UpdateInsetDealReportItem() {
+    Thread().check();
     if (!m_ctlReport)
         return;
     m_ctlReport->Clear();
@@ -211,6 +215,7 @@ int TUGPF2DealReaport::SortProcBySingle(const ::widgets::tagGridRow& Left, const
 }
 
 void TUGPF2DealReaport::OnDataUpdate(bool bSelfUpdate) {
+    Thread().check();
     THQBaseWidget::OnDataUpdate(bSelfUpdate);
     BindSources();
     if (!m_ctlReport || !m_series || m_sbrVert->CaptureTrack())

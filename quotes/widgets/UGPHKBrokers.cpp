@@ -44,6 +44,7 @@ TGPHKBrokers::~TGPHKBrokers() {
 
 void TGPHKBrokers::SetPriceFormat(TNumberText text, std::function<std::uint32_t(double)> color,
                                   std::uint32_t defaultColor) {
+    Thread().check();
     m_formaterPrice = std::move(text);
     m_priceColor = std::move(color);
     m_priceDefault = defaultColor;
@@ -51,6 +52,7 @@ void TGPHKBrokers::SetPriceFormat(TNumberText text, std::function<std::uint32_t(
 }
 
 void TGPHKBrokers::BindSources() {
+    Thread().check();
     m_source = m_bound.Resolve(*this, m_source);
     // The list and the formats of the running page: without them every
     // broker row stayed empty and the prices black on black.
@@ -74,6 +76,7 @@ void TGPHKBrokers::BindSources() {
 }
 
 void TGPHKBrokers::OnInitialize() {
+    Thread().check();
     THQBaseWidget::OnInitialize();
     BindSources();
     m_Title_BKGND = SchemeKeyColor(m_ColorMgr, "HQC_HKBROKERSTITLE_BKGND");
@@ -123,6 +126,7 @@ void TGPHKBrokers::OnSizeChange() {
 }
 
 void TGPHKBrokers::OnChangeCode() {
+    Thread().check();
     if (m_ctlReport) {
         m_ctlReport->Clear();
         m_levels.clear();
@@ -139,6 +143,7 @@ const THKBrokersItem* TGPHKBrokers::LevelItem(int row, int col) const {
 }
 
 void TGPHKBrokers::OnDataUpdate(bool bSelfUpdate) {
+    Thread().check();
     THQBaseWidget::OnDataUpdate(bSelfUpdate);
     BindSources();
     if (!m_ctlReport || m_sbrVert->CaptureTrack())

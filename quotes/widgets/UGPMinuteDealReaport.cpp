@@ -78,6 +78,7 @@ void TCountedDealList::OnSizeChange() {
 }
 
 void TCountedDealList::OnChangeCode() {
+    Thread().check();
     THQBaseWidget::OnChangeCode();
     if (m_ctlReport) {
         m_ctlReport->Clear();
@@ -95,6 +96,7 @@ bool TCountedDealList::OnKeyDown(std::uint16_t CharCode, std::int32_t KeyData) {
 }
 
 void TCountedDealList::LoadDealData() {
+    Thread().check();
     m_bRebuild = false;
     // A change of code may have replaced the data object the sources read.
     BindSources();
@@ -214,6 +216,7 @@ TMinuteDealReaport::TMinuteDealReaport()
 }
 
 void TMinuteDealReaport::OnInitialize() {
+    Thread().check();
     THQBaseWidget::OnInitialize();
     BindSources();
     if (!m_ctlReport) {
@@ -228,6 +231,7 @@ void TMinuteDealReaport::OnInitialize() {
 }
 
 void TMinuteDealReaport::OnFirstShow() {
+    Thread().check();
     THQBaseWidget::OnFirstShow();
     FFirstLoad = true;
 }
@@ -249,6 +253,7 @@ void TMinuteDealReaport::RePositionReport() {
 }
 
 void TMinuteDealReaport::OnChangeCode() {
+    Thread().check();
     m_handshake.Reset();
     FFirstLoad = true;
     TCountedDealList::OnChangeCode();
@@ -273,6 +278,7 @@ void TMinuteDealReaport::BeforeAppend(std::int32_t n) {
 }
 
 void TMinuteDealReaport::UpdateInsetDealReportItem(bool bAll) {
+    Thread().check();
     const bool highlight = !FFirstLoad && FbIsChanged;
     AppendRecordRows(bAll, kAlignLeft, [&](::widgets::tagGridRow& row, const std::string& text) {
         row.vctItem[0].strText = text;
@@ -289,6 +295,7 @@ void TMinuteDealReaport::UpdateInsetDealReportItem(bool bAll) {
 }
 
 void TMinuteDealReaport::OnDataUpdate(bool bSelfUpdate) {
+    Thread().check();
     THQBaseWidget::OnDataUpdate(bSelfUpdate);
     BindSources();
     if (!m_ctlReport || !m_series || m_sbrVert->CaptureTrack())
@@ -319,6 +326,7 @@ T24MinuteDealReaport::T24MinuteDealReaport()
     : TCountedDealList({kSeriesDayCount, kSeriesTime, kSeriesPrice, kSeriesVolume, kSeriesSide, kSeriesDealCount}) {}
 
 void T24MinuteDealReaport::OnInitialize() {
+    Thread().check();
     THQBaseWidget::OnInitialize();
     BindSources();
     if (!m_ctlReport) {
@@ -353,6 +361,7 @@ void T24MinuteDealReaport::RePositionReport() {
 }
 
 void T24MinuteDealReaport::OnChangeCode() {
+    Thread().check();
     TCountedDealList::OnChangeCode();
     Invalidate(false);
 }
@@ -378,6 +387,7 @@ void T24MinuteDealReaport::AfterAppend() {
 }
 
 void T24MinuteDealReaport::UpdateInsetDealReportItem(bool bAll) {
+    Thread().check();
     int selected = 0;
     if (bAll) {
         selected = std::max(m_ctlReport->CurSel(), 0);
@@ -408,6 +418,7 @@ void T24MinuteDealReaport::UpdateInsetDealReportItem(bool bAll) {
 }
 
 void T24MinuteDealReaport::OnDataUpdate(bool bSelfUpdate) {
+    Thread().check();
     THQBaseWidget::OnDataUpdate(bSelfUpdate);
     BindSources();
     if (!m_ctlReport || !m_series || m_sbrVert->CaptureTrack())

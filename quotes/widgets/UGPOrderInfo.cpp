@@ -59,6 +59,7 @@ TGPOrderInfo::~TGPOrderInfo() = default;
 ::widgets::TGPReportControl* TGPOrderInfo::ListGrid() const { return m_ctlReport; }
 
 void TGPOrderInfo::OnInitialize() {
+    Thread().check();
     THQBaseWidget::OnInitialize();
     BindSources();
     if (!m_ctlReport) {
@@ -93,6 +94,7 @@ void TGPOrderInfo::RepositionReport() {
 }
 
 void TGPOrderInfo::OnChangeCode() {
+    Thread().check();
     THQBaseWidget::OnChangeCode();
     if (m_ctlReport) {
         ClearList();
@@ -103,6 +105,7 @@ void TGPOrderInfo::OnChangeCode() {
 }
 
 void TGPOrderInfo::OnDataUpdate(bool bSelfUpdate) {
+    Thread().check();
     THQBaseWidget::OnDataUpdate(bSelfUpdate);
     BindSources();
     if (!m_sbrVert || !m_ctlReport)
@@ -204,6 +207,7 @@ void TGPOrderInfo::DrawHeader(gfx::Canvas& dc, gfx::Rect& rcItem, ::widgets::tag
 }
 
 void TGPOrderInfo::RequestRowsInView() {
+    Thread().check();
     if (RequestedRowsMissing(kOrderCount) || FFirstRequest)
         FireRequest();
 }

@@ -41,6 +41,7 @@ TGPPartDealList::TSeriesIds TGPPartDealList::Series() const {
 }
 
 void TGPPartDealList::OnInitialize() {
+    Thread().check();
     THQBaseWidget::OnInitialize();
     BindSources();
     CreateControls(true);
@@ -121,12 +122,14 @@ void TGPPartDealList::OnSizeChange() {
 }
 
 void TGPPartDealList::ClearList() {
+    Thread().check();
     if (m_ctlReport)
         m_ctlReport->Clear();
     m_lstData.clear();
 }
 
 void TGPPartDealList::OnChangeCode() {
+    Thread().check();
     THQBaseWidget::OnChangeCode();
     m_bLock = false;
     if (!m_ctlReport)
@@ -175,6 +178,7 @@ void TGPPartDealList::AppendTrades(int from, int to) {
 }
 
 void TGPPartDealList::OnDataUpdate(bool bSelfUpdate) {
+    Thread().check();
     THQBaseWidget::OnDataUpdate(bSelfUpdate);
     BindSources();
     if (m_bLock || !m_ctlReport || !m_series || m_sbrVert->CaptureTrack())
@@ -250,6 +254,7 @@ bool TGPPartDealList::OnKeyDown(std::uint16_t CharCode, std::int32_t KeyData) {
 }
 
 void TGPPartDealList::SetSelectItem(int nIndex, int nIndexNext) {
+    Thread().check();
     for (int r = nIndex; r < nIndexNext; ++r)
         for (int id = 0; id < 4; ++id)
             if (PGridItem c = m_ctlReport->GetItem(r, id))
@@ -307,6 +312,7 @@ TGPPartDealList::TSeriesIds TGPPartDeal::Series() const {
 }
 
 void TGPPartDeal::OnInitialize() {
+    Thread().check();
     TGPPartDealList::OnInitialize();
     RepositionReport();
 }
@@ -332,6 +338,7 @@ void TGPPartDeal::PrepareDealData() {
 bool TGPPartDeal::HadLoadedData() const { return m_series && m_series->Length(kPartSummaryCount) >= kLoadedRecords; }
 
 void TGPPartDeal::OnChangeCode() {
+    Thread().check();
     TGPPartDealList::OnChangeCode();
     if (m_ctlReport && m_ctlReport->Count() == 0)
         OnDataUpdate(false);
@@ -344,6 +351,7 @@ void TGPPartDeal::OnInitializeShow() {
 }
 
 void TGPPartDeal::OnDataUpdate(bool bSelfUpdate) {
+    Thread().check();
     THQBaseWidget::OnDataUpdate(bSelfUpdate);
     BindSources();
     if (m_bLock || !m_ctlReport || !m_series || m_sbrVert->CaptureTrack())

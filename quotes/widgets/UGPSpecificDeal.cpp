@@ -43,6 +43,7 @@ const std::optional<TSpecificOrderItem>& TGPSpecificDeal::RowOrder(int row, int 
 }
 
 void TGPSpecificDeal::OnInitialize() {
+    Thread().check();
     THQBaseWidget::OnInitialize();
     BindSources();
     if (!m_ctlReport) {
@@ -92,6 +93,7 @@ void TGPSpecificDeal::RepositionReport() {
 }
 
 void TGPSpecificDeal::OnChangeCode() {
+    Thread().check();
     THQBaseWidget::OnChangeCode();
     if (m_ctlReport) {
         m_orders.clear();
@@ -103,6 +105,7 @@ void TGPSpecificDeal::OnChangeCode() {
 }
 
 void TGPSpecificDeal::OnDataUpdate(bool bSelfUpdate) {
+    Thread().check();
     THQBaseWidget::OnDataUpdate(bSelfUpdate);
     BindSources();
     if (!m_sbrVert || !m_ctlReport || m_sbrVert->Page() == 0) {
@@ -287,6 +290,7 @@ void TGPSpecificDeal::DrawHeader(gfx::Canvas& dc, gfx::Rect& rcItem, ::widgets::
 }
 
 void TGPSpecificDeal::RequestRowsInView() {
+    Thread().check();
     FIsAskDeal = RequestedRowsMissing(kPartCount);
     FIsAskRestore = RequestedRowsMissing(kRestoreRecords);
     FireRequest();

@@ -72,6 +72,7 @@ TGPTradeSignReport::TGPTradeSignReport() = default;
 TGPTradeSignReport::~TGPTradeSignReport() = default;
 
 void TGPTradeSignReport::OnInitialize() {
+    Thread().check();
     THQBaseWidget::OnInitialize();
     BindSources();
     // Asked at each row, as the store's download may end after the first.
@@ -135,6 +136,7 @@ void TGPTradeSignReport::OnSizeChange() {
 }
 
 void TGPTradeSignReport::OnChangeCode() {
+    Thread().check();
     THQBaseWidget::OnChangeCode();
     // The rows stay until the new security's signals differ in number.
     OnChangeVisible(true);
@@ -144,6 +146,7 @@ void TGPTradeSignReport::OnChangeCode() {
 // as holding data, though its signals were never asked for, and the base
 // asks only for a widget that holds none. Shown without a signal, it asks.
 void TGPTradeSignReport::OnChangeVisible(bool bFireSource) {
+    Thread().check();
     THQBaseWidget::OnChangeVisible(bFireSource);
     if (GetVisible() && m_items.empty() && HadLoadedData() && ParentFrame() &&
         !ParentFrame()->DisableOnVisibleFireRequest())
@@ -151,11 +154,13 @@ void TGPTradeSignReport::OnChangeVisible(bool bFireSource) {
 }
 
 void TGPTradeSignReport::ClearRows() {
+    Thread().check();
     m_ctlReport->Clear();
     m_items.clear();
 }
 
 void TGPTradeSignReport::OnDataUpdate(bool bSelfUpdate) {
+    Thread().check();
     THQBaseWidget::OnDataUpdate(bSelfUpdate);
     BindSources();
     if (!m_ctlReport || m_sbrVert->CaptureTrack())

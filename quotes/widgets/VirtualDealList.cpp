@@ -27,7 +27,10 @@ TVirtualDealList::~TVirtualDealList() { StopRequestTimer(); }
 
 std::uint32_t TVirtualDealList::SchemeColor(const char* key) const { return SchemeKeyColor(m_ColorMgr, key); }
 
-std::int32_t TVirtualDealList::StartIndex() const { return m_sbrVert ? WindowStartIndex(m_sbrVert->Pos()) : 0; }
+std::int32_t TVirtualDealList::StartIndex() const {
+    Thread().check();
+    return m_sbrVert ? WindowStartIndex(m_sbrVert->Pos()) : 0;
+}
 
 std::int32_t TVirtualDealList::EndIndex() const {
     return m_sbrVert ? WindowEndIndex(m_sbrVert->Range(), m_sbrVert->Page(), m_sbrVert->Pos()) : 0;
@@ -59,6 +62,7 @@ void TVirtualDealList::InsertOwnerDrawColumns(std::initializer_list<TColumnSpec>
 }
 
 void TVirtualDealList::ClearList() {
+    Thread().check();
     ::widgets::TGPReportControl* grid = ListGrid();
     grid->Clear();
     grid->Refresh();
@@ -80,6 +84,7 @@ void TVirtualDealList::OnSizeChange() {
 }
 
 void TVirtualDealList::OnChangeVisible(bool bFireSource) {
+    Thread().check();
     THQBaseWidget::OnChangeVisible(bFireSource);
     if (GetVisible()) {
         FFirstRequest = true;
@@ -134,6 +139,7 @@ void TVirtualDealList::TimeCellText(const ::widgets::tagGridItem& item, int nRow
 }
 
 bool TVirtualDealList::RequestedRowsMissing(std::int32_t countId) const {
+    Thread().check();
     const TRowWindow w = RequestedRows(m_sbrVert->Range(), m_sbrVert->Page(), m_sbrVert->Pos());
     return !m_source || m_source->TransactionLength(countId, w.first, w.last) < w.last - w.first + 1;
 }
@@ -148,6 +154,7 @@ void TVirtualDealList::DrawHeaderCaption(gfx::Canvas& dc, const ::widgets::tagGr
 }
 
 void TVirtualDealList::StartRequestTimer() {
+    Thread().check();
     m_nTimeCounter = 0;
     ::widgets::TGraphicsFrame* frame = ParentFrame();
     if (m_timer || !frame)
@@ -156,6 +163,7 @@ void TVirtualDealList::StartRequestTimer() {
 }
 
 void TVirtualDealList::StopRequestTimer() {
+    Thread().check();
     if (!m_timer)
         return;
     if (::widgets::TGraphicsFrame* frame = ParentFrame())
@@ -164,6 +172,7 @@ void TVirtualDealList::StopRequestTimer() {
 }
 
 void TVirtualDealList::OnRequestTimer() {
+    Thread().check();
     ++m_nTimeCounter;
     m_bUpdateInner = true;
     OnDataUpdate(false);

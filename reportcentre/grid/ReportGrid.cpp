@@ -324,7 +324,9 @@ bool TZrReportGrid::IsBlankRow(int ARow) const {
 
 // --- texts ---------------------------------------------------------------------
 
-double TZrReportGrid::ValueToFloat(const TPelmoValue& AValue, int) const { return PelmoRead<double>(AValue); }
+double TZrReportGrid::ValueToFloat(const TPelmoValue& AValue, TPelmoDataType AType, int) const {
+    return PelmoNumber(AValue, AType).value_or(0);
+}
 
 std::string TZrReportGrid::GetValueText(const TZrGridColumn* AColumn, int ARow) const {
     if (!AColumn || !FReport)
@@ -369,13 +371,11 @@ std::string TZrReportGrid::GetValueText(const TZrGridColumn* AColumn, int ARow) 
             case qdtInt64:
                 return format.empty() ? PelmoIntegerText(v, type)
                                       : core::format::FormatFloat(format, *PelmoNumber(v, type));
-            case qdtFloat: {
-                const double f = PelmoRead<float>(v);
-                return format.empty() ? core::format::FloatToStr(f) : core::format::FormatFloat(format, f);
+            case qdtFloat:
+            case qdtDouble: {
+                const double x = ValueToFloat(v, type, ARow);
+                return format.empty() ? core::format::FloatToStr(x) : core::format::FormatFloat(format, x);
             }
-            case qdtDouble:
-                return format.empty() ? core::format::FloatToStr(PelmoRead<double>(v))
-                                      : core::format::FormatFloat(format, ValueToFloat(v, ARow));
             case qdtChar8Date:
                 return core::format::FormatDateTime(format.empty() ? "YYYY-MM-DD" : format,
                                                     PelmoRead<std::uint16_t>(v));
@@ -447,7 +447,7 @@ exportwriters::TExportValue TZrReportGrid::GetGridCellValue(const TZrGridColumn*
             return static_cast<std::int64_t>(*PelmoNumber(v, type));
         case qdtFloat:
         case qdtDouble:
-            return *PelmoNumber(v, type);
+            return ValueToFloat(v, type, ARow);
         case qdtChar8Date:
             return exportwriters::TDateValue{*PelmoNumber(v, type)};
         default:

@@ -198,8 +198,11 @@ public:
     std::string GetValueDisplayText(const TZrGridColumn* AColumn, int ARow) const;
     exportwriters::TExportValue GetGridCellValue(const TZrGridColumn* AColumn, int ARow) const;
     std::string GetMemoText(const TZrGridColumn* AColumn, int ARow) const;
-    // The number a qdtDouble cell with a format shows.
-    virtual double ValueToFloat(const screener::broker::TPelmoValue& AValue, int ARow) const;
+    // The number a float or double cell of grid row ARow shows (the cell is
+    // not missing); a grid that scales its rows' values does it here, so its
+    // texts and its cell values agree.
+    virtual double ValueToFloat(const screener::broker::TPelmoValue& AValue, screener::broker::TPelmoDataType AType,
+                                int ARow) const;
     std::string GridToString() const;
 
     // --- interaction (grid cells; the view finds them) --------------------

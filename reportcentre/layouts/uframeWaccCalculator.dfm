@@ -16,6 +16,7 @@
       Top = 8
       Width = 120
       Height = 22
+      TabOrder = 0
       Text = ''
     end
     object LabelStockName: TLabel
@@ -24,6 +25,12 @@
       Width = 120
       Height = 16
       Caption = ''
+      Font.Charset = GB2312_CHARSET
+      Font.Color = clNavy
+      Font.Height = -12
+      Font.Name = #23435#20307
+      Font.Style = [fsBold]
+      ParentFont = False
     end
     object lbCode: TLabel
       Left = 330
@@ -54,7 +61,9 @@
       Top = 7
       Width = 90
       Height = 25
+      Anchors = [akTop, akRight]
       Caption = '重新计算'
+      TabOrder = 1
     end
     object c5: TZrURCF9Grid
       Left = 420

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolBar>
 
 #include "Components/tzmchart/ui/TZMChart.h"
@@ -126,6 +127,120 @@ TEST(URCLayoutFactory, BuildsTheControlsWithTheirProperties) {
     auto* script = dynamic_cast<ui::TURCScript*>(frame->FindComponent("cscript"));
     ASSERT_NE(script, nullptr);
     EXPECT_EQ(script->Lines, "<root><components><a n=\"gridData\"/></components>\n<script>begin end.</script></root>");
+}
+
+// The look and manners a layout gives its controls: fonts, colours, text
+// placement, frames, cursors, limits, hints, the Tab order, the anchors to
+// the parent's edges as it is resized, and its timers.
+TEST(URCLayoutFactory, ControlsTakeTheirLookAnchorsTabOrderAndTimers) {
+    auto frame = BuildFrame(R"(object f: TFrame
+  Width = 300
+  Height = 200
+  object lbl: TLabel
+    Left = 8
+    Width = 60
+    Caption = 'a long caption that wraps'
+    Font.Name = 'Sans'
+    Font.Height = -15
+    Font.Style = [fsBold, fsItalic]
+    Font.Color = clRed
+    Alignment = taRightJustify
+    Layout = tlCenter
+    WordWrap = True
+    AutoSize = True
+    Transparent = False
+    Color = 16777215
+    Hint = 'tip'
+    ShowHint = False
+  end
+  object pnl: TPanel
+    Left = 10
+    Top = 40
+    Width = 100
+    Height = 50
+    BevelOuter = bvLowered
+    BorderWidth = 3
+    Cursor = crHandPoint
+    Constraints.MinWidth = 80
+    object edtA: TEdit
+      Left = 4
+      Width = 80
+      Anchors = [akLeft, akTop, akRight]
+      TabOrder = 2
+    end
+    object edtB: TEdit
+      Top = 20
+      TabOrder = 0
+      BorderStyle = bsNone
+      Alignment = taCenter
+    end
+    object edtC: TEdit
+      Top = 30
+      TabStop = False
+    end
+  end
+  object btn: TButton
+    Left = 200
+    Top = 150
+    Width = 90
+    Height = 40
+    Anchors = [akRight, akBottom]
+    TabOrder = 1
+  end
+  object tmrOn: TTimer
+    Interval = 10
+  end
+  object tmrOff: TTimer
+    Enabled = False
+  end
+end
+)");
+    auto* label = dynamic_cast<QLabel*>(frame->FindComponent("lbl"));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->font().family(), "Sans");
+    EXPECT_EQ(label->font().pixelSize(), 15);
+    EXPECT_TRUE(label->font().bold() && label->font().italic());
+    EXPECT_EQ(label->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+    EXPECT_EQ(label->palette().color(QPalette::Window), QColor(255, 255, 255));
+    EXPECT_TRUE(label->autoFillBackground());
+    EXPECT_EQ(label->alignment(), Qt::AlignRight | Qt::AlignVCenter);
+    EXPECT_TRUE(label->wordWrap());
+    EXPECT_EQ(label->width(), 60);  // wrapped: its width kept, its height the text's
+    EXPECT_EQ(label->height(), label->heightForWidth(60));
+    EXPECT_TRUE(label->toolTip().isEmpty());
+
+    auto* panel = dynamic_cast<QFrame*>(frame->FindComponent("pnl"));
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->frameShape(), QFrame::Panel);
+    EXPECT_EQ(panel->frameShadow(), QFrame::Sunken);
+    EXPECT_EQ(panel->contentsMargins().left(), 3 + panel->frameWidth());
+    EXPECT_EQ(panel->cursor().shape(), Qt::PointingHandCursor);
+    EXPECT_EQ(panel->minimumWidth(), 80);
+
+    auto* a = dynamic_cast<QLineEdit*>(frame->FindComponent("edtA"));
+    auto* b = dynamic_cast<QLineEdit*>(frame->FindComponent("edtB"));
+    auto* button = dynamic_cast<QPushButton*>(frame->FindComponent("btn"));
+    ASSERT_TRUE(a && b && button);
+    EXPECT_FALSE(b->hasFrame());
+    EXPECT_EQ(b->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+    EXPECT_EQ(dynamic_cast<QWidget*>(frame->FindComponent("edtC"))->focusPolicy(), Qt::ClickFocus);
+    EXPECT_EQ(b->nextInFocusChain(), a);  // TabOrder 0 before 2
+
+    // Anchors: the button keeps its distance to the right and bottom edges,
+    // the edit stretches with its panel.
+    frame->show();
+    frame->resize(400, 260);
+    EXPECT_EQ(button->geometry(), QRect(300, 210, 90, 40));
+    panel->resize(150, 50);
+    EXPECT_EQ(a->geometry(), QRect(4, 0, 130, a->height()));
+
+    auto* on = dynamic_cast<QTimer*>(frame->FindComponent("tmrOn"));
+    auto* off = dynamic_cast<QTimer*>(frame->FindComponent("tmrOff"));
+    ASSERT_TRUE(on && off);
+    EXPECT_TRUE(on->isActive());
+    EXPECT_EQ(on->interval(), 50);  // no faster than 50 ms
+    EXPECT_FALSE(off->isActive());
+    EXPECT_EQ(off->interval(), 1000);
 }
 
 // A chart's settings as layouts write them, each read back through the
@@ -256,6 +371,11 @@ TEST(URCLayoutFactory, UnknownClassesPropertiesAndValuesRaiseWithTheirLine) {
          4, "Invalid property value of SeriesColor: a colour expected"},
         {"object f: TFrame\n  object t: TTimer\n    object b: TButton\n    end\n  end\nend", 3,
          "Component t cannot own controls"},
+        {"object f: TFrame\n  object l: TLabel\n    Alignment = taMiddle\n  end\nend", 3,
+         "Invalid property value of Alignment: an alignment expected"},
+        {"object f: TFrame\n  object l: TLabel\n    Anchors = [akLeft, akSide]\n  end\nend", 3,
+         "a set of anchors expected"},
+        {"object f: TFrame\n  object l: TLabel\n    Cursor = crRocket\n  end\nend", 3, "a cursor expected"},
     };
     for (const Case& c : cases) {
         try {

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <mutex>
 #include <string>
@@ -386,6 +388,19 @@ TEST_F(MainFrameFixture, AFundTopicsPositionalReport) {
         frame.LoadData();
         ASSERT_TRUE(Until([&] { return frame.Requests().Count() == 0 && Rows(frame.CurrentGrid()) == 50; }));
         EXPECT_EQ(page.GetToolButtonCount(), 6);
+        // The bar's column button runs its action and names the next one.
+        auto* fit = page.findChild<QToolButton*>("BtnAutoFit");
+        ASSERT_TRUE(fit);
+        const QString collapse = fit->text();
+        fit->click();
+        EXPECT_NE(fit->text(), collapse);
+        fit->click();
+        EXPECT_EQ(fit->text(), collapse);
+        // The grid menu's entry runs the same action.
+        auto* entry = frame.findChild<QAction*>("MIFitColumn");
+        ASSERT_TRUE(entry);
+        entry->trigger();
+        EXPECT_NE(frame.FitColumnCaption(), collapse.toStdString());
     }
 }
 

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTest>
+#include <QTimer>
 #include <string>
 #include <vector>
 
@@ -98,6 +99,32 @@ TEST_F(ControlScript, HandlersAreBoundByNameAndSeeTheControlsState) {
     // Out of range selects nothing.
     EXPECT_EQ(Run("begin c1.ItemIndex := 5; lbCode.Caption := IntToStr(c1.ItemIndex); end."), "");
     EXPECT_EQ(Label->text(), "-1");
+}
+
+// A layout's timer: the script gives it a handler, sets its interval and
+// starts it; each tick runs the handler, which may stop it.
+TEST_F(ControlScript, TheScriptStartsATimerAndHandlesItsTicks) {
+    QTimer timer;
+    timer.setInterval(1000);
+    Script.AddComponent("tmrRefresh", "TTimer", &timer);
+    ASSERT_EQ(Run("var FTicks: Integer;\n"
+                  "procedure tmrRefreshTimer;\n"
+                  "begin\n"
+                  "  FTicks := FTicks + 1;\n"
+                  "  lbCode.Caption := IntToStr(FTicks);\n"
+                  "  if FTicks = 3 then tmrRefresh.Enabled := False;\n"
+                  "end;\n"
+                  "begin\n"
+                  "  tmrRefresh.OnTimer := 'tmrRefreshTimer';\n"
+                  "  tmrRefresh.Interval := 1;\n"
+                  "  tmrRefresh.Enabled := True;\n"
+                  "  lbCode.Tag := tmrRefresh.Interval;\n"
+                  "end."),
+              "");
+    EXPECT_TRUE(timer.isActive());
+    EXPECT_EQ(Label->property("urcTag").toInt(), 50);  // no faster than 50 ms
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !timer.isActive(); }, 5000));
+    EXPECT_EQ(Label->text(), "3");
 }
 
 TEST_F(ControlScript, DatesNumbersAndTexts) {

@@ -418,6 +418,7 @@ void TfrmBankFinancingFrame::AfterShow() {
 }
 
 void TfrmBankFinancingFrame::ResetFilters() {
+    FThread.check();
     FTreeTag = 1;
     for (QTreeWidgetItemIterator it(FTree); *it; ++it)
         (*it)->setCheckState(0, Qt::Unchecked);
@@ -493,6 +494,7 @@ TBankFinancingFilters TfrmBankFinancingFrame::CurrentFilters() const {
 // --- the bank tree and the regions ------------------------------------------------
 
 void TfrmBankFinancingFrame::FillBankTree() {
+    FThread.check();
     const TPelmoReport* report = FSlots[kBankGrid]->Grid->Report();
     if (FTree->topLevelItemCount() > 0 || !report || report->RecCount() == 0)
         return;
@@ -533,6 +535,7 @@ void TfrmBankFinancingFrame::TreeStateChange(QTreeWidgetItem* AItem) {
 }
 
 void TfrmBankFinancingFrame::FillCityTree() {
+    FThread.check();
     const TPelmoReport* report = FSlots[kCityGrid]->Grid->Report();
     FCity->SetTreeItems({});
     if (!report || report->RecCount() == 0)
@@ -562,6 +565,7 @@ void TfrmBankFinancingFrame::CityKeyUp(const std::string& AText) {
 // --- loading ----------------------------------------------------------------------
 
 void TfrmBankFinancingFrame::LoadReportGridData(int AIndex) {
+    FThread.check();
     TGridSlot& slot = *FSlots[AIndex];
     TZrURCReportGrid& grid = *slot.Grid;
     grid.ClearSelections();
@@ -635,6 +639,7 @@ void TfrmBankFinancingFrame::ProgressOff(bool AHideNow) {
 }
 
 void TfrmBankFinancingFrame::Fill(int AIndex, std::unique_ptr<TPelmoResponse> AResponse) {
+    FThread.check();
     TGridSlot& slot = *FSlots[AIndex];
     TZrURCReportGrid& grid = *slot.Grid;
     try {
@@ -664,6 +669,7 @@ void TfrmBankFinancingFrame::Fill(int AIndex, std::unique_ptr<TPelmoResponse> AR
 }
 
 void TfrmBankFinancingFrame::DoLoadAllData() {
+    FThread.check();
     try {
         LoadReportGridData(kBankGrid);
         LoadReportGridData(kCityGrid);
@@ -674,6 +680,7 @@ void TfrmBankFinancingFrame::DoLoadAllData() {
 }
 
 void TfrmBankFinancingFrame::DoLoadData() {
+    FThread.check();
     try {
         LoadReportGridData(kQueryGrid);
     } catch (const std::exception& e) {
@@ -697,6 +704,7 @@ void TfrmBankFinancingFrame::GetData() {
 }
 
 void TfrmBankFinancingFrame::TryToStopAllThread() {
+    FThread.check();
     FRequests->TryToStopAllThread();
     for (auto& slot : FSlots)
         slot->Binder.reset();
@@ -705,6 +713,7 @@ void TfrmBankFinancingFrame::TryToStopAllThread() {
 // --- the result grid --------------------------------------------------------------
 
 void TfrmBankFinancingFrame::OpenProduct(int ARow) {
+    FThread.check();
     TZrURCReportGrid& grid = FQueryView->grid();
     if (ARow < grid.FirstDataRow() || !grid.Report() || grid.Report()->RecCount() == 0)
         return;
@@ -724,6 +733,7 @@ void TfrmBankFinancingFrame::FilterClickAction() {
 }
 
 void TfrmBankFinancingFrame::FilterHandler() {
+    FThread.check();
     TZrURCReportGrid& grid = FQueryView->grid();
     if (!grid.Report())
         return;
@@ -732,6 +742,7 @@ void TfrmBankFinancingFrame::FilterHandler() {
 }
 
 void TfrmBankFinancingFrame::Compare() {
+    FThread.check();
     const TZrURCReportGrid& grid = FQueryView->grid();
     std::vector<std::string> codes;
     for (const int row : grid.RowSelections())
@@ -746,6 +757,7 @@ void TfrmBankFinancingFrame::InitColumn() {
 }
 
 void TfrmBankFinancingFrame::SetColumn() {
+    FThread.check();
     TZrURCReportGrid& grid = FQueryView->grid();
     const std::vector<std::string> all = ConfigurableColumns(grid);
     std::vector<std::string> checked;
@@ -766,6 +778,7 @@ void TfrmBankFinancingFrame::SetColumn() {
 }
 
 bool TfrmBankFinancingFrame::ExportToExcel(bool ASelected) {
+    FThread.check();
     TZrURCReportGrid& grid = FQueryView->grid();
     if (!grid.Report() || !grid.Report()->Active)
         return false;

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/msgwin/WeakRef.h"
+#include "platform/thread/ThreadAffinity.h"
 #include "reportcentre/financing/BankFinancingModel.h"
 
 class IZrContext;
@@ -164,6 +165,7 @@ private:
     std::vector<financing::TRegionEntry> FRegionList;
     std::unique_ptr<layout::TURCRequestList> FRequests;
     platform::WeakFactory<TfrmBankFinancingFrame> FWeak{this};
+    platform::ThreadAffinity FThread;
 };
 
 }  // namespace reportcentre::ui

@@ -96,6 +96,7 @@ TfrmGlobalBankFinancingPage::TfrmGlobalBankFinancingPage(QWidget* AParent, IZrCo
 TfrmGlobalBankFinancingPage::~TfrmGlobalBankFinancingPage() = default;
 
 void TfrmGlobalBankFinancingPage::Start() {
+    FThread.check();
     FFrame->InitGrid();
     FFrame->AfterShow();
 }
@@ -103,6 +104,7 @@ void TfrmGlobalBankFinancingPage::Start() {
 ZrPtr<IZrContext> TfrmGlobalBankFinancingPage::PageContext() { return ZrPtr<IZrContext>(FContext); }
 
 void TfrmGlobalBankFinancingPage::SetButtonsEnabled(bool AEnabled) {
+    FThread.check();
     for (QToolButton* b : {FExport, FFilter, FCompare, FSetColumn, FShowHelp})
         b->setEnabled(AEnabled);
 }
@@ -137,8 +139,14 @@ void TfrmGlobalBankFinancingPage::SetToolbarState(bool AOn) {
     master->SetVisualStates(AOn ? TZrVisualStates(states | vsToolbar) : TZrVisualStates(states & ~vsToolbar));
 }
 
-void TfrmGlobalBankFinancingPage::PageEnter() { SetToolbarState(true); }
+void TfrmGlobalBankFinancingPage::PageEnter() {
+    FThread.check();
+    SetToolbarState(true);
+}
 
-void TfrmGlobalBankFinancingPage::PageLeave() { SetToolbarState(false); }
+void TfrmGlobalBankFinancingPage::PageLeave() {
+    FThread.check();
+    SetToolbarState(false);
+}
 
 }  // namespace reportcentre::ui

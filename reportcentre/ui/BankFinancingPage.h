@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "platform/thread/ThreadAffinity.h"
 #include "widgets/pages/ufrmChildPageBase.h"
 
 class QAction;
@@ -54,6 +55,7 @@ private:
     QAction* FExportSeparator;
     QAction *FExportAll, *FExportSel;
     std::vector<TMbToolItem> FToolItems;
+    platform::ThreadAffinity FThread;
 };
 
 }  // namespace reportcentre::ui

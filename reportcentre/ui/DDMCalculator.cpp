@@ -70,6 +70,7 @@ TfrmDDMCalculator::TfrmDDMCalculator(QWidget* AParent, IZrContext* AContext)
 TfrmDDMCalculator::~TfrmDDMCalculator() = default;
 
 void TfrmDDMCalculator::LayoutReady(TfrmBinderFrame&) {
+    FThread.check();
     if (QLineEdit* code = Edit("EdtCode")) {
         code->setContextMenuPolicy(Qt::NoContextMenu);
         FManager->AttachCodeEdit(code);
@@ -95,6 +96,7 @@ TDDMModel TfrmDDMCalculator::Model() const {
 }
 
 void TfrmDDMCalculator::ChangeUI(TDDMModel AModel) {
+    FThread.check();
     QLabel* status = Label("lblStatu");
     if (!status)
         return;
@@ -118,6 +120,7 @@ TDDMState TfrmDDMCalculator::ReadState() const {
 }
 
 void TfrmDDMCalculator::AcceptCode(const std::string& AText) {
+    FThread.check();
     if (!Frame())
         return;
     std::string code = platform::text::asciiUpper(platform::text::trim(AText));
@@ -143,6 +146,7 @@ void TfrmDDMCalculator::LoadDefaults() { ClickControl("lbCode"); }
 void TfrmDDMCalculator::Calculate() { ClickControl("btnLoadData"); }
 
 bool TfrmDDMCalculator::ExportToExcel() {
+    FThread.check();
     const std::vector<std::vector<std::string>> rows = DDMExportRows(Model(), ReadState());
     const std::filesystem::path file =
         ExportFileName ? ExportFileName() : platform::paths::userDir() / "export" / "红利贴现模型.xls";

@@ -61,16 +61,16 @@ TfrmURCAddInMainForm::TfrmURCAddInMainForm(QWidget* AParent, IZrContext* AContex
         const char* Name;
         const char* Chinese;
         const char* English;
-        void (TfrmURCMainFrame::*Action)();
+        void (*Action)(TfrmURCMainFrame&);
     };
     const TBarButton kButtons[] = {
-        {"BtnCalc", "提取数据", "Load Data", &TfrmURCMainFrame::LoadData},
-        {"BtnExport", "导出到Excel", "Export to Excel", &TfrmURCMainFrame::ActExportExcel},
-        {"BtnFilter", "自动筛选", "Automatic Filter", &TfrmURCMainFrame::ActFilter},
-        {"BtnAutoFit", "收缩列宽", "Collapse Columns", &TfrmURCMainFrame::ActFitColumn},
-        {"BtnDetail", "单行转置", "Show Detail", &TfrmURCMainFrame::ActViewSelected},
-        {"BtnAddFavorite", "添加收藏", "Add to favourite", &TfrmURCMainFrame::ActAddFavorite},
-        {"BtnManageFavorite", "收藏夹管理", "Manage Favourite", &TfrmURCMainFrame::ActManageFavorite},
+        {"BtnCalc", "提取数据", "Load Data", [](TfrmURCMainFrame& F) { F.LoadData(); }},
+        {"BtnExport", "导出到Excel", "Export to Excel", [](TfrmURCMainFrame& F) { F.ActExportExcel(); }},
+        {"BtnFilter", "自动筛选", "Automatic Filter", [](TfrmURCMainFrame& F) { F.ActFilter(); }},
+        {"BtnAutoFit", "收缩列宽", "Collapse Columns", [](TfrmURCMainFrame& F) { F.ActFitColumn(); }},
+        {"BtnDetail", "单行转置", "Show Detail", [](TfrmURCMainFrame& F) { F.ActViewSelected(); }},
+        {"BtnAddFavorite", "添加收藏", "Add to favourite", [](TfrmURCMainFrame& F) { F.ActAddFavorite(); }},
+        {"BtnManageFavorite", "收藏夹管理", "Manage Favourite", [](TfrmURCMainFrame& F) { F.ActManageFavorite(); }},
     };
     for (const TBarButton& b : kButtons) {
         auto* button = new QToolButton(bar);
@@ -84,7 +84,7 @@ TfrmURCAddInMainForm::TfrmURCAddInMainForm(QWidget* AParent, IZrContext* AContex
             button->setVisible(canExport);
         connect(button, &QToolButton::clicked, this, [this, act = b.Action, button] {
             core::Guarded(this, [&] {
-                (FURCFrame->*act)();
+                act(*FURCFrame);
                 if (button->objectName() == "BtnAutoFit")
                     button->setText(PageText(FURCFrame->FitColumnCaption()));
             });
@@ -171,6 +171,7 @@ QToolButton* TfrmURCAddInMainForm::Button(const char* AName) const {
 }
 
 void TfrmURCAddInMainForm::RefreshToolItems() {
+    FThread.check();
     FToolItems.clear();
     for (std::int32_t id : TopicToolButtons(FURCFrame->FrameType(), Role())) {
         TMbToolItem item;
@@ -200,6 +201,7 @@ PMbToolItem TfrmURCAddInMainForm::GetToolButton(std::int32_t AIndex) {
 }
 
 void TfrmURCAddInMainForm::SetToolbarState(bool AOn) {
+    FThread.check();
     const ZrPtr<IZrMasterPage> master = FContext ? FContext->GetActiveMasterPage() : nullptr;
     if (!master)
         return;
@@ -208,24 +210,31 @@ void TfrmURCAddInMainForm::SetToolbarState(bool AOn) {
 }
 
 void TfrmURCAddInMainForm::PageEnter() {
+    FThread.check();
     FPageEnter = true;
     SetToolbarState(true);
 }
 
 void TfrmURCAddInMainForm::PageLeave() {
+    FThread.check();
     SetSmartInput(true);
     SetToolbarState(false);
     FPageEnter = false;
 }
 
 void TfrmURCAddInMainForm::SetSmartInput(bool AEnabled) {
+    FThread.check();
     if (FContext)
         FContext->SetIsDisableSmartInput(!AEnabled);
 }
 
-void TfrmURCAddInMainForm::TechnicalAnalysis() { OpenSecurityKLine(FContext, FURCFrame->CurrentZelmCode()); }
+void TfrmURCAddInMainForm::TechnicalAnalysis() {
+    FThread.check();
+    OpenSecurityKLine(FContext, FURCFrame->CurrentZelmCode());
+}
 
 void TfrmURCAddInMainForm::SaveAsSector() {
+    FThread.check();
     const ZrPtr<IZrCache> cache = FContext ? FContext->GetCache() : nullptr;
     if (!cache)
         return;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/contracts/ZrExceptions.h"
+#include "platform/thread/ThreadAffinity.h"
 #include "widgets/pages/ufrmChildPageBase.h"
 
 class QToolButton;
@@ -72,6 +73,7 @@ private:
     std::vector<TMbToolItem> FToolItems;
     bool FPageEnter = true;
     std::unique_ptr<IURCExportDialogs> FDialogs;
+    platform::ThreadAffinity FThread;
 };
 
 }  // namespace reportcentre::ui

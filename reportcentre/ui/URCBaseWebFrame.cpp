@@ -26,12 +26,14 @@ ZrPtr<IZrContext> TZrBaseWebFrame::FrameContext() {
 }
 
 void TZrBaseWebFrame::showEvent(QShowEvent* AEvent) {
+    FThread.check();
     QWidget::showEvent(AEvent);
     if (!FBrowser->Page())
         core::Guarded(this, [this] { FBrowser->Make(FrameContext().get()); });
 }
 
 void TZrBaseWebFrame::resizeEvent(QResizeEvent* AEvent) {
+    FThread.check();
     QWidget::resizeEvent(AEvent);
     FBrowser->Fit();
 }

@@ -6,6 +6,7 @@
 // it navigates. Main thread only.
 
 #include "core/contracts/IContext.h"
+#include "platform/thread/ThreadAffinity.h"
 #include "widgets/pages/EmbeddedPagrPage.h"
 
 #include <QWidget>
@@ -31,6 +32,7 @@ protected:
     virtual ZrPtr<IZrContext> FrameContext();
     void showEvent(QShowEvent* AEvent) override;
     void resizeEvent(QResizeEvent* AEvent) override;
+    platform::ThreadAffinity FThread;
 
 private:
     QWidget* FPanel;

@@ -6,6 +6,7 @@
 
 #include "core/contracts/IContext.h"
 #include "core/contracts/ISession.h"
+#include "platform/thread/ThreadAffinity.h"
 #include "reportcentre/export/URCExport.h"
 
 namespace reportcentre::ui {
@@ -20,12 +21,14 @@ public:
     TQtExportDialogs(QWidget* AParent, IZrContext* AContext) : FParent(AParent), FContext(AContext) {}
 
     bool CanExportToExcel() override {
+        FThread.check();
         const ZrPtr<IZrPrincipal> principal = FContext ? FContext->GetPrincipal() : nullptr;
         return principal && principal->IsAuthorized("F_EXPORT2EXCEL");
     }
     std::string AskExportFileName(const std::string& ATitle, const std::string& AFilter, const std::string& ADefaultExt,
                                   const std::string& AInitialFolder,
                                   const std::function<bool(const std::string&)>& ACanClose) override {
+        FThread.check();
         std::error_code ec;
         std::filesystem::create_directories(AInitialFolder, ec);
         // "DBF文件(.DBF)|*.DBF" as Qt writes a filter.
@@ -48,12 +51,14 @@ public:
         return {};
     }
     void Warning(const std::string& ACaption, const std::string& AText) override {
+        FThread.check();
         QMessageBox::warning(FParent, QExport(ACaption), QExport(AText));
     }
 
 private:
     QWidget* FParent;
     IZrContext* FContext;
+    platform::ThreadAffinity FThread;
 };
 
 }  // namespace

@@ -56,6 +56,7 @@ TZrURCF9Grid::~TZrURCF9Grid() {
 }
 
 TZrURCF9Column* TZrURCF9Grid::AddURCColumn(const std::string& ACaption) {
+    FThread.check();
     auto column = std::make_unique<TZrURCF9Column>(this);
     column->Caption = ACaption;
     TZrURCF9Column* raw = column.get();
@@ -64,11 +65,13 @@ TZrURCF9Column* TZrURCF9Grid::AddURCColumn(const std::string& ACaption) {
 }
 
 void TZrURCF9Grid::LoadGridData() {
+    FThread.check();
     if (OnLoadData)
         OnLoadData(*this);
 }
 
 void TZrURCF9Grid::ClearNode() {
+    FThread.check();
     FCellInfoLst.clear();
     SetSortColumn(nullptr);
     Nodes().Clear();
@@ -76,6 +79,7 @@ void TZrURCF9Grid::ClearNode() {
 }
 
 void TZrURCF9Grid::ClearGrid() {
+    FThread.check();
     FCellInfoLst.clear();
     Clear();
 }
@@ -88,6 +92,7 @@ const TZrURCF9Grid::TCellInfo* TZrURCF9Grid::CellOf(const TZrF9DataGridColumn* A
 }
 
 void TZrURCF9Grid::BindReport(const TPelmoResponse* AResponse) {
+    FThread.check();
     if (!AResponse || !AResponse->Report)
         return;
     const TPelmoReport& report = *AResponse->Report;
@@ -157,12 +162,14 @@ double TZrURCF9Grid::Cell2Float(int ACol, int ARow) const {
 }
 
 void TZrURCF9Grid::SetCellText(int ACol, int ARow, const std::string& AText) {
+    FThread.check();
     TZrF9DataGridColumn* column = Columns().GetColumn(ACol);
     if (TZrF9DataGridNode* node = GetVisibleNode(ARow); node && column)
         node->SetValue(column->Tag(), AText);
 }
 
 void TZrURCF9Grid::SetCellFloat(int ACol, int ARow, double AValue) {
+    FThread.check();
     auto* urc = dynamic_cast<TZrURCF9Column*>(Columns().GetColumn(ACol));
     SetCellText(ACol, ARow, urc ? core::format::FormatFloat(urc->Format, AValue) : core::format::FloatToStr(AValue));
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/thread/ThreadAffinity.h"
 #include "reportcentre/grid/URCF9Values.h"
 #include "screener/broker/PelmoResponse.h"
 #include "widgets/grid/uZrF9DataGrid.h"
@@ -57,6 +58,7 @@ private:
     const TCellInfo* CellOf(const widgets::TZrF9DataGridColumn* AColumn, const widgets::TZrF9DataGridNode* ANode) const;
 
     std::vector<std::unique_ptr<TCellInfo>> FCellInfoLst;
+    platform::ThreadAffinity FThread;
 };
 
 }  // namespace reportcentre::ui

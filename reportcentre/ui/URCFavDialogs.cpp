@@ -74,6 +74,7 @@ void TfrmURCNewDir::Edit1Change() {
 }
 
 void TfrmURCNewDir::btnNewClick() {
+    FThread.check();
     if (!btnNew->isEnabled())
         return;
     DirName = std::string(platform::text::trim(Edit1->text().toStdString(), " \t"));
@@ -164,6 +165,7 @@ void TfrmURCSaveUserReport::AddPositionEntry(const std::string& ACaption, layout
 }
 
 void TfrmURCSaveUserReport::FillReportPosition() {
+    FThread.check();
     cbPosition->clear();
     AddPositionEntry(URCLangText("报表收藏夹", "My Favourite"), &FFavourite.Root(), 0);
     cbPosition->setCurrentIndex(0);
@@ -186,6 +188,7 @@ layout::TZrURCFavItem* TfrmURCSaveUserReport::FolderOf(int AIndex) const {
 }
 
 void TfrmURCSaveUserReport::btnAddClick() {
+    FThread.check();
     layout::TZrURCFavItem* folder = FolderOf(cbPosition->currentIndex());
     if (!folder || !FFormInfo)
         return;
@@ -208,6 +211,7 @@ void TfrmURCSaveUserReport::btnAddClick() {
 }
 
 void TfrmURCSaveUserReport::btnNewDirClick() {
+    FThread.check();
     const int index = cbPosition->currentIndex();
     layout::TZrURCFavItem* selected = FolderOf(index);
     if (!selected || !selected->IsGroup) {
@@ -264,6 +268,7 @@ layout::TZrURCFavItem* TfrmManagerFavourite::ItemOf(const QTreeWidgetItem* ANode
 }
 
 void TfrmManagerFavourite::FormShow() {
+    FThread.check();
     setWindowTitle(FavText("收藏夹管理", "Manage Favourite"));
     btnNewDir->setText(FavText("新建文件夹(&N)", "&New Folder"));
     btnReName->setText(FavText("重命名(&R)", "&Rename"));
@@ -284,6 +289,7 @@ void TfrmManagerFavourite::FormShow() {
 }
 
 void TfrmManagerFavourite::btnNewDirClick() {
+    FThread.check();
     QTreeWidgetItem* node = tvFav->currentItem();
     layout::TZrURCFavItem* item = ItemOf(node);
     if (!item)
@@ -304,6 +310,7 @@ void TfrmManagerFavourite::btnNewDirClick() {
 }
 
 void TfrmManagerFavourite::btnReNameClick() {
+    FThread.check();
     QTreeWidgetItem* node = tvFav->currentItem();
     if (!node)
         return;
@@ -313,6 +320,7 @@ void TfrmManagerFavourite::btnReNameClick() {
 }
 
 void TfrmManagerFavourite::tvFavEdited(QTreeWidgetItem* ANode) {
+    FThread.check();
     if (layout::TZrURCFavItem* item = ItemOf(ANode)) {
         (FavChinese() ? item->Name : item->EnName) = ANode->text(0).toStdString();
     }
@@ -321,6 +329,7 @@ void TfrmManagerFavourite::tvFavEdited(QTreeWidgetItem* ANode) {
 }
 
 void TfrmManagerFavourite::btnDelClick() {
+    FThread.check();
     QTreeWidgetItem* node = tvFav->currentItem();
     layout::TZrURCFavItem* item = ItemOf(node);
     // The root has no parent and cannot go; no confirmation is asked.

@@ -9,6 +9,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/thread/ThreadAffinity.h"
+
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -36,6 +38,9 @@ public:
     QLineEdit* Edit1;
     QPushButton* btnNew;
     QPushButton* btnCancel;
+
+private:
+    platform::ThreadAffinity FThread;
 };
 
 // Files the report on show under a folder of the user's choice.
@@ -72,6 +77,7 @@ private:
 
     layout::TZrURCFavManager& FFavourite;
     const layout::TURCFormInfo* FFormInfo;
+    platform::ThreadAffinity FThread;
 };
 
 class TfrmManagerFavourite : public QDialog {
@@ -94,6 +100,7 @@ public:
 
 private:
     layout::TZrURCFavManager& FFavManager;
+    platform::ThreadAffinity FThread;
 };
 
 }  // namespace reportcentre::ui

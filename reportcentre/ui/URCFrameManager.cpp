@@ -60,6 +60,7 @@ TfrmBinderFrame::~TfrmBinderFrame() {
 }
 
 void TfrmBinderFrame::SetManager(TZrURCFrameManager* AManager) {
+    FThread.check();
     FManager = AManager;
     if (!AManager)
         return;
@@ -70,6 +71,7 @@ void TfrmBinderFrame::SetManager(TZrURCFrameManager* AManager) {
 }
 
 void TfrmBinderFrame::Init() {
+    FThread.check();
     try {
         if (!FindComponent("cscript")) {
             if (FManager)
@@ -152,6 +154,7 @@ widgets::TZrF9DataGridView* TfrmBinderFrame::GridView(std::string_view AName) co
 }
 
 void TfrmBinderFrame::DoLoadGridData(widgets::TZrF9DataGridView& AView) {
+    FThread.check();
     if (!FManager)
         return;
     TZrURCF9Grid& grid = URCGridOf(AView);
@@ -188,6 +191,7 @@ void TZrURCFrameManager::AddLog(const std::string& AMsg) noexcept {
 
 void TZrURCFrameManager::DownloadDFM(QWidget* AMainFrame, QWidget* AParent, const std::string& AReportID,
                                      const std::string& APath) {
+    FThread.check();
     const std::string name = APath + "/" + AReportID;
     if (FThreadManager.Reaim(AMainFrame, AParent, layout::ttUI, name))
         return;
@@ -209,6 +213,7 @@ void TZrURCFrameManager::DownloadDFM(QWidget* AMainFrame, QWidget* AParent, cons
 
 void TZrURCFrameManager::DownloadGridData(QWidget* AMainFrame, widgets::TZrF9DataGridView* ATarget,
                                           const std::string& AValue) {
+    FThread.check();
     if (!ATarget)
         return;
     if (FThreadManager.Reaim(AMainFrame, ATarget, layout::ttGrid, AValue))
@@ -238,6 +243,7 @@ void TZrURCFrameManager::DownloadGridData(QWidget* AMainFrame, widgets::TZrF9Dat
 }
 
 TfrmBinderFrame* TZrURCFrameManager::DecodeDFM(QWidget* ATarget, const std::string& ALayout) {
+    FThread.check();
     if (!ATarget)
         return nullptr;
     auto frame = std::make_unique<TfrmBinderFrame>();

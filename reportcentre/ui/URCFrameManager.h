@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/thread/ThreadAffinity.h"
 #include "reportcentre/layout/URCFrameContainer.h"
 #include "reportcentre/layout/URCThreadManager.h"
 #include "reportcentre/ui/URCLayoutFactory.h"
@@ -109,6 +110,7 @@ private:
     // The weak handle the workers' deliveries go through; voided first.
     std::shared_ptr<TZrURCFrameManager*> FSelf;
     bool FIsSendCodeSite = false;
+    platform::ThreadAffinity FThread;
 };
 
 }  // namespace reportcentre::ui

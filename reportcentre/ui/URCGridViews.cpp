@@ -97,6 +97,7 @@ TfrmURCMemoPopUpForm::TfrmURCMemoPopUpForm(QWidget* AParent)
 }
 
 void TfrmURCMemoPopUpForm::ShowAt(QPoint AGlobal, bool AVerticalBar, bool AHorizontalBar) {
+    FThread.check();
     move(OnScreen(AGlobal, size(), AVerticalBar, AHorizontalBar));
     show();
     raise();
@@ -195,6 +196,7 @@ TfrmURCGridEditText::TfrmURCGridEditText(QWidget* AParent) : QDialog(AParent) {
 }
 
 void TfrmURCGridEditText::SetBothBars(bool ABoth) {
+    FThread.check();
     FText->setLineWrapMode(ABoth ? QTextEdit::NoWrap : QTextEdit::WidgetWidth);
     FText->setHorizontalScrollBarPolicy(ABoth ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
     FText->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -214,6 +216,7 @@ void TfrmURCGridEditText::hideEvent(QHideEvent* AEvent) {
 }
 
 void TfrmURCGridEditText::ShowWebClicked(bool ANowDown) {
+    FThread.check();
     if (!ANowDown) {
         FWeb->setSource(QUrl());
         FPageFile.reset();
@@ -297,6 +300,7 @@ void TZrURCReportGridView::Safely(const char* AWhere, const std::function<void()
 }
 
 void TZrURCReportGridView::Rebind() {
+    FThread.check();
     Safely("Bind", [this] {
         FGrid->ClientWidth = width();
         FGrid->Bind();
@@ -305,6 +309,7 @@ void TZrURCReportGridView::Rebind() {
 }
 
 void TZrURCReportGridView::Redraw() {
+    FThread.check();
     if (width() <= 0 || height() <= 0)
         return;
     FSurface.resize(width(), height());
@@ -336,6 +341,7 @@ void TZrURCReportGridView::resizeEvent(QResizeEvent* AEvent) {
 }
 
 void TZrURCReportGridView::ScrollToRow() {
+    FThread.check();
     TZrURCReportGrid& g = *FGrid;
     const int rows = VisibleDataRows(g, height());
     if (g.Row < g.TopRow)
@@ -493,6 +499,7 @@ void TZrURCReportGridView::keyPressEvent(QKeyEvent* AEvent) {
 }
 
 void TZrURCReportGridView::OpenFilter(int ACol) {
+    FThread.check();
     TZrURCReportGrid& g = *FGrid;
     TZrGridColumn* column = g.GetVisibleColumnByIndex(ACol);
     if (!column)
@@ -593,6 +600,7 @@ TZrURCDetailPanel::TZrURCDetailPanel(TZrURCReportGridView& AMain, QWidget* APare
 }
 
 void TZrURCDetailPanel::PlaceEllipsis(int ARow, int ACol) {
+    FThread.check();
     if (FEllipsisRow >= 0)
         FTable->removeCellWidget(FEllipsisRow, 1);
     FEllipsisRow = -1;
@@ -626,6 +634,7 @@ void TZrURCDetailPanel::PlaceEllipsis(int ARow, int ACol) {
 }
 
 void TZrURCDetailPanel::Refill() {
+    FThread.check();
     PlaceEllipsis(-1, -1);
     FModel.ClearData();
     FModel.AddValues();

@@ -16,6 +16,7 @@
 
 #include "platform/file/AtomicFile.h"
 #include "platform/gfx/WindowSurface.h"
+#include "platform/thread/ThreadAffinity.h"
 #include "reportcentre/grid/URCReportGrid.h"
 
 class QLabel;
@@ -46,6 +47,7 @@ private:
     QPlainTextEdit* FMemo;
     QLabel* FProgress;
     QPushButton* FButton;
+    platform::ThreadAffinity FThread;
 };
 
 // The modal window that reads a long value.
@@ -82,6 +84,7 @@ private:
     QToolButton* FShowWeb;
     QToolButton* FVertical;
     std::unique_ptr<platform::file::PrivateFile> FPageFile;
+    platform::ThreadAffinity FThread;
 };
 
 // The text as HTML with its web addresses (http and https) as links.
@@ -131,6 +134,7 @@ private:
     // A column border drag: the grid column and the offset from its border.
     int FSizingCol = -1;
     int FSizingOfs = 0;
+    platform::ThreadAffinity FThread;
 };
 
 // The dockable panel beside the grid, holding the detail grid.
@@ -160,6 +164,7 @@ private:
     QTableWidget* FTable;
     QToolButton* FEllipsis = nullptr;
     int FEllipsisRow = -1;
+    platform::ThreadAffinity FThread;
 };
 
 }  // namespace reportcentre::ui

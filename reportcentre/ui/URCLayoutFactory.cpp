@@ -32,6 +32,8 @@
 #include "reportcentre/layout/DfmReader.h"
 #include "reportcentre/ui/URCF9Grid.h"
 #include "reportcentre/ui/URCGridViews.h"
+#include "reportcentre/ui/URCLayoutLook.h"
+#include "reportcentre/ui/URCLayoutValues.h"
 #include "widgets/grid/F9DataGridView.h"
 
 namespace reportcentre::ui {
@@ -43,6 +45,13 @@ using layout::TDfmValue;
 
 namespace {
 
+// Properties read without an error where nothing takes them: on controls
+// the look and manners among them are applied first (SetControlLook); the
+// grids' columns and bands, chart series and components without a visible
+// part take none of them; and some have no meaning on this desktop at all
+// (3-D borders, designer sizes and offsets, input-method editors, help
+// contexts, double buffering; Qt passes a parent's font and palette on by
+// itself, so the Parent* switches need nothing either).
 constexpr std::array<const char*, 48> kIgnoredLayoutProperties = {
     "Ctl3D",
     "ParentCtl3D",
@@ -93,6 +102,9 @@ constexpr std::array<const char*, 48> kIgnoredLayoutProperties = {
     "HelpContext",
     "DoubleBuffered",
 };
+
+// Whether a layout's timer runs once the layout is built.
+constexpr const char* kTimerEnabled = "urcEnabled";
 
 // A layout control's docking to a side of its parent, kept on the widget.
 enum class TLayoutAlign { None, Top, Bottom, Left, Right, Client };
@@ -160,63 +172,6 @@ void WatchAligns(QWidget& AParent) {
         return;
     AParent.setProperty("urcAlignWatched", true);
     AParent.installEventFilter(new TLayoutAlignFilter(&AParent));
-}
-
-// --- value conversions -----------------------------------------------------------
-
-[[noreturn]] void BadLayoutValue(const TDfmProperty& AProp, const std::string& AWhat) {
-    throw EDfmError(AProp.Line, "Invalid property value of " + AProp.Name + ": " + AWhat + " expected");
-}
-
-int LayoutInt(const TDfmProperty& AProp) {
-    if (AProp.Value.FKind != TDfmValue::Kind::Integer)
-        BadLayoutValue(AProp, "an integer");
-    return static_cast<int>(std::clamp<std::int64_t>(AProp.Value.Int, -1000000, 1000000));
-}
-
-double LayoutFloat(const TDfmProperty& AProp) {
-    if (!AProp.Value.IsNumber())
-        BadLayoutValue(AProp, "a number");
-    return AProp.Value.AsFloat();
-}
-
-QString LayoutText(const TDfmProperty& AProp) {
-    if (AProp.Value.FKind != TDfmValue::Kind::String && AProp.Value.FKind != TDfmValue::Kind::Ident)
-        BadLayoutValue(AProp, "a text");
-    return QString::fromStdString(AProp.Value.Text);
-}
-
-bool LayoutBool(const TDfmProperty& AProp) {
-    if (AProp.Value.FKind == TDfmValue::Kind::Ident) {
-        if (platform::text::asciiEqualNoCase(AProp.Value.Text, "True"))
-            return true;
-        if (platform::text::asciiEqualNoCase(AProp.Value.Text, "False"))
-            return false;
-    }
-    BadLayoutValue(AProp, "True or False");
-}
-
-QStringList LayoutStrings(const TDfmProperty& AProp) {
-    if (AProp.Value.FKind != TDfmValue::Kind::List)
-        BadLayoutValue(AProp, "a list of texts");
-    QStringList lines;
-    for (const TDfmValue& item : AProp.Value.Items) {
-        if (item.FKind != TDfmValue::Kind::String)
-            throw EDfmError(item.Line, "Invalid property value of " + AProp.Name + ": a text expected");
-        lines << QString::fromStdString(item.Text);
-    }
-    return lines;
-}
-
-// A colour as layouts write it: a number with red in the low byte, or one
-// of the named colours.
-gfx::Color LayoutColour(const TDfmProperty& AProp) {
-    if (AProp.Value.FKind == TDfmValue::Kind::Integer && AProp.Value.Int >= 0 && AProp.Value.Int <= 0xFFFFFF)
-        return static_cast<gfx::Color>(AProp.Value.Int);
-    if (AProp.Value.FKind == TDfmValue::Kind::Ident)
-        if (const std::optional<gfx::Color> colour = gfx::colorFromName(AProp.Value.Text))
-            return *colour;
-    BadLayoutValue(AProp, "a colour");
 }
 
 TLayoutAlign LayoutAlign(const TDfmProperty& AProp) {
@@ -637,15 +592,23 @@ const std::map<std::string, TLayoutClass>& LayoutClasses() {
              }});
         add({"TChart", "TZMChart"},
             {[](QWidget* p) -> QObject* { return new tzmchart::TZMChart(p); }, SetChartProperty});
-        add({"TTimer"}, {[](QWidget*) -> QObject* { return new QTimer(); },
+        add({"TTimer"}, {[](QWidget*) -> QObject* {
+                             auto* t = new QTimer();
+                             t->setInterval(1000);
+                             t->setProperty(kTimerEnabled, true);
+                             return t;
+                         },
                          [](QObject& o, const TDfmProperty& AProp) {
                              auto* t = As<QTimer>(o);
                              if (Is(AProp, "Interval")) {
-                                 t->setInterval(std::max(1, LayoutInt(AProp)));
+                                 t->setInterval(LayoutTimerInterval(LayoutInt(AProp)));
                                  return true;
                              }
-                             // Timers start from the script, never from the layout.
-                             return Is(AProp, "Enabled");
+                             if (Is(AProp, "Enabled")) {
+                                 t->setProperty(kTimerEnabled, LayoutBool(AProp));
+                                 return true;
+                             }
+                             return false;
                          },
                          false});
         add({"TURCScript"}, {[](QWidget*) -> QObject* { return new TURCScript(); },
@@ -691,7 +654,7 @@ bool SetControlProperty(QWidget& AWidget, const TDfmProperty& AProp) {
         else
             AWidget.setProperty(kAlignProperty, static_cast<int>(align));
     } else {
-        return false;
+        return SetControlLook(AWidget, AProp);
     }
     return true;
 }
@@ -781,6 +744,7 @@ void BuildChildren(TURCLayoutFrame& AFrame, QWidget& AParent, const TDfmObject& 
             } else {
                 BuildChildren(AFrame, *w, child);
             }
+            FinishControlLook(*w);
             // The chart's tool panel and layers follow the settings just read.
             if (auto* chart = dynamic_cast<tzmchart::TZMChart*>(w))
                 chart->Repaint();
@@ -789,6 +753,7 @@ void BuildChildren(TURCLayoutFrame& AFrame, QWidget& AParent, const TDfmObject& 
             throw EDfmError(child.Children.front().Line, "Component " + child.Name + " cannot own controls");
         }
     }
+    FinishChildrenLook(AParent);
     if (aligned) {
         WatchAligns(AParent);
         TLayoutAlignFilter::Apply(AParent);
@@ -810,12 +775,15 @@ std::string TURCLayoutFrame::ComponentClass(std::string_view AName) const {
 }
 
 void TURCLayoutFrame::AddComponent(const std::string& AName, const std::string& AClassName, QObject* AObject) {
+    FThread.check();
     if (AName.empty())
         return;
     if (!FComponents.emplace(platform::text::asciiUpper(AName), TEntry{AObject, AClassName}).second)
         throw EDfmError(0, "A component named " + AName + " already exists");
     FOrder.emplace_back(AName, AObject);
 }
+
+int LayoutTimerInterval(int AMilliseconds) { return std::max(50, AMilliseconds); }
 
 bool IsIgnoredLayoutProperty(std::string_view AName) {
     return std::any_of(kIgnoredLayoutProperties.begin(), kIgnoredLayoutProperties.end(),
@@ -826,6 +794,13 @@ void BuildLayoutInto(TURCLayoutFrame& AFrame, const layout::TDfmObject& ARoot) {
     AFrame.setObjectName(QString::fromStdString(ARoot.Name));
     ApplyProperties(AFrame, ARoot, LayoutClasses().at("TFRAME"));
     BuildChildren(AFrame, AFrame, ARoot);
+    FinishControlLook(AFrame);
+    AnchorControls(AFrame);
+    // Timers enabled in the layout run from now on, as a loaded form's do;
+    // their ticks reach the script once it has given them a handler.
+    for (QTimer* t : AFrame.findChildren<QTimer*>(Qt::FindDirectChildrenOnly))
+        if (t->property(kTimerEnabled).toBool())
+            t->start();
 }
 
 }  // namespace reportcentre::ui

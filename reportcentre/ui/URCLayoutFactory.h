@@ -11,11 +11,17 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/thread/ThreadAffinity.h"
+
 namespace reportcentre::layout {
 struct TDfmObject;
 }
 
 namespace reportcentre::ui {
+
+// A layout timer's interval in milliseconds: at least 50, so that a
+// server's layout cannot keep the user interface busy with its ticks.
+int LayoutTimerInterval(int AMilliseconds);
 
 // The component of a layout that carries its binding document; no visible
 // part.
@@ -55,6 +61,9 @@ private:
     };
     std::map<std::string, TEntry> FComponents;  // upper-case name
     std::vector<std::pair<std::string, QObject*>> FOrder;
+
+protected:
+    platform::ThreadAffinity FThread;
 };
 
 // Builds the root's children into the frame and sets the root's own

@@ -202,6 +202,7 @@ TURCRequestSettings TfrmURCMainFrame::RequestSettings() const { return URCReques
 bool TfrmURCMainFrame::HasPrivilege() const { return FRequests->HasPrivilege(); }
 
 void TfrmURCMainFrame::MessageBox(const std::string& ACaption, const std::string& AText) {
+    FThread.check();
     if (ShowMessage)
         ShowMessage(ACaption, AText);
     else
@@ -211,6 +212,7 @@ void TfrmURCMainFrame::MessageBox(const std::string& ACaption, const std::string
 // --- topics ------------------------------------------------------------------------
 
 void TfrmURCMainFrame::ExecuteTopicAction(const TURCTopicAction& AAction) {
+    FThread.check();
     if (AAction.FrameType >= 0)
         FFrameType = static_cast<TURCFrameType>(AAction.FrameType);
     auto caption = [this](const std::string& AText) {
@@ -242,6 +244,7 @@ void TfrmURCMainFrame::ExecuteTopicAction(const TURCTopicAction& AAction) {
 }
 
 void TfrmURCMainFrame::SwitchReportTree(const std::string& ATreeName, const std::string& AReportID) {
+    FThread.check();
     // The finance-area reports bring their own tree in the layout.
     FTreePanel->setVisible(ATreeName != "FinanceArea");
     FTreeFrame->ID = ATreeName;
@@ -255,6 +258,7 @@ void TfrmURCMainFrame::SwitchReportTree(const std::string& ATreeName, const std:
 void TfrmURCMainFrame::TryToStopAllThread() { FRequests->TryToStopAllThread(); }
 
 void TfrmURCMainFrame::ReportTreeChange(QTreeWidgetItem* AItem) {
+    FThread.check();
     const TURCFormInfo* info = FTreeFrame->FormInfoOf(AItem);
     if (!AItem || !FTreeFrame->IsReportLoaded || !info)
         return;
@@ -275,6 +279,7 @@ void TfrmURCMainFrame::ReportTreeChange(QTreeWidgetItem* AItem) {
 }
 
 void TfrmURCMainFrame::StartLayoutRequest(const TURCFormInfo& AInfo) {
+    FThread.check();
     auto request = std::make_shared<TURCDFMRequest>();
     request->ID = AInfo.ID;
     request->CataLog = AInfo.Catalog.empty() ? FTreeFrame->ID : AInfo.Catalog;
@@ -302,6 +307,7 @@ void TfrmURCMainFrame::StartLayoutRequest(const TURCFormInfo& AInfo) {
 }
 
 void TfrmURCMainFrame::ClearWorkSpace(const std::string& ACaption) {
+    FThread.check();
     FSlots.clear();
     FScript.reset();
     if (FReportFrame) {
@@ -316,6 +322,7 @@ void TfrmURCMainFrame::ClearWorkSpace(const std::string& ACaption) {
 }
 
 void TfrmURCMainFrame::ShowLayout(const std::string& AReportID, const std::string& AText, bool) {
+    FThread.check();
     if (FReportFrame) {
         URCWriteLog("Free Frame:" + FReportFrame->objectName().toStdString());
         FScript.reset();
@@ -345,6 +352,7 @@ void TfrmURCMainFrame::ShowLayout(const std::string& AReportID, const std::strin
 }
 
 void TfrmURCMainFrame::LayoutLoaded() {
+    FThread.check();
     const TURCFormInfo& info = FCurrentInfo;
     FTreeFrame->pnlIds()->setVisible(info.ShowSectors);
     if (QTreeWidgetItem* current = FTreeFrame->tvReports()->currentItem())
@@ -490,6 +498,7 @@ std::vector<TZrURCReportGridView*> TfrmURCMainFrame::LayoutGrids() const {
 }
 
 void TfrmURCMainFrame::LoadData() {
+    FThread.check();
     if (!HasPrivilege()) {
         MessageBox(URCLangText("错误", "Error"),
                    URCLangText("您没有此功能权限。", "No enough privileges, access denied."));
@@ -551,6 +560,7 @@ TURCGridSlot& TfrmURCMainFrame::SlotOf(TZrURCReportGridView& AGrid) {
 }
 
 void TfrmURCMainFrame::RequestGridData(TZrURCReportGridView& AGrid) {
+    FThread.check();
     TURCGridSlot& slot = SlotOf(AGrid);
     const std::string command = AGrid.grid().CMD;
     if (const auto running = slot.Request.lock(); running && running->AddCommand(command))
@@ -569,6 +579,7 @@ void TfrmURCMainFrame::RequestGridData(TZrURCReportGridView& AGrid) {
 
 void TfrmURCMainFrame::FillGrid(TZrURCReportGridView& AGrid,
                                 std::unique_ptr<screener::broker::TPelmoResponse> AResponse) {
+    FThread.check();
     TURCGridSlot& slot = SlotOf(AGrid);
     const platform::WeakRef<TfrmURCMainFrame> weak = FWeak.ref();
     QPointer<TZrURCReportGridView> guard(&AGrid);
@@ -598,6 +609,7 @@ void TfrmURCMainFrame::FillGrid(TZrURCReportGridView& AGrid,
 }
 
 void TfrmURCMainFrame::ShowWebReport(const TURCFormInfo& AInfo) {
+    FThread.check();
     FWebFrame->NavigateUrl(WebReportUrl(AInfo.ID, TURCMainFrameWiring::LinkEnv(*this)));
     FWorkSpace->hide();
     FWebPanel->show();

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/msgwin/WeakRef.h"
+#include "platform/thread/ThreadAffinity.h"
 #include "reportcentre/common/URCTopics.h"
 #include "reportcentre/layout/URCRequest.h"
 #include "reportcentre/ui/URCScriptEngine.h"
@@ -210,6 +211,7 @@ private:
     // The data grids' requests (layouts with data grids).
     std::unique_ptr<TZrURCFrameManager> FDataGrids;
     platform::WeakFactory<TfrmURCMainFrame> FWeak{this};
+    platform::ThreadAffinity FThread;
 };
 
 }  // namespace reportcentre::ui

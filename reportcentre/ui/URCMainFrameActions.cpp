@@ -162,6 +162,7 @@ void TURCMainFrameWiring::HookGridRequest(TfrmURCMainFrame& AFrame, TZrURCReport
     QPointer<TZrURCReportGridView> view(&AGrid);
     ARequest.OnBegin = [weak](TURCGridDataRequest& R) {
         if (TfrmURCMainFrame* self = weak.get()) {
+            self->FThread.check();
             R.Counted = true;
             ++self->FRunningGrids;
             self->FProcess->show();
@@ -174,6 +175,7 @@ void TURCMainFrameWiring::HookGridRequest(TfrmURCMainFrame& AFrame, TZrURCReport
     };
     ARequest.OnFailed = [weak](TURCGridDataRequest&) {
         if (TfrmURCMainFrame* self = weak.get()) {
+            self->FThread.check();
             self->FProcess->hide();
             self->FReportName->show();
         }
@@ -182,6 +184,7 @@ void TURCMainFrameWiring::HookGridRequest(TfrmURCMainFrame& AFrame, TZrURCReport
         TfrmURCMainFrame* self = weak.get();
         if (!self)
             return;
+        self->FThread.check();
         if (R.Counted && --self->FRunningGrids <= 0) {
             self->FRunningGrids = 0;
             self->FProcess->hide();
@@ -224,6 +227,7 @@ TURCLinkEnv TURCMainFrameWiring::LinkEnv(const TfrmURCMainFrame& AFrame) {
 // --- grid actions -------------------------------------------------------------------
 
 void TfrmURCMainFrame::ActFilter() {
+    FThread.check();
     if (!FReportFrame) {
         if (OnDFMLoaded)
             OnDFMLoaded();
@@ -236,6 +240,7 @@ void TfrmURCMainFrame::ActFilter() {
 }
 
 void TfrmURCMainFrame::ActFitColumn() {
+    FThread.check();
     if (!FCurrentGrid)
         return;
     TZrURCReportGrid& grid = FCurrentGrid->grid();
@@ -253,6 +258,7 @@ std::string TfrmURCMainFrame::FitColumnCaption() const {
 }
 
 void TfrmURCMainFrame::ActCopySelected() {
+    FThread.check();
     if (!FCurrentGrid)
         return;
     const std::string text = FCurrentGrid->grid().DoDataCopy() + SourceLine();
@@ -263,6 +269,7 @@ void TfrmURCMainFrame::ActCopySelected() {
 }
 
 void TfrmURCMainFrame::ActExportToClipboard() {
+    FThread.check();
     if (!FCurrentGrid)
         return;
     const std::string text = FCurrentGrid->grid().GridToString() + SourceLine();
@@ -273,6 +280,7 @@ void TfrmURCMainFrame::ActExportToClipboard() {
 }
 
 void TfrmURCMainFrame::ActExportExcel() {
+    FThread.check();
     const std::string none = URCLangText("请选择一个表格导出.", "Please choose a grid to export.");
     TZrURCReportGridView* grid = FCurrentGrid;
     if (grid && !grid->isVisible()) {
@@ -295,6 +303,7 @@ void TfrmURCMainFrame::ActExportExcel() {
 }
 
 void TfrmURCMainFrame::ActExportDBF() {
+    FThread.check();
     if (!FCurrentGrid) {
         MessageBox(URCLangText("提示", "Information"),
                    URCLangText("请选择一个表格导出.", "Please choose a grid to export."));
@@ -336,6 +345,7 @@ std::pair<int, int> DetailPanelPlace(int AX, int AY, int AWidth, int AHeight) {
 }
 
 void TfrmURCMainFrame::ActViewSelected() {
+    FThread.check();
     TZrURCReportGridView* grid = FCurrentGrid;
     if (!grid)
         return;
@@ -406,6 +416,7 @@ void TfrmURCMainFrame::DetailPanelRested() {
 }
 
 void TfrmURCMainFrame::DockDetailPanel() {
+    FThread.check();
     if (!FDetail || DetailDocked())
         return;
     auto* box = qobject_cast<QVBoxLayout*>(FDetailTab->layout());
@@ -449,6 +460,7 @@ void TfrmURCMainFrame::DetailPanelVisibilityChanged() {
 void TfrmURCMainFrame::ActF9() { RunSecurityF9Command(FContext, FCurrentZelmCode, false); }
 
 void TfrmURCMainFrame::ActSaveSector() {
+    FThread.check();
     if (OnSaveSector)
         OnSaveSector();
 }
@@ -507,6 +519,7 @@ void AddFavouriteItems(TfrmURCTreeFrame& ATree, QTreeWidgetItem* AParent, const 
 }  // namespace
 
 void TfrmURCMainFrame::ActAddFavorite() {
+    FThread.check();
     QTreeWidget* tree = FTreeFrame->tvReports();
     TURCFormInfo* info = FTreeFrame->FormInfoOf(tree->currentItem());
     int nodes = 0;
@@ -521,6 +534,7 @@ void TfrmURCMainFrame::ActAddFavorite() {
 }
 
 void TfrmURCMainFrame::ActManageFavorite() {
+    FThread.check();
     EnsureFavourites(FFavManager, RequestSettings());
     TfrmManagerFavourite dialog(*FFavManager, this);
     if (dialog.exec() != QDialog::Accepted)
@@ -538,6 +552,7 @@ void TfrmURCMainFrame::ActFavorite() {
 }
 
 void TfrmURCMainFrame::FavouriteReportClickAction() {
+    FThread.check();
     EnsureFavourites(FFavManager, RequestSettings());
     QTreeWidget* tree = FTreeFrame->tvReports();
     QTreeWidgetItem* first = nullptr;
@@ -573,6 +588,7 @@ void AddAreaItems(QTreeWidgetItem* AParent, QTreeWidget& ATree, const std::vecto
 }  // namespace
 
 void TfrmURCMainFrame::LoadReportInfo(const std::string& AReport, std::function<void(const TZrURCReportInfo&)> AEvent) {
+    FThread.check();
     FRequests->TryToStopAllThread();
     auto request = std::make_shared<TURCReportLstRequest>();
     request->Settings = RequestSettings();
@@ -609,6 +625,7 @@ void TfrmURCMainFrame::FillFinanceAreaTree(QTreeWidget& ATree) {
 // --- texts and links -----------------------------------------------------------------
 
 void TfrmURCMainFrame::UpdateUILanguage() {
+    FThread.check();
     FProcess->setText(ActionText(URCLangText("正在提取数据...", "Loading...")));
     FDFMProgress->setText(ActionText(URCLangText("正在加载报表...", "Loading...")));
     FPageControl->setTabText(0, ActionText(URCLangText("报表栏目", "Reports")));
@@ -635,6 +652,7 @@ void TfrmURCMainFrame::UpdateUILanguage() {
 }
 
 void TfrmURCMainFrame::ShowReportWebPage(const std::string& AText, const std::string& AZelmCode) {
+    FThread.check();
     const TURCWebAction action = ReportWebPageFor(AText, AZelmCode, TURCMainFrameWiring::LinkEnv(*this));
     switch (action.Kind) {
         case TURCWebAction::Error:

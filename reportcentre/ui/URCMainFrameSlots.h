@@ -2,7 +2,8 @@
 
 // What the main frame keeps for each report grid of the shown layout (its
 // column template, the answer it shows and the request that serves it),
-// and the wiring of grids and requests to the frame. Main thread only.
+// and the wiring of grids and requests to the frame, whose request
+// callbacks check that they run on the frame's thread.
 
 #include <memory>
 

@@ -92,6 +92,7 @@ TfrmURCPopUpCheckList::TfrmURCPopUpCheckList(QWidget* AParent)
 QWidget* TfrmURCPopUpCheckList::ListWidget() const { return ContentList; }
 
 void TfrmURCPopUpCheckList::AddItem(const std::string& AText, const std::string& AObj, bool IsGroup, bool IsChecked) {
+    FThread.check();
     auto* item = new QListWidgetItem(QString::fromStdString(AText), ContentList);
     item->setSizeHint(QSize(0, 17));
     item->setData(kGroupRole, IsGroup);
@@ -108,6 +109,7 @@ void TfrmURCPopUpCheckList::AddItem(const std::string& AText, const std::string&
 }
 
 void TfrmURCPopUpCheckList::AddItems(const std::vector<std::string>& AItems) {
+    FThread.check();
     for (const std::string& text : AItems)
         AddItem(text, {}, false);
     if (ContentList->count() > 0)
@@ -115,6 +117,7 @@ void TfrmURCPopUpCheckList::AddItems(const std::vector<std::string>& AItems) {
 }
 
 void TfrmURCPopUpCheckList::InitContent(int AType) {
+    FThread.check();
     const auto [year, month] = CurrentYearMonth();
     const auto items = layout::CheckListPeriods(AType, year, month);
     for (const layout::TURCPeriodItem& item : items)
@@ -161,6 +164,7 @@ std::string TfrmURCPopUpCheckList::ObjectOf(int AIndex) const {
 }
 
 void TfrmURCPopUpCheckList::SetSelectedItem(int AIndex) {
+    FThread.check();
     if (QListWidgetItem* item = ContentList->item(AIndex); item && !item->data(kGroupRole).toBool())
         item->setCheckState(Qt::Checked);
 }
@@ -190,6 +194,7 @@ TfrmURCPopUpCheckTree::TfrmURCPopUpCheckTree(QWidget* AParent)
 QWidget* TfrmURCPopUpCheckTree::ListWidget() const { return ContentList; }
 
 void TfrmURCPopUpCheckTree::InitContent(int AType) {
+    FThread.check();
     const auto [year, month] = CurrentYearMonth();
     for (const layout::TURCPeriodYear& y : layout::CheckTreePeriods(AType, year, month)) {
         auto* top = new QTreeWidgetItem(ContentList, QStringList(QString::fromStdString(y.Text)));
@@ -213,6 +218,7 @@ std::string TfrmURCPopUpCheckTree::GetCheckValues() const {
 }
 
 void TfrmURCPopUpCheckTree::SetSelectedItem(int AIndex) {
+    FThread.check();
     int i = 0;
     for (QTreeWidgetItemIterator it(ContentList); *it; ++it, ++i)
         if (i == AIndex) {
@@ -252,6 +258,7 @@ TURCPanelControl::~TURCPanelControl() {
 }
 
 void TURCPanelControl::SetDlg(TURCPopUpFrame* ADlg) {
+    FThread.check();
     FDlg = ADlg;
     if (!FDlg)
         return;
@@ -293,6 +300,7 @@ void TURCPanelControl::UnFocused() {
 }
 
 void TURCPanelControl::Open() {
+    FThread.check();
     FControlEntered = true;
     setBackgroundRole(QPalette::Base);
     setFocus();
@@ -317,6 +325,7 @@ void TURCPanelControl::Open() {
 }
 
 void TURCPanelControl::DownButtonClick() {
+    FThread.check();
     setFocus();
     if (FControlEntered) {
         FControlEntered = false;
@@ -327,6 +336,7 @@ void TURCPanelControl::DownButtonClick() {
 }
 
 void TURCPanelControl::SetCaption(const std::string& ACaption) {
+    FThread.check();
     FCaption = ACaption;
     const int text = QFontMetrics(font()).horizontalAdvance(QString::fromStdString(ACaption));
     resize(height() + text + 12, height());

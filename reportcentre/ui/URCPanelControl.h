@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/thread/ThreadAffinity.h"
+
 class QListWidget;
 class QPushButton;
 class QTimer;
@@ -42,6 +44,7 @@ protected:
     bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
     void WatchMouse();
     std::pair<int, int> CurrentYearMonth() const;
+    platform::ThreadAffinity FThread;
 };
 
 class TfrmURCPopUpCheckList : public TURCPopUpFrame {
@@ -138,6 +141,7 @@ private:
     std::string FIndexValue;
     std::string FValue;
     std::vector<std::string> FValueList;
+    platform::ThreadAffinity FThread;
 };
 
 }  // namespace reportcentre::ui

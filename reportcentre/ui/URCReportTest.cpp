@@ -84,7 +84,10 @@ std::string TfrmURCReportTest::Panel(int AIndex) const {
     return AIndex >= 0 && AIndex < 10 ? FPanels[AIndex]->text().toUtf8().toStdString() : std::string();
 }
 
-void TfrmURCReportTest::SetPanel(int AIndex, const std::string& AText) { FPanels[AIndex]->setText(RtQ(AText)); }
+void TfrmURCReportTest::SetPanel(int AIndex, const std::string& AText) {
+    FThread.check();
+    FPanels[AIndex]->setText(RtQ(AText));
+}
 
 void TfrmURCReportTest::btn1Click() {
     const ZrPtr<IZrSession> session = FContext ? FContext->GetSession() : nullptr;
@@ -93,6 +96,7 @@ void TfrmURCReportTest::btn1Click() {
 }
 
 void TfrmURCReportTest::btnRequestClick() {
+    FThread.check();
     FGrid->clear();
     FGrid->setColumnCount(2);
     FGrid->setRowCount(2);
@@ -115,6 +119,7 @@ void TfrmURCReportTest::btnRequestClick() {
 }
 
 void TfrmURCReportTest::ShowAnswer(const std::string& AAnswer) {
+    FThread.check();
     using namespace screener::broker;
     TPelmoResponse response;
     try {

@@ -4,6 +4,7 @@
 // text, its data group, the answer's size and header figures and its rows.
 // Reached only in developer builds. Main thread only.
 
+#include "platform/thread/ThreadAffinity.h"
 #include "widgets/pages/ufrmChildPageBase.h"
 
 class QComboBox;
@@ -43,6 +44,7 @@ private:
     QComboBox* FGroup;
     QPushButton* FRequest;
     QLabel* FPanels[10];
+    platform::ThreadAffinity FThread;
 };
 
 }  // namespace reportcentre::ui

@@ -221,6 +221,8 @@ void BindURCControlEvents(TURCScriptObject& AObject) {
         c.push_back(QObject::connect(date, &QDateEdit::dateChanged, [self] { FireURCScriptEvent(*self, seOnChange); }));
     } else if (auto* edit = qobject_cast<QLineEdit*>(target)) {
         c.push_back(QObject::connect(edit, &QLineEdit::textChanged, [self] { FireURCScriptEvent(*self, seOnChange); }));
+    } else if (auto* timer = qobject_cast<QTimer*>(target)) {
+        c.push_back(QObject::connect(timer, &QTimer::timeout, [self] { FireURCScriptEvent(*self, seOnTimer); }));
     }
 }
 

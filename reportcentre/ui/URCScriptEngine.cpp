@@ -302,6 +302,7 @@ TURCLayoutScript::TURCLayoutScript() : FScripter(std::make_unique<TQEZQLScripter
 TURCLayoutScript::~TURCLayoutScript() { FScripter.reset(); }
 
 void TURCLayoutScript::Clear() {
+    FThread.check();
     FScripter = std::make_unique<TQEZQLScripter>(TZQLDialect::Layout);
     FObjects.clear();
     FVariables.clear();
@@ -331,6 +332,7 @@ void TURCLayoutScript::Clear() {
 }
 
 void TURCLayoutScript::AddComponent(const std::string& AName, const std::string& AClassName, QObject* AObject) {
+    FThread.check();
     auto object = std::make_unique<TURCScriptObject>(*this, AObject, URCScriptClassOf(AClassName));
     object->Name = AName;
     BindURCScriptEvents(*object, AClassName);
@@ -340,6 +342,7 @@ void TURCLayoutScript::AddComponent(const std::string& AName, const std::string&
 }
 
 std::string* TURCLayoutScript::AddVariable(const std::string& AName, const std::string& AValue) {
+    FThread.check();
     FVariables.push_back(std::make_unique<std::string>(AValue));
     FScripter->AddVariable(AName, *FVariables.back());
     return FVariables.back().get();
@@ -391,6 +394,7 @@ TObject* TURCLayoutScript::OwnObject(const TNativeClass& AClass, std::shared_ptr
 }
 
 bool TURCLayoutScript::CompileAndRun(const std::string& ASource, std::string& AError, bool& ACompileError) {
+    FThread.check();
     ACompileError = false;
     try {
         FScripter->SetSourceText(ASource);
@@ -404,10 +408,12 @@ bool TURCLayoutScript::CompileAndRun(const std::string& ASource, std::string& AE
 }
 
 bool TURCLayoutScript::RunRoutine(const std::string& AName, std::string& AError) {
+    FThread.check();
     return RunRoutine(AName, {}, AError);
 }
 
 bool TURCLayoutScript::RunRoutine(const std::string& AName, std::span<const THostArg> AArgs, std::string& AError) {
+    FThread.check();
     struct TRunning {
         int& Count;
         explicit TRunning(int& ACount) : Count(ACount) { ++Count; }

@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/thread/ThreadAffinity.h"
+
 namespace screener::engine {
 class TQEZQLScripter;
 class TObject;
@@ -118,6 +120,7 @@ private:
     std::map<std::pair<const void*, const screener::engine::TNativeClass*>, std::unique_ptr<TURCScriptPart>> FParts;
     std::vector<std::unique_ptr<TURCScriptPart>> FOwned;
     int FRunning = 0;
+    platform::ThreadAffinity FThread;
 };
 
 }  // namespace reportcentre::ui

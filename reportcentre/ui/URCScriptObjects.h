@@ -39,6 +39,7 @@ enum TURCScriptEvent : std::uint8_t {
     seOnPtInSeriesClick,
     seOnClick,
     seOnChange,
+    seOnTimer,
     seEventCount
 };
 

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
+#include <QTimer>
 #include <QWidget>
 #include <algorithm>
 #include <unordered_map>
@@ -20,6 +21,7 @@
 #include "reportcentre/ui/URCBaseWebFrame.h"
 #include "reportcentre/ui/URCF9Grid.h"
 #include "reportcentre/ui/URCGridViews.h"
+#include "reportcentre/ui/URCLayoutFactory.h"
 #include "reportcentre/ui/URCPanelControl.h"
 #include "reportcentre/ui/URCScriptEngine.h"
 #include "reportcentre/ui/URCScriptObjects.h"
@@ -131,6 +133,35 @@ const TPublishedProperty kVocSpinProps[] = {
      [](TObject& o, const Variant& v) { VocSpin(o)->setMinimum(ValueToInteger(v)); }},
     {"Value", tkInteger, [](TObject& o) { return Variant(VocSpin(o)->value()); },
      [](TObject& o, const Variant& v) { VocSpin(o)->setValue(ValueToInteger(v)); }},
+};
+
+QTimer* VocTimer(TObject& o) {
+    auto* t = qobject_cast<QTimer*>(static_cast<TURCScriptObject&>(o).Target.data());
+    if (!t)
+        RaiseRuntimeError("The object is no timer");
+    return t;
+}
+
+// A layout's timer: the script starts and stops it and handles its ticks.
+const TPublishedProperty kVocTimerProps[] = {
+    {"Enabled", tkEnumeration, [](TObject& o) { return Variant(VocTimer(o)->isActive()); },
+     [](TObject& o, const Variant& v) {
+         QTimer* t = VocTimer(o);
+         if (ToBoolean(v))
+             t->start();
+         else
+             t->stop();
+     }},
+    // A new interval restarts a running timer, as the desktop's timers do.
+    {"Interval", tkInteger, [](TObject& o) { return Variant(VocTimer(o)->interval()); },
+     [](TObject& o, const Variant& v) {
+         QTimer* t = VocTimer(o);
+         const bool running = t->isActive();
+         t->setInterval(LayoutTimerInterval(ValueToInteger(v)));
+         if (running)
+             t->start();
+     }},
+    VocEvent<seOnTimer, &kVocNotifyEvent>("OnTimer"),
 };
 
 const TPublishedProperty kVocChartProps[] = {
@@ -305,6 +336,7 @@ const TVocClassDef kVocClassDefs[] = {
     {"TZrURCReportGrid", "TZrReportGrid", kVocReportProps},
     {"TSpinEdit", "TWinControl", kVocSpinProps},
     {"TEdit", "TWinControl", kVocEditProps},
+    {"TTimer", "", kVocTimerProps},
     {"TZMChart", "TCustomControl", kVocChartProps},
     {"TAllImg", "", {}},
     {"TAllAxis", "", {}},
@@ -889,6 +921,8 @@ const TNativeClass& URCScriptClassOf(const std::string& ALayoutClass) {
         return VocClass("TZMChart");
     if (upper == "TEDIT" || upper == "TRZEDIT")
         return VocClass("TEdit");
+    if (upper == "TTIMER")
+        return VocClass("TTimer");
     for (const char* name :
          {"TRzPanel", "TURCPanelControl", "TfrmURCPopUpCheckList", "TfrmURCPopUpCheckTree", "TfrmURCWebFrame"})
         if (upper == platform::text::asciiUpper(name))

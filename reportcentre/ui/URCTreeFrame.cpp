@@ -225,6 +225,7 @@ TfrmURCTreeFrame::~TfrmURCTreeFrame() {
 }
 
 void TfrmURCTreeFrame::UpdateUILanguage() {
+    FThread.check();
     FN1->setText(QtText(URCLangText("收藏当前报表(&F)", "Add to &favourite")));
     FReportHeader->setText(QtText(URCLangText("选择栏目", "Select Report")));
     FSectorHeader->setText(QtText(URCLangText("选择板块", "Select Sector")));
@@ -252,6 +253,7 @@ TURCFormInfo* TfrmURCTreeFrame::FormInfoOf(QTreeWidgetItem* AItem) const {
 }
 
 void TfrmURCTreeFrame::ClearReportTree() {
+    FThread.check();
     const QSignalBlocker quiet(FReports);
     IsReportLoaded = false;
     FReports->clear();
@@ -259,6 +261,7 @@ void TfrmURCTreeFrame::ClearReportTree() {
 }
 
 void TfrmURCTreeFrame::StartRequestTree(const std::string& AReportID) {
+    FThread.check();
     auto request = std::make_shared<TURCGetRequest>(TURCRequestKind::ReportList);
     request->Settings = SettingsSource ? SettingsSource() : TURCRequestSettings();
     request->Url = URCServerUrl(request->Settings, URCReportListPath(ID));
@@ -277,6 +280,7 @@ void TfrmURCTreeFrame::StartRequestTree(const std::string& AReportID) {
 }
 
 void TfrmURCTreeFrame::BuildTree(const std::string& AID, TURCReportList& AList) {
+    FThread.check();
     // An answer for a list the frame has moved away from.
     if (AID != ID)
         return;
@@ -306,6 +310,7 @@ void TfrmURCTreeFrame::BuildTree(const std::string& AID, TURCReportList& AList) 
 }
 
 void TfrmURCTreeFrame::LoadFundSector(QTreeWidgetItem* AItem) {
+    FThread.check();
     if (!AItem || FrameType != tfFund || !FSectorTree->Code(AItem).empty() || FundNodeLoaded(*FSectorTree, AItem))
         return;
     const ZrPtr<IZrCache> cache = FContext ? FContext->GetCache() : nullptr;
@@ -319,6 +324,7 @@ void TfrmURCTreeFrame::LoadFundSector(QTreeWidgetItem* AItem) {
 }
 
 void TfrmURCTreeFrame::TreeSectorsItemChanged(QTreeWidgetItem* AItem) {
+    FThread.check();
     if (FChangingChecks || !AItem)
         return;
     // A user's click: the children and the parents follow.

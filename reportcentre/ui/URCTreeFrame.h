@@ -11,6 +11,7 @@
 #include <unordered_map>
 
 #include "platform/msgwin/WeakRef.h"
+#include "platform/thread/ThreadAffinity.h"
 #include "reportcentre/layout/URCFormInfo.h"
 #include "reportcentre/layout/URCRequest.h"
 
@@ -91,6 +92,7 @@ private:
     bool FChangingChecks = false;
     std::unique_ptr<layout::TURCRequestList> FRequests;
     platform::WeakFactory<TfrmURCTreeFrame> FWeak{this};
+    platform::ThreadAffinity FThread;
 };
 
 }  // namespace reportcentre::ui

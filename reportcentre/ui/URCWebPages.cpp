@@ -11,6 +11,7 @@ namespace reportcentre::ui {
 TfrmURCWebFrame::TfrmURCWebFrame(QWidget* AParent) : TZrBaseWebFrame(AParent) { setObjectName("TfrmURCWebFrame"); }
 
 void TfrmURCWebFrame::NavigateUrl(const std::string& AUrl) {
+    FThread.check();
     // Web addresses only: a link never opens files or programs.
     if (!TZrURCReportGrid::IsWebAddress(AUrl))
         return;
@@ -40,6 +41,7 @@ TfrmURCGlobalWebPage::TfrmURCGlobalWebPage(QWidget* AParent) : QDialog(AParent) 
 }
 
 void TfrmURCGlobalWebPage::ShowAction(const layout::TURCWebAction& AAction) {
+    FThread.check();
     if (!AAction.Caption.empty())
         setWindowTitle(QString::fromStdString(AAction.Caption));
     else if (AAction.Module == "Details")

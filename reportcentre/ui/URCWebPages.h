@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <string>
 
+#include "platform/thread/ThreadAffinity.h"
 #include "reportcentre/ui/URCBaseWebFrame.h"
 
 namespace reportcentre::layout {
@@ -42,6 +43,7 @@ public:
 
 private:
     TfrmURCWebFrame* FFrame;
+    platform::ThreadAffinity FThread;
 };
 
 }  // namespace reportcentre::ui

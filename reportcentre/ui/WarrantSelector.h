@@ -3,7 +3,7 @@
 // The warrant calculator's selector ("选择权证"): the calculators' stock
 // selector under its own caption and size (a sector's members or typed A or
 // B shares into the picked list); the caller takes the first picked entry.
-// Main thread only.
+// The selector it extends checks its thread.
 
 #include <string>
 

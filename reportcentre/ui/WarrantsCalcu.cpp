@@ -237,6 +237,7 @@ void TfrmOPCEdit::Message(const std::string& AText) {
 }
 
 void TfrmOPCEdit::AcceptStockCode(const std::string& AText) {
+    FThread.check();
     const std::string code = WcCode(FContext, AText);
     if (code.empty())
         return;
@@ -253,6 +254,7 @@ void TfrmOPCEdit::AcceptStockCode(const std::string& AText) {
 }
 
 void TfrmOPCEdit::TryAccept() {
+    FThread.check();
     if (FSecurityName->text().isEmpty()) {
         Message("请输入标的股票的代码！");
         return;
@@ -265,6 +267,7 @@ void TfrmOPCEdit::TryAccept() {
 }
 
 void TfrmOPCEdit::SetWarrant(const TUserWarrant& W) {
+    FThread.check();
     FSecurity->setText(WcQ(W.StockCode));
     FSecurityName->setText(WcQ(W.StockName));
     FName->setText(WcQ(W.Name));
@@ -341,6 +344,7 @@ TfrmWarrantsCalcu::TfrmWarrantsCalcu(QWidget* AParent, IZrContext* AContext)
 TfrmWarrantsCalcu::~TfrmWarrantsCalcu() = default;
 
 void TfrmWarrantsCalcu::LayoutReady(TfrmBinderFrame&) {
+    FThread.check();
     if (QTreeWidget* tree = twSection()) {
         tree->setHeaderHidden(true);
         connect(tree, &QTreeWidget::currentItemChanged, this,
@@ -398,6 +402,7 @@ bool TfrmWarrantsCalcu::eventFilter(QObject* AWatched, QEvent* AEvent) {
 void TfrmWarrantsCalcu::ClearParam() { ClickControl("lbClearParam"); }
 
 void TfrmWarrantsCalcu::SetTmpCode(int AKind, const std::string& ACode) {
+    FThread.check();
     QLineEdit* tmp = Edit("edtTmpCode");
     if (!tmp)
         return;
@@ -420,6 +425,7 @@ bool TfrmWarrantsCalcu::IsWarrant(const std::string& ACode) const {
 
 void TfrmWarrantsCalcu::LoadUserWarrants(const std::filesystem::path& AUserFile,
                                          const std::filesystem::path& ASystemFile) {
+    FThread.check();
     // The tree's listed warrants come from the cache's sectors; the system
     // file adds their exercise terms and the risk-free rate to the list.
     FWarrantList.LoadWarrants(ASystemFile, AUserFile);
@@ -431,6 +437,7 @@ void TfrmWarrantsCalcu::LoadUserWarrants(const std::filesystem::path& AUserFile,
 }
 
 void TfrmWarrantsCalcu::SaveUserWarrants() {
+    FThread.check();
     if (!FUserFileLoaded)
         return;
     std::vector<TwlWarrantItem>& items = FWarrantList.Items();
@@ -487,6 +494,7 @@ void TfrmWarrantsCalcu::BuildTree() {
 }
 
 void TfrmWarrantsCalcu::LoadSector(QTreeWidgetItem* AItem) {
+    FThread.check();
     if (!AItem || AItem->data(0, kWcKindRole).toInt() != 4 || AItem->childCount() > 0)
         return;
     ++FSectorLoads;
@@ -503,6 +511,7 @@ void TfrmWarrantsCalcu::LoadSector(QTreeWidgetItem* AItem) {
 // warrant's terms from the list; the tree's change then has the layout's
 // script load the rest.
 void TfrmWarrantsCalcu::ShowNode(QTreeWidgetItem* AItem) {
+    FThread.check();
     const int kind = AItem ? AItem->data(0, kWcKindRole).toInt() : 0;
     FEdit->setEnabled(kind == 2);
     FDel->setEnabled(kind == 2);
@@ -543,6 +552,7 @@ void TfrmWarrantsCalcu::ShowUserWarrant(const TUserWarrant& W) {
 }
 
 void TfrmWarrantsCalcu::CheckCode(const std::string& AText) {
+    FThread.check();
     QLineEdit* edit = Edit("edtCode");
     if (!edit)
         return;
@@ -578,6 +588,7 @@ std::optional<TUserWarrant> TfrmWarrantsCalcu::AskWarrant(const TUserWarrant& AW
 }
 
 void TfrmWarrantsCalcu::AddWarrant() {
+    FThread.check();
     TUserWarrant w;
     const QDate today = ServerTodayDate();
     w.ListingStart = WcS(today.toString("yyyyMMdd"));
@@ -603,6 +614,7 @@ void TfrmWarrantsCalcu::AddWarrant() {
 }
 
 void TfrmWarrantsCalcu::EditCurrent() {
+    FThread.check();
     QTreeWidget* tree = twSection();
     QTreeWidgetItem* item = tree ? tree->currentItem() : nullptr;
     if (!item || item->childCount() > 0 || item->data(0, kWcKindRole).toInt() != 2)
@@ -626,6 +638,7 @@ void TfrmWarrantsCalcu::EditCurrent() {
 }
 
 void TfrmWarrantsCalcu::DeleteCurrent() {
+    FThread.check();
     QTreeWidget* tree = twSection();
     QTreeWidgetItem* item = tree ? tree->currentItem() : nullptr;
     if (!item || item->childCount() > 0 || item->data(0, kWcKindRole).toInt() != 2)

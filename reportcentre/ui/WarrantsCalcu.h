@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/thread/ThreadAffinity.h"
 #include "reportcentre/calc/URCWarrantList.h"
 #include "reportcentre/calc/WarrantModel.h"
 #include "reportcentre/calc/ui/URCCalculatorForm.h"
@@ -73,6 +74,7 @@ private:
     QLabel* FSecurityName;
     QComboBox *FClass, *FType, *FStyle;
     QDateEdit *FListing, *FExStart, *FExEnd, *FMaturity;
+    platform::ThreadAffinity FThread;
 };
 
 inline constexpr const char* kWarrantsLayoutID = "uframeWarrantsCalcu";

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <string_view>
 #include <utility>
 
 #include "core/format/ZrFormat.h"
@@ -74,6 +75,20 @@ std::string_view textOf(const TPelmoValue& v) {
 std::string dateText(double day, const char* pattern) {
     if (!std::isfinite(day) || day < kMinDateTime || day >= kMaxDateTime)
         return {};
+    // The stores' and the grids' date, digit by digit: an import writes one
+    // a row, and reading the pattern costs more than the date.
+    if (std::string_view(pattern) == "yyyymmdd") {
+        int y = 0, m = 0, d = 0;
+        core::format::DecodeDate(day, y, m, d);
+        std::string out(8, '0');
+        for (int i = 3; i >= 0; --i, y /= 10)
+            out[static_cast<std::size_t>(i)] = static_cast<char>('0' + y % 10);
+        out[4] = static_cast<char>('0' + m / 10);
+        out[5] = static_cast<char>('0' + m % 10);
+        out[6] = static_cast<char>('0' + d / 10);
+        out[7] = static_cast<char>('0' + d % 10);
+        return out;
+    }
     return core::format::FormatDateTime(pattern, day);
 }
 

@@ -82,6 +82,7 @@ TConditionGrid::TConditionGrid(TQEPlan& APlan, TQELookupTableManager* ATables) :
 TQELookupTableManager& TConditionGrid::Tables() const { return FTables ? *FTables : *LookupTableManager(); }
 
 void TConditionGrid::UpdateTempPlan() {
+    FThread.check();
     FPlan.PrepareConditions();
     Rows.clear();
     for (std::int32_t i = 0; i < FPlan.ConditionCount(); ++i) {
@@ -98,6 +99,7 @@ void TConditionGrid::UpdateTempPlan() {
 }
 
 void TConditionGrid::PrepareTempPlan(bool AScriptRunning, const TAskValue& AAsk) {
+    FThread.check();
     for (std::size_t i = 0; i < Rows.size() && i < static_cast<std::size_t>(FPlan.ConditionCount()); ++i) {
         TGridData& row = Rows[i];
         TQECondition& c = FPlan.Conditions(static_cast<std::int32_t>(i));
@@ -139,6 +141,7 @@ std::string TConditionGrid::ConditionDescription(int ARow) const {
 }
 
 void TConditionGrid::ExpressionReset() {
+    FThread.check();
     std::string expression;
     for (std::int32_t k = 1; k <= FPlan.ConditionCount(); ++k)
         if (FPlan.Conditions(k - 1).Operator != opNone)
@@ -148,6 +151,7 @@ void TConditionGrid::ExpressionReset() {
 }
 
 void TConditionGrid::ExpressionMerge() {
+    FThread.check();
     for (std::size_t i = 0; i < Rows.size() && i < static_cast<std::size_t>(FPlan.ConditionCount()); ++i)
         FPlan.Conditions(static_cast<std::int32_t>(i)).Operator = OperatorFromName(Rows[i].Value[ccOperator]);
     FPlan.ResetExpression();
@@ -192,6 +196,7 @@ std::vector<std::string> TConditionGrid::UnitChoices(int ARow) const {
 }
 
 bool TConditionGrid::AddFunction(const TQEFunctionDefine* ADefine, bool AMerge) {
+    FThread.check();
     if (!ADefine || ADefine->IsGroup)
         return false;
     PrepareTempPlan(false);
@@ -213,6 +218,7 @@ bool TConditionGrid::AddFunction(const TQEFunctionDefine* ADefine, bool AMerge) 
 }
 
 void TConditionGrid::DeleteRows(std::vector<int> ASelected) {
+    FThread.check();
     std::sort(ASelected.begin(), ASelected.end());
     ASelected.erase(std::unique(ASelected.begin(), ASelected.end()), ASelected.end());
     PrepareTempPlan(false);
@@ -238,11 +244,13 @@ void TConditionGrid::DeleteRows(std::vector<int> ASelected) {
 }
 
 void TConditionGrid::Clear() {
+    FThread.check();
     FPlan.ClearConditions();
     UpdateTempPlan();
 }
 
 void TConditionGrid::MoveUp(int ARow) {
+    FThread.check();
     if (ARow <= 0 || ARow >= FPlan.ConditionCount())
         return;
     FPlan.MoveCondition(ARow, ARow - 1);
@@ -251,6 +259,7 @@ void TConditionGrid::MoveUp(int ARow) {
 }
 
 void TConditionGrid::MoveDown(int ARow) {
+    FThread.check();
     if (ARow < 0 || ARow + 1 >= FPlan.ConditionCount())
         return;
     FPlan.MoveCondition(ARow, ARow + 1);
@@ -259,6 +268,7 @@ void TConditionGrid::MoveDown(int ARow) {
 }
 
 bool TConditionGrid::BeforeEdit(int ARow, int AColumn) {
+    FThread.check();
     if (ARow < 0 || ARow >= static_cast<int>(Rows.size()) || AColumn < 0 || AColumn >= kConditionColumns)
         return false;
     TGridData& row = Rows[ARow];
@@ -283,6 +293,7 @@ bool TConditionGrid::EditsValue(int ARow, int AColumn) const {
 }
 
 void TConditionGrid::EndEdit(int ARow, int AColumn, const std::string& AText, bool AFromList) {
+    FThread.check();
     TGridData& row = Rows[ARow];
     std::string text = AText;
     if (!AFromList && text.size() > kButtonEditMaxLength) {
@@ -297,6 +308,7 @@ void TConditionGrid::EndEdit(int ARow, int AColumn, const std::string& AText, bo
 }
 
 void TConditionGrid::OperatorCloseup() {
+    FThread.check();
     PrepareTempPlan(false);
     ExpressionReset();
     UpdateTempPlan();

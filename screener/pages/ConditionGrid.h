@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/thread/ThreadAffinity.h"
+
 namespace screener::secquery {
 class TQECondition;
 class TQEFunctionDefine;
@@ -91,6 +93,7 @@ private:
     secquery::TQELookupTableManager& Tables() const;
     secquery::TQEPlan& FPlan;
     secquery::TQELookupTableManager* FTables;
+    platform::ThreadAffinity FThread;
 };
 
 }  // namespace screener::pages

@@ -164,6 +164,7 @@ TConditionGridView::TConditionGridView(TConditionGrid& AGrid, QWidget* AParent) 
 }
 
 void TConditionGridView::ShowRows() {
+    FThread.check();
     const int focused = FocusedRow();
     clear();
     QStringList captions;
@@ -184,6 +185,7 @@ void TConditionGridView::ShowRows() {
 }
 
 void TConditionGridView::RefreshRow(int ARow) {
+    FThread.check();
     QTreeWidgetItem* item = topLevelItem(ARow);
     if (!item)
         return;
@@ -230,6 +232,7 @@ bool TConditionGridView::edit(const QModelIndex& AIndex, EditTrigger ATrigger, Q
 }
 
 void TConditionGridView::StoreEdit(int ARow, int AColumn, const QString& AText, bool AFromList) {
+    FThread.check();
     if (ARow < 0 || ARow >= static_cast<int>(FGrid.Rows.size()))
         return;
     FGrid.EndEdit(ARow, AColumn, conditionGridViewS(AText), AFromList);
@@ -250,6 +253,7 @@ void TConditionGridView::DoOperatorBlurred() {
 }
 
 void TConditionGridView::DoOperatorCloseup() {
+    FThread.check();
     FGrid.OperatorCloseup();
     ShowRows();
     if (OnExpressionChanged)

@@ -4,6 +4,7 @@
 
 #include <QTreeWidget>
 
+#include "platform/thread/ThreadAffinity.h"
 #include "screener/pages/ConditionGrid.h"
 
 // The condition grid on the screen: one row per condition, in-place list
@@ -42,6 +43,7 @@ protected:
 private:
     void RefreshRow(int ARow);
     TConditionGrid& FGrid;
+    platform::ThreadAffinity FThread;
 };
 
 }  // namespace screener::pages

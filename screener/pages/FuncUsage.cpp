@@ -151,9 +151,13 @@ TfrmFuncUsage::TfrmFuncUsage(QWidget* AOwner) : QDialog(AOwner) {
     connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void TfrmFuncUsage::SetTabCaption(const std::string& ACaption) { pcUsage->setTabText(0, funcUsageQ(ACaption)); }
+void TfrmFuncUsage::SetTabCaption(const std::string& ACaption) {
+    FThread.check();
+    pcUsage->setTabText(0, funcUsageQ(ACaption));
+}
 
 void TfrmFuncUsage::SetLines(const std::vector<std::string>& ALines) {
+    FThread.check();
     memUsage->clear();
     QString text;
     for (std::size_t i = 0; i < ALines.size(); ++i) {

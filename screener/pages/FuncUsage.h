@@ -11,6 +11,8 @@
 
 #include <pugixml.hpp>
 
+#include "platform/thread/ThreadAffinity.h"
+
 class QPlainTextEdit;
 class QTabWidget;
 
@@ -50,6 +52,7 @@ protected:
 private:
     QTabWidget* pcUsage = nullptr;
     QPlainTextEdit* memUsage = nullptr;
+    platform::ThreadAffinity FThread;
 };
 
 // The topic server's query for the indicator (its name percent-encoded).

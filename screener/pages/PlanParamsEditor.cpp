@@ -168,6 +168,7 @@ void TdlgPlanParamsEditor::SetClientHeight(int AHeight) {
 }
 
 void TdlgPlanParamsEditor::ClearEditors() {
+    FThread.check();
     for (TQEPlanParamEditor* e : FEditorList)
         delete e;
     FEditorList.clear();
@@ -175,6 +176,7 @@ void TdlgPlanParamsEditor::ClearEditors() {
 }
 
 void TdlgPlanParamsEditor::SetCondition(const TQECondition& ACondition, bool AOperate) {
+    FThread.check();
     // The copy reads its function through its source's catalogue.
     if (dynamic_cast<const TQESectorCondition*>(&ACondition))
         FCondition = std::make_unique<TQESectorCondition>(ACondition.Owner());
@@ -228,6 +230,7 @@ void TdlgPlanParamsEditor::SetCondition(const TQECondition& ACondition, bool AOp
 }
 
 void TdlgPlanParamsEditor::SetConditionA(const TQECondition& ACondition, std::int32_t& AParamCount, bool AOperate) {
+    FThread.check();
     SetCondition(ACondition, AOperate);
     AParamCount = FFunctionDefine->ParamDefines().Count();
 }
@@ -264,6 +267,7 @@ void TdlgPlanParamsEditor::SetMultiYQCaptions() {
 }
 
 void TdlgPlanParamsEditor::StoreValues(TQECondition& ACondition) const {
+    FThread.check();
     for (std::size_t i = 0; i < FEditorList.size(); ++i)
         ACondition.SetFunctionParamEx(static_cast<std::int32_t>(i), FEditorList[i]->GetValue(),
                                       FEditorList[i]->MacroName());
@@ -275,6 +279,7 @@ TQECondition& TdlgPlanParamsEditor::GetCondition() {
 }
 
 std::unique_ptr<TQESectorCondition> TdlgPlanParamsEditor::GetSectorCondition() {
+    FThread.check();
     auto result = std::make_unique<TQESectorCondition>(FCondition->Owner());
     result->Assign(*FCondition);
     StoreValues(*result);
@@ -285,6 +290,7 @@ std::unique_ptr<TQESectorCondition> TdlgPlanParamsEditor::GetSectorCondition() {
 }
 
 void TdlgPlanParamsEditor::LoadYQTime(const std::vector<std::string>& AYear, const std::vector<std::string>& AYQ) {
+    FThread.check();
     if (RzCheckMultiYQ->isHidden())
         return;
     if (AYear.empty() && AYQ.empty()) {
@@ -308,6 +314,7 @@ void TdlgPlanParamsEditor::LoadYQTime(const std::vector<std::string>& AYear, con
 
 void TdlgPlanParamsEditor::SetYQTime(bool& AUseMultiYQ, std::vector<std::string>& AYear,
                                      std::vector<std::string>& AYQ) const {
+    FThread.check();
     AUseMultiYQ = RzCheckMultiYQ->isChecked() && !RzCheckMultiYQ->isHidden();
     if (!AUseMultiYQ)
         return;
@@ -331,6 +338,7 @@ bool TdlgPlanParamsEditor::FollowsMultiYQ(TQEPlanParamEditor* AEditor) const {
 }
 
 void TdlgPlanParamsEditor::RzCheckMultiYQClick() {
+    FThread.check();
     const bool on = RzCheckMultiYQ->isChecked();
     for (TQEPlanParamEditor* e : FEditorList)
         if (FollowsMultiYQ(e))

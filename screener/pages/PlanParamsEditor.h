@@ -7,6 +7,8 @@
 
 #include <QDialog>
 
+#include "platform/thread/ThreadAffinity.h"
+
 class QCheckBox;
 class QLabel;
 class QPushButton;
@@ -96,6 +98,7 @@ private:
     int FClientHeight = 0;
     std::unique_ptr<secquery::TQECondition> FCondition;
     secquery::TQEFunctionDefine* FFunctionDefine = nullptr;
+    platform::ThreadAffinity FThread;
 };
 
 }  // namespace screener::pages

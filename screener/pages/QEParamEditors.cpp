@@ -82,6 +82,7 @@ TQEPlanParamEditor::~TQEPlanParamEditor() = default;
 TQELookupTableManager& TQEPlanParamEditor::Tables() const { return FTables ? *FTables : *LookupTableManager(); }
 
 void TQEPlanParamEditor::CreateLayout() {
+    FThread.check();
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     pnlGroup = new QFrame(this);
@@ -165,6 +166,7 @@ void TQEPlanParamEditor::AlignEditor() {
 }
 
 void TQEPlanParamEditor::SetLookupTableName(const std::string& AValue) {
+    FThread.check();
     if (AValue == FLookupTableName)
         return;
     FLookupTableName = AValue;
@@ -173,16 +175,19 @@ void TQEPlanParamEditor::SetLookupTableName(const std::string& AValue) {
 
 std::string TQEPlanParamEditor::LabelName() const { return lblTitle ? paramEditorsS(lblTitle->text()) : std::string(); }
 void TQEPlanParamEditor::SetLabelName(const std::string& AValue) {
+    FThread.check();
     if (lblTitle)
         lblTitle->setText(paramEditorsQ(AValue));
 }
 void TQEPlanParamEditor::SetLabelHint(const std::string& AValue) {
+    FThread.check();
     if (lblTitle)
         lblTitle->setToolTip(paramEditorsQ(AValue));
 }
 
 int TQEPlanParamEditor::EditorPanelHeight() const { return pnlEditorGroup ? pnlEditorGroup->height() : 0; }
 void TQEPlanParamEditor::SetEditorPanelHeight(int AValue) {
+    FThread.check();
     if (!pnlEditorGroup)
         return;
     pnlEditorGroup->setFixedHeight(AValue);
@@ -190,6 +195,7 @@ void TQEPlanParamEditor::SetEditorPanelHeight(int AValue) {
 }
 
 void TQEPlanParamEditor::SetShowLine(bool AValue) {
+    FThread.check();
     FShowLine = AValue;
     if (!pnlGroup)
         return;
@@ -200,6 +206,7 @@ void TQEPlanParamEditor::SetShowLine(bool AValue) {
 int TQEPlanParamEditor::MacroItemCount() const { return macroButtons ? int(macroButtons->buttons().size()) : 0; }
 
 void TQEPlanParamEditor::SetMacroTableName(const std::string& AValue) {
+    FThread.check();
     if (AValue != FMacroTableName) {
         FMacroTableName = AValue;
         FMacroTable = nullptr;
@@ -255,6 +262,7 @@ void TQEPlanParamEditor::AdjustHeight() {
 }
 
 void TQEPlanParamEditor::SetMacroSelected(bool AValue) {
+    FThread.check();
     FMacroSelected = AValue;
     if (radEditor) {
         if (AValue) {
@@ -279,6 +287,7 @@ std::string TQEPlanParamEditor::MacroName() const {
 }
 
 void TQEPlanParamEditor::SetMacroName(const std::string& AValue) {
+    FThread.check();
     SetMacroSelected(!AValue.empty());
     if (AValue.empty() || !macroButtons)
         return;
@@ -299,6 +308,7 @@ void TQEStringParamEditor::CreateEditor() {
 }
 Variant TQEStringParamEditor::GetValue() const { return Variant::FromUtf8(paramEditorsS(FEditControl->text())); }
 void TQEStringParamEditor::SetValue(const Variant& AValue) {
+    FThread.check();
     FEditControl->setText(AValue.isNull() || AValue.isEmpty() ? QString() : paramEditorsQ(AValue.toUtf8()));
 }
 QWidget* TQEStringParamEditor::EditorControl() const { return FEditControl; }
@@ -309,6 +319,7 @@ void TQELookupParamEditor::CreateEditor() {
     PlaceControl(FComboBox);
 }
 void TQELookupParamEditor::SetLookupTableName(const std::string& AValue) {
+    FThread.check();
     TQEPlanParamEditor::SetLookupTableName(AValue);
     if (!FLookupTable)
         Fail("no lookup table " + AValue);
@@ -326,6 +337,7 @@ Variant TQELookupParamEditor::GetValue() const {
     return item->Value;
 }
 void TQELookupParamEditor::SetValue(const Variant& AValue) {
+    FThread.check();
     if (!FLookupTable)
         Fail("no lookup table " + LookupTableName());
     const int index = FComboBox->findText(paramEditorsQ(FLookupTable->ValueOfName(AValue)));
@@ -379,6 +391,7 @@ void TQEDateParamEditor::SetDefaultValue(const Variant& AValue) {
 }
 Variant TQEDateParamEditor::GetValue() const { return Variant::Date(FromQDateTime(FDateTimePicker->dateTime())); }
 void TQEDateParamEditor::SetValue(const Variant& AValue) {
+    FThread.check();
     // Setting the value is not the user's choice: keep the macro choice as it is.
     const QSignalBlocker quiet(FDateTimePicker);
     FDateTimePicker->setDateTime(ToQDateTime(DateOf(AValue)));
@@ -392,6 +405,7 @@ void TQEYearParamEditor::CreateEditor() {
 }
 Variant TQEYearParamEditor::GetValue() const { return Variant(FYearComboBox->currentText().toInt()); }
 void TQEYearParamEditor::SetValue(const Variant& AValue) {
+    FThread.check();
     FYearComboBox->setCurrentIndex(FYearComboBox->findText(QString::number(ValueToInteger(AValue))));
 }
 QWidget* TQEYearParamEditor::EditorControl() const { return FYearComboBox; }
@@ -422,6 +436,7 @@ Variant TQEYQParamEditor::GetValue() const {
     return QEStrToVariant(text, 13);
 }
 void TQEYQParamEditor::SetValue(const Variant& AValue) {
+    FThread.check();
     const auto yq = static_cast<std::uint8_t>(ValueToInteger(AValue));
     FYearComboBox->setCurrentIndex(FYearComboBox->findText(QString::number(YQByteYear(yq))));
     FQuarterComboBox->setCurrentIndex(FQuarterComboBox->findText(paramEditorsQ(QuarterName(YQByteQuarter(yq)))));
@@ -437,6 +452,7 @@ void TQEBooleanParamEditor::CreateEditor() {
 }
 Variant TQEBooleanParamEditor::GetValue() const { return Variant(FBooleanComboBox->currentIndex() == 0); }
 void TQEBooleanParamEditor::SetValue(const Variant& AValue) {
+    FThread.check();
     FBooleanComboBox->setCurrentIndex(ToBoolean(AValue) ? 0 : 1);
 }
 QWidget* TQEBooleanParamEditor::EditorControl() const { return FBooleanComboBox; }
@@ -452,12 +468,14 @@ void TQEFloatParamEditor::CreateEditor() {
 }
 Variant TQEFloatParamEditor::GetValue() const { return Variant(FNumericEdit->text().toDouble()); }
 void TQEFloatParamEditor::SetValue(const Variant& AValue) {
+    FThread.check();
     FNumericEdit->setText(QString::number(ValueToFloat(AValue), 'g', 15));
 }
 QWidget* TQEFloatParamEditor::EditorControl() const { return FNumericEdit; }
 
 Variant TQEIntegerParamEditor::GetValue() const { return Variant(FNumericEdit->text().toInt()); }
 void TQEIntegerParamEditor::SetValue(const Variant& AValue) {
+    FThread.check();
     // The display format "#": whole numbers, and no digit for zero.
     const std::int64_t v = ValueToInteger(AValue);
     FNumericEdit->setText(v == 0 ? QString() : QString::number(v));

@@ -7,6 +7,7 @@
 
 #include <QWidget>
 
+#include "platform/thread/ThreadAffinity.h"
 #include "screener/SecQuery/QEValueKinds.h"
 
 class QButtonGroup;
@@ -90,6 +91,7 @@ protected:
     bool eventFilter(QObject* AObject, QEvent* AEvent) override;
 
     secquery::TQELookupTable* FLookupTable = nullptr;
+    platform::ThreadAffinity FThread;
 
 private:
     void LayoutMacros();

@@ -51,12 +51,14 @@ std::vector<std::vector<std::string>> TResultRowQueue::Take() {
 }
 
 void TResultModel::SetColumns(std::vector<TResultColumn> AColumns) {
+    FThread.check();
     beginResetModel();
     FColumns = std::move(AColumns);
     endResetModel();
 }
 
 void TResultModel::Clear() {
+    FThread.check();
     beginResetModel();
     FColumns.clear();
     FRows.clear();
@@ -64,6 +66,7 @@ void TResultModel::Clear() {
 }
 
 void TResultModel::AppendRows(std::vector<std::vector<std::string>> ARows) {
+    FThread.check();
     if (ARows.empty())
         return;
     const int first = RowCount();
@@ -74,6 +77,7 @@ void TResultModel::AppendRows(std::vector<std::vector<std::string>> ARows) {
 }
 
 void TResultModel::Sort(int AColumn, bool AAscending) {
+    FThread.check();
     if (AColumn <= 0 || AColumn >= ColumnCount())
         return;
     layoutAboutToBeChanged();
@@ -106,6 +110,7 @@ void TResultModel::Sort(int AColumn, bool AAscending) {
 }
 
 void TResultModel::SetCaption(int AColumn, const std::string& ACaption) {
+    FThread.check();
     if (AColumn < 0 || AColumn >= ColumnCount())
         return;
     FColumns[static_cast<std::size_t>(AColumn)].Caption = ACaption;
@@ -387,6 +392,7 @@ TResultTreeView::TResultTreeView(QWidget* AParent)
 }
 
 void TResultTreeView::SetFrozenColumns(int ACount) {
+    FThread.check();
     FFrozenCount = std::min(ACount, FModel->ColumnCount());
     for (int c = 0; c < FModel->ColumnCount(); ++c) {
         FFrozen->setColumnHidden(c, c >= FFrozenCount);
@@ -466,11 +472,13 @@ void TResultTreeView::UpdateSpringColumns() {
 }
 
 void TResultTreeView::SetHeaderHeight(int AHeight) {
+    FThread.check();
     header()->setFixedHeight(AHeight);
     UpdateFrozenGeometry();
 }
 
 void TResultTreeView::SetMinimumWidth(int AColumn, int AWidth) {
+    FThread.check();
     if (AColumn < 0)
         return;
     if (FMinWidths.size() <= static_cast<std::size_t>(AColumn))
@@ -479,6 +487,7 @@ void TResultTreeView::SetMinimumWidth(int AColumn, int AWidth) {
 }
 
 void TResultTreeView::SetMaximumWidth(int AColumn, int AWidth) {
+    FThread.check();
     if (AColumn < 0)
         return;
     if (FMaxWidths.size() <= static_cast<std::size_t>(AColumn))
@@ -487,6 +496,7 @@ void TResultTreeView::SetMaximumWidth(int AColumn, int AWidth) {
 }
 
 void TResultTreeView::SetSpring(int AColumn, bool ASpring) {
+    FThread.check();
     if (AColumn < 0)
         return;
     if (FSpring.size() <= static_cast<std::size_t>(AColumn)) {
@@ -510,6 +520,7 @@ std::vector<int> TResultTreeView::SelectedRows() const {
 int TResultTreeView::FocusedRow() const { return currentIndex().isValid() ? currentIndex().row() : -1; }
 
 void TResultTreeView::SelectOnly(int ARow) {
+    FThread.check();
     selectionModel()->clearSelection();
     if (ARow < 0 || ARow >= FModel->RowCount()) {
         viewport()->update();

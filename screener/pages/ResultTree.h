@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/thread/ThreadAffinity.h"
+
 class QHeaderView;
 class QHelpEvent;
 class QLabel;
@@ -65,6 +67,7 @@ public:
 private:
     std::vector<TResultColumn> FColumns;
     std::vector<std::vector<std::string>> FRows;
+    platform::ThreadAffinity FThread;
 };
 
 class TResultTreeView : public QTreeView {
@@ -131,6 +134,7 @@ private:
     QLabel* FHint;
     QVariantAnimation* FHintSlide;
     QPersistentModelIndex FHintCell;
+    platform::ThreadAffinity FThread;
 };
 
 }  // namespace screener::pages

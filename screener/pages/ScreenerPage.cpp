@@ -342,12 +342,19 @@ void TFrmPageEquityQuery2::BuildMenus() {
     });
 }
 
-void TFrmPageEquityQuery2::PageEnter() { SetMasterKeyCapture(false); }
-void TFrmPageEquityQuery2::PageLeave() { SetMasterKeyCapture(true); }
+void TFrmPageEquityQuery2::PageEnter() {
+    FThread.check();
+    SetMasterKeyCapture(false);
+}
+void TFrmPageEquityQuery2::PageLeave() {
+    FThread.check();
+    SetMasterKeyCapture(true);
+}
 
 void TFrmPageEquityQuery2::SetKeyCapture() { SetMasterKeyCapture(!edExpression->hasFocus()); }
 
 void TFrmPageEquityQuery2::SetFuncDisplay(int AValue) {
+    FThread.check();
     if ((AValue != qeStock && AValue != qeFund && AValue != qeBond) || AValue == FFuncDisplay)
         return;
     FFuncDisplay = static_cast<TQEFuncDisplay>(AValue);
@@ -357,6 +364,7 @@ void TFrmPageEquityQuery2::SetFuncDisplay(int AValue) {
 }
 
 void TFrmPageEquityQuery2::RefreshView() {
+    FThread.check();
     ++FRebuildCount;
     FFunctionManager->CreateUserGroup();
     BuildCatalogueTree();
@@ -378,6 +386,7 @@ void TFrmPageEquityQuery2::RefreshView() {
 }
 
 void TFrmPageEquityQuery2::BuildCatalogueTree() {
+    FThread.check();
     tvSystemFunctions->clear();
     FFunctionManager->Lock();
     TQEFunctionDefine& root = FFunctionManager->RootGroup();
@@ -457,6 +466,7 @@ void TFrmPageEquityQuery2::PlanTabShown(int AIndex) {
 }
 
 void TFrmPageEquityQuery2::FillScopeTree() {
+    FThread.check();
     const QSignalBlocker quiet(rzSectors);
     ScopeTreeTarget target(rzSectors);
     const ZrPtr<IZrContext> context = PageContext();
@@ -481,6 +491,7 @@ void TFrmPageEquityQuery2::FillScopeTree() {
 }
 
 void TFrmPageEquityQuery2::actResetScopeExecute() {
+    FThread.check();
     if (rzSectors->topLevelItemCount() == 0) {
         UpdateSectorCount();
         return;
@@ -527,6 +538,7 @@ std::vector<std::string> TFrmPageEquityQuery2::CollectScope() const {
 }
 
 void TFrmPageEquityQuery2::actNewExecute() {
+    FThread.check();
     SetKeyCapture();
     FPlanManager->TempPlan().ClearConditions();
     FGrid.Rows.clear();
@@ -537,18 +549,21 @@ void TFrmPageEquityQuery2::actNewExecute() {
 }
 
 void TFrmPageEquityQuery2::UpdateTempPlan() {
+    FThread.check();
     FGrid.UpdateTempPlan();
     FPlanTree->ShowRows();
     edExpression->setText(q(FGrid.ExpressionText));
 }
 
 void TFrmPageEquityQuery2::PrepareTempPlan(bool AScriptRunning) {
+    FThread.check();
     FGrid.ExpressionText = s(edExpression->text());
     FGrid.PrepareTempPlan(AScriptRunning, [this](const std::string& ACaption, const std::string& APrompt,
                                                  std::string& AValue) { return AskName(ACaption, APrompt, AValue); });
 }
 
 void TFrmPageEquityQuery2::actAddFunctionExecute() {
+    FThread.check();
     const QTreeWidgetItem* item = tvSystemFunctions->currentItem();
     FGrid.ExpressionText = s(edExpression->text());
     if (FGrid.AddFunction(ItemPointer<TQEFunctionDefine>(item, kDefineRole), true))
@@ -556,6 +571,7 @@ void TFrmPageEquityQuery2::actAddFunctionExecute() {
 }
 
 void TFrmPageEquityQuery2::ConfirmFunction(const std::string&, TQEFunctionDefine* ADefine) {
+    FThread.check();
     FGrid.ExpressionText = s(edExpression->text());
     if (!FGrid.AddFunction(ADefine, false))
         return;
@@ -571,6 +587,7 @@ void TFrmPageEquityQuery2::ConfirmFunction(const std::string&, TQEFunctionDefine
 }
 
 void TFrmPageEquityQuery2::actConditionGridDeleteExecute() {
+    FThread.check();
     SetKeyCapture();
     if (FPlanTree->FocusedRow() < 0)
         return;
@@ -580,6 +597,7 @@ void TFrmPageEquityQuery2::actConditionGridDeleteExecute() {
 }
 
 void TFrmPageEquityQuery2::actConditionGridClearExecute() {
+    FThread.check();
     SetKeyCapture();
     FGrid.Clear();
     UpdateTempPlan();
@@ -602,6 +620,7 @@ void TFrmPageEquityQuery2::actConditionMoveDownExecute() {
 }
 
 void TFrmPageEquityQuery2::actConditionEditParamExecute() {
+    FThread.check();
     SetKeyCapture();
     const int row = FPlanTree->FocusedRow();
     if (row < 0 || row >= FPlanManager->TempPlan().ConditionCount())
@@ -626,6 +645,7 @@ void TFrmPageEquityQuery2::actConditionEditParamExecute() {
 }
 
 void TFrmPageEquityQuery2::LoadPlan(QTreeWidget* ATree) {
+    FThread.check();
     FFocusedTreeView = ATree;
     QTreeWidgetItem* item = ATree->currentItem();
     if (!item)
@@ -664,6 +684,7 @@ bool TFrmPageEquityQuery2::Tell(const std::string& AText, TPageMessageIcon AIcon
 }
 
 void TFrmPageEquityQuery2::actSavePlanExecute() {
+    FThread.check();
     SetKeyCapture();
     TQEPlan& temp = FPlanManager->TempPlan();
     PrepareTempPlan(false);
@@ -701,6 +722,7 @@ void TFrmPageEquityQuery2::actSavePlanExecute() {
 }
 
 void TFrmPageEquityQuery2::actRenamePlanExecute() {
+    FThread.check();
     if (!FHasLastPlanNode)
         return;
     LoadPlan(tvUserPlans);
@@ -722,6 +744,7 @@ void TFrmPageEquityQuery2::actRenamePlanExecute() {
 }
 
 void TFrmPageEquityQuery2::actDeletePlanExecute() {
+    FThread.check();
     SetKeyCapture();
     TQEPlan& users = FPlanManager->UserPlan();
     if (const QTreeWidgetItem* item = tvUserPlans->currentItem()) {
@@ -760,6 +783,7 @@ void TFrmPageEquityQuery2::actHelpExecute() {
 }
 
 void TFrmPageEquityQuery2::ShowSearch() {
+    FThread.check();
     SetKeyCapture();
     auto* form = new TSearchFunctionForm(this, FFuncDisplay, FFunctionManager);
     form->FOnConfirmEvent = [this](const std::string& AText, TQEFunctionDefine* ADefine) {

@@ -8,6 +8,7 @@
 
 #include "core/contracts/ISession.h"
 #include "platform/msgwin/WeakRef.h"
+#include "platform/thread/ThreadAffinity.h"
 #include "screener/SecQuery/QEFunctionDefine.h"
 #include "screener/pages/ConditionGrid.h"
 #include "widgets/pages/ufrmChildPageBase.h"
@@ -270,6 +271,7 @@ private:
     // Last member: worker events address the page through it, and it is
     // invalidated first when the page goes.
     platform::WeakFactory<TFrmPageEquityQuery2> FWeak{this};
+    platform::ThreadAffinity FThread;
 };
 
 }  // namespace screener::pages

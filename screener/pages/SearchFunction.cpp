@@ -124,6 +124,7 @@ void TSearchFunctionForm::showEvent(QShowEvent* AEvent) {
 }
 
 void TSearchFunctionForm::FillList(TQEFunctionDefine& AGroup) {
+    FThread.check();
     // A group offers its children only when it belongs to the set itself (the root too).
     if (!(AGroup.FuncDisplays & FuncDisplayBit(FFuncDisplay)) || !AGroup.Visible)
         return;
@@ -139,6 +140,7 @@ void TSearchFunctionForm::FillList(TQEFunctionDefine& AGroup) {
 }
 
 void TSearchFunctionForm::Filter() {
+    FThread.check();
     ListBox_Function->clear();
     const std::string pattern = platform::text::asciiUpper(searchFunctionS(RzEdit_Input->text().trimmed()));
     if (pattern.empty())
@@ -155,6 +157,7 @@ void TSearchFunctionForm::Filter() {
 }
 
 void TSearchFunctionForm::ConfirmSelected() {
+    FThread.check();
     if (!FOnConfirmEvent)
         return;
     QListWidgetItem* item = ListBox_Function->currentItem();

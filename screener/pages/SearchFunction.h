@@ -7,6 +7,7 @@
 
 #include <QDialog>
 
+#include "platform/thread/ThreadAffinity.h"
 #include "screener/SecQuery/QEFunctionDefine.h"
 
 class QLineEdit;
@@ -62,6 +63,7 @@ private:
     QToolButton* btnClose = nullptr;
     QTimer* FFrontTimer = nullptr;
     bool FClosing = false;
+    platform::ThreadAffinity FThread;
 };
 
 }  // namespace screener::pages

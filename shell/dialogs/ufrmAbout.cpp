@@ -144,6 +144,7 @@ TfrmAbout::~TfrmAbout() {
 }
 
 void TfrmAbout::ShowPartnersPage(IZrContext* AContext) {
+    FThread.check();
     ZrPtr<IZrPagr> pagr = AContext ? AContext->GetPagr() : nullptr;
     if (!pagr)
         return;
@@ -164,6 +165,7 @@ TfrmAbout* TfrmAbout::Create(QWidget* AOwner, IZrContext* AContext) {
 }
 
 void TfrmAbout::mousePressEvent(QMouseEvent* AEvent) {
+    FThread.check();
     QDialog::mousePressEvent(AEvent);
     accept();
 }

@@ -6,6 +6,7 @@
 
 #include "core/contracts/ZrInterface.h"
 #include "core/contracts/ZrTypes.h"
+#include "platform/thread/ThreadAffinity.h"
 
 #include <QDialog>
 
@@ -58,4 +59,5 @@ private:
     void ShowPartnersPage(IZrContext* AContext);
 
     ZrPtr<IZrPagrPage> FPartnersPage;
+    platform::ThreadAffinity FThread;
 };

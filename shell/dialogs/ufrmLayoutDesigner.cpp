@@ -236,6 +236,7 @@ void TfrmLayoutDesigner::UpdateFormLists(TZrMPInfoItem* AItem, int AMode) {
 }
 
 void TfrmLayoutDesigner::btnAddClick() {
+    FThread.check();
     QTreeWidgetItem* node = tvMPInfo->currentItem();
     if (!node || node->parent())
         return;
@@ -249,6 +250,7 @@ void TfrmLayoutDesigner::btnAddClick() {
 }
 
 void TfrmLayoutDesigner::btnDelClick() {
+    FThread.check();
     QTreeWidgetItem* node = tvMPInfo->currentItem();
     if (!node || !node->parent())
         return;
@@ -267,6 +269,7 @@ void TfrmLayoutDesigner::btnDelClick() {
 }
 
 void TfrmLayoutDesigner::edtCommandKeyDown(char32_t AChar) {
+    FThread.check();
     if (!FMasterPage)
         return;
     const QPoint topRight = edtCommand->mapToGlobal(QPoint(edtCommand->width(), 0));
@@ -287,6 +290,7 @@ void TfrmLayoutDesigner::edtCommandKeyDown(char32_t AChar) {
 }
 
 void TfrmLayoutDesigner::btnSetMainClick() {
+    FThread.check();
     QListWidgetItem* item = lbAll->currentItem();
     if (!item)
         return;
@@ -298,6 +302,7 @@ void TfrmLayoutDesigner::btnSetMainClick() {
 }
 
 void TfrmLayoutDesigner::btnBindClick() {
+    FThread.check();
     QListWidgetItem* item = lbAll->currentItem();
     if (!FMainItem || !item)
         return;
@@ -311,6 +316,7 @@ void TfrmLayoutDesigner::btnBindClick() {
 }
 
 void TfrmLayoutDesigner::btnUnbindClick() {
+    FThread.check();
     if (QListWidgetItem* item = lbBinds->currentItem())
         delete lbBinds->takeItem(lbBinds->row(item));
 }
@@ -326,6 +332,7 @@ void TfrmLayoutDesigner::StoreBindInfo() {
 }
 
 bool TfrmLayoutDesigner::btnSaveClick() {
+    FThread.check();
     StoreBindInfo();
     try {
         TZrLayoutInfoWriter::WriteLayoutInfo(FUserId, *FLayout);

@@ -6,6 +6,7 @@
 // next start. Modal; main thread only.
 
 #include "core/contracts/ZrInterface.h"
+#include "platform/thread/ThreadAffinity.h"
 
 #include <QDialog>
 
@@ -82,4 +83,5 @@ private:
     std::unique_ptr<TZrLayoutInfo> FLayout;
     ZrPtr<IZrMasterPage> FMasterPage;
     TZrMPInfoItem* FMainItem = nullptr;
+    platform::ThreadAffinity FThread;
 };

@@ -46,6 +46,7 @@ void TfrmServersInfo::showEvent(QShowEvent* AEvent) {
 }
 
 void TfrmServersInfo::FillServerList() {
+    FThread.check();
     lvServers->clear();
     if (!FSession)
         return;
@@ -62,6 +63,7 @@ void TfrmServersInfo::FillServerList() {
 }
 
 void TfrmServersInfo::lvServersDblClick() {
+    FThread.check();
     QTreeWidgetItem* row = lvServers->currentItem();
     if (!row || !row->isSelected() || row->columnCount() < 3)
         return;

@@ -4,6 +4,7 @@
 // click copies the selected server's address. Modal; main thread only.
 
 #include "core/contracts/ZrInterface.h"
+#include "platform/thread/ThreadAffinity.h"
 
 #include <QDialog>
 
@@ -16,7 +17,10 @@ class TfrmServersInfo : public QDialog {
 public:
     explicit TfrmServersInfo(QWidget* AOwner = nullptr);
 
-    void SetSession(IZrSession* ASession) { FSession = ZrPtr<IZrSession>(ASession); }
+    void SetSession(IZrSession* ASession) {
+        FThread.check();
+        FSession = ZrPtr<IZrSession>(ASession);
+    }
     void FillServerList();
 
     QTreeWidget* lvServers = nullptr;
@@ -30,4 +34,5 @@ protected:
 
 private:
     ZrPtr<IZrSession> FSession;
+    platform::ThreadAffinity FThread;
 };

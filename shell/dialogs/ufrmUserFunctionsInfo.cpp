@@ -36,6 +36,7 @@ void TfrmUserFunctions::showEvent(QShowEvent* AEvent) {
 }
 
 void TfrmUserFunctions::FillFunctionList() {
+    FThread.check();
     lvUserFunctions->clear();
     if (!FPrincipal)
         return;

@@ -4,6 +4,7 @@
 // dates as the yyyymmdd numbers the principal holds. Modal; main thread only.
 
 #include "core/contracts/ZrInterface.h"
+#include "platform/thread/ThreadAffinity.h"
 
 #include <QDialog>
 
@@ -15,7 +16,10 @@ class TfrmUserFunctions : public QDialog {
 public:
     explicit TfrmUserFunctions(QWidget* AOwner = nullptr);
 
-    void SetPrincipal(IZrPrincipal* APrincipal) { FPrincipal = ZrPtr<IZrPrincipal>(APrincipal); }
+    void SetPrincipal(IZrPrincipal* APrincipal) {
+        FThread.check();
+        FPrincipal = ZrPtr<IZrPrincipal>(APrincipal);
+    }
     void FillFunctionList();
 
     QTreeWidget* lvUserFunctions = nullptr;
@@ -26,4 +30,5 @@ protected:
 
 private:
     ZrPtr<IZrPrincipal> FPrincipal;
+    platform::ThreadAffinity FThread;
 };

@@ -59,36 +59,34 @@ void defaultLog(const std::string& ALine) {
 
 }  // namespace
 
+// --- TZrIndexedCommandText ---
+
+TZrIndexedCommandText::TZrIndexedCommandText(const TZrCommand& ACommand)
+    : FName(ACommand.CommandName()),
+      FDesc(ACommand.CommandDesc()),
+      FFunctionID(ACommand.FunctionID()),
+      FFunctionId2(ACommand.FunctionId2()),
+      FAliases(ACommand.CommandAliases()),
+      FAliasesPY(TZrCommand::PinYinOf(FAliases)),
+      FShowInSmartInput(ACommand.IsShowInSmartInput()) {}
+
+bool TZrIndexedCommandText::IsMatch(const std::string& ACommandAlias, std::string& Alias) const {
+    return TZrCommand::MatchTexts(FName, FAliases, FAliasesPY, ACommandAlias, Alias);
+}
+
+bool TZrIndexedCommandText::IsMatch(const std::string& ACommandAlias, std::string& Alias,
+                                    TZrMatchInfo& MatchInfo) const {
+    return TZrCommand::MatchTexts(FName, FAliases, FAliasesPY, ACommandAlias, Alias, MatchInfo);
+}
+
 // --- TZrIndexedCommand ---
 
 TZrIndexedCommand::TZrIndexedCommand(TZrCommand& ACommand, std::uint64_t AOrder,
                                      const std::function<void(const std::string&)>& ALog)
-    : FCommand(&ACommand), FID(ACommand.CommandID()), FOrder(AOrder) {
-    FCopy = std::make_unique<TZrCommand>(ACommand.CommandID(), ACommand.CommandName(), ACommand.FunctionID(),
-                                         ACommand.FunctionId2());
-    FCopy->SetCommandAliases(ACommand.CommandAliases());
-    FCopy->SetCommandDesc(ACommand.CommandDesc());
-    FCopy->SetIsShowInSmartInput(ACommand.IsShowInSmartInput());
-    FCopy->PreparePinYin();
-
-    const std::string& name = FCopy->CommandName();
+    : FCopy(ACommand), FCommand(&ACommand), FOrder(AOrder), FID(ACommand.CommandID()) {
+    const std::string& name = FCopy.CommandName();
     FIsNumericSecurity =
         FID >= 30000 && charLength(name) > 2 && isDigit(name[0]) && isDigit(name[1]) && isDigit(name[2]);
-    FSortKey = name.substr(0, name.find(' '));
-
-    if (FIsNumericSecurity) {
-        const std::string upper = platform::text::asciiUpper(name);
-        std::vector<std::size_t> starts;
-        for (std::size_t i = 0; i < upper.size(); ++i)
-            if (!isContinuation(upper[i]))
-                starts.push_back(i);
-        starts.push_back(upper.size());
-        for (std::size_t k = 0; k + 2 < starts.size(); ++k) {
-            std::string pair = upper.substr(starts[k], starts[k + 2] - starts[k]);
-            if (std::find(FPairs.begin(), FPairs.end(), pair) == FPairs.end())
-                FPairs.push_back(std::move(pair));
-        }
-    }
 
     // The characters of a text up to the first one outside 33..124.
     auto indexText = [&](const std::string& AText, CharSet& ASet) {
@@ -102,13 +100,36 @@ TZrIndexedCommand::TZrIndexedCommand(TZrCommand& ACommand, std::uint64_t AOrder,
             ASet.set(static_cast<std::size_t>(slot));
         }
     };
-    const TStringList& aliases = FCopy->CommandAliases();
-    if (FID < 100000 && !aliases.empty() && !FCopy->CommandAliasesPY().empty())
-        indexText(FCopy->CommandAliasesPY()[0], FPinYinChars);
+    const TStringList& aliases = FCopy.CommandAliases();
+    if (FID < 100000 && !aliases.empty() && !FCopy.CommandAliasesPY().empty())
+        indexText(FCopy.CommandAliasesPY()[0], FPinYinChars);
     if (FID >= 30000 && FID <= 99999 && !FIsNumericSecurity)
         indexText(name, FTextChars);
     else if (FID >= 100000 && aliases.size() >= 2)
         indexText(aliases[1], FTextChars);
+}
+
+std::vector<std::string> TZrIndexedCommand::Pairs() const {
+    std::vector<std::string> pairs;
+    if (!FIsNumericSecurity)
+        return pairs;
+    const std::string upper = platform::text::asciiUpper(FCopy.CommandName());
+    std::vector<std::size_t> starts;
+    for (std::size_t i = 0; i < upper.size(); ++i)
+        if (!isContinuation(upper[i]))
+            starts.push_back(i);
+    starts.push_back(upper.size());
+    for (std::size_t k = 0; k + 2 < starts.size(); ++k) {
+        std::string pair = upper.substr(starts[k], starts[k + 2] - starts[k]);
+        if (std::find(pairs.begin(), pairs.end(), pair) == pairs.end())
+            pairs.push_back(std::move(pair));
+    }
+    return pairs;
+}
+
+std::string_view TZrIndexedCommand::SortKey() const {
+    const std::string_view name = FCopy.CommandName();
+    return name.substr(0, name.find(' '));
 }
 
 // --- TZrBaseCommandIndex ---

@@ -7,6 +7,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -19,6 +20,34 @@
 class IZrCommand;
 class TZrCommand;
 class TZrCommandIndexManager;
+
+// The texts of a command that the search reads, copied when it is indexed:
+// what a full copy of the command would answer, without the rest of it (the
+// index holds one for every security).
+class TZrIndexedCommandText {
+public:
+    explicit TZrIndexedCommandText(const TZrCommand& ACommand);
+
+    const std::string& CommandName() const { return FName; }
+    const std::string& CommandDesc() const { return FDesc; }
+    const TStringList& CommandAliases() const { return FAliases; }
+    const TStringList& CommandAliasesPY() const { return FAliasesPY; }
+    const std::string& FunctionID() const { return FFunctionID; }
+    const std::string& FunctionId2() const { return FFunctionId2; }
+    bool IsShowInSmartInput() const { return FShowInSmartInput; }
+    // As TZrCommand's two matchings.
+    bool IsMatch(const std::string& ACommandAlias, std::string& Alias) const;
+    bool IsMatch(const std::string& ACommandAlias, std::string& Alias, TZrMatchInfo& MatchInfo) const;
+
+private:
+    std::string FName;
+    std::string FDesc;
+    std::string FFunctionID;
+    std::string FFunctionId2;
+    TStringList FAliases;
+    TStringList FAliasesPY;
+    bool FShowInSmartInput;
+};
 
 // One command as the smart-input indexes hold it. Made on the main thread,
 // then read-only: the search thread reads only the private copy and the keys
@@ -35,7 +64,7 @@ public:
 
     // The copy the search reads (name, aliases and their pinyin, description,
     // rights, shown flag as they were when the command was indexed).
-    const TZrCommand& Copy() const { return *FCopy; }
+    const TZrIndexedCommandText& Copy() const { return FCopy; }
     std::uint32_t ID() const { return FID; }
     // The registered command; main thread only (checked: the command keeps
     // the platform::ThreadAffinity of the thread that indexed it), null once
@@ -49,29 +78,28 @@ public:
     // Id 30000 or more and a name longer than two characters that begins
     // with three decimal digits.
     bool IsNumericSecurity() const { return FIsNumericSecurity; }
-    // The distinct neighbouring-character pairs of the name, upper-cased.
-    const std::vector<std::string>& Pairs() const { return FPairs; }
+    // The distinct neighbouring-character pairs of the name, upper-cased
+    // (none but for a numeric security); worked out when asked.
+    std::vector<std::string> Pairs() const;
     // The characters of the pinyin pass and of the name/second-alias pass.
     const CharSet& PinYinChars() const { return FPinYinChars; }
     const CharSet& TextChars() const { return FTextChars; }
     // The first word of the name, the system list's sort key.
-    const std::string& SortKey() const { return FSortKey; }
+    std::string_view SortKey() const;
     // Set on the main thread when the command leaves the registry, so a
     // report already on its way is dropped.
     bool Removed() const { return FRemoved.load(std::memory_order_acquire); }
     void SetRemoved() { FRemoved.store(true, std::memory_order_release); }
 
 private:
-    std::unique_ptr<TZrCommand> FCopy;
+    TZrIndexedCommandText FCopy;
     core::Weak<TZrCommand> FCommand;
-    std::uint32_t FID;
     std::uint64_t FOrder;
+    std::uint32_t FID;
     bool FIsNumericSecurity = false;
-    std::vector<std::string> FPairs;
+    std::atomic<bool> FRemoved{false};
     CharSet FPinYinChars;
     CharSet FTextChars;
-    std::string FSortKey;
-    std::atomic<bool> FRemoved{false};
     platform::ThreadAffinity FThread;
 };
 using TZrIndexedCommandPtr = std::shared_ptr<TZrIndexedCommand>;

@@ -67,7 +67,7 @@ void TZrCommandMatchThread::Execute() {
     FIndexManager.SetOnUserCancelEvent([&] { return FToken.load() != token; });
     FIndexManager.SetOnMatchCommandEvent(
         [&](const TZrIndexedCommandPtr& ACommand, const std::string& AAlias, bool AIsFullMatch) {
-            const TZrCommand& c = ACommand->Copy();
+            const TZrIndexedCommandText& c = ACommand->Copy();
             std::string caption = ACommand->ID() < 30000 ? AAlias + "  " + c.CommandDesc() : c.CommandDesc();
             batch.push_back({ACommand, AAlias, std::move(caption), AIsFullMatch});
             if (batch.size() >= (posted == 0 ? kFirstBatch : kBatch)) {

@@ -101,7 +101,7 @@ void TZrSmartInputList::MatchStarted(std::uint64_t AToken) {
 }
 
 bool TZrSmartInputList::Listable(const TZrMatchReport& AReport) const {
-    const TZrCommand& c = AReport.Command->Copy();
+    const TZrIndexedCommandText& c = AReport.Command->Copy();
     const std::uint32_t id = AReport.Command->ID();
     if (id >= 1001 && id <= 29999) {
         // Without a way to ask for rights nothing that needs one is listed.

@@ -105,6 +105,7 @@ TZrBossKey::TZrBossKey(std::function<void()> AOnPressed, TLog ALog)
 TZrBossKey::~TZrBossKey() { Ungrab(); }
 
 bool TZrBossKey::Grab(const std::string& AKeyText) {
+    FThread.check();
     Ungrab();
     auto log = [this](const std::string& ALine) {
         if (FLog)
@@ -141,6 +142,7 @@ bool TZrBossKey::Grab(const std::string& AKeyText) {
 }
 
 void TZrBossKey::Ungrab() {
+    FThread.check();
     if (FGrabs.empty())
         return;
     auto* c = static_cast<xcb_connection_t*>(FConnection);

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/thread/ThreadAffinity.h"
+
 namespace shell {
 
 // A key with its modifiers as X11 names them: Shift 1, Control 4, Mod1 (Alt) 8.
@@ -60,4 +62,5 @@ private:
     std::uint16_t FModifiers = 0;
     // (root window, modifiers) of each grab made.
     std::vector<std::pair<std::uint32_t, std::uint16_t>> FGrabs;
+    platform::ThreadAffinity FThread;
 };

@@ -114,11 +114,15 @@ TfrmCloseQuery::TfrmCloseQuery(shell::IZrMainControlHost& AMainControl, QWidget*
     connect(btnCloseAll, &QPushButton::clicked, this, [this] { core::Guarded(this, [this] { btnCloseAllClick(); }); });
 }
 
-void TfrmCloseQuery::SetContextText(const QString& AText) { lblContext->setText(AText); }
+void TfrmCloseQuery::SetContextText(const QString& AText) {
+    FThread.check();
+    lblContext->setText(AText);
+}
 
 QString TfrmCloseQuery::ContextText() const { return lblContext->text(); }
 
 void TfrmCloseQuery::PrepareShow() {
+    FThread.check();
     const bool several = FMainControl.MultiMonitors().MutexCount() > 1;
     btnCloseOne->setVisible(several);
     btnCloseAll->setVisible(several);
@@ -139,17 +143,20 @@ void TfrmCloseQuery::btnCancelClick() {
 }
 
 void TfrmCloseQuery::btnCloseOneClick() {
+    FThread.check();
     FCloseStauts = csClose;
     accept();
 }
 
 void TfrmCloseQuery::btnCloseClick() {
+    FThread.check();
     FCloseStauts = csClose;
     FMainControl.MultiMonitors().WriteConfigFile();
     accept();
 }
 
 void TfrmCloseQuery::btnCloseAllClick() {
+    FThread.check();
     TZrMultiMonitorsHelper& monitors = FMainControl.MultiMonitors();
     if (monitors.IsClosing()) {
         FCloseStauts = csCancel;
@@ -237,6 +244,7 @@ ZrHandle TMasterForm::GetStatusBarHandle() { return reinterpret_cast<ZrHandle>(P
 void* TMasterForm::GetStatusBar() { return PLStatusBar; }
 
 void TMasterForm::SetVisualStates(TZrVisualStates Value) {
+    FThread.check();
     FVisualStates = Value;
     MainMenu1->setVisible(Value & vsMenu);
     PLStatusBar->setVisible(Value & vsStatusBar);
@@ -253,6 +261,7 @@ ZrPtr<IZrPage> TMasterForm::GetPages() { return FPages.get(); }
 bool TMasterForm::GetIsCaptureKeyEvent() { return FEventManager && FEventManager->Enabled(); }
 
 void TMasterForm::SetIsCaptureKeyEvent(bool Value) {
+    FThread.check();
     if (FEventManager)
         FEventManager->SetEnabled(Value);
 }
@@ -263,10 +272,12 @@ std::int32_t TMasterForm::GetTop() { return frameGeometry().y(); }
 std::int32_t TMasterForm::GetHeight() { return frameGeometry().height(); }
 
 TZrCommand* TMasterForm::ShowSmartInput(std::int32_t ALeft, std::int32_t ATop, char32_t AChar, bool AIsOnlyEquity) {
+    FThread.check();
     return ShowSmartInputEx({ALeft, ATop}, anTopLeft, AChar, AIsOnlyEquity);
 }
 
 TZrCommand* TMasterForm::ShowSmartInputEx(TPoint APos, TZrAnchor AAnchor, char32_t AChar, bool AIsOnlyEquity) {
+    FThread.check();
     shell::IZrSmartInputWindow* smart = FMainControl.SmartInput();
     return smart ? smart->Execute(this, APos, AAnchor, AChar, AIsOnlyEquity, true, 0) : nullptr;
 }
@@ -277,9 +288,15 @@ TZrCommand* TMasterForm::ShowSmartInputEx2(TPoint APos, TZrAnchor AAnchor, char3
     return smart ? smart->Execute(this, APos, AAnchor, AChar, true, ACategorySet == 0, ACategorySet) : nullptr;
 }
 
-void TMasterForm::NewMasterPage() { FMainControl.NewMasterPage(); }
+void TMasterForm::NewMasterPage() {
+    FThread.check();
+    FMainControl.NewMasterPage();
+}
 
-void TMasterForm::Close() { close(); }
+void TMasterForm::Close() {
+    FThread.check();
+    close();
+}
 
 // --- Captions, menus, tool actions ---
 
@@ -290,10 +307,12 @@ std::string TMasterForm::Locale() {
 }
 
 void TMasterForm::UpdateCaption() {
+    FThread.check();
     setWindowTitle(QString::fromStdString(shell::MasterFormCaption(FMainControl.GetCaption(), FNumber)));
 }
 
 void TMasterForm::DoToolAction(std::int32_t ATag) {
+    FThread.check();
     ZrPtr<IZrCommand> commands = GetCommands();
     switch (ATag) {
         case 100:
@@ -347,6 +366,7 @@ void DropActions(QWidget* AOwner) {
 }  // namespace shell
 
 void TMasterForm::BuildMainMenu() {
+    FThread.check();
     shell::DropActions(MainMenu1);
     FWindowMenu = nullptr;
     TMbMenu* root = FMainControl.RootMenu();
@@ -411,6 +431,7 @@ void TMasterForm::FillMenuItem(const TMbMenu& ANode, QMenu* AItem) {
 }
 
 void TMasterForm::DoCommandStateChange(TZrCommand* ACommand) {
+    FThread.check();
     if (!ACommand)
         return;
     const int id = static_cast<int>(ACommand->CommandID());
@@ -447,6 +468,7 @@ void TMasterForm::DoCommandStateChange(TZrCommand* ACommand) {
 }
 
 void TMasterForm::SwitchLanguage() {
+    FThread.check();
     UpdateCaption();
     BuildMainMenu();
     if (UIHeader)
@@ -490,6 +512,7 @@ void TMasterForm::InstallUIHeader(QLayout* ALayout) {
 // --- Child pages and their tool bar ---
 
 void TMasterForm::AttachChildPage(IZrChildPage* APage) {
+    FThread.check();
     if (!APage) {
         RebuildPageToolBar(nullptr);
         return;
@@ -511,6 +534,7 @@ void TMasterForm::AttachChildPage(IZrChildPage* APage) {
 }
 
 void TMasterForm::RebuildPageToolBar(IZrChildPage* APage) {
+    FThread.check();
     shell::DropActions(ToolBar1);
     for (QToolButton* b : FPageButtons)
         if (b)
@@ -541,6 +565,7 @@ void TMasterForm::RebuildPageToolBar(IZrChildPage* APage) {
 }
 
 void TMasterForm::RefreshPageToolCaptions(IZrChildPage* APage) {
+    FThread.check();
     if (!APage)
         return;
     const std::string locale = Locale();
@@ -603,6 +628,7 @@ void TMasterForm::RebuildWindowMenu() {
 }
 
 void TMasterForm::PagesChanged() {
+    FThread.check();
     RebuildWindowMenu();
     AttachChildPage(FPages ? FPages->GetActivePage().get() : nullptr);
 }
@@ -634,6 +660,7 @@ void TMasterForm::Panel1Resize() {
 // --- Geometry ---
 
 void TMasterForm::UpdateBoundsRect(const QRect& ARect) {
+    FThread.check();
     FLastRect = geometry();
     setGeometry(ARect);
 }
@@ -641,6 +668,7 @@ void TMasterForm::UpdateBoundsRect(const QRect& ARect) {
 void TMasterForm::RestoreLastBoundsRect() { setGeometry(FLastRect); }
 
 void TMasterForm::ApplyFullScreen(bool AFullScreen) {
+    FThread.check();
     if (AFullScreen) {
         setWindowState(Qt::WindowNoState);
         Panel4->hide();

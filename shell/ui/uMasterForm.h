@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "core/contracts/IMasterPage.h"
+#include "platform/thread/ThreadAffinity.h"
 #include "shell/ui/uMasterFormHost.h"
 
 class QLabel;
@@ -67,6 +68,7 @@ private:
     shell::IZrMainControlHost& FMainControl;
     TZrCloseStauts FCloseStauts = csCancel;
     bool FLongContext = false;
+    platform::ThreadAffinity FThread;
 };
 
 namespace shell {
@@ -196,4 +198,5 @@ private:
     bool FClosed = false;
     // The close question while it is open (a shutdown takes it away).
     QPointer<TfrmCloseQuery> FCloseQuery;
+    platform::ThreadAffinity FThread;
 };

@@ -124,6 +124,7 @@ void ExecuteBindingCommand(IZrMainControlHost& AHost, TZrCommand* ACommand) {
 TZrSystemKeyCommands::TZrSystemKeyCommands() { Set(VK_F1 + 10, 106, ssCtrl); }
 
 void TZrSystemKeyCommands::Set(std::uint32_t AKey, std::uint32_t ACommandID, TShiftState AShift) {
+    FThread.check();
     const int slot = SystemKeyShiftSlot(AShift);
     if (AKey < VK_F1 || AKey > VK_F12 || slot < 0)
         return;
@@ -131,6 +132,7 @@ void TZrSystemKeyCommands::Set(std::uint32_t AKey, std::uint32_t ACommandID, TSh
 }
 
 bool TZrSystemKeyCommands::Find(std::uint32_t AKey, TShiftState AShift, std::uint32_t& ACommandID) const {
+    FThread.check();
     const int slot = SystemKeyShiftSlot(AShift);
     if (AKey < VK_F1 || AKey > VK_F12 || slot < 0)
         return false;
@@ -229,6 +231,7 @@ std::vector<std::string> TZrGuardProgram::Arguments(std::int64_t APid, const std
 }
 
 bool TZrGuardProgram::Start(const std::string& AFormClassName, const std::string& AProgramFileName) {
+    FThread.check();
     const std::vector<std::string> args = Arguments(::getpid(), AFormClassName, AProgramFileName);
     FExitMessage = WM_KRM_EXIT_ + args[2];
     const fs::path guard = FBinDir / "Korguard";
@@ -238,6 +241,7 @@ bool TZrGuardProgram::Start(const std::string& AFormClassName, const std::string
 }
 
 void TZrGuardProgram::SendExitNotice() {
+    FThread.check();
     if (!FStarted)
         return;
     platform::ipc::BusMessage m;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/contracts/ZrTypes.h"
+#include "platform/thread/ThreadAffinity.h"
 #include "shell/ui/uMasterFormHost.h"
 
 class IFormHandler;
@@ -67,6 +68,7 @@ public:
 
 private:
     std::array<std::array<std::uint32_t, 8>, 12> FCommands{};
+    platform::ThreadAffinity FThread;
 };
 // Runs the command bound to the key through the active master page's
 // command manager (id 0 included: the command manager decides).
@@ -138,6 +140,7 @@ private:
     std::filesystem::path FBinDir;
     std::string FExitMessage;
     bool FStarted = false;
+    platform::ThreadAffinity FThread;
 };
 
 }  // namespace shell

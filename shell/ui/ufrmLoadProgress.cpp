@@ -63,6 +63,7 @@ TfrmLoadProgress::TfrmLoadProgress(QWidget* AParent)
 }
 
 void TfrmLoadProgress::LoadConfigFile(const std::filesystem::path& AFileName) {
+    FThread.check();
     std::error_code ec;
     if (!std::filesystem::exists(AFileName, ec))
         return;
@@ -85,6 +86,7 @@ void TfrmLoadProgress::LoadConfigFile(const std::filesystem::path& AFileName) {
 }
 
 void TfrmLoadProgress::UpdateStaticText(const std::string& AText) {
+    FThread.check();
     if (FIsShowTips)
         return;
     stProgress->setText(loadProgressU8(AText));
@@ -101,6 +103,7 @@ void TfrmLoadProgress::showEvent(QShowEvent* AEvent) {
 }
 
 void TfrmLoadProgress::tmrCloseTimer() {
+    FThread.check();
     tmrClose->stop();
     // The work may raise; the window closes all the same so that the modal
     // loop ends, and the exception goes to the application's handler.
@@ -115,6 +118,7 @@ void TfrmLoadProgress::tmrCloseTimer() {
 void TfrmLoadProgress::tmrSwitchTextTimer() { ShowTip(); }
 
 void TfrmLoadProgress::ShowTip() {
+    FThread.check();
     if (!FIsShowTips || FTips.empty())
         return;
     const int n = static_cast<int>(FTips.size());

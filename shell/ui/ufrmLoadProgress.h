@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/thread/ThreadAffinity.h"
+
 class QLabel;
 class QTimer;
 
@@ -54,4 +56,5 @@ private:
     int FLastTipIndex = -1;
     std::function<void()> FOnDoWork;
     TRandom FRandom;
+    platform::ThreadAffinity FThread;
 };

@@ -56,6 +56,7 @@ TfrmMessageBox::TfrmMessageBox(QWidget* AParent) : QDialog(AParent, Qt::Dialog |
 
 void TfrmMessageBox::FillProductInfo(IZrSession* ASession, IZrUser* AUser, const std::string& AMessage,
                                      IZrPrincipal* APrincipal) {
+    FThread.check();
     mmInfo->setPlainText(u8(AMessage));
     if (AUser) {
         const std::string role = AUser->GetRole();

@@ -5,6 +5,8 @@
 #include <functional>
 #include <string>
 
+#include "platform/thread/ThreadAffinity.h"
+
 class IZrPrincipal;
 class IZrSession;
 class IZrUser;
@@ -38,6 +40,9 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* AEvent) override;
+
+private:
+    platform::ThreadAffinity FThread;
 };
 
 namespace shell {

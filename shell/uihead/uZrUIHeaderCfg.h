@@ -2,7 +2,7 @@
 
 // TZrUIHeaderCfg: the header's settings, read once from "UIHeaderCfg.ini"
 // (section "config") in the etc folder; a missing file or a value that is no
-// number gives the defaults. Nothing writes the file. Main thread only.
+// number gives the defaults. Nothing writes the file.
 
 #include <cstdint>
 #include <filesystem>

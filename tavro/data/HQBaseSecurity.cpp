@@ -277,13 +277,26 @@ void CHQBaseSecurity::SetCycleType(int32_t cycleType) {
     rows_.clear();
     loaded_.clear();
     cycleSignature_.clear();
+    // The rows of the old cycle go with it: a reader that asks before it
+    // prepares finds no bars, never the old cycle's (a weekly chart once
+    // laid its weeks out over the count of the day bars it came from).
+    if (cycle_)
+        cycle_->SetCycleTypeRaw(static_cast<uint32_t>(cycleType));
 }
 
 void CHQBaseSecurity::SetHQAFInfo(uint8_t autoFlag, int32_t adjustType, double date) {
     autoFlag_ = autoFlag;
     adjustType_ = adjustType;
     adjustDate_ = date;
+    // The day bars' prices come from the cycle while adjusted, from the
+    // store while not: what was read of them is read again.
+    rows_.clear();
+    loaded_.clear();
     Cycle().setHQAFInfo(autoFlag != 0, adjustType, ToInt(date));
+}
+
+bool CHQBaseSecurity::Adjusted() const {
+    return adjustType_ == hqcalc::afForward2 || adjustType_ == hqcalc::afBackward;
 }
 
 bool CHQBaseSecurity::IsDerivedRow(int32_t seriesId) const {
@@ -294,7 +307,8 @@ bool CHQBaseSecurity::IsDerivedRow(int32_t seriesId) const {
         return false;
     const auto cycle = static_cast<uint32_t>(cycleType_);
     const bool grouped = cycle >= hqcalc::ctWeek && cycle <= hqcalc::ctYear;
-    return grouped || seriesId == 3 || seriesId >= 9;
+    const bool adjusted = cycle == hqcalc::ctDay && Adjusted();
+    return grouped || adjusted || seriesId == 3 || seriesId >= 9;
 }
 
 hqcalc::TCycleDataCalc& CHQBaseSecurity::Cycle() {
@@ -341,6 +355,19 @@ hqcalc::TCycleDataCalc& CHQBaseSecurity::Cycle() {
             special.push_back({type, kind, std::move(table)});
         }
     }
+    // The ex-rights records, their memos beside them.
+    hqcalc::TZrHQAFInfo exRights;
+    CStoreSeries factors;
+    if (store && store->CopySeries(SeriesKey{kExRightsKind, 0}, factors) && factors.rowCount() > 0)
+        if (const std::vector<double>* f = factors.Column(kExRightsFactorField)) {
+            const std::map<int64_t, std::string> memos = store->ExRightsMemos();
+            for (size_t k = 0; k < factors.keys().size() && k < f->size(); ++k) {
+                const auto memo = memos.find(factors.keys()[k]);
+                exRights.push_back(
+                    {KeyDate(factors.keys()[k]), (*f)[k], memo == memos.end() ? std::string() : memo->second});
+                signature.push_back((*f)[k]);
+            }
+        }
     if (signature == cycleSignature_ && c.GetSecurityID() == platform::text::asciiUpper(code_))
         return c;
     cycleSignature_ = std::move(signature);
@@ -366,6 +393,11 @@ hqcalc::TCycleDataCalc& CHQBaseSecurity::Cycle() {
         AIssue = stockType_.issuePrice;
         return true;
     });
+    // The adjustment chosen follows the records: an automatic one takes its
+    // date from them, and they were emptied with the rest.
+    c.SetAFInfoList(std::move(exRights));
+    if (adjustType_ != 0)
+        c.setHQAFInfo(autoFlag_ != 0, adjustType_, ToInt(adjustDate_));
     hqcalc::TZrTavroData pkg;
     if (haveBars && bars.rowCount() > 0) {
         hqcalc::TTavroHisData his;
@@ -549,7 +581,8 @@ void CHQBaseSecurity::GetCycleData(int32_t seriesId, int32_t cycle, double* valu
 const char* CHQBaseSecurity::GetTextByCycle(int32_t seriesId, double dateTime) {
     if (seriesId != 9 || !cycle_)
         return nullptr;
-    cycleText_ = cycle_->GetTextByCycle(seriesId, dateTime);
+    // An ANSI text across the export, as the host reads it.
+    cycleText_ = platform::text::utf8ToCp936(cycle_->GetTextByCycle(seriesId, dateTime));
     return cycleText_.c_str();
 }
 

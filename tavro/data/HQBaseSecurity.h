@@ -42,6 +42,8 @@ public:
     // IZrHQSecurity
     void SetCycleType(int32_t cycleType) override;
     void SetHQAFInfo(uint8_t autoFlag, int32_t adjustType, double date) override;
+    // A forward or backward ex-rights adjustment is chosen.
+    bool Adjusted() const;
     TZrChipData* GetChipData(int32_t startCycle, int32_t endCycle) override;
     int32_t Prepare(int32_t seriesId, double value, int32_t flag, const int32_t* params, int32_t paramCount,
                     double dateTime) override;

@@ -413,6 +413,11 @@ std::vector<TZrShortSmartItem> CLocalStore::HistorySignals() const {
     return historySignals_;
 }
 
+std::map<int64_t, std::string> CLocalStore::ExRightsMemos() const {
+    std::lock_guard lock(mutex_);
+    return exRightsMemos_;
+}
+
 // ---- CLocalStoreManager ------------------------------------------------------
 
 CLocalStoreManager::CLocalStoreManager(const platform::Clock& clock, LocalStoreSettings settings)
@@ -459,19 +464,29 @@ void CLocalStoreManager::StoreValueLists(const CDecodedPacket& packet) {
     }
 }
 
-void CLocalStoreManager::StoreTables(const CDecodedPacket& packet) {
+void CLocalStoreManager::StoreTables(const CDecodedPacket& packet, std::optional<int32_t> onlyKind) {
     int32_t guard = 0;
     for (const CDataTable* t = packet.tables.first; t && guard < packet.tables.count; t = t->next, ++guard) {
         std::string code(t->code, strnlen(t->code, sizeof t->code));
-        if (code.empty())
+        if (code.empty() || (onlyKind && t->kind != *onlyKind))
             continue;
         auto store = Obtain(code);
         std::lock_guard lock(store->mutex_);
         store->series_[TableSeriesKey(*t)].MergeTable(*t);
         if (t->kind == kSignalHistoryKind)
             TakeSignalHistory(*t, *store);
+        if (t->kind == kExRightsKind)
+            TakeExRightsMemos(*t, *store);
         store->MarkChanged(clock_.nowMs());
     }
+}
+
+void CLocalStoreManager::TakeExRightsMemos(const CDataTable& t, CLocalStore& store) {
+    const int32_t memo = t.FindColumn(kExRightsMemoField);
+    if (memo < 0 || t.fieldTypes[memo] != fvText)
+        return;
+    for (int32_t r = 0; r < t.rowCount; ++r)
+        store.exRightsMemos_[RowKey(t, r)] = t.columns[memo][r].text ? t.columns[memo][r].text : "";
 }
 
 void CLocalStoreManager::TakeSignalHistory(const CDataTable& t, CLocalStore& store) const {
@@ -561,11 +576,16 @@ void CLocalStoreManager::StoreMessage(const CDecodedPacket* packet, int32_t type
         case 5:
         case 17:
         case 18:
-        case 24:
-        case 25:
         case 32:
         case 33:
             StoreValueLists(*packet);
+            return;
+        case 24:
+        case 25:
+            // A subscription's answer carries a share's ex-rights records
+            // (field 150) once: pushes bring them only when they change.
+            StoreValueLists(*packet);
+            StoreTables(*packet, kExRightsKind);
             return;
         case 64:
             // Pushed changes carry, inside their value lists, the new

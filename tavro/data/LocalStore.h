@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,6 +27,12 @@ struct CDecodedPacket;
 struct CDataTable;
 struct CIntArray;
 struct CPairList;
+
+// The ex-rights records of a share: the table of field 150 (kind 8), its
+// rows' dates, factors and memos.
+inline constexpr int32_t kExRightsKind = 8;
+inline constexpr uint16_t kExRightsFactorField = 150;
+inline constexpr uint16_t kExRightsMemoField = 153;
 
 // Names one history series of a code: (history kind, period), or
 // (7, start) for the multi-day intraday kind.
@@ -132,6 +139,9 @@ public:
     std::vector<TZrShortSmartItem> Signals() const;
     // The signals of the last history answer (kind 30): the day's so far.
     std::vector<TZrShortSmartItem> HistorySignals() const;
+    // The memos of the ex-rights records (kind 8) by their date, which the
+    // series (numbers only) cannot hold.
+    std::map<int64_t, std::string> ExRightsMemos() const;
 
 private:
     friend class CLocalStoreManager;
@@ -148,6 +158,7 @@ private:
     std::vector<StoredQueueLevel> queues_;
     std::vector<TZrShortSmartItem> signals_;
     std::vector<TZrShortSmartItem> historySignals_;
+    std::map<int64_t, std::string> exRightsMemos_;
     bool modified_ = false;
     int64_t changeTime_ = 0;
     uint64_t version_ = 0;
@@ -192,7 +203,10 @@ public:
 private:
     std::shared_ptr<CLocalStore> Obtain(std::string_view code);
     void StoreValueLists(const CDecodedPacket& packet);
-    void StoreTables(const CDecodedPacket& packet);
+    // The packet's tables, of one history kind only when `onlyKind` is set.
+    void StoreTables(const CDecodedPacket& packet, std::optional<int32_t> onlyKind = std::nullopt);
+    // The memo column of an ex-rights table (under the store's lock).
+    static void TakeExRightsMemos(const CDataTable& table, CLocalStore& store);
     void StoreQueues(const CDecodedPacket& packet);
     void StoreSignals(const CDecodedPacket& packet);
     // A signal history answer replaces the store's history signals (under its lock).

@@ -1,8 +1,11 @@
 #include "testkit/standin/BondQuoteReports.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -331,6 +334,398 @@ const Fields kHistoryDeal = {"code",      "name",      "remainYear", "dealDate",
                              "coupon",    "cbClean",   "rating",     "ztRating"};
 const Fields kQuoteBands = {"base", "bid", "ask", "deal", "cb", "other"};
 
+// --- the money market, forwards and the broker -----------------------------------------
+
+// A column of a money-market report by its kind: "code" the tenor, "bond"
+// and "bname" a leg's bond, "date", "time", "rate" (a tenor's rate on the
+// seeded curve), "vol", "price", "yield", "chg", "remain", "speed", "note".
+pelmo::Type kindType(const std::string& AKind) {
+    if (AKind == "code" || AKind == "bond" || AKind == "bname" || AKind == "time" || AKind == "speed" ||
+        AKind == "note")
+        return pelmo::String;
+    if (AKind == "date")
+        return pelmo::Char8Date;
+    return pelmo::Double;
+}
+
+// A tenor's rate on the seeded curve: overnight low, a year higher.
+double tenorRate(const std::string& ATenor, std::uint64_t ASeed) {
+    static const std::pair<const char*, double> kTerms[] = {{"001", 1.35}, {"007", 1.62}, {"014", 1.74}, {"021", 1.80},
+                                                            {"1M", 1.86},  {"2M", 1.92},  {"3M", 1.98},  {"4M", 2.02},
+                                                            {"6M", 2.08},  {"9M", 2.14},  {"1Y", 2.22}};
+    double base = 1.9;
+    for (const auto& [term, rate] : kTerms)
+        if (ATenor.find(term) != std::string::npos)
+            base = rate;
+    return base + static_cast<double>(mix(ASeed, ATenor) % 40) / 1000.0;
+}
+
+class MoneyMarket {
+public:
+    MoneyMarket(const std::vector<Security>& AUniverse, std::uint64_t ASeed) : FSeed(ASeed) {
+        for (const Security& s : AUniverse) {
+            if (kindOf(s) == Kind::InterbankBond && FBonds.size() < 40)
+                FBonds.push_back(s);
+            if (kindOf(s) == Kind::Bond && s.code.find(".SH") != std::string::npos && FExchange.size() < 60)
+                FExchange.push_back(s);
+        }
+    }
+
+    // The exchange platform's reports: named columns of the exchange's bonds
+    // (their quotes, deals and market), the trading date first in today's;
+    // the history's rows a day each back to startDate.
+    BondService::Report platform(const BondCommand& C, const std::vector<std::string>& AFields, bool ADateRow,
+                                 int ARowsPerBond) const {
+        static const char* const kTypes[] = {"国债", "企业债", "公司债", "地方政府债"};
+        static const char* const kCoupons[] = {"固定利率", "浮动利率", "零息"};
+        Report r;
+        for (const std::string& f : AFields)
+            r.columns.push_back({f, platformType(f)});
+        const auto now = serverNow();
+        const std::chrono::sys_days today = std::chrono::floor<std::chrono::days>(now);
+        if (ADateRow) {
+            std::vector<std::string> row = bandTimeRow(r.columns, "");
+            for (std::size_t i = 0; i < AFields.size(); ++i)
+                if (AFields[i] == "zelmCode")
+                    row[i] = ymdText(today);
+            r.rows.push_back(std::move(row));
+        }
+        for (const Security& b : FExchange) {
+            const std::string plain = b.code.substr(0, b.code.find('.'));
+            const double price = static_cast<double>(b.basePrice) / 100.0;
+            const double yield = 2.6 + static_cast<double>(mix(FSeed, b.code) % 300) / 100.0;
+            for (int n = 0; n < ARowsPerBond; ++n) {
+                Rng rng(mix(FSeed, b.code + C.name + std::to_string(n)));
+                const std::chrono::sys_days day = today - std::chrono::days(n + (ARowsPerBond > 1 ? 1 : 0));
+                std::vector<std::string> cells;
+                for (const std::string& f : AFields) {
+                    const bool net = f.find("Net") != std::string::npos || f.find("net") != std::string::npos;
+                    const bool ytm = f.find("Ytm") != std::string::npos || f.find("ytm") != std::string::npos;
+                    if (f == "zelmCode")
+                        cells.push_back(utf8ToCp936(plain));
+                    else if (f == "bondName")
+                        cells.push_back(utf8ToCp936(b.name));
+                    else if (f == "buyCompany" || f == "sellCompany")
+                        cells.push_back(utf8ToCp936(kInstitutions[rng.between(0, 9)]));
+                    else if (f == "bondType")
+                        cells.push_back(utf8ToCp936(kTypes[mix(0, b.code) % 4]));
+                    else if (f == "couponType")
+                        cells.push_back(utf8ToCp936(kCoupons[mix(1, b.code) % 3]));
+                    else if (f == "date" || f == "Date") {
+                        const std::chrono::year_month_day d(day);
+                        char text[16];
+                        std::snprintf(text, sizeof text, "%04d%02u%02u", int(d.year()), unsigned(d.month()),
+                                      unsigned(d.day()));
+                        cells.push_back(text);
+                    } else if (platformType(f) == pelmo::String)
+                        cells.push_back(clockText(static_cast<int>(9 * 3600 + rng.between(0, 6 * 3600))));
+                    else if (f == "Coupon" || f == "coupon")
+                        cells.push_back(pelmo::raw(round4(2.5 + static_cast<double>(mix(2, b.code) % 300) / 100.0)));
+                    else if (f == "remainYear")
+                        cells.push_back(pelmo::raw(round4(0.5 + static_cast<double>(mix(0, b.code) % 900) / 100.0)));
+                    else if (f.find("Volume") != std::string::npos || f.find("Amount") != std::string::npos)
+                        cells.push_back(pelmo::raw(100.0 * static_cast<double>(rng.between(1, 500))));
+                    else if (f.find("Duration") != std::string::npos)
+                        cells.push_back(pelmo::raw(round4(0.4 + rng.unit() * 6)));
+                    else if (f.find("Convexity") != std::string::npos)
+                        cells.push_back(pelmo::raw(round4(rng.unit() * 40)));
+                    else if (f == "netDiff" || f.find("changeNet") != std::string::npos)
+                        cells.push_back(pelmo::raw(round4(rng.normal() * 0.2)));
+                    else if (f == "ytmDiff" || f.find("changeYtm") != std::string::npos)
+                        cells.push_back(pelmo::raw(round4(rng.normal() * 0.05)));
+                    else if (ytm)
+                        cells.push_back(pelmo::raw(round4(yield + rng.normal() * 0.04)));
+                    else if (net)
+                        cells.push_back(pelmo::raw(round4(price + rng.normal() * 0.15)));
+                    else
+                        cells.push_back(pelmo::raw(kNull));
+                }
+                r.rows.push_back(std::move(cells));
+            }
+        }
+        return {AFields, answerOf(r)};
+    }
+
+    // One row per key (a tenor or a leg's bond) and ARows per key, the
+    // band's time first when asked. A code parameter other than "全部"
+    // keeps that key's rows.
+    std::string table(const BondCommand& C, const std::vector<std::string>& AKinds,
+                      const std::vector<std::string>& ATenors, int ARows, bool ABandTime, int ADaysBack) const {
+        Report r;
+        for (std::size_t i = 0; i < AKinds.size(); ++i)
+            r.columns.push_back({"c" + std::to_string(i), kindType(AKinds[i])});
+        const auto now = serverNow();
+        const std::chrono::sys_days today = std::chrono::floor<std::chrono::days>(now);
+        if (ABandTime)
+            r.rows.push_back(bandTimeRow(r.columns, "交易日期：" + ymdText(today)));
+        std::string only;
+        for (const char* key : {"repoCode", "tradeCode", "tradecode", "zelmCode", "termCode"})
+            if (const auto it = C.params.find(key); it != C.params.end() && it->second != "全部")
+                only = it->second;
+        const bool legs = std::find(AKinds.begin(), AKinds.end(), "bond") != AKinds.end();
+        std::vector<std::string> keys = ATenors;
+        if (legs) {
+            keys.clear();
+            for (const Security& b : FBonds)
+                keys.push_back(b.code);
+        }
+        int row = 0;
+        for (std::size_t k = 0; k < keys.size(); ++k) {
+            const std::string& key = keys[k];
+            const std::string plain = key.substr(0, key.find('.'));
+            // A leg's bond trades under one of the tenors, when there are any.
+            const std::string tenor = legs && !ATenors.empty() ? ATenors[k % ATenors.size()] : plain;
+            if (!only.empty() && only != key && only != plain && only != tenor)
+                continue;
+            for (int n = 0; n < ARows; ++n, ++row) {
+                Rng rng(mix(FSeed, key + C.name + std::to_string(n)));
+                const std::chrono::sys_days day = today - std::chrono::days(ADaysBack ? n % ADaysBack : 0);
+                const double rate = tenorRate(key, FSeed) + rng.normal() * 0.03;
+                const double price = legs ? static_cast<double>(FBonds[k].basePrice) / 100.0 + rng.normal() * 0.2 : 0;
+                std::vector<std::string> cells;
+                for (const std::string& kind : AKinds) {
+                    if (kind == "code")
+                        cells.push_back(utf8ToCp936(tenor));
+                    else if (kind == "bond")
+                        cells.push_back(utf8ToCp936(plain));
+                    else if (kind == "bname")
+                        cells.push_back(utf8ToCp936(legs ? FBonds[k].name : key));
+                    else if (kind == "date")
+                        cells.push_back(pelmo::raw(dayNumberOf(day)));
+                    else if (kind == "time")
+                        cells.push_back(clockText(9 * 3600 + 60 * (n * 17 % 480)));
+                    else if (kind == "rate")
+                        cells.push_back(pelmo::raw(round4(rate + rng.normal() * 0.02)));
+                    else if (kind == "vol")
+                        cells.push_back(pelmo::raw(100.0 * static_cast<double>(rng.between(10, 900))));
+                    else if (kind == "price")
+                        cells.push_back(pelmo::raw(round4(price + rng.normal() * 0.05)));
+                    else if (kind == "yield")
+                        cells.push_back(pelmo::raw(round4(2.4 + rate / 2 + rng.normal() * 0.03)));
+                    else if (kind == "chg")
+                        cells.push_back(pelmo::raw(round4(rng.normal() * 0.3)));
+                    else if (kind == "remain")
+                        cells.push_back(pelmo::raw(round4(0.5 + static_cast<double>(mix(0, key) % 900) / 100.0)));
+                    else if (kind == "speed")
+                        cells.push_back(rng.between(0, 1) ? "T+0" : "T+1");
+                    else
+                        cells.push_back(utf8ToCp936(rng.between(0, 3) ? "" : "可议价"));
+                }
+                r.rows.push_back(std::move(cells));
+            }
+        }
+        return answerOf(r);
+    }
+
+    // The broker's quotes: a bond's buy and sell side; a side without a
+    // yield quotes "-1.0000" (the grid reads it as "Bid" or "Offer").
+    std::string brokerQuotes(const BondCommand& C) const {
+        const std::vector<std::string> kinds = {"bond",  "bname", "remain", "speed", "vol",   "price",
+                                                "yield", "yield", "price",  "vol",   "speed", "note"};
+        Report r;
+        for (std::size_t i = 0; i < kinds.size(); ++i)
+            r.columns.push_back({"c" + std::to_string(i), kindType(kinds[i])});
+        r.rows.push_back(bandTimeRow(
+            r.columns,
+            "报价时间：" + clockText(static_cast<int>(
+                               (serverNow() - std::chrono::floor<std::chrono::days>(serverNow())).count()))));
+        std::string code;
+        if (const auto it = C.params.find("zelmCode"); it != C.params.end())
+            code = it->second;
+        int row = 0;
+        for (const Security& b : FBonds) {
+            const std::string plain = b.code.substr(0, b.code.find('.'));
+            if (!code.empty() && plain.rfind(code, 0) != 0)
+                continue;
+            Rng rng(mix(FSeed, b.code + "broker"));
+            const double price = static_cast<double>(b.basePrice) / 100.0;
+            const double yield = 2.2 + static_cast<double>(mix(FSeed, b.code) % 250) / 100.0;
+            std::vector<std::string> cells = {
+                utf8ToCp936(plain), utf8ToCp936(b.name),
+                pelmo::raw(round4(0.5 + static_cast<double>(mix(0, b.code) % 900) / 100.0)),
+                rng.between(0, 1) ? "T+0" : "T+1", pelmo::raw(1000.0 * static_cast<double>(rng.between(1, 20))),
+                pelmo::raw(round4(price - 0.05)),
+                // Every fifth bond has no buy yield, every seventh no sell yield.
+                pelmo::raw(row % 5 == 1 ? -1.0 : round4(yield + 0.02)),
+                pelmo::raw(row % 7 == 3 ? -1.0 : round4(yield - 0.02)), pelmo::raw(round4(price + 0.05)),
+                pelmo::raw(1000.0 * static_cast<double>(rng.between(1, 20))), rng.between(0, 1) ? "T+0" : "T+1",
+                utf8ToCp936(rng.between(0, 3) ? "" : "可议价")};
+            r.rows.push_back(std::move(cells));
+            ++row;
+        }
+        return answerOf(r);
+    }
+
+    // The second broker's quotes, named columns; the first row's code is
+    // the table's caption. A code parameter keeps the bonds it begins.
+    BondService::Report sitico(const BondCommand& C) const {
+        const std::vector<pelmo::Column> columns = {
+            {"code", pelmo::String},      {"name", pelmo::String},     {"remainYear", pelmo::Double},
+            {"bidVolume", pelmo::Double}, {"bidPrice", pelmo::Double}, {"bidYield", pelmo::Double},
+            {"askYield", pelmo::Double},  {"askPrice", pelmo::Double}, {"askVolume", pelmo::Double},
+            {"quoteTime", pelmo::String}, {"note", pelmo::String}};
+        Report r{columns, {}};
+        const auto now = serverNow();
+        const std::chrono::sys_days today = std::chrono::floor<std::chrono::days>(now);
+        r.rows.push_back(bandTimeRow(
+            columns, "国利货币现券报价 " + ymdText(today) + " " + clockText(static_cast<int>((now - today).count()))));
+        std::string code;
+        if (const auto it = C.params.find("zelmCode"); it != C.params.end())
+            code = it->second;
+        for (const Security& b : FBonds) {
+            const std::string plain = b.code.substr(0, b.code.find('.'));
+            if (!code.empty() && plain.rfind(code, 0) != 0)
+                continue;
+            Rng rng(mix(FSeed, b.code + "sitico"));
+            const double price = static_cast<double>(b.basePrice) / 100.0 + rng.normal() * 0.1;
+            const double yield = 2.2 + static_cast<double>(mix(FSeed, b.code) % 250) / 100.0;
+            r.rows.push_back({utf8ToCp936(plain), utf8ToCp936(b.name),
+                              pelmo::raw(round4(0.5 + static_cast<double>(mix(0, b.code) % 900) / 100.0)),
+                              pelmo::raw(1000.0 * static_cast<double>(rng.between(1, 30))),
+                              pelmo::raw(round4(price - 0.04)), pelmo::raw(round4(yield + 0.015)),
+                              pelmo::raw(round4(yield - 0.015)), pelmo::raw(round4(price + 0.04)),
+                              pelmo::raw(1000.0 * static_cast<double>(rng.between(1, 30))),
+                              clockText(static_cast<int>(9 * 3600 + rng.between(0, 7 * 3600))),
+                              utf8ToCp936(rng.between(0, 3) ? "" : "可议价")});
+        }
+        std::vector<std::string> names;
+        for (const pelmo::Column& c : columns)
+            names.push_back(c.name);
+        return {names, answerOf(r)};
+    }
+
+    // The swap reports: 14 parties quoting terms "1M" to "10Y" on three
+    // reference rates (fixed against floating) and two pairs (floating
+    // against floating), today's market and the histories; the third party
+    // quotes no bids. Rows are named columns.
+    BondService::Report swaps(const BondCommand& C) const {
+        static const char* const kParties[] = {"工商银行", "建设银行", "农业银行", "中国银行", "交通银行",
+                                               "招商银行", "兴业银行", "中信证券", "国泰君安", "浦发银行",
+                                               "民生银行", "光大银行", "平安银行", "华夏银行"};
+        static const std::pair<const char*, double> kTerms[] = {
+            {"1M", 1.0 / 12}, {"3M", 0.25}, {"6M", 0.5}, {"9M", 0.75}, {"1Y", 1.0},
+            {"2Y", 2.0},      {"3Y", 3.0},  {"5Y", 5.0}, {"7Y", 7.0},  {"10Y", 10.0}};
+        static const std::pair<const char*, double> kRates[] = {{"FR007", 2.05}, {"Shibor3M", 2.35}, {"ShiborON", 1.6}};
+        static const char* const kPairs[][2] = {{"FR007", "Shibor3M"}, {"Shibor3M", "ShiborON"}};
+        const std::string& n = C.name;
+        const bool floating = n.find("FL2FL") != std::string::npos || n.find("Float") != std::string::npos;
+        const bool market = n.find("RTPrice") != std::string::npos || n.find("HisQuote") != std::string::npos;
+        const bool history = n.find("His") != std::string::npos;
+        std::vector<std::string> fields = {"date"};
+        if (n == "SwapHisCbb") {
+            fields = {"fixQuoteTerm",    "fixQuoteRate",    "fixQuoteBidPart",   "floatQuoteTerm",
+                      "floatQuoteRate1", "floatQuoteRate2", "floatQuoteBidPart", "fixMarketTerm",
+                      "fiaMarketRate",   "floatMarketTerm", "floatMarketRate1",  "floatMarketRate2"};
+            Report r;
+            for (const std::string& f : fields)
+                r.columns.push_back({f, pelmo::String});
+            for (std::size_t i = 0; i < 14; ++i) {
+                auto at = [&](auto& AList, std::size_t ACount) -> std::string {
+                    return i < ACount ? utf8ToCp936(AList) : std::string();
+                };
+                const char* term = i < 10 ? kTerms[i].first : "";
+                const char* rate = i < 3 ? kRates[i].first : "";
+                const char* r1 = i < 2 ? kPairs[i][0] : "";
+                const char* r2 = i < 2 ? kPairs[i][1] : "";
+                r.rows.push_back({at(term, 10), at(rate, 3), utf8ToCp936(kParties[i]), at(term, 10), at(r1, 2),
+                                  at(r2, 2), utf8ToCp936(kParties[i]), at(term, 10), at(rate, 3), at(term, 10),
+                                  at(r1, 2), at(r2, 2)});
+            }
+            return {fields, answerOf(r)};
+        }
+        if (!market)
+            fields.push_back("bidPart");
+        if (floating) {
+            fields.push_back("referenceRate1");
+            fields.push_back("referenceRate2");
+        } else
+            fields.push_back("referenceRate");
+        fields.push_back("term");
+        if (!market && !floating && !history)
+            fields.push_back("doubleTerm");
+        if (market)
+            for (const char* f : history ? std::vector<const char*>{"close", "avg", "volume"}
+                                         : std::vector<const char*>{"latest", "open", "high", "low", "avg", "volume"})
+                fields.push_back(f);
+        else {
+            fields.push_back("Bid");
+            fields.push_back("Ask");
+            fields.push_back("quoteTime");
+        }
+        Report r;
+        for (const std::string& f : fields)
+            r.columns.push_back(
+                {f, f == "date" || f == "bidPart" || f.rfind("reference", 0) == 0 || f == "term" || f == "quoteTime"
+                        ? pelmo::String
+                        : pelmo::Double});
+        const std::chrono::sys_days today = std::chrono::floor<std::chrono::days>(serverNow());
+        const int days = history ? 3 : 1;
+        const std::size_t parties = market ? 1 : 14;
+        const std::size_t rates = floating ? 2 : 3;
+        for (int day = 0; day < days; ++day)
+            for (std::size_t rt = 0; rt < rates; ++rt)
+                for (std::size_t p = 0; p < parties; ++p)
+                    for (std::size_t t = 0; t < 10; ++t) {
+                        // Each party quotes most terms, not all.
+                        if (!market && (p + t) % 4 == 3)
+                            continue;
+                        Rng rng(mix(FSeed, n + std::to_string(day * 1000 + int(rt * 100 + p * 10 + t))));
+                        const double base = (floating ? 0.1 : kRates[rt].second) + 0.08 * std::log1p(kTerms[t].second);
+                        std::vector<std::string> cells;
+                        for (const std::string& f : fields) {
+                            if (f == "date")
+                                cells.push_back(ymdText(today - std::chrono::days(day)));
+                            else if (f == "bidPart")
+                                cells.push_back(utf8ToCp936(kParties[p]));
+                            else if (f == "referenceRate")
+                                cells.push_back(kRates[rt].first);
+                            else if (f == "referenceRate1")
+                                cells.push_back(kPairs[rt][0]);
+                            else if (f == "referenceRate2")
+                                cells.push_back(kPairs[rt][1]);
+                            else if (f == "term")
+                                cells.push_back(kTerms[t].first);
+                            else if (f == "doubleTerm")
+                                cells.push_back(pelmo::raw(round4(kTerms[t].second)));
+                            else if (f == "quoteTime")
+                                cells.push_back(clockText(static_cast<int>(9 * 3600 + rng.between(0, 6 * 3600))));
+                            else if (f == "Bid")
+                                cells.push_back(pelmo::raw(p == 2 ? kNull : round4(base - 0.01 - rng.unit() * 0.03)));
+                            else if (f == "Ask")
+                                cells.push_back(pelmo::raw(round4(base + 0.01 + rng.unit() * 0.03)));
+                            else if (f == "volume")
+                                cells.push_back(pelmo::raw(round4(rng.unit() * 50)));
+                            else
+                                cells.push_back(pelmo::raw(round4(base + rng.normal() * 0.02)));
+                        }
+                        r.rows.push_back(std::move(cells));
+                    }
+        return {fields, answerOf(r)};
+    }
+
+private:
+    static pelmo::Type platformType(const std::string& AField) {
+        static const char* const kTexts[] = {"zelmCode",   "bondName", "buyCompany", "sellCompany",    "bondType",
+                                             "couponType", "buyTime",  "sellTime",   "latestDealTime", "dealTime",
+                                             "date",       "Date",     "dateText",   "DateText"};
+        for (const char* t : kTexts)
+            if (AField == t)
+                return pelmo::String;
+        return pelmo::Double;
+    }
+
+    static std::string ymdText(std::chrono::sys_days ADay) {
+        const std::chrono::year_month_day d(ADay);
+        char text[16];
+        std::snprintf(text, sizeof text, "%04d-%02u-%02u", int(d.year()), unsigned(d.month()), unsigned(d.day()));
+        return text;
+    }
+
+    std::uint64_t FSeed;
+    std::vector<Security> FBonds;
+    std::vector<Security> FExchange;
+};
+
 }  // namespace bond_quote_reports
 
 using namespace bond_quote_reports;
@@ -414,6 +809,147 @@ std::string MarketRatePage(std::uint64_t ASeed) {
     return html;
 }
 
+void AddMoneyMarketReports(BondService& AService, const std::vector<Security>& AUniverse, std::uint64_t ASeed) {
+    auto mm = std::make_shared<MoneyMarket>(AUniverse, ASeed);
+    using R = BondService::Report;
+    const std::vector<std::string> repos = {"R001", "R007", "R014", "R021", "R1M", "R2M", "R3M", "R6M", "R9M", "R1Y"};
+    const std::vector<std::string> outright = {"OR001", "OR007", "OR014", "OR021", "OR1M", "OR2M", "OR3M"};
+    const std::vector<std::string> lending = {"IBO001", "IBO007", "IBO014", "IBO021", "IBO1M", "IBO2M",
+                                              "IBO3M",  "IBO4M",  "IBO6M",  "IBO9M",  "IBO1Y"};
+    const std::vector<std::string> forwards = {"BFd0007", "BFd0014", "BFd0021", "BFd1M", "BFd2M",
+                                               "BFd3M",   "BFd4M",   "BFd6M",   "BFd9M", "BFd1Y"};
+    using K = std::vector<std::string>;
+    // Today's rows: open, high, low, latest, volume, weighted, previous close and weighted.
+    const K today = {"code", "rate", "rate", "rate", "rate", "vol", "rate", "rate", "rate"};
+    const K ticks = {"code", "time", "rate", "rate", "rate", "rate", "vol", "rate", "rate", "rate"};
+    const K month = {"code", "date", "rate", "rate", "rate", "rate", "vol", "rate", "rate", "rate"};
+    const K hisTicks = {"code", "date", "time", "rate", "vol", "rate", "rate", "rate"};
+    auto legs = [](bool ADate, bool ATime, int AType, bool AHistoryTicks) {
+        K k = {"bond", "bname"};
+        if (ADate)
+            k.push_back("date");
+        if (ATime)
+            k.push_back("time");
+        const std::size_t n = AHistoryTicks ? (AType == 2 ? 10 : 6) : (AType == 2 ? 16 : 9);
+        for (std::size_t i = 0; i < n; ++i)
+            k.push_back(i == (AHistoryTicks ? 1 : 4) ? "vol" : AType == 1 ? "yield" : "price");
+        return k;
+    };
+    auto typeOfCommand = [](const BondCommand& C) {
+        const auto it = C.params.find("type");
+        return it == C.params.end() ? 0 : std::atoi(it->second.c_str());
+    };
+    auto add = [&](const char* AName, std::function<std::string(const BondCommand&)> AMake) {
+        AService.addReport(AName, [AMake](const BondCommand& C) -> std::optional<R> { return R{{}, AMake(C)}; });
+    };
+    auto fixed = [&](const char* AName, K AKinds, std::vector<std::string> ATenors, int ARows, bool ABand, int ADays) {
+        add(AName, [mm, AKinds, ATenors, ARows, ABand, ADays](const BondCommand& C) {
+            return mm->table(C, AKinds, ATenors, ARows, ABand, ADays);
+        });
+    };
+    fixed("RepoTodayTrade", today, repos, 1, true, 0);
+    fixed("RepoHQDetailReport2", ticks, repos, 6, true, 0);
+    fixed("B1.BQ.RepoHistoryTrade", month, repos, 20, false, 30);
+    fixed("B1.BQ.RepoDetailHistory2", hisTicks, repos, 10, false, 7);
+    fixed("BORepoDeal", today, outright, 1, true, 0);
+    fixed("BoRepoDealHQDetailReport2", ticks, outright, 5, true, 0);
+    fixed("B1.BQ.BORepoHistoryTrade", month, outright, 20, false, 30);
+    fixed("B1.BQ.BoDealDetailHistory2", hisTicks, outright, 8, false, 7);
+    fixed("IBOTodayTrade", today, lending, 1, true, 0);
+    fixed("IBOTodayTradeDetail2", ticks, lending, 5, true, 0);
+    fixed("B1.BQ.IBOHistoryTrade", month, lending, 20, false, 30);
+    fixed("B1.BQ.IBODetailHistory2", hisTicks, lending, 8, false, 7);
+    for (const char* name : {"BORepoFirst", "BORepoMaturity"})
+        add(name, [mm, legs, typeOfCommand](const BondCommand& C) {
+            return mm->table(C, legs(false, false, typeOfCommand(C), false), {}, 1, true, 0);
+        });
+    for (const char* name : {"BORepoFirstDetail2", "BORepoMaturityDetail2"})
+        add(name, [mm, legs, typeOfCommand](const BondCommand& C) {
+            return mm->table(C, legs(false, true, typeOfCommand(C), false), {}, 3, true, 0);
+        });
+    for (const char* name : {"B1.BQ.BORepoFirstHistoryTrade", "B1.BQ.BORepoMaturityHistoryTrade"})
+        add(name, [mm, legs, typeOfCommand](const BondCommand& C) {
+            return mm->table(C, legs(true, false, typeOfCommand(C), false), {}, 3, false, 7);
+        });
+    for (const char* name : {"B1.BQ.BoFirstDetailHistory2", "B1.BQ.BoMaturityDetailHistory2"})
+        add(name, [mm, legs, typeOfCommand](const BondCommand& C) {
+            return mm->table(C, legs(true, true, typeOfCommand(C), true), {}, 2, false, 7);
+        });
+    // Forwards: a bond, its tenor, then the forward prices or yields.
+    auto forward = [](bool ADate, int AType) {
+        K k = {"bond", "bname"};
+        if (ADate)
+            k.push_back("date");
+        k.push_back("code");
+        const std::size_t n = AType == 2 ? 15 : 8;
+        for (std::size_t i = 0; i < n; ++i)
+            k.push_back(i == 5 ? "chg" : AType == 1 ? "yield" : "price");
+        return k;
+    };
+    add("BondFuture", [mm, forward, typeOfCommand, forwards](const BondCommand& C) {
+        return mm->table(C, forward(false, typeOfCommand(C)), forwards, 1, true, 0);
+    });
+    add("B1.BQ.BondFutureHistoryTrade", [mm, forward, typeOfCommand, forwards](const BondCommand& C) {
+        return mm->table(C, forward(true, typeOfCommand(C)), forwards, 3, false, 7);
+    });
+    add("CashBondReport", [mm](const BondCommand& C) { return mm->brokerQuotes(C); });
+    // The exchange platform: the columns its grids name (the quotes' command
+    // lists them too).
+    const std::vector<std::string> quote = {"zelmCode",
+                                            "bondName",
+                                            "Coupon",
+                                            "remainYear",
+                                            "buyCompany",
+                                            "buyTime",
+                                            "buyVolume",
+                                            "buyNetPrice",
+                                            "buyYtm",
+                                            "buyDuration",
+                                            "buyConvexity",
+                                            "latestDealTime",
+                                            "latestDealFaceAmount",
+                                            "latestDealNet",
+                                            "latestYtm",
+                                            "netDiff",
+                                            "ytmDiff",
+                                            "sellDuration",
+                                            "sellConvexity",
+                                            "sellYtm",
+                                            "sellNetPrice",
+                                            "sellVolume",
+                                            "sellTime",
+                                            "sellCompany",
+                                            "bondType",
+                                            "couponType"};
+    std::vector<std::string> hisQuote = {"date"};
+    for (const std::string& f : quote)
+        if (f.rfind("latest", 0) != 0)
+            hisQuote.push_back(f == "Coupon" ? "coupon" : f);
+    const std::vector<std::string> deal = {"zelmCode", "bondName",   "dealTime", "dealNet",
+                                           "dealYtm",  "dealVolume", "bondType", "couponType"};
+    std::vector<std::string> hisDeal = {"Date"};
+    hisDeal.insert(hisDeal.end(), deal.begin(), deal.end());
+    std::vector<std::string> market = {"zelmCode", "bondName", "remainYear"};
+    for (const char* kind : {"Net", "Ytm"})
+        for (const char* f : {"open", "high", "low", "close", "avg", "prevClose", "prevAvg", "change"})
+            market.push_back(std::string(f) + kind);
+    auto platform = [&](const char* AName, std::vector<std::string> AFields, bool ADateRow, int ARows) {
+        AService.addReport(AName, [mm, AFields, ADateRow, ARows](const BondCommand& C) -> std::optional<R> {
+            return mm->platform(C, AFields, ADateRow, ARows);
+        });
+    };
+    platform("BQSHQuoteToday", quote, true, 1);
+    platform("BQSHHQ", market, true, 1);
+    platform("BQSHQuoteDeal", deal, true, 1);
+    platform("BQSHHisQuote", hisQuote, false, 3);
+    platform("BQSHHisDeal", hisDeal, false, 3);
+    for (const char* name :
+         {"SwapFix2FLDataGrid", "SwapFL2FLDataGrid", "SwapRTPriceFix", "SwapRTPriceFloat", "SwapHisPriceFix",
+          "SwapHisPriceFloat", "SwapHisQuoteFix", "SwapHisQuoteFloat", "SwapHisCbb"})
+        AService.addReport(name, [mm](const BondCommand& C) -> std::optional<R> { return mm->swaps(C); });
+    AService.addReport("SITICODataGrid", [mm](const BondCommand& C) -> std::optional<R> { return mm->sitico(C); });
+}
+
 void AddBondQuoteReports(BondService& AService, const std::vector<Security>& AUniverse, std::uint64_t ASeed) {
     auto reports = std::make_shared<Reports>(AUniverse, ASeed);
     AService.addRawAnswer("GetGridInfo",
@@ -451,6 +987,7 @@ void AddBondQuoteReports(BondService& AService, const std::vector<Security>& AUn
         [reports](const BondCommand& C) { return reports->table(C, kHistoryDeal, false, "", 10, 5); });
     add("B1.BQ.AllBidPart", [reports](const BondCommand&) { return reports->institutions(); });
     add("Hint", [reports](const BondCommand& C) { return reports->hint(C); });
+    AddMoneyMarketReports(AService, AUniverse, ASeed);
 }
 
 }  // namespace testkit::standin

@@ -6,11 +6,13 @@
 #include <limits>
 #include <utility>
 
+#include "core/format/ZrFormat.h"
 #include "platform/text/Text.h"
 #include "testkit/PelmoWire.h"
 #include "testkit/ServerClock.h"
 #include "testkit/standin/BankFinancingService.h"
 #include "testkit/standin/CalculatorService.h"
+#include "testkit/standin/InfoPage.h"
 #include "testkit/standin/SurveyReport.h"
 
 namespace testkit::standin {
@@ -46,6 +48,40 @@ std::string mainContractReport(const std::vector<Security>& universe, int32_t to
         if (expiry >= today)
             return pelmo::encodeTextReport({"STOCKCODE", "ENDDATE"}, {{code, std::to_string(expiry)}});
     return pelmo::encodeTextReport({"STOCKCODE", "ENDDATE"}, {});
+}
+
+// The shares the funds hold most of, one in 25 of the shares, the most held
+// first: the funds among the top ten holders its information page lists,
+// the largest first, their share of the total now and at the report before.
+std::string strongHolderReport(const std::vector<Security>& shares, uint64_t seed, const DayBarsOf& bars,
+                               int32_t today) {
+    std::vector<std::pair<double, std::vector<std::string>>> held;  // holding, row
+    for (std::size_t i = 0; i < shares.size(); i += 25) {
+        const Security& s = shares[i];
+        const ShareFacts facts = shareFactsOf(s, seed, bars ? bars(s.code) : std::vector<quote::Bar>{}, today);
+        std::string hint, largest;
+        double now = 0;
+        for (const ShareFacts::Holder& h : facts.holders)
+            if (h.name.find("基金管理有限公司") != std::string::npos) {
+                if (largest.empty())
+                    largest = h.name;
+                hint += (hint.empty() ? "" : ";") + h.name + "," + core::format::FormatFixed(100 * h.share, 2);
+                now += 100 * h.share;
+            }
+        if (largest.empty() || facts.periods.empty())
+            continue;
+        const double before = now * (0.7 + 0.6 * Rng(mix(seed, "holders" + s.code)).unit());
+        held.push_back({now,
+                        {cp936(s.code), cp936(largest), cp936(hint), core::format::FormatFixed(now, 2),
+                         core::format::FormatFixed(before, 2), core::format::FormatFixed(now - before, 2),
+                         std::to_string(facts.periods.front().date)}});
+    }
+    std::stable_sort(held.begin(), held.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::vector<std::vector<std::string>> rows;
+    for (auto& [now, row] : held)
+        rows.push_back(std::move(row));
+    return pelmo::encodeTextReport(
+        {"STOCKCODE", "STRONGHOLDER", "HINT", "NOWHOLD", "LASTHOLD", "ADDRANGE", "UPDATEDATE"}, rows);
 }
 
 }  // namespace
@@ -119,6 +155,8 @@ std::string DataBroker::report(const std::string& ACommand) const {
                                    {{cp936(ACommand.substr(9) + " 的说明：本数据由模拟数据服务生成。")}});
     if (ACommand == "HQ_MAINCONTRACT")
         return mainContractReport(FUniverse, serverClockOf(std::chrono::system_clock::now()).date);
+    if (ACommand == "HQ_STRONGHOLDER")
+        return strongHolderReport(FShares, FSeed, FBars, serverClockOf(std::chrono::system_clock::now()).date);
     if (ACommand.rfind("report name=Financing.", 0) == 0)
         return bankFinancingReport(ACommand, FSeed);
     return CalculatorReport(ACommand, FShares, FUniverse, FSeed, FBars);

@@ -7,7 +7,10 @@
 #include <cstdint>
 #include <stdexcept>
 
+#include "core/format/ZrFormat.h"
+#include "core/xml/XmlHelpers.h"
 #include "platform/text/Text.h"
+#include "testkit/standin/InfoPage.h"
 #include "testkit/standin/KovraService.h"
 
 namespace testkit::standin {
@@ -80,7 +83,121 @@ std::vector<std::string> namesOf(const std::string& AList) {
     return out;
 }
 
+namespace fmt = core::format;
+
+std::string fixed2(double v) { return fmt::FormatFixed(v, 2); }
+
+std::string hyphen(int32_t d) { return fmt::Format("%.4d-%.2d-%.2d", {d / 10000, d / 100 % 100, d % 100}); }
+
+// A table file: one row element per security, one element per column,
+// in UTF-8 as the manager reads any declared encoding.
+class TableFile {
+public:
+    void row(const std::vector<std::pair<std::string, std::string>>& ACells) {
+        if (ACells.empty())
+            return;
+        FXml += "<Row>";
+        for (const auto& [name, value] : ACells)
+            FXml += "<" + name + ">" + core::XmlEscapeText(value) + "</" + name + ">";
+        FXml += "</Row>\n";
+    }
+    std::string text() const { return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Data>\n" + FXml + "</Data>\n"; }
+
+private:
+    std::string FXml;
+};
+
+// The change in percent from `from` to `to`.
+std::string changePercent(int64_t from, int64_t to) { return fixed2(100.0 * double(to - from) / double(from)); }
+
+// The latest report and the one a year before it (the same quarter) of a
+// share, as its information page lists them.
+std::vector<std::pair<std::string, std::string>> financeRow(const Security& s, const ShareFacts& f, uint64_t ASeed) {
+    if (f.periods.empty())
+        return {};
+    const ShareFacts::Period& p = f.periods.front();
+    const ShareFacts::Period* before = f.periods.size() > 4 ? &f.periods[4] : nullptr;
+    Rng r(mix(ASeed, "SA01" + s.code));
+    const double deducted = 0.88 + 0.12 * r.unit(), cash = 0.6 + 0.9 * r.unit(), operating = 0.8 + 0.8 * r.unit();
+    const double gross = 100 * p.profit / p.revenue + 8 + 22 * r.unit();
+    auto growth = [](double now, double then) {
+        return then == 0 ? std::string() : fixed2(100 * (now - then) / std::fabs(then));
+    };
+    std::vector<std::pair<std::string, std::string>> row = {
+        {"JYDM", s.code}, {"REPORTDATE", hyphen(p.date)}, {"MGSY", fmt::FormatFixed(p.eps, 3)}};
+    if (before)
+        row.push_back({"MGSYTBZZ", growth(p.eps, before->eps)});
+    row.push_back({"MGSYKC", fmt::FormatFixed(p.eps * deducted, 3)});
+    if (before)
+        row.push_back({"MGSYKCTBZZ", growth(p.eps * deducted, before->eps * deducted)});
+    row.push_back({"MGJZC", fixed2(p.equity)});
+    row.push_back({"JZCSYL", fixed2(100 * p.eps / p.equity)});
+    row.push_back({"ZYYWSR", fixed2(p.revenue / 1e4)});
+    if (before)
+        row.push_back({"ZYYWSRTBZZ", growth(p.revenue, before->revenue)});
+    row.push_back({"MLL", fixed2(gross)});
+    row.push_back({"MGXJL", fmt::FormatFixed(p.eps * cash, 3)});
+    row.push_back({"MGJYXXJL", fmt::FormatFixed(p.eps * operating, 3)});
+    return row;
+}
+
+// The share structure (in ten thousands of shares): the float, and the
+// restricted rest split between the state, legal persons and people.
+std::vector<std::pair<std::string, std::string>> capitalRow(const Security& s, const ShareFacts& f, uint64_t ASeed) {
+    Rng r(mix(ASeed, "SA26" + s.code));
+    const double restricted = f.total - f.floating;
+    const double state = restricted * 0.5 * r.unit(), legal = (restricted - state) * r.unit();
+    const double people = restricted - state - legal;
+    const auto wan = [](double v) { return fixed2(v / 1e4); };
+    return {{"JYDM", s.code},
+            {"ZGB", wan(f.total)},
+            {"LTAG", wan(f.floating)},
+            {"LTBG", "0.00"},
+            {"LTHG", "0.00"},
+            {"GJG", wan(state)},
+            {"GYFRG", wan(legal * 0.4)},
+            {"JMFRG", wan(legal * 0.6)},
+            {"ZRRG", wan(people)},
+            {"NBZGG", "0.00"},
+            {"GQFZXS", fixed2(100 * f.floating / f.total)}};
+}
+
 }  // namespace
+
+std::vector<std::pair<std::string, std::string>> performanceRow(const std::string& ACode,
+                                                                const std::vector<quote::Bar>& ADays, int32_t AToday) {
+    // Only closed days: the tables are made after the close.
+    size_t n = ADays.size();
+    while (n > 0 && ADays[n - 1].date >= AToday)
+        --n;
+    if (n == 0)
+        return {};
+    const quote::Bar& last = ADays[n - 1];
+    int run = 0;  // days up (positive) or down (negative) in a row
+    for (size_t k = n - 1; k > 0; --k) {
+        const int step = ADays[k].close > ADays[k - 1].close ? 1 : ADays[k].close < ADays[k - 1].close ? -1 : 0;
+        if (step == 0 || (run != 0 && (step > 0) != (run > 0)))
+            break;
+        run += step;
+    }
+    int64_t high = last.high, low = last.low;
+    for (size_t k = n > 250 ? n - 250 : 0; k < n; ++k) {
+        high = std::max(high, ADays[k].high);
+        low = std::min(low, ADays[k].low);
+    }
+    const size_t dot = ACode.find('.');
+    std::vector<std::pair<std::string, std::string>> row = {{"JYDM", ACode},
+                                                            {"StockID", ACode.substr(0, dot)},
+                                                            {"SPJ", fixed2(double(last.close) / 100)},
+                                                            {"LXZDTS", std::to_string(run)},
+                                                            {"YNZG", fixed2(double(high) / 100)},
+                                                            {"YNZD", fixed2(double(low) / 100)}};
+    for (size_t days : {5, 10, 20, 60, 120, 250})
+        if (n > days && ADays[n - 1 - days].close > 0)
+            row.push_back({"ZDF" + std::to_string(days), changePercent(ADays[n - 1 - days].close, last.close)});
+    row.push_back({"JZRQ", hyphen(last.date)});
+    return row;
+}
 
 std::string stockRatingFile(const std::vector<StockRating>& ARatings) {
     std::string out;
@@ -112,11 +229,13 @@ std::string stockRatingFile(const std::vector<StockRating>& ARatings) {
     return out;
 }
 
-FileServer::FileServer(const std::vector<Security>& AUniverse, uint64_t ASeed, const fs::path& AWork) {
-    constexpr size_t kRated = 60;
+FileServer::FileServer(const std::vector<Security>& AUniverse, uint64_t ASeed, const fs::path& AWork,
+                       FileServerMarket AMarket)
+    : FUniverse(AUniverse), FSeed(ASeed), FWork(AWork), FMarket(std::move(AMarket)) {
+    // The institutions rate every listed share.
     std::vector<const Security*> shares;
     for (const Security& s : AUniverse)
-        if (kindOf(s) == Kind::Share && shares.size() < kRated)
+        if (kindOf(s) == Kind::Share && !s.index)
             shares.push_back(&s);
     // Two rankings: by a drawn long-term and a drawn short-term score.
     std::vector<std::pair<uint64_t, size_t>> longOrder, shortOrder;
@@ -135,8 +254,9 @@ FileServer::FileServer(const std::vector<Security>& AUniverse, uint64_t ASeed, c
         StockRating& r = FRatings[i];
         const uint64_t d = fileServerDraw(ASeed, shares[i]->code, 3);
         r.code = shares[i]->code;
-        // The better ranked, the better rated: 1.0 to 3.9.
-        r.average = 1.0f + 0.05f * static_cast<float>(r.longRank - 1) + static_cast<float>(d % 10) / 100.0f;
+        // The better ranked, the better rated: 1.0 to 4.0.
+        r.average = 1.0f + 2.9f * static_cast<float>(r.longRank - 1) / static_cast<float>(shares.size()) +
+                    static_cast<float>(d % 10) / 100.0f;
         r.change5 = static_cast<float>(static_cast<int>(d >> 8 & 15) - 7) / 10.0f;
         r.change10 = static_cast<float>(static_cast<int>(d >> 12 & 15) - 7) / 10.0f;
         r.change30 = static_cast<float>(static_cast<int>(d >> 16 & 15) - 7) / 10.0f;
@@ -146,14 +266,43 @@ FileServer::FileServer(const std::vector<Security>& AUniverse, uint64_t ASeed, c
         r.shortWord = ratingWord(r.average + static_cast<float>(r.shortRank - r.longRank) / 40.0f);
         r.longWord = ratingWord(r.average);
     }
+}
+
+void FileServer::makeFiles() const {
     FFiles[kStockRatingFile] = stockRatingFile(FRatings);
-    fs::create_directories(AWork);
+    if (FMarket.Bars && FMarket.Today) {
+        const int32_t today = FMarket.Today();
+        TableFile shares, indices, finance, capital;
+        for (const Security& s : FUniverse) {
+            const bool share = kindOf(s) == Kind::Share && !s.index;
+            if (!share && !s.index)
+                continue;
+            const std::vector<quote::Bar> days = FMarket.Bars(s.code);
+            (share ? shares : indices).row(performanceRow(s.code, days, today));
+            if (share) {
+                const ShareFacts facts = shareFactsOf(s, FSeed, days, today);
+                finance.row(financeRow(s, facts, FSeed));
+                capital.row(capitalRow(s, facts, FSeed));
+            }
+        }
+        FFiles[platform::text::asciiUpper(kSharePerformanceFile)] = shares.text();
+        FFiles[platform::text::asciiUpper(kIndexPerformanceFile)] = indices.text();
+        FFiles[platform::text::asciiUpper(kShareFinanceFile)] = finance.text();
+        FFiles[platform::text::asciiUpper(kShareCapitalFile)] = capital.text();
+    }
+    fs::create_directories(FWork);
     int n = 0;
     for (const auto& [name, bytes] : FFiles)
-        FPacked[name] = zipOfOne(AWork / ("file" + std::to_string(++n) + ".zip"), "file", bytes);
+        FPacked[name] = zipOfOne(FWork / ("file" + std::to_string(++n) + ".zip"), "file", bytes);
+}
+
+const std::map<std::string, std::string>& FileServer::files() const {
+    std::call_once(FMade, [this] { makeFiles(); });
+    return FFiles;
 }
 
 HttpAnswer FileServer::answer(const HttpRequest& ARequest) const {
+    files();
     const std::vector<std::string> names = namesOf(ARequest.queryValue("files"));
     std::string body = "888888";
     if (ARequest.queryValue("type") == "1") {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -16,16 +17,23 @@
 // friends (IM+1504) and their states (IM+1505), a black list (IM+1510), two
 // permanent groups and a system group (IM+1502), ten recent contacts
 // (LOG+1806), a pending friend request (IM+1501) and two offline messages
-// (LOG+1801). Bodies are the test kit's own: big-endian integers, texts as
-// a Word byte count and UTF-8, lists after a Word count. Each request is a
-// journal line "<command> <sender> <key fields>"; the digest is never
-// written.
+// (LOG+1801). A user's state change (STATE+1651: state, signature,
+// portrait) is kept in the store (SQLite, bound parameters only) and
+// published on the user's state topic, so that the friends' clients see
+// it; the friends' states at a log-on come from the store where it has
+// them. Bodies are the test kit's own: big-endian integers, texts as a Word
+// byte count and UTF-8, lists after a Word count. Each request is a journal
+// line "<command> <sender> <key fields>"; the digest is never written.
 namespace testkit::standin {
 
 class ImServer {
 public:
     static constexpr uint32_t kIM = 0x45400000;
     static constexpr uint32_t kLOG = 0x45700000;
+    static constexpr uint32_t kSTATE = 0x06D00000;
+    // The publish kind and indicator ids of the users' state topics.
+    static constexpr uint8_t kStateKind = 3;
+    static constexpr uint16_t kSubUserId = 3001, kSubPortrait = 3002, kSubState = 3003, kSubSignature = 3004;
     // The friends' ids follow the user's; the first, "李静", is online.
     static constexpr int kFriendCount = 20;
 
@@ -36,7 +44,18 @@ public:
         std::string password;
     };
 
-    ImServer(Account account, std::filesystem::path journal);
+    // A user's stored state; a field not yet changed is absent.
+    struct StoredState {
+        std::optional<uint8_t> state;
+        std::optional<std::string> signature;
+        std::optional<uint16_t> portrait;
+    };
+
+    // publisher: where state changes are published (none: they are only
+    // stored); store: the SQLite file (empty: in memory).
+    ImServer(Account account, std::filesystem::path journal, NimraServer* publisher = nullptr,
+             const std::filesystem::path& store = {});
+    ~ImServer();
 
     // The answer to one request; nullopt for what it does not serve.
     std::optional<NimraReply> answer(const NimraRequest& request);
@@ -46,13 +65,20 @@ public:
                                 const std::string& text);
     static std::string loginBody(uint32_t userId, uint16_t code, const std::string& text);
     static std::string digestOf(const std::string& password);
+    // What the store holds for the user.
+    StoredState storedState(uint32_t userId);
 
 private:
+    class Store;
     void record(const std::string& line);
+    // STATE+1651 of the sender: stored, then published.
+    void stateChange(const NimraRequest& request);
 
     Account account_;
     std::filesystem::path journal_;
+    NimraServer* publisher_;
     std::mutex mutex_;
+    std::unique_ptr<Store> store_;
 };
 
 }  // namespace testkit::standin

@@ -150,54 +150,32 @@ std::vector<int32_t> reportPeriods(int32_t today, std::size_t n) {
 }
 
 void shareSections(Page& page, const Security& sec, uint64_t seed, const std::vector<quote::Bar>& days, int32_t today) {
-    Rng r(mix(seed ^ 0x9E3779B97F4A7C15ull, sec.code));
+    const ShareFacts f = shareFactsOf(sec, seed, days, today);
     const Trade& trade = tradeOf(sec.name);
-    const double price = days.empty() ? double(sec.basePrice) / 100 : double(days.back().close) / 100;
-    const double floating = double(sec.floatShares > 0 ? sec.floatShares : 500'000'000);
-    const double total = std::round(floating * (1 + 0.6 * r.unit()) / 1e4) * 1e4;
-    const int32_t listed =
-        int32_t(r.between(1993, 2014)) * 10000 + int32_t(r.between(1, 12)) * 100 + int32_t(r.between(1, 28));
-    const std::string place = pick(r, kPlaces);
-    const std::string chairman = std::string(pick(r, kSurnames)) + pick(r, kGivenNames);
-    const std::string manager = std::string(pick(r, kSurnames)) + pick(r, kGivenNames);
-
     page.heading("公司概况");
     page.fields({{"公司名称", sec.name + "股份有限公司"},
                  {"英文名称", sec.english + " Co., Ltd."},
-                 {"上市日期", hyphenDate(listed)},
-                 {"注册地址", place},
+                 {"上市日期", hyphenDate(f.listed)},
+                 {"注册地址", f.place},
                  {"所属行业", trade.industry.data()},
-                 {"董事长", chairman},
-                 {"总经理", manager},
-                 {"员工人数", std::to_string(r.between(800, 60000))}});
+                 {"董事长", f.chairman},
+                 {"总经理", f.manager},
+                 {"员工人数", std::to_string(f.employees)}});
 
     page.heading("主营业务");
     page.paragraph(std::string(trade.business));
 
     page.heading("股本结构");
-    page.fields({{"总股本(股)", fmt::FormatNumber(total, 0)},
-                 {"流通A股(股)", fmt::FormatNumber(floating, 0)},
-                 {"限售股份(股)", fmt::FormatNumber(total - floating, 0)},
-                 {"流通比例", fmt::FormatFixed(100 * floating / total, 2) + "%"}});
+    page.fields({{"总股本(股)", fmt::FormatNumber(f.total, 0)},
+                 {"流通A股(股)", fmt::FormatNumber(f.floating, 0)},
+                 {"限售股份(股)", fmt::FormatNumber(f.total - f.floating, 0)},
+                 {"流通比例", fmt::FormatFixed(100 * f.floating / f.total, 2) + "%"}});
 
-    // The largest holder a parent company, then the market's common
-    // holders and funds, each smaller than the one before.
     page.heading("十大股东");
     std::vector<std::vector<std::string>> holders;
-    double share = 0.2 + 0.35 * r.unit();
-    for (int i = 0; i < 10; ++i) {
-        std::string name;
-        if (i == 0)
-            name = sec.name.substr(0, std::min<std::size_t>(sec.name.size(), 6)) + "集团有限公司";
-        else if (i <= 3)
-            name = kCommonHolders[i - 1];
-        else
-            name = std::string(pick(r, kFundHouses)) + "基金管理有限公司－" + pick(r, kFundKinds);
-        const double held = std::round(total * share / 100) * 100;
-        holders.push_back(
-            {std::to_string(i + 1), name, fmt::FormatNumber(held, 0), fmt::FormatFixed(100 * share, 2) + "%"});
-        share *= 0.25 + 0.55 * r.unit();
-    }
+    for (std::size_t i = 0; i < f.holders.size(); ++i)
+        holders.push_back({std::to_string(i + 1), f.holders[i].name, fmt::FormatNumber(f.holders[i].held, 0),
+                           fmt::FormatFixed(100 * f.holders[i].share, 2) + "%"});
     page.grid({"名次", "股东名称", "持股数(股)", "占总股本比例"}, holders);
 
     page.heading("分红送转");
@@ -210,24 +188,11 @@ void shareSections(Page& page, const Security& sec, uint64_t seed, const std::ve
     else
         page.grid({"报告期", "分配方案", "除权除息日"}, payouts);
 
-    // A year's profit near the market value over a price-earnings ratio of
-    // its own, growing year on year; each quarter's report adds up the year
-    // so far.
     page.heading("财务摘要");
-    const double pe = 8 + 50 * r.unit(), margin = 0.04 + 0.26 * r.unit(), growth = -0.05 + 0.25 * r.unit();
-    const double equityPerShare = price / (0.8 + 4 * r.unit());
-    const double latestProfit = price * total / pe;
     std::vector<std::vector<std::string>> report;
-    for (int32_t period : reportPeriods(today, 8)) {
-        const int32_t year = period / 10000, quarter = (period % 10000) / 300;  // 1 to 4
-        const double yearProfit = latestProfit * std::pow(1 + growth, double(year - today / 10000));
-        const double sofar =
-            double(quarter) / 4 * (0.92 + 0.16 * Rng(mix(seed, sec.code + std::to_string(period))).unit());
-        const double profit = yearProfit * sofar, revenue = profit / margin;
-        const double eps = profit / total, equity = equityPerShare * std::pow(1 + growth, double(year - today / 10000));
-        report.push_back({hyphenDate(period), bigNumber(revenue), bigNumber(profit), fmt::FormatFixed(eps, 3),
-                          fmt::FormatFixed(equity, 2), fmt::FormatFixed(100 * eps / equity, 2) + "%"});
-    }
+    for (const ShareFacts::Period& p : f.periods)
+        report.push_back({hyphenDate(p.date), bigNumber(p.revenue), bigNumber(p.profit), fmt::FormatFixed(p.eps, 3),
+                          fmt::FormatFixed(p.equity, 2), fmt::FormatFixed(100 * p.eps / p.equity, 2) + "%"});
     page.grid({"报告期", "营业收入(元)", "净利润(元)", "每股收益(元)", "每股净资产(元)", "净资产收益率"}, report);
 }
 
@@ -248,6 +213,53 @@ void tradingSection(Page& page, const std::vector<quote::Bar>& days) {
 }
 
 }  // namespace
+
+ShareFacts shareFactsOf(const Security& sec, uint64_t seed, const std::vector<quote::Bar>& days, int32_t today) {
+    // One generator for every figure, drawn in a fixed order, so that the
+    // page and the file server's tables read the same numbers.
+    Rng r(mix(seed ^ 0x9E3779B97F4A7C15ull, sec.code));
+    ShareFacts f;
+    const double price = days.empty() ? double(sec.basePrice) / 100 : double(days.back().close) / 100;
+    f.floating = double(sec.floatShares > 0 ? sec.floatShares : 500'000'000);
+    f.total = std::round(f.floating * (1 + 0.6 * r.unit()) / 1e4) * 1e4;
+    f.listed = int32_t(r.between(1993, 2014)) * 10000 + int32_t(r.between(1, 12)) * 100 + int32_t(r.between(1, 28));
+    f.place = pick(r, kPlaces);
+    f.chairman = std::string(pick(r, kSurnames)) + pick(r, kGivenNames);
+    f.manager = std::string(pick(r, kSurnames)) + pick(r, kGivenNames);
+    f.employees = r.between(800, 60000);
+
+    // The largest holder a parent company, then the market's common
+    // holders and funds, each smaller than the one before.
+    double share = 0.2 + 0.35 * r.unit();
+    for (int i = 0; i < 10; ++i) {
+        std::string name;
+        if (i == 0)
+            name = sec.name.substr(0, std::min<std::size_t>(sec.name.size(), 6)) + "集团有限公司";
+        else if (i <= 3)
+            name = kCommonHolders[i - 1];
+        else
+            name = std::string(pick(r, kFundHouses)) + "基金管理有限公司－" + pick(r, kFundKinds);
+        f.holders.push_back({name, std::round(f.total * share / 100) * 100, share});
+        share *= 0.25 + 0.55 * r.unit();
+    }
+
+    // A year's profit near the market value over a price-earnings ratio of
+    // its own, growing year on year; each quarter's report adds up the year
+    // so far.
+    const double pe = 8 + 50 * r.unit(), margin = 0.04 + 0.26 * r.unit(), growth = -0.05 + 0.25 * r.unit();
+    const double equityPerShare = price / (0.8 + 4 * r.unit());
+    const double latestProfit = price * f.total / pe;
+    for (int32_t period : reportPeriods(today, 8)) {
+        const int32_t year = period / 10000, quarter = (period % 10000) / 300;  // 1 to 4
+        const double yearProfit = latestProfit * std::pow(1 + growth, double(year - today / 10000));
+        const double sofar =
+            double(quarter) / 4 * (0.92 + 0.16 * Rng(mix(seed, sec.code + std::to_string(period))).unit());
+        const double profit = yearProfit * sofar, revenue = profit / margin;
+        f.periods.push_back({period, revenue, profit, profit / f.total,
+                             equityPerShare * std::pow(1 + growth, double(year - today / 10000))});
+    }
+    return f;
+}
 
 const CompanyTrade& companyTradeOf(const std::string& name) { return tradeOf(name); }
 

@@ -457,6 +457,13 @@ struct QuoteMarket::State {
                 8 * d * d * std::log(double(close) / (paidOut * double(std::max<int64_t>(1, startClose))));
             int64_t before =
                 onStep(scaledPrice(close, 1 / (1 + std::clamp(d * r.normal() + pull, -traits.limit, traits.limit))));
+            // The day opens near the close before it, as what was paid out
+            // left it on an ex-date.
+            b.open = onStep(scaledPrice(before, 1 + 0.15 * d * r.normal()));
+            b.high = std::max(std::max(b.open, b.close),
+                              onStep(scaledPrice(std::max(b.open, b.close), 1 + 0.6 * d * r.unit())));
+            b.low = std::min(std::min(b.open, b.close),
+                             onStep(scaledPrice(std::min(b.open, b.close), 1 - 0.6 * d * r.unit())));
             // The day before an ex-date closed higher by what it paid out.
             while (payout != payouts.rend() && payout->exDate > b.date)
                 ++payout;
@@ -466,16 +473,42 @@ struct QuoteMarket::State {
                 paidOut *= double(raw) / double(std::max<int64_t>(1, before));
                 before = raw;
             }
-            b.open = onStep(scaledPrice(before, 1 + 0.15 * d * r.normal()));
-            b.high = std::max(std::max(b.open, b.close),
-                              onStep(scaledPrice(std::max(b.open, b.close), 1 + 0.6 * d * r.unit())));
-            b.low = std::min(std::min(b.open, b.close),
-                             onStep(scaledPrice(std::min(b.open, b.close), 1 - 0.6 * d * r.unit())));
             b.volume = drawnVolume(b.date);
             b.amount = (b.volume * (b.open + b.high + b.low + b.close) / 400 + 500) / 1000 * 1000;
             close = before;
         }
         return bars;
+    }
+    // The ex-rights records of a share that paid out (none else): a first
+    // one at its oldest bar with the factor 1, then one a payout, at its
+    // ex-date, with the factor of the prices since against the oldest: the
+    // close before each ex-date on the price it left a holder, multiplied
+    // up. Made once: the years before the start do not change.
+    mutable std::optional<std::string> exRights;
+    const std::string& exRightsValue(int32_t date) const {
+        if (exRights)
+            return *exRights;
+        const std::vector<q::Bar> bars = pastDays(date);
+        std::vector<q::ExRights> records;
+        if (!payouts.empty() && !bars.empty()) {
+            records.push_back({bars.front().date, 1, ""});
+            const double unit = double(priceFactorOfUnit());
+            double factor = 1;
+            for (const Payout& p : payouts) {
+                const auto ex =
+                    std::find_if(bars.begin(), bars.end(), [&](const q::Bar& b) { return b.date == p.exDate; });
+                if (ex == bars.end() || ex == bars.begin())
+                    continue;
+                const double before = double((ex - 1)->close) / unit;
+                const double left = (before - p.cashPer10 / 10) / (1 + (p.bonusPer10 + p.transferPer10) / 10.0);
+                if (left <= 0)
+                    continue;
+                factor *= before / left;
+                records.push_back({p.exDate, factor, p.memo()});
+            }
+        }
+        exRights = records.size() > 1 ? q::exRightsValue(records) : std::string();
+        return *exRights;
     }
     // The first date of its history, for a market that starts on `date`.
     int32_t historyStart(int32_t date) const {
@@ -769,6 +802,11 @@ std::vector<q::FieldValue> QuoteMarket::values(const State& s, const std::vector
                         numbers.pop_back();  // the table's padding
                     out.push_back({id, 0, std::nullopt, q::brokerValue(numbers)});
                 }
+            continue;
+        }
+        if (id == 150) {  // a share's ex-rights records
+            if (const std::string& records = s.exRightsValue(clock_.date); !records.empty())
+                out.push_back({id, 0, std::nullopt, records});
             continue;
         }
         if (id == 91) {  // a level-2 share's order queues, both sides whole

@@ -239,8 +239,9 @@ StandinServers::StandinServers(const Options& options) : folder_(fs::absolute(op
     for (Security& statistic : statisticsSecurities())
         universe.push_back(std::move(statistic));
     // The IM server's mail-service log-in of the user, journaled into standin/im-requests.txt.
+    // State changes are kept in standin/im/im.db and published to the friends.
     im_ = std::make_unique<ImServer>(ImServer::Account{kMessagingUserId, "wangming", "王明", kPassword},
-                                     own_ / "im-requests.txt");
+                                     own_ / "im-requests.txt", messaging_.get(), own_ / "im" / "im.db");
     const std::string codes = codeFile(universe), sectors = sectorFile(universe);
     std::map<std::string, Security> byCode;
     for (const Security& sec : universe)
@@ -274,7 +275,13 @@ StandinServers::StandinServers(const Options& options) : folder_(fs::absolute(op
         return store->answer(r);
     });
     matrix_ = std::make_unique<MatrixService>(universe, options.seed);
-    files_ = std::make_unique<FileServer>(universe, options.seed, own_ / "files");
+    // The file server's tables come from the market's day bars (the market
+    // is made below, before any request can arrive).
+    files_ = std::make_unique<FileServer>(
+        universe, options.seed, own_ / "files",
+        FileServerMarket{
+            [this](const std::string& code) { return market_ ? market_->dayBars(code) : std::vector<quote::Bar>{}; },
+            [this] { return market_ ? market_->today() : 0; }});
     timeSeries_ = std::make_unique<TimeSeriesService>(universe, options.seed, own_ / "timeseries");
     // The bond service, journaling each request into standin/bond-requests.txt.
     bonds_ = std::make_unique<BondService>(universe, options.seed, own_ / "bond-requests.txt");

@@ -3,6 +3,7 @@
 # installed (it builds into build/testkit, not bin/), and it links none of
 # the libraries it stands in for: its wire comes from the test kit's own
 # encoders.
+find_package(SQLite3 REQUIRED)
 add_library(testkit_standin STATIC
   ${CMAKE_CURRENT_LIST_DIR}/Universe.cpp
   ${CMAKE_CURRENT_LIST_DIR}/QuoteMarket.cpp
@@ -35,7 +36,7 @@ add_library(testkit_standin STATIC
 # The deep-information pages' data files.
 target_sources(testkit_standin PRIVATE ${CMAKE_CURRENT_LIST_DIR}/F9DataService.cpp)
 target_link_libraries(testkit_standin PUBLIC testkit_quote testkit_nimra testkit platform
-  PRIVATE core OpenSSL::Crypto pugixml::pugixml PkgConfig::MINIZIP ZLIB::ZLIB)
+  PRIVATE core OpenSSL::Crypto pugixml::pugixml PkgConfig::MINIZIP ZLIB::ZLIB SQLite::SQLite3)
 # The report centre's calculators: their layouts and the broker's answers.
 include(${CMAKE_SOURCE_DIR}/reportcentre/layouts/layouts.cmake)
 tarsk_calculator_layouts(${CMAKE_BINARY_DIR}/generated/CalculatorLayouts.cpp)

@@ -1,8 +1,10 @@
+#include "platform/thread/ThreadAffinity.h"
 #include "testkit/Hex.h"
 #include "testkit/PelmoWire.h"
 #include "testkit/TempDir.h"
 #include "testkit/WaitFor.h"
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -54,4 +56,11 @@ TEST(PelmoWire, ARightsReportByTheByte) {
     EXPECT_EQ(testkit::toHex(pelmo::encodeRightsReport({{"n", pelmo::Byte}}, {{"\x05"}}, {}, {})),
               "04 00 00 00 01 00 00 00 01 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 "
               "01 00 00 00 01 00 00 00 6E 02 0F 05");
+}
+
+// The plain test main, like the Qt one, fails a test that calls an object
+// off its thread; a test that means to reaches it through AffinityProbe.
+TEST(TestMain, ACallOffItsObjectsThreadFailsTheTest) {
+    platform::ThreadAffinity affinity;
+    EXPECT_NONFATAL_FAILURE_ON_ALL_THREADS(std::thread([&] { affinity.check(); }).join(), "ThreadAffinity");
 }

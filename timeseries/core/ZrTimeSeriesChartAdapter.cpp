@@ -195,7 +195,6 @@ void TZrTimeSeriesChartAdapter::FillSeries(TZrKovraSeries& ASeries, int ARowInde
     const int n = static_cast<int>(periods.size());
     const int m = q.MultiSec() ? static_cast<int>(q.SecurityItems().size()) : (q.SecurityItems().empty() ? 0 : 1);
     const bool descending = q.DisplayInfo.SortMode == TSortMode::stDescend;
-    const double divisor = GetUnitDivisor(item.CoEfficient);
     for (int i = n - 1; i >= 0; --i) {
         const int j = descending ? i : n - 1 - i;
         const int c = j * m + (q.MultiSec() ? ASecurityIndex : 0) + 1;
@@ -204,7 +203,7 @@ void TZrTimeSeriesChartAdapter::FillSeries(TZrKovraSeries& ASeries, int ARowInde
         const std::optional<double> raw = TimeSeriesCellValue(*report->Columns[static_cast<std::size_t>(c)], ARowIndex);
         if (!raw)
             continue;
-        const double v = IsEmptyValue(*raw) ? *raw : *raw / divisor;
+        const double v = TimeSeriesShownValue(item, *raw);
         const TYQType& p = *periods[static_cast<std::size_t>(i)];
         int begin = 0, end = 0;
         QuarterPeriodDays(p.Year, p.Quarter, begin, end);

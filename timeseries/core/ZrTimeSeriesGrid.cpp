@@ -55,6 +55,10 @@ std::optional<double> TimeSeriesCellValue(const TPelmoReportColumn& AColumn, int
     return x;
 }
 
+double TimeSeriesShownValue(const TZrSeriesItem& AItem, double ARaw) {
+    return IsEmptyValue(ARaw) ? ARaw : ARaw / GetUnitDivisor(AItem.CoEfficient);
+}
+
 TZrTimeSeriesGrid::TZrTimeSeriesGrid(core::log::WallClock AClock) : FClock(std::move(AClock)) {
     FQueryContext = CreateQueryContext(FClock);
     FEmptyReport = std::make_unique<TPelmoReport>();
@@ -649,13 +653,13 @@ void TZrTimeSeriesGrid::NewTemplate() {
 
 // --- cells ---------------------------------------------------------------------------------
 
-double TZrTimeSeriesGrid::ValueToFloat(const TPelmoValue& AValue, int ARow) const {
-    const double v = PelmoRead<double>(AValue);
+double TZrTimeSeriesGrid::ValueToFloat(const TPelmoValue& AValue, TPelmoDataType AType, int ARow) const {
+    const double v = TZrReportGrid::ValueToFloat(AValue, AType, ARow);
     const int item = ARow - FirstDataRow();
     const auto& list = FQueryContext->IndicationList();
-    if (item < 0 || item >= static_cast<int>(list.size()) || IsEmptyValue(v))
+    if (item < 0 || item >= static_cast<int>(list.size()))
         return v;
-    return v / GetUnitDivisor(list[static_cast<std::size_t>(item)]->CoEfficient);
+    return TimeSeriesShownValue(*list[static_cast<std::size_t>(item)], v);
 }
 
 std::string TZrTimeSeriesGrid::RowCaption(const TZrSeriesItem& AItem) const {
@@ -702,7 +706,8 @@ void TZrTimeSeriesGrid::SetColumnFittableWidth() {
             for (int r = 0; r < static_cast<int>(data->DataValues.size()); ++r) {
                 if (!TimeSeriesCellValue(*data, r))
                     continue;
-                const double v = ValueToFloat(doubleCell(*TimeSeriesCellValue(*data, r)), r + FirstDataRow());
+                const double v =
+                    ValueToFloat(doubleCell(*TimeSeriesCellValue(*data, r)), qdtDouble, r + FirstDataRow());
                 high = any ? std::max(high, v) : v;
                 low = any ? std::min(low, v) : v;
                 any = true;

@@ -95,7 +95,8 @@ public:
     void NewTemplate();
 
     // --- cells ---------------------------------------------------------------------
-    double ValueToFloat(const screener::broker::TPelmoValue& AValue, int ARow) const override;
+    double ValueToFloat(const screener::broker::TPelmoValue& AValue, screener::broker::TPelmoDataType AType,
+                        int ARow) const override;
     void SetColumnFittableWidth() override;
     // The row caption with its unit as the name column shows it.
     std::string RowCaption(const TZrSeriesItem& AItem) const;
@@ -159,5 +160,10 @@ private:
 // Reads a number cell of the report (a double or float block); nullopt for
 // a missing, null, empty or non-finite value.
 std::optional<double> TimeSeriesCellValue(const screener::broker::TPelmoReportColumn& AColumn, int ARow);
+
+// The figure a raw answer value of an indicator row stands for in its unit:
+// the grid, the chart and the export all show it through this one rule
+// (empty values, zero included, pass unchanged).
+double TimeSeriesShownValue(const TZrSeriesItem& AItem, double ARaw);
 
 }  // namespace timeseries

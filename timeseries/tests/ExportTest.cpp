@@ -15,10 +15,14 @@
 #include <limits>
 
 #include "core/format/UILanguage.h"
+#include "core/format/ZrFormat.h"
+#include "kovra/chart/ZrKovraChartControl.h"
 #include "kovra/core/ZrKovraCommon.h"
 #include "kovra/core/ZrKovraProfile.h"
 #include "outside/tools/Tools.h"
+#include "testkit/Packed.h"
 #include "testkit/TempDir.h"
+#include "timeseries/core/ZrTimeSeriesChartAdapter.h"
 #include "timeseries/core/ZrTimeSeriesGrid.h"
 #include "timeseries/ui/ZrTimeSeriesFrame.h"
 #include "timeseries/ui/ZrTimeSeriesGridView.h"
@@ -110,6 +114,72 @@ TEST_F(TimeSeriesExport, TheDataSetScalesByTheRowsUnitAndLeavesNullsEmpty) {
         names.insert(data->Fields(f).Name);
     }
     EXPECT_EQ(names.size(), 3u);
+}
+
+// The broker answers some periods in single-precision columns: the grid,
+// the chart and the export must show one answer with the same figures.
+TEST_F(TimeSeriesExport, TheGridTheChartAndTheExportShowOneAnswerAlike) {
+    TZrTimeSeriesGrid grid;
+    TQueryContext& q = grid.QueryContext();
+    q.ClearYQTypes();
+    q.AddYQType(2010, 4);
+    q.AddYQType(2009, 4);
+    q.DisplayInfo.SortMode = TSortMode::stDescend;
+    q.ZelmCode = "600000.SH";
+    q.StockShortName = "浦发银行";
+    q.AddSecurityItem("600000.SH[浦发银行]");
+    q.AddSeriesItem("营业收入", 10);
+    q.AddSeriesItem("每股收益", 11);
+    q.MutableIndicationList()[0]->CoEfficient = static_cast<std::uint8_t>(TZrSeriesCoEfficient::su10K);
+    // 2010 as floats (both exact in single precision), 2009 as doubles.
+    auto answer = std::make_unique<TPelmoReport>();
+    const auto column = [&](screener::broker::TPelmoDataType AType, std::vector<double> AValues) {
+        auto c = std::make_unique<TPelmoReportColumn>();
+        c->DataType = AType;
+        for (double v : AValues) {
+            std::string block(AType == screener::broker::qdtFloat ? 4 : 8, '\0');
+            if (AType == screener::broker::qdtFloat) {
+                const float f = static_cast<float>(v);
+                std::memcpy(block.data(), &f, 4);
+            } else {
+                std::memcpy(block.data(), &v, 8);
+            }
+            c->DataValues.push_back(block);
+        }
+        answer->Columns.push_back(std::move(c));
+    };
+    column(screener::broker::qdtFloat, {12345678, 0.75});
+    column(screener::broker::qdtDouble, {98765432, 0.5});
+    answer->Active = true;
+    ASSERT_TRUE(grid.ReadAReport(answer.get()));
+
+    kovra::TZrKovraChartControl control;
+    TZrTimeSeriesChartAdapter adapter{control, grid};
+    adapter.BindNew();
+    adapter.AddOneNodeToChart(0, 0);
+    adapter.AddOneNodeToChart(1, 0);
+    TZrTimeSeriesExport e(grid);
+    const auto data = e.ExportDataSet();
+    ASSERT_EQ(data->RecordCount(), 2);
+    const auto& series = control.Chart->SubCharts[0]->Datas;
+    ASSERT_EQ(series.size(), 2u);
+    const std::string format = "###,###,###,##0.00";
+    // Row, period (0 = 2010), the figure a user reads.
+    const struct {
+        int row, period;
+        const char* shown;
+    } cases[] = {{0, 0, "1,234.57"}, {0, 1, "9,876.54"}, {1, 0, "0.75"}, {1, 1, "0.50"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.row) + "/" + std::to_string(c.period));
+        EXPECT_EQ(grid.GetValueText(&grid.Band(1 + c.period).Column(0), grid.FirstDataRow() + c.row), c.shown);
+        EXPECT_EQ(core::format::FormatFloat(format, std::get<double>(data->Value(c.row, 1 + c.period))), c.shown);
+        // The chart's point of the period: 2010's ends later.
+        const auto& points = series[static_cast<std::size_t>(c.row)]->Datas;
+        ASSERT_EQ(points.size(), 2u);
+        const bool firstIsLater = testkit::byCopy(points[0].VEndDate) > testkit::byCopy(points[1].VEndDate);
+        const auto& point = points[(c.period == 0) == firstIsLater ? 0 : 1];
+        EXPECT_EQ(core::format::FormatFloat(format, testkit::byCopy(point.Value)), c.shown);
+    }
 }
 
 TEST_F(TimeSeriesExport, ShownBandCaptionsMakeTwoTitleLines) {

@@ -25,8 +25,6 @@ namespace timeseries {
 
 namespace {
 
-QString unitText(const std::string& AText) { return QString::fromUtf8(AText.data(), static_cast<int>(AText.size())); }
-
 // Days, counts and percentages keep their unit.
 bool canScaleUnit(const std::string& AUnit) {
     static const std::string fixed = "天,次,%,day,time";
@@ -37,11 +35,11 @@ bool canScaleUnit(const std::string& AUnit) {
 
 TfrmTimeSeriesChgUnit::TfrmTimeSeriesChgUnit(QWidget* AParent) : QDialog(AParent) {
     setObjectName(QStringLiteral("frmTimeSeriesChgUnit"));
-    setWindowTitle(unitText(PickByLanguage("修改单位", "Change unit")));
+    setWindowTitle(QString::fromStdString(PickByLanguage("修改单位", "Change unit")));
     FList = new QListWidget(this);
     FList->setObjectName(QStringLiteral("RzListBoxSelFields"));
     FList->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    FUnits = new QGroupBox(unitText(PickByLanguage("单位", "Unit")), this);
+    FUnits = new QGroupBox(QString::fromStdString(PickByLanguage("单位", "Unit")), this);
     FUnits->setObjectName(QStringLiteral("rgUnitGrid"));
     FUnitLayout = new QVBoxLayout(FUnits);
     FUnitGroup = new QButtonGroup(this);
@@ -49,9 +47,9 @@ TfrmTimeSeriesChgUnit::TfrmTimeSeriesChgUnit(QWidget* AParent) : QDialog(AParent
     FUp->setObjectName(QStringLiteral("btnUp"));
     FDown = new QPushButton(QStringLiteral("Down"), this);
     FDown->setObjectName(QStringLiteral("btnDown"));
-    auto* all = new QPushButton(unitText(PickByLanguage("全选", "Select All")), this);
-    auto* ok = new QPushButton(unitText(PickByLanguage("确定(&O)", "&OK")), this);
-    auto* cancel = new QPushButton(unitText(PickByLanguage("取消(&C)", "&Cancel")), this);
+    auto* all = new QPushButton(QString::fromStdString(PickByLanguage("全选", "Select All")), this);
+    auto* ok = new QPushButton(QString::fromStdString(PickByLanguage("确定(&O)", "&OK")), this);
+    auto* cancel = new QPushButton(QString::fromStdString(PickByLanguage("取消(&C)", "&Cancel")), this);
     auto* layout = new QHBoxLayout(this);
     auto* left = new QVBoxLayout;
     left->addWidget(FList, 1);
@@ -88,7 +86,7 @@ void TfrmTimeSeriesChgUnit::SetMainFrame(TframeTimeSeries* AFrame) {
     FList->clear();
     for (const auto& row : FFrame->QueryContext().IndicationList())
         if (row->SeriesType == TZrSeriesType::stOrig)
-            FList->addItem(unitText(FieldText(row->Name)));
+            FList->addItem(QString::fromStdString(FieldText(row->Name)));
     // The grid's selected row picks its indicator, else the first.
     const TZrTimeSeriesGrid& grid = FFrame->GridView()->grid();
     const int entry = (grid.SelectedRow - grid.FirstDataRow()) / GroupSize();
@@ -136,7 +134,7 @@ void TfrmTimeSeriesChgUnit::RebuildChoices(int ARow) {
         std::string caption = core::format::FormatFloat("0", GetUnitDivisor(static_cast<std::uint8_t>(code)));
         if (const std::string unit = GetUnitCaption(static_cast<std::uint8_t>(code), cn, en); !unit.empty())
             caption += "(" + unit + ")";
-        auto* b = new QRadioButton(unitText(caption), FUnits);
+        auto* b = new QRadioButton(QString::fromStdString(caption), FUnits);
         FUnitLayout->addWidget(b);
         FUnitGroup->addButton(b, code);
         b->setChecked(code == row.CoEfficient);
@@ -174,7 +172,7 @@ void TfrmTimeSeriesChgUnit::ChooseUnit(int ACode) {
                 continue;
             row.CoEfficient = static_cast<std::uint8_t>(ACode);
             if (QTreeWidgetItem* node = FFrame->GraphTree()->topLevelItem(j)) {
-                node->setText(0, unitText(FFrame->GetGraphTreeNodeText(&row)));
+                node->setText(0, QString::fromStdString(FFrame->GetGraphTreeNodeText(&row)));
                 FFrame->ChartAdapter()->ChangeOneSeriesUnit(j);
             }
         }

@@ -40,8 +40,6 @@ namespace timeseries {
 
 namespace {
 
-QString qs(const std::string& AText) { return QString::fromUtf8(AText.data(), static_cast<int>(AText.size())); }
-
 std::string tr2(const char* ACn, const char* AEn) { return PickByLanguage(ACn, AEn); }
 
 // The frame's list boxes and grid share one light colour.
@@ -70,10 +68,12 @@ TframeTimeSeries::TframeTimeSeries(IZrContext* AContext, QWidget* AParent, std::
             FProfiles->CopyUserProfileToState();
         FChartState = &FProfiles->CreateState();
     }
-    Warn = [this](const std::string& AText) { QMessageBox::warning(this, qs(GetAddInCaption()), qs(AText)); };
+    Warn = [this](const std::string& AText) {
+        QMessageBox::warning(this, QString::fromStdString(GetAddInCaption()), QString::fromStdString(AText));
+    };
     Ask = [this](const std::string& AText) {
-        return QMessageBox::question(this, qs(GetAddInCaption()), qs(AText), QMessageBox::Yes | QMessageBox::No) ==
-               QMessageBox::Yes;
+        return QMessageBox::question(this, QString::fromStdString(GetAddInCaption()), QString::fromStdString(AText),
+                                     QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
     };
 
     // Left: the indicator tree over the stock list.
@@ -393,7 +393,7 @@ bool TframeTimeSeries::AddAStock(const std::string& ASecID) {
         Warn(tr2("股票列表所选股票不能超过20个", "The stock list can't exceed 20 stocks."));
         return false;
     }
-    const QString entry = qs(ASecID);
+    const QString entry = QString::fromStdString(ASecID);
     bool added = false;
     if (FStockList->findItems(entry, Qt::MatchExactly).isEmpty()) {
         FStockList->addItem(entry);
@@ -638,7 +638,7 @@ void TframeTimeSeries::FillGraphIndictionTree() {
     FGraphTree->clear();
     const auto& rows = QueryContext().IndicationList();
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        auto* item = new QTreeWidgetItem(FGraphTree, {qs(GetGraphTreeNodeText(rows[i].get()))});
+        auto* item = new QTreeWidgetItem(FGraphTree, {QString::fromStdString(GetGraphTreeNodeText(rows[i].get()))});
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(0, Qt::Unchecked);
     }
@@ -694,19 +694,19 @@ void TframeTimeSeries::GraphItemChanged(QTreeWidgetItem* AItem) {
 
 void TframeTimeSeries::UpdateUILanguage() {
     FLanguage = core::format::IsChineseUILanguage() ? 2052 : 1033;
-    FIndicatorPages->setTabText(0, qs(tr2("待选指标", "Series")));
-    FGraphCaption->setText(qs(tr2("待选指标", "Series")));
-    FStockCaption->setText(qs(tr2("股票列表", "Stock")));
-    FMultiStock->setText(qs(tr2("多股票同列", "Multiply")));
-    FSelStock->setText(qs(tr2("选择股票", "Select...")));
-    FDelStock->setText(qs(tr2("删除", "Delete")));
-    FClearStock->setText(qs(tr2("清空", "Clear")));
-    FInputCaption->setText(qs(tr2("输入证券代码", "Security code")));
-    FPages->setTabText(0, qs(tr2("数据", "Data")));
-    FPages->setTabText(1, qs(tr2("图形", "Graph")));
-    FSearch->setText(qs(tr2("搜索指标", "Search...")));
-    FAddIndicator->setText(qs(tr2("增加指标 >>", "Add Series >>")));
-    FPinyin->setText(qs("  <按拼音查找指标>"));
+    FIndicatorPages->setTabText(0, QString::fromStdString(tr2("待选指标", "Series")));
+    FGraphCaption->setText(QString::fromStdString(tr2("待选指标", "Series")));
+    FStockCaption->setText(QString::fromStdString(tr2("股票列表", "Stock")));
+    FMultiStock->setText(QString::fromStdString(tr2("多股票同列", "Multiply")));
+    FSelStock->setText(QString::fromStdString(tr2("选择股票", "Select...")));
+    FDelStock->setText(QString::fromStdString(tr2("删除", "Delete")));
+    FClearStock->setText(QString::fromStdString(tr2("清空", "Clear")));
+    FInputCaption->setText(QString::fromStdString(tr2("输入证券代码", "Security code")));
+    FPages->setTabText(0, QString::fromStdString(tr2("数据", "Data")));
+    FPages->setTabText(1, QString::fromStdString(tr2("图形", "Graph")));
+    FSearch->setText(QString::fromStdString(tr2("搜索指标", "Search...")));
+    FAddIndicator->setText(QString::fromStdString(tr2("增加指标 >>", "Add Series >>")));
+    FPinyin->setText(QString::fromStdString("  <按拼音查找指标>"));
     // The pinyin search serves Chinese names only.
     FPinyin->setVisible(FLanguage == 2052);
     {

@@ -24,8 +24,6 @@ namespace timeseries {
 
 namespace {
 
-QString qText(const std::string& AText) { return QString::fromUtf8(AText.data(), static_cast<int>(AText.size())); }
-
 constexpr TTimeSeriesAction kMenuOrder[] = {TTimeSeriesAction::NewTemplate, TTimeSeriesAction::SaveTemplate,
                                             TTimeSeriesAction::DeleteSeries, TTimeSeriesAction::LoadData,
                                             TTimeSeriesAction::ExportData};
@@ -188,7 +186,7 @@ void TZrTimeSeriesGridView::Safely(const char* AWhere, const std::function<void(
 void TZrTimeSeriesGridView::UpdateMenuCaptions() {
     for (QAction* a : FMenu->actions())
         if (!a->isSeparator())
-            a->setText(qText(FGrid->ActionCaption(static_cast<TTimeSeriesAction>(a->data().toInt()))));
+            a->setText(QString::fromStdString(FGrid->ActionCaption(static_cast<TTimeSeriesAction>(a->data().toInt()))));
 }
 
 void TZrTimeSeriesGridView::Rebind() {
@@ -256,12 +254,12 @@ void TZrTimeSeriesGridView::contextMenuEvent(QContextMenuEvent* AEvent) {
 }
 
 void TZrTimeSeriesGridView::Information(const std::string& AText, const std::string& ACaption) {
-    QMessageBox::information(this, qText(ACaption), qText(AText));
+    QMessageBox::information(this, QString::fromStdString(ACaption), QString::fromStdString(AText));
 }
 
 ITimeSeriesGridDialogs::TAnswer TZrTimeSeriesGridView::AskYesNoCancel(const std::string& AText,
                                                                       const std::string& ACaption) {
-    const auto b = QMessageBox::question(this, qText(ACaption), qText(AText),
+    const auto b = QMessageBox::question(this, QString::fromStdString(ACaption), QString::fromStdString(AText),
                                          QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
     return b == QMessageBox::Yes ? TAnswer::Yes : b == QMessageBox::No ? TAnswer::No : TAnswer::Cancel;
 }
@@ -269,7 +267,9 @@ ITimeSeriesGridDialogs::TAnswer TZrTimeSeriesGridView::AskYesNoCancel(const std:
 std::string TZrTimeSeriesGridView::SaveFileName(const std::string& AProposed, const std::string& AFilter) {
     // "Description (*.ext)|*.ext" as the file dialog reads it.
     const std::string filter = AFilter.substr(0, AFilter.find('|'));
-    return QFileDialog::getSaveFileName(this, QString(), qText(AProposed), qText(filter)).toStdString();
+    return QFileDialog::getSaveFileName(this, QString(), QString::fromStdString(AProposed),
+                                        QString::fromStdString(filter))
+        .toStdString();
 }
 
 }  // namespace timeseries

@@ -15,12 +15,6 @@
 
 namespace timeseries {
 
-namespace {
-
-QString helpText(const std::string& AText) { return QString::fromUtf8(AText.data(), static_cast<int>(AText.size())); }
-
-}  // namespace
-
 std::optional<std::string> ReadHelpNote(std::string_view AAnswer) {
     if (AAnswer.size() < 4)
         return std::nullopt;
@@ -85,8 +79,8 @@ void TfrmTimeSeriesIndictorHelp::StopFetch() {
 
 void TfrmTimeSeriesIndictorHelp::showEvent(QShowEvent* AEvent) {
     const bool chinese = core::format::IsChineseUILanguage();
-    setWindowTitle(helpText(PickByLanguage("说明", "Note")));
-    FClose->setText(helpText(PickByLanguage("关闭(&O)", "Cl&ose")));
+    setWindowTitle(QString::fromStdString(PickByLanguage("说明", "Note")));
+    FClose->setText(QString::fromStdString(PickByLanguage("关闭(&O)", "Cl&ose")));
     QDialog::showEvent(AEvent);
     if (FWorker.joinable())
         FWorker.join();
@@ -141,7 +135,7 @@ void TfrmTimeSeriesIndictorHelp::Fetch(std::string AUrl) {
     }
     FTarget.handle().post(FWeak.ref(), [text = *note](TfrmTimeSeriesIndictorHelp& AWindow) {
         if (AWindow.isVisible())
-            AWindow.FMemo->appendPlainText(helpText(text));
+            AWindow.FMemo->appendPlainText(QString::fromStdString(text));
     });
 }
 

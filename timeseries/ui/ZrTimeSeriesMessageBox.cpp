@@ -13,17 +13,11 @@
 
 namespace timeseries {
 
-namespace {
-
-QString boxText(const std::string& AText) { return QString::fromUtf8(AText.data(), static_cast<int>(AText.size())); }
-
-}  // namespace
-
 TfrmTimeSeriesMessageBox::TfrmTimeSeriesMessageBox(QWidget* AParent) : QDialog(AParent) {
     setObjectName(QStringLiteral("frmTimeSeriesMessageBox"));
     setWindowTitle(QStringLiteral("财务纵比"));
     Inform = [this](const std::string& AText) {
-        QMessageBox::information(this, boxText(GetAddInCaption()), boxText(AText));
+        QMessageBox::information(this, QString::fromStdString(GetAddInCaption()), QString::fromStdString(AText));
     };
     FCaption = new QLabel(this);
     FCaption->setObjectName(QStringLiteral("lblCaption"));
@@ -57,14 +51,16 @@ TfrmTimeSeriesMessageBox::TfrmTimeSeriesMessageBox(QWidget* AParent) : QDialog(A
     UpdateUILanguage();
 }
 
-void TfrmTimeSeriesMessageBox::SetMessage(const std::string& AText) { FCaption->setText(boxText(AText)); }
-void TfrmTimeSeriesMessageBox::SetList(const std::string& AText) { FList->setPlainText(boxText(AText)); }
+void TfrmTimeSeriesMessageBox::SetMessage(const std::string& AText) {
+    FCaption->setText(QString::fromStdString(AText));
+}
+void TfrmTimeSeriesMessageBox::SetList(const std::string& AText) { FList->setPlainText(QString::fromStdString(AText)); }
 std::string TfrmTimeSeriesMessageBox::List() const { return FList->toPlainText().toStdString(); }
 
 void TfrmTimeSeriesMessageBox::UpdateUILanguage() {
-    FOK->setText(boxText(PickByLanguage("确定(&O)", "&OK")));
-    FCancel->setText(boxText(PickByLanguage("取消(&C)", "&Cancel")));
-    FCopy->setText(boxText(PickByLanguage("复制(&C)", "&Copy")));
+    FOK->setText(QString::fromStdString(PickByLanguage("确定(&O)", "&OK")));
+    FCancel->setText(QString::fromStdString(PickByLanguage("取消(&C)", "&Cancel")));
+    FCopy->setText(QString::fromStdString(PickByLanguage("复制(&C)", "&Copy")));
 }
 
 void TfrmTimeSeriesMessageBox::Copy() {

@@ -16,8 +16,6 @@ namespace timeseries {
 
 namespace {
 
-QString pinyinText(const std::string& AText) { return QString::fromUtf8(AText.data(), static_cast<int>(AText.size())); }
-
 constexpr int kEntryRole = Qt::UserRole;
 constexpr int kWindowHeight = 240;
 
@@ -61,7 +59,7 @@ void TfrmTimeSeriesPYSearch::Clear() {
     FTyped.clear();
     FCommandKey->clear();
     FList->clear();
-    FList->addItem(pinyinText(kPrompt));
+    FList->addItem(QString::fromStdString(kPrompt));
     FList->setCurrentRow(0);
 }
 
@@ -78,7 +76,7 @@ void TfrmTimeSeriesPYSearch::FullSearch() {
     FList->setUpdatesEnabled(false);
     FList->clear();
     for (std::size_t i : FIndex.FullSearch(FTyped)) {
-        auto* item = new QListWidgetItem(pinyinText(FIndex.Entries()[i].Name), FList);
+        auto* item = new QListWidgetItem(QString::fromStdString(FIndex.Entries()[i].Name), FList);
         item->setData(kEntryRole, QVariant::fromValue<qulonglong>(i));
     }
     if (FList->count() > 0)
@@ -89,7 +87,7 @@ void TfrmTimeSeriesPYSearch::FullSearch() {
 void TfrmTimeSeriesPYSearch::SetTyped(std::string AText) {
     const std::size_t before = FTyped.size();
     FTyped = std::move(AText);
-    FCommandKey->setText(pinyinText(FTyped));
+    FCommandKey->setText(QString::fromStdString(FTyped));
     if (FTyped.empty()) {
         Clear();
         return;

@@ -32,8 +32,7 @@ namespace timeseries {
 
 namespace {
 
-QString searchText(const std::string& AText) { return QString::fromUtf8(AText.data(), static_cast<int>(AText.size())); }
-QString searchCaption(const char* ACn, const char* AEn) { return searchText(PickByLanguage(ACn, AEn)); }
+QString searchCaption(const char* ACn, const char* AEn) { return QString::fromStdString(PickByLanguage(ACn, AEn)); }
 
 // The hits come in batches: the list grows without a post per node.
 constexpr std::size_t kHitsPerPost = 200;
@@ -64,7 +63,7 @@ public:
         const auto draw = [&](std::size_t AFrom, std::size_t ALength, const QFont& AFont) {
             if (ALength == 0)
                 return;
-            const QString piece = searchText(name.substr(AFrom, ALength));
+            const QString piece = QString::fromStdString(name.substr(AFrom, ALength));
             APainter->setFont(AFont);
             APainter->drawText(x, baseline, piece);
             x += QFontMetrics(AFont).horizontalAdvance(piece);
@@ -96,7 +95,9 @@ TfrmTimeSeriesSearch::TfrmTimeSeriesSearch(TframeTimeSeries* AMainFrame, std::fi
     setObjectName(QStringLiteral("frmTimeSeriesSearch"));
     if (QCoreApplication::instance())
         FTarget.setHostExecutor(&core::QtLoopHostPost, QCoreApplication::instance());
-    Inform = [this](const std::string& AText) { QMessageBox::information(this, windowTitle(), searchText(AText)); };
+    Inform = [this](const std::string& AText) {
+        QMessageBox::information(this, windowTitle(), QString::fromStdString(AText));
+    };
     FWordsCaption = new QLabel(this);
     FWordsCaption->setObjectName(QStringLiteral("LbLWords"));
     FInput = new QComboBox(this);
@@ -241,8 +242,8 @@ void TfrmTimeSeriesSearch::StoreHistory() {
 
 void TfrmTimeSeriesSearch::showEvent(QShowEvent* AEvent) {
     FInput->clear();
-    const QStringList history =
-        searchText(FProfile->HisSearchText).split(QRegularExpression(QStringLiteral("\r?\n")), Qt::SkipEmptyParts);
+    const QStringList history = QString::fromStdString(FProfile->HisSearchText)
+                                    .split(QRegularExpression(QStringLiteral("\r?\n")), Qt::SkipEmptyParts);
     FInput->addItems(history);
     FInput->setCurrentIndex(-1);
     FInput->setEditText(QString());
@@ -282,7 +283,7 @@ void TfrmTimeSeriesSearch::BtnSearchClick() {
         return;
     }
     // The text goes on top of the history, once.
-    const QString entry = searchText(text);
+    const QString entry = QString::fromStdString(text);
     for (int i = FInput->count() - 1; i >= 0; --i)
         if (FInput->itemText(i) == entry)
             FInput->removeItem(i);
@@ -346,7 +347,7 @@ void TfrmTimeSeriesSearch::AddHits(int ASearch, std::vector<TTimeSeriesSearchHit
         return;
     QList<QTreeWidgetItem*> items;
     for (TTimeSeriesSearchHit& hit : AHits) {
-        auto* item = new QTreeWidgetItem({searchText(hit.Name)});
+        auto* item = new QTreeWidgetItem({QString::fromStdString(hit.Name)});
         item->setData(0, kHitIdRole, QVariant::fromValue<qlonglong>(hit.Id));
         items.append(item);
     }

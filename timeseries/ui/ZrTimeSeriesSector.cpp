@@ -22,8 +22,7 @@ namespace timeseries {
 
 namespace {
 
-QString sectorText(const std::string& AText) { return QString::fromUtf8(AText.data(), static_cast<int>(AText.size())); }
-QString sectorCaption(const char* ACn, const char* AEn) { return sectorText(PickByLanguage(ACn, AEn)); }
+QString sectorCaption(const char* ACn, const char* AEn) { return QString::fromStdString(PickByLanguage(ACn, AEn)); }
 
 // The system's stock sectors and the user's own, as the cache holds them.
 constexpr TZrBaseSectorCategorySet kStockSectorCategories = 2049;
@@ -41,7 +40,7 @@ TfrmTimeSeriesSector::TfrmTimeSeriesSector(IZrCache* ACache, QWidget* AParent) :
     setObjectName(QStringLiteral("frmTimeSeriesSector"));
     setWindowTitle(sectorCaption("选择板块", "Select Sectors"));
     Error = [this](const std::string& AText) {
-        QMessageBox::critical(this, sectorText(GetAddInCaption()), sectorText(AText));
+        QMessageBox::critical(this, QString::fromStdString(GetAddInCaption()), QString::fromStdString(AText));
     };
     FTree = new QTreeWidget(this);
     FTree->setObjectName(QStringLiteral("TreeViewSec"));
@@ -131,7 +130,7 @@ void TfrmTimeSeriesSector::ShowSector(const std::string& AName) {
             const ZrPtr<IZrSecurity> security = FCache->GetSecurity(sector->GetElement(i));
             // Funds, bonds and what the cache does not know stay out.
             if (security && isShare(*security))
-                FAvailable->addItem(sectorText(entryOf(*security)));
+                FAvailable->addItem(QString::fromStdString(entryOf(*security)));
         }
     UpdateCounts();
 }
@@ -145,7 +144,7 @@ void TfrmTimeSeriesSector::AddCode(const std::string& ACode) {
         FCode->clear();
     } else if (!isShare(*security)) {
         text = PickByLanguage("无效的股票代码:[%s].", "Invalid stock code [%s].");
-        FCode->setText(sectorText(code));
+        FCode->setText(QString::fromStdString(code));
         FCode->selectAll();
     }
     if (!text.empty()) {
@@ -154,7 +153,7 @@ void TfrmTimeSeriesSector::AddCode(const std::string& ACode) {
         FCode->setFocus();
         return;
     }
-    const QString entry = sectorText(entryOf(*security));
+    const QString entry = QString::fromStdString(entryOf(*security));
     if (FChosen->findItems(entry, Qt::MatchExactly).isEmpty())
         FChosen->addItem(entry);
     FCode->clear();
@@ -202,7 +201,7 @@ bool TfrmTimeSeriesSector::eventFilter(QObject* AWatched, QEvent* AEvent) {
     if (c.isDigit() || (c.unicode() < 128 && c.isLetter()))
         core::Guarded(this, [&] {
             if (const std::string code = PickCode ? PickCode(*key) : std::string(); !code.empty()) {
-                FCode->setText(sectorText(code));
+                FCode->setText(QString::fromStdString(code));
                 AddCode(code);
             }
         });

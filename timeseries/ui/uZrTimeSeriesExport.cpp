@@ -122,7 +122,7 @@ std::unique_ptr<TExportDataSet> TZrTimeSeriesExport::CreateExportDataSet() {
                 } else if (tsIsTextColumn(column)) {
                     values.emplace_back(report->GetValueAsString(c, r));
                 } else if (const std::optional<double> v = TimeSeriesCellValue(column, r)) {
-                    values.emplace_back(*v / GetUnitDivisor(item.CoEfficient));
+                    values.emplace_back(TimeSeriesShownValue(item, *v));
                 } else {
                     values.emplace_back(exportwriters::TNullValue{});
                 }

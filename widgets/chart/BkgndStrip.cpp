@@ -7,6 +7,7 @@
 namespace widgets {
 
 void TBkgndStrip::Keep(TImageMemDC& image, const gfx::Rect& strip) {
+    FThread.check();
     m_rcStrip = {};
     gfx::Rect part;
     const gfx::Bitmap* bits = image.GetImageObject();
@@ -23,6 +24,7 @@ void TBkgndStrip::Keep(TImageMemDC& image, const gfx::Rect& strip) {
 }
 
 bool TBkgndStrip::Restore(TImageMemDC& image) const {
+    FThread.check();
     gfx::Bitmap* bits = image.GetImageObject();
     if (m_rcStrip.isEmpty() || !bits || image.Bounds() != m_rcBounds)
         return false;

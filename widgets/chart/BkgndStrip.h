@@ -9,6 +9,7 @@
 
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/Geometry.h"
+#include "platform/thread/ThreadAffinity.h"
 
 namespace widgets {
 
@@ -29,6 +30,7 @@ private:
     gfx::Bitmap m_pixels;
     gfx::Rect m_rcStrip;
     gfx::Rect m_rcBounds;
+    platform::ThreadAffinity FThread;
 };
 
 }  // namespace widgets

@@ -52,6 +52,7 @@ void TMouseTrackContainer::InvalidateBoxes() {
 }
 
 void TMouseTrackContainer::SetShowMouseTrack(bool v) {
+    Thread().check();
     if (v == FShowMouseTrack)
         return;
     FShowMouseTrack = v;
@@ -64,6 +65,7 @@ void TMouseTrackContainer::SetShowMouseTrack(bool v) {
 }
 
 void TMouseTrackContainer::SetShowMouseTrackLine(bool v) {
+    Thread().check();
     if (v == FShowMouseTrackLine)
         return;
     FShowMouseTrackLine = v;
@@ -201,6 +203,7 @@ void TMouseTrackContainer::PaintFgnd(gfx::Canvas& dc, gfx::Rect& rcRect, gfx::Re
 }
 
 void TMouseTrackContainer::OnSizeChange() {
+    Thread().check();
     TContainerObject::OnSizeChange();
     m_rcTrack = GetMouseTrackRange();
     TGraphicsFrame* frame = ParentFrame();
@@ -210,7 +213,10 @@ void TMouseTrackContainer::OnSizeChange() {
     }
 }
 
-void TMouseTrackContainer::SetMouseTrackLinePos(gfx::Point ptPos) { OnMouseMove(0, ptPos); }
+void TMouseTrackContainer::SetMouseTrackLinePos(gfx::Point ptPos) {
+    Thread().check();
+    OnMouseMove(0, ptPos);
+}
 
 bool TMouseTrackContainer::OnLButtonDown(std::uint32_t uFlags, gfx::Point& ptMouse) {
     TContainerObject::OnLButtonDown(uFlags, ptMouse);

@@ -39,6 +39,7 @@ void selectFont(gfx::Canvas& dc, int id) {
 // ---- auto-visible container -------------------------------------------------------------
 
 void TGPAutoVisibleContainer::SetName(const std::string& v) {
+    Thread().check();
     m_strName = v;
     m_NameList.clear();
     if (platform::text::trim(v).empty())
@@ -54,6 +55,7 @@ void TGPAutoVisibleContainer::SetName(const std::string& v) {
 }
 
 void TGPAutoVisibleContainer::OnChangeCode() {
+    Thread().check();
     TContainerObject::OnChangeCode();
     if (m_code.t != 1 || !m_pParentFrame)
         return;
@@ -76,6 +78,7 @@ gfx::Rect TGPCaptionContainer::GetClientRect() const {
 }
 
 void TGPCaptionContainer::SetTextAlignText(const std::string& v) {
+    Thread().check();
     FTextAlign = platform::text::asciiEqualNoCase(v, "alRight")  ? 2
                  : platform::text::asciiEqualNoCase(v, "alLeft") ? 0
                                                                  : 1;
@@ -86,12 +89,14 @@ std::string TGPCaptionContainer::TextAlignText() const {
 }
 
 void TGPCaptionContainer::SetColorText(const std::string& v) {
+    Thread().check();
     FColorTextStr = v;
     if (m_ColorMgr && !v.empty())
         m_crText = m_ColorMgr->GetColor(v);
 }
 
 void TGPCaptionContainer::SetColorBkg(const std::string& v) {
+    Thread().check();
     FColorBkgStr = v;
     if (m_ColorMgr && !v.empty())
         m_crBkg = m_ColorMgr->GetColor(v);
@@ -272,6 +277,7 @@ bool TGPShrinkObject::IsShrink() {
 }
 
 void TGPShrinkObject::SetIsShrink(bool v) {
+    Thread().check();
     if (THQBaseWidget* target = Target(true)) {
         target->SetVisible(!v);
         if (m_pParentFrame)
@@ -349,6 +355,7 @@ void TGPTimeContent::OnInitialize() {
 }
 
 void TGPTimeContent::OnDataUpdate(bool bSelfUpdate) {
+    Thread().check();
     THQBaseWidget::OnDataUpdate(bSelfUpdate);
     FStrTime = core::format::FormatDateTime("hh:nn:ss", Now());
     SetHasPaintedBkgnd(false);
@@ -369,6 +376,7 @@ void TGPTimeContent::PaintBkgnd(gfx::Canvas& dc, gfx::Rect& rcRect, gfx::Rect& r
 TGPContent::~TGPContent() = default;
 
 void TGPContent::RefreshLayout(bool IsInvalidate) {
+    Thread().check();
     IContentLayout* stored = m_pParentFrame ? m_pParentFrame->GetContentLayout(Key()) : nullptr;
     if (m_pParentFrame && m_pParentFrame->IsFreePad()) {
         m_ownLayout = stored ? stored->Clone() : nullptr;
@@ -419,6 +427,7 @@ void TGPContent::OnSizeChange() {
 }
 
 void TGPContent::OnDataUpdate(bool bSelfUpdate) {
+    Thread().check();
     THQBaseWidget::OnDataUpdate(bSelfUpdate);
     if ((m_code.t & 1) && m_layout)
         OnSizeChange();

@@ -221,6 +221,7 @@ public:
     }
 
     void EditScrollContainers() {
+        this->Thread().check();
         const std::vector<IScrollItemsContainer*> scrolls = ScrollContainers();
         std::vector<TZrCommonConfigItems> available, chosen;
         for (IScrollItemsContainer* s : scrolls) {

@@ -108,6 +108,7 @@ void TContainerObject::PassVisibilityToChildren() {
 }
 
 void TContainerObject::SetVisible(bool v) {
+    Thread().check();
     THQBaseWidget::SetVisible(v);
     PassVisibilityToChildren();
 }
@@ -147,6 +148,7 @@ TFloatObject::TFloatObject() {
 }
 
 void TFloatObject::ActivateAll(bool onlySelf) {
+    Thread().check();
     if (!m_pParentFrame)
         return;
     for (const auto& [key, obj] : m_pParentFrame->Objects())

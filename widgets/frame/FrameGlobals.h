@@ -32,7 +32,10 @@ public:
     void Remove(std::uint32_t handle);
     // Null once the object is gone.
     TGraphicsObject* Find(std::uint32_t handle) const;
-    std::size_t Count() const { return m_map.size(); }
+    std::size_t Count() const {
+        FThread.check();
+        return m_map.size();
+    }
 
 private:
     std::unordered_map<std::uint32_t, TGraphicsObject*> m_map;

@@ -25,6 +25,7 @@ gfx::Color TGPButton::TextColor() const {
 }
 
 void TGPButton::SetPressed(bool v) {
+    Thread().check();
     if (m_bLButtonDown == v)
         return;
     m_bLButtonDown = v;
@@ -32,6 +33,7 @@ void TGPButton::SetPressed(bool v) {
 }
 
 void TGPButton::SetHover(bool v) {
+    Thread().check();
     if (m_bMouseHover == v)
         return;
     m_bMouseHover = v;
@@ -59,6 +61,7 @@ bool TGPButton::OnLButtonUp(std::uint32_t uFlags, gfx::Point& ptMouse) {
 }
 
 void TGPButton::OnClicked(TGPVirtualControl* Sender, gfx::Point ptMouse) {
+    Thread().check();
     if (!FEnable || !Clicked)
         return;
     Clicked(Sender, ptMouse);

@@ -102,6 +102,7 @@ void THQBaseWidget::OnInitialize() {
 }
 
 void THQBaseWidget::LoadConfig(const bindoka::TBinNode& node) {
+    Thread().check();
     for (std::size_t i = 0; i < node.ChildCount(); ++i) {
         const bindoka::TBinNode child = node.Child(i);
         if (platform::text::asciiEqualNoCase(child.Name(), "CONTEXTMENU"))
@@ -184,6 +185,7 @@ void THQBaseWidget::OnBeforeChangeCode() {
 }
 
 void THQBaseWidget::OnChangeCode() {
+    Thread().check();
     m_bShouldUpdate = false;
     m_bHadLoadedData = false;
     if (TGPFormEvents* e = FormEvents()) {
@@ -195,6 +197,7 @@ void THQBaseWidget::OnChangeCode() {
 }
 
 void THQBaseWidget::OnDataUpdate(bool) {
+    Thread().check();
     m_bShouldUpdate = false;
     if (TGPFormEvents* e = FormEvents())
         e->OnDataUpdate();

@@ -1,8 +1,8 @@
 #pragma once
 
 // The page frame's request adapter as widgets and frames call it; the quotes
-// add-in implements it, tests use a double. Main thread only; the add-in's
-// adapter checks it (platform::ThreadAffinity).
+// add-in implements it, tests use a double. Called on the main thread,
+// which the add-in's adapter checks (platform::ThreadAffinity).
 
 #include <cstdint>
 #include <vector>

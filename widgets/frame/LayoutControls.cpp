@@ -89,6 +89,7 @@ void LayoutControls(gfx::Rect R, const std::vector<TGraphicsObject*>& list, bool
     std::vector<TGraphicsObject*> placed;
     std::vector<TGraphicsObject*> clients;
     for (TGraphicsObject* o : list) {
+        o->Thread().check();
         if (!takesPart(o))
             continue;
         switch (o->Align()) {

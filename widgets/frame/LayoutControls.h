@@ -3,9 +3,8 @@
 // The layout routine of the frame and the containers: places a list of
 // objects in a rectangle by their Align. Top and bottom bands first (full
 // width), then left and right bands, then the client-aligned objects share
-// the rest by their InitWidth or InitHeight weights. Main thread only; it runs
-// inside the frame's and the containers' layout, which check it
-// (platform::ThreadAffinity).
+// the rest by their InitWidth or InitHeight weights. Main thread only: it
+// checks each object's thread (platform::ThreadAffinity).
 
 #include "platform/gfx/Geometry.h"
 

@@ -5,6 +5,7 @@
 // the borderless hint form, fills it with a text or a page and remembers who
 // showed it. Main thread only.
 
+#include "platform/thread/ThreadAffinity.h"
 #include "widgets/frame/FrameTypes.h"
 
 #include <memory>
@@ -34,6 +35,7 @@ private:
 
     std::unique_ptr<TFormHint> form_;
     const void* owner_ = nullptr;
+    platform::ThreadAffinity FThread;
 };
 
 }  // namespace widgets

@@ -109,6 +109,7 @@ TFrameWindow::~TFrameWindow() {
 IFrameHint* TFrameWindow::FrameHint() { return hint_.get(); }
 
 void TFrameWindow::ShowWindowHint(const std::string& text, bool show) {
+    FUiThread.check();
     if (!show || text.empty()) {
         QToolTip::hideText();
         return;
@@ -123,6 +124,7 @@ TFrameWindow* TFrameWindow::Of(TGraphicsFrame& frame) { return dynamic_cast<TFra
 gfx::Bitmap* TFrameWindow::Surface() { return surface_.bitmap().isNull() ? nullptr : &surface_.bitmap(); }
 
 gfx::Canvas* TFrameWindow::WindowDC() {
+    FUiThread.check();
     if (surface_.bitmap().isNull())
         return nullptr;
     if (!canvas_)
@@ -132,9 +134,15 @@ gfx::Canvas* TFrameWindow::WindowDC() {
 
 gfx::Rect TFrameWindow::ClientRect() const { return {0, 0, width(), height()}; }
 
-void TFrameWindow::Update(const gfx::Rect& r) { surface_.invalidate(r); }
+void TFrameWindow::Update(const gfx::Rect& r) {
+    FUiThread.check();
+    surface_.invalidate(r);
+}
 
-void TFrameWindow::Repaint(const gfx::Rect& r) { surface_.flush(r); }
+void TFrameWindow::Repaint(const gfx::Rect& r) {
+    FUiThread.check();
+    surface_.flush(r);
+}
 
 void TFrameWindow::paintEvent(QPaintEvent* e) {
     core::Guarded(this, [&] { frame_.UpdateWindow(); });
@@ -246,9 +254,13 @@ bool TFrameWindow::focusNextPrevChild(bool) { return false; }
 
 // While a button is held Qt's implicit grab brings every move to the window;
 // the flag is what the frame asks about.
-void TFrameWindow::SetCapture() { capture_ = true; }
+void TFrameWindow::SetCapture() {
+    FUiThread.check();
+    capture_ = true;
+}
 
 void TFrameWindow::ReleaseCapture() {
+    FUiThread.check();
     if (!capture_)
         return;
     capture_ = false;
@@ -257,6 +269,7 @@ void TFrameWindow::ReleaseCapture() {
 }
 
 void TFrameWindow::SetCursor(TCursor c) {
+    FUiThread.check();
     cursor_ = c;
     if (c == TCursor::crDefault)
         unsetCursor();
@@ -270,6 +283,7 @@ gfx::Point TFrameWindow::ClientToScreen(gfx::Point p) const {
 }
 
 void TFrameWindow::ClipCursor(const gfx::Rect* screen) {
+    FUiThread.check();
     if (!screen) {
         clip_.reset();
         return;
@@ -283,12 +297,14 @@ void TFrameWindow::SetFocus() { setFocus(Qt::OtherFocusReason); }
 bool TFrameWindow::HasFocus() const { return hasFocus(); }
 
 void TFrameWindow::SetTimer(std::uint32_t id, std::uint32_t intervalMs) {
+    FUiThread.check();
     const std::int64_t interval = std::max<std::int64_t>(intervalMs, 1);
     timers_[id] = {interval, clock_.nowMs() + interval};
     restartTick();
 }
 
 void TFrameWindow::KillTimer(std::uint32_t id) {
+    FUiThread.check();
     timers_.erase(id);
     restartTick();
 }
@@ -305,6 +321,7 @@ void TFrameWindow::restartTick() {
 }
 
 void TFrameWindow::PumpTimers() {
+    FUiThread.check();
     const std::int64_t now = clock_.nowMs();
     std::vector<std::uint32_t> due;
     for (auto& [id, t] : timers_)
@@ -318,6 +335,7 @@ void TFrameWindow::PumpTimers() {
 }
 
 int TFrameWindow::MessageBox(const std::string& text, const std::string& caption, int buttons) {
+    FUiThread.check();
     if (MessageBoxHook)
         return MessageBoxHook(text, caption, buttons);
     QMessageBox box(QMessageBox::Information, QString::fromUtf8(caption), QString::fromUtf8(text),
@@ -343,6 +361,7 @@ int TFrameWindow::MessageBox(const std::string& text, const std::string& caption
 }
 
 int TFrameWindow::PopupMenu(const std::vector<TMenuItem>& items, gfx::Point screen) {
+    FUiThread.check();
     if (PopupMenuHook)
         return PopupMenuHook(items, screen);
     QMenu menu(this);

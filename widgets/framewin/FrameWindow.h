@@ -14,6 +14,7 @@
 // The window must go before its frame. Main thread only.
 
 #include "platform/gfx/WindowSurface.h"
+#include "platform/thread/ThreadAffinity.h"
 #include "platform/time/Clock.h"
 #include "widgets/frame/FrameTypes.h"
 
@@ -111,6 +112,7 @@ private:
     std::map<std::uint32_t, Timer> timers_;
     QTimer* tick_;
     std::unique_ptr<TFrameHint> hint_;
+    platform::ThreadAffinity FUiThread;
 };
 
 // The top-level window above a window handle (a widget's address, as window

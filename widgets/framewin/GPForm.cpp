@@ -1,5 +1,6 @@
 #include "widgets/framewin/GPForm.h"
 
+#include "platform/thread/ThreadAffinity.h"
 #include "widgets/framewin/FrameWindow.h"
 
 namespace widgets {
@@ -14,14 +15,17 @@ public:
     ~TGPFormHolder() override { delete form_.data(); }
 
     void SetFormVisible(bool visible) override {
+        FThread.check();
         if (form_)
             form_->setVisible(visible);
     }
     void SetFormBounds(const gfx::Rect& r) override {
+        FThread.check();
         if (form_)
             form_->setGeometry(r.left, r.top, r.width(), r.height());
     }
     void SetFormFocus() override {
+        FThread.check();
         if (form_)
             form_->setFocus();
     }
@@ -29,6 +33,7 @@ public:
 
 private:
     QPointer<TGPForm> form_;
+    platform::ThreadAffinity FThread;
 };
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "core/ui/QtKeys.h"
 #include "pagrhost/include/Pagrhost.h"
 #include "platform/text/Text.h"
+#include "platform/thread/ThreadAffinity.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -55,10 +56,12 @@ public:
     // The restricted view meets the flags for every navigation: nothing it
     // loads is kept in a history or a cache.
     void Navigate(const std::string& AUrl, std::uint32_t) override {
+        FThread.check();
         const std::u16string url = platform::text::utf8ToUtf16(AUrl);
         Pagr_Navigate(FId, url.c_str());
     }
     void Stop() override {
+        FThread.check();
         PagrBrowser* browser = nullptr;
         if (!Pagr_GetWebBrowser(FId, &browser) || !browser)
             return;
@@ -85,6 +88,7 @@ private:
     std::uint32_t FId = 0;
     QPointer<QWidget> FWidget;
     bool FRestricted = false;
+    platform::ThreadAffinity FThread;
 };
 
 }  // namespace

@@ -66,6 +66,7 @@ TFormHint::~TFormHint() {
 QWidget* TFormHint::Form() const { return FForm.get(); }
 
 void TFormHint::SetShowMessage(const std::string& AMessage) {
+    FThread.check();
     FMessage = AMessage;
     if (!FRichedit) {
         FRichedit = new QPlainTextEdit(FForm.get());
@@ -98,6 +99,7 @@ void TFormHint::SetShowMessage(const std::string& AMessage) {
 }
 
 void TFormHint::SetURL(const std::string& AURL) {
+    FThread.check();
     if (!FWebBrowser) {
         if (BrowserFactory())
             FWebBrowser = BrowserFactory()(FForm.get());
@@ -115,6 +117,7 @@ void TFormHint::SetURL(const std::string& AURL) {
 }
 
 void TFormHint::Close() {
+    FThread.check();
     if (FWebBrowser)
         FWebBrowser->Stop();
     FForm->close();

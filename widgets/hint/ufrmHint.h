@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/thread/ThreadAffinity.h"
+
 class QPlainTextEdit;
 class QWidget;
 
@@ -67,6 +69,7 @@ private:
     std::string FMessage;
     QPlainTextEdit* FRichedit = nullptr;
     std::unique_ptr<IRestrictedBrowserView> FWebBrowser;
+    platform::ThreadAffinity FThread;
 };
 
 }  // namespace widgets

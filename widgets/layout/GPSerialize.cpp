@@ -180,6 +180,7 @@ TGPSerialize::TGPSerialize() {
 TGPSerialize::~TGPSerialize() { SaveConfig(); }
 
 void TGPSerialize::AddObjectToSerialize(core::rtti::TPublished* obj) {
+    FThread.check();
     if (obj)
         m_lstObjectToSerialize.emplace(std::string(obj->ClassName()), obj);
 }
@@ -194,6 +195,7 @@ std::string TGPSerialize::MarketKey(const TGPPage& page) {
 }
 
 void TGPSerialize::RegisterMarket(const std::string& market) {
+    FThread.check();
     TEntryMap& classes = m_lstMapMarketToWidgetTypeList[market];
     for (const auto& [cls, props] : typeRegistrations()) {
         TPropList& list = classes[cls];
@@ -217,6 +219,7 @@ const std::vector<std::string>* TGPSerialize::FindIDRegistration(const TGraphics
 }
 
 void TGPSerialize::SerializePage(TGPPage* page) {
+    FThread.check();
     if (!page || !page->UnSerialized())
         return;
     const std::string market = MarketKey(*page);
@@ -226,6 +229,7 @@ void TGPSerialize::SerializePage(TGPPage* page) {
 }
 
 void TGPSerialize::UnSerializePage(TGPPage* page) {
+    FThread.check();
     if (!page)
         return;
     const std::string market = MarketKey(*page);
@@ -264,6 +268,7 @@ void TGPSerialize::UnSerializeObject(const std::string& market, TEntryMap& lstWi
 }
 
 void TGPSerialize::SerializeObjectByID(const std::string& market, TGraphicsObject* obj) {
+    FThread.check();
     auto* w = dynamic_cast<THQBaseWidget*>(obj);
     const std::vector<std::string>* names = w && w->SaveProp() ? FindIDRegistration(*obj) : nullptr;
     if (!names)
@@ -278,6 +283,7 @@ void TGPSerialize::SerializeObjectByID(const std::string& market, TGraphicsObjec
 }
 
 void TGPSerialize::UnSerializeObjectByID(const std::string& market, TGraphicsObject* obj) {
+    FThread.check();
     auto* w = dynamic_cast<THQBaseWidget*>(obj);
     const std::vector<std::string>* names = w && w->SaveProp() ? FindIDRegistration(*obj) : nullptr;
     if (!names)
@@ -299,6 +305,7 @@ void TGPSerialize::CopySerializeProp(TGPSerialize& target) const {
 }
 
 bool TGPSerialize::LoadConfig() {
+    FThread.check();
     std::error_code ec;
     const std::filesystem::path file =
         !UserFileName.empty() && std::filesystem::exists(UserFileName, ec) ? UserFileName : SysFileName;
@@ -308,6 +315,7 @@ bool TGPSerialize::LoadConfig() {
 }
 
 bool TGPSerialize::SaveConfig() const {
+    FThread.check();
     if (UserFileName.empty())
         return false;
     pugi::xml_document doc;
@@ -371,6 +379,7 @@ bool TGPSerialize::SaveConfig() const {
 }
 
 bool TGPSerialize::LoadFromFile(const std::filesystem::path& file) {
+    FThread.check();
     pugi::xml_document doc;
     if (!core::loadXmlFile(doc, file))
         return false;

@@ -10,6 +10,7 @@
 // factory that owns it, both of which check it (platform::ThreadAffinity).
 
 #include "core/rtti/PublishedClass.h"
+#include "platform/thread/ThreadAffinity.h"
 
 #include <filesystem>
 #include <map>
@@ -86,6 +87,7 @@ private:
     TMarketMap m_lstMapMarketToWidgetIDList;
     std::map<std::string, std::vector<std::string>, TNoCaseLess> m_lstWidgetIDSerializeList;
     std::map<std::string, core::rtti::TPublished*, TNoCaseLess> m_lstObjectToSerialize;
+    platform::ThreadAffinity FThread;
 };
 
 }  // namespace widgets

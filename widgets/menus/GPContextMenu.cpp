@@ -57,6 +57,7 @@ void TGPContextMenu::SetItemImage(TMenuItem& item, const bindoka::TBinNode& node
 }
 
 void TGPContextMenu::ParserMenu(const bindoka::TBinNode& node) {
+    FThread.check();
     if (node && node.Name() == "ContextMenu") {
         m_lstItem.clear();
         m_node = node;
@@ -66,6 +67,7 @@ void TGPContextMenu::ParserMenu(const bindoka::TBinNode& node) {
 }
 
 void TGPContextMenu::Build() {
+    FThread.check();
     m_nIdIndex = 1000;
     m_menuPopup.clear();
     m_lstItem.clear();
@@ -75,6 +77,7 @@ void TGPContextMenu::Build() {
 }
 
 void TGPContextMenu::InitMenu() {
+    FThread.check();
     if (m_node)
         Build();
 }
@@ -215,9 +218,13 @@ void TGPContextMenu::UpdateItems(std::vector<TMenuItem>& items, TMenuItem* paren
     }
 }
 
-void TGPContextMenu::UpdateMenu() { UpdateItems(m_menuPopup, nullptr, nullptr); }
+void TGPContextMenu::UpdateMenu() {
+    FThread.check();
+    UpdateItems(m_menuPopup, nullptr, nullptr);
+}
 
 void TGPContextMenu::Popup(int nX, int nY) {
+    FThread.check();
     if (!m_bBuilt)
         return;
     if (m_bDynamic)
@@ -231,6 +238,7 @@ void TGPContextMenu::Popup(int nX, int nY) {
 }
 
 void TGPContextMenu::OnMenuItemClick(int commandID) {
+    FThread.check();
     const auto it = m_lstItem.find(std::to_string(commandID));
     if (it == m_lstItem.end())
         return;

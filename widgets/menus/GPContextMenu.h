@@ -12,6 +12,7 @@
 
 #include "outside/Bindoka/Bindoka.h"
 #include "platform/gfx/ImageList.h"
+#include "platform/thread/ThreadAffinity.h"
 #include "widgets/frame/FrameTypes.h"
 #include "widgets/frame/GPButtonCommand.h"
 
@@ -77,6 +78,7 @@ private:
     int m_nIdIndex = 1000;
     bool m_bDynamic = false;
     bool m_bBuilt = false;
+    platform::ThreadAffinity FThread;
 };
 
 }  // namespace widgets

@@ -143,6 +143,7 @@ ZrPtr<IZrSector> TGraphicsFrameEx::GetSectorByName(const std::string& AName) {
 ZrPtr<core::IComm> TGraphicsFrameEx::GetHttpComm() { return m_icomm; }
 
 void TGraphicsFrameEx::SetContextSectorName(const std::string& AName) {
+    Thread().check();
     if (OnContextSectorName)
         OnContextSectorName(AName);
 }
@@ -233,6 +234,7 @@ void TGraphicsFrameEx::CopyLiveLayoutTo(TGraphicsFrameEx& ATarget) {
 }
 
 void TGraphicsFrameEx::SetFrameConfigPath(const std::string& APath) {
+    Thread().check();
     FFrameConfigPath = APath;
     m_serialize.UserFileName = std::filesystem::path(APath) / "SerializeProp.xml";
     if (m_oMACfgMgr)
@@ -249,6 +251,7 @@ bool TGraphicsFrameEx::LoadSerializeConfig() {
 
 void TGraphicsFrameEx::StartFireDataUpdate(const std::string& ACode, const std::vector<std::uint8_t>& ATypes,
                                            const std::vector<std::int32_t>& AIDs) {
+    Thread().check();
     if (!m_pHQNetAdapter)
         return;
     for (THQBaseWidget* w : m_pHQNetAdapter->GetLastVisibleObjects())
@@ -257,12 +260,14 @@ void TGraphicsFrameEx::StartFireDataUpdate(const std::string& ACode, const std::
 }
 
 void TGraphicsFrameEx::FireUserConfigChange(std::uint32_t dwType) {
+    Thread().check();
     for (std::uint32_t id : Snapshot(Objects()))
         if (auto* w = dynamic_cast<THQBaseWidget*>(Live(id)))
             w->OnUserConfigChange(dwType);
 }
 
 void TGraphicsFrameEx::SetCurPage(TGPPage* Value) {
+    Thread().check();
     SetDisableOnVisibleFireRequest(true);
     if (FCurPage) {
         if (Value != FCurPage) {
@@ -308,6 +313,7 @@ void TGraphicsFrameEx::UnsubscribePageDataIDs(TGraphicsObject* obj) {
 }
 
 void TGraphicsFrameEx::RemoveGraphics(std::uint32_t nID) {
+    Thread().check();
     if (FCurPage && FCurPage->ID() == nID)
         SetCurPage(nullptr);
     TGraphicsObject* obj = GetGraphicsByID(nID);
@@ -323,6 +329,7 @@ void TGraphicsFrameEx::RemoveGraphics(std::uint32_t nID) {
 }
 
 void TGraphicsFrameEx::RemoveAllPages() {
+    Thread().check();
     for (auto roots = RootObjects(); !roots.empty(); roots = RootObjects()) {
         TGraphicsObject* first = roots.front();
         UnsubscribePageDataIDs(first);
@@ -373,6 +380,7 @@ void TGraphicsFrameEx::SwitchTo(TGPPage* APage) {
 
 bool TGraphicsFrameEx::LoadConfigLayOut(const std::string& style, const std::string& stocktype, const CodeData* Apcode,
                                         LoadLayoutShowTypes showtype) {
+    Thread().check();
     LoadScope scope(*this, m_critLoadLayout);
     if (style != FInfo.LayoutStyle) {
         RemoveAllPages();
@@ -390,6 +398,7 @@ bool TGraphicsFrameEx::LoadConfigLayOut(const std::string& style, const std::str
 }
 
 bool TGraphicsFrameEx::LoadConfigLayOut(const std::string& pagegroup, std::int32_t nPageID) {
+    Thread().check();
     LoadScope scope(*this, m_critLoadLayout);
     auto find = [&]() -> TGPPage* {
         if (nPageID < 0)
@@ -421,6 +430,7 @@ bool TGraphicsFrameEx::LoadConfigLayOut(const std::string& pagegroup, std::int32
 
 bool TGraphicsFrameEx::ReLoadConfigLayOut(const std::string& style, const std::string& stocktype, const CodeData& data,
                                           std::int32_t pageID, LoadLayoutShowTypes showtype) {
+    Thread().check();
     bool ok;
     {
         LoadScope scope(*this, m_critLoadLayout);
@@ -484,6 +494,7 @@ void TGraphicsFrameEx::SelectPageWithShowType(const std::string& strDefCode, Loa
 
 void TGraphicsFrameEx::LoadLayout(const std::string& APageGroup, const std::string& APageID,
                                   const std::string& ATabCaption) {
+    Thread().check();
     if (!HasMarket(FCurPage, APageGroup)) {
         if (TGPPage* page = GetPageByMarketAndType(APageGroup, PageTypes::ptNone)) {
             SetCurPage(page);
@@ -566,6 +577,7 @@ void TGraphicsFrameEx::ChangeCodeList(const std::string& strCode) {
 }
 
 void TGraphicsFrameEx::SetCodeOrder(const std::vector<ZrVariant>& ACodes) {
+    Thread().check();
     m_lsCurSectorElement.clear();
     m_bHasCodeList = true;
     for (const ZrVariant& v : ACodes) {
@@ -576,6 +588,7 @@ void TGraphicsFrameEx::SetCodeOrder(const std::vector<ZrVariant>& ACodes) {
 }
 
 void TGraphicsFrameEx::SetCode(const std::string& strCode) {
+    Thread().check();
     auto info = SecurityInfo ? SecurityInfo(strCode) : std::nullopt;
     if (!info)
         return;
@@ -651,11 +664,13 @@ bool TGraphicsFrameEx::GotoTechAnalyzePage(const std::string& ACode, const std::
 }
 
 void TGraphicsFrameEx::FireSignal(const CodeData& ACode) {
+    Thread().check();
     if (OnFireSignalProc)
         OnFireSignalProc(*this, ACode);
 }
 
 void TGraphicsFrameEx::FireRequests(bool AForce, bool ASubscribeOnly) {
+    Thread().check();
     if (m_pHQNetAdapter)
         m_pHQNetAdapter->FireRequests(AForce, ASubscribeOnly);
 }
@@ -679,6 +694,7 @@ void TGraphicsFrameEx::OnKeyUp(std::uint16_t CharCode, std::int32_t KeyData) {
 // ---- messages ----
 
 void TGraphicsFrameEx::WndProc(std::uint32_t AMsg, std::uintptr_t AWParam, std::intptr_t ALParam) {
+    Thread().check();
     switch (static_cast<TPageFrameMessage>(AMsg)) {
         case TPageFrameMessage::GotoPageMinute:
             if (FCurPage)
@@ -744,6 +760,7 @@ void TGraphicsFrameEx::PostFrameMessage(std::uint32_t AMsg, std::uintptr_t AWPar
 // ---- commands ----
 
 bool TGraphicsFrameEx::DoHQCommand(const std::string& AName, const std::vector<ZrVariant>& AParams) {
+    Thread().check();
     return widgets::DoHQCommand(*this, AName, AParams);
 }
 
@@ -806,6 +823,7 @@ void TGraphicsFrameEx::InnerSwitchKLineCycle(TGraphicsObject* obj) {
 }
 
 bool TGraphicsFrameEx::SwitchCycle(const std::string& ACycleType) {
+    Thread().check();
     IKLineChart* c = KLinePageChart();
     if (!c)
         return false;
@@ -916,10 +934,12 @@ std::optional<std::int32_t> TGraphicsFrameEx::CurrentPageID() {
 }
 
 bool TGraphicsFrameEx::LoadPage(const std::string& APageGroup, std::int32_t APageID) {
+    Thread().check();
     return LoadConfigLayOut(APageGroup, APageID);
 }
 
 void TGraphicsFrameEx::RestorePage(TPageUndoData& AEntry) {
+    Thread().check();
     if (FCurPage)
         FCurPage->OnLoadPageUndoData(AEntry);
 }

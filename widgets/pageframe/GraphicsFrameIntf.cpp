@@ -17,10 +17,19 @@ quarnix::IGraphicsObject* TGraphicsFrameIntf::c_GetGraphicsIntfByID(std::uint32_
     return w ? w->GetParentIntf() : nullptr;
 }
 
-void TGraphicsFrameIntf::c_FireOnGlyphChange() { f_.FireOnGlyphChange(); }
-void TGraphicsFrameIntf::c_RecalcLayout(quarnix::Bool8 b) { f_.RecalcLayout(b & 1); }
+void TGraphicsFrameIntf::c_FireOnGlyphChange() {
+    f_.Thread().check();
+    f_.FireOnGlyphChange();
+}
+void TGraphicsFrameIntf::c_RecalcLayout(quarnix::Bool8 b) {
+    f_.Thread().check();
+    f_.RecalcLayout(b & 1);
+}
 std::uint32_t TGraphicsFrameIntf::c_GetFocusedControlID() { return f_.FocusedControlID(); }
-void TGraphicsFrameIntf::c_SetFocusedControlID(std::uint32_t AID) { f_.SetFocusedControlID(AID); }
+void TGraphicsFrameIntf::c_SetFocusedControlID(std::uint32_t AID) {
+    f_.Thread().check();
+    f_.SetFocusedControlID(AID);
+}
 quarnix::Bool8 TGraphicsFrameIntf::c_IsFrameVisible() { return f_.IsFrameVisible(); }
 quarnix::Bool8 TGraphicsFrameIntf::c_GetInMouseOperator() { return f_.InMouseOperator(); }
 void TGraphicsFrameIntf::c_SetInMouseOperator(quarnix::Bool8 v) { f_.SetInMouseOperator(v & 1); }
@@ -28,10 +37,17 @@ quarnix::Bool8 TGraphicsFrameIntf::c_GetChildManagedMouse() { return f_.ChildMan
 void TGraphicsFrameIntf::c_SetChildManagedMouse(quarnix::Bool8 v) { f_.SetChildManagedMouse(v & 1); }
 quarnix::Bool8 TGraphicsFrameIntf::c_GetDisableLayoutControls() { return f_.DisableLayoutControls(); }
 void TGraphicsFrameIntf::c_SetDisableLayoutControls(quarnix::Bool8 v) { f_.SetDisableLayoutControls(v & 1); }
-void TGraphicsFrameIntf::c_RemoveGraphics(std::uint32_t AID) { f_.RemoveGraphics(AID); }
-void TGraphicsFrameIntf::c_FireUserConfigChange(std::uint32_t dwType) { f_.FireUserConfigChange(dwType); }
+void TGraphicsFrameIntf::c_RemoveGraphics(std::uint32_t AID) {
+    f_.Thread().check();
+    f_.RemoveGraphics(AID);
+}
+void TGraphicsFrameIntf::c_FireUserConfigChange(std::uint32_t dwType) {
+    f_.Thread().check();
+    f_.FireUserConfigChange(dwType);
+}
 
 void TGraphicsFrameIntf::c_FireSignal(const quarnix::TCodeData& ACode) {
+    f_.Thread().check();
     quotedata::CodeData code;
     std::memcpy(&code, &ACode, sizeof code);
     // A plug-in's fields need not be terminated: the last unit ends them.

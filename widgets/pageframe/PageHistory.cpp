@@ -23,6 +23,7 @@ private:
 }  // namespace
 
 bool TPageHistory::SavePageUndoData(std::unique_ptr<TPageUndoData> AEntry) {
+    FThread.check();
     if (!AEntry || DisableSavePageUndoData)
         return false;
     if (!FEntries.empty()) {
@@ -37,6 +38,7 @@ bool TPageHistory::SavePageUndoData(std::unique_ptr<TPageUndoData> AEntry) {
 }
 
 void TPageHistory::AddPageHisUndoData(std::unique_ptr<TPageUndoData> AEntry) {
+    FThread.check();
     if (FCurPageIndex < Last())
         FEntries.erase(FEntries.begin() + (FCurPageIndex + 1), FEntries.end());
     FEntries.push_back(std::move(AEntry));
@@ -48,11 +50,13 @@ void TPageHistory::AddPageHisUndoData(std::unique_ptr<TPageUndoData> AEntry) {
 }
 
 void TPageHistory::SaveAtEnd() {
+    FThread.check();
     if (FCurPageIndex == Last() && SavePageUndoData(FHost.SaveCurrentPage()))
         --FCurPageIndex;
 }
 
 bool TPageHistory::UndoPage() {
+    FThread.check();
     if (FCurPageIndex < 0)
         return false;
     SaveAtEnd();
@@ -69,6 +73,7 @@ bool TPageHistory::UndoPage() {
 }
 
 bool TPageHistory::UndoPageByID() {
+    FThread.check();
     if (FCurPageIndex < 0)
         return false;
     SaveAtEnd();
@@ -90,6 +95,7 @@ bool TPageHistory::UndoPageByID() {
 }
 
 bool TPageHistory::RedoPage() {
+    FThread.check();
     NoRecording off(DisableSavePageUndoData);
     if (FCurPageIndex + 1 >= Last())
         return false;
@@ -103,6 +109,7 @@ bool TPageHistory::RedoPage() {
 }
 
 void TPageHistory::CleanUndoHis() {
+    FThread.check();
     FEntries.clear();
     FCurPageIndex = -1;
 }

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/thread/ThreadAffinity.h"
 #include "widgets/frame/ContainerObject.h"
 
 namespace widgets {
@@ -67,6 +68,7 @@ private:
     IPageHistoryHost& FHost;
     std::vector<std::unique_ptr<TPageUndoData>> FEntries;
     std::int32_t FCurPageIndex = -1;
+    platform::ThreadAffinity FThread;
 };
 
 }  // namespace widgets

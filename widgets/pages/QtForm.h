@@ -8,6 +8,7 @@
 
 #include "core/contracts/IForm.h"
 #include "core/contracts/IPage.h"
+#include "platform/thread/ThreadAffinity.h"
 
 #include <QString>
 #include <QWidget>
@@ -26,23 +27,53 @@ public:
     std::int32_t AddRef() override { return -1; }
     std::int32_t Release() override { return -1; }
 
-    void Show() override { show(); }
-    void Hide() override { hide(); }
-    void BringToFront() override { raise(); }
-    void Close() override { close(); }
+    void Show() override {
+        FFormThread.check();
+        show();
+    }
+    void Hide() override {
+        FFormThread.check();
+        hide();
+    }
+    void BringToFront() override {
+        FFormThread.check();
+        raise();
+    }
+    void Close() override {
+        FFormThread.check();
+        close();
+    }
     // The widget itself stands for the window handle.
     ZrHandle GetPageHandle() override { return reinterpret_cast<ZrHandle>(static_cast<QWidget*>(this)); }
     std::string GetPageCaption() override { return windowTitle().toStdString(); }
-    void SetPageCaption(const std::string& Value) override { setWindowTitle(QString::fromStdString(Value)); }
+    void SetPageCaption(const std::string& Value) override {
+        FFormThread.check();
+        setWindowTitle(QString::fromStdString(Value));
+    }
     std::int32_t GetPageLeft() override { return x(); }
-    void SetPageLeft(std::int32_t Value) override { move(Value, y()); }
+    void SetPageLeft(std::int32_t Value) override {
+        FFormThread.check();
+        move(Value, y());
+    }
     std::int32_t GetPageTop() override { return y(); }
-    void SetPageTop(std::int32_t Value) override { move(x(), Value); }
+    void SetPageTop(std::int32_t Value) override {
+        FFormThread.check();
+        move(x(), Value);
+    }
     std::int32_t GetPageWidth() override { return width(); }
-    void SetPageWidth(std::int32_t Value) override { resize(Value, height()); }
+    void SetPageWidth(std::int32_t Value) override {
+        FFormThread.check();
+        resize(Value, height());
+    }
     std::int32_t GetPageHeight() override { return height(); }
-    void SetPageHeight(std::int32_t Value) override { resize(width(), Value); }
+    void SetPageHeight(std::int32_t Value) override {
+        FFormThread.check();
+        resize(width(), Value);
+    }
     void SwitchLanguage() override {}
+
+private:
+    platform::ThreadAffinity FFormThread;
 };
 
 // A child page that takes no commands and has no tool buttons of its own;

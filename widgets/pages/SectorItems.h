@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/sector/uZrToolsSector.h"
+#include "platform/thread/ThreadAffinity.h"
 
 class QListWidget;
 class QTreeWidget;
@@ -24,6 +25,7 @@ public:
 
 private:
     QTreeWidget& FTree;
+    platform::ThreadAffinity FThread;
 };
 
 class TSectorListItems : public core::TZrSectorListTarget {
@@ -33,6 +35,7 @@ public:
 
 private:
     QListWidget& FList;
+    platform::ThreadAffinity FThread;
 };
 
 }  // namespace widgets

@@ -63,7 +63,10 @@ ZrPtr<IZrContext> TfrmPagrPageContainer::ContainerContext() {
     return news ? news->GetContext() : nullptr;
 }
 
-void TfrmPagrPageContainer::createPagrPage() { FBrowser->Make(ContainerContext().get()); }
+void TfrmPagrPageContainer::createPagrPage() {
+    FThread.check();
+    FBrowser->Make(ContainerContext().get());
+}
 
 void TfrmPagrPageContainer::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
@@ -81,23 +84,27 @@ void TfrmPagrPageContainer::hideEvent(QHideEvent* e) {
 }
 
 void TfrmPagrPageContainer::SetPageLeft(std::int32_t Value) {
+    FThread.check();
     TZrQtChildPage::SetPageLeft(Value);
     if (IZrPagrPage* page = FBrowser->Page())
         page->SetPageLeft(0);
 }
 
 void TfrmPagrPageContainer::SetPageTop(std::int32_t Value) {
+    FThread.check();
     TZrQtChildPage::SetPageTop(Value);
     if (IZrPagrPage* page = FBrowser->Page())
         page->SetPageTop(0);
 }
 
 void TfrmPagrPageContainer::SetPageWidth(std::int32_t Value) {
+    FThread.check();
     TZrQtChildPage::SetPageWidth(Value);
     FBrowser->Fit();
 }
 
 void TfrmPagrPageContainer::SetPageHeight(std::int32_t Value) {
+    FThread.check();
     TZrQtChildPage::SetPageHeight(Value);
     FBrowser->Fit();
 }

@@ -7,6 +7,7 @@
 #include "core/contracts/IContext.h"
 #include "core/contracts/IPage.h"
 #include "core/contracts/IPagr.h"
+#include "platform/thread/ThreadAffinity.h"
 #include "widgets/pages/EmbeddedPagrPage.h"
 #include "widgets/pages/QtForm.h"
 
@@ -57,6 +58,7 @@ private:
     std::unique_ptr<TEmbeddedPagrPage> FBrowser;
     std::int32_t FDownIndex = -1;
     TDownIndexChangeEvent FOnDownIndexChange;
+    platform::ThreadAffinity FThread;
 };
 
 }  // namespace widgets

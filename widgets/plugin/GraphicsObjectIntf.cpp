@@ -43,12 +43,17 @@ void TGraphicsObjectIntf::c_ClientRect2WindowRect(quarnix::TRect& p, quarnix::TR
 }
 void TGraphicsObjectIntf::c_GetControlRect(quarnix::TRect& r) { r = fromRect(w_.GetControlRect()); }
 void TGraphicsObjectIntf::c_SetControlRect(quarnix::TRect& r, quarnix::Bool8 inv) {
+    w_.Thread().check();
     w_.SetControlRect(toRect(r), inv & 1);
 }
 void TGraphicsObjectIntf::c_InvalidateControlRect(quarnix::TRect& r, quarnix::Bool8 erase) {
+    w_.Thread().check();
     w_.InvalidateControlRect(toRect(r), erase & 1);
 }
-void TGraphicsObjectIntf::Invalidate(quarnix::Bool8 erase) { w_.Invalidate(erase & 1); }
+void TGraphicsObjectIntf::Invalidate(quarnix::Bool8 erase) {
+    w_.Thread().check();
+    w_.Invalidate(erase & 1);
+}
 void TGraphicsObjectIntf::c_GetPaintRect(quarnix::TRect& r) { r = fromRect(w_.GetPaintRect()); }
 std::uint8_t TGraphicsObjectIntf::c_HitTest(quarnix::TPoint& p, std::uint8_t& bd) {
     BorderHitTypes b = BorderHitTypes(bd);

@@ -38,6 +38,7 @@ THQCppBaseWidget::~THQCppBaseWidget() {
 }
 
 void THQCppBaseWidget::SetObjectWrapper(quarnix::IGraphicsObjectWrapper* AWrapper) {
+    Thread().check();
     if (AWrapper)
         AWrapper->AddRef();
     if (m_wrapper)
@@ -46,6 +47,7 @@ void THQCppBaseWidget::SetObjectWrapper(quarnix::IGraphicsObjectWrapper* AWrappe
 }
 
 bool THQCppBaseWidget::SetExternalProp(const std::string& name, const std::string& value) {
+    Thread().check();
     if (!m_wrapper)
         return false;
     const std::u16string prop = platform::text::utf8ToUtf16(name);

@@ -82,6 +82,7 @@ void TGPVertScrollBar::CanScroll(bool& bBack, bool& bForward) const {
 }
 
 void TGPVertScrollBar::RecalcGeometry(bool bUpdate) {
+    Thread().check();
     if (FPos + FPage > FRange)
         FPos = FRange - FPage;
     if (FPos < 0)
@@ -108,6 +109,7 @@ void TGPVertScrollBar::RecalcGeometry(bool bUpdate) {
 }
 
 void TGPHorzScrollBar::RecalcGeometry(bool bUpdate) {
+    Thread().check();
     if (FPos + FPage > FRange)
         FPos = FRange - FPage;
     if (FPos < 0)
@@ -124,6 +126,7 @@ void TGPHorzScrollBar::RecalcGeometry(bool bUpdate) {
 }
 
 bool TGPVertScrollBar::LineMove(int nGrad) {
+    Thread().check();
     const int old = FPos;
     SetPos(old + nGrad);
     RecalcGeometry(true);
@@ -139,6 +142,7 @@ bool TGPVertScrollBar::LineMove(int nGrad) {
 }
 
 void TGPVertScrollBar::PageUp() {
+    Thread().check();
     const int old = FPos;
     SetPos(old - FPage);
     RecalcGeometry(true);
@@ -147,6 +151,7 @@ void TGPVertScrollBar::PageUp() {
 }
 
 void TGPVertScrollBar::PageDown() {
+    Thread().check();
     const int old = FPos;
     SetPos(old + FPage);
     RecalcGeometry(true);
@@ -155,6 +160,7 @@ void TGPVertScrollBar::PageDown() {
 }
 
 void TGPVertScrollBar::GoHome() {
+    Thread().check();
     SetPos(0);
     Raise(eScrollEventType::seHome, 0);
     RecalcGeometry(false);
@@ -162,6 +168,7 @@ void TGPVertScrollBar::GoHome() {
 }
 
 void TGPVertScrollBar::GoEnd() {
+    Thread().check();
     SetPos(FRange - FPage);
     Raise(eScrollEventType::seEnd, 0);
     RecalcGeometry(false);
@@ -171,6 +178,7 @@ void TGPVertScrollBar::GoEnd() {
 // ---- mouse -------------------------------------------------------------------
 
 void TGPVertScrollBar::StartTimer(std::uint32_t intervalMs) {
+    Thread().check();
     StopTimer();
     TGraphicsFrame* frame = Frame();
     if (!frame || !FParent)
@@ -179,6 +187,7 @@ void TGPVertScrollBar::StartTimer(std::uint32_t intervalMs) {
 }
 
 void TGPVertScrollBar::StopTimer() {
+    Thread().check();
     if (m_timer == 0)
         return;
     if (TGraphicsFrame* frame = Frame(); frame && FParent)

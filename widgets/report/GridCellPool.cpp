@@ -29,6 +29,7 @@ TGridCellPool::~TGridCellPool() {
 }
 
 void TGridCellPool::NewChunk(std::size_t atLeast) {
+    FThread.check();
     std::size_t size = m_nextChunk ? m_nextChunk : kFirstChunk;
     while (size < atLeast)
         size *= 2;
@@ -53,6 +54,7 @@ void TGridCellPool::NewChunk(std::size_t atLeast) {
 }
 
 void TGridCellPool::Reserve(std::size_t blockBytes, std::size_t count) {
+    FThread.check();
     if (blockBytes > kLargest || count == 0)
         return;
     const std::size_t bytes = SizeClass(blockBytes ? blockBytes : 1) * count;

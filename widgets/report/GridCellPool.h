@@ -15,6 +15,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/thread/ThreadAffinity.h"
+
 namespace widgets {
 
 class TGridCellPool final : public std::pmr::memory_resource {
@@ -44,6 +46,7 @@ private:
     // Size class (bytes rounded up to 16) -> the first free block; a free
     // block holds the next one's address.
     std::vector<std::pair<std::size_t, void*>> m_free;
+    platform::ThreadAffinity FThread;
 };
 
 }  // namespace widgets

@@ -40,16 +40,19 @@ void TGPComboBoxControl::Repaint() {
 
 void TGPComboBoxControl::AppendItem(const std::string& ACaption, std::uint32_t ADwordData,
                                     const std::string& AStringData) {
+    Thread().check();
     m_items.push_back({ACaption, ADwordData, AStringData});
 }
 
 void TGPComboBoxControl::ClearItems() {
+    Thread().check();
     m_items.clear();
     FCurSel = -1;
     Repaint();
 }
 
 void TGPComboBoxControl::SetCurSel(int Value) {
+    Thread().check();
     if (Value < 0 || Value >= static_cast<int>(m_items.size())) {
         FCurSel = -1;
         FCaption.clear();
@@ -205,12 +208,14 @@ void TGPComBoBox::PaintBkgnd(gfx::Canvas& dc, gfx::Rect& rcRect, gfx::Rect& rcIn
 }
 
 void TGPComBoBox::SetOutText(const std::string& v) {
+    Thread().check();
     m_box->SetCaption(v);
     SetHasPaintedBkgnd(false);
     Invalidate(false);
 }
 
 void TGPComBoBox::SetEnable(bool AEnable) {
+    Thread().check();
     m_box->SetEnable(AEnable);
     if (Parent() || ParentFrame())
         m_box->RedrawNow(true);

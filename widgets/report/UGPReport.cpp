@@ -87,12 +87,14 @@ gfx::Brush TGPReportControl::SchemeBrush(const char* key) const {
 // ---- binding and columns ---------------------------------------------------------
 
 void TGPReportControl::AssociateVScroll(TGPVertScrollBar* scroll) {
+    Thread().check();
     m_sbrVert = scroll;
     if (scroll)
         scroll->ScrollEvent = [this](TGPVirtualControl* s, eScrollEventType t, int p) { OnVScroll(s, t, p); };
 }
 
 void TGPReportControl::AssociateHScroll(TGPHorzScrollBar* scroll) {
+    Thread().check();
     m_sbrHorz = scroll;
     if (scroll)
         scroll->ScrollEvent = [this](TGPVirtualControl* s, eScrollEventType t, int p) { OnHScroll(s, t, p); };
@@ -101,6 +103,7 @@ void TGPReportControl::AssociateHScroll(TGPHorzScrollBar* scroll) {
 bool TGPReportControl::InsertColumn(std::uint32_t dwID, int, const std::string& strColumn, int nAlign, int nWidth,
                                     int lParam, const std::string&, bool bCanSort, TSortCompare SortProc, bool bHide,
                                     bool bOwnerDraw, bool bLocalCol) {
+    Thread().check();
     // Cells are found by column ID: the k-th column must carry ID k.
     if (dwID != static_cast<std::uint32_t>(m_vctColumn.Count()))
         return false;
@@ -189,6 +192,7 @@ void TGPReportControl::InitRecordItem(int, PGridItem pItem) const {
 }
 
 PGridRow TGPReportControl::AppendItem() {
+    Thread().check();
     const int index = m_lstItems.Count();
     const int cols = m_vctColumn.Count();
     // One allocation of exactly one cell per column: rows are appended by
@@ -208,6 +212,7 @@ PGridRow TGPReportControl::AppendItem() {
 }
 
 bool TGPReportControl::ReorderRows(const std::vector<int>& order) {
+    Thread().check();
     const int n = m_lstItems.Count();
     if (static_cast<int>(order.size()) != n)
         return false;
@@ -228,6 +233,7 @@ bool TGPReportControl::ReorderRows(const std::vector<int>& order) {
 }
 
 void TGPReportControl::ReserveRows(int nRows) {
+    Thread().check();
     const int more = nRows - m_lstItems.Count();
     if (more <= 0)
         return;
@@ -245,6 +251,7 @@ PGridItem TGPReportControl::GetItem(int nRow, int nColID) {
 }
 
 void TGPReportControl::Clear() {
+    Thread().check();
     for (int r = 0; r < m_lstItems.Count(); ++r) {
         if (OnDeleteItem)
             OnDeleteItem(r);
@@ -255,6 +262,7 @@ void TGPReportControl::Clear() {
 }
 
 void TGPReportControl::Reset() {
+    Thread().check();
     Clear();
     for (int c = 0; c < m_vctColumn.Count(); ++c)
         if (OnDeleteColumn)
@@ -320,14 +328,19 @@ void TGPReportControl::RecalcScrollBar() {
 // ---- updates -----------------------------------------------------------------------
 
 void TGPReportControl::UnlockUpdate(bool bInvalidate) {
+    Thread().check();
     m_bLockUpdate = false;
     RecalcScrollBar();
     RecalcColumnsLeft();
+    // Columns added or moved under the lock have their places only now: a
+    // header painted meanwhile is painted again with the next rows.
+    m_bDrawHeader = true;
     if (bInvalidate)
         SetRect(FControlRect);
 }
 
 void TGPReportControl::Refresh() {
+    Thread().check();
     if (m_bLockUpdate)
         return;
     m_bDrawHeader = true;
@@ -444,6 +457,7 @@ void TGPReportControl::MoveBodyPixels(gfx::Rect rcSrc, int dy) {
 }
 
 void TGPReportControl::FollowAppendedRows(int appended, int firstChanged, const std::vector<int>& alsoRows) {
+    Thread().check();
     if (!m_sbrVert)
         return;
     const int old = m_sbrVert->Pos();

@@ -41,6 +41,7 @@ TGPHighlightReportControl::~TGPHighlightReportControl() {
 // The owner may join its frame after making the grid: the timer starts at
 // the first paint then.
 void TGPHighlightReportControl::EnsureTimer() {
+    Thread().check();
     TGraphicsFrame* frame = Frame();
     if (m_timer || !frame || !FParent)
         return;
@@ -70,6 +71,7 @@ int TGPHighlightReportControl::FlushColor() {
 }
 
 void TGPHighlightReportControl::OnFlashTimer() {
+    Thread().check();
     if (TGraphicsFrame* frame = Frame(); frame && frame->LockUpdate())
         return;
     FlushColor();
@@ -89,6 +91,7 @@ TGPMultiColReportControl::~TGPMultiColReportControl() {
 }
 
 void TGPMultiColReportControl::EnsureTimer() {
+    Thread().check();
     TGraphicsFrame* frame = Frame();
     if (m_timer || !frame || !FParent)
         return;
@@ -96,6 +99,7 @@ void TGPMultiColReportControl::EnsureTimer() {
 }
 
 void TGPMultiColReportControl::CalcReportSize() {
+    Thread().check();
     const int w = FControlRect.width();
     m_nColCount = RoundEven(double(w) / m_nDefaultWidth);
     if (m_nColCount <= 0)
@@ -140,6 +144,7 @@ void TGPMultiColReportControl::FlushColor() {
 }
 
 void TGPMultiColReportControl::OnFlashTimer() {
+    Thread().check();
     FlushColor();
     SetDraw(eDrawAction::daAll);
     RedrawNow(true);

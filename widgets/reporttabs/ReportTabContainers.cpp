@@ -49,6 +49,7 @@ void TGPReportSectorContainer::DropAndInvalidate() {
 }
 
 void TGPReportSectorContainer::SetSector(const std::string& SectorName) {
+    Thread().check();
     IReportFrameServices* services = ServicesOf(*this);
     ZrPtr<IZrSector> sector = services ? services->GetSectorByName(SectorName) : nullptr;
     const std::string file = sector ? ConfigFileOf(*services, *sector) : std::string();
@@ -142,6 +143,7 @@ bool TGPReportTabContainer::AcceptReportInfo(const reports::TZrReportInfo* info)
 }
 
 bool TGPReportTabContainer::SetCode(const quotedata::CodeData& Code, bool) {
+    Thread().check();
     // The container passes codes to its reports; it takes none itself.
     if (Code.t == 1) {
         THQBaseWidget* dyn = m_widgets[rkDynamic];
@@ -159,12 +161,14 @@ bool TGPReportTabContainer::SetCode(const quotedata::CodeData& Code, bool) {
 }
 
 void TGPReportTabContainer::ClearTabs() {
+    Thread().check();
     Clear();
     FCurPageId = -1;
     SetCurTabIDQuiet(-1);
 }
 
 void TGPReportTabContainer::SetSector(std::string ASectorName) {
+    Thread().check();
     IReportFrameServices* services = Services();
     if (!services)
         return;
@@ -244,6 +248,7 @@ void TGPReportTabContainer::SetSector(std::string ASectorName) {
 }
 
 void TGPReportTabContainer::ShowOnly(TReportKind AKind) {
+    Thread().check();
     for (int k = 0; k < rkCount; ++k)
         if (m_widgets[k])
             m_widgets[k]->SetVisible(k == AKind);
@@ -271,6 +276,7 @@ void TGPReportTabContainer::OnSelPage(std::uint32_t dwID) {
 }
 
 void TGPReportTabContainer::SelPageByName(const std::string& APageName) {
+    Thread().check();
     const int id = GetPageIDByName(APageName);
     if (id >= 0)
         FCurPageId = id;

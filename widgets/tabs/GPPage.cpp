@@ -35,6 +35,7 @@ std::string TGPPage::Markets() const {
 }
 
 void TGPPage::SetMarkets(const std::string& v) {
+    Thread().check();
     FAssocMarkets.clear();
     std::size_t start = 0;
     while (start <= v.size()) {
@@ -52,6 +53,7 @@ void TGPPage::SetMarkets(const std::string& v) {
 std::string TGPPage::CurrentCode() const { return (m_code.t & 1) ? m_code.GetZelmCode() : std::string(); }
 
 void TGPPage::SetCurrentCode(const std::string& v) {
+    Thread().check();
     m_code.t |= 1;
     m_code.SetZelmCode(v);
 }
@@ -75,6 +77,7 @@ std::string TGPPage::CurrentName() const {
 }
 
 void TGPPage::FireSetCode(const quotedata::CodeData& Code, bool ANotifyOnly) {
+    Thread().check();
     if ((Code.t & 1) && m_pParentFrame)
         m_pParentFrame->ChangeCodeSector(Code.GetZelmCode());
     TContainerObject::FireSetCode(Code, ANotifyOnly);

@@ -45,6 +45,7 @@ TCustomTabContainer::~TCustomTabContainer() {
 
 void TCustomTabContainer::AddPage(int nOrd, const std::string& strName, std::uint32_t dwID, std::uint32_t dwData,
                                   const std::string& strData, const std::string& strShortName) {
+    Thread().check();
     if (m_hashID2Page.count(std::to_string(dwID)))
         return;
     auto data = std::make_unique<CustomTabData>(
@@ -58,6 +59,7 @@ void TCustomTabContainer::AddPage(int nOrd, const std::string& strName, std::uin
 }
 
 void TCustomTabContainer::RemovePage(std::uint32_t dwID, bool) {
+    Thread().check();
     const auto it = std::find_if(m_lstPages.begin(), m_lstPages.end(), [&](const auto& p) { return p->dwID == dwID; });
     if (it == m_lstPages.end())
         return;
@@ -66,6 +68,7 @@ void TCustomTabContainer::RemovePage(std::uint32_t dwID, bool) {
 }
 
 void TCustomTabContainer::Clear() {
+    Thread().check();
     m_lstPages.clear();
     m_hashID2Page.clear();
 }
@@ -94,6 +97,7 @@ int TCustomTabContainer::IndexOf(std::uint32_t dwID) const {
 }
 
 void TCustomTabContainer::AddVirtualControl(TGPVirtualControl* Ctrl, bool bPrefix, bool bAutoFit, int nMinLength) {
+    Thread().check();
     if (!Ctrl)
         return;
     Ctrl->SetParent(this);
@@ -112,6 +116,7 @@ void TCustomTabContainer::AddVirtualControl(TGPVirtualControl* Ctrl, bool bPrefi
 }
 
 void TCustomTabContainer::SetCurTabID(int v) {
+    Thread().check();
     FCurTabID = v;
     RelayOut(true);
     SetHasPaintedBkgnd(false);
@@ -662,6 +667,7 @@ void TTitleBarContainer::PaintBkgnd(gfx::Canvas& dc, gfx::Rect& rcRect, gfx::Rec
 }
 
 void TTitleBarContainer::AddVirtualControl(TGPVirtualControl* Ctrl) {
+    Thread().check();
     if (!Ctrl)
         return;
     Ctrl->SetParent(this);

@@ -107,6 +107,7 @@ TZrB1Grid::~TZrB1Grid() {
 // --- configuration ---------------------------------------------------------------------
 
 void TZrB1Grid::LoadFromStream(const std::string& AXml) {
+    FThread.check();
     if (AXml.empty())
         return;
     // Decoded first: a document that is no configuration leaves the layout.
@@ -117,6 +118,7 @@ void TZrB1Grid::LoadFromStream(const std::string& AXml) {
 }
 
 void TZrB1Grid::LoadLayout(const TZrB1GridLayout& ALayout) {
+    FThread.check();
     ClearGrid();
     hasSerNoColumn = ALayout.HasSerNoColumn;
     SetIsFullFillClient(ALayout.FullFillClient);
@@ -201,6 +203,7 @@ void TZrB1Grid::ForgetRows() {
 }
 
 void TZrB1Grid::ClearGrid() {
+    FThread.check();
     ForgetRows();
     SetSortColumn(nullptr);
     Clear();
@@ -212,10 +215,12 @@ void TZrB1Grid::ClearGrid() {
 // --- data ----------------------------------------------------------------------------------
 
 void TZrB1Grid::DecodeResponse(const TStringList& AColumnList, broker::TPelmoResponse& AResponse) {
+    FThread.check();
     Decode(AColumnList, AResponse, false);
 }
 
 void TZrB1Grid::DecodeTreeResponse(const TStringList& AColumnList, broker::TPelmoResponse& AResponse) {
+    FThread.check();
     Decode(AColumnList, AResponse, true);
 }
 
@@ -446,6 +451,7 @@ std::string TZrB1Grid::GetZelmCode(const TZrF9DataGridNode* ANode) const {
 // --- check boxes and selection ------------------------------------------------------------
 
 void TZrB1Grid::ChangeNodeChecked(TZrF9DataGridColumn* AColumn, TZrF9DataGridNode* ANode, TZrB1NodeState AState) {
+    FThread.check();
     if (!AColumn || !ANode)
         return;
     ANode->SetValue(AColumn->Tag(), AState == b1nsChecked ? "True" : "False");
@@ -454,11 +460,13 @@ void TZrB1Grid::ChangeNodeChecked(TZrF9DataGridColumn* AColumn, TZrF9DataGridNod
 }
 
 void TZrB1Grid::ClearAllSelectedNode(TZrF9DataGridColumn* AColumn) {
+    FThread.check();
     for (int i = 0; i < Nodes().Count(); ++i)
         ChangeNodeChecked(AColumn, Nodes().GetNode(i), b1nsUnchecked);
 }
 
 void TZrB1Grid::SelectOneNode(TZrF9DataGridNode* ANode) {
+    FThread.check();
     RowSelections.clear();
     FRangeAnchor = ANode;
     if (ANode) {
@@ -473,6 +481,7 @@ TZrF9DataGridNode* TZrB1Grid::GetPromissCurrentNode() const {
 }
 
 void TZrB1Grid::SetMultiSelect(bool AValue) {
+    FThread.check();
     FMultiSelect = AValue;
     // Ctrl and Shift pick rows only in a grid that selects several.
     SetOptions(AValue ? Options() | widgets::go(widgets::goRangeSelect)
@@ -515,6 +524,7 @@ bool TZrB1Grid::HandleCheckBoxClick(int x, int y, bool ALeft) {
 }
 
 void TZrB1Grid::AfterMouseUp(int x, int y, bool ALeft, bool ACtrl, bool AShift) {
+    FThread.check();
     if (HandleCheckBoxClick(x, y, ALeft) || !ALeft)
         return;
     TZrF9DataGridNode* node = CurrentNode();
@@ -539,6 +549,7 @@ void TZrB1Grid::AfterMouseUp(int x, int y, bool ALeft, bool ACtrl, bool AShift) 
 }
 
 void TZrB1Grid::AfterKeyUp(std::uint16_t AKey, bool ACtrl, bool AShift) {
+    FThread.check();
     // Page Up, Page Down, End, Home and the arrows.
     if (AKey < 0x21 || AKey > 0x28)
         return;
@@ -591,6 +602,7 @@ int TZrB1Grid::VisibleColumnCount() {
 }
 
 void TZrB1Grid::UpdateRowHeight() {
+    FThread.check();
     const int rowHeight = B1GridTheme().RowHeight;
     if (IsShowBand())
         SetRowHeight(0, rowHeight);

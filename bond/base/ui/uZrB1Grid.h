@@ -5,7 +5,7 @@
 // value with a rights flag; the grid formats, sorts by typed value, draws
 // progress bars, check boxes, memo marks and the no-rights mark, and keeps a
 // multi-row selection. This half is Qt-free (painting through gfx::Canvas);
-// TZrB1GridView puts it on screen. Main thread only (checked).
+// TZrB1GridView puts it on screen. Main thread only.
 
 #include <cstdint>
 #include <functional>
@@ -17,6 +17,7 @@
 #include "bond/base/uZrB1GridXML.h"
 #include "core/contracts/ZrTypes.h"
 #include "export/writers/ExportDataSet.h"
+#include "platform/thread/ThreadAffinity.h"
 #include "widgets/grid/uZrF9DataGrid.h"
 
 namespace screener::broker {
@@ -196,6 +197,7 @@ private:
     std::vector<TZrB1GridCellInfo> FCells;
     bool FMultiSelect = false;
     TZrF9DataGridNode* FRangeAnchor = nullptr;
+    platform::ThreadAffinity FThread;
 };
 
 // Makes current the first top-level row whose text in the named column is

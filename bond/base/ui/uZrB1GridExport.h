@@ -3,7 +3,8 @@
 // A bond grid to an Excel workbook: the visible configured columns under
 // their bands, one record per visible row. The file is checked before
 // anything is written, and the workbook writer replaces an existing file
-// only once the new one is complete. Main thread only.
+// only once the new one is complete. It asks through B1UiHooks, which
+// keeps to its thread.
 
 #include <filesystem>
 #include <string>

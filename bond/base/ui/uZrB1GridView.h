@@ -5,7 +5,8 @@
 // boxes, the rows picked with Ctrl and Shift), the header heights measured
 // with the view's font, the grid's own hint box that closes when the mouse
 // leaves a cell, and the mouse moves that frames watch for cell hints.
-// Main thread only (checked).
+// Its only entry points are Qt's events; the grid they drive checks its
+// thread.
 
 #include <functional>
 

@@ -16,26 +16,31 @@ TZrB1SizePanel::TZrB1SizePanel(Edge AEdge, QWidget* AParent)
 }
 
 void TZrB1SizePanel::SetSizeBarWidth(int APixels) {
+    FThread.check();
     FBarWidth = std::max(APixels, 1);
     Apply();
 }
 
 void TZrB1SizePanel::SetHotSpotSizePercent(int APercent) {
+    FThread.check();
     FHotSpotPercent = std::clamp(APercent, 1, 100);
     update();
 }
 
 void TZrB1SizePanel::SetPanelSize(int APixels) {
+    FThread.check();
     FSize = std::max(APixels, FBarWidth);
     Apply();
 }
 
 void TZrB1SizePanel::CloseHotSpot() {
+    FThread.check();
     FClosed = true;
     Apply();
 }
 
 void TZrB1SizePanel::RestoreHotSpot() {
+    FThread.check();
     FClosed = false;
     Apply();
 }

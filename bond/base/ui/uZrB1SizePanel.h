@@ -9,6 +9,8 @@
 #include <QWidget>
 #include <functional>
 
+#include "platform/thread/ThreadAffinity.h"
+
 namespace bond::base::ui {
 
 class TZrB1SizePanel : public QWidget {
@@ -61,6 +63,7 @@ private:
     bool FDragging = false;
     int FDragStart = 0;
     int FDragSize = 0;
+    platform::ThreadAffinity FThread;
 };
 
 }  // namespace bond::base::ui

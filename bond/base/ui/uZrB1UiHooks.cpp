@@ -4,9 +4,14 @@
 #include <QMessageBox>
 #include <QString>
 
+#include "platform/thread/ThreadAffinity.h"
+
 namespace bond::base::ui {
 
 namespace {
+
+// The thread that loaded the library, the one that shows its windows.
+const platform::ThreadAffinity B1UiThread;
 
 TZrB1UiHooks qtHooks() {
     TZrB1UiHooks h;
@@ -45,6 +50,7 @@ TZrB1UiHooks qtHooks() {
 }  // namespace
 
 TZrB1UiHooks& B1UiHooks() {
+    B1UiThread.check();
     static TZrB1UiHooks hooks = qtHooks();
     return hooks;
 }

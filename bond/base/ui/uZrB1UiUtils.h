@@ -2,7 +2,8 @@
 
 // The bond modules' shared functions that touch windows: the smart input
 // for bonds at a control, the embedded browser and help documents, and
-// small helpers of controls, drop-downs and charts. Main thread only.
+// small helpers of controls, drop-downs and charts, on the thread of the
+// controls they are given.
 
 #include <string>
 

@@ -90,11 +90,76 @@ void TfrmB1BaseFrame::GridMouseMove(TZrB1GridView& AView, int x, int y) {
         if (box)
             box->DoShowHint(AHint);
     };
-    const bool known = std::any_of(FManagers.begin(), FManagers.end(),
-                                   [&](const auto& AEntry) { return AEntry.first == env.Manager; });
-    if (!known)
-        FManagers.emplace_back(env.Manager, env.Manager->Alive());
+    Remember(env.Manager);
     thread->Start();
+}
+
+void TfrmB1BaseFrame::Remember(TZrB1ThreadManager* AManager) {
+    const bool known =
+        std::any_of(FManagers.begin(), FManagers.end(), [&](const auto& AEntry) { return AEntry.first == AManager; });
+    if (!known)
+        FManagers.emplace_back(AManager, AManager->Alive());
+}
+
+void TfrmB1BaseFrame::LoadB1GridConfig(const TZrB1ThreadEnv& AEnv, const TZrB1Module& AModule, TZrB1GridView& AView,
+                                       std::function<void()> AOnLoaded) {
+    FThread.check();
+    if (!AEnv.Manager)
+        return;
+    TZrB1Grid& grid = AView.b1Grid();
+    auto thread = TZrB1BaseThread::CreateEx<TZrB1ModuleGridConfigThread>(true, AEnv, AModule);
+    thread->SetMainFrame(this);
+    thread->SetTarget(&grid);
+    thread->ConfigFileName = grid.ConfigName;
+    // The frame tells its workers to exit before the grid goes.
+    thread->OnAfterLoad = [view = QPointer<TZrB1GridView>(&AView)](const std::string& AXml) {
+        if (view) {
+            view->b1Grid().LoadFromStream(AXml);
+            view->refresh();
+        }
+    };
+    if (AOnLoaded)
+        thread->OnTerminate = [done = std::move(AOnLoaded)](TZrB1BaseThread&) { done(); };
+    Remember(AEnv.Manager);
+    thread->Start();
+}
+
+void TfrmB1BaseFrame::QueryB1Grid(const TZrB1ThreadEnv& AEnv, const TZrB1Module& AModule, TZrB1GridView& AView,
+                                  std::function<void()> AOnDone) {
+    FThread.check();
+    if (!AEnv.Manager)
+        return;
+    TZrB1Grid& grid = AView.b1Grid();
+    if (OnQueryStart)
+        OnQueryStart(*this);
+    const std::string command = grid.GetCommand();
+    const std::shared_ptr<TZrB1QueryThread> found = AEnv.Manager->FindThread(cttData, this, &grid);
+    auto* running = dynamic_cast<TZrB1DownloadDataThread*>(found.get());
+    if (running && running->TryReload(command))
+        return;
+    if (running)
+        running->SetIsExitting();
+    auto thread = TZrB1BaseThread::CreateEx<TZrB1ModuleDataThread>(true, AEnv, AModule);
+    thread->SetMainFrame(this);
+    thread->SetTarget(&grid);
+    thread->SetCommand(command);
+    thread->OnDecode = [view = QPointer<TZrB1GridView>(&AView)](const TStringList& AColumns,
+                                                                screener::broker::TPelmoResponse& AResponse) {
+        if (view) {
+            view->b1Grid().DecodeResponse(AColumns, AResponse);
+            view->refresh();
+        }
+    };
+    if (AOnDone)
+        thread->OnTerminate = [done = std::move(AOnDone)](TZrB1BaseThread&) { done(); };
+    Remember(AEnv.Manager);
+    thread->Start();
+}
+
+void TfrmB1BaseFrame::StopB1GridQuery(const TZrB1ThreadEnv& AEnv, TZrB1Grid& AGrid) {
+    FThread.check();
+    if (AEnv.Manager)
+        AEnv.Manager->StopThread(cttData, this, &AGrid);
 }
 
 }  // namespace bond::base::ui

@@ -67,7 +67,24 @@ public:
     // application; tests give their own.
     std::function<TZrB1ThreadEnv()> HintEnv;
 
+    // A grid's configuration through a worker of the module: the cached one
+    // first, then the service's newer one, each laid out on the main thread;
+    // AOnLoaded once the worker ended.
+    void LoadB1GridConfig(const TZrB1ThreadEnv& AEnv, const TZrB1Module& AModule, TZrB1GridView& AView,
+                          std::function<void()> AOnLoaded);
+    // Starts or re-aims the data request of a grid (its current command,
+    // GetCommand): a worker still before its post takes the new command,
+    // else it is told to exit and a new one asks. The answer fills the grid;
+    // AOnDone once the worker ended (not when it was stopped).
+    void QueryB1Grid(const TZrB1ThreadEnv& AEnv, const TZrB1Module& AModule, TZrB1GridView& AView,
+                     std::function<void()> AOnDone);
+    // Tells the data worker of a grid to exit (its answer is dropped).
+    void StopB1GridQuery(const TZrB1ThreadEnv& AEnv, TZrB1Grid& AGrid);
+
 private:
+    // The frame tells the manager's workers to exit when it goes.
+    void Remember(TZrB1ThreadManager* AManager);
+
     std::string FZelmCode;
     int FHoverColumn = -2;
     int FHoverRow = -2;

@@ -169,7 +169,8 @@ void TZrBQGrid::DrawBQCell(gfx::Canvas& c, TZrF9DataGridNode* ANode, TZrF9DataGr
             text = std::to_string(visible + 1);
         else if (ANode->Level() == 1)
             text = std::to_string(ANode->AbsoluteIndex() + 1);
-    }
+    } else if (OnCellText)
+        OnCellText(columnIndex, text);
     gfx::Color back;
     if (AState & (widgets::gdSelected | widgets::gdFocused))
         back = theme.FGridCellSelected;

@@ -50,6 +50,8 @@ public:
     std::function<std::string()> Today;
     // The no-rights mark (image 6); not owned.
     const gfx::ImageList* Images = nullptr;
+    // A grid's own reading of a cell's text (by column index) before it is drawn.
+    std::function<void(int AColumn, std::string& AText)> OnCellText;
 
     // The module's look: bands and header shown, colours, margin 3, Tahoma 8.
     void InitGrid(int ADrawDataCellType);

@@ -1,5 +1,6 @@
 #include "bond/quotes/ui/ufrmBQBaseFrame.h"
 
+#include <QEvent>
 #include <QMenu>
 #include <QTabWidget>
 #include <QTimer>
@@ -114,6 +115,38 @@ void TfrmBQBaseFrame::TurnOnTimer() {
         timer->start();
 }
 
+namespace {
+
+constexpr const char* kFocusRole = "bqFocusRole";
+
+}  // namespace
+
+void TfrmBQBaseFrame::WatchCodeEdit(QWidget* AEdit) {
+    if (!AEdit)
+        return;
+    AEdit->setProperty(kFocusRole, 1);
+    AEdit->installEventFilter(this);
+}
+
+void TfrmBQBaseFrame::WatchDateEdit(QWidget* AControl) {
+    if (!AControl)
+        return;
+    AControl->setProperty(kFocusRole, 2);
+    AControl->installEventFilter(this);
+}
+
+bool TfrmBQBaseFrame::eventFilter(QObject* AWatched, QEvent* AEvent) {
+    const bool in = AEvent->type() == QEvent::FocusIn, out = AEvent->type() == QEvent::FocusOut;
+    if (in || out) {
+        const int role = AWatched->property(kFocusRole).toInt();
+        const TNotify& event =
+            role == 1 ? (in ? SmartInputEvent : SmartInputCloseEvent) : (in ? EnterEvent : LeaveEvent);
+        if (role && event)
+            core::Guarded(this, [&] { event(AWatched); });
+    }
+    return QWidget::eventFilter(AWatched, AEvent);
+}
+
 void TfrmBQBaseFrame::GotoPage(int APageIndex) {
     FThread.check();
     auto* pages = findChild<QTabWidget*>();
@@ -124,6 +157,8 @@ void TfrmBQBaseFrame::GotoPage(int APageIndex) {
     else
         pages->setCurrentIndex(APageIndex);
 }
+
+widgets::TZrF9DataGrid* TfrmBQBaseFrame::MenuGrid() const { return FMenuGrid ? &FMenuGrid->bqGrid() : nullptr; }
 
 void TfrmBQBaseFrame::Excel1Click() {
     if (FMenuGrid)

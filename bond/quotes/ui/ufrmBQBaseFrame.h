@@ -40,6 +40,9 @@ public:
     virtual void TurnOffTimer();
     virtual void TurnOnTimer();
     virtual void SetDblClick(TDblClick AValue) { GridDblClick = std::move(AValue); }
+    // The tabs' change handling: the active tab refreshes at once and alone
+    // runs its timer. Pages run it on entering.
+    virtual void RzPageControl1Change() {}
 
     // A new grid view in AParent (filling it), prepared by InitFrameGrid.
     TZrBQGridView* CreateGridView(QWidget* AParent, const std::string& AName);
@@ -54,6 +57,13 @@ public:
     // The frame's timer of that name (case aside) on, then AOnActivate for
     // an immediate query; every other timer off. "-" switches all off.
     void ActivateTimer(const std::string& ATimerName, const std::function<void()>& AOnActivate);
+    // The frame's events for a control's focus: a code edit takes the
+    // bonds' smart input (SmartInputEvent / SmartInputCloseEvent), any other
+    // control (a date picker) switches the terminal's off while it has the
+    // focus (EnterEvent / LeaveEvent). The events in force when the focus
+    // moves are used, so they may be set later.
+    void WatchCodeEdit(QWidget* AEdit);
+    void WatchDateEdit(QWidget* AControl);
     // Shows that page of the frame's first tab widget, its change handling
     // run even when it already showed.
     void GotoPage(int APageIndex);
@@ -65,10 +75,13 @@ public:
     QAction* Y1;
     QAction* Y2;
     const TBQFormEnv& Env() const { return FEnv; }
+    // The grid the pop-up menu was last opened on, while it lives.
+    widgets::TZrF9DataGrid* MenuGrid() const;
 
 protected:
     // Exports the grid the menu was opened on.
     void Excel1Click();
+    bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
     std::vector<TZrBQGridView*> FGrids;
     platform::ThreadAffinity FThread;
 

@@ -40,6 +40,12 @@ TBQFormEnv BQProgramEnv() {
     return env;
 }
 
+TBQFormEnv BQModuleEnv(const base::TZrB1Module& AModule) {
+    TBQFormEnv env = BQProgramEnv();
+    env.Threads = base::B1ModuleEnv(env.Context, AModule);
+    return env;
+}
+
 void SetBQTimer(QTimer& ATimer, int ASeconds, bool AEnabled) {
     if (AEnabled)
         ATimer.start();
@@ -114,7 +120,12 @@ TfrmBQBaseWorkForm::TfrmBQBaseWorkForm(TBQFormEnv AEnv, QWidget* AParent) : QWid
     auto calculator = [this](const char* ACaption, const char* ACommand) {
         QAction* action = pmMain->addAction(QString::fromUtf8(ACaption));
         connect(action, &QAction::triggered, this, [this, command = std::string(ACommand)] {
-            core::Guarded(this, [&] { base::ExecuteB1Command(FEnv.Context, "NotActivePage", command); });
+            core::Guarded(this, [&] {
+                if (OnCalculator && (command == "BC1MINI" || command == "BC2MINI"))
+                    OnCalculator(FMenuGrid.data(), command);
+                else
+                    base::ExecuteB1Command(FEnv.Context, "NotActivePage", command);
+            });
         });
         return action;
     };
@@ -241,6 +252,7 @@ void TfrmBQBaseWorkForm::DoQuery(TZrBQGridView& AView, const std::string& ACMD, 
     q.DataSource = ADataSource;
     q.HasBandTime = AHasRowTime;
     q.IsLastAlwaysBottom = IsLastAlwaysBottom;
+    q.Foreground = FForegroundQueries;
     // The form tells the thread to exit before the grid goes; a thread that
     // ended first finds the form gone.
     q.OnFill = BQViewFill(Alive(), view, std::move(AAfterFill));

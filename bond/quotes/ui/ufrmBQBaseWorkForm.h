@@ -43,10 +43,14 @@ struct TBQFormEnv {
     std::filesystem::path UserFolder;
     std::function<std::chrono::system_clock::time_point()> Now = [] { return std::chrono::system_clock::now(); };
     int RefreshSeconds = kBQRefreshSeconds;
+    // The broker's quotes refresh at any hour.
+    int BrokerRefreshSeconds = kBQBrokerRefreshSeconds;
     std::int64_t HintPollMs = kBQHintPollMs;
 };
 // The program's: the bond add-in's context and the "BQ" family.
 TBQFormEnv BQProgramEnv();
+// The bond add-in's context and the threads of another module's family.
+TBQFormEnv BQModuleEnv(const base::TZrB1Module& AModule);
 // The rating lists of the filter bars.
 const std::vector<std::string>& BQRatings();
 const std::vector<std::string>& BQIssuerRatings();
@@ -127,6 +131,10 @@ public:
 
     void SetPopMenuSchemeA();
     void SetPopMenuSchemeB();
+    // The pages that host the form open the bond calculators ("BC1MINI",
+    // "BC2MINI") for the row of the grid the menu was opened on (null when
+    // none); unset, the menu runs them as they are.
+    std::function<void(TZrBQGridView* AView, const std::string& ACommand)> OnCalculator;
     QMenu* pmMain;
     const TBQFormEnv& Env() const { return FEnv; }
     // Expires with the form: what a worker hands over tests it first, as a
@@ -140,6 +148,8 @@ protected:
     void leaveEvent(QEvent* e) override;
     std::vector<TZrBQGridView*> FGrids;
     std::string FPrevSelectIndex = "0";
+    // Every query a new foreground thread (TBQQuery::Foreground).
+    bool FForegroundQueries = false;
     platform::ThreadAffinity FThread;
 
 private:

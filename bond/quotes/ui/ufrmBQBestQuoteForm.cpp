@@ -202,6 +202,7 @@ TfrmBQBestQuoteForm::TfrmBQBestQuoteForm(TBQFormEnv AEnv, QWidget* AParent, cons
         core::Guarded(this, [&] { MainGridFocusedNodeChange(ANode); });
     };
     tmMain = new QTimer(this);
+    tmMain->setObjectName(QStringLiteral("tmMain"));
 }
 
 TfrmBQBestQuoteForm::~TfrmBQBestQuoteForm() = default;

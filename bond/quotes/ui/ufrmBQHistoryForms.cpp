@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "bond/base/ui/uZrB1UiUtils.h"
+#include "bond/quotes/ui/uZrBQControls.h"
 #include "bond/quotes/ui/uZrBQGridExport.h"
 #include "bond/quotes/ui/ufrmBQFilter.h"
 #include "core/datetime/ServerClock.h"
@@ -27,25 +28,11 @@ namespace {
 
 QString historyText(const char* AText) { return QString::fromUtf8(AText); }
 
-QDate serverDate(const TBQFormEnv& AEnv, int ADaysBack) {
-    const auto day = core::ServerDay(AEnv.Now() - std::chrono::days(ADaysBack));
-    return QDate(int(day.year()), int(unsigned(day.month())), int(unsigned(day.day())));
-}
-
-std::string ymdOf(const QDateEdit* AEdit) { return AEdit->date().toString(QStringLiteral("yyyyMMdd")).toStdString(); }
-
-QDateEdit* datePicker(QWidget* AParent) {
-    auto* d = new QDateEdit(AParent);
-    d->setCalendarPopup(true);
-    d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    return d;
-}
-
+QDate serverDate(const TBQFormEnv& AEnv, int ADaysBack) { return BQServerDate(AEnv, ADaysBack); }
+std::string ymdOf(const QDateEdit* AEdit) { return BQYmdOf(AEdit); }
+QDateEdit* datePicker(QWidget* AParent) { return NewBQDatePicker(AParent); }
 QToolButton* toolButton(QWidget* AParent, const char* AText, const char* AName) {
-    auto* b = new QToolButton(AParent);
-    b->setText(historyText(AText));
-    b->setObjectName(QString::fromUtf8(AName));
-    return b;
+    return NewBQToolButton(AParent, AText, AName);
 }
 
 }  // namespace

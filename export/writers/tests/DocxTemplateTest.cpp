@@ -6,6 +6,7 @@
 #include "export/writers/DocxTemplate.h"
 #include "export/writers/DocxWriter.h"
 #include "outside/tools/ZipReader.h"
+#include "testkit/Paths.h"
 #include "testkit/TempDir.h"
 #include "testkit/XlsxFixture.h"
 
@@ -59,4 +60,34 @@ TEST(DocxTemplate, BadPackagesRaise) {
                  EReadError);
     testkit::TempDir dir("docxtemplate");
     EXPECT_THROW(TDocxTemplate::Load(dir / "none.docx"), EReadError);
+}
+
+// A document written into the shipped news template: the template's styles,
+// footer and margins stay, its body gives way, and the package is a document.
+TEST(DocxTemplate, AWriterFillsATemplatesPackage) {
+    TDocxWriter writer;
+    writer.AddParagraph({"标题", "黑体", 24, TDocxAlign::Center});
+    writer.AddParagraph({"正文一段。", "宋体", 21, TDocxAlign::Left});
+    testkit::TempDir dir("docxtemplate");
+    const std::filesystem::path shipped = testkit::sourceDir() / "etc" / "financeinfo" / "newstemplate.dotx";
+    for (const bool landscape : {false, true}) {
+        writer.Landscape = landscape;
+        writer.SaveAs(dir / "news.docx", shipped);
+        const TDocxTemplate written = TDocxTemplate::Load(dir / "news.docx");
+        const std::string& xml = written.DocumentXml();
+        EXPECT_NE(xml.find("正文一段。"), std::string::npos);
+        EXPECT_NE(xml.find("w:footerReference"), std::string::npos);
+        EXPECT_NE(xml.find("w:left=\"1800\""), std::string::npos);
+        EXPECT_EQ(xml.find("landscape") != std::string::npos, landscape);
+        tools::TZipReader zip;
+        const std::string package = written.Package();
+        ASSERT_TRUE(zip.Open(package));
+        std::string types, styles;
+        ASSERT_TRUE(zip.Read("[Content_Types].xml", types));
+        EXPECT_NE(types.find("wordprocessingml.document.main+xml"), std::string::npos);
+        EXPECT_EQ(types.find("template.main"), std::string::npos);
+        EXPECT_TRUE(zip.Read("word/styles.xml", styles));
+        EXPECT_TRUE(zip.Has("word/footer1.xml"));
+    }
+    EXPECT_THROW(writer.SaveAs(dir / "bad.docx", dir / "missing.dotx"), EReadError);
 }

@@ -953,8 +953,8 @@ TEST_F(KovraPageTest, ASavedFilesSeriesAreAppendedToTheWorkFile) {
     ASSERT_EQ(page->WorkFile().size(), 1u);
     EXPECT_TRUE(page->AppendSavedFile(saved));
     ASSERT_EQ(page->WorkFile().size(), 3u);
-    EXPECT_EQ(page->WorkFile()[1]->SeriesInfo().Id, 3);
-    EXPECT_EQ(page->WorkFile()[2]->SeriesInfo().Id, 4);
+    EXPECT_EQ(testkit::byCopy(page->WorkFile()[1]->SeriesInfo().Id), 3);
+    EXPECT_EQ(testkit::byCopy(page->WorkFile()[2]->SeriesInfo().Id), 4);
     EXPECT_TRUE(page->IsWorkFileDirty());
     std::ofstream(tmp / "bad.qet") << "not a graph";
     EXPECT_FALSE(page->AppendSavedFile(tmp / "bad.qet"));

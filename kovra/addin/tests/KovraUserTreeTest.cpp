@@ -13,6 +13,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <fstream>
 #include <mutex>
 
 #include "core/contracts/tests/ContractFakes.h"
@@ -21,6 +22,7 @@
 #include "kovra/addin/ZrKovraPage.h"
 #include "kovra/core/ZrKovraCommon.h"
 #include "kovra/core/ZrKovraContext.h"
+#include "kovra/core/ZrKovraTree.h"
 #include "kovra/core/ZrKovraUserTreeRules.h"
 #include "kovra/core/tests/KovraNimraRig.h"
 #include "kovra/core/uZrKovraCustomCommon.h"
@@ -32,6 +34,7 @@
 #include "outside/tools/Tools.h"
 #include "testkit/TempDir.h"
 #include "testkit/WaitFor.h"
+#include "testkit/standin/KovraService.h"
 #include "testkit/standin/KovraUserStore.h"
 
 using namespace kovra;
@@ -357,6 +360,86 @@ TEST_F(KovraUserTreePage, ClosingDuringAStalledUserDataAnswerReturnsAtOnce) {
         return TfrmKovraPage::RunningUserTreeRequests() == 0 && *noteDone;
     }));
     QApplication::processEvents();  // the late answers reach nobody
+}
+
+// A load of the user's own series waits on the store, which nothing can cut
+// short: loading again or closing the page meanwhile returns at once, the
+// stopped load's late answer is dropped, and the threads end on their own.
+TEST_F(KovraUserTreePage, StoppingALoadStalledOnTheUserDataStoreReturnsAtOnce) {
+    testkit::standin::KovraUserIndicator sales;
+    sales.name = "Sales";
+    sales.obs = {{20240131, 1.5}, {20240229, 2.5}};
+    store.addNode(kUser, kUserKind, store.rootOf(kUser, kUserKind, true), testkit::standin::kovraUserRecord(sales));
+    StalledStore stalled(store), again(store);
+    {
+        TfrmKovraPage page(context.get(), nullptr);
+        page.ShowCustomData();
+        ASSERT_TRUE(testkit::waitFor([&] {
+            QCoreApplication::processEvents();
+            return page.TreeView()->topLevelItemCount() == 1;
+        }));
+        select(page, "Sales");
+        page.AddIndicationsToWorkFile();
+        pair.server->setAppHandler(stalled.handler());
+        ASSERT_TRUE(page.ViewData());
+        ASSERT_TRUE(testkit::waitFor([&] { return stalled.held > 0; }));
+        EXPECT_TRUE(page.IsLoadingData());
+        // The second load stops the first without waiting for it.
+        ASSERT_TRUE(page.ViewData());
+        EXPECT_EQ(TfrmKovraPage::RunningDataRequests(), 2);
+        stalled.release();
+        ASSERT_TRUE(testkit::waitFor([&] {
+            QCoreApplication::processEvents();
+            return TfrmKovraPage::RunningDataRequests() == 0 && !page.IsLoadingData();
+        }));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(page.DataView()->Model().SeriesList.size(), 1u);
+        EXPECT_NE(page.SeriesText().find(" 2 observations"), std::string::npos) << page.SeriesText();
+
+        pair.server->setAppHandler(again.handler());
+        ASSERT_TRUE(page.ViewData());
+        ASSERT_TRUE(testkit::waitFor([&] { return again.held > 0; }));
+    }
+    // The page went while the store held its load.
+    EXPECT_EQ(TfrmKovraPage::RunningDataRequests(), 1);
+    again.release();
+    EXPECT_TRUE(testkit::waitFor([&] {
+        QCoreApplication::processEvents();
+        return TfrmKovraPage::RunningDataRequests() == 0;
+    }));
+    QCoreApplication::processEvents();  // the late answer reaches nobody
+}
+
+// Back from the user's own indicators to a catalogue: the user tree's view
+// lets go of the user's set, its selection included, before the set goes.
+TEST_F(KovraUserTreePage, BackToTheCatalogueTheUserTreeLetsGoOfItsSetFirst) {
+    context->principal = zrMake<zrfakes::Principal>(
+        std::vector<std::string>{"F_Kovra", "F_Kovra_USERPRIVATEDATA", "F_Kovra_CHINAMACRO"});
+    const std::filesystem::path cached = TKovraTree::GetFileName(GetKovraEtcFolder(), 0, 1033);
+    std::filesystem::create_directories(cached.parent_path());
+    std::ofstream(cached, std::ios::binary)
+        << testkit::standin::kovraTreeFile(testkit::standin::kovraCatalogue(0), false, 45000);
+    seed(store.rootOf(kUser, kUserKind, true), "Sales", false);
+    TfrmKovraPage page(context.get(), nullptr);
+    page.resize(1000, 700);
+    page.show();
+    const auto catalogueShown = [&] {
+        QCoreApplication::processEvents();
+        return !page.IsCustomMode() && page.TreeView() == page.CatalogueTreeView() &&
+               page.TreeView()->topLevelItemCount() > 0;
+    };
+    page.LoadCatalogue();
+    ASSERT_TRUE(testkit::waitFor(catalogueShown));
+    page.ShowCustomData();
+    ASSERT_TRUE(testkit::waitFor([&] {
+        QCoreApplication::processEvents();
+        return item(page, "Sales") != nullptr;
+    }));
+    select(page, "Sales");
+    page.LoadCatalogue();
+    ASSERT_TRUE(testkit::waitFor(catalogueShown));
+    EXPECT_EQ(page.CustomTreeView()->topLevelItemCount(), 0);
+    EXPECT_EQ(page.CustomTree(), nullptr);
 }
 
 // Under a selected folder: a subfolder and an indicator, the folder open.

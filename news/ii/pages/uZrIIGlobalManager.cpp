@@ -119,6 +119,7 @@ void TfrmIIMainFrame::btn1Click() {
 }
 
 void TfrmIIMainFrame::Init() {
+    FThread.check();
     IIPageActive() = true;
     FSheetManager->Init([this](TfrmIIBaseSheet*) { ArrangeSheets(); });
 }
@@ -130,6 +131,7 @@ bool TfrmIIMainFrame::eventFilter(QObject* AWatched, QEvent* AEvent) {
 }
 
 void TfrmIIMainFrame::ArrangeSheets() {
+    FThread.check();
     const int n = FSheetManager->NormalSheetCount();
     if (n == 0)
         return;
@@ -152,6 +154,7 @@ void TfrmIIMainFrame::ArrangeSheets() {
 
 bool TfrmIIMainFrame::DoCommandStr(const std::string& ACommandStr, const std::string& AParamStr,
                                    std::string& ACommandName) {
+    FThread.check();
     if (!FEnv.Manager)
         return false;
     const TZrIIConfigManager& config = FEnv.Manager->Config();
@@ -237,7 +240,10 @@ void TfrmIIMainFrame::DoLeaveEvent() {
     FSheetManager->ChangeNormalSheetAutoRefresh(false);
 }
 
-void TfrmIIMainFrame::UpdateColor() { FSheetManager->UpdateAllSheetColor(); }
+void TfrmIIMainFrame::UpdateColor() {
+    FThread.check();
+    FSheetManager->UpdateAllSheetColor();
+}
 
 // --- TfrmIIGlobalMainPage --------------------------------------------------
 
@@ -254,7 +260,11 @@ TfrmIIGlobalMainPage::TfrmIIGlobalMainPage(QWidget* AParent, std::shared_ptr<TZr
     FMainFrame->Init();
 }
 
-TfrmIIGlobalMainPage::~TfrmIIGlobalMainPage() = default;
+TfrmIIGlobalMainPage::~TfrmIIGlobalMainPage() {
+    // The frame and its sheets use the environment this page may hold last:
+    // they go before it, not with the page's children after its members.
+    delete FMainFrame;
+}
 
 ZrPtr<IZrContext> TfrmIIGlobalMainPage::PageContext() { return ZrPtr<IZrContext>(FEnv.Context); }
 
@@ -263,6 +273,7 @@ PMbToolItem TfrmIIGlobalMainPage::GetToolButton(std::int32_t AIndex) {
 }
 
 bool TfrmIIGlobalMainPage::DoCommandString(const std::string& ACommand, const std::string& AParam) {
+    FThread.check();
     std::string caption;
     const bool result = FMainFrame->DoCommandStr(ACommand, AParam, caption);
     const std::string upper = platform::text::asciiUpper(ACommand);
@@ -289,18 +300,23 @@ void TfrmIIGlobalMainPage::SetToolbarState(bool AOn) {
 }
 
 void TfrmIIGlobalMainPage::PageEnter() {
+    FThread.check();
     SetToolbarState(true);
     FMainFrame->DoEnterEvent();
 }
 
 void TfrmIIGlobalMainPage::PageLeave() {
+    FThread.check();
     if (FEnv.Context)
         FEnv.Context->SetIsDisableSmartInput(false);
     FMainFrame->DoLeaveEvent();
     SetToolbarState(false);
 }
 
-void TfrmIIGlobalMainPage::PageResized(std::int32_t, std::int32_t) { FMainFrame->SheetManager().PageResized(); }
+void TfrmIIGlobalMainPage::PageResized(std::int32_t, std::int32_t) {
+    FThread.check();
+    FMainFrame->SheetManager().PageResized();
+}
 
 // --- TZrIIGlobalManager ----------------------------------------------------
 
@@ -354,6 +370,7 @@ TZrIIGlobalManager::~TZrIIGlobalManager() {
 }
 
 void TZrIIGlobalManager::Init(IZrContext* AContext) {
+    FThread.check();
     if (FInited)
         return;
     FEnv.Context = AContext;
@@ -390,6 +407,7 @@ void TZrIIGlobalManager::MakeInstanceManager() {
 }
 
 void TZrIIGlobalManager::DoCommand(const std::string& ACommand, const std::string& AParam) {
+    FThread.check();
     if (!FMainForm) {
         MakeInstanceManager();
         auto* host = FEnv.Context ? reinterpret_cast<QWidget*>(FEnv.Context->GetMasterPageHandle()) : nullptr;

@@ -15,6 +15,7 @@
 #include "core/contracts/ICache.h"
 #include "core/contracts/IPage.h"
 #include "news/ii/pages/ufrmIIBaseSheet.h"
+#include "platform/thread/ThreadAffinity.h"
 #include "widgets/pages/ufrmChildPageBase.h"
 
 class IZrCache;
@@ -97,6 +98,7 @@ private:
     TZrIIPagesEnv& FEnv;
     TfrmIIMainFrame* FMainFrame;
     std::array<TMbToolItem, 15> FItems;
+    platform::ThreadAffinity FThread;
 };
 
 // The process's one owner of the information page and its singletons.
@@ -137,6 +139,7 @@ private:
     // The master page owns the page (Qt frees it with its window); guarded,
     // as it may go first when the program ends.
     QPointer<TfrmIIGlobalMainPage> FMainForm;
+    platform::ThreadAffinity FThread;
 };
 
 }  // namespace news::ii

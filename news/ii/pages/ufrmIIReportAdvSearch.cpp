@@ -183,6 +183,7 @@ TfrmIIReportAdvSearch::TfrmIIReportAdvSearch(QWidget* AParent, IZrCache* ACache,
 TfrmIIReportAdvSearch::~TfrmIIReportAdvSearch() = default;
 
 void TfrmIIReportAdvSearch::ApplyKind(int AKind) {
+    FThread.check();
     const TZrIIAdvKind& kind = kIIAdvKinds[AKind >= 0 && AKind < 3 ? AKind : 0];
     tvSector->disconnect(this);
     LoadAnnouncementTypes(kind.FTopicType);
@@ -208,6 +209,7 @@ void TfrmIIReportAdvSearch::ApplyKind(int AKind) {
 }
 
 void TfrmIIReportAdvSearch::LoadAnnouncementTypes(const std::string& AType) {
+    FThread.check();
     tvTopic->clear();
     const TZrIITopic* root = FTree ? FTree->FindTopicByType(AType) : nullptr;
     if (!root)
@@ -231,6 +233,7 @@ void TfrmIIReportAdvSearch::LoadAnnouncementTypes(const std::string& AType) {
 }
 
 void TfrmIIReportAdvSearch::ShowSector(IZrSector* ASector) {
+    FThread.check();
     lstMember->clear();
     if (!ASector || !FCache)
         return;
@@ -274,6 +277,7 @@ void TfrmIIReportAdvSearch::btnRemoveClick() { qDeleteAll(lstSelected->selectedI
 void TfrmIIReportAdvSearch::btnRemoveAllClick() { lstSelected->clear(); }
 
 void TfrmIIReportAdvSearch::ProcessCode() {
+    FThread.check();
     const std::string code = platform::text::asciiUpper(platform::text::trim(edtZelmCode->text().toStdString()));
     const ZrPtr<IZrSecurity> security = FCache ? FCache->GetSecurity(code) : nullptr;
     const std::string accepted = kIIAdvKinds[std::max(0, cbbType->currentIndex()) % 3].FAccepted;
@@ -290,6 +294,7 @@ void TfrmIIReportAdvSearch::ProcessCode() {
 }
 
 void TfrmIIReportAdvSearch::btnOKClick() {
+    FThread.check();
     bool any = false;
     for (QTreeWidgetItemIterator it(tvTopic); *it && !any; ++it)
         any = (*it)->checkState(0) != Qt::Unchecked;

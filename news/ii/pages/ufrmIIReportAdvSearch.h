@@ -14,6 +14,7 @@
 
 #include "core/contracts/ZrInterface.h"
 #include "core/contracts/ZrTypes.h"
+#include "platform/thread/ThreadAffinity.h"
 
 class IZrCache;
 class IZrSector;
@@ -80,6 +81,7 @@ private:
     IZrCache* FCache;
     const TZrIITopicManager* FTree;
     std::vector<ZrPtr<IZrSector>> FSectors;
+    platform::ThreadAffinity FThread;
 };
 
 // The securities' codes of the chosen lines ("code[name]"), joined by commas.

@@ -341,6 +341,7 @@ void TfrmIISheet::btnRptSearchClick() {
 }
 
 void TfrmIISheet::ApplyAdvSearch(const TfrmIIReportAdvSearch& ADialog) {
+    FThread.check();
     TZrIIGridModel& model = InfoGrid().Model();
     model.BeginDate = IIDateTimeOf(ADialog.dtpBegin->date());
     model.EndDate = IIDateTimeOf(ADialog.dtpEnd->date());
@@ -411,6 +412,7 @@ void TfrmIISheet::InitIndicator() {
 }
 
 void TfrmIISheet::Init(const TZrIICommandInfo* ACommand) {
+    FThread.check();
     FCommand = ACommand;
     if (!ACommand || !FEnv.Manager)
         return;
@@ -426,6 +428,7 @@ void TfrmIISheet::Init(const TZrIICommandInfo* ACommand) {
 }
 
 void TfrmIISheet::ApplySubject(const TZrIISubjectInfo& S) {
+    FThread.check();
     pnlRight->setVisible(S.BarVisible);
     tmrMain->stop();
     tmrMain->setInterval(S.RefreshTime);
@@ -451,6 +454,7 @@ void TfrmIISheet::ApplySubject(const TZrIISubjectInfo& S) {
 }
 
 void TfrmIISheet::ApplyTopic(const TZrIITopic& ATopic) {
+    FThread.check();
     TfrmIIBaseSheet::ApplyTopic(ATopic);
     ShowTopicCaption(ATopic);
 }
@@ -534,6 +538,7 @@ void TfrmIISheet::AddUserTopicButtons(TZrIIUserTopicList& AList) {
 }
 
 void TfrmIISheet::ApplyUserTopic(const TZrIIUserTopic& ATopic) {
+    FThread.check();
     TfrmIIBaseSheet::ApplyUserTopic(ATopic);
     const std::string name = ATopic.Name;
     if (ATopic.TopicType == ttSystem)
@@ -589,6 +594,7 @@ void TfrmIISheet::TopicButtonClick(QToolButton* AButton) {
 void TfrmIISheet::SetPageText(const std::string& AText) { edtPage->setText(IIText(AText)); }
 
 void TfrmIISheet::StartPush(int APage) {
+    FThread.check();
     TZrIIGridModel& model = InfoGrid().Model();
     model.ReceiveType = rtPush;
     tmrMain->stop();
@@ -602,6 +608,7 @@ void TfrmIISheet::StartPush(int APage) {
 }
 
 void TfrmIISheet::StartRolling() {
+    FThread.check();
     InfoGrid().Model().BeginDate = InfoGrid().Model().EndDate = IINoDate;
     StartPush(1);
 }
@@ -672,6 +679,7 @@ void TfrmIISheet::ResetSearchEdit() {
 }
 
 void TfrmIISheet::actSearch(bool AFullText) {
+    FThread.check();
     FSearchIsTitle = !AFullText;
     btnSearch->setDefaultAction(AFullText ? FFullSearchAction : FSearchAction);
     ApplyKeywords(edtSearch->text().toStdString());
@@ -744,6 +752,7 @@ void TfrmIISheet::ProcessInputSecurityID(QLineEdit* AEdit) {
 // --- topic tree -----------------------------------------------------------
 
 void TfrmIISheet::LoadTopicTree(const std::string& AType) {
+    FThread.check();
     if (!FEnv.Manager)
         return;
     if (const TZrIITopic* root = FEnv.Manager->Topics().FindTopicByType(AType)) {
@@ -769,6 +778,7 @@ TZrTopicReceiveEvent TfrmIISheet::TopicEvent() {
 }
 
 void TfrmIISheet::TopicTreeLoaded(const std::string& AType, std::unique_ptr<TZrIITopic> ATopic) {
+    FThread.check();
     if (!ATopic || !FEnv.Manager)
         return;
     FEnv.Manager->Topics().TopicLst.emplace_back(AType, std::move(ATopic));

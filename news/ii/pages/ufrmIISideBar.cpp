@@ -115,6 +115,7 @@ TZrIIGridView* TZrIIBar::AddGrid(QWidget* AParent, const std::string& AName, con
 }
 
 void TZrIIBar::LoadBarInfo(const TZrIISubjectBar& AInfo, const std::function<void(TZrIIGridView*)>& AInitEvent) {
+    FThread.check();
     FCaption = "   " + AInfo.DisplayName;
     static_cast<TZrIIBarCaption*>(FTopPanel)->SetText(FCaption);
     if (AInfo.BarType == btNormal) {
@@ -155,6 +156,7 @@ void TZrIIBar::LoadBarInfo(const TZrIISubjectBar& AInfo, const std::function<voi
 }
 
 void TZrIIBar::DoQueryGrid() {
+    FThread.check();
     const bool running = FTimer->isActive();
     FTimer->stop();
     try {
@@ -181,6 +183,7 @@ void TZrIIBar::DoAutoRefresh(bool AIsAuto) {
 }
 
 void TZrIIBar::UpdateColor() {
+    FThread.check();
     for (const auto& [name, view] : FGridList)
         view->IIGrid().UpdateColor();
 }
@@ -215,6 +218,7 @@ TfrmIISideBar::TfrmIISideBar(QWidget* AParent, TZrIIPagesEnv& AEnv) : TfrmIIBase
 
 void TfrmIISideBar::LoadFromBarLst(
     const std::vector<std::pair<std::string, std::unique_ptr<TZrIISubjectBar>>>& ABarLst) {
+    FThread.check();
     for (auto& [name, bar] : FBarList)
         delete bar;
     FBarList.clear();
@@ -256,11 +260,13 @@ void TfrmIISideBar::resizeEvent(QResizeEvent* AEvent) {
 }
 
 void TfrmIISideBar::QueryAllGrid() {
+    FThread.check();
     for (auto& [name, bar] : FBarList)
         bar->DoQueryGrid();
 }
 
 void TfrmIISideBar::UpdateColor() {
+    FThread.check();
     for (auto& [name, bar] : FBarList) {
         bar->DoQueryGrid();
         bar->UpdateColor();
@@ -268,6 +274,7 @@ void TfrmIISideBar::UpdateColor() {
 }
 
 void TfrmIISideBar::SetAutoRefresh(bool AValue) {
+    FThread.check();
     if (AValue && FAutoRefresh)
         return;
     FAutoRefresh = AValue;

@@ -13,6 +13,7 @@
 #include <QWidget>
 
 #include "news/ii/pages/ufrmIIBaseSheet.h"
+#include "platform/thread/ThreadAffinity.h"
 
 class QComboBox;
 class QMenu;
@@ -57,6 +58,7 @@ private:
     QTimer* FTimer;
     std::string FCaption;
     std::vector<std::pair<std::string, TZrIIGridView*>> FGridList;
+    platform::ThreadAffinity FThread;
 };
 
 class TfrmIISideBar : public TfrmIIBaseFrame {

@@ -1,7 +1,7 @@
 #pragma once
 
 // The information page's diagnostic window: a page control with a memo for
-// a developer's notes and "刷新", which empties it. Main thread only.
+// a developer's notes and "刷新", which empties it.
 
 #include <QWidget>
 

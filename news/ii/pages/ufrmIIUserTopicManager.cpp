@@ -102,6 +102,7 @@ void TfrmUserTopicManager::AddUserNode(TZrIIUserTopic* ATopic) {
 }
 
 void TfrmUserTopicManager::LoadFromTopic(const TZrIITopic* ATopic) {
+    FThread.check();
     tvMain->clear();
     FIsChanged = false;
     if (!ATopic)
@@ -114,6 +115,7 @@ void TfrmUserTopicManager::LoadFromTopic(const TZrIITopic* ATopic) {
 }
 
 void TfrmUserTopicManager::LoadFromUserTopicList(TZrIIUserTopicList* AList) {
+    FThread.check();
     if (!AList)
         return;
     tvMain->clear();
@@ -139,6 +141,7 @@ void TfrmUserTopicManager::btnEditClick() {
 }
 
 void TfrmUserTopicManager::btnDeleteClick() {
+    FThread.check();
     QTreeWidgetItem* node = tvMain->currentItem();
     if (!node || tvMain->topLevelItemCount() <= 1)
         return;
@@ -184,6 +187,7 @@ void TfrmUserTopicManager::btnDefaultClick() {
 }
 
 void TfrmUserTopicManager::btnSaveClick() {
+    FThread.check();
     if (FIsChanged) {
         TZrIIUserTopicList* target = FTopic ? FConfig.UserTopicMgr.CreateUserTopicList(FTopic->TType) : FUserTopicList;
         if (target) {

@@ -6,6 +6,8 @@
 
 #include <QDialog>
 
+#include "platform/thread/ThreadAffinity.h"
+
 class QPushButton;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -44,6 +46,7 @@ private:
     bool FIsChanged = false;
     const TZrIITopic* FTopic = nullptr;
     TZrIIUserTopicList* FUserTopicList = nullptr;
+    platform::ThreadAffinity FThread;
 };
 
 }  // namespace news::ii

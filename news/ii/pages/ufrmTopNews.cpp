@@ -86,6 +86,7 @@ TfrmIITopNews::TfrmIITopNews(TZrIIPagesEnv& AEnv) : TfrmIIBaseSheet(AEnv) {
 }
 
 void TfrmIITopNews::Init() {
+    FThread.check();
     if (!FEnv.Manager)
         return;
     const TZrIIConfigManager& config = FEnv.Manager->Config();
@@ -96,6 +97,7 @@ void TfrmIITopNews::Init() {
 }
 
 void TfrmIITopNews::ApplySubject(const TZrIISubjectInfo& S) {
+    FThread.check();
     pnlRight->setVisible(S.BarVisible);
     if (S.BarVisible) {
         SideBar()->LoadFromBarLst(S.BarList);
@@ -111,12 +113,14 @@ void TfrmIITopNews::ApplySubject(const TZrIISubjectInfo& S) {
 }
 
 void TfrmIITopNews::ApplyTopNewsConditions() {
+    FThread.check();
     if (FEnv.Manager)
         ApplyIITopNewsConditions(InfoGrid().Model(), FEnv.Manager->Config(), cbbType->currentIndex(),
                                  cbbTime->currentIndex());
 }
 
 void TfrmIITopNews::LoadFirstPage() {
+    FThread.check();
     ApplyTopNewsConditions();
     TZrIIGridModel& model = InfoGrid().Model();
     // The first page is asked for even when the grid is on it already.
@@ -125,6 +129,7 @@ void TfrmIITopNews::LoadFirstPage() {
 }
 
 void TfrmIITopNews::btnSearchClick() {
+    FThread.check();
     ApplyTopNewsConditions();
     DoLoadData();
 }
@@ -135,11 +140,13 @@ void TfrmIITopNews::btnHomeClick() {
 }
 
 void TfrmIITopNews::btnPageUpClick() {
+    FThread.check();
     GotoPage(InfoGrid().Model().PageNo - 1,
              [this](const std::string& t) { edtPage->setText(QString::fromStdString(t)); });
 }
 
 void TfrmIITopNews::btnPageDownClick() {
+    FThread.check();
     const TZrIIGridModel& model = InfoGrid().Model();
     if (model.PageCount > 0 && static_cast<int>(model.InfoList().size()) == model.PageCount)
         GotoPage(model.PageNo + 1, [this](const std::string& t) { edtPage->setText(QString::fromStdString(t)); });

@@ -103,6 +103,7 @@ TdmIIMain::TdmIIMain() {
 }
 
 QIcon TdmIIMain::Icon(int AIndex) const {
+    FThread.check();
     return AIndex >= 0 && AIndex < static_cast<int>(ilMain.size()) ? ilMain[static_cast<std::size_t>(AIndex)] : QIcon();
 }
 

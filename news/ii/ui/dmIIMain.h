@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/thread/ThreadAffinity.h"
+
 class QIcon;
 
 namespace news::ii {
@@ -55,6 +57,7 @@ public:
 private:
     TdmIIMain();
     std::vector<QIcon> ilMain;
+    platform::ThreadAffinity FThread;
 };
 
 }  // namespace news::ii

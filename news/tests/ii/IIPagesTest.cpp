@@ -427,6 +427,21 @@ TEST_F(IIPagesTest, TheFavouritesSheetShowsAFolderAndEmptyingKeepsIt) {
 
 // The item browser outlives the sheet that opened it (replaced here by top
 // news): its favourites button still opens the add-to-favourites dialog.
+// A master page frees the page after the manager went (the program's
+// exit): the page holds the environment last, and its frame and sheets go
+// while it is still there.
+TEST_F(IIPagesTest, APageFreedAfterItsManagerTakesItsFrameDownFirst) {
+    Open("NEWSBETA");
+    QWidget master;
+    QPointer<TfrmIIGlobalMainPage> page = manager->MainForm();
+    ASSERT_TRUE(page);
+    page->setParent(&master);
+    manager.reset();
+    ASSERT_TRUE(page);
+    delete page.data();
+    EXPECT_FALSE(page);
+}
+
 TEST_F(IIPagesTest, AnItemBrowserOutlivesItsSheetAndStillAddsToTheFavourites) {
     Open("NEWSBETA");
     TfrmIIBaseSheet* news = Sheets().GetNormalSheet(0);

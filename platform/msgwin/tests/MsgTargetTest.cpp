@@ -267,3 +267,40 @@ TEST(MsgTarget, ExceptionsGoToTheHandler) {
 }
 
 }  // namespace
+
+// Handles copied, moved, assigned and dropped on several threads while the
+// receiver goes: each reads its receiver or null, and the last one out frees
+// the shared cell (checked under the sanitizers).
+TEST(WeakRef, CopiesMovesAndDropsFromManyThreads) {
+    struct Receiver {
+        platform::WeakFactory<Receiver> weak{this};
+    };
+    auto receiver = std::make_unique<Receiver>();
+    Receiver* raw = receiver.get();
+    platform::WeakRef<Receiver> first = receiver->weak.ref();
+    std::vector<std::thread> threads;
+    std::atomic<int> wrong{0};
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([first, raw, &wrong] {
+            for (int i = 0; i < 2000; ++i) {
+                platform::WeakRef<Receiver> copy = first;
+                platform::WeakRef<Receiver> moved = std::move(copy);
+                platform::WeakRef<Receiver> assigned;
+                assigned = moved;
+                assigned = std::move(moved);
+                Receiver* seen = assigned.get();
+                if (seen != nullptr && seen != raw)
+                    ++wrong;
+                if (copy.get() != nullptr || moved.get() != nullptr)
+                    ++wrong;  // moved from: empty
+            }
+        });
+    receiver.reset();
+    for (std::thread& t : threads)
+        t.join();
+    EXPECT_EQ(wrong.load(), 0);
+    EXPECT_EQ(first.get(), nullptr);
+    platform::WeakRef<Receiver> none;
+    none = first;
+    EXPECT_FALSE(none);
+}

@@ -45,7 +45,10 @@ TEST(ThreadAffinityTest, ACallFromAnotherThreadIsReportedInEveryBuild) {
 #ifndef NDEBUG
 TEST(ThreadAffinityDeathTest, DebugBuildsWithoutAReportStopAtACallFromAnotherThread) {
     platform::ThreadAffinity affinity;
+    // The test main installs a report; this is the build without one.
+    const platform::AffinityReport before = platform::setAffinityReport(nullptr);
     EXPECT_DEATH(std::thread([&] { affinity.check(); }).join(), "owns this object");
+    platform::setAffinityReport(before);
 }
 #endif
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <future>
 #include <memory>
 #include <stdexcept>
@@ -132,3 +133,19 @@ TEST(TimerQueue, RunsOnTheSystemClockAndStopsWithPendingTimers) {
 }
 
 }  // namespace
+
+// A timer queue that lives until the process ends runs on while the statics
+// go: the system clock it reads is never destroyed. (The reader is made
+// before the clock, so it would go after a clock that were a plain static.)
+TEST(SystemClock, OutlivesTheStaticsForTimersThatRunIntoTheExit) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            static struct ReadsAtExit {
+                ~ReadsAtExit() { (void)platform::systemClock().nowMs(); }
+            } reader;
+            (void)platform::systemClock().nowMs();
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+}

@@ -23,6 +23,7 @@ std::int32_t THQRequestDataSink::Request_HisData(std::uint32_t AType, const std:
                                                  ::widgets::THQBaseWidget*, quotedata::IHQRequestWidget* AAnswerTo,
                                                  quotedata::IZrHQSecurityNew* AData, std::intptr_t ANotify,
                                                  std::uint32_t AMsg) {
+    FThread.check();
     quotedata::IZrHQRequestSecurity* sec = RequestSecurity(AData);
     if (!FRequestData || !sec)
         return 0;
@@ -33,6 +34,7 @@ std::int32_t THQRequestDataSink::Request_RealData(quotedata::IZrHQSecurityNew* A
                                                   const std::vector<std::int32_t>& AIDs, ::widgets::THQBaseWidget*,
                                                   quotedata::IHQRequestWidget* AAnswerTo, std::intptr_t ANotify,
                                                   std::uint32_t AMsg) {
+    FThread.check();
     quotedata::IZrHQRequestSecurity* sec = RequestSecurity(AData);
     if (!FRequestData || !sec)
         return 0;
@@ -47,6 +49,7 @@ void THQRequestDataSink::TerminateRequest(quotedata::IZrHQSecurityNew* AData) {
 void THQRequestDataSink::SetRequestObj(std::uint32_t AType, ::widgets::THQBaseWidget*,
                                        quotedata::IHQRequestWidget* AAnswerTo, quotedata::IZrHQSecurityNew* AData,
                                        std::intptr_t ANotify, std::uint32_t AMsg) {
+    FThread.check();
     if (quotedata::IZrHQRequestSecurity* sec = RequestSecurity(AData); FRequestData && sec)
         FRequestData->CallBack()->SetRequestObj(AType, AMsg, ANotify, sec, AAnswerTo);
 }

@@ -13,6 +13,7 @@
 
 #include "core/contracts/ZrInterface.h"
 #include "hqcalc/uZrTavroTypes.h"
+#include "platform/thread/ThreadAffinity.h"
 
 namespace quotedata {
 class IHQRequestWidget;
@@ -75,6 +76,7 @@ public:
 
 private:
     ZrPtr<quotedata::TZrHQRequestDataImpl> FRequestData;
+    platform::ThreadAffinity FThread;
 };
 
 }  // namespace quotes::addin

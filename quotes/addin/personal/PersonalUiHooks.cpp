@@ -5,8 +5,13 @@
 #include <QMessageBox>
 #include <QUrl>
 
+#include "platform/thread/ThreadAffinity.h"
+
 namespace quotes::addin::personal {
 namespace {
+
+// The thread that loaded the library, the one that shows its windows.
+const platform::ThreadAffinity PersonalUiThread;
 
 bool desktopMessage(QWidget* AOwner, const std::string& AText, const std::string& ACaption, TZrBoxKind AKind) {
     const QString text = QString::fromStdString(AText), caption = QString::fromStdString(ACaption);
@@ -38,6 +43,7 @@ std::string desktopChooseProgram(QWidget* AOwner, const std::string& AStart) {
 }  // namespace
 
 TZrPersonalUiHooks& PersonalUiHooks() {
+    PersonalUiThread.check();
     static TZrPersonalUiHooks hooks{desktopMessage, desktopOpenUrl, desktopChooseProgram};
     return hooks;
 }

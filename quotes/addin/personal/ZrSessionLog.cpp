@@ -19,6 +19,7 @@ TZrSessionLog::TZrSessionLog(const std::filesystem::path& ABinFolder) {
 }
 
 void TZrSessionLog::AddLog(const std::string& AMsg, TLogType ALogType) {
+    FThread.check();
     const bool write =
         ALogType == IsAllLog || FLogType == IsDebug || (FLogType == IsException && ALogType == IsException);
     if (!write)

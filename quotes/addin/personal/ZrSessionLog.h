@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/thread/ThreadAffinity.h"
+
 // The session debug log of the quote module: messages of a type pass the
 // level's filter and go to the application log's file of the day
 // ("yyyy-mm-dd.log" in the user's log folder) as "<stamp>  | <message>".
@@ -31,6 +33,7 @@ public:
 
 private:
     TLogType FLogType = IsException;
+    platform::ThreadAffinity FThread;
 };
 
 // Hands the message to the program's instance; nothing when there is none.

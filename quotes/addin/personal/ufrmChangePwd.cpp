@@ -112,6 +112,7 @@ void TfrmChangePwd::Warn(const std::string& AText) {
 }
 
 void TfrmChangePwd::btnSubmitClick() {
+    FThread.check();
     if (FRequest->Pending())
         return;  // one change at a time
     const std::string oldPwd = edtOldPwd->text().toStdString();
@@ -147,6 +148,7 @@ void TfrmChangePwd::btnSubmitClick() {
 
 void TfrmChangePwd::ChangePwdAnswer(bool AOk, const std::map<std::string, std::string>& AAnswer,
                                     const std::string& AError) {
+    FThread.check();
     btnSubmit->setEnabled(true);
     if (!AOk) {
         AddSessionLog("ChangePassword failed: " + AError, IsDebug);
@@ -176,6 +178,7 @@ void TfrmChangePwd::ChangePwdAnswer(bool AOk, const std::map<std::string, std::s
 void TfrmChangePwd::btnCancelClick() { reject(); }
 
 void TfrmChangePwd::lbForgetpwdClick() {
+    FThread.check();
     // The two hosts of the recovery page are settings of the maker's file.
     const bool isPublic = FUser && FUser->GetServerid() == "2";
     const std::string host = alerts::GetZelmInfo(isPublic ? "PasswordHostPublic" : "PasswordHostInternal");

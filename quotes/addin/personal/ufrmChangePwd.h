@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/contracts/ZrInterface.h"
+#include "platform/thread/ThreadAffinity.h"
 
 class IPlovanUser;
 class IZrContext;
@@ -55,6 +56,7 @@ private:
     ZrPtr<IPlovanUser> FUser;
     std::string FNewPassword;  // the trimmed new password while a request runs
     std::unique_ptr<TZrChangePwdRequest> FRequest;
+    platform::ThreadAffinity FThread;
 };
 
 }  // namespace quotes::addin::personal

@@ -72,6 +72,7 @@ void TfrmCustConfig::edtHotKeyNameKeyDown(std::uint16_t AKey, bool AShift, bool 
 }
 
 void TfrmCustConfig::ApplyBossKey() {
+    FThread.check();
     const std::string text = edtHotKeyName->text().toStdString();
     if (!BossKeyOfText(text))
         return;  // no such key: nothing registered, the file kept

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "platform/thread/ThreadAffinity.h"
+
 class IZrContext;
 class QLabel;
 class QLineEdit;
@@ -42,6 +44,7 @@ private:
     IZrBossKeyService* FHotKeys;
     widgets::TColorMgrEx* FColors;
     std::string FStyleName;  // the colour style when the dialog opened
+    platform::ThreadAffinity FThread;
 };
 
 }  // namespace quotes::addin::personal

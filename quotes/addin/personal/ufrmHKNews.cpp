@@ -65,6 +65,7 @@ TfrmHKNews::TfrmHKNews(QWidget* AOwner) : QDialog(AOwner) {
 TfrmHKNews::~TfrmHKNews() = default;
 
 void TfrmHKNews::SetContext(IZrContext* AValue, const core::TURLMgr* AUrls, std::function<std::string()> ACurrentCode) {
+    FThread.check();
     FContext = AValue;
     FCurrentCode = std::move(ACurrentCode);
     ZrPtr<IZrCache> cache = FContext ? FContext->GetCache() : nullptr;
@@ -85,6 +86,7 @@ void TfrmHKNews::PrepareHKNews(bool AIsSecurity) {
 }
 
 void TfrmHKNews::ShowHKNews(bool AIsSecurity) {
+    FThread.check();
     PrepareHKNews(AIsSecurity);
     exec();
 }
@@ -138,6 +140,7 @@ void TfrmHKNews::vstHKNewsDblClick() {
 }
 
 bool TfrmHKNews::HandleKey(int AKey) {
+    FThread.check();
     switch (AKey) {
         case Qt::Key_PageUp:
             rulpriorClick();

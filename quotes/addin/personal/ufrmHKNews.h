@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/thread/ThreadAffinity.h"
+
 class IZrContext;
 class QPushButton;
 class QTableWidget;
@@ -59,6 +61,7 @@ private:
     IZrContext* FContext = nullptr;
     std::function<std::string()> FCurrentCode;
     std::unique_ptr<TZrHKNewsList> FList;
+    platform::ThreadAffinity FThread;
 };
 
 }  // namespace quotes::addin::personal

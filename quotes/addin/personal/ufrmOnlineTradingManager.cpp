@@ -71,6 +71,7 @@ TfrmAddTradingProvider::TfrmAddTradingProvider(QWidget* AOwner) : QDialog(AOwner
 }
 
 void TfrmAddTradingProvider::SetValues(const std::string& AName, const std::string& AExeFile) {
+    FThread.check();
     edtProviderName->setText(onlineTradingManagerQ(AName));
     edtFileName->setText(onlineTradingManagerQ(AExeFile));
 }

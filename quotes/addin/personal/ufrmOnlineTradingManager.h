@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/thread/ThreadAffinity.h"
+
 class IZrContext;
 class QLabel;
 class QLineEdit;
@@ -35,6 +37,9 @@ public:
 
     QLineEdit* edtProviderName;
     QLineEdit* edtFileName;
+
+private:
+    platform::ThreadAffinity FThread;
 };
 
 class TfrmOnlineTradingManager : public QDialog {

@@ -89,11 +89,13 @@ TfrmZelmNETAbout::TfrmZelmNETAbout(QWidget* AOwner, IZrContext* AContext) : QDia
 }
 
 void TfrmZelmNETAbout::RzLabel1Click() {
+    FThread.check();
     if (!FEMail.empty())
         PersonalOpenUrl("mailto:" + FEMail);
 }
 
 void TfrmZelmNETAbout::RzLabel2Click() {
+    FThread.check();
     if (FWebAddress.empty())
         return;
     // An address written without a scheme is a web address.

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "platform/thread/ThreadAffinity.h"
+
 class IZrContext;
 class QLabel;
 class QPlainTextEdit;
@@ -36,6 +38,7 @@ public:
 private:
     std::string FEMail;
     std::string FWebAddress;
+    platform::ThreadAffinity FThread;
 };
 
 }  // namespace quotes::addin::personal

@@ -86,6 +86,7 @@ std::string TFormHQ::CurrentPageCode() const {
 // ---- IZrChildPage ----
 
 bool TFormHQ::DoSecurityCommand(const std::string& AZelmCode) {
+    FThread.check();
     if (m_frame)
         m_frame->SetCode(AZelmCode);
     if (FContext)
@@ -96,6 +97,7 @@ bool TFormHQ::DoSecurityCommand(const std::string& AZelmCode) {
 }
 
 bool TFormHQ::DoSectorCommand(const std::string& ASectorName) {
+    FThread.check();
     if (m_frame)
         m_frame->DoHQCommand("HQCMD_STOCKLIST", {ZrVariant(ASectorName)});
     return true;
@@ -111,6 +113,7 @@ bool TFormHQ::OfferKey(std::uint16_t AKey) {
 }
 
 void TFormHQ::ClearCurrentPage() {
+    FThread.check();
     if (!m_frame)
         return;
     m_frame->SetDisableSavePageUndoData(true);
@@ -119,6 +122,7 @@ void TFormHQ::ClearCurrentPage() {
 }
 
 bool TFormHQ::DoCommand(std::uint32_t ACommandID) {
+    FThread.check();
     if (ACommandID != kBackspace && ACommandID != kEscape)
         return false;
     if (OfferKey(std::uint16_t(ACommandID)))
@@ -140,6 +144,7 @@ void TFormHQ::PageEnter() {
 void TFormHQ::PageLeave() { ::widgets::TfrmChildPageBase::PageLeave(); }
 
 void TFormHQ::DoUserMessage() {
+    FThread.check();
     ::widgets::TfrmChildPageBase::DoUserMessage();
     if (::widgets::TGraphicsFrameFactory* factory = Factory())
         factory->FireUserConfigChange(1);
@@ -244,11 +249,13 @@ bool TFormHQ::focusNextPrevChild(bool) {
 // ---- published methods ----
 
 void TFormHQ::SetAddinZelmCode() {
+    FThread.check();
     if (FContext && m_frame && m_frame->CurPage())
         FContext->SetCurrentZelmCode(CurrentPageCode());
 }
 
 double TFormHQ::ShowMsg(const std::string& AMsg, std::int32_t AID) {
+    FThread.check();
     if (MessageBoxHook)
         MessageBoxHook(AMsg, AMsg);
     else
@@ -257,6 +264,7 @@ double TFormHQ::ShowMsg(const std::string& AMsg, std::int32_t AID) {
 }
 
 void TFormHQ::LoadTestLayOut() {
+    FThread.check();
     if (!m_frame)
         return;
     auto widget = std::make_unique<::widgets::THQBaseWidget>();

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "core/rtti/PublishedClass.h"
+#include "platform/thread/ThreadAffinity.h"
 #include "quotes/addin/HQAddinHost.h"
 #include "widgets/pages/ufrmChildPageBase.h"
 
@@ -129,6 +130,7 @@ private:
     pad::TCompositeWidgetsMgr* FMgr;
     ::widgets::TGraphicsFrameEx* m_frame = nullptr;
     ::widgets::TFrameWindow* m_window = nullptr;
+    platform::ThreadAffinity FThread;
 };
 
 // The markets and their sample codes, in list order.

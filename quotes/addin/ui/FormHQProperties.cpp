@@ -47,6 +47,7 @@ void TFormHQ::PlainCommand(std::uint32_t AID) {
 }
 
 void TFormHQ::ShowRating(bool ATargetPrice) {
+    FThread.check();
     const std::string code = CurrentPageCode();
     if (!m_frame || code.empty())
         return;
@@ -58,15 +59,18 @@ void TFormHQ::ShowRating(bool ATargetPrice) {
 }
 
 void TFormHQ::OpenF11Rule() {
+    FThread.check();
     core::OpenPagrPageOf(FContext.get(), (platform::paths::etcDir() / "f11sortrule.htm").string());
 }
 
 void TFormHQ::ShowTavroStatus() {
+    FThread.check();
     if (m_frame)
         m_frame->SetTavroStatus();
 }
 
 void TFormHQ::OpenResearch() {
+    FThread.check();
     SetAddinZelmCode();
     TZrParamInfo params;
     params.SetParam("IsSecurity", "1");

@@ -30,6 +30,7 @@
 #include "pad/ui/PadCompositeHost.h"
 #include "pad/ui/PadFrameAdapters.h"
 #include "pad/ui/PadQtDialogs.h"
+#include "platform/thread/ThreadAffinity.h"
 #include "quotedata/ui/QuoteMessageBox.h"
 #include "quotes/addin/adapter/uHQ3rdInvoke.h"
 #include "quotes/addin/alerts/uZrInvestAssist.h"
@@ -52,6 +53,9 @@
 namespace quotes::addin::ui {
 
 namespace {
+
+// The thread that loaded the add-in, the one its windows and hooks run on.
+const platform::ThreadAffinity QuotesUiThread;
 
 using pad::ui::PadWindowLink;
 using pad::ui::TFormComposite;
@@ -246,6 +250,7 @@ pad::TMultipleMonitorInfo screens() {
 }
 
 bool messageBox(const std::string& AText, const std::string& ACaption, THQBoxKind AKind) {
+    QuotesUiThread.check();
     QWidget* owner = QApplication::activeWindow();
     const QString text = QString::fromStdString(AText), caption = QString::fromStdString(ACaption);
     switch (AKind) {
@@ -263,6 +268,7 @@ bool messageBox(const std::string& AText, const std::string& ACaption, THQBoxKin
 
 // Only web addresses go to the desktop: nothing here starts a program.
 void openUrl(const std::string& AUrl) {
+    QuotesUiThread.check();
     const QUrl url(QString::fromStdString(AUrl));
     if (url.scheme() == "http" || url.scheme() == "https")
         QDesktopServices::openUrl(url);
@@ -304,6 +310,7 @@ std::optional<pad::ui::LinkCommand> padLinkCommand(TZrCommand* ACommand) {
 }  // namespace
 
 void InstallQuotesAddinUi(TZrHQTestAddIn& AAddIn) {
+    QuotesUiThread.check();
     auto state = std::make_shared<TUiState>();
     TZrHQTestAddIn* addIn = &AAddIn;
     THQAddinUi& ui = AAddIn.Ui();

@@ -16,6 +16,7 @@
 namespace quotes::charts::addins {
 
 void TKLineAddinEx::InitAddin() {
+    FThread.check();
     TKLineAddin::InitAddin();
     if (widgets::TGraphicsObject* p = ParentObject())
         m_ColorMgr = p->ColorMgr();
@@ -65,11 +66,13 @@ int TKLineAddinEx::KLineAuthority() const {
 }
 
 void TKLineAddinEx::SetKLineAuthority(int v) {
+    FThread.check();
     if (TGPKLine* k = PricePane())
         k->SetAuthority(v);
 }
 
 void TKLineAddinEx::UpdateToolBarStatus() const {
+    FThread.check();
     if (widgets::TGraphicsFrameEx* f = Frame())
         f->UpdateToolBarStatus();
 }

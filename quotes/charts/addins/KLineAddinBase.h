@@ -7,6 +7,7 @@
 // add-ins run inside their pane's handlers, which the graphics frame checks
 // (platform::ThreadAffinity).
 
+#include "platform/thread/ThreadAffinity.h"
 #include "quotes/charts/KLineAddin.h"
 
 #include <cstdint>
@@ -69,6 +70,7 @@ protected:
     void FreeControls(bool (*mine)(const widgets::TGPVirtualControl*));
 
     widgets::TColorMgrEx* m_ColorMgr = nullptr;
+    platform::ThreadAffinity FThread;
 };
 
 // Window y of a value on a value-to-pixel map.

@@ -31,6 +31,7 @@ std::string TVSecurityName(std::string_view name) {
 TGPKLineTV::TGPKLineTV() { SetLastDefaultCycle(15); }
 
 void TGPKLineTV::OnInitialize() {
+    Thread().check();
     TGPKLine::OnInitialize();
     if (widgets::TKLine* candles = CandleLine())
         candles->IsDrawRiseRange = true;
@@ -41,12 +42,14 @@ void TGPKLineTV::OnInitialize() {
 }
 
 void TGPKLineTV::InitLayoutMetrics() {
+    Thread().check();
     TGPKLine::InitLayoutMetrics();
     m_nGpKLine_Right_Indent = 120;
     SetTextLayout(36, 12, 120, 200, 75);
 }
 
 void TGPKLineTV::InitFonts() {
+    Thread().check();
     SetCoordStyle(kTVTextFont, kTVGridKey);
     m_nSmallFont = kTVTextFont;
     if (auto* attach = dynamic_cast<TKLineAttachAddin*>(GetAddinByName("TKLineAttachAddin")))
@@ -54,6 +57,7 @@ void TGPKLineTV::InitFonts() {
 }
 
 void TGPKLineTV::InitPens() {
+    Thread().check();
     if (widgets::TKLine* candles = CandleLine())
         candles->CandlePenWidth = 2;
     // The on-air arrow colour; a scheme without it keeps the usual one.
@@ -64,6 +68,7 @@ void TGPKLineTV::InitPens() {
 }
 
 void TGPKLineTV::UpdateInfoText(int nCycle, bool bInvalidate) {
+    Thread().check();
     TGPKLine::UpdateInfoText(nCycle, bInvalidate);
     // No info line on air.
     ClearInfoPieces();
@@ -122,16 +127,19 @@ TGPKLineIndexTV::TGPKLineIndexTV() {
 }
 
 void TGPKLineIndexTV::OnInitialize() {
+    Thread().check();
     TGPKLineIndex::OnInitialize();
     SetCoordStyle(kTVTextFont, kTVGridKey);
 }
 
 void TGPKLineIndexTV::InitLayoutMetrics() {
+    Thread().check();
     TGPKLineIndex::InitLayoutMetrics();
     m_nGpKLine_Right_Indent = 120;
 }
 
 void TGPKLineIndexTV::UpdateInfoText(int nCycle, bool bInvalidate) {
+    Thread().check();
     (void)nCycle;
     (void)bInvalidate;
     ClearTitle();

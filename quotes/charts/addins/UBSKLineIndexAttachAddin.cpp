@@ -40,6 +40,7 @@ TBSKLineIndexAttachAddin::~TBSKLineIndexAttachAddin() {
 }
 
 void TBSKLineIndexAttachAddin::InitAddin() {
+    FThread.check();
     TKLineAddinEx::InitAddin();
     if (!m_bsLine) {
         m_bsLine = std::make_unique<widgets::TIndexBSLine>(ParentObject());
@@ -54,6 +55,7 @@ bool TBSKLineIndexAttachAddin::OnLButtonDown(std::uint32_t, gfx::Point&) { retur
 bool TBSKLineIndexAttachAddin::OnMouseMove(std::uint32_t, gfx::Point&) { return false; }
 
 void TBSKLineIndexAttachAddin::SetAttachKLine(const std::string& Value) {
+    FThread.check();
     if (Value == FAttachKLine)
         return;
     m_nEndDate = 0;
@@ -67,6 +69,7 @@ void TBSKLineIndexAttachAddin::SetAttachKLine(const std::string& Value) {
 }
 
 void TBSKLineIndexAttachAddin::RequestBSHistory() {
+    FThread.check();
     if (!m_iData)
         return;
     std::string start = "0", end = "0";
@@ -119,6 +122,7 @@ double TBSKLineIndexAttachAddin::GetLowestValue() {
 }
 
 void TBSKLineIndexAttachAddin::RecalcAllDrawData() {
+    FThread.check();
     TKLineAddinEx::RecalcAllDrawData();
     CalcData();
 }

@@ -8,6 +8,7 @@
 // bar. Main thread only; add-ins run inside their pane's handlers, which the
 // graphics frame checks (platform::ThreadAffinity).
 
+#include "platform/thread/ThreadAffinity.h"
 #include "quotes/charts/addins/UDataCycleMapping.h"
 #include "quotes/charts/addins/UKLineAttachAddin.h"
 #include "widgets/chart/ChartLines.h"
@@ -68,6 +69,7 @@ private:
     std::unique_ptr<widgets::TIndexBSLine> m_bsLine;
     TDataCycleMapping m_dataMap;
     int m_nEndDate = 0;
+    platform::ThreadAffinity FThread;
 };
 
 }  // namespace quotes::charts::addins

@@ -84,6 +84,7 @@ void TKLineAttachCore::ReleaseAll() {
 }
 
 void TKLineAttachCore::Rebuild() {
+    FThread.check();
     ReleaseAll();
     const std::vector<std::string> codes = SplitCodeList(FAttachKLine);
     bool found = false;
@@ -116,6 +117,7 @@ void TKLineAttachCore::Rebuild() {
 }
 
 void TKLineAttachCore::RequestAttachHistory() {
+    FThread.check();
     IKLineHistoryRequester* req = HistoryRequester();
     if (!req)
         return;
@@ -186,6 +188,7 @@ void TKLineAttachCore::OnPrepareData() {
 }
 
 void TKLineAttachCore::RecalcAllDrawData() {
+    FThread.check();
     TKLineAddinEx::RecalcAllDrawData();
     CalcData(false);
 }
@@ -325,12 +328,14 @@ void TKLineAttachAddin::OnInitializeShow() {
 }
 
 void TKLineAttachAddin::SetAttachKLine(const std::string& value) {
+    FThread.check();
     m_bDirty = true;
     FAttachKLine = value;
     RebuildAttachLines();
 }
 
 void TKLineAttachAddin::RebuildAttachLines() {
+    FThread.check();
     widgets::TGraphicsFrameEx* f = Frame();
     widgets::IHQNetAdapter* net = f ? f->GetNetAdapter() : nullptr;
     // Waits for a frame whose adapter takes requests.
@@ -343,6 +348,7 @@ void TKLineAttachAddin::RebuildAttachLines() {
 // ---- indicator pane ----
 
 void TKLineIndexAttachAddin::SetAttachKLine(const std::string& value) {
+    FThread.check();
     FAttachKLine = value;
     Rebuild();
 }

@@ -9,6 +9,7 @@
 // Main thread only; add-ins run inside their pane's handlers, which the
 // graphics frame checks (platform::ThreadAffinity).
 
+#include "platform/thread/ThreadAffinity.h"
 #include "quotes/charts/KLineAddinIntf.h"
 #include "quotes/charts/KLineDataSource.h"
 #include "quotes/charts/addins/KLineAddinBase.h"
@@ -94,6 +95,7 @@ private:
     std::unique_ptr<IKLineDataSource> MakeData(const std::string& code, const std::vector<std::int32_t>& items);
 
     bool m_bIndexPane;
+    platform::ThreadAffinity FThread;
 };
 
 class TKLineAttachAddin : public TKLineAttachCore {
@@ -107,6 +109,7 @@ public:
 private:
     void RebuildAttachLines();
     bool m_bDirty = false;
+    platform::ThreadAffinity FThread;
 };
 
 class TKLineIndexAttachAddin : public TKLineAttachCore {
@@ -117,6 +120,9 @@ public:
     void SetAttachKLine(const std::string& value) override;
     // The first attached security's close at the main bar's date; 0 without.
     double GetCycleValue(int nCycle) const;
+
+private:
+    platform::ThreadAffinity FThread;
 };
 
 }  // namespace quotes::charts::addins

@@ -52,17 +52,20 @@ bool TKLineFQuanAddin::OnLButtonDown(std::uint32_t, gfx::Point&) { return false;
 bool TKLineFQuanAddin::OnMouseMove(std::uint32_t, gfx::Point&) { return false; }
 
 void TKLineFQuanAddin::OnChangeCode() {
+    FThread.check();
     TKLineAddinEx::OnChangeCode();
     ClearButtons();
 }
 
 void TKLineFQuanAddin::RecalcAllDrawData() {
+    FThread.check();
     TKLineAddinEx::RecalcAllDrawData();
     CreateButtons();
     RepositionButtons();
 }
 
 void TKLineFQuanAddin::SetAuthority(int value) {
+    FThread.check();
     FAuthority = value;
     ApplyAuthority();
     UpdateToolBarStatus();
@@ -70,6 +73,7 @@ void TKLineFQuanAddin::SetAuthority(int value) {
 }
 
 void TKLineFQuanAddin::ApplyAuthority() {
+    FThread.check();
     IKLineDataSource* d = Data();
     if (!d)
         return;
@@ -86,6 +90,7 @@ void TKLineFQuanAddin::ApplyAuthority() {
 }
 
 void TKLineFQuanAddin::ClearButtons() {
+    FThread.check();
     FreeControls(IsFQButton);
     m_lstButtons.clear();
 }

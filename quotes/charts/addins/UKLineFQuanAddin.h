@@ -8,6 +8,7 @@
 // their pane's handlers, which the graphics frame checks, and the buttons are
 // virtual controls, which check it themselves (platform::ThreadAffinity).
 
+#include "platform/thread/ThreadAffinity.h"
 #include "quotes/charts/KLineAddinIntf.h"
 #include "quotes/charts/addins/KLineAddinBase.h"
 #include "widgets/frame/GPButton.h"
@@ -76,6 +77,7 @@ private:
 
     int FAuthority = 0;
     std::vector<TGPFQButton*> m_lstButtons;
+    platform::ThreadAffinity FThread;
 };
 
 }  // namespace quotes::charts::addins

@@ -38,7 +38,10 @@ TKLineInfoMineAddin::~TKLineInfoMineAddin() {
     ClearButtons();
 }
 
-void TKLineInfoMineAddin::InitAddin() { TKLineAddinEx::InitAddin(); }
+void TKLineInfoMineAddin::InitAddin() {
+    FThread.check();
+    TKLineAddinEx::InitAddin();
+}
 
 bool TKLineInfoMineAddin::OnKeyDown(std::uint16_t, int) { return false; }
 bool TKLineInfoMineAddin::OnLButtonDown(std::uint32_t, gfx::Point&) { return false; }
@@ -52,6 +55,7 @@ TMineServer TKLineInfoMineAddin::Server() {
 }
 
 void TKLineInfoMineAddin::SetEnable(bool bEnable) {
+    FThread.check();
     if (bEnable == Enabled())
         return;
     TKLineAddinEx::SetEnable(bEnable);
@@ -76,6 +80,7 @@ void TKLineInfoMineAddin::AbortDownload() {
 }
 
 void TKLineInfoMineAddin::FireAddinRequest() {
+    FThread.check();
     TKLineAddinEx::FireAddinRequest();
     IKLineDataSource* d = Data();
     const std::string code = d ? d->SecurityID() : std::string();
@@ -142,17 +147,20 @@ void TKLineInfoMineAddin::OnMineListDownloaded(std::uint64_t token, bool ok, TIn
 }
 
 void TKLineInfoMineAddin::ClearButtons() {
+    FThread.check();
     FreeControls(IsInfoMineButton);
     m_lstBtns.clear();
 }
 
 void TKLineInfoMineAddin::OnChangeCode() {
+    FThread.check();
     TKLineAddinEx::OnChangeCode();
     m_bRequested = false;
     ClearButtons();
 }
 
 void TKLineInfoMineAddin::RecalcAllDrawData() {
+    FThread.check();
     if (!Enabled())
         return;
     SetLockVirtualControlList(true);

@@ -11,6 +11,7 @@
 
 #include "core/http/UHttpCommIntf.h"
 #include "platform/msgwin/WeakRef.h"
+#include "platform/thread/ThreadAffinity.h"
 #include "quotes/charts/addins/KLineAddinBase.h"
 #include "quotes/charts/addins/UInfoMineData.h"
 #include "widgets/frame/GPButton.h"
@@ -93,6 +94,7 @@ private:
     std::vector<TGPInfoMineButton*> m_lstBtns;
     std::vector<tagInfoMine> m_lstInfoMine;
     platform::WeakFactory<TKLineInfoMineAddin> m_weak{this};
+    platform::ThreadAffinity FThread;
 };
 
 }  // namespace quotes::charts::addins

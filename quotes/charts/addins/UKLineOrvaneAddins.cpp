@@ -82,6 +82,7 @@ std::string TargetPriceLabel(const char* title, double value) {
 TGPLightButton::TGPLightButton(widgets::TGraphicsObject* AOwner) : TGPButton(AOwner) { SetShowHandCursor(true); }
 
 void TGPLightButton::SetGlyph(const TFlagGlyph& g) {
+    Thread().check();
     SetCaption(g.Caption);
     m_colorKey = g.ColorKey;
     SetTextColor(KeyColor(m_ColorMgr, g.ColorKey));
@@ -109,6 +110,7 @@ TKLineOrvaneLightAddin::~TKLineOrvaneLightAddin() {
 }
 
 void TKLineOrvaneLightAddin::InitAddin() {
+    FThread.check();
     TKLineAddinEx::InitAddin();
     if (!m_OrvaneManager)
         m_OrvaneManager = FrameOrvaneManager(Frame());
@@ -120,6 +122,7 @@ bool TKLineOrvaneLightAddin::OnLButtonDown(std::uint32_t, gfx::Point&) { return 
 bool TKLineOrvaneLightAddin::OnMouseMove(std::uint32_t, gfx::Point&) { return false; }
 
 void TKLineOrvaneLightAddin::SetEnable(bool bEnable) {
+    FThread.check();
     if (bEnable == Enabled())
         return;
     TKLineAddinEx::SetEnable(bEnable);
@@ -132,6 +135,7 @@ void TKLineOrvaneLightAddin::SetEnable(bool bEnable) {
 }
 
 void TKLineOrvaneLightAddin::FireAddinRequest() {
+    FThread.check();
     // The program's manager may come after the add-in was set up (its frame
     // gets its communication object later).
     if (!m_OrvaneManager)
@@ -165,12 +169,14 @@ void TKLineOrvaneLightAddin::OnOrvaneDataArrived(int requestType) {
 }
 
 void TKLineOrvaneLightAddin::OnChangeCode() {
+    FThread.check();
     TKLineAddinEx::OnChangeCode();
     ClearLightButtons();
     m_bRequested = false;
 }
 
 void TKLineOrvaneLightAddin::RecalcAllDrawData() {
+    FThread.check();
     CreateMarkerFont();
     SetLockVirtualControlList(true);
     BuildLightButtons();
@@ -191,6 +197,7 @@ void TKLineOrvaneLightAddin::CreateMarkerFont() {
 }
 
 void TKLineOrvaneLightAddin::ClearLightButtons() {
+    FThread.check();
     FreeControls(IsLightButton);
     m_lstLightButtons.clear();
 }
@@ -275,6 +282,7 @@ TKLineOrvaneTargetPriceAddin::~TKLineOrvaneTargetPriceAddin() {
 }
 
 void TKLineOrvaneTargetPriceAddin::InitAddin() {
+    FThread.check();
     TKLineAddinEx::InitAddin();
     if (!m_OrvaneManager)
         m_OrvaneManager = FrameOrvaneManager(Frame());
@@ -296,6 +304,7 @@ bool TKLineOrvaneTargetPriceAddin::OnMouseMove(std::uint32_t, gfx::Point&) { ret
 void TKLineOrvaneTargetPriceAddin::PaintBkgnd(gfx::Canvas&, gfx::Rect&, gfx::Rect&) {}
 
 void TKLineOrvaneTargetPriceAddin::SetEnable(bool bEnable) {
+    FThread.check();
     if (bEnable == Enabled())
         return;
     TKLineAddinEx::SetEnable(bEnable);
@@ -312,6 +321,7 @@ void TKLineOrvaneTargetPriceAddin::ReadValues(IOrvaneItem& item) {
 }
 
 void TKLineOrvaneTargetPriceAddin::FireAddinRequest() {
+    FThread.check();
     TKLineAddinEx::FireAddinRequest();
     if (!m_OrvaneManager)
         m_OrvaneManager = FrameOrvaneManager(Frame());
@@ -355,6 +365,7 @@ double TKLineOrvaneTargetPriceAddin::GetLowestValue() {
 }
 
 void TKLineOrvaneTargetPriceAddin::OnChangeCode() {
+    FThread.check();
     TKLineAddinEx::OnChangeCode();
     m_bHadData = false;
     if (m_btnHint)
@@ -362,6 +373,7 @@ void TKLineOrvaneTargetPriceAddin::OnChangeCode() {
 }
 
 void TKLineOrvaneTargetPriceAddin::RecalcAllDrawData() {
+    FThread.check();
     TGPKLine* k = PricePane();
     if (!m_btnHint)
         return;

@@ -11,6 +11,7 @@
 // it themselves (platform::ThreadAffinity).
 
 #include "platform/msgwin/WeakRef.h"
+#include "platform/thread/ThreadAffinity.h"
 #include "quotes/charts/addins/KLineAddinBase.h"
 #include "quotes/charts/addins/OrvaneIntf.h"
 #include "widgets/frame/GPButton.h"
@@ -89,6 +90,7 @@ private:
     std::shared_ptr<IOrvaneItem> m_iLastOrvaneItem;
     bool m_bRequested = false;
     platform::WeakFactory<TKLineOrvaneLightAddin> m_weak{this};
+    platform::ThreadAffinity FThread;
 };
 
 class TKLineOrvaneTargetPriceAddin : public TKLineAddinEx {
@@ -123,6 +125,7 @@ private:
     bool m_bHadData = false;
     widgets::TGPButton* m_btnHint = nullptr;
     platform::WeakFactory<TKLineOrvaneTargetPriceAddin> m_weak{this};
+    platform::ThreadAffinity FThread;
 };
 
 // "最高目标价: 12.35元": the value rounded to two decimals in the shortest form.

@@ -51,12 +51,14 @@ TGPKLineIndexTabContainer::TGPKLineIndexTabContainer() = default;
 TGPKLineIndexTabContainer::~TGPKLineIndexTabContainer() { m_model.SetPanes(nullptr); }
 
 void TGPKLineIndexTabContainer::OnInitialize() {
+    Thread().check();
     TCustomTabContainer::OnInitialize();
     m_model.OnInitialize();
     UpdateCaptions();
 }
 
 void TGPKLineIndexTabContainer::OnGlyphChange() {
+    Thread().check();
     TCustomTabContainer::OnGlyphChange();
     FKLineContainer = nullptr;
     for (widgets::TGraphicsObject* c : Children())
@@ -71,6 +73,7 @@ void TGPKLineIndexTabContainer::OnGlyphChange() {
 }
 
 void TGPKLineIndexTabContainer::OnFirstShow() {
+    Thread().check();
     TCustomTabContainer::OnFirstShow();
     Clear();
     int ord = 0;
@@ -87,11 +90,13 @@ void TGPKLineIndexTabContainer::OnFirstShow() {
 }
 
 void TGPKLineIndexTabContainer::UpdateCaptions() {
+    Thread().check();
     for (auto& p : m_lstPages)
         p->strName = m_model.TabCaption(static_cast<int>(p->dwID));
 }
 
 void TGPKLineIndexTabContainer::OnSelPage(std::uint32_t dwID) {
+    Thread().check();
     TCustomTabContainer::OnSelPage(dwID);
     m_model.OnSelPage(static_cast<int>(dwID));
     UpdateCaptions();
@@ -99,6 +104,7 @@ void TGPKLineIndexTabContainer::OnSelPage(std::uint32_t dwID) {
 }
 
 bool TGPKLineIndexTabContainer::SwitchTemplateTab(int nType) {
+    Thread().check();
     if (!m_model.SwitchTemplate(nType))
         return false;
     SetCurTabIDQuiet(m_model.CurTabID());

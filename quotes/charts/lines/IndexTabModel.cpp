@@ -106,6 +106,7 @@ void TKLineIndexTabModel::SortCustomSet() {
 }
 
 void TKLineIndexTabModel::ApplySet(const std::vector<TCustomIndexEntry>& set, bool asSwitch) {
+    FThread.check();
     if (!m_panes)
         return;
     m_panes->SetIndexGlyphCount(
@@ -133,6 +134,7 @@ void TKLineIndexTabModel::LockAll(bool locked) {
 }
 
 void TKLineIndexTabModel::ApplyCurrentTab(bool asSwitch) {
+    FThread.check();
     LockAll(false);
     if (FKLineIndexType == 1) {
         ApplySet(m_lstCustomIndex, asSwitch);
@@ -146,12 +148,14 @@ void TKLineIndexTabModel::ApplyCurrentTab(bool asSwitch) {
 }
 
 void TKLineIndexTabModel::OnInitialize() {
+    FThread.check();
     CollectCustomSet();
     m_nCurTab = 1;
     FKLineIndexType = 1;
 }
 
 void TKLineIndexTabModel::OnFirstShow() {
+    FThread.check();
     if (FKLineIndexType != -1) {
         m_nCurTab = std::clamp(FKLineIndexType, 1, FIsLevel1 ? 1 : 4);
         FKLineIndexType = m_nCurTab;
@@ -161,6 +165,7 @@ void TKLineIndexTabModel::OnFirstShow() {
 }
 
 bool TKLineIndexTabModel::OnSelPage(int id) {
+    FThread.check();
     if (FKLineIndexType >= 0 && FKLineIndexType == id)
         return false;
     // Leaving the custom tab keeps what its panes show for the return.
@@ -173,6 +178,7 @@ bool TKLineIndexTabModel::OnSelPage(int id) {
 }
 
 bool TKLineIndexTabModel::SwitchTemplate(int nType) {
+    FThread.check();
     nType = std::clamp(nType, 1, 4);
     if (nType == m_nCurTab)
         return false;
@@ -182,6 +188,7 @@ bool TKLineIndexTabModel::SwitchTemplate(int nType) {
 }
 
 void TKLineIndexTabModel::UpdateAllIndexStatus() {
+    FThread.check();
     if (FKLineIndexType == 1)
         CollectCustomSet();
 }
@@ -221,6 +228,7 @@ std::string TKLineIndexTabModel::CustomIndexList() {
 }
 
 void TKLineIndexTabModel::SetCustomIndexList(std::string_view text) {
+    FThread.check();
     m_lstCustomIndex.clear();
     if (text.empty())
         return;

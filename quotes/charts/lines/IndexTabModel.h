@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/thread/ThreadAffinity.h"
+
 namespace quotes::charts::lines {
 
 // The indicator panes of one K-line container, in child order (the widget
@@ -113,6 +115,7 @@ private:
     bool FIsLevel1 = false;
     int m_nCurTab = 1;
     std::vector<TCustomIndexEntry> m_lstCustomIndex;
+    platform::ThreadAffinity FThread;
 };
 
 }  // namespace quotes::charts::lines

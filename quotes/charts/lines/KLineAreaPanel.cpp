@@ -34,6 +34,7 @@ gfx::Rect TKLineAreaPanel::Rect() const {
 }
 
 bool TKLineAreaPanel::Show(int cycle, int startDate, int endDate) {
+    FThread.check();
     IKLineDataSource* src = m_pane.Source();
     // Values in the formats of the security's market, the plain ones where it has none.
     const TColumnFormatter format = [this](std::string_view column, double v) {

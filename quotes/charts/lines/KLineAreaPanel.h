@@ -5,6 +5,7 @@
 // thread only, like the pane that owns it; the graphics frame checks the
 // dispatch that reaches it (platform::ThreadAffinity).
 
+#include "platform/thread/ThreadAffinity.h"
 #include "quotes/charts/KLineUserLineLayer.h"
 #include "quotes/charts/lines/AreaStat.h"
 
@@ -29,6 +30,7 @@ private:
     TAreaStat m_stat;
     TAreaStatCloseBox m_close;
     bool m_bShown = false;
+    platform::ThreadAffinity FThread;
 };
 
 }  // namespace quotes::charts::lines

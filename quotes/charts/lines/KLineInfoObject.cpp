@@ -75,13 +75,18 @@ TGPKLineInfoObject::TGPKLineInfoObject() {
 }
 
 void TGPKLineInfoObject::OnInitialize() {
+    Thread().check();
     TGPKLineBase::OnInitialize();
     InitFonts();
 }
 
-void TGPKLineInfoObject::InitFonts() { m_fnt10 = ::widgets::TGdiMgr::GetInstance().GetFont(4); }
+void TGPKLineInfoObject::InitFonts() {
+    Thread().check();
+    m_fnt10 = ::widgets::TGdiMgr::GetInstance().GetFont(4);
+}
 
 void TGPKLineInfoObject::OnChangeCode() {
+    Thread().check();
     TGPKLineBase::OnChangeCode();
     m_items.Clear();
     SetHasPaintedBkgnd(false);
@@ -89,6 +94,7 @@ void TGPKLineInfoObject::OnChangeCode() {
 }
 
 void TGPKLineInfoObject::UpdateInfoText(int nCycle, bool bInvalidate) {
+    Thread().check();
     (void)bInvalidate;  // the strip is always repainted
     TGPKLine* price = m_pContainer ? m_pContainer->PricePane() : nullptr;
     if (!m_src || !price)

@@ -100,11 +100,13 @@ bool TKLineUserLines::PointAt(gfx::Point pt, int& bar, double& value) const {
 }
 
 void TKLineUserLines::SetPoint(TUserLine& l, int i, int bar, double value) const {
+    FThread.check();
     l.m_anCycle[static_cast<std::size_t>(i)] = bar;
     l.m_aptSelect[static_cast<std::size_t>(i)] = {DateOf(bar), value};
 }
 
 void TKLineUserLines::Bind(TUserLine& l) const {
+    FThread.check();
     l.VC = m_host->LineVC();
     l.m_colorMgr = m_host->Owner().ColorMgr();
     l.m_nCoodType = m_host->CoordType();
@@ -147,6 +149,7 @@ void TKLineUserLines::SelectOnly(TUserLine* l) {
 }
 
 void TKLineUserLines::Remove(TUserLine* l) {
+    FThread.check();
     if (!l)
         return;
     if (m_current == l)
@@ -308,6 +311,7 @@ void TKLineUserLines::DeleteAll() {
 }
 
 void TKLineUserLines::Load(const std::string& code, int cycle) {
+    FThread.check();
     m_current = nullptr;
     m_bDrawing = false;
     m_mgr.Clear();

@@ -8,6 +8,7 @@
 // every recalculation. Main thread only; it is reached from the charts'
 // handlers, which the graphics frame checks (platform::ThreadAffinity).
 
+#include "platform/thread/ThreadAffinity.h"
 #include "quotes/charts/KLineUserLineLayer.h"
 #include "quotes/charts/lines/UUserLineSerialize.h"
 #include "widgets/chart/ChartLines.h"
@@ -101,6 +102,7 @@ private:
     double m_dStartValue = 0;
     std::string m_code;
     int m_nCycle = 0;
+    platform::ThreadAffinity FThread;
 };
 
 }  // namespace quotes::charts::lines

@@ -55,9 +55,15 @@ gfx::Color TGPAreaStatObject::Scheme(const char* AKey) const {
     return slot ? *slot : 0;
 }
 
-void TGPAreaStatObject::InitRect(gfx::Point pt) { SetControlRect(lines::AreaStatRectAt(pt), true); }
+void TGPAreaStatObject::InitRect(gfx::Point pt) {
+    Thread().check();
+    SetControlRect(lines::AreaStatRectAt(pt), true);
+}
 
-void TGPAreaStatObject::SetItems(std::vector<TGPShowItem> AItems) { m_items = std::move(AItems); }
+void TGPAreaStatObject::SetItems(std::vector<TGPShowItem> AItems) {
+    Thread().check();
+    m_items = std::move(AItems);
+}
 
 const TGPShowItem* TGPAreaStatObject::Item(std::string_view AName) const {
     for (const TGPShowItem& i : m_items)
@@ -67,6 +73,7 @@ const TGPShowItem* TGPAreaStatObject::Item(std::string_view AName) const {
 }
 
 void TGPAreaStatObject::Refresh() {
+    Thread().check();
     SetHasPaintedBkgnd(false);
     Invalidate(false);
 }
@@ -101,6 +108,7 @@ bool TGPAreaStatObject::OnMouseMove(std::uint32_t uFlags, gfx::Point& ptMouse) {
 }
 
 void TGPAreaStatObject::OnChangeVisible(bool bFireSource) {
+    Thread().check();
     TFloatObject::OnChangeVisible(bFireSource);
     if (m_pParentFrame)
         m_pParentFrame->ReCreateRgn(true);

@@ -12,6 +12,7 @@
 namespace quotes::charts {
 
 void TMinuteSecuritySource::Bind(quotedata::TZrHQNewSecurity* ASecurity) {
+    FThread.check();
     m_sec = ASecurity;
     Reset();
 }

@@ -8,6 +8,7 @@
 // the graphics frame checks the dispatch that reaches it
 // (platform::ThreadAffinity).
 
+#include "platform/thread/ThreadAffinity.h"
 #include "quotes/charts/minute/UGPMinute.h"
 
 #include <functional>
@@ -58,6 +59,7 @@ public:
 private:
     quotedata::TZrHQNewSecurity* m_sec = nullptr;
     std::map<std::pair<std::int32_t, int>, std::vector<double>> m_series;
+    platform::ThreadAffinity FThread;
 };
 
 // The program's shared cache; none in a chart without an add-in.

@@ -105,6 +105,7 @@ bool TGPMinute::IsDataValid() const { return m_src && m_src->RealTimeLength() > 
 // ---- code change ---------------------------------------------------------------
 
 void TGPMinute::BindDataObject() {
+    Thread().check();
     // A source handed in (tests) wins over the data object.
     if (m_src && m_src != m_secSrc.get())
         return;
@@ -117,6 +118,7 @@ void TGPMinute::BindDataObject() {
 }
 
 void TGPMinute::OnChangeCode() {
+    Thread().check();
     THQBaseWidget::OnChangeCode();
     BindDataObject();
     // A type the scale configuration lacks is said once per code, on the frame.
@@ -189,6 +191,7 @@ std::string TGPMinute::ChangeCode() {
 }
 
 void TGPMinute::InitScaleConfig() {
+    Thread().check();
     FScaleInfoList = nullptr;
     FScaleCount = 0;
     if (!m_src)
@@ -207,6 +210,7 @@ void TGPMinute::InitScaleConfig() {
 // ---- data ----------------------------------------------------------------------
 
 void TGPMinute::OnDataUpdate(bool bSelfUpdate) {
+    Thread().check();
     THQBaseWidget::OnDataUpdate(bSelfUpdate);
     if (!m_src) {
         BindDataObject();
@@ -453,6 +457,7 @@ void TGPMinute::HideAreaStat() {
 }
 
 void TGPMinute::OnFirstShow() {
+    Thread().check();
     THQBaseWidget::OnFirstShow();
     widgets::TGraphicsFrame* frame = ParentFrame();
     if (!frame || AreaStatObj())
@@ -478,6 +483,7 @@ void TGPMinute::OnFirstShow() {
 }
 
 void TGPMinute::OnChangeVisible(bool bFireSource) {
+    Thread().check();
     THQBaseWidget::OnChangeVisible(bFireSource);
     if (m_markers)
         m_markers->OnChangeVisible(GetVisible());
@@ -610,12 +616,14 @@ void TGPMinute::PaintControls(gfx::Canvas& dc, gfx::Rect& rcRect, gfx::Rect& rcI
 // ---- days ----------------------------------------------------------------------
 
 void TGPMinute::ApplyDays() {
+    Thread().check();
     FMultiDays = m_days.Count();
     FireRequest();
     ReDrawAllData(true);
 }
 
 bool TGPMinute::AddMultiDayGlyph() {
+    Thread().check();
     if (!m_days.AddMultiDayGlyph())
         return false;
     ApplyDays();
@@ -630,11 +638,13 @@ bool TGPMinute::DecMultiDayGlyph() {
 }
 
 void TGPMinute::SetMultiDays(int AValue) {
+    Thread().check();
     if (m_days.SetMultiDays(AValue))
         ApplyDays();
 }
 
 void TGPMinute::SetShowGraduation(bool v) {
+    Thread().check();
     FShowGraduation = v;
     UpdateBottomOffset();
 }
@@ -689,6 +699,7 @@ bool TGPMinute::OnKeyDown(std::uint16_t CharCode, std::int32_t KeyData) {
 // ---- the mouse -----------------------------------------------------------------
 
 void TGPMinute::OnGlyphChange() {
+    Thread().check();
     THQBaseWidget::OnGlyphChange();
     m_pContainer = dynamic_cast<TGPMinuteMain*>(Parent());
 }

@@ -43,6 +43,7 @@ gfx::Color TGPMinuteFix::Scheme(const char* AKey) const {
 bool TGPMinuteFix::IsDataValid() const { return m_src && m_src->RealTimeLength() > 0; }
 
 int TGPMinuteFix::ShownDay() const {
+    Thread().check();
     if (!m_src)
         return -1;
     if (FMinuteHisDate == 0)
@@ -54,6 +55,7 @@ int TGPMinuteFix::ShownDay() const {
 }
 
 void TGPMinuteFix::BindDataObject() {
+    Thread().check();
     if (m_src && m_src != m_secSrc.get())
         return;
     if (!BindFrameSecuritySource(*this, m_secSrc))
@@ -67,6 +69,7 @@ void TGPMinuteFix::BindDataObject() {
 }
 
 void TGPMinuteFix::OnChangeCode() {
+    Thread().check();
     THQBaseWidget::OnChangeCode();
     BindDataObject();
     ChangeCode();
@@ -95,6 +98,7 @@ void TGPMinuteFix::ChangeCode() {
 }
 
 void TGPMinuteFix::OnDataUpdate(bool bSelfUpdate) {
+    Thread().check();
     THQBaseWidget::OnDataUpdate(bSelfUpdate);
     if (!m_src) {
         BindDataObject();
@@ -150,6 +154,7 @@ void TGPMinuteFix::OnSizeChange() {
 }
 
 bool TGPMinuteFix::SetMinuteHisDate(int AYyyymmdd, int ATodayYyyymmdd) {
+    Thread().check();
     bool changed = false;
     FMinuteHisDate = MinuteFixHisDate(AYyyymmdd, ATodayYyyymmdd, FMinuteHisDate, changed);
     if (changed)
@@ -158,6 +163,7 @@ bool TGPMinuteFix::SetMinuteHisDate(int AYyyymmdd, int ATodayYyyymmdd) {
 }
 
 void TGPMinuteFix::ShowMinuteHisDate(int AYyyymmdd, int ATodayYyyymmdd) {
+    Thread().check();
     if (SetMinuteHisDate(AYyyymmdd, ATodayYyyymmdd) && Visible())
         FireRequest();
 }
@@ -219,6 +225,7 @@ std::string TGPMinuteFix::TradeDateText() const {
 }
 
 void TGPMinuteFix::OnInitialize() {
+    Thread().check();
     THQBaseWidget::OnInitialize();
     if (DefaultCode.empty())
         return;

@@ -78,6 +78,7 @@ std::string MinuteIndicaName(std::uint32_t AType) {
 gfx::Rect TGPMinuteIndex::InfoButtonRect() const { return {Width() - 68, 2, Width() - 58, 12}; }
 
 void TGPMinuteIndex::OnFirstShow() {
+    Thread().check();
     THQBaseWidget::OnFirstShow();
     if (!ShowCloseButton() || m_btnInfo)
         return;
@@ -121,6 +122,7 @@ TGPMinute* TGPMinuteIndex::Chart() const {
 }
 
 void TGPMinuteIndex::SetCurIndexType(std::uint32_t AType) {
+    Thread().check();
     const TMinuteIndexItemDef* item = FindMinuteIndexItem(AType);
     if (!item || AType == FCurIndexType)
         return;
@@ -146,6 +148,7 @@ void TGPMinuteIndex::SubscribeItem() {
 }
 
 void TGPMinuteIndex::BindDataObject() {
+    Thread().check();
     if (m_src && m_src != m_secSrc.get())
         return;
     if (!BindFrameSecuritySource(*this, m_secSrc))
@@ -157,6 +160,7 @@ void TGPMinuteIndex::BindDataObject() {
 }
 
 void TGPMinuteIndex::OnChangeCode() {
+    Thread().check();
     THQBaseWidget::OnChangeCode();
     BindDataObject();
     // A type the scale configuration lacks is said once per code, on the frame.
@@ -186,6 +190,7 @@ std::string TGPMinuteIndex::ChangeCode() {
 }
 
 void TGPMinuteIndex::OnDataUpdate(bool bSelfUpdate) {
+    Thread().check();
     THQBaseWidget::OnDataUpdate(bSelfUpdate);
     LoadData();
     // The title shows the latest minute until the cross-hair picks another.
@@ -194,6 +199,7 @@ void TGPMinuteIndex::OnDataUpdate(bool bSelfUpdate) {
 }
 
 void TGPMinuteIndex::LoadData() {
+    Thread().check();
     if (!m_src || m_src->RealTimeLength() <= 0 || !m_CurIndexItem)
         return;
     m_bHaveData = false;
@@ -238,6 +244,7 @@ void TGPMinuteIndex::Layout() {
 }
 
 void TGPMinuteIndex::UpdateInfoText(int nIndex, int nCycle) {
+    Thread().check();
     if (!m_CurIndexItem) {
         m_strTitle.clear();
         return;
@@ -295,6 +302,7 @@ void TGPMinuteIndex::PaintBkgnd(gfx::Canvas& dc, gfx::Rect& rcRect, gfx::Rect&) 
 TGPMinuteIndexContainer::TGPMinuteIndexContainer() = default;
 
 void TGPMinuteIndexContainer::OnFirstShow() {
+    Thread().check();
     TCustomTabContainer::OnFirstShow();
     if (m_panes.empty() && Parent()) {
         std::vector<TGPMinuteIndex*> panes;
@@ -320,6 +328,7 @@ void TGPMinuteIndexContainer::OnFirstShow() {
 }
 
 void TGPMinuteIndexContainer::InitTabs() {
+    Thread().check();
     Clear();
     m_arrIndexInfos = ParseShowIndexsConfig(FShowIndexsConfig);
     int order = 0;
@@ -363,6 +372,7 @@ void TGPMinuteIndexContainer::SaveCustomStatus() {
 }
 
 void TGPMinuteIndexContainer::OnSelPage(std::uint32_t dwID) {
+    Thread().check();
     if (dwID != kCustomTab) {
         if (FIsCustomTabSelected) {
             RemovePage(kCustomTab, false);
@@ -386,6 +396,7 @@ void TGPMinuteIndexContainer::OnSelPage(std::uint32_t dwID) {
 }
 
 bool TGPMinuteIndexContainer::SwitchIndex(const std::string& ACaption) {
+    Thread().check();
     const std::optional<std::uint32_t> type = SwitchIndexType(m_arrIndexInfos, ACaption);
     if (!type)
         return false;
@@ -409,12 +420,14 @@ void TGPMinuteIndexContainer::NotifyIndexSetCurIndexType(std::uint32_t AIndexTyp
 }
 
 void TGPMinuteIndexContainer::SetPanes(std::vector<TGPMinuteIndex*> APanes) {
+    Thread().check();
     m_panes = std::move(APanes);
     for (TGPMinuteIndex* p : m_panes)
         p->SetStrip(this);
 }
 
 void TGPMinuteIndexContainer::AddIndex(std::int32_t AType) {
+    Thread().check();
     std::vector<TMinutePaneState> states;
     for (const TGPMinuteIndex* p : m_panes)
         states.push_back({p->GetVisible(), p->CurIndexType(), p->IsSelected()});

@@ -30,6 +30,7 @@ gfx::Color TGPMinuteMain::Scheme(const char* AKey) const {
 }
 
 void TGPMinuteMain::OnGlyphChange() {
+    Thread().check();
     TMouseTrackContainer::OnGlyphChange();
     m_gpMinute = nullptr;
     for (TGraphicsObject* c : Children())

@@ -40,6 +40,7 @@ ZrPtr<quotedata::IZrHQSecurityInfo> SecurityInfoOf(const std::string& ACode) {
 }  // namespace
 
 void TGPMinute::OnInitialize() {
+    Thread().check();
     THQBaseWidget::OnInitialize();
     auto* frame = dynamic_cast<widgets::TGraphicsFrameEx*>(ParentFrame());
     if (!frame || !frame->DataObjectFactory)

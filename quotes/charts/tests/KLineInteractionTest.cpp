@@ -306,16 +306,17 @@ TEST(KLineHandlers, ZoomingOutPastTheOldestBarCompletesWhenTheBackFillArrives) {
     Interactive t;
     TKLineCycleLogic& l = t.c.price->GetVCKLine();
     while (t.c.price->ZoomOut()) {}
-    // Each step asks once more; the fixture's bars are old, so the download
-    // start walks back a span per step until it passes the oldest bar.
-    for (int i = 0; i < 400 && t.c.net->requests.size() < 2; ++i)
-        EXPECT_FALSE(t.c.price->ZoomOut());
+    // The fixture's bars are old: the download start walked back past the
+    // oldest bar at once, and the back-fill is under way; no step more
+    // until it arrives, then the view widens over the older bars.
+    EXPECT_FALSE(t.c.price->ZoomOut());
     const int count = l.CycleCount();
     ASSERT_EQ(t.c.net->requests.size(), 2u);  // the first one and the back-fill
     EXPECT_TRUE(t.c.price->Requesting());
     t.c.src.MakeDays(600);
     t.c.price->NotifyHisDataReceive(t.c.net->requests.back().id);
     t.c.price->OnDataUpdate(true);
+    EXPECT_TRUE(t.c.price->ZoomOut());
     EXPECT_GT(l.CycleCount(), count);
     // The wheel zooms only while the pane has the focus.
     const int now = l.CycleCount();

@@ -7,6 +7,7 @@
 
 #include "quotes/charts/ChartsStartup.h"
 #include "quotes/charts/KLineDataSource.h"
+#include "quotes/charts/KLineInteraction.h"
 #include "quotes/charts/UGPKLine.h"
 #include "quotes/charts/UGPKLineContainer.h"
 #include "quotes/charts/tests/KLineTestKit.h"
@@ -84,6 +85,10 @@ public:
     std::vector<std::pair<std::string, std::string>> sent;  // start and end of each request
     std::vector<std::int32_t> pending;                      // ids not answered yet
     std::map<std::uint32_t, int> paneRequests;              // the other panes' requests by id
+    std::vector<int> pushesAtSend;                          // the pushes handed on before each request
+    // The request service's own order: an answer's data first, then the
+    // notice that its request was answered.
+    bool noticeAfterData = false;
 
     void ProcessObjRequest(widgets::THQBaseWidget* w) override {
         auto* k = dynamic_cast<TGPKLine*>(w);
@@ -99,6 +104,7 @@ public:
             service->Request_HisData(static_cast<std::uint32_t>(k->RequestType()),
                                      {std::atof(start.c_str()), std::atof(end.c_str())}, 2025, 0, data, this);
         sent.push_back({start, end});
+        pushesAtSend.push_back(pushes);
         pending.push_back(id);
         k->SaveRequestID(id, k->Source()->SecurityID(), params);
         k->SetFirstRequestFlag(false);
@@ -126,9 +132,14 @@ public:
             pane->StartFireDataUpdate(std::span<const std::uint8_t>(ATypes), std::span<const std::int32_t>(AIDs));
             ++pushes;
         } else {
-            for (std::int32_t id : std::exchange(pending, {}))
-                pane->NotifyHisDataReceive(id);
+            std::vector<std::int32_t> answered = std::exchange(pending, {});
+            if (!noticeAfterData)
+                for (std::int32_t id : answered)
+                    pane->NotifyHisDataReceive(id);
             pane->OnDataUpdate(true);
+            if (noticeAfterData)
+                for (std::int32_t id : answered)
+                    pane->NotifyHisDataReceive(id);
         }
         // What the pane held after each answer: bars, oldest and newest date.
         IKLineDataSource* src = pane->Source();
@@ -362,6 +373,19 @@ TEST(KLineWire, ThePageShowsTheNewestBarsAndBackFillsAtTheOldest) {
     });
 }
 
+// The program's request service hands an answer's data over before its
+// notice: the back-fill still goes out at that answer, not at a later quote.
+TEST(KLineWire, TheBackFillFollowsAnAnswerWhoseNoticeComesAfterItsData) {
+    WithWirePage("600000.SH", "浦发银行", 1000, {"A.SH", "A", "SHA"}, [](WirePage& p) {
+        p.net.noticeAfterData = true;
+        ASSERT_NO_FATAL_FAILURE(LoadNewestAndBackFill(p));
+        ASSERT_GE(p.net.sent.size(), 2u);
+        EXPECT_EQ(p.net.pushesAtSend[1], 0);
+        EXPECT_EQ(p.net.sent[1].second, std::to_string(p.net.seen[0].oldest));
+        EXPECT_GT(p.net.seen[1].bars, p.net.seen[0].bars);
+    });
+}
+
 TEST(KLineWire, AFuturesDailyChartRisesAndFallsAgainstThePreviousSettlement) {
     WithWirePage("IF2603.CFE", "沪深300指数期货", 400000, {"F.CFE", "FU", "CFE"}, [](WirePage& p) {
         ASSERT_NO_FATAL_FAILURE(LoadNewestAndBackFill(p));
@@ -572,6 +596,148 @@ TEST(KLineWire, AnExchangeRatesDayChartShowsItsDaysWithoutVolume) {
         const std::span<const double> close = src.Series(kItemClose);
         ASSERT_FALSE(close.empty());
         EXPECT_NEAR(close.back(), static_cast<double>(p.days.back().close) / 10000, 1e-9);
+    });
+}
+
+// Answers until the page asks for nothing more.
+void PumpUntilQuiet(WirePage& p) {
+    for (std::size_t sent = 0; sent != p.net.sent.size() || !p.net.pending.empty();) {
+        sent = p.net.sent.size();
+        ASSERT_TRUE(testkit::waitFor([&] {
+            p.pump();
+            return p.net.pending.empty();
+        }));
+        p.pump();
+    }
+}
+
+// The cycle menu's day, week and month over a page that showed its day
+// bars first (as a user switches): the bars fill the pane from its left
+// edge to the one empty slot at its right, the newest bar is the last one
+// drawn, and the cross-hair over each bar names that bar's date. The
+// weekly chart once kept the geometry of the day bars it was switched
+// from (the data object served the old cycle's rows until prepared): its
+// weeks started mid-pane and the newest ran off the right edge; and the
+// monthly chart never back-filled past what the day chart had loaded.
+// (One process a cycle: the market-data library keeps its store.)
+class KLineWireCycle : public testing::TestWithParam<std::int32_t> {};
+
+TEST_P(KLineWireCycle, FillsThePaneAndTheCrossHairNamesTheBarUnderIt) {
+    const std::int32_t cycle = GetParam();
+    {
+        WithWirePage("600000.SH", "浦发银行", 1000, {"A.SH", "A", "SHA"}, [cycle](WirePage& p) {
+            TGPKLine& price = p.price;
+            ASSERT_NO_FATAL_FAILURE(LoadNewestAndBackFill(p));
+            ASSERT_NO_FATAL_FAILURE(PumpUntilQuiet(p));
+            // The mouse rests mid-pane while the cycle changes.
+            const gfx::Rect glyph = price.GetGlyphRect();
+            gfx::Point rest = price.ClientPoint2WindowPoint({(glyph.left + glyph.right) / 2, glyph.bottom / 2});
+            price.OnMouseMove(0, rest);
+            price.SetCycleType(cycle);
+            ASSERT_NO_FATAL_FAILURE(PumpUntilQuiet(p));
+            IKLineDataSource& src = *price.Source();
+            const TKLineCycleLogic& logic = price.GetVCKLine();
+            const widgets::KDataArray& bars = price.KLineData();
+            ASSERT_EQ(price.CycleType(), cycle);
+            ASSERT_FALSE(bars.empty());
+            const int start = logic.StartCycle(), n = src.BarCount();
+            // The newest bar (of the market's last day) is the last drawn,
+            // and the view is full: every slot but the one kept empty.
+            EXPECT_EQ(start + static_cast<int>(bars.size()), n);
+            EXPECT_EQ(static_cast<int>(bars.size()), logic.CycleCount() - logic.Offset());
+            EXPECT_GE(src.BarDate(n - 1), p.days.back().date / 100 * 100);
+            // From the left edge to one slot before the right edge.
+            const gfx::Rect plot = price.GetGlyphRect();
+            const double pitch = logic.Pitch();
+            EXPECT_GE(bars.front().XPos, plot.left);
+            EXPECT_LT(bars.front().XPos, plot.left + pitch);
+            EXPECT_GT(bars.back().XPos, plot.right - 2 * pitch);
+            EXPECT_LT(bars.back().XPos, plot.right - pitch / 2);
+            // The cross-hair left there names the bar now under it, and so
+            // does the cross-hair over each bar's column.
+            const int under = price.BarAtX(price.WindowPoint2ClientPoint(rest).x);
+            EXPECT_EQ(p.box.BottomBoxContent(), KLineCycleDateText(cycle, src.BarDate(under), src.BarTime(under)));
+            for (std::size_t d = 0; d < bars.size(); d += 5) {
+                const int bar = start + static_cast<int>(d);
+                ASSERT_EQ(price.BarAtX(bars[d].XPos), bar) << d;
+                gfx::Point at = price.ClientPoint2WindowPoint({bars[d].XPos, (bars[d].nHigh + bars[d].nLow) / 2});
+                price.OnMouseMove(0, at);
+                EXPECT_EQ(p.box.BottomBoxContent(), KLineCycleDateText(cycle, src.BarDate(bar), src.BarTime(bar))) << d;
+            }
+        });
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(DayWeekMonth, KLineWireCycle, testing::Values(1120, 1121, 1122));
+
+// The share's ex-rights records come with its subscription (field 150) and
+// reach the chart's data object: its ex-rights dates with their memos, and
+// the adjustment the price pane asks for. Backward, each bar is the raw bar
+// times the factor of its day, so the closes run on across an ex-date where
+// the raw ones dropped by what was paid out; forward, the newest bar keeps
+// its price; none, the raw bars again.
+TEST(KLineWire, TheSubscriptionBringsTheExRightsRecordsAndTheChartAdjustsByThem) {
+    WithWirePage("600000.SH", "浦发银行", 1000, {"A.SH", "A", "SHA"}, [](WirePage& p) {
+        ASSERT_NO_FATAL_FAILURE(LoadNewestAndBackFill(p));
+        ASSERT_NO_FATAL_FAILURE(PumpUntilQuiet(p));
+        // Two years of days, zoomed out over them.
+        for (int k = 0; k < 6 && p.price.Source()->BarCount() < 500; ++k) {
+            while (p.price.ZoomOut()) {}
+            ASSERT_NO_FATAL_FAILURE(PumpUntilQuiet(p));
+        }
+        IKLineDataSource& src = *p.price.Source();
+        ASSERT_GE(src.BarCount(), 500);
+        p.service.Request_RealData(&p.data, {1, 2, 3, 150}, 2026, 0, &p.net);
+        std::vector<double> exDates;
+        ASSERT_TRUE(testkit::waitFor([&] {
+            p.pump();
+            src.Prepare(9, {});
+            const std::span<const double> row = src.Series(9);
+            exDates.assign(row.begin(), row.end());
+            return exDates.size() > 1;
+        }));
+        for (std::size_t k = 1; k < exDates.size(); ++k) {
+            EXPECT_GT(exDates[k], exDates[k - 1]);
+            EXPECT_NE(src.TextByCycle(9, exDates[k]).find("每10股"), std::string::npos) << exDates[k];
+        }
+        const auto closes = [&] {
+            src.Prepare(kItemClose, {});
+            const std::span<const double> c = src.Series(kItemClose);
+            return std::vector<double>(c.begin(), c.end());
+        };
+        const std::vector<double> raw = closes();
+        const int n = src.BarCount();
+        ASSERT_EQ(static_cast<int>(raw.size()), n);
+        // The loaded bars span an ex-date or more.
+        std::vector<int> exBars;
+        for (int i = 1; i < n; ++i)
+            if (std::find(exDates.begin() + 1, exDates.end(), src.BarDate(i)) != exDates.end())
+                exBars.push_back(i);
+        ASSERT_FALSE(exBars.empty()) << src.BarDate(0) << ".." << src.BarDate(n - 1);
+
+        src.SetHQAFInfo(true, 1138, 0);
+        const std::vector<double> backward = closes();
+        ASSERT_EQ(backward.size(), raw.size());
+        for (int i : exBars) {
+            const auto k = static_cast<std::size_t>(i);
+            EXPECT_LT(raw[k] / raw[k - 1], backward[k] / backward[k - 1]) << src.BarDate(i);
+            EXPECT_LT(std::fabs(backward[k] / backward[k - 1] - 1), 0.105) << src.BarDate(i);
+        }
+        // Between ex-dates one factor: the same ratio to the raw bar.
+        for (int i = 1; i < n; ++i)
+            if (std::find(exBars.begin(), exBars.end(), i) == exBars.end())
+                EXPECT_NEAR(backward[static_cast<std::size_t>(i)] / raw[static_cast<std::size_t>(i)],
+                            backward[static_cast<std::size_t>(i) - 1] / raw[static_cast<std::size_t>(i) - 1], 1e-9)
+                    << src.BarDate(i);
+
+        src.SetHQAFInfo(true, 1137, 0);
+        const std::vector<double> forward = closes();
+        ASSERT_EQ(forward.size(), raw.size());
+        EXPECT_DOUBLE_EQ(forward.back(), raw.back());
+        EXPECT_LT(forward.front(), raw.front());
+
+        src.SetHQAFInfo(false, 1136, 0);
+        EXPECT_EQ(closes(), raw);
     });
 }
 

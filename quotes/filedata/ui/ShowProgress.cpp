@@ -43,6 +43,7 @@ TfrmShowProgress::~TfrmShowProgress() {
 }
 
 void TfrmShowProgress::Process() {
+    FThread.check();
     rzprgrsbrItem->setValue(m_job.ItemPercent());
     rzprgrsbrTotal->setValue(m_job.TotalPercent());
 }

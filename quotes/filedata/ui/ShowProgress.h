@@ -7,6 +7,7 @@
 
 #include <QDialog>
 
+#include "platform/thread/ThreadAffinity.h"
 #include "quotes/filedata/ZrDownLoader.h"
 
 class QLabel;
@@ -37,6 +38,7 @@ private:
     void Process();
     TProgressJob& m_job;
     bool m_bStarted = false;
+    platform::ThreadAffinity FThread;
 };
 
 // The program's runner: the window shown modally over each job.

@@ -117,9 +117,16 @@ void TFormSectorTree::Mirror() { MirrorNodes(treeSectors, Model.Nodes); }
 TSectorTreeNode* TFormSectorTree::NodeOf(QTreeWidgetItem* item) const { return NodeOfItem(item); }
 QTreeWidgetItem* TFormSectorTree::ItemOf(const std::string& text) const { return FindItem(treeSectors, text); }
 
-void TFormSectorTree::OnFirstShow() { Model.OnFirstShow(); }
-void TFormSectorTree::OnChangeVisible() { Model.OnChangeVisible(m_obj && m_obj->Visible()); }
+void TFormSectorTree::OnFirstShow() {
+    FThread.check();
+    Model.OnFirstShow();
+}
+void TFormSectorTree::OnChangeVisible() {
+    FThread.check();
+    Model.OnChangeVisible(m_obj && m_obj->Visible());
+}
 void TFormSectorTree::OnUserConfigChange(std::uint32_t dwType) {
+    FThread.check();
     Model.OnUserConfigChange(dwType, m_obj && m_obj->Visible());
 }
 

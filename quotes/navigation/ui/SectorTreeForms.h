@@ -5,6 +5,7 @@
 // Qt-free models: the model decides, the window shows its nodes and turns
 // clicks and keys into the model's calls. Main thread only.
 
+#include "platform/thread/ThreadAffinity.h"
 #include "quotes/navigation/SectorTree.h"
 #include "widgets/framewin/GPForm.h"
 
@@ -39,6 +40,7 @@ public:
 
 private:
     void Mirror();
+    platform::ThreadAffinity FThread;
 };
 
 class TfrmSectorSelect : public QDialog {

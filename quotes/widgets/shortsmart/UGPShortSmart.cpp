@@ -62,6 +62,7 @@ void TGPShortSmart::Unlink() {
 }
 
 void TGPShortSmart::SetPopForm(IShortSmartPopup* v) {
+    Thread().check();
     Unlink();
     FPopForm = v;
     m_bPopFromRegistry = false;
@@ -99,6 +100,7 @@ IShortSmartPopup* TGPShortSmart::PopForm() {
 }
 
 void TGPShortSmart::OnInitialize() {
+    Thread().check();
     THQBaseWidget::OnInitialize();
     FHaveShortSmartItem = false;
     if (quotedata::IZrHQSecurityNew* data = DataObject()) {
@@ -116,12 +118,14 @@ void TGPShortSmart::OnInitialize() {
 }
 
 void TGPShortSmart::OnChangeCode() {
+    Thread().check();
     const bool due = ShouldUpdate();
     THQBaseWidget::OnChangeCode();
     SetShouldUpdate(due);
 }
 
 void TGPShortSmart::OnDataUpdate(bool bSelfUpdate) {
+    Thread().check();
     THQBaseWidget::OnDataUpdate(bSelfUpdate);
     if (IShortSmartSource* source = Source()) {
         source->Prepare();
@@ -179,6 +183,7 @@ bool TGPShortSmart::OnLButtonDown(std::uint32_t uFlags, gfx::Point& ptMouse) {
 }
 
 void TGPShortSmart::ShowAll() {
+    Thread().check();
     IShortSmartPopup* window = PopForm();
     if (!window)
         return;
@@ -195,6 +200,7 @@ void TGPShortSmart::ShowAll() {
 }
 
 void TGPShortSmart::SetPopModalLevel(bool AIsTop) {
+    Thread().check();
     if (IShortSmartPopup* window = PopForm(); window && window->Showing())
         window->SetTopMost(AIsTop);
 }

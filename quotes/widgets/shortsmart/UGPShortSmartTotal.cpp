@@ -32,6 +32,7 @@ TGPShortSmartTotal::~TGPShortSmartTotal() = default;
 int TGPShortSmartTotal::GetWidgetType() const { return ::widgets::kWidgetShortSmartTotal; }
 
 void TGPShortSmartTotal::OnInitialize() {
+    Thread().check();
     THQBaseWidget::OnInitialize();
     if (!FAlertManager)
         FAlertManager = FrameAlertEvents(*this);
@@ -86,6 +87,7 @@ void TGPShortSmartTotal::OnSizeChange() {
 }
 
 void TGPShortSmartTotal::ResetShortSmartFilter() {
+    Thread().check();
     Source();
     if (!m_source)
         return;
@@ -94,6 +96,7 @@ void TGPShortSmartTotal::ResetShortSmartFilter() {
 }
 
 void TGPShortSmartTotal::OnDataUpdate(bool bSelfUpdate) {
+    Thread().check();
     THQBaseWidget::OnDataUpdate(bSelfUpdate);
     Source();
     if (!FCtrlReport || !m_source || FSbrVert->CaptureTrack())
@@ -197,6 +200,7 @@ bool TGPShortSmartTotal::OnKeyDown(std::uint16_t CharCode, std::int32_t KeyData)
 }
 
 void TGPShortSmartTotal::SetSharedData(quotedata::IZrHQSecurityNew* AData) {
+    Thread().check();
     SetDataObject(AData);
     if (m_source && m_source == m_ownSource.get())
         m_source = nullptr;

@@ -43,6 +43,7 @@ TGPStatisticShortSmart::~TGPStatisticShortSmart() = default;
 }
 
 void TGPStatisticShortSmart::OnInitialize() {
+    Thread().check();
     THQBaseWidget::OnInitialize();
     if (!FAlertManager)
         FAlertManager = FrameAlertEvents(*this);
@@ -66,11 +67,13 @@ void TGPStatisticShortSmart::OnInitialize() {
 }
 
 void TGPStatisticShortSmart::OnFirstShow() {
+    Thread().check();
     THQBaseWidget::OnFirstShow();
     RefreshStatistic(FAlertEventIDs, true);
 }
 
 void TGPStatisticShortSmart::OnDataUpdate(bool bSelfUpdate) {
+    Thread().check();
     THQBaseWidget::OnDataUpdate(bSelfUpdate);
     Source();
     RefreshStatistic(FAlertEventIDs, false);
@@ -97,6 +100,7 @@ std::string TGPStatisticShortSmart::AlertEventIDs() const {
 }
 
 void TGPStatisticShortSmart::SetAlertEventIDs(const std::string& Value) {
+    Thread().check();
     FAlertEventIDs = Value;
     // The data object's feed, made here when nothing read it yet.
     if (IShortSmartSource* source = Source())
@@ -105,6 +109,7 @@ void TGPStatisticShortSmart::SetAlertEventIDs(const std::string& Value) {
 }
 
 void TGPStatisticShortSmart::AddStatisticItem(const quotedata::TAlertEvent* e) {
+    Thread().check();
     if (!e)
         return;
     const bool autoSelect = m_LCurSelID < 0 && m_RCurSelID < 0;
@@ -127,6 +132,7 @@ void TGPStatisticShortSmart::AddStatisticItem(const quotedata::TAlertEvent* e) {
 }
 
 void TGPStatisticShortSmart::AddStatisticItems(const std::string& ids) {
+    Thread().check();
     for (const std::string& part : platform::text::splitDelimited(ids, ',')) {
         const auto v = ::widgets::DecimalText(platform::text::trim(part));
         // Ids without a definition are left out.
@@ -135,6 +141,7 @@ void TGPStatisticShortSmart::AddStatisticItems(const std::string& ids) {
 }
 
 void TGPStatisticShortSmart::RefreshStatistic(const std::string& ids, bool relayout) {
+    Thread().check();
     if (!m_ctlReportLeft || !m_ctlReportRight || !m_ctlReportBottom)
         return;
     const int left = m_LCurSelID, right = m_RCurSelID;
@@ -192,6 +199,7 @@ void TGPStatisticShortSmart::SelectRight(int row) {
 }
 
 void TGPStatisticShortSmart::RefreshDetail(bool clear) {
+    Thread().check();
     if (m_bLockBottomReport || !m_ctlReportBottom)
         return;
     if (clear)
@@ -262,6 +270,7 @@ void TGPStatisticShortSmart::CfgStatistcAlertEvents() {
 }
 
 void TGPStatisticShortSmart::SetSharedData(quotedata::IZrHQSecurityNew* AData) {
+    Thread().check();
     SetDataObject(AData);
     if (m_source && m_source == m_ownSource.get())
         m_source = nullptr;

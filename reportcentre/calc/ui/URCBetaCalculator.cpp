@@ -84,6 +84,7 @@ TfrmBetaCalculator::TfrmBetaCalculator(IZrContext* AContext, QWidget* AParent)
 TfrmBetaCalculator::~TfrmBetaCalculator() = default;
 
 void TfrmBetaCalculator::LayoutReady(reportcentre::ui::TfrmBinderFrame&) {
+    FThread.check();
     FCurrentIndexId = kDefaultIndexCode;
     FCurrentIndexName = kDefaultIndexName;
     SetTextOf("lbIndex", kDefaultIndexCode);
@@ -127,6 +128,7 @@ void TfrmBetaCalculator::LayoutReady(reportcentre::ui::TfrmBinderFrame&) {
 }
 
 void TfrmBetaCalculator::ProcessInputSecurityID() {
+    FThread.check();
     const auto stock = AcceptEnteredStock(*FManager);
     if (!stock)
         return;
@@ -142,6 +144,7 @@ void TfrmBetaCalculator::FillMemberTotalToLable() {
 }
 
 void TfrmBetaCalculator::cbbIndCBIndexChange(QComboBox& ACombo) {
+    FThread.check();
     const int slot = &ACombo == Combo("cbbIndIndustryCBIndex") ? 1 : 0;
     if (ACombo.currentIndex() == ACombo.count() - 1) {
         // No choice, or the last item still selected: the index stays.
@@ -158,6 +161,7 @@ void TfrmBetaCalculator::cbbIndCBIndexChange(QComboBox& ACombo) {
 }
 
 void TfrmBetaCalculator::btnCompanyClick() {
+    FThread.check();
     if (auto* pages = qobject_cast<QTabWidget*>(Component("rzPc")))
         pages->setCurrentIndex(0);
     FBetaType = TBetaType::tCompany;
@@ -166,6 +170,7 @@ void TfrmBetaCalculator::btnCompanyClick() {
 }
 
 void TfrmBetaCalculator::btnIndustryClick() {
+    FThread.check();
     if (auto* pages = qobject_cast<QTabWidget*>(Component("rzPc")))
         pages->setCurrentIndex(1);
     FBetaType = TBetaType::tIndustry;
@@ -174,6 +179,7 @@ void TfrmBetaCalculator::btnIndustryClick() {
 }
 
 void TfrmBetaCalculator::btnExportExcelClick() {
+    FThread.check();
     if (FBetaType == TBetaType::tIndustry)
         ExportIndustry();
     else

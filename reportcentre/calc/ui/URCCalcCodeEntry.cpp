@@ -55,6 +55,7 @@ TZrCalcCodeEntry::TZrCalcCodeEntry(IZrContext* AContext, QWidget* ACalculatorFor
 TZrCalcCodeEntry::~TZrCalcCodeEntry() = default;
 
 void TZrCalcCodeEntry::AttachCodeEdit(QLineEdit* AEdit) {
+    FThread.check();
     if (!AEdit)
         return;
     AEdit->setProperty(kCodeEditRole, true);
@@ -70,6 +71,7 @@ void TZrCalcCodeEntry::AttachCodeEdit(QLineEdit* AEdit) {
 }
 
 void TZrCalcCodeEntry::AttachNumberEdit(QLineEdit* AEdit) {
+    FThread.check();
     if (!AEdit)
         return;
     AEdit->setProperty(kNumberEditRole, true);
@@ -110,6 +112,7 @@ bool TZrCalcCodeEntry::eventFilter(QObject* AWatched, QEvent* AEvent) {
 }
 
 bool TZrCalcCodeEntry::OnEdCodeKeyDown(QLineEdit& AEdit, QKeyEvent& AKey) {
+    FThread.check();
     if (IsNavigationKey(AKey.key()) || (AKey.text().isEmpty() && !(AKey.modifiers() & Qt::KeypadModifier)))
         return false;
     if (AKey.modifiers() & (Qt::ControlModifier | Qt::AltModifier))
@@ -146,6 +149,7 @@ bool TZrCalcCodeEntry::OnEdCodeKeyDown(QLineEdit& AEdit, QKeyEvent& AKey) {
 }
 
 void TZrCalcCodeEntry::edtCodeClick(QLineEdit& AEdit) {
+    FThread.check();
     const std::string entry = SelectStock ? SelectStock() : std::string();
     if (entry.empty()) {
         SelectorGaveNothing(AEdit);
@@ -177,6 +181,7 @@ std::string TZrCalcCodeEntry::HelpServerAddress() const {
 }
 
 void TZrCalcCodeEntry::ShowHelpPdf(const std::string& AFileName) {
+    FThread.check();
     const std::string url = CalculatorHelpUrl(HelpServerAddress(), AFileName);
     if (url.empty())
         return;
@@ -195,6 +200,7 @@ void TWaccManager::SelectorGaveNothing(QLineEdit& AEdit) { FocusNext(AEdit); }
 // --- TBetaManager -------------------------------------------------------------------
 
 void TBetaManager::AttachSectorEdit(QLineEdit* AEdit) {
+    FThread.check();
     if (!AEdit)
         return;
     FSectorEdit = AEdit;
@@ -234,6 +240,7 @@ bool TBetaManager::eventFilter(QObject* AWatched, QEvent* AEvent) {
 }
 
 void TBetaManager::edtIndustryCodeChange(QLineEdit& AEdit) {
+    FThread.check();
     IZrContext* context = Context();
     const ZrPtr<IZrCache> cache = context ? context->GetCache() : nullptr;
     if (!cache)

@@ -12,6 +12,8 @@
 #include <functional>
 #include <string>
 
+#include "platform/thread/ThreadAffinity.h"
+
 class IZrContext;
 class QLineEdit;
 class QWidget;
@@ -61,6 +63,7 @@ protected:
     // What happens after the selector gives nothing (WACC: focus moves on).
     virtual void SelectorGaveNothing(QLineEdit& AEdit);
     void FocusNext(QWidget& AFrom);
+    platform::ThreadAffinity FThread;
 
 private:
     IZrContext* FContext;

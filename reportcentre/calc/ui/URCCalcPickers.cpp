@@ -176,6 +176,7 @@ void TfrmStockSelectorDialog::TreeViewSecChange() {
 }
 
 void TfrmStockSelectorDialog::ShowSectorMembers(const std::string& ASector) {
+    FThread.check();
     FSec->clear();
     if (!ASector.empty()) {
         struct Members : core::TZrSectorListTarget {
@@ -191,6 +192,7 @@ void TfrmStockSelectorDialog::ShowSectorMembers(const std::string& ASector) {
 }
 
 void TfrmStockSelectorDialog::BtRightClick() {
+    FThread.check();
     for (QListWidgetItem* item : FSec->selectedItems()) {
         if (!HasItemText(*FSelected, item->text()))
             FSelected->addItem(item->text());
@@ -200,6 +202,7 @@ void TfrmStockSelectorDialog::BtRightClick() {
 }
 
 void TfrmStockSelectorDialog::BtRightAllClick() {
+    FThread.check();
     for (int i = 0; i < FSec->count(); ++i)
         if (!HasItemText(*FSelected, FSec->item(i)->text()))
             FSelected->addItem(FSec->item(i)->text());
@@ -208,6 +211,7 @@ void TfrmStockSelectorDialog::BtRightAllClick() {
 }
 
 void TfrmStockSelectorDialog::BtLeftClick() {
+    FThread.check();
     for (QListWidgetItem* item : FSelected->selectedItems()) {
         if (!HasItemText(*FSec, item->text()))
             FSec->addItem(item->text());
@@ -217,6 +221,7 @@ void TfrmStockSelectorDialog::BtLeftClick() {
 }
 
 void TfrmStockSelectorDialog::BtLeftAllClick() {
+    FThread.check();
     for (int i = 0; i < FSelected->count(); ++i)
         if (!HasItemText(*FSec, FSelected->item(i)->text()))
             FSec->addItem(FSelected->item(i)->text());
@@ -264,6 +269,7 @@ bool TfrmStockSelectorDialog::eventFilter(QObject* AWatched, QEvent* AEvent) {
 }
 
 void TfrmStockSelectorDialog::CheckTypedCode() {
+    FThread.check();
     const std::string typed = platform::text::asciiUpper(platform::text::trim(FCode->text().toStdString()));
     const std::string name = GetSecurityStockName(FContext, typed);
     const std::string type = GetSecurityStockType(FContext, typed);
@@ -313,7 +319,10 @@ TViewSelForm::TViewSelForm(IZrContext* AContext, QWidget* AParent) : QDialog(APa
             [this](QTreeWidgetItem* AItem) { core::Guarded(nullptr, [&] { tvSectorsDblClick(AItem); }); });
 }
 
-int TViewSelForm::Run() { return RunModal ? RunModal(*this) : exec(); }
+int TViewSelForm::Run() {
+    FThread.check();
+    return RunModal ? RunModal(*this) : exec();
+}
 
 void TViewSelForm::tvIndexsDblClick(QTreeWidgetItem* AItem) {
     if (!AItem || !AItem->parent())
@@ -333,6 +342,7 @@ void TViewSelForm::tvSectorsDblClick(QTreeWidgetItem* AItem) {
 }
 
 bool TViewSelForm::IndexVeiwSel(QComboBox& ARzComBox, QPoint APoint) {
+    FThread.check();
     FName.clear();
     FLoadType = TLoadType::tIndex;
     move(APoint);
@@ -353,6 +363,7 @@ bool TViewSelForm::IndexVeiwSel(QComboBox& ARzComBox, QPoint APoint) {
 }
 
 bool TViewSelForm::SectorViewSel(std::string& ASectorName, QPoint APoint) {
+    FThread.check();
     FName.clear();
     FLoadType = TLoadType::tSector;
     move(APoint);
@@ -393,6 +404,7 @@ TfrmFundColumn::TfrmFundColumn(QWidget* AParent) : QDialog(AParent) {
 }
 
 void TfrmFundColumn::SetColumns(const std::vector<std::pair<std::string, bool>>& AColumns) {
+    FThread.check();
     FList->clear();
     for (const auto& [caption, visible] : AColumns) {
         auto* item = new QListWidgetItem(QString::fromStdString(caption), FList);

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/thread/ThreadAffinity.h"
+
 class IZrContext;
 class QComboBox;
 class QLabel;
@@ -57,6 +59,7 @@ public:
 protected:
     bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
     void showEvent(QShowEvent* AEvent) override;
+    platform::ThreadAffinity FThread;
 
 private:
     void UpdateCounts();
@@ -104,6 +107,7 @@ private:
     QTreeWidget* FSectors;
     std::string FName;
     TLoadType FLoadType = TLoadType::tIndex;
+    platform::ThreadAffinity FThread;
 };
 
 // The column chooser "设置可见栏目": a check list of captions with OK,
@@ -128,6 +132,7 @@ private:
     QLabel* FLabel;
     QListWidget* FList;
     QPushButton *FOk, *FCancel, *FAll, *FNone;
+    platform::ThreadAffinity FThread;
 };
 
 // Shows the column chooser over AAll, ticking AChecked; on OK AChecked

@@ -75,11 +75,13 @@ TfrmURCCalculatorBase::~TfrmURCCalculatorBase() {
 }
 
 void TfrmURCCalculatorBase::LoadLayout(const std::string& ALayoutID, const std::string& APath) {
+    FThread.check();
     SetToolBarEnabled(false);
     FFrameManager->DownloadDFM(this, FMainPanel, ALayoutID, APath);
 }
 
 void TfrmURCCalculatorBase::DecodedDFM(TfrmBinderFrame& AFrame) {
+    FThread.check();
     FFrame = &AFrame;
     // The script's messages: told at once to a hook, else shown once its
     // run has ended (a box waiting inside the run would use up its time).
@@ -140,6 +142,7 @@ std::optional<std::string> TfrmURCCalculatorBase::ControlText(std::string_view A
 }
 
 void TfrmURCCalculatorBase::SetTextOf(std::string_view AName, const std::string& AText) {
+    FThread.check();
     QObject* object = Component(AName);
     if (auto* edit = qobject_cast<QLineEdit*>(object))
         edit->setText(QString::fromStdString(AText));
@@ -163,18 +166,21 @@ int TfrmURCCalculatorBase::VisibleRows(std::string_view AGrid) const {
 }
 
 void TfrmURCCalculatorBase::ClickControl(std::string_view AName) {
+    FThread.check();
     TfrmBinderFrame* frame = Frame();
     if (frame && frame->Script())
         frame->Script()->Click(Component(AName));
 }
 
 void TfrmURCCalculatorBase::ChangeControl(std::string_view AName) {
+    FThread.check();
     TfrmBinderFrame* frame = Frame();
     if (frame && frame->Script())
         frame->Script()->Change(Component(AName));
 }
 
 void TfrmURCCalculatorBase::LoadGrid(std::string_view AGrid, const std::string& ACommand) {
+    FThread.check();
     TZrURCF9Grid* grid = Grid(AGrid);
     if (!grid)
         return;
@@ -185,6 +191,7 @@ void TfrmURCCalculatorBase::LoadGrid(std::string_view AGrid, const std::string& 
 }
 
 void TfrmURCCalculatorBase::Message(const std::string& AText) {
+    FThread.check();
     if (ShowMessage)
         ShowMessage(AText);
     else
@@ -192,6 +199,7 @@ void TfrmURCCalculatorBase::Message(const std::string& AText) {
 }
 
 void TfrmURCCalculatorBase::Error(const std::string& AText) {
+    FThread.check();
     if (ShowError)
         ShowError(AText);
     else
@@ -266,6 +274,7 @@ std::optional<std::pair<std::string, std::string>> TfrmURCCalculatorBase::Accept
 }
 
 void TfrmURCCalculatorBase::WriteWorkbook(const std::string& ABaseName, const std::vector<TExportSheet>& ASheets) {
+    FThread.check();
     try {
         const std::filesystem::path folder =
             ExportFolder ? std::filesystem::path(ExportFolder()) : platform::paths::userDir() / "export";

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/thread/ThreadAffinity.h"
 #include "reportcentre/layout/URCRequest.h"
 
 class IZrContext;
@@ -113,6 +114,7 @@ protected:
     // The layout has arrived (the frame is there).
     virtual void LayoutReady(reportcentre::ui::TfrmBinderFrame& AFrame) = 0;
     void SetToolBarEnabled(bool AEnabled);
+    platform::ThreadAffinity FThread;
 
 private:
     void DecodedDFM(reportcentre::ui::TfrmBinderFrame& AFrame);

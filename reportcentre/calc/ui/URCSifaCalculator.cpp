@@ -96,6 +96,7 @@ TSifaSnapshot TfrmSIFAMain::Snapshot() const {
 }
 
 void TfrmSIFAMain::btnExcelClick() {
+    FThread.check();
     if (!Frame()) {
         Error(kSifaNotLoaded);
         return;
@@ -150,6 +151,7 @@ void TfrmSIFAMain::btnExcelClick() {
 }
 
 void TfrmSIFAMain::UpdateUI(bool AFlag) {
+    FThread.check();
     btnExcel->setEnabled(AFlag);
     MainPanel()->setEnabled(AFlag);
     FWaitExcel = !AFlag;

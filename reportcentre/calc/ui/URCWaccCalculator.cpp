@@ -60,6 +60,7 @@ TfrmWaccCalculator::TfrmWaccCalculator(IZrContext* AContext, QWidget* AParent)
 TfrmWaccCalculator::~TfrmWaccCalculator() = default;
 
 void TfrmWaccCalculator::LayoutReady(reportcentre::ui::TfrmBinderFrame&) {
+    FThread.check();
     if (QLineEdit* code = Edit("EdtCode")) {
         FManager->AttachCodeEdit(code);
         code->setFocus();
@@ -94,6 +95,7 @@ bool TfrmWaccCalculator::eventFilter(QObject* AWatched, QEvent* AEvent) {
 }
 
 void TfrmWaccCalculator::ProcessInputSecurityID() {
+    FThread.check();
     const auto stock = AcceptEnteredStock(*FManager);
     if (!stock)
         return;
@@ -107,6 +109,7 @@ void TfrmWaccCalculator::ProcessInputSecurityID() {
 }
 
 void TfrmWaccCalculator::btnExportExcelClick() {
+    FThread.check();
     if (VisibleRows("c5") == 0 && VisibleRows("c6") == 0)
         return;
     WriteWorkbook("WACC", {{"Sheet1", WaccExportCells([this](std::string_view AName) { return ControlText(AName); })}});

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/format/ZrFormat.h"
 #include "screener/broker/PelmoReport.h"
 #include "testkit/Hex.h"
 
@@ -170,6 +171,22 @@ TEST(PelmoReport, ValuesByTypeLenientStrictAndShown) {
     EXPECT_THROW(r.GetValueAsFloat(0, 1), EPelmoPrecondition);
     EXPECT_THROW(r.GetValueAsFloat(3, 0), EPelmoPrecondition);
     EXPECT_THROW(r.GetValueAsFloat(-1, 0), EPelmoPrecondition);
+}
+
+// A day-number date reads as the general date formatting writes it, over
+// the whole range of the field (its last value is the null).
+TEST(PelmoReport, DayNumberDatesReadAsTheirFormattedDate) {
+    std::vector<std::uint16_t> days{0, 1, 59, 60, 61, 366, 36525, 36526, 45000, 65533, 65534};
+    for (std::uint32_t d = 0; d < 65535; d += 997)
+        days.push_back(static_cast<std::uint16_t>(d));
+    for (const std::uint16_t day : days) {
+        TPelmoReport r;
+        r.LoadFromStream(i32(1) + i32(1) + std::string(1, static_cast<char>(qdtChar8Date)) + "\x0F" +
+                         raw<std::uint16_t>(day));
+        EXPECT_EQ(RawValueToAnsiString(r.Columns[0]->DataValues[0], qdtChar8Date),
+                  core::format::FormatDateTime("yyyymmdd", day))
+            << day;
+    }
 }
 
 // The two-sided recursive sort the loop replaces, recording its swaps.

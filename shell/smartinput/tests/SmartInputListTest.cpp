@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+
 #include <set>
 
 #include "core/sector/uZrToolsSector.h"
 #include "platform/msgwin/MsgTarget.h"
 #include "shell/smartinput/tests/SmartInputFixture.h"
 #include "shell/smartinput/uZrSmartInputList.h"
+#include "testkit/Paths.h"
 #include "testkit/WaitFor.h"
 
 using smartinputtest::Registry;
@@ -191,6 +194,42 @@ TEST_F(SmartInputListTest, SelectionKeysAndChoosing) {
     EXPECT_EQ(List().Input(), "");
     EXPECT_EQ(Type("9"), Names{});
     EXPECT_EQ(List().Accept(), nullptr);
+}
+
+// An add-in's command indexed and listed, a copy of its handle held, then
+// the command removed and the add-in's library unloaded: the copies read
+// null and let go without the library's code (the handle's cell was made
+// there).
+TEST_F(SmartInputListTest, HandlesOfAnUnloadedAddInsCommandStaySafe) {
+    const std::string file = (testkit::binDir() / "libShellUnloadProbe.so").string();
+    void* library = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
+    ASSERT_TRUE(library) << dlerror();
+    auto* make = reinterpret_cast<TZrCommand* (*)(std::uint32_t, const char*)>(dlsym(library, "ProbeMakeCommand"));
+    auto* release = reinterpret_cast<void (*)(TZrCommand*)>(dlsym(library, "ProbeFreeCommand"));
+    ASSERT_TRUE(make && release);
+    TZrCommand* command = make(126, "MirelIM");
+    reg->RegisterCommand(command);
+    Build();
+    ASSERT_EQ(Type("MIREL"), Names{"MIRELIM"});  // names are indexed upper-cased
+    const core::Weak<TZrCommand> held = List().Items()[0].Command;
+    const auto entry = List().Items()[0].Entry;
+    const core::Weak<TZrCommand> fromIndex = entry->CommandRef();
+    EXPECT_EQ(held.get(), command);
+
+    // The add-in's unload: its commands leave the registry, then its code goes.
+    reg->RemoveCommand(command);
+    release(command);
+    EXPECT_EQ(dlclose(library), 0);
+    EXPECT_FALSE(dlopen(file.c_str(), RTLD_NOW | RTLD_NOLOAD)) << "the library stayed mapped: the test shows nothing";
+    EXPECT_TRUE(held.expired());
+    EXPECT_EQ(entry->Command(), nullptr);
+    EXPECT_TRUE(entry->Removed());
+    EXPECT_EQ(List().Accept(), nullptr);
+    // Every holder lets go now, the list and the index included.
+    list.reset();
+    index.SetCommands(nullptr);
+    index.RecreateIndex();
+    EXPECT_TRUE(fromIndex.expired());
 }
 
 TEST_F(SmartInputListTest, DestroyingTheListDuringASearchStopsTheThread) {

@@ -116,6 +116,7 @@ void TImageDM::LoadBuiltIn() {
 }
 
 void TImageDM::LoadBmp(const std::filesystem::path& AResPath) {
+    FThread.check();
     const std::filesystem::path folder = AResPath / "UIHead_BMP";
     std::error_code ec;
     if (!std::filesystem::is_directory(folder, ec))
@@ -135,6 +136,7 @@ void TImageDM::LoadBmp(const std::filesystem::path& AResPath) {
 }
 
 gfx::Bitmap TImageDM::Strip(int AIndex, int AHeight, bool AIsS3) const {
+    FThread.check();
     if (AIsS3 && AIndex == hsNormal)
         AIndex = hsNormalS3;
     gfx::Bitmap strip(5, AHeight, 0);
@@ -179,6 +181,7 @@ TZrImgResManager::TZrImgResManager(bool AIsLarge, int AButtonWidth)
     : FImageList(AIsLarge ? AButtonWidth : 16, AIsLarge ? 32 : 16, kFuchsia) {}
 
 std::int32_t TZrImgResManager::GetImageIndex(const std::string& APath) {
+    FThread.check();
     const std::string key = platform::text::asciiUpper(APath);
     if (auto it = FList.find(key); it != FList.end())
         return it->second;

@@ -7,6 +7,7 @@
 
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/ImageList.h"
+#include "platform/thread/ThreadAffinity.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -65,6 +66,7 @@ public:
 
 private:
     void LoadBuiltIn();
+    platform::ThreadAffinity FThread;
 };
 
 // Tiles a strip across a rectangle of a canvas.
@@ -94,6 +96,7 @@ private:
     std::map<std::string, std::int32_t> FList;  // upper-cased path -> index
     gfx::ImageList FImageList;
     int FLoadCount = 0;
+    platform::ThreadAffinity FThread;
 };
 
 // Paints a widget through a canvas over a bitmap of its size, then copies

@@ -1,7 +1,7 @@
 #pragma once
 
 // The common look of the modules' tool bars: a light vertical gradient
-// behind flat buttons. Main thread only.
+// behind flat buttons.
 
 class QToolBar;
 

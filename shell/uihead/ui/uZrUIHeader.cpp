@@ -157,6 +157,7 @@ TZrMainMenu::TZrMainMenu(TZrUIHeader* AHeader, QWidget* AParent) : TZrToolBar(AH
 }
 
 void TZrMainMenu::SetItems(const std::vector<QAction*>& AItems) {
+    FThread.check();
     FButtons.clear();
     FActions.clear();
     gfx::Bitmap probe(1, 1);
@@ -214,6 +215,7 @@ TZrSysToolBar::TZrSysToolBar(TZrUIHeader* AHeader, QWidget* AParent) : TZrToolBa
 }
 
 void TZrSysToolBar::SwitchLanguage(const std::string& ALangCode) {
+    FThread.check();
     const bool chs = IsChs(ALangCode);
     FButtons[btnMinimize].Hint = chs ? "最小化" : "Minimize";
     FButtons[btnClose].Hint = chs ? "关闭" : "Close";
@@ -221,6 +223,7 @@ void TZrSysToolBar::SwitchLanguage(const std::string& ALangCode) {
 }
 
 void TZrSysToolBar::UpdateMaximizeButton() {
+    FThread.check();
     const bool s3 = FUIHeader->IsS3();
     const bool chs = IsChs(FUIHeader->LangCode());
     if (s3) {
@@ -275,6 +278,7 @@ TZrAppToolBar::TZrAppToolBar(TZrUIHeader* AHeader, QWidget* AParent, int AMonito
 }
 
 void TZrAppToolBar::SwitchLanguage(const std::string& ALangCode) {
+    FThread.check();
     const bool chs = IsChs(ALangCode);
     FButtons[btnHome].Hint = chs ? "首页(`)" : "Home Page(`)";
     FButtons[btnForward].Hint = chs ? "前进" : "Forward";
@@ -397,6 +401,7 @@ TZrUIHeader::~TZrUIHeader() {
 bool TZrUIHeader::IsS3() const { return platform::text::asciiUpper(FProductId) == "S3"; }
 
 void TZrUIHeader::SetProductId(const std::string& AProductId) {
+    FThread.check();
     FProductId = AProductId;
     const bool s7 = platform::text::asciiUpper(AProductId) == "S7";
     auto& monitor = FAppToolBar->Buttons()[TZrAppToolBar::btnMultiMonitor];
@@ -415,12 +420,14 @@ void TZrUIHeader::SetProductId(const std::string& AProductId) {
 }
 
 void TZrUIHeader::HideAppToolBar() {
+    FThread.check();
     FAppToolBar->hide();
     FToolBarPanel->setFixedWidth(kSysToolBarWidth);
     RedockPanels();
 }
 
 void TZrUIHeader::SwitchLanguage(const std::string& ALangCode) {
+    FThread.check();
     FLangCode = ALangCode;
     FAppToolBar->SwitchLanguage(ALangCode);
     FSysToolBar->SwitchLanguage(ALangCode);
@@ -435,6 +442,7 @@ bool TZrUIHeader::IsNeedRelayout() const {
 }
 
 void TZrUIHeader::RelayoutControls() {
+    FThread.check();
     FIsNeedRelayout = false;
     const bool minimized = FMainForm && FMainForm->isMinimized();
     const int w = width();
@@ -466,6 +474,7 @@ void TZrUIHeader::RelayoutFromScratch() {
 }
 
 void TZrUIHeader::RedockPanels() {
+    FThread.check();
     const int w = width();
     const int tpw = FToolBarPanel->width();
     const int upw = FUserToolBarPanel->width();
@@ -492,6 +501,7 @@ void TZrUIHeader::RedockPanels() {
 }
 
 void TZrUIHeader::ToggleMaximize() {
+    FThread.check();
     FIsNeedRelayout = true;
     if (FMainForm && (FMainForm->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized)))
         NormalizeMainWindow();

@@ -8,6 +8,7 @@
 // through gfx::Canvas from the strips of TImageDM. Main thread only.
 
 #include "core/contracts/IPage.h"
+#include "platform/thread/ThreadAffinity.h"
 #include "shell/uihead/uZrUserToolbarProfile.h"
 
 #include <QPointer>
@@ -75,6 +76,7 @@ protected:
     std::vector<TZrHeaderButton> FButtons;
     int FHotIndex = -1;
     int FPressedIndex = -1;
+    platform::ThreadAffinity FThread;
 };
 
 // The master form's main menu as toolbar buttons; each opens its menu or
@@ -204,4 +206,5 @@ private:
     bool FIsNeedRelayout = false;
     std::string FProductId;
     TZrUserToolbarProfile FMaximizedProfile;
+    platform::ThreadAffinity FThread;
 };

@@ -50,6 +50,7 @@ TZrMoreToolBar::TZrMoreToolBar(TZrUIHeader* AHeader, QWidget* AParent) : TZrTool
 TZrMoreToolBar::~TZrMoreToolBar() { delete FMoreList; }
 
 void TZrMoreToolBar::OpenMoreList() {
+    FThread.check();
     TZrUserToolBar* ut = FUIHeader->UserToolBar();
     // The widest caption at 11 pt sets the list's width.
     gfx::Bitmap probe(1, 1);
@@ -111,6 +112,7 @@ void TZrGrabber::mouseReleaseEvent(QMouseEvent* AEvent) {
 }
 
 void TZrGrabber::ResizeStep(int AScreenX, int AThreshold) {
+    FThread.check();
     TZrUserToolBar* ut = FUIHeader->UserToolBar();
     TZrCaption* caption = FUIHeader->Caption();
     QWidget* panel = FUIHeader->UserToolBarPanel();
@@ -147,11 +149,13 @@ TZrUserToolBar::TZrUserToolBar(TZrUIHeader* AHeader, QWidget* AParent) : TZrTool
 TZrUserToolBar::~TZrUserToolBar() = default;
 
 void TZrUserToolBar::SetUserButtons(std::vector<PMbToolItem> AButtons) {
+    FThread.check();
     FUserButtons = std::move(AButtons);
     FUIHeader->RelayoutFromScratch();
 }
 
 void TZrUserToolBar::SetImages(TZrImgResManager* AImages, TZrImgResManager* AHotImages) {
+    FThread.check();
     FImages = AImages;
     FHotImages = AHotImages;
     update();
@@ -192,6 +196,7 @@ void TZrUserToolBar::BuildVisibleButtons(const uihead::TZrFitResult& AFit) {
 }
 
 void TZrUserToolBar::SetFittableWidth(int AWidth) {
+    FThread.check();
     const auto fit = uihead::FitButtons(SeparatorFlags(), AWidth, MinWidth());
     BuildVisibleButtons(fit);
     FUIHeader->UserToolBarPanel()->setFixedWidth(fit.PanelWidth);
@@ -199,6 +204,7 @@ void TZrUserToolBar::SetFittableWidth(int AWidth) {
 }
 
 void TZrUserToolBar::Rebuild(int AWidth) {
+    FThread.check();
     const auto fit = uihead::FitButtons(SeparatorFlags(), AWidth, MinWidth());
     BuildVisibleButtons(fit);
     // The panel keeps the width it was given; the buttons fit inside it.
@@ -345,6 +351,7 @@ void TZrUserToolBar::dropEvent(QDropEvent* AEvent) {
 }
 
 bool TZrUserToolBar::DropText(const std::string& AText, int AX, bool AStartedHere) {
+    FThread.check();
     const int userCount = int(FUserButtons.size());
     const auto source = uihead::ParseDropText(AText, AStartedHere, FVisibleCount, userCount);
     FIsDragging = false;
@@ -365,6 +372,7 @@ bool TZrUserToolBar::DropText(const std::string& AText, int AX, bool AStartedHer
 }
 
 bool TZrUserToolBar::ApplyProfile() {
+    FThread.check();
     FUIHeader->MainMenu()->setFixedWidth(FUIHeader->MainMenu()->GetFullWidth());
     QWidget* form = FUIHeader->MainForm();
     std::error_code ec;
@@ -406,6 +414,7 @@ bool TZrUserToolBar::ApplyProfile() {
 }
 
 bool TZrUserToolBar::ApplyProfile(const TZrUserToolbarProfile& AProfile) {
+    FThread.check();
     FUIHeader->MainMenu()->setFixedWidth(FUIHeader->MainMenu()->GetFullWidth());
     FUIHeader->RelayoutControls();
     Rebuild(std::max(MinWidth(), AProfile.FormState.UserToolPanelWidth));
@@ -431,6 +440,7 @@ void TZrUserToolBar::SaveProfile(TZrUserToolbarProfile& AProfile) const {
 }
 
 void TZrUserToolBar::SaveProfile() {
+    FThread.check();
     if (FProfileFileName.empty())
         return;
     TZrUserToolbarProfile p;

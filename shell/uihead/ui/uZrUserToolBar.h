@@ -6,6 +6,7 @@
 // TZrMoreList). The order, the panel's width and the form's bounds are kept
 // in the user's profile file. Main thread only.
 
+#include "platform/thread/ThreadAffinity.h"
 #include "shell/uihead/ui/uZrUIHeader.h"
 
 #include <filesystem>
@@ -46,6 +47,7 @@ private:
     TZrUIHeader* FUIHeader;
     int FLastX = 0;
     bool FMousePressed = false;
+    platform::ThreadAffinity FThread;
 };
 
 class TZrUserToolBar : public TZrToolBar {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "kovra/chart/ZrKovraChartControl.h"
+#include "testkit/Packed.h"
 #include "testkit/TempDir.h"
 #include "testkit/standin/KovraGraphFiles.h"
 #include "testkit/standin/KovraService.h"
@@ -59,7 +60,7 @@ TEST(KovraGraphFiles, TheTerminalReadsBothIntoTheirPanesSeriesAndObjectsAndWrite
                 // The served history from 2015 on, to the month before today.
                 ASSERT_GT(series[k]->Datas.size(), 30u);
                 const std::vector<KovraObservation> served = kovraHistory(std::stoul(series[k]->Identifier), kToday);
-                EXPECT_EQ(series[k]->Datas.back().Value, served.back().value);
+                EXPECT_EQ(testkit::byCopy(series[k]->Datas.back().Value), served.back().value);
             }
         }
         ASSERT_EQ(control.ChartObjects.size(), expected[i].objects.size());

@@ -11,6 +11,7 @@
 #include "kovra/core/ZrKovraTree.h"
 #include "kovra/core/uZrKovraCustomCommon.h"
 #include "testkit/HttpServer.h"
+#include "testkit/Packed.h"
 #include "testkit/ServerClock.h"
 #include "testkit/TempDir.h"
 #include "testkit/standin/KovraService.h"
@@ -147,9 +148,9 @@ TEST(KovraService, TheDataServiceAnswersTheTerminalsRequestWithHistories) {
     EXPECT_EQ(request.Header().Code, 1);
     // 2000Q1 to 2024Q1, and January 2000 to April 2024, the last ended month.
     ASSERT_EQ(owned[0]->Values.size(), 24u * 4 + 1);
-    EXPECT_EQ(owned[0]->Values.back().VEndDate, kovra::EncodeKovraDay(2024, 3, 31));
+    EXPECT_EQ(testkit::byCopy(owned[0]->Values.back().VEndDate), kovra::EncodeKovraDay(2024, 3, 31));
     ASSERT_EQ(owned[1]->Values.size(), 24u * 12 + 4);
-    EXPECT_EQ(owned[1]->Values.back().VEndDate, kovra::EncodeKovraDay(2024, 4, 30));
+    EXPECT_EQ(testkit::byCopy(owned[1]->Values.back().VEndDate), kovra::EncodeKovraDay(2024, 4, 30));
     for (const kovra::TZrKovraOneData& o : owned[1]->Values)
         EXPECT_TRUE(o.Value > -5 && o.Value < 25) << o.Value;  // a year-on-year rate in per cent
     EXPECT_TRUE(owned[2]->Values.empty());

@@ -1333,3 +1333,61 @@ TEST(StandinMarket, AStepTradesTheNextSecuritiesInTurnAndPushesThoseSubscribed) 
 }
 
 }  // namespace
+
+namespace {
+
+// A share subscribed with its ex-rights records (150) answers them as the
+// client reads them: a table of kind 8 whose first row stands at the oldest
+// bar with the factor 1 and then one row a payout at its ex-date, memo
+// expanded. Prices multiplied by the factor of their day run on across
+// every ex-date as the market moves on any other day, where the raw closes
+// drop by what was paid out; an ex-date opens at the price it left.
+TEST(StandinMarket, ASharesExRightsRecordsMakeItsBarsContinuous) {
+    QuoteMarket market(testkit::standin::makeUniverse(1), 1, kNow);
+    const auto universe = testkit::standin::makeUniverse(1);
+    const auto spd =
+        std::find_if(universe.begin(), universe.end(), [](const auto& s) { return s.code == "600000.SH"; });
+    ASSERT_TRUE(spd != universe.end());
+    const std::vector<testkit::standin::Payout> payouts = testkit::standin::payoutsOf(*spd, 1, 20260303);
+    ASSERT_GE(payouts.size(), 5u);
+    const auto sub = symbol("600000.SH", {3, 150});
+    auto answer = decodeOnly(market.answer(request(tavro::BuildSubscribeMessage(&sub, 1, nullptr, 0))));
+    ASSERT_TRUE(answer);
+    const tavro::CDataTable* t = answer->as<tavro::CDecodedPacket>()->tables.first;
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->kind, 8);
+    ASSERT_EQ(t->fieldCount, 3);
+    ASSERT_EQ(t->rowCount, static_cast<int32_t>(payouts.size()) + 1);
+    const auto bars = market.dayBars("600000.SH");
+    EXPECT_EQ(t->columns[0][0].i64, bars.front().date);
+    EXPECT_DOUBLE_EQ(t->columns[1][0].d, 1.0);
+    std::map<int32_t, double> factorOf;  // by ex-date
+    for (int32_t r = 1; r < t->rowCount; ++r) {
+        const testkit::standin::Payout& p = payouts[static_cast<size_t>(r - 1)];
+        EXPECT_EQ(t->columns[0][r].i64, p.exDate);
+        EXPECT_GT(t->columns[1][r].d, t->columns[1][r - 1].d) << p.exDate;
+        ASSERT_TRUE(t->columns[2][r].text);
+        EXPECT_NE(std::string(t->columns[2][r].text).find("每10股"), std::string::npos) << t->columns[2][r].text;
+        factorOf[p.exDate] = t->columns[1][r].d;
+    }
+    double factor = 1;
+    int drops = 0;
+    for (size_t i = 1; i < bars.size(); ++i) {
+        const double before = double(bars[i - 1].close) * factor;
+        if (const auto it = factorOf.find(bars[i].date); it != factorOf.end()) {
+            factor = it->second;
+            drops += double(bars[i].close) < 0.9 * double(bars[i - 1].close) ? 1 : 0;
+        }
+        EXPECT_LT(std::fabs(double(bars[i].close) * factor / before - 1), 0.105) << bars[i].date;
+        // An ex-date opens near the price the payout left, not the old one.
+        EXPECT_LT(std::fabs(double(bars[i].open) * factor / before - 1), 0.105) << bars[i].date;
+    }
+    EXPECT_GT(drops, 0);
+    // Other kinds have none: the field is not answered.
+    const auto index = symbol("000001.SH", {3, 150});
+    auto none = decodeOnly(market.answer(request(tavro::BuildSubscribeMessage(&index, 1, nullptr, 0))));
+    ASSERT_TRUE(none);
+    EXPECT_EQ(none->as<tavro::CDecodedPacket>()->tables.first, nullptr);
+}
+
+}  // namespace

@@ -184,6 +184,32 @@ TEST_F(Grid, CellsShowTheirBackgroundTheRowsOrTheSelectionAndTheirTextWhereAlign
     EXPECT_TRUE(atCorner);
 }
 
+// A report filled under the lock (its columns still at the left edge) and
+// painted before the lock ends shows its header again, at the columns'
+// places, with the next rows it paints.
+TEST_F(Grid, TheHeaderPaintedUnderTheLockIsPaintedAgainWithTheNextRows) {
+    grid->LockUpdate();
+    columns(3, 100);
+    {
+        gfx::RecordingCanvas dc(316, 200);
+        gfx::Rect rc = grid->ControlRect(), inv = rc;
+        grid->Draw(dc, rc, inv);
+    }
+    grid->UnlockUpdate(false);
+    rows(10);
+    grid->SetCurSelNoRefresh(1);
+    grid->MoveNext();
+    ASSERT_EQ(grid->DrawAction(), eDrawAction::daRowsOnly);
+    gfx::RecordingCanvas dc(316, 200);
+    gfx::Rect update;
+    grid->DrawMini(dc, grid->ControlRect(), update);
+    std::vector<int> lefts;
+    for (const gfx::RecordedOp& op : dc.opsOf(gfx::OpKind::FillRect))
+        if (op.rect.top == 0 && op.rect.height() == grid->GetColumnHeight())
+            lefts.push_back(op.rect.left);
+    EXPECT_EQ(lefts, (std::vector<int>{0, 100, 200}));
+}
+
 TEST_F(Grid, ASelectionChangeRepaintsOnlyTheTwoRows) {
     columns(2);
     rows(20);

@@ -1,0 +1,261 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolButton>
+
+#include <QLineEdit>
+#include "bond/base/ui/uZrB1Grid.h"
+#include "bond/base/ui/uZrB1GridView.h"
+#include "bond/quotes/ui/tests/BQUiKit.h"
+#include "bond/quotes/ui/ufrmBQBestQuoteForm.h"
+#include "bond/quotes/ui/ufrmBQGlobalBasePage.h"
+#include "bond/quotes/ui/ufrmBQMainFrame.h"
+#include "bond/quotes/ui/ufrmBQMoneyMarketFrames.h"
+#include "bond/quotes/ui/ufrmSITICOGlobalMainPage.h"
+#include "testkit/Paths.h"
+
+namespace bond::quotes::ui {
+namespace {
+
+// The refresh timers of a page that run (the hint boxes' own aside).
+std::vector<std::string> RunningTimers(QWidget& APage) {
+    std::vector<std::string> names;
+    for (QTimer* t : APage.findChildren<QTimer*>())
+        if (t->isActive() && t->objectName().startsWith(QStringLiteral("tm")))
+            names.push_back(t->objectName().toStdString());
+    return names;
+}
+
+struct BQPages : BQForms {
+    std::size_t Count(const std::string& AHead) const { return Commands(AHead).size(); }
+};
+
+TEST_F(BQPages, CashBondFrameRefreshesOnlyTheVisibleRealTimeTab) {
+    TfrmBQGlobalMainPage page(nullptr, FormEnv());
+    TfrmBQMainFrame& frame = *page.MainFrame();
+    ASSERT_EQ(frame.RzPageControl1->count(), 7);
+    EXPECT_EQ(frame.RzPageControl1->tabText(3).toStdString(), "历史报价查询");
+
+    // Entering on a history tab fetches nothing and runs no timer.
+    frame.RzPageControl1->setCurrentIndex(3);
+    const std::size_t before = service.requests().size();
+    page.PageEnter();
+    EXPECT_TRUE(RunningTimers(page).empty());
+    QApplication::processEvents();
+    EXPECT_EQ(Count("report name=BestQuoteReport3"), 0u);
+
+    // Back on the best quotes: asked at once, its timer alone runs.
+    frame.RzPageControl1->setCurrentIndex(0);
+    EXPECT_TRUE(PumpUntil([&] { return Count("report name=BestQuoteReport3") == 1; }));
+    EXPECT_TRUE(frame.FBestQuoteForm->tmMain->isActive());
+    EXPECT_EQ(RunningTimers(page).size(), 1u);
+    EXPECT_GT(service.requests().size(), before);
+
+    // The bilateral tab: only its timer.
+    frame.RzPageControl1->setCurrentIndex(1);
+    EXPECT_FALSE(frame.FBestQuoteForm->tmMain->isActive());
+    EXPECT_TRUE(frame.FDoubleQuoteForm->tmMain->isActive());
+
+    // A page that is left runs nothing: a hidden page sends no refresh.
+    page.PageLeave();
+    EXPECT_TRUE(RunningTimers(page).empty());
+    EXPECT_EQ(page.DownIndex(), 0);
+    ASSERT_EQ(page.GetToolButtonCount(), 6);
+    EXPECT_EQ(page.GetToolButton(0)->FNameCN, "银行间现券");
+    EXPECT_EQ(page.GetToolButton(4)->FID, 3002);
+    EXPECT_EQ(page.GetToolButton(2)->FNameCN, "国际货币现券报价");
+}
+
+TEST_F(BQPages, PledgeStyleRepoPageAsksTodayAndTheSelectedRowsHistory) {
+    TfrmBQMMQGlobalMainPage page(nullptr, FormEnv(), 3008);
+    auto& frame = static_cast<TfrmBQPledgeStyleRepoMainFrame&>(*page.Frame());
+    EXPECT_EQ(page.windowTitle().toStdString(), "银行间质押式回购");
+    EXPECT_EQ(frame.RzPageControl1->currentIndex(), 0) << "the page opens on tab 0";
+    EXPECT_EQ(page.DownIndex(), 1);
+    EXPECT_EQ(page.GetToolButton(1)->FNameCN, "银行间质押式回购");
+    EXPECT_EQ(page.GetToolButton(3)->FNameEN, "Interest Rate Swap Quote");
+    page.PageEnter();
+    TfrmBQMMTodayForm& today = *frame.FfrmBQPSTodayHQ;
+    EXPECT_TRUE(today.tmMain->isActive());
+    EXPECT_FALSE(frame.FfrmBQPSTodayHQDetail->tmMain->isActive());
+    ASSERT_TRUE(Filled(today.FMainGrid, 10));
+    const auto main = Last("report name=RepoTodayTrade");
+    EXPECT_EQ(main.command,
+              "report name=RepoTodayTrade "
+              "cols=_repoCode,_oQprice,_highestPri,_lowestPric,_newestPric,_tradeAmoun,_aRPrice,_cQpriceY,_aRPriceY");
+    EXPECT_EQ(main.dataSource, 1);
+    TZrBQGrid& grid = today.FMainGrid->bqGrid();
+    EXPECT_EQ(grid.Bands().GetBand(0)->Caption.rfind("交易日期：", 0), 0u) << "the first row is the band's time";
+    EXPECT_FALSE(grid.Nodes().GetNode(grid.Nodes().Count() - 1)->Sortable) << "the last row stays last";
+
+    // Outside trading hours the minute tick sends nothing.
+    const std::size_t asked = Count("report name=RepoTodayTrade");
+    now = ServerMoment(18, 5);
+    today.tmMainTimer();
+    now = ServerMoment(8, 59);
+    today.tmMainTimer();
+    EXPECT_EQ(Count("report name=RepoTodayTrade"), asked);
+
+    // The last month without a row: nothing; with one, that row's code.
+    today.pcChild->setCurrentIndex(1);
+    EXPECT_EQ(Count("report name=B1.BQ.RepoHistoryTrade"), 0u);
+    grid.SetCurrentNode(grid.Nodes().GetNode(1));
+    const std::string code = BQNodeCode(grid, grid.Nodes().GetNode(1));
+    ASSERT_TRUE(PumpUntil([&] { return Count("report name=B1.BQ.RepoHistoryTrade") == 1; }));
+    now = ServerMoment(10, 30);
+    EXPECT_EQ(Last("report name=B1.BQ.RepoHistoryTrade").command,
+              "report name=B1.BQ.RepoHistoryTrade beginDate=20261129 endDate=20261229 tradeCode=" + code);
+    ASSERT_TRUE(Filled(today.FHisHQGrid, 5));
+    // Another row empties the lower grids before its answer.
+    grid.SetCurrentNode(grid.Nodes().GetNode(2));
+    EXPECT_EQ(today.FHisHQGrid->bqGrid().Nodes().Count(), 0);
+
+    // The intraday tab: its form's timer alone, asked at once.
+    frame.RzPageControl1->setCurrentIndex(1);
+    EXPECT_FALSE(today.tmMain->isActive());
+    EXPECT_TRUE(frame.FfrmBQPSTodayHQDetail->tmMain->isActive());
+    EXPECT_TRUE(PumpUntil([&] { return Count("report name=RepoHQDetailReport2") >= 1; }));
+    frame.RzPageControl1->setCurrentIndex(2);
+    EXPECT_TRUE(RunningTimers(page).empty());
+    page.PageLeave();
+    EXPECT_TRUE(RunningTimers(page).empty());
+}
+
+TEST_F(BQPages, BuyoutLegsTakeTheirQuoteTypeAndTheirOwnTimer) {
+    TfrmBQMMQGlobalMainPage page(nullptr, FormEnv(), 3009);
+    auto& frame = static_cast<TfrmBQBuyoutRepoMainFrame&>(*page.Frame());
+    ASSERT_EQ(frame.RzPageControl1->count(), 12);
+    page.PageEnter();
+    EXPECT_TRUE(PumpUntil([&] { return Count("report name=BORepoDeal") >= 1; }));
+
+    frame.RzPageControl1->setCurrentIndex(1);
+    EXPECT_EQ(RunningTimers(page), std::vector<std::string>{"tmFirstRepoHQ"});
+    EXPECT_TRUE(PumpUntil([&] { return Count("report name=BORepoFirst type=0") == 1; }));
+    frame.Tab(1)->Type->setCurrentIndex(2);
+    EXPECT_EQ(frame.Tab(1)->Grid->bqGrid().Columns().ColumnCount(), 19);
+    EXPECT_TRUE(PumpUntil([&] { return Count("report name=BORepoFirst type=2") == 1; }));
+    ASSERT_TRUE(Filled(frame.Tab(1)->Grid, 10));
+
+    // The first leg's history: 20 columns, nothing sent until "提取数据".
+    frame.RzPageControl1->setCurrentIndex(7);
+    EXPECT_TRUE(RunningTimers(page).empty());
+    frame.Tab(7)->Type->setCurrentIndex(2);
+    EXPECT_EQ(frame.Tab(7)->Grid->bqGrid().Columns().ColumnCount(), 20);
+    EXPECT_EQ(Count("report name=B1.BQ.BORepoFirstHistoryTrade"), 0u);
+    frame.Tab(7)->Query->click();
+    EXPECT_TRUE(PumpUntil([&] { return Count("report name=B1.BQ.BORepoFirstHistoryTrade") == 1; }));
+
+    frame.RzPageControl1->setCurrentIndex(4);
+    EXPECT_TRUE(PumpUntil([&] { return Count("report name=BORepoFirstDetail2  type=0") == 1; }));
+
+    // The maturity leg's intraday history: two quick fetches, both sent, in turn.
+    auto& maturity = *frame.FMaturityHistoryHQDetail;
+    maturity.cbCode->setCurrentIndex(1);
+    EXPECT_EQ(maturity.Grid()->bqGrid().Columns().GetColumn(5)->Caption, "收盘收益率");
+    maturity.tbQuery->click();
+    maturity.cbCode->setCurrentIndex(2);
+    maturity.tbQuery->click();
+    EXPECT_TRUE(PumpUntil([&] { return Count("report name=B1.BQ.BoMaturityDetailHistory2") == 2; }));
+    const auto asked = Commands("report name=B1.BQ.BoMaturityDetailHistory2");
+    EXPECT_NE(asked[0].find(" type=1"), std::string::npos);
+    EXPECT_NE(asked[1].find(" type=2"), std::string::npos);
+
+    // Entering again refreshes the active tab with its one timer.
+    frame.RzPageControl1->setCurrentIndex(2);
+    page.PageLeave();
+    EXPECT_TRUE(RunningTimers(page).empty());
+    page.PageEnter();
+    EXPECT_EQ(RunningTimers(page), std::vector<std::string>{"tmMaturity"});
+    page.PageLeave();
+}
+
+TEST_F(BQPages, LendingTicksTabStopsItsRequestWhenLeft) {
+    TfrmBQMMQGlobalMainPage page(nullptr, FormEnv(), 3010);
+    auto& frame = static_cast<TfrmBQIBOMainFrame&>(*page.Frame());
+    page.PageEnter();
+    EXPECT_EQ(page.DownIndex(), 0);
+    TfrmBQMMTodayForm& today = *frame.FTodayHQForm;
+    ASSERT_TRUE(Filled(today.FMainGrid, 10));
+    TZrBQGrid& grid = today.FMainGrid->bqGrid();
+    grid.SetCurrentNode(grid.Nodes().GetNode(1));
+    EXPECT_TRUE(PumpUntil([&] { return Count("report name=IBOTodayTradeDetail2 zelmCode=") == 1; }));
+    EXPECT_NE(Last("report name=IBOTodayTradeDetail2 zelmCode=").command.find(".IB"), std::string::npos);
+
+    frame.RzPageControl1->setCurrentIndex(1);
+    EXPECT_TRUE(frame.tmTodayDetail->isActive());
+    EXPECT_FALSE(today.tmMain->isActive());
+    EXPECT_TRUE(PumpUntil([&] { return Count("report name=IBOTodayTradeDetail2") == 2; }));
+    frame.RzPageControl1->setCurrentIndex(2);
+    EXPECT_FALSE(frame.tmTodayDetail->isActive());
+    frame.RzPageControl1->setCurrentIndex(1);
+    EXPECT_TRUE(PumpUntil([&] { return Count("report name=IBOTodayTradeDetail2") == 3; }));
+    ASSERT_TRUE(Filled(frame.FTodayHQDetailGrid, 10));
+    page.PageLeave();
+    EXPECT_TRUE(RunningTimers(page).empty());
+
+    // A picture of the lending page for a person to look at.
+    frame.RzPageControl1->setCurrentIndex(0);
+    page.resize(1100, 640);
+    page.show();
+    QApplication::processEvents();
+    const QString folder = QString::fromStdString((testkit::binDir().parent_path() / "bond-quotes").string());
+    QDir().mkpath(folder);
+    EXPECT_TRUE(page.grab().save(folder + "/money-market.png"));
+}
+
+TEST_F(BQPages, SecondBrokerPageShowsItsCaptionRowAndKeepsTheUsersBond) {
+    TfrmSITICOGlobalMainPage page(nullptr, FormEnv());
+    TfrmSITICOMainFrame& frame = *page.MainFrame();
+    base::ui::TZrB1Grid& grid = frame.Grid()->b1Grid();
+    // The layout comes first; the query waits for it.
+    ASSERT_TRUE(PumpUntil([&] { return Count("report name=SITICODataGrid") == 1; }));
+    page.PageEnter();
+    EXPECT_TRUE(frame.tmrMain->isActive());
+    EXPECT_EQ(frame.tmrMain->interval(), 60000);
+    ASSERT_TRUE(PumpUntil([&] { return grid.Nodes().Count() > 5 && !grid.Nodes().GetNode(0)->Visible(); }));
+    EXPECT_EQ(Last("report name=SITICODataGrid").command,
+              "report name=SITICODataGrid dataSource=2 bondType=全部 couponType=全部 remainYear=全部");
+    EXPECT_EQ(Last("report name=SITICODataGrid").module, "BQ");
+    EXPECT_EQ(grid.Bands().GetBand(0)->Caption.rfind("国利货币现券报价 ", 0), 0u) << grid.Bands().GetBand(0)->Caption;
+
+    // The user's bond stays focused across a refresh.
+    TZrF9DataGridNode* third = grid.Nodes().GetNode(3);
+    grid.SetCurrentNode(third);
+    const std::string chosen = grid.GetZelmCode(third);
+    ASSERT_FALSE(chosen.empty());
+    EXPECT_EQ(frame.SelectZelmCode(), chosen);
+    frame.edtBondCode->setText(QStringLiteral("0"));
+    frame.cbMatury->setCurrentIndex(9);
+    ASSERT_TRUE(PumpUntil([&] {
+        return Last("report name=SITICODataGrid").command.find("remainYear=其它") != std::string::npos &&
+               grid.CurrentNode();
+    }));
+    ASSERT_TRUE(PumpUntil([&] { return grid.GetZelmCode() == chosen; }));
+    EXPECT_EQ(Last("report name=SITICODataGrid").command,
+              "report name=SITICODataGrid dataSource=2 bondType=全部 couponType=全部 remainYear=其它")
+        << "a one-character code is not sent";
+
+    // A double click hands the code on with the inter-bank market.
+    std::string opened;
+    frame.OnZelmCodeDblClick = [&](QObject*, const std::string& ACode) { opened = ACode; };
+    grid.OnNodeDataDblClick(&grid, nullptr, grid.Nodes().GetNode(1));
+    EXPECT_EQ(opened, grid.GetZelmCode(grid.Nodes().GetNode(1)) + ".IB");
+
+    page.PageLeave();
+    EXPECT_FALSE(frame.tmrMain->isActive());
+}
+
+TEST(BQPageRules, RowCodesGetTheInterbankMarket) {
+    EXPECT_EQ(BQCodeWithMarket("010107"), "010107.IB");
+    EXPECT_EQ(BQCodeWithMarket(" 010107 "), "010107.IB");
+    EXPECT_EQ(BQCodeWithMarket("600000.SH"), "600000.SH");
+    EXPECT_EQ(BQCodeWithMarket(""), "");
+    EXPECT_EQ(BQRowCode(nullptr, nullptr), "");
+}
+
+}  // namespace
+}  // namespace bond::quotes::ui
