@@ -118,8 +118,14 @@ void TfrmB1BaseFrame::LoadB1GridConfig(const TZrB1ThreadEnv& AEnv, const TZrB1Mo
             view->refresh();
         }
     };
+    // A worker that ended leaves its manager before its end reaches the
+    // frame, so the frame going cannot tell it to exit: the end finds the
+    // frame gone instead.
     if (AOnLoaded)
-        thread->OnTerminate = [done = std::move(AOnLoaded)](TZrB1BaseThread&) { done(); };
+        thread->OnTerminate = [frame = QPointer<TfrmB1BaseFrame>(this), done = std::move(AOnLoaded)](TZrB1BaseThread&) {
+            if (frame)
+                done();
+        };
     Remember(AEnv.Manager);
     thread->Start();
 }
@@ -151,7 +157,10 @@ void TfrmB1BaseFrame::QueryB1Grid(const TZrB1ThreadEnv& AEnv, const TZrB1Module&
         }
     };
     if (AOnDone)
-        thread->OnTerminate = [done = std::move(AOnDone)](TZrB1BaseThread&) { done(); };
+        thread->OnTerminate = [frame = QPointer<TfrmB1BaseFrame>(this), done = std::move(AOnDone)](TZrB1BaseThread&) {
+            if (frame)
+                done();
+        };
     Remember(AEnv.Manager);
     thread->Start();
 }
