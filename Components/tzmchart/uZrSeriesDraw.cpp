@@ -5,6 +5,7 @@
 #include "Components/tzmchart/uZrAllAxis.h"
 #include "Components/tzmchart/uZrAllSeries.h"
 #include "Components/tzmchart/uZrPaintBatch.h"
+#include "core/format/ZrFormat.h"
 #include "platform/gfx/Canvas.h"
 
 #include <algorithm>
@@ -350,7 +351,10 @@ void TZrAllSeries::DrawPageSeries(TImg& img, TAxisLeft& ax, TSeriesStyle seStyle
                         ab.Step = int(s) - lastLabelIdx;
                     lastLabelIdx = int(s);
                     lastLabelX = x;
-                    std::string text = HasDisPoint && !c.IsLabelSe ? std::string() : label;
+                    // A scatter chart writes its labels through the label
+                    // series; one with smoothed lines has none, and its points
+                    // write theirs in the lines' terms.
+                    std::string text = HasDisPoint && !HasSpLine && !c.IsLabelSe ? std::string() : label;
                     if (ab.XLabelAngle == 90 && ab.MaxMarkLength > 0 &&
                         Utf8Length(text) > std::size_t(ab.MaxMarkLength))
                         text = Utf8Left(text, std::size_t(ab.MaxMarkLength)) + "..";
@@ -689,15 +693,18 @@ void TZrAllSeries::DrawSplineOf(gfx::Canvas& ca, const TZrSeries& se, const TImg
 }
 
 std::string SplineXLabel(double v, TDateUnit unit) {
+    // A term written in years to four places ("0.0833") names whole months:
+    // the smaller unit's figure is rounded to two places ("1m", not "0.9996m").
+    const auto smaller = [](double AValue) { return FloatToStr(core::format::RoundHalfAway(AValue, 2)); };
     switch (unit) {
         case TDateUnit::duYear:
-            return v >= 1 ? FloatToStr(v) + "y" : FloatToStr(12 * v) + "m";
+            return v >= 1 ? FloatToStr(v) + "y" : smaller(12 * v) + "m";
         case TDateUnit::duMonth:
-            return v >= 1 ? FloatToStr(v) + "m" : FloatToStr(30 * v) + "d";
+            return v >= 1 ? FloatToStr(v) + "m" : smaller(30 * v) + "d";
         case TDateUnit::duDay:
             break;
     }
-    return v >= 1 ? FloatToStr(v) + "d" : FloatToStr(24 * v) + "h";
+    return v >= 1 ? FloatToStr(v) + "d" : smaller(24 * v) + "h";
 }
 
 }  // namespace tzmchart

@@ -110,11 +110,11 @@ TEST_F(Tour, AUserReadsTheDeepInformationOfAShare) {
 
     // 导出到Excel: a workbook in the user's tmp folder, its sheet named
     // after the share and the statement.
-    const auto workbooks = [&] {
+    const auto workbooks = [&](const std::string& ACode = "600000.SH") {
         std::vector<std::filesystem::path> found;
         std::error_code ec;
         for (const auto& f : std::filesystem::recursive_directory_iterator(rig.UserFolder(), ec))
-            if (f.path().extension() == ".xls" && f.path().filename().string().rfind("600000.SH", 0) == 0)
+            if (f.path().extension() == ".xls" && f.path().filename().string().rfind(ACode, 0) == 0)
                 found.push_back(f.path());
         return found;
     };
@@ -153,40 +153,20 @@ TEST_F(Tour, AUserReadsTheDeepInformationOfAShare) {
                });
     });
 
-    // 十大股东: each report period's holders behind "点击浏览"; a click opens
-    // them in the detail window.
+    // 十大股东: each report period's holders laid out under it.
     tree = DeepInfoTree(s);
     ASSERT_TRUE(tree) << s.raw();
     const ScreenEntry* holders = ItemBelow(s, *tree, "十大股东");
     ASSERT_TRUE(holders) << s.raw();
     display->Click(holders->rect.centreX(), holders->rect.centreY());
-    s = Step("deepinfo-holders", [](const Screen& s) { return Holds(DeepInfoGridTexts(s), "点击浏览"); });
-    const ScreenEntry* browse = s.textCell("点击浏览");
-    ASSERT_TRUE(browse) << s.raw();
-    display->Click(browse->rect.centreX(), browse->rect.centreY());
-    s = Step("deepinfo-holders-detail", [](const Screen& s) {
-        const ScreenEntry* detail = s.window("TfrmDetailView");
-        return detail && s.shows(*detail, "中央汇金投资有限责任公司") && s.shows(*detail, "持股比例");
+    s = Step("deepinfo-holders", [](const Screen& s) {
+        int periods = 0;
+        for (const ScreenEntry* label : s.all("widget", "QLabel"))
+            periods += label->values.count("name") && label->values.at("name") == "F9Caption" &&
+                       label->text.rfind("报告期: ", 0) == 0;
+        const std::vector<std::string> texts = DeepInfoGridTexts(s);
+        return periods == 4 && Holds(texts, "中央汇金投资有限责任公司") && Holds(texts, "持股比例(%)");
     });
-    // Its own export: a workbook of the holders, its sheet named after them.
-    const std::size_t before = workbooks().size();
-    const ScreenEntry* detailExcel = nullptr;
-    for (const ScreenEntry* b : s.all("widget", "QToolButton"))
-        if (b->text == "导出到Excel" && s.window("TfrmDetailView")->rect.contains(b->rect.centreX(), b->rect.centreY()))
-            detailExcel = b;
-    ASSERT_TRUE(detailExcel) << s.raw();
-    display->Click(detailExcel->rect.centreX(), detailExcel->rect.centreY());
-    ASSERT_TRUE(testkit::waitFor([&] { return workbooks().size() > before; }, 20s)) << "no workbook of the holders";
-    bool holdersSheet = false;
-    for (const auto& book : workbooks()) {
-        const std::string bytes = WorkbookStream(book);
-        holdersSheet = holdersSheet || (bytes.find(Utf16Bytes(u"600000.SH  十大股东")) != std::string::npos &&
-                                        bytes.find(Utf16Bytes(u"中央汇金投资有限责任公司")) != std::string::npos);
-    }
-    EXPECT_TRUE(holdersSheet);
-    s = Step("deepinfo-holders-exported", [](const Screen& s) { return s.window("TfrmDetailView") != nullptr; });
-    display->Key(keys::Escape);
-    Step("deepinfo-holders-closed", [](const Screen& s) { return !s.window("TfrmDetailView") && DeepInfoTree(s); });
 
     // 最新公告: the announcements' texts open as text, their full text as a
     // PDF the data service hands over into the user's tmp/financeinfo2.
@@ -386,6 +366,35 @@ TEST_F(Tour, AUserReadsTheDeepInformationOfAShare) {
                std::none_of(texts.begin(), texts.end(),
                             [](const std::string& t) { return t.find("年报") != std::string::npos; });
     });
+
+    // A report's segments behind "分部": the detail window, and its export.
+    const ScreenEntry* segments = s.textCell("分部");
+    ASSERT_TRUE(segments) << s.raw();
+    display->Click(segments->rect.centreX(), segments->rect.centreY());
+    s = Step("deepinfo-segments", [](const Screen& s) {
+        const ScreenEntry* detail = s.window("TfrmDetailView");
+        return detail && s.shows(*detail, "中国内地") && s.shows(*detail, "营业额占比(%)");
+    });
+    const std::size_t before = workbooks("0005.HK").size();
+    const ScreenEntry* detailExcel = nullptr;
+    for (const ScreenEntry* b : s.all("widget", "QToolButton"))
+        if (b->text == "导出到Excel" && s.window("TfrmDetailView")->rect.contains(b->rect.centreX(), b->rect.centreY()))
+            detailExcel = b;
+    ASSERT_TRUE(detailExcel) << s.raw();
+    display->Click(detailExcel->rect.centreX(), detailExcel->rect.centreY());
+    ASSERT_TRUE(testkit::waitFor([&] { return workbooks("0005.HK").size() > before; }, 20s))
+        << "no workbook of the segments";
+    bool segmentSheet = false;
+    for (const auto& book : workbooks("0005.HK")) {
+        const std::string bytes = WorkbookStream(book);
+        segmentSheet = segmentSheet || (bytes.find(Utf16Bytes(u"0005.HK  分部资料")) != std::string::npos &&
+                                        bytes.find(Utf16Bytes(u"中国内地")) != std::string::npos);
+    }
+    EXPECT_TRUE(segmentSheet);
+    s = Step("deepinfo-segments-exported", [](const Screen& s) { return s.window("TfrmDetailView") != nullptr; });
+    display->Key(keys::Escape);
+    s = Step("deepinfo-segments-closed",
+             [](const Screen& s) { return !s.window("TfrmDetailView") && DeepInfoTree(s); });
 
     // The language button: the subject's English name above the grid.
     const ScreenEntry* english = ToolButton(s, "English");

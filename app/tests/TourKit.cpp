@@ -226,6 +226,15 @@ void Tour::ChooseReport(const std::string& ACaption) {
     display->Click(report->rect.centreX(), report->rect.centreY());
 }
 
+std::vector<std::string> QuoteListCodes(const Screen& AScreen) {
+    std::vector<std::string> out;
+    if (const ScreenEntry* list = AScreen.object("TGPDynamicReport"))
+        for (const std::string& t : AScreen.texts(*list))
+            if (t.size() == 6 && std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; }))
+                out.push_back(t);
+    return out;
+}
+
 // The widget of a class anywhere inside a top-level window of another.
 const ScreenEntry* InWindow(const Screen& AScreen, std::string_view AClass, std::string_view AWindow) {
     for (const ScreenEntry* w : AScreen.all("widget", AClass))

@@ -488,6 +488,9 @@ bool RankingShowsRows(const Screen& AScreen);
 // The widget of a class anywhere inside a top-level window of another.
 const ScreenEntry* InWindow(const Screen& AScreen, std::string_view AClass, std::string_view AWindow);
 
+// The six-digit codes the quote list (TGPDynamicReport) shows, in its order.
+std::vector<std::string> QuoteListCodes(const Screen& AScreen);
+
 // An object of the master form's page (the quotes page spans the screen; a
 // pad component's charts of an earlier step are narrower).
 const ScreenEntry* MasterPageObject(const Screen& AScreen, std::string_view AClass);

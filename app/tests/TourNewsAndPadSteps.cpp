@@ -237,29 +237,38 @@ void Tour::PriceAlerts() {
         return grid && !s.window("TfrmCommand") && s.items(*grid).size() == 1 &&
                s.items(*grid).front().rfind("浦发银行 ", 0) == 0;
     });
-    // Six steps of 0.01 either way of the price the page behind shows now:
-    // the price moves a step or two a second, so it is between them when
-    // the watch starts and crosses one within seconds.
-    const double price = SharePrice(s);
+    // Four steps of 0.01 either way of the price the page behind shows:
+    // the price moves a step or two at a time, so it crosses one soon. It
+    // must be between them when the watch starts (on leaving): when it
+    // moved past one while they were typed, they are typed again around it.
+    double price = SharePrice(s);
     ASSERT_GT(price, 0) << s.raw();
-    char above[16], below[16];
-    std::snprintf(above, sizeof above, "%.2f", price + 0.06);
-    std::snprintf(below, sizeof below, "%.2f", price - 0.06);
-    display->Type(above);
-    display->Key(keys::Return);
-    display->Key(keys::Right);
-    display->Type(below);
-    display->Key(keys::Return);
-    s = Step("price-alerts-level", [&](const Screen& s) {
-        const ScreenEntry* grid = InWindow(s, "QTableWidget", "TfrmInvestAssist");
-        const std::string row = grid && !s.items(*grid).empty() ? s.items(*grid).front() : std::string();
-        return row.find(std::string(" ") + above) != std::string::npos &&
-               row.find(std::string(" ") + below) != std::string::npos;
-    });
+    char above[16] = {}, below[16] = {};
+    bool between = false;
+    for (int attempt = 0; attempt < 4 && !between; ++attempt) {
+        std::snprintf(above, sizeof above, "%.2f", price + 0.04);
+        std::snprintf(below, sizeof below, "%.2f", price - 0.04);
+        if (attempt > 0)
+            display->Key(keys::Left);  // back to the first level's column
+        display->Type(above);
+        display->Key(keys::Return);
+        display->Key(keys::Right);
+        display->Type(below);
+        display->Key(keys::Return);
+        s = Step("price-alerts-level", [&](const Screen& s) {
+            const ScreenEntry* grid = InWindow(s, "QTableWidget", "TfrmInvestAssist");
+            const std::string row = grid && !s.items(*grid).empty() ? s.items(*grid).front() : std::string();
+            return row.find(std::string(" ") + above) != std::string::npos &&
+                   row.find(std::string(" ") + below) != std::string::npos;
+        });
+        // (The last trade is at the best bid or a step above it.)
+        const double now = SharePrice(s);
+        between = now + 0.015 < std::atof(above) && now - 0.005 > std::atof(below);
+        price = now;
+    }
     // Esc leaves, saving the item and watching its code; the price is still
     // between the levels, so what fires is a crossing.
-    const double atStart = SharePrice(s);
-    EXPECT_TRUE(atStart < std::atof(above) && atStart > std::atof(below)) << atStart << " " << s.raw();
+    ASSERT_TRUE(between) << s.raw();
     display->Key(keys::Escape);
     s = Step(
         "price-alert-popup",
@@ -268,7 +277,7 @@ void Tour::PriceAlerts() {
             return hint && !s.window("TfrmInvestAssist") && s.shows("浦发银行 ( 600000 )") &&
                    (s.shows("满足条件：价格高于") || s.shows("满足条件：价格低于"));
         },
-        60s);
+        120s);
     // Its price line: a price beyond the level it names, and the day's
     // change in percent within the day's limit of a main-board share.
     const bool rose = s.shows(std::string("满足条件：价格高于 ") + above + "0");

@@ -83,10 +83,10 @@ int MarketMonth() {
 
 int MonthsBetween(int AFrom, int ATo) { return (ATo / 100 - AFrom / 100) * 12 + ATo % 100 - AFrom % 100; }
 
-// The highest price the K-line's axis and marks name (not the dates of
-// the axis under it, "26.11").
-double HighestPrice(const Screen& AScreen) {
-    double high = 0;
+// The lowest and the highest price the K-line's axis and marks name (not
+// the dates of the axis under it, "26.11"); 0, 0 without any.
+std::pair<double, double> PriceRange(const Screen& AScreen) {
+    double low = 0, high = 0;
     if (const ScreenEntry* k = PageObject(AScreen, "TGPKLine"))
         for (const ScreenEntry* e : AScreen.textEntries(*k)) {
             if (e->rect.top >= k->rect.bottom - 20)
@@ -95,11 +95,15 @@ double HighestPrice(const Screen& AScreen) {
             const std::string digits = t.rfind("\u2190", 0) == 0 ? t.substr(3) : t;  // "←15.13"
             char* end = nullptr;
             const double v = std::strtod(digits.c_str(), &end);
-            if (end != digits.c_str() && *end == 0 && digits.find('.') != std::string::npos)
-                high = std::max(high, v);
+            if (end == digits.c_str() || *end != 0 || digits.find('.') == std::string::npos)
+                continue;
+            low = low == 0 ? v : std::min(low, v);
+            high = std::max(high, v);
         }
-    return high;
+    return {low, high};
 }
+
+double HighestPrice(const Screen& AScreen) { return PriceRange(AScreen).second; }
 
 // How many of the K-line's texts hold a text.
 long Count(const Screen& AScreen, const std::string& AText) {
@@ -175,6 +179,7 @@ TEST_F(Tour, ANewcomerReadsAShareHeaderHistoryAndInformation) {
     ASSERT_GE(labels.size(), 6u) << s.raw();
     const ScreenEntry* weekly = PageObject(s, "TGPKLine");
     ASSERT_TRUE(weekly);
+    const ScreenRect pane = weekly->rect;  // the screen it is in is replaced below
     EXPECT_LT(labels.front().first, weekly->rect.left + weekly->rect.width() / 8) << s.raw();
     EXPECT_GT(labels.back().first, weekly->rect.right - weekly->rect.width() / 8) << s.raw();
     EXPECT_LE(MonthsBetween(labels.back().second, MarketMonth()), 2) << s.raw();
@@ -192,10 +197,10 @@ TEST_F(Tour, ANewcomerReadsAShareHeaderHistoryAndInformation) {
     // first, named on the info line, each ex-date in view marked "┏" above
     // its bar, the later prices raised by what was paid out before them;
     // then forward (the marks "┓", the earlier prices lowered), then none.
-    const double raw = HighestPrice(s);
-    ASSERT_GT(raw, 0) << s.raw();
+    const double raw = HighestPrice(s), rawLow = PriceRange(s).first;
+    ASSERT_GT(rawLow, 0) << s.raw();
     // A click on the plot gives the K-line the keys.
-    display->Click(weekly->rect.left + 40, weekly->rect.bottom - 40);
+    display->Click(pane.left + 40, pane.bottom - 40);
     display->Key(' ');
     s = Step("reach-kline-backward-adjusted", [raw](const Screen& s) {
         return Count(s, "向后复权") > 0 && Count(s, "┏") >= 1 && HighestPrice(s) > raw * 1.05;
@@ -210,6 +215,64 @@ TEST_F(Tour, ANewcomerReadsAShareHeaderHistoryAndInformation) {
         return Count(s, "向后复权") == 0 && Count(s, "向前复权") == 0 && Count(s, "┏") >= 1 &&
                std::fabs(HighestPrice(s) - raw) < 0.01;
     });
+    // The chart's menu chooses the same: 向前复权.
+    const auto offersAdjustment = [](const Screen& s) { return MenuOffers(s, "向前复权"); };
+    for (int k = 0; k < 3; ++k) {
+        display->Click(pane.left + 40, pane.bottom - 40, 3);
+        if (offersAdjustment(rig.WaitForScreen(offersAdjustment, 8s)))
+            break;
+    }
+    PickMenuEntry(Step("reach-kline-adjustment-menu", offersAdjustment), "向前复权");
+    s = Step("reach-kline-forward-by-menu", [raw](const Screen& s) {
+        return !s.window("QMenu") && Count(s, "向前复权") > 0 && HighestPrice(s) < raw;
+    });
+    PickMenuEntry(Step("reach-kline-adjustment-menu-again",
+                       [&](const Screen& s) {
+                           if (!offersAdjustment(s))
+                               display->Click(pane.left + 40, pane.bottom - 40, 3);
+                           return offersAdjustment(s);
+                       }),
+                  "不复权");
+    // 任意复权: a click on the first mark in view adjusts backward from its
+    // date only: that mark and the later ones pressed (their red), the
+    // prices since raised by what was paid out since (those before it
+    // kept) and no chart-wide mode named.
+    s = Step("reach-kline-marks", [raw](const Screen& s) {
+        return !s.window("QMenu") && Count(s, "向前复权") == 0 && std::fabs(HighestPrice(s) - raw) < 0.01;
+    });
+    const ScreenEntry* chart = PageObject(s, "TGPKLine");
+    ASSERT_TRUE(chart);
+    const ScreenEntry* mark = nullptr;
+    for (const ScreenEntry* e : s.textEntries(*chart))
+        if (e->text == "┏" && (!mark || e->rect.left < mark->rect.left))
+            mark = e;
+    ASSERT_TRUE(mark) << s.raw();
+    const ScreenRect at = mark->rect;
+    display->Click(at.centreX(), at.centreY());
+    s = Step("reach-kline-adjusted-from-a-mark", [raw, rawLow](const Screen& s) {
+        const auto [low, high] = PriceRange(s);
+        return Count(s, "向后复权") == 0 && Count(s, "┏") >= 1 && high >= raw - 0.005 && low >= rawLow - 0.005 &&
+               (high > raw + 0.005 || low > rawLow + 0.005);
+    });
+    const auto marked = testkit::binDir().parent_path() / "tour" / "reach-kline-mark-pressed.png";
+    display->Screenshot(marked);
+    EXPECT_GT(ColourShare(QImage(QString::fromStdString(marked.string())), at, 0xFF5252), 0.05) << s.raw();
+
+    // The chart's toolbar: 叠加 → 叠加指数 draws the share's index over the
+    // bars, its name in the legend.
+    const ScreenEntry* tools = PageObject(s, "TGPToolBar");
+    ASSERT_TRUE(tools) << s.raw();
+    const ScreenEntry* overlay = nullptr;
+    for (const ScreenEntry* e : s.textEntries(*tools))
+        if (e->text == "叠加")
+            overlay = e;
+    ASSERT_TRUE(overlay) << s.raw();
+    display->Click(overlay->rect.centreX(), overlay->rect.centreY());
+    PickMenuEntry(Step("reach-kline-overlay-menu", [](const Screen& s) { return MenuOffers(s, "叠加指数"); }),
+                  "叠加指数");
+    s = Step("reach-kline-index-overlay",
+             [](const Screen& s) { return !s.window("QMenu") && Count(s, "上证指数") > 0; });
+    display->Screenshot(testkit::binDir().parent_path() / "tarsk-kline-overlay.png");
 
     // F10 on the share: its information page with a company's sections,
     // their headings in the page's blue.
@@ -251,14 +314,7 @@ TEST_F(Tour, TheSectorPageKeepsTheSectorsVisitedAsTabs) {
         return bar ? s.texts(*bar) : std::vector<std::string>{};
     };
     // The six-digit codes the list shows: Shanghai's start with 6.
-    const auto codes = [](const Screen& s) {
-        std::vector<std::string> out;
-        if (const ScreenEntry* list = s.object("TGPDynamicReport"))
-            for (const std::string& t : s.texts(*list))
-                if (t.size() == 6 && std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; }))
-                    out.push_back(t);
-        return out;
-    };
+    const auto codes = [](const Screen& s) { return QuoteListCodes(s); };
     const auto onlyShanghai = [&](const Screen& s) {
         const std::vector<std::string> c = codes(s);
         return !c.empty() && std::all_of(c.begin(), c.end(), [](const std::string& t) { return t[0] == '6'; });

@@ -5,6 +5,7 @@
 #include "app/tests/TourKit.h"
 
 #include <map>
+#include <set>
 
 namespace apptest::tour {
 // A namespace of the walk's own: the unity build joins the walks' files.
@@ -67,13 +68,54 @@ std::vector<std::string> PadWindowTexts(const Screen& AScreen, std::string_view 
     return {};
 }
 
+// The indices whose compact intraday charts the pad's windows show (their
+// title rows name them), each with a price line drawn.
+std::set<std::string> IndexChartsShown(const Screen& AScreen) {
+    static const char* const kIndices[] = {"000001", "399001", "000300", "399006"};
+    std::set<std::string> shown;
+    for (const ScreenEntry* e : AScreen.all("object", "TGPMinuteFix"))
+        if (InPadWindow(AScreen, *e))
+            for (const std::string& t : AScreen.texts(*e))
+                for (const char* code : kIndices)
+                    if (t.find(code) != std::string::npos)
+                        shown.insert(code);
+    return shown;
+}
+
+// A button of the pad's panel by its caption.
+const ScreenEntry* PadButton(const Screen& AScreen, const std::string& ACaption) {
+    const ScreenEntry* pad = AScreen.window("TfrmFreePadMain");
+    return pad ? AScreen.textCell(ACaption, pad) : nullptr;
+}
+
 }  // namespace tables_walk
 
 using namespace tables_walk;
 
-TEST_F(Tour, TheShareBoardShowsTheFileServersTablesAsTabs) {
-    Step(
-        "tables-start", [](const Screen& s) { return s.activeWindow() && s.object("TGPMinute"); }, 60s);
+// The walks of this file: each starts on the master page's intraday chart;
+// the pad's walks open its panel and pick from its buttons' menus.
+class TablesTour : public Tour {
+protected:
+    void Started(const std::string& AWalk) {
+        Step(
+            AWalk + "-start", [](const Screen& s) { return s.activeWindow() && s.object("TGPMinute"); }, 60s);
+    }
+    void OpenPad(const std::string& AWalk) {
+        Command("kvx", "ZelmPad");
+        Step(AWalk + "-pad", [](const Screen& s) { return PadButton(s, "组件") && PadButton(s, "页面"); });
+    }
+    // Clicks the panel's button of that caption and picks the menu's entry.
+    void PickFromPadButton(const std::string& AWalk, const std::string& AButton, const std::string& AEntry) {
+        const Screen s = rig.Dump();
+        const ScreenEntry* button = PadButton(s, AButton);
+        ASSERT_TRUE(button) << s.raw();
+        display->Click(button->rect.centreX(), button->rect.centreY());
+        PickMenuEntry(Step(AWalk + "-menu", [&](const Screen& s) { return MenuWith(s, AEntry) != nullptr; }), AEntry);
+    }
+};
+
+TEST_F(TablesTour, TheShareBoardShowsTheFileServersTablesAsTabs) {
+    Started("tables");
     Command("60", "沪深A股");
     Screen s = Step("tables-board", [](const Screen& s) {
         const ScreenEntry* tabs = s.object("TGPReportTabContainer");
@@ -130,25 +172,23 @@ TEST_F(Tour, TheShareBoardShowsTheFileServersTablesAsTabs) {
 // The pad's component menu: a component of each group opens in its window
 // with its layout's widgets showing their data (an index's intraday chart,
 // the day's trades, the file server's table of a board, the pushed news).
-TEST_F(Tour, APadComponentOfEachGroupOpensWithItsLayout) {
-    Step(
-        "pad-catalogue-start", [](const Screen& s) { return s.activeWindow() && s.object("TGPMinute"); }, 60s);
-    Command("kvx", "ZelmPad");
-    Screen s = Step("pad-catalogue", [](const Screen& s) {
-        const ScreenEntry* pad = s.window("TfrmFreePadMain");
-        return pad && s.textCell("组件", pad);
-    });
+TEST_F(TablesTour, APadComponentOfEachGroupOpensWithItsLayout) {
+    Started("pad-catalogue");
+    OpenPad("pad-catalogue");
+    Screen s;
     struct Pick {
         std::string group, component;
         std::function<bool(const Screen&)> shows;
     };
     const std::vector<Pick> picks = {
         {"行情图表", "上证指数",
+         [](const Screen& s) { return IndexChartsShown(s) == std::set<std::string>{"000001"}; }},
+        {"行情图表", "K线与指标",
          [](const Screen& s) {
-             for (const ScreenEntry* e : s.all("object", "TGPMinute"))
-                 if (InPadWindow(s, *e) && ChartTitle(s, e).rfind("000001.SH[", 0) == 0)
-                     return true;
-             return false;
+             // The K-line's panes above the indicator tabs (those that fit,
+             // then 其它), which the page paints.
+             const std::vector<std::string> tabs = PadWindowTexts(s, "TGPPage");
+             return Lists(tabs, "BOLL") && Lists(tabs, "其它") && !PadWindowTexts(s, "TGPKLine").empty();
          }},
         {"报价与成交", "逐笔成交",
          [](const Screen& s) {
@@ -175,14 +215,9 @@ TEST_F(Tour, APadComponentOfEachGroupOpensWithItsLayout) {
          }},
     };
     for (const Pick& pick : picks) {
-        s = rig.Dump();
-        const ScreenEntry* pad = s.window("TfrmFreePadMain");
-        ASSERT_TRUE(pad) << s.raw();
-        const ScreenEntry* components = s.textCell("组件", pad);
-        ASSERT_TRUE(components) << s.raw();
-        display->Click(components->rect.centreX(), components->rect.centreY());
-        PickMenuEntry(Step("pad-catalogue-menu", [&](const Screen& s) { return MenuWith(s, pick.group) != nullptr; }),
-                      pick.group);
+        PickFromPadButton("pad-catalogue", "组件", pick.group);
+        if (HasFatalFailure())
+            return;
         // The group's menu opens on its first entry.
         s = Step("pad-catalogue-" + pick.group,
                  [&](const Screen& s) { return MenuWith(s, pick.component) != nullptr; });
@@ -214,21 +249,13 @@ TEST_F(Tour, APadComponentOfEachGroupOpensWithItsLayout) {
 
 // 页面 → 打开系统模板 → 大盘指数: the empty first page becomes the
 // template's, its four components opening on the four main indices.
-TEST_F(Tour, APadPageTemplateOpensItsComponents) {
-    Step(
-        "pad-template-start", [](const Screen& s) { return s.activeWindow() && s.object("TGPMinute"); }, 60s);
-    Command("kvx", "ZelmPad");
-    Screen s = Step("pad-template-panel", [](const Screen& s) {
-        const ScreenEntry* pad = s.window("TfrmFreePadMain");
-        return pad && s.textCell("页面", pad);
-    });
-    const ScreenEntry* pad = s.window("TfrmFreePadMain");
-    ASSERT_TRUE(pad) << s.raw();
-    const ScreenEntry* pages = s.textCell("页面", pad);
-    ASSERT_TRUE(pages) << s.raw();
-    display->Click(pages->rect.centreX(), pages->rect.centreY());
-    PickMenuEntry(Step("pad-template-menu", [](const Screen& s) { return MenuWith(s, "打开系统模板") != nullptr; }),
-                  "打开系统模板");
+TEST_F(TablesTour, APadPageTemplateOpensItsComponents) {
+    Started("pad-template");
+    OpenPad("pad-template");
+    PickFromPadButton("pad-template", "页面", "打开系统模板");
+    if (HasFatalFailure())
+        return;
+    Screen s;
     // The templates' menu opens on its first entry, 看盘.
     s = Step("pad-template-list", [](const Screen& s) {
         const ScreenEntry* m = MenuWith(s, "大盘指数");
@@ -239,11 +266,7 @@ TEST_F(Tour, APadPageTemplateOpensItsComponents) {
     s = Step("pad-template-opened", [](const Screen& s) {
         if (s.all("window", "TFormCompositeExt").size() != 4)
             return false;
-        std::set<std::string> indices;
-        for (const ScreenEntry* e : s.all("object", "TGPMinute"))
-            if (InPadWindow(s, *e))
-                indices.insert(ChartTitle(s, e).substr(0, 9));
-        return indices == std::set<std::string>{"000001.SH", "399001.SZ", "000300.SH", "399006.SZ"};
+        return IndexChartsShown(s) == std::set<std::string>{"000001", "399001", "000300", "399006"};
     });
     display->Screenshot(testkit::binDir().parent_path() / "tarsk-pad-template.png");
 }
@@ -251,9 +274,8 @@ TEST_F(Tour, APadPageTemplateOpensItsComponents) {
 // A+H股 (typed "ahg"): the A shares of the companies listed in Hong Kong
 // too on the left, their H shares row for row on the right, each row's
 // names the same company.
-TEST_F(Tour, TheAHPairsShowEachCompanysTwoSharesSideBySide) {
-    Step(
-        "ah-start", [](const Screen& s) { return s.activeWindow() && s.object("TGPMinute"); }, 60s);
+TEST_F(TablesTour, TheAHPairsShowEachCompanysTwoSharesSideBySide) {
+    Started("ah");
     Command("ahg", "A+H股");
     const auto rows = [](const Screen& s, bool AShares) {
         // The name of each row by its top, from the list of that side.
@@ -281,9 +303,8 @@ TEST_F(Tour, TheAHPairsShowEachCompanysTwoSharesSideBySide) {
 // 机构重仓 (typed "jgcc"): the cloud report of the view STRONGHOLDER, the
 // shares the funds hold most of with their largest fund holder and their
 // holding now and before, in percent, beside their quotes.
-TEST_F(Tour, TheCloudReportListsTheSharesTheFundsHoldMost) {
-    Step(
-        "cloud-start", [](const Screen& s) { return s.activeWindow() && s.object("TGPMinute"); }, 60s);
+TEST_F(TablesTour, TheCloudReportListsTheSharesTheFundsHoldMost) {
+    Started("cloud");
     Command("jgcc", "机构重仓");
     Step("cloud-strong-holders", [](const Screen& s) {
         const ScreenEntry* list = PageList(s, "TGPCloudReport");

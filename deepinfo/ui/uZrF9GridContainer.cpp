@@ -1,6 +1,8 @@
 #include "deepinfo/ui/uZrF9GridContainer.h"
 
 #include <QLabel>
+#include <QPointer>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -392,9 +394,10 @@ void TZrF9GridContainer::drawCell(widgets::TZrF9DataGrid& AGrid, widgets::TZrF9D
     else if (width > ARect.width() - 2 * margin)
         ARect.right = ARect.left + width + 2 * margin + 10;
     const std::uint32_t flags = align | gfx::DT_WORDBREAK | gfx::DT_NOPREFIX;
-    // Only a text wider than its cell wraps; one line needs no measuring.
+    // Only a text wider than its cell, or of several lines, wraps; one line
+    // needs no measuring.
     int needed = ACanvas.textMetrics().height;
-    if (width > ARect.width() - 2 * margin) {
+    if (width > ARect.width() - 2 * margin || AText.find_first_of("\r\n") != std::string::npos) {
         gfx::Rect measure = {ARect.left + margin, ARect.top + margin, ARect.right - margin, ARect.top + margin};
         ACanvas.drawText(AText, measure, flags | gfx::DT_CALCRECT);
         needed = measure.height();
@@ -412,7 +415,14 @@ void TZrF9GridContainer::fitGrid(widgets::TZrF9DataGridView& AView) {
     int height = 0;
     for (int r = 0; r < grid.RowCount(); ++r)
         height += grid.RowHeight(r) + grid.GridLineWidth();
-    AView.setMinimumHeight(std::min(height + 4, kMaxGridHeight));
+    int width = 0;
+    for (int c = 0; c < grid.ColCount(); ++c)
+        width += grid.ColWidth(c) + grid.GridLineWidth();
+    // As tall as its rows (and the scroll bar of a grid wider than the
+    // container): the container's area scrolls over the stack.
+    if (width + 20 > this->width())
+        height += AView.horizontalScrollBar()->sizeHint().height();
+    AView.setFixedHeight(std::min(height + 4, kMaxGridHeight));
 }
 
 widgets::TZrF9DataGridView* TZrF9GridContainer::addGrid(data::TZrDataTable& ATable, bool AVertical, int ARow,
@@ -428,6 +438,7 @@ widgets::TZrF9DataGridView* TZrF9GridContainer::addGrid(data::TZrDataTable& ATab
     grid.Color = kF9SubjectTheme.FGridColor;
     grid.LineColor = kF9SubjectTheme.FGridLineColor;
     grid.FixedLineColor = kF9SubjectTheme.FGridFixedLineColor;
+    grid.SetDefaultRowHeight(20);
     hook(grid);
     std::vector<int> columns;
     for (int c = ASkipFirst ? 1 : 0; c < ATable.ColumnCount(); ++c) {
@@ -472,10 +483,18 @@ widgets::TZrF9DataGridView* TZrF9GridContainer::addGrid(data::TZrDataTable& ATab
     if (AFillClient)
         grid.SetIsFullFillClient(true);
     fitGrid(*view);
-    // Cells that grow while painting (wrapped texts) make the grid taller.
-    grid.OnSizeChange = [this, view](widgets::TZrF9DataGrid*, int, int) {
-        if (std::find(FGrids.begin(), FGrids.end(), view) != FGrids.end())
-            fitGrid(*view);
+    // Cells that grow while painting (wrapped texts) make the grid taller,
+    // once the paint is over (a layout freed meanwhile takes the grid along).
+    grid.SetIsGridAutoWidth(true);
+    grid.SetIsGridAutoHeight(true);
+    grid.OnSizeChange = [this, view = QPointer<widgets::TZrF9DataGridView>(view)](widgets::TZrF9DataGrid*, int, int) {
+        QMetaObject::invokeMethod(
+            this,
+            [this, view] {
+                if (view)
+                    fitGrid(*view);
+            },
+            Qt::QueuedConnection);
     };
     FLayout->insertWidget(FLayout->count() - 1, view);
     FLayout->insertSpacing(FLayout->count() - 1, kF9SubjectTheme.FSectionMargin);

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 
 #include "core/contracts/IContext.h"
 #include "core/ui/ZrQtBoundary.h"
@@ -29,13 +30,23 @@ namespace {
 // Deeper nesting than any answer holds is not followed.
 constexpr int kMaxNesting = 8;
 
-void copyInto(const data::TZrDataTable& ASource, data::TZrDataTable& ATarget, data::TZrDataSet& ASet, int ADepth) {
-    ATarget.F_Type = ASource.F_Type;
-    ATarget.FCurrencyName = ASource.FCurrencyName;
-    ATarget.FAllowFieldWithSameName = true;
+// The tables copied so far, by their source: a table a tree refers to twice
+// (or to itself) is copied once.
+using TCopies = std::map<const data::TZrDataTable*, data::TZrDataTable*>;
+
+data::TZrDataTable* copyInto(const data::TZrDataTable& ASource, data::TZrDataSet& ASet, TCopies& ACopies, int ADepth) {
+    if (const auto done = ACopies.find(&ASource); done != ACopies.end())
+        return done->second;
+    data::TZrDataTable* target = ASet.AddDataTable(ASource.Name());
+    if (target->ColumnCount() > 0 || target->RowCount() > 0)
+        target = ASet.AddDataTable(ASource.Name() + "#" + std::to_string(ASet.NextTableId()));
+    ACopies[&ASource] = target;
+    target->F_Type = ASource.F_Type;
+    target->FCurrencyName = ASource.FCurrencyName;
+    target->FAllowFieldWithSameName = true;
     for (int c = 0; c < ASource.ColumnCount(); ++c) {
         const data::TZrDataColumn* from = ASource.Columns(c);
-        data::TZrDataColumn* to = ATarget.AddColumn(from->Name());
+        data::TZrDataColumn* to = target->AddColumn(from->Name());
         to->FDataType = from->FDataType;
         to->FSource = from->FSource;
         for (int a = 0; a < from->FAttributes.Count(); ++a)
@@ -44,12 +55,12 @@ void copyInto(const data::TZrDataTable& ASource, data::TZrDataTable& ATarget, da
     const data::TZrDataSet* sourceSet = ASource.Owner();
     for (int r = 0; r < ASource.RowCount(); ++r) {
         const data::TZrDataRow* from = ASource.Rows(r);
-        data::TZrDataRow* to = ATarget.AddRow();
+        data::TZrDataRow* to = target->AddRow();
         for (int c = 0; c < ASource.ColumnCount(); ++c) {
             const data::TZrDataCell* cell = from->Cells(ASource.Columns(c)->_Index());
             if (!cell)
                 continue;
-            data::TZrDataCell* copy = to->CellAt(ATarget.Columns(c)->_Index());
+            data::TZrDataCell* copy = to->CellAt(target->Columns(c)->_Index());
             copy->FDisplayText = cell->FDisplayText;
             copy->FValue = cell->FValue;
             for (int a = 0; a < cell->FAttributes.Count(); ++a)
@@ -58,21 +69,19 @@ void copyInto(const data::TZrDataTable& ASource, data::TZrDataTable& ATarget, da
                 continue;
             const data::TZrDataTable* nested = sourceSet ? sourceSet->TableOf(cell->FValue) : nullptr;
             copy->FValue = {};
-            if (!nested || ADepth >= kMaxNesting)
-                continue;
-            data::TZrDataTable* made = ASet.AddDataTable(nested->Name() + "#" + std::to_string(ASet.NextTableId()));
-            copyInto(*nested, *made, ASet, ADepth + 1);
-            copy->FValue = data::TZrDataSet::RefOf(*made);
+            if (nested && ADepth < kMaxNesting)
+                copy->FValue = data::TZrDataSet::RefOf(*copyInto(*nested, ASet, ACopies, ADepth + 1));
         }
     }
+    return target;
 }
 
 }  // namespace
 
 std::unique_ptr<data::TZrDataSet> F9CopyTable(const data::TZrDataTable& ATable) {
     auto set = std::make_unique<data::TZrDataSet>(ATable.Owner() ? ATable.Owner()->Name() : std::string());
-    data::TZrDataTable* table = set->AddDataTable(ATable.Name());
-    copyInto(ATable, *table, *set, 0);
+    TCopies copies;
+    copyInto(ATable, *set, copies, 0);
     return set;
 }
 

@@ -110,6 +110,12 @@ void TfrmF9SubjectView::ClearData() {
 
 void TfrmF9SubjectView::Refresh() {
     FThread.check();
+    // One repaint for the whole new layout.
+    setUpdatesEnabled(false);
+    const struct TUnlock {
+        QWidget* View;
+        ~TUnlock() { View->setUpdatesEnabled(true); }
+    } unlock{this};
     FGridContainer->FreeDynamicControls();
     FGridContainer->GridCellMaxWidth = std::max(100, (viewport()->width() - 30) / 2);
     data::TZrDataTable* table = FData && FData->Count() > 0 ? FData->Tables(0) : nullptr;

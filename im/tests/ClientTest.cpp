@@ -313,7 +313,12 @@ TEST(IMClient, ASocketErrorIsLogged) {
     ASSERT_TRUE(rig.a);
     TIMClient client(rig.a, rig.main.handle());
     rig.server.server().sendTo(kUserA, kNIMRA + 1517, 1, 0, text("t"), testkit::NimraDamage::FlipCiphertext);
-    EXPECT_TRUE(testkit::waitFor([&] { return rig.folder.logHas("ErrorCode: 20003"); }));
+    // The report is three lines, written one by one: wait for the last.
+    EXPECT_TRUE(testkit::waitFor([&] {
+        const std::vector<std::string> lines = rig.folder.logLines();
+        const auto at = std::find(lines.begin(), lines.end(), "ErrorCode: 20003");
+        return at != lines.end() && at + 1 != lines.end();
+    }));
     const std::vector<std::string> log = rig.folder.logLines();
     const auto code = std::find(log.begin(), log.end(), "ErrorCode: 20003");
     ASSERT_NE(code, log.begin());

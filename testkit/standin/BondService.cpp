@@ -171,6 +171,21 @@ void BondService::serveOn(HttpServer& AServer) {
     // The communication pool posts the path upper-cased.
     AServer.on("POST", kPath, route);
     AServer.on("POST", platform::text::asciiUpper(kPath), route);
+    // The international broker's page behind its frame's link: how its
+    // quotes are read and whom to call.
+    AServer.on("GET", kBrokerPagePath, [](const HttpRequest&) {
+        HttpAnswer a;
+        a.contentType = "text/html; charset=utf-8";
+        a.body =
+            "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>国际货币经纪 报价说明</title></head><body>"
+            "<h2>国际货币经纪 · 银行间现券报价</h2>"
+            "<p>报价每 10 秒刷新，买入(Bid)与卖出(Offer)均为收益率报价；一侧显示 -1.0000 表示该侧暂无报价。</p>"
+            "<p>券种、利率类型与剩余期限可在页面上筛选，输入债券代码可只看该券。</p>"
+            "<table border=\"1\" cellpadding=\"4\"><tr><th>联系方式</th><th></th></tr>"
+            "<tr><td>电话</td><td>021-38773888</td></tr><tr><td>邮箱</td><td>bonds@icap.example.com</td></tr>"
+            "</table></body></html>";
+        return a;
+    });
 }
 
 void BondService::addGridConfig(const std::string& AName, const std::string& AXml) {

@@ -55,6 +55,8 @@ std::string bondFileAnswer(bool ASuccess, std::int32_t AEcho, bool AUpdate, cons
 class BondService {
 public:
     static constexpr const char* kPath = "/b1/b1.aspx";
+    // The international broker's page, opened from its frame.
+    static constexpr const char* kBrokerPagePath = "/B1/ICAP.htm";
 
     // A report of a request: the response's column names and the
     // data-broker response; nullopt for a request it does not know.

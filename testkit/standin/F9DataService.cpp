@@ -68,9 +68,11 @@ std::string field(const std::string& AName, const std::string& AType, const std:
 std::string record(const std::vector<Attr>& AAttrs, const std::string& ABody) {
     return "<记录" + attrs(AAttrs) + ">" + ABody + "</记录>\r\n";
 }
-std::string table(const std::string& AName, const std::string& ABody, const std::string& ACurrency = "") {
+// AType "three": each record holds its period's table, shown under it.
+std::string table(const std::string& AName, const std::string& ABody, const std::string& ACurrency = "",
+                  const std::string& AType = "") {
     return "<数据集 name=\"" + esc(AName) + "\"" + (ACurrency.empty() ? "" : " currency=\"" + ACurrency + "\"") +
-           ">\r\n" + ABody + "</数据集>";
+           (AType.empty() ? "" : " type=\"" + AType + "\"") + ">\r\n" + ABody + "</数据集>";
 }
 std::string dataDocument(const std::string& AName, const std::string& ABody) {
     return platform::text::utf8ToCp936("<?xml version=\"1.0\" encoding=\"gb2312\"?>\r\n<主题 name=\"" + esc(AName) +
@@ -340,7 +342,7 @@ std::string stockShares(const Context& c) {
 }
 
 // Each of the four latest periods holds its top ten holders as a table of
-// its own.
+// its own, shown under the period (the first field of the record).
 std::string stockHolders(const Context& c) {
     const Company company(c.sec, c.seed);
     Rng rng(mix(c.seed, "holders:" + c.sec.code));
@@ -359,9 +361,9 @@ std::string stockHolders(const Context& c) {
         }
         rows += record(
             {{"报告期", period(c.quarters[q])}},
-            field("股东户数", "integer", std::to_string(rng.between(20000, 900000))) + table("十大股东", holders));
+            table("十大股东", holders) + field("股东户数", "integer", std::to_string(rng.between(20000, 900000))));
     }
-    return dataDocument("十大股东", table("十大股东", rows));
+    return dataDocument("十大股东", table("十大股东", rows, "", "three"));
 }
 
 std::string stockDividends(const Context& c) {

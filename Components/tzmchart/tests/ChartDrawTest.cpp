@@ -121,7 +121,7 @@ TEST(ChartDraw, SplineXLabelsCarryTheDateUnit) {
     for (const Case& k :
          {Case{2, TDateUnit::duYear, "2y"}, Case{0.5, TDateUnit::duYear, "6m"}, Case{1, TDateUnit::duMonth, "1m"},
           Case{0.5, TDateUnit::duMonth, "15d"}, Case{3, TDateUnit::duDay, "3d"}, Case{0.25, TDateUnit::duDay, "6h"},
-          Case{0, TDateUnit::duDay, "0h"}})
+          Case{0, TDateUnit::duDay, "0h"}, Case{0.0833, TDateUnit::duYear, "1m"}})
         EXPECT_EQ(SplineXLabel(k.v, k.unit), k.text) << k.v;
     // Drawn: labels 1..6 of a spline chart in years, centred on their points.
     Fixture f;
@@ -463,6 +463,23 @@ TEST(ChartDraw, ScatterLabelsComeFromTheLabelSeries) {
     EXPECT_EQ(f.c.AllSe().Count(), 1);
     const int x400 = f.se(0).Pts[1].x;
     EXPECT_EQ(x400, f.c.AllSe().Getx(-1, 400));
+}
+
+// With smoothed lines there is no label series: the points write their
+// own labels in the lines' terms.
+TEST(ChartDraw, AScatterWithSmoothedLinesLabelsItsTerms) {
+    Fixture f;
+    f.c.AxBottom().XLabelByOrder = false;
+    f.c.AxBottom().AutoLabel = true;
+    f.c.AxBottom().DateUnit = TDateUnit::duYear;
+    f.c.AllSe().HasSpLine = true;
+    f.c.AddSeries("bid", chartDrawIpTop, chartDrawApLeft, TS::ssDisPoint, 0, 0, false);
+    for (double x : {0.25, 1.0, 3.0, 10.0})
+        f.c.AddSeriesData("bid", x, 2 + x / 10, std::to_string(x), false);
+    f.draw();
+    const auto texts = f.ca.texts();
+    for (const char* t : {"3m", "1y", "3y", "10y"})
+        EXPECT_NE(std::find(texts.begin(), texts.end(), t), texts.end()) << t;
 }
 
 }  // namespace

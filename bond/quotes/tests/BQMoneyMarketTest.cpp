@@ -107,6 +107,14 @@ TEST(BQMoneyMarket, HistoryBuyoutForwardAndBrokerRequests) {
     for (const auto& c : cases)
         EXPECT_EQ(c.got.CMD, c.want);
     EXPECT_EQ(BQBrokerRequest("全部", "全部", "全部", "").DataSource, 1);
+    // The second broker's extension: a one-character code and one that
+    // would add a pair are left out.
+    EXPECT_EQ(BQSITICOParams("全部", "全部", "全部", "0"),
+              " dataSource=2 bondType=全部 couponType=全部 remainYear=全部");
+    EXPECT_EQ(BQSITICOParams("国债", "全部", "其它", "01"),
+              " dataSource=2 bondType=国债 couponType=全部 remainYear=其它 zelmCode=01");
+    EXPECT_EQ(BQSITICOParams("全部", "全部", "全部", "01 name=x"),
+              " dataSource=2 bondType=全部 couponType=全部 remainYear=全部");
 }
 
 TEST(BQMoneyMarket, BrokerSidesWithoutAYieldReadBidAndOffer) {

@@ -349,6 +349,14 @@ TEST(F9DetailView, TheCopyFollowsNestedTablesAndCapsTheirDepth) {
         t = copy->TableOf(t->Rows(0)->Values(0));
     EXPECT_EQ(depth, 9);
     EXPECT_LT(copy->Count(), 12);
+    EXPECT_EQ(copy->Tables(1)->Name(), "n000001");
+    // A table that refers to itself is copied once, its reference kept.
+    TZrDataTable* loop = set.AddDataTable("loop00002");
+    loop->AddColumn("x")->FDataType = dtTable;
+    loop->AddRow()->SetValue(0, TZrDataSet::RefOf(*loop));
+    const std::unique_ptr<TZrDataSet> looped = F9CopyTable(*loop);
+    EXPECT_EQ(looped->Count(), 1);
+    EXPECT_EQ(looped->TableOf(looped->Tables(0)->Rows(0)->Values(0)), looped->Tables(0));
 }
 
 }  // namespace

@@ -6,9 +6,11 @@
 #include <cstring>
 
 #include "outside/tools/Tools.h"
+#include "platform/http/Http.h"
 #include "platform/text/Text.h"
 #include "screener/broker/PelmoResponse.h"
 #include "testkit/Hex.h"
+#include "testkit/HttpServer.h"
 #include "testkit/TempDir.h"
 #include "testkit/standin/BondService.h"
 
@@ -106,3 +108,18 @@ TEST(BondService, ReportsFromTheUniverse) {
 }
 
 }  // namespace
+
+// The international broker's frame links its page on the bond server.
+TEST(BondService, TheBrokersPageIsServedBesideTheService) {
+    BondService service({}, 7, {});
+    testkit::HttpServer server;
+    service.serveOn(server);
+    server.start();
+    platform::http::Request q;
+    q.url = "http://127.0.0.1:" + std::to_string(server.port()) + BondService::kBrokerPagePath;
+    const platform::http::Response a = platform::http::perform(q);
+    ASSERT_TRUE(a.completed()) << a.errorText;
+    EXPECT_EQ(a.status, 200);
+    EXPECT_NE(a.body.find("国际货币经纪"), std::string::npos);
+    EXPECT_NE(a.body.find("-1.0000"), std::string::npos);
+}

@@ -152,7 +152,7 @@ TEST(KovraService, TheDataServiceAnswersTheTerminalsRequestWithHistories) {
     ASSERT_EQ(owned[1]->Values.size(), 24u * 12 + 4);
     EXPECT_EQ(testkit::byCopy(owned[1]->Values.back().VEndDate), kovra::EncodeKovraDay(2024, 4, 30));
     for (const kovra::TZrKovraOneData& o : owned[1]->Values)
-        EXPECT_TRUE(o.Value > -5 && o.Value < 25) << o.Value;  // a year-on-year rate in per cent
+        EXPECT_TRUE(o.Value > -5 && o.Value < 25) << testkit::byCopy(o.Value);  // a year-on-year rate in per cent
     EXPECT_TRUE(owned[2]->Values.empty());
     // The same history on every call.
     EXPECT_EQ(kovraHistory(gdp.id, 20240520).back().value, kovraHistory(gdp.id, 20240520).back().value);

@@ -9,6 +9,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTimer>
+#include <memory>
 
 #include "bond/base/ui/uZrB1Grid.h"
 #include "bond/base/ui/uZrB1GridView.h"
@@ -196,6 +197,18 @@ TEST_F(SHBQPage, HistoriesCheckTheirRangeAndCanBeStopped) {
     EXPECT_FALSE(deals->IsQuerying());
     EXPECT_EQ(deals->btnQuery->text().toStdString(), "提取数据");
     EXPECT_TRUE(deals->btnExportExcel->isEnabled());
+}
+
+TEST_F(SHBQPage, APageFreedWhileItsGridsAreAskedGetsNothingLate) {
+    // The layouts and the first queries are on their way when the page goes.
+    auto page = std::make_unique<TfrmSHBQGlobalMainPage>(nullptr, FormEnv());
+    page->MainFrame()->pgeMain->setCurrentIndex(1);
+    ASSERT_TRUE(PumpUntil([&] { return Count("report name=BQSHUI.BQSHQuoteDeal") == 1; }));
+    page.reset();
+    // Whatever the workers still hand over is dropped; the service keeps answering.
+    ASSERT_TRUE(PumpUntil([&] { return manager->Running() == 0; }));
+    for (int i = 0; i < 20; ++i)
+        manager->Window().pump();
 }
 
 }  // namespace
