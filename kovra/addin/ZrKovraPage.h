@@ -134,7 +134,8 @@ public:
     bool ViewData();
     // Load Data of the work file itself: its selected series, else all.
     bool LoadWorkFileData();
-    bool IsLoadingData() const { return FDataJob && !FDataJob->Done; }
+    // From the request until its result is shown (or it is stopped).
+    bool IsLoadingData() const { return FDataJob != nullptr; }
     // The user-tree and data-request threads of every page still running,
     // those of pages gone included (tests).
     static int RunningUserTreeRequests();
@@ -402,7 +403,6 @@ private:
     struct TDataJob {
         std::unique_ptr<TZrKovraSeriesShadow> Shadow;
         std::unique_ptr<TZrKovraDataRequestAdapter> Request;  // its lists point into Shadow
-        std::atomic<bool> Done{false};
     };
     std::shared_ptr<TDataJob> FDataJob;
     TZrKovraSeriesList FViewSeries;

@@ -289,7 +289,6 @@ bool TfrmKovraPage::ViewData() {
     ++gDataRequests;
     std::thread([self = QPointer<TfrmKovraPage>(this), job = std::move(job), token, tree = std::move(tree)]() mutable {
         job->Request->RequestServerData();
-        job->Done = true;
         core::PostToQtLoop([self = std::move(self), job, token, tree = std::move(tree)] {
             if (self)
                 core::Guarded(self.data(), [&] { self->showData(*job, token, tree.get()); });

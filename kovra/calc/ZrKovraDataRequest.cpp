@@ -224,6 +224,9 @@ bool TZrKovraDataRequestAdapter::serverRequest() {
         path += '?';
         path += MakeActionParam(ActionType);
         const std::string url = core::url::UrlOnAddress(FServerAddress, path);
+        // A request stopped before its POST began sends nothing.
+        if (IsExitting)
+            return true;
         FClient->Post(url, body, answer);
     } catch (const std::exception& e) {
         log(core::format::Format("Zelm Data request failure, Exception : %s", {std::string(e.what())}));

@@ -91,6 +91,8 @@ protected:
                                      "F_Kovra_USERPRIVATEDATA"});
     }
     void TearDown() override {
+        // A load the page stopped as it went ends before the services go.
+        EXPECT_TRUE(testkit::waitFor([] { return TfrmKovraPage::RunningDataRequests() == 0; }));
         core::format::SwitchUILanguage(language);
         tools::Configure(saved);
     }

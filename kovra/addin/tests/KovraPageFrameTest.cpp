@@ -26,6 +26,7 @@
 #include "outside/cache/ZrCache.h"
 #include "outside/tools/Tools.h"
 #include "testkit/TempDir.h"
+#include "testkit/WaitFor.h"
 
 using namespace kovra;
 
@@ -48,6 +49,8 @@ protected:
         context->configuration = configuration;
     }
     void TearDown() override {
+        // A load the page stopped as it went ends before the services go.
+        EXPECT_TRUE(testkit::waitFor([] { return TfrmKovraPage::RunningDataRequests() == 0; }));
         core::format::SwitchUILanguage(language);
         tools::Configure(saved);
     }

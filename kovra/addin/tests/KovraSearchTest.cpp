@@ -55,6 +55,8 @@ protected:
         });
     }
     void TearDown() override {
+        // A load the page stopped as it went ends before the services go.
+        EXPECT_TRUE(testkit::waitFor([] { return TfrmKovraPage::RunningDataRequests() == 0; }));
         // The server's threads may still be answering a request the page
         // left running: they stop before the service they call goes.
         server.stop();

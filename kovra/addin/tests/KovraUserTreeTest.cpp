@@ -129,6 +129,8 @@ protected:
         });
     }
     void TearDown() override {
+        // A load the page stopped as it went ends before the services go.
+        EXPECT_TRUE(testkit::waitFor([] { return TfrmKovraPage::RunningDataRequests() == 0; }));
         SetMessageNotifier(nullptr);
         if (context)
             TZrKovraContext::DisposeInstance(*context->cache);
