@@ -7,11 +7,13 @@
 #include <QLineEdit>
 #include <QPalette>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include "bond/quotes/ui/ufrmBQBestQuoteForm.h"
 #include "core/datetime/ServerClock.h"
+#include "core/ui/ZrQtBoundary.h"
 
 namespace bond::quotes::ui {
 
@@ -61,6 +63,15 @@ TBQBrokerFilterBar NewBQBrokerFilterBar(QWidget* AParent, const std::vector<std:
     bar->addWidget(b.Matury);
     bar->addStretch();
     return b;
+}
+
+void QueryOnBrokerFilters(QWidget* AOwner, QTimer& ATimer, const TBQBrokerFilterBar& ABar,
+                          const std::function<void()>& AQuery) {
+    const auto guarded = [AOwner, AQuery] { core::Guarded(AOwner, AQuery); };
+    QObject::connect(&ATimer, &QTimer::timeout, AOwner, guarded);
+    for (QComboBox* box : {ABar.BondKind, ABar.InterestType, ABar.Matury})
+        QObject::connect(box, &QComboBox::currentIndexChanged, AOwner, guarded);
+    QObject::connect(ABar.BondCode, &QLineEdit::returnPressed, AOwner, guarded);
 }
 
 QWidget* NewBQFetchBar(QWidget* AParent, QToolButton*& AQuery, QToolButton*& AExport, const char* AQueryName,

@@ -4,6 +4,7 @@
 // on the servers' calendar, their eight-digit dates, tool buttons and
 // drop-down lists. They make widgets, so they run where widgets do.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@ class QDate;
 class QDateEdit;
 class QLineEdit;
 class QTabWidget;
+class QTimer;
 class QToolButton;
 
 namespace bond::quotes::ui {
@@ -37,6 +39,11 @@ struct TBQBrokerFilterBar {
     QComboBox* Matury;
 };
 TBQBrokerFilterBar NewBQBrokerFilterBar(QWidget* AParent, const std::vector<std::string>& ATerms);
+// Runs AQuery, through the owner's exception boundary, on each tick of
+// ATimer, each change of the bar's lists and Enter in its code: a broker's
+// frame asks again on every one.
+void QueryOnBrokerFilters(QWidget* AOwner, QTimer& ATimer, const TBQBrokerFilterBar& ABar,
+                          const std::function<void()>& AQuery);
 // The fetch and export tool buttons ("提取数据", "导出Excel") on a bar of
 // their own, their names given.
 QWidget* NewBQFetchBar(QWidget* AParent, QToolButton*& AQuery, QToolButton*& AExport,

@@ -201,20 +201,14 @@ TfrmBQICAPMainFrame::TfrmBQICAPMainFrame(TBQFormEnv AEnv, QWidget* AParent)
     tmMain = new QTimer(this);
     tmMain->setObjectName(QStringLiteral("tmMain"));
     SetBQTimer(*tmMain, Env().BrokerRefreshSeconds, false);
-    auto guarded = [this](std::function<void()> AWork) {
-        return [this, work = std::move(AWork)] { core::Guarded(this, work); };
-    };
     // The broker quotes at any hour.
-    connect(tmMain, &QTimer::timeout, this, guarded([this] { Query(); }));
-    for (QComboBox* box : {cbBondKind, cbInterestType, cbMatury})
-        connect(box, &QComboBox::currentIndexChanged, this, guarded([this] { Query(); }));
-    connect(edtBondCode, &QLineEdit::returnPressed, this, guarded([this] { Query(); }));
+    QueryOnBrokerFilters(this, *tmMain, filters, [this] { Query(); });
     connect(edtBondCode, &QLineEdit::textEdited, this, [this](const QString& AText) {
         const int at = edtBondCode->cursorPosition();
         edtBondCode->setText(AText.toUpper());
         edtBondCode->setCursorPosition(at);
     });
-    connect(lbl3, &QLabel::linkActivated, this, guarded([this] { lbl3Click(); }));
+    connect(lbl3, &QLabel::linkActivated, this, [this] { core::Guarded(this, [this] { lbl3Click(); }); });
 }
 
 void TfrmBQICAPMainFrame::Query() {

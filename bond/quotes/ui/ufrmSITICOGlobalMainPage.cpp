@@ -73,13 +73,7 @@ TfrmSITICOMainFrame::TfrmSITICOMainFrame(TBQFormEnv AEnv, QWidget* AParent)
     tmrMain = new QTimer(this);
     tmrMain->setObjectName(QStringLiteral("tmrMain"));
     SetBQTimer(*tmrMain, FEnv.RefreshSeconds, false);
-    auto guarded = [this](std::function<void()> AWork) {
-        return [this, work = std::move(AWork)] { core::Guarded(this, work); };
-    };
-    connect(tmrMain, &QTimer::timeout, this, guarded([this] { Query(); }));
-    for (QComboBox* box : {cbBondKind, cbInterestType, cbMatury})
-        connect(box, &QComboBox::currentIndexChanged, this, guarded([this] { Query(); }));
-    connect(edtBondCode, &QLineEdit::returnPressed, this, guarded([this] { Query(); }));
+    QueryOnBrokerFilters(this, *tmrMain, filters, [this] { Query(); });
     LoadB1GridConfig(FEnv.Threads, kSITICOModule, *FGrid, [this] {
         FGrid->b1Grid().IsAutoSorted = false;
         Query();
