@@ -179,7 +179,10 @@ TfrmURCMainFrame::TfrmURCMainFrame(QWidget* AParent, IZrContext* AContext)
             FGridMenu->addSeparator();
         QAction* a = FGridMenu->addAction(QString());
         a->setObjectName(name);
-        connect(a, &QAction::triggered, this, [this, act = act] { core::Guarded(this, [&] { (this->*act)(); }); });
+        // The inner call keeps its own copy: an action may rebuild the menu
+        // whose connection holds act.
+        connect(a, &QAction::triggered, this,
+                [this, act = act] { core::Guarded(this, [this, act] { (this->*act)(); }); });
     }
     connect(FGridMenu, &QMenu::aboutToShow, this, [this] { core::Guarded(this, [&] { UpdateUILanguage(); }); });
     UpdateUILanguage();

@@ -107,7 +107,9 @@ TfrmLayoutDesigner::TfrmLayoutDesigner(QWidget* AOwner, IZrMasterPage* AMasterPa
     layout->addLayout(buttons);
 
     auto guarded = [this](void (TfrmLayoutDesigner::*AHandler)()) {
-        return [this, AHandler] { core::Guarded(this, [&] { (this->*AHandler)(); }); };
+        // The inner call keeps its own copy: a handler may free the connection
+        // whose lambda holds AHandler.
+        return [this, AHandler] { core::Guarded(this, [this, AHandler] { (this->*AHandler)(); }); };
     };
     connect(btnAdd, &QPushButton::clicked, this, guarded(&TfrmLayoutDesigner::btnAddClick));
     connect(btnDel, &QPushButton::clicked, this, guarded(&TfrmLayoutDesigner::btnDelClick));
