@@ -19,7 +19,7 @@ namespace {
 constexpr const char* kCaption = "提示";
 
 // The columns that go: visible, configured, no check box; band by band.
-std::vector<TZrF9DataGridColumn*> exportedColumns(TZrB1Grid& AGrid, const TZrBandItem& ABand) {
+std::vector<TZrF9DataGridColumn*> exportedColumns(const TZrBandItem& ABand) {
     std::vector<TZrF9DataGridColumn*> columns;
     for (int i = 0; i < ABand.Count(); ++i) {
         TZrF9DataGridColumn* c = ABand.GetColumn(i);
@@ -27,7 +27,6 @@ std::vector<TZrF9DataGridColumn*> exportedColumns(TZrB1Grid& AGrid, const TZrBan
         if (c && c->Visible() && info && info->ColumnType != cctCheckBox)
             columns.push_back(c);
     }
-    (void)AGrid;
     return columns;
 }
 
@@ -56,7 +55,7 @@ ew::TExportDataSet B1GridExportData(TZrB1Grid& AGrid) {
     std::vector<TZrF9DataGridColumn*> columns;
     for (int b = 0; b < AGrid.Bands().Count(); ++b) {
         const TZrBandItem& band = *AGrid.Bands().GetBand(b);
-        const std::vector<TZrF9DataGridColumn*> own = exportedColumns(AGrid, band);
+        const std::vector<TZrF9DataGridColumn*> own = exportedColumns(band);
         for (std::size_t c = 0; c < own.size(); ++c) {
             data.AddField(own[c]->Caption + "_" + std::to_string(b) + "_" + std::to_string(c), ew::ftVariant, 100);
             columns.push_back(own[c]);
@@ -119,6 +118,17 @@ bool WriteB1Workbook(const ew::TExportDataSet& AData, const std::filesystem::pat
     return false;
 }
 
+void AddB1ExcelBands(ew::TZrExcelCfgInfo& AConfig, const widgets::TZrF9DataGrid& AGrid,
+                     const TB1ExportedColumns& AColumnsOf) {
+    AConfig.IsShowBand = AGrid.IsShowBand();
+    for (int b = 0; b < AGrid.Bands().Count(); ++b) {
+        const TZrBandItem& band = *AGrid.Bands().GetBand(b);
+        ew::TZrExcelBandInfo* info = AConfig.BandInfos().GetItem(AConfig.BandInfos().Add(band.Caption, 1));
+        for (TZrF9DataGridColumn* column : AColumnsOf(band))
+            info->AddColumn(column->Caption, "", xls::xlHAlignGeneral, xls::xlVAlignTop, ew::ftVariant, true);
+    }
+}
+
 bool ExportB1GridToExcel(TZrB1Grid* AGrid, QWidget* AOwner) {
     if (!AGrid || AGrid->Bands().Count() == 0 || AGrid->VisibleNodeCount() == 0)
         return false;
@@ -126,13 +136,7 @@ bool ExportB1GridToExcel(TZrB1Grid* AGrid, QWidget* AOwner) {
     if (file.empty())
         return false;
     ew::TZrExcelCfgInfo config;
-    config.IsShowBand = AGrid->IsShowBand();
-    for (int b = 0; b < AGrid->Bands().Count(); ++b) {
-        const TZrBandItem& band = *AGrid->Bands().GetBand(b);
-        ew::TZrExcelBandInfo* info = config.BandInfos().GetItem(config.BandInfos().Add(band.Caption, 1));
-        for (TZrF9DataGridColumn* column : exportedColumns(*AGrid, band))
-            info->AddColumn(column->Caption, "", xls::xlHAlignGeneral, xls::xlVAlignTop, ew::ftVariant, true);
-    }
+    AddB1ExcelBands(config, *AGrid, exportedColumns);
     return WriteB1Workbook(B1GridExportData(*AGrid), file, config, AOwner);
 }
 

@@ -7,7 +7,9 @@
 // keeps to its thread.
 
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "bond/base/uZrB1Common.h"
 #include "export/writers/ExportDataSet.h"
@@ -17,6 +19,12 @@ class QWidget;
 namespace exportwriters {
 class TZrExcelCfgInfo;
 }
+
+namespace widgets {
+class TZrBandItem;
+class TZrF9DataGrid;
+class TZrF9DataGridColumn;
+}  // namespace widgets
 
 namespace bond::base::ui {
 
@@ -42,6 +50,12 @@ std::filesystem::path ChooseB1ExportFile(QWidget* AOwner);
 // written.
 bool WriteB1Workbook(const exportwriters::TExportDataSet& AData, const std::filesystem::path& AFile,
                      const exportwriters::TZrExcelCfgInfo& AConfig, QWidget* AOwner);
+
+// The workbook's layout of a grid: its band display, and each band with the
+// columns AColumnsOf exports of it, as plain text cells.
+using TB1ExportedColumns = std::function<std::vector<widgets::TZrF9DataGridColumn*>(const widgets::TZrBandItem&)>;
+void AddB1ExcelBands(exportwriters::TZrExcelCfgInfo& AConfig, const widgets::TZrF9DataGrid& AGrid,
+                     const TB1ExportedColumns& AColumnsOf);
 
 // Asks for the file (B1UiHooks), checks its name and whether to replace an
 // existing one, and writes the workbook. False when nothing was written.

@@ -196,28 +196,24 @@ void TZrBQGrid::DrawBQCell(gfx::Canvas& c, TZrF9DataGridNode* ANode, TZrF9DataGr
         return;
     const gfx::Color color = DrawDataCellType == kBQDrawColoured ? ColouredTextColor(ANode, AColumn) : gfx::Color{0};
     const gfx::BkMode oldMode = c.setBkMode(gfx::BkMode::Transparent);
+    const auto draw = [&](gfx::Color ATextColor, int AAlignment) {
+        const gfx::Color old = c.setTextColor(ATextColor);
+        DrawBQCellText(c, ARect, AAlignment, text, Margin, 1);
+        c.setTextColor(old);
+    };
     switch (info->DataType) {
         case 1:
         case 4:
-        case 10: {
-            const gfx::Color old = c.setTextColor(color);
-            DrawBQCellText(c, ARect, 0, text, Margin, 1);
-            c.setTextColor(old);
+        case 10:
+            draw(color, 0);
             break;
-        }
-        case 5: {
-            const gfx::Color old = c.setTextColor(theme.FGridCellInt);
-            DrawBQCellText(c, ARect, 2, text, Margin, 1);
-            c.setTextColor(old);
+        case 5:
+            draw(theme.FGridCellInt, 2);
             break;
-        }
         case 8:
-        case 9: {
-            const gfx::Color old = c.setTextColor(color);
-            DrawBQCellText(c, ARect, 2, text, Margin, 1);
-            c.setTextColor(old);
+        case 9:
+            draw(color, 2);
             break;
-        }
         default:
             break;
     }

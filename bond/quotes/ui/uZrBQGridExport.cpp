@@ -21,14 +21,13 @@ bool ExportBQGridToExcel(TZrBQGrid* AGrid, QWidget* AOwner) {
     if (file.empty())
         return false;
     ew::TZrExcelCfgInfo config;
-    config.IsShowBand = AGrid->IsShowBand();
-    for (int b = 0; b < AGrid->Bands().Count(); ++b) {
-        const TZrBandItem& band = *AGrid->Bands().GetBand(b);
-        ew::TZrExcelBandInfo* info = config.BandInfos().GetItem(config.BandInfos().Add(band.Caption, 1));
-        for (int j = 0; j < band.Count(); ++j)
-            info->AddColumn(band.GetColumn(j)->Caption, "", xls::xlHAlignGeneral, xls::xlVAlignTop, ew::ftVariant,
-                            true);
-    }
+    // Every column of a band: the data set exports them all.
+    base::ui::AddB1ExcelBands(config, *AGrid, [](const TZrBandItem& ABand) {
+        std::vector<TZrF9DataGridColumn*> columns;
+        for (int j = 0; j < ABand.Count(); ++j)
+            columns.push_back(ABand.GetColumn(j));
+        return columns;
+    });
     return base::ui::WriteB1Workbook(AGrid->CreateExportDataSet(), file, config, AOwner);
 }
 
