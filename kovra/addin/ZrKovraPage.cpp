@@ -658,34 +658,49 @@ std::atomic<int> gUserTreeRequests{0};
 
 int TfrmKovraPage::RunningUserTreeRequests() { return gUserTreeRequests.load(); }
 
-// The user's tree from the user-data store, on a user-data thread; a
-// failure is told once and asked again twice. The store cannot be stopped
-// and may keep the thread up to two waits: the thread is left to finish on
-// its own, holding the context but not the page, which it reaches through a
-// weak handle, so neither closing the page nor asking again waits for it.
-void TfrmKovraPage::requestUserTree(int AToken) {
+// A call on the user-data store, on a thread of its own. The store cannot
+// be stopped and may keep the thread for its whole wait: the thread is left
+// to finish on its own, holding the context but not the page, and its end
+// runs on the main thread, where AThen finds what it needs through weak
+// handles; so neither closing the page nor asking again waits for it.
+void TfrmKovraPage::RunOnUserStore(TCustomIndictionTreeView::TStoreCall ACall, std::function<void()> AThen) {
     ZrPtr<TZrKovraContext> kovra = TZrKovraContext::Instance(*FContext->GetCache());
-    const int language = core::format::UILanguageID();
     ++gUserTreeRequests;
-    std::thread([self = QPointer<TfrmKovraPage>(this), kovra, language, AToken]() mutable {
-        std::shared_ptr<TKovraTree> tree;
-        std::shared_ptr<TZrKovraCustomTree> own;
-        std::string error;
-        try {
-            own = kovra->CustomDataAdapter().GetUserTree(0);
-            if (!own)
-                throw Exception(SelectTextByLanguage("用户数据服务没有应答", "The user-data store did not answer"));
-            tree = KovraTreeOfUserTree(*own, language);
-        } catch (const std::exception& e) {
-            error = e.what();
-        }
-        core::PostToQtLoop([self = std::move(self), tree = std::move(tree), own = std::move(own), error, AToken] {
-            if (self)
-                core::Guarded(self.data(), [&] { self->userTreeArrived(tree, own, error, AToken); });
-        });
+    std::thread([kovra, ACall = std::move(ACall), AThen = std::move(AThen)]() mutable {
+        ACall([&kovra]() -> TZrKovraCustomDataAdapter& { return kovra->CustomDataAdapter(); });
+        core::PostToQtLoop(std::move(AThen));
         kovra.reset();
         --gUserTreeRequests;
     }).detach();
+}
+
+// The user's tree from the user-data store; a failure is told once and
+// asked again twice.
+void TfrmKovraPage::requestUserTree(int AToken) {
+    struct TAnswer {
+        std::shared_ptr<TKovraTree> Tree;
+        std::shared_ptr<TZrKovraCustomTree> Own;
+        std::string Error;
+    };
+    auto answer = std::make_shared<TAnswer>();
+    const int language = core::format::UILanguageID();
+    RunOnUserStore(
+        [answer, language](const std::function<TZrKovraCustomDataAdapter&()>& AStore) {
+            try {
+                answer->Own = AStore().GetUserTree(0);
+                if (!answer->Own)
+                    throw Exception(
+                        SelectTextByLanguage("用户数据服务没有应答", "The user-data store did not answer"));
+                answer->Tree = KovraTreeOfUserTree(*answer->Own, language);
+            } catch (const std::exception& e) {
+                answer->Error = e.what();
+            }
+        },
+        [self = QPointer<TfrmKovraPage>(this), answer, AToken] {
+            if (self)
+                core::Guarded(self.data(),
+                              [&] { self->userTreeArrived(answer->Tree, answer->Own, answer->Error, AToken); });
+        });
 }
 
 void TfrmKovraPage::userTreeArrived(const std::shared_ptr<TKovraTree>& ATree,

@@ -58,6 +58,7 @@ struct TKovraTreeNode;
 struct TKovraFoundIndicator;
 class TZrKovraWorkfileSeries;
 class TZrKovraDataRequestAdapter;
+class TZrKovraCustomDataAdapter;
 class TZrKovraSeriesShadow;
 class TZrKovraChartWorkSpace;
 class TZrKovraChartControl;
@@ -295,6 +296,7 @@ private:
     void supportDatabasesOfUser();
     std::string catalogueUrl(int ADBId, int ALanguage) const;
     void prefetchTrees(int AFirst);
+    void RunOnUserStore(TCustomIndictionTreeView::TStoreCall ACall, std::function<void()> AThen);
     void requestUserTree(int AToken);
     void userTreeArrived(const std::shared_ptr<TKovraTree>& ATree, const std::shared_ptr<TZrKovraCustomTree>& AOwn,
                          const std::string& AError, int AToken);

@@ -59,10 +59,15 @@ bool TfrmKovraPage::IsTreeHintPlace(const QPoint& AGlobalPos) const {
            SplitPosition() >= FMainSplit->mapFromGlobal(AGlobalPos).x();
 }
 
-// The user tree writes to the user-data store of the page's session.
+// The user tree writes to the user-data store of the page's session, its
+// own changes on the store's threads.
 void TfrmKovraPage::wireUserTree() {
-    if (FContext)
-        FCustomTreeView->Adapter = [this]() -> TZrKovraCustomDataAdapter& { return userStoreOfPage(*FContext); };
+    if (!FContext)
+        return;
+    FCustomTreeView->Adapter = [this]() -> TZrKovraCustomDataAdapter& { return userStoreOfPage(*FContext); };
+    FCustomTreeView->RunOnStore = [this](TCustomIndictionTreeView::TStoreCall ACall, std::function<void()> AThen) {
+        RunOnUserStore(std::move(ACall), std::move(AThen));
+    };
 }
 
 }  // namespace kovra

@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMetaObject>
+#include <QPointer>
 #include <QTreeWidgetItemIterator>
 
 #include <algorithm>
@@ -36,19 +37,13 @@ namespace kovra {
 
 namespace {
 
-// Stores a new node of the user's data; a refusal or an error is told in a
-// box (its reason after the text) and answers false.
-bool AddUserNode(TZrKovraCustomDataAdapter& AAdapter, TZrKovraCustomIndicate& ANode, const std::string& AFailCn,
-                 const std::string& AFailEn, const char* ATitleCn, const char* ATitleEn) {
-    try {
-        if (AAdapter.AddNode(ANode))
-            return true;
-        ShowLanguageMessageBoxEx(AFailCn, AFailEn, ATitleCn, miInformation, ATitleEn);
-    } catch (const std::exception& e) {
-        ShowLanguageMessageBoxEx(AFailCn + e.what(), AFailEn + e.what(), ATitleCn, miInformation, ATitleEn);
-    }
-    return false;
+// A new node the store did not take: told in a box, its reason after the text.
+void TellAddRefused(const std::string& AError, const std::string& AFailCn, const std::string& AFailEn,
+                    const char* ATitleCn, const char* ATitleEn) {
+    ShowLanguageMessageBoxEx(AFailCn + AError, AFailEn + AError, ATitleCn, miInformation, ATitleEn);
 }
+
+using TOwnedIndicate = std::shared_ptr<std::unique_ptr<TZrKovraCustomIndicate>>;
 
 // The user tree's actions 4 to 12: caption, image, shortcut.
 struct TUserTreeActionText {
@@ -128,6 +123,8 @@ TCustomIndictionTreeView::TCustomIndictionTreeView(QWidget* AParent) : TIndictio
 void TCustomIndictionTreeView::SetCustomTree(TZrKovraCustomTree* ATree) {
     FThread.check();
     FCustomTree = ATree;
+    ++FTreeGeneration;
+    FStoreBusy = false;
     ClearSubNodeInfo();
     UpdateActions();
     viewport()->update();
@@ -211,14 +208,14 @@ void TCustomIndictionTreeView::UpdateActions() {
     const IKovraMainFrame* frame = MainFrame();
     const bool m = frame && frame->DataGraphPageIndex() == 0 && frame->IsCustomMode();
     const TZrKovraCustomIndicate* selected = SelectedIndicate();
-    const bool s = FCustomTree && selected;
+    const bool s = FCustomTree && selected && !FStoreBusy;
     const bool f = s && selected->IsFolder();
     for (int i : {int(kActImportUPD), int(kActImportExcel), int(kActNewSubfolder), int(kActNewIndicator)})
         Action(i)->setEnabled(s && f && m);
     for (int i : {int(kActExportUPD), int(kActRename), int(kActDelete)})
         Action(i)->setEnabled(s && m);
     Action(kActManualEdit)->setEnabled(s && m && !f);
-    Action(kActNewFolder)->setEnabled((s && m) || (FCustomTree && FCustomTree->Count() == 0));
+    Action(kActNewFolder)->setEnabled((s && m) || (FCustomTree && !FStoreBusy && FCustomTree->Count() == 0));
 }
 
 bool TCustomIndictionTreeView::DoShortCut(QKeyEvent* AEvent) {
@@ -297,48 +294,86 @@ bool TCustomIndictionTreeView::NewSubfolder() {
     return selected && selected->IsFolder() && CreateFolder(selected->Id());
 }
 
+bool TCustomIndictionTreeView::AskStore(std::function<bool(TZrKovraCustomDataAdapter&)> AWork,
+                                        std::function<void(const TStoreAnswer&)> AThen) {
+    FThread.check();
+    if (!RunOnStore || FStoreBusy)
+        return false;
+    auto answer = std::make_shared<TStoreAnswer>();
+    FStoreBusy = true;
+    UpdateActions();
+    RunOnStore(
+        [answer, AWork = std::move(AWork)](const std::function<TZrKovraCustomDataAdapter&()>& AStore) {
+            try {
+                answer->Ok = AWork(AStore());
+            } catch (const std::exception& e) {
+                answer->Error = e.what();
+            }
+        },
+        [self = QPointer<TCustomIndictionTreeView>(this), generation = FTreeGeneration, answer,
+         AThen = std::move(AThen)] {
+            if (!self || self->FTreeGeneration != generation)
+                return;  // the set it was asked for is no longer shown: its next load shows the change
+            core::Guarded(self.data(), [&] {
+                self->FStoreBusy = false;
+                self->UpdateActions();
+                AThen(*answer);
+            });
+        });
+    return true;
+}
+
 bool TCustomIndictionTreeView::CreateFolder(std::int64_t AParentId) {
     FThread.check();
-    if (!FCustomTree || !Adapter || CheckIsOutOfNodeCountLimit(1))
+    if (!FCustomTree || !Adapter || FStoreBusy || CheckIsOutOfNodeCountLimit(1))
         return false;
     const std::string base = SelectTextByLanguage("新目录", "New Folder");
     const int n = GetNextFolderNumber(AParentId, base);
-    auto folder = std::make_unique<TZrKovraCustomIndicate>();
-    folder->SetParentId(AParentId);
-    folder->SetIsFolder(true);
-    folder->SetIndicateName(n == 0 ? base : base + std::to_string(n));
-    if (!AddUserNode(Adapter(), *folder, "新建目录失败!", "Failed to create new folder!", "新建节点", "New Node"))
-        return false;
-    const std::int64_t id = folder->Id();
-    FCustomTree->AddIndicate(folder.release());
-    BindAll(id);
-    Rename();
-    return true;
+    auto folder = std::make_shared<std::unique_ptr<TZrKovraCustomIndicate>>(std::make_unique<TZrKovraCustomIndicate>());
+    (*folder)->SetParentId(AParentId);
+    (*folder)->SetIsFolder(true);
+    (*folder)->SetIndicateName(n == 0 ? base : base + std::to_string(n));
+    return AskStore([folder](TZrKovraCustomDataAdapter& AStore) { return AStore.AddNode(**folder); },
+                    [this, folder](const TStoreAnswer& AAnswer) {
+                        if (!AAnswer.Ok) {
+                            TellAddRefused(AAnswer.Error, "新建目录失败!", "Failed to create new folder!", "新建节点",
+                                           "New Node");
+                            return;
+                        }
+                        const std::int64_t id = (*folder)->Id();
+                        FCustomTree->AddIndicate(folder->release());
+                        BindAll(id);
+                        Rename();
+                    });
 }
 
 bool TCustomIndictionTreeView::CreateIndicator() {
     FThread.check();
-    const TZrKovraCustomIndicate* folder = Adapter ? SelectedIndicate() : nullptr;
+    const TZrKovraCustomIndicate* folder = Adapter && !FStoreBusy ? SelectedIndicate() : nullptr;
     if (!folder || !folder->IsFolder() || CheckIsOutOfNodeCountLimit(1))
         return false;
     const std::int64_t folderId = folder->Id();
-    auto indicator = std::make_unique<TZrKovraCustomIndicate>();
-    indicator->SetParentId(folderId);
-    indicator->SetIsFolder(false);
+    auto indicator = std::make_shared<std::unique_ptr<TZrKovraCustomIndicate>>(std::make_unique<TZrKovraCustomIndicate>());
+    (*indicator)->SetParentId(folderId);
+    (*indicator)->SetIsFolder(false);
     TfrmKovraNewIndicateDlg dialog(this);
-    dialog.SetIndicate(indicator.get());
+    dialog.SetIndicate(indicator->get());
     dialog.SetParentNode(folder);
     dialog.SetTreeHost(this);
     dialog.SetProfile(MainFrame() ? MainFrame()->UserProfile() : nullptr);
     if (dialog.exec() != QDialog::Accepted)
         return false;
-    if (!AddUserNode(Adapter(), *indicator, "新建指标失败!", "Failed to create new indicator!", "新建指标",
-                     "New Indicator"))
-        return false;
-    const std::int64_t id = indicator->Id();
-    FCustomTree->AddIndicate(indicator.release());
-    BindAll(id);
-    return true;
+    return AskStore([indicator](TZrKovraCustomDataAdapter& AStore) { return AStore.AddNode(**indicator); },
+                    [this, indicator](const TStoreAnswer& AAnswer) {
+                        if (!AAnswer.Ok) {
+                            TellAddRefused(AAnswer.Error, "新建指标失败!", "Failed to create new indicator!",
+                                           "新建指标", "New Indicator");
+                            return;
+                        }
+                        const std::int64_t id = (*indicator)->Id();
+                        FCustomTree->AddIndicate(indicator->release());
+                        BindAll(id);
+                    });
 }
 
 void TCustomIndictionTreeView::Rename() {
@@ -375,7 +410,7 @@ bool TCustomIndictionTreeView::DoTreeEdited(std::int64_t AId, const std::string&
     if (!node)
         return false;
     const std::string name = trimmedUserNodeName(ANewName);
-    bool renamed = false;
+    bool asked = false;
     if (name != node->IndicateName()) {
         const bool folder = node->IsFolder();
         const std::string kindCn = folder ? "目录" : "指标", kindEn = folder ? "folder" : "indicator";
@@ -389,21 +424,22 @@ bool TCustomIndictionTreeView::DoTreeEdited(std::int64_t AId, const std::string&
                                          {kindEn, kindEn}),
                     "重命名", miInformation, "Rename");
             } else {
-                TZrKovraCustomIndicate copy;
-                copy.CopyFrom(*node, true);
-                copy.SetIndicateName(name);
-                std::string errorText;
-                try {
-                    renamed = Adapter().UpdateNode(copy);
-                } catch (const std::exception& e) {
-                    errorText = e.what();
-                }
-                if (renamed)
-                    node->CopyFrom(copy, false);
-                else
-                    ShowLanguageMessageBoxEx(core::format::Format("重命名%s失败!", {kindCn}) + errorText,
-                                             core::format::Format(" Failed to rename %s!", {kindEn}) + errorText,
-                                             "重命名", miInformation, "Rename");
+                auto copy = std::make_shared<TZrKovraCustomIndicate>();
+                copy->CopyFrom(*node, true);
+                copy->SetIndicateName(name);
+                asked = AskStore(
+                    [copy](TZrKovraCustomDataAdapter& AStore) { return AStore.UpdateNode(*copy); },
+                    [this, AId, copy, kindCn, kindEn](const TStoreAnswer& AAnswer) {
+                        TZrKovraCustomIndicate* renamed = FCustomTree ? FCustomTree->IndicateById(AId) : nullptr;
+                        if (AAnswer.Ok && renamed)
+                            renamed->CopyFrom(*copy, false);
+                        else if (!AAnswer.Ok)
+                            ShowLanguageMessageBoxEx(
+                                core::format::Format("重命名%s失败!", {kindCn}) + AAnswer.Error,
+                                core::format::Format(" Failed to rename %s!", {kindEn}) + AAnswer.Error, "重命名",
+                                miInformation, "Rename");
+                        BindAll(AId);
+                    });
             }
         } catch (const std::exception& e) {
             // The name is no name a node may have.
@@ -412,7 +448,7 @@ bool TCustomIndictionTreeView::DoTreeEdited(std::int64_t AId, const std::string&
     }
     EndRename();
     BindAll(AId);
-    return renamed;
+    return asked;
 }
 
 void TCustomIndictionTreeView::RebuildKovraTreeNodes() {
@@ -555,24 +591,41 @@ void TCustomIndictionTreeView::DeleteIndicators() {
 }
 
 void TCustomIndictionTreeView::ManualEdit() {
-    TZrKovraCustomIndicate* own = SelectedIndicate();
+    FThread.check();
+    const TZrKovraCustomIndicate* own = SelectedIndicate();
     if (!own || own->IsFolder() || !Adapter)
         return;
-    const TZrKovraCustomIndicate* parent = FCustomTree->IndicateById(own->ParentId());
     // The store's observations are the ones edited; the tree's copy serves
     // when the store does not answer.
-    try {
-        if (const auto stored = Adapter().GetIndicator(own->Id())) {
-            const std::int64_t id = own->Id(), parentId = own->ParentId();
-            const std::string code = own->IndicateCode();
-            own->CopyFrom(*stored, true);
-            own->SetId(id);
-            own->SetParentId(parentId);
-            own->SetIndicateCode(code);
-        }
-    } catch (const std::exception& e) {
-        TZrKovraLog::CreateLog().AddOneLog(std::string("Get custom indicator failure, Exception : ") + e.what());
+    const std::int64_t id = own->Id();
+    auto stored = std::make_shared<std::unique_ptr<TZrKovraCustomIndicate>>();
+    const bool asked = AskStore(
+        [stored, id](TZrKovraCustomDataAdapter& AStore) {
+            *stored = AStore.GetIndicator(id);
+            return true;
+        },
+        [this, stored, id](const TStoreAnswer& AAnswer) {
+            if (!AAnswer.Error.empty())
+                TZrKovraLog::CreateLog().AddOneLog("Get custom indicator failure, Exception : " + AAnswer.Error);
+            OpenManualEdit(id, std::move(*stored));
+        });
+    if (!asked && !RunOnStore)
+        OpenManualEdit(id, nullptr);
+}
+
+void TCustomIndictionTreeView::OpenManualEdit(std::int64_t AId, std::unique_ptr<TZrKovraCustomIndicate> AStored) {
+    TZrKovraCustomIndicate* own = FCustomTree ? FCustomTree->IndicateById(AId) : nullptr;
+    if (!own || own->IsFolder())
+        return;
+    if (AStored) {
+        const std::int64_t parentId = own->ParentId();
+        const std::string code = own->IndicateCode();
+        own->CopyFrom(*AStored, true);
+        own->SetId(AId);
+        own->SetParentId(parentId);
+        own->SetIndicateCode(code);
     }
+    const TZrKovraCustomIndicate* parent = FCustomTree->IndicateById(own->ParentId());
     TZrKovraCustomIndicate copy;
     copy.CopyFrom(*own, true);
     TfrmKovraCustomDataDlg dialog(this);
@@ -583,10 +636,27 @@ void TCustomIndictionTreeView::ManualEdit() {
         dialog.Grid()->UserProfile = MainFrame()->UserProfile();
     }
     dialog.UpdateNode = [this](const TZrKovraCustomIndicate& AIndicate) { return Adapter().UpdateNode(AIndicate); };
+    if (RunOnStore)
+        dialog.SaveOnStore = [this](std::shared_ptr<const TZrKovraCustomIndicate> AIndicate,
+                                    TfrmKovraCustomDataDlg::TSaveDone ADone) {
+            auto answer = std::make_shared<TStoreAnswer>();
+            RunOnStore(
+                [answer, AIndicate](const std::function<TZrKovraCustomDataAdapter&()>& AStore) {
+                    try {
+                        answer->Ok = AStore().UpdateNode(*AIndicate);
+                    } catch (const std::exception& e) {
+                        answer->Error = e.what();
+                    }
+                },
+                [answer, ADone = std::move(ADone)] { ADone(answer->Ok, answer->Error); });
+        };
     if (dialog.exec() != QDialog::Accepted)
         return;
-    own->CopyFrom(copy, true);
-    BindAll(own->Id());
+    // The dialog's loop may have shown another set meanwhile.
+    if (TZrKovraCustomIndicate* edited = FCustomTree ? FCustomTree->IndicateById(AId) : nullptr) {
+        edited->CopyFrom(copy, true);
+        BindAll(AId);
+    }
 }
 
 }  // namespace kovra

@@ -12,7 +12,9 @@
 // The user's own indicators: the catalogue tree's rows and actions over the
 // user's set, with folders, new indicators, names edited in place, deletion,
 // import, export and manual editing. Each change goes to the user-data store
-// first; the tree shows it once the store has taken it. The rows are the
+// first, off the user-interface thread (the store may take its whole wait to
+// answer); the tree shows it once the store has taken it, and offers no
+// other change meanwhile. The rows are the
 // binder's items of the set's indicator tree (KovraTreeOfUserTree), each
 // node's id an indicator's. The tree opens the user-data dialogs itself,
 // as their IKovraCustomTreeHost; what they need of the session (the user's
@@ -48,8 +50,16 @@ public:
     TZrKovraCustomTree* CustomTree() override { return FCustomTree; }
     std::int64_t OwnerId() const override;
 
-    // The user-data store the changes go to.
+    // The user-data store the changes go to; the dialogs call it directly.
     std::function<TZrKovraCustomDataAdapter&()> Adapter;
+    // Runs ACall on a worker that holds the store (never the view), handing
+    // it the store's getter (which may throw), then posts AThen to the
+    // user-interface thread. New folders, new indicators, renames and the
+    // manual edit's fresh copy go through it.
+    using TStoreCall = std::function<void(const std::function<TZrKovraCustomDataAdapter&()>& AStore)>;
+    std::function<void(TStoreCall ACall, std::function<void()> AThen)> RunOnStore;
+    // A change is with the store: the editing actions wait for its answer.
+    bool IsStoreBusy() const { return FStoreBusy; }
     // Around an in-place rename.
     std::function<void()> OnBeginRename;
     std::function<void()> OnEndRename;
@@ -86,6 +96,8 @@ public:
 
     // Action 7: a new folder beside the selected node (at the top of an empty
     // tree); 8: under the selected folder. Its name is then edited in place.
+    // These, CreateIndicator and DoTreeEdited answer whether the change went
+    // to the store; the tree shows it when the store's answer comes.
     bool NewFolder();
     bool NewSubfolder();
     bool CreateFolder(std::int64_t AParentId);
@@ -103,7 +115,7 @@ public:
     // DoTreeEdited.
     void Rename();
     // Renames a node on the store: a name a node may not have, or that a
-    // sibling of its kind has, is told and changes nothing.
+    // sibling of its kind has, is told and sends nothing.
     bool DoTreeEdited(std::int64_t AId, const std::string& ANewName);
     void EndRename();
 
@@ -120,6 +132,15 @@ protected:
     bool GetNodeInfo(const QTreeWidgetItem* AItem, TZrKovraSeriesInfo5& AInfo) const override;
 
 private:
+    struct TStoreAnswer {
+        bool Ok = false;
+        std::string Error;  // what the store's call threw
+    };
+    // AWork runs on the store's worker; AThen on this thread, if the view
+    // and the set it was asked for are still there.
+    bool AskStore(std::function<bool(TZrKovraCustomDataAdapter&)> AWork,
+                  std::function<void(const TStoreAnswer&)> AThen);
+    void OpenManualEdit(std::int64_t AId, std::unique_ptr<TZrKovraCustomIndicate> AStored);
     QTreeWidgetItem* itemOfIndicate(const TZrKovraCustomIndicate* AIndicate) const;
     // The indicator and those the set holds under it.
     std::vector<TZrKovraCustomIndicate*> indicatesUnder(TZrKovraCustomIndicate* AIndicate) const;
@@ -130,6 +151,9 @@ private:
     bool FIsEditing = false;
     bool FItemUpdating = false;
     std::int64_t FRenamingId = 0;
+    bool FStoreBusy = false;
+    // Counts the sets shown, so an answer for a set that went is dropped.
+    std::uint64_t FTreeGeneration = 0;
 };
 
 }  // namespace kovra

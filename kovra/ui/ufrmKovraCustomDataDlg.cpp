@@ -1,6 +1,7 @@
 #include "kovra/ui/ufrmKovraCustomDataDlg.h"
 
 #include <QHBoxLayout>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -99,6 +100,24 @@ bool TfrmKovraCustomDataDlg::btnOKClick() {
     FGrid->Model().MergeInto(*Indicate);
     Indicate->Update();
     Indicate->Props.UpdateDate = static_cast<std::uint16_t>(KovraToday());
+    if (SaveOnStore) {
+        auto copy = std::make_shared<TZrKovraCustomIndicate>();
+        copy->CopyFrom(*Indicate, true);
+        btnOK->setEnabled(false);
+        SaveOnStore(copy, [self = QPointer<TfrmKovraCustomDataDlg>(this)](bool AOk, const std::string& AReason) {
+            if (!self)
+                return;  // cancelled while the store had the copy
+            core::Guarded(self.data(), [&] {
+                if (AOk) {
+                    self->accept();
+                    return;
+                }
+                self->tellSaveRefused(AReason);
+                self->btnOK->setEnabled(true);
+            });
+        });
+        return false;
+    }
     std::string reason;
     bool saved = false;
     try {
@@ -108,9 +127,13 @@ bool TfrmKovraCustomDataDlg::btnOKClick() {
     }
     if (saved)
         return true;
-    ShowLanguageMessageBoxEx("指标数据编辑失败!" + reason, "Failed to edit indicator data!" + reason, "手工编辑",
-                             miInformation, "Manual Edit");
+    tellSaveRefused(reason);
     return false;
+}
+
+void TfrmKovraCustomDataDlg::tellSaveRefused(const std::string& AReason) {
+    ShowLanguageMessageBoxEx("指标数据编辑失败!" + AReason, "Failed to edit indicator data!" + AReason, "手工编辑",
+                             miInformation, "Manual Edit");
 }
 
 }  // namespace kovra

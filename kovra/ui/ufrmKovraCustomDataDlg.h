@@ -3,6 +3,7 @@
 #include <QDialog>
 
 #include <functional>
+#include <memory>
 #include <string>
 
 class QPushButton;
@@ -25,9 +26,15 @@ public:
     int OwnerID = 0;
     // Sends the indicator to the user-data store; false or a throw refuses.
     std::function<bool(const TZrKovraCustomIndicate&)> UpdateNode;
+    // When set, the save goes to the store this way instead, off the
+    // user-interface thread: ADone (on this thread) tells whether the store
+    // took the copy, or why not; the dialog closes once it has.
+    using TSaveDone = std::function<void(bool AOk, const std::string& AReason)>;
+    std::function<void(std::shared_ptr<const TZrKovraCustomIndicate> AIndicate, TSaveDone ADone)> SaveOnStore;
 
     TZrKovraCustomDataGrid* Grid() const { return FGrid; }
-    // Writes the rows into the indicator and saves; false keeps the dialog.
+    // Writes the rows into the indicator and saves; false keeps the dialog
+    // (with SaveOnStore, until the store has answered).
     bool btnOKClick();
 
     QPushButton* btnOK = nullptr;
@@ -41,6 +48,7 @@ protected:
 
 private:
     void showBlankText();
+    void tellSaveRefused(const std::string& AReason);
 
     TZrKovraCustomDataGrid* FGrid = nullptr;
 };

@@ -29,6 +29,7 @@
 #include "kovra/ui/ZrKovraTreeHint.h"
 #include "kovra/ui/ZrKovraTreeWidget.h"
 #include "kovra/ui/uZrKovraNote.h"
+#include "kovra/ui/ufrmKovraCustomDataDlg.h"
 #include "kovra/ui/ufrmKovraNewIndicateDlg.h"
 #include "outside/cache/ZrCache.h"
 #include "outside/tools/Tools.h"
@@ -174,6 +175,13 @@ protected:
         });
         dialogs.start(5);
     }
+    // Waits until the tree's change has its store's answer.
+    bool settled(const TfrmKovraPage& APage) {
+        return testkit::waitFor([&] {
+            QCoreApplication::processEvents();
+            return !APage.CustomTreeView()->IsStoreBusy();
+        });
+    }
     int updates() {
         int n = 0;
         for (const auto& r : store.received())
@@ -218,6 +226,7 @@ TEST_F(KovraUserTreePage, NodesAreCreatedUpToTheLimitAndRenamedByTheSiblingRule)
     select(page, "New Folder2");
     answerNewIndicator("Made");
     ASSERT_TRUE(page.CustomTreeView()->NewFolder());
+    ASSERT_TRUE(settled(page));
     EXPECT_TRUE(told.empty()) << told.front();
     EXPECT_EQ(store.nodeCount(kUser), 1001u);  // with the root
     EXPECT_EQ(topLevel(page), (std::vector<std::string>{"New Folder", "New Folder2", "Sales", "New Folder1"}));
@@ -257,7 +266,9 @@ TEST_F(KovraUserTreePage, NodesAreCreatedUpToTheLimitAndRenamedByTheSiblingRule)
     for (const auto& r : renames) {
         told.clear();
         const int before = updates();
+        // Sent only when the name may be taken; renamed once the store answers.
         EXPECT_EQ(page.CustomTreeView()->DoTreeEdited(plans, r.Name), r.Renamed) << r.Name;
+        ASSERT_TRUE(settled(page));
         EXPECT_EQ(told.empty() ? std::string() : told.front(), r.Told) << r.Name;
         EXPECT_EQ(updates() - before, r.Renamed ? 1 : 0) << r.Name;
     }
@@ -364,6 +375,99 @@ TEST_F(KovraUserTreePage, ClosingDuringAStalledUserDataAnswerReturnsAtOnce) {
     QApplication::processEvents();  // the late answers reach nobody
 }
 
+// The tree's own changes wait on the store off the user-interface thread: a
+// new folder asked of a stalled store returns at once, the editing actions
+// wait for its answer, and the folder shows when it comes; a page closed
+// while a rename waits is never reached by its answer.
+TEST_F(KovraUserTreePage, TheTreesChangesWaitForAStalledStoreWithoutHoldingTheWindow) {
+    seed(store.rootOf(kUser, kUserKind, true), "Shops", true);
+    StalledStore stalled(store), again(store);
+    {
+        TfrmKovraPage page(context.get(), nullptr);
+        page.show();
+        page.ShowCustomData();
+        ASSERT_TRUE(testkit::waitFor([&] {
+            QCoreApplication::processEvents();
+            return page.TreeView()->topLevelItemCount() == 1;
+        }));
+        select(page, "Shops");
+        pair.server->setAppHandler(stalled.handler());
+        const auto asked = std::chrono::steady_clock::now();
+        ASSERT_TRUE(page.CustomTreeView()->NewSubfolder());
+        EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::seconds(2));
+        ASSERT_TRUE(testkit::waitFor([&] { return stalled.held > 0; }));
+        EXPECT_TRUE(page.CustomTreeView()->IsStoreBusy());
+        // Meanwhile no other change is offered.
+        select(page, "Shops");
+        EXPECT_FALSE(page.CustomTreeView()->NewSubfolder());
+        EXPECT_FALSE(page.CustomTreeView()->Action(TCustomIndictionTreeView::kActRename)->isEnabled());
+        pair.server->setAppHandler([this](const testkit::NimraRequest& q) { return store.answer(q); });
+        stalled.release();
+        ASSERT_TRUE(settled(page));
+        QTreeWidgetItem* shops = item(page, "Shops");
+        ASSERT_TRUE(shops && shops->childCount() == 1);
+        EXPECT_EQ(shops->child(0)->text(0).toStdString(), "New Folder");
+        page.CustomTreeView()->EndRename();
+
+        const std::int64_t shopsId = TZrKovraTreeWidgetItems::NodeOfItem(shops)->Id;
+        pair.server->setAppHandler(again.handler());
+        ASSERT_TRUE(page.CustomTreeView()->DoTreeEdited(shopsId, "Stores"));
+        ASSERT_TRUE(testkit::waitFor([&] { return again.held > 0; }));
+    }
+    // The page went while the store held the rename.
+    again.release();
+    EXPECT_TRUE(testkit::waitFor([&] {
+        QCoreApplication::processEvents();
+        return TfrmKovraPage::RunningUserTreeRequests() == 0;
+    }));
+    QCoreApplication::processEvents();  // the late answer reaches nobody
+    EXPECT_EQ(updates(), 1);
+}
+
+// The manual edit reads the store's copy and saves off the user-interface
+// thread: the dialog stays, its save button off, until the store has taken
+// the indicator, and closes then.
+TEST_F(KovraUserTreePage, TheManualEditSavesThroughTheStoreAndClosesOnItsAnswer) {
+    testkit::standin::KovraUserIndicator sales;
+    sales.name = "Sales";
+    sales.obs = {{20240131, 1.5}, {20240229, 2.5}};
+    store.addNode(kUser, kUserKind, store.rootOf(kUser, kUserKind, true), testkit::standin::kovraUserRecord(sales));
+    TfrmKovraPage page(context.get(), nullptr);
+    page.show();
+    page.ShowCustomData();
+    ASSERT_TRUE(testkit::waitFor([&] {
+        QCoreApplication::processEvents();
+        return page.TreeView()->topLevelItemCount() == 1;
+    }));
+    select(page, "Sales");
+    StalledStore stalled(store);
+    int phase = 0;
+    bool keptOpen = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* dialog = dynamic_cast<TfrmKovraCustomDataDlg*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        if (phase == 0) {
+            pair.server->setAppHandler(stalled.handler());
+            keptOpen = !dialog->btnOKClick();
+            phase = 1;
+        } else if (phase == 1 && stalled.held > 0) {
+            keptOpen = keptOpen && dialog->isVisible() && !dialog->btnOK->isEnabled();
+            phase = 2;
+            stalled.release();
+        }
+    });
+    poll.start(5);
+    page.CustomTreeView()->ManualEdit();
+    ASSERT_TRUE(testkit::waitFor([&] {
+        QCoreApplication::processEvents();
+        return phase == 2 && !QApplication::activeModalWidget();
+    }));
+    EXPECT_TRUE(keptOpen);
+    EXPECT_EQ(updates(), 1);
+}
+
 // A load of the user's own series waits on the store, which nothing can cut
 // short: loading again or closing the page meanwhile returns at once, the
 // stopped load's late answer is dropped, and the threads end on their own.
@@ -458,8 +562,10 @@ TEST_F(KovraUserTreePage, SubfoldersAndIndicatorsGoUnderTheSelectedFolder) {
     select(page, "Shops");
     EXPECT_TRUE(page.CustomTreeView()->CreateIndicator());
     EXPECT_EQ(answered, 1);
+    ASSERT_TRUE(settled(page));
     select(page, "Shops");
     EXPECT_TRUE(page.CustomTreeView()->NewSubfolder());
+    ASSERT_TRUE(settled(page));
     QTreeWidgetItem* shops = item(page, "Shops");
     ASSERT_TRUE(shops);
     EXPECT_TRUE(shops->isExpanded());
