@@ -4,6 +4,7 @@
 // environment on a clock the test sets, and the grids' captions and fills.
 
 #include <chrono>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,16 @@ namespace bond::quotes::ui {
 inline std::chrono::system_clock::time_point ServerMoment(int AHour, int AMinute) {
     return std::chrono::sys_days{std::chrono::year{2026} / 12 / 29} + std::chrono::hours(AHour - 8) +
            std::chrono::minutes(AMinute);
+}
+
+// The stand-in's day (its answers carry the servers' day of the wall clock,
+// not the form's), as yyyy-mm-dd.
+inline std::string StandinServerDay() {
+    const std::chrono::year_month_day d{
+        std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now() + std::chrono::hours(8))};
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d-%02u-%02u", int(d.year()), unsigned(d.month()), unsigned(d.day()));
+    return text;
 }
 
 struct BQForms : quotes::test::BQServiceFixture {

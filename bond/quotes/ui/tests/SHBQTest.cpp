@@ -107,7 +107,7 @@ TEST_F(SHBQPage, TodayQuotesFilterInTheClientAndRefreshOnlyOnTheirTab) {
     EXPECT_EQ(asked.module, "BQSH");
     EXPECT_NE(asked.command.find(" bondType=全部 couponType=全部 bidPart=全部 columns=zelmCode,bondName,"),
               std::string::npos);
-    EXPECT_EQ(grid.Bands().GetBand(0)->Caption, "2026-12-29") << "the date row heads the grid";
+    EXPECT_EQ(grid.Bands().GetBand(0)->Caption, StandinServerDay()) << "the date row heads the grid";
     EXPECT_EQ(grid.GetCellDisplayStr(grid.GetColumn("zelmCode"), grid.Nodes().GetNode(0)).find('-'), std::string::npos);
     ASSERT_TRUE(PumpUntil([&] { return today->HQGrid()->b1Grid().Nodes().Count() > 5; }));
     TZrB1Grid& hq = today->HQGrid()->b1Grid();

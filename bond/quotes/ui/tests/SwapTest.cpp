@@ -140,7 +140,7 @@ TEST_F(SwapPage, CurrentQuotesScatterAndOnlyTheActiveTabsTimer) {
     EXPECT_EQ(Last("report name=SWAPUI.SwapFix2FLDataGrid").module, "QMA");
     EXPECT_EQ(quotes->Diagram->Parties().size(), 14u);
     EXPECT_EQ(quotes->cbbIRKindChart->currentText().toStdString(), "FR007");
-    EXPECT_EQ(left.Bands().GetBand(0)->Caption, "2026-12-29");
+    EXPECT_EQ(left.Bands().GetBand(0)->Caption, StandinServerDay());
     // The filters rebuilt from the rows: terms in term order.
     TSwapFilter& terms = quotes->Filters(0)[1];
     ASSERT_EQ(terms.Box->Items().size(), 11u);
