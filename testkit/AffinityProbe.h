@@ -33,4 +33,17 @@ private:
     std::uint64_t start_;
 };
 
+// Takes the test main's report away for a scope, so a death test sees what a
+// debug build without a report does: it stops at the first violation.
+class WithoutAffinityReport {
+public:
+    WithoutAffinityReport() : before_(platform::setAffinityReport(nullptr)) {}
+    ~WithoutAffinityReport() { platform::setAffinityReport(before_); }
+    WithoutAffinityReport(const WithoutAffinityReport&) = delete;
+    WithoutAffinityReport& operator=(const WithoutAffinityReport&) = delete;
+
+private:
+    platform::AffinityReport before_;
+};
+
 }  // namespace testkit

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "testkit/AffinityProbe.h"
+
 #include <minizip/zip.h>
 
 #include <algorithm>
@@ -340,6 +342,7 @@ TEST_F(PageFiles, AnOldUserViewTakesTheDefaultName) {
 
 #ifndef NDEBUG
 TEST_F(PageFiles, DeathOffTheMainThreadStops) {
+    const testkit::WithoutAffinityReport bare;
     EXPECT_DEATH(std::thread([&] { files->PageFilesFolder(); }).join(), "owns this object");
 }
 #endif

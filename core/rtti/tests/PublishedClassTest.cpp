@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "testkit/AffinityProbe.h"
+
 #include <cstdint>
 #include <string>
 #include <thread>
@@ -152,6 +154,7 @@ TEST_F(Registry, ABaseMustBeRegisteredFirst) {
 #ifndef NDEBUG
 TEST_F(Registry, DeathOffTheMainThreadStops) {
     TDerived d;
+    const testkit::WithoutAffinityReport bare;
     EXPECT_DEATH(std::thread([&] { reg.GetProp(d, "ID"); }).join(), "owns this object");
 }
 #endif

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "testkit/AffinityProbe.h"
+
 #include <thread>
 
 #include "core/sector/ZrMemorySector.h"
@@ -204,6 +206,7 @@ TEST(SectorTools, CodesFromFreeText) {
 // another.
 TEST(SectorToolsDeathTest, MemorySectorOffTheMainThreadStops) {
     ZrPtr<TZrMemorySector> root = zrMake<TZrMemorySector>("root", "root", 0);
+    const testkit::WithoutAffinityReport bare;
     EXPECT_DEATH(std::thread([&] { root->AddElements({"600000.SH"}); }).join(), "owns this object");
 }
 #endif

@@ -1,4 +1,5 @@
 #include "platform/thread/ThreadAffinity.h"
+#include "testkit/AffinityProbe.h"
 
 #include <gtest/gtest.h>
 
@@ -46,9 +47,8 @@ TEST(ThreadAffinityTest, ACallFromAnotherThreadIsReportedInEveryBuild) {
 TEST(ThreadAffinityDeathTest, DebugBuildsWithoutAReportStopAtACallFromAnotherThread) {
     platform::ThreadAffinity affinity;
     // The test main installs a report; this is the build without one.
-    const platform::AffinityReport before = platform::setAffinityReport(nullptr);
+    const testkit::WithoutAffinityReport bare;
     EXPECT_DEATH(std::thread([&] { affinity.check(); }).join(), "owns this object");
-    platform::setAffinityReport(before);
 }
 #endif
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "testkit/AffinityProbe.h"
+
 #include <memory>
 #include <thread>
 
@@ -146,6 +148,7 @@ TEST(PageManager, APageDeletedElsewhereDropsOut) {
 TEST(PageManagerDeathTest, DebugBuildsStopACallOffTheMainThread) {
     Pages p;
     TZrPageManager m;
+    const testkit::WithoutAffinityReport bare;
     EXPECT_DEATH(std::thread([&] { m.SetActivePage(&p.a); }).join(), "owns this object");
 }
 #endif

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "testkit/AffinityProbe.h"
+
 #include <algorithm>
 #include <functional>
 #include <thread>
@@ -320,6 +322,7 @@ TEST(FrameThreadDeathTest, DebugBuildsStopAnEntryPointCalledOffTheFramesThread) 
          }},
         {"the table of live objects", [&] { FrameGlobals().Handles.Find(handle); }},
     };
+    const testkit::WithoutAffinityReport bare;
     for (const auto& [what, call] : calls) {
         SCOPED_TRACE(what);
         EXPECT_DEATH(std::thread(call).join(), "owns this object");
