@@ -6,6 +6,7 @@
 #include <QThread>
 
 #include <mutex>
+#include <new>
 #include <utility>
 
 #include "core/ui/ZrQtBoundary.h"
@@ -28,8 +29,11 @@ struct TQtLoopGate {
     bool Unloaded = false;
 };
 
+// Made in static storage, not on the heap, so that an add-in unloaded with
+// its copy leaves nothing behind.
 TQtLoopGate& QtLoopGate() {
-    static auto* gate = new TQtLoopGate;
+    alignas(TQtLoopGate) static unsigned char storage[sizeof(TQtLoopGate)];
+    static auto* gate = new (storage) TQtLoopGate;
     return *gate;
 }
 
