@@ -50,6 +50,11 @@ TEST(MirelLibrary, TheAddInItsCommandAndThePlainExports) {
     testkit::TempDir xdg("mirel");
     // The library's own copy of the paths reads the user folder from here.
     setenv("XDG_DATA_HOME", xdg.path().c_str(), 1);
+    // The OpenMP runtime, which one of the library's system dependencies
+    // needs, keeps a block of its own for its life: held loaded past the
+    // library's unload, as a program that links it holds it, so the leak
+    // check finds the block still referenced.
+    dlopen("libgomp.so.1", RTLD_NOW | RTLD_NODELETE);
     Library lib{dlopen((testkit::binDir() / "libMirel.so").c_str(), RTLD_NOW | RTLD_LOCAL)};
     ASSERT_TRUE(lib.handle) << dlerror();
     auto getAddIn = lib.fn<void (*)(IZrAddIn**)>("GetAddIn");
