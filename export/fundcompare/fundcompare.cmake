@@ -15,7 +15,9 @@ tarsk_test(fundcompare
   SOURCES
     ${_fc}/tests/FundCompareRulesTest.cpp
     ${_fc}/tests/FundCompareFilesTest.cpp
-  LIBS fundcompare testkit testkit_quote)
+    ${_fc}/tests/StandinFundCompareTest.cpp
+  LIBS fundcompare testkit_standin testkit testkit_quote)
+add_dependencies(fundcompare_tests tarsk_etc)
 
 add_library(fundcompare_ui STATIC
   ${_fc}/ui/uZelmFundCompareManager.cpp
