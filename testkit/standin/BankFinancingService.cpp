@@ -190,6 +190,13 @@ std::string fundComparisonProducts(const std::string& ACommand, uint64_t ASeed) 
 
 }  // namespace
 
+std::string bankProductName(const std::string& ACode, uint64_t ASeed) {
+    for (const BankProduct& p : bankProducts(ASeed))
+        if (p.code == ACode)
+            return p.name;
+    return {};
+}
+
 std::string bankFinancingReport(const std::string& ACommand, uint64_t ASeed) {
     const std::vector<pelmo::Column> four(4, {"", pelmo::String});
     if (ACommand == "report name=Financing.FinancingProductFilterNodes") {

@@ -14,5 +14,7 @@ namespace testkit::standin {
 // (its issuers, and the products of the issuers, states, currencies and
 // keyword asked); empty for any other.
 std::string bankFinancingReport(const std::string& ACommand, uint64_t ASeed);
+// The name of a product ("LC000001"); empty for a code of none.
+std::string bankProductName(const std::string& ACode, uint64_t ASeed);
 
 }  // namespace testkit::standin

@@ -87,6 +87,9 @@ struct TPageKind {
     const char* caption;
     const char* listKey;
 };
+// Rows of products and shares are tinted, so a picture shows when they came.
+constexpr const char* kRowStyle = "<tr style=\"background:#dfe8f4\">";
+
 constexpr TPageKind kPages[] = {
     {"FundCompare.aspx", "基金产品比较", "fundList"},
     {"BrokerProductCompare.aspx", "券商集合理财产品比较", "productList"},
@@ -207,7 +210,8 @@ HttpAnswer FundCompareService::answer(const HttpRequest& ARequest) const {
         const std::string role = ARequest.queryValue("UserType");
         std::string rows;
         for (const std::string& code : FShares)
-            rows += "<tr><td>" + escape(code) + "</td><td>" + escape(FNames.at(code)) + "</td></tr>";
+            rows +=
+                std::string(kRowStyle) + "<td>" + escape(code) + "</td><td>" + escape(FNames.at(code)) + "</td></tr>";
         const std::string title = "荐股服务 " + role;
         return httpAnswer(200,
                           "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>" + escape(title) +
@@ -237,7 +241,8 @@ HttpAnswer FundCompareService::answer(const HttpRequest& ARequest) const {
         if (code.empty())
             continue;
         const auto name = FNames.find(code);
-        rows += "<tr><td>" + escape(code) + " " + escape(name == FNames.end() ? std::string() : name->second) + "</td>";
+        const std::string shown = name != FNames.end() ? name->second : bankProductName(code, FSeed);
+        rows += std::string(kRowStyle) + "<td>" + escape(code) + " " + escape(shown) + "</td>";
         if (kind != &kPages[3])
             for (const std::string& id : ids)
                 if (!id.empty()) {

@@ -13,7 +13,8 @@
 // The stand-in comparison server ("FENDRALWEB"): the families' index
 // configurations zipped ("/fendralweb/CloudConfig/<name>.zip", the files the
 // installation ships under etc/fundCompare), the comparison pages, titled
-// with the products and indexes asked, and the stock-recommendation page.
+// with the products and indexes asked, and the stock-recommendation page;
+// their rows of products or shares are tinted #dfe8f4.
 // Each page request is a line of standin/fundcompare-requests.txt. The data
 // broker answers the index values through fundIndexReport.
 namespace testkit::standin {
