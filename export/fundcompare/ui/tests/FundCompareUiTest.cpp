@@ -16,6 +16,7 @@
 #include <mutex>
 
 #include "core/commands/ZrCommand.h"
+#include "core/contracts/ZrExceptions.h"
 #include "core/contracts/tests/ContractFakes.h"
 #include "core/sector/tests/SectorFakes.h"
 #include "export/fundcompare/FundCompareAddIn.h"
@@ -82,6 +83,7 @@ public:
     std::mutex lock;
     std::condition_variable cv;
     bool hold = false;
+    bool fail = false;
     int served = 0;
     std::vector<std::string> bodies;
     std::string answer;
@@ -93,7 +95,7 @@ protected:
         bodies.push_back(DataReqBody(r));
         cv.wait(g, [this] { return !hold; });
         ++served;
-        s = rsSuccess;
+        s = fail ? rsFailed : rsSuccess;
         d = answer;
     }
 };
@@ -354,6 +356,53 @@ TEST_F(FundCompareUi, AnAnswerForAClosedSetupIsDropped) {
     while (std::chrono::steady_clock::now() < until)
         QApplication::processEvents();
     EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(FundCompareUi, AFailedQueryIsShownAsItsError) {
+    context->pool->fail = true;
+    ModalRunner() = [&](QDialog&) {
+        EXPECT_TRUE(Until([&] { return !messages.empty(); }));
+        return 0;
+    };
+    TfrmFundIndexSetup setup;
+    setup.IsQuerySuccess("000001.OF", "华夏成长");
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].rfind("错误信息：", 0), 0u) << messages[0];
+}
+
+// What the command does: a window for the family with its dialog at once;
+// without a configuration the command fails with the configuration's error.
+TEST_F(FundCompareUi, ACommandWithoutCodesOpensAnEmptyComparison) {
+    int dialogs = 0;
+    std::size_t listed = 99;
+    ModalRunner() = [&](QDialog& ADialog) {
+        ++dialogs;
+        listed = static_cast<std::size_t>(static_cast<TfrmFundCompare&>(ADialog).lbxProducts->count());
+        return 0;
+    };
+    manager->ShowFormWebUI(1, "");
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_EQ(listed, 0u);
+    EXPECT_TRUE(messages.empty());
+    ASSERT_EQ(pagr->embedded.size(), 1u);
+    EXPECT_EQ(pagr->embedded[0]->navigated.back(),
+              "http://127.0.0.1:7001/fendralweb/FundCompare.aspx?indexList=&fundList=");
+    // Codes passed in: the index list comes from the saved choice.
+    manager->ShowFormWebUI(1, "000001.OF, 000002.OF");
+    EXPECT_EQ(listed, 2u);
+    EXPECT_EQ(pagr->embedded.back()->navigated.back(),
+              "http://127.0.0.1:7001/fendralweb/FundCompare.aspx?indexList=101,102&fundList=000001.OF,000002.OF");
+    manager->ShowFormWebUI(7, "");
+    EXPECT_EQ(dialogs, 2);
+
+    fs::remove_all(dir.path() / "install" / "etc" / "fundCompare");
+    manager->SetMoudleType(1);
+    try {
+        manager->ShowFormWebUI(2, "");
+        FAIL();
+    } catch (const Exception& e) {
+        EXPECT_STREQ(e.what(), kNoConfigFile);
+    }
 }
 
 TEST_F(FundCompareUi, TheWindowAsksForThirtyProductsAndTheTickedIndexes) {
