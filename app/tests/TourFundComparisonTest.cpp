@@ -3,7 +3,8 @@
 // 添加产品 through smart input joins the list, and 确定 shows the stand-in
 // server's comparison page of it with the shipped default indexes. 理财产品比较
 // finds bank products through 开始查找 and shows the chosen one's page;
-// 荐股服务 opens the recommendation page.
+// 荐股服务 opens the recommendation page; "jjbj" in smart input the
+// comparison again.
 #include <fstream>
 
 #include "app/tests/TourKit.h"
@@ -232,6 +233,20 @@ TEST_F(Tour, FundsAreComparedFromTheFundsMenu) {
         60s);
     ASSERT_TRUE(FcPageTitled(s, "荐股服务 S")) << s.raw();
     EXPECT_TRUE(FcPainted(*display, FcPageTitled(s, "荐股服务 S")->rect, "fc-recommend-painted"));
+
+    // Smart input finds the comparison by its alias's initials.
+    Command("jjbj", "基金比较");
+    s = Step(
+        "fc-alias",
+        [](const Screen& s) {
+            return s.window("TfrmFundCompare") && s.window("TfrmFundWebUI") &&
+                   s.window("TfrmFundWebUI")->title == "基金产品比较";
+        },
+        60s);
+    ok = FcButton(s, "确定");
+    ASSERT_TRUE(ok) << s.raw();
+    display->Click(ok->rect.centreX(), ok->rect.centreY());
+    Step("fc-alias-closed", [](const Screen& s) { return !s.window("TfrmFundCompare") && s.window("TfrmFundWebUI"); });
 }
 
 }  // namespace apptest::tour
