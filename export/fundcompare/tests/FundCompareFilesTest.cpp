@@ -417,6 +417,8 @@ TEST(FundCompareAddIn, SixCommandsAndOnlyTheRecommendationOutOfSmartInput) {
 
     int freed = 0;
     Services().FreeManager = [&] { ++freed; };
+    // As the add-in manager does at exit: the commands go, then the add-in.
+    addIn->UnRegisterCommands();
     FinalizeFundCompareAddIn();
     EXPECT_EQ(freed, 1);
     EXPECT_FALSE(GetFundCompareAddIn());
@@ -461,6 +463,7 @@ TEST(FundCompareAddIn, TheRecommendationPageUsesTheRoleAndTheWorkArea) {
     EXPECT_EQ(RecommendPageUrl(context.get()),
               "http:///BrokerPlatformWeb/RecommendStock/RecommendMain.aspx?UserType=S7&Page=record");
     Services().WorkArea = nullptr;
+    GetFundCompareAddIn()->UnRegisterCommands();
     FinalizeFundCompareAddIn();
 }
 
