@@ -4,6 +4,7 @@
 
 #include "core/contracts/ZrExceptions.h"
 #include "core/log/AppLogs.h"
+#include "core/xml/XmlHelpers.h"
 #include "export/fundcompare/FundCompareRules.h"
 #include "platform/file/AtomicFile.h"
 #include "platform/text/Text.h"
@@ -19,7 +20,8 @@ namespace fs = std::filesystem;
 // functions take a few kilobytes.
 constexpr std::size_t kMaxSelectedIndexBytes = 1u << 20;
 
-std::string Attr(const pugi::xml_node& ANode, const char* AName) { return ANode.attribute(AName).as_string(); }
+// Missing optional attributes read as empty texts.
+std::string Attr(const pugi::xml_node& ANode, const char* AName) { return core::GetXmlAttrText(ANode, AName); }
 
 std::string RequiredAttr(const pugi::xml_node& ANode, const char* AName) {
     const pugi::xml_attribute a = ANode.attribute(AName);

@@ -5,6 +5,7 @@
 
 #include <pugixml.hpp>
 
+#include "core/xml/XmlHelpers.h"
 #include "platform/text/Text.h"
 #include "platform/xml/XmlLoad.h"
 #include "testkit/Paths.h"
@@ -27,27 +28,8 @@ std::string fileBytes(const fs::path& p) {
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
-std::string escape(const std::string& AText) {
-    std::string out;
-    for (char c : AText)
-        switch (c) {
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '&':
-                out += "&amp;";
-                break;
-            case '"':
-                out += "&quot;";
-                break;
-            default:
-                out += c;
-        }
-    return out;
-}
+// Page text: what a product's name or a query brought stays text.
+std::string escape(const std::string& AText) { return core::XmlEscapeText(AText); }
 
 // A number of [lo, hi] drawn from the seed, the code and the function.
 double figure(uint64_t ASeed, const std::string& AKey, double ALo, double AHi) {
