@@ -525,6 +525,11 @@ protected:
                 return Answer(
                     pelmo::encodeTextReport({"ID", "NAME"}, {{"B001", platform::text::utf8ToCp936("工商银行")},
                                                              {"B011", platform::text::utf8ToCp936("招商银行")}}));
+            if (command.find("productKey=[wait]") != std::string::npos) {
+                std::unique_lock g(lock);
+                cv.wait(g, [this] { return !hold; });
+                ++served;
+            }
             if (command.find("productKey=[none]") != std::string::npos)
                 return Answer(pelmo::encodeTextReport({"CODE", "NAME", "START", "END", "TERM"}, {}));
             return Answer(pelmo::encodeTextReport(
@@ -543,10 +548,59 @@ protected:
         std::lock_guard g(lock);
         return commands;
     }
+    void Release() {
+        {
+            std::lock_guard g(lock);
+            hold = false;
+        }
+        cv.notify_all();
+    }
+    void TearDown() override {
+        Release();
+        server.stop();
+        FundCompareUi::TearDown();
+    }
     testkit::HttpServer server;
     std::mutex lock;
+    std::condition_variable cv;
+    bool hold = false;
+    int served = 0;
     std::vector<std::string> commands;
 };
+
+// A query dialog closed while its query runs: the answer finds no dialog.
+TEST_F(BankQuery, AnAnswerForAClosedQueryIsDropped) {
+    hold = true;
+    std::vector<std::string> codes;
+    QListWidget names;
+    ModalRunner() = [&](QDialog& ADialog) {
+        auto& q = static_cast<TfrmLCCPQuery&>(ADialog);
+        ADialog.show();
+        q.edtKey->setText("wait");
+        q.btnFindClick();
+        return 0;
+    };
+    {
+        TfrmLCCPQuery query;
+        query.IsQuerySuccess(&codes, &names);
+    }
+    EXPECT_TRUE(testkit::waitFor([&] {
+        std::lock_guard g(lock);
+        return std::find_if(commands.begin(), commands.end(), [](const std::string& c) {
+                   return c.find("productKey=[wait]") != std::string::npos;
+               }) != commands.end();
+    }));
+    Release();
+    EXPECT_TRUE(testkit::waitFor([&] {
+        std::lock_guard g(lock);
+        return served == 1;
+    }));
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+    while (std::chrono::steady_clock::now() < until)
+        QApplication::processEvents();
+    EXPECT_TRUE(codes.empty());
+    EXPECT_EQ(names.count(), 0);
+}
 
 TEST_F(BankQuery, TheQueryFillsTheGridAndTakesARowOnce) {
     std::vector<std::string> codes;
