@@ -7,6 +7,7 @@
 #include "core/startup/ZrStartup.h"
 #include "core/url/UrlMgr.h"
 #include "deepinfo/ui/uZrQ1104AddInBase.h"
+#include "export/fundcompare/ui/uZrQ1120Startup.h"
 #include "kovra/addin/ZrKovraAddIn.h"
 #include "news/ui/uQ1103AddInBase.h"
 #include "quotes/addin/HQAddinHost.h"
@@ -137,4 +138,6 @@ void registerStartupTarsk() {
     registerStartupBondQuotes();
     // The deep-information add-in ("Q1104.DLL"): the F9 commands and key.
     registerStartupDeepInfo();
+    // The fund-comparison add-in ("Q1120.DLL"): the comparison windows and the recommendation page.
+    registerStartupFundCompare();
 }

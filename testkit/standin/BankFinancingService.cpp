@@ -74,59 +74,128 @@ std::string twoDecimals(double AValue) {
     return text;
 }
 
-std::string products(const std::string& ACommand, uint64_t ASeed) {
-    const std::string issuers = "," + parameter(ACommand, "issuerID") + ",";
-    const std::string keyword = parameter(ACommand, "keyword");
+struct BankProduct {
+    std::string code, bank, bankCode, name, currency, kind, asset, province, term, start, end;
+    int currencyIndex = 0;  // 1 人民币 ... 5 欧元
+    int state = 0;          // 1 在售 ... 5 已到期
+    int days = 0;
+    double low = 0, high = 0;
+    bool institutional = false;
+};
+
+// Every product, each drawn from a generator of its own.
+std::vector<BankProduct> bankProducts(uint64_t ASeed) {
     const char* const currencies[] = {"人民币", "美元", "港币", "澳元", "欧元"};
     const char* const kinds[] = {"保本固定型", "保本浮动型", "非保本型"};
     const char* const assets[] = {"债券", "利率", "票据", "信贷资产", "汇率", "股票"};
     const char* const names[] = {"稳健", "安心", "月月盈", "天天利", "步步高", "聚财"};
-    std::vector<pelmo::Column> columns(48, {"", pelmo::String});
     std::vector<std::pair<const char*, const char*>> banks;
     for (const BankOfType& t : bankTypes())
         banks.insert(banks.end(), t.banks.begin(), t.banks.end());
-    std::vector<std::vector<std::string>> rows;
+    std::vector<BankProduct> out;
     for (int i = 0; i < kProducts; ++i) {
         Rng rng(mix(ASeed, "bank-product" + std::to_string(i)));
         const auto& bank = banks[static_cast<std::size_t>(i) % banks.size()];
-        if (issuers != ",," && issuers.find(std::string(",") + bank.second + ",") == std::string::npos)
-            continue;
-        const std::string name =
-            std::string(bank.first) + names[rng.between(0, 5)] + "理财" + std::to_string(i + 1) + "号";
-        if (!keyword.empty() && name.find(keyword) == std::string::npos)
-            continue;
-        const Province& province = provinces()[static_cast<std::size_t>(rng.between(0, 4))];
-        const int days = static_cast<int>(rng.between(7, 720));
-        const double low = static_cast<double>(rng.between(200, 450)) / 100.0;
-        const double high = low + static_cast<double>(rng.between(0, 150)) / 100.0;
-        std::vector<std::string> row(48);
+        BankProduct p;
         char code[16];
         std::snprintf(code, sizeof code, "LC%06d", i + 1);
-        row[0] = code;
-        row[1] = gbText(bank.first);
-        row[2] = bank.second;
-        row[3] = gbText(name);
-        row[4] = gbText(currencies[rng.between(0, 4)]);
-        row[5] = gbText(kinds[rng.between(0, 2)]);
-        row[6] = gbText(assets[rng.between(0, 5)]);
+        p.code = code;
+        p.bank = bank.first;
+        p.bankCode = bank.second;
+        p.name = std::string(bank.first) + names[rng.between(0, 5)] + "理财" + std::to_string(i + 1) + "号";
+        p.province = provinces()[static_cast<std::size_t>(rng.between(0, 4))].name;
+        p.days = static_cast<int>(rng.between(7, 720));
+        p.low = static_cast<double>(rng.between(200, 450)) / 100.0;
+        p.high = p.low + static_cast<double>(rng.between(0, 150)) / 100.0;
+        p.currencyIndex = static_cast<int>(rng.between(0, 4)) + 1;
+        p.currency = currencies[p.currencyIndex - 1];
+        p.kind = kinds[rng.between(0, 2)];
+        p.asset = assets[rng.between(0, 5)];
+        p.start = "2026" + std::to_string(10 + i % 3) + "01";
+        p.end = "2026" + std::to_string(10 + i % 3) + "15";
+        p.term = std::to_string(p.days) + "天";
+        p.state = i % 5 + 1;
+        p.institutional = i % 3 == 0;
+        out.push_back(std::move(p));
+    }
+    return out;
+}
+
+std::string products(const std::string& ACommand, uint64_t ASeed) {
+    const std::string issuers = "," + parameter(ACommand, "issuerID") + ",";
+    const std::string keyword = parameter(ACommand, "keyword");
+    std::vector<pelmo::Column> columns(48, {"", pelmo::String});
+    std::vector<std::vector<std::string>> rows;
+    for (const BankProduct& p : bankProducts(ASeed)) {
+        if (issuers != ",," && issuers.find("," + p.bankCode + ",") == std::string::npos)
+            continue;
+        if (!keyword.empty() && p.name.find(keyword) == std::string::npos)
+            continue;
+        std::vector<std::string> row(48);
+        row[0] = p.code;
+        row[1] = gbText(p.bank);
+        row[2] = p.bankCode;
+        row[3] = gbText(p.name);
+        row[4] = gbText(p.currency);
+        row[5] = gbText(p.kind);
+        row[6] = gbText(p.asset);
         row[7] = gbText("其他");
-        row[10] = gbText(bank.first);
-        row[11] = twoDecimals(high);
-        row[12] = twoDecimals(low);
-        row[19] = "2026" + std::to_string(10 + i % 3) + "01";
-        row[20] = "2026" + std::to_string(10 + i % 3) + "15";
-        row[23] = gbText(std::to_string(days) + "天");
+        row[10] = gbText(p.bank);
+        row[11] = twoDecimals(p.high);
+        row[12] = twoDecimals(p.low);
+        row[19] = p.start;
+        row[20] = p.end;
+        row[23] = gbText(p.term);
         row[24] = "100";
-        row[25] = std::to_string(days);
-        row[28] = gbText(province.name);
+        row[25] = std::to_string(p.days);
+        row[28] = gbText(p.province);
         row[29] = gbText("5万元");
-        row[34] = gbText(i % 3 ? "个人" : "机构");
+        row[34] = gbText(p.institutional ? "机构" : "个人");
         rows.push_back(std::move(row));
     }
     return pelmo::encodeReport(2, columns, rows);
 }
 
+// Whether a comma list of numbers ("0" or empty: any) holds the value.
+bool listHolds(const std::string& AList, int AValue) {
+    if (AList.empty() || AList == "0")
+        return true;
+    for (const std::string& v : platform::text::splitText(AList, ','))
+        if (v == std::to_string(AValue) || v == "0")
+            return true;
+    return false;
+}
+
+// The fund comparison's bank products: the issuers, and the products of
+// the issuers (names), states, currencies and keyword asked, 200 at most.
+std::string fundComparisonProducts(const std::string& ACommand, uint64_t ASeed) {
+    const std::string issuers = "," + parameter(ACommand, "issuer") + ",";
+    const std::string states = parameter(ACommand, "productState");
+    const std::string currencies = parameter(ACommand, "currencyType");
+    const std::string keyword = parameter(ACommand, "productKey");
+    std::vector<std::vector<std::string>> rows;
+    for (const BankProduct& p : bankProducts(ASeed)) {
+        if (issuers != ",," && issuers.find("," + p.bank + ",") == std::string::npos)
+            continue;
+        if (!listHolds(states, p.state) || !listHolds(currencies, p.currencyIndex))
+            continue;
+        if (!keyword.empty() && p.name.find(keyword) == std::string::npos)
+            continue;
+        rows.push_back({p.code, gbText(p.name), p.start, p.end, gbText(p.term)});
+        if (rows.size() == 200)
+            break;
+    }
+    return pelmo::encodeTextReport({"PRODUCTCODE", "PRODUCTNAME", "SALESTART", "SALEEND", "TERM"}, rows);
+}
+
 }  // namespace
+
+std::string bankProductName(const std::string& ACode, uint64_t ASeed) {
+    for (const BankProduct& p : bankProducts(ASeed))
+        if (p.code == ACode)
+            return p.name;
+    return {};
+}
 
 std::string bankFinancingReport(const std::string& ACommand, uint64_t ASeed) {
     const std::vector<pelmo::Column> four(4, {"", pelmo::String});
@@ -135,8 +204,10 @@ std::string bankFinancingReport(const std::string& ACommand, uint64_t ASeed) {
         for (const BankOfType& t : bankTypes()) {
             std::string names, codes;
             for (const auto& [name, code] : t.banks) {
-                names += (names.empty() ? "" : ",") + std::string(name);
-                codes += (codes.empty() ? "" : ",") + std::string(code);
+                names += names.empty() ? "" : ",";
+                names += name;
+                codes += codes.empty() ? "" : ",";
+                codes += code;
             }
             rows.push_back({gbText(t.type), t.typeCode, gbText(names), codes});
         }
@@ -156,6 +227,15 @@ std::string bankFinancingReport(const std::string& ACommand, uint64_t ASeed) {
     }
     if (ACommand.rfind("report name=Financing.FinancingProductFilter2", 0) == 0)
         return products(ACommand, ASeed);
+    if (ACommand == "report name=Fund.FundComparison.BankFinancingProductsIssuer") {
+        std::vector<std::vector<std::string>> rows;
+        for (const BankOfType& t : bankTypes())
+            for (const auto& [name, code] : t.banks)
+                rows.push_back({code, gbText(name)});
+        return pelmo::encodeTextReport({"ISSUERID", "ISSUERNAME"}, rows);
+    }
+    if (ACommand.rfind("report name=Fund.FundComparison.BankFinancingProducts ", 0) == 0)
+        return fundComparisonProducts(ACommand, ASeed);
     return {};
 }
 

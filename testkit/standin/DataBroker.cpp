@@ -12,6 +12,7 @@
 #include "testkit/ServerClock.h"
 #include "testkit/standin/BankFinancingService.h"
 #include "testkit/standin/CalculatorService.h"
+#include "testkit/standin/FundCompareService.h"
 #include "testkit/standin/InfoPage.h"
 #include "testkit/standin/SurveyReport.h"
 
@@ -157,12 +158,20 @@ std::string DataBroker::report(const std::string& ACommand) const {
         return mainContractReport(FUniverse, serverClockOf(std::chrono::system_clock::now()).date);
     if (ACommand == "HQ_STRONGHOLDER")
         return strongHolderReport(FShares, FSeed, FBars, serverClockOf(std::chrono::system_clock::now()).date);
-    if (ACommand.rfind("report name=Financing.", 0) == 0)
+    if (ACommand.rfind("report name=Financing.", 0) == 0 || ACommand.rfind("report name=Fund.FundComparison.", 0) == 0)
         return bankFinancingReport(ACommand, FSeed);
     return CalculatorReport(ACommand, FShares, FUniverse, FSeed, FBars);
 }
 
 HttpAnswer DataBroker::answer(const std::string& ABody) const {
+    // The fund comparison's index values: a command without a length, ended by a zero byte.
+    if (const std::string values = fundIndexReport(FUniverse, FSeed, ABody); !values.empty()) {
+        {
+            std::lock_guard lock(FLock);
+            FAsked.push_back(platform::text::cp936ToUtf8(std::string(platform::text::untilNul(ABody))));
+        }
+        return httpAnswer(200, pelmo::reportAnswer(values), "application/octet-stream");
+    }
     std::uint32_t n = 0;
     std::string command;
     if (ABody.size() >= 4) {

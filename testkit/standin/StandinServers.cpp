@@ -18,6 +18,7 @@
 #include "testkit/standin/F9DataService.h"
 #include "testkit/standin/FeedService.h"
 #include "testkit/standin/FileServer.h"
+#include "testkit/standin/FundCompareService.h"
 #include "testkit/standin/IINewsService.h"
 #include "testkit/standin/ImServer.h"
 #include "testkit/standin/InfoPage.h"
@@ -189,6 +190,8 @@ std::vector<std::string> defaultRights() {
     // The deep-information pages of the kinds the stand-in market holds.
     for (const char* right : {"F_F9STOCK", "F_F9FUND", "F_F9BOND", "F_F9HKSTOCK", "F_MSCIINDEX", "F_WH_FUTURES"})
         rights.push_back(right);
+    // The fund and wealth-product comparisons.
+    rights.push_back("F_FUNDCOMPARE");
     return rights;
 }
 
@@ -365,6 +368,11 @@ StandinServers::StandinServers(const Options& options) : folder_(fs::absolute(op
     online_->on("GET", kRecommendListPath, [list = research->recommendedShares()](const HttpRequest&) {
         return httpAnswer(200, list, "text/plain");
     });
+    // The fund comparison's server: its configurations, pages and the
+    // recommendation page, journaled into standin/fundcompare-requests.txt.
+    fundCompare_ = std::make_unique<FundCompareService>(
+        researchUniverse, options.seed, FundCompareService::shippedConfigFolder(), own_ / "fundcompare-requests.txt");
+    fundCompare_->serveOn(*online_);
     // The F7 page server: its sectors, their members and the pages they open.
     auto f7 = std::make_shared<F7Service>(
         researchUniverse, [this](const std::string& code) { return market_->dayBars(code); },
@@ -424,6 +432,8 @@ StandinServers::StandinServers(const Options& options) : folder_(fs::absolute(op
         "server", {"F9SERVER", "15", "127.0.0.1:" + onlinePort, onlinePort, "deep-information pages"}));
     user.items.push_back(LoginService::item(
         "server", {"industryqvserver", "16", "127.0.0.1:" + onlinePort, onlinePort, "security profiles"}));
+    user.items.push_back(
+        LoginService::item("server", {"FENDRALWEB", "17", "127.0.0.1:" + onlinePort, onlinePort, "fund comparison"}));
     login_->addUser(kUserName, user);
     login_->addToken(token, kUserName);
     login_->serverTime.clear();  // the machine's clock, on the market's

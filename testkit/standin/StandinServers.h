@@ -41,6 +41,7 @@ class FileServer;
 class BondService;
 class ImServer;
 class F9DataService;
+class FundCompareService;
 
 // The one user the servers know.
 inline constexpr const char* kUserName = "standin";
@@ -124,6 +125,7 @@ private:
     std::unique_ptr<TimeSeriesService> timeSeries_;
     std::unique_ptr<BondService> bonds_;
     std::unique_ptr<F9DataService> f9Data_;
+    std::unique_ptr<FundCompareService> fundCompare_;
     std::unique_ptr<HttpServer> loginHttp_;
     std::unique_ptr<LoginService> login_;
 

@@ -507,6 +507,36 @@ std::vector<int32_t> commodityMonths(int32_t yyyymm) {
     return out;
 }
 
+struct WealthStyle {
+    const char* name;
+    int64_t firstCode;
+    const char* issuers[6];
+    const char* tail;
+    const char* english;
+};
+struct WealthFamily {
+    const char* name;
+    std::vector<WealthStyle> styles;
+};
+
+// Codes 900001 and above: no open-end fund is drawn there.
+const std::vector<WealthFamily>& wealthFamilies() {
+    static const std::vector<WealthFamily> families = {
+        {"券商集合理财类",
+         {{"集合理财股票型", 900001, {"东岳", "华信", "中泰", "广源", "招远", "国鼎"}, "先锋集合", "Broker Equity"},
+          {"集合理财债券型", 900011, {"东岳", "华信", "中泰", "广源", "招远", "国鼎"}, "稳盈集合", "Broker Bond"}}},
+        {"阳光私募类",
+         {{"阳光私募股票型", 910001, {"淡水", "重阳", "星石", "朱雀", "景林", "从容"}, "精选", "Sunshine Equity"},
+          {"阳光私募混合型", 910011, {"淡水", "重阳", "星石", "朱雀", "景林", "从容"}, "平衡", "Sunshine Mixed"}}},
+        {"信托产品类",
+         {{"证券投资信托", 920001, {"华宸", "中融", "平安", "外贸", "新华", "北国"}, "证券信托", "Securities Trust"},
+          {"集合资金信托", 920011, {"华宸", "中融", "平安", "外贸", "新华", "北国"}, "集合信托", "Collective Trust"}}},
+    };
+    return families;
+}
+
+bool isWealthProduct(const Security& s) { return kindOf(s) == Kind::OpenFund && split(s.code).first >= 900000; }
+
 Security make(std::string code, std::string name, std::string english, Kind kind, int64_t price,
               Board board = Board::None, int64_t floatShares = 0) {
     Security s;
@@ -839,6 +869,20 @@ std::vector<Security> makeUniverse(uint64_t seed, int32_t yyyymm) {
     names.insert("岭泰转债");
     others.push_back(make("110003.SH", "岭泰转债", "Lingtai Convertible", Kind::Convertible, 13250));
 
+    // The wealth products the fund comparison's families list: broker
+    // collective products, private sunshine funds and trust products, each
+    // family in two styles of six, valued once a day as open-end funds are.
+    for (const WealthFamily& family : wealthFamilies())
+        for (const WealthStyle& style : family.styles)
+            for (int i = 0; i < 6; ++i) {
+                const int64_t number = style.firstCode + i;
+                const std::string name = std::string(style.issuers[i]) + style.tail + std::to_string(i + 1) + "号";
+                names.insert(name);
+                others.push_back(make(code6(number, "OF"), name,
+                                      std::string(style.english) + " " + std::to_string(i + 1), Kind::OpenFund,
+                                      100 + (number * 37) % 90));
+            }
+
     auto byCode = [](const Security& x, const Security& y) { return x.code < y.code; };
     std::sort(indices.begin(), indices.end(), byCode);
     std::sort(others.begin(), others.end(), byCode);
@@ -935,7 +979,23 @@ std::vector<SectorRow> makeSectors(const std::vector<Security>& universe) {
         return kindOf(s) == Kind::Fund && (in(v, 500001, 500099) || in(v, 184600, 184799));
     });
     sector("分级基金", t::kFunds, fundIn(150001, 150999));
-    sector("开放式基金", t::kOpenFunds, kind(Kind::OpenFund));
+    sector("开放式基金", t::kOpenFunds,
+           [&](const Security& s) { return kindOf(s) == Kind::OpenFund && !isWealthProduct(s); });
+    // The comparison's families below 基金, each with its styles' products.
+    const std::string funds = std::to_string(nextGroup);
+    for (const WealthFamily& family : wealthFamilies()) {
+        // The family lists all its products, each style its own.
+        const std::string id = std::to_string(++nextSector);
+        rows.push_back({id, funds, family.name, t::kFunds, {}});
+        const std::size_t at = rows.size() - 1;
+        for (const WealthStyle& style : family.styles) {
+            SectorRow row{std::to_string(++nextSector), id, style.name, t::kFunds, {}};
+            for (int i = 0; i < 6; ++i)
+                row.codes.push_back(code6(style.firstCode + i, "OF"));
+            rows[at].codes.insert(rows[at].codes.end(), row.codes.begin(), row.codes.end());
+            rows.push_back(std::move(row));
+        }
+    }
 
     group("债券", t::kGovernmentBonds);
     sector("国债", t::kGovernmentBonds,
@@ -968,6 +1028,11 @@ std::vector<SectorRow> makeSectors(const std::vector<Security>& universe) {
 
     group("外汇", t::kForex);
     sector("外汇行情", t::kForex, kind(Kind::Forex));
+
+    // Bank wealth products come from the data broker's query; the group
+    // names where the comparison looks for them.
+    group("理财产品", t::kFunds);
+    sector("银行理财产品", t::kFunds, [](const Security&) { return false; });
     return rows;
 }
 

@@ -19,6 +19,7 @@ add_library(testkit_standin STATIC
   ${CMAKE_CURRENT_LIST_DIR}/KovraUserStore.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DataBroker.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BankFinancingService.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/FundCompareService.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ReportLayouts.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SurveyReport.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MatrixService.cpp

@@ -203,13 +203,15 @@ TEST(StandinUniverse, SystemSectorsGroupTheUniverse) {
         if (r.parent == "0") {
             top.push_back(r.name);
             EXPECT_TRUE(r.codes.empty()) << r.name;
-        } else {
+        } else if (r.name != "银行理财产品") {
+            // Bank wealth products come from the data broker's query, not the code file.
             EXPECT_FALSE(r.codes.empty()) << r.name;
         }
         for (const auto& code : r.codes)
             EXPECT_TRUE(byCode.count(code)) << r.name << " " << code;
     }
-    EXPECT_EQ(top, (std::vector<std::string>{"沪深股票", "指数", "基金", "债券", "权证", "期货", "港股", "外汇"}));
+    EXPECT_EQ(top, (std::vector<std::string>{"沪深股票", "指数", "基金", "债券", "权证", "期货", "港股", "外汇",
+                                             "理财产品"}));
     const auto kinds = [&](const char* name) {
         std::set<Kind> out;
         for (const auto& code : byName.at(name)->codes)

@@ -1,0 +1,170 @@
+// The shipped configurations against the stand-in comparison server and
+// data broker: what the program downloads, asks and shows, end to end
+// without a window.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <map>
+
+#include "export/fundcompare/FundCompareConfig.h"
+#include "export/fundcompare/FundCompareRules.h"
+#include "outside/tools/Tools.h"
+#include "platform/http/Http.h"
+#include "platform/text/Text.h"
+#include "screener/broker/PelmoResponse.h"
+#include "testkit/HttpServer.h"
+#include "testkit/TempDir.h"
+#include "testkit/standin/DataBroker.h"
+#include "testkit/standin/FundCompareService.h"
+#include "testkit/standin/Universe.h"
+
+namespace fundcompare {
+namespace {
+
+namespace fs = std::filesystem;
+using testkit::standin::FundCompareService;
+
+const std::vector<testkit::standin::Security>& Universe() {
+    static const std::vector<testkit::standin::Security> universe = testkit::standin::makeUniverse(1, 202405);
+    return universe;
+}
+
+// The default index functions of a configuration, in file order.
+std::vector<TIndexEntry> Defaults(TConfigManager& AConfig) {
+    std::vector<TIndexEntry> entries;
+    for (const auto& g : AConfig.FunctionsGroupList())
+        for (const auto& list : g->FunctionsList)
+            for (const auto& f : list->FunctionList) {
+                TIndexEntry e{f->Id, f->Command, f->FunctionType, {}, f->IsDefault == "true"};
+                for (const TParams& p : f->ParamsArray)
+                    e.ParamValues.push_back(p.value);
+                entries.push_back(std::move(e));
+            }
+    return entries;
+}
+
+platform::http::Response Get(const std::string& AUrl) {
+    platform::http::Request r;
+    r.url = AUrl;
+    return platform::http::perform(r);
+}
+
+std::unique_ptr<screener::broker::TPelmoResponse> Decode(const testkit::HttpAnswer& AAnswer) {
+    auto r = std::make_unique<screener::broker::TPelmoResponse>();
+    r->Deserialize(AAnswer.body);
+    return r;
+}
+
+TEST(StandinFundCompare, TheShippedConfigurationsComeZippedAndMakeTheirCommands) {
+    testkit::TempDir dir;
+    FundCompareService service(Universe(), 1, FundCompareService::shippedConfigFolder(), dir / "journal.txt");
+    testkit::HttpServer server;
+    service.serveOn(server);
+    server.start();
+    const testkit::standin::DataBroker broker(Universe(), 1);
+    struct Case {
+        TMoudleType type;
+        const char* defaults;
+        std::size_t functions;
+    } cases[] = {{1, "101,102,103,201", 8}, {2, "401,402,501", 4}, {3, "601,602,701", 4}};
+    for (const Case& c : cases) {
+        const platform::http::Response zip =
+            Get(server.url("/fendralweb/CloudConfig/" + IndexFileName(c.type) + ".zip"));
+        ASSERT_EQ(zip.status, 200) << int(c.type);
+        std::string xml;
+        ASSERT_TRUE(tools::UnZipToStream(zip.body, xml));
+        std::ifstream shipped(FundCompareService::shippedConfigFolder() / (IndexFileName(c.type) + ".xml"),
+                              std::ios::binary);
+        EXPECT_EQ(xml, std::string(std::istreambuf_iterator<char>(shipped), {}));
+        TConfigManager config(dir / "unused.xml");
+        config.PerformText(xml);
+        const TAssembledCommand command = AssembleCommand(
+            Defaults(config),
+            std::chrono::year_month_day(std::chrono::year(2024), std::chrono::month(5), std::chrono::day(31)), c.type);
+        EXPECT_EQ(command.IndexList, c.defaults);
+        EXPECT_TRUE(command.Skipped.empty());
+        // The broker answers one number per index function.
+        const auto answer = Decode(broker.answer(IndexQueryBody(IndexQueryCommand(command.FunctionPart, "900001.OF"))));
+        ASSERT_TRUE(answer->Report);
+        ASSERT_EQ(answer->Report->Columns.size(), 2 + c.functions) << command.FunctionPart;
+        std::vector<const screener::broker::TPelmoReportColumn*> columns;
+        for (const auto& col : answer->Report->Columns)
+            columns.push_back(col.get());
+        for (std::size_t k = 0; k < c.functions; ++k)
+            EXPECT_NE(IndexValueOfColumn(columns, k, "$result*100"), "-") << k;
+    }
+    EXPECT_EQ(Get(server.url("/fendralweb/CloudConfig/Other.zip")).status, 404);
+}
+
+TEST(StandinFundCompare, PagesAreTitledWithTheProductsAndIndexesAsked) {
+    testkit::TempDir dir;
+    FundCompareService service(Universe(), 1, FundCompareService::shippedConfigFolder(), dir / "journal.txt");
+    testkit::HttpServer server;
+    service.serveOn(server);
+    server.start();
+    const platform::http::Response page =
+        Get(server.url(ComparePageUrl(1, "", "101,201", {"900001.OF", "900002.OF"}).substr(std::strlen("http://"))));
+    ASSERT_EQ(page.status, 200);
+    EXPECT_NE(page.body.find("<title>基金产品比较 900001.OF,900002.OF 指标:101,201</title>"), std::string::npos)
+        << page.body;
+    EXPECT_NE(page.body.find("近一月回报"), std::string::npos);
+    EXPECT_NE(page.body.find("年化波动率"), std::string::npos);
+    const platform::http::Response bank =
+        Get(server.url("/fendralweb/FinanceProductCompare.aspx?productList=LC000001"));
+    EXPECT_NE(bank.body.find("<title>理财产品比较 LC000001</title>"), std::string::npos);
+    const platform::http::Response recommend =
+        Get(server.url("/BrokerPlatformWeb/RecommendStock/RecommendMain.aspx?UserType=S&Page=record"));
+    EXPECT_NE(recommend.body.find("<title>荐股服务 S</title>"), std::string::npos);
+    std::ifstream journal(dir / "journal.txt");
+    std::string first;
+    std::getline(journal, first);
+    EXPECT_EQ(first.rfind("GET /fendralweb/FundCompare.aspx?indexList=101,201&fundList=900001.OF,900002.OF", 0), 0u)
+        << first;
+}
+
+TEST(StandinFundCompare, TheBrokerAnswersTheBankQuery) {
+    const testkit::standin::DataBroker broker(Universe(), 1);
+    const auto issuers = Decode(broker.answer(LengthPrefixedBody(kBankIssuersCommand)));
+    ASSERT_TRUE(issuers->Report);
+    ASSERT_GE(issuers->Report->Columns.size(), 2u);
+    EXPECT_EQ(platform::text::cp936ToUtf8(screener::broker::ColumnValueToAnsiString(*issuers->Report->Columns[1], 0)),
+              "工商银行");
+    const auto all = Decode(broker.answer(LengthPrefixedBody(BankProductsCommand({}, {}, {}, ""))));
+    const auto some = Decode(broker.answer(LengthPrefixedBody(BankProductsCommand({"招商银行"}, {1, 2}, {0}, "稳健"))));
+    ASSERT_TRUE(all->Report && some->Report);
+    EXPECT_EQ(all->Report->Columns.size(), 5u);
+    EXPECT_EQ(all->Report->RecCount(), 200);
+    ASSERT_GT(some->Report->RecCount(), 0);
+    EXPECT_LT(some->Report->RecCount(), all->Report->RecCount());
+    for (int r = 0; r < some->Report->RecCount(); ++r) {
+        const std::string name =
+            platform::text::cp936ToUtf8(screener::broker::ColumnValueToAnsiString(*some->Report->Columns[1], r));
+        EXPECT_EQ(name.rfind("招商银行稳健", 0), 0u) << name;
+    }
+}
+
+TEST(StandinFundCompare, TheFamiliesAreSubSectorsOfFundsWithProducts) {
+    const std::vector<testkit::standin::SectorRow> rows = testkit::standin::makeSectors(Universe());
+    std::map<std::string, const testkit::standin::SectorRow*> byName;
+    for (const auto& r : rows)
+        byName[r.name] = &r;
+    const auto& funds = *byName.at("基金");
+    for (const char* family : {"券商集合理财类", "阳光私募类", "信托产品类"}) {
+        const auto& f = *byName.at(family);
+        EXPECT_EQ(f.parent, funds.id) << family;
+        int styles = 0;
+        for (const auto& r : rows)
+            if (r.parent == f.id) {
+                ++styles;
+                EXPECT_EQ(r.codes.size(), 6u) << r.name;
+            }
+        EXPECT_EQ(styles, 2) << family;
+    }
+    EXPECT_EQ(byName.at("理财产品")->parent, "0");
+    for (const std::string& code : byName.at("开放式基金")->codes)
+        EXPECT_LT(code, "900000") << code;
+}
+
+}  // namespace
+}  // namespace fundcompare
