@@ -3,9 +3,9 @@
 #include "im/common/IMCommon.h"
 #include "im/common/uIMConfiger.h"
 #include "im/common/uZrIMLog.h"
-#include "platform/text/Text.h"
 #include "im/ui/IMSkinImages.h"
 #include "im/ui/uIMPortrait.h"
+#include "platform/text/Text.h"
 
 namespace im::ui {
 
@@ -176,16 +176,15 @@ void TIMChatToolInfoDisplayer::Paint(gfx::Canvas& ACanvas) {
     ACanvas.textOut(FChatInfoPos.Edge_Name_Left, FChatInfoPos.Edge_Name_Top, FChatInfo.Name);
     if (!FChatInfo.Sign.empty()) {
         ACanvas.setFont(IMUIFont(10));
-        const std::string shown =
-            FitChatSign(FChatInfo.Sign, FWidth - FChatInfoPos.Edge_Sign_Left - 5,
-                        [&](std::string_view s) { return ACanvas.textExtent(s).cx; });
+        const std::string shown = FitChatSign(FChatInfo.Sign, FWidth - FChatInfoPos.Edge_Sign_Left - 5,
+                                              [&](std::string_view s) { return ACanvas.textExtent(s).cx; });
         ACanvas.textOut(FChatInfoPos.Edge_Sign_Left, FChatInfoPos.Edge_Sign_Top, shown);
     }
     for (auto [strip, at] : {std::pair{&FPageButton, ToolStripRect()}, std::pair{&FCloseButton, CloseStripRect()}}) {
         if (strip->ButtonCount() == 0)
             continue;
-        const gfx::Point old = ACanvas.setViewportOrg({ACanvas.viewportOrg().x + at.left,
-                                                       ACanvas.viewportOrg().y + at.top});
+        const gfx::Point old =
+            ACanvas.setViewportOrg({ACanvas.viewportOrg().x + at.left, ACanvas.viewportOrg().y + at.top});
         strip->PaintButtons(ACanvas);
         ACanvas.setViewportOrg(old);
     }

@@ -2,8 +2,8 @@
 
 #include <cstdlib>
 
-#include "im/ui/uIMPortrait.h"
 #include "im/ui/uIMDM.h"
+#include "im/ui/uIMPortrait.h"
 
 namespace im::ui {
 
@@ -15,13 +15,11 @@ TIMGrid::TIMGrid() {
     FocusColor = 0;
     Color = 0xFFFFFF;  // the window colour
     OnCustomDrawNodeCell = [this](TZrF9DataGrid*, TZrF9DataGridNode* n, TZrF9DataGridColumn* c, gfx::Canvas& canvas,
-                                  unsigned, const std::string& text, gfx::Rect& r, bool& handled) {
-        DrawNodeCell(n, c, canvas, text, r, handled);
-    };
+                                  unsigned, const std::string& text, gfx::Rect& r,
+                                  bool& handled) { DrawNodeCell(n, c, canvas, text, r, handled); };
     OnCustomDrawHeaderCell = [this](TZrF9DataGrid*, TZrF9DataGridColumn* c, gfx::Canvas& canvas, unsigned,
-                                    const std::string& text, gfx::Rect& r, bool& handled) {
-        DrawHeaderCell(c, canvas, text, r, handled);
-    };
+                                    const std::string& text, gfx::Rect& r,
+                                    bool& handled) { DrawHeaderCell(c, canvas, text, r, handled); };
 }
 
 TIMGrid::~TIMGrid() {

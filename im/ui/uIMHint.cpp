@@ -1,8 +1,8 @@
 #include "im/ui/uIMHint.h"
 
 #include <QCursor>
-#include <QPainter>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QPointer>
 #include <QScreen>
 #include <QTimer>
@@ -193,8 +193,7 @@ namespace {
 class THintWidget : public QWidget {
 public:
     THintWidget()
-        : QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus),
-          FSurface(this) {
+        : QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus), FSurface(this) {
         setAttribute(Qt::WA_ShowWithoutActivating);
         setFocusPolicy(Qt::NoFocus);
         setObjectName("TIMHintWindow");

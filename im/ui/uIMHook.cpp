@@ -41,8 +41,8 @@ public:
     std::int64_t IdleMilliseconds() override {
         if (!FConnection || !FRoot)
             return -1;
-        xcb_screensaver_query_info_reply_t* r = xcb_screensaver_query_info_reply(
-            FConnection, xcb_screensaver_query_info(FConnection, FRoot), nullptr);
+        xcb_screensaver_query_info_reply_t* r =
+            xcb_screensaver_query_info_reply(FConnection, xcb_screensaver_query_info(FConnection, FRoot), nullptr);
         if (!r) {
             if (!FLogged)
                 WriteIMLog("TIMHooker: the X screen saver extension does not answer");

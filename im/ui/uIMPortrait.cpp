@@ -9,9 +9,9 @@
 #include "im/common/uIMConfiger.h"
 #include "im/common/uZrIMLog.h"
 #include "im/data/uIMEmote.h"
+#include "im/ui/IMDrawing.h"
 #include "im/user/IMMessages.h"
 #include "im/user/uIMChatManager.h"
-#include "im/ui/IMDrawing.h"
 
 namespace im::ui {
 

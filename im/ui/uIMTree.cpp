@@ -292,8 +292,7 @@ void TIMBaseTreeView::DrawPortrait(gfx::Canvas& ACanvas, const gfx::Rect& ARect,
         return;
     }
     const gfx::CanvasState saved = ACanvas.saveState();
-    gfx::Region round =
-        gfx::Region::roundRect(ARect.offset(ACanvas.viewportOrg().x, ACanvas.viewportOrg().y), 4, 4);
+    gfx::Region round = gfx::Region::roundRect(ARect.offset(ACanvas.viewportOrg().x, ACanvas.viewportOrg().y), 4, 4);
     if (ACanvas.hasClip())
         round.intersect(ACanvas.clipRegion());
     ACanvas.setClipRegion(round);
@@ -484,8 +483,7 @@ void TIMBaseTreeView::KeyDown(int AKey) {
 
 // --- friends --------------------------------------------------------------------------------
 
-TIMFriendTree::TIMFriendTree(THeadStruct AHeadStruct, int ATeamMulti, int AFriendMulti,
-                             const TConfigerData* ADocument)
+TIMFriendTree::TIMFriendTree(THeadStruct AHeadStruct, int ATeamMulti, int AFriendMulti, const TConfigerData* ADocument)
     : TIMBaseTreeView(ttFriend, AHeadStruct), FTeamMulti(ATeamMulti), FFriendMulti(AFriendMulti) {
     const TConfigerData& doc = ADocument ? *ADocument : TConfigerData::CreateConfigData();
     if (doc.IsAvaiable())
@@ -570,8 +568,7 @@ void TIMFriendTree::DrawHead(gfx::Canvas& ACanvas, const TIMTreeNode* ANode, con
     DrawStateIcon(ACanvas, *PersonOf(ANode), head);
 }
 
-void TIMFriendTree::DrawNode(gfx::Canvas& ACanvas, const TIMTreeNode* ANode, const gfx::Rect& ARow,
-                             gfx::Color AColor) {
+void TIMFriendTree::DrawNode(gfx::Canvas& ACanvas, const TIMTreeNode* ANode, const gfx::Rect& ARow, gfx::Color AColor) {
     if (IsTeamNode(ANode)) {
         if (FBackImg)
             ACanvas.stretchBlit(ARow, *FBackImg, FBackImg->rect());
@@ -641,16 +638,17 @@ int TIMGroupTree::CompareNodes(const TIMTreeNode* A, const TIMTreeNode* B) const
 }
 
 const gfx::Bitmap* TIMGroupTree::GetHeadBitmap(const TIMTreeNode* ANode) const {
-    return TIMPortrait::CreatePortraitFrame().GetPortrait(static_cast<const TIMGroup*>(ANode->Data)->GrpInfo().HeadPicID);
+    return TIMPortrait::CreatePortraitFrame().GetPortrait(
+        static_cast<const TIMGroup*>(ANode->Data)->GrpInfo().HeadPicID);
 }
 
-void TIMGroupTree::DrawNode(gfx::Canvas& ACanvas, const TIMTreeNode* ANode, const gfx::Rect& ARow,
-                            gfx::Color AColor) {
+void TIMGroupTree::DrawNode(gfx::Canvas& ACanvas, const TIMTreeNode* ANode, const gfx::Rect& ARow, gfx::Color AColor) {
     ACanvas.fillSolid(ARow, AColor);
     DrawHead(ACanvas, ANode, ARow);
     PrepareFont(ACanvas, 9);
     ACanvas.setTextColor(ANode == CurrentNode() ? kFuchsia : kBlack);
-    ACanvas.textOut(ARow.left + 28 + 20, ARow.top + 28 / 3, static_cast<const TIMGroup*>(ANode->Data)->GrpInfo().GrpName);
+    ACanvas.textOut(ARow.left + 28 + 20, ARow.top + 28 / 3,
+                    static_cast<const TIMGroup*>(ANode->Data)->GrpInfo().GrpName);
 }
 
 // --- group members ---------------------------------------------------------------------------
@@ -741,8 +739,7 @@ const gfx::Bitmap* TIMInivtTree::GetHeadBitmap(const TIMTreeNode* ANode) const {
     return PersonPortrait(*PersonOf(ANode));
 }
 
-void TIMInivtTree::DrawNode(gfx::Canvas& ACanvas, const TIMTreeNode* ANode, const gfx::Rect& ARow,
-                            gfx::Color AColor) {
+void TIMInivtTree::DrawNode(gfx::Canvas& ACanvas, const TIMTreeNode* ANode, const gfx::Rect& ARow, gfx::Color AColor) {
     const TIMPerson& p = *PersonOf(ANode);
     ACanvas.fillSolid(ARow, AColor);
     DrawHead(ACanvas, ANode, ARow);
@@ -769,8 +766,7 @@ void TIMRecentTree::DrawHead(gfx::Canvas& ACanvas, const TIMTreeNode* ANode, con
     DrawStateIcon(ACanvas, *PersonOf(ANode), head);
 }
 
-void TIMRecentTree::DrawNode(gfx::Canvas& ACanvas, const TIMTreeNode* ANode, const gfx::Rect& ARow,
-                             gfx::Color AColor) {
+void TIMRecentTree::DrawNode(gfx::Canvas& ACanvas, const TIMTreeNode* ANode, const gfx::Rect& ARow, gfx::Color AColor) {
     const TIMPerson& p = *PersonOf(ANode);
     ACanvas.fillSolid(ARow, AColor);
     DrawHead(ACanvas, ANode, ARow);
@@ -793,8 +789,7 @@ const gfx::Bitmap* TIMDetailList::GetHeadBitmap(const TIMTreeNode* ANode) const 
     return TIMPortrait::CreatePortraitFrame().GetPortrait(PersonOf(ANode)->PersonStateInfo().HeadPicID);
 }
 
-void TIMDetailList::DrawNode(gfx::Canvas& ACanvas, const TIMTreeNode* ANode, const gfx::Rect& ARow,
-                             gfx::Color AColor) {
+void TIMDetailList::DrawNode(gfx::Canvas& ACanvas, const TIMTreeNode* ANode, const gfx::Rect& ARow, gfx::Color AColor) {
     const TIMPerson& p = *PersonOf(ANode);
     ACanvas.fillSolid(ARow, AColor);
     DrawHead(ACanvas, ANode, ARow);

@@ -121,8 +121,7 @@ protected:
     // 0 current, 1 under the mouse, 2 otherwise.
     virtual gfx::Color GetStateColor(int ADrawState) const;
     virtual void DrawHead(gfx::Canvas& ACanvas, const TIMTreeNode* ANode, const gfx::Rect& ARow);
-    virtual void DrawNode(gfx::Canvas& ACanvas, const TIMTreeNode* ANode, const gfx::Rect& ARow,
-                          gfx::Color AColor) = 0;
+    virtual void DrawNode(gfx::Canvas& ACanvas, const TIMTreeNode* ANode, const gfx::Rect& ARow, gfx::Color AColor) = 0;
     virtual void NodeAdded(TIMTreeNode*) {}
 
     void RepaintNode(const TIMTreeNode* ANode);

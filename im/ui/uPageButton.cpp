@@ -76,8 +76,7 @@ void TPageToolButton::Layout() {
             extent = FAlignWithImg ? (img ? img->height() : b.Info.Default) : FHeight / count;
             b.Bound = {FEdgeLeft, at, FWidth - FEdgeLeft, at + extent};
         } else {
-            extent = FAlignWithImg ? (img ? img->width() : b.Info.Default)
-                                   : (FWidth - (count - 1) * FDistance) / count;
+            extent = FAlignWithImg ? (img ? img->width() : b.Info.Default) : (FWidth - (count - 1) * FDistance) / count;
             b.Bound = {at, FEdgeTop, at + extent, FHeight - FEdgeTop};
         }
         at += extent + FDistance;
@@ -168,8 +167,9 @@ void TPageToolButton::MouseMove(gfx::Point APoint) {
         if (!text.empty() && hint.CurrentHint() != text) {
             if (FCheckHintId == 0)
                 FCheckHintId = hint.ApplyATimeCheckHintId();
-            hint.DoShowTimeHint(FCheckHintId, &FButtonList[std::size_t(at)],
-                                [this, at](const void*) { return FFocusIndex == at; }, text);
+            hint.DoShowTimeHint(
+                FCheckHintId, &FButtonList[std::size_t(at)], [this, at](const void*) { return FFocusIndex == at; },
+                text);
         }
     } else {
         CloseOwnHint();

@@ -55,11 +55,20 @@ public:
     void SetBackColor(gfx::Color AColor) { FBackColor = AColor; }
 
     int Distance() const { return FDistance; }
-    void SetDistance(int v) { FDistance = v; Layout(); }
+    void SetDistance(int v) {
+        FDistance = v;
+        Layout();
+    }
     int EdgeTop() const { return FEdgeTop; }
-    void SetEdgeTop(int v) { FEdgeTop = v; Layout(); }
+    void SetEdgeTop(int v) {
+        FEdgeTop = v;
+        Layout();
+    }
     int EdgeLeft() const { return FEdgeLeft; }
-    void SetEdgeLeft(int v) { FEdgeLeft = v; Layout(); }
+    void SetEdgeLeft(int v) {
+        FEdgeLeft = v;
+        Layout();
+    }
     bool DrawSelectArrow() const { return FDrawSelectArrow; }
     void SetDrawSelectArrow(bool v) { FDrawSelectArrow = v; }
     int ButtonCount() const { return int(FButtonList.size()); }

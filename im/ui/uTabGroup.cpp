@@ -285,7 +285,8 @@ void TZTabPanelGroup::DrawTab(gfx::Canvas& ACanvas, int AIndex) {
         ACanvas.fillSolid({inner.left, inner.bottom - 4, inner.left + 4, inner.bottom}, kFrom[state]);
         const bool had = ACanvas.hasClip();
         const gfx::Region old = ACanvas.clipRegion();
-        gfx::Region round = gfx::Region::roundRect(inner.offset(ACanvas.viewportOrg().x, ACanvas.viewportOrg().y), 8, 8);
+        gfx::Region round =
+            gfx::Region::roundRect(inner.offset(ACanvas.viewportOrg().x, ACanvas.viewportOrg().y), 8, 8);
         if (had)
             round.intersect(old);
         else

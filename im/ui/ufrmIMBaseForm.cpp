@@ -31,8 +31,9 @@ TIMBaseForm::TIMBaseForm(QWidget* AParent) : QDialog(AParent, Qt::FramelessWindo
     FTitle->setObjectName("pnlTitle");
     FTitle->setFixedHeight(26);
     FTitle->setAutoFillBackground(true);
-    FTitle->setStyleSheet("#pnlTitle { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #C6E7F6, "
-                          "stop:1 #8FB8D8); }");
+    FTitle->setStyleSheet(
+        "#pnlTitle { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #C6E7F6, "
+        "stop:1 #8FB8D8); }");
     auto* bar = new QHBoxLayout(FTitle);
     bar->setContentsMargins(8, 0, 4, 0);
     FCaption = new QLabel(FTitle);
@@ -114,8 +115,9 @@ TIMDialogBaseForm::TIMDialogBaseForm(QWidget* AParent) : TIMBaseForm(AParent) {
     FBottom = new QWidget(pnlMain());
     FBottom->setObjectName("pnlBottom");
     FBottom->setFixedHeight(35);
-    FBottom->setStyleSheet("#pnlBottom { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #DFDFDF, "
-                           "stop:1 #BFBFBF); }");
+    FBottom->setStyleSheet(
+        "#pnlBottom { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #DFDFDF, "
+        "stop:1 #BFBFBF); }");
     auto* bar = new QHBoxLayout(FBottom);
     bar->setContentsMargins(5, 5, 5, 5);
     bar->addStretch(1);
@@ -151,14 +153,14 @@ bool TIMDialogBaseForm::ShowOut() {
 }
 
 TIMDialogService& TIMDialogService::Instance() {
-    static TIMDialogService single{[](QWidget* p, const std::string& title,
-                                      const std::string& start) -> std::optional<std::string> {
-        const QString dir =
-            QFileDialog::getExistingDirectory(p, QString::fromStdString(title), QString::fromStdString(start));
-        if (dir.isEmpty())
-            return std::nullopt;
-        return dir.toStdString();
-    }};
+    static TIMDialogService single{
+        [](QWidget* p, const std::string& title, const std::string& start) -> std::optional<std::string> {
+            const QString dir =
+                QFileDialog::getExistingDirectory(p, QString::fromStdString(title), QString::fromStdString(start));
+            if (dir.isEmpty())
+                return std::nullopt;
+            return dir.toStdString();
+        }};
     return single;
 }
 

@@ -46,8 +46,9 @@ QLabel* PlainLabel(const QString& AText, QWidget* AParent) {
 QWidget* BottomBar(QWidget* AParent, QLabel* ALeft, std::initializer_list<QPushButton*> AButtons) {
     auto* bar = new QWidget(AParent);
     bar->setObjectName("pnlBar");
-    bar->setStyleSheet("#pnlBar { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #DFDFDF, "
-                       "stop:1 #BFBFBF); }");
+    bar->setStyleSheet(
+        "#pnlBar { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #DFDFDF, "
+        "stop:1 #BFBFBF); }");
     auto* l = new QHBoxLayout(bar);
     l->setContentsMargins(5, 4, 5, 4);
     if (ALeft)

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "im/protocol/uIMCommonType.h"
-#include "im/ui/ufrmIMBaseForm.h"
 #include "im/ui/uIMGrid.h"
+#include "im/ui/ufrmIMBaseForm.h"
 
 class QCheckBox;
 class QComboBox;

@@ -208,9 +208,9 @@ void Canvas::stretchBlit(const Rect& dst, const Bitmap& src, const Rect& from, b
             // A target pixel that is mostly key stays key, so the picture's
             // outline does not grow a fringe.
             scaled.setPixel(x, y,
-                            n == 0 || keyed > n ? transparent
-                                                : rgb(std::uint8_t(red / n), std::uint8_t(green / n),
-                                                      std::uint8_t(blue / n)));
+                            n == 0 || keyed > n
+                                ? transparent
+                                : rgb(std::uint8_t(red / n), std::uint8_t(green / n), std::uint8_t(blue / n)));
         }
     }
     if (transparent == kInvalidColor) {

@@ -268,8 +268,8 @@ ImServer::ImServer(Account account, std::filesystem::path journal, NimraServer* 
     for (int i = 0; i < kStrangerCount; ++i) {
         const uint32_t id = account_.userId + kStrangerOffset + static_cast<uint32_t>(i);
         const auto& s = strangers[i];
-        store_->putStranger({id, s.name, "u" + std::to_string(id), static_cast<uint16_t>((i * 5 + 3) % 24),
-                             s.signature, s.sex, s.age, s.state, s.region, s.company});
+        store_->putStranger({id, s.name, "u" + std::to_string(id), static_cast<uint16_t>((i * 5 + 3) % 24), s.signature,
+                             s.sex, s.age, s.state, s.region, s.company});
     }
     store_->putGroup({300101, "价值投资俱乐部", 4, "长期持有，分享研究", "张伟,陈静,刘畅"});
     store_->putGroup({300102, "量化交易研究", 9, "策略与回测", "刘畅,孙浩"});
@@ -509,8 +509,8 @@ std::optional<NimraReply> ImServer::search(const NimraRequest& r) {
         if (!in.ok)
             return std::nullopt;
         const std::vector<Store::Stranger> found = store_->findStrangers(alias, name);
-        std::ofstream(journal_, std::ios::app) << "1533 " << r.userId << " alias=" << alias << " name=" << name
-                                               << " rows=" << found.size() << '\n';
+        std::ofstream(journal_, std::ios::app)
+            << "1533 " << r.userId << " alias=" << alias << " name=" << name << " rows=" << found.size() << '\n';
         std::string body = be16(static_cast<uint16_t>(found.size()));
         for (const Store::Stranger& s : found) {
             body += text(s.alias) + text(s.name) + be16(s.portrait) + text(s.signature) + byte(s.sex) + byte(s.age) +
@@ -525,8 +525,8 @@ std::optional<NimraReply> ImServer::search(const NimraRequest& r) {
     if (!in.ok)
         return std::nullopt;
     const std::vector<Store::OpenGroup> found = store_->findGroups(id, name);
-    std::ofstream(journal_, std::ios::app) << "1534 " << r.userId << " id=" << id << " name=" << name
-                                           << " rows=" << found.size() << '\n';
+    std::ofstream(journal_, std::ios::app)
+        << "1534 " << r.userId << " id=" << id << " name=" << name << " rows=" << found.size() << '\n';
     std::string body = be16(static_cast<uint16_t>(found.size()));
     for (const Store::OpenGroup& g : found)
         body += be32(g.id) + text(g.name) + be16(g.portrait) + text(g.description);
@@ -572,8 +572,8 @@ std::optional<NimraReply> ImServer::createGroup(const NimraRequest& r) {
     const uint16_t portrait = in.u16();
     const std::string bulletin = in.str();
     if (!in.ok || name.empty() || name.size() > 90)
-        return NimraReply{2, be32(0) + text(name) + text(desc) + be16(portrait) + text(bulletin) + be16(1) +
-                                 text("群名称无效")};
+        return NimraReply{
+            2, be32(0) + text(name) + text(desc) + be16(portrait) + text(bulletin) + be16(1) + text("群名称无效")};
     uint32_t id = 0;
     {
         std::lock_guard lock(mutex_);
@@ -582,8 +582,8 @@ std::optional<NimraReply> ImServer::createGroup(const NimraRequest& r) {
     }
     record("1525 " + std::to_string(r.userId) + " id=" + std::to_string(id) + " name=" + name +
            " portrait=" + std::to_string(portrait));
-    return NimraReply{2, be32(id) + text(name) + text(desc) + be16(portrait) + text(bulletin) + be16(0) +
-                             text("创建成功")};
+    return NimraReply{
+        2, be32(id) + text(name) + text(desc) + be16(portrait) + text(bulletin) + be16(0) + text("创建成功")};
 }
 
 std::optional<NimraReply> ImServer::detail(const NimraRequest& r) {

@@ -99,7 +99,8 @@ TEST(IMHint, CheckIdsRunFromOneTo99999AndNeverGiveZero) {
     const int next = hint.ApplyATimeCheckHintId();
     EXPECT_EQ(next, 1);
     int a = 0;
-    hint.DoShowTimeHint(next, &a, [](const void*) { return true; }, "提示");
+    hint.DoShowTimeHint(
+        next, &a, [](const void*) { return true; }, "提示");
     hint.CheckTick();
     EXPECT_EQ(hint.CurrentHint(), "提示");
 }
@@ -113,24 +114,28 @@ TEST(IMHint, TimedRequestsQueueShowAtTheTickAndCloseWhenTheCheckFails) {
     int nodeA = 0, nodeB = 0, other = 0;
     bool aHolds = true, bHolds = true;
     // Control 1 asks about node A: nothing until the tick.
-    hint.DoShowTimeHint(first, &nodeA, [&](const void*) { return aHolds; }, "A的签名");
+    hint.DoShowTimeHint(
+        first, &nodeA, [&](const void*) { return aHolds; }, "A的签名");
     EXPECT_TRUE(state->timer);
     EXPECT_FALSE(state->shown);
     hint.CheckTick();
     ASSERT_TRUE(state->shown);
     EXPECT_EQ(hint.CurrentHint(), "A的签名");
     // Asking again about the node shown adds nothing.
-    hint.DoShowTimeHint(first, &nodeA, [&](const void*) { return aHolds; }, "A的签名");
+    hint.DoShowTimeHint(
+        first, &nodeA, [&](const void*) { return aHolds; }, "A的签名");
     EXPECT_EQ(hint.QueuedCount(), 0u);
     // Moving to node B: the newest request whose check holds wins at the
     // next tick, once A's check fails.
-    hint.DoShowTimeHint(first, &nodeB, [&](const void*) { return bHolds; }, "B的签名");
+    hint.DoShowTimeHint(
+        first, &nodeB, [&](const void*) { return bHolds; }, "B的签名");
     aHolds = false;
     hint.CheckTick();
     EXPECT_EQ(hint.CurrentHint(), "B的签名");
     EXPECT_EQ(hint.QueuedCount(), 0u);
     // A second control's request closes the first one's hint at once.
-    hint.DoShowTimeHint(second, &other, [](const void*) { return true; }, "按钮");
+    hint.DoShowTimeHint(
+        second, &other, [](const void*) { return true; }, "按钮");
     EXPECT_FALSE(state->shown);
     EXPECT_EQ(hint.CurrentHintTimeCheckId(), second);
     EXPECT_EQ(hint.CurrentHint(), "");
@@ -142,9 +147,12 @@ TEST(IMHint, TimedRequestsQueueShowAtTheTickAndCloseWhenTheCheckFails) {
     hint.CheckTick();
     EXPECT_FALSE(state->shown);
     // Requests without a sender, text or id are dropped.
-    hint.DoShowTimeHint(0, &other, [](const void*) { return true; }, "x");
-    hint.DoShowTimeHint(second, nullptr, [](const void*) { return true; }, "x");
-    hint.DoShowTimeHint(second, &other, [](const void*) { return true; }, "");
+    hint.DoShowTimeHint(
+        0, &other, [](const void*) { return true; }, "x");
+    hint.DoShowTimeHint(
+        second, nullptr, [](const void*) { return true; }, "x");
+    hint.DoShowTimeHint(
+        second, &other, [](const void*) { return true; }, "");
     EXPECT_EQ(hint.QueuedCount(), 0u);
 }
 
@@ -514,7 +522,8 @@ std::string Skin(const std::string& ANode, const std::string& AList) {
 TEST(IMPortrait, ThePictureGridLaysOutAndFallsBackToPictureZero) {
     testkit::TempDir dir("im-portraits");
     WritePictures(dir.path(), "p", 13, 40);
-    TConfigerData skin(Skin("TIMPortrait", R"(<imagelist substr="p" col="5" margin="6" imgheight="40" imgcount="13"/>)"));
+    TConfigerData skin(
+        Skin("TIMPortrait", R"(<imagelist substr="p" col="5" margin="6" imgheight="40" imgcount="13"/>)"));
     TIMPortrait frame(&skin, dir.path());
     EXPECT_EQ(frame.PnlWidth(), 236);
     EXPECT_EQ(frame.PnlHeight(), 144);
@@ -639,9 +648,9 @@ TEST(IMGrid, FreeWidthSpreadsOverTheVisibleColumns) {
     for (const Case& c : {
              Case{{40, 40, 40, 40}, {true, true, true, true}, 200, {49, 48, 48, 48}},
              Case{{40, 80, 40}, {true, false, true}, 100, {47, 80, 46}},
-             Case{{60, 60}, {true, true}, 100, {46, 47}},    // narrower: they shrink
-             Case{{60, 60}, {true, true}, 127, {60, 60}},    // A = S + 1: as they are
-             Case{{40}, {false}, 200, {40}},                 // none visible
+             Case{{60, 60}, {true, true}, 100, {46, 47}},  // narrower: they shrink
+             Case{{60, 60}, {true, true}, 127, {60, 60}},  // A = S + 1: as they are
+             Case{{40}, {false}, 200, {40}},               // none visible
          }) {
         TIMGrid g;
         for (std::size_t i = 0; i < c.widths.size(); ++i)
@@ -657,7 +666,8 @@ TEST(IMGrid, PortraitCellsDrawTheirPictureAndOtherCellsTheirText) {
     EXPECT_EQ(TIMGrid::CellBitmapRect({0, 0, 80, 30}), (gfx::Rect{26, 1, 54, 29}));
     testkit::TempDir dir("im-grid");
     WritePictures(dir.path(), "p", 10, 40);
-    TConfigerData skin(Skin("TIMPortrait", R"(<imagelist substr="p" col="5" margin="6" imgheight="40" imgcount="10"/>)"));
+    TConfigerData skin(
+        Skin("TIMPortrait", R"(<imagelist substr="p" col="5" margin="6" imgheight="40" imgcount="10"/>)"));
     TIMPortrait::SetPortraitFrame(std::make_unique<TIMPortrait>(&skin, dir.path()));
     TIMSearchGrid<TQryUserInfo> grid;
     TQryUserInfo u;

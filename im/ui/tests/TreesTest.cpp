@@ -7,6 +7,7 @@
 
 #include <filesystem>
 
+#include "im/common/IMCommon.h"
 #include "im/common/uIMConfiger.h"
 #include "im/data/uIMPerson.h"
 #include "im/ui/IMDrawing.h"
@@ -16,7 +17,6 @@
 #include "im/ui/uIMTree.h"
 #include "im/ui/uTabGroup.h"
 #include "im/user/uIMFriendManager.h"
-#include "im/common/IMCommon.h"
 #include "platform/gfx/ImageCanvas.h"
 #include "platform/gfx/RecordingCanvas.h"
 #include "platform/paths/Paths.h"
@@ -102,8 +102,7 @@ TEST(IMTrees, FriendsSortByStateThenPinyinAndOnlyByNameWhileDisconnected) {
     for (auto& p : people)
         tree.AddANode(nullptr, "1", p.get(), false);
     tree.AlphaSort();
-    EXPECT_EQ(NamesInOrder(tree),
-              (std::vector<std::string>{"安八", "张三", "李四", "王五", "陈七", "赵六"}));
+    EXPECT_EQ(NamesInOrder(tree), (std::vector<std::string>{"安八", "张三", "李四", "王五", "陈七", "赵六"}));
     tree.SetIsConnect(false);
     tree.AlphaSort();
     EXPECT_EQ(NamesInOrder(tree),
@@ -143,8 +142,7 @@ TEST(IMTrees, MembersSortPresentFirstByRoleThenPinyin) {
     for (auto& p : m)
         tree.AddANode(nullptr, "", p.get(), false);
     tree.AlphaSort();
-    EXPECT_EQ(NamesInOrder(tree),
-              (std::vector<std::string>{"群主", "管理乙", "阿普通", "普通乙", "管理甲", "普通甲"}));
+    EXPECT_EQ(NamesInOrder(tree), (std::vector<std::string>{"群主", "管理乙", "阿普通", "普通乙", "管理甲", "普通甲"}));
     // The role icons: the chair and admins get theirs, others none.
     gfx::RecordingCanvas c(200, 300);
     tree.Paint(c);

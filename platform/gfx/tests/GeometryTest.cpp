@@ -153,7 +153,6 @@ TEST(RecordingCanvas, RotatedFontsAndShapedClipsAreRecorded) {
     EXPECT_FALSE(c.ops()[0].state.clip.contains({0, 0}));
 }
 
-
 TEST(Geometry, RoundRectRegionCutsItsCorners) {
     const Region r = Region::roundRect({0, 0, 10, 10}, 4, 4);
     EXPECT_FALSE(r.contains({0, 0}));
