@@ -100,7 +100,9 @@ struct TIMDialogService {
 };
 
 // Registers the add-friend, create-group and settings dialogs with the
-// form manager, and its message box ("提示", information icon).
+// form manager.
 void RegisterIMDialogFactories();
+// Frees the single dialogs (before the application goes; tests between cases).
+void FreeIMDialogs();
 
 }  // namespace im::ui

@@ -8,7 +8,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -93,11 +92,9 @@ TIMDialogs& Dialogs() {
 
 template <class T>
 T& Single(TIMDialogKind AKind) {
-    if (!TIMFormManager::Instance().CreateDialog(AKind))
-        RegisterIMDialogFactories();
     T* form = Dialogs().DialogAs<T>(AKind);
     if (!form) {
-        // A factory of the kind from elsewhere: ours replaces it.
+        // No factory yet, or another kind's: ours takes the slot.
         RegisterIMDialogFactories();
         Dialogs().BeforeDestruction();
         form = Dialogs().DialogAs<T>(AKind);
@@ -112,13 +109,9 @@ void RegisterIMDialogFactories() {
     m.SetDialogFactory(TIMDialogKind::AddFriend, [] { return std::make_unique<TIMAddFriendForm>(); });
     m.SetDialogFactory(TIMDialogKind::CreateGroup, [] { return std::make_unique<TIMCreateGroupForm>(); });
     m.SetDialogFactory(TIMDialogKind::Settings, [] { return std::make_unique<TIMSetForm>(); });
-    m.SetMessageBox([](const std::string& AText) {
-        QMessageBox box(QMessageBox::Information, "提示", QString::fromStdString(AText), QMessageBox::Ok,
-                        QApplication::activeWindow());
-        box.setTextFormat(Qt::PlainText);
-        box.exec();
-    });
 }
+
+void FreeIMDialogs() { Dialogs().BeforeDestruction(); }
 
 // --- add friend / join group -------------------------------------------------------------------
 

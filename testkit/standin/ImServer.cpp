@@ -508,7 +508,12 @@ std::optional<NimraReply> ImServer::search(const NimraRequest& r) {
         const std::string alias = in.str(), name = in.str();
         if (!in.ok)
             return std::nullopt;
-        const std::vector<Store::Stranger> found = store_->findStrangers(alias, name);
+        std::vector<Store::Stranger> found = store_->findStrangers(alias, name);
+        // The user finds himself too, as a real server answers.
+        if ((!name.empty() && account_.name.find(name) != std::string::npos) ||
+            (!alias.empty() && alias == account_.mailAlias))
+            found.insert(found.begin(), {account_.userId, account_.name, account_.mailAlias, 3, "专注价值投资", 1, 35,
+                                         1, "上海", "上海 本公司"});
         std::ofstream(journal_, std::ios::app)
             << "1533 " << r.userId << " alias=" << alias << " name=" << name << " rows=" << found.size() << '\n';
         std::string body = be16(static_cast<uint16_t>(found.size()));
