@@ -224,27 +224,30 @@ private:
 
 class TQtHintSurface : public IIMHintSurface {
 public:
-    TQtHintSurface() : FWidget(new THintWidget), FTimer(new QTimer) {
-        FTimer->setInterval(1000);
-        QObject::connect(FTimer.data(), &QTimer::timeout, [] { TIMHintWindow::CreateHintWindow().CheckTick(); });
-        FMeasure = gfx::Bitmap(4, 4);
-    }
+    // The window and its timer are made when first needed: asking for a
+    // check id shows nothing.
+    TQtHintSurface() { FMeasure = gfx::Bitmap(4, 4); }
     ~TQtHintSurface() override {
         delete FWidget.data();
         delete FTimer.data();
     }
     void ShowLines(const std::vector<std::string>& ALines, int AWidth, int AHeight) override {
-        if (FWidget)
-            FWidget->Show(ALines, AWidth, AHeight, TextHeight());
+        if (!FWidget)
+            FWidget = new THintWidget;
+        FWidget->Show(ALines, AWidth, AHeight, TextHeight());
     }
     void HideHint() override {
         if (FWidget)
             FWidget->hide();
     }
     void SetTimerEnabled(bool AEnabled) override {
-        if (!FTimer)
-            return;
-        AEnabled ? FTimer->start() : FTimer->stop();
+        if (!FTimer && AEnabled) {
+            FTimer = new QTimer;
+            FTimer->setInterval(1000);
+            QObject::connect(FTimer.data(), &QTimer::timeout, [] { TIMHintWindow::CreateHintWindow().CheckTick(); });
+        }
+        if (FTimer)
+            AEnabled ? FTimer->start() : FTimer->stop();
     }
     int TextWidth(std::string_view AText) const override { return Canvas().textExtent(AText).cx; }
     int TextHeight() const override { return Canvas().textMetrics().height; }

@@ -15,6 +15,7 @@
 #include "im/common/uIMConfiger.h"
 #include "im/data/uIMEmote.h"
 #include "im/ui/IMDrawing.h"
+#include "im/ui/IMTimers.h"
 #include "im/ui/uIMChatToolInfo.h"
 #include "im/ui/uIMGrid.h"
 #include "im/ui/uIMHint.h"
@@ -695,4 +696,34 @@ TEST(IMGrid, PortraitCellsDrawTheirPictureAndOtherCellsTheirText) {
     EXPECT_EQ(c.opsOf(gfx::OpKind::GradientFill)[0].color, 0x00DFDFDFu);
     EXPECT_EQ(c.texts(), std::vector<std::string>{"姓名"});
     TIMPortrait::SetPortraitFrame(nullptr);
+}
+
+TEST(IMTabGroup, TheViewPaintsIntoItsSurfaceTurnsClicksIntoCallsAndFlashesOnItsTimer) {
+    TZTabPanelGroup tabs;
+    TZTabPanelGroupView view(tabs);
+    view.resize(120, 300);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    tabs.AddATab("一", 1);
+    tabs.AddATab("二", 2);
+    std::vector<int> clicked;
+    tabs.TabActionEvent = [&](TTabAction a, int tag) {
+        if (a == taClick)
+            clicked.push_back(tag);
+    };
+    QTest::mouseClick(&view, Qt::LeftButton, {}, QPoint(30, 120));
+    EXPECT_EQ(clicked, std::vector<int>{2});
+    EXPECT_TRUE(tabs.FlashATab(1));
+    EXPECT_TRUE(view.Flashing());
+    ASSERT_TRUE(testkit::waitFor([&] {
+        QApplication::processEvents();
+        return tabs.Tab(0).FlashCount >= 1;
+    }));
+    tabs.ActiveATab(1);
+    ASSERT_TRUE(testkit::waitFor([&] {
+        QApplication::processEvents();
+        return !view.Flashing();
+    }));
+    view.PaintNow();
+    EXPECT_EQ(view.Surface().pixel(1, 50), gfx::Color(13471555));  // the selected tab
 }
