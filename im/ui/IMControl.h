@@ -64,7 +64,8 @@ protected:
 };
 
 // A widget that shows one control: the control paints into the surface
-// where it is invalid, the widget copies the surface to the screen.
+// where it is invalid, the widget copies the surface to the screen. The
+// control outlives its host.
 class TIMControlHost : public QWidget {
 public:
     explicit TIMControlHost(TIMControl& AControl, QWidget* AParent = nullptr);

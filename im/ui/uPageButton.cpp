@@ -311,6 +311,8 @@ public:
         l->setContentsMargins(0, 0, 0, 0);
     }
     bool Accepted = false;
+    // The panel goes first: the window ends without telling it.
+    void Detach() { FPanel = nullptr; }
 
 protected:
     void keyPressEvent(QKeyEvent* e) override {
@@ -339,9 +341,9 @@ TPopupPanel::TPopupPanel(QWidget* AParent) : QWidget(AParent) {
 }
 
 TPopupPanel::~TPopupPanel() {
-    if (FPopup) {
-        FContent = nullptr;
-        delete FPopup.data();
+    if (auto* popup = static_cast<TPopupWindow*>(FPopup.data())) {
+        popup->Detach();
+        delete popup;
     }
 }
 

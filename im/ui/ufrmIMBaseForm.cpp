@@ -7,10 +7,14 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QRegion>
+#include <QResizeEvent>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWindow>
+
+#include "platform/gfx/Geometry.h"
 
 #include <atomic>
 
@@ -92,6 +96,16 @@ void TIMBaseForm::ActivateForm() {
 
 void TIMBaseForm::PostActivate() {
     QTimer::singleShot(0, this, [this] { ActivateForm(); });
+}
+
+void TIMBaseForm::resizeEvent(QResizeEvent* AEvent) {
+    QDialog::resizeEvent(AEvent);
+    if (!(RunStyle() & rslRoundCorner))
+        return;
+    QRegion mask;
+    for (const gfx::Rect& r : gfx::Region::roundRect({0, 0, width(), height()}, 5, 5).rects())
+        mask += QRect(r.left, r.top, r.width(), r.height());
+    setMask(mask);
 }
 
 bool TIMBaseForm::eventFilter(QObject* AWatched, QEvent* AEvent) {

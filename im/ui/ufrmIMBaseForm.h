@@ -22,6 +22,9 @@ class QVBoxLayout;
 // FinishCreate, which runs InitUI and ApplyPrincipals. Main thread only.
 namespace im::ui {
 
+// What a form's window does: round corners (5 x 5, clipped on every resize), resizing.
+enum TRunStateStyle : unsigned { rslRoundCorner = 1, rslSizable = 2 };
+
 class TIMBaseForm : public QDialog, public IIMDialog {
 public:
     explicit TIMBaseForm(QWidget* AParent = nullptr);
@@ -46,11 +49,14 @@ public:
     QToolButton* btnClose() const { return FClose; }
     QLabel* lblFormCaption() const { return FCaption; }
 
+    virtual unsigned RunStyle() const { return rslSizable; }
+
 protected:
     virtual void InitUI() {}
     virtual void ApplyPrincipals() {}
     void FinishCreate();
     bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
+    void resizeEvent(QResizeEvent* AEvent) override;
 
     platform::ThreadAffinity FThread;
 

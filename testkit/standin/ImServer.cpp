@@ -3,6 +3,7 @@
 #include <openssl/evp.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <functional>
@@ -147,6 +148,15 @@ public:
         sqlite3_finalize(st);
         return out;
     }
+    // The highest group id kept (groups made before stay across starts).
+    uint32_t maxGroup() {
+        sqlite3_stmt* st = prepare("SELECT MAX(group_id) FROM open_groups");
+        uint32_t out = 0;
+        if (sqlite3_step(st) == SQLITE_ROW && sqlite3_column_type(st, 0) != SQLITE_NULL)
+            out = static_cast<uint32_t>(sqlite3_column_int64(st, 0));
+        sqlite3_finalize(st);
+        return out;
+    }
     std::optional<Stranger> stranger(uint32_t id) {
         for (const Stranger& s : findStrangers("", std::to_string(id)))
             if (s.id == id)
@@ -274,6 +284,7 @@ ImServer::ImServer(Account account, std::filesystem::path journal, NimraServer* 
     store_->putGroup({300101, "价值投资俱乐部", 4, "长期持有，分享研究", "张伟,陈静,刘畅"});
     store_->putGroup({300102, "量化交易研究", 9, "策略与回测", "刘畅,孙浩"});
     store_->putGroup({300103, "宏观策略讨论", 14, "每周宏观点评", "王磊,赵雪,周琳"});
+    nextGroup_ = std::max<uint32_t>(nextGroup_, store_->maxGroup() + 1);
 }
 
 ImServer::~ImServer() {

@@ -304,6 +304,19 @@ TEST(IMDialogBase, TheTitleBarCloseLeavesTheLastButtonsAnswer) {
     f.ShowNormal();
     EXPECT_TRUE(f.isVisible());
     EXPECT_EQ(f.lblFormCaption()->textFormat(), Qt::PlainText);
+    EXPECT_TRUE(f.mask().isEmpty());
+    // A round-cornered form clips its window on every resize.
+    struct Round : TIMBaseForm {
+        unsigned RunStyle() const override { return rslRoundCorner; }
+    } round;
+    round.show();
+    round.resize(300, 200);
+    QApplication::processEvents();
+    const int w = round.width(), h = round.height();
+    EXPECT_FALSE(round.mask().contains(QPoint(0, 0))) << w << "x" << h;
+    EXPECT_FALSE(round.mask().contains(QPoint(w - 1, h - 1)));
+    EXPECT_TRUE(round.mask().contains(QPoint(w / 2, 0))) << round.mask().boundingRect().width();
+    EXPECT_TRUE(round.mask().contains(QPoint(10, 10)));
 }
 
 TEST(IMSetForm, ListsTakeTheirOptionsAndSavingValidatesTheFolder) {
