@@ -103,7 +103,8 @@ void TIMBaseForm::resizeEvent(QResizeEvent* AEvent) {
     if (!(RunStyle() & rslRoundCorner))
         return;
     QRegion mask;
-    for (const gfx::Rect& r : gfx::Region::roundRect({0, 0, width(), height()}, 5, 5).rects())
+    const gfx::Region round = gfx::Region::roundRect({0, 0, width(), height()}, 5, 5);
+    for (const gfx::Rect& r : round.rects())
         mask += QRect(r.left, r.top, r.width(), r.height());
     setMask(mask);
 }

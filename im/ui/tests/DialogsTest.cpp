@@ -315,7 +315,7 @@ TEST(IMDialogBase, TheTitleBarCloseLeavesTheLastButtonsAnswer) {
     const int w = round.width(), h = round.height();
     EXPECT_FALSE(round.mask().contains(QPoint(0, 0))) << w << "x" << h;
     EXPECT_FALSE(round.mask().contains(QPoint(w - 1, h - 1)));
-    EXPECT_TRUE(round.mask().contains(QPoint(w / 2, 0))) << round.mask().boundingRect().width();
+    EXPECT_TRUE(round.mask().contains(QPoint(w / 2, 0)));
     EXPECT_TRUE(round.mask().contains(QPoint(10, 10)));
 }
 
