@@ -39,6 +39,11 @@ int PersonRank(TIMUserState s) {
             return -1;
     }
 }
+// The tie-break of the member and invitation lists: the names' initials.
+int CompareInitials(const TIMPerson& A, const TIMPerson& B) {
+    return ComparePinYin(GetPinYinInitials(A.PersonBaseInfo().IMUserName, false),
+                         GetPinYinInitials(B.PersonBaseInfo().IMUserName, false));
+}
 }  // namespace
 
 std::string CutToWidth(gfx::Canvas& ACanvas, const std::string& AText, int AX, int ARight) {
@@ -313,6 +318,19 @@ void TIMBaseTreeView::DrawStateIcon(gfx::Canvas& ACanvas, const TIMPerson& APers
         return;
     const int w = FHeadStruct.FStateWidth;
     TIMDM::GetIMDM().ImageListState9().draw(ACanvas, int(s), AHead.right - w, AHead.bottom - w);
+}
+
+void TIMBaseTreeView::ShowNodeHint(TIMTreeNode* ANode, const std::string& AText, gfx::Rect TPersonUIInfo::*AArea) {
+    // The check reads the tree only while its own hint is up: the tree
+    // closes that hint before it goes.
+    TIMHintWindow::CreateHintWindow().DoShowTimeHint(
+        FCheckHintId, ANode,
+        [this, AArea](const void* s) {
+            const auto* n = static_cast<const TIMTreeNode*>(s);
+            return n == PreMouseNode() && n->Data &&
+                   IsCursorInRect(static_cast<TIMPerson*>(n->Data)->PersonUiInfo().*AArea);
+        },
+        AText);
 }
 
 void TIMBaseTreeView::Paint(gfx::Canvas& ACanvas) {
@@ -616,16 +634,7 @@ void TIMFriendTree::ShowSignHint(TIMTreeNode* ANode) {
     const std::string& sign = person->PersonStateInfo().Signature;
     if (sign.empty())
         return;
-    // The check reads the tree only while its own hint is up: the tree
-    // closes that hint before it goes.
-    TIMHintWindow::CreateHintWindow().DoShowTimeHint(
-        FCheckHintId, ANode,
-        [this](const void* s) {
-            const auto* n = static_cast<const TIMTreeNode*>(s);
-            return n == PreMouseNode() && n->Data &&
-                   IsCursorInRect(static_cast<TIMPerson*>(n->Data)->PersonUiInfo().SignRect);
-        },
-        "个性签名：" + sign);
+    ShowNodeHint(ANode, "个性签名：" + sign, &TPersonUIInfo::SignRect);
 }
 
 // --- groups ------------------------------------------------------------------------------
@@ -676,8 +685,7 @@ int TIMGroupMemberTree::CompareNodes(const TIMTreeNode* A, const TIMTreeNode* B)
         if (const int r = rank(b) - rank(a); r != 0)
             return r;
     }
-    return ComparePinYin(GetPinYinInitials(a.PersonBaseInfo().IMUserName, false),
-                         GetPinYinInitials(b.PersonBaseInfo().IMUserName, false));
+    return CompareInitials(a, b);
 }
 
 gfx::Rect TIMGroupMemberTree::GetHeadRect(const gfx::Rect& ARow) const {
@@ -711,14 +719,7 @@ void TIMGroupMemberTree::ShowRoleHint(TIMTreeNode* ANode) {
     const auto* m = static_cast<TIMGroupMember*>(ANode->Data);
     if (m->MemberType() != gmChair && m->MemberType() != gmAdmin)
         return;
-    TIMHintWindow::CreateHintWindow().DoShowTimeHint(
-        FCheckHintId, ANode,
-        [this](const void* s) {
-            const auto* n = static_cast<const TIMTreeNode*>(s);
-            return n == PreMouseNode() && n->Data &&
-                   IsCursorInRect(static_cast<TIMGroupMember*>(n->Data)->PersonUiInfo().FlatRect);
-        },
-        m->GetMemberFlag());
+    ShowNodeHint(ANode, m->GetMemberFlag(), &TPersonUIInfo::FlatRect);
 }
 
 // --- invitations ------------------------------------------------------------------------------
@@ -731,8 +732,7 @@ int TIMInivtTree::CompareNodes(const TIMTreeNode* A, const TIMTreeNode* B) const
     if (IsConnect())
         if (const int r = PersonRank(b.State()) - PersonRank(a.State()); r != 0)
             return r;
-    return ComparePinYin(GetPinYinInitials(a.PersonBaseInfo().IMUserName, false),
-                         GetPinYinInitials(b.PersonBaseInfo().IMUserName, false));
+    return CompareInitials(a, b);
 }
 
 const gfx::Bitmap* TIMInivtTree::GetHeadBitmap(const TIMTreeNode* ANode) const {

@@ -11,6 +11,7 @@
 #include "platform/gfx/Bitmap.h"
 
 namespace im {
+struct TPersonUIInfo;
 class TConfigerData;
 class TIMFriendTeam;
 class TIMGroup;
@@ -132,8 +133,11 @@ protected:
     // The colour portrait while connected and available, else the gray one.
     const gfx::Bitmap* PersonPortrait(const TIMPerson& APerson) const;
     bool IsCursorInRect(const gfx::Rect& ARect) const { return ARect.contains(FMousePos); }
-    // The mouse closed over this tree's hint.
+    // Closes the hint when it is this tree's.
     void CloseOwnHint();
+    // A timed hint about the node's person while the node stays under the
+    // mouse and the cursor in that area of it.
+    void ShowNodeHint(TIMTreeNode* ANode, const std::string& AText, gfx::Rect TPersonUIInfo::*AArea);
 
     THeadStruct FHeadStruct;
     int FCheckHintId = 0;
