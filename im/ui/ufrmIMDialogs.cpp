@@ -297,7 +297,7 @@ void TIMAddFriendForm::BuildPersonGrid() {
     g.AddGridColumn("CRM用户号", 80, false);
     g.AddGridColumn("公司", 80, true);
     g.AddGridColumn("状态", 80, true);
-    g.AutoFixClumns(FPersonView->width());
+    g.AutoFixClumns(FPersonView->viewport()->width());
 }
 
 void TIMAddFriendForm::BuildGroupGrid() {
@@ -309,7 +309,7 @@ void TIMAddFriendForm::BuildGroupGrid() {
     g.AddGridColumn("群名称", 80, true);
     g.AddGridColumn("群头像", 80, true);
     g.AddGridColumn("群描述", 80, false);
-    g.AutoFixClumns(FGroupView->width());
+    g.AutoFixClumns(FGroupView->viewport()->width());
 }
 
 void TIMAddFriendForm::SetPageIndex(int AIndex) {
@@ -368,6 +368,9 @@ void TIMAddFriendForm::btnPersonNextClick() {
 
 void TIMAddFriendForm::OnPersonList() {
     TIMSearchPersonGrid& g = PersonGrid();
+    // The result page first: the columns spread over its real width.
+    FPgFriend->setCurrentIndex(1);
+    FPgFriend->currentWidget()->layout()->activate();
     g.LockUpdate();
     g.ClearRecords();
     BuildPersonGrid();
@@ -448,6 +451,8 @@ void TIMAddFriendForm::btnSearchGrpClick() {
 
 void TIMAddFriendForm::OnGroupList() {
     TIMSearchGroupGrid& g = GroupGrid();
+    FPgGrp->setCurrentIndex(1);
+    FPgGrp->currentWidget()->layout()->activate();
     g.LockUpdate();
     g.ClearRecords();
     BuildGroupGrid();

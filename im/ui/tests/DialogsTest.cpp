@@ -30,6 +30,7 @@
 #include "im/ui/ufrmIMDialogs.h"
 #include "im/user/uIMUser.h"
 #include "platform/time/Clock.h"
+#include "testkit/Paths.h"
 #include "testkit/TempDir.h"
 #include "testkit/standin/ImServer.h"
 #include "widgets/grid/F9DataGridView.h"
@@ -179,8 +180,12 @@ TEST(IMAddFriendForm, SearchAddAndTheAgreedFriendJoinsTheList) {
     EXPECT_EQ(g.Nodes().GetNode(2)->GetValue(4), "-");  // 张涛 has no signature
     EXPECT_EQ(g.Nodes().GetNode(2)->GetValue(8), "-");  // nor company
     EXPECT_TRUE(form.btnPersonNext()->isEnabled());
-    // The grid paints its rows as plain text.
+    // The grid paints its rows as plain text; a picture of the dialog goes
+    // into the build folder.
     form.PersonGridView()->paintNow();
+    const std::filesystem::path shot = testkit::binDir().parent_path() / "im" / "add-friend-results.png";
+    std::filesystem::create_directories(shot.parent_path());
+    EXPECT_TRUE(form.grab().save(QString::fromStdString(shot.string())));
     EXPECT_NE(rig.journalText().find("1533 20001 alias= name=张 rows=3"), std::string::npos) << rig.journalText();
 
     // 张伟's row, an explanation, "添加".
