@@ -1,6 +1,7 @@
 #include "im/ui/ufrmIMBaseForm.h"
 
 #include <QApplication>
+#include <QDesktopServices>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -11,6 +12,7 @@
 #include <QResizeEvent>
 #include <QTimer>
 #include <QToolButton>
+#include <QUrl>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -175,6 +177,13 @@ TIMDialogService& TIMDialogService::Instance() {
             if (dir.isEmpty())
                 return std::nullopt;
             return dir.toStdString();
+        },
+        [](const std::string& AUrl) {
+            const QUrl url(QString::fromStdString(AUrl));
+            const QString scheme = url.scheme().toLower();
+            if (scheme != "mailto" && scheme != "http" && scheme != "https")
+                return false;
+            return QDesktopServices::openUrl(url);
         }};
     return single;
 }

@@ -102,6 +102,9 @@ private:
 struct TIMDialogService {
     std::function<std::optional<std::string>(QWidget* AParent, const std::string& ATitle, const std::string& AStart)>
         ChooseFolder;
+    // Opens a link of ours on the desktop (mailto, http and https only);
+    // false when it was refused.
+    std::function<bool(const std::string& AUrl)> OpenUrl;
     static TIMDialogService& Instance();
 };
 

@@ -16,6 +16,8 @@
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTimer>
+#include <QTreeWidget>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include <filesystem>
@@ -109,6 +111,7 @@ void RegisterIMDialogFactories() {
     m.SetDialogFactory(TIMDialogKind::AddFriend, [] { return std::make_unique<TIMAddFriendForm>(); });
     m.SetDialogFactory(TIMDialogKind::CreateGroup, [] { return std::make_unique<TIMCreateGroupForm>(); });
     m.SetDialogFactory(TIMDialogKind::Settings, [] { return std::make_unique<TIMSetForm>(); });
+    m.SetDialogFactory(TIMDialogKind::Broadcast, [] { return std::make_unique<TIMBroadcastForm>(); });
 }
 
 void FreeIMDialogs() { Dialogs().BeforeDestruction(); }
@@ -717,6 +720,22 @@ TIMSetForm::TIMSetForm() {
     stl->addWidget(FResponse);
     stl->addStretch(1);
     FPages->addTab(state, "状态设置");
+    auto* about = new QWidget;
+    auto* abl = new QVBoxLayout(about);
+    abl->addWidget(PlainLabel(QString("网站：") + kIMServiceSite, about));
+    abl->addWidget(PlainLabel("版权所有：iZelm", about));
+    auto* mail = new QPushButton(QString("联系我们：") + kIMServiceMail, about);
+    mail->setObjectName("urlEmail");
+    mail->setFlat(true);
+    auto* update = new QPushButton("更新信息", about);
+    update->setObjectName("urlUpdate");
+    update->setFlat(true);
+    abl->addWidget(mail);
+    abl->addWidget(update);
+    abl->addStretch(1);
+    FPages->addTab(about, "关于");
+    connect(mail, &QPushButton::clicked, this, [this] { urlEmailClick(); });
+    connect(update, &QPushButton::clicked, this, [this] { urlUpdateClick(); });
     connect(FAutoAway, &QCheckBox::toggled, this, [this](bool on) { FAwayTime->setEnabled(on); });
     connect(FAutoResponse, &QCheckBox::toggled, this, [this](bool on) { FResponse->setEnabled(on); });
 
@@ -826,5 +845,72 @@ void TIMSetForm::btnOKClick() {
 }
 
 bool TIMSetForm::btnApplyClick() { return Validate() && SaveOption(); }
+
+bool TIMSetForm::urlEmailClick() {
+    const QString url = QString("mailto:%1?cc=%2&subject=%3")
+                            .arg(kIMServiceMail, kIMServiceCopies,
+                                 QString::fromUtf8(QUrl::toPercentEncoding(QString::fromUtf8(kIMServiceSubject))));
+    return TIMDialogService::Instance().OpenUrl && TIMDialogService::Instance().OpenUrl(url.toStdString());
+}
+
+void TIMSetForm::urlUpdateClick() {
+    if (!FUpdateInfoWnd)
+        FUpdateInfoWnd = new TIMUpdateInfoForm(this);
+    if (FUpdateInfoWnd->isMinimized())
+        FUpdateInfoWnd->showNormal();
+    FUpdateInfoWnd->show();
+    FUpdateInfoWnd->raise();
+}
+
+TIMUpdateInfoForm::TIMUpdateInfoForm(QWidget* AParent) : TIMBaseForm(AParent) {
+    setObjectName("TIMUpdateInfoForm");
+    resize(350, 250);
+    auto* l = new QVBoxLayout(pnlMain());
+    l->setContentsMargins(0, 0, 0, 0);
+    FUpdateInfo = new QPlainTextEdit(pnlMain());
+    FUpdateInfo->setReadOnly(true);
+    FUpdateInfo->setPlainText(
+        "---------------8月1日更新------------\n"
+        "1、更新IM为iZelm，增加注册、登录认证等功能\n"
+        "2、丰富了即时通讯(特别是群组)相关的功能\n"
+        "3、增加事件功能");
+    l->addWidget(FUpdateInfo);
+    FinishCreate();
+}
+
+// --- broadcast -------------------------------------------------------------------------------------
+
+TIMBroadcastForm& TIMBroadcastForm::CreateAddFriendForm() { return Single<TIMBroadcastForm>(TIMDialogKind::Broadcast); }
+
+TIMBroadcastForm::TIMBroadcastForm() {
+    setObjectName("TIMBroadcastForm");
+    resize(490, 420);
+    auto* l = new QHBoxLayout(pnlMain());
+    auto* left = new QVBoxLayout;
+    left->addWidget(PlainLabel("我的广播", pnlMain()));
+    auto* mine = new QPlainTextEdit(pnlMain());
+    mine->setReadOnly(true);
+    left->addWidget(mine, 1);
+    left->addWidget(PlainLabel("大家的回复", pnlMain()));
+    auto* replies = new QPlainTextEdit(pnlMain());
+    replies->setReadOnly(true);
+    left->addWidget(replies, 1);
+    left->addWidget(PlainLabel("输入广播/消息内容：", pnlMain()));
+    left->addWidget(new QPlainTextEdit(pnlMain()));
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(new QPushButton("发送", pnlMain()));
+    buttons->addWidget(new QPushButton("清空", pnlMain()));
+    left->addLayout(buttons);
+    l->addLayout(left, 1);
+    auto* right = new QWidget(pnlMain());
+    right->setFixedWidth(152);
+    auto* rl = new QVBoxLayout(right);
+    rl->addWidget(PlainLabel("广播列表", right));
+    rl->addWidget(new QPushButton("列表管理", right));
+    rl->addWidget(new QTreeWidget(right), 1);
+    l->addWidget(right);
+    FinishCreate();
+}
 
 }  // namespace im::ui

@@ -126,6 +126,35 @@ private:
     TCreateGrpInfo FCreateGrpInfo;
 };
 
+// The release notes beside the settings.
+class TIMUpdateInfoForm : public TIMBaseForm {
+public:
+    explicit TIMUpdateInfoForm(QWidget* AParent);
+    QPlainTextEdit* Memo() const { return FUpdateInfo; }
+
+protected:
+    void InitUI() override { SetTitle("版本更新信息"); }
+
+private:
+    QPlainTextEdit* FUpdateInfo = nullptr;
+};
+
+// The broadcast window: its layout only (it has no actions of its own).
+class TIMBroadcastForm : public TIMBaseForm {
+public:
+    static TIMBroadcastForm& CreateAddFriendForm();
+    TIMBroadcastForm();
+
+protected:
+    void InitUI() override { SetTitle("广播"); }
+};
+
+// The service's addresses the information tab shows and mails to.
+inline constexpr const char* kIMServiceMail = "service@izelm.invalid";
+inline constexpr const char* kIMServiceCopies = "support@izelm.invalid;feedback@izelm.invalid";
+inline constexpr const char* kIMServiceSubject = "iZelm意见反馈";
+inline constexpr const char* kIMServiceSite = "https://www.izelm.invalid";
+
 class TIMSetForm : public TIMDialogBaseForm {
 public:
     static TIMSetForm& CreateIMSetForm();
@@ -133,6 +162,10 @@ public:
 
     void InitFrm();
     void SetSortModeIndex(int AIndex);
+    // The information tab's links: a mail to the service, the release notes.
+    bool urlEmailClick();
+    void urlUpdateClick();
+    TIMUpdateInfoForm* UpdateInfoWnd() const { return FUpdateInfoWnd; }
     // "保存" and "应用"; false when nothing was saved.
     void btnOKClick() override;
     bool btnApplyClick();
@@ -182,6 +215,7 @@ private:
     QLineEdit* FResponse = nullptr;
     QPushButton* FApply = nullptr;
     int FFileTab = 0;
+    TIMUpdateInfoForm* FUpdateInfoWnd = nullptr;
 };
 
 }  // namespace im::ui

@@ -290,6 +290,16 @@ TEST(IMCreateGroupForm, SubmitsWithPortrait19AndStartsEmptyEachTime) {
     EXPECT_TRUE(form.edtBulletin()->toPlainText().isEmpty());
 }
 
+TEST(IMBroadcastForm, ShowsAndHides) {
+    DialogRig rig;
+    TIMBroadcastForm& form = TIMBroadcastForm::CreateAddFriendForm();
+    EXPECT_EQ(&TIMBroadcastForm::CreateAddFriendForm(), &form);
+    form.ShowNormal();
+    EXPECT_TRUE(form.isVisible());
+    form.btnCloseClick();
+    EXPECT_FALSE(form.isVisible());
+}
+
 TEST(IMDialogBase, TheTitleBarCloseLeavesTheLastButtonsAnswer) {
     DialogRig rig;
     TIMDialogBaseForm d;
@@ -374,6 +384,28 @@ TEST(IMSetForm, ListsTakeTheirOptionsAndSavingValidatesTheFolder) {
     EXPECT_EQ(o.GetIntOption("AUTOAWAYTIME"), 10);
     EXPECT_EQ(listMode, 1);
     EXPECT_EQ(msgKey, 1);
+    // The information tab: a mail to the service, the release notes once.
+    std::string opened;
+    auto& service = TIMDialogService::Instance();
+    const auto open = service.OpenUrl;
+    service.OpenUrl = [&](const std::string& url) {
+        opened = url;
+        return true;
+    };
+    EXPECT_TRUE(form.urlEmailClick());
+    EXPECT_EQ(opened.rfind("mailto:service@izelm.invalid?cc=support@izelm.invalid;feedback@izelm.invalid&subject=", 0),
+              0u)
+        << opened;
+    service.OpenUrl = open;
+    EXPECT_FALSE(open("file:///etc/passwd"));
+    form.urlUpdateClick();
+    ASSERT_TRUE(form.UpdateInfoWnd());
+    TIMUpdateInfoForm* notes = form.UpdateInfoWnd();
+    form.urlUpdateClick();
+    EXPECT_EQ(form.UpdateInfoWnd(), notes);
+    EXPECT_EQ(notes->Title(), "版本更新信息");
+    EXPECT_TRUE(notes->Memo()->isReadOnly());
+    EXPECT_EQ(notes->Memo()->toPlainText().split('\n').size(), 4);
     // "保存": the message, and it closes.
     form.show();
     form.btnOKClick();
