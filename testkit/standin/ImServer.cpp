@@ -287,8 +287,17 @@ ImServer::ImServer(Account account, std::filesystem::path journal, NimraServer* 
     nextGroup_ = std::max<uint32_t>(nextGroup_, store_->maxGroup() + 1);
 }
 
-ImServer::~ImServer() {
-    for (std::thread& t : answers_)
+ImServer::~ImServer() { stop(); }
+
+void ImServer::stop() {
+    std::vector<std::thread> running;
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+        running.swap(answers_);
+    }
+    stopped_.notify_all();
+    for (std::thread& t : running)
         if (t.joinable())
             t.join();
 }
@@ -572,10 +581,15 @@ std::optional<NimraReply> ImServer::addFriend(const NimraRequest& r) {
         NimraServer* server = publisher_;
         const uint32_t to = r.userId;
         std::lock_guard lock(mutex_);
-        answers_.emplace_back([server, to, body] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
-            server->sendTo(to, kNIMRA + 1522, 1, 0, body);
-        });
+        if (!stopping_)
+            answers_.emplace_back([this, server, to, body] {
+                {
+                    std::unique_lock wait(mutex_);
+                    if (stopped_.wait_for(wait, std::chrono::milliseconds(300), [this] { return stopping_; }))
+                        return;
+                }
+                server->sendTo(to, kNIMRA + 1522, 1, 0, body);
+            });
     }
     return NimraReply{2, be16(0) + text("请求已发送")};
 }

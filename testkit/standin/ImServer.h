@@ -1,5 +1,6 @@
 #pragma once
 
+#include <condition_variable>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -68,6 +69,10 @@ public:
              const std::filesystem::path& store = {});
     ~ImServer();
 
+    // Drops the agreements still on their way; the owner calls it before the
+    // messaging server goes (the destructor does too).
+    void stop();
+
     // The answer to one request; nullopt for what it does not serve.
     std::optional<NimraReply> answer(const NimraRequest& request);
 
@@ -97,6 +102,8 @@ private:
     uint32_t nextGroup_ = 310001;
     // The agreements on their way; joined before the server goes.
     std::vector<std::thread> answers_;
+    std::condition_variable stopped_;
+    bool stopping_ = false;
 };
 
 }  // namespace testkit::standin
