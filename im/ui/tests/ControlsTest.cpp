@@ -210,6 +210,40 @@ TEST(IMPageButton, HorizontalButtonsSitByEdgeDistanceAndWidth) {
     TIMHintWindow::FreeHintWindow();
 }
 
+TEST(IMPageButton, VerticalStripsSeparatorsAndTheSelectionArrow) {
+    UseFakeHint();
+    TPageToolButton strip(tmVert, true, true);
+    strip.SetBounds(80, 200);
+    strip.SetEdgeTop(5);
+    strip.SetDistance(2);
+    TPageButtonInfo a;
+    a.Default = 30;
+    TPageButtonInfo b = a;
+    b.ImgList[1] = Solid(20, 40, 0xFF);  // the first image there is sets the height
+    strip.InitButtons({a, b, a});
+    EXPECT_EQ(strip.Button(0).Bound, (gfx::Rect{0, 5, 80, 35}));
+    EXPECT_EQ(strip.Button(1).Bound, (gfx::Rect{0, 37, 80, 77}));
+    EXPECT_EQ(strip.Button(2).Bound, (gfx::Rect{0, 79, 80, 109}));
+    strip.ChangeButtonDown(2);
+    strip.SetDrawSelectArrow(true);
+    gfx::RecordingCanvas c(80, 200);
+    strip.Paint(c);
+    // A separator under buttons 0 only (1 is followed by the selected one).
+    std::vector<int> lines;
+    for (const auto& op : c.opsOf(gfx::OpKind::Polyline))
+        lines.push_back(op.points[0].y);
+    EXPECT_EQ(lines, std::vector<int>{34});
+    const auto arrows = c.opsOf(gfx::OpKind::Polygon);
+    ASSERT_EQ(arrows.size(), 1u);
+    EXPECT_EQ(arrows[0].points, (std::vector<gfx::Point>{{70, 94}, {80, 91}, {80, 97}}));
+    // Equal heights without image alignment.
+    TPageToolButton even(tmVert, false, false);
+    even.SetBounds(50, 90);
+    even.InitButtons({a, a, a});
+    EXPECT_EQ(even.Button(2).Bound, (gfx::Rect{0, 60, 50, 90}));
+    TIMHintWindow::FreeHintWindow();
+}
+
 TEST(IMPageButton, ClicksAndTogglesRaiseTheirEvents) {
     UseFakeHint();
     TPageToolButton strip(tmHotl, false, true);
