@@ -81,6 +81,8 @@ void TIMControlHost::PaintNow() {
     c->intersectClipRect(FDirty);
     FControl.Paint(*c);
     FDirty = {};
+    if (OnPainted)
+        OnPainted();
 }
 
 void TIMControlHost::paintEvent(QPaintEvent* AEvent) {

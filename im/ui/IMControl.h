@@ -75,6 +75,8 @@ public:
     const gfx::Bitmap& Surface() const { return FSurface.bitmap(); }
     // Paints what is invalid now (tests and the offscreen walk).
     void PaintNow();
+    // Called after each paint (a host's scroll bar follows the control).
+    std::function<void()> OnPainted;
 
 protected:
     void paintEvent(QPaintEvent* AEvent) override;

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QScrollBar>
+#include <QTest>
 
 #include <filesystem>
 
@@ -11,6 +13,7 @@
 #include "im/common/uIMConfiger.h"
 #include "im/data/uIMPerson.h"
 #include "im/ui/IMDrawing.h"
+#include "im/ui/IMTimers.h"
 #include "im/ui/uIMDM.h"
 #include "im/ui/uIMHint.h"
 #include "im/ui/uIMPortrait.h"
@@ -354,6 +357,35 @@ TEST(IMTrees, MouseKeysAndHints) {
     EXPECT_EQ(e.ops().size(), 1u);
     empty.KeyDown(Qt::Key_Down);
     EXPECT_EQ(empty.CurrentNode(), nullptr);
+}
+
+TEST(IMTrees, TheViewsScrollBarFollowsTheRows) {
+    PortraitFixture portraits;
+    std::vector<std::unique_ptr<TIMFriendMember>> people;
+    TIMRecentTree tree(Head());
+    for (int i = 0; i < 30; ++i) {
+        people.push_back(Friend(std::uint32_t(i + 1), "联系人" + std::to_string(i), STONLINE));
+        tree.AddANode(nullptr, "", people.back().get(), true);
+    }
+    TIMTreeView view(tree);
+    view.resize(200, 200);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    view.Host().PaintNow();
+    EXPECT_EQ(view.ScrollBar().maximum(), 30 * 20 - 200);
+    EXPECT_TRUE(view.ScrollBar().isVisible());
+    view.ScrollBar().setValue(100);
+    EXPECT_EQ(tree.TopY(), 100);
+    EXPECT_EQ(tree.NodeAt({10, 5}), tree.VisibleNodes()[5]);
+    tree.Wheel(-120);  // a tenth of the range down
+    view.Host().PaintNow();
+    EXPECT_EQ(tree.TopY(), 140);
+    EXPECT_EQ(view.ScrollBar().value(), 140);
+    // A key that moves the current node keeps it in view.
+    tree.KeyDown(Qt::Key_Down);
+    view.Host().PaintNow();
+    EXPECT_EQ(tree.TopY(), 20);
+    EXPECT_EQ(view.ScrollBar().value(), 20);
 }
 
 // The picture a person looks at: a friend tree with its teams, online and
