@@ -14,6 +14,7 @@
 #include "im/common/IMGlobals.h"
 #include "im/common/uZrIMLog.h"
 #include "im/ui/IMHost.h"
+#include "im/ui/ufrmIMBaseForm.h"
 #include "im/user/uIMUser.h"
 
 namespace {
@@ -37,8 +38,12 @@ void AttachToQtHost() {
     });
     forms.SetMessageBox([](const std::string& AText) {
         im::WriteIMLog("提示: " + AText);
-        QMessageBox::information(nullptr, QString::fromUtf8("提示"), QString::fromUtf8(AText));
+        // Texts may carry what other users typed: never markup.
+        QMessageBox box(QMessageBox::Information, QString::fromUtf8("提示"), QString::fromUtf8(AText), QMessageBox::Ok);
+        box.setTextFormat(Qt::PlainText);
+        box.exec();
     });
+    im::ui::RegisterIMDialogFactories();
 }
 
 template <class F>

@@ -76,4 +76,13 @@ TEST_F(Tour, InstantMessagingStartsByItselfByItsCommandAndFromTheToolsMenu) {
     EXPECT_EQ(log.find(testkit::standin::kPassword), std::string::npos);
 }
 
+// The add-friend walk (a click on "img_addfriend", "张" and Enter, 张伟's
+// row, "你好" and "添加", 张伟 in the friend tree) needs the IM main window
+// and its frame in the event and notice panel; they come with a later
+// share of the IM windows. The dialogs, trees and the stand-in's answers
+// are walked by im/ui/tests meanwhile.
+TEST(TourIm, AddFriendFromTheMainFrame) {
+    GTEST_SKIP() << "the IM main window (its buttons img_addfriend, img_creategroup, img_set) is not built yet";
+}
+
 }  // namespace apptest::tour

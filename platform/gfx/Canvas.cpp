@@ -180,6 +180,66 @@ void Canvas::gradientFill(const Rect& r, Color from, Color to, bool horizontal) 
     }
 }
 
+void Canvas::stretchBlit(const Rect& dst, const Bitmap& src, const Rect& from, bool smooth, Color transparent) {
+    Rect part;
+    if (dst.isEmpty() || src.isNull() || !intersectRect(part, from, src.rect()) || part != from)
+        return;
+    const int w = dst.width(), h = dst.height(), sw = from.width(), sh = from.height();
+    Bitmap scaled(w, h);
+    for (int y = 0; y < h; ++y) {
+        const int y0 = from.top + y * sh / h;
+        const int y1 = smooth ? std::max(y0 + 1, from.top + (y + 1) * sh / h) : y0 + 1;
+        for (int x = 0; x < w; ++x) {
+            const int x0 = from.left + x * sw / w;
+            const int x1 = smooth ? std::max(x0 + 1, from.left + (x + 1) * sw / w) : x0 + 1;
+            int red = 0, green = 0, blue = 0, n = 0, keyed = 0;
+            for (int sy = y0; sy < y1; ++sy)
+                for (int sx = x0; sx < x1; ++sx) {
+                    const Color p = src.pixel(sx, sy);
+                    if (p == transparent) {
+                        ++keyed;
+                        continue;
+                    }
+                    red += redOf(p);
+                    green += greenOf(p);
+                    blue += blueOf(p);
+                    ++n;
+                }
+            // A target pixel that is mostly key stays key, so the picture's
+            // outline does not grow a fringe.
+            scaled.setPixel(x, y,
+                            n == 0 || keyed > n
+                                ? transparent
+                                : rgb(std::uint8_t(red / n), std::uint8_t(green / n), std::uint8_t(blue / n)));
+        }
+    }
+    if (transparent == kInvalidColor) {
+        blit(dst, scaled, {0, 0});
+        return;
+    }
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (const Color p = scaled.pixel(x, y); p != transparent)
+                setPixel({dst.left + x, dst.top + y}, p);
+}
+
+void Canvas::alphaFillRect(const Rect& r, Color c, std::uint8_t alpha) {
+    Rect area;
+    if (!intersectRect(area, r, clipBox()))
+        return;
+    const auto blend = [alpha](std::uint8_t under, std::uint8_t over) {
+        return std::uint8_t((over * alpha + under * (255 - alpha) + 127) / 255);
+    };
+    for (int y = area.top; y < area.bottom; ++y)
+        for (int x = area.left; x < area.right; ++x) {
+            const Color under = pixel({x, y});
+            if (under == kInvalidColor)
+                continue;
+            setPixel({x, y}, rgb(blend(redOf(under), redOf(c)), blend(greenOf(under), greenOf(c)),
+                                 blend(blueOf(under), blueOf(c))));
+        }
+}
+
 int Canvas::drawText(std::string_view utf8, Rect& r, std::uint32_t flags) {
     const TextMetrics tm = textMetrics();
     const TextLayout layout = layoutText(

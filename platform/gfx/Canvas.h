@@ -134,6 +134,15 @@ public:
     // --- pixels -------------------------------------------------------------
     // w x h pixels of `src` from `srcPos` to `dst` (logical), clipped.
     virtual void blit(const Rect& dst, const Bitmap& src, Point srcPos, Rop3 rop = Rop3::SrcCopy) = 0;
+    // The `from` part of `src` scaled into `dst` (logical), clipped; with
+    // `smooth` each target pixel averages the source pixels it covers (the
+    // half-tone look of shrunk portraits), else it takes the nearest one.
+    // Source pixels of the colour `transparent` are left undrawn.
+    virtual void stretchBlit(const Rect& dst, const Bitmap& src, const Rect& from, bool smooth = true,
+                             Color transparent = kInvalidColor);
+    // Blends `c` over what `r` shows with a constant alpha (0 leaves it,
+    // 255 covers it), clipped; the pen, brush and mix mode do not apply.
+    virtual void alphaFillRect(const Rect& r, Color c, std::uint8_t alpha);
     // kInvalidColor outside the target (or when the back end has no pixels).
     virtual Color pixel(Point logical) const = 0;
     virtual void setPixel(Point logical, Color c) = 0;

@@ -154,6 +154,32 @@ Region Region::ellipse(const Rect& r) {
     return out;
 }
 
+Region Region::roundRect(const Rect& r, int ew, int eh) {
+    Region out;
+    if (r.isEmpty())
+        return out;
+    ew = std::min(ew, r.width());
+    eh = std::min(eh, r.height());
+    if (ew < 2 || eh < 2)
+        return Region(r);
+    // Each row is the rectangle narrowed by how far the corner ellipse
+    // (of ew x eh, centred ew/2, eh/2 in from the corner) cuts into it.
+    const double rx = ew / 2.0, ry = eh / 2.0;
+    for (int y = r.top; y < r.bottom; ++y) {
+        const double fromTop = y + 0.5 - r.top, fromBottom = r.bottom - (y + 0.5);
+        const double d = std::min(fromTop, fromBottom);
+        int inset = 0;
+        if (d < ry) {
+            const double dy = (ry - d) / ry;
+            const double half = rx * std::sqrt(std::max(0.0, 1.0 - dy * dy));
+            inset = int(std::ceil(rx - half - 0.5));
+        }
+        if (r.left + inset < r.right - inset)
+            out.rects_.push_back(Rect{r.left + inset, y, r.right - inset, y + 1});
+    }
+    return out;
+}
+
 Rect Region::bounds() const {
     Rect b;
     for (const Rect& r : rects_)

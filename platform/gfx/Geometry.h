@@ -70,6 +70,10 @@ public:
     // CreateEllipticRgn: the pixels whose centres lie inside the ellipse
     // inscribed in `r` (right and bottom edges exclusive).
     static Region ellipse(const Rect& r);
+    // CreateRoundRectRgn: `r` with its corners cut as quarter ellipses of
+    // ew x eh (right and bottom edges exclusive); a plain rectangle when
+    // either is below 2.
+    static Region roundRect(const Rect& r, int ew, int eh);
 
     bool isEmpty() const { return rects_.empty(); }
     const std::vector<Rect>& rects() const { return rects_; }

@@ -140,6 +140,23 @@ void RecordingCanvas::blit(const Rect& dst, const Bitmap&, Point srcPos, Rop3 ro
     op.flags = static_cast<std::uint32_t>(rop);
 }
 
+void RecordingCanvas::stretchBlit(const Rect& dst, const Bitmap& src, const Rect& from, bool smooth,
+                                  Color transparent) {
+    RecordedOp& op = add(OpKind::StretchBlit);
+    op.rect = dst;
+    op.points = {Point{from.left, from.top}, Point{from.right, from.bottom}};
+    op.flags = smooth ? 1 : 0;
+    op.color = transparent;
+    op.sourceSize = {src.width(), src.height()};
+}
+
+void RecordingCanvas::alphaFillRect(const Rect& r, Color c, std::uint8_t alpha) {
+    RecordedOp& op = add(OpKind::AlphaFill);
+    op.rect = r;
+    op.color = c;
+    op.color2 = alpha;
+}
+
 void RecordingCanvas::setPixel(Point p, Color c) {
     RecordedOp& op = add(OpKind::SetPixel);
     op.points = {p};

@@ -28,6 +28,8 @@ enum class OpKind {
     TextOut,
     DrawText,
     Blit,
+    StretchBlit,
+    AlphaFill,
     SetPixel,
 };
 
@@ -37,10 +39,11 @@ struct RecordedOp {
     std::vector<int> counts;    // poly-poly counts
     Rect rect;                  // shapes, fills, draw-text and blit rectangles (logical)
     std::string text;
-    std::uint32_t flags = 0;  // DrawText flags; blit: the Rop3 value
+    std::uint32_t flags = 0;  // DrawText flags; blit: the Rop3 value; stretch: 1 when smooth
     Brush brush;              // fillRect's brush
-    Color color = 0;          // setPixel, gradient "from"
-    Color color2 = 0;         // gradient "to"
+    Color color = 0;          // setPixel, gradient "from", alpha fill, stretch's transparent colour
+    Color color2 = 0;         // gradient "to"; alpha fill: the alpha
+    Size sourceSize;          // stretch: the source bitmap's size
     bool horizontal = false;
     CanvasState state;  // the state the call drew with
 };
@@ -74,6 +77,10 @@ public:
     TextMetrics textMetrics() const override;
     int drawText(std::string_view utf8, Rect& r, std::uint32_t flags) override;
     void blit(const Rect& dst, const Bitmap& src, Point srcPos, Rop3 rop = Rop3::SrcCopy) override;
+    // Records the target and the source part (points: its top-left and bottom-right).
+    void stretchBlit(const Rect& dst, const Bitmap& src, const Rect& from, bool smooth = true,
+                     Color transparent = kInvalidColor) override;
+    void alphaFillRect(const Rect& r, Color c, std::uint8_t alpha) override;
     Color pixel(Point) const override { return kInvalidColor; }
     void setPixel(Point p, Color c) override;
 

@@ -3,6 +3,7 @@
 #include <openssl/evp.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <functional>
@@ -78,6 +79,102 @@ public:
         exec(
             "CREATE TABLE IF NOT EXISTS states (user_id INTEGER PRIMARY KEY, state INTEGER, signature TEXT, "
             "portrait INTEGER)");
+        exec(
+            "CREATE TABLE IF NOT EXISTS strangers (user_id INTEGER PRIMARY KEY, name TEXT, alias TEXT, portrait "
+            "INTEGER, signature TEXT, sex INTEGER, age INTEGER, state INTEGER, region TEXT, company TEXT)");
+        exec(
+            "CREATE TABLE IF NOT EXISTS open_groups (group_id INTEGER PRIMARY KEY, name TEXT, portrait INTEGER, "
+            "description TEXT, members TEXT)");
+    }
+
+    struct Stranger {
+        uint32_t id = 0;
+        std::string name, alias;
+        uint16_t portrait = 0;
+        std::string signature;
+        uint8_t sex = 0, age = 0, state = 0;
+        std::string region, company;
+    };
+    struct OpenGroup {
+        uint32_t id = 0;
+        std::string name;
+        uint16_t portrait = 0;
+        std::string description, members;
+    };
+
+    void putStranger(const Stranger& s) {
+        sqlite3_stmt* st = prepare(
+            "INSERT OR REPLACE INTO strangers (user_id, name, alias, portrait, signature, sex, age, state, region, "
+            "company) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)");
+        sqlite3_bind_int64(st, 1, s.id);
+        bindText(st, 2, s.name);
+        bindText(st, 3, s.alias);
+        sqlite3_bind_int(st, 4, s.portrait);
+        bindText(st, 5, s.signature);
+        sqlite3_bind_int(st, 6, s.sex);
+        sqlite3_bind_int(st, 7, s.age);
+        sqlite3_bind_int(st, 8, s.state);
+        bindText(st, 9, s.region);
+        bindText(st, 10, s.company);
+        step(st);
+    }
+    void putGroup(const OpenGroup& g) {
+        sqlite3_stmt* st = prepare(
+            "INSERT OR REPLACE INTO open_groups (group_id, name, portrait, description, members) VALUES (?1, ?2, ?3, "
+            "?4, ?5)");
+        sqlite3_bind_int64(st, 1, g.id);
+        bindText(st, 2, g.name);
+        sqlite3_bind_int(st, 3, g.portrait);
+        bindText(st, 4, g.description);
+        bindText(st, 5, g.members);
+        step(st);
+    }
+    // By the exact alias, a name holding the text, or the id the text spells.
+    std::vector<Stranger> findStrangers(const std::string& alias, const std::string& name) {
+        sqlite3_stmt* st = prepare(
+            "SELECT user_id, name, alias, portrait, signature, sex, age, state, region, company FROM strangers "
+            "WHERE (?1 <> '' AND alias = ?1) OR (?2 <> '' AND instr(name, ?2) > 0) OR (?3 IS NOT NULL AND user_id = "
+            "?3) ORDER BY user_id");
+        bindText(st, 1, alias);
+        bindText(st, 2, name);
+        bindId(st, 3, name);
+        std::vector<Stranger> out;
+        while (sqlite3_step(st) == SQLITE_ROW && out.size() < 100)
+            out.push_back({static_cast<uint32_t>(sqlite3_column_int64(st, 0)), column(st, 1), column(st, 2),
+                           static_cast<uint16_t>(sqlite3_column_int(st, 3)), column(st, 4),
+                           static_cast<uint8_t>(sqlite3_column_int(st, 5)),
+                           static_cast<uint8_t>(sqlite3_column_int(st, 6)),
+                           static_cast<uint8_t>(sqlite3_column_int(st, 7)), column(st, 8), column(st, 9)});
+        sqlite3_finalize(st);
+        return out;
+    }
+    // The highest group id kept (groups made before stay across starts).
+    uint32_t maxGroup() {
+        sqlite3_stmt* st = prepare("SELECT MAX(group_id) FROM open_groups");
+        uint32_t out = 0;
+        if (sqlite3_step(st) == SQLITE_ROW && sqlite3_column_type(st, 0) != SQLITE_NULL)
+            out = static_cast<uint32_t>(sqlite3_column_int64(st, 0));
+        sqlite3_finalize(st);
+        return out;
+    }
+    std::optional<Stranger> stranger(uint32_t id) {
+        for (const Stranger& s : findStrangers("", std::to_string(id)))
+            if (s.id == id)
+                return s;
+        return std::nullopt;
+    }
+    std::vector<OpenGroup> findGroups(uint32_t id, const std::string& name) {
+        sqlite3_stmt* st = prepare(
+            "SELECT group_id, name, portrait, description, members FROM open_groups WHERE (?1 <> 0 AND group_id = "
+            "?1) OR (?2 <> '' AND instr(name, ?2) > 0) ORDER BY group_id");
+        sqlite3_bind_int64(st, 1, id);
+        bindText(st, 2, name);
+        std::vector<OpenGroup> out;
+        while (sqlite3_step(st) == SQLITE_ROW && out.size() < 100)
+            out.push_back({static_cast<uint32_t>(sqlite3_column_int64(st, 0)), column(st, 1),
+                           static_cast<uint16_t>(sqlite3_column_int(st, 2)), column(st, 3), column(st, 4)});
+        sqlite3_finalize(st);
+        return out;
     }
     ~Store() { sqlite3_close(db_); }
     Store(const Store&) = delete;
@@ -117,6 +214,24 @@ public:
     }
 
 private:
+    static void bindText(sqlite3_stmt* st, int at, const std::string& v) {
+        sqlite3_bind_text(st, at, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
+    }
+    // The number a text spells (up to 10 digits), else null.
+    static void bindId(sqlite3_stmt* st, int at, const std::string& v) {
+        const bool digits = !v.empty() && v.size() <= 10 && v.find_first_not_of("0123456789") == std::string::npos;
+        digits ? sqlite3_bind_int64(st, at, std::stoll(v)) : sqlite3_bind_null(st, at);
+    }
+    static std::string column(sqlite3_stmt* st, int at) {
+        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, at));
+        return p ? std::string(p, static_cast<size_t>(sqlite3_column_bytes(st, at))) : std::string();
+    }
+    void step(sqlite3_stmt* st) {
+        const int rc = sqlite3_step(st);
+        sqlite3_finalize(st);
+        if (rc != SQLITE_DONE)
+            throw std::runtime_error(std::string("the IM store refused a row: ") + sqlite3_errmsg(db_));
+    }
     sqlite3_stmt* prepare(const char* sql) {
         sqlite3_stmt* st = nullptr;
         if (sqlite3_prepare_v2(db_, sql, -1, &st, nullptr) != SQLITE_OK)
@@ -141,9 +256,51 @@ ImServer::ImServer(Account account, std::filesystem::path journal, NimraServer* 
       publisher_(publisher),
       store_(std::make_unique<Store>(store)) {
     std::ofstream(journal_, std::ios::trunc);
+    // Ten strangers (three named 张) and three open groups.
+    const struct {
+        const char* name;
+        uint8_t sex, age, state;
+        const char* region;
+        const char* company;
+        const char* signature;
+    } strangers[kStrangerCount] = {
+        {"张伟", 1, 34, 1, "上海", "华信证券", "专注成长股"},
+        {"张敏", 2, 29, 5, "北京", "远景基金", "稳健为先"},
+        {"张涛", 1, 41, 2, "深圳", "", ""},
+        {"陈静", 2, 26, 1, "杭州", "钱塘资管", "<img src=\"x.png\">看好消费"},
+        {"王磊", 1, 38, 4, "广州", "南方期货", "期货套利"},
+        {"李娜", 2, 31, 5, "成都", "天府证券", "价值发现"},
+        {"刘畅", 1, 27, 1, "武汉", "江城投资", "量化研究"},
+        {"赵雪", 2, 33, 3, "南京", "金陵银行", "固收"},
+        {"孙浩", 1, 45, 5, "天津", "渤海信托", "宏观策略"},
+        {"周琳", 2, 24, 1, "西安", "长安证券", "新人报到"},
+    };
+    for (int i = 0; i < kStrangerCount; ++i) {
+        const uint32_t id = account_.userId + kStrangerOffset + static_cast<uint32_t>(i);
+        const auto& s = strangers[i];
+        store_->putStranger({id, s.name, "u" + std::to_string(id), static_cast<uint16_t>((i * 5 + 3) % 24), s.signature,
+                             s.sex, s.age, s.state, s.region, s.company});
+    }
+    store_->putGroup({300101, "价值投资俱乐部", 4, "长期持有，分享研究", "张伟,陈静,刘畅"});
+    store_->putGroup({300102, "量化交易研究", 9, "策略与回测", "刘畅,孙浩"});
+    store_->putGroup({300103, "宏观策略讨论", 14, "每周宏观点评", "王磊,赵雪,周琳"});
+    nextGroup_ = std::max<uint32_t>(nextGroup_, store_->maxGroup() + 1);
 }
 
-ImServer::~ImServer() = default;
+ImServer::~ImServer() { stop(); }
+
+void ImServer::stop() {
+    std::vector<std::thread> running;
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+        running.swap(answers_);
+    }
+    stopped_.notify_all();
+    for (std::thread& t : running)
+        if (t.joinable())
+            t.join();
+}
 
 ImServer::StoredState ImServer::storedState(uint32_t userId) {
     std::lock_guard lock(mutex_);
@@ -326,6 +483,14 @@ std::optional<NimraReply> ImServer::answer(const NimraRequest& r) {
         default:
             break;
     }
+    if (r.commandTag == kIM + 1533 || r.commandTag == kIM + 1534)
+        return search(r);
+    if (r.commandTag == kIM + 1507)
+        return addFriend(r);
+    if (r.commandTag == kIM + 1525)
+        return createGroup(r);
+    if (r.commandTag == kIM + 1506)
+        return detail(r);
     if (r.commandTag == kSTATE + 1651) {
         // Nothing answers a state change; a store that fails loses it, not the server.
         try {
@@ -353,6 +518,123 @@ std::optional<NimraReply> ImServer::answer(const NimraRequest& r) {
         return NimraReply{2, good ? loginBody(account_.userId, 0, "登录成功") : loginBody(r.userId, 1, "密码错误")};
     }
     return std::nullopt;
+}
+
+std::optional<NimraReply> ImServer::search(const NimraRequest& r) {
+    using namespace imwire;
+    imwire::Reader in{r.body};
+    std::lock_guard lock(mutex_);
+    if (r.commandTag == kIM + 1533) {
+        const std::string alias = in.str(), name = in.str();
+        if (!in.ok)
+            return std::nullopt;
+        std::vector<Store::Stranger> found = store_->findStrangers(alias, name);
+        // The user finds himself too, as a real server answers.
+        if ((!name.empty() && account_.name.find(name) != std::string::npos) ||
+            (!alias.empty() && alias == account_.mailAlias))
+            found.insert(found.begin(), {account_.userId, account_.name, account_.mailAlias, 3, "专注价值投资", 1, 35,
+                                         1, "上海", "上海 本公司"});
+        std::ofstream(journal_, std::ios::app)
+            << "1533 " << r.userId << " alias=" << alias << " name=" << name << " rows=" << found.size() << '\n';
+        std::string body = be16(static_cast<uint16_t>(found.size()));
+        for (const Store::Stranger& s : found) {
+            body += text(s.alias) + text(s.name) + be16(s.portrait) + text(s.signature) + byte(s.sex) + byte(s.age) +
+                    be32(s.id);
+            if (r.version == 17)
+                body += byte(s.state) + text(s.region) + text(s.company.empty() ? "" : s.region + " " + s.company);
+        }
+        return NimraReply{2, body};
+    }
+    const uint32_t id = in.u32();
+    const std::string name = in.str();
+    if (!in.ok)
+        return std::nullopt;
+    const std::vector<Store::OpenGroup> found = store_->findGroups(id, name);
+    std::ofstream(journal_, std::ios::app)
+        << "1534 " << r.userId << " id=" << id << " name=" << name << " rows=" << found.size() << '\n';
+    std::string body = be16(static_cast<uint16_t>(found.size()));
+    for (const Store::OpenGroup& g : found)
+        body += be32(g.id) + text(g.name) + be16(g.portrait) + text(g.description);
+    return NimraReply{2, body};
+}
+
+std::optional<NimraReply> ImServer::addFriend(const NimraRequest& r) {
+    using namespace imwire;
+    imwire::Reader in{r.body};
+    const std::string alias = in.str();
+    const std::string type = in.ok && in.at < r.body.size() ? std::to_string(static_cast<uint8_t>(r.body[in.at++]))
+                                                            : (in.ok = false, std::string());
+    const std::string content = in.str();
+    if (!in.ok)
+        return NimraReply{2, be16(1) + text("请求无效")};
+    record("1507 " + std::to_string(r.userId) + " alias=" + alias + " type=" + type + " text=" + content);
+    // 张伟 agrees at once (well within a second); the others leave it pending.
+    const uint32_t zhangwei = account_.userId + kStrangerOffset;
+    std::optional<Store::Stranger> target;
+    {
+        std::lock_guard lock(mutex_);
+        target = store_->stranger(zhangwei);
+    }
+    if (publisher_ && target && target->alias == alias && r.userId == account_.userId) {
+        const std::string body = be32(6001) + text("20240102 103000") + be32(target->id) + text(target->name) +
+                                 text(target->alias) + byte(0) + text("同意");
+        NimraServer* server = publisher_;
+        const uint32_t to = r.userId;
+        std::lock_guard lock(mutex_);
+        if (!stopping_)
+            answers_.emplace_back([this, server, to, body] {
+                {
+                    std::unique_lock wait(mutex_);
+                    if (stopped_.wait_for(wait, std::chrono::milliseconds(300), [this] { return stopping_; }))
+                        return;
+                }
+                server->sendTo(to, kNIMRA + 1522, 1, 0, body);
+            });
+    }
+    return NimraReply{2, be16(0) + text("请求已发送")};
+}
+
+std::optional<NimraReply> ImServer::createGroup(const NimraRequest& r) {
+    using namespace imwire;
+    imwire::Reader in{r.body};
+    in.u32();
+    const std::string name = in.str(), desc = in.str();
+    const uint16_t portrait = in.u16();
+    const std::string bulletin = in.str();
+    if (!in.ok || name.empty() || name.size() > 90)
+        return NimraReply{
+            2, be32(0) + text(name) + text(desc) + be16(portrait) + text(bulletin) + be16(1) + text("群名称无效")};
+    uint32_t id = 0;
+    {
+        std::lock_guard lock(mutex_);
+        id = nextGroup_++;
+        store_->putGroup({id, name, portrait, desc, account_.name});
+    }
+    record("1525 " + std::to_string(r.userId) + " id=" + std::to_string(id) + " name=" + name +
+           " portrait=" + std::to_string(portrait));
+    return NimraReply{
+        2, be32(id) + text(name) + text(desc) + be16(portrait) + text(bulletin) + be16(0) + text("创建成功")};
+}
+
+std::optional<NimraReply> ImServer::detail(const NimraRequest& r) {
+    using namespace imwire;
+    imwire::Reader in{r.body};
+    const uint32_t id = in.u32();
+    if (!in.ok)
+        return std::nullopt;
+    std::optional<Store::Stranger> s;
+    {
+        std::lock_guard lock(mutex_);
+        s = store_->stranger(id);
+    }
+    record("1506 " + std::to_string(r.userId) + " id=" + std::to_string(id));
+    if (!s)
+        return std::nullopt;
+    std::string profile;
+    for (int i = 0; i < 13; ++i)
+        profile += text(i == 0 ? "中国" : i == 1 ? s->region : i == 6 ? s->company : "");
+    return NimraReply{2, be32(s->id) + text(s->name) + text(s->alias) + byte(s->state) + be16(s->portrait) + text("") +
+                             text(s->signature) + text(s->name) + byte(s->sex) + byte(s->age) + profile};
 }
 
 void ImServer::record(const std::string& line) {

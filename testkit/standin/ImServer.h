@@ -1,11 +1,14 @@
 #pragma once
 
+#include <condition_variable>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "testkit/NimraServer.h"
 
@@ -17,7 +20,12 @@
 // friends (IM+1504) and their states (IM+1505), a black list (IM+1510), two
 // permanent groups and a system group (IM+1502), ten recent contacts
 // (LOG+1806), a pending friend request (IM+1501) and two offline messages
-// (LOG+1801). A user's state change (STATE+1651: state, signature,
+// (LOG+1801). Searches (IM+1533 users by alias, by a name holding the
+// text or by id, among ten strangers; IM+1534 open groups by id or name)
+// run bound SQL over the store; an add-friend request (IM+1507) is
+// answered, and the stranger "张伟" agrees within a second (NIMRA+1522,
+// his details on IM+1506); IM+1525 creates a group the sender owns. A
+// user's state change (STATE+1651: state, signature,
 // portrait) is kept in the store (SQLite, bound parameters only) and
 // published on the user's state topic, so that the friends' clients see
 // it; the friends' states at a log-on come from the store where it has
@@ -36,6 +44,10 @@ public:
     static constexpr uint16_t kSubUserId = 3001, kSubPortrait = 3002, kSubState = 3003, kSubSignature = 3004;
     // The friends' ids follow the user's; the first, "李静", is online.
     static constexpr int kFriendCount = 20;
+    // The strangers' ids follow the user's by 500 to 509; the first is "张伟".
+    static constexpr uint32_t kStrangerOffset = 500;
+    static constexpr int kStrangerCount = 10;
+    static constexpr uint32_t kNIMRA = 0x00A00000;
 
     struct Account {
         uint32_t userId = 0;
@@ -57,6 +69,10 @@ public:
              const std::filesystem::path& store = {});
     ~ImServer();
 
+    // Drops the agreements still on their way; the owner calls it before the
+    // messaging server goes (the destructor does too).
+    void stop();
+
     // The answer to one request; nullopt for what it does not serve.
     std::optional<NimraReply> answer(const NimraRequest& request);
 
@@ -73,12 +89,21 @@ private:
     void record(const std::string& line);
     // STATE+1651 of the sender: stored, then published.
     void stateChange(const NimraRequest& request);
+    std::optional<NimraReply> search(const NimraRequest& request);
+    std::optional<NimraReply> addFriend(const NimraRequest& request);
+    std::optional<NimraReply> createGroup(const NimraRequest& request);
+    std::optional<NimraReply> detail(const NimraRequest& request);
 
     Account account_;
     std::filesystem::path journal_;
     NimraServer* publisher_;
     std::mutex mutex_;
     std::unique_ptr<Store> store_;
+    uint32_t nextGroup_ = 310001;
+    // The agreements on their way; joined before the server goes.
+    std::vector<std::thread> answers_;
+    std::condition_variable stopped_;
+    bool stopping_ = false;
 };
 
 }  // namespace testkit::standin

@@ -457,6 +457,8 @@ StandinServers::StandinServers(const Options& options) : folder_(fs::absolute(op
 }
 
 StandinServers::~StandinServers() {
+    if (im_)
+        im_->stop();
     {
         std::lock_guard lock(mutex_);
         stopping_ = true;

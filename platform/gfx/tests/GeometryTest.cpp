@@ -153,4 +153,17 @@ TEST(RecordingCanvas, RotatedFontsAndShapedClipsAreRecorded) {
     EXPECT_FALSE(c.ops()[0].state.clip.contains({0, 0}));
 }
 
+TEST(Geometry, RoundRectRegionCutsItsCorners) {
+    const Region r = Region::roundRect({0, 0, 10, 10}, 4, 4);
+    EXPECT_FALSE(r.contains({0, 0}));
+    EXPECT_FALSE(r.contains({9, 9}));
+    EXPECT_FALSE(r.contains({9, 0}));
+    EXPECT_TRUE(r.contains({1, 1}));
+    EXPECT_TRUE(r.contains({0, 5}));
+    EXPECT_TRUE(r.contains({5, 0}));
+    EXPECT_FALSE(r.contains({10, 5}));
+    EXPECT_TRUE(Region::roundRect({2, 2, 6, 6}, 1, 1).samePixels(Region(Rect{2, 2, 6, 6})));
+    EXPECT_TRUE(Region::roundRect({0, 0, 0, 5}, 4, 4).isEmpty());
+}
+
 }  // namespace gfx

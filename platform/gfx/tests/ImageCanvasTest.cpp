@@ -840,5 +840,57 @@ TEST(ImageCanvas, ImageListDrawsItsImages) {
     EXPECT_EQ(d.pixel(3, 2), kWhite);
 }
 
+TEST(ImageCanvas, StretchBlitScalesClipsAndKeysOut) {
+    // A 2 x 2 source of four colours doubled into 4 x 4: each quarter one colour.
+    Bitmap src(2, 2);
+    src.setPixel(0, 0, kRed);
+    src.setPixel(1, 0, kBlue);
+    src.setPixel(0, 1, 0x00FF00);
+    src.setPixel(1, 1, 0xFF00FF);
+    Bitmap d(8, 8, kWhite);
+    ImageCanvas c(d);
+    c.stretchBlit({2, 2, 6, 6}, src, {0, 0, 2, 2}, false);
+    EXPECT_EQ(d.pixel(2, 2), kRed);
+    EXPECT_EQ(d.pixel(3, 3), kRed);
+    EXPECT_EQ(d.pixel(4, 2), kBlue);
+    EXPECT_EQ(d.pixel(5, 5), 0xFF00FFu);
+    EXPECT_EQ(d.pixel(6, 6), kWhite);
+    // Shrinking smoothly averages; the key colour stays undrawn.
+    Bitmap half(4, 4, kWhite);
+    ImageCanvas h(half);
+    Bitmap grey(2, 2);
+    grey.setPixel(0, 0, 0x000000);
+    grey.setPixel(1, 0, 0xFFFFFF);
+    grey.setPixel(0, 1, 0x000000);
+    grey.setPixel(1, 1, 0xFFFFFF);
+    h.stretchBlit({0, 0, 1, 1}, grey, {0, 0, 2, 2}, true);
+    EXPECT_EQ(half.pixel(0, 0), rgb(127, 127, 127));
+    h.stretchBlit({0, 0, 4, 4}, src, {0, 0, 2, 2}, false, 0xFF00FF);
+    EXPECT_EQ(half.pixel(3, 3), kWhite);
+    EXPECT_EQ(half.pixel(0, 0), kRed);
+    // The clip holds; a source part outside the bitmap draws nothing.
+    Bitmap e(4, 4, kWhite);
+    ImageCanvas k(e);
+    k.intersectClipRect({0, 0, 2, 4});
+    k.stretchBlit({0, 0, 4, 4}, src, {0, 0, 2, 2}, false);
+    EXPECT_EQ(e.pixel(1, 0), kRed);
+    EXPECT_EQ(e.pixel(2, 0), kWhite);
+    k.clearClip();
+    k.stretchBlit({0, 0, 4, 4}, src, {1, 1, 3, 3}, false);
+    EXPECT_EQ(e.pixel(3, 3), kWhite);
+}
+
+TEST(ImageCanvas, AlphaFillBlendsWithTheOriginAndClip) {
+    Bitmap d(6, 6, 0x000000);
+    ImageCanvas c(d);
+    c.setViewportOrg({1, 1});
+    c.intersectClipRect({0, 0, 2, 2});
+    c.alphaFillRect({0, 0, 10, 10}, 0xFFFFFF, 100);
+    EXPECT_EQ(d.pixel(1, 1), rgb(100, 100, 100));
+    EXPECT_EQ(d.pixel(2, 2), rgb(100, 100, 100));
+    EXPECT_EQ(d.pixel(3, 3), 0u);
+    EXPECT_EQ(d.pixel(0, 0), 0u);
+}
+
 }  // namespace
 }  // namespace gfx

@@ -85,5 +85,22 @@ TEST(RecordingCanvas, DerivedFillsGoThroughFillRect) {
     EXPECT_EQ(c.textColor(), 0u);
 }
 
+TEST(RecordingCanvas, RecordsStretchesAndAlphaFills) {
+    RecordingCanvas c;
+    const Bitmap src(40, 30);
+    c.stretchBlit({1, 2, 21, 22}, src, {0, 0, 40, 30}, true, 0xFF00FF);
+    c.alphaFillRect({0, 0, 5, 5}, 0xF4F4FF, 100);
+    ASSERT_EQ(c.ops().size(), 2u);
+    const RecordedOp& s = c.ops()[0];
+    EXPECT_EQ(s.kind, OpKind::StretchBlit);
+    EXPECT_EQ(s.rect, (Rect{1, 2, 21, 22}));
+    EXPECT_EQ(s.points, (std::vector<Point>{{0, 0}, {40, 30}}));
+    EXPECT_EQ(s.sourceSize, (Size{40, 30}));
+    EXPECT_EQ(s.color, 0xFF00FFu);
+    EXPECT_EQ(s.flags, 1u);
+    EXPECT_EQ(c.ops()[1].kind, OpKind::AlphaFill);
+    EXPECT_EQ(c.ops()[1].color2, 100u);
+}
+
 }  // namespace
 }  // namespace gfx
