@@ -556,9 +556,11 @@ void TZrTAUserAssociate::DeleteItem(const TZrAssociateItemPtr& AItem) {
     }
     if (const PZrTATradeAppInfo app = AItem->App())
         app->IsAssociated = false;
-    if (AItem->Status() == asAssociated)
-        Broadcast(*AItem, true);
+    // Saved first, so a terminal that hears of it reads the new file.
+    const bool wasAssociated = AItem->Status() == asAssociated;
     AItem->SetStatus(asUnknow);
+    if (wasAssociated)
+        Broadcast(*AItem, true);
 }
 
 bool TZrTAUserAssociate::Save() {

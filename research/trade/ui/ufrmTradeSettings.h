@@ -1,0 +1,157 @@
+#pragma once
+
+#include <QFrame>
+#include <QPointer>
+#include <QWidget>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/msgwin/MsgTarget.h"
+#include "platform/thread/ThreadAffinity.h"
+#include "research/trade/uZrTAUserAssociate.h"
+#include "research/trade/ui/uZrTradeForm.h"
+
+class QGroupBox;
+class QLabel;
+class QMenu;
+class QProgressBar;
+class QPushButton;
+class QScrollArea;
+class QSocketNotifier;
+class QTabWidget;
+class QToolButton;
+
+namespace platform::ipc {
+class NamedEvent;
+}
+
+// The trading settings window ("交易程序管理"): the brokers of the
+// catalogue as bitmap buttons on two pages with the advertisement of the
+// own terminals, and a strip of panels, one per installed or installing
+// application. The download threads reach it through its message target;
+// the other terminals of the user through the named notice. It lives on the
+// main thread (its affinity is checked in every handler).
+namespace research::trade::ui {
+
+class TZrBmpButton;
+
+class TAssociatedItemPanel : public QFrame {
+public:
+    explicit TAssociatedItemPanel(QWidget* AParent) : QFrame(AParent) {}
+    QToolButton* CancelAssociated = nullptr;
+    QToolButton* CancelDownload = nullptr;
+    QLabel* Icon = nullptr;
+    QProgressBar* ProgressBar = nullptr;
+    QLabel* BrokerLable = nullptr;
+    QLabel* AppName = nullptr;
+    TZrTATradeItem* TradeItem = nullptr;
+    TZrAssociateItemPtr AssociatorItem;
+};
+
+class TfrmTradeSettings : public QWidget, public IZrTradeForm, public ITradeFormMessages {
+public:
+    explicit TfrmTradeSettings(QWidget* AOwner = nullptr);
+    ~TfrmTradeSettings() override;
+
+    // IZrTradeForm
+    QWidget* GetHandle() override { return this; }
+    TZrTADefine* GetDefine() const override { return FDefine; }
+    TZrTAUserAssociate* GetUserAssociate() const override { return FUserAssociate; }
+    void SetDefine(TZrTADefine* AValue) override { FDefine = AValue; }
+    void SetUserAssociate(TZrTAUserAssociate* AValue) override;
+    void ShowTradeItemSettings() override;
+    void Show() override;
+    void Hide() override;
+
+    void InstallApp(TZrTATradeItem* ATradeItem, std::int32_t AAppID);
+    void AssociateApp(TZrTATradeItem* ATradeItem, std::int32_t AAppID);
+    void UninstallItem(const TZrAssociateItemPtr& AItem);
+    void btnDeleteTraderItemClick();
+    void BrokerButtonClick(TZrBmpButton* AButton);
+    void imgStockZelmClick();
+    void imgFutureZelmClick();
+    void btnExitClick();
+
+    // The notices of the threads and items.
+    void TradeFormMessage(int AMessage, const TZrAssociateItemPtr& AItem, std::int32_t ALParam) override;
+    // A notice of another terminal (its payload).
+    void AssociationNotice(const std::string& APayload);
+    TZrTAFormLink Link();
+
+    // What the window shows and holds, for the end-to-end text dump and tests.
+    TAssociatedItemPanel* PanelOf(const TZrUserAssociateItem* AItem) const;
+    std::vector<TAssociatedItemPanel*> Panels() const;
+    std::vector<TZrBmpButton*> BrokerButtons(bool AFutures) const;
+    QLabel* CatalogLabel(bool AFutures, int AIndex) const;
+    QMenu* AppsMenu() const { return FAppsMenu; }
+    QLabel* StockTerminalLabel() const { return lblstockZelm; }
+
+    // How the window opens a broker's web site and asks before closing
+    // (tests record them).
+    static std::function<void(const std::string&)>& OpenWebSite();
+    static std::function<bool(QWidget*)>& AskExit();
+
+protected:
+    void showEvent(QShowEvent* AEvent) override;
+    void hideEvent(QHideEvent* AEvent) override;
+    void closeEvent(QCloseEvent* AEvent) override;
+
+private:
+    void BuildBrokerButtons(const std::vector<TZrTACatalog>& AList, QWidget* ABox, bool AFutures);
+    TAssociatedItemPanel* AddItemPanel(const TZrAssociateItemPtr& AItem, bool ADownloading);
+    void ArrangePanels();
+    void CancelAssociateClick(TAssociatedItemPanel* APanel);
+    void CancelDownloadClick(TAssociatedItemPanel* APanel);
+    void RemoveOnNotice(TZrTATradeItem* ATradeItem, std::int32_t AAppID);
+    void ApplyAdvertisements();
+    void ListenToOtherTerminals();
+    void ReadNotices();
+    void ScrollInstalledToBottom();
+
+    QWidget* rzpnlExit;
+    QLabel* lbl3;
+    QPushButton* btnExit;
+    QTabWidget* rzpgcntrl1;
+    QWidget* rztbshtTabSheet1;
+    QWidget* rztbshtTabSheet2;
+    QFrame* pnlStockTarskAd;
+    QLabel* imgStockZelm;
+    QLabel* lbl2;
+    QLabel* lblstockZelm;
+    QWidget* rzpnl2;
+    QScrollArea* scrlbxStock;
+    QFrame* pnlFutureTarskAd;
+    QLabel* imgFutureZelm;
+    QLabel* lblFutureZelm;
+    QLabel* lbl1;
+    QWidget* rzpnl3;
+    QScrollArea* scrlbxFuture;
+    TZrBmpButton* btnDeleteTraderItem;
+    QGroupBox* rzgrpbx1;
+    QScrollArea* scrlbxInstalled;
+    QWidget* installedBox;
+    QLabel* lblCoordinate;
+
+    TZrTADefine* FDefine = nullptr;
+    TZrTAUserAssociate* FUserAssociate = nullptr;
+    QMenu* FAppsMenu;
+    bool FDisplayCancelAssociateButton = true;
+    bool FAllowBackgroundDownload;
+    // Icon file name -> the pictures still waiting for it.
+    std::multimap<std::string, QPointer<QLabel>> FPendingDisplayImageList;
+    std::map<const TZrUserAssociateItem*, QPointer<TAssociatedItemPanel>> FPanels;
+    std::vector<QPointer<TZrBmpButton>> FStockButtons, FFutureButtons;
+    std::vector<QPointer<QLabel>> FStockLabels, FFutureLabels;
+    std::unique_ptr<platform::ipc::NamedEvent> FNotices;
+    QSocketNotifier* FNoticeReady = nullptr;
+    platform::ThreadAffinity FThread;
+    platform::MsgTarget FTarget;
+    platform::WeakFactory<ITradeFormMessages> FWeak{this};
+};
+
+}  // namespace research::trade::ui
