@@ -32,6 +32,7 @@
 #include "quotes/special/SpecialStartup.h"
 #include "quotes/widgets/QuoteWidgetsStartup.h"
 #include "reportcentre/ui/URCAddIn.h"
+#include "research/trade/ui/uTradeAddInBase.h"
 #include "screener/libraries/EquityLibrary.h"
 #include "screener/pages/ScreenerCommand.h"
 #include "widgets/chart/ChartClasses.h"
@@ -137,4 +138,6 @@ void registerStartupTarsk() {
     registerStartupBondQuotes();
     // The deep-information add-in ("Q1104.DLL"): the F9 commands and key.
     registerStartupDeepInfo();
+    // The trading integration ("Trade.DLL"): commands 23002 to 23006 and F12.
+    registerStartupTrade();
 }

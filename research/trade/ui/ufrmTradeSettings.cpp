@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QCursor>
 #include <QDesktopServices>
+#include <QFont>
 #include <QGroupBox>
 #include <QHideEvent>
 #include <QLabel>
@@ -254,6 +255,8 @@ void TfrmTradeSettings::BuildBrokerButtons(const std::vector<TZrTACatalog>& ALis
             button->SetImageIndexMouseOver(1);
             button->Tag = item.get();
             button->SetCaption(item->TradeDisplayName());
+            // The name the end-to-end walk finds the broker's button by.
+            button->setObjectName(settingsText(item->TradeDisplayName()));
             button->setCursor(Qt::ArrowCursor);
             button->OnClick = [this](TZrBmpButton* AButton) { BrokerButtonClick(AButton); };
             button->show();
@@ -396,7 +399,11 @@ TAssociatedItemPanel* TfrmTradeSettings::AddItemPanel(const TZrAssociateItemPtr&
                 CancelAssociateClick(p);
         });
     });
+    // Names of some length still fit the panel's 88 pixels.
+    QFont small = panel->font();
+    small.setPixelSize(11);
     panel->BrokerLable = new QLabel(settingsText(AItem->GetTradeItemName()), panel);
+    panel->BrokerLable->setFont(small);
     panel->BrokerLable->setAlignment(Qt::AlignCenter);
     panel->BrokerLable->setGeometry(1, kPanelHeight - 35, kPanelWidth - 2, 18);
     panel->CancelDownload = smallButton(panel, "-");
@@ -416,6 +423,7 @@ TAssociatedItemPanel* TfrmTradeSettings::AddItemPanel(const TZrAssociateItemPtr&
     if (trade == FDefine->ZelmFutureTerminal())
         lblFutureZelm->setText("Zelm期货交易终端");
     panel->AppName = new QLabel(settingsText(AItem->GetTradeAppName()), panel);
+    panel->AppName->setFont(small);
     panel->AppName->setAlignment(Qt::AlignCenter);
     panel->AppName->setGeometry(1, panel->BrokerLable->y() + panel->BrokerLable->height(), kPanelWidth - 2, 18);
     panel->ProgressBar = new QProgressBar(panel);
