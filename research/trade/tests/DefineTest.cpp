@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "core/contracts/ZrExceptions.h"
+#include "platform/file/AtomicFile.h"
 #include "platform/paths/Paths.h"
 #include "research/trade/tests/TradeFixture.h"
 #include "research/trade/uZrTAMessageUtil.h"
@@ -170,6 +172,37 @@ TEST(TradeBool, TextsAndNumbers) {
     EXPECT_EQ(TABoolOf("yes"), std::nullopt);
     EXPECT_EQ(CatalogOf("yz"), taCatalogYZ);
     EXPECT_EQ(CatalogOf("ZZ"), taUnknow);
+}
+
+// The fuzz corpora replayed through the readers' entry points.
+TEST_F(DefineTest, EverySeedOfBothCorporaReads) {
+    const char* source = std::getenv("TARSK_SOURCE_DIR");
+    ASSERT_NE(source, nullptr);
+    int seeds = 0;
+    for (const auto& e : fs::directory_iterator(fs::path(source) / "fuzz" / "corpus" / "trade_catalogue")) {
+        const std::string bytes = platform::file::readFile(e.path(), std::size_t{1} << 20).value_or("");
+        const std::size_t nul = bytes.find('\0');
+        TZrTADefineInput input;
+        input.CatalogueXml = bytes.substr(0, nul);
+        if (nul != std::string::npos)
+            input.OEMListXml = bytes.substr(nul + 1);
+        input.UserRoot = dir / "corpus-user";
+        input.TempRoot = dir / "corpus-tmp";
+        input.MakeFolders = false;
+        try {
+            TZrTADefine define(input);
+            EXPECT_GE(define.ItemCount(), 1) << e.path();
+        } catch (const EReadError&) {
+            ADD_FAILURE() << "a seed that does not read: " << e.path();
+        }
+        ++seeds;
+    }
+    for (const auto& e : fs::directory_iterator(fs::path(source) / "fuzz" / "corpus" / "trade_associations")) {
+        const std::string bytes = platform::file::readFile(e.path(), std::size_t{1} << 20).value_or("");
+        EXPECT_TRUE(ReadAssociationEntries(bytes) || DecodeTANotice(bytes)) << e.path();
+        ++seeds;
+    }
+    EXPECT_GE(seeds, 5);
 }
 
 }  // namespace
