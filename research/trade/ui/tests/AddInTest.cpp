@@ -3,7 +3,11 @@
 #include <QApplication>
 #include <QtTest/QTest>
 
+#include <condition_variable>
+#include <mutex>
+
 #include "core/addin/tests/ShellDouble.h"
+#include "core/http/UHttpCommIntf.h"
 #include "platform/ipc/Ipc.h"
 #include "platform/paths/Paths.h"
 #include "platform/text/Text.h"
@@ -13,6 +17,7 @@
 #include "research/trade/ui/uTradeAddInBase.h"
 #include "research/trade/ui/uZrTAIntegrateTraderCommand.h"
 #include "research/trade/ui/ufrmTradeAppList.h"
+#include "testkit/HttpServer.h"
 #include "testkit/WaitFor.h"
 
 namespace research::trade::ui {
@@ -107,6 +112,10 @@ TEST_F(AddInTest, TheCommandsAndTheKey) {
     }
     std::string alias;
     EXPECT_TRUE(commands[2]->IsMatch("F12", alias));
+    // Smart input offers the three by their descriptions, the settings not.
+    EXPECT_TRUE(commands[0]->IsMatch("超级股票", alias));
+    EXPECT_TRUE(commands[1]->IsMatch("超级期货交易终端", alias));
+    EXPECT_TRUE(commands[2]->IsMatch("整合式交易", alias));
     ASSERT_EQ(context->keys.size(), 1u);
     EXPECT_EQ(context->keys[0].key, 123);
     EXPECT_EQ(context->keys[0].command, 23005u);
@@ -190,17 +199,59 @@ TEST_F(AddInTest, AMissingCatalogueShowsItsMessageAndNothingElse) {
 }
 
 TEST_F(AddInTest, ProgramEndReleasesTheIntegrationWhileDownloadsRun) {
+    // A file server that takes the requests and never answers.
+    testkit::HttpServer server;
+    std::mutex lock;
+    std::condition_variable wake;
+    bool stop = false;
+    int asked = 0;
+    server.on("GET", "/trade/*", [&](const testkit::HttpRequest&) {
+        std::unique_lock l(lock);
+        ++asked;
+        wake.notify_all();
+        wake.wait(l, [&] { return stop; });
+        return testkit::httpAnswer(404, "");
+    });
+    server.start();
+    auto comm = zrMake<core::TGlobeCommIntfC>();
+    TAHost().LoadDefine = [this] {
+        return Define(CatalogueXml(
+            R"(<i Id="b1" Name="券商1" IconIndex="/icons/b1.png"><a Id="5" Name="A5" ExeFileName="a5.sh" Default="true"/></i>)"));
+    };
+    TAHost().Environment = [&] {
+        TZrTAEnvironment env = Environment();
+        env.Comm = [&] { return ZrPtr<core::IComm>(comm.get()); };
+        env.FileServer = [&] {
+            return std::optional(std::pair<std::string, std::int32_t>("127.0.0.1", server.port()));
+        };
+        return env;
+    };
     TZrTAIntegratTraderSettingCommand settings(23006, "TRADE SET", "F_BASE");
     settings.Execute(nullptr);
     TZrTAIntegratTrader* trader = TZrTAIntegratTrader::Current();
     ASSERT_NE(trader, nullptr);
     EXPECT_TRUE(trader->SettingsForm()->GetHandle()->isVisible());
+    // The default application downloads.
+    ASSERT_TRUE(testkit::waitFor([&] {
+        QApplication::processEvents();
+        std::lock_guard l(lock);
+        return asked == 1;
+    }));
     {
-        // A command's end is the program's: it goes even with the window shown.
+        // A command's end is the program's: it goes even with the window
+        // shown and the download running, which is cancelled.
         TZrTAIntegratTraderHalvoFCommand gone(23004, "HalvoF", "F_BASE");
     }
     EXPECT_EQ(TZrTAIntegratTrader::Current(), nullptr);
     EXPECT_TRUE(TAShared().TAMainClosing);
+    EXPECT_TRUE(testkit::waitFor([&] { return comm->RunningCount() == 0; }));  // aborted
+    {
+        std::lock_guard l(lock);
+        stop = true;
+    }
+    wake.notify_all();
+    comm->CleanUp();
+    server.stop();
 }
 
 }  // namespace
