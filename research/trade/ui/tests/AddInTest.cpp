@@ -85,10 +85,10 @@ protected:
 };
 
 TEST_F(AddInTest, TheCommandsAndTheKey) {
-    ZrPtr<KeyContext> context = zrMake<KeyContext>();
+    KeyContext context;  // not counted: it lives on the stack
     ZrPtr<TZrTradeAddIn_Trade> addIn(new TZrTradeAddIn_Trade);
     EXPECT_EQ(addIn->GetDescription(), "ZarivOdi");
-    addIn->SetContext(context.get());
+    addIn->SetContext(&context);
     addIn->RegisterCommands();
     const auto& commands = addIn->Commands();
     ASSERT_EQ(commands.size(), 4u);
@@ -116,10 +116,10 @@ TEST_F(AddInTest, TheCommandsAndTheKey) {
     EXPECT_TRUE(commands[0]->IsMatch("超级股票", alias));
     EXPECT_TRUE(commands[1]->IsMatch("超级期货交易终端", alias));
     EXPECT_TRUE(commands[2]->IsMatch("整合式交易", alias));
-    ASSERT_EQ(context->keys.size(), 1u);
-    EXPECT_EQ(context->keys[0].key, 123);
-    EXPECT_EQ(context->keys[0].command, 23005u);
-    EXPECT_EQ(context->keys[0].shift, TShiftState{});
+    ASSERT_EQ(context.keys.size(), 1u);
+    EXPECT_EQ(context.keys[0].key, 123);
+    EXPECT_EQ(context.keys[0].command, 23005u);
+    EXPECT_EQ(context.keys[0].shift, TShiftState{});
     addIn->UnRegisterCommands();
     addIn->SetContext(nullptr);
 }
