@@ -57,7 +57,8 @@ void OnDownloadComplete(bool ARet, void* AUserData, std::unique_ptr<std::string>
     TZrTradeItemDownloadObject& object = **holder;
     const TZrAssociateItemPtr item = object.AssociatedItem.lock();
     if (ARet && AStream)
-        AddTALog("[回调函数]" + (item ? item->GetTradeAppName() : std::string()) + " 返回流长度；" +
+        // The copy: the catalogue may be gone by now.
+        AddTALog("[回调函数]" + (item ? item->DownloadName() : std::string()) + " 返回流长度；" +
                  std::to_string(AStream->size()));
     else
         AddTALog("[回调函数] 下载失败: " + AError);

@@ -545,6 +545,21 @@ TZrAssociateItemPtr TZrTAUserAssociate::FindAssociate(const TZrTATradeItem* ATra
     return nullptr;
 }
 
+TZrAssociateItemPtr TZrTAUserAssociate::FindOrAddItem(TZrTATradeItem* ATradeItem, std::int32_t AAppID) {
+    TZrAssociateItemPtr item = FindAssociate(ATradeItem, AAppID);
+    if (!item) {
+        item = std::make_shared<TZrUserAssociateItem>(ATradeItem, AAppID);
+        AddItem(item);
+    }
+    return item;
+}
+
+bool TZrTAUserAssociate::AnyDownloading() const {
+    return std::any_of(FItemList.begin(), FItemList.end(), [](const TZrAssociateItemPtr& i) {
+        return i->Status() == asPrepareDownload || i->Status() == asDownloading;
+    });
+}
+
 void TZrTAUserAssociate::DeleteItem(const TZrAssociateItemPtr& AItem) {
     if (!AItem)
         return;

@@ -175,6 +175,8 @@ public:
     // --- any thread ---
     std::uint32_t RequestID(int AIndex) const { return FThreadID[static_cast<std::size_t>(AIndex)].load(); }
     bool CancelRequested() const { return FCancelled.load(); }
+    // The application's name as copied when it was queued.
+    const std::string& DownloadName() const { return FCopies.Name; }
     // The request of that slot (0 icon, 1 package) has ended.
     void ClearRequestID(int AIndex) { FThreadID[static_cast<std::size_t>(AIndex)] = 0; }
 
@@ -236,6 +238,10 @@ public:
     void AddItem(const TZrAssociateItemPtr& AItem);
     void AddOEMTradeItem(const TZrAssociateItemPtr& AItem);
     TZrAssociateItemPtr FindAssociate(const TZrTATradeItem* ATradeItem, std::int32_t AAppID) const;
+    // The pair's item, made and added when there is none.
+    TZrAssociateItemPtr FindOrAddItem(TZrTATradeItem* ATradeItem, std::int32_t AAppID);
+    // Whether an item waits in the queue or downloads.
+    bool AnyDownloading() const;
     void DeleteItem(const TZrAssociateItemPtr& AItem);
     // Writes the file under TAFileLock; false (logged) when it cannot.
     bool Save();

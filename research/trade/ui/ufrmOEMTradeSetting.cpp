@@ -67,9 +67,7 @@ void TZrOEMProgressBar::paintEvent(QPaintEvent* AEvent) {
     });
 }
 
-TfrmOEMSetting::TfrmOEMSetting(QWidget* AOwner) : QWidget(AOwner, Qt::Window) {
-    setWindowTitle("交易程序管理");
-    setObjectName("frmOEMSetting");
+TfrmOEMSetting::TfrmOEMSetting(QWidget* AOwner) : TZrTradeFormBase(AOwner, "frmOEMSetting") {
     scrlbxContainer = new QScrollArea(this);
     container = new QWidget;
     scrlbxContainer->setWidget(container);
@@ -83,40 +81,7 @@ TfrmOEMSetting::TfrmOEMSetting(QWidget* AOwner) : QWidget(AOwner, Qt::Window) {
     rzprgrsbrExample->hide();
     btnExample->hide();
     lblSpan = new QLabel("          ", container);
-    FTarget.setHostExecutor(core::QtLoopHostPost, nullptr);
-    try {
-        FNotices = std::make_unique<platform::ipc::NamedEvent>(kTAAssociationEventName);
-        FNoticeReady = new QSocketNotifier(FNotices->fd(), QSocketNotifier::Read, this);
-        connect(FNoticeReady, &QSocketNotifier::activated, this, [this] {
-            core::Guarded(this, [&] {
-                while (FNotices)
-                    if (const auto payload = FNotices->receive(std::chrono::milliseconds(0)))
-                        AssociationNotice(*payload);
-                    else
-                        break;
-            });
-        });
-    } catch (const platform::ipc::IpcError& e) {
-        AddTALog(std::string("无法接收其他终端的通知: ") + e.what());
-    }
 }
-
-TfrmOEMSetting::~TfrmOEMSetting() { FWeak.invalidate(); }
-
-void TfrmOEMSetting::SetUserAssociate(TZrTAUserAssociate* AValue) {
-    FThread.check();
-    FUserAssociate = AValue;
-    if (FUserAssociate)
-        FUserAssociate->SetFormLink({FTarget.handle(), FWeak.ref()});
-}
-
-void TfrmOEMSetting::Show() {
-    show();
-    raise();
-    activateWindow();
-}
-
-void TfrmOEMSetting::Hide() { hide(); }
 
 void TfrmOEMSetting::ShowTradeItemSettings() {
     FThread.check();
@@ -242,11 +207,7 @@ bool TfrmOEMSetting::StartInstall(TZrOEMItemPanel& ARow) {
     if (!app || app->IsAssociated)
         return false;
     app->IsAssociated = true;
-    TZrAssociateItemPtr item = FUserAssociate->FindAssociate(ARow.TradeItem, ARow.AppID);
-    if (!item) {
-        item = std::make_shared<TZrUserAssociateItem>(ARow.TradeItem, ARow.AppID);
-        FUserAssociate->AddItem(item);
-    }
+    const TZrAssociateItemPtr item = FUserAssociate->FindOrAddItem(ARow.TradeItem, ARow.AppID);
     ARow.AssociatorItem = item;
     item->SetPanel(&ARow);
     AddTALog("开始准备下载 " + app->DisplayName);
@@ -259,11 +220,7 @@ void TfrmOEMSetting::AssociateRow(TZrTATradeItem* ATradeItem, std::int32_t AAppI
     TZrOEMItemPanel* row = FindRow(ATradeItem, AAppID);
     if (!row || !FUserAssociate->ListedInFile(ATradeItem, AAppID))
         return;
-    TZrAssociateItemPtr item = FUserAssociate->FindAssociate(ATradeItem, AAppID);
-    if (!item) {
-        item = std::make_shared<TZrUserAssociateItem>(ATradeItem, AAppID);
-        FUserAssociate->AddItem(item);
-    }
+    const TZrAssociateItemPtr item = FUserAssociate->FindOrAddItem(ATradeItem, AAppID);
     row->AssociatorItem = item;
     item->SetPanel(row);
     item->SetStatusField(asAssociated);
@@ -289,18 +246,11 @@ void TfrmOEMSetting::RemoveRow(TZrTATradeItem* ATradeItem, std::int32_t AAppID, 
     SetStatus(*row, TBSInstall);
 }
 
-void TfrmOEMSetting::AssociationNotice(const std::string& APayload) {
-    FThread.check();
-    const auto notice = DecodeTANotice(APayload);
-    if (!notice || !FDefine || !FUserAssociate || notice->InstanceId == FUserAssociate->Environment().InstanceId)
-        return;
-    TZrTATradeItem* trade = FDefine->TradeItemBySerial(notice->Serial());
-    if (!trade)
-        return;
-    if (!notice->Removal())
-        AssociateRow(trade, notice->AppID());
-    else if (!FUserAssociate->ListedInFile(trade, notice->AppID()))
-        RemoveRow(trade, notice->AppID(), false, false);
+void TfrmOEMSetting::OtherTerminal(TZrTATradeItem* ATradeItem, std::int32_t AAppID, bool ARemoval) {
+    if (!ARemoval)
+        AssociateRow(ATradeItem, AAppID);
+    else if (!FUserAssociate->ListedInFile(ATradeItem, AAppID))
+        RemoveRow(ATradeItem, AAppID, false, false);
 }
 
 TZrOEMItemPanel* TfrmOEMSetting::FindRow(const TZrTATradeItem* ATradeItem, std::int32_t AAppID) const {
@@ -317,15 +267,8 @@ TZrOEMItemPanel* TfrmOEMSetting::RowOf(const TZrUserAssociateItem* AItem) const 
     return nullptr;
 }
 
-void TfrmOEMSetting::TradeFormMessage(int AMessage, const TZrAssociateItemPtr& AItem, std::int32_t ALParam) {
-    core::Guarded(this, [&] {
-        FThread.check();
-        if (!AItem || !FUserAssociate || !FUserAssociate->Holds(AItem.get()))
-            return;
-        if (AMessage == kTAInstallNow) {
-            AItem->Install();
-            return;
-        }
+void TfrmOEMSetting::ItemMessage(int AMessage, const TZrAssociateItemPtr& AItem, std::int32_t ALParam) {
+    {
         TZrOEMItemPanel* row = RowOf(AItem.get());
         if (!row)
             return;
@@ -358,48 +301,17 @@ void TfrmOEMSetting::TradeFormMessage(int AMessage, const TZrAssociateItemPtr& A
             default:
                 break;
         }
-    });
+    }
 }
 
-void TfrmOEMSetting::showEvent(QShowEvent* AEvent) {
-    QWidget::showEvent(AEvent);
-    core::Guarded(this, [&] {
-        if (FUserAssociate)
-            FUserAssociate->CloseCondition(2, false);
-    });
-}
-
-void TfrmOEMSetting::hideEvent(QHideEvent* AEvent) {
-    QWidget::hideEvent(AEvent);
-    if (AEvent->spontaneous())
-        return;
-    core::Guarded(this, [&] {
-        if (!FUserAssociate)
-            return;
-        if (!TAShared().TAMainClosing)
-            for (int i = FUserAssociate->Count() - 1; i >= 0; --i) {
-                const TZrAssociateItemPtr item = FUserAssociate->GetItem(i);
-                const TZrAssociateStatus s = item->Status();
-                TZrOEMItemPanel* row = RowOf(item.get());
-                if (s != asInstalling && s != asInstalled && s != asAssociated && row && row->Status == TBSCancel)
-                    btnExampleClick(row);
-            }
-        FUserAssociate->CloseCondition(2, true);
-    });
-}
-
-void TfrmOEMSetting::closeEvent(QCloseEvent* AEvent) {
-    core::Guarded(this, [&] {
-        if (!FUserAssociate || TAShared().TAMainClosing)
-            return;
-        bool downloading = false;
-        for (int i = 0; i < FUserAssociate->Count(); ++i) {
-            const TZrAssociateStatus s = FUserAssociate->GetItem(i)->Status();
-            downloading = downloading || s == asPrepareDownload || s == asDownloading;
-        }
-        if (downloading && TfrmTradeSettings::AskExit() && !TfrmTradeSettings::AskExit()(this))
-            AEvent->ignore();
-    });
+void TfrmOEMSetting::CancelRunningDownloads() {
+    for (int i = FUserAssociate->Count() - 1; i >= 0; --i) {
+        const TZrAssociateItemPtr item = FUserAssociate->GetItem(i);
+        const TZrAssociateStatus s = item->Status();
+        TZrOEMItemPanel* row = RowOf(item.get());
+        if (s != asInstalling && s != asInstalled && s != asAssociated && row && row->Status == TBSCancel)
+            btnExampleClick(row);
+    }
 }
 
 }  // namespace research::trade::ui

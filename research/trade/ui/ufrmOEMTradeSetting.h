@@ -11,18 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/msgwin/MsgTarget.h"
-#include "platform/thread/ThreadAffinity.h"
 #include "research/trade/uZrTAUserAssociate.h"
-#include "research/trade/ui/uZrTradeForm.h"
+#include "research/trade/ui/uZrTradeFormBase.h"
 
 class QLabel;
 class QScrollArea;
-class QSocketNotifier;
-
-namespace platform::ipc {
-class NamedEvent;
-}
 
 // The broker trading settings window ("交易程序管理") of a build for a few
 // brokers: one row per application the broker list offers, a bar with the
@@ -59,32 +52,21 @@ struct TZrOEMItemPanel {
     TButtonStatus Status = TBSNone;
 };
 
-class TfrmOEMSetting : public QWidget, public IZrTradeForm, public ITradeFormMessages {
+class TfrmOEMSetting : public TZrTradeFormBase {
 public:
     explicit TfrmOEMSetting(QWidget* AOwner = nullptr);
-    ~TfrmOEMSetting() override;
 
-    QWidget* GetHandle() override { return this; }
-    TZrTADefine* GetDefine() const override { return FDefine; }
-    TZrTAUserAssociate* GetUserAssociate() const override { return FUserAssociate; }
-    void SetDefine(TZrTADefine* AValue) override { FDefine = AValue; }
-    void SetUserAssociate(TZrTAUserAssociate* AValue) override;
     void ShowTradeItemSettings() override;
-    void Show() override;
-    void Hide() override;
-
     void btnExampleClick(TZrOEMItemPanel* ARow);
-    void TradeFormMessage(int AMessage, const TZrAssociateItemPtr& AItem, std::int32_t ALParam) override;
-    void AssociationNotice(const std::string& APayload);
 
     TZrOEMItemPanel* FindRow(const TZrTATradeItem* ATradeItem, std::int32_t AAppID) const;
     int RowCount() const { return static_cast<int>(FRows.size()); }
     TZrOEMItemPanel* Row(int AIndex) const { return FRows[static_cast<std::size_t>(AIndex)].get(); }
 
 protected:
-    void showEvent(QShowEvent* AEvent) override;
-    void hideEvent(QHideEvent* AEvent) override;
-    void closeEvent(QCloseEvent* AEvent) override;
+    void ItemMessage(int AMessage, const TZrAssociateItemPtr& AItem, std::int32_t ALParam) override;
+    void OtherTerminal(TZrTATradeItem* ATradeItem, std::int32_t AAppID, bool ARemoval) override;
+    void CancelRunningDownloads() override;
 
 private:
     void AddRow(TZrTATradeItem* ATradeItem, std::int32_t AAppID, int APosition);
@@ -99,14 +81,7 @@ private:
     QProgressBar* rzprgrsbrExample;
     QPushButton* btnExample;
     QLabel* lblSpan;
-    TZrTADefine* FDefine = nullptr;
-    TZrTAUserAssociate* FUserAssociate = nullptr;
     std::vector<std::unique_ptr<TZrOEMItemPanel>> FRows;
-    std::unique_ptr<platform::ipc::NamedEvent> FNotices;
-    QSocketNotifier* FNoticeReady = nullptr;
-    platform::ThreadAffinity FThread;
-    platform::MsgTarget FTarget;
-    platform::WeakFactory<ITradeFormMessages> FWeak{this};
 };
 
 }  // namespace research::trade::ui

@@ -75,18 +75,8 @@ std::function<void(const std::string&)>& TfrmTradeSettings::OpenWebSite() {
     return open;
 }
 
-std::function<bool(QWidget*)>& TfrmTradeSettings::AskExit() {
-    static std::function<bool(QWidget*)> ask = [](QWidget* AOwner) {
-        return QMessageBox::question(AOwner, "退出", "有程序正在安装，是否退出？",
-                                     QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
-    };
-    return ask;
-}
-
 TfrmTradeSettings::TfrmTradeSettings(QWidget* AOwner)
-    : QWidget(AOwner, Qt::Window), FAllowBackgroundDownload(TAShared().TAMainClosing) {
-    setWindowTitle("交易程序管理");
-    setObjectName("frmTradeSettings");
+    : TZrTradeFormBase(AOwner, "frmTradeSettings"), FAllowBackgroundDownload(TAShared().TAMainClosing) {
     setFixedSize(780, 540);
     rzpgcntrl1 = new QTabWidget(this);
     rzpgcntrl1->setGeometry(5, 5, 770, 300);
@@ -143,67 +133,12 @@ TfrmTradeSettings::TfrmTradeSettings(QWidget* AOwner)
     btnExit->setGeometry(680, 8, 80, 28);
     connect(btnExit, &QPushButton::clicked, this, [this] { core::Guarded(this, [&] { btnExitClick(); }); });
     FAppsMenu = new QMenu(this);
-    FTarget.setHostExecutor(core::QtLoopHostPost, nullptr);
-    ListenToOtherTerminals();
 }
 
 TfrmTradeSettings::~TfrmTradeSettings() {
-    FWeak.invalidate();
     TAShared().TAIconLock.lock();
     FPendingDisplayImageList.clear();
     TAShared().TAIconLock.unlock();
-}
-
-TZrTAFormLink TfrmTradeSettings::Link() { return {FTarget.handle(), FWeak.ref()}; }
-
-void TfrmTradeSettings::SetUserAssociate(TZrTAUserAssociate* AValue) {
-    FThread.check();
-    FUserAssociate = AValue;
-    if (FUserAssociate)
-        FUserAssociate->SetFormLink(Link());
-}
-
-void TfrmTradeSettings::Show() {
-    show();
-    raise();
-    activateWindow();
-}
-
-void TfrmTradeSettings::Hide() { hide(); }
-
-void TfrmTradeSettings::ListenToOtherTerminals() {
-    try {
-        FNotices = std::make_unique<platform::ipc::NamedEvent>(kTAAssociationEventName);
-        FNoticeReady = new QSocketNotifier(FNotices->fd(), QSocketNotifier::Read, this);
-        connect(FNoticeReady, &QSocketNotifier::activated, this,
-                [this] { core::Guarded(this, [&] { ReadNotices(); }); });
-    } catch (const platform::ipc::IpcError& e) {
-        AddTALog(std::string("无法接收其他终端的通知: ") + e.what());
-    }
-}
-
-void TfrmTradeSettings::ReadNotices() {
-    FThread.check();
-    while (FNotices) {
-        const auto payload = FNotices->receive(std::chrono::milliseconds(0));
-        if (!payload)
-            break;
-        AssociationNotice(*payload);
-    }
-}
-
-void TfrmTradeSettings::AssociationNotice(const std::string& APayload) {
-    FThread.check();
-    const auto notice = DecodeTANotice(APayload);
-    if (!notice || !FDefine || !FUserAssociate || notice->InstanceId == FUserAssociate->Environment().InstanceId)
-        return;
-    TZrTATradeItem* trade = FDefine->TradeItemBySerial(notice->Serial());
-    if (!trade || !trade->FindAppByID(notice->AppID()))
-        return;
-    if (notice->Removal())
-        RemoveOnNotice(trade, notice->AppID());
-    else
-        AssociateApp(trade, notice->AppID());
 }
 
 void TfrmTradeSettings::ShowTradeItemSettings() {
@@ -305,11 +240,7 @@ void TfrmTradeSettings::InstallApp(TZrTATradeItem* ATradeItem, std::int32_t AApp
     if (!app || app->IsAssociated)
         return;
     app->IsAssociated = true;
-    TZrAssociateItemPtr item = FUserAssociate->FindAssociate(ATradeItem, AAppID);
-    if (!item) {
-        item = std::make_shared<TZrUserAssociateItem>(ATradeItem, AAppID);
-        FUserAssociate->AddItem(item);
-    }
+    const TZrAssociateItemPtr item = FUserAssociate->FindOrAddItem(ATradeItem, AAppID);
     item->SetStatus(asPrepareDownload);
     AddItemPanel(item, true);
     ArrangePanels();
@@ -327,11 +258,7 @@ void TfrmTradeSettings::AssociateApp(TZrTATradeItem* ATradeItem, std::int32_t AA
     if (!app || app->IsAssociated || !FUserAssociate->ListedInFile(ATradeItem, AAppID))
         return;
     app->IsAssociated = true;
-    TZrAssociateItemPtr item = FUserAssociate->FindAssociate(ATradeItem, AAppID);
-    if (!item) {
-        item = std::make_shared<TZrUserAssociateItem>(ATradeItem, AAppID);
-        FUserAssociate->AddItem(item);
-    }
+    const TZrAssociateItemPtr item = FUserAssociate->FindOrAddItem(ATradeItem, AAppID);
     // No notice of our own: the other terminal made this one.
     item->SetStatusField(asAssociated);
     if (FUserAssociate->OnListChanged)
@@ -574,50 +501,26 @@ void TfrmTradeSettings::ApplyAdvertisements() {
     }
 }
 
-void TfrmTradeSettings::showEvent(QShowEvent* AEvent) {
-    QWidget::showEvent(AEvent);
-    core::Guarded(this, [&] {
-        FThread.check();
-        if (FUserAssociate)
-            FUserAssociate->CloseCondition(2, false);
-    });
+bool TfrmTradeSettings::DownloadsNeedTheWindow() const {
+    return !FAllowBackgroundDownload && TZrTradeFormBase::DownloadsNeedTheWindow();
 }
 
-void TfrmTradeSettings::hideEvent(QHideEvent* AEvent) {
-    QWidget::hideEvent(AEvent);
-    if (AEvent->spontaneous())
-        return;
-    core::Guarded(this, [&] {
-        FThread.check();
-        if (!FUserAssociate)
-            return;
-        if (!FAllowBackgroundDownload && !TAShared().TAMainClosing) {
-            for (int i = FUserAssociate->Count() - 1; i >= 0; --i) {
-                const TZrAssociateItemPtr item = FUserAssociate->GetItem(i);
-                const TZrAssociateStatus s = item->Status();
-                if (s == asInstalling || s == asInstalled || s == asAssociated)
-                    continue;
-                if (TAssociatedItemPanel* panel = PanelOf(item.get()))
-                    CancelDownloadClick(panel);
-            }
-        }
-        FUserAssociate->CloseCondition(2, true);
-    });
+void TfrmTradeSettings::CancelRunningDownloads() {
+    for (int i = FUserAssociate->Count() - 1; i >= 0; --i) {
+        const TZrAssociateItemPtr item = FUserAssociate->GetItem(i);
+        const TZrAssociateStatus s = item->Status();
+        if (s == asInstalling || s == asInstalled || s == asAssociated)
+            continue;
+        if (TAssociatedItemPanel* panel = PanelOf(item.get()))
+            CancelDownloadClick(panel);
+    }
 }
 
-void TfrmTradeSettings::closeEvent(QCloseEvent* AEvent) {
-    core::Guarded(this, [&] {
-        FThread.check();
-        if (!FUserAssociate || FAllowBackgroundDownload || TAShared().TAMainClosing)
-            return;
-        bool downloading = false;
-        for (int i = 0; i < FUserAssociate->Count(); ++i) {
-            const TZrAssociateStatus s = FUserAssociate->GetItem(i)->Status();
-            downloading = downloading || s == asPrepareDownload || s == asDownloading;
-        }
-        if (downloading && AskExit() && !AskExit()(this))
-            AEvent->ignore();
-    });
+void TfrmTradeSettings::OtherTerminal(TZrTATradeItem* ATradeItem, std::int32_t AAppID, bool ARemoval) {
+    if (ARemoval)
+        RemoveOnNotice(ATradeItem, AAppID);
+    else
+        AssociateApp(ATradeItem, AAppID);
 }
 
 TAssociatedItemPanel* TfrmTradeSettings::PanelOf(const TZrUserAssociateItem* AItem) const {
@@ -650,15 +553,8 @@ QLabel* TfrmTradeSettings::CatalogLabel(bool AFutures, int AIndex) const {
                                                                    : nullptr;
 }
 
-void TfrmTradeSettings::TradeFormMessage(int AMessage, const TZrAssociateItemPtr& AItem, std::int32_t ALParam) {
-    core::Guarded(this, [&] {
-        FThread.check();
-        if (!AItem || !FUserAssociate || !FUserAssociate->Holds(AItem.get()))
-            return;
-        if (AMessage == kTAInstallNow) {
-            AItem->Install();
-            return;
-        }
+void TfrmTradeSettings::ItemMessage(int AMessage, const TZrAssociateItemPtr& AItem, std::int32_t ALParam) {
+    {
         TAssociatedItemPanel* panel = PanelOf(AItem.get());
         if (!panel)
             return;
@@ -711,7 +607,7 @@ void TfrmTradeSettings::TradeFormMessage(int AMessage, const TZrAssociateItemPtr
             default:
                 break;
         }
-    });
+    }
 }
 
 }  // namespace research::trade::ui

@@ -11,10 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/msgwin/MsgTarget.h"
-#include "platform/thread/ThreadAffinity.h"
 #include "research/trade/uZrTAUserAssociate.h"
-#include "research/trade/ui/uZrTradeForm.h"
+#include "research/trade/ui/uZrTradeFormBase.h"
 
 class QGroupBox;
 class QLabel;
@@ -22,20 +20,14 @@ class QMenu;
 class QProgressBar;
 class QPushButton;
 class QScrollArea;
-class QSocketNotifier;
 class QTabWidget;
 class QToolButton;
-
-namespace platform::ipc {
-class NamedEvent;
-}
 
 // The trading settings window ("交易程序管理"): the brokers of the
 // catalogue as bitmap buttons on two pages with the advertisement of the
 // own terminals, and a strip of panels, one per installed or installing
-// application. The download threads reach it through its message target;
-// the other terminals of the user through the named notice. It lives on the
-// main thread (its affinity is checked in every handler).
+// application. The download threads and the user's other terminals reach
+// it through its base.
 namespace research::trade::ui {
 
 class TZrBmpButton;
@@ -53,20 +45,12 @@ public:
     TZrAssociateItemPtr AssociatorItem;
 };
 
-class TfrmTradeSettings : public QWidget, public IZrTradeForm, public ITradeFormMessages {
+class TfrmTradeSettings : public TZrTradeFormBase {
 public:
     explicit TfrmTradeSettings(QWidget* AOwner = nullptr);
     ~TfrmTradeSettings() override;
 
-    // IZrTradeForm
-    QWidget* GetHandle() override { return this; }
-    TZrTADefine* GetDefine() const override { return FDefine; }
-    TZrTAUserAssociate* GetUserAssociate() const override { return FUserAssociate; }
-    void SetDefine(TZrTADefine* AValue) override { FDefine = AValue; }
-    void SetUserAssociate(TZrTAUserAssociate* AValue) override;
     void ShowTradeItemSettings() override;
-    void Show() override;
-    void Hide() override;
 
     void InstallApp(TZrTATradeItem* ATradeItem, std::int32_t AAppID);
     void AssociateApp(TZrTATradeItem* ATradeItem, std::int32_t AAppID);
@@ -77,12 +61,6 @@ public:
     void imgFutureZelmClick();
     void btnExitClick();
 
-    // The notices of the threads and items.
-    void TradeFormMessage(int AMessage, const TZrAssociateItemPtr& AItem, std::int32_t ALParam) override;
-    // A notice of another terminal (its payload).
-    void AssociationNotice(const std::string& APayload);
-    TZrTAFormLink Link();
-
     // What the window shows and holds, for the end-to-end text dump and tests.
     TAssociatedItemPanel* PanelOf(const TZrUserAssociateItem* AItem) const;
     std::vector<TAssociatedItemPanel*> Panels() const;
@@ -91,15 +69,14 @@ public:
     QMenu* AppsMenu() const { return FAppsMenu; }
     QLabel* StockTerminalLabel() const { return lblstockZelm; }
 
-    // How the window opens a broker's web site and asks before closing
-    // (tests record them).
+    // How the window opens a broker's web site (tests record it).
     static std::function<void(const std::string&)>& OpenWebSite();
-    static std::function<bool(QWidget*)>& AskExit();
 
 protected:
-    void showEvent(QShowEvent* AEvent) override;
-    void hideEvent(QHideEvent* AEvent) override;
-    void closeEvent(QCloseEvent* AEvent) override;
+    void ItemMessage(int AMessage, const TZrAssociateItemPtr& AItem, std::int32_t ALParam) override;
+    void OtherTerminal(TZrTATradeItem* ATradeItem, std::int32_t AAppID, bool ARemoval) override;
+    void CancelRunningDownloads() override;
+    bool DownloadsNeedTheWindow() const override;
 
 private:
     void BuildBrokerButtons(const std::vector<TZrTACatalog>& AList, QWidget* ABox, bool AFutures);
@@ -109,8 +86,6 @@ private:
     void CancelDownloadClick(TAssociatedItemPanel* APanel);
     void RemoveOnNotice(TZrTATradeItem* ATradeItem, std::int32_t AAppID);
     void ApplyAdvertisements();
-    void ListenToOtherTerminals();
-    void ReadNotices();
     void ScrollInstalledToBottom();
 
     QWidget* rzpnlExit;
@@ -137,8 +112,6 @@ private:
     QWidget* installedBox;
     QLabel* lblCoordinate;
 
-    TZrTADefine* FDefine = nullptr;
-    TZrTAUserAssociate* FUserAssociate = nullptr;
     QMenu* FAppsMenu;
     bool FDisplayCancelAssociateButton = true;
     bool FAllowBackgroundDownload;
@@ -147,11 +120,6 @@ private:
     std::map<const TZrUserAssociateItem*, QPointer<TAssociatedItemPanel>> FPanels;
     std::vector<QPointer<TZrBmpButton>> FStockButtons, FFutureButtons;
     std::vector<QPointer<QLabel>> FStockLabels, FFutureLabels;
-    std::unique_ptr<platform::ipc::NamedEvent> FNotices;
-    QSocketNotifier* FNoticeReady = nullptr;
-    platform::ThreadAffinity FThread;
-    platform::MsgTarget FTarget;
-    platform::WeakFactory<ITradeFormMessages> FWeak{this};
 };
 
 }  // namespace research::trade::ui

@@ -1,5 +1,6 @@
 add_library(trade_ui STATIC
   ${CMAKE_CURRENT_LIST_DIR}/uZrBmpButton.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/uZrTradeFormBase.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ufrmTradeSettings.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ufrmOEMTradeSetting.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ufrmTradeAppList.cpp
