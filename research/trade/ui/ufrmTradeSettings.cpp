@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <QProgressBar>
@@ -133,6 +134,25 @@ TfrmTradeSettings::TfrmTradeSettings(QWidget* AOwner)
     btnExit->setGeometry(680, 8, 80, 28);
     connect(btnExit, &QPushButton::clicked, this, [this] { core::Guarded(this, [&] { btnExitClick(); }); });
     FAppsMenu = new QMenu(this);
+    for (QWidget* w : std::initializer_list<QWidget*>{pnlStockTarskAd, imgStockZelm, lblstockZelm, lbl2,
+                                                      pnlFutureTarskAd, imgFutureZelm, lblFutureZelm, lbl1}) {
+        w->installEventFilter(this);
+        w->setCursor(Qt::ArrowCursor);
+    }
+}
+
+bool TfrmTradeSettings::eventFilter(QObject* AWatched, QEvent* AEvent) {
+    if (AEvent->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(AEvent)->button() == Qt::LeftButton) {
+        const bool stock =
+            AWatched == pnlStockTarskAd || AWatched == imgStockZelm || AWatched == lblstockZelm || AWatched == lbl2;
+        const bool future =
+            AWatched == pnlFutureTarskAd || AWatched == imgFutureZelm || AWatched == lblFutureZelm || AWatched == lbl1;
+        if (stock || future) {
+            core::Guarded(this, [&] { stock ? imgStockZelmClick() : imgFutureZelmClick(); });
+            return true;
+        }
+    }
+    return QWidget::eventFilter(AWatched, AEvent);
 }
 
 TfrmTradeSettings::~TfrmTradeSettings() {

@@ -68,6 +68,7 @@ public:
     QLabel* CatalogLabel(bool AFutures, int AIndex) const;
     QMenu* AppsMenu() const { return FAppsMenu; }
     QLabel* StockTerminalLabel() const { return lblstockZelm; }
+    QLabel* StockTerminalPicture() const { return imgStockZelm; }
 
     // How the window opens a broker's web site (tests record it).
     static std::function<void(const std::string&)>& OpenWebSite();
@@ -77,6 +78,9 @@ protected:
     void OtherTerminal(TZrTATradeItem* ATradeItem, std::int32_t AAppID, bool ARemoval) override;
     void CancelRunningDownloads() override;
     bool DownloadsNeedTheWindow() const override;
+    // A left press on an advertisement (its panel, picture or texts)
+    // installs that own terminal.
+    bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
 
 private:
     void BuildBrokerButtons(const std::vector<TZrTACatalog>& AList, QWidget* ABox, bool AFutures);

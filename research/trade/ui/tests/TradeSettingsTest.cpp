@@ -220,6 +220,22 @@ TEST_F(SettingsTest, AnotherTerminalsNoticesChangeWhatIsShownAndDeleteNoFile) {
     EXPECT_TRUE(server.requests().empty());
 }
 
+TEST_F(SettingsTest, ALeftPressOnTheAdvertisementInstallsTheOwnTerminal) {
+    TZrTADefine* define = Keep(Define(CatalogueXml(nineBrokers())));
+    TfrmTradeSettings* window = Window(define);
+    window->show();
+    EXPECT_EQ(window->StockTerminalLabel()->text(), "Zelm超级交易终端(未安装)");
+    QTest::mouseClick(window->StockTerminalPicture(), Qt::RightButton);
+    EXPECT_TRUE(window->Panels().empty());
+    QTest::mouseClick(window->StockTerminalPicture(), Qt::LeftButton);
+    ASSERT_EQ(window->Panels().size(), 1u);
+    EXPECT_EQ(window->Panels()[0]->TradeItem, define->ZelmStockTerminal());
+    EXPECT_EQ(window->StockTerminalLabel()->text(), "Zelm超级交易终端");
+    // Installed or installing ones are skipped.
+    QTest::mouseClick(window->StockTerminalPicture(), Qt::LeftButton);
+    EXPECT_EQ(window->Panels().size(), 1u);
+}
+
 TEST_F(SettingsTest, AnIconThatDoesNotLoadRemovesTheItem) {
     TZrTADefine* define = Keep(Define(CatalogueXml(nineBrokers())));
     TfrmTradeSettings* window = Window(define);
