@@ -33,6 +33,7 @@
 #include "quotes/special/SpecialStartup.h"
 #include "quotes/widgets/QuoteWidgetsStartup.h"
 #include "reportcentre/ui/URCAddIn.h"
+#include "research/trade/ui/uTradeAddInBase.h"
 #include "screener/libraries/EquityLibrary.h"
 #include "screener/pages/ScreenerCommand.h"
 #include "widgets/chart/ChartClasses.h"
@@ -140,4 +141,6 @@ void registerStartupTarsk() {
     registerStartupDeepInfo();
     // The fund-comparison add-in ("Q1120.DLL"): the comparison windows and the recommendation page.
     registerStartupFundCompare();
+    // The trading integration ("Trade.DLL"): commands 23002 to 23006 and F12.
+    registerStartupTrade();
 }

@@ -427,4 +427,31 @@ std::string NewGuidText() {
     return text;
 }
 
+bool StartTradingProgram(const std::filesystem::path& AProgram, const std::vector<std::string>& AArguments,
+                         std::string& AError) {
+    const std::string program = AProgram.string();
+    const std::string folder = AProgram.parent_path().string();
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    int rc = folder.empty() ? 0 : posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+    pid_t pid = 0;
+    if (rc == 0) {
+        std::vector<char*> argv = {const_cast<char*>(program.c_str())};
+        for (const std::string& a : AArguments)
+            argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0) {
+        AError = std::strerror(rc);
+        return false;
+    }
+    std::thread([pid] {
+        int status = 0;
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
+    }).detach();
+    return true;
+}
+
 }  // namespace core

@@ -66,6 +66,13 @@ public:
     static TZrSplitList SplitStr(std::string_view source, char splitChar, char nameSplitChar);
 };
 
+// Starts a program by its full path in its own folder (ours stays put),
+// each argument passed as one argument, never through a shell; nobody waits
+// for it and it is reaped when it ends. False, with the reason in AError,
+// when it cannot start.
+bool StartTradingProgram(const std::filesystem::path& AProgram, const std::vector<std::string>& AArguments,
+                         std::string& AError);
+
 // A new GUID in its registry form, "{8-4-4-4-12}" in upper case (random,
 // version 4): transfer tags, identity tags, names of pictures, cache busters.
 std::string NewGuidText();

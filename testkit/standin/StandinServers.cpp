@@ -33,6 +33,7 @@
 #include "testkit/standin/ResearchService.h"
 #include "testkit/standin/ScrollNewsService.h"
 #include "testkit/standin/TimeSeriesService.h"
+#include "testkit/standin/TradeService.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -203,6 +204,8 @@ StandinServers::StandinServers(const Options& options) : folder_(fs::absolute(op
     ca_ = std::make_unique<TestCa>(std::vector<std::string>{"127.0.0.1", "localhost"}, own_ / "tls");
 
     const SigningKey key = makeSigningKey();
+    // The trading packages' signing key; its public half is the user's UpdateKey.pem.
+    const SigningKey tradeKey = makeSigningKey();
     messaging_ = std::make_unique<NimraServer>(key.privateKey);
     // Nobody logs in to the messaging server before a login to the login
     // service has given a session.
@@ -310,6 +313,9 @@ StandinServers::StandinServers(const Options& options) : folder_(fs::absolute(op
     online_->on("GET", kInfoPagePath, [this, byCode = std::move(byCode), seed = options.seed](const HttpRequest& r) {
         return infoPage(byCode, r.queryValue("code"), seed, *market_);
     });
+    // The trading integration's icons and signed packages ("fileserver"),
+    // each path asked a line of standin/trade-requests.txt.
+    ServeTradeFiles(*online_, tradeKey.privateKey, own_ / "trade-requests.txt");
     // The economic database's catalogues, on the same stand-in server.
     kovra_ = std::make_unique<KovraService>(*online_, own_ / "kovra");
     // The data broker of the report centre; each command it was asked is a
@@ -434,6 +440,8 @@ StandinServers::StandinServers(const Options& options) : folder_(fs::absolute(op
         "server", {"industryqvserver", "16", "127.0.0.1:" + onlinePort, onlinePort, "security profiles"}));
     user.items.push_back(
         LoginService::item("server", {"FENDRALWEB", "17", "127.0.0.1:" + onlinePort, onlinePort, "fund comparison"}));
+    user.items.push_back(
+        LoginService::item("server", {"fileserver", "18", "127.0.0.1:" + onlinePort, onlinePort, "trading files"}));
     login_->addUser(kUserName, user);
     login_->addToken(token, kUserName);
     login_->serverTime.clear();  // the machine's clock, on the market's
@@ -453,6 +461,8 @@ StandinServers::StandinServers(const Options& options) : folder_(fs::absolute(op
     loginHttp_->start();
 
     writeUserFiles(token, key.publicPem, options.view);
+    // The key the trading packages are checked with, the user's copy under etc.
+    writeFile(folder_ / "etc" / "UpdateKey.pem", tradeKey.publicPem);
     ticker_ = std::thread([this, rate = options.updatesPerSecond] { runTicker(rate); });
 }
 

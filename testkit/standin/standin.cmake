@@ -33,6 +33,7 @@ add_library(testkit_standin STATIC
   ${CMAKE_CURRENT_LIST_DIR}/CorporateActions.cpp
   ${CMAKE_CURRENT_LIST_DIR}/InfoPage.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ImServer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TradeService.cpp
   ${CMAKE_CURRENT_LIST_DIR}/StandinServers.cpp)
 # The deep-information pages' data files.
 target_sources(testkit_standin PRIVATE ${CMAKE_CURRENT_LIST_DIR}/F9DataService.cpp)
@@ -72,6 +73,7 @@ tarsk_test(standin
     ${CMAKE_CURRENT_LIST_DIR}/tests/IINewsServiceTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/ScrollNewsServiceTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/ImServerTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tests/TradeServiceTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/QuoteWireTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/QuoteTradesWireTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/QuoteTradesLoopbackTest.cpp

@@ -15,6 +15,7 @@
 #include "testkit/TempDir.h"
 #include "testkit/WaitFor.h"
 
+using core::StartTradingProgram;
 using core::TZrFunctions;
 
 TEST(Functions, VersionsNamesAndPhones) {
@@ -128,6 +129,28 @@ TEST(Functions, XsltTransformWritesAnsiHtml) {
 <xsl:template match="/"><xsl:value-of select="document('/etc/hostname')"/>x</xsl:template>
 </xsl:stylesheet>)X");
     EXPECT_EQ(TZrFunctions::DoTransform(xml, reader), "");
+}
+
+TEST(Functions, ATradingProgramStartsInItsFolderWithEachArgumentWhole) {
+    testkit::TempDir dir;
+    const auto program =
+        dir.write("progs/broker/run.sh",
+                  "#!/bin/sh\npwd > started.txt\nfor a in \"$@\"; do echo \"[$a]\"; done >> started.txt\n");
+    std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+    const auto before = std::filesystem::current_path();
+    std::string error;
+    // An argument with blanks and a shell's characters stays one argument.
+    ASSERT_TRUE(StartTradingProgram(program, {"S2", "a b;$(x)"}, error)) << error;
+    EXPECT_EQ(std::filesystem::current_path(), before);
+    const std::string folder = std::filesystem::canonical(program.parent_path()).string();
+    ASSERT_TRUE(
+        testkit::waitFor([&] { return dir.read("progs/broker/started.txt").find("$(x)]") != std::string::npos; }));
+    EXPECT_EQ(dir.read("progs/broker/started.txt"), folder + "\n[S2]\n[a b;$(x)]\n");
+
+    const auto notExecutable = dir.write("progs/doc.txt", "text");
+    EXPECT_FALSE(StartTradingProgram(notExecutable, {}, error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_FALSE(StartTradingProgram(dir.path() / "progs" / "missing", {}, error));
 }
 
 TEST(Functions, ProcessesAndFolders) {

@@ -1,8 +1,5 @@
 #include "quotes/addin/personal/OnlineTradingProviders.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <pugixml.hpp>
 
 #include <cerrno>
@@ -17,8 +14,6 @@
 #include "platform/file/AtomicFile.h"
 #include "platform/paths/Paths.h"
 #include "platform/text/Text.h"
-
-extern char** environ;
 
 namespace quotes::addin::personal {
 namespace {
@@ -159,31 +154,6 @@ TZrOnlineTradingProviderItem* TZrOnlineTradingProviders::GetProviderByName(const
 void TZrOnlineTradingProviders::SetDefault(int AIndex) {
     for (int i = 0; i < GetCount(); ++i)
         FProviders[static_cast<std::size_t>(i)].FIsDefault = i == AIndex;
-}
-
-bool StartTradingProgram(const fs::path& AProgram, std::string& AError) {
-    const std::string program = AProgram.string();
-    const std::string folder = AProgram.parent_path().string();
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    // The child starts in the program's folder; ours never moves.
-    int rc = folder.empty() ? 0 : posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
-    pid_t pid = 0;
-    if (rc == 0) {
-        std::vector<char*> argv = {const_cast<char*>(program.c_str()), nullptr};
-        rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) {
-        AError = std::strerror(rc);
-        return false;
-    }
-    // Nobody waits for the program; this reaps it when it ends.
-    std::thread([pid] {
-        int status = 0;
-        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
-    }).detach();
-    return true;
 }
 
 }  // namespace quotes::addin::personal

@@ -58,9 +58,4 @@ private:
     std::vector<TZrOnlineTradingProviderItem> FProviders;
 };
 
-// Starts the program in its own folder (the calling process's current folder
-// is left alone), not waiting for it. False, with the reason in AError, when
-// it cannot be started.
-bool StartTradingProgram(const std::filesystem::path& AProgram, std::string& AError);
-
 }  // namespace quotes::addin::personal

@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "core/contracts/IContext.h"
+#include "core/functions/uZrFunctions.h"
 #include "core/log/AppLogs.h"
 #include "core/ui/ZrQtBoundary.h"
 #include "quotes/addin/personal/OnlineTradingProviders.h"
@@ -109,7 +110,7 @@ void TfrmAddTradingProvider::btnCancelClick() {
 
 TfrmOnlineTradingManager::TfrmOnlineTradingManager(QWidget* AOwner, IZrContext* AContext)
     : QDialog(AOwner), EditProvider(&runEditDialog), StartProgram([](const std::string& AProgram, std::string& AError) {
-          return StartTradingProgram(AProgram, AError);
+          return core::StartTradingProgram(AProgram, {}, AError);
       }) {
     setWindowTitle("在线交易");
     FProviders = std::make_unique<TZrOnlineTradingProviders>(AContext ? AContext->GetUserID() : std::string());

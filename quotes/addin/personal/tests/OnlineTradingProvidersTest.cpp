@@ -139,20 +139,4 @@ TEST_F(TradingProvidersTest, MissingFilesGiveAnEmptyListAndPushedFilesNeverCount
     EXPECT_EQ(TZrOnlineTradingProviders("u1").GetCount(), 0);
 }
 
-TEST_F(TradingProvidersTest, AProgramStartsInItsOwnFolderAndOursStaysPut) {
-    const fs::path program = dir.write("progs/broker/run.sh", "#!/bin/sh\npwd > started.txt\n");
-    fs::permissions(program, fs::perms::owner_all);
-    const fs::path before = fs::current_path();
-    std::string error;
-    ASSERT_TRUE(StartTradingProgram(program, error)) << error;
-    EXPECT_EQ(fs::current_path(), before);
-    ASSERT_TRUE(testkit::waitFor([&] { return dir.read("progs/broker/started.txt").size() > 1; }));
-    EXPECT_EQ(dir.read("progs/broker/started.txt"), fs::canonical(program.parent_path()).string() + "\n");
-
-    const fs::path notExecutable = dir.write("progs/doc.txt", "text");
-    EXPECT_FALSE(StartTradingProgram(notExecutable, error));
-    EXPECT_FALSE(error.empty());
-    EXPECT_FALSE(StartTradingProgram(dir.path() / "progs" / "missing", error));
-}
-
 }  // namespace
