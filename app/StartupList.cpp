@@ -32,6 +32,7 @@
 #include "quotes/special/SpecialStartup.h"
 #include "quotes/widgets/QuoteWidgetsStartup.h"
 #include "reportcentre/ui/URCAddIn.h"
+#include "research/ui/uZrQVAddInBase.h"
 #include "screener/libraries/EquityLibrary.h"
 #include "screener/pages/ScreenerCommand.h"
 #include "widgets/chart/ChartClasses.h"
@@ -137,4 +138,7 @@ void registerStartupTarsk() {
     registerStartupBondQuotes();
     // The deep-information add-in ("Q1104.DLL"): the F9 commands and key.
     registerStartupDeepInfo();
+    // The research add-in ("Orvane.DLL"): the research menu's commands and
+    // the data centre with the opinion radar.
+    registerStartupResearch();
 }

@@ -176,10 +176,20 @@ std::string sectorFile(const std::vector<Security>& universe) {
 }  // namespace
 
 std::vector<std::string> defaultRights() {
-    std::vector<std::string> rights = {
-        "F_BASE",    "F_SWINDEXRQ",        "F_GLOBALINDEX",         "F_EXPORT2EXCEL",       "F_FUNDFILTER",
-        "F_Kovra",   "F_Kovra_CHINAMACRO", "F_Kovra_CHINAINDUSTRY", "F_Kovra_OVERSEAMACRO", "F_Kovra_USERPRIVATEDATA",
-        "F_ZELMPAD", "F_BONDSITICO",       "F_BONDYIELDDAC"};
+    std::vector<std::string> rights = {"F_BASE",
+                                       "F_SWINDEXRQ",
+                                       "F_GLOBALINDEX",
+                                       "F_EXPORT2EXCEL",
+                                       "F_FUNDFILTER",
+                                       "F_Kovra",
+                                       "F_Kovra_CHINAMACRO",
+                                       "F_Kovra_CHINAINDUSTRY",
+                                       "F_Kovra_OVERSEAMACRO",
+                                       "F_Kovra_USERPRIVATEDATA",
+                                       "F_ZELMPAD",
+                                       "F_BONDSITICO",
+                                       "F_BONDYIELDDAC",
+                                       "F_ORVANE"};
     // Instant messaging, which then starts by itself after the login (the
     // automatic-start right would make it wait for the user's option).
     for (const char* right : {"F_IM", "F_IM_FRIEND_MANAGE", "F_IM_FRIEND_GROUP", "F_IM_BLACKLIST_MANAGE",
@@ -359,7 +369,7 @@ StandinServers::StandinServers(const Options& options) : folder_(fs::absolute(op
     // the service (the market outlives the server).
     auto research = std::make_shared<ResearchService>(
         researchUniverse, options.seed, [this](const std::string& code) { return market_->dayBars(code); });
-    for (const char* path : {kRatingsPath, kTargetPricePath, kDayReportsPath, kHistoryMinePath, kRealMinePath})
+    for (const char* path : {kOrvaneWirePath, kHistoryMinePath, kRealMinePath})
         online_->on("GET", path, [research](const HttpRequest& r) { return research->answer(r); });
     // The recommended shares' list of the recommendation report.
     online_->on("GET", kRecommendListPath, [list = research->recommendedShares()](const HttpRequest&) {
@@ -409,7 +419,7 @@ StandinServers::StandinServers(const Options& options) : folder_(fs::absolute(op
     user.items.push_back(
         LoginService::item("server", {"BaseFile", "8", "127.0.0.1:" + onlinePort, onlinePort, "file server"}));
     user.items.push_back(
-        LoginService::item("server", {"OrvaneServer", "9", "127.0.0.1:" + onlinePort, onlinePort, "research"}));
+        LoginService::item("server", {"orvane", "9", "127.0.0.1:" + onlinePort, onlinePort, "research"}));
     user.items.push_back(
         LoginService::item("server", {"infomineserver", "10", "127.0.0.1:" + onlinePort, onlinePort, "info mines"}));
     user.items.push_back(
