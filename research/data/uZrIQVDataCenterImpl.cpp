@@ -498,8 +498,9 @@ void TZrOrvaneManagerImpl::ParseRadar(const std::string& AText) {
     FThread.check();
     ReadHintSwitch();
     std::optional<std::pair<std::int32_t, std::int32_t>> window;
+    // The last two trading days, when the calendar knows any.
     if (FEnv->TradeDate)
-        if (const ZrPtr<ITradeDate> days = FEnv->TradeDate())
+        if (const ZrPtr<ITradeDate> days = FEnv->TradeDate(); days && days->GetLatestDate() > 0)
             window = std::make_pair(days->GetLatestDateBef(1), days->GetLatestDate());
     const TOrvaneRadarReply reply = ParseRadarReply(AText, window);
     if (!reply.Flag)

@@ -9,6 +9,7 @@
 #include "quotes/reports/ReportServer.h"
 #include "research/data/uZrIQVDataCenterImpl.h"
 #include "research/ui/uZrQVModuleCommands.h"
+#include "research/ui/ufrmOrvaneHome.h"
 #include "shell/uZrLoadStaticAddIns.h"
 
 namespace research::ui {
@@ -93,4 +94,5 @@ void registerStartupResearch() {
     // The add-in's finalisation does nothing: the add-in lives to the end.
     procs.Finalize = [] {};
     shell::CompiledInAddIns().Register("Orvane.DLL", std::move(procs));
+    research::ui::SetOrvaneHomeShow(&research::ui::ShowOrvaneHome);
 }

@@ -2,6 +2,7 @@
 
 #include "core/des/Des.h"
 #include "core/des/uZrEncrypt.h"
+#include "outside/tools/Tools.h"
 #include "outside/tools/ZipWriter.h"
 #include "platform/text/Base64.h"
 #include "platform/text/Text.h"
@@ -11,6 +12,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <optional>
 
 namespace testkit::standin {
 
@@ -324,12 +327,106 @@ std::string ResearchService::orvaneText(const std::string& q) const {
     return "flag=1&type=" + type + "&list=";
 }
 
+std::vector<std::pair<std::string, std::string>> ResearchService::homeFiles(int32_t ADay) const {
+    const std::vector<quote::Bar> bars =
+        FBars && !FShares.empty() ? FBars(FShares.front().code) : std::vector<quote::Bar>{};
+    bool known = false;
+    for (std::size_t i = bars.size() > 20 ? bars.size() - 20 : 0; i < bars.size(); ++i)
+        known = known || bars[i].date == ADay;
+    if (!known)
+        return {};
+    char dashed[16];
+    std::snprintf(dashed, sizeof dashed, "%04d-%02d-%02d", ADay / 10000, ADay / 100 % 100, ADay % 100);
+    std::string list = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><FileList date=\"" + std::to_string(ADay) +
+                       "\" title=\"今日主力攻略 " + dashed + "\">";
+    std::string detail = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><FileDetail date=\"" + std::to_string(ADay) + "\">";
+    Rng rng(mix(FSeed, "home:" + std::to_string(ADay)));
+    int picks = 0;
+    for (const Security& share : FShares) {
+        if (picks >= 12)
+            break;
+        const std::vector<DayReport> views = dayReportsOf(share);
+        if (views.empty() || rng.between(0, 2) == 0)
+            continue;
+        ++picks;
+        const DayReport& v = views.back();
+        const int assess = assessOf(v.change);
+        const TargetPrices p = targetPrices(share.code);
+        list += "<Item code=\"" + share.code + "\" name=\"" + xmlEscapedText(share.name) + "\" view=\"" +
+                kAssessWords[assess - 1] + "\" trend=\"" +
+                (assess < 3   ? "up"
+                 : assess > 3 ? "down"
+                              : "kept") +
+                "\" count=\"" + std::to_string(views.size()) + "\" price=\"" +
+                (p.average > 0 ? researchNumber(p.average) : std::string("无")) + "\" writer=\"" +
+                xmlEscapedText(v.writer) + "\" title=\"" + xmlEscapedText(v.title) + "\"/>";
+        for (const DayReport& r : views)
+            detail += "<Item time=\"" + r.time.substr(0, 2) + ":" + r.time.substr(2) + "\" code=\"" + r.code +
+                      "\" writer=\"" + xmlEscapedText(r.writer) + "\" view=\"" + kAssessWords[assessOf(r.change) - 1] +
+                      "\" title=\"" + xmlEscapedText(r.title) + "\" summary=\"" +
+                      xmlEscapedText(r.writer + "认为" + share.name + "经营稳健。") + "\"/>";
+    }
+    return {{"FileList_6004.xml", list + "</FileList>"}, {"Filedetail_6004.xml", detail + "</FileDetail>"}};
+}
+
+HttpAnswer ResearchService::filesAnswer(const HttpRequest& ARequest) const {
+    const auto le32 = [](std::string& out, std::size_t v) {
+        for (int i = 0; i < 4; ++i)
+            out += static_cast<char>((v >> (8 * i)) & 0xFF);
+    };
+    // "day\name" of a wanted file, its bytes when this service holds it.
+    const auto held = [&](const std::string& AName) -> std::optional<std::string> {
+        const std::size_t cut = AName.find_first_of("\\/");
+        if (cut != 8)
+            return std::nullopt;
+        const int32_t day = static_cast<int32_t>(std::strtol(AName.substr(0, 8).c_str(), nullptr, 10));
+        for (const auto& [name, bytes] : homeFiles(day))
+            if (name == AName.substr(9))
+                return bytes;
+        return std::nullopt;
+    };
+    std::vector<std::string> names;
+    const std::string files = ARequest.queryValue("files");
+    for (std::size_t at = 0; !files.empty() && at <= files.size();) {
+        const std::size_t end = std::min(files.find(';', at), files.size());
+        if (end > at)
+            names.push_back(files.substr(at, end - at));
+        at = end + 1;
+    }
+    std::string body = "888888";
+    if (ARequest.queryValue("type") == "1") {
+        std::string entries;
+        std::size_t count = 0;
+        for (const std::string& name : names)
+            if (const std::optional<std::string> bytes = held(name)) {
+                const std::string zip = tools::ZipOneEntry(*bytes, "file");
+                le32(entries, name.size());
+                entries += name + "1";
+                le32(entries, zip.size());
+                entries += zip;
+                ++count;
+            }
+        le32(body, count);
+        body += entries;
+    } else {
+        std::string list;
+        for (const std::string& name : names)
+            if (const std::optional<std::string> bytes = held(name))
+                list += (list.empty() ? "" : ";") + name + ":" + tools::MD5Encode(*bytes);
+        le32(body, list.size());
+        body += list;
+    }
+    return httpAnswer(200, body, "application/octet-stream");
+}
+
 void ResearchService::serveOn(HttpServer& AServer) const {
-    for (const char* path : {kOrvaneWirePath, kHistoryMinePath, kRealMinePath})
+    for (const char* path : {kOrvaneWirePath, kOrvaneFilesPath, kHistoryMinePath, kRealMinePath})
         AServer.on("GET", path, [this](const HttpRequest& r) { return answer(r); });
 }
 
 HttpAnswer ResearchService::answer(const HttpRequest& r) const {
+    if (r.path == kOrvaneFilesPath)
+        return filesAnswer(r);
     if (r.path == kOrvaneWirePath) {
         const std::string q = orvaneQuery(r);
         return httpAnswer(200, orvaneReply(orvaneText(q), orvaneQueryValue(q, "key")), "application/octet-stream");

@@ -77,6 +77,14 @@ public:
     // whole day's, else those after the time given); other types an empty
     // list. Views carry their prices ("u=1").
     std::string orvaneText(const std::string& AQuery) const;
+    // The research home page's files of a trading day (the last 20 of the
+    // share 600000.SH's days): "FileList_6004.xml", the day's picks, and
+    // "Filedetail_6004.xml", its views, UTF-8 XML; none for another day.
+    std::vector<std::pair<std::string, std::string>> homeFiles(int32_t ADay) const;
+    // The research update service (alias "updorvanedomain"): the digests of
+    // the files asked for ("&files=day\name;...") and with "&type=1" their
+    // bundle, each zip-packed, in the file servers' framing.
+    HttpAnswer filesAnswer(const HttpRequest& ARequest) const;
     // The answers of the research path and of the two mine paths: the mine
     // lists by "StockCode", a mine's content by "guid".
     void serveOn(HttpServer& AServer) const;
@@ -96,6 +104,7 @@ private:
 // length and a zip archive whose one entry is the text (code page 936)
 // enciphered with the key.
 inline constexpr const char* kOrvaneWirePath = "/OrvaneWebServer/Orvane.aspx";
+inline constexpr const char* kOrvaneFilesPath = "/OrvaneWebServer/FileList.aspx";
 std::string orvaneQuery(const HttpRequest& ARequest);
 std::string orvaneQueryValue(const std::string& AQuery, const std::string& AName);
 std::string orvaneReply(const std::string& AText, const std::string& AKey);

@@ -369,7 +369,7 @@ StandinServers::StandinServers(const Options& options) : folder_(fs::absolute(op
     // the service (the market outlives the server).
     auto research = std::make_shared<ResearchService>(
         researchUniverse, options.seed, [this](const std::string& code) { return market_->dayBars(code); });
-    for (const char* path : {kOrvaneWirePath, kHistoryMinePath, kRealMinePath})
+    for (const char* path : {kOrvaneWirePath, kOrvaneFilesPath, kHistoryMinePath, kRealMinePath})
         online_->on("GET", path, [research](const HttpRequest& r) { return research->answer(r); });
     // The recommended shares' list of the recommendation report.
     online_->on("GET", kRecommendListPath, [list = research->recommendedShares()](const HttpRequest&) {
@@ -434,6 +434,10 @@ StandinServers::StandinServers(const Options& options) : folder_(fs::absolute(op
         "server", {"F9SERVER", "15", "127.0.0.1:" + onlinePort, onlinePort, "deep-information pages"}));
     user.items.push_back(LoginService::item(
         "server", {"industryqvserver", "16", "127.0.0.1:" + onlinePort, onlinePort, "security profiles"}));
+    // The research home page's files: the list URL on the research host.
+    user.items.push_back(LoginService::item(
+        "server",
+        {"updorvanedomain", "17", std::string(kOrvaneFilesPath) + "?cfg=orvane", onlinePort, "research files"}));
     login_->addUser(kUserName, user);
     login_->addToken(token, kUserName);
     login_->serverTime.clear();  // the machine's clock, on the market's

@@ -8,6 +8,7 @@
 
 #include "core/des/uZrEncrypt.h"
 #include "core/http/UHttpCommIntf.h"
+#include "outside/tools/Tools.h"
 #include "platform/text/Base64.h"
 #include "platform/text/Text.h"
 #include "testkit/standin/ResearchService.h"
@@ -197,6 +198,39 @@ TEST(StandinResearch, AnswersByPathCodeAndGuid) {
     EXPECT_EQ(service.answer(ResearchGet(kHistoryMinePath, "guid", "600000.SH-1-2")).status, 404);
     // An unknown code has no data, not an error.
     EXPECT_EQ(service.orvaneText("type=46&zelmcode=X<1>"), "flag=0&type=46");
+}
+
+}  // namespace
+}  // namespace testkit::standin
+
+namespace testkit::standin {
+namespace {
+
+// The home page's files of the share's last 20 days, as digests and a
+// bundle of the file servers' framing.
+TEST(StandinResearch, TheHomePagesFilesOfTheLastTradingDays) {
+    const ResearchService service(ResearchUniverse(), 7, ResearchBars);
+    const std::vector<quote::Bar> bars = ResearchBars("");
+    const int32_t today = bars.back().date;
+    EXPECT_TRUE(service.homeFiles(bars[bars.size() - 21].date).empty());
+    const auto files = service.homeFiles(today);
+    ASSERT_EQ(files.size(), 2u);
+    EXPECT_EQ(files[0].first, "FileList_6004.xml");
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_string(files[0].second.c_str()));
+    EXPECT_EQ(std::string(doc.child("FileList").attribute("date").value()), std::to_string(today));
+    ASSERT_TRUE(doc.load_string(files[1].second.c_str()));
+    EXPECT_TRUE(doc.child("FileDetail"));
+
+    HttpRequest r;
+    r.path = kOrvaneFilesPath;
+    const std::string name = std::to_string(today) + "\\FileList_6004.xml";
+    r.query = {{"cfg", "orvane"}, {"files", name + ";19000101\\FileList_6004.xml"}};
+    const std::string digests = service.answer(r).body;
+    EXPECT_EQ(digests.substr(10), name + ":" + tools::MD5Encode(files[0].second));
+    r.query.push_back({"type", "1"});
+    const std::string bundle = service.answer(r).body;
+    EXPECT_EQ(bundle.substr(0, 10), std::string("888888\x01\0\0\0", 10));
 }
 
 }  // namespace
