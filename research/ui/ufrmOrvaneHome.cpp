@@ -123,7 +123,9 @@ std::int32_t DayBefore(ITradeDate* ADays, std::int32_t ADay) {
 void Log(const std::string& AText) {
     try {
         AppLog::AppLine("[Orvane home] " + AText);
-    } catch (...) {}
+    } catch (...) {
+        // A log that cannot be written never stops the page.
+    }
 }
 
 }  // namespace

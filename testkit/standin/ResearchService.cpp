@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <optional>
 
 namespace testkit::standin {
@@ -419,6 +420,8 @@ HttpAnswer ResearchService::filesAnswer(const HttpRequest& ARequest) const {
     return httpAnswer(200, body, "application/octet-stream");
 }
 
+void ResearchService::logQueriesTo(const std::filesystem::path& AFile) { FQueryLog = AFile; }
+
 void ResearchService::serveOn(HttpServer& AServer) const {
     for (const char* path : {kOrvaneWirePath, kOrvaneFilesPath, kHistoryMinePath, kRealMinePath})
         AServer.on("GET", path, [this](const HttpRequest& r) { return answer(r); });
@@ -429,6 +432,10 @@ HttpAnswer ResearchService::answer(const HttpRequest& r) const {
         return filesAnswer(r);
     if (r.path == kOrvaneWirePath) {
         const std::string q = orvaneQuery(r);
+        if (!FQueryLog.empty()) {
+            std::lock_guard<std::mutex> g(FQueryLogLock);
+            std::ofstream(FQueryLog, std::ios::app) << q << "\n";
+        }
         return httpAnswer(200, orvaneReply(orvaneText(q), orvaneQueryValue(q, "key")), "application/octet-stream");
     }
     const std::string code = r.queryValue("StockCode");

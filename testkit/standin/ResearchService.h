@@ -1,6 +1,8 @@
 #pragma once
 
+#include <filesystem>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -85,6 +87,8 @@ public:
     // the files asked for ("&files=day\name;...") and with "&type=1" their
     // bundle, each zip-packed, in the file servers' framing.
     HttpAnswer filesAnswer(const HttpRequest& ARequest) const;
+    // Every research query from now on, deciphered, one a line.
+    void logQueriesTo(const std::filesystem::path& AFile);
     // The answers of the research path and of the two mine paths: the mine
     // lists by "StockCode", a mine's content by "guid".
     void serveOn(HttpServer& AServer) const;
@@ -96,6 +100,8 @@ private:
     uint64_t FSeed;
     std::vector<Security> FShares;
     BarsOf FBars;
+    std::filesystem::path FQueryLog;
+    mutable std::mutex FQueryLogLock;
 };
 
 // The research service's wire ("/OrvaneWebServer/Orvane.aspx?" + the query

@@ -369,6 +369,7 @@ StandinServers::StandinServers(const Options& options) : folder_(fs::absolute(op
     // the service (the market outlives the server).
     auto research = std::make_shared<ResearchService>(
         researchUniverse, options.seed, [this](const std::string& code) { return market_->dayBars(code); });
+    research->logQueriesTo(own_ / "research-queries.txt");
     for (const char* path : {kOrvaneWirePath, kOrvaneFilesPath, kHistoryMinePath, kRealMinePath})
         online_->on("GET", path, [research](const HttpRequest& r) { return research->answer(r); });
     // The recommended shares' list of the recommendation report.
