@@ -7,6 +7,7 @@
 #include "core/functions/uZrFunctions.h"
 #include "core/http/UHttpCommIntf.h"
 #include "core/infofiles/uZrPositionUtils.h"
+#include "core/log/AppLogs.h"
 #include "core/threadpool/uZrThreadPool.h"
 #include "platform/time/TimerQueue.h"
 #include "research/data/uZrOrvaneQuery.h"
@@ -162,9 +163,19 @@ struct TQVDownloadMgrInfo {
     platform::MsgTarget::Handle Main;
 };
 
-void OnRadarDownloaded(bool bRet, void* pUserData, std::unique_ptr<std::string>& ocStream, bool&, const std::string&,
-                       const std::string&) {
+void Log(const std::string& AText) {
+    try {
+        AppLog::AppLine("[Orvane] " + AText);
+    } catch (...) {
+        // A log that cannot be written never stops the research data.
+    }
+}
+
+void OnRadarDownloaded(bool bRet, void* pUserData, std::unique_ptr<std::string>& ocStream, bool&,
+                       const std::string& osErrInfo, const std::string&) {
     std::unique_ptr<TQVDownloadMgrInfo> info(static_cast<TQVDownloadMgrInfo*>(pUserData));
+    if (!bRet)
+        Log("radar poll failed: " + osErrInfo);
     if (!bRet || !ocStream || ocStream->empty())
         return;
     std::string text = DecodeOrvaneReply(*ocStream, info->TimeKey);
@@ -512,6 +523,10 @@ void TZrOrvaneManagerImpl::ParseRadar(const std::string& AText) {
         if (FHisShowHint && FWindows)
             FWindows->ShowRadarHint(AItem.FRPZelmCode, RadarHintText(AItem));
     };
+    std::size_t taken = 0;
+    for (const std::vector<TZrReportItem>& list : reply.Lists)
+        taken += list.size();
+    Log("radar: " + std::to_string(taken) + " views, up to " + FLastTime);
     std::optional<TZrReportItem> last;
     for (const std::vector<TZrReportItem>& list : reply.Lists)
         for (const TZrReportItem& item : list) {

@@ -306,16 +306,17 @@ std::string ResearchService::orvaneText(const std::string& q) const {
         std::vector<std::string> records;
         std::string last = after;
         int n = 0;
+        // One day for every share, and no share's bars: the poll answers
+        // well inside the client's few seconds.
+        const std::string date = std::to_string(FShares.empty() ? 0 : dayOf(FShares.front().code));
         for (const DayReport& v : dayReports()) {
             ++n;
             if (after != "notime" && v.time <= after)
                 continue;
-            const std::string date = std::to_string(dayOf(v.code));
-            records.push_back(
-                joined({v.code, v.writer, wireText(v.title), date, std::to_string(v.change), date + v.time + "00", "0",
-                        std::to_string(assessOf(v.change)), kAssessWords[assessOf(v.change) - 1], price(v.code),
-                        "V" + std::to_string(n), "0", "机构"},
-                       '|'));
+            records.push_back(joined({v.code, v.writer, wireText(v.title), date, std::to_string(v.change),
+                                      date + v.time + "00", "0", std::to_string(assessOf(v.change)),
+                                      kAssessWords[assessOf(v.change) - 1], "无", "V" + std::to_string(n), "0", "机构"},
+                                     '|'));
             if (last == "notime" || v.time > last)
                 last = v.time;
         }

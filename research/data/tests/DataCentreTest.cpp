@@ -206,6 +206,31 @@ TEST_F(DataCentre, TwoQueuedAssessmentsForOneWindowGiveOneNotice) {
     EXPECT_FALSE(item->GetOrvaneListData(513, dtAssess));
 }
 
+// Requests that overlap each parse with their own id and key: the markers'
+// reply is not read as the band's, whichever was asked last.
+TEST_F(DataCentre, OverlappingRequestsKeepTheirOwnIdsAndKeys) {
+    delay = 200ms;
+    Reply("46", "flag=1&type=46&list=甲所|上调|20260105|1");
+    Reply("48", "flag=1&type=48&list=11.2|12.35|9.8");
+    Reply("42", "flag=1&type=42&u=1&list=1|20260105|w|t|title|1|2|15.2|f|600000.SH|看涨|1015");
+    const std::shared_ptr<IOrvaneItem> item = manager->GetOrvane("600000.SH");
+    auto window = std::make_shared<Window>();
+    std::vector<std::uint32_t> ended;
+    const auto end = [&](std::uint32_t id, std::shared_ptr<IOrvaneItem>) { ended.push_back(id); };
+    EXPECT_TRUE(item->RequestData(500, {}, {}, end));
+    item->RequestData(505, std::shared_ptr<quotedata::IOrvaneWindow>(window), {"", "1000", "1"}, nullptr);
+    EXPECT_TRUE(item->RequestData(501, {}, {}, end));
+    ASSERT_TRUE(PumpUntil([&] { return ended.size() == 2 && window->got.size() == 1; }));
+    EXPECT_EQ(item->GetOrvaneLightList().size(), 1u);
+    EXPECT_DOUBLE_EQ(item->GetOrvaneTrigetPriceData(510), 11.2);
+    EXPECT_EQ(item->GetOrvaneListData(505, dtAssess)->size(), 1u);
+    // The two asynchronous requests shared one key: it is renewed after a reply.
+    const std::vector<std::string> q = Queries();
+    ASSERT_EQ(q.size(), 3u);
+    for (const std::string& query : q)
+        EXPECT_EQ(orvaneQueryValue(query, "key"), "05093007");
+}
+
 TEST_F(DataCentre, ALateResultForAWindowThatWentIsDropped) {
     delay = 200ms;
     Reply("43", "flag=1&type=43&w=summary");
