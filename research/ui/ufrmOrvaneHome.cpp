@@ -57,8 +57,10 @@ std::string PercentDecoded(const std::string& AText) {
     return out;
 }
 
+// The shipped transforms, never a pushed copy: the page they make lies in
+// the user's folder, which the browser trusts with command links.
 fs::path OrvaneHtmlFile(const char* AName) {
-    return platform::paths::findEtcFile(std::string("orvanehtml/") + AName).value_or(fs::path());
+    return platform::paths::findTrustedEtcFile(std::string("orvanehtml/") + AName).value_or(fs::path());
 }
 
 // The page's own title, for the window's caption.
