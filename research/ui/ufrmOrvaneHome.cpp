@@ -221,6 +221,14 @@ void TfrmOrvaneHome::showEvent(QShowEvent* AEvent) {
                     form->OnRunAction(d);
             });
         });
+        // The page closing its window closes this one instead.
+        page->SetOnPageCloseQuery([form = QPointer<TfrmOrvaneHome>(this)](void*, bool& ACanClose) {
+            ACanClose = false;
+            core::PostToQtLoop([form] {
+                if (form)
+                    form->reject();
+            });
+        });
         page->SetOnKeyDown([form = QPointer<TfrmOrvaneHome>(this)](void*, std::uint16_t& AKey, TShiftState) {
             if (AKey == 27 && form) {
                 AKey = 13;
