@@ -26,8 +26,9 @@ using testkit::standin::orvaneReply;
 
 class Days : public TZrRefCounted, public ITradeDate {
 public:
-    std::int32_t GetLatestDate() override { return 20260105; }
-    std::int32_t GetLatestDateBef(std::int32_t) override { return 20260102; }
+    bool empty = false;
+    std::int32_t GetLatestDate() override { return empty ? 0 : 20260105; }
+    std::int32_t GetLatestDateBef(std::int32_t) override { return empty ? 0 : 20260102; }
     void GetDatePeriod(std::int32_t, std::int32_t, std::vector<std::int32_t>&) override {}
 };
 
@@ -284,6 +285,19 @@ TEST_F(DataCentre, TheRadarPollsAndHintsItsNewViews) {
     EXPECT_FALSE(manager->HintsOn());
     EXPECT_EQ(manager->LastTime(), "1100");
     EXPECT_EQ(manager->GetOrvaneListData(504, "").size(), 6u);
+}
+
+// A calendar that knows no day yet windows nothing out; one that does keeps
+// the last two trading days.
+TEST_F(DataCentre, TheRadarsDateWindowComesFromTheCalendar) {
+    const std::string old = "|甲|t|20251230|1|202512301000|x|2|买入|1|R|x|强";
+    manager->ParseRadar("flag=1&time=1000&list=600000.SH" + old +
+                        ";600001.SH|甲|t|20260105|1|202601051000|x|2|买入|1|R|x|强");
+    EXPECT_EQ(manager->GetOrvaneListData(504, "").size(), 1u);
+    EXPECT_EQ(manager->GetOrvaneListData(504, "")[0].FRPZelmCode, "600001.SH");
+    days->empty = true;
+    manager->ParseRadar("flag=1&time=1010&list=600002.SH" + old);
+    EXPECT_EQ(manager->GetOrvaneListData(504, "600002.SH").size(), 1u);
 }
 
 TEST_F(DataCentre, AssessmentWindowsGetTheirModeAndData) {
