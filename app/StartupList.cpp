@@ -33,6 +33,7 @@
 #include "quotes/special/SpecialStartup.h"
 #include "quotes/widgets/QuoteWidgetsStartup.h"
 #include "reportcentre/ui/URCAddIn.h"
+#include "research/ui/uZrQVAddInBase.h"
 #include "research/trade/ui/uTradeAddInBase.h"
 #include "screener/libraries/EquityLibrary.h"
 #include "screener/pages/ScreenerCommand.h"
@@ -143,4 +144,7 @@ void registerStartupTarsk() {
     registerStartupFundCompare();
     // The trading integration ("Trade.DLL"): commands 23002 to 23006 and F12.
     registerStartupTrade();
+    // The research add-in ("Orvane.DLL"): the research menu's commands and
+    // the data centre with the opinion radar.
+    registerStartupResearch();
 }

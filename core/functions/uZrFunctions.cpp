@@ -151,7 +151,46 @@ namespace {
 void quietXmlError(void*, const char*, ...) {}
 }  // namespace
 
+namespace {
+
+// The transform's output and whether the stylesheet writes UTF-8; empty
+// when a file is missing or anything fails.
+std::string TransformOutput(const std::filesystem::path& xmlFile, const std::filesystem::path& xsltFile, bool& utf8);
+
+}  // namespace
+
+std::string TZrFunctions::DoTransformText(const std::filesystem::path& xmlFile, const std::filesystem::path& xsltFile) {
+    bool utf8 = true;
+    std::string output = TransformOutput(xmlFile, xsltFile, utf8);
+    return utf8 ? output : platform::text::cp936ToUtf8(output);
+}
+
 std::string TZrFunctions::DoTransform(const std::filesystem::path& xmlFile, const std::filesystem::path& xsltFile) {
+    bool utf8 = true;
+    std::string output = TransformOutput(xmlFile, xsltFile, utf8);
+    if (output.empty())
+        return {};
+    if (utf8)
+        output = platform::text::utf8ToCp936(output);
+    std::string crlf;
+    crlf.reserve(output.size() + output.size() / 32);
+    for (std::size_t i = 0; i < output.size(); ++i) {
+        if (output[i] == '\n' && (i == 0 || output[i - 1] != '\r'))
+            crlf += "\r\n";
+        else
+            crlf.push_back(output[i]);
+    }
+    std::filesystem::path html = xmlFile;
+    html.replace_extension(".html");
+    std::ofstream out(html, std::ios::binary | std::ios::trunc);
+    if (!out.write(crlf.data(), static_cast<std::streamsize>(crlf.size())))
+        return {};
+    return html.string();
+}
+
+namespace {
+
+std::string TransformOutput(const std::filesystem::path& xmlFile, const std::filesystem::path& xsltFile, bool& utf8) {
     // Parser and transform messages go nowhere: the result says whether it worked.
     static std::once_flag quiet;
     std::call_once(quiet, [] {
@@ -168,7 +207,7 @@ std::string TZrFunctions::DoTransform(const std::filesystem::path& xmlFile, cons
     if (!style && styleDoc)
         xmlFreeDoc(styleDoc);
     std::string output;
-    bool utf8 = true;
+    utf8 = true;
     if (style) {
         // Stylesheets may not read or write files or the network.
         xsltSecurityPrefsPtr prefs = xsltNewSecurityPrefs();
@@ -200,25 +239,10 @@ std::string TZrFunctions::DoTransform(const std::filesystem::path& xmlFile, cons
     }
     if (doc)
         xmlFreeDoc(doc);
-    if (output.empty())
-        return {};
-    if (utf8)
-        output = platform::text::utf8ToCp936(output);
-    std::string crlf;
-    crlf.reserve(output.size() + output.size() / 32);
-    for (std::size_t i = 0; i < output.size(); ++i) {
-        if (output[i] == '\n' && (i == 0 || output[i - 1] != '\r'))
-            crlf += "\r\n";
-        else
-            crlf.push_back(output[i]);
-    }
-    std::filesystem::path html = xmlFile;
-    html.replace_extension(".html");
-    std::ofstream out(html, std::ios::binary | std::ios::trunc);
-    if (!out.write(crlf.data(), static_cast<std::streamsize>(crlf.size())))
-        return {};
-    return html.string();
+    return output;
 }
+
+}  // namespace
 
 std::int32_t TZrFunctions::FindMSPosition(std::string_view data) { return FindAnswerMarker(data); }
 

@@ -394,7 +394,11 @@ bool ExtractZippedDESData(std::string_view data, std::string_view key, std::stri
     else
         payload = data.substr(at + 4, static_cast<std::size_t>(n));
     std::string unpacked;
-    if (DecompressZipStream(payload, unpacked) != 0)
+    // The research service packs its replies as a zip archive (the first
+    // entry is the text), the other services as gzip.
+    if (payload.size() >= 2 && payload[0] == 'P' && payload[1] == 'K')
+        UnzipFirstEntry(payload, unpacked);
+    else if (DecompressZipStream(payload, unpacked) != 0)
         throw EReadError("gzip data of the answer is damaged");
     const TEncryedBuffer bytes(unpacked.begin(), unpacked.end());
     text = platform::text::cp936ToUtf8(TZrEncrypt::InfoDecodeArray(bytes, platform::text::utf8ToCp936(key)));

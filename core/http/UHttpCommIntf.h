@@ -150,10 +150,11 @@ THttpSettings SharedHttpSettings(IZrCache* cache);
 // Position just behind the first "888888", or 0 (also for data shorter than 6).
 std::int32_t FindAnswerMarker(std::string_view data);
 
-// Text of a marked answer whose payload is a gzip stream of DES-enciphered
-// bytes (key as UTF-8, used in code page 936; text returned as UTF-8).
-// False, text empty, when there is no marker. A length that is negative or
-// runs past the data, or gzip data that is damaged, throws EReadError.
+// Text of a marked answer whose payload is a gzip stream, or a zip archive
+// (its first entry, under the unzip caps), of DES-enciphered bytes (key as
+// UTF-8, used in code page 936; text returned as UTF-8). False, text empty,
+// when there is no marker. A length that is negative or runs past the data,
+// or gzip or zip data that is damaged, throws EReadError.
 bool ExtractZippedDESData(std::string_view data, std::string_view key, std::string& text);
 
 // Unpacks gzip members (RFC 1952) into dest; bytes that do not start a

@@ -522,11 +522,11 @@ void TZrHQTestAddIn::RegisterPrivateCommands() {
     if (auto* mgr = dynamic_cast<refdata::TF7DataMgr*>(parts.F7DataMgr.get()))
         parts.F7Root = mgr->F7Root();
     parts.Comm = zrQuery<core::IComm>(m_iComm);
-    // The research view's data centre, shared with the charts' research
-    // markers through the cache.
+    // The research view's data centre, which the research add-in put into
+    // the cache; the charts' research markers find the same one.
     parts.OrvaneManager = charts::addins::SharedOrvaneManager(FContext.get(), parts.Comm);
     if (!parts.OrvaneManager)
-        Log("IOrvaneManager: the login names no research server");
+        Log("IOrvaneManager: no research view");
     parts.StartTimer = FUi.StartTimer;
     parts.PostToMain = FUi.PostToMain;
     // Pages of the report servers (the F7 lists' recommendations and

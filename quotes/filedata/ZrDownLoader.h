@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "core/contracts/ZrInterface.h"
+#include "core/download/UBaseFileDownLoader.h"
 #include "platform/thread/ThreadAffinity.h"
 
 namespace core {
@@ -55,42 +56,19 @@ std::string BuildRequestText(const std::string& ADomain, TDataType AType, const 
 // updater.
 std::optional<std::filesystem::path> BaseFolderOf(std::string_view ARequest);
 
-// The path of a relative name from an answer ('\' or '/' separated) inside
-// the base folder, normalised; nullopt for an empty name, "..", an absolute
-// path, a drive letter or anything else that would leave the base folder.
-std::optional<std::filesystem::path> SafeTarget(const std::filesystem::path& ABase, std::string_view AName);
+// The answers' readers, shared with the file-list downloader.
+using core::ChangedFiles;
+using core::ParseDigestList;
+using core::SafeTarget;
+using core::TDigestEntry;
+using core::TDownloadLimits;
+using core::TSaveResult;
+using core::WriteFileReplacing;
 
-struct TDigestEntry {
-    std::string Name;  // as the server gave it (UTF-8)
-    std::string Digest;
-};
-// The digest list of an answer; false (nothing read) when it has no marker.
-// Entries lacking a name or a digest are skipped. A length past the bytes
-// received is cut to them.
-bool ParseDigestList(std::string_view AAnswer, std::vector<TDigestEntry>& AEntries);
-// The names whose file under the base folder is missing or whose MD5 differs
-// (letter case of the digits ignored), in list order.
-std::vector<std::string> ChangedFiles(const std::filesystem::path& ABase, const std::vector<TDigestEntry>& AEntries);
-
-struct TDownloadLimits {
-    std::size_t MaxEntryBytes = std::size_t{64} << 20;
-    std::size_t MaxUnzippedBytes = std::size_t{64} << 20;
-};
-
-struct TSaveResult {
-    int Written = 0;         // files written (flag 1 and 0)
-    int Emptied = 0;         // zero-length entries that emptied a file
-    int Refused = 0;         // unsafe names, entries too large, unpack failures
-    bool ReadError = false;  // the answer ended inside an entry
-};
 // The save step of a file-data answer for the request text (which chooses
 // the base folder). Flag-0 files go to AUpdateFolder. No marker: nothing.
 TSaveResult SaveFileData(std::string_view AAnswer, std::string_view ARequest,
                          const std::filesystem::path& AUpdateFolder, const TDownloadLimits& ALimits);
-
-// Writes the bytes to a temporary file beside the target and renames it
-// into place; false (target untouched) on failure.
-bool WriteFileReplacing(const std::filesystem::path& ATarget, std::string_view ABytes);
 
 // Runs a job to its end: the program shows the progress window modally over
 // it; headless callers pump it (RunJobPumping).

@@ -1,5 +1,9 @@
 #include "testkit/standin/ResearchService.h"
 
+#include "core/des/Des.h"
+#include "core/des/uZrEncrypt.h"
+#include "outside/tools/Tools.h"
+#include "outside/tools/ZipWriter.h"
 #include "platform/text/Base64.h"
 #include "platform/text/Text.h"
 
@@ -8,27 +12,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <optional>
 
 namespace testkit::standin {
 
 namespace {
-
-// A JSON string of UTF-8 text.
-std::string researchJsonText(const std::string& s) {
-    std::string out = "\"";
-    for (char c : s) {
-        if (c == '"' || c == '\\')
-            out += '\\';
-        if (static_cast<unsigned char>(c) < 0x20) {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "\\u%04x", c);
-            out += buf;
-            continue;
-        }
-        out += c;
-    }
-    return out + "\"";
-}
 
 std::string researchNumber(double v) {
     char buf[32];
@@ -213,19 +203,243 @@ std::vector<InfoMine> ResearchService::mines(const std::string& code, bool today
     return out;
 }
 
+namespace {
+
+const char* const kAssessWords[] = {"强烈看涨", "看涨", "看平", "看跌", "强烈看跌"};
+
+// The rating code of a change: 2 up (and first coverage), 3 kept, 4 down.
+int assessOf(int change) { return change == 1 || change == 3 ? 2 : change == -1 ? 4 : 3; }
+
+std::string joined(const std::vector<std::string>& fields, char sep) {
+    std::string out;
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        out += (i ? std::string(1, sep) : std::string()) + fields[i];
+    return out;
+}
+
+// Texts on the wire hold no separators of their own.
+std::string wireText(std::string s) {
+    for (char& c : s)
+        if (c == '|' || c == ';' || c == '&' || c == '=' || c == ' ')
+            c = '_';
+    return s;
+}
+
+}  // namespace
+
+std::string ResearchService::orvaneText(const std::string& q) const {
+    const std::string type = orvaneQueryValue(q, "type");
+    const std::string code = orvaneQueryValue(q, "zelmcode");
+    const auto dayOf = [&](const std::string& c) {
+        const std::vector<quote::Bar> bars = FBars ? FBars(c) : std::vector<quote::Bar>{};
+        return bars.empty() ? 0 : bars.back().date;
+    };
+    if (type == "46" || type == "6") {
+        const std::vector<RatingChange> list = ratings(code);
+        if (list.empty())
+            return "flag=0&type=" + type;
+        std::vector<std::string> records;
+        Rng rng(mix(FSeed, "rating-writers:" + code));
+        for (const RatingChange& r : list)
+            records.push_back(joined(
+                {kReportWriters[rng.between(0, 4)], wireText(r.title), std::to_string(r.date), std::to_string(r.flag)},
+                '|'));
+        return "flag=1&type=" + type + "&list=" + joined(records, ';');
+    }
+    if (type == "48" || type == "8") {
+        const TargetPrices p = targetPrices(code);
+        if (p.high == 0)
+            return "flag=0&type=" + type;
+        return "flag=1&type=" + type + "&list=" + researchNumber(p.average) + "|" + researchNumber(p.high) + "|" +
+               researchNumber(p.low);
+    }
+    // A view as an assessment record (twelve fields) or a radar record.
+    const auto price = [&](const std::string& c) {
+        const TargetPrices p = targetPrices(c);
+        return p.average > 0 ? researchNumber(p.average) : std::string("无");
+    };
+    if (type == "42" || type == "3") {
+        const std::string own = orvaneQueryValue(q, "id");
+        const std::string writer = orvaneQueryValue(q, "w");
+        std::vector<std::string> records;
+        int n = 0;
+        for (const Security& s : FShares) {
+            if (writer.empty() && s.code != own)
+                continue;
+            Rng rng(mix(FSeed, "rating-writers:" + s.code));
+            for (const RatingChange& r : ratings(s.code)) {
+                const std::string by = kReportWriters[rng.between(0, 4)];
+                if (!writer.empty() && by != writer)
+                    continue;
+                const int change = r.flag;
+                records.push_back(joined({"A" + std::to_string(++n), std::to_string(r.date), by, "公司研究",
+                                          wireText(r.title), std::to_string(change), std::to_string(assessOf(change)),
+                                          price(s.code), "机构", s.code, kAssessWords[assessOf(change) - 1], "0930"},
+                                         '|'));
+            }
+        }
+        return "flag=1&type=" + type + "&u=1&list=" + joined(records, ';');
+    }
+    if (type == "43" || type == "4")
+        return "flag=1&type=" + type + "&w=" + wireText("观点摘要：" + orvaneQueryValue(q, "id") + "，维持评级。");
+    if (type == "44" || type == "30" || type == "45" || type == "31") {
+        std::vector<std::string> records;
+        for (const Security& s : FShares) {
+            const std::vector<DayReport> views = dayReportsOf(s);
+            if (views.empty())
+                continue;
+            int up = 0, down = 0;
+            for (const DayReport& v : views)
+                (v.change == -1 ? down : up) += 1;
+            const TargetPrices p = targetPrices(s.code);
+            records.push_back(joined({s.code, std::to_string(views.size()), views.back().time, std::to_string(up),
+                                      std::to_string(down), std::to_string(up), std::to_string(down),
+                                      researchNumber(p.high), "0", researchNumber(p.low), "0", price(s.code), "0"},
+                                     '|'));
+        }
+        if (type == "45" || type == "31")
+            return "flag=1&type=" + type + "&w=" + (records.empty() ? std::string() : records.front());
+        return "flag=1&type=" + type + "&list=" + joined(records, ';');
+    }
+    if (type == "47" || type == "7") {
+        const std::string after = orvaneQueryValue(q, "time");
+        std::vector<std::string> records;
+        std::string last = after;
+        int n = 0;
+        // One day for every share, and no share's bars: the poll answers
+        // well inside the client's few seconds.
+        const std::string date = std::to_string(FShares.empty() ? 0 : dayOf(FShares.front().code));
+        for (const DayReport& v : dayReports()) {
+            ++n;
+            if (after != "notime" && v.time <= after)
+                continue;
+            records.push_back(joined({v.code, v.writer, wireText(v.title), date, std::to_string(v.change),
+                                      date + v.time + "00", "0", std::to_string(assessOf(v.change)),
+                                      kAssessWords[assessOf(v.change) - 1], "无", "V" + std::to_string(n), "0", "机构"},
+                                     '|'));
+            if (last == "notime" || v.time > last)
+                last = v.time;
+        }
+        if (records.empty())
+            return "flag=0&type=" + type + "&time=" + after;
+        return "flag=1&type=" + type + "&u=1&time=" + last + "&list=" + joined(records, ';');
+    }
+    if (type == "41" || type == "1")
+        return "flag=1&type=" + type + "&w=" + (FShares.empty() ? std::string() : FShares.front().code);
+    return "flag=1&type=" + type + "&list=";
+}
+
+std::vector<std::pair<std::string, std::string>> ResearchService::homeFiles(int32_t ADay) const {
+    const std::vector<quote::Bar> bars =
+        FBars && !FShares.empty() ? FBars(FShares.front().code) : std::vector<quote::Bar>{};
+    bool known = false;
+    for (std::size_t i = bars.size() > 20 ? bars.size() - 20 : 0; i < bars.size(); ++i)
+        known = known || bars[i].date == ADay;
+    if (!known)
+        return {};
+    char dashed[16];
+    std::snprintf(dashed, sizeof dashed, "%04d-%02d-%02d", ADay / 10000, ADay / 100 % 100, ADay % 100);
+    std::string list = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><FileList date=\"" + std::to_string(ADay) +
+                       "\" title=\"今日主力攻略 " + dashed + "\">";
+    std::string detail = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><FileDetail date=\"" + std::to_string(ADay) + "\">";
+    Rng rng(mix(FSeed, "home:" + std::to_string(ADay)));
+    int picks = 0;
+    for (const Security& share : FShares) {
+        if (picks >= 12)
+            break;
+        const std::vector<DayReport> views = dayReportsOf(share);
+        if (views.empty() || rng.between(0, 2) == 0)
+            continue;
+        ++picks;
+        const DayReport& v = views.back();
+        const int assess = assessOf(v.change);
+        const TargetPrices p = targetPrices(share.code);
+        list += "<Item code=\"" + share.code + "\" name=\"" + xmlEscapedText(share.name) + "\" view=\"" +
+                kAssessWords[assess - 1] + "\" trend=\"" +
+                (assess < 3   ? "up"
+                 : assess > 3 ? "down"
+                              : "kept") +
+                "\" count=\"" + std::to_string(views.size()) + "\" price=\"" +
+                (p.average > 0 ? researchNumber(p.average) : std::string("无")) + "\" writer=\"" +
+                xmlEscapedText(v.writer) + "\" title=\"" + xmlEscapedText(v.title) + "\"/>";
+        for (const DayReport& r : views)
+            detail += "<Item time=\"" + r.time.substr(0, 2) + ":" + r.time.substr(2) + "\" code=\"" + r.code +
+                      "\" writer=\"" + xmlEscapedText(r.writer) + "\" view=\"" + kAssessWords[assessOf(r.change) - 1] +
+                      "\" title=\"" + xmlEscapedText(r.title) + "\" summary=\"" +
+                      xmlEscapedText(r.writer + "认为" + share.name + "经营稳健。") + "\"/>";
+    }
+    return {{"FileList_6004.xml", list + "</FileList>"}, {"Filedetail_6004.xml", detail + "</FileDetail>"}};
+}
+
+HttpAnswer ResearchService::filesAnswer(const HttpRequest& ARequest) const {
+    const auto le32 = [](std::string& out, std::size_t v) {
+        for (int i = 0; i < 4; ++i)
+            out += static_cast<char>((v >> (8 * i)) & 0xFF);
+    };
+    // "day\name" of a wanted file, its bytes when this service holds it.
+    const auto held = [&](const std::string& AName) -> std::optional<std::string> {
+        const std::size_t cut = AName.find_first_of("\\/");
+        if (cut != 8)
+            return std::nullopt;
+        const int32_t day = static_cast<int32_t>(std::strtol(AName.substr(0, 8).c_str(), nullptr, 10));
+        for (const auto& [name, bytes] : homeFiles(day))
+            if (name == AName.substr(9))
+                return bytes;
+        return std::nullopt;
+    };
+    std::vector<std::string> names;
+    const std::string files = ARequest.queryValue("files");
+    for (std::size_t at = 0; !files.empty() && at <= files.size();) {
+        const std::size_t end = std::min(files.find(';', at), files.size());
+        if (end > at)
+            names.push_back(files.substr(at, end - at));
+        at = end + 1;
+    }
+    std::string body = "888888";
+    if (ARequest.queryValue("type") == "1") {
+        std::string entries;
+        std::size_t count = 0;
+        for (const std::string& name : names)
+            if (const std::optional<std::string> bytes = held(name)) {
+                const std::string zip = tools::ZipOneEntry(*bytes, "file");
+                le32(entries, name.size());
+                entries += name + "1";
+                le32(entries, zip.size());
+                entries += zip;
+                ++count;
+            }
+        le32(body, count);
+        body += entries;
+    } else {
+        std::string list;
+        for (const std::string& name : names)
+            if (const std::optional<std::string> bytes = held(name))
+                list += (list.empty() ? "" : ";") + name + ":" + tools::MD5Encode(*bytes);
+        le32(body, list.size());
+        body += list;
+    }
+    return httpAnswer(200, body, "application/octet-stream");
+}
+
+void ResearchService::logQueriesTo(const std::filesystem::path& AFile) { FQueryLog = AFile; }
+
 void ResearchService::serveOn(HttpServer& AServer) const {
-    for (const char* path : {kRatingsPath, kTargetPricePath, kDayReportsPath, kHistoryMinePath, kRealMinePath})
+    for (const char* path : {kOrvaneWirePath, kOrvaneFilesPath, kHistoryMinePath, kRealMinePath})
         AServer.on("GET", path, [this](const HttpRequest& r) { return answer(r); });
 }
 
 HttpAnswer ResearchService::answer(const HttpRequest& r) const {
+    if (r.path == kOrvaneFilesPath)
+        return filesAnswer(r);
+    if (r.path == kOrvaneWirePath) {
+        const std::string q = orvaneQuery(r);
+        if (!FQueryLog.empty()) {
+            std::lock_guard<std::mutex> g(FQueryLogLock);
+            std::ofstream(FQueryLog, std::ios::app) << q << "\n";
+        }
+        return httpAnswer(200, orvaneReply(orvaneText(q), orvaneQueryValue(q, "key")), "application/octet-stream");
+    }
     const std::string code = r.queryValue("StockCode");
-    if (r.path == kRatingsPath)
-        return httpAnswer(200, ratingsJson(code, ratings(code)), "application/json");
-    if (r.path == kTargetPricePath)
-        return httpAnswer(200, targetPriceJson(code, targetPrices(code)), "application/json");
-    if (r.path == kDayReportsPath)
-        return httpAnswer(200, dayReportsJson(code.empty() ? dayReports() : dayReports(code)), "application/json");
     if (r.path == kRealMinePath)
         return httpAnswer(200, packedMines(mines(code, true), true), "application/octet-stream");
     if (r.path != kHistoryMinePath)
@@ -240,30 +454,6 @@ HttpAnswer ResearchService::answer(const HttpRequest& r) const {
         return httpAnswer(404, "");
     }
     return httpAnswer(200, packedMines(mines(code, false), false), "application/octet-stream");
-}
-
-std::string ratingsJson(const std::string& code, const std::vector<RatingChange>& ratings) {
-    std::string out = "{\"code\":" + researchJsonText(code) + ",\"ratings\":[";
-    for (size_t i = 0; i < ratings.size(); ++i)
-        out += std::string(i ? "," : "") + "{\"date\":" + std::to_string(ratings[i].date) +
-               ",\"title\":" + researchJsonText(ratings[i].title) + ",\"flag\":" + std::to_string(ratings[i].flag) +
-               "}";
-    return out + "]}";
-}
-
-std::string targetPriceJson(const std::string& code, const TargetPrices& p) {
-    return "{\"code\":" + researchJsonText(code) + ",\"high\":" + researchNumber(p.high) +
-           ",\"average\":" + researchNumber(p.average) + ",\"low\":" + researchNumber(p.low) + "}";
-}
-
-std::string dayReportsJson(const std::vector<DayReport>& reports) {
-    std::string out = "{\"reports\":[";
-    for (size_t i = 0; i < reports.size(); ++i)
-        out += std::string(i ? "," : "") + "{\"code\":" + researchJsonText(reports[i].code) +
-               ",\"time\":" + researchJsonText(reports[i].time) + ",\"writer\":" + researchJsonText(reports[i].writer) +
-               ",\"title\":" + researchJsonText(reports[i].title) + ",\"change\":" + std::to_string(reports[i].change) +
-               "}";
-    return out + "]}";
 }
 
 std::string packedMines(const std::vector<InfoMine>& mines, bool withContent) {
@@ -282,6 +472,35 @@ std::string packedMines(const std::vector<InfoMine>& mines, bool withContent) {
 
 std::string packedMineContent(const std::string& content) {
     return packedXml(std::string(kXmlHead) + "<mine><content>" + xmlEscapedText(content) + "</content></mine>");
+}
+
+std::string orvaneQuery(const HttpRequest& ARequest) {
+    const auto q = ARequest.target.find('?');
+    if (q == std::string::npos)
+        return {};
+    return platform::text::cp936ToUtf8(core::TZrEncrypt::InfoDecodeWithoutKey(ARequest.target.substr(q + 1)));
+}
+
+std::string orvaneQueryValue(const std::string& AQuery, const std::string& AName) {
+    std::size_t at = 0;
+    while (at <= AQuery.size()) {
+        const std::size_t end = std::min(AQuery.find('&', at), AQuery.size());
+        const std::string part = AQuery.substr(at, end - at);
+        const auto eq = part.find('=');
+        if (eq != std::string::npos && part.substr(0, eq) == AName)
+            return part.substr(eq + 1);
+        at = end + 1;
+    }
+    return {};
+}
+
+std::string orvaneReply(const std::string& AText, const std::string& AKey) {
+    const std::string zip = tools::ZipOneEntry(core::TDes::EncryStr(platform::text::utf8ToCp936(AText), AKey), "r");
+    std::string out = "888888";
+    const auto n = static_cast<std::uint32_t>(zip.size());
+    for (int i = 0; i < 4; ++i)
+        out += static_cast<char>((n >> (8 * i)) & 0xFF);
+    return out + zip;
 }
 
 }  // namespace testkit::standin

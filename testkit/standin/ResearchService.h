@@ -1,6 +1,8 @@
 #pragma once
 
+#include <filesystem>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -8,19 +10,17 @@
 #include "testkit/QuoteWire.h"
 #include "testkit/standin/Universe.h"
 
-// The stand-in research and info-mine servers of the K-line and intraday
-// markers, on the online server (aliases "OrvaneServer" and
-// "infomineserver"). For every A share, fixed by the seed and the share's
-// own bars: the analysts' rating changes and target prices and the research
-// reports of the day (JSON, the format of
-// quotes/charts/addins/research-data.md) and the info mines, the share's
-// news items (a packed XML list in code page 936, packed with zlib by its own
+// The stand-in research and info-mine servers, on the online server
+// (aliases "orvane" and "infomineserver"). For every A share, fixed by the
+// seed and the share's own bars: the analysts' rating changes and target
+// prices, their assessments, summaries and selections, and the research
+// reports of the day as the opinion radar's views, all on the research
+// service's wire (a query enciphered by the info encoder, replies zipped and
+// enciphered with the query's key); and the info mines, the share's news
+// items (a packed XML list in code page 936, packed with zlib by its own
 // encoder).
 namespace testkit::standin {
 
-inline constexpr const char* kRatingsPath = "/orvane/ratings.aspx";
-inline constexpr const char* kTargetPricePath = "/orvane/targetprice.aspx";
-inline constexpr const char* kDayReportsPath = "/orvane/dayreports.aspx";
 inline constexpr const char* kHistoryMinePath = "/zelmmine/historymine.aspx";
 inline constexpr const char* kRealMinePath = "/zelmmine/realmine.aspx";
 // The recommendation page server's list of the recommended shares (alias
@@ -72,9 +72,25 @@ public:
     // The mines of the days before today (with `today` false) or of today.
     std::vector<InfoMine> mines(const std::string& code, bool today) const;
 
-    // The answers of the five paths: ratings and target prices by
-    // "StockCode", the day's reports of every share (of one with
-    // "StockCode"), the mine lists by "StockCode", a mine's content by "guid".
+    // The reply text of a research query (deciphered): by its type, the
+    // share's rating changes (46), target prices (48), assessments (42),
+    // a view's summary (43), the day's selection and its detail (44, 45),
+    // the SMS lists (41) and the radar's views (47: with "time=notime" the
+    // whole day's, else those after the time given); other types an empty
+    // list. Views carry their prices ("u=1").
+    std::string orvaneText(const std::string& AQuery) const;
+    // The research home page's files of a trading day (the last 20 of the
+    // share 600000.SH's days): "FileList_6004.xml", the day's picks, and
+    // "Filedetail_6004.xml", its views, UTF-8 XML; none for another day.
+    std::vector<std::pair<std::string, std::string>> homeFiles(int32_t ADay) const;
+    // The research update service (alias "updorvanedomain"): the digests of
+    // the files asked for ("&files=day\name;...") and with "&type=1" their
+    // bundle, each zip-packed, in the file servers' framing.
+    HttpAnswer filesAnswer(const HttpRequest& ARequest) const;
+    // Every research query from now on, deciphered, one a line.
+    void logQueriesTo(const std::filesystem::path& AFile);
+    // The answers of the research path and of the two mine paths: the mine
+    // lists by "StockCode", a mine's content by "guid".
     void serveOn(HttpServer& AServer) const;
     HttpAnswer answer(const HttpRequest& ARequest) const;
 
@@ -84,12 +100,22 @@ private:
     uint64_t FSeed;
     std::vector<Security> FShares;
     BarsOf FBars;
+    std::filesystem::path FQueryLog;
+    mutable std::mutex FQueryLogLock;
 };
 
-// The JSON bodies and the packed mine lists, as the servers send them.
-std::string ratingsJson(const std::string& code, const std::vector<RatingChange>& ratings);
-std::string targetPriceJson(const std::string& code, const TargetPrices& prices);
-std::string dayReportsJson(const std::vector<DayReport>& reports);
+// The research service's wire ("/OrvaneWebServer/Orvane.aspx?" + the query
+// enciphered by the info encoder): the query a request sent (empty when it
+// does not decipher), its time key, and a reply: the marker, its LE32
+// length and a zip archive whose one entry is the text (code page 936)
+// enciphered with the key.
+inline constexpr const char* kOrvaneWirePath = "/OrvaneWebServer/Orvane.aspx";
+inline constexpr const char* kOrvaneFilesPath = "/OrvaneWebServer/FileList.aspx";
+std::string orvaneQuery(const HttpRequest& ARequest);
+std::string orvaneQueryValue(const std::string& AQuery, const std::string& AName);
+std::string orvaneReply(const std::string& AText, const std::string& AKey);
+
+// The packed mine lists, as the servers send them.
 std::string packedMines(const std::vector<InfoMine>& mines, bool withContent);
 std::string packedMineContent(const std::string& content);
 

@@ -178,10 +178,20 @@ std::string sectorFile(const std::vector<Security>& universe) {
 }  // namespace
 
 std::vector<std::string> defaultRights() {
-    std::vector<std::string> rights = {
-        "F_BASE",    "F_SWINDEXRQ",        "F_GLOBALINDEX",         "F_EXPORT2EXCEL",       "F_FUNDFILTER",
-        "F_Kovra",   "F_Kovra_CHINAMACRO", "F_Kovra_CHINAINDUSTRY", "F_Kovra_OVERSEAMACRO", "F_Kovra_USERPRIVATEDATA",
-        "F_ZELMPAD", "F_BONDSITICO",       "F_BONDYIELDDAC"};
+    std::vector<std::string> rights = {"F_BASE",
+                                       "F_SWINDEXRQ",
+                                       "F_GLOBALINDEX",
+                                       "F_EXPORT2EXCEL",
+                                       "F_FUNDFILTER",
+                                       "F_Kovra",
+                                       "F_Kovra_CHINAMACRO",
+                                       "F_Kovra_CHINAINDUSTRY",
+                                       "F_Kovra_OVERSEAMACRO",
+                                       "F_Kovra_USERPRIVATEDATA",
+                                       "F_ZELMPAD",
+                                       "F_BONDSITICO",
+                                       "F_BONDYIELDDAC",
+                                       "F_ORVANE"};
     // Instant messaging, which then starts by itself after the login (the
     // automatic-start right would make it wait for the user's option).
     for (const char* right : {"F_IM", "F_IM_FRIEND_MANAGE", "F_IM_FRIEND_GROUP", "F_IM_BLACKLIST_MANAGE",
@@ -368,7 +378,8 @@ StandinServers::StandinServers(const Options& options) : folder_(fs::absolute(op
     // the service (the market outlives the server).
     auto research = std::make_shared<ResearchService>(
         researchUniverse, options.seed, [this](const std::string& code) { return market_->dayBars(code); });
-    for (const char* path : {kRatingsPath, kTargetPricePath, kDayReportsPath, kHistoryMinePath, kRealMinePath})
+    research->logQueriesTo(own_ / "research-queries.txt");
+    for (const char* path : {kOrvaneWirePath, kOrvaneFilesPath, kHistoryMinePath, kRealMinePath})
         online_->on("GET", path, [research](const HttpRequest& r) { return research->answer(r); });
     // The recommended shares' list of the recommendation report.
     online_->on("GET", kRecommendListPath, [list = research->recommendedShares()](const HttpRequest&) {
@@ -423,7 +434,7 @@ StandinServers::StandinServers(const Options& options) : folder_(fs::absolute(op
     user.items.push_back(
         LoginService::item("server", {"BaseFile", "8", "127.0.0.1:" + onlinePort, onlinePort, "file server"}));
     user.items.push_back(
-        LoginService::item("server", {"OrvaneServer", "9", "127.0.0.1:" + onlinePort, onlinePort, "research"}));
+        LoginService::item("server", {"orvane", "9", "127.0.0.1:" + onlinePort, onlinePort, "research"}));
     user.items.push_back(
         LoginService::item("server", {"infomineserver", "10", "127.0.0.1:" + onlinePort, onlinePort, "info mines"}));
     user.items.push_back(
@@ -442,6 +453,10 @@ StandinServers::StandinServers(const Options& options) : folder_(fs::absolute(op
         LoginService::item("server", {"FENDRALWEB", "17", "127.0.0.1:" + onlinePort, onlinePort, "fund comparison"}));
     user.items.push_back(
         LoginService::item("server", {"fileserver", "18", "127.0.0.1:" + onlinePort, onlinePort, "trading files"}));
+    // The research home page's files: the list URL on the research host.
+    user.items.push_back(LoginService::item(
+        "server",
+        {"updorvanedomain", "19", std::string(kOrvaneFilesPath) + "?cfg=orvane", onlinePort, "research files"}));
     login_->addUser(kUserName, user);
     login_->addToken(token, kUserName);
     login_->serverTime.clear();  // the machine's clock, on the market's

@@ -109,6 +109,20 @@ TEST(AnswerDecoding, ZippedDesAnswer) {
                  EReadError);
 }
 
+// The research service's form: a zip archive whose first entry is the
+// enciphered text; a damaged archive is refused like damaged gzip.
+TEST(AnswerDecoding, ZippedDesAnswerInAZipArchive) {
+    const std::string key = "05093007";
+    const std::string zip = httptest::zipOneEntry("a", TDes::EncryStr(platform::text::utf8ToCp936("flag=1&研究"), key));
+    std::string text;
+    ASSERT_TRUE(ExtractZippedDESData(marked(zip, static_cast<std::int32_t>(zip.size())), key, text));
+    EXPECT_EQ(text, "flag=1&研究");
+    std::string damaged = zip;
+    damaged[damaged.size() / 2] ^= 0x55;
+    EXPECT_THROW(ExtractZippedDESData(marked(damaged, static_cast<std::int32_t>(damaged.size())), key, text),
+                 EReadError);
+}
+
 TEST(AnswerDecoding, NameValueAnswers) {
     struct Case {
         const char* answer;

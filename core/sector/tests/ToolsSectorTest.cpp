@@ -135,6 +135,8 @@ TEST(SectorTools, CategoriesAndTexts) {
         {"外汇牌价", {"USDCNY.FX"}, false, 3, bscNimraFx, "00"},
         {"三板市场", {"600000.SH"}, false, 3, bscOTC, "ot"},
         {"LME金属", {}, false, 3, bscStaticStock, "ss"},
+        // Containing a futures name is not being one: the members decide.
+        {"铜业股票", {"600000.SH"}, false, 3, bscEquity, "eq"},
         {"银行间债券", {}, false, 3, bscBond, "ib"},
         {"可转债", {}, false, 3, bscConvertibleBond, "cb"},
         {"权证板块", {"600000.SH", "580001.SH"}, false, 3, bscWarrant, "wr"},

@@ -12,11 +12,11 @@
 #include "core/contracts/ICache.h"
 #include "core/contracts/IContext.h"
 #include "core/http/UHttpCommIntf.h"
+#include "core/infofiles/uZrZelmInfo.h"
 #include "core/ui/QtLoop.h"
 #include "core/ui/ZrQtBoundary.h"
 #include "platform/msgwin/MsgTarget.h"
 #include "platform/text/Text.h"
-#include "quotes/addin/alerts/ZrZelmInfo.h"
 #include "quotes/addin/personal/ChangePwdRequest.h"
 #include "quotes/addin/personal/PersonalUiHooks.h"
 #include "quotes/addin/personal/ZrSessionLog.h"
@@ -181,7 +181,7 @@ void TfrmChangePwd::lbForgetpwdClick() {
     FThread.check();
     // The two hosts of the recovery page are settings of the maker's file.
     const bool isPublic = FUser && FUser->GetServerid() == "2";
-    const std::string host = alerts::GetZelmInfo(isPublic ? "PasswordHostPublic" : "PasswordHostInternal");
+    const std::string host = core::GetZelmInfo(isPublic ? "PasswordHostPublic" : "PasswordHostInternal");
     if (host.empty())
         return;
     PersonalOpenUrl("https://" + host + "/login/Base.aspx?op=ConformUser&type=plovan");

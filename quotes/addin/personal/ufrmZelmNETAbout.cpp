@@ -10,11 +10,11 @@
 
 #include "core/contracts/ICache.h"
 #include "core/contracts/IContext.h"
+#include "core/infofiles/uZrZelmInfo.h"
 #include "core/ui/ZrQtBoundary.h"
 #include "platform/file/AtomicFile.h"
 #include "platform/paths/Paths.h"
 #include "platform/text/Text.h"
-#include "quotes/addin/alerts/ZrZelmInfo.h"
 #include "quotes/addin/personal/PersonalUiHooks.h"
 
 namespace quotes::addin::personal {
@@ -42,9 +42,9 @@ TfrmZelmNETAbout::TfrmZelmNETAbout(QWidget* AOwner, IZrContext* AContext) : QDia
     setWindowTitle("关于我们");
     ZrPtr<IZrCache> cache = AContext ? AContext->GetCache() : nullptr;
     ZrPtr<IPlovanUser> user = zrCacheGet<IPlovanUser>(cache.get(), "IPlovanUser");
-    FEMail = alerts::GetZelmInfo("EMail");
-    FWebAddress = alerts::GetZelmInfo("WebAddress");
-    const std::string version = alerts::GetZelmInfo("Version");
+    FEMail = core::GetZelmInfo("EMail");
+    FWebAddress = core::GetZelmInfo("WebAddress");
+    const std::string version = core::GetZelmInfo("Version");
 
     auto* layout = new QVBoxLayout(this);
     imgLogo = new QLabel(this);

@@ -481,17 +481,19 @@ TEST_F(Addin, ABadStockTypeMapLeavesTheQuoteServicesInstalled) {
 // ---- what the quote modules below read ----
 
 TEST_F(Addin, QuoteModulesReadTheAddinsOwnObjects) {
-    // The research server of the day's reports, which the login names.
-    testkit::HttpServer research;
-    research.answer("GET", "/orvane/dayreports.aspx",
-                    testkit::httpAnswer(200,
-                                        R"({"reports":[{"code":"600000.SH","time":"1015","writer":"甲研究所",)"
-                                        R"("title":"季度点评","change":1}]})",
-                                        "application/json"));
-    research.start();
+    // The research view's data centre, as the research add-in registers it.
+    struct Research : quotedata::IOrvaneManager {
+        std::shared_ptr<quotedata::IOrvaneItem> GetOrvane(const std::string&) override { return nullptr; }
+        std::vector<quotedata::TZrReportItem> GetOrvaneListData(std::int32_t, const std::string&) override {
+            return {};
+        }
+        void GetStockAssess(const std::string&, int, int, const std::string&) override {}
+    };
+    const auto research = std::make_shared<Research>();
     ZrPtr<core::TGlobeCommIntfC> vasko = zrMake<core::TGlobeCommIntfC>();
     prepare = [&](AddinRig& r) {
-        r.context->session->servers.push_back({"OrvaneServer", "127.0.0.1", 0, research.port()});
+        r.cache().SetObject(quotedata::kOrvaneCacheKey, ZrPtr<IZrUnknown>(static_cast<quotedata::IZrOrvaneService*>(
+                                                            zrMake<quotedata::TZrOrvaneService>(research).get())));
         r.cache().SetObject("vasko", ZrPtr<IZrUnknown>(static_cast<core::IComm*>(vasko.get())));
         r.etc("HQ/StockTypeMap.xml", R"(<?xml version="1.0" encoding="UTF-8"?>
 <map><StockTypeMap>
@@ -583,14 +585,9 @@ TEST_F(Addin, QuoteModulesReadTheAddinsOwnObjects) {
     special.OpenPage("file:///etc/passwd", 0, 0, 10, 10);
     EXPECT_EQ(rig->context->pagr->pages.size(), 2u);
     rig->context->pagr->pages.clear();
-    // The research view's data centre: the charts' one in the cache, which
-    // asked for the day's reports when it was made.
-    ASSERT_NE(special.OrvaneManager, nullptr);
+    // The research view's data centre: the one in the cache.
+    EXPECT_EQ(special.OrvaneManager, research);
     EXPECT_EQ(special.OrvaneManager, quotes::charts::addins::SharedOrvaneManager(rig->context.get(), vasko));
-    ASSERT_TRUE(
-        testkit::waitFor([&] { return special.OrvaneManager->GetOrvaneListData(504, "600000.SH").size() == 1; }));
-    EXPECT_EQ(special.OrvaneManager->GetOrvaneListData(504, "")[0].FRPWriter, "甲研究所");
-    EXPECT_EQ(research.requests().size(), 1u);
 
     // An index cell opens the quotes page on the index's intraday view.
     quotes::navigation::TIndexItemContainer cell;

@@ -6,6 +6,9 @@
 
 #include <pugixml.hpp>
 
+#include "core/des/uZrEncrypt.h"
+#include "core/http/UHttpCommIntf.h"
+#include "outside/tools/Tools.h"
 #include "platform/text/Base64.h"
 #include "platform/text/Text.h"
 #include "testkit/standin/ResearchService.h"
@@ -49,12 +52,16 @@ std::string Unpacked(const std::string& APacked) {
     return platform::text::cp936ToUtf8(out);
 }
 
+// A research request as the terminal sends it: the query enciphered.
+HttpRequest OrvaneGet(const std::string& AQuery) {
+    HttpRequest r;
+    r.method = "GET";
+    r.path = kOrvaneWirePath;
+    r.target = std::string(kOrvaneWirePath) + "?" + core::TZrEncrypt::InfoEncode(AQuery);
+    return r;
+}
+
 TEST(StandinResearch, BodiesAsTheClientReadsThem) {
-    EXPECT_EQ(ratingsJson("600000.SH", {{20260105, "上调\"A\"", 1}, {20260110, "维持", 0}}),
-              R"({"code":"600000.SH","ratings":[{"date":20260105,"title":"上调\"A\"","flag":1},)"
-              R"({"date":20260110,"title":"维持","flag":0}]})");
-    EXPECT_EQ(targetPriceJson("600000.SH", {12.345, 11, 9.5}),
-              R"({"code":"600000.SH","high":12.35,"average":11.00,"low":9.50})");
     EXPECT_EQ(Unpacked(packedMines({{20260105, 93000, "A&B", "g1", "正文"}}, true)),
               "<?xml version=\"1.0\" encoding=\"GB2312\"?><mines><mine><datetime>20260105 093000</datetime>"
               "<title>A&amp;B</title><guid>g1</guid><content>正文</content></mine></mines>");
@@ -89,8 +96,8 @@ TEST(StandinResearch, SharesHaveRatingsTargetsAndMinesOnTheirTradingDays) {
         EXPECT_EQ(today[0].date, bars.back().date);
     }
     // The same seed gives the same answers; an index has none.
-    EXPECT_EQ(ratingsJson("600000.SH", service.ratings("600000.SH")),
-              ratingsJson("600000.SH", ResearchService(ResearchUniverse(), 7, ResearchBars).ratings("600000.SH")));
+    EXPECT_EQ(service.orvaneText("type=46&zelmcode=600000.SH"),
+              ResearchService(ResearchUniverse(), 7, ResearchBars).orvaneText("type=46&zelmcode=600000.SH"));
     EXPECT_TRUE(service.ratings("000300.SH").empty());
     EXPECT_TRUE(service.mines("000300.SH", false).empty());
     EXPECT_EQ(service.targetPrices("000300.SH").high, 0);
@@ -109,8 +116,6 @@ TEST(StandinResearch, SharesHaveRatingsTargetsAndMinesOnTheirTradingDays) {
 // least one for a code ending in 0, none for an index; the whole list in
 // one answer, or one share's.
 TEST(StandinResearch, TheDaysReportsOfEveryShare) {
-    EXPECT_EQ(dayReportsJson({{"600000.SH", "0945", "甲", "点评\"A\"", 1}}),
-              R"({"reports":[{"code":"600000.SH","time":"0945","writer":"甲","title":"点评\"A\"","change":1}]})");
     const ResearchService service(ResearchUniverse(), 7, ResearchBars);
     for (uint64_t seed = 1; seed < 10; ++seed)
         EXPECT_FALSE(ResearchService(ResearchUniverse(), seed, ResearchBars).dayReports("600000.SH").empty());
@@ -131,9 +136,15 @@ TEST(StandinResearch, TheDaysReportsOfEveryShare) {
         }
     }
     EXPECT_EQ(service.dayReports().size(), all);
-    EXPECT_EQ(service.answer(ResearchGet(kDayReportsPath, "x", "")).body, dayReportsJson(service.dayReports()));
-    EXPECT_EQ(service.answer(ResearchGet(kDayReportsPath, "StockCode", "600000.SH")).body,
-              dayReportsJson(service.dayReports("600000.SH")));
+    // The radar's first poll gets the day's views, a later one those after
+    // the last time it was told.
+    const std::string first = service.orvaneText("type=47&time=notime");
+    ASSERT_EQ(first.rfind("flag=1&type=47&u=1&time=", 0), 0u);
+    const std::string list = first.substr(first.find("&list=") + 6);
+    EXPECT_EQ(static_cast<std::size_t>(std::count(list.begin(), list.end(), ';')) + 1, all);
+    const std::string last = first.substr(24, 4);
+    EXPECT_EQ(service.orvaneText("type=47&time=" + last), "flag=0&type=47&time=" + last);
+    EXPECT_EQ(std::count(list.begin(), list.end(), '|'), static_cast<long>(all * 12));
 }
 
 // The recommendation list names the A shares (600000.SH first, no index),
@@ -159,11 +170,22 @@ TEST(StandinResearch, TheRecommendedSharesAreTheAShares) {
 
 TEST(StandinResearch, AnswersByPathCodeAndGuid) {
     const ResearchService service(ResearchUniverse(), 7, ResearchBars);
-    HttpAnswer a = service.answer(ResearchGet(kRatingsPath, "StockCode", "600000.SH"));
+    // The research wire: the reply deciphers with the query's key.
+    const std::string query = "type=48&zelmcode=600000.SH&u=U&key=05093007";
+    HttpAnswer a = service.answer(OrvaneGet(query));
     EXPECT_EQ(a.status, 200);
-    EXPECT_EQ(a.body, ratingsJson("600000.SH", service.ratings("600000.SH")));
-    a = service.answer(ResearchGet(kTargetPricePath, "StockCode", "600000.SH"));
-    EXPECT_EQ(a.body, targetPriceJson("600000.SH", service.targetPrices("600000.SH")));
+    std::string text;
+    ASSERT_TRUE(core::ExtractZippedDESData(a.body, "05093007", text));
+    EXPECT_EQ(text, service.orvaneText(query));
+    const TargetPrices p = service.targetPrices("600000.SH");
+    char band[64];
+    std::snprintf(band, sizeof band, "flag=1&type=48&list=%.2f|%.2f|%.2f", p.average, p.high, p.low);
+    EXPECT_EQ(text, band);
+    EXPECT_EQ(service.orvaneText("type=48&zelmcode=600009.SH"), "flag=0&type=48");
+    const std::string ratings = service.orvaneText("type=46&zelmcode=600000.SH");
+    EXPECT_EQ(ratings.rfind("flag=1&type=46&list=", 0), 0u);
+    EXPECT_EQ(static_cast<std::size_t>(std::count(ratings.begin(), ratings.end(), ';')) + 1,
+              service.ratings("600000.SH").size());
     a = service.answer(ResearchGet(kHistoryMinePath, "StockCode", "600000.SH"));
     EXPECT_EQ(Unpacked(a.body), Unpacked(packedMines(service.mines("600000.SH", false), false)));
     a = service.answer(ResearchGet(kRealMinePath, "StockCode", "600000.SH"));
@@ -174,9 +196,41 @@ TEST(StandinResearch, AnswersByPathCodeAndGuid) {
     EXPECT_EQ(Unpacked(a.body),
               "<?xml version=\"1.0\" encoding=\"GB2312\"?><mine><content>" + first.content + "</content></mine>");
     EXPECT_EQ(service.answer(ResearchGet(kHistoryMinePath, "guid", "600000.SH-1-2")).status, 404);
-    // An unknown code has an empty list, not an error.
-    a = service.answer(ResearchGet(kRatingsPath, "StockCode", "X<1>"));
-    EXPECT_EQ(a.body, R"({"code":"X<1>","ratings":[]})");
+    // An unknown code has no data, not an error.
+    EXPECT_EQ(service.orvaneText("type=46&zelmcode=X<1>"), "flag=0&type=46");
+}
+
+}  // namespace
+}  // namespace testkit::standin
+
+namespace testkit::standin {
+namespace {
+
+// The home page's files of the share's last 20 days, as digests and a
+// bundle of the file servers' framing.
+TEST(StandinResearch, TheHomePagesFilesOfTheLastTradingDays) {
+    const ResearchService service(ResearchUniverse(), 7, ResearchBars);
+    const std::vector<quote::Bar> bars = ResearchBars("");
+    const int32_t today = bars.back().date;
+    EXPECT_TRUE(service.homeFiles(bars[bars.size() - 21].date).empty());
+    const auto files = service.homeFiles(today);
+    ASSERT_EQ(files.size(), 2u);
+    EXPECT_EQ(files[0].first, "FileList_6004.xml");
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_string(files[0].second.c_str()));
+    EXPECT_EQ(std::string(doc.child("FileList").attribute("date").value()), std::to_string(today));
+    ASSERT_TRUE(doc.load_string(files[1].second.c_str()));
+    EXPECT_TRUE(doc.child("FileDetail"));
+
+    HttpRequest r;
+    r.path = kOrvaneFilesPath;
+    const std::string name = std::to_string(today) + "\\FileList_6004.xml";
+    r.query = {{"cfg", "orvane"}, {"files", name + ";19000101\\FileList_6004.xml"}};
+    const std::string digests = service.answer(r).body;
+    EXPECT_EQ(digests.substr(10), name + ":" + tools::MD5Encode(files[0].second));
+    r.query.push_back({"type", "1"});
+    const std::string bundle = service.answer(r).body;
+    EXPECT_EQ(bundle.substr(0, 10), std::string("888888\x01\0\0\0", 10));
 }
 
 }  // namespace

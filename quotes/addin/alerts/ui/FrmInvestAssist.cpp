@@ -25,12 +25,12 @@
 #include "core/contracts/ZrExceptions.h"
 #include "core/format/ZrFormat.h"
 #include "core/functions/uZrFunctions.h"
+#include "core/infofiles/uZrPositionUtils.h"
 #include "core/log/AppLogs.h"
 #include "core/quote/UHQGlobalCommandIntf.h"
 #include "platform/paths/Paths.h"
 #include "platform/text/Text.h"
 #include "quotedata/uZrHQUtils.h"
-#include "quotes/addin/alerts/ZrPositionConfig.h"
 #include "quotes/addin/alerts/uZrInvestAssist.h"
 
 namespace quotes::addin::alerts {
@@ -134,7 +134,7 @@ TfrmInvestAssist::TfrmInvestAssist(IZrContext* AContext, QWidget* AParent)
 
     std::string sound;
     try {
-        TZrPositionConfig::LoadPositionForName("HINT", "Sound", sound);
+        core::TZrPositionConfig::LoadPositionForName("HINT", "Sound", sound);
     } catch (const std::exception& e) {
         AppLog::Caught("InvestAssist: the hint's sound setting", e);
     }
@@ -402,10 +402,10 @@ void TfrmInvestAssist::SetSoundButton(bool AOn) {
 void TfrmInvestAssist::btnOpenSoundClick() {
     FThread.check();
     std::string sound;
-    TZrPositionConfig::LoadPositionForName("HINT", "Sound", sound);
+    core::TZrPositionConfig::LoadPositionForName("HINT", "Sound", sound);
     const bool on = sound == "1";
     SetSoundButton(!on);
-    TZrPositionConfig::SavePositionForName("HINT", "Sound", on ? "0" : "1");
+    core::TZrPositionConfig::SavePositionForName("HINT", "Sound", on ? "0" : "1");
 }
 
 void TfrmInvestAssist::RzBitBtn5Click() {

@@ -18,11 +18,11 @@
 #include "core/contracts/ICache.h"
 #include "core/contracts/ICommand.h"
 #include "core/contracts/IContext.h"
+#include "core/infofiles/uZrPositionUtils.h"
 #include "core/log/AppLogs.h"
 #include "core/quote/UHQGlobalCommandIntf.h"
 #include "platform/paths/Paths.h"
 #include "platform/sound/Sound.h"
-#include "quotes/addin/alerts/ZrPositionConfig.h"
 #include "quotes/addin/alerts/uZrInvestAssist.h"
 
 namespace quotes::addin::alerts {
@@ -113,7 +113,8 @@ TfrmInvestHint::TfrmInvestHint(IZrContext* AContext, QWidget* AParent)
     std::int32_t left = 0, top = 0, width = 0, height = 0;
     bool placed = false;
     try {
-        placed = TZrPositionConfig::LoadPosition(kPositionName, left, top, width, height) && width > 0 && height > 0;
+        placed =
+            core::TZrPositionConfig::LoadPosition(kPositionName, left, top, width, height) && width > 0 && height > 0;
     } catch (const std::exception& e) {
         AppLog::Caught("InvestHint: the window's position", e);
     }
@@ -180,7 +181,7 @@ void TfrmInvestHint::showEvent(QShowEvent* AEvent) {
     tmrClose->start();
     try {
         std::string sound;
-        if (TZrPositionConfig::LoadPositionForName(kPositionName, "Sound", sound) && sound == "1")
+        if (core::TZrPositionConfig::LoadPositionForName(kPositionName, "Sound", sound) && sound == "1")
             if (const auto wav = platform::paths::findEtcFile("sound/sound.wav"))
                 platform::sound::playAsync(*wav);
     } catch (const std::exception&) {
@@ -219,7 +220,7 @@ bool TfrmInvestHint::eventFilter(QObject* AWatched, QEvent* AEvent) {
 void TfrmInvestHint::btnCloseClick() {
     FThread.check();
     const QRect g = geometry();
-    TZrPositionConfig::SavePosition(kPositionName, g.left(), g.top(), g.width(), g.height());
+    core::TZrPositionConfig::SavePosition(kPositionName, g.left(), g.top(), g.width(), g.height());
     close();
 }
 

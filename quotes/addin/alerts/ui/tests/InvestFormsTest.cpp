@@ -13,9 +13,9 @@
 
 #include "core/commands/ZrCommand.h"
 #include "core/contracts/IPagr.h"
+#include "core/infofiles/uZrPositionUtils.h"
 #include "core/quote/UHQGlobalCommandIntf.h"
 #include "platform/sound/Sound.h"
-#include "quotes/addin/alerts/ZrPositionConfig.h"
 #include "quotes/addin/alerts/tests/AlertsFixture.h"
 #include "quotes/addin/alerts/ui/FrmInvestAssist.h"
 #include "quotes/addin/alerts/ui/FrmInvestHint.h"
@@ -135,7 +135,7 @@ protected:
 
 TEST_F(InvestFormsTest, PopUpShowsTheAlertAndLinksToChartAndSettings) {
     dir.write("install/etc/sound/sound.wav", "RIFF");
-    TZrPositionConfig::SavePositionForName("HINT", "Sound", "1");
+    core::TZrPositionConfig::SavePositionForName("HINT", "Sound", "1");
     ZrPtr<TZrInvestAssistManager> m = Registered();
     TZrAssistBase* item = m->AddHint("600000.SH");
     item->SetConditions(ConditionBit(hcHigh) | ConditionBit(hcSwingUp), {10, 0, 3, 0});
@@ -363,11 +363,11 @@ TEST_F(InvestFormsTest, SoundSwitchAndTodaysAlerts) {
     EXPECT_EQ(S(form->btnOpenSound->text()), "关闭声音");
     EXPECT_EQ(form->SoundImageIndex(), 1);
     std::string sound;
-    ASSERT_TRUE(TZrPositionConfig::LoadPositionForName("HINT", "Sound", sound));
+    ASSERT_TRUE(core::TZrPositionConfig::LoadPositionForName("HINT", "Sound", sound));
     EXPECT_EQ(sound, "1");
     EXPECT_EQ(S(Dialog()->btnOpenSound->text()), "关闭声音");
     form->btnOpenSound->click();
-    TZrPositionConfig::LoadPositionForName("HINT", "Sound", sound);
+    core::TZrPositionConfig::LoadPositionForName("HINT", "Sound", sound);
     EXPECT_EQ(sound, "0");
 
     // No log today: a message, no page.

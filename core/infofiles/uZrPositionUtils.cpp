@@ -1,19 +1,54 @@
-#include "quotes/addin/alerts/ZrPositionConfig.h"
+#include "core/infofiles/uZrPositionUtils.h"
+
+#include <climits>
+#include <mutex>
+#include <system_error>
 
 #include "platform/ini/IniFile.h"
 #include "platform/paths/Paths.h"
 
-namespace quotes::addin::alerts {
+namespace core {
 namespace {
 
-constexpr const char* kKeys[] = {"Left", "Top", "Width", "Height"};
+constexpr const char* kKeys[] = {"LEFT", "TOP", "WIDTH", "HEIGHT"};
+
+struct TSource {
+    std::mutex Lock;
+    std::function<std::string()> UserId;
+};
+
+TSource& Source() {
+    static TSource s;
+    return s;
+}
 
 // Throws std::runtime_error when the file exists but cannot be read.
 platform::IniFile Open() { return platform::IniFile(TZrPositionConfig::FileName()); }
 
+// A read-only mark left by a copy or a tool would make every save fail.
+void ClearReadOnly(const std::filesystem::path& AFile) {
+    std::error_code ec;
+    if (std::filesystem::exists(AFile, ec))
+        std::filesystem::permissions(AFile, std::filesystem::perms::owner_write, std::filesystem::perm_options::add,
+                                     ec);
+}
+
 }  // namespace
 
-std::filesystem::path TZrPositionConfig::FileName() { return platform::paths::userDir() / "Position.ini"; }
+void TZrPositionConfig::SetUserIdSource(std::function<std::string()> ASource) {
+    std::lock_guard<std::mutex> g(Source().Lock);
+    Source().UserId = std::move(ASource);
+}
+
+std::filesystem::path TZrPositionConfig::FileName() {
+    std::string id;
+    {
+        std::lock_guard<std::mutex> g(Source().Lock);
+        if (Source().UserId)
+            id = Source().UserId();
+    }
+    return (id.empty() ? platform::paths::userDir() : platform::paths::userIdDir(id)) / "position.ini";
+}
 
 bool TZrPositionConfig::LoadPosition(const std::string& AName, std::int32_t& ALeft, std::int32_t& ATop,
                                      std::int32_t& AWidth, std::int32_t& AHeight) {
@@ -34,7 +69,10 @@ bool TZrPositionConfig::LoadPosition(const std::string& AName, std::int32_t& ALe
 
 void TZrPositionConfig::SavePosition(const std::string& AName, std::int32_t ALeft, std::int32_t ATop,
                                      std::int32_t AWidth, std::int32_t AHeight) {
-    platform::IniFile ini = Open();
+    const std::filesystem::path file = FileName();
+    ClearReadOnly(file);
+    std::filesystem::create_directories(file.parent_path());
+    platform::IniFile ini(file);
     const std::int32_t v[] = {ALeft, ATop, AWidth, AHeight};
     for (int i = 0; i < 4; ++i)
         ini.writeInt(AName, kKeys[i], v[i]);
@@ -51,9 +89,12 @@ bool TZrPositionConfig::LoadPositionForName(const std::string& AName, const std:
 
 void TZrPositionConfig::SavePositionForName(const std::string& AName, const std::string& AKey,
                                             const std::string& AValue) {
-    platform::IniFile ini = Open();
+    const std::filesystem::path file = FileName();
+    ClearReadOnly(file);
+    std::filesystem::create_directories(file.parent_path());
+    platform::IniFile ini(file);
     ini.writeString(AName, AKey, AValue);
     ini.save();
 }
 
-}  // namespace quotes::addin::alerts
+}  // namespace core

@@ -2,24 +2,28 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 // Where the user left his small windows, and a few switches kept beside
-// them: one ini file in the user's folder, a section per window name. Not
-// synchronised: nothing is kept in memory, each call reads or rewrites the
-// file.
-namespace quotes::addin::alerts {
+// them: "position.ini" in the signed-in user's folder, a section per window
+// or feature. Not synchronised: nothing is kept in memory, each call reads
+// or rewrites the file.
+namespace core {
 
 class TZrPositionConfig {
 public:
-    // The position file: "Position.ini" in the user's folder.
+    // Who is signed in: the program sets it once the principal is known.
+    // Without it the file lies in the user folder itself.
+    static void SetUserIdSource(std::function<std::string()> ASource);
     static std::filesystem::path FileName();
 
     // False, and the values untouched, when the name has no complete
     // position yet (a window's first show keeps its own place).
     static bool LoadPosition(const std::string& AName, std::int32_t& ALeft, std::int32_t& ATop, std::int32_t& AWidth,
                              std::int32_t& AHeight);
-    // Throw std::runtime_error when the file cannot be written.
+    // Clear a read-only mark first; a file that cannot be written raises
+    // the ini file's error.
     static void SavePosition(const std::string& AName, std::int32_t ALeft, std::int32_t ATop, std::int32_t AWidth,
                              std::int32_t AHeight);
     // False, and AValue untouched, when the name has no such key.
@@ -27,4 +31,4 @@ public:
     static void SavePositionForName(const std::string& AName, const std::string& AKey, const std::string& AValue);
 };
 
-}  // namespace quotes::addin::alerts
+}  // namespace core

@@ -1,0 +1,629 @@
+#include "research/data/uZrIQVDataCenterImpl.h"
+
+#include "core/contracts/ICache.h"
+#include "core/contracts/IContext.h"
+#include "core/contracts/ISession.h"
+#include "core/contracts/ITradeDate.h"
+#include "core/functions/uZrFunctions.h"
+#include "core/http/UHttpCommIntf.h"
+#include "core/infofiles/uZrPositionUtils.h"
+#include "core/log/AppLogs.h"
+#include "core/threadpool/uZrThreadPool.h"
+#include "platform/time/TimerQueue.h"
+#include "research/data/uZrOrvaneQuery.h"
+
+#include <algorithm>
+#include <exception>
+#include <mutex>
+
+namespace research {
+
+using quotedata::TZrOrvaneLightDataItem;
+using quotedata::TZrReportItem;
+
+namespace {
+
+bool Empty(const TOrvaneWindowHandle& AWindow) {
+    const TOrvaneWindowHandle none;
+    return !AWindow.owner_before(none) && !none.owner_before(AWindow);
+}
+
+bool SameWindow(const TOrvaneWindowHandle& A, const TOrvaneWindowHandle& B) {
+    return !A.owner_before(B) && !B.owner_before(A);
+}
+
+// User data of an item's asynchronous request: its own id, key and flags.
+struct TQVDownloadInfo {
+    std::weak_ptr<TZrOrvaneItemImpl> Item;
+    std::uint32_t RequestID = 0;
+    std::string TimeKey;
+    bool Plovan = false;
+    bool IsAssess = false;
+    TOrvaneDownloadEndNotify Proc;
+    platform::MsgTarget::Handle Main;
+};
+
+void OnItemDownloaded(bool bRet, void* pUserData, std::unique_ptr<std::string>& ocStream, bool&, const std::string&,
+                      const std::string&) {
+    std::unique_ptr<TQVDownloadInfo> info(static_cast<TQVDownloadInfo*>(pUserData));
+    // A failed or aborted request tells nobody; the item keeps its key.
+    if (!bRet)
+        return;
+    TZrOrvaneItemImpl::TArrived a;
+    a.RequestID = info->RequestID;
+    a.IsAssess = info->IsAssess;
+    a.Async = true;
+    if (ocStream && !ocStream->empty()) {
+        a.Text = DecodeOrvaneReply(*ocStream, info->TimeKey);
+        a.Parsed = ParseOrvaneReply(a.RequestID, a.Text, info->Plovan);
+    }
+    info->Main.post([item = info->Item, a = std::move(a), proc = std::move(info->Proc)]() mutable {
+        const std::shared_ptr<TZrOrvaneItemImpl> i = item.lock();
+        if (!i)
+            return;
+        const std::uint32_t id = a.RequestID;
+        i->Apply(std::move(a));
+        if (proc)
+            proc(id, i);
+    });
+}
+
+// A queued request's state that a later duplicate may renew.
+struct TQVJobState {
+    std::mutex Lock;
+    std::string Url;
+    std::string TimeKey;
+    bool IsAssess = false;
+    bool Reload = false;
+    bool Complete = false;
+};
+
+class TZrQVWorkItem : public TZrWorkItem {
+public:
+    std::uint32_t RequestID = 0;
+    TOrvaneWindowHandle Window;
+    std::shared_ptr<TQVJobState> State = std::make_shared<TQVJobState>();
+    std::weak_ptr<TZrOrvaneItemImpl> Item;
+    platform::MsgTarget::Handle Main;
+    ZrPtr<core::IComm> Comm;
+    std::string Host;
+    std::int32_t Port = 80;
+    bool Plovan = false;
+    std::vector<std::string> Params;
+
+    // A request of the same window and id that has not completed takes this
+    // one's query and key and runs again; this one is dropped.
+    bool IsTheSame(const TZrWorkItem& ADataObj) const override {
+        const auto* o = dynamic_cast<const TZrQVWorkItem*>(&ADataObj);
+        if (!o || o->RequestID != RequestID || !SameWindow(o->Window, Window))
+            return false;
+        std::lock_guard<std::mutex> g(o->State->Lock);
+        if (o->State->Complete)
+            return false;
+        o->State->Url = State->Url;
+        o->State->TimeKey = State->TimeKey;
+        o->State->IsAssess = State->IsAssess;
+        o->State->Reload = true;
+        return true;
+    }
+    std::string TextForLog() const override { return "research request " + std::to_string(RequestID); }
+};
+
+void DoOnProcessRequest(TZrThreadsPool*, TZrWorkItem* AItem, TZrProcessorThread*) {
+    auto* w = static_cast<TZrQVWorkItem*>(AItem);
+    if (!w->Comm)
+        return;
+    std::string body, error, key;
+    bool ok = false, isAssess = false;
+    for (;;) {
+        std::string url;
+        {
+            std::lock_guard<std::mutex> g(w->State->Lock);
+            w->State->Reload = false;
+            url = w->State->Url;
+            key = w->State->TimeKey;
+            isAssess = w->State->IsAssess;
+        }
+        body.clear();
+        ok = w->Comm->ExecuteByGet(w->Host, w->Port, url, kOrvaneTimeoutSeconds, body, error, false);
+        std::lock_guard<std::mutex> g(w->State->Lock);
+        if (!w->State->Reload) {
+            w->State->Complete = true;
+            break;
+        }
+    }
+    if (!ok)
+        return;
+    TZrOrvaneItemImpl::TArrived a;
+    a.RequestID = w->RequestID;
+    a.IsAssess = isAssess;
+    if (!body.empty()) {
+        a.Text = DecodeOrvaneReply(body, key);
+        a.Parsed = ParseOrvaneReply(a.RequestID, a.Text, w->Plovan);
+    }
+    w->Main.post([item = w->Item, window = w->Window, a = std::move(a)]() mutable {
+        const std::shared_ptr<TZrOrvaneItemImpl> i = item.lock();
+        if (!i)
+            return;
+        // A late result for a window that has gone is dropped.
+        const auto win = window.lock();
+        if (!win && !Empty(window))
+            return;
+        const std::uint32_t id = a.RequestID;
+        i->Apply(std::move(a));
+        if (win)
+            win->OrvaneDataArrived(id);
+    });
+}
+
+// User data of a radar poll.
+struct TQVDownloadMgrInfo {
+    std::weak_ptr<TZrOrvaneManagerImpl> Manager;
+    std::string TimeKey;
+    platform::MsgTarget::Handle Main;
+};
+
+void Log(const std::string& AText) {
+    try {
+        AppLog::AppLine("[Orvane] " + AText);
+    } catch (...) {
+        // A log that cannot be written never stops the research data.
+    }
+}
+
+void OnRadarDownloaded(bool bRet, void* pUserData, std::unique_ptr<std::string>& ocStream, bool&,
+                       const std::string& osErrInfo, const std::string&) {
+    std::unique_ptr<TQVDownloadMgrInfo> info(static_cast<TQVDownloadMgrInfo*>(pUserData));
+    if (!bRet)
+        Log("radar poll failed: " + osErrInfo);
+    if (!bRet || !ocStream || ocStream->empty())
+        return;
+    std::string text = DecodeOrvaneReply(*ocStream, info->TimeKey);
+    info->Main.post([m = info->Manager, text = std::move(text)] {
+        if (const auto manager = m.lock())
+            manager->ParseRadar(text);
+    });
+}
+
+std::vector<TZrReportItem> Masked(std::vector<TZrReportItem> AItems, const char* AMask) {
+    for (TZrReportItem& i : AItems)
+        i.FRPPrice = AMask;
+    return AItems;
+}
+
+}  // namespace
+
+// ---- the environment ---------------------------------------------------------
+
+TOrvaneEnvironment OrvaneEnvironmentOf(IZrContext* AContext, ZrPtr<core::IComm> AComm) {
+    TOrvaneEnvironment env;
+    env.Comm = std::move(AComm);
+    if (!AContext)
+        return env;
+    if (const ZrPtr<IZrSession> session = AContext->GetSession())
+        if (const TZrServerItem* item = session->GetServerByAlias(kOrvaneServerAlias))
+            core::TZrFunctions::SplitServerPort(item->FServerAddress, env.Host, env.Port);
+    env.UserID = AContext->GetUserID();
+    const ZrPtr<IZrCache> cache = AContext->GetCache();
+    if (cache)
+        if (const ZrPtr<IPlovanUser> plovan = zrCacheGet<IPlovanUser>(cache.get(), "IPlovanUser"))
+            env.UserType = plovan->GetLoginUserType();
+    // The context outlives the add-in's data centre; it is asked when needed.
+    env.IsPlovan = [AContext] {
+        const ZrPtr<IZrUser> user = AContext->GetUser();
+        return user && IsPlovanRole(user->GetRole());
+    };
+    env.HasOrvaneRight = [AContext] {
+        const ZrPtr<IZrPrincipal> p = AContext->GetPrincipal();
+        return p && p->IsAuthorized(kOrvaneRight);
+    };
+    env.TradeDate = [AContext]() -> ZrPtr<ITradeDate> {
+        const ZrPtr<IZrCache> c = AContext->GetCache();
+        return c ? zrCacheGet<ITradeDate>(c.get(), "ITradeDate") : nullptr;
+    };
+    env.HisRadar = [] {
+        std::string v;
+        try {
+            core::TZrPositionConfig::LoadPositionForName("RADAR", "HisRadar", v);
+        } catch (const std::exception&) {
+            v.clear();
+        }
+        return v;
+    };
+    return env;
+}
+
+// ---- the item ----------------------------------------------------------------
+
+struct TZrOrvaneItemImpl::TQVPool {
+    TZrThreadsPool Pool;
+    TQVPool() {
+        Pool.ThreadsMin = 5;
+        Pool.ThreadsMax = 50;
+        Pool.OnProcessRequest = DoOnProcessRequest;
+    }
+};
+
+TZrOrvaneItemImpl::TZrOrvaneItemImpl(std::shared_ptr<const TOrvaneEnvironment> AEnv, platform::MsgTarget::Handle AMain)
+    : FEnv(std::move(AEnv)), FMain(std::move(AMain)) {}
+
+TZrOrvaneItemImpl::~TZrOrvaneItemImpl() {
+    CancelLastRequest();
+    if (FThreadPool)
+        FThreadPool->Pool.Shutdown();
+}
+
+bool TZrOrvaneItemImpl::Plovan() const { return FEnv->IsPlovan && FEnv->IsPlovan(); }
+bool TZrOrvaneItemImpl::Right() const { return FEnv->HasOrvaneRight && FEnv->HasOrvaneRight(); }
+
+bool TZrOrvaneItemImpl::RequestData(std::uint32_t ARequestID, const TOrvaneWindowHandle& AWindow,
+                                    const std::vector<std::string>& AParams, TOrvaneDownloadEndNotify AOnEnd) {
+    FThread.check();
+    FReturnstring.clear();
+    FRequestID = ARequestID;
+    if (FNeedNewKey)
+        FTimeKey = OrvaneTimeKey(FEnv->Now());
+    // Loaded once: never asked again while the item lives.
+    if ((ARequestID == 500 && FHasData) || (ARequestID == 501 && FHisPrice))
+        return false;
+    bool isAssess = false;
+    if (ARequestID == quotedata::kOrvaneAssessList) {
+        isAssess = AParams.empty() || AParams[0].empty();
+        if (isAssess && FAssessHasData)
+            return true;
+    }
+    const bool plovan = Plovan();
+    const std::string script = OrvaneScript(
+        OrvaneQuery(ARequestID, {FUserID, FBindserver, FUsertype, FTimeKey, FSecurityID}, AParams, plovan));
+    const ZrPtr<core::IComm>& comm = FEnv->Comm;
+    if (AOnEnd) {
+        if (!comm)
+            return false;
+        auto* info =
+            new TQVDownloadInfo{weak_from_this(), ARequestID, FTimeKey, plovan, isAssess, std::move(AOnEnd), FMain};
+        FNeedNewKey = false;
+        FLastReqID = comm->ExecuteByGetAsync(FEnv->Host, FEnv->Port, script, kOrvaneTimeoutSeconds, info,
+                                             OnItemDownloaded, {}, {}, false);
+        if (FLastReqID == 0) {
+            delete info;  // never queued: no callback comes
+            return false;
+        }
+        return true;
+    }
+    if (ARequestID >= 505 && ARequestID <= 508) {
+        if (!FThreadPool)
+            FThreadPool = std::make_unique<TQVPool>();
+        auto w = std::make_unique<TZrQVWorkItem>();
+        w->RequestID = ARequestID;
+        w->Window = AWindow;
+        w->State->Url = script;
+        w->State->TimeKey = FTimeKey;
+        w->State->IsAssess = isAssess;
+        w->Item = weak_from_this();
+        w->Main = FMain;
+        w->Comm = comm;
+        w->Host = FEnv->Host;
+        w->Port = FEnv->Port;
+        w->Plovan = plovan;
+        w->Params = AParams;
+        FThreadPool->Pool.AddRequest(std::move(w), true);
+        return false;
+    }
+    std::string body, error;
+    if (!comm || !comm->ExecuteByGet(FEnv->Host, FEnv->Port, script, kOrvaneTimeoutSeconds, body, error, false) ||
+        body.empty())
+        return false;
+    TArrived a;
+    a.RequestID = ARequestID;
+    a.IsAssess = isAssess;
+    a.Text = DecodeOrvaneReply(body, FTimeKey);
+    a.Parsed = ParseOrvaneReply(ARequestID, a.Text, plovan);
+    Apply(std::move(a));
+    return true;
+}
+
+void TZrOrvaneItemImpl::RequestData(int dataType, const std::vector<std::string>& params,
+                                    std::function<void(int)> done) {
+    RequestData(static_cast<std::uint32_t>(dataType), {}, params,
+                [done = std::move(done)](std::uint32_t id, std::shared_ptr<IOrvaneItem>) {
+                    if (done)
+                        done(static_cast<int>(id));
+                });
+}
+
+void TZrOrvaneItemImpl::CancelLastRequest() {
+    FThread.check();
+    if (FLastReqID && FEnv->Comm && FEnv->Comm->IsJobBlocked(FLastReqID))
+        FEnv->Comm->Abort(FLastReqID);
+    FLastReqID = 0;
+}
+
+void TZrOrvaneItemImpl::Apply(TArrived A) {
+    FThread.check();
+    if (A.Async)
+        FNeedNewKey = true;
+    FReturnstring = A.Text;
+    if (A.RequestID == quotedata::kOrvaneSummary)
+        FSummaryString = A.Text;
+    else if (A.RequestID == quotedata::kOrvaneSelectStockDetail)
+        FSelectStockDetailString = A.Text;
+    TOrvaneParsed& p = A.Parsed;
+    switch (p.Kind) {
+        case TOrvaneParsed::pkAssess:
+            FHisQuoteData = p.Flag;
+            if (!p.Flag)
+                break;
+            FList.clear();
+            if (A.IsAssess) {
+                if (!p.Reports.empty()) {
+                    FStockAssessList = std::move(p.Reports);
+                    FAssessHasData = true;
+                }
+            } else {
+                FList = std::move(p.Reports);
+            }
+            break;
+        case TOrvaneParsed::pkLight:
+            FHasData = p.Flag;
+            for (TZrOrvaneLightDataItem& l : p.Lights)
+                FHisOrvaneLight.push_back(std::move(l));
+            break;
+        case TOrvaneParsed::pkPrice:
+            FHisPrice = p.Flag;
+            if (p.Flag && p.Band)
+                FTargetPriceItem = *p.Band;
+            break;
+        case TOrvaneParsed::pkNone:
+            break;
+    }
+}
+
+std::optional<std::vector<TZrReportItem>> TZrOrvaneItemImpl::GetOrvaneListData(int AOrvaneID, TQVDataType AType) {
+    FThread.check();
+    const bool right = Right();
+    if (AOrvaneID == quotedata::kOrvaneAssessList || AType == quotedata::dtTargetPrice) {
+        if (FStockAssessList.empty())
+            return std::nullopt;
+        const bool mask =
+            (AType == quotedata::dtAssess && Plovan() && !right) || (AType == quotedata::dtTargetPrice && !right);
+        std::vector<TZrReportItem> out;
+        for (const TZrReportItem& r : FStockAssessList) {
+            if (AType == quotedata::dtTargetPrice && r.FRPPrice == "无")
+                continue;
+            out.push_back(r);
+            if (mask)
+                out.back().FRPPrice = "********";
+        }
+        return out;
+    }
+    if (AOrvaneID == quotedata::kOrvaneQuoteTimeReports) {
+        std::vector<TZrReportItem> out = FList;
+        out.insert(out.end(), FQuoteTimeView.begin(), FQuoteTimeView.end());
+        if (AType == quotedata::dtAssess && !right)
+            return Masked(std::move(out), "******");
+        return out;
+    }
+    return std::nullopt;
+}
+
+std::vector<TZrOrvaneLightDataItem> TZrOrvaneItemImpl::GetOrvaneLightList() {
+    FThread.check();
+    return FHisOrvaneLight;
+}
+
+std::vector<TZrReportItem> TZrOrvaneItemImpl::GetOrvaneReportList() {
+    FThread.check();
+    return FQuoteTimeView;
+}
+
+std::string TZrOrvaneItemImpl::GetOrvanestringData(int AOrvaneID) {
+    FThread.check();
+    const std::string& own = AOrvaneID == quotedata::kOrvaneSummary             ? FSummaryString
+                             : AOrvaneID == quotedata::kOrvaneSelectStockDetail ? FSelectStockDetailString
+                                                                                : FReturnstring;
+    return own.empty() ? FReturnstring : own;
+}
+
+double TZrOrvaneItemImpl::GetOrvaneTrigetPriceData(int AOrvaneID) {
+    FThread.check();
+    switch (AOrvaneID) {
+        case quotedata::kOrvaneTargetHigh:
+            return FTargetPriceItem.FMaxPrice;
+        case quotedata::kOrvaneTargetAverage:
+            return FTargetPriceItem.FAvgPrice;
+        case quotedata::kOrvaneTargetLow:
+            return FTargetPriceItem.FMinPrice;
+        default:
+            return 0;
+    }
+}
+
+std::string TZrOrvaneItemImpl::GetSecurityID() { return FSecurityID; }
+void TZrOrvaneItemImpl::SetSecurityID(const std::string& AValue) { FSecurityID = AValue; }
+void TZrOrvaneItemImpl::SetUserID(const std::string& AValue) { FUserID = AValue; }
+void TZrOrvaneItemImpl::SetUserType(const std::string& AValue) { FUsertype = AValue; }
+void TZrOrvaneItemImpl::SetBindServer(const std::string& AValue) { FBindserver = AValue; }
+
+void TZrOrvaneItemImpl::SetQuoteQVData(const TZrReportItem& AItem) {
+    FThread.check();
+    FQuoteTimeView.push_back(AItem);
+    FHisOrvaneLight.push_back({OrvaneInt(AItem.FRPDate, 0), AItem.FRPWriter + ": " + AItem.FRPTitle, AItem.FRPAChange});
+}
+
+// ---- the data centre ---------------------------------------------------------
+
+TZrOrvaneManagerImpl::TZrOrvaneManagerImpl(TOrvaneEnvironment AEnv)
+    : FEnv(std::make_shared<const TOrvaneEnvironment>(std::move(AEnv))),
+      FTimer(std::make_unique<platform::TimerQueue>(*FEnv->TimerClock)) {
+    ReadHintSwitch();
+}
+
+TZrOrvaneManagerImpl::~TZrOrvaneManagerImpl() {
+    // The timers first: a tick must not post to a centre that is going.
+    FTimer.reset();
+    FSecList.clear();
+}
+
+void TZrOrvaneManagerImpl::Start() {
+    FThread.check();
+    ScheduleRadar(FEnv->RadarFirstMs);
+}
+
+void TZrOrvaneManagerImpl::ScheduleRadar(std::int64_t ADelayMs) {
+    FTimer->scheduleOnce(ADelayMs, [main = FMain.handle(), self = weak_from_this()] {
+        main.post([self] {
+            if (const auto m = self.lock())
+                m->RadarTick();
+        });
+    });
+}
+
+void TZrOrvaneManagerImpl::RadarTick() {
+    FThread.check();
+    ScheduleRadar(Poll() ? FEnv->RadarIntervalMs : FEnv->RadarFirstMs);
+}
+
+bool TZrOrvaneManagerImpl::Poll() {
+    FThread.check();
+    FTimeKey = OrvaneTimeKey(FEnv->Now());
+    if (!FEnv->Comm)
+        return false;
+    const bool plovan = FEnv->IsPlovan && FEnv->IsPlovan();
+    const std::string script = OrvaneScript(
+        OrvaneRadarQuery({FEnv->UserID, FEnv->BindServer, FEnv->UserType, FTimeKey, {}}, FLastTime, plovan));
+    auto* info = new TQVDownloadMgrInfo{weak_from_this(), FTimeKey, FMain.handle()};
+    if (FEnv->Comm->ExecuteByGetAsync(FEnv->Host, FEnv->Port, script, kOrvaneTimeoutSeconds, info, OnRadarDownloaded,
+                                      {}, {}, false) == 0) {
+        delete info;
+        return false;
+    }
+    return true;
+}
+
+void TZrOrvaneManagerImpl::ReadHintSwitch() {
+    const std::string v = FEnv->HisRadar ? FEnv->HisRadar() : std::string();
+    FHisShowHint = v == "0" && FEnv->HasOrvaneRight && FEnv->HasOrvaneRight();
+}
+
+void TZrOrvaneManagerImpl::ParseRadar(const std::string& AText) {
+    FThread.check();
+    ReadHintSwitch();
+    std::optional<std::pair<std::int32_t, std::int32_t>> window;
+    // The last two trading days, when the calendar knows any.
+    if (FEnv->TradeDate)
+        if (const ZrPtr<ITradeDate> days = FEnv->TradeDate(); days && days->GetLatestDate() > 0)
+            window = std::make_pair(days->GetLatestDateBef(1), days->GetLatestDate());
+    const TOrvaneRadarReply reply = ParseRadarReply(AText, window);
+    if (!reply.Flag)
+        return;
+    if (reply.LastTime)
+        FLastTime = *reply.LastTime;
+    const bool heldBefore = !FQuoteTimeList.empty();
+    const auto hint = [this](const TZrReportItem& AItem) {
+        if (FHisShowHint && FWindows)
+            FWindows->ShowRadarHint(AItem.FRPZelmCode, RadarHintText(AItem));
+    };
+    std::size_t taken = 0;
+    for (const std::vector<TZrReportItem>& list : reply.Lists)
+        taken += list.size();
+    Log("radar: " + std::to_string(taken) + " views, up to " + FLastTime);
+    std::optional<TZrReportItem> last;
+    for (const std::vector<TZrReportItem>& list : reply.Lists)
+        for (const TZrReportItem& item : list) {
+            if (const auto i = std::static_pointer_cast<TZrOrvaneItemImpl>(GetOrvane(item.FRPZelmCode)))
+                i->SetQuoteQVData(item);
+            FQuoteTimeList.emplace(item.FRPTime, item);
+            if (heldBefore)
+                hint(item);
+            last = item;
+        }
+    // The first reply after the start shows only its latest view.
+    if (!heldBefore && last)
+        hint(*last);
+}
+
+std::shared_ptr<IOrvaneItem> TZrOrvaneManagerImpl::GetOrvane(const std::string& AZelmCode) {
+    FThread.check();
+    const std::string code = AZelmCode.empty() ? std::string("600000.sh") : AZelmCode;
+    std::shared_ptr<TZrOrvaneItemImpl>& item = FSecList[code];
+    if (!item) {
+        item = std::make_shared<TZrOrvaneItemImpl>(FEnv, FMain.handle());
+        item->SetUserID(FEnv->UserID);
+        item->SetUserType(FEnv->UserType);
+        item->SetBindServer(FEnv->BindServer);
+        item->SetSecurityID(code);
+    }
+    return item;
+}
+
+std::vector<TZrReportItem> TZrOrvaneManagerImpl::GetOrvaneListData(std::int32_t AOrvaneID,
+                                                                   const std::string& AZelmCode) {
+    FThread.check();
+    std::vector<TZrReportItem> out;
+    if (AOrvaneID != quotedata::kOrvaneQuoteTimeReports)
+        return out;
+    for (const auto& [time, item] : FQuoteTimeList)
+        if (AZelmCode.empty() || item.FRPZelmCode == AZelmCode)
+            out.push_back(item);
+    return out;
+}
+
+std::vector<TZrReportItem> TZrOrvaneManagerImpl::AssessData(const std::string& AZelmCode, TQVDataType AType) {
+    if (AType == quotedata::dtQuote) {
+        std::vector<TZrReportItem> all = GetOrvaneListData(quotedata::kOrvaneQuoteTimeReports, {});
+        const bool right = FEnv->HasOrvaneRight && FEnv->HasOrvaneRight();
+        return right ? all : Masked(std::move(all), "******");
+    }
+    const std::shared_ptr<IOrvaneItem> item = GetOrvane(AZelmCode);
+    // The security's own list, 1000 rows of page 1.
+    item->RequestData(quotedata::kOrvaneAssessList, {}, {"", "1000", "1", "", "", "", ""}, nullptr);
+    return item->GetOrvaneListData(quotedata::kOrvaneQuoteTimeReports, AType).value_or(std::vector<TZrReportItem>{});
+}
+
+void TZrOrvaneManagerImpl::RadarClick(const std::string& ATime, const std::string& AZelmCode, TQVDataType AType,
+                                      const std::string& AOrgStr) {
+    FThread.check();
+    if (!FWindows)
+        return;
+    IOrvaneWindows::TAssess a;
+    a.ZelmCode = AZelmCode;
+    a.Date = OrvaneInt(ATime, 0);
+    a.Mode = AType;
+    a.OrgStr = AOrgStr;
+    a.Data = AssessData(AZelmCode, AType);
+    FWindows->ShowAssess(a);
+}
+
+void TZrOrvaneManagerImpl::GetStockAssess(const std::string& AZelmCode, int AIndexDate, int ADataType,
+                                          const std::string& AOrgStr) {
+    FThread.check();
+    const auto type = static_cast<TQVDataType>(std::clamp(ADataType, 0, 3));
+    if (type != quotedata::dtAssess) {
+        RadarClick(std::to_string(AIndexDate), AZelmCode, type, AOrgStr);
+        return;
+    }
+    if (FWindows)
+        FWindows->ShowAssess({AZelmCode, AIndexDate, quotedata::dtAssess, AOrgStr, {}});
+}
+
+int TZrOrvaneManagerImpl::ShowQVRaderSetting() {
+    FThread.check();
+    if (FWindows)
+        FWindows->ShowRadarSettings();
+    return 0;
+}
+
+int TZrOrvaneManagerImpl::ShowQVMobileSetting() {
+    FThread.check();
+    if (FWindows)
+        FWindows->ShowMobileSettings();
+    return 0;
+}
+
+int TZrOrvaneManagerImpl::SetOrvaneHint(bool AHasShow) {
+    FThread.check();
+    FHisShowHint = AHasShow;
+    return 0;
+}
+
+}  // namespace research

@@ -1,0 +1,209 @@
+#pragma once
+
+// The research data centre and its items. An item builds a security's
+// requests, sends them (asynchronously through the communication object,
+// queued on its own pool, or at once) and keeps what the replies brought;
+// the data centre keeps one item per code and polls the opinion radar.
+//
+// Threads: every call on the main thread (checked), which owns the data
+// centre's message target. Workers only fetch and parse: each request keeps
+// its own id, time key and flags, its worker parses into a fresh result and
+// posts it to the main thread, which alone swaps it into the item's lists
+// and then tells the window (held weakly: a late result for a window that
+// has gone is dropped) or the caller's end notification.
+
+#include "core/contracts/ZrInterface.h"
+#include "platform/msgwin/MsgTarget.h"
+#include "platform/thread/ThreadAffinity.h"
+#include "platform/time/Clock.h"
+#include "quotedata/IOrvaneManager.h"
+#include "research/data/uZrOrvaneReplies.h"
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class ITradeDate;
+class TZrThreadsPool;
+class IZrContext;
+
+namespace core {
+class IComm;
+}
+namespace platform {
+class TimerQueue;
+}
+
+namespace research {
+
+using quotedata::IOrvaneItem;
+using quotedata::IOrvaneManager;
+using quotedata::TOrvaneDownloadEndNotify;
+using quotedata::TOrvaneWindowHandle;
+using quotedata::TQVDataType;
+
+inline constexpr const char* kOrvaneServerAlias = "orvane";
+inline constexpr const char* kOrvaneBindServer = "wmbgzydvnzpjy";
+inline constexpr const char* kOrvaneRight = "F_ORVANE";
+
+// What the data centre needs of the program; read when needed.
+struct TOrvaneEnvironment {
+    ZrPtr<core::IComm> Comm;
+    std::string Host;  // of the alias "orvane"; empty: requests fail
+    std::int32_t Port = 80;
+    std::string UserID;
+    std::string UserType;
+    std::string BindServer = kOrvaneBindServer;
+    std::function<bool()> IsPlovan;        // the user's role is "Plovan"
+    std::function<bool()> HasOrvaneRight;  // the principal holds "F_ORVANE"
+    std::function<ZrPtr<ITradeDate>()> TradeDate;
+    // The radar's hint switch of the position file ("0": on).
+    std::function<std::string()> HisRadar;
+    // The moment a time key is taken from.
+    std::function<std::chrono::system_clock::time_point()> Now = [] { return std::chrono::system_clock::now(); };
+    // The radar's timers.
+    const platform::Clock* TimerClock = &platform::systemClock();
+    std::int64_t RadarFirstMs = 10000;
+    std::int64_t RadarIntervalMs = 290001;
+};
+
+// The environment of the program's context: the alias "orvane" of the
+// login's servers, the user, "IPlovanUser", the principal, "ITradeDate",
+// the position file.
+TOrvaneEnvironment OrvaneEnvironmentOf(IZrContext* AContext, ZrPtr<core::IComm> AComm);
+
+// What the research windows bring: the data centre opens them through this.
+class IOrvaneWindows {
+public:
+    virtual ~IOrvaneWindows() = default;
+    struct TAssess {
+        std::string ZelmCode;
+        std::int32_t Date = 0;
+        TQVDataType Mode = quotedata::dtAssess;
+        std::string OrgStr;
+        // Filled for the radar's modes; empty for dtAssess (the window asks).
+        std::vector<quotedata::TZrReportItem> Data;
+    };
+    virtual void ShowAssess(const TAssess& AAssess) = 0;
+    virtual void ShowRadarHint(const std::string& AZelmCode, const std::string& AText) = 0;
+    virtual void ShowRadarSettings() {}
+    virtual void ShowMobileSettings() {}
+};
+
+class TZrOrvaneManagerImpl;
+
+class TZrOrvaneItemImpl : public IOrvaneItem, public std::enable_shared_from_this<TZrOrvaneItemImpl> {
+public:
+    TZrOrvaneItemImpl(std::shared_ptr<const TOrvaneEnvironment> AEnv, platform::MsgTarget::Handle AMain);
+    ~TZrOrvaneItemImpl() override;
+
+    bool RequestData(std::uint32_t ARequestID, const TOrvaneWindowHandle& AWindow,
+                     const std::vector<std::string>& AParams, TOrvaneDownloadEndNotify AOnEnd) override;
+    void RequestData(int dataType, const std::vector<std::string>& params, std::function<void(int)> done) override;
+    void CancelLastRequest() override;
+    int GetOrvaneDataLength(int) override { return 0; }
+    std::optional<std::vector<quotedata::TZrReportItem>> GetOrvaneListData(int AOrvaneID, TQVDataType AType) override;
+    std::vector<quotedata::TZrOrvaneLightDataItem> GetOrvaneLightList() override;
+    std::vector<quotedata::TZrReportItem> GetOrvaneReportList() override;
+    std::string GetOrvanestringData(int AOrvaneID) override;
+    double GetOrvaneTrigetPriceData(int AOrvaneID) override;
+    std::string GetSecurityID() override;
+    void SetSecurityID(const std::string& AValue);
+    void SetUserID(const std::string& AValue);
+    void SetUserType(const std::string& AValue);
+    void SetBindServer(const std::string& AValue);
+    // A radar view of this security.
+    void SetQuoteQVData(const quotedata::TZrReportItem& AItem);
+
+    bool HisPrice() const { return FHisPrice; }
+    bool HisQuoteData() const { return FHisQuoteData; }
+    bool HasLightData() const { return FHasData; }
+    const quotedata::TZrOrvaneTargetPriceItem& TargetPriceItem() const { return FTargetPriceItem; }
+
+    // A reply parsed by a worker, swapped in on the main thread.
+    struct TArrived {
+        std::uint32_t RequestID = 0;
+        bool IsAssess = false;
+        bool Async = false;  // the end of an asynchronous request
+        std::string Text;
+        TOrvaneParsed Parsed;
+    };
+    void Apply(TArrived AArrived);
+
+private:
+    struct TQVPool;
+    bool Plovan() const;
+    bool Right() const;
+
+    platform::ThreadAffinity FThread;
+    const std::shared_ptr<const TOrvaneEnvironment> FEnv;
+    const platform::MsgTarget::Handle FMain;
+    std::unique_ptr<TQVPool> FThreadPool;
+    std::string FSecurityID, FUserID, FUsertype, FBindserver;
+    std::vector<quotedata::TZrOrvaneLightDataItem> FHisOrvaneLight;
+    std::vector<quotedata::TZrReportItem> FQuoteTimeView;
+    std::vector<quotedata::TZrReportItem> FStockAssessList;
+    std::vector<quotedata::TZrReportItem> FList;
+    quotedata::TZrOrvaneTargetPriceItem FTargetPriceItem;
+    bool FHisPrice = false, FHisQuoteData = false, FHasData = false, FAssessHasData = false, FNeedNewKey = true;
+    std::string FReturnstring, FSummaryString, FSelectStockDetailString;
+    std::uint32_t FRequestID = 0;
+    std::string FTimeKey;
+    std::uint32_t FLastReqID = 0;
+};
+
+class TZrOrvaneManagerImpl : public IOrvaneManager, public std::enable_shared_from_this<TZrOrvaneManagerImpl> {
+public:
+    // Made on the main thread; the radar's first poll is due RadarFirstMs on.
+    explicit TZrOrvaneManagerImpl(TOrvaneEnvironment AEnv);
+    ~TZrOrvaneManagerImpl() override;
+    // The radar starts here (it needs the shared owner).
+    void Start();
+
+    std::shared_ptr<IOrvaneItem> GetOrvane(const std::string& AZelmCode) override;
+    std::vector<quotedata::TZrReportItem> GetOrvaneListData(std::int32_t AOrvaneID,
+                                                            const std::string& AZelmCode) override;
+    void GetStockAssess(const std::string& AZelmCode, int AIndexDate, int ADataType,
+                        const std::string& AOrgStr) override;
+    int ShowQVRaderSetting() override;
+    int ShowQVMobileSetting() override;
+    int ShowQVQuoteData() override { return 0; }
+    int SetOrvaneHint(bool AHasShow) override;
+
+    // The radar hint's click: the assessment window in the click's mode.
+    void RadarClick(const std::string& ATime, const std::string& AZelmCode, TQVDataType AType,
+                    const std::string& AOrgStr);
+    // Parses a radar reply's text (the main thread's step after a poll).
+    void ParseRadar(const std::string& AText);
+    // Sends a poll now; false when there is no communication object.
+    bool Poll();
+
+    void SetWindows(std::shared_ptr<IOrvaneWindows> AWindows) { FWindows = std::move(AWindows); }
+    // Where workers post: the host pumps it (setHostExecutor) or tests do.
+    platform::MsgTarget& MainTarget() { return FMain; }
+    bool HintsOn() const { return FHisShowHint; }
+    const std::string& LastTime() const { return FLastTime; }
+
+private:
+    void ReadHintSwitch();
+    void ScheduleRadar(std::int64_t ADelayMs);
+    void RadarTick();
+    std::vector<quotedata::TZrReportItem> AssessData(const std::string& AZelmCode, TQVDataType AType);
+
+    platform::ThreadAffinity FThread;
+    platform::MsgTarget FMain;
+    const std::shared_ptr<const TOrvaneEnvironment> FEnv;
+    std::shared_ptr<IOrvaneWindows> FWindows;
+    std::string FLastTime, FTimeKey;
+    bool FHisShowHint = false;
+    std::multimap<std::string, quotedata::TZrReportItem> FQuoteTimeList;  // by FRPTime
+    std::map<std::string, std::shared_ptr<TZrOrvaneItemImpl>> FSecList;
+    std::unique_ptr<platform::TimerQueue> FTimer;
+};
+
+}  // namespace research
