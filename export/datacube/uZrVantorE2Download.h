@@ -5,14 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "core/contracts/ICommPool.h"
 #include "core/contracts/ZrInterface.h"
 #include "export/datacube/VantorE2Types.h"
 #include "export/datacube/uZrPelmoDataServiceClient.h"
 #include "platform/msgwin/MsgTarget.h"
 #include "platform/msgwin/WeakRef.h"
 #include "platform/thread/ThreadAffinity.h"
-
-class IZrCommPool;
 
 namespace exportwriters {
 class IExportHost;
