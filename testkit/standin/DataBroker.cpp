@@ -13,6 +13,7 @@
 #include "testkit/standin/BankFinancingService.h"
 #include "testkit/standin/CalculatorService.h"
 #include "testkit/standin/InfoPage.h"
+#include "testkit/standin/QuotationSequence.h"
 #include "testkit/standin/SurveyReport.h"
 
 namespace testkit::standin {
@@ -159,6 +160,9 @@ std::string DataBroker::report(const std::string& ACommand) const {
         return strongHolderReport(FShares, FSeed, FBars, serverClockOf(std::chrono::system_clock::now()).date);
     if (ACommand.rfind("report name=Financing.", 0) == 0)
         return bankFinancingReport(ACommand, FSeed);
+    // The quotation-sequence export's size check and rows.
+    if (std::string sequence = quotationSequenceReport(ACommand, FUniverse, FSeed, FBars); !sequence.empty())
+        return sequence;
     return CalculatorReport(ACommand, FShares, FUniverse, FSeed, FBars);
 }
 
