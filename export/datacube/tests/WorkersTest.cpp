@@ -6,6 +6,7 @@
 
 #include "core/format/ZrFormat.h"
 #include "export/datacube/tests/DataCubeTestSupport.h"
+#include "export/datacube/uZrDCType.h"
 #include "export/datacube/uZrVantorE2Download.h"
 #include "export/datacube/uZrVantorRequestLimitData.h"
 #include "platform/paths/Paths.h"
@@ -158,6 +159,22 @@ TEST_F(E2Workers, FailuresEndInAMessageAndTheLog) {
         found = found || text.find("Request Data Error:no such code") != std::string::npos;
     }
     EXPECT_TRUE(found);
+}
+
+TEST_F(E2Workers, NoServerAddressPostsNothingAndFails) {
+    // Without a session the broker has no address: nothing is posted to a
+    // made-up host, and the export ends with the failure message.
+    context->session = nullptr;
+    Wire(download);
+    download.Url = GetPelmoServerAddress();
+    download.ComandStr = "q";
+    download.ContextList = &records;
+    download.DownLoad();
+    EXPECT_EQ(download.State(), qsStopped);
+    EXPECT_TRUE(pool->asked.empty());
+    ASSERT_EQ(host.texts.size(), 1u);
+    EXPECT_EQ(host.texts[0], "提取数据失败！");
+    EXPECT_GE(closed, 1);
 }
 
 TEST_F(E2Workers, AfterAStopANewDownloadIgnoresTheOldAnswer) {

@@ -10,6 +10,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTreeWidget>
 
 #include <condition_variable>
 #include <mutex>
@@ -242,6 +243,51 @@ TEST_F(DataCubeUi, RefusalsBeforeAnyDialog) {
     EXPECT_EQ(messages[0], "文件名不能含有特殊字符：\":\"、\"\\\"、\"/\"、\"?\"、\"*\"、\"[\"、\"]\"，请重新输入。");
     EXPECT_FALSE(frame().Busy());
     EXPECT_TRUE(pool->Asked().empty());
+}
+
+TEST_F(DataCubeUi, RangeTreeListsTheMembersOfTheClass) {
+    cache->sector("沪深股票", {"600000.SH", "510050.SH", "000001.SZ", "999999.SH"});
+    Show();
+    QTreeWidgetItem* root = frame().tvRange->topLevelItemCount() ? frame().tvRange->topLevelItem(0) : nullptr;
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(S(root->text(0)), "沪深股票");
+    frame().tvRange->setCurrentItem(root);
+    std::vector<std::string> waiting;
+    for (int i = 0; i < frame().lbWaitSelect->count(); ++i)
+        waiting.push_back(S(frame().lbWaitSelect->item(i)->text()));
+    // The fund and the unknown code are not of the class.
+    EXPECT_EQ(waiting, (std::vector<std::string>{"000001.SZ[平安银行]", "600000.SH[浦发银行]"}));
+    EXPECT_EQ(S(frame().lblWaitSelect->text()), "总数[2]");
+}
+
+TEST_F(DataCubeUi, SettingsFileSelectsTheLayout) {
+    TE2FormSettings s;
+    s.ExportType = 3;
+    s.FileType = "CSV";
+    s.Path = (dir.path() / "R&D").string();
+    ASSERT_TRUE(SaveE2Settings(frame().SettingsFile(), s));
+    Show();
+    EXPECT_EQ(S(frame().cbOutlook->currentText()), "多股输出(品种×时间)");
+    EXPECT_TRUE(frame().RzRadioButton8->isChecked());
+    EXPECT_EQ(frame().DirectoryName(), dir.path() / "R&D");
+}
+
+TEST_F(DataCubeUi, PageGoneWhileAThreadPostsDropsTheAnswer) {
+    Show();
+    Select({"600000.SH"});
+    pool->hold = true;
+    frame().btnExportClick();
+    ASSERT_TRUE(testkit::waitFor([&] {
+        QApplication::processEvents();
+        return frame().Download().CurrentThread() != nullptr;
+    }));
+    const std::shared_ptr<TZrPelmoDataServiceThread> thread = frame().Download().CurrentThread();
+    page.reset();
+    EXPECT_TRUE(thread->IsExitting());
+    pool->Unhold();
+    ASSERT_TRUE(testkit::waitFor([&] { return thread.use_count() == 1; }));
+    QApplication::processEvents();
+    EXPECT_TRUE(opened.empty());
 }
 
 TEST_F(DataCubeUi, LayoutThreeTakesNoDbf) {
