@@ -169,6 +169,17 @@ TEST_F(E2ExportFiles, StopKeepsTheFilesWrittenBefore) {
     EXPECT_FALSE(fs::exists(dir / "600036.SH.CSV"));
 }
 
+TEST_F(E2ExportFiles, LongFileNameStillMakesAWorkbook) {
+    // A sheet's name holds at most 31 characters; the file's name may be longer.
+    records.push_back(Rec("600000.SH", "20240102", {1, 2}));
+    const std::string name = "浦发银行行情序列导出结果二零二四年一月至二零二四年十二月全部交易日数据.xls";
+    auto f = Make(2, kFileExcel, name);
+    f->ExportFile();
+    EXPECT_TRUE(f->IsAllowExport());
+    EXPECT_TRUE(fs::exists(dir / name));
+    EXPECT_TRUE(host.texts.empty());
+}
+
 TEST_F(E2ExportFiles, OverwriteRefusedWritesNothing) {
     records.push_back(Rec("600000.SH", "20240102", {1, 2}));
     dir.write("x.xls", "old");

@@ -343,6 +343,17 @@ TEST_F(DataCubeUi, SeveralSecuritiesStockByStockGoToAFolder) {
     EXPECT_TRUE(fs::exists(dir.path() / "out" / "000001.SZ.CSV"));
 }
 
+TEST_F(DataCubeUi, CsvOpensTheFileTheWriterNamed) {
+    Show();
+    Select({"600000.SH"});
+    frame().RzRadioButton8->setChecked(true);
+    frame().btnExportClick();
+    ASSERT_TRUE(Settle());
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0], dir.path() / "seq.CSV");
+    EXPECT_TRUE(fs::exists(opened[0]));
+}
+
 TEST_F(DataCubeUi, DbfOpensTheFolder) {
     Show();
     Select({"600000.SH"});
