@@ -57,8 +57,8 @@ const std::vector<std::string>& Answers() {
             for (int d = 0; d < kDays; ++d) {
                 std::vector<std::string> row = {code, "\xD6\xA4\xC8\xAF", pelmo::raw<std::uint16_t>(45000 + d)};
                 for (int f = 0; f < kFuncs; ++f)
-                    row.push_back(pelmo::raw<double>((d + f) % 13 == 0 ? 1.7976931348623157e308
-                                                                       : 10 + c * 0.01 + d * 0.001 + f));
+                    row.push_back(
+                        pelmo::raw<double>((d + f) % 13 == 0 ? 1.7976931348623157e308 : 10 + c * 0.01 + d * 0.001 + f));
                 rows.push_back(std::move(row));
             }
             out.push_back(pelmo::reportAnswer(pelmo::encodeReport(3, columns, rows)));
@@ -100,8 +100,8 @@ void Export(const std::string& AFileType, const fs::path& AFile) {
     file.E2Config.E2ExportFileType = AFileType;
     file.E2Config.E2ExportType = 2;
     file.IsDataSetExport = AFileType == kFileExcel;
-    file.FuncList = {"开盘价(元)", "最高价(元)", "最低价(元)", "收盘价(元)",
-                     "成交量(股)", "成交金额(元)", "涨跌(元)", "涨跌幅(%)"};
+    file.FuncList = {"开盘价(元)", "最高价(元)",   "最低价(元)", "收盘价(元)",
+                     "成交量(股)", "成交金额(元)", "涨跌(元)",   "涨跌幅(%)"};
     file.ShortNameOf = [](const std::string& ACode) { return "证券" + ACode.substr(3, 3); };
     // Every earlier file is overwritten.
     file.Ask = [](const std::string&, bool) { return TE2Answer::Yes; };

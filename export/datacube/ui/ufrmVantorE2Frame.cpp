@@ -144,6 +144,8 @@ TfrmVantorE2Frame::TfrmVantorE2Frame(QWidget* AParent) : QWidget(AParent) {
             return context ? context->GetCommPool() : nullptr;
         };
     }
+    FRequestLimitData.Host = &FHost;
+    FVantorE2Download.Host = &FHost;
     FRequestLimitData.OnFinishedEvent = [this](const void*) { BuildQuotationCommands(); };
     FVantorE2Download.OnFinishedEvent = [this](const void*) { DownloadFinished(); };
     FVantorE2Download.ContextList = &E2List;
@@ -189,6 +191,21 @@ TfrmVantorE2Frame::TfrmVantorE2Frame(QWidget* AParent) : QWidget(AParent) {
         }
     };
     Dialogs.Open = [](const fs::path& APath) { exportwriters::ExportHost().OpenDocument(APath); };
+}
+
+exportwriters::TMsgResult TfrmVantorE2Frame::TDialogsHost::MessageBox(const std::string& AText, const std::string&,
+                                                                      exportwriters::TMsgIcon,
+                                                                      exportwriters::TMsgButtons AButtons) {
+    if (AButtons == exportwriters::TMsgButtons::YesNo)
+        return FFrame.Dialogs.Confirm && FFrame.Dialogs.Confirm(AText) ? exportwriters::TMsgResult::Yes
+                                                                       : exportwriters::TMsgResult::No;
+    FFrame.Message(AText);
+    return exportwriters::TMsgResult::Ok;
+}
+
+void TfrmVantorE2Frame::TDialogsHost::OpenDocument(const fs::path& AFile) {
+    if (FFrame.Dialogs.Open)
+        FFrame.Dialogs.Open(AFile);
 }
 
 TfrmVantorE2Frame::~TfrmVantorE2Frame() {
@@ -943,7 +960,6 @@ bool TfrmVantorE2Frame::ChooseTarget() {
 }
 
 void TfrmVantorE2Frame::StartLimitCheck() {
-    FRequestLimitData.Host = nullptr;
     FRequestLimitData.Url = RequestURL();
     std::string codes;
     for (const std::string& c : SelectedCodes())
@@ -1004,6 +1020,7 @@ void TfrmVantorE2Frame::ExportToFile() {
     FE2ExportFile->FuncList = GetFuncCaptions(FE2Funcs, ClassText(), FE2Config.E2ExportFileType == kFileDbf);
     FE2ExportFile->DirectoryName = FDirectoryName;
     FE2ExportFile->Ask = Dialogs.Ask;
+    FE2ExportFile->Host = &FHost;
     FE2ExportFile->Start(FE2Config.E2ExportType == 1 && lbSelected->count() >= 2);
     ContinueExport();
 }

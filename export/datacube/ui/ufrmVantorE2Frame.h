@@ -15,6 +15,7 @@
 #include "export/datacube/uZrE2ExportFile.h"
 #include "export/datacube/uZrVantorE2Download.h"
 #include "export/datacube/uZrVantorRequestLimitData.h"
+#include "export/writers/ExportHost.h"
 #include "platform/thread/ThreadAffinity.h"
 
 class IZrSecurity;
@@ -182,7 +183,21 @@ private:
     void Message(const std::string& AText);
     std::string RequestURL() const;
 
+    // The workers' and the export file's message boxes go to Dialogs.
+    class TDialogsHost : public exportwriters::IExportHost {
+    public:
+        explicit TDialogsHost(TfrmVantorE2Frame& AFrame) : FFrame(AFrame) {}
+        exportwriters::TMsgResult MessageBox(const std::string& AText, const std::string& ACaption,
+                                             exportwriters::TMsgIcon AIcon,
+                                             exportwriters::TMsgButtons AButtons) override;
+        void OpenDocument(const std::filesystem::path& AFile) override;
+
+    private:
+        TfrmVantorE2Frame& FFrame;
+    };
+
     int FE2SecType = kSecTypeStocks;
+    TDialogsHost FHost{*this};
     TConfig FE2Config;
     TVantorE2Types FE2Funcs = 0;
     std::filesystem::path FFileName;

@@ -343,6 +343,29 @@ TEST_F(DataCubeUi, SeveralSecuritiesStockByStockGoToAFolder) {
     EXPECT_TRUE(fs::exists(dir.path() / "out" / "000001.SZ.CSV"));
 }
 
+TEST_F(DataCubeUi, WorkersReportThroughThePage) {
+    // An answer of no rows for the only security: the download's message
+    // reaches the page's dialogs and the page goes idle.
+    Show();
+    Select({"600000.SH"});
+    frame().Pool = [] {
+        struct Empty : zrfakes::CommPool {
+            void Fetch(bool, const TZrDataReq& r, TZrResponseStatus& s, std::string& d,
+                       const TZrDownloadProgressEvent&) override {
+                s = rsSuccess;
+                const bool size = DataReqBody(r).find("BeforeQuotationSequence") != std::string::npos;
+                d = size ? datacubetest::SizeAnswer(45000, 45010, 7) : datacubetest::RowsAnswer(0);
+            }
+        };
+        return ZrPtr<IZrCommPool>(zrMake<Empty>().get());
+    };
+    frame().btnExportClick();
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(messages, std::vector<std::string>{"该条件导出没有数据！"});
+    EXPECT_TRUE(opened.empty());
+    EXPECT_TRUE(frame().btnExport->isEnabled());
+}
+
 TEST_F(DataCubeUi, CsvOpensTheFileTheWriterNamed) {
     Show();
     Select({"600000.SH"});
