@@ -7,6 +7,7 @@
 #include "core/startup/ZrStartup.h"
 #include "core/url/UrlMgr.h"
 #include "deepinfo/ui/uZrQ1104AddInBase.h"
+#include "export/datacube/ui/uZrDCAddInBase.h"
 #include "export/fundcompare/ui/uZrQ1120Startup.h"
 #include "kovra/addin/ZrKovraAddIn.h"
 #include "news/ui/uQ1103AddInBase.h"
@@ -120,8 +121,11 @@ void registerStartupTarsk() {
     registerStartupChartPanels();
     // The quotes add-in joins the compiled-in add-ins ("PlovanHQ.DLL").
     registerStartupQuotesAddin();
-    // The screener's stand-in for the data-cube add-in ("Q1105.DLL"): commands 1602 and 2209.
+    // The screener's script dialogs.
     registerStartupScreener();
+    // The data-cube add-in ("Q1105.DLL"): the screener's 1602 and 2209, and
+    // the quotation-sequence export 1603.
+    registerStartupDataCube();
     // The news add-in ("Q1103.DLL"): the information centre's, full-text and URL catalogue commands.
     registerStartupNews();
     // The economic database joins the compiled-in add-ins ("Kovra.DLL"): command 20000.

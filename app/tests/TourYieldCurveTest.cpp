@@ -18,6 +18,15 @@ const ScreenEntry* Entry(const Screen& AScreen, std::string_view AKind, const st
     return nullptr;
 }
 
+// The entry of a kind whose text is exactly AText (the page's "数据" tab,
+// not the menu bar's "数据(D)").
+const ScreenEntry* ExactEntry(const Screen& AScreen, std::string_view AKind, const std::string& AText) {
+    for (const ScreenEntry& e : AScreen.entries())
+        if (e.kind == AKind && e.text == AText)
+            return &e;
+    return nullptr;
+}
+
 // The toolbar button of that text.
 const ScreenEntry* ToolButton(const Screen& AScreen, const std::string& AText) {
     for (const ScreenEntry* e : AScreen.all("widget", "QToolButton"))
@@ -52,7 +61,7 @@ TEST_F(Tour, YieldCurvesFromTheBondMenu) {
         },
         60s);
     // The grid of the first curve: its bands are the two curves' captions.
-    const ScreenEntry* data = Entry(s, "item", "数据");
+    const ScreenEntry* data = ExactEntry(s, "item", "数据");
     ASSERT_TRUE(data) << s.raw();
     display->Click(data->rect.centreX(), data->rect.centreY());
     s = Step("yc-grid", [](const Screen& s) {
@@ -75,7 +84,7 @@ TEST_F(Tour, YieldCurvesFromTheBondMenu) {
         return s.raw().find("name=\"dxbtnPickData\" text=\"提取数据\"") != std::string::npos &&
                s.raw().find("name=\"lblCurveName\" text=\"国开债\"") != std::string::npos;
     });
-    data = Entry(s, "item", "数据");
+    data = ExactEntry(s, "item", "数据");
     ASSERT_TRUE(data) << s.raw();
     display->Click(data->rect.centreX(), data->rect.centreY());
     s = Step("yc-second-grid", [](const Screen& s) { return ShowsCaption(s, "国开债(中债收益国债曲线)["); });

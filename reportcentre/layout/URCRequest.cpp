@@ -123,13 +123,4 @@ std::string URCLayoutUrl(const TURCRequestSettings& ASettings, int ALanguage, st
                                        std::string(AName) + ".dfm.zip");
 }
 
-std::string PelmoRequestBody(std::string_view ACommand) {
-    const std::string bytes = platform::text::utf8ToCp936(ACommand);
-    if (bytes.empty())
-        return {};
-    const auto n = static_cast<std::uint32_t>(bytes.size());
-    std::string body{char(n & 0xFF), char((n >> 8) & 0xFF), char((n >> 16) & 0xFF), char((n >> 24) & 0xFF)};
-    return body + bytes;
-}
-
 }  // namespace reportcentre::layout

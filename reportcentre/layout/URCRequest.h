@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/http/Http.h"
+#include "screener/broker/PelmoRequest.h"
 
 class IZrContext;
 
@@ -67,8 +68,7 @@ std::string URCLayoutLanguageFolder(int ALanguage);
 // The address of a zipped layout: ".../dfm/<language>/<name>.dfm.zip".
 std::string URCLayoutUrl(const TURCRequestSettings& ASettings, int ALanguage, std::string_view AName);
 
-// The body of a data-broker command: its code page 936 bytes after their
-// 4-byte little-endian length; empty for an empty command.
-std::string PelmoRequestBody(std::string_view ACommand);
+// The body of a data-broker command (the broker's one builder).
+using screener::broker::PelmoRequestBody;
 
 }  // namespace reportcentre::layout

@@ -4,23 +4,12 @@
 #include "core/contracts/IContext.h"
 #include "core/contracts/IPage.h"
 #include "core/contracts/ZrExceptions.h"
-#include "screener/SecQuery/QEShared.h"
 #include "screener/dialogs/InputBoox.h"
 #include "screener/engine/ScreenerEngine.h"
 #include "screener/pages/ScreenerPage.h"
-#include "shell/uZrLoadStaticAddIns.h"
 #include "widgets/pages/ufrmChildPageBase.h"
 
 namespace screener::pages {
-
-namespace {
-
-ZrPtr<TScreenerAddIn>& StandInAddIn() {
-    static ZrPtr<TScreenerAddIn> addIn;
-    return addIn;
-}
-
-}  // namespace
 
 TScreenerFormCommand::TScreenerFormCommand(TZrUserAddInBase& AAddIn, std::uint32_t ACommandID,
                                            const std::string& ACommandName, const std::string& AFunctionID)
@@ -51,44 +40,9 @@ void TScreenerFormCommand::Execute(TZrParamInfo*) {
     page->actNewExecute();
 }
 
-TScreenerAddIn::TScreenerAddIn() : TZrUserAddInBase("Date Cube") {}
-
-TScreenerAddIn::~TScreenerAddIn() {
-    if (secquery::GetDataCubeAddIn().get() == this)
-        secquery::SetDataCubeAddIn(nullptr);
-}
-
-void TScreenerAddIn::SetContext(IZrContext* Value) {
-    TZrUserAddInBase::SetContext(Value);
-    secquery::SetDataCubeAddIn(Value ? this : nullptr);
-}
-
-void TScreenerAddIn::RegisterCommands() {
-    auto* equity = new TScreenerFormCommand(*this, kEquityScreenerCommand, "EquityScreener", "F_BASE");
-    equity->SetCommandAliases({"条件选股"});
-    AddCommand(equity);
-    auto* fund = new TScreenerFormCommand(*this, kFundScreenerCommand, "FundScreener", "F_FUNDFILTER");
-    fund->SetCommandAliases({"基金筛选"});
-    AddCommand(fund);
-}
-
 }  // namespace screener::pages
 
 void registerStartupScreener() {
-    using screener::pages::StandInAddIn;
-    using screener::pages::TScreenerAddIn;
-    shell::TZrCompiledInProcs procs;
-    procs.Create = [] {
-        if (!StandInAddIn())
-            StandInAddIn() = ZrPtr<TScreenerAddIn>(new TScreenerAddIn);
-    };
-    procs.GetAddIn = []() -> ZrPtr<IZrAddIn> { return ZrPtr<IZrAddIn>(StandInAddIn().get()); };
-    procs.Finalize = [] {
-        if (StandInAddIn())
-            StandInAddIn()->SetContext(nullptr);
-        StandInAddIn() = nullptr;
-    };
-    shell::CompiledInAddIns().Register("Q1105.DLL", std::move(procs));
     // The system library's message box, input box and sound, for the scripts
     // that run on the user-interface thread.
     if (!screener::engine::ScriptUI())

@@ -5,8 +5,8 @@
 #include "core/addin/ZrAddInBase.h"
 #include "core/commands/ZrCommand.h"
 
-// The commands that open the screener page (1602 stocks, 2209 funds), and the
-// small add-in that carries them until the data-cube add-in takes them over.
+// The commands that open the screener page (1602 stocks, 2209 funds); the
+// data-cube add-in registers them.
 namespace screener::pages {
 
 inline constexpr std::uint32_t kEquityScreenerCommand = 1602;
@@ -24,18 +24,7 @@ private:
     TZrUserAddInBase& FAddIn;
 };
 
-class TScreenerAddIn : public TZrUserAddInBase {
-public:
-    TScreenerAddIn();
-    ~TScreenerAddIn() override;
-    // The screener reaches the context through this add-in while it has one.
-    void SetContext(IZrContext* Value) override;
-    void RegisterCommands() override;
-    void RegisterAutoEvents() override {}
-};
-
 }  // namespace screener::pages
 
-// Adds the stand-in add-in to the compiled-in add-ins and installs the
-// script dialogs.
+// Installs the script dialogs.
 void registerStartupScreener();

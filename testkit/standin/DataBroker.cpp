@@ -14,6 +14,7 @@
 #include "testkit/standin/CalculatorService.h"
 #include "testkit/standin/FundCompareService.h"
 #include "testkit/standin/InfoPage.h"
+#include "testkit/standin/QuotationSequence.h"
 #include "testkit/standin/SurveyReport.h"
 
 namespace testkit::standin {
@@ -160,6 +161,9 @@ std::string DataBroker::report(const std::string& ACommand) const {
         return strongHolderReport(FShares, FSeed, FBars, serverClockOf(std::chrono::system_clock::now()).date);
     if (ACommand.rfind("report name=Financing.", 0) == 0 || ACommand.rfind("report name=Fund.FundComparison.", 0) == 0)
         return bankFinancingReport(ACommand, FSeed);
+    // The quotation-sequence export's size check and rows.
+    if (std::string sequence = quotationSequenceReport(ACommand, FUniverse, FSeed, FBars); !sequence.empty())
+        return sequence;
     return CalculatorReport(ACommand, FShares, FUniverse, FSeed, FBars);
 }
 

@@ -10,11 +10,12 @@
 #include "testkit/standin/Universe.h"
 
 // The stand-in data broker ("pelmodataserver", POST
-// "/Pelmo/DataBroker.aspx?groupname=stock"): reports of the report centre
-// and the quotes' main futures contract (HQ_MAINCONTRACT) drawn from the
-// universe, in the test kit's own encoding. The body is the command's code
-// page 936 bytes after their 4-byte length; the fund comparison's index
-// values ("groupname=fund") come without the length, ended by a zero byte.
+// "/Pelmo/DataBroker.aspx?groupname=stock"): reports of the report centre,
+// the quotes' main futures contract (HQ_MAINCONTRACT) and the quotation
+// sequences (QuotationSequence.h) drawn from the universe, in the test kit's
+// own encoding. The body is the command's code page 936 bytes after their
+// 4-byte length; the fund comparison's index values ("groupname=fund") come
+// without the length, ended by a zero byte.
 namespace testkit::standin {
 
 inline constexpr const char* kDataBrokerPath = "/Pelmo/DataBroker.aspx";

@@ -18,6 +18,7 @@ add_library(testkit_standin STATIC
   ${CMAKE_CURRENT_LIST_DIR}/KovraGraphFiles.cpp
   ${CMAKE_CURRENT_LIST_DIR}/KovraUserStore.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DataBroker.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/QuotationSequence.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BankFinancingService.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FundCompareService.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ReportLayouts.cpp

@@ -45,14 +45,6 @@ std::string TreePathFor(int ALanguage) {
     return std::string(kTreePath) + (ALanguage == 2052 ? "lan=2052" : "lan=1033");
 }
 
-std::string DataRequestBody(std::string_view ACommandUtf8) {
-    const std::string bytes = platform::text::utf8ToCp936(ACommandUtf8);
-    std::string body;
-    appendU32(body, static_cast<std::uint32_t>(bytes.size()));
-    body += bytes;
-    return body;
-}
-
 std::string PropsRequestBody(const std::vector<std::uint32_t>& AIds) {
     std::string body;
     appendU32(body, static_cast<std::uint32_t>(AIds.size()));

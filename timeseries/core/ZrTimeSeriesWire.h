@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "screener/broker/PelmoRequest.h"
 #include "timeseries/core/ZrTimeSeriesContext.h"
 
 namespace kovra {
@@ -28,9 +29,11 @@ inline constexpr std::size_t kMaxTreeBytes = std::size_t{64} << 20;
 // "/Pelmo/TreeAccess.aspx?lan=2052" or "...lan=1033".
 std::string TreePathFor(int ALanguage);
 
-// The data query's body: the 32-bit byte count, then the command in code
-// page 936 (no terminator).
-std::string DataRequestBody(std::string_view ACommandUtf8);
+// The data query's body: the data broker's (the 32-bit byte count, then the
+// command in code page 936; empty for an empty command).
+inline std::string DataRequestBody(std::string_view ACommandUtf8) {
+    return screener::broker::PelmoRequestBody(ACommandUtf8);
+}
 // A property request's body: the 32-bit count, then the 32-bit ids.
 std::string PropsRequestBody(const std::vector<std::uint32_t>& AIds);
 // The ids of "name=id" entries (0 for a value that is no number).

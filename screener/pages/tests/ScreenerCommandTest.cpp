@@ -15,6 +15,30 @@
 using namespace screener::pages;
 using namespace screener::secquery;
 
+namespace {
+
+// The screener's commands on an add-in of the test's own, which the
+// screener reaches the context through.
+class TScreenerAddIn : public TZrUserAddInBase {
+public:
+    TScreenerAddIn() : TZrUserAddInBase("Date Cube") {}
+    ~TScreenerAddIn() override {
+        if (GetDataCubeAddIn().get() == this)
+            SetDataCubeAddIn(nullptr);
+    }
+    void SetContext(IZrContext* Value) override {
+        TZrUserAddInBase::SetContext(Value);
+        SetDataCubeAddIn(Value ? this : nullptr);
+    }
+    void RegisterCommands() override {
+        AddCommand(new TScreenerFormCommand(*this, kEquityScreenerCommand, "EquityScreener", "F_BASE"));
+        AddCommand(new TScreenerFormCommand(*this, kFundScreenerCommand, "FundScreener", "F_FUNDFILTER"));
+    }
+    void RegisterAutoEvents() override {}
+};
+
+}  // namespace
+
 TEST(ScreenerCommand, OpensOnePageAndSetsItsIndicatorSet) {
     screener_ui_test::Install();
     ZrPtr<fakes::Cache> cache{new fakes::Cache};
