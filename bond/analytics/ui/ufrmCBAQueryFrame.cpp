@@ -14,6 +14,7 @@
 
 #include "Components/tzmchart/ui/TZMChart.h"
 #include "bond/analytics/uZrCBACommands.h"
+#include "bond/analytics/ui/uZrCBAUiText.h"
 #include "bond/base/uZrB1CommandText.h"
 #include "bond/base/uZrCBAThread.h"
 #include "bond/base/ui/uZrB1Grid.h"
@@ -28,6 +29,8 @@ namespace bond::analytics::ui {
 
 using base::ui::TZrB1Grid;
 using base::ui::TZrB1GridView;
+using base::ui::TZrF9DataGridColumn;
+using base::ui::TZrF9DataGridNode;
 
 // --- the query frame ------------------------------------------------------------------
 
@@ -308,7 +311,7 @@ TfrmCBAScatterDiagram::TfrmCBAScatterDiagram(TCBAEnv AEnv, QWidget* AParent)
     };
     grid.OnDecode = [this](TZrB1Grid& AGrid) {
         const TZrF9DataGridColumn* column = AGrid.GetColumn("date");
-        TZrF9DataGridNode* first = AGrid.VisibleNodeCount() > 0 ? AGrid.GetVisibleNode(0) : nullptr;
+        TZrF9DataGridNode* first = FirstShownRow(AGrid);
         if (!column || !first)
             return;
         const double day = AGrid.GetCellAsFloat(column, first);
@@ -376,9 +379,12 @@ void TfrmCBAScatterDiagram::DrawDiagram() {
     if (cr && br && name)
         for (int i = 0; i < grid.Nodes().Count(); ++i) {
             const TZrF9DataGridNode* node = grid.Nodes().GetNode(i);
-            const double x = grid.GetCellAsFloat(cr, node);
-            chart.AddSeriesData("曲线", std::isfinite(x) ? x : 0.0, grid.GetCellAsFloat(br, node),
-                                grid.GetCellDisplayStr(name, node), false);
+            // An empty cell reads as 0.
+            const auto value = [&](const TZrF9DataGridColumn* AColumn) {
+                const double v = grid.GetCellAsFloat(AColumn, node);
+                return std::isfinite(v) && !screener::broker::IsNullDouble(v) ? v : 0.0;
+            };
+            chart.AddSeriesData("曲线", value(cr), value(br), grid.GetCellDisplayStr(name, node), false);
         }
     setUpdatesEnabled(false);
     chart.Draw();
