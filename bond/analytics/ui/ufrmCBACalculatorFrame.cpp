@@ -414,7 +414,6 @@ void TfrmCBACalculatorFrame::mniDeleteClick() {
         node = grid.Nodes().GetNode(0);
     if (!node)
         return;
-    grid.SetCurrentNode(nullptr);
     grid.Nodes().RemoveNode(node);
     grid.UpdateGridLayout();
     FSaveListGrid->refresh();
@@ -431,7 +430,6 @@ void TfrmCBACalculatorFrame::mniClearClick() {
             base::GetLangText(FEnv.Context, kCBACalcCaption, kCBACalcCaptionEN), base::ui::TZrB1BoxKind::Question);
     if (!sure)
         return;
-    grid.SetCurrentNode(nullptr);
     grid.Nodes().Clear();
     grid.UpdateGridLayout();
     FSaveListGrid->refresh();
