@@ -12,6 +12,7 @@
 
 #include "platform/text/Text.h"
 #include "testkit/PelmoWire.h"
+#include "testkit/standin/BondCurves.h"
 #include "testkit/standin/BondService.h"
 
 namespace testkit::standin {
@@ -507,8 +508,10 @@ private:
                 continue;
             Rng rng(mix(FSeed, b->code + "depth" + cbaParam(c, "date")));
             const double remain = cbaRound2(0.3 + static_cast<double>(mix(FSeed, b->code + "remain") % 1970) / 100.0);
+            // Around the quote-depth map's default curve, a few basis points apart by bond.
             const double fair =
-                2.2 + 0.11 * std::min(remain, 15.0) + static_cast<double>(mix(FSeed, b->code) % 60) / 100;
+                curveRate("{23D2FC58-CA3C-0BEA-E044-0003BABBC2B1}", cbaToday(), std::min(remain, 30.0)) +
+                (static_cast<double>(mix(FSeed, b->code) % 41) - 20.0) / 100.0;
             for (int k = 0; k < 3; ++k, ++n) {
                 const double buy = cbaRound4(fair + 0.03 + 0.04 * rng.unit());
                 const double sell = cbaRound4(fair - 0.03 - 0.04 * rng.unit());

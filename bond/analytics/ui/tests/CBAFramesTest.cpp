@@ -62,6 +62,17 @@ TEST_F(CBAQuery, TimerOnlyWhenAskedAndAgainFiveSecondsAfterEachStart) {
     ASSERT_TRUE(name);
     EXPECT_NE(frame.Grid().GetCellDisplayStr(name, frame.Grid().Nodes().GetNode(0)).find("转债"), std::string::npos);
 
+    // A double click on a row without a code fires nothing.
+    int opened = 0;
+    frame.SetOnZelmCodeDblClick([&](QObject*, const std::string&) { ++opened; });
+    TZrB1Grid& grid = frame.Grid();
+    TZrF9DataGridNode* blank = grid.Nodes().AddNode();
+    grid.OnNodeDataDblClick(&grid, nullptr, blank);
+    EXPECT_EQ(opened, 0);
+    grid.OnNodeDataDblClick(&grid, nullptr, grid.Nodes().GetNode(0));
+    EXPECT_EQ(opened, 1);
+    grid.Nodes().RemoveNode(blank);
+
     frame.InitGrid(5000);
     ASSERT_TRUE(Until([&] { return Count("report name=CBA.Progress") == 2 && frame.TimerEnabled(); }));
     EXPECT_EQ(frame.TimerInterval(), 5000);
@@ -77,16 +88,6 @@ TEST_F(CBAQuery, TimerOnlyWhenAskedAndAgainFiveSecondsAfterEachStart) {
     frame.CheckTimer();
     QApplication::processEvents();
     EXPECT_EQ(Count("report name=CBA.Progress"), 3u);
-
-    // A double click on a row without a code fires nothing.
-    int opened = 0;
-    frame.SetOnZelmCodeDblClick([&](QObject*, const std::string&) { ++opened; });
-    TZrB1Grid& grid = frame.Grid();
-    TZrF9DataGridNode* blank = grid.Nodes().AddNode();
-    grid.OnNodeDataDblClick(&grid, nullptr, blank);
-    EXPECT_EQ(opened, 0);
-    grid.OnNodeDataDblClick(&grid, nullptr, grid.Nodes().GetNode(0));
-    EXPECT_EQ(opened, 1);
 }
 
 TEST_F(CBAQuery, CompareListPairsAndTheDefaultCode) {
