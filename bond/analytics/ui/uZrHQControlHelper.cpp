@@ -12,6 +12,8 @@
 #include "bond/yieldcurve/uZrYCConfig.h"
 #include "core/contracts/ICache.h"
 #include "core/contracts/IContext.h"
+#include "core/ui/ZrQtBoundary.h"
+#include "widgets/pageframe/GraphicsFrameEx.h"
 
 namespace bond::analytics::ui {
 
@@ -84,6 +86,21 @@ THQInvokeSource HQInvokeOfContext(IZrContext* AContext) {
     };
 }
 
+THQFrameCodeHook& HQFrameCodeHook() {
+    static THQFrameCodeHook hook = [](quotes::addin::THQFrameData& AFrame,
+                                      std::function<void(const std::string&)> AOnCode) {
+        // The frame's picks still reach the terminal, then the helper's owner.
+        if (::widgets::TGraphicsFrameEx* frame = AFrame.pData)
+            frame->OnContextCurrentCode = [previous = frame->OnContextCurrentCode,
+                                           selected = std::move(AOnCode)](const std::string& ACode) {
+                if (previous)
+                    previous(ACode);
+                selected(ACode);
+            };
+    };
+    return hook;
+}
+
 // --- the helpers ------------------------------------------------------------------------
 
 TZrHQControlBaseHelper::TZrHQControlBaseHelper(QWidget* AParent, std::optional<TZrHQControlInfoRecord> AInfo,
@@ -140,9 +157,13 @@ bool TZrHQControlBaseHelper::EnsureFrame() {
                          frame = u16(FInfo->FrameName), guid = u16(FInfo->GUID);
     const quotes::addin::TCFreePadInfo info{style.c_str(), view.c_str(), page.c_str(), frame.c_str(), guid.c_str()};
     FFrame = FInvoker->CreateFrame(FParent.data(), info);
-    if (!FFrame.pData)
+    if (!FFrame.pData) {
         LogRecord("行情框架未能创建：" + FInfo->FrameName);
-    return FFrame.pData != nullptr;
+        return false;
+    }
+    if (OnCodeSelected && HQFrameCodeHook())
+        HQFrameCodeHook()(FFrame, OnCodeSelected);
+    return true;
 }
 
 QWidget* TZrHQControlBaseHelper::FrameWindow() const {
@@ -203,6 +224,10 @@ TfrmConvertibleBondHQForm::TfrmConvertibleBondHQForm(QWidget* AOwner, IZrContext
     pnlHQQuote->setObjectName(QStringLiteral("pnlHQQuote"));
     layout->addWidget(pnlHQQuote);
     FHQQuoteHelper = std::make_unique<TZrHQQuoteControlHelper>(this, pnlHQQuote, "CBA_HQQuote", std::move(AInvoke));
+    // The frame goes with the helper, the helper with the form.
+    FHQQuoteHelper->OnCodeSelected = [this](const std::string& ACode) {
+        core::Guarded(this, [&] { GridSelectionChanged(ACode); });
+    };
     // The embedded board hands the keys back to the terminal's smart input.
     FHQQuoteHelper->SetOnGFGetFocusProc([AContext] { base::SetSmartInputEnabled(AContext, true); });
 }
@@ -238,18 +263,28 @@ void TfrmConvertibleBondHQForm::resizeEvent(QResizeEvent* e) {
 
 // --- the trend form ---------------------------------------------------------------------
 
-TfrmConvertibleBondTrendForm::TfrmConvertibleBondTrendForm(QWidget* AOwner, THQInvokeSource AInvoke) : QWidget(AOwner) {
+TfrmConvertibleBondTrendForm::TfrmConvertibleBondTrendForm(QWidget* AOwner, IZrContext* AContext,
+                                                           THQInvokeSource AInvoke)
+    : QWidget(AOwner), FContext(AContext) {
     setObjectName(QStringLiteral("frmConvertibleBondTrendForm"));
-    pCBond = new QWidget(this);
-    pCBond->setObjectName(QStringLiteral("pCBond"));
-    pStock = new QWidget(this);
-    pStock->setObjectName(QStringLiteral("pStock"));
-    auto* stockLayout = new QVBoxLayout(pStock);
-    stockLayout->setContentsMargins(0, 0, 0, 0);
-    pnlStock = new QWidget(pStock);
-    pnlStock->setObjectName(QStringLiteral("pnlStock"));
-    stockLayout->addWidget(pnlStock);
-    FConvertibleBondTrendHelper = std::make_unique<TZrHQControlBaseHelper>(pCBond, "CBA_BondTrend", AInvoke);
+    const auto half = [&](const char* AName, const char* APanel, const char* ALabel, QWidget*& APanelOut,
+                          QLabel*& ALabelOut) {
+        auto* w = new QWidget(this);
+        w->setObjectName(QString::fromUtf8(AName));
+        auto* layout = new QVBoxLayout(w);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+        ALabelOut = new QLabel(w);
+        ALabelOut->setObjectName(QString::fromUtf8(ALabel));
+        layout->addWidget(ALabelOut);
+        APanelOut = new QWidget(w);
+        APanelOut->setObjectName(QString::fromUtf8(APanel));
+        layout->addWidget(APanelOut, 1);
+        return w;
+    };
+    pCBond = half("pCBond", "pnlBond", "lblBond", pnlBond, lblBond);
+    pStock = half("pStock", "pnlStock", "lblStock", pnlStock, lblStock);
+    FConvertibleBondTrendHelper = std::make_unique<TZrHQControlBaseHelper>(pnlBond, "CBA_BondTrend", AInvoke);
     FRelatedStockTrendHelper = std::make_unique<TZrHQControlBaseHelper>(pnlStock, "CBA_StockTrend", AInvoke);
 }
 
@@ -261,6 +296,7 @@ TfrmConvertibleBondTrendForm::~TfrmConvertibleBondTrendForm() {
 void TfrmConvertibleBondTrendForm::SetConvertibleBond(const std::string& AZelmCode) {
     FThread.check();
     FBond = AZelmCode;
+    lblBond->setText(QString::fromStdString("转债：" + AZelmCode + " " + base::GetSecurityName(FContext, AZelmCode)));
     if (FConvertibleBondTrendHelper && FConvertibleBondTrendHelper->SetFirstParam(AZelmCode))
         FConvertibleBondTrendHelper->ShowHQControl();
 }
@@ -268,6 +304,8 @@ void TfrmConvertibleBondTrendForm::SetConvertibleBond(const std::string& AZelmCo
 void TfrmConvertibleBondTrendForm::SetRelatedStock(const std::string& AStockCode) {
     FThread.check();
     FStock = AStockCode;
+    lblStock->setText(
+        QString::fromStdString("正股：" + AStockCode + " " + base::GetSecurityName(FContext, AStockCode)));
     if (FRelatedStockTrendHelper && FRelatedStockTrendHelper->SetFirstParam(AStockCode))
         FRelatedStockTrendHelper->ShowHQControl();
 }

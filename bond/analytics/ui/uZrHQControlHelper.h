@@ -26,6 +26,7 @@
 #include "quotes/addin/adapter/uHQ3rdInvoke.h"
 
 class IZrContext;
+class QLabel;
 
 namespace bond::base::ui {
 class TZrB1SizePanel;
@@ -51,6 +52,12 @@ std::optional<TZrHQControlInfoRecord> FindHQControlRecord(const std::string& ANa
 using THQInvokeSource = std::function<ZrPtr<quotes::addin::IHQ3rdInvoke>()>;
 // The one of the add-in's context cache.
 THQInvokeSource HQInvokeOfContext(IZrContext* AContext);
+// How a helper hears of the securities its frame makes current (a row of
+// an embedded list picked): the quotes frame's own hook, which still
+// tells the terminal first; tests stand in for it.
+using THQFrameCodeHook =
+    std::function<void(quotes::addin::THQFrameData& AFrame, std::function<void(const std::string&)> AOnCode)>;
+THQFrameCodeHook& HQFrameCodeHook();
 
 class TZrHQControlBaseHelper {
 public:
@@ -74,6 +81,9 @@ public:
     void SetOnGFGetFocusProc(std::function<void()> AProc) { FOnGFGetFocusProc = std::move(AProc); }
     void SetOnGFKillFocusProc(std::function<void()> AProc) { FOnGFKillFocusProc = std::move(AProc); }
     bool HasFrame() const { return FFrame.pData != nullptr; }
+    // A security the embedded frame made its current one (a row of a list
+    // picked); set before the frame is made.
+    std::function<void(const std::string& ACode)> OnCodeSelected;
     // The frame's window in the parent (null without a frame).
     QWidget* FrameWindow() const;
 
@@ -126,7 +136,7 @@ private:
 
 class TfrmConvertibleBondTrendForm : public QWidget {
 public:
-    TfrmConvertibleBondTrendForm(QWidget* AOwner, THQInvokeSource AInvoke);
+    TfrmConvertibleBondTrendForm(QWidget* AOwner, IZrContext* AContext, THQInvokeSource AInvoke);
     ~TfrmConvertibleBondTrendForm() override;
 
     void SetConvertibleBond(const std::string& AZelmCode);
@@ -143,7 +153,9 @@ public:
 
     QWidget* pCBond;
     QWidget* pStock;
-    QWidget* pnlStock;
+    // Each half: the security's caption over its chart.
+    QWidget *pnlBond, *pnlStock;
+    QLabel *lblBond, *lblStock;
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
@@ -151,6 +163,7 @@ protected:
 private:
     std::unique_ptr<TZrHQControlBaseHelper> FConvertibleBondTrendHelper, FRelatedStockTrendHelper;
     std::string FBond, FStock;
+    IZrContext* FContext;
     platform::ThreadAffinity FThread;
 };
 

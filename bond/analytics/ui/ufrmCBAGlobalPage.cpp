@@ -338,7 +338,7 @@ void TfrmCBAGlobalPage::ShowHQ(TfrmB1BaseFrame* AFrame) {
 void TfrmCBAGlobalPage::ShowCompare(TfrmB1BaseFrame* AFrame) {
     if (!AFrame || FHQTrendForm)
         return;
-    FHQTrendForm = new TfrmConvertibleBondTrendForm(AFrame, FInvoke);
+    FHQTrendForm = new TfrmConvertibleBondTrendForm(AFrame, FEnv.Context, FInvoke);
     if (AFrame->layout() == nullptr)
         (new QVBoxLayout(AFrame))->setContentsMargins(0, 0, 0, 0);
     AFrame->layout()->addWidget(FHQTrendForm);

@@ -86,6 +86,9 @@ struct Invoke : TZrRefCounted, quotes::addin::IHQ3rdInvoke {
 
 struct CBAPage : CBAFixture {
     ZrPtr<Invoke> invoke{new Invoke};
+    // The board's pick, as the quotes frame would report it.
+    std::function<void(const std::string&)> boardPick;
+    THQFrameCodeHook realHook;
     THQInvokeSource Source() {
         return [this] { return ZrPtr<quotes::addin::IHQ3rdInvoke>(invoke.get()); };
     }
@@ -98,8 +101,13 @@ struct CBAPage : CBAFixture {
                                    etc / "CBAQuoteControls.xml");
         base::ui::CreateB1AddIn();
         base::ui::GetB1AddIn()->SetContext(context.get());
+        realHook = HQFrameCodeHook();
+        HQFrameCodeHook() = [this](THQFrameData&, std::function<void(const std::string&)> AOnCode) {
+            boardPick = std::move(AOnCode);
+        };
     }
     void TearDown() override {
+        HQFrameCodeHook() = realHook;
         base::ui::FreeB1AddIn();
         CBAFixture::TearDown();
     }
@@ -208,7 +216,8 @@ TEST_F(CBAPage, ModulesOnFirstVisitSelectionsAndTheEmbeddedForms) {
     EXPECT_EQ(main.CurQuoteSelectedZelmCode(), third);
 
     // A board row: both trends and the calculator's next display.
-    page->QuoteForm()->GridSelectionChanged("110003.SH");
+    ASSERT_TRUE(boardPick) << "the board reports its picks";
+    boardPick("110003.SH");
     EXPECT_EQ(main.CurQuoteSelectedZelmCode(), "110003.SH");
     EXPECT_EQ(page->TrendForm()->Bond(), "110003.SH");
     main.pgeSub->setCurrentIndex(6);
