@@ -40,6 +40,9 @@ class TChartObject;
 namespace screener::broker {
 class TPelmoResponse;
 }
+namespace widgets {
+class TZrF9DataGridNode;
+}
 namespace bond::base::ui {
 class TZrB1Grid;
 class TZrB1GridView;
@@ -179,7 +182,7 @@ public:
     void RebuildValueClouds();
     void Draw(bool AKeepPoint = false);
     void PointClicked(const std::string& ASeriesName, const std::string& AXLabel, tzmchart::TChartObject* AObject);
-    void PricePointClicked(base::ui::TZrF9DataGridNode* ARow);
+    void PricePointClicked(widgets::TZrF9DataGridNode* ARow);
     void ApplyKeyYearFilter();
     void BeginButton(TSpinButtonType AButton);
     void EndButton(TSpinButtonType AButton);
