@@ -171,6 +171,26 @@ TEST_F(CBAQuery, ScatterDrawsOnePointPerBondAndAsksForTheDay) {
     EXPECT_GT(red, 10);
 }
 
+TEST_F(CBAQuery, FramesFreedWhileTheirWorkersRunDropTheirAnswers) {
+    // Each frame goes at once, its configuration and data workers on the way.
+    for (int round = 0; round < 3; ++round) {
+        auto* price = new TfrmCBAPriceFrame(CBAEnv(), nullptr);
+        price->InitGrid();
+        auto* scatter = new TfrmCBAScatterDiagram(CBAEnv(), nullptr);
+        scatter->Grid().ConfigName = "CBAScatter";
+        scatter->InitGrid(-1);
+        QApplication::processEvents();
+        delete price;
+        delete scatter;
+    }
+    // The service answered what was asked; nothing reached a freed frame.
+    ASSERT_TRUE(Until([&] { return Count("report name=CBAUI.CBAScatter") >= 3; }));
+    for (int i = 0; i < 50; ++i)
+        Until([] { return true; });
+    TfrmCBACompare alive(CBAEnv(), nullptr);
+    EXPECT_TRUE(Until([&] { return alive.Decodes() == 1; })) << "the workers still serve a frame that lives";
+}
+
 using CBAPrice = CBAFixture;
 
 TEST_F(CBAPrice, OpeningAsksTermsAndParametersOfTheDefaultBondAndTypingIsChecked) {
