@@ -1,5 +1,6 @@
 #include "app/StartupList.h"
 
+#include "bond/analytics/ui/ufrmCBAGlobalPage.h"
 #include "bond/base/ui/uZrQ1108AddInBase.h"
 #include "bond/quotes/ui/uZrBQStartup.h"
 #include "bond/yieldcurve/ui/uZrYCStartup.h"
@@ -142,6 +143,8 @@ void registerStartupTarsk() {
     registerStartupYieldCurve();
     // The bond quotes' pages: 3351, the benchmark rates.
     registerStartupBondQuotes();
+    // The bond analytics' pages: 3806, the convertible bonds.
+    registerStartupBondAnalytics();
     // The deep-information add-in ("Q1104.DLL"): the F9 commands and key.
     registerStartupDeepInfo();
     // The fund-comparison add-in ("Q1120.DLL"): the comparison windows and the recommendation page.

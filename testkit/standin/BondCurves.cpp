@@ -46,6 +46,10 @@ std::vector<CurveNode> ycMakeTree() {
     group("{1B695CB7-871E-4E5F-AF19-ECA791C531F9}", "到期收益率曲线", zb);
     curve("{B96F2E92-2B9D-40B9-9886-0BD86847A3F7}", "国债(到期)", "{1B695CB7-871E-4E5F-AF19-ECA791C531F9}", 2);
     curve("{469A05C1-EB0D-468A-BF7B-BE5C9AC679D9}", "政策性金融债(到期)", "{1B695CB7-871E-4E5F-AF19-ECA791C531F9}", 2);
+    // The quote-depth map opens on this corporate curve.
+    const std::string zbCorp = ycGid(90);
+    group(zbCorp, "企业债曲线", zb, "BondType:企业债;TradeMarket:银行间");
+    curve("{23D2FC58-CA3C-0BEA-E044-0003BABBC2B1}", "企业债AAA", zbCorp, 1);
     const std::string zbf = ycGid(n++);
     group(zbf, "中债收益率曲线(远期)", "0");
     group("{7A1F2211-6293-9B6F-E040-C80AE6016E1D}", "远期曲线", zbf);
@@ -382,6 +386,21 @@ void addYieldCurves(BondService& AService) {
                 years.push_back(y);
         if (years.empty())
             years = {1, 3, 5, 7, 10};
+        // One day's whole curve ("yearSpace=all isSingleDate=1"): its date,
+        // years out to 50 and rates, as the quote-depth map reads them.
+        if (param("isSingleDate") == "1" && param("yearSpace") == "all") {
+            const CurveNode* node = ycNodeOf(param("curveIDs"));
+            const std::vector<pelmo::Column> single = {
+                {"date", pelmo::Char8Date}, {"year", pelmo::Double}, {"rate", pelmo::Double}};
+            if (!node || !node->curve)
+                return ycReport(single, {});
+            std::vector<std::vector<std::string>> rows;
+            for (const double y : {0.08, 0.25, 0.5, 0.75, 1.0, 2.0, 3.0, 4.0, 5.0, 6.0, 7.0, 8.0, 9.0, 10.0, 15.0, 20.0,
+                                   30.0, 40.0, 50.0})
+                rows.push_back({pelmo::raw(static_cast<std::uint16_t>(to)), pelmo::raw(y),
+                                pelmo::raw(std::round(curveRate(node->id, to, std::min(y, 30.0)) * 10000) / 10000)});
+            return ycReport(single, rows);
+        }
         const std::vector<pelmo::Column> columns = {
             {"tradeDate", pelmo::Char8Date}, {"term", pelmo::Double}, {"rate", pelmo::Double}};
         std::vector<std::vector<std::string>> rows;

@@ -11,6 +11,7 @@
 #include "testkit/XlsxFixture.h"
 #include "testkit/standin/BondCurves.h"
 #include "testkit/standin/BondQuoteReports.h"
+#include "testkit/standin/ConvertibleBondReports.h"
 
 namespace testkit::standin {
 
@@ -164,6 +165,9 @@ BondService::BondService(const std::vector<Security>& AUniverse, std::uint64_t A
     // --- bond quotes
     AddBondQuoteReports(*this, FUniverse, FSeed);
     // --- end of bond quotes
+    // --- convertible bonds and quote depth
+    AddConvertibleBondReports(*this, FUniverse, FSeed);
+    // --- end of convertible bonds and quote depth
 }
 
 void BondService::serveOn(HttpServer& AServer) {

@@ -707,7 +707,8 @@ void ServeCalculatorFiles(HttpServer& AServer, const std::vector<Security>& AUni
          {std::pair<const char*, const char*>{kCalculatorHelpPdf, "Calculators: user guide"},
           {kWarrantCalculatorHelpPdf, "Warrant calculator: user guide"},
           {kBondModuleHelpPdf, "Bond pages: user guide"},
-          {kQuotationSequenceHelpPdf, "Quotation sequences: user guide"}})
+          {kQuotationSequenceHelpPdf, "Quotation sequences: user guide"},
+          {kConvertibleBondPricingHelpPdf, "Convertible bond pricing: the two models"}})
         AServer.answer("GET", std::string(kCalculatorHelpPath) + file,
                        httpAnswer(200, CalcHelpPdf(title), "application/pdf"));
     const std::time_t now = std::time(nullptr) + 8 * 3600;
