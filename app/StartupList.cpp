@@ -1,6 +1,7 @@
 #include "app/StartupList.h"
 
 #include "bond/base/ui/uZrQ1108AddInBase.h"
+#include "bond/calc/ui/uZrBCStartup.h"
 #include "bond/quotes/ui/uZrBQStartup.h"
 #include "bond/yieldcurve/ui/uZrYCStartup.h"
 #include "core/contracts/IContext.h"
@@ -135,6 +136,8 @@ void registerStartupTarsk() {
     registerStartupYieldCurve();
     // The bond quotes' pages: 3351, the benchmark rates.
     registerStartupBondQuotes();
+    // The bond calculators: the tax and fee settings (3310).
+    registerStartupBondCalculators();
     // The deep-information add-in ("Q1104.DLL"): the F9 commands and key.
     registerStartupDeepInfo();
 }

@@ -359,6 +359,18 @@ struct TInplaceEditorRequest {
     bool baseEditor = false;
     int col = -1;
     int row = -1;
+    // A grid whose cells carry their own editor settings (the calculator
+    // grids) fills these instead of the column's: the combo's items and
+    // choice, the date (days since 1899-12-30), the spin range, the
+    // editor's colours and text length.
+    bool perCell = false;
+    std::vector<std::string> items;
+    int itemIndex = -1;
+    double date = 0;
+    int spinMin = 0, spinMax = 0;
+    bool hasColors = false;
+    gfx::Color color = 0, fontColor = 0;
+    int maxLength = 0;  // 0: the kind's own
 };
 
 class TZrF9DataGrid {
@@ -578,7 +590,7 @@ public:
 
     // --- editors: what goes in and what comes back ------------------------------------------
     // The editor wrote `text` into its node (Enter or focus loss).
-    void EditorDone(TZrF9DataGridNode* node, TZrF9DataGridColumn* column, const std::string& text);
+    virtual void EditorDone(TZrF9DataGridNode* node, TZrF9DataGridColumn* column, const std::string& text);
     static std::string NumberEditShown(const std::string& cellText, const std::string& formatString);
     static std::string NumberEditStored(const std::string& editorText, const std::string& formatString);
     static int SpinEditValue(const std::string& cellText, int minValue);
