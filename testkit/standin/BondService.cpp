@@ -9,6 +9,7 @@
 #include "platform/text/Text.h"
 #include "testkit/PelmoWire.h"
 #include "testkit/XlsxFixture.h"
+#include "testkit/standin/BondCalculatorReports.h"
 #include "testkit/standin/BondCurves.h"
 #include "testkit/standin/BondQuoteReports.h"
 
@@ -164,6 +165,9 @@ BondService::BondService(const std::vector<Security>& AUniverse, std::uint64_t A
     // --- bond quotes
     AddBondQuoteReports(*this, FUniverse, FSeed);
     // --- end of bond quotes
+    // --- bond calculators
+    AddBondCalculatorReports(*this, FUniverse, FSeed);
+    // --- end of bond calculators
 }
 
 void BondService::serveOn(HttpServer& AServer) {
