@@ -118,6 +118,12 @@ TEST(RepoTerm, FirstEntryInFileOrderWinsNamesUpperCased) {
     platform::file::writeFileAtomic(dir / "bad.dat", {"not a zip"});
     t.LoadConfigFile(dir / "bad.dat");
     EXPECT_EQ(log.size(), 2u);
+    // A zip that would unpack past its cap is refused.
+    platform::file::writeFileAtomic(dir / "big.dat",
+                                    {tools::ZipOneEntry("<r>" + std::string(std::size_t{5} << 20, ' ') + "</r>", "x")});
+    t.LoadConfigFile(dir / "big.dat");
+    EXPECT_EQ(log.size(), 3u);
+    EXPECT_TRUE(t.ValueList().empty());
 }
 
 }  // namespace

@@ -5,7 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QImage>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QTest>
 #include <cfloat>
 #include <cstring>
 
@@ -307,6 +311,52 @@ TEST_F(Grid, APictureOfBandsRadioCellsACombosALockAndAnEditedCell) {
     const gfx::Rect r2 = g.CellRect(col, row + 1);
     g.HintMouseMove(r2.left + 5, r2.top + 5);
     EXPECT_EQ(shown, (std::vector<bool>{true, false}));
+}
+
+TEST(GridView, TheCellsOwnEditorsOpenTakeKeysAndStore) {
+    TZrBCGridView view;
+    view.resize(400, 300);
+    view.show();
+    TZrBCGrid& g = view.bcGrid();
+    g.AutoRequestData = false;
+    g.LoadFromStream(
+        "<g aw='true' ard='0'><B><C n='k' s='40'><N n='a' v='代码'/><N n='b' v='方式'/><N n='c' v='期数'/>"
+        "</C><C n='v' s='60'><N n='code' r='0'/><N n='kind' ct='COMBO' dl='固定,浮动'/>"
+        "<N n='n' ct='SPIN' dt='INTEGER'/></C></B></g>");
+    view.refresh();
+    auto click = [&](const std::string& AName) {
+        TZrBCGridCellInfo* c = g.FindCellInfoByName(AName);
+        int col = -1, row = -1;
+        g.NCToCell(c->Node, g.Columns().GetColumn(static_cast<int>(c->Index)), col, row);
+        const gfx::Rect r = g.CellRect(col, row);
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, QPoint(r.left + 30, r.top + 5));
+    };
+    click("code");
+    auto* edit = qobject_cast<QLineEdit*>(view.currentEditor());
+    ASSERT_NE(edit, nullptr);
+    QTest::keyClicks(edit, "010107.IB");
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_EQ(GetBCCellText(g.FindCellInfoByName("code")), "010107.IB");
+    EXPECT_TRUE(g.FindCellInfoByName("code")->Edited);
+    click("kind");
+    auto* combo = qobject_cast<QComboBox*>(view.currentEditor());
+    ASSERT_NE(combo, nullptr);
+    EXPECT_EQ(combo->count(), 2);
+    combo->setCurrentIndex(1);
+    click("n");  // the combo commits as its cell is left
+    EXPECT_EQ(GetBCCellText(g.FindCellInfoByName("kind")), "浮动");
+    auto* spin = qobject_cast<QSpinBox*>(view.currentEditor());
+    ASSERT_NE(spin, nullptr);
+    spin->setValue(12);
+    click("code");
+    EXPECT_EQ(g.FindCellInfoByName("n")->Data->As<std::int32_t>(), 12);
+    // An answer while the editor is open and unchanged shows in it.
+    Answer a;
+    a.Add("code", broker::qdtString, {"NEW.IB"});
+    g.ApplyAnswer(a.names, a.response, true);
+    edit = qobject_cast<QLineEdit*>(view.currentEditor());
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->text().toStdString(), "NEW.IB");
 }
 
 }  // namespace
