@@ -13,27 +13,12 @@ namespace {
 
 std::string attr(const pugi::xml_node& ANode, const char* AName) { return core::GetXMLDOMAttrText(ANode, AName); }
 
-std::string upperName(const pugi::xml_node& ANode) { return platform::text::asciiUpper(ANode.name()); }
+bool named(const pugi::xml_node& ANode, std::string_view AName) {
+    return ANode.type() == pugi::node_element && platform::text::asciiUpper(ANode.name()) == AName;
+}
 
 gfx::Color colourOr(const std::string& AText, gfx::Color ADefault) {
     return gfx::colorFromText(AText).value_or(ADefault);
-}
-
-// A whole number of at most nine digits and an optional sign.
-std::optional<int> number(std::string_view AText) {
-    AText = platform::text::trim(AText);
-    if (AText.empty())
-        return std::nullopt;
-    std::size_t i = AText[0] == '-' || AText[0] == '+' ? 1 : 0;
-    if (i == AText.size() || AText.size() - i > 9)
-        return std::nullopt;
-    int v = 0;
-    for (; i < AText.size(); ++i) {
-        if (AText[i] < '0' || AText[i] > '9')
-            return std::nullopt;
-        v = v * 10 + (AText[i] - '0');
-    }
-    return AText[0] == '-' ? -v : v;
 }
 
 // "1" true, other non-empty texts false, missing: true for a plain kind.
@@ -109,12 +94,12 @@ TZrBCGridLayout DecodeBCGridLayout(std::string_view AXml, const TZrBCGridLayoutL
     grid.RadioType = rt == "1" ? rtAll : rt == "2" ? rtDouble : rtNormal;
     std::size_t columns = 0, cells = 0;
     for (pugi::xml_node b = root.first_child(); b; b = b.next_sibling()) {
-        if (b.type() != pugi::node_element || upperName(b) != "B")
+        if (!named(b, "B"))
             continue;
         TZrBCBandLayout& band = grid.Bands.emplace_back();
         band.Caption = attr(b, "n");
         for (pugi::xml_node c = b.first_child(); c; c = c.next_sibling()) {
-            if (c.type() != pugi::node_element || upperName(c) != "C")
+            if (!named(c, "C"))
                 continue;
             if (++columns > ALimits.MaxColumns) {
                 grid.Error =
@@ -139,14 +124,14 @@ TZrBCGridLayout DecodeBCGridLayout(std::string_view AXml, const TZrBCGridLayoutL
             col.FontColor = colourOr(attr(c, "fc"), grid.FontColor);
             col.NodeBrushColor = colourOr(attr(c, "nbc"), grid.Color);
             col.NodeFontColor = colourOr(attr(c, "nfc"), grid.FontColor);
-            if (const std::optional<int> s = number(attr(c, "s")); s && *s >= 0)
+            if (const std::optional<std::int32_t> s = platform::text::parseInt32(attr(c, "s")); s && *s >= 0)
                 col.Width = *s;
             int index = -1;
             for (pugi::xml_node n = c.first_child(); n; n = n.next_sibling()) {
                 if (n.type() != pugi::node_element)
                     continue;
                 ++index;
-                if (upperName(n) != "N")
+                if (!named(n, "N"))
                     continue;
                 if (static_cast<std::size_t>(index) >= ALimits.MaxRows || ++cells > ALimits.MaxCells) {
                     grid.Error = "the grid configuration holds too many rows";

@@ -13,7 +13,22 @@ bool IsRepoType(const std::string& AType) { return AType == "G" || AType == "D" 
 
 bool Contains(const std::string& AText, const std::string& APart) { return AText.find(APart) != std::string::npos; }
 
+template <class Row>
+std::string FeeText(const Row& r) {
+    return " Co=" + BCFloatToStr(r.Commission) + " CoSP=" + BCFloatToStr(r.CommissionSP) +
+           " HF=" + BCFloatToStr(r.HandleFee) + " HFSP=" + BCFloatToStr(r.HandleFeeSP);
+}
+
+// The exchange's charge: each rate with its minimum.
+template <class Row>
+double ExchangeFee(const Row& r, double AAmount);
+
 double ChargeOf(double ARate, double AMinimum, double AAmount) { return std::max(ARate * AAmount / 100, AMinimum); }
+
+template <class Row>
+double ExchangeFee(const Row& r, double AAmount) {
+    return ChargeOf(r.Commission, r.CommissionSP, AAmount) + ChargeOf(r.HandleFee, r.HandleFeeSP, AAmount);
+}
 
 }  // namespace
 
@@ -77,8 +92,7 @@ std::string TZrBCTaxCalc::GetTradeRateStr(const std::string& AZelmCode, bool isM
             const std::string key = ExchangeKey(AZelmCode, type, false);
             for (const TZrBondExchangeTaxRate& r : rows)
                 if ((!key.empty() && r.SecType == key) || r.SecType == type)
-                    return " Co=" + BCFloatToStr(r.Commission) + " CoSP=" + BCFloatToStr(r.CommissionSP) +
-                           " HF=" + BCFloatToStr(r.HandleFee) + " HFSP=" + BCFloatToStr(r.HandleFeeSP);
+                    return FeeText(r);
             Log("CalcExchangeBondStr Error: not Find " + AZelmCode);
             return {};
         }
@@ -94,8 +108,7 @@ std::string TZrBCTaxCalc::GetTradeRateStr(const std::string& AZelmCode, bool isM
         const auto& rows = market == "SH" ? repos.SHERepoExchangeTaxRates : repos.SZERepoExchangeTaxRates;
         for (const TZrRepoExchangeTaxRate& r : rows)
             if (r.DateIdentity == GetRepoTermDays(AZelmCode))
-                return " Co=" + BCFloatToStr(r.Commission) + " CoSP=" + BCFloatToStr(r.CommissionSP) +
-                       " HF=" + BCFloatToStr(r.HandleFee) + " HFSP=" + BCFloatToStr(r.HandleFeeSP);
+                return FeeText(r);
         Log("CalcExchangeRepoStr Error: not Find " + AZelmCode);
         return {};
     }
@@ -181,7 +194,7 @@ double TZrBCTaxCalc::GetTradeFee(const std::string& AZelmCode, double AAmount, b
             const std::string key = ExchangeKey(AZelmCode, type, true);
             for (const TZrBondExchangeTaxRate& r : rows)
                 if ((!key.empty() && r.SecType == key) || r.SecType == type)
-                    return ChargeOf(r.Commission, r.CommissionSP, a) + ChargeOf(r.HandleFee, r.HandleFeeSP, a);
+                    return ExchangeFee(r, a);
         } else if (market == "IB") {
             for (const TZrBondBankTaxRate& r : bonds.InterBankTaxRates)
                 if ((IsSubLevelBond && r.SecType == "CIJI") || r.SecType == type)
@@ -194,7 +207,7 @@ double TZrBCTaxCalc::GetTradeFee(const std::string& AZelmCode, double AAmount, b
         const std::string term = GetRepoTermDays(AZelmCode);
         for (const TZrRepoExchangeTaxRate& r : rows)
             if (r.DateIdentity == term)
-                return ChargeOf(r.Commission, r.CommissionSP, a) + ChargeOf(r.HandleFee, r.HandleFeeSP, a);
+                return ExchangeFee(r, a);
     } else if (market == "IB") {
         const std::string term = GetRepoTermDays(AZelmCode);
         for (const TZrRepoExchangeTaxRate& r : repos.InterBankRepoExchangeTaxRates)

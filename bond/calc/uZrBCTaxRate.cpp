@@ -82,6 +82,15 @@ void AddRepo(std::vector<TZrRepoExchangeTaxRate>& AList, TBondMarketType AMarket
 
 // --- writing -----------------------------------------------------------------------
 
+// The four fee values of exchange bond and repo rows.
+template <class Row>
+void WriteFees(TZrPropertyWriter& w, const Row& r) {
+    w.Double("Commission", r.Commission, true);
+    w.Double("CommissionSP", r.CommissionSP, true);
+    w.Double("HandleFee", r.HandleFee, true);
+    w.Double("HandleFeeSP", r.HandleFeeSP, true);
+}
+
 void WriteRows(TZrPropertyWriter& w, std::string_view AName, const std::vector<TZrBondExchangeTaxRate>& ARows) {
     w.BeginCollection(AName);
     for (const auto& r : ARows) {
@@ -89,10 +98,7 @@ void WriteRows(TZrPropertyWriter& w, std::string_view AName, const std::vector<T
         w.Ident("Market", kMarketNames[r.Market]);
         w.Text("Name", r.Name, true);
         w.Text("SecType", r.SecType, true);
-        w.Double("Commission", r.Commission, true);
-        w.Double("CommissionSP", r.CommissionSP, true);
-        w.Double("HandleFee", r.HandleFee, true);
-        w.Double("HandleFeeSP", r.HandleFeeSP, true);
+        WriteFees(w, r);
         w.EndList();
     }
     w.EndList();
@@ -122,10 +128,7 @@ void WriteRows(TZrPropertyWriter& w, std::string_view AName, const std::vector<T
         w.Ident("TRepoSubType", kRepoSubTypeNames[r.RepoSubType]);
         w.Text("DateIdentity", r.DateIdentity, true);
         w.Ident("SubType", kRepoSubTypeNames[r.SubType]);
-        w.Double("Commission", r.Commission, true);
-        w.Double("CommissionSP", r.CommissionSP, true);
-        w.Double("HandleFee", r.HandleFee, true);
-        w.Double("HandleFeeSP", r.HandleFeeSP, true);
+        WriteFees(w, r);
         w.EndList();
     }
     w.EndList();
@@ -156,6 +159,19 @@ void ReadRows(TZrPropertyReader& r, std::vector<Row>& ARows,
     r.Bad("property " + AName + " does not exist");
 }
 
+// A fee value of exchange bond and repo rows; false for another name.
+template <class Row>
+bool FeeProperty(TZrPropertyReader& r, Row& row, const std::string& n) {
+    double* field = n == "Commission"     ? &row.Commission
+                    : n == "CommissionSP" ? &row.CommissionSP
+                    : n == "HandleFee"    ? &row.HandleFee
+                    : n == "HandleFeeSP"  ? &row.HandleFeeSP
+                                          : nullptr;
+    if (field)
+        *field = r.Double();
+    return field != nullptr;
+}
+
 TBondMarketType Market(TZrPropertyReader& r) { return static_cast<TBondMarketType>(r.Ident(kMarketNames)); }
 TRepoSubType SubType(TZrPropertyReader& r) { return static_cast<TRepoSubType>(r.Ident(kRepoSubTypeNames)); }
 
@@ -166,15 +182,7 @@ void ExchangeProperty(TZrPropertyReader& r, TZrBondExchangeTaxRate& row, const s
         row.Name = r.Text();
     else if (n == "SecType")
         row.SecType = r.Text();
-    else if (n == "Commission")
-        row.Commission = r.Double();
-    else if (n == "CommissionSP")
-        row.CommissionSP = r.Double();
-    else if (n == "HandleFee")
-        row.HandleFee = r.Double();
-    else if (n == "HandleFeeSP")
-        row.HandleFeeSP = r.Double();
-    else
+    else if (!FeeProperty(r, row, n))
         Unknown(r, n);
 }
 
@@ -206,15 +214,7 @@ void RepoProperty(TZrPropertyReader& r, TZrRepoExchangeTaxRate& row, const std::
         row.DateIdentity = r.Text();
     else if (n == "SubType")
         row.SubType = SubType(r);
-    else if (n == "Commission")
-        row.Commission = r.Double();
-    else if (n == "CommissionSP")
-        row.CommissionSP = r.Double();
-    else if (n == "HandleFee")
-        row.HandleFee = r.Double();
-    else if (n == "HandleFeeSP")
-        row.HandleFeeSP = r.Double();
-    else
+    else if (!FeeProperty(r, row, n))
         Unknown(r, n);
 }
 

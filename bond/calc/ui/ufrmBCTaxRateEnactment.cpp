@@ -141,8 +141,9 @@ void TZrBCTaxRateManager::Data2UI() {
         return;
     TfrmBCTaxRateEnactment& f = *FfrmTax;
     TZrTaxRateContainer& c = TaxRateContainer();
-    auto exchange = [](QTableWidget* g, const std::vector<TZrBondExchangeTaxRate>& rows) {
-        rowsToGrid(g, rows, [g](int i, const TZrBondExchangeTaxRate& r) {
+    // Exchange bond and exchange repo rows: the four fee values.
+    auto exchange = [](QTableWidget* g, const auto& rows) {
+        rowsToGrid(g, rows, [g](int i, const auto& r) {
             setCell(g, i, 1, TaxCellText(r.Commission), true);
             setCell(g, i, 2, TaxCellText(r.CommissionSP), true);
             setCell(g, i, 3, TaxCellText(r.HandleFee), true);
@@ -153,14 +154,6 @@ void TZrBCTaxRateManager::Data2UI() {
         rowsToGrid(g, rows, [g](int i, const TZrBondBankTaxRate& r) {
             setCell(g, i, 1, TaxCellText(r.FrontStage), true);
             setCell(g, i, 2, TaxCellText(r.BackStage), true);
-        });
-    };
-    auto repo = [](QTableWidget* g, const std::vector<TZrRepoExchangeTaxRate>& rows) {
-        rowsToGrid(g, rows, [g](int i, const TZrRepoExchangeTaxRate& r) {
-            setCell(g, i, 1, TaxCellText(r.Commission), true);
-            setCell(g, i, 2, TaxCellText(r.CommissionSP), true);
-            setCell(g, i, 3, TaxCellText(r.HandleFee), true);
-            setCell(g, i, 4, TaxCellText(r.HandleFeeSP), true);
         });
     };
     auto bankRepo = [](QTableWidget* g, const std::vector<TZrRepoExchangeTaxRate>& rows) {
@@ -177,8 +170,8 @@ void TZrBCTaxRateManager::Data2UI() {
     bank(f.sgBondInterBank, b.InterBankTaxRates);
     bank(f.sgBondInterBankFuture, b.InterBankFutureTaxRates);
     bank(f.sgBondOutside, b.OutsideTaxRates);
-    repo(f.sgRepoSHE, p.SHERepoExchangeTaxRates);
-    repo(f.sgRepoSZE, p.SZERepoExchangeTaxRates);
+    exchange(f.sgRepoSHE, p.SHERepoExchangeTaxRates);
+    exchange(f.sgRepoSZE, p.SZERepoExchangeTaxRates);
     bankRepo(f.sgRepoInterBank, p.InterBankRepoExchangeTaxRates);
     bankRepo(f.sgRepoOutside, p.OutsideBankRepoExchangeTaxRates);
     QTableWidget* corp = f.sgCorpRate;
@@ -203,7 +196,7 @@ void TZrBCTaxRateManager::UI2Data() {
     TZrTaxRateContainer& c = TaxRateContainer();
     auto value = [](QTableWidget* g, int r, int col) { return TaxCellValue(cellText(g, r, col)); };
     auto rows = [](QTableWidget* g, std::size_t n) { return std::min(static_cast<int>(n), g->rowCount()); };
-    auto exchange = [&](QTableWidget* g, std::vector<TZrBondExchangeTaxRate>& list) {
+    auto exchange = [&](QTableWidget* g, auto& list) {
         for (int i = 0; i < rows(g, list.size()); ++i) {
             auto& r = list[static_cast<std::size_t>(i)];
             r.Commission = value(g, i, 1);
@@ -216,15 +209,6 @@ void TZrBCTaxRateManager::UI2Data() {
         for (int i = 0; i < rows(g, list.size()); ++i) {
             list[static_cast<std::size_t>(i)].FrontStage = value(g, i, 1);
             list[static_cast<std::size_t>(i)].BackStage = value(g, i, 2);
-        }
-    };
-    auto repo = [&](QTableWidget* g, std::vector<TZrRepoExchangeTaxRate>& list) {
-        for (int i = 0; i < rows(g, list.size()); ++i) {
-            auto& r = list[static_cast<std::size_t>(i)];
-            r.Commission = value(g, i, 1);
-            r.CommissionSP = value(g, i, 2);
-            r.HandleFee = value(g, i, 3);
-            r.HandleFeeSP = value(g, i, 4);
         }
     };
     auto bankRepo = [&](QTableWidget* g, std::vector<TZrRepoExchangeTaxRate>& list) {
@@ -242,8 +226,8 @@ void TZrBCTaxRateManager::UI2Data() {
     bank(f.sgBondInterBank, b.InterBankTaxRates);
     bank(f.sgBondInterBankFuture, b.InterBankFutureTaxRates);
     bank(f.sgBondOutside, b.OutsideTaxRates);
-    repo(f.sgRepoSHE, p.SHERepoExchangeTaxRates);
-    repo(f.sgRepoSZE, p.SZERepoExchangeTaxRates);
+    exchange(f.sgRepoSHE, p.SHERepoExchangeTaxRates);
+    exchange(f.sgRepoSZE, p.SZERepoExchangeTaxRates);
     bankRepo(f.sgRepoInterBank, p.InterBankRepoExchangeTaxRates);
     bankRepo(f.sgRepoOutside, p.OutsideBankRepoExchangeTaxRates);
     for (int i = 0; i < rows(f.sgCorpRate, c.CorpTaxRateContainer.size()); ++i) {
