@@ -287,6 +287,28 @@ TEST_F(BCThreads, WaitsForConfigurationsAndRequiredGrids) {
     ASSERT_TRUE(PumpUntil([&] { return r->IsFinished(); }));
 }
 
+TEST_F(BCThreads, AFramesOwnRequestIsQueuedReAimedAndHandedOver) {
+    FakeGrid first;
+    service.Hold("report name=BC2 n=1");
+    auto grid = Data(first);
+    ASSERT_TRUE(Posted("report name=BC2 n=1"));
+    auto t = TZrBCBaseThread::CreateBC<TZrBCPelmoDataRequest>(true, manager, env.Transport);
+    t->RequestURL = env.RequestURL;
+    t->Log = log;
+    t->SetCommand("report name=BC.Rate a=1");
+    std::vector<std::string> got;
+    t->OnCustomDecodeData = [&](const TStringList&, screener::broker::TPelmoResponse& r) {
+        got.push_back(r.Report ? r.Report->GetValueAsString(0, 0) : "-");
+    };
+    t->Start();
+    // Queued behind the running foreground request: re-aimed before it posts.
+    EXPECT_TRUE(t->TryReload("report name=BC.Rate a=2"));
+    service.Release("report name=BC2 n=1");
+    ASSERT_TRUE(PumpUntil([&] { return !got.empty() && grid->IsFinished(); }));
+    EXPECT_EQ(got, (std::vector<std::string>{"report name=BC.Rate a=2"}));
+    EXPECT_FALSE(t->TryReload("report name=BC.Rate a=3"));
+}
+
 TEST_F(BCThreads, AGridThatGoesStopsItsWorkers) {
     auto grid = std::make_unique<FakeGrid>();
     service.Hold("report name=BC2 n=1");

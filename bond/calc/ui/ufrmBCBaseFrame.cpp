@@ -5,6 +5,8 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QToolButton>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 #include <cmath>
 #include <pugixml.hpp>
@@ -17,6 +19,7 @@
 #include "bond/calc/ui/uZrBCGridView.h"
 #include "core/ui/ZrQtBoundary.h"
 #include "core/xml/XmlHelpers.h"
+#include "export/zmcombo/uZrZMComboBox.h"
 #include "platform/file/AtomicFile.h"
 #include "platform/text/Text.h"
 #include "platform/xml/XmlLoad.h"
@@ -28,6 +31,36 @@ namespace b = bond::base;
 bool AskOkCancel(QWidget* AOwner, const std::string& AText, const std::string& ACaption) {
     const auto& ask = b::ui::B1UiHooks().MessageBox;
     return ask && ask(AOwner, AText, ACaption, b::ui::TZrB1BoxKind::Question);
+}
+
+std::string GetTreeBoxCode(zmcombo::TZMComboBox& ABox, const std::string& ADefault) {
+    QTreeWidget* tree = ABox.TreeView();
+    if (!tree)
+        return ADefault;
+    const QString text = QString::fromStdString(ABox.Text());
+    for (QTreeWidgetItemIterator it(tree); *it; ++it)
+        if ((*it)->text(0) == text)
+            return (*it)->data(0, Qt::UserRole).toString().toStdString();
+    return ADefault;
+}
+
+bool RepoTreeChanging(const QTreeWidgetItem* ANode) {
+    return ANode && !ANode->data(0, Qt::UserRole).toString().isEmpty();
+}
+
+void RepoComboDropDown(zmcombo::TZMComboBox& ABox) {
+    QTreeWidget* tree = ABox.TreeView();
+    if (!tree || tree->topLevelItemCount() == 0)
+        return;
+    const QString text = QString::fromStdString(ABox.Text());
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+        tree->topLevelItem(i)->setExpanded(true);
+    for (QTreeWidgetItemIterator it(tree); *it; ++it)
+        if ((*it)->text(0) == text) {
+            tree->setCurrentItem(*it);
+            tree->scrollToItem(*it);
+            break;
+        }
 }
 
 // --- TfrmZrBCBaseFrame -------------------------------------------------------------

@@ -30,6 +30,10 @@ class QToolButton;
 namespace pugi {
 class xml_node;
 }
+namespace zmcombo {
+class TZMComboBox;
+}
+class QTreeWidgetItem;
 
 namespace bond::calc::ui {
 
@@ -37,6 +41,16 @@ class TZrBCGridView;
 
 // A question with OK and Cancel (through the bond message hook); true on OK.
 bool AskOkCancel(QWidget* AOwner, const std::string& AText, const std::string& ACaption);
+
+// The code a repo drop-down shows: the data (Qt::UserRole) of its tree node
+// whose text is the box's text, "" when that node has none; ADefault when
+// no node has that text.
+std::string GetTreeBoxCode(zmcombo::TZMComboBox& ABox, const std::string& ADefault);
+// Only nodes with a code (securities, not sectors) may be chosen.
+bool RepoTreeChanging(const QTreeWidgetItem* ANode);
+// Opening the drop-down: top-level nodes expanded, the box's node selected
+// and scrolled into view.
+void RepoComboDropDown(zmcombo::TZMComboBox& ABox);
 
 class TfrmZrBCBaseFrame : public QFrame {
 public:

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QTreeWidget>
 #include <cstdio>
 #include <pugixml.hpp>
 
@@ -12,6 +13,7 @@
 #include "bond/calc/ui/uZrBCGridView.h"
 #include "bond/calc/ui/ufrmBCBaseFrame.h"
 #include "export/writers/ExportHost.h"
+#include "export/zmcombo/uZrZMComboBox.h"
 #include "platform/file/AtomicFile.h"
 #include "platform/text/Text.h"
 #include "testkit/TempDir.h"
@@ -197,6 +199,29 @@ print("|".join(",".join(str(s.cell_value(r, c)) for c in range(3)) for r in rang
         pclose(p);
     }
     EXPECT_EQ(out, "1.0,CODE0,1.50|2.0,CODE1,|3.0,CODE2,1.50\n");
+}
+
+TEST_F(Frames, RepoDropDownsChooseSecuritiesOnly) {
+    zmcombo::TZMComboBox box;
+    box.SetListType(zmcombo::LtTreeView);
+    box.SetTreeItems({{"银行间回购", {{"质押式", {}}, {"买断式", {}}}}});
+    QTreeWidget* tree = box.TreeView();
+    ASSERT_NE(tree, nullptr);
+    QTreeWidgetItem* pledge = tree->topLevelItem(0)->child(0);
+    auto* code = new QTreeWidgetItem(pledge, QStringList{QString::fromUtf8("OR007")});
+    code->setData(0, Qt::UserRole, QStringLiteral("OR007.IB"));
+    EXPECT_FALSE(RepoTreeChanging(pledge));
+    EXPECT_TRUE(RepoTreeChanging(code));
+    box.SetText("OR007");
+    EXPECT_EQ(GetTreeBoxCode(box, "none"), "OR007.IB");
+    tree->collapseAll();
+    RepoComboDropDown(box);
+    EXPECT_TRUE(tree->topLevelItem(0)->isExpanded());
+    EXPECT_EQ(tree->currentItem(), code);
+    box.SetText("质押式");
+    EXPECT_EQ(GetTreeBoxCode(box, "none"), "");
+    box.SetText("别的");
+    EXPECT_EQ(GetTreeBoxCode(box, "none"), "none");
 }
 
 }  // namespace

@@ -260,6 +260,9 @@ TEST_F(Grid, AnswersFillCellsKeepingEditsUnlessTheyUpdate) {
     EXPECT_FALSE(Cell("code").Edited);
     grid.AnswerApplied();
     EXPECT_TRUE(grid.HasData());
+    EXPECT_EQ(GetResponseColumnText("rate", &a.names, &a.response), "3.2500");
+    EXPECT_EQ(GetResponseColumnText("none", &a.names, &a.response), "");
+    EXPECT_EQ(GetResponseColumnText("rate", nullptr, &a.response), "");
     // List columns take one row per record, with rights per column and row.
     TZrBCGrid list;
     list.LoadFromStream("<g><B><C n='no' no='1' u='1'/><C n='code' u='1'/><C n='px' u='1' dt='DOUBLE'/></B></g>");
