@@ -563,6 +563,9 @@ public:
     std::function<void(int col, int row)> onInvalidate;
     // The selected cell opens an editor (kind gctNormal: hide any editor).
     std::function<void(const TInplaceEditorRequest&)> onEditorRequest;
+    // The editor's value for an owner that stores it itself (the cells of a
+    // calculator grid): true when it took the value.
+    std::function<bool(TZrF9DataGridNode*, TZrF9DataGridColumn*, const std::string&)> onEditorDone;
     // A link cell was clicked with this text (the view opens web links only).
     std::function<void(const std::string&)> onOpenLink;
     // Cells the owner treats as links (the pointer becomes a hand over
@@ -590,7 +593,7 @@ public:
 
     // --- editors: what goes in and what comes back ------------------------------------------
     // The editor wrote `text` into its node (Enter or focus loss).
-    virtual void EditorDone(TZrF9DataGridNode* node, TZrF9DataGridColumn* column, const std::string& text);
+    void EditorDone(TZrF9DataGridNode* node, TZrF9DataGridColumn* column, const std::string& text);
     static std::string NumberEditShown(const std::string& cellText, const std::string& formatString);
     static std::string NumberEditStored(const std::string& editorText, const std::string& formatString);
     static int SpinEditValue(const std::string& cellText, int minValue);

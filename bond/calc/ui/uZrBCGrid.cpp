@@ -261,6 +261,10 @@ TZrBCGrid::TZrBCGrid() {
     Color = kBtnFace;
     Font = gfx::Font{"Arial", -12};
     Today = [] { return core::ServerDateTimeNow(); };
+    // The cells store what their editors give back; no node text is written.
+    onEditorDone = [this](TZrF9DataGridNode* ANode, TZrF9DataGridColumn* AColumn, const std::string& AText) {
+        return CellEditorDone(ANode, AColumn, AText);
+    };
     OnCustomDrawNodeCell = [this](widgets::TZrF9DataGrid*, TZrF9DataGridNode* ANode, TZrF9DataGridColumn* AColumn,
                                   gfx::Canvas& c, unsigned AState, const std::string&, gfx::Rect& ARect,
                                   bool& AHandled) {
@@ -1080,14 +1084,14 @@ void TZrBCGrid::SetInplaceEditerValue(TZrBCGridCellInfo* ACell) {
         FEditorValue = after;
 }
 
-void TZrBCGrid::EditorDone(TZrF9DataGridNode* ANode, TZrF9DataGridColumn* AColumn, const std::string& AText) {
+bool TZrBCGrid::CellEditorDone(TZrF9DataGridNode* ANode, TZrF9DataGridColumn* AColumn, const std::string& AText) {
     FThread.check();
     TZrBCGridCellInfo* cell = FEditing;
     FEditing = nullptr;
     // Only the cell the editor was opened on, and only while it is there.
     if (!cell || !AColumn || cell->Node != ANode || cols(*this).IndexOf(AColumn) != static_cast<int>(cell->Index) ||
         std::find(FCellInfoList.begin(), FCellInfoList.end(), cell) == FCellInfoList.end())
-        return;
+        return true;
     switch (FEditingKind) {
         case bekNormal:
             CommitText(cell, AText);
@@ -1107,6 +1111,7 @@ void TZrBCGrid::EditorDone(TZrF9DataGridNode* ANode, TZrF9DataGridColumn* AColum
         default:
             break;  // the memo stores nothing
     }
+    return true;
 }
 
 void TZrBCGrid::CommitText(TZrBCGridCellInfo* ACell, const std::string& AText) {

@@ -199,8 +199,9 @@ public:
     // The editor a cell opens: its kind and whether it may edit (false when
     // nothing opens).
     bool CellEditor(int ACol, int ARow, TZrBCEditKind& AKind, bool& AEditable) const;
-    // What the editor gave back (the view's commit), by the editor's kind.
-    void EditorDone(TZrF9DataGridNode* ANode, TZrF9DataGridColumn* AColumn, const std::string& AText) override;
+    // What the editor gave back (the view's commit), by the editor's kind;
+    // false for an editor of no cell of this grid's.
+    bool CellEditorDone(TZrF9DataGridNode* ANode, TZrF9DataGridColumn* AColumn, const std::string& AText);
     // The stores behind it (tests call them).
     void CommitText(TZrBCGridCellInfo* ACell, const std::string& AText);
     void CommitCombo(TZrBCGridCellInfo* ACell, const std::string& AItem);
