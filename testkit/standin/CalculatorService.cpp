@@ -706,7 +706,8 @@ void ServeCalculatorFiles(HttpServer& AServer, const std::vector<Security>& AUni
     for (const auto& [file, title] :
          {std::pair<const char*, const char*>{kCalculatorHelpPdf, "Calculators: user guide"},
           {kWarrantCalculatorHelpPdf, "Warrant calculator: user guide"},
-          {kBondModuleHelpPdf, "Bond pages: user guide"}})
+          {kBondModuleHelpPdf, "Bond pages: user guide"},
+          {kBondCalculatorHelpPdf, "Bond calculators: user guide"}})
         AServer.answer("GET", std::string(kCalculatorHelpPath) + file,
                        httpAnswer(200, CalcHelpPdf(title), "application/pdf"));
     const std::time_t now = std::time(nullptr) + 8 * 3600;

@@ -35,6 +35,8 @@ inline constexpr const char* kCalculatorHelpPdf = "估值计算器使用说明.p
 inline constexpr const char* kWarrantCalculatorHelpPdf = "Tarsk权证计算器使用说明.pdf";
 // The bond pages' guide (the yield curves' "使用帮助").
 inline constexpr const char* kBondModuleHelpPdf = "Tarsk债券模块使用说明.pdf";
+// The bond calculators' guide (their "使用帮助").
+inline constexpr const char* kBondCalculatorHelpPdf = "BC系列计算器使用说明.pdf";
 inline constexpr const char* kWarrantFilesPath = "/RunImage/data/WarrantCalculator/";
 void ServeCalculatorFiles(HttpServer& AServer, const std::vector<Security>& AUniverse,
                           const std::filesystem::path& AWork);
