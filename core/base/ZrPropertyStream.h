@@ -76,7 +76,8 @@ public:
 
 class TZrPropertyReader {
 public:
-    // AErrorPrefix begins every error message ("Error reading ...: ").
+    // AErrorPrefix begins every error message ("Error reading ...: "). The
+    // bytes are read in place: they outlive the reader.
     TZrPropertyReader(std::string_view ABytes, std::string AErrorPrefix);
 
     [[noreturn]] void Bad(const std::string& AWhat) const;

@@ -183,7 +183,8 @@ TEST(PropertyStream, ExtendedRealsAndTheReadersChecks) {
         core::DoubleToExtended(v, ext);
         EXPECT_EQ(core::ExtendedToDouble(ext), v) << v;
     }
-    core::TZrPropertyReader r(testkit::fromHex("12FFFFFF7F41"), "E: ");
+    const std::string bytes = testkit::fromHex("12FFFFFF7F41");
+    core::TZrPropertyReader r(bytes, "E: ");
     try {
         r.Text();
         FAIL();
