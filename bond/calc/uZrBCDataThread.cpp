@@ -15,11 +15,12 @@ namespace broker = screener::broker;
 
 // --- TZrBCThreadManager ------------------------------------------------------------
 
-TZrBCThreadManager::TZrBCThreadManager(base::TZrB1ThreadManager& ABase) : FBase(ABase) {}
+TZrBCThreadManager::TZrBCThreadManager(base::TZrB1ThreadManager& ABase)
+    : FBase([&ABase]() -> base::TZrB1ThreadManager& { return ABase; }) {}
 
 TZrBCThreadManager& TZrBCThreadManager::CreateManager() {
-    // Over the bond module's manager, which the add-in frees at its end.
-    static TZrBCThreadManager manager(base::B1ModuleManager(kBCModule));
+    static TZrBCThreadManager manager(std::function<base::TZrB1ThreadManager&()>(
+        []() -> base::TZrB1ThreadManager& { return base::B1ModuleManager(kBCModule); }));
     return manager;
 }
 

@@ -79,10 +79,11 @@ class TZrBCBaseThread;
 class TZrBCThreadManager {
 public:
     explicit TZrBCThreadManager(base::TZrB1ThreadManager& ABase);
-    // The singleton over the bond module "BC".
+    // The singleton over the bond module "BC", whose manager it asks for
+    // each time (the add-in frees the bond modules' managers at its end).
     static TZrBCThreadManager& CreateManager();
 
-    base::TZrB1ThreadManager& Base() const { return FBase; }
+    base::TZrB1ThreadManager& Base() const { return FBase(); }
 
     // The first live worker of the kind (a value outside the enumeration:
     // any) whose target is AObj and that is not exiting or past its work.
@@ -100,7 +101,8 @@ public:
 
 private:
     using TList = std::vector<std::weak_ptr<TZrBCBaseThread>>;
-    base::TZrB1ThreadManager& FBase;
+    explicit TZrBCThreadManager(std::function<base::TZrB1ThreadManager&()> ABase) : FBase(std::move(ABase)) {}
+    std::function<base::TZrB1ThreadManager&()> FBase;
     mutable std::mutex FLock;    // foreground workers
     mutable std::mutex FbgLock;  // background workers
     TList FThreadList;
