@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "core/base/ZrPropertyStream.h"
 #include "core/contracts/ZrExceptions.h"
 #include "platform/text/Text.h"
 #include "screener/SecQuery/QEFunctionDefine.h"
@@ -13,25 +14,7 @@ using screener::engine::VarType;
 
 namespace {
 
-enum : std::uint8_t {
-    vaNull = 0x00,
-    vaList = 0x01,
-    vaInt8 = 0x02,
-    vaInt16 = 0x03,
-    vaInt32 = 0x04,
-    vaExtended = 0x05,
-    vaString = 0x06,
-    vaIdent = 0x07,
-    vaFalse = 0x08,
-    vaTrue = 0x09,
-    vaSet = 0x0B,
-    vaLString = 0x0C,
-    vaCollection = 0x0E,
-    vaDate = 0x11,
-    vaWString = 0x12,
-    vaInt64 = 0x13,
-    vaUTF8String = 0x14,
-};
+using namespace core;  // the value type bytes
 
 const char* const kFuncTypeIdents[] = {
     "ftVariant",        "ftString",         "ftTradeDate",        "ftDate",        "ftYQ",
@@ -40,130 +23,8 @@ const char* const kFuncTypeIdents[] = {
 const char* const kDaySetIdents[] = {"mdYear", "mdHalfYear", "mdQuarter", "mdMonth", "mdWeek", "mdDay"};
 const char* const kScriptTypeIdents[] = {"stScript", "stPlan"};
 
-// 80-bit extended reals, the form the binary cache stores floating values in.
-void DoubleToExtended(double AValue, unsigned char AOut[10]) {
-    std::memset(AOut, 0, 10);
-    const std::uint64_t bits = std::bit_cast<std::uint64_t>(AValue);
-    const bool negative = bits >> 63;
-    const int exp = static_cast<int>((bits >> 52) & 0x7FF);
-    std::uint64_t frac = bits & ((std::uint64_t(1) << 52) - 1);
-    std::uint64_t mant = 0;
-    int e = 0;
-    if (exp == 0 && frac == 0) {
-        e = 0;
-    } else if (exp == 0x7FF) {
-        e = 0x7FFF;
-        mant = (std::uint64_t(1) << 63) | (frac << 11);
-    } else if (exp == 0) {  // subnormal: normalise
-        int shift = 0;
-        while (!(frac & (std::uint64_t(1) << 52))) {
-            frac <<= 1;
-            ++shift;
-        }
-        e = 1 - 1023 - shift + 16383;
-        mant = frac << 11;
-    } else {
-        e = exp - 1023 + 16383;
-        mant = (std::uint64_t(1) << 63) | (frac << 11);
-    }
-    for (int i = 0; i < 8; ++i)
-        AOut[i] = static_cast<unsigned char>(mant >> (8 * i));
-    const std::uint16_t se = static_cast<std::uint16_t>(e | (negative ? 0x8000 : 0));
-    AOut[8] = static_cast<unsigned char>(se);
-    AOut[9] = static_cast<unsigned char>(se >> 8);
-}
-
-double ExtendedToDouble(const unsigned char* AIn) {
-    std::uint64_t mant = 0;
-    for (int i = 0; i < 8; ++i)
-        mant |= std::uint64_t(AIn[i]) << (8 * i);
-    const std::uint16_t se = static_cast<std::uint16_t>(AIn[8] | (AIn[9] << 8));
-    const bool negative = se & 0x8000;
-    const int e = se & 0x7FFF;
-    double v;
-    if (e == 0x7FFF)
-        v = (mant << 1) ? std::nan("") : HUGE_VAL;
-    else
-        v = std::ldexp(static_cast<double>(mant), e - 16383 - 63);
-    return negative ? -v : v;
-}
-
-class Writer {
+class Writer : public TZrPropertyWriter {
 public:
-    std::string out;
-
-    void Byte(std::uint8_t b) { out += static_cast<char>(b); }
-    void LE(std::uint64_t v, int n) {
-        for (int i = 0; i < n; ++i)
-            Byte(static_cast<std::uint8_t>(v >> (8 * i)));
-    }
-    void ShortText(std::string_view s) {
-        Byte(static_cast<std::uint8_t>(s.size()));
-        out += s;
-    }
-    void PropName(std::string_view name) { ShortText(name); }
-    void Bool(std::string_view name, bool v) {
-        PropName(name);
-        Byte(v ? vaTrue : vaFalse);
-    }
-    void Ident(std::string_view name, std::string_view ident) {
-        PropName(name);
-        Byte(vaIdent);
-        ShortText(ident);
-    }
-    void IntValue(std::int64_t v) {
-        if (v >= -128 && v <= 127) {
-            Byte(vaInt8);
-            LE(static_cast<std::uint64_t>(v), 1);
-        } else if (v >= -32768 && v <= 32767) {
-            Byte(vaInt16);
-            LE(static_cast<std::uint64_t>(v), 2);
-        } else if (v >= INT32_MIN && v <= INT32_MAX) {
-            Byte(vaInt32);
-            LE(static_cast<std::uint64_t>(v), 4);
-        } else {
-            Byte(vaInt64);
-            LE(static_cast<std::uint64_t>(v), 8);
-        }
-    }
-    void Int(std::string_view name, std::int64_t v) {
-        PropName(name);
-        IntValue(v);
-    }
-    void TextValue(std::string_view s) {
-        const std::u16string u = platform::text::utf8ToUtf16(s);
-        const bool ascii = std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-        if (s.size() < 2 * u.size()) {
-            if (ascii && s.size() <= 255) {
-                Byte(vaString);
-                ShortText(s);
-            } else {
-                Byte(ascii ? vaLString : vaUTF8String);
-                LE(s.size(), 4);
-                out += s;
-            }
-            return;
-        }
-        Byte(vaWString);
-        LE(u.size(), 4);
-        for (char16_t c : u)
-            LE(c, 2);
-    }
-    void Text(std::string_view name, std::string_view s, bool omitEmpty) {
-        if (omitEmpty && s.empty())
-            return;
-        PropName(name);
-        TextValue(s);
-    }
-    void Lines(std::string_view name, const std::vector<std::string>& lines) {
-        if (lines.empty())
-            return;
-        PropName(std::string(name) + ".Strings");
-        Byte(vaList);
-        for (const std::string& l : lines)
-            TextValue(l);
-        Byte(vaNull);
-    }
     void VariantValue(std::string_view name, const Variant& v) {
         if (v.isEmpty())
             return;
@@ -190,13 +51,9 @@ public:
                 break;
             case VarType::Single:
             case VarType::Double:
-            case VarType::Currency: {
-                Byte(vaExtended);
-                unsigned char ext[10];
-                DoubleToExtended(screener::engine::ToDouble(v), ext);
-                out.append(reinterpret_cast<const char*>(ext), 10);
+            case VarType::Currency:
+                ExtendedValue(screener::engine::ToDouble(v));
                 break;
-            }
             default:
                 TextValue(v.toUtf8());
                 break;
@@ -278,105 +135,14 @@ public:
     }
 };
 
-[[noreturn]] void Bad(const std::string& AWhat) { throw EReadError("Error reading function define: " + AWhat); }
+constexpr const char* kErrorPrefix = "Error reading function define: ";
+[[noreturn]] void Bad(const std::string& AWhat) { throw EReadError(kErrorPrefix + AWhat); }
 
-class Reader {
+class Reader : public TZrPropertyReader {
 public:
-    explicit Reader(std::string_view b) : b_(b) {}
+    explicit Reader(std::string_view b) : TZrPropertyReader(b, kErrorPrefix) {}
+    using TZrPropertyReader::Bad;
 
-    std::uint8_t Byte() {
-        if (pos_ >= b_.size())
-            Bad("stream read error");
-        return static_cast<std::uint8_t>(b_[pos_++]);
-    }
-    std::uint8_t Peek() {
-        if (pos_ >= b_.size())
-            Bad("stream read error");
-        return static_cast<std::uint8_t>(b_[pos_]);
-    }
-    std::string_view Bytes(std::uint64_t n) {
-        if (n > b_.size() - pos_)
-            Bad("stream read error");
-        std::string_view s = b_.substr(pos_, static_cast<std::size_t>(n));
-        pos_ += static_cast<std::size_t>(n);
-        return s;
-    }
-    std::uint64_t LE(int n) {
-        std::string_view s = Bytes(static_cast<std::uint64_t>(n));
-        std::uint64_t v = 0;
-        for (int i = 0; i < n; ++i)
-            v |= std::uint64_t(static_cast<unsigned char>(s[static_cast<std::size_t>(i)])) << (8 * i);
-        return v;
-    }
-    std::string ShortText() { return std::string(Bytes(Byte())); }
-    bool AtEnd() const { return pos_ == b_.size(); }
-
-    std::string TextOf(std::uint8_t kind) {
-        switch (kind) {
-            case vaString:
-                return ShortText();
-            case vaLString:
-            case vaUTF8String:
-                return std::string(Bytes(LE(4)));
-            case vaWString: {
-                const std::uint64_t count = LE(4);
-                std::string_view raw = Bytes(count * 2);
-                std::u16string u;
-                for (std::size_t i = 0; i < raw.size(); i += 2)
-                    u += static_cast<char16_t>(static_cast<unsigned char>(raw[i]) |
-                                               (static_cast<unsigned char>(raw[i + 1]) << 8));
-                return platform::text::utf16ToUtf8(u);
-            }
-            default:
-                Bad("text expected");
-        }
-    }
-    std::string Text() { return TextOf(Byte()); }
-    bool Bool() {
-        const std::uint8_t k = Byte();
-        if (k != vaTrue && k != vaFalse)
-            Bad("Boolean expected");
-        return k == vaTrue;
-    }
-    std::int64_t IntOf(std::uint8_t k) {
-        switch (k) {
-            case vaInt8:
-                return static_cast<std::int8_t>(LE(1));
-            case vaInt16:
-                return static_cast<std::int16_t>(LE(2));
-            case vaInt32:
-                return static_cast<std::int32_t>(LE(4));
-            case vaInt64:
-                return static_cast<std::int64_t>(LE(8));
-            default:
-                Bad("integer expected");
-        }
-    }
-    std::int32_t Int32() {
-        const std::int64_t v = IntOf(Byte());
-        if (v < INT32_MIN || v > INT32_MAX)
-            Bad("integer out of range");
-        return static_cast<std::int32_t>(v);
-    }
-    template <std::size_t N>
-    int Ident(const char* const (&names)[N]) {
-        if (Byte() != vaIdent)
-            Bad("identifier expected");
-        const std::string id = ShortText();
-        for (std::size_t i = 0; i < N; ++i)
-            if (id == names[i])
-                return static_cast<int>(i);
-        Bad("invalid property value " + id);
-    }
-    std::vector<std::string> Lines() {
-        if (Byte() != vaList)
-            Bad("list expected");
-        std::vector<std::string> lines;
-        while (Peek() != vaNull)
-            lines.push_back(Text());
-        Byte();
-        return lines;
-    }
     Variant VariantValue() {
         const std::uint8_t k = Byte();
         switch (k) {
@@ -513,9 +279,9 @@ public:
             else if (n == "FuncDisplays")
                 d.FuncDisplays = Set();
             else if (n == "ParamDefines") {
-                Collection([&] { Param(d.ParamDefines().Add()); });
+                Collection([&](int) { Param(d.ParamDefines().Add()); });
             } else if (n == "Items") {
-                Collection([&] { Define(d.Add(), depth + 1); });
+                Collection([&](int) { Define(d.Add(), depth + 1); });
             } else if (n == "NullorZero")
                 d.NullorZero = Bool();
             else
@@ -542,20 +308,6 @@ private:
             set |= FuncDisplayBit(static_cast<TQEFuncDisplay>(found));
         }
     }
-    template <class F>
-    void Collection(const F& readItem) {
-        if (Byte() != vaCollection)
-            Bad("collection expected");
-        while (Peek() != vaNull) {
-            if (Byte() != vaList)
-                Bad("item expected");
-            readItem();
-        }
-        Byte();
-    }
-
-    std::string_view b_;
-    std::size_t pos_ = 0;
 };
 
 }  // namespace

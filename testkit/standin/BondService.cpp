@@ -9,6 +9,7 @@
 #include "platform/text/Text.h"
 #include "testkit/PelmoWire.h"
 #include "testkit/XlsxFixture.h"
+#include "testkit/standin/BondCalculatorReports.h"
 #include "testkit/standin/BondCurves.h"
 #include "testkit/standin/BondQuoteReports.h"
 #include "testkit/standin/ConvertibleBondReports.h"
@@ -168,6 +169,9 @@ BondService::BondService(const std::vector<Security>& AUniverse, std::uint64_t A
     // --- convertible bonds and quote depth
     AddConvertibleBondReports(*this, FUniverse, FSeed);
     // --- end of convertible bonds and quote depth
+    // --- bond calculators
+    AddBondCalculatorReports(*this, FUniverse, FSeed);
+    // --- end of bond calculators
 }
 
 void BondService::serveOn(HttpServer& AServer) {

@@ -708,7 +708,8 @@ void ServeCalculatorFiles(HttpServer& AServer, const std::vector<Security>& AUni
           {kWarrantCalculatorHelpPdf, "Warrant calculator: user guide"},
           {kBondModuleHelpPdf, "Bond pages: user guide"},
           {kQuotationSequenceHelpPdf, "Quotation sequences: user guide"},
-          {kConvertibleBondPricingHelpPdf, "Convertible bond pricing: the two models"}})
+          {kConvertibleBondPricingHelpPdf, "Convertible bond pricing: the two models"},
+          {kBondCalculatorHelpPdf, "Bond calculators: user guide"}})
         AServer.answer("GET", std::string(kCalculatorHelpPath) + file,
                        httpAnswer(200, CalcHelpPdf(title), "application/pdf"));
     const std::time_t now = std::time(nullptr) + 8 * 3600;

@@ -332,10 +332,16 @@ void TZrF9DataGridView::showEditor(const TInplaceEditorRequest& req) {
                 combo_->installEventFilter(this);
             }
             combo_->clear();
-            const auto* col = static_cast<const TZrF9DataGridComboColumn*>(req.column);
-            for (const std::string& item : col->DropDownList)
-                combo_->addItem(qs(item));
-            combo_->setCurrentIndex(req.node ? TZrF9DataGrid::ComboIndex(col->DropDownList, req.text) : -1);
+            if (req.perCell) {
+                for (const std::string& item : req.items)
+                    combo_->addItem(qs(item));
+                combo_->setCurrentIndex(req.itemIndex);
+            } else {
+                const auto* col = static_cast<const TZrF9DataGridComboColumn*>(req.column);
+                for (const std::string& item : col->DropDownList)
+                    combo_->addItem(qs(item));
+                combo_->setCurrentIndex(req.node ? TZrF9DataGrid::ComboIndex(col->DropDownList, req.text) : -1);
+            }
             combo_->setGeometry(rect.x(), rect.y(), rect.width(), std::max(rect.height() - 100, 1));
             w = combo_;
             break;
@@ -346,9 +352,15 @@ void TZrF9DataGridView::showEditor(const TInplaceEditorRequest& req) {
                 date_->setCalendarPopup(true);
                 date_->installEventFilter(this);
             }
-            const auto* col = static_cast<const TZrF9DataGridDatePickerColumn*>(req.column);
-            date_->setDisplayFormat(qs(col->DateFormat));
-            QDate d = QDate::fromString(qs(req.text), qs(col->DateFormat));
+            QDate d;
+            if (req.perCell) {
+                date_->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+                d = QDate(1899, 12, 30).addDays(static_cast<qint64>(req.date));
+            } else {
+                const auto* col = static_cast<const TZrF9DataGridDatePickerColumn*>(req.column);
+                date_->setDisplayFormat(qs(col->DateFormat));
+                d = QDate::fromString(qs(req.text), qs(col->DateFormat));
+            }
             if (!req.node || !d.isValid())
                 d = QDate::currentDate();
             date_->setDate(d);
@@ -362,10 +374,16 @@ void TZrF9DataGridView::showEditor(const TInplaceEditorRequest& req) {
                 spin_->setFrame(false);
                 spin_->installEventFilter(this);
             }
-            const auto* col = static_cast<const TZrF9DataGridSpinEditColumn*>(req.column);
-            spin_->setRange(col->MinValue, col->MaxValue);
-            spin_->setSingleStep(col->Increment);
-            spin_->setValue(req.node ? TZrF9DataGrid::SpinEditValue(req.text, col->MinValue) : col->MinValue);
+            if (req.perCell) {
+                spin_->setRange(req.spinMin, req.spinMax);
+                spin_->setSingleStep(1);
+                spin_->setValue(TZrF9DataGrid::SpinEditValue(req.text, req.spinMin));
+            } else {
+                const auto* col = static_cast<const TZrF9DataGridSpinEditColumn*>(req.column);
+                spin_->setRange(col->MinValue, col->MaxValue);
+                spin_->setSingleStep(col->Increment);
+                spin_->setValue(req.node ? TZrF9DataGrid::SpinEditValue(req.text, col->MinValue) : col->MinValue);
+            }
             spin_->setGeometry(rect);
             spin_->selectAll();
             w = spin_;
@@ -391,7 +409,7 @@ void TZrF9DataGridView::showEditor(const TInplaceEditorRequest& req) {
                 edit_->setFrame(false);
                 edit_->installEventFilter(this);
             }
-            edit_->setMaxLength(req.kind == gctBtnEdit ? 32767 : 25);
+            edit_->setMaxLength(req.maxLength > 0 ? req.maxLength : req.kind == gctBtnEdit ? 32767 : 25);
             QString text = req.node ? qs(req.text) : QString();
             if (req.kind == gctNumberEdit) {
                 const auto* col = static_cast<const TZrF9DataGridNumberEditColumn*>(req.column);
@@ -430,6 +448,13 @@ void TZrF9DataGridView::showEditor(const TInplaceEditorRequest& req) {
         default:
             return;
     }
+    if (req.perCell && req.hasColors) {
+        QPalette pal = w->palette();
+        pal.setColor(QPalette::Base, QColor(req.color & 0xFF, (req.color >> 8) & 0xFF, (req.color >> 16) & 0xFF));
+        pal.setColor(QPalette::Text,
+                     QColor(req.fontColor & 0xFF, (req.fontColor >> 8) & 0xFF, (req.fontColor >> 16) & 0xFF));
+        w->setPalette(pal);
+    }
     shown_ = w;
     w->show();
     w->setFocus();
@@ -466,6 +491,8 @@ void TZrF9DataGridView::closeEditor(bool commit) {
             std::string value;
             if (w == combo_) {
                 value = us(combo_->currentText());
+            } else if (w == date_ && request_.perCell) {
+                value = std::to_string(QDate(1899, 12, 30).daysTo(date_->date()));
             } else if (w == date_) {
                 const auto* col = static_cast<const TZrF9DataGridDatePickerColumn*>(request_.column);
                 value = us(date_->date().toString(qs(col->DateFormat)));
@@ -473,7 +500,7 @@ void TZrF9DataGridView::closeEditor(bool commit) {
                 value = std::to_string(spin_->value());
             } else if (w == memo_) {
                 value = us(memo_->toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n")));
-            } else if (request_.kind == gctNumberEdit) {
+            } else if (request_.kind == gctNumberEdit && !request_.perCell) {
                 const auto* col = static_cast<const TZrF9DataGridNumberEditColumn*>(request_.column);
                 value = TZrF9DataGrid::NumberEditStored(us(edit_->text()), col->FormatString);
             } else {

@@ -359,6 +359,18 @@ struct TInplaceEditorRequest {
     bool baseEditor = false;
     int col = -1;
     int row = -1;
+    // A grid whose cells carry their own editor settings (the calculator
+    // grids) fills these instead of the column's: the combo's items and
+    // choice, the date (days since 1899-12-30), the spin range, the
+    // editor's colours and text length.
+    bool perCell = false;
+    std::vector<std::string> items;
+    int itemIndex = -1;
+    double date = 0;
+    int spinMin = 0, spinMax = 0;
+    bool hasColors = false;
+    gfx::Color color = 0, fontColor = 0;
+    int maxLength = 0;  // 0: the kind's own
 };
 
 class TZrF9DataGrid {
@@ -551,6 +563,9 @@ public:
     std::function<void(int col, int row)> onInvalidate;
     // The selected cell opens an editor (kind gctNormal: hide any editor).
     std::function<void(const TInplaceEditorRequest&)> onEditorRequest;
+    // The editor's value for an owner that stores it itself (the cells of a
+    // calculator grid): true when it took the value.
+    std::function<bool(TZrF9DataGridNode*, TZrF9DataGridColumn*, const std::string&)> onEditorDone;
     // A link cell was clicked with this text (the view opens web links only).
     std::function<void(const std::string&)> onOpenLink;
     // Cells the owner treats as links (the pointer becomes a hand over

@@ -232,6 +232,8 @@ bool TZrF9DataGrid::SelectCell(int ACol, int ARow) {
 }
 
 void TZrF9DataGrid::EditorDone(TZrF9DataGridNode* node, TZrF9DataGridColumn* column, const std::string& text) {
+    if (onEditorDone && onEditorDone(node, column, text))
+        return;
     // The editor's node may have been removed meanwhile: only a node still
     // shown takes the value.
     if (!node || !column || FColumns->IndexOf(column) < 0 || node->_Index() < 0)

@@ -72,6 +72,8 @@ TEST(CalculatorFiles, TheHelpServerGivesAValidPdfAndTheListedWarrants) {
     EXPECT_EQ(object, 5);
     // The warrant calculator's own guide beside it.
     EXPECT_EQ(CalcGet(server, std::string(kCalculatorHelpPath) + kWarrantCalculatorHelpPdf).rfind("%PDF-1.4\n", 0), 0u);
+    // And the bond calculators'.
+    EXPECT_EQ(CalcGet(server, std::string(kCalculatorHelpPath) + kBondCalculatorHelpPdf).rfind("%PDF-1.4\n", 0), 0u);
 
     pugi::xml_document doc;
     const std::string xml =

@@ -1,0 +1,397 @@
+#include "bond/calc/ui/ufrmBCBaseFrame.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+#include <QVBoxLayout>
+#include <cmath>
+#include <pugixml.hpp>
+
+#include "bond/base/uZrB1Utils.h"
+#include "bond/base/ui/uZrB1UiHooks.h"
+#include "bond/base/ui/uZrB1UiUtils.h"
+#include "bond/calc/uZrBCLog.h"
+#include "bond/calc/ui/uZrBCGridExport.h"
+#include "bond/calc/ui/uZrBCGridView.h"
+#include "core/ui/ZrQtBoundary.h"
+#include "core/xml/XmlHelpers.h"
+#include "export/zmcombo/uZrZMComboBox.h"
+#include "platform/file/AtomicFile.h"
+#include "platform/text/Text.h"
+#include "platform/xml/XmlLoad.h"
+
+namespace bond::calc::ui {
+
+namespace b = bond::base;
+
+bool AskOkCancel(QWidget* AOwner, const std::string& AText, const std::string& ACaption) {
+    const auto& ask = b::ui::B1UiHooks().MessageBox;
+    return ask && ask(AOwner, AText, ACaption, b::ui::TZrB1BoxKind::Question);
+}
+
+std::string GetTreeBoxCode(zmcombo::TZMComboBox& ABox, const std::string& ADefault) {
+    QTreeWidget* tree = ABox.TreeView();
+    if (!tree)
+        return ADefault;
+    const QString text = QString::fromStdString(ABox.Text());
+    for (QTreeWidgetItemIterator it(tree); *it; ++it)
+        if ((*it)->text(0) == text)
+            return (*it)->data(0, Qt::UserRole).toString().toStdString();
+    return ADefault;
+}
+
+bool RepoTreeChanging(const QTreeWidgetItem* ANode) {
+    return ANode && !ANode->data(0, Qt::UserRole).toString().isEmpty();
+}
+
+void RepoComboDropDown(zmcombo::TZMComboBox& ABox) {
+    QTreeWidget* tree = ABox.TreeView();
+    if (!tree || tree->topLevelItemCount() == 0)
+        return;
+    const QString text = QString::fromStdString(ABox.Text());
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+        tree->topLevelItem(i)->setExpanded(true);
+    for (QTreeWidgetItemIterator it(tree); *it; ++it)
+        if ((*it)->text(0) == text) {
+            tree->setCurrentItem(*it);
+            tree->scrollToItem(*it);
+            break;
+        }
+}
+
+// --- TfrmZrBCBaseFrame -------------------------------------------------------------
+
+TfrmZrBCBaseFrame::TfrmZrBCBaseFrame(QWidget* AParent) : QFrame(AParent) {}
+
+void TfrmZrBCBaseFrame::SetZelmCode(const std::string& AValue) {
+    FThread.check();
+    FZelmCode = AValue;
+    if (OnZelmCodeChanged)
+        OnZelmCodeChanged(*this, FZelmCode);
+}
+
+void TfrmZrBCBaseFrame::ModifyCommand(TZrBCGrid& AGrid, std::string& ACommand, bool ARequire) {
+    FThread.check();
+    if (ARequire || AGrid.RequireGridList().empty())
+        return;
+    std::string nested;
+    for (const std::string& name : AGrid.RequireGridList())
+        if (TZrBCGrid* grid = FindGridByReportName(name, this)) {
+            // Nested requests carry no dependencies of their own.
+            nested += "[" + grid->BuildCommandStr(true) + "]";
+            grid->SetIsChanged(false);
+        }
+    ACommand += nested;
+}
+
+TZrBCGrid* TfrmZrBCBaseFrame::FindGridByReportName(const std::string& AReportName, const QObject* AComponent) const {
+    const QObject* owner = AComponent ? AComponent : this;
+    for (QObject* child : owner->children()) {
+        if (auto* view = dynamic_cast<TZrBCGridView*>(child); view && view->bcGrid().ReportName() == AReportName)
+            return &view->bcGrid();
+        if (TZrBCGrid* found = FindGridByReportName(AReportName, child))
+            return found;
+    }
+    return nullptr;
+}
+
+TZrBCGridCellInfo* TfrmZrBCBaseFrame::FindCellInfoInFrame(const QObject* AFrame, const TZrBCGrid* ACompareGrid,
+                                                          const std::string& ACellName) {
+    if (!AFrame)
+        return nullptr;
+    for (QObject* child : AFrame->children()) {
+        auto* view = dynamic_cast<TZrBCGridView*>(child);
+        if (view && &view->bcGrid() == ACompareGrid)
+            continue;
+        if (TZrBCGridCellInfo* found = FindCellInfoInFrame(child, ACompareGrid, ACellName))
+            return found;
+        if (view)
+            if (TZrBCGridCellInfo* cell = view->bcGrid().FindCellInfoByName(ACellName))
+                return cell;
+    }
+    return nullptr;
+}
+
+TZrBCGridView* TfrmZrBCBaseFrame::AddGridView(QWidget* AParent, const std::string& AName) {
+    FThread.check();
+    auto* view = new TZrBCGridView(AParent ? AParent : this);
+    TZrBCGrid& grid = view->bcGrid();
+    grid.Name = AName;
+    QPointer<TfrmZrBCBaseFrame> self(this);
+    grid.OnModifyCommand = [self](TZrBCGrid& AGrid, std::string& ACommand, bool ARequire) {
+        if (self)
+            self->ModifyCommand(AGrid, ACommand, ARequire);
+    };
+    grid.OnGetGridByName = [self](const std::string& AReportName) -> TZrBCGrid* {
+        return self ? self->FindGridByReportName(AReportName) : nullptr;
+    };
+    return view;
+}
+
+// --- TfrmBCCompare -------------------------------------------------------------------
+
+TfrmBCCompare::TfrmBCCompare(QWidget* AParent, const std::string& AConfigName)
+    : TfrmZrBCBaseFrame(AParent), FConfigName(AConfigName) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    FView = new TZrBCGridView(this);
+    layout->addWidget(FView);
+    TZrBCGrid& grid = FView->bcGrid();
+    grid.SetOptions(grid.Options() | widgets::go(widgets::goRowSelect));
+    grid.SetIsShowHeader(true);
+    grid.SetIsShowBand(false);
+    grid.Name = FConfigName + "Grid";
+    QPointer<TfrmBCCompare> self(this);
+    grid.OnConfigLoaded = [self](TZrBCGrid&) {
+        if (self)
+            self->ResultGridConfigLoaded();
+    };
+    actSaveResultList = new QAction(QString::fromUtf8("保存试算结果"), this);
+    actDeleteResult = new QAction(QString::fromUtf8("删除"), this);
+    actClearResult = new QAction(QString::fromUtf8("清空"), this);
+    actExportExcel = new QAction(QString::fromUtf8("导出到Excel"), this);
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->addAction(actDeleteResult);
+    PopupMenu1->addAction(actClearResult);
+    PopupMenu1->addSeparator();
+    PopupMenu1->addAction(actExportExcel);
+    FView->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(FView, &QWidget::customContextMenuRequested, this,
+                     [this](const QPoint& APos) { PopupMenu1->popup(FView->mapToGlobal(APos)); });
+    btnExportExcel = new QPushButton(actExportExcel->text(), this);
+    layout->addWidget(btnExportExcel);
+    QObject::connect(btnExportExcel, &QPushButton::clicked, actExportExcel, &QAction::trigger);
+    auto bind = [this](QAction* AAction, void (TfrmBCCompare::*AHandler)()) {
+        QObject::connect(AAction, &QAction::triggered, this,
+                         [this, AHandler] { core::Guarded(this, [&] { (this->*AHandler)(); }); });
+    };
+    bind(actSaveResultList, &TfrmBCCompare::actSaveResultListExecute);
+    bind(actDeleteResult, &TfrmBCCompare::actDeleteResultExecute);
+    bind(actClearResult, &TfrmBCCompare::actClearResultExecute);
+    bind(actExportExcel, &TfrmBCCompare::actExportExcelExecute);
+}
+
+TfrmBCCompare::~TfrmBCCompare() = default;
+
+TZrBCGrid& TfrmBCCompare::ResultGrid() const { return FView->bcGrid(); }
+
+std::filesystem::path TfrmBCCompare::ResultFile() const {
+    return b::GetB1ModulePath(UserFolder, kBCModuleName) / (FConfigName + ".xml");
+}
+
+void TfrmBCCompare::ChangeGridName(const std::string& AGridName) {
+    FThread.check();
+    if (AGridName == FConfigName)
+        return;
+    SaveUserEdit();
+    FConfigName = AGridName;
+    ResultGrid().Name = AGridName + "Grid";
+    if (DownloadConfig)
+        DownloadConfig(*this);
+}
+
+void TfrmBCCompare::ResultGridConfigLoaded() {
+    b::ForceB1Directory(ResultFile().parent_path());
+    LoadResultFile();
+}
+
+void TfrmBCCompare::LoadResultFile() {
+    FThread.check();
+    std::error_code ec;
+    if (!FConfigName.empty() && std::filesystem::is_regular_file(ResultFile(), ec)) {
+        pugi::xml_document doc;
+        std::string error;
+        if (platform::xml::loadXmlFile(doc, ResultFile(), &error)) {
+            for (pugi::xml_node r = doc.document_element().first_child(); r; r = r.next_sibling())
+                if (r.type() == pugi::node_element)
+                    AddRecord(&r);
+        } else {
+            TZrBCLog::Add("BCCompare Load Error : " + error);
+        }
+    }
+    ResultGrid().RepaintGrid();
+    FChanged = false;
+}
+
+widgets::TZrF9DataGridNode* TfrmBCCompare::AddRecord(const pugi::xml_node* AXMLNode) {
+    FThread.check();
+    TZrBCGrid& grid = ResultGrid();
+    if (grid.Columns().ColumnCount() == 0)
+        return nullptr;
+    widgets::TZrF9DataGridNode* node = grid.Nodes().AddNode();
+    for (int i = 0; i < grid.Columns().ColumnCount(); ++i) {
+        const TZrBCGridColumnInfo* info = TZrBCGrid::ColumnInfoOf(grid.Columns().GetColumn(i));
+        if (!info)
+            continue;
+        TZrBCGridCellInfo* cell = grid.AddCellInfo(node, i, info->Name);
+        cell->DataType = info->DataType;
+        cell->ADataFormat = info->DataFormat;
+        cell->BrushColor = info->NodeBrushColor;
+        cell->FontColor = info->NodeFontColor;
+        cell->CellPrivilege = 1;
+        if (AXMLNode) {
+            cell->Data.reset();
+            if (EnsureBCCellValue(*cell))
+                SetBCCellText(core::GetXMLDOMAttrText(*AXMLNode, cell->Name), cell);
+        }
+    }
+    FChanged = true;
+    grid.RepaintGrid();
+    return node;
+}
+
+void TfrmBCCompare::SaveUserEdit() {
+    FThread.check();
+    if (!FChanged || FConfigName.empty())
+        return;
+    TZrBCGrid& grid = ResultGrid();
+    std::string xml = "<?xml version=\"1.0\" encoding=\"gb2312\"?>\r\n<n>";
+    for (int n = 0; n < grid.Nodes().Count(); ++n) {
+        xml += "<r";
+        for (int i = 0; i < grid.Columns().ColumnCount(); ++i)
+            if (const TZrBCGridCellInfo* cell = grid.CellAt(grid.Nodes().GetNode(n), i); cell && !cell->Name.empty())
+                xml += " " + cell->Name + "=\"" +
+                       core::XmlEscapeText(cell->Data ? b::FormatB1CellValue(cell->DataType, &*cell->Data, "NON")
+                                                      : std::string()) +
+                       "\"";
+        xml += "/>";
+    }
+    xml += "</n>\r\n";
+    try {
+        b::ForceB1Directory(ResultFile().parent_path());
+        // Replaced whole: a failed write leaves the last saved results.
+        platform::file::writeFileAtomic(ResultFile(), {platform::text::utf8ToCp936(xml)});
+        FChanged = false;
+    } catch (const std::exception& e) {
+        TZrBCLog::Add(std::string("BCCompare Save Error : ") + e.what() + " File:" + ResultFile().string());
+    }
+}
+
+void TfrmBCCompare::actSaveResultListExecute() {
+    widgets::TZrF9DataGridNode* node = AddRecord(nullptr);
+    if (node && OnFillingNode)
+        OnFillingNode(ResultGrid(), node);
+    ResultGrid().RepaintGrid();
+}
+
+void TfrmBCCompare::actDeleteResultExecute() {
+    TZrBCGrid& grid = ResultGrid();
+    widgets::TZrF9DataGridNode* node = grid.CurrentNode();
+    if (!node && grid.Nodes().Count() > 0)
+        node = grid.Nodes().GetNode(0);
+    if (!node)
+        return;
+    grid.RemoveNode(node);
+    grid.RepaintGrid();
+    FChanged = true;
+}
+
+void TfrmBCCompare::actClearResultExecute() {
+    if (!AskOkCancel(this, "确定要清空所有已存结果么？", "债券计算器"))
+        return;
+    ResultGrid().ClearNodes();
+    ResultGrid().RepaintGrid();
+    FChanged = true;
+}
+
+void TfrmBCCompare::actExportExcelExecute() { ExportBCGridToExcel(&ResultGrid(), this); }
+
+// --- TfrmCalcBase --------------------------------------------------------------------
+
+TfrmCalcBase::TfrmCalcBase(QWidget* AParent, QWidget* ACompareParent)
+    : TfrmZrBCBaseFrame(AParent), FCompareParent(ACompareParent) {
+    btnTypeChange = new QToolButton(this);
+    btnTypeChange->setToolTip(QString::fromUtf8("切换窗口模式"));
+    btnHelp = new QToolButton(this);
+    btnHelp->setToolTip(QString::fromUtf8("使用帮助"));
+    btnHelp->setText(QStringLiteral("?"));
+    QObject::connect(btnTypeChange, &QToolButton::clicked, this, [this] { btnTypeChangeClick(); });
+    QObject::connect(btnHelp, &QToolButton::clicked, this, [this] { core::Guarded(this, [&] { btnHelpClick(); }); });
+    CreateCompareFrame();
+}
+
+TfrmCalcBase::~TfrmCalcBase() {
+    if (FCompareFrame)
+        FCompareFrame->SaveUserEdit();
+}
+
+void TfrmCalcBase::SetOnCreateBQFrame(std::function<QWidget*(TfrmCalcBase&, QWidget*)> AValue) {
+    FOnCreateBQFrame = std::move(AValue);
+    CreateCompareFrame();
+}
+
+void TfrmCalcBase::CreateCompareFrame() {
+    FThread.check();
+    if (!CreateCompare)
+        return;
+    if (FOnCreateBQFrame)
+        FtsCompare = FOnCreateBQFrame(*this, FCompareParent);
+    if (!FCompareFrame)
+        FCompareFrame = new TfrmBCCompare(this);
+    QWidget* parent = FtsCompare ? FtsCompare.data() : FCompareParent ? FCompareParent : this;
+    if (FCompareFrame->parentWidget() != parent)
+        FCompareFrame->setParent(parent);
+    if (!parent->layout())
+        new QVBoxLayout(parent);
+    parent->layout()->addWidget(FCompareFrame);
+    if (FtsCompare)
+        if (auto* tabs = qobject_cast<QTabWidget*>(
+                FtsCompare->parentWidget() ? FtsCompare->parentWidget()->parentWidget() : nullptr)) {
+            tabs->setTabText(tabs->indexOf(FtsCompare), QString::fromUtf8("试算结果比较"));
+            // The export button shows only with the comparison's tab.
+            QPointer<TfrmCalcBase> self(this);
+            QObject::connect(tabs, &QTabWidget::currentChanged, this, [self, tabs](int AIndex) {
+                if (self && self->FCompareFrame && self->FtsCompare)
+                    self->FCompareFrame->btnExportExcel->setVisible(tabs->widget(AIndex) == self->FtsCompare);
+            });
+        }
+    QPointer<TfrmCalcBase> self(this);
+    FCompareFrame->OnFillingNode = [self](TZrBCGrid& AGrid, widgets::TZrF9DataGridNode* ANode) {
+        if (self)
+            self->FillCompareNode(AGrid, ANode);
+    };
+}
+
+void TfrmCalcBase::FillCompareNode(TZrBCGrid& ASender, widgets::TZrF9DataGridNode* ANode) {
+    FThread.check();
+    if (!ANode)
+        return;
+    for (int i = 0; i < ASender.Columns().ColumnCount(); ++i) {
+        TZrBCGridCellInfo* cell = ASender.CellAt(ANode, i);
+        if (!cell || cell->Name == "no")
+            continue;
+        if (cell->Name == "now") {
+            if (!EnsureBCCellValue(*cell))
+                continue;
+            const double today = ASender.Today ? ASender.Today() : 0;
+            SetBCCellText(std::to_string(static_cast<std::int64_t>(std::floor(today))), cell);
+            cell->CellPrivilege = 1;
+            continue;
+        }
+        const TZrBCGridCellInfo* found = FindCellInfoInFrame(this, &ASender, cell->Name);
+        if (!found)
+            continue;
+        cell->CellPrivilege = 1;
+        if (found->DataType != cell->DataType)
+            continue;
+        if (!EnsureBCCellValue(*cell))
+            continue;
+        // A result not computed yet ends the copy: the row keeps what came before.
+        if (!found->Data)
+            return;
+        CopyBCRawValue(*cell, *found->Data);
+    }
+}
+
+void TfrmCalcBase::btnTypeChangeClick() {
+    if (OnTypeChanged)
+        OnTypeChanged(*this);
+}
+
+void TfrmCalcBase::btnHelpClick() { b::ui::OpenB1HelpDocument(Context, kBCHelpDocument); }
+
+}  // namespace bond::calc::ui
