@@ -475,3 +475,85 @@ TEST_F(Tour, TheIndexPanesShowTheAHPremiumAndTheFiveMinuteSignals) {
 }
 
 }  // namespace apptest::tour
+
+namespace apptest::tour {
+namespace {
+
+// The six-digit codes a list object shows, in its order.
+std::vector<std::string> CodesIn(const Screen& AScreen, std::string_view AClass) {
+    std::vector<std::string> out;
+    if (const ScreenEntry* list = AScreen.object(AClass))
+        for (const std::string& t : AScreen.texts(*list))
+            if (t.size() == 6 && std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; }))
+                out.push_back(t);
+    return out;
+}
+
+}  // namespace
+
+// 强势股: the CSI 300's intraday chart over an empty list; a stretch of the
+// morning dragged out on the chart fills the list with the index's members
+// that rose most over it, ranked by their change over the stretch.
+TEST_F(Tour, AStretchDraggedOnTheChartListsTheStrongestSharesOverIt) {
+    Step(
+        "strong-start", [](const Screen& s) { return s.activeWindow() && s.object("TGPMinute"); }, 60s);
+    Command("qsg", "强势股");
+    Screen s = Step("strong-page", [](const Screen& s) {
+        const ScreenEntry* list = s.object("TGPStrongStocksReport");
+        return list && Has(s.texts(*list), "区间涨幅%") && MinuteTitle(s).rfind("000300.SH", 0) == 0;
+    });
+    EXPECT_TRUE(CodesIn(s, "TGPStrongStocksReport").empty()) << s.raw();
+    const ScreenEntry* chart = nullptr;
+    for (const ScreenEntry* m : s.all("object", "TGPMinute"))
+        if (!chart || m->rect.width() > chart->rect.width())
+            chart = m;
+    ASSERT_TRUE(chart) << s.raw();
+    // From just after the open to the latest minute traded (the market's
+    // clock stands at 10:00 in the walks), inside the plot right of the
+    // price axis.
+    const ScreenRect plot = chart->rect;
+    display->Drag(plot.left + 75, plot.top + plot.height() / 3, plot.left + 210, plot.top + plot.height() / 2);
+    s = Step("strong-ranked", [](const Screen& s) { return CodesIn(s, "TGPStrongStocksReport").size() >= 10; });
+    display->Screenshot(testkit::binDir().parent_path() / "tarsk-strong-stocks.png");
+    const std::vector<std::string> codes = CodesIn(s, "TGPStrongStocksReport");
+    ASSERT_GE(codes.size(), 10u) << s.raw();
+    // The statistics of the stretch beside the chart.
+    EXPECT_TRUE(s.shows("startdate") || s.object("TGPAreaStatObject")) << s.raw();
+}
+
+}  // namespace apptest::tour
+
+namespace apptest::tour {
+
+// F2 on a share, the tab 成交笔数: each trade record with its time to the
+// second, price, volume and the number of trades in it (the stand-in's
+// counts, so not all ones).
+TEST_F(Tour, TheTradeCountsTabListsEachRecordWithItsTrades) {
+    Step(
+        "counts-start", [](const Screen& s) { return s.activeWindow() && s.object("TGPMinute"); }, 60s);
+    Command("600000", "浦发银行");
+    Step("counts-intraday", [](const Screen& s) { return MinuteTitle(s) == "600000.SH[浦发银行]"; });
+    display->Key(keys::F(2));
+    Screen s = Step("counts-deal-list",
+                    [](const Screen& s) { return s.object("TAutoTabContainerExt") && s.object("TGPDealReportList"); });
+    ClickDealTab(s, "成交笔数");
+    if (HasFatalFailure())
+        return;
+    s = Step("counts-tab", [](const Screen& s) {
+        const ScreenEntry* list = s.object("TMinuteDealReaport");
+        if (!list || list->rect.width() < 200)
+            return false;
+        const std::vector<std::string> texts = s.texts(*list);
+        const long times = std::count_if(texts.begin(), texts.end(), [](const std::string& t) {
+            return t.size() == 8 && t[2] == ':' && t[5] == ':';
+        });
+        // Counts are whole numbers right of the volumes; some above 1.
+        const long counts = std::count_if(texts.begin(), texts.end(), [](const std::string& t) {
+            return !t.empty() && t.size() <= 3 && std::all_of(t.begin(), t.end(), ::isdigit) && std::stoi(t) > 1;
+        });
+        return times >= 5 && counts >= 3;
+    });
+    display->Screenshot(testkit::binDir().parent_path() / "tarsk-trade-counts.png");
+}
+
+}  // namespace apptest::tour
