@@ -383,6 +383,39 @@ std::string quotePushBody(const std::vector<SecurityValues>& securities) {
     return out;
 }
 
+std::optional<RangedRankRequest> readRangedRankRequest(std::string_view frame) {
+    size_t pos = 0;
+    auto body = bodyOf(frame, {46}, pos);
+    RangedRankRequest r;
+    uint32_t length = 0;
+    if (!body || !readPackedUInt(*body, pos, r.observer) || !readPackedUInt(*body, pos, length) ||
+        length > body->size() - pos)
+        return std::nullopt;
+    r.sector.assign(body->substr(pos, length));
+    pos += length;
+    if (!readPackedInt64(*body, pos, r.sortId) || !readPackedUInt(*body, pos, r.start) ||
+        !readPackedUInt(*body, pos, r.end))
+        return std::nullopt;
+    return r;
+}
+
+std::string rangedRankListBody(uint32_t observer, const std::string& sector, const std::vector<uint32_t>& ids,
+                               const std::vector<RangedRankRow>& rows) {
+    // The list's own value and two numbers, unused by the client, then the
+    // fields and the rows.
+    std::string out = packedUInt(observer) + text(sector) + packedInt64(0) + packedUInt(0) + packedUInt(0) +
+                      packedUInt(0) + packedUInt(static_cast<uint32_t>(ids.size()));
+    for (uint32_t id : ids)
+        out += packedUInt(id);
+    out += packedUInt(static_cast<uint32_t>(rows.size()));
+    for (const RangedRankRow& row : rows) {
+        out += text(row.code);  // the code as plain text in this answer
+        for (size_t i = 0; i < ids.size(); ++i)
+            out += packedInt64(i < row.values.size() ? row.values[i] : 0);
+    }
+    return out;
+}
+
 std::string rankListBody(const std::vector<std::string>& codes) {
     std::string out = packedUInt(0) + packedUInt(static_cast<uint32_t>(codes.size()));
     for (const auto& c : codes)
@@ -651,12 +684,15 @@ std::string currencyTicksBody(std::string_view securityCode, int32_t date, const
     return out;
 }
 
-std::vector<HistoryColumn> tradeColumns(int32_t date, const std::vector<Trade>& trades) {
-    return {{1, 2, 0, std::vector<int64_t>(trades.size(), date)},
-            numbers(2, 0, trades, [](const Trade& t) { return t.time; }),
-            numbers(3, 2, trades, [](const Trade& t) { return t.price; }),
-            numbers(10, 0, trades, [](const Trade& t) { return t.volume; }),
-            numbers(56, 0, trades, [](const Trade& t) { return t.side; })};
+std::vector<HistoryColumn> tradeColumns(int32_t date, const std::vector<Trade>& trades, bool counts) {
+    std::vector<HistoryColumn> out = {{1, 2, 0, std::vector<int64_t>(trades.size(), date)},
+                                      numbers(2, 0, trades, [](const Trade& t) { return t.time; }),
+                                      numbers(3, 2, trades, [](const Trade& t) { return t.price; }),
+                                      numbers(10, 0, trades, [](const Trade& t) { return t.volume; }),
+                                      numbers(56, 0, trades, [](const Trade& t) { return t.side; })};
+    if (counts)
+        out.push_back(numbers(92, 0, trades, [](const Trade& t) { return t.count; }));
+    return out;
 }
 
 std::vector<HistoryColumn> orderTradeColumns(int32_t date, const std::vector<OrderTrade>& trades) {

@@ -56,6 +56,16 @@ struct SectorRequest {
 };
 std::optional<SectorRequest> readSectorRequest(std::string_view frame);
 
+// A request for the strongest members of a sector over a time range of
+// the day (type 46): the field they are ranked by and the range HHMMSS.
+struct RangedRankRequest {
+    uint32_t observer = 0;
+    std::string sector;  // code page 936
+    int64_t sortId = 0;
+    uint32_t start = 0, end = 0;
+};
+std::optional<RangedRankRequest> readRangedRankRequest(std::string_view frame);
+
 // A history request in any of its forms (types 3, 5, 6, 17, 18 and 21).
 struct HistoryRequest {
     uint32_t type = 0;
@@ -99,6 +109,15 @@ std::string quotePushBody(const std::vector<SecurityValues>& securities);
 // Type 34 body: a rank list, the codes in their ranked order (the leading
 // number, unused by the client, is 0). Answer under the request's id.
 std::string rankListBody(const std::vector<std::string>& codes);
+
+// Type 46 body: the ranked rows of a range, each code with one value per
+// listed field, raw at the field's unit as in a quote answer.
+struct RangedRankRow {
+    std::string code;
+    std::vector<int64_t> values;
+};
+std::string rangedRankListBody(uint32_t observer, const std::string& sector, const std::vector<uint32_t>& ids,
+                               const std::vector<RangedRankRow>& rows);
 
 // Type 9 body: the composite ranking of a sector, nine groups of the same
 // number of rows (fewer than 30). A row carries its price raw at the code's
@@ -185,6 +204,7 @@ struct Trade {
     int64_t volume = 0;        // shares
     int32_t side = 0;          // 0 buyer-initiated, 1 seller-initiated
     int64_t openInterest = 0;  // futures: the contracts open after it
+    int32_t count = 0;         // the trades the record stands for; 0 unknown
 };
 // Type 18 body: a share's trades as its tick table (time, price, volume,
 // side bits), then `count`, the day's trade count (0: none follows). A
@@ -200,7 +220,9 @@ std::string currencyIntradayBody(std::string_view code, int32_t date, const std:
 std::string currencyTicksBody(std::string_view code, int32_t date, const std::vector<Trade>& trades);
 // The tick history of kind 3 (history type of the client's tick request):
 // date (`date`, day steps), time, price in hundredths, volume, side flag.
-std::vector<HistoryColumn> tradeColumns(int32_t date, const std::vector<Trade>& trades);
+// The day's trades as a history table (time, price, volume, side) and,
+// with `counts`, the trades each record stands for (field 92).
+std::vector<HistoryColumn> tradeColumns(int32_t date, const std::vector<Trade>& trades, bool counts = false);
 
 // A level-2 trade of one order book, or an order; prices in thousandths.
 struct OrderTrade {

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 
@@ -89,11 +90,19 @@ TEST(StartupList, EveryShippedLayoutNamesRegisteredTagsAndTheirAttributes) {
         pugi::xml_document doc;
         ASSERT_TRUE(doc.load_file(entry.path().c_str())) << entry.path();
         const std::string file = entry.path().filename().string();
+        // The widgets' ids of the group being walked: the loader warns of a
+        // second widget under an id the group has given already.
+        std::map<std::string, std::string> ids;
         std::function<void(pugi::xml_node)> walk = [&](pugi::xml_node node) {
             for (pugi::xml_node child : node.children()) {
                 if (child.type() != pugi::node_element)
                     continue;
                 const std::string tag = platform::text::asciiUpper(child.name());
+                if (tag == "GROUP")
+                    ids.clear();
+                if (const char* id = child.attribute("ID").value(); *id && !kNoWidget.count(tag))
+                    EXPECT_TRUE(ids.emplace(id, tag).second)
+                        << file << ": " << tag << " ID " << id << " already names a " << ids[id];
                 // Menus and tool buttons hold no widgets.
                 if (kNoWidget.count(tag) && tag != "ROOT" && tag != "LAYOUT" && tag != "GROUP")
                     continue;

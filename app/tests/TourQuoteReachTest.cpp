@@ -348,3 +348,212 @@ TEST_F(Tour, TheSectorPageKeepsTheSectorsVisitedAsTabs) {
 
 }  // namespace
 }  // namespace apptest::tour
+
+namespace apptest::tour {
+namespace {
+
+// The K-line page's indicator panes (those as wide as the page).
+std::vector<const ScreenEntry*> IndexPanes(const Screen& AScreen) {
+    std::vector<const ScreenEntry*> out;
+    for (const ScreenEntry* e : AScreen.all("object", "TGPKLineIndex"))
+        if (e->rect.width() > 1000)
+            out.push_back(e);
+    return out;
+}
+
+// The indicator pane whose texts hold one that starts with ATitle.
+const ScreenEntry* IndexPaneWith(const Screen& AScreen, const std::string& ATitle) {
+    for (const ScreenEntry* p : IndexPanes(AScreen))
+        for (const std::string& t : AScreen.texts(*p))
+            if (t.rfind(ATitle, 0) == 0)
+                return p;
+    return nullptr;
+}
+
+// The number after a label in a pane ("溢价指数 135.20" or "溢价指数" then "135.20").
+double NumberAfter(const Screen& AScreen, const ScreenEntry& APane, const std::string& ALabel) {
+    const std::vector<std::string> texts = AScreen.texts(APane);
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        if (texts[i].rfind(ALabel, 0) == 0) {
+            const std::string rest = texts[i].size() > ALabel.size() ? texts[i].substr(ALabel.size())
+                                     : i + 1 < texts.size()          ? texts[i + 1]
+                                                                     : std::string();
+            return std::atof(rest.c_str());
+        }
+    return 0;
+}
+
+}  // namespace
+
+// An index's K-line: the indicator tabs' 估值指标 shows the AH premium
+// index in a pane of its own; back on 指标, a five-minute chart and the
+// smart input's XHXTDKCL give a pane the CSI 300's five-minute candles with
+// their long and short marks.
+TEST_F(Tour, TheIndexPanesShowTheAHPremiumAndTheFiveMinuteSignals) {
+    Step(
+        "panes-start", [](const Screen& s) { return s.activeWindow() && s.object("TGPMinute"); }, 60s);
+    Command("000300", "沪深300");
+    Step("panes-intraday", [](const Screen& s) { return MinuteTitle(s).rfind("000300.SH", 0) == 0; });
+    display->Key(keys::F(5));
+    // The tabs under the panes (their texts are painted on the page).
+    Screen s = Step("panes-kline", [](const Screen& s) {
+        return PageObject(s, "TGPKLine") && PageObject(s, "TGPKLineIndexTabContainer") && s.textCell("估值指标");
+    });
+    const auto clickTab = [&](const Screen& AShown, const std::string& ACaption) {
+        const ScreenEntry* t = AShown.textCell(ACaption);
+        ASSERT_TRUE(t) << "no tab " << ACaption << "\n" << AShown.raw();
+        display->Click(t->rect.centreX(), t->rect.centreY());
+    };
+    clickTab(s, "估值指标");
+    s = Step("panes-ah-premium", [](const Screen& s) {
+        const ScreenEntry* p = IndexPaneWith(s, "溢价指数");
+        return p && NumberAfter(s, *p, "溢价指数") > 50;
+    });
+    const ScreenEntry* ah = IndexPaneWith(s, "溢价指数");
+    ASSERT_TRUE(ah) << s.raw();
+    // The premium sits near its base of 100 and above it.
+    EXPECT_GT(NumberAfter(s, *ah, "溢价指数"), 90) << s.raw();
+    EXPECT_LT(NumberAfter(s, *ah, "溢价指数"), 200) << s.raw();
+    const ScreenRect ahRect = ah->rect;
+    const auto premium = testkit::binDir().parent_path() / "tour" / "panes-ah-premium-line.png";
+    display->Screenshot(premium);
+    display->Screenshot(testkit::binDir().parent_path() / "tarsk-kline-ah-premium.png");
+    // The premium's line, in the overlay's first colour, crosses the pane.
+    EXPECT_GT(ColourShare(QImage(QString::fromStdString(premium.string())), ahRect, 0xFFFF00), 0.002) << s.raw();
+
+    // 指标 again: the panes chosen before, free to change.
+    clickTab(s, "指标");
+    s = Step("panes-custom", [](const Screen& s) { return !IndexPaneWith(s, "AH溢价"); });
+    const ScreenEntry* kline = PageObject(s, "TGPKLine");
+    ASSERT_TRUE(kline) << s.raw();
+    const ScreenRect chart = kline->rect;
+    const auto offersCycle = [](const Screen& s) { return MenuOffers(s, "日线"); };
+    for (int k = 0; k < 3; ++k) {
+        display->Click(chart.centreX(), chart.centreY(), 3);
+        if (offersCycle(rig.WaitForScreen(offersCycle, 8s)))
+            break;
+    }
+    PickMenuEntry(Step("panes-kline-menu", offersCycle), "日线");
+    s = Step("panes-cycle-menu", [](const Screen& s) { return MenuWith(s, "5分钟线"); });
+    // The sub-menu opens on its first entry.
+    const ScreenEntry* cycles = MenuWith(s, "5分钟线");
+    ASSERT_TRUE(cycles) << s.raw();
+    int downs = -1;
+    for (int c : cycles->children) {
+        const ScreenEntry& e = s.entries()[std::size_t(c)];
+        if (e.kind != "item" || e.has("disabled") || e.text == "-" || e.text.empty())
+            continue;
+        ++downs;
+        if (e.text == "5分钟线")
+            break;
+    }
+    for (int k = 0; k < downs; ++k)
+        display->Key(keys::Down);
+    display->Key(keys::Return);
+    Step("panes-five-minutes", [](const Screen& s) {
+        const ScreenEntry* k = PageObject(s, "TGPKLine");
+        return k && !s.window("QMenu") && Has(s.texts(*k), "5分钟线");
+    });
+    Command("xhxtdkcl", "现货形态多空策略");
+    s = Step("panes-signals", [](const Screen& s) {
+        const ScreenEntry* p = IndexPaneWith(s, "现货形态多空策略");
+        if (!p)
+            return false;
+        const std::vector<std::string> texts = s.texts(*p);
+        const bool marks = Has(texts, "L") || Has(texts, "S");
+        return marks && std::any_of(texts.begin(), texts.end(), [](const std::string& t) {
+                   return t.find("参数(2,15,40,10)") != std::string::npos;
+               });
+    });
+    const ScreenEntry* signals = IndexPaneWith(s, "现货形态多空策略");
+    ASSERT_TRUE(signals) << s.raw();
+    const auto picture = testkit::binDir().parent_path() / "tour" / "panes-signals-candles.png";
+    display->Screenshot(picture);
+    display->Screenshot(testkit::binDir().parent_path() / "tarsk-kline-bs-signals.png");
+    // The pane draws the candles, rising ones in the rise colour.
+    EXPECT_GT(ColourShare(QImage(QString::fromStdString(picture.string())), signals->rect, 0xFF5252), 0.002) << s.raw();
+}
+
+}  // namespace apptest::tour
+
+namespace apptest::tour {
+namespace {
+
+// The six-digit codes a list object shows, in its order.
+std::vector<std::string> CodesIn(const Screen& AScreen, std::string_view AClass) {
+    std::vector<std::string> out;
+    if (const ScreenEntry* list = AScreen.object(AClass))
+        for (const std::string& t : AScreen.texts(*list))
+            if (t.size() == 6 && std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; }))
+                out.push_back(t);
+    return out;
+}
+
+}  // namespace
+
+// 强势股: the CSI 300's intraday chart over an empty list; a stretch of the
+// morning dragged out on the chart fills the list with the index's members
+// that rose most over it, ranked by their change over the stretch.
+TEST_F(Tour, AStretchDraggedOnTheChartListsTheStrongestSharesOverIt) {
+    Step(
+        "strong-start", [](const Screen& s) { return s.activeWindow() && s.object("TGPMinute"); }, 60s);
+    Command("qsg", "强势股");
+    Screen s = Step("strong-page", [](const Screen& s) {
+        const ScreenEntry* list = s.object("TGPStrongStocksReport");
+        return list && Has(s.texts(*list), "区间涨幅%") && MinuteTitle(s).rfind("000300.SH", 0) == 0;
+    });
+    EXPECT_TRUE(CodesIn(s, "TGPStrongStocksReport").empty()) << s.raw();
+    const ScreenEntry* chart = nullptr;
+    for (const ScreenEntry* m : s.all("object", "TGPMinute"))
+        if (!chart || m->rect.width() > chart->rect.width())
+            chart = m;
+    ASSERT_TRUE(chart) << s.raw();
+    // From just after the open to the latest minute traded (the market's
+    // clock stands at 10:00 in the walks), inside the plot right of the
+    // price axis.
+    const ScreenRect plot = chart->rect;
+    display->Drag(plot.left + 75, plot.top + plot.height() / 3, plot.left + 210, plot.top + plot.height() / 2);
+    s = Step("strong-ranked", [](const Screen& s) { return CodesIn(s, "TGPStrongStocksReport").size() >= 10; });
+    display->Screenshot(testkit::binDir().parent_path() / "tarsk-strong-stocks.png");
+    const std::vector<std::string> codes = CodesIn(s, "TGPStrongStocksReport");
+    ASSERT_GE(codes.size(), 10u) << s.raw();
+    // The statistics of the stretch beside the chart.
+    EXPECT_TRUE(s.shows("startdate") || s.object("TGPAreaStatObject")) << s.raw();
+}
+
+}  // namespace apptest::tour
+
+namespace apptest::tour {
+
+// F2 on a share, the tab 成交笔数: each trade record with its time to the
+// second, price, volume and the number of trades in it (the stand-in's
+// counts, so not all ones).
+TEST_F(Tour, TheTradeCountsTabListsEachRecordWithItsTrades) {
+    Step(
+        "counts-start", [](const Screen& s) { return s.activeWindow() && s.object("TGPMinute"); }, 60s);
+    Command("600000", "浦发银行");
+    Step("counts-intraday", [](const Screen& s) { return MinuteTitle(s) == "600000.SH[浦发银行]"; });
+    display->Key(keys::F(2));
+    Screen s = Step("counts-deal-list",
+                    [](const Screen& s) { return s.object("TAutoTabContainerExt") && s.object("TGPDealReportList"); });
+    ClickDealTab(s, "成交笔数");
+    if (HasFatalFailure())
+        return;
+    s = Step("counts-tab", [](const Screen& s) {
+        const ScreenEntry* list = s.object("TMinuteDealReaport");
+        if (!list || list->rect.width() < 200)
+            return false;
+        const std::vector<std::string> texts = s.texts(*list);
+        const long times = std::count_if(texts.begin(), texts.end(), [](const std::string& t) {
+            return t.size() == 8 && t[2] == ':' && t[5] == ':';
+        });
+        // Counts are whole numbers right of the volumes; some above 1.
+        const long counts = std::count_if(texts.begin(), texts.end(), [](const std::string& t) {
+            return !t.empty() && t.size() <= 3 && std::all_of(t.begin(), t.end(), ::isdigit) && std::stoi(t) > 1;
+        });
+        return times >= 5 && counts >= 3;
+    });
+    display->Screenshot(testkit::binDir().parent_path() / "tarsk-trade-counts.png");
+}
+
+}  // namespace apptest::tour

@@ -26,7 +26,8 @@ void TGPIndexTabContainer::OnGlyphChange() {
 
 void TGPIndexTabContainer::OnSelPage(std::uint32_t dwID) {
     Thread().check();
-    TCustomTabContainer::OnSelPage(dwID);
+    // Not the tab strip's own handling, which only names the tab in a
+    // message box: the tab switches the focused pane's indicator.
     if (!FKLineContainer)
         return;  // no K-line container: the choice goes nowhere
     if (widgets::IIndicatorPane* pane = FKLineContainer->FocusedIndexPane()) {

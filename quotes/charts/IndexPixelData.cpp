@@ -182,6 +182,11 @@ void TValueRange::WidenBy(const TVisibleBars& view, Series values, bool negate) 
 }
 
 void TValueRange::Finish() {
+    // Nothing seen (a pane whose values have not come yet): 0 to 10.
+    if (High < Low) {
+        High = 10;
+        Low = 0;
+    }
     if (std::fabs(High - Low) < 0.000001)
         High = Low + 10;
 }

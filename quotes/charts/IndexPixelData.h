@@ -68,7 +68,8 @@ bool FillCandles(const widgets::TVirtualCoordinate& vc, const TVisibleBars& view
 bool FillBuySellStates(const TVisibleBars& view, Series signal, widgets::KDataArray& candles,
                        widgets::CArray<int>& data);
 
-// The range of a pane: widened by every value seen, at least 10 high when flat.
+// The range of a pane: widened by every value seen, at least 10 high when
+// flat, 0 to 10 when nothing was seen.
 struct TValueRange {
     double High = -99999999;
     double Low = 99999999;

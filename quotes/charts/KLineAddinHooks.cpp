@@ -98,9 +98,18 @@ void TGPKLine::SetAuthority(int v) {
 }
 
 void TGPKLineIndex::HandAttachCodeToAddins() {
-    for (const char* name : {"TKLineIndexAttachAddin", "TBSKLineIndexAttachAddin"})
-        if (auto* a = dynamic_cast<IKLineAttachAddin*>(GetAddinByName(name)); a && a->AttachKLine() != m_strAttachCode)
-            a->SetAttachKLine(m_strAttachCode);
+    // The premium index (35) draws its code through the index overlay, the
+    // buy/sell strategy (38) through the signal overlay; the other overlay,
+    // and both under any other kind, hold none.
+    const struct {
+        const char* name;
+        std::int32_t kind;
+    } overlays[] = {{kIndexAttachAddinName, 35}, {kBSIndexAttachAddinName, 38}};
+    for (const auto& o : overlays) {
+        const std::string code = FIndexType == o.kind ? m_strAttachCode : std::string();
+        if (auto* a = dynamic_cast<IKLineAttachAddin*>(GetAddinByName(o.name)); a && a->AttachKLine() != code)
+            a->SetAttachKLine(code);
+    }
 }
 
 std::vector<std::string> TGPKLine::RelatedCodes(int kind) const {

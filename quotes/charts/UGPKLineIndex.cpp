@@ -1,5 +1,7 @@
 #include "quotes/charts/UGPKLineIndex.h"
 
+#include "quotes/charts/KLineAddinIntf.h"
+
 #include "core/base/ZrTrace.h"
 #include "core/format/ZrFormat.h"
 #include "platform/text/Text.h"
@@ -23,6 +25,7 @@
 #include "widgets/uColorMgrEx.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <utility>
 #include <variant>
@@ -385,9 +388,17 @@ void TGPKLineIndex::FillLines(TGPKLine& price) {
         v.FirstValid = LineDataStart(*l, static_cast<std::int32_t>(l->LineType));
         range.WidenBy(v, LineSeries(*l, static_cast<std::int32_t>(l->LineType)), l->LineType == 147);
     }
+    // The add-ins raise the top by their highest value and lower the bottom
+    // by their lowest (an add-in with nothing to show answers the -1e8 and
+    // 1e8 it starts from, which widen nothing); one without values of its
+    // own answers this computation's range.
+    m_dHighest = range.High;
+    m_dLowest = range.Low;
     m_lstKLineAddin.ForEachReady([&](TKLineAddin& a) {
-        range.Widen(a.HighestValue());
-        range.Widen(a.LowestValue());
+        if (const double h = a.HighestValue(); !std::isnan(h))
+            range.High = std::max(range.High, h);
+        if (const double l = a.LowestValue(); !std::isnan(l))
+            range.Low = std::min(range.Low, l);
     });
     WidenForSignalLines(view, range);
     if (it.m_bZeroBase) {
@@ -538,6 +549,16 @@ void TGPKLineIndex::UpdateInfoText(int nCycle, bool bInvalidate) {
     in.TrendSupport = m_src->Series(96);
     in.TrendResistance = m_src->Series(95);
     m_title = IndexTitlePieces(in);
+    // The overlays' pieces: the premium index's value at the bar, the
+    // strategy's parameters.
+    if (FIndexType == 35)
+        if (auto* premium = dynamic_cast<IKLineCycleValueAddin*>(GetAddinByName(kIndexAttachAddinName))) {
+            m_title.push_back({"溢价指数", "HQC_TEXT", 0});
+            m_title.push_back(
+                {core::format::FormatFixed(in.Bar >= 0 ? premium->GetCycleValue(in.Bar) : 0, 2), "HQC_TEXT", 0});
+        }
+    if (FIndexType == 38 && GetAddinByName(kBSIndexAttachAddinName))
+        m_title.push_back({"参数(2,15,40,10) ", "HQC_TEXT", 0});
     m_strTitle.clear();
     for (const TTitlePiece& piece : m_title)
         m_strTitle += piece.Text;

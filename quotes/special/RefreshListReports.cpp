@@ -99,7 +99,23 @@ void RegisterRefreshListWidgets() {
     core::rtti::TClassBuilder<S>(classes.Register("TGPStrongStocksReport", "TGPConfigDynamicReport"))
         .Integer(
             "IntervalCount", [](const S& s) { return s.IntervalCount; },
-            [](S& s, std::int64_t v) { s.IntervalCount = static_cast<int>(v); });
+            [](S& s, std::int64_t v) { s.IntervalCount = static_cast<int>(v); })
+        // A range chosen elsewhere on the page (the intraday chart's) reaches
+        // the list by this name.
+        .Method("AcceptTime", {core::rtti::TTypeKind::tkFloat, core::rtti::TTypeKind::tkFloat},
+                core::rtti::TTypeKind::tkUnknown, [](S& s, std::span<const core::rtti::TPropValue> a) {
+                    const auto real = [&](std::size_t i) {
+                        if (i >= a.size())
+                            return 0.0;
+                        if (const double* d = std::get_if<double>(&a[i]))
+                            return *d;
+                        if (const std::int64_t* n = std::get_if<std::int64_t>(&a[i]))
+                            return static_cast<double>(*n);
+                        return 0.0;
+                    };
+                    s.AcceptTime(real(0), real(1));
+                    return core::rtti::TPropValue();
+                });
 }
 
 }  // namespace quotes::special

@@ -351,7 +351,9 @@ struct QuoteMarket::State {
         out.reserve(built + trades.size());
         for (size_t i = builtMinutes - built; i < builtMinutes; ++i) {
             const int64_t before = i == 0 ? prevClose : today[i - 1].close;
-            out.push_back({(*sessionMinutes)[i], today[i].close, today[i].volume, today[i].close < before ? 1 : 0});
+            // A minute's record stands for its trades, about one per 20 lots.
+            out.push_back({(*sessionMinutes)[i], today[i].close, today[i].volume, today[i].close < before ? 1 : 0, 0,
+                           static_cast<int32_t>(std::clamp<int64_t>(today[i].volume / 2000, 1, 999))});
         }
         out.insert(out.end(), trades.begin(), trades.end());
         return out;
@@ -406,6 +408,26 @@ struct QuoteMarket::State {
                 continue;
             out.push_back({b.date, 145500, b.close, position == 0 ? (way > 0 ? 1 : 2) : (way > 0 ? 4 : 3)});
             position = position == 0 ? way : 0;
+        }
+        return out;
+    }
+    // An index's pattern signals on its five-minute bars over the days
+    // minutes are served for: two bars closing higher in a row open a long
+    // position (1), two closing lower a short one (2); a signal sits at the
+    // end of the bar that completes the pattern, at its close.
+    std::vector<q::Signal> patternSignals(int32_t date) const {
+        std::vector<q::Signal> out;
+        int position = 0;  // 1 long, -1 short
+        for (const std::vector<q::Bar>& day : recentMinuteDays(date)) {
+            const std::vector<q::Bar> bars = minuteGroups(day, 5);
+            for (size_t k = 2; k < bars.size(); ++k) {
+                const int64_t a = bars[k - 2].close, b = bars[k - 1].close, c = bars[k].close;
+                const int way = a < b && b < c ? 1 : a > b && b > c ? -1 : 0;
+                if (way == 0 || way == position)
+                    continue;
+                out.push_back({bars[k].date, bars[k].time, c, way > 0 ? 1 : 2});
+                position = way;
+            }
         }
         return out;
     }
@@ -950,6 +972,13 @@ std::vector<std::string> QuoteMarket::answer(const QuoteFrame& frame) {
                 return {};
             return {q::message(33, q::quoteReplyBody(list), id)};
         }
+        case 46: {
+            const auto request = q::readRangedRankRequest(frame.bytes);
+            if (!request)
+                return {};
+            std::lock_guard lock(mutex_);
+            return {rangedRankList(*request, id)};
+        }
         case 9:
         case 34: {
             const auto request = q::readSectorRequest(frame.bytes);
@@ -1178,7 +1207,7 @@ std::string QuoteMarket::table(const q::HistoryRequest& r) const {
             return q::historyBody(r, 0, columns, q::historyStatus(true, oldest));
         }
         case 3: {  // the day's latest trades
-            std::vector<q::HistoryColumn> columns = q::tradeColumns(clock_.date, s->dayTrades());
+            std::vector<q::HistoryColumn> columns = q::tradeColumns(clock_.date, s->dayTrades(), true);
             for (q::HistoryColumn& c : columns) {
                 if (c.id == 10)
                     c = volumes(std::move(c));
@@ -1224,7 +1253,36 @@ std::string QuoteMarket::table(const q::HistoryRequest& r) const {
                       static_cast<int32_t>(r.args.size() > 1 ? r.args[1] : 0));
             return q::historyBody(r, 0, *dailyFlowColumns(r.kind, dailyFlows(*in, days)));
         }
-        case 33:  // a future's trading signals
+        case 26: {  // a share's or an index's valuation a day: P/E (205) and P/B (181)
+            if (s->kind != Kind::Share && s->kind != Kind::Index)
+                return q::historyBody(r, 0, {});
+            std::vector<q::Bar> days = s->allDays(clock_.date);
+            if (days.empty())
+                return q::historyBody(r, 0, {});
+            // Today's multiples drawn from the code, the earlier ones moving
+            // with the close (the earnings and the book held).
+            Rng seeded(s->historySeed ^ 0x9E3779B97F4A7C15ull);
+            const double pe =
+                s->security.index ? double(seeded.between(1100, 1700)) / 100 : double(seeded.between(600, 4500)) / 100;
+            const double pb =
+                s->security.index ? double(seeded.between(120, 190)) / 100 : double(seeded.between(70, 600)) / 100;
+            const double last = double(days.back().close);
+            keepDates(days, static_cast<int32_t>(r.args.size() > 0 ? r.args[0] : 0),
+                      static_cast<int32_t>(r.args.size() > 1 ? r.args[1] : 0));
+            q::HistoryColumn peColumn{205, 0, 2, {}}, pbColumn{181, 0, 2, {}};
+            for (const q::Bar& b : days) {
+                peColumn.values.push_back(std::llround(pe * double(b.close) / last * 100));
+                pbColumn.values.push_back(std::llround(pb * double(b.close) / last * 100));
+            }
+            return q::historyBody(r, 0, {intColumn(1, 2, days, &q::Bar::date), peColumn, pbColumn});
+        }
+        case 33:  // a future's trading signals, an index's five-minute pattern signals
+            if (s->security.index) {
+                std::vector<BasisSignal> signals;
+                for (const q::Signal& sig : s->patternSignals(clock_.date))
+                    signals.push_back({sig, sig.price});
+                return q::historyBody(r, 0, basisSignalColumns(signals));
+            }
             if (!s->futures())
                 return q::historyBody(r, 0, {});
             return q::historyBody(r, 0, q::signalColumns(s->signals(clock_.date)));
@@ -1406,6 +1464,68 @@ std::string QuoteMarket::rankList(const q::SectorRequest& r, uint32_t requestId)
     return q::message(34, q::rankListBody(codes), requestId);
 }
 
+std::string QuoteMarket::rangedRankList(const q::RangedRankRequest& r, uint32_t requestId) const {
+    // Each member's price at the range's start (the close of the minute
+    // before it, else the previous close) and at its end, and what traded
+    // in the minutes between: the change over the range ranks them.
+    static const std::vector<uint32_t> kIds = {3, 4, 81, 8, 59};
+    q::SectorRequest sector;
+    sector.memberMode = 1;
+    sector.sector = r.sector;
+    struct Row {
+        const State* s;
+        int64_t from, to, volume, amount;
+        double change;
+    };
+    std::vector<Row> rows;
+    for (size_t i : members(sector)) {
+        const State& s = states_[i];
+        if (s.today.empty() || s.prevClose <= 0)
+            continue;
+        Row row{&s, s.prevClose, 0, 0, 0, 0};
+        bool any = false;
+        for (size_t m = 0; m < s.today.size() && m < s.sessionMinutes->size(); ++m) {
+            const uint32_t t = static_cast<uint32_t>((*s.sessionMinutes)[m]);
+            if (t < r.start) {
+                row.from = s.today[m].close;
+                continue;
+            }
+            if (r.end && t > r.end)
+                break;
+            row.to = s.today[m].close;
+            row.volume += s.today[m].volume;
+            row.amount += s.today[m].amount;
+            any = true;
+        }
+        if (!any || row.from <= 0)
+            continue;
+        row.change = 100.0 * double(row.to - row.from) / double(row.from);
+        rows.push_back(row);
+    }
+    const auto key = [&](const Row& a) {
+        switch (r.sortId) {
+            case 8:
+                return double(a.volume);
+            case 59:
+                return double(a.amount);
+            case 3:
+                return double(a.to);
+            default:
+                return a.change;
+        }
+    };
+    std::stable_sort(rows.begin(), rows.end(), [&](const Row& a, const Row& b) { return key(a) > key(b); });
+    rows.resize(std::min<size_t>(rows.size(), 100));
+    std::vector<q::RangedRankRow> out;
+    for (const Row& row : rows) {
+        const State& s = *row.s;
+        out.push_back({s.security.code,
+                       {row.to * s.priceFactor, row.from * s.priceFactor, std::llround(row.change * 10000),
+                        row.volume * s.volumeFactor, row.amount * s.amountFactor}});
+    }
+    return q::message(46, q::rangedRankListBody(r.observer, r.sector, kIds, out), requestId);
+}
+
 std::string QuoteMarket::top8(const q::SectorRequest& r, uint32_t requestId) const {
     // The sector's traded members; none gives no rows.
     std::vector<const State*> pool;
@@ -1492,7 +1612,10 @@ void QuoteMarket::move(State& s) {
                            : lots                ? std::max<int64_t>(1, perSecond * r.between(20, 180) / 10000) * 100
                                                  : std::max<int64_t>(1, perSecond * r.between(50, 150) / 100);
     s.trade(s.tradingTime(clock_.time), price, shares);
-    s.deals += r.between(1, 8);
+    const int32_t deals = static_cast<int32_t>(r.between(1, 8));
+    s.deals += deals;
+    if (!s.trades.empty())
+        s.trades.back().count = deals;
     s.moved = true;
 }
 

@@ -85,6 +85,8 @@ private:
     std::vector<size_t> members(const quote::SectorRequest& r) const;
     std::string rankList(const quote::SectorRequest& r, uint32_t requestId) const;
     std::string top8(const quote::SectorRequest& r, uint32_t requestId) const;
+    // The strongest members of a sector over a time range of today.
+    std::string rangedRankList(const quote::RangedRankRequest& r, uint32_t requestId) const;
     // The statistics' tables (see MarketStatistics.h); none for another
     // code or kind.
     std::optional<std::string> statisticsTable(const quote::HistoryRequest& r) const;

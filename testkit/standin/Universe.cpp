@@ -302,6 +302,9 @@ const Named kHongKongIndices[] = {
     {"HSCEI.HI", "国企指数", "HS China Enterprises", 700000},
     {"HSCCI.HI", "红筹指数", "HS China Affiliated", 380000},
     {"HSTECH.HI", "恒生科技指数", "Hang Seng TECH", 450000},
+    // The premium of the A shares over the H shares of the dual-listed
+    // companies, the base 100 (the K-line's AH premium pane reads it).
+    {"HSAHP.HI", "恒生AH股溢价指数", "HS AH Premium", 13500},
 };
 
 struct Word {

@@ -473,9 +473,15 @@ void THQNetAdapter::RequestKLineHisData(const std::string& AStart, const std::st
     FThread.check();
     if (FDisable || !FFrame || !AData)
         return;
-    if (auto* sec = dynamic_cast<quotedata::IZrHQRequestSecurity*>(AData))
-        if (sec->GetHisLocalDataNew() && sec->GetHisLocalDataOld())
-            return;
+    // The local-store flags tell whether the bars are all there; they say
+    // nothing of another table (the trading signals of kind 28, which the
+    // request service skips by itself when it holds them), which would
+    // otherwise never be asked for once a chart of the same security had
+    // stored its bars.
+    if (AType == 3 || AType == 4)
+        if (auto* sec = dynamic_cast<quotedata::IZrHQRequestSecurity*>(AData))
+            if (sec->GetHisLocalDataNew() && sec->GetHisLocalDataOld())
+                return;
     if (THQBaseWidget* w = FFrame->FindWidget(AWidgetID))
         Send(static_cast<std::uint32_t>(AType), {DateNumber(AStart), DateNumber(AEnd)}, w, AData, kMsgKLineData);
 }

@@ -61,6 +61,9 @@ void TBSKLineIndexAttachAddin::SetAttachKLine(const std::string& Value) {
     m_nEndDate = 0;
     FAttachKLine = Value;
     ReleaseFrameAttachedData(Frame(), m_iData);
+    // No code: nothing to subscribe or ask for.
+    if (Value.empty())
+        return;
     m_iData = CreateAttachedData ? CreateAttachedData(Value, ParentID(), kBSItems)
                                  : MakeFrameAttachedData(Frame(), Value, ParentID(), kBSItems);
     if (m_iData)

@@ -251,17 +251,14 @@ void TKLineAttachCore::CalcData(bool bHighLowOnly) {
                 continue;
             kScale = C0 / aClose[static_cast<std::size_t>(O)];
         }
-        if (bHighLowOnly) {
-            for (int i = O; i <= std::min(M, n - 1); ++i) {
-                const double v = aClose[static_cast<std::size_t>(i)] * kScale;
-                m_dHighValue = std::max(m_dHighValue, v);
-                m_dLowValue = std::min(m_dLowValue, v);
-            }
-            continue;
-        }
+        // The range is that of the values the walk below draws, at the main
+        // bars' dates: a span of the attached bars by count (as many as
+        // bars are shown) missed the later ones when the attached bars are
+        // days and the chart's are weeks, and the line ran out of the pane.
+        const int shown = bHighLowOnly ? viewed : static_cast<int>(kd.size());
         int j = O;
         double cur = m_bIndexPane ? aClose[0] : -1;
-        for (int b = start; b - start < static_cast<int>(kd.size()) && b < nMain; ++b) {
+        for (int b = start; b - start < shown && b < nMain; ++b) {
             if (j >= n)
                 break;
             const int mainDate = main->BarDate(b);
@@ -280,7 +277,8 @@ void TKLineAttachCore::CalcData(bool bHighLowOnly) {
             const double v = cur * kScale;
             m_dHighValue = std::max(m_dHighValue, v);
             m_dLowValue = std::min(m_dLowValue, v);
-            l.Points.push_back({kd[static_cast<std::size_t>(b - start)].XPos, WindowY(*map, v)});
+            if (!bHighLowOnly)
+                l.Points.push_back({kd[static_cast<std::size_t>(b - start)].XPos, WindowY(*map, v)});
         }
     }
 }

@@ -112,14 +112,14 @@ private:
     platform::ThreadAffinity FThread;
 };
 
-class TKLineIndexAttachAddin : public TKLineAttachCore {
+class TKLineIndexAttachAddin : public TKLineAttachCore, public IKLineCycleValueAddin {
 public:
     TKLineIndexAttachAddin() : TKLineAttachCore(true) {}
     std::string Name() const override { return "TKLineIndexAttachAddin"; }
     // Every write rebuilds at once.
     void SetAttachKLine(const std::string& value) override;
     // The first attached security's close at the main bar's date; 0 without.
-    double GetCycleValue(int nCycle) const;
+    double GetCycleValue(int nCycle) const override;
 
 private:
     platform::ThreadAffinity FThread;

@@ -97,7 +97,8 @@ void TGPKLineIndexTabContainer::UpdateCaptions() {
 
 void TGPKLineIndexTabContainer::OnSelPage(std::uint32_t dwID) {
     Thread().check();
-    TCustomTabContainer::OnSelPage(dwID);
+    // The tab strip's own handling only names the tab in a message box:
+    // the indicator sets are this strip's answer.
     m_model.OnSelPage(static_cast<int>(dwID));
     UpdateCaptions();
     Invalidate(false);

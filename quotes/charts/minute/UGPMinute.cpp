@@ -3,6 +3,7 @@
 
 #include "core/contracts/ICache.h"
 #include "core/format/ZrFormat.h"
+#include "core/rtti/PublishedClass.h"
 #include "platform/text/Text.h"
 #include "quotedata/IReferenceData.h"
 #include "quotedata/IZrHQSecurityManager.h"
@@ -410,6 +411,7 @@ void TGPMinute::FillAreaStatistics() {
 }
 
 void TGPMinute::NotifyAreaTime() {
+    NotifyAssociatedAreaTime();
     if (Fs_OnNotifyAreaTime.empty())
         return;
     // The widget travels as its id, which the page hands back to find it
@@ -419,6 +421,29 @@ void TGPMinute::NotifyAreaTime() {
             {quotedata::ScriptInteger(ID()), quotedata::ScriptFloat(AreaStartTime()),
              quotedata::ScriptFloat(AreaEndTime())},
             result);
+}
+
+void TGPMinute::NotifyAssociatedAreaTime() {
+    // The widgets the layout associates by id (a comma list) take the range
+    // by name, as a page script would hand it to them: those that publish
+    // "AcceptTime" (two date-times) get it, the others are left alone.
+    widgets::TGraphicsFrame* frame = ParentFrame();
+    if (!frame || AssocWidgetID().empty())
+        return;
+    const double start = AreaStartTime(), end = AreaEndTime();
+    for (const std::string& piece : platform::text::splitDelimited(AssocWidgetID(), ',', '\0')) {
+        const auto id = platform::text::parseInt32(platform::text::trim(piece));
+        widgets::TGraphicsObject* target =
+            id && *id > 0 ? frame->GetGraphicsByID(static_cast<std::uint32_t>(*id)) : nullptr;
+        if (!target || target == this)
+            continue;
+        const core::rtti::TPublishedClass* cls = core::rtti::PublishedClasses().ClassOf(*target);
+        const core::rtti::TMethodInfo* accept = cls ? cls->FindMethod("AcceptTime") : nullptr;
+        if (!accept || !accept->Invoke || accept->Params.size() != 2)
+            continue;
+        const core::rtti::TPropValue args[] = {start, end};
+        accept->Invoke(*target, args);
+    }
 }
 
 double TGPMinute::AreaTime(int ADay, int ACycle) const {

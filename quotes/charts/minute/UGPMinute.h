@@ -315,6 +315,8 @@ private:
     bool AcceptArea(TAreaRange ARange);
     void FillAreaStatistics();
     void NotifyAreaTime();
+    // Hands the accepted range to the widgets AssocWidgetID names.
+    void NotifyAssociatedAreaTime();
     double AreaTime(int ADay, int ACycle) const;
     bool HitAreaStatEdge(gfx::Point ptFrame);
     void DragAreaStat(gfx::Point ptFrame);

@@ -182,6 +182,12 @@ TEST(IndexPixelData, RangeOfFlatLinesIsTenHighAndNegatedTypes) {
     TValueRange s;
     s.WidenBy(p.view, shortSeries);
     EXPECT_EQ(s.High, 7);
+
+    // Nothing seen at all: 0 to 10, not the sentinels.
+    TValueRange none;
+    none.Finish();
+    EXPECT_EQ(none.Low, 0);
+    EXPECT_EQ(none.High, 10);
 }
 
 TEST(IndexPixelData, ReversedMappingPutsLargerValuesLower) {

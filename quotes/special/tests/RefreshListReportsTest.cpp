@@ -1,5 +1,6 @@
 // The refresh-list, notify-sector and strong-stock list widgets.
 
+#include "core/rtti/PublishedClass.h"
 #include "quotedata/UFreePadIntf.h"
 #include "quotes/reports/QuoteReportsStartup.h"
 #include "quotes/reports/ZrTimer.h"
@@ -94,6 +95,22 @@ TEST_F(StrongWidgetTest, IntervalCountOneAsksAfterOneTick) {
     report.StrongTimerTick();
     ASSERT_NE(server->TimeRange(), std::nullopt);
     EXPECT_EQ(server->TimeRange()->End, 140000);
+}
+
+// The intraday chart hands its range over by name.
+TEST_F(StrongWidgetTest, ARangeReachesTheListByName) {
+    report.IntervalCount = 1;
+    const core::rtti::TPublishedClass* cls = core::rtti::PublishedClasses().ClassOf(report);
+    ASSERT_NE(cls, nullptr);
+    const core::rtti::TMethodInfo* accept = cls->FindMethod("AcceptTime");
+    ASSERT_NE(accept, nullptr);
+    ASSERT_EQ(accept->Params.size(), 2u);
+    const core::rtti::TPropValue args[] = {10.0 / 24, 10.5 / 24};
+    accept->Invoke(report, args);
+    report.StrongTimerTick();
+    ASSERT_NE(server->TimeRange(), std::nullopt);
+    EXPECT_EQ(server->TimeRange()->Start, 100000);
+    EXPECT_EQ(server->TimeRange()->End, 103000);
 }
 
 }  // namespace

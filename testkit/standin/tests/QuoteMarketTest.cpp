@@ -1393,3 +1393,121 @@ TEST(StandinMarket, ASharesExRightsRecordsMakeItsBarsContinuous) {
 }
 
 }  // namespace
+
+namespace {
+
+// 14:00 of a trading day.
+const auto kAfternoon = serverTime(2026, 3, 4, 14, 0, 0);
+
+}  // namespace
+
+// The strongest members of a sector over a stretch of the day: ranked by
+// the field asked, each with its price at both ends, its change, volume and
+// amount over the stretch; a sector it does not know ranks nothing.
+TEST(StandinMarket, StrongStocksRankASectorsMembersOverAStretchOfTheDay) {
+    const std::vector<testkit::standin::Security> universe = testkit::standin::makeUniverse(7);
+    QuoteMarket market(universe, 7, kAfternoon);
+    for (int i = 1; i <= 3; ++i)
+        market.tick(kAfternoon + seconds(i));
+    const auto ranked = [&](const std::string& sector, int32_t sortId, int32_t start, int32_t end) {
+        tavro::RangedRankListRequest r;
+        r.observer = 5;
+        r.sectorName = sector;
+        r.sortIndex = sortId;
+        r.startTime = start;
+        r.endTime = end;
+        return decodeOnly(market.answer(request(tavro::BuildRangedRankListRequest(r))));
+    };
+    const auto morning = ranked("沪深300", 81, 93000, 113000);
+    ASSERT_TRUE(morning);
+    const auto* list = morning->as<tavro::CRangedRankList>();
+    ASSERT_GE(list->rowCount, 20);
+    ASSERT_LE(list->rowCount, 100);
+    const auto value = [](const tavro::CValueList& row, int id) {
+        for (int32_t i = 0; i < row.count; ++i)
+            if (row.values[i].id == id)
+                return marketNumber(row.values[i]);
+        return std::nan("");
+    };
+    double before = 1e9;
+    for (const tavro::CValueList* row = list->rows; row; row = row->next) {
+        const double end = value(*row, 3), start = value(*row, 4), change = value(*row, 81);
+        ASSERT_GT(start, 0) << row->code;
+        ASSERT_GT(end, 0) << row->code;
+        // The change is that of the stretch, in percent.
+        EXPECT_NEAR(change, 100 * (end - start) / start, 0.01) << row->code;
+        EXPECT_LE(change, before + 1e-9) << row->code;
+        EXPECT_GT(value(*row, 8), 0) << row->code;
+        EXPECT_GT(value(*row, 59), 0) << row->code;
+        before = change;
+    }
+    // Ranked by volume instead; another stretch gives other figures.
+    const auto byVolume = ranked("沪深300", 8, 130000, 140000);
+    ASSERT_TRUE(byVolume);
+    before = 1e18;
+    for (const tavro::CValueList* row = byVolume->as<tavro::CRangedRankList>()->rows; row; row = row->next) {
+        EXPECT_LE(value(*row, 8), before) << row->code;
+        before = value(*row, 8);
+    }
+    const auto none = ranked("没有的板块", 81, 93000, 113000);
+    ASSERT_TRUE(none);
+    EXPECT_EQ(none->as<tavro::CRangedRankList>()->rowCount, 0);
+}
+
+// An index's signals on its five-minute bars (history kind 33), dated and
+// timed as those bars, alternating long (1) and short (2), and its daily
+// valuation; the AH
+// premium index trades near its base of 100 and above.
+TEST(StandinMarket, AnIndexSignalsItsFiveMinuteBarsAndTheAHPremiumIsListed) {
+    const std::vector<testkit::standin::Security> universe = testkit::standin::makeUniverse(7);
+    QuoteMarket market(universe, 7, kAfternoon);
+    for (int i = 1; i <= 3; ++i)
+        market.tick(kAfternoon + seconds(i));
+    auto answer = decodeOnly(market.answer(request(tavro::BuildHistoryRequest(history("000300.SH", 33, 0, 0)))));
+    ASSERT_TRUE(answer);
+    const auto& p = *answer->as<tavro::CDecodedPacket>();
+    const std::vector<double> dates = columnOf(p, 488), times = columnOf(p, 489), kinds = columnOf(p, 490);
+    ASSERT_GE(kinds.size(), 4u);
+    ASSERT_EQ(dates.size(), kinds.size());
+    ASSERT_EQ(times.size(), kinds.size());
+    for (size_t i = 0; i < kinds.size(); ++i) {
+        EXPECT_TRUE(kinds[i] == 1 || kinds[i] == 2) << i;
+        if (i > 0) {
+            EXPECT_NE(kinds[i], kinds[i - 1]) << i;
+            EXPECT_LE(dates[i - 1] * 1e6 + times[i - 1], dates[i] * 1e6 + times[i]) << i;
+        }
+        const int t = static_cast<int>(times[i]);
+        EXPECT_TRUE((t >= 93000 && t <= 113000) || (t >= 130000 && t <= 150000)) << t;
+        EXPECT_LE(dates[i], 20260304) << i;
+    }
+    EXPECT_EQ(columnOf(p, 453).size(), kinds.size());
+
+    // Its valuation a day (and a share's): P/E and P/B, today's the
+    // multiples of its close.
+    for (const char* code : {"000300.SH", "600000.SH"}) {
+        auto value = decodeOnly(market.answer(request(tavro::BuildHistoryRequest(history(code, 26, 0, 0)))));
+        ASSERT_TRUE(value) << code;
+        const auto& v = *value->as<tavro::CDecodedPacket>();
+        const std::vector<double> pe = columnOf(v, 205), pb = columnOf(v, 181);
+        ASSERT_GT(pe.size(), 200u) << code;
+        ASSERT_EQ(pb.size(), pe.size()) << code;
+        EXPECT_EQ(columnOf(v, 1).size(), pe.size()) << code;
+        EXPECT_GT(pe.back(), 5) << code;
+        EXPECT_LT(pe.back(), 50) << code;
+        EXPECT_GT(pb.back(), 0.5) << code;
+        EXPECT_LT(pb.back(), 7) << code;
+    }
+
+    bool listed = false;
+    for (const testkit::standin::Security& s : universe)
+        listed = listed || s.code == "HSAHP.HI";
+    ASSERT_TRUE(listed);
+    auto days = decodeOnly(market.answer(request(tavro::BuildHistoryRequest(history("HSAHP.HI", 2, 1, 10)))));
+    ASSERT_TRUE(days);
+    const std::vector<double> closes = columnOf(*days->as<tavro::CDecodedPacket>(), 3);
+    ASSERT_FALSE(closes.empty());
+    for (double c : closes) {
+        EXPECT_GT(c, 50);
+        EXPECT_LT(c, 400);
+    }
+}

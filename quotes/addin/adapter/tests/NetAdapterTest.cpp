@@ -392,5 +392,19 @@ TEST_F(NetAdapterTest, KLineHistoryOfAComparedSecurityGoesToItsMember) {
     EXPECT_EQ(sink->Take(), std::vector<std::string>{"his 3 [20240101,0] @3 2025 000001.SZ"});
 }
 
+// A security whose bars are all stored locally asks for no more bars, but
+// still for its trading signals (kind 28), which the flags do not cover.
+TEST_F(NetAdapterTest, StoredBarsStopTheBarsRequestOnlyNotTheSignals) {
+    quotedata::TTavroItemApi api = EmptyApi();
+    api.GetLocalKLineStatusC = [](int32_t, uint8_t) -> uint8_t { return 1; };
+    ZrPtr<quotedata::TZrHQNewSecurity> sec = zrMake<quotedata::TZrHQNewSecurity>(api);
+    sec->SetSecurityID("000300.SH");
+    Add<quotes::charts::TGPKLine>(4, sec.get(), false);
+    sink->Take();
+    for (std::int32_t type : {3, 4, 28})
+        adapter->RequestKLineHisData("20240101", "0", 4, sec.get(), type);
+    EXPECT_EQ(sink->Take(), std::vector<std::string>{"his 28 [20240101,0] @4 2025 000300.SH"});
+}
+
 }  // namespace
 }  // namespace quotes::addin::test

@@ -1,5 +1,7 @@
+#include "core/format/ZrFormat.h"
 #include "platform/gfx/RecordingCanvas.h"
 #include "quotes/charts/addins/AddinLog.h"
+#include "quotes/charts/addins/UBSKLineIndexAttachAddin.h"
 #include "quotes/charts/addins/UKLineAttachAddin.h"
 #include "quotes/charts/addins/UKLineFQuanAddin.h"
 #include "quotes/charts/addins/tests/AddinTestKit.h"
@@ -272,6 +274,146 @@ TEST_F(Attach, RelatedSymbolsAttachByKindAndOnlyAnExistingKindTakesItsFlag) {
     c.price->AttachRelated(1, false);
     EXPECT_EQ(c.price->AttachCodes(), "000001.SZ");
     EXPECT_FALSE(c.price->UI().AttachHStock);
+}
+
+}  // namespace
+}  // namespace quotes::charts::addins::test
+
+namespace quotes::charts::addins::test {
+namespace {
+
+// A pane's range with both index add-ins present: idle, they leave the
+// pane's own range alone (once it read -99999999 to 99999999 on its axis);
+// an attached series raises the top or lowers the bottom to its values.
+TEST(IndexAttach, IdleIndexAddinsKeepThePanesRangeAndASeriesWidensIt) {
+    AddinChart c;
+    c.data.MakeDays(200);
+    c.LoadData();
+    c.macd->Refresh(false);
+    c.macd->RecalcAllDrawData();
+    const double high = c.macd->HighestValue(), low = c.macd->LowestValue();
+    ASSERT_LT(high, 1000);
+    ASSERT_GT(low, -1000);
+    c.AddIndexAddins(c.macd, "TKLineIndexAttachAddin,TBSKLineIndexAttachAddin");
+    c.macd->Refresh(false);
+    c.macd->RecalcAllDrawData();
+    EXPECT_DOUBLE_EQ(c.macd->HighestValue(), high);
+    EXPECT_DOUBLE_EQ(c.macd->LowestValue(), low);
+
+    auto* addin = dynamic_cast<TKLineIndexAttachAddin*>(c.macd->GetAddinByName("TKLineIndexAttachAddin"));
+    ASSERT_NE(addin, nullptr);
+    addin->CreateAttachedData = [&](const std::string&, std::uint32_t, const std::vector<std::int32_t>&) {
+        auto s = std::make_unique<AddinSource>();
+        for (int i = 0; i < 200; ++i)
+            s->AddBar(c.data.dates[static_cast<std::size_t>(i)], 0, 1, 1, 1, high + 50, 1);
+        return s;
+    };
+    addin->SetAttachKLine("HSAHP.HI");
+    c.macd->Refresh(false);
+    c.macd->RecalcAllDrawData();
+    EXPECT_DOUBLE_EQ(c.macd->HighestValue(), high + 50);
+    EXPECT_DOUBLE_EQ(c.macd->LowestValue(), low);
+}
+
+}  // namespace
+}  // namespace quotes::charts::addins::test
+
+namespace quotes::charts::addins::test {
+namespace {
+
+// A pane hosting both index overlays: the premium kind hands its code to
+// the index overlay only and its title names the premium at the bar; the
+// strategy kind hands its code to the signal overlay only (the index
+// overlay let go) and its title names the strategy's parameters.
+TEST(IndexAttach, EachKindHandsItsCodeToItsOwnOverlayAndTitlesIt) {
+    AddinChart c;
+    c.data.MakeDays(200);
+    c.LoadData();
+    c.AddIndexAddins(c.macd, "TKLineIndexAttachAddin,TBSKLineIndexAttachAddin");
+    auto* premium = dynamic_cast<TKLineIndexAttachAddin*>(c.macd->GetAddinByName("TKLineIndexAttachAddin"));
+    auto* signals = dynamic_cast<TBSKLineIndexAttachAddin*>(c.macd->GetAddinByName("TBSKLineIndexAttachAddin"));
+    ASSERT_NE(premium, nullptr);
+    ASSERT_NE(signals, nullptr);
+    std::vector<std::string> made;
+    const auto make = [&](const std::string& code, std::uint32_t, const std::vector<std::int32_t>&) {
+        made.push_back(code);
+        auto s = std::make_unique<AddinSource>();
+        for (int i = 0; i < 200; ++i)
+            s->AddBar(c.data.dates[static_cast<std::size_t>(i)], 0, 1, 1, 1, 120 + i * 0.01, 1);
+        return s;
+    };
+    premium->CreateAttachedData = make;
+    signals->CreateAttachedData = make;
+
+    c.macd->SetIndexType(35);
+    EXPECT_EQ(premium->AttachKLine(), "HSAHP.HI");
+    EXPECT_EQ(signals->AttachKLine(), "");
+    EXPECT_EQ(made, (std::vector<std::string>{"HSAHP.HI"}));
+    c.macd->UpdateInfoText(150, false);
+    EXPECT_NE(c.macd->TitleText().find("溢价指数" + core::format::FormatFixed(120 + 150 * 0.01, 2)), std::string::npos)
+        << c.macd->TitleText();
+
+    c.macd->SetIndexType(38);
+    EXPECT_EQ(premium->AttachKLine(), "");
+    EXPECT_TRUE(premium->Lines().empty());
+    EXPECT_EQ(signals->AttachKLine(), "000300.SH");
+    EXPECT_EQ(made, (std::vector<std::string>{"HSAHP.HI", "000300.SH"}));
+    c.macd->UpdateInfoText(150, false);
+    EXPECT_NE(c.macd->TitleText().find("参数(2,15,40,10) "), std::string::npos) << c.macd->TitleText();
+    EXPECT_EQ(c.macd->TitleText().find("溢价指数"), std::string::npos);
+
+    // Another kind: both let go.
+    c.macd->SetIndexType(12);
+    EXPECT_EQ(signals->AttachKLine(), "");
+    EXPECT_EQ(made.size(), 2u);
+}
+
+}  // namespace
+}  // namespace quotes::charts::addins::test
+
+namespace quotes::charts::addins::test {
+namespace {
+
+// A weekly chart with a daily overlay (the attached security's days): the
+// price range takes the overlay's values as drawn, at the weeks' dates, so
+// the line stays inside the pane (it once took only as many days as weeks
+// were shown and ran above the pane's top as the overlay rose).
+TEST(PriceAttach, ADailyOverlayOnAWeeklyChartStaysInsideThePane) {
+    AddinChart c;
+    AddinSource days;
+    days.MakeDays(1000);
+    AddinSource overlay;
+    for (std::size_t i = 0; i < days.dates.size(); ++i) {
+        const double close = days.data[kItemClose][i];
+        if (i % 5 == 4)
+            c.data.AddBar(days.dates[i], 0, close, close + 0.5, close - 0.5, close, 100);
+        // The overlay climbs steadily: scaled to the first week's close it
+        // ends far above the main bars.
+        overlay.AddBar(days.dates[i], 0, 1, 1, 1, 10 + 0.05 * static_cast<double>(i), 1);
+    }
+    c.AddPriceAddins("TKLineAttachAddin");
+    auto* addin = c.PriceAddin<TKLineAttachAddin>("TKLineAttachAddin");
+    ASSERT_NE(addin, nullptr);
+    addin->CreateAttachedData = [&](const std::string& code, std::uint32_t, const std::vector<std::int32_t>&) {
+        auto s = std::make_unique<AddinSource>();
+        *s = overlay;
+        s->code = code;
+        return s;
+    };
+    c.LoadData();
+    c.price->SetAttachCodes("000001.SH");
+    c.price->Refresh(false);
+    c.price->RecalcAllDrawData();
+    ASSERT_EQ(addin->Lines().size(), 1u);
+    const auto& points = addin->Lines()[0].Points;
+    ASSERT_GT(points.size(), 20u);
+    const gfx::Rect glyph = c.price->GetGlyphRect();
+    for (const auto& p : points) {
+        EXPECT_GE(p.y, glyph.top) << p.x;
+        EXPECT_LE(p.y, glyph.bottom) << p.x;
+    }
+    // The top of the range is the overlay's highest value drawn.
+    EXPECT_GT(c.price->HighestValue(), c.price->KLineHighest() + 1);
 }
 
 }  // namespace

@@ -119,6 +119,16 @@ TEST(IndexTabContainer, TemplatesSwitchAndLockThePanesAndTheCustomTabComesBack) 
               "103:13:True|104:12:True|105:20:True|106:4:False|107:10:False");
 }
 
+// A click on a tab switches the panes and says nothing (the tab strip's
+// own handling names the tab in a message box, which this strip replaces).
+TEST(IndexTabContainer, AClickOnATabSwitchesThePanesWithoutAMessage) {
+    TabbedChart t;
+    t.tabs->OnFirstShow();
+    t.tabs->OnSelPage(4);
+    EXPECT_EQ(t.Types(), (std::vector<int>{1, 33}));
+    EXPECT_TRUE(t.host.boxes.empty()) << t.host.boxes.front();
+}
+
 TEST(IndexTabContainer, ASixthIndicatorReplacesTheFifthAndAnIndexHasItsOwnTemplates) {
     TabbedChart t;
     t.tabs->OnFirstShow();

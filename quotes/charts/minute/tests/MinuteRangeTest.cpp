@@ -242,6 +242,45 @@ TEST_F(Range, ClockTimesMoveTheRangeWithinItsDaysWithoutANotice) {
     EXPECT_DOUBLE_EQ(std::get<double>(*end), quotedata::EncodeQuoteDateTime(110000, 20260104));
 }
 
+// A page widget that takes ranges by name, as a list of the day's
+// strongest shares does.
+class RangeTaker : public widgets::THQBaseWidget {
+public:
+    std::string_view ClassName() const override { return "TMinuteRangeTestTaker"; }
+    std::vector<std::pair<double, double>> taken;
+};
+
+TEST_F(Range, AnAcceptedRangeReachesTheWidgetsTheChartAssociatesByIdByName) {
+    static const bool registered = [] {
+        core::rtti::TClassBuilder<RangeTaker>(core::rtti::PublishedClasses().Register("TMinuteRangeTestTaker", ""))
+            .Method("AcceptTime", {core::rtti::TTypeKind::tkFloat, core::rtti::TTypeKind::tkFloat},
+                    core::rtti::TTypeKind::tkUnknown, [](RangeTaker& t, std::span<const core::rtti::TPropValue> a) {
+                        t.taken.emplace_back(std::get<double>(a[0]), std::get<double>(a[1]));
+                        return core::rtti::TPropValue();
+                    });
+        return true;
+    }();
+    ASSERT_TRUE(registered);
+    auto* taker = new RangeTaker();
+    taker->SetID(300);
+    auto* other = new RangeTaker();
+    other->SetID(301);
+    frame.AddGraphics(taker);
+    frame.AddGraphics(other);
+    // 300 and an id no widget has; 301 is not named.
+    chart->SetAssocWidgetID("300, 999");
+    ASSERT_TRUE(chart->SelectArea({0, 30, 0, 60}));
+    ASSERT_EQ(taker->taken.size(), 1u);
+    EXPECT_DOUBLE_EQ(taker->taken[0].first, chart->AreaStartTime());
+    EXPECT_DOUBLE_EQ(taker->taken[0].second, chart->AreaEndTime());
+    EXPECT_TRUE(other->taken.empty());
+    // An id of a widget without the method, or of the chart itself, is passed over.
+    chart->SetAssocWidgetID(std::to_string(box->ID()) + "," + std::to_string(chart->ID()) + ",300");
+    ASSERT_TRUE(chart->SelectArea({0, 40, 0, 70}));
+    ASSERT_EQ(taker->taken.size(), 2u);
+    EXPECT_DOUBLE_EQ(taker->taken[1].second, chart->AreaEndTime());
+}
+
 TEST_F(Range, WithoutThePanelARangeStillReachesTheScript) {
     chart->SetIsShowAreaObj(false);
     chart->Set_s_OnNotifyAreaTime("s_area");
