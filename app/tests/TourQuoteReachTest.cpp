@@ -557,3 +557,46 @@ TEST_F(Tour, TheTradeCountsTabListsEachRecordWithItsTrades) {
 }
 
 }  // namespace apptest::tour
+
+namespace apptest::tour {
+
+// 板块轮动: the market's K-line over the industry indices' rotation map,
+// each member's name in the chart's margin and its row of coloured days
+// (the data broker's history, smoothed), the strongest of the latest day
+// first.
+TEST_F(Tour, TheRotationMapColoursEachIndustryDayByDay) {
+    Step(
+        "rotation-start", [](const Screen& s) { return s.activeWindow() && s.object("TGPMinute"); }, 60s);
+    Command("bkld", "板块轮动");
+    // The members' names in the margin ("上证能源", "深证金融", ...).
+    const auto names = [](const Screen& s) {
+        long n = 0;
+        if (const ScreenEntry* map = s.object("TGPSectorMapReport"))
+            for (const std::string& t : s.texts(*map))
+                n += t.rfind("上证", 0) == 0 || t.rfind("深证", 0) == 0;
+        return n;
+    };
+    Screen s = Step("rotation-map", [&](const Screen& s) {
+        return s.object("TGPKLine") && s.object("TGPSectorMapReport") && names(s) >= 5;
+    });
+    const ScreenEntry* map = s.object("TGPSectorMapReport");
+    ASSERT_TRUE(map) << s.raw();
+    const ScreenRect cells = map->rect;
+    const auto picture = testkit::binDir().parent_path() / "tour" / "rotation-map-cells.png";
+    // The cells come once the history is stored: the rise and fall bands.
+    EXPECT_TRUE(testkit::waitFor(
+        [&] {
+            display->Screenshot(picture);
+            const QImage shot(QString::fromStdString(picture.string()));
+            const double rise = ColourShare(shot, cells, 0xE50C0C) + ColourShare(shot, cells, 0xFF9C7F) +
+                                ColourShare(shot, cells, 0xFFDCC4) + ColourShare(shot, cells, 0xAA0000);
+            const double fall = ColourShare(shot, cells, 0x00E59E) + ColourShare(shot, cells, 0x00A46D) +
+                                ColourShare(shot, cells, 0x8FFDD2) + ColourShare(shot, cells, 0x005534);
+            return rise > 0.05 && fall > 0.05;
+        },
+        40s))
+        << s.raw();
+    display->Screenshot(testkit::binDir().parent_path() / "tarsk-rotation-map.png");
+}
+
+}  // namespace apptest::tour

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <map>
 #include <utility>
 
 #include "core/format/ZrFormat.h"
@@ -84,6 +86,57 @@ std::string strongHolderReport(const std::vector<Security>& shares, uint64_t see
         {"STOCKCODE", "STRONGHOLDER", "HINT", "NOWHOLD", "LASTHOLD", "ADDRANGE", "UPDATEDATE"}, rows);
 }
 
+// A request's parameter "name=[value]" from its command text; empty when absent.
+std::string commandParam(const std::string& command, const std::string& name) {
+    const std::string key = " " + name + "=[";
+    const std::size_t at = command.find(key);
+    if (at == std::string::npos)
+        return {};
+    const std::size_t from = at + key.size(), to = command.find(']', from);
+    return to == std::string::npos ? std::string() : command.substr(from, to - from);
+}
+
+// The sector rotation map's days: for every trading day after the start up
+// to the end (yyyymmdd), each member's change that day less the market's
+// (000001.SH), in percent; column 0 the date, then the members in the
+// order asked. A member without a bar that day moved as the market did.
+std::string sectorMapReport(const std::string& command, const DayBarsOf& bars) {
+    const int32_t start = std::atoi(commandParam(command, "startDate").c_str());
+    const int32_t end = std::atoi(commandParam(command, "endDate").c_str());
+    std::vector<std::string> codes;
+    for (const std::string& c : platform::text::splitDelimited(commandParam(command, "zelmCodes"), ',', '\0'))
+        if (!c.empty())
+            codes.push_back(c);
+    if (!bars || codes.empty() || codes.size() > 500)
+        return pelmo::encodeTextReport({"DATE"}, {});
+    const auto changes = [&](const std::string& code) {
+        std::map<int32_t, double> out;
+        const std::vector<quote::Bar> days = bars(code);
+        for (std::size_t k = 1; k < days.size(); ++k)
+            if (days[k - 1].close > 0)
+                out[days[k].date] = 100.0 * double(days[k].close - days[k - 1].close) / double(days[k - 1].close);
+        return out;
+    };
+    const std::map<int32_t, double> market = changes("000001.SH");
+    std::vector<std::map<int32_t, double>> members;
+    for (const std::string& c : codes)
+        members.push_back(changes(c));
+    std::vector<std::string> columns{"DATE"};
+    columns.insert(columns.end(), codes.begin(), codes.end());
+    std::vector<std::vector<std::string>> rows;
+    for (const auto& [date, move] : market) {
+        if (date <= start || (end > 0 && date > end))
+            continue;
+        std::vector<std::string> row{std::to_string(date)};
+        for (const std::map<int32_t, double>& m : members) {
+            const auto it = m.find(date);
+            row.push_back(core::format::FormatFixed(it == m.end() ? 0.0 : it->second - move, 3));
+        }
+        rows.push_back(std::move(row));
+    }
+    return pelmo::encodeTextReport(columns, rows);
+}
+
 }  // namespace
 
 DataBroker::DataBroker(const std::vector<Security>& AUniverse, uint64_t ASeed, DayBarsOf ABars)
@@ -155,6 +208,8 @@ std::string DataBroker::report(const std::string& ACommand) const {
                                    {{cp936(ACommand.substr(9) + " 的说明：本数据由模拟数据服务生成。")}});
     if (ACommand == "HQ_MAINCONTRACT")
         return mainContractReport(FUniverse, serverClockOf(std::chrono::system_clock::now()).date);
+    if (ACommand.rfind("HQ_SECTORMAP", 0) == 0)
+        return sectorMapReport(ACommand, FBars);
     if (ACommand == "HQ_STRONGHOLDER")
         return strongHolderReport(FShares, FSeed, FBars, serverClockOf(std::chrono::system_clock::now()).date);
     if (ACommand.rfind("report name=Financing.", 0) == 0)
