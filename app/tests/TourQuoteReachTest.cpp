@@ -600,3 +600,31 @@ TEST_F(Tour, TheRotationMapColoursEachIndustryDayByDay) {
 }
 
 }  // namespace apptest::tour
+
+namespace apptest::tour {
+
+// 分析师评级: the ranked analysts' latest ratings from the cloud store's
+// view, each share with its institution, analyst, rating word and EPS
+// forecast beside its quotes.
+TEST_F(Tour, TheAnalystRatingsListEachSharesLatestRating) {
+    Step(
+        "celvis-start", [](const Screen& s) { return s.activeWindow() && s.object("TGPMinute"); }, 60s);
+    Command("fxspj", "分析师评级");
+    static const char* const kWords[] = {"强烈看涨", "看涨", "看平", "看跌", "强烈看跌"};
+    Screen s = Step("celvis-list", [](const Screen& s) {
+        const ScreenEntry* list = s.object("TGPCelvisReport");
+        if (!list)
+            return false;
+        const std::vector<std::string> texts = s.texts(*list);
+        const long codes = std::count_if(texts.begin(), texts.end(), [](const std::string& t) {
+            return t.size() == 6 && std::all_of(t.begin(), t.end(), ::isdigit);
+        });
+        const long words = std::count_if(texts.begin(), texts.end(), [](const std::string& t) {
+            return std::find(std::begin(kWords), std::end(kWords), t) != std::end(kWords);
+        });
+        return Has(texts, "分析师") && Has(texts, "预测EPS") && codes >= 10 && words >= 10;
+    });
+    display->Screenshot(testkit::binDir().parent_path() / "tarsk-analyst-ratings.png");
+}
+
+}  // namespace apptest::tour
