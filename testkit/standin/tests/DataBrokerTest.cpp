@@ -212,3 +212,35 @@ TEST(DataBroker, TheSectorMapAnswersEachMembersMoveAgainstTheMarketDayByDay) {
 
 }  // namespace
 }  // namespace testkit::standin
+
+namespace testkit::standin {
+namespace {
+
+// The analysts' ratings: a row per rated share with every column the
+// ratings list reads, ratings 1 to 5, the same seed the same rows.
+TEST(DataBroker, TheAnalystRatingsCarryEveryColumnTheListReads) {
+    const std::vector<Security> universe = makeUniverse(1);
+    const auto bars = [](const std::string&) {
+        std::vector<quote::Bar> out;
+        for (int d = 0; d < 30; ++d)
+            out.push_back({20241201 + d, 0, 1000, 1000, 1000, 1000 + d, 1, 1});
+        return out;
+    };
+    DataBroker broker(universe, 1, bars);
+    TPelmoResponse r;
+    r.Deserialize(broker.answer(Body("HQ_CELVIS")).body);
+    ASSERT_TRUE(r.ResponseHeader.IsSuccess);
+    ASSERT_TRUE(r.Report);
+    ASSERT_EQ(r.Report->Columns.size(), 17u);
+    EXPECT_EQ(r.Report->Columns[8]->ColumnName, "STANDARDRATING");
+    ASSERT_GE(r.Report->RecCount(), 10);
+    for (int row = 0; row < r.Report->RecCount(); ++row) {
+        const int rating = std::stoi(RawValueToAnsiString(r.Report->Columns[8]->DataValues[row], qdtString));
+        EXPECT_GE(rating, 1);
+        EXPECT_LE(rating, 5);
+    }
+    EXPECT_EQ(DataBroker(universe, 1, bars).answer(Body("HQ_CELVIS")).body, broker.answer(Body("HQ_CELVIS")).body);
+}
+
+}  // namespace
+}  // namespace testkit::standin
