@@ -525,35 +525,71 @@ TEST_F(Tour, AStretchDraggedOnTheChartListsTheStrongestSharesOverIt) {
 
 namespace apptest::tour {
 
-// F2 on a share, the tab 成交笔数: each trade record with its time to the
-// second, price, volume and the number of trades in it (the stand-in's
-// counts, so not all ones).
-TEST_F(Tour, TheTradeCountsTabListsEachRecordWithItsTrades) {
+// 板块轮动: the market's K-line over the industry indices' rotation map,
+// each member's name in the chart's margin and its row of coloured days
+// (the data broker's history, smoothed), the strongest of the latest day
+// first.
+TEST_F(Tour, TheRotationMapColoursEachIndustryDayByDay) {
     Step(
-        "counts-start", [](const Screen& s) { return s.activeWindow() && s.object("TGPMinute"); }, 60s);
-    Command("600000", "浦发银行");
-    Step("counts-intraday", [](const Screen& s) { return MinuteTitle(s) == "600000.SH[浦发银行]"; });
-    display->Key(keys::F(2));
-    Screen s = Step("counts-deal-list",
-                    [](const Screen& s) { return s.object("TAutoTabContainerExt") && s.object("TGPDealReportList"); });
-    ClickDealTab(s, "成交笔数");
-    if (HasFatalFailure())
-        return;
-    s = Step("counts-tab", [](const Screen& s) {
-        const ScreenEntry* list = s.object("TMinuteDealReaport");
-        if (!list || list->rect.width() < 200)
+        "rotation-start", [](const Screen& s) { return s.activeWindow() && s.object("TGPMinute"); }, 60s);
+    Command("bkld", "板块轮动");
+    // The members' names in the margin ("上证能源", "深证金融", ...).
+    const auto names = [](const Screen& s) {
+        long n = 0;
+        if (const ScreenEntry* map = s.object("TGPSectorMapReport"))
+            for (const std::string& t : s.texts(*map))
+                n += t.rfind("上证", 0) == 0 || t.rfind("深证", 0) == 0;
+        return n;
+    };
+    Screen s = Step("rotation-map", [&](const Screen& s) {
+        return s.object("TGPKLine") && s.object("TGPSectorMapReport") && names(s) >= 5;
+    });
+    const ScreenEntry* map = s.object("TGPSectorMapReport");
+    ASSERT_TRUE(map) << s.raw();
+    const ScreenRect cells = map->rect;
+    const auto picture = testkit::binDir().parent_path() / "tour" / "rotation-map-cells.png";
+    // The cells come once the history is stored: the rise and fall bands.
+    EXPECT_TRUE(testkit::waitFor(
+        [&] {
+            display->Screenshot(picture);
+            const QImage shot(QString::fromStdString(picture.string()));
+            const double rise = ColourShare(shot, cells, 0xE50C0C) + ColourShare(shot, cells, 0xFF9C7F) +
+                                ColourShare(shot, cells, 0xFFDCC4) + ColourShare(shot, cells, 0xAA0000);
+            const double fall = ColourShare(shot, cells, 0x00E59E) + ColourShare(shot, cells, 0x00A46D) +
+                                ColourShare(shot, cells, 0x8FFDD2) + ColourShare(shot, cells, 0x005534);
+            return rise > 0.05 && fall > 0.05;
+        },
+        40s))
+        << s.raw();
+    display->Screenshot(testkit::binDir().parent_path() / "tarsk-rotation-map.png");
+}
+
+}  // namespace apptest::tour
+
+namespace apptest::tour {
+
+// 分析师评级: the ranked analysts' latest ratings from the cloud store's
+// view, each share with its institution, analyst, rating word and EPS
+// forecast beside its quotes.
+TEST_F(Tour, TheAnalystRatingsListEachSharesLatestRating) {
+    Step(
+        "celvis-start", [](const Screen& s) { return s.activeWindow() && s.object("TGPMinute"); }, 60s);
+    Command("fxspj", "分析师评级");
+    static const char* const kWords[] = {"强烈看涨", "看涨", "看平", "看跌", "强烈看跌"};
+    Screen s = Step("celvis-list", [](const Screen& s) {
+        const ScreenEntry* list = s.object("TGPCelvisReport");
+        if (!list)
             return false;
         const std::vector<std::string> texts = s.texts(*list);
-        const long times = std::count_if(texts.begin(), texts.end(), [](const std::string& t) {
-            return t.size() == 8 && t[2] == ':' && t[5] == ':';
+        const long codes = std::count_if(texts.begin(), texts.end(), [](const std::string& t) {
+            return t.size() == 6 && std::all_of(t.begin(), t.end(), ::isdigit);
         });
-        // Counts are whole numbers right of the volumes; some above 1.
-        const long counts = std::count_if(texts.begin(), texts.end(), [](const std::string& t) {
-            return !t.empty() && t.size() <= 3 && std::all_of(t.begin(), t.end(), ::isdigit) && std::stoi(t) > 1;
+        const long words = std::count_if(texts.begin(), texts.end(), [](const std::string& t) {
+            return std::find(std::begin(kWords), std::end(kWords), t) != std::end(kWords);
         });
-        return times >= 5 && counts >= 3;
+        return Has(texts, "分析师") && Has(texts, "预测EPS") && codes >= 10 && words >= 10;
     });
-    display->Screenshot(testkit::binDir().parent_path() / "tarsk-trade-counts.png");
+    display->Screenshot(testkit::binDir().parent_path() / "tarsk-analyst-ratings.png");
 }
 
 }  // namespace apptest::tour

@@ -96,6 +96,15 @@ std::vector<TAxisMark> DayAxisMarks(const std::vector<TAxisBar>& bars, int minSp
     for (const TAxisBar& b : bars) {
         const int month = b.Date / 100 % 100;
         if (month != prevMonth && (month == 1 || b.X > lastLabel + minSpacing)) {
+            // A year's first label always shows; the month label it would
+            // overlap gives way (the two once ran into each other, "24.1225.01").
+            if (b.X <= lastLabel + minSpacing)
+                for (auto m = marks.rbegin(); m != marks.rend(); ++m)
+                    if (!m->Text.empty()) {
+                        if (m->X == lastLabel && m->Text.substr(3) != "01")
+                            marks.erase(std::next(m).base());
+                        break;
+                    }
             marks.push_back({b.X, TwoDigits(b.Date / 10000) + "." + TwoDigits(month)});
             lastLabel = b.X;
         }

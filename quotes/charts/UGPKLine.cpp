@@ -661,6 +661,21 @@ void TGPKLine::OnSizeChange() {
     TGPKLineBase::OnSizeChange();
     if (DataValid()) {
         PlaceLogic();
+        // Until the user zooms, the bar count follows the width at the
+        // default pitch, the newest bar shown staying where it was from the
+        // right: a chart laid out narrow first (a pad window before its
+        // size) kept the one or two bars of that width and drew a single
+        // candle across the pane.
+        if (m_nLastDefaultCycle == -1 && m_vcKLine.TotalCycle() > 0 &&
+            m_vcKLine.GetDefaultCycleCount() != m_vcKLine.CycleCount()) {
+            const auto latestOrg = [this] {
+                return static_cast<double>(m_vcKLine.CycleCount() - m_vcKLine.Offset() - m_vcKLine.TotalCycle());
+            };
+            const double back = m_vcKLine.XOrg() - latestOrg();
+            m_vcKLine.SetDefaultCycle(-1);
+            if (back > 0.5)
+                m_vcKLine.SetKLineNewOrg(static_cast<int>(std::lround(m_vcKLine.XOrg() + back)));
+        }
         m_vcKLine.RecalcKLineWidth();
     }
     Refresh(false);

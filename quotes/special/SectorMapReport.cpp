@@ -134,6 +134,13 @@ void TGPSectorMapReport::OnInitialize() {
     Thread().check();
     TGPKLineBase::OnInitialize();
     EnsureStore();
+    // A layout's sector arrives before the widget is in its frame, which
+    // knows the sectors: taken again now that it is.
+    if (!m_strReqSectorName.empty() && m_lsStockList.empty()) {
+        const std::string name = m_strReqSectorName;
+        m_strReqSectorName.clear();
+        ChangeSectorName(name);
+    }
 }
 
 std::string TGPSectorMapReport::DateText(int ADate) const {

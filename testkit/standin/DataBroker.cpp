@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <map>
 #include <utility>
 
 #include "core/format/ZrFormat.h"
@@ -86,6 +88,96 @@ std::string strongHolderReport(const std::vector<Security>& shares, uint64_t see
         {"STOCKCODE", "STRONGHOLDER", "HINT", "NOWHOLD", "LASTHOLD", "ADDRANGE", "UPDATEDATE"}, rows);
 }
 
+// The analysts' ratings: one in 20 shares, each with the latest report of
+// an analyst ranked in the year's poll (most ranked, some not), a rating
+// and its change, EPS forecasts and target-price ranges around the close
+// (some ends left empty, as the service leaves them), drawn from the seed.
+std::string celvisReport(const std::vector<Security>& shares, uint64_t seed, const DayBarsOf& bars, int32_t today) {
+    static const char* const kOrganizations[] = {"华泰证券研究所", "中信证券研究部", "国泰君安证券",
+                                                 "招商证券",       "海通证券研究所", "广发证券发展研究中心"};
+    static const char* const kResearchers[] = {"王磊", "李静", "张伟", "刘洋", "陈晨", "杨帆", "赵敏", "周杰"};
+    static const char* const kIndustries[] = {"银行", "非银金融", "医药生物", "电子", "食品饮料", "机械设备"};
+    static const char* const kDirections[] = {"维持", "调高", "调低", "首次"};
+    std::vector<std::vector<std::string>> rows;
+    for (std::size_t i = 0; i < shares.size(); i += 20) {
+        const Security& s = shares[i];
+        const std::vector<quote::Bar> days = bars ? bars(s.code) : std::vector<quote::Bar>{};
+        if (days.empty())
+            continue;
+        Rng r(mix(seed, "celvis" + s.code));
+        const double close = double(days.back().close) / 100;
+        const double eps = close / double(r.between(8, 40)), lastEps = eps * double(r.between(85, 115)) / 100;
+        const double low = close * double(r.between(95, 130)) / 100, high = low * double(r.between(100, 125)) / 100;
+        const double before = double(r.between(85, 110)) / 100;
+        const bool noLow = r.between(0, 9) == 0, noLast = r.between(0, 6) == 0;
+        const auto num = [](double v) { return core::format::FormatFixed(v, 2); };
+        const int32_t reported = days[days.size() > 20 ? days.size() - 1 - r.between(0, 19) : 0].date;
+        rows.push_back({cp936(s.code), "R" + std::to_string(reported) + s.code.substr(0, 6), std::to_string(reported),
+                        cp936(kOrganizations[r.between(0, 5)]), cp936(kResearchers[r.between(0, 7)]),
+                        cp936(kDirections[r.between(0, 3)]), std::to_string(today / 10000 - 1),
+                        cp936(kIndustries[r.between(0, 5)]), std::to_string(r.between(1, 5)),
+                        std::to_string(r.between(0, 9) < 2 ? 0 : r.between(1, 10)), std::to_string(r.between(1, 6)),
+                        num(eps), noLast ? std::string() : num(lastEps), noLow ? std::string() : num(low), num(high),
+                        noLast ? std::string() : num(low * before), noLast ? std::string() : num(high * before)});
+    }
+    return pelmo::encodeTextReport(
+        {"STOCKCODE", "REPORTID", "NEWTIME", "ORGANIZATION", "RESEARCHER", "RATEDIRECTION", "YEAR", "INDUSTRY",
+         "STANDARDRATING", "ORDEROFCAST", "ATTENTIONRATE", "LATESTEPS", "LASTEPS", "LOWESTTARGETPRICE",
+         "HIGHESTTARGETPRICE", "LASTLOWESTTARGETPRICE", "LASTHIGHESTTARGETPRICE"},
+        rows);
+}
+
+// A request's parameter "name=[value]" from its command text; empty when absent.
+std::string commandParam(const std::string& command, const std::string& name) {
+    const std::string key = " " + name + "=[";
+    const std::size_t at = command.find(key);
+    if (at == std::string::npos)
+        return {};
+    const std::size_t from = at + key.size(), to = command.find(']', from);
+    return to == std::string::npos ? std::string() : command.substr(from, to - from);
+}
+
+// The sector rotation map's days: for every trading day after the start up
+// to the end (yyyymmdd), each member's change that day less the market's
+// (000001.SH), in percent; column 0 the date, then the members in the
+// order asked. A member without a bar that day moved as the market did.
+std::string sectorMapReport(const std::string& command, const DayBarsOf& bars) {
+    const int32_t start = std::atoi(commandParam(command, "startDate").c_str());
+    const int32_t end = std::atoi(commandParam(command, "endDate").c_str());
+    std::vector<std::string> codes;
+    for (const std::string& c : platform::text::splitDelimited(commandParam(command, "zelmCodes"), ',', '\0'))
+        if (!c.empty())
+            codes.push_back(c);
+    if (!bars || codes.empty() || codes.size() > 500)
+        return pelmo::encodeTextReport({"DATE"}, {});
+    const auto changes = [&](const std::string& code) {
+        std::map<int32_t, double> out;
+        const std::vector<quote::Bar> days = bars(code);
+        for (std::size_t k = 1; k < days.size(); ++k)
+            if (days[k - 1].close > 0)
+                out[days[k].date] = 100.0 * double(days[k].close - days[k - 1].close) / double(days[k - 1].close);
+        return out;
+    };
+    const std::map<int32_t, double> market = changes("000001.SH");
+    std::vector<std::map<int32_t, double>> members;
+    for (const std::string& c : codes)
+        members.push_back(changes(c));
+    std::vector<std::string> columns{"DATE"};
+    columns.insert(columns.end(), codes.begin(), codes.end());
+    std::vector<std::vector<std::string>> rows;
+    for (const auto& [date, move] : market) {
+        if (date <= start || (end > 0 && date > end))
+            continue;
+        std::vector<std::string> row{std::to_string(date)};
+        for (const std::map<int32_t, double>& m : members) {
+            const auto it = m.find(date);
+            row.push_back(core::format::FormatFixed(it == m.end() ? 0.0 : it->second - move, 3));
+        }
+        rows.push_back(std::move(row));
+    }
+    return pelmo::encodeTextReport(columns, rows);
+}
+
 }  // namespace
 
 DataBroker::DataBroker(const std::vector<Security>& AUniverse, uint64_t ASeed, DayBarsOf ABars)
@@ -157,6 +249,10 @@ std::string DataBroker::report(const std::string& ACommand) const {
                                    {{cp936(ACommand.substr(9) + " 的说明：本数据由模拟数据服务生成。")}});
     if (ACommand == "HQ_MAINCONTRACT")
         return mainContractReport(FUniverse, serverClockOf(std::chrono::system_clock::now()).date);
+    if (ACommand == "HQ_CELVIS")
+        return celvisReport(FShares, FSeed, FBars, serverClockOf(std::chrono::system_clock::now()).date);
+    if (ACommand.rfind("HQ_SECTORMAP", 0) == 0)
+        return sectorMapReport(ACommand, FBars);
     if (ACommand == "HQ_STRONGHOLDER")
         return strongHolderReport(FShares, FSeed, FBars, serverClockOf(std::chrono::system_clock::now()).date);
     if (ACommand.rfind("report name=Financing.", 0) == 0 || ACommand.rfind("report name=Fund.FundComparison.", 0) == 0)

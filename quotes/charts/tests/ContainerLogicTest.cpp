@@ -73,6 +73,24 @@ TEST(ContainerLogic, MonthLabelsNeedMoreThan48PixelsExceptJanuary) {
     EXPECT_EQ(marks[2].X, 109);
 }
 
+// A January label closer than the spacing to the month label before it
+// takes that label's place, so the two never run into each other; two
+// Januaries that close both stay (a year apart cannot be closer than a month).
+TEST(ContainerLogic, AYearsFirstLabelReplacesTheMonthLabelItWouldTouch) {
+    const std::vector<TAxisBar> bars{
+        {20241104, 0, 10},  {20241202, 0, 70},  // 60 px on: shown
+        {20250102, 0, 95},                      // January, 25 px after 24.12: 24.12 gives way
+        {20250203, 0, 120},                     // 25 px on: too close
+        {20250303, 0, 150},                     // 55 px on: shown
+    };
+    const std::vector<TAxisMark> marks = DayAxisMarks(bars, 48, true);
+    std::vector<std::string> labels;
+    for (const TAxisMark& m : marks)
+        if (!m.Text.empty())
+            labels.push_back(m.Text + "@" + std::to_string(m.X));
+    EXPECT_EQ(labels, (std::vector<std::string>{"24.11@10", "25.01@95", "25.03@150"}));
+}
+
 TEST(ContainerLogic, WeekTicksWhereTheWeekdayFalls) {
     // Thu 2024-01-04, Fri 05, Mon 08 (new week), Tue 09, Mon 15, a bad date.
     const std::vector<TAxisBar> bars{

@@ -520,3 +520,40 @@ TEST(ChartsStartup, RegistersTheThreeTags) {
 
 }  // namespace
 }  // namespace quotes::charts
+
+namespace quotes::charts {
+namespace {
+
+// A chart laid out narrow before its window has its size (a pad window),
+// then widened: it shows as many bars as the new width holds at the
+// default pitch, the newest at the right (it once kept the narrow count
+// and drew one candle across the pane); a count the user zoomed to stays.
+TEST(KLineWidget, AChartWidenedBeforeAnyZoomShowsTheBarsItsWidthHolds) {
+    kit::Chart c(1200, 800);
+    const gfx::Rect full = c.box->GetControlRect();
+    c.box->SetAlign(widgets::TAlign::alNone);
+    c.box->SetControlRect({full.left, full.top, full.left + 40, full.bottom}, false);
+    c.box->RelayOut(true);
+    c.Load(400);
+    const TKLineCycleLogic& l = c.price->GetVCKLine();
+    const int narrow = l.GetViewedKLineCount();
+    ASSERT_LE(narrow, 3);
+    c.box->SetControlRect(full, false);
+    c.box->RelayOut(true);
+    c.price->OnSizeChange();
+    c.price->RecalcAllDrawData();
+    EXPECT_GT(l.GetViewedKLineCount(), 100);
+    EXPECT_EQ(l.StartCycle() + l.GetViewedKLineCount(), 400);
+    EXPECT_GT(c.price->KLineData().size(), 100u);
+
+    // Zoomed in, the count is the user's: a resize keeps it.
+    ASSERT_TRUE(c.price->ZoomIn());
+    const int zoomed = l.CycleCount();
+    c.box->SetControlRect({full.left, full.top, full.left + 600, full.bottom}, false);
+    c.box->RelayOut(true);
+    c.price->OnSizeChange();
+    EXPECT_EQ(l.CycleCount(), zoomed);
+}
+
+}  // namespace
+}  // namespace quotes::charts

@@ -362,3 +362,25 @@ TEST_F(SectorMapWidgetTest, UnderAKLineContainerTheCellsFollowThePricePane) {
 
 }  // namespace
 }  // namespace quotes::special::test
+
+namespace quotes::special::test {
+namespace {
+
+// A layout names the sector before the widget is in its frame: once it is,
+// the members are those of that sector.
+TEST_F(SectorMapWidgetTest, ALayoutsSectorIsTakenOnceTheWidgetIsInItsFrame) {
+    auto* late = new TGPSectorMapReport;
+    late->SetID(3);
+    late->SetServices(&services);
+    late->ChangeSectorName("板块");
+    EXPECT_TRUE(late->Items().empty());
+    late->SetAlign(::widgets::TAlign::alClient);
+    late->SetVisible(true);
+    frame.AddGraphics(late);
+    late->OnInitialize();
+    EXPECT_EQ(late->SectorName(), "板块");
+    EXPECT_EQ(late->Items().size(), members.size());
+}
+
+}  // namespace
+}  // namespace quotes::special::test

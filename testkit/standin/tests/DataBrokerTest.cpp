@@ -176,3 +176,71 @@ TEST(DataBroker, TheCalculatorFiguresFollowTheirInputs) {
 
 }  // namespace
 }  // namespace testkit::standin
+
+namespace testkit::standin {
+namespace {
+
+// The rotation map's days: after the start up to the end, a column per
+// member in the order asked, each day's change less the market's.
+TEST(DataBroker, TheSectorMapAnswersEachMembersMoveAgainstTheMarketDayByDay) {
+    const std::vector<Security> universe = makeUniverse(1);
+    const auto bars = [](const std::string& code) {
+        std::vector<quote::Bar> out;
+        const int64_t step = code == "000001.SH" ? 10 : code == "399001.SZ" ? 30 : 0;
+        for (int d = 0; d < 5; ++d)
+            out.push_back({20240102 + d, 0, 1000, 1000, 1000, 1000 + step * d, 1, 1});
+        return out;
+    };
+    DataBroker broker(universe, 1, bars);
+    TPelmoResponse r;
+    r.Deserialize(
+        broker.answer(Body("HQ_SECTORMAP startDate=[20240103] endDate=[20240105] zelmCodes=[399001.SZ,000300.SH]"))
+            .body);
+    ASSERT_TRUE(r.ResponseHeader.IsSuccess);
+    ASSERT_TRUE(r.Report);
+    ASSERT_EQ(r.Report->Columns.size(), 3u);
+    EXPECT_EQ(r.Report->Columns[1]->ColumnName, "399001.SZ");
+    ASSERT_EQ(r.Report->RecCount(), 2);  // the 4th and the 5th
+    const auto text = [&](std::size_t c, std::size_t row) {
+        return RawValueToAnsiString(r.Report->Columns[c]->DataValues[row], r.Report->Columns[c]->DataType);
+    };
+    EXPECT_EQ(text(0, 0), "20240104");
+    // 399001.SZ rose 30 on 1030 while the market rose 10 on 1010.
+    EXPECT_NEAR(std::stod(text(1, 0)), 100.0 * 30 / 1030 - 100.0 * 10 / 1010, 0.001);
+    EXPECT_NEAR(std::stod(text(2, 1)), -100.0 * 10 / 1020, 0.001);
+}
+
+}  // namespace
+}  // namespace testkit::standin
+
+namespace testkit::standin {
+namespace {
+
+// The analysts' ratings: a row per rated share with every column the
+// ratings list reads, ratings 1 to 5, the same seed the same rows.
+TEST(DataBroker, TheAnalystRatingsCarryEveryColumnTheListReads) {
+    const std::vector<Security> universe = makeUniverse(1);
+    const auto bars = [](const std::string&) {
+        std::vector<quote::Bar> out;
+        for (int d = 0; d < 30; ++d)
+            out.push_back({20241201 + d, 0, 1000, 1000, 1000, 1000 + d, 1, 1});
+        return out;
+    };
+    DataBroker broker(universe, 1, bars);
+    TPelmoResponse r;
+    r.Deserialize(broker.answer(Body("HQ_CELVIS")).body);
+    ASSERT_TRUE(r.ResponseHeader.IsSuccess);
+    ASSERT_TRUE(r.Report);
+    ASSERT_EQ(r.Report->Columns.size(), 17u);
+    EXPECT_EQ(r.Report->Columns[8]->ColumnName, "STANDARDRATING");
+    ASSERT_GE(r.Report->RecCount(), 10);
+    for (int row = 0; row < r.Report->RecCount(); ++row) {
+        const int rating = std::stoi(RawValueToAnsiString(r.Report->Columns[8]->DataValues[row], qdtString));
+        EXPECT_GE(rating, 1);
+        EXPECT_LE(rating, 5);
+    }
+    EXPECT_EQ(DataBroker(universe, 1, bars).answer(Body("HQ_CELVIS")).body, broker.answer(Body("HQ_CELVIS")).body);
+}
+
+}  // namespace
+}  // namespace testkit::standin
