@@ -13,6 +13,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 
 namespace quotes::reports {
 
@@ -58,6 +59,17 @@ public:
     void ApplySort();
     bool IsSameAsSector();
     static std::uint32_t TextStyleCode(const std::string& ATextStyle);
+    // While it lives, cells take the text colour read once at its start.
+    class TFillColor {
+    public:
+        explicit TFillColor(TGPDynamicReport& AReport);
+        ~TFillColor();
+        TFillColor(const TFillColor&) = delete;
+        TFillColor& operator=(const TFillColor&) = delete;
+
+    private:
+        TGPDynamicReport& FReport;
+    };
 
     IDynamicReportServer* Server() const { return m_iDataServer.get(); }
     TZrTimer& SubscribeTimer() { return *m_timer; }
@@ -98,6 +110,7 @@ protected:
     TAcceptDataProc FNotifyAcceptDropData;
 
 private:
+    std::optional<std::uint32_t> FFillTextColor;  // set by a TFillColor
     // Dragging a row offers its index's sector; the grid takes dropped sectors.
     void ApplyDragDrop();
 };
