@@ -280,8 +280,16 @@ std::string ResearchService::orvaneText(const std::string& q) const {
         }
         return "flag=1&type=" + type + "&u=1&list=" + joined(records, ';');
     }
-    if (type == "43" || type == "4")
-        return "flag=1&type=" + type + "&w=" + wireText("观点摘要：" + orvaneQueryValue(q, "id") + "，维持评级。");
+    if (type == "43" || type == "4") {
+        // The abstract, then the view's fields: the previous price and rating third and fourth.
+        const std::string id = orvaneQueryValue(q, "id");
+        Rng rng(mix(FSeed, "summary:" + id));
+        const std::string before = kAssessWords[rng.between(0, 4)];
+        return "flag=1&type=" + type + "&report=" +
+               wireText("观点摘要：" + id + "，维持评级。公司主营业务稳健，盈利能力保持行业前列；\n" +
+                        "我们看好其中长期发展，建议投资者关注估值修复的机会。") +
+               "|" + id + "|0|" + researchNumber(10.0 + rng.between(0, 900) / 100.0) + "|" + before + "|0";
+    }
     if (type == "44" || type == "30" || type == "45" || type == "31") {
         std::vector<std::string> records;
         for (const Security& s : FShares) {
