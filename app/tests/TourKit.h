@@ -18,6 +18,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 #include "app/tests/TarskRig.h"
 #include "app/tests/XDisplay.h"
 #include "export/writers/DocxTemplate.h"
@@ -40,6 +41,15 @@ using namespace std::chrono_literals;
 using apptest::Screen;
 using apptest::ScreenEntry;
 namespace keys = apptest::keys;
+
+// The lines of a text file (a stand-in's journal, a log); none when it is missing.
+inline std::vector<std::string> FileLines(const std::filesystem::path& AFile) {
+    std::vector<std::string> lines;
+    std::ifstream in(AFile);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
 
 class Tour : public ::testing::Test {
 protected:
