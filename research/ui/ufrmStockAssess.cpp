@@ -13,7 +13,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSplitter>
-#include <QTextEdit>
+#include <QPlainTextEdit>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -126,9 +126,8 @@ TfrmStockAssessAbstract::TfrmStockAssessAbstract(QWidget* AParent) : QWidget(APa
     FLine->setStyleSheet(QStringLiteral("border-top: 1px dotted gray;"));
     FLine->hide();
     v->addWidget(FLine);
-    FText = new QTextEdit(inner);
+    FText = new QPlainTextEdit(inner);
     FText->setReadOnly(true);
-    FText->setAcceptRichText(false);
     FText->setFrameShape(QFrame::NoFrame);
     FText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     FText->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -184,8 +183,9 @@ void TfrmStockAssessAbstract::ShowView(const TZrRPDetail& AView) {
 
 void TfrmStockAssessAbstract::Relayout() {
     // The text shows whole: the pane scrolls, not the text.
-    FText->document()->setTextWidth(std::max(50, FScroll->viewport()->width() - 40));
-    const int height = static_cast<int>(FText->document()->size().height()) + FText->font().pointSize() * 2;
+    // The plain text's document counts its height in (wrapped) lines.
+    const int lines = static_cast<int>(FText->document()->size().height());
+    const int height = lines * FText->fontMetrics().lineSpacing() + FText->font().pointSize() * 2;
     FText->setFixedHeight(std::max(110, height));
 }
 

@@ -24,7 +24,7 @@
 
 class QLabel;
 class QFrame;
-class QTextEdit;
+class QPlainTextEdit;
 class QScrollArea;
 class QTreeWidget;
 class IZrContext;
@@ -48,7 +48,7 @@ public:
     QString OrgText() const;
     QString AssessText() const;
     QString AbstractText() const;
-    QTextEdit* TextView() const { return FText; }
+    QPlainTextEdit* TextView() const { return FText; }
 
 protected:
     void resizeEvent(QResizeEvent* AEvent) override;
@@ -63,7 +63,7 @@ private:
     QScrollArea* FScroll = nullptr;
     QLabel *FTitle = nullptr, *FOrg = nullptr, *FAssess = nullptr;
     QFrame* FLine = nullptr;
-    QTextEdit* FText = nullptr;
+    QPlainTextEdit* FText = nullptr;
 };
 
 // Paints the marks and stars of the grids' change and influence columns.

@@ -267,16 +267,21 @@ std::string ResearchService::orvaneText(const std::string& q) const {
             if (writer.empty() && s.code != own)
                 continue;
             Rng rng(mix(FSeed, "rating-writers:" + s.code));
+            std::vector<std::string> own;
             for (const RatingChange& r : ratings(s.code)) {
                 const std::string by = kReportWriters[rng.between(0, 4)];
                 if (!writer.empty() && by != writer)
                     continue;
                 const int change = r.flag;
-                records.push_back(joined({"A" + std::to_string(++n), std::to_string(r.date), by, "公司研究",
-                                          wireText(r.title), std::to_string(change), std::to_string(assessOf(change)),
-                                          price(s.code), "机构", s.code, kAssessWords[assessOf(change) - 1], "0930"},
-                                         '|'));
+                // The institution's influence, one to five stars.
+                const std::string force = std::to_string(1 + mix(FSeed, "influence:" + by) % 5);
+                own.push_back(joined({"A" + std::to_string(++n), std::to_string(r.date), by, "公司研究",
+                                      wireText(r.title), std::to_string(change), std::to_string(assessOf(change)),
+                                      price(s.code), force, s.code, kAssessWords[assessOf(change) - 1], "0930"},
+                                     '|'));
             }
+            // The newest view first, as the research server lists them.
+            records.insert(records.end(), own.rbegin(), own.rend());
         }
         return "flag=1&type=" + type + "&u=1&list=" + joined(records, ';');
     }

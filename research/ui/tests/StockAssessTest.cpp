@@ -12,7 +12,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QImage>
-#include <QTextEdit>
+#include <QPlainTextEdit>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
