@@ -3,6 +3,8 @@
 #include "core/contracts/ICache.h"
 #include "core/contracts/IContext.h"
 #include "core/quote/UHQGlobalCommandIntf.h"
+#include "research/data/uZrOrvaneQuery.h"
+#include "research/ui/ufrmRadar.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -499,7 +501,20 @@ void TOrvaneWindowsQt::ShowAssess(const TAssess& AAssess) {
     w->activateWindow();
 }
 
-void TOrvaneWindowsQt::ShowRadarHint(const std::string&, const std::string&) {}
+void TOrvaneWindowsQt::ShowRadarHint(const std::string& AZelmCode, const std::string& AText) {
+    const std::weak_ptr<quotedata::IOrvaneManager> manager = FManager;
+    auto* hint = new TfrmRadarHint(
+        [manager](const std::string& ATime, const std::string& ACode, TQVDataType AMode, const std::string& AOrg) {
+            if (const auto m = std::dynamic_pointer_cast<TZrOrvaneManagerImpl>(manager.lock()))
+                m->RadarClick(ATime, ACode, AMode, AOrg);
+        },
+        [manager, right = FDeps.HasRight, plovan = FDeps.IsPlovan] { ShowRadarSetting({manager.lock(), right, plovan}); });
+    hint->ShowMessage(AZelmCode, FDeps.NameOf ? FDeps.NameOf(AZelmCode) : std::string(), AText);
+}
+
+void TOrvaneWindowsQt::ShowRadarSettings() {
+    ShowRadarSetting({FManager.lock(), FDeps.HasRight, FDeps.IsPlovan});
+}
 
 TfrmStockAssess* ShowingStockAssess() { return Showing().data(); }
 
@@ -511,6 +526,10 @@ std::shared_ptr<TOrvaneWindowsQt> MakeOrvaneWindows(IZrContext* AContext,
     deps.HasRight = [AContext] {
         const ZrPtr<IZrPrincipal> p = AContext ? AContext->GetPrincipal() : nullptr;
         return p && p->IsAuthorized(kOrvaneRight);
+    };
+    deps.IsPlovan = [AContext] {
+        const ZrPtr<IZrUser> user = AContext ? AContext->GetUser() : nullptr;
+        return user && IsPlovanRole(user->GetRole());
     };
     deps.NameOf = [AContext](const std::string& ACode) {
         const ZrPtr<IZrCache> cache = AContext ? AContext->GetCache() : nullptr;

@@ -82,6 +82,7 @@ public:
     struct TDeps {
         std::shared_ptr<quotedata::IOrvaneManager> Manager;
         std::function<bool()> HasRight;                          // "F_ORVANE"
+        std::function<bool()> IsPlovan;                          // the user's role
         std::function<std::string(const std::string&)> NameOf;  // a code's short name
         std::function<std::chrono::system_clock::time_point()> Now = [] { return std::chrono::system_clock::now(); };
         // A double click on a radar view: the quote module's chart of it.
@@ -145,6 +146,7 @@ public:
     explicit TOrvaneWindowsQt(TfrmStockAssess::TDeps ADeps);
     void ShowAssess(const TAssess& AAssess) override;
     void ShowRadarHint(const std::string& AZelmCode, const std::string& AText) override;
+    void ShowRadarSettings() override;
 
 private:
     std::weak_ptr<quotedata::IOrvaneManager> FManager;

@@ -337,8 +337,20 @@ std::string ResearchService::orvaneText(const std::string& q) const {
             return "flag=0&type=" + type + "&time=" + after;
         return "flag=1&type=" + type + "&u=1&time=" + last + "&list=" + joined(records, ';');
     }
-    if (type == "41" || type == "1")
-        return "flag=1&type=" + type + "&w=" + (FShares.empty() ? std::string() : FShares.front().code);
+    if (type == "41" || type == "1") {
+        // The institutions of a category: name, id and (research only) star level.
+        const std::string category = orvaneQueryValue(q, "wt");
+        std::vector<std::string> entries;
+        if (category == "1")
+            for (int i = 0; i < 5; ++i)
+                entries.push_back(std::string(kReportWriters[i]) + "|" + std::to_string(11 + i) + "|" +
+                                  std::to_string(1 + mix(FSeed, std::string("influence:") + kReportWriters[i]) % 5));
+        else if (category == "2")
+            entries = {"国信咨询|57|0", "招商咨询|58|0"};
+        else if (category == "3")
+            entries = {"独立研究社|91|0"};
+        return "flag=1&type=" + type + "&list=w=" + joined(entries, ';');
+    }
     return "flag=1&type=" + type + "&list=";
 }
 
