@@ -1,8 +1,8 @@
 #include "research/data/uZrSelectionRules.h"
 
 #include "core/http/UHttpCommIntf.h"
-#include "core/log/AppLogs.h"
 #include "platform/text/Text.h"
+#include "research/data/uZrOrvaneQuery.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -11,14 +11,6 @@
 namespace research {
 
 namespace {
-
-void SelectionLog(const std::string& AText) {
-    try {
-        AppLog::AppLine("[Orvane] " + AText);
-    } catch (...) {
-        // A log that cannot be written never stops the research view.
-    }
-}
 
 // Every AFrom becomes ATo in one pass.
 std::string ReplaceEvery(std::string AText, std::string_view AFrom, std::string_view ATo) {
@@ -63,7 +55,7 @@ std::vector<TWriterListItem> ParseWriterList(std::string_view ARaw, int AType) {
         if (parts.size() < 3)
             continue;
         if (!IsDecimalId(parts[1]) || parts[1].size() > 18) {
-            SelectionLog("institution skipped, its id is no number: " + parts[1]);
+            OrvaneLog("institution skipped, its id is no number: " + parts[1]);
             continue;
         }
         TWriterListItem item;
