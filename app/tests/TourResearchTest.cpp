@@ -58,6 +58,36 @@ TEST_F(Tour, TheResearchMenuOpensTheHomePage) {
         30s));
     display->Key(keys::Escape);
     Step("research-home-page-closed", [](const Screen& s) { return !HomePage(s) && s.activeWindow(); });
+
+    // 600000, then Alt+Y, A (21761): the K-line with the assessment window
+    // of the share's latest views, the first one's text in the detail pane.
+    TypeIntoSmartInput("600000");
+    Step("research-smart-input", [](const Screen& s) { return s.window("TfrmCommand") && s.shows("浦发银行"); });
+    display->Key(keys::Return);
+    Step("research-600000", [](const Screen& s) { return !s.window("TfrmCommand") && s.activeWindow(); });
+    display->Key('y', keys::Alt);
+    Step("research-menu-assess", [](const Screen& s) { return MenuOffers(s, "Orvane个股研报精粹(A)"); });
+    display->Key('a');
+    const Screen a = Step(
+        "research-assess",
+        [](const Screen& s) {
+            const ScreenEntry* w = s.window("TfrmStockAssess");
+            return w && w->title.starts_with("OrvaneBrevant数据 ：：最新机构观点 - 600000.SH") &&
+                   s.object("TGPKLine") && s.shows("观点摘要：");
+        },
+        30s);
+    EXPECT_TRUE(a.shows("研究机构")) << a.raw();
+    display->Screenshot(testkit::binDir().parent_path() / "tour" / "research-assess.png");
+    const auto asked = [&](const std::string& AType, const std::string& APart) {
+        for (const std::string& q : FileLines(rig.UserFolder() / "standin" / "research-queries.txt"))
+            if (q.starts_with("type=" + AType + "&") && q.find(APart) != std::string::npos)
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(asked("42", "id=600000.SH"));
+    EXPECT_TRUE(asked("43", "id="));
+    display->Key(keys::Escape);
+    Step("research-assess-closed", [](const Screen& s) { return !s.window("TfrmStockAssess") && s.activeWindow(); });
 }
 
 }  // namespace apptest::tour

@@ -193,6 +193,8 @@ std::vector<TZrReportItem> Masked(std::vector<TZrReportItem> AItems, const char*
 
 }  // namespace
 
+void OrvaneLog(const std::string& AText) { Log(AText); }
+
 // ---- the environment ---------------------------------------------------------
 
 TOrvaneEnvironment OrvaneEnvironmentOf(IZrContext* AContext, ZrPtr<core::IComm> AComm) {

@@ -42,4 +42,8 @@ std::string OrvaneScript(std::string_view AQuery);
 // The user is of the role that gets the other type codes.
 bool IsPlovanRole(std::string_view ARole);
 
+// A line of the research view in the program log ("[Orvane] ..."); a log
+// that cannot be written is passed over.
+void OrvaneLog(const std::string& AText);
+
 }  // namespace research

@@ -10,6 +10,7 @@
 #include "research/data/uZrIQVDataCenterImpl.h"
 #include "research/ui/uZrQVModuleCommands.h"
 #include "research/ui/ufrmOrvaneHome.h"
+#include "research/ui/ufrmStockAssess.h"
 #include "shell/uZrLoadStaticAddIns.h"
 
 namespace research::ui {
@@ -36,6 +37,8 @@ void TZrSampleAddIn::RegisterCommands() {
         FOrvaneImpl = std::make_shared<TZrOrvaneManagerImpl>(OrvaneEnvironmentOf(ctx, comm));
         FOrvaneImpl->MainTarget().setHostExecutor(&core::QtLoopHostPost, nullptr);
         FOrvaneImpl->Start();
+        // The data centre opens the research windows through this.
+        FOrvaneImpl->SetWindows(MakeOrvaneWindows(ctx, FOrvaneImpl));
         cache->SetObject(quotedata::kOrvaneCacheKey, ZrPtr<IZrUnknown>(static_cast<quotedata::IZrOrvaneService*>(
                                                          zrMake<quotedata::TZrOrvaneService>(FOrvaneImpl).get())));
         // The position file is the signed-in user's.

@@ -267,21 +267,34 @@ std::string ResearchService::orvaneText(const std::string& q) const {
             if (writer.empty() && s.code != own)
                 continue;
             Rng rng(mix(FSeed, "rating-writers:" + s.code));
+            std::vector<std::string> own;
             for (const RatingChange& r : ratings(s.code)) {
                 const std::string by = kReportWriters[rng.between(0, 4)];
                 if (!writer.empty() && by != writer)
                     continue;
                 const int change = r.flag;
-                records.push_back(joined({"A" + std::to_string(++n), std::to_string(r.date), by, "公司研究",
-                                          wireText(r.title), std::to_string(change), std::to_string(assessOf(change)),
-                                          price(s.code), "机构", s.code, kAssessWords[assessOf(change) - 1], "0930"},
-                                         '|'));
+                // The institution's influence, one to five stars.
+                const std::string force = std::to_string(1 + mix(FSeed, "influence:" + by) % 5);
+                own.push_back(joined({"A" + std::to_string(++n), std::to_string(r.date), by, "公司研究",
+                                      wireText(r.title), std::to_string(change), std::to_string(assessOf(change)),
+                                      price(s.code), force, s.code, kAssessWords[assessOf(change) - 1], "0930"},
+                                     '|'));
             }
+            // The newest view first, as the research server lists them.
+            records.insert(records.end(), own.rbegin(), own.rend());
         }
         return "flag=1&type=" + type + "&u=1&list=" + joined(records, ';');
     }
-    if (type == "43" || type == "4")
-        return "flag=1&type=" + type + "&w=" + wireText("观点摘要：" + orvaneQueryValue(q, "id") + "，维持评级。");
+    if (type == "43" || type == "4") {
+        // The abstract, then the view's fields: the previous price and rating third and fourth.
+        const std::string id = orvaneQueryValue(q, "id");
+        Rng rng(mix(FSeed, "summary:" + id));
+        const std::string before = kAssessWords[rng.between(0, 4)];
+        return "flag=1&type=" + type + "&report=" +
+               wireText("观点摘要：" + id + "，维持评级。公司主营业务稳健，盈利能力保持行业前列；\n" +
+                        "我们看好其中长期发展，建议投资者关注估值修复的机会。") +
+               "|" + id + "|0|" + researchNumber(10.0 + rng.between(0, 900) / 100.0) + "|" + before + "|0";
+    }
     if (type == "44" || type == "30" || type == "45" || type == "31") {
         std::vector<std::string> records;
         for (const Security& s : FShares) {
@@ -324,8 +337,20 @@ std::string ResearchService::orvaneText(const std::string& q) const {
             return "flag=0&type=" + type + "&time=" + after;
         return "flag=1&type=" + type + "&u=1&time=" + last + "&list=" + joined(records, ';');
     }
-    if (type == "41" || type == "1")
-        return "flag=1&type=" + type + "&w=" + (FShares.empty() ? std::string() : FShares.front().code);
+    if (type == "41" || type == "1") {
+        // The institutions of a category: name, id and (research only) star level.
+        const std::string category = orvaneQueryValue(q, "wt");
+        std::vector<std::string> entries;
+        if (category == "1")
+            for (int i = 0; i < 5; ++i)
+                entries.push_back(std::string(kReportWriters[i]) + "|" + std::to_string(11 + i) + "|" +
+                                  std::to_string(1 + mix(FSeed, std::string("influence:") + kReportWriters[i]) % 5));
+        else if (category == "2")
+            entries = {"国信咨询|57|0", "招商咨询|58|0"};
+        else if (category == "3")
+            entries = {"独立研究社|91|0"};
+        return "flag=1&type=" + type + "&list=w=" + joined(entries, ';');
+    }
     return "flag=1&type=" + type + "&list=";
 }
 

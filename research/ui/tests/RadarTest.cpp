@@ -1,0 +1,185 @@
+// The radar's windows over the real data centre, the stand-in research
+// service on loopback and a temporary user folder (position.ini): the
+// institution filter's ticks, the settings window's switch and stored
+// selections, and the notices.
+#include "research/ui/ufrmRadar.h"
+
+#include "core/http/UHttpCommIntf.h"
+#include "core/infofiles/uZrPositionUtils.h"
+#include "platform/paths/Paths.h"
+#include "research/data/uZrIQVDataCenterImpl.h"
+#include "testkit/HttpServer.h"
+#include "testkit/TempDir.h"
+#include "testkit/standin/ResearchService.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+namespace research::ui::test {
+namespace {
+
+using testkit::standin::orvaneQuery;
+using testkit::standin::orvaneQueryValue;
+using testkit::standin::orvaneReply;
+
+class Radar : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::paths::setUserDir(dir / "user");
+        server.on("GET", testkit::standin::kOrvaneWirePath, [](const testkit::HttpRequest& r) {
+            const std::string q = orvaneQuery(r);
+            std::string text;
+            const std::string wt = orvaneQueryValue(q, "wt");
+            if (wt == "1")  // one entry without level, one with an id that is no number
+                text = "flag=1&type=41&list=w=甲研究|12|5;乙研究|34|4;丙研究|35|4;无级别|77;坏编号|x1|3";
+            else if (wt == "2")
+                text = "flag=1&type=41&list=w=国信|57|0;招商|58|0";
+            else if (wt == "3")
+                text = "flag=1&type=41&list=w=独立|91|0";
+            return testkit::httpAnswer(200, orvaneReply(text, orvaneQueryValue(q, "key")), "application/octet-stream");
+        });
+        server.start();
+        TOrvaneEnvironment env;
+        env.Comm = zrMake<core::TGlobeCommIntfC>();
+        env.Host = "127.0.0.1";
+        env.Port = server.port();
+        env.IsPlovan = [] { return false; };
+        env.HasOrvaneRight = [] { return true; };
+        env.TradeDate = [] { return ZrPtr<ITradeDate>(); };
+        env.HisRadar = [] { return std::string(); };
+        manager = std::make_shared<TZrOrvaneManagerImpl>(std::move(env));
+    }
+    void TearDown() override {
+        manager.reset();
+        server.stop();
+        platform::paths::setUserDir({});
+    }
+    TfrmRadarSetting::TDeps Deps(bool right = true) {
+        return {manager, [right] { return right; }, [] { return false; }};
+    }
+    static QTreeWidgetItem* Find(QTreeWidget* tree, const QString& text) {
+        const auto found = tree->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
+        return found.isEmpty() ? nullptr : found.front();
+    }
+
+    testkit::TempDir dir;
+    testkit::HttpServer server;
+    std::shared_ptr<TZrOrvaneManagerImpl> manager;
+};
+
+TEST_F(Radar, TheFilterTicksAndWritesItsSelection) {
+    TfrmStockAssessWriter writer(manager);
+    QTreeWidget* tree = writer.Tree();
+    EXPECT_EQ(writer.GetWriterList(), "1|;2|;57,58;3|;91,");
+    EXPECT_EQ(Find(tree, "无级别"), nullptr);
+    EXPECT_EQ(Find(tree, "坏编号"), nullptr);
+    EXPECT_EQ(writer.FindOrgName("57"), "国信");
+
+    writer.SetWriterList("1|12,34");
+    EXPECT_EQ(Find(tree, "甲研究")->checkState(0), Qt::Checked);
+    EXPECT_EQ(Find(tree, "四星研究机构")->checkState(0), Qt::PartiallyChecked);
+    EXPECT_EQ(Find(tree, "研究机构")->checkState(0), Qt::PartiallyChecked);
+    EXPECT_EQ(Find(tree, "券商咨询")->checkState(0), Qt::Unchecked);
+    // A click on a broker: ";2|" and its id after the research part.
+    Find(tree, "国信")->setCheckState(0, Qt::Checked);
+    EXPECT_EQ(writer.GetWriterList(), "1|12,34;2|57,");
+    EXPECT_EQ(Find(tree, "券商咨询")->checkState(0), Qt::PartiallyChecked);
+    writer.SetWriterList("None");
+    EXPECT_EQ(Find(tree, "甲研究")->checkState(0), Qt::Unchecked);
+    EXPECT_EQ(Find(tree, "研究机构")->checkState(0), Qt::PartiallyChecked);
+}
+
+TEST_F(Radar, SettingsSwitchTheRadarAndKeepTheSelections) {
+    {
+        TfrmRadarSetting settings(Deps());
+        // A fresh user: the radar is off.
+        EXPECT_EQ(settings.SaveButton()->text(), QStringLiteral("机构观点雷达已关闭"));
+        EXPECT_FALSE(manager->HintsOn());
+        settings.Toggle();
+        EXPECT_EQ(settings.SaveButton()->text(), QStringLiteral("机构观点雷达已打开"));
+        EXPECT_TRUE(manager->HintsOn());
+        std::string his;
+        ASSERT_TRUE(core::TZrPositionConfig::LoadPositionForName("RADAR", "HisRadar", his));
+        EXPECT_EQ(his, "0");
+        // Every rating unticked: "None".
+        QTreeWidgetItem* root = settings.Ratings()->topLevelItem(0);
+        root->setCheckState(0, Qt::Unchecked);
+        settings.close();
+        std::string org;
+        ASSERT_TRUE(core::TZrPositionConfig::LoadPositionForName("RADAR", "ORG", org));
+        EXPECT_EQ(org, "None");
+        root->child(0)->setCheckState(0, Qt::Checked);
+        root->child(2)->setCheckState(0, Qt::Checked);
+        settings.close();
+        ASSERT_TRUE(core::TZrPositionConfig::LoadPositionForName("RADAR", "ORG", org));
+        EXPECT_EQ(org, "1|3");
+        root->setCheckState(0, Qt::Checked);
+        settings.close();
+        ASSERT_TRUE(core::TZrPositionConfig::LoadPositionForName("RADAR", "ORG", org));
+        EXPECT_EQ(org, "1|2|3|4|5");
+        std::string opinion;
+        ASSERT_TRUE(core::TZrPositionConfig::LoadPositionForName("RADAR", "Opinion", opinion));
+        EXPECT_EQ(opinion, "1|;2|;57,58;3|;91,");
+    }
+    // Read back: on, and "13" ticks levels 1 and 3 as "1|3" does.
+    core::TZrPositionConfig::SavePositionForName("RADAR", "ORG", "13");
+    TfrmRadarSetting again(Deps());
+    EXPECT_EQ(again.SaveButton()->text(), QStringLiteral("机构观点雷达已打开"));
+    QTreeWidgetItem* root = again.Ratings()->topLevelItem(0);
+    EXPECT_EQ(root->child(0)->checkState(0), Qt::Checked);
+    EXPECT_EQ(root->child(1)->checkState(0), Qt::Unchecked);
+    EXPECT_EQ(root->child(2)->checkState(0), Qt::Checked);
+    // Without the right the radar is off and nothing can be changed.
+    TfrmRadarSetting locked(Deps(false));
+    EXPECT_EQ(locked.SaveButton()->text(), QStringLiteral("机构观点雷达已关闭"));
+    EXPECT_FALSE(locked.SaveButton()->isEnabled());
+}
+
+TEST_F(Radar, NoticesShowTheirLinesAndCloseByThemselves) {
+    std::vector<std::string> clicks;
+    const auto onClick = [&](const std::string& t, const std::string& c, quotedata::TQVDataType m,
+                             const std::string& o) { clicks.push_back(t + "," + c + "," + std::to_string(m) + "," + o); };
+    QPointer<TfrmRadarHint> one = new TfrmRadarHint(onClick, {});
+    one->ShowMessage("600000.SH", "浦发银行", "09:35");
+    EXPECT_EQ(one->Labels().Stock, "浦发银行 ( 600000.SH ) ");
+    EXPECT_EQ(one->Labels().Condition, "");
+    EXPECT_TRUE(one->isVisible());
+    EXPECT_EQ(one->Timer()->interval(), 10000);
+    EXPECT_TRUE(one->Timer()->isActive());
+    one->move(40, 50);
+    // Ten seconds on: it closes and keeps its place.
+    one->Timer()->start(1);
+    for (int i = 0; i < 200 && one; ++i) {
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_TRUE(one.isNull());
+    std::int32_t l = 0, t = 0, w = 0, h = 0;
+    ASSERT_TRUE(core::TZrPositionConfig::LoadPosition("RADAR", l, t, w, h));
+    EXPECT_EQ(l, 40);
+    EXPECT_EQ(t, 50);
+
+    // Two notices together open at the stored place.
+    QPointer<TfrmRadarHint> a = new TfrmRadarHint(onClick, {});
+    QPointer<TfrmRadarHint> b = new TfrmRadarHint(onClick, {});
+    a->ShowMessage("600000.SH", "", "09:35\r\n深度报告(中信)\r\n看涨");
+    b->ShowMessage("600000.SH", "浦发银行", "09:35\r\n深度报告(中信)\r\n看涨\r\n12.50\r\n0935\r\n中信");
+    EXPECT_EQ(a->pos(), QPoint(40, 50));
+    EXPECT_EQ(b->pos(), QPoint(40, 50));
+    EXPECT_EQ(a->Labels().Condition, "");  // three lines: no condition line
+    EXPECT_EQ(b->Labels().Condition, "评级 ：看涨    目标价 ：12.50");
+    b->ClickStock();
+    a->ClickAll();
+    EXPECT_EQ(clicks, (std::vector<std::string>{"0935,600000.SH,3,中信", "0,,3,"}));
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(a.isNull());
+    EXPECT_TRUE(b.isNull());
+}
+
+}  // namespace
+}  // namespace research::ui::test

@@ -1,0 +1,111 @@
+#pragma once
+
+// The opinion radar's windows and the institution filter they embed: the
+// filter (a tri-state tree of the research server's institutions, turned
+// into and read from a selection text), the settings window (radar on or
+// off, institutions and rating levels kept in position.ini [RADAR]) and the
+// notice that pops up for a new view, stays on top, takes no focus and
+// closes itself after ten seconds. Main thread only (checked).
+
+#include "platform/thread/ThreadAffinity.h"
+#include "quotedata/IOrvaneManager.h"
+#include "research/data/uZrSelectionRules.h"
+
+#include <QDialog>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class QLabel;
+class QPushButton;
+class QTimer;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace research::ui {
+
+class TfrmStockAssessWriter : public QWidget {
+public:
+    // The institutions of the three categories (512 through the shared
+    // research item); a category whose request fails stays empty.
+    TfrmStockAssessWriter(const std::shared_ptr<quotedata::IOrvaneManager>& AManager, QWidget* AParent = nullptr);
+    void SetShowList(int AShowList) { FShowList = AShowList; }
+    void SetWriterList(const std::string& AText);
+    std::string GetWriterList() const { return FTree.GetWriterList(); }
+    std::string FindOrgName(const std::string& AOrgID) const { return FTree.FindOrgName(AOrgID); }
+    QTreeWidget* Tree() const { return FView; }
+
+private:
+    void Sync();
+    platform::ThreadAffinity FThread;
+    TWriterTree FTree;
+    int FShowList = 0;
+    QTreeWidget* FView = nullptr;
+    std::vector<QTreeWidgetItem*> FItems;  // by node
+    bool FSyncing = false;
+};
+
+class TfrmRadarSetting : public QDialog {
+public:
+    struct TDeps {
+        std::shared_ptr<quotedata::IOrvaneManager> Manager;
+        std::function<bool()> HasRight, IsPlovan;
+    };
+    explicit TfrmRadarSetting(TDeps ADeps, QWidget* AParent = nullptr);
+    QPushButton* SaveButton() const { return FSave; }
+    QTreeWidget* Ratings() const { return FRatings; }
+    TfrmStockAssessWriter* Writers() const { return FWriter; }
+    // The button: the radar on or off, stored at once.
+    void Toggle();
+
+protected:
+    void closeEvent(QCloseEvent* AEvent) override;
+
+private:
+    void ShowState(bool AOn);
+    platform::ThreadAffinity FThread;
+    TDeps FDeps;
+    QPushButton* FSave = nullptr;
+    QTreeWidget* FRatings = nullptr;
+    TfrmStockAssessWriter* FWriter = nullptr;
+};
+
+// The settings window's one instance (made when absent), shown without
+// waiting.
+TfrmRadarSetting* ShowRadarSetting(TfrmRadarSetting::TDeps ADeps);
+
+class TfrmRadarHint : public QWidget {
+public:
+    using TClick = std::function<void(const std::string& ATime, const std::string& ACode,
+                                      quotedata::TQVDataType AMode, const std::string& AOrg)>;
+    // AName: the security's short name (empty when the cache has none).
+    TfrmRadarHint(TClick AOnClick, std::function<void()> AOnSettings);
+    void ShowMessage(const std::string& AZelmCode, const std::string& AName, const std::string& AMsg);
+    const TRadarHintLabels& Labels() const { return FLabels; }
+    // What the notice's links do.
+    void ClickStock();
+    void ClickAll();
+    void ClickSettings();
+    QTimer* Timer() const { return FTimer; }
+
+protected:
+    void closeEvent(QCloseEvent* AEvent) override;
+    void mousePressEvent(QMouseEvent* AEvent) override;
+    void mouseMoveEvent(QMouseEvent* AEvent) override;
+
+private:
+    platform::ThreadAffinity FThread;
+    TClick FOnClick;
+    std::function<void()> FOnSettings;
+    std::string FCode;
+    TRadarHintLabels FLabels;
+    QLabel *FTime = nullptr, *FStock = nullptr, *FCondition = nullptr;
+    QTimer* FTimer = nullptr;
+    QPoint FGrab;
+};
+
+}  // namespace research::ui
