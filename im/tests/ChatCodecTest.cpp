@@ -9,6 +9,7 @@
 #include "im/common/uIMChatMsgEncrypt.h"
 #include "im/common/uIMChatWindowRules.h"
 #include "im/tests/IMTestSupport.h"
+#include "im/user/uIMMsgLog.h"
 #include "testkit/Paths.h"
 
 using namespace im;
@@ -334,4 +335,92 @@ TEST(ChatCodec, TheFuzzCorpusFiltersToAStableWhitelist) {
         ++seen;
     }
     EXPECT_GE(seen, 5);
+}
+
+// --- the history controller ------------------------------------------------------
+
+namespace {
+
+struct FakeLogDisplayer : IMsgLogDisplayer {
+    std::vector<std::string> shown;
+    std::vector<bool> resets;
+    int opens = 0, closes = 0;
+    std::string begin = QueryBeginTime(2024, 1, 5), end = QueryEndTime(2024, 1, 5);
+    void DispalyMsg(const std::string& AMsg) override {
+        if (!AMsg.empty())
+            shown.push_back(AMsg);
+    }
+    void OpenLog() override { ++opens; }
+    void CloseLog() override { ++closes; }
+    void GetQueryCondition(std::string& ABegin, std::string& AEnd) override {
+        ABegin = begin;
+        AEnd = end;
+    }
+    void ResetQuery(bool AEnabled) override { resets.push_back(AEnabled); }
+};
+
+struct Query {
+    std::uint32_t chat, tag;
+    std::string begin, end;
+};
+
+}  // namespace
+
+TEST(IMMsgLog, QueriesByChatKindOncePerFirstOpenAndThrottled) {
+    EXPECT_EQ(QueryBeginTime(2024, 1, 5), "20240105 000000");
+    EXPECT_EQ(QueryEndTime(2024, 1, 5), "20240105 235959");
+    for (auto [type, tag] :
+         {std::pair{ctPerson, 1u}, std::pair{ctNone, 1u}, std::pair{ctGroup, 2u}, std::pair{ctTemp, 0u}}) {
+        FakeLogDisplayer d;
+        TMsgLogDisplayer log(77, type, d);
+        std::vector<Query> asked;
+        std::vector<bool> timer;
+        log.OnQryMsg = [&](std::uint32_t c, const std::string& b, const std::string& e, std::uint32_t t) {
+            asked.push_back({c, t, b, e});
+        };
+        log.OnTimerSwitch = [&](bool on) { timer.push_back(on); };
+        log.OpenLog();
+        log.CloseLog();
+        log.OpenLog();  // later opens only show it again
+        EXPECT_TRUE(log.IsLogOpen());
+        EXPECT_EQ(d.opens, 2);
+        if (tag == 0) {  // a temporary group never queries
+            EXPECT_TRUE(asked.empty());
+            continue;
+        }
+        ASSERT_EQ(asked.size(), 1u) << int(type);
+        EXPECT_EQ(asked[0].chat, 77u);
+        EXPECT_EQ(asked[0].tag, tag);
+        EXPECT_EQ(asked[0].begin, "20240105 000000");
+        EXPECT_EQ(asked[0].end, "20240105 235959");
+        EXPECT_EQ(d.resets, std::vector<bool>{false});
+        EXPECT_EQ(timer, std::vector<bool>{true});
+        log.TimerFired();  // 10 s of silence: the button comes back
+        EXPECT_EQ(d.resets, (std::vector<bool>{false, true}));
+        log.TimerFired();
+        EXPECT_EQ(d.resets.size(), 2u);
+    }
+}
+
+TEST(IMMsgLog, AnswersRenderNamedRecordsFilteredAndAnEmptyOneKeepsTheDisplay) {
+    imtest::IMFolder folder;
+    FakeLogDisplayer d;
+    TMsgLogDisplayer log(5, ctPerson, d);
+    log.OnQueryUserName = [](std::uint32_t id) { return id == 1 ? std::string("李<i>静</i>") : id == 2 ? "我" : ""; };
+    auto answer = std::make_unique<THistoryMsgStruct>();
+    answer->MsgList = {{1, 2, "20240105 093001", "<script>x()</script>你好"},
+                       {9, 2, "20240105 093002", "nobody"},
+                       {2, 1, "short", "<b>hi</b>"}};
+    log.ReceiveHisMsg(std::move(answer));
+    ASSERT_EQ(d.shown.size(), 1u);
+    EXPECT_EQ(d.shown[0],
+              "<font color='#c0c0c0' size='2' face='Tahoma'>2024-01-05 09:30:01</font> <font color='#ff0000' size='2' "
+              "face='Tahoma'>李&lt;i&gt;静&lt;/i&gt;</font>你好"
+              "<font color='#c0c0c0' size='2' face='Tahoma'>short</font> <font color='#ff0000' size='2' "
+              "face='Tahoma'>我</font>hi");
+    EXPECT_EQ(d.resets, std::vector<bool>{true});
+
+    log.ReceiveHisMsg(std::make_unique<THistoryMsgStruct>());
+    log.ReceiveHisMsg(nullptr);
+    EXPECT_EQ(d.shown.size(), 1u);  // an answer without records keeps the display
 }
