@@ -5,11 +5,14 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 #include <vector>
 
 #include "im/transfer/uIMFileRateMeter.h"
+#include "im/transfer/uIMFileStream.h"
 #include "im/transfer/uIMFileTransfer.h"
 #include "testkit/TempDir.h"
+#include "testkit/standin/ImFileServer.h"
 
 using namespace im;
 namespace fs = std::filesystem;
@@ -202,4 +205,111 @@ TEST(IMFileRateMeter, RatesStallsAndTexts) {
     EXPECT_EQ(RateText(1024.04), "1,024.0KB/s");
     EXPECT_EQ(SizeText(524288, 20 * 1048576), "0.500M / 20.000M");
     EXPECT_EQ(SizeText(0, 2048ull * 1048576), "0.000M / 2,048.000M");
+}
+
+// --- both ends through the stand-in relay ------------------------------------------
+
+namespace {
+
+struct Transfer {
+    StreamResult sent = StreamResult::Stopped, received = StreamResult::Stopped;
+    std::optional<fs::path> landed;
+};
+
+// Sends `file` from one peer to the other through the relay, the receiver
+// expecting `offered` bytes.
+Transfer runTransfer(testkit::standin::ImFileServer& relay, const fs::path& file, std::uint64_t offered,
+                     const fs::path& folder, const std::string& name) {
+    const std::string senderTag = "{11111111-2222-3333-4444-5555555555" + std::to_string(offered % 90 + 10) + "}";
+    const std::string receiverTag = "{AAAAAAAA-BBBB-CCCC-DDDD-EEEEEEEEEE" + std::to_string(offered % 90 + 10) + "}";
+    const std::uint64_t size = fs::file_size(file);
+    relay.Pair(senderTag, receiverTag, size);
+    Transfer t;
+    std::atomic<bool> stop{false};
+    std::thread receiver([&] {
+        platform::net::TcpSocket s;
+        if (ConnectToFileServer(s, "127.0.0.1", relay.port(), receiverTag, 0) != 0)
+            return;
+        TIMReceiveFile f;
+        std::string error;
+        if (!f.Open(folder, name, offered, error))
+            return;
+        std::atomic<std::uint64_t> progress{0};
+        t.received = ReceiveFileStream(s, f, progress, stop, std::chrono::seconds(20));
+        if (t.received == StreamResult::Success)
+            t.landed = f.Finish();
+    });
+    std::thread sender([&] {
+        platform::net::TcpSocket s;
+        if (ConnectToFileServer(s, "127.0.0.1", relay.port(), senderTag, static_cast<std::uint8_t>(size)) != 0)
+            return;
+        std::atomic<std::uint64_t> progress{0};
+        t.sent = SendFileStream(s, file, senderTag, progress, stop, std::chrono::seconds(20));
+    });
+    sender.join();
+    receiver.join();
+    return t;
+}
+
+std::string pattern(std::size_t n) {
+    std::string s(n, '\0');
+    for (std::size_t i = 0; i < n; ++i)
+        s[i] = static_cast<char>((i * 131 + i / 8192) & 0xFF);
+    return s;
+}
+
+}  // namespace
+
+TEST(IMFileRelay, FilesArriveByteForByteInTheirBlocks) {
+    testkit::TempDir dir("relay");
+    testkit::standin::ImFileServer relay;
+    fs::create_directories(dir.path() / "in");
+    for (std::size_t size :
+         {std::size_t{0}, std::size_t{100}, std::size_t{8192}, std::size_t{8193}, std::size_t{20} << 20}) {
+        const fs::path file = dir.path() / ("f" + std::to_string(size));
+        const std::string bytes = pattern(size);
+        std::ofstream(file, std::ios::binary) << bytes;
+        const std::size_t headersBefore = relay.DataHeaders().size();
+        const Transfer t = runTransfer(relay, file, size, dir.path() / "in", "C:\\Users\\a\\f" + std::to_string(size));
+        EXPECT_EQ(t.sent, StreamResult::Success) << size;
+        ASSERT_EQ(t.received, StreamResult::Success) << size;
+        ASSERT_TRUE(t.landed);
+        EXPECT_EQ(*t.landed, dir.path() / "in" / ("f" + std::to_string(size)));
+        EXPECT_TRUE(readAll(*t.landed) == bytes) << size;
+        const std::vector<std::string> headers = relay.DataHeaders();
+        const std::size_t blocks = headers.size() - headersBefore;
+        if (size == 100) {
+            ASSERT_EQ(blocks, 1u);
+            EXPECT_EQ(headers.back().substr(1, 4), std::string("\0\0\0\xB8", 4));
+        } else if (size == 8192) {
+            ASSERT_EQ(blocks, 2u);
+            EXPECT_EQ(headers[headersBefore].substr(1, 4), std::string("\0\0\0\x54", 4));  // the empty first block
+            EXPECT_EQ(headers.back().substr(1, 4), std::string("\0\0\x20\x54", 4));
+        }
+    }
+    const std::vector<std::string> ids = relay.Identities();
+    ASSERT_FALSE(ids.empty());
+    const std::string& last = ids.back();  // the 20 MB sender or receiver
+    EXPECT_EQ(last.size(), 46u);
+    EXPECT_EQ(last.substr(0, 7), std::string("\x77\0\0\0\x2E\x03\xE9", 7));
+    EXPECT_EQ(relay.Relayed(), 5);
+}
+
+TEST(IMFileRelay, MoreBytesThanOfferedAreNotTheFilesAndAShortStreamIsNoSuccess) {
+    testkit::TempDir dir("relay");
+    testkit::standin::ImFileServer relay;
+    fs::create_directories(dir.path() / "in");
+    const fs::path file = dir.path() / "hundred";
+    std::ofstream(file, std::ios::binary) << pattern(100);
+
+    relay.SetTrailingGarbage(500);
+    Transfer more = runTransfer(relay, file, 100, dir.path() / "in", "more.bin");
+    ASSERT_EQ(more.received, StreamResult::Success);
+    EXPECT_EQ(readAll(*more.landed), pattern(100));
+
+    relay.SetTrailingGarbage(0);
+    Transfer shortOne = runTransfer(relay, file, 200, dir.path() / "in", "short.bin");
+    EXPECT_EQ(shortOne.received, StreamResult::NetError);
+    EXPECT_FALSE(shortOne.landed);
+    EXPECT_EQ(namesIn(dir.path() / "in"), (std::vector<std::string>{"more.bin"}));
 }
