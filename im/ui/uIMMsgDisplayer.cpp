@@ -115,14 +115,21 @@ TIMMsgDisplay::TIMMsgDisplay(QWidget* AParent) : QTextBrowser(AParent) {
 }
 
 void TIMMsgDisplay::InsertAText(const std::string& AText, bool IsTitle) {
+    using namespace msgview;
     FThread.check();
     try {
-        if (IsTitle && FBody.size() > kMaxViewBody)
+        if (IsTitle && FBody.size() > kMaxViewBody) {
             FBody =
                 WrapInBreakDiv(ColorFontText("[接收消息太多，屏幕被清理了，历史可查看聊天记录!]", "#02D1EF")) + AText;
-        else
+            render();
+        } else {
+            // Only the new part is laid out; the whole body again only when
+            // it is replaced or its pictures change.
             FBody += AText;
-        render();
+            QTextCursor end(document());
+            end.movePosition(QTextCursor::End);
+            end.insertHtml(toQ(AText));
+        }
         ScrollLeft();
     } catch (const std::exception& e) {
         WriteIMLog(std::string("TIMMsgDisplay.InsertAText error: ") + e.what());
