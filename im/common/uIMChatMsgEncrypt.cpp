@@ -6,6 +6,7 @@
 #include <system_error>
 #include <utility>
 
+#include "core/xml/XmlHelpers.h"
 #include "im/common/IMCommon.h"
 #include "im/common/uZrIMLog.h"
 #include "platform/text/Text.h"
@@ -101,15 +102,6 @@ std::string withoutTags(std::string_view s) {
         }
     }
     return out;
-}
-
-std::string trimmed(std::string_view s) {
-    std::size_t b = 0, e = s.size();
-    while (b < e && static_cast<unsigned char>(s[b]) <= ' ')
-        ++b;
-    while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ')
-        --e;
-    return std::string(s.substr(b, e - b));
 }
 
 // The parsed form of one tag, for the filter and the decoder.
@@ -208,28 +200,7 @@ Tag parseTag(std::string_view tag) {
     return t;
 }
 
-std::string escapeAttribute(std::string_view s) {
-    std::string out;
-    for (char c : s) {
-        switch (c) {
-            case '&':
-                out += "&amp;";
-                break;
-            case '"':
-                out += "&quot;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            default:
-                out += c;
-        }
-    }
-    return out;
-}
+std::string escapeAttribute(std::string_view s) { return core::XmlEscapeText(s); }
 
 // The length of a known character reference at s[i] == '&', or 0.
 std::size_t entityLength(std::string_view s, std::size_t i) {
@@ -474,7 +445,7 @@ bool TIMChatEncoder::IsTextEmpty(std::string& AReason) const {
     using namespace codec;
     std::string text = replaceAllNoCase(withoutTags(FHtml), "&nbsp;", " ");
     text.erase(std::remove_if(text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; }), text.end());
-    if (!trimmed(text).empty())
+    if (!platform::text::trimControlsAndBlanks(text).empty())
         return false;
     bool anyImage = false, anyEmotion = false;
     for (std::size_t i = FHtml.find('<'); i != std::string::npos; i = FHtml.find('<', i + 1)) {
@@ -666,32 +637,12 @@ std::string FilterChatHtml(std::string_view AText) {
 }
 
 std::string EscapeChatText(std::string_view AText) {
-    using namespace codec;
-    std::string out;
-    for (char c : AText) {
-        const auto u = static_cast<unsigned char>(c);
-        switch (c) {
-            case '&':
-                out += "&amp;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '"':
-                out += "&quot;";
-                break;
-            case '\'':
-                out += "&#39;";
-                break;
-            default:
-                if (u >= 0x20 && u != 0x7F)
-                    out += c;
-        }
-    }
-    return out;
+    std::string plain;
+    plain.reserve(AText.size());
+    for (char c : AText)
+        if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7F)
+            plain += c;
+    return core::XmlEscapeText(plain);
 }
 
 bool IsBarePictureName(std::string_view AName) {

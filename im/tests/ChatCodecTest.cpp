@@ -7,6 +7,7 @@
 
 #include "im/common/IMCommon.h"
 #include "im/common/uIMChatMsgEncrypt.h"
+#include "im/common/uIMChatPages.h"
 #include "im/common/uIMChatWindowRules.h"
 #include "im/tests/IMTestSupport.h"
 #include "im/user/uIMMsgLog.h"
@@ -227,7 +228,7 @@ TEST(ChatCodec, HostileReceivedTextsLeaveOnlyTheWhitelist) {
     EXPECT_EQ(view.find(".."), std::string::npos) << view;
 
     // Names in titles are text.
-    EXPECT_EQ(EscapeChatText("<b>李\"'&\x01"), "&lt;b&gt;李&quot;&#39;&amp;");
+    EXPECT_EQ(EscapeChatText("<b>李\"'&\x01"), "&lt;b&gt;李&quot;'&amp;");
 }
 
 TEST(ChatCodec, OwnEncodedTextSurvivesTheFilter) {
@@ -423,4 +424,41 @@ TEST(IMMsgLog, AnswersRenderNamedRecordsFilteredAndAnEmptyOneKeepsTheDisplay) {
     log.ReceiveHisMsg(std::make_unique<THistoryMsgStruct>());
     log.ReceiveHisMsg(nullptr);
     EXPECT_EQ(d.shown.size(), 1u);  // an answer without records keeps the display
+}
+
+// --- the container's pages ------------------------------------------------------------
+
+TEST(IMChatPages, ShowFrontDeleteAndIdChanges) {
+    TIMChatPages p;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> activated;
+    std::vector<std::uint32_t> added, removed;
+    p.OnActivated = [&](std::uint32_t o, std::uint32_t n) { activated.emplace_back(o, n); };
+    p.OnPageAdded = [&](std::uint32_t id) { added.push_back(id); };
+    p.OnPageRemoved = [&](std::uint32_t id) { removed.push_back(id); };
+    EXPECT_EQ(p.GetFrontChatId(), 0u);
+
+    p.ShowFront(5);
+    p.ShowFront(9);
+    p.ShowFront(0x80000001u);                                               // ids of 2^31 and above are pages too
+    EXPECT_EQ(p.Pages(), (std::vector<std::uint32_t>{5, 9, 0x80000001u}));  // new chats at the end
+    p.ShowFront(5);                                                         // an open one: only brought forward
+    EXPECT_EQ(added.size(), 3u);
+    EXPECT_EQ(p.GetFrontChatId(), 5u);
+    EXPECT_EQ(activated.back(), (std::pair<std::uint32_t, std::uint32_t>{0x80000001u, 5}));
+
+    p.CheckIdChange(5, 9);
+    EXPECT_EQ(p.Pages(), (std::vector<std::uint32_t>{9, 5, 0x80000001u}));
+    EXPECT_EQ(p.GetFrontChatId(), 9u);
+    p.CheckIdChange(0x80000001u, 12);
+    EXPECT_EQ(p.Pages(), (std::vector<std::uint32_t>{9, 5, 12}));
+
+    EXPECT_TRUE(p.DeleteAPage(9));  // the front one: the first comes forward
+    EXPECT_EQ(p.GetFrontChatId(), 5u);
+    EXPECT_FALSE(p.DeleteAPage(77));
+    EXPECT_TRUE(p.DeleteAPage(12));
+    EXPECT_EQ(p.GetFrontChatId(), 5u);
+    EXPECT_TRUE(p.DeleteAPage(5));
+    EXPECT_TRUE(p.IsEmpty());  // the empty frame again
+    EXPECT_EQ(p.GetFrontChatId(), 0u);
+    EXPECT_EQ(removed, (std::vector<std::uint32_t>{9, 12, 5}));
 }

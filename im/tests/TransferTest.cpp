@@ -313,3 +313,37 @@ TEST(IMFileRelay, MoreBytesThanOfferedAreNotTheFilesAndAShortStreamIsNoSuccess) 
     EXPECT_FALSE(shortOne.landed);
     EXPECT_EQ(namesIn(dir.path() / "in"), (std::vector<std::string>{"more.bin"}));
 }
+
+TEST(IMTransferCounts, FiftySendersFourFilesAWindowPicturesCountButPass) {
+    EXPECT_EQ(OfferedFileName("/home/u/报告/行业周报.pdf"), "行业周报.pdf");
+    TIMTransferCounts c;
+    using K = TIMTransferCounts::Kind;
+    // 49 file senders in windows of their own, then a picture: 50 senders.
+    for (int i = 0; i < 49; ++i)
+        ASSERT_TRUE(c.ApplySender("f" + std::to_string(i), 1000 + i, K::File)) << i;
+    EXPECT_TRUE(c.ApplySender("p0", 1, K::Picture));
+    EXPECT_EQ(c.SenderCount(), 50u);
+    EXPECT_FALSE(c.ApplySender("f50", 2, K::File));   // the 51st: "已超出传输上限!"
+    EXPECT_TRUE(c.ApplySender("p1", 2, K::Picture));  // pictures count but pass
+    c.Remove("f0");
+    c.Remove("p0");
+    c.Remove("p1");
+    EXPECT_TRUE(c.ApplySender("f50", 2, K::File));
+    EXPECT_FALSE(c.ApplySender("f50", 2, K::File));  // a tag once
+
+    // One window: four file transfers, either way; pictures beside them.
+    TIMTransferCounts w;
+    EXPECT_TRUE(w.ApplySender("a", 7, K::File));
+    EXPECT_TRUE(w.ApplyReceiver("b", 7, K::File));
+    EXPECT_TRUE(w.ApplyReceiver("c", 7, K::File));
+    EXPECT_TRUE(w.ApplySender("d", 7, K::File));
+    EXPECT_FALSE(w.ApplyReceiver("e", 7, K::File));
+    EXPECT_FALSE(w.ApplySender("e", 7, K::File));
+    EXPECT_TRUE(w.ApplyReceiver("e", 8, K::File));
+    EXPECT_TRUE(w.ApplyReceiver("pic", 7, K::Picture));
+    EXPECT_EQ(w.FileTransfersOf(7), 4);
+
+    w.RememberCancel("late");
+    EXPECT_TRUE(w.IsReceiverInCancelList("late"));
+    EXPECT_FALSE(w.IsReceiverInCancelList("late"));  // once
+}

@@ -142,6 +142,69 @@ bool AcceptPictureOffer(std::uint64_t ASize, std::uint64_t ALimit, bool AFromOpe
     return AFromOpenChatOrFriend && ASize <= ALimit;
 }
 
+std::string OfferedFileName(const fs::path& ALocalFile) { return ALocalFile.filename().string(); }
+
+bool TIMTransferCounts::windowFull(std::uint32_t AChatId) const {
+    int n = 0;
+    for (const auto& [tag, e] : FEntries)
+        n += e.chat == AChatId && e.kind == Kind::File;
+    return n >= kMaxTransfersPerWindow;
+}
+
+bool TIMTransferCounts::ApplySender(const std::string& ATag, std::uint32_t AChatId, Kind AKind) {
+    std::lock_guard<std::mutex> g(FLock);
+    if (FEntries.count(ATag))
+        return false;
+    if (AKind == Kind::File) {
+        std::size_t senders = 0;
+        for (const auto& [tag, e] : FEntries)
+            senders += e.sender;
+        if (senders >= kMaxFileSenders || windowFull(AChatId))
+            return false;
+    }
+    FEntries[ATag] = {AChatId, AKind, true};
+    return true;
+}
+
+bool TIMTransferCounts::ApplyReceiver(const std::string& ATag, std::uint32_t AChatId, Kind AKind) {
+    std::lock_guard<std::mutex> g(FLock);
+    if (FEntries.count(ATag) || (AKind == Kind::File && windowFull(AChatId)))
+        return false;
+    FEntries[ATag] = {AChatId, AKind, false};
+    return true;
+}
+
+void TIMTransferCounts::Remove(const std::string& ATag) {
+    std::lock_guard<std::mutex> g(FLock);
+    FEntries.erase(ATag);
+}
+
+std::size_t TIMTransferCounts::SenderCount() const {
+    std::lock_guard<std::mutex> g(FLock);
+    std::size_t n = 0;
+    for (const auto& [tag, e] : FEntries)
+        n += e.sender;
+    return n;
+}
+
+int TIMTransferCounts::FileTransfersOf(std::uint32_t AChatId) const {
+    std::lock_guard<std::mutex> g(FLock);
+    int n = 0;
+    for (const auto& [tag, e] : FEntries)
+        n += e.chat == AChatId && e.kind == Kind::File;
+    return n;
+}
+
+void TIMTransferCounts::RememberCancel(const std::string& ATag) {
+    std::lock_guard<std::mutex> g(FLock);
+    FCancelled.insert(ATag);
+}
+
+bool TIMTransferCounts::IsReceiverInCancelList(const std::string& ATag) {
+    std::lock_guard<std::mutex> g(FLock);
+    return FCancelled.erase(ATag) > 0;
+}
+
 // --- the received file ------------------------------------------------------------
 
 fs::path FreeFileName(const fs::path& AFolder, std::string_view AName) {

@@ -2,7 +2,10 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <map>
+#include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -72,6 +75,43 @@ enum class OfferVerdict { Accept, RefuseSilently, RefuseTooLarge };
 OfferVerdict CheckFileOffer(std::string_view AFileName, std::uint64_t ASize, int ARecvFileType);
 // A picture offer: only from an open chat or a friend, at most the limit.
 bool AcceptPictureOffer(std::uint64_t ASize, std::uint64_t ALimit, bool AFromOpenChatOrFriend);
+
+// What a sender puts into its offer of a local file: the base name only.
+std::string OfferedFileName(const std::filesystem::path& ALocalFile);
+
+// The transfers of the signed-in user by task tag: at most 50 senders,
+// files and pictures together, where only a file sender is ever refused;
+// at most 4 file transfers (either way) in one chat window. Tags cancelled
+// by a sender before their receiver existed are remembered once. Any thread.
+class TIMTransferCounts {
+public:
+    enum class Kind { File, Picture };
+    static constexpr const char* kTooMany = "已超出传输上限!";
+
+    // False when the limit is reached (a file sender: kTooMany to show) or
+    // the tag is taken.
+    bool ApplySender(const std::string& ATag, std::uint32_t AChatId, Kind AKind);
+    bool ApplyReceiver(const std::string& ATag, std::uint32_t AChatId, Kind AKind);
+    void Remove(const std::string& ATag);
+    std::size_t SenderCount() const;
+    int FileTransfersOf(std::uint32_t AChatId) const;
+
+    void RememberCancel(const std::string& ATag);
+    // Forgets the tag; true when it was remembered.
+    bool IsReceiverInCancelList(const std::string& ATag);
+
+private:
+    struct Entry {
+        std::uint32_t chat = 0;
+        Kind kind = Kind::File;
+        bool sender = false;
+    };
+    bool windowFull(std::uint32_t AChatId) const;
+
+    mutable std::mutex FLock;
+    std::map<std::string, Entry> FEntries;
+    std::set<std::string> FCancelled;
+};
 
 // --- the received file ------------------------------------------------------------
 
