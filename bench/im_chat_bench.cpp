@@ -1,0 +1,185 @@
+// A chat view holding some 40,000 characters of conversation: one more
+// message (a title and a line of chat text) appended and the view painted,
+// target under 5 ms; baseline: the same view painted without an append.
+// A 20 MB file sent through the stand-in relay to a receiver that writes it
+// to its folder, target at least 50 MB/s; baseline: writing the 20 MB to a
+// file. Each checks its work before timing: the appended text shows in the
+// view, the received file is the sent one.
+#include <QApplication>
+#include <QImage>
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include "bench/BenchApp.h"
+#include "im/common/IMCommon.h"
+#include "im/common/uIMChatMsgEncrypt.h"
+#include "im/common/uIMChatWindowRules.h"
+#include "im/transfer/uIMFileStream.h"
+#include "im/ui/uIMMsgDisplayer.h"
+#include "testkit/TempDir.h"
+#include "testkit/standin/ImFileServer.h"
+
+using namespace im;
+using namespace im::ui;
+namespace fs = std::filesystem;
+
+namespace {
+
+[[noreturn]] void fail(const char* what) {
+    std::fprintf(stderr, "bench_im_chat: %s\n", what);
+    std::exit(1);
+}
+
+const std::string kLine = FilterChatHtml(
+    "<DIV style=\"WORD-BREAK: break-all; WORD-WRAP: break-word\">&nbsp;&nbsp;&nbsp;<FONT face=Arial color=#FF0000 "
+    "size=2>今天的行情怎么样？看看这只股票的走势</FONT></DIV>");
+
+std::string conversation(std::size_t AChars) {
+    std::string s;
+    while (s.size() < AChars)
+        s += GetMsgTitle(false, "09:30:01", "李静") + kLine;
+    return s;
+}
+
+struct ViewFixture {
+    TIMMsgDisplay view;
+    QImage image{400, 300, QImage::Format_RGB32};
+    ViewFixture() {
+        view.resize(400, 300);
+        reset();
+    }
+    void reset() {
+        view.ClearMsg();
+        view.InsertAText(conversation(40000), false);
+    }
+    void paint() { view.viewport()->render(&image); }
+};
+
+ViewFixture& viewFixture() {
+    bench::EnsureApp<QApplication>();
+    static ViewFixture f;
+    return f;
+}
+
+void BM_ViewAppendNearTheCap(benchmark::State& state) {
+    ViewFixture& f = viewFixture();
+    f.view.InsertAText(GetMsgTitle(true, "09:31:00", "我") + FilterChatHtml("独一无二的检查行"), true);
+    if (!f.view.toPlainText().contains(QString::fromUtf8("独一无二的检查行")))
+        fail("the appended message does not show");
+    double total = 0;
+    int runs = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        f.reset();
+        state.ResumeTiming();
+        const auto t0 = std::chrono::steady_clock::now();
+        f.view.InsertAText(GetMsgTitle(true, "09:31:00", "我") + kLine, true);
+        f.paint();
+        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        ++runs;
+    }
+    state.counters["ratio_to_5ms"] = total / runs / 0.005;
+}
+BENCHMARK(BM_ViewAppendNearTheCap)->Unit(benchmark::kMillisecond);
+
+void BM_BaselineViewPaint(benchmark::State& state) {
+    ViewFixture& f = viewFixture();
+    for (auto _ : state)
+        f.paint();
+}
+BENCHMARK(BM_BaselineViewPaint)->Unit(benchmark::kMillisecond);
+
+constexpr std::size_t kFileBytes = std::size_t{20} << 20;
+
+struct RelayFixture {
+    testkit::TempDir dir{"bench-im-chat"};
+    fs::path file = dir.path() / "big.bin";
+    std::string bytes = std::string(kFileBytes, '\0');
+    RelayFixture() {
+        for (std::size_t i = 0; i < bytes.size(); ++i)
+            bytes[i] = static_cast<char>(i * 131 >> 3);
+        std::ofstream(file, std::ios::binary) << bytes;
+        fs::create_directories(dir.path() / "in");
+    }
+};
+
+RelayFixture& relayFixture() {
+    static RelayFixture f;
+    return f;
+}
+
+// One transfer; the path it landed at (empty on failure).
+fs::path transferOnce(testkit::standin::ImFileServer& relay, RelayFixture& f, int n) {
+    const std::string senderTag = "{11111111-2222-3333-4444-" + std::to_string(100000000000 + n) + "}";
+    const std::string receiverTag = "{22222222-2222-3333-4444-" + std::to_string(100000000000 + n) + "}";
+    relay.Pair(senderTag, receiverTag, kFileBytes);
+    std::atomic<bool> stop{false};
+    fs::path landed;
+    std::thread receiver([&] {
+        platform::net::TcpSocket s;
+        TIMReceiveFile out;
+        std::string error;
+        std::atomic<std::uint64_t> progress{0};
+        if (ConnectToFileServer(s, "127.0.0.1", relay.port(), receiverTag, 0) == 0 &&
+            out.Open(f.dir.path() / "in", "big.bin", kFileBytes, error) &&
+            ReceiveFileStream(s, out, progress, stop) == StreamResult::Success)
+            landed = out.Finish().value_or(fs::path{});
+    });
+    platform::net::TcpSocket s;
+    std::atomic<std::uint64_t> progress{0};
+    if (ConnectToFileServer(s, "127.0.0.1", relay.port(), senderTag, 0) != 0 ||
+        SendFileStream(s, f.file, senderTag, progress, stop) != StreamResult::Success)
+        landed.clear();
+    receiver.join();
+    return landed;
+}
+
+void BM_FileThroughTheRelay(benchmark::State& state) {
+    RelayFixture& f = relayFixture();
+    testkit::standin::ImFileServer relay;
+    int n = 0;
+    {
+        const fs::path landed = transferOnce(relay, f, n++);
+        std::ifstream in(landed, std::ios::binary);
+        const std::string got((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (landed.empty() || got != f.bytes)
+            fail("the received file is not the sent one");
+        fs::remove(landed);
+    }
+    double total = 0;
+    int runs = 0;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        const fs::path landed = transferOnce(relay, f, n++);
+        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        ++runs;
+        if (landed.empty())
+            fail("a transfer failed");
+        state.PauseTiming();
+        fs::remove(landed);
+        state.ResumeTiming();
+    }
+    const double mbPerSecond = 20.0 * runs / total;
+    state.counters["MB_per_s"] = mbPerSecond;
+    state.counters["ratio_to_50MBps"] = mbPerSecond / 50.0;
+}
+BENCHMARK(BM_FileThroughTheRelay)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_BaselineWriteTheFile(benchmark::State& state) {
+    RelayFixture& f = relayFixture();
+    for (auto _ : state) {
+        std::ofstream(f.dir.path() / "copy.bin", std::ios::binary) << f.bytes;
+    }
+}
+BENCHMARK(BM_BaselineWriteTheFile)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace

@@ -1,0 +1,349 @@
+// The file transfer's stream blocks, its offer checks, the received file in
+// its folder, and the rate meter of the transfer frames.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+#include <vector>
+
+#include "im/transfer/uIMFileRateMeter.h"
+#include "im/transfer/uIMFileStream.h"
+#include "im/transfer/uIMFileTransfer.h"
+#include "testkit/TempDir.h"
+#include "testkit/standin/ImFileServer.h"
+
+using namespace im;
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kTag = "{0123ABCD-4567-89EF-0123-456789ABCDEF}";
+
+std::string readAll(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::vector<std::string> namesIn(const fs::path& d) {
+    std::vector<std::string> out;
+    for (const auto& e : fs::directory_iterator(d))
+        out.push_back(e.path().filename().string());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+}  // namespace
+
+TEST(IMFileStream, IdentityBlockDataHeadersAndBlocks) {
+    const auto id = MakeIdentifyBlock(kTag, 100);
+    const std::vector<std::uint8_t> head(id.begin(), id.begin() + 7);
+    EXPECT_EQ(head, (std::vector<std::uint8_t>{0x77, 0, 0, 0, 0x2E, 0x03, 0xE9}));
+    EXPECT_EQ(std::string(id.begin() + 7, id.begin() + 45), kTag);
+    EXPECT_EQ(id[45], 100);
+
+    const auto h = MakeDataHeader(kTag, 100);
+    EXPECT_EQ(std::vector<std::uint8_t>(h.begin() + 1, h.begin() + 7),
+              (std::vector<std::uint8_t>{0, 0, 0, 0xB8, 0x03, 0xEA}));
+    EXPECT_EQ(h[45], 100);
+    EXPECT_EQ(std::string(h.begin() + 46, h.end()), kTag);
+    EXPECT_EQ(MakeDataHeader(kTag, 8192)[45], 0);
+
+    struct Case {
+        std::uint64_t size;
+        std::vector<std::pair<std::uint64_t, std::uint32_t>> blocks;
+    };
+    for (const Case& c : {Case{0, {{0, 0}}}, Case{100, {{0, 100}}}, Case{8192, {{0, 0}, {0, 8192}}},
+                          Case{8193, {{0, 1}, {1, 8192}}}, Case{16385, {{0, 1}, {1, 8192}, {8193, 8192}}}}) {
+        std::vector<std::pair<std::uint64_t, std::uint32_t>> got;
+        for (const FileBlock& b : FileBlocks(c.size))
+            got.emplace_back(b.offset, b.length);
+        EXPECT_EQ(got, c.blocks) << c.size;
+    }
+}
+
+TEST(IMFileStream, HeadersAreReadOnlyWhenWellFormed) {
+    const auto id = MakeIdentifyBlock(kTag, 7);
+    const std::optional<FileStreamHeader> read = ReadStreamHeader(id.data(), id.size());
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->connectTag, kTag);
+    EXPECT_EQ(read->crcTag, 7);
+    const auto end = MakeEndHeader(kTag, 100);
+    ASSERT_TRUE(ReadStreamHeader(end.data(), end.size()));
+    EXPECT_EQ(ReadStreamHeader(end.data(), end.size())->progress, 100);
+    const auto data = MakeDataHeader(kTag, 8192);
+    EXPECT_TRUE(ReadStreamHeader(data.data(), data.size()));
+
+    const auto broken = [](auto block, std::size_t at, std::uint8_t value) {
+        block[at] = value;
+        return !ReadStreamHeader(block.data(), block.size()).has_value();
+    };
+    EXPECT_TRUE(broken(id, 0, 0x78));    // start tag
+    EXPECT_TRUE(broken(id, 4, 0x2F));    // length field
+    EXPECT_TRUE(broken(id, 6, 0xEA));    // function
+    EXPECT_TRUE(broken(id, 7, 'x'));     // tag
+    EXPECT_TRUE(broken(end, 50, 'x'));   // file tag
+    EXPECT_TRUE(broken(data, 3, 0x30));  // a block longer than 8192
+    EXPECT_FALSE(ReadStreamHeader(id.data(), 45));
+    EXPECT_FALSE(ReadStreamHeader(nullptr, 46));
+    EXPECT_FALSE(CheckConnectTag("{0123ABCD-4567-89EF-0123-456789ABCDEG}"));
+    EXPECT_FALSE(CheckConnectTag("0123ABCD-4567-89EF-0123-456789ABCDEF00"));
+}
+
+TEST(IMFileOffer, NamesWithoutFoldersAndWhichOffersAreTaken) {
+    struct Case {
+        std::string offered;
+        std::optional<std::string> name;
+    };
+    for (const Case& c :
+         {Case{"C:\\Users\\a\\行业周报.pdf", "行业周报.pdf"}, Case{"/home/a/x.txt", "x.txt"}, Case{"..\\..\\x", "x"},
+          Case{"a/b\\c", "c"}, Case{"notes", "notes"}, Case{"", std::nullopt}, Case{".", std::nullopt},
+          Case{"..", std::nullopt}, Case{"dir/", std::nullopt}, Case{"a/..", std::nullopt},
+          Case{"a\x01.txt", std::nullopt}, Case{std::string(255, 'n'), std::string(255, 'n')},
+          Case{std::string(256, 'n'), std::nullopt}})
+        EXPECT_EQ(FileNameWithoutFolders(c.offered), c.name) << c.offered;
+
+    EXPECT_EQ(CheckFileOffer("setup.EXE", 10, 1), OfferVerdict::RefuseSilently);
+    EXPECT_EQ(CheckFileOffer("a.ex", 10, 1), OfferVerdict::RefuseSilently);
+    EXPECT_EQ(CheckFileOffer("notes", 10, 1), OfferVerdict::Accept);
+    EXPECT_EQ(CheckFileOffer("d:\\x\\setup.EXE", 10, 0), OfferVerdict::Accept);
+    EXPECT_EQ(CheckFileOffer("notes", 10, 2), OfferVerdict::RefuseSilently);
+    EXPECT_EQ(CheckFileOffer("..", 10, 0), OfferVerdict::RefuseSilently);
+    EXPECT_EQ(CheckFileOffer("big.iso", kMaxFileSize, 0), OfferVerdict::Accept);
+    EXPECT_EQ(CheckFileOffer("big.iso", kMaxFileSize + 1, 0), OfferVerdict::RefuseTooLarge);
+
+    EXPECT_TRUE(AcceptPictureOffer(10u << 20, 10u << 20, true));
+    EXPECT_FALSE(AcceptPictureOffer((10u << 20) + 1, 10u << 20, true));
+    EXPECT_FALSE(AcceptPictureOffer(1, 10u << 20, false));
+}
+
+TEST(IMReceiveFile, WritesOnlyTheOfferedBytesUnderAFreeNameInItsFolder) {
+    testkit::TempDir dir("recv");
+    const fs::path folder = dir.path() / "ReceiveFile";
+    const fs::path outside = dir.path() / "outside";
+    fs::create_directories(folder);
+    fs::create_directories(outside);
+    std::ofstream(folder / "a.txt") << "kept";
+    std::ofstream(outside / "x") << "outside";
+    fs::create_symlink(outside / "x", folder / "link");
+
+    const std::string payload(150, 'p');
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(payload.data());
+    std::string error;
+
+    struct Case {
+        std::string offered;
+        std::string landed;
+    };
+    for (const Case& c : {Case{"a.txt", "a (1).txt"}, Case{"a.txt", "a (2).txt"}, Case{"../x", "x"},
+                          Case{"/etc/x", "x (1)"}, Case{"link", "link (1)"}, Case{"..\\outside\\x", "x (2)"}}) {
+        TIMReceiveFile f;
+        ASSERT_TRUE(f.Open(folder, c.offered, 100, error)) << error;
+        EXPECT_EQ(f.Write(bytes, 60), 60u);
+        EXPECT_EQ(f.Write(bytes, 90), 40u);  // a server sending more: the rest is not the file's
+        EXPECT_EQ(f.Write(bytes, 10), 0u);
+        const std::optional<fs::path> landed = f.Finish();
+        ASSERT_TRUE(landed) << c.offered;
+        EXPECT_EQ(*landed, folder / c.landed);
+        EXPECT_EQ(readAll(*landed), std::string(100, 'p'));
+    }
+    EXPECT_EQ(readAll(folder / "a.txt"), "kept");
+    EXPECT_EQ(readAll(outside / "x"), "outside");
+    EXPECT_EQ(namesIn(outside), (std::vector<std::string>{"x"}));
+
+    // Short, cancelled and refused receives leave nothing behind.
+    const std::vector<std::string> before = namesIn(folder);
+    {
+        TIMReceiveFile shortOne;
+        ASSERT_TRUE(shortOne.Open(folder, "short.bin", 100, error));
+        shortOne.Write(bytes, 99);
+        EXPECT_FALSE(shortOne.Finish());
+        TIMReceiveFile cancelled;
+        ASSERT_TRUE(cancelled.Open(folder, "c.bin", 100, error));
+        cancelled.Write(bytes, 10);
+        cancelled.Abandon();
+        TIMReceiveFile dropped;  // destroyed mid-way
+        ASSERT_TRUE(dropped.Open(folder, "d.bin", 100, error));
+        dropped.Write(bytes, 10);
+    }
+    EXPECT_EQ(namesIn(folder), before);
+    TIMReceiveFile bad;
+    EXPECT_FALSE(bad.Open(folder, "..", 1, error));
+    EXPECT_FALSE(bad.Open(folder / "missing", "a", 1, error));
+
+    TIMReceiveFile empty;
+    ASSERT_TRUE(empty.Open(folder, "empty.txt", 0, error));
+    const std::optional<fs::path> none = empty.Finish();
+    ASSERT_TRUE(none);
+    EXPECT_EQ(fs::file_size(*none), 0u);
+}
+
+TEST(IMFileRateMeter, RatesStallsAndTexts) {
+    TIMFileRateMeter m;
+    std::vector<double> shown;
+    m.OnUpdateRate = [&](double r) { shown.push_back(r); };
+    const std::int64_t t0 = 50'000'000;  // late in the day: the first rate is still measured from the start
+    m.BeginWork(t0);
+    m.UpdateFileRate(50 * 1024, t0 + 400);  // under 500 ms: the bar moves, not the rate
+    EXPECT_TRUE(shown.empty());
+    m.UpdateFileRate(100 * 1024, t0 + 1000);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_DOUBLE_EQ(shown[0], 100.0);
+    m.Tick(t0 + 3000);  // exactly 2 s: not yet stalled
+    EXPECT_EQ(shown.size(), 1u);
+    m.Tick(t0 + 3001);
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[1], 0.0);
+    EXPECT_EQ(RateText(shown[1]), "0.0KB/s");
+    EXPECT_EQ(RateColour(0), 0x0000FFu);  // red
+    EXPECT_EQ(RateColour(10), 0u);
+    EXPECT_EQ(RateColour(80), 0u);
+    EXPECT_EQ(RateColour(80.5), 0xFF0000u);  // blue
+    EXPECT_EQ(RateText(1024.04), "1,024.0KB/s");
+    EXPECT_EQ(SizeText(524288, 20 * 1048576), "0.500M / 20.000M");
+    EXPECT_EQ(SizeText(0, 2048ull * 1048576), "0.000M / 2,048.000M");
+}
+
+// --- both ends through the stand-in relay ------------------------------------------
+
+namespace {
+
+struct Transfer {
+    StreamResult sent = StreamResult::Stopped, received = StreamResult::Stopped;
+    std::optional<fs::path> landed;
+};
+
+// Sends `file` from one peer to the other through the relay, the receiver
+// expecting `offered` bytes.
+Transfer runTransfer(testkit::standin::ImFileServer& relay, const fs::path& file, std::uint64_t offered,
+                     const fs::path& folder, const std::string& name) {
+    const std::string senderTag = "{11111111-2222-3333-4444-5555555555" + std::to_string(offered % 90 + 10) + "}";
+    const std::string receiverTag = "{AAAAAAAA-BBBB-CCCC-DDDD-EEEEEEEEEE" + std::to_string(offered % 90 + 10) + "}";
+    const std::uint64_t size = fs::file_size(file);
+    relay.Pair(senderTag, receiverTag, size);
+    Transfer t;
+    std::atomic<bool> stop{false};
+    std::thread receiver([&] {
+        platform::net::TcpSocket s;
+        if (ConnectToFileServer(s, "127.0.0.1", relay.port(), receiverTag, 0) != 0)
+            return;
+        TIMReceiveFile f;
+        std::string error;
+        if (!f.Open(folder, name, offered, error))
+            return;
+        std::atomic<std::uint64_t> progress{0};
+        t.received = ReceiveFileStream(s, f, progress, stop, std::chrono::seconds(20));
+        if (t.received == StreamResult::Success)
+            t.landed = f.Finish();
+    });
+    std::thread sender([&] {
+        platform::net::TcpSocket s;
+        if (ConnectToFileServer(s, "127.0.0.1", relay.port(), senderTag, static_cast<std::uint8_t>(size)) != 0)
+            return;
+        std::atomic<std::uint64_t> progress{0};
+        t.sent = SendFileStream(s, file, senderTag, progress, stop, std::chrono::seconds(20));
+    });
+    sender.join();
+    receiver.join();
+    return t;
+}
+
+std::string pattern(std::size_t n) {
+    std::string s(n, '\0');
+    for (std::size_t i = 0; i < n; ++i)
+        s[i] = static_cast<char>((i * 131 + i / 8192) & 0xFF);
+    return s;
+}
+
+}  // namespace
+
+TEST(IMFileRelay, FilesArriveByteForByteInTheirBlocks) {
+    testkit::TempDir dir("relay");
+    testkit::standin::ImFileServer relay;
+    fs::create_directories(dir.path() / "in");
+    for (std::size_t size :
+         {std::size_t{0}, std::size_t{100}, std::size_t{8192}, std::size_t{8193}, std::size_t{20} << 20}) {
+        const fs::path file = dir.path() / ("f" + std::to_string(size));
+        const std::string bytes = pattern(size);
+        std::ofstream(file, std::ios::binary) << bytes;
+        const std::size_t headersBefore = relay.DataHeaders().size();
+        const Transfer t = runTransfer(relay, file, size, dir.path() / "in", "C:\\Users\\a\\f" + std::to_string(size));
+        EXPECT_EQ(t.sent, StreamResult::Success) << size;
+        ASSERT_EQ(t.received, StreamResult::Success) << size;
+        ASSERT_TRUE(t.landed);
+        EXPECT_EQ(*t.landed, dir.path() / "in" / ("f" + std::to_string(size)));
+        EXPECT_TRUE(readAll(*t.landed) == bytes) << size;
+        const std::vector<std::string> headers = relay.DataHeaders();
+        const std::size_t blocks = headers.size() - headersBefore;
+        if (size == 100) {
+            ASSERT_EQ(blocks, 1u);
+            EXPECT_EQ(headers.back().substr(1, 4), std::string("\0\0\0\xB8", 4));
+        } else if (size == 8192) {
+            ASSERT_EQ(blocks, 2u);
+            EXPECT_EQ(headers[headersBefore].substr(1, 4), std::string("\0\0\0\x54", 4));  // the empty first block
+            EXPECT_EQ(headers.back().substr(1, 4), std::string("\0\0\x20\x54", 4));
+        }
+    }
+    const std::vector<std::string> ids = relay.Identities();
+    ASSERT_FALSE(ids.empty());
+    const std::string& last = ids.back();  // the 20 MB sender or receiver
+    EXPECT_EQ(last.size(), 46u);
+    EXPECT_EQ(last.substr(0, 7), std::string("\x77\0\0\0\x2E\x03\xE9", 7));
+    EXPECT_EQ(relay.Relayed(), 5);
+}
+
+TEST(IMFileRelay, MoreBytesThanOfferedAreNotTheFilesAndAShortStreamIsNoSuccess) {
+    testkit::TempDir dir("relay");
+    testkit::standin::ImFileServer relay;
+    fs::create_directories(dir.path() / "in");
+    const fs::path file = dir.path() / "hundred";
+    std::ofstream(file, std::ios::binary) << pattern(100);
+
+    relay.SetTrailingGarbage(500);
+    Transfer more = runTransfer(relay, file, 100, dir.path() / "in", "more.bin");
+    ASSERT_EQ(more.received, StreamResult::Success);
+    EXPECT_EQ(readAll(*more.landed), pattern(100));
+
+    relay.SetTrailingGarbage(0);
+    Transfer shortOne = runTransfer(relay, file, 200, dir.path() / "in", "short.bin");
+    EXPECT_EQ(shortOne.received, StreamResult::NetError);
+    EXPECT_FALSE(shortOne.landed);
+    EXPECT_EQ(namesIn(dir.path() / "in"), (std::vector<std::string>{"more.bin"}));
+}
+
+TEST(IMTransferCounts, FiftySendersFourFilesAWindowPicturesCountButPass) {
+    EXPECT_EQ(OfferedFileName("/home/u/报告/行业周报.pdf"), "行业周报.pdf");
+    TIMTransferCounts c;
+    using K = TIMTransferCounts::Kind;
+    // 49 file senders in windows of their own, then a picture: 50 senders.
+    for (int i = 0; i < 49; ++i)
+        ASSERT_TRUE(c.ApplySender("f" + std::to_string(i), 1000 + i, K::File)) << i;
+    EXPECT_TRUE(c.ApplySender("p0", 1, K::Picture));
+    EXPECT_EQ(c.SenderCount(), 50u);
+    EXPECT_FALSE(c.ApplySender("f50", 2, K::File));   // the 51st: "已超出传输上限!"
+    EXPECT_TRUE(c.ApplySender("p1", 2, K::Picture));  // pictures count but pass
+    c.Remove("f0");
+    c.Remove("p0");
+    c.Remove("p1");
+    EXPECT_TRUE(c.ApplySender("f50", 2, K::File));
+    EXPECT_FALSE(c.ApplySender("f50", 2, K::File));  // a tag once
+
+    // One window: four file transfers, either way; pictures beside them.
+    TIMTransferCounts w;
+    EXPECT_TRUE(w.ApplySender("a", 7, K::File));
+    EXPECT_TRUE(w.ApplyReceiver("b", 7, K::File));
+    EXPECT_TRUE(w.ApplyReceiver("c", 7, K::File));
+    EXPECT_TRUE(w.ApplySender("d", 7, K::File));
+    EXPECT_FALSE(w.ApplyReceiver("e", 7, K::File));
+    EXPECT_FALSE(w.ApplySender("e", 7, K::File));
+    EXPECT_TRUE(w.ApplyReceiver("e", 8, K::File));
+    EXPECT_TRUE(w.ApplyReceiver("pic", 7, K::Picture));
+    EXPECT_EQ(w.FileTransfersOf(7), 4);
+
+    w.RememberCancel("late");
+    EXPECT_TRUE(w.IsReceiverInCancelList("late"));
+    EXPECT_FALSE(w.IsReceiverInCancelList("late"));  // once
+}

@@ -1,0 +1,89 @@
+#include "im/transfer/uIMFileStream.h"
+
+#include <fstream>
+#include <vector>
+
+namespace im {
+
+namespace filestream {
+
+// Exactly n bytes, or false.
+bool receiveExactly(platform::net::TcpSocket& s, std::uint8_t* to, std::size_t n, std::chrono::milliseconds timeout) {
+    std::size_t got = 0;
+    while (got < n) {
+        if (s.waitReadable(timeout) != 0)
+            return false;
+        const platform::net::Received r = s.receive(to + got, n - got);
+        if (r.error != 0 || r.bytes == 0)
+            return false;
+        got += r.bytes;
+    }
+    return true;
+}
+
+}  // namespace filestream
+
+int ConnectToFileServer(platform::net::TcpSocket& ASocket, const std::string& AHost, std::uint16_t APort,
+                        const std::string& AOwnTag, std::uint8_t ACrcTag) {
+    if (const int e = ASocket.connect(AHost, APort, std::chrono::seconds(10)))
+        return e;
+    const auto id = MakeIdentifyBlock(AOwnTag, ACrcTag);
+    return ASocket.sendAll(id.data(), id.size());
+}
+
+StreamResult SendFileStream(platform::net::TcpSocket& ASocket, const std::filesystem::path& AFile,
+                            const std::string& AOwnTag, std::atomic<std::uint64_t>& AProgress,
+                            const std::atomic<bool>& AStop, std::chrono::milliseconds ATimeout) {
+    std::error_code ec;
+    const std::uint64_t size = std::filesystem::file_size(AFile, ec);
+    std::ifstream in(AFile, std::ios::binary);
+    if (ec || !in)
+        return StreamResult::FileError;
+    std::vector<char> block(kFileBlock);
+    for (const FileBlock& b : FileBlocks(size)) {
+        if (AStop)
+            return StreamResult::Stopped;
+        in.seekg(static_cast<std::streamoff>(b.offset));
+        if (b.length && !in.read(block.data(), b.length))
+            return StreamResult::FileError;  // the file shrank under us
+        const auto header = MakeDataHeader(AOwnTag, b.length);
+        if (ASocket.sendAll(header.data(), header.size()) != 0 || ASocket.sendAll(block.data(), b.length) != 0)
+            return AStop ? StreamResult::Stopped : StreamResult::NetError;
+        AProgress += b.length;
+    }
+    std::uint8_t end[kEndHeaderSize];
+    if (!filestream::receiveExactly(ASocket, end, sizeof end, ATimeout))
+        return AStop ? StreamResult::Stopped : StreamResult::NetError;
+    const std::optional<FileStreamHeader> h = ReadStreamHeader(end, sizeof end);
+    return h && h->connectTag == AOwnTag ? StreamResult::Success : StreamResult::NetError;
+}
+
+StreamResult ReceiveFileStream(platform::net::TcpSocket& ASocket, TIMReceiveFile& AFile,
+                               std::atomic<std::uint64_t>& AProgress, const std::atomic<bool>& AStop,
+                               std::chrono::milliseconds ATimeout) {
+    std::vector<std::uint8_t> buffer(kFileBlock);
+    while (AFile.Missing() > 0) {
+        if (AStop) {
+            AFile.Abandon();
+            return StreamResult::Stopped;
+        }
+        const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(buffer.size(), AFile.Missing()));
+        if (ASocket.waitReadable(ATimeout) != 0) {
+            AFile.Abandon();
+            return AStop ? StreamResult::Stopped : StreamResult::NetError;
+        }
+        const platform::net::Received r = ASocket.receive(buffer.data(), want);
+        if (r.error != 0 || r.bytes == 0) {
+            AFile.Abandon();
+            return AStop ? StreamResult::Stopped : StreamResult::NetError;
+        }
+        if (AFile.Write(buffer.data(), r.bytes) != r.bytes) {
+            AFile.Abandon();
+            return StreamResult::FileError;
+        }
+        AProgress = AFile.Received();
+    }
+    return StreamResult::Success;
+}
+
+}  // namespace im

@@ -1,0 +1,167 @@
+// The chat window base, offscreen: keys, sending through the encoder, the
+// send rate, received texts and notices in the view, two windows talking.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QKeyEvent>
+#include <QTest>
+
+#include "im/common/IMCommon.h"
+#include "im/tests/IMTestSupport.h"
+#include "im/ui/ufrmIMChatBase.h"
+#include "testkit/Paths.h"
+
+using namespace im;
+using namespace im::ui;
+
+namespace {
+
+void typeText(QWidget* w, const char* text) {
+    QKeyEvent e(QEvent::KeyPress, 0, Qt::NoModifier, QString::fromUtf8(text));
+    QApplication::sendEvent(w, &e);
+}
+
+struct Sent {
+    std::uint32_t to = 0;
+    std::string stamp, text;
+};
+
+struct Window {
+    TIMChatBaseForm form;
+    std::vector<Sent> sent;
+    int closed = 0;
+    std::int64_t now = 1'000'000;
+    Window(std::uint32_t AChatId, const std::string& AOwn) : form(TChatInfo{AChatId, 0, ctPerson, "peer", ""}) {
+        form.OwnName = [AOwn] { return AOwn; };
+        form.Now = [this] { return now; };
+        form.OnSendChatMsg = [this](std::uint32_t to, const std::string& st, const std::string& t, std::uint32_t) {
+            sent.push_back({to, st, t});
+        };
+        form.OnCloseForm = [this] { ++closed; };
+        form.show();
+    }
+    QWidget* editor() { return &form.HtmlWriter(); }
+};
+
+}  // namespace
+
+TEST(IMChatForm, KeysSendBreakAndClose) {
+    imtest::IMFolder folder;
+    Window w(20002, "张三");
+    typeText(w.editor(), "你好");
+    QTest::keyClick(w.editor(), Qt::Key_Return, Qt::ControlModifier);  // a line break, no send
+    typeText(w.editor(), "b");
+    EXPECT_TRUE(w.sent.empty());
+    EXPECT_EQ(w.form.HtmlWriter().InnerHtml(), "你好<BR>b");
+    QTest::keyClick(w.editor(), Qt::Key_Return);
+    ASSERT_EQ(w.sent.size(), 1u);
+    EXPECT_EQ(w.sent[0].to, 20002u);
+    EXPECT_EQ(w.sent[0].stamp.size(), 15u);
+    EXPECT_NE(w.sent[0].text.find("你好<BR>b"), std::string::npos) << w.sent[0].text;
+    EXPECT_EQ(w.form.HtmlWriter().toPlainText(), "");
+    EXPECT_NE(w.form.HtmlSender().BodyHtml().find("<font color='#0000ff' size='2' face='Tahoma'>张三</font>"),
+              std::string::npos);
+
+    typeText(w.editor(), "x");
+    w.now += 5000;
+    QTest::keyClick(w.editor(), Qt::Key_S, Qt::AltModifier);
+    EXPECT_EQ(w.sent.size(), 2u);
+    QTest::keyClick(w.editor(), Qt::Key_Return);  // empty: a notice, nothing sent
+    EXPECT_EQ(w.sent.size(), 2u);
+    EXPECT_NE(w.form.HtmlSender().BodyHtml().find("[发送内容不能为空!]"), std::string::npos);
+
+    QTest::keyClick(w.editor(), Qt::Key_Escape);
+    EXPECT_EQ(w.closed, 1);
+    EXPECT_FALSE(w.form.isVisible());
+    w.form.show();
+    QTest::keyClick(w.editor(), Qt::Key_C, Qt::AltModifier);
+    EXPECT_EQ(w.closed, 2);
+}
+
+TEST(IMChatForm, TheSixthSendWithinASecondIsRefusedAndTheInputCleared) {
+    imtest::IMFolder folder;
+    Window w(7, "我");
+    for (int i = 0; i < 6; ++i) {
+        typeText(w.editor(), "m");
+        w.now += 10;
+        QTest::keyClick(w.editor(), Qt::Key_Return);
+    }
+    EXPECT_EQ(w.sent.size(), 5u);
+    EXPECT_NE(w.form.HtmlSender().BodyHtml().find("[发送太快，请休息一下！]"), std::string::npos);
+    EXPECT_EQ(w.form.HtmlWriter().toPlainText(), "");
+}
+
+TEST(IMChatForm, OneWindowsBoldRedTextShowsInTheOtherUnderItsTitle) {
+    imtest::IMFolder folder;
+    Window a(20002, "张三"), b(20001, "李静");
+    a.form.Font().Font_Bold = true;
+    a.form.Font().Font_Color = 0x0000FF;
+    typeText(a.editor(), "看<看>");
+    QTest::keyClick(a.editor(), Qt::Key_Return);
+    ASSERT_EQ(a.sent.size(), 1u);
+
+    auto rec = std::make_unique<TIMSendMsgInfoRec>();
+    rec->MsgSendTime = a.sent[0].stamp;
+    rec->MsgInfo = a.sent[0].text;
+    rec->MsgSendId = 20001;
+    rec->MsgSendName = "张三";
+    b.form.DisplayAMsg(std::move(rec), true);
+    const std::string body = b.form.HtmlSender().BodyHtml();
+    EXPECT_NE(body.find("<font color='#ff0000' size='2' face='Tahoma'>张三</font>"), std::string::npos) << body;
+    EXPECT_NE(body.find("color=#FF0000 size=2><STRONG>看&lt;看&gt;</STRONG>"), std::string::npos) << body;
+    EXPECT_TRUE(b.form.HtmlSender().toPlainText().contains(QString::fromUtf8("看<看>")));
+}
+
+TEST(IMChatForm, ReceivedTextsAndNamesAreFilteredNoticesRedWithTheirTime) {
+    imtest::IMFolder folder;
+    Window w(5, "我");
+    w.form.GetUserName = [](std::uint32_t id) { return id == 5 ? std::string("<i>无名</i>") : std::string{}; };
+    auto rec = std::make_unique<TIMSendMsgInfoRec>();
+    rec->MsgSendTime = "20240105 093001";
+    rec->MsgInfo = "<script>e()</script><A href=\"about:blank!!(01)/etc\">x</A><IMG src=\"IM-TE\\..\\y\">hi";
+    w.form.DisplayAMsg(std::move(rec), true);
+    auto notice = std::make_unique<TIMSendMsgInfoRec>();
+    notice->MsgSendTime = "20240105 100000";
+    notice->MsgSendName = "f<1>.txt";
+    notice->MsgInfo = "已拒绝";
+    notice->MsgAtraInfo = 2038;
+    w.form.DisplayAMsg(std::move(notice), true);
+    const std::string body = w.form.HtmlSender().BodyHtml();
+    for (const char* gone : {"script", "about:", "<i>", "IM-TE\\..", "f<1>"})
+        EXPECT_EQ(body.find(gone), std::string::npos) << gone << " in " << body;
+    EXPECT_NE(body.find("&lt;i&gt;无名"), std::string::npos) << body;
+    EXPECT_NE(body.find(EmotionFileUrl("unKnown.png")), std::string::npos);
+    EXPECT_NE(body.find("<font color='#ff0000' size='2' face='Tahoma'>10:00:00f&lt;1&gt;.txt 已拒绝</font>"),
+              std::string::npos)
+        << body;
+}
+
+// A picture of a conversation for the eye: both titles, styled text and a
+// received picture from the temporary folder (build/im-chat-window.png).
+TEST(IMChatForm, AConversationPicture) {
+    imtest::IMFolder folder;
+    Window w(20001, "张三");
+    QImage picture(120, 60, QImage::Format_RGB32);
+    picture.fill(QColor(40, 120, 200));
+    ASSERT_TRUE(picture.save(QString::fromStdString((IMTempDir() / "{PIC}.png").string())));
+    w.form.Font().Font_Color = 0x0000FF;
+    w.form.Font().Font_Bold = true;
+    typeText(w.editor(), "你好，周报发我一份");
+    QTest::keyClick(w.editor(), Qt::Key_Return);
+    auto rec = std::make_unique<TIMSendMsgInfoRec>();
+    rec->MsgSendName = "李静";
+    rec->MsgInfo =
+        "<DIV style=\"WORD-BREAK: break-all; WORD-WRAP: break-word\">&nbsp;&nbsp;&nbsp;<FONT face=Arial color=#008000 "
+        "size=3><EM>好的，图在这里</EM><IMG src=\"IM-TE\\{PIC}.png\"></FONT></DIV>";
+    w.form.DisplayAMsg(std::move(rec), true);
+    EXPECT_TRUE(w.form.HtmlSender().RefreshTempImage("{PIC}.png"));
+    const QImage shot = w.form.grab().toImage();
+    // The received picture is drawn: some of its blue shows.
+    bool blue = false;
+    for (int y = 0; y < shot.height() && !blue; y += 2)
+        for (int x = 0; x < shot.width() && !blue; x += 2)
+            blue = shot.pixelColor(x, y) == QColor(40, 120, 200);
+    EXPECT_TRUE(blue);
+    shot.save(QString::fromStdString((testkit::binDir().parent_path() / "im-chat-window.png").string()));
+}

@@ -1,0 +1,156 @@
+// The message view and the input editor, offscreen: the view's cap, what
+// it loads and opens, received texts in it, and the editor's serialised input.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QKeyEvent>
+#include <QTest>
+#include <QTextCursor>
+#include <filesystem>
+#include <fstream>
+
+#include "im/common/IMCommon.h"
+#include "im/common/uIMChatMsgEncrypt.h"
+#include "im/tests/IMTestSupport.h"
+#include "im/ui/uIMMsgDisplayer.h"
+
+using namespace im;
+using namespace im::ui;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct ProbeView : TIMMsgDisplay {
+    using TIMMsgDisplay::loadResource;
+};
+
+void writePng(const fs::path& p, int w) {
+    QImage i(w, 3, QImage::Format_RGB32);
+    i.fill(Qt::red);
+    ASSERT_TRUE(i.save(QString::fromStdString(p.string()), "PNG"));
+}
+
+QUrl fileUrl(const fs::path& p) { return QUrl::fromLocalFile(QString::fromStdString(p.string())); }
+
+}  // namespace
+
+TEST(IMMsgView, ATitleOverTheCapClearsTheConversationANonTitleNever) {
+    imtest::IMFolder folder;
+    TIMMsgDisplay view;
+    const std::string notice =
+        WrapInBreakDiv(ColorFontText("[接收消息太多，屏幕被清理了，历史可查看聊天记录!]", "#02D1EF"));
+    view.InsertAText(std::string(kMaxViewBody + 1, 'x'), false);
+    view.InsertAText("<BR>", false);  // a non-title never clears
+    EXPECT_EQ(view.BodyHtml().size(), kMaxViewBody + 5);
+    view.InsertAText("<B>title</B>", true);
+    EXPECT_EQ(view.BodyHtml(), notice + "<B>title</B>");
+    EXPECT_TRUE(view.toPlainText().contains("屏幕被清理了"));
+
+    TIMMsgDisplay exact;
+    exact.InsertAText(std::string(kMaxViewBody, 'y'), false);
+    exact.InsertAText("t", true);  // at the cap, not over it
+    EXPECT_EQ(exact.BodyHtml().size(), kMaxViewBody + 1);
+}
+
+TEST(IMMsgView, LoadsPicturesOnlyFromItsOwnFolders) {
+    imtest::IMFolder folder;
+    const fs::path inTemp = IMTempDir() / "p.png";
+    const fs::path outside = folder.dir().path() / "secret.png";
+    writePng(inTemp, 5);
+    writePng(outside, 7);
+    std::error_code ec;
+    fs::create_symlink(outside, IMTempDir() / "link.png", ec);
+    ASSERT_FALSE(ec);
+    fs::create_directories(IMTempDir() / "sub");
+    writePng(IMTempDir() / "sub" / "deep.png", 9);
+
+    ProbeView view;
+    const auto width = [&](const fs::path& p) {
+        return qvariant_cast<QImage>(view.loadResource(QTextDocument::ImageResource, fileUrl(p))).width();
+    };
+    EXPECT_EQ(width(inTemp), 5);
+    EXPECT_EQ(width(outside), 1);  // the blank picture
+    EXPECT_EQ(width(IMTempDir() / "link.png"), 1);
+    EXPECT_EQ(width(IMTempDir() / "sub" / "deep.png"), 1);
+    EXPECT_EQ(width(IMTempDir() / ".." / "Temp" / "p.png"), 5);
+    EXPECT_EQ(qvariant_cast<QImage>(view.loadResource(QTextDocument::ImageResource, QUrl("http://127.0.0.1:1/x.png")))
+                  .width(),
+              1);
+
+    // Rendered: the document holds what the view gave it, not the file.
+    view.InsertAText("<IMG src=\"" + fileUrl(outside).toString().toStdString() + "\">", false);
+    const QVariant held = view.document()->resource(QTextDocument::ImageResource, fileUrl(outside));
+    EXPECT_EQ(qvariant_cast<QImage>(held).width(), 1);
+}
+
+TEST(IMMsgView, LinksGoToTheHandlerAndHostileTextsLeaveNothingLive) {
+    imtest::IMFolder folder;
+    TIMMsgDisplay view;
+    QString seen;
+    view.Set_URLCheckEvent([&](const QString& u) {
+        seen = u;
+        return true;
+    });
+    Q_EMIT view.anchorClicked(QUrl("https://x.cn/a"));
+    EXPECT_EQ(seen, "https://x.cn/a");
+
+    const std::string hostile =
+        "<script>alert(1)</script><style>p{}</style><iframe src=\"http://e.cn\"></iframe>"
+        "<IMG src=\"IM-TE\\..\\x\" onerror=\"e()\"><A href=\"javascript:e()\">j</A><A href=\"file:///etc\">f</A>"
+        "<A href=\"about:blank!!(01)/etc\">o</A><DIV style=\"position:absolute\">d</DIV>";
+    view.InsertAText("<FONT color=#ff0000>" + EscapeChatText("<b>张三</b>") + "</FONT>", true);
+    view.InsertAText(FilterChatHtml(hostile), false);
+    view.DecodeImage();
+    const std::string body = view.BodyHtml();
+    for (const char* gone : {"script", "alert", "style>", "iframe", "e.cn", "onerror", "javascript", "file:///etc",
+                             "about:", "(01)", "position", "<b>", "IM-TE\\.."})
+        EXPECT_EQ(body.find(gone), std::string::npos) << gone << " in " << body;
+    EXPECT_NE(body.find("&lt;b&gt;张三"), std::string::npos) << body;
+    EXPECT_NE(body.find(EmotionFileUrl("unKnown.png")), std::string::npos) << body;
+    EXPECT_TRUE(view.toPlainText().contains("<b>张三</b>"));  // shown as text
+    EXPECT_EQ(view.toHtml().indexOf("href=\"javascript"), -1);
+
+    EXPECT_TRUE(view.Find("张三", false, false));
+    EXPECT_FALSE(view.FindNext());
+}
+
+TEST(IMMsgView, PicturesWaitThenShowFromTheTemporaryFolder) {
+    imtest::IMFolder folder;
+    TIMMsgDisplay view;
+    view.InsertAText(FilterChatHtml("<IMG src=\"IM-TE\\{G1}.png\">"), false);
+    EXPECT_TRUE(view.DecodeImage());
+    EXPECT_NE(view.BodyHtml().find("wait.gif"), std::string::npos);
+    writePng(IMTempDir() / "{G1}.png", 4);
+    EXPECT_TRUE(view.RefreshTempImage("{G1}.png"));  // the extension is dropped before the search
+    EXPECT_NE(view.BodyHtml().find("{G1}.png\" lowsrc=\"DEALED\""), std::string::npos) << view.BodyHtml();
+}
+
+TEST(IMMsgEditor, TypedTextSerialisesForTheEncoder) {
+    imtest::IMFolder folder;
+    TIMMsgEditor editor;
+    editor.show();
+    QTest::keyClicks(&editor, "a  b<&");
+    editor.InsertLineReturn();
+    QKeyEvent chinese(QEvent::KeyPress, 0, Qt::NoModifier, QString::fromUtf8("你好"));
+    QApplication::sendEvent(&editor, &chinese);
+    const fs::path picture = IMTempDir() / "{P}.png";
+    writePng(picture, 2);
+    EXPECT_TRUE(editor.InsertImage(QString::fromStdString(picture.string())));
+    EXPECT_FALSE(editor.InsertImage("/nonexistent/x.png"));
+    editor.Set_Bold(true);
+    editor.Set_ForeColor(0x0000FF);
+
+    const std::string inner = editor.InnerHtml();
+    EXPECT_EQ(inner, "a &nbsp;b&lt;&amp;<BR>你好<IMG src=\"" + fileUrl(picture).toString().toStdString() + "\">");
+    EXPECT_TRUE(editor.textCursor().charFormat().fontWeight() == QFont::Bold);
+
+    std::unique_ptr<TIMChatEncoder> encoder = editor.CreateAEncoder();
+    const std::string sent = encoder->EncodedStr();
+    EXPECT_NE(sent.find("a &nbsp;b&lt;&amp;<BR>你好<IMG src=\"IM-TE\\{P}.png\">"), std::string::npos) << sent;
+    ASSERT_EQ(encoder->ImgLst().size(), 1u);
+
+    editor.ClearMsg();
+    std::string reason;
+    EXPECT_TRUE(editor.CreateAEncoder()->IsTextEmpty(reason));
+}
