@@ -491,6 +491,10 @@ std::optional<NimraReply> ImServer::answer(const NimraRequest& r) {
         return createGroup(r);
     if (r.commandTag == kIM + 1506)
         return detail(r);
+    if (r.commandTag == kIM + 1509)
+        return confirmFriend(r);
+    if (r.commandTag == kIM + 1529)
+        return setMailAlias(r);
     if (r.commandTag == kSTATE + 1651) {
         // Nothing answers a state change; a store that fails loses it, not the server.
         try {
@@ -556,6 +560,38 @@ std::optional<NimraReply> ImServer::search(const NimraRequest& r) {
     for (const Store::OpenGroup& g : found)
         body += be32(g.id) + text(g.name) + be16(g.portrait) + text(g.description);
     return NimraReply{2, body};
+}
+
+std::optional<NimraReply> ImServer::confirmFriend(const NimraRequest& r) {
+    using namespace imwire;
+    imwire::Reader in{r.body};
+    const uint32_t msg = in.u32();
+    const uint32_t confirmer = in.u32();
+    const int approval = in.at < r.body.size() ? static_cast<uint8_t>(r.body[in.at++]) : (in.ok = false, 0);
+    const std::string reply = in.str();
+    // Only the user answers for himself.
+    if (!in.ok || confirmer != r.userId) {
+        record("1509 " + std::to_string(r.userId) + " refused");
+        return NimraReply{2, be16(1) + text("请求无效")};
+    }
+    record("1509 " + std::to_string(r.userId) + " TAddFrdConfirm msg=" + std::to_string(msg) + " Approval " +
+           std::to_string(approval) + " text=" + reply);
+    return NimraReply{2, be16(0) + text("")};
+}
+
+std::optional<NimraReply> ImServer::setMailAlias(const NimraRequest& r) {
+    using namespace imwire;
+    imwire::Reader in{r.body};
+    const uint32_t user = in.u32();
+    const std::string alias = in.str();
+    if (!in.ok || user != r.userId) {
+        record("1529 " + std::to_string(r.userId) + " refused");
+        return NimraReply{2, be16(2) + text("请求无效")};
+    }
+    const std::string name = alias.substr(0, alias.find('@'));
+    const bool taken = name == account_.mailAlias;
+    record("1529 " + std::to_string(r.userId) + " alias=" + alias + (taken ? " taken" : " set"));
+    return NimraReply{2, taken ? be16(1) + text("别名已存在") : be16(0) + text("")};
 }
 
 std::optional<NimraReply> ImServer::addFriend(const NimraRequest& r) {
