@@ -44,9 +44,11 @@ QPlainTextEdit* InfoMemo(QWidget* AParent, const char* AName, bool AHeadline) {
     QPalette p = m->palette();
     p.setColor(QPalette::Base, QColor(255, 255, 225));
     m->setPalette(p);
+    m->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     if (AHeadline) {
         m->setFrameShape(QFrame::NoFrame);
-        m->setFixedHeight(41);
+        m->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        m->setFixedHeight(44);
     }
     return m;
 }

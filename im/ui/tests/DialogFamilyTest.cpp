@@ -52,6 +52,11 @@ TEST(IMFrdConfirmForm, HeadsTheStampAndShowsTheRequestAsPlainText) {
     EXPECT_EQ(form.btnOK()->text(), "同意");
     EXPECT_EQ(form.btnCancel()->text(), "拒绝");
     EXPECT_FALSE(form.btnOK()->isDefault());
+    // A picture of the dialog goes into the build folder.
+    form.show();
+    const std::filesystem::path shot = testkit::binDir().parent_path() / "im" / "friend-request.png";
+    std::filesystem::create_directories(shot.parent_path());
+    EXPECT_TRUE(form.grab().save(QString::fromStdString(shot.string())));
 }
 
 TEST(IMFrdConfirmForm, TheReplyHoldsAHundredCharactersTypedOrPasted) {
