@@ -1,5 +1,6 @@
 #include "im/ui/ufrmIMDialogs.h"
 #include "im/ui/ufrmIMDialogFamily.h"
+#include "im/ui/ufrmIMPersonInfo.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -103,7 +104,10 @@ void RegisterIMDialogFactories() {
     RegisterIMDialogFamilyFactories();
 }
 
-void FreeIMDialogs() { Dialogs().BeforeDestruction(); }
+void FreeIMDialogs() {
+    FreePersonInfoForms();
+    Dialogs().BeforeDestruction();
+}
 
 TIMDialogs& IMDialogs() { return Dialogs(); }
 

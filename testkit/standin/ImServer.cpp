@@ -83,6 +83,9 @@ public:
             "CREATE TABLE IF NOT EXISTS strangers (user_id INTEGER PRIMARY KEY, name TEXT, alias TEXT, portrait "
             "INTEGER, signature TEXT, sex INTEGER, age INTEGER, state INTEGER, region TEXT, company TEXT)");
         exec(
+            "CREATE TABLE IF NOT EXISTS profiles (user_id INTEGER PRIMARY KEY, sex INTEGER, age INTEGER, texts "
+            "BLOB)");
+        exec(
             "CREATE TABLE IF NOT EXISTS open_groups (group_id INTEGER PRIMARY KEY, name TEXT, portrait INTEGER, "
             "description TEXT, members TEXT)");
     }
@@ -195,6 +198,33 @@ public:
         sqlite3_finalize(st);
         if (rc != SQLITE_DONE)
             throw std::runtime_error(std::string("the IM store refused a state: ") + sqlite3_errmsg(db_));
+    }
+    // A user's profile: sex, age and the thirteen profile texts in wire form.
+    struct Profile {
+        uint8_t sex = 0, age = 0;
+        std::string texts;
+    };
+    void putProfile(uint32_t user, const Profile& p) {
+        sqlite3_stmt* st = prepare(
+            "INSERT INTO profiles (user_id, sex, age, texts) VALUES (?1, ?2, ?3, ?4) ON CONFLICT(user_id) DO UPDATE "
+            "SET sex = ?2, age = ?3, texts = ?4");
+        sqlite3_bind_int64(st, 1, user);
+        sqlite3_bind_int(st, 2, p.sex);
+        sqlite3_bind_int(st, 3, p.age);
+        sqlite3_bind_blob(st, 4, p.texts.data(), static_cast<int>(p.texts.size()), SQLITE_TRANSIENT);
+        step(st);
+    }
+    std::optional<Profile> profile(uint32_t user) {
+        sqlite3_stmt* st = prepare("SELECT sex, age, texts FROM profiles WHERE user_id = ?1");
+        sqlite3_bind_int64(st, 1, user);
+        std::optional<Profile> out;
+        if (sqlite3_step(st) == SQLITE_ROW)
+            out = Profile{static_cast<uint8_t>(sqlite3_column_int(st, 0)),
+                          static_cast<uint8_t>(sqlite3_column_int(st, 1)),
+                          std::string(static_cast<const char*>(sqlite3_column_blob(st, 2)),
+                                      static_cast<size_t>(sqlite3_column_bytes(st, 2)))};
+        sqlite3_finalize(st);
+        return out;
     }
     StoredState get(uint32_t user) {
         StoredState out;
@@ -495,6 +525,8 @@ std::optional<NimraReply> ImServer::answer(const NimraRequest& r) {
         return confirmFriend(r);
     if (r.commandTag == kIM + 1529)
         return setMailAlias(r);
+    if (r.commandTag == kIM + 1536)
+        return editProfile(r);
     if (r.commandTag == kSTATE + 1651) {
         // Nothing answers a state change; a store that fails loses it, not the server.
         try {
@@ -560,6 +592,63 @@ std::optional<NimraReply> ImServer::search(const NimraRequest& r) {
     for (const Store::OpenGroup& g : found)
         body += be32(g.id) + text(g.name) + be16(g.portrait) + text(g.description);
     return NimraReply{2, body};
+}
+
+std::optional<NimraReply> ImServer::ownDetail() {
+    using namespace imwire;
+    std::optional<Store::Profile> p;
+    StoredState state;
+    {
+        std::lock_guard lock(mutex_);
+        p = store_->profile(account_.userId);
+        state = store_->get(account_.userId);
+    }
+    if (!p) {
+        // As the account starts: a man of 35 at no company yet, from 上海.
+        p = Store::Profile{1, 35, {}};
+        for (int i = 0; i < 13; ++i)
+            p->texts += text(i == 0 ? "中国" : i == 1 ? "上海" : i == 4 ? "投资经理" : "");
+    }
+    const auto u = account_.userId;
+    return NimraReply{2, be32(u) + text(account_.name) + text(account_.mailAlias) + byte(state.state.value_or(1)) +
+                             be16(state.portrait.value_or(3)) + text("") +
+                             text(state.signature.value_or("专注价值投资")) + text(account_.name) + byte(p->sex) +
+                             byte(p->age) + p->texts};
+}
+
+std::optional<NimraReply> ImServer::editProfile(const NimraRequest& r) {
+    using namespace imwire;
+    imwire::Reader in{r.body};
+    const uint32_t user = in.u32();
+    const std::string signature = in.str();
+    const uint16_t portrait = in.u16();
+    in.str();  // the portrait's file: not kept
+    Store::Profile p;
+    p.sex = in.at < r.body.size() ? static_cast<uint8_t>(r.body[in.at++]) : (in.ok = false, 0);
+    p.age = in.at < r.body.size() ? static_cast<uint8_t>(r.body[in.at++]) : (in.ok = false, 0);
+    std::string company;
+    for (int i = 0; i < 13 && in.ok; ++i) {
+        const std::string t = in.str();
+        if (i == 6)
+            company = t;
+        p.texts += text(t);
+    }
+    // Only the user changes his own profile.
+    if (!in.ok || user != r.userId) {
+        record("1536 " + std::to_string(r.userId) + " refused");
+        return NimraReply{2, be16(1) + text("请求无效")};
+    }
+    {
+        std::lock_guard lock(mutex_);
+        store_->putProfile(user, p);
+        StoredState change;
+        change.signature = signature;
+        change.portrait = portrait;
+        store_->put(user, change);
+    }
+    record("1536 " + std::to_string(r.userId) + " sex=" + std::to_string(p.sex) + " age=" + std::to_string(p.age) +
+           " company=" + company + " signature=" + signature);
+    return NimraReply{2, be16(0) + text("")};
 }
 
 std::optional<NimraReply> ImServer::confirmFriend(const NimraRequest& r) {
@@ -664,6 +753,8 @@ std::optional<NimraReply> ImServer::detail(const NimraRequest& r) {
         s = store_->stranger(id);
     }
     record("1506 " + std::to_string(r.userId) + " id=" + std::to_string(id));
+    if (id == account_.userId)
+        return ownDetail();
     if (!s)
         return std::nullopt;
     std::string profile;

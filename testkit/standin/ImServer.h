@@ -26,7 +26,8 @@
 // answered, and the stranger "张伟" agrees within a second (NIMRA+1522,
 // his details on IM+1506); IM+1525 creates a group the sender owns;
 // IM+1509 journals the sender's own answer to a friend request; IM+1529
-// sets a mail alias, refusing the account's own as taken. A
+// sets a mail alias, refusing the account's own as taken; IM+1536 keeps
+// the sender's own profile, which IM+1506 of his id then answers. A
 // user's state change (STATE+1651: state, signature,
 // portrait) is kept in the store (SQLite, bound parameters only) and
 // published on the user's state topic, so that the friends' clients see
@@ -99,6 +100,9 @@ private:
     std::optional<NimraReply> confirmFriend(const NimraRequest& request);
     // IM+1529: the own mail alias; the account's own alias counts as taken.
     std::optional<NimraReply> setMailAlias(const NimraRequest& request);
+    // IM+1536: the sender's own profile, kept; IM+1506 of the own id answers it.
+    std::optional<NimraReply> editProfile(const NimraRequest& request);
+    std::optional<NimraReply> ownDetail();
 
     Account account_;
     std::filesystem::path journal_;
