@@ -1,5 +1,6 @@
 #include "im/ui/ufrmIMDialogs.h"
 #include "im/ui/ufrmIMDialogFamily.h"
+#include "im/ui/ufrmIMGroupInfo.h"
 #include "im/ui/ufrmIMPersonInfo.h"
 
 #include <QApplication>
@@ -105,6 +106,7 @@ void RegisterIMDialogFactories() {
 }
 
 void FreeIMDialogs() {
+    TIMGroupInfoForm::FreeAllGroupInfoForms();
     FreePersonInfoForms();
     Dialogs().BeforeDestruction();
 }

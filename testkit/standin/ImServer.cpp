@@ -83,6 +83,9 @@ public:
             "CREATE TABLE IF NOT EXISTS strangers (user_id INTEGER PRIMARY KEY, name TEXT, alias TEXT, portrait "
             "INTEGER, signature TEXT, sex INTEGER, age INTEGER, state INTEGER, region TEXT, company TEXT)");
         exec(
+            "CREATE TABLE IF NOT EXISTS group_info (group_id INTEGER PRIMARY KEY, description TEXT, bulletin TEXT, "
+            "portrait INTEGER)");
+        exec(
             "CREATE TABLE IF NOT EXISTS profiles (user_id INTEGER PRIMARY KEY, sex INTEGER, age INTEGER, texts "
             "BLOB)");
         exec(
@@ -223,6 +226,30 @@ public:
                           static_cast<uint8_t>(sqlite3_column_int(st, 1)),
                           std::string(static_cast<const char*>(sqlite3_column_blob(st, 2)),
                                       static_cast<size_t>(sqlite3_column_bytes(st, 2)))};
+        sqlite3_finalize(st);
+        return out;
+    }
+    // A permanent group's changed description, bulletin and portrait.
+    struct GroupInfo {
+        std::string description, bulletin;
+        uint16_t portrait = 0;
+    };
+    void putGroupInfo(uint32_t group, const GroupInfo& g) {
+        sqlite3_stmt* st = prepare(
+            "INSERT INTO group_info (group_id, description, bulletin, portrait) VALUES (?1, ?2, ?3, ?4) "
+            "ON CONFLICT(group_id) DO UPDATE SET description = ?2, bulletin = ?3, portrait = ?4");
+        sqlite3_bind_int64(st, 1, group);
+        bindText(st, 2, g.description);
+        bindText(st, 3, g.bulletin);
+        sqlite3_bind_int(st, 4, g.portrait);
+        step(st);
+    }
+    std::optional<GroupInfo> groupInfo(uint32_t group) {
+        sqlite3_stmt* st = prepare("SELECT description, bulletin, portrait FROM group_info WHERE group_id = ?1");
+        sqlite3_bind_int64(st, 1, group);
+        std::optional<GroupInfo> out;
+        if (sqlite3_step(st) == SQLITE_ROW)
+            out = GroupInfo{column(st, 0), column(st, 1), static_cast<uint16_t>(sqlite3_column_int(st, 2))};
         sqlite3_finalize(st);
         return out;
     }
@@ -527,6 +554,8 @@ std::optional<NimraReply> ImServer::answer(const NimraRequest& r) {
         return setMailAlias(r);
     if (r.commandTag == kIM + 1536)
         return editProfile(r);
+    if (r.commandTag == kIM + 1519 || r.commandTag == kIM + 1503 || r.commandTag == kIM + 1535)
+        return groupRequest(r);
     if (r.commandTag == kSTATE + 1651) {
         // Nothing answers a state change; a store that fails loses it, not the server.
         try {
@@ -591,6 +620,89 @@ std::optional<NimraReply> ImServer::search(const NimraRequest& r) {
     std::string body = be16(static_cast<uint16_t>(found.size()));
     for (const Store::OpenGroup& g : found)
         body += be32(g.id) + text(g.name) + be16(g.portrait) + text(g.description);
+    return NimraReply{2, body};
+}
+
+std::optional<NimraReply> ImServer::groupRequest(const NimraRequest& r) {
+    using namespace imwire;
+    const uint32_t u = account_.userId;
+    // The user chairs 价值投资交流 (300001: 李静 an administrator, eight
+    // members); 债券研究 (300002) is 李静's, the user a member.
+    struct Known {
+        uint32_t id, creator;
+        const char* name;
+        const char* bulletin;
+        int members;
+    };
+    const Known known[] = {{300001, u, "价值投资交流", "每周五收盘后复盘", 8},
+                           {300002, friendId(u, 0), "债券研究", "欢迎加入", 3}};
+    imwire::Reader in{r.body};
+    const uint32_t id = in.u32();
+    const Known* g = nullptr;
+    for (const Known& k : known)
+        if (k.id == id)
+            g = &k;
+    const std::string tag = std::to_string((r.commandTag - kIM) & 0xFFFF);
+    if (!in.ok || !g) {
+        record(tag + " " + std::to_string(r.userId) + " unknown group");
+        return NimraReply{2, be16(1) + text("群不存在")};
+    }
+    const bool v17 = r.version >= 17;
+    if (r.commandTag == kIM + 1503) {
+        record("1503 " + std::to_string(r.userId) + " group=" + std::to_string(id));
+        std::string body = be32(id) + be16(static_cast<uint16_t>(g->members));
+        for (int i = 0; i < g->members; ++i) {
+            const uint32_t member = i == 0   ? g->creator
+                                    : i == 1 ? (g->creator == u ? friendId(u, 0) : u)
+                                             : friendId(u, i - 1);
+            const std::string name = member == u ? account_.name : kFriendNames[member - u - 1];
+            body += be32(member) + text(name) + text("u" + std::to_string(member)) + byte(i < 3 ? 1 : 5) +
+                    be16(static_cast<uint16_t>(i % 8)) + text("") + byte(1);
+            if (v17)
+                body += be32(id) +
+                        byte(static_cast<uint8_t>(i == 0                      ? 0
+                                                  : i == 1 && g->creator == u ? 1
+                                                                              : 2)) +
+                        text("") + text("20240102 093000");
+        }
+        return NimraReply{2, body};
+    }
+    std::optional<Store::GroupInfo> stored;
+    if (r.commandTag == kIM + 1535) {
+        const std::string name = in.str();
+        Store::GroupInfo change;
+        change.description = in.str();
+        change.portrait = in.u16();
+        change.bulletin = in.str();
+        // Only the chair changes a group's information here.
+        if (!in.ok || g->creator != r.userId) {
+            record("1535 " + std::to_string(r.userId) + " refused group=" + std::to_string(id));
+            return NimraReply{2, be32(id) + be16(1)};
+        }
+        {
+            std::lock_guard lock(mutex_);
+            store_->putGroupInfo(id, change);
+        }
+        record("1535 " + std::to_string(r.userId) + " TModifyGroupInfo group=" + std::to_string(id) + " name=" + name +
+               " portrait=" + std::to_string(change.portrait) + " description=" + change.description +
+               " bulletin=" + change.bulletin);
+        return NimraReply{2, be32(id) + be16(0)};
+    }
+    {
+        std::lock_guard lock(mutex_);
+        stored = store_->groupInfo(id);
+    }
+    record("1519 " + std::to_string(r.userId) + " group=" + std::to_string(id));
+    const std::string creatorName = g->creator == u ? account_.name : kFriendNames[g->creator - u - 1];
+    std::string body = be32(id) + text(g->name);
+    if (v17)
+        body += be32(g->creator);
+    body += text(creatorName) + text("u" + std::to_string(g->creator));
+    if (v17)
+        body += be32(1);
+    body += text("20240102 093000") + text(stored ? stored->description : std::string(g->name) + "的群") +
+            be16(stored ? stored->portrait : static_cast<uint16_t>(id % 8)) +
+            text(stored ? stored->bulletin : g->bulletin) + byte(1);
     return NimraReply{2, body};
 }
 

@@ -27,7 +27,8 @@
 // his details on IM+1506); IM+1525 creates a group the sender owns;
 // IM+1509 journals the sender's own answer to a friend request; IM+1529
 // sets a mail alias, refusing the account's own as taken; IM+1536 keeps
-// the sender's own profile, which IM+1506 of his id then answers. A
+// the sender's own profile, which IM+1506 of his id then answers; IM+1519,
+// 1503 and 1535 serve the two permanent groups' information and members. A
 // user's state change (STATE+1651: state, signature,
 // portrait) is kept in the store (SQLite, bound parameters only) and
 // published on the user's state topic, so that the friends' clients see
@@ -103,6 +104,9 @@ private:
     // IM+1536: the sender's own profile, kept; IM+1506 of the own id answers it.
     std::optional<NimraReply> editProfile(const NimraRequest& request);
     std::optional<NimraReply> ownDetail();
+    // IM+1519 a permanent group's information, IM+1503 its members, IM+1535
+    // its information changed by the chair (kept).
+    std::optional<NimraReply> groupRequest(const NimraRequest& request);
 
     Account account_;
     std::filesystem::path journal_;
