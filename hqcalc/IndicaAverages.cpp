@@ -196,8 +196,8 @@ namespace {
 // a pass of their own: no bar waits on another, so the divisions and roots
 // run several at a time, four where the processor has the wider registers
 // (the same correctly rounded operations either way).
-__attribute__((target_clones("avx2", "default"))) void bollBands(const double* mid, double* up, double* lo, Index first,
-                                                                 Index n, int32_t N, int32_t P) {
+[[gnu::always_inline]] inline void bollBandsLoop(const double* mid, double* up, double* lo, Index first, Index n,
+                                                 int32_t N, int32_t P) {
     for (Index i = first; i < n; ++i) {
         double v = up[i] / N;
         if (v < 0)
@@ -207,6 +207,22 @@ __attribute__((target_clones("avx2", "default"))) void bollBands(const double* m
         up[i] = m + P * d;
         lo[i] = m - P * d;
     }
+}
+
+__attribute__((target("avx2"))) void bollBandsWide(const double* mid, double* up, double* lo, Index first, Index n,
+                                                   int32_t N, int32_t P) {
+    bollBandsLoop(mid, up, lo, first, n, N, P);
+}
+
+void bollBandsPlain(const double* mid, double* up, double* lo, Index first, Index n, int32_t N, int32_t P) {
+    bollBandsLoop(mid, up, lo, first, n, N, P);
+}
+
+// Chosen at the first call, not by a loader-run resolver: those run before
+// a sanitizer's runtime is ready and crash the thread sanitizer's builds.
+void bollBands(const double* mid, double* up, double* lo, Index first, Index n, int32_t N, int32_t P) {
+    static const bool wide = __builtin_cpu_supports("avx2");
+    (wide ? bollBandsWide : bollBandsPlain)(mid, up, lo, first, n, N, P);
 }
 
 }  // namespace

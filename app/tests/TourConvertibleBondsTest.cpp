@@ -106,6 +106,40 @@ TEST_F(Tour, ConvertibleBondPageFromTheBondMenu) {
         60s);
     EXPECT_TRUE(Named(s, "QLabel", "lblStock")) << s.raw();
 
+    // The calculator: a curve shift typed into its edit, Enter, asks again.
+    const ScreenEntry* calculator = CBATab(s, "可转债计算器");
+    ASSERT_TRUE(calculator) << s.raw();
+    display->Click(calculator->rect.centreX(), calculator->rect.centreY());
+    s = Step(
+        "cba-calculator",
+        [&](const Screen& s) {
+            const ScreenEntry* e = Named(s, "QLineEdit", "edtSurplusTerm");
+            return Named(s, "QLineEdit", "edtCurveMove") && e && !e->text.empty() &&
+                   AskedCBA(rig, "report name=CBA.Calculator zelmCode=110003.SH");
+        },
+        60s);
+    const ScreenEntry* shift = Named(s, "QLineEdit", "edtCurveMove");
+    ASSERT_TRUE(shift) << s.raw();
+    display->Click(shift->rect.centreX(), shift->rect.centreY());
+    display->Key('a', keys::Control);
+    display->Type("25");
+    display->Key(keys::Return);
+    s = Step(
+        "cba-calculator-shifted",
+        [&](const Screen& s) {
+            const ScreenEntry* e = Named(s, "QLineEdit", "edtCurveMove");
+            return e && e->text.rfind("25", 0) == 0 &&
+                   AskedCBA(rig, "report name=CBA.Calculator zelmCode=110003.SH curveIndex=0") && [&] {
+                       std::ifstream in(rig.UserFolder() / "standin" / "bond-requests.txt");
+                       for (std::string line; std::getline(in, line);)
+                           if (line.find(" BP=25 ") != std::string::npos)
+                               return true;
+                       return false;
+                   }();
+        },
+        60s);
+    EXPECT_EQ(Named(s, "QLineEdit", "edtCurveMove")->text.rfind("25", 0), 0u) << s.raw();
+
     // The scatter: the lower panel collapses, the bonds in the series colour.
     const ScreenEntry* scatter = CBATab(s, "转债散点图");
     ASSERT_TRUE(scatter) << s.raw();

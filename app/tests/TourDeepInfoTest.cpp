@@ -45,14 +45,6 @@ const ScreenEntry* ToolButton(const Screen& AScreen, const std::string& AText) {
     return found;
 }
 
-std::vector<std::string> JournalLines(const std::filesystem::path& AFile) {
-    std::vector<std::string> lines;
-    std::ifstream in(AFile);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
-
 }  // namespace
 
 TEST_F(Tour, AUserReadsTheDeepInformationOfAShare) {
@@ -75,7 +67,7 @@ TEST_F(Tour, AUserReadsTheDeepInformationOfAShare) {
     EXPECT_TRUE(s.shows("600000[浦发银行]"));
     EXPECT_TRUE(testkit::waitFor(
         [&] {
-            const std::vector<std::string> lines = JournalLines(journal);
+            const std::vector<std::string> lines = FileLines(journal);
             return !lines.empty() && lines.back() == "stock/profile 600000.SH";
         },
         10s));
@@ -103,7 +95,7 @@ TEST_F(Tour, AUserReadsTheDeepInformationOfAShare) {
     });
     EXPECT_TRUE(testkit::waitFor(
         [&] {
-            const std::vector<std::string> lines = JournalLines(journal);
+            const std::vector<std::string> lines = FileLines(journal);
             return !lines.empty() && lines.back() == "stock/income 600000.SH";
         },
         10s));
@@ -200,7 +192,7 @@ TEST_F(Tour, AUserReadsTheDeepInformationOfAShare) {
     }
     EXPECT_TRUE(testkit::waitFor(
         [&] {
-            for (const std::string& line : JournalLines(journal))
+            for (const std::string& line : FileLines(journal))
                 if (line.rfind("attachment /ZelmNET/F9Notice/600000.SH/", 0) == 0)
                     return true;
             return false;
@@ -270,7 +262,7 @@ TEST_F(Tour, AUserReadsTheDeepInformationOfAShare) {
     });
     EXPECT_TRUE(testkit::waitFor(
         [&] {
-            const std::vector<std::string> lines = JournalLines(journal);
+            const std::vector<std::string> lines = FileLines(journal);
             return !lines.empty() && lines.back() == "stock/announcements " + memberCode;
         },
         10s));
@@ -332,7 +324,7 @@ TEST_F(Tour, AUserReadsTheDeepInformationOfAShare) {
     });
     EXPECT_TRUE(testkit::waitFor(
         [&] {
-            const std::vector<std::string> lines = JournalLines(journal);
+            const std::vector<std::string> lines = FileLines(journal);
             return !lines.empty() && lines.back().ends_with(" 0005.HK");
         },
         10s));

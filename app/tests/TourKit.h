@@ -18,6 +18,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 #include "app/tests/TarskRig.h"
 #include "app/tests/XDisplay.h"
 #include "export/writers/DocxTemplate.h"
@@ -40,6 +41,15 @@ using namespace std::chrono_literals;
 using apptest::Screen;
 using apptest::ScreenEntry;
 namespace keys = apptest::keys;
+
+// The lines of a text file (a stand-in's journal, a log); none when it is missing.
+inline std::vector<std::string> FileLines(const std::filesystem::path& AFile) {
+    std::vector<std::string> lines;
+    std::ifstream in(AFile);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
 
 class Tour : public ::testing::Test {
 protected:
@@ -132,7 +142,15 @@ protected:
         // that two clicks never make the double click that restores the form).
         if (const Screen now = rig.WaitForScreen([](const Screen& s) { return !s.empty(); }, 10s);
             !now.activeWindow() || !now.activeWindow()->cls.ends_with("TMasterForm")) {
-            display->Click(display->Width() / 2, 20);
+            // The caption's own middle, once laid out: the menus beside it
+            // grow with the add-ins.
+            const auto captionOf = [](const Screen& s) -> const ScreenEntry* {
+                const ScreenEntry* c = s.first("widget", "TZrCaption");
+                return c && c->rect.width() > 0 ? c : nullptr;
+            };
+            const Screen laid = rig.WaitForScreen([&](const Screen& s) { return captionOf(s) != nullptr; }, 20s);
+            if (const ScreenEntry* caption = captionOf(laid))
+                display->Click(caption->rect.centreX(), caption->rect.centreY());
             rig.WaitForScreen(
                 [](const Screen& s) { return s.activeWindow() && s.activeWindow()->cls.ends_with("TMasterForm"); },
                 20s);

@@ -23,14 +23,6 @@ const ScreenEntry* Named(const Screen& AScreen, std::string_view AClass, const s
     return nullptr;
 }
 
-std::vector<std::string> Lines(const std::filesystem::path& AFile) {
-    std::vector<std::string> lines;
-    std::ifstream in(AFile);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
-
 std::optional<std::filesystem::path> Found(const std::filesystem::path& AFolder, const std::string& AName) {
     std::error_code ec;
     for (const auto& f : std::filesystem::recursive_directory_iterator(AFolder, ec))
@@ -105,7 +97,7 @@ TEST_F(Tour, AUserExportsAQuotationSequence) {
     EXPECT_TRUE(testkit::waitFor(
         [&] {
             bool size = false, rows = false;
-            for (const std::string& line : Lines(journal)) {
+            for (const std::string& line : FileLines(journal)) {
                 size = size || line.rfind("report name=Misc.BeforeQuotationSequence zelmCodes=600000.SH ", 0) == 0;
                 rows = rows || line.rfind(
                                    "report name=Misc.QuotationSequence zelmCodes=600000.SH startDate=0 "
@@ -115,7 +107,7 @@ TEST_F(Tour, AUserExportsAQuotationSequence) {
             return size && rows;
         },
         20s))
-        << "broker commands: " << Lines(journal).size();
+        << "broker commands: " << FileLines(journal).size();
     std::optional<std::filesystem::path> book;
     EXPECT_TRUE(testkit::waitFor([&] { return (book = Found(rig.UserFolder(), name + ".xls")).has_value(); }, 20s));
     ASSERT_TRUE(book) << rig.Probe(std::nullopt).raw();

@@ -21,14 +21,6 @@ const ScreenEntry* HomePage(const Screen& AScreen) {
     return nullptr;
 }
 
-std::vector<std::string> QueryLines(const std::filesystem::path& AFile) {
-    std::vector<std::string> lines;
-    std::ifstream in(AFile);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
-
 }  // namespace
 
 TEST_F(Tour, TheResearchMenuOpensTheHomePage) {
@@ -58,7 +50,7 @@ TEST_F(Tour, TheResearchMenuOpensTheHomePage) {
     // The radar asked for the day's views from the start.
     EXPECT_TRUE(testkit::waitFor(
         [&] {
-            for (const std::string& q : QueryLines(rig.UserFolder() / "standin" / "research-queries.txt"))
+            for (const std::string& q : FileLines(rig.UserFolder() / "standin" / "research-queries.txt"))
                 if (q.starts_with("type=47&") && q.ends_with("&time=notime"))
                     return true;
             return false;

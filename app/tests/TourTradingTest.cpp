@@ -34,14 +34,6 @@ int BrokerButtons(const Screen& AScreen) {
     return n;
 }
 
-std::vector<std::string> Lines(const std::filesystem::path& AFile) {
-    std::vector<std::string> lines;
-    std::ifstream in(AFile);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
-
 }  // namespace
 
 TEST_F(Tour, AUserInstallsAndStartsATradingProgram) {
@@ -64,10 +56,10 @@ TEST_F(Tour, AUserInstallsAndStartsATradingProgram) {
     EXPECT_FALSE(InTradeWindow(s, "QLabel", "Zelm超级交易终端(未安装)"));
     EXPECT_EQ(std::filesystem::status(program).permissions() & std::filesystem::perms::owner_exec,
               std::filesystem::perms::owner_exec);
-    const std::vector<std::string> asked = Lines(rig.UserFolder() / "standin" / "trade-requests.txt");
+    const std::vector<std::string> asked = FileLines(rig.UserFolder() / "standin" / "trade-requests.txt");
     EXPECT_NE(std::find(asked.begin(), asked.end(), "/trade/packages/zelmstock/1.zip.sig"), asked.end());
     EXPECT_NE(std::find(asked.begin(), asked.end(), "/trade/icons/zelmstock.png"), asked.end());
-    EXPECT_NE(Lines(rig.UserFolder() / "trading" / "UserTradeAssociate.xml").size(), 0u);
+    EXPECT_NE(FileLines(rig.UserFolder() / "trading" / "UserTradeAssociate.xml").size(), 0u);
 
     const ScreenEntry* exit = InTradeWindow(s, "QPushButton", "退出");
     ASSERT_TRUE(exit) << s.raw();

@@ -689,8 +689,7 @@ void TfrmKovraPage::requestUserTree(int AToken) {
             try {
                 answer->Own = AStore().GetUserTree(0);
                 if (!answer->Own)
-                    throw Exception(
-                        SelectTextByLanguage("用户数据服务没有应答", "The user-data store did not answer"));
+                    throw Exception(SelectTextByLanguage("用户数据服务没有应答", "The user-data store did not answer"));
                 answer->Tree = KovraTreeOfUserTree(*answer->Own, language);
             } catch (const std::exception& e) {
                 answer->Error = e.what();

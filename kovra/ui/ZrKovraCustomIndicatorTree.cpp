@@ -353,7 +353,8 @@ bool TCustomIndictionTreeView::CreateIndicator() {
     if (!folder || !folder->IsFolder() || CheckIsOutOfNodeCountLimit(1))
         return false;
     const std::int64_t folderId = folder->Id();
-    auto indicator = std::make_shared<std::unique_ptr<TZrKovraCustomIndicate>>(std::make_unique<TZrKovraCustomIndicate>());
+    auto indicator =
+        std::make_shared<std::unique_ptr<TZrKovraCustomIndicate>>(std::make_unique<TZrKovraCustomIndicate>());
     (*indicator)->SetParentId(folderId);
     (*indicator)->SetIsFolder(false);
     TfrmKovraNewIndicateDlg dialog(this);
@@ -427,19 +428,19 @@ bool TCustomIndictionTreeView::DoTreeEdited(std::int64_t AId, const std::string&
                 auto copy = std::make_shared<TZrKovraCustomIndicate>();
                 copy->CopyFrom(*node, true);
                 copy->SetIndicateName(name);
-                asked = AskStore(
-                    [copy](TZrKovraCustomDataAdapter& AStore) { return AStore.UpdateNode(*copy); },
-                    [this, AId, copy, kindCn, kindEn](const TStoreAnswer& AAnswer) {
-                        TZrKovraCustomIndicate* renamed = FCustomTree ? FCustomTree->IndicateById(AId) : nullptr;
-                        if (AAnswer.Ok && renamed)
-                            renamed->CopyFrom(*copy, false);
-                        else if (!AAnswer.Ok)
-                            ShowLanguageMessageBoxEx(
-                                core::format::Format("重命名%s失败!", {kindCn}) + AAnswer.Error,
-                                core::format::Format(" Failed to rename %s!", {kindEn}) + AAnswer.Error, "重命名",
-                                miInformation, "Rename");
-                        BindAll(AId);
-                    });
+                asked = AskStore([copy](TZrKovraCustomDataAdapter& AStore) { return AStore.UpdateNode(*copy); },
+                                 [this, AId, copy, kindCn, kindEn](const TStoreAnswer& AAnswer) {
+                                     TZrKovraCustomIndicate* renamed =
+                                         FCustomTree ? FCustomTree->IndicateById(AId) : nullptr;
+                                     if (AAnswer.Ok && renamed)
+                                         renamed->CopyFrom(*copy, false);
+                                     else if (!AAnswer.Ok)
+                                         ShowLanguageMessageBoxEx(
+                                             core::format::Format("重命名%s失败!", {kindCn}) + AAnswer.Error,
+                                             core::format::Format(" Failed to rename %s!", {kindEn}) + AAnswer.Error,
+                                             "重命名", miInformation, "Rename");
+                                     BindAll(AId);
+                                 });
             }
         } catch (const std::exception& e) {
             // The name is no name a node may have.

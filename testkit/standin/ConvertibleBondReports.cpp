@@ -139,17 +139,22 @@ private:
     ConvertibleTerms makeTerms(const Security& ABond, const std::vector<const Security*>& AShares) const {
         ConvertibleTerms t;
         t.bond = &ABond;
-        // The issuer: a share of the same exchange whose name begins as the
-        // bond's; else one drawn by the code.
+        // The issuer: a share of the same exchange whose short name gave the
+        // bond's (its first and third characters, or the whole of a short
+        // one); else one drawn by the code.
         const std::string suffix = ABond.code.substr(ABond.code.find('.') + 1);
         const std::string head = ABond.name.substr(0, ABond.name.find("转债"));
+        const auto shortName = [](const std::string& AName) {
+            return AName.size() >= 9 ? AName.substr(0, 3) + AName.substr(6, 3)
+                                     : AName.substr(0, std::min<size_t>(AName.size(), 6));
+        };
         std::vector<const Security*> same;
         for (const Security* s : AShares)
             if (s->code.size() > suffix.size() &&
                 s->code.compare(s->code.size() - suffix.size(), suffix.size(), suffix) == 0)
                 same.push_back(s);
         for (const Security* s : same)
-            if (!head.empty() && s->name.rfind(head, 0) == 0) {
+            if (!head.empty() && shortName(s->name) == head) {
                 t.share = s;
                 break;
             }

@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QSpinBox>
 
 #include "bond/base/ui/uZrB1Hint.h"
@@ -34,6 +35,21 @@ TZrBCGridView::TZrBCGridView(QWidget* AParent, std::unique_ptr<TZrBCGrid> AGrid)
         FHint->DoShowHint(AHint);
     };
     FGrid->onEditorReload = [this](const widgets::TInplaceEditorRequest& ARequest) { return ReloadEditor(ARequest); };
+    // A memo that would reach past the screen's right edge moves left, to end
+    // 4 pixels before it.
+    FGrid->onEditorRequest = [this, show = FGrid->onEditorRequest](const widgets::TInplaceEditorRequest& ARequest) {
+        widgets::TInplaceEditorRequest req = ARequest;
+        if (req.perCell && req.kind == widgets::gctMemo)
+            if (const QScreen* s = screen()) {
+                const int over = viewport()->mapToGlobal(QPoint(req.rect.right, 0)).x() - (s->geometry().right() - 4);
+                if (over > 0) {
+                    req.rect.left -= over;
+                    req.rect.right -= over;
+                }
+            }
+        if (show)
+            show(req);
+    };
 }
 
 TZrBCGridView::~TZrBCGridView() {

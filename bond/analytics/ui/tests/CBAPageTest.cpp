@@ -197,6 +197,14 @@ TEST_F(CBAPage, ModulesOnFirstVisitSelectionsAndTheEmbeddedForms) {
     EXPECT_EQ(page->TrendForm()->Bond(), third);
     EXPECT_EQ(page->TrendForm()->Stock(), compare->StockOf(third));
     EXPECT_FALSE(page->TrendForm()->Stock().empty());
+    // The stand-in pairs a bond with its issuer, whose short name gave the bond's.
+    const auto nameOf = [](const std::string& ACode) {
+        for (const testkit::standin::Security& x : bond::test::BondUniverse())
+            if (x.code == ACode)
+                return x.name;
+        return std::string();
+    };
+    EXPECT_EQ(nameOf(page->TrendForm()->Stock()).substr(0, 3), nameOf(third).substr(0, 3));
     Invoke::Frame* bondTrend = nullptr;
     for (auto& f : invoke->frames)
         if (!f->commands.empty() && f->commands.back().first == "HQCMD_TECHANALYZE" &&

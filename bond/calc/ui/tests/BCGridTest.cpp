@@ -8,6 +8,8 @@
 #include <QComboBox>
 #include <QImage>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScreen>
 #include <QSpinBox>
 #include <QTest>
 #include <cfloat>
@@ -360,6 +362,29 @@ TEST(GridView, TheCellsOwnEditorsOpenTakeKeysAndStore) {
     edit = qobject_cast<QLineEdit*>(view.currentEditor());
     ASSERT_NE(edit, nullptr);
     EXPECT_EQ(edit->text().toStdString(), "NEW.IB");
+}
+
+TEST(GridView, AMemoNearTheScreensRightEdgeMovesLeft) {
+    TZrBCGridView view;
+    const QRect screen = view.screen()->geometry();
+    view.setGeometry(screen.right() - 150, screen.top() + 10, 140, 200);
+    view.show();
+    TZrBCGrid& g = view.bcGrid();
+    g.LoadFromStream("<g aw='true'><B><C n='k'><N n='note' ct='MEMO' dt='MEMO' r='1'/></C></B></g>");
+    TZrBCGridCellInfo* c = g.FindCellInfoByName("note");
+    ASSERT_TRUE(EnsureBCCellValue(*c));
+    SetBCCellText("a long remark", c);
+    view.refresh();
+    int col = -1, row = -1;
+    g.NCToCell(c->Node, g.Columns().GetColumn(0), col, row);
+    const gfx::Rect r = g.CellRect(col, row);
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, QPoint(r.left + 10, r.top + 5));
+    auto* memo = qobject_cast<QPlainTextEdit*>(view.currentEditor());
+    ASSERT_NE(memo, nullptr);
+    EXPECT_TRUE(memo->isReadOnly());
+    EXPECT_EQ(memo->toPlainText().toStdString(), "a long remark");
+    const QRect placed(memo->mapToGlobal(QPoint(0, 0)), memo->size());
+    EXPECT_LE(placed.right(), screen.right() - 4);
 }
 
 }  // namespace
