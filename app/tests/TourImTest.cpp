@@ -85,4 +85,14 @@ TEST(TourIm, AddFriendFromTheMainFrame) {
     GTEST_SKIP() << "the IM main window (its buttons img_addfriend, img_creategroup, img_set) is not built yet";
 }
 
+// Answering 赵敏's friend request by Alt+Q ("收到添加好友请求", "欢迎",
+// "同意", 赵敏 under 我的好友), 李四's "上线提示" resting at the screen's
+// bottom right and the pending list behind "img_sysmsg" need the IM main
+// window and the event and notice panel's tray; they come with a later
+// share of the IM windows. The dialogs, notices and the pending list are
+// walked by im/ui/tests meanwhile.
+TEST(TourIm, RequestsNoticesAndPendingMessages) {
+    GTEST_SKIP() << "the IM main window (Alt+Q, the tray, img_sysmsg, the friend list's menus) is not built yet";
+}
+
 }  // namespace apptest::tour

@@ -75,6 +75,8 @@ TIMHintWindow& TIMHintWindow::CreateHintWindow() {
 
 void TIMHintWindow::FreeHintWindow() { Single().reset(); }
 
+bool TIMHintWindow::Exists() { return Single() != nullptr; }
+
 TIMHintWindow::TIMHintWindow(std::unique_ptr<IIMHintSurface> ASurface) : FSurface(std::move(ASurface)) {}
 
 TIMHintWindow::~TIMHintWindow() {

@@ -43,6 +43,8 @@ public:
     // test set another first.
     static TIMHintWindow& CreateHintWindow();
     static void FreeHintWindow();
+    // Whether the single instance was made (and not freed).
+    static bool Exists();
 
     explicit TIMHintWindow(std::unique_ptr<IIMHintSurface> ASurface);
     ~TIMHintWindow();

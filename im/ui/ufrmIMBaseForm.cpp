@@ -5,99 +5,295 @@
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMessageBox>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QRegion>
 #include <QResizeEvent>
+#include <QScreen>
 #include <QTimer>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include "im/ui/IMDrawing.h"
+#include "im/ui/uIMHint.h"
 #include "platform/gfx/Geometry.h"
-
-#include <atomic>
+#include "platform/gfx/ImageCanvas.h"
 
 namespace im::ui {
 
 namespace {
-std::atomic<int> GFormIds{0};
+constexpr int kBorderDepth = 16;
+constexpr gfx::Color kFrameColor = gfx::rgb(128, 128, 128);
+constexpr gfx::Color kFormColor = gfx::rgb(192, 192, 192);
+
+platform::ThreadAffinity& RegistryThread() {
+    static platform::ThreadAffinity single;
+    return single;
+}
+std::uint32_t GNextFormId = 0;
+
+Qt::CursorShape CursorFor(Qt::Edges AEdges) {
+    if (AEdges == (Qt::TopEdge | Qt::LeftEdge) || AEdges == (Qt::BottomEdge | Qt::RightEdge))
+        return Qt::SizeFDiagCursor;
+    if (AEdges == (Qt::TopEdge | Qt::RightEdge) || AEdges == (Qt::BottomEdge | Qt::LeftEdge))
+        return Qt::SizeBDiagCursor;
+    if (AEdges & (Qt::TopEdge | Qt::BottomEdge))
+        return Qt::SizeVerCursor;
+    if (AEdges & (Qt::LeftEdge | Qt::RightEdge))
+        return Qt::SizeHorCursor;
+    return Qt::ArrowCursor;
+}
+
+// The shared hint for tool buttons: enter and move show the button's hint
+// text, leave closes it (a frame's press closes it too).
+bool HandleToolButtonHint(QObject* AWatched, QEvent* AEvent, bool APressCloses) {
+    auto* button = qobject_cast<QToolButton*>(AWatched);
+    if (!button)
+        return false;
+    const std::string text = button->toolTip().toStdString();
+    switch (AEvent->type()) {
+        case QEvent::Enter:
+        case QEvent::MouseMove:
+            if (!text.empty()) {
+                TIMHintWindow& hint = TIMHintWindow::CreateHintWindow();
+                if (AEvent->type() == QEvent::Enter || hint.Target() != button) {
+                    hint.SetTarget(button);
+                    hint.DoShowHint(button, text);
+                }
+            }
+            break;
+        case QEvent::Leave:
+            if (TIMHintWindow::Exists())
+                TIMHintWindow::CreateHintWindow().DoCloseHint(button);
+            break;
+        case QEvent::MouseButtonPress:
+            if (APressCloses && !text.empty() && TIMHintWindow::Exists())
+                TIMHintWindow::CreateHintWindow().DoCloseHint(button);
+            break;
+        case QEvent::ToolTip:
+            return true;  // the IM hint shows it instead
+        default:
+            break;
+    }
+    return false;
+}
+}  // namespace
+
+Qt::Edges BorderHitTest(const QRect& AWindow, const QPoint& ACursor, bool AMaximised) {
+    if (AMaximised || !AWindow.contains(ACursor))
+        return {};
+    const int dl = ACursor.x() - AWindow.left();
+    const int dt = ACursor.y() - AWindow.top();
+    const int dr = AWindow.right() - ACursor.x();
+    const int db = AWindow.bottom() - ACursor.y();
+    const bool l = dl < kBorderDepth, t = dt < kBorderDepth, r = dr < kBorderDepth, b = db < kBorderDepth;
+    if (t && l)
+        return Qt::TopEdge | Qt::LeftEdge;
+    if (t && r)
+        return Qt::TopEdge | Qt::RightEdge;
+    if (b && l)
+        return Qt::BottomEdge | Qt::LeftEdge;
+    if (b && r)
+        return Qt::BottomEdge | Qt::RightEdge;
+    if (t)
+        return Qt::TopEdge;
+    if (l)
+        return Qt::LeftEdge;
+    if (b)
+        return Qt::BottomEdge;
+    if (r)
+        return Qt::RightEdge;
+    return {};
+}
+
+QRect MaximisedGeometry(const QRect& AAvailable, bool APrimary) {
+    QRect r = AAvailable;
+    if (APrimary)
+        r.setHeight(r.height() - 8);
+    return r;
+}
+
+std::map<std::uint32_t, QPointer<TIMBaseForm>>& GetIMFormList() {
+    RegistryThread().check();
+    static std::map<std::uint32_t, QPointer<TIMBaseForm>> single;
+    return single;
+}
+
+std::uint32_t NextFormId() {
+    RegistryThread().check();
+    return GNextFormId++;
 }
 
 TIMBaseForm::TIMBaseForm(QWidget* AParent) : QDialog(AParent, Qt::FramelessWindowHint | Qt::Window) {
-    FFormId = ++GFormIds;
+    FFormId = NextFormId();
+    GetIMFormList()[FFormId] = this;
     setAttribute(Qt::WA_DeleteOnClose, false);
+    setWindowTitle("iZelm");
     auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(1, 1, 1, 1);
+    outer->setContentsMargins(2, 2, 2, 2);
     outer->setSpacing(0);
-    setStyleSheet("TIMBaseForm { background: #DCDFE4; border: 1px solid #8A96A8; }");
+    setStyleSheet("TIMBaseForm { background: rgb(192, 192, 192); }");
     FTitle = new QWidget(this);
     FTitle->setObjectName("pnlTitle");
-    FTitle->setFixedHeight(26);
+    FTitle->setFixedHeight(25);
     FTitle->setAutoFillBackground(true);
     FTitle->setStyleSheet(
-        "#pnlTitle { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #C6E7F6, "
-        "stop:1 #8FB8D8); }");
+        "#pnlTitle { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 rgb(239, 239, 239), "
+        "stop:1 rgb(207, 207, 207)); }");
     auto* bar = new QHBoxLayout(FTitle);
-    bar->setContentsMargins(8, 0, 4, 0);
+    bar->setContentsMargins(2, 0, 2, 0);
+    bar->setSpacing(0);
     FCaption = new QLabel(FTitle);
     FCaption->setObjectName("lblFormCaption");
     FCaption->setTextFormat(Qt::PlainText);
-    FClose = new QToolButton(FTitle);
-    FClose->setObjectName("btnClose");
-    FClose->setText("×");
-    FClose->setAutoRaise(true);
-    FClose->setToolTip("关闭");
+    FCaption->setText("iZelm");
+    QFont captionFont("Tahoma");
+    captionFont.setPixelSize(15);
+    FCaption->setFont(captionFont);
+    auto makeButton = [&](const char* AName, const char* AGlyph, const char* AHint, int AWidth) {
+        auto* b = new QToolButton(FTitle);
+        b->setObjectName(AName);
+        b->setText(QString::fromUtf8(AGlyph));
+        b->setAutoRaise(true);
+        b->setToolTip(QString::fromUtf8(AHint));
+        b->setFixedSize(AWidth, 17);
+        return b;
+    };
+    FMin = makeButton("btnMin", "–", "最小化", 26);
+    FRestore = makeButton("btnRestore", "□", "最大化", 26);
+    FClose = makeButton("btnClose", "×", "关闭", 38);
     bar->addWidget(FCaption, 1);
-    bar->addWidget(FClose);
-    QObject::connect(FClose, &QToolButton::clicked, this, [this] { btnCloseClick(); });
+    bar->addWidget(FMin, 0, Qt::AlignTop);
+    bar->addWidget(FRestore, 0, Qt::AlignTop);
+    bar->addWidget(FClose, 0, Qt::AlignTop);
+    QObject::connect(FClose, &QToolButton::clicked, this, [this] { CloseForm(); });
+    QObject::connect(FMin, &QToolButton::clicked, this, [this] { btnMinClick(); });
+    QObject::connect(FRestore, &QToolButton::clicked, this, [this] { btnRestoreClick(); });
     FTitle->installEventFilter(this);
     FCaption->installEventFilter(this);
     outer->addWidget(FTitle);
     FMain = new QWidget(this);
     FMain->setObjectName("pnlMain");
+    FMain->setAutoFillBackground(true);
+    QPalette p = FMain->palette();
+    p.setColor(QPalette::Window, QColor(249, 250, 252));
+    FMain->setPalette(p);
     outer->addWidget(FMain, 1);
+    AddSizingSurface(this);
+    AddSizingSurface(FTitle);
+    AddSizingSurface(FCaption);
+    AddSizingSurface(FMain);
+    resize(530, 445);
 }
 
-TIMBaseForm::~TIMBaseForm() = default;
+TIMBaseForm::~TIMBaseForm() {
+    CloseToolButtonHint();
+    auto& list = GetIMFormList();
+    if (auto it = list.find(FFormId); it != list.end())
+        list.erase(it);
+}
 
 void TIMBaseForm::FinishCreate() {
-    InitUI();
+    InitForm();
+    InitToolButtonHints();
     ApplyPrincipals();
 }
 
-void TIMBaseForm::SetTitle(const std::string& AText) {
+void TIMBaseForm::AddSizingSurface(QWidget* AWidget) {
+    AWidget->setMouseTracking(true);
+    if (AWidget != this)
+        AWidget->installEventFilter(this);
+    FSizing.push_back(AWidget);
+}
+
+void TIMBaseForm::InitToolButtonHints() {
+    for (QToolButton* b : findChildren<QToolButton*>())
+        b->installEventFilter(this);
+}
+
+void TIMBaseForm::CloseToolButtonHint() {
+    if (!TIMHintWindow::Exists())
+        return;
+    TIMHintWindow& hint = TIMHintWindow::CreateHintWindow();
+    for (QToolButton* b : findChildren<QToolButton*>())
+        if (hint.Target() == b) {
+            hint.DoCloseHint(b);
+            return;
+        }
+}
+
+void TIMBaseForm::SetFormCaption(const std::string& ACaption) {
     FThread.check();
-    FCaption->setText(QString::fromStdString(AText));
-    setWindowTitle(QString::fromStdString(AText));
+    FCaption->setText(QString::fromStdString(ACaption));
+    setWindowTitle(QString::fromStdString(ACaption));
 }
 
 std::string TIMBaseForm::Title() const { return FCaption->text().toStdString(); }
 
-void TIMBaseForm::btnCloseClick() {
+void TIMBaseForm::CloseForm() {
     FThread.check();
-    if (isModal())
+    CloseToolButtonHint();
+    if (isModal()) {
         reject();
-    else
-        hide();
+        return;
+    }
+    hide();
+    FIsHiden = true;
+}
+
+void TIMBaseForm::btnMinClick() {
+    FThread.check();
+    showMinimized();
+}
+
+void TIMBaseForm::btnRestoreClick() {
+    FThread.check();
+    if (FRestore->isHidden())
+        return;
+    if (FMaximised) {
+        FMaximised = false;
+        setGeometry(FNormalGeometry);
+        FRestore->setText("□");
+        FRestore->setToolTip("最大化");
+        return;
+    }
+    QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    FNormalGeometry = geometry();
+    FMaximised = true;
+    setGeometry(MaximisedGeometry(screen->availableGeometry(), screen == QGuiApplication::primaryScreen()));
+    FRestore->setText("❐");
+    FRestore->setToolTip("还原");
 }
 
 void TIMBaseForm::ShowNormal() {
     FThread.check();
-    showNormal();
+    if (windowState() & Qt::WindowMinimized)
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
+    FIsHiden = false;
     raise();
     activateWindow();
 }
 
-void TIMBaseForm::ActivateForm() {
+void TIMBaseForm::ActivateWindow() {
+    FThread.check();
     raise();
     activateWindow();
 }
 
 void TIMBaseForm::PostActivate() {
-    QTimer::singleShot(0, this, [this] { ActivateForm(); });
+    QTimer::singleShot(0, this, [this] { ActivateWindow(); });
+}
+
+Qt::Edges TIMBaseForm::SizingEdgesAt(const QPoint& AGlobal) const {
+    if (!(RunStyle() & rslSizable))
+        return {};
+    return BorderHitTest(frameGeometry(), AGlobal, FMaximised || isMaximized());
 }
 
 void TIMBaseForm::resizeEvent(QResizeEvent* AEvent) {
@@ -111,16 +307,92 @@ void TIMBaseForm::resizeEvent(QResizeEvent* AEvent) {
     setMask(mask);
 }
 
+void TIMBaseForm::paintEvent(QPaintEvent* AEvent) {
+    QDialog::paintEvent(AEvent);
+    if (!(RunStyle() & rslRoundCorner) || width() <= 0 || height() <= 0)
+        return;
+    // The frame shows in the two-pixel margin around the panels.
+    gfx::Bitmap frame(width(), height(), kFormColor);
+    {
+        gfx::ImageCanvas c(frame);
+        c.setPen(gfx::Pen::solid(kFrameColor));
+        c.setBrush(gfx::Brush::null());
+        c.roundRect({0, 0, width(), height()}, 8, 8);
+    }
+    QPainter painter(this);
+    painter.drawImage(0, 0, ToQImage(frame));
+}
+
 bool TIMBaseForm::eventFilter(QObject* AWatched, QEvent* AEvent) {
-    if ((AWatched == FTitle || AWatched == FCaption) && AEvent->type() == QEvent::MouseButtonPress &&
-        static_cast<QMouseEvent*>(AEvent)->button() == Qt::LeftButton && !isMaximized() && windowHandle()) {
-        windowHandle()->startSystemMove();
+    if (HandleToolButtonHint(AWatched, AEvent, false))
+        return true;
+    auto* widget = qobject_cast<QWidget*>(AWatched);
+    const bool surface = widget && std::find(FSizing.begin(), FSizing.end(), widget) != FSizing.end();
+    if (!surface)
+        return QDialog::eventFilter(AWatched, AEvent);
+    const auto type = AEvent->type();
+    if (type == QEvent::MouseMove) {
+        const Qt::Edges edges = SizingEdgesAt(static_cast<QMouseEvent*>(AEvent)->globalPosition().toPoint());
+        widget->setCursor(CursorFor(edges));
+    } else if (type == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(AEvent)->button() == Qt::LeftButton) {
+        const auto* mouse = static_cast<QMouseEvent*>(AEvent);
+        const Qt::Edges edges = SizingEdgesAt(mouse->globalPosition().toPoint());
+        if (edges && windowHandle()) {
+            windowHandle()->startSystemResize(edges);
+            return true;
+        }
+        if ((widget == FTitle || widget == FCaption) && !FMaximised && !isMaximized() && windowHandle()) {
+            windowHandle()->startSystemMove();
+            return true;
+        }
+    } else if (type == QEvent::MouseButtonDblClick && (widget == FTitle || widget == FCaption)) {
+        btnRestoreClick();
         return true;
     }
     return QDialog::eventFilter(AWatched, AEvent);
 }
 
+TfrmIMBaseFrame::TfrmIMBaseFrame(QWidget* AParent) : QFrame(AParent) {
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    FImageBase = new QWidget(this);
+    FImageBase->setObjectName("pnlImageBase");
+    FImageBase->setFocusPolicy(Qt::StrongFocus);
+    outer->addWidget(FImageBase);
+    auto* inner = new QVBoxLayout(FImageBase);
+    inner->setContentsMargins(0, 0, 0, 0);
+    FBase = new QWidget(FImageBase);
+    FBase->setObjectName("pnlBase");
+    FBase->setStyleSheet(
+        "#pnlBase { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 rgb(207, 207, 207), "
+        "stop:1 rgb(175, 175, 175)); }");
+    QFont font("宋体");
+    font.setPixelSize(11);
+    FBase->setFont(font);
+    inner->addWidget(FBase);
+    resize(320, 240);
+}
+
+void TfrmIMBaseFrame::FocusFrame() {
+    FThread.check();
+    if (FImageBase->isVisible() && FImageBase->isEnabled())
+        FImageBase->setFocus();
+}
+
+void TfrmIMBaseFrame::InitToolButtonHints() {
+    for (QToolButton* b : findChildren<QToolButton*>())
+        b->installEventFilter(this);
+}
+
+bool TfrmIMBaseFrame::eventFilter(QObject* AWatched, QEvent* AEvent) {
+    if (HandleToolButtonHint(AWatched, AEvent, true))
+        return true;
+    return QFrame::eventFilter(AWatched, AEvent);
+}
+
 TIMDialogBaseForm::TIMDialogBaseForm(QWidget* AParent) : TIMBaseForm(AParent) {
+    btnMin()->hide();
+    btnRestore()->hide();
     auto* layout = new QVBoxLayout(pnlMain());
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -148,25 +420,39 @@ TIMDialogBaseForm::TIMDialogBaseForm(QWidget* AParent) : TIMBaseForm(AParent) {
     layout->addWidget(FBottom);
     QObject::connect(FOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
     QObject::connect(FCancel, &QPushButton::clicked, this, [this] { btnCancelClick(); });
-    resize(293, 163 + 26);
+    AddSizingSurface(FMiddle);
+    AddSizingSurface(FBottom);
+    resize(293 + 4, 163 + 25 + 4);
 }
 
 void TIMDialogBaseForm::btnOKClick() {
     FIsOK = true;
-    btnCloseClick();
+    CloseForm();
 }
 
 void TIMDialogBaseForm::btnCancelClick() {
     FIsOK = false;
-    btnCloseClick();
+    CloseForm();
 }
 
 bool TIMDialogBaseForm::ShowOut() {
     FThread.check();
-    // The title bar's close leaves what the last button said.
+    // Only this run's "确定" answers yes: the title strip's close leaves it false.
+    FIsOK = false;
     raise();
     exec();
     return FIsOK;
+}
+
+TIMConfirmForm::TIMConfirmForm(const std::string& AInfoText, QWidget* AParent) : TIMDialogBaseForm(AParent) {
+    FInfo = new QLabel(pnlMiddle());
+    FInfo->setObjectName("lblInfo");
+    FInfo->setTextFormat(Qt::PlainText);
+    FInfo->setText(QString::fromStdString(AInfoText));
+    FInfo->move(16, 6);
+    FInfo->adjustSize();
+    resize(width(), 93 + 25 + 4);
+    FinishCreate();
 }
 
 TIMDialogService& TIMDialogService::Instance() {
@@ -184,7 +470,12 @@ TIMDialogService& TIMDialogService::Instance() {
             if (scheme != "mailto" && scheme != "http" && scheme != "https")
                 return false;
             return QDesktopServices::openUrl(url);
-        }};
+        },
+        [](const std::string& AQuestion) {
+            TIMConfirmForm form(AQuestion);
+            return form.ShowOut();
+        },
+        [](TIMDialogBaseForm& ADialog) { return ADialog.ShowOut(); }};
     return single;
 }
 

@@ -1,8 +1,12 @@
 #pragma once
 
 #include <QDialog>
+#include <QFrame>
+#include <QPointer>
 
+#include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,59 +19,132 @@ class QPushButton;
 class QToolButton;
 class QVBoxLayout;
 
-// The skinned base of the IM add-in's windows: a frameless title bar with
-// the title and close button (a press on it moves the window), the main
-// panel, the list of rights the window depends on, and closing that hides
-// a non-modal window. Subclasses finish their construction with
-// FinishCreate, which runs InitUI and ApplyPrincipals. Main thread only.
+// The skinned base of the IM add-in's windows: a frameless title strip with
+// the caption and the minimise, maximise and close buttons (a press on it
+// moves the window, a double click maximises), resize borders 16 pixels
+// deep, the main panel, the list of rights the window depends on, the
+// connection flag, a registry of the live windows by id, and closing that
+// hides a non-modal window. Subclasses finish their construction with
+// FinishCreate, which runs InitForm, InitToolButtonHints and
+// ApplyPrincipals. Main thread only.
 namespace im::ui {
 
 // What a form's window does: round corners (5 x 5, clipped on every resize), resizing.
 enum TRunStateStyle : unsigned { rslRoundCorner = 1, rslSizable = 2 };
+
+// The resize edges under a point of a window (both in screen co-ordinates):
+// within 16 pixels of a side counts as that side, corners first; none
+// while the window is maximised or outside it.
+Qt::Edges BorderHitTest(const QRect& AWindow, const QPoint& ACursor, bool AMaximised);
+// The maximised geometry on a screen of that available area: 8 pixels less
+// high on the primary screen, the whole area elsewhere.
+QRect MaximisedGeometry(const QRect& AAvailable, bool APrimary);
+
+class TIMBaseForm;
+// The live IM windows by id; ids start at 0 and are never reused. Main thread only.
+std::map<std::uint32_t, QPointer<TIMBaseForm>>& GetIMFormList();
+std::uint32_t NextFormId();
 
 class TIMBaseForm : public QDialog, public IIMDialog {
 public:
     explicit TIMBaseForm(QWidget* AParent = nullptr);
     ~TIMBaseForm() override;
 
-    void SetTitle(const std::string& AText);
+    void SetFormCaption(const std::string& ACaption);
+    void SetTitle(const std::string& AText) { SetFormCaption(AText); }
     std::string Title() const;
     void AddPrincipal(const std::string& ARightName) { FPrincipals.push_back(ARightName); }
     const std::vector<std::string>& Principals() const { return FPrincipals; }
     bool IsConnect() const { return FIsConnect; }
     virtual void SetIsConnect(bool AValue) { FIsConnect = AValue; }
-    int FormId() const { return FFormId; }
+    std::uint32_t FormId() const { return FFormId; }
+    bool IsHiden() const { return FIsHiden; }
 
-    // The title bar's close: a modal window closes, another hides.
-    void btnCloseClick();
+    // The title strip's close: a modal window ends its run, another hides
+    // (ShowNormal brings it back as it was).
+    virtual void CloseForm();
+    void btnCloseClick() { CloseForm(); }
+    void btnMinClick();
+    // Toggles maximised and normal; nothing while the restore button is hidden.
+    void btnRestoreClick();
+    bool IsFormMaximised() const { return FMaximised; }
     void ShowNormal();
-    void ActivateForm();
+    void ActivateWindow();
+    void ActivateForm() { ActivateWindow(); }
     // Window message 3032: the form comes to the front (queued).
     void PostActivate();
+    // A press at a screen point of the window's own surface: the resize it
+    // starts (none while maximised or inside).
+    Qt::Edges SizingEdgesAt(const QPoint& AGlobal) const;
 
+    QWidget* pnlTitle() const { return FTitle; }
     QWidget* pnlMain() const { return FMain; }
     QToolButton* btnClose() const { return FClose; }
+    QToolButton* btnMin() const { return FMin; }
+    QToolButton* btnRestore() const { return FRestore; }
     QLabel* lblFormCaption() const { return FCaption; }
 
     virtual unsigned RunStyle() const { return rslSizable; }
 
 protected:
+    virtual void InitForm() { InitUI(); }
+    // The earlier name of InitForm, kept for subclasses that fill it.
     virtual void InitUI() {}
     virtual void ApplyPrincipals() {}
+    virtual void InitToolButtonHints();
+    void CloseToolButtonHint();
     void FinishCreate();
+    // A panel of the window whose empty surface takes the resize borders.
+    void AddSizingSurface(QWidget* AWidget);
     bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
     void resizeEvent(QResizeEvent* AEvent) override;
+    void paintEvent(QPaintEvent* AEvent) override;
 
     platform::ThreadAffinity FThread;
 
 private:
     QWidget* FTitle = nullptr;
     QLabel* FCaption = nullptr;
+    QToolButton* FMin = nullptr;
+    QToolButton* FRestore = nullptr;
     QToolButton* FClose = nullptr;
     QWidget* FMain = nullptr;
     std::vector<std::string> FPrincipals;
+    std::vector<QWidget*> FSizing;
+    QRect FNormalGeometry;
     bool FIsConnect = true;
-    int FFormId = 0;
+    bool FIsHiden = false;
+    bool FMaximised = false;
+    std::uint32_t FFormId = 0;
+};
+
+// The base of the IM main window's embedded pages: a panel holding a
+// gradient panel, the rights list and the connection flag. Main thread only.
+class TfrmIMBaseFrame : public QFrame {
+public:
+    explicit TfrmIMBaseFrame(QWidget* AParent = nullptr);
+
+    void AddPrincipal(const std::string& ARightName) { FPrincipals.push_back(ARightName); }
+    const std::vector<std::string>& Principals() const { return FPrincipals; }
+    bool IsConnect() const { return FIsConnect; }
+    virtual void SetIsConnect(bool AValue) { FIsConnect = AValue; }
+    virtual void FocusFrame();
+    QWidget* pnlImageBase() const { return FImageBase; }
+    QWidget* pnlBase() const { return FBase; }
+
+protected:
+    virtual void ApplyPrincipals() {}
+    // Tool buttons show their hint in the shared IM hint window (a press closes it).
+    virtual void InitToolButtonHints();
+    bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
+
+    platform::ThreadAffinity FThread;
+
+private:
+    QWidget* FImageBase = nullptr;
+    QWidget* FBase = nullptr;
+    std::vector<std::string> FPrincipals;
+    bool FIsConnect = true;
 };
 
 // A small modal dialog: a white middle panel and a bar with "确定" and "取消".
@@ -75,11 +152,11 @@ class TIMDialogBaseForm : public TIMBaseForm {
 public:
     explicit TIMDialogBaseForm(QWidget* AParent = nullptr);
 
-    // Shows it modally; true only when "确定" closed it.
+    // Shows it modally; true only when "确定" ended this run.
     bool ShowOut();
     bool IsOK() const { return FIsOK; }
     virtual void btnOKClick();
-    void btnCancelClick();
+    virtual void btnCancelClick();
 
     QWidget* pnlMiddle() const { return FMiddle; }
     QWidget* pnlBottom() const { return FBottom; }
@@ -96,15 +173,29 @@ private:
     QPushButton* FCancel = nullptr;
 };
 
+// The yes/no question ("确定" answers yes).
+class TIMConfirmForm : public TIMDialogBaseForm {
+public:
+    explicit TIMConfirmForm(const std::string& AInfoText, QWidget* AParent = nullptr);
+    QLabel* lblInfo() const { return FInfo; }
+
+private:
+    QLabel* FInfo = nullptr;
+};
+
 // What the dialogs ask the user through (tests answer in their place):
 // message boxes go through the form manager's ShowMessage; the folder
-// dialog answers the chosen folder or nothing.
+// dialog answers the chosen folder or nothing; Confirm asks a yes/no
+// question (a TIMConfirmForm unless a test answers).
 struct TIMDialogService {
     std::function<std::optional<std::string>(QWidget* AParent, const std::string& ATitle, const std::string& AStart)>
         ChooseFolder;
     // Opens a link of ours on the desktop (mailto, http and https only);
     // false when it was refused.
     std::function<bool(const std::string& AUrl)> OpenUrl;
+    std::function<bool(const std::string& AQuestion)> Confirm;
+    // Runs a dialog modally (ShowOut unless a test answers).
+    std::function<bool(TIMDialogBaseForm& ADialog)> RunModal;
     static TIMDialogService& Instance();
 };
 
@@ -113,5 +204,7 @@ struct TIMDialogService {
 void RegisterIMDialogFactories();
 // Frees the single dialogs (before the application goes; tests between cases).
 void FreeIMDialogs();
+// The holder of the single dialogs (made on first use).
+TIMDialogs& IMDialogs();
 
 }  // namespace im::ui

@@ -1,4 +1,7 @@
 #include "im/ui/ufrmIMDialogs.h"
+#include "im/ui/ufrmIMDialogFamily.h"
+#include "im/ui/ufrmIMGroupInfo.h"
+#include "im/ui/ufrmIMPersonInfo.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -66,19 +69,6 @@ QPushButton* Button(const char* AName, const QString& AText, QWidget* AParent) {
     return b;
 }
 
-// Keeps a memo at a number of characters.
-void LimitMemo(QPlainTextEdit* AMemo, int AMax) {
-    QObject::connect(AMemo, &QPlainTextEdit::textChanged, AMemo, [AMemo, AMax] {
-        const QString t = AMemo->toPlainText();
-        if (t.size() > AMax) {
-            AMemo->setPlainText(t.left(AMax));
-            QTextCursor c = AMemo->textCursor();
-            c.movePosition(QTextCursor::End);
-            AMemo->setTextCursor(c);
-        }
-    });
-}
-
 std::string Text(const QLineEdit* e) { return e->text().toStdString(); }
 std::string Text(const QPlainTextEdit* e) { return e->toPlainText().toStdString(); }
 
@@ -112,9 +102,16 @@ void RegisterIMDialogFactories() {
     m.SetDialogFactory(TIMDialogKind::CreateGroup, [] { return std::make_unique<TIMCreateGroupForm>(); });
     m.SetDialogFactory(TIMDialogKind::Settings, [] { return std::make_unique<TIMSetForm>(); });
     m.SetDialogFactory(TIMDialogKind::Broadcast, [] { return std::make_unique<TIMBroadcastForm>(); });
+    RegisterIMDialogFamilyFactories();
 }
 
-void FreeIMDialogs() { Dialogs().BeforeDestruction(); }
+void FreeIMDialogs() {
+    TIMGroupInfoForm::FreeAllGroupInfoForms();
+    FreePersonInfoForms();
+    Dialogs().BeforeDestruction();
+}
+
+TIMDialogs& IMDialogs() { return Dialogs(); }
 
 // --- add friend / join group -------------------------------------------------------------------
 
@@ -174,10 +171,9 @@ TIMAddFriendForm::TIMAddFriendForm() {
     ll->addWidget(FPersonView);
     al->addWidget(list, 1);
     al->addWidget(PlainLabel("添加说明:(不超过100个字符)", add));
-    FAddMemo = new QPlainTextEdit(add);
+    FAddMemo = new TIMLimitedMemo(100, add);
     FAddMemo->setObjectName("memAddFrd");
     FAddMemo->setFixedHeight(40);
-    LimitMemo(FAddMemo, 100);
     al->addWidget(FAddMemo);
     auto* forward = Button("btnForward", "上一步", add);
     FAddFrd = Button("btnAddFrd", "添加", add);
@@ -224,10 +220,9 @@ TIMAddFriendForm::TIMAddFriendForm() {
     gll->addWidget(FGroupView);
     jl->addWidget(glist, 1);
     jl->addWidget(PlainLabel("加入说明：(不超过100个字符)", join));
-    FJoinMemo = new QPlainTextEdit(join);
+    FJoinMemo = new TIMLimitedMemo(100, join);
     FJoinMemo->setObjectName("memJoinGrp");
     FJoinMemo->setFixedHeight(40);
-    LimitMemo(FJoinMemo, 100);
     jl->addWidget(FJoinMemo);
     auto* gforward = Button("btnGrpForward", "上一步", join);
     auto* joinButton = Button("btnJoin", "加入", join);
@@ -273,7 +268,7 @@ TIMAddFriendForm::~TIMAddFriendForm() = default;
 TIMSearchPersonGrid& TIMAddFriendForm::PersonGrid() { return static_cast<TIMSearchPersonGrid&>(FPersonView->grid()); }
 TIMSearchGroupGrid& TIMAddFriendForm::GroupGrid() { return static_cast<TIMSearchGroupGrid&>(FGroupView->grid()); }
 
-void TIMAddFriendForm::InitUI() { SetTitle("添加好友/群"); }
+void TIMAddFriendForm::InitForm() { SetFormCaption("添加好友/群"); }
 
 void TIMAddFriendForm::ApplyPrincipals() {
     for (const char* r : {"F_IM", "F_IM_GROUP_QUERY", "F_IM_FRIEND_MANAGE", "F_IM_GROUP_MANAGE"})
@@ -529,9 +524,8 @@ TIMCreateGroupForm::TIMCreateGroupForm() {
     FDesc->setMaxLength(30);
     l->addWidget(FDesc);
     l->addWidget(PlainLabel("群公告(不超过200个字符)：", pnlMiddle()));
-    FBulletin = new QPlainTextEdit(pnlMiddle());
+    FBulletin = new TIMLimitedMemo(200, pnlMiddle());
     FBulletin->setObjectName("edtBulletin");
-    LimitMemo(FBulletin, 200);
     l->addWidget(FBulletin, 1);
     FinishCreate();
 }
@@ -546,14 +540,14 @@ void TIMCreateGroupForm::FormShow() {
     FDesc->clear();
     FBulletin->clear();
     FName->setFocus();
-    SetTitle("新建群");
+    SetFormCaption("新建群");
 }
 
 void TIMCreateGroupForm::btnOKClick() {
     FThread.check();
     if (FName->text().isEmpty()) {
         Message("请输入群名称。");
-        ActivateForm();
+        ActivateWindow();
         FName->setFocus();
         return;
     }

@@ -73,7 +73,7 @@ public:
     QPushButton* btnAddFrd() const { return FAddFrd; }
 
 protected:
-    void InitUI() override;
+    void InitForm() override;
     void ApplyPrincipals() override;
     void showEvent(QShowEvent* AEvent) override;
 
@@ -116,7 +116,7 @@ public:
     QPlainTextEdit* edtBulletin() const { return FBulletin; }
 
 protected:
-    void InitUI() override { SetTitle("新建群"); }
+    void InitForm() override { SetFormCaption("新建群"); }
     void showEvent(QShowEvent* AEvent) override;
 
 private:
@@ -133,7 +133,7 @@ public:
     QPlainTextEdit* Memo() const { return FUpdateInfo; }
 
 protected:
-    void InitUI() override { SetTitle("版本更新信息"); }
+    void InitForm() override { SetFormCaption("版本更新信息"); }
 
 private:
     QPlainTextEdit* FUpdateInfo = nullptr;
@@ -146,7 +146,7 @@ public:
     TIMBroadcastForm();
 
 protected:
-    void InitUI() override { SetTitle("广播"); }
+    void InitForm() override { SetFormCaption("广播"); }
 };
 
 // The service's addresses the information tab shows and mails to.
@@ -189,7 +189,7 @@ public:
     QPushButton* btnApply() const { return FApply; }
 
 protected:
-    void InitUI() override { SetTitle("系统设置"); }
+    void InitForm() override { SetFormCaption("系统设置"); }
     void ApplyPrincipals() override;
     void showEvent(QShowEvent* AEvent) override;
 

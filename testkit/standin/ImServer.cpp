@@ -83,6 +83,12 @@ public:
             "CREATE TABLE IF NOT EXISTS strangers (user_id INTEGER PRIMARY KEY, name TEXT, alias TEXT, portrait "
             "INTEGER, signature TEXT, sex INTEGER, age INTEGER, state INTEGER, region TEXT, company TEXT)");
         exec(
+            "CREATE TABLE IF NOT EXISTS group_info (group_id INTEGER PRIMARY KEY, description TEXT, bulletin TEXT, "
+            "portrait INTEGER)");
+        exec(
+            "CREATE TABLE IF NOT EXISTS profiles (user_id INTEGER PRIMARY KEY, sex INTEGER, age INTEGER, texts "
+            "BLOB)");
+        exec(
             "CREATE TABLE IF NOT EXISTS open_groups (group_id INTEGER PRIMARY KEY, name TEXT, portrait INTEGER, "
             "description TEXT, members TEXT)");
     }
@@ -195,6 +201,57 @@ public:
         sqlite3_finalize(st);
         if (rc != SQLITE_DONE)
             throw std::runtime_error(std::string("the IM store refused a state: ") + sqlite3_errmsg(db_));
+    }
+    // A user's profile: sex, age and the thirteen profile texts in wire form.
+    struct Profile {
+        uint8_t sex = 0, age = 0;
+        std::string texts;
+    };
+    void putProfile(uint32_t user, const Profile& p) {
+        sqlite3_stmt* st = prepare(
+            "INSERT INTO profiles (user_id, sex, age, texts) VALUES (?1, ?2, ?3, ?4) ON CONFLICT(user_id) DO UPDATE "
+            "SET sex = ?2, age = ?3, texts = ?4");
+        sqlite3_bind_int64(st, 1, user);
+        sqlite3_bind_int(st, 2, p.sex);
+        sqlite3_bind_int(st, 3, p.age);
+        sqlite3_bind_blob(st, 4, p.texts.data(), static_cast<int>(p.texts.size()), SQLITE_TRANSIENT);
+        step(st);
+    }
+    std::optional<Profile> profile(uint32_t user) {
+        sqlite3_stmt* st = prepare("SELECT sex, age, texts FROM profiles WHERE user_id = ?1");
+        sqlite3_bind_int64(st, 1, user);
+        std::optional<Profile> out;
+        if (sqlite3_step(st) == SQLITE_ROW)
+            out = Profile{static_cast<uint8_t>(sqlite3_column_int(st, 0)),
+                          static_cast<uint8_t>(sqlite3_column_int(st, 1)),
+                          std::string(static_cast<const char*>(sqlite3_column_blob(st, 2)),
+                                      static_cast<size_t>(sqlite3_column_bytes(st, 2)))};
+        sqlite3_finalize(st);
+        return out;
+    }
+    // A permanent group's changed description, bulletin and portrait.
+    struct GroupInfo {
+        std::string description, bulletin;
+        uint16_t portrait = 0;
+    };
+    void putGroupInfo(uint32_t group, const GroupInfo& g) {
+        sqlite3_stmt* st = prepare(
+            "INSERT INTO group_info (group_id, description, bulletin, portrait) VALUES (?1, ?2, ?3, ?4) "
+            "ON CONFLICT(group_id) DO UPDATE SET description = ?2, bulletin = ?3, portrait = ?4");
+        sqlite3_bind_int64(st, 1, group);
+        bindText(st, 2, g.description);
+        bindText(st, 3, g.bulletin);
+        sqlite3_bind_int(st, 4, g.portrait);
+        step(st);
+    }
+    std::optional<GroupInfo> groupInfo(uint32_t group) {
+        sqlite3_stmt* st = prepare("SELECT description, bulletin, portrait FROM group_info WHERE group_id = ?1");
+        sqlite3_bind_int64(st, 1, group);
+        std::optional<GroupInfo> out;
+        if (sqlite3_step(st) == SQLITE_ROW)
+            out = GroupInfo{column(st, 0), column(st, 1), static_cast<uint16_t>(sqlite3_column_int(st, 2))};
+        sqlite3_finalize(st);
+        return out;
     }
     StoredState get(uint32_t user) {
         StoredState out;
@@ -491,6 +548,14 @@ std::optional<NimraReply> ImServer::answer(const NimraRequest& r) {
         return createGroup(r);
     if (r.commandTag == kIM + 1506)
         return detail(r);
+    if (r.commandTag == kIM + 1509)
+        return confirmFriend(r);
+    if (r.commandTag == kIM + 1529)
+        return setMailAlias(r);
+    if (r.commandTag == kIM + 1536)
+        return editProfile(r);
+    if (r.commandTag == kIM + 1519 || r.commandTag == kIM + 1503 || r.commandTag == kIM + 1535)
+        return groupRequest(r);
     if (r.commandTag == kSTATE + 1651) {
         // Nothing answers a state change; a store that fails loses it, not the server.
         try {
@@ -556,6 +621,178 @@ std::optional<NimraReply> ImServer::search(const NimraRequest& r) {
     for (const Store::OpenGroup& g : found)
         body += be32(g.id) + text(g.name) + be16(g.portrait) + text(g.description);
     return NimraReply{2, body};
+}
+
+std::optional<NimraReply> ImServer::groupRequest(const NimraRequest& r) {
+    using namespace imwire;
+    const uint32_t u = account_.userId;
+    // The user chairs 价值投资交流 (300001: 李静 an administrator, eight
+    // members); 债券研究 (300002) is 李静's, the user a member.
+    struct Known {
+        uint32_t id, creator;
+        const char* name;
+        const char* bulletin;
+        int members;
+    };
+    const Known known[] = {{300001, u, "价值投资交流", "每周五收盘后复盘", 8},
+                           {300002, friendId(u, 0), "债券研究", "欢迎加入", 3}};
+    imwire::Reader in{r.body};
+    const uint32_t id = in.u32();
+    const Known* g = nullptr;
+    for (const Known& k : known)
+        if (k.id == id)
+            g = &k;
+    const std::string tag = std::to_string((r.commandTag - kIM) & 0xFFFF);
+    if (!in.ok || !g) {
+        record(tag + " " + std::to_string(r.userId) + " unknown group");
+        return NimraReply{2, be16(1) + text("群不存在")};
+    }
+    const bool v17 = r.version >= 17;
+    if (r.commandTag == kIM + 1503) {
+        record("1503 " + std::to_string(r.userId) + " group=" + std::to_string(id));
+        std::string body = be32(id) + be16(static_cast<uint16_t>(g->members));
+        for (int i = 0; i < g->members; ++i) {
+            const uint32_t member = i == 0   ? g->creator
+                                    : i == 1 ? (g->creator == u ? friendId(u, 0) : u)
+                                             : friendId(u, i - 1);
+            const std::string name = member == u ? account_.name : kFriendNames[member - u - 1];
+            body += be32(member) + text(name) + text("u" + std::to_string(member)) + byte(i < 3 ? 1 : 5) +
+                    be16(static_cast<uint16_t>(i % 8)) + text("") + byte(1);
+            if (v17)
+                body += be32(id) +
+                        byte(static_cast<uint8_t>(i == 0                      ? 0
+                                                  : i == 1 && g->creator == u ? 1
+                                                                              : 2)) +
+                        text("") + text("20240102 093000");
+        }
+        return NimraReply{2, body};
+    }
+    std::optional<Store::GroupInfo> stored;
+    if (r.commandTag == kIM + 1535) {
+        const std::string name = in.str();
+        Store::GroupInfo change;
+        change.description = in.str();
+        change.portrait = in.u16();
+        change.bulletin = in.str();
+        // Only the chair changes a group's information here.
+        if (!in.ok || g->creator != r.userId) {
+            record("1535 " + std::to_string(r.userId) + " refused group=" + std::to_string(id));
+            return NimraReply{2, be32(id) + be16(1)};
+        }
+        {
+            std::lock_guard lock(mutex_);
+            store_->putGroupInfo(id, change);
+        }
+        record("1535 " + std::to_string(r.userId) + " TModifyGroupInfo group=" + std::to_string(id) + " name=" + name +
+               " portrait=" + std::to_string(change.portrait) + " description=" + change.description +
+               " bulletin=" + change.bulletin);
+        return NimraReply{2, be32(id) + be16(0)};
+    }
+    {
+        std::lock_guard lock(mutex_);
+        stored = store_->groupInfo(id);
+    }
+    record("1519 " + std::to_string(r.userId) + " group=" + std::to_string(id));
+    const std::string creatorName = g->creator == u ? account_.name : kFriendNames[g->creator - u - 1];
+    std::string body = be32(id) + text(g->name);
+    if (v17)
+        body += be32(g->creator);
+    body += text(creatorName) + text("u" + std::to_string(g->creator));
+    if (v17)
+        body += be32(1);
+    body += text("20240102 093000") + text(stored ? stored->description : std::string(g->name) + "的群") +
+            be16(stored ? stored->portrait : static_cast<uint16_t>(id % 8)) +
+            text(stored ? stored->bulletin : g->bulletin) + byte(1);
+    return NimraReply{2, body};
+}
+
+std::optional<NimraReply> ImServer::ownDetail() {
+    using namespace imwire;
+    std::optional<Store::Profile> p;
+    StoredState state;
+    {
+        std::lock_guard lock(mutex_);
+        p = store_->profile(account_.userId);
+        state = store_->get(account_.userId);
+    }
+    if (!p) {
+        // As the account starts: a man of 35 at no company yet, from 上海.
+        p = Store::Profile{1, 35, {}};
+        for (int i = 0; i < 13; ++i)
+            p->texts += text(i == 0 ? "中国" : i == 1 ? "上海" : i == 4 ? "投资经理" : "");
+    }
+    const auto u = account_.userId;
+    return NimraReply{2, be32(u) + text(account_.name) + text(account_.mailAlias) + byte(state.state.value_or(1)) +
+                             be16(state.portrait.value_or(3)) + text("") +
+                             text(state.signature.value_or("专注价值投资")) + text(account_.name) + byte(p->sex) +
+                             byte(p->age) + p->texts};
+}
+
+std::optional<NimraReply> ImServer::editProfile(const NimraRequest& r) {
+    using namespace imwire;
+    imwire::Reader in{r.body};
+    const uint32_t user = in.u32();
+    const std::string signature = in.str();
+    const uint16_t portrait = in.u16();
+    in.str();  // the portrait's file: not kept
+    Store::Profile p;
+    p.sex = in.at < r.body.size() ? static_cast<uint8_t>(r.body[in.at++]) : (in.ok = false, 0);
+    p.age = in.at < r.body.size() ? static_cast<uint8_t>(r.body[in.at++]) : (in.ok = false, 0);
+    std::string company;
+    for (int i = 0; i < 13 && in.ok; ++i) {
+        const std::string t = in.str();
+        if (i == 6)
+            company = t;
+        p.texts += text(t);
+    }
+    // Only the user changes his own profile.
+    if (!in.ok || user != r.userId) {
+        record("1536 " + std::to_string(r.userId) + " refused");
+        return NimraReply{2, be16(1) + text("请求无效")};
+    }
+    {
+        std::lock_guard lock(mutex_);
+        store_->putProfile(user, p);
+        StoredState change;
+        change.signature = signature;
+        change.portrait = portrait;
+        store_->put(user, change);
+    }
+    record("1536 " + std::to_string(r.userId) + " sex=" + std::to_string(p.sex) + " age=" + std::to_string(p.age) +
+           " company=" + company + " signature=" + signature);
+    return NimraReply{2, be16(0) + text("")};
+}
+
+std::optional<NimraReply> ImServer::confirmFriend(const NimraRequest& r) {
+    using namespace imwire;
+    imwire::Reader in{r.body};
+    const uint32_t msg = in.u32();
+    const uint32_t confirmer = in.u32();
+    const int approval = in.at < r.body.size() ? static_cast<uint8_t>(r.body[in.at++]) : (in.ok = false, 0);
+    const std::string reply = in.str();
+    // Only the user answers for himself.
+    if (!in.ok || confirmer != r.userId) {
+        record("1509 " + std::to_string(r.userId) + " refused");
+        return NimraReply{2, be16(1) + text("请求无效")};
+    }
+    record("1509 " + std::to_string(r.userId) + " TAddFrdConfirm msg=" + std::to_string(msg) + " Approval " +
+           std::to_string(approval) + " text=" + reply);
+    return NimraReply{2, be16(0) + text("")};
+}
+
+std::optional<NimraReply> ImServer::setMailAlias(const NimraRequest& r) {
+    using namespace imwire;
+    imwire::Reader in{r.body};
+    const uint32_t user = in.u32();
+    const std::string alias = in.str();
+    if (!in.ok || user != r.userId) {
+        record("1529 " + std::to_string(r.userId) + " refused");
+        return NimraReply{2, be16(2) + text("请求无效")};
+    }
+    const std::string name = alias.substr(0, alias.find('@'));
+    const bool taken = name == account_.mailAlias;
+    record("1529 " + std::to_string(r.userId) + " alias=" + alias + (taken ? " taken" : " set"));
+    return NimraReply{2, taken ? be16(1) + text("别名已存在") : be16(0) + text("")};
 }
 
 std::optional<NimraReply> ImServer::addFriend(const NimraRequest& r) {
@@ -628,6 +865,8 @@ std::optional<NimraReply> ImServer::detail(const NimraRequest& r) {
         s = store_->stranger(id);
     }
     record("1506 " + std::to_string(r.userId) + " id=" + std::to_string(id));
+    if (id == account_.userId)
+        return ownDetail();
     if (!s)
         return std::nullopt;
     std::string profile;

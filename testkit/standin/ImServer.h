@@ -24,7 +24,11 @@
 // text or by id, among ten strangers; IM+1534 open groups by id or name)
 // run bound SQL over the store; an add-friend request (IM+1507) is
 // answered, and the stranger "张伟" agrees within a second (NIMRA+1522,
-// his details on IM+1506); IM+1525 creates a group the sender owns. A
+// his details on IM+1506); IM+1525 creates a group the sender owns;
+// IM+1509 journals the sender's own answer to a friend request; IM+1529
+// sets a mail alias, refusing the account's own as taken; IM+1536 keeps
+// the sender's own profile, which IM+1506 of his id then answers; IM+1519,
+// 1503 and 1535 serve the two permanent groups' information and members. A
 // user's state change (STATE+1651: state, signature,
 // portrait) is kept in the store (SQLite, bound parameters only) and
 // published on the user's state topic, so that the friends' clients see
@@ -93,6 +97,16 @@ private:
     std::optional<NimraReply> addFriend(const NimraRequest& request);
     std::optional<NimraReply> createGroup(const NimraRequest& request);
     std::optional<NimraReply> detail(const NimraRequest& request);
+    // IM+1509: the user's answer to a friend request (his own only).
+    std::optional<NimraReply> confirmFriend(const NimraRequest& request);
+    // IM+1529: the own mail alias; the account's own alias counts as taken.
+    std::optional<NimraReply> setMailAlias(const NimraRequest& request);
+    // IM+1536: the sender's own profile, kept; IM+1506 of the own id answers it.
+    std::optional<NimraReply> editProfile(const NimraRequest& request);
+    std::optional<NimraReply> ownDetail();
+    // IM+1519 a permanent group's information, IM+1503 its members, IM+1535
+    // its information changed by the chair (kept).
+    std::optional<NimraReply> groupRequest(const NimraRequest& request);
 
     Account account_;
     std::filesystem::path journal_;

@@ -125,3 +125,8 @@ write_bmp(f"{skin}/btn_lookinfo.bmp", 30, 30, tool("info"))
 write_bmp(f"{skin}/btn_sendfile.bmp", 30, 30, tool("file"))
 write_bmp(f"{skin}/btn_groupchat.bmp", 20, 30, tool("group"))
 write_bmp(f"{skin}/btn_close.bmp", 12, 12, tool("close"))
+
+# The pop-up notices' body: a pale blue fading to white, a thin border.
+write_bmp(f"{skin}/riserbody.bmp", 206, 101,
+          lambda x, y: (170, 190, 215) if x in (0, 205) or y == 100
+          else (int(214 + 41 * y / 100), int(230 + 25 * y / 100), 252))

@@ -24,6 +24,7 @@
 #include "im/common/uIMSetOption.h"
 #include "im/data/IMSubscribeManagement.h"
 #include "im/tests/IMTestSupport.h"
+#include "im/ui/tests/DialogRig.h"
 #include "im/ui/uIMHook.h"
 #include "im/ui/uIMPortrait.h"
 #include "im/ui/ufrmIMBaseForm.h"
@@ -38,103 +39,6 @@
 using namespace im;
 using namespace im::ui;
 using imtest::kUserA;
-
-namespace dialogstest {
-
-constexpr const char* kAllRights = "F_IM,F_IM_FRIEND_MANAGE,F_IM_GROUP_QUERY,F_IM_GROUP_MANAGE,F_IM_USERINFO_MODIFY";
-
-// A user folder, the rights, the messages the dialogs show; a logged-on
-// user over the stand-in when asked.
-struct DialogRig {
-    imtest::IMFolder folder;
-    std::vector<std::string> messages;
-    std::unique_ptr<imtest::IMServer> server;
-    std::unique_ptr<testkit::standin::ImServer> standin;
-    ZrPtr<IBaseNimraClient> a;
-    std::unique_ptr<TIMUser> user;
-    std::vector<std::uint32_t> seen;
-
-    explicit DialogRig(const std::string& rights = kAllRights) {
-        SetRightFlag({}, false);
-        IMInitPrincipals(true, rights);
-        RegisterIMDialogFactories();
-        TIMFormManager::Instance().SetMessageBox([this](const std::string& t) { messages.push_back(t); });
-    }
-    ~DialogRig() {
-        FreeIMDialogs();
-        user.reset();
-        TIMFormManager::Instance().Clear();
-        FreeIMSubscribeManagement();
-        FreeIMClient();
-        SetIMBaseNimraClient(nullptr, false);
-        IMMainTarget().pump();
-        FreeIMMainTarget();
-        TIMSetOption::FreeIMSetOption();
-        standin.reset();
-        server.reset();
-        SetRightFlag({}, false);
-        SetIMRightsInitialized(false);
-    }
-    std::filesystem::path journal() const { return folder.dir().path() / "im-requests.txt"; }
-    std::string journalText() const {
-        std::ifstream in(journal());
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
-    bool logOn() {
-        server = std::make_unique<imtest::IMServer>();
-        standin = std::make_unique<testkit::standin::ImServer>(
-            testkit::standin::ImServer::Account{kUserA, "wangming", "王明", "standin"}, journal(), &server->server(),
-            folder.dir().path() / "im" / "im.db");
-        server->answer([this](const testkit::NimraRequest& r) { return standin->answer(r); });
-        a = server->connect("A");
-        if (!a)
-            return false;
-        SetIMBaseNimraClient(a, false);
-        user = std::make_unique<TIMUser>(MakeTargetSink(IMMainTarget().handle(), [this](TIMWindowMessage& m) {
-            seen.push_back(m.Msg);
-            if (m.Msg == WM_IM_SELFINFO)
-                user->DoLogStepEvent(SUpdateSelfInfo, true);
-            else if (m.Msg == WM_IM_FRIENDLIST)
-                user->FriendManager().SubscribeFriendList();
-            else if (m.Msg == WM_IM_GROUPLIST)
-                user->GroupManager().SubscribeGroupInfo();
-        }));
-        if (!user->Start())
-            return false;
-        return pump([&] { return std::count(seen.begin(), seen.end(), WM_IM_LOGGED_ON) == 1; });
-    }
-    // The IM core's target and the Qt loop until the condition holds.
-    bool pump(const std::function<bool()>& cond, std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
-        const auto end = std::chrono::steady_clock::now() + timeout;
-        while (std::chrono::steady_clock::now() < end) {
-            IMMainTarget().pump();
-            QApplication::processEvents();
-            if (cond())
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        return cond();
-    }
-};
-
-// Types a text into a widget as key presses carrying it (Chinese too).
-void TypeText(QWidget* AWidget, const QString& AText) {
-    for (const QChar c : AText) {
-        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(AWidget, &press);
-        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(AWidget, &release);
-    }
-}
-
-QStringList TabTexts(const QTabWidget* t) {
-    QStringList out;
-    for (int i = 0; i < t->count(); ++i)
-        out << t->tabText(i);
-    return out;
-}
-
-}  // namespace dialogstest
 
 using namespace dialogstest;
 
@@ -300,7 +204,7 @@ TEST(IMBroadcastForm, ShowsAndHides) {
     EXPECT_FALSE(form.isVisible());
 }
 
-TEST(IMDialogBase, TheTitleBarCloseLeavesTheLastButtonsAnswer) {
+TEST(IMDialogBase, OnlyThisRunsOKAnswersYes) {
     DialogRig rig;
     TIMDialogBaseForm d;
     QTimer::singleShot(0, &d, [&] { d.btnClose()->click(); });
@@ -308,7 +212,7 @@ TEST(IMDialogBase, TheTitleBarCloseLeavesTheLastButtonsAnswer) {
     QTimer::singleShot(0, &d, [&] { d.btnOK()->click(); });
     EXPECT_TRUE(d.ShowOut());
     QTimer::singleShot(0, &d, [&] { d.btnClose()->click(); });
-    EXPECT_TRUE(d.ShowOut());  // reused: what "确定" left
+    EXPECT_FALSE(d.ShowOut());  // reused: the title strip's close says no
     QTimer::singleShot(0, &d, [&] { d.btnCancel()->click(); });
     EXPECT_FALSE(d.ShowOut());
     // A non-modal form hides on close and comes back normal.

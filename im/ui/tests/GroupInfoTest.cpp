@@ -1,0 +1,67 @@
+// The group information window over a user logged on through the stand-in
+// IM server: one window per group, what the chair edits and saves, what a
+// normal member only reads.
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "im/ui/tests/DialogRig.h"
+#include "im/ui/ufrmIMDialogFamily.h"
+#include "im/ui/ufrmIMGroupInfo.h"
+
+using namespace dialogstest;
+
+TEST(IMGroupInfoForm, TheChairEditsAndSavesTheGroupsInformation) {
+    DialogRig rig;
+    ASSERT_TRUE(rig.logOn());
+    TIMGroupInfoForm& form = TIMGroupInfoForm::GetGroupInfoForm(300001);
+    EXPECT_EQ(&TIMGroupInfoForm::GetGroupInfoForm(300001), &form);
+    EXPECT_EQ(form.windowTitle(), "群资料");
+    ASSERT_TRUE(rig.pump([&] { return form.edtGrpId()->text() == "300001"; })) << rig.journalText();
+    EXPECT_EQ(form.edtGrpName()->text(), "价值投资交流");
+    EXPECT_EQ(form.edtGrpCreator()->text(), "王明");
+    EXPECT_TRUE(form.Editable());
+    EXPECT_TRUE(form.edtGrpName()->isReadOnly());
+    EXPECT_FALSE(form.mmoGrpBulletin()->isReadOnly());
+    EXPECT_FALSE(form.mmoGrpDescription()->isReadOnly());
+    form.ShowMemberPage();
+    ASSERT_TRUE(rig.pump([&] { return form.MemberCount() == 8; })) << rig.journalText();
+    EXPECT_EQ(form.SelfIndentify(), gmChair);
+    EXPECT_FALSE(form.btnAdd()->isHidden());
+    EXPECT_FALSE(form.btnDel()->isHidden());
+    EXPECT_FALSE(form.btnDel()->isEnabled());
+
+    form.mmoGrpBulletin()->setPlainText("周五复盘改到周六");
+    form.PortraitChosen(-5);
+    form.show();
+    form.btnOK()->click();
+    EXPECT_EQ(TIMGroupInfoForm::FindGroupInfoForm(300001), nullptr);  // closed: released
+    ASSERT_TRUE(rig.pump([&] {
+        return rig.journalText().find("1535 " + std::to_string(kUserA) +
+                                      " TModifyGroupInfo group=300001 name=价值投资交流 portrait=5") !=
+               std::string::npos;
+    })) << rig.journalText();
+    // Stored: a new window shows the new bulletin.
+    TIMGroupInfoForm& again = TIMGroupInfoForm::GetGroupInfoForm(300001);
+    ASSERT_TRUE(rig.pump([&] { return again.mmoGrpBulletin()->toPlainText() == "周五复盘改到周六"; }))
+        << rig.journalText();
+}
+
+TEST(IMGroupInfoForm, ANormalMemberOnlyReads) {
+    DialogRig rig;
+    ASSERT_TRUE(rig.logOn());
+    TIMGroupInfoForm& form = TIMGroupInfoForm::GetGroupInfoForm(300002);
+    ASSERT_TRUE(rig.pump([&] { return form.edtGrpId()->text() == "300002"; })) << rig.journalText();
+    EXPECT_FALSE(form.Editable());
+    EXPECT_TRUE(form.mmoGrpBulletin()->isReadOnly());
+    form.ShowMemberPage();
+    ASSERT_TRUE(rig.pump([&] { return form.MemberCount() == 3; })) << rig.journalText();
+    EXPECT_EQ(form.SelfIndentify(), gmNormal);
+    EXPECT_TRUE(form.btnAdd()->isHidden());
+    EXPECT_TRUE(form.btnDel()->isHidden());
+    form.btnOK()->click();
+    rig.pump([] { return false; }, std::chrono::milliseconds(200));
+    EXPECT_EQ(rig.journalText().find("1535"), std::string::npos);
+    TIMGroupInfoForm::FreeGroupInfoForm(300002);
+}
