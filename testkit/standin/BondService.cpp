@@ -13,6 +13,7 @@
 #include "testkit/standin/BondCurves.h"
 #include "testkit/standin/BondQuoteReports.h"
 #include "testkit/standin/ConvertibleBondReports.h"
+#include "testkit/standin/BondAnalysisReports.h"
 
 namespace testkit::standin {
 
@@ -172,6 +173,9 @@ BondService::BondService(const std::vector<Security>& AUniverse, std::uint64_t A
     // --- bond calculators
     AddBondCalculatorReports(*this, FUniverse, FSeed);
     // --- end of bond calculators
+    // --- bond pricing and analysis
+    AddBondAnalysisReports(*this, FUniverse, FSeed);
+    // --- end of bond pricing and analysis
 }
 
 void BondService::serveOn(HttpServer& AServer) {
