@@ -9,11 +9,11 @@
 #include "platform/text/Text.h"
 #include "testkit/PelmoWire.h"
 #include "testkit/XlsxFixture.h"
+#include "testkit/standin/BondAnalysisReports.h"
 #include "testkit/standin/BondCalculatorReports.h"
 #include "testkit/standin/BondCurves.h"
 #include "testkit/standin/BondQuoteReports.h"
 #include "testkit/standin/ConvertibleBondReports.h"
-#include "testkit/standin/BondAnalysisReports.h"
 
 namespace testkit::standin {
 
