@@ -13,9 +13,14 @@
 #include <string_view>
 #include <vector>
 
+#include "bond/base/uZrB1Module.h"
 #include "core/format/ZrFormat.h"
 
 namespace bond::analysis {
+
+// The analysis module's thread family: log/B1/BA, configurations "BAUI",
+// cache B1/BA, envelopes "BA".
+inline constexpr base::TZrB1Module kBAModule{"BA", "BAUI", "BA", "BA", "BA", "BA"};
 
 using TBARow = std::vector<std::string>;
 

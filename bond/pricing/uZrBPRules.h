@@ -16,8 +16,13 @@
 #include <vector>
 
 #include "bond/analytics/uZrQMAConst.h"
+#include "bond/base/uZrB1Module.h"
 
 namespace bond::pricing {
+
+// The pricing module's thread family: log/B1/BP, configurations "BPUI",
+// cache B1/BP, envelopes "BP".
+inline constexpr base::TZrB1Module kBPModule{"BP", "BPUI", "BP", "BP", "BP", "BP"};
 
 // The three kinds, one page each (3751, 3752, 3753).
 enum class TZrBPType { BP1, BP2, BP3 };

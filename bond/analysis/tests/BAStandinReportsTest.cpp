@@ -169,5 +169,29 @@ TEST_F(BAStandin, WildRequestsStayAnswers) {
     EXPECT_LE(report->RecCount(), 1200);
 }
 
+// The two modules' configuration downloads: their envelopes, their
+// configuration names and their caches in the user's folder.
+TEST_F(BAStandin, TheModulesDownloadTheirConfigurationsIntoTheirOwnCaches) {
+    const struct {
+        const base::TZrB1Module& module;
+        const char* config;
+    } cases[] = {{kBAModule, "BABondFlow"}, {pricing::kBPModule, "BP1FixPriceGrid"}};
+    for (const auto& c : cases) {
+        std::string xml;
+        auto t = base::TZrB1BaseThread::CreateEx<base::TZrB1ModuleGridConfigThread>(true, Env(), c.module);
+        t->ConfigFileName = c.config;
+        t->OnAfterLoad = [&](const std::string& AXml) { xml = AXml; };
+        t->Start();
+        ASSERT_TRUE(PumpUntil([&] { return manager->Count() == 0 && !xml.empty(); })) << c.config;
+        EXPECT_EQ(base::DecodeB1GridLayout(xml).ReportName,
+                  c.config == std::string("BABondFlow") ? "BABondFlow" : "BP.FixedPricing");
+        const auto r = service.requests().back();
+        EXPECT_EQ(r.module, c.module.ConfigModuleName);
+        EXPECT_EQ(r.command, std::string("report name=") + c.module.ConfigFolder + "." + c.config + " MD5Value=");
+        EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(tools::GetUserPath("u1")) / "B1" /
+                                            c.module.DataFolder / (std::string(c.config) + ".zip")));
+    }
+}
+
 }  // namespace
 }  // namespace bond::analysis
