@@ -9,6 +9,7 @@
 #include "platform/text/Text.h"
 #include "testkit/PelmoWire.h"
 #include "testkit/XlsxFixture.h"
+#include "testkit/standin/BondAnalysisReports.h"
 #include "testkit/standin/BondCalculatorReports.h"
 #include "testkit/standin/BondCurves.h"
 #include "testkit/standin/BondQuoteReports.h"
@@ -172,6 +173,9 @@ BondService::BondService(const std::vector<Security>& AUniverse, std::uint64_t A
     // --- bond calculators
     AddBondCalculatorReports(*this, FUniverse, FSeed);
     // --- end of bond calculators
+    // --- bond pricing and analysis
+    AddBondAnalysisReports(*this, FUniverse, FSeed);
+    // --- end of bond pricing and analysis
 }
 
 void BondService::serveOn(HttpServer& AServer) {

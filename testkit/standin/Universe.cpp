@@ -862,6 +862,11 @@ std::vector<Security> makeUniverse(uint64_t seed, int32_t yyyymm) {
         {"020005.IB", "02央票05", "Central Bank Bill 2002-05", "T", 9990},
         {"060001.IB", "06短融01", "Commercial Paper 2006-01", "DQ", 10001},
         {"101451.IB", "14中票01", "Medium-Term Note 2014-01", "P", 10108},
+        // The bond-pricing pages' own: floating-rate, with options, references.
+        {"060202.IB", "06国开02", "Development Bank 2006-02 Floating", "F", 10012},
+        {"050228.IB", "05国开28", "Development Bank 2005-28 Floating", "F", 9985},
+        {"061201.IB", "06进出12", "Export Bank 2006-12 Callable", "F", 10036},
+        {"050602.IB", "05农发02", "Agricultural Bank 2005-02", "F", 10021},
     };
     for (const auto& b : interbank) {
         names.insert(b.name);
@@ -1010,6 +1015,17 @@ std::vector<SectorRow> makeSectors(const std::vector<Security>& universe) {
     rows.back().id = "a101020600000000";
     sector("国债回购", t::kRepos, kind(Kind::Repo));
     sector("银行间债券", t::kGovernmentBonds, kind(Kind::InterbankBond));
+    // The pricing pages choose a bond's kind by these; the option bond is
+    // also a fixed-rate one (the option sector is asked first).
+    auto among = [](std::initializer_list<const char*> ACodes) {
+        const std::set<std::string> codes(ACodes.begin(), ACodes.end());
+        return [codes](const Security& s) { return codes.count(s.code) > 0; };
+    };
+    sector("固定利率债券", t::kGovernmentBonds,
+           among({"010107.IB", "080005.IB", "100015.IB", "040201.IB", "050220.IB", "070309.IB", "120208.IB",
+                  "020005.IB", "060001.IB", "101451.IB", "061201.IB", "050602.IB"}));
+    sector("浮动利率债券", t::kGovernmentBonds, among({"060202.IB", "050228.IB"}));
+    sector("所有含权债券", t::kGovernmentBonds, among({"061201.IB"}));
 
     group("权证", t::kWarrants);
     sector("上证权证", t::kWarrants,

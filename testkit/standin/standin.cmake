@@ -32,6 +32,7 @@ add_library(testkit_standin STATIC
   ${CMAKE_CURRENT_LIST_DIR}/BondCurves.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BondQuoteReports.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ConvertibleBondReports.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/BondAnalysisReports.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BondCalculatorReports.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CorporateActions.cpp
   ${CMAKE_CURRENT_LIST_DIR}/InfoPage.cpp

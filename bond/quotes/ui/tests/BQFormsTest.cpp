@@ -55,7 +55,7 @@ TEST_F(BQForms, BestQuoteFormShowsTheMarket) {
     EXPECT_EQ(form->GetMainGridCMD(), kBestQuoteCommand);
     ASSERT_TRUE(Filled(form->MainGrid(), 10));
     EXPECT_EQ(grid.Bands().GetBand(0)->Caption.rfind("报价时间：", 0), 0u) << grid.Bands().GetBand(0)->Caption;
-    EXPECT_FALSE(grid.Nodes().GetNode(9)->Sortable);
+    EXPECT_FALSE(grid.Nodes().GetNode(grid.Nodes().Count() - 1)->Sortable);
     const auto request = Last("report name=BestQuoteReport3");
     EXPECT_EQ(request.dataSource, 1);
     EXPECT_EQ(request.module, "BQ");
@@ -161,7 +161,8 @@ TEST_F(BQForms, DoubleQuotesAndTodaysTrades) {
     EXPECT_EQ(Last("report name=BondHQAll").command,
               "report name=BondHQAll bondtype=全部债券 couponType=全部债券 bondCredit=全部评级 companyCredit=全部评级 "
               "CreditVer=1");
-    EXPECT_FALSE(today->MainGrid()->bqGrid().Nodes().GetNode(9)->Sortable) << "the last row stays last";
+    EXPECT_FALSE(today->MainGrid()->bqGrid().Nodes().GetNode(today->MainGrid()->bqGrid().Nodes().Count() - 1)->Sortable)
+        << "the last row stays last";
 }
 
 TEST_F(BQForms, HistoryForms) {
