@@ -356,6 +356,17 @@ TEST_F(ClientTest, ResubscriptionGoesOutInChunksThatAddUpToTheSet) {
         const size_t changes = server_.countOfType(24);
         ASSERT_EQ(client().SetWatchList(1, items.data(), static_cast<int32_t>(items.size()), 0), 0);
         ASSERT_TRUE(server_.waitForType(24, changes + 1));
+        // The change may take several messages: the marker, asked after it,
+        // arrives after all of them, and is taken away before the count.
+        const size_t settled = server_.frames().size();
+        ASSERT_EQ(client().SetWatchList(2, &marker, 1, kWatchAdd), 0);
+        ASSERT_TRUE(testkit::waitFor([&] {
+            const auto r = subscriptionRequests(server_, settled);
+            return !r.empty() && r.back().added == "999999.SZ:1;";
+        }));
+        const size_t marked = server_.countOfType(24);
+        ASSERT_EQ(client().SetWatchList(2, &marker, 1, kWatchRemove), 0);
+        ASSERT_TRUE(server_.waitForType(24, marked + 1));
         const size_t from = server_.frames().size();
         ASSERT_EQ(client().GetStatus(TAVRO_STATUS_RESUBSCRIBE, nullptr), 0);
         ASSERT_TRUE(testkit::waitFor([&] { return codesAdded(subscriptionRequests(server_, from)) >= size_t(n); }));
