@@ -205,3 +205,17 @@ TEST(IMFileFrames, RateBarStallAndTheReceiveButtons) {
     EXPECT_EQ(cancelled, 1);
     EXPECT_FALSE(s.isVisible());
 }
+
+TEST(IMChatForm, OwnFolderLinksOpenOnlyReceiveFolders) {
+    imtest::IMFolder folder;
+    Window w(5, "我");
+    std::vector<std::filesystem::path> opened;
+    w.form.OpenFolder = [&](const std::filesystem::path& p) { opened.push_back(p); };
+    std::filesystem::create_directories(IMReceiveDir() / "李静");
+    Q_EMIT w.form.HtmlSender().anchorClicked(
+        QUrl(QString::fromStdString("about:!!(01)" + (IMReceiveDir() / "李静").string())));
+    Q_EMIT w.form.HtmlSender().anchorClicked(QUrl("about:blank!!(01)/etc"));
+    Q_EMIT w.form.HtmlSender().anchorClicked(QUrl("about:!!nothing"));
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0], std::filesystem::canonical(IMReceiveDir() / "李静"));
+}
