@@ -347,3 +347,14 @@ TEST(IMTransferCounts, FiftySendersFourFilesAWindowPicturesCountButPass) {
     EXPECT_TRUE(w.IsReceiverInCancelList("late"));
     EXPECT_FALSE(w.IsReceiverInCancelList("late"));  // once
 }
+
+TEST(IMFileOffer, NoticeLinesEscapeNamesAndLinkOnlyTheirFolder) {
+    EXPECT_EQ(TransferNoticeHtml("/r", "a.txt", tfrRefuse, true), "a.txt————已拒绝");
+    EXPECT_EQ(TransferNoticeHtml("/r", "a.txt", tfrRefuse, false), "a.txt————对方已拒绝");
+    EXPECT_EQ(TransferNoticeHtml("/r", "<img src=x onerror=e()>.txt", tfrNetArror, true),
+              "&lt;img src=x onerror=e()&gt;.txt————网络故障");
+    const std::string link = TransferNoticeHtml("/r/李\"静", "<b>周报</b>.pdf", tfrSuccess, true);
+    EXPECT_EQ(link, "<A href=\"about:!!(01)/r/李&quot;静\">&lt;b&gt;周报&lt;/b&gt;.pdf(接收成功)</A>");
+    EXPECT_EQ(TransferResultText(tfrSuccess, false), "传送成功");
+    EXPECT_EQ(TransferResultText(tfrCancelDest, true), "对方已取消");
+}

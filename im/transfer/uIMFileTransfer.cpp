@@ -8,7 +8,9 @@
 #include <cstring>
 #include <system_error>
 
+#include "core/xml/XmlHelpers.h"
 #include "im/common/IMCommon.h"
+#include "im/common/uIMChatMsgEncrypt.h"
 
 namespace fs = std::filesystem;
 
@@ -140,6 +142,32 @@ OfferVerdict CheckFileOffer(std::string_view AFileName, std::uint64_t ASize, int
 
 bool AcceptPictureOffer(std::uint64_t ASize, std::uint64_t ALimit, bool AFromOpenChatOrFriend) {
     return AFromOpenChatOrFriend && ASize <= ALimit;
+}
+
+std::string TransferResultText(TFileResult AResult, bool AReceiver) {
+    switch (AResult) {
+        case tfrCancelSelf:
+            return "已取消";
+        case tfrCancelDest:
+            return "对方已取消";
+        case tfrRefuse:
+            return AReceiver ? "已拒绝" : "对方已拒绝";
+        case tfrSuccess:
+            return "传送成功";
+        case tfrNetArror:
+            return "网络故障";
+        case tfrPrepare:
+            break;
+    }
+    return {};
+}
+
+std::string TransferNoticeHtml(const fs::path& AFolder, std::string_view AFileName, TFileResult AResult,
+                               bool AReceiver) {
+    const std::string name = EscapeChatText(AFileName);
+    if (AReceiver && AResult == tfrSuccess)
+        return "<A href=\"about:!!(01)" + core::XmlEscapeText(AFolder.string()) + "\">" + name + "(接收成功)</A>";
+    return name + "————" + TransferResultText(AResult, AReceiver);
 }
 
 std::string OfferedFileName(const fs::path& ALocalFile) { return ALocalFile.filename().string(); }

@@ -76,6 +76,17 @@ OfferVerdict CheckFileOffer(std::string_view AFileName, std::uint64_t ASize, int
 // A picture offer: only from an open chat or a friend, at most the limit.
 bool AcceptPictureOffer(std::uint64_t ASize, std::uint64_t ALimit, bool AFromOpenChatOrFriend);
 
+// How a transfer ended.
+enum TFileResult : std::uint8_t { tfrPrepare, tfrCancelSelf, tfrCancelDest, tfrRefuse, tfrSuccess, tfrNetArror };
+// The notice line's result text: "已取消", "对方已取消", "已拒绝" (a receiver)
+// or "对方已拒绝" (a sender), "传送成功", "网络故障".
+std::string TransferResultText(TFileResult AResult, bool AReceiver);
+// The notice line of an ended transfer, as HTML of this client: the file
+// name (escaped) and the result; a whole receive instead links to its
+// folder ("about:!!(01)" and the folder, which the chat view opens).
+std::string TransferNoticeHtml(const std::filesystem::path& AFolder, std::string_view AFileName, TFileResult AResult,
+                               bool AReceiver);
+
 // What a sender puts into its offer of a local file: the base name only.
 std::string OfferedFileName(const std::filesystem::path& ALocalFile);
 

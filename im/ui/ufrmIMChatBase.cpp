@@ -1,9 +1,11 @@
 #include "im/ui/ufrmIMChatBase.h"
 
+#include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QSplitter>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include "im/common/IMCommon.h"
@@ -33,6 +35,21 @@ TIMChatBaseForm::TIMChatBaseForm(const TChatInfo& AChatInfo, QWidget* AParent)
     connect(FSend, &QPushButton::clicked, this, [this] { DoSendMsg(); });
     connect(FClose, &QPushButton::clicked, this, [this] { CloseChat(); });
     FFont.Font_BKColor = 0xF8F8F8;
+    ReceiveFolders = {IMReceiveDir()};
+    OpenFolder = [](const std::filesystem::path& AFolder) {
+        QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(AFolder.string())));
+    };
+    // This client's links are handled here, never navigated; received
+    // texts hold none (the filter keeps only web links).
+    FView->Set_URLCheckEvent([this](const QString& AUrl) {
+        const std::string url = AUrl.toStdString();
+        if (!IsOwnLink(url))
+            return false;
+        if (const std::optional<std::filesystem::path> folder = OwnFolderLink(url, ReceiveFolders);
+            folder && OpenFolder)
+            OpenFolder(*folder);
+        return true;
+    });
     resize(630, 597);
     Now = [] {
         return std::chrono::duration_cast<std::chrono::milliseconds>(

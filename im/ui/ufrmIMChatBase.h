@@ -2,9 +2,11 @@
 #include <QWidget>
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "im/common/uIMChatMsgEncrypt.h"
 #include "im/common/uIMChatWindowRules.h"
@@ -44,6 +46,11 @@ public:
     std::function<std::string()> OwnName;
     // A name for a sender without one.
     std::function<std::string(std::uint32_t)> GetUserName;
+    // Opens a folder of an own notice line's link (the desktop's file
+    // manager; a test sets it).
+    std::function<void(const std::filesystem::path&)> OpenFolder;
+    // Where received files land; their links open only folders in these.
+    std::vector<std::filesystem::path> ReceiveFolders;
     // Milliseconds of a steady clock, for the send rate (a test sets it).
     std::function<std::int64_t()> Now;
 

@@ -10,6 +10,7 @@
 #include "im/common/IMCommon.h"
 #include "im/tests/IMTestSupport.h"
 #include "im/ui/ufrmIMChatBase.h"
+#include "im/ui/ufrmIMFileFrames.h"
 #include "testkit/Paths.h"
 
 using namespace im;
@@ -164,4 +165,57 @@ TEST(IMChatForm, AConversationPicture) {
             blue = shot.pixelColor(x, y) == QColor(40, 120, 200);
     EXPECT_TRUE(blue);
     shot.save(QString::fromStdString((testkit::binDir().parent_path() / "im-chat-window.png").string()));
+}
+
+// --- the transfer frames -----------------------------------------------------------------
+
+TEST(IMFileFrames, RateBarStallAndTheReceiveButtons) {
+    std::int64_t now = 1'000'000;
+    TIMFileReceiverFrame r(20u << 20, "C:\\docs\\行业周报.pdf", "/tmp/recv");
+    r.Now = [&] { return now; };
+    std::vector<int> answers;
+    r.OnReceiveEvent = [&](std::uint8_t a) { answers.push_back(a); };
+    EXPECT_EQ(r.CancelCaption(), QString::fromUtf8("拒接"));
+    r.CancelOrRefuse();  // before accepting: a refusal
+    r.Accept();
+    EXPECT_EQ(r.CancelCaption(), QString::fromUtf8("取消"));
+    r.CancelOrRefuse();  // after: a cancel
+    EXPECT_EQ(answers, (std::vector<int>{1, 0, 2}));
+
+    r.Progress(0);  // starts the meter
+    now += 1000;
+    r.Progress(1u << 20);
+    EXPECT_EQ(r.RateText(), "1,024.0KB/s");
+    EXPECT_EQ(r.RateColor(), QColor(0, 0, 255));  // blue above 80
+    now += 300;
+    r.Progress(2u << 20);  // under 500 ms: the bar moves, not the rate
+    EXPECT_EQ(r.Position(), 2048);
+    EXPECT_EQ(r.RateText(), "1,024.0KB/s");
+    EXPECT_EQ(r.SizeText(), "2.000M / 20.000M");
+    now += 2500;
+    r.TimerTick();  // a stall over 2 s
+    EXPECT_EQ(r.RateText(), "0.0KB/s");
+    EXPECT_EQ(r.RateColor(), QColor(255, 0, 0));
+
+    TIMFileSendFrame s(100, "/home/u/a.txt");
+    int cancelled = 0;
+    s.OnCancelEvent = [&] { ++cancelled; };
+    s.show();
+    s.Cancel();
+    EXPECT_EQ(cancelled, 1);
+    EXPECT_FALSE(s.isVisible());
+}
+
+TEST(IMChatForm, OwnFolderLinksOpenOnlyReceiveFolders) {
+    imtest::IMFolder folder;
+    Window w(5, "我");
+    std::vector<std::filesystem::path> opened;
+    w.form.OpenFolder = [&](const std::filesystem::path& p) { opened.push_back(p); };
+    std::filesystem::create_directories(IMReceiveDir() / "李静");
+    Q_EMIT w.form.HtmlSender().anchorClicked(
+        QUrl(QString::fromStdString("about:!!(01)" + (IMReceiveDir() / "李静").string())));
+    Q_EMIT w.form.HtmlSender().anchorClicked(QUrl("about:blank!!(01)/etc"));
+    Q_EMIT w.form.HtmlSender().anchorClicked(QUrl("about:!!nothing"));
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0], std::filesystem::canonical(IMReceiveDir() / "李静"));
 }

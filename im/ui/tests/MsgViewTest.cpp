@@ -154,3 +154,14 @@ TEST(IMMsgEditor, TypedTextSerialisesForTheEncoder) {
     std::string reason;
     EXPECT_TRUE(editor.CreateAEncoder()->IsTextEmpty(reason));
 }
+
+TEST(IMMsgView, TheWaitingAndUnknownPicturesShip) {
+    for (const char* name : {"wait.gif", "unKnown.png"}) {
+        const QImage i(QString::fromStdString((IMEmotionDir() / name).string()));
+        ASSERT_FALSE(i.isNull()) << name;
+        EXPECT_EQ(i.size(), QSize(32, 32)) << name;
+        EXPECT_NE(i.pixelColor(15, 15), i.pixelColor(0, 0)) << name;  // something is drawn
+    }
+    const QImage wait(QString::fromStdString((IMEmotionDir() / "wait.gif").string()));
+    EXPECT_EQ(wait.pixelColor(15, 3), QColor(90, 90, 90));  // the frame
+}
