@@ -71,7 +71,8 @@ void BM_FillAndSortAssessGrid(benchmark::State& state) {
             w.SetDataList(Views());
             w.Grid()->sortByColumn(1, Qt::DescendingOrder);
         });
-    if (w.Grid()->topLevelItemCount() != 1000 || w.Grid()->topLevelItem(0)->text(1) < w.Grid()->topLevelItem(999)->text(1))
+    if (w.Grid()->topLevelItemCount() != 1000 ||
+        w.Grid()->topLevelItem(0)->text(1) < w.Grid()->topLevelItem(999)->text(1))
         Fail("the grid does not hold the views sorted by date");
     bench::reportTarget(state, timed, 30);
 }
@@ -96,7 +97,8 @@ void BM_RepaintThirtyRows(benchmark::State& state) {
             image.fill(Qt::white);
             grid->viewport()->render(&image);
         });
-    if (grid->indexAt(QPoint(5, rowHeight * 29 + rowHeight / 2)).row() != 29 || image.pixelColor(5, rowHeight * 2 + 2) == Qt::white)
+    if (grid->indexAt(QPoint(5, rowHeight * 29 + rowHeight / 2)).row() != 29 ||
+        image.pixelColor(5, rowHeight * 2 + 2) == Qt::white)
         Fail("the grid did not show 30 painted rows");
     bench::reportTarget(state, timed, 5);
 }

@@ -72,8 +72,9 @@ std::string DetailOrgLine(const TZrRPDetail& AView) {
 }
 
 std::string DetailAssessLine(const TZrRPDetail& AView) {
-    return "【评级】 " + PadToWidth(AView.RPAssess, 14) + "【目标价】 " + PadToWidth(AView.RPPrice, 12) + "【上次评级】 " +
-           PadToWidth(AView.RPBeforeAssess, 10) + "【上次目标价】 " + PadToWidth(AView.RPBeforePrice, 10);
+    return "【评级】 " + PadToWidth(AView.RPAssess, 14) + "【目标价】 " + PadToWidth(AView.RPPrice, 12) +
+           "【上次评级】 " + PadToWidth(AView.RPBeforeAssess, 10) + "【上次目标价】 " +
+           PadToWidth(AView.RPBeforePrice, 10);
 }
 
 const TZrRPDetail* TZrRPDetailList::Find(const std::string& AID) const {
@@ -92,13 +93,13 @@ const TZrRPDetail& TZrRPDetailList::Hold(TZrRPDetail AView) {
 
 std::optional<std::string> AssessCaption(TQVDataType AMode) {
     switch (AMode) {
-    case quotedata::dtAssess:
-    case quotedata::dtQuote:
-        return std::string("OrvaneBrevant数据 ：：最新机构观点");
-    case quotedata::dtTargetPrice:
-        return std::string("OrvaneBrevant数据 ：：目标价分布");
-    default:
-        return std::nullopt;
+        case quotedata::dtAssess:
+        case quotedata::dtQuote:
+            return std::string("OrvaneBrevant数据 ：：最新机构观点");
+        case quotedata::dtTargetPrice:
+            return std::string("OrvaneBrevant数据 ：：目标价分布");
+        default:
+            return std::nullopt;
     }
 }
 
@@ -186,12 +187,19 @@ std::vector<std::string> AssessCells(const TZrReportItem& AItem, TQVDataType AMo
         std::string name = ANameOf ? ANameOf(AItem.FRPZelmCode) : std::string();
         if (name.empty())
             name = AItem.FRPZelmCode;
-        return {"",          time,   name,          AItem.FRPWriter, AItem.FRPTitle, AItem.FRPAssessStr,
-                change,      AItem.FRPPrice,        AItem.FRPForce,  AItem.FRPForce, AItem.FRPID,
-                AItem.FRPZelmCode};
+        return {"",     time,           name,           AItem.FRPWriter, AItem.FRPTitle, AItem.FRPAssessStr,
+                change, AItem.FRPPrice, AItem.FRPForce, AItem.FRPForce,  AItem.FRPID,    AItem.FRPZelmCode};
     }
-    return {"",     core::FormatDateDash(AItem.FRPDate), AItem.FRPWriter, AItem.FRPTitle, AItem.FRPAssessStr,
-            change, AItem.FRPPrice,                      AItem.FRPForce,  AItem.FRPForce, AItem.FRPID};
+    return {"",
+            core::FormatDateDash(AItem.FRPDate),
+            AItem.FRPWriter,
+            AItem.FRPTitle,
+            AItem.FRPAssessStr,
+            change,
+            AItem.FRPPrice,
+            AItem.FRPForce,
+            AItem.FRPForce,
+            AItem.FRPID};
 }
 
 TCellMark ChangeMark(std::string_view AText, bool AAssessGrid) {

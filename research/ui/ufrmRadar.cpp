@@ -153,8 +153,8 @@ TfrmRadarSetting::TfrmRadarSetting(TDeps ADeps, QWidget* AParent) : QDialog(APar
         FDeps.Manager->SetOrvaneHint(on);
     ShowState(on);
     if (!right)
-        for (QWidget* w : {static_cast<QWidget*>(FWriter), static_cast<QWidget*>(FRatings),
-                           static_cast<QWidget*>(FSave)})
+        for (QWidget* w :
+             {static_cast<QWidget*>(FWriter), static_cast<QWidget*>(FRatings), static_cast<QWidget*>(FSave)})
             w->setEnabled(false);
 }
 
@@ -199,14 +199,16 @@ TfrmRadarSetting* ShowRadarSetting(TfrmRadarSetting::TDeps ADeps) {
 
 TfrmRadarHint::TfrmRadarHint(TClick AOnClick, std::function<void()> AOnSettings)
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus),
-      FOnClick(std::move(AOnClick)), FOnSettings(std::move(AOnSettings)) {
+      FOnClick(std::move(AOnClick)),
+      FOnSettings(std::move(AOnSettings)) {
     FThread.check();
     setObjectName(QStringLiteral("TfrmRadarHint"));
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_DeleteOnClose);
     setAutoFillBackground(true);
-    setStyleSheet(QStringLiteral("TfrmRadarHint, QWidget#inner { background: #FFF9EE; }"
-                                 " QLabel#title, QWidget#bottom { background: #84CFEC; }"));
+    setStyleSheet(
+        QStringLiteral("TfrmRadarHint, QWidget#inner { background: #FFF9EE; }"
+                       " QLabel#title, QWidget#bottom { background: #84CFEC; }"));
     resize(325, 110);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(1, 1, 1, 1);
@@ -267,10 +269,11 @@ void TfrmRadarHint::ShowMessage(const std::string& AZelmCode, const std::string&
     } catch (...) {
         // An unreadable position file places the notice by default.
     }
-    QRect page = QApplication::activeWindow() ? QApplication::activeWindow()->geometry()
-                 : QApplication::primaryScreen()  ? QApplication::primaryScreen()->availableGeometry()
-                                                  : QRect(0, 0, 1024, 768);
-    const TRect32 place = RadarHintPlace({page.left(), page.top(), page.width(), page.height()}, width(), height(), stored);
+    QRect page = QApplication::activeWindow()    ? QApplication::activeWindow()->geometry()
+                 : QApplication::primaryScreen() ? QApplication::primaryScreen()->availableGeometry()
+                                                 : QRect(0, 0, 1024, 768);
+    const TRect32 place =
+        RadarHintPlace({page.left(), page.top(), page.width(), page.height()}, width(), height(), stored);
     setGeometry(place.Left, place.Top, place.Width, place.Height);
     FTimer->start();
     show();

@@ -80,8 +80,8 @@ TfrmRadarSetting* ShowRadarSetting(TfrmRadarSetting::TDeps ADeps);
 
 class TfrmRadarHint : public QWidget {
 public:
-    using TClick = std::function<void(const std::string& ATime, const std::string& ACode,
-                                      quotedata::TQVDataType AMode, const std::string& AOrg)>;
+    using TClick = std::function<void(const std::string& ATime, const std::string& ACode, quotedata::TQVDataType AMode,
+                                      const std::string& AOrg)>;
     // AName: the security's short name (empty when the cache has none).
     TfrmRadarHint(TClick AOnClick, std::function<void()> AOnSettings);
     void ShowMessage(const std::string& AZelmCode, const std::string& AName, const std::string& AMsg);

@@ -12,10 +12,10 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSplitter>
-#include <QPlainTextEdit>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -508,13 +508,13 @@ void TOrvaneWindowsQt::ShowRadarHint(const std::string& AZelmCode, const std::st
             if (const auto m = std::dynamic_pointer_cast<TZrOrvaneManagerImpl>(manager.lock()))
                 m->RadarClick(ATime, ACode, AMode, AOrg);
         },
-        [manager, right = FDeps.HasRight, plovan = FDeps.IsPlovan] { ShowRadarSetting({manager.lock(), right, plovan}); });
+        [manager, right = FDeps.HasRight, plovan = FDeps.IsPlovan] {
+            ShowRadarSetting({manager.lock(), right, plovan});
+        });
     hint->ShowMessage(AZelmCode, FDeps.NameOf ? FDeps.NameOf(AZelmCode) : std::string(), AText);
 }
 
-void TOrvaneWindowsQt::ShowRadarSettings() {
-    ShowRadarSetting({FManager.lock(), FDeps.HasRight, FDeps.IsPlovan});
-}
+void TOrvaneWindowsQt::ShowRadarSettings() { ShowRadarSetting({FManager.lock(), FDeps.HasRight, FDeps.IsPlovan}); }
 
 TfrmStockAssess* ShowingStockAssess() { return Showing().data(); }
 

@@ -81,8 +81,8 @@ class TfrmStockAssess : public QDialog {
 public:
     struct TDeps {
         std::shared_ptr<quotedata::IOrvaneManager> Manager;
-        std::function<bool()> HasRight;                          // "F_ORVANE"
-        std::function<bool()> IsPlovan;                          // the user's role
+        std::function<bool()> HasRight;                         // "F_ORVANE"
+        std::function<bool()> IsPlovan;                         // the user's role
         std::function<std::string(const std::string&)> NameOf;  // a code's short name
         std::function<std::chrono::system_clock::time_point()> Now = [] { return std::chrono::system_clock::now(); };
         // A double click on a radar view: the quote module's chart of it.

@@ -96,9 +96,12 @@ TEST(AssessRules, NinetyDaysByTheDateItself) {
         std::string date;
         bool older;
     } cases[] = {
-        {YmdText(today - days(91)), true}, {YmdText(today - days(89)), false}, {YmdText(today), false},
+        {YmdText(today - days(91)), true},
+        {YmdText(today - days(89)), false},
+        {YmdText(today), false},
         {"2026-12-01", false},  // no yyyymmdd: not older
-        {"20261332", false},    {"", false},
+        {"20261332", false},
+        {"", false},
         {"abcdefgh", false},
     };
     for (const Case& c : cases)
@@ -164,7 +167,8 @@ TEST(AssessRules, CellsOfBothGrids) {
     EXPECT_EQ(cells[static_cast<std::size_t>(c1.Change)], "-1");
     EXPECT_EQ(cells[static_cast<std::size_t>(c1.ID)], "R9");
     EXPECT_EQ(AssessHeaders(quotedata::dtAssess).size(), static_cast<std::size_t>(c1.Count));
-    const auto quote = AssessCells(item, quotedata::dtQuote, [](const std::string&) { return std::string("浦发银行"); });
+    const auto quote =
+        AssessCells(item, quotedata::dtQuote, [](const std::string&) { return std::string("浦发银行"); });
     const TAssessColumns c2 = AssessColumns(quotedata::dtQuote);
     EXPECT_EQ(quote[static_cast<std::size_t>(c2.Time)], "09:35");
     EXPECT_EQ(quote[static_cast<std::size_t>(c2.Name)], "浦发银行");
@@ -210,8 +214,8 @@ TEST(AssessRules, Comparisons) {
         const char* b;
         int sign;
     } cases[] = {
-        {"-3.10%", "12.00%", -1}, {"9.5", "10", -1},  {"+2", "-3", 1},  {"--", "12.00%", -1},
-        {"--", "--", 0},          {"10%", "9", -1},  // percent against number: as text
+        {"-3.10%", "12.00%", -1}, {"9.5", "10", -1}, {"+2", "-3", 1},
+        {"--", "12.00%", -1},     {"--", "--", 0},   {"10%", "9", -1},  // percent against number: as text
         {"-", "3", -1},           {"1.2.3", "1", 1},
     };
     for (const Case& c : cases) {

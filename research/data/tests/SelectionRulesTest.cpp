@@ -84,7 +84,9 @@ TEST(SelectionRules, WriterSelectionTextMakesTheTicks) {
     for (const Case& c : cases) {
         TWriterTree tree = Tree();
         tree.SetWriterList(c.text, c.showList);
-        const auto tick = [&](const char* name) { return tree.Nodes()[static_cast<std::size_t>(NodeOf(tree, name))].Tick; };
+        const auto tick = [&](const char* name) {
+            return tree.Nodes()[static_cast<std::size_t>(NodeOf(tree, name))].Tick;
+        };
         EXPECT_EQ(tick("研究机构"), c.research) << c.text;
         EXPECT_EQ(tick("五星研究机构"), c.star5) << c.text;
         EXPECT_EQ(tick("四星研究机构"), c.star4) << c.text;
@@ -111,10 +113,8 @@ TEST(SelectionRules, RatingSelections) {
         bool root;
         std::array<bool, 5> levels;
     } cases[] = {
-        {"", true, {true, true, true, true, true}},
-        {"1|2|3|4|5", true, {true, true, true, true, true}},
-        {"1|3", false, {true, false, true, false, false}},
-        {"13", false, {true, false, true, false, false}},
+        {"", true, {true, true, true, true, true}},           {"1|2|3|4|5", true, {true, true, true, true, true}},
+        {"1|3", false, {true, false, true, false, false}},    {"13", false, {true, false, true, false, false}},
         {"None", false, {false, false, false, false, false}},
     };
     for (const Case& c : cases) {
@@ -133,8 +133,8 @@ TEST(SelectionRules, RadarSwitchAndNotice) {
         const char* his;
         bool plovan, right, on;
     } cases[] = {
-        {"", false, true, false},   {"0", false, true, true},   {"0", true, false, true},
-        {"0", false, false, false}, {"1", true, true, false},   {"00", false, true, false},
+        {"", false, true, false},   {"0", false, true, true}, {"0", true, false, true},
+        {"0", false, false, false}, {"1", true, true, false}, {"00", false, true, false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(RadarOn(c.his, c.plovan, c.right), c.on) << c.his << c.plovan << c.right;
@@ -220,8 +220,8 @@ TEST(SelectionRules, StockSelectionIndicatorsAndPeriod) {
     EXPECT_EQ(IndicatorIds({1, 13}), "1|13");
     EXPECT_EQ(SelectionParams(PeriodDays(2), "1|;2|;3|", IndicatorIds({1, 13})),
               (std::vector<std::string>{"30", "1|;2|;3|", "1|13"}));
-    for (auto [index, days] : std::vector<std::pair<int, int>>{{0, 5}, {1, 10}, {2, 30}, {3, 60}, {4, 90}, {5, 0},
-                                                               {-1, 0}})
+    for (auto [index, days] :
+         std::vector<std::pair<int, int>>{{0, 5}, {1, 10}, {2, 30}, {3, 60}, {4, 90}, {5, 0}, {-1, 0}})
         EXPECT_EQ(PeriodDays(index), days) << index;
     EXPECT_EQ(IndicatorExplanation(13), "  连涨天数大于等于3的股票");
     EXPECT_EQ(IndicatorExplanation(99), "");

@@ -143,7 +143,9 @@ TEST_F(Radar, SettingsSwitchTheRadarAndKeepTheSelections) {
 TEST_F(Radar, NoticesShowTheirLinesAndCloseByThemselves) {
     std::vector<std::string> clicks;
     const auto onClick = [&](const std::string& t, const std::string& c, quotedata::TQVDataType m,
-                             const std::string& o) { clicks.push_back(t + "," + c + "," + std::to_string(m) + "," + o); };
+                             const std::string& o) {
+        clicks.push_back(t + "," + c + "," + std::to_string(m) + "," + o);
+    };
     QPointer<TfrmRadarHint> one = new TfrmRadarHint(onClick, {});
     one->ShowMessage("600000.SH", "浦发银行", "09:35");
     EXPECT_EQ(one->Labels().Stock, "浦发银行 ( 600000.SH ) ");

@@ -33,10 +33,10 @@ using testkit::standin::orvaneQueryValue;
 using testkit::standin::orvaneReply;
 
 // id|date|writer|type|title|change|level|price|force|code|rating|time
-std::string Record(const std::string& id, const std::string& date, const std::string& writer,
-                   const std::string& change, const std::string& force) {
-    return id + "|" + date + "|" + writer + "|研究机构|" + writer + "深度报告" + id + "|" + change + "|2|12.50|" + force +
-           "|600000.SH|看涨|0930";
+std::string Record(const std::string& id, const std::string& date, const std::string& writer, const std::string& change,
+                   const std::string& force) {
+    return id + "|" + date + "|" + writer + "|研究机构|" + writer + "深度报告" + id + "|" + change + "|2|12.50|" +
+           force + "|600000.SH|看涨|0930";
 }
 
 class StockAssess : public ::testing::Test {
@@ -143,8 +143,8 @@ TEST_F(StockAssess, OneSecuritysViewsWithTheFirstViewsText) {
 
     const QImage picture = w->grab().toImage();
     ASSERT_FALSE(picture.isNull());
-    EXPECT_TRUE(picture.save(
-        QString::fromStdString((testkit::binDir().parent_path() / "research-stock-assess.png").string())));
+    EXPECT_TRUE(
+        picture.save(QString::fromStdString((testkit::binDir().parent_path() / "research-stock-assess.png").string())));
 }
 
 // Pixels of a colour (near enough for smoothed glyphs) inside a rectangle.
@@ -183,7 +183,7 @@ TEST_F(StockAssess, MarksAndStarsArePainted) {
     QApplication::processEvents();
     QTreeWidget* grid = w->Grid();
     grid->sortByColumn(1, Qt::AscendingOrder);  // A, B, C, D from the top
-    grid->clearSelection();                      // every row on the plain background
+    grid->clearSelection();                     // every row on the plain background
     QApplication::processEvents();
     const QImage image = grid->viewport()->grab().toImage();
     const TAssessColumns c = AssessColumns(quotedata::dtTargetPrice);
@@ -195,8 +195,8 @@ TEST_F(StockAssess, MarksAndStarsArePainted) {
         return r.intersected(image.rect());
     };
     ASSERT_EQ(grid->topLevelItem(0)->data(0, Qt::UserRole + 1).toString(), QStringLiteral("A"));
-    EXPECT_GT(Near(image, cell(1, c.Change), QColor(0, 128, 0)), 3);    // ▼ green
-    EXPECT_GT(Near(image, cell(2, c.Change), QColor(0, 0, 255)), 20);   // ？ on blue
+    EXPECT_GT(Near(image, cell(1, c.Change), QColor(0, 128, 0)), 3);   // ▼ green
+    EXPECT_GT(Near(image, cell(2, c.Change), QColor(0, 0, 255)), 20);  // ？ on blue
     EXPECT_GT(Near(image, cell(2, c.Change), QColor(255, 255, 255)), 3);
     EXPECT_GT(Near(image, cell(3, c.Change), QColor(255, 172, 89)), 3);  // ■ orange
     EXPECT_GT(Near(image, cell(0, c.Change), QColor(255, 0, 0)), 3);     // ▲ red
