@@ -22,8 +22,6 @@ const TIMGroupMember* MemberOf(const TIMTreeNode* ANode) {
     return ANode ? static_cast<const TIMGroupMember*>(ANode->Data) : nullptr;
 }
 
-bool IsAvailable(TIMUserState AState) { return AState >= STONLINE && AState <= STAWAY; }
-
 QLabel* StripLabel(QWidget* AParent, const char* AText) {
     auto* l = new QLabel(AText, AParent);
     l->setTextFormat(Qt::PlainText);
@@ -132,7 +130,7 @@ void TIMChatListFrame::UpdateGroupMemCount() {
         return;
     int on = 0;
     for (const auto& m : FMembers)
-        on += IsAvailable(m->State()) ? 1 : 0;
+        on += m->IsPersonAvailable() ? 1 : 0;
     FMemCount->setText(
         QString::fromStdString(" 群成员(" + std::to_string(on) + " / " + std::to_string(FMembers.size()) + ")"));
     FMemberTree->AlphaSort();
