@@ -72,15 +72,7 @@ std::filesystem::path GetBQGridXMLFile(const std::filesystem::path& AUserFolder)
 }
 
 std::string BQBrokerContact(const std::string& ASection, const std::string& AKey) {
-    const auto file = platform::paths::findEtcFile("BondAnalysis/BondBrokers.ini");
-    if (!file)
-        return {};
-    try {
-        platform::IniFile ini(*file);
-        return ini.readString(ASection, AKey);
-    } catch (const std::exception&) {
-        return {};
-    }
+    return platform::readIniString(platform::paths::findEtcFile("BondAnalysis/BondBrokers.ini"), ASection, AKey);
 }
 
 }  // namespace bond::quotes

@@ -10,15 +10,7 @@ namespace core {
 namespace {
 
 std::string Read(const char* ASection, const std::string& AKey) {
-    const auto file = platform::paths::findEtcFile("ZelmInfo.ini");
-    if (!file)
-        return {};
-    try {
-        platform::IniFile ini(*file);
-        return ini.readString(ASection, AKey);
-    } catch (const std::exception&) {
-        return {};
-    }
+    return platform::readIniString(platform::paths::findEtcFile("ZelmInfo.ini"), ASection, AKey);
 }
 
 }  // namespace

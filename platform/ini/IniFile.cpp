@@ -368,4 +368,15 @@ void IniFile::eraseSection(std::string_view section) {
                  lines_.begin() + static_cast<std::ptrdiff_t>(sectionEnd(header)));
 }
 
+std::string readIniString(const std::optional<std::filesystem::path>& file, std::string_view section,
+                          std::string_view key) {
+    if (!file)
+        return {};
+    try {
+        return IniFile(*file).readString(section, key);
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
 }  // namespace platform

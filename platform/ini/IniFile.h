@@ -108,4 +108,9 @@ private:
     bool finalNewline_ = true;
 };
 
+// One key's text of a file that may be missing (a look-up's answer): empty
+// when there is no file, it cannot be read, or it lacks the key.
+std::string readIniString(const std::optional<std::filesystem::path>& file, std::string_view section,
+                          std::string_view key);
+
 }  // namespace platform

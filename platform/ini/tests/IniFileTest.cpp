@@ -194,3 +194,13 @@ TEST(IniFile, MissingFileIsEmptyAndSaveCreatesIt) {
 }
 
 }  // namespace
+
+// A key of a file a look-up may not have found: the text, or empty.
+TEST(IniFile, OneKeyOfAFileThatMayBeMissing) {
+    testkit::TempDir tmp("ini");
+    const auto file = tmp.write("k.ini", "[Desk]\nPhone=021-1234\n");
+    EXPECT_EQ(platform::readIniString(file, "desk", "phone"), "021-1234");
+    EXPECT_EQ(platform::readIniString(file, "Desk", "Fax"), "");
+    EXPECT_EQ(platform::readIniString(std::nullopt, "Desk", "Phone"), "");
+    EXPECT_EQ(platform::readIniString(tmp.path() / "none.ini", "Desk", "Phone"), "");
+}
