@@ -157,6 +157,28 @@ protected:
         }
         display->Type(AKeys);
     }
+    // A click into a code edit (AEdit finds it), then "600000" typed: the
+    // first digit opens the smart input with it, Enter picks 600000.SH.
+    void PickCodeThroughTheEdit(const std::function<const ScreenEntry*(const Screen&)>& AEdit, const Screen& AShown,
+                                const std::string& AStep) {
+        const ScreenEntry* edit = AEdit(AShown);
+        ASSERT_TRUE(edit) << AShown.raw();
+        display->Click(edit->rect.centreX(), edit->rect.centreY());
+        rig.WaitForScreen([&](const Screen& s) {
+            const ScreenEntry* e = AEdit(s);
+            return e && e->has("focus");
+        });
+        display->Type("6");
+        rig.WaitForScreen(
+            [](const Screen& s) {
+                const ScreenEntry* input = s.window("TfrmCommand");
+                return input && input->has("active");
+            },
+            40s);
+        display->Type("00000");
+        Step(AStep, [](const Screen& s) { return s.window("TfrmCommand") && s.shows("600000"); });
+        display->Key(keys::Return);
+    }
     // A short-cut typed into the smart input, run once the input offers it.
     void Command(const std::string& AKeys, const std::string& AOffered) {
         TypeIntoSmartInput(AKeys);

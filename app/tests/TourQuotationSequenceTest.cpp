@@ -54,24 +54,9 @@ TEST_F(Tour, AUserExportsAQuotationSequence) {
         const ScreenEntry* w = SequenceWindow(s);
         return w && w->has("active") && Named(s, "QLineEdit", "edCode");
     });
-    const ScreenEntry* edit = Named(s, "QLineEdit", "edCode");
-    ASSERT_TRUE(edit) << s.raw();
-    display->Click(edit->rect.centreX(), edit->rect.centreY());
-    rig.WaitForScreen([](const Screen& s) {
-        const ScreenEntry* e = Named(s, "QLineEdit", "edCode");
-        return e && e->has("focus");
-    });
     // A digit in the code edit opens the smart input with it.
-    display->Type("6");
-    rig.WaitForScreen(
-        [](const Screen& s) {
-            const ScreenEntry* input = s.window("TfrmCommand");
-            return input && input->has("active");
-        },
-        40s);
-    display->Type("00000");
-    Step("sequence-smart-input", [](const Screen& s) { return s.window("TfrmCommand") && s.shows("600000"); });
-    display->Key(keys::Return);
+    PickCodeThroughTheEdit([](const Screen& AScreen) { return Named(AScreen, "QLineEdit", "edCode"); }, s,
+                           "sequence-smart-input");
     s = Step("sequence-chosen", [](const Screen& s) {
         const ScreenEntry* list = Named(s, "QListWidget", "lbSelected");
         return list && s.items(*list) == std::vector<std::string>{"600000.SH[浦发银行]"} && !s.window("TfrmCommand");

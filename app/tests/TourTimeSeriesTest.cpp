@@ -48,23 +48,8 @@ void Tour::TimeSeriesSteps() {
     }
     // The code edit opens the smart input with the first digit; its pick
     // joins the stock list.
-    const ScreenEntry* edit = TimeSeriesView(s, "QLineEdit", "");
-    ASSERT_TRUE(edit) << s.raw();
-    display->Click(edit->rect.centreX(), edit->rect.centreY());
-    rig.WaitForScreen([](const Screen& s) {
-        const ScreenEntry* e = TimeSeriesView(s, "QLineEdit", "");
-        return e && e->has("focus");
-    });
-    display->Type("6");
-    rig.WaitForScreen(
-        [](const Screen& s) {
-            const ScreenEntry* input = s.window("TfrmCommand");
-            return input && input->has("active");
-        },
-        40s);
-    display->Type("00000");
-    Step("timeseries-smart-input", [](const Screen& s) { return s.window("TfrmCommand") && s.shows("600000"); });
-    display->Key(keys::Return);
+    PickCodeThroughTheEdit([](const Screen& AScreen) { return TimeSeriesView(AScreen, "QLineEdit", ""); }, s,
+                           "timeseries-smart-input");
     s = Step("timeseries-stock", [](const Screen& s) {
         const ScreenEntry* list = TimeSeriesView(s, "QListWidget", "");
         if (!list)

@@ -61,6 +61,11 @@ TEST_F(Tour, AUserInstallsAndStartsATradingProgram) {
     EXPECT_NE(std::find(asked.begin(), asked.end(), "/trade/icons/zelmstock.png"), asked.end());
     EXPECT_NE(FileLines(rig.UserFolder() / "trading" / "UserTradeAssociate.xml").size(), 0u);
 
+    // 退出 once the window takes it (on a loaded machine the icons may still come).
+    s = Step("trade-exit-ready", [](const Screen& s) {
+        const ScreenEntry* b = InTradeWindow(s, "QPushButton", "退出");
+        return b && !b->has("disabled") && s.window("TfrmTradeSettings")->has("active");
+    });
     const ScreenEntry* exit = InTradeWindow(s, "QPushButton", "退出");
     ASSERT_TRUE(exit) << s.raw();
     display->Click(exit->rect.centreX(), exit->rect.centreY());

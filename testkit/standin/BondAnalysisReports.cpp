@@ -83,18 +83,6 @@ std::vector<double> numbers(const std::string& AText) {
     return out;
 }
 
-// Day numbers from 1899-12-30, as the dates travel.
-int dayOf(const std::string& AText, int AFallback) {
-    if (AText.size() != 8 || !std::all_of(AText.begin(), AText.end(), [](char c) { return c >= '0' && c <= '9'; }))
-        return AFallback;
-    const int v = std::atoi(AText.c_str());
-    const chr::year_month_day ymd{chr::year{v / 10000}, chr::month{unsigned(v / 100 % 100)},
-                                  chr::day{unsigned(v % 100)}};
-    if (!ymd.ok())
-        return AFallback;
-    return static_cast<int>((chr::sys_days{ymd} - chr::sys_days{chr::year{1899} / chr::December / 30}).count());
-}
-
 int today() {
     const auto now = chr::floor<chr::days>(chr::system_clock::now() + chr::hours(8));
     return static_cast<int>((now - chr::sys_days{chr::year{1899} / chr::December / 30}).count());
@@ -441,8 +429,8 @@ private:
         std::vector<std::vector<std::string>> rows;
         const std::vector<const Security*> bonds = bondsOf(param(c, "zelmCode"));
         const std::string curve = param(c, "curveID");
-        const int end = std::min(dayOf(param(c, "endDate"), today()), today());
-        const int begin = std::max(dayOf(param(c, "startDate"), end - 30), end - kMaxDays);
+        const int end = std::min(bondDayNumberOf(param(c, "endDate"), today()), today());
+        const int begin = std::max(bondDayNumberOf(param(c, "startDate"), end - 30), end - kMaxDays);
         const std::string none = gbk("－");
         for (int d = begin; d <= end && !bonds.empty(); ++d) {
             if ((d + 5) % 7 >= 5)
@@ -518,7 +506,7 @@ private:
             for (const int space : kSpaces)
                 cols.push_back({std::string("waveRate") + type + std::to_string(space), pelmo::Double});
         std::vector<std::vector<std::string>> rows;
-        const int d = std::min(dayOf(param(c, "analyseDate"), today()), today());
+        const int d = std::min(bondDayNumberOf(param(c, "analyseDate"), today()), today());
         for (const Security* b : bondsOf(param(c, "zelmCodes"))) {
             const PricingTerms t = terms(*b);
             const double y = yieldOn(*b, t, d);
@@ -552,8 +540,8 @@ private:
             double volume, turnover, days, score = 0;
         };
         std::vector<Line> lines;
-        const int end = std::min(dayOf(param(c, "endDate"), today()), today());
-        const int begin = std::max(dayOf(param(c, "beginDate"), end - 30), end - kMaxDays);
+        const int end = std::min(bondDayNumberOf(param(c, "endDate"), today()), today());
+        const int begin = std::max(bondDayNumberOf(param(c, "beginDate"), end - 30), end - kMaxDays);
         const int span = std::max(1, end - begin + 1);
         for (const Security* b : bondsOf(param(c, "zelmCodeList"))) {
             Rng rng(mix(FSeed, b->code + "flow" + std::to_string(begin) + "-" + std::to_string(end)));

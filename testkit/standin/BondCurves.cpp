@@ -190,17 +190,6 @@ std::string ycText(const std::string& AUtf8) {
     return ycI32(static_cast<std::int32_t>(t.size())) + t;
 }
 
-int ycDayOfText(const std::string& AText, int AFallback) {
-    if (AText.size() != 8)
-        return AFallback;
-    const int v = std::atoi(AText.c_str());
-    const year_month_day ymd{year{v / 10000}, month{static_cast<unsigned>(v / 100 % 100)},
-                             day{static_cast<unsigned>(v % 100)}};
-    if (!ymd.ok())
-        return AFallback;
-    return static_cast<int>((sys_days{ymd} - sys_days{year{1899} / December / 30}).count());
-}
-
 // The trade day a request names: the style moves the given date.
 int ycTradeDayOf(const BondCommand& ACommand) {
     const int latest = ycTodayDay();
@@ -209,7 +198,7 @@ int ycTradeDayOf(const BondCommand& ACommand) {
         return it == ACommand.params.end() ? std::string() : it->second;
     };
     const std::string style = param("queryStyle");
-    int d = ycDayOfText(param("relateDate"), latest);
+    int d = bondDayNumberOf(param("relateDate"), latest);
     if (style == "dcsLastDate" || d > latest)
         d = latest;
     else if (style == "dcsFirstDate")
@@ -377,8 +366,8 @@ void addYieldCurves(BondService& AService) {
             return it == c.params.end() ? std::string() : it->second;
         };
         const int latest = ycTodayDay();
-        const int from = std::max(ycDayOfText(param("sDate"), latest - 30), latest - 366);
-        const int to = std::min(ycDayOfText(param("eDate"), latest), latest);
+        const int from = std::max(bondDayNumberOf(param("sDate"), latest - 30), latest - 366);
+        const int to = std::min(bondDayNumberOf(param("eDate"), latest), latest);
         std::vector<double> years;
         for (const std::string& part : platform::text::splitText(param("yearSpace"), ','))
             if (const double y = std::atof(part.c_str() + (part.rfind('\'', 0) == 0 ? 1 : 0));

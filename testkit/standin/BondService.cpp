@@ -1,5 +1,9 @@
 #include "testkit/standin/BondService.h"
 
+#include <cstdlib>
+
+#include <chrono>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -329,6 +333,18 @@ std::optional<BondService::Report> BondService::progress() const {
         names.push_back(c.name);
     return Report{names, pelmo::reportAnswer(pelmo::encodeRightsReport(
                              columns, rows, std::vector<std::uint8_t>(columns.size(), 1), rowRights))};
+}
+
+int bondDayNumberOf(const std::string& AText, int AFallback) {
+    namespace chr = std::chrono;
+    if (AText.size() != 8 || !std::all_of(AText.begin(), AText.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return AFallback;
+    const int v = std::atoi(AText.c_str());
+    const chr::year_month_day ymd{chr::year{v / 10000}, chr::month{unsigned(v / 100 % 100)},
+                                  chr::day{unsigned(v % 100)}};
+    if (!ymd.ok())
+        return AFallback;
+    return static_cast<int>((chr::sys_days{ymd} - chr::sys_days{chr::year{1899} / chr::December / 30}).count());
 }
 
 }  // namespace testkit::standin

@@ -51,6 +51,9 @@ std::string bondDataAnswer(bool ASuccess, std::int32_t AEcho, bool AUpdate, cons
                            const std::string& AResponse);
 // A file answer, zipped: the header, the content's length and the content.
 std::string bondFileAnswer(bool ASuccess, std::int32_t AEcho, bool AUpdate, const std::string& AContent);
+// A request's "yyyymmdd" as the day number the bond reports carry (days
+// since 1899-12-30); AFallback when the text is no such date.
+int bondDayNumberOf(const std::string& AText, int AFallback);
 
 class BondService {
 public:

@@ -44,18 +44,6 @@ int cbaToday() {
     return day;
 }
 
-// "20100504" as a day number; AFallback when it is none.
-int cbaDayOf(const std::string& AText, int AFallback) {
-    if (AText.size() != 8 || !std::all_of(AText.begin(), AText.end(), [](char c) { return c >= '0' && c <= '9'; }))
-        return AFallback;
-    const int v = std::atoi(AText.c_str());
-    const chr::year_month_day ymd{chr::year{v / 10000}, chr::month{unsigned(v / 100 % 100)},
-                                  chr::day{unsigned(v % 100)}};
-    if (!ymd.ok())
-        return AFallback;
-    return static_cast<int>((chr::sys_days{ymd} - chr::sys_days{chr::year{1899} / chr::December / 30}).count());
-}
-
 std::string cbaDay16(int ADay) { return pelmo::raw(static_cast<std::uint16_t>(std::clamp(ADay, 0, 65534))); }
 
 std::string cbaParam(const BondCommand& c, const char* AKey) {
@@ -297,7 +285,7 @@ private:
 
     BondService::Report scatter(const BondCommand& c) const {
         const int latest = cbaToday();
-        int d = std::min(cbaDayOf(cbaParam(c, "date"), latest), latest);
+        int d = std::min(bondDayNumberOf(cbaParam(c, "date"), latest), latest);
         while ((d + 5) % 7 >= 5)
             --d;
         std::vector<std::vector<std::string>> rows;
@@ -452,7 +440,7 @@ private:
         if (!t)
             return cbaTable(columns, {});
         const int latest = cbaToday();
-        const int day = std::min(cbaDayOf(cbaParam(c, "reportDate"), latest), latest);
+        const int day = std::min(bondDayNumberOf(cbaParam(c, "reportDate"), latest), latest);
         const int maturity = latest + static_cast<int>(t->remainYear * 365);
         const double left = std::max(0.01, static_cast<double>(maturity - day) / 365.0);
         const double given = cbaNumber(c, "covertPrice").value_or(-1);
