@@ -106,6 +106,26 @@ void BM_PushToCells(benchmark::State& state) {
 }
 BENCHMARK(BM_PushToCells)->Unit(benchmark::kMicrosecond);
 
+// A board of all A shares opened, as the ranking's Enter does: 5,000 rows
+// filled (codes, names, places) and the visible cells asked for, then painted.
+void BM_BoardOpened(benchmark::State& state) {
+    for (auto _ : state) {
+        auto b = MakeBoard();
+        if (!BoardReady(state, *b))
+            return;
+        b->Paint();
+        b->report->Grid()->Refresh();
+        if (b->host.repaints.empty() || b->Cell(0, 1).empty()) {
+            state.SkipWithError("nothing was shown");
+            return;
+        }
+        state.PauseTiming();
+        b.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_BoardOpened)->Unit(benchmark::kMillisecond);
+
 void BM_BaselineCopyCodes(benchmark::State& state) {
     auto b = MakeBoard();
     for (auto _ : state) {

@@ -61,7 +61,9 @@ TCellFormat TZrDynamicReportServerBase::PrepareItemFormat(const std::string& ASt
     }
 }
 
-bool ShowsRowPlace(const TZrReportFieldInfo& AFieldInfo) { return asciiUpper(AFieldInfo.Name) == "SERIALID"; }
+bool ShowsRowPlace(const TZrReportFieldInfo& AFieldInfo) {
+    return platform::text::asciiEqualNoCase(AFieldInfo.Name, "SERIALID");
+}
 
 void TZrDynamicReportServerBase::FillItemData(const std::string& AStockCode, int ARowIndex,
                                               const TZrReportFieldInfo& AFieldInfo, ::widgets::tagGridItem& AItem) {
@@ -78,22 +80,23 @@ bool TZrDynamicReportServerBase::DealSpecialField(const std::string& AStockCode,
         AItem.strText = AItem.strData = std::to_string(ARowIndex);
         return true;
     }
-    const std::string name = asciiUpper(AFieldInfo.Name);
+    // Asked for each local cell of every row: names compare without a copy.
+    const auto is = [&](std::string_view AName) { return platform::text::asciiEqualNoCase(AFieldInfo.Name, AName); };
     auto security = [&]() -> ZrPtr<IZrSecurity> {
         return FServices.SecurityByCode ? FServices.SecurityByCode(AStockCode) : nullptr;
     };
-    if (name == "STOCKCODE") {
+    if (is("STOCKCODE")) {
         ZrPtr<IZrSecurity> sec = security();
         AItem.strText = sec ? sec->GetStockCode() : std::string();
         AItem.strData = AStockCode;
         return true;
     }
-    if (name == "STOCKNAME") {
+    if (is("STOCKNAME")) {
         ZrPtr<IZrSecurity> sec = security();
         AItem.strText = AItem.strData = sec ? sec->GetStockName() : std::string();
         return true;
     }
-    if (name == "ENGLISHNAME") {
+    if (is("ENGLISHNAME")) {
         std::optional<std::string> en;
         if (FServices.EnglishName)
             en = FServices.EnglishName(asciiUpper(AStockCode));
