@@ -265,7 +265,9 @@ TEST_F(QMAMap, EndYearFromTheLongestRemainingTermAndAnEmptyCurve) {
     TfrmQMAMapFrame map(CBAEnv(), nullptr);
     map.Init();
     map.QueryDetailData(QDate(2026, 12, 29), true, "1", "", "");
-    Until([&] { return map.FDetailGrid->b1Grid().Nodes().Count() == 1 && map.MaxRemainYear() == 9; });
+    Until([&] {
+        return map.FDetailGrid->b1Grid().Nodes().Count() == 1 && map.MaxRemainYear() == 9 && map.edtEnd->value() == 9;
+    });
     ASSERT_EQ(map.FDetailGrid->b1Grid().Nodes().Count(), 1) << Last("report name=QMA");
     ASSERT_EQ(map.MaxRemainYear(), 9);
     EXPECT_EQ(map.edtEnd->value(), 9);
