@@ -194,8 +194,25 @@ protected:
                     return true;
             return false;
         };
-        Step("smart-input-" + AKeys,
-             [&](const Screen& s) { return s.window("TfrmCommand") && typed(s) && s.shows(AOffered); });
+        // The label under the list names the row Enter takes: it must be the
+        // one offered (the list may still show an earlier key's rows first).
+        const auto taken = [&](const Screen& s) {
+            const ScreenEntry* input = s.window("TfrmCommand");
+            bool labelled = false;
+            for (const ScreenEntry* label : s.all("widget", "QLabel")) {
+                if (label->text.empty())
+                    continue;
+                for (int p = label->parent; p >= 0; p = s.entries()[std::size_t(p)].parent)
+                    if (&s.entries()[std::size_t(p)] == input) {
+                        if (label->text.find(AOffered) != std::string::npos)
+                            return true;
+                        labelled = true;
+                        break;
+                    }
+            }
+            return !labelled && s.shows(AOffered);
+        };
+        Step("smart-input-" + AKeys, [&](const Screen& s) { return s.window("TfrmCommand") && typed(s) && taken(s); });
         display->Key(keys::Return);
     }
 
