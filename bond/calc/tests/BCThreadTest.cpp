@@ -212,8 +212,9 @@ TEST_F(BCThreads, AQueryWhileTheAnswerIsAppliedIsNotLost) {
     FakeGrid grid;
     std::shared_ptr<TZrBCGridDataRequest> t;
     grid.onApply = [&] {
-        if (grid.applied.size() == 1)
+        if (grid.applied.size() == 1) {
             EXPECT_TRUE(t->TryReload());
+        }
     };
     t = Data(grid);
     ASSERT_TRUE(PumpUntil([&] { return t->IsFinished(); }));

@@ -724,11 +724,13 @@ TEST(KLineWire, TheSubscriptionBringsTheExRightsRecordsAndTheChartAdjustsByThem)
             EXPECT_LT(std::fabs(backward[k] / backward[k - 1] - 1), 0.105) << src.BarDate(i);
         }
         // Between ex-dates one factor: the same ratio to the raw bar.
-        for (int i = 1; i < n; ++i)
-            if (std::find(exBars.begin(), exBars.end(), i) == exBars.end())
+        for (int i = 1; i < n; ++i) {
+            if (std::find(exBars.begin(), exBars.end(), i) == exBars.end()) {
                 EXPECT_NEAR(backward[static_cast<std::size_t>(i)] / raw[static_cast<std::size_t>(i)],
                             backward[static_cast<std::size_t>(i) - 1] / raw[static_cast<std::size_t>(i) - 1], 1e-9)
                     << src.BarDate(i);
+            }
+        }
 
         src.SetHQAFInfo(true, 1137, 0);
         const std::vector<double> forward = closes();
