@@ -21,13 +21,7 @@ namespace core {
 
 namespace {
 
-void Log(const std::string& AText) {
-    try {
-        AppLog::AppLine("[FileList] " + AText);
-    } catch (...) {
-        // A log that cannot be written never stops a download.
-    }
-}
+void Log(const std::string& AText) { AppLog::TryLine("[FileList] " + AText); }
 
 // Reads little-endian values and byte runs, never past the end.
 class Reader {

@@ -69,13 +69,7 @@ private:
     std::unordered_map<std::string_view, std::string> converted_;
 };
 
-void StockRatingManagerLog(const std::string& AText) {
-    try {
-        AppLog::AppLine("[StockRating] " + AText);
-    } catch (...) {
-        // A log that cannot be written never stops the reading.
-    }
-}
+void StockRatingManagerLog(const std::string& AText) { AppLog::TryLine("[StockRating] " + AText); }
 
 // "%.1f" (half away from zero), and the value read back from that text, so
 // it carries one decimal.

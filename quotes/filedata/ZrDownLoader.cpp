@@ -18,13 +18,7 @@ namespace quotes::filedata {
 
 namespace {
 
-void Log(const std::string& AText) {
-    try {
-        AppLog::AppLine("[FileServer] " + AText);
-    } catch (...) {
-        // A log that cannot be written never stops a download.
-    }
-}
+void Log(const std::string& AText) { AppLog::TryLine("[FileServer] " + AText); }
 
 }  // namespace
 

@@ -163,13 +163,7 @@ struct TQVDownloadMgrInfo {
     platform::MsgTarget::Handle Main;
 };
 
-void Log(const std::string& AText) {
-    try {
-        AppLog::AppLine("[Orvane] " + AText);
-    } catch (...) {
-        // A log that cannot be written never stops the research data.
-    }
-}
+void Log(const std::string& AText) { AppLog::TryLine("[Orvane] " + AText); }
 
 void OnRadarDownloaded(bool bRet, void* pUserData, std::unique_ptr<std::string>& ocStream, bool&,
                        const std::string& osErrInfo, const std::string&) {

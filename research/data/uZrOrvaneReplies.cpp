@@ -33,10 +33,6 @@ double OrvaneNumber(const std::string& AText) {
     return r.ec == std::errc() && r.ptr == e ? v : 0;
 }
 
-std::string Field(const std::vector<std::string>& AFields, std::size_t AIndex) {
-    return AIndex < AFields.size() ? AFields[AIndex] : std::string();
-}
-
 }  // namespace
 
 std::int32_t OrvaneInt(std::string_view AText, std::int32_t AFallback) {

@@ -122,13 +122,7 @@ std::int32_t DayBefore(ITradeDate* ADays, std::int32_t ADay) {
     return before.empty() ? 0 : before.front();
 }
 
-void Log(const std::string& AText) {
-    try {
-        AppLog::AppLine("[Orvane home] " + AText);
-    } catch (...) {
-        // A log that cannot be written never stops the page.
-    }
-}
+void Log(const std::string& AText) { AppLog::TryLine("[Orvane home] " + AText); }
 
 }  // namespace
 
