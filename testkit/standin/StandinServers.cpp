@@ -258,6 +258,8 @@ StandinServers::StandinServers(const Options& options) : folder_(fs::absolute(op
     // State changes are kept in standin/im/im.db and published to the friends.
     im_ = std::make_unique<ImServer>(ImServer::Account{kMessagingUserId, "wangming", "王明", kPassword},
                                      own_ / "im-requests.txt", messaging_.get(), own_ / "im" / "im.db");
+    // 赵敏's friend request and 李四's comings and goings after the IM log-on.
+    im_->runScenario();
     const std::string codes = codeFile(universe), sectors = sectorFile(universe);
     std::map<std::string, Security> byCode;
     for (const Security& sec : universe)
