@@ -22,7 +22,7 @@
 // the user's log-on lists: own details (IM+1500), three teams of twenty
 // friends (IM+1504) and their states (IM+1505), a black list (IM+1510), two
 // permanent groups and a system group (IM+1502), ten recent contacts
-// (LOG+1806), a pending friend request (IM+1501) and two offline messages
+// (LOG+1806), the pending system messages (IM+1501, below) and two offline messages
 // (LOG+1801). Searches (IM+1533 users by alias, by a name holding the
 // text or by id, among ten strangers; IM+1534 open groups by id or name)
 // run bound SQL over the store; an add-friend request (IM+1507) is

@@ -6,6 +6,7 @@
 
 #include "platform/time/Clock.h"
 #include "testkit/TempDir.h"
+#include "testkit/WaitFor.h"
 #include "testkit/standin/ImServer.h"
 
 using testkit::NimraRequest;
@@ -147,8 +148,28 @@ TEST(ImServer, TheScenarioRunsOnItsClockFromTheUsersLogOn) {
     EXPECT_EQ(count("scenario 李四 off line"), 1);
     EXPECT_EQ(count("scenario 李四 on line"), 1);
     EXPECT_EQ(count("1532 "), 1);
+}
 
-    // Its own thread stops with the server.
+TEST(ImServer, TheScenariosThreadStepsItUntilTheServerStops) {
+    testkit::TempDir dir("imserver-thread");
+    platform::ManualClock clock;
+    ImServer server({10001, "wangming", "王明", "standin"}, dir.path() / "im-requests.txt");
+    server.setScenarioClock(&clock);
+    server.answer(request(10001, ImServer::kIM + 1500, {}));
     server.runScenario(std::chrono::milliseconds(1));
+    clock.advance(20000);
+    const auto journal = [&] {
+        std::ifstream in(dir.path() / "im-requests.txt");
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    EXPECT_TRUE(testkit::waitFor([&] {
+        const std::string j = journal();
+        return j.find("1532 10001") != std::string::npos && j.find("scenario 李四 off line") != std::string::npos;
+    }));
+    // Stopped (the thread joined): a later step does nothing, 李四 stays away.
     server.stop();
+    const std::string after = journal();
+    clock.advance(10000);
+    server.stepScenario();
+    EXPECT_EQ(journal(), after);
 }
