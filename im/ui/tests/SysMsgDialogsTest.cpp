@@ -6,6 +6,8 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <filesystem>
+
 #include "im/data/IMLocalData.h"
 #include "im/ui/tests/DialogRig.h"
 #include "im/ui/uIMSysMsgDialogs.h"
@@ -15,6 +17,7 @@
 #include "im/user/uIMGroupManager.h"
 #include "im/user/uIMMainDispatch.h"
 #include "im/user/uIMMessageManager.h"
+#include "testkit/Paths.h"
 
 using namespace dialogstest;
 
@@ -116,6 +119,14 @@ TEST(IMSysMsgDialogs, HeadlinesButtonsAndTitlesOfTheJoinResultInvitationAndInvit
     EXPECT_EQ(invited.mmoGrpBulletRespInfo()->MaxLength(), 100);
     EXPECT_EQ(invited.size(), QSize(424, 328));
     EXPECT_EQ(refused.size(), QSize(383, 229));
+    // Pictures of the invitation and the join result go into the build folder.
+    const std::filesystem::path folder = testkit::binDir().parent_path() / "im";
+    std::filesystem::create_directories(folder);
+    for (const auto& [form, name] : {std::pair<TIMDialogBaseForm*, const char*>{&invited, "group-invitation.png"},
+                                     {&refused, "join-result.png"}}) {
+        form->show();
+        EXPECT_TRUE(form->grab().save(QString::fromStdString((folder / name).string())));
+    }
 }
 
 TEST(IMSysMsgDialogs, AnswersAndAcknowledgementsReachTheServerTheTitleCloseSendsNothing) {
