@@ -4,6 +4,7 @@
 #include "core/contracts/IContext.h"
 #include "core/quote/UHQGlobalCommandIntf.h"
 #include "research/data/uZrOrvaneQuery.h"
+#include "research/ui/ufrmQVMobileSetting.h"
 #include "research/ui/ufrmRadar.h"
 
 #include <QApplication>
@@ -203,12 +204,12 @@ QString TfrmStockAssessAbstract::AbstractText() const { return FText->toPlainTex
 
 // ---- Painting the cells ----
 
-TAssessDelegate::TAssessDelegate(int AChange, int AForce, bool AAssessGrid, QObject* AParent)
-    : QStyledItemDelegate(AParent), FChange(AChange), FForce(AForce), FAssessGrid(AAssessGrid) {}
+TAssessDelegate::TAssessDelegate(int AChange, int AForce, bool AAssessGrid, QObject* AParent, bool ANumbers)
+    : QStyledItemDelegate(AParent), FChange(AChange), FForce(AForce), FAssessGrid(AAssessGrid), FNumbers(ANumbers) {}
 
 void TAssessDelegate::paint(QPainter* APainter, const QStyleOptionViewItem& AOption, const QModelIndex& AIndex) const {
     const int column = AIndex.column();
-    if (column != 0 && column != FChange && column != FForce) {
+    if ((column != 0 || !FNumbers) && column != FChange && column != FForce) {
         QStyledItemDelegate::paint(APainter, AOption, AIndex);
         return;
     }
@@ -514,14 +515,21 @@ void TOrvaneWindowsQt::ShowRadarHint(const std::string& AZelmCode, const std::st
     hint->ShowMessage(AZelmCode, FDeps.NameOf ? FDeps.NameOf(AZelmCode) : std::string(), AText);
 }
 
-void TOrvaneWindowsQt::ShowRadarSettings() { ShowRadarSetting({FManager.lock(), FDeps.HasRight, FDeps.IsPlovan}); }
+void TOrvaneWindowsQt::ShowRadarSettings() {
+    ShowRadarSetting({FManager.lock(), FDeps.HasRight, FDeps.IsPlovan}, true);
+}
+
+void TOrvaneWindowsQt::ShowMobileSettings() {
+    if (FUiDeps)
+        ShowQVMobileSetting(FUiDeps());
+}
 
 TfrmStockAssess* ShowingStockAssess() { return Showing().data(); }
 
 std::shared_ptr<TOrvaneWindowsQt> MakeOrvaneWindows(IZrContext* AContext,
                                                     std::shared_ptr<quotedata::IOrvaneManager> AManager) {
     TfrmStockAssess::TDeps deps;
-    deps.Manager = std::move(AManager);
+    deps.Manager = AManager;
     // The context outlives the add-in's data centre and its windows.
     deps.HasRight = [AContext] {
         const ZrPtr<IZrPrincipal> p = AContext ? AContext->GetPrincipal() : nullptr;
@@ -546,7 +554,11 @@ std::shared_ptr<TOrvaneWindowsQt> MakeOrvaneWindows(IZrContext* AContext,
         hq->DoHQCommand("HQCMD_TECHANALYZE", {ZrVariant(ACode), ZrVariant(std::string("Minute"))});
         hq->DoHQCommand("HQCMD_CLEANUNDOHIS", {});
     };
-    return std::make_shared<TOrvaneWindowsQt>(std::move(deps));
+    auto windows = std::make_shared<TOrvaneWindowsQt>(std::move(deps));
+    windows->SetUiDeps([AContext, weak = std::weak_ptr<quotedata::IOrvaneManager>(AManager)] {
+        return OrvaneUiDepsOf(AContext, weak.lock());
+    });
+    return windows;
 }
 
 }  // namespace research::ui

@@ -11,6 +11,7 @@
 #include "quotedata/IOrvaneManager.h"
 #include "research/data/uZrAssessRules.h"
 #include "research/data/uZrIQVDataCenterImpl.h"
+#include "research/ui/uZrOrvaneUi.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -69,12 +70,14 @@ private:
 // Paints the marks and stars of the grids' change and influence columns.
 class TAssessDelegate : public QStyledItemDelegate {
 public:
-    TAssessDelegate(int AChange, int AForce, bool AAssessGrid, QObject* AParent);
+    // AChange or AForce -1: no such column; ANumbers: column 0 shows the
+    // row's number as it stands.
+    TAssessDelegate(int AChange, int AForce, bool AAssessGrid, QObject* AParent, bool ANumbers = true);
     void paint(QPainter* APainter, const QStyleOptionViewItem& AOption, const QModelIndex& AIndex) const override;
 
 private:
     int FChange, FForce;
-    bool FAssessGrid;
+    bool FAssessGrid, FNumbers;
 };
 
 class TfrmStockAssess : public QDialog {
@@ -146,11 +149,16 @@ public:
     explicit TOrvaneWindowsQt(TfrmStockAssess::TDeps ADeps);
     void ShowAssess(const TAssess& AAssess) override;
     void ShowRadarHint(const std::string& AZelmCode, const std::string& AText) override;
+    // Modal, as the research menu opens them.
     void ShowRadarSettings() override;
+    void ShowMobileSettings() override;
+    // What the research pages and dialogs need of the program.
+    void SetUiDeps(std::function<TOrvaneUiDeps()> AMake) { FUiDeps = std::move(AMake); }
 
 private:
     std::weak_ptr<quotedata::IOrvaneManager> FManager;
     TfrmStockAssess::TDeps FDeps;
+    std::function<TOrvaneUiDeps()> FUiDeps;
 };
 // The hook of the program: rights, names and the chart from the context.
 std::shared_ptr<TOrvaneWindowsQt> MakeOrvaneWindows(IZrContext* AContext,
