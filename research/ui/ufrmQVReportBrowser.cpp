@@ -49,9 +49,9 @@ TfrmQVReportBrowser::TfrmQVReportBrowser(TOrvaneUiDeps ADeps, QWidget* AParent)
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto* split = new QSplitter(Qt::Horizontal, this);
+    auto* split = FSplit = new QSplitter(Qt::Horizontal, this);
     layout->addWidget(split);
-    auto* leftSplit = new QSplitter(Qt::Vertical, split);
+    auto* leftSplit = FLeftSplit = new QSplitter(Qt::Vertical, split);
     auto* upperTabs = new QTabWidget(leftSplit);
     TRatingTicks all;
     all.Root = true;
@@ -87,7 +87,7 @@ TfrmQVReportBrowser::TfrmQVReportBrowser(TOrvaneUiDeps ADeps, QWidget* AParent)
     bar->addWidget(query);
     bar->addStretch(1);
     rv->addLayout(bar);
-    auto* rightSplit = new QSplitter(Qt::Vertical, right);
+    auto* rightSplit = FRightSplit = new QSplitter(Qt::Vertical, right);
     rv->addWidget(rightSplit, 1);
     auto* upper = new QWidget(rightSplit);
     auto* uv = new QVBoxLayout(upper);
@@ -312,6 +312,18 @@ void TfrmQVReportBrowser::ShowReportDetail() {
 
 void TfrmQVReportBrowser::showEvent(QShowEvent* AEvent) {
     TfrmChildPageBase::showEvent(AEvent);
+    if (!FPlaced) {
+        // The panes' shares of the page, once it has its size.
+        FPlaced = true;
+        const auto share = [](QSplitter* ASplit, int APercent) {
+            const int whole = ASplit->orientation() == Qt::Horizontal ? ASplit->width() : ASplit->height();
+            if (whole > 0)
+                ASplit->setSizes({whole * APercent / 100, whole - whole * APercent / 100});
+        };
+        share(FSplit, 21);
+        share(FLeftSplit, 26);
+        share(FRightSplit, 57);
+    }
     // The page's keys are looked at only while it shows.
     if (!FFiltering) {
         qApp->installEventFilter(this);
@@ -341,6 +353,11 @@ bool TfrmQVReportBrowser::eventFilter(QObject* AObject, QEvent* AEvent) {
     auto* target = qobject_cast<QWidget*>(AObject);
     if (!target || target->window() != window())
         return false;
+    if (type == QEvent::ShortcutOverride && static_cast<QKeyEvent*>(AEvent)->key() == Qt::Key_Escape) {
+        // The page takes Escape before any short-cut of the window does.
+        AEvent->accept();
+        return true;
+    }
     if (type == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(AEvent)->key();
         if (key == Qt::Key_Escape) {

@@ -15,6 +15,7 @@
 
 class QDateEdit;
 class QPushButton;
+class QSplitter;
 class QTabWidget;
 class QTreeWidget;
 
@@ -74,6 +75,7 @@ private:
     std::string FLevelList, FWriterList, FCurrentRepID;
     std::chrono::sys_days FBeginDate{}, FEndDate{};
     std::vector<quotedata::TZrReportItem> FList;
+    QSplitter *FSplit = nullptr, *FLeftSplit = nullptr, *FRightSplit = nullptr;
     QTreeWidget* FRatings = nullptr;
     TfrmStockAssessWriter* FWriter = nullptr;
     QDateEdit *FBegin = nullptr, *FEnd = nullptr;
@@ -84,6 +86,7 @@ private:
     TKLinePicture* FPicture = nullptr;
     bool FFilling = false;
     bool FFiltering = false;
+    bool FPlaced = false;
 };
 
 }  // namespace research::ui

@@ -210,6 +210,10 @@ void TfrmRadarSetting::hideEvent(QHideEvent* AEvent) {
 bool TfrmRadarSetting::eventFilter(QObject* AObject, QEvent* AEvent) {
     if (!isVisible())
         return false;
+    if (AEvent->type() == QEvent::ShortcutOverride && static_cast<QKeyEvent*>(AEvent)->key() == Qt::Key_Escape) {
+        AEvent->accept();  // Escape is this window's, not a short-cut's
+        return true;
+    }
     if (AEvent->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(AEvent)->key() == Qt::Key_Escape) {
         close();
         return true;

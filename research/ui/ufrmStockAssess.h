@@ -14,7 +14,9 @@
 #include "research/ui/uZrOrvaneUi.h"
 
 #include <QDialog>
+#include <QHash>
 #include <QPointer>
+#include <QStaticText>
 #include <QStyledItemDelegate>
 
 #include <chrono>
@@ -76,8 +78,15 @@ public:
     void paint(QPainter* APainter, const QStyleOptionViewItem& AOption, const QModelIndex& AIndex) const override;
 
 private:
+    // A cell's text elided to the width and laid out, kept for the next
+    // paint; at most kShapedCap are held.
+    const QStaticText& Shaped(const QString& AText, const QFont& AFont, int AWidth) const;
+    void DrawShaped(QPainter* APainter, const QRect& ARect, const QString& AText, const QFont& AFont,
+                    Qt::Alignment AAlign) const;
+    static constexpr int kShapedCap = 4096;
     int FChange, FForce;
     bool FAssessGrid, FNumbers;
+    mutable QHash<QString, QStaticText> FShaped;
 };
 
 class TfrmStockAssess : public QDialog {

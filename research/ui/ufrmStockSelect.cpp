@@ -239,7 +239,21 @@ TfrmStockSelect::~TfrmStockSelect() {
     delete FExplain;
 }
 
-void TfrmStockSelect::showEvent(QShowEvent* AEvent) { TfrmChildPageBase::showEvent(AEvent); }
+void TfrmStockSelect::showEvent(QShowEvent* AEvent) {
+    TfrmChildPageBase::showEvent(AEvent);
+    if (FPlaced)
+        return;
+    // The panes once the page has its size: the left one 210 wide.
+    FPlaced = true;
+    for (QSplitter* split : findChildren<QSplitter*>()) {
+        const int whole = split->orientation() == Qt::Horizontal ? split->width() : split->height();
+        const int first = split->orientation() == Qt::Horizontal                            ? 210
+                          : split->widget(0) && split->widget(0)->isAncestorOf(FIndicators) ? whole * 55 / 100
+                                                                                            : whole * 60 / 100;
+        if (whole > first)
+            split->setSizes({first, whole - first});
+    }
+}
 
 std::vector<int> TfrmStockSelect::TickedIndicators() const {
     std::vector<int> ids;

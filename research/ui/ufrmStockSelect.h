@@ -87,6 +87,7 @@ private:
     TfrmIndexExplain* FExplain = nullptr;
     QMenu* FMenu = nullptr;
     bool FFilling = false;
+    bool FPlaced = false;
 };
 
 }  // namespace research::ui

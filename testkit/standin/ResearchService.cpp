@@ -616,13 +616,15 @@ std::string ResearchService::selection(const std::string& q) const {
         }
         if (!ok)
             continue;
+        // No target price: "0", shown as "--".
         const auto pct = [](double a, double b) {
-            return b > 0 ? researchNumber((a / b - 1) * 100) : std::string("0");
+            return a > 0 && b > 0 ? researchNumber((a / b - 1) * 100) : std::string("0");
         };
+        const auto figure = [](double v) { return v > 0 ? researchNumber(v) : std::string("0"); };
         records.push_back(
             joined({s.code, std::to_string(by.size()), std::to_string(times), std::to_string(up), std::to_string(down),
-                    std::to_string(up), std::to_string(down), researchNumber(p.high), pct(p.high, close),
-                    researchNumber(p.low), pct(p.low, close), researchNumber(close), pct(close, before)},
+                    std::to_string(up), std::to_string(down), figure(p.high), pct(p.high, close), figure(p.low),
+                    pct(p.low, close), researchNumber(close), pct(close, before)},
                    '|'));
     }
     return joined(records, ';');
