@@ -193,6 +193,7 @@ TfrmStockSelect::TfrmStockSelect(TOrvaneUiDeps ADeps, QWidget* AParent)
                                QStringLiteral("评级"), QStringLiteral("目标价")});
     FDetails->setRootIsDecorated(false);
     FDetails->setUniformRowHeights(true);
+    FDetails->setColumnWidth(0, 40);
     FDetails->setColumnWidth(1, 100);
     FDetails->setColumnWidth(2, 80);
     FDetails->setColumnWidth(3, 100);
