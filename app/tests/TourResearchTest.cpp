@@ -144,6 +144,18 @@ TEST_F(Tour, TheResearchMenuOpensTheHomePage) {
     Step("research-sms-closed", [](const Screen& s) { return !s.window("TfrmQVMobileSetting") && s.activeWindow(); });
     EXPECT_FALSE(asked("18", "")) << "an unchanged list sent additions";
 
+    // Alt+Y, R (21766): the radar settings, modal, the radar off for a
+    // fresh user; Escape closes them.
+    display->Key('y', keys::Alt);
+    Step("research-menu-radar", [](const Screen& s) { return MenuOffers(s, "Orvane研报雷达(R)"); });
+    display->Key('r');
+    Step("research-radar-settings", [](const Screen& s) {
+        const ScreenEntry* w = s.window("TfrmRadarSetting");
+        return w && w->title == "机构观点雷达" && w->has("active") && Button(s, "机构观点雷达已关闭");
+    });
+    display->Key(keys::Escape);
+    Step("research-radar-closed", [](const Screen& s) { return !s.window("TfrmRadarSetting") && s.activeWindow(); });
+
     // Alt+Y, S (21764): the stock selection page; its button lists the
     // shares of the ticked "一致看多", the first one's rating details below.
     display->Key('y', keys::Alt);

@@ -213,15 +213,20 @@ TEST_F(ResearchPages, TheSmsListStopsAtTwentyAndSendsWhatChangedByWholeCodes) {
     EXPECT_EQ(boxes->shown[0], "您选择的股票超过了20个，请删除后再次添加");
     EXPECT_EQ(boxes->captions[0], "错误信息");
 
-    // "600001.SH" and "600002.SH" out, the new "600020.SH" in: 514 and 515
-    // carry whole codes joined by ";" without a trailing one.
+    // "600001.SH" and "600002.SH" out, "600020.SH" and a typed "600021.SH"
+    // in: 514 and 515 carry whole codes joined by ";" without a trailing one.
     w.Chosen()->item(1)->setSelected(true);
     w.Chosen()->item(2)->setSelected(true);
     w.RemoveSelected();
+    picked = "600021.SH";
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_6, Qt::NoModifier, QStringLiteral("6"));
+    QApplication::sendEvent(w.CodeEdit(), &key);
     w.close();
     ASSERT_TRUE(PumpUntil([&] { return !Sent("18").empty() && !Sent("19").empty(); }));
     EXPECT_EQ(orvaneQueryValue(Sent("19")[0], "zelmcode"), "600001.SH;600002.SH");
-    EXPECT_EQ(orvaneQueryValue(Sent("18")[0], "zelmcode"), "600020.SH");
+    EXPECT_EQ(orvaneQueryValue(Sent("18")[0], "zelmcode"), "600020.SH;600021.SH");
+    // After the save the list is read again.
+    EXPECT_TRUE(PumpUntil([&] { return Sent("13").size() == 2; }));
 }
 
 TEST_F(ResearchPages, TheSmsListTakesATypedCodeOnceAndSendsNothingForAnUndoneChange) {
