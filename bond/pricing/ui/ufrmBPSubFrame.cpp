@@ -20,6 +20,7 @@
 #include "bond/analytics/ui/ufrmQMAMapFrame.h"
 #include "bond/base/uZrB1Utils.h"
 #include "bond/base/ui/uZrB1Grid.h"
+#include "bond/base/ui/uZrB1GridExport.h"
 #include "bond/base/ui/uZrB1GridView.h"
 #include "bond/base/ui/uZrB1UiHooks.h"
 #include "bond/base/ui/uZrB1UiUtils.h"
@@ -785,10 +786,8 @@ void TfrmBPSubFrame::RzBitBtn1Click() {
 }
 
 void TfrmBPSubFrame::RzBitBtn2Click() {
-    base::ui::TZrB1UiHooks& hooks = base::ui::B1UiHooks();
-    if (!hooks.SaveFile)
-        return;
-    std::filesystem::path file = hooks.SaveFile(this, {".xls", "Excel|*.xls", BPNameText() + ".xls"});
+    // The file's name is checked, and replacing one asked, before anything is written.
+    std::filesystem::path file = base::ui::ChooseB1ExportFile(this);
     if (file.empty())
         return;
     if (file.extension().empty())
