@@ -3,8 +3,8 @@
 #include <QAction>
 #include <QGuiApplication>
 #include <QMenu>
-#include <QScreen>
 #include <QPointer>
+#include <QScreen>
 #include <QVBoxLayout>
 
 #include "bond/base/ui/uZrB1Grid.h"

@@ -122,6 +122,19 @@ TEST_F(BPSub, UnknownCodesAskNothing) {
     EXPECT_EQ(sub->ActiveZelmCode2(), "020005.IB");
 }
 
+TEST_F(BPSub, APricingWithTheReferenceEditEmptiedAsksNoSpread) {
+    Make(TZrBPType::BP1);
+    ASSERT_TRUE(Priced("report name=BP.FixedPricing"));
+    ASSERT_TRUE(Until([&] { return Count("report name=BP.CalcYieldDiff") == 1 && Quiet(); }));
+    Focus(sub->edtZelmCode2);
+    EXPECT_TRUE(sub->edtZelmCode2->text().isEmpty());
+    sub->btnCalc1->click();
+    ASSERT_TRUE(Until([&] { return Count("report name=BP.FixedPricing") == 2; }));
+    ASSERT_TRUE(Priced("report name=BP.FixedPricing"));
+    Settle();
+    EXPECT_EQ(Count("report name=BP.CalcYieldDiff"), 1u);
+}
+
 TEST_F(BPSub, FloatingRateBDTMakesItsOwnCurveFrameAndSendsRatesWithVolatilities) {
     Answer("BP.WaveCurveData",
            {{"term", pelmo::Double},
