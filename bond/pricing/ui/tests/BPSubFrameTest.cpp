@@ -8,6 +8,7 @@
 #include <QTest>
 #include <cstdio>
 
+#include "bond/analytics/ui/ufrmQMAMapFrame.h"
 #include "bond/base/ui/uZrB1Grid.h"
 #include "bond/base/ui/uZrB1GridView.h"
 #include "bond/pricing/ui/tests/BPUiKit.h"
@@ -133,6 +134,26 @@ TEST_F(BPSub, APricingWithTheReferenceEditEmptiedAsksNoSpread) {
     ASSERT_TRUE(Priced("report name=BP.FixedPricing"));
     Settle();
     EXPECT_EQ(Count("report name=BP.CalcYieldDiff"), 1u);
+}
+
+TEST_F(BPSub, TheYieldMethodAsksTheYieldCurveAndNamesItsColumns) {
+    Make(TZrBPType::BP1);
+    ASSERT_TRUE(Priced("report name=BP.FixedPricing"));
+    sub->FModulesGroup->button(1)->click();  // 到期收益率法
+    const std::string curve = "curveID={9F0B61BB-A74E-4404-9FCC-6C20AF7389FC}";
+    ASSERT_TRUE(Until([&] {
+        return Count("report name=BP.CashCurveData " + curve + " zelmCode=050220.IB isSpotRate=0") == 1 &&
+               Count("report name=BP.StandardCurveData " + curve + " isSpotRate=0") == 1 &&
+               sub->btnCalc1->isEnabled() && Quiet();
+    }));
+    TZrB1Grid* grid = sub->CurveGrid();
+    ASSERT_TRUE(grid);
+    EXPECT_EQ(grid->Columns().GetColumn(2)->Caption, "到期收益率(%)");
+    EXPECT_EQ(grid->Columns().GetColumn(3)->Caption, "自定义到期收益率(%)");
+    EXPECT_EQ(sub->edtYCName->text(), QStringLiteral("银行间国债收益率曲线"));
+    EXPECT_EQ(sub->YCTree()->FilterCurveKinds, BPFilterCurveKinds({TZrBPType::BP1, 1, 0}, false));
+    // A model change alone prices nothing.
+    EXPECT_EQ(Count("report name=BP.FixedPricing"), 1u);
 }
 
 TEST_F(BPSub, FloatingRateBDTMakesItsOwnCurveFrameAndSendsRatesWithVolatilities) {
