@@ -794,7 +794,7 @@ void TfrmBPSubFrame::RzBitBtn2Click() {
         file += ".xls";
     std::string error;
     if (!WriteWorkbook(file, error)) {
-        Message(error);
+        Message("导出到Excel失败：" + error);
         return;
     }
     exportwriters::ExportHost().OpenDocument(file);

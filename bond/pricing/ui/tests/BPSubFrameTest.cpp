@@ -359,8 +359,9 @@ for s in b.sheets():
     saveTo = dir / "nowhere" / "定价.xls";
     sub->RzBitBtn2->click();
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_NE(boxes[0].text, "请先安装MICROSOFT EXCEL!");
-    EXPECT_FALSE(boxes[0].text.empty());
+    // The writer's own reason after the lead-in, not a word about installing anything.
+    EXPECT_EQ(boxes[0].text.rfind("导出到Excel失败：", 0), 0u) << boxes[0].text;
+    EXPECT_GT(boxes[0].text.size(), std::string("导出到Excel失败：").size() + 3) << boxes[0].text;
     EXPECT_FALSE(std::filesystem::exists(saveTo));
     EXPECT_EQ(host.opened.size(), 1u);
 }
