@@ -20,18 +20,15 @@
 #include "bond/analytics/ui/ufrmQMAMapFrame.h"
 #include "bond/base/uZrB1Utils.h"
 #include "bond/base/ui/uZrB1Grid.h"
-#include "bond/base/ui/uZrB1GridExport.h"
 #include "bond/base/ui/uZrB1GridView.h"
 #include "bond/base/ui/uZrB1UiHooks.h"
 #include "bond/base/ui/uZrB1UiUtils.h"
-#include "bond/pricing/ui/uZrBPWorkbook.h"
+#include "bond/pricing/ui/uZrBPGridCells.h"
 #include "bond/pricing/ui/ufrmBPQueryFrame.h"
 #include "bond/yieldcurve/uZrYCDataDefine.h"
 #include "core/contracts/ICache.h"
 #include "core/contracts/IContext.h"
-#include "core/format/ZrFormat.h"
 #include "core/ui/ZrQtBoundary.h"
-#include "export/writers/ExportHost.h"
 #include "platform/text/Text.h"
 #include "screener/broker/PelmoResponse.h"
 
@@ -81,40 +78,6 @@ QTabWidget* OneTab(QWidget* AParent, const char* AName, const char* ATabName, co
     APanel->setParent(sheet);
     pages->addTab(sheet, q(ACaption));
     return pages;
-}
-
-// The texts of a grid column (by position), one per visible row.
-std::vector<std::string> ColumnTexts(TZrB1Grid* AGrid, int AColumn) {
-    std::vector<std::string> out;
-    if (!AGrid || AColumn >= AGrid->Columns().ColumnCount())
-        return out;
-    const TZrF9DataGridColumn* column = AGrid->Columns().GetColumn(AColumn);
-    for (int r = 0; r < AGrid->VisibleNodeCount(); ++r)
-        out.push_back(AGrid->GetCellDisplayStr(column, AGrid->GetVisibleNode(r)));
-    return out;
-}
-
-// The text of a visible row's cell by position; empty when there is none.
-std::string CellAt(TZrB1Grid* AGrid, int ARow, int AColumn) {
-    if (!AGrid || ARow >= AGrid->VisibleNodeCount() || AColumn >= AGrid->Columns().ColumnCount())
-        return {};
-    return AGrid->GetCellDisplayStr(AGrid->Columns().GetColumn(AColumn), AGrid->GetVisibleNode(ARow));
-}
-
-std::string CellNamed(TZrB1Grid* AGrid, const char* AName) {
-    if (!AGrid || AGrid->VisibleNodeCount() == 0)
-        return {};
-    const TZrF9DataGridColumn* column = AGrid->GetColumn(AName);
-    return column ? AGrid->GetCellDisplayStr(column, AGrid->GetVisibleNode(0)) : std::string();
-}
-
-// Writes texts into a grid column, row by row over the visible rows.
-void WriteColumn(TZrB1Grid* AGrid, int AColumn, const std::vector<std::string>& ATexts) {
-    if (!AGrid || AColumn >= AGrid->Columns().ColumnCount())
-        return;
-    const int tag = AGrid->Columns().GetColumn(AColumn)->Tag();
-    for (int r = 0; r < AGrid->VisibleNodeCount() && r < static_cast<int>(ATexts.size()); ++r)
-        AGrid->GetVisibleNode(r)->SetValue(tag, ATexts[std::size_t(r)]);
 }
 
 }  // namespace
@@ -588,7 +551,7 @@ void TfrmBPSubFrame::QueryCalendar() { ShowQuery(pnlCalendar, BPExerciseCommand(
 void TfrmBPSubFrame::QuerySpread() {
     if (platform::text::trim(textOf(edtZelmCode2)).empty())
         return;
-    ShowQuery(pnlRateDifference, BPSpreadCommand(CellAt(GridOf(PnlFixPrice), 0, 2), FActiveZelmCode2),
+    ShowQuery(pnlRateDifference, BPSpreadCommand(BPCellAt(GridOf(PnlFixPrice), 0, 2), FActiveZelmCode2),
               [this] { GetRateDifference(); });
 }
 
@@ -637,17 +600,6 @@ void TfrmBPSubFrame::WaitTick() {
     Price();
 }
 
-void TfrmBPSubFrame::CollectParams() {
-    const TBPModel model = Model();
-    TZrB1Grid* curve = CurveGrid();
-    const std::vector<std::string> rates = ColumnTexts(curve, 3);
-    const std::vector<std::string> waves = BPIsTreeModel(model) ? ColumnTexts(curve, 5) : std::vector<std::string>{};
-    // The forward-rate model's cash flows travel from the column the reset restores.
-    const std::vector<std::string> flows =
-        BPIsForwardRate(model) ? ColumnTexts(CashFlowGrid(), 4) : std::vector<std::string>{};
-    FParamsValues = BPCollectParams(model, FParamsValues, rates, waves, flows);
-}
-
 void TfrmBPSubFrame::Price() {
     CollectParams();
     const TBPModel model = Model();
@@ -659,40 +611,12 @@ void TfrmBPSubFrame::Price() {
 
 // --- end events -------------------------------------------------------------------------
 
-void TfrmBPSubFrame::CashFlowsIn() {
-    FAwaitFlows = false;
-    if (BPIsForwardRate(Model()))
-        FDelivered.Second = ColumnTexts(CashFlowGrid(), 4);
-    PendingPrice();
-}
-
-void TfrmBPSubFrame::CurveLoaded() {
-    const TBPModel model = Model();
-    TZrB1Grid* curve = CurveGrid();
-    FDelivered.Rates.clear();
-    if (curve && curve->VisibleNodeCount() > 0) {
-        if (BPIsTreeModel(model))
-            FDelivered.Second = ColumnTexts(curve, 5);
-        FDelivered.Rates = ColumnTexts(curve, 3);
-    }
-    if (FFrameType == TZrBPType::BP3 && model.ModulesIndex == 0)
-        edtWaveRate->setText(q(CellAt(curve, 0, 4)));
-    if (FFrameType == TZrBPType::BP1 && model.ModulesIndex == 1 && curve && curve->Columns().ColumnCount() > 3) {
-        curve->Columns().GetColumn(2)->Caption = "到期收益率(%)";
-        curve->Columns().GetColumn(3)->Caption = "自定义到期收益率(%)";
-        if (TfrmBPQueryFrame* frame = QueryFrameOf(PnlBPCashCurveData))
-            frame->GridView()->update();
-    }
-    btnCalc1->setEnabled(true);
-    PendingPrice();
-}
-
 void TfrmBPSubFrame::Priced() {
     if (FFrameType == TZrBPType::BP3) {
         TZrB1Grid* grid = GridOf(PnlFixPrice);
         if (grid && grid->VisibleNodeCount() > 0) {
-            edtPrice->setText(q(CellAt(grid, 1, 1)));
-            edtOAS->setText(q(CellAt(grid, 1, 4)));
+            edtPrice->setText(q(BPCellAt(grid, 1, 1)));
+            edtOAS->setText(q(BPCellAt(grid, 1, 4)));
         }
     }
     QuerySpread();
@@ -707,7 +631,7 @@ void TfrmBPSubFrame::GetBasicsInfo() {
                                                      {lblExchangeValue, "tradeMarket"},
                                                      {lblContentValue, "clause"}};
     for (const auto& [label, name] : cells)
-        label->setText(q(CellNamed(grid, name)));
+        label->setText(q(BPCellNamed(grid, name)));
     LayoutLabels(true);
 }
 
@@ -715,9 +639,9 @@ void TfrmBPSubFrame::GetRateDifference() {
     TZrB1Grid* grid = GridOf(pnlRateDifference);
     if (!grid || grid->VisibleNodeCount() == 0)
         return;
-    LabRateDifference->setText(q(BPSpreadLabel(CellNamed(grid, "yieldDiff"))));
+    LabRateDifference->setText(q(BPSpreadLabel(BPCellNamed(grid, "yieldDiff"))));
     // A term shown with decimals counts as "0" when it is nought.
-    std::string remain = trimmed(CellNamed(grid, "remainYears"));
+    std::string remain = trimmed(BPCellNamed(grid, "remainYears"));
     if (const std::optional<double> v = yieldcurve::ParseYCNumber(remain); v && *v == 0)
         remain = "0";
     if (const std::optional<std::string> expired = BPExpiredMessage(remain, textOf(edtZelmCode2)))
@@ -727,7 +651,7 @@ void TfrmBPSubFrame::GetRateDifference() {
 void TfrmBPSubFrame::TrialResult() {
     QWidget* panel = FCalcOASPnl.data();
     TZrB1Grid* grid = GridOf(panel);
-    const std::string value = CellAt(grid, 0, 0);
+    const std::string value = BPCellAt(grid, 0, 0);
     if (panel == PnlEdtPrice)
         edtOAS->setText(q(value));
     else if (panel == PnlEdtOAS)
@@ -753,75 +677,7 @@ void TfrmBPSubFrame::Message(const std::string& AText) {
 
 void TfrmBPSubFrame::btnCalc1Click() { QueryDataByParams(); }
 
-void TfrmBPSubFrame::edtNumExit() {
-    if (!BPHasCurveShift(FFrameType))
-        return;
-    const std::string text = trimmed(textOf(edtNum));
-    if (const std::optional<double> v = yieldcurve::ParseYCNumber(text))
-        edtNum->setText(q(core::format::FormatFloat("0.00", *v)));
-    const TBPShift shifted = BPShiftCurve(FDelivered.Rates, text);
-    TZrB1Grid* curve = CurveGrid();
-    WriteColumn(curve, 3, shifted.Texts);
-    if (TfrmBPQueryFrame* frame = QueryFrameOf(PnlBPCashCurveData))
-        frame->GridView()->update();
-    if (shifted.Stopped && !FDelivered.Rates.empty())
-        Message("\"" + text + "\" 不是有效的数值");
-}
-
-void TfrmBPSubFrame::RzBitBtn1Click() {
-    const TBPModel model = Model();
-    TZrB1Grid* curve = CurveGrid();
-    WriteColumn(curve, 3, FDelivered.Rates);
-    if (BPIsTreeModel(model))
-        WriteColumn(curve, 5, FDelivered.Second);
-    if (BPIsForwardRate(model)) {
-        WriteColumn(CashFlowGrid(), 4, FDelivered.Second);
-        if (TfrmBPQueryFrame* frame = QueryFrameOf(pnlBPCashFlow))
-            frame->GridView()->update();
-    }
-    if (FFrameType == TZrBPType::BP1)
-        edtNum->setText(q(kBPShiftReset));
-    if (TfrmBPQueryFrame* frame = QueryFrameOf(PnlBPCashCurveData))
-        frame->GridView()->update();
-}
-
-void TfrmBPSubFrame::RzBitBtn2Click() {
-    // The file's name is checked, and replacing one asked, before anything is written.
-    std::filesystem::path file = base::ui::ChooseB1ExportFile(this);
-    if (file.empty())
-        return;
-    if (file.extension().empty())
-        file += ".xls";
-    std::string error;
-    if (!WriteWorkbook(file, error)) {
-        Message("导出到Excel失败：" + error);
-        return;
-    }
-    exportwriters::ExportHost().OpenDocument(file);
-}
-
 void TfrmBPSubFrame::RzBitBtn3Click() { base::ui::OpenB1HelpDocument(FEnv.Context, kBPMethodologyDocument); }
-
-bool TfrmBPSubFrame::WriteWorkbook(const std::filesystem::path& AFile, std::string& AError) {
-    std::vector<TBPWorkbookSheet> sheets;
-    for (const TBPSheet& s : BPWorkbookSheets(FFrameType)) {
-        QWidget* panel = findChild<QWidget*>(q(s.Panel));
-        TZrB1Grid* grid = panel == PnlBPCashCurveData ? CurveGrid() : GridOf(panel);
-        TBPWorkbookSheet sheet{s.Name, {}, {}, s.Numbered};
-        if (grid) {
-            for (int c = 0; c < grid->Columns().ColumnCount(); ++c)
-                sheet.Captions.push_back(grid->Columns().GetColumn(c)->Caption);
-            for (int r = 0; r < grid->VisibleNodeCount(); ++r) {
-                std::vector<std::string> row;
-                for (int c = 0; c < grid->Columns().ColumnCount(); ++c)
-                    row.push_back(grid->GetCellDisplayStr(grid->Columns().GetColumn(c), grid->GetVisibleNode(r)));
-                sheet.Rows.push_back(std::move(row));
-            }
-        }
-        sheets.push_back(std::move(sheet));
-    }
-    return WriteBPWorkbook(sheets, AFile, AError);
-}
 
 void TfrmBPSubFrame::edtYCNameButtonClick() {
     const std::string before = FYCTree->CurrentCurveId;
