@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QMimeData>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -295,6 +296,31 @@ bool TIMMsgEditor::InsertImage(const QString& AFile) {
     image.setName(QUrl::fromLocalFile(AFile).toString());
     textCursor().insertImage(image);
     return true;
+}
+
+bool TIMMsgEditor::canInsertFromMimeData(const QMimeData* ASource) const {
+    return ASource->hasImage() || ASource->hasText();
+}
+
+void TIMMsgEditor::insertFromMimeData(const QMimeData* ASource) {
+    FThread.check();
+    if (ASource->hasImage()) {
+        const QImage image = qvariant_cast<QImage>(ASource->imageData());
+        if (image.isNull())
+            return;
+        std::error_code ec;
+        std::filesystem::create_directories(IMTempDir(), ec);
+        const std::filesystem::path file = IMTempDir() / (NewGuidString() + ".png");
+        if (!image.save(QString::fromStdString(file.string()), "PNG")) {
+            WriteIMLog("paste: the picture could not be saved to " + file.string());
+            return;
+        }
+        InsertImage(QString::fromStdString(file.string()));
+        return;
+    }
+    // Pasted text loses its formatting: the chat's font is one per message.
+    if (ASource->hasText())
+        textCursor().insertText(ASource->text());
 }
 
 bool TIMMsgEditor::InsertLineReturn() {

@@ -1,30 +1,49 @@
 #pragma once
+#include <QPointer>
+#include <QTimer>
 #include <QWidget>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "im/common/uIMChatMsgEncrypt.h"
 #include "im/common/uIMChatWindowRules.h"
+#include "im/ui/uIMChatToolInfo.h"
 #include "im/ui/uIMMsgDisplayer.h"
+#include "im/ui/uPageButton.h"
 #include "im/user/IMMessages.h"
+#include "im/user/uIMMsgLog.h"
 #include "platform/thread/ThreadAffinity.h"
 
+class QComboBox;
+class QLabel;
 class QPushButton;
+class QTabWidget;
+class QToolButton;
+class QVBoxLayout;
 
-// The part every chat window shares: the conversation view over the input
-// editor and the send strip. It turns the input into chat text through the
-// encoder, shows own messages under a blue title and received ones under a
-// red one (their text through the chat text filter), refuses sends faster
-// than five a second, and tells its owner what needs the network. Keys of
-// the editor: Enter sends, Ctrl+Enter breaks the line, Esc and Alt+C close,
-// Alt+S sends. The chat kinds add the header, tools and transfers.
-// Main thread only.
+// The part every chat window shares: the header with the partner's portrait,
+// name, signature and tools; the conversation view; the font bar; the tool
+// strip (font, emoticons) over the input editor; the send strip; the side
+// pane of pages (history, transfers). It turns the input into chat text
+// through the encoder, shows own messages under a blue title and received
+// ones under a red one (their text through the chat text filter), refuses
+// sends faster than five a second, and tells its owner what needs the
+// network. Keys of the editor: Enter sends, Ctrl+Enter breaks the line, Esc
+// and Alt+C close, Alt+S sends; none while the emoticon pop-up is open.
+// The chat kinds add their tools and the transfers. Main thread only.
 namespace im::ui {
+
+class TIMControlHost;
+class TIMEmotionsForm;
+class TIMFileFrameBase;
+
+enum TChatWndMode { twSingle, twInplace };
 
 struct TChatInfo {
     std::uint32_t ChatId = 0;
@@ -36,14 +55,26 @@ struct TChatInfo {
 
 class TIMChatBaseForm : public QWidget {
 public:
-    TIMChatBaseForm(const TChatInfo& AChatInfo, QWidget* AParent = nullptr);
+    using TSendMsgEvent = std::function<void(std::uint32_t, const std::string&, const std::string&, std::uint32_t)>;
+
+    TIMChatBaseForm(const TChatInfo& AChatInfo, QWidget* AParent = nullptr, TChatWndMode AChatMode = twSingle);
     ~TIMChatBaseForm() override;
 
     // (receiver, send time stamp, encoded chat text, tag 0).
-    std::function<void(std::uint32_t, const std::string&, const std::string&, std::uint32_t)> OnSendChatMsg;
+    TSendMsgEvent OnSendChatMsg;
+    // (chat, begin, end, tag 1 person or 2 group).
+    TSendMsgEvent OnQryHistoryMsg;
     std::function<void()> OnCloseForm;
-    // The own user's name in titles.
+    // 2073: the container brought this chat forward.
+    std::function<void()> OnClearPopMsg;
+    // A received message or a picture came while the window had no focus.
+    std::function<void()> OnFlashWindow;
+    // Each user picture of a sent message (its file and the name it travels
+    // under); the picture-sending kinds start its transfer.
+    std::function<void(const std::filesystem::path&, const std::string&)> OnSendPicture;
+    // The own user's name in titles, and its id (history names).
     std::function<std::string()> OwnName;
+    std::uint32_t SelfId = 0;
     // A name for a sender without one.
     std::function<std::string(std::uint32_t)> GetUserName;
     // Opens a folder of an own notice line's link (the desktop's file
@@ -59,25 +90,117 @@ public:
     void DisplayAMsg(std::unique_ptr<TIMSendMsgInfoRec> AMsg, bool ANeedTitle);
     void ShowNotice(const std::string& AText);
     void CloseChat();
+    void SetIsConnect(bool AValue);
     virtual bool GetNeedImage() const { return true; }
+    // Activates the window and puts the focus into the editor (deferred
+    // while the editor cannot take it yet, never waiting).
+    void Enter();
+
+    // --- tools, font and pages --------------------------------------------------------
+    void ToggleFontBar();
+    void ShowEmoticons();
+    // The emoticon of the picker's list goes into the input.
+    void InsertEmoticon(const std::string& AFileName);
+    // Loads the font choices from the options over this list of installed
+    // fonts (sorted here); "FontName" -1 picks Arial when listed and stores it.
+    void LoadFontSetting(std::vector<std::string> AFonts);
+    // Applies the font bar to the whole input and stores it (2055, posted).
+    void ApplyFont();
+    // A page of the side pane: the first widens the window, the last one
+    // closing narrows it.
+    void OpenSidePage(QWidget* APage, const QString& ACaption);
+    void CloseSidePage(QWidget* APage);
+    // A transfer's frame on the side page of transfers.
+    void AddTransferFrame(TIMFileFrameBase* AFrame);
+    void RemoveTransferFrame(TIMFileFrameBase* AFrame);
+    // A picture transfer of that tag into that file (sent or received).
+    void AddPictureTransfer(const std::string& ATag, const std::filesystem::path& AFile);
+    // 3229: a picture transfer ended; an arrived one replaces its waiting image.
+    void PictureTransferEnded(const std::string& ATag, bool AArrived);
+
+    // --- history ------------------------------------------------------------------------
+    void ToggleHistory();
+    void DisplayHistoryMsg() { ToggleHistory(); }
+    // 2828: the log server's answer.
+    void ReceiveHistory(std::unique_ptr<THistoryMsgStruct> AHistory);
+    TMsgLogDisplayer* MsgLog() { return FMsgLog.get(); }
+    IMsgLogDisplayer* MsgLogDisplayer() { return FMsgLogDisplayer.get(); }
+    // The history's wait for an answer (10 s; tests shorten it).
+    QTimer& HistoryTimer() { return FHistoryTimer; }
+
+    // --- the container's calls ------------------------------------------------------------
+    void SetChatMode(TChatWndMode AMode) { FChatMode = AMode; }
+    TChatWndMode ChatMode() const { return FChatMode; }
+    void Activated();
+    void Deactivated() {}
+    void ClearPopMsg();
 
     const TChatInfo& ChatInfo() const { return FChatInfo; }
     TIMMsgDisplay& HtmlSender() { return *FView; }
     TIMMsgEditor& HtmlWriter() { return *FEditor; }
     TIMChatFont& Font() { return FFont; }
+    TIMChatToolInfoDisplayer& Header() { return FIMChatToolInfo; }
+    TPageToolButton& ToolStrip() { return FToolButonList; }
+    QWidget& FontBar() { return *FFontBar; }
+    QComboBox& FontNames() { return *FFontName; }
+    QComboBox& FontSizes() { return *FFontSize; }
+    QTabWidget& SidePages() { return *FPgeInfo; }
+    QWidget& SidePane() { return *FPnlInfo; }
+    QLabel& FriendState() { return *FFriendState; }
+    QPushButton& SendButton() { return *FSend; }
+    bool EmoticonsOpen() const;
+    TPopupPanel* EmoticonPanel() { return FPopupPanel.get(); }
+    TIMEmotionsForm* Emoticons() { return FEmotions.get(); }
+    std::size_t PictureTransfers() const { return FPicFileTransList.size(); }
 
 protected:
     bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
+    // Each picture of a sent message (the base hands it to OnSendPicture).
+    virtual void SendPicture(const std::filesystem::path& AFile, const std::string& AName);
 
 private:
+    void BuildFontBar();
+    void RegistFontButtons();
+    void PageResize(bool AShown);
+    void PostApplyFont();
+
     platform::ThreadAffinity FThread;
     TChatInfo FChatInfo;
+    TChatWndMode FChatMode;
+    TIMChatToolInfoDisplayer FIMChatToolInfo;
+    TPageToolButton FToolButonList{tmHotl, false, true};
+    std::unique_ptr<TIMEmotionsForm> FEmotions;
+    TIMControlHost* FHeaderHost = nullptr;
+    TIMControlHost* FToolHost = nullptr;
+    QPointer<TIMControlHost> FEmotionsHost;
+    std::unique_ptr<TPopupPanel> FPopupPanel;
     TIMMsgDisplay* FView = nullptr;
     TIMMsgEditor* FEditor = nullptr;
+    QWidget* FFontBar = nullptr;
+    QComboBox* FFontName = nullptr;
+    QComboBox* FFontSize = nullptr;
+    QToolButton* FBold = nullptr;
+    QToolButton* FItalic = nullptr;
+    QToolButton* FUnder = nullptr;
+    QToolButton* FFontColorButton = nullptr;
+    QWidget* FPnlInfo = nullptr;
+    QTabWidget* FPgeInfo = nullptr;
+    QWidget* FTransferPage = nullptr;
+    QVBoxLayout* FTransferList = nullptr;
+    QLabel* FFriendState = nullptr;
     QPushButton* FSend = nullptr;
     QPushButton* FClose = nullptr;
     TChatInstance FLastTalkStruct;
     TIMChatFont FFont;
+    std::uint32_t FFontColor = 0;
+    bool FApplyPending = false;
+    bool FLoadingFont = false;
+    std::unique_ptr<IMsgLogDisplayer> FMsgLogDisplayer;
+    std::unique_ptr<TMsgLogDisplayer> FMsgLog;
+    QTimer FHistoryTimer;
+    // Picture transfers in flight: tag to local file.
+    std::map<std::string, std::filesystem::path> FPicFileTransList;
+    bool FIsConnect = true;
 };
 
 }  // namespace im::ui

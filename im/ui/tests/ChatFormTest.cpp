@@ -110,7 +110,7 @@ TEST(IMChatForm, OneWindowsBoldRedTextShowsInTheOtherUnderItsTitle) {
     b.form.DisplayAMsg(std::move(rec), true);
     const std::string body = b.form.HtmlSender().BodyHtml();
     EXPECT_NE(body.find("<font color='#ff0000' size='2' face='Tahoma'>张三</font>"), std::string::npos) << body;
-    EXPECT_NE(body.find("color=#FF0000 size=2><STRONG>看&lt;看&gt;</STRONG>"), std::string::npos) << body;
+    EXPECT_NE(body.find("color=#FF0000 size=3><STRONG>看&lt;看&gt;</STRONG>"), std::string::npos) << body;
     EXPECT_TRUE(b.form.HtmlSender().toPlainText().contains(QString::fromUtf8("看<看>")));
 }
 
