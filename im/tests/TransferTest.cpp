@@ -369,26 +369,8 @@ TEST(IMFileOffer, NoticeLinesEscapeNamesAndLinkOnlyTheirFolder) {
 
 namespace {
 
-using imtest::be16;
-using imtest::be32;
-using imtest::kFILE;
 using imtest::kUserA;
 using imtest::kUserB;
-using imtest::text;
-
-std::string readText(const std::string& s, std::size_t& at) {
-    const std::size_t n = std::size_t(std::uint8_t(s[at])) << 8 | std::uint8_t(s[at + 1]);
-    std::string out = s.substr(at + 2, n);
-    at += 2 + n;
-    return out;
-}
-
-std::uint32_t readBe32(const std::string& s, std::size_t& at) {
-    std::uint32_t v = 0;
-    for (int i = 0; i < 4; ++i)
-        v = v << 8 | std::uint8_t(s[at++]);
-    return v;
-}
 
 // What one side's windows were told.
 struct Seen {
@@ -427,24 +409,10 @@ struct TransferRig {
     TransferRig() {
         fs::create_directories(recv);
         // The IM server's file-server part: its address, and the pairing.
-        server.answer([this](const testkit::NimraRequest& r) -> std::optional<testkit::NimraReply> {
-            std::size_t at = 0;
-            if (r.commandTag == kFILE + 1901) {
-                const std::string tag = readText(r.body, at);
-                return testkit::NimraReply{2, text(tag) + text("127.0.0.1") + be16(relay.port()) + be32(1)};
-            }
-            if (r.commandTag == kFILE + 1903) {
-                const std::string tag = readText(r.body, at);
-                readBe32(r.body, at);
-                readBe32(r.body, at);
-                readText(r.body, at);
-                const std::uint32_t size = readBe32(r.body, at);
-                readText(r.body, at);
-                const std::string si = readText(r.body, at), ri = readText(r.body, at);
-                relay.Pair(si, ri, size);
-                return testkit::NimraReply{2, text(tag) + be16(0) + text("")};
-            }
-            return std::nullopt;
+        server.answer([this](const testkit::NimraRequest& r) {
+            return imtest::answerFileServer(
+                r, relay.port(),
+                [this](const std::string& s, const std::string& rt, std::uint64_t n) { relay.Pair(s, rt, n); });
         });
         if (!a || !b)
             return;

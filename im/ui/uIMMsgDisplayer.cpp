@@ -17,6 +17,7 @@
 
 #include "im/common/IMCommon.h"
 #include "im/common/uZrIMLog.h"
+#include "platform/text/Text.h"
 
 namespace fs = std::filesystem;
 
@@ -126,9 +127,17 @@ void TIMMsgDisplay::InsertAText(const std::string& AText, bool IsTitle) {
         } else {
             // Only the new part is laid out; the whole body again only when
             // it is replaced or its pictures change.
+            // After a block (a message's DIV) the next part starts a line of
+            // its own, as the whole body lays out when rendered again.
+            const bool afterBlock =
+                FBody.size() >= 6 &&
+                platform::text::asciiLower(std::string_view(FBody).substr(FBody.size() - 6)) == "</div>";
             FBody += AText;
             QTextCursor end(document());
             end.movePosition(QTextCursor::End);
+            const bool isBlock = platform::text::asciiLower(std::string_view(AText).substr(0, 4)) == "<div";
+            if ((afterBlock || isBlock) && !end.block().text().isEmpty())
+                end.insertBlock();
             end.insertHtml(toQ(AText));
         }
         ScrollLeft();

@@ -20,8 +20,10 @@
 #include <filesystem>
 
 #include "im/common/IMCommon.h"
+#include "im/common/uIMConfiger.h"
 #include "im/common/uIMSetOption.h"
 #include "im/tests/IMTestSupport.h"
+#include "im/ui/IMSkinImages.h"
 #include "im/ui/ufrmIMChatBase.h"
 #include "im/ui/ufrmIMChatContainer.h"
 #include "im/ui/ufrmIMFileFrames.h"
@@ -370,4 +372,20 @@ TEST(IMChatContainer, PagesTabsTheEmptyFrameAndIdSwaps) {
     EXPECT_TRUE(c.InitFrame()->isVisible());
     EXPECT_FALSE(c.ChatContainer()->isVisible());
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+TEST(IMChatWindow, TheShippedSkinGivesTheTabsBackgroundAndButtons) {
+    Folder f;
+    TIMChatContainer c;
+    for (int kind = 0; kind <= 8; ++kind)
+        EXPECT_TRUE(c.HasTabImage(kind)) << kind;
+    const TConfigerData& skin = TConfigerData::CreateConfigData();
+    EXPECT_TRUE(GetConfigImage(skin, "TIMChatContainer", "imgback"));
+    for (const char* name : {"img_background", "img_font", "img_emotion"})
+        EXPECT_TRUE(SkinPicture(skin, {"TIMChatBaseForm", "toolbutton", name})) << name;
+    for (const char* name : {"img_chat_close_normal", "img_chat_send_focus"})
+        EXPECT_TRUE(SkinPicture(skin, {"chatbutton", name})) << name;
+    auto w = chat({1, 0, ctPerson, "x", ""});
+    EXPECT_TRUE(w->ToolStrip().Button(0).Info.FirstImage());
+    EXPECT_FALSE(w->SendButton().icon().isNull());
 }
