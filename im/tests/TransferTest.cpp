@@ -18,6 +18,7 @@
 #include "im/transfer/uIMFileTransfer.h"
 #include "im/user/IMMessages.h"
 #include "testkit/TempDir.h"
+#include "testkit/standin/ImChatPeer.h"
 #include "testkit/standin/ImFileServer.h"
 
 using namespace im;
@@ -565,4 +566,87 @@ TEST(IMFileManager, PicturesArriveInTheirFolderAndFiftySendersAreTheLimit) {
     EXPECT_FALSE(rig.ma->ApplyAFileSender(NewGuidString(), 31000, f));
     EXPECT_EQ(rig.seenA.boxes, (std::vector<std::string>{"已超出传输上限!"}));
     EXPECT_TRUE(rig.ma->ApplyAPicSender(NewGuidString(), kUserB, pic));
+}
+
+// The stand-in's 李静 through the real client: her answer with a picture,
+// her picture and file through the relay, and the message log by date.
+TEST(IMChatPeer, HerAnswerPictureFileAndTheHistoryOfToday) {
+    imtest::IMFolder folder;
+    testkit::standin::ImFileServer relay;
+    imtest::IMServer server;
+    const fs::path journal = fs::path(folder.dir().path()) / "im-requests.txt";
+    const std::string today = GetNowStamp().substr(0, 8);
+    std::unique_ptr<testkit::standin::ImChatPeer> peer;
+    server.answer([&](const testkit::NimraRequest& r) { return peer ? peer->answer(r) : std::nullopt; });
+    ZrPtr<IBaseNimraClient> a = server.connect("A");
+    ASSERT_TRUE(a);
+    peer = std::make_unique<testkit::standin::ImChatPeer>(kUserA, server.server(), relay, journal, std::stoi(today),
+                                                          std::chrono::milliseconds(20));
+    ASSERT_EQ(peer->peerId(), kUserB);  // her id follows the user's; B never logs in here
+    platform::MsgTarget main;
+    TIMClient client(a, main.handle());
+    Seen seen;
+    TIMFileManager manager(client, main.handle(), seen.events());
+    manager.IsPicturePeer = [](std::uint32_t from) { return from == kUserB; };
+    manager.InitCallBack();
+    std::vector<std::string> lines;
+    client.SetOnRecvBroadCastChatEvent(
+        [&](std::uint32_t from, const std::string&, const std::string& html, std::uint32_t) {
+            if (from == kUserB)
+                lines.push_back(html);
+        });
+
+    const std::string hello = "<DIV>你好</DIV>";
+    client.BroadCastMsg(kUserB, {GetNowStamp(), hello, 0});
+    client.SendInfoToLog(kUserB, GetNowStamp(), hello, [](std::uint32_t, std::unique_ptr<TReturnMsg>) {});
+    ASSERT_TRUE(imtest::pumpUntil(main, [&] { return lines.size() == 1 && seen.offers.size() == 2; }));
+    EXPECT_NE(lines[0].find("<IMG src=\"IM-TE\\"), std::string::npos) << lines[0];
+    const fs::path recv = fs::path(folder.dir().path()) / "recv", temp = fs::path(folder.dir().path()) / "temp";
+    fs::create_directories(recv);
+    fs::create_directories(temp);
+    std::string fileTag;
+    for (const TFileMsgSendFile& o : seen.offers) {
+        if (o.FileType == 2) {
+            EXPECT_NE(lines[0].find(o.FileName), std::string::npos);
+            EXPECT_EQ(manager.ApplyAPicReceiver(o, temp), TIMFileManager::TApply::Created);
+        } else {
+            EXPECT_EQ(o.FileName, "行业周报.pdf");
+            EXPECT_EQ(o.FileSize, 100u * 1024);
+            fileTag = o.TaskTag;
+            EXPECT_EQ(manager.ApplyAFileReceiver(o, recv), TIMFileManager::TApply::Created);
+            manager.SendFileNofify(o.TaskTag, 0);
+        }
+    }
+    ASSERT_TRUE(imtest::pumpUntil(main, [&] { return seen.picEnded.size() == 1 && seen.fileEnded.size() == 1; }));
+    EXPECT_TRUE(seen.picEnded[0].second);
+    EXPECT_EQ(readAll(recv / "行业周报.pdf"), testkit::standin::ImChatPeer::fileBytes());
+    EXPECT_EQ(manager.ResultOf(fileTag), tfrSuccess);
+
+    // A second line: an answer, no more offers.
+    client.BroadCastMsg(kUserB, {GetNowStamp(), "<DIV>周报收到</DIV>", 0});
+    ASSERT_TRUE(imtest::pumpUntil(main, [&] { return lines.size() == 2; }));
+    imtest::pumpFor(main, std::chrono::milliseconds(100));
+    EXPECT_EQ(seen.offers.size(), 2u);
+
+    std::unique_ptr<THistoryMsgStruct> history;
+    client.QryHistoryMsg({kUserB, today + " 000000", today + " 235959", 1},
+                         [&](std::uint32_t, std::unique_ptr<THistoryMsgStruct> h) { history = std::move(h); });
+    ASSERT_TRUE(imtest::pumpUntil(main, [&] { return history != nullptr; }));
+    std::string all;
+    for (const THistoryMsg& m : history->MsgList)
+        all += m.msgInfo + "\n";
+    EXPECT_NE(all.find("晨会纪要"), std::string::npos) << all;  // the earlier conversation
+    EXPECT_NE(all.find("你好"), std::string::npos);
+    EXPECT_NE(all.find("周报在这里"), std::string::npos);
+    std::unique_ptr<THistoryMsgStruct> yesterday;
+    client.QryHistoryMsg({kUserB, "20000101 000000", "20000101 235959", 1},
+                         [&](std::uint32_t, std::unique_ptr<THistoryMsgStruct> h) { yesterday = std::move(h); });
+    ASSERT_TRUE(imtest::pumpUntil(main, [&] { return yesterday != nullptr; }));
+    EXPECT_TRUE(yesterday->MsgList.empty());
+
+    peer->stop();
+    const std::string log = readAll(journal);
+    EXPECT_NE(log.find("1517 " + std::to_string(kUserA) + " " + hello), std::string::npos) << log;
+    EXPECT_NE(log.find("1800 " + std::to_string(kUserA)), std::string::npos);
+    EXPECT_NE(log.find("1804 "), std::string::npos);
 }
