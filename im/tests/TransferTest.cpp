@@ -568,6 +568,27 @@ TEST(IMFileManager, PicturesArriveInTheirFolderAndFiftySendersAreTheLimit) {
     EXPECT_TRUE(rig.ma->ApplyAPicSender(NewGuidString(), kUserB, pic));
 }
 
+// A receiver goes where its own IM server's 1901 points, never to the host a
+// peer's 1902 names.
+TEST(IMFileManager, AReceiverConnectsOnlyToTheFileServerItsServerNames) {
+    TransferRig rig;
+    ASSERT_TRUE(rig.ma && rig.mb);
+    const std::string tag = NewGuidString();
+    rig.ca->SendFileNotify(kUserB, tag, "a.txt", 10, 1);
+    ASSERT_TRUE(rig.pump([&] { return rig.seenB.offers.size() == 1; }));
+    ASSERT_EQ(rig.mb->ApplyAFileReceiver(rig.seenB.offers[0], rig.recv), TIMFileManager::TApply::Created);
+    rig.mb->SendFileNofify(tag, 0);
+    rig.ca->NotifyFileServerAdd(kUserB, tag, "203.0.113.9", 9);
+    // B asks its own server and connects to the relay it names.
+    ASSERT_TRUE(rig.pump([&] { return rig.relay.Identities().size() == 1; }));
+    bool asked = false;
+    for (const testkit::NimraRequest& r : rig.server.requestsOf(imtest::kFILE + 1901))
+        asked = asked || r.userId == kUserB;
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(rig.relay.Identities()[0][45], 0);  // a receiver's block
+    rig.mb->DeleteAFileApply(tag);
+}
+
 // The stand-in's 李静 through the real client: her answer with a picture,
 // her picture and file through the relay, and the message log by date.
 TEST(IMChatPeer, HerAnswerPictureFileAndTheHistoryOfToday) {
