@@ -68,8 +68,17 @@ void TIMChatTransfers::Register(TIMChatBaseForm* AForm) {
     if (!AForm)
         return;
     FForms[AForm->ChatInfo().ChatId] = AForm;
-    AForm->OnSendPicture = [this, id = AForm->ChatInfo().ChatId](const std::filesystem::path& AFile,
-                                                                 const std::string&) { SendPicture(id, AFile); };
+    // The window may outlive this object: its calls check first.
+    AForm->OnSendPicture = [this, alive = std::weak_ptr<bool>(FAlive), id = AForm->ChatInfo().ChatId](
+                               const std::filesystem::path& AFile, const std::string&) {
+        if (!alive.expired())
+            SendPicture(id, AFile);
+    };
+    AForm->OnDropFile = [this, alive = std::weak_ptr<bool>(FAlive),
+                         id = AForm->ChatInfo().ChatId](const std::filesystem::path& AFile) {
+        if (!alive.expired())
+            SendFile(id, AFile);
+    };
 }
 
 TIMChatBaseForm* TIMChatTransfers::Form(std::uint32_t AChatId, bool AOpen) {
@@ -106,8 +115,8 @@ bool TIMChatTransfers::SendFile(std::uint32_t AChatId, const std::filesystem::pa
         return false;
     std::error_code ec;
     auto* frame = new TIMFileSendFrame(std::filesystem::file_size(AFile, ec), AFile.filename().string());
-    frame->OnCancelEvent = [this, tag] {
-        if (FManager)
+    frame->OnCancelEvent = [this, tag, alive = std::weak_ptr<bool>(FAlive)] {
+        if (!alive.expired() && FManager)
             FManager->CancelSend(tag);
     };
     FFrames[tag] = frame;
@@ -143,8 +152,9 @@ void TIMChatTransfers::FileOffer(const TFileMsgSendFile& AOffer) {
     }
     auto* frame = new TIMFileReceiverFrame(AOffer.FileSize, AOffer.FileName, ReceiveFolder);
     QPointer<TIMFileReceiverFrame> self = frame;
-    frame->OnReceiveEvent = [this, tag = AOffer.TaskTag, self](std::uint8_t AReceived) {
-        if (FManager)
+    frame->OnReceiveEvent = [this, tag = AOffer.TaskTag, self,
+                             alive = std::weak_ptr<bool>(FAlive)](std::uint8_t AReceived) {
+        if (!alive.expired() && FManager)
             FManager->SendFileNofify(tag, AReceived, self ? self->FilePath() : std::filesystem::path{});
     };
     FFrames[AOffer.TaskTag] = frame;

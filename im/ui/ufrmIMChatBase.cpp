@@ -4,12 +4,15 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QDesktopServices>
+#include <QDropEvent>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPushButton>
 #include <QScreen>
 #include <QSplitter>
@@ -164,6 +167,8 @@ TIMChatBaseForm::TIMChatBaseForm(const TChatInfo& AChatInfo, QWidget* AParent, T
     all->addWidget(sender);
 
     FEditor->installEventFilter(this);
+    FEditor->viewport()->installEventFilter(this);
+    FEditor->setAcceptDrops(true);
     FView->installEventFilter(this);
     connect(FSend, &QPushButton::clicked, this, [this] { DoSendMsg(); });
     connect(FClose, &QPushButton::clicked, this, [this] { CloseChat(); });
@@ -417,6 +422,24 @@ void TIMChatBaseForm::SendPicture(const std::filesystem::path& AFile, const std:
         OnSendPicture(AFile, AName);
 }
 
+bool TIMChatBaseForm::DropFiles(const QMimeData* AMime, bool ADrop) {
+    FThread.check();
+    std::vector<std::filesystem::path> files;
+    if (AMime && AMime->hasUrls())
+        for (const QUrl& url : AMime->urls())
+            if (url.isLocalFile() && QFileInfo(url.toLocalFile()).isFile())
+                files.emplace_back(url.toLocalFile().toStdString());
+    if (ADrop)
+        for (const std::filesystem::path& f : files)
+            DropAFile(f);
+    return !files.empty();
+}
+
+void TIMChatBaseForm::DropAFile(const std::filesystem::path& AFile) {
+    if (OnDropFile)
+        OnDropFile(AFile);
+}
+
 void TIMChatBaseForm::DoSendMsg() {
     FThread.check();
     std::unique_ptr<TIMChatEncoder> encoder = FEditor->CreateAEncoder();
@@ -641,6 +664,15 @@ void TIMChatBaseForm::ClearPopMsg() {
 }
 
 bool TIMChatBaseForm::eventFilter(QObject* AWatched, QEvent* AEvent) {
+    // Files dropped on the input go as files; other drops paste as text.
+    if ((AEvent->type() == QEvent::DragEnter || AEvent->type() == QEvent::Drop) &&
+        (AWatched == FEditor || AWatched == FEditor->viewport())) {
+        auto* drop = static_cast<QDropEvent*>(AEvent);
+        if (DropFiles(drop->mimeData(), AEvent->type() == QEvent::Drop)) {
+            drop->acceptProposedAction();
+            return true;
+        }
+    }
     if (AEvent->type() != QEvent::KeyPress || (AWatched != FEditor && AWatched != FView))
         return QWidget::eventFilter(AWatched, AEvent);
     // The picker has the keys while it is open.

@@ -21,6 +21,7 @@
 #include "platform/thread/ThreadAffinity.h"
 
 class QComboBox;
+class QMimeData;
 class QLabel;
 class QPushButton;
 class QTabWidget;
@@ -72,6 +73,8 @@ public:
     // Each user picture of a sent message (its file and the name it travels
     // under); the picture-sending kinds start its transfer.
     std::function<void(const std::filesystem::path&, const std::string&)> OnSendPicture;
+    // A file dropped on the input (the person chat sends it).
+    std::function<void(const std::filesystem::path&)> OnDropFile;
     // The own user's name in titles, and its id (history names).
     std::function<std::string()> OwnName;
     std::uint32_t SelfId = 0;
@@ -86,6 +89,9 @@ public:
     std::function<std::int64_t()> Now;
 
     void DoSendMsg();
+    // Files of a drop on the input (their local files go to DropAFile when
+    // ADrop); false when it holds none, so it pastes as usual.
+    bool DropFiles(const QMimeData* AMime, bool ADrop);
     // Shows a received record (a notice 2038 without a title).
     void DisplayAMsg(std::unique_ptr<TIMSendMsgInfoRec> AMsg, bool ANeedTitle);
     void ShowNotice(const std::string& AText);
@@ -157,6 +163,8 @@ protected:
     bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
     // Each picture of a sent message (the base hands it to OnSendPicture).
     virtual void SendPicture(const std::filesystem::path& AFile, const std::string& AName);
+    // A regular file dropped on the input (the base hands it to OnDropFile).
+    virtual void DropAFile(const std::filesystem::path& AFile);
 
 private:
     void BuildFontBar();

@@ -150,7 +150,15 @@ TEST(IMChatTransfers, APastedPictureAndAFileGoFromOneWindowToTheOther) {
         for (int i = 0; i < 100 * 1024; ++i)
             out.put(char(i * 7));
     }
-    ASSERT_TRUE(rig.A.transfers.SendFile(kUserB, file));
+    // Dropped on the input, as a user drags it from the file manager.
+    auto* drop = new QMimeData;
+    drop->setUrls({QUrl::fromLocalFile(QString::fromStdString(file.string()))});
+    EXPECT_TRUE(rig.A.form->DropFiles(drop, true));
+    delete drop;
+    QMimeData words;  // text and folders are no files to send
+    words.setText("x");
+    words.setUrls({QUrl::fromLocalFile(QString::fromStdString(rig.folder.dir().path().string()))});
+    EXPECT_FALSE(rig.A.form->DropFiles(&words, true));
     EXPECT_EQ(rig.A.transfers.FrameCount(), 1u);
     ASSERT_TRUE(rig.pump([&] { return rig.B.transfers.FrameCount() == 1; }));
     EXPECT_EQ(rig.B.form->SidePages().tabText(0), QString::fromUtf8("文件传送"));
