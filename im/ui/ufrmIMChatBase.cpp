@@ -76,13 +76,15 @@ constexpr std::uint32_t kTypedBack = 16316664;  // 0xF8F8F8
 }  // namespace
 
 TIMChatBaseForm::TIMChatBaseForm(const TChatInfo& AChatInfo, QWidget* AParent, TChatWndMode AChatMode)
-    : QWidget(AParent), FChatInfo(AChatInfo), FChatMode(AChatMode) {
+    : TIMBaseForm(AParent), FChatInfo(AChatInfo), FChatMode(AChatMode) {
     const TConfigerData& skin = TConfigerData::CreateConfigData();
+    SetTitle(FChatInfo.ChatName);
     setWindowTitle(QString::fromStdString(FChatInfo.ChatName));
+    QWidget* body = pnlMain();
     setMinimumSize(kMinChatWidth, kMinChatWidth);
 
     // The header: portrait, name, signature, the kinds' tools and close.
-    QWidget* toolBar = panel(this, 16181190);
+    QWidget* toolBar = panel(body, 16181190);
     toolBar->setFixedHeight(122);
     FHeaderHost = new TIMControlHost(FIMChatToolInfo, toolBar);
     auto* toolBarLayout = new QVBoxLayout(toolBar);
@@ -159,7 +161,7 @@ TIMChatBaseForm::TIMChatBaseForm(const TChatInfo& AChatInfo, QWidget* AParent, T
     middle->setSpacing(0);
     middle->addWidget(split, 1);
     middle->addWidget(FPnlInfo);
-    auto* all = new QVBoxLayout(this);
+    auto* all = new QVBoxLayout(body);
     all->setContentsMargins(0, 0, 0, 0);
     all->setSpacing(0);
     all->addWidget(toolBar);
@@ -193,6 +195,7 @@ TIMChatBaseForm::TIMChatBaseForm(const TChatInfo& AChatInfo, QWidget* AParent, T
             .count();
     };
 
+    SetChatMode(FChatMode);
     resize(630, 597);
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect s = screen->geometry();
@@ -505,13 +508,14 @@ void TIMChatBaseForm::CloseChat() {
     FThread.check();
     if (FPopupPanel)
         FPopupPanel->Close();
-    hide();
+    TIMBaseForm::CloseForm();
     if (OnCloseForm)
         OnCloseForm();
 }
 
 void TIMChatBaseForm::SetIsConnect(bool AValue) {
     FThread.check();
+    TIMBaseForm::SetIsConnect(AValue);
     const bool lost = FIsConnect && !AValue;
     FIsConnect = AValue;
     FToolButonList.SetEnabled(AValue);
@@ -657,6 +661,12 @@ void TIMChatBaseForm::ReceiveHistory(std::unique_ptr<THistoryMsgStruct> AHistory
 
 void TIMChatBaseForm::Activated() { FThread.check(); }
 
+void TIMChatBaseForm::SetChatMode(TChatWndMode AMode) {
+    FThread.check();
+    FChatMode = AMode;
+    pnlTitle()->setVisible(AMode == twSingle);
+}
+
 void TIMChatBaseForm::ClearPopMsg() {
     FThread.check();
     if (OnClearPopMsg)
@@ -674,10 +684,10 @@ bool TIMChatBaseForm::eventFilter(QObject* AWatched, QEvent* AEvent) {
         }
     }
     if (AEvent->type() != QEvent::KeyPress || (AWatched != FEditor && AWatched != FView))
-        return QWidget::eventFilter(AWatched, AEvent);
+        return TIMBaseForm::eventFilter(AWatched, AEvent);
     // The picker has the keys while it is open.
     if (EmoticonsOpen())
-        return QWidget::eventFilter(AWatched, AEvent);
+        return TIMBaseForm::eventFilter(AWatched, AEvent);
     const auto* key = static_cast<QKeyEvent*>(AEvent);
     const bool ctrl = key->modifiers() & Qt::ControlModifier, alt = key->modifiers() & Qt::AltModifier;
     if (key->key() == Qt::Key_Escape || (alt && key->key() == Qt::Key_C)) {
@@ -695,7 +705,7 @@ bool TIMChatBaseForm::eventFilter(QObject* AWatched, QEvent* AEvent) {
             DoSendMsg();
         return true;
     }
-    return QWidget::eventFilter(AWatched, AEvent);
+    return TIMBaseForm::eventFilter(AWatched, AEvent);
 }
 
 }  // namespace im::ui

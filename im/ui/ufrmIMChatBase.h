@@ -16,6 +16,7 @@
 #include "im/ui/uIMChatToolInfo.h"
 #include "im/ui/uIMMsgDisplayer.h"
 #include "im/ui/uPageButton.h"
+#include "im/ui/ufrmIMBaseForm.h"
 #include "im/user/IMMessages.h"
 #include "im/user/uIMMsgLog.h"
 #include "platform/thread/ThreadAffinity.h"
@@ -37,7 +38,9 @@ class QVBoxLayout;
 // sends faster than five a second, and tells its owner what needs the
 // network. Keys of the editor: Enter sends, Ctrl+Enter breaks the line, Esc
 // and Alt+C close, Alt+S sends; none while the emoticon pop-up is open.
-// The chat kinds add their tools and the transfers. Main thread only.
+// The chat kinds add their tools and the transfers. A window of its own is
+// the skinned frameless IM form; in place (a container's page) it shows
+// without its title strip. Main thread only.
 namespace im::ui {
 
 class TIMControlHost;
@@ -54,7 +57,7 @@ struct TChatInfo {
     std::string ChatSign;
 };
 
-class TIMChatBaseForm : public QWidget {
+class TIMChatBaseForm : public TIMBaseForm {
 public:
     using TSendMsgEvent = std::function<void(std::uint32_t, const std::string&, const std::string&, std::uint32_t)>;
 
@@ -96,7 +99,9 @@ public:
     void DisplayAMsg(std::unique_ptr<TIMSendMsgInfoRec> AMsg, bool ANeedTitle);
     void ShowNotice(const std::string& AText);
     void CloseChat();
-    void SetIsConnect(bool AValue);
+    // The title strip's close: as CloseChat.
+    void CloseForm() override { CloseChat(); }
+    void SetIsConnect(bool AValue) override;
     virtual bool GetNeedImage() const { return true; }
     // Activates the window and puts the focus into the editor (deferred
     // while the editor cannot take it yet, never waiting).
@@ -135,7 +140,8 @@ public:
     QTimer& HistoryTimer() { return FHistoryTimer; }
 
     // --- the container's calls ------------------------------------------------------------
-    void SetChatMode(TChatWndMode AMode) { FChatMode = AMode; }
+    // In place the window is a page: its own title strip goes.
+    void SetChatMode(TChatWndMode AMode);
     TChatWndMode ChatMode() const { return FChatMode; }
     void Activated();
     void Deactivated() {}
@@ -166,13 +172,15 @@ protected:
     // A regular file dropped on the input (the base hands it to OnDropFile).
     virtual void DropAFile(const std::filesystem::path& AFile);
 
+    // Esc outside the input closes as the input's Esc does.
+    void reject() override { CloseChat(); }
+
 private:
     void BuildFontBar();
     void RegistFontButtons();
     void PageResize(bool AShown);
     void PostApplyFont();
 
-    platform::ThreadAffinity FThread;
     TChatInfo FChatInfo;
     TChatWndMode FChatMode;
     TIMChatToolInfoDisplayer FIMChatToolInfo;
