@@ -356,8 +356,19 @@ protected:
 };
 
 // Made on the first dump, owned by the application (none without one).
-TInputTally* InputTally() {
+// Set when the application is about to quit: from then on windows go while
+// their own events are still sent, so the tally stops looking at them.
+bool gQuitting = false;
+
+QPointer<TInputTally>& TallyInstance() {
     static QPointer<TInputTally> tally;
+    return tally;
+}
+
+TInputTally* InputTally() {
+    QPointer<TInputTally>& tally = TallyInstance();
+    if (gQuitting)
+        return nullptr;
     if (!tally && QCoreApplication::instance())
         tally = new TInputTally(QCoreApplication::instance());
     if (tally)
@@ -525,6 +536,14 @@ void InstallScreenDumpFromEnvironment() {
     if (!folder || !*folder)
         return;
     std::filesystem::path dir(folder);
+    // Connected before any add-in's own clean-up at quit, so the tally is off
+    // before their windows (a browser's among them) are torn down.
+    if (QCoreApplication* application = QCoreApplication::instance())
+        QObject::connect(application, &QCoreApplication::aboutToQuit, application, [] {
+            gQuitting = true;
+            if (QPointer<TInputTally>& tally = TallyInstance())
+                QCoreApplication::instance()->removeEventFilter(tally.data());
+        });
     shell::SetScreenDumpWriter([dir, thread = platform::ThreadAffinity()](const std::string& AName) {
         thread.check();
         WriteScreenDump(dir, AName);
