@@ -180,6 +180,31 @@ std::string BACompareCheck(bool AHasBenchmark, int ABeginYmd, int AEndYmd) {
     return {};
 }
 
+std::string BABondGridParams(const std::vector<std::string>& ACodes) {
+    const std::optional<std::string> codes = CodeList(ACodes);
+    if (!codes || codes->empty())
+        return {};
+    base::TZrB1CommandText t{std::string()};
+    t.Add("zelmcode", *codes);
+    return t.AnyRefused() ? std::string() : t.Text();
+}
+
+std::string BACompareParams(const std::vector<std::string>& ACodes, int ABeginYmd, int AEndYmd,
+                            std::string_view ACurveId) {
+    const std::optional<std::string> codes = CodeList(ACodes);
+    if (!codes || codes->empty())
+        return {};
+    base::TZrB1CommandText t{std::string()};
+    t.Add("zelmCode", *codes);
+    t.Add("startDate", Ymd(ABeginYmd));
+    t.Add("endDate", Ymd(AEndYmd));
+    if (!ACurveId.empty())
+        t.Add("curveID", ACurveId);
+    if (t.AnyRefused())
+        return {};
+    return ACurveId.empty() ? t.Text() + " " : t.Text();
+}
+
 std::string BACompareUnit(TBACompareType AType, TBACompareMode AMode) {
     if (AType != TBACompareType::Yield)
         return "(元)";
@@ -418,6 +443,16 @@ TBARiskPoint BARiskPointOf(TRiskReturnKind AKind, const TBARiskBond& ABond) {
              "交易市场:     " + ABond.Market + cr + cr + "比较分析数据" + cr + xLine + n(p.X) + cr + yLine + n(p.Y);
     p.Shown = p.X != 0 && p.Y != 0;
     return p;
+}
+
+std::string BARiskParams(const std::vector<std::string>& ACodes, int AAnalyseYmd) {
+    const std::optional<std::string> codes = CodeList(ACodes);
+    if (!codes || codes->empty())
+        return {};
+    base::TZrB1CommandText t{std::string()};
+    t.Add("zelmCodes", *codes);
+    t.Add("analyseDate", Ymd(AAnalyseYmd));
+    return t.AnyRefused() ? std::string() : t.Text();
 }
 
 // --- liquidity -----------------------------------------------------------------------------
