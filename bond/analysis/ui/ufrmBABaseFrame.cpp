@@ -49,8 +49,6 @@ void TfrmBABaseFrame::LoadGridConfig(TZrB1GridView& AGrid, std::function<void()>
 }
 
 void TfrmBABaseFrame::QueryGridData(TZrB1GridView& AGrid, std::function<void()> AOnDone) {
-    if (OnQueryStart)
-        OnQueryStart(*this);
     QueryB1Grid(FEnv.Threads, kBAModule, AGrid, std::move(AOnDone));
 }
 
