@@ -1,5 +1,6 @@
 #include "bond/analysis/ui/ufrmBABaseFrame.h"
 
+#include <QPointer>
 #include <QTreeWidget>
 #include <cmath>
 #include <set>
@@ -45,14 +46,40 @@ TfrmBABaseFrame::TfrmBABaseFrame(TBAEnv AEnv, QWidget* AParent) : TfrmB1BaseFram
 TfrmBABaseFrame::~TfrmBABaseFrame() = default;
 
 void TfrmBABaseFrame::LoadGridConfig(TZrB1GridView& AGrid, std::function<void()> AOnDone) {
-    LoadB1GridConfig(FEnv.Threads, kBAModule, AGrid, std::move(AOnDone));
+    FLoading.insert(&AGrid);
+    LoadB1GridConfig(FEnv.Threads, kBAModule, AGrid,
+                     [this, view = QPointer<TZrB1GridView>(&AGrid), done = std::move(AOnDone)] {
+                         if (!view)
+                             return;
+                         FLoading.erase(view.data());
+                         if (done)
+                             done();
+                         // A query asked before the grid had its report runs now.
+                         const auto it = FPending.find(view.data());
+                         if (it == FPending.end())
+                             return;
+                         std::function<void()> pending = std::move(it->second);
+                         FPending.erase(it);
+                         QueryGridData(*view, std::move(pending));
+                     });
 }
 
 void TfrmBABaseFrame::QueryGridData(TZrB1GridView& AGrid, std::function<void()> AOnDone) {
+    if (AGrid.b1Grid().ReportName.empty()) {
+        if (FLoading.count(&AGrid))
+            FPending[&AGrid] = AOnDone ? std::move(AOnDone) : [] {};
+        else if (AOnDone)
+            AOnDone();  // no configuration, nothing to ask: the frame leaves its loading state
+        return;
+    }
+    FPending.erase(&AGrid);
     QueryB1Grid(FEnv.Threads, kBAModule, AGrid, std::move(AOnDone));
 }
 
-void TfrmBABaseFrame::StopGridData(TZrB1GridView& AGrid) { StopB1GridQuery(FEnv.Threads, AGrid.b1Grid()); }
+void TfrmBABaseFrame::StopGridData(TZrB1GridView& AGrid) {
+    FPending.erase(&AGrid);
+    StopB1GridQuery(FEnv.Threads, AGrid.b1Grid());
+}
 
 void TfrmBABaseFrame::WireGridEvents(TZrB1GridView& AGrid) {
     TZrB1Grid& grid = AGrid.b1Grid();

@@ -9,6 +9,8 @@
 
 #include <QDate>
 #include <functional>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -48,7 +50,8 @@ public:
     // the grid has its columns.
     void LoadGridConfig(base::ui::TZrB1GridView& AGrid, std::function<void()> AOnDone);
     // The grid's data: a worker that has not posted yet takes the new command,
-    // else it is told to exit and a new one asks. AOnDone after the fill.
+    // else it is told to exit and a new one asks. AOnDone after the fill. A
+    // grid whose configuration is still on its way asks once it came.
     void QueryGridData(base::ui::TZrB1GridView& AGrid, std::function<void()> AOnDone);
     // The grid's worker is told to exit; its answer is dropped.
     void StopGridData(base::ui::TZrB1GridView& AGrid);
@@ -78,6 +81,9 @@ protected:
 
 private:
     TBAEnv FEnv;
+    // Grids whose configuration is on its way, and the queries that wait for it.
+    std::set<const base::ui::TZrB1GridView*> FLoading;
+    std::map<const base::ui::TZrB1GridView*, std::function<void()>> FPending;
 };
 
 // The display text of a node's cell in the named column; empty without it.

@@ -154,7 +154,9 @@ TfrmBABondAnalyse::TfrmBABondAnalyse(TBAEnv AEnv, QWidget* AParent) : TfrmBABase
     wcChart->Chart().UseTemplate = false;
     wcChart->SetLegendVisible(true);
     wcChart->SetTitleAlign(tzmchart::TAlignZM::alCenter);
-    wcChart->AxBottom().XLabelByOrder = false;
+    // Trade dates stand in order along the bottom.
+    wcChart->AxBottom().XLabelByOrder = true;
+    wcChart->AxBottom().AutoLabel = true;
 
     pnlLeft->OnEditEnter = [this](QLineEdit& AEdit) {
         if (OnEditEnter)

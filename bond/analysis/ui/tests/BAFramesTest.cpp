@@ -115,7 +115,9 @@ struct Compare : BAFixture {
     void SetUp() override {
         BAFixture::SetUp();
         frame = std::make_unique<TfrmBABondAnalyse>(BAEnv(), nullptr);
-        ASSERT_TRUE(Until([&] { return frame->DataGrid()->Columns().ColumnCount() >= 42; }));
+        ASSERT_TRUE(Until([&] {
+            return frame->DataGrid()->Columns().ColumnCount() >= 42 && !frame->FBondGrid->b1Grid().ReportName.empty();
+        }));
     }
     void TearDown() override {
         frame.reset();
