@@ -141,6 +141,8 @@ TfrmBABondFlow::TfrmBABondFlow(TBAEnv AEnv, QWidget* AParent) : TfrmBABaseFrame(
     }
     for (QWidget* w : {static_cast<QWidget*>(dtpStart), static_cast<QWidget*>(dtpEnd), static_cast<QWidget*>(cbbIndex)})
         w->installEventFilter(this);
+    // The weights' first values count as a change: the turnover reads "40.00".
+    edtVolumeWeightChange();
 }
 
 TfrmBABondFlow::~TfrmBABondFlow() = default;

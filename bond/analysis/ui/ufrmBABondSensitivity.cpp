@@ -425,9 +425,10 @@ bool TfrmBABondSensitivity::WriteWorkbook() {
         xls::TXLSFile book;
         int p = 0;
         for (const TSheetRows& s : WorkbookSheets()) {
-            xls::TSheet& sheet = p < book.Workbook().Sheets().Count() ? book.Workbook().Sheets().Items(p)
-                                                                        : book.Workbook().Sheets().Add(s.Name);
-            sheet.SetName(s.Name);
+            const bool have = p < book.Workbook().Sheets().Count();
+            xls::TSheet& sheet = have ? book.Workbook().Sheets().Items(p) : book.Workbook().Sheets().Add(s.Name);
+            if (have)
+                sheet.SetName(s.Name);
             for (std::size_t r = 0; r < s.Rows.size(); ++r)
                 for (std::size_t c = 0; c < s.Rows[r].size(); ++c)
                     if (!s.Rows[r][c].empty())
