@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <charconv>
 
 #include "bond/base/uZrB1CommandText.h"
 #include "bond/base/uZrB1Utils.h"
@@ -30,6 +31,49 @@ std::string Replace(std::string AText, std::string_view AWhat, std::string_view 
 
 int CaptionWidth(const std::string& ACaption) {
     return 7 * static_cast<int>(platform::text::utf16Length(ACaption)) + 5;
+}
+
+// A number cut to four decimals as "0.0000" shows it: its ten-thousandths
+// are whole, so they are printed as they stand (FormatFixed for the rest).
+std::string Fixed4OfCut(double ACut) {
+    if (!(std::fabs(ACut) < 1e10))
+        return core::format::FormatFixed(ACut, 4);
+    const long long n = std::llround(ACut * 10000);
+    const unsigned long long a = static_cast<unsigned long long>(n < 0 ? -n : n);
+    char buf[32];
+    char* p = buf;
+    if (n < 0)
+        *p++ = '-';
+    p = std::to_chars(p, buf + sizeof buf, a / 10000).ptr;
+    *p++ = '.';
+    const unsigned long long f = a % 10000;
+    for (const unsigned long long d : {f / 1000, f / 100 % 10, f / 10 % 10, f % 10})
+        *p++ = static_cast<char>('0' + d);
+    return std::string(buf, p);
+}
+
+// A display text as "0.0000" shows its number: a plain decimal (digits
+// without leading zeros, at most four places) is padded; anything else goes
+// through FormatFixed.
+std::string Fixed4OfText(std::string_view AText, double AValue) {
+    const std::string_view t = platform::text::trim(AText);
+    const bool negative = !t.empty() && t[0] == '-';
+    const std::string_view digits = t.substr(negative ? 1 : 0);
+    const std::size_t dot = digits.find('.');
+    const std::string_view whole = digits.substr(0, dot);
+    const std::string_view places = dot == std::string_view::npos ? std::string_view() : digits.substr(dot + 1);
+    const auto allDigits = [](std::string_view v) {
+        return std::all_of(v.begin(), v.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    const bool plain = !whole.empty() && whole.size() < 16 && allDigits(whole) && allDigits(places) &&
+                       places.size() <= 4 && (whole.size() == 1 || whole[0] != '0') && AValue != 0;
+    if (!plain)
+        return core::format::FormatFixed(AValue, 4);
+    std::string out(t);
+    if (dot == std::string_view::npos)
+        out += '.';
+    out.append(4 - places.size(), '0');
+    return out;
 }
 
 // Comma-joined codes, or nullopt when one may not stand in a command.
@@ -225,7 +269,7 @@ void BACompareDifferences(std::vector<TBARow>& ARows, int ABondCount, bool AWith
             row.resize(kRowWidth);
         for (int k = 2; k <= 5; ++k) {
             const std::optional<double> v = BANumber(row[k]);
-            row[kDiffOffset + k] = v ? FormatFloat("0.0000", *v) : kBANoValue;
+            row[kDiffOffset + k] = v ? Fixed4OfText(row[k], *v) : kBANoValue;
         }
         for (int j = 0; j < ABondCount && j < 5; ++j) {
             for (int k = 2; k <= 5; ++k) {
@@ -244,7 +288,7 @@ void BACompareDifferences(std::vector<TBARow>& ARows, int ABondCount, bool AWith
                 double d = *b - *bases[c];
                 if (k >= 4)
                     d *= 100;
-                row[kDiffOffset + c] = FormatFloat("0.0000", cut(d));
+                row[kDiffOffset + c] = Fixed4OfCut(cut(d));
             }
         }
     }
@@ -434,7 +478,7 @@ TBARiskPoint BARiskPointOf(TRiskReturnKind AKind, const TBARiskBond& ABond) {
             p.X = ABond.Wave, p.Y = ABond.Return, xLine = "波动率(%):      ";
             break;
     }
-    auto n = [](double v) { return FormatFloat("0.0000", v); };
+    auto n = [](double v) { return core::format::FormatFixed(v, 4); };
     const char cr = '\r';
     p.Hint = std::string("债券代码:     ") + ABond.Code + cr + "债券简称:     " + ABond.Name + cr +
              "债券类型:     " + ABond.Kind + cr + "利率类型:     " + ABond.InterestStyle + cr +

@@ -288,9 +288,9 @@ void TfrmBABondAnalyse::btnQueryClick() {
     QueryGridData(*FDataGrid, [this] { AfterLoadGridData(); });
 }
 
-std::vector<TBARow> TfrmBABondAnalyse::Rows() {
+std::vector<TBARow> TfrmBABondAnalyse::Rows(int AColumns) {
     TZrB1Grid& grid = FDataGrid->b1Grid();
-    const int columns = std::min(grid.Columns().ColumnCount(), 42);
+    const int columns = std::min(grid.Columns().ColumnCount(), AColumns);
     std::vector<TBARow> rows;
     rows.reserve(std::size_t(grid.Nodes().Count()));
     for (int r = 0; r < grid.Nodes().Count(); ++r) {
@@ -304,13 +304,17 @@ std::vector<TBARow> TfrmBABondAnalyse::Rows() {
 }
 
 void TfrmBABondAnalyse::CalcDiff() {
-    TZrB1Grid& grid = FDataGrid->b1Grid();
     std::vector<TBARow> rows = Rows();
-    BACompareDifferences(rows, static_cast<int>(FBondList.size()), WithCurve());
+    CalcDiff(rows);
+}
+
+void TfrmBABondAnalyse::CalcDiff(std::vector<TBARow>& ARows) {
+    TZrB1Grid& grid = FDataGrid->b1Grid();
+    BACompareDifferences(ARows, static_cast<int>(FBondList.size()), WithCurve());
     const int columns = std::min(grid.Columns().ColumnCount(), 42);
-    for (int r = 0; r < grid.Nodes().Count() && r < static_cast<int>(rows.size()); ++r)
+    for (int r = 0; r < grid.Nodes().Count() && r < static_cast<int>(ARows.size()); ++r)
         for (int c = 22; c < columns; ++c)
-            grid.Nodes().GetNode(r)->SetValue(c, rows[std::size_t(r)][std::size_t(c)]);
+            grid.Nodes().GetNode(r)->SetValue(c, ARows[std::size_t(r)][std::size_t(c)]);
     FIsCalcDiff = true;
 }
 
@@ -332,10 +336,12 @@ void TfrmBABondAnalyse::LayoutColumns() {
     grid.Update();
 }
 
-void TfrmBABondAnalyse::DrawChart() {
+void TfrmBABondAnalyse::DrawChart() { DrawChart(Rows()); }
+
+void TfrmBABondAnalyse::DrawChart(const std::vector<TBARow>& ARows) {
     try {
         TZrB1Grid& grid = FDataGrid->b1Grid();
-        DrawBACompareChart(*wcChart, Rows(), FBondList, ComType(), ComModel(), WithCurve(), [&](int AColumn) {
+        DrawBACompareChart(*wcChart, ARows, FBondList, ComType(), ComModel(), WithCurve(), [&](int AColumn) {
             return AColumn < grid.Columns().ColumnCount() ? grid.Columns().GetColumn(AColumn)->Caption
                                                           : std::to_string(AColumn);
         });
@@ -350,11 +356,13 @@ void TfrmBABondAnalyse::AfterLoadGridData() {
     pnlLeft->SetProgress(75);
     try {
         FIsCalcDiff = false;
+        // One read of the values serves the differences and the chart.
+        std::vector<TBARow> rows = Rows(22);
         if (ComModel() == TBACompareMode::Difference)
-            CalcDiff();
+            CalcDiff(rows);
         FUnit = BACompareUnit(ComType(), ComModel());
         LayoutColumns();
-        DrawChart();
+        DrawChart(rows);
     } catch (const std::exception& e) {
         if (Env().Threads.Log)
             Env().Threads.Log->SendDebugMessage(std::string("TfrmBABondAnalyse.AfterLoadGridData错误") + e.what(), "BA",

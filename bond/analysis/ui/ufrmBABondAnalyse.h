@@ -88,9 +88,12 @@ private:
     void CollectBonds();
     void ShowLoadState();
     void CalcDiff();
+    void CalcDiff(std::vector<TBARow>& ARows);
     void LayoutColumns();
     void DrawChart();
-    std::vector<TBARow> Rows();
+    void DrawChart(const std::vector<TBARow>& ARows);
+    // The rows' display texts of the first AColumns columns (the rest empty).
+    std::vector<TBARow> Rows(int AColumns = 42);
     void CurveDecoded(int ARecords);
 
     std::vector<TBondInfo> FBondList;

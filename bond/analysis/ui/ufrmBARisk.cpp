@@ -313,24 +313,39 @@ void TfrmBARisk::LayoutColumns() {
 
 std::vector<TBARiskBond> TfrmBARisk::Bonds() {
     TZrB1Grid& grid = FDataGrid->b1Grid();
-    const std::string wave = BARiskWaveColumn(FWaveType, FWaveSpace);
+    // The columns once per pass; a missing one reads as empty or 0.
+    const auto column = [&](const std::string& AName) { return grid.GetColumn(AName); };
+    const widgets::TZrF9DataGridColumn *code = column("zelmCode"), *name = column("bondSampleName"),
+                                       *kind = column("bondKind"), *style = column("CalcInterestStyle"),
+                                       *frequency = column("Payfrequency"), *next = column("NextDay"),
+                                       *market = column("TradeMarket"), *coupon = column("TicketRate"),
+                                       *remain = column("RemainYear"), *yield = column("returnRate"),
+                                       *wave = column(BARiskWaveColumn(FWaveType, FWaveSpace)),
+                                       *duration = column("LongTerm"), *modified = column("ModifyLongTerm");
     std::vector<TBARiskBond> bonds;
+    bonds.reserve(std::size_t(grid.Nodes().Count()));
     for (int r = 0; r < grid.Nodes().Count(); ++r) {
         const TZrF9DataGridNode* n = grid.Nodes().GetNode(r);
+        const auto text = [&](const widgets::TZrF9DataGridColumn* AColumn) {
+            return AColumn ? grid.GetCellDisplayStr(AColumn, n) : std::string();
+        };
+        const auto value = [&](const widgets::TZrF9DataGridColumn* AColumn) {
+            return AColumn ? BACellFloat(grid.GetCellAsFloat(AColumn, n)) : 0.0;
+        };
         TBARiskBond b;
-        b.Code = GetBACellText(grid, "zelmCode", n);
-        b.Name = GetBACellText(grid, "bondSampleName", n);
-        b.Kind = GetBACellText(grid, "bondKind", n);
-        b.InterestStyle = GetBACellText(grid, "CalcInterestStyle", n);
-        b.Frequency = GetBACellText(grid, "Payfrequency", n);
-        b.NextDay = GetBACellText(grid, "NextDay", n);
-        b.Market = GetBACellText(grid, "TradeMarket", n);
-        b.Coupon = GetBACellFloat(grid, "TicketRate", n);
-        b.RemainYear = GetBACellFloat(grid, "RemainYear", n);
-        b.Return = GetBACellFloat(grid, "returnRate", n);
-        b.Wave = GetBACellFloat(grid, wave, n);
-        b.Duration = GetBACellFloat(grid, "LongTerm", n);
-        b.ModifiedDuration = GetBACellFloat(grid, "ModifyLongTerm", n);
+        b.Code = text(code);
+        b.Name = text(name);
+        b.Kind = text(kind);
+        b.InterestStyle = text(style);
+        b.Frequency = text(frequency);
+        b.NextDay = text(next);
+        b.Market = text(market);
+        b.Coupon = value(coupon);
+        b.RemainYear = value(remain);
+        b.Return = value(yield);
+        b.Wave = value(wave);
+        b.Duration = value(duration);
+        b.ModifiedDuration = value(modified);
         bonds.push_back(std::move(b));
     }
     return bonds;
