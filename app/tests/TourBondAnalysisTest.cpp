@@ -30,7 +30,7 @@ const ScreenEntry* BANamedWidget(const Screen& AScreen, std::string_view AClass,
 // The texts the grids paint.
 std::vector<std::string> BAGridTexts(const Screen& AScreen) {
     std::vector<std::string> out;
-    for (const ScreenEntry* g : AScreen.all("widget", "TZrF9DataGridView"))
+    for (const ScreenEntry* g : AScreen.all("widget", "bond::base::ui::TZrB1GridView"))
         if (g->rect.width() > 0) {
             const std::vector<std::string> texts = AScreen.texts(*g);
             out.insert(out.end(), texts.begin(), texts.end());
@@ -78,7 +78,7 @@ TEST_F(Tour, LiquidityRankingOfASectorFromTheBondMenu) {
         EXPECT_TRUE(BAHolds(texts, "010107.IB")) << s.raw();
         EXPECT_FALSE(BAHolds(texts, "流动性指标")) << "the ranking is not shown yet";
     }
-    const ScreenEntry* calc = Button(s, "提取数据");
+    const ScreenEntry* calc = BANamedWidget(s, "QToolButton", "btnCalc");
     ASSERT_TRUE(calc) << s.raw();
     display->Click(calc->rect.centreX(), calc->rect.centreY());
     s = Step(
@@ -86,7 +86,7 @@ TEST_F(Tour, LiquidityRankingOfASectorFromTheBondMenu) {
         [&](const Screen& s) {
             const std::vector<std::string> texts = BAGridTexts(s);
             return AskedBA(rig, "report name=BABondFlow zelmCodeList=010107.IB") && BAHolds(texts, "流动性指标") &&
-                   BAHolds(texts, "标准化换手率") && BAHolds(texts, "010107.IB") && Button(s, "提取数据");
+                   BAHolds(texts, "标准化换手率") && BAHolds(texts, "010107.IB") && BANamedWidget(s, "QToolButton", "btnCalc");
         },
         60s);
     const std::vector<std::string> texts = BAGridTexts(s);
