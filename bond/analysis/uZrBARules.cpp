@@ -1,8 +1,8 @@
 #include "bond/analysis/uZrBARules.h"
 
 #include <algorithm>
-#include <cmath>
 #include <charconv>
+#include <cmath>
 
 #include "bond/base/uZrB1CommandText.h"
 #include "bond/base/uZrB1Utils.h"
@@ -124,7 +124,8 @@ std::string BABondName(std::string_view AText) {
 }
 
 double BACellFloat(const std::optional<double>& AValue) {
-    if (!AValue || !std::isfinite(*AValue) || screener::broker::IsNullDouble(*AValue) || *AValue > 1.79769313486232E308)
+    // Not finite covers what lies beyond the largest double.
+    if (!AValue || !std::isfinite(*AValue) || screener::broker::IsNullDouble(*AValue))
         return 0;
     return *AValue;
 }

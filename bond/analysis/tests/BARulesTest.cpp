@@ -103,12 +103,12 @@ TEST(BARules, DifferencesAreCutNotRoundedAndReuseTheLastBenchmark) {
 
     // The benchmark's own texts shown to four places, as the pattern "0.0000" shows them.
     for (const auto& [text, shown] : std::vector<std::pair<std::string, std::string>>{{"3.71235", "3.7124"},
-                                                                                        {"-0.00004", "0.0000"},
-                                                                                        {"007", "7.0000"},
-                                                                                        {"-2", "-2.0000"},
-                                                                                        {"1e2", "100.0000"},
-                                                                                        {" 4.25 ", "4.2500"},
-                                                                                        {"0", "0.0000"}}) {
+                                                                                      {"-0.00004", "0.0000"},
+                                                                                      {"007", "7.0000"},
+                                                                                      {"-2", "-2.0000"},
+                                                                                      {"1e2", "100.0000"},
+                                                                                      {" 4.25 ", "4.2500"},
+                                                                                      {"0", "0.0000"}}) {
         std::vector<TBARow> one = {Row("20240102", {{2, text}})};
         BACompareDifferences(one, 1, false);
         EXPECT_EQ(one[0][22], shown) << text;

@@ -46,6 +46,7 @@ TfrmBABaseFrame::TfrmBABaseFrame(TBAEnv AEnv, QWidget* AParent) : TfrmB1BaseFram
 TfrmBABaseFrame::~TfrmBABaseFrame() = default;
 
 void TfrmBABaseFrame::LoadGridConfig(TZrB1GridView& AGrid, std::function<void()> AOnDone) {
+    FThread.check();
     FLoading.insert(&AGrid);
     LoadB1GridConfig(FEnv.Threads, kBAModule, AGrid,
                      [this, view = QPointer<TZrB1GridView>(&AGrid), done = std::move(AOnDone)] {
@@ -65,6 +66,7 @@ void TfrmBABaseFrame::LoadGridConfig(TZrB1GridView& AGrid, std::function<void()>
 }
 
 void TfrmBABaseFrame::QueryGridData(TZrB1GridView& AGrid, std::function<void()> AOnDone) {
+    FThread.check();
     if (AGrid.b1Grid().ReportName.empty()) {
         if (FLoading.count(&AGrid))
             FPending[&AGrid] = AOnDone ? std::move(AOnDone) : [] {};

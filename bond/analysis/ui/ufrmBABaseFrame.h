@@ -16,6 +16,7 @@
 
 #include "bond/analytics/ui/uZrCBAEnv.h"
 #include "bond/base/ui/ufrmB1BaseFrame.h"
+#include "platform/thread/ThreadAffinity.h"
 
 class QLineEdit;
 class QTreeWidget;
@@ -84,6 +85,7 @@ private:
     // Grids whose configuration is on its way, and the queries that wait for it.
     std::set<const base::ui::TZrB1GridView*> FLoading;
     std::map<const base::ui::TZrB1GridView*, std::function<void()>> FPending;
+    platform::ThreadAffinity FThread;
 };
 
 // The display text of a node's cell in the named column; empty without it.
@@ -91,8 +93,7 @@ std::string GetBACellText(base::ui::TZrB1Grid& AGrid, const std::string& AColumn
                           const widgets::TZrF9DataGridNode* ANode);
 // Its value: 0 without the column, for the null sentinel, a value that is no
 // number or not finite.
-double GetBACellFloat(base::ui::TZrB1Grid& AGrid, const std::string& AColumn,
-                      const widgets::TZrF9DataGridNode* ANode);
+double GetBACellFloat(base::ui::TZrB1Grid& AGrid, const std::string& AColumn, const widgets::TZrF9DataGridNode* ANode);
 // An information box captioned "信息", and a plain message.
 void ShowBAInfo(QWidget* AOwner, const std::string& AText);
 void ShowBAMessage(QWidget* AOwner, const std::string& AText);

@@ -175,7 +175,8 @@ TfrmBABondAnalyse::TfrmBABondAnalyse(TBAEnv AEnv, QWidget* AParent) : TfrmBABase
             ZelmCodeInputForm(AEdit);
     };
     pnlLeft->OnCurveButtonClick = [this] { edtYCNameButtonClick(); };
-    connect(pnlLeft->chkYCName, &QCheckBox::clicked, this, [this] { core::Guarded(this, [this] { chkYCNameClick(); }); });
+    connect(pnlLeft->chkYCName, &QCheckBox::clicked, this,
+            [this] { core::Guarded(this, [this] { chkYCNameClick(); }); });
     connect(cbbComType, &QComboBox::currentIndexChanged, this,
             [this] { core::Guarded(this, [this] { cbbComTypeChange(); }); });
     connect(cbbComModel, &QComboBox::currentIndexChanged, this,
@@ -249,8 +250,8 @@ void TfrmBABondAnalyse::CollectBonds() {
     const std::array<TBASlot, 5> slots = pnlLeft->Slots();
     const bool curve = pnlLeft->chkYCName->isChecked() && !CurveId().empty();
     for (const int i : BACompareBonds(slots, curve))
-        FBondList.push_back({BABondName(slots[i].Text), BABondCode(slots[i].Text), kBABondColors[i],
-                             kBACurveColors[i]});
+        FBondList.push_back(
+            {BABondName(slots[i].Text), BABondCode(slots[i].Text), kBABondColors[i], kBACurveColors[i]});
 }
 
 void TfrmBABondAnalyse::ShowLoadState() {

@@ -152,8 +152,9 @@ TfrmBABondSensitivity::TfrmBABondSensitivity(TBAEnv AEnv, QWidget* AParent)
     for (QWidget* edit : {static_cast<QWidget*>(edtNetPrice), static_cast<QWidget*>(edtChangeArea),
                           static_cast<QWidget*>(edtSpace), static_cast<QWidget*>(dtpDate)})
         edit->installEventFilter(this);
-    for (QAbstractSpinBox* spin : {static_cast<QAbstractSpinBox*>(edtNetPrice),
-                                   static_cast<QAbstractSpinBox*>(edtChangeArea), static_cast<QAbstractSpinBox*>(edtSpace)})
+    for (QAbstractSpinBox* spin :
+         {static_cast<QAbstractSpinBox*>(edtNetPrice), static_cast<QAbstractSpinBox*>(edtChangeArea),
+          static_cast<QAbstractSpinBox*>(edtSpace)})
         spin->findChild<QLineEdit*>()->installEventFilter(this);
     pnlLeft->OnEditEnter = [this](QLineEdit& AEdit) {
         if (OnEditEnter)
@@ -191,8 +192,8 @@ TfrmBABondSensitivity::TfrmBABondSensitivity(TBAEnv AEnv, QWidget* AParent)
         ACommand += BABondGridParams(codes());
     };
     FDataGrid->b1Grid().OnModifyCommand = [this, codes](TZrB1Grid&, std::string& ACommand) {
-        ACommand += BASensitivityParams(codes(), BAYmd(dtpDate->date()), edtNetPrice->value(),
-                                        edtChangeArea->value(), edtSpace->text().toStdString());
+        ACommand += BASensitivityParams(codes(), BAYmd(dtpDate->date()), edtNetPrice->value(), edtChangeArea->value(),
+                                        edtSpace->text().toStdString());
     };
     LoadGridConfig(*FDataGrid, {});
     LoadGridConfig(*FBondGrid, {});
@@ -262,8 +263,9 @@ void TfrmBABondSensitivity::btnQueryClick() {
     const TBAFieldMessage check = BASensitivityCheck(edtNetPrice->value(), edtChangeArea->value(), edtSpace->value());
     if (!check.Message.empty()) {
         ShowBAInfo(this, check.Message);
-        (check.Field == 1 ? static_cast<QWidget*>(edtChangeArea)
-                          : check.Field == 2 ? static_cast<QWidget*>(edtSpace) : static_cast<QWidget*>(edtNetPrice))
+        (check.Field == 1   ? static_cast<QWidget*>(edtChangeArea)
+         : check.Field == 2 ? static_cast<QWidget*>(edtSpace)
+                            : static_cast<QWidget*>(edtNetPrice))
             ->setFocus();
         return;
     }
@@ -317,8 +319,8 @@ void TfrmBABondSensitivity::DrawChart() {
                 continue;
             y = BACut4(y);
             if (!base::ui::FindChartSeries(chart, name))
-                chart.AddSeries(name, TImgPosition::ipTop, TAxisPosition::apLeft, TSeriesStyle::ssLine,
-                                bond->BondColor, bond->BondColor, false);
+                chart.AddSeries(name, TImgPosition::ipTop, TAxisPosition::apLeft, TSeriesStyle::ssLine, bond->BondColor,
+                                bond->BondColor, false);
             if (!screener::broker::IsNullDouble(x) && !screener::broker::IsNullDouble(y))
                 chart.AddSeriesData(name, x, y, core::format::FormatFloat("0.0000", x), false);
         }

@@ -55,8 +55,9 @@ QImage BAChartPicture(tzmchart::TZMChart& AChart) {
     const QFontMetrics metrics(font);
     const int strip = metrics.height();
     QImage picture(chart.width(), chart.height() + strip, QImage::Format_RGB32);
-    const QColor corner = chart.width() > 5 && chart.height() > 5 ? chart.pixelColor(chart.width() - 5, chart.height() - 5)
-                                                                  : QColor(Qt::white);
+    const QColor corner = chart.width() > 5 && chart.height() > 5
+                              ? chart.pixelColor(chart.width() - 5, chart.height() - 5)
+                              : QColor(Qt::white);
     picture.fill(corner);
     QPainter p(&picture);
     p.drawImage(0, 0, chart);
@@ -311,7 +312,9 @@ void TfrmBAGlobalMainPage::btnExportExcelClick() {
         module->ExportExcel();
 }
 
-void TfrmBAGlobalMainPage::btnShowHelpClick() { base::ui::OpenB1HelpDocument(FEnv.Context, "Tarsk债券模块使用说明.pdf"); }
+void TfrmBAGlobalMainPage::btnShowHelpClick() {
+    base::ui::OpenB1HelpDocument(FEnv.Context, "Tarsk债券模块使用说明.pdf");
+}
 
 void TfrmBAGlobalMainPage::mniExportToImageClick() {
     if (TfrmBABaseFrame* module = FMainFrame->Module(); module && module->Chart())

@@ -178,7 +178,8 @@ TfrmBARisk::TfrmBARisk(TBAEnv AEnv, QWidget* AParent) : TfrmBABaseFrame(std::mov
             [this] { core::Guarded(this, [this] { tvBondSectorDblClick(); }); });
     connect(dtpTradeDate, &QDateEdit::dateChanged, this,
             [this] { core::Guarded(this, [this] { dtpTradeDateChange(); }); });
-    connect(cmbKind, &QComboBox::currentIndexChanged, this, [this] { core::Guarded(this, [this] { cmbKindChange(); }); });
+    connect(cmbKind, &QComboBox::currentIndexChanged, this,
+            [this] { core::Guarded(this, [this] { cmbKindChange(); }); });
     connect(cmbCalcSpace, &QComboBox::currentIndexChanged, this,
             [this] { core::Guarded(this, [this] { cmbCalcSpaceChange(); }); });
     connect(cmbCompare, &QComboBox::currentIndexChanged, this,
@@ -214,9 +215,7 @@ std::string TfrmBARisk::HintOf(tzmchart::TChartObject* AObject) const {
     return hint ? hint->HintInfo : std::string();
 }
 
-void TfrmBARisk::ResetChart() {
-    DrawBARiskScatter(*wcScatter, {}, FKind, SectorTitle(), FHints);
-}
+void TfrmBARisk::ResetChart() { DrawBARiskScatter(*wcScatter, {}, FKind, SectorTitle(), FHints); }
 
 void TfrmBARisk::tvBondSectorDblClick() {
     FThread.check();

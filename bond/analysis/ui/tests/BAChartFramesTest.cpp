@@ -184,7 +184,8 @@ TEST_F(Risk, ASectorsBondsArePlottedAndChoicesWorkOnTheRowsInHand) {
     QApplication::processEvents();
     chart.Draw();
     QApplication::processEvents();
-    EXPECT_TRUE(chart.grab().toImage().save(QString::fromStdString((PictureFolder() / "ba-risk-scatter.png").string())));
+    EXPECT_TRUE(
+        chart.grab().toImage().save(QString::fromStdString((PictureFolder() / "ba-risk-scatter.png").string())));
 
     // Volatility against term: both drop-downs; 10 to 60 days moves the points, asking nothing.
     const std::size_t asked = service.requests().size();
@@ -213,9 +214,8 @@ struct Flow : BAFixture {
     void SetUp() override {
         BAFixture::SetUp();
         frame = std::make_unique<TfrmBABondFlow>(BAEnv(), nullptr);
-        ASSERT_TRUE(Until([&] {
-            return !frame->DataGrid()->ReportName.empty() && !frame->FBondGrid->b1Grid().ReportName.empty();
-        }));
+        ASSERT_TRUE(Until(
+            [&] { return !frame->DataGrid()->ReportName.empty() && !frame->FBondGrid->b1Grid().ReportName.empty(); }));
     }
     void TearDown() override {
         frame.reset();
@@ -238,8 +238,8 @@ TEST_F(Flow, WeightsStayAtAHundredPerCentAndTheRankingComesForTheSector) {
     // Nothing is asked before a sector's bonds are listed.
     frame->QueryData();
     EXPECT_EQ(boxes.back(), "请先选择需要分析的板块!");
-    const QList<QTreeWidgetItem*> found = frame->tvBondSector->findItems(
-        QString::fromUtf8("固定利率债券"), Qt::MatchExactly | Qt::MatchRecursive);
+    const QList<QTreeWidgetItem*> found =
+        frame->tvBondSector->findItems(QString::fromUtf8("固定利率债券"), Qt::MatchExactly | Qt::MatchRecursive);
     ASSERT_FALSE(found.isEmpty());
     frame->tvBondSector->setCurrentItem(found.front());
     bool listed = false;

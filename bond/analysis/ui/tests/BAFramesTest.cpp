@@ -190,9 +190,9 @@ TEST_F(Compare, DifferencesLayoutAndChartFollowTheRowsAndTheCurve) {
     frame->btnQueryClick();
     ASSERT_TRUE(Until([&] { return !frame->IsLoadData(); }));
     EXPECT_EQ(states, (std::vector<bool>{true, false}));
-    EXPECT_EQ(Last("report name=BABondCompareAnalyse"),
-              "report name=BABondCompareAnalyse zelmCode=" + bonds[0] + "," + bonds[1] + "," + bonds[2] +
-                  " startDate=20261101 endDate=20261201 curveID={C1}");
+    EXPECT_EQ(Last("report name=BABondCompareAnalyse"), "report name=BABondCompareAnalyse zelmCode=" + bonds[0] + "," +
+                                                            bonds[1] + "," + bonds[2] +
+                                                            " startDate=20261101 endDate=20261201 curveID={C1}");
     EXPECT_EQ(Last("report name=BABondGrid"),
               "report name=BABondGrid zelmcode=" + bonds[0] + "," + bonds[1] + "," + bonds[2]);
 

@@ -149,7 +149,8 @@ TEST_F(Pages, TheLiquidityPageTurnsItsExportOffWhenASectorIsListed) {
     EXPECT_FALSE(page->btnExportImg->isVisibleTo(page.get()));
     EXPECT_TRUE(page->btnExportExcel->isEnabled());
     TfrmBABondFlow& flow = *page->MainFrame()->BondFlow();
-    const auto found = flow.tvBondSector->findItems(QString::fromUtf8("浮动利率债券"), Qt::MatchExactly | Qt::MatchRecursive);
+    const auto found =
+        flow.tvBondSector->findItems(QString::fromUtf8("浮动利率债券"), Qt::MatchExactly | Qt::MatchRecursive);
     ASSERT_FALSE(found.isEmpty());
     flow.tvBondSector->setCurrentItem(found.front());
     flow.tvBondSectorDblClick();
