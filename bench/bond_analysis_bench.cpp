@@ -191,12 +191,11 @@ BENCHMARK(BM_CompareAfterLoadAndPaint)->Unit(benchmark::kMillisecond);
 // --- the risk-return scatter ---------------------------------------------------------
 
 std::vector<pelmo::Column> riskColumns() {
-    std::vector<pelmo::Column> cols = {{"zelmCode", pelmo::String},          {"bondSampleName", pelmo::String},
-                                       {"bondKind", pelmo::String},          {"CalcInterestStyle", pelmo::String},
-                                       {"TicketRate", pelmo::Double},        {"Payfrequency", pelmo::String},
-                                       {"NextDay", pelmo::String},           {"TradeMarket", pelmo::String},
-                                       {"RemainYear", pelmo::Double},        {"returnRate", pelmo::Double},
-                                       {"LongTerm", pelmo::Double},          {"ModifyLongTerm", pelmo::Double}};
+    std::vector<pelmo::Column> cols = {
+        {"zelmCode", pelmo::String},          {"bondSampleName", pelmo::String}, {"bondKind", pelmo::String},
+        {"CalcInterestStyle", pelmo::String}, {"TicketRate", pelmo::Double},     {"Payfrequency", pelmo::String},
+        {"NextDay", pelmo::String},           {"TradeMarket", pelmo::String},    {"RemainYear", pelmo::Double},
+        {"returnRate", pelmo::Double},        {"LongTerm", pelmo::Double},       {"ModifyLongTerm", pelmo::Double}};
     for (const char* type : {"NetPrice", "FullPrice", "YTM"})
         for (const char* space : {"10", "30", "60", "120", "250"})
             cols.push_back({std::string("waveRate") + type + space, pelmo::Double});

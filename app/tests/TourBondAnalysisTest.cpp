@@ -86,7 +86,8 @@ TEST_F(Tour, LiquidityRankingOfASectorFromTheBondMenu) {
         [&](const Screen& s) {
             const std::vector<std::string> texts = BAGridTexts(s);
             return AskedBA(rig, "report name=BABondFlow zelmCodeList=010107.IB") && BAHolds(texts, "流动性指标") &&
-                   BAHolds(texts, "标准化换手率") && BAHolds(texts, "010107.IB") && BANamedWidget(s, "QToolButton", "btnCalc");
+                   BAHolds(texts, "标准化换手率") && BAHolds(texts, "010107.IB") &&
+                   BANamedWidget(s, "QToolButton", "btnCalc");
         },
         60s);
     const std::vector<std::string> texts = BAGridTexts(s);
