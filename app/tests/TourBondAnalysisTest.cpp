@@ -97,3 +97,68 @@ TEST_F(Tour, LiquidityRankingOfASectorFromTheBondMenu) {
 }
 
 }  // namespace apptest::tour
+
+namespace apptest::tour {
+
+// Keys typed into a slot of the comparison page reach the bonds' smart input;
+// the picked bond stands in the slot as code[name] and goes into the query.
+TEST_F(Tour, ComparisonSlotsTakeTypedBonds) {
+    Screen s = Step(
+        "ba-compare-start", [](const Screen& s) { return s.activeWindow() && s.object("TGPMinute"); }, 60s);
+    ASSERT_TRUE(s.activeWindow()) << s.raw();
+    display->Key('b', keys::Alt);
+    Step("ba-compare-menu", [](const Screen& s) { return s.window("QMenu") && s.shows("债券分析(A)"); });
+    display->Key('a');
+    Step("ba-compare-submenu", [](const Screen& s) { return s.shows("比较性分析(C)"); });
+    display->Key('c');
+    s = Step(
+        "ba-compare-page",
+        [&](const Screen& s) {
+            return !s.window("QMenu") && BANamedWidget(s, "QLineEdit", "edtBond1") && s.shows("比较方式");
+        },
+        60s);
+    const auto slot = [&](const std::string& AName, const std::string& AKeys, const std::string& AShown,
+                          const std::string& AStep) {
+        const ScreenEntry* edit = BANamedWidget(s, "QLineEdit", AName);
+        ASSERT_TRUE(edit) << s.raw();
+        display->Click(edit->rect.centreX(), edit->rect.centreY());
+        rig.WaitForScreen([&](const Screen& now) {
+            const ScreenEntry* e = BANamedWidget(now, "QLineEdit", AName);
+            return e && e->has("focus");
+        });
+        display->Type(AKeys.substr(0, 1));
+        rig.WaitForScreen(
+            [](const Screen& now) {
+                const ScreenEntry* input = now.window("TfrmCommand");
+                return input && input->has("active");
+            },
+            40s);
+        display->Type(AKeys.substr(1));
+        Step(AStep + "-input",
+             [&](const Screen& now) { return now.window("TfrmCommand") && now.shows(AKeys + ".IB  "); });
+        display->Key(keys::Return);
+        s = Step(AStep, [&](const Screen& now) {
+            const ScreenEntry* e = BANamedWidget(now, "QLineEdit", AName);
+            return !now.window("TfrmCommand") && e && e->text == AShown;
+        });
+        EXPECT_EQ(BANamedWidget(s, "QLineEdit", AName)->text, AShown) << s.raw();
+    };
+    slot("edtBond1", "010107", "010107.IB[01国债07]", "ba-compare-slot1");
+    slot("edtBond2", "080005", "080005.IB[08国债05]", "ba-compare-slot2");
+    const ScreenEntry* calc = BANamedWidget(s, "QToolButton", "btnCalc");
+    ASSERT_TRUE(calc) << s.raw();
+    display->Click(calc->rect.centreX(), calc->rect.centreY());
+    s = Step(
+        "ba-compare-chart",
+        [&](const Screen& s) {
+            const ScreenEntry* excel = BANamedWidget(s, "QToolButton", "btnExportExcel");
+            return AskedBA(rig, "report name=BABondCompareAnalyse zelmCode=010107.IB,080005.IB") && excel &&
+                   !excel->has("disabled") && BAHolds(BAGridTexts(s), "080005.IB") &&
+                   BAHolds(BAGridTexts(s), "08国债05");
+        },
+        60s);
+    EXPECT_TRUE(BAHolds(BAGridTexts(s), "01国债07")) << s.raw();
+    EXPECT_TRUE(BANamedWidget(s, "tzmchart::TZMChart", "wcChart")) << s.raw();
+}
+
+}  // namespace apptest::tour

@@ -43,6 +43,8 @@ QFrame* Swatch(QWidget* AParent, const char* AName, gfx::Color AColor) {
 QLineEdit* ButtonEdit(QWidget* AParent, QGridLayout* AGrid, int ARow, const QString& AName, QToolButton*& AButton) {
     auto* edit = new QLineEdit(AParent);
     edit->setObjectName(AName);
+    // Room for "code[name]".
+    edit->setMinimumWidth(180);
     AButton = new QToolButton(AParent);
     AButton->setObjectName(AName + QStringLiteral("Button"));
     AButton->setText(QStringLiteral("..."));
