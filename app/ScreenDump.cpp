@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QRegularExpression>
 #include <QTabBar>
+#include <QTextEdit>
 #include <QTreeView>
 #include <QWidget>
 #include <QWindow>
@@ -153,6 +154,9 @@ private:
             return Utf8(edit->text());
         if (auto* plain = qobject_cast<const QPlainTextEdit*>(&AWidget))
             return Utf8(plain->toPlainText());
+        // Rich text views and inputs (a chat's conversation, its input, its history).
+        if (auto* rich = qobject_cast<const QTextEdit*>(&AWidget))
+            return Utf8(rich->toPlainText());
         if (auto* combo = qobject_cast<const QComboBox*>(&AWidget))
             return Utf8(combo->currentText());
         return {};

@@ -4,6 +4,7 @@
 #include "bond/analytics/ui/ufrmCBAGlobalPage.h"
 #include "bond/base/ui/uZrQ1108AddInBase.h"
 #include "bond/calc/ui/uZrBCStartup.h"
+#include "bond/pricing/ui/ufrmBPGlobalMainPage.h"
 #include "bond/quotes/ui/uZrBQStartup.h"
 #include "bond/yieldcurve/ui/uZrYCStartup.h"
 #include "core/contracts/IContext.h"
@@ -147,6 +148,8 @@ void registerStartupTarsk() {
     registerStartupBondQuotes();
     // The bond analytics' pages: 3806, the convertible bonds.
     registerStartupBondAnalytics();
+    // The bond-pricing pages: 3751 to 3753, by the kind of bond.
+    registerStartupBondPricing();
     // The bond-analysis pages: 3801, 3803, 3804 (they use the analytics' curve picker).
     registerStartupBondAnalysis();
     // The bond calculators: the tax and fee settings (3310).

@@ -20,6 +20,8 @@
 #include "testkit/standin/FileServer.h"
 #include "testkit/standin/FundCompareService.h"
 #include "testkit/standin/IINewsService.h"
+#include "testkit/standin/ImChatPeer.h"
+#include "testkit/standin/ImFileServer.h"
 #include "testkit/standin/ImServer.h"
 #include "testkit/standin/InfoPage.h"
 #include "testkit/standin/KovraGraphFiles.h"
@@ -258,6 +260,13 @@ StandinServers::StandinServers(const Options& options) : folder_(fs::absolute(op
     // State changes are kept in standin/im/im.db and published to the friends.
     im_ = std::make_unique<ImServer>(ImServer::Account{kMessagingUserId, "wangming", "王明", kPassword},
                                      own_ / "im-requests.txt", messaging_.get(), own_ / "im" / "im.db");
+    // 赵敏's friend request and 李四's comings and goings after the IM log-on.
+    im_->runScenario();
+    // 李静's side of the user's chats, the message log and the IM file server,
+    // journaled into the same file; files travel through a relay of its own.
+    imFiles_ = std::make_unique<ImFileServer>();
+    imChat_ = std::make_unique<ImChatPeer>(kMessagingUserId, *messaging_, *imFiles_, own_ / "im-requests.txt",
+                                           serverClockOf(now).date);
     const std::string codes = codeFile(universe), sectors = sectorFile(universe);
     std::map<std::string, Security> byCode;
     for (const Security& sec : universe)
@@ -280,9 +289,11 @@ StandinServers::StandinServers(const Options& options) : folder_(fs::absolute(op
                                                       options.newsPushEvery, kMessagingUserId);
     // One handler for the messaging server's applications: each answers
     // only the requests it owns.
-    messaging_->setAppHandler([ii = iiNews_.get(), scroll = scrollNews_.get(), store = userStore_.get(),
-                               im = im_.get()](const NimraRequest& r) -> std::optional<NimraReply> {
+    messaging_->setAppHandler([ii = iiNews_.get(), scroll = scrollNews_.get(), store = userStore_.get(), im = im_.get(),
+                               chat = imChat_.get()](const NimraRequest& r) -> std::optional<NimraReply> {
         if (std::optional<NimraReply> reply = ii->answer(r))
+            return reply;
+        if (std::optional<NimraReply> reply = chat->answer(r))
             return reply;
         if (std::optional<NimraReply> reply = scroll->answer(r))
             return reply;
@@ -381,6 +392,9 @@ StandinServers::StandinServers(const Options& options) : folder_(fs::absolute(op
     research->logQueriesTo(own_ / "research-queries.txt");
     for (const char* path : {kOrvaneWirePath, kOrvaneFilesPath, kHistoryMinePath, kRealMinePath})
         online_->on("GET", path, [research](const HttpRequest& r) { return research->answer(r); });
+    // The research pages' daily K-line pictures (alias "KLineChart").
+    online_->on("GET", std::string(kKLinePicturePrefix) + "*",
+                [research](const HttpRequest& r) { return research->klineAnswer(r); });
     // The recommended shares' list of the recommendation report.
     online_->on("GET", kRecommendListPath, [list = research->recommendedShares()](const HttpRequest&) {
         return httpAnswer(200, list, "text/plain");
@@ -457,6 +471,9 @@ StandinServers::StandinServers(const Options& options) : folder_(fs::absolute(op
     user.items.push_back(LoginService::item(
         "server",
         {"updorvanedomain", "19", std::string(kOrvaneFilesPath) + "?cfg=orvane", onlinePort, "research files"}));
+    // The research pages' K-line pictures, on the online server.
+    user.items.push_back(
+        LoginService::item("server", {"KLineChart", "44", "127.0.0.1:" + onlinePort, onlinePort, "K-line pictures"}));
     login_->addUser(kUserName, user);
     login_->addToken(token, kUserName);
     login_->serverTime.clear();  // the machine's clock, on the market's
@@ -484,6 +501,8 @@ StandinServers::StandinServers(const Options& options) : folder_(fs::absolute(op
 StandinServers::~StandinServers() {
     if (im_)
         im_->stop();
+    if (imChat_)
+        imChat_->stop();
     {
         std::lock_guard lock(mutex_);
         stopping_ = true;
