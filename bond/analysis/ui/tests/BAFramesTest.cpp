@@ -83,6 +83,21 @@ TEST_F(BAFrames, AFrameFreedWhileItsWorkersRunGetsNoLateAnswer) {
     EXPECT_FALSE(called);
 }
 
+TEST_F(BAFrames, AQueryAskedBeforeTheLayoutsCameAsksOnceTheyCame) {
+    // Without the wait a grid with no report yet would post "report name= ...".
+    TfrmBABondAnalyse frame(BAEnv(), nullptr);
+    for (const auto& [slot, item] : {std::pair{0, Entry(0)}, std::pair{1, Entry(1)}}) {
+        Type(frame.pnlLeft->edtBond[std::size_t(slot)], item);
+        ASSERT_TRUE(frame.IsSecurityIDInput(*frame.pnlLeft->edtBond[std::size_t(slot)]));
+    }
+    ASSERT_TRUE(frame.FBondGrid->b1Grid().ReportName.empty()) << "the layouts are still on their way";
+    frame.btnQueryClick();
+    ASSERT_TRUE(Until([&] { return !frame.IsLoadData(); }));
+    EXPECT_EQ(Last("report name=BABondGrid"), "report name=BABondGrid zelmcode=" + bonds[0] + "," + bonds[1]);
+    EXPECT_EQ(Count("report name= "), 0u);
+    EXPECT_GT(frame.DataGrid()->Nodes().Count(), 0);
+}
+
 TEST_F(BAFrames, TheSectorTreeLosesConvertiblesAndReposAndListsMembers) {
     QTreeWidget tree;
     FillBABondSectorTree(tree, context.get(), kBABondSectorMask);
