@@ -569,8 +569,8 @@ TEST_F(Tour, TheRotationMapColoursEachIndustryDayByDay) {
 namespace apptest::tour {
 
 // 分析师评级: the ranked analysts' latest ratings from the cloud store's
-// view, each share with its institution, analyst, rating word and EPS
-// forecast beside its quotes.
+// view, each share with its institution, analyst, rating word, EPS
+// forecast and target-price range beside its quotes.
 TEST_F(Tour, TheAnalystRatingsListEachSharesLatestRating) {
     Step(
         "celvis-start", [](const Screen& s) { return s.activeWindow() && s.object("TGPMinute"); }, 60s);
@@ -587,7 +587,15 @@ TEST_F(Tour, TheAnalystRatingsListEachSharesLatestRating) {
         const long words = std::count_if(texts.begin(), texts.end(), [](const std::string& t) {
             return std::find(std::begin(kWords), std::end(kWords), t) != std::end(kWords);
         });
-        return Has(texts, "分析师") && Has(texts, "预测EPS") && codes >= 10 && words >= 10;
+        // The target prices: ranges "12.5~15" (a row's number would be a
+        // bare whole number).
+        const long ranges = std::count_if(texts.begin(), texts.end(), [](const std::string& t) {
+            const size_t tilde = t.find('~');
+            return tilde != std::string::npos && tilde > 0 && std::isdigit(static_cast<unsigned char>(t[0])) &&
+                   tilde + 1 < t.size() && std::isdigit(static_cast<unsigned char>(t[tilde + 1]));
+        });
+        return Has(texts, "分析师") && Has(texts, "预测EPS") && Has(texts, "目标价") && codes >= 10 && words >= 10 &&
+               ranges >= 5;
     });
     display->Screenshot(testkit::binDir().parent_path() / "tarsk-analyst-ratings.png");
 }
