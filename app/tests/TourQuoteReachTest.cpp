@@ -525,6 +525,49 @@ TEST_F(Tour, AStretchDraggedOnTheChartListsTheStrongestSharesOverIt) {
 
 namespace apptest::tour {
 
+// F2 on a share, the tab 成交笔数: each trade record with its time to the
+// second, price, volume and the number of trades in it (the stand-in's
+// counts, so not all ones); F2 brings the trade-by-trade list back and F2
+// again hides the lists.
+TEST_F(Tour, TheTradeCountsTabListsEachRecordWithItsTrades) {
+    Step(
+        "counts-start", [](const Screen& s) { return s.activeWindow() && s.object("TGPMinute"); }, 60s);
+    Command("600000", "浦发银行");
+    Step("counts-intraday", [](const Screen& s) { return MinuteTitle(s) == "600000.SH[浦发银行]"; });
+    display->Key(keys::F(2));
+    Screen s = Step("counts-deal-list",
+                    [](const Screen& s) { return s.object("TAutoTabContainerExt") && s.object("TGPDealReportList"); });
+    ClickDealTab(s, "成交笔数");
+    if (HasFatalFailure())
+        return;
+    s = Step("counts-tab", [](const Screen& s) {
+        const ScreenEntry* list = s.object("TMinuteDealReaport");
+        if (!list || list->rect.width() < 200)
+            return false;
+        const std::vector<std::string> texts = s.texts(*list);
+        const long times = std::count_if(texts.begin(), texts.end(), [](const std::string& t) {
+            return t.size() == 8 && t[2] == ':' && t[5] == ':';
+        });
+        // Counts are whole numbers right of the volumes; some above 1.
+        const long counts = std::count_if(texts.begin(), texts.end(), [](const std::string& t) {
+            return !t.empty() && t.size() <= 3 && std::all_of(t.begin(), t.end(), ::isdigit) && std::stoi(t) > 1;
+        });
+        return times >= 5 && counts >= 3;
+    });
+    display->Screenshot(testkit::binDir().parent_path() / "tarsk-trade-counts.png");
+    display->Key(keys::F(2));
+    Step("counts-f2-trade-by-trade",
+         [](const Screen& s) { return s.object("TGPDealReportList") && !s.object("TMinuteDealReaport"); });
+    display->Key(keys::F(2));
+    Step("counts-f2-hidden", [](const Screen& s) {
+        return !s.object("TAutoTabContainerExt") && !s.object("TGPDealReportList") && s.object("TGPMinute");
+    });
+}
+
+}  // namespace apptest::tour
+
+namespace apptest::tour {
+
 // 板块轮动: the market's K-line over the industry indices' rotation map,
 // each member's name in the chart's margin and its row of coloured days
 // (the data broker's history, smoothed), the strongest of the latest day

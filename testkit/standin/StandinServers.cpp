@@ -397,6 +397,17 @@ StandinServers::StandinServers(const Options& options) : folder_(fs::absolute(op
     for (const char* path : {kF7SectorListPath, kF7StockListPath, kF7NewRecommendPath, kF7CustomHoldPath,
                              kF7TargetPricePath, kF7HoldersPath})
         online_->on("GET", path, [f7](const HttpRequest& r) { return f7->answer(r); });
+    // The quote pages' news lists: a security's real-time news on this
+    // server ("realnews"), the five news channels on the news server;
+    // journaled into standin/scroll-channels.txt.
+    {
+        std::map<std::string, std::string> names;
+        for (const Security& sec : universe)
+            names.emplace(sec.code, sec.name);
+        ScrollNewsChannels::serveOn(std::make_shared<ScrollNewsChannels>(std::move(names), options.seed, now,
+                                                                         own_ / "scroll-channels.txt"),
+                                    *online_, news_->server());
+    }
     online_->start();
 
     loginHttp_ = std::make_unique<HttpServer>(*ca_);
@@ -457,6 +468,8 @@ StandinServers::StandinServers(const Options& options) : folder_(fs::absolute(op
     user.items.push_back(LoginService::item(
         "server",
         {"updorvanedomain", "19", std::string(kOrvaneFilesPath) + "?cfg=orvane", onlinePort, "research files"}));
+    user.items.push_back(
+        LoginService::item("server", {"realnews", "20", "127.0.0.1:" + onlinePort, onlinePort, "real-time news"}));
     login_->addUser(kUserName, user);
     login_->addToken(token, kUserName);
     login_->serverTime.clear();  // the machine's clock, on the market's
