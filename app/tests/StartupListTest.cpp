@@ -79,9 +79,11 @@ TEST(StartupList, EveryShippedLayoutNamesRegisteredTagsAndTheirAttributes) {
     QApplication app(argc, argv);
     registerStartupTarsk();
     const auto& published = core::rtti::PublishedClasses();
-    // What a layout holds beside widgets: its frame, menus and tool buttons.
-    static const std::set<std::string> kNoWidget = {"ROOT",     "LAYOUT", "GROUP",   "CONTEXTMENU",     "MENUITEM",
-                                                    "ITEMLIST", "BUTTON", "COMMAND", "SECTORLISTBUTTON"};
+    // What a layout holds beside widgets: its frame, menus and tool buttons,
+    // and the tabs and stock file of a report tab container.
+    static const std::set<std::string> kNoWidget = {"ROOT",     "LAYOUT", "GROUP",   "CONTEXTMENU",      "MENUITEM",
+                                                    "ITEMLIST", "BUTTON", "COMMAND", "SECTORLISTBUTTON", "TABDATA",
+                                                    "STOCKLIST"};
     std::size_t files = 0;
     for (const auto& entry : std::filesystem::directory_iterator(testkit::sourceDir() / "etc/HQ/Frame")) {
         if (entry.path().extension() != ".hqc")

@@ -657,7 +657,7 @@ long Starting(const Screen& AScreen, const ScreenEntry& AObject, const std::stri
 
 }  // namespace
 
-// 环球视野: the main indices of both markets and the main exchange rates in
+// 环球视野: the main indices of both markets and Hong Kong's blue chips in
 // one list, each group under its sub-title and numbered from 1 again; a tab
 // of a known sector lists it alone.
 TEST_F(Tour, TheGlobalViewListsEachMarketUnderItsSubTitle) {
@@ -671,8 +671,8 @@ TEST_F(Tour, TheGlobalViewListsEachMarketUnderItsSubTitle) {
         const std::vector<std::string> texts = s.texts(*list);
         // Each group numbered from 1: three rows numbered 1.
         const long ones = std::count(texts.begin(), texts.end(), std::string("1"));
-        return Has(texts, "中国内地主要指数") && Has(texts, "香港主要指数") && Has(texts, "主要汇率") &&
-               Has(texts, "上证指数") && Has(texts, "恒生指数") && Has(texts, "美元人民币") && ones >= 3;
+        return Has(texts, "中国内地主要指数") && Has(texts, "香港主要指数") && Has(texts, "香港蓝筹股") &&
+               Has(texts, "上证指数") && Has(texts, "恒生指数") && Has(texts, "汇丰控股") && ones >= 3;
     });
     display->Screenshot(testkit::binDir().parent_path() / "tarsk-global-view.png");
     const ScreenEntry* tabs = s.object("TGPGlobalViewTabContainer");
@@ -685,26 +685,23 @@ TEST_F(Tour, TheGlobalViewListsEachMarketUnderItsSubTitle) {
         if (!list)
             return false;
         const std::vector<std::string> texts = s.texts(*list);
-        return Has(texts, "恒生科技指数") && !Has(texts, "主要汇率") && !Has(texts, "上证指数");
+        return Has(texts, "恒生科技指数") && !Has(texts, "香港蓝筹股") && !Has(texts, "上证指数");
     });
 }
 
 // 资讯频道: today's important news behind the first tab, the world's news
-// behind its own, and beside them the page's share's real-time news and its
-// headlines under its short name (the stand-in's realnews server and news
-// server).
+// behind its own (the stand-in's news server), and beside them a share's
+// headlines under its short name (its realnews server).
 TEST_F(Tour, TheNewsChannelsAndAShareNewsListTheirHeadlines) {
     Step(
         "channels-start", [](const Screen& s) { return s.activeWindow() && s.object("TGPMinute"); }, 60s);
     Command("zxpd", "资讯频道");
     Screen s = Step("channels-today", [](const Screen& s) {
-        long today = 0, share = 0;
-        for (const ScreenEntry* list : s.all("object", "TGPScrollNews")) {
+        long today = 0;
+        for (const ScreenEntry* list : s.all("object", "TGPScrollNews"))
             today += Starting(s, *list, "今日要闻·");
-            share += Starting(s, *list, "浦发银行：");
-        }
         const ScreenEntry* named = s.object("TGPStockNewsReport");
-        return today >= 5 && share >= 5 && named && Starting(s, *named, "浦发银行：") >= 5;
+        return today >= 5 && named && Starting(s, *named, "浦发银行：") >= 5;
     });
     display->Screenshot(testkit::binDir().parent_path() / "tarsk-news-channels.png");
     const ScreenEntry* tabs = s.object("TAutoTabContainer");

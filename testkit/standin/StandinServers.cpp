@@ -402,7 +402,7 @@ StandinServers::StandinServers(const Options& options) : folder_(fs::absolute(op
     // journaled into standin/scroll-channels.txt.
     {
         std::map<std::string, std::string> names;
-        for (const Security& sec : universe)
+        for (const Security& sec : researchUniverse)
             names.emplace(sec.code, sec.name);
         ScrollNewsChannels::serveOn(std::make_shared<ScrollNewsChannels>(std::move(names), options.seed, now,
                                                                          own_ / "scroll-channels.txt"),
