@@ -222,8 +222,7 @@ TEST_F(TablesTour, APadComponentOfEachGroupOpensWithItsLayout) {
              // The bar above names the sectors it switches the list to.
              const std::vector<std::string> texts = PadWindowTexts(s, "TGPNimraScrollNews");
              const std::vector<std::string> bar = PadWindowTexts(s, "TGPScrollNewsToolBar");
-             return CountOf(texts, [](const std::string& t) { return t.size() >= 18; }) >= 3 &&
-                    Lists(bar, "港股新闻");
+             return CountOf(texts, [](const std::string& t) { return t.size() >= 18; }) >= 3 && Lists(bar, "港股新闻");
          }},
     };
     for (const Pick& pick : picks) {

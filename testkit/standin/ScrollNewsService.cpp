@@ -166,12 +166,11 @@ void ScrollNewsService::run(std::chrono::milliseconds every) {
 
 namespace {
 
-constexpr const char* kStockNewsEvents[] = {"发布季度业绩预告", "董事会决议公告", "获机构调研",
-                                            "主力资金净流入居前", "股东增持计划进展", "签订重大合同",
-                                            "融资余额连续增加", "入选行业龙头榜单", "回购股份进展公告",
-                                            "龙虎榜：机构席位买入"};
-constexpr const char* kChannelWords[] = {"盘前必读", "政策解读", "板块异动", "外围市场", "资金动向", "研报精选",
-                                         "新股速递", "期指动态"};
+constexpr const char* kStockNewsEvents[] = {
+    "发布季度业绩预告", "董事会决议公告",   "获机构调研",       "主力资金净流入居前", "股东增持计划进展",
+    "签订重大合同",     "融资余额连续增加", "入选行业龙头榜单", "回购股份进展公告",   "龙虎榜：机构席位买入"};
+constexpr const char* kChannelWords[] = {"盘前必读", "政策解读", "板块异动", "外围市场",
+                                         "资金动向", "研报精选", "新股速递", "期指动态"};
 
 // FNV-1a: the same seed for a text on every run.
 uint64_t textSeed(uint64_t seed, const std::string& text) {
@@ -185,11 +184,20 @@ std::string xmlEscaped(const std::string& text) {
     std::string out;
     for (char c : text)
         switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            default: out += c;
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            default:
+                out += c;
         }
     return out;
 }
@@ -223,9 +231,11 @@ std::string formValue(const std::string& text, const std::string& name) {
 }  // namespace
 
 const std::vector<std::pair<std::string, std::string>>& ScrollNewsChannels::channels() {
-    static const std::vector<std::pair<std::string, std::string>> list = {
-        {"todayimportant", "今日要闻"}, {"allnews", "滚动资讯"}, {"hknews", "港股"},
-        {"twnews", "台湾"},             {"globalnews", "全球"}};
+    static const std::vector<std::pair<std::string, std::string>> list = {{"todayimportant", "今日要闻"},
+                                                                          {"allnews", "滚动资讯"},
+                                                                          {"hknews", "港股"},
+                                                                          {"twnews", "台湾"},
+                                                                          {"globalnews", "全球"}};
     return list;
 }
 
@@ -278,8 +288,8 @@ std::string ScrollNewsChannels::realNewsXml(const std::string& code, const std::
 }
 
 std::string ScrollNewsChannels::channelBody(const std::string& channel, const std::string& host) const {
-    const auto found = std::find_if(channels().begin(), channels().end(),
-                                    [&](const auto& c) { return c.first == channel; });
+    const auto found =
+        std::find_if(channels().begin(), channels().end(), [&](const auto& c) { return c.first == channel; });
     std::string body;
     if (found == channels().end()) {
         body = std::string(2, '\0');

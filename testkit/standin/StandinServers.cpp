@@ -32,6 +32,7 @@
 #include "testkit/standin/ReportLayouts.h"
 #include "testkit/standin/ResearchService.h"
 #include "testkit/standin/ScrollNewsService.h"
+#include "testkit/standin/SubjectService.h"
 #include "testkit/standin/TimeSeriesService.h"
 #include "testkit/standin/TradeService.h"
 
@@ -404,9 +405,17 @@ StandinServers::StandinServers(const Options& options) : folder_(fs::absolute(op
         std::map<std::string, std::string> names;
         for (const Security& sec : researchUniverse)
             names.emplace(sec.code, sec.name);
-        ScrollNewsChannels::serveOn(std::make_shared<ScrollNewsChannels>(std::move(names), options.seed, now,
-                                                                         own_ / "scroll-channels.txt"),
-                                    *online_, news_->server());
+        ScrollNewsChannels::serveOn(
+            std::make_shared<ScrollNewsChannels>(std::move(names), options.seed, now, own_ / "scroll-channels.txt"),
+            *online_, news_->server());
+    }
+    // The subject service (题材), journaled into standin/subject-requests.txt.
+    {
+        std::map<std::string, std::string> names;
+        for (const Security& sec : researchUniverse)
+            names.emplace(sec.code, sec.name);
+        SubjectService::serveOn(
+            std::make_shared<SubjectService>(std::move(names), options.seed, own_ / "subject-requests.txt"), *online_);
     }
     online_->start();
 
@@ -470,6 +479,8 @@ StandinServers::StandinServers(const Options& options) : folder_(fs::absolute(op
         {"updorvanedomain", "19", std::string(kOrvaneFilesPath) + "?cfg=orvane", onlinePort, "research files"}));
     user.items.push_back(
         LoginService::item("server", {"realnews", "20", "127.0.0.1:" + onlinePort, onlinePort, "real-time news"}));
+    user.items.push_back(
+        LoginService::item("server", {"subjectserver", "21", "127.0.0.1:" + onlinePort, onlinePort, "subjects"}));
     login_->addUser(kUserName, user);
     login_->addToken(token, kUserName);
     login_->serverTime.clear();  // the machine's clock, on the market's

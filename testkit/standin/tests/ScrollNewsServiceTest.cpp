@@ -204,10 +204,10 @@ TEST(ScrollNewsChannelsTest, AShareHasItsRealTimeNewsAndEachChannelItsHeadlines)
     TempDir dir;
     HttpServer realNews, channelServer;
     const auto now = std::chrono::sys_days{std::chrono::year{2026} / 3 / 2} + std::chrono::hours(2);  // 10:00 UTC+8
-    ScrollNewsChannels::serveOn(std::make_shared<ScrollNewsChannels>(
-                                    std::map<std::string, std::string>{{"600000.SH", "浦发银行"}}, 7, now,
-                                    dir.path() / "journal.txt"),
-                                realNews, channelServer);
+    ScrollNewsChannels::serveOn(
+        std::make_shared<ScrollNewsChannels>(std::map<std::string, std::string>{{"600000.SH", "浦发银行"}}, 7, now,
+                                             dir.path() / "journal.txt"),
+        realNews, channelServer);
     realNews.start();
     channelServer.start();
 
@@ -241,9 +241,8 @@ TEST(ScrollNewsChannelsTest, AShareHasItsRealTimeNewsAndEachChannelItsHeadlines)
     EXPECT_EQ(NewsAsk(realNews, link.substr(host.size())).status, 200);
     // A code it does not know: an empty list.
     pugi::xml_document none;
-    ASSERT_TRUE(
-        none.load_string(Unpacked(NewsAsk(realNews, std::string(ScrollNewsChannels::kRealNewsPath) + "?code=X").body)
-                             .c_str()));
+    ASSERT_TRUE(none.load_string(
+        Unpacked(NewsAsk(realNews, std::string(ScrollNewsChannels::kRealNewsPath) + "?code=X").body).c_str()));
     EXPECT_TRUE(none.child("items").children("item").begin() == none.child("items").children("item").end());
 
     // Each channel by its POST body and its query: twenty headlines of its own.
