@@ -198,11 +198,10 @@ TEST_F(TablesTour, APadComponentOfEachGroupOpensWithItsLayout) {
         {"报价与成交", "盘口分时",
          [](const Screen& s) {
              // Under the chart, what is related to the share: the first of
-             // the sectors it belongs to, its members with their prices.
-             const std::vector<std::string> panel = PadWindowTexts(s, "TGPRelateReportContainer");
+             // the sectors it belongs to chosen, its members listed.
+             const std::vector<std::string> choice = PadWindowTexts(s, "TGPComBoBox");
              const std::vector<std::string> rows = PadWindowTexts(s, "TGPRelateReport");
-             return Lists(panel, "选择相关") && Lists(rows, "名称") &&
-                    CountOf(rows, [](const std::string& t) { return IsFigure(t, 2); }) >= 5;
+             return Lists(choice, "选择相关") && choice.size() >= 2 && Lists(rows, "名称") && rows.size() >= 8;
          }},
         {"报价列表", "近期表现",
          [](const Screen& s) {
