@@ -184,3 +184,22 @@ TEST(StartupList, ThePadCatalogueOffersEveryComponentWithALayoutForItsFirstActio
 }
 
 }  // namespace
+
+// The quotes add-in's command table names each id and each typed code once:
+// a second entry of an id is dropped when the table is read, so its menu
+// item and short-cut would run the first entry's command.
+TEST(StartupList, TheQuoteCommandTableNamesEachIdAndCodeOnce) {
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_file((testkit::sourceDir() / "etc/HQ/COMMANDS.xml").c_str()));
+    std::map<std::string, std::string> ids, codes;
+    std::size_t n = 0;
+    for (const pugi::xpath_node& c : doc.select_nodes("//cmd")) {
+        ++n;
+        const std::string id = c.node().attribute("id").value(), name = c.node().attribute("displayname").value();
+        EXPECT_TRUE(ids.emplace(id, name).second) << id << " " << name << " and " << ids[id];
+        const std::string code = platform::text::asciiUpper(c.node().attribute("code").value());
+        if (!code.empty())
+            EXPECT_TRUE(codes.emplace(code, name).second) << code << " " << name << " and " << codes[code];
+    }
+    EXPECT_GT(n, 50u);
+}
