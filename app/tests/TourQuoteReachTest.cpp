@@ -671,8 +671,15 @@ TEST_F(Tour, TheGlobalViewListsEachMarketUnderItsSubTitle) {
         const std::vector<std::string> texts = s.texts(*list);
         // Each group numbered from 1: three rows numbered 1.
         const long ones = std::count(texts.begin(), texts.end(), std::string("1"));
+        // The quotes of all three groups: prices to two decimals.
+        const long prices = std::count_if(texts.begin(), texts.end(), [](const std::string& t) {
+            const size_t dot = t.find('.');
+            return dot != std::string::npos && dot > 0 && t.size() == dot + 3 &&
+                   std::all_of(t.begin(), t.end(),
+                               [](char c) { return c == '.' || std::isdigit(static_cast<unsigned char>(c)); });
+        });
         return Has(texts, "中国内地主要指数") && Has(texts, "香港主要指数") && Has(texts, "香港蓝筹股") &&
-               Has(texts, "上证指数") && Has(texts, "恒生指数") && Has(texts, "汇丰控股") && ones >= 3;
+               Has(texts, "上证指数") && Has(texts, "恒生指数") && Has(texts, "汇丰控股") && ones >= 3 && prices >= 24;
     });
     display->Screenshot(testkit::binDir().parent_path() / "tarsk-global-view.png");
     const ScreenEntry* tabs = s.object("TGPGlobalViewTabContainer");
