@@ -79,9 +79,11 @@ TEST(StartupList, EveryShippedLayoutNamesRegisteredTagsAndTheirAttributes) {
     QApplication app(argc, argv);
     registerStartupTarsk();
     const auto& published = core::rtti::PublishedClasses();
-    // What a layout holds beside widgets: its frame, menus and tool buttons.
-    static const std::set<std::string> kNoWidget = {"ROOT",     "LAYOUT", "GROUP",   "CONTEXTMENU",     "MENUITEM",
-                                                    "ITEMLIST", "BUTTON", "COMMAND", "SECTORLISTBUTTON"};
+    // What a layout holds beside widgets: its frame, menus and tool buttons,
+    // and the tabs and stock file of a report tab container.
+    static const std::set<std::string> kNoWidget = {"ROOT",     "LAYOUT", "GROUP",   "CONTEXTMENU",      "MENUITEM",
+                                                    "ITEMLIST", "BUTTON", "COMMAND", "SECTORLISTBUTTON", "TABDATA",
+                                                    "STOCKLIST"};
     std::size_t files = 0;
     for (const auto& entry : std::filesystem::directory_iterator(testkit::sourceDir() / "etc/HQ/Frame")) {
         if (entry.path().extension() != ".hqc")
@@ -182,3 +184,22 @@ TEST(StartupList, ThePadCatalogueOffersEveryComponentWithALayoutForItsFirstActio
 }
 
 }  // namespace
+
+// The quotes add-in's command table names each id and each typed code once:
+// a second entry of an id is dropped when the table is read, so its menu
+// item and short-cut would run the first entry's command.
+TEST(StartupList, TheQuoteCommandTableNamesEachIdAndCodeOnce) {
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_file((testkit::sourceDir() / "etc/HQ/COMMANDS.xml").c_str()));
+    std::map<std::string, std::string> ids, codes;
+    std::size_t n = 0;
+    for (const pugi::xpath_node& c : doc.select_nodes("//cmd")) {
+        ++n;
+        const std::string id = c.node().attribute("id").value(), name = c.node().attribute("displayname").value();
+        EXPECT_TRUE(ids.emplace(id, name).second) << id << " " << name << " and " << ids[id];
+        const std::string code = platform::text::asciiUpper(c.node().attribute("code").value());
+        if (!code.empty())
+            EXPECT_TRUE(codes.emplace(code, name).second) << code << " " << name << " and " << codes[code];
+    }
+    EXPECT_GT(n, 50u);
+}

@@ -525,6 +525,49 @@ TEST_F(Tour, AStretchDraggedOnTheChartListsTheStrongestSharesOverIt) {
 
 namespace apptest::tour {
 
+// F2 on a share, the tab 成交笔数: each trade record with its time to the
+// second, price, volume and the number of trades in it (the stand-in's
+// counts, so not all ones); F2 brings the trade-by-trade list back and F2
+// again hides the lists.
+TEST_F(Tour, TheTradeCountsTabListsEachRecordWithItsTrades) {
+    Step(
+        "counts-start", [](const Screen& s) { return s.activeWindow() && s.object("TGPMinute"); }, 60s);
+    Command("600000", "浦发银行");
+    Step("counts-intraday", [](const Screen& s) { return MinuteTitle(s) == "600000.SH[浦发银行]"; });
+    display->Key(keys::F(2));
+    Screen s = Step("counts-deal-list",
+                    [](const Screen& s) { return s.object("TAutoTabContainerExt") && s.object("TGPDealReportList"); });
+    ClickDealTab(s, "成交笔数");
+    if (HasFatalFailure())
+        return;
+    s = Step("counts-tab", [](const Screen& s) {
+        const ScreenEntry* list = s.object("TMinuteDealReaport");
+        if (!list || list->rect.width() < 200)
+            return false;
+        const std::vector<std::string> texts = s.texts(*list);
+        const long times = std::count_if(texts.begin(), texts.end(), [](const std::string& t) {
+            return t.size() == 8 && t[2] == ':' && t[5] == ':';
+        });
+        // Counts are whole numbers right of the volumes; some above 1.
+        const long counts = std::count_if(texts.begin(), texts.end(), [](const std::string& t) {
+            return !t.empty() && t.size() <= 3 && std::all_of(t.begin(), t.end(), ::isdigit) && std::stoi(t) > 1;
+        });
+        return times >= 5 && counts >= 3;
+    });
+    display->Screenshot(testkit::binDir().parent_path() / "tarsk-trade-counts.png");
+    display->Key(keys::F(2));
+    Step("counts-f2-trade-by-trade",
+         [](const Screen& s) { return s.object("TGPDealReportList") && !s.object("TMinuteDealReaport"); });
+    display->Key(keys::F(2));
+    Step("counts-f2-hidden", [](const Screen& s) {
+        return !s.object("TAutoTabContainerExt") && !s.object("TGPDealReportList") && s.object("TGPMinute");
+    });
+}
+
+}  // namespace apptest::tour
+
+namespace apptest::tour {
+
 // 板块轮动: the market's K-line over the industry indices' rotation map,
 // each member's name in the chart's margin and its row of coloured days
 // (the data broker's history, smoothed), the strongest of the latest day
@@ -569,8 +612,8 @@ TEST_F(Tour, TheRotationMapColoursEachIndustryDayByDay) {
 namespace apptest::tour {
 
 // 分析师评级: the ranked analysts' latest ratings from the cloud store's
-// view, each share with its institution, analyst, rating word and EPS
-// forecast beside its quotes.
+// view, each share with its institution, analyst, rating word, EPS
+// forecast and target-price range beside its quotes.
 TEST_F(Tour, TheAnalystRatingsListEachSharesLatestRating) {
     Step(
         "celvis-start", [](const Screen& s) { return s.activeWindow() && s.object("TGPMinute"); }, 60s);
@@ -587,9 +630,100 @@ TEST_F(Tour, TheAnalystRatingsListEachSharesLatestRating) {
         const long words = std::count_if(texts.begin(), texts.end(), [](const std::string& t) {
             return std::find(std::begin(kWords), std::end(kWords), t) != std::end(kWords);
         });
-        return Has(texts, "分析师") && Has(texts, "预测EPS") && codes >= 10 && words >= 10;
+        // The target prices: ranges "12.5~15" (a row's number would be a
+        // bare whole number).
+        const long ranges = std::count_if(texts.begin(), texts.end(), [](const std::string& t) {
+            const size_t tilde = t.find('~');
+            return tilde != std::string::npos && tilde > 0 && std::isdigit(static_cast<unsigned char>(t[0])) &&
+                   tilde + 1 < t.size() && std::isdigit(static_cast<unsigned char>(t[tilde + 1]));
+        });
+        return Has(texts, "分析师") && Has(texts, "预测EPS") && Has(texts, "目标价") && codes >= 10 && words >= 10 &&
+               ranges >= 5;
     });
     display->Screenshot(testkit::binDir().parent_path() / "tarsk-analyst-ratings.png");
+}
+
+}  // namespace apptest::tour
+
+namespace apptest::tour {
+
+namespace {
+
+// How many texts of an object begin with a text.
+long Starting(const Screen& AScreen, const ScreenEntry& AObject, const std::string& AHead) {
+    const std::vector<std::string> texts = AScreen.texts(AObject);
+    return std::count_if(texts.begin(), texts.end(), [&](const std::string& t) { return t.rfind(AHead, 0) == 0; });
+}
+
+}  // namespace
+
+// 环球视野: the main indices of both markets and Hong Kong's blue chips in
+// one list, each group under its sub-title and numbered from 1 again; a tab
+// of a known sector lists it alone.
+TEST_F(Tour, TheGlobalViewListsEachMarketUnderItsSubTitle) {
+    Step(
+        "global-start", [](const Screen& s) { return s.activeWindow() && s.object("TGPMinute"); }, 60s);
+    Command("hqsy", "环球视野");
+    Screen s = Step("global-overview", [](const Screen& s) {
+        const ScreenEntry* list = s.object("TGPSubTitleDynamicReport");
+        if (!list)
+            return false;
+        const std::vector<std::string> texts = s.texts(*list);
+        // Each group numbered from 1: three rows numbered 1.
+        const long ones = std::count(texts.begin(), texts.end(), std::string("1"));
+        // The quotes of all three groups: prices to two decimals.
+        const long prices = std::count_if(texts.begin(), texts.end(), [](const std::string& t) {
+            const size_t dot = t.find('.');
+            return dot != std::string::npos && dot > 0 && t.size() == dot + 3 &&
+                   std::all_of(t.begin(), t.end(),
+                               [](char c) { return c == '.' || std::isdigit(static_cast<unsigned char>(c)); });
+        });
+        return Has(texts, "中国内地主要指数") && Has(texts, "香港主要指数") && Has(texts, "香港蓝筹股") &&
+               Has(texts, "上证指数") && Has(texts, "恒生指数") && Has(texts, "汇丰控股") && ones >= 3 && prices >= 24;
+    });
+    display->Screenshot(testkit::binDir().parent_path() / "tarsk-global-view.png");
+    const ScreenEntry* tabs = s.object("TGPGlobalViewTabContainer");
+    ASSERT_TRUE(tabs) << s.raw();
+    const ScreenEntry* tab = s.textCell("港股指数", tabs);
+    ASSERT_TRUE(tab) << s.raw();
+    display->Click(tab->rect.centreX(), tab->rect.centreY());
+    Step("global-hong-kong-indices", [](const Screen& s) {
+        const ScreenEntry* list = s.object("TGPSubTitleDynamicReport");
+        if (!list)
+            return false;
+        const std::vector<std::string> texts = s.texts(*list);
+        return Has(texts, "恒生科技指数") && !Has(texts, "香港蓝筹股") && !Has(texts, "上证指数");
+    });
+}
+
+// 资讯频道: today's important news behind the first tab, the world's news
+// behind its own (the stand-in's news server), and beside them a share's
+// headlines under its short name (its realnews server).
+TEST_F(Tour, TheNewsChannelsAndAShareNewsListTheirHeadlines) {
+    Step(
+        "channels-start", [](const Screen& s) { return s.activeWindow() && s.object("TGPMinute"); }, 60s);
+    Command("zxpd", "资讯频道");
+    Screen s = Step("channels-today", [](const Screen& s) {
+        long today = 0;
+        for (const ScreenEntry* list : s.all("object", "TGPScrollNews"))
+            today += Starting(s, *list, "今日要闻·");
+        const ScreenEntry* named = s.object("TGPStockNewsReport");
+        return today >= 5 && named && Starting(s, *named, "浦发银行：") >= 5;
+    });
+    display->Screenshot(testkit::binDir().parent_path() / "tarsk-news-channels.png");
+    const ScreenEntry* tabs = s.object("TAutoTabContainer");
+    ASSERT_TRUE(tabs) << s.raw();
+    const ScreenEntry* tab = s.textCell("全球", tabs);
+    ASSERT_TRUE(tab) << s.raw();
+    display->Click(tab->rect.centreX(), tab->rect.centreY());
+    Step("channels-global", [](const Screen& s) {
+        long global = 0, today = 0;
+        for (const ScreenEntry* list : s.all("object", "TGPScrollNews")) {
+            global += Starting(s, *list, "全球·");
+            today += Starting(s, *list, "今日要闻·");
+        }
+        return global >= 5 && today == 0;
+    });
 }
 
 }  // namespace apptest::tour

@@ -195,6 +195,14 @@ TEST_F(TablesTour, APadComponentOfEachGroupOpensWithItsLayout) {
              const std::vector<std::string> texts = PadWindowTexts(s, "TGPDealReportList");
              return CountOf(texts, [](const std::string& t) { return t.size() >= 5 && t[2] == ':'; }) >= 5;
          }},
+        {"报价与成交", "盘口分时",
+         [](const Screen& s) {
+             // Under the chart, what is related to the share: the first of
+             // the sectors it belongs to chosen, its members listed.
+             const std::vector<std::string> choice = PadWindowTexts(s, "TGPComBoBox");
+             const std::vector<std::string> rows = PadWindowTexts(s, "TGPRelateReport");
+             return Lists(choice, "选择相关") && choice.size() >= 2 && Lists(rows, "名称") && rows.size() >= 8;
+         }},
         {"报价列表", "近期表现",
          [](const Screen& s) {
              const std::vector<std::string> texts = PadWindowTexts(s, "TGPStaticReport");
@@ -210,8 +218,10 @@ TEST_F(TablesTour, APadComponentOfEachGroupOpensWithItsLayout) {
         {"资讯与工具", "滚动新闻",
          [](const Screen& s) {
              // The pushed headlines, each a row of its time, title and kind.
+             // The bar above names the sectors it switches the list to.
              const std::vector<std::string> texts = PadWindowTexts(s, "TGPNimraScrollNews");
-             return CountOf(texts, [](const std::string& t) { return t.size() >= 18; }) >= 3;
+             const std::vector<std::string> bar = PadWindowTexts(s, "TGPScrollNewsToolBar");
+             return CountOf(texts, [](const std::string& t) { return t.size() >= 18; }) >= 3 && Lists(bar, "港股新闻");
          }},
     };
     for (const Pick& pick : picks) {

@@ -134,8 +134,10 @@ void TGPSubTitleDynamicReport::FillReportRows() {
                     first->strText = i < titles.size() ? titles[i] : std::string();
                     first->dwTextAlign = 4;
                     first->lParam = 0;
-                    first->crText = m_ColorMgr ? m_ColorMgr->GetColor("SUBTITLETEXT") : 0;
-                    first->crBkgnd = m_ColorMgr ? m_ColorMgr->GetColor("SUBTITLEBACKGD") : 0;
+                    // The scheme's sub-title colours (there are no others:
+                    // unknown keys read black, on the black rows).
+                    first->crText = m_ColorMgr ? m_ColorMgr->GetColor("GLOBALVIEWSUBTEXT") : 0;
+                    first->crBkgnd = m_ColorMgr ? m_ColorMgr->GetColor("GLOBALVIEWSUB") : 0;
                 }
             }
         }

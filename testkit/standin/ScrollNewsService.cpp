@@ -3,6 +3,10 @@
 #include "testkit/Seeded.h"
 #include "testkit/ServerClock.h"
 
+#include "platform/text/Text.h"
+
+#include <zlib.h>
+
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
@@ -156,6 +160,197 @@ void ScrollNewsService::run(std::chrono::milliseconds every) {
         publishOne();
         lock.lock();
     }
+}
+
+// ---- the scrolling news lists over HTTP ----
+
+namespace {
+
+constexpr const char* kStockNewsEvents[] = {
+    "发布季度业绩预告", "董事会决议公告",   "获机构调研",       "主力资金净流入居前", "股东增持计划进展",
+    "签订重大合同",     "融资余额连续增加", "入选行业龙头榜单", "回购股份进展公告",   "龙虎榜：机构席位买入"};
+constexpr const char* kChannelWords[] = {"盘前必读", "政策解读", "板块异动", "外围市场",
+                                         "资金动向", "研报精选", "新股速递", "期指动态"};
+
+// FNV-1a: the same seed for a text on every run.
+uint64_t textSeed(uint64_t seed, const std::string& text) {
+    uint64_t h = 1469598103934665603ULL ^ seed;
+    for (unsigned char c : text)
+        h = (h ^ c) * 1099511628211ULL;
+    return h;
+}
+
+std::string xmlEscaped(const std::string& text) {
+    std::string out;
+    for (char c : text)
+        switch (c) {
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            default:
+                out += c;
+        }
+    return out;
+}
+
+// "yyyy-mm-dd hh:nn:ss" as "yyyymmddhhnnss".
+std::string compactTime(const std::string& text) {
+    std::string out;
+    for (char c : text)
+        if (c >= '0' && c <= '9')
+            out += c;
+    return out;
+}
+
+void putLe32(std::string& s, uint32_t v) {
+    for (int i = 0; i < 4; ++i)
+        s += static_cast<char>((v >> (8 * i)) & 0xFF);
+}
+
+void putText(std::string& s, const std::string& utf8) {
+    const std::string bytes = platform::text::utf8ToCp936(utf8);
+    putLe32(s, static_cast<uint32_t>(bytes.size()));
+    s += bytes;
+}
+
+// The value of the first "name=value" of a form body or query text.
+std::string formValue(const std::string& text, const std::string& name) {
+    const std::string value = scrollQueryValue(text, name);
+    return value.empty() && text.find('=') == std::string::npos ? text : value;
+}
+
+}  // namespace
+
+const std::vector<std::pair<std::string, std::string>>& ScrollNewsChannels::channels() {
+    static const std::vector<std::pair<std::string, std::string>> list = {{"todayimportant", "今日要闻"},
+                                                                          {"allnews", "滚动资讯"},
+                                                                          {"hknews", "港股"},
+                                                                          {"twnews", "台湾"},
+                                                                          {"globalnews", "全球"}};
+    return list;
+}
+
+ScrollNewsChannels::ScrollNewsChannels(std::map<std::string, std::string> names, uint64_t seed,
+                                       std::chrono::system_clock::time_point now, std::filesystem::path journal)
+    : names_(std::move(names)), seed_(seed), now_(now), journal_(std::move(journal)) {
+    std::ofstream(journal_, std::ios::trunc);
+}
+
+void ScrollNewsChannels::record(const std::string& line) {
+    std::lock_guard lock(mutex_);
+    std::ofstream(journal_, std::ios::app) << line << '\n';
+}
+
+std::string ScrollNewsChannels::pack(const std::string& body) {
+    uLongf size = compressBound(static_cast<uLong>(body.size()));
+    std::string out(size, '\0');
+    if (compress2(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(body.data()),
+                  static_cast<uLong>(body.size()), Z_BEST_SPEED) != Z_OK)
+        return {};
+    out.resize(size);
+    return out;
+}
+
+std::string ScrollNewsChannels::realNewsXml(const std::string& code, const std::string& host) const {
+    const auto it = names_.find(code);
+    std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<items>\n";
+    if (it == names_.end())
+        return xml + "</items>\n";
+    const std::string& name = it->second;
+    uint64_t state = textSeed(seed_, code);
+    const auto item = [&](int id, const std::string& when, const std::string& title, const char* kind,
+                          const char* source) {
+        xml += "  <item id=\"" + std::to_string(id) + "\" date=\"" + compactTime(when) + "\" link=\"http://" + host +
+               kArticlePath + "?id=" + std::to_string(id) + "&amp;code=" + code + "\" title=\"" + xmlEscaped(title) +
+               "\" type=\"" + kind + "\" source=\"" + source + "\" name=\"" + xmlEscaped(name) + "\"/>\n";
+    };
+    // A pinned notice, then twelve headlines an hour or more apart, newest first.
+    item(-1, testkit::serverTimeText(now_ - std::chrono::hours(2)), name + "：关于召开年度股东大会的通知", "公告",
+         "交易所");
+    auto when = now_ - std::chrono::minutes(5 + static_cast<int>(testkit::nextSeeded(state) % 40));
+    for (int i = 0; i < 12; ++i) {
+        const int id = static_cast<int>(textSeed(seed_, code + std::to_string(i)) % 900000) + 100000;
+        const char* event = kStockNewsEvents[testkit::nextSeeded(state) % std::size(kStockNewsEvents)];
+        item(id, testkit::serverTimeText(when), name + "：" + event, i % 4 == 3 ? "公告" : "资讯",
+             kScrollSources[testkit::nextSeeded(state) % std::size(kScrollSources)]);
+        when -= std::chrono::minutes(60 + static_cast<int>(testkit::nextSeeded(state) % 600));
+    }
+    return xml + "</items>\n";
+}
+
+std::string ScrollNewsChannels::channelBody(const std::string& channel, const std::string& host) const {
+    const auto found =
+        std::find_if(channels().begin(), channels().end(), [&](const auto& c) { return c.first == channel; });
+    std::string body;
+    if (found == channels().end()) {
+        body = std::string(2, '\0');
+        putLe32(body, 0);
+        return body;
+    }
+    uint64_t state = textSeed(seed_, channel);
+    constexpr int kCount = 20;
+    body += static_cast<char>(kCount & 0xFF);
+    body += static_cast<char>(kCount >> 8);
+    auto when = now_ - std::chrono::minutes(2);
+    for (int i = 0; i < kCount; ++i) {
+        const std::string title = found->second + "·" +
+                                  kChannelWords[testkit::nextSeeded(state) % std::size(kChannelWords)] + " " +
+                                  kScrollTopics[testkit::nextSeeded(state) % std::size(kScrollTopics)] +
+                                  kScrollWords[testkit::nextSeeded(state) % std::size(kScrollWords)];
+        const std::string id = channel + "-" + std::to_string(kCount - i);
+        putText(body, testkit::serverTimeText(when));
+        putText(body, "");
+        putText(body, title);
+        putText(body, kScrollSources[testkit::nextSeeded(state) % std::size(kScrollSources)]);
+        putText(body, "");
+        putText(body, found->second);
+        putText(body, "");
+        putText(body, "http://" + host + kArticlePath + "?id=" + id);
+        putText(body, "");
+        when -= std::chrono::minutes(3 + static_cast<int>(testkit::nextSeeded(state) % 25));
+    }
+    putLe32(body, 0);
+    return body;
+}
+
+HttpAnswer ScrollNewsChannels::realNews(const HttpRequest& request) {
+    const std::string code = platform::text::asciiUpper(request.queryValue("code"));
+    record("realnews " + code);
+    return httpAnswer(200, pack(realNewsXml(code, request.header("Host"))), "application/octet-stream");
+}
+
+HttpAnswer ScrollNewsChannels::channel(const HttpRequest& request) {
+    std::string name = request.queryValue("channel");
+    if (name.empty())
+        name = formValue(request.body, "channel");
+    record("channel " + name);
+    return httpAnswer(200, pack(channelBody(name, request.header("Host"))), "application/octet-stream");
+}
+
+HttpAnswer ScrollNewsChannels::article(const HttpRequest& request) const {
+    const std::string id = request.queryValue("id");
+    std::string page = "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>资讯</title></head><body>";
+    page += "<h1>资讯 " + xmlEscaped(id) + "</h1><p>本文由模拟资讯服务生成，供演示使用。</p></body></html>";
+    return httpAnswer(200, page, "text/html; charset=utf-8");
+}
+
+void ScrollNewsChannels::serveOn(const std::shared_ptr<ScrollNewsChannels>& service, HttpServer& realNewsServer,
+                                 HttpServer& channelServer) {
+    for (const char* method : {"GET", "POST"}) {
+        realNewsServer.on(method, kRealNewsPath, [service](const HttpRequest& r) { return service->realNews(r); });
+        channelServer.on(method, kChannelPath, [service](const HttpRequest& r) { return service->channel(r); });
+    }
+    for (HttpServer* server : {&realNewsServer, &channelServer})
+        server->on("GET", kArticlePath, [service](const HttpRequest& r) { return service->article(r); });
 }
 
 }  // namespace testkit::standin

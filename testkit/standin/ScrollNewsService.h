@@ -4,12 +4,15 @@
 #include <condition_variable>
 #include <cstdint>
 #include <filesystem>
+#include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "testkit/HttpServer.h"
 #include "testkit/NimraServer.h"
 
 // The stand-in of the quotes page's push news over the messaging server:
@@ -72,6 +75,54 @@ private:
     std::condition_variable wake_;
     bool stopping_ = false;
     std::thread publisher_;
+};
+
+// The scrolling news lists' HTTP services. A security's real-time news (the
+// login's server "realnews"): GET kRealNewsPath?type=10000000&code=<code>&page=1
+// answers an XML list packed with zlib, <items><item id date link title
+// type source name/></items>, dates as yyyymmddhhnnss on the servers' clock,
+// the newest first and a pinned notice (id -1) on top. Five news channels
+// (the news server): kChannelPath?channel=<name>&page=1, the channel's name
+// also as the POST body, answer a packed binary list: Int16 count, then per
+// headline nine Int32-counted code page 936 texts (date "yyyy-mm-dd
+// hh:nn:ss", -, title, source, -, kind, -, address, -), then an Int32; all
+// little-endian. kArticlePath?id=<id> is the page a headline links to. Each
+// request is a journal line "realnews <code>" or "channel <name>".
+class ScrollNewsChannels {
+public:
+    static constexpr const char* kRealNewsPath = "/realnews/StockNews.aspx";
+    static constexpr const char* kChannelPath = "/realnews/Channel.aspx";
+    static constexpr const char* kArticlePath = "/realnews/Article.aspx";
+    // The channels' names and what they carry, as the shipped URL items name them.
+    static const std::vector<std::pair<std::string, std::string>>& channels();
+
+    // `names`: the securities' short names by code.
+    ScrollNewsChannels(std::map<std::string, std::string> names, uint64_t seed,
+                       std::chrono::system_clock::time_point now, std::filesystem::path journal);
+
+    // Routes of the real-time news and its pages on `realNews`, of the
+    // channels and their pages on `channelServer`; the routes keep the
+    // service.
+    static void serveOn(const std::shared_ptr<ScrollNewsChannels>& service, HttpServer& realNews,
+                        HttpServer& channelServer);
+
+    // The unpacked bodies (tests read them).
+    std::string realNewsXml(const std::string& code, const std::string& host) const;
+    std::string channelBody(const std::string& channel, const std::string& host) const;
+    // zlib's packing of a body, as the answers carry it.
+    static std::string pack(const std::string& body);
+
+private:
+    HttpAnswer realNews(const HttpRequest& request);
+    HttpAnswer channel(const HttpRequest& request);
+    HttpAnswer article(const HttpRequest& request) const;
+    void record(const std::string& line);
+
+    std::map<std::string, std::string> names_;
+    uint64_t seed_;
+    std::chrono::system_clock::time_point now_;
+    std::filesystem::path journal_;
+    std::mutex mutex_;
 };
 
 }  // namespace testkit::standin

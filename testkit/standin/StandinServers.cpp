@@ -34,6 +34,7 @@
 #include "testkit/standin/ReportLayouts.h"
 #include "testkit/standin/ResearchService.h"
 #include "testkit/standin/ScrollNewsService.h"
+#include "testkit/standin/SubjectService.h"
 #include "testkit/standin/TimeSeriesService.h"
 #include "testkit/standin/TradeService.h"
 
@@ -411,6 +412,25 @@ StandinServers::StandinServers(const Options& options) : folder_(fs::absolute(op
     for (const char* path : {kF7SectorListPath, kF7StockListPath, kF7NewRecommendPath, kF7CustomHoldPath,
                              kF7TargetPricePath, kF7HoldersPath})
         online_->on("GET", path, [f7](const HttpRequest& r) { return f7->answer(r); });
+    // The quote pages' news lists: a security's real-time news on this
+    // server ("realnews"), the five news channels on the news server;
+    // journaled into standin/scroll-channels.txt.
+    {
+        std::map<std::string, std::string> names;
+        for (const Security& sec : researchUniverse)
+            names.emplace(sec.code, sec.name);
+        ScrollNewsChannels::serveOn(
+            std::make_shared<ScrollNewsChannels>(std::move(names), options.seed, now, own_ / "scroll-channels.txt"),
+            *online_, news_->server());
+    }
+    // The subject service (题材), journaled into standin/subject-requests.txt.
+    {
+        std::map<std::string, std::string> names;
+        for (const Security& sec : researchUniverse)
+            names.emplace(sec.code, sec.name);
+        SubjectService::serveOn(
+            std::make_shared<SubjectService>(std::move(names), options.seed, own_ / "subject-requests.txt"), *online_);
+    }
     online_->start();
 
     loginHttp_ = std::make_unique<HttpServer>(*ca_);
@@ -474,6 +494,10 @@ StandinServers::StandinServers(const Options& options) : folder_(fs::absolute(op
     // The research pages' K-line pictures, on the online server.
     user.items.push_back(
         LoginService::item("server", {"KLineChart", "44", "127.0.0.1:" + onlinePort, onlinePort, "K-line pictures"}));
+    user.items.push_back(
+        LoginService::item("server", {"realnews", "20", "127.0.0.1:" + onlinePort, onlinePort, "real-time news"}));
+    user.items.push_back(
+        LoginService::item("server", {"subjectserver", "21", "127.0.0.1:" + onlinePort, onlinePort, "subjects"}));
     login_->addUser(kUserName, user);
     login_->addToken(token, kUserName);
     login_->serverTime.clear();  // the machine's clock, on the market's

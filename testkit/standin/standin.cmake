@@ -43,6 +43,8 @@ add_library(testkit_standin STATIC
   ${CMAKE_CURRENT_LIST_DIR}/StandinServers.cpp)
 # The deep-information pages' data files.
 target_sources(testkit_standin PRIVATE ${CMAKE_CURRENT_LIST_DIR}/F9DataService.cpp)
+# The subject service.
+target_sources(testkit_standin PRIVATE ${CMAKE_CURRENT_LIST_DIR}/SubjectService.cpp)
 target_link_libraries(testkit_standin PUBLIC testkit_quote testkit_nimra testkit platform
   PRIVATE core OpenSSL::Crypto pugixml::pugixml PkgConfig::MINIZIP ZLIB::ZLIB SQLite::SQLite3)
 # The report centre's calculators: their layouts and the broker's answers.
@@ -78,6 +80,7 @@ tarsk_test(standin
     ${CMAKE_CURRENT_LIST_DIR}/tests/FeedServiceTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/IINewsServiceTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/ScrollNewsServiceTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tests/SubjectServiceTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/ImServerTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/TradeServiceTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/QuoteWireTest.cpp

@@ -79,6 +79,11 @@ TEST(SubTitleReport, GroupsNumberFromOneUnderTheirSubTitlesAndHeaderClicksDoNotS
     // The unknown member is skipped and uses up no number.
     EXPECT_EQ(Texts(r, 0), (std::vector<std::string>{"[第一组]", "1", "2", "[第二组]", "1", "2"}));
     EXPECT_EQ(Texts(r, 2), (std::vector<std::string>{"[第一组]", "股票5", "股票6", "[第二组]", "股票7", "股票8"}));
+    // A sub-title in the scheme's sub-title colours (#800000 on #FF9966), not black on the black rows.
+    ASSERT_NE(r.ColorMgr(), nullptr);
+    const ::widgets::tagGridItem* title = r.Grid()->GetRow(0)->vctItem.GetItemPtr(0);
+    EXPECT_EQ(title->crText, 0x000080u);
+    EXPECT_EQ(title->crBkgnd, 0x6699FFu);
 
     const gfx::Rect header = r.Grid()->GetHeaderRect(2);
     gfx::Point at{(header.left + header.right) / 2, (header.top + header.bottom) / 2};

@@ -21,6 +21,9 @@
 #include "widgets/tabs/GPPage.h"
 #include "widgets/uColorMgrEx.h"
 
+#include <fstream>
+#include <iterator>
+
 namespace quotes::special::test {
 namespace {
 
@@ -203,6 +206,62 @@ TEST_F(CelvisListTest, HintOverTheResearcherColumnOnly) {
     EXPECT_NE(frame.hint.find("第1名"), std::string::npos);
     report->OnCelvisHover(Order("Rating"), 0, Cell(0, "Rating"));
     EXPECT_FALSE(frame.hintShown);
+}
+
+// The shipped definition over the shipped field collection: its target-price
+// column shares the field that the F7 list draws with a link icon, and a
+// cell drawn by the base painter shows the row's number instead.
+class ShippedCelvisListTest : public ListBoard<TGPCelvisReport> {
+protected:
+    static std::string Shipped(const std::filesystem::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    void SetUp() override {
+        ListBoard::SetUp();
+        const auto shipped = testkit::sourceDir() / "etc" / "SECTORANALYSIS";
+        layer.dir.write("sa/Special.xml", Shipped(shipped / "Celvis.XML"));
+        layer.dir.write("sa/FieldCollection.XML", Shipped(shipped / "FieldCollection.XML"));
+        // The frame read the fixture's empty collection when it was attached.
+        tables->FieldCollection.reset();
+        quotedata::reports::TzrLoadReport(tables, nullptr).LoadFieldCollection(layer.dir / "sa", "FieldCollection.XML");
+        cloudMgr->View("CELVIS").rows = {
+            {{"STOCKCODE", "600000.SH"},
+             {"RESEARCHER", "王"},
+             {"ORDEROFCAST", "1"},
+             {"LOWESTTARGETPRICE", "12.5"},
+             {"HIGHESTTARGETPRICE", "15"},
+             {"LASTLOWESTTARGETPRICE", "11"}},
+            {{"STOCKCODE", "600001.SH"}, {"RESEARCHER", "李"}, {"ORDEROFCAST", "2"}, {"HIGHESTTARGETPRICE", "8.4"}},
+            {{"STOCKCODE", "600002.SH"}, {"RESEARCHER", "张"}, {"ORDEROFCAST", "3"}},
+        };
+        report->SetConfigName("LIST");
+        report->SetReportName("分析师评级");
+        report->OnInitialize();
+        report->OnSizeChange();
+        report->OnFirstShow();
+        cloudMgr->requests["CELVIS"]->Complete(true);
+    }
+};
+
+TEST_F(ShippedCelvisListTest, TheTargetPriceColumnShowsEachRowsPriceRange) {
+    ASSERT_EQ(report->Grid()->Count(), 3);
+    ASSERT_GE(Order("TARGETPRICE"), 0);
+    const std::map<std::string, std::string> expected = {
+        {"600000.SH", "12.5~15 ↑"}, {"600001.SH", "8.4"}, {"600002.SH", "无"}};
+    for (int row = 0; row < 3; ++row) {
+        const std::string code = Cell(row, "STOCKCODE")->strData;
+        ::widgets::PGridItem cell = Cell(row, "TARGETPRICE");
+        ASSERT_TRUE(cell);
+        EXPECT_EQ(cell->strText, expected.at(code)) << code;
+        // What the grid paints is the cell's text, not the row's number.
+        gfx::RecordingCanvas dc(200, 40);
+        gfx::Rect rc{0, 0, 110, 22};
+        report->Grid()->DrawItem(dc, rc, cell, row, Order("TARGETPRICE"), nullptr);
+        const auto texts = dc.texts();
+        ASSERT_EQ(texts.size(), 1u) << code;
+        EXPECT_EQ(texts.front(), expected.at(code)) << code;
+    }
 }
 
 TEST(CellTextLeft, AlignmentsLeaveRoomForWhatFollows) {

@@ -142,3 +142,135 @@ TEST(ScrollNewsServiceTest, TheShippedSectorsAreServedAndTheTickerNamesOne) {
 
 }  // namespace
 }  // namespace testkit::standin
+
+#include <zlib.h>
+
+#include <cstring>
+
+#include "platform/http/Http.h"
+#include "platform/text/Text.h"
+
+namespace testkit::standin {
+namespace {
+
+std::string Unpacked(const std::string& packed) {
+    std::string out(1 << 20, '\0');
+    uLongf size = static_cast<uLongf>(out.size());
+    EXPECT_EQ(uncompress(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(packed.data()),
+                         static_cast<uLong>(packed.size())),
+              Z_OK);
+    out.resize(size);
+    return out;
+}
+
+platform::http::Response NewsAsk(const HttpServer& server, const std::string& target, const std::string& body = {}) {
+    platform::http::Request q;
+    q.url = "http://127.0.0.1:" + std::to_string(server.port()) + target;
+    if (!body.empty()) {
+        q.method = "POST";
+        q.body = body;
+    }
+    platform::http::Response a = platform::http::perform(q);
+    EXPECT_TRUE(a.completed()) << a.errorText;
+    return a;
+}
+
+// The nine texts of each record of a channel answer.
+std::vector<std::vector<std::string>> ChannelRecords(const std::string& body) {
+    size_t at = 0;
+    const auto le = [&](size_t n) {
+        uint32_t v = 0;
+        for (size_t i = 0; i < n; ++i)
+            v |= static_cast<uint32_t>(static_cast<uint8_t>(body.at(at + i))) << (8 * i);
+        at += n;
+        return v;
+    };
+    std::vector<std::vector<std::string>> out;
+    for (int16_t n = static_cast<int16_t>(le(2)); n > 0; --n) {
+        std::vector<std::string> texts;
+        for (int k = 0; k < 9; ++k) {
+            const uint32_t length = le(4);
+            texts.push_back(platform::text::cp936ToUtf8(body.substr(at, length)));
+            at += length;
+        }
+        out.push_back(std::move(texts));
+    }
+    le(4);
+    EXPECT_EQ(at, body.size());
+    return out;
+}
+
+TEST(ScrollNewsChannelsTest, AShareHasItsRealTimeNewsAndEachChannelItsHeadlines) {
+    TempDir dir;
+    HttpServer realNews, channelServer;
+    const auto now = std::chrono::sys_days{std::chrono::year{2026} / 3 / 2} + std::chrono::hours(2);  // 10:00 UTC+8
+    ScrollNewsChannels::serveOn(
+        std::make_shared<ScrollNewsChannels>(std::map<std::string, std::string>{{"600000.SH", "浦发银行"}}, 7, now,
+                                             dir.path() / "journal.txt"),
+        realNews, channelServer);
+    realNews.start();
+    channelServer.start();
+
+    // The share's news: a pinned notice, then twelve headlines newest first.
+    platform::http::Response a =
+        NewsAsk(realNews, std::string(ScrollNewsChannels::kRealNewsPath) + "?type=10000000&code=600000.sh&page=1");
+    ASSERT_EQ(a.status, 200);
+    pugi::xml_document doc;
+    const std::string xml = Unpacked(a.body);
+    ASSERT_TRUE(doc.load_string(xml.c_str())) << xml;
+    std::vector<pugi::xml_node> items;
+    for (pugi::xml_node item : doc.child("items").children("item"))
+        items.push_back(item);
+    ASSERT_EQ(items.size(), 13u);
+    EXPECT_EQ(std::string(items[0].attribute("id").value()), "-1");
+    EXPECT_EQ(std::string(items[0].attribute("type").value()), "公告");
+    std::string previous = "99999999999999";
+    for (size_t i = 1; i < items.size(); ++i) {
+        const std::string date = items[i].attribute("date").value();
+        EXPECT_EQ(date.size(), 14u);
+        EXPECT_LT(date, previous);
+        EXPECT_LE(date, "20260302100000");
+        previous = date;
+        EXPECT_EQ(std::string(items[i].attribute("name").value()), "浦发银行");
+        EXPECT_EQ(std::string(items[i].attribute("title").value()).rfind("浦发银行：", 0), 0u);
+        EXPECT_FALSE(std::string(items[i].attribute("source").value()).empty());
+    }
+    const std::string link = items[1].attribute("link").value();
+    const std::string host = "http://127.0.0.1:" + std::to_string(realNews.port());
+    ASSERT_EQ(link.rfind(host + ScrollNewsChannels::kArticlePath, 0), 0u) << link;
+    EXPECT_EQ(NewsAsk(realNews, link.substr(host.size())).status, 200);
+    // A code it does not know: an empty list.
+    pugi::xml_document none;
+    ASSERT_TRUE(none.load_string(
+        Unpacked(NewsAsk(realNews, std::string(ScrollNewsChannels::kRealNewsPath) + "?code=X").body).c_str()));
+    EXPECT_TRUE(none.child("items").children("item").begin() == none.child("items").children("item").end());
+
+    // Each channel by its POST body and its query: twenty headlines of its own.
+    for (const auto& [channel, caption] : ScrollNewsChannels::channels()) {
+        a = NewsAsk(channelServer, std::string(ScrollNewsChannels::kChannelPath) + "?channel=" + channel + "&page=1",
+                    channel);
+        ASSERT_EQ(a.status, 200);
+        const auto records = ChannelRecords(Unpacked(a.body));
+        ASSERT_EQ(records.size(), 20u) << channel;
+        for (const auto& r : records) {
+            EXPECT_EQ(r[0].size(), 19u);  // yyyy-mm-dd hh:nn:ss
+            EXPECT_EQ(r[2].rfind(caption + "·", 0), 0u) << r[2];
+            EXPECT_EQ(r[5], caption);
+            EXPECT_EQ(r[7].rfind("http://127.0.0.1:" + std::to_string(channelServer.port()), 0), 0u);
+        }
+        EXPECT_GT(records.front()[0], records.back()[0]);
+    }
+    EXPECT_TRUE(
+        ChannelRecords(Unpacked(NewsAsk(channelServer, ScrollNewsChannels::kChannelPath, "nosuch").body)).empty());
+
+    std::ifstream journal(dir.path() / "journal.txt");
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(journal, line);)
+        lines.push_back(line);
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines[0], "realnews 600000.SH");
+    EXPECT_EQ(lines[2], "channel todayimportant");
+}
+
+}  // namespace
+}  // namespace testkit::standin
