@@ -3,6 +3,7 @@
 #include "bond/analytics/ui/ufrmCBAGlobalPage.h"
 #include "bond/base/ui/uZrQ1108AddInBase.h"
 #include "bond/calc/ui/uZrBCStartup.h"
+#include "bond/pricing/ui/ufrmBPGlobalMainPage.h"
 #include "bond/quotes/ui/uZrBQStartup.h"
 #include "bond/yieldcurve/ui/uZrYCStartup.h"
 #include "core/contracts/IContext.h"
@@ -146,6 +147,8 @@ void registerStartupTarsk() {
     registerStartupBondQuotes();
     // The bond analytics' pages: 3806, the convertible bonds.
     registerStartupBondAnalytics();
+    // The bond-pricing pages: 3751 to 3753, by the kind of bond.
+    registerStartupBondPricing();
     // The bond calculators: the tax and fee settings (3310).
     registerStartupBondCalculators();
     // The deep-information add-in ("Q1104.DLL"): the F9 commands and key.

@@ -88,11 +88,94 @@ TEST(TourIm, AddFriendFromTheMainFrame) {
 // Answering 赵敏's friend request by Alt+Q ("收到添加好友请求", "欢迎",
 // "同意", 赵敏 under 我的好友), 李四's "上线提示" resting at the screen's
 // bottom right and the pending list behind "img_sysmsg" need the IM main
-// window and the event and notice panel's tray; they come with a later
-// share of the IM windows. The dialogs, notices and the pending list are
-// walked by im/ui/tests meanwhile.
+// window and the event and notice panel's tray, which come with a later
+// share of the IM windows: the steps below are written and wait for it
+// (TEST_F(TourImPanel, ...) then replaces the skip). The dialogs, notices,
+// the pending list and the stand-in's scenario are walked by im/ui/tests
+// meanwhile.
+class TourImPanel : public Tour {
+protected:
+    void WalkRequestsNoticesAndPendingMessages();
+
+    // The entry of a widget by its name (the strip buttons by their picture's name).
+    static const ScreenEntry* Named(const Screen& AScreen, const std::string& AName) {
+        for (const ScreenEntry& e : AScreen.entries())
+            if (auto it = e.values.find("name"); it != e.values.end() && it->second == AName)
+                return &e;
+        return nullptr;
+    }
+    void ClickNamed(const Screen& AScreen, const std::string& AName) {
+        const ScreenEntry* e = Named(AScreen, AName);
+        ASSERT_TRUE(e) << AName << "\n" << AScreen.raw();
+        display->Click(e->rect.centreX(), e->rect.centreY());
+    }
+};
+
+void TourImPanel::WalkRequestsNoticesAndPendingMessages() {
+    const auto journal = rig.UserFolder() / "standin" / "im-requests.txt";
+    // The log-on through the panel asks for the lists; 10 s later 赵敏 asks.
+    ASSERT_TRUE(testkit::waitFor([&] { return ImRequests(journal, "1500") >= 1; }, 90s)) << ImLog(rig.UserFolder());
+    ASSERT_TRUE(testkit::waitFor([&] { return ImRequests(journal, "1532") >= 1; }, 30s)) << ImLog(rig.UserFolder());
+
+    // Alt+Q opens the queued request.
+    display->Key('q', keys::Alt);
+    Screen s = Step("im-friend-request", [](const Screen& s) {
+        const ScreenEntry* w = s.window("TIMFrdConfirmForm");
+        return w && w->title == "收到添加好友请求" && s.shows("【赵敏】") && s.shows("你好，我是赵敏");
+    });
+    // "欢迎" typed into the focused reply, then "同意".
+    display->Type("欢迎");
+    s = Step("im-friend-reply", [](const Screen& s) {
+        const ScreenEntry* reply = Named(s, "edtRespInfo");
+        return reply && reply->has("focus") && reply->text == "欢迎";
+    });
+    ClickNamed(s, "btnOK");
+    ASSERT_TRUE(testkit::waitFor(
+        [&] {
+            for (const std::string& line : FileLines(journal))
+                if (line.find("TAddFrdConfirm msg=7101 Approval 0 text=欢迎") != std::string::npos)
+                    return true;
+            return false;
+        },
+        20s));
+    Step("im-zhaomin-listed", [](const Screen& s) {
+        const ScreenEntry* tree = s.first("widget", "TIMFriendTree");
+        return !s.window("TIMFrdConfirmForm") && tree && s.shows(*tree, "我的好友") && s.shows(*tree, "赵敏");
+    });
+
+    // 李四 goes away at 20 s and comes back at 30 s: his notice rises and
+    // rests at the bottom right, 2 pixels from the screen's edge.
+    const int right = display->Width() - 2;
+    Step(
+        "im-online-notice",
+        [right](const Screen& s) {
+            const ScreenEntry* n = s.window("TfrmRiser");
+            return n && n->title == "上线提示" && s.shows("李四") && s.shows("刚登录") && n->rect.right == right;
+        },
+        60s);
+
+    // The pending list behind the main frame's "img_sysmsg": 周琳's join request, its dialog by a double click.
+    s = Step("im-main-frame", [](const Screen& s) { return Named(s, "img_sysmsg") != nullptr; });
+    ClickNamed(s, "img_sysmsg");
+    s = Step("im-pending-list", [](const Screen& s) {
+        const ScreenEntry* w = s.window("TfrmIMQrySysInfo");
+        return w && w->title == "离线系统消息(双击处理)" && s.shows("周琳请求加入群-价值投资交流群");
+    });
+    const ScreenEntry* row = s.textCell("周琳请求加入群-价值投资交流群");
+    ASSERT_TRUE(row) << s.raw();
+    display->DoubleClick(row->rect.centreX(), row->rect.centreY());
+    s = Step("im-join-request", [](const Screen& s) {
+        return s.window("TfrmIMApplyJoinGrpConfirm") && s.shows("【周琳】") && s.shows("申请加入群 【价值投资交流群】");
+    });
+    // The dialog's strip: its close answers nothing.
+    ClickNamed(s, "btnClose");
+    Step("im-join-request-closed", [](const Screen& s) { return !s.window("TfrmIMApplyJoinGrpConfirm"); });
+    EXPECT_EQ(ImRequests(journal, "1520"), 0);
+}
+
 TEST(TourIm, RequestsNoticesAndPendingMessages) {
-    GTEST_SKIP() << "the IM main window (Alt+Q, the tray, img_sysmsg, the friend list's menus) is not built yet";
+    GTEST_SKIP() << "the IM main window (Alt+Q, the tray, img_sysmsg, the friend list's menus) is not built yet; "
+                    "the walk's steps wait in TourImPanel::WalkRequestsNoticesAndPendingMessages";
 }
 
 }  // namespace apptest::tour

@@ -5,6 +5,9 @@
 // reached the stand-in's research service by then.
 #include <fstream>
 
+#include <QColor>
+#include <QImage>
+
 #include "app/tests/TourKit.h"
 
 namespace apptest::tour {
@@ -13,6 +16,41 @@ namespace apptest::tour {
 const ScreenEntry* Document(const Screen& AScreen, const std::string& ATitle);
 
 namespace {
+
+// The rows of the first item view of a class inside an entry.
+std::vector<const ScreenEntry*> RowsOf(const Screen& AScreen, const ScreenEntry* AView) {
+    std::vector<const ScreenEntry*> out;
+    if (!AView)
+        return out;
+    for (int child : AView->children)
+        if (AScreen.entries()[static_cast<std::size_t>(child)].kind == "item")
+            out.push_back(&AScreen.entries()[static_cast<std::size_t>(child)]);
+    return out;
+}
+
+bool Below(const Screen& AScreen, const ScreenEntry* AEntry, const ScreenEntry* AAbove) {
+    for (const ScreenEntry* up = AEntry; up;
+         up = up->parent >= 0 ? &AScreen.entries()[static_cast<std::size_t>(up->parent)] : nullptr)
+        if (up == AAbove)
+            return true;
+    return false;
+}
+
+// The grid of a research page: its first tree whose rows have at least
+// ACells cells, with at least ARows rows.
+const ScreenEntry* PageGrid(const Screen& AScreen, const std::string& APage, std::size_t ACells, std::size_t ARows) {
+    const ScreenEntry* page = AScreen.first("widget", APage);
+    if (!page)
+        return nullptr;
+    for (const ScreenEntry* v : AScreen.all("widget", "QTreeWidget")) {
+        const std::vector<const ScreenEntry*> rows = RowsOf(AScreen, v);
+        if (Below(AScreen, v, page) && rows.size() >= ARows && !rows.empty() &&
+            // The dump writes the cells apart by blanks.
+            static_cast<std::size_t>(std::count(rows[0]->text.begin(), rows[0]->text.end(), ' ')) + 1 >= ACells)
+            return v;
+    }
+    return nullptr;
+}
 
 const ScreenEntry* HomePage(const Screen& AScreen) {
     for (const ScreenEntry* w : AScreen.all("window", ""))
@@ -88,6 +126,122 @@ TEST_F(Tour, TheResearchMenuOpensTheHomePage) {
     EXPECT_TRUE(asked("43", "id="));
     display->Key(keys::Escape);
     Step("research-assess-closed", [](const Screen& s) { return !s.window("TfrmStockAssess") && s.activeWindow(); });
+
+    // Alt+Y, P (21767): the SMS monitoring list with the stand-in user's
+    // codes and the login's phone; Escape closes it, sending nothing.
+    display->Key('y', keys::Alt);
+    Step("research-menu-sms", [](const Screen& s) { return MenuOffers(s, "Orvane短信监测(P)"); });
+    display->Key('p');
+    Step(
+        "research-sms",
+        [](const Screen& s) {
+            const ScreenEntry* w = s.window("TfrmQVMobileSetting");
+            return w && w->title == "OrvaneBrevant数据 ：：机构观点短信监测" && s.shows("600000.SH[浦发银行]") &&
+                   s.shows("600036.SH[招商银行]") && s.shows("000001.SZ[平安银行]") && s.shows("12345");
+        },
+        30s);
+    display->Key(keys::Escape);
+    Step("research-sms-closed", [](const Screen& s) { return !s.window("TfrmQVMobileSetting") && s.activeWindow(); });
+    EXPECT_FALSE(asked("18", "")) << "an unchanged list sent additions";
+
+    // Alt+Y, R (21766): the radar settings, modal, the radar off for a
+    // fresh user; Escape closes them.
+    display->Key('y', keys::Alt);
+    Step("research-menu-radar", [](const Screen& s) { return MenuOffers(s, "Orvane研报雷达(R)"); });
+    display->Key('r');
+    Step("research-radar-settings", [](const Screen& s) {
+        const ScreenEntry* w = s.window("TfrmRadarSetting");
+        return w && w->title == "机构观点雷达" && w->has("active") && Button(s, "机构观点雷达已关闭");
+    });
+    display->Key(keys::Escape);
+    Step("research-radar-closed", [](const Screen& s) { return !s.window("TfrmRadarSetting") && s.activeWindow(); });
+
+    // Alt+Y, S (21764): the stock selection page; its button lists the
+    // shares of the ticked "一致看多", the first one's rating details below.
+    display->Key('y', keys::Alt);
+    Step("research-menu-select", [](const Screen& s) { return MenuOffers(s, "Orvane主力跟踪选股(S)"); });
+    display->Key('s');
+    const Screen sel = Step(
+        "research-select",
+        [](const Screen& s) { return s.first("widget", "TfrmStockSelect") && Button(s, "查看选股结果"); }, 30s);
+    const ScreenEntry* run = Button(sel, "查看选股结果");
+    ASSERT_TRUE(run) << sel.raw();
+    display->Click(run->rect.centreX(), run->rect.centreY());
+    const Screen selected = Step(
+        "research-select-rows",
+        [](const Screen& s) {
+            return PageGrid(s, "TfrmStockSelect", 10, 3) && PageGrid(s, "TfrmStockSelect", 4, 1) &&
+                   s.shows("双击下列明细可查看详细内容");
+        },
+        30s);
+    EXPECT_TRUE(asked("44", "&t=1")) << "the selection went out without its indicator";
+    EXPECT_TRUE(asked("45", "&zelmcode="));
+    display->Screenshot(testkit::binDir().parent_path() / "tour" / "research-select.png");
+
+    // Alt+Y, B (21765): the report browser; "查询" lists a page of 15 views,
+    // a click on the second shows its text and, on "日K线图", its share's
+    // daily K-line picture.
+    display->Key('y', keys::Alt);
+    Step("research-menu-browser", [](const Screen& s) { return MenuOffers(s, "Orvane研报浏览器(B)"); });
+    display->Key('b');
+    const Screen br = Step(
+        "research-browser",
+        [](const Screen& s) { return s.first("widget", "TfrmQVReportBrowser") && Button(s, "查询"); }, 30s);
+    const ScreenEntry* query = Button(br, "查询");
+    ASSERT_TRUE(query) << br.raw();
+    display->Click(query->rect.centreX(), query->rect.centreY());
+    const Screen listed = Step(
+        "research-browser-page",
+        [](const Screen& s) { return PageGrid(s, "TfrmQVReportBrowser", 8, 15) && s.shows("观点摘要："); }, 30s);
+    const ScreenEntry* grid = PageGrid(listed, "TfrmQVReportBrowser", 8, 15);
+    ASSERT_TRUE(grid) << listed.raw();
+    const std::vector<const ScreenEntry*> rows = RowsOf(listed, grid);
+    ASSERT_GE(rows.size(), 2u);
+    EXPECT_EQ(RowsOf(listed, grid).size(), 15u);
+    EXPECT_TRUE(rows[0]->text.starts_with("1 ")) << rows[0]->text;
+    display->Click(rows[1]->rect.left + 150, rows[1]->rect.centreY());
+    Step("research-browser-view", [](const Screen& s) {
+        const ScreenEntry* g = PageGrid(s, "TfrmQVReportBrowser", 8, 15);
+        const std::vector<const ScreenEntry*> r = RowsOf(s, g);
+        return r.size() >= 2 && r[1]->has("current") && s.shows("观点摘要：");
+    });
+    const Screen tabs = rig.WaitForScreen([](const Screen& s) { return s.shows("日K线图"); }, 10s);
+    const ScreenEntry* klineTab = nullptr;
+    for (const ScreenEntry& e : tabs.entries())
+        if (e.kind == "item" && e.text == "日K线图" && Below(tabs, &e, tabs.first("widget", "TfrmQVReportBrowser")))
+            klineTab = &e;
+    ASSERT_TRUE(klineTab) << tabs.raw();
+    display->Click(klineTab->rect.centreX(), klineTab->rect.centreY());
+    const Screen pic = Step("research-browser-kline", [](const Screen& s) {
+        const ScreenEntry* p = s.first("widget", "TKLinePicture");
+        return p && p->rect.width() > 100;
+    });
+    const ScreenEntry* picture = pic.first("widget", "TKLinePicture");
+    ASSERT_TRUE(picture) << pic.raw();
+    EXPECT_TRUE(asked("42", "&begin="));
+    // The picture shows its candles: red and green among the dark.
+    const std::filesystem::path shot = testkit::binDir().parent_path() / "tour" / "research-browser-kline.png";
+    long red = 0, green = 0;
+    const bool painted = testkit::waitFor(
+        [&] {
+            if (!display->Screenshot(shot))
+                return false;
+            const QImage image(QString::fromStdString(shot.string()));
+            red = green = 0;
+            for (int y = picture->rect.top; !image.isNull() && y < picture->rect.bottom; ++y)
+                for (int x = picture->rect.left; x < picture->rect.right; ++x) {
+                    const QColor c = image.pixelColor(x, y);
+                    red += c.red() > 200 && c.green() < 90 && c.blue() < 90;
+                    green += c.green() > 160 && c.red() < 60;
+                }
+            return red >= 50 && green >= 50;
+        },
+        10s);
+    EXPECT_TRUE(painted);
+    EXPECT_GE(red, 50);
+    EXPECT_GE(green, 50);
+    display->Key(keys::Escape);
+    Step("research-browser-closed", [](const Screen& s) { return !s.first("widget", "TfrmQVReportBrowser"); });
 }
 
 }  // namespace apptest::tour

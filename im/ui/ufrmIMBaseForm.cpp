@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QRegion>
 #include <QResizeEvent>
@@ -17,6 +18,7 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include "im/common/uIMConfiger.h"
 #include "im/ui/IMDrawing.h"
 #include "im/ui/uIMHint.h"
 #include "platform/gfx/Geometry.h"
@@ -34,6 +36,66 @@ platform::ThreadAffinity& RegistryThread() {
     return single;
 }
 std::uint32_t GNextFormId = 0;
+
+// A picture of the skin's "TIMBaseForm" element, fuchsia made transparent;
+// null when the skin has none.
+QPixmap TitlePicture(const char* AName) {
+    const std::optional<TConfigImage> found = TConfigerData::CreateConfigData().GetConfigImage("TIMBaseForm", AName);
+    if (!found)
+        return {};
+    QImage image(QString::fromStdString(found->File.string()));
+    if (image.isNull())
+        return {};
+    image = image.convertToFormat(QImage::Format_ARGB32);
+    const QRgb key = qRgb(255, 0, 255);
+    for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            if ((line[x] | 0xFF000000u) == key)
+                line[x] = 0;
+    }
+    return QPixmap::fromImage(image);
+}
+
+}  // namespace
+
+// A title-strip button drawn from its up, hot and down pictures; without
+// them it keeps its glyph text.
+class TIMTitleButton : public QToolButton {
+public:
+    explicit TIMTitleButton(QWidget* AParent) : QToolButton(AParent) {}
+    void SetPictures(QPixmap AUp, QPixmap AHot, QPixmap ADown) {
+        FUp = std::move(AUp);
+        FHot = std::move(AHot);
+        FDown = std::move(ADown);
+        update();
+    }
+    bool HasPictures() const { return !FUp.isNull(); }
+
+protected:
+    void paintEvent(QPaintEvent* AEvent) override {
+        if (!HasPictures()) {
+            QToolButton::paintEvent(AEvent);
+            return;
+        }
+        const QPixmap& picture = isDown() && !FDown.isNull() ? FDown : underMouse() && !FHot.isNull() ? FHot : FUp;
+        QPainter p(this);
+        p.drawPixmap(0, 0, picture);
+    }
+    void enterEvent(QEnterEvent* AEvent) override {
+        QToolButton::enterEvent(AEvent);
+        update();
+    }
+    void leaveEvent(QEvent* AEvent) override {
+        QToolButton::leaveEvent(AEvent);
+        update();
+    }
+
+private:
+    QPixmap FUp, FHot, FDown;
+};
+
+namespace {
 
 Qt::CursorShape CursorFor(Qt::Edges AEdges) {
     if (AEdges == (Qt::TopEdge | Qt::LeftEdge) || AEdges == (Qt::BottomEdge | Qt::RightEdge))
@@ -154,7 +216,7 @@ TIMBaseForm::TIMBaseForm(QWidget* AParent) : QDialog(AParent, Qt::FramelessWindo
     captionFont.setPixelSize(15);
     FCaption->setFont(captionFont);
     auto makeButton = [&](const char* AName, const char* AGlyph, const char* AHint, int AWidth) {
-        auto* b = new QToolButton(FTitle);
+        auto* b = new TIMTitleButton(FTitle);
         b->setObjectName(AName);
         b->setText(QString::fromUtf8(AGlyph));
         b->setAutoRaise(true);
@@ -165,6 +227,13 @@ TIMBaseForm::TIMBaseForm(QWidget* AParent) : QDialog(AParent, Qt::FramelessWindo
     FMin = makeButton("btnMin", "–", "最小化", 26);
     FRestore = makeButton("btnRestore", "□", "最大化", 26);
     FClose = makeButton("btnClose", "×", "关闭", 38);
+    static_cast<TIMTitleButton*>(FMin)->SetPictures(TitlePicture("btnMin_up"), TitlePicture("btnMin_hot"),
+                                                    TitlePicture("btnMin_down"));
+    static_cast<TIMTitleButton*>(FClose)->SetPictures(TitlePicture("btnClose_up"), TitlePicture("btnClose_hot"),
+                                                      TitlePicture("btnClose_down"));
+    for (const char* glyph : {"imgTitle0", "imgTitle1", "imgTitle2", "imgTitle3"})
+        FTitleGlyphs.push_back(TitlePicture(glyph));
+    ShowRestoreGlyph(false);
     bar->addWidget(FCaption, 1);
     bar->addWidget(FMin, 0, Qt::AlignTop);
     bar->addWidget(FRestore, 0, Qt::AlignTop);
@@ -258,6 +327,7 @@ void TIMBaseForm::btnRestoreClick() {
         setGeometry(FNormalGeometry);
         FRestore->setText("□");
         FRestore->setToolTip("最大化");
+        ShowRestoreGlyph(false);
         return;
     }
     QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
@@ -268,6 +338,15 @@ void TIMBaseForm::btnRestoreClick() {
     setGeometry(MaximisedGeometry(screen->availableGeometry(), screen == QGuiApplication::primaryScreen()));
     FRestore->setText("❐");
     FRestore->setToolTip("还原");
+    ShowRestoreGlyph(true);
+}
+
+void TIMBaseForm::ShowRestoreGlyph(bool AMaximised) {
+    // imgTitle: 0 and 1 the maximise glyph (hot and down, up), 2 and 3 the restore glyph.
+    const std::size_t hot = AMaximised ? 2 : 0;
+    if (FTitleGlyphs.size() == 4)
+        static_cast<TIMTitleButton*>(FRestore)->SetPictures(FTitleGlyphs[hot + 1], FTitleGlyphs[hot],
+                                                            FTitleGlyphs[hot]);
 }
 
 void TIMBaseForm::ShowNormal() {

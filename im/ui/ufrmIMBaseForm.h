@@ -15,6 +15,7 @@
 #include "platform/thread/ThreadAffinity.h"
 
 class QLabel;
+class QPixmap;
 class QPushButton;
 class QToolButton;
 class QVBoxLayout;
@@ -103,11 +104,14 @@ protected:
     platform::ThreadAffinity FThread;
 
 private:
+    // The restore button's pictures for the normal or maximised window.
+    void ShowRestoreGlyph(bool AMaximised);
     QWidget* FTitle = nullptr;
     QLabel* FCaption = nullptr;
     QToolButton* FMin = nullptr;
     QToolButton* FRestore = nullptr;
     QToolButton* FClose = nullptr;
+    std::vector<QPixmap> FTitleGlyphs;  // the skin's imgTitle, empty without one
     QWidget* FMain = nullptr;
     std::vector<std::string> FPrincipals;
     std::vector<QWidget*> FSizing;

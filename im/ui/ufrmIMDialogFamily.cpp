@@ -254,6 +254,120 @@ void TfrmIMDOAddFrdApply::btnOKClick() {
         client->SendAddFrdRetResp(FInfo.MsgID);
 }
 
+// --- result of the own join request ---------------------------------------------------------
+
+TfrmIMApplyJoinGrpRet::TfrmIMApplyJoinGrpRet(const TDoJoinGrpApplyInfo& AInfo) : FInfo(AInfo) {
+    setObjectName("TfrmIMApplyJoinGrpRet");
+    SetClientSize(this, 379, 200);
+    setFont(RequestFont());
+    FApproval = AInfo.Approval == 0;
+    auto* l = new QVBoxLayout(pnlMiddle());
+    l->setContentsMargins(9, 6, 9, 6);
+    FHead = InfoMemo(pnlMiddle(), "edtInfo", true);
+    FHead->setPlainText(QString::fromStdString(
+        RequestHeadline(AInfo.ConfirmTime,
+                        "【" + std::to_string(AInfo.GrpID) + "】" + AInfo.GrpName +
+                            (FApproval ? " 的群管理员同意了你加入群的请求。" : " 的群管理员拒绝了你加入群的请求。"))));
+    l->addWidget(FHead);
+    l->addWidget(PlainLabel(pnlMiddle(), "群管理员附加信息："));
+    FReturn = InfoMemo(pnlMiddle(), "edtReturnInfo", false);
+    FReturn->setPlainText(QString::fromStdString(AInfo.MsgInfo));
+    l->addWidget(FReturn);
+    btnCancel()->hide();
+    FinishCreate();
+}
+
+void TfrmIMApplyJoinGrpRet::btnOKClick() {
+    TIMDialogBaseForm::btnOKClick();
+    if (TIMClient* client = GetIMClient())
+        client->SendJoinGrpRetResp(FInfo.MsgID);
+}
+
+// --- invitation into a permanent group ---------------------------------------------------------
+
+TIMGroupInvitForm::TIMGroupInvitForm(const TRecvGroupInvitInfo& AInfo) : FInfo(AInfo) {
+    setObjectName("TIMGroupInvitForm");
+    SetClientSize(this, 420, 299);
+    setFont(RequestFont());
+    auto* l = new QVBoxLayout(pnlMiddle());
+    l->setContentsMargins(9, 6, 9, 6);
+    FHead = InfoMemo(pnlMiddle(), "mmoGrpBulletInfo", true);
+    // The stamp as it came and the names run together, as the service writes them.
+    FHead->setPlainText(
+        QString::fromStdString(AInfo.SendTime + AInfo.InvitPersonName + "邀请你加入群" + AInfo.GroupName));
+    l->addWidget(FHead);
+    l->addWidget(PlainLabel(pnlMiddle(), "对方附加信息："));
+    FReq = InfoMemo(pnlMiddle(), "mmoGrpBulletReqInfo", false);
+    FReq->setPlainText(QString::fromStdString(AInfo.InvitMessage));
+    l->addWidget(FReq);
+    l->addWidget(PlainLabel(pnlMiddle(), "回复：(不超过100个字符)"));
+    FResp = new TIMLimitedMemo(kReplyLength, pnlMiddle());
+    FResp->setObjectName("mmoGrpBulletRespInfo");
+    l->addWidget(FResp);
+    btnOK()->setText("同意");
+    btnCancel()->setText("拒绝");
+    FinishCreate();
+    FResp->setFocus();
+}
+
+void TIMGroupInvitForm::Answer(std::uint8_t AApproval) {
+    TIMUser* user = GetIMUser();
+    if (!user)
+        return;
+    TDealInvitFormalGroupInfo answer;
+    answer.MessageId = FInfo.MessageId;
+    answer.Approval = AApproval;
+    answer.DesUserId = FInfo.InvitPersonId;
+    answer.Email = FInfo.InvitPersonEmail;
+    answer.Name = FInfo.InvitPersonName;
+    answer.Time = FInfo.SendTime;
+    answer.GroupId = FInfo.GroupId;
+    answer.GroupName = FInfo.GroupName;
+    answer.MsgInfo = FResp->toPlainText().toStdString();
+    user->GroupManager().ApprovlGrpInvit(answer);
+}
+
+void TIMGroupInvitForm::btnOKClick() {
+    FApproved = true;
+    Answer(0);
+    TIMDialogBaseForm::btnOKClick();
+}
+
+void TIMGroupInvitForm::btnCancelClick() {
+    FApproved = false;
+    Answer(1);
+    TIMDialogBaseForm::btnCancelClick();
+}
+
+// --- result of the own invitation ---------------------------------------------------------------
+
+TIMGroupInvitResultForm::TIMGroupInvitResultForm(const TRecvGroupInvitResultInfo& AInfo) : FInfo(AInfo) {
+    setObjectName("TIMGroupInvitResultForm");
+    SetClientSize(this, 379, 228);
+    setFont(RequestFont());
+    auto* l = new QVBoxLayout(pnlMiddle());
+    l->setContentsMargins(9, 6, 9, 6);
+    FHead = InfoMemo(pnlMiddle(), "mmoGrpBulletInfo", true);
+    FHead->setPlainText(QString::fromStdString(AInfo.ConfirmTime + AInfo.ConfirmUserName +
+                                               (AInfo.Approval ? "拒绝" : "同意") + "了你邀请加入群-" +
+                                               AInfo.GroupName));
+    l->addWidget(FHead);
+    l->addWidget(PlainLabel(pnlMiddle(), "对方附加信息："));
+    FReturn = InfoMemo(pnlMiddle(), "mmoGrpBulletReturnInfo", false);
+    FReturn->setPlainText(QString::fromStdString(AInfo.MsgInfo));
+    l->addWidget(FReturn);
+    btnOK()->setText("确认");
+    btnCancel()->hide();
+    FinishCreate();
+}
+
+void TIMGroupInvitResultForm::btnOKClick() {
+    // Without the user's group manager there is nobody to acknowledge it for.
+    if (TIMUser* user = GetIMUser())
+        user->GroupManager().SendGrpInvitResultConfirm(FInfo.MessageId);
+    TIMDialogBaseForm::btnOKClick();
+}
+
 // --- new permanent group ----------------------------------------------------------------------
 
 TfrmIMCreateFormalGrpRet::TfrmIMCreateFormalGrpRet(const TCreateGrpRetInfo& AInfo) {

@@ -191,4 +191,61 @@ private:
     TIMLimitedMemo* FResp = nullptr;
 };
 
+// The administrator's answer to the user's own join request; OK acknowledges it.
+class TfrmIMApplyJoinGrpRet : public TIMDialogBaseForm {
+public:
+    explicit TfrmIMApplyJoinGrpRet(const TDoJoinGrpApplyInfo& AInfo);
+    bool Approval() const { return FApproval; }
+    void btnOKClick() override;
+    QPlainTextEdit* edtInfo() const { return FHead; }
+    QPlainTextEdit* edtReturnInfo() const { return FReturn; }
+
+private:
+    TDoJoinGrpApplyInfo FInfo;
+    bool FApproval = false;
+    QPlainTextEdit* FHead = nullptr;
+    QPlainTextEdit* FReturn = nullptr;
+};
+
+// "提示": an invitation into a permanent group, agreed or refused with a reply.
+class TIMGroupInvitForm : public TIMDialogBaseForm {
+public:
+    explicit TIMGroupInvitForm(const TRecvGroupInvitInfo& AInfo);
+    // The answer sent (the caller joins the group when true).
+    bool Approved() const { return FApproved; }
+    void btnOKClick() override;
+    void btnCancelClick() override;
+    QPlainTextEdit* mmoGrpBulletInfo() const { return FHead; }
+    QPlainTextEdit* mmoGrpBulletReqInfo() const { return FReq; }
+    TIMLimitedMemo* mmoGrpBulletRespInfo() const { return FResp; }
+
+protected:
+    void InitForm() override { SetFormCaption("提示"); }
+
+private:
+    void Answer(std::uint8_t AApproval);
+    TRecvGroupInvitInfo FInfo;
+    bool FApproved = false;
+    QPlainTextEdit* FHead = nullptr;
+    QPlainTextEdit* FReq = nullptr;
+    TIMLimitedMemo* FResp = nullptr;
+};
+
+// "邀请加入群确认窗口": the answer to the user's invitation of another; OK acknowledges it.
+class TIMGroupInvitResultForm : public TIMDialogBaseForm {
+public:
+    explicit TIMGroupInvitResultForm(const TRecvGroupInvitResultInfo& AInfo);
+    void btnOKClick() override;
+    QPlainTextEdit* mmoGrpBulletInfo() const { return FHead; }
+    QPlainTextEdit* mmoGrpBulletReturnInfo() const { return FReturn; }
+
+protected:
+    void InitForm() override { SetFormCaption("邀请加入群确认窗口"); }
+
+private:
+    TRecvGroupInvitResultInfo FInfo;
+    QPlainTextEdit* FHead = nullptr;
+    QPlainTextEdit* FReturn = nullptr;
+};
+
 }  // namespace im::ui

@@ -5,7 +5,7 @@
 
 #include "im/common/uZrIMLog.h"
 #include "im/ui/uIMGrid.h"
-#include "im/ui/ufrmIMDialogFamily.h"
+#include "im/ui/uIMSysMsgDialogs.h"
 #include "im/user/uIMUser.h"
 #include "widgets/grid/F9DataGridView.h"
 
@@ -155,35 +155,23 @@ void TfrmIMQrySysInfo::HandleCurrentRow() {
 }
 
 void TfrmIMQrySysInfo::Handle(const TSysInfoItem& I, const std::string& ATag) {
-    TIMDialogService& service = TIMDialogService::Instance();
     const auto post = [this](std::uint32_t AMsg, auto ARecord) {
         if (FMain)
             FMain(MakeIMMessage(AMsg, 0, 0, std::move(ARecord)));
     };
     switch (ATag[0]) {
-        case '0': {
-            TInviteFrdMsgInfo info{I.MsgID,  I.SendTime, I.SendCUserID, I.SendIMUserName, I.SendIMUserMailAlias,
-                                   I.SysInfo};
-            TIMFrdConfirmForm form(info);
-            if (service.RunModal(form) && form.Approval())
-                if (TIMUser* user = GetIMUser())
-                    user->FriendManager().AddAFriend(I.SendCUserID, 0);
+        case '0':
+            RunSysMsgDialog(TInviteFrdMsgInfo{I.MsgID, I.SendTime, I.SendCUserID, I.SendIMUserName,
+                                              I.SendIMUserMailAlias, I.SysInfo});
             break;
-        }
-        case '1': {
-            TDoAddFrdApplyInfo info{I.MsgID,    I.RespTime,   I.RecvCUserID, I.RecvIMUserName, I.RecvIMUserMailAlias,
-                                    I.Approval, I.RespSysInfo};
-            TfrmIMDOAddFrdApply form(info);
-            service.RunModal(form);
+        case '1':
+            RunSysMsgDialog(TDoAddFrdApplyInfo{I.MsgID, I.RespTime, I.RecvCUserID, I.RecvIMUserName,
+                                               I.RecvIMUserMailAlias, I.Approval, I.RespSysInfo});
             break;
-        }
-        case '2': {
-            TAskForJoinGrpMsgInfo info{I.MsgID,    I.SendTime, I.SendCUserID, I.SendIMUserName, I.SendIMUserMailAlias,
-                                       I.RemarkId, I.Remark,   I.SysInfo};
-            TfrmIMApplyJoinGrpConfirm form(info);
-            service.RunModal(form);
+        case '2':
+            RunSysMsgDialog(TAskForJoinGrpMsgInfo{I.MsgID, I.SendTime, I.SendCUserID, I.SendIMUserName,
+                                                  I.SendIMUserMailAlias, I.RemarkId, I.Remark, I.SysInfo});
             break;
-        }
         case '3': {
             TDoJoinGrpApplyInfo info;
             info.MsgID = I.MsgID;

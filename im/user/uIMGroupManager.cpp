@@ -328,7 +328,7 @@ void TIMGroupManager::AddAGroup(const TCreateGrpRetInfo& AReply) {
         AddGrp(std::make_unique<TIMGroup>(info, GTFIX, true));
         Post(MakeIMMessage(WM_IM_GROUPNODE, info.GrpID));
     }
-    Post(MakeIMMessage(2549, 0, 0, AReply));
+    Post(MakeIMMessage(WM_IM_CREATEGROUP_RESULT, 0, 0, AReply));
 }
 
 void TIMGroupManager::AddAGroup(const TDoJoinGrpApplyInfo& AAnswer) {

@@ -10,7 +10,12 @@
 #include "research/data/uZrIQVDataCenterImpl.h"
 #include "research/ui/uZrQVModuleCommands.h"
 #include "research/ui/ufrmOrvaneHome.h"
+#include "research/ui/ufrmQVReportBrowser.h"
 #include "research/ui/ufrmStockAssess.h"
+#include "research/ui/ufrmStockSelect.h"
+#include "widgets/pages/ufrmChildPageBase.h"
+
+#include <QPointer>
 #include "shell/uZrLoadStaticAddIns.h"
 
 namespace research::ui {
@@ -20,6 +25,39 @@ namespace {
 ZrPtr<TZrSampleAddIn>& TheAddIn() {
     static ZrPtr<TZrSampleAddIn> addIn;
     return addIn;
+}
+
+// A research page on a master page, as its command keeps it; the page goes
+// with the master page's window or with the command, whichever goes first.
+class TOrvanePageHolder : public TOrvanePageForm {
+public:
+    TOrvanePageHolder(widgets::TfrmChildPageBase* APage, ZrHandle AParent) : FPage(APage), FParent(AParent) {}
+    ~TOrvanePageHolder() override { delete FPage.data(); }
+    ZrHandle GetParentWindow() const override { return FParent; }
+    IZrChildPage* ChildPage() override { return FPage.data(); }
+
+private:
+    QPointer<widgets::TfrmChildPageBase> FPage;
+    ZrHandle FParent;
+};
+
+std::unique_ptr<TOrvanePageForm> MakeOrvanePage(const std::weak_ptr<TZrOrvaneManagerImpl>& AManager, std::uint32_t AID,
+                                                ZrHandle AParent) {
+    IZrContext* ctx = OrvaneContext();
+    const auto manager = AManager.lock();
+    if (!ctx || !manager)
+        return nullptr;
+    auto* host = reinterpret_cast<QWidget*>(AParent);
+    TOrvaneUiDeps deps = OrvaneUiDepsOf(ctx, manager);
+    widgets::TfrmChildPageBase* page = nullptr;
+    if (AID == kQVSelectStock)
+        page = new TfrmStockSelect(std::move(deps), host);
+    else if (AID == kQVReportBrowser)
+        page = new TfrmQVReportBrowser(std::move(deps), host);
+    if (!page)
+        return nullptr;
+    widgets::PlaceInMasterPage(page, host);
+    return std::make_unique<TOrvanePageHolder>(page, AParent);
 }
 
 }  // namespace
@@ -46,6 +84,9 @@ void TZrSampleAddIn::RegisterCommands() {
             IZrContext* c = OrvaneContext();
             return c ? c->GetUserID() : std::string();
         });
+        // The stock selection and the report browser, one per master page.
+        SetOrvanePageMaker([weak = std::weak_ptr<TZrOrvaneManagerImpl>(FOrvaneImpl)](
+                               std::uint32_t AID, ZrHandle AParent) { return MakeOrvanePage(weak, AID, AParent); });
         // The report tables' research cells open the assessment window.
         quotes::reports::ReportServices().StockAssess = [weak = std::weak_ptr<TZrOrvaneManagerImpl>(FOrvaneImpl)](
                                                             const std::string& ACode, std::int32_t ADate,

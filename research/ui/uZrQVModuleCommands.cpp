@@ -78,8 +78,11 @@ void ShowPage(TZrFormCommand& ACommand) {
         form = made.get();
         ACommand.AddForm(std::move(made));
     }
+    IZrChildPage* page = form->ChildPage();
+    if (!page)
+        return;  // its master page's window took it
     if (const ZrPtr<IZrPage> pages = ctx->GetPages())
-        pages->SetActivePage(form->ChildPage());
+        pages->SetActivePage(page);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPointer>
@@ -212,10 +213,52 @@ void TfrmRadarSetting::closeEvent(QCloseEvent* AEvent) {
     hide();
 }
 
-TfrmRadarSetting* ShowRadarSetting(TfrmRadarSetting::TDeps ADeps) {
+TfrmRadarSetting::~TfrmRadarSetting() {
+    if (FFiltering)
+        qApp->removeEventFilter(this);
+}
+
+void TfrmRadarSetting::showEvent(QShowEvent* AEvent) {
+    QDialog::showEvent(AEvent);
+    if (!FFiltering) {
+        qApp->installEventFilter(this);
+        FFiltering = true;
+    }
+}
+
+void TfrmRadarSetting::hideEvent(QHideEvent* AEvent) {
+    if (FFiltering) {
+        qApp->removeEventFilter(this);
+        FFiltering = false;
+    }
+    QDialog::hideEvent(AEvent);
+}
+
+bool TfrmRadarSetting::eventFilter(QObject* AObject, QEvent* AEvent) {
+    if (!isVisible())
+        return false;
+    if (AEvent->type() == QEvent::ShortcutOverride && static_cast<QKeyEvent*>(AEvent)->key() == Qt::Key_Escape) {
+        AEvent->accept();  // Escape is this window's, not a short-cut's
+        return true;
+    }
+    if (AEvent->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(AEvent)->key() == Qt::Key_Escape) {
+        close();
+        return true;
+    }
+    // Another of the program's windows came to the front: this one goes over it.
+    if (AEvent->type() == QEvent::WindowActivate && AObject != this && AObject->isWidgetType() &&
+        static_cast<QWidget*>(AObject)->isWindow() && !dynamic_cast<TfrmRadarHint*>(AObject))
+        raise();
+    return false;
+}
+
+TfrmRadarSetting* ShowRadarSetting(TfrmRadarSetting::TDeps ADeps, bool AModal) {
     static QPointer<TfrmRadarSetting> shared;
     if (!shared)
         shared = new TfrmRadarSetting(std::move(ADeps), QApplication::activeWindow());
+    // Modality can change only while the window is hidden.
+    if (!shared->isVisible())
+        shared->setWindowModality(AModal ? Qt::ApplicationModal : Qt::NonModal);
     shared->show();
     shared->raise();
     shared->activateWindow();
@@ -304,6 +347,36 @@ void TfrmRadarHint::ShowMessage(const std::string& AZelmCode, const std::string&
     setGeometry(place.Left, place.Top, place.Width, place.Height);
     FTimer->start();
     show();
+}
+
+TfrmRadarHint::~TfrmRadarHint() {
+    if (FFiltering)
+        qApp->removeEventFilter(this);
+}
+
+void TfrmRadarHint::showEvent(QShowEvent* AEvent) {
+    QWidget::showEvent(AEvent);
+    if (!FFiltering) {
+        qApp->installEventFilter(this);
+        FFiltering = true;
+    }
+}
+
+void TfrmRadarHint::hideEvent(QHideEvent* AEvent) {
+    if (FFiltering) {
+        qApp->removeEventFilter(this);
+        FFiltering = false;
+    }
+    QWidget::hideEvent(AEvent);
+}
+
+bool TfrmRadarHint::eventFilter(QObject* AObject, QEvent* AEvent) {
+    // The notice never takes the focus; over a modal window it stays in
+    // sight, otherwise the z-order is left as it is.
+    if (isVisible() && AEvent->type() == QEvent::WindowActivate && AObject != this &&
+        QApplication::activeModalWidget() == AObject)
+        raise();
+    return false;
 }
 
 void TfrmRadarHint::closeEvent(QCloseEvent* AEvent) {

@@ -76,21 +76,30 @@ public:
     // The button: the radar on or off, stored at once.
     void Toggle();
 
+    ~TfrmRadarSetting() override;
+
 protected:
     void closeEvent(QCloseEvent* AEvent) override;
+    void showEvent(QShowEvent* AEvent) override;
+    void hideEvent(QHideEvent* AEvent) override;
+    // While the window shows: Escape anywhere closes it, and it stays in
+    // front of the program's other windows.
+    bool eventFilter(QObject* AObject, QEvent* AEvent) override;
 
 private:
     void ShowState(bool AOn);
     platform::ThreadAffinity FThread;
     TDeps FDeps;
+    bool FFiltering = false;
     QPushButton* FSave = nullptr;
     QTreeWidget* FRatings = nullptr;
     TfrmStockAssessWriter* FWriter = nullptr;
 };
 
 // The settings window's one instance (made when absent), shown without
-// waiting.
-TfrmRadarSetting* ShowRadarSetting(TfrmRadarSetting::TDeps ADeps);
+// waiting; AModal: modal to the user (the research menu's way), without a
+// nested loop under the caller.
+TfrmRadarSetting* ShowRadarSetting(TfrmRadarSetting::TDeps ADeps, bool AModal = false);
 
 class TfrmRadarHint : public QWidget {
 public:
@@ -106,9 +115,15 @@ public:
     void ClickSettings();
     QTimer* Timer() const { return FTimer; }
 
+    ~TfrmRadarHint() override;
+
 protected:
     void closeEvent(QCloseEvent* AEvent) override;
     void mousePressEvent(QMouseEvent* AEvent) override;
+    void showEvent(QShowEvent* AEvent) override;
+    void hideEvent(QHideEvent* AEvent) override;
+    // While the notice shows: it goes over a modal window that opens.
+    bool eventFilter(QObject* AObject, QEvent* AEvent) override;
     void mouseMoveEvent(QMouseEvent* AEvent) override;
 
 private:
@@ -120,6 +135,7 @@ private:
     QLabel *FTime = nullptr, *FStock = nullptr, *FCondition = nullptr;
     QTimer* FTimer = nullptr;
     QPoint FGrab;
+    bool FFiltering = false;
 };
 
 }  // namespace research::ui

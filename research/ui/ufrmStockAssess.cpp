@@ -4,6 +4,7 @@
 #include "core/contracts/IContext.h"
 #include "core/quote/UHQGlobalCommandIntf.h"
 #include "research/data/uZrOrvaneQuery.h"
+#include "research/ui/ufrmQVMobileSetting.h"
 #include "research/ui/ufrmRadar.h"
 
 #include <QApplication>
@@ -16,6 +17,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSplitter>
+#include <QStaticText>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -203,44 +205,89 @@ QString TfrmStockAssessAbstract::AbstractText() const { return FText->toPlainTex
 
 // ---- Painting the cells ----
 
-TAssessDelegate::TAssessDelegate(int AChange, int AForce, bool AAssessGrid, QObject* AParent)
-    : QStyledItemDelegate(AParent), FChange(AChange), FForce(AForce), FAssessGrid(AAssessGrid) {}
+TAssessDelegate::TAssessDelegate(int AChange, int AForce, bool AAssessGrid, QObject* AParent, bool ANumbers)
+    : QStyledItemDelegate(AParent), FChange(AChange), FForce(AForce), FAssessGrid(AAssessGrid), FNumbers(ANumbers) {}
+
+const QStaticText& TAssessDelegate::Shaped(const QString& AText, const QFont& AFont, int AWidth) const {
+    // One key per text, width and weight: the grid has one font.
+    QString key = AText;
+    key += QChar(0x1F);
+    key += QString::number(AWidth);
+    key += AFont.bold() ? QLatin1Char('b') : QLatin1Char('n');
+    auto it = FShaped.find(key);
+    if (it != FShaped.end())
+        return *it;
+    if (FShaped.size() >= kShapedCap)
+        FShaped.clear();
+    QStaticText shaped(QFontMetrics(AFont).elidedText(AText, Qt::ElideRight, AWidth));
+    shaped.setTextFormat(Qt::PlainText);
+    shaped.setPerformanceHint(QStaticText::AggressiveCaching);
+    shaped.prepare(QTransform(), AFont);
+    return *FShaped.insert(key, shaped);
+}
+
+void TAssessDelegate::DrawShaped(QPainter* APainter, const QRect& ARect, const QString& AText, const QFont& AFont,
+                                 Qt::Alignment AAlign) const {
+    if (AText.isEmpty() || ARect.width() <= 0)
+        return;
+    const QStaticText& shaped = Shaped(AText, AFont, ARect.width());
+    const QSizeF size = shaped.size();
+    qreal x = ARect.left(), y = ARect.top() + (ARect.height() - size.height()) / 2;
+    if (AAlign & Qt::AlignHCenter)
+        x += (ARect.width() - size.width()) / 2;
+    else if (AAlign & Qt::AlignRight)
+        x += ARect.width() - size.width();
+    if (AAlign & Qt::AlignTop)
+        y = ARect.top();
+    else if (AAlign & Qt::AlignBottom)
+        y = ARect.bottom() - size.height();
+    APainter->drawStaticText(QPointF(x, y), shaped);
+}
 
 void TAssessDelegate::paint(QPainter* APainter, const QStyleOptionViewItem& AOption, const QModelIndex& AIndex) const {
-    const int column = AIndex.column();
-    if (column != 0 && column != FChange && column != FForce) {
-        QStyledItemDelegate::paint(APainter, AOption, AIndex);
-        return;
-    }
+    // Cells are painted from texts shaped once and kept: laying the same
+    // texts out again on every repaint was most of a repaint's time.
     QStyleOptionViewItem opt = AOption;
     initStyleOption(&opt, AIndex);
     const QString text = opt.text;
     opt.text.clear();
     QStyle* style = opt.widget ? opt.widget->style() : QApplication::style();
-    style->drawControl(QStyle::CE_ItemViewItem, &opt, APainter, opt.widget);
-    APainter->save();
-    const QRect r = opt.rect.adjusted(2, 0, -1, -1);
+    style->drawPrimitive(QStyle::PE_PanelItemViewItem, &opt, APainter, opt.widget);
+    const int column = AIndex.column();
+    const QRect r = opt.rect.adjusted(3, 0, -3, 0);
     const bool selected = (opt.state & QStyle::State_Selected) != 0;
-    if (column == 0) {
+    APainter->save();
+    const QColor ink = selected ? opt.palette.color(QPalette::HighlightedText) : QColor(Qt::black);
+    APainter->setPen(ink);
+    if (column == 0 && FNumbers) {
         // The running number follows the rows as they stand.
-        APainter->setPen(selected ? opt.palette.color(QPalette::HighlightedText) : QColor(Qt::black));
-        APainter->drawText(r, Qt::AlignLeft | Qt::AlignVCenter, QString::number(AIndex.row() + 1));
+        DrawShaped(APainter, r, QString::number(AIndex.row() + 1), opt.font, Qt::AlignLeft | Qt::AlignVCenter);
     } else if (column == FChange) {
         const TCellMark mark = ChangeMark(text.toStdString(), FAssessGrid);
         if (!mark.Glyph.empty()) {
-            const QFontMetrics fm(opt.font);
             const QString glyph = Q(mark.Glyph);
-            QRect box = fm.boundingRect(r, Qt::AlignCenter, glyph);
-            if (mark.Brush)
-                APainter->fillRect(box.adjusted(-1, 0, 1, 0), Bgr(*mark.Brush));
+            if (mark.Brush) {
+                const QSizeF size = Shaped(glyph, opt.font, r.width()).size();
+                const QRectF box(r.left() + (r.width() - size.width()) / 2 - 1,
+                                 r.top() + (r.height() - size.height()) / 2, size.width() + 2, size.height());
+                APainter->fillRect(box, Bgr(*mark.Brush));
+            }
             APainter->setPen(Bgr(mark.Colour));
-            APainter->drawText(r, Qt::AlignCenter, glyph);
+            DrawShaped(APainter, r, glyph, opt.font, Qt::AlignCenter);
         }
-    } else {
+    } else if (column == FForce) {
         APainter->setPen(Bgr(kMarkOrange));
-        APainter->drawText(r, Qt::AlignLeft | Qt::AlignVCenter, Q(InfluenceStars(text.toStdString())));
+        DrawShaped(APainter, r, Q(InfluenceStars(text.toStdString())), opt.font, Qt::AlignLeft | Qt::AlignVCenter);
+    } else {
+        DrawShaped(APainter, r, text, opt.font, opt.displayAlignment);
     }
     APainter->restore();
+    if (opt.state & QStyle::State_HasFocus) {
+        QStyleOptionFocusRect focus;
+        focus.QStyleOption::operator=(opt);
+        focus.rect = opt.rect;
+        style->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, APainter, opt.widget);
+    }
 }
 
 // ---- The window ----
@@ -514,14 +561,21 @@ void TOrvaneWindowsQt::ShowRadarHint(const std::string& AZelmCode, const std::st
     hint->ShowMessage(AZelmCode, FDeps.NameOf ? FDeps.NameOf(AZelmCode) : std::string(), AText);
 }
 
-void TOrvaneWindowsQt::ShowRadarSettings() { ShowRadarSetting({FManager.lock(), FDeps.HasRight, FDeps.IsPlovan}); }
+void TOrvaneWindowsQt::ShowRadarSettings() {
+    ShowRadarSetting({FManager.lock(), FDeps.HasRight, FDeps.IsPlovan}, true);
+}
+
+void TOrvaneWindowsQt::ShowMobileSettings() {
+    if (FUiDeps)
+        ShowQVMobileSetting(FUiDeps());
+}
 
 TfrmStockAssess* ShowingStockAssess() { return Showing().data(); }
 
 std::shared_ptr<TOrvaneWindowsQt> MakeOrvaneWindows(IZrContext* AContext,
                                                     std::shared_ptr<quotedata::IOrvaneManager> AManager) {
     TfrmStockAssess::TDeps deps;
-    deps.Manager = std::move(AManager);
+    deps.Manager = AManager;
     // The context outlives the add-in's data centre and its windows.
     deps.HasRight = [AContext] {
         const ZrPtr<IZrPrincipal> p = AContext ? AContext->GetPrincipal() : nullptr;
@@ -546,7 +600,11 @@ std::shared_ptr<TOrvaneWindowsQt> MakeOrvaneWindows(IZrContext* AContext,
         hq->DoHQCommand("HQCMD_TECHANALYZE", {ZrVariant(ACode), ZrVariant(std::string("Minute"))});
         hq->DoHQCommand("HQCMD_CLEANUNDOHIS", {});
     };
-    return std::make_shared<TOrvaneWindowsQt>(std::move(deps));
+    auto windows = std::make_shared<TOrvaneWindowsQt>(std::move(deps));
+    windows->SetUiDeps([AContext, weak = std::weak_ptr<quotedata::IOrvaneManager>(AManager)] {
+        return OrvaneUiDepsOf(AContext, weak.lock());
+    });
+    return windows;
 }
 
 }  // namespace research::ui

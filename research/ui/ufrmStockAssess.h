@@ -11,9 +11,12 @@
 #include "quotedata/IOrvaneManager.h"
 #include "research/data/uZrAssessRules.h"
 #include "research/data/uZrIQVDataCenterImpl.h"
+#include "research/ui/uZrOrvaneUi.h"
 
 #include <QDialog>
+#include <QHash>
 #include <QPointer>
+#include <QStaticText>
 #include <QStyledItemDelegate>
 
 #include <chrono>
@@ -69,12 +72,21 @@ private:
 // Paints the marks and stars of the grids' change and influence columns.
 class TAssessDelegate : public QStyledItemDelegate {
 public:
-    TAssessDelegate(int AChange, int AForce, bool AAssessGrid, QObject* AParent);
+    // AChange or AForce -1: no such column; ANumbers: column 0 shows the
+    // row's number as it stands.
+    TAssessDelegate(int AChange, int AForce, bool AAssessGrid, QObject* AParent, bool ANumbers = true);
     void paint(QPainter* APainter, const QStyleOptionViewItem& AOption, const QModelIndex& AIndex) const override;
 
 private:
+    // A cell's text elided to the width and laid out, kept for the next
+    // paint; at most kShapedCap are held.
+    const QStaticText& Shaped(const QString& AText, const QFont& AFont, int AWidth) const;
+    void DrawShaped(QPainter* APainter, const QRect& ARect, const QString& AText, const QFont& AFont,
+                    Qt::Alignment AAlign) const;
+    static constexpr int kShapedCap = 4096;
     int FChange, FForce;
-    bool FAssessGrid;
+    bool FAssessGrid, FNumbers;
+    mutable QHash<QString, QStaticText> FShaped;
 };
 
 class TfrmStockAssess : public QDialog {
@@ -146,11 +158,16 @@ public:
     explicit TOrvaneWindowsQt(TfrmStockAssess::TDeps ADeps);
     void ShowAssess(const TAssess& AAssess) override;
     void ShowRadarHint(const std::string& AZelmCode, const std::string& AText) override;
+    // Modal, as the research menu opens them.
     void ShowRadarSettings() override;
+    void ShowMobileSettings() override;
+    // What the research pages and dialogs need of the program.
+    void SetUiDeps(std::function<TOrvaneUiDeps()> AMake) { FUiDeps = std::move(AMake); }
 
 private:
     std::weak_ptr<quotedata::IOrvaneManager> FManager;
     TfrmStockAssess::TDeps FDeps;
+    std::function<TOrvaneUiDeps()> FUiDeps;
 };
 // The hook of the program: rights, names and the chart from the context.
 std::shared_ptr<TOrvaneWindowsQt> MakeOrvaneWindows(IZrContext* AContext,

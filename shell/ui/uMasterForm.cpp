@@ -430,6 +430,17 @@ void TMasterForm::FillMenuItem(const TMbMenu& ANode, QMenu* AItem) {
     }
 }
 
+namespace {
+
+// Page buttons are 70 x 19 unless the caption needs more: a longer caption
+// widens its button rather than being clipped.
+void SetPageButtonCaption(QToolButton* AButton, const QString& ACaption) {
+    AButton->setText(ACaption);
+    AButton->setFixedSize(std::max(70, AButton->fontMetrics().horizontalAdvance(ACaption) + 8), 19);
+}
+
+}  // namespace
+
 void TMasterForm::DoCommandStateChange(TZrCommand* ACommand) {
     FThread.check();
     if (!ACommand)
@@ -463,7 +474,7 @@ void TMasterForm::DoCommandStateChange(TZrCommand* ACommand) {
         b->setEnabled(ACommand->Enabled());
         b->setChecked(ACommand->Checked());
         if (!ACommand->Caption().empty())
-            b->setText(QString::fromStdString(ACommand->Caption()));
+            SetPageButtonCaption(b, QString::fromStdString(ACommand->Caption()));
     }
 }
 
@@ -553,8 +564,7 @@ void TMasterForm::RebuildPageToolBar(IZrChildPage* APage) {
         auto* button = new QToolButton(ToolBar1);
         button->setToolButtonStyle(Qt::ToolButtonTextOnly);
         button->setCheckable(true);
-        button->setFixedSize(70, 19);
-        button->setText(QString::fromStdString(ToolItemCaption(*item, locale)));
+        SetPageButtonCaption(button, QString::fromStdString(ToolItemCaption(*item, locale)));
         button->setProperty(shell::kTagProperty, item->FID);
         button->setChecked(item->FIsDown);
         ToolBar1->addWidget(button);
@@ -572,7 +582,7 @@ void TMasterForm::RefreshPageToolCaptions(IZrChildPage* APage) {
     for (std::size_t i = 0; i < FPageButtons.size(); ++i) {
         const PMbToolItem item = APage->GetToolButton(static_cast<std::int32_t>(i));
         if (FPageButtons[i] && item)
-            FPageButtons[i]->setText(QString::fromStdString(ToolItemCaption(*item, locale)));
+            SetPageButtonCaption(FPageButtons[i], QString::fromStdString(ToolItemCaption(*item, locale)));
     }
 }
 

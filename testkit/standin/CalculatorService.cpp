@@ -709,7 +709,8 @@ void ServeCalculatorFiles(HttpServer& AServer, const std::vector<Security>& AUni
           {kBondModuleHelpPdf, "Bond pages: user guide"},
           {kQuotationSequenceHelpPdf, "Quotation sequences: user guide"},
           {kConvertibleBondPricingHelpPdf, "Convertible bond pricing: the two models"},
-          {kBondCalculatorHelpPdf, "Bond calculators: user guide"}})
+          {kBondCalculatorHelpPdf, "Bond calculators: user guide"},
+          {kBondPricingHelpPdf, "Bond pricing: the methodology"}})
         AServer.answer("GET", std::string(kCalculatorHelpPath) + file,
                        httpAnswer(200, CalcHelpPdf(title), "application/pdf"));
     const std::time_t now = std::time(nullptr) + 8 * 3600;

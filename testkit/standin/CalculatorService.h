@@ -41,6 +41,8 @@ inline constexpr const char* kQuotationSequenceHelpPdf = "Tarsk行情序列使�
 inline constexpr const char* kConvertibleBondPricingHelpPdf = "可转债定价算法说明.pdf";
 // The bond calculators' guide (their "使用帮助").
 inline constexpr const char* kBondCalculatorHelpPdf = "BC系列计算器使用说明.pdf";
+// The bond-pricing pages' "算法说明".
+inline constexpr const char* kBondPricingHelpPdf = "ZelmBondPricingMethodology.pdf";
 inline constexpr const char* kWarrantFilesPath = "/RunImage/data/WarrantCalculator/";
 void ServeCalculatorFiles(HttpServer& AServer, const std::vector<Security>& AUniverse,
                           const std::filesystem::path& AWork);

@@ -8,7 +8,10 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <set>
 #include <stdexcept>
+
+#include "testkit/ServerClock.h"
 
 namespace testkit::standin {
 // Named: the stand-ins build as one unit, where other files have readers too.
@@ -357,6 +360,8 @@ void ImServer::stop() {
     for (std::thread& t : running)
         if (t.joinable())
             t.join();
+    if (scenario_.joinable() && scenario_.get_id() != std::this_thread::get_id())
+        scenario_.join();
 }
 
 ImServer::StoredState ImServer::storedState(uint32_t userId) {
@@ -392,13 +397,17 @@ void ImServer::stateChange(const NimraRequest& r) {
     record("1651 " + std::to_string(r.userId) + (in.ok && count <= 8 ? " types=" + types : " refused"));
     if (!in.ok || count > 8 || types.empty())
         return;
+    publishState(r.userId, change);
+}
+
+void ImServer::publishState(uint32_t userId, const StoredState& change) {
     {
         std::lock_guard lock(mutex_);
-        store_->put(r.userId, change);
+        store_->put(userId, change);
     }
     if (!publisher_)
         return;
-    const std::string id = std::to_string(r.userId);
+    const std::string id = std::to_string(userId);
     std::vector<std::pair<uint16_t, std::vector<std::string>>> items = {{kSubUserId, {id}}};
     if (change.state)
         items.push_back({kSubState, {std::to_string(*change.state)}});
@@ -433,7 +442,7 @@ std::string ImServer::digestOf(const std::string& password) {
 
 namespace imwire {
 
-const char* const kFriendNames[ImServer::kFriendCount] = {"李静", "张伟", "王芳", "刘洋", "陈晨", "杨帆", "赵磊",
+const char* const kFriendNames[ImServer::kFriendCount] = {"李静", "张伟", "王芳", "刘洋", "李四", "杨帆", "赵磊",
                                                           "黄敏", "周杰", "吴昊", "徐丽", "孙强", "胡军", "朱琳",
                                                           "高峰", "林涛", "何静", "郭鹏", "马超", "罗兰"};
 const char* const kTeams[3] = {"我的好友", "同事", "客户"};
@@ -470,10 +479,11 @@ std::string states(const ImServer::Account& a, int minute,
     for (int i = 0; i < ImServer::kFriendCount; ++i) {
         const uint32_t id = friendId(a.userId, i);
         const ImServer::StoredState own = stored(id);
-        const uint8_t state = own.state    ? *own.state
-                              : i == 0     ? 1
-                              : i % 3 == 0 ? cycle[(minute + i) % 5]
-                                           : (i % 2 ? 1 : 5);
+        // 李四 is online until the scenario sends him away.
+        const uint8_t state = own.state                                          ? *own.state
+                              : i == 0 || id == a.userId + ImServer::kLiSiOffset ? 1
+                              : i % 3 == 0                                       ? cycle[(minute + i) % 5]
+                                                                                 : (i % 2 ? 1 : 5);
         body += be32(id) + byte(state) + be16(own.portrait.value_or(static_cast<uint16_t>(i % 12))) +
                 text(own.signature.value_or(std::string(kFriendNames[i]) + "的签名"));
     }
@@ -498,6 +508,8 @@ std::optional<NimraReply> ImServer::answer(const NimraRequest& r) {
     switch (r.commandTag) {
         case kIM + 1500:
             record("1500 " + std::to_string(r.userId));
+            if (r.userId == u)
+                startScenario();
             return own(selfInfo(account_));
         case kIM + 1504:
             record("1504 " + std::to_string(r.userId));
@@ -515,16 +527,12 @@ std::optional<NimraReply> ImServer::answer(const NimraRequest& r) {
             return own(be16(1) + be32(u + 900) + text("推销员") + text("u" + std::to_string(u + 900)));
         case kIM + 1502:
             record("1502 " + std::to_string(r.userId));
-            return own(be16(3) + group(u, 300001, "价值投资交流", 1, "每周五收盘后复盘") +
-                       group(friendId(u, 0), 300002, "债券研究", 1, "欢迎加入") +
+            return own(be16(3) + group(u, 300001, "价值投资交流群", 1, "每周五收盘后复盘") +
+                       group(friendId(u, 0), 300002, "港股研究", 1, "欢迎加入") +
                        group(1, 300003, "系统公告", 0, "系统群"));
         case kIM + 1501:
             record("1501 " + std::to_string(r.userId));
-            // One friend request waiting for an answer (version 17 adds the remark).
-            return own(be16(1) + be32(5001) + text("20240102 100000") + text("") + be32(u + 950) + text("新用户") +
-                       text("u" + std::to_string(u + 950)) + be32(u) + text(account_.name) + text(account_.mailAlias) +
-                       byte(1) + text("请求加你为好友") + text("") + byte(0) + byte(0) +
-                       (r.version >= 17 ? be32(0) + text("") : std::string()));
+            return own(pendingList(r.version));
         case kLOG + 1806: {
             record("1806 " + std::to_string(r.userId));
             std::string body = be16(10);
@@ -556,6 +564,9 @@ std::optional<NimraReply> ImServer::answer(const NimraRequest& r) {
         return editProfile(r);
     if (r.commandTag == kIM + 1519 || r.commandTag == kIM + 1503 || r.commandTag == kIM + 1535)
         return groupRequest(r);
+    if (r.commandTag == kIM + 1520 || r.commandTag == kIM + 1522 || r.commandTag == kIM + 1526 ||
+        r.commandTag == kIM + 1555 || r.commandTag == kIM + 1556)
+        return sysMessageAnswer(r);
     if (r.commandTag == kSTATE + 1651) {
         // Nothing answers a state change; a store that fails loses it, not the server.
         try {
@@ -626,16 +637,16 @@ std::optional<NimraReply> ImServer::search(const NimraRequest& r) {
 std::optional<NimraReply> ImServer::groupRequest(const NimraRequest& r) {
     using namespace imwire;
     const uint32_t u = account_.userId;
-    // The user chairs 价值投资交流 (300001: 李静 an administrator, eight
-    // members); 债券研究 (300002) is 李静's, the user a member.
+    // The user chairs 价值投资交流群 (300001: 李静 an administrator, eight
+    // members); 港股研究 (300002) is 李静's, the user a member.
     struct Known {
         uint32_t id, creator;
         const char* name;
         const char* bulletin;
         int members;
     };
-    const Known known[] = {{300001, u, "价值投资交流", "每周五收盘后复盘", 8},
-                           {300002, friendId(u, 0), "债券研究", "欢迎加入", 3}};
+    const Known known[] = {{300001, u, "价值投资交流群", "每周五收盘后复盘", 8},
+                           {300002, friendId(u, 0), "港股研究", "欢迎加入", 3}};
     imwire::Reader in{r.body};
     const uint32_t id = in.u32();
     const Known* g = nullptr;
@@ -867,6 +878,8 @@ std::optional<NimraReply> ImServer::detail(const NimraRequest& r) {
     record("1506 " + std::to_string(r.userId) + " id=" + std::to_string(id));
     if (id == account_.userId)
         return ownDetail();
+    if (!s && id == account_.userId + kZhaoMinOffset)
+        s = Store::Stranger{id, "赵敏", "zhaomin", 7, "新人，多多指教", 2, 28, 1, "北京", "燕京证券"};
     if (!s)
         return std::nullopt;
     std::string profile;
@@ -879,6 +892,198 @@ std::optional<NimraReply> ImServer::detail(const NimraRequest& r) {
 void ImServer::record(const std::string& line) {
     std::lock_guard lock(mutex_);
     std::ofstream(journal_, std::ios::app) << line << '\n';
+}
+
+// --- the timed scenario -------------------------------------------------------------------
+
+namespace imwire {
+
+constexpr uint32_t kJoinRequestMsg = 5101, kFriendAnswerMsg = 5102, kZhaoMinRequestMsg = 7101;
+
+uint8_t byteOf(Reader& in) {
+    if (in.at >= in.body.size()) {
+        in.ok = false;
+        return 0;
+    }
+    return static_cast<uint8_t>(in.body[in.at++]);
+}
+
+// Now on the servers' clock as the IM service stamps it: "yyyymmdd hhnnss".
+std::string stampNow() {
+    const ServerClock c = serverClockOf(std::chrono::system_clock::now());
+    char out[16];
+    std::snprintf(out, sizeof out, "%08d %06d", c.date, c.time);
+    return out;
+}
+
+}  // namespace imwire
+
+std::string ImServer::pendingList(uint16_t version) {
+    using namespace imwire;
+    const uint32_t u = account_.userId;
+    const std::string self = text(account_.name) + text(account_.mailAlias);
+    const auto stranger = [u](uint32_t offset, const char* name) {
+        return be32(u + offset) + text(name) + text("u" + std::to_string(u + offset));
+    };
+    const bool v17 = version >= 17;
+    struct Row {
+        uint32_t msg;
+        std::string body;
+    };
+    // 周琳 asks to join the group the user chairs; 孙浩 agreed to be his friend.
+    const Row rows[] = {
+        {kJoinRequestMsg, be32(kJoinRequestMsg) + text("20240102 100000") + text("") +
+                              stranger(kStrangerOffset + 9, "周琳") + be32(u) + self + byte(0) +
+                              text("我是周琳，想加入交流群一起学习") + text("") + byte(0) + byte(0) +
+                              (v17 ? be32(300001) + text("价值投资交流群") : std::string())},
+        {kFriendAnswerMsg, be32(kFriendAnswerMsg) + text("20240102 090000") + text("20240102 110000") + be32(u) + self +
+                               stranger(kStrangerOffset + 8, "孙浩") + byte(5) + text("你好，我是王明") +
+                               text("很高兴认识你") + byte(1) + byte(0) + (v17 ? be32(0) + text("") : std::string())},
+    };
+    std::lock_guard lock(mutex_);
+    std::string body;
+    uint16_t n = 0;
+    for (const Row& row : rows)
+        if (!handled_.count(row.msg)) {
+            body += row.body;
+            ++n;
+        }
+    return be16(n) + body;
+}
+
+std::optional<NimraReply> ImServer::sysMessageAnswer(const NimraRequest& r) {
+    using namespace imwire;
+    imwire::Reader in{r.body};
+    const uint32_t u = account_.userId;
+    const uint32_t command = (r.commandTag - kIM) & 0xFFFF;
+    const std::string head = std::to_string(command) + " " + std::to_string(r.userId);
+    // Each message is answered by its addressee: the user of this account.
+    const bool fromUser = r.userId == u;
+    const auto handled = [this](uint32_t msg) {
+        std::lock_guard lock(mutex_);
+        handled_.insert(msg);
+    };
+    if (command == 1520) {
+        const uint32_t msg = in.u32();
+        const uint8_t approval = byteOf(in);
+        const uint32_t asker = in.u32();
+        in.str();  // the asker's alias, name and time as the request had them
+        in.str();
+        in.str();
+        const uint32_t group = in.u32();
+        const std::string name = in.str(), reply = in.str();
+        // Only the chair of 价值投资交流群 answers for it.
+        if (!in.ok || !fromUser || group != 300001) {
+            record(head + " refused");
+            return NimraReply{2, be16(1) + text("请求无效")};
+        }
+        handled(msg);
+        record(head + " TApprovalJoinGrp msg=" + std::to_string(msg) + " user=" + std::to_string(asker) +
+               " group=" + std::to_string(group) + " Approval " + std::to_string(approval) + " text=" + reply);
+        return NimraReply{2, be16(0) + text("")};
+    }
+    if (command == 1555) {
+        const uint32_t msg = in.u32();
+        const uint8_t approval = byteOf(in);
+        const uint32_t inviter = in.u32();
+        in.str();  // the inviter's alias and name and the time of the invitation
+        in.str();
+        in.str();
+        const uint32_t group = in.u32();
+        in.str();
+        const std::string reply = in.str();
+        record(!in.ok || !fromUser ? head + " refused"
+                                   : head + " TDealInvitFormalGroupInfo msg=" + std::to_string(msg) +
+                                         " inviter=" + std::to_string(inviter) + " group=" + std::to_string(group) +
+                                         " Approval " + std::to_string(approval) + " text=" + reply);
+        if (in.ok && fromUser)
+            handled(msg);
+        return std::nullopt;
+    }
+    // 1522, 1526, 1556: a result seen; nothing answers them.
+    const uint32_t msg = in.u32();
+    record(!in.ok || !fromUser ? head + " refused" : head + " seen msg=" + std::to_string(msg));
+    if (in.ok && fromUser)
+        handled(msg);
+    return std::nullopt;
+}
+
+void ImServer::setScenarioClock(const platform::Clock* clock, ScenarioTimes times) {
+    std::lock_guard lock(mutex_);
+    scenarioClock_ = clock ? clock : &platform::systemClock();
+    scenarioTimes_ = times;
+}
+
+void ImServer::startScenario() {
+    {
+        std::lock_guard lock(mutex_);
+        if (logOnMs_)
+            return;
+        logOnMs_ = scenarioClock_->nowMs();
+        liSiOff_ = false;
+    }
+    // A store kept from an earlier run may have left him away.
+    StoredState online;
+    online.state = 1;
+    publishState(account_.userId + kLiSiOffset, online);
+}
+
+void ImServer::stepScenario() {
+    using namespace imwire;
+    std::optional<std::string> request;
+    std::optional<bool> liSiOff;
+    {
+        std::lock_guard lock(mutex_);
+        if (!logOnMs_ || stopping_)
+            return;
+        const auto elapsed = std::chrono::milliseconds(scenarioClock_->nowMs() - *logOnMs_);
+        if (!friendRequestSent_ && elapsed >= scenarioTimes_.friendRequestAfter) {
+            friendRequestSent_ = true;
+            const uint32_t id = account_.userId + kZhaoMinOffset;
+            request = be32(kZhaoMinRequestMsg) + text(stampNow()) + be32(id) + text("赵敏") + text("zhaomin") +
+                      text("你好，我是赵敏");
+        }
+        // Away from each multiple of the period for flapOffFor, from the first one on.
+        const auto every = std::max(scenarioTimes_.flapEvery, std::chrono::milliseconds(1));
+        const bool off = elapsed >= every && elapsed % every < scenarioTimes_.flapOffFor;
+        if (off != liSiOff_) {
+            liSiOff_ = off;
+            liSiOff = off;
+        }
+    }
+    if (request) {
+        record("1532 " + std::to_string(account_.userId) + " from=" + std::to_string(account_.userId + kZhaoMinOffset) +
+               " 赵敏");
+        if (publisher_)
+            publisher_->sendTo(account_.userId, kNIMRA + 1532, 1, 0, *request);
+    }
+    if (liSiOff) {
+        StoredState change;
+        change.state = static_cast<uint8_t>(*liSiOff ? 5 : 1);
+        record(std::string("scenario 李四 ") + (*liSiOff ? "off line" : "on line"));
+        publishState(account_.userId + kLiSiOffset, change);
+    }
+}
+
+void ImServer::runScenario(std::chrono::milliseconds tick) {
+    std::lock_guard lock(mutex_);
+    if (scenario_.joinable() || stopping_)
+        return;
+    scenario_ = std::thread([this, tick] {
+        for (;;) {
+            {
+                std::unique_lock wait(mutex_);
+                if (stopped_.wait_for(wait, tick, [this] { return stopping_; }))
+                    return;
+            }
+            // A store that fails loses the step, not the server.
+            try {
+                stepScenario();
+            } catch (const std::exception& e) {
+                record(std::string("scenario failed: ") + e.what());
+            }
+        }
+    });
 }
 
 }  // namespace testkit::standin

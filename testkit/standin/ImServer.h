@@ -1,15 +1,18 @@
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "platform/time/Clock.h"
 #include "testkit/NimraServer.h"
 
 // The stand-in of the instant-messaging server over the messaging server:
@@ -19,7 +22,7 @@
 // the user's log-on lists: own details (IM+1500), three teams of twenty
 // friends (IM+1504) and their states (IM+1505), a black list (IM+1510), two
 // permanent groups and a system group (IM+1502), ten recent contacts
-// (LOG+1806), a pending friend request (IM+1501) and two offline messages
+// (LOG+1806), the pending system messages (IM+1501, below) and two offline messages
 // (LOG+1801). Searches (IM+1533 users by alias, by a name holding the
 // text or by id, among ten strangers; IM+1534 open groups by id or name)
 // run bound SQL over the store; an add-friend request (IM+1507) is
@@ -36,7 +39,23 @@
 // them. Bodies are the test kit's own: big-endian integers, texts as a Word
 // byte count and UTF-8, lists after a Word count. Each request is a journal
 // line "<command> <sender> <key fields>"; the digest is never written.
+//
+// The timed scenario (started by the user's first IM+1500): the stranger
+// "赵敏" asks to become his friend 10 s after it (NIMRA+1532, "你好，我是赵敏"),
+// and "李四" of 同事 goes off line every 20 s and comes back 10 s later
+// (stored and published as a state change of his own). The pending list
+// (IM+1501) holds 周琳's join request for 价值投资交流群 and 孙浩's answer
+// to the user's friend request; the answers to them and to invitations
+// (IM+1520, 1522, 1526, 1555, 1556) are journaled, each from its addressee
+// only.
 namespace testkit::standin {
+
+// The timed scenario's intervals.
+struct ImScenarioTimes {
+    std::chrono::milliseconds friendRequestAfter{10000};
+    std::chrono::milliseconds flapEvery{20000};
+    std::chrono::milliseconds flapOffFor{10000};
+};
 
 class ImServer {
 public:
@@ -88,6 +107,20 @@ public:
     // What the store holds for the user.
     StoredState storedState(uint32_t userId);
 
+    // --- the timed scenario ---
+    // 李四's and 赵敏's ids follow the user's by these.
+    static constexpr uint32_t kLiSiOffset = 5;
+    static constexpr uint32_t kZhaoMinOffset = 510;
+    using ScenarioTimes = ImScenarioTimes;
+    // The clock the scenario runs on (tests pass a manual one; the server
+    // keeps the pointer) and its intervals.
+    void setScenarioClock(const platform::Clock* clock, ScenarioTimes times = {});
+    // Runs what is due by the clock's time: tests call it after moving
+    // their clock; runScenario's thread calls it every tick.
+    void stepScenario();
+    // Steps the scenario on its own thread until stop().
+    void runScenario(std::chrono::milliseconds tick = std::chrono::milliseconds(250));
+
 private:
     class Store;
     void record(const std::string& line);
@@ -107,6 +140,22 @@ private:
     // IM+1519 a permanent group's information, IM+1503 its members, IM+1535
     // its information changed by the chair (kept).
     std::optional<NimraReply> groupRequest(const NimraRequest& request);
+
+    // --- the timed scenario ---
+    // A state change of a user, stored and published on his state topic.
+    void publishState(uint32_t userId, const StoredState& change);
+    // IM+1520, 1522, 1526, 1555 and 1556: the answers and acknowledgements of system messages.
+    std::optional<NimraReply> sysMessageAnswer(const NimraRequest& request);
+    void startScenario();
+    // IM+1501: the messages still waiting for the user.
+    std::string pendingList(uint16_t version);
+    const platform::Clock* scenarioClock_ = &platform::systemClock();
+    ScenarioTimes scenarioTimes_;
+    std::optional<int64_t> logOnMs_;
+    bool friendRequestSent_ = false;
+    bool liSiOff_ = false;
+    std::set<uint32_t> handled_;  // system messages answered or seen
+    std::thread scenario_;
 
     Account account_;
     std::filesystem::path journal_;

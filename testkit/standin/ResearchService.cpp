@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <optional>
+#include <set>
 
 namespace testkit::standin {
 
@@ -260,18 +261,18 @@ std::string ResearchService::orvaneText(const std::string& q) const {
     };
     if (type == "42" || type == "3") {
         const std::string own = orvaneQueryValue(q, "id");
-        const std::string writer = orvaneQueryValue(q, "w");
+        const std::string writers = orvaneQueryValue(q, "w");
+        if (!writers.empty())
+            return "flag=1&type=" + type + "&u=1&list=" + browsedViews(q);
         std::vector<std::string> records;
         int n = 0;
         for (const Security& s : FShares) {
-            if (writer.empty() && s.code != own)
+            if (s.code != own)
                 continue;
             Rng rng(mix(FSeed, "rating-writers:" + s.code));
             std::vector<std::string> own;
             for (const RatingChange& r : ratings(s.code)) {
                 const std::string by = kReportWriters[rng.between(0, 4)];
-                if (!writer.empty() && by != writer)
-                    continue;
                 const int change = r.flag;
                 // The institution's influence, one to five stars.
                 const std::string force = std::to_string(1 + mix(FSeed, "influence:" + by) % 5);
@@ -295,24 +296,21 @@ std::string ResearchService::orvaneText(const std::string& q) const {
                         "我们看好其中长期发展，建议投资者关注估值修复的机会。") +
                "|" + id + "|0|" + researchNumber(10.0 + rng.between(0, 900) / 100.0) + "|" + before + "|0";
     }
-    if (type == "44" || type == "30" || type == "45" || type == "31") {
-        std::vector<std::string> records;
-        for (const Security& s : FShares) {
-            const std::vector<DayReport> views = dayReportsOf(s);
-            if (views.empty())
-                continue;
-            int up = 0, down = 0;
-            for (const DayReport& v : views)
-                (v.change == -1 ? down : up) += 1;
-            const TargetPrices p = targetPrices(s.code);
-            records.push_back(joined({s.code, std::to_string(views.size()), views.back().time, std::to_string(up),
-                                      std::to_string(down), std::to_string(up), std::to_string(down),
-                                      researchNumber(p.high), "0", researchNumber(p.low), "0", price(s.code), "0"},
-                                     '|'));
+    if (type == "44" || type == "30")
+        return "flag=1&type=" + type + "&list=" + selection(q);
+    if (type == "45" || type == "31") {
+        // The share's ratings, newest first: date, institution id, rating, price, change.
+        const std::string of = orvaneQueryValue(q, type == "45" ? "zelmcode" : "c");
+        std::vector<std::string> entries;
+        Rng rng(mix(FSeed, "rating-writers:" + of));
+        for (const RatingChange& r : ratings(of)) {
+            const int writer = static_cast<int>(rng.between(0, 4));
+            entries.insert(entries.begin(),
+                           joined({std::to_string(r.date), std::to_string(11 + writer),
+                                   kAssessWords[assessOf(r.flag) - 1], price(of), std::to_string(r.flag)},
+                                  '|'));
         }
-        if (type == "45" || type == "31")
-            return "flag=1&type=" + type + "&w=" + (records.empty() ? std::string() : records.front());
-        return "flag=1&type=" + type + "&list=" + joined(records, ';');
+        return "flag=1&type=" + type + "&list=" + joined(entries, ';');
     }
     if (type == "47" || type == "7") {
         const std::string after = orvaneQueryValue(q, "time");
@@ -351,6 +349,33 @@ std::string ResearchService::orvaneText(const std::string& q) const {
             entries = {"独立研究社|91|0"};
         return "flag=1&type=" + type + "&list=w=" + joined(entries, ';');
     }
+    // The user's SMS list: 13 reads, 18 adds, 19 removes; 14 the phone the
+    // service holds (the login's), 15 and 16 register or change it.
+    if (type == "13" || type == "18" || type == "19") {
+        std::lock_guard<std::mutex> g(FSmsLock);
+        if (type == "13")
+            return "flag=1&type=13&list=" + joined(FSms, ';');
+        std::vector<std::string> codes;
+        for (const std::string& c : platform::text::splitDelimited(code, ';'))
+            if (!c.empty())
+                codes.push_back(c);
+        if (type == "19") {
+            for (const std::string& c : codes)
+                std::erase(FSms, c);
+            return "flag=1&type=19&msg=ok";
+        }
+        for (const std::string& c : codes)
+            if (std::find(FSms.begin(), FSms.end(), c) == FSms.end()) {
+                if (FSms.size() >= 20 || !share(c))
+                    return "flag=0&type=18&msg=无法添加" + c;
+                FSms.push_back(c);
+            }
+        return "flag=1&type=18&msg=ok";
+    }
+    if (type == "14")
+        return "flag=1&type=14&phone=" + std::string(kResearchPhone);
+    if (type == "15" || type == "16")
+        return "flag=1&type=" + type;
     return "flag=1&type=" + type + "&list=";
 }
 
@@ -447,6 +472,259 @@ HttpAnswer ResearchService::filesAnswer(const HttpRequest& ARequest) const {
 }
 
 void ResearchService::logQueriesTo(const std::filesystem::path& AFile) { FQueryLog = AFile; }
+
+namespace {
+
+// The research institutions a selection text names: after "1|", the ids
+// joined by ","; "1|" alone names them all.
+std::vector<bool> chosenWriters(const std::string& AText) {
+    std::vector<bool> out(5, false);
+    for (const std::string& part : platform::text::splitDelimited(AText, ';')) {
+        if (part.rfind("1|", 0) != 0)
+            continue;
+        const std::string ids = part.substr(2);
+        for (int i = 0; i < 5; ++i)
+            out[static_cast<std::size_t>(i)] = ids.empty();
+        for (const std::string& id : platform::text::splitDelimited(ids, ','))
+            if (!id.empty() && std::atoi(id.c_str()) >= 11 && std::atoi(id.c_str()) <= 15)
+                out[static_cast<std::size_t>(std::atoi(id.c_str()) - 11)] = true;
+    }
+    return out;
+}
+
+int queryInt(const std::string& AQuery, const char* AName, const char* AOther, int ADefault) {
+    std::string v = orvaneQueryValue(AQuery, AName);
+    if (v.empty())
+        v = orvaneQueryValue(AQuery, AOther);
+    const int n = std::atoi(v.c_str());
+    return n > 0 ? n : ADefault;
+}
+
+}  // namespace
+
+std::string ResearchService::browsedViews(const std::string& q) const {
+    const std::vector<bool> writers = chosenWriters(orvaneQueryValue(q, "w"));
+    const int rows = std::min(queryInt(q, "pagecount", "rowcount", 15), 100);
+    const int page = queryInt(q, "pageno", "page", 1);
+    const int32_t begin = std::atoi(orvaneQueryValue(q, "begin").c_str());
+    const int32_t end = std::atoi(orvaneQueryValue(q, "end").c_str());
+    const std::string levels = orvaneQueryValue(q, "level");
+    const std::size_t first = static_cast<std::size_t>(rows) * static_cast<std::size_t>(page - 1);
+    std::vector<std::string> records;
+    std::size_t seen = 0;
+    // Shares in the universe's order, their views newest first; the walk
+    // stops once the page is full.
+    for (const Security& s : FShares) {
+        if (records.size() >= static_cast<std::size_t>(rows))
+            break;
+        Rng rng(mix(FSeed, "rating-writers:" + s.code));
+        std::vector<std::string> own;
+        for (const RatingChange& r : ratings(s.code)) {
+            const int writer = static_cast<int>(rng.between(0, 4));
+            const int level = assessOf(r.flag);
+            if (!writers[static_cast<std::size_t>(writer)] || r.date < begin || (end > 0 && r.date > end) ||
+                (!levels.empty() && levels.find(std::to_string(level)) == std::string::npos))
+                continue;
+            const std::string by = kReportWriters[writer];
+            const std::string force = std::to_string(1 + mix(FSeed, "influence:" + by) % 5);
+            const TargetPrices p = targetPrices(s.code);
+            own.push_back(joined(
+                {s.code + "-" + std::to_string(r.date) + "-" + std::to_string(own.size()), std::to_string(r.date), by,
+                 "研究机构", wireText(r.title), std::to_string(r.flag), std::to_string(level),
+                 p.average > 0 ? researchNumber(p.average) : "无", force, s.code, kAssessWords[level - 1], "0930"},
+                '|'));
+        }
+        for (auto it = own.rbegin(); it != own.rend() && records.size() < static_cast<std::size_t>(rows); ++it)
+            if (seen++ >= first)
+                records.push_back(*it);
+    }
+    return joined(records, ';');
+}
+
+std::string ResearchService::selection(const std::string& q) const {
+    const int period = std::clamp(std::atoi(orvaneQueryValue(q, "d").c_str()), 1, 250);
+    const std::vector<bool> writers = chosenWriters(orvaneQueryValue(q, "w"));
+    std::vector<int> wanted;
+    for (const std::string& id : platform::text::splitDelimited(orvaneQueryValue(q, "t"), '|'))
+        if (!id.empty())
+            wanted.push_back(std::atoi(id.c_str()));
+    std::vector<std::string> records;
+    // The first shares of the universe that meet every indicator, from
+    // their own day bars and ratings.
+    std::size_t looked = 0;
+    for (const Security& s : FShares) {
+        if (records.size() >= 40 || ++looked > 400)
+            break;
+        const std::vector<quote::Bar> bars = FBars ? FBars(s.code) : std::vector<quote::Bar>{};
+        if (bars.size() < static_cast<std::size_t>(period) + 1 || bars.size() < 4)
+            continue;
+        const int32_t since = bars[bars.size() - 1 - static_cast<std::size_t>(period)].date;
+        Rng rng(mix(FSeed, "rating-writers:" + s.code));
+        std::set<int> by;
+        int times = 0, up = 0, down = 0;
+        for (const RatingChange& r : ratings(s.code)) {
+            const int writer = static_cast<int>(rng.between(0, 4));
+            if (r.date < since || !writers[static_cast<std::size_t>(writer)])
+                continue;
+            by.insert(writer);
+            ++times;
+            up += r.flag == 1;
+            down += r.flag == -1;
+        }
+        const double close = bars.back().close / 100.0;
+        const double before = bars[bars.size() - 1 - static_cast<std::size_t>(period)].close / 100.0;
+        const TargetPrices p = targetPrices(s.code);
+        const auto rising = [&](int dir) {
+            for (std::size_t k = bars.size() - 3; k < bars.size(); ++k)
+                if ((bars[k].close - bars[k - 1].close) * dir <= 0)
+                    return false;
+            return true;
+        };
+        bool ok = true;
+        for (int id : wanted) {
+            switch (id) {
+                case 1:
+                    ok = ok && times > 0 && down == 0;
+                    break;
+                case 2:
+                    ok = ok && times > 0 && down > 0 && up == 0;
+                    break;
+                case 3:
+                    ok = ok && up > 0 && down > 0;
+                    break;
+                case 7:
+                    ok = ok && p.high > close * 1.5;
+                    break;
+                case 8:
+                    ok = ok && p.low > close * 1.2;
+                    break;
+                case 9:
+                    ok = ok && up > 0;
+                    break;
+                case 10:
+                    ok = ok && down > 0;
+                    break;
+                case 13:
+                    ok = ok && rising(1);
+                    break;
+                case 14:
+                    ok = ok && rising(-1);
+                    break;
+                default:
+                    ok = ok && mix(FSeed, "indicator:" + std::to_string(id) + s.code) % 3 == 0;
+            }
+        }
+        if (!ok)
+            continue;
+        // No target price: "0", shown as "--".
+        const auto pct = [](double a, double b) {
+            return a > 0 && b > 0 ? researchNumber((a / b - 1) * 100) : std::string("0");
+        };
+        const auto figure = [](double v) { return v > 0 ? researchNumber(v) : std::string("0"); };
+        records.push_back(
+            joined({s.code, std::to_string(by.size()), std::to_string(times), std::to_string(up), std::to_string(down),
+                    std::to_string(up), std::to_string(down), figure(p.high), pct(p.high, close), figure(p.low),
+                    pct(p.low, close), researchNumber(close), pct(close, before)},
+                   '|'));
+    }
+    return joined(records, ';');
+}
+
+namespace {
+
+void pngBe32(std::string& AOut, std::uint32_t AValue) {
+    for (int shift = 24; shift >= 0; shift -= 8)
+        AOut += static_cast<char>((AValue >> shift) & 0xFF);
+}
+
+void pngChunkOf(std::string& APng, const char* AType, const std::string& AData) {
+    pngBe32(APng, static_cast<std::uint32_t>(AData.size()));
+    const std::string typed = std::string(AType, 4) + AData;
+    APng += typed;
+    pngBe32(APng, static_cast<std::uint32_t>(
+                      crc32(0, reinterpret_cast<const Bytef*>(typed.data()), static_cast<uInt>(typed.size()))));
+}
+
+}  // namespace
+
+std::string ResearchService::klinePicture(const std::string& code) const {
+    const std::vector<quote::Bar> all = share(code) && FBars ? FBars(code) : std::vector<quote::Bar>{};
+    if (all.empty())
+        return {};
+    constexpr int W = 480, H = 300, kBars = 80;
+    std::vector<std::uint32_t> px(static_cast<std::size_t>(W * H), 0x101010);
+    const auto put = [&](int x, int y, std::uint32_t c) {
+        if (x >= 0 && y >= 0 && x < W && y < H)
+            px[static_cast<std::size_t>(y * W + x)] = c;
+    };
+    const std::size_t from = all.size() > kBars ? all.size() - kBars : 0;
+    double lo = 1e300, hi = -1e300;
+    for (std::size_t i = from; i < all.size(); ++i) {
+        lo = std::min(lo, static_cast<double>(all[i].low));
+        hi = std::max(hi, static_cast<double>(all[i].high));
+    }
+    if (hi <= lo)
+        hi = lo + 1;
+    const auto yOf = [&](double v) { return 10 + static_cast<int>((hi - v) / (hi - lo) * (H - 20)); };
+    // A frame, then one candle a bar: red up, green down, as the charts draw them.
+    for (int x = 0; x < W; ++x) {
+        put(x, 0, 0x808080);
+        put(x, H - 1, 0x808080);
+    }
+    for (int y = 0; y < H; ++y) {
+        put(0, y, 0x808080);
+        put(W - 1, y, 0x808080);
+    }
+    for (std::size_t i = from; i < all.size(); ++i) {
+        const quote::Bar& b = all[i];
+        const int x = 6 + static_cast<int>(i - from) * (W - 12) / kBars;
+        const std::uint32_t c = b.close >= b.open ? 0xFF3232 : 0x00D060;
+        for (int y = yOf(b.high); y <= yOf(b.low); ++y)
+            put(x + 2, y, c);
+        const int top = yOf(std::max(b.open, b.close)), bottom = yOf(std::min(b.open, b.close));
+        for (int y = top; y <= std::max(top, bottom); ++y)
+            for (int dx = 0; dx < 5; ++dx)
+                put(x + dx, y, c);
+    }
+    std::string raw;
+    raw.reserve(static_cast<std::size_t>(H * (W * 3 + 1)));
+    for (int y = 0; y < H; ++y) {
+        raw += '\0';
+        for (int x = 0; x < W; ++x) {
+            const std::uint32_t c = px[static_cast<std::size_t>(y * W + x)];
+            raw += static_cast<char>((c >> 16) & 0xFF);
+            raw += static_cast<char>((c >> 8) & 0xFF);
+            raw += static_cast<char>(c & 0xFF);
+        }
+    }
+    uLongf size = compressBound(static_cast<uLong>(raw.size()));
+    std::string packed(size, '\0');
+    if (compress2(reinterpret_cast<Bytef*>(packed.data()), &size, reinterpret_cast<const Bytef*>(raw.data()),
+                  static_cast<uLong>(raw.size()), Z_BEST_SPEED) != Z_OK)
+        return {};
+    packed.resize(size);
+    std::string png = "\x89PNG\r\n\x1a\n";
+    std::string header;
+    pngBe32(header, W);
+    pngBe32(header, H);
+    header += std::string("\x08\x02\x00\x00\x00", 5);  // 8 bits, RGB
+    pngChunkOf(png, "IHDR", header);
+    pngChunkOf(png, "IDAT", packed);
+    pngChunkOf(png, "IEND", "");
+    return png;
+}
+
+HttpAnswer ResearchService::klineAnswer(const HttpRequest& ARequest) const {
+    // "<prefix><code>.jpg": a PNG whatever the name says; the client reads the bytes.
+    const std::string prefix = kKLinePicturePrefix;
+    if (ARequest.path.rfind(prefix, 0) != 0 || !ARequest.path.ends_with(".jpg"))
+        return httpAnswer(404, "");
+    const std::string code = ARequest.path.substr(prefix.size(), ARequest.path.size() - prefix.size() - 4);
+    const std::string png = klinePicture(code);
+    if (png.empty())
+        return httpAnswer(404, "");
+    return httpAnswer(200, png, "image/jpeg");
+}
 
 void ResearchService::serveOn(HttpServer& AServer) const {
     for (const char* path : {kOrvaneWirePath, kOrvaneFilesPath, kHistoryMinePath, kRealMinePath})

@@ -89,6 +89,10 @@ public:
     HttpAnswer filesAnswer(const HttpRequest& ARequest) const;
     // Every research query from now on, deciphered, one a line.
     void logQueriesTo(const std::filesystem::path& AFile);
+    // The daily K-line picture of a share (a PNG of its last bars); empty
+    // for a code that is not one; served under kKLinePicturePrefix.
+    std::string klinePicture(const std::string& code) const;
+    HttpAnswer klineAnswer(const HttpRequest& ARequest) const;
     // The answers of the research path and of the two mine paths: the mine
     // lists by "StockCode", a mine's content by "guid".
     void serveOn(HttpServer& AServer) const;
@@ -96,12 +100,20 @@ public:
 
 private:
     const Security* share(const std::string& code) const;
+    // A page of the views of every share (42 with "w"), by institutions,
+    // period and rating levels.
+    std::string browsedViews(const std::string& AQuery) const;
+    // The selection of 44 over the shares' bars and ratings.
+    std::string selection(const std::string& AQuery) const;
     std::vector<DayReport> dayReportsOf(const Security& AShare) const;
     uint64_t FSeed;
     std::vector<Security> FShares;
     BarsOf FBars;
     std::filesystem::path FQueryLog;
     mutable std::mutex FQueryLogLock;
+    mutable std::mutex FSmsLock;
+    // The stand-in user's SMS monitoring list.
+    mutable std::vector<std::string> FSms{"600000.SH", "600036.SH", "000001.SZ"};
 };
 
 // The research service's wire ("/OrvaneWebServer/Orvane.aspx?" + the query
@@ -111,6 +123,10 @@ private:
 // enciphered with the key.
 inline constexpr const char* kOrvaneWirePath = "/OrvaneWebServer/Orvane.aspx";
 inline constexpr const char* kOrvaneFilesPath = "/OrvaneWebServer/FileList.aspx";
+// The K-line pictures (alias "KLineChart"): the prefix, then "<code>.jpg".
+inline constexpr const char* kKLinePicturePrefix = "/HQchart/kline/10000000/d/";
+// The phone the research service holds for the stand-in user (the login's).
+inline constexpr const char* kResearchPhone = "12345";
 std::string orvaneQuery(const HttpRequest& ARequest);
 std::string orvaneQueryValue(const std::string& AQuery, const std::string& AName);
 std::string orvaneReply(const std::string& AText, const std::string& AKey);

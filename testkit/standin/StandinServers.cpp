@@ -258,6 +258,8 @@ StandinServers::StandinServers(const Options& options) : folder_(fs::absolute(op
     // State changes are kept in standin/im/im.db and published to the friends.
     im_ = std::make_unique<ImServer>(ImServer::Account{kMessagingUserId, "wangming", "王明", kPassword},
                                      own_ / "im-requests.txt", messaging_.get(), own_ / "im" / "im.db");
+    // 赵敏's friend request and 李四's comings and goings after the IM log-on.
+    im_->runScenario();
     const std::string codes = codeFile(universe), sectors = sectorFile(universe);
     std::map<std::string, Security> byCode;
     for (const Security& sec : universe)
@@ -381,6 +383,9 @@ StandinServers::StandinServers(const Options& options) : folder_(fs::absolute(op
     research->logQueriesTo(own_ / "research-queries.txt");
     for (const char* path : {kOrvaneWirePath, kOrvaneFilesPath, kHistoryMinePath, kRealMinePath})
         online_->on("GET", path, [research](const HttpRequest& r) { return research->answer(r); });
+    // The research pages' daily K-line pictures (alias "KLineChart").
+    online_->on("GET", std::string(kKLinePicturePrefix) + "*",
+                [research](const HttpRequest& r) { return research->klineAnswer(r); });
     // The recommended shares' list of the recommendation report.
     online_->on("GET", kRecommendListPath, [list = research->recommendedShares()](const HttpRequest&) {
         return httpAnswer(200, list, "text/plain");
@@ -457,6 +462,9 @@ StandinServers::StandinServers(const Options& options) : folder_(fs::absolute(op
     user.items.push_back(LoginService::item(
         "server",
         {"updorvanedomain", "19", std::string(kOrvaneFilesPath) + "?cfg=orvane", onlinePort, "research files"}));
+    // The research pages' K-line pictures, on the online server.
+    user.items.push_back(
+        LoginService::item("server", {"KLineChart", "44", "127.0.0.1:" + onlinePort, onlinePort, "K-line pictures"}));
     login_->addUser(kUserName, user);
     login_->addToken(token, kUserName);
     login_->serverTime.clear();  // the machine's clock, on the market's

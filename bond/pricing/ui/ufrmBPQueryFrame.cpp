@@ -1,8 +1,10 @@
 #include "bond/pricing/ui/ufrmBPQueryFrame.h"
 
 #include <QAction>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QPointer>
+#include <QScreen>
 #include <QVBoxLayout>
 
 #include "bond/base/ui/uZrB1Grid.h"
@@ -25,6 +27,9 @@ TfrmBPQueryFrame::TfrmBPQueryFrame(base::TZrB1ThreadEnv AEnv, QWidget* AParent)
     FQueryGrid = new TZrB1GridView(this);
     FQueryGrid->setObjectName(QStringLiteral("FQueryGrid"));
     layout->addWidget(FQueryGrid);
+    // A screen of 768 pixels fits more rows in the pages' stacked areas.
+    if (const QScreen* screen = QGuiApplication::primaryScreen(); screen && screen->geometry().height() == 768)
+        Grid().SetDefaultRowHeight(kBPRowHeightOn768);
     // The grid's command is the owner's, whatever its configuration names.
     Grid().OnModifyCommand = [this](TZrB1Grid&, std::string& ACommand) { ACommand = FQueryCommand; };
     Grid().OnEditEnter = [this](void*) {

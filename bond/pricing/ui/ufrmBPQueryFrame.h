@@ -23,6 +23,9 @@ class TZrB1GridView;
 
 namespace bond::pricing::ui {
 
+// The grids' row height on a screen exactly 768 pixels high.
+inline constexpr int kBPRowHeightOn768 = 17;
+
 class TfrmBPQueryFrame : public base::ui::TfrmB1BaseFrame {
 public:
     TfrmBPQueryFrame(base::TZrB1ThreadEnv AEnv, QWidget* AParent);

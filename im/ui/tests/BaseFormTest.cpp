@@ -2,14 +2,20 @@
 // the resize borders, maximising, the round frame, the yes/no question.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <QApplication>
 #include <QLabel>
+#include <QPixmap>
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
 
+#include "im/common/uIMConfiger.h"
 #include "im/ui/uIMHint.h"
 #include "im/ui/ufrmIMBaseForm.h"
+#include "platform/paths/Paths.h"
+#include "testkit/Paths.h"
 
 using namespace im::ui;
 
@@ -157,4 +163,37 @@ TEST(IMConfirmForm, AsksAPlainQuestion) {
     EXPECT_TRUE(form.ShowOut());
     QTimer::singleShot(0, &form, [&] { form.btnCancel()->click(); });
     EXPECT_FALSE(form.ShowOut());
+}
+
+TEST(IMBaseForm, TitleButtonsShowTheSkinsPicturesAndTheRestoreGlyphFollowsTheState) {
+    const auto glyphAt = [](const QWidget& AForm, const QWidget* AButton, QPoint AAt) {
+        return QColor(const_cast<QWidget&>(AForm).grab().toImage().pixel(AButton->mapTo(&AForm, AAt)));
+    };
+    const QColor ink(64, 64, 64);
+    {
+        // The shipped skin: pictures, no glyph texts drawn.
+        platform::paths::setInstallRoot(testkit::binDir().parent_path());
+        TConfigerData::FreeConfigData();
+        TIMBaseForm f;
+        f.setGeometry(100, 100, 400, 300);
+        f.show();
+        QApplication::processEvents();
+        EXPECT_EQ(glyphAt(f, f.btnMin(), {12, 11}), ink);    // the minimise bar
+        EXPECT_EQ(glyphAt(f, f.btnClose(), {18, 8}), ink);   // the cross's middle
+        EXPECT_EQ(glyphAt(f, f.btnRestore(), {9, 4}), ink);  // the maximise square's corner
+        // The strip's right end, four times enlarged, goes into the build folder.
+        const QRect strip(f.btnMin()->mapTo(&f, QPoint(0, 0)), QSize(26 + 26 + 38, 17));
+        const std::filesystem::path shot = testkit::binDir().parent_path() / "im" / "title-buttons.png";
+        std::filesystem::create_directories(shot.parent_path());
+        EXPECT_TRUE(f.grab(strip).scaled(strip.size() * 4).save(QString::fromStdString(shot.string())));
+        f.btnRestore()->click();
+        QApplication::processEvents();
+        EXPECT_NE(glyphAt(f, f.btnRestore(), {9, 4}), ink);   // the restore glyph leaves it empty
+        EXPECT_EQ(glyphAt(f, f.btnRestore(), {9, 12}), ink);  // its front window's corner
+        // Fuchsia is transparent: the title's gradient shows through.
+        EXPECT_NE(glyphAt(f, f.btnMin(), {2, 2}), QColor(255, 0, 255));
+        f.btnRestore()->click();
+        TConfigerData::FreeConfigData();
+        platform::paths::setInstallRoot({});
+    }
 }

@@ -11,8 +11,10 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "im/common/uIMConfiger.h"
 #include "im/ui/tests/DialogRig.h"
 #include "im/ui/ufrmIMDialogFamily.h"
+#include "platform/paths/Paths.h"
 
 using namespace dialogstest;
 
@@ -41,6 +43,9 @@ void Paste(QWidget* AEditor, const QString& AText) {
 
 TEST(IMFrdConfirmForm, HeadsTheStampAndShowsTheRequestAsPlainText) {
     DialogRig rig;
+    // The shipped skin, for the picture below.
+    platform::paths::setInstallRoot(testkit::binDir().parent_path());
+    TConfigerData::FreeConfigData();
     TInviteFrdMsgInfo info = ZhaoMinsRequest();
     info.SendUserName = "张三";
     info.SendUserMailAlias = "zs";
@@ -57,6 +62,8 @@ TEST(IMFrdConfirmForm, HeadsTheStampAndShowsTheRequestAsPlainText) {
     const std::filesystem::path shot = testkit::binDir().parent_path() / "im" / "friend-request.png";
     std::filesystem::create_directories(shot.parent_path());
     EXPECT_TRUE(form.grab().save(QString::fromStdString(shot.string())));
+    TConfigerData::FreeConfigData();
+    platform::paths::setInstallRoot({});
 }
 
 TEST(IMFrdConfirmForm, TheReplyHoldsAHundredCharactersTypedOrPasted) {

@@ -55,6 +55,10 @@ struct DialogRig {
     ZrPtr<IBaseNimraClient> a;
     std::unique_ptr<TIMUser> user;
     std::vector<std::uint32_t> seen;
+    // Set before logOn: the stand-in's timed scenario runs on it.
+    platform::ManualClock* scenarioClock = nullptr;
+    // Every notice of the core, after the rig's own steps.
+    std::function<void(TIMWindowMessage&)> onMessage;
 
     explicit DialogRig(const std::string& rights = kAllRights) {
         SetRightFlag({}, false);
@@ -72,8 +76,11 @@ struct DialogRig {
         IMMainTarget().pump();
         FreeIMMainTarget();
         TIMSetOption::FreeIMSetOption();
-        standin.reset();
+        // The stand-in's pushes end first; then the server, whose threads still answer through it.
+        if (standin)
+            standin->stop();
         server.reset();
+        standin.reset();
         SetRightFlag({}, false);
         SetIMRightsInitialized(false);
     }
@@ -87,6 +94,8 @@ struct DialogRig {
         standin = std::make_unique<testkit::standin::ImServer>(
             testkit::standin::ImServer::Account{kUserA, "wangming", "王明", "standin"}, journal(), &server->server(),
             folder.dir().path() / "im" / "im.db");
+        if (scenarioClock)
+            standin->setScenarioClock(scenarioClock);
         server->answer([this](const testkit::NimraRequest& r) { return standin->answer(r); });
         a = server->connect("A");
         if (!a)
@@ -100,6 +109,8 @@ struct DialogRig {
                 user->FriendManager().SubscribeFriendList();
             else if (m.Msg == WM_IM_GROUPLIST)
                 user->GroupManager().SubscribeGroupInfo();
+            if (onMessage)
+                onMessage(m);
         }));
         if (!user->Start())
             return false;

@@ -19,7 +19,7 @@ TEST(IMGroupInfoForm, TheChairEditsAndSavesTheGroupsInformation) {
     EXPECT_EQ(&TIMGroupInfoForm::GetGroupInfoForm(300001), &form);
     EXPECT_EQ(form.windowTitle(), "群资料");
     ASSERT_TRUE(rig.pump([&] { return form.edtGrpId()->text() == "300001"; })) << rig.journalText();
-    EXPECT_EQ(form.edtGrpName()->text(), "价值投资交流");
+    EXPECT_EQ(form.edtGrpName()->text(), "价值投资交流群");
     EXPECT_EQ(form.edtGrpCreator()->text(), "王明");
     EXPECT_TRUE(form.Editable());
     EXPECT_TRUE(form.edtGrpName()->isReadOnly());
@@ -39,7 +39,7 @@ TEST(IMGroupInfoForm, TheChairEditsAndSavesTheGroupsInformation) {
     EXPECT_EQ(TIMGroupInfoForm::FindGroupInfoForm(300001), nullptr);  // closed: released
     ASSERT_TRUE(rig.pump([&] {
         return rig.journalText().find("1535 " + std::to_string(kUserA) +
-                                      " TModifyGroupInfo group=300001 name=价值投资交流 portrait=5") !=
+                                      " TModifyGroupInfo group=300001 name=价值投资交流群 portrait=5") !=
                std::string::npos;
     })) << rig.journalText();
     // Stored: a new window shows the new bulletin.

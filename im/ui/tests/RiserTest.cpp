@@ -9,7 +9,9 @@
 
 #include <filesystem>
 
+#include "im/common/uIMConfiger.h"
 #include "im/ui/uIMRiser.h"
+#include "platform/paths/Paths.h"
 #include "testkit/Paths.h"
 
 using namespace im::ui;
@@ -102,6 +104,9 @@ TEST(IMRiser, TextsCutSignaturesAfterEightAndTextsAfterFourteen) {
 }
 
 TEST(IMRiser, TenWaitBehindTheRisingOneTheRestAndDuplicatesAreDropped) {
+    // The shipped skin, for the picture below.
+    platform::paths::setInstallRoot(testkit::binDir().parent_path());
+    TConfigerData::FreeConfigData();
     RiserRig rig;
     TIMRiserManager& m = TIMRiserManager::Instance();
     RiserRig::Online(20005, "李四", "<b>忙</b>");
@@ -133,6 +138,8 @@ TEST(IMRiser, TenWaitBehindTheRisingOneTheRestAndDuplicatesAreDropped) {
     const std::filesystem::path shot = testkit::binDir().parent_path() / "im" / "online-notice.png";
     std::filesystem::create_directories(shot.parent_path());
     EXPECT_TRUE(first->grab().save(QString::fromStdString(shot.string())));
+    TConfigerData::FreeConfigData();
+    platform::paths::setInstallRoot({});
 }
 
 TEST(IMRiser, FadesAfterThirtyFiveTicksAndClosesBelowFive) {

@@ -12,6 +12,7 @@
 #include "research/ui/uZrQVAddInBase.h"
 #include "research/ui/uZrQVModuleCommands.h"
 #include "shell/uZrLoadStaticAddIns.h"
+#include "widgets/pages/ufrmChildPageBase.h"
 
 #include <map>
 
@@ -121,7 +122,8 @@ struct Page : TOrvanePageForm {
     ZrHandle parent;
     explicit Page(ZrHandle p) : parent(p) {}
     ZrHandle GetParentWindow() const override { return parent; }
-    IZrChildPage* ChildPage() override { return nullptr; }
+    IZrChildPage* ChildPage() override { return &page; }
+    widgets::TfrmChildPageBase page;
 };
 
 class AddIn : public ::testing::Test {
@@ -219,6 +221,8 @@ TEST_F(AddIn, KLineCommandsShowTheSampleShareForOtherKinds) {
 }
 
 TEST_F(AddIn, APageCommandMakesOnePagePerMasterPage) {
+    // The pages go with the commands, before the context's page list.
+    context->pages->holdActive = false;
     int made = 0;
     SetOrvanePageMaker([&](std::uint32_t id, ZrHandle parent) -> std::unique_ptr<TOrvanePageForm> {
         EXPECT_EQ(id, 21764u);

@@ -221,6 +221,14 @@ TEST_F(MasterFormTest, PageToolBarFollowsTheActivePage) {
     EXPECT_EQ(button(1)->text(), QString::fromUtf8("周K"));
     EXPECT_FALSE(button(1)->isEnabled());
 
+    // Buttons are 70 x 19; a caption longer than that widens its button
+    // rather than being clipped.
+    EXPECT_EQ(button(0)->size(), QSize(70, 19));
+    week.SetCaption("固定利率债券定价与分析");
+    form->DoCommandStateChange(&week);
+    EXPECT_GE(button(1)->width(), button(1)->fontMetrics().horizontalAdvance(button(1)->text()));
+    EXPECT_GT(button(1)->width(), 70);
+
     // A page without tool items leaves the bar empty.
     form->PageManager()->SetActivePage(&b);
     EXPECT_TRUE(form->PageButtons().empty());

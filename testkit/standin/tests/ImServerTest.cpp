@@ -4,7 +4,9 @@
 
 #include <fstream>
 
+#include "platform/time/Clock.h"
 #include "testkit/TempDir.h"
+#include "testkit/WaitFor.h"
 #include "testkit/standin/ImServer.h"
 
 using testkit::NimraRequest;
@@ -61,4 +63,113 @@ TEST(ImServer, MailQueryAndLogInCheckTheSenderAndTheDigest) {
     EXPECT_EQ(lines[2], "1570 10001 alias=wangming type=1");
     for (const std::string& line : lines)
         EXPECT_EQ(line.find(ImServer::digestOf("standin")), std::string::npos) << line;
+}
+
+TEST(ImServer, PendingMessagesAreAnsweredByTheirAddresseeOnlyAndThenGo) {
+    testkit::TempDir dir("imserver-pending");
+    ImServer server({10001, "wangming", "王明", "standin"}, dir.path() / "im-requests.txt");
+    NimraRequest list = request(10001, ImServer::kIM + 1501, {});
+    list.version = 17;
+    ASSERT_EQ(server.answer(list)->body.substr(0, 6), w16(2) + w32(5101));
+    // TApprovalJoinGrp: msg, approval, asker, alias, name, time, group, group name, reply.
+    const auto join = [](uint32_t group) {
+        return w32(5101) + std::string(1, '\0') + w32(10510) + t("u10510") + t("周琳") + t("20240102 100000") +
+               w32(group) + t("价值投资交流群") + t("欢迎");
+    };
+    const struct {
+        uint32_t sender, command;
+        std::string body;
+        uint16_t code;  // of the reply (1520 only)
+        const char* line;
+    } cases[] = {
+        {10002, ImServer::kIM + 1520, join(300001), 1, "1520 10002 refused"},
+        {10001, ImServer::kIM + 1520, join(300002), 1, "1520 10001 refused"},
+        {10001, ImServer::kIM + 1520, join(300001).substr(0, 9), 1, "1520 10001 refused"},
+        {10002, ImServer::kIM + 1522, w32(5102), 0, "1522 10002 refused"},
+        {10001, ImServer::kIM + 1520, join(300001), 0,
+         "1520 10001 TApprovalJoinGrp msg=5101 user=10510 group=300001 Approval 0 text=欢迎"},
+        {10001, ImServer::kIM + 1522, w32(5102), 0, "1522 10001 seen msg=5102"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        const auto reply = server.answer(request(c.sender, c.command, c.body));
+        if (c.command == ImServer::kIM + 1520) {
+            ASSERT_TRUE(reply);
+            EXPECT_EQ(reply->body.substr(0, 2), w16(c.code));
+        } else {
+            EXPECT_FALSE(reply);
+        }
+        std::ifstream in(dir.path() / "im-requests.txt");
+        std::string last;
+        for (std::string line; std::getline(in, line);)
+            last = line;
+        EXPECT_EQ(last, c.line);
+    }
+    EXPECT_EQ(server.answer(list)->body, w16(0));
+}
+
+TEST(ImServer, TheScenarioRunsOnItsClockFromTheUsersLogOn) {
+    testkit::TempDir dir("imserver-scenario");
+    platform::ManualClock clock(500);
+    ImServer server({10001, "wangming", "王明", "standin"}, dir.path() / "im-requests.txt");
+    server.setScenarioClock(&clock);
+    const auto count = [&](const std::string& what) {
+        std::ifstream in(dir.path() / "im-requests.txt");
+        int n = 0;
+        for (std::string line; std::getline(in, line);)
+            n += line.find(what) != std::string::npos;
+        return n;
+    };
+    // Before any log-on nothing happens, however late; another user's 1500 is no log-on.
+    clock.advance(60000);
+    server.stepScenario();
+    server.answer(request(10005, ImServer::kIM + 1500, {}));
+    server.stepScenario();
+    EXPECT_EQ(count("1532 "), 0);
+    server.answer(request(10001, ImServer::kIM + 1500, {}));
+    EXPECT_EQ(server.storedState(10006).state, std::optional<uint8_t>(1));  // 李四 online
+    clock.advance(9999);
+    server.stepScenario();
+    EXPECT_EQ(count("1532 "), 0);
+    clock.advance(1);
+    server.stepScenario();
+    server.stepScenario();
+    EXPECT_EQ(count("1532 10001 from=10511 赵敏"), 1);
+    // A step that comes late catches up with the state he should have.
+    clock.advance(15000);  // 25 s: away
+    server.stepScenario();
+    EXPECT_EQ(server.storedState(10006).state, std::optional<uint8_t>(5));
+    clock.advance(40000);  // 65 s: away again (60 s to 70 s), the return at 30 s missed
+    server.stepScenario();
+    EXPECT_EQ(server.storedState(10006).state, std::optional<uint8_t>(5));
+    clock.advance(5000);  // 70 s: back
+    server.stepScenario();
+    EXPECT_EQ(server.storedState(10006).state, std::optional<uint8_t>(1));
+    EXPECT_EQ(count("scenario 李四 off line"), 1);
+    EXPECT_EQ(count("scenario 李四 on line"), 1);
+    EXPECT_EQ(count("1532 "), 1);
+}
+
+TEST(ImServer, TheScenariosThreadStepsItUntilTheServerStops) {
+    testkit::TempDir dir("imserver-thread");
+    platform::ManualClock clock;
+    ImServer server({10001, "wangming", "王明", "standin"}, dir.path() / "im-requests.txt");
+    server.setScenarioClock(&clock);
+    server.answer(request(10001, ImServer::kIM + 1500, {}));
+    server.runScenario(std::chrono::milliseconds(1));
+    clock.advance(20000);
+    const auto journal = [&] {
+        std::ifstream in(dir.path() / "im-requests.txt");
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    EXPECT_TRUE(testkit::waitFor([&] {
+        const std::string j = journal();
+        return j.find("1532 10001") != std::string::npos && j.find("scenario 李四 off line") != std::string::npos;
+    }));
+    // Stopped (the thread joined): a later step does nothing, 李四 stays away.
+    server.stop();
+    const std::string after = journal();
+    clock.advance(10000);
+    server.stepScenario();
+    EXPECT_EQ(journal(), after);
 }

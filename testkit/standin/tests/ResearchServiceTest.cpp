@@ -200,6 +200,49 @@ TEST(StandinResearch, AnswersByPathCodeAndGuid) {
     EXPECT_EQ(service.orvaneText("type=46&zelmcode=X<1>"), "flag=0&type=46");
 }
 
+TEST(StandinResearch, BrowsingPagesSelectionsSmsListsAndPictures) {
+    const ResearchService service(ResearchUniverse(), 7, ResearchBars);
+    // Pages of every share's views in the period, by institutions and levels.
+    const auto page = [&](const std::string& AWriters, int APage, const std::string& ALevels) {
+        const std::string text =
+            service.orvaneText("type=42&w=" + AWriters + "&pagecount=2&pageno=" + std::to_string(APage) +
+                               "&id=&begin=20260101&end=20261231&level=" + ALevels);
+        const std::string list = text.substr(text.find("list=") + 5);
+        return list.empty() ? std::vector<std::string>{} : platform::text::splitDelimited(list, ';');
+    };
+    const std::vector<std::string> first = page("1|", 1, "1|2|3|4|5"), second = page("1|", 2, "1|2|3|4|5");
+    ASSERT_EQ(first.size(), 2u);
+    ASSERT_FALSE(second.empty());
+    EXPECT_NE(first[0], second[0]);
+    EXPECT_EQ(platform::text::splitDelimited(first[0], '|').size(), 12u);
+    EXPECT_TRUE(page("2|57", 1, "1|2|3|4|5").empty());  // no research institution chosen
+    for (const std::string& v : page("1|", 1, "4")) {
+        const std::vector<std::string> parts = platform::text::splitDelimited(v, '|');
+        ASSERT_EQ(parts.size(), 12u) << v;
+        EXPECT_EQ(parts[6], "4") << v;
+    }
+    // A share's rating details: date, institution id, rating, price, change.
+    const std::string details = service.orvaneText("type=45&d=30&w=1|&t=1&zelmcode=600000.SH");
+    EXPECT_EQ(static_cast<std::size_t>(std::count(details.begin(), details.end(), ';')) + 1,
+              service.ratings("600000.SH").size());
+    // The SMS list: removals and additions by whole codes, at most 20.
+    EXPECT_EQ(service.orvaneText("type=13"), "flag=1&type=13&list=600000.SH;600036.SH;000001.SZ");
+    service.orvaneText("type=19&zelmcode=600036.SH;000001.SZ");
+    service.orvaneText("type=18&zelmcode=000001.SZ;600009.SH");
+    EXPECT_EQ(service.orvaneText("type=13"), "flag=1&type=13&list=600000.SH;000001.SZ;600009.SH");
+    EXPECT_NE(service.orvaneText("type=18&zelmcode=X.SH").find("无法添加"), std::string::npos);
+    EXPECT_EQ(service.orvaneText("type=14"), "flag=1&type=14&phone=12345");
+    // The K-line picture: a PNG under the ".jpg" name, none for an index.
+    HttpRequest r;
+    r.method = "GET";
+    r.path = std::string(kKLinePicturePrefix) + "600000.SH.jpg";
+    const HttpAnswer picture = service.klineAnswer(r);
+    EXPECT_EQ(picture.status, 200);
+    EXPECT_EQ(picture.body.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+    r.path = std::string(kKLinePicturePrefix) + "000300.SH.jpg";
+    EXPECT_EQ(service.klineAnswer(r).status, 404);
+}
+
 }  // namespace
 }  // namespace testkit::standin
 
