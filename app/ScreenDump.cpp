@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QRegularExpression>
 #include <QTabBar>
+#include <QTextEdit>
 #include <QTreeView>
 #include <QWidget>
 #include <QWindow>
@@ -153,6 +154,9 @@ private:
             return Utf8(edit->text());
         if (auto* plain = qobject_cast<const QPlainTextEdit*>(&AWidget))
             return Utf8(plain->toPlainText());
+        // Rich text views and inputs (a chat's conversation, its input, its history).
+        if (auto* rich = qobject_cast<const QTextEdit*>(&AWidget))
+            return Utf8(rich->toPlainText());
         if (auto* combo = qobject_cast<const QComboBox*>(&AWidget))
             return Utf8(combo->currentText());
         return {};
@@ -352,8 +356,19 @@ protected:
 };
 
 // Made on the first dump, owned by the application (none without one).
-TInputTally* InputTally() {
+// Set when the application is about to quit: from then on windows go while
+// their own events are still sent, so the tally stops looking at them.
+bool gQuitting = false;
+
+QPointer<TInputTally>& TallyInstance() {
     static QPointer<TInputTally> tally;
+    return tally;
+}
+
+TInputTally* InputTally() {
+    QPointer<TInputTally>& tally = TallyInstance();
+    if (gQuitting)
+        return nullptr;
     if (!tally && QCoreApplication::instance())
         tally = new TInputTally(QCoreApplication::instance());
     if (tally)
@@ -521,6 +536,14 @@ void InstallScreenDumpFromEnvironment() {
     if (!folder || !*folder)
         return;
     std::filesystem::path dir(folder);
+    // Connected before any add-in's own clean-up at quit, so the tally is off
+    // before their windows (a browser's among them) are torn down.
+    if (QCoreApplication* application = QCoreApplication::instance())
+        QObject::connect(application, &QCoreApplication::aboutToQuit, application, [] {
+            gQuitting = true;
+            if (QPointer<TInputTally>& tally = TallyInstance())
+                QCoreApplication::instance()->removeEventFilter(tally.data());
+        });
     shell::SetScreenDumpWriter([dir, thread = platform::ThreadAffinity()](const std::string& AName) {
         thread.check();
         WriteScreenDump(dir, AName);

@@ -1,5 +1,6 @@
 #include "app/StartupList.h"
 
+#include "bond/analysis/ui/ufrmBAMainFrame.h"
 #include "bond/analytics/ui/ufrmCBAGlobalPage.h"
 #include "bond/base/ui/uZrQ1108AddInBase.h"
 #include "bond/calc/ui/uZrBCStartup.h"
@@ -149,6 +150,8 @@ void registerStartupTarsk() {
     registerStartupBondAnalytics();
     // The bond-pricing pages: 3751 to 3753, by the kind of bond.
     registerStartupBondPricing();
+    // The bond-analysis pages: 3801, 3803, 3804 (they use the analytics' curve picker).
+    registerStartupBondAnalysis();
     // The bond calculators: the tax and fee settings (3310).
     registerStartupBondCalculators();
     // The deep-information add-in ("Q1104.DLL"): the F9 commands and key.

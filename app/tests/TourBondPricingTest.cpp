@@ -68,7 +68,8 @@ TEST_F(Tour, FixedRateBondPricingFromTheBondMenu) {
             return !s.window("QMenu") && page && page->title == "固定利率债券定价" && type && !type->text.empty() &&
                    s.textCell("理论价格") && s.textCell("麦考利久期") &&
                    AskedBP(rig, "report name=BP.FixedPricing zelmCode=050220.IB") &&
-                   AskedBP(rig, "report name=BP.CalcYieldDiff");
+                   AskedBP(rig, "report name=BP.CalcYieldDiff") && BPNamed(s, "LabRateDifference") &&
+                   BPNamed(s, "LabRateDifference")->text != "0.0";
         },
         60s);
     ASSERT_TRUE(BPNamed(s, "frmBPGlobalMainPage")) << s.raw();

@@ -119,8 +119,9 @@ TEST_F(Tour, AUserExportsAQuotationSequence) {
     // 关闭 hides the window; "hqxl" in the smart input brings it back.
     display->Key('c', keys::Alt);
     Step("sequence-closed", [](const Screen& s) { return !SequenceWindow(s); });
-    const ScreenEntry* main =
-        rig.WaitForScreen([](const Screen& s) { return s.activeWindow() != nullptr; }).activeWindow();
+    // The screen is kept: the entry points into it.
+    const Screen shown = rig.WaitForScreen([](const Screen& s) { return s.activeWindow() != nullptr; });
+    const ScreenEntry* main = shown.activeWindow();
     ASSERT_TRUE(main);
     display->Click(main->rect.centreX(), main->rect.top + 200);
     Command("hqxl", "行情序列");

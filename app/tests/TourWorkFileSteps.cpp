@@ -234,8 +234,9 @@ void Tour::WalkTheWorkFile() {
     display->DoubleClick(templateItem(s, "宏观图形")->rect.centreX(), templateItem(s, "宏观图形")->rect.centreY());
     s = Step("kovra-wf-zelm-open", [&](const Screen& s) { return templateItem(s, "M2增速") != nullptr; });
     display->DoubleClick(templateItem(s, "M2增速")->rect.centreX(), templateItem(s, "M2增速")->rect.centreY());
-    if (const ScreenEntry* no =
-            noButton(rig.WaitForScreen([&](const Screen& s) { return noButton(s) || KovraPageTab(s, "m2"); }, 10s)))
+    // The screen is kept: the entry points into it.
+    const Screen asked = rig.WaitForScreen([&](const Screen& s) { return noButton(s) || KovraPageTab(s, "m2"); }, 10s);
+    if (const ScreenEntry* no = noButton(asked))
         click(no);
     s = Step("kovra-wf-zelm-graph", [&](const Screen& s) {
         const ScreenEntry* page = KovraPageTab(s, "m2");

@@ -1,6 +1,7 @@
 #include "bond/analysis/uZrBARules.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 #include "bond/base/uZrB1CommandText.h"
@@ -30,6 +31,49 @@ std::string Replace(std::string AText, std::string_view AWhat, std::string_view 
 
 int CaptionWidth(const std::string& ACaption) {
     return 7 * static_cast<int>(platform::text::utf16Length(ACaption)) + 5;
+}
+
+// A number cut to four decimals as "0.0000" shows it: its ten-thousandths
+// are whole, so they are printed as they stand (FormatFixed for the rest).
+std::string Fixed4OfCut(double ACut) {
+    if (!(std::fabs(ACut) < 1e10))
+        return core::format::FormatFixed(ACut, 4);
+    const long long n = std::llround(ACut * 10000);
+    const unsigned long long a = static_cast<unsigned long long>(n < 0 ? -n : n);
+    char buf[32];
+    char* p = buf;
+    if (n < 0)
+        *p++ = '-';
+    p = std::to_chars(p, buf + sizeof buf, a / 10000).ptr;
+    *p++ = '.';
+    const unsigned long long f = a % 10000;
+    for (const unsigned long long d : {f / 1000, f / 100 % 10, f / 10 % 10, f % 10})
+        *p++ = static_cast<char>('0' + d);
+    return std::string(buf, p);
+}
+
+// A display text as "0.0000" shows its number: a plain decimal (digits
+// without leading zeros, at most four places) is padded; anything else goes
+// through FormatFixed.
+std::string Fixed4OfText(std::string_view AText, double AValue) {
+    const std::string_view t = platform::text::trim(AText);
+    const bool negative = !t.empty() && t[0] == '-';
+    const std::string_view digits = t.substr(negative ? 1 : 0);
+    const std::size_t dot = digits.find('.');
+    const std::string_view whole = digits.substr(0, dot);
+    const std::string_view places = dot == std::string_view::npos ? std::string_view() : digits.substr(dot + 1);
+    const auto allDigits = [](std::string_view v) {
+        return std::all_of(v.begin(), v.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    const bool plain = !whole.empty() && whole.size() < 16 && allDigits(whole) && allDigits(places) &&
+                       places.size() <= 4 && (whole.size() == 1 || whole[0] != '0') && AValue != 0;
+    if (!plain)
+        return core::format::FormatFixed(AValue, 4);
+    std::string out(t);
+    if (dot == std::string_view::npos)
+        out += '.';
+    out.append(4 - places.size(), '0');
+    return out;
 }
 
 // Comma-joined codes, or nullopt when one may not stand in a command.
@@ -80,7 +124,8 @@ std::string BABondName(std::string_view AText) {
 }
 
 double BACellFloat(const std::optional<double>& AValue) {
-    if (!AValue || !std::isfinite(*AValue) || screener::broker::IsNullDouble(*AValue) || *AValue > 1.79769313486232E308)
+    // Not finite covers what lies beyond the largest double.
+    if (!AValue || !std::isfinite(*AValue) || screener::broker::IsNullDouble(*AValue))
         return 0;
     return *AValue;
 }
@@ -180,6 +225,31 @@ std::string BACompareCheck(bool AHasBenchmark, int ABeginYmd, int AEndYmd) {
     return {};
 }
 
+std::string BABondGridParams(const std::vector<std::string>& ACodes) {
+    const std::optional<std::string> codes = CodeList(ACodes);
+    if (!codes || codes->empty())
+        return {};
+    base::TZrB1CommandText t{std::string()};
+    t.Add("zelmcode", *codes);
+    return t.AnyRefused() ? std::string() : t.Text();
+}
+
+std::string BACompareParams(const std::vector<std::string>& ACodes, int ABeginYmd, int AEndYmd,
+                            std::string_view ACurveId) {
+    const std::optional<std::string> codes = CodeList(ACodes);
+    if (!codes || codes->empty())
+        return {};
+    base::TZrB1CommandText t{std::string()};
+    t.Add("zelmCode", *codes);
+    t.Add("startDate", Ymd(ABeginYmd));
+    t.Add("endDate", Ymd(AEndYmd));
+    if (!ACurveId.empty())
+        t.Add("curveID", ACurveId);
+    if (t.AnyRefused())
+        return {};
+    return ACurveId.empty() ? t.Text() + " " : t.Text();
+}
+
 std::string BACompareUnit(TBACompareType AType, TBACompareMode AMode) {
     if (AType != TBACompareType::Yield)
         return "(元)";
@@ -200,7 +270,7 @@ void BACompareDifferences(std::vector<TBARow>& ARows, int ABondCount, bool AWith
             row.resize(kRowWidth);
         for (int k = 2; k <= 5; ++k) {
             const std::optional<double> v = BANumber(row[k]);
-            row[kDiffOffset + k] = v ? FormatFloat("0.0000", *v) : kBANoValue;
+            row[kDiffOffset + k] = v ? Fixed4OfText(row[k], *v) : kBANoValue;
         }
         for (int j = 0; j < ABondCount && j < 5; ++j) {
             for (int k = 2; k <= 5; ++k) {
@@ -219,7 +289,7 @@ void BACompareDifferences(std::vector<TBARow>& ARows, int ABondCount, bool AWith
                 double d = *b - *bases[c];
                 if (k >= 4)
                     d *= 100;
-                row[kDiffOffset + c] = FormatFloat("0.0000", cut(d));
+                row[kDiffOffset + c] = Fixed4OfCut(cut(d));
             }
         }
     }
@@ -409,7 +479,7 @@ TBARiskPoint BARiskPointOf(TRiskReturnKind AKind, const TBARiskBond& ABond) {
             p.X = ABond.Wave, p.Y = ABond.Return, xLine = "波动率(%):      ";
             break;
     }
-    auto n = [](double v) { return FormatFloat("0.0000", v); };
+    auto n = [](double v) { return core::format::FormatFixed(v, 4); };
     const char cr = '\r';
     p.Hint = std::string("债券代码:     ") + ABond.Code + cr + "债券简称:     " + ABond.Name + cr +
              "债券类型:     " + ABond.Kind + cr + "利率类型:     " + ABond.InterestStyle + cr +
@@ -418,6 +488,16 @@ TBARiskPoint BARiskPointOf(TRiskReturnKind AKind, const TBARiskBond& ABond) {
              "交易市场:     " + ABond.Market + cr + cr + "比较分析数据" + cr + xLine + n(p.X) + cr + yLine + n(p.Y);
     p.Shown = p.X != 0 && p.Y != 0;
     return p;
+}
+
+std::string BARiskParams(const std::vector<std::string>& ACodes, int AAnalyseYmd) {
+    const std::optional<std::string> codes = CodeList(ACodes);
+    if (!codes || codes->empty())
+        return {};
+    base::TZrB1CommandText t{std::string()};
+    t.Add("zelmCodes", *codes);
+    t.Add("analyseDate", Ymd(AAnalyseYmd));
+    return t.AnyRefused() ? std::string() : t.Text();
 }
 
 // --- liquidity -----------------------------------------------------------------------------

@@ -86,6 +86,12 @@ std::vector<int> BASensitivityBonds(const std::array<TBASlot, 5>& ASlots);
 // order of the dates, and at most three years between them. Empty when
 // the query may run.
 std::string BACompareCheck(bool AHasBenchmark, int ABeginYmd, int AEndYmd);
+// The bond grid's " zelmcode=a,b" and the data grid's " zelmCode=a,b
+// startDate=... endDate=... " (with " curveID=..." instead of the last blank
+// when a curve is given); empty when a code or the curve is no safe value.
+std::string BABondGridParams(const std::vector<std::string>& ACodes);
+std::string BACompareParams(const std::vector<std::string>& ACodes, int ABeginYmd, int AEndYmd,
+                            std::string_view ACurveId);
 
 enum class TBACompareType { Yield, NetPrice, DirtyPrice };
 enum class TBACompareMode { Raw, Difference };
@@ -191,6 +197,8 @@ struct TBARiskPoint {
     std::string Hint;
 };
 TBARiskPoint BARiskPointOf(TRiskReturnKind AKind, const TBARiskBond& ABond);
+// " zelmCodes=a,b analyseDate=yyyymmdd"; empty when a code is no safe value.
+std::string BARiskParams(const std::vector<std::string>& ACodes, int AAnalyseYmd);
 
 // --- liquidity ------------------------------------------------------------------------------
 

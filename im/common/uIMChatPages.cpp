@@ -10,6 +10,9 @@ int TIMChatPages::IndexOf(std::uint32_t AChatId) const {
 }
 
 void TIMChatPages::activate(int AIndex) {
+    // The front page stays where it is: nothing to tell.
+    if (AIndex == FActive)
+        return;
     const std::uint32_t old = FActive >= 0 ? FPages[static_cast<std::size_t>(FActive)] : 0;
     FActive = AIndex;
     if (OnActivated)

@@ -75,4 +75,19 @@ std::optional<fs::path> OwnFolderLink(std::string_view AUrl, const std::vector<f
     return std::nullopt;
 }
 
+int ChooseFontIndex(const std::vector<std::string>& AFonts, int AStored, bool& AStoreBack) {
+    AStoreBack = false;
+    if (AFonts.empty())
+        return -1;
+    if (AStored == -1) {
+        for (std::size_t i = 0; i < AFonts.size(); ++i)
+            if (AFonts[i] == "Arial") {
+                AStoreBack = true;
+                return int(i);
+            }
+        return 0;
+    }
+    return AStored >= 0 && std::size_t(AStored) < AFonts.size() ? AStored : 0;
+}
+
 }  // namespace im

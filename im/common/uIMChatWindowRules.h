@@ -43,6 +43,12 @@ inline constexpr int kMinChatWidth = 450;
 int WidthWithSidePane(int AWidth, bool AMaximised);
 int WidthWithoutSidePane(int AWidth, bool AMaximised);
 
+// The font list's entry the option "FontName" (an index) chooses: -1 (none
+// chosen yet) picks "Arial" when listed and asks to store its index back
+// (AStoreBack); an index outside the list picks the first font. -1 for an
+// empty list.
+int ChooseFontIndex(const std::vector<std::string>& AFonts, int AStored, bool& AStoreBack);
+
 // A folder link of this client's own notice lines ("about:!!(01)" or
 // "about:blank!!(01)" and a path): the folder to open when it lies inside one
 // of the receive folders, else nothing. Whether the link is one of ours at

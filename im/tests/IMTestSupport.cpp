@@ -115,4 +115,48 @@ std::string be32(std::uint32_t v) {
 
 std::string text(const std::string& AUtf8) { return be16(static_cast<std::uint16_t>(AUtf8.size())) + AUtf8; }
 
+namespace {
+
+std::string readText(const std::string& s, std::size_t& at) {
+    if (at + 2 > s.size())
+        return {};
+    const std::size_t n = std::size_t(std::uint8_t(s[at])) << 8 | std::uint8_t(s[at + 1]);
+    std::string out = s.substr(at + 2, n);
+    at += 2 + n;
+    return out;
+}
+
+std::uint32_t readBe32(const std::string& s, std::size_t& at) {
+    std::uint32_t v = 0;
+    for (int i = 0; i < 4 && at < s.size(); ++i)
+        v = v << 8 | std::uint8_t(s[at++]);
+    return v;
+}
+
+}  // namespace
+
+std::optional<testkit::NimraReply> answerFileServer(
+    const testkit::NimraRequest& ARequest, std::uint16_t ARelayPort,
+    const std::function<void(const std::string&, const std::string&, std::uint64_t)>& APair) {
+    std::size_t at = 0;
+    const std::string& b = ARequest.body;
+    if (ARequest.commandTag == kFILE + 1901) {
+        const std::string tag = readText(b, at);
+        return testkit::NimraReply{2, text(tag) + text("127.0.0.1") + be16(ARelayPort) + be32(1)};
+    }
+    if (ARequest.commandTag == kFILE + 1903) {
+        // Task tag, both users, file name, size, time, both identities, kind, text.
+        const std::string tag = readText(b, at);
+        readBe32(b, at);
+        readBe32(b, at);
+        readText(b, at);
+        const std::uint32_t size = readBe32(b, at);
+        readText(b, at);
+        const std::string sender = readText(b, at), receiver = readText(b, at);
+        APair(sender, receiver, size);
+        return testkit::NimraReply{2, text(tag) + be16(0) + text("")};
+    }
+    return std::nullopt;
+}
+
 }  // namespace imtest

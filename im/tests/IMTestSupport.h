@@ -77,6 +77,14 @@ bool pumpUntil(platform::MsgTarget& ATarget, const std::function<bool()>& ACondi
 // Pumps for a while so late deliveries would show.
 void pumpFor(platform::MsgTarget& ATarget, std::chrono::milliseconds AFor);
 
+// The IM server's file-server part for transfer tests: 1901 answers the
+// relay's loopback address, 1903 pairs the two identities on the relay
+// (other requests get no answer).
+std::optional<testkit::NimraReply> answerFileServer(
+    const testkit::NimraRequest& ARequest, std::uint16_t ARelayPort,
+    const std::function<void(const std::string& ASenderTag, const std::string& AReceiverTag, std::uint64_t ASize)>&
+        APair);
+
 // Big-endian pieces of literal bodies.
 std::string be16(std::uint16_t v);
 std::string be32(std::uint32_t v);

@@ -2,16 +2,23 @@
 // its folder, and the rate meter of the transfer frames.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <thread>
 #include <vector>
 
+#include "im/common/IMCommon.h"
+#include "im/protocol/uIMClient.h"
+#include "im/tests/IMTestSupport.h"
+#include "im/transfer/uIMFileManager.h"
 #include "im/transfer/uIMFileRateMeter.h"
 #include "im/transfer/uIMFileStream.h"
 #include "im/transfer/uIMFileTransfer.h"
+#include "im/user/IMMessages.h"
 #include "testkit/TempDir.h"
+#include "testkit/standin/ImChatPeer.h"
 #include "testkit/standin/ImFileServer.h"
 
 using namespace im;
@@ -357,4 +364,310 @@ TEST(IMFileOffer, NoticeLinesEscapeNamesAndLinkOnlyTheirFolder) {
     EXPECT_EQ(link, "<A href=\"about:!!(01)/r/李&quot;静\">&lt;b&gt;周报&lt;/b&gt;.pdf(接收成功)</A>");
     EXPECT_EQ(TransferResultText(tfrSuccess, false), "传送成功");
     EXPECT_EQ(TransferResultText(tfrCancelDest, true), "对方已取消");
+}
+
+// --- two users' transfers through the IM server and the relay ------------------------------
+
+namespace {
+
+using imtest::kUserA;
+using imtest::kUserB;
+
+// What one side's windows were told.
+struct Seen {
+    std::vector<std::string> notices, statuses, boxes, fileEnded;
+    std::vector<std::pair<std::string, bool>> picEnded;
+    std::vector<TFileMsgSendFile> offers;
+    std::uint64_t progress = 0;
+    int succeeded = 0;
+    TIMTransferEvents events() {
+        TIMTransferEvents e;
+        e.OnNotice = [this](std::uint32_t, std::unique_ptr<TIMSendMsgInfoRec> n) { notices.push_back(n->MsgInfo); };
+        e.OnStatus = [this](const std::string&, const std::string& s) { statuses.push_back(s); };
+        e.OnMessageBox = [this](const std::string& s) { boxes.push_back(s); };
+        e.OnFileEnded = [this](std::uint32_t, const std::string& t) { fileEnded.push_back(t); };
+        e.OnPictureEnded = [this](std::uint32_t, const std::string& t, bool a) { picEnded.emplace_back(t, a); };
+        e.OnFileOffer = [this](const TFileMsgSendFile& o) { offers.push_back(o); };
+        e.OnPictureOffer = [this](const TFileMsgSendFile& o) { offers.push_back(o); };
+        e.OnProgress = [this](const std::string&, std::uint64_t b) { progress = b; };
+        e.OnSucceeded = [this](const std::string&) { ++succeeded; };
+        return e;
+    }
+};
+
+struct TransferRig {
+    imtest::IMFolder folder;
+    testkit::standin::ImFileServer relay;
+    imtest::IMServer server;
+    ZrPtr<IBaseNimraClient> a = server.connect("A"), b = server.connect("B");
+    platform::MsgTarget main;
+    std::unique_ptr<TIMClient> ca, cb;
+    Seen seenA, seenB;
+    std::unique_ptr<TIMFileManager> ma, mb;
+    fs::path recv = fs::path(folder.dir().path()) / "recv";
+    int recvFileType = 0;
+
+    TransferRig() {
+        fs::create_directories(recv);
+        // The IM server's file-server part: its address, and the pairing.
+        server.answer([this](const testkit::NimraRequest& r) {
+            return imtest::answerFileServer(
+                r, relay.port(),
+                [this](const std::string& s, const std::string& rt, std::uint64_t n) { relay.Pair(s, rt, n); });
+        });
+        if (!a || !b)
+            return;
+        ca = std::make_unique<TIMClient>(a, main.handle());
+        cb = std::make_unique<TIMClient>(b, main.handle());
+        ma = std::make_unique<TIMFileManager>(*ca, main.handle(), seenA.events());
+        mb = std::make_unique<TIMFileManager>(*cb, main.handle(), seenB.events());
+        ma->SetSelfId(kUserA);
+        mb->SetSelfId(kUserB);
+        mb->RecvFileType = [this] { return recvFileType; };
+        mb->IsPicturePeer = [](std::uint32_t from) { return from == kUserA; };
+        ma->InitCallBack();
+        mb->InitCallBack();
+    }
+    ~TransferRig() {
+        ma.reset();
+        mb.reset();
+    }
+    bool pump(const std::function<bool()>& c, std::chrono::milliseconds t = std::chrono::seconds(20)) {
+        return imtest::pumpUntil(main, c, t);
+    }
+    fs::path file(const std::string& name, std::size_t size) {
+        const fs::path p = fs::path(folder.dir().path()) / name;
+        std::ofstream out(p, std::ios::binary);
+        for (std::size_t i = 0; i < size; ++i)
+            out.put(char((i * 131 + i / 7) & 0xFF));
+        return p;
+    }
+    // A offers the file; B's window takes the offer into the receive folder.
+    std::string offer(const fs::path& f) {
+        const std::string tag = NewGuidString();
+        EXPECT_TRUE(ma->ApplyAFileSender(tag, kUserB, f));
+        ma->SendNotifyToDest(tag);
+        return tag;
+    }
+};
+
+}  // namespace
+
+TEST(IMFileManager, FilesOfEverySizeArriveByteForByteThroughTheRelay) {
+    TransferRig rig;
+    ASSERT_TRUE(rig.ma && rig.mb);
+    for (const std::size_t size :
+         {std::size_t{0}, std::size_t{100}, std::size_t{8192}, std::size_t{8193}, std::size_t{20} << 20}) {
+        const fs::path sent = rig.file("f" + std::to_string(size) + ".bin", size);
+        const std::size_t offersBefore = rig.seenB.offers.size(), endsA = rig.seenA.fileEnded.size(),
+                          endsB = rig.seenB.fileEnded.size();
+        const std::string tag = rig.offer(sent);
+        ASSERT_TRUE(rig.pump([&] { return rig.seenB.offers.size() > offersBefore; })) << size;
+        const TFileMsgSendFile o = rig.seenB.offers.back();
+        EXPECT_EQ(o.FileName, sent.filename().string());  // a base name only
+        EXPECT_EQ(o.FileSize, size);
+        ASSERT_EQ(rig.mb->ApplyAFileReceiver(o, rig.recv), TIMFileManager::TApply::Created);
+        rig.mb->SendFileNofify(tag, 0);
+        ASSERT_TRUE(rig.pump([&] { return rig.seenA.fileEnded.size() > endsA && rig.seenB.fileEnded.size() > endsB; }))
+            << size;
+        EXPECT_EQ(rig.ma->ResultOf(tag), tfrSuccess) << size;
+        EXPECT_EQ(rig.mb->ResultOf(tag), tfrSuccess) << size;
+        const fs::path got = rig.mb->ReceivedFile(tag);
+        EXPECT_EQ(got.parent_path(), rig.recv);
+        EXPECT_EQ(readAll(got), readAll(sent)) << size;
+        EXPECT_NE(rig.seenA.notices.back().find("传送成功"), std::string::npos);
+        EXPECT_NE(rig.seenB.notices.back().find("(接收成功)"), std::string::npos);
+        rig.ma->DeleteAFileApply(tag);
+        rig.mb->DeleteAFileApply(tag);
+    }
+    EXPECT_EQ(rig.seenB.progress, std::uint64_t{20} << 20);
+    // The relay saw each side's identity block; the sender's carries the
+    // size's low byte (8193: 0x01).
+    int senders8193 = 0;
+    for (const std::string& id : rig.relay.Identities()) {
+        ASSERT_EQ(id.size(), kIdentifySize);
+        EXPECT_EQ(id.substr(0, 7), std::string("\x77\0\0\0\x2E\x03\xE9", 7));
+        senders8193 += id[45] == 1;
+    }
+    EXPECT_EQ(senders8193, 1);
+    EXPECT_EQ(rig.relay.Relayed(), 5);
+    for (const char* s : {"等待对方确认", "正在通讯", "建立连接", "文件发送中"})
+        EXPECT_NE(std::find(rig.seenA.statuses.begin(), rig.seenA.statuses.end(), s), rig.seenA.statuses.end()) << s;
+    EXPECT_NE(std::find(rig.seenB.statuses.begin(), rig.seenB.statuses.end(), "文件接收中"), rig.seenB.statuses.end());
+}
+
+TEST(IMFileManager, RefusalsCancelsAndTheOptionsFilter) {
+    TransferRig rig;
+    ASSERT_TRUE(rig.ma && rig.mb);
+    const fs::path f = rig.file("报告.txt", 300);
+
+    // Refused by the receiver's window.
+    std::string tag = rig.offer(f);
+    ASSERT_TRUE(rig.pump([&] { return rig.seenB.offers.size() == 1; }));
+    ASSERT_EQ(rig.mb->ApplyAFileReceiver(rig.seenB.offers[0], rig.recv), TIMFileManager::TApply::Created);
+    rig.mb->SendFileNofify(tag, 1);
+    ASSERT_TRUE(rig.pump([&] { return rig.seenA.fileEnded.size() == 1; }));
+    EXPECT_NE(rig.seenB.notices.back().find("报告.txt————已拒绝"), std::string::npos) << rig.seenB.notices.back();
+    EXPECT_NE(rig.seenA.notices.back().find("报告.txt————对方已拒绝"), std::string::npos);
+    rig.ma->DeleteAFileApply(tag);
+    rig.mb->DeleteAFileApply(tag);
+
+    // Cancelled before the receiver's window took the offer: when it does,
+    // it shows the peer's cancellation and makes no receiver.
+    tag = rig.offer(f);
+    ASSERT_TRUE(rig.pump([&] { return rig.seenB.offers.size() == 2; }));
+    rig.ma->CancelSend(tag);
+    EXPECT_NE(rig.seenA.notices.back().find("已取消"), std::string::npos);
+    imtest::pumpFor(rig.main, std::chrono::milliseconds(300));
+    EXPECT_EQ(rig.mb->ApplyAFileReceiver(rig.seenB.offers[1], rig.recv), TIMFileManager::TApply::PeerCancelled);
+    EXPECT_FALSE(rig.mb->Has(tag));
+    EXPECT_NE(rig.seenB.notices.back().find("对方已取消"), std::string::npos);
+    rig.ma->DeleteAFileApply(tag);
+
+    // "RecvFileType" 1: programs are refused without a word, other names pass.
+    rig.recvFileType = 1;
+    const std::size_t endsBefore = rig.seenA.fileEnded.size();
+    for (const char* name : {"setup.EXE", "a.ex"})
+        rig.offer(rig.file(name, 10));
+    ASSERT_TRUE(rig.pump([&] { return rig.seenA.fileEnded.size() == endsBefore + 2; }));
+    EXPECT_EQ(rig.seenB.offers.size(), 2u);
+    EXPECT_NE(rig.seenA.notices.back().find("对方已拒绝"), std::string::npos);
+    rig.offer(rig.file("notes", 10));
+    ASSERT_TRUE(rig.pump([&] { return rig.seenB.offers.size() == 3; }));
+    EXPECT_EQ(rig.seenB.offers[2].FileName, "notes");
+}
+
+TEST(IMFileManager, PicturesArriveInTheirFolderAndFiftySendersAreTheLimit) {
+    TransferRig rig;
+    ASSERT_TRUE(rig.ma && rig.mb);
+    const fs::path pic = rig.file("{PIC}.png", 5000);
+    const fs::path temp = fs::path(rig.folder.dir().path()) / "temp";
+    fs::create_directories(temp);
+    const std::string tag = NewGuidString();
+    ASSERT_TRUE(rig.ma->ApplyAPicSender(tag, kUserB, pic));
+    rig.ma->SendNotifyToDest(tag);
+    ASSERT_TRUE(rig.pump([&] { return rig.seenB.offers.size() == 1; }));
+    EXPECT_EQ(rig.seenB.offers[0].FileType, 2);
+    ASSERT_EQ(rig.mb->ApplyAPicReceiver(rig.seenB.offers[0], temp), TIMFileManager::TApply::Created);
+    ASSERT_TRUE(rig.pump([&] { return !rig.seenB.picEnded.empty() && !rig.seenA.picEnded.empty(); }));
+    EXPECT_EQ(rig.seenB.picEnded[0], std::make_pair(tag, true));
+    EXPECT_EQ(rig.seenA.picEnded[0], std::make_pair(tag, false));
+    EXPECT_EQ(readAll(temp / "{PIC}.png"), readAll(pic));
+    EXPECT_TRUE(rig.seenB.notices.empty());  // pictures show no notice lines
+
+    // 50 senders, files and pictures together: the 51st file is refused,
+    // a picture still passes.
+    rig.ma->DeleteAFileApply(tag);
+    const fs::path f = rig.file("x.txt", 1);
+    for (int i = 0; i < 30; ++i)
+        ASSERT_TRUE(rig.ma->ApplyAPicSender(NewGuidString(), kUserB, pic));
+    for (std::uint32_t i = 0; i < 20; ++i)
+        ASSERT_TRUE(rig.ma->ApplyAFileSender(NewGuidString(), 30000 + i, f));  // one window each
+    EXPECT_FALSE(rig.ma->ApplyAFileSender(NewGuidString(), 31000, f));
+    EXPECT_EQ(rig.seenA.boxes, (std::vector<std::string>{"已超出传输上限!"}));
+    EXPECT_TRUE(rig.ma->ApplyAPicSender(NewGuidString(), kUserB, pic));
+}
+
+// A receiver goes where its own IM server's 1901 points, never to the host a
+// peer's 1902 names.
+TEST(IMFileManager, AReceiverConnectsOnlyToTheFileServerItsServerNames) {
+    TransferRig rig;
+    ASSERT_TRUE(rig.ma && rig.mb);
+    const std::string tag = NewGuidString();
+    rig.ca->SendFileNotify(kUserB, tag, "a.txt", 10, 1);
+    ASSERT_TRUE(rig.pump([&] { return rig.seenB.offers.size() == 1; }));
+    ASSERT_EQ(rig.mb->ApplyAFileReceiver(rig.seenB.offers[0], rig.recv), TIMFileManager::TApply::Created);
+    rig.mb->SendFileNofify(tag, 0);
+    rig.ca->NotifyFileServerAdd(kUserB, tag, "203.0.113.9", 9);
+    // B asks its own server and connects to the relay it names.
+    ASSERT_TRUE(rig.pump([&] { return rig.relay.Identities().size() == 1; }));
+    bool asked = false;
+    for (const testkit::NimraRequest& r : rig.server.requestsOf(imtest::kFILE + 1901))
+        asked = asked || r.userId == kUserB;
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(rig.relay.Identities()[0][45], 0);  // a receiver's block
+    rig.mb->DeleteAFileApply(tag);
+}
+
+// The stand-in's 李静 through the real client: her answer with a picture,
+// her picture and file through the relay, and the message log by date.
+TEST(IMChatPeer, HerAnswerPictureFileAndTheHistoryOfToday) {
+    imtest::IMFolder folder;
+    testkit::standin::ImFileServer relay;
+    imtest::IMServer server;
+    const fs::path journal = fs::path(folder.dir().path()) / "im-requests.txt";
+    const std::string today = GetNowStamp().substr(0, 8);
+    std::unique_ptr<testkit::standin::ImChatPeer> peer;
+    server.answer([&](const testkit::NimraRequest& r) { return peer ? peer->answer(r) : std::nullopt; });
+    ZrPtr<IBaseNimraClient> a = server.connect("A");
+    ASSERT_TRUE(a);
+    peer = std::make_unique<testkit::standin::ImChatPeer>(kUserA, server.server(), relay, journal, std::stoi(today),
+                                                          std::chrono::milliseconds(20));
+    ASSERT_EQ(peer->peerId(), kUserB);  // her id follows the user's; B never logs in here
+    platform::MsgTarget main;
+    TIMClient client(a, main.handle());
+    Seen seen;
+    TIMFileManager manager(client, main.handle(), seen.events());
+    manager.IsPicturePeer = [](std::uint32_t from) { return from == kUserB; };
+    manager.InitCallBack();
+    std::vector<std::string> lines;
+    client.SetOnRecvBroadCastChatEvent(
+        [&](std::uint32_t from, const std::string&, const std::string& html, std::uint32_t) {
+            if (from == kUserB)
+                lines.push_back(html);
+        });
+
+    const std::string hello = "<DIV>你好</DIV>";
+    client.BroadCastMsg(kUserB, {GetNowStamp(), hello, 0});
+    client.SendInfoToLog(kUserB, GetNowStamp(), hello, [](std::uint32_t, std::unique_ptr<TReturnMsg>) {});
+    ASSERT_TRUE(imtest::pumpUntil(main, [&] { return lines.size() == 1 && seen.offers.size() == 2; }));
+    EXPECT_NE(lines[0].find("<IMG src=\"IM-TE\\"), std::string::npos) << lines[0];
+    const fs::path recv = fs::path(folder.dir().path()) / "recv", temp = fs::path(folder.dir().path()) / "temp";
+    fs::create_directories(recv);
+    fs::create_directories(temp);
+    std::string fileTag;
+    for (const TFileMsgSendFile& o : seen.offers) {
+        if (o.FileType == 2) {
+            EXPECT_NE(lines[0].find(o.FileName), std::string::npos);
+            EXPECT_EQ(manager.ApplyAPicReceiver(o, temp), TIMFileManager::TApply::Created);
+        } else {
+            EXPECT_EQ(o.FileName, "行业周报.pdf");
+            EXPECT_EQ(o.FileSize, 100u * 1024);
+            fileTag = o.TaskTag;
+            EXPECT_EQ(manager.ApplyAFileReceiver(o, recv), TIMFileManager::TApply::Created);
+            manager.SendFileNofify(o.TaskTag, 0);
+        }
+    }
+    ASSERT_TRUE(imtest::pumpUntil(main, [&] { return seen.picEnded.size() == 1 && seen.fileEnded.size() == 1; }));
+    EXPECT_TRUE(seen.picEnded[0].second);
+    EXPECT_EQ(readAll(recv / "行业周报.pdf"), testkit::standin::ImChatPeer::fileBytes());
+    EXPECT_EQ(manager.ResultOf(fileTag), tfrSuccess);
+
+    // A second line: an answer, no more offers.
+    client.BroadCastMsg(kUserB, {GetNowStamp(), "<DIV>周报收到</DIV>", 0});
+    ASSERT_TRUE(imtest::pumpUntil(main, [&] { return lines.size() == 2; }));
+    imtest::pumpFor(main, std::chrono::milliseconds(100));
+    EXPECT_EQ(seen.offers.size(), 2u);
+
+    std::unique_ptr<THistoryMsgStruct> history;
+    client.QryHistoryMsg({kUserB, today + " 000000", today + " 235959", 1},
+                         [&](std::uint32_t, std::unique_ptr<THistoryMsgStruct> h) { history = std::move(h); });
+    ASSERT_TRUE(imtest::pumpUntil(main, [&] { return history != nullptr; }));
+    std::string all;
+    for (const THistoryMsg& m : history->MsgList)
+        all += m.msgInfo + "\n";
+    EXPECT_NE(all.find("晨会纪要"), std::string::npos) << all;  // the earlier conversation
+    EXPECT_NE(all.find("你好"), std::string::npos);
+    EXPECT_NE(all.find("周报在这里"), std::string::npos);
+    std::unique_ptr<THistoryMsgStruct> yesterday;
+    client.QryHistoryMsg({kUserB, "20000101 000000", "20000101 235959", 1},
+                         [&](std::uint32_t, std::unique_ptr<THistoryMsgStruct> h) { yesterday = std::move(h); });
+    ASSERT_TRUE(imtest::pumpUntil(main, [&] { return yesterday != nullptr; }));
+    EXPECT_TRUE(yesterday->MsgList.empty());
+
+    peer->stop();
+    const std::string log = readAll(journal);
+    EXPECT_NE(log.find("1517 " + std::to_string(kUserA) + " " + hello), std::string::npos) << log;
+    EXPECT_NE(log.find("1800 " + std::to_string(kUserA)), std::string::npos);
+    EXPECT_NE(log.find("1804 "), std::string::npos);
 }

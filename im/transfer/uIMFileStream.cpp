@@ -33,7 +33,8 @@ int ConnectToFileServer(platform::net::TcpSocket& ASocket, const std::string& AH
 
 StreamResult SendFileStream(platform::net::TcpSocket& ASocket, const std::filesystem::path& AFile,
                             const std::string& AOwnTag, std::atomic<std::uint64_t>& AProgress,
-                            const std::atomic<bool>& AStop, std::chrono::milliseconds ATimeout) {
+                            const std::atomic<bool>& AStop, std::chrono::milliseconds ATimeout,
+                            const std::function<void()>& AOnBlock) {
     std::error_code ec;
     const std::uint64_t size = std::filesystem::file_size(AFile, ec);
     std::ifstream in(AFile, std::ios::binary);
@@ -50,6 +51,8 @@ StreamResult SendFileStream(platform::net::TcpSocket& ASocket, const std::filesy
         if (ASocket.sendAll(header.data(), header.size()) != 0 || ASocket.sendAll(block.data(), b.length) != 0)
             return AStop ? StreamResult::Stopped : StreamResult::NetError;
         AProgress += b.length;
+        if (AOnBlock)
+            AOnBlock();
     }
     std::uint8_t end[kEndHeaderSize];
     if (!filestream::receiveExactly(ASocket, end, sizeof end, ATimeout))
@@ -60,7 +63,7 @@ StreamResult SendFileStream(platform::net::TcpSocket& ASocket, const std::filesy
 
 StreamResult ReceiveFileStream(platform::net::TcpSocket& ASocket, TIMReceiveFile& AFile,
                                std::atomic<std::uint64_t>& AProgress, const std::atomic<bool>& AStop,
-                               std::chrono::milliseconds ATimeout) {
+                               std::chrono::milliseconds ATimeout, const std::function<void()>& AOnBlock) {
     std::vector<std::uint8_t> buffer(kFileBlock);
     while (AFile.Missing() > 0) {
         if (AStop) {
@@ -82,6 +85,8 @@ StreamResult ReceiveFileStream(platform::net::TcpSocket& ASocket, TIMReceiveFile
             return StreamResult::FileError;
         }
         AProgress = AFile.Received();
+        if (AOnBlock)
+            AOnBlock();
     }
     return StreamResult::Success;
 }

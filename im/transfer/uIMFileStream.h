@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "im/transfer/uIMFileTransfer.h"
@@ -11,7 +12,8 @@
 // The byte streams of a transfer, run on its worker thread over a connection
 // to the file server that already carries the peer's identity block. Each
 // returns when done, failed or stopped (Stop shuts the socket down from
-// another thread); progress is the byte counter the frame reads.
+// another thread); progress is the byte counter the frame reads, and
+// AOnBlock (when given) runs after each block.
 namespace im {
 
 enum class StreamResult { Success, NetError, FileError, Stopped };
@@ -24,12 +26,14 @@ int ConnectToFileServer(platform::net::TcpSocket& ASocket, const std::string& AH
 StreamResult SendFileStream(platform::net::TcpSocket& ASocket, const std::filesystem::path& AFile,
                             const std::string& AOwnTag, std::atomic<std::uint64_t>& AProgress,
                             const std::atomic<bool>& AStop,
-                            std::chrono::milliseconds ATimeout = std::chrono::milliseconds(300000));
+                            std::chrono::milliseconds ATimeout = std::chrono::milliseconds(300000),
+                            const std::function<void()>& AOnBlock = {});
 
 // Reads exactly the offered size into the file (nothing beyond it); a stream
 // that ends short is a network error and leaves no file.
 StreamResult ReceiveFileStream(platform::net::TcpSocket& ASocket, TIMReceiveFile& AFile,
                                std::atomic<std::uint64_t>& AProgress, const std::atomic<bool>& AStop,
-                               std::chrono::milliseconds ATimeout = std::chrono::milliseconds(300000));
+                               std::chrono::milliseconds ATimeout = std::chrono::milliseconds(300000),
+                               const std::function<void()>& AOnBlock = {});
 
 }  // namespace im

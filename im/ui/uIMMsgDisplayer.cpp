@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QMimeData>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -16,6 +17,7 @@
 
 #include "im/common/IMCommon.h"
 #include "im/common/uZrIMLog.h"
+#include "platform/text/Text.h"
 
 namespace fs = std::filesystem;
 
@@ -125,9 +127,17 @@ void TIMMsgDisplay::InsertAText(const std::string& AText, bool IsTitle) {
         } else {
             // Only the new part is laid out; the whole body again only when
             // it is replaced or its pictures change.
+            // After a block (a message's DIV) the next part starts a line of
+            // its own, as the whole body lays out when rendered again.
+            const bool afterBlock =
+                FBody.size() >= 6 &&
+                platform::text::asciiLower(std::string_view(FBody).substr(FBody.size() - 6)) == "</div>";
             FBody += AText;
             QTextCursor end(document());
             end.movePosition(QTextCursor::End);
+            const bool isBlock = platform::text::asciiLower(std::string_view(AText).substr(0, 4)) == "<div";
+            if ((afterBlock || isBlock) && !end.block().text().isEmpty())
+                end.insertBlock();
             end.insertHtml(toQ(AText));
         }
         ScrollLeft();
@@ -295,6 +305,31 @@ bool TIMMsgEditor::InsertImage(const QString& AFile) {
     image.setName(QUrl::fromLocalFile(AFile).toString());
     textCursor().insertImage(image);
     return true;
+}
+
+bool TIMMsgEditor::canInsertFromMimeData(const QMimeData* ASource) const {
+    return ASource->hasImage() || ASource->hasText();
+}
+
+void TIMMsgEditor::insertFromMimeData(const QMimeData* ASource) {
+    FThread.check();
+    if (ASource->hasImage()) {
+        const QImage image = qvariant_cast<QImage>(ASource->imageData());
+        if (image.isNull())
+            return;
+        std::error_code ec;
+        std::filesystem::create_directories(IMTempDir(), ec);
+        const std::filesystem::path file = IMTempDir() / (NewGuidString() + ".png");
+        if (!image.save(QString::fromStdString(file.string()), "PNG")) {
+            WriteIMLog("paste: the picture could not be saved to " + file.string());
+            return;
+        }
+        InsertImage(QString::fromStdString(file.string()));
+        return;
+    }
+    // Pasted text loses its formatting: the chat's font is one per message.
+    if (ASource->hasText())
+        textCursor().insertText(ASource->text());
 }
 
 bool TIMMsgEditor::InsertLineReturn() {

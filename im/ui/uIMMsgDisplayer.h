@@ -74,6 +74,12 @@ public:
     std::string InnerHtml() const;
     std::unique_ptr<TIMChatEncoder> CreateAEncoder() const;
 
+protected:
+    // A pasted picture is saved into the IM temporary folder and inserted
+    // from there; everything else pastes as text.
+    bool canInsertFromMimeData(const QMimeData* ASource) const override;
+    void insertFromMimeData(const QMimeData* ASource) override;
+
 private:
     void formatAll(const QTextCharFormat& AFormat);
 

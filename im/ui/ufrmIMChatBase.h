@@ -1,30 +1,53 @@
 #pragma once
+#include <QPointer>
+#include <QTimer>
 #include <QWidget>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "im/common/uIMChatMsgEncrypt.h"
 #include "im/common/uIMChatWindowRules.h"
+#include "im/ui/uIMChatToolInfo.h"
 #include "im/ui/uIMMsgDisplayer.h"
+#include "im/ui/uPageButton.h"
+#include "im/ui/ufrmIMBaseForm.h"
 #include "im/user/IMMessages.h"
+#include "im/user/uIMMsgLog.h"
 #include "platform/thread/ThreadAffinity.h"
 
+class QComboBox;
+class QMimeData;
+class QLabel;
 class QPushButton;
+class QTabWidget;
+class QToolButton;
+class QVBoxLayout;
 
-// The part every chat window shares: the conversation view over the input
-// editor and the send strip. It turns the input into chat text through the
-// encoder, shows own messages under a blue title and received ones under a
-// red one (their text through the chat text filter), refuses sends faster
-// than five a second, and tells its owner what needs the network. Keys of
-// the editor: Enter sends, Ctrl+Enter breaks the line, Esc and Alt+C close,
-// Alt+S sends. The chat kinds add the header, tools and transfers.
-// Main thread only.
+// The part every chat window shares: the header with the partner's portrait,
+// name, signature and tools; the conversation view; the font bar; the tool
+// strip (font, emoticons) over the input editor; the send strip; the side
+// pane of pages (history, transfers). It turns the input into chat text
+// through the encoder, shows own messages under a blue title and received
+// ones under a red one (their text through the chat text filter), refuses
+// sends faster than five a second, and tells its owner what needs the
+// network. Keys of the editor: Enter sends, Ctrl+Enter breaks the line, Esc
+// and Alt+C close, Alt+S sends; none while the emoticon pop-up is open.
+// The chat kinds add their tools and the transfers. A window of its own is
+// the skinned frameless IM form; in place (a container's page) it shows
+// without its title strip. Main thread only.
 namespace im::ui {
+
+class TIMControlHost;
+class TIMEmotionsForm;
+class TIMFileFrameBase;
+
+enum TChatWndMode { twSingle, twInplace };
 
 struct TChatInfo {
     std::uint32_t ChatId = 0;
@@ -34,16 +57,30 @@ struct TChatInfo {
     std::string ChatSign;
 };
 
-class TIMChatBaseForm : public QWidget {
+class TIMChatBaseForm : public TIMBaseForm {
 public:
-    TIMChatBaseForm(const TChatInfo& AChatInfo, QWidget* AParent = nullptr);
+    using TSendMsgEvent = std::function<void(std::uint32_t, const std::string&, const std::string&, std::uint32_t)>;
+
+    TIMChatBaseForm(const TChatInfo& AChatInfo, QWidget* AParent = nullptr, TChatWndMode AChatMode = twSingle);
     ~TIMChatBaseForm() override;
 
     // (receiver, send time stamp, encoded chat text, tag 0).
-    std::function<void(std::uint32_t, const std::string&, const std::string&, std::uint32_t)> OnSendChatMsg;
+    TSendMsgEvent OnSendChatMsg;
+    // (chat, begin, end, tag 1 person or 2 group).
+    TSendMsgEvent OnQryHistoryMsg;
     std::function<void()> OnCloseForm;
-    // The own user's name in titles.
+    // 2073: the container brought this chat forward.
+    std::function<void()> OnClearPopMsg;
+    // A received message or a picture came while the window had no focus.
+    std::function<void()> OnFlashWindow;
+    // Each user picture of a sent message (its file and the name it travels
+    // under); the picture-sending kinds start its transfer.
+    std::function<void(const std::filesystem::path&, const std::string&)> OnSendPicture;
+    // A file dropped on the input (the person chat sends it).
+    std::function<void(const std::filesystem::path&)> OnDropFile;
+    // The own user's name in titles, and its id (history names).
     std::function<std::string()> OwnName;
+    std::uint32_t SelfId = 0;
     // A name for a sender without one.
     std::function<std::string(std::uint32_t)> GetUserName;
     // Opens a folder of an own notice line's link (the desktop's file
@@ -55,29 +92,131 @@ public:
     std::function<std::int64_t()> Now;
 
     void DoSendMsg();
+    // Files of a drop on the input (their local files go to DropAFile when
+    // ADrop); false when it holds none, so it pastes as usual.
+    bool DropFiles(const QMimeData* AMime, bool ADrop);
     // Shows a received record (a notice 2038 without a title).
     void DisplayAMsg(std::unique_ptr<TIMSendMsgInfoRec> AMsg, bool ANeedTitle);
     void ShowNotice(const std::string& AText);
     void CloseChat();
+    // The title strip's close: as CloseChat.
+    void CloseForm() override { CloseChat(); }
+    void SetIsConnect(bool AValue) override;
     virtual bool GetNeedImage() const { return true; }
+    // Activates the window and puts the focus into the editor (deferred
+    // while the editor cannot take it yet, never waiting).
+    void Enter();
+
+    // --- tools, font and pages --------------------------------------------------------
+    void ToggleFontBar();
+    void ShowEmoticons();
+    // The emoticon of the picker's list goes into the input.
+    void InsertEmoticon(const std::string& AFileName);
+    // Loads the font choices from the options over this list of installed
+    // fonts (sorted here); "FontName" -1 picks Arial when listed and stores it.
+    void LoadFontSetting(std::vector<std::string> AFonts);
+    // Applies the font bar to the whole input and stores it (2055, posted).
+    void ApplyFont();
+    // A page of the side pane: the first widens the window, the last one
+    // closing narrows it.
+    void OpenSidePage(QWidget* APage, const QString& ACaption);
+    void CloseSidePage(QWidget* APage);
+    // A transfer's frame on the side page of transfers.
+    void AddTransferFrame(TIMFileFrameBase* AFrame);
+    void RemoveTransferFrame(TIMFileFrameBase* AFrame);
+    // A picture transfer of that tag into that file (sent or received).
+    void AddPictureTransfer(const std::string& ATag, const std::filesystem::path& AFile);
+    // 3229: a picture transfer ended; an arrived one replaces its waiting image.
+    void PictureTransferEnded(const std::string& ATag, bool AArrived);
+
+    // --- history ------------------------------------------------------------------------
+    void ToggleHistory();
+    void DisplayHistoryMsg() { ToggleHistory(); }
+    // 2828: the log server's answer.
+    void ReceiveHistory(std::unique_ptr<THistoryMsgStruct> AHistory);
+    TMsgLogDisplayer* MsgLog() { return FMsgLog.get(); }
+    IMsgLogDisplayer* MsgLogDisplayer() { return FMsgLogDisplayer.get(); }
+    // The history's wait for an answer (10 s; tests shorten it).
+    QTimer& HistoryTimer() { return FHistoryTimer; }
+
+    // --- the container's calls ------------------------------------------------------------
+    // In place the window is a page: its own title strip goes.
+    void SetChatMode(TChatWndMode AMode);
+    TChatWndMode ChatMode() const { return FChatMode; }
+    void Activated();
+    void Deactivated() {}
+    void ClearPopMsg();
 
     const TChatInfo& ChatInfo() const { return FChatInfo; }
     TIMMsgDisplay& HtmlSender() { return *FView; }
     TIMMsgEditor& HtmlWriter() { return *FEditor; }
     TIMChatFont& Font() { return FFont; }
+    TIMChatToolInfoDisplayer& Header() { return FIMChatToolInfo; }
+    TPageToolButton& ToolStrip() { return FToolButonList; }
+    QWidget& FontBar() { return *FFontBar; }
+    QComboBox& FontNames() { return *FFontName; }
+    QComboBox& FontSizes() { return *FFontSize; }
+    QTabWidget& SidePages() { return *FPgeInfo; }
+    QWidget& SidePane() { return *FPnlInfo; }
+    QLabel& FriendState() { return *FFriendState; }
+    QPushButton& SendButton() { return *FSend; }
+    bool EmoticonsOpen() const;
+    TPopupPanel* EmoticonPanel() { return FPopupPanel.get(); }
+    TIMEmotionsForm* Emoticons() { return FEmotions.get(); }
+    std::size_t PictureTransfers() const { return FPicFileTransList.size(); }
 
 protected:
     bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
+    // Each picture of a sent message (the base hands it to OnSendPicture).
+    virtual void SendPicture(const std::filesystem::path& AFile, const std::string& AName);
+    // A regular file dropped on the input (the base hands it to OnDropFile).
+    virtual void DropAFile(const std::filesystem::path& AFile);
+
+    // Esc outside the input closes as the input's Esc does.
+    void reject() override { CloseChat(); }
 
 private:
-    platform::ThreadAffinity FThread;
+    void BuildFontBar();
+    void RegistFontButtons();
+    void PageResize(bool AShown);
+    void PostApplyFont();
+
     TChatInfo FChatInfo;
+    TChatWndMode FChatMode;
+    TIMChatToolInfoDisplayer FIMChatToolInfo;
+    TPageToolButton FToolButonList{tmHotl, false, true};
+    std::unique_ptr<TIMEmotionsForm> FEmotions;
+    TIMControlHost* FHeaderHost = nullptr;
+    TIMControlHost* FToolHost = nullptr;
+    QPointer<TIMControlHost> FEmotionsHost;
+    std::unique_ptr<TPopupPanel> FPopupPanel;
     TIMMsgDisplay* FView = nullptr;
     TIMMsgEditor* FEditor = nullptr;
+    QWidget* FFontBar = nullptr;
+    QComboBox* FFontName = nullptr;
+    QComboBox* FFontSize = nullptr;
+    QToolButton* FBold = nullptr;
+    QToolButton* FItalic = nullptr;
+    QToolButton* FUnder = nullptr;
+    QToolButton* FFontColorButton = nullptr;
+    QWidget* FPnlInfo = nullptr;
+    QTabWidget* FPgeInfo = nullptr;
+    QWidget* FTransferPage = nullptr;
+    QVBoxLayout* FTransferList = nullptr;
+    QLabel* FFriendState = nullptr;
     QPushButton* FSend = nullptr;
     QPushButton* FClose = nullptr;
     TChatInstance FLastTalkStruct;
     TIMChatFont FFont;
+    std::uint32_t FFontColor = 0;
+    bool FApplyPending = false;
+    bool FLoadingFont = false;
+    std::unique_ptr<IMsgLogDisplayer> FMsgLogDisplayer;
+    std::unique_ptr<TMsgLogDisplayer> FMsgLog;
+    QTimer FHistoryTimer;
+    // Picture transfers in flight: tag to local file.
+    std::map<std::string, std::filesystem::path> FPicFileTransList;
+    bool FIsConnect = true;
 };
 
 }  // namespace im::ui

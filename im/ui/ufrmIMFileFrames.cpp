@@ -22,7 +22,10 @@ TIMFileFrameBase::TIMFileFrameBase(std::uint64_t AFileSize, const std::string& A
                                    QWidget* AParent)
     : QWidget(AParent), FFileSize(AFileSize) {
     using namespace fileframes;
-    setFixedSize(329, 93);
+    // Designed 329 wide; narrower panes keep the right-hand controls in view.
+    setFixedHeight(93);
+    setMinimumWidth(240);
+    resize(kDesignWidth, 93);
     setAutoFillBackground(true);
     QPalette p = palette();
     p.setColor(QPalette::Window, Qt::white);
@@ -42,6 +45,8 @@ TIMFileFrameBase::TIMFileFrameBase(std::uint64_t AFileSize, const std::string& A
     FFileName->setGeometry(9, 23, 316, 14);
     FBar->setGeometry(0, 42, 325, 16);
     FCancel->setGeometry(248, 64, 65, 23);
+    AnchorRight(FRate);
+    AnchorRight(FCancel);
     FTimer = new QTimer(this);
     FTimer->setInterval(static_cast<int>(TIMFileRateMeter::kStallMs));
     connect(FTimer, &QTimer::timeout, this, [this] { TimerTick(); });
@@ -56,6 +61,16 @@ TIMFileFrameBase::TIMFileFrameBase(std::uint64_t AFileSize, const std::string& A
         lp.setColor(QPalette::WindowText, bgr(RateColour(ARate)));
         FRate->setPalette(lp);
     };
+}
+
+void TIMFileFrameBase::AnchorRight(QWidget* AWidget) { FRightAnchored.emplace_back(AWidget, AWidget->x()); }
+
+void TIMFileFrameBase::resizeEvent(QResizeEvent*) {
+    const int dx = width() - kDesignWidth;
+    for (const auto& [w, x] : FRightAnchored)
+        w->move(x + dx, w->y());
+    FBar->resize(325 + dx, FBar->height());
+    FFileName->resize(316 + dx, FFileName->height());
 }
 
 void TIMFileFrameBase::Progress(std::uint64_t ABytes) {
@@ -110,6 +125,10 @@ TIMFileReceiverFrame::TIMFileReceiverFrame(std::uint64_t AFileSize, const std::s
     FAccept->setGeometry(121, 64, 65, 23);
     FSave->setGeometry(192, 64, 65, 23);
     FCancel->setGeometry(263, 64, 65, 24);
+    FRightAnchored.clear();
+    AnchorRight(FRate);
+    for (QPushButton* b : {FAccept, FSave, FCancel})
+        AnchorRight(b);
     FCancel->setText(QString::fromUtf8("拒接"));
     connect(FAccept, &QPushButton::clicked, this, [this] { Accept(); });
     connect(FCancel, &QPushButton::clicked, this, [this] { CancelOrRefuse(); });

@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "im/transfer/uIMFileRateMeter.h"
 #include "platform/thread/ThreadAffinity.h"
@@ -39,6 +41,12 @@ public:
     int Position() const;
 
 protected:
+    static constexpr int kDesignWidth = 329;
+    // Keeps the widget at its distance from the right edge.
+    void AnchorRight(QWidget* AWidget);
+    void resizeEvent(QResizeEvent* AEvent) override;
+
+    std::vector<std::pair<QWidget*, int>> FRightAnchored;
     platform::ThreadAffinity FThread;
     QLabel* FStatus;
     QLabel* FSize;

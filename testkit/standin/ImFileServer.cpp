@@ -72,6 +72,18 @@ void ImFileServer::handle(TcpConnection& c) {
     std::unique_lock<std::mutex> lock(FLock);
     FIdentities.push_back(id);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    // Peers connect before the IM server pairs them (1903): wait until this
+    // tag is one side of a pairing.
+    const auto paired = [&] {
+        if (FPairs.count(tag))
+            return true;
+        for (const auto& [sender, pairing] : FPairs)
+            if (pairing.receiverTag == tag)
+                return true;
+        return false;
+    };
+    if (!FChanged.wait_until(lock, deadline, [&] { return FStopping || paired(); }) || FStopping)
+        return;
     if (FPairs.count(tag)) {  // a sender: wait for its receiver
         const Pairing pairing = FPairs[tag];
         if (!FChanged.wait_until(lock, deadline, [&] { return FStopping || FReceivers.count(pairing.receiverTag); }) ||

@@ -12,7 +12,7 @@
 // The stand-in relay of the IM file transfers, on a TCP port of its own:
 // each peer sends a 46-byte identity block (0x77, length 46, function 1001,
 // its 38-character tag); the IM server pairs a sender's and a receiver's tag
-// with the file's size (Pair). The relay forwards the data bytes of the
+// with the file's size (Pair), before or after they connect. The relay forwards the data bytes of the
 // sender's blocks (84-byte headers: 0x77, length 84 + n, 1002, both tags),
 // without their headers, to the receiver, and answers the sender with an
 // 85-byte end header after the last byte. A wrong tag, length or function

@@ -20,6 +20,8 @@
 #include "testkit/standin/FileServer.h"
 #include "testkit/standin/FundCompareService.h"
 #include "testkit/standin/IINewsService.h"
+#include "testkit/standin/ImChatPeer.h"
+#include "testkit/standin/ImFileServer.h"
 #include "testkit/standin/ImServer.h"
 #include "testkit/standin/InfoPage.h"
 #include "testkit/standin/KovraGraphFiles.h"
@@ -260,6 +262,11 @@ StandinServers::StandinServers(const Options& options) : folder_(fs::absolute(op
                                      own_ / "im-requests.txt", messaging_.get(), own_ / "im" / "im.db");
     // 赵敏's friend request and 李四's comings and goings after the IM log-on.
     im_->runScenario();
+    // 李静's side of the user's chats, the message log and the IM file server,
+    // journaled into the same file; files travel through a relay of its own.
+    imFiles_ = std::make_unique<ImFileServer>();
+    imChat_ = std::make_unique<ImChatPeer>(kMessagingUserId, *messaging_, *imFiles_, own_ / "im-requests.txt",
+                                           serverClockOf(now).date);
     const std::string codes = codeFile(universe), sectors = sectorFile(universe);
     std::map<std::string, Security> byCode;
     for (const Security& sec : universe)
@@ -282,9 +289,11 @@ StandinServers::StandinServers(const Options& options) : folder_(fs::absolute(op
                                                       options.newsPushEvery, kMessagingUserId);
     // One handler for the messaging server's applications: each answers
     // only the requests it owns.
-    messaging_->setAppHandler([ii = iiNews_.get(), scroll = scrollNews_.get(), store = userStore_.get(),
-                               im = im_.get()](const NimraRequest& r) -> std::optional<NimraReply> {
+    messaging_->setAppHandler([ii = iiNews_.get(), scroll = scrollNews_.get(), store = userStore_.get(), im = im_.get(),
+                               chat = imChat_.get()](const NimraRequest& r) -> std::optional<NimraReply> {
         if (std::optional<NimraReply> reply = ii->answer(r))
+            return reply;
+        if (std::optional<NimraReply> reply = chat->answer(r))
             return reply;
         if (std::optional<NimraReply> reply = scroll->answer(r))
             return reply;
@@ -492,6 +501,8 @@ StandinServers::StandinServers(const Options& options) : folder_(fs::absolute(op
 StandinServers::~StandinServers() {
     if (im_)
         im_->stop();
+    if (imChat_)
+        imChat_->stop();
     {
         std::lock_guard lock(mutex_);
         stopping_ = true;

@@ -40,6 +40,8 @@ class MatrixService;
 class FileServer;
 class BondService;
 class ImServer;
+class ImFileServer;
+class ImChatPeer;
 class F9DataService;
 class FundCompareService;
 
@@ -110,6 +112,8 @@ private:
     std::unique_ptr<TestCa> ca_;
     std::unique_ptr<KovraUserStore> userStore_;  // answers on messaging_'s threads: made before it, freed after
     std::unique_ptr<ImServer> im_;               // the same
+    std::unique_ptr<ImFileServer> imFiles_;      // the IM file relay, which imChat_ sends through
+    std::unique_ptr<ImChatPeer> imChat_;         // answers on messaging_'s threads: made before it, freed after
     std::unique_ptr<NimraServer> messaging_;
     std::unique_ptr<QuoteMarket> market_;
     std::unique_ptr<QuoteServer> quotes_;

@@ -62,6 +62,19 @@ QImage keyed(const gfx::Bitmap& b) {
     return img;
 }
 
+// Whether a layer holds any pixel that is not white (a white one shows nothing).
+bool anyInk(const gfx::Bitmap& b) {
+    const QImage img = view(b);
+    const int w = img.width(), h = img.height();
+    for (int y = 0; y < h; ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+        for (int x = 0; x < w; ++x)
+            if ((line[x] & 0xFFFFFF) != 0xFFFFFF)
+                return true;
+    }
+    return false;
+}
+
 QString chartQ(const std::string& s) { return QString::fromUtf8(s.c_str()); }
 
 // Our own button glyphs: a framed tile with the button's number.
@@ -528,11 +541,13 @@ void TZMChart::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.fillRect(rect(), QColor(qRgb(255, 255, 255)));
     const int top = PanelHeight();
-    if (!FWaterLayer.isNull() && FWater->Shown && ShowWater)
+    const bool water = !FWaterLayer.isNull() && FWater->Shown && ShowWater;
+    if (water)
         p.drawImage(0, top, view(FWaterLayer));
+    // Over the white ground alone the chart's white is that white: no keying.
     if (!FChartLayer.isNull())
-        p.drawImage(0, top, keyed(FChartLayer));
-    if (!FToolLayer.isNull())
+        p.drawImage(0, top, water ? keyed(FChartLayer) : view(FChartLayer));
+    if (!FToolLayer.isNull() && anyInk(FToolLayer))
         p.drawImage(0, top, keyed(FToolLayer));
 }
 

@@ -101,6 +101,19 @@ TEST(BARules, DifferencesAreCutNotRoundedAndReuseTheLastBenchmark) {
     EXPECT_EQ(rows[2][26], "-0.5000");
     EXPECT_EQ(rows[2][24], "－");
 
+    // The benchmark's own texts shown to four places, as the pattern "0.0000" shows them.
+    for (const auto& [text, shown] : std::vector<std::pair<std::string, std::string>>{{"3.71235", "3.7124"},
+                                                                                      {"-0.00004", "0.0000"},
+                                                                                      {"007", "7.0000"},
+                                                                                      {"-2", "-2.0000"},
+                                                                                      {"1e2", "100.0000"},
+                                                                                      {" 4.25 ", "4.2500"},
+                                                                                      {"0", "0.0000"}}) {
+        std::vector<TBARow> one = {Row("20240102", {{2, text}})};
+        BACompareDifferences(one, 1, false);
+        EXPECT_EQ(one[0][22], shown) << text;
+    }
+
     std::vector<TBARow> noCurve = {Row("20240102", {{4, "3.5"}, {5, "3.4"}, {8, "3.6"}, {9, "3.5"}})};
     BACompareDifferences(noCurve, 2, false);
     EXPECT_EQ(noCurve[0][29], "－") << "no curve, no curve difference";

@@ -61,9 +61,11 @@ struct BAStandin : bond::test::BondServiceFixture {
         }
         const base::TZrB1GridLayout layout = base::DecodeB1GridLayout(xml);
         for (const auto& band : layout.Bands)
-            for (const auto& c : band.Columns)
-                if (!c.IsSerNo)
+            for (const auto& c : band.Columns) {
+                if (!c.IsSerNo) {
                     EXPECT_GE(Col(c.Name), 0) << AConfig << " column " << c.Name;
+                }
+            }
     }
 };
 

@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 """Draws the chat view's two stand-in pictures under etc/IM/Picture/Emotion:
 wait.gif (a picture still on its way: an hourglass) and unKnown.png (a
-picture that never came or may not be shown: a question mark). Run from the
-source root."""
+picture that never came or may not be shown: a question mark); and the chat
+windows' skin under etc/IM/Picture/Skin/Chat: the container's tabs, arrows
+and empty background, the tool strip's background and buttons, the close
+and send buttons. Run from the source root."""
 import math
 import os
 import struct
@@ -39,13 +41,13 @@ def question(x, y):
     return (245, 245, 245)
 
 
-def write_png(path, pixel):
-    raw = b"".join(b"\0" + bytes(c for x in range(W) for c in pixel(x, y)) for y in range(H))
+def write_png(path, pixel, w=W, h=H):
+    raw = b"".join(b"\0" + bytes(c for x in range(w) for c in pixel(x, y)) for y in range(h))
 
     def chunk(kind, data):
         return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
 
-    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", W, H, 8, 2, 0, 0, 0))
+    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 2, 0, 0, 0))
     png += chunk(b"IDAT", zlib.compress(raw)) + chunk(b"IEND", b"")
     with open(path, "wb") as f:
         f.write(png)
@@ -85,3 +87,102 @@ folder = f"{ROOT}/Picture/Emotion"
 os.makedirs(folder, exist_ok=True)
 write_gif(f"{folder}/wait.gif", hourglass)
 write_png(f"{folder}/unKnown.png", question)
+
+
+# --- the chat windows' skin ---------------------------------------------------------
+
+skin = f"{ROOT}/Picture/Skin/Chat"
+os.makedirs(skin, exist_ok=True)
+
+
+def mix(a, b, t):
+    return tuple(int(a[i] + (b[i] - a[i]) * t) for i in range(3))
+
+
+def tab(top, bottom, edge):
+    def px(x, y):
+        if x == 0 or y in (0, 69) or x == 59:
+            return edge
+        return mix(top, bottom, y / 69)
+    return px
+
+
+write_png(f"{skin}/tab_sel.png", tab((255, 255, 255), (236, 240, 246), (150, 170, 200)), 60, 70)
+write_png(f"{skin}/tab_normal.png", tab((228, 223, 220), (214, 209, 206), (190, 185, 182)), 60, 70)
+write_png(f"{skin}/tab_focus.png", tab((244, 248, 255), (220, 232, 248), (120, 150, 200)), 60, 70)
+
+
+def badge(x, y):
+    d = math.hypot(x - 7.5, y - 7.5)
+    return (220, 50, 40) if d < 7 else (228, 223, 220)
+
+
+write_png(f"{skin}/tab_message.png", badge, 16, 16)
+
+
+def arrow(up, hot):
+    def px(x, y):
+        yy = y if up else 17 - y
+        if abs(x - 29.5) <= yy * 0.8 - 3 and 4 <= yy <= 13:
+            return (60, 90, 150) if hot else (120, 130, 150)
+        return (236, 240, 246) if hot else (228, 223, 220)
+    return px
+
+
+for up in (True, False):
+    for hot in (0, 1):
+        write_png(f"{skin}/arrow{'up' if up else 'down'}_{hot}.png", arrow(up, hot), 60, 18)
+
+
+def back(x, y):
+    base = mix((236, 233, 230), (214, 220, 230), y / 599)
+    # A faint speech bubble in the middle: the place of the chats to come.
+    d = math.hypot((x - 350) / 1.6, y - 280)
+    if 58 < d < 62 or (330 <= x <= 345 and 330 <= y <= 352 and x - 330 > (y - 330) * 0.6):
+        return mix(base, (150, 165, 190), 0.5)
+    return base
+
+
+write_png(f"{skin}/chatback.png", back, 700, 600)
+write_png(f"{skin}/toolback.png", lambda x, y: mix((250, 250, 250), (236, 238, 242), y / 29), 600, 30)
+
+
+def font_button(x, y):
+    # An "A" with a bar under it.
+    if 22 <= y <= 24 and 7 <= x <= 22:
+        return (200, 40, 40)
+    if 5 <= y <= 20:
+        half = (y - 5) * 0.45
+        if abs(abs(x - 14.5) - half) < 1.3 or (y == 15 and abs(x - 14.5) < half):
+            return (50, 60, 90)
+    return (248, 248, 248)
+
+
+def smile_button(x, y):
+    d = math.hypot(x - 14.5, y - 14.5)
+    if d < 10:
+        if d > 9 or (y == 11 and x in (11, 12, 17, 18)) or (abs(math.hypot(x - 14.5, y - 13) - 5.5) < 0.8 and y > 15):
+            return (140, 90, 0)
+        return (255, 214, 40)
+    return (248, 248, 248)
+
+
+write_png(f"{skin}/btn_font.png", font_button, 30, 30)
+write_png(f"{skin}/btn_emotion.png", smile_button, 30, 30)
+
+
+def chat_button(label, top, bottom):
+    glyphs = {"close": [(x, 11) for x in range(28, 42)], "send": [(28 + i, 7 + i // 2) for i in range(10)] +
+              [(28 + i, 16 - i // 2) for i in range(10)] + [(38 + i, 11) for i in range(4)]}
+
+    def px(x, y):
+        if x in (0, 68) or y in (0, 21):
+            return mix(bottom, (0, 0, 0), 0.25)
+        if (x, y) in glyphs[label] or (x, y - 1) in glyphs[label]:
+            return (255, 255, 255)
+        return mix(top, bottom, y / 21)
+    return px
+
+
+write_png(f"{skin}/chat_close.png", chat_button("close", (200, 200, 205), (160, 160, 170)), 69, 22)
+write_png(f"{skin}/chat_send.png", chat_button("send", (110, 170, 240), (50, 110, 200)), 69, 22)

@@ -110,7 +110,7 @@ TEST(IMChatForm, OneWindowsBoldRedTextShowsInTheOtherUnderItsTitle) {
     b.form.DisplayAMsg(std::move(rec), true);
     const std::string body = b.form.HtmlSender().BodyHtml();
     EXPECT_NE(body.find("<font color='#ff0000' size='2' face='Tahoma'>张三</font>"), std::string::npos) << body;
-    EXPECT_NE(body.find("color=#FF0000 size=2><STRONG>看&lt;看&gt;</STRONG>"), std::string::npos) << body;
+    EXPECT_NE(body.find("color=#FF0000 size=3><STRONG>看&lt;看&gt;</STRONG>"), std::string::npos) << body;
     EXPECT_TRUE(b.form.HtmlSender().toPlainText().contains(QString::fromUtf8("看<看>")));
 }
 
@@ -139,7 +139,7 @@ TEST(IMChatForm, ReceivedTextsAndNamesAreFilteredNoticesRedWithTheirTime) {
 }
 
 // A picture of a conversation for the eye: both titles, styled text and a
-// received picture from the temporary folder (build/im-chat-window.png).
+// received picture from the temporary folder (build/im-chat-view.png).
 TEST(IMChatForm, AConversationPicture) {
     imtest::IMFolder folder;
     Window w(20001, "张三");
@@ -164,7 +164,7 @@ TEST(IMChatForm, AConversationPicture) {
         for (int x = 0; x < shot.width() && !blue; x += 2)
             blue = shot.pixelColor(x, y) == QColor(40, 120, 200);
     EXPECT_TRUE(blue);
-    shot.save(QString::fromStdString((testkit::binDir().parent_path() / "im-chat-window.png").string()));
+    shot.save(QString::fromStdString((testkit::binDir().parent_path() / "im-chat-view.png").string()));
 }
 
 // --- the transfer frames -----------------------------------------------------------------

@@ -1,0 +1,164 @@
+// The walk of the liquidity page: 债券 → 债券分析 → 流动性分析 (Alt+B, A,
+// L) opens it with the bond sectors in its tree; a double click on
+// "固定利率债券" lists the sector's bonds, "提取数据" asks for their
+// ranking and fills it.
+#include <fstream>
+
+#include "app/tests/TourKit.h"
+#include "testkit/WaitFor.h"
+
+namespace apptest::tour {
+
+namespace {
+
+bool AskedBA(const apptest::Rig& ARig, const std::string& AHead) {
+    std::ifstream in(ARig.UserFolder() / "standin" / "bond-requests.txt");
+    for (std::string line; std::getline(in, line);)
+        if (line.find(" " + AHead) != std::string::npos)
+            return true;
+    return false;
+}
+
+// The visible widget of a class whose object name is AName.
+const ScreenEntry* BANamedWidget(const Screen& AScreen, std::string_view AClass, const std::string& AName) {
+    for (const ScreenEntry* w : AScreen.all("widget", AClass))
+        if (w->values.count("name") && w->values.at("name") == AName && w->rect.width() > 0)
+            return w;
+    return nullptr;
+}
+
+// The texts the grids paint.
+std::vector<std::string> BAGridTexts(const Screen& AScreen) {
+    std::vector<std::string> out;
+    for (const ScreenEntry* g : AScreen.all("widget", "bond::base::ui::TZrB1GridView"))
+        if (g->rect.width() > 0) {
+            const std::vector<std::string> texts = AScreen.texts(*g);
+            out.insert(out.end(), texts.begin(), texts.end());
+        }
+    return out;
+}
+
+bool BAHolds(const std::vector<std::string>& ATexts, const std::string& AText) {
+    return std::find(ATexts.begin(), ATexts.end(), AText) != ATexts.end();
+}
+
+}  // namespace
+
+TEST_F(Tour, LiquidityRankingOfASectorFromTheBondMenu) {
+    Screen s = Step(
+        "ba-start", [](const Screen& s) { return s.activeWindow() && s.object("TGPMinute"); }, 60s);
+    ASSERT_TRUE(s.activeWindow()) << s.raw();
+    display->Key('b', keys::Alt);
+    Step("ba-menu", [](const Screen& s) { return s.window("QMenu") && s.shows("债券分析(A)"); });
+    display->Key('a');
+    Step("ba-submenu", [](const Screen& s) { return s.shows("流动性分析(L)") && s.shows("比较性分析(C)"); });
+    display->Key('l');
+    s = Step(
+        "ba-flow-page",
+        [&](const Screen& s) {
+            const ScreenEntry* tree = BANamedWidget(s, "QTreeWidget", "tvBondSector");
+            return !s.window("QMenu") && tree && ItemBelow(s, *tree, "固定利率债券") && s.shows("流动性指标参数");
+        },
+        60s);
+    const ScreenEntry* tree = BANamedWidget(s, "QTreeWidget", "tvBondSector");
+    ASSERT_TRUE(tree) << s.raw();
+    EXPECT_FALSE(ItemBelow(s, *tree, "回购类")) << s.raw();
+    const ScreenEntry* fixed = ItemBelow(s, *tree, "固定利率债券");
+    ASSERT_TRUE(fixed) << s.raw();
+    display->DoubleClick(fixed->rect.centreX(), fixed->rect.centreY());
+    s = Step(
+        "ba-flow-sector",
+        [&](const Screen& s) {
+            const std::vector<std::string> texts = BAGridTexts(s);
+            return BAHolds(texts, "010107.IB") && BAHolds(texts, "050220.IB") && BAHolds(texts, "债券简称");
+        },
+        60s);
+    {
+        const std::vector<std::string> texts = BAGridTexts(s);
+        EXPECT_TRUE(BAHolds(texts, "010107.IB")) << s.raw();
+        EXPECT_FALSE(BAHolds(texts, "流动性指标")) << "the ranking is not shown yet";
+    }
+    const ScreenEntry* calc = BANamedWidget(s, "QToolButton", "btnCalc");
+    ASSERT_TRUE(calc) << s.raw();
+    display->Click(calc->rect.centreX(), calc->rect.centreY());
+    s = Step(
+        "ba-flow-ranking",
+        [&](const Screen& s) {
+            const std::vector<std::string> texts = BAGridTexts(s);
+            return AskedBA(rig, "report name=BABondFlow zelmCodeList=010107.IB") && BAHolds(texts, "流动性指标") &&
+                   BAHolds(texts, "标准化换手率") && BAHolds(texts, "010107.IB") &&
+                   BANamedWidget(s, "QToolButton", "btnCalc");
+        },
+        60s);
+    const std::vector<std::string> texts = BAGridTexts(s);
+    EXPECT_TRUE(BAHolds(texts, "流动性指标")) << s.raw();
+    EXPECT_TRUE(BAHolds(texts, "050220.IB")) << s.raw();
+    EXPECT_TRUE(AskedBA(rig, "volumeWeight=0.3 tradeDaysWeight=0.3 turnoverRateWeight=0.4")) << s.raw();
+}
+
+}  // namespace apptest::tour
+
+namespace apptest::tour {
+
+// Keys typed into a slot of the comparison page reach the bonds' smart input;
+// the picked bond stands in the slot as code[name] and goes into the query.
+TEST_F(Tour, ComparisonSlotsTakeTypedBonds) {
+    Screen s = Step(
+        "ba-compare-start", [](const Screen& s) { return s.activeWindow() && s.object("TGPMinute"); }, 60s);
+    ASSERT_TRUE(s.activeWindow()) << s.raw();
+    display->Key('b', keys::Alt);
+    Step("ba-compare-menu", [](const Screen& s) { return s.window("QMenu") && s.shows("债券分析(A)"); });
+    display->Key('a');
+    Step("ba-compare-submenu", [](const Screen& s) { return s.shows("比较性分析(C)"); });
+    display->Key('c');
+    s = Step(
+        "ba-compare-page",
+        [&](const Screen& s) {
+            return !s.window("QMenu") && BANamedWidget(s, "QLineEdit", "edtBond1") && s.shows("比较方式");
+        },
+        60s);
+    const auto slot = [&](const std::string& AName, const std::string& AKeys, const std::string& AShown,
+                          const std::string& AStep) {
+        const ScreenEntry* edit = BANamedWidget(s, "QLineEdit", AName);
+        ASSERT_TRUE(edit) << s.raw();
+        display->Click(edit->rect.centreX(), edit->rect.centreY());
+        rig.WaitForScreen([&](const Screen& now) {
+            const ScreenEntry* e = BANamedWidget(now, "QLineEdit", AName);
+            return e && e->has("focus");
+        });
+        display->Type(AKeys.substr(0, 1));
+        rig.WaitForScreen(
+            [](const Screen& now) {
+                const ScreenEntry* input = now.window("TfrmCommand");
+                return input && input->has("active");
+            },
+            40s);
+        display->Type(AKeys.substr(1));
+        Step(AStep + "-input",
+             [&](const Screen& now) { return now.window("TfrmCommand") && now.shows(AKeys + ".IB  "); });
+        display->Key(keys::Return);
+        s = Step(AStep, [&](const Screen& now) {
+            const ScreenEntry* e = BANamedWidget(now, "QLineEdit", AName);
+            return !now.window("TfrmCommand") && e && e->text == AShown;
+        });
+        EXPECT_EQ(BANamedWidget(s, "QLineEdit", AName)->text, AShown) << s.raw();
+    };
+    slot("edtBond1", "010107", "010107.IB[01国债07]", "ba-compare-slot1");
+    slot("edtBond2", "080005", "080005.IB[08国债05]", "ba-compare-slot2");
+    const ScreenEntry* calc = BANamedWidget(s, "QToolButton", "btnCalc");
+    ASSERT_TRUE(calc) << s.raw();
+    display->Click(calc->rect.centreX(), calc->rect.centreY());
+    s = Step(
+        "ba-compare-chart",
+        [&](const Screen& s) {
+            const ScreenEntry* excel = BANamedWidget(s, "QToolButton", "btnExportExcel");
+            return AskedBA(rig, "report name=BABondCompareAnalyse zelmCode=010107.IB,080005.IB") && excel &&
+                   !excel->has("disabled") && BAHolds(BAGridTexts(s), "080005.IB") &&
+                   BAHolds(BAGridTexts(s), "08国债05");
+        },
+        60s);
+    EXPECT_TRUE(BAHolds(BAGridTexts(s), "01国债07")) << s.raw();
+    EXPECT_TRUE(BANamedWidget(s, "tzmchart::TZMChart", "wcChart")) << s.raw();
+}
+
+}  // namespace apptest::tour

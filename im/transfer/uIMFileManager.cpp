@@ -1,0 +1,587 @@
+#include "im/transfer/uIMFileManager.h"
+
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include "im/common/IMCommon.h"
+#include "im/common/uZrIMLog.h"
+#include "im/protocol/uIMClient.h"
+#include "im/transfer/uIMFileStream.h"
+#include "im/user/IMMessages.h"
+#include "platform/net/TcpSocket.h"
+
+namespace im {
+
+struct TIMFileManager::Transfer {
+    std::string Tag;
+    bool Sender = true;
+    TIMTransferCounts::Kind Kind = TIMTransferCounts::Kind::File;
+    std::uint32_t Peer = 0;        // the other user
+    std::filesystem::path Local;   // the sender's file; the receiver's once whole
+    std::filesystem::path Folder;  // where a receiver writes
+    std::string Name;              // without folders
+    std::uint64_t Size = 0;
+    std::uint32_t DestAddress = 0;  // the peer's application address
+    std::string ServerHost;
+    std::uint16_t ServerPort = 0;
+    std::string OwnIdentity = NewGuidString();
+    std::string PeerIdentity;
+    TFileResult Result = tfrPrepare;
+    bool Closing = false;
+    bool Started = false;
+
+    // Shared with the worker.
+    platform::net::TcpSocket Socket;
+    std::atomic<bool> Stop{false};
+    std::atomic<std::uint64_t> Progress{0};
+    std::mutex GoLock;
+    std::condition_variable GoChanged;
+    bool Go = false;
+    std::thread Worker;
+
+    bool IsFile() const { return Kind == TIMTransferCounts::Kind::File; }
+    void Halt() {
+        Stop = true;
+        {
+            std::lock_guard<std::mutex> g(GoLock);
+            GoChanged.notify_all();
+        }
+        Socket.shutdown();
+    }
+    void Release() {
+        std::lock_guard<std::mutex> g(GoLock);
+        Go = true;
+        GoChanged.notify_all();
+    }
+    // The worker is told to stop first, so the join waits on no server.
+    ~Transfer() {
+        Halt();
+        if (Worker.joinable())
+            Worker.join();
+    }
+};
+
+TIMFileManager::TIMFileManager(TIMClient& AClient, platform::MsgTarget::Handle AMain, TIMTransferEvents AEvents,
+                               TIMFileManagerSettings ASettings)
+    : FClient(AClient), FMain(std::move(AMain)), FEvents(std::move(AEvents)), FSettings(ASettings) {}
+
+TIMFileManager::~TIMFileManager() {
+    // Workers stop and are joined before the alive mark goes, so none posts
+    // while it changes.
+    FTransfers.clear();
+    FAlive.reset();
+}
+
+void TIMFileManager::InitCallBack() {
+    FClient.SetOnReceiveFileNotifyMsgEvent(
+        [this](std::uint32_t AFrom, const std::string& ATag, const std::string& AName, std::uint32_t ASize,
+               std::uint8_t AType, std::uint32_t ASource,
+               std::uint32_t ADest) { OnOffer(AFrom, ATag, AName, ASize, AType, ASource, ADest); });
+    FClient.SetOnReceiveFileNotifyMsgResultEvent(
+        [this](const std::string& ATag, std::uint8_t AApproval, std::uint32_t ASource) {
+            OnOfferAnswer(ATag, AApproval, ASource);
+        });
+    FClient.SetOnQryFileServerAddEvent([this](const std::string& ATag, const std::string& AAddr, std::uint16_t APort,
+                                              std::uint32_t AApp) { OnServerAddress(ATag, AAddr, APort, AApp); });
+    FClient.SetOnRecSenderFileAddressEvent(
+        [this](const std::string& ATag, const std::string& AAddr, std::uint16_t APort, std::uint32_t ASource) {
+            OnSenderAddress(ATag, AAddr, APort, ASource);
+        });
+    FClient.SetOnRecReceiverFileAddressEvent(
+        [this](const std::string& ATag, const std::string& AIdentity) { OnReceiverIdentity(ATag, AIdentity); });
+    FClient.SetOnNotifySendFileInfoEvent(
+        [this](const std::string& ATag, const TReturnMsg& ARet) { OnSendInfoAnswer(ATag, ARet.RetCode); });
+    FClient.SetOnNotifyEndSendEvent(
+        [](const std::string&, const TReturnMsg&) { WriteIMLog("收到发送方结束传送文件通知(1904)"); });
+    FClient.SetOnNotifyServRETEvent(
+        [](const std::string&, const TReturnMsg&) { WriteIMLog("收到文件服务器传输结果确认通知(1905)"); });
+}
+
+TIMFileManager::Transfer* TIMFileManager::Find(const std::string& ATag) const {
+    const auto it = FTransfers.find(ATag);
+    return it == FTransfers.end() ? nullptr : it->second.get();
+}
+
+bool TIMFileManager::Has(const std::string& AGuidStr) const { return Find(AGuidStr) != nullptr; }
+
+TFileResult TIMFileManager::ResultOf(const std::string& AGuidStr) const {
+    const Transfer* t = Find(AGuidStr);
+    return t ? t->Result : tfrPrepare;
+}
+
+std::filesystem::path TIMFileManager::ReceivedFile(const std::string& AGuidStr) const {
+    const Transfer* t = Find(AGuidStr);
+    return t && !t->Sender ? t->Local : std::filesystem::path{};
+}
+
+void TIMFileManager::Post(const std::string& ATag, std::function<void(Transfer&)> AStep) {
+    FMain.post([alive = std::weak_ptr<bool>(FAlive), this, ATag, AStep = std::move(AStep)] {
+        if (alive.expired())
+            return;
+        if (Transfer* t = Find(ATag))
+            AStep(*t);
+    });
+}
+
+void TIMFileManager::Status(Transfer& T, const std::string& AText) {
+    if (T.IsFile() && FEvents.OnStatus)
+        FEvents.OnStatus(T.Tag, AText);
+}
+
+// --- senders -------------------------------------------------------------------------------
+
+bool TIMFileManager::ApplyAFileSender(const std::string& AGuidStr, std::uint32_t ADestId,
+                                      const std::filesystem::path& AFile) {
+    FThread.check();
+    std::error_code ec;
+    const std::uint64_t size = std::filesystem::file_size(AFile, ec);
+    if (ec || size > kMaxFileSize)
+        return false;
+    if (!FCounts.ApplySender(AGuidStr, ADestId, TIMTransferCounts::Kind::File)) {
+        if (FEvents.OnMessageBox)
+            FEvents.OnMessageBox(TIMTransferCounts::kTooMany);
+        return false;
+    }
+    auto t = std::make_unique<Transfer>();
+    t->Tag = AGuidStr;
+    t->Peer = ADestId;
+    t->Local = AFile;
+    t->Name = OfferedFileName(AFile);
+    t->Size = size;
+    FTransfers[AGuidStr] = std::move(t);
+    return true;
+}
+
+bool TIMFileManager::ApplyAPicSender(const std::string& AGuidStr, std::uint32_t ADestId,
+                                     const std::filesystem::path& AFile) {
+    FThread.check();
+    std::error_code ec;
+    const std::uint64_t size = std::filesystem::file_size(AFile, ec);
+    if (ec || !FCounts.ApplySender(AGuidStr, ADestId, TIMTransferCounts::Kind::Picture))
+        return false;
+    auto t = std::make_unique<Transfer>();
+    t->Tag = AGuidStr;
+    t->Kind = TIMTransferCounts::Kind::Picture;
+    t->Peer = ADestId;
+    t->Local = AFile;
+    t->Name = OfferedFileName(AFile);
+    t->Size = size;
+    FTransfers[AGuidStr] = std::move(t);
+    return true;
+}
+
+void TIMFileManager::SendNotifyToDest(const std::string& AGuidStr) {
+    FThread.check();
+    Transfer* t = Find(AGuidStr);
+    if (!t || !t->Sender)
+        return;
+    FClient.SendFileNotify(t->Peer, t->Tag, t->Name, std::uint32_t(t->Size), t->IsFile() ? 1 : 2);
+    Status(*t, "等待对方确认");
+}
+
+void TIMFileManager::CancelSend(const std::string& AGuidStr) {
+    FThread.check();
+    Transfer* t = Find(AGuidStr);
+    if (!t || !t->Sender || t->Closing)
+        return;
+    if (t->DestAddress)
+        FClient.SendReceiveFileNotify(t->Peer, t->Tag, 2, t->DestAddress);
+    else
+        FClient.SendCancelToReveiver(t->Peer, t->Tag, 2);
+    Close(*t, tfrCancelSelf);
+}
+
+void TIMFileManager::StartSender(Transfer& T) {
+    if (T.Started)
+        return;
+    T.Started = true;
+    const std::string host = T.ServerHost;
+    const std::uint16_t port = T.ServerPort;
+    const std::chrono::milliseconds interval = FSettings.ProgressInterval, timeout = FSettings.ReadTimeout;
+    T.Worker = std::thread([this, &T, host, port, interval, timeout] {
+        const std::string tag = T.Tag;
+        if (ConnectToFileServer(T.Socket, host, port, T.OwnIdentity, std::uint8_t(T.Size & 0xFF)) != 0) {
+            Post(tag, [this](Transfer& t) {
+                WriteIMLog("IMFileReceiver.ConnectToServer failed");
+                SocketFailed(t);
+            });
+            return;
+        }
+        Post(tag, [this](Transfer& t) {
+            WriteIMLog("发送方建立socket连接成功");
+            Status(t, "建立连接");
+            TSendFileInfo info;
+            info.TaskTag = t.Tag;
+            info.SendCUserID = FSelfId;
+            info.RecvCUserID = t.Peer;
+            info.FileName = t.Name;
+            info.FileSize = std::uint32_t(t.Size);
+            info.SendTime = GetNowStamp();
+            info.SenderIdentify = t.OwnIdentity;
+            info.ReceiverIdentify = t.PeerIdentity;
+            info.TransType = 1;
+            FClient.NotifySendFileInfo(info);
+            WriteIMLog("开始传送文件通知服务器(1903)");
+        });
+        {
+            std::unique_lock<std::mutex> lock(T.GoLock);
+            T.GoChanged.wait(lock, [&] { return T.Go || T.Stop; });
+        }
+        if (T.Stop)
+            return;
+        auto last = std::chrono::steady_clock::now() - interval;
+        const auto report = [&] {
+            const auto now = std::chrono::steady_clock::now();
+            if (now - last < interval)
+                return;
+            last = now;
+            Post(tag, [this](Transfer& t) {
+                if (t.IsFile() && FEvents.OnProgress)
+                    FEvents.OnProgress(t.Tag, t.Progress);
+            });
+        };
+        const StreamResult r = SendFileStream(T.Socket, T.Local, T.OwnIdentity, T.Progress, T.Stop, timeout, report);
+        Post(tag, [this, r](Transfer& t) {
+            if (t.Closing)
+                return;
+            if (r != StreamResult::Success) {
+                SocketFailed(t);
+                return;
+            }
+            if (t.IsFile() && FEvents.OnProgress)
+                FEvents.OnProgress(t.Tag, t.Progress);
+            FClient.NotifyEndSend(t.Tag, t.Name, 0);
+            WriteIMLog("结束传送文件通知对方(1904)");
+            if (t.IsFile() && FEvents.OnSucceeded)
+                FEvents.OnSucceeded(t.Tag);
+            Close(t, tfrSuccess);
+        });
+    });
+}
+
+// --- receivers -----------------------------------------------------------------------------
+
+void TIMFileManager::Refuse(std::uint32_t AFrom, const std::string& ATag, std::uint32_t ASource) {
+    FClient.NotifyServRET(ATag, 3);
+    FClient.SendReceiveFileNotify(AFrom, ATag, 1, ASource);
+}
+
+void TIMFileManager::OnOffer(std::uint32_t AFrom, const std::string& ATag, const std::string& AName,
+                             std::uint32_t ASize, std::uint8_t AType, std::uint32_t ASource, std::uint32_t ADest) {
+    FThread.check();
+    WriteIMLog("收到对方传送文件通知(1900)");
+    const std::optional<std::string> name = FileNameWithoutFolders(AName);
+    if (!name || !CheckConnectTag(ATag)) {
+        Refuse(AFrom, ATag, ASource);
+        return;
+    }
+    const TFileMsgSendFile offer{ATag, *name, ASize, AType, ASource, ADest, AFrom};
+    if (AType == 1) {
+        if (CheckFileOffer(*name, ASize, RecvFileType ? RecvFileType() : 0) != OfferVerdict::Accept) {
+            Refuse(AFrom, ATag, ASource);
+            return;
+        }
+        if (FEvents.OnFileOffer)
+            FEvents.OnFileOffer(offer);
+    } else if (AType == 2) {
+        if (!AcceptPictureOffer(ASize, FSettings.MaxPictureSize, IsPicturePeer && IsPicturePeer(AFrom))) {
+            Refuse(AFrom, ATag, ASource);
+            return;
+        }
+        if (FEvents.OnPictureOffer)
+            FEvents.OnPictureOffer(offer);
+    }
+}
+
+TIMFileManager::TApply TIMFileManager::ApplyAFileReceiver(const TFileMsgSendFile& AOffer,
+                                                          const std::filesystem::path& AFolder) {
+    FThread.check();
+    const bool file = AOffer.FileType == 1;
+    if (FCounts.IsReceiverInCancelList(AOffer.TaskTag)) {
+        if (file && FEvents.OnNotice) {
+            auto notice = std::make_unique<TIMSendMsgInfoRec>();
+            notice->MsgSendTime = GetNowStamp();
+            notice->MsgInfo = TransferNoticeHtml({}, AOffer.FileName, tfrCancelDest, true);
+            notice->MsgAtraInfo = 2038;
+            FEvents.OnNotice(AOffer.SendUserId, std::move(notice));
+        }
+        return TApply::PeerCancelled;
+    }
+    if (Find(AOffer.TaskTag) ||
+        !FCounts.ApplyReceiver(AOffer.TaskTag, AOffer.SendUserId,
+                               file ? TIMTransferCounts::Kind::File : TIMTransferCounts::Kind::Picture)) {
+        Refuse(AOffer.SendUserId, AOffer.TaskTag, AOffer.SourcAdd);
+        return TApply::Refused;
+    }
+    auto t = std::make_unique<Transfer>();
+    t->Tag = AOffer.TaskTag;
+    t->Sender = false;
+    t->Kind = file ? TIMTransferCounts::Kind::File : TIMTransferCounts::Kind::Picture;
+    t->Peer = AOffer.SendUserId;
+    t->Name = AOffer.FileName;
+    t->Size = AOffer.FileSize;
+    t->DestAddress = AOffer.SourcAdd;
+    t->Folder = AFolder;
+    Transfer& ref = *t;
+    FTransfers[AOffer.TaskTag] = std::move(t);
+    Status(ref, "等待确认");
+    return TApply::Created;
+}
+
+TIMFileManager::TApply TIMFileManager::ApplyAPicReceiver(const TFileMsgSendFile& AOffer,
+                                                         const std::filesystem::path& AFolder) {
+    const TApply made = ApplyAFileReceiver(AOffer, AFolder);
+    if (made == TApply::Created)
+        SendFileNofify(AOffer.TaskTag, 0);
+    return made;
+}
+
+void TIMFileManager::SendFileNofify(const std::string& AGuidStr, std::uint8_t AReceived,
+                                    const std::filesystem::path& AFolder) {
+    FThread.check();
+    Transfer* t = Find(AGuidStr);
+    if (!t || t->Sender || t->Closing)
+        return;
+    if (AReceived == 0) {
+        if (!AFolder.empty())
+            t->Folder = AFolder;
+        FClient.SendReceiveFileNotify(t->Peer, t->Tag, 0, t->DestAddress);
+        Status(*t, "正在通讯");
+    } else if (AReceived == 1) {
+        FClient.NotifyServRET(t->Tag, 3);
+        FClient.SendReceiveFileNotify(t->Peer, t->Tag, 1, t->DestAddress);
+        Close(*t, tfrRefuse);
+    } else {
+        FClient.NotifyServRET(t->Tag, 4);
+        FClient.SendReceiveFileNotify(t->Peer, t->Tag, 2, t->DestAddress);
+        Close(*t, tfrCancelSelf);
+    }
+}
+
+void TIMFileManager::StartReceiver(Transfer& T) {
+    if (T.Started)
+        return;
+    T.Started = true;
+    const std::string host = T.ServerHost, name = T.Name;
+    const std::uint16_t port = T.ServerPort;
+    const std::filesystem::path folder = T.Folder;
+    const std::uint64_t size = T.Size;
+    const std::chrono::milliseconds interval = FSettings.ProgressInterval, timeout = FSettings.ReadTimeout;
+    T.Worker = std::thread([this, &T, host, port, folder, name, size, interval, timeout] {
+        const std::string tag = T.Tag;
+        auto fail = [this, &tag](const std::string& ALog) {
+            Post(tag, [this, ALog](Transfer& t) {
+                WriteIMLog(ALog);
+                SocketFailed(t);
+            });
+        };
+        TIMReceiveFile file;
+        std::string error;
+        if (!file.Open(folder, name, size, error)) {
+            fail("IMFileReceiver: " + error);
+            return;
+        }
+        if (ConnectToFileServer(T.Socket, host, port, T.OwnIdentity, 0) != 0) {
+            file.Abandon();
+            fail("IMFileReceiver.ConnectToServer failed");
+            return;
+        }
+        Post(tag, [this](Transfer& t) {
+            WriteIMLog("接收方建立socket连接成功");
+            Status(t, "建立连接");
+            FClient.SendReturnFileServerAddress(t.DestAddress, t.Peer, t.Tag, t.OwnIdentity);
+            Status(t, "文件接收中");
+        });
+        auto last = std::chrono::steady_clock::now() - interval;
+        const auto report = [&] {
+            const auto now = std::chrono::steady_clock::now();
+            if (now - last < interval)
+                return;
+            last = now;
+            Post(tag, [this](Transfer& t) {
+                if (t.IsFile() && FEvents.OnProgress)
+                    FEvents.OnProgress(t.Tag, t.Progress);
+            });
+        };
+        const StreamResult r = ReceiveFileStream(T.Socket, file, T.Progress, T.Stop, timeout, report);
+        std::optional<std::filesystem::path> whole;
+        if (r == StreamResult::Success)
+            whole = file.Finish();
+        else
+            file.Abandon();
+        if (!whole) {
+            fail("socket error");
+            return;
+        }
+        Post(tag, [this, path = *whole](Transfer& t) {
+            if (t.Closing)
+                return;
+            t.Local = path;
+            t.Name = path.filename().string();
+            if (t.IsFile() && FEvents.OnProgress)
+                FEvents.OnProgress(t.Tag, t.Progress);
+            if (t.IsFile() && FEvents.OnSucceeded)
+                FEvents.OnSucceeded(t.Tag);
+            FClient.NotifyServRET(t.Tag, 1);
+            WriteIMLog("发送了传输结果");
+            Close(t, tfrSuccess);
+        });
+    });
+}
+
+// --- notices -------------------------------------------------------------------------------
+
+void TIMFileManager::OnOfferAnswer(const std::string& ATag, std::uint8_t AApproval, std::uint32_t ASource) {
+    FThread.check();
+    WriteIMLog("收到1910消息");
+    Transfer* t = Find(ATag);
+    if (!t) {
+        if (AApproval == 2)
+            FCounts.RememberCancel(ATag);
+        return;
+    }
+    if (t->Closing)
+        return;
+    t->DestAddress = ASource;
+    if (!t->Sender) {
+        // The sender cancelled.
+        FClient.NotifyServRET(t->Tag, 4);
+        Close(*t, tfrCancelDest);
+    } else if (AApproval == 0) {
+        FClient.QryFileServerAdd(t->Tag);
+        Status(*t, "正在通讯");
+        WriteIMLog("获取文件服务器地址(1901)");
+    } else {
+        Close(*t, AApproval == 1 ? tfrRefuse : tfrCancelDest);
+    }
+}
+
+void TIMFileManager::OnServerAddress(const std::string& ATag, const std::string& AAddr, std::uint16_t APort,
+                                     std::uint32_t) {
+    FThread.check();
+    WriteIMLog("收到文件服务器地址返回(1901)返回");
+    Transfer* t = Find(ATag);
+    if (!t || t->Closing)
+        return;
+    t->ServerHost = AAddr;
+    t->ServerPort = APort;
+    if (t->Sender) {
+        FClient.NotifyFileServerAdd(t->Peer, t->Tag, AAddr, APort);
+        WriteIMLog("通知对方文件服务器地址(1902)");
+    } else {
+        // A receiver connects only where its own IM server points.
+        StartReceiver(*t);
+    }
+}
+
+void TIMFileManager::OnSenderAddress(const std::string& ATag, const std::string& AAddr, std::uint16_t APort,
+                                     std::uint32_t ASource) {
+    FThread.check();
+    WriteIMLog("收到发送方文件服务器地址(1902)");
+    Transfer* t = Find(ATag);
+    if (!t || t->Sender || t->Closing)
+        return;
+    t->DestAddress = ASource;
+    WriteIMLog("ServerAddress:-" + AAddr + "ServerPort:-" + std::to_string(APort));
+    // The address a peer names is not taken on its word: the IM server is
+    // asked for the file server, and that answer is where the receiver goes.
+    FClient.QryFileServerAdd(t->Tag);
+}
+
+void TIMFileManager::OnReceiverIdentity(const std::string& ATag, const std::string& AIdentity) {
+    FThread.check();
+    WriteIMLog("收到接收方文件服务器地址(1912)");
+    Transfer* t = Find(ATag);
+    if (!t || !t->Sender || t->Closing)
+        return;
+    const std::optional<std::string> identity = CheckConnectTag(AIdentity);
+    if (!identity || t->ServerHost.empty()) {
+        SocketFailed(*t);
+        return;
+    }
+    t->PeerIdentity = *identity;
+    StartSender(*t);
+}
+
+void TIMFileManager::OnSendInfoAnswer(const std::string& ATag, std::uint16_t ARetCode) {
+    FThread.check();
+    WriteIMLog("收到文件服务器发送确定(1903)");
+    Transfer* t = Find(ATag);
+    if (!t || !t->Sender || t->Closing || ARetCode != 0)
+        return;
+    t->Release();
+    Status(*t, "文件发送中");
+}
+
+// --- endings ---------------------------------------------------------------------------------
+
+void TIMFileManager::SocketFailed(Transfer& T) {
+    if (T.Closing)
+        return;
+    if (T.Sender) {
+        if (T.IsFile())
+            FClient.SendReceiveFileNotify(T.Peer, T.Tag, 2, T.DestAddress);
+    } else {
+        FClient.NotifyServRET(T.Tag, 2);
+        FClient.SendReceiveFileNotify(T.Peer, T.Tag, 2, T.DestAddress);
+    }
+    Close(T, tfrNetArror);
+}
+
+void TIMFileManager::Close(Transfer& T, TFileResult AResult) {
+    if (T.Closing)
+        return;
+    T.Closing = true;
+    T.Result = AResult;
+    T.Halt();
+    if (T.IsFile()) {
+        if (FEvents.OnNotice) {
+            auto notice = std::make_unique<TIMSendMsgInfoRec>();
+            notice->MsgSendTime = GetNowStamp();
+            notice->MsgInfo = TransferNoticeHtml(T.Folder, T.Name, AResult, !T.Sender);
+            notice->MsgAtraInfo = 2038;
+            FEvents.OnNotice(T.Peer, std::move(notice));
+        }
+        if (FEvents.OnFileEnded)
+            FEvents.OnFileEnded(T.Peer, T.Tag);
+    } else if (FEvents.OnPictureEnded) {
+        FEvents.OnPictureEnded(T.Peer, T.Tag, !T.Sender && AResult == tfrSuccess);
+    }
+}
+
+void TIMFileManager::DeleteAFileApply(const std::string& AGuidStr) {
+    FThread.check();
+    Transfer* t = Find(AGuidStr);
+    if (!t)
+        return;
+    if (t->Result == tfrPrepare && !t->Closing) {
+        if (t->Sender)
+            CancelSend(AGuidStr);
+        else
+            SendFileNofify(AGuidStr, 2);
+    }
+    FCounts.Remove(AGuidStr);
+    // Erased before it is freed: a step posted meanwhile finds nothing.
+    std::unique_ptr<Transfer> gone = std::move(FTransfers[AGuidStr]);
+    FTransfers.erase(AGuidStr);
+}
+
+void TIMFileManager::TeminateATrans(const std::string& AGuidStr) {
+    FThread.check();
+    Transfer* t = Find(AGuidStr);
+    if (!t)
+        return;
+    if (t->Sender)
+        CancelSend(AGuidStr);
+    else
+        SendFileNofify(AGuidStr, 2);
+}
+
+void TIMFileManager::DeleteAllApply() {
+    FThread.check();
+    for (auto& [tag, t] : FTransfers)
+        Close(*t, tfrNetArror);
+}
+
+}  // namespace im
