@@ -87,6 +87,17 @@ using TOrvaneWindowHandle = std::weak_ptr<IOrvaneWindow>;
 // The end of an asynchronous request, on the main thread.
 using TOrvaneDownloadEndNotify = std::function<void(std::uint32_t ARequestID, std::shared_ptr<IOrvaneItem> AItem)>;
 
+// The answer to one request of RequestAnswer.
+struct TOrvaneAnswer {
+    std::uint32_t RequestID = 0;
+    // False when the request failed or could not be sent.
+    bool Ok = false;
+    // The decoded reply; empty for a failure, or when the item already held
+    // data that is loaded once (nothing was asked).
+    std::string Text;
+};
+using TOrvaneAnswerNotify = std::function<void(const TOrvaneAnswer& AAnswer)>;
+
 class IOrvaneItem {
 public:
     virtual ~IOrvaneItem() = default;
@@ -101,10 +112,23 @@ public:
     virtual void RequestData(int dataType, const std::vector<std::string>& params, std::function<void(int)> done) = 0;
     virtual void CancelLastRequest() = 0;
 
-    // A request by id with its parameters: with AOnEnd asynchronous, else
-    // 505 to 508 queued (AWindow told), others answered before the return.
+    // A request by id with its parameters; none waits for the server. With
+    // AOnEnd it goes out asynchronously and AOnEnd runs on success (true:
+    // sent). Without, it is queued and AWindow, when given and still there,
+    // gets OrvaneDataArrived(id) once the reply is in (505 to 508 of one
+    // window and id merge while the first is out). False then, but for 505
+    // with an empty first parameter when the security's own list is held.
     virtual bool RequestData(std::uint32_t /*ARequestID*/, const TOrvaneWindowHandle& /*AWindow*/,
                              const std::vector<std::string>& /*AParams*/, TOrvaneDownloadEndNotify /*AOnEnd*/) {
+        return false;
+    }
+    // A request by id whose caller wants the answer itself: returns at once
+    // (true: sent) and AOnAnswer runs once, later, on the main thread, after
+    // the item took the reply in (its lists and GetOrvanestringData show
+    // it), also when the request failed (Ok false). AReceiver, when given,
+    // is held weakly: once it has gone, nothing runs. Never merged.
+    virtual bool RequestAnswer(std::uint32_t /*ARequestID*/, const std::vector<std::string>& /*AParams*/,
+                               std::weak_ptr<const void> /*AReceiver*/, TOrvaneAnswerNotify /*AOnAnswer*/) {
         return false;
     }
     virtual int GetOrvaneDataLength(int /*AOrvaneID*/) { return 0; }

@@ -57,7 +57,7 @@ bool TZrB1DownloadFileThread::Execute() {
         }
         if (ended || IsExitting())
             return true;
-        if (++FRetry > Manager().Settings().ConfigRetries)
+        if (++FRetry > Settings().ConfigRetries)
             return true;
     }
 }
@@ -103,7 +103,7 @@ bool TZrB1DownloadFileThread::Attempt(const std::filesystem::path& AFile) {
 }
 
 void TZrB1DownloadFileThread::Load(const std::filesystem::path& AFile) {
-    const std::optional<std::string> zip = platform::file::readFile(AFile, Manager().Settings().MaxCachedConfigBytes);
+    const std::optional<std::string> zip = platform::file::readFile(AFile, Settings().MaxCachedConfigBytes);
     if (!zip) {
         WriteLog(Tid() + "Decompress File Error : the file cannot be read File : " + ConfigFileName + ".zip");
         return;
@@ -166,7 +166,7 @@ bool TZrB1DownloadDataThread::Execute() {
             T.FIsPostData = true;
         }
     } past{*this};
-    if (!TZrB1QueryThread::Execute() || !Manager().WaitForConfiguration(*this))
+    if (!TZrB1QueryThread::Execute() || !Core().WaitForConfiguration(*this))
         return false;
     for (;;) {
         std::string command;
@@ -242,7 +242,7 @@ bool TZrB1GridHintThread::Execute() {
             code = FZelmCode;
         }
         const std::string command = HintCommand(code);
-        if (!Pause(Manager().Settings().HintDelayMs))
+        if (!Pause(Settings().HintDelayMs))
             return false;
         // A code that cannot stand in a command has no hint to ask for.
         if (!command.empty()) {

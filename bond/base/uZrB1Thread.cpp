@@ -16,10 +16,101 @@ std::atomic<std::int32_t> gNextHandle{1000};
 
 }  // namespace
 
+namespace {
+
+// Workers started and not yet ended, of every manager.
+std::atomic<int> gLiveWorkers{0};
+
+}  // namespace
+
+// --- TZrB1ThreadCore ---------------------------------------------------------------
+
+void TZrB1ThreadCore::Add(TList& AList, const std::shared_ptr<TZrB1BaseThread>& AThread) {
+    {
+        std::lock_guard lock(Lock);
+        AList.push_back(AThread);
+    }
+    Changed.notify_all();
+}
+
+void TZrB1ThreadCore::Remove(TList& AList, const TZrB1BaseThread* AThread) {
+    {
+        std::lock_guard lock(Lock);
+        for (auto it = AList.end(); it != AList.begin();) {
+            --it;
+            const std::shared_ptr<TZrB1BaseThread> t = it->lock();
+            if (t.get() == AThread) {
+                AList.erase(it);
+                break;
+            }
+        }
+    }
+    Changed.notify_all();
+}
+
+void TZrB1ThreadCore::Unlist(const TZrB1BaseThread* AThread) {
+    Remove(AThread->isBackThread() ? bgThreadList : ThreadList, AThread);
+}
+
+void TZrB1ThreadCore::Wake() {
+    { std::lock_guard lock(Lock); }
+    Changed.notify_all();
+}
+
+bool TZrB1ThreadCore::WaitForTurn(const TZrB1BaseThread& AThread) {
+    std::unique_lock lock(Lock);
+    Changed.wait(lock, [&] {
+        if (AThread.IsExitting())
+            return true;
+        // Workers dropped unstarted are no longer ahead.
+        while (!ThreadList.empty() && ThreadList.front().expired())
+            ThreadList.erase(ThreadList.begin());
+        return ThreadList.empty() || ThreadList.front().lock().get() == &AThread;
+    });
+    return !AThread.IsExitting();
+}
+
+bool TZrB1ThreadCore::WaitForConfiguration(const TZrB1QueryThread& AThread) {
+    std::unique_lock lock(Lock);
+    Changed.wait(lock, [&] {
+        if (AThread.IsExitting())
+            return true;
+        for (const auto& w : bgThreadList) {
+            const std::shared_ptr<TZrB1BaseThread> t = w.lock();
+            const auto* q = dynamic_cast<const TZrB1QueryThread*>(t.get());
+            if (q && q != &AThread && q->ThreadType() == cttGridConfig && !q->IsExitting() &&
+                q->MainFrame() == AThread.MainFrame() && q->Target() == AThread.Target())
+                return false;
+        }
+        return true;
+    });
+    return !AThread.IsExitting();
+}
+
+bool TZrB1ThreadCore::WaitFor(const TZrB1BaseThread& AThread, std::int64_t AMs) {
+    const std::int64_t deadline = Clock.nowMs() + AMs;
+    std::unique_lock lock(Lock);
+    ++Pausing;
+    struct TDone {
+        std::atomic<std::size_t>& N;
+        ~TDone() { --N; }
+    } done{Pausing};
+    while (!AThread.IsExitting()) {
+        const std::int64_t now = Clock.nowMs();
+        if (now >= deadline)
+            return true;
+        if (Manual)
+            Changed.wait(lock);
+        else
+            Changed.wait_for(lock, std::chrono::milliseconds(deadline - now));
+    }
+    return false;
+}
+
 // --- TZrB1BaseThread ---------------------------------------------------------------
 
 TZrB1BaseThread::TZrB1BaseThread(TZrB1ThreadManager& AManager, bool ABackground)
-    : FManager(AManager), FIsBackThread(ABackground), FHandle(gNextHandle.fetch_add(1)) {}
+    : FManager(AManager), FCore(AManager.FCore), FIsBackThread(ABackground), FHandle(gNextHandle.fetch_add(1)) {}
 
 TZrB1BaseThread::~TZrB1BaseThread() = default;
 
@@ -41,16 +132,17 @@ void TZrB1BaseThread::Start() {
 void TZrB1BaseThread::SetIsExitting() {
     FIsExitting.store(true);
     // It leaves the queue at once, so the next foreground worker goes on.
-    FManager.Unlist(this);
+    FCore->Unlist(this);
 }
 
-bool TZrB1BaseThread::Execute() { return FIsBackThread || FManager.WaitForTurn(*this); }
+bool TZrB1BaseThread::Execute() { return FIsBackThread || FCore->WaitForTurn(*this); }
 
-bool TZrB1BaseThread::Pause(std::int64_t AMs) { return FManager.WaitFor(*this, AMs); }
+bool TZrB1BaseThread::Pause(std::int64_t AMs) { return FCore->WaitFor(*this, AMs); }
 
 void TZrB1BaseThread::Synchronize(std::function<void()> AWork) {
     std::shared_ptr<TZrB1BaseThread> self = shared_from_this();
-    FManager.FWindow.post([self, work = std::move(AWork)] {
+    // Through the window's handle: once the manager went, the post is dropped.
+    FCore->Window.post([self, work = std::move(AWork)] {
         if (self->IsExitting())
             return;
         try {
@@ -68,7 +160,7 @@ void TZrB1BaseThread::Run() {
         ReportError(e.what());
     }
     // A finished worker leaves its manager, then its owner hears of it.
-    FManager.Unlist(this);
+    FCore->Unlist(this);
     if (OnTerminate && !IsExitting()) {
         std::function<void(TZrB1BaseThread&)> terminate = OnTerminate;
         Synchronize([this, terminate] { terminate(*this); });
@@ -78,18 +170,21 @@ void TZrB1BaseThread::Run() {
 // --- TZrB1ThreadManager ------------------------------------------------------------
 
 TZrB1ThreadManager::TZrB1ThreadManager(const platform::Clock& AClock, TZrB1ThreadSettings ASettings)
-    : FClock(AClock), FManual(dynamic_cast<const platform::ManualClock*>(&AClock)), FSettings(ASettings) {
+    : FCore(std::make_shared<TZrB1ThreadCore>(AClock, ASettings)),
+      FManual(dynamic_cast<const platform::ManualClock*>(&AClock)) {
+    FCore->Manual = FManual != nullptr;
+    FCore->Window = FWindow.handle();
     // A test's clock moves by hand: each move wakes the waiting workers.
     if (FManual)
-        FWakerId = FManual->addWaker([this] { Wake(); });
+        FWakerId = FManual->addWaker([core = FCore] { core->Wake(); });
 }
 
 TZrB1ThreadManager::~TZrB1ThreadManager() {
     FThread.check();
     std::vector<std::shared_ptr<TZrB1BaseThread>> listed;
     {
-        std::lock_guard lock(FLock);
-        for (TList* list : {&FThreadList, &FbgThreadList})
+        std::lock_guard lock(FCore->Lock);
+        for (TList* list : {&FCore->ThreadList, &FCore->bgThreadList})
             for (const auto& w : *list)
                 if (std::shared_ptr<TZrB1BaseThread> t = w.lock())
                     listed.push_back(std::move(t));
@@ -97,71 +192,41 @@ TZrB1ThreadManager::~TZrB1ThreadManager() {
     for (const auto& t : listed)
         t->SetIsExitting();
     listed.clear();
-    Wake();
-    for (TWorker& w : FWorkers)
-        if (w.Thread.joinable())
-            w.Thread.join();
+    FCore->Wake();
     if (FManual)
         FManual->removeWaker(FWakerId);
+    // A worker in a post waits for the server up to the communication
+    // pool's time-out: it is left to end on its own, holding itself and the
+    // shared state, and posts nothing. Only those already done are joined.
+    for (TWorker& w : FWorkers) {
+        if (!w.Thread.joinable())
+            continue;
+        if (w.Done->load())
+            w.Thread.join();
+        else
+            w.Thread.detach();
+    }
 }
 
 void TZrB1ThreadManager::AddThread(const std::shared_ptr<TZrB1BaseThread>& AThread) {
-    {
-        std::lock_guard lock(FLock);
-        FThreadList.push_back(AThread);
-    }
-    FChanged.notify_all();
+    FCore->Add(FCore->ThreadList, AThread);
 }
 
 void TZrB1ThreadManager::AddbgThread(const std::shared_ptr<TZrB1BaseThread>& AThread) {
-    {
-        std::lock_guard lock(FLock);
-        FbgThreadList.push_back(AThread);
-    }
-    FChanged.notify_all();
+    FCore->Add(FCore->bgThreadList, AThread);
 }
 
-void TZrB1ThreadManager::RemoveFrom(TList& AList, const TZrB1BaseThread* AThread) {
-    for (auto it = AList.end(); it != AList.begin();) {
-        --it;
-        const std::shared_ptr<TZrB1BaseThread> t = it->lock();
-        if (t.get() == AThread) {
-            AList.erase(it);
-            return;
-        }
-    }
-}
+void TZrB1ThreadManager::RemoveThread(const TZrB1BaseThread* AThread) { FCore->Remove(FCore->ThreadList, AThread); }
 
-void TZrB1ThreadManager::RemoveThread(const TZrB1BaseThread* AThread) {
-    {
-        std::lock_guard lock(FLock);
-        RemoveFrom(FThreadList, AThread);
-    }
-    FChanged.notify_all();
-}
-
-void TZrB1ThreadManager::RemovebgThread(const TZrB1BaseThread* AThread) {
-    {
-        std::lock_guard lock(FLock);
-        RemoveFrom(FbgThreadList, AThread);
-    }
-    FChanged.notify_all();
-}
-
-void TZrB1ThreadManager::Unlist(const TZrB1BaseThread* AThread) {
-    if (AThread->isBackThread())
-        RemovebgThread(AThread);
-    else
-        RemoveThread(AThread);
-}
+void TZrB1ThreadManager::RemovebgThread(const TZrB1BaseThread* AThread) { FCore->Remove(FCore->bgThreadList, AThread); }
 
 std::shared_ptr<TZrB1QueryThread> TZrB1ThreadManager::FindThread(std::uint8_t AThreadType, const void* AObj1,
                                                                  const void* AObj2) const {
     FThread.check();
     if (AThreadType > cttGridHint)
         return nullptr;
-    std::lock_guard lock(FLock);
-    for (const TList* list : {&FbgThreadList, &FThreadList})
+    std::lock_guard lock(FCore->Lock);
+    for (const TList* list : {&FCore->bgThreadList, &FCore->ThreadList})
         for (const auto& w : *list) {
             const std::shared_ptr<TZrB1BaseThread> t = w.lock();
             auto* q = dynamic_cast<TZrB1QueryThread*>(t.get());
@@ -183,8 +248,8 @@ void TZrB1ThreadManager::ExitThreadsOf(const void* AOwner) {
         return;
     std::vector<std::shared_ptr<TZrB1BaseThread>> going;
     {
-        std::lock_guard lock(FLock);
-        for (const TList* list : {&FbgThreadList, &FThreadList})
+        std::lock_guard lock(FCore->Lock);
+        for (const TList* list : {&FCore->bgThreadList, &FCore->ThreadList})
             for (const auto& w : *list) {
                 std::shared_ptr<TZrB1BaseThread> t = w.lock();
                 if (!t)
@@ -204,9 +269,9 @@ void TZrB1ThreadManager::SetHostExecutor(platform::HostPostFn APost, void* ACont
 }
 
 std::size_t TZrB1ThreadManager::Count() const {
-    std::lock_guard lock(FLock);
+    std::lock_guard lock(FCore->Lock);
     std::size_t n = 0;
-    for (const TList* list : {&FThreadList, &FbgThreadList})
+    for (const TList* list : {&FCore->ThreadList, &FCore->bgThreadList})
         for (const auto& w : *list)
             n += w.expired() ? 0 : 1;
     return n;
@@ -219,14 +284,25 @@ std::size_t TZrB1ThreadManager::Running() const {
     return n;
 }
 
+int TZrB1ThreadManager::LiveWorkers() { return gLiveWorkers.load(); }
+
 void TZrB1ThreadManager::Launch(const std::shared_ptr<TZrB1BaseThread>& AThread) {
     JoinFinished();
     auto done = std::make_shared<std::atomic<bool>>(false);
-    FWorkers.push_back({std::thread([AThread, done] {
-                            AThread->Run();
-                            done->store(true);
-                        }),
-                        done});
+    ++gLiveWorkers;
+    try {
+        FWorkers.push_back({std::thread([thread = AThread, done]() mutable {
+                                thread->Run();
+                                // Its last hold on what it touched goes before it counts as ended.
+                                thread.reset();
+                                done->store(true);
+                                --gLiveWorkers;
+                            }),
+                            done});
+    } catch (...) {
+        --gLiveWorkers;
+        throw;
+    }
 }
 
 void TZrB1ThreadManager::JoinFinished() {
@@ -239,61 +315,6 @@ void TZrB1ThreadManager::JoinFinished() {
             ++it;
         }
     }
-}
-
-void TZrB1ThreadManager::Wake() {
-    { std::lock_guard lock(FLock); }
-    FChanged.notify_all();
-}
-
-bool TZrB1ThreadManager::WaitForTurn(const TZrB1BaseThread& AThread) {
-    std::unique_lock lock(FLock);
-    FChanged.wait(lock, [&] {
-        if (AThread.IsExitting())
-            return true;
-        // Workers dropped unstarted are no longer ahead.
-        while (!FThreadList.empty() && FThreadList.front().expired())
-            FThreadList.erase(FThreadList.begin());
-        return FThreadList.empty() || FThreadList.front().lock().get() == &AThread;
-    });
-    return !AThread.IsExitting();
-}
-
-bool TZrB1ThreadManager::WaitForConfiguration(const TZrB1QueryThread& AThread) {
-    std::unique_lock lock(FLock);
-    FChanged.wait(lock, [&] {
-        if (AThread.IsExitting())
-            return true;
-        for (const auto& w : FbgThreadList) {
-            const std::shared_ptr<TZrB1BaseThread> t = w.lock();
-            const auto* q = dynamic_cast<const TZrB1QueryThread*>(t.get());
-            if (q && q != &AThread && q->ThreadType() == cttGridConfig && !q->IsExitting() &&
-                q->MainFrame() == AThread.MainFrame() && q->Target() == AThread.Target())
-                return false;
-        }
-        return true;
-    });
-    return !AThread.IsExitting();
-}
-
-bool TZrB1ThreadManager::WaitFor(const TZrB1BaseThread& AThread, std::int64_t AMs) {
-    const std::int64_t deadline = FClock.nowMs() + AMs;
-    std::unique_lock lock(FLock);
-    ++FPausing;
-    struct TDone {
-        std::atomic<std::size_t>& N;
-        ~TDone() { --N; }
-    } done{FPausing};
-    while (!AThread.IsExitting()) {
-        const std::int64_t now = FClock.nowMs();
-        if (now >= deadline)
-            return true;
-        if (FManual)
-            FChanged.wait(lock);
-        else
-            FChanged.wait_for(lock, std::chrono::milliseconds(deadline - now));
-    }
-    return false;
 }
 
 }  // namespace bond::base

@@ -5,7 +5,9 @@
 // hint of a grid cell. A module's manager lists its live workers, runs its
 // foreground workers one at a time in the order they were made, lets a
 // frame find and re-aim a running worker, and at its end tells every worker
-// to stop and waits for them. Results reach the main thread as messages on
+// to stop and leaves those still in a post to end on their own (they keep
+// the state they share with it, never the manager). Results reach the main
+// thread as messages on
 // the manager's window (a platform::MsgTarget), each dropped when its worker
 // was told to exit before it ran; what receives them is bound weakly by its
 // owner. The manager lives on the main thread (checked);
@@ -40,6 +42,38 @@ struct TZrB1ThreadSettings {
     // The largest cached configuration a download reads back.
     std::size_t MaxCachedConfigBytes = std::size_t{16} << 20;
     TZrB1AnswerLimits Limits;
+};
+
+class TZrB1BaseThread;
+
+// What a manager's workers share with it: its lists, lock, clock, settings
+// and the handle of its window. Each worker keeps it, so one that ends
+// after its manager went touches nothing freed.
+struct TZrB1ThreadCore {
+    using TList = std::vector<std::weak_ptr<TZrB1BaseThread>>;
+    TZrB1ThreadCore(const platform::Clock& AClock, TZrB1ThreadSettings ASettings)
+        : Clock(AClock), Settings(ASettings) {}
+    void Add(TList& AList, const std::shared_ptr<TZrB1BaseThread>& AThread);
+    // Removes the last entry of the worker; an absent one is ignored.
+    void Remove(TList& AList, const TZrB1BaseThread* AThread);
+    void Unlist(const TZrB1BaseThread* AThread);
+    void Wake();
+    // The worker's foreground turn: false when told to exit meanwhile.
+    bool WaitForTurn(const TZrB1BaseThread& AThread);
+    // Until no running configuration download of that frame and target is
+    // listed: false when told to exit meanwhile.
+    bool WaitForConfiguration(const TZrB1QueryThread& AThread);
+    bool WaitFor(const TZrB1BaseThread& AThread, std::int64_t AMs);
+
+    const platform::Clock& Clock;
+    bool Manual = false;  // the clock moves by hand and wakes the waits
+    TZrB1ThreadSettings Settings;
+    mutable std::mutex Lock;
+    std::condition_variable Changed;
+    TList ThreadList;
+    TList bgThreadList;
+    std::atomic<std::size_t> Pausing{0};
+    platform::MsgTarget::Handle Window;
 };
 
 class TZrB1BaseThread : public std::enable_shared_from_this<TZrB1BaseThread> {
@@ -98,12 +132,18 @@ protected:
     virtual void ReportUIError(const std::string& AError) { (void)AError; }
     // What Execute raised.
     virtual void ReportError(const std::string& AError) { (void)AError; }
+    // The manager's settings and shared state, which the worker keeps: the
+    // worker's thread reaches its manager only through them.
+    const TZrB1ThreadSettings& Settings() const { return FCore->Settings; }
+    TZrB1ThreadCore& Core() const { return *FCore; }
 
 private:
     friend class TZrB1ThreadManager;
     void Run();
 
+    // Main thread only (Start, CreateEx): the manager may go before the worker ends.
     TZrB1ThreadManager& FManager;
+    const std::shared_ptr<TZrB1ThreadCore> FCore;
     const bool FIsBackThread;
     const std::int32_t FHandle;
     std::atomic<bool> FIsExitting{false};
@@ -116,8 +156,9 @@ class TZrB1ThreadManager {
 public:
     explicit TZrB1ThreadManager(const platform::Clock& AClock = platform::systemClock(),
                                 TZrB1ThreadSettings ASettings = {});
-    // Tells every worker to exit and waits for them: a post in progress
-    // ends within the communication pool's time-out. Main thread.
+    // Tells every worker to exit; one still in a post is left to end on its
+    // own (within the communication pool's time-out), never waited for.
+    // Main thread.
     ~TZrB1ThreadManager();
     TZrB1ThreadManager(const TZrB1ThreadManager&) = delete;
     TZrB1ThreadManager& operator=(const TZrB1ThreadManager&) = delete;
@@ -147,47 +188,34 @@ public:
     // Expires with the manager: owners that outlive it test it first.
     std::weak_ptr<const void> Alive() const { return FAlive; }
 
-    const platform::Clock& Clock() const { return FClock; }
-    TZrB1ThreadSettings& Settings() { return FSettings; }
-    const TZrB1ThreadSettings& Settings() const { return FSettings; }
+    const platform::Clock& Clock() const { return FCore->Clock; }
+    TZrB1ThreadSettings& Settings() { return FCore->Settings; }
+    const TZrB1ThreadSettings& Settings() const { return FCore->Settings; }
 
     // Workers listed in either list, workers started and not finished, and
     // workers waiting on the clock (for tests).
     std::size_t Count() const;
     std::size_t Running() const;
-    std::size_t Pausing() const { return FPausing.load(); }
+    std::size_t Pausing() const { return FCore->Pausing.load(); }
+    // Workers of every manager started and not ended, those left to end on
+    // their own included (tests wait for none before they end).
+    static int LiveWorkers();
 
 private:
     friend class TZrB1BaseThread;
-    friend class TZrB1DownloadDataThread;
-    using TList = std::vector<std::weak_ptr<TZrB1BaseThread>>;
+    using TList = TZrB1ThreadCore::TList;
     struct TWorker {
         std::thread Thread;
         std::shared_ptr<std::atomic<bool>> Done;
     };
 
     void Launch(const std::shared_ptr<TZrB1BaseThread>& AThread);
-    void Unlist(const TZrB1BaseThread* AThread);
-    static void RemoveFrom(TList& AList, const TZrB1BaseThread* AThread);
-    // The worker's foreground turn: false when told to exit meanwhile.
-    bool WaitForTurn(const TZrB1BaseThread& AThread);
-    // Until no running configuration download of that frame and target is
-    // listed: false when told to exit meanwhile.
-    bool WaitForConfiguration(const TZrB1QueryThread& AThread);
-    bool WaitFor(const TZrB1BaseThread& AThread, std::int64_t AMs);
-    void Wake();
     void JoinFinished();
 
-    const platform::Clock& FClock;
+    const std::shared_ptr<TZrB1ThreadCore> FCore;
     const platform::ManualClock* FManual;
     int FWakerId = 0;
-    TZrB1ThreadSettings FSettings;
-    mutable std::mutex FLock;
-    std::condition_variable FChanged;
-    TList FThreadList;
-    TList FbgThreadList;
     std::vector<TWorker> FWorkers;
-    std::atomic<std::size_t> FPausing{0};
     std::shared_ptr<const int> FAlive = std::make_shared<const int>(0);
     platform::MsgTarget FWindow;
     platform::ThreadAffinity FThread;

@@ -1,6 +1,7 @@
 #include "core/download/UBaseFileDownLoader.h"
 
 #include <algorithm>
+#include <atomic>
 #include <fstream>
 #include <system_error>
 
@@ -259,9 +260,15 @@ struct TZrDownFile {
     TDownFileType FType = fSysData;
 };
 
+// Digest lists and bundles asked for whose completion has not run.
+std::atomic<int> gRequestsOut{0};
+
 void OnBundleDownloaded(bool bRet, void* pUserData, std::unique_ptr<std::string>& ocStream, bool&,
                         const std::string& osErrInfo, const std::string& ovContentInfo) {
     const std::unique_ptr<TZrDownFile> info(static_cast<TZrDownFile*>(pUserData));
+    struct TOut {
+        ~TOut() { --gRequestsOut; }
+    } out;
     if (!bRet) {
         Log("下载失败,原因: " + osErrInfo + ovContentInfo);
         return;
@@ -318,14 +325,22 @@ std::vector<std::string> TBaseFileDownLoader::ChangedOf(std::string_view ADigest
         Log("下载文件的MD5值小于10，退出");
         return {};
     }
+    return ChangedOf(ADigestAnswer, WantedFiles(), FDownFileType);
+}
+
+std::vector<std::string> TBaseFileDownLoader::ChangedOf(std::string_view ADigestAnswer, const std::string& AWanted,
+                                                        TDownFileType AType) {
+    if (ADigestAnswer.size() < 10) {
+        Log("下载文件的MD5值小于10，退出");
+        return {};
+    }
     std::vector<TDigestEntry> entries;
     ParseDigestList(ADigestAnswer, entries);
-    const std::string wanted = WantedFiles();
     std::vector<TDigestEntry> listed;
     for (const TDigestEntry& e : entries)
-        if (wanted.find(platform::text::asciiUpper(e.Name)) != std::string::npos)
+        if (AWanted.find(platform::text::asciiUpper(e.Name)) != std::string::npos)
             listed.push_back(e);
-    return ChangedFiles(LandingFolder(FDownFileType), listed);
+    return ChangedFiles(LandingFolder(AType), listed);
 }
 
 TSaveResult TBaseFileDownLoader::WriteBundle(std::string_view AAnswer, TDownFileType AType) {
@@ -349,6 +364,54 @@ TSaveResult TBaseFileDownLoader::WriteBundle(std::string_view AAnswer, TDownFile
     return result;
 }
 
+namespace {
+
+// One update's settings, copied when it starts.
+struct TUpdateJob {
+    // Raw: the digest list's completion runs on the communication object's
+    // worker, and the object joins its workers before it goes.
+    IComm* Comm = nullptr;
+    std::string Host;
+    std::int32_t Port = 80;
+    std::string URL;
+    std::int32_t TimeoutSeconds = 6;
+    TDownFileType Type = fSysData;
+    std::string Wanted;
+    CommNotifyHandle Parent;
+};
+
+// Asks for the bundle of the changed files; the parent's notice follows it.
+bool RequestBundle(const TUpdateJob& AJob, const std::vector<std::string>& AChanged) {
+    std::string files;
+    for (std::size_t i = 0; i < AChanged.size(); ++i)
+        files += (i ? ";" : "") + AChanged[i];
+    Log("下载文件: " + files);
+    auto* info = new TZrDownFile{AJob.Type};
+    ++gRequestsOut;
+    // Asked for even when nothing changed: the parent's end notice follows.
+    if (AJob.Comm->ExecuteByGetAsync(AJob.Host, AJob.Port, AJob.URL + "&type=1&files=" + files, AJob.TimeoutSeconds,
+                                     info, OnBundleDownloaded, AJob.Parent, AJob.Parent, false) == 0) {
+        --gRequestsOut;
+        delete info;
+        return false;
+    }
+    return true;
+}
+
+void OnDigestListed(bool bRet, void* pUserData, std::unique_ptr<std::string>& ocStream, bool&,
+                    const std::string& osErrInfo, const std::string&) {
+    const std::unique_ptr<TUpdateJob> job(static_cast<TUpdateJob*>(pUserData));
+    std::vector<std::string> changed;
+    if (bRet && ocStream)
+        changed = TBaseFileDownLoader::ChangedOf(*ocStream, job->Wanted, job->Type);
+    else
+        Log("下载MD5文件出错:" + osErrInfo);
+    RequestBundle(*job, changed);
+    --gRequestsOut;
+}
+
+}  // namespace
+
 bool TBaseFileDownLoader::Execute() {
     if (!FComm)
         return false;
@@ -361,18 +424,28 @@ bool TBaseFileDownLoader::Execute() {
         changed = ChangedOf(answer);
     else
         Log("下载MD5文件出错:" + error);
-    std::string files;
-    for (std::size_t i = 0; i < changed.size(); ++i)
-        files += (i ? ";" : "") + changed[i];
-    Log("下载文件: " + files);
-    auto* info = new TZrDownFile{FDownFileType};
-    // Asked for even when nothing changed: the parent's end notice follows.
-    if (FComm->ExecuteByGetAsync(FHostName, FPort, FURL + "&type=1&files=" + files, TimeoutSeconds, info,
-                                 OnBundleDownloaded, FParentHandle, FParentHandle, false) == 0) {
-        delete info;
+    return RequestBundle({FComm.get(), FHostName, FPort, FURL, TimeoutSeconds, FDownFileType, {}, FParentHandle},
+                         changed);
+}
+
+bool TBaseFileDownLoader::ExecuteAsync() {
+    if (!FComm)
+        return false;
+    Log("开始获取改变的文件列表..");
+    Log("下载文件MD5地址: " + FHostName + " 端口:" + std::to_string(FPort) + " URL: " + FURL);
+    const std::string listScript = FDownFileType == fQVData ? FURL + "&files=" + FDownFiles : FURL;
+    auto* job = new TUpdateJob{FComm.get(),    FHostName,     FPort,         FURL,
+                               TimeoutSeconds, FDownFileType, WantedFiles(), FParentHandle};
+    ++gRequestsOut;
+    if (FComm->ExecuteByGetAsync(FHostName, FPort, listScript, TimeoutSeconds, job, OnDigestListed, {}, {}, false) ==
+        0) {
+        --gRequestsOut;
+        delete job;
         return false;
     }
     return true;
 }
+
+int TBaseFileDownLoader::RequestsOut() { return gRequestsOut.load(); }
 
 }  // namespace core

@@ -93,8 +93,19 @@ public:
     std::int32_t Port() const { return FPort; }
 
     // Runs one update; false when nothing could be asked for (no
-    // communication object). Returns once the bundle request is started.
+    // communication object). Returns once the bundle request is started,
+    // after waiting for the digest list: for callers off the main thread.
     bool Execute();
+    // The same update without waiting: the digest list is asked for
+    // asynchronously, and its completion (on the communication object's
+    // worker) compares and asks for the bundle, after which the parent gets
+    // its end notice as with Execute. The request keeps copies of the
+    // settings, so the downloader may go meanwhile; a parent that went hears
+    // nothing. False when nothing could be asked for.
+    bool ExecuteAsync();
+    // Digest lists and bundles of every downloader still out (tests wait
+    // for none before the communication object goes).
+    static int RequestsOut();
 
     // The landing folder of a kind.
     static std::filesystem::path LandingFolder(TDownFileType AType);
@@ -102,6 +113,9 @@ public:
     std::string WantedFiles() const;
     // The names of a digest answer that are wanted and differ locally.
     std::vector<std::string> ChangedOf(std::string_view ADigestAnswer) const;
+    // The same for a wanted-files text and a kind.
+    static std::vector<std::string> ChangedOf(std::string_view ADigestAnswer, const std::string& AWanted,
+                                              TDownFileType AType);
     // Writes a bundle answer for a kind (the completion's step).
     static TSaveResult WriteBundle(std::string_view AAnswer, TDownFileType AType);
 

@@ -13,8 +13,11 @@
 #include "research/data/uZrOrvaneQuery.h"
 
 #include <algorithm>
+#include <atomic>
 #include <exception>
 #include <mutex>
+#include <system_error>
+#include <thread>
 
 namespace research {
 
@@ -82,6 +85,10 @@ class TZrQVWorkItem : public TZrWorkItem {
 public:
     std::uint32_t RequestID = 0;
     TOrvaneWindowHandle Window;
+    // Only the window notices of 505 to 508 merge; answers are each their own.
+    bool Merge = false;
+    std::uint64_t Ticket = 0;  // the caller's answer, kept by the item
+    std::shared_ptr<const std::atomic<bool>> Cancelled;
     std::shared_ptr<TQVJobState> State = std::make_shared<TQVJobState>();
     std::weak_ptr<TZrOrvaneItemImpl> Item;
     platform::MsgTarget::Handle Main;
@@ -95,7 +102,7 @@ public:
     // one's query and key and runs again; this one is dropped.
     bool IsTheSame(const TZrWorkItem& ADataObj) const override {
         const auto* o = dynamic_cast<const TZrQVWorkItem*>(&ADataObj);
-        if (!o || o->RequestID != RequestID || !SameWindow(o->Window, Window))
+        if (!o || !Merge || !o->Merge || o->RequestID != RequestID || !SameWindow(o->Window, Window))
             return false;
         std::lock_guard<std::mutex> g(o->State->Lock);
         if (o->State->Complete)
@@ -111,7 +118,8 @@ public:
 
 void DoOnProcessRequest(TZrThreadsPool*, TZrWorkItem* AItem, TZrProcessorThread*) {
     auto* w = static_cast<TZrQVWorkItem*>(AItem);
-    if (!w->Comm)
+    const auto cancelled = [w] { return w->Cancelled && w->Cancelled->load(); };
+    if (!w->Comm || cancelled())
         return;
     std::string body, error, key;
     bool ok = false, isAssess = false;
@@ -127,34 +135,29 @@ void DoOnProcessRequest(TZrThreadsPool*, TZrWorkItem* AItem, TZrProcessorThread*
         body.clear();
         ok = w->Comm->ExecuteByGet(w->Host, w->Port, url, kOrvaneTimeoutSeconds, body, error, false);
         std::lock_guard<std::mutex> g(w->State->Lock);
-        if (!w->State->Reload) {
+        if (!w->State->Reload || cancelled()) {
             w->State->Complete = true;
             break;
         }
     }
-    if (!ok)
+    // An item that went does not hear of it.
+    if (cancelled())
         return;
     TZrOrvaneItemImpl::TArrived a;
     a.RequestID = w->RequestID;
     a.IsAssess = isAssess;
-    if (!body.empty()) {
+    if (ok && !body.empty()) {
         a.Text = DecodeOrvaneReply(body, key);
         a.Parsed = ParseOrvaneReply(a.RequestID, a.Text, w->Plovan);
     }
-    w->Main.post([item = w->Item, window = w->Window, a = std::move(a)]() mutable {
-        const std::shared_ptr<TZrOrvaneItemImpl> i = item.lock();
-        if (!i)
-            return;
-        // A late result for a window that has gone is dropped.
-        const auto win = window.lock();
-        if (!win && !Empty(window))
-            return;
-        const std::uint32_t id = a.RequestID;
-        i->Apply(std::move(a));
-        if (win)
-            win->OrvaneDataArrived(id);
+    const auto end = ok ? TZrOrvaneItemImpl::TEnd::Replied : TZrOrvaneItemImpl::TEnd::Failed;
+    w->Main.post([item = w->Item, window = w->Window, ticket = w->Ticket, end, a = std::move(a)]() mutable {
+        if (const std::shared_ptr<TZrOrvaneItemImpl> i = item.lock())
+            i->Arrived(ticket, window, end, std::move(a));
     });
 }
+
+std::atomic<int> gPoolsEnding{0};
 
 // User data of a radar poll.
 struct TQVDownloadMgrInfo {
@@ -188,6 +191,8 @@ std::vector<TZrReportItem> Masked(std::vector<TZrReportItem> AItems, const char*
 }  // namespace
 
 void OrvaneLog(const std::string& AText) { Log(AText); }
+
+int OrvanePoolsEnding() { return gPoolsEnding.load(); }
 
 // ---- the environment ---------------------------------------------------------
 
@@ -233,6 +238,8 @@ TOrvaneEnvironment OrvaneEnvironmentOf(IZrContext* AContext, ZrPtr<core::IComm> 
 
 struct TZrOrvaneItemImpl::TQVPool {
     TZrThreadsPool Pool;
+    // Set when the item goes: queued work is dropped, running work posts nothing.
+    std::shared_ptr<std::atomic<bool>> Cancelled = std::make_shared<std::atomic<bool>>(false);
     TQVPool() {
         Pool.ThreadsMin = 5;
         Pool.ThreadsMax = 50;
@@ -245,40 +252,92 @@ TZrOrvaneItemImpl::TZrOrvaneItemImpl(std::shared_ptr<const TOrvaneEnvironment> A
 
 TZrOrvaneItemImpl::~TZrOrvaneItemImpl() {
     CancelLastRequest();
-    if (FThreadPool)
-        FThreadPool->Pool.Shutdown();
+    if (!FThreadPool)
+        return;
+    // A worker may wait for the server up to its time-out: the pool is
+    // cancelled and joined on a thread of its own, never on this one. Its
+    // work items hold what they touch (the communication object, their own
+    // state, weak handles of the item and the main thread).
+    FThreadPool->Cancelled->store(true);
+    ++gPoolsEnding;
+    try {
+        std::thread([pool = std::move(FThreadPool)]() mutable {
+            pool.reset();
+            --gPoolsEnding;
+        }).detach();
+    } catch (const std::system_error& e) {
+        // No thread to spare: the pool was joined here, with the lambda.
+        --gPoolsEnding;
+        Log(std::string("research pool ended in place: ") + e.what());
+    }
 }
 
 bool TZrOrvaneItemImpl::Plovan() const { return FEnv->IsPlovan && FEnv->IsPlovan(); }
 bool TZrOrvaneItemImpl::Right() const { return FEnv->HasOrvaneRight && FEnv->HasOrvaneRight(); }
 
-bool TZrOrvaneItemImpl::RequestData(std::uint32_t ARequestID, const TOrvaneWindowHandle& AWindow,
-                                    const std::vector<std::string>& AParams, TOrvaneDownloadEndNotify AOnEnd) {
-    FThread.check();
+TZrOrvaneItemImpl::TPrepared TZrOrvaneItemImpl::Prepare(std::uint32_t ARequestID,
+                                                        const std::vector<std::string>& AParams) {
+    TPrepared p;
     FReturnstring.clear();
     FRequestID = ARequestID;
     if (FNeedNewKey)
         FTimeKey = OrvaneTimeKey(FEnv->Now());
     // Loaded once: never asked again while the item lives.
-    if ((ARequestID == 500 && FHasData) || (ARequestID == 501 && FHisPrice))
-        return false;
-    bool isAssess = false;
-    if (ARequestID == quotedata::kOrvaneAssessList) {
-        isAssess = AParams.empty() || AParams[0].empty();
-        if (isAssess && FAssessHasData)
-            return true;
+    if ((ARequestID == 500 && FHasData) || (ARequestID == 501 && FHisPrice)) {
+        p.Held = true;
+        return p;
     }
-    const bool plovan = Plovan();
-    const std::string script = OrvaneScript(
-        OrvaneQuery(ARequestID, {FUserID, FBindserver, FUsertype, FTimeKey, FSecurityID}, AParams, plovan));
+    if (ARequestID == quotedata::kOrvaneAssessList) {
+        p.IsAssess = AParams.empty() || AParams[0].empty();
+        if (p.IsAssess && FAssessHasData) {
+            p.Held = true;
+            return p;
+        }
+    }
+    p.Plovan = Plovan();
+    p.Script = OrvaneScript(
+        OrvaneQuery(ARequestID, {FUserID, FBindserver, FUsertype, FTimeKey, FSecurityID}, AParams, p.Plovan));
+    return p;
+}
+
+void TZrOrvaneItemImpl::Queue(std::uint32_t ARequestID, const TOrvaneWindowHandle& AWindow,
+                              const std::vector<std::string>& AParams, const TPrepared& APrepared, bool AMerge,
+                              std::uint64_t ATicket) {
+    if (!FThreadPool)
+        FThreadPool = std::make_unique<TQVPool>();
+    auto w = std::make_unique<TZrQVWorkItem>();
+    w->RequestID = ARequestID;
+    w->Window = AWindow;
+    w->Merge = AMerge;
+    w->Ticket = ATicket;
+    w->Cancelled = FThreadPool->Cancelled;
+    w->State->Url = APrepared.Script;
+    w->State->TimeKey = FTimeKey;
+    w->State->IsAssess = APrepared.IsAssess;
+    w->Item = weak_from_this();
+    w->Main = FMain;
+    w->Comm = FEnv->Comm;
+    w->Host = FEnv->Host;
+    w->Port = FEnv->Port;
+    w->Plovan = APrepared.Plovan;
+    w->Params = AParams;
+    FThreadPool->Pool.AddRequest(std::move(w), AMerge);
+}
+
+bool TZrOrvaneItemImpl::RequestData(std::uint32_t ARequestID, const TOrvaneWindowHandle& AWindow,
+                                    const std::vector<std::string>& AParams, TOrvaneDownloadEndNotify AOnEnd) {
+    FThread.check();
+    const TPrepared p = Prepare(ARequestID, AParams);
+    if (p.Held)
+        return ARequestID == quotedata::kOrvaneAssessList;
     const ZrPtr<core::IComm>& comm = FEnv->Comm;
     if (AOnEnd) {
         if (!comm)
             return false;
         auto* info =
-            new TQVDownloadInfo{weak_from_this(), ARequestID, FTimeKey, plovan, isAssess, std::move(AOnEnd), FMain};
+            new TQVDownloadInfo{weak_from_this(), ARequestID, FTimeKey, p.Plovan, p.IsAssess, std::move(AOnEnd), FMain};
         FNeedNewKey = false;
-        FLastReqID = comm->ExecuteByGetAsync(FEnv->Host, FEnv->Port, script, kOrvaneTimeoutSeconds, info,
+        FLastReqID = comm->ExecuteByGetAsync(FEnv->Host, FEnv->Port, p.Script, kOrvaneTimeoutSeconds, info,
                                              OnItemDownloaded, {}, {}, false);
         if (FLastReqID == 0) {
             delete info;  // never queued: no callback comes
@@ -286,36 +345,57 @@ bool TZrOrvaneItemImpl::RequestData(std::uint32_t ARequestID, const TOrvaneWindo
         }
         return true;
     }
-    if (ARequestID >= 505 && ARequestID <= 508) {
-        if (!FThreadPool)
-            FThreadPool = std::make_unique<TQVPool>();
-        auto w = std::make_unique<TZrQVWorkItem>();
-        w->RequestID = ARequestID;
-        w->Window = AWindow;
-        w->State->Url = script;
-        w->State->TimeKey = FTimeKey;
-        w->State->IsAssess = isAssess;
-        w->Item = weak_from_this();
-        w->Main = FMain;
-        w->Comm = comm;
-        w->Host = FEnv->Host;
-        w->Port = FEnv->Port;
-        w->Plovan = plovan;
-        w->Params = AParams;
-        FThreadPool->Pool.AddRequest(std::move(w), true);
-        return false;
+    // Every other request is queued, those the windows once waited for
+    // included: the window hears of the reply as it does of 505 to 508.
+    if (comm)
+        Queue(ARequestID, AWindow, AParams, p, ARequestID >= 505 && ARequestID <= 508, 0);
+    return false;
+}
+
+bool TZrOrvaneItemImpl::RequestAnswer(std::uint32_t ARequestID, const std::vector<std::string>& AParams,
+                                      std::weak_ptr<const void> AReceiver, quotedata::TOrvaneAnswerNotify AOnAnswer) {
+    FThread.check();
+    const TPrepared p = Prepare(ARequestID, AParams);
+    const std::uint64_t ticket = ++FLastTicket;
+    const bool hasReceiver =
+        AReceiver.owner_before(std::weak_ptr<const void>()) || std::weak_ptr<const void>().owner_before(AReceiver);
+    FPending[ticket] = {std::move(AReceiver), hasReceiver, std::move(AOnAnswer)};
+    if (!p.Held && FEnv->Comm) {
+        Queue(ARequestID, {}, AParams, p, false, ticket);
+        return true;
     }
-    std::string body, error;
-    if (!comm || !comm->ExecuteByGet(FEnv->Host, FEnv->Port, script, kOrvaneTimeoutSeconds, body, error, false) ||
-        body.empty())
-        return false;
+    // Nothing to send: the answer still comes later, as a sent one does.
     TArrived a;
     a.RequestID = ARequestID;
-    a.IsAssess = isAssess;
-    a.Text = DecodeOrvaneReply(body, FTimeKey);
-    a.Parsed = ParseOrvaneReply(ARequestID, a.Text, plovan);
-    Apply(std::move(a));
-    return true;
+    const TEnd end = p.Held ? TEnd::Held : TEnd::Failed;
+    FMain.post([item = weak_from_this(), ticket, end, a = std::move(a)]() mutable {
+        if (const std::shared_ptr<TZrOrvaneItemImpl> i = item.lock())
+            i->Arrived(ticket, {}, end, std::move(a));
+    });
+    return false;
+}
+
+void TZrOrvaneItemImpl::Arrived(std::uint64_t ATicket, const TOrvaneWindowHandle& AWindow, TEnd AEnd, TArrived A) {
+    FThread.check();
+    TPending pending;
+    if (const auto it = FPending.find(ATicket); it != FPending.end()) {
+        pending = std::move(it->second);
+        FPending.erase(it);
+    }
+    // A late result for a window or receiver that has gone is dropped.
+    const auto win = AWindow.lock();
+    if (!win && !Empty(AWindow))
+        return;
+    if (pending.HasReceiver && pending.Receiver.expired())
+        return;
+    quotedata::TOrvaneAnswer answer{A.RequestID, AEnd != TEnd::Failed, AEnd == TEnd::Replied ? A.Text : std::string()};
+    if (AEnd == TEnd::Replied) {
+        Apply(std::move(A));
+        if (win)
+            win->OrvaneDataArrived(answer.RequestID);
+    }
+    if (pending.OnAnswer)
+        pending.OnAnswer(answer);
 }
 
 void TZrOrvaneItemImpl::RequestData(int dataType, const std::vector<std::string>& params,

@@ -10,7 +10,10 @@
 // its own id, time key and flags, its worker parses into a fresh result and
 // posts it to the main thread, which alone swaps it into the item's lists
 // and then tells the window (held weakly: a late result for a window that
-// has gone is dropped) or the caller's end notification.
+// has gone is dropped) or the caller's end notification. The main thread
+// never waits for the research server: every request goes out on a worker,
+// and an item that goes cancels its pool's work and leaves the workers to
+// end on a thread of their own (each within its request's time-out).
 
 #include "core/contracts/ZrInterface.h"
 #include "platform/msgwin/MsgTarget.h"
@@ -97,6 +100,10 @@ public:
 
 class TZrOrvaneManagerImpl;
 
+// Items' pools that were cancelled and are still ending on their own; tests
+// wait for none before they end.
+int OrvanePoolsEnding();
+
 class TZrOrvaneItemImpl : public IOrvaneItem, public std::enable_shared_from_this<TZrOrvaneItemImpl> {
 public:
     TZrOrvaneItemImpl(std::shared_ptr<const TOrvaneEnvironment> AEnv, platform::MsgTarget::Handle AMain);
@@ -105,6 +112,8 @@ public:
     bool RequestData(std::uint32_t ARequestID, const TOrvaneWindowHandle& AWindow,
                      const std::vector<std::string>& AParams, TOrvaneDownloadEndNotify AOnEnd) override;
     void RequestData(int dataType, const std::vector<std::string>& params, std::function<void(int)> done) override;
+    bool RequestAnswer(std::uint32_t ARequestID, const std::vector<std::string>& AParams,
+                       std::weak_ptr<const void> AReceiver, quotedata::TOrvaneAnswerNotify AOnAnswer) override;
     void CancelLastRequest() override;
     int GetOrvaneDataLength(int) override { return 0; }
     std::optional<std::vector<quotedata::TZrReportItem>> GetOrvaneListData(int AOrvaneID, TQVDataType AType) override;
@@ -134,9 +143,30 @@ public:
         TOrvaneParsed Parsed;
     };
     void Apply(TArrived AArrived);
+    // How a queued request ended, on the main thread.
+    enum class TEnd { Failed, Replied, Held };
+    void Arrived(std::uint64_t ATicket, const TOrvaneWindowHandle& AWindow, TEnd AEnd, TArrived AArrived);
+    // Answers of RequestAnswer still out.
+    std::size_t PendingAnswers() const { return FPending.size(); }
 
 private:
     struct TQVPool;
+    // What a caller of RequestAnswer waits with; kept here, on the main thread.
+    struct TPending {
+        std::weak_ptr<const void> Receiver;
+        bool HasReceiver = false;
+        quotedata::TOrvaneAnswerNotify OnAnswer;
+    };
+    // Steps 1 and 2 of a request: the key, and whether its data is held.
+    struct TPrepared {
+        bool Held = false;  // loaded once: nothing is sent
+        bool IsAssess = false;
+        bool Plovan = false;
+        std::string Script;
+    };
+    TPrepared Prepare(std::uint32_t ARequestID, const std::vector<std::string>& AParams);
+    void Queue(std::uint32_t ARequestID, const TOrvaneWindowHandle& AWindow, const std::vector<std::string>& AParams,
+               const TPrepared& APrepared, bool AMerge, std::uint64_t ATicket);
     bool Plovan() const;
     bool Right() const;
 
@@ -155,6 +185,8 @@ private:
     std::uint32_t FRequestID = 0;
     std::string FTimeKey;
     std::uint32_t FLastReqID = 0;
+    std::uint64_t FLastTicket = 0;
+    std::map<std::uint64_t, TPending> FPending;
 };
 
 class TZrOrvaneManagerImpl : public IOrvaneManager, public std::enable_shared_from_this<TZrOrvaneManagerImpl> {

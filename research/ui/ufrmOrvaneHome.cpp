@@ -127,24 +127,26 @@ void Log(const std::string& AText) { AppLog::TryLine("[Orvane home] " + AText); 
 }  // namespace
 
 // The downloader's end notice (message 2734), from a worker to this window
-// while it lives.
+// while it lives. Each download has its own: the window keeps only the
+// latest, so the notice of a day the user left is never heard.
 struct TfrmOrvaneHome::TNotify : core::ICommNotifyTarget {
     QPointer<TfrmOrvaneHome> Form;
+    std::uint64_t Run = 0;  // the download's number; set before it starts
     void PostProgress(void*, std::int32_t) override {}
     void PostComplete(core::RequestNotify) override {
-        core::PostToQtLoop([form = Form] {
-            if (form)
+        core::PostToQtLoop([form = Form, run = Run] {
+            // One that was under way as the user chose another day is dropped.
+            if (form && form->FRun == run)
                 form->BuildPage();
         });
     }
 };
 
 TfrmOrvaneHome::TfrmOrvaneHome(IZrContext* AContext, QWidget* AParent)
-    : QDialog(AParent), FContext(AContext), FDownloader(nullptr), FNotify(std::make_shared<TNotify>()) {
+    : QDialog(AParent), FContext(AContext), FDownloader(nullptr) {
     setWindowTitle(QString::fromUtf8(kCaption));
     resize(1049, 705);
     setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-    FNotify->Form = this;
     const ZrPtr<IZrCache> cache = AContext ? AContext->GetCache() : nullptr;
     if (cache) {
         FDownloader.FComm = zrCacheGet<core::IComm>(cache.get(), "vasko");
@@ -173,7 +175,8 @@ TfrmOrvaneHome::TfrmOrvaneHome(IZrContext* AContext, QWidget* AParent)
 }
 
 TfrmOrvaneHome::~TfrmOrvaneHome() {
-    FNotify->Form = nullptr;
+    // A download still out finds no target and tells nobody; nothing waits for it.
+    FNotify.reset();
     FWeb.reset();
 }
 
@@ -247,6 +250,8 @@ void TfrmOrvaneHome::OnRunAction(const std::string& ADay) {
 
 void TfrmOrvaneHome::RunDay(const std::string& ADay) {
     FCurrentDate = ADay;
+    // A download still out for the day before is not heard any more.
+    ++FRun;
     const fs::path folder = DayFolder(ADay);
     std::error_code ec;
     if (fs::exists(folder / kPageFile, ec)) {
@@ -256,10 +261,14 @@ void TfrmOrvaneHome::RunDay(const std::string& ADay) {
     }
     fs::remove(folder / kListFile, ec);
     fs::remove(folder / kDetailFile, ec);
+    FNotify = std::make_shared<TNotify>();
+    FNotify->Form = this;
+    FNotify->Run = FRun;
     FDownloader.FParentHandle = FNotify;
     FDownloader.FDownFileType = core::fQVData;
     FDownloader.FDownFiles = ADay + "\\" + kListFile + ";" + ADay + "\\" + kDetailFile;
-    if (!FDownloader.Execute())
+    // The digest list may keep the server up to its time-out: never waited for here.
+    if (!FDownloader.ExecuteAsync())
         BuildPage();  // nothing could be asked: a miss
 }
 

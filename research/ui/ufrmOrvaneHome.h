@@ -6,8 +6,10 @@
 // file-list downloader into data/orvane/<day>/) and the shipped transforms
 // of etc/orvanehtml. A link holding "!PAGE['yyyymmdd',...]" shows that day.
 // A day whose files are missing steps to the trading day before it, and a
-// second miss of the same user action shows the error page. Main thread
-// only (checked).
+// second miss of the same user action shows the error page. The download
+// never holds the window: it goes out on the communication object's workers
+// and its end comes as a notice; closing the window meanwhile returns at
+// once and the notice finds nobody. Main thread only (checked).
 
 #include "core/contracts/IContext.h"
 #include "core/contracts/IPagr.h"
@@ -16,6 +18,7 @@
 
 #include <QDialog>
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -67,7 +70,9 @@ private:
     std::filesystem::path FShown;
     ZrPtr<ITradeDate> FTradeDate;
     core::TBaseFileDownLoader FDownloader;
+    // The latest download's notice target, and its number.
     std::shared_ptr<TNotify> FNotify;
+    std::uint64_t FRun = 0;
     QWidget* FPanel = nullptr;
     std::unique_ptr<widgets::TEmbeddedPagrPage> FWeb;
 };

@@ -19,6 +19,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace research::ui {
 
 namespace {
@@ -62,6 +64,11 @@ TfrmQVReportBrowser::TfrmQVReportBrowser(TOrvaneUiDeps ADeps, QWidget* AParent)
     FWriter = new TfrmStockAssessWriter(FDeps.Manager, lowerLeftTabs);
     FWriter->SetShowList(0);
     FWriter->SetWriterList("");
+    // A query asked for before the institutions are in goes once they are.
+    FWriter->OnLoaded = [this] {
+        if (std::exchange(FQueryWhenLoaded, false))
+            Query();
+    };
     lowerLeftTabs->addTab(FWriter, QStringLiteral("选择机构"));
     leftSplit->addWidget(upperTabs);
     leftSplit->addWidget(lowerLeftTabs);
@@ -196,6 +203,11 @@ void TfrmQVReportBrowser::Query() {
     FBeginDate = BrowserDayOf(FBegin->date());
     FEndDate = BrowserDayOf(FEnd->date());
     const std::string ratings = RatingSelection(RatingTreeTicks(FRatings), "");
+    // The institutions still out: the ratings are checked now, the rest then.
+    if (!ratings.empty() && !FWriter->Loaded()) {
+        FQueryWhenLoaded = true;
+        return;
+    }
     const std::string writers = FWriter->GetWriterList();
     if (const auto error = BrowserQueryError(ratings, writers)) {
         OrvaneMessage(FDeps, *error, kBrowserErrorCaption);

@@ -78,6 +78,7 @@ private:
     QSplitter *FSplit = nullptr, *FLeftSplit = nullptr, *FRightSplit = nullptr;
     QTreeWidget* FRatings = nullptr;
     TfrmStockAssessWriter* FWriter = nullptr;
+    bool FQueryWhenLoaded = false;  // a query waits for the institutions
     QDateEdit *FBegin = nullptr, *FEnd = nullptr;
     QPushButton *FFirst = nullptr, *FPrev = nullptr, *FNext = nullptr;
     QTreeWidget* FGrid = nullptr;

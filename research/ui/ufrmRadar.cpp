@@ -44,15 +44,6 @@ void RadarStore(const char* AKey, const std::string& AValue) {
     }
 }
 
-TWriterTree LoadWriterTree(const std::shared_ptr<quotedata::IOrvaneManager>& AManager) {
-    std::vector<TWriterListItem> lists[3];
-    const auto item = AManager ? AManager->GetOrvane("") : nullptr;
-    for (int category = 1; item && category <= 3; ++category)
-        if (item->RequestData(512, {}, {std::to_string(category)}, nullptr))
-            lists[category - 1] = ParseWriterList(WriterRawList(item->GetOrvanestringData(512)), category);
-    return TWriterTree(std::move(lists[0]), std::move(lists[1]), std::move(lists[2]));
-}
-
 Qt::CheckState CheckOf(TTick ATick) {
     return ATick == tkOn ? Qt::Checked : ATick == tkMixed ? Qt::PartiallyChecked : Qt::Unchecked;
 }
@@ -63,7 +54,7 @@ Qt::CheckState CheckOf(TTick ATick) {
 
 TfrmStockAssessWriter::TfrmStockAssessWriter(const std::shared_ptr<quotedata::IOrvaneManager>& AManager,
                                              QWidget* AParent)
-    : QWidget(AParent), FTree(LoadWriterTree(AManager)) {
+    : QWidget(AParent), FTree({}, {}, {}) {
     FThread.check();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -71,8 +62,45 @@ TfrmStockAssessWriter::TfrmStockAssessWriter(const std::shared_ptr<quotedata::IO
     FView->setHeaderHidden(true);
     FView->setColumnCount(1);
     layout->addWidget(FView);
+    connect(FView, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* AItem, int) {
+        if (FSyncing || !FLoaded)
+            return;
+        // A user's tick: the tree settles, the view follows it.
+        FTree.SetTick(AItem->data(0, Qt::UserRole).toInt(), AItem->checkState(0) != Qt::Unchecked);
+        Sync();
+    });
+    Build();
+    FView->setEnabled(false);
+    SetWriterList("");
+    // The three lists come on the main thread later; this window never waits.
+    const auto item = AManager ? AManager->GetOrvane("") : nullptr;
+    for (int category = 1; category <= 3; ++category) {
+        const auto answered = [this, category](const quotedata::TOrvaneAnswer& AAnswer) {
+            FThread.check();
+            if (AAnswer.Ok)
+                FLists[category - 1] = ParseWriterList(WriterRawList(AAnswer.Text), category);
+            if (++FAnswers < 3)
+                return;
+            FTree = TWriterTree(std::move(FLists[0]), std::move(FLists[1]), std::move(FLists[2]));
+            FLoaded = true;
+            Build();
+            FView->setEnabled(true);
+            SetWriterList(FText);
+            if (OnLoaded)
+                OnLoaded();
+        };
+        if (!item)
+            answered({});
+        else
+            item->RequestAnswer(512, {std::to_string(category)}, FAlive, answered);
+    }
+}
+
+void TfrmStockAssessWriter::Build() {
+    FSyncing = true;
+    FView->clear();
     const auto& nodes = FTree.Nodes();
-    FItems.resize(nodes.size());
+    FItems.assign(nodes.size(), nullptr);
     for (std::size_t i = 0; i < nodes.size(); ++i) {
         auto* item = nodes[i].Parent < 0 ? new QTreeWidgetItem(FView)
                                          : new QTreeWidgetItem(FItems[static_cast<std::size_t>(nodes[i].Parent)]);
@@ -82,20 +110,19 @@ TfrmStockAssessWriter::TfrmStockAssessWriter(const std::shared_ptr<quotedata::IO
         FItems[i] = item;
     }
     FItems[static_cast<std::size_t>(FTree.Root(0))]->setExpanded(true);
-    connect(FView, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* AItem, int) {
-        if (FSyncing)
-            return;
-        // A user's tick: the tree settles, the view follows it.
-        FTree.SetTick(AItem->data(0, Qt::UserRole).toInt(), AItem->checkState(0) != Qt::Unchecked);
-        Sync();
-    });
-    SetWriterList("");
+    FSyncing = false;
 }
 
 void TfrmStockAssessWriter::SetWriterList(const std::string& AText) {
     FThread.check();
+    FText = AText;
     FTree.SetWriterList(AText, FShowList);
     Sync();
+}
+
+std::string TfrmStockAssessWriter::GetWriterList() const {
+    // Until the institutions are in, the empty tree would lose the ids set.
+    return FLoaded ? FTree.GetWriterList() : FText;
 }
 
 void TfrmStockAssessWriter::Sync() {

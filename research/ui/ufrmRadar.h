@@ -31,15 +31,23 @@ namespace research::ui {
 class TfrmStockAssessWriter : public QWidget {
 public:
     // The institutions of the three categories (512 through the shared
-    // research item); a category whose request fails stays empty.
+    // research item), asked for here and shown when all three answers are
+    // in; a category whose request fails stays empty. Until then the tree
+    // holds its category roots, takes no ticks, and the selection is the
+    // text last set.
     TfrmStockAssessWriter(const std::shared_ptr<quotedata::IOrvaneManager>& AManager, QWidget* AParent = nullptr);
     void SetShowList(int AShowList) { FShowList = AShowList; }
     void SetWriterList(const std::string& AText);
-    std::string GetWriterList() const { return FTree.GetWriterList(); }
+    std::string GetWriterList() const;
     std::string FindOrgName(const std::string& AOrgID) const { return FTree.FindOrgName(AOrgID); }
     QTreeWidget* Tree() const { return FView; }
+    // The institutions are in.
+    bool Loaded() const { return FLoaded; }
+    // Runs once they are (for a host that reads names).
+    std::function<void()> OnLoaded;
 
 private:
+    void Build();
     void Sync();
     platform::ThreadAffinity FThread;
     TWriterTree FTree;
@@ -47,6 +55,12 @@ private:
     QTreeWidget* FView = nullptr;
     std::vector<QTreeWidgetItem*> FItems;  // by node
     bool FSyncing = false;
+    bool FLoaded = false;
+    std::string FText;  // the selection set while the institutions are out
+    std::vector<TWriterListItem> FLists[3];
+    int FAnswers = 0;
+    // The answers' receiver: they are dropped once the filter has gone.
+    std::shared_ptr<int> FAlive = std::make_shared<int>(0);
 };
 
 class TfrmRadarSetting : public QDialog {

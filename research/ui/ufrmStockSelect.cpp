@@ -23,6 +23,7 @@
 #include <QVBoxLayout>
 
 #include <cstdlib>
+#include <utility>
 
 namespace research::ui {
 
@@ -147,6 +148,11 @@ TfrmStockSelect::TfrmStockSelect(TOrvaneUiDeps ADeps, QWidget* AParent)
     FWriter = new TfrmStockAssessWriter(FDeps.Manager, lowerLeftTabs);
     FWriter->SetShowList(1);
     FWriter->SetWriterList("");
+    // A query asked for before the institutions are in goes once they are.
+    FWriter->OnLoaded = [this] {
+        if (std::exchange(FQueryWhenLoaded, false))
+            Query();
+    };
     lowerLeftTabs->addTab(FWriter, QStringLiteral("选择机构"));
     leftSplit->addWidget(upperTabs);
     leftSplit->addWidget(lowerLeftTabs);
@@ -305,6 +311,11 @@ void TfrmStockSelect::Query() {
     const std::vector<int> ticked = TickedIndicators();
     if (ticked.empty()) {
         OrvaneMessage(FDeps, "请选择要查看的指标！", kSelectHintCaption, quotedata::TMsgIcon::None);
+        return;
+    }
+    // The institutions still out: the query goes once they are in.
+    if (!FWriter->Loaded()) {
+        FQueryWhenLoaded = true;
         return;
     }
     const std::string writers = FWriter->GetWriterList();

@@ -80,6 +80,7 @@ private:
     std::vector<quotedata::TZrStockSelectItem> FList;
     std::string FStockID;
     TfrmStockAssessWriter* FWriter = nullptr;
+    bool FQueryWhenLoaded = false;  // a query waits for the institutions
     QTreeWidget *FIndicators = nullptr, *FResults = nullptr, *FDetails = nullptr;
     QComboBox* FPeriod = nullptr;
     QTabWidget* FLowerTabs = nullptr;

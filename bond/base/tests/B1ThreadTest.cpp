@@ -3,9 +3,12 @@
 // owners that go while their workers run.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <set>
+#include <thread>
 
 #include "bond/base/tests/B1TestKit.h"
 #include "bond/base/uZrB1Utils.h"
@@ -236,6 +239,36 @@ TEST_F(Threads, AnOwnerFreedWhileItsWorkerRunsGetsNothing) {
     for (int i = 0; i < 5; ++i)
         manager.Window().pump();
     EXPECT_TRUE(t->IsExitting());
+}
+
+// The end of a manager whose worker is in a post the server never answers:
+// it returns at once, the worker ends on its own once the post does, and
+// nothing of it reaches the main thread.
+TEST_F(Threads, AManagersEndLeavesAStalledPostToEndOnItsOwn) {
+    auto own = std::make_unique<TZrB1ThreadManager>(clock);
+    script.Hold("stalled");
+    bool terminated = false;
+    auto t = TZrB1BaseThread::CreateEx<TZrB1DownloadDataThread>(true, *own, false, script.Transport());
+    t->SetCommand("stalled");
+    t->RequestURL = "http://h/b1/b1.aspx";
+    t->OnTerminate = [&](TZrB1BaseThread&) { terminated = true; };
+    t->Start();
+    ASSERT_TRUE(script.Posted("stalled"));
+    // Lets the post go after a while, should the end wait for it.
+    std::atomic<bool> ended{false};
+    std::thread letGo([&] {
+        testkit::waitFor([&] { return ended.load(); }, std::chrono::milliseconds(3000));
+        script.Release("stalled");
+    });
+    const auto started = std::chrono::steady_clock::now();
+    own.reset();
+    const auto took = std::chrono::steady_clock::now() - started;
+    ended = true;
+    letGo.join();
+    EXPECT_LT(took, std::chrono::milliseconds(1500));
+    EXPECT_TRUE(t->IsExitting());
+    ASSERT_TRUE(testkit::waitFor([] { return TZrB1ThreadManager::LiveWorkers() == 0; }));
+    EXPECT_FALSE(terminated);
 }
 
 TEST_F(Threads, AHintWhoseCodeChangesShowsOnlyTheNewOne) {

@@ -2,6 +2,7 @@
 // it asks for, where the bundle lands, and what an answer may not do.
 #include <gtest/gtest.h>
 
+#include <condition_variable>
 #include <mutex>
 
 #include "core/download/UBaseFileDownLoader.h"
@@ -67,8 +68,10 @@ protected:
         platform::paths::setUserDir(dir / "user");
         server.on("GET", "/Update/List.aspx", [this](const testkit::HttpRequest& r) {
             const bool bundle = r.queryValue("type") == "1";
-            std::lock_guard<std::mutex> g(lock);
+            std::unique_lock<std::mutex> g(lock);
             (bundle ? bundles : lists).push_back(r.queryValue("files"));
+            // A digest list held back until the test lets it go.
+            released.wait(g, [&] { return bundle || !holdList; });
             return testkit::httpAnswer(200, bundle ? bundleAnswer : listAnswer, "application/octet-stream");
         });
         server.start();
@@ -77,13 +80,22 @@ protected:
         loader.FParentHandle = ends;
     }
     void TearDown() override {
+        Release();
         server.stop();
+        EXPECT_TRUE(testkit::waitFor([] { return TBaseFileDownLoader::RequestsOut() == 0; }));
         platform::paths::setUserDir({});
         platform::paths::setInstallRoot({});
     }
     bool RunToEnd() {
         const int before = ends->count();
         return loader.Execute() && testkit::waitFor([&] { return ends->count() > before; });
+    }
+    void Release() {
+        {
+            std::lock_guard<std::mutex> g(lock);
+            holdList = false;
+        }
+        released.notify_all();
     }
     std::vector<std::string> Bundles() {
         std::lock_guard<std::mutex> g(lock);
@@ -93,11 +105,38 @@ protected:
     testkit::TempDir dir;
     testkit::HttpServer server;
     std::mutex lock;
+    std::condition_variable released;
+    bool holdList = false;
     std::vector<std::string> lists, bundles;
     std::string listAnswer, bundleAnswer = Bundle({});
     std::shared_ptr<Ends> ends = std::make_shared<Ends>();
     TBaseFileDownLoader loader{zrMake<TGlobeCommIntfC>()};
 };
+
+// The update that waits for nothing: it returns while the digest list is
+// held back, the downloader may go, and the bundle and the parent's notice
+// follow the list.
+TEST_F(FileList, TheAsynchronousUpdateWaitsForNothing) {
+    // The communication object outlives the downloader, as the program's does.
+    auto own = std::make_unique<TBaseFileDownLoader>(loader.FComm);
+    own->SetServerAddress("127.0.0.1:" + std::to_string(server.port()));
+    own->FURL = "/Update/List.aspx?cfg=orvane";
+    own->FParentHandle = ends;
+    own->FDownFileType = fQVData;
+    own->FDownFiles = "20240105\\FileList_6004.xml";
+    listAnswer = Digests("20240105\\FileList_6004.xml:00");
+    bundleAnswer = Bundle({{"20240105\\FileList_6004.xml", '0', "<list/>"}});
+    holdList = true;
+    ASSERT_TRUE(own->ExecuteAsync());
+    ASSERT_TRUE(server.waitForRequests(1));
+    EXPECT_EQ(TBaseFileDownLoader::RequestsOut(), 1);
+    EXPECT_EQ(ends->count(), 0);
+    own.reset();
+    Release();
+    ASSERT_TRUE(testkit::waitFor([&] { return ends->count() == 1; }));
+    EXPECT_EQ(Bundles(), std::vector<std::string>{"20240105\\FileList_6004.xml"});
+    EXPECT_EQ(Text(platform::paths::dataDir() / "orvane" / "20240105" / "FileList_6004.xml"), "<list/>");
+}
 
 TEST_F(FileList, OnlyWantedFilesThatDifferAreFetched) {
     EXPECT_EQ(loader.HostName(), "127.0.0.1");

@@ -4,10 +4,12 @@
 #include "core/http/UHttpCommIntf.h"
 #include "research/data/uZrOrvaneQuery.h"
 #include "testkit/HttpServer.h"
+#include "testkit/WaitFor.h"
 #include "testkit/standin/ResearchService.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <map>
@@ -87,6 +89,8 @@ protected:
     void TearDown() override {
         manager.reset();
         server.stop();
+        // Pools cancelled with their item end on their own, before the next test.
+        EXPECT_TRUE(testkit::waitFor([] { return OrvanePoolsEnding() == 0; }));
     }
     void Reply(const std::string& type, const std::string& text) {
         std::lock_guard<std::mutex> g(lock);
@@ -131,10 +135,16 @@ TEST_F(DataCentre, QueriesCarryTheItemsFieldsAndTheKey) {
     EXPECT_EQ(manager->GetOrvane("")->GetSecurityID(), "600000.sh");
     EXPECT_NE(manager->GetOrvane(""), item);
     Reply("13", "flag=1&type=13&list=a");
-    EXPECT_TRUE(item->RequestData(513, {}, {}, nullptr));
+    std::vector<quotedata::TOrvaneAnswer> answers;
+    EXPECT_TRUE(item->RequestAnswer(513, {}, {}, [&](const quotedata::TOrvaneAnswer& a) { answers.push_back(a); }));
+    ASSERT_TRUE(PumpUntil([&] { return answers.size() == 1; }));
+    EXPECT_TRUE(answers[0].Ok);
+    EXPECT_EQ(answers[0].RequestID, 513u);
+    EXPECT_EQ(answers[0].Text, "flag=1&type=13&list=a");
     EXPECT_EQ(item->GetOrvanestringData(513), "flag=1&type=13&list=a");
     // An id outside the table sends an empty query, still on the path.
     item->RequestData(777, {}, {"x"}, nullptr);
+    ASSERT_TRUE(server.waitForRequests(2));
     const std::vector<testkit::HttpRequest> seen = server.requests();
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(seen[0].path, "/OrvaneWebServer/Orvane.aspx");
@@ -248,6 +258,93 @@ TEST_F(DataCentre, ALateResultForAWindowThatWentIsDropped) {
     ASSERT_TRUE(PumpUntil([&] { return !second->got.empty(); }));
     EXPECT_EQ(item->GetOrvanestringData(506), "flag=1&type=43&w=summary");
     EXPECT_EQ(orvaneQueryValue(Queries().back(), "id"), "R9");
+}
+
+// Requests the windows once waited for: the answer comes by itself, or as
+// the window's notice, each request its own, a failure told too.
+TEST_F(DataCentre, AnswersComeLaterOnTheMainThreadEachItsOwn) {
+    Reply("41", "flag=1&type=41&list=w=甲|1|5");
+    Reply("16", "flag=1&type=16");
+    const std::shared_ptr<IOrvaneItem> item = manager->GetOrvane("");
+    std::vector<quotedata::TOrvaneAnswer> answers;
+    const auto keep = [&](const quotedata::TOrvaneAnswer& a) { answers.push_back(a); };
+    // One receiver, one id, two parameters: two requests, two answers, each
+    // with its reply (they are not merged as the windows' 505 to 508 are).
+    auto receiver = std::make_shared<int>(0);
+    EXPECT_TRUE(item->RequestAnswer(512, {"1"}, receiver, keep));
+    EXPECT_TRUE(item->RequestAnswer(512, {"2"}, receiver, keep));
+    EXPECT_TRUE(answers.empty());  // never inside the call
+    ASSERT_TRUE(PumpUntil([&] { return answers.size() == 2; }));
+    for (const auto& a : answers) {
+        EXPECT_TRUE(a.Ok);
+        EXPECT_EQ(a.Text, "flag=1&type=41&list=w=甲|1|5");
+    }
+    std::vector<std::string> wt;
+    for (const std::string& q : Queries())
+        wt.push_back(orvaneQueryValue(q, "wt"));
+    std::sort(wt.begin(), wt.end());
+    EXPECT_EQ(wt, (std::vector<std::string>{"1", "2"}));
+
+    // The form without a callback tells the window as the queued ones do.
+    auto window = std::make_shared<Window>();
+    EXPECT_FALSE(item->RequestData(518, std::shared_ptr<quotedata::IOrvaneWindow>(window), {"1", "139"}, nullptr));
+    ASSERT_TRUE(PumpUntil([&] { return window->got.size() == 1; }));
+    EXPECT_EQ(window->got[0], 518u);
+    EXPECT_EQ(item->GetOrvanestringData(518), "flag=1&type=16");
+
+    // A receiver that went hears nothing; data loaded once is answered
+    // without a request.
+    answers.clear();
+    item->RequestAnswer(512, {"3"}, receiver, keep);
+    receiver.reset();
+    ASSERT_TRUE(server.waitForRequests(4));
+    Reply("46", "flag=1&type=46&list=甲所|上调|20260105|1");
+    bool ended = false;
+    item->RequestData(500, {}, {}, [&](std::uint32_t, std::shared_ptr<IOrvaneItem>) { ended = true; });
+    ASSERT_TRUE(PumpUntil([&] { return ended; }));
+    Pump(100ms);
+    EXPECT_TRUE(answers.empty());
+    const std::size_t sent = server.requests().size();
+    EXPECT_FALSE(item->RequestAnswer(500, {}, {}, keep));
+    ASSERT_TRUE(PumpUntil([&] { return answers.size() == 1; }));
+    EXPECT_TRUE(answers[0].Ok);
+    EXPECT_EQ(server.requests().size(), sent);
+
+    // A server that refuses: the answer says so and the lists stay.
+    server.stop();
+    EXPECT_TRUE(item->RequestAnswer(516, {}, {}, keep));
+    ASSERT_TRUE(PumpUntil([&] { return answers.size() == 2; }));
+    EXPECT_FALSE(answers[1].Ok);
+    EXPECT_EQ(answers[1].RequestID, 516u);
+    EXPECT_EQ(item->GetOrvaneLightList().size(), 1u);
+}
+
+// A server that never answers: nothing on the main thread waits for it,
+// neither a request nor the data centre's end.
+TEST_F(DataCentre, AStalledServerNeverHoldsTheMainThread) {
+    delay = 60s;
+    std::shared_ptr<IOrvaneItem> item = manager->GetOrvane("600000.SH");
+    auto window = std::make_shared<Window>();
+    bool answered = false;
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_TRUE(item->RequestAnswer(513, {}, {}, [&](const quotedata::TOrvaneAnswer&) { answered = true; }));
+    EXPECT_FALSE(item->RequestData(512, std::shared_ptr<quotedata::IOrvaneWindow>(window), {"1"}, nullptr));
+    item->RequestData(505, std::shared_ptr<quotedata::IOrvaneWindow>(window), {"", "1000", "1"}, nullptr);
+    ASSERT_TRUE(server.waitForRequests(3));
+    // The main thread runs its messages while the three are out.
+    bool ran = false;
+    manager->MainTarget().handle().post([&] { ran = true; });
+    ASSERT_TRUE(PumpUntil([&] { return ran; }));
+    EXPECT_FALSE(answered);
+    EXPECT_TRUE(window->got.empty());
+    // The end cancels the pool and leaves its workers to end on their own.
+    item.reset();
+    manager.reset();
+    const auto took = std::chrono::steady_clock::now() - started;
+    // Well below the requests' 3 s time-out, which a join would wait for.
+    EXPECT_LT(took, 1500ms);
+    EXPECT_EQ(OrvanePoolsEnding(), 1);
+    EXPECT_FALSE(answered);
 }
 
 TEST_F(DataCentre, TheRadarPollsAndHintsItsNewViews) {

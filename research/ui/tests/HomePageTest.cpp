@@ -6,6 +6,10 @@
 #include <QApplication>
 #include <QTest>
 
+#include <QTimer>
+
+#include <atomic>
+#include <chrono>
 #include <mutex>
 
 #include "core/contracts/ITradeDate.h"
@@ -82,7 +86,11 @@ protected:
                         list += (list.empty() ? "" : ";") + name + ":00";
                 body += HomeLE32(list.size()) + list;
             }
-            return testkit::httpAnswer(200, body, "application/octet-stream");
+            testkit::HttpAnswer a = testkit::httpAnswer(200, body, "application/octet-stream");
+            // A server that never answers the digest list (until it stops).
+            if (stall && r.queryValue("type") != "1")
+                a.delay = std::chrono::milliseconds(60000);
+            return a;
         });
         server.start();
         context->cache = zrMake<fakes::Cache>();
@@ -95,6 +103,8 @@ protected:
     }
     void TearDown() override {
         server.stop();
+        // What a download left out ends before the communication object goes.
+        EXPECT_TRUE(testkit::waitFor([] { return core::TBaseFileDownLoader::RequestsOut() == 0; }));
         platform::paths::setUserDir({});
         platform::paths::setInstallRoot({});
     }
@@ -120,6 +130,7 @@ protected:
     std::mutex lock;
     std::map<std::string, std::string> held;
     std::vector<std::string> bundles;
+    std::atomic<bool> stall{false};
     ZrPtr<HomeContext> context = zrMake<HomeContext>();
     ZrPtr<zrfakes::EmbeddingPagr> pagr = zrMake<zrfakes::EmbeddingPagr>();
     ZrPtr<core::TGlobeCommIntfC> comm = zrMake<core::TGlobeCommIntfC>();
@@ -156,6 +167,60 @@ TEST_F(HomePage, AMissingLatestDayStepsToTheTradingDayBefore) {
     // Escape closes the window.
     QTest::keyClick(&form, Qt::Key_Escape);
     EXPECT_FALSE(form.isVisible());
+}
+
+// The digest list never comes: the window shows at once, the program's loop
+// runs, closing and freeing the window returns at once, and the end of the
+// download that comes later finds nobody.
+TEST_F(HomePage, AStalledDownloadNeverHoldsTheWindow) {
+    Hold("20240104", "主力攻略 2024-01-04");
+    stall = true;
+    const auto started = std::chrono::steady_clock::now();
+    auto form = std::make_unique<TfrmOrvaneHome>(context.get());
+    form->show();
+    ASSERT_TRUE(server.waitForRequests(1));
+    bool fired = false;
+    QTimer::singleShot(10, [&] { fired = true; });
+    ASSERT_TRUE(testkit::waitFor([&] {
+        QApplication::processEvents();
+        return fired;
+    }));
+    EXPECT_TRUE(form->Shown().empty());
+    EXPECT_TRUE(bundles.empty());
+    form->reject();
+    form.reset();
+    // Well below the digest list's 6 s time-out, which a wait would take.
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(3000));
+    // The server lets go: the download ends and its notice is dropped.
+    stall = false;
+    server.stop();
+    ASSERT_TRUE(testkit::waitFor([] { return core::TBaseFileDownLoader::RequestsOut() == 0; }));
+    QApplication::processEvents();
+}
+
+// A day chosen while the previous one's download is out: only the latest
+// download's end builds the page.
+TEST_F(HomePage, TheLatestDayWins) {
+    Hold("20240104", "主力攻略 2024-01-04");
+    Hold("20240102", "主力攻略 2024-01-02");
+    stall = true;
+    TfrmOrvaneHome form(context.get());
+    form.show();
+    ASSERT_TRUE(server.waitForRequests(1));
+    stall = false;
+    form.OnRunAction("20240102");
+    const fs::path page = TfrmOrvaneHome::DayFolder("20240102") / "File_6004.html";
+    ASSERT_TRUE(WaitShown(form, page));
+    EXPECT_EQ(form.CurrentDate(), "20240102");
+    ASSERT_EQ(pagr->embedded.size(), 1u);
+    const std::size_t shown = pagr->embedded[0]->navigated.size();
+    // The first day's list, released, builds nothing and counts no miss.
+    server.stop();
+    ASSERT_TRUE(testkit::waitFor([] { return core::TBaseFileDownLoader::RequestsOut() == 0; }));
+    QApplication::processEvents();
+    EXPECT_EQ(pagr->embedded[0]->navigated.size(), shown);
+    EXPECT_EQ(form.Shown(), page);
+    EXPECT_EQ(form.CurrentDate(), "20240102");
 }
 
 TEST_F(HomePage, NoDayOnTheServerShowsTheErrorPageWithTheDates) {

@@ -10,6 +10,7 @@
 #include "research/data/uZrIQVDataCenterImpl.h"
 #include "testkit/HttpServer.h"
 #include "testkit/TempDir.h"
+#include "testkit/WaitFor.h"
 #include "testkit/standin/ResearchService.h"
 
 #include <QApplication>
@@ -19,6 +20,10 @@
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
 
 namespace research::ui::test {
 namespace {
@@ -31,7 +36,7 @@ class Radar : public ::testing::Test {
 protected:
     void SetUp() override {
         platform::paths::setUserDir(dir / "user");
-        server.on("GET", testkit::standin::kOrvaneWirePath, [](const testkit::HttpRequest& r) {
+        server.on("GET", testkit::standin::kOrvaneWirePath, [this](const testkit::HttpRequest& r) {
             const std::string q = orvaneQuery(r);
             std::string text;
             const std::string wt = orvaneQueryValue(q, "wt");
@@ -41,7 +46,10 @@ protected:
                 text = "flag=1&type=41&list=w=国信|57|0;招商|58|0";
             else if (wt == "3")
                 text = "flag=1&type=41&list=w=独立|91|0";
-            return testkit::httpAnswer(200, orvaneReply(text, orvaneQueryValue(q, "key")), "application/octet-stream");
+            testkit::HttpAnswer a =
+                testkit::httpAnswer(200, orvaneReply(text, orvaneQueryValue(q, "key")), "application/octet-stream");
+            a.delay = stall ? std::chrono::milliseconds(60000) : std::chrono::milliseconds(0);
+            return a;
         });
         server.start();
         TOrvaneEnvironment env;
@@ -57,7 +65,16 @@ protected:
     void TearDown() override {
         manager.reset();
         server.stop();
+        EXPECT_TRUE(testkit::waitFor([] { return OrvanePoolsEnding() == 0; }));
         platform::paths::setUserDir({});
+    }
+    // Runs the data centre's and Qt's messages until the condition holds.
+    bool PumpUntil(const std::function<bool()>& ADone) {
+        return testkit::waitFor([&] {
+            manager->MainTarget().pumpFor(std::chrono::milliseconds(5));
+            QApplication::processEvents();
+            return ADone();
+        });
     }
     TfrmRadarSetting::TDeps Deps(bool right = true) {
         return {manager, [right] { return right; }, [] { return false; }};
@@ -69,12 +86,18 @@ protected:
 
     testkit::TempDir dir;
     testkit::HttpServer server;
+    std::atomic<bool> stall{false};
     std::shared_ptr<TZrOrvaneManagerImpl> manager;
 };
 
 TEST_F(Radar, TheFilterTicksAndWritesItsSelection) {
     TfrmStockAssessWriter writer(manager);
     QTreeWidget* tree = writer.Tree();
+    int loaded = 0;
+    writer.OnLoaded = [&] { ++loaded; };
+    ASSERT_TRUE(PumpUntil([&] { return writer.Loaded(); }));
+    EXPECT_EQ(loaded, 1);
+    EXPECT_TRUE(tree->isEnabled());
     EXPECT_EQ(writer.GetWriterList(), "1|;2|;57,58;3|;91,");
     EXPECT_EQ(Find(tree, "无级别"), nullptr);
     EXPECT_EQ(Find(tree, "坏编号"), nullptr);
@@ -97,6 +120,7 @@ TEST_F(Radar, TheFilterTicksAndWritesItsSelection) {
 TEST_F(Radar, SettingsSwitchTheRadarAndKeepTheSelections) {
     {
         TfrmRadarSetting settings(Deps());
+        ASSERT_TRUE(PumpUntil([&] { return settings.Writers()->Loaded(); }));
         // A fresh user: the radar is off.
         EXPECT_EQ(settings.SaveButton()->text(), QStringLiteral("机构观点雷达已关闭"));
         EXPECT_FALSE(manager->HintsOn());
@@ -138,6 +162,39 @@ TEST_F(Radar, SettingsSwitchTheRadarAndKeepTheSelections) {
     TfrmRadarSetting locked(Deps(false));
     EXPECT_EQ(locked.SaveButton()->text(), QStringLiteral("机构观点雷达已关闭"));
     EXPECT_FALSE(locked.SaveButton()->isEnabled());
+}
+
+// A research server that never answers: the settings window opens at once,
+// the program's loop runs, the institutions stay out, what was stored is
+// kept, and closing and freeing the window does not wait.
+TEST_F(Radar, AStalledServerNeverHoldsTheSettingsWindow) {
+    stall = true;
+    core::TZrPositionConfig::SavePositionForName("RADAR", "Opinion", "1|12,34");
+    const auto started = std::chrono::steady_clock::now();
+    auto settings = std::make_unique<TfrmRadarSetting>(Deps());
+    settings->show();
+    ASSERT_TRUE(server.waitForRequests(3));
+    bool fired = false;
+    QTimer::singleShot(10, [&] { fired = true; });
+    ASSERT_TRUE(PumpUntil([&] { return fired; }));
+    EXPECT_FALSE(settings->Writers()->Loaded());
+    EXPECT_FALSE(settings->Writers()->Tree()->isEnabled());
+    EXPECT_EQ(settings->Writers()->GetWriterList(), "1|12,34");
+    settings->close();
+    std::string opinion;
+    ASSERT_TRUE(core::TZrPositionConfig::LoadPositionForName("RADAR", "Opinion", opinion));
+    EXPECT_EQ(opinion, "1|12,34");
+    settings.reset();
+    // Well below the requests' 3 s time-out, which a wait would take.
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(1500));
+    // The late answers find the window gone and are dropped.
+    const auto item = std::static_pointer_cast<TZrOrvaneItemImpl>(manager->GetOrvane(""));
+    EXPECT_EQ(item->PendingAnswers(), 3u);
+    server.stop();
+    ASSERT_TRUE(testkit::waitFor([&] {
+        manager->MainTarget().pumpFor(std::chrono::milliseconds(5));
+        return item->PendingAnswers() == 0;
+    }));
 }
 
 TEST_F(Radar, NoticesShowTheirLinesAndCloseByThemselves) {
