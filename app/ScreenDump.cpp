@@ -4,12 +4,15 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QEvent>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QRegularExpression>
@@ -103,10 +106,24 @@ public:
         for (QWidget* top : QApplication::topLevelWidgets())
             if (top->isVisible())
                 Widget(*top, 0);
+        ClipboardLine();
         return FOut;
     }
 
 private:
+    // The size of a picture the program put on the clipboard (a screen
+    // capture's); another program's clipboard is not asked for.
+    void ClipboardLine() {
+        QClipboard* clipboard = QGuiApplication::clipboard();
+        if (!clipboard || !clipboard->mimeData() || !clipboard->mimeData()->hasImage())
+            return;
+        // Only the X11 clipboard can belong to another program.
+        if (QGuiApplication::platformName() == QLatin1String("xcb") && !clipboard->ownsClipboard())
+            return;
+        const QImage image = clipboard->image();
+        Line(0, "clipboard image=" + std::to_string(image.width()) + 'x' + std::to_string(image.height()));
+    }
+
     void Line(int ADepth, const std::string& AText) {
         FOut.append(std::size_t(ADepth) * 2, ' ');
         FOut += AText;

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDialog>
+#include <QImage>
 #include <QTest>
 #include <QTreeWidget>
 #include <QWindow>
@@ -29,6 +31,21 @@ TEST(ScreenDump, ANameFromTheBusNamesOnlyAFileInTheFolder) {
 
     app::WriteScreenDump(dir.path(), "step-01_a");
     EXPECT_TRUE(std::filesystem::exists(dir.path() / "step-01_a.txt"));
+}
+
+TEST(ScreenDump, APictureOnTheClipboardGivesItsSize) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    int argc = 1;
+    char name[] = "app_tests";
+    char* argv[] = {name, nullptr};
+    QApplication app(argc, argv);
+    QGuiApplication::clipboard()->clear();
+    EXPECT_EQ(app::ScreenDumpText().find("clipboard"), std::string::npos);
+    QGuiApplication::clipboard()->setImage(QImage(201, 151, QImage::Format_RGB32));
+    EXPECT_NE(app::ScreenDumpText().find("clipboard image=201x151\n"), std::string::npos);
+    QGuiApplication::clipboard()->setText("text");
+    EXPECT_EQ(app::ScreenDumpText().find("clipboard"), std::string::npos);
+    QGuiApplication::clipboard()->clear();
 }
 
 TEST(ScreenDump, AnOpenRowOfATreeListsItsRowsBelowIt) {

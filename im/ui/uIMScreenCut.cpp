@@ -17,6 +17,7 @@
 #include <filesystem>
 
 #include "core/ui/ZrQtBoundary.h"
+#include "im/common/uIMConfiger.h"
 #include "im/common/uZrIMLog.h"
 #include "im/ui/IMDrawing.h"
 #include "im/ui/IMSkinImages.h"
@@ -622,28 +623,23 @@ void TScreenCutForm::FreeScreenCutForm() {
     gScreenCutForm = nullptr;
 }
 
-const gfx::ImageList& TScreenCutForm::ToolImages() {
-    static const gfx::ImageList list = [] {
-        gfx::ImageList images(16, 16, kIMImageKey);
-        // The skin's glyphs; where one is missing, the built-in tool picture.
-        static constexpr const char* kNames[5] = {"img_undo", "img_mail", "img_save", "img_exit", "img_done"};
-        static constexpr int kBuiltIn[5] = {stUndo, stSave, stSave, stCancel, stDone};
-        for (int i = 0; i < 5; ++i) {
-            const std::optional<TIMSkinImage> skin = GetConfigImage("TScreenCutForm", kNames[i]);
-            if (skin && skin->Picture.width() == 16 && skin->Picture.height() == 16)
-                images.add(skin->Picture);
-            else
-                images.add(*TIMDM::GetIMDM().imgScreenBuilt().image(kBuiltIn[i]));
-        }
-        return images;
-    }();
-    return list;
+gfx::ImageList MakeCutToolImages(const TConfigerData& ASkin) {
+    gfx::ImageList images(16, 16, kIMImageKey);
+    static constexpr const char* kNames[5] = {"img_undo", "img_mail", "img_save", "img_exit", "img_done"};
+    static constexpr int kBuiltIn[5] = {stUndo, stSave, stSave, stCancel, stDone};
+    for (int i = 0; i < 5; ++i) {
+        const std::optional<TIMSkinImage> skin = GetConfigImage(ASkin, "TScreenCutForm", kNames[i]);
+        if (!skin || images.add(skin->Picture) < 0)
+            images.add(*TIMDM::GetIMDM().imgScreenBuilt().image(kBuiltIn[i]));
+    }
+    return images;
 }
 
 TScreenCutForm::TScreenCutForm(std::unique_ptr<IScreenSource> ASource)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::Tool),
       FSource(std::move(ASource)),
-      FSaveDialog(RunQtSaveDialog) {
+      FSaveDialog(RunQtSaveDialog),
+      FToolImages(MakeCutToolImages(TConfigerData::CreateConfigData())) {
     setObjectName("TScreenCutForm");
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -732,7 +728,7 @@ void TScreenCutForm::SetState(TCutState ANew) {
         object->SetSelected(true);
         object->Rest(p);
     } else if (FState == tsMouseMove && ANew == tsRect) {
-        auto selection = std::make_unique<TSelRectObject>(*this, p.x, p.y, 1, 1, &ToolImages());
+        auto selection = std::make_unique<TSelRectObject>(*this, p.x, p.y, 1, 1, &FToolImages);
         TSelRectObject* object = selection.get();
         object->AfterConstruction();
         object->SetGetBackDataEvent([this](gfx::Canvas& c, const gfx::Rect& r) { GetBackground(c, r); });

@@ -22,6 +22,10 @@
 #include "platform/gfx/ImageList.h"
 #include "platform/thread/ThreadAffinity.h"
 
+namespace im {
+class TConfigerData;
+}
+
 namespace im::ui {
 
 // The capture's message back to the main window (wParam: the chat id).
@@ -239,6 +243,10 @@ std::string CutFileName(const std::string& AFileName, int AFilterIndex);
 // written.
 bool SaveCutData(const gfx::Bitmap& APicture, const TCutSaveChoice& AChoice);
 
+// The tool bar's glyphs (undo, mail, save, leave, done): the skin's, or
+// the built-in tool pictures where the skin has none.
+gfx::ImageList MakeCutToolImages(const TConfigerData& ASkin);
+
 class TScreenCutForm : public QWidget, public IMapObjectHost {
 public:
     static TScreenCutForm& CreateScreenCutForm();
@@ -255,8 +263,7 @@ public:
 
     void SetScreenSource(std::unique_ptr<IScreenSource> ASource) { FSource = std::move(ASource); }
     void SetSaveDialog(TCutSaveDialog ADialog) { FSaveDialog = std::move(ADialog); }
-    // The glyphs of the tool bar (undo, mail, save, leave, done).
-    static const gfx::ImageList& ToolImages();
+    const gfx::ImageList& ToolImages() const { return FToolImages; }
 
     // The window's input, in its own coordinates.
     void MouseDown(TCutMouseButton AButton, bool ADouble, int X, int Y);
@@ -315,6 +322,7 @@ private:
     gfx::Bitmap FPaintBuffer;
     std::unique_ptr<IScreenSource> FSource;
     TCutSaveDialog FSaveDialog;
+    gfx::ImageList FToolImages;
     TCutCursor FCursor = TCutCursor::Arrow;
     gfx::Point FMousePos;
     std::vector<std::unique_ptr<TMapObject>> FReleased;

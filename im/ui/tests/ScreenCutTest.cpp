@@ -7,10 +7,12 @@
 #include <filesystem>
 #include <vector>
 
+#include "im/common/uIMConfiger.h"
 #include "im/ui/IMDrawing.h"
 #include "im/ui/uIMScreenCut.h"
 #include "platform/gfx/ImageCanvas.h"
 #include "platform/gfx/RecordingCanvas.h"
+#include "platform/paths/Paths.h"
 #include "testkit/Paths.h"
 #include "testkit/TempDir.h"
 
@@ -311,6 +313,14 @@ TEST(ScreenCut, ObjectListReusesSlotsAndGrowsByFour) {
 }
 
 TEST(ScreenCut, PictureOfACaptureWithItsToolBar) {
+    // The shipped skin's glyphs: the tick of "完成" is green.
+    platform::paths::setInstallRoot(testkit::binDir().parent_path());
+    TConfigerData::FreeConfigData();
+    const gfx::ImageList glyphs = MakeCutToolImages(TConfigerData::CreateConfigData());
+    ASSERT_EQ(glyphs.count(), 5);
+    EXPECT_EQ(glyphs.image(4)->pixel(6, 12), gfx::rgb(46, 160, 46));
+    EXPECT_EQ(glyphs.image(1)->pixel(1, 8), gfx::rgb(60, 60, 60));  // the envelope's side
+
     CaptureRig rig;
     rig.Select(100, 100, 300, 250);
     rig.form.MouseMove(rig.Button(3).x, rig.Button(3).y);
