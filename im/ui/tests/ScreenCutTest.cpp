@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QImage>
+#include <QMouseEvent>
+#include <QTest>
 
 #include <filesystem>
 #include <vector>
@@ -127,6 +129,28 @@ TEST(ScreenCut, StatesFromHintToPressDragAndTwoEscapes) {
     rig.form.MouseMove(10, 40);
     rig.form.MouseDown(L::Right, false, 10, 40);
     rig.form.MouseUp(L::Right, 10, 40);
+    EXPECT_EQ(rig.form.State(), tsPrepare);
+}
+
+TEST(ScreenCut, QtMouseAndKeyEventsReachTheObjects) {
+    CaptureRig rig;
+    EXPECT_TRUE(rig.form.windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_TRUE(rig.form.windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_EQ(rig.form.size(), QSize(800, 600));
+    QTest::mouseMove(&rig.form, QPoint(300, 200));
+    QTest::mousePress(&rig.form, Qt::LeftButton, {}, QPoint(300, 200));
+    QMouseEvent drag(QEvent::MouseMove, QPointF(100, 50), rig.form.mapToGlobal(QPointF(100, 50)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&rig.form, &drag);
+    QTest::mouseRelease(&rig.form, Qt::LeftButton, {}, QPoint(100, 50));
+    ASSERT_NE(rig.Selection(), nullptr);
+    EXPECT_EQ(rig.Selection()->Bound(), (gfx::Rect{100, 50, 300, 200}));
+    QTest::mouseDClick(&rig.form, Qt::LeftButton, {}, QPoint(200, 100));
+    ASSERT_EQ(rig.posted.size(), 1u);
+    EXPECT_EQ(rig.form.GetScreenCutData().width(), 201);
+
+    rig.form.InitScreen(nullptr, 0);
+    QTest::keyClick(&rig.form, Qt::Key_Escape);
     EXPECT_EQ(rig.form.State(), tsPrepare);
 }
 
