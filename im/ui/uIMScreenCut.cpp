@@ -23,6 +23,7 @@
 #include "im/ui/IMSkinImages.h"
 #include "im/ui/uIMDM.h"
 #include "im/ui/uIMHint.h"
+#include "im/ui/ufrmIMBaseForm.h"
 #include "platform/gfx/ImageCanvas.h"
 
 namespace im::ui {
@@ -583,8 +584,6 @@ std::optional<TCutSaveChoice> RunQtSaveDialog(QWidget* AOwner) {
     return TCutSaveChoice{dialog.selectedFiles().front().toStdString(), dialog.selectedNameFilter() == jpg ? 2 : 1};
 }
 
-TScreenCutForm* gScreenCutForm = nullptr;
-
 }  // namespace
 
 std::unique_ptr<IScreenSource> MakeQtScreenSource() { return std::make_unique<TQtScreenSource>(); }
@@ -613,14 +612,13 @@ bool SaveCutData(const gfx::Bitmap& APicture, const TCutSaveChoice& AChoice) {
 // --- TScreenCutForm --------------------------------------------------------
 
 TScreenCutForm& TScreenCutForm::CreateScreenCutForm() {
-    if (!gScreenCutForm)
-        gScreenCutForm = new TScreenCutForm();
-    return *gScreenCutForm;
-}
-
-void TScreenCutForm::FreeScreenCutForm() {
-    delete gScreenCutForm;
-    gScreenCutForm = nullptr;
+    TScreenCutForm* form = IMDialogs().DialogAs<TScreenCutForm>(TIMDialogKind::ScreenCut);
+    if (!form) {
+        TIMFormManager::Instance().SetDialogFactory(TIMDialogKind::ScreenCut,
+                                                    [] { return std::make_unique<TScreenCutForm>(); });
+        form = IMDialogs().DialogAs<TScreenCutForm>(TIMDialogKind::ScreenCut);
+    }
+    return *form;
 }
 
 gfx::ImageList MakeCutToolImages(const TConfigerData& ASkin) {
@@ -655,8 +653,6 @@ TScreenCutForm::TScreenCutForm(std::unique_ptr<IScreenSource> ASource)
 }
 
 TScreenCutForm::~TScreenCutForm() {
-    if (gScreenCutForm == this)
-        gScreenCutForm = nullptr;
     if (TIMHintWindow::Exists())
         TIMHintWindow::CreateHintWindow().DoCloseHint(this);
 }

@@ -16,6 +16,7 @@
 
 #include <QWidget>
 
+#include "im/addin/IMForms.h"
 #include "im/user/IMMessages.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/Canvas.h"
@@ -247,10 +248,11 @@ bool SaveCutData(const gfx::Bitmap& APicture, const TCutSaveChoice& AChoice);
 // the built-in tool pictures where the skin has none.
 gfx::ImageList MakeCutToolImages(const TConfigerData& ASkin);
 
-class TScreenCutForm : public QWidget, public IMapObjectHost {
+// The process-wide capture window is the add-in's dialog of its kind,
+// freed with the others when the add-in shuts down.
+class TScreenCutForm : public QWidget, public IMapObjectHost, public IIMDialog {
 public:
     static TScreenCutForm& CreateScreenCutForm();
-    static void FreeScreenCutForm();
 
     explicit TScreenCutForm(std::unique_ptr<IScreenSource> ASource = MakeQtScreenSource());
     ~TScreenCutForm() override;

@@ -12,6 +12,7 @@
 #include "im/common/uIMConfiger.h"
 #include "im/ui/IMDrawing.h"
 #include "im/ui/uIMScreenCut.h"
+#include "im/ui/ufrmIMBaseForm.h"
 #include "platform/gfx/ImageCanvas.h"
 #include "platform/gfx/RecordingCanvas.h"
 #include "platform/paths/Paths.h"
@@ -312,6 +313,39 @@ TEST(ScreenCut, FailedGrabEndsAndBadInputBreaksNothing) {
     one.Select(20, 20, 20, 20);
     ASSERT_NE(one.Selection(), nullptr);
     EXPECT_EQ(one.Selection()->GetCutData().width(), 2);
+}
+
+TEST(ScreenCut, OneWindowPerProcessFreedWithTheDialogs) {
+    TScreenCutForm& form = TScreenCutForm::CreateScreenCutForm();
+    EXPECT_EQ(&form, &TScreenCutForm::CreateScreenCutForm());
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(form.State(), tsPrepare);
+    EXPECT_TRUE(IMDialogs().Exists(TIMDialogKind::ScreenCut));
+    FreeIMDialogs();
+    EXPECT_FALSE(IMDialogs().Exists(TIMDialogKind::ScreenCut));
+}
+
+TEST(ScreenCut, ArrowKeysNudgeTheMouseOnlyWhileDragging) {
+    struct Host : IMapObjectHost {
+        std::vector<std::pair<int, int>> moves;
+        std::vector<TMapObjectAction> notices;
+        void InvalidateRect(const gfx::Rect&) override {}
+        void ReceiveObjectNotify(int, TMapObjectAction AAction) override { notices.push_back(AAction); }
+        void SetCutCursor(TCutCursor) override {}
+        void MoveMouseBy(int dx, int dy) override { moves.emplace_back(dx, dy); }
+        void ShowToolHint(const void*, const std::string&) override {}
+        void CloseToolHint(const void*) override {}
+    } host;
+    TSelRectObject s(host, 10, 10, 1, 1, nullptr);
+    s.AfterConstruction();
+    for (int key : {int(Qt::Key_Left), int(Qt::Key_Up), int(Qt::Key_Right), int(Qt::Key_Down)})
+        s.OnKeyDown(key);
+    EXPECT_EQ(host.moves, (std::vector<std::pair<int, int>>{{-1, 0}, {0, -1}, {1, 0}, {0, 1}}));
+    s.OnMouseUp(TCutMouseButton::Left, 10, 10);
+    s.OnKeyDown(Qt::Key_Left);
+    EXPECT_EQ(host.moves.size(), 4u);
+    s.OnKeyDown(Qt::Key_Escape);
+    EXPECT_EQ(host.notices, std::vector<TMapObjectAction>{maDelete});
 }
 
 TEST(ScreenCut, ObjectListReusesSlotsAndGrowsByFour) {
