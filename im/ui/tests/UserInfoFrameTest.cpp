@@ -13,10 +13,15 @@
 
 #include <vector>
 
+#include "im/common/uIMConfiger.h"
 #include "im/tests/IMTestSupport.h"
+#include "im/ui/uIMHint.h"
+#include "im/ui/uIMPortrait.h"
 #include "im/ui/uIMUserInfoFrame.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/ImageCanvas.h"
+#include "platform/paths/Paths.h"
+#include "testkit/Paths.h"
 
 using namespace im;
 using namespace im::ui;
@@ -160,6 +165,29 @@ TEST(IMUserInfoFrame, LeftOpensTheOwnInformationRightTheStatusMenu) {
     b.frame->Disconnect();  // off line the portrait takes no clicks
     QTest::mouseClick(head, Qt::LeftButton, {}, {10, 10});
     EXPECT_EQ(opened, 1);
+    TIMHintWindow::FreeHintWindow();
+}
+
+TEST(IMUserInfoFrame, ThePanelsBandShowsTheShippedLogo) {
+    platform::paths::setInstallRoot(testkit::binDir().parent_path());
+    TConfigerData::FreeConfigData();
+    {
+        Band b(true);
+        auto* band = static_cast<TIMLumoUserInfo*>(b.frame.get());
+        EXPECT_FALSE(band->imgLogo()->pixmap().isNull());
+        b.frame->InitInfo("张三", "今天看盘 & 复盘", 3, STBUSY);
+        QApplication::processEvents();
+        EXPECT_EQ(b.frame->lblSubs()->text().toStdString(), "今天看盘 & 复盘");
+        EXPECT_FALSE(b.frame->lblState()->isVisible());  // the panel's band shows no state text
+        // The band, twice enlarged, goes into the build folder.
+        const std::filesystem::path shot = testkit::binDir().parent_path() / "im" / "user-band.png";
+        std::filesystem::create_directories(shot.parent_path());
+        EXPECT_TRUE(b.frame->grab().scaled(b.frame->size() * 2).save(QString::fromStdString(shot.string())));
+    }
+    TIMPortrait::SetPortraitFrame(nullptr);
+    TIMPortraitGray::FreePortraitGrayFrame();
+    TConfigerData::FreeConfigData();
+    platform::paths::setInstallRoot({});
 }
 
 TEST(IMUserInfoFrame, ThePortraitLeavesItsRoundedCornerUntouched) {
