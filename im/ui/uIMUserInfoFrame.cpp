@@ -371,4 +371,56 @@ void TIMLumoUserInfo::Layout() {
     FEdit->setGeometry(0, 12, std::min(415, FSubsPanel->width()), 20);
 }
 
+// --- the engine window's handle --------------------------------------------------------
+
+TIMSingleInfoDisplayer::TIMSingleInfoDisplayer(TSetStatusEvent ASetInfoEvent, TInfoMode AInfoMode)
+    : FInfoDisplayMode(AInfoMode) {
+    if (AInfoMode == tfmInplace)
+        FInfoFrame = new TIMLumoUserInfo();
+    else
+        FInfoFrame = new TIMUserInfoFrame();
+    FInfoFrame->OnSetStatus = std::move(ASetInfoEvent);
+}
+
+TIMSingleInfoDisplayer::~TIMSingleInfoDisplayer() { delete FInfoFrame.data(); }
+
+void TIMSingleInfoDisplayer::InitInfo(const std::string& AName, const std::string& ASubs, int APicId,
+                                      TIMUserState AState) {
+    if (FInfoFrame)
+        FInfoFrame->InitInfo(AName, ASubs, APicId, AState);
+}
+
+void TIMSingleInfoDisplayer::UpdateUserStatus(TIMUserState AStatus) {
+    if (FInfoFrame)
+        FInfoFrame->UpdateStatus(AStatus);
+}
+
+void TIMSingleInfoDisplayer::AutoReConnected() {
+    if (FInfoFrame)
+        FInfoFrame->AutoReConnected();
+}
+
+void TIMSingleInfoDisplayer::Disconnect() {
+    if (FInfoFrame)
+        FInfoFrame->Disconnect();
+}
+
+void TIMSingleInfoDisplayer::SetParent(QWidget* AParent) {
+    if (!FInfoFrame)
+        return;
+    FInfoFrame->setParent(AParent);
+    FInfoFrame->setGeometry(0, 0, AParent ? AParent->width() : FInfoFrame->width(), FInfoFrame->height());
+    FInfoFrame->show();
+}
+
+void TIMSingleInfoDisplayer::ModifyInfoEvent() {
+    if (FInfoFrame)
+        FInfoFrame->SetInfoEvent();
+}
+
+void TIMSingleInfoDisplayer::UndoSubs() {
+    if (FInfoFrame)
+        FInfoFrame->UndoSubs();
+}
+
 }  // namespace im::ui

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 
 #include <cstdint>
@@ -142,6 +143,44 @@ protected:
 
 private:
     QLabel* FLogo = nullptr;
+};
+
+// How the IM engine window drives the band; each call does nothing
+// without a frame.
+class IIMUserInfoDisplay {
+public:
+    virtual ~IIMUserInfoDisplay() = default;
+    virtual void InitInfo(const std::string& AName, const std::string& ASubs, int APicId, TIMUserState AState) = 0;
+    virtual void UpdateUserStatus(TIMUserState AStatus) = 0;
+    virtual void AutoReConnected() = 0;
+    virtual void Disconnect() = 0;
+    // The band goes into the parent, at its top.
+    virtual void SetParent(QWidget* AParent) = 0;
+    virtual void ModifyInfoEvent() = 0;
+    virtual void UndoSubs() = 0;
+};
+
+enum TInfoMode { tfmSingle, tfmInplace };
+
+// The plain band (tfmSingle) or the panel's (tfmInplace), owned.
+class TIMSingleInfoDisplayer : public IIMUserInfoDisplay {
+public:
+    TIMSingleInfoDisplayer(TSetStatusEvent ASetInfoEvent, TInfoMode AInfoMode);
+    ~TIMSingleInfoDisplayer() override;
+    void InitInfo(const std::string& AName, const std::string& ASubs, int APicId, TIMUserState AState) override;
+    void UpdateUserStatus(TIMUserState AStatus) override;
+    void AutoReConnected() override;
+    void Disconnect() override;
+    void SetParent(QWidget* AParent) override;
+    void ModifyInfoEvent() override;
+    void UndoSubs() override;
+    TIMUserInfoFrame* Frame() const { return FInfoFrame.data(); }
+    TInfoMode InfoMode() const { return FInfoDisplayMode; }
+
+private:
+    TInfoMode FInfoDisplayMode;
+    // Freed here, or with the parent it was given when that goes first.
+    QPointer<TIMUserInfoFrame> FInfoFrame;
 };
 
 }  // namespace im::ui

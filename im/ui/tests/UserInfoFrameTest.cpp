@@ -206,3 +206,25 @@ TEST(IMUserInfoFrame, ThePortraitLeavesItsRoundedCornerUntouched) {
     EXPECT_EQ(out.pixel(18, 18), 0x0000FFu);
     EXPECT_EQ(out.pixel(1, 18), 0x0000FFu);
 }
+
+TEST(IMUserInfoFrame, TheDisplayerDrivesItsBandUntilTheParentTakesItAway) {
+    imtest::IMFolder folder;
+    std::vector<TIMUserState> published;
+    TIMSingleInfoDisplayer d([&](TIMStates, const TStateValue& v) { published.push_back(v.UserState); }, tfmInplace);
+    ASSERT_NE(dynamic_cast<TIMLumoUserInfo*>(d.Frame()), nullptr);
+    d.InitInfo("张三", "", 0, STONLINE);
+    d.UpdateUserStatus(STAWAY);
+    d.Disconnect();
+    d.AutoReConnected();
+    EXPECT_EQ(published, (std::vector<TIMUserState>{STOFFLINE, STAWAY}));
+    {
+        QWidget panel;
+        panel.resize(800, 300);
+        d.SetParent(&panel);
+        EXPECT_EQ(d.Frame()->parentWidget(), &panel);
+        EXPECT_EQ(d.Frame()->geometry(), QRect(0, 0, 800, 44));
+    }
+    EXPECT_EQ(d.Frame(), nullptr);  // gone with the panel: the calls do nothing
+    d.InitInfo("张三", "", 0, STONLINE);
+    d.UndoSubs();
+}
