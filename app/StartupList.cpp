@@ -1,6 +1,7 @@
 #include "app/StartupList.h"
 
 #include "bond/analysis/ui/ufrmBAMainFrame.h"
+#include "bond/analysis/ui/ufrmBARiskGlobalMainPage.h"
 #include "bond/analytics/ui/ufrmCBAGlobalPage.h"
 #include "bond/base/ui/uZrQ1108AddInBase.h"
 #include "bond/calc/ui/uZrBCStartup.h"
@@ -152,6 +153,8 @@ void registerStartupTarsk() {
     registerStartupBondPricing();
     // The bond-analysis pages: 3801, 3803, 3804 (they use the analytics' curve picker).
     registerStartupBondAnalysis();
+    // The risk-return page: 3807 (the analysis pages' fourth tool button).
+    registerStartupBondRiskReturn();
     // The bond calculators: the tax and fee settings (3310).
     registerStartupBondCalculators();
     // The deep-information add-in ("Q1104.DLL"): the F9 commands and key.
