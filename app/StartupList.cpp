@@ -3,6 +3,7 @@
 #include "bond/analysis/ui/ufrmBAMainFrame.h"
 #include "bond/analysis/ui/ufrmBARiskGlobalMainPage.h"
 #include "bond/analytics/ui/ufrmCBAGlobalPage.h"
+#include "bond/analytics/ui/ufrmQMAGlobalMainPage.h"
 #include "bond/base/ui/uZrQ1108AddInBase.h"
 #include "bond/calc/ui/uZrBCStartup.h"
 #include "bond/pricing/ui/ufrmBPGlobalMainPage.h"
@@ -149,6 +150,8 @@ void registerStartupTarsk() {
     registerStartupBondQuotes();
     // The bond analytics' pages: 3806, the convertible bonds.
     registerStartupBondAnalytics();
+    // The quote-depth page: 3006 (also the HQ table's F6).
+    registerStartupBondQuoteDepth();
     // The bond-pricing pages: 3751 to 3753, by the kind of bond.
     registerStartupBondPricing();
     // The bond-analysis pages: 3801, 3803, 3804 (they use the analytics' curve picker).

@@ -237,3 +237,32 @@ TEST_F(Tour, RiskReturnScatterOfASectorFromTheBondMenu) {
 }
 
 }  // namespace apptest::tour
+
+namespace apptest::tour {
+
+// 债券 → 债券报价深度分析 (Alt+B, D) opens the quote-depth page on its bond
+// tab with the tab's quote map.
+TEST_F(Tour, QuoteDepthPageFromTheBondMenu) {
+    Screen s = Step(
+        "qma-start", [](const Screen& s) { return s.activeWindow() && s.object("TGPMinute"); }, 60s);
+    ASSERT_TRUE(s.activeWindow()) << s.raw();
+    display->Key('b', keys::Alt);
+    Step("qma-menu", [](const Screen& s) { return s.window("QMenu") && s.shows("债券报价深度分析(D)"); });
+    display->Key('d');
+    const auto map = [](const Screen& s) -> const ScreenEntry* {
+        for (const ScreenEntry* w : s.all("widget"))
+            if (w->values.count("name") && w->values.at("name") == "frmQMAQMABondAnalyse" && w->rect.width() > 0)
+                return w;
+        return nullptr;
+    };
+    s = Step(
+        "qma-page",
+        [&](const Screen& s) {
+            return !s.window("QMenu") && map(s) && s.shows("机构报价深度分析") && s.shows("债券报价深度分析");
+        },
+        60s);
+    ASSERT_TRUE(map(s)) << s.raw();
+    EXPECT_TRUE(s.shows("报价深度分析")) << "the page's tool button" << s.raw();
+}
+
+}  // namespace apptest::tour
