@@ -266,3 +266,34 @@ TEST_F(Tour, QuoteDepthPageFromTheBondMenu) {
 }
 
 }  // namespace apptest::tour
+
+namespace apptest::tour {
+
+// The analysis pages' fourth tool button leads to the risk-return page.
+TEST_F(Tour, TheAnalysisPagesFourthToolButtonOpensTheRiskReturnPage) {
+    Screen s = Step(
+        "ba-tool-start", [](const Screen& s) { return s.activeWindow() && s.object("TGPMinute"); }, 60s);
+    ASSERT_TRUE(s.activeWindow()) << s.raw();
+    display->Key('b', keys::Alt);
+    Step("ba-tool-menu", [](const Screen& s) { return s.window("QMenu") && s.shows("债券分析(A)"); });
+    display->Key('a');
+    Step("ba-tool-submenu", [](const Screen& s) { return s.shows("流动性分析(L)"); });
+    display->Key('l');
+    const auto tool = [](const Screen& s) -> const ScreenEntry* {
+        for (const ScreenEntry* w : s.all("widget", "QToolButton"))
+            if (w->text == "债券风险收益散点图" && w->rect.width() > 0)
+                return w;
+        return nullptr;
+    };
+    s = Step(
+        "ba-tool-flow", [&](const Screen& s) { return !s.window("QMenu") && tool(s) && s.shows("流动性指标参数"); },
+        60s);
+    ASSERT_TRUE(tool(s)) << s.raw();
+    display->Click(tool(s)->rect.centreX(), tool(s)->rect.centreY());
+    s = Step(
+        "ba-tool-risk", [&](const Screen& s) { return BANamedWidget(s, "tzmchart::TZMChart", "wcScatter") != nullptr; },
+        60s);
+    EXPECT_TRUE(BANamedWidget(s, "tzmchart::TZMChart", "wcScatter")) << s.raw();
+}
+
+}  // namespace apptest::tour
