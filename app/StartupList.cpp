@@ -1,7 +1,9 @@
 #include "app/StartupList.h"
 
 #include "bond/analysis/ui/ufrmBAMainFrame.h"
+#include "bond/analysis/ui/ufrmBARiskGlobalMainPage.h"
 #include "bond/analytics/ui/ufrmCBAGlobalPage.h"
+#include "bond/analytics/ui/ufrmQMAGlobalMainPage.h"
 #include "bond/base/ui/uZrQ1108AddInBase.h"
 #include "bond/calc/ui/uZrBCStartup.h"
 #include "bond/pricing/ui/ufrmBPGlobalMainPage.h"
@@ -148,10 +150,14 @@ void registerStartupTarsk() {
     registerStartupBondQuotes();
     // The bond analytics' pages: 3806, the convertible bonds.
     registerStartupBondAnalytics();
+    // The quote-depth page: 3006 (also the HQ table's F6).
+    registerStartupBondQuoteDepth();
     // The bond-pricing pages: 3751 to 3753, by the kind of bond.
     registerStartupBondPricing();
     // The bond-analysis pages: 3801, 3803, 3804 (they use the analytics' curve picker).
     registerStartupBondAnalysis();
+    // The risk-return page: 3807 (the analysis pages' fourth tool button).
+    registerStartupBondRiskReturn();
     // The bond calculators: the tax and fee settings (3310).
     registerStartupBondCalculators();
     // The deep-information add-in ("Q1104.DLL"): the F9 commands and key.

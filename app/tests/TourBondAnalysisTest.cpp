@@ -1,10 +1,13 @@
 // The walk of the liquidity page: 债券 → 债券分析 → 流动性分析 (Alt+B, A,
 // L) opens it with the bond sectors in its tree; a double click on
 // "固定利率债券" lists the sector's bonds, "提取数据" asks for their
-// ranking and fills it.
+// ranking and fills it. The risk-return page (Alt+B, A, R) draws the
+// sector's scatter.
+#include <QImage>
 #include <fstream>
 
 #include "app/tests/TourKit.h"
+#include "testkit/Paths.h"
 #include "testkit/WaitFor.h"
 
 namespace apptest::tour {
@@ -159,6 +162,138 @@ TEST_F(Tour, ComparisonSlotsTakeTypedBonds) {
         60s);
     EXPECT_TRUE(BAHolds(BAGridTexts(s), "01国债07")) << s.raw();
     EXPECT_TRUE(BANamedWidget(s, "tzmchart::TZMChart", "wcChart")) << s.raw();
+}
+
+}  // namespace apptest::tour
+
+namespace apptest::tour {
+
+// 债券 → 债券分析 → 风险收益散点图 (Alt+B, A, R): a double click on
+// "固定利率债券" lists the sector's bonds, "提取数据" asks for their risk
+// rows, draws the scatter and turns "导出Excel" on.
+TEST_F(Tour, RiskReturnScatterOfASectorFromTheBondMenu) {
+    Screen s = Step(
+        "ba-risk-start", [](const Screen& s) { return s.activeWindow() && s.object("TGPMinute"); }, 60s);
+    ASSERT_TRUE(s.activeWindow()) << s.raw();
+    display->Key('b', keys::Alt);
+    Step("ba-risk-menu", [](const Screen& s) { return s.window("QMenu") && s.shows("债券分析(A)"); });
+    display->Key('a');
+    Step("ba-risk-submenu", [](const Screen& s) { return s.shows("风险收益散点图(R)"); });
+    display->Key('r');
+    s = Step(
+        "ba-risk-page",
+        [&](const Screen& s) {
+            const ScreenEntry* tree = BANamedWidget(s, "QTreeWidget", "tvBondSector");
+            return !s.window("QMenu") && tree && ItemBelow(s, *tree, "固定利率债券") &&
+                   BANamedWidget(s, "tzmchart::TZMChart", "wcScatter");
+        },
+        60s);
+    {
+        const ScreenEntry* excel = BANamedWidget(s, "QToolButton", "btnExportExcel");
+        ASSERT_TRUE(excel) << s.raw();
+        EXPECT_TRUE(excel->has("disabled")) << "nothing loaded yet";
+    }
+    const ScreenEntry* tree = BANamedWidget(s, "QTreeWidget", "tvBondSector");
+    ASSERT_TRUE(tree) << s.raw();
+    const ScreenEntry* fixed = ItemBelow(s, *tree, "固定利率债券");
+    ASSERT_TRUE(fixed) << s.raw();
+    display->DoubleClick(fixed->rect.centreX(), fixed->rect.centreY());
+    s = Step(
+        "ba-risk-sector",
+        [&](const Screen& s) {
+            const ScreenEntry* t = BANamedWidget(s, "QTreeWidget", "tvBondSector");
+            const ScreenEntry* item = t ? ItemBelow(s, *t, "固定利率债券") : nullptr;
+            return item && item->has("current");
+        },
+        60s);
+    const ScreenEntry* calc = BANamedWidget(s, "QToolButton", "btnCalc");
+    ASSERT_TRUE(calc) << s.raw();
+    EXPECT_EQ(calc->text, "提取数据") << s.raw();
+    display->Click(calc->rect.centreX(), calc->rect.centreY());
+    s = Step(
+        "ba-risk-scatter",
+        [&](const Screen& s) {
+            const ScreenEntry* excel = BANamedWidget(s, "QToolButton", "btnExportExcel");
+            const ScreenEntry* button = BANamedWidget(s, "QToolButton", "btnCalc");
+            return AskedBA(rig, "report name=BARisk zelmCodes=010107.IB") && excel && !excel->has("disabled") &&
+                   button && button->text == "提取数据";
+        },
+        60s);
+    const ScreenEntry* image = BANamedWidget(s, "QToolButton", "btnExportImg");
+    ASSERT_TRUE(image) << s.raw();
+    EXPECT_FALSE(image->has("disabled")) << s.raw();
+    EXPECT_TRUE(AskedBA(rig, "analyseDate=")) << s.raw();
+    // The points in the series colour on the chart.
+    const ScreenEntry* chart = BANamedWidget(s, "tzmchart::TZMChart", "wcScatter");
+    ASSERT_TRUE(chart) << s.raw();
+    const auto shot = testkit::binDir().parent_path() / "tour" / "ba-risk-probe.png";
+    EXPECT_TRUE(testkit::waitFor(
+        [&] {
+            display->Screenshot(shot);
+            return ColourShare(QImage(QString::fromStdString(shot.string())), chart->rect, 0xC0504D) > 0.00003;
+        },
+        30s));
+    std::filesystem::remove(shot);
+}
+
+}  // namespace apptest::tour
+
+namespace apptest::tour {
+
+// 债券 → 债券报价深度分析 (Alt+B, D) opens the quote-depth page on its bond
+// tab with the tab's quote map.
+TEST_F(Tour, QuoteDepthPageFromTheBondMenu) {
+    Screen s = Step(
+        "qma-start", [](const Screen& s) { return s.activeWindow() && s.object("TGPMinute"); }, 60s);
+    ASSERT_TRUE(s.activeWindow()) << s.raw();
+    display->Key('b', keys::Alt);
+    Step("qma-menu", [](const Screen& s) { return s.window("QMenu") && s.shows("债券报价深度分析(D)"); });
+    display->Key('d');
+    const auto map = [](const Screen& s) -> const ScreenEntry* {
+        for (const ScreenEntry* w : s.all("widget"))
+            if (w->values.count("name") && w->values.at("name") == "frmQMAQMABondAnalyse" && w->rect.width() > 0)
+                return w;
+        return nullptr;
+    };
+    s = Step(
+        "qma-page",
+        [&](const Screen& s) {
+            return !s.window("QMenu") && map(s) && s.shows("机构报价深度分析") && s.shows("债券报价深度分析");
+        },
+        60s);
+    ASSERT_TRUE(map(s)) << s.raw();
+    EXPECT_TRUE(s.shows("报价深度分析")) << "the page's tool button" << s.raw();
+}
+
+}  // namespace apptest::tour
+
+namespace apptest::tour {
+
+// The analysis pages' fourth tool button leads to the risk-return page.
+TEST_F(Tour, TheAnalysisPagesFourthToolButtonOpensTheRiskReturnPage) {
+    Screen s = Step(
+        "ba-tool-start", [](const Screen& s) { return s.activeWindow() && s.object("TGPMinute"); }, 60s);
+    ASSERT_TRUE(s.activeWindow()) << s.raw();
+    display->Key('b', keys::Alt);
+    Step("ba-tool-menu", [](const Screen& s) { return s.window("QMenu") && s.shows("债券分析(A)"); });
+    display->Key('a');
+    Step("ba-tool-submenu", [](const Screen& s) { return s.shows("流动性分析(L)"); });
+    display->Key('l');
+    const auto tool = [](const Screen& s) -> const ScreenEntry* {
+        for (const ScreenEntry* w : s.all("widget", "QToolButton"))
+            if (w->text == "债券风险收益散点图" && w->rect.width() > 0)
+                return w;
+        return nullptr;
+    };
+    s = Step(
+        "ba-tool-flow", [&](const Screen& s) { return !s.window("QMenu") && tool(s) && s.shows("流动性指标参数"); },
+        60s);
+    ASSERT_TRUE(tool(s)) << s.raw();
+    display->Click(tool(s)->rect.centreX(), tool(s)->rect.centreY());
+    s = Step(
+        "ba-tool-risk", [&](const Screen& s) { return BANamedWidget(s, "tzmchart::TZMChart", "wcScatter") != nullptr; },
+        60s);
+    EXPECT_TRUE(BANamedWidget(s, "tzmchart::TZMChart", "wcScatter")) << s.raw();
 }
 
 }  // namespace apptest::tour

@@ -1,0 +1,230 @@
+// The own-user band: the signature caption cut to width, editing it (what
+// is published and what is not), the 100-unit limit typed and pasted, the
+// states through a disconnection, the portrait's buttons and its rounded
+// corner.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTest>
+
+#include <vector>
+
+#include "im/common/uIMConfiger.h"
+#include "im/tests/IMTestSupport.h"
+#include "im/ui/uIMHint.h"
+#include "im/ui/uIMPortrait.h"
+#include "im/ui/uIMUserInfoFrame.h"
+#include "platform/gfx/Bitmap.h"
+#include "platform/gfx/ImageCanvas.h"
+#include "platform/paths/Paths.h"
+#include "testkit/Paths.h"
+
+using namespace im;
+using namespace im::ui;
+
+namespace {
+
+// Ten pixels a character.
+int TenEach(std::string_view s) { return 10 * Utf8Length(s); }
+
+std::uint32_t LabelColor(QLabel* l) {
+    const QColor c = l->palette().color(QPalette::WindowText);
+    return std::uint32_t(c.red()) | std::uint32_t(c.green()) << 8 | std::uint32_t(c.blue()) << 16;
+}
+
+struct Published {
+    TIMStates states;
+    TStateValue value;
+};
+
+struct Band {
+    imtest::IMFolder folder;
+    std::vector<Published> published;
+    std::unique_ptr<TIMUserInfoFrame> frame;
+    explicit Band(bool ALumo = false) {
+        frame = ALumo ? std::make_unique<TIMLumoUserInfo>() : std::make_unique<TIMUserInfoFrame>();
+        frame->OnSetStatus = [this](TIMStates s, const TStateValue& v) { published.push_back({s, v}); };
+        frame->show();
+    }
+};
+
+}  // namespace
+
+TEST(IMUserInfoFrame, SignatureCaptionsCutToTheWidth) {
+    struct Case {
+        const char* text;
+        int available;
+        const char* caption;
+    };
+    for (const Case& c : {
+             Case{"今天看盘", 40, "今天看盘"},    // 40 fits 40
+             Case{"今天看盘", 39, "今..."},       // "..." is 30: the first prefix reaching 9
+             Case{"abcdefghij", 80, "abcde..."},  // 50 reaches 80 - 30
+             Case{"a&b", 30, "a&b"},              // "&" stays as typed
+             Case{"abc", 20, "a..."},             // narrower than the dots: one character
+         })
+        EXPECT_EQ(ElideSignCaption(c.text, c.available, TenEach), c.caption) << c.text << " " << c.available;
+}
+
+TEST(IMUserInfoFrame, LeavingUnchangedOrWithEscPublishesNothing) {
+    Band b;
+    b.frame->InitInfo("张三", "今天看盘", 0, STONLINE);
+    QLineEdit* e = b.frame->edtSubs();
+    b.frame->lblSubsClick();
+    ASSERT_TRUE(e->isVisible());
+    QTest::keyClick(e, Qt::Key_Return);
+    EXPECT_FALSE(e->isVisible());
+    EXPECT_TRUE(b.frame->lblSubs()->isVisible());
+
+    b.frame->lblSubsClick();
+    QTest::keyClicks(e, "abc");
+    QTest::keyClick(e, Qt::Key_Escape);
+    EXPECT_EQ(e->text().toStdString(), "今天看盘");
+    EXPECT_TRUE(b.published.empty());
+    EXPECT_EQ(b.frame->lblSubs()->text().toStdString(), "今天看盘");
+
+    b.frame->lblSubsClick();
+    QTest::keyClicks(e, "!");
+    QTest::keyClick(e, Qt::Key_Return);
+    ASSERT_EQ(b.published.size(), 1u);
+    EXPECT_EQ(b.published[0].states, unsigned(stSign));
+    EXPECT_EQ(b.published[0].value.Sign, "今天看盘!");
+    EXPECT_EQ(b.frame->lblSubs()->text().toStdString(), "今天看盘!");
+}
+
+TEST(IMUserInfoFrame, TheEditorHoldsAHundredUnitsTypedOrPasted) {
+    Band b;
+    b.frame->InitInfo("张三", "", 0, STONLINE);
+    QLineEdit* e = b.frame->edtSubs();
+    b.frame->lblSubsClick();
+    QTest::keyClicks(e, QString(120, QChar('x')));
+    EXPECT_EQ(e->text().size(), 100);
+    e->clear();
+    QApplication::clipboard()->setText(QString(60, QChar(0x770B)) + QString(60, QChar(0x76D8)));
+    e->paste();
+    EXPECT_EQ(e->text().size(), 100);
+    EXPECT_EQ(e->text().right(1), QString(QChar(0x76D8)));
+}
+
+TEST(IMUserInfoFrame, AnEmptySignatureAsksForOneInTheBandsColour) {
+    {
+        Band b;
+        b.frame->InitInfo("张三", "", 0, STONLINE);
+        EXPECT_EQ(b.frame->lblSubs()->text().toStdString(), "编辑我的签名");
+        EXPECT_EQ(LabelColor(b.frame->lblSubs()), 8421504u);
+    }
+    {
+        Band b(true);
+        b.frame->InitInfo("张三", "", 0, STONLINE);
+        EXPECT_EQ(b.frame->lblSubs()->text().toStdString(), "编辑我的签名");
+        EXPECT_EQ(LabelColor(b.frame->lblSubs()), 0xE1FFFFu);  // clInfoBk
+        b.frame->InitInfo("张三", "今天看盘", 0, STONLINE);
+        EXPECT_EQ(LabelColor(b.frame->lblSubs()), 0xFFFFFFu);
+    }
+}
+
+TEST(IMUserInfoFrame, OffLineKeepsTheLastStatusAndReconnectionPublishesIt) {
+    Band b;
+    b.frame->InitInfo("张三", "", 0, STONLINE);
+    b.frame->UpdateStatus(STBUSY);
+    EXPECT_EQ(b.frame->lblState()->text().toStdString(), "[忙碌]");
+    EXPECT_EQ(b.frame->HeadControl().StateImgIndex(), 2);
+    b.frame->Disconnect();
+    EXPECT_EQ(b.frame->lblState()->text().toStdString(), "");
+    EXPECT_EQ(b.frame->HeadControl().StateImgIndex(), 5);
+    EXPECT_EQ(b.frame->LastStatus(), STBUSY);
+    EXPECT_FALSE(b.frame->pnlSubs()->isEnabled());
+    b.frame->AutoReConnected();
+    ASSERT_EQ(b.published.size(), 2u);
+    EXPECT_EQ(b.published[0].value.UserState, STOFFLINE);
+    EXPECT_EQ(b.published[1].states, unsigned(stState));
+    EXPECT_EQ(b.published[1].value.UserState, STBUSY);
+    EXPECT_EQ(b.frame->lblState()->text().toStdString(), "[忙碌]");
+
+    b.frame->mnuPopupState()->actions()[1]->trigger();  // "隐身"
+    EXPECT_EQ(b.published.back().value.UserState, STHIDE);
+    EXPECT_EQ(b.frame->lblState()->text().toStdString(), "[隐身]");
+}
+
+TEST(IMUserInfoFrame, LeftOpensTheOwnInformationRightTheStatusMenu) {
+    Band b;
+    int opened = 0;
+    b.frame->OnSetInfo = [&] { ++opened; };
+    TIMControlHost* head = b.frame->HeadHost();
+    QTest::mouseClick(head, Qt::LeftButton, {}, {10, 10});
+    EXPECT_EQ(opened, 1);
+    EXPECT_FALSE(b.frame->mnuPopupState()->isVisible());
+    QTest::mouseClick(head, Qt::RightButton, {}, {10, 10});
+    EXPECT_EQ(opened, 1);
+    EXPECT_TRUE(b.frame->mnuPopupState()->isVisible());
+    b.frame->mnuPopupState()->hide();
+    b.frame->Disconnect();  // off line the portrait takes no clicks
+    QTest::mouseClick(head, Qt::LeftButton, {}, {10, 10});
+    EXPECT_EQ(opened, 1);
+    TIMHintWindow::FreeHintWindow();
+}
+
+TEST(IMUserInfoFrame, ThePanelsBandShowsTheShippedLogo) {
+    platform::paths::setInstallRoot(testkit::binDir().parent_path());
+    TConfigerData::FreeConfigData();
+    {
+        Band b(true);
+        auto* band = static_cast<TIMLumoUserInfo*>(b.frame.get());
+        EXPECT_FALSE(band->imgLogo()->pixmap().isNull());
+        b.frame->InitInfo("张三", "今天看盘 & 复盘", 3, STBUSY);
+        QApplication::processEvents();
+        EXPECT_EQ(b.frame->lblSubs()->text().toStdString(), "今天看盘 & 复盘");
+        EXPECT_FALSE(b.frame->lblState()->isVisible());  // the panel's band shows no state text
+        // The band, twice enlarged, goes into the build folder.
+        const std::filesystem::path shot = testkit::binDir().parent_path() / "im" / "user-band.png";
+        std::filesystem::create_directories(shot.parent_path());
+        EXPECT_TRUE(b.frame->grab().scaled(b.frame->size() * 2).save(QString::fromStdString(shot.string())));
+    }
+    TIMPortrait::SetPortraitFrame(nullptr);
+    TIMPortraitGray::FreePortraitGrayFrame();
+    TConfigerData::FreeConfigData();
+    platform::paths::setInstallRoot({});
+}
+
+TEST(IMUserInfoFrame, ThePortraitLeavesItsRoundedCornerUntouched) {
+    THeadControl h;
+    h.SetBounds(36, 36);
+    h.SetEdge(1);
+    gfx::Bitmap face(36, 36, 0x0000FF);
+    h.AssignHeadImg(&face);
+    gfx::Bitmap out(36, 36, 0x00FF00);
+    {
+        gfx::ImageCanvas c(out);
+        h.Paint(c);
+    }
+    EXPECT_EQ(out.pixel(0, 0), 0x00FF00u);  // outside Edge
+    EXPECT_EQ(out.pixel(1, 1), 0x00FF00u);  // cut by the 4 x 4 corner
+    EXPECT_EQ(out.pixel(18, 18), 0x0000FFu);
+    EXPECT_EQ(out.pixel(1, 18), 0x0000FFu);
+}
+
+TEST(IMUserInfoFrame, TheDisplayerDrivesItsBandUntilTheParentTakesItAway) {
+    imtest::IMFolder folder;
+    std::vector<TIMUserState> published;
+    TIMSingleInfoDisplayer d([&](TIMStates, const TStateValue& v) { published.push_back(v.UserState); }, tfmInplace);
+    ASSERT_NE(dynamic_cast<TIMLumoUserInfo*>(d.Frame()), nullptr);
+    d.InitInfo("张三", "", 0, STONLINE);
+    d.UpdateUserStatus(STAWAY);
+    d.Disconnect();
+    d.AutoReConnected();
+    EXPECT_EQ(published, (std::vector<TIMUserState>{STOFFLINE, STAWAY}));
+    {
+        QWidget panel;
+        panel.resize(800, 300);
+        d.SetParent(&panel);
+        EXPECT_EQ(d.Frame()->parentWidget(), &panel);
+        EXPECT_EQ(d.Frame()->geometry(), QRect(0, 0, 800, 44));
+    }
+    EXPECT_EQ(d.Frame(), nullptr);  // gone with the panel: the calls do nothing
+    d.InitInfo("张三", "", 0, STONLINE);
+    d.UndoSubs();
+}
