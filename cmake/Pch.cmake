@@ -133,8 +133,14 @@ function(tarsk_apply_precompiled_headers)
       set(donor tarsk_pch_san_qt)
     elseif(t MATCHES "_san$")
       set(donor tarsk_pch_san)
-    elseif(t MATCHES "_(replay|fuzzer)$")
-      # Sanitized programs: too few to pay for a header of their own.
+    elseif(t MATCHES "_replay$" AND qt)
+      # The replays compile position-independent code, as the sanitized
+      # libraries do (cmake/Tarsk.cmake).
+      set(donor tarsk_pch_san_qt)
+    elseif(t MATCHES "_replay$")
+      set(donor tarsk_pch_san)
+    elseif(t MATCHES "_fuzzer$")
+      # Clang's exploration programs: no header of GCC's.
     elseif(type STREQUAL "EXECUTABLE")
       if(gtest AND qt)
         set(donor tarsk_pch_test_qt)

@@ -155,8 +155,15 @@ function(tarsk_fuzz_target name)
       tarsk_sanitized_copy(${l} s)
       list(APPEND sanlibs ${s})
     endforeach()
-    add_executable(${name}_replay ${F_SOURCE} ${CMAKE_SOURCE_DIR}/fuzz/ReplayMain.cpp)
-    target_compile_options(${name}_replay PRIVATE ${TARSK_SANITIZER_FLAGS} ${TARSK_SANITIZED_OPTIMIZE})
+    # The corpus walk is the same for every replay: compiled once.
+    if(NOT TARGET replay_main_san)
+      add_library(replay_main_san OBJECT ${CMAKE_SOURCE_DIR}/fuzz/ReplayMain.cpp)
+      target_compile_options(replay_main_san PRIVATE ${TARSK_SANITIZER_FLAGS} ${TARSK_SANITIZED_OPTIMIZE})
+    endif()
+    add_executable(${name}_replay ${F_SOURCE} $<TARGET_OBJECTS:replay_main_san>)
+    # Position-independent code as the sanitized libraries are, so the replay
+    # shares their precompiled header (cmake/Pch.cmake).
+    target_compile_options(${name}_replay PRIVATE ${TARSK_SANITIZER_FLAGS} ${TARSK_SANITIZED_OPTIMIZE} -fPIC)
     target_link_options(${name}_replay PRIVATE ${TARSK_SANITIZER_FLAGS})
     target_link_libraries(${name}_replay PRIVATE ${sanlibs})
     set_target_properties(${name}_replay PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)

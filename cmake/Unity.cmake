@@ -10,7 +10,12 @@
 # breaks a unity batch, scripts/unity-skips reads the failed build's log and
 # adds the sources it names.
 option(TARSK_UNITY "Compile each target as a few unity translation units" ON)
-set(TARSK_UNITY_BATCH 16 CACHE STRING "Sources per unity translation unit")
+set(TARSK_UNITY_BATCH 32 CACHE STRING "Sources per unity translation unit")
+# Build folders configured before the default rose keep 16 in their cache;
+# they follow the new default so that they see the batches CI compiles.
+if(TARSK_UNITY_BATCH STREQUAL "16")
+  set(TARSK_UNITY_BATCH 32 CACHE STRING "Sources per unity translation unit" FORCE)
+endif()
 
 if(TARSK_UNITY)
   set(CMAKE_UNITY_BUILD ON)
