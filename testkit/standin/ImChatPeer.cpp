@@ -6,53 +6,17 @@
 
 #include "platform/net/TcpSocket.h"
 #include "testkit/standin/ImFileServer.h"
+#include "testkit/standin/ImWire.h"
 
 namespace testkit::standin {
 
 // Named: the stand-ins build as one unit, where other files have readers too.
+using imwire::be16;
+using imwire::be32;
+using imwire::Reader;
+using imwire::text;
+
 namespace imchat {
-
-std::string be16(uint16_t v) { return {static_cast<char>(v >> 8), static_cast<char>(v & 0xFF)}; }
-std::string be32(uint32_t v) { return be16(static_cast<uint16_t>(v >> 16)) + be16(static_cast<uint16_t>(v)); }
-std::string text(const std::string& s) { return be16(static_cast<uint16_t>(s.size())) + s; }
-
-struct Reader {
-    const std::string& body;
-    size_t at = 0;
-    bool ok = true;
-    uint8_t u8() {
-        if (at + 1 > body.size()) {
-            ok = false;
-            return 0;
-        }
-        return static_cast<uint8_t>(body[at++]);
-    }
-    uint32_t u32() {
-        if (at + 4 > body.size()) {
-            ok = false;
-            return 0;
-        }
-        uint32_t v = 0;
-        for (int i = 0; i < 4; ++i)
-            v = v << 8 | static_cast<uint8_t>(body[at++]);
-        return v;
-    }
-    std::string str() {
-        if (at + 2 > body.size()) {
-            ok = false;
-            return {};
-        }
-        const size_t n = static_cast<uint8_t>(body[at]) << 8 | static_cast<uint8_t>(body[at + 1]);
-        at += 2;
-        if (at + n > body.size()) {
-            ok = false;
-            return {};
-        }
-        std::string s = body.substr(at, n);
-        at += n;
-        return s;
-    }
-};
 
 // "yyyymmdd hhnnss" now on the servers' clock (UTC+8).
 std::string stampNow() {

@@ -12,58 +12,9 @@
 #include <stdexcept>
 
 #include "testkit/ServerClock.h"
+#include "testkit/standin/ImWire.h"
 
 namespace testkit::standin {
-// Named: the stand-ins build as one unit, where other files have readers too.
-namespace imwire {
-
-std::string be16(uint16_t v) { return {static_cast<char>(v >> 8), static_cast<char>(v & 0xFF)}; }
-std::string be32(uint32_t v) { return be16(static_cast<uint16_t>(v >> 16)) + be16(static_cast<uint16_t>(v)); }
-std::string text(const std::string& s) { return be16(static_cast<uint16_t>(s.size())) + s; }
-
-// Reads the request bodies; a short body leaves ok false.
-struct Reader {
-    const std::string& body;
-    size_t at = 0;
-    bool ok = true;
-    uint16_t u16() {
-        if (at + 2 > body.size()) {
-            ok = false;
-            return 0;
-        }
-        const uint16_t v =
-            static_cast<uint16_t>(static_cast<uint8_t>(body[at]) << 8 | static_cast<uint8_t>(body[at + 1]));
-        at += 2;
-        return v;
-    }
-    uint32_t u32() {
-        if (at + 4 > body.size()) {
-            ok = false;
-            return 0;
-        }
-        uint32_t v = 0;
-        for (int i = 0; i < 4; ++i)
-            v = v << 8 | static_cast<uint8_t>(body[at++]);
-        return v;
-    }
-    std::string str() {
-        if (at + 2 > body.size()) {
-            ok = false;
-            return {};
-        }
-        const size_t n = static_cast<uint8_t>(body[at]) << 8 | static_cast<uint8_t>(body[at + 1]);
-        at += 2;
-        if (at + n > body.size()) {
-            ok = false;
-            return {};
-        }
-        std::string s = body.substr(at, n);
-        at += n;
-        return s;
-    }
-};
-
-}  // namespace imwire
 
 using imwire::be16;
 using imwire::be32;
@@ -900,14 +851,6 @@ namespace imwire {
 
 constexpr uint32_t kJoinRequestMsg = 5101, kFriendAnswerMsg = 5102, kZhaoMinRequestMsg = 7101;
 
-uint8_t byteOf(Reader& in) {
-    if (in.at >= in.body.size()) {
-        in.ok = false;
-        return 0;
-    }
-    return static_cast<uint8_t>(in.body[in.at++]);
-}
-
 // Now on the servers' clock as the IM service stamps it: "yyyymmdd hhnnss".
 std::string stampNow() {
     const ServerClock c = serverClockOf(std::chrono::system_clock::now());
@@ -965,7 +908,7 @@ std::optional<NimraReply> ImServer::sysMessageAnswer(const NimraRequest& r) {
     };
     if (command == 1520) {
         const uint32_t msg = in.u32();
-        const uint8_t approval = byteOf(in);
+        const uint8_t approval = in.u8();
         const uint32_t asker = in.u32();
         in.str();  // the asker's alias, name and time as the request had them
         in.str();
@@ -984,7 +927,7 @@ std::optional<NimraReply> ImServer::sysMessageAnswer(const NimraRequest& r) {
     }
     if (command == 1555) {
         const uint32_t msg = in.u32();
-        const uint8_t approval = byteOf(in);
+        const uint8_t approval = in.u8();
         const uint32_t inviter = in.u32();
         in.str();  // the inviter's alias and name and the time of the invitation
         in.str();
