@@ -527,8 +527,8 @@ namespace apptest::tour {
 
 // F2 on a share, the tab 成交笔数: each trade record with its time to the
 // second, price, volume and the number of trades in it (the stand-in's
-// counts, so not all ones); F2 brings the trade-by-trade list back and F2
-// again hides the lists.
+// counts, so not all ones); the tab 题材 lists the share's subjects; F2
+// brings the trade-by-trade list back and F2 again hides the lists.
 TEST_F(Tour, TheTradeCountsTabListsEachRecordWithItsTrades) {
     Step(
         "counts-start", [](const Screen& s) { return s.activeWindow() && s.object("TGPMinute"); }, 60s);
@@ -555,6 +555,24 @@ TEST_F(Tour, TheTradeCountsTabListsEachRecordWithItsTrades) {
         return times >= 5 && counts >= 3;
     });
     display->Screenshot(testkit::binDir().parent_path() / "tarsk-trade-counts.png");
+    // The last tab, 题材: the share's three to five subjects from the
+    // stand-in's subject service, each row painted under the list's header.
+    ClickDealTab(s, "题材");
+    if (HasFatalFailure())
+        return;
+    s = Step("counts-subjects", [](const Screen& s) {
+        static const char* const themes[] = {"5G商用",   "新能源汽车", "国企改革", "人工智能", "半导体国产替代",
+                                             "数字经济", "高股息",     "并购重组", "一带一路", "消费复苏"};
+        const ScreenEntry* list = s.object("TGPSubject");
+        if (!list || list->rect.width() < 200)
+            return false;
+        const std::vector<std::string> texts = s.texts(*list);
+        const long rows = std::count_if(texts.begin(), texts.end(), [](const std::string& t) {
+            return std::find(std::begin(themes), std::end(themes), t) != std::end(themes);
+        });
+        return std::find(texts.begin(), texts.end(), "题材列表") != texts.end() && rows >= 3;
+    });
+    display->Screenshot(testkit::binDir().parent_path() / "tarsk-subjects.png");
     display->Key(keys::F(2));
     Step("counts-f2-trade-by-trade",
          [](const Screen& s) { return s.object("TGPDealReportList") && !s.object("TMinuteDealReaport"); });

@@ -198,10 +198,13 @@ TEST_F(TablesTour, APadComponentOfEachGroupOpensWithItsLayout) {
         {"报价与成交", "盘口分时",
          [](const Screen& s) {
              // Under the chart, what is related to the share: the first of
-             // the sectors it belongs to chosen, its members listed.
+             // the sectors it belongs to chosen, its members listed with
+             // their codes and prices.
              const std::vector<std::string> choice = PadWindowTexts(s, "TGPComBoBox");
              const std::vector<std::string> rows = PadWindowTexts(s, "TGPRelateReport");
-             return Lists(choice, "选择相关") && choice.size() >= 2 && Lists(rows, "名称") && rows.size() >= 8;
+             return Lists(choice, "选择相关") && choice.size() >= 2 && Lists(rows, "名称") &&
+                    CountOf(rows, IsSixDigitCode) >= 3 &&
+                    CountOf(rows, [](const std::string& t) { return IsFigure(t, 2); }) >= 3;
          }},
         {"报价列表", "近期表现",
          [](const Screen& s) {

@@ -82,6 +82,13 @@ void MoveSelection(TGPReportControl& AGrid, TGPVertScrollBar* ABar, std::uint16_
     }
 }
 
+// Rows changed: the widget's cached picture is painted anew, since a paint
+// that only invalidated would copy the old picture (the empty grid) back.
+void RepaintRows(::widgets::TGraphicsObject& AWidget) {
+    AWidget.SetHasPaintedBkgnd(false);
+    AWidget.Invalidate(true);
+}
+
 }  // namespace
 
 TSubjectEndpoint SubjectEndpoint() {
@@ -237,7 +244,7 @@ void TGPSubject::OnDownloadEnd(bool bRet, void* pUserData, std::unique_ptr<std::
     else if (m_ctlReport->Count() > 0 && m_ctlReport->CurSel() < 0)
         m_ctlReport->SetCurSelNoRefresh(0);
     m_ctlReport->UnlockUpdate(false);
-    Invalidate(true);
+    RepaintRows(*this);
 }
 
 void TGPSubject::ParseSubjectList(const std::string& AStream) {
@@ -305,6 +312,7 @@ void TGPSubject::OnChangeCode() {
     m_ctlReport->Clear();
     m_items.clear();
     m_ctlReport->UnlockUpdate(true);
+    RepaintRows(*this);
 }
 
 bool TGPSubject::OnKeyDown(std::uint16_t CharCode, std::int32_t KeyData) {
@@ -490,6 +498,7 @@ void TGPSubjectTrack::ClearReport() {
         m_ctlReport->LockUpdate();
         m_ctlReport->Clear();
         m_ctlReport->UnlockUpdate(true);
+        RepaintRows(*this);
     }
     m_SubjectID = -1;
 }
@@ -520,7 +529,7 @@ void TGPSubjectTrack::OnDownloadEnd(bool bRet, void*, std::unique_ptr<std::strin
     if (position >= 0 && position < m_ctlReport->Count())
         m_ctlReport->SetCurSelNoRefresh(position);
     m_ctlReport->UnlockUpdate(false);
-    Invalidate(true);
+    RepaintRows(*this);
 }
 
 void TGPSubjectTrack::AppendDealItem(const TGPSubjectTrackItem& AItem) {

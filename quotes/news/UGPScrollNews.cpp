@@ -260,6 +260,9 @@ bool TGPScrollNews::OnRequest(std::string& strHost, std::int32_t& nPort, std::st
         return false;
     if (!AIUrlItem || m_Host.empty())
         return false;
+    // A security's news wait for the page's code (OnChangeCode asks then).
+    if (!IsChannelMode() && Code().GetZelmCode().empty())
+        return false;
     const std::string post = AIUrlItem->GetPostContent();
     if (IsChannelMode())
         AIUrlItem->setValues({post, "1"});
@@ -320,6 +323,12 @@ void TGPScrollNews::OnChangeCode() {
     m_ctlReport->Clear();
     m_rows.clear();
     m_ctlReport->UnlockUpdate(true);
+    SetHasPaintedBkgnd(false);
+    Invalidate(true);
+    // The security's news follow the code; a hidden list asks when shown,
+    // and before initialisation the first show asks.
+    if (FIsNeedFire && !IsChannelMode() && GetVisible())
+        FireRequest();
 }
 
 bool TGPScrollNews::OnKeyDown(std::uint16_t CharCode, std::int32_t KeyData) {

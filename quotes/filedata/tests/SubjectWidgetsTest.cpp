@@ -14,6 +14,7 @@
 #include "quotes/filedata/tests/WidgetKit.h"
 #include "quotes/navigation/TextViewer.h"
 #include "widgets/report/UGPReport.h"
+#include "widgets/tabs/TabContainers.h"
 
 namespace quotes::filedata::test {
 namespace {
@@ -39,6 +40,7 @@ struct SubjectBoard : WidgetBoard {
     ZrPtr<core::TGlobeCommIntfC> comm = zrMake<core::TGlobeCommIntfC>();
     TGPSubject* list = new TGPSubject;
     TGPSubjectTrack* track = new TGPSubjectTrack;
+    ::widgets::TAutoTabContainerExt* tabs = nullptr;  // set before SetUp: both in a tab container
 
     void SetUp() override {
         WidgetBoard::SetUp();
@@ -69,17 +71,36 @@ struct SubjectBoard : WidgetBoard {
         list->SetAssocWidgetList("TGPSubjectTrack");
         track->SetID(3);
         track->SetVisible(true);
-        page->AddChild(list, false);
-        page->AddChild(track, false);
+        if (tabs) {
+            // The list behind the second tab, the tracking list before it.
+            tabs->SetID(20);
+            tabs->SetAlign(::widgets::TAlign::alClient);
+            tabs->SetVisible(true);
+            track->SetCaption("追踪");
+            list->SetCaption("题材");
+            tabs->AddChild(track, false);
+            tabs->AddChild(list, false);
+            page->AddChild(tabs, false);
+        } else {
+            page->AddChild(list, false);
+            page->AddChild(track, false);
+        }
         // The frame finds answers' widgets among what it holds when the page is added.
         Place(500, 260);
         frame.WMSize();
-        list->SetControlRect({0, 0, 500, 150}, false);
-        track->SetControlRect({0, 150, 500, 260}, false);
-        track->OnInitialize();
-        track->OnFirstShow();
-        list->OnInitialize();
-        list->OnFirstShow();
+        if (tabs) {
+            tabs->OnInitialize();
+            track->OnInitialize();
+            list->OnInitialize();
+            tabs->RelayOut(true);
+        } else {
+            list->SetControlRect({0, 0, 500, 150}, false);
+            track->SetControlRect({0, 150, 500, 260}, false);
+            track->OnInitialize();
+            track->OnFirstShow();
+            list->OnInitialize();
+            list->OnFirstShow();
+        }
         list->StoreCode(CodeOf("600000.SH"));
     }
     void TearDown() override {
@@ -153,6 +174,64 @@ TEST_F(SubjectBoard, SelectionFeedsTheTrackingListOnce) {
     track->OnChangeCode();
     EXPECT_EQ(list->Grid()->Count(), 0);
     EXPECT_EQ(track->SubjectID(), -1);
+}
+
+// The subject titles painted on the window.
+std::vector<std::string> PaintedTitles(const gfx::Bitmap& ASurface) {
+    std::vector<std::string> out;
+    for (const gfx::PaintedText& t : ASurface.paintedTexts())
+        if (t.text == "传闻题材" || t.text == "国企改革")
+            out.push_back(t.text);
+    return out;
+}
+
+// The list on a window that has painted it (empty) more than once before
+// its answer, as a page does while its quotes come: the rows reach the window.
+TEST_F(SubjectBoard, RowsOfAnAnswerAfterPaintsReachTheWindow) {
+    gfx::Bitmap::setTextLayerEnabled(true);
+    Paint();
+    Paint();
+    Paint();
+    const std::vector<std::string> before = PaintedTitles(*host->Surface());
+    list->FireRequest();
+    const bool came = pumpUntil([&] { return list->Grid()->Count() == 2; });
+    frame.UpdateWindow();  // the window paints what the answer invalidated
+    const std::vector<std::string> after = PaintedTitles(*host->Surface());
+    gfx::Bitmap::setTextLayerEnabled(false);
+    ASSERT_TRUE(came);
+    EXPECT_TRUE(before.empty());
+    EXPECT_EQ(after, (std::vector<std::string>{"传闻题材", "国企改革"}));
+}
+
+struct SubjectTabBoard : SubjectBoard {
+    void SetUp() override {
+        tabs = new ::widgets::TAutoTabContainerExt;
+        SubjectBoard::SetUp();
+    }
+};
+
+// The list behind the second tab of a tab container: shown and painted,
+// hidden by the first tab while its answer comes, then shown again.
+TEST_F(SubjectTabBoard, RowsThatCameWhileTheTabWasHiddenShowWithTheTab) {
+    gfx::Bitmap::setTextLayerEnabled(true);
+    tabs->SetCurTabID(2);
+    Paint();
+    Paint();
+    const bool listShown = list->GetVisible() && list->Grid();
+    tabs->SetCurTabID(3);
+    Paint();
+    const bool listHidden = !list->GetVisible();
+    list->FireRequest();
+    const bool came = pumpUntil([&] { return list->Grid() && list->Grid()->Count() == 2; });
+    frame.UpdateWindow();
+    tabs->SetCurTabID(2);
+    frame.UpdateWindow();
+    const std::vector<std::string> shown = PaintedTitles(*host->Surface());
+    gfx::Bitmap::setTextLayerEnabled(false);
+    ASSERT_TRUE(listShown);
+    ASSERT_TRUE(listHidden);
+    ASSERT_TRUE(came);
+    EXPECT_EQ(shown, (std::vector<std::string>{"传闻题材", "国企改革"}));
 }
 
 TEST_F(SubjectBoard, LateAndBadAnswersAreDropped) {

@@ -145,6 +145,33 @@ TEST_F(HttpNewsList, SecurityNewsAreAskedForTheCodeAndAReloadKeepsTheRow) {
     EXPECT_EQ(w->Report()->CurSel(), 2);
 }
 
+// A page opened by a command shows its lists before its code reaches them:
+// the security's news ask nothing without a code, then once for each code
+// that reaches the list; the same code again asks nothing.
+TEST_F(HttpNewsList, SecurityNewsAskAgainForEachCodeThatReachesTheList) {
+    auto* w = place(new TGPScrollNews, 1, "");
+    w->FireRequest();
+    EXPECT_EQ(server.requestCount(), 0u);
+    const auto codeOf = [](const std::string& code) {
+        quotedata::CodeData c{};
+        c.Clear();
+        c.t = 1;
+        c.SetZelmCode(code);
+        return c;
+    };
+    w->FireSetCode(codeOf("600000.SH"), false);
+    ASSERT_TRUE(pumpUntil([&] { return w->Report()->Count() == 3; }));
+    ASSERT_EQ(server.requestCount(), 1u);
+    EXPECT_EQ(server.requests().at(0).target, "/stock/news.aspx?a=10000000&code=600000.SH&c=1");
+    w->FireSetCode(codeOf("600000.SH"), false);
+    EXPECT_EQ(server.requestCount(), 1u);
+    w->FireSetCode(codeOf("600036.SH"), false);
+    ASSERT_TRUE(pumpUntil([&] { return w->AnswerCount() == 2; }));
+    ASSERT_EQ(server.requestCount(), 2u);
+    EXPECT_EQ(server.requests().at(1).target, "/stock/news.aspx?a=10000000&code=600036.SH&c=1");
+    EXPECT_EQ(w->Report()->Count(), 3);
+}
+
 TEST_F(HttpNewsList, ChannelModesTakeTheirFlagAndReadBinaryAnswers) {
     // "RealNews" False in a layout still selects the channel at initialisation.
     auto* w = new TGPScrollNews;
