@@ -1,7 +1,9 @@
 #include "testkit/standin/ResearchService.h"
 
 #include "core/des/Des.h"
+
 #include "core/des/uZrEncrypt.h"
+#include "core/xml/XmlHelpers.h"
 #include "outside/tools/Tools.h"
 #include "outside/tools/ZipWriter.h"
 #include "platform/text/Base64.h"
@@ -25,25 +27,6 @@ std::string researchNumber(double v) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%.2f", v);
     return buf;
-}
-
-std::string xmlEscapedText(const std::string& s) {
-    std::string out;
-    for (char c : s)
-        switch (c) {
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '&':
-                out += "&amp;";
-                break;
-            default:
-                out += c;
-        }
-    return out;
 }
 
 // zlib-packed code page 936 bytes of an XML text.
@@ -404,19 +387,19 @@ std::vector<std::pair<std::string, std::string>> ResearchService::homeFiles(int3
         const DayReport& v = views.back();
         const int assess = assessOf(v.change);
         const TargetPrices p = targetPrices(share.code);
-        list += "<Item code=\"" + share.code + "\" name=\"" + xmlEscapedText(share.name) + "\" view=\"" +
+        list += "<Item code=\"" + share.code + "\" name=\"" + core::XmlEscapeText(share.name) + "\" view=\"" +
                 kAssessWords[assess - 1] + "\" trend=\"" +
                 (assess < 3   ? "up"
                  : assess > 3 ? "down"
                               : "kept") +
                 "\" count=\"" + std::to_string(views.size()) + "\" price=\"" +
                 (p.average > 0 ? researchNumber(p.average) : std::string("无")) + "\" writer=\"" +
-                xmlEscapedText(v.writer) + "\" title=\"" + xmlEscapedText(v.title) + "\"/>";
+                core::XmlEscapeText(v.writer) + "\" title=\"" + core::XmlEscapeText(v.title) + "\"/>";
         for (const DayReport& r : views)
             detail += "<Item time=\"" + r.time.substr(0, 2) + ":" + r.time.substr(2) + "\" code=\"" + r.code +
-                      "\" writer=\"" + xmlEscapedText(r.writer) + "\" view=\"" + kAssessWords[assessOf(r.change) - 1] +
-                      "\" title=\"" + xmlEscapedText(r.title) + "\" summary=\"" +
-                      xmlEscapedText(r.writer + "认为" + share.name + "经营稳健。") + "\"/>";
+                      "\" writer=\"" + core::XmlEscapeText(r.writer) + "\" view=\"" +
+                      kAssessWords[assessOf(r.change) - 1] + "\" title=\"" + core::XmlEscapeText(r.title) +
+                      "\" summary=\"" + core::XmlEscapeText(r.writer + "认为" + share.name + "经营稳健。") + "\"/>";
     }
     return {{"FileList_6004.xml", list + "</FileList>"}, {"Filedetail_6004.xml", detail + "</FileDetail>"}};
 }
@@ -764,17 +747,17 @@ std::string packedMines(const std::vector<InfoMine>& mines, bool withContent) {
     for (const InfoMine& m : mines) {
         char when[24];
         std::snprintf(when, sizeof when, "%08d %06d", m.date, m.time);
-        xml += "<mine><datetime>" + std::string(when) + "</datetime><title>" + xmlEscapedText(m.title) +
-               "</title><guid>" + xmlEscapedText(m.guid) + "</guid>";
+        xml += "<mine><datetime>" + std::string(when) + "</datetime><title>" + core::XmlEscapeText(m.title) +
+               "</title><guid>" + core::XmlEscapeText(m.guid) + "</guid>";
         if (withContent)
-            xml += "<content>" + xmlEscapedText(m.content) + "</content>";
+            xml += "<content>" + core::XmlEscapeText(m.content) + "</content>";
         xml += "</mine>";
     }
     return packedXml(xml + "</mines>");
 }
 
 std::string packedMineContent(const std::string& content) {
-    return packedXml(std::string(kXmlHead) + "<mine><content>" + xmlEscapedText(content) + "</content></mine>");
+    return packedXml(std::string(kXmlHead) + "<mine><content>" + core::XmlEscapeText(content) + "</content></mine>");
 }
 
 std::string orvaneQuery(const HttpRequest& ARequest) {

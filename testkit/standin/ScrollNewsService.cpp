@@ -1,9 +1,9 @@
 #include "testkit/standin/ScrollNewsService.h"
 
+#include "core/xml/XmlHelpers.h"
+#include "platform/text/Text.h"
 #include "testkit/Seeded.h"
 #include "testkit/ServerClock.h"
-
-#include "platform/text/Text.h"
 
 #include <zlib.h>
 
@@ -180,28 +180,6 @@ uint64_t textSeed(uint64_t seed, const std::string& text) {
     return h;
 }
 
-std::string xmlEscaped(const std::string& text) {
-    std::string out;
-    for (char c : text)
-        switch (c) {
-            case '&':
-                out += "&amp;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '"':
-                out += "&quot;";
-                break;
-            default:
-                out += c;
-        }
-    return out;
-}
-
 // "yyyy-mm-dd hh:nn:ss" as "yyyymmddhhnnss".
 std::string compactTime(const std::string& text) {
     std::string out;
@@ -270,8 +248,9 @@ std::string ScrollNewsChannels::realNewsXml(const std::string& code, const std::
     const auto item = [&](int id, const std::string& when, const std::string& title, const char* kind,
                           const char* source) {
         xml += "  <item id=\"" + std::to_string(id) + "\" date=\"" + compactTime(when) + "\" link=\"http://" + host +
-               kArticlePath + "?id=" + std::to_string(id) + "&amp;code=" + code + "\" title=\"" + xmlEscaped(title) +
-               "\" type=\"" + kind + "\" source=\"" + source + "\" name=\"" + xmlEscaped(name) + "\"/>\n";
+               kArticlePath + "?id=" + std::to_string(id) + "&amp;code=" + code + "\" title=\"" +
+               core::XmlEscapeText(title) + "\" type=\"" + kind + "\" source=\"" + source + "\" name=\"" +
+               core::XmlEscapeText(name) + "\"/>\n";
     };
     // A pinned notice, then twelve headlines an hour or more apart, newest first.
     item(-1, testkit::serverTimeText(now_ - std::chrono::hours(2)), name + "：关于召开年度股东大会的通知", "公告",
@@ -339,7 +318,7 @@ HttpAnswer ScrollNewsChannels::channel(const HttpRequest& request) {
 HttpAnswer ScrollNewsChannels::article(const HttpRequest& request) const {
     const std::string id = request.queryValue("id");
     std::string page = "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>资讯</title></head><body>";
-    page += "<h1>资讯 " + xmlEscaped(id) + "</h1><p>本文由模拟资讯服务生成，供演示使用。</p></body></html>";
+    page += "<h1>资讯 " + core::XmlEscapeText(id) + "</h1><p>本文由模拟资讯服务生成，供演示使用。</p></body></html>";
     return httpAnswer(200, page, "text/html; charset=utf-8");
 }
 

@@ -1,5 +1,6 @@
 #include "testkit/standin/SubjectService.h"
 
+#include "core/xml/XmlHelpers.h"
 #include "platform/text/Text.h"
 #include "testkit/Seeded.h"
 #include "testkit/XlsxFixture.h"
@@ -41,25 +42,6 @@ uint64_t themeSeed(uint64_t seed, const std::string& text) {
     return h;
 }
 
-std::string escaped(const std::string& text) {
-    std::string out;
-    for (char c : text)
-        switch (c) {
-            case '&':
-                out += "&amp;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            default:
-                out += c;
-        }
-    return out;
-}
-
 using Record = std::vector<std::pair<std::string, std::string>>;
 
 std::string resultSet(const std::vector<Record>& records) {
@@ -67,7 +49,7 @@ std::string resultSet(const std::vector<Record>& records) {
     for (const Record& r : records) {
         xml += "  <record>";
         for (const auto& [name, value] : r)
-            xml += "<field name=\"" + name + "\">" + escaped(value) + "</field>";
+            xml += "<field name=\"" + name + "\">" + core::XmlEscapeText(value) + "</field>";
         xml += "</record>\n";
     }
     return xml + "</resultset>\n";
