@@ -36,6 +36,16 @@ THQFrameData THQ3rdInvoke::CreateFrame(void* AParent, const TCFreePadInfo& AInfo
     return {frame, ZrPtr<IHQGlobalCommand>(command.get())};
 }
 
+::widgets::TGraphicsFrameEx* THQ3rdInvoke::LiveFrame(const THQFrameData& AFrame) const {
+    ::widgets::TGraphicsFrameFactory* factory = AFrame.pData && FFactory ? FFactory() : nullptr;
+    if (!factory)
+        return nullptr;
+    for (const auto& frame : factory->Frames())
+        if (frame.get() == AFrame.pData)
+            return AFrame.pData;
+    return nullptr;
+}
+
 void THQ3rdInvoke::FreeFrame(THQFrameData& AFrame) {
     FThread.check();
     if (!AFrame.pData)
@@ -43,8 +53,8 @@ void THQ3rdInvoke::FreeFrame(THQFrameData& AFrame) {
     ::widgets::TGraphicsFrameEx* frame = AFrame.pData;
     auto* command = dynamic_cast<THQ3rdCommand*>(AFrame.pDataIntf.get());
     // A copy of a record already freed still names the frame; its command
-    // no longer does.
-    const bool live = !command || command->Frame() == frame;
+    // no longer does. A frame its factory freed is not touched either.
+    const bool live = (!command || command->Frame() == frame) && LiveFrame(AFrame);
     AFrame.pData = nullptr;
     // The command may outlive the frame in a caller's hands: it forgets it.
     if (command)
@@ -66,16 +76,18 @@ void THQ3rdInvoke::GetCommandIntf(const THQFrameData& AFrame, ZrPtr<IHQGlobalCom
 void THQ3rdInvoke::SetProp(const THQFrameData& AFrame, HQFrameProp AProp, const ZrVariant& AValue) {
     FThread.check();
     // The window's handle is its own.
-    if (!AFrame.pData || AProp == HQFrameProp::poHandle || !FWindows)
+    ::widgets::TGraphicsFrameEx* frame = LiveFrame(AFrame);
+    if (!frame || AProp == HQFrameProp::poHandle || !FWindows)
         return;
-    FWindows->SetProp(*AFrame.pData, AProp, AValue);
+    FWindows->SetProp(*frame, AProp, AValue);
 }
 
 ZrVariant THQ3rdInvoke::GetProp(const THQFrameData& AFrame, HQFrameProp AProp) {
     FThread.check();
-    if (!AFrame.pData || !FWindows)
+    ::widgets::TGraphicsFrameEx* frame = LiveFrame(AFrame);
+    if (!frame || !FWindows)
         return {};
-    return FWindows->GetProp(*AFrame.pData, AProp);
+    return FWindows->GetProp(*frame, AProp);
 }
 
 }  // namespace quotes::addin

@@ -94,6 +94,10 @@ public:
     ZrVariant GetProp(const THQFrameData& AFrame, HQFrameProp AProp) override;
 
 private:
+    // The record's frame while its factory still holds it: the quotes add-in
+    // may free its frames (at its own end) before a caller frees its record.
+    ::widgets::TGraphicsFrameEx* LiveFrame(const THQFrameData& AFrame) const;
+
     // Not owned: the context's cache holds this object.
     IZrContext* FContext;
     TFactorySource FFactory;

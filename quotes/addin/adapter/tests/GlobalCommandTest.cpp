@@ -173,6 +173,27 @@ TEST_F(ThirdInvokeTest, AFrameIsMadeDrivenAndFreedOnce) {
     EXPECT_FALSE(cmd);
 }
 
+// The quotes add-in may free its frames at its own end before a caller
+// frees the record it was handed (the bond pages at the program's exit).
+TEST_F(ThirdInvokeTest, ARecordWhoseFrameItsFactoryFreedTouchesNothing) {
+    THQFrameData data = invoke->CreateFrame(nullptr, Info());
+    ASSERT_NE(data.pData, nullptr);
+    factory->FreeFrame(data.pData);
+    ASSERT_TRUE(factory->Frames().empty());
+    invoke->SetProp(data, HQFrameProp::poWidth, std::int64_t{300});
+    EXPECT_EQ(invoke->GetProp(data, HQFrameProp::poWidth), ZrVariant());
+    invoke->FreeFrame(data);
+    EXPECT_EQ(data.pData, nullptr);
+    EXPECT_EQ(windows->log, std::vector<std::string>{"attach:none"});
+
+    // Nor once the factory itself has gone.
+    THQFrameData other = invoke->CreateFrame(nullptr, Info());
+    ASSERT_NE(other.pData, nullptr);
+    factory.reset();
+    invoke->FreeFrame(other);
+    EXPECT_EQ(windows->log, (std::vector<std::string>{"attach:none", "attach:none"}));
+}
+
 TEST_F(ThirdInvokeTest, ABadDescriptionMakesNoFrame) {
     TCFreePadInfo info = Info();
     info.ViewName = u"..";
