@@ -102,30 +102,23 @@ TfrmBAMainFrame::~TfrmBAMainFrame() { delete FModule.data(); }
 
 void TfrmBAMainFrame::CreateModule() {
     TfrmBABaseFrame* frame = nullptr;
+    // The two modules with code edits lead their edits to the page's smart input.
+    const auto withCodeEdits = [this](auto* AFrame) {
+        AFrame->ZelmCodeInputForm = [this](QLineEdit& AEdit) { ZelmCodeInputForm(AEdit); };
+        AFrame->OnSmartInputEnter = [this](QLineEdit& AEdit) {
+            if (OnSmartInputShowEdit)
+                OnSmartInputShowEdit(AEdit);
+        };
+        AFrame->OnSmartInputLeave = [this](QLineEdit& AEdit) {
+            if (OnSmartInputCloseEdit)
+                OnSmartInputCloseEdit(AEdit);
+        };
+        return AFrame;
+    };
     if (FFrameName == kBAModules[0]) {
-        auto* f = new TfrmBABondAnalyse(FEnv, this);
-        f->ZelmCodeInputForm = [this](QLineEdit& AEdit) { ZelmCodeInputForm(AEdit); };
-        f->OnSmartInputEnter = [this](QLineEdit& AEdit) {
-            if (OnSmartInputShowEdit)
-                OnSmartInputShowEdit(AEdit);
-        };
-        f->OnSmartInputLeave = [this](QLineEdit& AEdit) {
-            if (OnSmartInputCloseEdit)
-                OnSmartInputCloseEdit(AEdit);
-        };
-        frame = f;
+        frame = withCodeEdits(new TfrmBABondAnalyse(FEnv, this));
     } else if (FFrameName == kBAModules[1]) {
-        auto* f = new TfrmBABondSensitivity(FEnv, this);
-        f->ZelmCodeInputForm = [this](QLineEdit& AEdit) { ZelmCodeInputForm(AEdit); };
-        f->OnSmartInputEnter = [this](QLineEdit& AEdit) {
-            if (OnSmartInputShowEdit)
-                OnSmartInputShowEdit(AEdit);
-        };
-        f->OnSmartInputLeave = [this](QLineEdit& AEdit) {
-            if (OnSmartInputCloseEdit)
-                OnSmartInputCloseEdit(AEdit);
-        };
-        frame = f;
+        frame = withCodeEdits(new TfrmBABondSensitivity(FEnv, this));
     } else if (FFrameName == kBAModules[2]) {
         frame = new TfrmBABondFlow(FEnv, this);
     } else if (FFrameName == kBAModules[3]) {

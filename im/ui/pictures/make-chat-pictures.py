@@ -9,11 +9,14 @@ import math
 import os
 import struct
 import sys
-import zlib
+import imagefiles
 
 ROOT = sys.argv[1] if len(sys.argv) > 1 else "etc/IM"
 W = H = 32
 
+
+def write_png(path, pixel, w=W, h=H):
+    imagefiles.write_png(path, pixel, w, h)
 
 def hourglass(x, y):
     if y in (3, 4, 27, 28) and 7 <= x <= 24:
@@ -39,18 +42,6 @@ def question(x, y):
     if 14 <= x <= 17 and 23 <= y <= 26:
         return (200, 60, 60)
     return (245, 245, 245)
-
-
-def write_png(path, pixel, w=W, h=H):
-    raw = b"".join(b"\0" + bytes(c for x in range(w) for c in pixel(x, y)) for y in range(h))
-
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-
-    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 2, 0, 0, 0))
-    png += chunk(b"IDAT", zlib.compress(raw)) + chunk(b"IEND", b"")
-    with open(path, "wb") as f:
-        f.write(png)
 
 
 def write_gif(path, index):

@@ -5,9 +5,8 @@ curved arrow), mail (an envelope), save (a disk), exit (a red cross) and
 done (a green tick). Run from the source root."""
 import math
 import os
-import struct
 import sys
-import zlib
+import imagefiles
 
 ROOT = sys.argv[1] if len(sys.argv) > 1 else "etc/IM"
 KEY = (255, 0, 255)
@@ -15,16 +14,7 @@ DARK = (60, 60, 60)
 
 
 def write_png(path, pixel, w=16, h=16):
-    raw = b"".join(b"\0" + bytes(c for x in range(w) for c in pixel(x, y)) for y in range(h))
-
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-
-    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 2, 0, 0, 0))
-    png += chunk(b"IDAT", zlib.compress(raw)) + chunk(b"IEND", b"")
-    with open(path, "wb") as f:
-        f.write(png)
-
+    imagefiles.write_png(path, pixel, w, h)
 
 def near_segment(x, y, a, b, width):
     (ax, ay), (bx, by) = a, b

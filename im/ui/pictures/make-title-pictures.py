@@ -5,29 +5,12 @@ the maximise/restore button (maximise hot and up, restore hot and up).
 Fuchsia is the transparent colour. Run from the source root; writes 24-bit
 BMP files."""
 import os
-import struct
 import sys
+from imagefiles import write_bmp
 
 ROOT = sys.argv[1] if len(sys.argv) > 1 else "etc/IM"
 FUCHSIA = (255, 0, 255)
 GLYPH = (64, 64, 64)
-
-
-def write_bmp(path, w, h, pixel):
-    row = (w * 3 + 3) & ~3
-    data = bytearray()
-    for y in range(h - 1, -1, -1):
-        line = bytearray()
-        for x in range(w):
-            r, g, b = pixel(x, y)
-            line += bytes((b, g, r))
-        line += b"\0" * (row - w * 3)
-        data += line
-    header = struct.pack("<2sIHHI", b"BM", 54 + len(data), 0, 0, 54)
-    info = struct.pack("<IiiHHIIiiII", 40, w, h, 1, 24, 0, len(data), 2835, 2835, 0, 0)
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "wb") as f:
-        f.write(header + info + data)
 
 
 def minimise(x, y, w, h):
