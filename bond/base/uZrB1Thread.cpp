@@ -88,6 +88,10 @@ bool TZrB1ThreadCore::WaitForConfiguration(const TZrB1QueryThread& AThread) {
 }
 
 bool TZrB1ThreadCore::WaitFor(const TZrB1BaseThread& AThread, std::int64_t AMs) {
+    // A worker left to end on its own may outlive the clock's owner: an
+    // ending thread never reads it.
+    if (AThread.IsExitting())
+        return false;
     const std::int64_t deadline = Clock.nowMs() + AMs;
     std::unique_lock lock(Lock);
     ++Pausing;

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "bond/analysis/uZrBARules.h"
+#include "bond/base/uZrB1Module.h"
 #include "bond/base/uZrB1Utils.h"
 #include "bond/base/ui/uZrB1Grid.h"
 #include "bond/base/ui/uZrB1GridView.h"
@@ -164,8 +165,10 @@ void FillBABondSectorTree(QTreeWidget& ATree, IZrContext* AContext, unsigned AMa
             if (second)
                 ATree.setCurrentItem(second);
         }
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         // A tree that cannot be filled stays as far as it came.
+        if (const std::shared_ptr<base::TZrB1Log> log = base::B1ModuleLog(kBAModule))
+            log->SendDebugMessage(std::string("FillBABondSectorTree错误") + e.what(), "BA", true);
     }
 }
 

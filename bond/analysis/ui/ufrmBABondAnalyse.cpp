@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -394,8 +395,10 @@ void TfrmBABondAnalyse::edtYCNameButtonClick() {
     FThread.check();
     if (!FYCTree)
         return;
+    // The dialog runs a modal loop: the frame may go meanwhile.
+    const QPointer<TfrmBABondAnalyse> self(this);
     const int result = ExecDialog ? ExecDialog(*FYCTree) : FYCTree->exec();
-    if (result == QDialog::Accepted) {
+    if (self && result == QDialog::Accepted) {
         pnlLeft->edtYCName->setText(QString::fromStdString(Without(FYCTree->CurrentCurveName, "中国债券信息网")));
         pnlLeft->chkYCName->setChecked(true);
     }

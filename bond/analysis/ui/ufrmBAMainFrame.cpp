@@ -9,6 +9,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPainter>
+#include <QPointer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -179,6 +180,8 @@ void TfrmBAMainFrame::UpdateControlLanguage() {
 
 void TfrmBAMainFrame::ZelmCodeInputForm(QLineEdit& AEdit) {
     FThread.check();
+    // The pick runs a modal loop: the edit may go meanwhile.
+    QPointer<QLineEdit> edit(&AEdit);
     std::optional<std::vector<std::string>> picked;
     if (PickBonds) {
         picked = PickBonds(this);
@@ -189,7 +192,8 @@ void TfrmBAMainFrame::ZelmCodeInputForm(QLineEdit& AEdit) {
         if (picker.exec() == QDialog::Accepted)
             picked = picker.SelectedEntries();
     }
-    QPointer<QLineEdit> edit(&AEdit);
+    if (!edit)
+        return;
     std::string remembered;
     if (picked) {
         if (picked->empty())

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "Components/tzmchart/ui/TZMChart.h"
+#include "bond/base/uZrB1Module.h"
 #include "bond/base/uZrB1Utils.h"
 #include "bond/base/ui/uZrB1Grid.h"
 #include "bond/base/ui/uZrB1GridExport.h"
@@ -75,8 +76,10 @@ void DrawBARiskScatter(tzmchart::TZMChart& AChart, const std::vector<TBARiskBond
             AHints.push_back(std::make_unique<THint>(std::move(p.Hint)));
             AChart.AddSeriesDataObject(kBARiskSeries, p.X, p.Y, bond.Code, false, AHints.back().get());
         }
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         // The points so far are drawn.
+        if (const std::shared_ptr<base::TZrB1Log> log = base::B1ModuleLog(kBAModule))
+            log->SendDebugMessage(std::string("TfrmBARisk points错误") + e.what(), "BA", true);
     }
     base::ui::AddChartPlaceholderPoint(AChart);
     AChart.Draw();

@@ -5,6 +5,7 @@
 
 #include "bond/base/uZrB1Utils.h"
 #include "bond/base/ui/uZrB1GlobalManager.h"
+#include "core/ui/ZrQtBoundary.h"
 
 namespace bond::analytics::ui {
 
@@ -53,7 +54,7 @@ TfrmQMAMainFrame::TfrmQMAMainFrame(TCBAEnv AEnv, QWidget* AParent) : TfrmB1BaseF
     pgeMain->addTab(tsInstitution, QString());
     UpdateControlLanguage();
     pgeMain->setCurrentIndex(0);
-    connect(pgeMain, &QTabWidget::currentChanged, this, [this] { pgeMainChange(); });
+    connect(pgeMain, &QTabWidget::currentChanged, this, [this] { core::Guarded(this, [this] { pgeMainChange(); }); });
 }
 
 TfrmQMAMainFrame::~TfrmQMAMainFrame() {

@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -681,7 +682,9 @@ void TfrmBPSubFrame::RzBitBtn3Click() { base::ui::OpenB1HelpDocument(FEnv.Contex
 
 void TfrmBPSubFrame::edtYCNameButtonClick() {
     const std::string before = FYCTree->CurrentCurveId;
-    if (!PickCurve || !PickCurve(*FYCTree) || FYCTree->CurrentCurveId == before)
+    // The pick runs a modal loop: the frame may go meanwhile.
+    const QPointer<TfrmBPSubFrame> self(this);
+    if (!PickCurve || !PickCurve(*FYCTree) || !self || FYCTree->CurrentCurveId == before)
         return;
     QueryStandardCurve();
     QueryCashCurve();
