@@ -566,6 +566,11 @@ TEST(IMFileManager, PicturesArriveInTheirFolderAndFiftySendersAreTheLimit) {
     EXPECT_FALSE(rig.ma->ApplyAFileSender(NewGuidString(), 31000, f));
     EXPECT_EQ(rig.seenA.boxes, (std::vector<std::string>{"已超出传输上限!"}));
     EXPECT_TRUE(rig.ma->ApplyAPicSender(NewGuidString(), kUserB, pic));
+
+    // A picture larger than any receiver takes is not offered.
+    const fs::path big = rig.file("{BIG}.png", 1);
+    fs::resize_file(big, (10u << 20) + 1);
+    EXPECT_FALSE(rig.ma->ApplyAPicSender(NewGuidString(), kUserB, big));
 }
 
 // A receiver goes where its own IM server's 1901 points, never to the host a

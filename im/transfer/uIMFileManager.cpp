@@ -158,7 +158,9 @@ bool TIMFileManager::ApplyAPicSender(const std::string& AGuidStr, std::uint32_t 
     FThread.check();
     std::error_code ec;
     const std::uint64_t size = std::filesystem::file_size(AFile, ec);
-    if (ec || !FCounts.ApplySender(AGuidStr, ADestId, TIMTransferCounts::Kind::Picture))
+    // The peer takes no larger picture, and the offer carries 32 bits.
+    if (ec || size > FSettings.MaxPictureSize ||
+        !FCounts.ApplySender(AGuidStr, ADestId, TIMTransferCounts::Kind::Picture))
         return false;
     auto t = std::make_unique<Transfer>();
     t->Tag = AGuidStr;
@@ -291,6 +293,9 @@ void TIMFileManager::OnOffer(std::uint32_t AFrom, const std::string& ATag, const
         }
         if (FEvents.OnPictureOffer)
             FEvents.OnPictureOffer(offer);
+    } else {
+        // A kind this side does not know: the sender is not left waiting.
+        Refuse(AFrom, ATag, ASource);
     }
 }
 

@@ -141,10 +141,11 @@ bool TIMChatTransfers::SendPicture(std::uint32_t AChatId, const std::filesystem:
 void TIMChatTransfers::FileOffer(const TFileMsgSendFile& AOffer) {
     if (!FManager)
         return;
-    TIMChatBaseForm* form = Form(AOffer.SendUserId, true);
+    // A window opens only for an offer this side takes.
     const TIMFileManager::TApply made = FManager->ApplyAFileReceiver(AOffer, ReceiveFolder);
     if (made != TIMFileManager::TApply::Created)
         return;
+    TIMChatBaseForm* form = Form(AOffer.SendUserId, true);
     if (!form) {
         WriteIMLog("a file offer without a chat window is refused");
         FManager->SendFileNofify(AOffer.TaskTag, 1);

@@ -400,19 +400,20 @@ void TIMChatBaseForm::Enter() {
     // The input cannot take the focus yet (the window is still being shown):
     // try again from the event loop, a bounded number of times.
     auto tries = std::make_shared<int>(0);
+    // Each pending timer holds the attempt; the attempt itself holds no
+    // reference to itself (the timer's context drops it with the form).
     auto retry = std::make_shared<std::function<void()>>();
-    *retry = [this, tries, retry, self = QPointer<TIMChatBaseForm>(this)] {
-        if (!self)
-            return;
+    *retry = [this, tries, weak = std::weak_ptr<std::function<void()>>(retry)] {
+        const std::shared_ptr<std::function<void()>> again = weak.lock();
         if (FEditor->isVisible() && FEditor->isEnabled()) {
             FEditor->setFocus();
         } else if (++*tries > 500) {
             WriteIMLog("Enter.SetFocous Fail");
-        } else {
-            QTimer::singleShot(50, this, *retry);
+        } else if (again) {
+            QTimer::singleShot(50, this, [again] { (*again)(); });
         }
     };
-    QTimer::singleShot(50, this, *retry);
+    QTimer::singleShot(50, this, [retry] { (*retry)(); });
 }
 
 void TIMChatBaseForm::ShowNotice(const std::string& AText) {
