@@ -22,6 +22,8 @@
 #include <QPixmap>
 #include <QTreeWidget>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 
 namespace research::ui {
@@ -106,6 +108,12 @@ void TKLinePicture::ShowCode(const std::string& ACode, const std::string& AStamp
     clear();
     FLastPath.clear();
     if (ACode.empty() || !FLoader || !FAddress)
+        return;
+    // The code comes from a reply and goes into the picture's path: only a
+    // plain security code ("600000.SH") may, nothing that adds a segment or
+    // a query.
+    if (!std::all_of(ACode.begin(), ACode.end(), [](unsigned char c) { return std::isalnum(c) || c == '.'; }) ||
+        ACode.find("..") != std::string::npos)
         return;
     const std::string address = FAddress();
     if (address.empty())

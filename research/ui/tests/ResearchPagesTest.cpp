@@ -462,6 +462,11 @@ TEST_F(ResearchPages, TheKLinePictureIsTheLatestAskedAndReadByItsContent) {
     TKLinePicture none(zrMake<core::TGlobeCommIntfC>(), [] { return std::string("ftp://127.0.0.1:1"); });
     none.ShowCode("600000.SH", "1");
     EXPECT_TRUE(none.LastPath().empty());
+    // A code from a reply that would add a segment or a query asks nothing.
+    for (const char* code : {"../etc", "600000.SH/x", "600000.SH?a=1", "60 00"}) {
+        picture.ShowCode(code, "2");
+        EXPECT_TRUE(picture.LastPath().empty()) << code;
+    }
 }
 
 // ---- Radar settings ----
