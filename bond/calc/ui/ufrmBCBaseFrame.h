@@ -33,6 +33,7 @@ class xml_node;
 namespace zmcombo {
 class TZMComboBox;
 }
+class QTreeWidget;
 class QTreeWidgetItem;
 
 namespace bond::calc::ui {
@@ -146,7 +147,10 @@ public:
     QWidget* CompareParent() const { return FCompareParent; }
     TfrmBCCompare* CompareFrame() const { return FCompareFrame; }
     QWidget* tsCompare() const { return FtsCompare; }
-    TZrBCFrameType FrameType = ftBCMax;
+    // Docked in the main frame's tab or floating in its mini form; the
+    // calculators override the setter to change their layout.
+    TZrBCFrameType FrameType() const { return FFrameType; }
+    virtual void SetFrameType(TZrBCFrameType AValue) { FFrameType = AValue; }
 
     // The page's quote area and its comparison tab (null: none).
     void SetOnCreateBQFrame(std::function<QWidget*(TfrmCalcBase&, QWidget* AOwner)> AValue);
@@ -157,6 +161,24 @@ public:
                               bool AisMulti)>
         OnReadTax;
 
+    // The page's services; each setter stores the handler and the
+    // calculators override it to pass it on to their own controls. The
+    // code events name the code edit (or its button) as sender.
+    using TFillRepoSectorEvent = std::function<void(TfrmCalcBase&, QTreeWidget& ANodes)>;
+    using TCodeEditEvent = std::function<void(QWidget* ASender)>;
+    const TFillRepoSectorEvent& OnFillRepoSector() const { return FOnFillRepoSector; }
+    virtual void SetOnFillRepoSector(TFillRepoSectorEvent AValue) { FOnFillRepoSector = std::move(AValue); }
+    const TCodeEditEvent& OnZelmCodeEditEnter() const { return FOnZelmCodeEditEnter; }
+    virtual void SetOnZelmCodeEditEnter(TCodeEditEvent AValue) { FOnZelmCodeEditEnter = std::move(AValue); }
+    const TCodeEditEvent& OnZelmCodeEditExit() const { return FOnZelmCodeEditExit; }
+    virtual void SetOnZelmCodeEditExit(TCodeEditEvent AValue) { FOnZelmCodeEditExit = std::move(AValue); }
+    const TCodeEditEvent& OnZelmCodeBtnClick() const { return FOnZelmCodeBtnClick; }
+    virtual void SetOnZelmCodeBtnClick(TCodeEditEvent AValue) { FOnZelmCodeBtnClick = std::move(AValue); }
+    // Whether a code edit whose owner is AOwner belongs to this calculator,
+    // so that a code picked for that edit comes back here. Calculators whose
+    // code edits live in inner frames or dialogs answer for those too.
+    virtual bool OwnsCodeEditOwner(const QObject* AOwner) const { return AOwner == this; }
+
     // The comparison's new row: the calculator's cells of the same names.
     virtual void FillCompareNode(TZrBCGrid& ASender, widgets::TZrF9DataGridNode* ANode);
     virtual void CreateCompareFrame();
@@ -165,7 +187,10 @@ public:
 
 private:
     QWidget* FCompareParent;
+    TZrBCFrameType FFrameType = ftBCMax;
     std::function<QWidget*(TfrmCalcBase&, QWidget*)> FOnCreateBQFrame;
+    TFillRepoSectorEvent FOnFillRepoSector;
+    TCodeEditEvent FOnZelmCodeEditEnter, FOnZelmCodeEditExit, FOnZelmCodeBtnClick;
     TfrmBCCompare* FCompareFrame = nullptr;
     QPointer<QWidget> FtsCompare;
 };
