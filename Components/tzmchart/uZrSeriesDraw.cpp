@@ -186,6 +186,13 @@ void TZrAllSeries::DrawPageSeries(TImg& img, TAxisLeft& ax, TSeriesStyle seStyle
             continue;
         if (isLabelSeries && !prepareLabelSeries(se))
             continue;
+        // The points before it wrote no labels of their own; what they
+        // counted must not hold the label series back (more points than
+        // labels would hide every label).
+        if (isLabelSeries) {
+            lastLabelIdx = -1;
+            lastLabelX = 0;
+        }
         auto& page = se.cData;
         // Clip region and Rc by style.
         gfx::Rect region, rc;

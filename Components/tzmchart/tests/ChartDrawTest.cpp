@@ -465,6 +465,21 @@ TEST(ChartDraw, ScatterLabelsComeFromTheLabelSeries) {
     EXPECT_EQ(x400, f.c.AllSe().Getx(-1, 400));
 }
 
+// More points than labels: the points' own pass writes no labels and must
+// not hold back the label series (a sector's scatter lost its whole axis).
+TEST(ChartDraw, AScatterWithMorePointsThanLabelsStillLabelsItsAxis) {
+    Fixture f;
+    f.c.AxBottom().XLabelByOrder = false;
+    f.c.AddSeries("sc", chartDrawIpTop, chartDrawApLeft, TS::ssDisPoint, 0, 0, false);
+    for (double x : {2.3, 4.0, 6.1, 8.75, 9.0, 10.0, 11.0, 12.0, 1.4, 3.3})
+        f.c.AddSeriesData("sc", x, x / 10, "p", false);
+    f.draw();
+    const auto texts = f.ca.texts();
+    // 1 to 12 in six steps, whole numbers as the range is wider than 10.
+    for (const char* t : {"1", "3", "5", "8", "10", "12"})
+        EXPECT_NE(std::find(texts.begin(), texts.end(), t), texts.end()) << t;
+}
+
 // With smoothed lines there is no label series: the points write their
 // own labels in the lines' terms.
 TEST(ChartDraw, AScatterWithSmoothedLinesLabelsItsTerms) {
