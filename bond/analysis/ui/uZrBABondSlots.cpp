@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "bond/analysis/ui/ufrmBABaseFrame.h"
+#include "bond/base/ui/ufrmB1BaseFrame.h"
 #include "core/contracts/ICache.h"
 #include "core/contracts/IContext.h"
 #include "core/ui/ZrQtBoundary.h"
@@ -226,6 +227,25 @@ bool TBABondSlots::eventFilter(QObject* AWatched, QEvent* AEvent) {
         });
     }
     return QWidget::eventFilter(AWatched, AEvent);
+}
+
+void WireBABondSlots(TBABondSlots& ASlots, base::ui::TfrmB1BaseFrame& AFrame, const TBASlotHooks& AHooks) {
+    ASlots.OnEditEnter = [&AFrame, &AHooks](QLineEdit& AEdit) {
+        if (AFrame.OnEditEnter)
+            AFrame.OnEditEnter(AFrame);
+        if (AHooks.OnSmartInputEnter)
+            AHooks.OnSmartInputEnter(AEdit);
+    };
+    ASlots.OnEditExit = [&AFrame, &AHooks](QLineEdit& AEdit) {
+        if (AFrame.OnEditExit)
+            AFrame.OnEditExit(AFrame);
+        if (AHooks.OnSmartInputLeave)
+            AHooks.OnSmartInputLeave(AEdit);
+    };
+    ASlots.OnButtonClick = [&AHooks](QLineEdit& AEdit) {
+        if (AHooks.ZelmCodeInputForm)
+            AHooks.ZelmCodeInputForm(AEdit);
+    };
 }
 
 }  // namespace bond::analysis::ui

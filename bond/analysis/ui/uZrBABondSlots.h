@@ -25,6 +25,10 @@ class QProgressBar;
 class QPushButton;
 class QToolButton;
 
+namespace bond::base::ui {
+class TfrmB1BaseFrame;
+}
+
 namespace bond::analysis::ui {
 
 // The swatches' default colours (0x00BBGGRR): bonds, then curves.
@@ -76,6 +80,17 @@ private:
     std::array<std::string, 5> FSelectBondList;
     platform::ThreadAffinity FThread;
 };
+
+// The page's hooks of a frame with bond slots: the code picker of a slot's
+// button and the smart input of its edit.
+struct TBASlotHooks {
+    std::function<void(QLineEdit&)> ZelmCodeInputForm;
+    std::function<void(QLineEdit&)> OnSmartInputEnter, OnSmartInputLeave;
+};
+// Entering or leaving a slot edit raises the frame's OnEditEnter or
+// OnEditExit, then the smart input's hook; a slot's button opens the picker.
+// The hooks are read when called, so the page may set them later.
+void WireBABondSlots(TBABondSlots& ASlots, base::ui::TfrmB1BaseFrame& AFrame, const TBASlotHooks& AHooks);
 
 // The colour of a swatch as Qt shows it.
 void SetBASwatch(QFrame* AShape, gfx::Color AColor);

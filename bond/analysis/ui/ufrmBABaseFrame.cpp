@@ -1,10 +1,14 @@
 #include "bond/analysis/ui/ufrmBABaseFrame.h"
 
+#include <QHBoxLayout>
 #include <QPointer>
+#include <QTabWidget>
 #include <QTreeWidget>
+#include <QVBoxLayout>
 #include <cmath>
 #include <set>
 
+#include "Components/tzmchart/ui/TZMChart.h"
 #include "bond/analysis/uZrBARules.h"
 #include "bond/base/uZrB1Module.h"
 #include "bond/base/uZrB1Utils.h"
@@ -129,6 +133,49 @@ void ShowBAMessage(QWidget* AOwner, const std::string& AText) {
 }
 
 // --- sectors ---------------------------------------------------------------------------
+
+TBAChartArea BuildBAChartBar(QWidget* AParent) {
+    TBAChartArea area;
+    area.Panel = new QWidget(AParent);
+    area.Panel->setObjectName(QStringLiteral("pnlMain"));
+    auto* mainLayout = new QVBoxLayout(area.Panel);
+    mainLayout->setContentsMargins(0, 0, 0, 0);
+    auto* bar = new QWidget(area.Panel);
+    bar->setObjectName(QStringLiteral("pnlChartToolBar"));
+    area.Tools = new QHBoxLayout(bar);
+    area.Tools->setContentsMargins(4, 2, 4, 2);
+    mainLayout->addWidget(bar);
+    return area;
+}
+
+void AddBAChartPages(TBAChartArea& AArea) {
+    AArea.Pages = new QTabWidget(AArea.Panel);
+    AArea.Pages->setObjectName(QStringLiteral("pgeMain"));
+    AArea.Pages->setTabPosition(QTabWidget::South);
+    auto* pgeChart = new QWidget(AArea.Pages);
+    pgeChart->setObjectName(QStringLiteral("pgeChart"));
+    auto* chartLayout = new QVBoxLayout(pgeChart);
+    chartLayout->setContentsMargins(0, 0, 0, 0);
+    AArea.Chart = new tzmchart::TZMChart(pgeChart);
+    AArea.Chart->setObjectName(QStringLiteral("wcChart"));
+    chartLayout->addWidget(AArea.Chart);
+    auto* pgeData = new QWidget(AArea.Pages);
+    pgeData->setObjectName(QStringLiteral("pgeData"));
+    AArea.DataLayout = new QVBoxLayout(pgeData);
+    AArea.DataLayout->setContentsMargins(0, 0, 0, 0);
+    AArea.Pages->addTab(pgeChart, QString::fromUtf8("图形"));
+    AArea.Pages->addTab(pgeData, QString::fromUtf8("数据"));
+    AArea.Pages->setCurrentIndex(0);
+    static_cast<QVBoxLayout*>(AArea.Panel->layout())->addWidget(AArea.Pages, 1);
+}
+
+void SetUpBAChart(tzmchart::TZMChart& AChart) {
+    AChart.BackColor = 0xFFFFFF;
+    AChart.Chart().ShowToolbar = false;
+    AChart.Chart().UseTemplate = false;
+    AChart.SetLegendVisible(true);
+    AChart.SetTitleAlign(tzmchart::TAlignZM::alCenter);
+}
 
 void FillBABondSectorTree(QTreeWidget& ATree, IZrContext* AContext, unsigned AMask) {
     try {

@@ -18,8 +18,12 @@
 #include "bond/base/ui/ufrmB1BaseFrame.h"
 #include "platform/thread/ThreadAffinity.h"
 
+class QHBoxLayout;
 class QLineEdit;
+class QTabWidget;
 class QTreeWidget;
+class QVBoxLayout;
+class QWidget;
 
 namespace tzmchart {
 class TZMChart;
@@ -87,6 +91,23 @@ private:
     std::map<const base::ui::TZrB1GridView*, std::function<void()>> FPending;
     platform::ThreadAffinity FThread;
 };
+
+// The lower half of the chart frames: a tool bar (its controls the
+// caller's) over the tabs 图形, holding the chart, and 数据, whose layout
+// the caller fills; tabs at the bottom, 图形 shown. The tabs come once the
+// bar has its controls, so that those come first in the focus chain.
+struct TBAChartArea {
+    QWidget* Panel = nullptr;
+    QHBoxLayout* Tools = nullptr;
+    QTabWidget* Pages = nullptr;
+    tzmchart::TZMChart* Chart = nullptr;
+    QVBoxLayout* DataLayout = nullptr;
+};
+TBAChartArea BuildBAChartBar(QWidget* AParent);
+void AddBAChartPages(TBAChartArea& AArea);
+// The analysis charts: white, no tool bar or template colours, the legend
+// shown, the title centred.
+void SetUpBAChart(tzmchart::TZMChart& AChart);
 
 // The display text of a node's cell in the named column; empty without it.
 std::string GetBACellText(base::ui::TZrB1Grid& AGrid, const std::string& AColumn,

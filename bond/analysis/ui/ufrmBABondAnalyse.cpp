@@ -99,14 +99,9 @@ TfrmBABondAnalyse::TfrmBABondAnalyse(TBAEnv AEnv, QWidget* AParent) : TfrmBABase
     pnlBond->SetPanelSize(200);
     layout->addWidget(pnlBond);
 
-    auto* pnlMain = new QWidget(this);
-    pnlMain->setObjectName(QStringLiteral("pnlMain"));
-    auto* mainLayout = new QVBoxLayout(pnlMain);
-    mainLayout->setContentsMargins(0, 0, 0, 0);
-    auto* bar = new QWidget(pnlMain);
-    bar->setObjectName(QStringLiteral("pnlChartToolBar"));
-    auto* tools = new QHBoxLayout(bar);
-    tools->setContentsMargins(4, 2, 4, 2);
+    TBAChartArea area = BuildBAChartBar(this);
+    QWidget* bar = area.Tools->parentWidget();
+    QHBoxLayout* tools = area.Tools;
     // A month back, less a day, to yesterday on the servers' clock.
     const QDate yesterday = BAServerDate(Env(), 1);
     dtpBeginDate = DateEdit(bar, "dtpBeginDate", yesterday.addMonths(-1));
@@ -124,57 +119,21 @@ TfrmBABondAnalyse::TfrmBABondAnalyse(TBAEnv AEnv, QWidget* AParent) : TfrmBABase
     tools->addWidget(new QLabel(QString::fromUtf8("比较方式"), bar));
     tools->addWidget(cbbComModel);
     tools->addStretch();
-    mainLayout->addWidget(bar);
-    pgeMain = new QTabWidget(pnlMain);
-    pgeMain->setObjectName(QStringLiteral("pgeMain"));
-    pgeMain->setTabPosition(QTabWidget::South);
-    auto* pgeChart = new QWidget(pgeMain);
-    pgeChart->setObjectName(QStringLiteral("pgeChart"));
-    auto* chartLayout = new QVBoxLayout(pgeChart);
-    chartLayout->setContentsMargins(0, 0, 0, 0);
-    wcChart = new tzmchart::TZMChart(pgeChart);
-    wcChart->setObjectName(QStringLiteral("wcChart"));
-    chartLayout->addWidget(wcChart);
-    auto* pgeData = new QWidget(pgeMain);
-    pgeData->setObjectName(QStringLiteral("pgeData"));
-    auto* dataLayout = new QVBoxLayout(pgeData);
-    dataLayout->setContentsMargins(0, 0, 0, 0);
-    FDataGrid = new TZrB1GridView(pgeData);
+    AddBAChartPages(area);
+    pgeMain = area.Pages;
+    wcChart = area.Chart;
+    FDataGrid = new TZrB1GridView(area.DataLayout->parentWidget());
     FDataGrid->setObjectName(QStringLiteral("FDataGrid"));
     FDataGrid->b1Grid().ConfigName = "BABondCompareAnalyse";
-    dataLayout->addWidget(FDataGrid);
-    pgeMain->addTab(pgeChart, QString::fromUtf8("图形"));
-    pgeMain->addTab(pgeData, QString::fromUtf8("数据"));
-    pgeMain->setCurrentIndex(0);
-    mainLayout->addWidget(pgeMain, 1);
-    layout->addWidget(pnlMain, 1);
+    area.DataLayout->addWidget(FDataGrid);
+    layout->addWidget(area.Panel, 1);
 
-    // The chart: no tool bar, no template colours, the legend below.
-    wcChart->BackColor = 0xFFFFFF;
-    wcChart->Chart().ShowToolbar = false;
-    wcChart->Chart().UseTemplate = false;
-    wcChart->SetLegendVisible(true);
-    wcChart->SetTitleAlign(tzmchart::TAlignZM::alCenter);
+    SetUpBAChart(*wcChart);
     // Trade dates stand in order along the bottom.
     wcChart->AxBottom().XLabelByOrder = true;
     wcChart->AxBottom().AutoLabel = true;
 
-    pnlLeft->OnEditEnter = [this](QLineEdit& AEdit) {
-        if (OnEditEnter)
-            OnEditEnter(*this);
-        if (OnSmartInputEnter)
-            OnSmartInputEnter(AEdit);
-    };
-    pnlLeft->OnEditExit = [this](QLineEdit& AEdit) {
-        if (OnEditExit)
-            OnEditExit(*this);
-        if (OnSmartInputLeave)
-            OnSmartInputLeave(AEdit);
-    };
-    pnlLeft->OnButtonClick = [this](QLineEdit& AEdit) {
-        if (ZelmCodeInputForm)
-            ZelmCodeInputForm(AEdit);
-    };
+    WireBABondSlots(*pnlLeft, *this, *this);
     pnlLeft->OnCurveButtonClick = [this] { edtYCNameButtonClick(); };
     connect(pnlLeft->chkYCName, &QCheckBox::clicked, this,
             [this] { core::Guarded(this, [this] { chkYCNameClick(); }); });

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "bond/analysis/uZrBARules.h"
+#include "bond/analysis/ui/uZrBABondSlots.h"
 #include "bond/analysis/ui/ufrmBABaseFrame.h"
 
 class QComboBox;
@@ -25,8 +26,6 @@ class TfrmQMAYCTree;
 }
 
 namespace bond::analysis::ui {
-
-class TBABondSlots;
 
 // One chosen bond of a query.
 struct TBondInfo {
@@ -45,7 +44,7 @@ void DrawBACompareChart(tzmchart::TZMChart& AChart, const std::vector<TBARow>& A
                         const std::vector<TBondInfo>& ABonds, TBACompareType AType, TBACompareMode AMode,
                         bool AWithCurve, const std::function<std::string(int AColumn)>& ACaptionOf);
 
-class TfrmBABondAnalyse : public TfrmBABaseFrame {
+class TfrmBABondAnalyse : public TfrmBABaseFrame, public TBASlotHooks {
 public:
     TfrmBABondAnalyse(TBAEnv AEnv, QWidget* AParent);
     ~TfrmBABondAnalyse() override;
@@ -72,8 +71,6 @@ public:
     // Runs a modal dialog (tests answer without a window).
     std::function<int(QDialog&)> ExecDialog;
     // The bond picker for a slot edit (the main frame's).
-    std::function<void(QLineEdit&)> ZelmCodeInputForm;
-    std::function<void(QLineEdit&)> OnSmartInputEnter, OnSmartInputLeave;
 
     TBABondSlots* pnlLeft;
     QDateEdit *dtpBeginDate, *dtpEndDate;

@@ -61,14 +61,9 @@ TfrmBABondSensitivity::TfrmBABondSensitivity(TBAEnv AEnv, QWidget* AParent)
     pnlBond->SetPanelSize(200);
     layout->addWidget(pnlBond);
 
-    auto* pnlMain = new QWidget(this);
-    pnlMain->setObjectName(QStringLiteral("pnlMain"));
-    auto* mainLayout = new QVBoxLayout(pnlMain);
-    mainLayout->setContentsMargins(0, 0, 0, 0);
-    auto* bar = new QWidget(pnlMain);
-    bar->setObjectName(QStringLiteral("pnlChartToolBar"));
-    auto* tools = new QHBoxLayout(bar);
-    tools->setContentsMargins(4, 2, 4, 2);
+    TBAChartArea area = BuildBAChartBar(this);
+    QWidget* bar = area.Tools->parentWidget();
+    QHBoxLayout* tools = area.Tools;
     dtpDate = new QDateEdit(bar);
     dtpDate->setObjectName(QStringLiteral("dtpDate"));
     dtpDate->setCalendarPopup(true);
@@ -110,21 +105,10 @@ TfrmBABondSensitivity::TfrmBABondSensitivity(TBAEnv AEnv, QWidget* AParent)
     tools->addWidget(edtSpace);
     tools->addWidget(label("元"));
     tools->addStretch();
-    mainLayout->addWidget(bar);
-    pgeMain = new QTabWidget(pnlMain);
-    pgeMain->setObjectName(QStringLiteral("pgeMain"));
-    pgeMain->setTabPosition(QTabWidget::South);
-    auto* pgeChart = new QWidget(pgeMain);
-    pgeChart->setObjectName(QStringLiteral("pgeChart"));
-    auto* chartLayout = new QVBoxLayout(pgeChart);
-    chartLayout->setContentsMargins(0, 0, 0, 0);
-    wcChart = new tzmchart::TZMChart(pgeChart);
-    wcChart->setObjectName(QStringLiteral("wcChart"));
-    chartLayout->addWidget(wcChart);
-    auto* pgeData = new QWidget(pgeMain);
-    pgeData->setObjectName(QStringLiteral("pgeData"));
-    auto* dataLayout = new QVBoxLayout(pgeData);
-    dataLayout->setContentsMargins(0, 0, 0, 0);
+    AddBAChartPages(area);
+    pgeMain = area.Pages;
+    wcChart = area.Chart;
+    QWidget* pgeData = area.DataLayout->parentWidget();
     pgeDataMain = new QTabWidget(pgeData);
     pgeDataMain->setObjectName(QStringLiteral("pgeDataMain"));
     for (int i = 0; i < 5; ++i) {
@@ -134,18 +118,10 @@ TfrmBABondSensitivity::TfrmBABondSensitivity(TBAEnv AEnv, QWidget* AParent)
         pgeDataMain->addTab(tab, QString::fromStdString("债券" + std::to_string(i + 1)));
     }
     pgeDataMain->hide();
-    dataLayout->addWidget(pgeDataMain);
-    pgeMain->addTab(pgeChart, QString::fromUtf8("图形"));
-    pgeMain->addTab(pgeData, QString::fromUtf8("数据"));
-    pgeMain->setCurrentIndex(0);
-    mainLayout->addWidget(pgeMain, 1);
-    layout->addWidget(pnlMain, 1);
+    area.DataLayout->addWidget(pgeDataMain);
+    layout->addWidget(area.Panel, 1);
 
-    wcChart->BackColor = 0xFFFFFF;
-    wcChart->Chart().ShowToolbar = false;
-    wcChart->Chart().UseTemplate = false;
-    wcChart->SetLegendVisible(true);
-    wcChart->SetTitleAlign(tzmchart::TAlignZM::alCenter);
+    SetUpBAChart(*wcChart);
     wcChart->AxBottom().XLabelByOrder = false;
     DrawChart();
 
@@ -156,22 +132,7 @@ TfrmBABondSensitivity::TfrmBABondSensitivity(TBAEnv AEnv, QWidget* AParent)
          {static_cast<QAbstractSpinBox*>(edtNetPrice), static_cast<QAbstractSpinBox*>(edtChangeArea),
           static_cast<QAbstractSpinBox*>(edtSpace)})
         spin->findChild<QLineEdit*>()->installEventFilter(this);
-    pnlLeft->OnEditEnter = [this](QLineEdit& AEdit) {
-        if (OnEditEnter)
-            OnEditEnter(*this);
-        if (OnSmartInputEnter)
-            OnSmartInputEnter(AEdit);
-    };
-    pnlLeft->OnEditExit = [this](QLineEdit& AEdit) {
-        if (OnEditExit)
-            OnEditExit(*this);
-        if (OnSmartInputLeave)
-            OnSmartInputLeave(AEdit);
-    };
-    pnlLeft->OnButtonClick = [this](QLineEdit& AEdit) {
-        if (ZelmCodeInputForm)
-            ZelmCodeInputForm(AEdit);
-    };
+    WireBABondSlots(*pnlLeft, *this, *this);
     connect(cbbAnalyse, &QComboBox::currentIndexChanged, this,
             [this] { core::Guarded(this, [this] { cbbAnalyseChange(); }); });
     connect(pgeDataMain, &QTabWidget::currentChanged, this,

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bond/analysis/ui/uZrBABondSlots.h"
 #include "bond/analysis/ui/ufrmBABaseFrame.h"
 #include "bond/analysis/ui/ufrmBABondAnalyse.h"
 
@@ -24,9 +25,7 @@ class QTabWidget;
 
 namespace bond::analysis::ui {
 
-class TBABondSlots;
-
-class TfrmBABondSensitivity : public TfrmBABaseFrame {
+class TfrmBABondSensitivity : public TfrmBABaseFrame, public TBASlotHooks {
 public:
     TfrmBABondSensitivity(TBAEnv AEnv, QWidget* AParent);
     ~TfrmBABondSensitivity() override;
@@ -56,9 +55,6 @@ public:
     // The grid of a data tab (0-based); null before its first load.
     base::ui::TZrB1GridView* TabGrid(int ATab) const { return FTabGrids[std::size_t(ATab)]; }
     const std::vector<TBondInfo>& BondList() const { return FBondList; }
-
-    std::function<void(QLineEdit&)> ZelmCodeInputForm;
-    std::function<void(QLineEdit&)> OnSmartInputEnter, OnSmartInputLeave;
 
     TBABondSlots* pnlLeft;
     QDateEdit* dtpDate;

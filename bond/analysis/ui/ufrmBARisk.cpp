@@ -152,11 +152,7 @@ TfrmBARisk::TfrmBARisk(TBAEnv AEnv, QWidget* AParent) : TfrmBABaseFrame(std::mov
     split->setStretchFactor(1, 1);
     split->setSizes({199, 800});
 
-    wcScatter->BackColor = 0xFFFFFF;
-    wcScatter->Chart().ShowToolbar = false;
-    wcScatter->Chart().UseTemplate = false;
-    wcScatter->SetLegendVisible(true);
-    wcScatter->SetTitleAlign(tzmchart::TAlignZM::alCenter);
+    SetUpBAChart(*wcScatter);
     wcScatter->SetDataSource("");
     wcScatter->AxBottom().XLabelByOrder = false;
     wcScatter->OnPtInSeriesHint = [this](const std::string&, double, double, const std::string&, int AMouseX,
