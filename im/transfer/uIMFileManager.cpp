@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "im/common/IMCommon.h"
+#include "im/common/uIMChatMsgEncrypt.h"
 #include "im/common/uZrIMLog.h"
 #include "im/protocol/uIMClient.h"
 #include "im/transfer/uIMFileStream.h"
@@ -361,7 +362,9 @@ TIMFileManager::TApply TIMFileManager::ApplyAFileReceiver(const TFileMsgSendFile
         if (file && FEvents.OnNotice) {
             auto notice = std::make_unique<TIMSendMsgInfoRec>();
             notice->MsgSendTime = GetNowStamp();
-            notice->MsgInfo = TransferNoticeHtml({}, AOffer.FileName, tfrCancelDest, true);
+            // The peer's file name is text, never markup.
+            notice->MsgInfo =
+                "文件传输(" + EscapeChatText(AOffer.FileName) + ")————" + TransferResultText(tfrCancelDest, true);
             notice->MsgAtraInfo = 2038;
             FEvents.OnNotice(AOffer.SendUserId, std::move(notice));
         }
