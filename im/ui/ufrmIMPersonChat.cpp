@@ -10,6 +10,7 @@
 
 #include <algorithm>
 
+#include "im/addin/IMForms.h"
 #include "im/common/IMCommon.h"
 #include "im/common/IMGlobals.h"
 #include "im/common/uIMChatMsgEncrypt.h"
@@ -639,6 +640,11 @@ std::unique_ptr<IIMChatForm> CreatePersonChatForm(const TIMChatFormInfo& AInfo, 
     if (ATransfers)
         ATransfers->Register(form.get());
     return std::make_unique<TIMPersonChatForm>(std::move(form));
+}
+
+void RegisterPersonChatFactory() {
+    TIMFormManager::Instance().SetChatFormFactory(
+        [](const TIMChatFormInfo& AInfo) { return CreatePersonChatForm(AInfo); });
 }
 
 }  // namespace im::ui

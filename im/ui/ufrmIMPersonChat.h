@@ -217,5 +217,7 @@ private:
 // The window for a person or stranger chat (null for group kinds), wired to
 // the logged-on user's client, chat manager and, when given, transfers.
 std::unique_ptr<IIMChatForm> CreatePersonChatForm(const TIMChatFormInfo& AInfo, TIMChatTransfers* ATransfers = nullptr);
+// Makes these the chat manager's windows for person and stranger chats.
+void RegisterPersonChatFactory();
 
 }  // namespace im::ui

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QTest>
@@ -25,7 +26,9 @@
 #include "im/ui/ufrmIMPersonChat.h"
 #include "im/user/IMMessages.h"
 #include "platform/time/Clock.h"
+#include "testkit/Paths.h"
 #include "testkit/WaitFor.h"
+#include "testkit/standin/ImChatPeer.h"
 #include "testkit/standin/ImFileServer.h"
 
 using namespace im;
@@ -85,6 +88,11 @@ TEST(IMPersonChat, CaptionsAndTheToolsTheRightsAllow) {
               (std::vector<std::string>{"查看资料", "发送文件", "邀请多人聊天"}));
     EXPECT_EQ(hintsOf(friendChat.ToolStrip()),
               (std::vector<std::string>{"字体", "表情", "图片发送", "消息记录", "清屏", "截屏"}));
+    // The shipped skin draws every tool.
+    for (int i = 0; i < friendChat.Header().ToolStrip().ButtonCount(); ++i)
+        EXPECT_TRUE(friendChat.Header().ToolStrip().Button(i).Info.FirstImage()) << i;
+    for (int i = 2; i < 6; ++i)
+        EXPECT_TRUE(friendChat.ToolStrip().Button(i).Info.FirstImage()) << i;
     // 截屏 asks the capture for this chat.
     std::vector<std::uint32_t> cuts;
     friendChat.OnScreenCut = [&](std::uint32_t id) { cuts.push_back(id); };
@@ -387,6 +395,10 @@ TEST(IMPersonChat, TheWindowsFileLimitsAndClosingWithATransfer) {
     EXPECT_TRUE(A.form->SendAFile(rig.file("c.txt", 10)));
     EXPECT_TRUE(rig.B.form->SendAFile(rig.file("d.txt", 10)));
     ASSERT_TRUE(rig.pump([&] { return A.form->TransferFrameCount() == 4; }));
+    // The window for the eye: the header's tools, the strip, four frames.
+    QApplication::processEvents();
+    A.form->grab().toImage().save(
+        QString::fromStdString((testkit::binDir().parent_path() / "im-person-chat.png").string()));
     const fs::path fifth = rig.file("e.txt", 10);
     EXPECT_FALSE(A.form->SendAFile(fifth));
     EXPECT_EQ(A.boxes, (std::vector<Box>{{"窗口已经有超过4个文件同时传输，请先结束掉其他传输", "提示"}}));
@@ -456,4 +468,56 @@ TEST(IMPersonChat, AnOfferItsSenderCancelledShowsItsNameAsTypedInRed) {
     const std::string html = rig.B.form->HtmlSender().BodyHtml();
     EXPECT_EQ(html.find("<b>x</b>"), std::string::npos) << html;
     EXPECT_NE(html.find("#ff0000"), std::string::npos) << html;
+}
+
+TEST(IMPersonChat, TheStandInPeerTypesBeforeSheAnswers) {
+    imtest::IMFolder folder;
+    testkit::standin::ImFileServer relay;
+    imtest::IMServer server;
+    const fs::path journal = fs::path(folder.dir().path()) / "im-requests.txt";
+    std::unique_ptr<testkit::standin::ImChatPeer> her;
+    server.answer([&](const testkit::NimraRequest& r) { return her ? her->answer(r) : std::nullopt; });
+    ZrPtr<IBaseNimraClient> a = server.connect("A");
+    ASSERT_TRUE(a);
+    her = std::make_unique<testkit::standin::ImChatPeer>(
+        kUserA, server.server(), relay, journal, std::stoi(GetNowStamp().substr(0, 8)), std::chrono::milliseconds(600));
+    platform::MsgTarget main;
+    TIMClient client(a, main.handle());
+    TfrmIMPersonChat w(TChatInfo{kUserB, 0, ctPerson, "李静", ""});
+    w.SetPersonData(peerInfo(kUserB, "李静"));
+    w.OwnName = [] { return std::string("王明"); };
+    w.SelfId = kUserA;
+    w.OnSendChatMsg = [&](std::uint32_t to, const std::string& st, const std::string& t, std::uint32_t) {
+        client.BroadCastMsg(to, {st, t, 0});
+    };
+    client.SetOnRecvBroadCastChatEvent(
+        [&](std::uint32_t from, const std::string& st, const std::string& t, std::uint32_t) {
+            auto rec = std::make_unique<TIMSendMsgInfoRec>();
+            rec->MsgSendId = from;
+            rec->MsgSendTime = st;
+            rec->MsgInfo = t;
+            w.ReceiveMsg(std::move(rec));
+        });
+    client.SetOnRecInputMsgEvent([&](std::uint32_t from, std::uint8_t) {
+        if (from == kUserB)
+            w.InputHint(0);
+    });
+    w.show();
+    const auto pump = [&](const std::function<bool()>& c) {
+        return testkit::waitFor(
+            [&] {
+                main.pump();
+                QApplication::processEvents();
+                return c();
+            },
+            std::chrono::seconds(10));
+    };
+    keyText(&w.HtmlWriter(), "周报收到了吗？");
+    QTest::keyClick(&w.HtmlWriter(), Qt::Key_Return);
+    ASSERT_TRUE(pump([&] { return w.InputHintLabel().isVisible(); }));
+    EXPECT_EQ(w.InputHintLabel().text(), QString::fromUtf8("李静 正在输入"));
+    // The answer comes while she is still shown typing.
+    ASSERT_TRUE(pump([&] { return w.HtmlSender().toPlainText().contains(QString::fromUtf8("周报在这里")); }));
+    her->stop();
+    EXPECT_NE(bytesOf(journal).find("1517 " + std::to_string(kUserA) + " "), std::string::npos);
 }
