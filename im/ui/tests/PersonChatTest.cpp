@@ -521,3 +521,68 @@ TEST(IMPersonChat, TheStandInPeerTypesBeforeSheAnswers) {
     her->stop();
     EXPECT_NE(bytesOf(journal).find("1517 " + std::to_string(kUserA) + " "), std::string::npos);
 }
+
+TEST(IMPersonChat, TheChatManagersFormRunsItsMessagesFromTheLoop) {
+    imtest::IMFolder folder;
+    EXPECT_EQ(CreatePersonChatForm({300001, ctGroup, "价值投资交流群", ""}), nullptr);
+    std::unique_ptr<IIMChatForm> form = CreatePersonChatForm({20002, ctPerson, "张三", "日常交流"});
+    ASSERT_TRUE(form);
+    auto* window = static_cast<TIMPersonChatForm&>(*form).Form();
+    ASSERT_TRUE(window);
+    window->SetPersonData(peerInfo(20002, "张三"));
+    EXPECT_EQ(window->Title(), "与张三聊天");
+    form->ShowFront();
+    TIMSendMsgInfoRec rec;
+    rec.MsgSendId = 20002;
+    rec.MsgSendTime = "20240105 093000";
+    rec.MsgInfo = "<b>早</b>上好";
+    form->PostMessage(MakeIMMessage(WM_IM_CHAT_SHOW, 0, 0, rec));
+    form->PostMessage(MakeIMMessage(2051));
+    form->PostMessage(MakeIMMessage(WM_IM_CHAT_SHOW));  // no record
+    form->PostMessage(MakeIMMessage(2051, 9));
+    // Posted: nothing runs inside the caller's step.
+    EXPECT_FALSE(window->HtmlSender().toPlainText().contains(QString::fromUtf8("早上好")));
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_TRUE(window->HtmlSender().toPlainText().contains(QString::fromUtf8("早上好")));
+    EXPECT_TRUE(window->InputHintLabel().isVisible());
+    // A stranger's window is the stranger chat; what is posted after it goes is dropped.
+    std::unique_ptr<IIMChatForm> stranger = CreatePersonChatForm({20505, ctNone, "临时会话", ""});
+    ASSERT_TRUE(dynamic_cast<TIMStrangerChat*>(static_cast<TIMPersonChatForm&>(*stranger).Form()));
+    stranger->PostMessage(MakeIMMessage(WM_IM_CHAT_SHOW, 0, 0, rec));
+    stranger.reset();
+    QApplication::processEvents();
+}
+
+TEST(IMPersonChat, ACaptureGoesIntoTheInputAndAnEmptyChoiceSendsNothing) {
+    imtest::IMFolder folder;
+    TfrmIMPersonChat w(TChatInfo{20002, 0, ctPerson, "张三", ""});
+    w.show();
+    QImage shot(201, 151, QImage::Format_RGB32);
+    shot.fill(QColor(30, 90, 160));
+    w.DealScreenCutData(QImage());  // no picture: nothing
+    EXPECT_EQ(w.HtmlWriter().InnerHtml().find(".jpg"), std::string::npos);
+    w.DealScreenCutData(shot);
+    const std::string html = w.HtmlWriter().InnerHtml();
+    const std::size_t at = html.find(".jpg");
+    ASSERT_NE(at, std::string::npos) << html;
+    int jpegs = 0;
+    for (const fs::directory_entry& e : fs::directory_iterator(IMTempDir()))
+        if (e.path().extension() == ".jpg") {
+            ++jpegs;
+            EXPECT_EQ(QImage(QString::fromStdString(e.path().string())).size(), QSize(201, 151));
+        }
+    EXPECT_EQ(jpegs, 1);
+
+    // The open dialog cancelled: no box, no transfer.
+    int boxes = 0, sends = 0;
+    w.ShowMessageBox = [&](const std::string&, const std::string&) { ++boxes; };
+    w.OnDropFile = [&](const fs::path&) { ++sends; };
+    w.ChooseFile = [] { return std::optional<fs::path>{}; };
+    w.DoSendFile();
+    EXPECT_EQ(boxes + sends, 0);
+    w.ChooseFile = [&] { return std::optional<fs::path>(fs::path(folder.dir().path())); };  // a folder
+    w.DoSendFile();
+    EXPECT_EQ(boxes, 1);
+    EXPECT_EQ(sends, 0);
+}
