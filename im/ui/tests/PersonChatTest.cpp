@@ -384,10 +384,17 @@ TEST(IMPersonChat, TheWindowsFileLimitsAndClosingWithATransfer) {
     const fs::path bigger = fs::path(rig.folder.dir().path()) / "bigger.bin";
     std::ofstream(bigger).close();
     fs::resize_file(bigger, 209'715'201);
+    // Past 4 GiB the size does not wrap into a small one.
+    const fs::path huge = fs::path(rig.folder.dir().path()) / "huge.bin";
+    std::ofstream(huge).close();
+    fs::resize_file(huge, (std::uint64_t{1} << 32) + 10);
     EXPECT_TRUE(A.form->SendAFile(big));
     EXPECT_FALSE(A.form->SendAFile(bigger));
+    EXPECT_FALSE(A.form->SendAFile(huge));
     EXPECT_FALSE(A.form->SendAFile(fs::path(rig.folder.dir().path()) / "none.txt"));
-    EXPECT_EQ(A.boxes, (std::vector<Box>{{"最大支持传输200M的文件", "提示"}, {"文件不存在", "文件不存在"}}));
+    EXPECT_EQ(A.boxes, (std::vector<Box>{{"最大支持传输200M的文件", "提示"},
+                                         {"最大支持传输200M的文件", "提示"},
+                                         {"文件不存在", "文件不存在"}}));
     A.boxes.clear();
 
     // Three sent and one received: a fifth is refused until one ends.
