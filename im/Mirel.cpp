@@ -15,6 +15,7 @@
 #include "im/common/uZrIMLog.h"
 #include "im/ui/IMHost.h"
 #include "im/ui/ufrmIMBaseForm.h"
+#include "im/ui/ufrmIMPersonChat.h"
 #include "im/user/uIMUser.h"
 
 namespace {
@@ -44,6 +45,7 @@ void AttachToQtHost() {
         box.exec();
     });
     im::ui::RegisterIMDialogFactories();
+    im::ui::RegisterPersonChatFactory();
 }
 
 template <class F>

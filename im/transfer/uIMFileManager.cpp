@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "im/common/IMCommon.h"
+#include "im/common/uIMChatMsgEncrypt.h"
 #include "im/common/uZrIMLog.h"
 #include "im/protocol/uIMClient.h"
 #include "im/transfer/uIMFileStream.h"
@@ -12,6 +13,59 @@
 #include "platform/net/TcpSocket.h"
 
 namespace im {
+
+namespace {
+
+std::atomic<int> gRunningWorkers{0};
+
+// What a transfer shares with its worker. The worker holds it, so it stays
+// whole while the worker runs, even after its transfer (or the manager) has
+// gone: a worker still connecting is told to stop and left to end on its
+// own, never joined on the main thread.
+struct TransferLink {
+    std::atomic<bool> Stop{false};
+    std::atomic<std::uint64_t> Progress{0};
+    std::mutex Lock;
+    std::condition_variable GoChanged;
+    bool Go = false;
+    // Set once connected (under Lock), so a stop can wake its blocked I/O.
+    platform::net::TcpSocket* Socket = nullptr;
+
+    void Halt() {
+        std::lock_guard<std::mutex> g(Lock);
+        Stop = true;
+        GoChanged.notify_all();
+        if (Socket)
+            Socket->shutdown();
+    }
+    void Release() {
+        std::lock_guard<std::mutex> g(Lock);
+        Go = true;
+        GoChanged.notify_all();
+    }
+    // False when a stop came during the connect: the socket is not published.
+    bool Publish(platform::net::TcpSocket& ASocket) {
+        std::lock_guard<std::mutex> g(Lock);
+        if (Stop)
+            return false;
+        Socket = &ASocket;
+        return true;
+    }
+    void Unpublish() {
+        std::lock_guard<std::mutex> g(Lock);
+        Socket = nullptr;
+    }
+};
+
+// Counts a worker from its start to its end (tests wait for none running).
+struct WorkerMark {
+    WorkerMark() { ++gRunningWorkers; }
+    ~WorkerMark() { --gRunningWorkers; }
+    WorkerMark(const WorkerMark&) = delete;
+    WorkerMark& operator=(const WorkerMark&) = delete;
+};
+
+}  // namespace
 
 struct TIMFileManager::Transfer {
     std::string Tag;
@@ -30,47 +84,28 @@ struct TIMFileManager::Transfer {
     TFileResult Result = tfrPrepare;
     bool Closing = false;
     bool Started = false;
-
-    // Shared with the worker.
-    platform::net::TcpSocket Socket;
-    std::atomic<bool> Stop{false};
-    std::atomic<std::uint64_t> Progress{0};
-    std::mutex GoLock;
-    std::condition_variable GoChanged;
-    bool Go = false;
-    std::thread Worker;
+    std::shared_ptr<TransferLink> Link = std::make_shared<TransferLink>();
 
     bool IsFile() const { return Kind == TIMTransferCounts::Kind::File; }
-    void Halt() {
-        Stop = true;
-        {
-            std::lock_guard<std::mutex> g(GoLock);
-            GoChanged.notify_all();
-        }
-        Socket.shutdown();
-    }
-    void Release() {
-        std::lock_guard<std::mutex> g(GoLock);
-        Go = true;
-        GoChanged.notify_all();
-    }
-    // The worker is told to stop first, so the join waits on no server.
-    ~Transfer() {
-        Halt();
-        if (Worker.joinable())
-            Worker.join();
-    }
+    void Halt() { Link->Halt(); }
+    void Release() { Link->Release(); }
+    std::uint64_t Progress() const { return Link->Progress; }
+    // The worker keeps what it shares and ends by itself once told to stop
+    // (at the latest when its connect times out); what it posts then finds
+    // no transfer.
+    ~Transfer() { Halt(); }
 };
+
+int TIMFileManager::RunningWorkers() { return gRunningWorkers; }
 
 TIMFileManager::TIMFileManager(TIMClient& AClient, platform::MsgTarget::Handle AMain, TIMTransferEvents AEvents,
                                TIMFileManagerSettings ASettings)
     : FClient(AClient), FMain(std::move(AMain)), FEvents(std::move(AEvents)), FSettings(ASettings) {}
 
 TIMFileManager::~TIMFileManager() {
-    // Workers stop and are joined before the alive mark goes, so none posts
-    // while it changes.
-    FTransfers.clear();
+    // The alive mark goes first: what a worker still posts is dropped.
     FAlive.reset();
+    FTransfers.clear();
 }
 
 void TIMFileManager::InitCallBack() {
@@ -116,10 +151,17 @@ std::filesystem::path TIMFileManager::ReceivedFile(const std::string& AGuidStr) 
 }
 
 void TIMFileManager::Post(const std::string& ATag, std::function<void(Transfer&)> AStep) {
-    FMain.post([alive = std::weak_ptr<bool>(FAlive), this, ATag, AStep = std::move(AStep)] {
+    PostStep(FMain, FAlive, this, ATag, std::move(AStep));
+}
+
+// Any thread: touches only the copies it is given; the step runs on the
+// main thread once the manager is known to be alive.
+void TIMFileManager::PostStep(const platform::MsgTarget::Handle& AMain, const std::weak_ptr<bool>& AAlive,
+                              TIMFileManager* ASelf, const std::string& ATag, std::function<void(Transfer&)> AStep) {
+    AMain.post([alive = AAlive, ASelf, ATag, AStep = std::move(AStep)] {
         if (alive.expired())
             return;
-        if (Transfer* t = Find(ATag))
+        if (Transfer* t = ASelf->Find(ATag))
             AStep(*t);
     });
 }
@@ -198,19 +240,29 @@ void TIMFileManager::StartSender(Transfer& T) {
     if (T.Started)
         return;
     T.Started = true;
-    const std::string host = T.ServerHost;
+    // The worker takes copies and the shared link, never the transfer or
+    // the manager: both may go while it still connects.
+    const std::string tag = T.Tag, host = T.ServerHost, identity = T.OwnIdentity;
     const std::uint16_t port = T.ServerPort;
-    const std::chrono::milliseconds interval = FSettings.ProgressInterval, timeout = FSettings.ReadTimeout;
-    T.Worker = std::thread([this, &T, host, port, interval, timeout] {
-        const std::string tag = T.Tag;
-        if (ConnectToFileServer(T.Socket, host, port, T.OwnIdentity, std::uint8_t(T.Size & 0xFF)) != 0) {
-            Post(tag, [this](Transfer& t) {
+    const std::filesystem::path local = T.Local;
+    const std::uint8_t crc = std::uint8_t(T.Size & 0xFF);
+    const std::chrono::milliseconds interval = FSettings.ProgressInterval, timeout = FSettings.ReadTimeout,
+                                    connectTimeout = FSettings.ConnectTimeout;
+    const auto post = [main = FMain, alive = std::weak_ptr<bool>(FAlive), self = this, tag](
+                          std::function<void(Transfer&)> AStep) { PostStep(main, alive, self, tag, std::move(AStep)); };
+    std::thread([this, link = T.Link, post, host, port, identity, local, crc, interval, timeout, connectTimeout] {
+        WorkerMark mark;
+        platform::net::TcpSocket socket;
+        if (ConnectToFileServer(socket, host, port, identity, crc, connectTimeout) != 0) {
+            post([this](Transfer& t) {
                 WriteIMLog("IMFileReceiver.ConnectToServer failed");
                 SocketFailed(t);
             });
             return;
         }
-        Post(tag, [this](Transfer& t) {
+        if (!link->Publish(socket))
+            return;
+        post([this](Transfer& t) {
             WriteIMLog("发送方建立socket连接成功");
             Status(t, "建立连接");
             TSendFileInfo info;
@@ -227,24 +279,27 @@ void TIMFileManager::StartSender(Transfer& T) {
             WriteIMLog("开始传送文件通知服务器(1903)");
         });
         {
-            std::unique_lock<std::mutex> lock(T.GoLock);
-            T.GoChanged.wait(lock, [&] { return T.Go || T.Stop; });
+            std::unique_lock<std::mutex> lock(link->Lock);
+            link->GoChanged.wait(lock, [&] { return link->Go || link->Stop; });
         }
-        if (T.Stop)
+        if (link->Stop) {
+            link->Unpublish();
             return;
+        }
         auto last = std::chrono::steady_clock::now() - interval;
         const auto report = [&] {
             const auto now = std::chrono::steady_clock::now();
             if (now - last < interval)
                 return;
             last = now;
-            Post(tag, [this](Transfer& t) {
+            post([this](Transfer& t) {
                 if (t.IsFile() && FEvents.OnProgress)
-                    FEvents.OnProgress(t.Tag, t.Progress);
+                    FEvents.OnProgress(t.Tag, t.Progress());
             });
         };
-        const StreamResult r = SendFileStream(T.Socket, T.Local, T.OwnIdentity, T.Progress, T.Stop, timeout, report);
-        Post(tag, [this, r](Transfer& t) {
+        const StreamResult r = SendFileStream(socket, local, identity, link->Progress, link->Stop, timeout, report);
+        link->Unpublish();
+        post([this, r](Transfer& t) {
             if (t.Closing)
                 return;
             if (r != StreamResult::Success) {
@@ -252,14 +307,14 @@ void TIMFileManager::StartSender(Transfer& T) {
                 return;
             }
             if (t.IsFile() && FEvents.OnProgress)
-                FEvents.OnProgress(t.Tag, t.Progress);
+                FEvents.OnProgress(t.Tag, t.Progress());
             FClient.NotifyEndSend(t.Tag, t.Name, 0);
             WriteIMLog("结束传送文件通知对方(1904)");
             if (t.IsFile() && FEvents.OnSucceeded)
                 FEvents.OnSucceeded(t.Tag);
             Close(t, tfrSuccess);
         });
-    });
+    }).detach();
 }
 
 // --- receivers -----------------------------------------------------------------------------
@@ -307,7 +362,9 @@ TIMFileManager::TApply TIMFileManager::ApplyAFileReceiver(const TFileMsgSendFile
         if (file && FEvents.OnNotice) {
             auto notice = std::make_unique<TIMSendMsgInfoRec>();
             notice->MsgSendTime = GetNowStamp();
-            notice->MsgInfo = TransferNoticeHtml({}, AOffer.FileName, tfrCancelDest, true);
+            // The peer's file name is text, never markup.
+            notice->MsgInfo =
+                "文件传输(" + EscapeChatText(AOffer.FileName) + ")————" + TransferResultText(tfrCancelDest, true);
             notice->MsgAtraInfo = 2038;
             FEvents.OnNotice(AOffer.SendUserId, std::move(notice));
         }
@@ -368,15 +425,19 @@ void TIMFileManager::StartReceiver(Transfer& T) {
     if (T.Started)
         return;
     T.Started = true;
-    const std::string host = T.ServerHost, name = T.Name;
+    const std::string tag = T.Tag, host = T.ServerHost, name = T.Name, identity = T.OwnIdentity;
     const std::uint16_t port = T.ServerPort;
     const std::filesystem::path folder = T.Folder;
     const std::uint64_t size = T.Size;
-    const std::chrono::milliseconds interval = FSettings.ProgressInterval, timeout = FSettings.ReadTimeout;
-    T.Worker = std::thread([this, &T, host, port, folder, name, size, interval, timeout] {
-        const std::string tag = T.Tag;
-        auto fail = [this, &tag](const std::string& ALog) {
-            Post(tag, [this, ALog](Transfer& t) {
+    const std::chrono::milliseconds interval = FSettings.ProgressInterval, timeout = FSettings.ReadTimeout,
+                                    connectTimeout = FSettings.ConnectTimeout;
+    const auto post = [main = FMain, alive = std::weak_ptr<bool>(FAlive), self = this, tag](
+                          std::function<void(Transfer&)> AStep) { PostStep(main, alive, self, tag, std::move(AStep)); };
+    std::thread([this, link = T.Link, post, host, port, identity, folder, name, size, interval, timeout,
+                 connectTimeout] {
+        WorkerMark mark;
+        auto fail = [this, &post](const std::string& ALog) {
+            post([this, ALog](Transfer& t) {
                 WriteIMLog(ALog);
                 SocketFailed(t);
             });
@@ -387,12 +448,17 @@ void TIMFileManager::StartReceiver(Transfer& T) {
             fail("IMFileReceiver: " + error);
             return;
         }
-        if (ConnectToFileServer(T.Socket, host, port, T.OwnIdentity, 0) != 0) {
+        platform::net::TcpSocket socket;
+        if (ConnectToFileServer(socket, host, port, identity, 0, connectTimeout) != 0) {
             file.Abandon();
             fail("IMFileReceiver.ConnectToServer failed");
             return;
         }
-        Post(tag, [this](Transfer& t) {
+        if (!link->Publish(socket)) {
+            file.Abandon();
+            return;
+        }
+        post([this](Transfer& t) {
             WriteIMLog("接收方建立socket连接成功");
             Status(t, "建立连接");
             FClient.SendReturnFileServerAddress(t.DestAddress, t.Peer, t.Tag, t.OwnIdentity);
@@ -404,12 +470,13 @@ void TIMFileManager::StartReceiver(Transfer& T) {
             if (now - last < interval)
                 return;
             last = now;
-            Post(tag, [this](Transfer& t) {
+            post([this](Transfer& t) {
                 if (t.IsFile() && FEvents.OnProgress)
-                    FEvents.OnProgress(t.Tag, t.Progress);
+                    FEvents.OnProgress(t.Tag, t.Progress());
             });
         };
-        const StreamResult r = ReceiveFileStream(T.Socket, file, T.Progress, T.Stop, timeout, report);
+        const StreamResult r = ReceiveFileStream(socket, file, link->Progress, link->Stop, timeout, report);
+        link->Unpublish();
         std::optional<std::filesystem::path> whole;
         if (r == StreamResult::Success)
             whole = file.Finish();
@@ -419,20 +486,20 @@ void TIMFileManager::StartReceiver(Transfer& T) {
             fail("socket error");
             return;
         }
-        Post(tag, [this, path = *whole](Transfer& t) {
+        post([this, path = *whole](Transfer& t) {
             if (t.Closing)
                 return;
             t.Local = path;
             t.Name = path.filename().string();
             if (t.IsFile() && FEvents.OnProgress)
-                FEvents.OnProgress(t.Tag, t.Progress);
+                FEvents.OnProgress(t.Tag, t.Progress());
             if (t.IsFile() && FEvents.OnSucceeded)
                 FEvents.OnSucceeded(t.Tag);
             FClient.NotifyServRET(t.Tag, 1);
             WriteIMLog("发送了传输结果");
             Close(t, tfrSuccess);
         });
-    });
+    }).detach();
 }
 
 // --- notices -------------------------------------------------------------------------------

@@ -16,7 +16,8 @@
 // server; the bytes go through the file server, each side connecting out.
 // Notices and the transfers' state live on the IM core's main thread; each
 // transfer's worker thread connects, streams and posts what happened back
-// there, to the transfer's tag (a transfer gone by then drops it). What the
+// there, to the transfer's tag (a transfer gone by then drops it). A
+// transfer that goes stops its worker and does not wait for it. What the
 // chat windows show comes out through TIMTransferEvents.
 namespace im {
 
@@ -108,12 +109,17 @@ public:
     // A received file's final path once whole.
     std::filesystem::path ReceivedFile(const std::string& AGuidStr) const;
     std::size_t Count() const { return FTransfers.size(); }
+    // Workers still running, of every manager (a stopped one ends by itself
+    // once its connect or I/O returns).
+    static int RunningWorkers();
 
 private:
     struct Transfer;
     Transfer* Find(const std::string& ATag) const;
     // Runs on the main thread for the tag's transfer, if it is still there.
     void Post(const std::string& ATag, std::function<void(Transfer&)> AStep);
+    static void PostStep(const platform::MsgTarget::Handle& AMain, const std::weak_ptr<bool>& AAlive,
+                         TIMFileManager* ASelf, const std::string& ATag, std::function<void(Transfer&)> AStep);
     void Close(Transfer& T, TFileResult AResult);
     void SocketFailed(Transfer& T);
     void Status(Transfer& T, const std::string& AText);

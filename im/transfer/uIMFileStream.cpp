@@ -24,8 +24,8 @@ bool receiveExactly(platform::net::TcpSocket& s, std::uint8_t* to, std::size_t n
 }  // namespace filestream
 
 int ConnectToFileServer(platform::net::TcpSocket& ASocket, const std::string& AHost, std::uint16_t APort,
-                        const std::string& AOwnTag, std::uint8_t ACrcTag) {
-    if (const int e = ASocket.connect(AHost, APort, std::chrono::seconds(10)))
+                        const std::string& AOwnTag, std::uint8_t ACrcTag, std::chrono::milliseconds ATimeout) {
+    if (const int e = ASocket.connect(AHost, APort, ATimeout))
         return e;
     const auto id = MakeIdentifyBlock(AOwnTag, ACrcTag);
     return ASocket.sendAll(id.data(), id.size());

@@ -20,7 +20,8 @@ enum class StreamResult { Success, NetError, FileError, Stopped };
 
 // Connects and sends the identity block.
 int ConnectToFileServer(platform::net::TcpSocket& ASocket, const std::string& AHost, std::uint16_t APort,
-                        const std::string& AOwnTag, std::uint8_t ACrcTag);
+                        const std::string& AOwnTag, std::uint8_t ACrcTag,
+                        std::chrono::milliseconds ATimeout = std::chrono::seconds(10));
 
 // Sends the file in its blocks, then waits for the server's end header.
 StreamResult SendFileStream(platform::net::TcpSocket& ASocket, const std::filesystem::path& AFile,

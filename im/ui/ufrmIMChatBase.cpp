@@ -507,6 +507,8 @@ void TIMChatBaseForm::DisplayAMsg(std::unique_ptr<TIMSendMsgInfoRec> AMsg, bool 
 
 void TIMChatBaseForm::CloseChat() {
     FThread.check();
+    if (!QueryCloseChat())
+        return;
     if (FPopupPanel)
         FPopupPanel->Close();
     TIMBaseForm::CloseForm();
@@ -586,6 +588,11 @@ void TIMChatBaseForm::RemoveTransferFrame(TIMFileFrameBase* AFrame) {
     AFrame->setParent(nullptr);
     if (FTransferList->count() == 1)
         CloseSidePage(FTransferPage);
+}
+
+int TIMChatBaseForm::TransferFrameCount() const {
+    // The list holds the frames and one stretch at its end.
+    return FTransferList ? FTransferList->count() - 1 : 0;
 }
 
 void TIMChatBaseForm::AddPictureTransfer(const std::string& ATag, const std::filesystem::path& AFile) {

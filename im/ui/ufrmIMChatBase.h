@@ -148,6 +148,8 @@ public:
     void ClearPopMsg();
 
     const TChatInfo& ChatInfo() const { return FChatInfo; }
+    // The other user's id changed.
+    void SetChatId(std::uint32_t AChatId) { FChatInfo.ChatId = AChatId; }
     TIMMsgDisplay& HtmlSender() { return *FView; }
     TIMMsgEditor& HtmlWriter() { return *FEditor; }
     TIMChatFont& Font() { return FFont; }
@@ -164,6 +166,8 @@ public:
     TPopupPanel* EmoticonPanel() { return FPopupPanel.get(); }
     TIMEmotionsForm* Emoticons() { return FEmotions.get(); }
     std::size_t PictureTransfers() const { return FPicFileTransList.size(); }
+    // File transfers with a frame on the side page (sent and received).
+    int TransferFrameCount() const;
 
 protected:
     bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
@@ -171,6 +175,8 @@ protected:
     virtual void SendPicture(const std::filesystem::path& AFile, const std::string& AName);
     // A regular file dropped on the input (the base hands it to OnDropFile).
     virtual void DropAFile(const std::filesystem::path& AFile);
+    // Asked before the window closes; false keeps it open.
+    virtual bool QueryCloseChat() { return true; }
 
     // Esc outside the input closes as the input's Esc does.
     void reject() override { CloseChat(); }

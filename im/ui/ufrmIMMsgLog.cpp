@@ -13,6 +13,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <utility>
+
 #include "im/ui/uIMMsgDisplayer.h"
 
 namespace im::ui {
@@ -24,18 +26,32 @@ QString logText(const char* s) { return QString::fromUtf8(s); }
 }  // namespace
 
 TIMMsgLogFrame::TIMMsgLogFrame(QWidget* AParent) : QWidget(AParent) {
-    resize(564, 377);
-    auto* query = new QWidget(this);
-    query->setFixedHeight(41);
-    auto* row = new QHBoxLayout(query);
-    row->setContentsMargins(6, 6, 6, 6);
-    FFind = new QLineEdit(query);
+    resize(451, 304);
+    // The view on top; under it the search row, then the query row, both
+    // in the theme's panel colour.
+    auto panel = [this](int AHeight) {
+        auto* w = new QWidget(this);
+        w->setFixedHeight(AHeight);
+        QPalette pal = w->palette();
+        pal.setColor(QPalette::Window, QColor(220, 223, 228));
+        pal.setColor(QPalette::Button, QColor(220, 223, 228));
+        w->setPalette(pal);
+        w->setAutoFillBackground(true);
+        auto* row = new QHBoxLayout(w);
+        row->setContentsMargins(4, 1, 4, 1);
+        row->setSpacing(4);
+        return std::pair{w, row};
+    };
+    auto [find, findRow] = panel(24);
+    FFind = new QLineEdit(find);
+    FFind->setFixedWidth(196);
     FFind->setPlaceholderText(logText("搜索消息"));
-    FFindNext = new QToolButton(query);
+    FFind->setToolTip(logText("搜索消息"));
+    FFindNext = new QToolButton(find);
     FFindNext->setText(logText("▼"));
     FFindNext->setToolTip(logText("查找下一个"));
     FFindNext->setEnabled(false);
-    auto* options = new QToolButton(query);
+    auto* options = new QToolButton(find);
     options->setText(logText("选项"));
     options->setPopupMode(QToolButton::InstantPopup);
     auto* menu = new QMenu(options);
@@ -44,6 +60,11 @@ TIMMsgLogFrame::TIMMsgLogFrame(QWidget* AParent) : QWidget(AParent) {
     FCase = menu->addAction(logText("区分大小写"));
     FCase->setCheckable(true);
     options->setMenu(menu);
+    findRow->addWidget(FFind);
+    findRow->addWidget(FFindNext);
+    findRow->addWidget(options);
+    findRow->addStretch(1);
+    auto [query, queryRow] = panel(26);
     FBegin = new QDateEdit(QDate::currentDate(), query);
     FBegin->setCalendarPopup(true);
     FBegin->setDisplayFormat("yyyy-MM-dd");
@@ -52,20 +73,19 @@ TIMMsgLogFrame::TIMMsgLogFrame(QWidget* AParent) : QWidget(AParent) {
     FEnd->setDisplayFormat("yyyy-MM-dd");
     FQuery = new QPushButton(logText("查询"), query);
     FReturn = new QPushButton(logText("返回"), query);
-    row->addWidget(FFind, 1);
-    row->addWidget(FFindNext);
-    row->addWidget(options);
-    row->addWidget(FBegin);
-    row->addWidget(new QLabel(logText("到"), query));
-    row->addWidget(FEnd);
-    row->addWidget(FQuery);
-    row->addWidget(FReturn);
+    queryRow->addWidget(FBegin);
+    queryRow->addWidget(new QLabel(logText("到"), query));
+    queryRow->addWidget(FEnd);
+    queryRow->addWidget(FQuery);
+    queryRow->addStretch(1);
+    queryRow->addWidget(FReturn);
     FHtmlDisplay = new TIMMsgDisplay(this);
     auto* all = new QVBoxLayout(this);
     all->setContentsMargins(0, 0, 0, 0);
     all->setSpacing(0);
-    all->addWidget(query);
     all->addWidget(FHtmlDisplay, 1);
+    all->addWidget(find);
+    all->addWidget(query);
 
     ShowEndOfHistory = [this] { QMessageBox::information(this, logText("提示"), logText("已经到达聊天记录的尾部。")); };
     connect(FQuery, &QPushButton::clicked, this, [this] {
@@ -84,13 +104,20 @@ void TIMMsgLogFrame::DisplayMsg(const std::string& AMsg) {
     FThread.check();
     if (AMsg.empty())
         return;
+    // The update bracket closes whatever a step throws.
+    struct Bracket {
+        QWidget* w;
+        ~Bracket() { w->setUpdatesEnabled(true); }
+    } bracket{FHtmlDisplay};
     FHtmlDisplay->setUpdatesEnabled(false);
+    QPalette pal = FHtmlDisplay->palette();
+    pal.setColor(QPalette::Base, QColor(248, 248, 248));
+    FHtmlDisplay->setPalette(pal);
     FHtmlDisplay->ClearMsg();
     FHtmlDisplay->InsertAText(AMsg, false);
     FHtmlDisplay->DecodeImage();
     FHtmlDisplay->CheckAllImage();
     FHtmlDisplay->ScrollLeft();
-    FHtmlDisplay->setUpdatesEnabled(true);
 }
 
 void TIMMsgLogFrame::GetQueryCondition(std::string& ABeginTime, std::string& AEndTime) const {

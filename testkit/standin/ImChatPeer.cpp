@@ -6,6 +6,7 @@
 
 #include "platform/net/TcpSocket.h"
 #include "testkit/standin/ImFileServer.h"
+#include "testkit/standin/ImServerPersonScenario.h"
 #include "testkit/standin/ImWire.h"
 
 namespace testkit::standin {
@@ -64,9 +65,12 @@ ImChatPeer::ImChatPeer(uint32_t user, NimraServer& server, ImFileServer& relay, 
     char day[16];
     std::snprintf(day, sizeof day, "%08d", today);
     const std::string d = day;
-    lines_ = {{peerId(), user_, d + " 091500", lineHtml("早，今天的晨会纪要发你邮箱了。")},
-              {user_, peerId(), d + " 091620", lineHtml("好的，我先看看新能源那段。", "#000000")},
-              {peerId(), user_, d + " 091705", lineHtml("周报下午出，到时发你。")}};
+    // A week of earlier days first.
+    for (const PersonHistoryLine& l : WeekOfPersonHistory(user_, peerId(), today))
+        lines_.push_back({l.from, l.to, l.stamp, lineHtml(l.text, l.from == user_ ? "#000000" : "#008000")});
+    lines_.push_back({peerId(), user_, d + " 091500", lineHtml("早，今天的晨会纪要发你邮箱了。")});
+    lines_.push_back({user_, peerId(), d + " 091620", lineHtml("好的，我先看看新能源那段。", "#000000")});
+    lines_.push_back({peerId(), user_, d + " 091705", lineHtml("周报下午出，到时发你。")});
 }
 
 ImChatPeer::~ImChatPeer() { stop(); }
@@ -236,6 +240,9 @@ void ImChatPeer::chat(const NimraRequest& r) {
     }
     const std::string body = lineHtml(inner);
     const uint32_t to = r.userId;
+    // She types before she answers: typing notices until the answer.
+    for (const std::chrono::milliseconds at : TypingNoticeTimes(delay_))
+        later([this, to] { reply(to, TypingNoticeBody(), kNIMRA + 1538); }, at);
     later(
         [this, to, body, first, picture, file] {
             const std::string now = stampNow();

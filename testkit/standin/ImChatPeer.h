@@ -17,11 +17,13 @@
 // The stand-in's side of the user's chats with his first friend, "李静"
 // (user id + 1), and the IM file server: her answers (NIMRA+1517 to her:
 // journaled "1517 <sender> <text>", answered after a moment with a line of
-// chat text; her first answer of a run brings a picture and a 100 KB file,
+// chat text, typing notices (NIMRA+1538) going every half second until
+// then; her first answer of a run brings a picture and a 100 KB file,
 // "行业周报.pdf", which she offers (NIMRA+1900) and sends through the file
 // relay when the user takes them: 1910, 1902, 1912, the relay, 1904); the
 // message log (LOG+1800 stores a line, LOG+1804 answers a chat's lines
-// between two stamps, seeded with an earlier conversation of today); the
+// between two stamps, seeded with a week of earlier days and a
+// conversation of today); the
 // file server's part (FILE+1901 the relay's address, FILE+1903 pairs the
 // two identities on the relay, FILE+1905 confirms). Bodies as the test
 // kit's IM server writes them. Pushes run on threads of its own, joined by
@@ -41,7 +43,7 @@ public:
     // user: the stand-in's user; today: yyyymmdd on the servers' clock;
     // relay: where files go (its port is announced as 127.0.0.1).
     ImChatPeer(uint32_t user, NimraServer& server, ImFileServer& relay, std::filesystem::path journal, int today,
-               std::chrono::milliseconds answerDelay = std::chrono::milliseconds(400));
+               std::chrono::milliseconds answerDelay = std::chrono::milliseconds(1500));
     ~ImChatPeer();
     ImChatPeer(const ImChatPeer&) = delete;
     ImChatPeer& operator=(const ImChatPeer&) = delete;

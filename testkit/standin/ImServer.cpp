@@ -1,4 +1,5 @@
 #include "testkit/standin/ImServer.h"
+#include "testkit/standin/ImServerPersonScenario.h"
 
 #include <openssl/evp.h>
 #include <sqlite3.h>
@@ -348,6 +349,9 @@ void ImServer::stateChange(const NimraRequest& r) {
     record("1651 " + std::to_string(r.userId) + (in.ok && count <= 8 ? " types=" + types : " refused"));
     if (!in.ok || count > 8 || types.empty())
         return;
+    record("1651 " + std::to_string(r.userId) + (change.state ? " state=" + std::to_string(*change.state) : "") +
+           (change.signature ? " signature=" + *change.signature : "") +
+           (change.portrait ? " portrait=" + std::to_string(*change.portrait) : ""));
     publishState(r.userId, change);
 }
 
@@ -829,6 +833,8 @@ std::optional<NimraReply> ImServer::detail(const NimraRequest& r) {
     record("1506 " + std::to_string(r.userId) + " id=" + std::to_string(id));
     if (id == account_.userId)
         return ownDetail();
+    if (!s && id == account_.userId + kSunYueOffset)
+        return NimraReply{2, SunYueDetailBody(id)};
     if (!s && id == account_.userId + kZhaoMinOffset)
         s = Store::Stranger{id, "赵敏", "zhaomin", 7, "新人，多多指教", 2, 28, 1, "北京", "燕京证券"};
     if (!s)
@@ -964,6 +970,7 @@ void ImServer::startScenario() {
             return;
         logOnMs_ = scenarioClock_->nowMs();
         liSiOff_ = false;
+        strangerMessageSent_ = false;
     }
     // A store kept from an earlier run may have left him away.
     StoredState online;
@@ -975,6 +982,7 @@ void ImServer::stepScenario() {
     using namespace imwire;
     std::optional<std::string> request;
     std::optional<bool> liSiOff;
+    std::optional<std::string> strangerLine;
     {
         std::lock_guard lock(mutex_);
         if (!logOnMs_ || stopping_)
@@ -985,6 +993,10 @@ void ImServer::stepScenario() {
             const uint32_t id = account_.userId + kZhaoMinOffset;
             request = be32(kZhaoMinRequestMsg) + text(stampNow()) + be32(id) + text("赵敏") + text("zhaomin") +
                       text("你好，我是赵敏");
+        }
+        if (!strangerMessageSent_ && elapsed >= scenarioTimes_.strangerMessageAfter) {
+            strangerMessageSent_ = true;
+            strangerLine = SunYueMessageBody(stampNow());
         }
         // Away from each multiple of the period for flapOffFor, from the first one on.
         const auto every = std::max(scenarioTimes_.flapEvery, std::chrono::milliseconds(1));
@@ -999,6 +1011,17 @@ void ImServer::stepScenario() {
                " 赵敏");
         if (publisher_)
             publisher_->sendTo(account_.userId, kNIMRA + 1532, 1, 0, *request);
+    }
+    if (strangerLine) {
+        const uint32_t from = account_.userId + kSunYueOffset;
+        record("1517 " + std::to_string(from) + " to=" + std::to_string(account_.userId) + " 孙悦");
+        if (publisher_) {
+            NimraHeader header;
+            header.mode = 2;
+            header.sourceUser = from;
+            header.dstAddress = publisher_->addressOf(account_.userId);
+            publisher_->sendTo(account_.userId, kNIMRA + 1517, 1, 0, *strangerLine, header);
+        }
     }
     if (liSiOff) {
         StoredState change;

@@ -43,7 +43,9 @@
 // The timed scenario (started by the user's first IM+1500): the stranger
 // "赵敏" asks to become his friend 10 s after it (NIMRA+1532, "你好，我是赵敏"),
 // and "李四" of 同事 goes off line every 20 s and comes back 10 s later
-// (stored and published as a state change of his own). The pending list
+// (stored and published as a state change of his own); the stranger "孙悦"
+// writes to him once, 30 s after it. A valid STATE+1651 is journaled a
+// second time with the state, signature and portrait it sets. The pending list
 // (IM+1501) holds 周琳's join request for 价值投资交流群 and 孙浩's answer
 // to the user's friend request; the answers to them and to invitations
 // (IM+1520, 1522, 1526, 1555, 1556) are journaled, each from its addressee
@@ -55,6 +57,8 @@ struct ImScenarioTimes {
     std::chrono::milliseconds friendRequestAfter{10000};
     std::chrono::milliseconds flapEvery{20000};
     std::chrono::milliseconds flapOffFor{10000};
+    // The stranger 孙悦 writes once (ImServerPersonScenario.h).
+    std::chrono::milliseconds strangerMessageAfter{30000};
 };
 
 class ImServer {
@@ -154,6 +158,7 @@ private:
     std::optional<int64_t> logOnMs_;
     bool friendRequestSent_ = false;
     bool liSiOff_ = false;
+    bool strangerMessageSent_ = false;
     std::set<uint32_t> handled_;  // system messages answered or seen
     std::thread scenario_;
 

@@ -8,6 +8,7 @@
 #include "testkit/TempDir.h"
 #include "testkit/WaitFor.h"
 #include "testkit/standin/ImServer.h"
+#include "testkit/standin/ImServerPersonScenario.h"
 
 using testkit::NimraRequest;
 using testkit::standin::ImServer;
@@ -172,4 +173,57 @@ TEST(ImServer, TheScenariosThreadStepsItUntilTheServerStops) {
     clock.advance(10000);
     server.stepScenario();
     EXPECT_EQ(journal(), after);
+}
+
+TEST(ImServer, TheStrangerWritesOnceHerDetailsAnswerAndStateChangesAreJournaled) {
+    using namespace testkit::standin;
+    testkit::TempDir dir("imserver-person");
+    platform::ManualClock clock(500);
+    ImServer server({10001, "wangming", "王明", "standin"}, dir.path() / "im-requests.txt");
+    server.setScenarioClock(&clock);
+    const auto count = [&](const std::string& what) {
+        std::ifstream in(dir.path() / "im-requests.txt");
+        int n = 0;
+        for (std::string line; std::getline(in, line);)
+            n += line.find(what) != std::string::npos;
+        return n;
+    };
+    server.answer(request(10001, ImServer::kIM + 1500, {}));
+    clock.advance(29999);
+    server.stepScenario();
+    EXPECT_EQ(count("孙悦"), 0);
+    clock.advance(1);
+    server.stepScenario();
+    clock.advance(60000);
+    server.stepScenario();
+    EXPECT_EQ(count("1517 10512 to=10001 孙悦"), 1);
+    const auto detail = server.answer(request(10001, ImServer::kIM + 1506, w32(10512)));
+    ASSERT_TRUE(detail);
+    EXPECT_EQ(detail->body.substr(0, 14), w32(10512) + t("孙悦") + t("sunyue").substr(0, 2));
+    EXPECT_EQ(SunYueMessageBody("20240105 093000").substr(0, 17), t("20240105 093000"));
+
+    // A state and a signature: the usual line and one with what they set.
+    server.answer(request(10001, ImServer::kSTATE + 1651, w16(2) + w16(1) + t("2") + w16(2) + t("今天看盘")));
+    EXPECT_EQ(count("1651 10001 types=1,2"), 1);
+    EXPECT_EQ(count("1651 10001 state=2 signature=今天看盘"), 1);
+    server.answer(request(10001, ImServer::kSTATE + 1651, w16(1) + w16(9) + t("x")));  // nothing valid
+    EXPECT_EQ(count("1651 10001 state"), 1);
+}
+
+TEST(ImServer, HerTypingNoticesAndAWeekOfHistory) {
+    using namespace testkit::standin;
+    using std::chrono::milliseconds;
+    EXPECT_EQ(TypingNoticeTimes(milliseconds(1500)),
+              (std::vector<milliseconds>{milliseconds(0), milliseconds(500), milliseconds(1000)}));
+    EXPECT_EQ(TypingNoticeTimes(milliseconds(20)), (std::vector<milliseconds>{milliseconds(0)}));
+    EXPECT_EQ(TypingNoticeBody(), "\x01");
+    // Seven days before 2024-01-05, across the year's end, oldest first.
+    const std::vector<PersonHistoryLine> week = WeekOfPersonHistory(10001, 10002, 20240105);
+    ASSERT_EQ(week.size(), 21u);
+    EXPECT_EQ(week.front().stamp.substr(0, 8), "20231229");
+    EXPECT_EQ(week.back().stamp.substr(0, 8), "20240104");
+    for (std::size_t i = 1; i < week.size(); ++i)
+        EXPECT_LT(week[i - 1].stamp, week[i].stamp) << i;
+    for (const PersonHistoryLine& l : week)
+        EXPECT_TRUE((l.from == 10001 && l.to == 10002) || (l.from == 10002 && l.to == 10001));
 }

@@ -1,0 +1,595 @@
+// The person and stranger chat windows, offscreen: captions and tools by
+// the rights, typing notices on a manual clock, the peer's state lines,
+// held stranger messages, and, between two windows of two users over the
+// loopback messaging server and the file relay, typed lines, typing
+// notices, files with the window's limits and cancelled offers.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QTest>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "im/common/IMCommon.h"
+#include "im/common/IMGlobals.h"
+#include "im/common/uIMSetOption.h"
+#include "im/data/uIMPerson.h"
+#include "im/protocol/uIMClient.h"
+#include "im/tests/IMTestSupport.h"
+#include "im/ui/uIMChatTransfers.h"
+#include "im/ui/ufrmIMFileFrames.h"
+#include "im/ui/ufrmIMPersonChat.h"
+#include "im/user/IMMessages.h"
+#include "platform/time/Clock.h"
+#include "testkit/Paths.h"
+#include "testkit/WaitFor.h"
+#include "testkit/standin/ImChatPeer.h"
+#include "testkit/standin/ImFileServer.h"
+
+using namespace im;
+using namespace im::ui;
+namespace fs = std::filesystem;
+using imtest::kUserA;
+using imtest::kUserB;
+
+namespace {
+
+constexpr const char* kPersonRights = "F_IM,F_IM_USER_QUERY,F_IM_GROUP_QUERY,F_IM_GROUP_MANAGE";
+
+void grantRights(const char* ARights) {
+    SetRightFlag({}, false);
+    IMInitPrincipals(true, ARights);
+}
+
+void keyText(QWidget* w, const char* text) {
+    QKeyEvent e(QEvent::KeyPress, 0, Qt::NoModifier, QString::fromUtf8(text));
+    QApplication::sendEvent(w, &e);
+}
+
+TIMPeerInfo peerInfo(std::uint32_t AId, const char* AName, bool AAvailable = true) {
+    TIMPeerInfo p;
+    p.UserId = AId;
+    p.Name = AName;
+    p.Sign = "日常交流";
+    p.Available = AAvailable;
+    p.State = AAvailable ? 1 : 6;
+    return p;
+}
+
+std::vector<std::string> hintsOf(TPageToolButton& AStrip) {
+    std::vector<std::string> out;
+    for (int i = 0; i < AStrip.ButtonCount(); ++i)
+        out.push_back(AStrip.Button(i).Info.Hint);
+    return out;
+}
+
+std::string bytesOf(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+}  // namespace
+
+TEST(IMPersonChat, CaptionsAndTheToolsTheRightsAllow) {
+    imtest::IMFolder folder;
+    grantRights(kPersonRights);
+    TfrmIMPersonChat friendChat(TChatInfo{20002, 0, ctPerson, "张三", ""});
+    friendChat.SetPersonData(peerInfo(20002, "张三"));
+    EXPECT_EQ(friendChat.Title(), "与张三聊天");
+    EXPECT_EQ(friendChat.windowTitle(), QString::fromUtf8("与张三聊天"));
+    EXPECT_EQ(hintsOf(friendChat.Header().ToolStrip()),
+              (std::vector<std::string>{"查看资料", "发送文件", "邀请多人聊天"}));
+    EXPECT_EQ(hintsOf(friendChat.ToolStrip()),
+              (std::vector<std::string>{"字体", "表情", "图片发送", "消息记录", "清屏", "截屏"}));
+    // The shipped skin draws every tool.
+    for (int i = 0; i < friendChat.Header().ToolStrip().ButtonCount(); ++i)
+        EXPECT_TRUE(friendChat.Header().ToolStrip().Button(i).Info.FirstImage()) << i;
+    for (int i = 2; i < 6; ++i)
+        EXPECT_TRUE(friendChat.ToolStrip().Button(i).Info.FirstImage()) << i;
+    // 截屏 asks the capture for this chat.
+    std::vector<std::uint32_t> cuts;
+    friendChat.OnScreenCut = [&](std::uint32_t id) { cuts.push_back(id); };
+    friendChat.ToolStrip().ClickButton(5);
+    EXPECT_EQ(cuts, (std::vector<std::uint32_t>{20002}));
+
+    TIMStrangerChat stranger(TChatInfo{20007, 0, ctNone, "临时会话", ""});
+    auto person = std::make_unique<TIMPerson>(20007, ptNone);
+    person->PersonBaseInfo().CRMUserID = 20007;
+    person->PersonBaseInfo().IMUserName = "张三";
+    stranger.UpdateInfo(std::move(person));
+    EXPECT_EQ(stranger.Title(), "临时会话-张三");
+
+    struct Case {
+        const char* rights;
+        std::vector<std::string> tools;
+    };
+    for (const Case& c :
+         {Case{"F_IM,F_IM_GROUP_QUERY,F_IM_GROUP_MANAGE", {"发送文件", "邀请多人聊天"}},
+          Case{"F_IM,F_IM_USER_QUERY,F_IM_GROUP_QUERY", {"查看资料", "发送文件"}}, Case{"F_IM", {"发送文件"}}}) {
+        grantRights(c.rights);
+        TfrmIMPersonChat w(TChatInfo{20002, 0, ctPerson, "张三", ""});
+        EXPECT_EQ(hintsOf(w.Header().ToolStrip()), c.tools) << c.rights;
+    }
+    SetRightFlag({}, false);
+}
+
+TEST(IMPersonChat, TypingNoticesGoStrictlyMoreThanTwoSecondsApart) {
+    imtest::IMFolder folder;
+    platform::ManualClock clock(50'000'000);
+    TfrmIMPersonChat w(TChatInfo{20002, 0, ctPerson, "张三", ""}, nullptr, twSingle, &clock);
+    std::vector<std::int64_t> sent;
+    w.OnSendInputHint = [&](std::uint32_t id) {
+        EXPECT_EQ(id, 20002u);
+        sent.push_back(clock.nowMs() - 50'000'000);
+    };
+    w.show();
+    // Changes of the input at t, t+1000, t+2000, t+2001, t+3500, t+4002.
+    for (const std::int64_t at : {0, 1000, 2000, 2001, 3500, 4002}) {
+        clock.set(50'000'000 + at);
+        keyText(&w.HtmlWriter(), "a");
+    }
+    EXPECT_EQ(sent, (std::vector<std::int64_t>{2001, 4002}));
+}
+
+TEST(IMPersonChat, AReceivedNoticeShowsUntilTwoSecondsAfterTheFirstOfItsBurst) {
+    imtest::IMFolder folder;
+    platform::ManualClock clock(1'000'000);
+    TfrmIMPersonChat w(TChatInfo{20002, 0, ctPerson, "张三", ""}, nullptr, twSingle, &clock);
+    w.SetPersonData(peerInfo(20002, "张三"));
+    w.show();
+    QLabel& hint = w.InputHintLabel();
+    EXPECT_TRUE(hint.isHidden());
+
+    w.InputHint(0);
+    QApplication::processEvents();
+    EXPECT_TRUE(hint.isVisible());
+    EXPECT_EQ(hint.text(), QString::fromUtf8("张三 正在输入"));
+    EXPECT_TRUE(w.FriendState().isHidden());
+    // A second notice 1.5 s later keeps the first one's time.
+    clock.advance(1500);
+    w.InputHint(0);
+    QApplication::processEvents();
+    EXPECT_EQ(w.HintReceiver().RemainingMs(), 500);
+    clock.advance(499);
+    EXPECT_FALSE(w.HintReceiver().TimerTick());
+    QApplication::processEvents();
+    EXPECT_TRUE(hint.isVisible());
+    clock.advance(1);
+    EXPECT_TRUE(w.HintReceiver().TimerTick());
+    QApplication::processEvents();
+    EXPECT_TRUE(hint.isHidden());
+    // The next notice shows it again; other parameters change nothing.
+    w.InputHint(0);
+    QApplication::processEvents();
+    EXPECT_TRUE(hint.isVisible());
+    for (const std::int64_t bad : {3, -1, 2051})
+        w.InputHint(bad);
+    EXPECT_TRUE(hint.isVisible());
+
+    // On the steady clock the window's own timer hides it.
+    TIMPersonChatSettings quick;
+    quick.HintShowMs = 80;
+    TfrmIMPersonChat live(TChatInfo{20002, 0, ctPerson, "张三", ""}, nullptr, twSingle, nullptr, quick);
+    live.SetPersonData(peerInfo(20002, "张三"));
+    live.show();
+    live.InputHint(0);
+    QApplication::processEvents();
+    EXPECT_TRUE(live.InputHintLabel().isVisible());
+    EXPECT_TRUE(testkit::waitFor([&] {
+        QApplication::processEvents();
+        return live.InputHintLabel().isHidden();
+    }));
+}
+
+TEST(IMPersonChat, OnLineAndOffLineAreAnnouncedOnceEach) {
+    imtest::IMFolder folder;
+    TIMPersonChatSettings s;
+    s.FriendStateMs = 60'000;
+    TfrmIMPersonChat w(TChatInfo{20002, 0, ctPerson, "张三", ""}, nullptr, twSingle, nullptr, s);
+    w.show();
+    QLabel& state = w.FriendState();
+    std::vector<std::string> shown;
+    auto step = [&](bool AAvailable) {
+        state.clear();
+        w.UpdatePersonState(peerInfo(20002, "张三", AAvailable));
+        if (!state.text().isEmpty())
+            shown.push_back(state.text().toStdString());
+    };
+    step(true);  // the first on-line state after opening
+    step(true);
+    step(false);
+    step(false);
+    step(true);
+    step(true);
+    EXPECT_EQ(shown, (std::vector<std::string>{"张三已经离线", "张三已经上线"}));
+    EXPECT_TRUE(w.InputHintLabel().isHidden());
+}
+
+TEST(IMPersonChat, AStrangersEarlyMessageShowsWhenHisDetailsCome) {
+    imtest::IMFolder folder;
+    TIMStrangerChat w(TChatInfo{20505, 0, ctNone, "临时会话", ""});
+    w.show();
+    auto rec = std::make_unique<TIMSendMsgInfoRec>();
+    rec->MsgSendId = 20505;
+    rec->MsgSendTime = "20240105 093000";
+    rec->MsgInfo = "你好，我是孙悦";
+    w.ReceiveMsg(std::move(rec));
+    w.DealAllCommonMsg();  // still nobody to name
+    EXPECT_EQ(w.PendingCount(), 1u);
+    EXPECT_FALSE(w.HtmlSender().toPlainText().contains(QString::fromUtf8("孙悦")));
+    w.AddACommonMsg(nullptr);
+    w.ReceiveMsg(nullptr);
+
+    auto person = std::make_unique<TIMPerson>(20505, ptNone);
+    person->PersonBaseInfo().CRMUserID = 20505;
+    person->PersonBaseInfo().IMUserName = "孙悦";
+    w.UpdateInfo(std::move(person));
+    QApplication::processEvents();
+    EXPECT_EQ(w.PendingCount(), 0u);
+    const QString shown = w.HtmlSender().toPlainText();
+    EXPECT_TRUE(shown.contains(QString::fromUtf8("孙悦"))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QString::fromUtf8("你好，我是孙悦"))) << shown.toStdString();
+    EXPECT_EQ(w.Title(), "临时会话-孙悦");
+    w.UpdateInfo(nullptr);  // nothing changes
+    EXPECT_EQ(w.Title(), "临时会话-孙悦");
+}
+
+// --- two windows of two users over the server ------------------------------------------------
+
+namespace {
+
+struct PersonSide {
+    std::unique_ptr<TIMClient> client;
+    TIMChatTransfers transfers;
+    std::unique_ptr<TIMFileManager> manager;
+    std::unique_ptr<TfrmIMPersonChat> form;
+    std::vector<std::pair<std::string, std::string>> boxes;
+    int asked = 0;
+    bool answer = false;
+};
+
+struct PersonChatRig {
+    imtest::IMFolder folder;
+    testkit::standin::ImFileServer relay;
+    imtest::IMServer server;
+    ZrPtr<IBaseNimraClient> a = server.connect("A"), b = server.connect("B");
+    platform::MsgTarget main;
+    platform::ManualClock clockA{10'000'000}, clockB{10'000'000};
+    PersonSide A, B;
+
+    PersonChatRig() {
+        TIMSetOption::FreeIMSetOption();
+        server.answer([this](const testkit::NimraRequest& r) {
+            return imtest::answerFileServer(
+                r, relay.port(),
+                [this](const std::string& s, const std::string& t, std::uint64_t n) { relay.Pair(s, t, n); });
+        });
+        if (!a || !b)
+            return;
+        make(A, a, kUserA, kUserB, "李静", "张三", clockA);
+        make(B, b, kUserB, kUserA, "张三", "李静", clockB);
+    }
+    ~PersonChatRig() {
+        A.form.reset();
+        B.form.reset();
+        A.manager.reset();
+        B.manager.reset();
+        TIMSetOption::FreeIMSetOption();
+    }
+    void make(PersonSide& s, ZrPtr<IBaseNimraClient> c, std::uint32_t self, std::uint32_t other, const char* peerName,
+              const char* ownName, platform::ManualClock& clock) {
+        s.client = std::make_unique<TIMClient>(c, main.handle());
+        s.manager = std::make_unique<TIMFileManager>(*s.client, main.handle(), s.transfers.Events());
+        s.manager->SetSelfId(self);
+        s.manager->IsPicturePeer = [other](std::uint32_t from) { return from == other; };
+        s.manager->InitCallBack();
+        s.transfers.SetManager(s.manager.get());
+        s.transfers.ReceiveFolder = fs::path(folder.dir().path()) / ("recv" + std::to_string(self));
+        fs::create_directories(s.transfers.ReceiveFolder);
+        s.form = std::make_unique<TfrmIMPersonChat>(TChatInfo{other, 0, ctPerson, peerName, "日常交流"}, nullptr,
+                                                    twSingle, &clock);
+        s.form->SetPersonData(peerInfo(other, peerName));
+        const std::string own = ownName;
+        s.form->OwnName = [own] { return own; };
+        s.form->SelfId = self;
+        s.form->ShowMessageBox = [&s](const std::string& t, const std::string& c) { s.boxes.emplace_back(t, c); };
+        s.form->AskCancelTransfers = [&s] {
+            ++s.asked;
+            return s.answer;
+        };
+        s.transfers.Register(s.form.get());
+        // What the chat manager does: lines, typing notices to and from the client.
+        TIMClient* client = s.client.get();
+        TfrmIMPersonChat* form = s.form.get();
+        form->OnSendChatMsg = [client](std::uint32_t to, const std::string& st, const std::string& t, std::uint32_t) {
+            client->BroadCastMsg(to, {st, t, 0});
+        };
+        form->OnSendInputHint = [client](std::uint32_t to) { client->SendInputHint(to, 1); };
+        client->SetOnRecvBroadCastChatEvent(
+            [form](std::uint32_t from, const std::string& st, const std::string& t, std::uint32_t) {
+                auto rec = std::make_unique<TIMSendMsgInfoRec>();
+                rec->MsgSendId = from;
+                rec->MsgSendTime = st;
+                rec->MsgInfo = t;
+                form->ReceiveMsg(std::move(rec));
+            });
+        client->SetOnRecInputMsgEvent([form](std::uint32_t, std::uint8_t) { form->InputHint(0); });
+        s.form->show();
+    }
+    bool pump(const std::function<bool()>& c) {
+        return testkit::waitFor(
+            [&] {
+                main.pump();
+                QApplication::processEvents();
+                return c();
+            },
+            std::chrono::seconds(20));
+    }
+    fs::path file(const std::string& name, std::size_t size) {
+        const fs::path p = fs::path(folder.dir().path()) / name;
+        std::ofstream out(p, std::ios::binary);
+        for (std::size_t i = 0; i < size; ++i)
+            out.put(char((i * 31 + 7) & 0xFF));
+        return p;
+    }
+};
+
+}  // namespace
+
+TEST(IMPersonChat, ALineItsTypingNoticeAndAHundredByteFileReachTheOtherWindow) {
+    PersonChatRig rig;
+    ASSERT_TRUE(rig.A.form && rig.B.form);
+    // The first key only arms the notice; one 2.1 s later sends it.
+    keyText(&rig.A.form->HtmlWriter(), "周");
+    rig.clockA.advance(2100);
+    keyText(&rig.A.form->HtmlWriter(), "报收到了吗？");
+    ASSERT_TRUE(rig.pump([&] { return rig.B.form->InputHintLabel().isVisible(); }));
+    EXPECT_EQ(rig.B.form->InputHintLabel().text(), QString::fromUtf8("张三 正在输入"));
+    QTest::keyClick(&rig.A.form->HtmlWriter(), Qt::Key_Return);
+    ASSERT_TRUE(
+        rig.pump([&] { return rig.B.form->HtmlSender().toPlainText().contains(QString::fromUtf8("周报收到了吗？")); }));
+    EXPECT_TRUE(rig.B.form->HtmlSender().toPlainText().contains(QString::fromUtf8("张三")));
+
+    const fs::path sent = rig.file("a.txt", 100);
+    EXPECT_TRUE(rig.A.form->SendAFile(sent));
+    ASSERT_TRUE(rig.pump([&] { return rig.B.form->TransferFrameCount() == 1; }));
+    TIMFileReceiverFrame* frame = nullptr;
+    for (QWidget* w : rig.B.form->findChildren<QWidget*>())
+        if (auto* f = dynamic_cast<TIMFileReceiverFrame*>(w))
+            frame = f;
+    ASSERT_TRUE(frame);
+    frame->Accept();
+    ASSERT_TRUE(
+        rig.pump([&] { return rig.B.form->TransferFrameCount() == 0 && rig.A.form->TransferFrameCount() == 0; }));
+    EXPECT_EQ(bytesOf(rig.B.transfers.ReceiveFolder / "a.txt"), bytesOf(sent));
+}
+
+TEST(IMPersonChat, TheWindowsFileLimitsAndClosingWithATransfer) {
+    PersonChatRig rig;
+    ASSERT_TRUE(rig.A.form && rig.B.form);
+    PersonSide& A = rig.A;
+    using Box = std::pair<std::string, std::string>;
+
+    // Exactly 200 MiB (sparse) is offered; one byte more is refused.
+    const fs::path big = fs::path(rig.folder.dir().path()) / "big.bin";
+    std::ofstream(big).close();
+    fs::resize_file(big, 209'715'200);
+    const fs::path bigger = fs::path(rig.folder.dir().path()) / "bigger.bin";
+    std::ofstream(bigger).close();
+    fs::resize_file(bigger, 209'715'201);
+    // Past 4 GiB the size does not wrap into a small one.
+    const fs::path huge = fs::path(rig.folder.dir().path()) / "huge.bin";
+    std::ofstream(huge).close();
+    fs::resize_file(huge, (std::uint64_t{1} << 32) + 10);
+    EXPECT_TRUE(A.form->SendAFile(big));
+    EXPECT_FALSE(A.form->SendAFile(bigger));
+    EXPECT_FALSE(A.form->SendAFile(huge));
+    EXPECT_FALSE(A.form->SendAFile(fs::path(rig.folder.dir().path()) / "none.txt"));
+    EXPECT_EQ(A.boxes, (std::vector<Box>{{"最大支持传输200M的文件", "提示"},
+                                         {"最大支持传输200M的文件", "提示"},
+                                         {"文件不存在", "文件不存在"}}));
+    A.boxes.clear();
+
+    // Three sent and one received: a fifth is refused until one ends.
+    EXPECT_TRUE(A.form->SendAFile(rig.file("b.txt", 10)));
+    EXPECT_TRUE(A.form->SendAFile(rig.file("c.txt", 10)));
+    EXPECT_TRUE(rig.B.form->SendAFile(rig.file("d.txt", 10)));
+    ASSERT_TRUE(rig.pump([&] { return A.form->TransferFrameCount() == 4; }));
+    // The window for the eye: the header's tools, the strip, four frames.
+    QApplication::processEvents();
+    A.form->grab().toImage().save(
+        QString::fromStdString((testkit::binDir().parent_path() / "im-person-chat.png").string()));
+    const fs::path fifth = rig.file("e.txt", 10);
+    EXPECT_FALSE(A.form->SendAFile(fifth));
+    EXPECT_EQ(A.boxes, (std::vector<Box>{{"窗口已经有超过4个文件同时传输，请先结束掉其他传输", "提示"}}));
+    // An end for a transfer nobody knows changes nothing.
+    A.transfers.Events().OnFileEnded(kUserB, NewGuidString());
+    A.transfers.Events().OnFileEnded(kUserB, "");
+    rig.pump([] { return true; });
+    EXPECT_EQ(A.form->TransferFrameCount(), 4);
+
+    // Closing asks while transfers run; Cancel keeps the window and them.
+    A.form->CloseChat();
+    EXPECT_EQ(A.asked, 1);
+    EXPECT_TRUE(A.form->isVisible());
+    EXPECT_EQ(A.form->TransferFrameCount(), 4);
+
+    // One ends (the big one, cancelled): the fifth goes.
+    TIMFileSendFrame* first = nullptr;
+    for (QWidget* w : A.form->findChildren<QWidget*>())
+        if (auto* f = dynamic_cast<TIMFileSendFrame*>(w); f && !first)
+            first = f;
+    ASSERT_TRUE(first);
+    first->Cancel();
+    ASSERT_TRUE(rig.pump([&] { return A.form->TransferFrameCount() == 3; }));
+    EXPECT_TRUE(A.form->SendAFile(fifth));
+    EXPECT_EQ(A.form->TransferFrameCount(), 4);
+
+    // Off line nothing is offered.
+    A.form->SetIsConnect(false);
+    A.boxes.clear();
+    EXPECT_FALSE(A.form->SendAFile(fifth));
+    EXPECT_EQ(A.boxes, (std::vector<Box>{{"与服务器断开连接。", "提示"}}));
+    A.form->SetIsConnect(true);
+
+    // OK closes; the window going cancels what it still had, and the peer hears of it.
+    A.answer = true;
+    A.form->CloseChat();
+    EXPECT_EQ(A.asked, 2);
+    EXPECT_FALSE(A.form->isVisible());
+    A.form.reset();
+    ASSERT_TRUE(rig.pump([&] { return rig.B.form->TransferFrameCount() == 0 && A.manager->Count() == 0; }));
+}
+
+TEST(IMPersonChat, AnOfferItsSenderCancelledShowsItsNameAsTypedInRed) {
+    PersonChatRig rig;
+    ASSERT_TRUE(rig.A.form && rig.B.form);
+    // Both cancels reach B before the first offer does.
+    const std::string first = NewGuidString(), second = NewGuidString();
+    rig.A.client->SendCancelToReveiver(kUserB, first, 2);
+    rig.A.client->SendCancelToReveiver(kUserB, second, 2);
+    rig.A.client->SendFileNotify(kUserB, first, "a.txt", 100, 1);
+    const auto shows = [&](const std::string& ALine) {
+        return rig.B.form->HtmlSender().toPlainText().contains(QString::fromStdString(ALine));
+    };
+    ASSERT_TRUE(rig.pump([&] { return shows("文件传输(a.txt)————对方已取消"); }))
+        << rig.B.form->HtmlSender().toPlainText().toStdString();
+    // A name no file system would give, as a peer may send it.
+    TFileMsgSendFile offer;
+    offer.TaskTag = second;
+    offer.FileName = "<b>x</b>.txt";
+    offer.FileSize = 100;
+    offer.SendUserId = kUserA;
+    EXPECT_EQ(rig.B.manager->ApplyAFileReceiver(offer, rig.B.transfers.ReceiveFolder),
+              TIMFileManager::TApply::PeerCancelled);
+    rig.pump([] { return true; });
+    EXPECT_TRUE(shows("文件传输(<b>x</b>.txt)————对方已取消")) << rig.B.form->HtmlSender().toPlainText().toStdString();
+    EXPECT_EQ(rig.B.form->TransferFrameCount(), 0);
+    const std::string html = rig.B.form->HtmlSender().BodyHtml();
+    EXPECT_EQ(html.find("<b>x</b>"), std::string::npos) << html;
+    EXPECT_NE(html.find("#ff0000"), std::string::npos) << html;
+}
+
+TEST(IMPersonChat, TheStandInPeerTypesBeforeSheAnswers) {
+    imtest::IMFolder folder;
+    testkit::standin::ImFileServer relay;
+    imtest::IMServer server;
+    const fs::path journal = fs::path(folder.dir().path()) / "im-requests.txt";
+    std::unique_ptr<testkit::standin::ImChatPeer> her;
+    server.answer([&](const testkit::NimraRequest& r) { return her ? her->answer(r) : std::nullopt; });
+    ZrPtr<IBaseNimraClient> a = server.connect("A");
+    ASSERT_TRUE(a);
+    her = std::make_unique<testkit::standin::ImChatPeer>(
+        kUserA, server.server(), relay, journal, std::stoi(GetNowStamp().substr(0, 8)), std::chrono::milliseconds(600));
+    platform::MsgTarget main;
+    TIMClient client(a, main.handle());
+    TfrmIMPersonChat w(TChatInfo{kUserB, 0, ctPerson, "李静", ""});
+    w.SetPersonData(peerInfo(kUserB, "李静"));
+    w.OwnName = [] { return std::string("王明"); };
+    w.SelfId = kUserA;
+    w.OnSendChatMsg = [&](std::uint32_t to, const std::string& st, const std::string& t, std::uint32_t) {
+        client.BroadCastMsg(to, {st, t, 0});
+    };
+    client.SetOnRecvBroadCastChatEvent(
+        [&](std::uint32_t from, const std::string& st, const std::string& t, std::uint32_t) {
+            auto rec = std::make_unique<TIMSendMsgInfoRec>();
+            rec->MsgSendId = from;
+            rec->MsgSendTime = st;
+            rec->MsgInfo = t;
+            w.ReceiveMsg(std::move(rec));
+        });
+    client.SetOnRecInputMsgEvent([&](std::uint32_t from, std::uint8_t) {
+        if (from == kUserB)
+            w.InputHint(0);
+    });
+    w.show();
+    const auto pump = [&](const std::function<bool()>& c) {
+        return testkit::waitFor(
+            [&] {
+                main.pump();
+                QApplication::processEvents();
+                return c();
+            },
+            std::chrono::seconds(10));
+    };
+    keyText(&w.HtmlWriter(), "周报收到了吗？");
+    QTest::keyClick(&w.HtmlWriter(), Qt::Key_Return);
+    ASSERT_TRUE(pump([&] { return w.InputHintLabel().isVisible(); }));
+    EXPECT_EQ(w.InputHintLabel().text(), QString::fromUtf8("李静 正在输入"));
+    // The answer comes while she is still shown typing.
+    ASSERT_TRUE(pump([&] { return w.HtmlSender().toPlainText().contains(QString::fromUtf8("周报在这里")); }));
+    her->stop();
+    EXPECT_NE(bytesOf(journal).find("1517 " + std::to_string(kUserA) + " "), std::string::npos);
+}
+
+TEST(IMPersonChat, TheChatManagersFormRunsItsMessagesFromTheLoop) {
+    imtest::IMFolder folder;
+    EXPECT_EQ(CreatePersonChatForm({300001, ctGroup, "价值投资交流群", ""}), nullptr);
+    std::unique_ptr<IIMChatForm> form = CreatePersonChatForm({20002, ctPerson, "张三", "日常交流"});
+    ASSERT_TRUE(form);
+    auto* window = static_cast<TIMPersonChatForm&>(*form).Form();
+    ASSERT_TRUE(window);
+    window->SetPersonData(peerInfo(20002, "张三"));
+    EXPECT_EQ(window->Title(), "与张三聊天");
+    form->ShowFront();
+    TIMSendMsgInfoRec rec;
+    rec.MsgSendId = 20002;
+    rec.MsgSendTime = "20240105 093000";
+    rec.MsgInfo = "<b>早</b>上好";
+    form->PostMessage(MakeIMMessage(WM_IM_CHAT_SHOW, 0, 0, rec));
+    form->PostMessage(MakeIMMessage(2051));
+    form->PostMessage(MakeIMMessage(WM_IM_CHAT_SHOW));  // no record
+    form->PostMessage(MakeIMMessage(2051, 9));
+    // Posted: nothing runs inside the caller's step.
+    EXPECT_FALSE(window->HtmlSender().toPlainText().contains(QString::fromUtf8("早上好")));
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_TRUE(window->HtmlSender().toPlainText().contains(QString::fromUtf8("早上好")));
+    EXPECT_TRUE(window->InputHintLabel().isVisible());
+    // A stranger's window is the stranger chat; what is posted after it goes is dropped.
+    std::unique_ptr<IIMChatForm> stranger = CreatePersonChatForm({20505, ctNone, "临时会话", ""});
+    ASSERT_TRUE(dynamic_cast<TIMStrangerChat*>(static_cast<TIMPersonChatForm&>(*stranger).Form()));
+    stranger->PostMessage(MakeIMMessage(WM_IM_CHAT_SHOW, 0, 0, rec));
+    stranger.reset();
+    QApplication::processEvents();
+}
+
+TEST(IMPersonChat, ACaptureGoesIntoTheInputAndAnEmptyChoiceSendsNothing) {
+    imtest::IMFolder folder;
+    TfrmIMPersonChat w(TChatInfo{20002, 0, ctPerson, "张三", ""});
+    w.show();
+    QImage shot(201, 151, QImage::Format_RGB32);
+    shot.fill(QColor(30, 90, 160));
+    w.DealScreenCutData(QImage());  // no picture: nothing
+    EXPECT_EQ(w.HtmlWriter().InnerHtml().find(".jpg"), std::string::npos);
+    w.DealScreenCutData(shot);
+    const std::string html = w.HtmlWriter().InnerHtml();
+    const std::size_t at = html.find(".jpg");
+    ASSERT_NE(at, std::string::npos) << html;
+    int jpegs = 0;
+    for (const fs::directory_entry& e : fs::directory_iterator(IMTempDir()))
+        if (e.path().extension() == ".jpg") {
+            ++jpegs;
+            EXPECT_EQ(QImage(QString::fromStdString(e.path().string())).size(), QSize(201, 151));
+        }
+    EXPECT_EQ(jpegs, 1);
+
+    // The open dialog cancelled: no box, no transfer.
+    int boxes = 0, sends = 0;
+    w.ShowMessageBox = [&](const std::string&, const std::string&) { ++boxes; };
+    w.OnDropFile = [&](const fs::path&) { ++sends; };
+    w.ChooseFile = [] { return std::optional<fs::path>{}; };
+    w.DoSendFile();
+    EXPECT_EQ(boxes + sends, 0);
+    w.ChooseFile = [&] { return std::optional<fs::path>(fs::path(folder.dir().path())); };  // a folder
+    w.DoSendFile();
+    EXPECT_EQ(boxes, 1);
+    EXPECT_EQ(sends, 0);
+}
