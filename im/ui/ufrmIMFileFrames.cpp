@@ -6,6 +6,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
+#include <algorithm>
 #include <chrono>
 
 namespace im::ui {
@@ -45,6 +46,7 @@ TIMFileFrameBase::TIMFileFrameBase(std::uint64_t AFileSize, const std::string& A
     FFileName->setGeometry(9, 23, 316, 14);
     FBar->setGeometry(0, 42, 325, 16);
     FCancel->setGeometry(248, 64, 65, 23);
+    FitStatus();
     AnchorRight(FRate);
     AnchorRight(FCancel);
     FTimer = new QTimer(this);
@@ -61,6 +63,14 @@ TIMFileFrameBase::TIMFileFrameBase(std::uint64_t AFileSize, const std::string& A
         lp.setColor(QPalette::WindowText, bgr(RateColour(ARate)));
         FRate->setPalette(lp);
     };
+}
+
+// The status grows with its text (longer ones, "等待对方确认", were cut) and
+// pushes the size text right.
+void TIMFileFrameBase::FitStatus() {
+    const int width = std::max(64, FStatus->fontMetrics().horizontalAdvance(FStatus->text()) + 2);
+    FStatus->resize(width, FStatus->height());
+    FSize->move(std::max(75, FStatus->x() + width + 2), FSize->y());
 }
 
 void TIMFileFrameBase::AnchorRight(QWidget* AWidget) { FRightAnchored.emplace_back(AWidget, AWidget->x()); }
@@ -87,6 +97,7 @@ void TIMFileFrameBase::Progress(std::uint64_t ABytes) {
 void TIMFileFrameBase::Status(const std::string& AText) {
     FThread.check();
     FStatus->setText(fileframes::q(AText));
+    FitStatus();
 }
 
 void TIMFileFrameBase::Success() {

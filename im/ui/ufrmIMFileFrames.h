@@ -44,6 +44,7 @@ protected:
     static constexpr int kDesignWidth = 329;
     // Keeps the widget at its distance from the right edge.
     void AnchorRight(QWidget* AWidget);
+    void FitStatus();
     void resizeEvent(QResizeEvent* AEvent) override;
 
     std::vector<std::pair<QWidget*, int>> FRightAnchored;

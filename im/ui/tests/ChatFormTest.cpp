@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QTest>
 
 #include "im/common/IMCommon.h"
@@ -196,6 +197,15 @@ TEST(IMFileFrames, RateBarStallAndTheReceiveButtons) {
     r.TimerTick();  // a stall over 2 s
     EXPECT_EQ(r.RateText(), "0.0KB/s");
     EXPECT_EQ(r.RateColor(), QColor(255, 0, 0));
+
+    // A status longer than its designed width shows whole; the size moves right.
+    r.Status("等待对方确认");
+    const auto* status = r.findChild<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_NE(status, nullptr);
+    EXPECT_GE(status->width(), status->fontMetrics().horizontalAdvance(status->text()));
+    for (const QLabel* l : r.findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly))
+        if (l != status && l->y() == status->y() && l->x() > status->x())
+            EXPECT_GT(l->x(), status->geometry().right()) << l->text().toStdString();
 
     TIMFileSendFrame s(100, "/home/u/a.txt");
     int cancelled = 0;
