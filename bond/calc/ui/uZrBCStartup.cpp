@@ -3,7 +3,9 @@
 #include "bond/base/uZrB1Utils.h"
 #include "bond/base/ui/uZrB1GlobalManager.h"
 #include "bond/calc/uZrBCLog.h"
+#include "bond/calc/ui/ufrmBCGlobalMainPage.h"
 #include "bond/calc/ui/ufrmBCTaxRateEnactment.h"
+#include "bond/quotes/ui/ufrmBQBaseWorkForm.h"
 
 namespace bond::calc::ui {
 
@@ -20,8 +22,10 @@ bool ShowTaxRateSettings(QWidget* AParent, IZrContext* AContext) {
 }  // namespace bond::calc::ui
 
 void registerStartupBondCalculators() {
-    bond::base::ui::RegisterB1Page(3310, [](QWidget* AHost, IZrContext* AContext, std::uint32_t) {
-        bond::calc::ui::ShowTaxRateSettings(AHost, AContext);
-        return static_cast<bond::base::ui::TfrmB1GlobalBasePage*>(nullptr);
-    });
+    for (std::uint32_t id = 3304; id <= 3316; ++id)
+        bond::base::ui::RegisterB1Page(id, [](QWidget* AHost, IZrContext* AContext, std::uint32_t ACommandID) {
+            return static_cast<bond::base::ui::TfrmB1GlobalBasePage*>(
+                bond::calc::ui::TfrmBCGlobalMainPage::ShowBCGlobalMainPage(ACommandID, AHost, AContext,
+                                                                            bond::quotes::ui::BQProgramEnv()));
+        });
 }

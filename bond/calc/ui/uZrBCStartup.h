@@ -3,9 +3,8 @@
 class IZrContext;
 class QWidget;
 
-// The bond calculators' pages in the bond page manager. Until the
-// calculator page takes the tax command, 3310 shows the tax and fee
-// settings dialog alone.
+// The bond calculators' page in the bond page manager: the commands 3304
+// to 3316 all open the one calculator page (3310 its tax and fee settings).
 void registerStartupBondCalculators();
 
 namespace bond::calc::ui {
