@@ -537,7 +537,8 @@ void TfrmBC2Frame::ExpandFloat() {
     const QRect g = form->geometry();
     const TZrBCRect r = BCExpandFloat({g.left() - screen.left(), g.top() - screen.top(), g.width(), g.height()},
                                       screen.width(), screen.height(), 0, kBCFloatGrowHeight);
-    form->setGeometry(screen.left() + r.Left, screen.top() + r.Top, r.Width, r.Height);
+    // Only taller: the width stays.
+    form->setGeometry(g.left(), screen.top() + r.Top, g.width(), r.Height);
     pnlCompare->setFixedHeight(r.Height - g.height());
     pnlCompare->show();
     btnDetail->setText(QStringLiteral("<<"));

@@ -47,6 +47,11 @@ TfrmBCGlobalMainPage* TfrmBCGlobalMainPage::ShowBCGlobalMainPage(std::uint32_t A
 
 TfrmBCGlobalMainPage* TfrmBCGlobalMainPage::Instance() { return instance().data(); }
 
+std::function<bool(QWidget*)>& TfrmBCGlobalMainPage::TaxDialogHook() {
+    static std::function<bool(QWidget*)> hook;
+    return hook;
+}
+
 TfrmBCGlobalMainPage::TfrmBCGlobalMainPage(QWidget* AParent, IZrContext* AContext, std::uint32_t ACommandID,
                                            quotes::ui::TBQFormEnv AQuoteEnv)
     : TfrmB1GlobalBasePage(AParent), FContext(AContext), FQuoteEnv(std::move(AQuoteEnv)), FCommandId(ACommandID) {
@@ -62,7 +67,7 @@ TfrmBCGlobalMainPage::TfrmBCGlobalMainPage(QWidget* AParent, IZrContext* AContex
         form.setWindowFlag(Qt::WindowStaysOnTopHint);
         return form.exec() == QDialog::Accepted ? form.SelectedEntries() : std::vector<std::string>{};
     };
-    EditTaxRates = [this](QWidget* AOwner) {
+    EditTaxRates = TaxDialogHook() ? TaxDialogHook() : [this](QWidget* AOwner) {
         TfrmBCTaxRateEnactment dialog(AOwner, b::GetContextUserPath(FContext.get()));
         return dialog.exec() == QDialog::Accepted;
     };
@@ -265,10 +270,12 @@ QWidget* TfrmBCGlobalMainPage::DoCreateBQFrame(TfrmCalcBase& ASender, QWidget* A
 
 void TfrmBCGlobalMainPage::DoBQZelmCodeChange(TfrmCalcBase& ASender, const std::string& AZelmCode) {
     TZrBCLog::Add("BC SetBQZelmCode ZelmCode :" + AZelmCode);
-    for (quotes::ui::TfrmBQQuoteDetailForm* form : ASender.findChildren<quotes::ui::TfrmBQQuoteDetailForm*>()) {
-        form->SetZelmCode(AZelmCode);
-        form->QueryGridByTabIndex();
-    }
+    // The forms have no meta object of their own: found by their C++ type.
+    for (QWidget* child : ASender.findChildren<QWidget*>())
+        if (auto* form = dynamic_cast<quotes::ui::TfrmBQQuoteDetailForm*>(child)) {
+            form->SetZelmCode(AZelmCode);
+            form->QueryGridByTabIndex();
+        }
 }
 
 // --- codes -----------------------------------------------------------------------------------

@@ -73,8 +73,10 @@ public:
     // The bond picker's chosen entries ("code[name]"), empty when cancelled;
     // the modal picker unless a test answers.
     std::function<std::vector<std::string>(QWidget* AOwner)> SelectBonds;
-    // The tax and fee dialog: true after OK; the modal dialog unless a test answers.
+    // The tax and fee dialog: true after OK; the modal dialog unless a test
+    // answers (pages made from then on take TaxDialogHook when it is set).
     std::function<bool(QWidget* AOwner)> EditTaxRates;
+    static std::function<bool(QWidget* AOwner)>& TaxDialogHook();
 
 protected:
     ZrPtr<IZrContext> PageContext() override;
