@@ -4,6 +4,7 @@
 // and a market yield from its code; prices and yields follow the annual
 // coupon discounting of that bond, so yields fall as prices rise.
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <map>
@@ -229,21 +230,25 @@ struct Holding {
 Holding holdingOf(const CalcBond& B, const BondCommand& C) {
     Holding h;
     Cells trade, yield;
-    // The trade setting is the request itself or one of its nested ones.
-    if (C.name == "BC2TradeSetting")
-        trade = cellsOf(C);
-    for (const std::string& n : C.nested) {
-        const BondCommand nc = parseBondCommand(n);
-        if (nc.name == "BC2TradeSetting")
-            trade = cellsOf(nc);
-        else if (nc.name == "BC2HoldingYield")
-            yield = cellsOf(nc);
-    }
+    // The trade setting is the request itself or the one it carries (the
+    // results require it): its keys hold the mode, the amounts and the fees.
+    BondCommand setting = C;
+    for (const std::string& n : C.nested)
+        if (BondCommand nc = parseBondCommand(n); nc.name == "BC2TradeSetting")
+            setting = std::move(nc);
+    if (setting.name == "BC2TradeSetting")
+        trade = cellsOf(setting);
+    for (const BondCommand* holder : std::array<const BondCommand*, 2>{&C, &setting})
+        for (const std::string& n : holder->nested)
+            if (const BondCommand nc = parseBondCommand(n); nc.name == "BC2HoldingYield")
+                yield = cellsOf(nc);
+    if (C.name == "BC2HoldingYield")
+        yield = cellsOf(C);
     // The first request of a bond gets the service's face amount and cost.
-    const bool initial = C.params.count("Type") && C.params.at("Type") == "1";
-    if (const auto v = number(C.params, "TradeVolume"); v && *v > 0 && !initial)
+    const bool initial = setting.params.count("Type") && setting.params.at("Type") == "1";
+    if (const auto v = number(setting.params, "TradeVolume"); v && *v > 0 && !initial)
         h.volume = *v;
-    if (const auto v = number(C.params, "CapitalCost"); v && *v >= 0 && !initial)
+    if (const auto v = number(setting.params, "CapitalCost"); v && *v >= 0 && !initial)
         h.cost = *v;
     const int today = todayNumber();
     h.buyDay = static_cast<int>(number(trade.values, "buyDate").value_or(today));
@@ -255,10 +260,10 @@ Holding holdingOf(const CalcBond& B, const BondCommand& C) {
     h.days = h.sellDay - h.buyDay;
     const double years = h.days / 365.0;
     const double sellTerm = std::max(0.01, B.term - years);
-    const int mode = static_cast<int>(number(C.params, "CalcMode").value_or(0));
+    const int mode = static_cast<int>(number(setting.params, "CalcMode").value_or(0));
     h.buy = sideFrom(B, B.term, trade, "buy", B.yield);
     h.couponIncome = B.coupon * couponsWithin(B.term, years);
-    const double co = number(C.params, "Co").value_or(0), ii = number(C.params, "II").value_or(0);
+    const double co = number(setting.params, "Co").value_or(0), ii = number(setting.params, "II").value_or(0);
     auto fee = [&](double ADirty) { return ADirty * h.scale() * co / 1000; };
     h.tax = h.couponIncome * h.scale() * ii / 100;
     std::optional<double> hy1 = number(yield.values, "HoldingYield1"), hy2 = number(yield.values, "HoldingYield2");

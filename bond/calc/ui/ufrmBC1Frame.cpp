@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QRadioButton>
 #include <QScreen>
 #include <QTabWidget>
@@ -20,6 +21,8 @@ namespace bond::calc::ui {
 
 namespace {
 
+// Docked, the comparison keeps at least this much.
+constexpr int kBC1MinCompareHeight = 120;
 constexpr int kTitleHeight = 28;
 constexpr int kTopSpace = 4;
 
@@ -267,6 +270,7 @@ TfrmBC1Frame::TfrmBC1Frame(QWidget* AParent, QWidget* ACompareParent)
     auto* corner = new QWidget(grpBondType);
     auto* cornerLayout = new QHBoxLayout(corner);
     cornerLayout->setContentsMargins(0, 0, 0, 0);
+    btnTypeChange->setText(QString::fromUtf8("窗口"));
     btnTypeChange->setParent(corner);
     btnHelp->setParent(corner);
     cornerLayout->addWidget(btnTypeChange);
@@ -316,6 +320,13 @@ bool TfrmBC1Frame::OwnsCodeEditOwner(const QObject* AOwner) const {
         if (calc && calc.data() == AOwner)
             return true;
     return false;
+}
+
+void TfrmBC1Frame::resizeEvent(QResizeEvent* e) {
+    TfrmCalcBase::resizeEvent(e);
+    // Docked, the comparison takes what the calculation leaves.
+    if (FrameType() == ftBCMax)
+        pnlCompare->setFixedHeight(std::max(kBC1MinCompareHeight, height() - GetCalcHeight(ActiveFrame())));
 }
 
 QWidget* TfrmBC1Frame::ParentForm() const {
@@ -401,7 +412,7 @@ int TfrmBC1Frame::GetCalcHeight(const TfrmBC1CalcFrame* AFrame) const {
 }
 
 void TfrmBC1Frame::FitCompareHeight(TfrmBC1CalcFrame* AFrame) {
-    pnlCompare->setFixedHeight(std::max(80, height() - GetCalcHeight(AFrame)));
+    pnlCompare->setFixedHeight(std::max(kBC1MinCompareHeight, height() - GetCalcHeight(AFrame)));
     AFrame->CalcGrid().RepaintGrid();
     FitFloatHeight(ActiveFrame());
 }
@@ -432,7 +443,7 @@ void TfrmBC1Frame::SetFrameType(TZrBCFrameType AValue) {
         btnTypeChange->show();
         for (const auto& calc : FCalcs)
             ShowCalcInfo(calc);
-        pnlCompare->setFixedHeight(std::max(80, height() - GetCalcHeight(ActiveFrame())));
+        pnlCompare->setFixedHeight(std::max(kBC1MinCompareHeight, height() - GetCalcHeight(ActiveFrame())));
         update();
     }
 }

@@ -92,6 +92,9 @@ public:
     QTabWidget* grpBondType;
     QWidget *tsFixed, *tsFloating, *tsEmbedded;
 
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+
 private:
     QWidget* ParentForm() const;
     QWidget* Tab(TZrBCBondType AType) const;

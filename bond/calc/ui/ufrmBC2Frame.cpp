@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QTabWidget>
 #include <QTimer>
@@ -24,6 +25,8 @@ namespace bond::calc::ui {
 
 namespace {
 
+// Docked, the comparison keeps at least this much.
+constexpr int kBC2MinCompareHeight = 120;
 constexpr int kRowHeight = 20;
 constexpr int kHoldingYieldHeight = 96;
 constexpr int kCalcButtonHeight = 30;
@@ -97,6 +100,7 @@ TfrmBC2Frame::TfrmBC2Frame(QWidget* AParent, QWidget* ACompareParent)
     btnDetail->setFixedWidth(36);
     btnDetail->hide();
     top->addWidget(btnDetail);
+    btnTypeChange->setText(QString::fromUtf8("窗口"));
     btnTypeChange->setParent(pnlTop);
     btnHelp->setParent(pnlTop);
     top->addWidget(btnTypeChange);
@@ -486,6 +490,13 @@ int TfrmBC2Frame::GetCalcHeight() const {
            kHoldingYieldHeight + kCalcButtonHeight;
 }
 
+void TfrmBC2Frame::resizeEvent(QResizeEvent* e) {
+    TfrmCalcBase::resizeEvent(e);
+    // Docked, the comparison takes what the calculation leaves.
+    if (FrameType() == ftBCMax)
+        pnlCompare->setFixedHeight(std::max(kBC2MinCompareHeight, height() - GetCalcHeight()));
+}
+
 QWidget* TfrmBC2Frame::ParentForm() const {
     QWidget* parent = parentWidget();
     return parent && parent->isWindow() ? parent : nullptr;
@@ -516,7 +527,7 @@ void TfrmBC2Frame::SetFrameType(TZrBCFrameType AValue) {
         pnlCompare->show();
         btnTypeChange->show();
         btnDetail->hide();
-        pnlCompare->setFixedHeight(std::max(80, height() - GetCalcHeight()));
+        pnlCompare->setFixedHeight(std::max(kBC2MinCompareHeight, height() - GetCalcHeight()));
     }
     pnlTradeOption->setFixedHeight(27);
     setUpdatesEnabled(true);

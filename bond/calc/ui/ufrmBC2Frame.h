@@ -66,6 +66,7 @@ public:
 
 protected:
     bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
+    void resizeEvent(QResizeEvent* e) override;
 
 private:
     bool RequestRunning() const;

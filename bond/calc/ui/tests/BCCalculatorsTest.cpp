@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -35,6 +36,7 @@
 #include "bond/calc/ui/ufrmBCMainFrame.h"
 #include "bond/quotes/uZrBQDataThread.h"
 #include "platform/text/Text.h"
+#include "testkit/Paths.h"
 #include "testkit/PelmoWire.h"
 
 namespace {
@@ -271,12 +273,27 @@ TEST_F(Calculators, HoldingPeriodComparisonRowsAndTheFloatingForm) {
     EXPECT_EQ(GetBCCellText(res.FindCellInfoByColumnName(res.Nodes().GetNode(0), "CapitalCost")), "3.50");
     EXPECT_EQ(GetBCCellText(res.FindCellInfoByColumnName(res.Nodes().GetNode(0), "buyClean")),
               Cell(f.TradeSettingGrid(), "buyClean"));
+    // A second trial with another face amount, then the picture.
+    f.edtTradeVolume->setText("500");
+    f.btnCalcClick();
+    ASSERT_TRUE(Pump([&] { return !f.CalcPending() && bc->Count() == 0; }));
+    f.btnSaveResult->click();
+    ASSERT_EQ(res.Nodes().Count(), 2);
+    EXPECT_EQ(GetBCCellText(res.FindCellInfoByColumnName(res.Nodes().GetNode(1), "TradeVolume")), "500");
+    f.resize(1200, 720);
+    f.show();
+    QApplication::processEvents();
+    const QString folder = QString::fromStdString((testkit::binDir().parent_path() / "bond-calc").string());
+    QDir().mkpath(folder);
+    EXPECT_TRUE(f.grab().save(folder + "/bc2-compare.png"));
+    f.hide();
 
     // Without a form around it, floating means docked.
     f.SetFrameType(ftBCFloat);
     EXPECT_EQ(f.FrameType(), ftBCMax);
     QWidget form;
     f.setParent(&form);
+    f.show();
     f.SetFrameType(ftBCFloat);
     EXPECT_EQ(f.FrameType(), ftBCFloat);
     const QRect screen = form.screen()->geometry();
