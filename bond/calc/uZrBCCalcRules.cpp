@@ -144,29 +144,29 @@ bool BC2HoldingYieldEditable(int AMode) { return AMode != 0 && AMode != 3; }
 TZrBC2Choices BC2ModeChoices(int AMode) {
     TZrBC2Choices c;
     switch (AMode) {
-    case 0:
-        c.ClearYield = true;
-        c.EnsureTradeColumns = {1, 2};
-        break;
-    case 1:
-        c.ClearTradeColumn = 2;
-        c.EnsureTradeColumns = {1};
-        c.EnsureYield = true;
-        break;
-    case 2:
-        c.ClearTradeColumn = 1;
-        c.EnsureTradeColumns = {2};
-        c.EnsureYield = true;
-        break;
-    case 3:
-        c.ClearTradeColumn = 2;
-        c.EnsureTradeColumns = {1};
-        c.ClearYield = true;
-        c.ZeroHoldingYield2 = true;
-        c.EnsureYield = true;
-        break;
-    default:
-        break;
+        case 0:
+            c.ClearYield = true;
+            c.EnsureTradeColumns = {1, 2};
+            break;
+        case 1:
+            c.ClearTradeColumn = 2;
+            c.EnsureTradeColumns = {1};
+            c.EnsureYield = true;
+            break;
+        case 2:
+            c.ClearTradeColumn = 1;
+            c.EnsureTradeColumns = {2};
+            c.EnsureYield = true;
+            break;
+        case 3:
+            c.ClearTradeColumn = 2;
+            c.EnsureTradeColumns = {1};
+            c.ClearYield = true;
+            c.ZeroHoldingYield2 = true;
+            c.EnsureYield = true;
+            break;
+        default:
+            break;
     }
     return c;
 }
@@ -180,16 +180,14 @@ TZrBC2LayoutOut BC2Layout(const TZrBC2LayoutIn& AIn) {
     o.HoldingYieldWidth = AIn.MainWidth - AIn.HoldingYieldLeft - 2;
     o.HoldingYieldTop = AIn.MainHeight - AIn.CalcButtonHeight - AIn.HoldingYieldHeight - 2;
     o.TradeSettingWidth = AIn.MainWidth - AIn.TradeSettingLeft - 2;
-    o.TradeSettingHeight =
-        AIn.MainHeight - AIn.TradeSettingTop - AIn.HoldingYieldHeight - AIn.CalcButtonHeight - 4;
+    o.TradeSettingHeight = AIn.MainHeight - AIn.TradeSettingTop - AIn.HoldingYieldHeight - AIn.CalcButtonHeight - 4;
     o.CapitalCostLabelLeft = AIn.TradePanelWidth / 2 + 16;
     o.TradeVolumeWidth = o.CapitalCostLabelLeft - AIn.TradeVolumeLeft - 16;
     o.CapitalCostLeft = o.CapitalCostLabelLeft + AIn.CapitalCostLabelWidth + 8;
     return o;
 }
 
-TZrBCRect BCExpandFloat(const TZrBCRect& AForm, int AScreenWidth, int AScreenHeight, int AGrowWidth,
-                        int AGrowHeight) {
+TZrBCRect BCExpandFloat(const TZrBCRect& AForm, int AScreenWidth, int AScreenHeight, int AGrowWidth, int AGrowHeight) {
     TZrBCRect r = AForm;
     r.Width = std::min(AForm.Width + AGrowWidth, AScreenWidth);
     if (r.Left + r.Width > AScreenWidth)

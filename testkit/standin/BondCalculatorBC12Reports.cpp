@@ -307,8 +307,7 @@ void addSide(Answer& A, const std::string& APrefix, int ADay, const Side& S, dou
 
 }  // namespace
 
-void AddBondCalculatorBC12Reports(BondService& AService, const std::vector<Security>& AUniverse,
-                                  std::uint64_t ASeed) {
+void AddBondCalculatorBC12Reports(BondService& AService, const std::vector<Security>& AUniverse, std::uint64_t ASeed) {
     auto model = std::make_shared<Model>(AUniverse, ASeed);
     using Report = std::optional<BondService::Report>;
 
@@ -321,7 +320,8 @@ void AddBondCalculatorBC12Reports(BondService& AService, const std::vector<Secur
             return failure("没有该债券");
         double price = number(in.values, "price").value_or(100.0);
         double ytm = number(in.values, "ytm").value_or(0);
-        if (in.modified.count("ytm") && in.modified.at("ytm") && !(in.modified.count("price") && in.modified.at("price")) && ytm > 0)
+        if (in.modified.count("ytm") && in.modified.at("ytm") &&
+            !(in.modified.count("price") && in.modified.at("price")) && ytm > 0)
             price = b->coupon / ytm * 100.0;
         else
             ytm = price > 0 ? b->coupon / price * 100.0 : 0;

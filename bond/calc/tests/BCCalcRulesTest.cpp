@@ -21,12 +21,12 @@ TEST(BCRules, CommandsOpenTheirCalculatorDockedOrFloating) {
     };
     // The names "BC3" to "BC5" (3306 to 3308) open calculators 5, 3 and 4.
     const Row rows[] = {
-        {3304, TZrBCCommandAction::Show, 1, false}, {3305, TZrBCCommandAction::Show, 2, false},
-        {3306, TZrBCCommandAction::Show, 5, false}, {3307, TZrBCCommandAction::Show, 3, false},
-        {3308, TZrBCCommandAction::Show, 4, false}, {3309, TZrBCCommandAction::Show, 6, false},
+        {3304, TZrBCCommandAction::Show, 1, false},        {3305, TZrBCCommandAction::Show, 2, false},
+        {3306, TZrBCCommandAction::Show, 5, false},        {3307, TZrBCCommandAction::Show, 3, false},
+        {3308, TZrBCCommandAction::Show, 4, false},        {3309, TZrBCCommandAction::Show, 6, false},
         {3310, TZrBCCommandAction::TaxSettings, 0, false}, {3311, TZrBCCommandAction::Show, 1, true},
-        {3313, TZrBCCommandAction::Show, 5, true},  {3316, TZrBCCommandAction::Show, 6, true},
-        {3303, TZrBCCommandAction::None, 0, false}, {3317, TZrBCCommandAction::None, 0, false},
+        {3313, TZrBCCommandAction::Show, 5, true},         {3316, TZrBCCommandAction::Show, 6, true},
+        {3303, TZrBCCommandAction::None, 0, false},        {3317, TZrBCCommandAction::None, 0, false},
     };
     for (const Row& r : rows) {
         const TZrBCCommandAction a = BCCommandAction(r.id);
@@ -94,9 +94,8 @@ TEST(BCRules, HoldingPeriodEditableCellsAndChoicesByMode) {
         bool editable;
     };
     const Row rows[] = {
-        {0, 1, 5, true},  {0, 2, 8, true},  {1, 2, 5, false}, {1, 2, 8, false}, {1, 1, 5, true},
-        {1, 2, 4, true},  {1, 2, 9, true},  {2, 1, 6, false}, {2, 2, 6, true},  {3, 2, 7, false},
-        {3, 1, 7, true},
+        {0, 1, 5, true}, {0, 2, 8, true},  {1, 2, 5, false}, {1, 2, 8, false}, {1, 1, 5, true}, {1, 2, 4, true},
+        {1, 2, 9, true}, {2, 1, 6, false}, {2, 2, 6, true},  {3, 2, 7, false}, {3, 1, 7, true},
     };
     for (const Row& r : rows)
         EXPECT_EQ(BC2TradeSettingEditable(r.mode, r.col, r.row), r.editable) << r.mode << r.col << r.row;

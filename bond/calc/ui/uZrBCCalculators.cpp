@@ -73,18 +73,18 @@ QObject* BCEditTag(const QWidget* AEdit) {
 
 TfrmCalcBase* NewCalculatorFrame(int AIndex, QWidget* AOwner) {
     switch (AIndex) {
-    case 1:
-        return new TfrmBC1Frame(AOwner);
-    case 2:
-        return new TfrmBC2Frame(AOwner);
-    case 3:
-    case 4:
-    case 5:
-    case 6:
-        // The repo and lending calculators come with their own frames.
-        return new TfrmCalcBase(AOwner);
-    default:
-        return nullptr;
+        case 1:
+            return new TfrmBC1Frame(AOwner);
+        case 2:
+            return new TfrmBC2Frame(AOwner);
+        case 3:
+        case 4:
+        case 5:
+        case 6:
+            // The repo and lending calculators come with their own frames.
+            return new TfrmCalcBase(AOwner);
+        default:
+            return nullptr;
     }
 }
 

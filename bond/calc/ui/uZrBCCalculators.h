@@ -3,7 +3,8 @@
 // What the calculator frames share: where their grids' workers run (the
 // bond add-in's context over the calculators' module; tests hand their
 // own), the wiring of a frame's grid and of its comparison, and the
-// factory of the six calculators. Main thread only.
+// factory of the six calculators; all of it used by the frames on the main
+// thread.
 
 #include <functional>
 #include <memory>

@@ -6,8 +6,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QResizeEvent>
 #include <QRadioButton>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QTabWidget>
 #include <QToolButton>
@@ -23,6 +23,7 @@ namespace {
 
 // Docked, the comparison keeps at least this much.
 constexpr int kBC1MinCompareHeight = 120;
+constexpr int kBC1LayoutSlack = 16;
 constexpr int kTitleHeight = 28;
 constexpr int kTopSpace = 4;
 
@@ -155,8 +156,10 @@ TfrmBC1CalcFrame::TfrmBC1CalcFrame(QWidget* AOwner, TZrBCBondType ABondType,
     ReloadGrids(true);
     edtZElmCode->installEventFilter(this);
     SetBCEditTag(edtZElmCode, this);
-    QObject::connect(optSource, &QRadioButton::clicked, this, [this] { core::Guarded(this, [&] { optSourceClick(); }); });
-    QObject::connect(optCustom, &QRadioButton::clicked, this, [this] { core::Guarded(this, [&] { optSourceClick(); }); });
+    QObject::connect(optSource, &QRadioButton::clicked, this,
+                     [this] { core::Guarded(this, [&] { optSourceClick(); }); });
+    QObject::connect(optCustom, &QRadioButton::clicked, this,
+                     [this] { core::Guarded(this, [&] { optSourceClick(); }); });
     QObject::connect(pgeInfo, &QTabWidget::currentChanged, this,
                      [this] { core::Guarded(this, [&] { pgeInfoChange(); }); });
     QObject::connect(btnCalc, &QPushButton::clicked, this, [this] { core::Guarded(this, [&] { btnCalcClick(); }); });
@@ -407,8 +410,9 @@ int TfrmBC1Frame::GetCalcHeight(const TfrmBC1CalcFrame* AFrame) const {
         return 0;
     const TZrBCGrid& grid = AFrame->CalcGrid();
     const int tabBar = grpBondType->height() - tsFixed->height();
+    // The layouts' spacing and the grid's header come on top of the rows.
     return AFrame->pnCalcTitle->height() + (grid.DefaultRowHeight() + 1) * grid.RowCount() +
-           AFrame->pnlCalcBottom->height() + std::max(tabBar, 0) + pnlTopSpace->height() + 1;
+           AFrame->pnlCalcBottom->height() + std::max(tabBar, 0) + pnlTopSpace->height() + 1 + kBC1LayoutSlack;
 }
 
 void TfrmBC1Frame::FitCompareHeight(TfrmBC1CalcFrame* AFrame) {

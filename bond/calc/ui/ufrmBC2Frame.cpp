@@ -84,7 +84,8 @@ TfrmBC2Frame::TfrmBC2Frame(QWidget* AParent, QWidget* ACompareParent)
     QString hint;
     for (const auto& m : modes) {
         cbbCalcType->addItem(QString::fromUtf8(m[0]));
-        hint += (hint.isEmpty() ? "" : "\n") + QString::fromUtf8(m[0]) + QString::fromUtf8("：") + QString::fromUtf8(m[1]);
+        hint +=
+            (hint.isEmpty() ? "" : "\n") + QString::fromUtf8(m[0]) + QString::fromUtf8("：") + QString::fromUtf8(m[1]);
     }
     cbbCalcType->setToolTip(hint);
     chkTex = new QCheckBox(QString::fromUtf8("考虑税费设定"), pnlTop);
@@ -486,8 +487,8 @@ void TfrmBC2Frame::pnlCalcResize() {
 
 int TfrmBC2Frame::GetCalcHeight() const {
     const TZrBCGrid& pl = HoldingPLGrid();
-    return kDetailHeight + (pl.DefaultRowHeight() + 1) * pl.RowCount() + pnlTop->height() + 24 +
-           kHoldingYieldHeight + kCalcButtonHeight;
+    return kDetailHeight + (pl.DefaultRowHeight() + 1) * pl.RowCount() + pnlTop->height() + 24 + kHoldingYieldHeight +
+           kCalcButtonHeight;
 }
 
 void TfrmBC2Frame::resizeEvent(QResizeEvent* e) {

@@ -35,8 +35,8 @@ constexpr int kMaxRepoDepth = 8;
 }  // namespace
 
 TfrmBCGlobalMainPage* TfrmBCGlobalMainPage::ShowBCGlobalMainPage(std::uint32_t ACommandID, QWidget* AParent,
-                                                                IZrContext* AContext,
-                                                                quotes::ui::TBQFormEnv AQuoteEnv) {
+                                                                 IZrContext* AContext,
+                                                                 quotes::ui::TBQFormEnv AQuoteEnv) {
     if (TfrmBCGlobalMainPage* page = instance()) {
         page->DoCommand(ACommandID);
         return page;
@@ -135,6 +135,7 @@ bool TfrmBCGlobalMainPage::DoCommand(std::uint32_t ACommandID) {
 }
 
 void TfrmBCGlobalMainPage::DispatchCommand(std::uint32_t ACommandID) {
+    FPageThread.check();
     const TZrBCCommandAction action = BCCommandAction(static_cast<int>(ACommandID));
     if (action.Kind == TZrBCCommandAction::TaxSettings) {
         ShowTaxRateSettings();
@@ -193,8 +194,7 @@ void TfrmBCGlobalMainPage::ShowTaxRateSettings() {
     }
 }
 
-std::string TfrmBCGlobalMainPage::DoReadTax(const std::string& AZelmCode, const std::string& ATaxList,
-                                            bool AisMulti) {
+std::string TfrmBCGlobalMainPage::DoReadTax(const std::string& AZelmCode, const std::string& ATaxList, bool AisMulti) {
     if (!FTaxCalc)
         return {};
     TZrBCTaxTexts texts;
@@ -321,6 +321,7 @@ void TfrmBCGlobalMainPage::DoZelmCodeEditExit(QWidget*) {
 void TfrmBCGlobalMainPage::DoCodePicked() { WMApplyZelmCode(); }
 
 void TfrmBCGlobalMainPage::WMApplyZelmCode() {
+    FPageThread.check();
     if (QLineEdit* edit = FZelmCodeEdit.data())
         FMainFrame->SetFrameZelmCode(BCEditTag(edit), edit->text().trimmed().toStdString());
 }

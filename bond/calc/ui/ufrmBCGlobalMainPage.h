@@ -20,6 +20,7 @@
 #include "bond/calc/uZrBCTaxCalc.h"
 #include "bond/quotes/ui/ufrmBQBaseWorkForm.h"
 #include "core/contracts/IPage.h"
+#include "platform/thread/ThreadAffinity.h"
 
 class IZrSector;
 class QLineEdit;
@@ -39,8 +40,8 @@ public:
 
     // The page, made on the first call (which runs the command once) and
     // given the command on every later one.
-    static TfrmBCGlobalMainPage* ShowBCGlobalMainPage(std::uint32_t ACommandID, QWidget* AParent,
-                                                      IZrContext* AContext, quotes::ui::TBQFormEnv AQuoteEnv);
+    static TfrmBCGlobalMainPage* ShowBCGlobalMainPage(std::uint32_t ACommandID, QWidget* AParent, IZrContext* AContext,
+                                                      quotes::ui::TBQFormEnv AQuoteEnv);
     static TfrmBCGlobalMainPage* Instance();
 
     bool DoCommand(std::uint32_t ACommandID) override;
@@ -94,6 +95,7 @@ private:
     std::unique_ptr<TZrTaxRateContainer> FTaxRateContainer;
     std::uint32_t FCommandId;
     std::array<TMbToolItem, 7> FToolItems;
+    platform::ThreadAffinity FPageThread;
 };
 
 }  // namespace bond::calc::ui

@@ -8,9 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
-#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -86,7 +86,8 @@ struct Calculators : bond::test::BondServiceFixture {
             namespace pelmo = testkit::pelmo;
             standin::BondService::Report r;
             r.names = {"buyClean"};
-            r.response = pelmo::reportAnswer(pelmo::encodeReport(3, {{"buyClean", pelmo::Double}}, {{pelmo::raw(99.5)}}));
+            r.response =
+                pelmo::reportAnswer(pelmo::encodeReport(3, {{"buyClean", pelmo::Double}}, {{pelmo::raw(99.5)}}));
             return std::optional<standin::BondService::Report>(r);
         });
     }
@@ -99,7 +100,8 @@ struct Calculators : bond::test::BondServiceFixture {
     std::vector<std::string> Requests(const std::string& AReport) {
         std::vector<std::string> out;
         for (const auto& r : service.requests())
-            if (r.command.rfind("report name=" + AReport + " ", 0) == 0 && r.command.find("MD5Value=") == std::string::npos)
+            if (r.command.rfind("report name=" + AReport + " ", 0) == 0 &&
+                r.command.find("MD5Value=") == std::string::npos)
                 out.push_back(r.command);
         return out;
     }
@@ -141,8 +143,8 @@ TEST_F(Calculators, HoldingPeriodRequestsByModeAndTheAnswersInTheEdits) {
     };
     f.SetZelmCode("080025.IB");
     ASSERT_TRUE(Pump([&] {
-        return Loaded({&f.BaseInfoGrid(), &f.TradeSettingGrid(), &f.HoldingPLGrid(), &f.HoldingYieldGrid(),
-                       &f.CashFlowGrid()});
+        return Loaded(
+            {&f.BaseInfoGrid(), &f.TradeSettingGrid(), &f.HoldingPLGrid(), &f.HoldingYieldGrid(), &f.CashFlowGrid()});
     }));
     // Mode 0: no nested holding-yield request anywhere, no tax text unasked.
     const std::string first = Requests("BC2TradeSetting").back();
@@ -173,7 +175,8 @@ TEST_F(Calculators, HoldingPeriodRequestsByModeAndTheAnswersInTheEdits) {
     ASSERT_TRUE(Pump([&] { return Requests("BC2TradeSetting").size() > before && bc->Count() == 0; }));
     const std::string calc = Requests("BC2TradeSetting").back();
     EXPECT_EQ(calc.rfind("report name=BC2TradeSetting Type=2 zelmcode=080025.IB params=", 0), 0u) << calc;
-    const std::size_t tail = calc.find(" version=2 CalcMode=1  TradeVolume=100 CapitalCost=3.50 Co=0.02[report name=BC2HoldingYield");
+    const std::size_t tail =
+        calc.find(" version=2 CalcMode=1  TradeVolume=100 CapitalCost=3.50 Co=0.02[report name=BC2HoldingYield");
     EXPECT_NE(tail, std::string::npos) << calc;
     EXPECT_TRUE(EndsWith(calc, " version=2]")) << calc;
     EXPECT_EQ(asked.back(), "080025.IB:Tax,Com");
@@ -305,9 +308,9 @@ TEST_F(Calculators, HoldingPeriodComparisonRowsAndTheFloatingForm) {
     const QRect old = form.geometry();
     f.btnDetailClick();
     EXPECT_TRUE(f.ShowDetail());
-    const TZrBCRect want = BCExpandFloat({old.left() - screen.left(), old.top() - screen.top(), old.width(),
-                                          old.height()},
-                                         screen.width(), screen.height(), 0, 247);
+    const TZrBCRect want =
+        BCExpandFloat({old.left() - screen.left(), old.top() - screen.top(), old.width(), old.height()}, screen.width(),
+                      screen.height(), 0, 247);
     EXPECT_EQ(form.geometry().height(), want.Height);
     EXPECT_EQ(form.geometry().top() - screen.top(), want.Top);
     EXPECT_EQ(form.geometry().bottom() + 1, screen.bottom() + 1 - 30);
@@ -511,15 +514,13 @@ TEST_F(Calculators, ThePagesCommandsTaxTextsRepoTreesAndPickedCodes) {
     EXPECT_EQ(bc1->ZelmCode(), "123456.XX");
     // The down button stays for a page made by a floating command.
     page->SetToolButtonDownIndex(4);
-    auto floatingPage =
-        std::make_unique<TfrmBCGlobalMainPage>(nullptr, context.get(), 3311, QuoteEnv());
+    auto floatingPage = std::make_unique<TfrmBCGlobalMainPage>(nullptr, context.get(), 3311, QuoteEnv());
     floatingPage->SetToolButtonDownIndex(4);
     floatingPage->PageEnter();
     EXPECT_EQ(floatingPage->GetToolButtonDownIndex(), 4);
     EXPECT_EQ(floatingPage->GetPageCaption(), "债券计算器");
     floatingPage.reset();
-    auto pledgePage =
-        std::make_unique<TfrmBCGlobalMainPage>(nullptr, context.get(), 3306, QuoteEnv());
+    auto pledgePage = std::make_unique<TfrmBCGlobalMainPage>(nullptr, context.get(), 3306, QuoteEnv());
     pledgePage->PageEnter();
     EXPECT_EQ(pledgePage->GetToolButtonDownIndex(), 2);
     EXPECT_EQ(pledgePage->GetToolButton(2)->FNameCN, "质押式回购分析");
@@ -536,9 +537,10 @@ TEST_F(Calculators, ThePagesCommandsTaxTextsRepoTreesAndPickedCodes) {
     auto names = [](QTreeWidget& ATree) {
         std::vector<std::string> out;
         for (QTreeWidgetItemIterator it(&ATree); *it; ++it)
-            out.push_back((*it)->text(0).toStdString() + ((*it)->data(0, Qt::UserRole).toString().isEmpty()
-                                                              ? ""
-                                                              : "=" + (*it)->data(0, Qt::UserRole).toString().toStdString()));
+            out.push_back((*it)->text(0).toStdString() +
+                          ((*it)->data(0, Qt::UserRole).toString().isEmpty()
+                               ? ""
+                               : "=" + (*it)->data(0, Qt::UserRole).toString().toStdString()));
         return out;
     };
     for (int index : {3, 4, 5}) {
@@ -546,10 +548,10 @@ TEST_F(Calculators, ThePagesCommandsTaxTextsRepoTreesAndPickedCodes) {
         QTreeWidget tree;
         page->DoFillRepoSector(*page->MainFrame()->GetFrame(index), tree);
         const std::vector<std::string> want =
-            index == 5 ? std::vector<std::string>{"银行间回购", "银行间质押式回购", "OR007=OR007.IB", "上交所回购",
-                                                  "GC007=204007.SH", "深交所回购"}
-                       : std::vector<std::string>{"银行间回购", "银行间买断式回购", "OR007=OR007.IB", "上交所回购",
-                                                  "GC007=204007.SH", "深交所回购"};
+            index == 5 ? std::vector<std::string>{"银行间回购", "银行间质押式回购", "OR007=OR007.IB",
+                                                  "上交所回购", "GC007=204007.SH",  "深交所回购"}
+                       : std::vector<std::string>{"银行间回购", "银行间买断式回购", "OR007=OR007.IB",
+                                                  "上交所回购", "GC007=204007.SH",  "深交所回购"};
         EXPECT_EQ(names(tree), want) << index;
     }
 
@@ -581,8 +583,7 @@ TEST_F(Calculators, ThePagesCommandsTaxTextsRepoTreesAndPickedCodes) {
 }
 
 TEST_F(Calculators, AMissingTaxFileStopsThePage) {
-    EXPECT_THROW(TfrmBCGlobalMainPage(nullptr, context.get(), 3304, QuoteEnv()),
-                 EConfigurationError);
+    EXPECT_THROW(TfrmBCGlobalMainPage(nullptr, context.get(), 3304, QuoteEnv()), EConfigurationError);
 }
 
 }  // namespace
