@@ -1,7 +1,8 @@
 // The walks of the bond calculators: 债券 → 债券计算器 → 持有期收益分析
 // (Alt+B, C, 2) opens the holding-period calculator docked on 080025.IB
 // with the stand-in's figures in its grids and its requests in the bond
-// service's journal; 债券 → 迷你计算器 → 债券综合分析 (Alt+B, M, 1) opens
+// service's journal, and a bond typed into its code edit through the bonds'
+// smart input is analysed next; 债券 → 迷你计算器 → 债券综合分析 (Alt+B, M, 1) opens
 // the bond calculator in its own stay-on-top window. 设定税率 opens
 // "税费设定" with the shipped rates of the Shanghai bond rows; a commission
 // typed for 国债 and 确定(&O) write the user's B1TaxRateConfig.dat, which an
@@ -95,6 +96,34 @@ TEST_F(Tour, HoldingPeriodAndMiniBondCalculatorsFromTheBondMenu) {
                              "report name=BC2TradeSetting Type=1 zelmcode=080025.IB",
                              "report name=BC2HoldingYield Type=1 zelmcode=080025.IB", "report name=BC2 Type=1"})
         EXPECT_TRUE(AskedBC(rig, head)) << head;
+
+    // Another bond typed into the code edit goes through the bonds' smart input.
+    const ScreenEntry* code = BCNamed(s, "edtZelmCode");
+    ASSERT_TRUE(code) << s.raw();
+    display->Click(code->rect.centreX(), code->rect.centreY());
+    rig.WaitForScreen([](const Screen& s) {
+        const ScreenEntry* e = BCNamed(s, "edtZelmCode");
+        return e && e->has("focus") && e->text.empty();
+    });
+    display->Type("0");
+    rig.WaitForScreen(
+        [](const Screen& s) {
+            const ScreenEntry* input = s.window("TfrmCommand");
+            return input && input->has("active");
+        },
+        40s);
+    display->Type("10107");
+    Step("bc2-smart-input", [](const Screen& s) { return s.window("TfrmCommand") && s.shows("010107.IB"); });
+    display->Key(keys::Return);
+    s = Step(
+        "bc2-typed",
+        [&](const Screen& s) {
+            const ScreenEntry* e = BCNamed(s, "edtZelmCode");
+            return !s.window("TfrmCommand") && e && e->text == "010107.IB" && s.textCell("01国债07") &&
+                   AskedBC(rig, "report name=BC2TradeSetting Type=1 zelmcode=010107.IB");
+        },
+        60s);
+    EXPECT_TRUE(s.textCell("01国债07")) << s.raw();
 
     // The bond calculator floats in its own window.
     display->Key('b', keys::Alt);

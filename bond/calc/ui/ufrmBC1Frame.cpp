@@ -1,6 +1,7 @@
 #include "bond/calc/ui/ufrmBC1Frame.h"
 
 #include <QEvent>
+#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -226,6 +227,11 @@ bool TfrmBC1CalcFrame::eventFilter(QObject* AWatched, QEvent* AEvent) {
     if (AWatched != edtZElmCode)
         return false;
     const QEvent::Type type = AEvent->type();
+    // Another window coming up (the smart input, a menu) is no leaving of the edit.
+    if ((type == QEvent::FocusIn || type == QEvent::FocusOut) &&
+        (static_cast<QFocusEvent*>(AEvent)->reason() == Qt::ActiveWindowFocusReason ||
+         static_cast<QFocusEvent*>(AEvent)->reason() == Qt::PopupFocusReason))
+        return false;
     core::Guarded(this, [&] {
         if (type == QEvent::MouseButtonRelease) {
             edtZElmCode->selectAll();

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -249,6 +250,11 @@ bool TfrmBC2Frame::eventFilter(QObject* AWatched, QEvent* AEvent) {
     }
     auto* edit = qobject_cast<QLineEdit*>(AWatched);
     if (!edit || (type != QEvent::FocusIn && type != QEvent::FocusOut && type != QEvent::MouseButtonRelease))
+        return false;
+    // Another window coming up (the smart input, a menu) is no leaving of the edit.
+    if ((type == QEvent::FocusIn || type == QEvent::FocusOut) &&
+        (static_cast<QFocusEvent*>(AEvent)->reason() == Qt::ActiveWindowFocusReason ||
+         static_cast<QFocusEvent*>(AEvent)->reason() == Qt::PopupFocusReason))
         return false;
     core::Guarded(this, [&] {
         if (edit == edtZelmCode) {
