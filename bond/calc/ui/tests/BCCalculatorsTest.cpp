@@ -582,6 +582,44 @@ TEST_F(Calculators, ThePagesCommandsTaxTextsRepoTreesAndPickedCodes) {
     page.reset();
 }
 
+TEST_F(Calculators, TheFirstCommandMakesThePageLaterOnesRunOnIt) {
+    TaxFile();
+    int edits = 0;
+    TfrmBCGlobalMainPage::TaxDialogHook() = [&](QWidget*) {
+        ++edits;
+        return false;
+    };
+    QPointer<TfrmBCGlobalMainPage> page(
+        TfrmBCGlobalMainPage::ShowBCGlobalMainPage(3305, nullptr, context.get(), QuoteEnv()));
+    ASSERT_TRUE(page);
+    EXPECT_EQ(TfrmBCGlobalMainPage::Instance(), page.data());
+    EXPECT_EQ(page->CommandId(), 3305u);
+    TfrmCalcBase* bc2 = page->MainFrame()->GetFrame(2);
+    ASSERT_TRUE(bc2);
+    EXPECT_EQ(page->MainFrame()->GetFrame(1), nullptr);
+    // Later commands, of the same or another id, run once on the same page.
+    EXPECT_EQ(TfrmBCGlobalMainPage::ShowBCGlobalMainPage(3310, nullptr, context.get(), QuoteEnv()), page.data());
+    EXPECT_EQ(edits, 1);
+    EXPECT_EQ(TfrmBCGlobalMainPage::ShowBCGlobalMainPage(3305, nullptr, context.get(), QuoteEnv()), page.data());
+    EXPECT_EQ(page->MainFrame()->GetFrame(2), bc2);
+    EXPECT_EQ(TfrmBCGlobalMainPage::ShowBCGlobalMainPage(3304, nullptr, context.get(), QuoteEnv()), page.data());
+    EXPECT_TRUE(page->MainFrame()->GetFrame(1));
+    EXPECT_EQ(page->CommandId(), 3305u);
+    TfrmBCGlobalMainPage::TaxDialogHook() = nullptr;
+
+    // A picked code posted to a mini form goes on to the page.
+    page->DoCommand(3312);
+    TfrmBCMini* mini = page->MainFrame()->GetMiniForm(2);
+    ASSERT_TRUE(mini);
+    EXPECT_EQ(mini->MainFrame.data(), page.data());
+    page->DoZelmCodeEditEnter(static_cast<TfrmBC2Frame*>(bc2)->edtZelmCode);
+    static_cast<TfrmBC2Frame*>(bc2)->edtZelmCode->setText("010107.IB");
+    QCoreApplication::postEvent(mini, new QEvent(static_cast<QEvent::Type>(bond::base::ui::kB1CodePickedEvent)));
+    ASSERT_TRUE(Pump([&] { return bc2->ZelmCode() == "010107.IB"; }));
+    delete page.data();
+    EXPECT_EQ(TfrmBCGlobalMainPage::Instance(), nullptr);
+}
+
 TEST_F(Calculators, AMissingTaxFileStopsThePage) {
     EXPECT_THROW(TfrmBCGlobalMainPage(nullptr, context.get(), 3304, QuoteEnv()), EConfigurationError);
 }
