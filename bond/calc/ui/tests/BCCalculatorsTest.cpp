@@ -164,6 +164,16 @@ TEST_F(Calculators, HoldingPeriodRequestsByModeAndTheAnswersInTheEdits) {
     EXPECT_NE(Cell(f.HoldingPLGrid(), "HoldingPL"), "");
     EXPECT_GT(f.CashFlowGrid().Nodes().Count(), 1);
 
+    // A dearer buy yields less.
+    TZrBCGridCellInfo* clean = f.TradeSettingGrid().FindCellInfoByName("buyClean");
+    SetBCCellText(std::to_string(buy + 2), clean);
+    clean->Changed = true;
+    const std::size_t asked0 = Requests("BC2TradeSetting").size();
+    f.btnCalcClick();
+    ASSERT_TRUE(Pump([&] { return Requests("BC2TradeSetting").size() > asked0 && bc->Count() == 0; }));
+    EXPECT_NEAR(clean->Data->As<double>(), buy + 2, 1e-3);
+    EXPECT_LT(f.TradeSettingGrid().FindCellInfoByName("buyYtm")->Data->As<double>(), buyYtm);
+
     // Mode 1 with taxes: the trade setting carries mode, amounts, the tax
     // texts and the holding-yield request.
     f.chkTex->setChecked(true);
