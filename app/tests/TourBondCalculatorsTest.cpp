@@ -3,7 +3,8 @@
 // with the stand-in's figures in its grids and its requests in the bond
 // service's journal, and a bond typed into its code edit through the bonds'
 // smart input is analysed next; 债券 → 迷你计算器 → 债券综合分析 (Alt+B, M, 1) opens
-// the bond calculator in its own stay-on-top window. 设定税率 opens
+// the bond calculator in its own stay-on-top window, and the page's tool
+// button 债券综合分析 docks it again. 设定税率 opens
 // "税费设定" with the shipped rates of the Shanghai bond rows; a commission
 // typed for 国债 and 确定(&O) write the user's B1TaxRateConfig.dat, which an
 // independent reader reads back, and the dialog opened again shows it.
@@ -143,6 +144,23 @@ TEST_F(Tour, HoldingPeriodAndMiniBondCalculatorsFromTheBondMenu) {
     const ScreenEntry* mini = s.window("TfrmBCMini");
     ASSERT_TRUE(mini) << s.raw();
     EXPECT_EQ(mini->rect.width(), 647);
+
+    // The page's tool button docks it again, on its fixed-rate tab.
+    const ScreenEntry* button = nullptr;
+    for (const ScreenEntry& e : s.entries())
+        if (e.kind == "widget" && e.cls == "QToolButton" && e.text == "债券综合分析")
+            button = &e;
+    ASSERT_TRUE(button) << s.raw();
+    display->Click(button->rect.centreX(), button->rect.centreY());
+    s = Step(
+        "bc1-docked",
+        [&](const Screen& s) {
+            const ScreenEntry* frame = BCNamed(s, "frmBC1Frame");
+            return !s.window("TfrmBCMini") && frame && frame->rect.width() > 1000 && s.textCell("基点价值") &&
+                   s.textCell("08附息国债25");
+        },
+        60s);
+    EXPECT_FALSE(s.window("TfrmBCMini")) << s.raw();
 }
 
 TEST_F(Tour, TaxSettingsFromTheBondCalculatorsMenu) {
