@@ -479,8 +479,9 @@ TEST_F(Calculators, TheMainFrameDocksFloatsAndRoutesCodes) {
 
     // BC6 given a code its list lacks selects the list's first item.
     m.ShowBC(false, 6, "NOSUCH.IB");
-    if (auto* combo = m.GetFrame(6)->findChild<QComboBox*>(QStringLiteral("cbbZelmCode")); combo && combo->count())
+    if (auto* combo = m.GetFrame(6)->findChild<QComboBox*>(QStringLiteral("cbbZelmCode")); combo && combo->count()) {
         EXPECT_EQ(combo->currentIndex(), 0);
+    }
 }
 
 TEST_F(Calculators, ThePagesCommandsTaxTextsRepoTreesAndPickedCodes) {
