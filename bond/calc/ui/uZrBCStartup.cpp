@@ -9,6 +9,6 @@ void registerStartupBondCalculators() {
         bond::base::ui::RegisterB1Page(id, [](QWidget* AHost, IZrContext* AContext, std::uint32_t ACommandID) {
             return static_cast<bond::base::ui::TfrmB1GlobalBasePage*>(
                 bond::calc::ui::TfrmBCGlobalMainPage::ShowBCGlobalMainPage(ACommandID, AHost, AContext,
-                                                                            bond::quotes::ui::BQProgramEnv()));
+                                                                           bond::quotes::ui::BQProgramEnv()));
         });
 }
