@@ -1,9 +1,15 @@
-// The walk of the calculators' tax and fee settings: 债券 → 债券计算器 →
-// 设定税率 opens "税费设定" with the shipped rates of the Shanghai bond
-// rows; a commission typed for 国债 and 确定(&O) write the user's
-// B1TaxRateConfig.dat, which an independent reader reads back, and the
-// dialog opened again shows it.
+// The walks of the bond calculators: 债券 → 债券计算器 → 持有期收益分析
+// (Alt+B, C, 2) opens the holding-period calculator docked on 080025.IB
+// with the stand-in's figures in its grids and its requests in the bond
+// service's journal, and a bond typed into its code edit through the bonds'
+// smart input is analysed next; 债券 → 迷你计算器 → 债券综合分析 (Alt+B, M, 1) opens
+// the bond calculator in its own stay-on-top window, and the page's tool
+// button 债券综合分析 docks it again. 设定税率 opens
+// "税费设定" with the shipped rates of the Shanghai bond rows; a commission
+// typed for 国债 and 确定(&O) write the user's B1TaxRateConfig.dat, which an
+// independent reader reads back, and the dialog opened again shows it.
 #include <cstdio>
+#include <fstream>
 
 #include "app/tests/TourKit.h"
 
@@ -41,7 +47,121 @@ std::string PythonValue(const std::filesystem::path& AFile, const std::string& A
     return out;
 }
 
+// The bond service's journal holds a request beginning with AHead.
+bool AskedBC(const apptest::Rig& ARig, const std::string& AHead) {
+    std::ifstream in(ARig.UserFolder() / "standin" / "bond-requests.txt");
+    for (std::string line; std::getline(in, line);)
+        if (line.find(" " + AHead) != std::string::npos)
+            return true;
+    return false;
+}
+
+const ScreenEntry* BCNamed(const Screen& AScreen, const std::string& AName) {
+    for (const ScreenEntry& e : AScreen.entries())
+        if (e.kind == "widget" && e.values.count("name") && e.values.at("name") == AName && e.rect.width() > 0)
+            return &e;
+    return nullptr;
+}
+
 }  // namespace
+
+TEST_F(Tour, HoldingPeriodAndMiniBondCalculatorsFromTheBondMenu) {
+    Screen s = Step(
+        "bc2-start", [](const Screen& s) { return s.activeWindow() && s.object("TGPMinute"); }, 60s);
+    ASSERT_TRUE(s.activeWindow()) << s.raw();
+    display->Key('b', keys::Alt);
+    Step("bc2-menu", [](const Screen& s) { return s.window("QMenu") && Item(s, "债券计算器(C)"); });
+    display->Key('c');
+    Step("bc2-submenu", [](const Screen& s) { return Item(s, "持有期收益分析(2)") && Item(s, "设定税率(T)"); });
+    display->Key('2');
+    s = Step(
+        "bc2-docked",
+        [&](const Screen& s) {
+            const ScreenEntry* frame = BCNamed(s, "frmBC2Frame");
+            const ScreenEntry* volume = BCNamed(s, "edtTradeVolume");
+            return !s.window("QMenu") && frame && volume && volume->text == "100" && s.textCell("08附息国债25") &&
+                   s.textCell("T+0") && s.textCell("持有期损益") && AskedBC(rig, "report name=BC2HoldingPL ") &&
+                   AskedBC(rig, "report name=BC2CashFlow ");
+        },
+        60s);
+    ASSERT_TRUE(BCNamed(s, "frmBC2Frame")) << s.raw();
+    EXPECT_FALSE(s.window("TfrmBCMini")) << "docked in the page";
+    EXPECT_EQ(BCNamed(s, "edtZelmCode")->text, "080025.IB");
+    EXPECT_EQ(BCNamed(s, "edtCapitalCost")->text, "3.50");
+    // The stand-in's rows: the base information, the trade setting's
+    // labels and settlement, the holding P&L, the yields.
+    for (const char* cell : {"债券简称", "08附息国债25", "交易日期", "净价(元)", "到期收益率(%)", "持有期收益率(%)",
+                             "年化持有期收益率(%)", "持有天数", "182"})
+        EXPECT_TRUE(s.textCell(cell)) << cell;
+    for (const char* head : {"report name=BC2BaseInfo MD5Value=", "report name=BC2TradeSetting2 MD5Value=",
+                             "report name=BC2TradeSetting Type=1 zelmcode=080025.IB",
+                             "report name=BC2HoldingYield Type=1 zelmcode=080025.IB", "report name=BC2 Type=1"})
+        EXPECT_TRUE(AskedBC(rig, head)) << head;
+
+    // Another bond typed into the code edit goes through the bonds' smart input.
+    const ScreenEntry* code = BCNamed(s, "edtZelmCode");
+    ASSERT_TRUE(code) << s.raw();
+    display->Click(code->rect.centreX(), code->rect.centreY());
+    rig.WaitForScreen([](const Screen& s) {
+        const ScreenEntry* e = BCNamed(s, "edtZelmCode");
+        return e && e->has("focus") && e->text.empty();
+    });
+    display->Type("0");
+    rig.WaitForScreen(
+        [](const Screen& s) {
+            const ScreenEntry* input = s.window("TfrmCommand");
+            return input && input->has("active");
+        },
+        40s);
+    display->Type("10107");
+    Step("bc2-smart-input", [](const Screen& s) { return s.window("TfrmCommand") && s.shows("010107.IB"); });
+    display->Key(keys::Return);
+    s = Step(
+        "bc2-typed",
+        [&](const Screen& s) {
+            const ScreenEntry* e = BCNamed(s, "edtZelmCode");
+            return !s.window("TfrmCommand") && e && e->text == "010107.IB" && s.textCell("01国债07") &&
+                   AskedBC(rig, "report name=BC2TradeSetting Type=1 zelmcode=010107.IB");
+        },
+        60s);
+    EXPECT_TRUE(s.textCell("01国债07")) << s.raw();
+
+    // The bond calculator floats in its own window.
+    display->Key('b', keys::Alt);
+    Step("bc1-menu", [](const Screen& s) { return s.window("QMenu") && Item(s, "迷你计算器(M)"); });
+    display->Key('m');
+    Step("bc1-submenu", [](const Screen& s) { return Item(s, "债券综合分析(1)") && Item(s, "拆借分析(6)"); });
+    display->Key('1');
+    s = Step(
+        "bc1-mini",
+        [&](const Screen& s) {
+            const ScreenEntry* mini = s.window("TfrmBCMini");
+            const ScreenEntry* code = BCNamed(s, "edtZElmCode");
+            return !s.window("QMenu") && mini && mini->title == "债券综合分析" && code && code->text == "080025.IB" &&
+                   s.textCell("修正久期") && AskedBC(rig, "report name=BC1Calc ");
+        },
+        60s);
+    const ScreenEntry* mini = s.window("TfrmBCMini");
+    ASSERT_TRUE(mini) << s.raw();
+    EXPECT_EQ(mini->rect.width(), 647);
+
+    // The page's tool button docks it again, on its fixed-rate tab.
+    const ScreenEntry* button = nullptr;
+    for (const ScreenEntry& e : s.entries())
+        if (e.kind == "widget" && e.cls == "QToolButton" && e.text == "债券综合分析")
+            button = &e;
+    ASSERT_TRUE(button) << s.raw();
+    display->Click(button->rect.centreX(), button->rect.centreY());
+    s = Step(
+        "bc1-docked",
+        [&](const Screen& s) {
+            const ScreenEntry* frame = BCNamed(s, "frmBC1Frame");
+            return !s.window("TfrmBCMini") && frame && frame->rect.width() > 1000 && s.textCell("基点价值") &&
+                   s.textCell("08附息国债25");
+        },
+        60s);
+    EXPECT_FALSE(s.window("TfrmBCMini")) << s.raw();
+}
 
 TEST_F(Tour, TaxSettingsFromTheBondCalculatorsMenu) {
     Screen s = Step(

@@ -89,6 +89,7 @@ void AddBondCalculatorReports(BondService& AService, const std::vector<Security>
               pelmo::raw(std::round(price * 10000) / 10000), pelmo::raw(std::round(ytm * 10000) / 10000)}}));
         return r;
     });
+    AddBondCalculatorBC12Reports(AService, AUniverse, ASeed);
 }
 
 }  // namespace testkit::standin

@@ -15,5 +15,8 @@ namespace testkit::standin {
 class BondService;
 
 void AddBondCalculatorReports(BondService& AService, const std::vector<Security>& AUniverse, std::uint64_t ASeed);
+// The bond and holding-period calculators' grids (BC1*, BC2*); replaces the
+// base information's answer with one that knows the calculators' first codes.
+void AddBondCalculatorBC12Reports(BondService& AService, const std::vector<Security>& AUniverse, std::uint64_t ASeed);
 
 }  // namespace testkit::standin

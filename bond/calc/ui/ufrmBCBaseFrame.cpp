@@ -82,7 +82,9 @@ void TfrmZrBCBaseFrame::ModifyCommand(TZrBCGrid& AGrid, std::string& ACommand, b
     for (const std::string& name : AGrid.RequireGridList())
         if (TZrBCGrid* grid = FindGridByReportName(name, this)) {
             // Nested requests carry no dependencies of their own.
-            nested += "[" + grid->BuildCommandStr(true) + "]";
+            nested += '[';
+            nested += grid->BuildCommandStr(true);
+            nested += ']';
             grid->SetIsChanged(false);
         }
     ACommand += nested;

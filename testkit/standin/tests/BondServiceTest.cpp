@@ -56,6 +56,15 @@ TEST(BondService, ReadsEnvelopesAndRefusesWhatIsNone) {
     EXPECT_EQ(c.verb, "report");
     EXPECT_EQ(c.name, "CBA.Hint");
     EXPECT_EQ(c.params.at("zelmCode"), "110003.SH");
+    // A calculator's nested requests are kept apart from its own keys.
+    const BondCommand n = parseBondCommand(
+        "report name=A params=a values=1[report name=B params=b values=2[report name=C v=3]] x=4[report name=D]");
+    EXPECT_EQ(n.name, "A");
+    EXPECT_EQ(n.params.at("params"), "a");
+    EXPECT_EQ(n.params.at("x"), "4");
+    EXPECT_EQ(n.nested,
+              (std::vector<std::string>{"report name=B params=b values=2[report name=C v=3]", "report name=D"}));
+    EXPECT_EQ(parseBondCommand(n.nested[0]).nested, std::vector<std::string>{"report name=C v=3"});
     std::string cut = envelope("report name=X");
     for (std::size_t n : {std::size_t{0}, std::size_t{5}, cut.size() - 1})
         EXPECT_FALSE(parseBondEnvelope(cut.substr(0, n))) << n;
