@@ -15,6 +15,7 @@
 #include "testkit/XlsxFixture.h"
 #include "testkit/standin/BondAnalysisReports.h"
 #include "testkit/standin/BondCalculatorReports.h"
+#include "testkit/standin/BondRepoCalculatorReports.h"
 #include "testkit/standin/BondCurves.h"
 #include "testkit/standin/BondQuoteReports.h"
 #include "testkit/standin/ConvertibleBondReports.h"
@@ -117,6 +118,7 @@ std::optional<BondRequest> parseBondEnvelope(std::string_view ABody) {
 
 BondCommand parseBondCommand(const std::string& ACommand) {
     BondCommand c;
+    c.text = ACommand;
     std::size_t pos = 0;
     bool first = true;
     while (pos < ACommand.size()) {
@@ -176,6 +178,7 @@ BondService::BondService(const std::vector<Security>& AUniverse, std::uint64_t A
     // --- end of convertible bonds and quote depth
     // --- bond calculators
     AddBondCalculatorReports(*this, FUniverse, FSeed);
+    AddBondRepoCalculatorReports(*this, FUniverse, FSeed);
     // --- end of bond calculators
     // --- bond pricing and analysis
     AddBondAnalysisReports(*this, FUniverse, FSeed);

@@ -42,6 +42,7 @@ struct BondCommand {
     std::string verb;  // "report", "report2", "ui"
     std::string name;
     std::map<std::string, std::string> params;
+    std::string text;  // the whole command, bracketed requests included
 };
 BondCommand parseBondCommand(const std::string& ACommand);
 

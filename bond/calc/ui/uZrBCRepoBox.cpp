@@ -1,0 +1,146 @@
+#include "bond/calc/ui/uZrBCRepoBox.h"
+
+#include <QAction>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QScreen>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+#include <algorithm>
+
+#include "bond/calc/ui/ufrmBCBaseFrame.h"
+#include "core/ui/ZrQtBoundary.h"
+#include "export/zmcombo/uZrZMComboBox.h"
+
+namespace bond::calc::ui {
+
+void InitRepoCodeBox(zmcombo::TZMComboBox& ABox, const std::string& AText) {
+    ABox.SetPanListWidth(200);
+    ABox.SetPanListHeight(300);
+    ABox.SetListType(zmcombo::LtTreeView);
+    if (QTreeWidget* tree = ABox.TreeView()) {
+        tree->setHeaderHidden(true);
+        tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    }
+    ABox.SetText(AText);
+    ABox.OnDropDown = [box = &ABox] { RepoComboDropDown(*box); };
+}
+
+void FillRepoCodeBox(TfrmCalcBase& AFrame, zmcombo::TZMComboBox& ABox) {
+    QTreeWidget* tree = ABox.TreeView();
+    if (!tree || !AFrame.OnFillRepoSector())
+        return;
+    AFrame.OnFillRepoSector()(AFrame, *tree);
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+        tree->topLevelItem(i)->setExpanded(true);
+}
+
+bool AcceptRepoChoice(zmcombo::TZMComboBox& ABox, const std::string& ALastText) {
+    QTreeWidget* tree = ABox.TreeView();
+    if (!tree)
+        return true;
+    const QString text = QString::fromStdString(ABox.Text());
+    for (QTreeWidgetItemIterator it(tree); *it; ++it)
+        if ((*it)->text(0) == text) {
+            if (RepoTreeChanging(*it))
+                return true;
+            ABox.SetText(ALastText);
+            return false;
+        }
+    return true;
+}
+
+QWidget* BCPanel(QWidget* AParent, const char* AName) {
+    auto* p = new QWidget(AParent);
+    p->setObjectName(QString::fromLatin1(AName));
+    return p;
+}
+
+QWidget* BCMiniFormOf(QWidget* AFrame) {
+    QWidget* parent = AFrame ? AFrame->parentWidget() : nullptr;
+    return parent && parent->isWindow() ? parent : nullptr;
+}
+
+std::pair<int, int> ExpandBCMiniForm(QWidget& AForm, int AGrowWidth, int AGrowHeight) {
+    const QRect screen = AForm.screen() ? AForm.screen()->availableGeometry() : QRect(0, 0, 1920, 1080);
+    QRect frame = AForm.geometry();
+    const int height = std::min(frame.height() + AGrowHeight, screen.height());
+    const int width = std::min(frame.width() + AGrowWidth, screen.width());
+    const int addedH = height - frame.height(), addedW = width - frame.width();
+    int top = frame.top(), left = frame.left();
+    if (top + height > screen.bottom() + 1 - 30)
+        top = std::max(screen.top(), screen.bottom() + 1 - 30 - height);
+    if (AGrowWidth > 0 && left + width > screen.right() + 1)
+        left = std::max(screen.left(), screen.right() + 1 - width);
+    AForm.setGeometry(left, top, width, height);
+    return {addedH, addedW};
+}
+
+namespace {
+
+class TEditEvents : public QObject {
+public:
+    TEditEvents(QWidget& AEdit, TfrmCalcBase& AFrame) : QObject(&AEdit), FFrame(&AFrame) {}
+    bool eventFilter(QObject* AWatched, QEvent* AEvent) override {
+        if (!FFrame || (AEvent->type() != QEvent::FocusIn && AEvent->type() != QEvent::FocusOut))
+            return false;
+        auto* edit = static_cast<QWidget*>(AWatched);
+        const auto& handler = AEvent->type() == QEvent::FocusIn ? FFrame->OnEditEnter : FFrame->OnEditExit;
+        if (handler)
+            core::Guarded(edit, [&] { handler(edit); });
+        return false;
+    }
+
+private:
+    QPointer<TfrmCalcBase> FFrame;
+};
+
+}  // namespace
+
+void BindBCEditEvents(QWidget& AEdit, TfrmCalcBase& AFrame) {
+    AEdit.installEventFilter(new TEditEvents(AEdit, AFrame));
+}
+
+// --- TZrBCCodeEdit -------------------------------------------------------------------
+
+TZrBCCodeEdit::TZrBCCodeEdit(QWidget* AParent) : QLineEdit(AParent) {
+    FButton = addAction(QString::fromUtf8("…"), QLineEdit::TrailingPosition);
+    FButton->setToolTip(QString::fromUtf8("选择债券"));
+    QObject::connect(FButton, &QAction::triggered, this, [this] {
+        core::Guarded(this, [&] {
+            if (OnButtonClick)
+                OnButtonClick(this);
+        });
+    });
+}
+
+void TZrBCCodeEdit::focusInEvent(QFocusEvent* AEvent) {
+    QLineEdit::focusInEvent(AEvent);
+    core::Guarded(this, [&] {
+        if (OnEnter)
+            OnEnter(this);
+    });
+}
+
+void TZrBCCodeEdit::focusOutEvent(QFocusEvent* AEvent) {
+    QLineEdit::focusOutEvent(AEvent);
+    core::Guarded(this, [&] {
+        if (OnExit)
+            OnExit(this);
+    });
+}
+
+void TZrBCCodeEdit::keyPressEvent(QKeyEvent* AEvent) {
+    if ((AEvent->key() == Qt::Key_Return || AEvent->key() == Qt::Key_Enter) && OnReturn) {
+        core::Guarded(this, [&] { OnReturn(); });
+        return;
+    }
+    QLineEdit::keyPressEvent(AEvent);
+}
+
+void TZrBCCodeEdit::mouseReleaseEvent(QMouseEvent* AEvent) {
+    QLineEdit::mouseReleaseEvent(AEvent);
+    selectAll();
+}
+
+}  // namespace bond::calc::ui
