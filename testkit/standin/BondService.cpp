@@ -15,9 +15,9 @@
 #include "testkit/XlsxFixture.h"
 #include "testkit/standin/BondAnalysisReports.h"
 #include "testkit/standin/BondCalculatorReports.h"
-#include "testkit/standin/BondRepoCalculatorReports.h"
 #include "testkit/standin/BondCurves.h"
 #include "testkit/standin/BondQuoteReports.h"
+#include "testkit/standin/BondRepoCalculatorReports.h"
 #include "testkit/standin/ConvertibleBondReports.h"
 
 namespace testkit::standin {
