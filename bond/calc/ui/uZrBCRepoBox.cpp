@@ -80,25 +80,41 @@ namespace {
 
 class TEditEvents : public QObject {
 public:
-    TEditEvents(QWidget& AEdit, TfrmCalcBase& AFrame) : QObject(&AEdit), FFrame(&AFrame) {}
+    TEditEvents(QWidget& AEdit, std::function<void(QWidget*)> AEnter, std::function<void(QWidget*)> AExit)
+        : QObject(&AEdit), FEnter(std::move(AEnter)), FExit(std::move(AExit)) {}
     bool eventFilter(QObject* AWatched, QEvent* AEvent) override {
-        if (!FFrame || (AEvent->type() != QEvent::FocusIn && AEvent->type() != QEvent::FocusOut))
+        if (AEvent->type() != QEvent::FocusIn && AEvent->type() != QEvent::FocusOut)
             return false;
         auto* edit = static_cast<QWidget*>(AWatched);
-        const auto& handler = AEvent->type() == QEvent::FocusIn ? FFrame->OnEditEnter : FFrame->OnEditExit;
+        const auto& handler = AEvent->type() == QEvent::FocusIn ? FEnter : FExit;
         if (handler)
             core::Guarded(edit, [&] { handler(edit); });
         return false;
     }
 
 private:
-    QPointer<TfrmCalcBase> FFrame;
+    std::function<void(QWidget*)> FEnter, FExit;
 };
 
 }  // namespace
 
+void BindBCEditEvents(QWidget& AEdit, std::function<void(QWidget*)> AEnter, std::function<void(QWidget*)> AExit) {
+    AEdit.installEventFilter(new TEditEvents(AEdit, std::move(AEnter), std::move(AExit)));
+}
+
 void BindBCEditEvents(QWidget& AEdit, TfrmCalcBase& AFrame) {
-    AEdit.installEventFilter(new TEditEvents(AEdit, AFrame));
+    // The frame's handlers as they are when the focus moves.
+    QPointer<TfrmCalcBase> frame(&AFrame);
+    BindBCEditEvents(
+        AEdit,
+        [frame](QWidget* AWidget) {
+            if (frame && frame->OnEditEnter)
+                frame->OnEditEnter(AWidget);
+        },
+        [frame](QWidget* AWidget) {
+            if (frame && frame->OnEditExit)
+                frame->OnEditExit(AWidget);
+        });
 }
 
 // --- TZrBCCodeEdit -------------------------------------------------------------------

@@ -42,6 +42,8 @@ std::pair<int, int> ExpandBCMiniForm(QWidget& AForm, int AGrowWidth, int AGrowHe
 // The frame's number-edit events (OnEditEnter, OnEditExit, read when the
 // focus moves) on AEdit's focus changes.
 void BindBCEditEvents(QWidget& AEdit, TfrmCalcBase& AFrame);
+// The same with handlers of the caller's (run on focus in and out).
+void BindBCEditEvents(QWidget& AEdit, std::function<void(QWidget*)> AEnter, std::function<void(QWidget*)> AExit);
 
 // A code edit with its picker button: the page's code events (with the
 // edit as sender), Enter, and a click selecting all of its text.

@@ -10,14 +10,20 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
+#include "Components/tzmchart/ui/TZMChart.h"
 #include "bond/base/tests/B1TestKit.h"
 #include "bond/base/ui/uZrB1UiHooks.h"
 #include "bond/calc/uZrBCRepoRules.h"
 #include "bond/calc/ui/uZrBCGridView.h"
 #include "bond/calc/ui/uZrBCRepoBox.h"
 #include "bond/calc/ui/ufrmBC3Frame.h"
+#include "bond/calc/ui/ufrmBC4BondManager.h"
+#include "bond/calc/ui/ufrmBC4Frame.h"
 #include "bond/calc/ui/ufrmBC5Frame.h"
+#include "bond/calc/ui/ufrmBC6Frame.h"
 #include "export/zmcombo/uZrZMComboBox.h"
+#include "screener/broker/PelmoResponse.h"
+#include "testkit/PelmoWire.h"
 
 namespace {
 
@@ -88,6 +94,17 @@ void FillRepoTree(TfrmCalcBase&, QTreeWidget& ANodes) {
 
 std::string ReadTax(TfrmCalcBase&, const std::string& ACode, const std::string& AList, int, bool AMulti) {
     return " TAX(" + ACode + ":" + AList + (AMulti ? ":multi" : "") + ")";
+}
+
+// The fee texts as the page's tax calculator gives them.
+std::string PageTax(TfrmCalcBase&, const std::string&, const std::string& AList, int, bool) {
+    std::string out;
+    for (const std::string& entry : SplitBCCommaText(AList))
+        out += entry == "yearDays" ? " Day=365"
+               : entry == "Tax"    ? " FR=0.5 BRS=0.1"
+               : entry == "Com"    ? " II=25 CG=0 RG=0"
+                                   : "";
+    return out;
 }
 
 bool CellEditable(TZrBCGrid& AGrid, int ACol, int ARow) {
@@ -212,6 +229,122 @@ TEST_F(RepoFrames, BC3RepoTreeChoicesAndModes) {
                 frame.MainGrid().GetCellInfo(2, 6)->Checked || frame.MainGrid().GetCellInfo(2, 7)->Checked);
     // The info grid never edits.
     EXPECT_FALSE(CellEditable(frame.InfoGrid(), 1, 0));
+}
+
+TEST_F(RepoFrames, BC5RepoChangeKeepsTheBondAndTaxGoesOnlyWhereAsked) {
+    TfrmBC5Frame frame;
+    ASSERT_TRUE(PumpUntil([&] {
+        return frame.TradeSettingGrid().HasData() && frame.InvestmentPLGrid().HasData() &&
+               frame.CompareFrame()->ResultGrid().Columns().ColumnCount() > 0 && bc->Count() == 0;
+    }));
+    frame.OnReadTax = PageTax;
+    frame.SetOnFillRepoSector(FillRepoTree);
+    EXPECT_EQ(frame.RepoCode(), "R007.IB");
+    frame.SetZelmCode("010107.IB");
+    ASSERT_TRUE(PumpUntil([&] { return frame.BaseInfoGrid().HasData() && bc->Count() == 0; }));
+    EXPECT_EQ(GetBCCellText(frame.BaseInfoGrid().FindCellInfoByName("bondCode")), "010107.IB");
+    EXPECT_NE(Last("BC5Trade").find(" version=2 repoCode=R007.IB Day=365"), std::string::npos) << Last("BC5Trade");
+
+    std::vector<std::string> shown;
+    frame.OnBQZelmCodeChange = [&](TfrmCalcBase&, const std::string& ACode) { shown.push_back(ACode); };
+    const std::size_t before = Count();
+    frame.cbbBuyType->SetText("14日回购");
+    frame.cbbBuyTypeChange();
+    ASSERT_TRUE(PumpUntil([&] { return Count() >= before + 3 && bc->Count() == 0; }));
+    EXPECT_EQ(shown, std::vector<std::string>{"R014.IB"});
+    EXPECT_EQ(frame.edtZelmCode->text().toStdString(), "010107.IB");
+    for (const char* report : {"BC5BaseInfo", "BC5Trade", "BC5PL"})
+        EXPECT_NE(Last(report).find("zelmcode=010107.IB"), std::string::npos) << report;
+    EXPECT_NE(Last("BC5Trade").find("repoCode=R014.IB Day=365"), std::string::npos);
+
+    // Without tax the profit request carries none; with it, the repo's and the bond's.
+    frame.btnCalcClick();
+    ASSERT_TRUE(PumpUntil([&] { return !frame.InvestmentPLGrid().Calc; }));
+    std::string pl = Last("BC5PL");
+    EXPECT_EQ(pl.find(" FR="), std::string::npos) << pl;
+    EXPECT_EQ(pl.find(" II="), std::string::npos) << pl;
+    EXPECT_NE(pl.find("[report name=BC5Trade"), std::string::npos);
+    frame.chkTex->setChecked(true);
+    frame.btnCalcClick();
+    ASSERT_TRUE(PumpUntil([&] { return !frame.InvestmentPLGrid().Calc; }));
+    pl = Last("BC5PL");
+    EXPECT_NE(pl.find(" version=2 FR=0.5 BRS=0.1 II=25 CG=0 RG=0 repoCode=R014.IB"), std::string::npos) << pl;
+    EXPECT_NE(GetBCCellText(frame.InvestmentPLGrid().FindCellInfoByName("interest")), "－");
+
+    // A saved result names the pledged bond though no grid has a cell "BondCode".
+    frame.CompareFrame()->actSaveResultList->trigger();
+    TZrBCGrid& results = frame.CompareFrame()->ResultGrid();
+    ASSERT_EQ(results.Nodes().Count(), 1);
+    EXPECT_EQ(GetBCCellText(results.FindCellInfoByColumnName(results.Nodes().GetNode(0), "BondCode")), "010107.IB");
+    EXPECT_NE(GetBCCellText(results.FindCellInfoByColumnName(results.Nodes().GetNode(0), "interest")), "");
+}
+
+struct History {
+    std::unique_ptr<screener::broker::TPelmoResponse> response = std::make_unique<screener::broker::TPelmoResponse>();
+    explicit History(const std::vector<std::vector<std::string>>& ARows) {
+        response->Deserialize(testkit::pelmo::reportAnswer(testkit::pelmo::encodeReport(
+            3, {{"Date", testkit::pelmo::String}, {"Value", testkit::pelmo::String}}, ARows)));
+    }
+};
+
+TEST_F(RepoFrames, BC6HistoryChartAndCodeChoice) {
+    TfrmBC6Frame frame;
+    frame.ResultGrid().Today = [] { return 45443.4; };  // 2024-05-31 on the servers' clock
+    frame.OnReadTax = PageTax;
+    std::vector<std::string> shown;
+    frame.SetOnBQZelmCodeChange([&](TfrmCalcBase&, const std::string& ACode) { shown.push_back(ACode); });
+    EXPECT_EQ(shown, std::vector<std::string>{"IBO001.IB"});
+    // The main frame's default code is not a lending code: the first is taken.
+    frame.SetZelmCode("080025.IB");
+    EXPECT_EQ(frame.ZelmCode(), "IBO001.IB");
+    ASSERT_TRUE(PumpUntil(
+        [&] { return frame.ResultGrid().HasData() && !frame.ZMChart1->AllSe()[0].Data.empty() && bc->Count() == 0; }));
+    EXPECT_EQ(Last("BC6.IBOHistoryQuote"), "report name=BC6.IBOHistoryQuote zelmCode=IBO001.IB");
+    EXPECT_EQ(frame.ZMChart1->Title(), "2023年05月31日-2024年05月30日  拆借利率走势");
+    // About a year of working days.
+    const std::size_t points = frame.ZMChart1->AllSe()[0].Data.size();
+    EXPECT_GT(points, 250u);
+    EXPECT_LT(points, 270u);
+    EXPECT_NE(Last("BC6Result").find("zelmcode=IBO001.IB"), std::string::npos);
+    EXPECT_NE(Last("BC6Result").find(" Day=365"), std::string::npos);
+    EXPECT_EQ(shown.size(), 2u);
+
+    // The shown code again sends nothing; another one asks for its history.
+    std::size_t before = Count();
+    frame.cbbZelmCodeChange();
+    frame.SetZelmCode("IBO001.IB");
+    EXPECT_EQ(Count(), before);
+    const double overnight = frame.ZMChart1->AllSe()[0].Data[0].y;
+    frame.SetZelmCode("IBO1M.IB");
+    EXPECT_EQ(frame.cbbZelmCode->currentText().toStdString(), "IBO1M.IB");
+    // A month's money costs more than overnight money.
+    ASSERT_TRUE(
+        PumpUntil([&] { return frame.ZMChart1->AllSe()[0].Data[0].y > overnight && frame.ResultGrid().HasData(); }));
+    EXPECT_EQ(Last("BC6.IBOHistoryQuote"), "report name=BC6.IBOHistoryQuote zelmCode=IBO1M.IB");
+    EXPECT_EQ(shown.back(), "IBO1M.IB");
+
+    // Answers the chart refuses, and a rate that is no number as a gap.
+    auto series = [&]() -> tzmchart::TZrSeries& { return frame.ZMChart1->AllSe()[0]; };
+    const std::size_t drawn = series().Data.size();
+    History bad(std::vector<std::vector<std::string>>{{"20240102", "1.85"}});
+    frame.ShowRateHistory({"Date", "Rate"}, bad.response.get());
+    frame.ShowRateHistory({"Day", "Value"}, bad.response.get());
+    frame.ShowRateHistory({"Date", "Value", "Volume"}, bad.response.get());
+    frame.ShowRateHistory({"Date", "Value"}, nullptr);
+    EXPECT_EQ(series().Data.size(), drawn);
+    History gap(std::vector<std::vector<std::string>>{{"20240102", "1.85"}, {"20240103", "--"}, {"20240104", "1.9"}});
+    frame.ShowRateHistory({"Date", "Value"}, gap.response.get());
+    ASSERT_EQ(series().Data.size(), 3u);
+    EXPECT_DOUBLE_EQ(series().Data[0].y, 1.85);
+    EXPECT_TRUE(series().Data[1].IsNull);
+    EXPECT_FALSE(series().Data[2].IsNull);
+
+    // A saved result names the lending code.
+    ASSERT_TRUE(PumpUntil([&] { return frame.CompareFrame()->ResultGrid().Columns().ColumnCount() > 0; }));
+    frame.CompareFrame()->actSaveResultList->trigger();
+    TZrBCGrid& results = frame.CompareFrame()->ResultGrid();
+    ASSERT_EQ(results.Nodes().Count(), 1);
+    EXPECT_EQ(GetBCCellText(results.FindCellInfoByColumnName(results.Nodes().GetNode(0), "zelmCode")), "IBO1M.IB");
 }
 
 }  // namespace
