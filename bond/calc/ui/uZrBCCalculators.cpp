@@ -7,6 +7,7 @@
 #include "bond/calc/uZrBCLog.h"
 #include "bond/calc/ui/uZrBCGrid.h"
 #include "bond/calc/ui/ufrmBCBaseFrame.h"
+#include "platform/thread/ThreadAffinity.h"
 
 namespace bond::calc::ui {
 
@@ -15,6 +16,12 @@ namespace {
 std::function<TZrBCFrameEnv()>& provider() {
     static std::function<TZrBCFrameEnv()> p;
     return p;
+}
+
+// The thread the frames live on: the first one to ask for their environment.
+platform::ThreadAffinity& envThread() {
+    static platform::ThreadAffinity thread;
+    return thread;
 }
 
 }  // namespace
@@ -27,9 +34,15 @@ TZrBCFrameEnv BCProgramFrameEnv() {
     return env;
 }
 
-TZrBCFrameEnv BCFrameEnv() { return provider() ? provider()() : BCProgramFrameEnv(); }
+TZrBCFrameEnv BCFrameEnv() {
+    envThread().check();
+    return provider() ? provider()() : BCProgramFrameEnv();
+}
 
-void SetBCFrameEnv(std::function<TZrBCFrameEnv()> AProvider) { provider() = std::move(AProvider); }
+void SetBCFrameEnv(std::function<TZrBCFrameEnv()> AProvider) {
+    envThread().check();
+    provider() = std::move(AProvider);
+}
 
 void WireBCGrid(TZrBCGrid& AGrid, const TZrBCFrameEnv& AEnv, const std::string& AModuleName) {
     AGrid.Env = AEnv.Threads;

@@ -131,6 +131,7 @@ TZrBCCodeEdit::TZrBCCodeEdit(QWidget* AParent) : QLineEdit(AParent) {
 }
 
 void TZrBCCodeEdit::focusInEvent(QFocusEvent* AEvent) {
+    FThread.check();
     QLineEdit::focusInEvent(AEvent);
     core::Guarded(this, [&] {
         if (OnEnter)
@@ -139,6 +140,7 @@ void TZrBCCodeEdit::focusInEvent(QFocusEvent* AEvent) {
 }
 
 void TZrBCCodeEdit::focusOutEvent(QFocusEvent* AEvent) {
+    FThread.check();
     QLineEdit::focusOutEvent(AEvent);
     core::Guarded(this, [&] {
         if (OnExit)
@@ -147,6 +149,7 @@ void TZrBCCodeEdit::focusOutEvent(QFocusEvent* AEvent) {
 }
 
 void TZrBCCodeEdit::keyPressEvent(QKeyEvent* AEvent) {
+    FThread.check();
     if ((AEvent->key() == Qt::Key_Return || AEvent->key() == Qt::Key_Enter) && OnReturn) {
         core::Guarded(this, [&] { OnReturn(); });
         return;

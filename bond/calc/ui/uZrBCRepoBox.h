@@ -9,6 +9,8 @@
 #include <string>
 #include <utility>
 
+#include "platform/thread/ThreadAffinity.h"
+
 class QAction;
 
 namespace zmcombo {
@@ -62,6 +64,7 @@ protected:
 
 private:
     QAction* FButton;
+    platform::ThreadAffinity FThread;
 };
 
 }  // namespace bond::calc::ui

@@ -335,8 +335,11 @@ void TfrmBC4Frame::ShowBondManager(widgets::TZrF9DataGridNode* ANode) {
             if (const TZrBCGridCellInfo* name = all.FindCellInfoByColumnName(ANode, "bondName"))
                 dialog->edtShortName->setText(QString::fromStdString(GetBCCellText(name)));
             if (const TZrBCGridCellInfo* volume = all.FindCellInfoByColumnName(ANode, "volume"); volume && volume->Data)
-                dialog->edtVolume->setText(
-                    QString::fromStdString(base::FormatB1CellPlainValue(volume->DataType, &*volume->Data, "")));
+                // Plain digits, as the amount is typed.
+                dialog->edtVolume->setText(QString::number(
+                    QString::fromStdString(base::FormatB1CellPlainValue(volume->DataType, &*volume->Data, ""))
+                        .toDouble(),
+                    'g', 15));
             dialog->AddBondGrid().SetZelmCode(dialog->ZelmCode);
             dialog->SellBondGrid().SetZelmCode(dialog->ZelmCode);
             if (const TZrBCGridCellInfo* sell = all.FindCellInfoByColumnName(ANode, "isSell"))

@@ -347,4 +347,153 @@ TEST_F(RepoFrames, BC6HistoryChartAndCodeChoice) {
     EXPECT_EQ(GetBCCellText(results.FindCellInfoByColumnName(results.Nodes().GetNode(0), "zelmCode")), "IBO1M.IB");
 }
 
+std::string CellText(TZrBCGrid& AGrid, int ARow, const std::string& AColumn) {
+    return GetBCCellText(AGrid.FindCellInfoByColumnName(AGrid.Nodes().GetNode(ARow), AColumn));
+}
+
+TEST_F(RepoFrames, BC4CollateralDialogAddsEditsAndDeletesRows) {
+    TfrmBC4Frame frame;
+    frame.OnReadTax = PageTax;
+    ASSERT_TRUE(PumpUntil([&] {
+        return frame.AllBondInfoGrid().Columns().ColumnCount() > 0 && frame.CommonInfoGrid().HasData() &&
+               frame.InvestLoseGrid().HasData() && bc->Count() == 0;
+    }));
+    EXPECT_NE(Last("BC4Common").find(" repoCode=OR007.IB"), std::string::npos);
+    int shown = 0;
+    std::function<void(TfrmBC4BondManager&)> drive;
+    frame.ExecBondManager = [&](TfrmBC4BondManager& ADialog) {
+        ++shown;
+        EXPECT_TRUE(frame.OwnsCodeEditOwner(&ADialog));
+        EXPECT_TRUE(PumpUntil([&] {
+            return ADialog.AddBondGrid().FindCellInfoByName("firPrice") &&
+                   ADialog.SellBondGrid().FindCellInfoByName("sellPrice");
+        }));
+        drive(ADialog);
+        return ADialog.result();
+    };
+    auto type = [&](TfrmBC4BondManager& ADialog, const char* ACode) {
+        const std::size_t before = Sent("BC4SellBond").size();
+        ADialog.edtZelmCode->setText(QString::fromUtf8(ACode));
+        ADialog.edtZelmCodeKeyPress();
+        ASSERT_TRUE(PumpUntil([&] {
+            return ADialog.AddBondGrid().HasData() && !ADialog.edtShortName->text().isEmpty() &&
+                   Sent("BC4SellBond").size() > before && bc->Count() == 0;
+        }));
+    };
+
+    // Editing an empty collateral grid opens nothing.
+    frame.actEditBondExecute();
+    EXPECT_EQ(shown, 0);
+
+    // Two bonds, the second saved with the calculation.
+    drive = [&](TfrmBC4BondManager& ADialog) {
+        type(ADialog, "010107.IB");
+        EXPECT_EQ(ADialog.TaxOP, "II＝25_CG＝0_RG＝0");
+        EXPECT_NE(Last("BC4AddBond").find(" bondName="), std::string::npos);
+        EXPECT_NE(Last("BC4AddBond").find(" volume="), std::string::npos);
+        EXPECT_NE(Last("BC4SellBond").find(" FR=0.5 BRS=0.1 [report name=BC4AddBond"), std::string::npos)
+            << Last("BC4SellBond");
+        ADialog.edtVolume->setText("2000");
+        ADialog.btnSaveClick();
+        EXPECT_EQ(ADialog.edtZelmCode->text(), "");
+        type(ADialog, "080005.IB");
+        ADialog.btnCalcClick();
+    };
+    frame.actAddBondExecute();
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(frame.BondManager(), nullptr);
+    TZrBCGrid& all = frame.AllBondInfoGrid();
+    ASSERT_EQ(all.Nodes().Count(), 2);
+    EXPECT_EQ(CellText(all, 0, "bondCode"), "010107.IB");
+    EXPECT_EQ(CellText(all, 0, "volume"), "2,000.00");
+    EXPECT_EQ(CellText(all, 0, "isSell"), "False");
+    EXPECT_EQ(CellText(all, 0, "TaxOP"), "II＝25_CG＝0_RG＝0");
+    EXPECT_EQ(CellText(all, 1, "bondCode"), "080005.IB");
+    EXPECT_NE(CellText(all, 1, "firPrice"), "");
+    // The calculation carries the conditions and the whole collateral list.
+    ASSERT_TRUE(PumpUntil([&] { return !frame.InvestLoseGrid().Calc && !frame.CalcResultGrid().Calc; }));
+    const std::string invest = Last("BC4Invest");
+    EXPECT_NE(invest.find(" version=2 repoCode=OR007.IB[report name=BC4Common"), std::string::npos) << invest;
+    EXPECT_NE(invest.find("010107.IB;080005.IB"), std::string::npos) << invest;
+    EXPECT_NE(invest.find(" tax=0]"), std::string::npos) << invest;
+    EXPECT_NE(GetBCCellText(frame.CalcResultGrid().FindCellInfoByName("firAmount")), "－");
+    // The current row's bond shows in the bond data tab.
+    ASSERT_TRUE(PumpUntil([&] { return frame.BaseInfoGrid().HasData(); }));
+    EXPECT_EQ(frame.BaseInfoGrid().ZelmCode(), "080005.IB");
+
+    // Editing the first row, another code typed makes the save an append;
+    // "保存并计算" without a code asks, Cancel stays, OK closes without a row.
+    all.SetCurrentNode(all.Nodes().GetNode(0));
+    drive = [&](TfrmBC4BondManager& ADialog) {
+        EXPECT_EQ(ADialog.ModifyNode, all.Nodes().GetNode(0));
+        EXPECT_EQ(ADialog.edtZelmCode->text(), "010107.IB");
+        EXPECT_EQ(ADialog.edtVolume->text(), "2000");
+        type(ADialog, "100015.IB");
+        EXPECT_EQ(ADialog.ModifyNode, nullptr);
+        ADialog.btnSaveClick();
+        answer = false;
+        ADialog.btnCalcClick();
+        EXPECT_EQ(ADialog.result(), QDialog::Rejected);
+        answer = true;
+        ADialog.btnCalcClick();
+    };
+    frame.actEditBondExecute();
+    EXPECT_EQ(asked, (std::vector<std::string>{"债券计算器:请输入债券代码。", "债券计算器:请输入债券代码。"}));
+    ASSERT_EQ(all.Nodes().Count(), 3);
+    EXPECT_EQ(CellText(all, 0, "bondCode"), "010107.IB");
+    EXPECT_EQ(CellText(all, 2, "bondCode"), "100015.IB");
+    EXPECT_FALSE(frame.OwnsCodeEditOwner(nullptr));
+
+    // Deleting the last row selects the new last one.
+    all.SetCurrentNode(all.Nodes().GetNode(2));
+    frame.actDeleteBondExecute();
+    ASSERT_EQ(all.Nodes().Count(), 2);
+    EXPECT_EQ(all.CurrentNode(), all.Nodes().GetNode(1));
+    answer = false;
+    frame.actClearBondExecute();
+    EXPECT_EQ(all.Nodes().Count(), 2);
+    answer = true;
+    frame.actClearBondExecute();
+    EXPECT_EQ(all.Nodes().Count(), 0);
+
+    // A box text without a tree node asks with the default repo.
+    frame.SetOnFillRepoSector(FillRepoTree);
+    const std::size_t before = Count();
+    frame.cbbBuyType->SetText("OR021");
+    frame.cbbBuyTypeChange();
+    EXPECT_EQ(frame.RepoCode(), "OR007.IB");
+    ASSERT_TRUE(PumpUntil([&] { return Count() >= before + 3 && bc->Count() == 0; }));
+    EXPECT_NE(Last("BC4Common").find(" repoCode=OR007.IB"), std::string::npos);
+}
+
+TEST_F(RepoFrames, FramesFreedWhileTheirRequestsRunDropTheLateAnswers) {
+    {
+        auto* bc3 = new TfrmBC3Frame;
+        bc3->SetZelmCode("010107.IB");
+        auto* bc5 = new TfrmBC5Frame;
+        bc5->SetZelmCode("010107.IB");
+        auto* bc6 = new TfrmBC6Frame;
+        bc6->SetZelmCode("IBO007.IB");
+        EXPECT_GT(bc->Count(), 0u);
+        delete bc3;
+        delete bc5;
+        delete bc6;
+    }
+    // A dialog whose calculator goes while it is open.
+    auto* bc4 = new TfrmBC4Frame;
+    QPointer<TfrmBC4Frame> alive(bc4);
+    bc4->ExecBondManager = [&](TfrmBC4BondManager& ADialog) {
+        ADialog.edtZelmCode->setText("010107.IB");
+        ADialog.edtZelmCodeKeyPress();
+        delete bc4;
+        return int(QDialog::Rejected);
+    };
+    bc4->actAddBondExecute();
+    EXPECT_FALSE(alive);
+    ASSERT_TRUE(PumpUntil([&] { return bc->Count() == 0; }));
+    // What was still queued for them is dropped.
+    for (int i = 0; i < 20; ++i)
+        manager->Window().pump();
+}
+
 }  // namespace
