@@ -4,6 +4,7 @@
 // lending-rate chart, and frames freed while their requests run.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -23,6 +24,7 @@
 #include "bond/calc/ui/ufrmBC6Frame.h"
 #include "export/zmcombo/uZrZMComboBox.h"
 #include "screener/broker/PelmoResponse.h"
+#include "testkit/Paths.h"
 #include "testkit/PelmoWire.h"
 
 namespace {
@@ -322,6 +324,16 @@ TEST_F(RepoFrames, BC6HistoryChartAndCodeChoice) {
         PumpUntil([&] { return frame.ZMChart1->AllSe()[0].Data[0].y > overnight && frame.ResultGrid().HasData(); }));
     EXPECT_EQ(Last("BC6.IBOHistoryQuote"), "report name=BC6.IBOHistoryQuote zelmCode=IBO1M.IB");
     EXPECT_EQ(shown.back(), "IBO1M.IB");
+
+    // The picture for a person to look at: the result and a year of rates.
+    frame.resize(1000, 620);
+    frame.show();
+    QApplication::processEvents();
+    frame.ZMChart1->Draw();
+    QApplication::processEvents();
+    const std::filesystem::path pictures = testkit::binDir().parent_path() / "bond-calculators";
+    std::filesystem::create_directories(pictures);
+    EXPECT_TRUE(frame.grab().toImage().save(QString::fromStdString((pictures / "bc6-lending-rates.png").string())));
 
     // Answers the chart refuses, and a rate that is no number as a gap.
     auto series = [&]() -> tzmchart::TZrSeries& { return frame.ZMChart1->AllSe()[0]; };
