@@ -30,24 +30,17 @@ std::vector<std::string> repoSplit(const std::string& AText, char ADelimiter) {
     }
 }
 
-// A request's own keys (before its first bracket) and its bracketed
-// requests by report name.
+// A request's own keys and its bracketed requests by report name.
 struct Request {
     BondCommand head;
     std::map<std::string, BondCommand> nested;
-    std::string text;
 };
 
 Request readRequest(const BondCommand& ACommand) {
     Request r;
-    r.text = ACommand.text;
-    const std::size_t bracket = r.text.find('[');
-    r.head = parseBondCommand(r.text.substr(0, bracket));
-    for (std::size_t at = bracket; at != std::string::npos; at = r.text.find('[', at + 1)) {
-        const std::size_t end = r.text.find(']', at);
-        if (end == std::string::npos)
-            break;
-        BondCommand inner = parseBondCommand(r.text.substr(at + 1, end - at - 1));
+    r.head = ACommand;
+    for (const std::string& text : ACommand.nested) {
+        BondCommand inner = parseBondCommand(text);
         r.nested.emplace(inner.name, std::move(inner));
     }
     return r;

@@ -116,9 +116,21 @@ std::optional<BondRequest> parseBondEnvelope(std::string_view ABody) {
     return q;
 }
 
-BondCommand parseBondCommand(const std::string& ACommand) {
+BondCommand parseBondCommand(const std::string& AText) {
     BondCommand c;
-    c.text = ACommand;
+    // Nested requests are set apart first: their keys are not the command's.
+    std::string ACommand;
+    int depth = 0;
+    for (const char ch : AText) {
+        if (ch == '[' && depth++ == 0) {
+            c.nested.emplace_back();
+            ACommand += ' ';
+            continue;
+        }
+        if (ch == ']' && depth > 0 && --depth == 0)
+            continue;
+        (depth > 0 ? c.nested.back() : ACommand) += ch;
+    }
     std::size_t pos = 0;
     bool first = true;
     while (pos < ACommand.size()) {

@@ -42,7 +42,9 @@ struct BondCommand {
     std::string verb;  // "report", "report2", "ui"
     std::string name;
     std::map<std::string, std::string> params;
-    std::string text;  // the whole command, bracketed requests included
+    // The bracketed requests a calculator's command carries behind its own
+    // keys ("[report name=B ...]"), in order, without their brackets.
+    std::vector<std::string> nested;
 };
 BondCommand parseBondCommand(const std::string& ACommand);
 

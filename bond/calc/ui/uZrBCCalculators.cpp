@@ -1,6 +1,8 @@
 #include "bond/calc/ui/uZrBCCalculators.h"
 
 #include <QPointer>
+#include <QVariant>
+#include <QWidget>
 
 #include "bond/base/ui/uZrQ1108AddInBase.h"
 #include "bond/calc/uZrBCDataThread.h"
@@ -69,6 +71,15 @@ void WireBCCompare(TfrmCalcBase& AFrame, const TZrBCFrameEnv& AEnv, const std::s
                 alive->ResultGrid().RepaintGrid();
         });
     };
+}
+
+void SetBCEditTag(QWidget* AEdit, QObject* AOwner) {
+    if (AEdit)
+        AEdit->setProperty("bcTag", QVariant::fromValue(QPointer<QObject>(AOwner)));
+}
+
+QObject* BCEditTag(const QWidget* AEdit) {
+    return AEdit ? AEdit->property("bcTag").value<QPointer<QObject>>().data() : nullptr;
 }
 
 }  // namespace bond::calc::ui

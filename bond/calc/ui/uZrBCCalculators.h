@@ -12,6 +12,7 @@
 #include "bond/base/uZrB1Module.h"
 
 class IZrContext;
+class QObject;
 class QWidget;
 
 namespace bond::calc {
@@ -44,5 +45,10 @@ std::shared_ptr<TZrBCGridRequest> RequestBCGridConfig(TZrBCGrid& AGrid, const TZ
 // The comparison of a calculator: its result grid in the calculator's
 // module, its folder the user's, its configuration asked for by name.
 void WireBCCompare(TfrmCalcBase& AFrame, const TZrBCFrameEnv& AEnv, const std::string& AModuleName);
+
+// The calculator a code edit serves (its "Tag"): the page gives a picked
+// code back to it and restores the edit from it.
+void SetBCEditTag(QWidget* AEdit, QObject* AOwner);
+QObject* BCEditTag(const QWidget* AEdit);
 
 }  // namespace bond::calc::ui

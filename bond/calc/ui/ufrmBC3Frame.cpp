@@ -181,7 +181,7 @@ TfrmBC3Frame::TfrmBC3Frame(QWidget* AParent, QWidget* ACompareParent)
     WireBCCompare(*this, FEnv, "BC3");
     CompareFrame()->ChangeGridName("BC3Compare");
     QObject::connect(btnSaveResult, &QPushButton::clicked, CompareFrame()->actSaveResultList, &QAction::trigger);
-    edtZelmCode->setProperty("Tag", QVariant::fromValue(static_cast<QObject*>(this)));
+    SetBCEditTag(edtZelmCode, this);
     edtZelmCode->OnEnter = [this](QWidget* ASender) {
         if (OnZelmCodeEditEnter())
             OnZelmCodeEditEnter()(ASender);

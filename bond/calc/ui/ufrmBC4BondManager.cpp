@@ -25,7 +25,8 @@ TfrmBC4BondManager::TfrmBC4BondManager(QWidget* AParent, const TZrBCFrameEnv& AE
     auto* form = new QFormLayout;
     edtZelmCode = new TZrBCCodeEdit(this);
     edtZelmCode->setObjectName(QStringLiteral("edtZelmCode"));
-    edtZelmCode->setProperty("Tag", QVariant::fromValue(static_cast<QObject*>(this)));
+    SetBCEditTag(edtZelmCode, this);
+    SetZelmCode({});
     edtShortName = new QLineEdit(this);
     edtShortName->setReadOnly(true);
     edtVolume = new QLineEdit(this);
@@ -76,7 +77,7 @@ TfrmBC4BondManager::TfrmBC4BondManager(QWidget* AParent, const TZrBCFrameEnv& AE
         ACommand += BC4AddBondTail(edtShortName->text().toStdString(), edtVolume->text().toStdString());
     };
     SellBondGrid().OnModifyCommand = [this](TZrBCGrid&, std::string& ACommand, bool) {
-        ACommand += BC4SellBondTail(OnReadTax ? OnReadTax(ZelmCode, "Tax") : std::string(),
+        ACommand += BC4SellBondTail(OnReadTax ? OnReadTax(FZelmCode, "Tax") : std::string(),
                                     AddBondGrid().BuildCommandStr(true));
     };
     AddBondGrid().OnCustomDecodeData = [this](const TStringList& AColumns,
@@ -128,6 +129,11 @@ widgets::TZrF9DataGridNode* TfrmBC4BondManager::EditedNode() const {
     return nullptr;
 }
 
+void TfrmBC4BondManager::SetZelmCode(const std::string& AValue) {
+    FZelmCode = AValue;
+    setProperty("bcZelmCode", QString::fromStdString(FZelmCode));
+}
+
 void TfrmBC4BondManager::LoadGrid() {
     RequestBCGridConfig(AddBondGrid(), FEnv);
     RequestBCGridConfig(SellBondGrid(), FEnv);
@@ -136,21 +142,21 @@ void TfrmBC4BondManager::LoadGrid() {
 void TfrmBC4BondManager::QueryData() {
     FThread.check();
     if (const std::string text(platform::text::trim(edtZelmCode->text().toStdString())); !text.empty())
-        ZelmCode = text;
-    AddBondGrid().SetZelmCode(ZelmCode);
-    SellBondGrid().SetZelmCode(ZelmCode);
+        SetZelmCode(text);
+    AddBondGrid().SetZelmCode(FZelmCode);
+    SellBondGrid().SetZelmCode(FZelmCode);
     CopyEditedRow(AddBondGrid());
     CopyEditedRow(SellBondGrid());
     FillSettlementDates();
     if (OnReadTax)
-        TaxOP = BC4TaxOPText(OnReadTax(ZelmCode, "Com"));
+        TaxOP = BC4TaxOPText(OnReadTax(FZelmCode, "Com"));
     AddBondGrid().QueryData(nullptr);
     SellBondGrid().QueryData(nullptr);
 }
 
 void TfrmBC4BondManager::WMApplyZelmCode() {
-    ZelmCode = platform::text::trim(edtZelmCode->text().toStdString());
-    if (ModifyNode && ZelmCode != AddBondGrid().ZelmCode())
+    SetZelmCode(std::string(platform::text::trim(edtZelmCode->text().toStdString())));
+    if (ModifyNode && FZelmCode != AddBondGrid().ZelmCode())
         ModifyNode = nullptr;
     QueryData();
 }
@@ -165,11 +171,11 @@ void TfrmBC4BondManager::edtZelmCodeKeyPress() {
 void TfrmBC4BondManager::edtZelmCodeButtonClick() {
     if (OnZelmCodeBtnClick)
         OnZelmCodeBtnClick(edtZelmCode);
-    ZelmCode = platform::text::trim(edtZelmCode->text().toStdString());
-    edtZelmCode->setText(QString::fromStdString(ZelmCode));
-    if (ZelmCode != AddBondGrid().ZelmCode())
+    SetZelmCode(std::string(platform::text::trim(edtZelmCode->text().toStdString())));
+    edtZelmCode->setText(QString::fromStdString(FZelmCode));
+    if (FZelmCode != AddBondGrid().ZelmCode())
         ModifyNode = nullptr;
-    if (!ZelmCode.empty())
+    if (!FZelmCode.empty())
         QueryData();
 }
 
@@ -183,8 +189,8 @@ void TfrmBC4BondManager::edtZelmCodeExit() {
     if (OnZelmCodeEditExit)
         OnZelmCodeEditExit(edtZelmCode);
     if (edtZelmCode->text().trimmed().isEmpty())
-        edtZelmCode->setText(QString::fromStdString(ZelmCode));
-    if (edtZelmCode->text().toStdString() != ZelmCode)
+        edtZelmCode->setText(QString::fromStdString(FZelmCode));
+    if (edtZelmCode->text().toStdString() != FZelmCode)
         edtZelmCodeKeyPress();
 }
 
@@ -194,14 +200,14 @@ void TfrmBC4BondManager::btnSaveClick() {
     edtZelmCode->clear();
     edtVolume->clear();
     edtShortName->clear();
-    ZelmCode.clear();
+    SetZelmCode({});
     ModifyNode = nullptr;
     edtZelmCode->setFocus();
     QueryData();
 }
 
 void TfrmBC4BondManager::btnCalcClick() {
-    if (ZelmCode.empty() && !AskOkCancel(this, "请输入债券代码。", "债券计算器"))
+    if (FZelmCode.empty() && !AskOkCancel(this, "请输入债券代码。", "债券计算器"))
         return;
     if (OnAddBond)
         OnAddBond(*this);

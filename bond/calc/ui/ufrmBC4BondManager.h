@@ -46,7 +46,11 @@ public:
     // The edited row while it is still in the collateral grid; else null.
     widgets::TZrF9DataGridNode* EditedNode() const;
     std::string BeginDate, EndDate;  // "yyyy-MM-dd"
-    std::string ZelmCode, TaxOP;
+    // The bond code; also the edit's tag text ("bcZelmCode") by which the
+    // page restores the code edit.
+    const std::string& ZelmCode() const { return FZelmCode; }
+    void SetZelmCode(const std::string& AValue);
+    std::string TaxOP;
     std::function<void(TfrmBC4BondManager&)> OnAddBond;
     // The fee texts of a code (the page's, through the calculator).
     std::function<std::string(const std::string& AZelmCode, const std::string& ATaxList)> OnReadTax;
@@ -69,6 +73,7 @@ private:
     void CopyEditedRow(TZrBCGrid& AGrid);
 
     TZrBCFrameEnv FEnv;
+    std::string FZelmCode;
     TZrBCGridView *FAddBondGrid, *FSellBondGrid;
     platform::ThreadAffinity FThread;
 };

@@ -176,7 +176,7 @@ TfrmBC4Frame::TfrmBC4Frame(QWidget* AParent, QWidget* ACompareParent)
     for (TZrBCGridView* view : {FBaseInfoGrid, FCommonInfoGrid, FCalcResultGrid, FInvestLoseGrid, FAllBondInfoGrid})
         RequestBCGridConfig(view->bcGrid(), FEnv);
 
-    edtZelmCode->setProperty("Tag", QVariant::fromValue(static_cast<QObject*>(this)));
+    SetBCEditTag(edtZelmCode, this);
     InitRepoCodeBox(*cbbBuyType, kBCOutrightRepoText);
     FBuyType = kBCOutrightRepoText;
     cbbBuyType->OnChange = [this] { cbbBuyTypeChange(); };
@@ -330,8 +330,8 @@ void TfrmBC4Frame::ShowBondManager(widgets::TZrF9DataGridNode* ANode) {
         if (!code) {
             show = false;
         } else {
-            dialog->ZelmCode = GetBCCellText(code);
-            dialog->edtZelmCode->setText(QString::fromStdString(dialog->ZelmCode));
+            dialog->SetZelmCode(GetBCCellText(code));
+            dialog->edtZelmCode->setText(QString::fromStdString(dialog->ZelmCode()));
             if (const TZrBCGridCellInfo* name = all.FindCellInfoByColumnName(ANode, "bondName"))
                 dialog->edtShortName->setText(QString::fromStdString(GetBCCellText(name)));
             if (const TZrBCGridCellInfo* volume = all.FindCellInfoByColumnName(ANode, "volume"); volume && volume->Data)
@@ -340,8 +340,8 @@ void TfrmBC4Frame::ShowBondManager(widgets::TZrF9DataGridNode* ANode) {
                     QString::fromStdString(base::FormatB1CellPlainValue(volume->DataType, &*volume->Data, ""))
                         .toDouble(),
                     'g', 15));
-            dialog->AddBondGrid().SetZelmCode(dialog->ZelmCode);
-            dialog->SellBondGrid().SetZelmCode(dialog->ZelmCode);
+            dialog->AddBondGrid().SetZelmCode(dialog->ZelmCode());
+            dialog->SellBondGrid().SetZelmCode(dialog->ZelmCode());
             if (const TZrBCGridCellInfo* sell = all.FindCellInfoByColumnName(ANode, "isSell"))
                 dialog->cbbSell->setChecked(GetBCCellText(sell) == "True");
             if (const TZrBCGridCellInfo* tax = all.FindCellInfoByColumnName(ANode, "TaxOP"))
@@ -366,7 +366,7 @@ void TfrmBC4Frame::ShowBondManager(widgets::TZrF9DataGridNode* ANode) {
 
 void TfrmBC4Frame::AddBondFromManager(TfrmBC4BondManager& ASender) {
     FThread.check();
-    if (&ASender != FBondManager.data() || ASender.ZelmCode.empty())
+    if (&ASender != FBondManager.data() || ASender.ZelmCode().empty())
         return;
     TZrBCGrid& all = AllBondInfoGrid();
     widgets::TZrF9DataGridNode* row = ASender.EditedNode();
@@ -388,7 +388,7 @@ void TfrmBC4Frame::AddBondFromManager(TfrmBC4BondManager& ASender) {
             }
             std::string text;
             if (name == "bondCode")
-                text = ASender.ZelmCode;
+                text = ASender.ZelmCode();
             else if (name == "bondName")
                 text = ASender.edtShortName->text().toStdString();
             else if (name == "TaxOP")

@@ -122,7 +122,7 @@ TfrmBC5Frame::TfrmBC5Frame(QWidget* AParent, QWidget* ACompareParent)
         ModifyCommand(G, C, R);
     };
     TradeSettingGrid().OnConfigLoaded = [this](TZrBCGrid&) { GridConfigLoaded(); };
-    edtZelmCode->setProperty("Tag", QVariant::fromValue(static_cast<QObject*>(this)));
+    SetBCEditTag(edtZelmCode, this);
     edtZelmCode->OnEnter = [this](QWidget* ASender) {
         if (OnZelmCodeEditEnter())
             OnZelmCodeEditEnter()(ASender);

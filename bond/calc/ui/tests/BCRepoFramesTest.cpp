@@ -127,6 +127,7 @@ TEST_F(RepoFrames, BC3RequestsCarryTheRepoModeTermAndTaxTexts) {
     frame.SetOnBQZelmCodeChange([&](TfrmCalcBase&, const std::string& ACode) { shown.push_back(ACode); });
     EXPECT_EQ(shown, std::vector<std::string>{"OR007.IB"});
     frame.OnReadTax = ReadTax;
+    EXPECT_EQ(BCEditTag(frame.edtZelmCode), &frame);
 
     std::size_t before = Count();
     frame.SetZelmCode("010107.IB");
@@ -376,6 +377,7 @@ TEST_F(RepoFrames, BC4CollateralDialogAddsEditsAndDeletesRows) {
     frame.ExecBondManager = [&](TfrmBC4BondManager& ADialog) {
         ++shown;
         EXPECT_TRUE(frame.OwnsCodeEditOwner(&ADialog));
+        EXPECT_EQ(BCEditTag(ADialog.edtZelmCode), &ADialog);
         EXPECT_TRUE(PumpUntil([&] {
             return ADialog.AddBondGrid().FindCellInfoByName("firPrice") &&
                    ADialog.SellBondGrid().FindCellInfoByName("sellPrice");
@@ -401,6 +403,7 @@ TEST_F(RepoFrames, BC4CollateralDialogAddsEditsAndDeletesRows) {
     drive = [&](TfrmBC4BondManager& ADialog) {
         type(ADialog, "010107.IB");
         EXPECT_EQ(ADialog.TaxOP, "II＝25_CG＝0_RG＝0");
+        EXPECT_EQ(ADialog.property("bcZelmCode").toString(), "010107.IB");
         EXPECT_NE(Last("BC4AddBond").find(" bondName="), std::string::npos);
         EXPECT_NE(Last("BC4AddBond").find(" volume="), std::string::npos);
         EXPECT_NE(Last("BC4SellBond").find(" FR=0.5 BRS=0.1 [report name=BC4AddBond"), std::string::npos)
