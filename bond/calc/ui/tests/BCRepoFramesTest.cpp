@@ -511,4 +511,37 @@ TEST_F(RepoFrames, FramesFreedWhileTheirRequestsRunDropTheLateAnswers) {
         manager->Window().pump();
 }
 
+TEST_F(RepoFrames, AnswersWithoutTheirColumnsLeaveTheEdits) {
+    namespace pelmo = testkit::pelmo;
+    auto answer = [](const std::vector<pelmo::Column>& AColumns, const std::vector<std::string>& ARow) {
+        auto r = std::make_unique<screener::broker::TPelmoResponse>();
+        r->Deserialize(pelmo::reportAnswer(pelmo::encodeReport(3, AColumns, {ARow})));
+        return r;
+    };
+    TfrmBC3Frame bc3;
+    bc3.edtRepoTerm->setText("7");
+    bc3.edtCashDays->setText("8");
+    const auto other = answer({{"firPrice", pelmo::Double}}, {pelmo::raw(99.5)});
+    bc3.MainGrid().OnCustomDecodeData({"firPrice"}, *other);
+    EXPECT_EQ(bc3.edtRepoTerm->text(), "7");
+    EXPECT_EQ(bc3.edtCashDays->text(), "8");
+    const auto term = answer({{"repoTerm", pelmo::Integer}}, {pelmo::raw(std::int32_t(14))});
+    bc3.MainGrid().OnCustomDecodeData({"repoTerm"}, *term);
+    EXPECT_EQ(bc3.edtRepoTerm->text(), "14");
+    EXPECT_EQ(bc3.edtCashDays->text(), "8");
+
+    TfrmBC4BondManager dialog;
+    dialog.edtShortName->setText(QString::fromUtf8("01国债07"));
+    dialog.edtVolume->setText("2000");
+    dialog.AddBondGrid().OnCustomDecodeData({"firPrice"}, *other);
+    EXPECT_EQ(dialog.edtShortName->text().toStdString(), "01国债07");
+    EXPECT_EQ(dialog.edtVolume->text(), "2000");
+    // A face amount that is no number shows as 0.
+    const auto text = answer({{"volume", pelmo::String}}, {"n/a"});
+    dialog.AddBondGrid().OnCustomDecodeData({"volume"}, *text);
+    EXPECT_EQ(dialog.edtVolume->text(), "0");
+    EXPECT_EQ(dialog.edtShortName->text().toStdString(), "01国债07");
+    ASSERT_TRUE(PumpUntil([&] { return bc->Count() == 0; }));
+}
+
 }  // namespace
