@@ -8,6 +8,7 @@
 #include <QTreeWidgetItemIterator>
 #include <algorithm>
 
+#include "bond/calc/ui/uZrBCCalculators.h"
 #include "bond/calc/ui/ufrmBCBaseFrame.h"
 #include "core/ui/ZrQtBoundary.h"
 #include "export/zmcombo/uZrZMComboBox.h"
@@ -115,6 +116,23 @@ void BindBCEditEvents(QWidget& AEdit, TfrmCalcBase& AFrame) {
             if (frame && frame->OnEditExit)
                 frame->OnEditExit(AWidget);
         });
+}
+
+void BindBCCodeEdit(TZrBCCodeEdit& AEdit, TfrmCalcBase& AFrame) {
+    SetBCEditTag(&AEdit, &AFrame);
+    QPointer<TfrmCalcBase> frame(&AFrame);
+    AEdit.OnEnter = [frame](QWidget* ASender) {
+        if (frame && frame->OnZelmCodeEditEnter())
+            frame->OnZelmCodeEditEnter()(ASender);
+    };
+    AEdit.OnExit = [frame](QWidget* ASender) {
+        if (frame && frame->OnZelmCodeEditExit())
+            frame->OnZelmCodeEditExit()(ASender);
+    };
+    AEdit.OnButtonClick = [frame](QWidget* ASender) {
+        if (frame && frame->OnZelmCodeBtnClick())
+            frame->OnZelmCodeBtnClick()(ASender);
+    };
 }
 
 // --- TZrBCCodeEdit -------------------------------------------------------------------

@@ -67,4 +67,8 @@ private:
     platform::ThreadAffinity FThread;
 };
 
+// A calculator's code edit: tagged with the calculator, its focus changes
+// and button going to the page's code handlers the frame holds then.
+void BindBCCodeEdit(TZrBCCodeEdit& AEdit, TfrmCalcBase& AFrame);
+
 }  // namespace bond::calc::ui

@@ -181,19 +181,7 @@ TfrmBC3Frame::TfrmBC3Frame(QWidget* AParent, QWidget* ACompareParent)
     WireBCCompare(*this, FEnv, "BC3");
     CompareFrame()->ChangeGridName("BC3Compare");
     QObject::connect(btnSaveResult, &QPushButton::clicked, CompareFrame()->actSaveResultList, &QAction::trigger);
-    SetBCEditTag(edtZelmCode, this);
-    edtZelmCode->OnEnter = [this](QWidget* ASender) {
-        if (OnZelmCodeEditEnter())
-            OnZelmCodeEditEnter()(ASender);
-    };
-    edtZelmCode->OnExit = [this](QWidget* ASender) {
-        if (OnZelmCodeEditExit())
-            OnZelmCodeEditExit()(ASender);
-    };
-    edtZelmCode->OnButtonClick = [this](QWidget* ASender) {
-        if (OnZelmCodeBtnClick())
-            OnZelmCodeBtnClick()(ASender);
-    };
+    BindBCCodeEdit(*edtZelmCode, *this);
     edtZelmCode->OnReturn = [this] {
         const std::string text(platform::text::trim(edtZelmCode->text().toStdString()));
         if (!text.empty())

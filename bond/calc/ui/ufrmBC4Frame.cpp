@@ -176,7 +176,7 @@ TfrmBC4Frame::TfrmBC4Frame(QWidget* AParent, QWidget* ACompareParent)
     for (TZrBCGridView* view : {FBaseInfoGrid, FCommonInfoGrid, FCalcResultGrid, FInvestLoseGrid, FAllBondInfoGrid})
         RequestBCGridConfig(view->bcGrid(), FEnv);
 
-    SetBCEditTag(edtZelmCode, this);
+    BindBCCodeEdit(*edtZelmCode, *this);
     InitRepoCodeBox(*cbbBuyType, kBCOutrightRepoText);
     FBuyType = kBCOutrightRepoText;
     cbbBuyType->OnChange = [this] { cbbBuyTypeChange(); };

@@ -122,19 +122,7 @@ TfrmBC5Frame::TfrmBC5Frame(QWidget* AParent, QWidget* ACompareParent)
         ModifyCommand(G, C, R);
     };
     TradeSettingGrid().OnConfigLoaded = [this](TZrBCGrid&) { GridConfigLoaded(); };
-    SetBCEditTag(edtZelmCode, this);
-    edtZelmCode->OnEnter = [this](QWidget* ASender) {
-        if (OnZelmCodeEditEnter())
-            OnZelmCodeEditEnter()(ASender);
-    };
-    edtZelmCode->OnExit = [this](QWidget* ASender) {
-        if (OnZelmCodeEditExit())
-            OnZelmCodeEditExit()(ASender);
-    };
-    edtZelmCode->OnButtonClick = [this](QWidget* ASender) {
-        if (OnZelmCodeBtnClick())
-            OnZelmCodeBtnClick()(ASender);
-    };
+    BindBCCodeEdit(*edtZelmCode, *this);
     edtZelmCode->OnReturn = [this] {
         const std::string text(platform::text::trim(edtZelmCode->text().toStdString()));
         if (!text.empty())

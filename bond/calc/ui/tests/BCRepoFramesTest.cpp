@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -128,9 +130,18 @@ TEST_F(RepoFrames, BC3RequestsCarryTheRepoModeTermAndTaxTexts) {
     EXPECT_EQ(shown, std::vector<std::string>{"OR007.IB"});
     frame.OnReadTax = ReadTax;
     EXPECT_EQ(BCEditTag(frame.edtZelmCode), &frame);
+    // The code edit's focus goes to the page's handlers; Enter takes its code.
+    std::vector<QWidget*> entered;
+    frame.SetOnZelmCodeEditEnter([&](QWidget* AEdit) { entered.push_back(AEdit); });
+    QFocusEvent focus(QEvent::FocusIn);
+    QApplication::sendEvent(frame.edtZelmCode, &focus);
+    EXPECT_EQ(entered, std::vector<QWidget*>{frame.edtZelmCode});
 
     std::size_t before = Count();
-    frame.SetZelmCode("010107.IB");
+    frame.edtZelmCode->setText(" 010107.IB");
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(frame.edtZelmCode, &enter);
+    EXPECT_EQ(frame.ZelmCode(), "010107.IB");
     EXPECT_EQ(frame.edtZelmCode->text().toStdString(), "010107.IB");
     ASSERT_TRUE(Answered(frame.MainGrid(), "BC3Main", before));
     ASSERT_TRUE(PumpUntil([&] { return frame.InfoGrid().HasData() && frame.SellGrid().HasData(); }));
