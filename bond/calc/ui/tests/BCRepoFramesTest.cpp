@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include "Components/tzmchart/ui/TZMChart.h"
@@ -552,6 +553,51 @@ TEST_F(RepoFrames, AnswersWithoutTheirColumnsLeaveTheEdits) {
     dialog.AddBondGrid().OnCustomDecodeData({"volume"}, *text);
     EXPECT_EQ(dialog.edtVolume->text(), "0");
     EXPECT_EQ(dialog.edtShortName->text().toStdString(), "01国债07");
+    ASSERT_TRUE(PumpUntil([&] { return bc->Count() == 0; }));
+}
+
+// Floating in a mini form and docked again, for each calculator: the form
+// is 970 wide, the detail button grows it to show the comparison, and
+// without a form the frame stays docked.
+template <class TFrame>
+void FloatAndDock(QPushButton* (*ADetail)(TFrame&), QWidget* (*ACompare)(TFrame&)) {
+    QWidget form;
+    form.resize(600, 300);
+    auto* frame = new TFrame;
+    frame->SetFrameType(ftBCFloat);
+    EXPECT_EQ(frame->FrameType(), ftBCMax) << "no form: docked";
+    frame->setParent(&form);
+    frame->SetFrameType(ftBCFloat);
+    EXPECT_EQ(frame->FrameType(), ftBCFloat);
+    EXPECT_EQ(form.width(), 970);
+    EXPECT_FALSE(ACompare(*frame)->isVisibleTo(&form));
+    EXPECT_FALSE(frame->btnTypeChange->isVisibleTo(&form));
+    EXPECT_TRUE(ADetail(*frame)->isVisibleTo(&form));
+    const int collapsed = form.height();
+    frame->btnDetailClick();
+    EXPECT_EQ(ADetail(*frame)->text(), "<<");
+    EXPECT_TRUE(frame->ShowDetail());
+    EXPECT_GT(form.height(), collapsed);
+    EXPECT_LE(form.height(), collapsed + 247);
+    EXPECT_TRUE(ACompare(*frame)->isVisibleTo(&form));
+    frame->btnDetailClick();
+    EXPECT_EQ(ADetail(*frame)->text(), ">>");
+    EXPECT_FALSE(ACompare(*frame)->isVisibleTo(&form));
+    frame->SetFrameType(ftBCMax);
+    EXPECT_TRUE(ACompare(*frame)->isVisibleTo(&form));
+    EXPECT_TRUE(frame->btnTypeChange->isVisibleTo(&form));
+    EXPECT_FALSE(ADetail(*frame)->isVisibleTo(&form));
+}
+
+TEST_F(RepoFrames, CalculatorsFloatInAMiniFormAndDockAgain) {
+    FloatAndDock<TfrmBC3Frame>([](TfrmBC3Frame& F) { return F.btnDetail; },
+                               [](TfrmBC3Frame& F) { return F.pnlCompare; });
+    FloatAndDock<TfrmBC4Frame>([](TfrmBC4Frame& F) { return F.btnDetail; },
+                               [](TfrmBC4Frame& F) { return F.pnlCompare; });
+    FloatAndDock<TfrmBC5Frame>([](TfrmBC5Frame& F) { return F.btnDetail; },
+                               [](TfrmBC5Frame& F) { return F.pnlCompare; });
+    FloatAndDock<TfrmBC6Frame>([](TfrmBC6Frame& F) { return F.btnDetail; },
+                               [](TfrmBC6Frame& F) { return F.pnlCompare; });
     ASSERT_TRUE(PumpUntil([&] { return bc->Count() == 0; }));
 }
 
