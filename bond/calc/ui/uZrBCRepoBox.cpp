@@ -62,6 +62,12 @@ QWidget* BCMiniFormOf(QWidget* AFrame) {
     return parent && parent->isWindow() ? parent : nullptr;
 }
 
+void DockBCCompare(QWidget& ACalc, int ACalcHeight, QWidget& ACompare) {
+    ACalc.setFixedHeight(std::max(ACalcHeight, 1));
+    ACompare.setMinimumHeight(0);
+    ACompare.setMaximumHeight(QWIDGETSIZE_MAX);
+}
+
 std::pair<int, int> ExpandBCMiniForm(QWidget& AForm, int AGrowWidth, int AGrowHeight) {
     const QRect screen = AForm.screen() ? AForm.screen()->availableGeometry() : QRect(0, 0, 1920, 1080);
     QRect frame = AForm.geometry();

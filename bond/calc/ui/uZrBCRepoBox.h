@@ -36,6 +36,10 @@ QWidget* BCPanel(QWidget* AParent, const char* AName);
 // The floating form of a calculator when AFrame sits in one (a window as
 // its parent), else null.
 QWidget* BCMiniFormOf(QWidget* AFrame);
+// Docked: the calculation part keeps its content height and the
+// comparison takes the rest of the frame.
+void DockBCCompare(QWidget& ACalc, int ACalcHeight, QWidget& ACompare);
+
 // Grows a floating form by AGrowWidth and AGrowHeight, at most to the
 // screen's size, moved left to end at the screen's right edge and up to keep
 // 30 pixels free at the bottom; answers the height and width added.

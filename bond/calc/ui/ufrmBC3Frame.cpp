@@ -131,7 +131,7 @@ TfrmBC3Frame::TfrmBC3Frame(QWidget* AParent, QWidget* ACompareParent)
     client->addWidget(pnlBottom);
     calc->addWidget(left, 3);
     calc->addWidget(pnlCalcClient, 5);
-    root->addWidget(pnlCalc, 1);
+    root->addWidget(pnlCalc);
 
     // The collateral's data: shown in the quote area's tab once there is one.
     pnlRight = BCPanel(pnlCompare, "pnlRight");
@@ -147,7 +147,7 @@ TfrmBC3Frame::TfrmBC3Frame(QWidget* AParent, QWidget* ACompareParent)
     info->addWidget(pnlTopInfo);
     info->addWidget(pnlInfo, 1);
     if (!ACompareParent)
-        root->addWidget(pnlCompare);
+        root->addWidget(pnlCompare, 1);
     CreateCompareFrame();
 
     auto grid = [this](QWidget* AHost, const char* AName, bool AHeader) {
@@ -390,7 +390,7 @@ int TfrmBC3Frame::GetCalcHeight() const {
 }
 
 void TfrmBC3Frame::MainConfigLoaded() {
-    pnlCompare->setFixedHeight(std::max(0, height() - GetCalcHeight()));
+    DockBCCompare(*pnlCalc, GetCalcHeight() - pnlTop->sizeHint().height(), *pnlCompare);
     if (FrameType() == ftBCFloat)
         if (QWidget* form = BCMiniFormOf(this))
             form->resize(form->width(), GetCalcHeight() + (ShowDetail() ? pnlCompare->height() : 0));
@@ -407,7 +407,7 @@ void TfrmBC3Frame::SetFrameType(TZrBCFrameType AValue) {
         pnlCompare->show();
         btnTypeChange->show();
         btnDetail->hide();
-        pnlCompare->setFixedHeight(std::max(0, height() - GetCalcHeight()));
+        DockBCCompare(*pnlCalc, GetCalcHeight() - pnlTop->sizeHint().height(), *pnlCompare);
         setUpdatesEnabled(true);
         return;
     }

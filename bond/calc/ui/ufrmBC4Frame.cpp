@@ -48,7 +48,7 @@ TfrmBC4Frame::TfrmBC4Frame(QWidget* AParent, QWidget* ACompareParent)
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);
     auto* upper = new QHBoxLayout;
-    root->addLayout(upper, 1);
+    root->addLayout(upper);
     pnlCalc = BCPanel(this, "pnlCalc");
     auto* calc = new QVBoxLayout(pnlCalc);
     calc->setContentsMargins(2, 2, 2, 2);
@@ -120,7 +120,7 @@ TfrmBC4Frame::TfrmBC4Frame(QWidget* AParent, QWidget* ACompareParent)
     pnlInfo->setFixedWidth(260);
     upper->addWidget(pnlInfo);
     if (!ACompareParent)
-        root->addWidget(pnlCompare);
+        root->addWidget(pnlCompare, 1);
     CreateCompareFrame();
     if (CompareFrame())
         WireBCGrid(CompareFrame()->ResultGrid(), FEnv, "BC4");
@@ -461,7 +461,7 @@ int TfrmBC4Frame::ContentHeight() const {
 
 void TfrmBC4Frame::GridConfigLoaded() {
     if (pnlCompare->property("Tag").toInt() == 0)
-        pnlCompare->setFixedHeight(std::max(0, height() - ContentHeight()));
+        DockBCCompare(*pnlCalc, ContentHeight(), *pnlCompare);
     if (FrameType() == ftBCFloat)
         if (QWidget* form = BCMiniFormOf(this))
             form->resize(form->width(), ContentHeight() + (ShowDetail() ? pnlCompare->height() : 0));
@@ -478,7 +478,7 @@ void TfrmBC4Frame::SetFrameType(TZrBCFrameType AValue) {
         pnlCompare->show();
         btnTypeChange->show();
         pnlDetail->hide();
-        pnlCompare->setFixedHeight(std::max(0, height() - ContentHeight()));
+        DockBCCompare(*pnlCalc, ContentHeight(), *pnlCompare);
         pnlInfo->setFixedWidth(260);
         pnlInfo->show();
     } else {

@@ -79,9 +79,9 @@ TfrmBC5Frame::TfrmBC5Frame(QWidget* AParent, QWidget* ACompareParent)
     bottom->addStretch(1);
     bottom->addWidget(pnlCalcButton);
     client->addWidget(pnlCalcBottom);
-    main->addWidget(pnlClient, 1);
+    main->addWidget(pnlClient);
     if (!ACompareParent)
-        main->addWidget(pnlCompare);
+        main->addWidget(pnlCompare, 1);
     root->addWidget(pnlMain, 1);
 
     pnlInfo = BCPanel(this, "pnlInfo");
@@ -215,13 +215,15 @@ void TfrmBC5Frame::FillCompareNode(TZrBCGrid& ASender, widgets::TZrF9DataGridNod
 }
 
 int TfrmBC5Frame::ContentHeight() const {
-    return pnlTradeSetting->y() + (TradeSettingGrid().DefaultRowHeight() + 1) * TradeSettingGrid().RowCount() +
+    // Before the first layout the grid's top is that of the code row's end.
+    return std::max(pnlTradeSetting->y(), lblZelmCode->sizeHint().height() + 8) +
+           (TradeSettingGrid().DefaultRowHeight() + 1) * TradeSettingGrid().RowCount() +
            pnlCalcButton->sizeHint().height() + 1;
 }
 
 void TfrmBC5Frame::GridConfigLoaded() {
     if (pnlCompare->property("Tag").toInt() == 0)
-        pnlCompare->setFixedHeight(std::max(0, height() - ContentHeight()));
+        DockBCCompare(*pnlClient, ContentHeight(), *pnlCompare);
     if (FrameType() == ftBCFloat)
         if (QWidget* form = BCMiniFormOf(this))
             form->resize(form->width(), ContentHeight() + (ShowDetail() ? pnlCompare->height() : 0));
@@ -238,7 +240,7 @@ void TfrmBC5Frame::SetFrameType(TZrBCFrameType AValue) {
         pnlCompare->show();
         btnTypeChange->show();
         pnlDetail->hide();
-        pnlCompare->setFixedHeight(std::max(0, height() - ContentHeight()));
+        DockBCCompare(*pnlClient, ContentHeight(), *pnlCompare);
         pnlInfo->setFixedWidth(260);
         pnlInfo->show();
         setUpdatesEnabled(true);

@@ -84,9 +84,9 @@ TfrmBC6Frame::TfrmBC6Frame(QWidget* AParent, QWidget* ACompareParent)
     bottom->addStretch(1);
     bottom->addWidget(pnlCalcButton);
     client->addWidget(pnlCalcBottom);
-    main->addWidget(pnlClient, 1);
+    main->addWidget(pnlClient);
     if (!ACompareParent)
-        main->addWidget(pnlCompare);
+        main->addWidget(pnlCompare, 1);
     CreateCompareFrame();
 
     ZMChart1->BackColor = 0xFFFFFF;
@@ -212,13 +212,14 @@ void TfrmBC6Frame::FillCompareNode(TZrBCGrid& ASender, widgets::TZrF9DataGridNod
 }
 
 int TfrmBC6Frame::ContentHeight() const {
-    return pnlResult->y() + (ResultGrid().DefaultRowHeight() + 1) * ResultGrid().RowCount() +
-           pnlCalcBottom->sizeHint().height() + 152;
+    // Before the first layout the grid's top is that of the code row's end.
+    return std::max(pnlResult->y(), cbbZelmCode->sizeHint().height() + 8) +
+           (ResultGrid().DefaultRowHeight() + 1) * ResultGrid().RowCount() + pnlCalcBottom->sizeHint().height() + 152;
 }
 
 void TfrmBC6Frame::GridConfigLoaded() {
     if (pnlCompare->property("Tag").toInt() == 0)
-        pnlCompare->setFixedHeight(std::max(0, height() - ContentHeight()));
+        DockBCCompare(*pnlClient, ContentHeight(), *pnlCompare);
     if (FrameType() == ftBCFloat)
         if (QWidget* form = BCMiniFormOf(this))
             form->resize(form->width(), ContentHeight() + (ShowDetail() ? pnlCompare->height() : 0));
@@ -235,7 +236,7 @@ void TfrmBC6Frame::SetFrameType(TZrBCFrameType AValue) {
         pnlCompare->show();
         btnTypeChange->show();
         pnlDetail->hide();
-        pnlCompare->setFixedHeight(std::max(0, height() - ContentHeight()));
+        DockBCCompare(*pnlClient, ContentHeight(), *pnlCompare);
     } else {
         pnlCompare->hide();
         btnTypeChange->hide();
