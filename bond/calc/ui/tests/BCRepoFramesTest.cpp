@@ -11,8 +11,10 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QVBoxLayout>
 
 #include "Components/tzmchart/ui/TZMChart.h"
 #include "bond/base/tests/B1TestKit.h"
@@ -598,6 +600,44 @@ TEST_F(RepoFrames, CalculatorsFloatInAMiniFormAndDockAgain) {
                                [](TfrmBC5Frame& F) { return F.pnlCompare; });
     FloatAndDock<TfrmBC6Frame>([](TfrmBC6Frame& F) { return F.btnDetail; },
                                [](TfrmBC6Frame& F) { return F.pnlCompare; });
+    ASSERT_TRUE(PumpUntil([&] { return bc->Count() == 0; }));
+}
+
+// The page's quote area: a tab widget in the comparison's place, whose new
+// tab the comparison takes.
+QWidget* QuoteArea(TfrmCalcBase&, QWidget* AOwner) {
+    if (!AOwner)
+        return nullptr;
+    auto* tabs = new QTabWidget(AOwner);
+    tabs->setObjectName(QStringLiteral("quoteArea"));
+    if (!AOwner->layout())
+        new QVBoxLayout(AOwner);
+    AOwner->layout()->addWidget(tabs);
+    tabs->addTab(new QWidget, QString::fromUtf8("报价"));
+    auto* page = new QWidget;
+    tabs->setCurrentIndex(tabs->addTab(page, QString()));
+    return page;
+}
+
+TEST_F(RepoFrames, TheQuoteAreaTakesTheComparisonAndTheCollateralTab) {
+    TfrmBC3Frame bc3;
+    bc3.SetOnCreateBQFrame(QuoteArea);
+    auto* tabs = bc3.pnlCompare->findChild<QTabWidget*>(QStringLiteral("quoteArea"));
+    ASSERT_NE(tabs, nullptr);
+    ASSERT_EQ(tabs->count(), 3);
+    EXPECT_EQ(tabs->tabText(1).toStdString(), "试算结果比较");
+    EXPECT_EQ(tabs->tabText(2).toStdString(), "抵押券资料");
+    EXPECT_EQ(tabs->currentWidget(), bc3.tsInfo());
+    EXPECT_TRUE(bc3.tsInfo()->isAncestorOf(bc3.pnlInfo));
+    EXPECT_EQ(bc3.CompareFrame()->parentWidget(), bc3.tsCompare());
+
+    // BC4 keeps no comparison results: its tab is hidden, the quotes show.
+    TfrmBC4Frame bc4;
+    bc4.SetOnCreateBQFrame(QuoteArea);
+    tabs = bc4.pnlCompare->findChild<QTabWidget*>(QStringLiteral("quoteArea"));
+    ASSERT_NE(tabs, nullptr);
+    EXPECT_FALSE(tabs->isTabVisible(1));
+    EXPECT_EQ(tabs->currentIndex(), 0);
     ASSERT_TRUE(PumpUntil([&] { return bc->Count() == 0; }));
 }
 
