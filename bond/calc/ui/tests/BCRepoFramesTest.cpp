@@ -457,8 +457,14 @@ TEST_F(RepoFrames, BC4CollateralDialogAddsEditsAndDeletesRows) {
         EXPECT_EQ(ADialog.ModifyNode, all.Nodes().GetNode(0));
         EXPECT_EQ(ADialog.edtZelmCode->text(), "010107.IB");
         EXPECT_EQ(ADialog.edtVolume->text(), "2000");
-        type(ADialog, "100015.IB");
+        // A code the page's picker gives the calculator lands in the dialog.
+        const std::size_t asked = Sent("BC4AddBond").size();
+        frame.SetZelmCode("100015.IB");
+        EXPECT_EQ(ADialog.edtZelmCode->text().toStdString(), "100015.IB");
+        EXPECT_EQ(ADialog.ZelmCode(), "100015.IB");
         EXPECT_EQ(ADialog.ModifyNode, nullptr);
+        ASSERT_TRUE(PumpUntil(
+            [&] { return Sent("BC4AddBond").size() > asked && ADialog.AddBondGrid().HasData() && bc->Count() == 0; }));
         ADialog.btnSaveClick();
         answer = false;
         ADialog.btnCalcClick();
@@ -639,6 +645,54 @@ TEST_F(RepoFrames, TheQuoteAreaTakesTheComparisonAndTheCollateralTab) {
     EXPECT_FALSE(tabs->isTabVisible(1));
     EXPECT_EQ(tabs->currentIndex(), 0);
     ASSERT_TRUE(PumpUntil([&] { return bc->Count() == 0; }));
+}
+
+TEST_F(RepoFrames, BC4EditedRowRenewedWhileTheDialogIsOpenIsNotWrittenTo) {
+    TfrmBC4Frame frame;
+    ASSERT_TRUE(PumpUntil([&] { return frame.AllBondInfoGrid().Columns().ColumnCount() > 0 && bc->Count() == 0; }));
+    frame.ExecBondManager = [&](TfrmBC4BondManager& ADialog) {
+        ADialog.edtZelmCode->setText("010107.IB");
+        ADialog.edtZelmCodeKeyPress();
+        EXPECT_TRUE(PumpUntil([&] { return ADialog.AddBondGrid().HasData() && bc->Count() == 0; }));
+        ADialog.btnCalcClick();
+        return ADialog.result();
+    };
+    frame.actAddBondExecute();
+    TZrBCGrid& all = frame.AllBondInfoGrid();
+    ASSERT_EQ(all.Nodes().Count(), 1);
+    std::string layout;
+    for (const auto& [name, xml] : testkit::standin::BondGridConfigs())
+        if (name == "BC4AllBondInfo")
+            layout = xml;
+    ASSERT_FALSE(layout.empty());
+    // A newer layout of the collateral grid arrives while its row is edited.
+    frame.ExecBondManager = [&](TfrmBC4BondManager& ADialog) {
+        EXPECT_NE(ADialog.EditedNode(), nullptr);
+        all.LoadFromStream(layout);
+        EXPECT_EQ(ADialog.EditedNode(), nullptr);
+        ADialog.btnCalcClick();
+        return ADialog.result();
+    };
+    frame.actEditBondExecute();
+    ASSERT_EQ(all.Nodes().Count(), 1);
+    EXPECT_EQ(CellText(all, 0, "bondCode"), "010107.IB");
+    ASSERT_TRUE(PumpUntil([&] { return bc->Count() == 0; }));
+}
+
+TEST(BCGridLayout, ALayoutReplacingAnotherKeepsOnlyItsOwnCells) {
+    TZrBCGrid grid;
+    const std::string layout = "<g c='R'><B><C n='k'><N n='a' r='0' dt='DOUBLE'/><N n='b' r='0'/></C></B></g>";
+    grid.LoadFromStream(layout);
+    grid.LoadFromStream(layout);
+    ASSERT_EQ(grid.Nodes().Count(), 2);
+    EXPECT_EQ(grid.CellInfoList().size(), 2u);
+    TZrBCGridCellInfo* a = grid.FindCellInfoByName("a");
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->Node, grid.Nodes().GetNode(0));
+    EXPECT_EQ(grid.FindCellInfoByColumnName(grid.Nodes().GetNode(1), "k"), grid.FindCellInfoByName("b"));
+    ASSERT_TRUE(EnsureBCCellValue(*a));
+    SetBCCellText("1.5", a);
+    EXPECT_EQ(grid.BuildCommandStr(false), "report name=R Type=1 params=a,b modified=0,0 values=1.5,");
 }
 
 }  // namespace
