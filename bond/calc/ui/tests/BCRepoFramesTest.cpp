@@ -159,7 +159,7 @@ TEST_F(RepoFrames, BC3RequestsCarryTheRepoModeTermAndTaxTexts) {
     EXPECT_EQ(GetBCCellText(frame.InfoGrid().FindCellInfoByName("bondCode")), "010107.IB");
     before = Count();
     frame.QueryAll();
-    ASSERT_TRUE(PumpUntil([&] { return Count() >= before + 4 && !Last("BC3Main").empty(); }));
+    ASSERT_TRUE(PumpUntil([&] { return Count() >= before + 4 && bc->Count() == 0; }));
     EXPECT_NE(Last("BC3Main").find(" version=2 calcType=0  repoCode=OR007.IB repoTerm=7"), std::string::npos)
         << Last("BC3Main");
 
@@ -167,7 +167,7 @@ TEST_F(RepoFrames, BC3RequestsCarryTheRepoModeTermAndTaxTexts) {
     frame.chkTex->setChecked(true);
     before = Count();
     frame.btnCalcClick();
-    ASSERT_TRUE(PumpUntil([&] { return Count() > before; }));
+    ASSERT_TRUE(PumpUntil([&] { return Count() > before && bc->Count() == 0; }));
     const std::string calc = Last("BC3Calc");
     EXPECT_NE(
         calc.find(" version=2 repoCode=OR007.IB TAX(OR007.IB:Tax) TAX(010107.IB:Com) sellRepo=0 [report name=BC3Main"),
