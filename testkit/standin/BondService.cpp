@@ -17,6 +17,7 @@
 #include "testkit/standin/BondCalculatorReports.h"
 #include "testkit/standin/BondCurves.h"
 #include "testkit/standin/BondQuoteReports.h"
+#include "testkit/standin/BondRepoCalculatorReports.h"
 #include "testkit/standin/ConvertibleBondReports.h"
 
 namespace testkit::standin {
@@ -189,6 +190,7 @@ BondService::BondService(const std::vector<Security>& AUniverse, std::uint64_t A
     // --- end of convertible bonds and quote depth
     // --- bond calculators
     AddBondCalculatorReports(*this, FUniverse, FSeed);
+    AddBondRepoCalculatorReports(*this, FUniverse, FSeed);
     // --- end of bond calculators
     // --- bond pricing and analysis
     AddBondAnalysisReports(*this, FUniverse, FSeed);

@@ -31,6 +31,7 @@ add_library(testkit_standin STATIC
   ${CMAKE_CURRENT_LIST_DIR}/BondService.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BondCurves.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BondQuoteReports.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/BondRepoCalculatorReports.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ConvertibleBondReports.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BondAnalysisReports.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BondCalculatorReports.cpp

@@ -10,6 +10,10 @@
 #include "bond/calc/ui/uZrBCGrid.h"
 #include "bond/calc/ui/ufrmBC1Frame.h"
 #include "bond/calc/ui/ufrmBC2Frame.h"
+#include "bond/calc/ui/ufrmBC3Frame.h"
+#include "bond/calc/ui/ufrmBC4Frame.h"
+#include "bond/calc/ui/ufrmBC5Frame.h"
+#include "bond/calc/ui/ufrmBC6Frame.h"
 #include "bond/calc/ui/ufrmBCBaseFrame.h"
 
 namespace bond::calc::ui {
@@ -78,11 +82,13 @@ TfrmCalcBase* NewCalculatorFrame(int AIndex, QWidget* AOwner) {
         case 2:
             return new TfrmBC2Frame(AOwner);
         case 3:
+            return new TfrmBC3Frame(AOwner);
         case 4:
+            return new TfrmBC4Frame(AOwner);
         case 5:
+            return new TfrmBC5Frame(AOwner);
         case 6:
-            // The repo and lending calculators come with their own frames.
-            return new TfrmCalcBase(AOwner);
+            return new TfrmBC6Frame(AOwner);
         default:
             return nullptr;
     }

@@ -329,6 +329,14 @@ void TZrBCGrid::LoadLayout(const TZrBCGridLayout& L) {
     FThread.check();
     LockUpdate();
     Clear();
+    // A layout that replaces another (the service's newer one after the
+    // cached one) starts from no cells: the old ones' rows are gone.
+    FCellInfoList.clear();
+    FCells.clear();
+    FColumnInfo.clear();
+    FColumnInfos.clear();
+    FLastPCellInfo = nullptr;
+    FEditing = nullptr;
     SetIsFullFillClient(L.FullFillClient);
     widgets::TGridOptions o = Options();
     if (!L.FullFillClient)

@@ -396,4 +396,10 @@ void TfrmCalcBase::btnTypeChangeClick() {
 
 void TfrmCalcBase::btnHelpClick() { b::ui::OpenB1HelpDocument(Context, kBCHelpDocument); }
 
+void TfrmCalcBase::SetOnBQZelmCodeChange(std::function<void(TfrmCalcBase&, const std::string&)> AValue) {
+    OnBQZelmCodeChange = std::move(AValue);
+    if (OnBQZelmCodeChange)
+        OnBQZelmCodeChange(*this, QuoteAreaCode());
+}
+
 }  // namespace bond::calc::ui

@@ -156,6 +156,11 @@ public:
     void SetOnCreateBQFrame(std::function<QWidget*(TfrmCalcBase&, QWidget* AOwner)> AValue);
     std::function<void(TfrmCalcBase&)> OnTypeChanged;
     std::function<void(TfrmCalcBase&, const std::string&)> OnBQZelmCodeChange;
+    // Stores the handler and tells it at once which code the quote area shows.
+    void SetOnBQZelmCodeChange(std::function<void(TfrmCalcBase&, const std::string&)> AValue);
+    // That code: the calculator's own; the repo and lending calculators show
+    // their contract's.
+    virtual std::string QuoteAreaCode() const { return ZelmCode(); }
     std::function<void(QWidget*)> OnEditEnter, OnEditExit;
     std::function<std::string(TfrmCalcBase&, const std::string& AZelmCode, const std::string& ATaxList, int ARepoTerm,
                               bool AisMulti)>

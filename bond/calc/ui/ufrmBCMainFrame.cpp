@@ -166,12 +166,7 @@ void TfrmBCMainFrame::CreateCalculator(bool AFloating, int AIndex, const std::st
     }
 }
 
-void TfrmBCMainFrame::GiveBQZelmCodeChange(TfrmCalcBase& AFrame) {
-    AFrame.OnBQZelmCodeChange = FOnBQZelmCodeChange;
-    // The bond calculators tell their quote area their code at once.
-    if (FOnBQZelmCodeChange && (dynamic_cast<TfrmBC1Frame*>(&AFrame) || dynamic_cast<TfrmBC2Frame*>(&AFrame)))
-        FOnBQZelmCodeChange(AFrame, AFrame.ZelmCode());
-}
+void TfrmBCMainFrame::GiveBQZelmCodeChange(TfrmCalcBase& AFrame) { AFrame.SetOnBQZelmCodeChange(FOnBQZelmCodeChange); }
 
 void TfrmBCMainFrame::SetCalculatorCode(int AIndex, const std::string& AZelmCode) {
     TfrmCalcBase* frame = GetFrame(AIndex);

@@ -479,9 +479,11 @@ TEST_F(Calculators, TheMainFrameDocksFloatsAndRoutesCodes) {
 
     // BC6 given a code its list lacks selects the list's first item.
     m.ShowBC(false, 6, "NOSUCH.IB");
-    if (auto* combo = m.GetFrame(6)->findChild<QComboBox*>(QStringLiteral("cbbZelmCode")); combo && combo->count()) {
-        EXPECT_EQ(combo->currentIndex(), 0);
-    }
+    auto* combo = m.GetFrame(6)->findChild<QComboBox*>(QStringLiteral("cbbZelmCode"));
+    ASSERT_TRUE(combo && combo->count() > 1);
+    EXPECT_EQ(combo->currentIndex(), 0);
+    m.ShowBC(false, 6, combo->itemText(1).toStdString());
+    EXPECT_EQ(combo->currentIndex(), 1);
 }
 
 TEST_F(Calculators, ThePagesCommandsTaxTextsRepoTreesAndPickedCodes) {

@@ -1,0 +1,78 @@
+#pragma once
+
+// The repo calculators' repo-code drop-down: a tree list the page fills
+// from the data cache's repo sectors, whose security nodes carry their
+// code. Main thread only.
+
+#include <QLineEdit>
+#include <functional>
+#include <string>
+#include <utility>
+
+#include "platform/thread/ThreadAffinity.h"
+
+class QAction;
+
+namespace zmcombo {
+class TZMComboBox;
+}
+
+namespace bond::calc::ui {
+
+class TfrmCalcBase;
+
+// Tree list 200 x 300, read-only, its first text; opening it selects the
+// box's node.
+void InitRepoCodeBox(zmcombo::TZMComboBox& ABox, const std::string& AText);
+// The page fills the tree; its top-level nodes are then expanded.
+void FillRepoCodeBox(TfrmCalcBase& AFrame, zmcombo::TZMComboBox& ABox);
+// A sector node taken in the tree (it carries no code) is refused: the box
+// gets its last accepted text back and the answer is false.
+bool AcceptRepoChoice(zmcombo::TZMComboBox& ABox, const std::string& ALastText);
+
+// A named plain panel of a frame.
+QWidget* BCPanel(QWidget* AParent, const char* AName);
+
+// The floating form of a calculator when AFrame sits in one (a window as
+// its parent), else null.
+QWidget* BCMiniFormOf(QWidget* AFrame);
+// Docked: the calculation part keeps its content height and the
+// comparison takes the rest of the frame.
+void DockBCCompare(QWidget& ACalc, int ACalcHeight, QWidget& ACompare);
+
+// Grows a floating form by AGrowWidth and AGrowHeight, at most to the
+// screen's size, moved left to end at the screen's right edge and up to keep
+// 30 pixels free at the bottom; answers the height and width added.
+std::pair<int, int> ExpandBCMiniForm(QWidget& AForm, int AGrowWidth, int AGrowHeight);
+
+// The frame's number-edit events (OnEditEnter, OnEditExit, read when the
+// focus moves) on AEdit's focus changes.
+void BindBCEditEvents(QWidget& AEdit, TfrmCalcBase& AFrame);
+// The same with handlers of the caller's (run on focus in and out).
+void BindBCEditEvents(QWidget& AEdit, std::function<void(QWidget*)> AEnter, std::function<void(QWidget*)> AExit);
+
+// A code edit with its picker button: the page's code events (with the
+// edit as sender), Enter, and a click selecting all of its text.
+class TZrBCCodeEdit : public QLineEdit {
+public:
+    explicit TZrBCCodeEdit(QWidget* AParent = nullptr);
+    std::function<void(QWidget*)> OnEnter, OnExit, OnButtonClick;
+    std::function<void()> OnReturn;
+    QAction* Button() const { return FButton; }
+
+protected:
+    void focusInEvent(QFocusEvent* AEvent) override;
+    void focusOutEvent(QFocusEvent* AEvent) override;
+    void keyPressEvent(QKeyEvent* AEvent) override;
+    void mouseReleaseEvent(QMouseEvent* AEvent) override;
+
+private:
+    QAction* FButton;
+    platform::ThreadAffinity FThread;
+};
+
+// A calculator's code edit: tagged with the calculator, its focus changes
+// and button going to the page's code handlers the frame holds then.
+void BindBCCodeEdit(TZrBCCodeEdit& AEdit, TfrmCalcBase& AFrame);
+
+}  // namespace bond::calc::ui

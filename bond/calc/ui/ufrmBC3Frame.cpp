@@ -1,0 +1,438 @@
+#include "bond/calc/ui/ufrmBC3Frame.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "bond/base/ui/uZrB1UiUtils.h"
+#include "bond/calc/uZrBCRepoRules.h"
+#include "bond/calc/ui/uZrBCGridView.h"
+#include "bond/calc/ui/uZrBCRepoBox.h"
+#include "core/ui/ZrQtBoundary.h"
+#include "export/zmcombo/uZrZMComboBox.h"
+#include "platform/text/Text.h"
+
+namespace bond::calc::ui {
+
+namespace {
+
+const char* const kBC3Modes[] = {"计算回购利率", "计算到期交易价格", "计算首次交易价格"};
+const char* const kBC3ModeInfo[] = {"输入首次交易价格、到期交易价格，计算回购利率",
+                                    "输入首次交易价格、回购利率，计算到期交易价格",
+                                    "输入到期交易价格、回购利率，计算首次交易价格"};
+
+}  // namespace
+
+TfrmBC3Frame::TfrmBC3Frame(QWidget* AParent, QWidget* ACompareParent)
+    : TfrmCalcBase(AParent, ACompareParent ? ACompareParent : new QWidget), FEnv(BCFrameEnv()) {
+    setObjectName(QStringLiteral("frmBC3Frame"));
+    pnlCompare = CompareParent();
+    pnlCompare->setObjectName(QStringLiteral("pnlCompare"));
+    if (!ACompareParent)
+        pnlCompare->setParent(this);
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(0, 0, 0, 0);
+    root->setSpacing(2);
+
+    pnlTop = BCPanel(this, "pnlTop");
+    auto* top = new QHBoxLayout(pnlTop);
+    top->setContentsMargins(4, 2, 4, 2);
+    lblZelmCode = new QLabel(QString::fromUtf8("债券代码"), pnlTop);
+    edtZelmCode = new TZrBCCodeEdit(pnlTop);
+    edtZelmCode->setObjectName(QStringLiteral("edtZelmCode"));
+    lblCalcTitle = new QLabel(QString::fromUtf8("回购代码"), pnlTop);
+    cbbBuyType = new zmcombo::TZMComboBox(pnlTop);
+    cbbBuyType->setObjectName(QStringLiteral("cbbBuyType"));
+    lblCalcType = new QLabel(QString::fromUtf8("计算模式"), pnlTop);
+    cbbCalcType = new QComboBox(pnlTop);
+    cbbCalcType->setObjectName(QStringLiteral("cbbCalcType"));
+    for (const char* mode : kBC3Modes) {
+        cbbCalcType->addItem(QString::fromUtf8(mode));
+        cbbCalcType->setItemData(cbbCalcType->count() - 1, QString::fromUtf8(mode), Qt::ToolTipRole);
+    }
+    chkTex = new QCheckBox(QString::fromUtf8("考虑税费设定"), pnlTop);
+    lblRepo = new QLabel(QString::fromUtf8("回购期限(天)"), pnlTop);
+    edtRepoTerm = new QLineEdit(pnlTop);
+    edtRepoTerm->setReadOnly(true);
+    lblUsedDays = new QLabel(QString::fromUtf8("资金占用天数"), pnlTop);
+    edtCashDays = new QLineEdit(pnlTop);
+    edtCashDays->setReadOnly(true);
+    lblCalcTypeInfo = new QLabel(QString::fromUtf8(kBC3ModeInfo[0]), pnlTop);
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{lblZelmCode, edtZelmCode, lblCalcTitle, cbbBuyType, lblCalcType, cbbCalcType,
+                                         chkTex, lblRepo, edtRepoTerm, lblUsedDays, edtCashDays, lblCalcTypeInfo})
+        top->addWidget(w);
+    top->addStretch(1);
+    top->addWidget(btnTypeChange);
+    top->addWidget(btnHelp);
+    edtZelmCode->setMaximumWidth(110);
+    cbbBuyType->setMinimumWidth(110);
+    edtRepoTerm->setMaximumWidth(50);
+    edtCashDays->setMaximumWidth(50);
+    root->addWidget(pnlTop);
+
+    pnlCalc = BCPanel(this, "pnlCalc");
+    auto* calc = new QHBoxLayout(pnlCalc);
+    calc->setContentsMargins(0, 0, 0, 0);
+    auto* left = BCPanel(pnlCalc, "pnlCalcLeft");
+    auto* leftLayout = new QVBoxLayout(left);
+    leftLayout->setContentsMargins(0, 0, 0, 0);
+    pnlMainRepo = BCPanel(left, "pnlMainRepo");
+    new QVBoxLayout(pnlMainRepo);
+    pnlMainRepo->layout()->setContentsMargins(0, 0, 0, 0);
+    pnlCalcButton = BCPanel(left, "pnlCalcButton");
+    auto* buttons = new QHBoxLayout(pnlCalcButton);
+    buttons->setContentsMargins(2, 2, 2, 2);
+    btnSaveResult = new QPushButton(QString::fromUtf8("保存分析结果"), pnlCalcButton);
+    btnCalc = new QPushButton(QString::fromUtf8("计算"), pnlCalcButton);
+    buttons->addStretch(1);
+    buttons->addWidget(btnSaveResult);
+    buttons->addWidget(btnCalc);
+    leftLayout->addWidget(pnlMainRepo, 1);
+    leftLayout->addWidget(pnlCalcButton);
+    pnlCalcClient = BCPanel(pnlCalc, "pnlCalcClient");
+    auto* client = new QVBoxLayout(pnlCalcClient);
+    client->setContentsMargins(0, 0, 0, 0);
+    auto* grids = new QHBoxLayout;
+    pnlCalcGrid = BCPanel(pnlCalcClient, "pnlCalcGrid");
+    new QVBoxLayout(pnlCalcGrid);
+    pnlCalcGrid->layout()->setContentsMargins(0, 0, 0, 0);
+    pnlSellRepo = BCPanel(pnlCalcClient, "pnlSellRepo");
+    auto* sell = new QVBoxLayout(pnlSellRepo);
+    sell->setContentsMargins(0, 0, 0, 0);
+    pnlSellTop = BCPanel(pnlSellRepo, "pnlSellTop");
+    auto* sellTop = new QHBoxLayout(pnlSellTop);
+    sellTop->setContentsMargins(2, 0, 2, 0);
+    lblSellRepo = new QLabel(QString::fromUtf8("逆回购方"), pnlSellTop);
+    chkSellRepo = new QCheckBox(QString::fromUtf8("卖出抵押券"), pnlSellTop);
+    sellTop->addWidget(lblSellRepo);
+    sellTop->addWidget(chkSellRepo);
+    sellTop->addStretch(1);
+    sell->addWidget(pnlSellTop);
+    grids->addWidget(pnlCalcGrid, 3);
+    grids->addWidget(pnlSellRepo, 2);
+    client->addLayout(grids, 1);
+    pnlBottom = BCPanel(pnlCalcClient, "pnlBottom");
+    auto* bottom = new QHBoxLayout(pnlBottom);
+    bottom->setContentsMargins(2, 0, 2, 0);
+    lblCommand = new QLabel(QString::fromUtf8("快捷命令 BC3"), pnlBottom);
+    lblCommand->hide();
+    btnDetail = new QPushButton(QString::fromUtf8(">>"), pnlBottom);
+    btnDetail->hide();
+    bottom->addWidget(lblCommand);
+    bottom->addStretch(1);
+    bottom->addWidget(btnDetail);
+    client->addWidget(pnlBottom);
+    calc->addWidget(left, 3);
+    calc->addWidget(pnlCalcClient, 5);
+    root->addWidget(pnlCalc);
+
+    // The collateral's data: shown in the quote area's tab once there is one.
+    pnlRight = BCPanel(pnlCompare, "pnlRight");
+    pnlRight->hide();
+    auto* right = new QVBoxLayout(pnlRight);
+    grpInfo = new QGroupBox(QString::fromUtf8("抵押券资料"), pnlRight);
+    right->addWidget(grpInfo);
+    auto* info = new QVBoxLayout(grpInfo);
+    pnlTopInfo = BCPanel(grpInfo, "pnlTopInfo");
+    pnlInfo = BCPanel(grpInfo, "pnlInfo");
+    new QVBoxLayout(pnlInfo);
+    pnlInfo->layout()->setContentsMargins(0, 0, 0, 0);
+    info->addWidget(pnlTopInfo);
+    info->addWidget(pnlInfo, 1);
+    if (!ACompareParent)
+        root->addWidget(pnlCompare, 1);
+    CreateCompareFrame();
+
+    auto grid = [this](QWidget* AHost, const char* AName, bool AHeader) {
+        TZrBCGridView* view = AddGridView(AHost, AName);
+        AHost->layout()->addWidget(view);
+        WireBCGrid(view->bcGrid(), FEnv, "BC3");
+        view->bcGrid().SetIsShowHeader(AHeader);
+        view->bcGrid().SetIsShowBand(false);
+        return view;
+    };
+    FInfoGrid = grid(pnlInfo, "BC3BoRepoBaseInfo", false);
+    FSellGrid = grid(pnlSellRepo, "BC3BoRepoSell2", false);
+    FMainGrid = grid(pnlMainRepo, "BC3BoRepoMainInfo", true);
+    FCalcGrid = grid(pnlCalcGrid, "BC3CalcResult2", true);
+    InfoGrid().OnGetEditable = [](TZrBCGrid&, int, int, bool& AEditable) { AEditable = false; };
+    SellGrid().OnGetEditable = [this](TZrBCGrid&, int, int, bool& AEditable) {
+        AEditable = AEditable && chkSellRepo->isChecked();
+    };
+    MainGrid().OnGetEditable = [this](TZrBCGrid&, int ACol, int ARow, bool& AEditable) {
+        if (BC3MainCellReadOnly(cbbCalcType->currentIndex(), ACol, ARow))
+            AEditable = false;
+    };
+    SellGrid().OnModifyCommand = [this](TZrBCGrid& G, std::string& C, bool R) { SellModifyCommand(G, C, R); };
+    MainGrid().OnModifyCommand = [this](TZrBCGrid& G, std::string& C, bool R) { MainModifyCommand(G, C, R); };
+    CalcGrid().OnModifyCommand = [this](TZrBCGrid& G, std::string& C, bool R) { CalcModifyCommand(G, C, R); };
+    MainGrid().OnConfigLoaded = [this](TZrBCGrid&) { MainConfigLoaded(); };
+    MainGrid().OnCustomDecodeData = [this](const TStringList& AColumns, screener::broker::TPelmoResponse& AResponse) {
+        MainDecodeData(AColumns, AResponse);
+    };
+
+    WireBCCompare(*this, FEnv, "BC3");
+    CompareFrame()->ChangeGridName("BC3Compare");
+    QObject::connect(btnSaveResult, &QPushButton::clicked, CompareFrame()->actSaveResultList, &QAction::trigger);
+    BindBCCodeEdit(*edtZelmCode, *this);
+    edtZelmCode->OnReturn = [this] {
+        const std::string text(platform::text::trim(edtZelmCode->text().toStdString()));
+        if (!text.empty())
+            SetZelmCode(text);
+    };
+    InitRepoCodeBox(*cbbBuyType, kBCOutrightRepoText);
+    FBuyType = kBCOutrightRepoText;
+    cbbBuyType->OnChange = [this] { cbbBuyTypeChange(); };
+    for (QLineEdit* edit : {edtRepoTerm, edtCashDays})
+        BindBCEditEvents(*edit, *this);
+    QObject::connect(cbbCalcType, qOverload<int>(&QComboBox::currentIndexChanged), this,
+                     [this] { core::Guarded(this, [&] { cbbCalcTypeChange(); }); });
+    QObject::connect(chkTex, &QCheckBox::clicked, this, [this] { core::Guarded(this, [&] { chkTexClick(); }); });
+    QObject::connect(btnCalc, &QPushButton::clicked, this, [this] { core::Guarded(this, [&] { btnCalcClick(); }); });
+    QObject::connect(btnDetail, &QPushButton::clicked, this,
+                     [this] { core::Guarded(this, [&] { btnDetailClick(); }); });
+
+    RequestBCGridConfig(InfoGrid(), FEnv);
+    RequestBCGridConfig(SellGrid(), FEnv);
+    RequestBCGridConfig(MainGrid(), FEnv);
+    RequestBCGridConfig(CalcGrid(), FEnv);
+}
+
+TfrmBC3Frame::~TfrmBC3Frame() = default;
+
+TZrBCGrid& TfrmBC3Frame::InfoGrid() const { return FInfoGrid->bcGrid(); }
+TZrBCGrid& TfrmBC3Frame::SellGrid() const { return FSellGrid->bcGrid(); }
+TZrBCGrid& TfrmBC3Frame::MainGrid() const { return FMainGrid->bcGrid(); }
+TZrBCGrid& TfrmBC3Frame::CalcGrid() const { return FCalcGrid->bcGrid(); }
+
+bool TfrmBC3Frame::ShowDetail() const { return btnDetail->text() == QStringLiteral("<<"); }
+
+std::string TfrmBC3Frame::RepoCode() const { return GetTreeBoxCode(*cbbBuyType, kBCOutrightRepoCode); }
+
+void TfrmBC3Frame::CreateCompareFrame() {
+    TfrmCalcBase::CreateCompareFrame();
+    if (!tsCompare() || FtsInfo)
+        return;
+    auto* tabs =
+        qobject_cast<QTabWidget*>(tsCompare()->parentWidget() ? tsCompare()->parentWidget()->parentWidget() : nullptr);
+    if (!tabs)
+        return;
+    FtsInfo = new QWidget(tabs);
+    FtsInfo->setObjectName(QStringLiteral("tsInfo"));
+    auto* layout = new QVBoxLayout(FtsInfo.data());
+    layout->setContentsMargins(0, 0, 0, 0);
+    pnlInfo->setParent(FtsInfo);
+    layout->addWidget(pnlInfo);
+    pnlInfo->show();
+    tabs->addTab(FtsInfo, QString::fromUtf8("抵押券资料"));
+    tabs->setCurrentWidget(FtsInfo);
+}
+
+void TfrmBC3Frame::SetZelmCode(const std::string& AValue) {
+    TfrmCalcBase::SetZelmCode(AValue);
+    if (AValue.empty())
+        return;
+    edtZelmCode->setText(QString::fromStdString(AValue));
+    QueryAll();
+}
+
+void TfrmBC3Frame::QueryAll() {
+    FThread.check();
+    chkSellRepo->setChecked(false);
+    {
+        const QSignalBlocker quiet(cbbCalcType);
+        cbbCalcType->setCurrentIndex(0);
+    }
+    for (TZrBCGridView* view : {FInfoGrid, FMainGrid, FSellGrid, FCalcGrid})
+        if (view) {
+            view->bcGrid().SetZelmCode(ZelmCode());
+            view->bcGrid().QueryData(nullptr);
+        }
+}
+
+void TfrmBC3Frame::SetOnFillRepoSector(TFillRepoSectorEvent AValue) {
+    TfrmCalcBase::SetOnFillRepoSector(std::move(AValue));
+    FillRepoCodeBox(*this, *cbbBuyType);
+}
+
+std::string TfrmBC3Frame::QuoteAreaCode() const { return RepoCode(); }
+
+void TfrmBC3Frame::cbbBuyTypeChange() {
+    FThread.check();
+    if (!AcceptRepoChoice(*cbbBuyType, FBuyType))
+        return;
+    if (cbbBuyType->Text() == FBuyType)
+        return;
+    FBuyType = cbbBuyType->Text();
+    QueryAll();
+    if (OnBQZelmCodeChange)
+        OnBQZelmCodeChange(*this, RepoCode());
+}
+
+void TfrmBC3Frame::MainModifyCommand(TZrBCGrid& AGrid, std::string& ACommand, bool ARequire) {
+    ACommand += BC3MainTail(cbbCalcType->currentIndex(), RepoCode(), edtRepoTerm->text().toStdString());
+    ModifyCommand(AGrid, ACommand, ARequire);
+}
+
+void TfrmBC3Frame::CalcModifyCommand(TZrBCGrid& AGrid, std::string& ACommand, bool ARequire) {
+    const std::string repo = RepoCode();
+    std::string tax;
+    if (chkTex->isChecked() && OnReadTax)
+        tax = OnReadTax(*this, repo, "Tax", 0, false) + OnReadTax(*this, AGrid.ZelmCode(), "Com", 0, false);
+    ACommand += BC3CalcTail(repo, tax, chkSellRepo->isChecked());
+    ModifyCommand(AGrid, ACommand, ARequire);
+}
+
+void TfrmBC3Frame::SellModifyCommand(TZrBCGrid& AGrid, std::string& ACommand, bool ARequire) {
+    std::string tax;
+    if (chkTex->isChecked() && OnReadTax)
+        tax = OnReadTax(*this, AGrid.ZelmCode(), "Tax,Com", 0, false);
+    ACommand += BC3SellTail(RepoCode(), tax);
+    ModifyCommand(AGrid, ACommand, ARequire);
+}
+
+void TfrmBC3Frame::MainDecodeData(const TStringList& AColumns, screener::broker::TPelmoResponse& AResponse) {
+    if (const std::string term = GetResponseColumnText("repoTerm", &AColumns, &AResponse); !term.empty())
+        edtRepoTerm->setText(QString::fromStdString(term));
+    if (const std::string days = GetResponseColumnText("cashDays", &AColumns, &AResponse); !days.empty())
+        edtCashDays->setText(QString::fromStdString(days));
+}
+
+void TfrmBC3Frame::ClearMainChoice(int ACol) {
+    for (int row = 4; row <= 7; ++row)
+        if (TZrBCGridCellInfo* cell = MainGrid().GetCellInfo(ACol, row)) {
+            cell->Checked = false;
+            cell->Edited = false;
+        }
+}
+
+void TfrmBC3Frame::EnsureMainChoice(int ACol) {
+    TZrBCGridCellInfo* first = nullptr;
+    for (int row = 4; row <= 7; ++row)
+        if (TZrBCGridCellInfo* cell = MainGrid().GetCellInfo(ACol, row); cell && cell->Radio) {
+            if (cell->Checked)
+                return;
+            if (!first)
+                first = cell;
+        }
+    if (first)
+        first->Checked = true;
+}
+
+void TfrmBC3Frame::cbbCalcTypeChange() {
+    FThread.check();
+    const int mode = cbbCalcType->currentIndex();
+    if (mode < 0 || mode > 2)
+        return;
+    lblCalcTypeInfo->setText(QString::fromUtf8(kBC3ModeInfo[mode]));
+    if (mode == 0) {
+        if (TZrBCGridCellInfo* cell = MainGrid().GetCellInfo(1, 9)) {
+            cell->Checked = false;
+            cell->Edited = false;
+        }
+        EnsureMainChoice(1);
+        EnsureMainChoice(2);
+    } else if (mode == 1) {
+        ClearMainChoice(2);
+        EnsureMainChoice(1);
+    } else {
+        ClearMainChoice(1);
+        EnsureMainChoice(2);
+    }
+    MainGrid().RepaintGrid();
+}
+
+void TfrmBC3Frame::chkTexClick() {
+    if (chkSellRepo->isChecked())
+        SellGrid().QueryData(nullptr);
+}
+
+void TfrmBC3Frame::btnCalcClick() {
+    CalcGrid().Calc = true;
+    CalcGrid().QueryData(nullptr);
+}
+
+void TfrmBC3Frame::FillCompareNode(TZrBCGrid& ASender, widgets::TZrF9DataGridNode* ANode) {
+    TfrmCalcBase::FillCompareNode(ASender, ANode);
+    if (!ANode)
+        return;
+    for (int i = 0; i < ASender.Columns().ColumnCount(); ++i) {
+        TZrBCGridCellInfo* cell = ASender.CellAt(ANode, i);
+        if (!cell || cell->Name == "no")
+            continue;
+        std::string text;
+        if (cell->Name == "repoTerm")
+            text = platform::text::trim(edtRepoTerm->text().toStdString());
+        else if (cell->Name == "BuyCode")
+            text = platform::text::trim(RepoCode());
+        else
+            continue;
+        if (EnsureBCCellValue(*cell))
+            SetBCCellText(text, cell);
+    }
+    ASender.RepaintGrid();
+}
+
+int TfrmBC3Frame::GetCalcHeight() const {
+    return pnlTop->sizeHint().height() + (MainGrid().DefaultRowHeight() + 1) * MainGrid().RowCount() +
+           pnlBottom->sizeHint().height();
+}
+
+void TfrmBC3Frame::MainConfigLoaded() {
+    DockBCCompare(*pnlCalc, GetCalcHeight() - pnlTop->sizeHint().height(), *pnlCompare);
+    if (FrameType() == ftBCFloat)
+        if (QWidget* form = BCMiniFormOf(this))
+            form->resize(form->width(), GetCalcHeight() + (ShowDetail() ? pnlCompare->height() : 0));
+}
+
+void TfrmBC3Frame::SetFrameType(TZrBCFrameType AValue) {
+    FThread.check();
+    QWidget* form = BCMiniFormOf(this);
+    if (AValue == ftBCFloat && !form)
+        AValue = ftBCMax;
+    TfrmCalcBase::SetFrameType(AValue);
+    if (AValue == ftBCMax) {
+        setUpdatesEnabled(false);
+        pnlCompare->show();
+        btnTypeChange->show();
+        btnDetail->hide();
+        DockBCCompare(*pnlCalc, GetCalcHeight() - pnlTop->sizeHint().height(), *pnlCompare);
+        setUpdatesEnabled(true);
+        return;
+    }
+    form->setUpdatesEnabled(false);
+    pnlCompare->hide();
+    btnTypeChange->hide();
+    btnDetail->show();
+    btnDetail->setText(QString::fromUtf8(">>"));
+    form->resize(970, GetCalcHeight() + 1);
+    form->setUpdatesEnabled(true);
+}
+
+void TfrmBC3Frame::btnDetailClick() {
+    QWidget* form = BCMiniFormOf(this);
+    if (!form)
+        return;
+    form->setUpdatesEnabled(false);
+    if (ShowDetail()) {
+        form->resize(form->width(), GetCalcHeight());
+        pnlCompare->hide();
+        btnDetail->setText(QString::fromUtf8(">>"));
+    } else {
+        const auto [addedH, addedW] = ExpandBCMiniForm(*form, 0, 247);
+        (void)addedW;
+        pnlCompare->setFixedHeight(std::max(0, addedH));
+        pnlCompare->show();
+        btnDetail->setText(QString::fromUtf8("<<"));
+    }
+    form->setUpdatesEnabled(true);
+}
+
+}  // namespace bond::calc::ui

@@ -1,0 +1,515 @@
+#include "bond/calc/ui/ufrmBC4Frame.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "bond/calc/uZrBCLog.h"
+#include "bond/calc/uZrBCRepoRules.h"
+#include "bond/calc/ui/uZrBCGridView.h"
+#include "bond/calc/ui/uZrBCRepoBox.h"
+#include "bond/calc/ui/ufrmBC4BondManager.h"
+#include "core/ui/ZrQtBoundary.h"
+#include "export/zmcombo/uZrZMComboBox.h"
+#include "platform/text/Text.h"
+
+namespace bond::calc::ui {
+
+namespace {
+
+QTabWidget* OneTab(QWidget* AParent, QWidget*& APage, const char* AName, const char* ACaption) {
+    auto* tabs = new QTabWidget(AParent);
+    APage = BCPanel(tabs, AName);
+    new QVBoxLayout(APage);
+    APage->layout()->setContentsMargins(0, 0, 0, 0);
+    tabs->addTab(APage, QString::fromUtf8(ACaption));
+    return tabs;
+}
+
+bool IsTextColumn(const std::string& AName) {
+    return AName == "bondCode" || AName == "bondName" || AName == "TaxOP" || AName == "isSell";
+}
+
+}  // namespace
+
+TfrmBC4Frame::TfrmBC4Frame(QWidget* AParent, QWidget* ACompareParent)
+    : TfrmCalcBase(AParent, ACompareParent ? ACompareParent : new QWidget), FEnv(BCFrameEnv()) {
+    setObjectName(QStringLiteral("frmBC4Frame"));
+    pnlCompare = CompareParent();
+    pnlCompare->setObjectName(QStringLiteral("pnlCompare"));
+    if (!ACompareParent)
+        pnlCompare->setParent(this);
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(0, 0, 0, 0);
+    auto* upper = new QHBoxLayout;
+    root->addLayout(upper);
+    pnlCalc = BCPanel(this, "pnlCalc");
+    auto* calc = new QVBoxLayout(pnlCalc);
+    calc->setContentsMargins(2, 2, 2, 2);
+    upper->addWidget(pnlCalc, 1);
+
+    // Conditions, profit and loss, result.
+    auto* conditions = new QHBoxLayout;
+    QWidget* common = nullptr;
+    pgeCommonInfo = OneTab(pnlCalc, common, "tsCommonInfo", "条件设定");
+    pnlCommonTop = BCPanel(common, "pnlCommonTop");
+    auto* top = new QHBoxLayout(pnlCommonTop);
+    top->setContentsMargins(2, 2, 2, 2);
+    lblCalcTitle = new QLabel(QString::fromUtf8("回购代码"), pnlCommonTop);
+    cbbBuyType = new zmcombo::TZMComboBox(pnlCommonTop);
+    cbbBuyType->setObjectName(QStringLiteral("cbbBuyType"));
+    cbbBuyType->setMinimumWidth(110);
+    chkTex = new QCheckBox(QString::fromUtf8("考虑税费设定"), pnlCommonTop);
+    lblZelmCode = new QLabel(QString::fromUtf8("债券代码"), pnlCommonTop);
+    edtZelmCode = new TZrBCCodeEdit(pnlCommonTop);
+    edtZelmCode->setObjectName(QStringLiteral("edtZelmCode"));
+    lblZelmCode->hide();
+    edtZelmCode->hide();
+    for (QWidget* w : std::initializer_list<QWidget*>{lblCalcTitle, cbbBuyType, chkTex, lblZelmCode, edtZelmCode})
+        top->addWidget(w);
+    top->addStretch(1);
+    top->addWidget(btnTypeChange);
+    top->addWidget(btnHelp);
+    common->layout()->addWidget(pnlCommonTop);
+    pnlCommonInfo = BCPanel(common, "pnlCommonInfo");
+    new QVBoxLayout(pnlCommonInfo);
+    pnlCommonInfo->layout()->setContentsMargins(0, 0, 0, 0);
+    common->layout()->addWidget(pnlCommonInfo);
+    auto* results = new QVBoxLayout;
+    pgeInvestLose = OneTab(pnlCalc, pnlInvestLose, "pnlInvestLose", "投资损益(元)");
+    pgeCalcResult = OneTab(pnlCalc, pnlCalcResult, "pnlCalcResult", "计算结果(元)");
+    results->addWidget(pgeInvestLose, 1);
+    results->addWidget(pgeCalcResult, 1);
+    conditions->addWidget(pgeCommonInfo, 11);
+    conditions->addLayout(results, 9);
+    calc->addLayout(conditions, 3);
+    pgeSellBond = OneTab(pnlCalc, pnlSellBond, "pnlSellBond", "抵押券");
+    calc->addWidget(pgeSellBond, 2);
+    pnlBottom = BCPanel(pnlCalc, "pnlBottom");
+    auto* bottom = new QHBoxLayout(pnlBottom);
+    bottom->setContentsMargins(0, 0, 0, 0);
+    btnAddBond = new QPushButton(QString::fromUtf8("增加抵押券"), pnlBottom);
+    btnDeleteBond = new QPushButton(QString::fromUtf8("删除抵押券"), pnlBottom);
+    btnCalc = new QPushButton(QString::fromUtf8("计算"), pnlBottom);
+    btnSaveResult = new QPushButton(QString::fromUtf8("保存分析结果"), pnlBottom);
+    btnSaveResult->hide();
+    pnlDetail = BCPanel(pnlBottom, "pnlDetail");
+    auto* detail = new QHBoxLayout(pnlDetail);
+    detail->setContentsMargins(0, 0, 0, 0);
+    btnDetail = new QPushButton(QStringLiteral(">>"), pnlDetail);
+    detail->addWidget(btnDetail);
+    pnlDetail->hide();
+    for (QWidget* w : std::initializer_list<QWidget*>{btnAddBond, btnDeleteBond})
+        bottom->addWidget(w);
+    bottom->addStretch(1);
+    for (QWidget* w : std::initializer_list<QWidget*>{btnCalc, btnSaveResult, pnlDetail})
+        bottom->addWidget(w);
+    calc->addWidget(pnlBottom);
+
+    pnlInfo = BCPanel(this, "pnlInfo");
+    auto* info = new QVBoxLayout(pnlInfo);
+    info->setContentsMargins(0, 0, 0, 0);
+    pgeInfo = OneTab(pnlInfo, pnlBaseInfo, "pnlBaseInfo", "债券资料");
+    info->addWidget(pgeInfo);
+    pnlInfo->setFixedWidth(260);
+    upper->addWidget(pnlInfo);
+    if (!ACompareParent)
+        root->addWidget(pnlCompare, 1);
+    CreateCompareFrame();
+    if (CompareFrame())
+        WireBCGrid(CompareFrame()->ResultGrid(), FEnv, "BC4");
+
+    actAddBond = new QAction(QString::fromUtf8("增加抵押券"), this);
+    actEditBond = new QAction(QString::fromUtf8("修改抵押券"), this);
+    actDeleteBond = new QAction(QString::fromUtf8("删除抵押券"), this);
+    actClearBond = new QAction(QString::fromUtf8("清空抵押券"), this);
+    PopupMenu1 = new QMenu(this);
+    for (QAction* a : {actAddBond, actEditBond, actDeleteBond, actClearBond})
+        PopupMenu1->addAction(a);
+    auto bind = [this](QAction* AAction, void (TfrmBC4Frame::*AHandler)()) {
+        QObject::connect(AAction, &QAction::triggered, this,
+                         [this, AHandler] { core::Guarded(this, [&] { (this->*AHandler)(); }); });
+    };
+    bind(actAddBond, &TfrmBC4Frame::actAddBondExecute);
+    bind(actEditBond, &TfrmBC4Frame::actEditBondExecute);
+    bind(actDeleteBond, &TfrmBC4Frame::actDeleteBondExecute);
+    bind(actClearBond, &TfrmBC4Frame::actClearBondExecute);
+    QObject::connect(btnAddBond, &QPushButton::clicked, actAddBond, &QAction::trigger);
+    QObject::connect(btnDeleteBond, &QPushButton::clicked, actDeleteBond, &QAction::trigger);
+
+    auto grid = [this](QWidget* AHost, const char* AName) {
+        TZrBCGridView* view = AddGridView(AHost, AName);
+        AHost->layout()->addWidget(view);
+        WireBCGrid(view->bcGrid(), FEnv, "BC4");
+        view->bcGrid().SetIsShowHeader(false);
+        view->bcGrid().SetIsShowBand(false);
+        return view;
+    };
+    FBaseInfoGrid = grid(pnlBaseInfo, "BC4BaseInfo");
+    FCommonInfoGrid = grid(pnlCommonInfo, "BC4CommonInfo");
+    FCalcResultGrid = grid(pnlCalcResult, "BC4CalcResult2");
+    FInvestLoseGrid = grid(pnlInvestLose, "BC4InvestLose2");
+    FAllBondInfoGrid = grid(pnlSellBond, "BC4AllBondInfo");
+    CommonInfoGrid().OnModifyCommand = [this](TZrBCGrid& G, std::string& C, bool R) {
+        C += BC4CommonTail(RepoCode());
+        ModifyCommand(G, C, R);
+    };
+    CalcResultGrid().OnModifyCommand = [this](TZrBCGrid& G, std::string& C, bool R) { CalcModifyCommand(G, C, R); };
+    InvestLoseGrid().OnModifyCommand = [this](TZrBCGrid& G, std::string& C, bool R) { CalcModifyCommand(G, C, R); };
+    InvestLoseGrid().OnConfigLoaded = [this](TZrBCGrid&) { GridConfigLoaded(); };
+    AllBondInfoGrid().OnModifyCommand = [this](TZrBCGrid& G, std::string& C, bool R) {
+        C += BC4AllBondTail(chkTex->isChecked());
+        ModifyCommand(G, C, R);
+    };
+    AllBondInfoGrid().SetOptions(AllBondInfoGrid().Options() | widgets::go(widgets::goRowSelect));
+    FAllBondInfoGrid->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(FAllBondInfoGrid, &QWidget::customContextMenuRequested, this,
+                     [this](const QPoint& APos) { PopupMenu1->popup(FAllBondInfoGrid->mapToGlobal(APos)); });
+    AllBondInfoGrid().OnNodeDataClick = [this](widgets::TZrF9DataGrid*, widgets::TZrF9DataGridColumn*,
+                                               widgets::TZrF9DataGridNode*) { ShowCurrentBondInfo(); };
+    for (TZrBCGridView* view : {FBaseInfoGrid, FCommonInfoGrid, FCalcResultGrid, FInvestLoseGrid, FAllBondInfoGrid})
+        RequestBCGridConfig(view->bcGrid(), FEnv);
+
+    BindBCCodeEdit(*edtZelmCode, *this);
+    InitRepoCodeBox(*cbbBuyType, kBCOutrightRepoText);
+    FBuyType = kBCOutrightRepoText;
+    cbbBuyType->OnChange = [this] { cbbBuyTypeChange(); };
+    QObject::connect(btnCalc, &QPushButton::clicked, this, [this] { core::Guarded(this, [&] { btnCalcClick(); }); });
+    QObject::connect(btnDetail, &QPushButton::clicked, this,
+                     [this] { core::Guarded(this, [&] { btnDetailClick(); }); });
+    ExecBondManager = [](TfrmBC4BondManager& ADialog) { return ADialog.exec(); };
+    QueryGrids();
+}
+
+TfrmBC4Frame::~TfrmBC4Frame() {
+    // An open dialog goes first: its grids refer to the collateral grid.
+    delete FBondManager.data();
+}
+
+TZrBCGrid& TfrmBC4Frame::BaseInfoGrid() const { return FBaseInfoGrid->bcGrid(); }
+TZrBCGrid& TfrmBC4Frame::CommonInfoGrid() const { return FCommonInfoGrid->bcGrid(); }
+TZrBCGrid& TfrmBC4Frame::CalcResultGrid() const { return FCalcResultGrid->bcGrid(); }
+TZrBCGrid& TfrmBC4Frame::InvestLoseGrid() const { return FInvestLoseGrid->bcGrid(); }
+TZrBCGrid& TfrmBC4Frame::AllBondInfoGrid() const { return FAllBondInfoGrid->bcGrid(); }
+
+bool TfrmBC4Frame::ShowDetail() const { return btnDetail->text() == QStringLiteral("<<"); }
+
+std::string TfrmBC4Frame::RepoCode() const { return GetTreeBoxCode(*cbbBuyType, kBCOutrightRepoCode); }
+
+bool TfrmBC4Frame::OwnsCodeEditOwner(const QObject* AOwner) const {
+    return AOwner && (AOwner == this || AOwner == FBondManager.data());
+}
+
+void TfrmBC4Frame::CreateCompareFrame() {
+    TfrmCalcBase::CreateCompareFrame();
+    // This calculator keeps no comparison results.
+    if (QWidget* tab = tsCompare())
+        if (auto* tabs =
+                qobject_cast<QTabWidget*>(tab->parentWidget() ? tab->parentWidget()->parentWidget() : nullptr)) {
+            tabs->setTabVisible(tabs->indexOf(tab), false);
+            tabs->setCurrentIndex(0);
+        }
+}
+
+void TfrmBC4Frame::QueryGrids() {
+    FThread.check();
+    BaseInfoGrid().SetZelmCode(ZelmCode());
+    for (TZrBCGridView* view : {FCommonInfoGrid, FCalcResultGrid, FInvestLoseGrid}) {
+        view->bcGrid().SetZelmCode(ZelmCode());
+        view->bcGrid().QueryData(nullptr);
+    }
+}
+
+void TfrmBC4Frame::SetZelmCode(const std::string& AValue) {
+    TfrmCalcBase::SetZelmCode(AValue);
+    if (FBondManager) {
+        FBondManager->edtZelmCode->setText(QString::fromStdString(AValue));
+        FBondManager->WMApplyZelmCode();
+    }
+}
+
+void TfrmBC4Frame::SetOnFillRepoSector(TFillRepoSectorEvent AValue) {
+    TfrmCalcBase::SetOnFillRepoSector(std::move(AValue));
+    if (CompareFrame())
+        CompareFrame()->SetZelmCode(RepoCode());
+    FillRepoCodeBox(*this, *cbbBuyType);
+}
+
+std::string TfrmBC4Frame::QuoteAreaCode() const { return RepoCode(); }
+
+void TfrmBC4Frame::cbbBuyTypeChange() {
+    FThread.check();
+    if (!AcceptRepoChoice(*cbbBuyType, FBuyType) || cbbBuyType->Text() == FBuyType)
+        return;
+    FBuyType = cbbBuyType->Text();
+    TfrmCalcBase::SetZelmCode("");
+    QueryGrids();
+    if (OnBQZelmCodeChange)
+        OnBQZelmCodeChange(*this, RepoCode());
+}
+
+void TfrmBC4Frame::CalcModifyCommand(TZrBCGrid& AGrid, std::string& ACommand, bool ARequire) {
+    const std::string repo = RepoCode();
+    std::string tax;
+    if (chkTex->isChecked() && OnReadTax)
+        tax = OnReadTax(*this, repo, "Tax,Com", 0, true);
+    ACommand += BC4CalcTail(repo, tax);
+    ModifyCommand(AGrid, ACommand, ARequire);
+}
+
+void TfrmBC4Frame::btnCalcClick() {
+    for (TZrBCGridView* view : {FInvestLoseGrid, FCalcResultGrid}) {
+        view->bcGrid().Calc = true;
+        view->bcGrid().QueryData(nullptr);
+    }
+}
+
+void TfrmBC4Frame::actAddBondExecute() { ShowBondManager(nullptr); }
+
+void TfrmBC4Frame::actEditBondExecute() {
+    TZrBCGrid& all = AllBondInfoGrid();
+    widgets::TZrF9DataGridNode* node = all.CurrentNode();
+    if (!node && all.Nodes().Count() > 0)
+        node = all.Nodes().GetNode(0);
+    if (node)
+        ShowBondManager(node);
+}
+
+void TfrmBC4Frame::ShowBondManager(widgets::TZrF9DataGridNode* ANode) {
+    FThread.check();
+    if (FBondManager)
+        return;
+    auto* dialog = new TfrmBC4BondManager(this, FEnv);
+    dialog->setWindowFlag(Qt::Dialog);
+    FBondManager = dialog;
+    QPointer<TfrmBC4Frame> self(this);
+    dialog->OnZelmCodeEditEnter = [self](QWidget* AEdit) {
+        if (self && self->OnZelmCodeEditEnter())
+            self->OnZelmCodeEditEnter()(AEdit);
+    };
+    dialog->OnZelmCodeEditExit = [self](QWidget* AEdit) {
+        if (self && self->OnZelmCodeEditExit())
+            self->OnZelmCodeEditExit()(AEdit);
+    };
+    dialog->OnZelmCodeBtnClick = [self](QWidget* AEdit) {
+        if (self && self->OnZelmCodeBtnClick())
+            self->OnZelmCodeBtnClick()(AEdit);
+    };
+    dialog->OnEditEnter = [self](QWidget* AEdit) {
+        if (self && self->OnEditEnter)
+            self->OnEditEnter(AEdit);
+    };
+    dialog->OnEditExit = [self](QWidget* AEdit) {
+        if (self && self->OnEditExit)
+            self->OnEditExit(AEdit);
+    };
+    dialog->OnAddBond = [self](TfrmBC4BondManager& ASender) {
+        if (self)
+            self->AddBondFromManager(ASender);
+    };
+    if (OnReadTax)
+        dialog->OnReadTax = [self](const std::string& ACode, const std::string& AList) {
+            return self && self->OnReadTax ? self->OnReadTax(*self, ACode, AList, 0, false) : std::string();
+        };
+    dialog->AllBondGrid = FAllBondInfoGrid;
+    dialog->ModifyNode = ANode;
+    TZrBCGrid& all = AllBondInfoGrid();
+    bool show = true;
+    if (ANode) {
+        const TZrBCGridCellInfo* code = all.CellAt(ANode, 1);
+        if (!code) {
+            show = false;
+        } else {
+            dialog->SetZelmCode(GetBCCellText(code));
+            dialog->edtZelmCode->setText(QString::fromStdString(dialog->ZelmCode()));
+            if (const TZrBCGridCellInfo* name = all.FindCellInfoByColumnName(ANode, "bondName"))
+                dialog->edtShortName->setText(QString::fromStdString(GetBCCellText(name)));
+            if (const TZrBCGridCellInfo* volume = all.FindCellInfoByColumnName(ANode, "volume"); volume && volume->Data)
+                // Plain digits, as the amount is typed.
+                dialog->edtVolume->setText(QString::number(
+                    QString::fromStdString(base::FormatB1CellPlainValue(volume->DataType, &*volume->Data, ""))
+                        .toDouble(),
+                    'g', 15));
+            dialog->AddBondGrid().SetZelmCode(dialog->ZelmCode());
+            dialog->SellBondGrid().SetZelmCode(dialog->ZelmCode());
+            if (const TZrBCGridCellInfo* sell = all.FindCellInfoByColumnName(ANode, "isSell"))
+                dialog->cbbSell->setChecked(GetBCCellText(sell) == "True");
+            if (const TZrBCGridCellInfo* tax = all.FindCellInfoByColumnName(ANode, "TaxOP"))
+                dialog->TaxOP = GetBCCellText(tax);
+        }
+    }
+    if (show) {
+        if (const TZrBCGridCellInfo* first = CommonInfoGrid().FindCellInfoByName("firSetmentDate"))
+            dialog->BeginDate = GetBCCellText(first);
+        if (const TZrBCGridCellInfo* mature = CommonInfoGrid().FindCellInfoByName("matSetmentDate"))
+            dialog->EndDate = GetBCCellText(mature);
+        dialog->LoadGrid();
+        const int result = ExecBondManager ? ExecBondManager(*dialog) : QDialog::Rejected;
+        // The dialog's run may have ended with the calculator.
+        if (!self)
+            return;
+        if (result == QDialog::Accepted)
+            btnCalcClick();
+    }
+    delete FBondManager.data();
+}
+
+void TfrmBC4Frame::AddBondFromManager(TfrmBC4BondManager& ASender) {
+    FThread.check();
+    if (&ASender != FBondManager.data() || ASender.ZelmCode().empty())
+        return;
+    TZrBCGrid& all = AllBondInfoGrid();
+    widgets::TZrF9DataGridNode* row = ASender.EditedNode();
+    if (!row)
+        row = all.Nodes().AddNode();
+    for (int i = 0; i < all.Columns().ColumnCount(); ++i) {
+        const TZrBCGridColumnInfo* info = TZrBCGrid::ColumnInfoOf(all.Columns().GetColumn(i));
+        if (!info || info->isSerNo)
+            continue;
+        TZrBCGridCellInfo* cell = all.CellAt(row, i);
+        if (!cell)
+            cell = all.AddCellInfo(row, i, info->Name);
+        cell->CellPrivilege = 1;
+        const std::string& name = info->Name;
+        if (IsTextColumn(name)) {
+            if (cell->DataType != base::b1dtString) {
+                cell->Data.reset();
+                cell->DataType = base::b1dtString;
+            }
+            std::string text;
+            if (name == "bondCode")
+                text = ASender.ZelmCode();
+            else if (name == "bondName")
+                text = ASender.edtShortName->text().toStdString();
+            else if (name == "TaxOP")
+                text = ASender.TaxOP;
+            else
+                text = ASender.cbbSell->isChecked() ? "True" : "False";
+            if (EnsureBCCellValue(*cell))
+                SetBCCellText(text, cell);
+        } else if (name == "volume") {
+            if (cell->DataType != base::b1dtDouble) {
+                cell->Data.reset();
+                cell->DataType = base::b1dtDouble;
+            }
+            if (EnsureBCCellValue(*cell))
+                SetBCCellText(ASender.edtVolume->text().toStdString(), cell);
+        } else if (const TZrBCGridCellInfo* source = ASender.AddBondGrid().FindCellInfoByName(name)) {
+            CopyBCCellValue(*cell, *source);
+        } else if (const TZrBCGridCellInfo* sold = ASender.SellBondGrid().FindCellInfoByName(name)) {
+            CopyBCCellValue(*cell, *sold);
+        }
+    }
+    try {
+        all.SetCurrentNode(row);
+    } catch (const std::exception& e) {
+        TZrBCLog::Add(std::string("Set BC4 AllBondInfoGrid.CurrentNode Error :") + e.what());
+    }
+    all.RepaintGrid();
+    ShowCurrentBondInfo();
+}
+
+void TfrmBC4Frame::ShowCurrentBondInfo() {
+    TZrBCGrid& all = AllBondInfoGrid();
+    widgets::TZrF9DataGridNode* row = all.CurrentNode();
+    if (!row)
+        return;
+    const std::string code = GetBCCellText(all.CellAt(row, 1));
+    if (code.empty() || code == BaseInfoGrid().ZelmCode())
+        return;
+    BaseInfoGrid().SetZelmCode(code);
+    BaseInfoGrid().QueryData(nullptr);
+}
+
+void TfrmBC4Frame::actDeleteBondExecute() {
+    TZrBCGrid& all = AllBondInfoGrid();
+    widgets::TZrF9DataGridNode* row = all.CurrentNode();
+    if (!row && all.Nodes().Count() > 0)
+        row = all.Nodes().GetNode(0);
+    if (!row || !AskOkCancel(this, "确定要删除所选抵押券么？", "债券计算器"))
+        return;
+    const int index = all.Nodes().IndexOf(row);
+    all.RemoveNode(row);
+    all.RepaintGrid();
+    const int count = all.Nodes().Count();
+    if (count > 0)
+        all.SetCurrentNode(all.Nodes().GetNode(index >= 0 && index < count ? index : count - 1));
+    ShowCurrentBondInfo();
+}
+
+void TfrmBC4Frame::actClearBondExecute() {
+    if (!AskOkCancel(this, "确定要清空全部抵押券么？", "债券计算器"))
+        return;
+    AllBondInfoGrid().ClearNodes();
+    AllBondInfoGrid().RepaintGrid();
+}
+
+int TfrmBC4Frame::ContentHeight() const {
+    return pgeInvestLose->y() + (InvestLoseGrid().DefaultRowHeight() + 1) * InvestLoseGrid().RowCount() +
+           pgeCalcResult->height() + pnlBottom->sizeHint().height() + 28;
+}
+
+void TfrmBC4Frame::GridConfigLoaded() {
+    if (pnlCompare->property("Tag").toInt() == 0)
+        DockBCCompare(*pnlCalc, ContentHeight(), *pnlCompare);
+    if (FrameType() == ftBCFloat)
+        if (QWidget* form = BCMiniFormOf(this))
+            form->resize(form->width(), ContentHeight() + (ShowDetail() ? pnlCompare->height() : 0));
+}
+
+void TfrmBC4Frame::SetFrameType(TZrBCFrameType AValue) {
+    FThread.check();
+    QWidget* form = BCMiniFormOf(this);
+    if (AValue == ftBCFloat && !form)
+        AValue = ftBCMax;
+    TfrmCalcBase::SetFrameType(AValue);
+    setUpdatesEnabled(false);
+    if (AValue == ftBCMax) {
+        pnlCompare->show();
+        btnTypeChange->show();
+        pnlDetail->hide();
+        DockBCCompare(*pnlCalc, ContentHeight(), *pnlCompare);
+        pnlInfo->setFixedWidth(260);
+        pnlInfo->show();
+    } else {
+        form->resize(970, form->height());
+        if (ContentHeight() > 100)
+            form->resize(970, ContentHeight());
+        form->resize(970, ContentHeight() + 1);
+        pnlCompare->hide();
+        btnTypeChange->hide();
+        pnlInfo->hide();
+        pnlDetail->show();
+        btnDetail->setText(QStringLiteral(">>"));
+    }
+    setUpdatesEnabled(true);
+}
+
+void TfrmBC4Frame::btnDetailClick() {
+    QWidget* form = BCMiniFormOf(this);
+    if (!form)
+        return;
+    setUpdatesEnabled(false);
+    if (ShowDetail()) {
+        form->resize(form->width() - (pnlInfo->isVisible() ? pnlInfo->width() : 0), ContentHeight());
+        pnlInfo->hide();
+        pnlCompare->hide();
+        btnDetail->setText(QStringLiteral(">>"));
+    } else {
+        const auto [addedH, addedW] = ExpandBCMiniForm(*form, 400, 247);
+        pnlCompare->setFixedHeight(std::max(0, addedH));
+        pnlInfo->setFixedWidth(std::max(0, addedW));
+        pnlCompare->show();
+        pnlInfo->show();
+        btnDetail->setText(QStringLiteral("<<"));
+    }
+    setUpdatesEnabled(true);
+}
+
+}  // namespace bond::calc::ui
