@@ -171,6 +171,8 @@ protected:
     virtual void SendPicture(const std::filesystem::path& AFile, const std::string& AName);
     // A regular file dropped on the input (the base hands it to OnDropFile).
     virtual void DropAFile(const std::filesystem::path& AFile);
+    // After each change of the side pane's pages.
+    virtual void AdjustInfoPanel() {}
 
     // Esc outside the input closes as the input's Esc does.
     void reject() override { CloseChat(); }

@@ -37,6 +37,7 @@ add_library(testkit_standin STATIC
   ${CMAKE_CURRENT_LIST_DIR}/CorporateActions.cpp
   ${CMAKE_CURRENT_LIST_DIR}/InfoPage.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ImServer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ImServerGroupScenario.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ImFileServer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ImChatPeer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TradeService.cpp
