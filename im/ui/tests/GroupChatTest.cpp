@@ -14,7 +14,9 @@
 #include "im/protocol/uIMClient.h"
 #include "im/ui/tests/DialogRig.h"
 #include "im/ui/uIMChatListFrame.h"
+#include "im/ui/ufrmIMDialogFamily.h"
 #include "im/ui/ufrmIMGroupChat.h"
+#include "im/ui/ufrmIMInvit.h"
 #include "im/user/uIMMainDispatch.h"
 #include "testkit/standin/ImServerGroupScenario.h"
 
@@ -440,6 +442,52 @@ TEST(IMGroupChat, ASecondClientsLineAndTheMembersPostsReachTheWindowThroughTheSe
     g.clock.advance(180000);
     g.rig.standin->stepScenario();
     ASSERT_TRUE(g.pump([&] { return shows(w, "今天成交量明显放大"); }));
+}
+
+TEST(IMGroupChat, InPlaceTheMembersPopUpFromTheHeaderAndTheInvitationIsMadeOnce) {
+    GroupRig g;
+    ASSERT_TRUE(g.ok);
+    TfrmIMFixGroupChat w({kGroup, 0, ctGroup, "价值投资交流群", "每周五收盘后复盘"}, {}, twInplace);
+    w.SetGroupData(kGroup);
+    w.InitGrpChat();
+    TIMGroup* group = g.rig.user->GroupManager().SearchGroup(kGroup);
+    ASSERT_TRUE(group);
+    TGrpMemberItemList list;
+    list.GrpId = kGroup;
+    TGrpMemberItem own;
+    own.CRMUserID = kUserA;
+    own.IMUserName = "王明";
+    list.MemberList.push_back(own);
+    group->InitMembers(list);
+    w.PostMessage(MakeIMMessage(2034));
+    ASSERT_TRUE(g.membersIn(&w, 1));
+    w.show();
+    EXPECT_EQ(w.SidePages().count(), 0);
+    EXPECT_EQ(headerHints(&w), (std::vector<std::string>{"查看资料", "退出该群", "邀请多人聊天", "群成员"}));
+    auto* pop = dynamic_cast<TGroupListPopDisplayer*>(w.GroupListDisplayer());
+    ASSERT_TRUE(pop);
+    EXPECT_TRUE(w.MemberListFrame()->mmoGrpBullet()->isHidden());
+    w.Header().ToolStrip().ClickButton(3);
+    EXPECT_TRUE(pop->IsPop());
+    EXPECT_TRUE(pop->Panel()->isVisible());
+    EXPECT_EQ(w.MemberListFrame()->size(), QSize(180, 300));
+    w.Header().ToolStrip().ClickButton(3);
+    EXPECT_FALSE(pop->Panel()->isVisible());
+
+    // "邀请多人聊天": the form that starts a temporary chat, made once.
+    auto& service = TIMDialogService::Instance();
+    const auto run = service.RunModal;
+    int runs = 0;
+    service.RunModal = [&](TIMDialogBaseForm&) { return ++runs, false; };
+    w.Header().ToolStrip().ClickButton(2);
+    TIMInvitForm* first = w.InvitForm();
+    w.InviteToChat();
+    service.RunModal = run;
+    EXPECT_EQ(runs, 2);
+    ASSERT_TRUE(dynamic_cast<TIMInvCreateTmpForm*>(first));
+    EXPECT_EQ(w.InvitForm(), first);
+    w.SetIsConnect(false);
+    EXPECT_FALSE(first->btnOK()->isEnabled());
 }
 
 TEST(IMGroupChat, NoticesBeforeTheGroupIsKnownBreakNothing) {
