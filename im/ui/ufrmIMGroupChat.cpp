@@ -593,7 +593,33 @@ void TfrmIMFixGroupChat::MembersArrived() {
     if (FMermberListFrame)
         FMermberListFrame->InitMembers(FGrpId, FTemporary, g->Members());
     g->SubcribeMembers();
+    ReleaseNamed();
     PostToSelf(MakeIMMessage(2061));
+}
+
+void TfrmIMFixGroupChat::ReleaseNamed() {
+    // Held for a sender the list now names: notices go on under their own
+    // number, lines show (those of a joining member wait for the notice).
+    std::vector<std::uint32_t> senders;
+    for (std::size_t i = FMsgCache.size(); i-- > 0;) {
+        const std::uint32_t sender = FMsgCache[i]->MsgSendId;
+        std::string name = UserNameOf(sender);
+        if (name.empty())
+            continue;
+        if (IsGroupNotice(FMsgCache[i]->MsgAtraInfo)) {
+            std::unique_ptr<TIMSendMsgInfoRec> m = std::move(FMsgCache[i]);
+            FMsgCache.erase(FMsgCache.begin() + static_cast<std::ptrdiff_t>(i));
+            m->MsgSendName = std::move(name);
+            const std::uint32_t code = m->MsgAtraInfo;
+            PostToSelf(MakeIMMessage(code, 0, 0, std::move(*m)));
+        } else if (std::find(senders.begin(), senders.end(), sender) == senders.end() &&
+                   std::none_of(FFastMsgQue.begin(), FFastMsgQue.end(),
+                                [sender](const TJoinEntry& e) { return e.SenderId == sender; })) {
+            senders.push_back(sender);
+        }
+    }
+    for (std::uint32_t sender : senders)
+        ReleaseHeld(sender, UserNameOf(sender));
 }
 
 void TfrmIMFixGroupChat::DealCommonMsgs() {

@@ -168,6 +168,7 @@ private:
     void Display(std::unique_ptr<TIMSendMsgInfoRec> AMsg);
     void ReleaseHeld(std::uint32_t ASenderId, const std::string& AName);
     void MembersArrived();
+    void ReleaseNamed();
     void DealCommonMsgs();
     void GroupInfoChanged(const TSubGrpInfoValue& AValue);
     void ReleaseMembers();

@@ -302,11 +302,14 @@ ImServer::ImServer(Account account, std::filesystem::path journal, NimraServer* 
     store_->putGroup({300103, "宏观策略讨论", 14, "每周宏观点评", "王磊,赵雪,周琳"});
     nextGroup_ = std::max<uint32_t>(nextGroup_, store_->maxGroup() + 1);
     // 价值投资交流群's members other than the user: 李静 and the next six friends.
-    std::vector<ImGroupMember> members;
-    for (int i = 0; i < 7; ++i)
-        members.push_back({imwire::friendId(account_.userId, i), imwire::kFriendNames[i]});
+    std::vector<ImGroupMember> members, people{{account_.userId, account_.name}};
+    for (int i = 0; i < kFriendCount; ++i) {
+        people.push_back({imwire::friendId(account_.userId, i), imwire::kFriendNames[i]});
+        if (i < 7)
+            members.push_back(people.back());
+    }
     group_ = std::make_unique<ImGroupScenario>(
-        std::move(members), publisher_, [this](const std::string& line) { record(line); },
+        std::move(members), std::move(people), publisher_, [this](const std::string& line) { record(line); },
         serverClockOf(std::chrono::system_clock::now()).date);
 }
 

@@ -1,5 +1,6 @@
 #include "testkit/standin/ImServerGroupScenario.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "testkit/ServerClock.h"
@@ -22,6 +23,8 @@ const char* const kGroupLines[] = {"今天成交量明显放大，银行板块�
                                    "估值修复还没走完，耐心一点。",
                                    "新能源回调到位了吗？",
                                    "分享一篇券商的策略报告，晚上发群里。"};
+
+std::string byteOf(uint8_t v) { return std::string(1, static_cast<char>(v)); }
 
 std::string stampOf(int date, int time) {
     char out[32];
@@ -46,9 +49,9 @@ std::string ImGroupScenario::lineHtml(const std::string& inner) {
            "</FONT></DIV>";
 }
 
-ImGroupScenario::ImGroupScenario(std::vector<ImGroupMember> members, NimraServer* publisher,
-                                 std::function<void(const std::string&)> record, int today)
-    : members_(std::move(members)), publisher_(publisher), record_(std::move(record)) {
+ImGroupScenario::ImGroupScenario(std::vector<ImGroupMember> members, std::vector<ImGroupMember> people,
+                                 NimraServer* publisher, std::function<void(const std::string&)> record, int today)
+    : members_(std::move(members)), people_(std::move(people)), publisher_(publisher), record_(std::move(record)) {
     // A week of the group's talk: three lines a day from different members.
     if (members_.empty())
         return;
@@ -102,7 +105,93 @@ void ImGroupScenario::step(std::chrono::milliseconds elapsed, std::chrono::milli
     }
 }
 
+std::string ImGroupScenario::nameOf(uint32_t user) const {
+    for (const ImGroupMember& p : people_)
+        if (p.id == user)
+            return p.name;
+    return "用户" + std::to_string(user);
+}
+
+void ImGroupScenario::publishJoin(uint32_t group, uint32_t user) {
+    if (!publisher_)
+        return;
+    const std::string g = std::to_string(group);
+    publisher_->publishToSubscribers(
+        kKind, {{kSubGroupId, {g}}},
+        NimraServer::publishRecord(
+            {{kSubUserId, {std::to_string(user)}}, {kSubGroupId, {g}}, {kSubGroupAction, {"1"}}}));
+}
+
+std::optional<NimraReply> ImGroupScenario::tempGroup(const NimraRequest& r) {
+    imwire::Reader in{r.body};
+    if (r.commandTag == kSTATE + 1654) {
+        uint32_t id = 0;
+        {
+            std::lock_guard lock(mutex_);
+            id = nextTemp_++;
+            temp_[id] = TempGroup{r.userId, {r.userId}};
+        }
+        if (record_)
+            record_("1654 " + std::to_string(r.userId) + " group=" + std::to_string(id));
+        return NimraReply{2, be32(id) + be16(0) + text("成功")};
+    }
+    if (r.commandTag == kSTATE + 1655) {
+        std::vector<uint32_t> users;
+        const uint16_t n = in.u16();
+        for (uint16_t i = 0; i < n && in.ok && i < 200; ++i)
+            users.push_back(in.u32());
+        const uint32_t group = in.u32();
+        bool ours = false;
+        std::vector<uint32_t> joined;
+        {
+            std::lock_guard lock(mutex_);
+            auto it = temp_.find(group);
+            ours = in.ok && it != temp_.end() && it->second.owner == r.userId;
+            if (ours)
+                for (uint32_t u : users)
+                    if (std::find(it->second.members.begin(), it->second.members.end(), u) ==
+                            it->second.members.end() &&
+                        it->second.members.size() < 50) {
+                        it->second.members.push_back(u);
+                        joined.push_back(u);
+                    }
+        }
+        std::string list;
+        for (uint32_t u : joined)
+            list += (list.empty() ? "" : ",") + std::to_string(u);
+        if (record_)
+            record_("1655 " + std::to_string(r.userId) + " group=" + std::to_string(group) +
+                    (ours ? " users=" + list : " refused"));
+        if (!ours)
+            return NimraReply{2, be32(group) + be16(1) + text("讨论组不存在")};
+        for (uint32_t u : joined)
+            publishJoin(group, u);
+        return NimraReply{2, be32(group) + be16(0) + text("成功")};
+    }
+    // IM+1503 of a temporary group: its members, all of them plain members.
+    const uint32_t group = in.u32();
+    TempGroup g;
+    {
+        std::lock_guard lock(mutex_);
+        auto it = temp_.find(group);
+        if (!in.ok || it == temp_.end())
+            return std::nullopt;
+        g = it->second;
+    }
+    if (record_)
+        record_("1503 " + std::to_string(r.userId) + " group=" + std::to_string(group));
+    std::string body = be32(group) + be16(static_cast<uint16_t>(g.members.size()));
+    for (uint32_t m : g.members) {
+        body += be32(m) + text(nameOf(m)) + text("u" + std::to_string(m)) + byteOf(1) + be16(0) + text("") + byteOf(1);
+        if (r.version >= 17)
+            body += be32(group) + byteOf(2) + text("") + text("20240102 093000");
+    }
+    return NimraReply{2, body};
+}
+
 std::optional<NimraReply> ImGroupScenario::answer(const NimraRequest& r) {
+    if (r.commandTag == kSTATE + 1654 || r.commandTag == kSTATE + 1655 || r.commandTag == kIM + 1503)
+        return tempGroup(r);
     imwire::Reader in{r.body};
     if (r.commandTag == kSTATE + 1650) {
         const uint32_t group = in.u32();
@@ -128,6 +217,16 @@ std::optional<NimraReply> ImGroupScenario::answer(const NimraRequest& r) {
     if (r.commandTag == kSTATE + 1656 || r.commandTag == kSTATE + 1661) {
         const uint32_t group = in.u32();
         const std::string tag = r.commandTag == kSTATE + 1656 ? "1656 " : "1661 ";
+        {
+            // The owner leaving ends a temporary group; another member just goes.
+            std::lock_guard lock(mutex_);
+            if (auto it = temp_.find(group); in.ok && it != temp_.end()) {
+                if (it->second.owner == r.userId)
+                    temp_.erase(it);
+                else
+                    std::erase(it->second.members, r.userId);
+            }
+        }
         if (record_)
             record_(tag + std::to_string(r.userId) + (in.ok ? " group=" + std::to_string(group) : " refused"));
         return NimraReply{2, be16(in.ok ? 0 : 1) + text(in.ok ? "成功" : "格式错误")};

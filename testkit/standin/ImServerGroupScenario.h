@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -18,7 +19,10 @@
 // leaving (STATE+1656) and dismissing (STATE+1661) are journaled and
 // answered; the message log of a group (LOG+1804 of kind 2) answers its
 // lines between two stamps, seeded with a week of the group's talk before
-// today. Thread-safe: requests come on the server's threads, the posts on
+// today. Temporary chat groups: STATE+1654 makes one the sender owns (ids
+// from 900001), STATE+1655 invites users into it (each one's joining is
+// published on its topic), IM+1503 lists its members, and the owner's
+// 1656 ends it. Thread-safe: requests come on the server's threads, the posts on
 // the scenario's.
 namespace testkit::standin {
 
@@ -31,15 +35,19 @@ class ImGroupScenario {
 public:
     static constexpr uint32_t kSTATE = 0x06D00000;
     static constexpr uint32_t kLOG = 0x45700000;
+    static constexpr uint32_t kIM = 0x45400000;
+    static constexpr uint32_t kFirstTempGroup = 900001;
     static constexpr uint32_t kGroupId = 300001;
     // The publish kind and indicator ids of the groups' topics.
     static constexpr uint8_t kKind = 3;
-    static constexpr uint16_t kSubUserId = 3001, kSubGroupId = 3005, kSubGroupChat = 3007, kSubGroupTime = 3010;
+    static constexpr uint16_t kSubUserId = 3001, kSubGroupId = 3005, kSubGroupAction = 3006, kSubGroupChat = 3007,
+                              kSubGroupTime = 3010;
 
-    // members: the group's members who post (not the user); publisher: where
-    // the lines go (none: only kept); record: the journal's writer; today:
-    // yyyymmdd on the servers' clock.
-    ImGroupScenario(std::vector<ImGroupMember> members, NimraServer* publisher,
+    // members: the group's members who post (not the user); people: whom
+    // a temporary group may hold (the user and his friends); publisher:
+    // where the lines go (none: only kept); record: the journal's writer;
+    // today: yyyymmdd on the servers' clock.
+    ImGroupScenario(std::vector<ImGroupMember> members, std::vector<ImGroupMember> people, NimraServer* publisher,
                     std::function<void(const std::string&)> record, int today);
 
     // The answer to what it serves (1650, 1656, 1661, a group's 1804); nullopt otherwise.
@@ -56,15 +64,25 @@ private:
         uint32_t from = 0, group = 0;
         std::string stamp, html;
     };
+    struct TempGroup {
+        uint32_t owner = 0;
+        std::vector<uint32_t> members;
+    };
     void publish(const Line& line);
+    void publishJoin(uint32_t group, uint32_t user);
     std::string history(const NimraRequest& request);
+    std::optional<NimraReply> tempGroup(const NimraRequest& request);
+    std::string nameOf(uint32_t user) const;
 
     std::vector<ImGroupMember> members_;
+    std::vector<ImGroupMember> people_;
     NimraServer* publisher_;
     std::function<void(const std::string&)> record_;
     std::mutex mutex_;
     std::vector<Line> lines_;
     int posted_ = 0;
+    std::map<uint32_t, TempGroup> temp_;
+    uint32_t nextTemp_ = kFirstTempGroup;
 };
 
 }  // namespace testkit::standin

@@ -218,7 +218,7 @@ TEST(IMGroupChat, TheCreatorDismissesOthersLeaveAfterTheQuestion) {
     EXPECT_EQ(headerHints(other), (std::vector<std::string>{"查看资料", "退出该群", "邀请多人聊天"}));
     ASSERT_TRUE(g.membersIn(other, 3));
     ASSERT_TRUE(g.membersIn(mine, 8));
-    // 王芳 is a friend and a member of both groups: three subscriptions of her state.
+    // 张伟 is a friend and a member of both groups: three subscriptions of his state.
     const int subscribed = GetIMSubscribeManagement()->CountOf(kUserA + 2, SUBTYPE_FRD);
     EXPECT_EQ(subscribed, 3);
 
@@ -344,6 +344,26 @@ TEST(IMGroupChat, ATemporaryChatHasNoHistoryNorInformationAndItsOwnTexts) {
     t->Header().ToolStrip().ClickButton(t->ExitButtonIndex());
     ASSERT_TRUE(g.pump([&] { return !g.rig.user->ChatManager().SearchAChat(kTemp) && g.sent(kSTATE + 1656) == 1; }));
     EXPECT_FALSE(g.rig.user->GroupManager().SearchGroup(kTemp));
+}
+
+TEST(IMGroupChat, InvitingTwoFriendsOpensATemporaryChatTheyJoinOnTheServer) {
+    GroupRig g;
+    ASSERT_TRUE(g.ok);
+    // As a person chat's "邀请多人聊天" does: 1654 makes the group, 1655 invites.
+    g.rig.user->ChatManager().InvitToChat({kLiJing, kUserA + 2}, 0);
+    constexpr std::uint32_t kTemp = testkit::standin::ImGroupScenario::kFirstTempGroup;
+    TIMTempChatFrom* t = nullptr;
+    ASSERT_TRUE(g.pump([&] {
+        t = dynamic_cast<TIMTempChatFrom*>(g.rig.user->ChatManager().SearchAChat(kTemp));
+        return t && t->MemberListFrame()->NodeCount() == 3 && shows(t, "张伟") && shows(t, "李静");
+    }));
+    const std::string html = body(t);
+    const std::size_t first = html.find("加入了该讨论组");
+    ASSERT_NE(first, std::string::npos);
+    EXPECT_NE(html.find("加入了该讨论组", first + 1), std::string::npos);
+    EXPECT_NE(html.find("李静"), std::string::npos);
+    EXPECT_NE(g.rig.journalText().find("1655 20001 group=900001 users=20002,20003"), std::string::npos);
+    EXPECT_EQ(t->MemberListFrame()->lblMemCount()->text(), " 群成员(3 / 3)");
 }
 
 TEST(IMGroupChat, ThePaneIs200WideWithTheMembersAnd275WithTheHistory) {
