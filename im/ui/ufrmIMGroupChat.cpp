@@ -17,6 +17,7 @@
 #include "im/ui/IMDrawing.h"
 #include "im/ui/uIMChatListFrame.h"
 #include "im/ui/uIMPortrait.h"
+#include "im/ui/uIMTree.h"
 #include "im/ui/ufrmIMChatContainer.h"
 #include "im/ui/ufrmIMDialogFamily.h"
 #include "im/ui/ufrmIMGroupInfo.h"
@@ -380,6 +381,8 @@ TfrmIMFixGroupChat::TJoinEntry* TfrmIMFixGroupChat::JoinEntryOf(std::uint64_t AS
 void TfrmIMFixGroupChat::GroupNoticeArrived(std::unique_ptr<TIMSendMsgInfoRec> AMsg) {
     if (AMsg->MsgAtraInfo == MARK_JOINED) {
         AMsg->MsgSeq = ++FNextSeq;
+        if (FFastMsgQue.size() >= kMaxHeld)
+            FFastMsgQue.pop_front();
         FFastMsgQue.push_back({AMsg->MsgSeq, AMsg->MsgSendId, {}});
     }
     if (std::string name = UserNameOf(AMsg->MsgSendId); !name.empty()) {
@@ -670,7 +673,7 @@ void TfrmIMFixGroupChat::UpdatePersonInfo(std::uint32_t, std::uint32_t APersonId
             shown->SetGrpMemberStateInfo(m->GrpMemberStateInfo());
             if (FTemporary)
                 shown->UpdateMemberType(gmNormal);
-            FMermberListFrame->update();
+            FMermberListFrame->MemberTree().UpdateNodeByData(shown);
         }
 }
 

@@ -16,6 +16,7 @@
 #include "im/ui/uIMChatListFrame.h"
 #include "im/ui/ufrmIMDialogFamily.h"
 #include "im/ui/ufrmIMGroupChat.h"
+#include "im/ui/ufrmIMGroupInfo.h"
 #include "im/ui/ufrmIMInvit.h"
 #include "im/user/uIMMainDispatch.h"
 #include "testkit/standin/ImServerGroupScenario.h"
@@ -42,7 +43,11 @@ struct GroupRig {
 
     GroupRig() {
         rig.scenarioClock = &clock;
-        ok = rig.logOn();
+        // Logged on, with every topic of the log-on installed on the server
+        // (the client subscribes on a thread of its own).
+        ok = rig.logOn() && pump([&] {
+                 return rig.server->server().subscriptionsOf(kUserA).size() == GetIMSubscribeManagement()->TopicCount();
+             });
         if (!ok)
             return;
         dispatcher = std::make_unique<TIMMainDispatcher>(*rig.user);
@@ -349,9 +354,14 @@ TEST(IMGroupChat, ATemporaryChatHasNoHistoryNorInformationAndItsOwnTexts) {
 TEST(IMGroupChat, InvitingTwoFriendsOpensATemporaryChatTheyJoinOnTheServer) {
     GroupRig g;
     ASSERT_TRUE(g.ok);
+    // The group's topic is subscribed on the messaging client's own thread,
+    // which a join published at once may overtake: here it is in place first.
+    constexpr std::uint32_t kTemp = testkit::standin::ImGroupScenario::kFirstTempGroup;
+    TIMSubscribeManagement& subs = *GetIMSubscribeManagement();
+    subs.SubscribeItems({kTemp}, SUBTYPE_GRP);
+    ASSERT_TRUE(g.pump([&] { return g.rig.server->server().subscriptionsOf(kUserA).size() == subs.TopicCount(); }));
     // As a person chat's "邀请多人聊天" does: 1654 makes the group, 1655 invites.
     g.rig.user->ChatManager().InvitToChat({kLiJing, kUserA + 2}, 0);
-    constexpr std::uint32_t kTemp = testkit::standin::ImGroupScenario::kFirstTempGroup;
     TIMTempChatFrom* t = nullptr;
     ASSERT_TRUE(g.pump([&] {
         t = dynamic_cast<TIMTempChatFrom*>(g.rig.user->ChatManager().SearchAChat(kTemp));
@@ -404,6 +414,13 @@ TEST(IMGroupChat, ABulletinOnlyChangeKeepsTheIconAPortraitChangeReplacesIt) {
     g.publish(kGroup, {{kSubUserId, {std::to_string(kUserA)}}, {kSubGroupPortrait, {"5"}}});
     ASSERT_TRUE(g.pump([&] { return w->windowIcon().cacheKey() != icon; }));
     EXPECT_EQ(w->Header().ChatInfo().Sign, "本周五停更一次");
+
+    // "查看资料" opens the group's information window, one per group.
+    w->Header().ToolStrip().ClickButton(0);
+    TIMGroupInfoForm* info = TIMGroupInfoForm::FindGroupInfoForm(kGroup);
+    ASSERT_TRUE(info);
+    w->ShowGroupInfo();
+    EXPECT_EQ(TIMGroupInfoForm::FindGroupInfoForm(kGroup), info);
 }
 
 TEST(IMGroupChat, PicturesDoNotTravelTypedLinesDo) {
