@@ -83,6 +83,7 @@ tarsk_test(standin
     ${CMAKE_CURRENT_LIST_DIR}/tests/ScrollNewsServiceTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/SubjectServiceTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/ImServerTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tests/ImServerGroupScenarioTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/TradeServiceTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/QuoteWireTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/QuoteTradesWireTest.cpp
