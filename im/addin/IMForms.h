@@ -92,6 +92,7 @@ public:
     std::unique_ptr<ILumoLogInForm> CreateLogInForm() const;
     std::unique_ptr<ILumoMainForm> CreateLumoMainForm() const;
     void SetChatFormFactory(TIMChatFormFactory AFactory) { FChatForm = std::move(AFactory); }
+    const TIMChatFormFactory& ChatFormFactory() const { return FChatForm; }
     std::unique_ptr<IIMChatForm> CreateChatForm(const TIMChatFormInfo& AInfo) const {
         return FChatForm ? FChatForm(AInfo) : nullptr;
     }

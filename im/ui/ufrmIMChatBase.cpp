@@ -547,6 +547,7 @@ void TIMChatBaseForm::PageResize(bool AShown) {
         if (FChatMode == twSingle)
             resize(WidthWithoutSidePane(width(), maximised), height());
     }
+    AdjustInfoPanel();
 }
 
 void TIMChatBaseForm::OpenSidePage(QWidget* APage, const QString& ACaption) {

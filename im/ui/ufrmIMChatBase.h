@@ -177,6 +177,8 @@ protected:
     virtual void DropAFile(const std::filesystem::path& AFile);
     // Asked before the window closes; false keeps it open.
     virtual bool QueryCloseChat() { return true; }
+    // After each change of the side pane's pages.
+    virtual void AdjustInfoPanel() {}
 
     // Esc outside the input closes as the input's Esc does.
     void reject() override { CloseChat(); }

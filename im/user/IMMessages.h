@@ -73,6 +73,9 @@ struct TIMSendMsgInfoRec {
     std::uint16_t MsgSetInfo = 0;   // TFriendMsgRecSet of the sender
     std::uint32_t MsgAtraInfo = 0;  // 0, 2038 notice, 2057 offline, 2073 tray flash, 3124.. member notices
     std::int64_t MsgAtraData = 0;
+    // A window's stamp on a record it follows while the record travels
+    // through other hands (0: none); the window matches stamps, never addresses.
+    std::uint64_t MsgSeq = 0;
 };
 
 // A pop-up notice: the system message it belongs to (a copy), its tag, its text.

@@ -51,6 +51,13 @@ bool TIMMainDispatcher::Handle(TIMWindowMessage& AMessage) {
         case WM_IM_TEMPGROUP_MSG:
             FUser.ChatManager().DispatchChat(id, record(), ctTemp);
             return true;
+        case WM_IM_GROUPINFO:
+            // The group's window shows the new portrait or bulletin; the
+            // main window's lists may still want the notice (not handled).
+            if (const TSubGrpInfoValue* v = AMessage.DataAs<TSubGrpInfoValue>())
+                if (IIMChatForm* form = FUser.ChatManager().SearchAChat(id))
+                    form->PostMessage(MakeIMMessage(WM_IM_GROUPINFO, id, 0, *v));
+            return false;
         case WM_IM_AUTOANSWER:
             AutoAnswer(id);
             return true;

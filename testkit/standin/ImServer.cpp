@@ -261,6 +261,11 @@ private:
     sqlite3* db_ = nullptr;
 };
 
+namespace imwire {
+extern const char* const kFriendNames[ImServer::kFriendCount];
+uint32_t friendId(uint32_t user, int i);
+}  // namespace imwire
+
 ImServer::ImServer(Account account, std::filesystem::path journal, NimraServer* publisher,
                    const std::filesystem::path& store)
     : account_(std::move(account)),
@@ -297,6 +302,16 @@ ImServer::ImServer(Account account, std::filesystem::path journal, NimraServer* 
     store_->putGroup({300102, "量化交易研究", 9, "策略与回测", "刘畅,孙浩"});
     store_->putGroup({300103, "宏观策略讨论", 14, "每周宏观点评", "王磊,赵雪,周琳"});
     nextGroup_ = std::max<uint32_t>(nextGroup_, store_->maxGroup() + 1);
+    // 价值投资交流群's members other than the user: 李静 and the next six friends.
+    std::vector<ImGroupMember> members, people{{account_.userId, account_.name}};
+    for (int i = 0; i < kFriendCount; ++i) {
+        people.push_back({imwire::friendId(account_.userId, i), imwire::kFriendNames[i]});
+        if (i < 7)
+            members.push_back(people.back());
+    }
+    group_ = std::make_unique<ImGroupScenario>(
+        std::move(members), std::move(people), publisher_, [this](const std::string& line) { record(line); },
+        serverClockOf(std::chrono::system_clock::now()).date);
 }
 
 ImServer::~ImServer() { stop(); }
@@ -460,6 +475,8 @@ std::optional<NimraReply> ImServer::answer(const NimraRequest& r) {
             return std::nullopt;
         return NimraReply{2, body};
     };
+    if (std::optional<NimraReply> reply = groupAnswer(r))
+        return reply;
     switch (r.commandTag) {
         case kIM + 1500:
             record("1500 " + std::to_string(r.userId));
@@ -588,6 +605,8 @@ std::optional<NimraReply> ImServer::search(const NimraRequest& r) {
         body += be32(g.id) + text(g.name) + be16(g.portrait) + text(g.description);
     return NimraReply{2, body};
 }
+
+std::optional<NimraReply> ImServer::groupAnswer(const NimraRequest& r) { return group_->answer(r); }
 
 std::optional<NimraReply> ImServer::groupRequest(const NimraRequest& r) {
     using namespace imwire;
@@ -983,11 +1002,13 @@ void ImServer::stepScenario() {
     std::optional<std::string> request;
     std::optional<bool> liSiOff;
     std::optional<std::string> strangerLine;
+    std::chrono::milliseconds elapsed{0}, groupEvery{0};
     {
         std::lock_guard lock(mutex_);
         if (!logOnMs_ || stopping_)
             return;
-        const auto elapsed = std::chrono::milliseconds(scenarioClock_->nowMs() - *logOnMs_);
+        elapsed = std::chrono::milliseconds(scenarioClock_->nowMs() - *logOnMs_);
+        groupEvery = scenarioTimes_.groupPostEvery;
         if (!friendRequestSent_ && elapsed >= scenarioTimes_.friendRequestAfter) {
             friendRequestSent_ = true;
             const uint32_t id = account_.userId + kZhaoMinOffset;
@@ -1029,6 +1050,7 @@ void ImServer::stepScenario() {
         record(std::string("scenario 李四 ") + (*liSiOff ? "off line" : "on line"));
         publishState(account_.userId + kLiSiOffset, change);
     }
+    group_->step(elapsed, groupEvery);
 }
 
 void ImServer::runScenario(std::chrono::milliseconds tick) {

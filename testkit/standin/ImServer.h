@@ -14,6 +14,7 @@
 
 #include "platform/time/Clock.h"
 #include "testkit/NimraServer.h"
+#include "testkit/standin/ImServerGroupScenario.h"
 
 // The stand-in of the instant-messaging server over the messaging server:
 // the mail and social service's log-in (IM+1571: user id, mail alias, user
@@ -49,7 +50,9 @@
 // (IM+1501) holds 周琳's join request for 价值投资交流群 and 孙浩's answer
 // to the user's friend request; the answers to them and to invitations
 // (IM+1520, 1522, 1526, 1555, 1556) are journaled, each from its addressee
-// only.
+// only. The group chat of 价值投资交流群 is ImGroupScenario's: a member's
+// line every few minutes after the log-on (groupPostEvery), the members'
+// own lines, leaving and dismissing, and a week of its message log.
 namespace testkit::standin {
 
 // The timed scenario's intervals.
@@ -59,6 +62,8 @@ struct ImScenarioTimes {
     std::chrono::milliseconds flapOffFor{10000};
     // The stranger 孙悦 writes once (ImServerPersonScenario.h).
     std::chrono::milliseconds strangerMessageAfter{30000};
+    // A member of 价值投资交流群 posts a line this often.
+    std::chrono::milliseconds groupPostEvery{180000};
 };
 
 class ImServer {
@@ -102,6 +107,9 @@ public:
 
     // The answer to one request; nullopt for what it does not serve.
     std::optional<NimraReply> answer(const NimraRequest& request);
+    // Its part of the group chat (1650, 1656, 1661, a group's message log
+    // 1804), for a handler that asks the person chat's peer before it.
+    std::optional<NimraReply> groupAnswer(const NimraRequest& request);
 
     // The bodies it answers with (tests compare with them).
     static std::string mailBody(uint32_t userId, const std::string& alias, const std::string& name, uint16_t code,
@@ -167,6 +175,7 @@ private:
     NimraServer* publisher_;
     std::mutex mutex_;
     std::unique_ptr<Store> store_;
+    std::unique_ptr<ImGroupScenario> group_;
     uint32_t nextGroup_ = 310001;
     // The agreements on their way; joined before the server goes.
     std::vector<std::thread> answers_;

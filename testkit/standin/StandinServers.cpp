@@ -294,6 +294,9 @@ StandinServers::StandinServers(const Options& options) : folder_(fs::absolute(op
                                chat = imChat_.get()](const NimraRequest& r) -> std::optional<NimraReply> {
         if (std::optional<NimraReply> reply = ii->answer(r))
             return reply;
+        // A group's message log is the IM server's, a person's the chat peer's.
+        if (std::optional<NimraReply> reply = im->groupAnswer(r))
+            return reply;
         if (std::optional<NimraReply> reply = chat->answer(r))
             return reply;
         if (std::optional<NimraReply> reply = scroll->answer(r))

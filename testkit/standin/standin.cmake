@@ -40,6 +40,7 @@ add_library(testkit_standin STATIC
   ${CMAKE_CURRENT_LIST_DIR}/InfoPage.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ImServer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ImServerPersonScenario.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ImServerGroupScenario.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ImFileServer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ImChatPeer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TradeService.cpp
@@ -85,6 +86,7 @@ tarsk_test(standin
     ${CMAKE_CURRENT_LIST_DIR}/tests/ScrollNewsServiceTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/SubjectServiceTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/ImServerTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tests/ImServerGroupScenarioTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/TradeServiceTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/QuoteWireTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/QuoteTradesWireTest.cpp
