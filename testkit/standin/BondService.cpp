@@ -18,6 +18,7 @@
 #include "testkit/standin/BondCurves.h"
 #include "testkit/standin/BondQuoteReports.h"
 #include "testkit/standin/ConvertibleBondReports.h"
+#include "testkit/standin/QuoteDepthReports.h"
 
 namespace testkit::standin {
 
@@ -180,6 +181,10 @@ BondService::BondService(const std::vector<Security>& AUniverse, std::uint64_t A
     // --- bond pricing and analysis
     AddBondAnalysisReports(*this, FUniverse, FSeed);
     // --- end of bond pricing and analysis
+    // --- quote depth by bond and by institution (after the convertibles',
+    // whose quote details it answers in its own terms)
+    AddQuoteDepthReports(*this, FUniverse, FSeed);
+    // --- end of quote depth
 }
 
 void BondService::serveOn(HttpServer& AServer) {
