@@ -20,9 +20,9 @@ std::string JoinComma(const std::vector<std::string>& AItems) {
 }  // namespace
 
 const std::vector<std::string>& QMABondTypes() {
-    static const std::vector<std::string> types = {"全部债券", "国债",         "央行票据",     "政策性银行债",
-                                                   "商业银行债", "短期融资券",   "资产支持证券", "非银行金融债",
-                                                   "企业债",     "中期票据",     "国际机构债",   "地方政府债"};
+    static const std::vector<std::string> types = {"全部债券",   "国债",       "央行票据",     "政策性银行债",
+                                                   "商业银行债", "短期融资券", "资产支持证券", "非银行金融债",
+                                                   "企业债",     "中期票据",   "国际机构债",   "地方政府债"};
     return types;
 }
 
@@ -68,7 +68,9 @@ void TQMASelection::Add(const std::string& AKey) {
         FKeys.push_back(AKey);
 }
 
-void TQMASelection::Remove(const std::string& AKey) { FKeys.erase(std::remove(FKeys.begin(), FKeys.end(), AKey), FKeys.end()); }
+void TQMASelection::Remove(const std::string& AKey) {
+    FKeys.erase(std::remove(FKeys.begin(), FKeys.end(), AKey), FKeys.end());
+}
 
 std::string TQMASelection::CommaText(const char* AWhenEmpty) const {
     return FKeys.empty() ? std::string(AWhenEmpty) : JoinComma(FKeys);
@@ -92,8 +94,8 @@ std::vector<bool> TQMASelection::Sync(const std::vector<std::string>& AVisibleRo
     return ticked;
 }
 
-std::string QMABondAnalyseParams(int ADate, const std::string& ACouponType, int APriceType, int AAvgType,
-                                 int AInterest, const std::string& ABondType) {
+std::string QMABondAnalyseParams(int ADate, const std::string& ACouponType, int APriceType, int AAvgType, int AInterest,
+                                 const std::string& ABondType) {
     return " date=" + std::to_string(ADate) + " couponType=" + SafeValue(ACouponType) +
            " priceType=" + std::to_string(APriceType) + " avePriceCalcType=" + std::to_string(AAvgType) +
            " rateDiffCalcType=" + std::to_string(AInterest) + " bondType=" + SafeValue(ABondType);
@@ -114,8 +116,8 @@ std::string QMAYieldParams(const std::vector<std::string>& ACompanies, int ADate
     for (const std::string& c : ACompanies)
         if (!c.empty() && base::IsSafeB1CommandValue(c) && c.find(',') == std::string::npos)
             names.push_back(c);
-    return " quoteCompany=" + (names.empty() ? std::string("none") : JoinComma(names)) + " date=" + std::to_string(ADate) +
-           " bondType=" + SafeValue(ABondType);
+    return " quoteCompany=" + (names.empty() ? std::string("none") : JoinComma(names)) +
+           " date=" + std::to_string(ADate) + " bondType=" + SafeValue(ABondType);
 }
 
 std::string QMABondInfoParams(const std::string& ACode, const std::string& AChar8Date) {

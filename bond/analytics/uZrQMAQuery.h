@@ -69,8 +69,8 @@ private:
 // " date=yyyymmdd couponType=<text> priceType=<i> avePriceCalcType=<i>
 // rateDiffCalcType=<i> bondType=<types>". A text that may not stand in a
 // command is sent empty.
-std::string QMABondAnalyseParams(int ADate, const std::string& ACouponType, int APriceType, int AAvgType,
-                                 int AInterest, const std::string& ABondType);
+std::string QMABondAnalyseParams(int ADate, const std::string& ACouponType, int APriceType, int AAvgType, int AInterest,
+                                 const std::string& ABondType);
 // The institutions': " date=yyyymmdd priceType=<i>".
 std::string QMAInstitutionParams(int ADate, int APriceType);
 // One institution's quotes: " date= quoteCompany= priceType= bondType=".

@@ -9,6 +9,7 @@
 
 #include "platform/text/Text.h"
 #include "testkit/PelmoWire.h"
+#include "testkit/standin/BondCurves.h"
 #include "testkit/standin/BondService.h"
 
 namespace testkit::standin {
@@ -24,6 +25,9 @@ constexpr std::size_t kListedBonds = 40;
 const char* const kDealers[] = {"工商银行", "中国银行", "建设银行", "农业银行", "交通银行", "招商银行",
                                 "兴业银行", "浦发银行", "中信证券", "国泰君安", "华夏基金", "平安银行"};
 constexpr int kDealerCount = 12;
+// The quote-depth map's default curve, and the day the coupons were set on.
+constexpr const char* kDefaultCurve = "{23D2FC58-CA3C-0BEA-E044-0003BABBC2B1}";
+constexpr int kIssueDay = 45000;
 
 std::string qdText(const std::string& AText) { return platform::text::utf8ToCp936(AText); }
 double qdRound4(double v) { return std::round(v * 10000) / 10000; }
@@ -197,9 +201,9 @@ private:
 
     BondService::Report bonds(const BondCommand& c) const {
         const std::vector<pelmo::Column> columns = {
-            {"code", pelmo::String},        {"name", pelmo::String},          {"bondType", pelmo::String},
-            {"couponRate", pelmo::Double},  {"remainYear", pelmo::Double},    {"buyCount", pelmo::Integer},
-            {"sellCount", pelmo::Integer},  {"avgBuyYield", pelmo::Double},   {"avgsellYield", pelmo::Double},
+            {"code", pelmo::String},          {"name", pelmo::String},        {"bondType", pelmo::String},
+            {"couponRate", pelmo::Double},    {"remainYear", pelmo::Double},  {"buyCount", pelmo::Integer},
+            {"sellCount", pelmo::Integer},    {"avgBuyYield", pelmo::Double}, {"avgsellYield", pelmo::Double},
             {"recentlyYield", pelmo::Double}, {"CBYield", pelmo::Double},     {"spread", pelmo::Double}};
         const int method = qdInt(c, "avePriceCalcType");
         const bool onRecent = qdInt(c, "rateDiffCalcType") == 1;
@@ -214,15 +218,14 @@ private:
             if (base && buy != kQdNull && sell != kQdNull)
                 spread = ((buy + sell) / 2 - *base) * 100;
             const auto count = [&](bool ABid) {
-                return static_cast<std::int32_t>(std::count_if(d.quotes.begin(), d.quotes.end(), [&](const Quote& q) {
-                    return ABid || q.askYield.has_value();
-                }));
+                return static_cast<std::int32_t>(std::count_if(
+                    d.quotes.begin(), d.quotes.end(), [&](const Quote& q) { return ABid || q.askYield.has_value(); }));
             };
             rows.push_back({qdText(b.bond->code), qdText(b.bond->name), qdText(b.bondType), pelmo::raw(b.coupon),
                             pelmo::raw(b.remainYear), pelmo::raw(count(true)), pelmo::raw(count(false)),
                             qdNumber(buy == kQdNull ? std::nullopt : std::optional<double>(buy)),
-                            qdNumber(sell == kQdNull ? std::nullopt : std::optional<double>(sell)), qdNumber(d.recently),
-                            qdNumber(d.valuation), qdNumber(spread)});
+                            qdNumber(sell == kQdNull ? std::nullopt : std::optional<double>(sell)),
+                            qdNumber(d.recently), qdNumber(d.valuation), qdNumber(spread)});
         }
         return qdTable(columns, rows);
     }
@@ -250,7 +253,8 @@ private:
             if (bonds == 0)
                 continue;
             rows.push_back({qdText(kDealers[i]), pelmo::raw(bonds), pelmo::raw(buys), pelmo::raw(sells),
-                            qdNumber(buySum / buys), qdNumber(sells ? std::optional<double>(sellSum / sells) : std::nullopt)});
+                            qdNumber(buySum / buys),
+                            qdNumber(sells ? std::optional<double>(sellSum / sells) : std::nullopt)});
         }
         return qdTable(columns, rows);
     }
@@ -300,10 +304,10 @@ private:
     }
 
     BondService::Report yields(const BondCommand& c) const {
-        const std::vector<pelmo::Column> columns = {
-            {"code", pelmo::String},          {"name", pelmo::String},          {"avgBuyYield", pelmo::Double},
-            {"avgSellYield", pelmo::Double},  {"recentlyYield", pelmo::Double}, {"CBYield", pelmo::Double},
-            {"remainYear", pelmo::Double}};
+        const std::vector<pelmo::Column> columns = {{"code", pelmo::String},          {"name", pelmo::String},
+                                                    {"avgBuyYield", pelmo::Double},   {"avgSellYield", pelmo::Double},
+                                                    {"recentlyYield", pelmo::Double}, {"CBYield", pelmo::Double},
+                                                    {"remainYear", pelmo::Double}};
         const std::vector<int> dealers = dealersOf(qdParam(c, "quoteCompany"));
         std::vector<std::vector<std::string>> rows;
         for (const Day& d : days(qdParam(c, "date"))) {
@@ -312,8 +316,8 @@ private:
             const double buy = d.avg(true, 0, &dealers), sell = d.avg(false, 0, &dealers);
             rows.push_back({qdText(d.bond->bond->code), qdText(d.bond->bond->name),
                             qdNumber(buy == kQdNull ? std::nullopt : std::optional<double>(buy)),
-                            qdNumber(sell == kQdNull ? std::nullopt : std::optional<double>(sell)), qdNumber(d.recently),
-                            qdNumber(d.valuation), pelmo::raw(d.bond->remainYear)});
+                            qdNumber(sell == kQdNull ? std::nullopt : std::optional<double>(sell)),
+                            qdNumber(d.recently), qdNumber(d.valuation), pelmo::raw(d.bond->remainYear)});
         }
         return qdTable(columns, rows);
     }
@@ -326,10 +330,10 @@ private:
     }
 
     BondService::Report bondInfo(const BondCommand& c) const {
-        const std::vector<pelmo::Column> columns = {
-            {"code", pelmo::String},     {"name", pelmo::String},       {"remainYear", pelmo::Double},
-            {"couponRate", pelmo::Double}, {"bondType", pelmo::String}, {"couponType", pelmo::String},
-            {"CBYield", pelmo::Double},  {"recentlyYield", pelmo::Double}};
+        const std::vector<pelmo::Column> columns = {{"code", pelmo::String},       {"name", pelmo::String},
+                                                    {"remainYear", pelmo::Double}, {"couponRate", pelmo::Double},
+                                                    {"bondType", pelmo::String},   {"couponType", pelmo::String},
+                                                    {"CBYield", pelmo::Double},    {"recentlyYield", pelmo::Double}};
         std::vector<std::vector<std::string>> rows;
         if (const QuoteDepthBond* b = find(qdParam(c, "zelmCode"))) {
             const Day d = dayOf(*b, qdParam(c, "date"));
@@ -343,9 +347,9 @@ private:
     // The five best bids and offers side by side: bids by yield rising
     // (highest price first), offers by yield falling.
     BondService::Report topQuotes(const BondCommand& c) const {
-        const std::vector<pelmo::Column> columns = {
-            {"buyCompany", pelmo::String},  {"buyNet", pelmo::Double},  {"buyYield", pelmo::Double},
-            {"sellCompany", pelmo::String}, {"sellNet", pelmo::Double}, {"sellYield", pelmo::Double}};
+        const std::vector<pelmo::Column> columns = {{"buyCompany", pelmo::String}, {"buyNet", pelmo::Double},
+                                                    {"buyYield", pelmo::Double},   {"sellCompany", pelmo::String},
+                                                    {"sellNet", pelmo::Double},    {"sellYield", pelmo::Double}};
         std::vector<std::vector<std::string>> rows;
         if (const QuoteDepthBond* b = find(qdParam(c, "zelmCode"))) {
             const Day d = dayOf(*b, qdParam(c, "date").empty() ? std::string() : qdParam(c, "date"));
@@ -355,15 +359,18 @@ private:
                 if (q.askYield)
                     offers.push_back(&q);
             }
-            std::sort(bids.begin(), bids.end(), [](const Quote* a, const Quote* z) { return a->bidYield < z->bidYield; });
+            std::sort(bids.begin(), bids.end(),
+                      [](const Quote* a, const Quote* z) { return a->bidYield < z->bidYield; });
             std::sort(offers.begin(), offers.end(),
                       [](const Quote* a, const Quote* z) { return *a->askYield > *z->askYield; });
             for (std::size_t r = 0; r < std::min<std::size_t>(5, std::max(bids.size(), offers.size())); ++r) {
                 const Quote* bid = r < bids.size() ? bids[r] : nullptr;
                 const Quote* offer = r < offers.size() ? offers[r] : nullptr;
-                rows.push_back({qdText(bid ? kDealers[bid->dealer] : ""), qdNumber(bid ? std::optional(bid->bidNet) : std::nullopt),
+                rows.push_back({qdText(bid ? kDealers[bid->dealer] : ""),
+                                qdNumber(bid ? std::optional(bid->bidNet) : std::nullopt),
                                 qdNumber(bid ? std::optional(bid->bidYield) : std::nullopt),
-                                qdText(offer ? kDealers[offer->dealer] : ""), qdNumber(offer ? offer->askNet : std::nullopt),
+                                qdText(offer ? kDealers[offer->dealer] : ""),
+                                qdNumber(offer ? offer->askNet : std::nullopt),
                                 qdNumber(offer ? offer->askYield : std::nullopt)});
             }
         }
@@ -402,8 +409,10 @@ std::vector<QuoteDepthBond> quoteDepthBonds(const std::vector<Security>& AUniver
         b.bond = &s;
         b.bondType = typeOf(s);
         b.couponType = couponTypeOf(s);
-        b.coupon = std::round(200.0 + static_cast<double>(mix(ASeed, s.code + "coupon") % 280)) / 100.0;
         b.remainYear = std::round(30.0 + static_cast<double>(mix(ASeed, s.code + "remain") % 1970)) / 100.0;
+        // Issued near the map's default curve of its term, a few tenths apart by bond.
+        const double curve = curveRate(kDefaultCurve, kIssueDay, std::min(b.remainYear, 30.0));
+        b.coupon = std::round(curve * 100 + static_cast<double>(mix(ASeed, s.code + "coupon") % 61) - 30.0) / 100.0;
         bonds.push_back(b);
     };
     for (const Security& s : AUniverse)

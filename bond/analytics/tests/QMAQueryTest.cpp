@@ -13,14 +13,14 @@ TEST(QMAQuery, BondTypeBoxAllBondsRule) {
     struct Case {
         const char *previous, *ticked, *applied;
     } cases[] = {
-        {"0", "0,3", "3"},          // a type ticked while only "全部债券" was: the type alone
-        {"0", "0,3,5", "3,5"},      //   several at once
-        {"3,5", "0,3,5", "0"},      // "全部债券" ticked after types: it alone
-        {"3", "0", "0"},            //
-        {"3", "3,5", "3,5"},        // types among themselves as ticked
-        {"3,5", "", ""},            // all unticked: left empty (the request ticks "全部债券")
-        {"0", "", ""},              // "全部债券" unticked
-        {"0", "10", "10"},          // a two-digit index is no "0"
+        {"0", "0,3", "3"},      // a type ticked while only "全部债券" was: the type alone
+        {"0", "0,3,5", "3,5"},  //   several at once
+        {"3,5", "0,3,5", "0"},  // "全部债券" ticked after types: it alone
+        {"3", "0", "0"},        //
+        {"3", "3,5", "3,5"},    // types among themselves as ticked
+        {"3,5", "", ""},        // all unticked: left empty (the request ticks "全部债券")
+        {"0", "", ""},          // "全部债券" unticked
+        {"0", "10", "10"},      // a two-digit index is no "0"
         {"10", "0,10", "0"},
     };
     for (const Case& c : cases)
@@ -57,8 +57,9 @@ TEST(QMAQuery, SelectionKeepsItsLimitOrderAndSurvivesReloadsByKey) {
 
 TEST(QMAQuery, RequestTexts) {
     EXPECT_EQ(QMAInstitutionParams(20240531, 0), " date=20240531 priceType=0");
-    EXPECT_EQ(QMABondAnalyseParams(20240531, "固息债", 1, 2, 0, "国债,企业债"),
-              " date=20240531 couponType=固息债 priceType=1 avePriceCalcType=2 rateDiffCalcType=0 bondType=国债,企业债");
+    EXPECT_EQ(
+        QMABondAnalyseParams(20240531, "固息债", 1, 2, 0, "国债,企业债"),
+        " date=20240531 couponType=固息债 priceType=1 avePriceCalcType=2 rateDiffCalcType=0 bondType=国债,企业债");
     EXPECT_EQ(QMAQuoteDetailParams(20240531, "工商银行", 1, "全部债券"),
               " date=20240531 quoteCompany=工商银行 priceType=1 bondType=全部债券");
     EXPECT_EQ(QMAYieldParams({}, 20240531, "国债"), " quoteCompany=none date=20240531 bondType=国债");

@@ -100,10 +100,13 @@ TfrmQMABondAnalyse::TfrmQMABondAnalyse(TCBAEnv AEnv, QWidget* AParent) : TfrmQMA
     mniViewBond = pmGrid->addAction(q("查看详细"));
     mniLoadData = pmGrid->addAction(q("提取数据"));
     mniExportExcel = pmGrid->addAction(q("导出Execl"));
-    connect(mniClearSelect, &QAction::triggered, this, [this] { core::Guarded(this, [this] { mniClearSelectClick(); }); });
-    connect(mniViewBond, &QAction::triggered, this, [this] { core::Guarded(this, [this] { mniViewBondClick(true); }); });
+    connect(mniClearSelect, &QAction::triggered, this,
+            [this] { core::Guarded(this, [this] { mniClearSelectClick(); }); });
+    connect(mniViewBond, &QAction::triggered, this,
+            [this] { core::Guarded(this, [this] { mniViewBondClick(true); }); });
     connect(mniLoadData, &QAction::triggered, this, [this] { core::Guarded(this, [this] { btnLoadDataClick(); }); });
-    connect(mniExportExcel, &QAction::triggered, this, [this] { core::Guarded(this, [this] { mniExportExcelClick(); }); });
+    connect(mniExportExcel, &QAction::triggered, this,
+            [this] { core::Guarded(this, [this] { mniExportExcelClick(); }); });
     FGrid->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(FGrid, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& APos) { pmGrid->popup(FGrid->mapToGlobal(APos)); });
@@ -152,8 +155,7 @@ void TfrmQMABondAnalyse::NodeChecked(TZrB1Grid& AGrid, TZrF9DataGridColumn* ACol
 void TfrmQMABondAnalyse::QueryMap() {
     FThread.check();
     MapFrame()->QueryMainGridData(SelectedList().Keys());
-    MapFrame()->QueryDetailData(AnalysisDate(), IsZelmcodeList(), std::to_string(cbbPriceType->currentIndex()), "",
-                                "");
+    MapFrame()->QueryDetailData(AnalysisDate(), IsZelmcodeList(), std::to_string(cbbPriceType->currentIndex()), "", "");
 }
 
 bool TfrmQMABondAnalyse::GetBondPoint(const std::string& AZelmCode, TZrQMADataType ADataType, double& X, double& Y) {

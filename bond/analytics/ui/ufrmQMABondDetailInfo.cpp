@@ -31,8 +31,7 @@ std::string ValueText(const screener::broker::TPelmoReportColumn& AColumn, int A
 
 }  // namespace
 
-TfrmQMABondDetailInfo::TfrmQMABondDetailInfo(TCBAEnv AEnv, QWidget* AParent)
-    : QDialog(AParent), FEnv(std::move(AEnv)) {
+TfrmQMABondDetailInfo::TfrmQMABondDetailInfo(TCBAEnv AEnv, QWidget* AParent) : QDialog(AParent), FEnv(std::move(AEnv)) {
     FThread.check();
     setObjectName(QStringLiteral("frmQMABondDetailInfo"));
     setWindowTitle(QString::fromUtf8("债券详细信息"));

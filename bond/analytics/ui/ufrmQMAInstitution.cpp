@@ -126,9 +126,11 @@ TfrmQMAInstitution::TfrmQMAInstitution(TCBAEnv AEnv, QWidget* AParent) : TfrmQMA
     mniExportExcel = pmGrid->addAction(q("导出Execl"));
     pmDetail = new QMenu(this);
     MenuItem3 = pmDetail->addAction(q("导出Execl"));
-    connect(mniClearSelect, &QAction::triggered, this, [this] { core::Guarded(this, [this] { mniClearSelectClick(); }); });
+    connect(mniClearSelect, &QAction::triggered, this,
+            [this] { core::Guarded(this, [this] { mniClearSelectClick(); }); });
     connect(mniLoadData, &QAction::triggered, this, [this] { core::Guarded(this, [this] { btnLoadDataClick(); }); });
-    connect(mniExportExcel, &QAction::triggered, this, [this] { core::Guarded(this, [this] { mniExportExcelClick(); }); });
+    connect(mniExportExcel, &QAction::triggered, this,
+            [this] { core::Guarded(this, [this] { mniExportExcelClick(); }); });
     connect(MenuItem3, &QAction::triggered, this, [this] { core::Guarded(this, [this] { MenuItem3Click(); }); });
     for (auto [view, menu] : {std::pair{FGrid, pmGrid}, std::pair{FDetailGrid, pmDetail}}) {
         view->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -161,8 +163,8 @@ void TfrmQMAInstitution::AfterInstitutionsLoaded() {
     TZrB1Grid& grid = FGrid->b1Grid();
     const int shown = grid.VisibleNodeCount();
     if (shown <= 1) {
-        TZrF9DataGridNode* row = shown == 1 ? grid.GetVisibleNode(0)
-                                            : (grid.Nodes().Count() > 0 ? grid.Nodes().GetNode(0) : nullptr);
+        TZrF9DataGridNode* row =
+            shown == 1 ? grid.GetVisibleNode(0) : (grid.Nodes().Count() > 0 ? grid.Nodes().GetNode(0) : nullptr);
         TZrF9DataGridNode* before = grid.CurrentNode();
         if (row)
             grid.SetCurrentNode(row);

@@ -95,9 +95,7 @@ QDateEdit* TfrmQMAQueryFrame::MakeDatePicker() {
     return picker;
 }
 
-void TfrmQMAQueryFrame::SetCheckedCount(int AValue) {
-    FSelectedList = TQMASelection(AValue);
-}
+void TfrmQMAQueryFrame::SetCheckedCount(int AValue) { FSelectedList = TQMASelection(AValue); }
 
 std::string TfrmQMAQueryFrame::KeyOf(TZrB1Grid& AGrid, const TZrF9DataGridNode* ANode) {
     const TZrF9DataGridColumn* key = GetKeyColumn(AGrid);
@@ -163,8 +161,7 @@ void TfrmQMAQueryFrame::NodeDataDblClick(TZrB1Grid& AGrid, TZrF9DataGridNode* AN
 
 void TfrmQMAQueryFrame::cbbBondTypeChange(zmcombo::TZMComboBox& ABox) {
     FThread.check();
-    FPrevSelectIndex =
-        QMABondTypeSelection(FPrevSelectIndex, platform::text::joinDelimited(ABox.SelectedItemsIndex()));
+    FPrevSelectIndex = QMABondTypeSelection(FPrevSelectIndex, platform::text::joinDelimited(ABox.SelectedItemsIndex()));
     ABox.SetChkList(FPrevSelectIndex);
 }
 
@@ -195,9 +192,7 @@ void TfrmQMAQueryFrame::ToggleZoom(QObject* ASender) {
 
 void TfrmQMAQueryFrame::pnlGridHotSpotClick() { ToggleZoom(pnlGrid); }
 
-void TfrmQMAQueryFrame::FrameResize() {
-    pnlGrid->SetPanelSize(QMAGridHeight(height(), pnlTop->sizeHint().height()));
-}
+void TfrmQMAQueryFrame::FrameResize() { pnlGrid->SetPanelSize(QMAGridHeight(height(), pnlTop->sizeHint().height())); }
 
 void TfrmQMAQueryFrame::resizeEvent(QResizeEvent* AEvent) {
     TfrmQMABaseFrame::resizeEvent(AEvent);

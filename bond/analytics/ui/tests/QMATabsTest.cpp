@@ -14,6 +14,7 @@
 #include <QTest>
 #include <filesystem>
 #include <limits>
+#include <set>
 
 #include "Components/tzmchart/ui/TZMChart.h"
 #include "bond/analytics/ui/tests/CBAUiKit.h"
@@ -116,8 +117,9 @@ TEST_F(QMATabs, BondTabFirstLoadTicksAndDrawsTheFirstBondAndTheEleventhIsRefused
     EXPECT_EQ(Text(grid, "CBB", grid.GetVisibleNode(0)), "True");
     EXPECT_EQ(Text(grid, "CBB", grid.GetVisibleNode(1)), "False");
     const std::string list = Last("report name=QMA.BondAnalyse2");
-    EXPECT_EQ(list, "report name=QMA.BondAnalyse2 date=20261229 couponType=全部债券 priceType=0 avePriceCalcType=0 "
-                    "rateDiffCalcType=0 bondType=全部债券");
+    EXPECT_EQ(list,
+              "report name=QMA.BondAnalyse2 date=20261229 couponType=全部债券 priceType=0 avePriceCalcType=0 "
+              "rateDiffCalcType=0 bondType=全部债券");
     // The map asks for the ticked bond's quotes and draws them.
     TfrmQMAMapFrame& map = *tab->MapFrame();
     tzmchart::TZMChart& chart = *map.Diagram()->Chart();
@@ -171,16 +173,14 @@ TEST_F(QMATabs, BondTypeBoxRuleAndNothingTickedSendsAllBonds) {
     EXPECT_EQ(box.SelectedItemsIndex(), std::vector<std::string>{"1"});
     list.item(8)->setCheckState(Qt::Checked);
     EXPECT_EQ(box.SelectedItems(), (std::vector<std::string>{"国债", "企业债"}));
-    EXPECT_EQ(Param(Next("report name=QMA.BondAnalyse2", [&] { tab->btnLoadDataClick(); }), "bondType"),
-              "国债,企业债");
+    EXPECT_EQ(Param(Next("report name=QMA.BondAnalyse2", [&] { tab->btnLoadDataClick(); }), "bondType"), "国债,企业债");
     // "全部债券" ticked after others: it alone.
     list.item(0)->setCheckState(Qt::Checked);
     EXPECT_EQ(box.SelectedItemsIndex(), std::vector<std::string>{"0"});
     // Nothing ticked: the request carries "全部债券" and the box shows it.
     list.item(0)->setCheckState(Qt::Unchecked);
     EXPECT_TRUE(box.SelectedItems().empty());
-    EXPECT_EQ(Param(Next("report name=QMA.BondAnalyse2", [&] { tab->btnLoadDataClick(); }), "bondType"),
-              "全部债券");
+    EXPECT_EQ(Param(Next("report name=QMA.BondAnalyse2", [&] { tab->btnLoadDataClick(); }), "bondType"), "全部债券");
     EXPECT_EQ(box.SelectedItemsIndex(), std::vector<std::string>{"0"});
     EXPECT_EQ(list.item(0)->checkState(), Qt::Checked);
     ASSERT_TRUE(Settled());
@@ -189,17 +189,16 @@ TEST_F(QMATabs, BondTypeBoxRuleAndNothingTickedSendsAllBonds) {
 TEST_F(QMATabs, AnEmptyValuationGivesNoEvaluationPoint) {
     // Two bonds; the first one's valuation empty.
     service.addReport("QMA.BondAnalyse2", [](const BondCommand&) -> std::optional<BondService::Report> {
-        const std::vector<pelmo::Column> columns = {{"code", pelmo::String},        {"remainYear", pelmo::Double},
-                                                    {"avgBuyYield", pelmo::Double}, {"avgsellYield", pelmo::Double},
+        const std::vector<pelmo::Column> columns = {{"code", pelmo::String},          {"remainYear", pelmo::Double},
+                                                    {"avgBuyYield", pelmo::Double},   {"avgsellYield", pelmo::Double},
                                                     {"recentlyYield", pelmo::Double}, {"CBYield", pelmo::Double}};
         return BondService::Report{
             {"code", "remainYear", "avgBuyYield", "avgsellYield", "recentlyYield", "CBYield"},
-            pelmo::reportAnswer(pelmo::encodeReport(
-                3, columns,
-                {{Cp936("010107.IB"), pelmo::raw(2.5), pelmo::raw(2.41), pelmo::raw(2.35), pelmo::raw(kNull),
-                  pelmo::raw(kNull)},
-                 {Cp936("080005.IB"), pelmo::raw(7.25), pelmo::raw(2.81), pelmo::raw(2.75), pelmo::raw(2.78),
-                  pelmo::raw(2.79)}}))};
+            pelmo::reportAnswer(pelmo::encodeReport(3, columns,
+                                                    {{Cp936("010107.IB"), pelmo::raw(2.5), pelmo::raw(2.41),
+                                                      pelmo::raw(2.35), pelmo::raw(kNull), pelmo::raw(kNull)},
+                                                     {Cp936("080005.IB"), pelmo::raw(7.25), pelmo::raw(2.81),
+                                                      pelmo::raw(2.75), pelmo::raw(2.78), pelmo::raw(2.79)}}))};
     });
     auto tab = Tab<TfrmQMABondAnalyse>(CBAEnv());
     TZrB1Grid& grid = tab->Grid()->b1Grid();
@@ -245,7 +244,8 @@ TEST_F(QMATabs, DetailDialogFillsOnlyAGridAndAnswerLargeEnough) {
     const auto cell = [](TZrB1Grid& AGrid, int ARow, int ACol) {
         return AGrid.Nodes().GetNode(ARow)->GetValue(AGrid.Columns().GetColumn(ACol)->Tag());
     };
-    ASSERT_TRUE(Until([&] { return info.Nodes().Count() == 4 && !cell(info, 0, 1).empty() && bids.Nodes().Count() > 0; }));
+    ASSERT_TRUE(
+        Until([&] { return info.Nodes().Count() == 4 && !cell(info, 0, 1).empty() && bids.Nodes().Count() > 0; }));
     EXPECT_EQ(cell(info, 0, 0), "债券代码");
     EXPECT_EQ(cell(info, 0, 1), code);
     EXPECT_EQ(cell(info, 0, 3), Text(grid, "bondType", grid.GetVisibleNode(1)));
@@ -280,7 +280,8 @@ TEST_F(QMATabs, DetailDialogFillsOnlyAGridAndAnswerLargeEnough) {
     dialog->ShowBondInfo(names8, *eight);
     for (int r = 0; r < 3; ++r)
         EXPECT_TRUE(cell(info, r, 1).empty() && cell(info, r, 3).empty()) << r;
-    info.LoadFromStream(R"(<grid c="QMA.BondInfo"><B n="b"><C c="项目" n="l1"><N c="a"/><N c="b"/><N c="c"/><N c="d"/></C>
+    info.LoadFromStream(
+        R"(<grid c="QMA.BondInfo"><B n="b"><C c="项目" n="l1"><N c="a"/><N c="b"/><N c="c"/><N c="d"/></C>
         <C c="内容" n="v1"/><C c="项目" n="l2"/><C c="内容" n="v2"/></B></grid>)");
     ASSERT_EQ(info.Nodes().Count(), 4);
     auto [names7, seven] = answer(7);
@@ -330,8 +331,7 @@ TEST_F(QMATabs, InstitutionTabRequestsLimitAndTheMapsPoints) {
     ASSERT_TRUE(Settled());
     // The current institution's quote count went into its row.
     ASSERT_TRUE(grid.CurrentNode());
-    EXPECT_EQ(Text(grid, "buyCount", grid.CurrentNode()),
-              std::to_string(tab->DetailGrid()->b1Grid().Nodes().Count()));
+    EXPECT_EQ(Text(grid, "buyCount", grid.CurrentNode()), std::to_string(tab->DetailGrid()->b1Grid().Nodes().Count()));
     const std::string yields = Next("report name=QMA.InstitutionYield", [&] { tab->btnLoadDataClick(); });
     EXPECT_EQ(Param(yields, "bondType"), "国债");
     EXPECT_EQ(Param(yields, "quoteCompany").find(first), 0u) << "the ticks kept over the reload";
@@ -349,10 +349,9 @@ TEST_F(QMATabs, ALoneInstitutionBecomesCurrentWithItsQuotesAndNoneEmptiesThem) {
         std::vector<std::vector<std::string>> rows;
         if (institutions > 0)
             rows.push_back({Cp936("招商银行"), pelmo::raw(std::int32_t{3})});
-        return BondService::Report{
-            {"organization", "bondCount"},
-            pelmo::reportAnswer(pelmo::encodeReport(
-                3, {{"organization", pelmo::String}, {"bondCount", pelmo::Integer}}, rows))};
+        return BondService::Report{{"organization", "bondCount"},
+                                   pelmo::reportAnswer(pelmo::encodeReport(
+                                       3, {{"organization", pelmo::String}, {"bondCount", pelmo::Integer}}, rows))};
     });
     auto tab = Tab<TfrmQMAInstitution>(Env0531());
     TZrB1Grid& grid = tab->Grid()->b1Grid();
@@ -360,8 +359,9 @@ TEST_F(QMATabs, ALoneInstitutionBecomesCurrentWithItsQuotesAndNoneEmptiesThem) {
     ASSERT_TRUE(Until([&] { return quotes.Nodes().Count() > 0; })) << Last("report name=QMA.InstitutionQuotDetail");
     ASSERT_TRUE(grid.CurrentNode());
     EXPECT_EQ(Text(grid, "organization", grid.CurrentNode()), "招商银行");
-    EXPECT_EQ(Last("report name=QMA.InstitutionQuotDetail"),
-              "report name=QMA.InstitutionQuotDetail date=20240531 quoteCompany=招商银行 priceType=0 bondType=全部债券");
+    EXPECT_EQ(
+        Last("report name=QMA.InstitutionQuotDetail"),
+        "report name=QMA.InstitutionQuotDetail date=20240531 quoteCompany=招商银行 priceType=0 bondType=全部债券");
     EXPECT_EQ(tab->SelectedList().Keys(), std::vector<std::string>{"招商银行"});
     // An empty answer empties the quotes.
     institutions = 0;
@@ -404,15 +404,20 @@ TEST_F(QMATabs, PictureOfTheBondTabWithItsMap) {
     Tick(*tab->Grid(), 2);
     Tick(*tab->Grid(), 4);
     tzmchart::TZMChart& chart = *tab->MapFrame()->Diagram()->Chart();
+    // Every ticked bond's quotes on the map beside the curve.
+    const auto drawn = [&] {
+        std::set<std::string> codes;
+        if (const auto* buys = base::ui::FindChartSeries(chart, "BuyQuote"))
+            for (const tzmchart::TData& d : buys->Data)
+                codes.insert(TfrmQMADiagram::CodeOf(d.ob));
+        return codes;
+    };
     ASSERT_TRUE(Until([&] {
-        const auto* buys = base::ui::FindChartSeries(chart, "BuyQuote");
         const auto* curve = base::ui::FindChartSeries(chart, "Curve");
-        return buys && buys->Data.size() > 4 && curve && !curve->Data.empty() && manager->Running() == 0;
+        return drawn().size() == 3 && curve && !curve->Data.empty();
     }));
-    for (const tzmchart::TData& d : base::ui::FindChartSeries(chart, "BuyQuote")->Data)
-        std::cerr << TfrmQMADiagram::CodeOf(d.ob) << " x=" << d.x << " mark=" << d.Mark << " y=" << d.y << "\n";
-    for (const auto& r : service.requests())
-        std::cerr << "req " << r.command << "\n";
+    ASSERT_TRUE(Settled());
+    EXPECT_EQ(drawn().size(), 3u);
     tab->MapFrame()->Draw();
     QApplication::processEvents();
     const QString folder = QString::fromStdString((testkit::binDir().parent_path() / "bond-analytics").string());
