@@ -392,6 +392,12 @@ TEST_F(QMATabs, TabsAndDialogFreedWhileTheirWorkersRunDropTheLateAnswers) {
         ASSERT_TRUE(Until([&] { return Count("report name=QMA.BondInfo") == 1; }));
     }
     release = true;
+    // A configuration download that failed meanwhile retries on the test's clock.
+    ASSERT_TRUE(Until([&] {
+        clock.advance(1000);
+        return manager->Running() == 0;
+    })) << manager->Running()
+        << " running, " << manager->Pausing() << " pausing";
     ASSERT_TRUE(Settled());
     for (int i = 0; i < 20; ++i)
         Until([] { return true; });
