@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "bond/analytics/ui/uZrCBAUiText.h"
 #include "bond/base/ui/uZrB1GridExport.h"
@@ -139,8 +140,15 @@ TfrmQMAInstitution::TfrmQMAInstitution(TCBAEnv AEnv, QWidget* AParent) : TfrmQMA
     }
 
     cbbBondTypeChange(*cbbBondType);
-    LoadGridConfig(*FDetailGrid, nullptr);
-    LoadGridConfig(*FYieldGrid, nullptr);
+    // A query asked for before its grid's layout came goes out with the layout.
+    LoadGridConfig(*FDetailGrid, [this] {
+        if (std::exchange(FDetailPending, false))
+            QueryGridData(*FDetailGrid, [this] { ShowQuoteCounts(); });
+    });
+    LoadGridConfig(*FYieldGrid, [this] {
+        if (std::exchange(FYieldPending, false))
+            QueryGridData(*FYieldGrid, [this] { ShowYieldPoints(); });
+    });
     LoadGridConfig(*FGrid, [this] { QueryGridData(*FGrid, [this] { AfterInstitutionsLoaded(); }); });
 }
 
@@ -193,6 +201,7 @@ void TfrmQMAInstitution::QueryDependentData() {
     FThread.check();
     MapFrame()->QueryDetailData(AnalysisDate(), IsZelmcodeList(), std::to_string(cbbPriceType->currentIndex()),
                                 SelectedList().CommaText(), GetBondTypeText(*cbbBondType));
+    FYieldPending = FYieldGrid->b1Grid().ReportName.empty();
     QueryGridData(*FYieldGrid, [this] { ShowYieldPoints(); });
 }
 
@@ -223,9 +232,11 @@ bool TfrmQMAInstitution::GetYieldPoint(const std::string& AZelmCode, TZrQMADataT
 void TfrmQMAInstitution::InstitutionFocusChanged(TZrF9DataGridNode* ANode) {
     FThread.check();
     if (ANode) {
+        FDetailPending = FDetailGrid->b1Grid().ReportName.empty();
         QueryGridData(*FDetailGrid, [this] { ShowQuoteCounts(); });
         return;
     }
+    FDetailPending = false;
     TZrB1Grid& quotes = FDetailGrid->b1Grid();
     quotes.LockUpdate();
     quotes.SetSortColumn(nullptr);

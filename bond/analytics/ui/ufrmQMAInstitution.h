@@ -62,6 +62,8 @@ private:
 
     base::ui::TZrB1GridView *FGrid, *FDetailGrid, *FYieldGrid;
     std::vector<std::string> FZelmCodeList;
+    // Asked for while the grid's layout was still on its way.
+    bool FDetailPending = false, FYieldPending = false;
 };
 
 }  // namespace bond::analytics::ui

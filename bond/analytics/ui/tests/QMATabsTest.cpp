@@ -145,6 +145,7 @@ TEST_F(QMATabs, BondTabFirstLoadTicksAndDrawsTheFirstBondAndTheEleventhIsRefused
     EXPECT_FALSE(tab->SelectedList().Contains(grid.GetZelmCode(grid.GetVisibleNode(10))));
     // Unticking one makes room again.
     Tick(*tab->Grid(), 3);
+    ASSERT_TRUE(Settled());
     const std::string details = Next("report name=QMA.DetailPrice2", [&] { Tick(*tab->Grid(), 10); });
     EXPECT_EQ(tab->SelectedList().Count(), 10);
     EXPECT_TRUE(tab->SelectedList().Contains(grid.GetZelmCode(grid.GetVisibleNode(10))));
@@ -322,6 +323,7 @@ TEST_F(QMATabs, InstitutionTabRequestsLimitAndTheMapsPoints) {
     EXPECT_EQ(Text(grid, "CBB", grid.GetVisibleNode(3)), "False");
 
     // Bond types go into the quote and yield requests, never the institutions'.
+    ASSERT_TRUE(Settled());
     tab->cbbBondType->CheckList()->item(1)->setCheckState(Qt::Checked);
     const std::string current = Text(grid, "organization", grid.GetVisibleNode(2));
     const std::string quotes =
