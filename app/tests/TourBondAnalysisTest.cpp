@@ -276,6 +276,16 @@ TEST_F(Tour, QuoteDepthPageFromTheBondMenu) {
     EXPECT_TRUE(AskedBA(rig, "report name=QMA.BondAnalyse2 date=")) << s.raw();
     EXPECT_TRUE(AskedBA(rig, "report name=QMA.DetailPrice2 zelmCodes=010107.IB "))
         << "the first bond ticked" << s.raw();
+    // Its bid quotes in their colour on the map's chart (kept as qma-bond-map.png).
+    const ScreenEntry* chart = BANamedWidget(s, "tzmchart::TZMChart", "Chart");
+    ASSERT_TRUE(chart) << s.raw();
+    const auto shot = testkit::binDir().parent_path() / "tour" / "qma-bond-map.png";
+    EXPECT_TRUE(testkit::waitFor(
+        [&] {
+            display->Screenshot(shot);
+            return ColourShare(QImage(QString::fromStdString(shot.string())), chart->rect, 0xFF8080) > 0.00003;
+        },
+        30s));
 
     // Again from the menu: the same page, no second load.
     const auto loads = [&] {
