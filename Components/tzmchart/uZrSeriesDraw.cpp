@@ -303,6 +303,9 @@ void TZrAllSeries::DrawPageSeries(TImg& img, TAxisLeft& ax, TSeriesStyle seStyle
             int x;
             if (isLabelSeries && !ab.XLabelByOrder)
                 x = Getx(-1, StrToFloatDef0(d.Mark));
+            else if (HasSpLine && se.Style == TSeriesStyle::ssDisPoint && !ab.XLabelByOrder && !d.Mark.empty())
+                // Points beside a smoothed line stand at their own term, not at the line's term of their index.
+                x = Getx(-1, StrToFloatDef0(d.Mark));
             else if (!se.MultiYPoint || HasDisPoint)
                 x = Getx(int(s), d.x);
             else

@@ -14,6 +14,7 @@
 #include <QTest>
 #include <filesystem>
 #include <limits>
+#include <map>
 #include <set>
 
 #include "Components/tzmchart/ui/TZMChart.h"
@@ -428,6 +429,15 @@ TEST_F(QMATabs, PictureOfTheBondTabWithItsMap) {
     EXPECT_EQ(drawn().size(), 3u);
     tab->MapFrame()->Draw();
     QApplication::processEvents();
+    // Beside the curve each bond stands at its own remaining years: 11.00,
+    // 17.61 and 19.53 from left to right.
+    const auto* buys = base::ui::FindChartSeries(chart, "BuyQuote");
+    ASSERT_EQ(buys->Pts.size(), buys->cData.size());
+    std::map<std::string, int> xOf;
+    for (std::size_t i = 0; i < buys->cData.size(); ++i)
+        xOf[TfrmQMADiagram::CodeOf(buys->cData[i].ob)] = buys->Pts[i].x;
+    EXPECT_LT(xOf["040201.IB"], xOf["050228.IB"]);
+    EXPECT_LT(xOf["050228.IB"], xOf["010107.IB"]);
     const QString folder = QString::fromStdString((testkit::binDir().parent_path() / "bond-analytics").string());
     QDir().mkpath(folder);
     EXPECT_TRUE(tab->grab().toImage().save(folder + "/qma-bond-tab.png"));
