@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <string>
 
 namespace tzmchart {
 
@@ -19,6 +21,15 @@ constexpr std::array<gfx::Color, 9> kBlockColors = {0xFFFFFF, 0x006B00, 0x008900
                                                     0x9494FF, 0x6161FF, 0x3838FF, 0x0000FF};
 
 bool isFitted(TSeriesStyle s) { return s == TSeriesStyle::ssFitLine; }
+
+// A mark that is a number as a whole ("19.53").
+bool IsNumberMark(const std::string& AMark) {
+    if (AMark.empty())
+        return false;
+    char* end = nullptr;
+    std::strtod(AMark.c_str(), &end);
+    return end == AMark.c_str() + AMark.size();
+}
 
 // Which series a style's pass draws.
 bool styleMatches(TSeriesStyle se, TSeriesStyle pass) {
@@ -308,7 +319,13 @@ void TZrAllSeries::DrawPageSeries(TImg& img, TAxisLeft& ax, TSeriesStyle seStyle
                 label = SplineXLabel(StrToFloatDef0(label), ab.DateUnit);
             // x pixel.
             int x;
+            // With smoothed lines every point stands at its own term: by its
+            // index it would take the first series' term, and that series
+            // may be a scatter of other terms.
+            const bool ownTerm = HasSpLine && !ab.XLabelByOrder && IsNumberMark(d.Mark);
             if (isLabelSeries && !ab.XLabelByOrder)
+                x = Getx(-1, StrToFloatDef0(d.Mark));
+            else if (ownTerm)
                 x = Getx(-1, StrToFloatDef0(d.Mark));
             else if (!se.MultiYPoint || HasDisPoint)
                 x = Getx(int(s), d.x);

@@ -241,7 +241,9 @@ TEST_F(Tour, RiskReturnScatterOfASectorFromTheBondMenu) {
 namespace apptest::tour {
 
 // 债券 → 债券报价深度分析 (Alt+B, D) opens the quote-depth page on its bond
-// tab with the tab's quote map.
+// tab: the stand-in's bonds listed, the first ticked and its quotes drawn on
+// the tab's map (the price list below the map names it). Running the menu
+// item again shows the same page without loading it again.
 TEST_F(Tour, QuoteDepthPageFromTheBondMenu) {
     Screen s = Step(
         "qma-start", [](const Screen& s) { return s.activeWindow() && s.object("TGPMinute"); }, 60s);
@@ -249,20 +251,57 @@ TEST_F(Tour, QuoteDepthPageFromTheBondMenu) {
     display->Key('b', keys::Alt);
     Step("qma-menu", [](const Screen& s) { return s.window("QMenu") && s.shows("债券报价深度分析(D)"); });
     display->Key('d');
-    const auto map = [](const Screen& s) -> const ScreenEntry* {
+    const auto tabs = [](const Screen& s) {
+        std::size_t n = 0;
         for (const ScreenEntry* w : s.all("widget"))
-            if (w->values.count("name") && w->values.at("name") == "frmQMAQMABondAnalyse" && w->rect.width() > 0)
-                return w;
-        return nullptr;
+            n += w->values.count("name") && w->values.at("name") == "frmQMAQMABondAnalyse" && w->rect.width() > 0;
+        return n;
+    };
+    const auto drawn = [](const Screen& s) {
+        const ScreenEntry* label = BANamedWidget(s, "QLabel", "lblZelmCode");
+        return label && label->text == "010107.IB[01国债07]";
     };
     s = Step(
         "qma-page",
         [&](const Screen& s) {
-            return !s.window("QMenu") && map(s) && s.shows("机构报价深度分析") && s.shows("债券报价深度分析");
+            const std::vector<std::string> grids = BAGridTexts(s);
+            return !s.window("QMenu") && tabs(s) == 1 && s.shows("机构报价深度分析") && BAHolds(grids, "010107.IB") &&
+                   BAHolds(grids, "08国债05") && drawn(s);
         },
         60s);
-    ASSERT_TRUE(map(s)) << s.raw();
+    ASSERT_EQ(tabs(s), 1u) << s.raw();
     EXPECT_TRUE(s.shows("报价深度分析")) << "the page's tool button" << s.raw();
+    EXPECT_TRUE(BAHolds(BAGridTexts(s), "08国债05")) << "the stand-in's bonds listed" << s.raw();
+    EXPECT_TRUE(drawn(s)) << "the first bond's quotes on the map" << s.raw();
+    EXPECT_TRUE(AskedBA(rig, "report name=QMA.BondAnalyse2 date=")) << s.raw();
+    EXPECT_TRUE(AskedBA(rig, "report name=QMA.DetailPrice2 zelmCodes=010107.IB "))
+        << "the first bond ticked" << s.raw();
+    // Its bid quotes in their colour on the map's chart (kept as qma-bond-map.png).
+    const ScreenEntry* chart = BANamedWidget(s, "tzmchart::TZMChart", "Chart");
+    ASSERT_TRUE(chart) << s.raw();
+    const auto shot = testkit::binDir().parent_path() / "tour" / "qma-bond-map.png";
+    EXPECT_TRUE(testkit::waitFor(
+        [&] {
+            display->Screenshot(shot);
+            return ColourShare(QImage(QString::fromStdString(shot.string())), chart->rect, 0xFF8080) > 0.00003;
+        },
+        30s));
+
+    // Again from the menu: the same page, no second load.
+    const auto loads = [&] {
+        std::size_t n = 0;
+        for (const std::string& line : FileLines(rig.UserFolder() / "standin" / "bond-requests.txt"))
+            n += line.find(" report name=QMA.BondAnalyse2 ") != std::string::npos;
+        return n;
+    };
+    const std::size_t before = loads();
+    display->Key('b', keys::Alt);
+    Step("qma-menu-again", [](const Screen& s) { return s.window("QMenu") && s.shows("债券报价深度分析(D)"); });
+    display->Key('d');
+    s = Step(
+        "qma-page-again", [&](const Screen& s) { return !s.window("QMenu") && tabs(s) == 1 && drawn(s); }, 60s);
+    EXPECT_EQ(tabs(s), 1u) << s.raw();
+    EXPECT_EQ(loads(), before) << "the page was not made again";
 }
 
 }  // namespace apptest::tour

@@ -19,6 +19,7 @@
 #include "testkit/standin/BondQuoteReports.h"
 #include "testkit/standin/BondRepoCalculatorReports.h"
 #include "testkit/standin/ConvertibleBondReports.h"
+#include "testkit/standin/QuoteDepthReports.h"
 
 namespace testkit::standin {
 
@@ -195,6 +196,10 @@ BondService::BondService(const std::vector<Security>& AUniverse, std::uint64_t A
     // --- bond pricing and analysis
     AddBondAnalysisReports(*this, FUniverse, FSeed);
     // --- end of bond pricing and analysis
+    // --- quote depth by bond and by institution (after the convertibles',
+    // whose quote details it answers in its own terms)
+    AddQuoteDepthReports(*this, FUniverse, FSeed);
+    // --- end of quote depth
 }
 
 void BondService::serveOn(HttpServer& AServer) {

@@ -497,5 +497,31 @@ TEST(ChartDraw, AScatterWithSmoothedLinesLabelsItsTerms) {
         EXPECT_NE(std::find(texts.begin(), texts.end(), t), texts.end()) << t;
 }
 
+// Beside smoothed lines a scatter of other terms stands at its own terms,
+// and the line at its own, whichever series came first.
+TEST(ChartDraw, PointsBesideSmoothedLinesStandAtTheirOwnTerms) {
+    Fixture f;
+    f.c.AxBottom().XLabelByOrder = false;
+    f.c.AxBottom().AutoLabel = false;
+    f.c.AxBottom().DateUnit = TDateUnit::duYear;
+    f.c.AllSe().HasSpLine = true;
+    // The quotes first, then the curve (as answers come in that order).
+    f.c.AddSeries("quotes", chartDrawIpTop, chartDrawApLeft, TS::ssDisPoint, 0, 0, false);
+    for (int i = 0; i < 3; ++i)
+        f.c.AddSeriesData("quotes", 19.53, 3.1 + i / 100.0, "19.53", false);
+    f.c.AddSeries("curve", chartDrawIpTop, chartDrawApLeft, TS::ssSpLine, 0, 0, false);
+    for (double x : {1.0, 5.0, 10.0, 20.0, 30.0}) {
+        f.c.AddSeriesData("curve", x, 2 + x / 10, std::to_string(x), false);
+        f.c.AllSe().Series.back()->Data.back().ShowLabel = true;
+    }
+    f.draw();
+    ASSERT_EQ(f.se(0).Pts.size(), 3u);
+    for (const gfx::Point& p : f.se(0).Pts)
+        EXPECT_EQ(p.x, f.c.AllSe().Getx(-1, 19.53));
+    const auto texts = f.ca.texts();
+    for (const char* t : {"1y", "5y", "10y", "20y", "30y"})
+        EXPECT_NE(std::find(texts.begin(), texts.end(), t), texts.end()) << t;
+}
+
 }  // namespace
 }  // namespace tzmchart

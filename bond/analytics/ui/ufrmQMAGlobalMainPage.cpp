@@ -3,6 +3,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "bond/analytics/ui/ufrmQMABondAnalyse.h"
+#include "bond/analytics/ui/ufrmQMAInstitution.h"
 #include "bond/base/uZrB1Utils.h"
 #include "bond/base/ui/uZrB1GlobalManager.h"
 #include "core/ui/ZrQtBoundary.h"
@@ -86,14 +88,15 @@ TfrmQMABaseFrame* TfrmQMAMainFrame::CreateModule(QWidget& ATab, const std::strin
     if (index == FModules.size())
         return nullptr;
     if (!FModules[index]) {
-        auto* map = new TfrmQMAMapFrame(FEnv, &ATab);
-        map->setObjectName(QString::fromStdString("frmQMAQMA" + AName));
-        map->ModuleName = "QMA";
-        ATab.layout()->addWidget(map);
-        map->SetOnZelmCodeDblClick(OnZelmCodeDblClick);
-        map->SetOnGetCBPrivilege(OnGetCBPrivilege);
-        map->Init();
-        FModules[index] = map;
+        TfrmQMAQueryFrame* frame = index == 0 ? static_cast<TfrmQMAQueryFrame*>(new TfrmQMABondAnalyse(FEnv, &ATab))
+                                              : new TfrmQMAInstitution(FEnv, &ATab);
+        frame->setObjectName(QString::fromStdString("frmQMAQMA" + AName));
+        frame->ModuleName = "QMA";
+        ATab.layout()->addWidget(frame);
+        frame->SetOnZelmCodeDblClick(OnZelmCodeDblClick);
+        frame->MapFrame()->SetOnGetCBPrivilege(OnGetCBPrivilege);
+        frame->MapFrame()->Init();
+        FModules[index] = frame;
     }
     TfrmQMABaseFrame* module = FModules[index].data();
     module->SetOnEditEnter(OnEditEnter);

@@ -2,10 +2,10 @@
 
 // The quote-depth analysis page (3006 "债券报价深度分析"): a page control
 // with the bond tab ("债券报价深度分析") and the institution tab
-// ("机构报价深度分析"). Each tab makes its module the first time it becomes
-// current and keeps it (and its data) until the page goes; the module is
-// the quote map of the tab for now. Handlers set on the main frame reach
-// every module, made before or after. Main thread only (checked).
+// ("机构报价深度分析"). Each tab makes its module (the bond or institution
+// analysis with its quote map) the first time it becomes current and keeps
+// it (and its data) until the page goes. Handlers set on the main frame
+// reach every module, made before or after. Main thread only (checked).
 
 #include <QPointer>
 #include <array>

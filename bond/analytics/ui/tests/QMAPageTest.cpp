@@ -8,6 +8,7 @@
 
 #include "bond/analytics/ui/tests/CBAUiKit.h"
 #include "bond/analytics/ui/ufrmQMAGlobalMainPage.h"
+#include "bond/analytics/ui/ufrmQMAQueryFrame.h"
 
 namespace bond::analytics::ui::test {
 namespace {
@@ -69,7 +70,7 @@ TEST_F(QMAPage, TabsMakeTheirModulesOnceAndHandlersReachThem) {
     main.pgeMain->setCurrentIndex(1);
     EXPECT_EQ(main.GetModule("Institution"), institution);
     EXPECT_EQ(main.GetModule("BondAnalyse"), bond);
-    EXPECT_EQ(main.tsInstitution->findChildren<TfrmQMAMapFrame*>(Qt::FindDirectChildrenOnly).size(), 1u);
+    EXPECT_EQ(main.tsInstitution->findChildren<TfrmQMAQueryFrame*>(Qt::FindDirectChildrenOnly).size(), 1u);
 }
 
 TEST_F(QMAPage, EnglishTabs) {
