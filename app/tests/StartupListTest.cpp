@@ -102,9 +102,10 @@ TEST(StartupList, EveryShippedLayoutNamesRegisteredTagsAndTheirAttributes) {
                 const std::string tag = platform::text::asciiUpper(child.name());
                 if (tag == "GROUP")
                     ids.clear();
-                if (const char* id = child.attribute("ID").value(); *id && !kNoWidget.count(tag))
+                if (const char* id = child.attribute("ID").value(); *id && !kNoWidget.count(tag)) {
                     EXPECT_TRUE(ids.emplace(id, tag).second)
                         << file << ": " << tag << " ID " << id << " already names a " << ids[id];
+                }
                 // Menus and tool buttons hold no widgets.
                 if (kNoWidget.count(tag) && tag != "ROOT" && tag != "LAYOUT" && tag != "GROUP")
                     continue;
@@ -114,9 +115,10 @@ TEST(StartupList, EveryShippedLayoutNamesRegisteredTagsAndTheirAttributes) {
                     if (w)
                         for (pugi::xml_attribute a : child.attributes())
                             // A page's type and first focus are the loader's own.
-                            if (std::string_view(a.name()) != "type" && std::string_view(a.name()) != "deffocus")
+                            if (std::string_view(a.name()) != "type" && std::string_view(a.name()) != "deffocus") {
                                 EXPECT_NE(published.PropOf(*w, a.name()), nullptr)
                                     << file << ": " << tag << " (" << w->ClassName() << ") " << a.name();
+                            }
                 }
                 walk(child);
             }
@@ -198,8 +200,9 @@ TEST(StartupList, TheQuoteCommandTableNamesEachIdAndCodeOnce) {
         const std::string id = c.node().attribute("id").value(), name = c.node().attribute("displayname").value();
         EXPECT_TRUE(ids.emplace(id, name).second) << id << " " << name << " and " << ids[id];
         const std::string code = platform::text::asciiUpper(c.node().attribute("code").value());
-        if (!code.empty())
+        if (!code.empty()) {
             EXPECT_TRUE(codes.emplace(code, name).second) << code << " " << name << " and " << codes[code];
+        }
     }
     EXPECT_GT(n, 50u);
 }
