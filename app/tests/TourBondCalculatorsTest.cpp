@@ -163,6 +163,45 @@ TEST_F(Tour, HoldingPeriodAndMiniBondCalculatorsFromTheBondMenu) {
     EXPECT_FALSE(s.window("TfrmBCMini")) << s.raw();
 }
 
+// 债券 → 债券计算器 → 买断式回购分析-单券 (Alt+B, C, 4) opens the one-bond
+// outright repo calculator docked: its repo box holds the stand-in's outright
+// contracts by market and no pledged-repo sector, and its requests carry the
+// chosen inter-bank contract.
+TEST_F(Tour, TheOutrightRepoCalculatorOffersTheOutrightContracts) {
+    Screen s = Step(
+        "bc3-start", [](const Screen& s) { return s.activeWindow() && s.object("TGPMinute"); }, 60s);
+    ASSERT_TRUE(s.activeWindow()) << s.raw();
+    display->Key('b', keys::Alt);
+    Step("bc3-menu", [](const Screen& s) { return s.window("QMenu") && Item(s, "债券计算器(C)"); });
+    display->Key('c');
+    Step("bc3-submenu", [](const Screen& s) { return Item(s, "买断式回购分析-单券(4)") != nullptr; });
+    display->Key('4');
+    s = Step(
+        "bc3-docked",
+        [&](const Screen& s) {
+            return !s.window("QMenu") && BCNamed(s, "frmBC3Frame") && BCNamed(s, "cbbBuyType") &&
+                   AskedBC(rig, "report name=BC3Main ");
+        },
+        60s);
+    const ScreenEntry* box = BCNamed(s, "cbbBuyType");
+    ASSERT_TRUE(box) << s.raw();
+    // The seven-day inter-bank outright contract is the one asked about.
+    std::ifstream in(rig.UserFolder() / "standin" / "bond-requests.txt");
+    bool outright = false;
+    for (std::string line; std::getline(in, line);)
+        outright = outright || (line.find("report name=BC3Main ") != std::string::npos &&
+                                line.find("repoCode=OR007.IB") != std::string::npos);
+    EXPECT_TRUE(outright) << "a BC3Main request for OR007.IB";
+
+    display->Click(box->rect.right - 8, box->rect.centreY());
+    s = Step("bc3-repo-tree",
+             [](const Screen& s) { return Item(s, "银行间回购") && Item(s, "银行间买断式回购") && Item(s, "OR007"); });
+    EXPECT_TRUE(Item(s, "上交所买断式回购")) << s.raw();
+    for (const char* pledged : {"银行间质押式回购", "上交所质押式回购", "深交所质押式回购", "R007", "GC001"})
+        EXPECT_FALSE(Item(s, pledged)) << pledged;
+    display->Key(keys::Escape);
+}
+
 TEST_F(Tour, TaxSettingsFromTheBondCalculatorsMenu) {
     Screen s = Step(
         "bc-start", [](const Screen& s) { return s.activeWindow() && s.object("TGPMinute"); }, 60s);

@@ -153,10 +153,6 @@ public:
         for (const Security& s : AUniverse)
             if (s.code.size() > 3 && s.code.compare(s.code.size() - 3, 3, ".IB") == 0)
                 FBonds[s.code] = make(s.code, s.name);
-        // The calculators' first codes.
-        FBonds["080025.IB"] = make("080025.IB", "08附息国债25");
-        FBonds["050224.IB"] = make("050224.IB", "05国开24浮动");
-        FBonds["080225.IB"] = make("080225.IB", "08国开25含权");
     }
     const CalcBond* find(const BondCommand& C, const Cells& ACells) const {
         std::string code;

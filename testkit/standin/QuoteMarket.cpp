@@ -110,6 +110,7 @@ Traits traitsOf(Kind kind, Board board) {
         case Kind::Convertible:
             return {0.2, 0.015, false};
         case Kind::Repo:
+        case Kind::InterbankRepo:
             return {0.9, 0.06, false};
         case Kind::Warrant:
             return {0.5, 0.05, false};
@@ -149,6 +150,7 @@ int64_t dayVolumeOf(Kind kind, int64_t floatShares, Rng& r) {
             return r.between(10'000, 1'000'000);
         case Kind::Convertible:
         case Kind::Repo:
+        case Kind::InterbankRepo:
             return r.between(100'000, 10'000'000);
         case Kind::IndexFuture:
         case Kind::CommodityFuture:

@@ -184,6 +184,7 @@ const std::vector<std::pair<int32_t, int32_t>>& tradingPeriods(Kind kind) {
         case Kind::Forex:
             return kForex;
         case Kind::InterbankBond:
+        case Kind::InterbankRepo:
             return kInterbank;
         default:
             return kExchange;
@@ -867,6 +868,10 @@ std::vector<Security> makeUniverse(uint64_t seed, int32_t yyyymm) {
         {"050228.IB", "05国开28", "Development Bank 2005-28 Floating", "F", 9985},
         {"061201.IB", "06进出12", "Export Bank 2006-12 Callable", "F", 10036},
         {"050602.IB", "05农发02", "Agricultural Bank 2005-02", "F", 10021},
+        // The bond calculators' first bonds: fixed, floating and with an option.
+        {"080025.IB", "08附息国债25", "Treasury 2008-25", "Z", 10243},
+        {"050224.IB", "05国开24浮动", "Development Bank 2005-24 Floating", "F", 10005},
+        {"080225.IB", "08国开25含权", "Development Bank 2008-25 Callable", "F", 10061},
     };
     for (const auto& b : interbank) {
         names.insert(b.name);
@@ -876,6 +881,31 @@ std::vector<Security> makeUniverse(uint64_t seed, int32_t yyyymm) {
     }
     names.insert("岭泰转债");
     others.push_back(make("110003.SH", "岭泰转债", "Lingtai Convertible", Kind::Convertible, 13250));
+
+    // The repo calculators' contracts beside the exchanges' pledged repos:
+    // the inter-bank market's pledged (R) and outright (OR) repos and the
+    // Shanghai outright ones (RB), rates in hundredths of a percent.
+    const struct {
+        const char* code;
+        const char* name;
+        Kind kind;
+        int64_t rate;
+    } repoContracts[] = {
+        {"R001.IB", "R001", Kind::InterbankRepo, 182},   {"R007.IB", "R007", Kind::InterbankRepo, 215},
+        {"R014.IB", "R014", Kind::InterbankRepo, 232},   {"R021.IB", "R021", Kind::InterbankRepo, 241},
+        {"R1M.IB", "R1M", Kind::InterbankRepo, 256},     {"R3M.IB", "R3M", Kind::InterbankRepo, 279},
+        {"OR001.IB", "OR001", Kind::InterbankRepo, 191}, {"OR007.IB", "OR007", Kind::InterbankRepo, 228},
+        {"OR014.IB", "OR014", Kind::InterbankRepo, 246}, {"OR021.IB", "OR021", Kind::InterbankRepo, 255},
+        {"OR1M.IB", "OR1M", Kind::InterbankRepo, 271},   {"202001.SH", "RB001", Kind::Repo, 205},
+        {"202003.SH", "RB003", Kind::Repo, 219},         {"202007.SH", "RB007", Kind::Repo, 238},
+    };
+    for (const auto& r : repoContracts) {
+        names.insert(r.name);
+        Security s = make(r.code, r.name, std::string("Repo ") + r.name, r.kind, r.rate);
+        if (r.kind == Kind::InterbankRepo)
+            s.stockType = "HG";
+        others.push_back(std::move(s));
+    }
 
     // The wealth products the fund comparison's families list: broker
     // collective products, private sunshine funds and trust products, each
@@ -1023,9 +1053,33 @@ std::vector<SectorRow> makeSectors(const std::vector<Security>& universe) {
     };
     sector("固定利率债券", t::kGovernmentBonds,
            among({"010107.IB", "080005.IB", "100015.IB", "040201.IB", "050220.IB", "070309.IB", "120208.IB",
-                  "020005.IB", "060001.IB", "101451.IB", "061201.IB", "050602.IB"}));
-    sector("浮动利率债券", t::kGovernmentBonds, among({"060202.IB", "050228.IB"}));
-    sector("所有含权债券", t::kGovernmentBonds, among({"061201.IB"}));
+                  "020005.IB", "060001.IB", "101451.IB", "061201.IB", "050602.IB", "080025.IB", "080225.IB"}));
+    sector("浮动利率债券", t::kGovernmentBonds, among({"060202.IB", "050228.IB", "050224.IB"}));
+    sector("所有含权债券", t::kGovernmentBonds, among({"061201.IB", "080225.IB"}));
+    // The repo calculators' trees: each market holds its kinds of repo,
+    // and only those hold contracts.
+    using Member = std::function<bool(const Security&)>;
+    auto repoMarket = [&](const char* AName, std::initializer_list<std::pair<const char*, Member>> AKinds) {
+        const std::string id = std::to_string(++nextSector);
+        rows.push_back({id, std::to_string(nextGroup), AName, t::kRepos, {}});
+        for (const auto& [name, member] : AKinds) {
+            SectorRow row{std::to_string(++nextSector), id, name, t::kRepos, {}};
+            for (const Security& s : universe)
+                if (member(s))
+                    row.codes.push_back(s.code);
+            rows.push_back(std::move(row));
+        }
+    };
+    auto repoOf = [&](Kind AKind, const char* ASuffix, const char* APrefix) -> Member {
+        return [&, AKind, ASuffix, APrefix](const Security& s) {
+            return kindOf(s) == AKind && suffix(s) == ASuffix && s.code.starts_with(APrefix);
+        };
+    };
+    repoMarket("银行间回购", {{"银行间质押式回购", repoOf(Kind::InterbankRepo, "IB", "R")},
+                              {"银行间买断式回购", repoOf(Kind::InterbankRepo, "IB", "OR")}});
+    repoMarket("上交所回购", {{"上交所质押式回购", repoOf(Kind::Repo, "SH", "204")},
+                              {"上交所买断式回购", repoOf(Kind::Repo, "SH", "202")}});
+    repoMarket("深交所回购", {{"深交所质押式回购", repoOf(Kind::Repo, "SZ", "1318")}});
 
     group("权证", t::kWarrants);
     sector("上证权证", t::kWarrants,

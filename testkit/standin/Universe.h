@@ -56,6 +56,7 @@ enum class Kind : uint8_t {
     HKIndex,
     Forex,          // exchange rates (.FX): prices in ten-thousandths, no volume
     InterbankBond,  // bonds of the inter-bank market (.IB)
+    InterbankRepo,  // the inter-bank market's repo contracts ("R007.IB", "OR007.IB")
 };
 
 // The board of a share, for the sectors.

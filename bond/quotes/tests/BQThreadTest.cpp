@@ -27,7 +27,7 @@ TEST_F(BQThreads, AnswerReachesTheForm) {
     };
     StartBQQuery(*bq, Env(), q);
     ASSERT_TRUE(PumpUntil([&] { return rows >= 0; }));
-    EXPECT_EQ(rows, 15) << "the band's time and fourteen bonds";
+    EXPECT_EQ(rows, 18) << "the band's time and seventeen bonds";
     const testkit::standin::BondRequest r = service.requests().back();
     EXPECT_EQ(r.module, "BQ");
     EXPECT_EQ(r.isData, 1);

@@ -128,6 +128,8 @@ TEST(StandinUniverse, SeededSecuritiesOfEveryKindTheClientReadsAsSuch) {
         {Kind::Forex, {{"FX"}, 4, "FX", 9}},
         // The client reads a few inter-bank numbers as exchange bonds' types.
         {Kind::InterbankBond, {{"bond_ib", "bond_sh", "bond_sz"}, 4, "", 10}},
+        // Repo contracts have letters for numbers: the client reads them by the market alone.
+        {Kind::InterbankRepo, {{"IB"}, 4, "HG", 10}},
     };
     std::map<Kind, size_t> counts;
     std::set<std::string> codes, names;
@@ -203,8 +205,9 @@ TEST(StandinUniverse, SystemSectorsGroupTheUniverse) {
         if (r.parent == "0") {
             top.push_back(r.name);
             EXPECT_TRUE(r.codes.empty()) << r.name;
-        } else if (r.name != "银行理财产品") {
-            // Bank wealth products come from the data broker's query, not the code file.
+        } else if (r.name != "银行理财产品" && !r.name.ends_with("所回购") && r.name != "银行间回购") {
+            // Bank wealth products come from the data broker's query, not the
+            // code file; a market's repos are in its kinds' sectors.
             EXPECT_FALSE(r.codes.empty()) << r.name;
         }
         for (const auto& code : r.codes)
@@ -234,6 +237,12 @@ TEST(StandinUniverse, SystemSectorsGroupTheUniverse) {
     EXPECT_EQ(kinds("开放式基金"), std::set<Kind>{Kind::OpenFund});
     EXPECT_EQ(kinds("可转债"), std::set<Kind>{Kind::Convertible});
     EXPECT_EQ(kinds("国债回购"), std::set<Kind>{Kind::Repo});
+    // The repo calculators' trees: a market's repos, each kind below it.
+    EXPECT_EQ(kinds("银行间质押式回购"), std::set<Kind>{Kind::InterbankRepo});
+    EXPECT_EQ(kinds("银行间买断式回购"), std::set<Kind>{Kind::InterbankRepo});
+    EXPECT_TRUE(byName.at("银行间回购")->codes.empty());
+    EXPECT_EQ(kinds("上交所买断式回购"), std::set<Kind>{Kind::Repo});
+    EXPECT_EQ(kinds("深交所质押式回购"), std::set<Kind>{Kind::Repo});
     EXPECT_EQ(kinds("股指期货"), std::set<Kind>{Kind::IndexFuture});
     EXPECT_EQ(kinds("港股主板"), std::set<Kind>{Kind::HKShare});
     EXPECT_EQ(kinds("港股指数"), std::set<Kind>{Kind::HKIndex});
@@ -312,7 +321,8 @@ TEST(StandinMarket, YearsOfBarsAndTheDaysMinutesOnTheServersClock) {
             continue;
         }
         const bool nine = kind == testkit::standin::Kind::CommodityFuture || kind == testkit::standin::Kind::Forex ||
-                          kind == testkit::standin::Kind::InterbankBond;
+                          kind == testkit::standin::Kind::InterbankBond ||
+                          kind == testkit::standin::Kind::InterbankRepo;
         ASSERT_EQ(minutes.size(), nine ? 76u : 46u) << s.code;
         EXPECT_EQ(minutes.front().time, nine ? 90000 : 93000);
         EXPECT_EQ(minutes.back().time, 101500);

@@ -410,8 +410,8 @@ TEST_F(QMATabs, PictureOfTheBondTabWithItsMap) {
     auto tab = Tab<TfrmQMABondAnalyse>(CBAEnv());
     TZrB1Grid& grid = tab->Grid()->b1Grid();
     ASSERT_TRUE(Until([&] { return grid.Nodes().Count() > 4 && !tab->SelectedList().Empty(); }));
-    Tick(*tab->Grid(), 2);
-    Tick(*tab->Grid(), 4);
+    Tick(*tab->Grid(), 2);  // 040201.IB
+    Tick(*tab->Grid(), 5);  // 050228.IB
     tzmchart::TZMChart& chart = *tab->MapFrame()->Diagram()->Chart();
     // Every ticked bond's quotes on the map beside the curve.
     const auto drawn = [&] {
