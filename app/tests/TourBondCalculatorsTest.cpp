@@ -152,6 +152,10 @@ TEST_F(Tour, HoldingPeriodAndMiniBondCalculatorsFromTheBondMenu) {
             button = &e;
     ASSERT_TRUE(button) << s.raw();
     display->Click(button->rect.centreX(), button->rect.centreY());
+    // On a loaded machine the window manager may take the first click to
+    // give the main window back its focus from the stay-on-top one.
+    if (rig.WaitForScreen([](const Screen& s) { return !s.window("TfrmBCMini"); }, 10s).window("TfrmBCMini"))
+        display->Click(button->rect.centreX(), button->rect.centreY());
     s = Step(
         "bc1-docked",
         [&](const Screen& s) {
