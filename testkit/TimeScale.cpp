@@ -1,5 +1,6 @@
 #include "testkit/TimeScale.h"
 
+#include <atomic>
 #include <cstdlib>
 
 namespace testkit {
@@ -15,5 +16,13 @@ std::chrono::milliseconds scaled(std::chrono::milliseconds bound) {
     }();
     return bound * factor;
 }
+
+namespace {
+std::atomic<long> gStretch{1};
+}
+
+long stretchWaits(long factor) { return gStretch.exchange(factor >= 1 ? factor : 1); }
+
+long waitStretch() { return gStretch.load(); }
 
 }  // namespace testkit

@@ -2,10 +2,12 @@
 
 #include <thread>
 
+#include "testkit/TimeScale.h"
+
 namespace testkit {
 
 bool waitFor(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
-    auto deadline = std::chrono::steady_clock::now() + timeout;
+    const auto deadline = std::chrono::steady_clock::now() + timeout * waitStretch();
     for (;;) {
         if (condition())
             return true;

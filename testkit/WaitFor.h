@@ -9,7 +9,8 @@ namespace testkit {
 inline constexpr std::chrono::milliseconds kDefaultTimeout{10000};
 
 // Polls `condition` until it holds or `timeout` passes; true when it held.
-// Tests wait for conditions this way, never with a bare sleep.
+// Tests wait for conditions this way, never with a bare sleep. The
+// deadline stretches with testkit::stretchWaits (testkit/TimeScale.h).
 bool waitFor(const std::function<bool()>& condition, std::chrono::milliseconds timeout = kDefaultTimeout);
 
 }  // namespace testkit

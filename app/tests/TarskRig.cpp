@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -211,7 +212,24 @@ void installProgram(const fs::path& AFrom, const fs::path& ATo) {
 
 }  // namespace
 
-Rig::Rig() {
+long Rig::ProgramSlowdown() {
+    static const long factor = [] {
+        if (const char* text = std::getenv("TARSK_WALK_SCALE"); text && *text) {
+            char* end = nullptr;
+            const long n = std::strtol(text, &end, 10);
+            if (*end == '\0' && n >= 1 && n <= 100)
+                return n;
+        }
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+        return 3L;
+#else
+        return 1L;
+#endif
+    }();
+    return factor;
+}
+
+Rig::Rig() : FOuterStretch(testkit::stretchWaits(ProgramSlowdown())) {
     sweepStaleRigFolders(FTmp.path());
     std::ofstream(FTmp / "owner.pid") << ::getpid() << "\n";
     const fs::path build = testkit::binDir().parent_path();
@@ -235,6 +253,7 @@ Rig::~Rig() {
         FStandins.Signal(SIGTERM);
         FStandins.Wait(testkit::scaled(std::chrono::seconds(20)));
     }
+    testkit::stretchWaits(FOuterStretch);
 }
 
 std::map<std::string, std::string> Rig::Environment() const {

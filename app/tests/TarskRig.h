@@ -53,11 +53,21 @@ private:
     long FPeakRssKb = 0;
 };
 
+// While a rig lives, every wait of the process stretches by the program's
+// slowdown (ProgramSlowdown below).
 class Rig {
 public:
     Rig();
     // Stops the stand-ins (SIGTERM) and waits for them.
     ~Rig();
+    Rig(const Rig&) = delete;
+    Rig& operator=(const Rig&) = delete;
+
+    // How many times slower than a plain build the program answers:
+    // $TARSK_WALK_SCALE (a whole number from 1 to 100) when set, else 3 in
+    // a build with a sanitizer (the program is built with the tests' flags)
+    // and 1 in any other.
+    static long ProgramSlowdown();
 
     const std::filesystem::path& Root() const { return FTmp.path(); }
     std::filesystem::path Install() const { return FTmp / "inst"; }
@@ -118,6 +128,7 @@ private:
     Child FStandins;
     bool FStandinsRunning = false;
     int FDumps = 0;
+    long FOuterStretch = 1;
 };
 
 }  // namespace apptest

@@ -276,18 +276,24 @@ bool TGlobeCommIntfC::ExecuteByPost(const std::string& isHostName, std::int32_t 
 }
 
 void TGlobeCommIntfC::CleanUp() {
+    std::unique_ptr<std::deque<std::unique_ptr<RequestStruct>>> dropped;
     {
         std::lock_guard lock(m_lock);
         if (!m_lstRequests)
             return;
         m_bBreakNotify = true;
-        m_lstRequests.reset();  // queued requests go without callback or notice
+        dropped = std::move(m_lstRequests);
         for (Slot& s : m_aThreadJob)
             if (s.comm)
                 s.comm->Term();
         m_bBreakThead = true;
     }
     m_hEvent.notify_all();
+    // A queued request is answered as an aborted one is, once, in its
+    // order: its callback owns the user data and frees it there. Outside the
+    // lock, so a callback may call this object (a new request gets id 0).
+    for (const auto& request : *dropped)
+        Complete(*request, false, nullptr, "Canceled", "", true);
     for (auto& t : m_aThreadPool)
         if (t.joinable())
             t.join();

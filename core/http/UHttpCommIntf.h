@@ -20,10 +20,12 @@ class IZrCache;
 // as "vasko") and the decoders of the web services' answer formats.
 namespace core {
 
-// Completion callback, run on a worker thread (or on the thread of Abort for
-// a request cancelled while queued). ocStream is the answer body (empty for
-// a cancelled request); to keep it, move it out and set bReleaseStream to
-// false. Whatever ocStream still holds afterwards is freed by the worker.
+// Completion callback, run once for every request that got an id: on a
+// worker thread, or on the thread of Abort or CleanUp for a request
+// cancelled while queued (bRet false, osErrInfo "Canceled"). ocStream is the
+// answer body (null for a cancelled request); to keep it, move it out and
+// set bReleaseStream to false. Whatever ocStream still holds afterwards is
+// freed by the worker.
 using TCBDownloadComplete = void (*)(bool bRet, void* pUserData, std::unique_ptr<std::string>& ocStream,
                                      bool& bReleaseStream, const std::string& osErrInfo,
                                      const std::string& ovContentInfo);

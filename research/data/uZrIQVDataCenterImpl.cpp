@@ -14,6 +14,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
+#include <deque>
 #include <exception>
 #include <mutex>
 #include <system_error>
@@ -252,24 +254,101 @@ TZrOrvaneItemImpl::TZrOrvaneItemImpl(std::shared_ptr<const TOrvaneEnvironment> A
 
 TZrOrvaneItemImpl::~TZrOrvaneItemImpl() {
     CancelLastRequest();
+    EndPendingAnswers();
     if (!FThreadPool)
         return;
     // A worker may wait for the server up to its time-out: the pool is
-    // cancelled and joined on a thread of its own, never on this one. Its
-    // work items hold what they touch (the communication object, their own
+    // cancelled and joined by the reaper, never on this thread. Its work
+    // items hold what they touch (the communication object, their own
     // state, weak handles of the item and the main thread).
     FThreadPool->Cancelled->store(true);
     ++gPoolsEnding;
-    try {
-        std::thread([pool = std::move(FThreadPool)]() mutable {
-            pool.reset();
+    struct TEnding {
+        std::unique_ptr<TQVPool> Pool;
+        ~TEnding() {
+            Pool.reset();
             --gPoolsEnding;
-        }).detach();
-    } catch (const std::system_error& e) {
-        // No thread to spare: the pool was joined here, with the lambda.
-        --gPoolsEnding;
-        Log(std::string("research pool ended in place: ") + e.what());
+        }
+    };
+    auto ending = std::make_shared<TEnding>();
+    ending->Pool = std::move(FThreadPool);
+    OrvaneEndLater(std::move(ending));
+}
+
+// ---- the reaper --------------------------------------------------------------
+
+struct TOrvaneReaper::TState {
+    std::mutex Lock;
+    std::condition_variable Wake;
+    std::deque<std::shared_ptr<void>> Queue;
+    bool Stopping = false;
+    std::thread Thread;
+};
+
+TOrvaneReaper::TOrvaneReaper() : FState(std::make_unique<TState>()) {}
+
+TOrvaneReaper::~TOrvaneReaper() {
+    {
+        std::lock_guard lock(FState->Lock);
+        FState->Stopping = true;
     }
+    FState->Wake.notify_all();
+    if (FState->Thread.joinable())
+        FState->Thread.join();
+    // What came after the thread stopped, or with no thread to run it.
+    FState->Queue.clear();
+}
+
+bool TOrvaneReaper::Take(std::shared_ptr<void> AWork) {
+    std::unique_lock lock(FState->Lock);
+    if (!FState->Thread.joinable() && !FState->Stopping) {
+        try {
+            FState->Thread = std::thread([this] { Run(); });
+        } catch (const std::system_error& e) {
+            lock.unlock();
+            Log(std::string("research pool ended in place: ") + e.what());
+            AWork.reset();
+            return false;
+        }
+    }
+    FState->Queue.push_back(std::move(AWork));
+    lock.unlock();
+    FState->Wake.notify_one();
+    return true;
+}
+
+void TOrvaneReaper::Run() {
+    std::unique_lock lock(FState->Lock);
+    for (;;) {
+        FState->Wake.wait(lock, [this] { return FState->Stopping || !FState->Queue.empty(); });
+        if (FState->Queue.empty())
+            return;
+        std::shared_ptr<void> work = std::move(FState->Queue.front());
+        FState->Queue.pop_front();
+        lock.unlock();
+        work.reset();
+        lock.lock();
+    }
+}
+
+namespace {
+// Trivially destructible: still readable while the statics go.
+std::atomic<bool> gReaperEnded{false};
+struct TModuleReaper {
+    TOrvaneReaper Reaper;
+    ~TModuleReaper() { gReaperEnded = true; }
+};
+}  // namespace
+
+void OrvaneEndLater(std::shared_ptr<void> AWork) {
+    if (gReaperEnded) {
+        AWork.reset();
+        return;
+    }
+    // Made when the first item goes, so it ends before what was made
+    // earlier (the logs, the communication object's statics).
+    static TModuleReaper reaper;
+    reaper.Reaper.Take(std::move(AWork));
 }
 
 bool TZrOrvaneItemImpl::Plovan() const { return FEnv->IsPlovan && FEnv->IsPlovan(); }
@@ -359,7 +438,7 @@ bool TZrOrvaneItemImpl::RequestAnswer(std::uint32_t ARequestID, const std::vecto
     const std::uint64_t ticket = ++FLastTicket;
     const bool hasReceiver =
         AReceiver.owner_before(std::weak_ptr<const void>()) || std::weak_ptr<const void>().owner_before(AReceiver);
-    FPending[ticket] = {std::move(AReceiver), hasReceiver, std::move(AOnAnswer)};
+    FPending[ticket] = {ARequestID, std::move(AReceiver), hasReceiver, std::move(AOnAnswer)};
     if (!p.Held && FEnv->Comm) {
         Queue(ARequestID, {}, AParams, p, false, ticket);
         return true;
@@ -396,6 +475,22 @@ void TZrOrvaneItemImpl::Arrived(std::uint64_t ATicket, const TOrvaneWindowHandle
     }
     if (pending.OnAnswer)
         pending.OnAnswer(answer);
+}
+
+void TZrOrvaneItemImpl::EndPendingAnswers() {
+    FThread.check();
+    // Taken out first: an answer's receiver may ask this item again.
+    std::map<std::uint64_t, TPending> pending;
+    pending.swap(FPending);
+    for (auto& [ticket, p] : pending) {
+        if (!p.OnAnswer || (p.HasReceiver && p.Receiver.expired()))
+            continue;
+        try {
+            p.OnAnswer({p.RequestID, false, {}});
+        } catch (const std::exception& e) {
+            Log("an answer's receiver failed as its item went: " + std::string(e.what()));
+        }
+    }
 }
 
 void TZrOrvaneItemImpl::RequestData(int dataType, const std::vector<std::string>& params,
@@ -537,6 +632,11 @@ TZrOrvaneManagerImpl::TZrOrvaneManagerImpl(TOrvaneEnvironment AEnv)
 TZrOrvaneManagerImpl::~TZrOrvaneManagerImpl() {
     // The timers first: a tick must not post to a centre that is going.
     FTimer.reset();
+    // The answers of items that outlive the centre (a page holds one) would
+    // come through its main thread target, which goes with it.
+    for (const auto& [code, item] : FSecList)
+        if (item)
+            item->EndPendingAnswers();
     FSecList.clear();
 }
 

@@ -12,8 +12,10 @@
 // and then tells the window (held weakly: a late result for a window that
 // has gone is dropped) or the caller's end notification. The main thread
 // never waits for the research server: every request goes out on a worker,
-// and an item that goes cancels its pool's work and leaves the workers to
-// end on a thread of their own (each within its request's time-out).
+// and an item that goes cancels its pool's work and hands the pool to the
+// module's reaper thread (each worker ends within its request's time-out),
+// which the program's end waits for. Whoever waits for an answer of an item
+// that goes, or of one whose data centre goes, hears that none comes.
 
 #include "core/contracts/ZrInterface.h"
 #include "platform/msgwin/MsgTarget.h"
@@ -104,6 +106,31 @@ class TZrOrvaneManagerImpl;
 // wait for none before they end.
 int OrvanePoolsEnding();
 
+// Ends what it is given, one after another, on a thread of its own: an
+// item's cancelled pool, whose workers may wait for the server up to their
+// requests' time-out. Its own end waits for the last of them, so the
+// module's reaper, made when the first item goes, ends before the statics
+// its workers use (the logs, the communication object's) at the program's
+// end, and no worker outlives main. Take runs on any thread and returns at
+// once.
+class TOrvaneReaper {
+public:
+    TOrvaneReaper();
+    ~TOrvaneReaper();
+    TOrvaneReaper(const TOrvaneReaper&) = delete;
+    TOrvaneReaper& operator=(const TOrvaneReaper&) = delete;
+    // False when no thread could be had: AWork was ended in place.
+    bool Take(std::shared_ptr<void> AWork);
+
+private:
+    void Run();
+    struct TState;
+    std::unique_ptr<TState> FState;
+};
+// The module's reaper takes AWork; once it has ended (the program's statics
+// going), AWork ends in place.
+void OrvaneEndLater(std::shared_ptr<void> AWork);
+
 class TZrOrvaneItemImpl : public IOrvaneItem, public std::enable_shared_from_this<TZrOrvaneItemImpl> {
 public:
     TZrOrvaneItemImpl(std::shared_ptr<const TOrvaneEnvironment> AEnv, platform::MsgTarget::Handle AMain);
@@ -148,11 +175,17 @@ public:
     void Arrived(std::uint64_t ATicket, const TOrvaneWindowHandle& AWindow, TEnd AEnd, TArrived AArrived);
     // Answers of RequestAnswer still out.
     std::size_t PendingAnswers() const { return FPending.size(); }
+    // Whoever still waits for an answer hears now that none will come
+    // (Ok false), once: the item, or the data centre whose main thread
+    // target carries its answers, is going. A receiver that has gone hears
+    // nothing.
+    void EndPendingAnswers();
 
 private:
     struct TQVPool;
     // What a caller of RequestAnswer waits with; kept here, on the main thread.
     struct TPending {
+        std::uint32_t RequestID = 0;
         std::weak_ptr<const void> Receiver;
         bool HasReceiver = false;
         quotedata::TOrvaneAnswerNotify OnAnswer;

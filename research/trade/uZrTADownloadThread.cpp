@@ -1,5 +1,7 @@
 #include "research/trade/uZrTADownloadThread.h"
 
+#include <algorithm>
+#include <deque>
 #include <sstream>
 #include <system_error>
 
@@ -169,6 +171,25 @@ bool TZrUserAssociateItem::InstallTradeAppFile(const std::string& AData, const s
 
 // --- the manager -------------------------------------------------------------------
 
+namespace {
+std::atomic<int> gLiveThreads{0};
+}
+
+struct TZrTATradeAppDownloadThreadManager::TCore {
+    mutable std::mutex FCritial;
+    std::condition_variable FWork;
+    std::deque<TZrAssociateItemPtr> FTaskItemList;
+    std::vector<TAppDownloadThreadStatus> FStatus;
+    std::vector<std::shared_ptr<TZrTradeItemDownloadObject>> FCurrent;
+    std::atomic<bool> FTerminated{false};
+
+    TZrAssociateItemPtr NextTask(int AThread);
+    // The request a thread waits for: the completion, or the manager's end.
+    bool WaitFor(const std::shared_ptr<TZrTradeItemDownloadObject>& AObject, int AThread);
+    void Run(int AThread);
+    void Work(const TZrAssociateItemPtr& AItem, int AThread);
+};
+
 TZrTATradeAppDownloadThreadManager* TZrTATradeAppDownloadThreadManager::GetInstance() {
     std::lock_guard lock(TheManagerLock());
     if (!TheManager()) {
@@ -186,16 +207,18 @@ void TZrTATradeAppDownloadThreadManager::FreeTATradeAppDownloadThreadManager() {
     }
 }
 
-TZrTATradeAppDownloadThreadManager::TZrTATradeAppDownloadThreadManager() = default;
+int TZrTATradeAppDownloadThreadManager::LiveThreads() { return gLiveThreads.load(); }
+
+TZrTATradeAppDownloadThreadManager::TZrTATradeAppDownloadThreadManager() : FCore(std::make_shared<TCore>()) {}
 
 TZrTATradeAppDownloadThreadManager::~TZrTATradeAppDownloadThreadManager() {
     std::vector<std::shared_ptr<TZrTradeItemDownloadObject>> current;
     {
-        std::lock_guard lock(FCritial);
-        FTerminated = true;
-        current = FCurrent;
+        std::lock_guard lock(FCore->FCritial);
+        FCore->FTerminated = true;
+        current = FCore->FCurrent;
     }
-    FWork.notify_all();
+    FCore->FWork.notify_all();
     // Under the request's own lock, so a thread between its look at the
     // flag and its wait cannot miss this.
     for (const auto& object : current)
@@ -203,52 +226,69 @@ TZrTATradeAppDownloadThreadManager::~TZrTATradeAppDownloadThreadManager() {
             std::lock_guard lock(object->Lock);
             object->Event.notify_all();
         }
-    for (std::thread& t : FThreadList)
-        if (t.joinable())
-            t.join();
+    // A thread inside a send to the settings window waits up to the send's
+    // time-out, one in a request's start up to the HTTP object's: it is left
+    // to end on its own (it posts nothing once it sees the end). Only the
+    // threads already done are joined.
+    for (TWorker& w : FThreadList) {
+        if (!w.Thread.joinable())
+            continue;
+        if (w.Done->load())
+            w.Thread.join();
+        else
+            w.Thread.detach();
+    }
 }
 
 int TZrTATradeAppDownloadThreadManager::ThreadCount() const {
-    std::lock_guard lock(FCritial);
+    std::lock_guard lock(FCore->FCritial);
     return static_cast<int>(FThreadList.size());
 }
 
 void TZrTATradeAppDownloadThreadManager::SetThreadCount(int AValue) {
-    std::lock_guard lock(FCritial);
+    std::lock_guard lock(FCore->FCritial);
     while (static_cast<int>(FThreadList.size()) < AValue) {
         const int index = static_cast<int>(FThreadList.size());
-        FStatus.push_back(Idle);
-        FCurrent.emplace_back();
-        FThreadList.emplace_back([this, index] { Run(index); });
+        FCore->FStatus.push_back(Idle);
+        FCore->FCurrent.emplace_back();
+        auto done = std::make_shared<std::atomic<bool>>(false);
+        ++gLiveThreads;
+        FThreadList.push_back({std::thread([core = FCore, done, index]() mutable {
+                                   core->Run(index);
+                                   core.reset();
+                                   *done = true;
+                                   --gLiveThreads;
+                               }),
+                               done});
     }
 }
 
 int TZrTATradeAppDownloadThreadManager::QueueLength() const {
-    std::lock_guard lock(FCritial);
-    return static_cast<int>(FTaskItemList.size());
+    std::lock_guard lock(FCore->FCritial);
+    return static_cast<int>(FCore->FTaskItemList.size());
 }
 
 int TZrTATradeAppDownloadThreadManager::IdleCount() const {
-    std::lock_guard lock(FCritial);
-    return static_cast<int>(std::count(FStatus.begin(), FStatus.end(), Idle));
+    std::lock_guard lock(FCore->FCritial);
+    return static_cast<int>(std::count(FCore->FStatus.begin(), FCore->FStatus.end(), Idle));
 }
 
 bool TZrTATradeAppDownloadThreadManager::AddTaskItem(const TZrAssociateItemPtr& AUserItem) {
     const std::string name = AUserItem->FCopies.Name;
     {
-        std::lock_guard lock(FCritial);
+        std::lock_guard lock(FCore->FCritial);
         AddTALog(name + "  等待下载。。。");
         AddTALog("交易软件 " + name + " 状态为：" + StatusName(AUserItem->Status()) +
                  " 对象地址: " + addressOf(AUserItem.get()));
-        FTaskItemList.push_back(AUserItem);
-        AddTALog("队列长度 " + std::to_string(FTaskItemList.size()));
+        FCore->FTaskItemList.push_back(AUserItem);
+        AddTALog("队列长度 " + std::to_string(FCore->FTaskItemList.size()));
     }
     AddTALog("开始查找空闲下载线程。准备下载 " + name);
-    FWork.notify_one();
+    FCore->FWork.notify_one();
     return true;
 }
 
-TZrAssociateItemPtr TZrTATradeAppDownloadThreadManager::NextTask(int AThread) {
+TZrAssociateItemPtr TZrTATradeAppDownloadThreadManager::TCore::NextTask(int AThread) {
     std::unique_lock lock(FCritial);
     for (;;) {
         if (FTerminated)
@@ -272,8 +312,8 @@ TZrAssociateItemPtr TZrTATradeAppDownloadThreadManager::NextTask(int AThread) {
     }
 }
 
-bool TZrTATradeAppDownloadThreadManager::WaitFor(const std::shared_ptr<TZrTradeItemDownloadObject>& AObject,
-                                                 int AThread) {
+bool TZrTATradeAppDownloadThreadManager::TCore::WaitFor(const std::shared_ptr<TZrTradeItemDownloadObject>& AObject,
+                                                        int AThread) {
     {
         std::lock_guard lock(FCritial);
         if (FTerminated)
@@ -291,7 +331,7 @@ bool TZrTATradeAppDownloadThreadManager::WaitFor(const std::shared_ptr<TZrTradeI
     return ok && !FTerminated;
 }
 
-void TZrTATradeAppDownloadThreadManager::Run(int AThread) {
+void TZrTATradeAppDownloadThreadManager::TCore::Run(int AThread) {
     while (TZrAssociateItemPtr item = NextTask(AThread)) {
         try {
             Work(item, AThread);
@@ -301,7 +341,7 @@ void TZrTATradeAppDownloadThreadManager::Run(int AThread) {
     }
 }
 
-void TZrTATradeAppDownloadThreadManager::Work(const TZrAssociateItemPtr& AItem, int AThread) {
+void TZrTATradeAppDownloadThreadManager::TCore::Work(const TZrAssociateItemPtr& AItem, int AThread) {
     const TZrUserAssociateItem::Copies& c = AItem->FCopies;
     AddTALog("线程(ID): " + threadIdOf(AThread) + " 被唤醒。开始下载 " + c.Name);
     const auto icon = AItem->StartRequest(DRTIcon, c.IconURL);
@@ -316,6 +356,9 @@ void TZrTATradeAppDownloadThreadManager::Work(const TZrAssociateItemPtr& AItem, 
     AddTALog("开始同步执行安装图标");
     AItem->InstallIconFile(icon->DownloadData);
     AddTALog("完成同步执行安装图标");
+    // The manager may have ended during the send to the window.
+    if (FTerminated)
+        return;
     if (AItem->CancelRequested()) {
         c.Link.Post(kTAPackageFailed, AItem, 0);
         return;

@@ -3,7 +3,6 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -41,9 +40,12 @@ class TZrTATradeAppDownloadThreadManager {
 public:
     // The one manager, made with two threads on first use.
     static TZrTATradeAppDownloadThreadManager* GetInstance();
-    // Stops the threads (they leave any wait at once), joins them and
-    // forgets the manager. Main thread.
+    // Stops the threads and forgets the manager at once, main thread: a
+    // thread in a request or in a send to the settings window (up to its
+    // time-out) is left to end on its own, touching only what it holds.
     static void FreeTATradeAppDownloadThreadManager();
+    // Download threads not yet ended, of every manager (tests).
+    static int LiveThreads();
 
     int ThreadCount() const;
     // Adds running threads up to the value; smaller values change nothing.
@@ -54,22 +56,20 @@ public:
 
     TZrTATradeAppDownloadThreadManager();
     ~TZrTATradeAppDownloadThreadManager();
+    TZrTATradeAppDownloadThreadManager(const TZrTATradeAppDownloadThreadManager&) = delete;
+    TZrTATradeAppDownloadThreadManager& operator=(const TZrTATradeAppDownloadThreadManager&) = delete;
 
-    // The request a thread waits for: the completion, or the manager's end.
-    bool WaitFor(const std::shared_ptr<TZrTradeItemDownloadObject>& AObject, int AThread);
+    // What the threads share with the manager; they hold it, so it outlives
+    // the manager until the last of them ends.
+    struct TCore;
 
 private:
-    TZrAssociateItemPtr NextTask(int AThread);
-    void Run(int AThread);
-    void Work(const TZrAssociateItemPtr& AItem, int AThread);
-
-    mutable std::mutex FCritial;
-    std::condition_variable FWork;
-    std::deque<TZrAssociateItemPtr> FTaskItemList;
-    std::vector<std::thread> FThreadList;
-    std::vector<TAppDownloadThreadStatus> FStatus;
-    std::vector<std::shared_ptr<TZrTradeItemDownloadObject>> FCurrent;
-    std::atomic<bool> FTerminated{false};
+    struct TWorker {
+        std::thread Thread;
+        std::shared_ptr<std::atomic<bool>> Done;
+    };
+    std::shared_ptr<TCore> FCore;
+    std::vector<TWorker> FThreadList;
 };
 
 }  // namespace research::trade

@@ -56,8 +56,10 @@ void TZrTAShared::Error(const std::string& AText, const std::string& ACaption) {
 }
 
 TZrTAShared& TAShared() {
-    static TZrTAShared shared;
-    return shared;
+    // Never freed: a download thread left to end on its own may still log
+    // or take a file lock while the program's statics go.
+    static TZrTAShared* const shared = new TZrTAShared;
+    return *shared;
 }
 
 }  // namespace research::trade

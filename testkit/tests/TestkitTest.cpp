@@ -2,6 +2,7 @@
 #include "testkit/Hex.h"
 #include "testkit/PelmoWire.h"
 #include "testkit/TempDir.h"
+#include "testkit/TimeScale.h"
 #include "testkit/WaitFor.h"
 
 #include <gtest/gtest-spi.h>
@@ -34,6 +35,20 @@ TEST(WaitFor, SeesAConditionSetByAnotherThreadAndTimesOut) {
     EXPECT_TRUE(testkit::waitFor([&] { return flag.load(); }));
     t.join();
     EXPECT_FALSE(testkit::waitFor([] { return false; }, std::chrono::milliseconds(20)));
+}
+
+// A condition that holds after 400 ms: missed by a 50 ms wait, seen by the
+// same wait stretched twenty times; the factor before comes back.
+TEST(WaitFor, AStretchedWaitWaitsThatManyTimesLonger) {
+    const auto holdsAfter = [](std::chrono::milliseconds AAfter) {
+        const auto at = std::chrono::steady_clock::now() + AAfter;
+        return [at] { return std::chrono::steady_clock::now() >= at; };
+    };
+    EXPECT_FALSE(testkit::waitFor(holdsAfter(std::chrono::milliseconds(400)), std::chrono::milliseconds(50)));
+    const long before = testkit::stretchWaits(20);
+    EXPECT_TRUE(testkit::waitFor(holdsAfter(std::chrono::milliseconds(400)), std::chrono::milliseconds(50)));
+    EXPECT_EQ(testkit::stretchWaits(before), 20);
+    EXPECT_EQ(testkit::waitStretch(), before);
 }
 
 // A version 4 report of one text and one integer column, two rows, with the

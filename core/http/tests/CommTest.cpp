@@ -28,6 +28,7 @@ struct Outcome {
     std::string body, err, content;
     bool keep = false;
     std::unique_ptr<std::string> kept;
+    int calls = 0;
 };
 
 void onDone(bool ok, void* user, std::unique_ptr<std::string>& stream, bool& release, const std::string& err,
@@ -45,6 +46,7 @@ void onDone(bool ok, void* user, std::unique_ptr<std::string>& stream, bool& rel
         release = false;
     }
     o->done = true;
+    ++o->calls;
 }
 
 bool isDone(Outcome& o) {
@@ -450,6 +452,47 @@ TEST_F(HttpCommFixture, TlsVerifiedAgainstTheConfiguredAuthority) {
     EXPECT_EQ(body, "secure");
     // An HTTPS GET carries no form content-type line.
     EXPECT_FALSE(server.requests().at(0).hasHeader("Content-Type"));
+}
+
+// Six requests held by the server, two queued behind them: CleanUp answers
+// every one exactly once as failed, the queued ones "Canceled" without a
+// stream, in their order, and their notices come too.
+TEST_F(HttpCommFixture, CleanUpAnswersEveryQueuedRequestOnceAsCancelled) {
+    testkit::HttpServer server;
+    Gate gate;
+    server.on("GET", "/held", [&](const testkit::HttpRequest&) {
+        gate.pass();
+        return testkit::httpAnswer(200, "held");
+    });
+    server.start();
+    auto target = std::make_shared<Target>();
+    Outcome outcomes[8];
+    for (Outcome& o : outcomes)
+        ASSERT_NE(comm->ExecuteByGetAsync("127.0.0.1", server.port(), "/held", 10, &o, onDone, {}, target, false), 0u);
+    ASSERT_TRUE(testkit::waitFor([&] { return server.requestCount() == 6 && comm->RunningCount() == 6; }));
+    comm->CleanUp();
+    gate.release();
+    for (int i = 0; i < 8; ++i) {
+        SCOPED_TRACE(i);
+        std::lock_guard lock(outcomes[i].m);
+        EXPECT_EQ(outcomes[i].calls, 1);
+        EXPECT_FALSE(outcomes[i].ok);
+    }
+    for (int i : {6, 7}) {
+        EXPECT_EQ(outcomes[i].err, "Canceled");
+        EXPECT_FALSE(outcomes[i].hadStream);
+    }
+    {
+        std::lock_guard lock(target->m);
+        ASSERT_EQ(target->notices.size(), 8u);
+        std::vector<void*> cancelled;
+        for (const RequestNotify& n : target->notices)
+            if (n.osErrInfo == "Canceled")
+                cancelled.push_back(n.pUserData);
+        EXPECT_EQ(cancelled, (std::vector<void*>{&outcomes[6], &outcomes[7]}));
+    }
+    comm->CleanUp();
+    EXPECT_EQ(outcomes[7].calls, 1);
 }
 
 TEST_F(HttpCommFixture, AfterCleanUpNothingRuns) {

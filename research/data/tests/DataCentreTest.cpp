@@ -10,10 +10,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <map>
 #include <mutex>
+#include <thread>
 
 namespace research::test {
 namespace {
@@ -325,9 +327,9 @@ TEST_F(DataCentre, AStalledServerNeverHoldsTheMainThread) {
     delay = 60s;
     std::shared_ptr<IOrvaneItem> item = manager->GetOrvane("600000.SH");
     auto window = std::make_shared<Window>();
-    bool answered = false;
+    std::vector<quotedata::TOrvaneAnswer> answers;
     const auto started = std::chrono::steady_clock::now();
-    EXPECT_TRUE(item->RequestAnswer(513, {}, {}, [&](const quotedata::TOrvaneAnswer&) { answered = true; }));
+    EXPECT_TRUE(item->RequestAnswer(513, {}, {}, [&](const quotedata::TOrvaneAnswer& a) { answers.push_back(a); }));
     EXPECT_FALSE(item->RequestData(512, std::shared_ptr<quotedata::IOrvaneWindow>(window), {"1"}, nullptr));
     item->RequestData(505, std::shared_ptr<quotedata::IOrvaneWindow>(window), {"", "1000", "1"}, nullptr);
     ASSERT_TRUE(server.waitForRequests(3));
@@ -335,7 +337,7 @@ TEST_F(DataCentre, AStalledServerNeverHoldsTheMainThread) {
     bool ran = false;
     manager->MainTarget().handle().post([&] { ran = true; });
     ASSERT_TRUE(PumpUntil([&] { return ran; }));
-    EXPECT_FALSE(answered);
+    EXPECT_TRUE(answers.empty());
     EXPECT_TRUE(window->got.empty());
     // The end cancels the pool and leaves its workers to end on their own.
     item.reset();
@@ -344,7 +346,54 @@ TEST_F(DataCentre, AStalledServerNeverHoldsTheMainThread) {
     // Well below the requests' 3 s time-out, which a join would wait for.
     EXPECT_LT(took, 1500ms);
     EXPECT_EQ(OrvanePoolsEnding(), 1);
-    EXPECT_FALSE(answered);
+    // The waiting caller hears once that no answer comes.
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_FALSE(answers[0].Ok);
+    EXPECT_EQ(answers[0].RequestID, 513u);
+}
+
+// An item a page still holds outlives the data centre, whose main thread
+// target carried its answers: its waiting callers hear at the centre's end
+// that none comes, each once; one whose receiver went hears nothing, and
+// the item's own end later adds nothing.
+TEST_F(DataCentre, TheCentresEndAnswersTheCallersOfAnItemThatOutlivesIt) {
+    delay = 60s;
+    std::shared_ptr<IOrvaneItem> item = manager->GetOrvane("600000.SH");
+    std::vector<std::uint32_t> failed;
+    const auto keep = [&](const quotedata::TOrvaneAnswer& a) {
+        if (!a.Ok)
+            failed.push_back(a.RequestID);
+    };
+    auto receiver = std::make_shared<int>(0), gone = std::make_shared<int>(0);
+    EXPECT_TRUE(item->RequestAnswer(512, {"1"}, receiver, keep));
+    EXPECT_TRUE(item->RequestAnswer(512, {"2"}, gone, keep));
+    EXPECT_TRUE(item->RequestAnswer(516, {}, {}, keep));
+    ASSERT_TRUE(server.waitForRequests(3));
+    gone.reset();
+    manager.reset();
+    EXPECT_EQ(failed, (std::vector<std::uint32_t>{512, 516}));
+    item.reset();
+    EXPECT_EQ(failed.size(), 2u);
+}
+
+// The reaper's end waits for what it was given; Take returns at once.
+TEST(OrvaneReaper, ItsEndWaitsForTheWorkItTook) {
+    // Work that takes a while to end, as a pool whose worker is in a request.
+    struct Slow {
+        explicit Slow(std::atomic<bool>* AEnded) : ended(AEnded) {}
+        std::atomic<bool>* ended;
+        ~Slow() {
+            std::this_thread::sleep_for(300ms);
+            *ended = true;
+        }
+    };
+    std::atomic<bool> ended{false};
+    auto reaper = std::make_unique<TOrvaneReaper>();
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_TRUE(reaper->Take(std::make_shared<Slow>(&ended)));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 200ms);
+    reaper.reset();
+    EXPECT_TRUE(ended);
 }
 
 TEST_F(DataCentre, TheRadarPollsAndHintsItsNewViews) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 
@@ -267,6 +268,26 @@ TEST_F(DownloadTest, AWindowThatIsGoneEndsTheItemAndTheManagerStopsWhileRequests
     // The program ends while the package request stalls: the threads leave.
     TZrTATradeAppDownloadThreadManager::FreeTATradeAppDownloadThreadManager();
     EXPECT_EQ(messagesOf(item).size(), 1u);  // only the icon
+}
+
+// The settings window is open but never answers: a thread's send of the
+// stored icon waits for it (the fixture's 10 s). Ending the manager returns
+// at once; the thread ends on its own once the window goes, asking nothing
+// more and telling the window of nothing else.
+TEST_F(DownloadTest, TheManagersEndLeavesAThreadWaitingOnTheWindowToEndOnItsOwn) {
+    auto silent = std::make_unique<RecordingForm>();
+    associate->SetFormLink(silent->Link());
+    const TZrAssociateItemPtr item = install("b1", 5);
+    ASSERT_TRUE(testkit::waitFor([&] { return LogHas("发送图标下载完成消息"); }));
+    const auto started = std::chrono::steady_clock::now();
+    TZrTATradeAppDownloadThreadManager::FreeTATradeAppDownloadThreadManager();
+    const auto took = std::chrono::steady_clock::now() - started;
+    EXPECT_LT(took, std::chrono::milliseconds(1500));
+    EXPECT_GE(TZrTATradeAppDownloadThreadManager::LiveThreads(), 1);
+    // The window goes: the waiting send fails and the thread ends.
+    silent.reset();
+    ASSERT_TRUE(testkit::waitFor([] { return TZrTATradeAppDownloadThreadManager::LiveThreads() == 0; }));
+    EXPECT_FALSE(asked("/trade/b1/5.zip"));
 }
 
 }  // namespace

@@ -197,6 +197,23 @@ TEST_F(Radar, AStalledServerNeverHoldsTheSettingsWindow) {
     }));
 }
 
+// A page's filter waits for its three lists when the data centre goes (the
+// add-in ends while the server stalls): the filter hears that none comes,
+// takes ticks again and tells its page once.
+TEST_F(Radar, AFilterWhoseDataCentreGoesStopsWaiting) {
+    stall = true;
+    TfrmStockAssessWriter writer(manager);
+    int loaded = 0;
+    writer.OnLoaded = [&] { ++loaded; };
+    ASSERT_TRUE(server.waitForRequests(3));
+    EXPECT_FALSE(writer.Tree()->isEnabled());
+    manager.reset();
+    EXPECT_TRUE(writer.Loaded());
+    EXPECT_TRUE(writer.Tree()->isEnabled());
+    EXPECT_EQ(loaded, 1);
+    server.stop();
+}
+
 TEST_F(Radar, NoticesShowTheirLinesAndCloseByThemselves) {
     std::vector<std::string> clicks;
     const auto onClick = [&](const std::string& t, const std::string& c, quotedata::TQVDataType m,
