@@ -1,5 +1,7 @@
 #include "bond/calc/ui/uZrBCRepoBox.h"
 
+#include <QPushButton>
+
 #include <QAction>
 #include <QKeyEvent>
 #include <QPointer>
@@ -81,6 +83,41 @@ std::pair<int, int> ExpandBCMiniForm(QWidget& AForm, int AGrowWidth, int AGrowHe
         left = std::max(screen.left(), screen.right() + 1 - width);
     AForm.setGeometry(left, top, width, height);
     return {addedH, addedW};
+}
+
+bool BCDetailShown(const QPushButton& AButton) { return AButton.text() == QStringLiteral("<<"); }
+
+void ToggleBCDetail(QWidget& AFrame, QPushButton& AButton, QWidget& ACompare, QWidget* AInfo, int ACalcHeight) {
+    QWidget* form = BCMiniFormOf(&AFrame);
+    if (!form)
+        return;
+    AFrame.setUpdatesEnabled(false);
+    if (BCDetailShown(AButton)) {
+        form->resize(form->width() - (AInfo && AInfo->isVisible() ? AInfo->width() : 0), ACalcHeight);
+        if (AInfo)
+            AInfo->hide();
+        ACompare.hide();
+        AButton.setText(QStringLiteral(">>"));
+    } else {
+        const auto [addedH, addedW] = ExpandBCMiniForm(*form, AInfo ? 400 : 0, 247);
+        ACompare.setFixedHeight(std::max(0, addedH));
+        ACompare.show();
+        if (AInfo) {
+            AInfo->setFixedWidth(std::max(0, addedW));
+            AInfo->show();
+        }
+        AButton.setText(QStringLiteral("<<"));
+    }
+    AFrame.setUpdatesEnabled(true);
+}
+
+void FitBCAfterLayout(QWidget& AFrame, bool AFloating, QWidget& ACalc, int ACalcHeight, QWidget& ACompare,
+                      const QPushButton& AButton) {
+    if (ACompare.property("Tag").toInt() == 0)
+        DockBCCompare(ACalc, ACalcHeight, ACompare);
+    if (AFloating)
+        if (QWidget* form = BCMiniFormOf(&AFrame))
+            form->resize(form->width(), ACalcHeight + (BCDetailShown(AButton) ? ACompare.height() : 0));
 }
 
 namespace {

@@ -212,7 +212,7 @@ TZrBCGrid& TfrmBC3Frame::SellGrid() const { return FSellGrid->bcGrid(); }
 TZrBCGrid& TfrmBC3Frame::MainGrid() const { return FMainGrid->bcGrid(); }
 TZrBCGrid& TfrmBC3Frame::CalcGrid() const { return FCalcGrid->bcGrid(); }
 
-bool TfrmBC3Frame::ShowDetail() const { return btnDetail->text() == QStringLiteral("<<"); }
+bool TfrmBC3Frame::ShowDetail() const { return BCDetailShown(*btnDetail); }
 
 std::string TfrmBC3Frame::RepoCode() const { return GetTreeBoxCode(*cbbBuyType, kBCOutrightRepoCode); }
 
@@ -416,23 +416,6 @@ void TfrmBC3Frame::SetFrameType(TZrBCFrameType AValue) {
     form->setUpdatesEnabled(true);
 }
 
-void TfrmBC3Frame::btnDetailClick() {
-    QWidget* form = BCMiniFormOf(this);
-    if (!form)
-        return;
-    form->setUpdatesEnabled(false);
-    if (ShowDetail()) {
-        form->resize(form->width(), GetCalcHeight());
-        pnlCompare->hide();
-        btnDetail->setText(QString::fromUtf8(">>"));
-    } else {
-        const auto [addedH, addedW] = ExpandBCMiniForm(*form, 0, 247);
-        (void)addedW;
-        pnlCompare->setFixedHeight(std::max(0, addedH));
-        pnlCompare->show();
-        btnDetail->setText(QString::fromUtf8("<<"));
-    }
-    form->setUpdatesEnabled(true);
-}
+void TfrmBC3Frame::btnDetailClick() { ToggleBCDetail(*this, *btnDetail, *pnlCompare, nullptr, GetCalcHeight()); }
 
 }  // namespace bond::calc::ui

@@ -198,7 +198,7 @@ TZrBCGrid& TfrmBC4Frame::CalcResultGrid() const { return FCalcResultGrid->bcGrid
 TZrBCGrid& TfrmBC4Frame::InvestLoseGrid() const { return FInvestLoseGrid->bcGrid(); }
 TZrBCGrid& TfrmBC4Frame::AllBondInfoGrid() const { return FAllBondInfoGrid->bcGrid(); }
 
-bool TfrmBC4Frame::ShowDetail() const { return btnDetail->text() == QStringLiteral("<<"); }
+bool TfrmBC4Frame::ShowDetail() const { return BCDetailShown(*btnDetail); }
 
 std::string TfrmBC4Frame::RepoCode() const { return GetTreeBoxCode(*cbbBuyType, kBCOutrightRepoCode); }
 
@@ -456,11 +456,7 @@ int TfrmBC4Frame::ContentHeight() const {
 }
 
 void TfrmBC4Frame::GridConfigLoaded() {
-    if (pnlCompare->property("Tag").toInt() == 0)
-        DockBCCompare(*pnlCalc, ContentHeight(), *pnlCompare);
-    if (FrameType() == ftBCFloat)
-        if (QWidget* form = BCMiniFormOf(this))
-            form->resize(form->width(), ContentHeight() + (ShowDetail() ? pnlCompare->height() : 0));
+    FitBCAfterLayout(*this, FrameType() == ftBCFloat, *pnlCalc, ContentHeight(), *pnlCompare, *btnDetail);
 }
 
 void TfrmBC4Frame::SetFrameType(TZrBCFrameType AValue) {
@@ -491,25 +487,6 @@ void TfrmBC4Frame::SetFrameType(TZrBCFrameType AValue) {
     setUpdatesEnabled(true);
 }
 
-void TfrmBC4Frame::btnDetailClick() {
-    QWidget* form = BCMiniFormOf(this);
-    if (!form)
-        return;
-    setUpdatesEnabled(false);
-    if (ShowDetail()) {
-        form->resize(form->width() - (pnlInfo->isVisible() ? pnlInfo->width() : 0), ContentHeight());
-        pnlInfo->hide();
-        pnlCompare->hide();
-        btnDetail->setText(QStringLiteral(">>"));
-    } else {
-        const auto [addedH, addedW] = ExpandBCMiniForm(*form, 400, 247);
-        pnlCompare->setFixedHeight(std::max(0, addedH));
-        pnlInfo->setFixedWidth(std::max(0, addedW));
-        pnlCompare->show();
-        pnlInfo->show();
-        btnDetail->setText(QStringLiteral("<<"));
-    }
-    setUpdatesEnabled(true);
-}
+void TfrmBC4Frame::btnDetailClick() { ToggleBCDetail(*this, *btnDetail, *pnlCompare, pnlInfo, ContentHeight()); }
 
 }  // namespace bond::calc::ui

@@ -149,7 +149,7 @@ TZrBCGrid& TfrmBC5Frame::BaseInfoGrid() const { return FBaseInfoGrid->bcGrid(); 
 TZrBCGrid& TfrmBC5Frame::TradeSettingGrid() const { return FTradeSettingGrid->bcGrid(); }
 TZrBCGrid& TfrmBC5Frame::InvestmentPLGrid() const { return FInvestmentPLGrid->bcGrid(); }
 
-bool TfrmBC5Frame::ShowDetail() const { return btnDetail->text() == QStringLiteral("<<"); }
+bool TfrmBC5Frame::ShowDetail() const { return BCDetailShown(*btnDetail); }
 
 std::string TfrmBC5Frame::RepoCode() const { return GetTreeBoxCode(*cbbBuyType, kBCPledgeRepoCode); }
 
@@ -218,11 +218,7 @@ int TfrmBC5Frame::ContentHeight() const {
 }
 
 void TfrmBC5Frame::GridConfigLoaded() {
-    if (pnlCompare->property("Tag").toInt() == 0)
-        DockBCCompare(*pnlClient, ContentHeight(), *pnlCompare);
-    if (FrameType() == ftBCFloat)
-        if (QWidget* form = BCMiniFormOf(this))
-            form->resize(form->width(), ContentHeight() + (ShowDetail() ? pnlCompare->height() : 0));
+    FitBCAfterLayout(*this, FrameType() == ftBCFloat, *pnlClient, ContentHeight(), *pnlCompare, *btnDetail);
 }
 
 void TfrmBC5Frame::SetFrameType(TZrBCFrameType AValue) {
@@ -255,32 +251,6 @@ void TfrmBC5Frame::SetFrameType(TZrBCFrameType AValue) {
     setUpdatesEnabled(true);
 }
 
-void TfrmBC5Frame::ExpandDetail(QWidget& AForm) {
-    const auto [addedH, addedW] = ExpandBCMiniForm(AForm, 400, 247);
-    pnlCompare->setFixedHeight(std::max(0, addedH));
-    pnlInfo->setFixedWidth(std::max(0, addedW));
-    pnlCompare->show();
-    pnlInfo->show();
-    btnDetail->setText(QStringLiteral("<<"));
-}
-
-void TfrmBC5Frame::CollapseDetail(QWidget& AForm) {
-    AForm.resize(AForm.width() - (pnlInfo->isVisible() ? pnlInfo->width() : 0), ContentHeight());
-    pnlInfo->hide();
-    pnlCompare->hide();
-    btnDetail->setText(QStringLiteral(">>"));
-}
-
-void TfrmBC5Frame::btnDetailClick() {
-    QWidget* form = BCMiniFormOf(this);
-    if (!form)
-        return;
-    setUpdatesEnabled(false);
-    if (ShowDetail())
-        CollapseDetail(*form);
-    else
-        ExpandDetail(*form);
-    setUpdatesEnabled(true);
-}
+void TfrmBC5Frame::btnDetailClick() { ToggleBCDetail(*this, *btnDetail, *pnlCompare, pnlInfo, ContentHeight()); }
 
 }  // namespace bond::calc::ui

@@ -55,8 +55,6 @@ public:
 
 private:
     void GridConfigLoaded();
-    void ExpandDetail(QWidget& AForm);
-    void CollapseDetail(QWidget& AForm);
 
     TZrBCFrameEnv FEnv;
     TZrBCGridView *FBaseInfoGrid = nullptr, *FTradeSettingGrid = nullptr, *FInvestmentPLGrid = nullptr;

@@ -128,7 +128,7 @@ TfrmBC6Frame::~TfrmBC6Frame() {
 
 TZrBCGrid& TfrmBC6Frame::ResultGrid() const { return FResultGrid->bcGrid(); }
 
-bool TfrmBC6Frame::ShowDetail() const { return btnDetail->text() == QStringLiteral("<<"); }
+bool TfrmBC6Frame::ShowDetail() const { return BCDetailShown(*btnDetail); }
 
 void TfrmBC6Frame::SetZelmCode(const std::string& AValue) {
     FThread.check();
@@ -214,11 +214,7 @@ int TfrmBC6Frame::ContentHeight() const {
 }
 
 void TfrmBC6Frame::GridConfigLoaded() {
-    if (pnlCompare->property("Tag").toInt() == 0)
-        DockBCCompare(*pnlClient, ContentHeight(), *pnlCompare);
-    if (FrameType() == ftBCFloat)
-        if (QWidget* form = BCMiniFormOf(this))
-            form->resize(form->width(), ContentHeight() + (ShowDetail() ? pnlCompare->height() : 0));
+    FitBCAfterLayout(*this, FrameType() == ftBCFloat, *pnlClient, ContentHeight(), *pnlCompare, *btnDetail);
 }
 
 void TfrmBC6Frame::SetFrameType(TZrBCFrameType AValue) {
@@ -243,23 +239,6 @@ void TfrmBC6Frame::SetFrameType(TZrBCFrameType AValue) {
     setUpdatesEnabled(true);
 }
 
-void TfrmBC6Frame::btnDetailClick() {
-    QWidget* form = BCMiniFormOf(this);
-    if (!form)
-        return;
-    setUpdatesEnabled(false);
-    if (ShowDetail()) {
-        form->resize(form->width(), ContentHeight());
-        pnlCompare->hide();
-        btnDetail->setText(QStringLiteral(">>"));
-    } else {
-        const auto [addedH, addedW] = ExpandBCMiniForm(*form, 0, 247);
-        (void)addedW;
-        pnlCompare->setFixedHeight(std::max(0, addedH));
-        pnlCompare->show();
-        btnDetail->setText(QStringLiteral("<<"));
-    }
-    setUpdatesEnabled(true);
-}
+void TfrmBC6Frame::btnDetailClick() { ToggleBCDetail(*this, *btnDetail, *pnlCompare, nullptr, ContentHeight()); }
 
 }  // namespace bond::calc::ui
