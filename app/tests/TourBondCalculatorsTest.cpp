@@ -126,6 +126,35 @@ TEST_F(Tour, HoldingPeriodAndMiniBondCalculatorsFromTheBondMenu) {
         60s);
     EXPECT_TRUE(s.textCell("01国债07")) << s.raw();
 
+    // A funding cost typed into its edit reaches it, not the smart input,
+    // and 计算 asks with it.
+    const ScreenEntry* cost = BCNamed(s, "edtCapitalCost");
+    const ScreenEntry* calc = BCNamed(s, "btnCalc");
+    ASSERT_TRUE(cost && calc) << s.raw();
+    display->Click(cost->rect.centreX(), cost->rect.centreY());
+    rig.WaitForScreen([](const Screen& s) {
+        const ScreenEntry* e = BCNamed(s, "edtCapitalCost");
+        return e && e->has("focus");
+    });
+    display->Key('a', keys::Control);
+    display->Type("4.25");
+    display->Click(calc->rect.centreX(), calc->rect.centreY());
+    s = Step(
+        "bc2-capital-cost",
+        [&](const Screen& s) {
+            const ScreenEntry* e = BCNamed(s, "edtCapitalCost");
+            return e && e->text == "4.25" && AskedBC(rig, "report name=BC2TradeSetting Type=1 zelmcode=010107.IB") &&
+                   [&] {
+                       std::ifstream in(rig.UserFolder() / "standin" / "bond-requests.txt");
+                       for (std::string line; std::getline(in, line);)
+                           if (line.find("CapitalCost=4.25") != std::string::npos)
+                               return true;
+                       return false;
+                   }();
+        },
+        60s);
+    EXPECT_FALSE(s.window("TfrmCommand")) << "the smart input stays closed";
+
     // The bond calculator floats in its own window.
     display->Key('b', keys::Alt);
     Step("bc1-menu", [](const Screen& s) { return s.window("QMenu") && Item(s, "迷你计算器(M)"); });
