@@ -34,37 +34,37 @@ constexpr int kFriendListHeadWidth = 36;
 constexpr int kFriendListTeamMulti = 1;
 constexpr int kFriendListFriendMulti = 2;
 
-constexpr const char* kOnlineTeamName = "在线联系人";
-constexpr const char* kOfflineTeamName = "离线联系人";
+constexpr const char* kFrdOnlineTeamName = "在线联系人";
+constexpr const char* kFrdOfflineTeamName = "离线联系人";
 
-bool IsFriendNode(const TIMTreeNode* ANode) { return ANode && ANode->Text == "1" && ANode->Data; }
-bool IsTeamNodeOf(const TIMTreeNode* ANode) { return ANode && ANode->Text == "0" && ANode->Data; }
+bool FrdIsFriendNode(const TIMTreeNode* ANode) { return ANode && ANode->Text == "1" && ANode->Data; }
+bool FrdIsTeamNode(const TIMTreeNode* ANode) { return ANode && ANode->Text == "0" && ANode->Data; }
 
 // Friend nodes hold the person base of the member (what the tree draws).
-void* NodeDataOf(TIMFriendMember& AMember) { return static_cast<TIMPerson*>(&AMember); }
-TIMFriendMember* MemberOfNode(const TIMTreeNode* ANode) {
-    if (!IsFriendNode(ANode))
+void* FrdNodeData(TIMFriendMember& AMember) { return static_cast<TIMPerson*>(&AMember); }
+TIMFriendMember* FrdMemberOfNode(const TIMTreeNode* ANode) {
+    if (!FrdIsFriendNode(ANode))
         return nullptr;
     return static_cast<TIMFriendMember*>(static_cast<TIMPerson*>(ANode->Data));
 }
 
-std::uint32_t IdOf(const TIMFriendMember& AMember) { return AMember.PersonBaseInfo().CRMUserID; }
+std::uint32_t FrdIdOf(const TIMFriendMember& AMember) { return AMember.PersonBaseInfo().CRMUserID; }
 
 // Menu texts are names the server sent: "&" must not become a mnemonic.
-QString MenuText(const std::string& AText) { return QString::fromStdString(AText).replace('&', "&&"); }
+QString FrdMenuText(const std::string& AText) { return QString::fromStdString(AText).replace('&', "&&"); }
 
 // Clears the shared menu with the sub-menus of its last opening.
-void ResetMenu(QMenu& AMenu) {
+void FrdResetMenu(QMenu& AMenu) {
     AMenu.clear();
     for (QMenu* sub : AMenu.findChildren<QMenu*>(QString(), Qt::FindDirectChildrenOnly))
         sub->deleteLater();
 }
 
-void DisableAll(QMenu& AMenu) {
+void FrdDisableMenu(QMenu& AMenu) {
     for (QAction* a : AMenu.actions()) {
         a->setEnabled(false);
         if (QMenu* sub = a->menu())
-            DisableAll(*sub);
+            FrdDisableMenu(*sub);
     }
 }
 
@@ -146,7 +146,7 @@ std::vector<TIMFriendMember*> TIMTeam::Members() const {
 
 void TIMTeam::AddStateMember(TIMFriendMember& AMember) {
     if (IsStateTeam())
-        FStateMembers.emplace(IdOf(AMember), &AMember);
+        FStateMembers.emplace(FrdIdOf(AMember), &AMember);
 }
 
 void TIMTeam::RemoveStateMember(std::uint32_t AMemberId) { FStateMembers.erase(AMemberId); }
@@ -156,7 +156,7 @@ void TIMTeam::AddMember(std::uint32_t AMemberId) {
     if (!m)
         return;
     if (!FNodeList.count(AMemberId))
-        FNodeList.emplace(AMemberId, FTeamTree.AddANode(FNode, "1", NodeDataOf(*m), false));
+        FNodeList.emplace(AMemberId, FTeamTree.AddANode(FNode, "1", FrdNodeData(*m), false));
     m->SetIsAddToUI(true);
     UpdateFriendState();
     if (FTeamData->TeamClass() == tcBlack)
@@ -167,9 +167,9 @@ void TIMTeam::AddMember(std::uint32_t AMemberId) {
 
 void TIMTeam::AddMembers() {
     for (TIMFriendMember* m : Members()) {
-        const std::uint32_t id = IdOf(*m);
+        const std::uint32_t id = FrdIdOf(*m);
         if (!FNodeList.count(id))
-            FNodeList.emplace(id, FTeamTree.AddANode(FNode, "1", NodeDataOf(*m), false));
+            FNodeList.emplace(id, FTeamTree.AddANode(FNode, "1", FrdNodeData(*m), false));
         m->SetIsAddToUI(true);
     }
     UpdateCaption();
@@ -205,7 +205,7 @@ void TIMTeam::UpdateCaption() {
     int online = 0;
     if (FTeamTree.IsConnect())
         for (const auto& [id, node] : FNodeList)
-            if (const TIMFriendMember* m = MemberOfNode(node); m && m->IsAddToUI() && m->IsPersonAvailable())
+            if (const TIMFriendMember* m = FrdMemberOfNode(node); m && m->IsAddToUI() && m->IsPersonAvailable())
                 ++online;
     FCaption =
         FTeamData->TeamInfo().TeamName + " (" + std::to_string(online) + "/" + std::to_string(FNodeList.size()) + ")";
@@ -214,10 +214,10 @@ void TIMTeam::UpdateCaption() {
 
 TIMFriendMember* TIMTeam::CurrentMember() const {
     const TIMTreeNode* node = FTeamTree.CurrentNode();
-    if (!IsFriendNode(node) || node->Parent != FNode)
+    if (!FrdIsFriendNode(node) || node->Parent != FNode)
         return nullptr;
-    TIMFriendMember* m = MemberOfNode(node);
-    return GetNodeItem(IdOf(*m)) == node ? m : nullptr;
+    TIMFriendMember* m = FrdMemberOfNode(node);
+    return GetNodeItem(FrdIdOf(*m)) == node ? m : nullptr;
 }
 
 void TIMTeam::Post(TIMWindowMessage AMessage) const {
@@ -230,7 +230,7 @@ void TIMTeam::MoveFriend(TIMFriendMember& AMember, std::uint16_t ADestTeam) {
     // A member is taken out only when it has somewhere to go.
     if (!fm || !fm->SearchATeam(ADestTeam))
         return;
-    const std::uint32_t id = IdOf(AMember);
+    const std::uint32_t id = FrdIdOf(AMember);
     std::unique_ptr<TIMFriendMember> owned;
     if (IsStateTeam()) {
         if (TIMFriendTeam* real = fm->SearchATeam(AMember.TeamPos()))
@@ -248,7 +248,7 @@ void TIMTeam::MoveFriend(TIMFriendMember& AMember, std::uint16_t ADestTeam) {
 
 void TIMTeam::CreateChat() {
     if (TIMFriendMember* m = CurrentMember())
-        Post(MakeIMMessage(WM_FRDLIST_OPEN_CHAT, IdOf(*m)));
+        Post(MakeIMMessage(WM_FRDLIST_OPEN_CHAT, FrdIdOf(*m)));
 }
 
 void TIMTeam::SendFile() {
@@ -256,7 +256,7 @@ void TIMTeam::SendFile() {
     TIMChatManager* cm = FEnv.ChatManager();
     if (!m || !cm)
         return;
-    if (auto* chat = dynamic_cast<TfrmIMPersonChat*>(cm->CreateChatForm(ctPerson, IdOf(*m))))
+    if (auto* chat = dynamic_cast<TfrmIMPersonChat*>(cm->CreateChatForm(ctPerson, FrdIdOf(*m))))
         chat->DoSendFile();
 }
 
@@ -282,7 +282,7 @@ void TIMTeam::MoveToTeamEvent(std::uint16_t ATargetTeamId) {
     if (!m || !fm || ATargetTeamId == m->TeamPos() || !fm->SearchATeam(ATargetTeamId))
         return;
     TFrdGrpInfo info;
-    info.IMUserCrmList = {IdOf(*m)};
+    info.IMUserCrmList = {FrdIdOf(*m)};
     info.OriGrpID = static_cast<std::uint8_t>(m->TeamPos() & 0xFF);
     info.GrpID = static_cast<std::uint8_t>(ATargetTeamId & 0xFF);
     fm->SendMoveFrdCommand(info);
@@ -295,7 +295,7 @@ void TIMTeam::MoveToBlackEvent() {
     TIMFriendManager* fm = FEnv.FriendManager();
     if (!m || !fm || !fm->SearchATeam(kBlackTeam))
         return;
-    const std::uint32_t id = IdOf(*m);
+    const std::uint32_t id = FrdIdOf(*m);
     const std::string question = "是否确认将好友[" + m->PersonBaseInfo().IMUserName + "]移至黑名单？";
     const auto alive = FAlive;
     if (!TIMDialogService::Instance().Confirm(question))
@@ -305,7 +305,7 @@ void TIMTeam::MoveToBlackEvent() {
         return;
     m = CurrentMember();
     fm = FEnv.FriendManager();
-    if (!m || IdOf(*m) != id || !fm || !fm->SearchATeam(kBlackTeam))
+    if (!m || FrdIdOf(*m) != id || !fm || !fm->SearchATeam(kBlackTeam))
         return;
     m->SetState(STOFFLINE);
     m->UnSubcribe();
@@ -321,7 +321,7 @@ void TIMTeam::DeleteFrd() {
     TIMFriendMember* m = CurrentMember();
     if (!m || !FEnv.FriendManager())
         return;
-    const std::uint32_t id = IdOf(*m);
+    const std::uint32_t id = FrdIdOf(*m);
     const auto alive = FAlive;
     if (!TIMDialogService::Instance().Confirm("确定要删除该联系人吗？"))
         return;
@@ -329,7 +329,7 @@ void TIMTeam::DeleteFrd() {
         return;
     m = CurrentMember();
     TIMFriendManager* fm = FEnv.FriendManager();
-    if (!m || IdOf(*m) != id || !fm)
+    if (!m || FrdIdOf(*m) != id || !fm)
         return;
     m->UnSubcribe();
     std::unique_ptr<TIMFriendMember> owned;
@@ -359,12 +359,12 @@ void TIMTeam::CreateChatHistroy() {
     TIMFriendMember* m = CurrentMember();
     TIMChatManager* cm = FEnv.ChatManager();
     if (m && cm)
-        cm->LookHistory(ctPerson, IdOf(*m));
+        cm->LookHistory(ctPerson, FrdIdOf(*m));
 }
 
 void TIMTeam::LookUpFrdInfo() {
     if (TIMFriendMember* m = CurrentMember())
-        TIMLookPersonInfoForm::CreateLookInfoForm(IdOf(*m)).ShowNormal();
+        TIMLookPersonInfoForm::CreateLookInfoForm(FrdIdOf(*m)).ShowNormal();
 }
 
 void TIMTeam::DeleteBlack() {
@@ -372,7 +372,7 @@ void TIMTeam::DeleteBlack() {
     TIMFriendManager* fm = FEnv.FriendManager();
     if (!m || !fm || TeamId() != kBlackTeam || !fm->SearchATeam(kMyFriendTeam))
         return;
-    const std::uint32_t id = IdOf(*m);
+    const std::uint32_t id = FrdIdOf(*m);
     m->SetRecMsgSet(trfRec);
     MoveFriend(*m, kMyFriendTeam);
     fm->DelBlackMember(id);
@@ -447,7 +447,7 @@ void TIMTeam::ShowMenu() { FMenu->popup(QCursor::pos()); }
 bool TIMTeam::BuildTeamMenu() {
     if (!FMenu)
         return false;
-    ResetMenu(*FMenu);
+    FrdResetMenu(*FMenu);
     if (!FTeamData || !IMRightFlag("F_IM_FRIEND_GROUP") || FListMode != sortTeam)
         return false;
     const auto alive = FAlive;
@@ -473,14 +473,14 @@ bool TIMTeam::BuildTeamMenu() {
             break;
     }
     if (!FIsConnect)
-        DisableAll(*FMenu);
+        FrdDisableMenu(*FMenu);
     return !FMenu->actions().isEmpty();
 }
 
 bool TIMTeam::BuildFrdMenu() {
     if (!FMenu)
         return false;
-    ResetMenu(*FMenu);
+    FrdResetMenu(*FMenu);
     TIMFriendMember* m = CurrentMember();
     if (!m || !FTeamData)
         return false;
@@ -511,7 +511,7 @@ bool TIMTeam::BuildFrdMenu() {
             if (!targets.empty()) {
                 QMenu* sub = FMenu->addMenu(QString::fromUtf8("移动联系人至"));
                 for (const auto& [id, name] : targets) {
-                    QAction* a = sub->addAction(MenuText(name));
+                    QAction* a = sub->addAction(FrdMenuText(name));
                     a->setData(int(id));
                     bind(a, [this, target = id] { MoveToTeamEvent(target); });
                 }
@@ -537,7 +537,7 @@ bool TIMTeam::BuildFrdMenu() {
             add(*FMenu, "查看联系人资料", &TIMTeam::LookUpFrdInfo);
     }
     if (!FIsConnect)
-        DisableAll(*FMenu);
+        FrdDisableMenu(*FMenu);
     return !FMenu->actions().isEmpty();
 }
 
@@ -577,7 +577,7 @@ TIMTeam* TIMFrdListManager::TeamOf(std::uint16_t ATeamId) const {
 TIMTeam* TIMFrdListManager::TeamOfNode(const TIMTreeNode* ANode) const {
     if (!ANode)
         return nullptr;
-    const TIMTreeNode* teamNode = IsTeamNodeOf(ANode) ? ANode : ANode->Parent;
+    const TIMTreeNode* teamNode = FrdIsTeamNode(ANode) ? ANode : ANode->Parent;
     if (!teamNode)
         return nullptr;
     for (const auto& [id, team] : FTeamDictionary)
@@ -659,7 +659,7 @@ TIMTeam& TIMFrdListManager::EnsureStateTeam(std::uint16_t ATeamId) {
     if (TIMTeam* t = TeamOf(ATeamId))
         return *t;
     const bool online = ATeamId == kOnlineTeam;
-    auto data = std::make_unique<TIMFriendTeam>(TTeamInfo{ATeamId, online ? kOnlineTeamName : kOfflineTeamName},
+    auto data = std::make_unique<TIMFriendTeam>(TTeamInfo{ATeamId, online ? kFrdOnlineTeamName : kFrdOfflineTeamName},
                                                 online ? tcOnline : tcOffline);
     TIMFriendTeam& d = *data;
     FStateTeams[ATeamId] = std::move(data);
@@ -726,7 +726,7 @@ void TIMFrdListManager::UpdateFriendPersonInfo(std::uint32_t AFriendId) {
     TIMFriendMember* m = fm ? fm->SearchFriend(AFriendId) : nullptr;
     if (!m)
         return;
-    FrdTeamList->UpdateNodeByData(NodeDataOf(*m));
+    FrdTeamList->UpdateNodeByData(FrdNodeData(*m));
     if (!FrdTeamList->Items().empty())
         FrdTeamList->UpdateNode(FrdTeamList->Items().front().get());
 }
@@ -787,8 +787,8 @@ void TIMFrdListManager::SetCurrentNode(std::uint32_t ACurrentUserId) {
 }
 
 std::uint32_t TIMFrdListManager::GetCurrentNodeId() const {
-    const TIMFriendMember* m = MemberOfNode(FrdTeamList->CurrentNode());
-    return m ? IdOf(*m) : 0;
+    const TIMFriendMember* m = FrdMemberOfNode(FrdTeamList->CurrentNode());
+    return m ? FrdIdOf(*m) : 0;
 }
 
 void TIMFrdListManager::SetIsConnect(bool AValue) {
@@ -869,7 +869,7 @@ void TIMFriendListFrame::SetIsConnect(bool AValue) {
     FrdTeamList->SetIsConnect(AValue);
     FListManager->SetIsConnect(AValue);
     if (!AValue)
-        DisableAll(*FListMenu);
+        FrdDisableMenu(*FListMenu);
 }
 
 void TIMFriendListFrame::FocusFrame() {
@@ -914,7 +914,7 @@ void TIMFriendListFrame::ShowOnlineHint(std::uint32_t AUserId) {
 }
 
 void TIMFriendListFrame::NodeClick(TIMTreeNode* ANode) {
-    if (!IsTeamNodeOf(ANode))
+    if (!FrdIsTeamNode(ANode))
         return;
     TIMTeam* team = FListManager->TeamOfNode(ANode);
     if (team && team->NodeCount() == 0)
@@ -925,7 +925,7 @@ void TIMFriendListFrame::NodeClick(TIMTreeNode* ANode) {
 }
 
 void TIMFriendListFrame::NodeDblClick(TIMTreeNode* ANode) {
-    if (!IsFriendNode(ANode) || ANode != FrdTeamList->CurrentNode())
+    if (!FrdIsFriendNode(ANode) || ANode != FrdTeamList->CurrentNode())
         return;
     if (TIMTeam* team = FListManager->TeamOfNode(ANode))
         team->CreateChat();
@@ -936,14 +936,14 @@ void TIMFriendListFrame::PopUpMenu() {
     TIMTeam* team = FListManager->TeamOfNode(node);
     if (!team)
         return;
-    if (IsTeamNodeOf(node))
+    if (FrdIsTeamNode(node))
         team->PopUpTeamMenu();
-    else if (IsFriendNode(node))
+    else if (FrdIsFriendNode(node))
         team->PopUpFrdMenu();
 }
 
 bool TIMFriendListFrame::BuildBlankMenu() {
-    ResetMenu(*FListMenu);
+    FrdResetMenu(*FListMenu);
     const int mode = GetLocallistMode() == sortState ? 1 : 0;
     QMenu* sort = FListMenu->addMenu(QString::fromUtf8("排序模式"));
     auto* group = new QActionGroup(sort);
@@ -972,7 +972,7 @@ bool TIMFriendListFrame::BuildBlankMenu() {
     QAction* refresh = FListMenu->addAction(QString::fromUtf8("刷新列表"));
     connect(refresh, &QAction::triggered, this, [this] { RefreshListClick(); });
     if (!IsConnect())
-        DisableAll(*FListMenu);
+        FrdDisableMenu(*FListMenu);
     return !FListMenu->actions().isEmpty();
 }
 
