@@ -763,6 +763,11 @@ TEST(FriendListOverTheCore, TheStandInsTeamsAMoveAndATeamDeletedWithItsFriends) 
     EXPECT_EQ(m.ids, std::vector<std::uint32_t>{zhang});
     EXPECT_EQ(m.from, 1);
     EXPECT_EQ(m.to, 2);
+    // The stand-in keeps the move: its journal holds it.
+    ASSERT_TRUE(c.rig.pump([&] {
+        return c.rig.journalText().find("1516 " + std::to_string(u) + " ids=" + std::to_string(zhang) +
+                                        " from=1 to=2") != std::string::npos;
+    })) << c.rig.journalText();
 
     // Deleting 客户: one move of all seven to team 0, then the delete.
     l.DeleteTeam(2);
@@ -782,6 +787,9 @@ TEST(FriendListOverTheCore, TheStandInsTeamsAMoveAndATeamDeletedWithItsFriends) 
     EXPECT_EQ(d.ids.size(), 7u);
     EXPECT_EQ(d.from, 2);
     EXPECT_EQ(d.to, 0);
+    ASSERT_TRUE(c.rig.pump([&] {
+        return c.rig.journalText().find("1515 " + std::to_string(u) + " team=2") != std::string::npos;
+    })) << c.rig.journalText();
 }
 
 }  // namespace friendlisttest
