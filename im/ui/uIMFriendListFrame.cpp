@@ -310,6 +310,7 @@ void TIMTeam::MoveToBlackEvent() {
     m->SetState(STOFFLINE);
     m->UnSubcribe();
     m->SetRecMsgSet(trfNotRec);
+    m->SetIsBlack(true);
     WriteIMLog("MoveFriendTo");
     MoveFriend(*m, kBlackTeam);
     fm->AddBlackMember(id);
@@ -374,6 +375,7 @@ void TIMTeam::DeleteBlack() {
         return;
     const std::uint32_t id = FrdIdOf(*m);
     m->SetRecMsgSet(trfRec);
+    m->SetIsBlack(false);
     MoveFriend(*m, kMyFriendTeam);
     fm->DelBlackMember(id);
     UpdateCaption();

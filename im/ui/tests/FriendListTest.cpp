@@ -11,6 +11,7 @@
 #include <QMenu>
 
 #include <deque>
+#include <set>
 
 #include "im/addin/uIMAddin.h"
 #include "im/common/IMGlobals.h"
@@ -23,6 +24,8 @@
 #include "im/ui/uIMRiser.h"
 #include "im/ui/uIMTree.h"
 #include "im/user/uIMFriendManager.h"
+#include "platform/gfx/ImageCanvas.h"
+#include "testkit/Paths.h"
 #include "testkit/standin/ImWire.h"
 
 using namespace im;
@@ -414,6 +417,14 @@ TEST(FriendList, BlackListingAsksWithTheNameAsPlainTextAndMovesTheFriend) {
     EXPECT_EQ(rig.Under("黑名单"), (std::vector<std::string>{"推销员"}));
     ASSERT_NE(rig.fm->SearchFriend(101), nullptr);
     EXPECT_EQ(rig.fm->SearchFriend(101)->RecMsgSet(), trfRec);
+    // So does one the server listed as black-listed.
+    ASSERT_TRUE(rig.FriendMenu(900));
+    EXPECT_EQ(rig.fm->SearchPerson(900)->RecMsgSet(), trfNotRec);
+    rig.Item("移至我的好友")->trigger();
+    rig.Deliver();
+    ASSERT_NE(rig.fm->SearchFriend(900), nullptr);
+    EXPECT_EQ(rig.fm->SearchFriend(900)->RecMsgSet(), trfRec);
+    EXPECT_EQ(rig.Under("我的好友"), (std::vector<std::string>{"<b>李&静</b>", "张伟", "推销员"}));
 }
 
 TEST(FriendList, AReloadWhileTheQuestionIsOpenLeavesTheCommandUndone) {
@@ -739,6 +750,29 @@ TEST(FriendListOverTheCore, TheStandInsTeamsAMoveAndATeamDeletedWithItsFriends) 
     EXPECT_NE(c.Caption("客户"), "");
     EXPECT_TRUE(c.Caption("同事").find("/7)") != std::string::npos) << c.Caption("同事");
     EXPECT_TRUE(c.Caption("客户").find("/6)") != std::string::npos) << c.Caption("客户");
+
+    // What the friend page paints: the three teams with their counts and
+    // the black list (a picture of it: build/im/friend-list.png).
+    gfx::Bitmap::setTextLayerEnabled(true);
+    gfx::Bitmap painted(300, 2000);
+    {
+        gfx::ImageCanvas canvas(painted);
+        c.frame->FriendTree().Paint(canvas);
+    }
+    std::set<std::string> texts;
+    for (const gfx::PaintedText& t : painted.paintedTexts())
+        texts.insert(t.text);
+    gfx::Bitmap::setTextLayerEnabled(false);
+    for (const char* team : {"我的好友", "同事", "客户", "黑名单"})
+        EXPECT_TRUE(texts.count(c.Caption(team))) << team;
+    EXPECT_TRUE(texts.count("李静"));
+    c.frame->resize(250, 520);
+    c.frame->show();
+    QApplication::processEvents();
+    const std::filesystem::path shot = testkit::binDir().parent_path() / "im" / "friend-list.png";
+    std::filesystem::create_directories(shot.parent_path());
+    EXPECT_TRUE(c.frame->grab().save(QString::fromStdString(shot.string())));
+    c.frame->FriendTree().SetBounds(300, 2000);
 
     // A friend of 同事 (the second friend, 张伟) to 客户 through the menu.
     const std::uint32_t zhang = u + 2;
