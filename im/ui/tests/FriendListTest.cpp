@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMenu>
+#include <QTimer>
 
 #include <deque>
 #include <set>
@@ -500,6 +501,41 @@ TEST(FriendList, TheTeamMenuByClassRightAndMode) {
         EXPECT_EQ(team->BuildTeamMenu(), !c.items.isEmpty()) << c.team;
         EXPECT_EQ(rig.MenuTexts(), c.items) << c.rights << " team " << c.team;
     }
+}
+
+TEST(FriendList, RenamingATeamThroughItsDialogAndCreatingOneWithAName) {
+    ListRig rig;
+    rig.Load();
+    // The dialogs run modally: the user's answer comes from the loop.
+    const auto answer = [](TIMTeamNameForm& AForm, const QString& AName, bool AOK) {
+        QTimer::singleShot(0, &AForm, [&AForm, AName, AOK] {
+            AForm.edtTeamName()->setText(AName);
+            if (AOK)
+                AForm.btnOKClick();
+            else
+                AForm.btnCancelClick();
+        });
+    };
+    TIMTeam* team = rig.List().TeamOf(1);
+    ASSERT_TRUE(team->BuildTeamMenu());
+    answer(TIMRenameTeamForm::CreateIMRenameTeamForm(), "<b>同事们</b>", true);
+    rig.Item("重命名分组")->trigger();
+    EXPECT_EQ(rig.fm->SearchATeam(1)->TeamInfo().TeamName, "<b>同事们</b>");
+    EXPECT_EQ(rig.Caption(rig.Root("<b>同事们</b>")), "<b>同事们</b> (1/2)");
+    ASSERT_TRUE(team->BuildTeamMenu());
+    answer(TIMRenameTeamForm::CreateIMRenameTeamForm(), "别的", false);
+    rig.Item("重命名分组")->trigger();
+    EXPECT_EQ(rig.fm->SearchATeam(1)->TeamInfo().TeamName, "<b>同事们</b>");
+    // An empty name asks the server for nothing (no client here: the log says what was sent).
+    ASSERT_TRUE(team->BuildTeamMenu());
+    answer(TIMCreateTeamForm::CreateTeamForm(), "", true);
+    rig.Item("新建分组")->trigger();
+    EXPECT_FALSE(rig.folder.logHas("新建分组:"));
+    ASSERT_TRUE(team->BuildTeamMenu());
+    answer(TIMCreateTeamForm::CreateTeamForm(), "基金", true);
+    rig.Item("新建分组")->trigger();
+    EXPECT_TRUE(rig.folder.logHas("新建分组:基金"));
+    FreeIMDialogs();
 }
 
 TEST(FriendList, DeletingATeamIsAskedByTheMainWindowAndMovesItsFriendsToTeamZero) {
