@@ -589,6 +589,7 @@ TIMTeam* TIMFrdListManager::TeamOfNode(const TIMTreeNode* ANode) const {
 }
 
 void TIMFrdListManager::InitFrdList() {
+    FThread.check();
     TIMFriendManager* fm = FriendManager();
     if (!fm)
         return;
@@ -623,6 +624,7 @@ void TIMFrdListManager::InitFrdList() {
 }
 
 void TIMFrdListManager::InitBlackList() {
+    FThread.check();
     TIMFriendManager* fm = FriendManager();
     if (!fm || !fm->SearchATeam(kBlackTeam))
         return;
@@ -631,6 +633,7 @@ void TIMFrdListManager::InitBlackList() {
 }
 
 void TIMFrdListManager::AddTeam(std::int32_t ATeamId) {
+    FThread.check();
     TIMFriendManager* fm = FriendManager();
     if (!fm || ATeamId < 0 || ATeamId > 0xFFFF)
         return;
@@ -683,6 +686,7 @@ void TIMFrdListManager::SpreadByState(TIMFriendTeam& ATeam) {
 }
 
 void TIMFrdListManager::AddFriend(std::uint32_t AFriendId, std::int32_t ATeamId) {
+    FThread.check();
     TIMFriendManager* fm = FriendManager();
     if (!fm || ATeamId < 0 || ATeamId > 0xFFFF)
         return;
@@ -701,6 +705,7 @@ void TIMFrdListManager::AddFriend(std::uint32_t AFriendId, std::int32_t ATeamId)
 }
 
 void TIMFrdListManager::UpdateFriendState(std::uint32_t AFriendId) {
+    FThread.check();
     TIMFriendManager* fm = FriendManager();
     TIMFriendMember* m = fm ? fm->SearchFriend(AFriendId) : nullptr;
     if (!m)
@@ -708,11 +713,10 @@ void TIMFrdListManager::UpdateFriendState(std::uint32_t AFriendId) {
     if (FSortMode == sortState && m->TeamPos() != kZelmTeam && m->TeamPos() != kBlackTeam) {
         const bool available = m->IsPersonAvailable();
         TIMTeam& a = EnsureStateTeam(available ? kOnlineTeam : kOfflineTeam);
-        TIMTeam& b = EnsureStateTeam(available ? kOfflineTeam : kOnlineTeam);
         if (!a.HasMember(AFriendId)) {
-            if (b.HasMember(AFriendId)) {
-                b.RemoveMember(AFriendId);
-                b.UpdateFriendState();
+            if (TIMTeam* b = TeamOf(available ? kOfflineTeam : kOnlineTeam); b && b->HasMember(AFriendId)) {
+                b->RemoveMember(AFriendId);
+                b->UpdateFriendState();
             }
             a.AddStateMember(*m);
             a.AddMember(AFriendId);
@@ -743,6 +747,7 @@ void TIMFrdListManager::Clear() {
 }
 
 void TIMFrdListManager::UpdateAllTeam() {
+    FThread.check();
     if (TIMHintWindow::Exists())
         TIMHintWindow::CreateHintWindow().DoCloseHint();
     Clear();
@@ -759,6 +764,7 @@ void TIMFrdListManager::ChangeMode(TFriendListMode ASortMode) {
 }
 
 void TIMFrdListManager::DeleteTeam(std::uint8_t ATeamId) {
+    FThread.check();
     if (FSortMode != sortTeam)
         return;
     TIMTeam* t = TeamOf(ATeamId);
@@ -773,6 +779,7 @@ void TIMFrdListManager::DeleteTeam(std::uint8_t ATeamId) {
 }
 
 void TIMFrdListManager::SetCurrentNode(std::uint32_t ACurrentUserId) {
+    FThread.check();
     for (const auto& [id, team] : FTeamDictionary) {
         TIMTreeNode* node = team->GetNodeItem(ACurrentUserId);
         if (!node)
