@@ -787,28 +787,53 @@ TEST(FriendListOverTheCore, TheStandInsTeamsAMoveAndATeamDeletedWithItsFriends) 
     EXPECT_TRUE(c.Caption("同事").find("/7)") != std::string::npos) << c.Caption("同事");
     EXPECT_TRUE(c.Caption("客户").find("/6)") != std::string::npos) << c.Caption("客户");
 
-    // What the friend page paints: the three teams with their counts and
-    // the black list (a picture of it: build/im/friend-list.png).
-    gfx::Bitmap::setTextLayerEnabled(true);
-    gfx::Bitmap painted(300, 2000);
-    {
-        gfx::ImageCanvas canvas(painted);
-        c.frame->FriendTree().Paint(canvas);
-    }
-    std::set<std::string> texts;
-    for (const gfx::PaintedText& t : painted.paintedTexts())
-        texts.insert(t.text);
-    gfx::Bitmap::setTextLayerEnabled(false);
+    // What the friend page paints, and a picture of it in build/im.
+    const auto paintedTexts = [&] {
+        gfx::Bitmap::setTextLayerEnabled(true);
+        gfx::Bitmap painted(300, 2000);
+        {
+            gfx::ImageCanvas canvas(painted);
+            c.frame->FriendTree().Paint(canvas);
+        }
+        std::set<std::string> texts;
+        for (const gfx::PaintedText& t : painted.paintedTexts())
+            texts.insert(t.text);
+        gfx::Bitmap::setTextLayerEnabled(false);
+        return texts;
+    };
+    const auto picture = [&](const char* AName) {
+        c.frame->resize(250, 520);
+        c.frame->show();
+        QApplication::processEvents();
+        const std::filesystem::path shot = testkit::binDir().parent_path() / "im" / AName;
+        std::filesystem::create_directories(shot.parent_path());
+        EXPECT_TRUE(c.frame->grab().save(QString::fromStdString(shot.string())));
+        c.frame->hide();
+        c.frame->FriendTree().SetBounds(300, 2000);
+    };
+    // The three teams with their counts and the black list.
+    std::set<std::string> texts = paintedTexts();
     for (const char* team : {"我的好友", "同事", "客户", "黑名单"})
         EXPECT_TRUE(texts.count(c.Caption(team))) << team;
     EXPECT_TRUE(texts.count("李静"));
-    c.frame->resize(250, 520);
-    c.frame->show();
-    QApplication::processEvents();
-    const std::filesystem::path shot = testkit::binDir().parent_path() / "im" / "friend-list.png";
-    std::filesystem::create_directories(shot.parent_path());
-    EXPECT_TRUE(c.frame->grab().save(QString::fromStdString(shot.string())));
-    c.frame->FriendTree().SetBounds(300, 2000);
+    picture("friend-list.png");
+    // The blank menu's "排序模式", "按状态排序": on line and off line.
+    const auto sortBy = [&](const char* AItem) {
+        ASSERT_TRUE(c.frame->BuildBlankMenu());
+        for (QAction* a : c.frame->ListMenu()->actions())
+            if (a->text() == "排序模式")
+                for (QAction* m : a->menu()->actions())
+                    if (m->text() == AItem)
+                        m->trigger();
+    };
+    sortBy("按状态排序");
+    texts = paintedTexts();
+    EXPECT_TRUE(texts.count(c.Caption("在线联系人"))) << c.Caption("在线联系人");
+    EXPECT_TRUE(texts.count(c.Caption("离线联系人"))) << c.Caption("离线联系人");
+    EXPECT_EQ(c.Caption("同事"), "");
+    picture("friend-list-by-state.png");
+    sortBy("按分组排序");
+    EXPECT_TRUE(c.Caption("同事").find("/7)") != std::string::npos) << c.Caption("同事");
 
     // A friend of 同事 (the second friend, 张伟) to 客户 through the menu.
     const std::uint32_t zhang = u + 2;
