@@ -8,6 +8,7 @@
 
 #include <algorithm>
 
+#include "core/ui/ZrQtBoundary.h"
 #include "im/common/IMCommon.h"
 #include "im/common/IMGlobals.h"
 #include "im/common/uIMSetOption.h"
@@ -457,7 +458,7 @@ bool TIMTeam::BuildTeamMenu() {
         QAction* a = FMenu->addAction(QString::fromUtf8(AText));
         QObject::connect(a, &QAction::triggered, FMenu, [this, alive, AMethod] {
             if (*alive)
-                (this->*AMethod)();
+                core::Guarded(this, [&] { (this->*AMethod)(); });
         });
     };
     switch (FTeamData->TeamClass()) {
@@ -488,9 +489,9 @@ bool TIMTeam::BuildFrdMenu() {
         return false;
     const auto alive = FAlive;
     const auto bind = [&](QAction* a, std::function<void()> AAction) {
-        QObject::connect(a, &QAction::triggered, FMenu, [alive, AAction = std::move(AAction)] {
+        QObject::connect(a, &QAction::triggered, FMenu, [this, alive, AAction = std::move(AAction)] {
             if (*alive)
-                AAction();
+                core::Guarded(this, AAction);
         });
     };
     const auto add = [&](QMenu& AMenu, const char* AText, void (TIMTeam::*AMethod)()) {
@@ -838,10 +839,13 @@ void TIMFriendListFrame::AfterConstruction() {
 
     FrdTeamList = std::make_unique<TIMFriendTree>(THeadStruct{kFriendListItemHeight, kFriendListHeadWidth},
                                                   kFriendListTeamMulti, kFriendListFriendMulti);
-    FrdTeamList->OnNodeClick = [this](TIMBaseTreeView*, TIMTreeNode* n) { NodeClick(n); };
-    FrdTeamList->OnNodeDblClick = [this](TIMBaseTreeView*, TIMTreeNode* n) { NodeDblClick(n); };
-    FrdTeamList->OnPopUpMenuEvent = [this](TIMBaseTreeView*) { PopUpMenu(); };
-    FrdTeamList->OnPopUpBlankMenuEvent = [this](TIMBaseTreeView*) { PopUpBlankMenu(); };
+    // Qt's mouse events reach these: nothing thrown may leave them.
+    FrdTeamList->OnNodeClick = [this](TIMBaseTreeView*, TIMTreeNode* n) { core::Guarded(this, [&] { NodeClick(n); }); };
+    FrdTeamList->OnNodeDblClick = [this](TIMBaseTreeView*, TIMTreeNode* n) {
+        core::Guarded(this, [&] { NodeDblClick(n); });
+    };
+    FrdTeamList->OnPopUpMenuEvent = [this](TIMBaseTreeView*) { core::Guarded(this, [&] { PopUpMenu(); }); };
+    FrdTeamList->OnPopUpBlankMenuEvent = [this](TIMBaseTreeView*) { core::Guarded(this, [&] { PopUpBlankMenu(); }); };
     auto* ll = new QVBoxLayout(FpnlList);
     ll->setContentsMargins(0, 0, 0, 0);
     FTreeView = new TIMTreeView(*FrdTeamList, FpnlList);
@@ -907,7 +911,7 @@ void TIMFriendListFrame::Perform(std::uint32_t AMsg, std::int64_t AWParam) {
 }
 
 void TIMFriendListFrame::PostMessage(std::uint32_t AMsg, std::int64_t AWParam) {
-    QTimer::singleShot(0, this, [this, AMsg, AWParam] { Perform(AMsg, AWParam); });
+    QTimer::singleShot(0, this, [this, AMsg, AWParam] { core::Guarded(this, [&] { Perform(AMsg, AWParam); }); });
 }
 
 void TIMFriendListFrame::ShowOnlineHint(std::uint32_t AUserId) {
@@ -963,23 +967,25 @@ bool TIMFriendListFrame::BuildBlankMenu() {
         a->setData(tag);
         a->setActionGroup(group);
         a->setChecked(tag == mode);
-        connect(a, &QAction::triggered, this, [this, tag] { SortModeClick(tag); });
+        connect(a, &QAction::triggered, this, [this, tag] { core::Guarded(this, [&] { SortModeClick(tag); }); });
     }
     TIMFriendManager* fm = FEnv.FriendManager();
     if (IMRightFlag("F_IM_FRIEND_GROUP") && FListManager->SortMode() == sortTeam && fm && !fm->Teams().empty()) {
         QAction* a = FListMenu->addAction(QString::fromUtf8("新建分组"));
         connect(a, &QAction::triggered, this, [this] {
-            // Any team runs the same dialog; the default team is always there when any is.
-            if (!FListManager->GetTeamDic().empty())
-                FListManager->GetTeamDic().begin()->second->CreateTeam();
+            // Any team runs the same dialog.
+            core::Guarded(this, [&] {
+                if (!FListManager->GetTeamDic().empty())
+                    FListManager->GetTeamDic().begin()->second->CreateTeam();
+            });
         });
     }
     if (OnSearchPerson && IMRightFlag("F_IM_FRIEND_MANAGE")) {
         QAction* a = FListMenu->addAction(QString::fromUtf8("添加联系人"));
-        connect(a, &QAction::triggered, this, [this] { AddFriendClick(); });
+        connect(a, &QAction::triggered, this, [this] { core::Guarded(this, [&] { AddFriendClick(); }); });
     }
     QAction* refresh = FListMenu->addAction(QString::fromUtf8("刷新列表"));
-    connect(refresh, &QAction::triggered, this, [this] { RefreshListClick(); });
+    connect(refresh, &QAction::triggered, this, [this] { core::Guarded(this, [&] { RefreshListClick(); }); });
     if (!IsConnect())
         FrdDisableMenu(*FListMenu);
     return !FListMenu->actions().isEmpty();
