@@ -39,12 +39,8 @@ bool IsTextColumn(const std::string& AName) {
 }  // namespace
 
 TfrmBC4Frame::TfrmBC4Frame(QWidget* AParent, QWidget* ACompareParent)
-    : TfrmCalcBase(AParent, ACompareParent ? ACompareParent : new QWidget), FEnv(BCFrameEnv()) {
+    : TfrmBCDetailCalcBase(AParent, ACompareParent), FEnv(BCFrameEnv()) {
     setObjectName(QStringLiteral("frmBC4Frame"));
-    pnlCompare = CompareParent();
-    pnlCompare->setObjectName(QStringLiteral("pnlCompare"));
-    if (!ACompareParent)
-        pnlCompare->setParent(this);
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);
     auto* upper = new QHBoxLayout;
@@ -91,25 +87,12 @@ TfrmBC4Frame::TfrmBC4Frame(QWidget* AParent, QWidget* ACompareParent)
     calc->addLayout(conditions, 3);
     pgeSellBond = OneTab(pnlCalc, pnlSellBond, "pnlSellBond", "抵押券");
     calc->addWidget(pgeSellBond, 2);
-    pnlBottom = BCPanel(pnlCalc, "pnlBottom");
-    auto* bottom = new QHBoxLayout(pnlBottom);
-    bottom->setContentsMargins(0, 0, 0, 0);
-    btnAddBond = new QPushButton(QString::fromUtf8("增加抵押券"), pnlBottom);
-    btnDeleteBond = new QPushButton(QString::fromUtf8("删除抵押券"), pnlBottom);
-    btnCalc = new QPushButton(QString::fromUtf8("计算"), pnlBottom);
-    btnSaveResult = new QPushButton(QString::fromUtf8("保存分析结果"), pnlBottom);
+    btnAddBond = new QPushButton(QString::fromUtf8("增加抵押券"), pnlCalc);
+    btnDeleteBond = new QPushButton(QString::fromUtf8("删除抵押券"), pnlCalc);
+    btnCalc = new QPushButton(QString::fromUtf8("计算"), pnlCalc);
+    btnSaveResult = new QPushButton(QString::fromUtf8("保存分析结果"), pnlCalc);
     btnSaveResult->hide();
-    pnlDetail = BCPanel(pnlBottom, "pnlDetail");
-    auto* detail = new QHBoxLayout(pnlDetail);
-    detail->setContentsMargins(0, 0, 0, 0);
-    btnDetail = new QPushButton(QStringLiteral(">>"), pnlDetail);
-    detail->addWidget(btnDetail);
-    pnlDetail->hide();
-    for (QWidget* w : std::initializer_list<QWidget*>{btnAddBond, btnDeleteBond})
-        bottom->addWidget(w);
-    bottom->addStretch(1);
-    for (QWidget* w : std::initializer_list<QWidget*>{btnCalc, btnSaveResult, pnlDetail})
-        bottom->addWidget(w);
+    pnlBottom = BCButtonBar(pnlCalc, "pnlBottom", {btnAddBond, btnDeleteBond}, {btnCalc, btnSaveResult, pnlDetail});
     calc->addWidget(pnlBottom);
 
     pnlInfo = BCPanel(this, "pnlInfo");
@@ -119,6 +102,7 @@ TfrmBC4Frame::TfrmBC4Frame(QWidget* AParent, QWidget* ACompareParent)
     info->addWidget(pgeInfo);
     pnlInfo->setFixedWidth(260);
     upper->addWidget(pnlInfo);
+    SetDetailParts(pnlCalc, pnlInfo);
     if (!ACompareParent)
         root->addWidget(pnlCompare, 1);
     CreateCompareFrame();
@@ -181,8 +165,6 @@ TfrmBC4Frame::TfrmBC4Frame(QWidget* AParent, QWidget* ACompareParent)
     FBuyType = kBCOutrightRepoText;
     cbbBuyType->OnChange = [this] { cbbBuyTypeChange(); };
     QObject::connect(btnCalc, &QPushButton::clicked, this, [this] { core::Guarded(this, [&] { btnCalcClick(); }); });
-    QObject::connect(btnDetail, &QPushButton::clicked, this,
-                     [this] { core::Guarded(this, [&] { btnDetailClick(); }); });
     ExecBondManager = [](TfrmBC4BondManager& ADialog) { return ADialog.exec(); };
     QueryGrids();
 }
@@ -197,8 +179,6 @@ TZrBCGrid& TfrmBC4Frame::CommonInfoGrid() const { return FCommonInfoGrid->bcGrid
 TZrBCGrid& TfrmBC4Frame::CalcResultGrid() const { return FCalcResultGrid->bcGrid(); }
 TZrBCGrid& TfrmBC4Frame::InvestLoseGrid() const { return FInvestLoseGrid->bcGrid(); }
 TZrBCGrid& TfrmBC4Frame::AllBondInfoGrid() const { return FAllBondInfoGrid->bcGrid(); }
-
-bool TfrmBC4Frame::ShowDetail() const { return BCDetailShown(*btnDetail); }
 
 std::string TfrmBC4Frame::RepoCode() const { return GetTreeBoxCode(*cbbBuyType, kBCOutrightRepoCode); }
 
@@ -454,39 +434,5 @@ int TfrmBC4Frame::ContentHeight() const {
     return pgeInvestLose->y() + (InvestLoseGrid().DefaultRowHeight() + 1) * InvestLoseGrid().RowCount() +
            pgeCalcResult->height() + pnlBottom->sizeHint().height() + 28;
 }
-
-void TfrmBC4Frame::GridConfigLoaded() {
-    FitBCAfterLayout(*this, FrameType() == ftBCFloat, *pnlCalc, ContentHeight(), *pnlCompare, *btnDetail);
-}
-
-void TfrmBC4Frame::SetFrameType(TZrBCFrameType AValue) {
-    FThread.check();
-    QWidget* form = BCMiniFormOf(this);
-    if (AValue == ftBCFloat && !form)
-        AValue = ftBCMax;
-    TfrmCalcBase::SetFrameType(AValue);
-    setUpdatesEnabled(false);
-    if (AValue == ftBCMax) {
-        pnlCompare->show();
-        btnTypeChange->show();
-        pnlDetail->hide();
-        DockBCCompare(*pnlCalc, ContentHeight(), *pnlCompare);
-        pnlInfo->setFixedWidth(260);
-        pnlInfo->show();
-    } else {
-        form->resize(970, form->height());
-        if (ContentHeight() > 100)
-            form->resize(970, ContentHeight());
-        form->resize(970, ContentHeight() + 1);
-        pnlCompare->hide();
-        btnTypeChange->hide();
-        pnlInfo->hide();
-        pnlDetail->show();
-        btnDetail->setText(QStringLiteral(">>"));
-    }
-    setUpdatesEnabled(true);
-}
-
-void TfrmBC4Frame::btnDetailClick() { ToggleBCDetail(*this, *btnDetail, *pnlCompare, pnlInfo, ContentHeight()); }
 
 }  // namespace bond::calc::ui
