@@ -79,8 +79,6 @@ TfrmBC6Frame::TfrmBC6Frame(QWidget* AParent, QWidget* ACompareParent)
     ZMChart1->SetLegendVisible(false);
     ZMChart1->SetTitleAlign(chart::TAlignZM::alCenter);
     ZMChart1->AxBottom().XLabelByOrder = true;
-    // A drag moves the year's rates along once the wheel has zoomed in.
-    ZMChart1->SetTool(chart::TTool::Move);
     AddRateSeries();
 
     FResultGrid = AddGridView(pnlResult, "BC6Result");
@@ -168,6 +166,9 @@ void TfrmBC6Frame::ShowRateHistory(const TStringList& AColumns, const screener::
     left.KiloBit = false;
     left.DecimalCount = 4;
     ZMChart1->Draw();
+    // Drawing gives the chart its select tool: a drag here moves the rates
+    // along (once the wheel has zoomed in).
+    ZMChart1->SetTool(chart::TTool::Move);
 }
 
 void TfrmBC6Frame::AddRateSeries() {
