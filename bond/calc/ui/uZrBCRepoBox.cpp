@@ -126,9 +126,19 @@ TZrBCCodeEdit::TZrBCCodeEdit(QWidget* AParent) : QLineEdit(AParent) {
     });
 }
 
+namespace {
+
+bool WindowSwitch(const QFocusEvent& AEvent) {
+    return AEvent.reason() == Qt::ActiveWindowFocusReason || AEvent.reason() == Qt::PopupFocusReason;
+}
+
+}  // namespace
+
 void TZrBCCodeEdit::focusInEvent(QFocusEvent* AEvent) {
     FThread.check();
     QLineEdit::focusInEvent(AEvent);
+    if (!EnterOnWindowSwitch && WindowSwitch(*AEvent))
+        return;
     core::Guarded(this, [&] {
         if (OnEnter)
             OnEnter(this);
@@ -138,6 +148,8 @@ void TZrBCCodeEdit::focusInEvent(QFocusEvent* AEvent) {
 void TZrBCCodeEdit::focusOutEvent(QFocusEvent* AEvent) {
     FThread.check();
     QLineEdit::focusOutEvent(AEvent);
+    if (!EnterOnWindowSwitch && WindowSwitch(*AEvent))
+        return;
     core::Guarded(this, [&] {
         if (OnExit)
             OnExit(this);

@@ -47,6 +47,9 @@ public:
     std::function<void()> OnReturn;
     // Sees a key before the edit does; true when it used the key up.
     std::function<bool(const QKeyEvent&)> OnKeyDown;
+    // False: the window losing or taking back the activation (a picker
+    // opening above it and closing) is no exit and no enter.
+    bool EnterOnWindowSwitch = true;
     QAction* Button() const { return FButton; }
 
 protected:

@@ -100,6 +100,10 @@ TfrmBC4BondManager::TfrmBC4BondManager(QWidget* AParent, const TZrBCFrameEnv& AE
         const ZrPtr<IZrSecurity> security = base::ui::PickSecurityForControl(FEnv.Context, this, &AEdit, AKey);
         return security ? security->GetZelmCode() : std::string();
     };
+    // The picker opens above the dialog: its coming and going is no exit
+    // and no enter, so the picked code stays in the edit.
+    edtZelmCode->EnterOnWindowSwitch = false;
+    edtZelmCode->OnKeyDown = [this](const QKeyEvent& AKey) { return ZelmCodeKeyDown(AKey); };
     edtZelmCode->OnEnter = [this](QWidget*) { edtZelmCodeEnter(); };
     edtZelmCode->OnExit = [this](QWidget*) { edtZelmCodeExit(); };
     edtZelmCode->OnReturn = [this] { edtZelmCodeKeyPress(); };
@@ -218,7 +222,6 @@ void TfrmBC4BondManager::edtZelmCodeEnter() {
     // The dialog opens the picker itself; the terminal's smart input stays off meanwhile.
     if (OnEditEnter)
         OnEditEnter(edtZelmCode);
-    edtZelmCode->OnKeyDown = [this](const QKeyEvent& AKey) { return ZelmCodeKeyDown(AKey); };
 }
 
 void TfrmBC4BondManager::edtZelmCodeExit() {

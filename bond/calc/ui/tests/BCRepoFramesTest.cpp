@@ -539,6 +539,14 @@ TEST_F(RepoFrames, BC4DialogCodeEditOpensThePickerItself) {
                    ADialog.AddBondGrid().HasData() && !ADialog.edtShortName->text().isEmpty() && bc->Count() == 0;
         }));
         EXPECT_NE(Last("BC4AddBond").find("zelmcode=010107.IB"), std::string::npos) << Last("BC4AddBond");
+        // The picker's window going and the dialog active again is no enter:
+        // the code stays in the edit.
+        for (QEvent::Type type : {QEvent::FocusOut, QEvent::FocusIn}) {
+            QFocusEvent e(type, Qt::ActiveWindowFocusReason);
+            QApplication::sendEvent(ADialog.edtZelmCode, &e);
+        }
+        EXPECT_EQ(ADialog.edtZelmCode->text().toStdString(), "010107.IB");
+        EXPECT_EQ(entered.size(), 1u);
         // Editing keys stay the edit's.
         QTest::keyClick(ADialog.edtZelmCode, Qt::Key_Backspace);
         EXPECT_EQ(ADialog.edtZelmCode->text().toStdString(), "010107.I");
