@@ -7,6 +7,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QStyle>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -48,7 +50,7 @@ TfrmBC4Frame::TfrmBC4Frame(QWidget* AParent, QWidget* ACompareParent)
     pnlCalc = BCPanel(this, "pnlCalc");
     auto* calc = new QVBoxLayout(pnlCalc);
     calc->setContentsMargins(2, 2, 2, 2);
-    upper->addWidget(pnlCalc, 1);
+    upper->addWidget(pnlCalc, 1, Qt::AlignTop);
 
     // Conditions, profit and loss, result.
     auto* conditions = new QHBoxLayout;
@@ -77,16 +79,18 @@ TfrmBC4Frame::TfrmBC4Frame(QWidget* AParent, QWidget* ACompareParent)
     new QVBoxLayout(pnlCommonInfo);
     pnlCommonInfo->layout()->setContentsMargins(0, 0, 0, 0);
     common->layout()->addWidget(pnlCommonInfo);
-    auto* results = new QVBoxLayout;
+    // The conditions over the result, the profit and loss beside both, the
+    // collateral below.
+    auto* left = new QVBoxLayout;
     pgeInvestLose = OneTab(pnlCalc, pnlInvestLose, "pnlInvestLose", "投资损益(元)");
     pgeCalcResult = OneTab(pnlCalc, pnlCalcResult, "pnlCalcResult", "计算结果(元)");
-    results->addWidget(pgeInvestLose, 1);
-    results->addWidget(pgeCalcResult, 1);
-    conditions->addWidget(pgeCommonInfo, 11);
-    conditions->addLayout(results, 9);
-    calc->addLayout(conditions, 3);
+    left->addWidget(pgeCommonInfo, 1);
+    left->addWidget(pgeCalcResult);
+    conditions->addLayout(left, 11);
+    conditions->addWidget(pgeInvestLose, 9);
+    calc->addLayout(conditions);
     pgeSellBond = OneTab(pnlCalc, pnlSellBond, "pnlSellBond", "抵押券");
-    calc->addWidget(pgeSellBond, 2);
+    calc->addWidget(pgeSellBond, 1);
     btnAddBond = new QPushButton(QString::fromUtf8("增加抵押券"), pnlCalc);
     btnDeleteBond = new QPushButton(QString::fromUtf8("删除抵押券"), pnlCalc);
     btnCalc = new QPushButton(QString::fromUtf8("计算"), pnlCalc);
@@ -146,7 +150,12 @@ TfrmBC4Frame::TfrmBC4Frame(QWidget* AParent, QWidget* ACompareParent)
     };
     CalcResultGrid().OnModifyCommand = [this](TZrBCGrid& G, std::string& C, bool R) { CalcModifyCommand(G, C, R); };
     InvestLoseGrid().OnModifyCommand = [this](TZrBCGrid& G, std::string& C, bool R) { CalcModifyCommand(G, C, R); };
-    InvestLoseGrid().OnConfigLoaded = [this](TZrBCGrid&) { GridConfigLoaded(); };
+    // Each layout that comes sizes its tab, and the frame fits them again.
+    for (TZrBCGridView* view : {FCommonInfoGrid, FCalcResultGrid, FInvestLoseGrid, FAllBondInfoGrid})
+        view->bcGrid().OnConfigLoaded = [this](TZrBCGrid&) {
+            FitTabs();
+            GridConfigLoaded();
+        };
     AllBondInfoGrid().OnModifyCommand = [this](TZrBCGrid& G, std::string& C, bool R) {
         C += BC4AllBondTail(chkTex->isChecked());
         ModifyCommand(G, C, R);
@@ -430,9 +439,25 @@ void TfrmBC4Frame::actClearBondExecute() {
     AllBondInfoGrid().RepaintGrid();
 }
 
+void TfrmBC4Frame::FitTabs() {
+    // A tab holds its tab bar, its frame and its grid's rows (the
+    // collateral at least its header and three rows).
+    const auto need = [](QTabWidget& ATab, const TZrBCGrid& AGrid, int ARows) {
+        // The tab's frame and the grid view's.
+        const int frames = 4 * ATab.style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
+        return ATab.tabBar()->sizeHint().height() + frames + 2 + (AGrid.DefaultRowHeight() + 1) * ARows;
+    };
+    pgeInvestLose->setMinimumHeight(need(*pgeInvestLose, InvestLoseGrid(), InvestLoseGrid().RowCount()));
+    pgeCalcResult->setFixedHeight(need(*pgeCalcResult, CalcResultGrid(), CalcResultGrid().RowCount()));
+    pgeCommonInfo->setMinimumHeight(need(*pgeCommonInfo, CommonInfoGrid(), CommonInfoGrid().RowCount()) +
+                                    pnlCommonTop->sizeHint().height() + pgeCommonInfo->widget(0)->layout()->spacing());
+    pgeSellBond->setMinimumHeight(need(*pgeSellBond, AllBondInfoGrid(), 4));
+}
+
 int TfrmBC4Frame::ContentHeight() const {
-    return pgeInvestLose->y() + (InvestLoseGrid().DefaultRowHeight() + 1) * InvestLoseGrid().RowCount() +
-           pgeCalcResult->height() + pnlBottom->sizeHint().height() + 28;
+    // What the tabs and the button bar need, as the layout adds them up (a
+    // height read back from the tabs would shrink with the frame it sets).
+    return pnlCalc->layout()->minimumSize().height();
 }
 
 }  // namespace bond::calc::ui

@@ -73,6 +73,8 @@ public:
     void ShowCurrentBondInfo();
 
 private:
+    // The tabs' heights for their grids' rows.
+    void FitTabs();
     void CalcModifyCommand(TZrBCGrid& AGrid, std::string& ACommand, bool ARequire);
 
     TZrBCFrameEnv FEnv;

@@ -635,6 +635,32 @@ TEST_F(RepoFrames, BC6ChartDragMovesTheRatesAlong) {
     EXPECT_FALSE(chart.Chart().MouseDown);
 }
 
+// Docked, BC4's calculation part is as tall as its tabs need: each grid
+// shows all of its rows whatever order their layouts come in (a height
+// read back from the tabs once shrank with the part it sized).
+TEST_F(RepoFrames, BC4DockedShowsEveryRowOfItsGrids) {
+    TfrmBC4Frame frame;
+    frame.resize(1300, 800);
+    frame.show();
+    ASSERT_TRUE(PumpUntil([&] {
+        QApplication::processEvents();
+        return frame.CommonInfoGrid().RowCount() > 0 && frame.CalcResultGrid().RowCount() > 0 &&
+               frame.InvestLoseGrid().RowCount() > 0 && frame.AllBondInfoGrid().Columns().ColumnCount() > 0 &&
+               bc->Count() == 0;
+    }));
+    QApplication::processEvents();
+    EXPECT_EQ(frame.pnlCalc->height(), frame.ContentHeight());
+    for (QWidget* host : {frame.pnlCommonInfo, frame.pnlCalcResult, frame.pnlInvestLose}) {
+        auto* view = host->findChild<TZrBCGridView*>();
+        ASSERT_NE(view, nullptr);
+        TZrBCGrid& grid = view->bcGrid();
+        EXPECT_GE(view->viewport()->height(), (grid.DefaultRowHeight() + 1) * grid.RowCount() - 1)
+            << host->objectName().toStdString();
+    }
+    EXPECT_GT(frame.pgeSellBond->height(), 3 * frame.AllBondInfoGrid().DefaultRowHeight());
+    EXPECT_GE(frame.pnlCompare->y(), frame.pnlCalc->geometry().bottom());
+}
+
 TEST_F(RepoFrames, FramesFreedWhileTheirRequestsRunDropTheLateAnswers) {
     {
         auto* bc3 = new TfrmBC3Frame;
