@@ -11,6 +11,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "bond/calc/uZrBCLog.h"
 #include "bond/calc/uZrBCRepoRules.h"
@@ -455,9 +456,15 @@ void TfrmBC4Frame::FitTabs() {
 }
 
 int TfrmBC4Frame::ContentHeight() const {
-    // What the tabs and the button bar need, as the layout adds them up (a
-    // height read back from the tabs would shrink with the frame it sets).
-    return pnlCalc->layout()->minimumSize().height();
+    // What the tabs and the button bar need, added up as the layout places
+    // them (a height read back from the tabs would shrink with the part it sets).
+    const QLayout& calc = *pnlCalc->layout();
+    const QMargins margins = calc.contentsMargins();
+    const int gap = calc.spacing();
+    const int upper =
+        std::max(pgeCommonInfo->minimumHeight() + gap + pgeCalcResult->minimumHeight(), pgeInvestLose->minimumHeight());
+    return margins.top() + upper + gap + pgeSellBond->minimumHeight() + gap + pnlBottom->sizeHint().height() +
+           margins.bottom();
 }
 
 }  // namespace bond::calc::ui
