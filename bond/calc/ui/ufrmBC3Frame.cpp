@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "bond/base/ui/uZrB1UiUtils.h"
 #include "bond/calc/uZrBCRepoRules.h"
@@ -363,11 +364,14 @@ void TfrmBC3Frame::FillCompareNode(TZrBCGrid& ASender, widgets::TZrF9DataGridNod
     ASender.RepaintGrid();
 }
 
-int TfrmBC3Frame::GetCalcHeight() const {
-    return pnlTop->sizeHint().height() + (MainGrid().DefaultRowHeight() + 1) * MainGrid().RowCount() +
-           pnlBottom->sizeHint().height();
-}
+int TfrmBC3Frame::GetCalcHeight() const { return pnlTop->sizeHint().height() + layout()->spacing() + CalcPartHeight(); }
 
-int TfrmBC3Frame::CalcPartHeight() const { return GetCalcHeight() - pnlTop->sizeHint().height(); }
+int TfrmBC3Frame::CalcPartHeight() const {
+    // The main grid's rows in its frame, and the bars below the grids (the
+    // buttons at the left, the detail button at the right).
+    const int bar = std::max(pnlCalcButton->sizeHint().height(), pnlBottom->sizeHint().height());
+    return 2 * FMainGrid->frameWidth() + BCGridRowsHeight(MainGrid()) +
+           pnlCalcButton->parentWidget()->layout()->spacing() + bar;
+}
 
 }  // namespace bond::calc::ui

@@ -441,18 +441,17 @@ void TfrmBC4Frame::actClearBondExecute() {
 }
 
 void TfrmBC4Frame::FitTabs() {
-    // A tab holds its tab bar, its frame and its grid's rows (the
-    // collateral at least its header and three rows).
-    const auto need = [](QTabWidget& ATab, const TZrBCGrid& AGrid, int ARows) {
-        // The tab's frame and the grid view's.
-        const int frames = 4 * ATab.style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
-        return ATab.tabBar()->sizeHint().height() + frames + 2 + (AGrid.DefaultRowHeight() + 1) * ARows;
+    // A tab holds its tab bar, its frame, its grid view's frame and the
+    // grid's rows (the collateral at least its header and three rows).
+    const auto need = [](QTabWidget& ATab, int ARowsHeight) {
+        return ATab.tabBar()->sizeHint().height() + 4 * ATab.style()->pixelMetric(QStyle::PM_DefaultFrameWidth) + 2 +
+               ARowsHeight;
     };
-    pgeInvestLose->setMinimumHeight(need(*pgeInvestLose, InvestLoseGrid(), InvestLoseGrid().RowCount()));
-    pgeCalcResult->setFixedHeight(need(*pgeCalcResult, CalcResultGrid(), CalcResultGrid().RowCount()));
-    pgeCommonInfo->setMinimumHeight(need(*pgeCommonInfo, CommonInfoGrid(), CommonInfoGrid().RowCount()) +
+    pgeInvestLose->setMinimumHeight(need(*pgeInvestLose, BCGridRowsHeight(InvestLoseGrid())));
+    pgeCalcResult->setFixedHeight(need(*pgeCalcResult, BCGridRowsHeight(CalcResultGrid())));
+    pgeCommonInfo->setMinimumHeight(need(*pgeCommonInfo, BCGridRowsHeight(CommonInfoGrid())) +
                                     pnlCommonTop->sizeHint().height() + pgeCommonInfo->widget(0)->layout()->spacing());
-    pgeSellBond->setMinimumHeight(need(*pgeSellBond, AllBondInfoGrid(), 4));
+    pgeSellBond->setMinimumHeight(need(*pgeSellBond, 4 * (AllBondInfoGrid().DefaultRowHeight() + 1)));
 }
 
 int TfrmBC4Frame::ContentHeight() const {

@@ -189,10 +189,13 @@ void TfrmBC5Frame::FillCompareNode(TZrBCGrid& ASender, widgets::TZrF9DataGridNod
 }
 
 int TfrmBC5Frame::ContentHeight() const {
-    // Before the first layout the grid's top is that of the code row's end.
-    return std::max(pnlTradeSetting->y(), lblZelmCode->sizeHint().height() + 8) +
-           (TradeSettingGrid().DefaultRowHeight() + 1) * TradeSettingGrid().RowCount() +
-           pnlCalcButton->sizeHint().height() + 1;
+    // The code row, the trade settings' rows in their frame and the button
+    // bar, as the client's layout places them.
+    const QLayout& client = *pnlClient->layout();
+    const QMargins margins = client.contentsMargins();
+    return margins.top() + client.itemAt(0)->sizeHint().height() + client.spacing() +
+           2 * FTradeSettingGrid->frameWidth() + BCGridRowsHeight(TradeSettingGrid()) + client.spacing() +
+           pnlCalcBottom->sizeHint().height() + margins.bottom();
 }
 
 }  // namespace bond::calc::ui

@@ -39,6 +39,14 @@ std::pair<int, int> ExpandBCMiniForm(QWidget& AForm, int AGrowWidth, int AGrowHe
     return {addedH, addedW};
 }
 
+int BCGridRowsHeight(const TZrBCGrid& AGrid) {
+    int height = 0;
+    for (int row = 0; row < AGrid.RowCount(); ++row)
+        if (const int h = AGrid.RowHeight(row); h >= 0)
+            height += h + AGrid.GridLineWidth();
+    return height;
+}
+
 QWidget* BCButtonBar(QWidget* AParent, const char* AName, std::initializer_list<QWidget*> ALeft,
                      std::initializer_list<QWidget*> ARight) {
     QWidget* bar = BCPanel(AParent, AName);

@@ -24,6 +24,8 @@ QWidget* BCMiniFormOf(QWidget* AFrame);
 // screen's size, moved left to end at the screen's right edge and up to keep
 // 30 pixels free at the bottom; answers the height and width added.
 std::pair<int, int> ExpandBCMiniForm(QWidget& AForm, int AGrowWidth, int AGrowHeight);
+// The height a calculator grid's rows take, their lines included.
+int BCGridRowsHeight(const TZrBCGrid& AGrid);
 // A bar of buttons: ALeft at its left, ARight at its right.
 QWidget* BCButtonBar(QWidget* AParent, const char* AName, std::initializer_list<QWidget*> ALeft,
                      std::initializer_list<QWidget*> ARight);

@@ -29,6 +29,7 @@
 #include "bond/calc/ui/ufrmBC4Frame.h"
 #include "bond/calc/ui/ufrmBC5Frame.h"
 #include "bond/calc/ui/ufrmBC6Frame.h"
+#include "bond/calc/ui/ufrmBCDetailCalcBase.h"
 #include "export/zmcombo/uZrZMComboBox.h"
 #include "screener/broker/PelmoResponse.h"
 #include "testkit/Paths.h"
@@ -654,11 +655,41 @@ TEST_F(RepoFrames, BC4DockedShowsEveryRowOfItsGrids) {
         auto* view = host->findChild<TZrBCGridView*>();
         ASSERT_NE(view, nullptr);
         TZrBCGrid& grid = view->bcGrid();
-        EXPECT_GE(view->viewport()->height(), (grid.DefaultRowHeight() + 1) * grid.RowCount() - 1)
+        EXPECT_GE(view->viewport()->height(), BCGridRowsHeight(grid) - grid.GridLineWidth())
             << host->objectName().toStdString();
     }
     EXPECT_GT(frame.pgeSellBond->height(), 3 * frame.AllBondInfoGrid().DefaultRowHeight());
     EXPECT_GE(frame.pnlCompare->y(), frame.pnlCalc->geometry().bottom());
+}
+
+// Docked, the other repo and lending calculators show every row of the grid
+// their calculation part is sized by.
+template <class TFrame>
+void DockedShowsItsGrid(bond::test::BondServiceFixture& AFixture, TZrBCThreadManager& AThreads,
+                        TZrBCGrid& (TFrame::*AGrid)() const, const std::string& ACode) {
+    TFrame frame;
+    frame.resize(1300, 800);
+    frame.show();
+    frame.SetZelmCode(ACode);
+    TZrBCGrid& grid = (frame.*AGrid)();
+    ASSERT_TRUE(AFixture.PumpUntil([&] {
+        QApplication::processEvents();
+        return grid.RowCount() > 0 && grid.HasData() && AThreads.Count() == 0;
+    }));
+    QApplication::processEvents();
+    TZrBCGridView* view = nullptr;
+    for (auto* v : frame.template findChildren<TZrBCGridView*>())
+        if (&v->bcGrid() == &grid)
+            view = v;
+    ASSERT_NE(view, nullptr);
+    EXPECT_GE(view->viewport()->height(), BCGridRowsHeight(grid) - grid.GridLineWidth())
+        << frame.objectName().toStdString();
+}
+
+TEST_F(RepoFrames, DockedRepoAndLendingCalculatorsShowTheirRows) {
+    DockedShowsItsGrid<TfrmBC3Frame>(*this, *bc, &TfrmBC3Frame::MainGrid, "080025.IB");
+    DockedShowsItsGrid<TfrmBC5Frame>(*this, *bc, &TfrmBC5Frame::TradeSettingGrid, "080025.IB");
+    DockedShowsItsGrid<TfrmBC6Frame>(*this, *bc, &TfrmBC6Frame::ResultGrid, "IBO001.IB");
 }
 
 TEST_F(RepoFrames, FramesFreedWhileTheirRequestsRunDropTheLateAnswers) {
