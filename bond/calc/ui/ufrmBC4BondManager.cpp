@@ -219,12 +219,25 @@ void TfrmBC4BondManager::edtZelmCodeButtonClick() {
 
 void TfrmBC4BondManager::edtZelmCodeEnter() {
     edtZelmCode->clear();
+    FInCodeEdit = true;
     // The dialog opens the picker itself; the terminal's smart input stays off meanwhile.
     if (OnEditEnter)
         OnEditEnter(edtZelmCode);
 }
 
+void TfrmBC4BondManager::hideEvent(QHideEvent* AEvent) {
+    QDialog::hideEvent(AEvent);
+    if (!FInCodeEdit)
+        return;
+    FInCodeEdit = false;
+    core::Guarded(this, [this] {
+        if (OnEditExit)
+            OnEditExit(edtZelmCode);
+    });
+}
+
 void TfrmBC4BondManager::edtZelmCodeExit() {
+    FInCodeEdit = false;
     if (OnZelmCodeEditExit)
         OnZelmCodeEditExit(edtZelmCode);
     if (edtZelmCode->text().trimmed().isEmpty())

@@ -79,6 +79,9 @@ public:
 
 protected:
     bool event(QEvent* AEvent) override;
+    // A dialog closed from inside its code edit gives the terminal its
+    // smart input back (the edit's exit does not come: it is a window switch).
+    void hideEvent(QHideEvent* AEvent) override;
 
 private:
     void AddBondGridDecodeData(const TStringList& AColumns, screener::broker::TPelmoResponse& AResponse);
@@ -86,6 +89,8 @@ private:
 
     TZrBCFrameEnv FEnv;
     std::string FZelmCode;
+    // The code edit entered and not left yet.
+    bool FInCodeEdit = false;
     TZrBCGridView *FAddBondGrid, *FSellBondGrid;
     platform::ThreadAffinity FThread;
 };

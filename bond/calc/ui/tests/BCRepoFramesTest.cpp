@@ -513,6 +513,8 @@ TEST_F(RepoFrames, BC4DialogCodeEditOpensThePickerItself) {
     frame.OnReadTax = PageTax;
     std::vector<std::string> entered;
     frame.OnEditEnter = [&](QWidget* AEdit) { entered.push_back(AEdit->objectName().toStdString()); };
+    int exits = 0;
+    frame.OnEditExit = [&](QWidget*) { ++exits; };
     int pageEnters = 0;
     frame.SetOnZelmCodeEditEnter([&](QWidget*) { ++pageEnters; });
     ASSERT_TRUE(PumpUntil([&] { return frame.AllBondInfoGrid().Columns().ColumnCount() > 0 && bc->Count() == 0; }));
@@ -561,7 +563,10 @@ TEST_F(RepoFrames, BC4DialogCodeEditOpensThePickerItself) {
         QApplication::processEvents();
         EXPECT_EQ(ADialog.ZelmCode(), "010107.IB");
         EXPECT_EQ(Count(), asked);
+        // Closed from inside the code edit, the dialog gives the smart input back.
+        ADialog.show();
         ADialog.btnCalcClick();
+        EXPECT_EQ(exits, 1);
         return ADialog.result();
     };
     frame.actAddBondExecute();
