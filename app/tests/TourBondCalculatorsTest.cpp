@@ -87,6 +87,14 @@ std::vector<std::string> DayLabels(const Screen& AScreen, const ScreenEntry& ACh
 
 }  // namespace
 
+void Tour::OpenBondCalculator(const std::string& AStep, const std::string& AItem, char AKey) {
+    display->Key('b', keys::Alt);
+    Step(AStep + "-menu", [](const Screen& s) { return s.window("QMenu") && Item(s, "债券计算器(C)"); });
+    display->Key('c');
+    Step(AStep + "-submenu", [&](const Screen& s) { return Item(s, AItem) != nullptr; });
+    display->Key(static_cast<unsigned>(AKey));
+}
+
 TEST_F(Tour, HoldingPeriodAndMiniBondCalculatorsFromTheBondMenu) {
     Screen s = Step(
         "bc2-start", [](const Screen& s) { return s.activeWindow() && s.object("TGPMinute"); }, 60s);
@@ -121,23 +129,8 @@ TEST_F(Tour, HoldingPeriodAndMiniBondCalculatorsFromTheBondMenu) {
         EXPECT_TRUE(AskedBC(rig, head)) << head;
 
     // Another bond typed into the code edit goes through the bonds' smart input.
-    const ScreenEntry* code = BCNamed(s, "edtZelmCode");
-    ASSERT_TRUE(code) << s.raw();
-    display->Click(code->rect.centreX(), code->rect.centreY());
-    rig.WaitForScreen([](const Screen& s) {
-        const ScreenEntry* e = BCNamed(s, "edtZelmCode");
-        return e && e->has("focus") && e->text.empty();
-    });
-    display->Type("0");
-    rig.WaitForScreen(
-        [](const Screen& s) {
-            const ScreenEntry* input = s.window("TfrmCommand");
-            return input && input->has("active");
-        },
-        40s);
-    display->Type("10107");
-    Step("bc2-smart-input", [](const Screen& s) { return s.window("TfrmCommand") && s.shows("010107.IB"); });
-    display->Key(keys::Return);
+    PickCodeThroughTheEdit([](const Screen& AScreen) { return BCNamed(AScreen, "edtZelmCode"); }, s, "bc2-smart-input",
+                           "010107", "010107.IB");
     s = Step(
         "bc2-typed",
         [&](const Screen& s) {
@@ -226,11 +219,7 @@ TEST_F(Tour, TheOutrightRepoCalculatorOffersTheOutrightContracts) {
     Screen s = Step(
         "bc3-start", [](const Screen& s) { return s.activeWindow() && s.object("TGPMinute"); }, 60s);
     ASSERT_TRUE(s.activeWindow()) << s.raw();
-    display->Key('b', keys::Alt);
-    Step("bc3-menu", [](const Screen& s) { return s.window("QMenu") && Item(s, "债券计算器(C)"); });
-    display->Key('c');
-    Step("bc3-submenu", [](const Screen& s) { return Item(s, "买断式回购分析-单券(4)") != nullptr; });
-    display->Key('4');
+    OpenBondCalculator("bc3", "买断式回购分析-单券(4)", '4');
     s = Step(
         "bc3-docked",
         [&](const Screen& s) {
@@ -320,11 +309,7 @@ TEST_F(Tour, TheCollateralDialogAndTheLendingRateChart) {
     Screen s = Step(
         "bc4-start", [](const Screen& s) { return s.activeWindow() && s.object("TGPMinute"); }, 60s);
     ASSERT_TRUE(s.activeWindow()) << s.raw();
-    display->Key('b', keys::Alt);
-    Step("bc4-menu", [](const Screen& s) { return s.window("QMenu") && Item(s, "债券计算器(C)"); });
-    display->Key('c');
-    Step("bc4-submenu", [](const Screen& s) { return Item(s, "买断式回购分析-多券(5)") != nullptr; });
-    display->Key('5');
+    OpenBondCalculator("bc4", "买断式回购分析-多券(5)", '5');
     s = Step(
         "bc4-docked",
         [&](const Screen& s) {
@@ -342,24 +327,10 @@ TEST_F(Tour, TheCollateralDialogAndTheLendingRateChart) {
             return dialog && dialog->title == "增加抵押券" && InWindow(s, "TZrBCCodeEdit", "TfrmBC4BondManager");
         },
         40s);
-    const ScreenEntry* code = InWindow(s, "TZrBCCodeEdit", "TfrmBC4BondManager");
-    ASSERT_TRUE(code) << s.raw();
-    display->Click(code->rect.centreX(), code->rect.centreY());
-    rig.WaitForScreen([](const Screen& s) {
-        const ScreenEntry* e = InWindow(s, "TZrBCCodeEdit", "TfrmBC4BondManager");
-        return e && e->has("focus");
-    });
-    // The first digit opens the bonds' smart input at the edit.
-    display->Type("0");
-    rig.WaitForScreen(
-        [](const Screen& s) {
-            const ScreenEntry* input = s.window("TfrmCommand");
-            return input && input->has("active");
-        },
-        40s);
-    display->Type("10107");
-    Step("bc4-smart-input", [](const Screen& s) { return s.window("TfrmCommand") && s.shows("010107.IB"); });
-    display->Key(keys::Return);
+    // The first digit opens the bonds' smart input at the dialog's code edit.
+    PickCodeThroughTheEdit(
+        [](const Screen& AScreen) { return InWindow(AScreen, "TZrBCCodeEdit", "TfrmBC4BondManager"); }, s,
+        "bc4-smart-input", "010107", "010107.IB");
     s = Step(
         "bc4-dialog-bond",
         [&](const Screen& s) {
@@ -384,11 +355,7 @@ TEST_F(Tour, TheCollateralDialogAndTheLendingRateChart) {
     EXPECT_TRUE(s.textCell("010107.IB")) << s.raw();
 
     // The lending calculator and its year of rates.
-    display->Key('b', keys::Alt);
-    Step("bc6-menu", [](const Screen& s) { return s.window("QMenu") && Item(s, "债券计算器(C)"); });
-    display->Key('c');
-    Step("bc6-submenu", [](const Screen& s) { return Item(s, "拆借分析(6)") != nullptr; });
-    display->Key('6');
+    OpenBondCalculator("bc6", "拆借分析(6)", '6');
     const auto chartOf = [](const Screen& s) -> const ScreenEntry* {
         const ScreenEntry* chart = BCNamed(s, "ZMChart1");
         return chart && chart->rect.height() > 100 ? chart : nullptr;
