@@ -641,6 +641,15 @@ TEST_F(RepoFrames, BC6ChartDragMovesTheRatesAlong) {
     EXPECT_FALSE(chart.Chart().MouseDown);
 }
 
+// The grid view below AParent that shows AGrid (the views have no meta
+// object of their own: found by their C++ type).
+TZrBCGridView* ViewOf(const QWidget& AParent, const TZrBCGrid& AGrid) {
+    for (QWidget* w : AParent.findChildren<QWidget*>())
+        if (auto* view = dynamic_cast<TZrBCGridView*>(w); view && &view->bcGrid() == &AGrid)
+            return view;
+    return nullptr;
+}
+
 // Docked, BC4's calculation part is as tall as its tabs need: each grid
 // shows all of its rows whatever order their layouts come in (a height
 // read back from the tabs once shrank with the part it sized).
@@ -656,12 +665,10 @@ TEST_F(RepoFrames, BC4DockedShowsEveryRowOfItsGrids) {
     }));
     QApplication::processEvents();
     EXPECT_EQ(frame.pnlCalc->height(), frame.ContentHeight());
-    for (QWidget* host : {frame.pnlCommonInfo, frame.pnlCalcResult, frame.pnlInvestLose}) {
-        auto* view = host->findChild<TZrBCGridView*>();
+    for (TZrBCGrid* grid : {&frame.CommonInfoGrid(), &frame.CalcResultGrid(), &frame.InvestLoseGrid()}) {
+        TZrBCGridView* view = ViewOf(frame, *grid);
         ASSERT_NE(view, nullptr);
-        TZrBCGrid& grid = view->bcGrid();
-        EXPECT_GE(view->viewport()->height(), BCGridRowsHeight(grid) - grid.GridLineWidth())
-            << host->objectName().toStdString();
+        EXPECT_GE(view->viewport()->height(), BCGridRowsHeight(*grid) - grid->GridLineWidth()) << grid->Name;
     }
     EXPECT_GT(frame.pgeSellBond->height(), 3 * frame.AllBondInfoGrid().DefaultRowHeight());
     EXPECT_GE(frame.pnlCompare->y(), frame.pnlCalc->geometry().bottom());
@@ -682,10 +689,7 @@ void DockedShowsItsGrid(bond::test::BondServiceFixture& AFixture, TZrBCThreadMan
         return grid.RowCount() > 0 && grid.HasData() && AThreads.Count() == 0;
     }));
     QApplication::processEvents();
-    TZrBCGridView* view = nullptr;
-    for (auto* v : frame.template findChildren<TZrBCGridView*>())
-        if (&v->bcGrid() == &grid)
-            view = v;
+    TZrBCGridView* view = ViewOf(frame, grid);
     ASSERT_NE(view, nullptr);
     EXPECT_GE(view->viewport()->height(), BCGridRowsHeight(grid) - grid.GridLineWidth())
         << frame.objectName().toStdString();
