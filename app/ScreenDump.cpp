@@ -33,6 +33,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "Components/tzmchart/ui/TZMChart.h"
 #include "app/TarskApplication.h"
 #include "core/commands/ZrCommand.h"
 #include "core/contracts/ICommand.h"
@@ -155,6 +156,9 @@ private:
             Frame(*frameWindow, ADepth + 1);
         else if (const gfx::WindowSurface* surface = gfx::WindowSurface::of(&AWidget))
             Texts(surface->bitmap().paintedTexts(), AWidget.mapToGlobal(QPoint(0, 0)), ADepth + 1);
+        // The chart control paints its picture below its tool panel.
+        else if (const auto* chart = dynamic_cast<const tzmchart::TZMChart*>(&AWidget))
+            Texts(chart->ChartLayer().paintedTexts(), AWidget.mapToGlobal(QPoint(0, chart->PanelHeight())), ADepth + 1);
         for (QObject* child : AWidget.children()) {
             auto* w = qobject_cast<QWidget*>(child);
             if (w && !w->isWindow() && w->isVisible())
