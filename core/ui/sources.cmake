@@ -17,6 +17,7 @@ tarsk_test(core_gui
     ${CMAKE_CURRENT_LIST_DIR}/tests/QtBoundaryTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/QtKeysTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/DigitBitmapsTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tests/KeyGrabberTest.cpp
     $<TARGET_OBJECTS:gfx_pinned_fonts>
   LIBS core_gui gfx_qt testkit
   QT)
