@@ -4,9 +4,9 @@
 #include <QCursor>
 #include <QIcon>
 #include <QMenu>
-#include <QPointer>
 #include <QSystemTrayIcon>
 #include <QVariant>
+#include <QWidget>
 
 #include <algorithm>
 #include <utility>
@@ -108,9 +108,12 @@ std::string TrayTipOf(const std::string& AHint) {
 }
 
 struct TIMTray::TQtParts {
-    // A child of the application, where the screen dump finds it; freed by
-    // the tray (or with the application, should that go first).
-    QPointer<QSystemTrayIcon> Icon;
+    // The icon's parent: a hidden window of its own, among the top-level
+    // widgets where the screen dump finds the icon. Not the application: it
+    // would free the icon after its widgets have gone, and the icon's widget
+    // with it would crash the exit.
+    std::unique_ptr<QWidget> Holder;
+    QSystemTrayIcon* Icon = nullptr;
     QIcon Picture;
     std::unique_ptr<QMenu> Menu;
     std::uint64_t MenuVersion = ~std::uint64_t(0);
@@ -118,10 +121,7 @@ struct TIMTray::TQtParts {
 
 TIMTray::TIMTray(TIMTrayTarget AFormHandle) : FFormHandle(std::move(AFormHandle)), FQt(std::make_unique<TQtParts>()) {}
 
-TIMTray::~TIMTray() {
-    DeleteTrayIcon();
-    delete FQt->Icon.data();
-}
+TIMTray::~TIMTray() { DeleteTrayIcon(); }
 
 std::int32_t TIMTray::RegistAMenuItem(const std::string& ACaption, std::int32_t AImageIndex,
                                       const TIMMenuPath& AParentPath, TIMMenuClick AEvent) {
@@ -193,12 +193,14 @@ void TIMTray::SetTrayHint(const std::string& AHint) {
 void TIMTray::Show() {
     FTip = TrayTipOf(FTrayHint);
     FShownIconIndex = FIconIndex;
-    if (!QApplication::instance())
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
         return;
     if (!FQt->Icon) {
-        FQt->Icon = new QSystemTrayIcon(QApplication::instance());
+        FQt->Holder = std::make_unique<QWidget>();
+        FQt->Holder->setObjectName(QStringLiteral("IMTrayHolder"));
+        FQt->Icon = new QSystemTrayIcon(FQt->Holder.get());
         FQt->Icon->setObjectName(QStringLiteral("IMTray"));
-        QObject::connect(FQt->Icon.data(), &QSystemTrayIcon::activated, FQt->Icon.data(),
+        QObject::connect(FQt->Icon, &QSystemTrayIcon::activated, FQt->Icon,
                          [this](QSystemTrayIcon::ActivationReason AReason) {
                              core::Guarded(this, [&] {
                                  std::int64_t mouse = 0;

@@ -8,6 +8,7 @@
 #include <QIcon>
 #include <QMenu>
 #include <QSystemTrayIcon>
+#include <QWidget>
 
 #include "im/ui/uIMTray.h"
 #include "platform/text/Text.h"
@@ -34,6 +35,15 @@ QAction* ActionOf(const QMenu& AMenu, const std::string& AText) {
     for (QAction* a : AMenu.actions())
         if (a->text().toStdString() == AText)
             return a;
+    return nullptr;
+}
+
+// The tray's Qt icon, where the screen dump looks for it: a child of a
+// top-level widget.
+QSystemTrayIcon* QtIcon() {
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* icon = top->findChild<QSystemTrayIcon*>("IMTray", Qt::FindDirectChildrenOnly))
+            return icon;
     return nullptr;
 }
 
@@ -184,7 +194,7 @@ TEST(IMTray, StateHintAndIconIndexAreKeptWhereNoNotificationAreaIs) {
     EXPECT_EQ(tray.TrayIconIndex(), 2);
 
     // The Qt icon says the same (the screen dump reads it).
-    auto* icon = QApplication::instance()->findChild<QSystemTrayIcon*>("IMTray");
+    QSystemTrayIcon* icon = QtIcon();
     ASSERT_TRUE(icon);
     EXPECT_EQ(icon->toolTip().toStdString(), "系统消息");
     EXPECT_EQ(icon->property("iconIndex").toInt(), 2);
@@ -203,7 +213,7 @@ TEST(IMTray, TheIconsMouseComesThroughTheWindowAndGoesWithTheTray) {
     {
         TIMTray tray([&](const TIMMessage& m) { posted.push_back(m); });
         tray.SetupTrayIcon();
-        auto* icon = QApplication::instance()->findChild<QSystemTrayIcon*>("IMTray");
+        QSystemTrayIcon* icon = QtIcon();
         ASSERT_TRUE(icon);
         Q_EMIT icon->activated(QSystemTrayIcon::DoubleClick);
         Q_EMIT icon->activated(QSystemTrayIcon::Context);
@@ -215,7 +225,7 @@ TEST(IMTray, TheIconsMouseComesThroughTheWindowAndGoesWithTheTray) {
         // Posted, not handled: the window hands it on.
         EXPECT_FALSE(tray.OpenMenu());
     }
-    EXPECT_FALSE(QApplication::instance()->findChild<QSystemTrayIcon*>("IMTray"));
+    EXPECT_FALSE(QtIcon());
 }
 
 }  // namespace
