@@ -175,7 +175,8 @@ TfrmIMMainFrame::TfrmIMMainFrame(TIMWindowSink AMain, QWidget* AParent)
     bl->setSpacing(0);
     FToolHost = new TIMControlHost(*FToolButton, bottom);
     FToolHost->setObjectName("ToolButton");
-    bl->addWidget(FToolHost);
+    FToolHost->setFixedHeight(30);
+    bl->addWidget(FToolHost, 0, Qt::AlignVCenter);
     QWidget* notice = new QWidget(bottom);
     notice->setObjectName("pnlNotification");
     auto* nl = new QHBoxLayout(notice);
@@ -196,6 +197,8 @@ TfrmIMMainFrame::TfrmIMMainFrame(TIMWindowSink AMain, QWidget* AParent)
     bl->addWidget(notice, 1);
     l->addWidget(bottom);
 
+    FPageButton->SetBackColor(gfx::rgb(232, 234, 238));
+    FToolButton->SetBackColor(gfx::rgb(189, 199, 209));
     InitUI();
     ApplyPrincipals();
     BuildPages();
