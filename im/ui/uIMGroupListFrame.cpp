@@ -431,6 +431,15 @@ void TIMGroupListFrame::PostFocus() {
     QTimer::singleShot(0, this, [this] { FocusFrame(); });
 }
 
+void TIMGroupListFrame::Perform(std::uint32_t AMsg, std::int64_t) {
+    if (AMsg == kIMActivateForm)
+        FocusFrame();
+}
+
+void TIMGroupListFrame::PostMessage(std::uint32_t AMsg, std::int64_t AWParam) {
+    QTimer::singleShot(0, this, [this, AMsg, AWParam] { Perform(AMsg, AWParam); });
+}
+
 // --- recent contacts -----------------------------------------------------------------------------
 
 TIMRecentListFrame::TIMRecentListFrame(TIMWindowSink AMain, QWidget* AParent)
@@ -632,6 +641,15 @@ void TIMRecentListFrame::FocusFrame() {
 
 void TIMRecentListFrame::PostFocus() {
     QTimer::singleShot(0, this, [this] { FocusFrame(); });
+}
+
+void TIMRecentListFrame::Perform(std::uint32_t AMsg, std::int64_t) {
+    if (AMsg == kIMActivateForm)
+        FocusFrame();
+}
+
+void TIMRecentListFrame::PostMessage(std::uint32_t AMsg, std::int64_t AWParam) {
+    QTimer::singleShot(0, this, [this, AMsg, AWParam] { Perform(AMsg, AWParam); });
 }
 
 }  // namespace im::ui

@@ -63,6 +63,10 @@ public:
     void FocusFrame() override;
     // 3032 queued.
     void PostFocus();
+    // The main window's messages (3032 focus; others are ignored): Perform
+    // handles one now, PostMessage queues it (dropped when the frame is gone).
+    void Perform(std::uint32_t AMsg, std::int64_t AWParam = 0);
+    void PostMessage(std::uint32_t AMsg, std::int64_t AWParam = 0);
 
     // The actions on the current node (nothing without one): "发送群消息"
     // and a double click, "查看群资料", "查看对话记录", the message setting
@@ -138,6 +142,10 @@ public:
     void SetIsConnect(bool AValue) override;
     void FocusFrame() override;
     void PostFocus();
+    // The main window's messages (3032 focus; others are ignored): Perform
+    // handles one now, PostMessage queues it (dropped when the frame is gone).
+    void Perform(std::uint32_t AMsg, std::int64_t AWParam = 0);
+    void PostMessage(std::uint32_t AMsg, std::int64_t AWParam = 0);
 
     // "发送消息" and a double click; "查看资料".
     void SendMsg();

@@ -22,6 +22,7 @@
 #include "im/protocol/uIMClient.h"
 #include "im/transfer/uIMFileManager.h"
 #include "im/ui/IMControl.h"
+#include "im/ui/uIMFriendListFrame.h"
 #include "im/ui/uIMGroupListFrame.h"
 #include "im/ui/uPageButton.h"
 #include "im/ui/ufrmIMChatContainer.h"
@@ -241,6 +242,15 @@ void TfrmIMMainFrame::BuildPages() {
         AFrame->show();
     };
     page(0, "img_page_person_normal", "img_page_person_focus");
+    FIMFriendListFrame = new TIMFriendListFrame(FMain, FTabFriend);
+    FIMFriendListFrame->OnSearchPerson = [](QObject*) { ShowDialog<TIMAddFriendForm>(TIMDialogKind::AddFriend); };
+    FIMFriendListFrame->onListModeChange = [](QObject*, std::int32_t AModeIndex) {
+        // Only a settings window that exists follows; none is made for it.
+        if (IMDialogs().Exists(TIMDialogKind::Settings))
+            if (TIMSetForm* set = IMDialogs().DialogAs<TIMSetForm>(TIMDialogKind::Settings))
+                set->SetSortModeIndex(AModeIndex);
+    };
+    place(FTabFriend, FIMFriendListFrame);
     SelectPage(0);
     if (IMRightFlag("F_IM_GROUP_QUERY")) {
         page(1, "img_page_group_normal", "img_page_group_focus");
@@ -308,6 +318,8 @@ void TfrmIMMainFrame::SetIsConnect(bool AValue) {
     FSearch->setEnabled(AValue);
     FToolButton->SetEnabled(AValue);
     FToolHost->setEnabled(AValue);
+    if (FIMFriendListFrame)
+        FIMFriendListFrame->SetIsConnect(AValue);
     if (FIMGroupListFrame)
         FIMGroupListFrame->SetIsConnect(AValue);
     if (FIMRecentListFrame)
@@ -364,7 +376,7 @@ void TfrmIMMainFrame::lblConnectClick() {
 
 void TfrmIMMainFrame::FocusFrame() {
     FThread.check();
-    TfrmIMBaseFrame* frames[3] = {nullptr, FIMGroupListFrame, FIMRecentListFrame};
+    TfrmIMBaseFrame* frames[3] = {FIMFriendListFrame, FIMGroupListFrame, FIMRecentListFrame};
     TfrmIMBaseFrame* target = frames[ActivePage()];
     if (!target)
         return;
@@ -373,6 +385,15 @@ void TfrmIMMainFrame::FocusFrame() {
         if (frame)
             frame->FocusFrame();
     });
+}
+
+void TfrmIMMainFrame::Perform(std::uint32_t AMsg, std::int64_t) {
+    if (AMsg == kIMActivateForm)
+        FocusFrame();
+}
+
+void TfrmIMMainFrame::PostMessage(std::uint32_t AMsg, std::int64_t AWParam) {
+    QTimer::singleShot(0, this, [this, AMsg, AWParam] { Perform(AMsg, AWParam); });
 }
 
 // --- the search box ------------------------------------------------------------------------------
@@ -538,7 +559,11 @@ void TfrmIMMainFrame::ShowSetForm() {
         if (main)
             main(MakeIMMessage(WM_IM_SETINFO_CHANGED));
     };
-    form->OnListModeChange = [] {};
+    QPointer<TfrmIMMainFrame> self(this);
+    form->OnListModeChange = [self] {
+        if (self && self->FIMFriendListFrame)
+            self->FIMFriendListFrame->ListManager().ChangeMode(TIMFriendListFrame::GetLocallistMode());
+    };
     form->OnMsgKeyChange = [main] {
         if (main)
             main(MakeIMMessage(WM_IM_HOTKEY_CHANGED, 0));

@@ -80,6 +80,10 @@ public:
     // 3032: the list of the page shown takes the focus (queued to it).
     void FocusFrame() override;
     void WMFocusList() { FocusFrame(); }
+    // The main window's messages (3032; others are ignored): now, or queued
+    // (dropped when the frame is gone).
+    void Perform(std::uint32_t AMsg, std::int64_t AWParam = 0);
+    void PostMessage(std::uint32_t AMsg, std::int64_t AWParam = 0);
 
     // The transfers the IM main window owns (stopped on a disconnection).
     std::function<TIMFileManager*()> FileManager;

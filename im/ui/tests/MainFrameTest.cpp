@@ -13,6 +13,7 @@
 #include "im/common/uIMConfiger.h"
 #include "im/ui/IMTimers.h"
 #include "im/ui/tests/DialogRig.h"
+#include "im/ui/uIMFriendListFrame.h"
 #include "im/ui/uIMGroupListFrame.h"
 #include "im/ui/uPageButton.h"
 #include "im/ui/ufrmIMMainFrame.h"
@@ -103,6 +104,7 @@ TEST(IMMainFrame, PagesAndToolButtonsFollowTheRights) {
         EXPECT_EQ(rig.pageTags(), c.pages);
         EXPECT_EQ(f.GetGrpListFrame() != nullptr, c.groupFrame);
         EXPECT_NE(f.GetRctListFrame(), nullptr);
+        EXPECT_NE(f.GetFrdListFrame(), nullptr);
         EXPECT_EQ(f.ToolButtonNames(), c.tools);
         EXPECT_EQ(f.ActivePage(), 0);
         EXPECT_TRUE(f.lblAutoReConnect()->isHidden());
@@ -237,6 +239,7 @@ TEST(IMMainFrame, ConnectionNoticesAndTheManualReconnect) {
     EXPECT_FALSE(f.ToolButton().Enabled());
     EXPECT_FALSE(f.GetGrpListFrame()->IsConnect());
     EXPECT_FALSE(f.GetRctListFrame()->IsConnect());
+    EXPECT_FALSE(f.GetFrdListFrame()->IsConnect());
     f.AutoReConnectFailed();
     EXPECT_EQ(notices(), (std::vector<bool>{true, false, true}));
     // A failed "连接" says so and leaves the notices as they were.
@@ -259,6 +262,48 @@ TEST(IMMainFrame, ConnectionNoticesAndTheManualReconnect) {
     EXPECT_TRUE(f.edtHistorySearch()->isEnabled());
     EXPECT_TRUE(f.GetGrpListFrame()->IsConnect());
     EXPECT_EQ(changed, (std::vector<bool>{false, true}));
+}
+
+TEST(IMMainFrame, OverTheStandInEachPageShowsItsListAnd3032FocusesIt) {
+    platform::paths::setInstallRoot(testkit::binDir().parent_path());
+    TConfigerData::FreeConfigData();
+    {
+        MainFrameRig rig;
+        ASSERT_TRUE(rig.logOn());
+        TfrmIMMainFrame& f = rig.make();
+        f.SetSearchSource(nullptr);
+        f.GetFrdListFrame()->ListManager().InitFrdList();
+        f.GetGrpListFrame()->InitGroups();
+        ASSERT_TRUE(rig.pump([&] { return !rig.user->RecentManager().RecentList().empty(); }));
+        f.GetRctListFrame()->InitRecent();
+        EXPECT_EQ(f.GetGrpListFrame()->GroupIds().size(), 3u);
+        EXPECT_EQ(f.GetRctListFrame()->MemberIds().size(), 10u);
+        EXPECT_FALSE(f.GetFrdListFrame()->ListManager().GetTeamDic().empty());
+        const std::filesystem::path dir = testkit::binDir().parent_path() / "im";
+        std::filesystem::create_directories(dir);
+        const char* names[3] = {"main-frame-friends.png", "main-frame-groups.png", "main-frame-recent.png"};
+        TfrmIMBaseFrame* lists[3] = {f.GetFrdListFrame(), f.GetGrpListFrame(), f.GetRctListFrame()};
+        for (int page = 0; page < 3; ++page) {
+            SCOPED_TRACE(page);
+            // The page buttons switch the pages as a click on them does.
+            f.PageButton().ClickButton(page);
+            EXPECT_EQ(f.ActivePage(), page);
+            f.Perform(kIMActivateForm);
+            QApplication::processEvents();
+            QWidget* focus = QApplication::focusWidget();
+            EXPECT_TRUE(focus && lists[page]->isAncestorOf(focus));
+            EXPECT_TRUE(f.grab().save(QString::fromStdString((dir / names[page]).string())));
+        }
+        // The user's own friends and groups are searched.
+        QLineEdit* edit = f.edtHistorySearch();
+        edit->setFocus();
+        QTest::mouseClick(edit, Qt::LeftButton);
+        TypeText(edit, QStringLiteral("港股"));
+        ASSERT_NE(f.SearchFormHandle(), nullptr);
+        EXPECT_EQ(f.SearchFormHandle()->RowTexts(), std::vector<std::string>{"港股研究"});
+    }
+    TConfigerData::FreeConfigData();
+    platform::paths::setInstallRoot({});
 }
 
 TEST(IMMainFrame, TheSettingsButtonWiresTheHotKeyNotices) {
