@@ -28,26 +28,21 @@ namespace im::ui {
 namespace {
 
 // The skin's metrics of the two lists (item height, portrait width).
-constexpr THeadStruct kGroupListHead{36, 28};
-constexpr THeadStruct kRecentListHead{48, 40};
+constexpr THeadStruct kGroupListPageHead{36, 28};
+constexpr THeadStruct kRecentListPageHead{48, 40};
 
-bool CanManageGroups() { return IMRightFlag("F_IM_GROUP_QUERY") && IMRightFlag("F_IM_GROUP_MANAGE"); }
+bool ListCanManageGroups() { return IMRightFlag("F_IM_GROUP_QUERY") && IMRightFlag("F_IM_GROUP_MANAGE"); }
 
-QAction* AddItem(QMenu* AMenu, const char* AName, const char* ACaption) {
+QAction* AddListMenuItem(QMenu* AMenu, const char* AName, const char* ACaption) {
     QAction* a = AMenu->addAction(QString::fromUtf8(ACaption));
     a->setObjectName(AName);
     return a;
 }
 
-QAction* FindItem(const QMenu* AMenu, const char* AName) {
+QAction* FindListMenuItem(const QMenu* AMenu, const char* AName) {
     if (!AMenu)
         return nullptr;
     return AMenu->findChild<QAction*>(AName);
-}
-
-void ShowNormal(TIMBaseForm* AForm) {
-    if (AForm)
-        AForm->ShowNormal();
 }
 
 // The group tree asks its owner before each paint, so that a node whose
@@ -63,7 +58,7 @@ public:
     }
 };
 
-QWidget* WindowPanel(QWidget* AParent, const char* AName) {
+QWidget* ListWindowPanel(QWidget* AParent, const char* AName) {
     auto* w = new QWidget(AParent);
     w->setObjectName(AName);
     w->setAutoFillBackground(true);
@@ -84,7 +79,7 @@ TIMGroupListFrame::TIMGroupListFrame(TIMWindowSink AMain, QWidget* AParent)
     auto* l = new QVBoxLayout(pnlBase());
     l->setContentsMargins(0, 0, 0, 0);
     l->setSpacing(0);
-    FGroupTool = WindowPanel(pnlBase(), "PnlGroupTool");
+    FGroupTool = ListWindowPanel(pnlBase(), "PnlGroupTool");
     FGroupTool->setFixedHeight(25);
     auto* toolRow = new QHBoxLayout(FGroupTool);
     toolRow->setContentsMargins(6, 0, 6, 0);
@@ -96,12 +91,12 @@ TIMGroupListFrame::TIMGroupListFrame(TIMWindowSink AMain, QWidget* AParent)
     toolRow->addStretch(1);
     FGroupTool->hide();
     l->addWidget(FGroupTool);
-    QWidget* pnlGroup = WindowPanel(pnlBase(), "pnlGroup");
+    QWidget* pnlGroup = ListWindowPanel(pnlBase(), "pnlGroup");
     auto* gl = new QVBoxLayout(pnlGroup);
     gl->setContentsMargins(2, 2, 2, 2);
     l->addWidget(pnlGroup, 1);
 
-    auto tree = std::make_unique<TIMGroupListTree>(kGroupListHead);
+    auto tree = std::make_unique<TIMGroupListTree>(kGroupListPageHead);
     tree->BeforePaint = [this] {
         // Painting may not change what it paints: the rows move on the next turn.
         if (DropGoneGroups())
@@ -123,16 +118,19 @@ TIMGroupListFrame::TIMGroupListFrame(TIMWindowSink AMain, QWidget* AParent)
 
     FGrpMenu = new QMenu(this);
     FGrpMenu->setObjectName("PopUpGrpMenu");
-    QObject::connect(AddItem(FGrpMenu, "N1", "发送群消息"), &QAction::triggered, this, [this] { SendGroupMsg(); });
-    QObject::connect(AddItem(FGrpMenu, "N2", "查看群资料"), &QAction::triggered, this, [this] { LookGroupInfo(); });
-    QObject::connect(AddItem(FGrpMenu, "N3", "查看对话记录"), &QAction::triggered, this, [this] { LookHistory(); });
+    QObject::connect(AddListMenuItem(FGrpMenu, "N1", "发送群消息"), &QAction::triggered, this,
+                     [this] { SendGroupMsg(); });
+    QObject::connect(AddListMenuItem(FGrpMenu, "N2", "查看群资料"), &QAction::triggered, this,
+                     [this] { LookGroupInfo(); });
+    QObject::connect(AddListMenuItem(FGrpMenu, "N3", "查看对话记录"), &QAction::triggered, this,
+                     [this] { LookHistory(); });
     QMenu* settings = FGrpMenu->addMenu(QStringLiteral("群消息设置"));
     settings->menuAction()->setObjectName("N4");
     auto* radio = new QActionGroup(settings);
     const char* names[3] = {"N6", "N7", "N8"};
     const char* captions[3] = {"接收并提示消息", "接收不提示消息", "不接收消息"};
     for (int i = 0; i < 3; ++i) {
-        QAction* a = AddItem(settings, names[i], captions[i]);
+        QAction* a = AddListMenuItem(settings, names[i], captions[i]);
         // Found by name through the group menu as well.
         a->setParent(FGrpMenu);
         a->setCheckable(true);
@@ -140,16 +138,18 @@ TIMGroupListFrame::TIMGroupListFrame(TIMWindowSink AMain, QWidget* AParent)
         radio->addAction(a);
         QObject::connect(a, &QAction::triggered, this, [this, a] { SetMsgFlag(a->data().toInt()); });
     }
-    QObject::connect(AddItem(FGrpMenu, "N5", "退出该群"), &QAction::triggered, this, [this] { ExitGroup(); });
+    QObject::connect(AddListMenuItem(FGrpMenu, "N5", "退出该群"), &QAction::triggered, this, [this] { ExitGroup(); });
 
     FBlankMenu = new QMenu(this);
     FBlankMenu->setObjectName("PopUpMenuBlank");
-    QObject::connect(AddItem(FBlankMenu, "N9", "新建群"), &QAction::triggered, this, [this] { btnCreateGroupClick(); });
-    QObject::connect(AddItem(FBlankMenu, "N10", "查找群"), &QAction::triggered, this, [this] {
+    QObject::connect(AddListMenuItem(FBlankMenu, "N9", "新建群"), &QAction::triggered, this,
+                     [this] { btnCreateGroupClick(); });
+    QObject::connect(AddListMenuItem(FBlankMenu, "N10", "查找群"), &QAction::triggered, this, [this] {
         if (OnSearchGroupEvent)
             OnSearchGroupEvent();
     });
-    QObject::connect(AddItem(FBlankMenu, "N11", "刷新列表"), &QAction::triggered, this, [this] { RefreshList(); });
+    QObject::connect(AddListMenuItem(FBlankMenu, "N11", "刷新列表"), &QAction::triggered, this,
+                     [this] { RefreshList(); });
 
     AddPrincipal("F_IM");
     AddPrincipal("F_IM_GROUP_MANAGE");
@@ -340,7 +340,7 @@ void TIMGroupListFrame::ExitGroup() {
     FThread.check();
     TIMGroup* g = CurrentGroup();
     TIMGroupManager* m = Groups();
-    if (!g || !m || g->GrpType().GrpClass == GTSYS || !CanManageGroups())
+    if (!g || !m || g->GrpType().GrpClass == GTSYS || !ListCanManageGroups())
         return;
     const bool creator = g->GrpType().IsCreater;
     const std::uint32_t id = g->GrpInfo().GrpID;
@@ -371,9 +371,10 @@ void TIMGroupListFrame::RefreshList() {
 
 void TIMGroupListFrame::btnCreateGroupClick() {
     FThread.check();
-    if (!CanManageGroups())
+    if (!ListCanManageGroups())
         return;
-    ShowNormal(IMDialogs().DialogAs<TIMCreateGroupForm>(TIMDialogKind::CreateGroup));
+    if (TIMCreateGroupForm* form = IMDialogs().DialogAs<TIMCreateGroupForm>(TIMDialogKind::CreateGroup))
+        form->ShowNormal();
 }
 
 QMenu* TIMGroupListFrame::PrepareGroupMenu() {
@@ -384,7 +385,7 @@ QMenu* TIMGroupListFrame::PrepareGroupMenu() {
         return nullptr;
     QAction* leave = MenuItem("N5");
     const bool creator = g->GrpType().IsCreater;
-    leave->setVisible(g->GrpType().GrpClass != GTSYS && CanManageGroups());
+    leave->setVisible(g->GrpType().GrpClass != GTSYS && ListCanManageGroups());
     leave->setText(QString::fromUtf8(creator ? "解散该群" : "退出该群"));
     leave->setData(creator ? 0 : 1);
     const char* names[3] = {"N6", "N7", "N8"};
@@ -395,16 +396,16 @@ QMenu* TIMGroupListFrame::PrepareGroupMenu() {
 
 QMenu* TIMGroupListFrame::PrepareBlankMenu() {
     FThread.check();
-    const bool manage = CanManageGroups();
+    const bool manage = ListCanManageGroups();
     MenuItem("N9")->setVisible(manage);
     MenuItem("N10")->setVisible(manage);
     return FBlankMenu;
 }
 
 QAction* TIMGroupListFrame::MenuItem(const char* AName) const {
-    if (QAction* a = FindItem(FGrpMenu, AName))
+    if (QAction* a = FindListMenuItem(FGrpMenu, AName))
         return a;
-    if (QAction* a = FindItem(FBlankMenu, AName))
+    if (QAction* a = FindListMenuItem(FBlankMenu, AName))
         return a;
     return nullptr;
 }
@@ -447,11 +448,11 @@ TIMRecentListFrame::TIMRecentListFrame(TIMWindowSink AMain, QWidget* AParent)
     setObjectName("TIMRecentListFrame");
     auto* l = new QVBoxLayout(pnlBase());
     l->setContentsMargins(0, 0, 0, 0);
-    QWidget* pnlRecent = WindowPanel(pnlBase(), "pnlRecent");
+    QWidget* pnlRecent = ListWindowPanel(pnlBase(), "pnlRecent");
     auto* rl = new QVBoxLayout(pnlRecent);
     rl->setContentsMargins(2, 2, 2, 2);
     l->addWidget(pnlRecent, 1);
-    FRecentTree = std::make_unique<TIMRecentTree>(kRecentListHead);
+    FRecentTree = std::make_unique<TIMRecentTree>(kRecentListPageHead);
     FRecentTree->OnNodeDblClick = [this](TIMBaseTreeView*, TIMTreeNode*) { SendMsg(); };
     FRecentTree->OnPopUpMenuEvent = [this](TIMBaseTreeView*) {
         if (QMenu* m = PrepareRecentMenu())
@@ -462,8 +463,8 @@ TIMRecentListFrame::TIMRecentListFrame(TIMWindowSink AMain, QWidget* AParent)
     rl->addWidget(FView);
     FMenu = new QMenu(this);
     FMenu->setObjectName("PopUpRecentMenu");
-    QObject::connect(AddItem(FMenu, "N1", "发送消息"), &QAction::triggered, this, [this] { SendMsg(); });
-    QObject::connect(AddItem(FMenu, "N2", "查看资料"), &QAction::triggered, this, [this] { LookInfo(); });
+    QObject::connect(AddListMenuItem(FMenu, "N1", "发送消息"), &QAction::triggered, this, [this] { SendMsg(); });
+    QObject::connect(AddListMenuItem(FMenu, "N2", "查看资料"), &QAction::triggered, this, [this] { LookInfo(); });
 }
 
 TIMRecentListFrame::~TIMRecentListFrame() {
@@ -624,7 +625,7 @@ QMenu* TIMRecentListFrame::PrepareRecentMenu() {
     return MemberOf(FRecentTree->CurrentNode()) ? FMenu : nullptr;
 }
 
-QAction* TIMRecentListFrame::MenuItem(const char* AName) const { return FindItem(FMenu, AName); }
+QAction* TIMRecentListFrame::MenuItem(const char* AName) const { return FindListMenuItem(FMenu, AName); }
 
 void TIMRecentListFrame::SetIsConnect(bool AValue) {
     TfrmIMBaseFrame::SetIsConnect(AValue);

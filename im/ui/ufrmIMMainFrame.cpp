@@ -37,7 +37,7 @@ namespace im::ui {
 
 namespace {
 
-constexpr const char* kSkinGroup = "TfrmIMMainFrame";
+constexpr const char* kMainFrameSkinGroup = "TfrmIMMainFrame";
 
 // The picture of TfrmIMMainFrame/AKind/AName and the width its element
 // gives (the picture's own when the element gives none).
@@ -49,21 +49,21 @@ struct TMainFrameImage {
 TMainFrameImage MainFrameImage(const char* AKind, const char* AName) {
     const TConfigerData& doc = TConfigerData::CreateConfigData();
     TMainFrameImage out;
-    out.Picture = SkinPicture(doc, {kSkinGroup, AKind, AName});
+    out.Picture = SkinPicture(doc, {kMainFrameSkinGroup, AKind, AName});
     if (!out.Picture)
         return out;
-    const int w = doc.FirstNode().child(kSkinGroup).child(AKind).child(AName).attribute("width").as_int(0);
+    const int w = doc.FirstNode().child(kMainFrameSkinGroup).child(AKind).child(AName).attribute("width").as_int(0);
     out.Width = w > 0 ? w : out.Picture->width();
     return out;
 }
 
-void SetGray(QLineEdit* AEdit, bool AGray) {
+void SetSearchGray(QLineEdit* AEdit, bool AGray) {
     QPalette p = AEdit->palette();
     p.setColor(QPalette::Text, AGray ? QColor(128, 128, 128) : QColor(Qt::black));
     AEdit->setPalette(p);
 }
 
-QWidget* GradientPanel(QWidget* AParent, const char* AName, const char* AStyle) {
+QWidget* MainFramePanel(QWidget* AParent, const char* AName, const char* AStyle) {
     auto* w = new QWidget(AParent);
     w->setObjectName(AName);
     w->setAttribute(Qt::WA_StyledBackground);
@@ -71,7 +71,7 @@ QWidget* GradientPanel(QWidget* AParent, const char* AName, const char* AStyle) 
     return w;
 }
 
-QLabel* NoticeLabel(QWidget* AParent, const char* AName, const char* AText, int AWidth) {
+QLabel* MainFrameNoticeLabel(QWidget* AParent, const char* AName, const char* AText, int AWidth) {
     auto* l = new QLabel(QString::fromUtf8(AText), AParent);
     l->setObjectName(AName);
     l->setTextFormat(Qt::PlainText);
@@ -81,7 +81,7 @@ QLabel* NoticeLabel(QWidget* AParent, const char* AName, const char* AText, int 
 }
 
 // A magnifier for the search box's find button.
-QIcon FindIcon() {
+QIcon SearchFindIcon() {
     QPixmap pm(16, 16);
     pm.fill(Qt::transparent);
     QPainter p(&pm);
@@ -92,13 +92,13 @@ QIcon FindIcon() {
     return QIcon(pm);
 }
 
-std::uint32_t NextEditId() {
+std::uint32_t NextSearchEditId() {
     static std::atomic<std::uint32_t> next{1};
     return next++;
 }
 
 template <class T>
-void ShowDialog(TIMDialogKind AKind) {
+void ShowMainFrameDialog(TIMDialogKind AKind) {
     if (T* form = IMDialogs().DialogAs<T>(AKind))
         form->ShowNormal();
 }
@@ -113,7 +113,7 @@ TfrmIMMainFrame::TfrmIMMainFrame(TIMWindowSink AMain, QWidget* AParent)
       FPageButton(std::make_unique<TPageToolButton>(tmHotl, true, true)),
       FToolButton(std::make_unique<TPageToolButton>(tmHotl, false, false)),
       FSearchHistory(std::make_unique<TSearchHistoryManager>()),
-      FEditId(NextEditId()) {
+      FEditId(NextSearchEditId()) {
     setObjectName("TfrmIMMainFrame");
     resize(451, 304);
     pnlBase()->setStyleSheet(QStringLiteral("#pnlBase { background: rgb(240, 240, 240); }"));
@@ -146,9 +146,9 @@ TfrmIMMainFrame::TfrmIMMainFrame(TIMWindowSink AMain, QWidget* AParent)
     cl->addWidget(FPages, 1);
     l->addWidget(center, 1);
 
-    QWidget* search = GradientPanel(pnlBase(), "pnlSearch",
-                                    "background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 rgb(223, 223, 223), "
-                                    "stop:1 rgb(207, 207, 207));");
+    QWidget* search = MainFramePanel(pnlBase(), "pnlSearch",
+                                     "background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 rgb(223, 223, 223), "
+                                     "stop:1 rgb(207, 207, 207));");
     search->setFixedHeight(24);
     auto* sl = new QHBoxLayout(search);
     sl->setContentsMargins(0, 0, 0, 0);
@@ -160,8 +160,8 @@ TfrmIMMainFrame::TfrmIMMainFrame(TIMWindowSink AMain, QWidget* AParent)
     FSearch->setFont(f);
     FSearch->setAttribute(Qt::WA_InputMethodEnabled, false);
     FSearch->setText(QString::fromUtf8(kIMSearchPrompt));
-    SetGray(FSearch, true);
-    QAction* find = FSearch->addAction(FindIcon(), QLineEdit::TrailingPosition);
+    SetSearchGray(FSearch, true);
+    QAction* find = FSearch->addAction(SearchFindIcon(), QLineEdit::TrailingPosition);
     find->setObjectName("btnFind");
     QObject::connect(find, &QAction::triggered, this, [this] { edtHistorySearchAltBtnClick(); });
     QObject::connect(FSearch, &QLineEdit::textChanged, this, [this] { edtSearchChange(); });
@@ -169,7 +169,7 @@ TfrmIMMainFrame::TfrmIMMainFrame(TIMWindowSink AMain, QWidget* AParent)
     sl->addWidget(FSearch);
     l->addWidget(search);
 
-    QWidget* bottom = GradientPanel(pnlBase(), "pnlBottom", "background: rgb(189, 199, 209);");
+    QWidget* bottom = MainFramePanel(pnlBase(), "pnlBottom", "background: rgb(189, 199, 209);");
     bottom->setFixedHeight(51);
     auto* bl = new QHBoxLayout(bottom);
     bl->setContentsMargins(3, 3, 3, 3);
@@ -182,12 +182,13 @@ TfrmIMMainFrame::TfrmIMMainFrame(TIMWindowSink AMain, QWidget* AParent)
     notice->setObjectName("pnlNotification");
     auto* nl = new QHBoxLayout(notice);
     nl->setContentsMargins(0, 0, 0, 0);
-    FDisConnectInfo = NoticeLabel(notice, "lblDisConnectInfo", "你已经与服务断开连接，请确认网络连通后重新连接。", 144);
+    FDisConnectInfo =
+        MainFrameNoticeLabel(notice, "lblDisConnectInfo", "你已经与服务断开连接，请确认网络连通后重新连接。", 144);
     QPalette red = FDisConnectInfo->palette();
     red.setColor(QPalette::WindowText, Qt::red);
     FDisConnectInfo->setPalette(red);
     nl->addWidget(FDisConnectInfo);
-    FAutoReConnect = NoticeLabel(notice, "lblAutoReConnect", "你已经与服务断开连接，正在尝试重连...", 108);
+    FAutoReConnect = MainFrameNoticeLabel(notice, "lblAutoReConnect", "你已经与服务断开连接，正在尝试重连...", 108);
     nl->addWidget(FAutoReConnect);
     FConnect = new QLabel(QStringLiteral("<a href=\"#\">连接</a>"), notice);
     FConnect->setObjectName("lblConnect");
@@ -243,7 +244,9 @@ void TfrmIMMainFrame::BuildPages() {
     };
     page(0, "img_page_person_normal", "img_page_person_focus");
     FIMFriendListFrame = new TIMFriendListFrame(FMain, FTabFriend);
-    FIMFriendListFrame->OnSearchPerson = [](QObject*) { ShowDialog<TIMAddFriendForm>(TIMDialogKind::AddFriend); };
+    FIMFriendListFrame->OnSearchPerson = [](QObject*) {
+        ShowMainFrameDialog<TIMAddFriendForm>(TIMDialogKind::AddFriend);
+    };
     FIMFriendListFrame->onListModeChange = [](QObject*, std::int32_t AModeIndex) {
         // Only a settings window that exists follows; none is made for it.
         if (IMDialogs().Exists(TIMDialogKind::Settings))
@@ -444,7 +447,7 @@ void TfrmIMMainFrame::HideSearchForm() {
 
 void TfrmIMMainFrame::edtHistorySearchClick() {
     FThread.check();
-    SetGray(FSearch, false);
+    SetSearchGray(FSearch, false);
     FSearch->clear();
 }
 
@@ -452,7 +455,7 @@ void TfrmIMMainFrame::edtSearchEnter() { FSearch->setModified(true); }
 
 void TfrmIMMainFrame::edtSearchExit() {
     FThread.check();
-    SetGray(FSearch, true);
+    SetSearchGray(FSearch, true);
     FSearch->setText(QString::fromUtf8(kIMSearchPrompt));
     HideSearchForm();
 }
@@ -576,9 +579,9 @@ void TfrmIMMainFrame::ShowSetForm() {
     form->InitFrm();
 }
 
-void TfrmIMMainFrame::ShowAddFriendForm() { ShowDialog<TIMAddFriendForm>(TIMDialogKind::AddFriend); }
+void TfrmIMMainFrame::ShowAddFriendForm() { ShowMainFrameDialog<TIMAddFriendForm>(TIMDialogKind::AddFriend); }
 
-void TfrmIMMainFrame::ShowCreateGroupForm() { ShowDialog<TIMCreateGroupForm>(TIMDialogKind::CreateGroup); }
+void TfrmIMMainFrame::ShowCreateGroupForm() { ShowMainFrameDialog<TIMCreateGroupForm>(TIMDialogKind::CreateGroup); }
 
 void TfrmIMMainFrame::ShowSysMsgForm() {
     FThread.check();
@@ -624,11 +627,11 @@ TIMLogOnFrame::TIMLogOnFrame(TIMWindowSink AMain, QWidget* AParent, const platfo
     resize(315, 400);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    QWidget* logOn = GradientPanel(this, "pnlLogOn", "background: rgb(255, 251, 240);");
+    QWidget* logOn = MainFramePanel(this, "pnlLogOn", "background: rgb(255, 251, 240);");
     outer->addWidget(logOn);
     auto* inner = new QVBoxLayout(logOn);
     inner->setContentsMargins(0, 0, 0, 0);
-    FPanel = GradientPanel(logOn, "pnlLog", "background: white;");
+    FPanel = MainFramePanel(logOn, "pnlLog", "background: white;");
     QFont f(QStringLiteral("Tahoma"));
     f.setPixelSize(16);
     f.setBold(true);
