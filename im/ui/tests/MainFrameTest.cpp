@@ -203,6 +203,11 @@ TEST(IMMainFrame, TheDropDownOpensAboveTheBoxAtItsWidthAndEscFocusesTheList) {
     EXPECT_EQ(form->y() + form->height(), top.y());
     EXPECT_EQ(form->RowTexts(), std::vector<std::string>{"价值投资交流群"});
     EXPECT_TRUE(edit->hasFocus());
+    // Enter opens the chat of the chosen row and keeps it in the history.
+    QTest::keyClick(edit, Qt::Key_Return);
+    using Posts = std::vector<std::pair<std::uint32_t, std::int64_t>>;
+    EXPECT_EQ(rig.posted, (Posts{{WM_IM_SEARCH_LOCATE, 300001}, {WM_IM_SEARCH_CHAT, ctGroup}}));
+    EXPECT_TRUE(f.SearchHistory().Contains(ctGroup, 300001));
     // With results Down goes to the drop-down.
     EXPECT_TRUE(f.edtSearchKeyDown(Qt::Key_Down));
     // Back in the box (its window active again), Esc closes the drop-down.
