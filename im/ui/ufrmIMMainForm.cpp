@@ -162,6 +162,10 @@ int TrayIconIndexOfState(int AState) {
     }
 }
 
+bool CaptureHandedOn(std::uint32_t AChatId, int AWidth, int AHeight) {
+    return AChatId != 0 && AWidth >= 2 && AHeight >= 2;
+}
+
 TIMUserState StatusAfterLogOn() {
     TIMSetOption& options = TIMSetOption::CreateIMSetOption();
     if (!options.GetBooleanOption("CurStatus"))
@@ -926,11 +930,10 @@ void TfrmIMMainForm::DoScreenCut(TIMWindowMessage& AMessage) {
 void TfrmIMMainForm::DoCaptureDone(TIMWindowMessage& AMessage) {
     const auto id = static_cast<std::uint32_t>(AMessage.WParam);
     TIMUser* user = CurrentUser();
-    if (id == 0 || !user || !IMDialogs().Exists(TIMDialogKind::ScreenCut))
+    if (!user || !IMDialogs().Exists(TIMDialogKind::ScreenCut))
         return;
     const gfx::Bitmap& data = TScreenCutForm::CreateScreenCutForm().GetScreenCutData();
-    // A picture of less than 2 x 2 pixels is no capture.
-    if (data.width() < 2 || data.height() < 2)
+    if (!CaptureHandedOn(id, data.width(), data.height()))
         return;
     auto* chat = dynamic_cast<TIMPersonChatForm*>(user->ChatManager().SearchAChat(id));
     if (chat && chat->Form())

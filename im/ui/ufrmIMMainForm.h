@@ -69,6 +69,10 @@ int TrayIconIndexOfState(int AState);
 // "CurStatus" the last one ("LASTSTATUS"), off-line-like ones on line.
 TIMUserState StatusAfterLogOn();
 
+// Whether a capture of that size goes to the chat of that id: a chat, and
+// at least 2 x 2 pixels.
+bool CaptureHandedOn(std::uint32_t AChatId, int AWidth, int AHeight);
+
 class TfrmIMMainForm : public TIMBaseForm {
 public:
     using TMessageHandler = void (TfrmIMMainForm::*)(TIMWindowMessage&);

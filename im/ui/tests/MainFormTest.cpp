@@ -428,3 +428,66 @@ TEST(IMMainForm, AnIdChangeReKeysTheManagers) {
 }
 
 }  // namespace mainformtest
+
+namespace mainformtest {
+
+class FakeScreen : public IScreenSource {
+public:
+    std::optional<TScreenPicture> Grab() override {
+        gfx::Bitmap picture(400, 300, gfx::rgb(40, 90, 160));
+        return TScreenPicture{std::move(picture), {0, 0}};
+    }
+};
+
+int JpegsIn(const std::filesystem::path& ADir) {
+    int n = 0;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(ADir, ec))
+        n += e.path().extension() == ".jpg";
+    return n;
+}
+
+TEST(IMMainForm, ACaptureSmallerThanTwoByTwoOrWithoutAChatIsNotHandedOn) {
+    struct Case {
+        std::uint32_t chat;
+        int w, h;
+        bool handed;
+    };
+    const Case cases[] = {{7, 1, 5}, {7, 5, 1}, {7, 0, 0}, {7, 2, 2, true}, {7, 201, 151, true}, {0, 201, 151}};
+    for (const Case& c : cases)
+        EXPECT_EQ(CaptureHandedOn(c.chat, c.w, c.h), c.handed) << c.chat << " " << c.w << "x" << c.h;
+}
+
+TEST(IMMainForm, ACaptureReachesTheOpenChatOfItsId) {
+    LoggedOnRig rig;
+    ASSERT_TRUE(rig.start());
+    const std::uint32_t friendId = imtest::kUserA + 1;
+    ASSERT_NE(GetIMUser()->ChatManager().CreateChatForm(ctPerson, friendId), nullptr);
+    TScreenCutForm& cut = TScreenCutForm::CreateScreenCutForm();
+    struct Case {
+        int x1, y1;
+        int pictures;
+    };
+    // A press at (100, 100) and a release at (x1, y1): 2 x 2 (the least a
+    // selection holds) and 201 x 151 pixels.
+    const Case cases[] = {{101, 101, 1}, {300, 250, 1}};
+    for (const Case& c : cases) {
+        const int before = JpegsIn(IMTempDir());
+        cut.SetScreenSource(std::make_unique<FakeScreen>());
+        rig.window->PostMessage(MakeIMMessage(2063, friendId));
+        ASSERT_TRUE(rig.pump([&] { return cut.IsScreenInit(); }));
+        cut.MouseMove(100, 100);
+        cut.MouseDown(TCutMouseButton::Left, false, 100, 100);
+        cut.MouseMove(c.x1, c.y1);
+        cut.MouseUp(TCutMouseButton::Left, c.x1, c.y1);
+        // A double click inside the selection is "done".
+        cut.MouseDown(TCutMouseButton::Left, true, 100, 100);
+        cut.MouseUp(TCutMouseButton::Left, 100, 100);
+        rig.pump([] { return false; }, std::chrono::milliseconds(300));
+        EXPECT_EQ(JpegsIn(IMTempDir()) - before, c.pictures)
+            << c.x1 << "," << c.y1 << " " << cut.GetScreenCutData().width() << "x" << cut.GetScreenCutData().height();
+        cut.EndScreen();
+    }
+}
+
+}  // namespace mainformtest
