@@ -4,6 +4,8 @@
 #include <functional>
 #include <memory>
 
+#include "im/user/IMMessages.h"
+
 class QWidget;
 
 // What the IM engine window asks of the parts it hosts: the main frame
@@ -14,8 +16,8 @@ class QWidget;
 // (no group list without the right to query groups). Called by the engine
 // window on its thread, which it checks.
 namespace im {
-class TIMPerson;
-struct TSubGrpInfoValue;
+class TIMFileManager;
+struct TFRDDetail;
 }  // namespace im
 
 namespace im::ui {
@@ -34,7 +36,6 @@ public:
     virtual QWidget* SearchForm() const = 0;
     // 3032: the visible list takes the focus.
     virtual void FocusList() = 0;
-    virtual void SetIsConnect(bool AValue) = 0;
 
     // The log-on frame; null once it is gone.
     virtual QWidget* LogOnFrame() const = 0;
@@ -62,17 +63,21 @@ public:
     virtual void AddAGroup(std::uint32_t AGrpId) = 0;
     virtual void RemoveGroup(std::uint32_t AGrpId) = 0;
     virtual void InitGroups() = 0;
-    virtual void UpdateGroupInfo(std::uint32_t AGrpId, const TSubGrpInfoValue& AValue) = 0;
+    virtual void UpdateGroupInfo(std::uint32_t AGrpId) = 0;
 
     // The recent list.
     virtual void InitRecent() = 0;
     virtual void DelRecentMember(std::uint32_t ARank) = 0;
     virtual void AddRecentMember() = 0;
     virtual void UpdateRecentMembers() = 0;
-    virtual void UpdateRecentDetail(const TIMPerson& APerson) = 0;
+    virtual void UpdateRecentDetail(const TFRDDetail& ADetail) = 0;
 };
 
 struct TIMMainFormPartsHooks {
+    // Where the parts post their notices (the engine window).
+    std::function<void(TIMWindowMessage)> Main;
+    // The user's transfers (the main frame ends them when the link goes).
+    std::function<TIMFileManager*()> FileManager;
     // The main frame's connection changes (its OnConnectChanged).
     std::function<void(bool AValue)> OnConnectChanged;
     // The log-on frame's log-on request (its LogEvent).

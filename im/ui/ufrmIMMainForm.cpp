@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QCursor>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -32,81 +33,67 @@
 #include "im/ui/IMTimers.h"
 #include "im/ui/uIMChatListFrame.h"
 #include "im/ui/uIMChatTransfers.h"
+#include "im/ui/uIMDM.h"
+#include "im/ui/uIMFriendListFrame.h"
 #include "im/ui/uIMHint.h"
 #include "im/ui/uIMHook.h"
+#include "im/ui/uIMHotKey.h"
+#include "im/ui/uIMPortrait.h"
 #include "im/ui/uIMRiser.h"
 #include "im/ui/uIMScreenCut.h"
 #include "im/ui/uIMSysMsgDialogs.h"
+#include "im/ui/uIMTray.h"
 #include "im/ui/ufrmIMChatBase.h"
 #include "im/ui/ufrmIMDialogFamily.h"
 #include "im/ui/ufrmIMGroupChat.h"
 #include "im/ui/ufrmIMGroupInfo.h"
+#include "im/ui/ufrmIMMainFrame.h"
 #include "im/ui/ufrmIMPersonChat.h"
 #include "im/ui/ufrmIMPersonInfo.h"
 #include "im/ui/ufrmIMQrySysInfo.h"
+#include "im/ui/ufrmSearchSmart.h"
 #include "im/user/uIMMainDispatch.h"
 #include "im/user/uIMUser.h"
 
 namespace im::ui {
 
-// The tray icon and its menu as this window drives them.
-class TIMMainFormTray {
-public:
-    virtual ~TIMMainFormTray() = default;
-};
-
-// The two global hot keys.
-class TIMMainFormHotKeys {
-public:
-    virtual ~TIMMainFormHotKeys() = default;
-};
-
 namespace {
 
-// The notices of the window's own table that the core does not name.
+// The notices of the window's own table that no header names.
 enum TIMMainFormNotice : std::uint32_t {
-    WM_IM_TRAYICON = 2024,
-    WM_IM_FRIENDCHAT = 2033,
-    WM_IM_FRIEND_GONE = 2041,
-    WM_IM_UNDOSUBS = 2054,
-    WM_IM_SCREENCUT = 2063,
-    WM_IM_MODIFYINFO = 2071,
-    WM_IM_CLEAR_FRONT_POP = 2075,
-    WM_IM_FRIEND_LOGGEDON = 3029,
-    WM_IM_STARTDRAG = 3031,
-    WM_IM_ACTIVATED = 3032,
-    WM_IM_PENDING = 3034,
-    WM_IM_HOTKEY_CHANGED = 3038,
-    WM_IM_SEARCH_CHAT = 2059,
-    WM_IM_GROUP_OPEN = 2060,
-    WM_IM_DELETE_TEAM = 2539,
-    WM_IM_MAIL_ALIAS = 2553,
-    WM_IM_FILE_OFFER = 3224,
-    WM_IM_PICTURE_OFFER = 3230,
-    WM_IM_LOCATE_FRIEND = 2058,
+    WM_IMMAIN_FRIENDCHAT = 2033,
+    WM_IMMAIN_FRIEND_GONE = 2041,
+    WM_IMMAIN_UNDOSUBS = 2054,
+    WM_IMMAIN_CLEAR_FRONT_POP = 2075,
+    WM_IMMAIN_STARTDRAG = 3031,
+    WM_IMMAIN_ACTIVATED = 3032,
+    WM_IMMAIN_PENDING = 3034,
+    WM_IMMAIN_GROUP_OPEN = 2060,
+    WM_IMMAIN_DELETE_TEAM = 2539,
+    WM_IMMAIN_MAIL_ALIAS = 2553,
+    WM_IMMAIN_FILE_OFFER = 3224,
+    WM_IMMAIN_PICTURE_OFFER = 3230,
 };
 
-constexpr std::int64_t kLeftDoubleClick = 515;
-
-struct TEntry {
+struct TIMMainFormEntry {
     std::uint32_t Msg;
     TfrmIMMainForm::TMessageHandler Handler;
 };
 
 // A system message taken out of the queue travels to the table under its
 // tag with the record it shares with its pop-up notice.
-using TQueuedSysRecord = std::shared_ptr<TIMPayload>;
+using TIMMainFormQueuedRecord = std::shared_ptr<TIMPayload>;
 
-TIMUser* CurrentUser() { return GetIMUser(); }
+TIMUser* MainFormUser() { return GetIMUser(); }
 
 // The tray picture of a user state's ordinal (the tray list's order).
-constexpr int kTraySystemIcon = 6;
-constexpr int kTrayBlank = -1;
-constexpr int kTrayPortrait = -2;
+constexpr int kMainFormTraySystem = 6;
+constexpr int kMainFormTrayBlank = -1;
+constexpr int kMainFormTrayPortrait = -2;
 
-class TIMQtDockTimer : public IIMDockTimer {
+class TIMMainFormDockTimer : public IIMDockTimer {
 public:
-    explicit TIMQtDockTimer(QTimer& ATimer) : FTimer(ATimer) {}
+    explicit TIMMainFormDockTimer(QTimer& ATimer) : FTimer(ATimer) {}
     void Start(int AIntervalMs) override { FTimer.start(AIntervalMs); }
     void Stop() override { FTimer.stop(); }
     bool Active() const override { return FTimer.isActive(); }
@@ -185,87 +172,83 @@ TIMUserState StatusAfterLogOn() {
 
 // --- the message table ----------------------------------------------------------------
 
-namespace {
-
-using F = TfrmIMMainForm;
-
-}  // namespace
-
 TfrmIMMainForm::TMessageHandler TfrmIMMainForm::HandlerOf(std::uint32_t AMsg) {
     // Sorted by number; one entry per notice the window takes.
-    static const TEntry kTable[] = {
-        {WM_IM_TRAYICON, &F::DoTray},
-        {WM_IM_SELFINFO, &F::DoSelfInfo},
-        {WM_IM_FRIENDLIST, &F::DoFriendList},
-        {WM_IM_FRIENDNODE, &F::DoFriendNode},
-        {WM_IM_GROUPNODE, &F::DoGroupNode},
-        {WM_IM_BLACKLIST, &F::DoBlackList},
-        {WM_IM_TEMPGROUP_CREATED, &F::DoCore},
-        {WM_IM_FRIENDCHAT, &F::DoPersonChat},
-        {WM_IM_GROUP_GONE, &F::DoGroupGone},
-        {WM_IM_FRIEND_GONE, &F::DoFriendGone},
-        {WM_IM_FRIENDSTATES, &F::DoFriendStates},
-        {WM_IM_AUTOANSWER, &F::DoAutoAnswer},
-        {WM_IM_TEMPGROUP_MSG, &F::DoCore},
-        {WM_IM_RECENT_LOADED, &F::DoRecentLoaded},
-        {WM_IM_RECENT_DROPPED, &F::DoRecentDropped},
-        {WM_IM_RECENT_ADDED, &F::DoRecentAdded},
-        {WM_IM_STRANGER_DETAIL, &F::DoStrangerDetail},
-        {WM_IM_MEMBER_CHAT, &F::DoCore},
-        {WM_IM_TEMPGROUP_INVITED, &F::DoCore},
-        {WM_IM_FRIENDDETAIL, &F::DoFriendDetail},
-        {WM_IM_UNDOSUBS, &F::DoUndoSubs},
-        {WM_IM_LOCATE_FRIEND, &F::DoLocateFriend},
-        {WM_IM_SEARCH_CHAT, &F::DoSearchChat},
-        {WM_IM_GROUP_OPEN, &F::DoGroupChat},
-        {WM_IM_SCREENCUT, &F::DoScreenCut},
-        {WM_IM_POPUP, &F::DoPopup},
-        {WM_IM_SYSMSG, &F::DoCore},
-        {WM_IM_MODIFYINFO, &F::DoModifyInfo},
-        {WM_IM_CHAT_ABOUT_TO_SHOW, &F::DoChatAboutToShow},
-        {WM_IM_FRONT_CHAT_MSG, &F::DoFrontChatMsg},
-        {WM_IM_CLEAR_FRONT_POP, &F::DoClearFrontPop},
-        {WM_IM_SYSMSG_STORED, &F::DoPendingList},
-        {WM_IM_GROUPLIST, &F::DoGroupList},
-        {WM_IM_TEAM_CREATED, &F::DoTeamCreated},
-        {WM_IM_DELETE_TEAM, &F::DoDeleteTeam},
-        {WM_IM_PERSON_CHAT, &F::DoCore},
-        {SYS_JOINGROUP_ASK, &F::DoSysMsgDialog},
-        {SYS_ADDFRIEND_ANSWER, &F::DoSysMsgDialog},
-        {WM_IM_CREATEGROUP_RESULT, &F::DoSysMsgDialog},
-        {SYS_JOINGROUP_ANSWER, &F::DoSysMsgDialog},
-        {WM_IM_MAIL_ALIAS, &F::DoMailAlias},
-        {SYS_ADDFRIEND_ASK, &F::DoSysMsgDialog},
-        {SYS_GROUPINVITE_ANSWER, &F::DoSysMsgDialog},
-        {SYS_GROUPINVITE, &F::DoSysMsgDialog},
-        {WM_IM_GROUP_CHAT, &F::DoCore},
-        {WM_IM_OWNSTATE, &F::DoOwnState},
-        {WM_IM_DISCONNECTED, &F::DoDisconnected},
-        {WM_IM_RECONNECTED, &F::DoReconnected},
-        {WM_IM_RECONNECT_FAILED, &F::DoReconnectFailed},
-        {WM_IM_LOGGED_ON, &F::DoLoggedOn},
-        {WM_IM_STARTDRAG, &F::DoStartDrag},
-        {WM_IM_ACTIVATED, &F::DoActivated},
-        {WM_IM_TRAY, &F::DoRefreshTray},
-        {WM_IM_PENDING, &F::DoPendingMessage},
-        {WM_IM_HOTKEY_CHANGED, &F::DoHotKeyChanged},
-        {WM_IM_IDCHANGE, &F::DoIdChange},
-        {WM_IM_USERSTATE, &F::DoUserState},
-        {WM_IM_GROUPINFO, &F::DoGroupInfo},
-        {WM_IM_FILE_OFFER, &F::DoCore},
-        {WM_IM_PICTURE_OFFER, &F::DoCore},
-        {WM_SCREENCUT_DONE, &F::DoCaptureDone},
+    static const TIMMainFormEntry kTable[] = {
+        {WM_HOTKEY, &TfrmIMMainForm::DoHotKey},
+        {WM_IM_TRAYICON, &TfrmIMMainForm::DoTray},
+        {WM_IM_SELFINFO, &TfrmIMMainForm::DoSelfInfo},
+        {WM_IM_FRIENDLIST, &TfrmIMMainForm::DoFriendList},
+        {WM_IM_FRIENDNODE, &TfrmIMMainForm::DoFriendNode},
+        {WM_IM_GROUPNODE, &TfrmIMMainForm::DoGroupNode},
+        {WM_IM_BLACKLIST, &TfrmIMMainForm::DoBlackList},
+        {WM_IM_TEMPGROUP_CREATED, &TfrmIMMainForm::DoCore},
+        {WM_IMMAIN_FRIENDCHAT, &TfrmIMMainForm::DoPersonChat},
+        {WM_IM_GROUP_GONE, &TfrmIMMainForm::DoGroupGone},
+        {WM_IMMAIN_FRIEND_GONE, &TfrmIMMainForm::DoFriendGone},
+        {WM_IM_FRIENDSTATES, &TfrmIMMainForm::DoFriendStates},
+        {WM_IM_AUTOANSWER, &TfrmIMMainForm::DoAutoAnswer},
+        {WM_IM_TEMPGROUP_MSG, &TfrmIMMainForm::DoCore},
+        {WM_IM_RECENT_LOADED, &TfrmIMMainForm::DoRecentLoaded},
+        {WM_IM_RECENT_DROPPED, &TfrmIMMainForm::DoRecentDropped},
+        {WM_IM_RECENT_ADDED, &TfrmIMMainForm::DoRecentAdded},
+        {WM_IM_STRANGER_DETAIL, &TfrmIMMainForm::DoStrangerDetail},
+        {WM_IM_MEMBER_CHAT, &TfrmIMMainForm::DoCore},
+        {WM_IM_TEMPGROUP_INVITED, &TfrmIMMainForm::DoCore},
+        {WM_IM_FRIENDDETAIL, &TfrmIMMainForm::DoFriendDetail},
+        {WM_IMMAIN_UNDOSUBS, &TfrmIMMainForm::DoUndoSubs},
+        {WM_IM_SEARCH_LOCATE, &TfrmIMMainForm::DoLocateFriend},
+        {WM_IM_SEARCH_CHAT, &TfrmIMMainForm::DoSearchChat},
+        {WM_IMMAIN_GROUP_OPEN, &TfrmIMMainForm::DoGroupChat},
+        {WM_IM_SCREENCUT, &TfrmIMMainForm::DoScreenCut},
+        {WM_IM_POPUP, &TfrmIMMainForm::DoPopup},
+        {WM_IM_SYSMSG, &TfrmIMMainForm::DoCore},
+        {WM_IM_SETINFO_CHANGED, &TfrmIMMainForm::DoModifyInfo},
+        {WM_IM_CHAT_ABOUT_TO_SHOW, &TfrmIMMainForm::DoChatAboutToShow},
+        {WM_IM_FRONT_CHAT_MSG, &TfrmIMMainForm::DoFrontChatMsg},
+        {WM_IMMAIN_CLEAR_FRONT_POP, &TfrmIMMainForm::DoClearFrontPop},
+        {WM_IM_SYSMSG_STORED, &TfrmIMMainForm::DoPendingList},
+        {WM_IM_GROUPLIST, &TfrmIMMainForm::DoGroupList},
+        {WM_IM_TEAM_CREATED, &TfrmIMMainForm::DoTeamCreated},
+        {WM_IMMAIN_DELETE_TEAM, &TfrmIMMainForm::DoDeleteTeam},
+        {WM_IM_PERSON_CHAT, &TfrmIMMainForm::DoCore},
+        {SYS_JOINGROUP_ASK, &TfrmIMMainForm::DoSysMsgDialog},
+        {SYS_ADDFRIEND_ANSWER, &TfrmIMMainForm::DoSysMsgDialog},
+        {WM_IM_CREATEGROUP_RESULT, &TfrmIMMainForm::DoSysMsgDialog},
+        {SYS_JOINGROUP_ANSWER, &TfrmIMMainForm::DoSysMsgDialog},
+        {WM_IMMAIN_MAIL_ALIAS, &TfrmIMMainForm::DoMailAlias},
+        {SYS_ADDFRIEND_ASK, &TfrmIMMainForm::DoSysMsgDialog},
+        {SYS_GROUPINVITE_ANSWER, &TfrmIMMainForm::DoSysMsgDialog},
+        {SYS_GROUPINVITE, &TfrmIMMainForm::DoSysMsgDialog},
+        {WM_IM_GROUP_CHAT, &TfrmIMMainForm::DoCore},
+        {WM_IM_OWNSTATE, &TfrmIMMainForm::DoOwnState},
+        {WM_IM_DISCONNECTED, &TfrmIMMainForm::DoDisconnected},
+        {WM_IM_RECONNECTED, &TfrmIMMainForm::DoReconnected},
+        {WM_IM_RECONNECT_FAILED, &TfrmIMMainForm::DoReconnectFailed},
+        {WM_IM_LOGGED_ON, &TfrmIMMainForm::DoLoggedOn},
+        {WM_IMMAIN_STARTDRAG, &TfrmIMMainForm::DoStartDrag},
+        {WM_IMMAIN_ACTIVATED, &TfrmIMMainForm::DoActivated},
+        {WM_IM_TRAY, &TfrmIMMainForm::DoRefreshTray},
+        {WM_IMMAIN_PENDING, &TfrmIMMainForm::DoPendingMessage},
+        {WM_IM_HOTKEY_CHANGED, &TfrmIMMainForm::DoHotKeyChanged},
+        {WM_IM_IDCHANGE, &TfrmIMMainForm::DoIdChange},
+        {WM_IM_USERSTATE, &TfrmIMMainForm::DoUserState},
+        {WM_IM_GROUPINFO, &TfrmIMMainForm::DoGroupInfo},
+        {WM_IMMAIN_FILE_OFFER, &TfrmIMMainForm::DoCore},
+        {WM_IMMAIN_PICTURE_OFFER, &TfrmIMMainForm::DoCore},
+        {WM_SCREENCUT_DONE, &TfrmIMMainForm::DoCaptureDone},
     };
-    static const bool sorted = std::is_sorted(std::begin(kTable), std::end(kTable),
-                                              [](const TEntry& a, const TEntry& b) { return a.Msg < b.Msg; });
+    static const bool sorted =
+        std::is_sorted(std::begin(kTable), std::end(kTable),
+                       [](const TIMMainFormEntry& a, const TIMMainFormEntry& b) { return a.Msg < b.Msg; });
     if (!sorted) {
-        for (const TEntry& e : kTable)
+        for (const TIMMainFormEntry& e : kTable)
             if (e.Msg == AMsg)
                 return e.Handler;
         return nullptr;
     }
     const auto it = std::lower_bound(std::begin(kTable), std::end(kTable), AMsg,
-                                     [](const TEntry& e, std::uint32_t m) { return e.Msg < m; });
+                                     [](const TIMMainFormEntry& e, std::uint32_t m) { return e.Msg < m; });
     return it != std::end(kTable) && it->Msg == AMsg ? it->Handler : nullptr;
 }
 
@@ -334,7 +317,7 @@ TfrmIMMainForm::TfrmIMMainForm(TIMMainFormSettings ASettings, QWidget* AParent)
     tmrShrink->setInterval(FSettings.Dock.ShrinkIntervalMs);
     tmrRefresh = new QTimer(this);
     tmrRefresh->setInterval(FSettings.Dock.RefreshIntervalMs);
-    FShrinkTimer = std::make_unique<TIMQtDockTimer>(*tmrShrink);
+    FShrinkTimer = std::make_unique<TIMMainFormDockTimer>(*tmrShrink);
     FDockWindow = std::make_unique<TIMMainDockWindow>(*this);
     FDocking = std::make_unique<TIMDocking>(*FDockWindow, *FShrinkTimer, FSettings.Dock);
     QObject::connect(tmrShrink, &QTimer::timeout, this, [this] { FDocking->ShrinkStep(); });
@@ -358,6 +341,15 @@ TfrmIMMainForm::TfrmIMMainForm(TIMMainFormSettings ASettings, QWidget* AParent)
     };
     FIdleWatch = new TIMIdleWatch(*FHooker, this);
     FHooker->InitHook();
+    const platform::MsgTarget::Handle target = FTarget.handle();
+    FHotKeys = std::make_unique<TIMHotKeys>(
+        [target, this](const TIMMessage& AMessage) {
+            target.post([this, AMessage] {
+                TIMWindowMessage m = MakeIMMessage(AMessage.Msg, AMessage.WParam, AMessage.LParam);
+                WndProc(m);
+            });
+        },
+        kIMChatHotKeyTag, FSettings.KeyGrabber);
     FRegistChatKeyId = -1;
     FRegistScreenCutId = -1;
     RegisterMsgHotKey();
@@ -367,7 +359,8 @@ TfrmIMMainForm::TfrmIMMainForm(TIMMainFormSettings ASettings, QWidget* AParent)
 
 TfrmIMMainForm::~TfrmIMMainForm() {
     try {
-        FHotKeys.reset();
+        UnregisterHotKeySlot(FHotKeys.get(), FRegistChatKeyId);
+        UnregisterHotKeySlot(FHotKeys.get(), FRegistScreenCutId);
         tmrFlashTray->stop();
         tmrShrink->stop();
         tmrRefresh->stop();
@@ -388,7 +381,10 @@ TfrmIMMainForm::~TfrmIMMainForm() {
         FreeIMDialogs();
         TIMGroupInfoForm::FreeAllGroupInfoForms();
         FreePersonInfoForms();
+        if (FTray)
+            FTray->UnRegistTrayMessageEvent(FTrayMessageEventId);
         FTray.reset();
+        FHotKeys.reset();
         TIMRiserManager::FreeRiserManager();
         CloseAllIMForms();
     } catch (const std::exception& e) {
@@ -499,6 +495,9 @@ void TfrmIMMainForm::CreateParts(QWidget* AFunParent) {
     TIMMainFormPartsHooks hooks;
     hooks.OnConnectChanged = [this](bool AValue) { SetIsConnect(AValue); };
     hooks.OnLogEvent = [this] { StartLogOn(); };
+    hooks.Main = Sink();
+    QPointer<TfrmIMMainForm> self = this;
+    hooks.FileManager = [self]() -> TIMFileManager* { return self ? self->FFileManager.get() : nullptr; };
     FParts = PartsFactory(AFunParent, std::move(hooks));
 }
 
@@ -560,7 +559,7 @@ void TfrmIMMainForm::StartLogOn() {
     }
     if (FParts)
         FParts->StartLog();
-    if (TIMUser* user = CurrentUser())
+    if (TIMUser* user = MainFormUser())
         user->Start();
 }
 
@@ -704,7 +703,7 @@ bool TfrmIMMainForm::event(QEvent* AEvent) {
     if (AEvent->type() == QEvent::WindowDeactivate) {
         InformActiveMsg(false, QApplication::activeWindow());
     } else if (AEvent->type() == QEvent::WindowActivate) {
-        PostMessage(MakeIMMessage(WM_IM_ACTIVATED));
+        PostMessage(MakeIMMessage(WM_IMMAIN_ACTIVATED));
     }
     return TIMBaseForm::event(AEvent);
 }
@@ -765,11 +764,11 @@ void TfrmIMMainForm::SetTrayPicture(int AIndex) {
 void TfrmIMMainForm::ShowTrayStateIcon(TIMUserState AState) { SetTrayPicture(TrayIconIndexOfState(AState)); }
 
 void TfrmIMMainForm::RefreshTrayNotice() {
-    TIMUser* user = CurrentUser();
+    TIMUser* user = MainFormUser();
     if (!user)
         return;
     if (user->MsgManager().GetRecentSysMsg()) {
-        FFlashIcon = kTraySystemIcon;
+        FFlashIcon = kMainFormTraySystem;
         FTrayHint = "系统消息";
         tmrFlashTray->start();
         TrayShow();
@@ -777,7 +776,7 @@ void TfrmIMMainForm::RefreshTrayNotice() {
     }
     if (const std::optional<TIMTrayTip> tip = user->ChatManager().GetLastChatIcon()) {
         FTrayHint = tip->Name;
-        FFlashIcon = kTrayPortrait;
+        FFlashIcon = kMainFormTrayPortrait;
         FFlashPortrait = tip->HeadPicId;
         tmrFlashTray->start();
         TrayShow();
@@ -789,17 +788,15 @@ void TfrmIMMainForm::RefreshTrayNotice() {
 }
 
 void TfrmIMMainForm::tmrFlashTrayTimer() {
-    SetTrayPicture(FFlash ? FFlashIcon : kTrayBlank);
+    SetTrayPicture(FFlash ? FFlashIcon : kMainFormTrayBlank);
     FFlash = !FFlash;
 }
 
 void TfrmIMMainForm::SetIsConnect(bool AValue) {
     TIMBaseForm::SetIsConnect(AValue);
-    TIMUser* user = CurrentUser();
+    TIMUser* user = MainFormUser();
     if (user)
         user->ChatManager().SetIsConnect(AValue);
-    if (FParts)
-        FParts->SetIsConnect(AValue);
     UpdateTrayStatusItems();
     if (AValue) {
         RefreshTrayNotice();
@@ -810,7 +807,7 @@ void TfrmIMMainForm::SetIsConnect(bool AValue) {
 }
 
 void TfrmIMMainForm::PublishOwnState(TIMStates AStates, const TStateValue& AStateValue) {
-    if (TIMUser* user = CurrentUser())
+    if (TIMUser* user = MainFormUser())
         user->BroadcastState(AStates, AStateValue);
 }
 
@@ -830,13 +827,13 @@ void TfrmIMMainForm::TrayStateItemClick(std::int32_t AMenuId) {
 }
 
 bool TfrmIMMainForm::ShowNextPendingMessage() {
-    TIMUser* user = CurrentUser();
+    TIMUser* user = MainFormUser();
     if (!user)
         return false;
     bool shown = false;
     try {
         if (std::optional<TIMSysQueueEntry> entry = user->MsgManager().AttainASysMsg()) {
-            PostMessage(MakeIMMessage(entry->Tag, 0, 0, TQueuedSysRecord(entry->Data)));
+            PostMessage(MakeIMMessage(entry->Tag, 0, 0, TIMMainFormQueuedRecord(entry->Data)));
             shown = true;
         } else {
             shown = user->ChatManager().DisplayAllChatForm();
@@ -850,13 +847,13 @@ bool TfrmIMMainForm::ShowNextPendingMessage() {
 }
 
 bool TfrmIMMainForm::TrayDoubleClick(std::int64_t AMouseMessage) {
-    if (AMouseMessage != kLeftDoubleClick)
+    if (AMouseMessage != WM_LBUTTONDBLCLK)
         return false;
     return CheckAllModalForm() || ShowNextPendingMessage();
 }
 
 bool TfrmIMMainForm::StandAloneTrayDoubleClick(std::int64_t AMouseMessage) {
-    if (AMouseMessage != kLeftDoubleClick)
+    if (AMouseMessage != WM_LBUTTONDBLCLK)
         return false;
     if (!IsConnect()) {
         RestoreMainWindow();
@@ -882,31 +879,109 @@ bool TfrmIMMainForm::StandAloneTrayDoubleClick(std::int64_t AMouseMessage) {
 
 // --- tray icon and hot keys ------------------------------------------------------------
 
-void TfrmIMMainForm::CreateTray() {}
-
-void TfrmIMMainForm::AddStandAloneTrayItems() {}
-
-void TfrmIMMainForm::UpdateTrayStatusItems() {}
-
-void TfrmIMMainForm::TrayShow() {}
-
-void TfrmIMMainForm::TrayMessage(std::int64_t AMouseMessage) {
-    if (!TrayDoubleClick(AMouseMessage) && FStandAlone)
-        StandAloneTrayDoubleClick(AMouseMessage);
+void TfrmIMMainForm::CreateTray() {
+    const platform::MsgTarget::Handle target = FTarget.handle();
+    // The icon's callback message comes back through the window's queue.
+    FTray = std::make_unique<TIMTray>([target, this](const TIMMessage& AMessage) {
+        target.post([this, AMessage] {
+            TIMWindowMessage m = MakeIMMessage(AMessage.Msg, AMessage.WParam, AMessage.LParam);
+            WndProc(m);
+        });
+    });
+    FTray->SetupTrayIcon();
+    FTrayStateParentId = FTray->RegistAMenuItem("我的状态", -1, {}, nullptr);
+    if (FTrayStateParentId != -1) {
+        static constexpr struct {
+            const char* Caption;
+            std::int32_t Image;
+        } kItems[5] = {{"我在线上", 1}, {"隐身", 6}, {"忙碌", 2}, {"请勿打扰", 3}, {"离开", 4}};
+        for (std::size_t i = 0; i < 5; ++i)
+            FTrayStateMenuItemId[i] = FTray->RegistAMenuItem(kItems[i].Caption, kItems[i].Image, {FTrayStateParentId},
+                                                             [this](std::int32_t AId) { TrayStateItemClick(AId); });
+    }
+    FTrayMessageEventId.push_back(FTray->RegistATrayMessageEvent({true, [this](void*, TIMMessage& AMessage) {
+                                                                      if (TrayDoubleClick(AMessage.LParam))
+                                                                          AMessage.Result = -1;
+                                                                  }}));
 }
 
-void TfrmIMMainForm::RegisterMsgHotKey() {}
+void TfrmIMMainForm::AddStandAloneTrayItems() {
+    if (!FTray)
+        return;
+    FTray->RegistAMenuItem("显示/隐藏主窗体", -1, {}, [this](std::int32_t) { ShowHideToggle(); });
+    FTray->RegistAMenuItem("退出", -1, {}, [this](std::int32_t) { FormClose(); });
+    FTrayMessageEventId.push_back(FTray->RegistATrayMessageEvent({true, [this](void*, TIMMessage& AMessage) {
+                                                                      if (StandAloneTrayDoubleClick(AMessage.LParam))
+                                                                          AMessage.Result = -1;
+                                                                  }}));
+}
 
-void TfrmIMMainForm::RegisterScreenCutHotKey() {}
+void TfrmIMMainForm::UpdateTrayStatusItems() {
+    if (!FTray)
+        return;
+    std::vector<std::int32_t> ids(FTrayStateMenuItemId.begin(), FTrayStateMenuItemId.end());
+    FTray->SetMenuEnable(IsConnect(), {FTrayStateParentId}, ids);
+}
+
+void TfrmIMMainForm::TrayShow() {
+    if (!FTray)
+        return;
+    QIcon icon;
+    std::int32_t index = -1;
+    if (FTrayIcon >= 0) {
+        const gfx::ImageList& list = TIMDM::GetIMDM().ImageListTrayIcon();
+        if (const gfx::Bitmap* image = list.image(FTrayIcon)) {
+            icon = BitmapToIcon(*image, list.transparentColor());
+            index = FTrayIcon;
+        }
+    } else if (FTrayIcon == kMainFormTrayPortrait) {
+        if (const gfx::Bitmap* portrait = TIMPortrait::CreatePortraitFrame().GetPortrait(FFlashPortrait))
+            icon = BitmapToIcon(*portrait, gfx::kInvalidColor);
+    } else {
+        // The off phase of flashing: a blank picture.
+        QPixmap blank(24, 24);
+        blank.fill(Qt::white);
+        icon = QIcon(blank);
+    }
+    FTray->SetTrayHint(FTrayHint);
+    FTray->SetIconHandle(icon, index);
+    FTray->ModifyTrayIcon();
+}
+
+void TfrmIMMainForm::DoTray(TIMWindowMessage& AMessage) {
+    if (!FTray)
+        return;
+    TIMMessage m{AMessage.Msg, AMessage.WParam, AMessage.LParam, 0};
+    FTray->DealTrayMessage(m);
+}
+
+void TfrmIMMainForm::DoHotKey(TIMWindowMessage& AMessage) {
+    if (!FHotKeys)
+        return;
+    TIMMessage m{AMessage.Msg, AMessage.WParam, AMessage.LParam, 0};
+    FHotKeys->OnHotKeyessage(m);
+}
+
+void TfrmIMMainForm::RegisterMsgHotKey() {
+    // The key acts as a double click on the tray icon.
+    RegisterHotKeyInSlot(FHotKeys.get(), FRegistChatKeyId,
+                         MsgHotKeyOf(TIMSetOption::CreateIMSetOption().GetIntOption("MsgKey"), [this](void*) {
+                             PostMessage(MakeIMMessage(WM_IM_TRAYICON, 0, WM_LBUTTONDBLCLK));
+                         }));
+}
+
+void TfrmIMMainForm::RegisterScreenCutHotKey() {
+    RegisterHotKeyInSlot(FHotKeys.get(), FRegistScreenCutId,
+                         ScreenCutHotKeyOf(TIMSetOption::CreateIMSetOption().GetIntOption("ScreenCutKey"),
+                                           [this](void*) { PostMessage(MakeIMMessage(WM_IM_SCREENCUT, 0, 0)); }));
+}
 
 // --- the handlers ----------------------------------------------------------------------
 
 void TfrmIMMainForm::DoCore(TIMWindowMessage& AMessage) {
-    if (TIMUser* user = CurrentUser())
+    if (TIMUser* user = MainFormUser())
         TIMMainDispatcher(*user).Handle(AMessage);
 }
-
-void TfrmIMMainForm::DoTray(TIMWindowMessage& AMessage) { TrayMessage(AMessage.LParam); }
 
 void TfrmIMMainForm::DoSelfInfo(TIMWindowMessage& AMessage) {
     if (FIMInfoDisplay) {
@@ -929,7 +1004,7 @@ void TfrmIMMainForm::DoScreenCut(TIMWindowMessage& AMessage) {
 
 void TfrmIMMainForm::DoCaptureDone(TIMWindowMessage& AMessage) {
     const auto id = static_cast<std::uint32_t>(AMessage.WParam);
-    TIMUser* user = CurrentUser();
+    TIMUser* user = MainFormUser();
     if (!user || !IMDialogs().Exists(TIMDialogKind::ScreenCut))
         return;
     const gfx::Bitmap& data = TScreenCutForm::CreateScreenCutForm().GetScreenCutData();
@@ -968,18 +1043,18 @@ void TfrmIMMainForm::DoChatAboutToShow(TIMWindowMessage&) {
 void TfrmIMMainForm::DoFrontChatMsg(TIMWindowMessage& AMessage) {
     if (!CheckMainFront || CheckMainFront())
         return;
-    if (TIMUser* user = CurrentUser())
+    if (TIMUser* user = MainFormUser())
         user->ChatManager().AddAFlashTrayChat(static_cast<std::uint32_t>(AMessage.WParam),
                                               static_cast<TIMChatType>(AMessage.LParam & 0xFF));
 }
 
 void TfrmIMMainForm::DoClearFrontPop(TIMWindowMessage&) {
-    if (TIMUser* user = CurrentUser())
+    if (TIMUser* user = MainFormUser())
         user->ChatManager().ClearFrontPopTrayMsg();
 }
 
 void TfrmIMMainForm::DoOwnState(TIMWindowMessage&) {
-    if (TIMUser* user = CurrentUser())
+    if (TIMUser* user = MainFormUser())
         ShowTrayStateIcon(user->UserState());
 }
 
@@ -1031,7 +1106,7 @@ void TfrmIMMainForm::DoHotKeyChanged(TIMWindowMessage& AMessage) {
 }
 
 void TfrmIMMainForm::DoIdChange(TIMWindowMessage& AMessage) {
-    TIMUser* user = CurrentUser();
+    TIMUser* user = MainFormUser();
     if (!user)
         return;
     const auto oldId = static_cast<std::uint32_t>(AMessage.WParam);
@@ -1044,19 +1119,19 @@ void TfrmIMMainForm::DoIdChange(TIMWindowMessage& AMessage) {
 }
 
 void TfrmIMMainForm::DoPersonChat(TIMWindowMessage& AMessage) {
-    if (TIMUser* user = CurrentUser())
+    if (TIMUser* user = MainFormUser())
         user->ChatManager().CreateChatForm(ctPerson, static_cast<std::uint32_t>(AMessage.WParam));
 }
 
 void TfrmIMMainForm::DoFriendGone(TIMWindowMessage& AMessage) {
-    TIMUser* user = CurrentUser();
+    TIMUser* user = MainFormUser();
     const auto id = static_cast<std::uint32_t>(AMessage.WParam);
     if (IIMChatForm* form = user ? user->ChatManager().SearchAChat(id) : nullptr)
-        form->PostMessage(MakeIMMessage(WM_IM_FRIEND_GONE, id));
+        form->PostMessage(MakeIMMessage(WM_IMMAIN_FRIEND_GONE, id));
 }
 
 void TfrmIMMainForm::DoAutoAnswer(TIMWindowMessage& AMessage) {
-    TIMUser* user = CurrentUser();
+    TIMUser* user = MainFormUser();
     if (!user || user->UserState() != STAWAY)
         return;
     const auto friendId = static_cast<std::uint32_t>(AMessage.WParam);
@@ -1071,7 +1146,7 @@ void TfrmIMMainForm::DoAutoAnswer(TIMWindowMessage& AMessage) {
 }
 
 void TfrmIMMainForm::DoStrangerDetail(TIMWindowMessage& AMessage) {
-    TIMUser* user = CurrentUser();
+    TIMUser* user = MainFormUser();
     const TFRDDetail* detail = AMessage.DataAs<TFRDDetail>();
     if (!user || !detail)
         return;
@@ -1082,13 +1157,13 @@ void TfrmIMMainForm::DoStrangerDetail(TIMWindowMessage& AMessage) {
         return;
     auto person = std::make_unique<TIMPerson>(id, ptGrpMember);
     person->SetPersonDetailInfo(*detail);
-    if (FParts)
-        FParts->UpdateRecentDetail(*person);
     stranger->UpdateInfo(std::move(person));
+    if (FParts)
+        FParts->UpdateRecentDetail(*detail);
 }
 
 void TfrmIMMainForm::DoSearchChat(TIMWindowMessage& AMessage) {
-    if (TIMUser* user = CurrentUser())
+    if (TIMUser* user = MainFormUser())
         user->ChatManager().CreateChatForm(AMessage.WParam == 0 ? ctGroup : ctPerson,
                                            static_cast<std::uint32_t>(AMessage.LParam));
     if (FParts)
@@ -1096,7 +1171,7 @@ void TfrmIMMainForm::DoSearchChat(TIMWindowMessage& AMessage) {
 }
 
 void TfrmIMMainForm::DoGroupChat(TIMWindowMessage& AMessage) {
-    if (TIMUser* user = CurrentUser())
+    if (TIMUser* user = MainFormUser())
         user->ChatManager().CreateChatForm(ctGroup, static_cast<std::uint32_t>(AMessage.WParam));
 }
 
@@ -1106,9 +1181,9 @@ void TfrmIMMainForm::DoGroupInfo(TIMWindowMessage& AMessage) {
     if (!value)
         return;
     if (FParts && FParts->HasGroupList())
-        FParts->UpdateGroupInfo(id, *value);
+        FParts->UpdateGroupInfo(id);
     // The open window takes the record; with none it goes with this message.
-    TIMUser* user = CurrentUser();
+    TIMUser* user = MainFormUser();
     if (IIMChatForm* form = user ? user->ChatManager().SearchAChat(id) : nullptr)
         form->PostMessage(MakeIMMessage(WM_IM_GROUPINFO, id, 0, *value));
 }
@@ -1135,7 +1210,7 @@ void TfrmIMMainForm::DoBlackList(TIMWindowMessage&) {
 }
 
 void TfrmIMMainForm::GroupGone(std::uint32_t AGrpId) {
-    TIMUser* user = CurrentUser();
+    TIMUser* user = MainFormUser();
     TIMGroup* group = user ? user->GroupManager().SearchGroup(AGrpId) : nullptr;
     if (!group)
         return;
@@ -1218,7 +1293,7 @@ void TfrmIMMainForm::DoDeleteTeam(TIMWindowMessage& AMessage) {
 }
 
 void TfrmIMMainForm::NotifyChatPerson(std::uint32_t AChatId, std::uint32_t APersonId, bool AState) {
-    TIMUser* user = CurrentUser();
+    TIMUser* user = MainFormUser();
     IIMChatForm* form = user ? user->ChatManager().SearchAChat(AChatId) : nullptr;
     if (!form)
         return;
@@ -1240,7 +1315,7 @@ void TfrmIMMainForm::NotifyChatPerson(std::uint32_t AChatId, std::uint32_t APers
 }
 
 void TfrmIMMainForm::DoUserState(TIMWindowMessage& AMessage) {
-    TIMUser* user = CurrentUser();
+    TIMUser* user = MainFormUser();
     const TSubPersonStateValue* value = AMessage.DataAs<TSubPersonStateValue>();
     if (!user || !value)
         return;
@@ -1275,8 +1350,8 @@ void TfrmIMMainForm::DoUserState(TIMWindowMessage& AMessage) {
 void TfrmIMMainForm::DoSysMsgDialog(TIMWindowMessage& AMessage) {
     // From the queue the record is shared with its pop-up notice; from the
     // core it is the message's own. Either way it goes when this is done.
-    if (const TQueuedSysRecord* shared = AMessage.DataAs<TQueuedSysRecord>()) {
-        const TQueuedSysRecord keep = *shared;
+    if (const TIMMainFormQueuedRecord* shared = AMessage.DataAs<TIMMainFormQueuedRecord>()) {
+        const TIMMainFormQueuedRecord keep = *shared;
         ShowSysMsgDialog(AMessage.Msg, keep.get());
         return;
     }
@@ -1287,7 +1362,7 @@ void TfrmIMMainForm::DoMailAlias(TIMWindowMessage&) {
     TIMSetEmailAlisForm form;
     if (!form.ShowOut())
         WriteIMLog("取消设定邮箱别名");
-    if (TIMUser* user = CurrentUser())
+    if (TIMUser* user = MainFormUser())
         user->DoAfterSetEmailElias();
 }
 

@@ -30,6 +30,10 @@ class QTimer;
 // (BuidUI, the window itself stays hidden) or inside its own client area
 // (BuildUI, the stand-alone window that docks at screen edges). Main
 // thread only.
+namespace core {
+class IZrKeyGrabber;
+}
+
 namespace im {
 class TIMUser;
 class TIMFileManager;
@@ -40,8 +44,8 @@ namespace im::ui {
 class TIMChatTransfers;
 class TIMHooker;
 class TIMIdleWatch;
-class TIMMainFormTray;
-class TIMMainFormHotKeys;
+class TIMTray;
+class TIMHotKeys;
 
 struct TIMState {
     bool IsHidden = true;
@@ -59,6 +63,8 @@ struct TIMMainFormSettings {
     // Docking needs a window system that lets programs place windows: off
     // on Wayland (logged once).
     bool DockingAllowed = true;
+    // Grabs the hot keys (null: the X11 display's).
+    std::shared_ptr<core::IZrKeyGrabber> KeyGrabber;
 };
 
 // The tray picture for a user state (the tray image list: 0 on line,
@@ -135,8 +141,8 @@ public:
     IIMMainFormParts* Parts() const { return FParts.get(); }
     IIMUserInfoDisplay* InfoDisplay() const { return FIMInfoDisplay.get(); }
     TIMUser* User() const { return FUser.get(); }
-    TIMMainFormTray* Tray() const { return FTray.get(); }
-    TIMMainFormHotKeys* HotKeys() const { return FHotKeys.get(); }
+    TIMTray* Tray() const { return FTray.get(); }
+    TIMHotKeys* HotKeys() const { return FHotKeys.get(); }
     TIMChatTransfers* Transfers() const { return FTransfers.get(); }
     // What the tray shows: its hint and picture (the tray list's index, −1
     // the blank phase of flashing, −2 a sender's portrait).
@@ -176,7 +182,6 @@ private:
     // A person's state or details changed: the chat of that id shows it.
     void NotifyChatPerson(std::uint32_t AChatId, std::uint32_t APersonId, bool AState);
     void TrayShow();
-    void TrayMessage(std::int64_t AMouseMessage);
     void CaptureDone(std::uint32_t AChatId);
     void CloseAllIMForms();
     void RegisterChatFormFactories();
@@ -186,6 +191,7 @@ private:
 
     // The table's handlers.
     void DoTray(TIMWindowMessage& AMessage);
+    void DoHotKey(TIMWindowMessage& AMessage);
     void DoSelfInfo(TIMWindowMessage& AMessage);
     void DoUndoSubs(TIMWindowMessage& AMessage);
     void DoScreenCut(TIMWindowMessage& AMessage);
@@ -242,8 +248,8 @@ private:
     std::unique_ptr<TIMUser> FUser;
     std::unique_ptr<TIMChatTransfers> FTransfers;
     std::unique_ptr<TIMFileManager> FFileManager;
-    std::unique_ptr<TIMMainFormTray> FTray;
-    std::unique_ptr<TIMMainFormHotKeys> FHotKeys;
+    std::unique_ptr<TIMTray> FTray;
+    std::unique_ptr<TIMHotKeys> FHotKeys;
     std::string FTrayHint = "iZelm";
     int FTrayIcon = 0;
     int FFlashIcon = 0;

@@ -33,7 +33,6 @@ struct FakeParts : IIMMainFormParts {
     void HideSearchForm() override { log("HideSearchForm"); }
     QWidget* SearchForm() const override { return nullptr; }
     void FocusList() override { log("FocusList"); }
-    void SetIsConnect(bool v) override { log(std::string("SetIsConnect ") + (v ? "1" : "0")); }
     QWidget* LogOnFrame() const override { return nullptr; }
     void StartLog() override { log("StartLog"); }
     void EndLog() override { log("EndLog"); }
@@ -53,7 +52,7 @@ struct FakeParts : IIMMainFormParts {
     void AddAGroup(std::uint32_t id) override { log("AddAGroup " + std::to_string(id)); }
     void RemoveGroup(std::uint32_t id) override { log("RemoveGroup " + std::to_string(id)); }
     void InitGroups() override { log("InitGroups"); }
-    void UpdateGroupInfo(std::uint32_t id, const TSubGrpInfoValue&) override {
+    void UpdateGroupInfo(std::uint32_t id) override {
         if (throwOnGroupInfo)
             throw std::runtime_error("group list failed");
         log("UpdateGroupInfo " + std::to_string(id));
@@ -62,9 +61,7 @@ struct FakeParts : IIMMainFormParts {
     void DelRecentMember(std::uint32_t rank) override { log("DelRecentMember " + std::to_string(rank)); }
     void AddRecentMember() override { log("AddRecentMember"); }
     void UpdateRecentMembers() override { log("UpdateRecentMembers"); }
-    void UpdateRecentDetail(const TIMPerson& p) override {
-        log("UpdateRecentDetail " + std::to_string(p.PersonBaseInfo().CRMUserID));
-    }
+    void UpdateRecentDetail(const TFRDDetail& d) override { log("UpdateRecentDetail " + std::to_string(d.CRMUserID)); }
 };
 
 // A record that counts its own end.
