@@ -505,6 +505,9 @@ void TfrmIMMainForm::BuidUI(QWidget* AInfoParent, QWidget* AFunParent, QWidget* 
     auto display = std::make_unique<TIMSingleInfoDisplayer>(
         [this](TIMStates AStates, const TStateValue& AValue) { PublishOwnState(AStates, AValue); }, tfmInplace);
     display->SetParent(AInfoParent);
+    // In a laid-out host the band follows its width.
+    if (display->Frame() && AInfoParent && AInfoParent->layout())
+        AInfoParent->layout()->addWidget(display->Frame());
     FIMInfoDisplay = std::move(display);
     CreateParts(AFunParent);
     // The panel shows the chat windows in ADetailParent once it mounts them in place.
@@ -520,7 +523,6 @@ void TfrmIMMainForm::BuildUI() {
     layout->setSpacing(0);
     auto* info = new QWidget(pnlMain());
     info->setObjectName("pnlInfo");
-    info->setFixedHeight(64);
     auto* infoLayout = new QVBoxLayout(info);
     infoLayout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(info);
@@ -532,6 +534,10 @@ void TfrmIMMainForm::BuildUI() {
     auto display = std::make_unique<TIMSingleInfoDisplayer>(
         [this](TIMStates AStates, const TStateValue& AValue) { PublishOwnState(AStates, AValue); }, tfmSingle);
     display->SetParent(info);
+    if (display->Frame()) {
+        info->setFixedHeight(display->Frame()->height());
+        infoLayout->addWidget(display->Frame());
+    }
     FIMInfoDisplay = std::move(display);
     CreateParts(fun);
     RegisterChatFormFactories();

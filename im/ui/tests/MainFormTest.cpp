@@ -10,7 +10,13 @@
 #include "im/data/IMSubscribeManagement.h"
 #include "im/protocol/uIMClient.h"
 #include "im/ui/tests/DialogRig.h"
+#include "im/common/uIMConfiger.h"
+#include "im/ui/uIMFriendListFrame.h"
 #include "im/ui/uIMScreenCut.h"
+#include "im/ui/uIMTray.h"
+#include "im/ui/ufrmIMMainFrame.h"
+#include "platform/paths/Paths.h"
+#include "testkit/Paths.h"
 #include "im/ui/ufrmIMMainForm.h"
 #include "im/ui/ufrmIMPersonChat.h"
 
@@ -485,6 +491,83 @@ TEST(IMMainForm, ACaptureReachesTheOpenChatOfItsId) {
             << c.x1 << "," << c.y1 << " " << cut.GetScreenCutData().width() << "x" << cut.GetScreenCutData().height();
         cut.EndScreen();
     }
+}
+
+}  // namespace mainformtest
+
+namespace mainformtest {
+
+// The stand-alone window making its own user and logging on over the stand-in.
+struct StandAloneRig : DialogRig {
+    std::unique_ptr<TfrmIMMainForm> window;
+    bool connect() {
+        server = std::make_unique<imtest::IMServer>();
+        standin = std::make_unique<testkit::standin::ImServer>(
+            testkit::standin::ImServer::Account{imtest::kUserA, "wangming", "王明", "standin"}, journal(),
+            &server->server(), folder.dir().path() / "im" / "im.db");
+        server->answer([this](const testkit::NimraRequest& r) { return standin->answer(r); });
+        a = server->connect("A");
+        if (!a)
+            return false;
+        SetIMBaseNimraClient(a, false);
+        return true;
+    }
+    ~StandAloneRig() { window.reset(); }
+};
+
+TIMFrdListManager* FriendsOf(TfrmIMMainForm& AWindow) {
+    auto* frame = AWindow.Parts() ? dynamic_cast<TfrmIMMainFrame*>(AWindow.Parts()->MainFrame()) : nullptr;
+    return frame && frame->GetFrdListFrame() ? &frame->GetFrdListFrame()->ListManager() : nullptr;
+}
+
+TEST(IMMainForm, TheStandAloneWindowLogsOnAndShowsTwentyFriendsInThreeTeams) {
+    platform::paths::setInstallRoot(testkit::binDir().parent_path());
+    TConfigerData::FreeConfigData();
+    {
+        StandAloneRig rig;
+        ASSERT_TRUE(rig.connect());
+        rig.window = std::make_unique<TfrmIMMainForm>();
+        TfrmIMMainForm& w = *rig.window;
+        ASSERT_NE(w.User(), nullptr);
+        w.BuildUI();
+        ASSERT_NE(w.Parts(), nullptr);
+        EXPECT_NE(w.Parts()->LogOnFrame(), nullptr);
+        EXPECT_FALSE(w.Parts()->MainFrame()->isVisibleTo(&w));
+        w.show();
+        w.Run();
+        // 3030 ends the log-on display: the log-on frame goes, the main frame shows.
+        ASSERT_TRUE(rig.pump([&] { return w.Parts()->LogOnFrame() == nullptr; }));
+        EXPECT_TRUE(w.Parts()->MainFrame()->isVisible());
+        TIMFrdListManager* friends = FriendsOf(w);
+        ASSERT_NE(friends, nullptr);
+        ASSERT_TRUE(rig.pump([&] {
+            int n = 0;
+            for (const auto& [id, team] : friends->GetTeamDic())
+                n += team->NodeCount();
+            return friends->GetTeamDic().size() >= 3 && n == 20;
+        }));
+        std::vector<std::string> captions;
+        for (const auto& [id, team] : friends->GetTeamDic())
+            captions.push_back(team->Caption());
+        ASSERT_GE(captions.size(), 3u);
+        EXPECT_EQ(captions[0].rfind("我的好友", 0), 0u) << captions[0];
+        EXPECT_EQ(captions[1].rfind("同事", 0), 0u) << captions[1];
+        EXPECT_EQ(captions[2].rfind("客户", 0), 0u) << captions[2];
+        // The band shows the own user; the two offline lines of the log-on
+        // wait in the tray, which names the newest sender and flashes.
+        auto* band = dynamic_cast<TIMSingleInfoDisplayer*>(w.InfoDisplay());
+        ASSERT_TRUE(band && band->Frame());
+        EXPECT_EQ(band->Frame()->lblName()->text().toStdString(), "王明");
+        ASSERT_TRUE(rig.pump([&] { return w.TrayFlashing(); }));
+        EXPECT_TRUE(w.TrayHint() == "价值投资交流群" || w.TrayHint() == "李静") << w.TrayHint();
+        EXPECT_EQ(w.Tray()->TrayTip(), w.TrayHint());
+        rig.pump([] { return false; }, std::chrono::milliseconds(300));
+        const std::filesystem::path dir = testkit::binDir().parent_path() / "im";
+        std::filesystem::create_directories(dir);
+        EXPECT_TRUE(w.grab().save(QString::fromStdString((dir / "main-form.png").string())));
+    }
+    TConfigerData::FreeConfigData();
+    platform::paths::setInstallRoot({});
 }
 
 }  // namespace mainformtest
