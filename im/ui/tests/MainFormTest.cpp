@@ -7,18 +7,19 @@
 #include <string>
 #include <vector>
 
+#include "core/ui/tests/FakeKeyGrabber.h"
+#include "im/common/uIMConfiger.h"
 #include "im/data/IMSubscribeManagement.h"
 #include "im/protocol/uIMClient.h"
 #include "im/ui/tests/DialogRig.h"
-#include "im/common/uIMConfiger.h"
 #include "im/ui/uIMFriendListFrame.h"
 #include "im/ui/uIMScreenCut.h"
 #include "im/ui/uIMTray.h"
+#include "im/ui/ufrmIMMainForm.h"
 #include "im/ui/ufrmIMMainFrame.h"
+#include "im/ui/ufrmIMPersonChat.h"
 #include "platform/paths/Paths.h"
 #include "testkit/Paths.h"
-#include "im/ui/ufrmIMMainForm.h"
-#include "im/ui/ufrmIMPersonChat.h"
 
 namespace mainformtest {
 using namespace im;
@@ -568,6 +569,135 @@ TEST(IMMainForm, TheStandAloneWindowLogsOnAndShowsTwentyFriendsInThreeTeams) {
     }
     TConfigerData::FreeConfigData();
     platform::paths::setInstallRoot({});
+}
+
+}  // namespace mainformtest
+
+namespace mainformtest {
+
+TEST(IMMainForm, HotKeysFromTheOptionsAltQOpensTheQueueAndNothingStaysGrabbed) {
+    imtest::IMFolder folder;
+    auto grabber = std::make_shared<coretest::FakeKeyGrabber>();
+    const core::TZrGrabKey altQ{core::kGrabAlt, 'q'}, altG{core::kGrabAlt, 'g'},
+        ctrlShiftX{core::kGrabControl | core::kGrabShift, 'x'};
+    {
+        TIMMainFormSettings settings;
+        settings.KeyGrabber = grabber;
+        TfrmIMMainForm w(settings);
+        EXPECT_NE(w.ChatKeyId(), -1);
+        EXPECT_NE(w.ScreenCutKeyId(), -1);
+        EXPECT_TRUE(grabber->Holds(altQ));
+        EXPECT_TRUE(grabber->Holds(ctrlShiftX));
+        // A queued system message: Alt+Q acts as a double click on the tray icon.
+        TInviteFrdMsgInfo ask;
+        ask.SendCUserID = 30001;
+        w.Sink()(MakeIMMessage(WM_IM_SYSMSG, SYS_ADDFRIEND_ASK, 0,
+                               TIMSysQueueEntryData{std::make_shared<TIMPayloadOf<TInviteFrdMsgInfo>>(ask)}));
+        auto drain = [] {
+            for (int i = 0; i < 5; ++i) {
+                IMMainTarget().pump();
+                QApplication::processEvents();
+            }
+        };
+        drain();
+        ASSERT_EQ(w.TrayHint(), "系统消息");
+        int shown = 0;
+        TIMDialogService::Instance().RunModal = [&](TIMDialogBaseForm&) {
+            ++shown;
+            return false;
+        };
+        EXPECT_TRUE(grabber->Press(altQ));
+        drain();
+        EXPECT_EQ(shown, 1);
+        EXPECT_EQ(w.TrayHint(), "iZelm");
+        // The settings changed the key: 3038 registers it again.
+        TIMSetOption::CreateIMSetOption().SetIntOption("MsgKey", 2);
+        w.Sink()(MakeIMMessage(3038, 0));
+        drain();
+        EXPECT_FALSE(grabber->Holds(altQ));
+        EXPECT_TRUE(grabber->Holds(altG));
+        EXPECT_NE(w.ChatKeyId(), -1);
+    }
+    EXPECT_TRUE(grabber->Grabs.empty());
+    // A key another program holds leaves its slot at -1; the window runs on.
+    grabber->Refused = {altG};
+    {
+        TIMMainFormSettings settings;
+        settings.KeyGrabber = grabber;
+        TfrmIMMainForm w(settings);
+        EXPECT_EQ(w.ChatKeyId(), -1);
+        EXPECT_NE(w.ScreenCutKeyId(), -1);
+    }
+    EXPECT_TRUE(grabber->Grabs.empty());
+    TIMDialogService::Instance() = TIMDialogService{};
+    FreeIMDialogs();
+    FreeIMMainTarget();
+    TIMSetOption::FreeIMSetOption();
+}
+
+TEST(IMMainForm, TrayStatusItemsFollowTheConnectionAndChangeTheOwnStatus) {
+    WindowRig rig;
+    TfrmIMMainForm& w = *rig.window;
+    ASSERT_NE(w.Tray(), nullptr);
+    const TIMTrayMenuItem* parent = w.Tray()->Menu().Root().Child(w.TrayStateParentId());
+    ASSERT_NE(parent, nullptr);
+    EXPECT_EQ(parent->Caption, "我的状态");
+    std::vector<std::string> captions;
+    for (const auto& item : parent->Items)
+        captions.push_back(item->Caption);
+    EXPECT_EQ(captions, (std::vector<std::string>{"我在线上", "隐身", "忙碌", "请勿打扰", "离开"}));
+    auto enabled = [&] {
+        int n = 0;
+        for (const auto& item : parent->Items)
+            n += item->Enabled;
+        return n;
+    };
+    w.SetIsConnect(false);
+    EXPECT_EQ(enabled(), 0);
+    EXPECT_EQ(w.TrayIconIndex(), TrayIconIndexOfState(w.User()->UserState()));
+    w.SetIsConnect(true);
+    EXPECT_EQ(enabled(), 5);
+    // The stand-alone window's own items.
+    std::vector<std::string> roots;
+    for (const auto& item : w.Tray()->Menu().Root().Items)
+        roots.push_back(item->Caption);
+    EXPECT_EQ(roots, (std::vector<std::string>{"我的状态", "显示/隐藏主窗体", "退出"}));
+    // "忙碌" shows on the band.
+    ASSERT_TRUE(w.Tray()->Menu().Root().Child(w.TrayStateParentId()));
+    w.TrayStateItemClick(w.TrayStateMenuItemIds()[2]);
+    auto* band = dynamic_cast<TIMSingleInfoDisplayer*>(w.InfoDisplay());
+    ASSERT_TRUE(band && band->Frame());
+    EXPECT_EQ(band->Frame()->lblState()->text().toStdString(), "[忙碌]");
+    // A state published: the tray shows its picture.
+    w.ShowTrayStateIcon(STBUSY);
+    EXPECT_EQ(w.TrayIconIndex(), 2);
+    EXPECT_EQ(w.Tray()->TrayIconIndex(), 2);
+}
+
+}  // namespace mainformtest
+
+namespace mainformtest {
+
+TEST(IMMainForm, DockingPlacesTheWindowItselfAtTheEdgeTopmostAndSlidesItOff) {
+    WindowRig rig;
+    TfrmIMMainForm& w = *rig.window;
+    ASSERT_TRUE(w.DockingActive());
+    w.show();
+    w.setGeometry(500, 200, 296, 573);
+    const gfx::Rect placed = w.Docking().Moving({500, 9, 796, 582});
+    EXPECT_EQ(placed.top, 0);
+    EXPECT_EQ(w.geometry().top(), 0);
+    EXPECT_TRUE(w.windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_TRUE(w.isVisible());
+    // Sliding off: the shrink timer's steps move the window itself.
+    w.Docking().SetForceShow(false);
+    for (int i = 0; i < 100 && w.geometry().bottom() + 1 > 5; ++i)
+        w.Docking().ShrinkStep();
+    EXPECT_EQ(w.geometry().bottom() + 1, 5);
+    // The minimise button undocks: no longer topmost.
+    w.btnMinimizeClick();
+    EXPECT_FALSE(w.Docking().IsShrink());
+    EXPECT_FALSE(w.windowFlags() & Qt::WindowStaysOnTopHint);
 }
 
 }  // namespace mainformtest
