@@ -701,3 +701,57 @@ TEST(IMMainForm, DockingPlacesTheWindowItselfAtTheEdgeTopmostAndSlidesItOff) {
 }
 
 }  // namespace mainformtest
+
+namespace mainformtest {
+
+TEST(IMMainForm, AGroupGoneLeavesTheListTheManagerAndItsSubscription) {
+    LoggedOnRig rig;
+    ASSERT_TRUE(rig.start());
+    TIMGroupManager& groups = GetIMUser()->GroupManager();
+    ASSERT_TRUE(rig.pump([&] { return !groups.GroupList().empty(); }));
+    const std::uint32_t id = groups.GroupList().begin()->first;
+    rig.window->PostMessage(MakeIMMessage(WM_IM_GROUP_GONE, id));
+    ASSERT_TRUE(rig.pump([&] { return groups.SearchGroup(id) == nullptr; }));
+    EXPECT_NE(std::find(rig.calls.begin(), rig.calls.end(), "RemoveGroup " + std::to_string(id)), rig.calls.end());
+    // An unknown group changes nothing.
+    rig.calls.clear();
+    rig.window->PostMessage(MakeIMMessage(WM_IM_GROUP_GONE, 987654));
+    rig.pump([] { return false; }, std::chrono::milliseconds(100));
+    EXPECT_TRUE(rig.calls.empty());
+}
+
+TEST(IMMainForm, AFriendComingOnLineIsAnnouncedWhenLogOnHintAsks) {
+    LoggedOnRig rig;
+    ASSERT_TRUE(rig.start());
+    TIMFriendManager& friends = GetIMUser()->FriendManager();
+    std::uint32_t offline = 0;
+    for (std::uint32_t id = imtest::kUserA + 1; id <= imtest::kUserA + 20 && !offline; ++id)
+        if (const TIMFriendMember* f = friends.SearchFriend(id); f && !f->IsPersonAvailable())
+            offline = id;
+    ASSERT_NE(offline, 0u);
+    struct Case {
+        bool hint;
+        TIMUserState state;
+        bool announced;
+    };
+    const Case cases[] = {{false, STONLINE, false}, {true, STOFFLINE, false}, {true, STBUSY, true}};
+    for (const Case& c : cases) {
+        TIMSetOption::CreateIMSetOption().SetBooleanOption("LogOnHint", c.hint);
+        // Off line again before each case.
+        friends.SearchFriend(offline)->SetState(STOFFLINE);
+        rig.calls.clear();
+        TSubPersonStateValue v;
+        v.IsUserStateChange = true;
+        v.UserState = c.state;
+        rig.window->PostMessage(MakeIMMessage(WM_IM_USERSTATE, offline, 0, v));
+        const std::string info = "UpdateFriendPersonInfo " + std::to_string(offline);
+        ASSERT_TRUE(rig.pump([&] { return std::count(rig.calls.begin(), rig.calls.end(), info) == 1; }));
+        const bool announced =
+            std::count(rig.calls.begin(), rig.calls.end(), "FriendLoggedOn " + std::to_string(offline)) == 1;
+        EXPECT_EQ(announced, c.announced) << c.hint << " " << c.state;
+        EXPECT_EQ(friends.SearchFriend(offline)->State(), c.state);
+        EXPECT_EQ(std::count(rig.calls.begin(), rig.calls.end(), "UpdateFriendState " + std::to_string(offline)), 1);
+    }
+}
+
+}  // namespace mainformtest
