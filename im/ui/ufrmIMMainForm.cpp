@@ -332,6 +332,7 @@ TfrmIMMainForm::TfrmIMMainForm(TIMMainFormSettings ASettings, QWidget* AParent)
     FIMState = TIMState{};
     if (!GetIMUser()) {
         FUser = std::make_unique<TIMUser>(Sink());
+        FUserOwned = true;
         CreateFileTransfers();
     }
     FHooker = std::make_unique<TIMHooker>(MakeX11LastInputSource());
@@ -685,13 +686,18 @@ void TfrmIMMainForm::InformActiveMsg(bool AActive, QWidget* AOther) {
 void TfrmIMMainForm::CloseAllIMForms() {
     std::vector<QPointer<TIMBaseForm>> forms;
     for (auto& [id, form] : GetIMFormList())
-        if (form && form != this)
+        // Chat windows of a user this window did not make stay with their manager.
+        if (form && form != this && (FUserOwned || !dynamic_cast<TIMChatBaseForm*>(form.data())))
             forms.push_back(form);
     for (QPointer<TIMBaseForm>& form : forms)
         if (form) {
             form->hide();
             delete form.data();
         }
+}
+
+void TfrmIMMainForm::reject() {
+    // Esc does not close the engine window: only the hiding rules and its owner do.
 }
 
 void TfrmIMMainForm::closeEvent(QCloseEvent* AEvent) {

@@ -160,6 +160,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* AEvent) override;
+    void reject() override;
     void changeEvent(QEvent* AEvent) override;
     void moveEvent(QMoveEvent* AEvent) override;
     void resizeEvent(QResizeEvent* AEvent) override;
@@ -270,6 +271,7 @@ private:
     bool FDockingActive = false;
     bool FPlacing = false;
     bool FStandAlone = false;
+    bool FUserOwned = false;
     // Last: the target goes first, dropping what it still holds with its records.
     platform::MsgTarget FTarget;
 };

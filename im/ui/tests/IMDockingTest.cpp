@@ -75,8 +75,9 @@ TEST(IMDocking, DragWithinNinePixelsOfAnEdgeDocksThere) {
         EXPECT_EQ(k.w.bounds, c.placed);
         EXPECT_EQ(k.d.IsShrink(), c.docked);
         EXPECT_EQ(k.w.topmost, c.docked);
-        if (c.docked)
+        if (c.docked) {
             EXPECT_EQ(k.d.Direction(), c.dir);
+        }
     }
 }
 

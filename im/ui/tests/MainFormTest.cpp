@@ -457,7 +457,8 @@ TEST(IMMainForm, ACaptureSmallerThanTwoByTwoOrWithoutAChatIsNotHandedOn) {
         int w, h;
         bool handed;
     };
-    const Case cases[] = {{7, 1, 5}, {7, 5, 1}, {7, 0, 0}, {7, 2, 2, true}, {7, 201, 151, true}, {0, 201, 151}};
+    const Case cases[] = {{7, 1, 5, false}, {7, 5, 1, false},    {7, 0, 0, false},
+                          {7, 2, 2, true},  {7, 201, 151, true}, {0, 201, 151, false}};
     for (const Case& c : cases)
         EXPECT_EQ(CaptureHandedOn(c.chat, c.w, c.h), c.handed) << c.chat << " " << c.w << "x" << c.h;
 }
