@@ -16,9 +16,11 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QSystemTrayIcon>
 #include <QTabBar>
 #include <QTextEdit>
 #include <QTreeView>
+#include <QVariant>
 #include <QWidget>
 #include <QWindow>
 
@@ -106,11 +108,40 @@ public:
         for (QWidget* top : QApplication::topLevelWidgets())
             if (top->isVisible())
                 Widget(*top, 0);
+        TrayLines();
         ClipboardLine();
         return FOut;
     }
 
 private:
+    // The program's icons in the desktop's notification area (children of
+    // the application or of a top-level widget, shown or hidden): where the
+    // tray shows them (an empty rectangle where the desktop has none), their
+    // hint and, where the owner says, the index of the picture in its image
+    // list.
+    void TrayLines() {
+        if (!QCoreApplication::instance())
+            return;
+        QList<QSystemTrayIcon*> icons =
+            QCoreApplication::instance()->findChildren<QSystemTrayIcon*>(Qt::FindDirectChildrenOnly);
+        for (QWidget* top : QApplication::topLevelWidgets())
+            for (QSystemTrayIcon* icon : top->findChildren<QSystemTrayIcon*>(Qt::FindDirectChildrenOnly))
+                icons.push_back(icon);
+        for (QSystemTrayIcon* icon : icons) {
+            if (!icon->isVisible())
+                continue;
+            const QRect r = icon->geometry();
+            std::string line = "tray class=" + Demangled(typeid(*icon)) + ' ' +
+                               RectText(r.x(), r.y(), r.x() + r.width(), r.y() + r.height());
+            if (!icon->objectName().isEmpty())
+                line += " name=" + Quoted(Utf8(icon->objectName()));
+            line += " hint=" + Quoted(Utf8(icon->toolTip()));
+            if (const QVariant index = icon->property("iconIndex"); index.isValid())
+                line += " icon=" + std::to_string(index.toInt());
+            Line(0, line);
+        }
+    }
+
     // The size of a picture the program put on the clipboard (a screen
     // capture's); another program's clipboard is not asked for.
     void ClipboardLine() {
