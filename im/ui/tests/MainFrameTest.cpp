@@ -338,6 +338,10 @@ TEST(IMLogOnFrame, TheLinkShowsAgainAfterTwentySecondsEnabled) {
     frame.StartLog();
     EXPECT_TRUE(frame.TimerActive());
     EXPECT_TRUE(frame.imgLog()->isVisible());
+    const std::filesystem::path dir = testkit::binDir().parent_path() / "im";
+    std::filesystem::create_directories(dir);
+    frame.TimerTick();
+    EXPECT_TRUE(frame.grab().save(QString::fromStdString((dir / "log-on-running.png").string())));
     clock.advance(19900);
     frame.TimerTick();
     EXPECT_TRUE(frame.lblLog()->isHidden());
@@ -347,6 +351,7 @@ TEST(IMLogOnFrame, TheLinkShowsAgainAfterTwentySecondsEnabled) {
     EXPECT_TRUE(frame.lblLog()->isVisible());
     EXPECT_TRUE(frame.lblLog()->isEnabled());
     EXPECT_TRUE(frame.imgLog()->isHidden());
+    EXPECT_TRUE(frame.grab().save(QString::fromStdString((dir / "log-on-timed-out.png").string())));
     // "登录" starts the log-on once and is disabled until the next time-out.
     frame.lblLogClick();
     EXPECT_EQ(started, 1);
