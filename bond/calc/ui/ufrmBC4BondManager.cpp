@@ -175,7 +175,7 @@ void TfrmBC4BondManager::WMApplyZelmCode() {
 bool TfrmBC4BondManager::ZelmCodeKeyDown(const QKeyEvent& AKey) {
     FThread.check();
     // Editing keys stay the edit's.
-    if (AKey.text().isEmpty() || !AKey.text().at(0).isLetterOrNumber() || !PickCode)
+    if (!base::ui::OpensSmartInput(AKey) || !PickCode)
         return false;
     QPointer<TfrmBC4BondManager> self(this);
     const std::string code = PickCode(*edtZelmCode, AKey);
@@ -237,9 +237,10 @@ void TfrmBC4BondManager::hideEvent(QHideEvent* AEvent) {
 }
 
 void TfrmBC4BondManager::edtZelmCodeExit() {
+    // The pair of the enter's: the terminal's smart input comes back.
     FInCodeEdit = false;
-    if (OnZelmCodeEditExit)
-        OnZelmCodeEditExit(edtZelmCode);
+    if (OnEditExit)
+        OnEditExit(edtZelmCode);
     if (edtZelmCode->text().trimmed().isEmpty())
         edtZelmCode->setText(QString::fromStdString(FZelmCode));
     if (edtZelmCode->text().toStdString() != FZelmCode)

@@ -55,7 +55,7 @@ public:
     std::function<void(TfrmBC4BondManager&)> OnAddBond;
     // The fee texts of a code (the page's, through the calculator).
     std::function<std::string(const std::string& AZelmCode, const std::string& ATaxList)> OnReadTax;
-    std::function<void(QWidget*)> OnZelmCodeBtnClick, OnZelmCodeEditEnter, OnZelmCodeEditExit, OnEditEnter, OnEditExit;
+    std::function<void(QWidget*)> OnZelmCodeBtnClick, OnEditEnter, OnEditExit;
     // The bonds' smart input opened at the code edit with a key typed
     // there: the chosen bond's code, "" when none was chosen. The
     // terminal's by default; tests answer instead.

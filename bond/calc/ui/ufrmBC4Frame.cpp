@@ -279,14 +279,6 @@ void TfrmBC4Frame::ShowBondManager(widgets::TZrF9DataGridNode* ANode) {
     dialog->setWindowFlag(Qt::Dialog);
     FBondManager = dialog;
     QPointer<TfrmBC4Frame> self(this);
-    dialog->OnZelmCodeEditEnter = [self](QWidget* AEdit) {
-        if (self && self->OnZelmCodeEditEnter())
-            self->OnZelmCodeEditEnter()(AEdit);
-    };
-    dialog->OnZelmCodeEditExit = [self](QWidget* AEdit) {
-        if (self && self->OnZelmCodeEditExit())
-            self->OnZelmCodeEditExit()(AEdit);
-    };
     dialog->OnZelmCodeBtnClick = [self](QWidget* AEdit) {
         if (self && self->OnZelmCodeBtnClick())
             self->OnZelmCodeBtnClick()(AEdit);

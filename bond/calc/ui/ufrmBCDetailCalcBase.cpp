@@ -144,6 +144,7 @@ void TfrmBCDetailCalcBase::btnDetailClick() {
 }
 
 void TfrmBCDetailCalcBase::GridConfigLoaded() {
+    FThread.check();
     if (pnlCompare->property("Tag").toInt() == 0)
         DockCompare();
     if (FrameType() == ftBCFloat)

@@ -591,7 +591,14 @@ TEST_F(RepoFrames, BC4DialogCodeEditOpensThePickerItself) {
                    ADialog.AddBondGrid().HasData() && bc->Count() == 0;
         }));
         EXPECT_EQ(ADialog.ModifyNode, nullptr);
+        // Leaving the edit for another control gives the smart input back,
+        // once: the dialog's closing does not again.
+        const int before = exits;
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(ADialog.edtZelmCode, &out);
+        EXPECT_EQ(exits, before + 1);
         ADialog.btnCalcClick();
+        EXPECT_EQ(exits, before + 1);
         return ADialog.result();
     };
     frame.actEditBondExecute();
