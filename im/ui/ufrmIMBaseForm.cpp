@@ -18,7 +18,9 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include "core/ui/ZrQtBoundary.h"
 #include "im/common/uIMConfiger.h"
+#include "im/ui/IMControl.h"
 #include "im/ui/IMDrawing.h"
 #include "im/ui/uIMHint.h"
 #include "platform/gfx/Geometry.h"
@@ -456,6 +458,25 @@ void TfrmIMBaseFrame::FocusFrame() {
     FThread.check();
     if (FImageBase->isVisible() && FImageBase->isEnabled())
         FImageBase->setFocus();
+}
+
+void TfrmIMBaseFrame::PostFocus() {
+    QTimer::singleShot(0, this, [this] { core::Guarded(this, [&] { FocusFrame(); }); });
+}
+
+void TfrmIMBaseFrame::Perform(std::uint32_t AMsg, std::int64_t) {
+    FThread.check();
+    if (AMsg == kIMActivateForm)
+        FocusFrame();
+}
+
+void TfrmIMBaseFrame::PostMessage(std::uint32_t AMsg, std::int64_t AWParam) {
+    QTimer::singleShot(0, this, [this, AMsg, AWParam] { core::Guarded(this, [&] { Perform(AMsg, AWParam); }); });
+}
+
+void TfrmIMBaseFrame::FocusWhenAble(QWidget* AWidget) {
+    if (AWidget && AWidget->isVisible() && AWidget->isEnabled())
+        AWidget->setFocus();
 }
 
 void TfrmIMBaseFrame::InitToolButtonHints() {
