@@ -98,7 +98,8 @@ TIMGroupListFrame::TIMGroupListFrame(TIMWindowSink AMain, QWidget* AParent)
     FUrlCreateGroup = new QLabel(QStringLiteral("<a href=\"#\">新建群</a>"), FGroupTool);
     FUrlCreateGroup->setObjectName("UrlCreateGroup");
     FUrlCreateGroup->setTextFormat(Qt::RichText);
-    QObject::connect(FUrlCreateGroup, &QLabel::linkActivated, this, [this] { core::Guarded(this, [&] { btnCreateGroupClick(); }); });
+    QObject::connect(FUrlCreateGroup, &QLabel::linkActivated, this,
+                     [this] { core::Guarded(this, [&] { btnCreateGroupClick(); }); });
     toolRow->addWidget(FUrlCreateGroup);
     toolRow->addStretch(1);
     FGroupTool->hide();
@@ -117,7 +118,9 @@ TIMGroupListFrame::TIMGroupListFrame(TIMWindowSink AMain, QWidget* AParent)
         });
     };
     FGroupTree = std::move(tree);
-    FGroupTree->OnNodeDblClick = [this](TIMBaseTreeView*, TIMTreeNode*) { core::Guarded(this, [&] { SendGroupMsg(); }); };
+    FGroupTree->OnNodeDblClick = [this](TIMBaseTreeView*, TIMTreeNode*) {
+        core::Guarded(this, [&] { SendGroupMsg(); });
+    };
     FGroupTree->OnPopUpMenuEvent = [this](TIMBaseTreeView*) {
         core::Guarded(this, [&] {
             if (QMenu* m = PrepareGroupMenu())
@@ -154,9 +157,11 @@ TIMGroupListFrame::TIMGroupListFrame(TIMWindowSink AMain, QWidget* AParent)
         a->setCheckable(true);
         a->setData(i);
         radio->addAction(a);
-        QObject::connect(a, &QAction::triggered, this, [this, a] { core::Guarded(this, [&] { SetMsgFlag(a->data().toInt()); }); });
+        QObject::connect(a, &QAction::triggered, this,
+                         [this, a] { core::Guarded(this, [&] { SetMsgFlag(a->data().toInt()); }); });
     }
-    QObject::connect(AddListMenuItem(FGrpMenu, "N5", "退出该群"), &QAction::triggered, this, [this] { core::Guarded(this, [&] { ExitGroup(); }); });
+    QObject::connect(AddListMenuItem(FGrpMenu, "N5", "退出该群"), &QAction::triggered, this,
+                     [this] { core::Guarded(this, [&] { ExitGroup(); }); });
 
     FBlankMenu = new QMenu(this);
     FBlankMenu->setObjectName("PopUpMenuBlank");
@@ -467,8 +472,10 @@ TIMRecentListFrame::TIMRecentListFrame(TIMWindowSink AMain, QWidget* AParent)
     rl->addWidget(FView);
     FMenu = new QMenu(this);
     FMenu->setObjectName("PopUpRecentMenu");
-    QObject::connect(AddListMenuItem(FMenu, "N1", "发送消息"), &QAction::triggered, this, [this] { core::Guarded(this, [&] { SendMsg(); }); });
-    QObject::connect(AddListMenuItem(FMenu, "N2", "查看资料"), &QAction::triggered, this, [this] { core::Guarded(this, [&] { LookInfo(); }); });
+    QObject::connect(AddListMenuItem(FMenu, "N1", "发送消息"), &QAction::triggered, this,
+                     [this] { core::Guarded(this, [&] { SendMsg(); }); });
+    QObject::connect(AddListMenuItem(FMenu, "N2", "查看资料"), &QAction::triggered, this,
+                     [this] { core::Guarded(this, [&] { LookInfo(); }); });
 }
 
 TIMRecentListFrame::~TIMRecentListFrame() {

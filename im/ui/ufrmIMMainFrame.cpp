@@ -168,7 +168,8 @@ TfrmIMMainFrame::TfrmIMMainFrame(TIMWindowSink AMain, QWidget* AParent)
     find->setObjectName("btnFind");
     QObject::connect(find, &QAction::triggered, this,
                      [this] { core::Guarded(this, [&] { edtHistorySearchAltBtnClick(); }); });
-    QObject::connect(FSearch, &QLineEdit::textChanged, this, [this] { core::Guarded(this, [&] { edtSearchChange(); }); });
+    QObject::connect(FSearch, &QLineEdit::textChanged, this,
+                     [this] { core::Guarded(this, [&] { edtSearchChange(); }); });
     FSearch->installEventFilter(this);
     sl->addWidget(FSearch);
     l->addWidget(search);
@@ -197,7 +198,8 @@ TfrmIMMainFrame::TfrmIMMainFrame(TIMWindowSink AMain, QWidget* AParent)
     FConnect = new QLabel(QStringLiteral("<a href=\"#\">连接</a>"), notice);
     FConnect->setObjectName("lblConnect");
     FConnect->setTextFormat(Qt::RichText);
-    QObject::connect(FConnect, &QLabel::linkActivated, this, [this] { core::Guarded(this, [&] { lblConnectClick(); }); });
+    QObject::connect(FConnect, &QLabel::linkActivated, this,
+                     [this] { core::Guarded(this, [&] { lblConnectClick(); }); });
     nl->addWidget(FConnect);
     nl->addStretch(1);
     bl->addWidget(notice, 1);

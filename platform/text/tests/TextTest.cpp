@@ -46,6 +46,25 @@ TEST(Text, TruncateCp936NeverSplitsACharacter) {
         EXPECT_EQ(truncateCp936(c.in, c.max), c.out) << c.in << " max " << c.max;
 }
 
+TEST(Text, TruncateUtf16NeverSplitsASurrogatePair) {
+    struct Case {
+        const char* in;
+        std::size_t max;
+        const char* out;
+    };
+    // The emoji is two UTF-16 units, 银 one.
+    const Case cases[] = {
+        {"a\U0001F600b", 3, "a\U0001F600"},
+        {"a\U0001F600b", 2, "a"},
+        {"银行", 1, "银"},
+        {"abc", 10, "abc"},
+        {"", 3, ""},
+        {"abc", 0, ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(truncateUtf16(c.in, c.max), c.out) << c.in << " max " << c.max;
+}
+
 TEST(Text, AsciiCaseLeavesMultiByteCharactersAlone) {
     EXPECT_EQ(asciiUpper("sh600000银"), "SH600000银");
     EXPECT_TRUE(asciiEqualNoCase("Tavro", "TAVRO"));
