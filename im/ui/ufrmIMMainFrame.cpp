@@ -13,6 +13,8 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <exception>
+#include <string>
 #include <thread>
 
 #include "core/ui/QtLoop.h"
@@ -388,8 +390,10 @@ void TfrmIMMainFrame::lblConnectClick() {
         bool ok = false;
         try {
             ok = job();
+        } catch (const std::exception& e) {
+            WriteIMLog(std::string("ManualReConnect: ") + e.what());
         } catch (...) {
-            ok = false;
+            WriteIMLog("ManualReConnect: failed");
         }
         core::PostToQtLoop([self, ok] {
             if (TfrmIMMainFrame* frame = self.get())
