@@ -122,8 +122,7 @@ std::string MakeLumoUrl(std::string_view AText);
 // issued again behind the base. The record keeps the page's own headers:
 // the session header is added by the browser, request by request, where
 // LumoSessionHeaders allows it.
-TLumoNavDecision RewriteLumoNavigation(const TLumoNavigation& ANavigation, std::string_view ABase,
-                                       bool AHasMainWindow);
+TLumoNavDecision RewriteLumoNavigation(const TLumoNavigation& ANavigation, std::string_view ABase, bool AHasMainWindow);
 
 // The header lines a request of an event page gets: "zelm.sessionid: <id>"
 // and a line break for a request to the base's own origin over https, asked

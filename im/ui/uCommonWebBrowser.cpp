@@ -15,8 +15,8 @@ std::string Utf8(const char16_t* AText) { return AText ? platform::text::utf16To
 
 TCommonWebBrowser* Browser(intptr_t AUser) { return reinterpret_cast<TCommonWebBrowser*>(AUser); }
 
-void OnBefore(intptr_t AUser, PagrBrowser* AFrame, PagrText* AURL, int32_t* AFlags, PagrText* ATarget,
-              PagrBytes* APost, PagrText* AHeaders, int16_t* ACancel, int16_t* ARedo) {
+void OnBefore(intptr_t AUser, PagrBrowser* AFrame, PagrText* AURL, int32_t* AFlags, PagrText* ATarget, PagrBytes* APost,
+              PagrText* AHeaders, int16_t* ACancel, int16_t* ARedo) {
     TLumoNavigation nav;
     nav.URL = Utf8(AURL->text);
     nav.Flags = *AFlags;
@@ -39,8 +39,7 @@ void OnBefore(intptr_t AUser, PagrBrowser* AFrame, PagrText* AURL, int32_t* AFla
 void OnDocumentComplete(intptr_t AUser, PagrBrowser* AFrame, PagrText* AURL) {
     try {
         Browser(AUser)->DoDocumentComplete(AFrame, Utf8(AURL->text));
-    } catch (const std::exception&) {
-    }
+    } catch (const std::exception&) {}
 }
 
 void OnWindowClosing(intptr_t AUser, int32_t, int16_t* ACancel) {
@@ -56,7 +55,8 @@ void OnWindowClosing(intptr_t AUser, int32_t, int16_t* ACancel) {
 void OnRequest(void* AUser, const char16_t* AURL, const char16_t* AAsker, PagrText* AHeaders) {
     static std::u16string out;  // GUI thread only; the library copies it before the next call
     try {
-        out = platform::text::utf8ToUtf16(static_cast<TCommonWebBrowser*>(AUser)->DoRequestHeaders(Utf8(AURL), Utf8(AAsker)));
+        out = platform::text::utf8ToUtf16(
+            static_cast<TCommonWebBrowser*>(AUser)->DoRequestHeaders(Utf8(AURL), Utf8(AAsker)));
     } catch (const std::exception&) {
         out.clear();
     }
@@ -149,8 +149,7 @@ void TCommonWebBrowser::NavigateLater(PagrBrowser* AFrame, std::unique_ptr<TRese
         this, [frame, data] { NavigateFrame(frame->get(), *data); }, Qt::QueuedConnection);
 }
 
-void TCommonWebBrowser::ReNavigateBrowser(PagrBrowser* ARequestingFrame,
-                                          std::unique_ptr<TResendNavigationData> AData) {
+void TCommonWebBrowser::ReNavigateBrowser(PagrBrowser* ARequestingFrame, std::unique_ptr<TResendNavigationData> AData) {
     FThread.check();
     if (!AData || !FBrowser || ARequestingFrame == FBrowser)
         return;

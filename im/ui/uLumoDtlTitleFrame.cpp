@@ -28,8 +28,9 @@ TfrmLumoDtlTitleFrame::TfrmLumoDtlTitleFrame(QWidget* AParent) : QFrame(AParent)
     FpnlTitle->setTextFormat(Qt::PlainText);
     FpnlTitle->setAlignment(Qt::AlignCenter);
     // 6250335 (0x5F5F5F) down to black.
-    FpnlTitle->setStyleSheet("QLabel#pnlTitle { color: white; background: qlineargradient(x1:0, y1:0, x2:0, y2:1, "
-                             "stop:0 #5f5f5f, stop:1 #000000); }");
+    FpnlTitle->setStyleSheet(
+        "QLabel#pnlTitle { color: white; background: qlineargradient(x1:0, y1:0, x2:0, y2:1, "
+        "stop:0 #5f5f5f, stop:1 #000000); }");
     QFont font(QString::fromStdString(IMFontName().empty() ? std::string("Tahoma") : IMFontName()));
     font.setPixelSize(16);
     font.setBold(true);
@@ -72,7 +73,7 @@ void TfrmLumoDtlTitleFrame::AddAFuncButton(const std::string& AImgTag, const std
         info.ImgList[0] = std::move(image->Picture);
     }
     FStripWidth += FFuncButtonList->ButtonCount() == 0 ? width + 2 * FFuncButtonList->EdgeLeft()
-                                                        : width + FFuncButtonList->Distance();
+                                                       : width + FFuncButtonList->Distance();
     FFuncButtonList->AddAButton(std::move(info));
     FStrip->setFixedWidth(FStripWidth);
 }

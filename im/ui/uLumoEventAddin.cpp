@@ -38,9 +38,9 @@ bool SetScheduleField(std::unique_ptr<TScheduleRiserStruct>& ARecord, std::uint3
         return false;
     if (!ARecord)
         ARecord = std::make_unique<TScheduleRiserStruct>();
-    std::string* fields[] = {&ARecord->Topic,   &ARecord->BeginTime, &ARecord->EndTime,
+    std::string* fields[] = {&ARecord->Topic,   &ARecord->BeginTime,   &ARecord->EndTime,
                              &ARecord->Place,   &ARecord->Participant, &ARecord->Tag,
-                             &ARecord->Summary, &ARecord->UrlMain,   &ARecord->UrlDetail};
+                             &ARecord->Summary, &ARecord->UrlMain,     &ARecord->UrlDetail};
     *fields[AId - 4503] = AValue;
     return true;
 }

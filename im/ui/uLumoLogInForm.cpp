@@ -243,7 +243,8 @@ TLumoLogInForm::TLumoLogInForm(QWidget* AParent) : QWidget(AParent, Qt::Window |
     FRegBrowser->SetOnWindowClosing([this](bool& ACancel) {
         ACancel = true;
         // From the event loop: the page's event returns first.
-        QMetaObject::invokeMethod(this, [this] { FireCancel(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { FireCancel(); }, Qt::QueuedConnection);
     });
 
     if (QScreen* screen = QGuiApplication::primaryScreen())
@@ -333,8 +334,8 @@ void TLumoLogInForm::LogIn() {
 void TLumoLogInForm::ForgetPassword() {
     FpcMain->setCurrentWidget(FtsReg);
     // The account is a value of the query: it cannot add or split parameters.
-    FRegBrowser->Navigate(
-        MakeLumoUrl(std::string(kLumoForgetPassPage) + platform::http::percentEncode(FedtAccount->text().toStdString())));
+    FRegBrowser->Navigate(MakeLumoUrl(std::string(kLumoForgetPassPage) +
+                                      platform::http::percentEncode(FedtAccount->text().toStdString())));
 }
 
 void TLumoLogInForm::btnCloseClick() {

@@ -60,9 +60,8 @@ TfrmEventBrowserFrame::TfrmEventBrowserFrame(QWidget* AParent, ILumoEventPanel* 
     layout->setContentsMargins(0, 0, 0, 0);
     FwbEvent = new TCommonWebBrowser(this);
     layout->addWidget(FwbEvent);
-    FwbEvent->SetOnDocumentComplete([this](PagrBrowser* AFrame, const std::string& AURL) {
-        NoteDocumentCookie(*FwbEvent, AFrame, AURL);
-    });
+    FwbEvent->SetOnDocumentComplete(
+        [this](PagrBrowser* AFrame, const std::string& AURL) { NoteDocumentCookie(*FwbEvent, AFrame, AURL); });
     FwbEvent->SetOnRequestHeaders(&LumoRequestHeaders);
     // Pages cannot close the panel.
     FwbEvent->SetOnWindowClosing([](bool& ACancel) { ACancel = true; });
