@@ -1129,12 +1129,12 @@ std::vector<std::pair<uint16_t, std::string>> EventIndicators(int index) {
             {60002, "6"}};
 }
 
-uint64_t U64(imwire::Reader& in) {
+uint64_t EventU64(imwire::Reader& in) {
     const uint64_t hi = in.u32();
     return hi << 32 | in.u32();
 }
 
-std::string Be64(uint64_t v) {
+std::string EventBe64(uint64_t v) {
     return imwire::be32(static_cast<uint32_t>(v >> 32)) + imwire::be32(static_cast<uint32_t>(v));
 }
 
@@ -1150,7 +1150,7 @@ std::optional<NimraReply> ImServer::eventRequest(const NimraRequest& r) {
         for (uint16_t i = 0; i < n && in.ok && i < 100; ++i) {
             in.u8();
             const uint16_t app = in.u16();
-            const uint64_t msg = U64(in);
+            const uint64_t msg = EventU64(in);
             if (in.ok)
                 ids += " app=" + std::to_string(app) + " msg=" + std::to_string(msg);
         }
@@ -1186,7 +1186,7 @@ std::optional<NimraReply> ImServer::eventRequest(const NimraRequest& r) {
     for (int i = 0; i < 2; ++i) {
         const auto indicators = EventIndicators(i);
         body +=
-            std::string(1, '\x01') + be16(6) + Be64(kEventMsgIds[i]) + be16(static_cast<uint16_t>(indicators.size()));
+            std::string(1, '\x01') + be16(6) + EventBe64(kEventMsgIds[i]) + be16(static_cast<uint16_t>(indicators.size()));
         for (const auto& [id, value] : indicators)
             body += std::string(1, '\x01') + be16(id) + be16(1) + text(value);
     }
