@@ -39,7 +39,28 @@ TLumoCenterObj& TLumoCenterObj::InitInstance() {
 
 void TLumoCenterObj::FreeInstance() { centre().reset(); }
 
+void TLumoCenterObj::SetSessionID(const std::string& AValue) {
+    FThread.check();
+    FSessionID = AValue;
+}
+
+std::string TLumoCenterObj::GetSessionID() {
+    FThread.check();
+    return FSessionID;
+}
+
+void TLumoCenterObj::SetFuncCatalog(TiZelmFuncType AValue) {
+    FThread.check();
+    FFuncCatalog = AValue;
+}
+
+TiZelmFuncType TLumoCenterObj::GetFuncCatalog() {
+    FThread.check();
+    return FFuncCatalog;
+}
+
 void TLumoCenterObj::SwitchFunc(TiZelmFuncType AFunc) {
+    FThread.check();
     if (FOnSwichFuncEvent)
         FOnSwichFuncEvent(AFunc);
 }

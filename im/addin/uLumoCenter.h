@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/thread/ThreadAffinity.h"
+
 // What the event and notice panel and its web pages share: the centre object
 // through which the panel's parts ask the main window to switch function,
 // and the rewriting of the pages' navigations against the event web
@@ -41,10 +43,10 @@ public:
     // When the add-in unloads.
     static void FreeInstance();
 
-    void SetSessionID(const std::string& AValue) override { FSessionID = AValue; }
-    std::string GetSessionID() override { return FSessionID; }
-    void SetFuncCatalog(TiZelmFuncType AValue) override { FFuncCatalog = AValue; }
-    TiZelmFuncType GetFuncCatalog() override { return FFuncCatalog; }
+    void SetSessionID(const std::string& AValue) override;
+    std::string GetSessionID() override;
+    void SetFuncCatalog(TiZelmFuncType AValue) override;
+    TiZelmFuncType GetFuncCatalog() override;
     void SwitchFunc(TiZelmFuncType AFunc) override;
     void NavigateBack() override;
     void NavigateForward() override;
@@ -56,6 +58,7 @@ public:
     void SetOnNavigateRefresh(TNotifyEvent AEvent) { FOnNavigateRefresh = std::move(AEvent); }
 
 private:
+    platform::ThreadAffinity FThread;
     std::string FSessionID;
     TiZelmFuncType FFuncCatalog = fcInfo;
     TSwichFuncEvent FOnSwichFuncEvent;

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QVBoxLayout>
 
+#include "im/common/uZrIMLog.h"
 #include "pagrhost/include/Pagrhost.h"
 #include "platform/text/Text.h"
 
@@ -39,7 +40,9 @@ void OnBefore(intptr_t AUser, PagrBrowser* AFrame, PagrText* AURL, int32_t* AFla
 void OnDocumentComplete(intptr_t AUser, PagrBrowser* AFrame, PagrText* AURL) {
     try {
         Browser(AUser)->DoDocumentComplete(AFrame, Utf8(AURL->text));
-    } catch (const std::exception&) {}
+    } catch (const std::exception& e) {
+        WriteIMLog(std::string("TCommonWebBrowser.DocumentComplete: ") + e.what());
+    }
 }
 
 void OnWindowClosing(intptr_t AUser, int32_t, int16_t* ACancel) {

@@ -63,6 +63,7 @@ std::string TfrmLumoDtlTitleFrame::Caption() const { return FpnlTitle->text().to
 
 void TfrmLumoDtlTitleFrame::AddAFuncButton(const std::string& AImgTag, const std::string& AHint, int ATag,
                                            TPageButtonClickEvent AEvent) {
+    FThread.check();
     TPageButtonInfo info;
     info.Hint = AHint;
     info.Tag = ATag;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "im/ui/uPageButton.h"
+#include "platform/thread/ThreadAffinity.h"
 
 class QLabel;
 
@@ -31,6 +32,7 @@ public:
     int StripWidth() const { return FStripWidth; }
 
 private:
+    platform::ThreadAffinity FThread;
     QLabel* FpnlTitle = nullptr;
     std::unique_ptr<TPageToolButton> FFuncButtonList;
     TIMControlHost* FStrip = nullptr;

@@ -75,6 +75,7 @@ void TfrmEventBrowserFrame::InitOnBeforeNavigate2() {
 
 void TfrmEventBrowserFrame::EventBeforeNavigate(PagrBrowser* AFrame, const TLumoNavigation& ANavigation,
                                                 bool& ACancel) {
+    FThread.check();
     const std::string url(platform::text::trim(ANavigation.URL));
     if (url.empty() || platform::text::asciiUpper(url).find("INDOW.CLOSE()") != std::string::npos) {
         ACancel = true;
@@ -92,7 +93,10 @@ void TfrmEventBrowserFrame::EventBeforeNavigate(PagrBrowser* AFrame, const TLumo
     LumoNavigate(*FwbEvent, FMainHandle, AFrame, ANavigation, ACancel);
 }
 
-void TfrmEventBrowserFrame::NavigateTo(const std::string& AURL) { FwbEvent->Navigate(MakeLumoUrl(AURL)); }
+void TfrmEventBrowserFrame::NavigateTo(const std::string& AURL) {
+    FThread.check();
+    FwbEvent->Navigate(MakeLumoUrl(AURL));
+}
 
 void TfrmEventBrowserFrame::DoNewEvent() { NavigateTo(kEventNewEventPage); }
 

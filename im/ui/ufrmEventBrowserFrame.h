@@ -9,6 +9,7 @@
 #include "im/protocol/uIMCommonType.h"
 #include "im/ui/uCommonWebBrowser.h"
 #include "im/ui/uIMRiser.h"
+#include "platform/thread/ThreadAffinity.h"
 
 class TZrConnectionManager;
 
@@ -75,6 +76,7 @@ public:
     void EventBeforeNavigate(PagrBrowser* AFrame, const TLumoNavigation& ANavigation, bool& ACancel);
 
 private:
+    platform::ThreadAffinity FThread;
     TCommonWebBrowser* FwbEvent = nullptr;
     ILumoEventPanel* FMainHandle = nullptr;
 };

@@ -1185,8 +1185,8 @@ std::optional<NimraReply> ImServer::eventRequest(const NimraRequest& r) {
     std::string body = be16(2);
     for (int i = 0; i < 2; ++i) {
         const auto indicators = EventIndicators(i);
-        body +=
-            std::string(1, '\x01') + be16(6) + EventBe64(kEventMsgIds[i]) + be16(static_cast<uint16_t>(indicators.size()));
+        body += std::string(1, '\x01') + be16(6) + EventBe64(kEventMsgIds[i]) +
+                be16(static_cast<uint16_t>(indicators.size()));
         for (const auto& [id, value] : indicators)
             body += std::string(1, '\x01') + be16(id) + be16(1) + text(value);
     }
