@@ -66,7 +66,7 @@ std::string EventDayText(int32_t ADate, int ADays) {
     const year_month_day ymd{year{ADate / 10000}, month{static_cast<unsigned>(ADate / 100 % 100)},
                              day{static_cast<unsigned>(ADate % 100)}};
     const year_month_day d{sys_days(ymd) + days(ADays)};
-    char text[16];
+    char text[40];
     std::snprintf(text, sizeof text, "%04d-%02u-%02u", static_cast<int>(d.year()), static_cast<unsigned>(d.month()),
                   static_cast<unsigned>(d.day()));
     return text;

@@ -1106,7 +1106,7 @@ std::string EventDate(const char* day) {
     const std::time_t t = std::chrono::system_clock::to_time_t(now + std::chrono::hours(24) * (std::atoi(day) - 1));
     std::tm tm{};
     gmtime_r(&t, &tm);
-    char text[16];
+    char text[40];
     std::snprintf(text, sizeof text, "%04d-%02d-%02d", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday);
     return text;
 }
