@@ -1171,9 +1171,9 @@ std::optional<NimraReply> ImServer::eventRequest(const NimraRequest& r) {
             in.u8();
             const uint16_t id = in.u16();
             const uint16_t values = in.u16();
-            conditions += " " + std::to_string(id) + "=";
+            conditions.append(" ").append(std::to_string(id)).append("=");
             for (uint16_t v = 0; v < values && in.ok && v < 100; ++v)
-                conditions += (v ? "," : "") + in.str();
+                conditions.append(v ? "," : "").append(in.str());
         }
         in.u16();
     }
