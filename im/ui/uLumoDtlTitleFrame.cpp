@@ -43,6 +43,8 @@ TfrmLumoDtlTitleFrame::TfrmLumoDtlTitleFrame(QWidget* AParent) : QFrame(AParent)
     FFuncButtonList = std::make_unique<TPageToolButton>(tmHotl, false, true);
     FFuncButtonList->SetEdgeTop(kEdge);
     FFuncButtonList->SetEdgeLeft(kEdge);
+    // The strip sits on the title's dark gradient.
+    FFuncButtonList->SetBackColor(0x303030);
     FStrip = new TIMControlHost(*FFuncButtonList, FpnlTitle);
     FStrip->setObjectName("FFuncButtonList");
     FStrip->setFixedWidth(0);
