@@ -14,6 +14,7 @@
 
 #include <cstdlib>
 
+#include "im/addin/uIMLogging.h"
 #include "im/addin/uLumoCenter.h"
 #include "im/common/IMGlobals.h"
 #include "im/ui/tests/DialogRig.h"
@@ -610,6 +611,50 @@ TEST(LumoLogInForms, TheFormManagerMakesTheWindow) {
     handle.reset();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     TIMFormManager::Instance().Clear();
+}
+
+}  // namespace
+
+namespace {
+
+// The IM core's log-in flow with the window registered: the mail query's
+// answer shows it, the password and Enter log in at the stand-in.
+TEST(LumoLogInFlow, TheCoreShowsTheWindowAndLogsInWithTheDigest) {
+    setenv("TARSK_PAGR_ENGINE", "libPagrhostFakeEngine.so", 1);
+    dialogstest::DialogRig rig;
+    rig.server = std::make_unique<imtest::IMServer>();
+    rig.standin = std::make_unique<testkit::standin::ImServer>(
+        testkit::standin::ImServer::Account{imtest::kUserA, "wangming", "王明", "standin"}, rig.journal(),
+        &rig.server->server());
+    rig.server->answer([&](const testkit::NimraRequest& r) { return rig.standin->answer(r); });
+    rig.a = rig.server->connect("A");
+    ASSERT_TRUE(rig.a);
+    SetIMBaseNimraClient(rig.a, false);
+    RegisterLumoLogInForm();
+    std::vector<int> outcome;
+    auto logging = std::make_unique<TIMLogging>();
+    logging->SetLogEvent([&](int AValue) { outcome.push_back(AValue); });
+    logging->Log({});
+    TLumoLogInForm* form = nullptr;
+    ASSERT_TRUE(rig.pump([&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* f = dynamic_cast<TLumoLogInForm*>(w); f && f->isVisible())
+                form = f;
+        return form != nullptr;
+    }));
+    EXPECT_EQ(form->lblUserName()->text().toStdString(), "尊敬的用户 王明，欢迎使用iZelm");
+    EXPECT_EQ(form->edtAccount()->text().toStdString(), "wangming");
+    QTest::keyClicks(form->edtPassword(), "standin");
+    QTest::keyClick(form->edtPassword(), Qt::Key_Return);
+    QTest::keyClick(form->edtPassword(), Qt::Key_Return);
+    ASSERT_TRUE(rig.pump([&] { return !outcome.empty(); }));
+    EXPECT_EQ(outcome, std::vector<int>{1});
+    const std::string journal = rig.journalText();
+    EXPECT_NE(journal.find("1571 20001 type=1"), std::string::npos) << journal;
+    EXPECT_NE(journal.find("1570 20001 alias=wangming type=1"), std::string::npos) << journal;
+    EXPECT_EQ(journal.find("1570"), journal.rfind("1570")) << journal;  // Enter twice, one log-in
+    logging.reset();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 }  // namespace
