@@ -251,7 +251,11 @@ TLumoLogInForm::TLumoLogInForm(QWidget* AParent) : QWidget(AParent, Qt::Window |
         move(screen->availableGeometry().center() - rect().center());
 }
 
-TLumoLogInForm::~TLumoLogInForm() = default;
+TLumoLogInForm::~TLumoLogInForm() {
+    // The page's events reach this window: its browser goes first.
+    delete FRegBrowser;
+    FRegBrowser = nullptr;
+}
 
 void TLumoLogInForm::PostFormMessage(std::uint32_t AMessage, std::int64_t AWParam) {
     QMetaObject::invokeMethod(

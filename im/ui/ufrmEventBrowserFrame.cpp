@@ -67,6 +67,12 @@ TfrmEventBrowserFrame::TfrmEventBrowserFrame(QWidget* AParent, ILumoEventPanel* 
     FwbEvent->SetOnWindowClosing([](bool& ACancel) { ACancel = true; });
 }
 
+TfrmEventBrowserFrame::~TfrmEventBrowserFrame() {
+    // The browser's events reach this frame: the browser goes first.
+    delete FwbEvent;
+    FwbEvent = nullptr;
+}
+
 void TfrmEventBrowserFrame::InitOnBeforeNavigate2() {
     FwbEvent->SetOnBeforeNavigate2([this](PagrBrowser* AFrame, const TLumoNavigation& ANavigation, bool& ACancel) {
         EventBeforeNavigate(AFrame, ANavigation, ACancel);

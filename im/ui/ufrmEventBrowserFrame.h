@@ -58,6 +58,7 @@ void LumoNavigate(TCommonWebBrowser& ABrowser, ILumoEventPanel* APanel, PagrBrow
 class TfrmEventBrowserFrame : public QFrame {
 public:
     explicit TfrmEventBrowserFrame(QWidget* AParent = nullptr, ILumoEventPanel* AMainHandle = nullptr);
+    ~TfrmEventBrowserFrame() override;
 
     TCommonWebBrowser* wbEvent() const { return FwbEvent; }
     ILumoEventPanel* MainHandle() const { return FMainHandle; }
