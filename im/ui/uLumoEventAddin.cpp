@@ -121,7 +121,7 @@ TLumoEventAddin::TLumoEventAddin(ILumoEventPanel* AMainHandle, ILumoCenter* ALum
 TLumoEventAddin::~TLumoEventAddin() {
     FWeak.invalidate();
     if (FEventPubId != -1)
-        if (TIMClient* client = GetIMClient())
+        if (TIMClient* client = FEventPubClient.get())
             client->DelAPersistentCallBack(FEventPubId);
 }
 
@@ -181,11 +181,13 @@ void TLumoEventAddin::InitEventPubCallBack() {
         FEventPubId = -1;
         return;
     }
-    if (FEventPubId == -1)
+    if (FEventPubId == -1 || FEventPubClient.get() != client) {
         FEventPubId = client->AddAPersistentCallBack([weak = FWeak.ref()](msgframe::TPublish& APublish, std::uint16_t) {
             if (TLumoEventAddin* self = weak.get())
                 self->EventPublished(APublish);
         });
+        FEventPubClient = client->WeakSelf();
+    }
     client->QryEventHintMsg(OfflineEventQuery(),
                             [weak = FWeak.ref()](std::uint32_t, std::unique_ptr<TMQSEventMsgReturn> AData) {
                                 WriteIMLog("查询事件离线通知消息返回8001");

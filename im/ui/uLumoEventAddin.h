@@ -16,6 +16,9 @@
 #include "platform/thread/ThreadAffinity.h"
 
 class QWidget;
+namespace im {
+class TIMClient;
+}
 namespace msgframe {
 class TPublish;
 }
@@ -100,6 +103,8 @@ private:
     TResendNavigateEvent FOnResendNavigateEvent;
     TResendNavigateEvent FOnMainNavigateEvent;
     int FEventPubId = -1;
+    // The client the entry is registered with (a later one holds other entries).
+    platform::WeakRef<TIMClient> FEventPubClient;
     TEventTabChgEvent FEventTabChange;
     platform::WeakFactory<TLumoEventAddin> FWeak{this};
 };
