@@ -756,3 +756,76 @@ TEST(IMMainForm, AFriendComingOnLineIsAnnouncedWhenLogOnHintAsks) {
 }
 
 }  // namespace mainformtest
+
+namespace mainformtest {
+
+TEST(IMMainForm, InThePanelsControlsThePartsLiveThereAndTheWindowStaysHidden) {
+    imtest::IMFolder folder;
+    {
+        QWidget info, fun, detail, tile;
+        TfrmIMMainForm w;
+        w.BuidUI(&info, &fun, &detail, &tile);
+        ASSERT_NE(w.Parts(), nullptr);
+        auto* band = dynamic_cast<TIMSingleInfoDisplayer*>(w.InfoDisplay());
+        ASSERT_TRUE(band && band->Frame());
+        EXPECT_EQ(band->InfoMode(), tfmInplace);
+        EXPECT_EQ(band->Frame()->parentWidget(), &info);
+        EXPECT_TRUE(fun.isAncestorOf(w.Parts()->MainFrame()));
+        EXPECT_TRUE(fun.isAncestorOf(w.Parts()->LogOnFrame()));
+        EXPECT_FALSE(w.Parts()->MainFrame()->isVisibleTo(&fun));
+        EXPECT_TRUE(w.Parts()->LogOnFrame()->isVisibleTo(&fun));
+        EXPECT_FALSE(w.isVisible());
+        // Only the stand-alone window adds its own tray items.
+        EXPECT_EQ(w.Tray()->Menu().Root().Items.size(), 1u);
+        EXPECT_EQ(w.TrayMessageEventIds().size(), 1u);
+        EXPECT_FALSE(w.DockingActive());
+        // 3030: the log-on frame goes, the main frame shows.
+        w.Sink()(MakeIMMessage(WM_IM_LOGGED_ON));
+        for (int i = 0; i < 5; ++i)
+            QApplication::processEvents();
+        EXPECT_EQ(w.Parts()->LogOnFrame(), nullptr);
+        EXPECT_TRUE(w.Parts()->MainFrame()->isVisibleTo(&fun));
+    }
+    FreeIMDialogs();
+    TIMFormManager::Instance().Clear();
+    FreeIMMainTarget();
+    TIMSetOption::FreeIMSetOption();
+}
+
+TEST(IMMainForm, TheStandAloneDoubleClickRestoresAHiddenWindowAndMinimisesAShownOne) {
+    WindowRig rig;
+    TfrmIMMainForm& w = *rig.window;
+    ASSERT_EQ(w.TrayMessageEventIds().size(), 2u);
+    w.SysCommand(scMinimize);
+    ASSERT_TRUE(w.State().IsHidden);
+    // Nothing waits: the first handler passes, the stand-alone one restores.
+    w.Sink()(MakeIMMessage(WM_IM_TRAYICON, 0, WM_LBUTTONDBLCLK));
+    rig.drain();
+    EXPECT_FALSE(w.State().IsHidden);
+    EXPECT_TRUE(w.isVisible());
+    // Shown and undocked: a double click hides it again.
+    w.Sink()(MakeIMMessage(WM_IM_TRAYICON, 0, WM_LBUTTONDBLCLK));
+    rig.drain();
+    EXPECT_TRUE(w.State().IsHidden);
+    EXPECT_FALSE(w.isVisible());
+    // Disconnected: it is shown whatever it was.
+    w.SetIsConnect(false);
+    w.Sink()(MakeIMMessage(WM_IM_TRAYICON, 0, WM_LBUTTONDBLCLK));
+    rig.drain();
+    EXPECT_TRUE(w.isVisible());
+    // The menu's show/hide item toggles.
+    const auto& items = w.Tray()->Menu().Root().Items;
+    ASSERT_EQ(items.size(), 3u);
+    w.SysCommand(scRestore);
+    items[1]->OnClick(items[1]->Id);
+    EXPECT_FALSE(w.isVisible());
+    items[1]->OnClick(items[1]->Id);
+    EXPECT_TRUE(w.isVisible());
+    // "退出" asks the owner.
+    int exits = 0;
+    w.NotifyExitEvent = [&] { ++exits; };
+    items[2]->OnClick(items[2]->Id);
+    EXPECT_EQ(exits, 1);
+}
+
+}  // namespace mainformtest
