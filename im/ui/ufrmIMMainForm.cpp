@@ -328,6 +328,8 @@ TfrmIMMainForm::TfrmIMMainForm(TIMMainFormSettings ASettings, QWidget* AParent)
     tmrRefresh->start();
 
     IMDialogs();
+    // The pop-up notices' clicks come back here (2050, 3034).
+    TIMRiserManager::Instance().SetMainWindowSink(Sink());
     CreateTray();
     FIMState = TIMState{};
     if (!GetIMUser()) {
@@ -1045,7 +1047,6 @@ void TfrmIMMainForm::DoPopup(TIMWindowMessage& AMessage) {
         item->RiserData = *v;
     else if (const auto* v = AMessage.DataAs<TScheduleRiserStruct>())
         item->RiserData = *v;
-    TIMRiserManager::Instance().SetMainWindowSink(Sink());
     TIMRiserManager::ShowRiserWindow(std::move(item));
 }
 

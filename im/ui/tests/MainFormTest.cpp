@@ -13,6 +13,7 @@
 #include "im/protocol/uIMClient.h"
 #include "im/ui/tests/DialogRig.h"
 #include "im/ui/uIMFriendListFrame.h"
+#include "im/ui/uIMRiser.h"
 #include "im/ui/uIMScreenCut.h"
 #include "im/ui/uIMTray.h"
 #include "im/ui/ufrmIMMainForm.h"
@@ -826,6 +827,19 @@ TEST(IMMainForm, TheStandAloneDoubleClickRestoresAHiddenWindowAndMinimisesAShown
     w.NotifyExitEvent = [&] { ++exits; };
     items[2]->OnClick(items[2]->Id);
     EXPECT_EQ(exits, 1);
+}
+
+}  // namespace mainformtest
+
+namespace mainformtest {
+
+TEST(IMMainForm, APopUpNoticeRisesWithItsRecord) {
+    WindowRig rig;
+    TIMRiserManager::Instance().SetScreenAreas(std::make_pair(QRect(0, 0, 1280, 800), QRect(0, 0, 1280, 760)));
+    rig.send(MakeIMMessage(WM_IM_POPUP, 0, 0x10002, TTextRiserStruct{0, "服务器维护通知"}));
+    rig.drain();
+    ASSERT_TRUE(TIMRiserManager::Exists());
+    EXPECT_EQ(TIMRiserManager::Instance().ShownCount() + TIMRiserManager::Instance().WaitingCount(), 1u);
 }
 
 }  // namespace mainformtest
