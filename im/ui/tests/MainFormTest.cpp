@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/ui/tests/FakeKeyGrabber.h"
+#include "im/common/IMCommon.h"
 #include "im/common/uIMConfiger.h"
 #include "im/data/IMSubscribeManagement.h"
 #include "im/protocol/uIMClient.h"
