@@ -247,6 +247,13 @@ TEST(IMMainForm, RecordsGoWithTheirMessageWhenTheWindowIsGoneTheHandlerFailsOrTh
     rig.drain();
     EXPECT_EQ(freed, 4);
     EXPECT_TRUE(rig.folder.logHas("TfrmIMMainForm: unknown message 9999 dropped"));
+    // 2049, 3127 and 3128 without their record do nothing.
+    rig.calls.clear();
+    rig.send(MakeIMMessage(2049, 20501));
+    rig.send(MakeIMMessage(3127, imtest::kUserA + 1));
+    rig.send(MakeIMMessage(3128, 40));
+    rig.drain();
+    EXPECT_TRUE(rig.calls.empty());
     // What is still queued when the window goes is dropped with its record.
     rig.send(CountedMessage<int>(9999, 0, 1, &freed));
     rig.window.reset();
