@@ -851,3 +851,26 @@ TEST(IMMainForm, APopUpNoticeRisesWithItsRecord) {
 }
 
 }  // namespace mainformtest
+
+namespace mainformtest {
+
+TEST(IMMainForm, LastStatusOffLineWithCurStatusLogsOnAsOnLine) {
+    StandAloneRig rig;
+    ASSERT_TRUE(rig.connect());
+    TIMSetOption::CreateIMSetOption().SetBooleanOption("CurStatus", true);
+    TIMSetOption::CreateIMSetOption().SetIntOption("LASTSTATUS", STOFFLINE);
+    rig.window = std::make_unique<TfrmIMMainForm>();
+    TfrmIMMainForm& w = *rig.window;
+    w.BuildUI();
+    w.Run();
+    ASSERT_TRUE(rig.pump([&] { return w.Parts()->LogOnFrame() == nullptr; }));
+    auto* band = dynamic_cast<TIMSingleInfoDisplayer*>(w.InfoDisplay());
+    ASSERT_TRUE(band && band->Frame());
+    EXPECT_EQ(band->Frame()->lblState()->text().toStdString(), "[我在线上]");
+    const std::string published = "1651 " + std::to_string(imtest::kUserA) + " state=1";
+    ASSERT_TRUE(rig.pump([&] { return rig.journalText().find(published) != std::string::npos; }));
+    EXPECT_EQ(GetIMUser()->UserState(), STONLINE);
+    EXPECT_TRUE(w.TrayIconIndex() == 0 || w.TrayFlashing());
+}
+
+}  // namespace mainformtest
