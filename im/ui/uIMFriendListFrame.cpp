@@ -8,6 +8,7 @@
 
 #include <algorithm>
 
+#include "core/ui/ZrQtBoundary.h"
 #include "im/common/IMCommon.h"
 #include "im/common/IMGlobals.h"
 #include "im/common/uIMSetOption.h"
@@ -310,6 +311,7 @@ void TIMTeam::MoveToBlackEvent() {
     m->SetState(STOFFLINE);
     m->UnSubcribe();
     m->SetRecMsgSet(trfNotRec);
+    m->SetIsBlack(true);
     WriteIMLog("MoveFriendTo");
     MoveFriend(*m, kBlackTeam);
     fm->AddBlackMember(id);
@@ -374,6 +376,7 @@ void TIMTeam::DeleteBlack() {
         return;
     const std::uint32_t id = FrdIdOf(*m);
     m->SetRecMsgSet(trfRec);
+    m->SetIsBlack(false);
     MoveFriend(*m, kMyFriendTeam);
     fm->DelBlackMember(id);
     UpdateCaption();
@@ -455,7 +458,7 @@ bool TIMTeam::BuildTeamMenu() {
         QAction* a = FMenu->addAction(QString::fromUtf8(AText));
         QObject::connect(a, &QAction::triggered, FMenu, [this, alive, AMethod] {
             if (*alive)
-                (this->*AMethod)();
+                core::Guarded(this, [&] { (this->*AMethod)(); });
         });
     };
     switch (FTeamData->TeamClass()) {
@@ -486,9 +489,9 @@ bool TIMTeam::BuildFrdMenu() {
         return false;
     const auto alive = FAlive;
     const auto bind = [&](QAction* a, std::function<void()> AAction) {
-        QObject::connect(a, &QAction::triggered, FMenu, [alive, AAction = std::move(AAction)] {
+        QObject::connect(a, &QAction::triggered, FMenu, [this, alive, AAction = std::move(AAction)] {
             if (*alive)
-                AAction();
+                core::Guarded(this, AAction);
         });
     };
     const auto add = [&](QMenu& AMenu, const char* AText, void (TIMTeam::*AMethod)()) {
@@ -587,6 +590,7 @@ TIMTeam* TIMFrdListManager::TeamOfNode(const TIMTreeNode* ANode) const {
 }
 
 void TIMFrdListManager::InitFrdList() {
+    FThread.check();
     TIMFriendManager* fm = FriendManager();
     if (!fm)
         return;
@@ -621,6 +625,7 @@ void TIMFrdListManager::InitFrdList() {
 }
 
 void TIMFrdListManager::InitBlackList() {
+    FThread.check();
     TIMFriendManager* fm = FriendManager();
     if (!fm || !fm->SearchATeam(kBlackTeam))
         return;
@@ -629,6 +634,7 @@ void TIMFrdListManager::InitBlackList() {
 }
 
 void TIMFrdListManager::AddTeam(std::int32_t ATeamId) {
+    FThread.check();
     TIMFriendManager* fm = FriendManager();
     if (!fm || ATeamId < 0 || ATeamId > 0xFFFF)
         return;
@@ -681,6 +687,7 @@ void TIMFrdListManager::SpreadByState(TIMFriendTeam& ATeam) {
 }
 
 void TIMFrdListManager::AddFriend(std::uint32_t AFriendId, std::int32_t ATeamId) {
+    FThread.check();
     TIMFriendManager* fm = FriendManager();
     if (!fm || ATeamId < 0 || ATeamId > 0xFFFF)
         return;
@@ -699,6 +706,7 @@ void TIMFrdListManager::AddFriend(std::uint32_t AFriendId, std::int32_t ATeamId)
 }
 
 void TIMFrdListManager::UpdateFriendState(std::uint32_t AFriendId) {
+    FThread.check();
     TIMFriendManager* fm = FriendManager();
     TIMFriendMember* m = fm ? fm->SearchFriend(AFriendId) : nullptr;
     if (!m)
@@ -706,11 +714,10 @@ void TIMFrdListManager::UpdateFriendState(std::uint32_t AFriendId) {
     if (FSortMode == sortState && m->TeamPos() != kZelmTeam && m->TeamPos() != kBlackTeam) {
         const bool available = m->IsPersonAvailable();
         TIMTeam& a = EnsureStateTeam(available ? kOnlineTeam : kOfflineTeam);
-        TIMTeam& b = EnsureStateTeam(available ? kOfflineTeam : kOnlineTeam);
         if (!a.HasMember(AFriendId)) {
-            if (b.HasMember(AFriendId)) {
-                b.RemoveMember(AFriendId);
-                b.UpdateFriendState();
+            if (TIMTeam* b = TeamOf(available ? kOfflineTeam : kOnlineTeam); b && b->HasMember(AFriendId)) {
+                b->RemoveMember(AFriendId);
+                b->UpdateFriendState();
             }
             a.AddStateMember(*m);
             a.AddMember(AFriendId);
@@ -741,6 +748,7 @@ void TIMFrdListManager::Clear() {
 }
 
 void TIMFrdListManager::UpdateAllTeam() {
+    FThread.check();
     if (TIMHintWindow::Exists())
         TIMHintWindow::CreateHintWindow().DoCloseHint();
     Clear();
@@ -757,6 +765,7 @@ void TIMFrdListManager::ChangeMode(TFriendListMode ASortMode) {
 }
 
 void TIMFrdListManager::DeleteTeam(std::uint8_t ATeamId) {
+    FThread.check();
     if (FSortMode != sortTeam)
         return;
     TIMTeam* t = TeamOf(ATeamId);
@@ -771,6 +780,7 @@ void TIMFrdListManager::DeleteTeam(std::uint8_t ATeamId) {
 }
 
 void TIMFrdListManager::SetCurrentNode(std::uint32_t ACurrentUserId) {
+    FThread.check();
     for (const auto& [id, team] : FTeamDictionary) {
         TIMTreeNode* node = team->GetNodeItem(ACurrentUserId);
         if (!node)
@@ -829,10 +839,13 @@ void TIMFriendListFrame::AfterConstruction() {
 
     FrdTeamList = std::make_unique<TIMFriendTree>(THeadStruct{kFriendListItemHeight, kFriendListHeadWidth},
                                                   kFriendListTeamMulti, kFriendListFriendMulti);
-    FrdTeamList->OnNodeClick = [this](TIMBaseTreeView*, TIMTreeNode* n) { NodeClick(n); };
-    FrdTeamList->OnNodeDblClick = [this](TIMBaseTreeView*, TIMTreeNode* n) { NodeDblClick(n); };
-    FrdTeamList->OnPopUpMenuEvent = [this](TIMBaseTreeView*) { PopUpMenu(); };
-    FrdTeamList->OnPopUpBlankMenuEvent = [this](TIMBaseTreeView*) { PopUpBlankMenu(); };
+    // Qt's mouse events reach these: nothing thrown may leave them.
+    FrdTeamList->OnNodeClick = [this](TIMBaseTreeView*, TIMTreeNode* n) { core::Guarded(this, [&] { NodeClick(n); }); };
+    FrdTeamList->OnNodeDblClick = [this](TIMBaseTreeView*, TIMTreeNode* n) {
+        core::Guarded(this, [&] { NodeDblClick(n); });
+    };
+    FrdTeamList->OnPopUpMenuEvent = [this](TIMBaseTreeView*) { core::Guarded(this, [&] { PopUpMenu(); }); };
+    FrdTeamList->OnPopUpBlankMenuEvent = [this](TIMBaseTreeView*) { core::Guarded(this, [&] { PopUpBlankMenu(); }); };
     auto* ll = new QVBoxLayout(FpnlList);
     ll->setContentsMargins(0, 0, 0, 0);
     FTreeView = new TIMTreeView(*FrdTeamList, FpnlList);
@@ -898,7 +911,7 @@ void TIMFriendListFrame::Perform(std::uint32_t AMsg, std::int64_t AWParam) {
 }
 
 void TIMFriendListFrame::PostMessage(std::uint32_t AMsg, std::int64_t AWParam) {
-    QTimer::singleShot(0, this, [this, AMsg, AWParam] { Perform(AMsg, AWParam); });
+    QTimer::singleShot(0, this, [this, AMsg, AWParam] { core::Guarded(this, [&] { Perform(AMsg, AWParam); }); });
 }
 
 void TIMFriendListFrame::ShowOnlineHint(std::uint32_t AUserId) {
@@ -954,23 +967,25 @@ bool TIMFriendListFrame::BuildBlankMenu() {
         a->setData(tag);
         a->setActionGroup(group);
         a->setChecked(tag == mode);
-        connect(a, &QAction::triggered, this, [this, tag] { SortModeClick(tag); });
+        connect(a, &QAction::triggered, this, [this, tag] { core::Guarded(this, [&] { SortModeClick(tag); }); });
     }
     TIMFriendManager* fm = FEnv.FriendManager();
     if (IMRightFlag("F_IM_FRIEND_GROUP") && FListManager->SortMode() == sortTeam && fm && !fm->Teams().empty()) {
         QAction* a = FListMenu->addAction(QString::fromUtf8("新建分组"));
         connect(a, &QAction::triggered, this, [this] {
-            // Any team runs the same dialog; the default team is always there when any is.
-            if (!FListManager->GetTeamDic().empty())
-                FListManager->GetTeamDic().begin()->second->CreateTeam();
+            // Any team runs the same dialog.
+            core::Guarded(this, [&] {
+                if (!FListManager->GetTeamDic().empty())
+                    FListManager->GetTeamDic().begin()->second->CreateTeam();
+            });
         });
     }
     if (OnSearchPerson && IMRightFlag("F_IM_FRIEND_MANAGE")) {
         QAction* a = FListMenu->addAction(QString::fromUtf8("添加联系人"));
-        connect(a, &QAction::triggered, this, [this] { AddFriendClick(); });
+        connect(a, &QAction::triggered, this, [this] { core::Guarded(this, [&] { AddFriendClick(); }); });
     }
     QAction* refresh = FListMenu->addAction(QString::fromUtf8("刷新列表"));
-    connect(refresh, &QAction::triggered, this, [this] { RefreshListClick(); });
+    connect(refresh, &QAction::triggered, this, [this] { core::Guarded(this, [&] { RefreshListClick(); }); });
     if (!IsConnect())
         FrdDisableMenu(*FListMenu);
     return !FListMenu->actions().isEmpty();

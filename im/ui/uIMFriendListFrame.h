@@ -9,6 +9,7 @@
 
 #include "im/ui/ufrmIMBaseForm.h"
 #include "im/user/IMMessages.h"
+#include "platform/thread/ThreadAffinity.h"
 
 class QMenu;
 
@@ -215,6 +216,7 @@ private:
     // The availability mode's two teams (their nodes point at them).
     std::map<std::uint16_t, std::unique_ptr<TIMFriendTeam>> FStateTeams;
     bool FIsConnect = true;
+    platform::ThreadAffinity FThread;
 };
 
 using TListModeChangeEvent = std::function<void(QObject* Sender, std::int32_t AModeIndex)>;

@@ -24,7 +24,10 @@
 // friends (IM+1504) and their states (IM+1505), a black list (IM+1510), two
 // permanent groups and a system group (IM+1502), ten recent contacts
 // (LOG+1806), the pending system messages (IM+1501, below) and two offline messages
-// (LOG+1801). Searches (IM+1533 users by alias, by a name holding the
+// (LOG+1801); his friend commands change his lists: a friend moved
+// between teams (IM+1516), a team made, renamed or deleted (1513 to 1515),
+// a friend deleted (1508), put on or taken off the black list (1511,
+// 1512), each journaled with its fields. Searches (IM+1533 users by alias, by a name holding the
 // text or by id, among ten strangers; IM+1534 open groups by id or name)
 // run bound SQL over the store; an add-friend request (IM+1507) is
 // answered, and the stranger "张伟" agrees within a second (NIMRA+1522,
@@ -176,6 +179,11 @@ private:
     std::mutex mutex_;
     std::unique_ptr<Store> store_;
     std::unique_ptr<ImGroupScenario> group_;
+    // The user's teams and black list, changed by his team, move and
+    // black-list commands (IM+1508, 1511 to 1516); 1504 and 1510 answer from it.
+    struct Roster;
+    std::unique_ptr<Roster> roster_;
+    std::optional<NimraReply> friendCommand(const NimraRequest& request);
     uint32_t nextGroup_ = 310001;
     // The agreements on their way; joined before the server goes.
     std::vector<std::thread> answers_;

@@ -9,8 +9,10 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMenu>
+#include <QTimer>
 
 #include <deque>
+#include <set>
 
 #include "im/addin/uIMAddin.h"
 #include "im/common/IMGlobals.h"
@@ -23,6 +25,8 @@
 #include "im/ui/uIMRiser.h"
 #include "im/ui/uIMTree.h"
 #include "im/user/uIMFriendManager.h"
+#include "platform/gfx/ImageCanvas.h"
+#include "testkit/Paths.h"
 #include "testkit/standin/ImWire.h"
 
 using namespace im;
@@ -414,6 +418,14 @@ TEST(FriendList, BlackListingAsksWithTheNameAsPlainTextAndMovesTheFriend) {
     EXPECT_EQ(rig.Under("黑名单"), (std::vector<std::string>{"推销员"}));
     ASSERT_NE(rig.fm->SearchFriend(101), nullptr);
     EXPECT_EQ(rig.fm->SearchFriend(101)->RecMsgSet(), trfRec);
+    // So does one the server listed as black-listed.
+    ASSERT_TRUE(rig.FriendMenu(900));
+    EXPECT_EQ(rig.fm->SearchPerson(900)->RecMsgSet(), trfNotRec);
+    rig.Item("移至我的好友")->trigger();
+    rig.Deliver();
+    ASSERT_NE(rig.fm->SearchFriend(900), nullptr);
+    EXPECT_EQ(rig.fm->SearchFriend(900)->RecMsgSet(), trfRec);
+    EXPECT_EQ(rig.Under("我的好友"), (std::vector<std::string>{"<b>李&静</b>", "张伟", "推销员"}));
 }
 
 TEST(FriendList, AReloadWhileTheQuestionIsOpenLeavesTheCommandUndone) {
@@ -489,6 +501,41 @@ TEST(FriendList, TheTeamMenuByClassRightAndMode) {
         EXPECT_EQ(team->BuildTeamMenu(), !c.items.isEmpty()) << c.team;
         EXPECT_EQ(rig.MenuTexts(), c.items) << c.rights << " team " << c.team;
     }
+}
+
+TEST(FriendList, RenamingATeamThroughItsDialogAndCreatingOneWithAName) {
+    ListRig rig;
+    rig.Load();
+    // The dialogs run modally: the user's answer comes from the loop.
+    const auto answer = [](TIMTeamNameForm& AForm, const QString& AName, bool AOK) {
+        QTimer::singleShot(0, &AForm, [&AForm, AName, AOK] {
+            AForm.edtTeamName()->setText(AName);
+            if (AOK)
+                AForm.btnOKClick();
+            else
+                AForm.btnCancelClick();
+        });
+    };
+    TIMTeam* team = rig.List().TeamOf(1);
+    ASSERT_TRUE(team->BuildTeamMenu());
+    answer(TIMRenameTeamForm::CreateIMRenameTeamForm(), "<b>同事们</b>", true);
+    rig.Item("重命名分组")->trigger();
+    EXPECT_EQ(rig.fm->SearchATeam(1)->TeamInfo().TeamName, "<b>同事们</b>");
+    EXPECT_EQ(rig.Caption(rig.Root("<b>同事们</b>")), "<b>同事们</b> (1/2)");
+    ASSERT_TRUE(team->BuildTeamMenu());
+    answer(TIMRenameTeamForm::CreateIMRenameTeamForm(), "别的", false);
+    rig.Item("重命名分组")->trigger();
+    EXPECT_EQ(rig.fm->SearchATeam(1)->TeamInfo().TeamName, "<b>同事们</b>");
+    // An empty name asks the server for nothing (no client here: the log says what was sent).
+    ASSERT_TRUE(team->BuildTeamMenu());
+    answer(TIMCreateTeamForm::CreateTeamForm(), "", true);
+    rig.Item("新建分组")->trigger();
+    EXPECT_FALSE(rig.folder.logHas("新建分组:"));
+    ASSERT_TRUE(team->BuildTeamMenu());
+    answer(TIMCreateTeamForm::CreateTeamForm(), "基金", true);
+    rig.Item("新建分组")->trigger();
+    EXPECT_TRUE(rig.folder.logHas("新建分组:基金"));
+    FreeIMDialogs();
 }
 
 TEST(FriendList, DeletingATeamIsAskedByTheMainWindowAndMovesItsFriendsToTeamZero) {
@@ -740,6 +787,54 @@ TEST(FriendListOverTheCore, TheStandInsTeamsAMoveAndATeamDeletedWithItsFriends) 
     EXPECT_TRUE(c.Caption("同事").find("/7)") != std::string::npos) << c.Caption("同事");
     EXPECT_TRUE(c.Caption("客户").find("/6)") != std::string::npos) << c.Caption("客户");
 
+    // What the friend page paints, and a picture of it in build/im.
+    const auto paintedTexts = [&] {
+        gfx::Bitmap::setTextLayerEnabled(true);
+        gfx::Bitmap painted(300, 2000);
+        {
+            gfx::ImageCanvas canvas(painted);
+            c.frame->FriendTree().Paint(canvas);
+        }
+        std::set<std::string> texts;
+        for (const gfx::PaintedText& t : painted.paintedTexts())
+            texts.insert(t.text);
+        gfx::Bitmap::setTextLayerEnabled(false);
+        return texts;
+    };
+    const auto picture = [&](const char* AName) {
+        c.frame->resize(250, 520);
+        c.frame->show();
+        QApplication::processEvents();
+        const std::filesystem::path shot = testkit::binDir().parent_path() / "im" / AName;
+        std::filesystem::create_directories(shot.parent_path());
+        EXPECT_TRUE(c.frame->grab().save(QString::fromStdString(shot.string())));
+        c.frame->hide();
+        c.frame->FriendTree().SetBounds(300, 2000);
+    };
+    // The three teams with their counts and the black list.
+    std::set<std::string> texts = paintedTexts();
+    for (const char* team : {"我的好友", "同事", "客户", "黑名单"})
+        EXPECT_TRUE(texts.count(c.Caption(team))) << team;
+    EXPECT_TRUE(texts.count("李静"));
+    picture("friend-list.png");
+    // The blank menu's "排序模式", "按状态排序": on line and off line.
+    const auto sortBy = [&](const char* AItem) {
+        ASSERT_TRUE(c.frame->BuildBlankMenu());
+        for (QAction* a : c.frame->ListMenu()->actions())
+            if (a->text() == "排序模式")
+                for (QAction* m : a->menu()->actions())
+                    if (m->text() == AItem)
+                        m->trigger();
+    };
+    sortBy("按状态排序");
+    texts = paintedTexts();
+    EXPECT_TRUE(texts.count(c.Caption("在线联系人"))) << c.Caption("在线联系人");
+    EXPECT_TRUE(texts.count(c.Caption("离线联系人"))) << c.Caption("离线联系人");
+    EXPECT_EQ(c.Caption("同事"), "");
+    picture("friend-list-by-state.png");
+    sortBy("按分组排序");
+    EXPECT_TRUE(c.Caption("同事").find("/7)") != std::string::npos) << c.Caption("同事");
+
     // A friend of 同事 (the second friend, 张伟) to 客户 through the menu.
     const std::uint32_t zhang = u + 2;
     TIMFrdListManager& l = c.frame->ListManager();
@@ -763,6 +858,11 @@ TEST(FriendListOverTheCore, TheStandInsTeamsAMoveAndATeamDeletedWithItsFriends) 
     EXPECT_EQ(m.ids, std::vector<std::uint32_t>{zhang});
     EXPECT_EQ(m.from, 1);
     EXPECT_EQ(m.to, 2);
+    // The stand-in keeps the move: its journal holds it.
+    ASSERT_TRUE(c.rig.pump([&] {
+        return c.rig.journalText().find("1516 " + std::to_string(u) + " ids=" + std::to_string(zhang) +
+                                        " from=1 to=2") != std::string::npos;
+    })) << c.rig.journalText();
 
     // Deleting 客户: one move of all seven to team 0, then the delete.
     l.DeleteTeam(2);
@@ -782,6 +882,9 @@ TEST(FriendListOverTheCore, TheStandInsTeamsAMoveAndATeamDeletedWithItsFriends) 
     EXPECT_EQ(d.ids.size(), 7u);
     EXPECT_EQ(d.from, 2);
     EXPECT_EQ(d.to, 0);
+    ASSERT_TRUE(c.rig.pump([&] {
+        return c.rig.journalText().find("1515 " + std::to_string(u) + " team=2") != std::string::npos;
+    })) << c.rig.journalText();
 }
 
 }  // namespace friendlisttest

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <tuple>
 
 #include "platform/time/Clock.h"
 #include "testkit/TempDir.h"
@@ -226,4 +227,86 @@ TEST(ImServer, HerTypingNoticesAndAWeekOfHistory) {
         EXPECT_LT(week[i - 1].stamp, week[i].stamp) << i;
     for (const PersonHistoryLine& l : week)
         EXPECT_TRUE((l.from == 10001 && l.to == 10002) || (l.from == 10002 && l.to == 10001));
+}
+
+namespace {
+
+// The 1504 answer's teams: id, name and member count, in order.
+std::vector<std::tuple<int, std::string, int>> teamsOf(const std::string& body) {
+    std::size_t at = 0;
+    const auto u8 = [&] { return at < body.size() ? static_cast<uint8_t>(body[at++]) : 0; };
+    const auto u16 = [&] { return static_cast<uint16_t>((u8() << 8) | u8()); };
+    const auto str = [&] {
+        const uint16_t n = u16();
+        std::string s = body.substr(std::min(at, body.size()), n);
+        at += n;
+        return s;
+    };
+    std::vector<std::tuple<int, std::string, int>> out;
+    for (uint16_t teams = u16(); teams > 0 && at < body.size(); --teams) {
+        const int id = u8();
+        const std::string name = str();
+        const uint16_t members = u16();
+        for (uint16_t i = 0; i < members; ++i) {
+            at += 4;
+            str();
+            str();
+            u8();
+        }
+        out.emplace_back(id, name, members);
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST(ImServer, TheUsersFriendCommandsChangeHisListsAndAreJournaled) {
+    testkit::TempDir dir("imserver-friends");
+    ImServer server({10001, "wangming", "王明", "standin"}, dir.path() / "im-requests.txt");
+    const auto ask = [&](uint32_t user, uint32_t command, const std::string& body) {
+        return server.answer(request(user, ImServer::kIM + command, body));
+    };
+    using Teams = std::vector<std::tuple<int, std::string, int>>;
+    const auto teams = [&] { return teamsOf(ask(10001, 1504, {})->body); };
+    const std::string b0(1, '\0'), b1(1, '\1'), b2(1, '\2'), b3(1, '\3');
+    EXPECT_EQ(teams(), (Teams{{0, "我的好友", 7}, {1, "同事", 7}, {2, "客户", 6}}));
+
+    // 张伟 (10003) from 同事 to 客户.
+    EXPECT_EQ(ask(10001, 1516, w16(1) + w32(10003) + b1 + b2)->body, w16(0) + t("移动成功"));
+    EXPECT_EQ(teams(), (Teams{{0, "我的好友", 7}, {1, "同事", 6}, {2, "客户", 7}}));
+    // Into a team that is not there: refused, nobody moves.
+    EXPECT_EQ(ask(10001, 1516, w16(1) + w32(10004) + b2 + std::string(1, '\x09'))->body.substr(0, 2), w16(1));
+    // Another user's commands are no business of this one's lists.
+    EXPECT_FALSE(ask(10005, 1516, w16(1) + w32(10004) + b2 + b0));
+
+    // A team made gets the lowest free id; renamed; deleted with its friends to 我的好友.
+    EXPECT_EQ(ask(10001, 1513, b0 + t("基金") + b1)->body, b3 + t("基金") + w16(0) + t("创建成功"));
+    EXPECT_EQ(ask(10001, 1514, b3 + t("基金客户") + b1)->body, w16(0) + t("重命名成功"));
+    EXPECT_EQ(ask(10001, 1516, w16(2) + w32(10003) + w32(10004) + b2 + b3)->body.substr(0, 2), w16(0));
+    EXPECT_EQ(teams(), (Teams{{0, "我的好友", 7}, {1, "同事", 6}, {2, "客户", 5}, {3, "基金客户", 2}}));
+    EXPECT_EQ(ask(10001, 1515, b3 + b1)->body, w16(0) + t("删除成功"));
+    EXPECT_EQ(ask(10001, 1515, b0 + b1)->body.substr(0, 2), w16(1));
+    EXPECT_EQ(teams(), (Teams{{0, "我的好友", 9}, {1, "同事", 6}, {2, "客户", 5}}));
+
+    // 王芳 (10004, now in 我的好友) onto the black list and back; 推销员 is no friend to delete.
+    EXPECT_EQ(ask(10001, 1511, w32(10004))->body, w16(0) + t("操作成功"));
+    EXPECT_EQ(ask(10001, 1510, {})->body,
+              w16(2) + w32(10901) + t("推销员") + t("u10901") + w32(10004) + t("王芳") + t("u10004"));
+    EXPECT_EQ(teams(), (Teams{{0, "我的好友", 8}, {1, "同事", 6}, {2, "客户", 5}}));
+    EXPECT_EQ(ask(10001, 1512, w32(10004))->body.substr(0, 2), w16(0));
+    EXPECT_EQ(ask(10001, 1508, w32(10901))->body.substr(0, 2), w16(1));
+    EXPECT_EQ(ask(10001, 1508, w32(10004))->body, w16(0) + t("删除成功"));
+    EXPECT_EQ(teams(), (Teams{{0, "我的好友", 8}, {1, "同事", 6}, {2, "客户", 5}}));
+    EXPECT_EQ(ask(10001, 1510, {})->body, w16(1) + w32(10901) + t("推销员") + t("u10901"));
+    // A short body is refused, not read past.
+    EXPECT_EQ(ask(10001, 1516, w16(3) + w32(10002))->body.substr(0, 2), w16(1));
+
+    std::ifstream in(dir.path() / "im-requests.txt");
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("1504", 0) != 0 && line.rfind("1510", 0) != 0)
+            lines.push_back(line);
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines[0], "1516 10001 ids=10003 from=1 to=2");
+    EXPECT_EQ(lines[2], "1513 10001 name=基金 team=3");
 }
