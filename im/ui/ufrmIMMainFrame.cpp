@@ -616,7 +616,7 @@ void TIMLogAnimation::paintEvent(QPaintEvent*) {
         const int age = (FFrame - i + 12) % 12;
         const int shade = std::min(220, 60 + age * 16);
         p.setPen(Qt::NoPen);
-        p.setBrush(QColor(shade, shade, 255 - age * 8));
+        p.setBrush(QColor(shade, std::min(230, shade + 15), 250 - age * 2));
         p.drawEllipse(QPointF(c.x() + r * std::cos(a), c.y() + r * std::sin(a)), 6.0, 6.0);
     }
 }

@@ -11,11 +11,13 @@
 #include <QTest>
 
 #include "im/common/uIMConfiger.h"
+#include "im/ui/IMMainFormParts.h"
 #include "im/ui/IMTimers.h"
 #include "im/ui/tests/DialogRig.h"
 #include "im/ui/uIMFriendListFrame.h"
 #include "im/ui/uIMGroupListFrame.h"
 #include "im/ui/uPageButton.h"
+#include "im/ui/ufrmIMMainForm.h"
 #include "im/ui/ufrmIMMainFrame.h"
 #include "im/ui/ufrmSearchSmart.h"
 #include "platform/paths/Paths.h"
@@ -203,6 +205,11 @@ TEST(IMMainFrame, TheDropDownOpensAboveTheBoxAtItsWidthAndEscFocusesTheList) {
     EXPECT_EQ(form->y() + form->height(), top.y());
     EXPECT_EQ(form->RowTexts(), std::vector<std::string>{"价值投资交流群"});
     EXPECT_TRUE(edit->hasFocus());
+    // Enter opens the chat of the chosen row and keeps it in the history.
+    QTest::keyClick(edit, Qt::Key_Return);
+    using Posts = std::vector<std::pair<std::uint32_t, std::int64_t>>;
+    EXPECT_EQ(rig.posted, (Posts{{WM_IM_SEARCH_LOCATE, 300001}, {WM_IM_SEARCH_CHAT, ctGroup}}));
+    EXPECT_TRUE(f.SearchHistory().Contains(ctGroup, 300001));
     // With results Down goes to the drop-down.
     EXPECT_TRUE(f.edtSearchKeyDown(Qt::Key_Down));
     // Back in the box (its window active again), Esc closes the drop-down.
@@ -331,6 +338,10 @@ TEST(IMLogOnFrame, TheLinkShowsAgainAfterTwentySecondsEnabled) {
     frame.StartLog();
     EXPECT_TRUE(frame.TimerActive());
     EXPECT_TRUE(frame.imgLog()->isVisible());
+    const std::filesystem::path dir = testkit::binDir().parent_path() / "im";
+    std::filesystem::create_directories(dir);
+    frame.TimerTick();
+    EXPECT_TRUE(frame.grab().save(QString::fromStdString((dir / "log-on-running.png").string())));
     clock.advance(19900);
     frame.TimerTick();
     EXPECT_TRUE(frame.lblLog()->isHidden());
@@ -340,6 +351,7 @@ TEST(IMLogOnFrame, TheLinkShowsAgainAfterTwentySecondsEnabled) {
     EXPECT_TRUE(frame.lblLog()->isVisible());
     EXPECT_TRUE(frame.lblLog()->isEnabled());
     EXPECT_TRUE(frame.imgLog()->isHidden());
+    EXPECT_TRUE(frame.grab().save(QString::fromStdString((dir / "log-on-timed-out.png").string())));
     // "登录" starts the log-on once and is disabled until the next time-out.
     frame.lblLogClick();
     EXPECT_EQ(started, 1);
@@ -357,4 +369,67 @@ TEST(IMLogOnFrame, TheLinkShowsAgainAfterTwentySecondsEnabled) {
     frame.EndLog();
     EXPECT_FALSE(frame.TimerActive());
     EXPECT_TRUE(frame.lblLog()->isVisible());
+}
+
+// --- inside the IM engine window ---------------------------------------------------------------
+
+namespace {
+
+// The stand-alone engine window over the stand-in, logged on through its parts.
+struct MainFrameEngineRig : DialogRig {
+    std::unique_ptr<TfrmIMMainForm> window;
+    explicit MainFrameEngineRig(const std::string& rights) : DialogRig(rights) {}
+    ~MainFrameEngineRig() { window.reset(); }
+    TfrmIMMainFrame* start() {
+        server = std::make_unique<imtest::IMServer>();
+        standin = std::make_unique<testkit::standin::ImServer>(
+            testkit::standin::ImServer::Account{kUserA, "wangming", "王明", "standin"}, journal(), &server->server(),
+            folder.dir().path() / "im" / "im.db");
+        server->answer([this](const testkit::NimraRequest& r) { return standin->answer(r); });
+        a = server->connect("A");
+        if (!a)
+            return nullptr;
+        SetIMBaseNimraClient(a, false);
+        window = std::make_unique<TfrmIMMainForm>();
+        window->BuildUI();
+        window->show();
+        window->Run();
+        if (!window->Parts() || !pump([&] { return window->Parts()->LogOnFrame() == nullptr; }))
+            return nullptr;
+        return dynamic_cast<TfrmIMMainFrame*>(window->Parts()->MainFrame());
+    }
+    void settle() {
+        pump([] { return false; }, std::chrono::milliseconds(200));
+    }
+};
+
+}  // namespace
+
+TEST(IMMainFrame, WithoutTheGroupQueryTheGroupNoticesStillWork) {
+    MainFrameEngineRig rig("F_IM,F_IM_FRIEND_MANAGE,F_IM_GROUP_MANAGE,F_IM_FRIEND_GROUP,F_IM_USERINFO_MODIFY");
+    TfrmIMMainFrame* f = rig.start();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->GetGrpListFrame(), nullptr);
+    EXPECT_EQ(f->PageButton().ButtonCount(), 2);
+    EXPECT_EQ(f->ToolButtonNames(), (std::vector<std::string>{"img_set", "img_addfriend", "img_sysmsg"}));
+    // The user's groups are not asked for without the right; two come by their notices.
+    TIMGroupManager& groups = rig.window->User()->GroupManager();
+    for (std::uint32_t id : {300009u, 300010u}) {
+        TGrpDetailInfo info;
+        info.GrpID = id;
+        info.GrpName = "A股策略" + std::to_string(id);
+        groups.AddGrp(std::make_unique<TIMGroup>(info, GTFIX, false));
+    }
+    // A group added (2030), the list (2526), a group's information (3128), a group gone (2039).
+    rig.window->PostMessage(MakeIMMessage(WM_IM_GROUPNODE, 300009));
+    rig.window->PostMessage(MakeIMMessage(WM_IM_GROUPLIST));
+    TSubGrpInfoValue bulletin;
+    bulletin.IsGrpBullenceChange = true;
+    bulletin.GrpBullence = "周五复盘";
+    rig.window->PostMessage(MakeIMMessage(WM_IM_GROUPINFO, 300010, 0, bulletin));
+    rig.window->PostMessage(MakeIMMessage(WM_IM_GROUP_GONE, 300010));
+    ASSERT_TRUE(rig.pump([&] { return !groups.GroupExist(300010); }));
+    rig.settle();
+    EXPECT_TRUE(groups.GroupExist(300009));
+    EXPECT_TRUE(f->isVisible());
 }
