@@ -30,6 +30,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <typeinfo>
@@ -102,11 +103,17 @@ std::string ActionText(const QAction& AAction) {
     return Utf8(t);
 }
 
+// The widget Qt docks into the desktop's notification area for a tray
+// icon: the tray line stands for it, not a window line.
+bool IsTrayIconWidget(const QWidget& AWidget) {
+    return std::strcmp(AWidget.metaObject()->className(), "QSystemTrayIconSys") == 0;
+}
+
 class TDump {
 public:
     std::string Text() {
         for (QWidget* top : QApplication::topLevelWidgets())
-            if (top->isVisible())
+            if (top->isVisible() && !IsTrayIconWidget(*top))
                 Widget(*top, 0);
         TrayLines();
         ClipboardLine();
@@ -497,7 +504,7 @@ std::string ScreenProbeText(std::optional<QPoint> APoint) {
         out = "input presses=" + std::to_string(tally->Presses) + " keys=" + std::to_string(tally->Keys) +
               " press=" + Quoted(tally->PressWindow) + " key=" + Quoted(tally->KeyWindow) + '\n';
     for (QWidget* top : QApplication::topLevelWidgets())
-        if (top->isVisible())
+        if (top->isVisible() && !IsTrayIconWidget(*top))
             out += WindowLine(*top);
     if (APoint) {
         // The widget the window server shows there, through the stacking of

@@ -22,7 +22,8 @@ namespace app {
 // with \" and \\ escaped. A tray line stands for each visible icon of the
 // desktop's notification area that the application or a top-level widget
 // holds (rect=0,0,0,0 where the desktop shows none), with the index of its
-// picture where its owner sets the property "iconIndex".
+// picture where its owner sets the property "iconIndex"; the widget Qt
+// docks there is no window line.
 std::string ScreenDumpText();
 
 // Writes the dump as <folder>/<name>.txt, whole or not at all. The name is

@@ -159,6 +159,8 @@ TEST(DesktopX11, ATrayIconDocksInTheRigsNotificationArea) {
     EXPECT_GT(tray->rect.top, display.Height() / 2);
     EXPECT_LE(tray->rect.right, display.Width());
     EXPECT_LE(tray->rect.bottom, display.Height());
+    // The widget Qt docks there is no window of the program's.
+    EXPECT_TRUE(screen.all("window").empty()) << screen.raw();
 }
 
 }  // namespace

@@ -121,7 +121,14 @@ struct TIMTray::TQtParts {
 
 TIMTray::TIMTray(TIMTrayTarget AFormHandle) : FFormHandle(std::move(AFormHandle)), FQt(std::make_unique<TQtParts>()) {}
 
-TIMTray::~TIMTray() { DeleteTrayIcon(); }
+TIMTray::~TIMTray() {
+    DeleteTrayIcon();
+    // After the application no widget may be freed: they are left to the exit.
+    if (!QCoreApplication::instance()) {
+        (void)FQt->Holder.release();
+        (void)FQt->Menu.release();
+    }
+}
 
 std::int32_t TIMTray::RegistAMenuItem(const std::string& ACaption, std::int32_t AImageIndex,
                                       const TIMMenuPath& AParentPath, TIMMenuClick AEvent) {
@@ -181,7 +188,7 @@ void TIMTray::DeleteTrayIcon() {
     if (!FIsTaySet)
         return;
     FIsTaySet = false;
-    if (FQt->Icon)
+    if (FQt->Icon && QCoreApplication::instance())
         FQt->Icon->hide();
 }
 

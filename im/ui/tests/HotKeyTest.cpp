@@ -6,6 +6,7 @@
 #include "im/common/uIMSetOption.h"
 #include "im/tests/IMTestSupport.h"
 #include "im/ui/uIMHotKey.h"
+#include "im/ui/uIMTray.h"
 
 using namespace im::ui;
 using core::kGrabAlt;
@@ -149,6 +150,29 @@ TEST(IMHotKeys, TheEngineWindowsKeysFollowTheOptions) {
     EXPECT_EQ(msgSlot, -1);
     EXPECT_EQ(cutSlot, -1);
     EXPECT_TRUE(rig.grabber->Grabs.empty());
+}
+
+// The tray-message key as the engine window wires it: its event posts 2024
+// with 515 to the window, which hands it to the tray, so Alt+Q acts as a
+// double-click on the icon (no menu).
+TEST(IMHotKeys, AltQActsAsADoubleClickOnTheTray) {
+    HotKeyRig rig;
+    std::vector<TIMMessage> window;  // the engine window's queue
+    TIMTray tray([&](const TIMMessage& m) { window.push_back(m); });
+    std::vector<std::int64_t> seen;
+    tray.RegistATrayMessageEvent({true, [&](void*, TIMMessage& Msg) { seen.push_back(Msg.LParam); }});
+    std::int32_t slot = -1;
+    RegisterHotKeyInSlot(&rig.keys, slot, MsgHotKeyOf(1, [&](void*) {
+        window.push_back({WM_IM_TRAYICON, 0, WM_LBUTTONDBLCLK, 0});
+    }));
+    ASSERT_EQ(slot, 0);
+    rig.Press({kGrabAlt, 'q'});
+    ASSERT_EQ(window.size(), 1u);
+    for (TIMMessage& m : window)
+        if (m.Msg == WM_IM_TRAYICON)
+            tray.DealTrayMessage(m);
+    EXPECT_EQ(seen, std::vector<std::int64_t>{WM_LBUTTONDBLCLK});
+    EXPECT_FALSE(tray.OpenMenu());
 }
 
 TEST(IMHotKeys, TheirOwnerGoingReleasesEveryGrab) {
