@@ -573,6 +573,9 @@ TEST(IMMainForm, TheStandAloneWindowLogsOnAndShowsTwentyFriendsInThreeTeams) {
         EXPECT_TRUE(w.TrayHint() == "价值投资交流群" || w.TrayHint() == "李静") << w.TrayHint();
         EXPECT_EQ(w.Tray()->TrayTip(), w.TrayHint());
         rig.pump([] { return false; }, std::chrono::milliseconds(300));
+        // Tall enough for the three teams' headers.
+        w.resize(296, 760);
+        rig.pump([] { return false; }, std::chrono::milliseconds(100));
         const std::filesystem::path dir = testkit::binDir().parent_path() / "im";
         std::filesystem::create_directories(dir);
         EXPECT_TRUE(w.grab().save(QString::fromStdString((dir / "main-form.png").string())));
