@@ -182,8 +182,11 @@ TfrmIMMainForm::TfrmIMMainForm(TIMMainFormSettings ASettings, QWidget* AParent)
     FDocking = std::make_unique<TIMDocking>(*FDockWindow, *FShrinkTimer, FSettings.Dock);
     QObject::connect(tmrShrink, &QTimer::timeout, this, [this] { FDocking->ShrinkStep(); });
     QObject::connect(tmrRefresh, &QTimer::timeout, this, [this] {
-        if (FDockingActive)
-            FDocking->CheckDockedWindow();
+        if (!FDockingActive)
+            return;
+        if (FPendingTopmost && !FDockWindow->MouseButtonsDown())
+            PlaceWindow(FDockWindow->Bounds(), *FPendingTopmost);
+        FDocking->CheckDockedWindow();
     });
     tmrRefresh->start();
 
@@ -592,7 +595,12 @@ bool TfrmIMMainForm::event(QEvent* AEvent) {
 void TfrmIMMainForm::PlaceWindow(const gfx::Rect& ABounds, bool ATopmost) {
     FPlacing = true;
     const bool topmost = windowFlags() & Qt::WindowStaysOnTopHint;
-    if (topmost != ATopmost && isVisible()) {
+    FPendingTopmost.reset();
+    if (topmost != ATopmost && isVisible() && FDockWindow->MouseButtonsDown()) {
+        // A flag change re-creates the native window, which would end the
+        // user's drag: it waits for the buttons to come up.
+        FPendingTopmost = ATopmost;
+    } else if (topmost != ATopmost && isVisible()) {
         // A flag change re-creates the native window: shown again, not activated.
         setAttribute(Qt::WA_ShowWithoutActivating, true);
         setWindowFlag(Qt::WindowStaysOnTopHint, ATopmost);

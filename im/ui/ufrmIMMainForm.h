@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -298,6 +299,7 @@ private:
     std::unique_ptr<TIMDocking> FDocking;
     bool FDockingActive = false;
     bool FPlacing = false;
+    std::optional<bool> FPendingTopmost;
     bool FStandAlone = false;
     bool FUserOwned = false;
     // Last: the target goes first, dropping what it still holds with its records.
