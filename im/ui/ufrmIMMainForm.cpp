@@ -328,6 +328,8 @@ TfrmIMMainForm::TfrmIMMainForm(TIMMainFormSettings ASettings, QWidget* AParent)
     tmrRefresh->start();
 
     IMDialogs();
+    // The pop-up notices' clicks come back here (2050, 3034).
+    TIMRiserManager::Instance().SetMainWindowSink(Sink());
     CreateTray();
     FIMState = TIMState{};
     if (!GetIMUser()) {
@@ -457,6 +459,11 @@ void TfrmIMMainForm::ApplyCaptionSkin() {
 }
 
 bool TfrmIMMainForm::eventFilter(QObject* AWatched, QEvent* AEvent) {
+    // A double click on the title toggles maximised as the restore button does, undocking.
+    if ((AWatched == pnlTitle() || AWatched == lblFormCaption()) && AEvent->type() == QEvent::MouseButtonDblClick) {
+        btnRestoreMaxClick();
+        return true;
+    }
     if (AWatched == FLogo && AEvent->type() == QEvent::MouseButtonPress &&
         static_cast<QMouseEvent*>(AEvent)->button() == Qt::LeftButton && windowHandle()) {
         windowHandle()->startSystemMove();
@@ -766,6 +773,8 @@ void TfrmIMMainForm::resizeEvent(QResizeEvent* AEvent) {
 
 // --- tray and status -------------------------------------------------------------------
 
+IIMTrayEvent* TfrmIMMainForm::GetTrayEventInf() const { return FTray.get(); }
+
 bool TfrmIMMainForm::TrayFlashing() const { return tmrFlashTray && tmrFlashTray->isActive(); }
 
 void TfrmIMMainForm::SetTrayPicture(int AIndex) {
@@ -1038,7 +1047,6 @@ void TfrmIMMainForm::DoPopup(TIMWindowMessage& AMessage) {
         item->RiserData = *v;
     else if (const auto* v = AMessage.DataAs<TScheduleRiserStruct>())
         item->RiserData = *v;
-    TIMRiserManager::Instance().SetMainWindowSink(Sink());
     TIMRiserManager::ShowRiserWindow(std::move(item));
 }
 
@@ -1164,12 +1172,11 @@ void TfrmIMMainForm::DoStrangerDetail(TIMWindowMessage& AMessage) {
         return;
     const std::uint32_t id = detail->CRMUserID;
     auto* chat = dynamic_cast<TIMPersonChatForm*>(user->ChatManager().SearchAChat(id));
-    auto* stranger = chat ? dynamic_cast<TIMStrangerChat*>(chat->Form()) : nullptr;
-    if (!stranger)
-        return;
-    auto person = std::make_unique<TIMPerson>(id, ptGrpMember);
-    person->SetPersonDetailInfo(*detail);
-    stranger->UpdateInfo(std::move(person));
+    if (auto* stranger = chat ? dynamic_cast<TIMStrangerChat*>(chat->Form()) : nullptr) {
+        auto person = std::make_unique<TIMPerson>(id, ptGrpMember);
+        person->SetPersonDetailInfo(*detail);
+        stranger->UpdateInfo(std::move(person));
+    }
     if (FParts)
         FParts->UpdateRecentDetail(*detail);
 }
@@ -1372,7 +1379,7 @@ void TfrmIMMainForm::DoSysMsgDialog(TIMWindowMessage& AMessage) {
 
 void TfrmIMMainForm::DoMailAlias(TIMWindowMessage&) {
     TIMSetEmailAlisForm form;
-    if (!form.ShowOut())
+    if (!TIMDialogService::Instance().RunModal(form))
         WriteIMLog("取消设定邮箱别名");
     if (TIMUser* user = MainFormUser())
         user->DoAfterSetEmailElias();

@@ -44,6 +44,7 @@ namespace im::ui {
 class TIMChatTransfers;
 class TIMHooker;
 class TIMIdleWatch;
+class IIMTrayEvent;
 class TIMTray;
 class TIMHotKeys;
 
@@ -96,6 +97,8 @@ public:
     // Raises a modal IM window (true) or answers false when none is open.
     bool CheckAllModalForm();
     void DoMainFormMove();
+    // Where the host adds its own tray items; null without a tray.
+    IIMTrayEvent* GetTrayEventInf() const;
     // Activation changed: deactivated towards AOther, which is not the search window.
     void InformActiveMsg(bool AActive, QWidget* AOther);
 
