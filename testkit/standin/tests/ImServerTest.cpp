@@ -309,6 +309,8 @@ TEST(ImServer, TheUsersFriendCommandsChangeHisListsAndAreJournaled) {
     ASSERT_GE(lines.size(), 3u);
     EXPECT_EQ(lines[0], "1516 10001 ids=10003 from=1 to=2");
     EXPECT_EQ(lines[2], "1513 10001 name=基金 team=3");
+}
+
 TEST(ImServer, EventRemindersAnswerTheQueryAndJournalConfirmations) {
     testkit::TempDir dir("imserver");
     ImServer server({10001, "wangming", "王明", "standin"}, dir.path() / "im-requests.txt");
