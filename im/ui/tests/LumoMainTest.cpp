@@ -378,6 +378,9 @@ TEST(LumoMain, ThePanelOnItsIMPageLoggedOnOverTheStandIn) {
     EXPECT_EQ(m.FuncButtonHost()->height(), m.FuncButtons().Button(0).Info.ImgList[0]->height() +
                                                 m.FuncButtons().Button(1).Info.ImgList[0]->height());
     ASSERT_NE(m.findChild<QLabel*>("FFuncBackImg"), nullptr);
+    // The event title's strip: its one picture (20 wide) and both edges.
+    ASSERT_NE(m.EventAddin(), nullptr);
+    EXPECT_EQ(m.EventAddin()->DtlEventTitleFrame()->StripWidth(), 20 + 12);
     ASSERT_TRUE(rig.pump([&] { return w.Parts() && w.Parts()->LogOnFrame() == nullptr; }));
     auto* band = dynamic_cast<TIMSingleInfoDisplayer*>(w.InfoDisplay());
     ASSERT_TRUE(band && band->Frame());
