@@ -10,15 +10,19 @@
 #include <QApplication>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QStackedWidget>
 #include <QTest>
 #include <QToolButton>
 
 #include <cstdlib>
 
+#include <unistd.h>
+
 #include "core/ui/tests/FakeKeyGrabber.h"
 #include "im/addin/uIMSysState.h"
 #include "im/addin/uLumoCenter.h"
+#include "im/common/IMCommon.h"
 #include "im/common/IMGlobals.h"
 #include "im/common/uIMConfiger.h"
 #include "im/common/uIMSetOption.h"
@@ -26,6 +30,7 @@
 #include "im/ui/uIMTray.h"
 #include "im/ui/uIMUserInfoFrame.h"
 #include "im/ui/uLumoEventAddin.h"
+#include "im/ui/uLumoLogInForm.h"
 #include "im/ui/uPageButton.h"
 #include "im/ui/ufrmIMMainForm.h"
 #include "im/ui/ufrmIMMainFrame.h"
@@ -400,4 +405,62 @@ TEST(LumoMain, ThePanelOnItsIMPageLoggedOnOverTheStandIn) {
     const std::filesystem::path dir = testkit::binDir().parent_path() / "im";
     std::filesystem::create_directories(dir);
     EXPECT_TRUE(shot.save(QString::fromStdString((dir / "lumo-main.png").string())));
+}
+
+// The way a user comes to the panel: the IM started, the mail service's
+// log-in window answered with the password, the logged-on state's
+// displayer showing the panel on its IM page; the tray hides and shows it,
+// and the close button ends the logged-on state.
+TEST(LumoMain, TheLogInWindowsPasswordOpensThePanelOnItsIMPage) {
+    InstallRoot root(testkit::binDir().parent_path());
+    PanelRig rig;
+    ASSERT_TRUE(rig.connect());
+    SetIMUserName("tester-lumo-" + std::to_string(::getpid()));
+    RegisterLumoLogInForm();
+    TfrmLumoMain* panel = nullptr;
+    TIMFormManager::Instance().SetLumoMainFormFactory([&]() -> std::unique_ptr<ILumoMainForm> {
+        auto form = std::make_unique<TfrmLumoMain>(Settings());
+        panel = form.get();
+        return form;
+    });
+    TIMSetOption::CreateIMSetOption().SetBooleanOption("ExitConfirm", false);
+    TIMSysState& state = TIMSysState::CreateSysState();
+    ASSERT_TRUE(state.InitNimra_Dependent(0, rig.a, IMUserName().c_str()));
+    ASSERT_TRUE(state.Start());
+    TLumoLogInForm* form = nullptr;
+    ASSERT_TRUE(rig.pump([&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* f = dynamic_cast<TLumoLogInForm*>(w); f && f->isVisible())
+                form = f;
+        return form != nullptr;
+    }));
+    EXPECT_EQ(panel, nullptr);
+    QTest::keyClicks(form->edtPassword(), "standin");
+    QTest::keyClick(form->edtPassword(), Qt::Key_Return);
+    ASSERT_TRUE(rig.pump([&] { return panel && panel->isVisible(); }));
+    EXPECT_EQ(state.State(), tsLogOn);
+    EXPECT_EQ(Pages(*panel), Three("pgIM"));
+    EXPECT_EQ(panel->width(), 1020);
+    TfrmIMMainForm& w = *panel->IMAddin()->MainForm();
+    auto* band = dynamic_cast<TIMSingleInfoDisplayer*>(w.InfoDisplay());
+    ASSERT_TRUE(band && band->Frame());
+    ASSERT_TRUE(rig.pump([&] { return band->Frame()->lblName()->text().toStdString() == "王明"; }));
+    EXPECT_FALSE(w.isVisible());
+    // A start again brings the panel to the front.
+    panel->HideBack();
+    EXPECT_TRUE(state.Start());
+    EXPECT_TRUE(panel->isVisible());
+    // The tray: hidden, then shown again.
+    TIMMessage dbl{WM_IM_TRAYICON, 0, WM_LBUTTONDBLCLK, 0};
+    w.Tray()->DealTrayMessage(dbl);
+    EXPECT_FALSE(panel->isVisible());
+    w.Tray()->DealTrayMessage(dbl);
+    EXPECT_TRUE(panel->isVisible());
+    // Closing ends the logged-on state; the panel goes.
+    QPointer<QWidget> alive = panel;
+    panel->btnClose()->click();
+    EXPECT_EQ(state.State(), tsInit);
+    ASSERT_TRUE(rig.pump([&] { return alive.isNull(); }));
+    TIMSysState::Quit();
+    ReleaseInstanceMutex();
 }
