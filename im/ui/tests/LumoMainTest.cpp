@@ -405,6 +405,11 @@ TEST(LumoMain, ThePanelOnItsIMPageLoggedOnOverTheStandIn) {
     const std::filesystem::path dir = testkit::binDir().parent_path() / "im";
     std::filesystem::create_directories(dir);
     EXPECT_TRUE(shot.save(QString::fromStdString((dir / "lumo-main.png").string())));
+    // The event function: its page buttons above the calendar, the title bar's strip.
+    m.FuncButtons().ClickButton(1);
+    rig.pump([] { return false; }, std::chrono::milliseconds(100));
+    EXPECT_EQ(Pages(m), Three("pgEvent"));
+    EXPECT_TRUE(m.grab().save(QString::fromStdString((dir / "lumo-main-event.png").string())));
 }
 
 // The way a user comes to the panel: the IM started, the mail service's
