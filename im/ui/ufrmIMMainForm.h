@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,8 +45,29 @@ namespace im::ui {
 class TIMChatTransfers;
 class TIMHooker;
 class TIMIdleWatch;
+class IIMTrayEvent;
 class TIMTray;
 class TIMHotKeys;
+
+// The notices of the engine window's table that no other header names.
+enum TIMMainFormNotice : std::uint32_t {
+    WM_IMMAIN_FRIENDCHAT = 2033,
+    WM_IMMAIN_FRIEND_GONE = 2041,
+    WM_IMMAIN_UNDOSUBS = 2054,
+    WM_IMMAIN_CLEAR_FRONT_POP = 2075,
+    WM_IMMAIN_STARTDRAG = 3031,
+    WM_IMMAIN_ACTIVATED = 3032,
+    WM_IMMAIN_PENDING = 3034,
+    WM_IMMAIN_GROUP_OPEN = 2060,
+    WM_IMMAIN_DELETE_TEAM = 2539,
+    WM_IMMAIN_MAIL_ALIAS = 2553,
+    WM_IMMAIN_FILE_OFFER = 3224,
+    WM_IMMAIN_PICTURE_OFFER = 3230,
+};
+
+// A system message taken out of the queue travels to the table under its
+// tag with the record it shares with its pop-up notice.
+using TIMQueuedSysRecord = std::shared_ptr<TIMPayload>;
 
 struct TIMState {
     bool IsHidden = true;
@@ -82,6 +104,11 @@ bool CaptureHandedOn(std::uint32_t AChatId, int AWidth, int AHeight);
 class TfrmIMMainForm : public TIMBaseForm {
 public:
     using TMessageHandler = void (TfrmIMMainForm::*)(TIMWindowMessage&);
+    // What TrayIconIndex answers besides the tray list's pictures (6 the
+    // system message).
+    static constexpr int kTraySystem = 6;
+    static constexpr int kTrayBlank = -1;
+    static constexpr int kTrayPortrait = -2;
 
     explicit TfrmIMMainForm(TIMMainFormSettings ASettings = {}, QWidget* AParent = nullptr);
     ~TfrmIMMainForm() override;
@@ -96,6 +123,8 @@ public:
     // Raises a modal IM window (true) or answers false when none is open.
     bool CheckAllModalForm();
     void DoMainFormMove();
+    // Where the host adds its own tray items; null without a tray.
+    IIMTrayEvent* GetTrayEventInf() const;
     // Activation changed: deactivated towards AOther, which is not the search window.
     void InformActiveMsg(bool AActive, QWidget* AOther);
 
@@ -270,6 +299,7 @@ private:
     std::unique_ptr<TIMDocking> FDocking;
     bool FDockingActive = false;
     bool FPlacing = false;
+    std::optional<bool> FPendingTopmost;
     bool FStandAlone = false;
     bool FUserOwned = false;
     // Last: the target goes first, dropping what it still holds with its records.

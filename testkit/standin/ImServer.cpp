@@ -6,6 +6,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -599,6 +602,8 @@ std::optional<NimraReply> ImServer::answer(const NimraRequest& r) {
         }
         return std::nullopt;
     }
+    if (r.commandTag == kMQS + 8001 || r.commandTag == kMQS + 8004)
+        return eventRequest(r);
     if (r.commandTag == kIM + 1571) {
         imwire::Reader in{r.body};
         const uint32_t type = in.u32();
@@ -1214,6 +1219,7 @@ void ImServer::stepScenario() {
         publishState(account_.userId + kLiSiOffset, change);
     }
     group_->step(elapsed, groupEvery);
+    stepEventReminder(elapsed);
 }
 
 void ImServer::runScenario(std::chrono::milliseconds tick) {
@@ -1235,6 +1241,135 @@ void ImServer::runScenario(std::chrono::milliseconds tick) {
             }
         }
     });
+}
+
+// --- event reminders ---------------------------------------------------------
+
+namespace {
+
+// 王明's reminders: topic, begin, end, place, participants, the day's
+// calendar and the event's detail page.
+struct EventReminder {
+    const char* topic;
+    const char* begin;
+    const char* end;
+    const char* place;
+    const char* participant;
+    const char* day;
+};
+constexpr EventReminder kEventReminders[3] = {
+    {"季度策略会议", "09:30", "11:00", "上海 本部 3楼会议室", "王明,李静,张伟", "1"},
+    {"客户拜访：华东电力", "14:00", "15:30", "南京 华东电力总部", "王明,李四", "2"},
+    {"研究例会", "16:00", "17:00", "上海 本部 5楼", "王明,研究部", "3"},
+};
+
+std::string EventDate(const char* day) {
+    // The servers' clock is UTC+8.
+    const auto now = std::chrono::system_clock::now() + std::chrono::hours(8);
+    const std::time_t t = std::chrono::system_clock::to_time_t(now + std::chrono::hours(24) * (std::atoi(day) - 1));
+    std::tm tm{};
+    gmtime_r(&t, &tm);
+    char text[40];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday);
+    return text;
+}
+
+// One reminder's indicators (4503 to 4511, 60001, 60002) as pairs.
+std::vector<std::pair<uint16_t, std::string>> EventIndicators(int index) {
+    const EventReminder& e = kEventReminders[index];
+    const std::string date = EventDate(e.day);
+    const std::string id = std::to_string(ImServer::kEventMsgIds[index]);
+    return {{4503, e.topic},
+            {4504, date + " " + e.begin},
+            {4505, date + " " + e.end},
+            {4506, e.place},
+            {4507, e.participant},
+            {4508, "日程"},
+            {4509, std::string(e.topic) + "，请准时参加"},
+            {4510, "iZelm/EventsManager/CalendarList.aspx?date=" + date},
+            {4511, "iZelm/EventsManager/EventDetail.aspx?id=" + id},
+            {60001, id},
+            {60002, "6"}};
+}
+
+uint64_t EventU64(imwire::Reader& in) {
+    const uint64_t hi = in.u32();
+    return hi << 32 | in.u32();
+}
+
+std::string EventBe64(uint64_t v) {
+    return imwire::be32(static_cast<uint32_t>(v >> 32)) + imwire::be32(static_cast<uint32_t>(v));
+}
+
+}  // namespace
+
+std::optional<NimraReply> ImServer::eventRequest(const NimraRequest& r) {
+    using namespace imwire;
+    Reader in{r.body};
+    if (r.commandTag == kMQS + 8004) {
+        // Word count, then per id a presence byte, Word application, the message id.
+        const uint16_t n = in.u16();
+        std::string ids;
+        for (uint16_t i = 0; i < n && in.ok && i < 100; ++i) {
+            in.u8();
+            const uint16_t app = in.u16();
+            const uint64_t msg = EventU64(in);
+            if (in.ok)
+                ids += " app=" + std::to_string(app) + " msg=" + std::to_string(msg);
+        }
+        record("8004 " + std::to_string(r.userId) + ids);
+        return NimraReply{2, be16(in.ok ? 0 : 1) + text(in.ok ? "确认成功" : "格式错误")};
+    }
+    // Presence, Word query type, a condition group (Word 1, presence, the
+    // conditions, Word 0) when its presence byte is set, Word page size,
+    // Word page index.
+    in.u8();
+    const uint16_t type = in.u16();
+    std::string conditions;
+    if (in.u8() == 1) {
+        in.u16();
+        in.u8();
+        const uint16_t n = in.u16();
+        for (uint16_t i = 0; i < n && in.ok && i < 100; ++i) {
+            in.u8();
+            const uint16_t id = in.u16();
+            const uint16_t values = in.u16();
+            conditions.append(" ").append(std::to_string(id)).append("=");
+            for (uint16_t v = 0; v < values && in.ok && v < 100; ++v)
+                conditions.append(v ? "," : "").append(in.str());
+        }
+        in.u16();
+    }
+    const uint16_t size = in.u16(), index = in.u16();
+    record("8001 " + std::to_string(r.userId) + " type=" + std::to_string(type) + " size=" + std::to_string(size) +
+           " index=" + std::to_string(index) + conditions);
+    if (!in.ok || r.userId != account_.userId)
+        return NimraReply{2, be16(0)};
+    std::string body = be16(2);
+    for (int i = 0; i < 2; ++i) {
+        const auto indicators = EventIndicators(i);
+        body += std::string(1, '\x01') + be16(6) + EventBe64(kEventMsgIds[i]) +
+                be16(static_cast<uint16_t>(indicators.size()));
+        for (const auto& [id, value] : indicators)
+            body += std::string(1, '\x01') + be16(id) + be16(1) + text(value);
+    }
+    return NimraReply{2, body};
+}
+
+void ImServer::stepEventReminder(std::chrono::milliseconds elapsed) {
+    {
+        std::lock_guard lock(mutex_);
+        if (eventReminderSent_ || elapsed < scenarioTimes_.eventReminderAfter)
+            return;
+        eventReminderSent_ = true;
+    }
+    std::vector<std::pair<uint16_t, std::vector<std::string>>> items;
+    for (const auto& [id, value] : EventIndicators(2))
+        items.push_back({id, {value}});
+    record("event " + std::to_string(account_.userId) + " msg=" + std::to_string(kEventMsgIds[2]) + " " +
+           kEventReminders[2].topic);
+    if (publisher_)
+        publisher_->push(account_.userId, kEventSubscription, NimraServer::publishRecord(items));
 }
 
 }  // namespace testkit::standin

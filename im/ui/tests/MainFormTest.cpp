@@ -8,11 +8,13 @@
 #include <vector>
 
 #include "core/ui/tests/FakeKeyGrabber.h"
+#include "im/common/IMCommon.h"
 #include "im/common/uIMConfiger.h"
 #include "im/data/IMSubscribeManagement.h"
 #include "im/protocol/uIMClient.h"
 #include "im/ui/tests/DialogRig.h"
 #include "im/ui/uIMFriendListFrame.h"
+#include "im/ui/uIMRiser.h"
 #include "im/ui/uIMScreenCut.h"
 #include "im/ui/uIMTray.h"
 #include "im/ui/ufrmIMMainForm.h"
@@ -245,6 +247,13 @@ TEST(IMMainForm, RecordsGoWithTheirMessageWhenTheWindowIsGoneTheHandlerFailsOrTh
     rig.drain();
     EXPECT_EQ(freed, 4);
     EXPECT_TRUE(rig.folder.logHas("TfrmIMMainForm: unknown message 9999 dropped"));
+    // 2049, 3127 and 3128 without their record do nothing.
+    rig.calls.clear();
+    rig.send(MakeIMMessage(2049, 20501));
+    rig.send(MakeIMMessage(3127, imtest::kUserA + 1));
+    rig.send(MakeIMMessage(3128, 40));
+    rig.drain();
+    EXPECT_TRUE(rig.calls.empty());
     // What is still queued when the window goes is dropped with its record.
     rig.send(CountedMessage<int>(9999, 0, 1, &freed));
     rig.window.reset();
@@ -564,6 +573,9 @@ TEST(IMMainForm, TheStandAloneWindowLogsOnAndShowsTwentyFriendsInThreeTeams) {
         EXPECT_TRUE(w.TrayHint() == "价值投资交流群" || w.TrayHint() == "李静") << w.TrayHint();
         EXPECT_EQ(w.Tray()->TrayTip(), w.TrayHint());
         rig.pump([] { return false; }, std::chrono::milliseconds(300));
+        // Tall enough for the three teams' headers.
+        w.resize(296, 760);
+        rig.pump([] { return false; }, std::chrono::milliseconds(100));
         const std::filesystem::path dir = testkit::binDir().parent_path() / "im";
         std::filesystem::create_directories(dir);
         EXPECT_TRUE(w.grab().save(QString::fromStdString((dir / "main-form.png").string())));
@@ -753,6 +765,115 @@ TEST(IMMainForm, AFriendComingOnLineIsAnnouncedWhenLogOnHintAsks) {
         EXPECT_EQ(friends.SearchFriend(offline)->State(), c.state);
         EXPECT_EQ(std::count(rig.calls.begin(), rig.calls.end(), "UpdateFriendState " + std::to_string(offline)), 1);
     }
+}
+
+}  // namespace mainformtest
+
+namespace mainformtest {
+
+TEST(IMMainForm, InThePanelsControlsThePartsLiveThereAndTheWindowStaysHidden) {
+    imtest::IMFolder folder;
+    {
+        QWidget info, fun, detail, tile;
+        TfrmIMMainForm w;
+        w.BuidUI(&info, &fun, &detail, &tile);
+        ASSERT_NE(w.Parts(), nullptr);
+        auto* band = dynamic_cast<TIMSingleInfoDisplayer*>(w.InfoDisplay());
+        ASSERT_TRUE(band && band->Frame());
+        EXPECT_EQ(band->InfoMode(), tfmInplace);
+        EXPECT_EQ(band->Frame()->parentWidget(), &info);
+        EXPECT_TRUE(fun.isAncestorOf(w.Parts()->MainFrame()));
+        EXPECT_TRUE(fun.isAncestorOf(w.Parts()->LogOnFrame()));
+        EXPECT_FALSE(w.Parts()->MainFrame()->isVisibleTo(&fun));
+        EXPECT_TRUE(w.Parts()->LogOnFrame()->isVisibleTo(&fun));
+        EXPECT_FALSE(w.isVisible());
+        // Only the stand-alone window adds its own tray items.
+        EXPECT_EQ(w.Tray()->Menu().Root().Items.size(), 1u);
+        EXPECT_EQ(w.TrayMessageEventIds().size(), 1u);
+        EXPECT_FALSE(w.DockingActive());
+        // 3030: the log-on frame goes, the main frame shows.
+        w.Sink()(MakeIMMessage(WM_IM_LOGGED_ON));
+        for (int i = 0; i < 5; ++i)
+            QApplication::processEvents();
+        EXPECT_EQ(w.Parts()->LogOnFrame(), nullptr);
+        EXPECT_TRUE(w.Parts()->MainFrame()->isVisibleTo(&fun));
+    }
+    FreeIMDialogs();
+    TIMFormManager::Instance().Clear();
+    FreeIMMainTarget();
+    TIMSetOption::FreeIMSetOption();
+}
+
+TEST(IMMainForm, TheStandAloneDoubleClickRestoresAHiddenWindowAndMinimisesAShownOne) {
+    WindowRig rig;
+    TfrmIMMainForm& w = *rig.window;
+    ASSERT_EQ(w.TrayMessageEventIds().size(), 2u);
+    w.SysCommand(scMinimize);
+    ASSERT_TRUE(w.State().IsHidden);
+    // Nothing waits: the first handler passes, the stand-alone one restores.
+    w.Sink()(MakeIMMessage(WM_IM_TRAYICON, 0, WM_LBUTTONDBLCLK));
+    rig.drain();
+    EXPECT_FALSE(w.State().IsHidden);
+    EXPECT_TRUE(w.isVisible());
+    // Shown and undocked: a double click hides it again.
+    w.Sink()(MakeIMMessage(WM_IM_TRAYICON, 0, WM_LBUTTONDBLCLK));
+    rig.drain();
+    EXPECT_TRUE(w.State().IsHidden);
+    EXPECT_FALSE(w.isVisible());
+    // Disconnected: it is shown whatever it was.
+    w.SetIsConnect(false);
+    w.Sink()(MakeIMMessage(WM_IM_TRAYICON, 0, WM_LBUTTONDBLCLK));
+    rig.drain();
+    EXPECT_TRUE(w.isVisible());
+    // The menu's show/hide item toggles.
+    const auto& items = w.Tray()->Menu().Root().Items;
+    ASSERT_EQ(items.size(), 3u);
+    w.SysCommand(scRestore);
+    items[1]->OnClick(items[1]->Id);
+    EXPECT_FALSE(w.isVisible());
+    items[1]->OnClick(items[1]->Id);
+    EXPECT_TRUE(w.isVisible());
+    // "退出" asks the owner.
+    int exits = 0;
+    w.NotifyExitEvent = [&] { ++exits; };
+    items[2]->OnClick(items[2]->Id);
+    EXPECT_EQ(exits, 1);
+}
+
+}  // namespace mainformtest
+
+namespace mainformtest {
+
+TEST(IMMainForm, APopUpNoticeRisesWithItsRecord) {
+    WindowRig rig;
+    TIMRiserManager::Instance().SetScreenAreas(std::make_pair(QRect(0, 0, 1280, 800), QRect(0, 0, 1280, 760)));
+    rig.send(MakeIMMessage(WM_IM_POPUP, 0, 0x10002, TTextRiserStruct{0, "服务器维护通知"}));
+    rig.drain();
+    ASSERT_TRUE(TIMRiserManager::Exists());
+    EXPECT_EQ(TIMRiserManager::Instance().ShownCount() + TIMRiserManager::Instance().WaitingCount(), 1u);
+}
+
+}  // namespace mainformtest
+
+namespace mainformtest {
+
+TEST(IMMainForm, LastStatusOffLineWithCurStatusLogsOnAsOnLine) {
+    StandAloneRig rig;
+    ASSERT_TRUE(rig.connect());
+    TIMSetOption::CreateIMSetOption().SetBooleanOption("CurStatus", true);
+    TIMSetOption::CreateIMSetOption().SetIntOption("LASTSTATUS", STOFFLINE);
+    rig.window = std::make_unique<TfrmIMMainForm>();
+    TfrmIMMainForm& w = *rig.window;
+    w.BuildUI();
+    w.Run();
+    ASSERT_TRUE(rig.pump([&] { return w.Parts()->LogOnFrame() == nullptr; }));
+    auto* band = dynamic_cast<TIMSingleInfoDisplayer*>(w.InfoDisplay());
+    ASSERT_TRUE(band && band->Frame());
+    EXPECT_EQ(band->Frame()->lblState()->text().toStdString(), "[我在线上]");
+    const std::string published = "1651 " + std::to_string(imtest::kUserA) + " state=1";
+    ASSERT_TRUE(rig.pump([&] { return rig.journalText().find(published) != std::string::npos; }));
+    EXPECT_EQ(GetIMUser()->UserState(), STONLINE);
+    EXPECT_TRUE(w.TrayIconIndex() == 0 || w.TrayFlashing());
 }
 
 }  // namespace mainformtest

@@ -310,3 +310,54 @@ TEST(ImServer, TheUsersFriendCommandsChangeHisListsAndAreJournaled) {
     EXPECT_EQ(lines[0], "1516 10001 ids=10003 from=1 to=2");
     EXPECT_EQ(lines[2], "1513 10001 name=基金 team=3");
 }
+
+TEST(ImServer, EventRemindersAnswerTheQueryAndJournalConfirmations) {
+    testkit::TempDir dir("imserver");
+    ImServer server({10001, "wangming", "王明", "standin"}, dir.path() / "im-requests.txt");
+    // Presence, type 1, a condition group (1 group, presence, one condition:
+    // presence, 60002 with one value "6", the group's end), page size 30, page 1.
+    const std::string query = std::string("\x01", 1) + w16(1) + "\x01" + w16(1) + "\x01" + w16(1) + "\x01" +
+                              w16(60002) + w16(1) + t("6") + w16(0) + w16(30) + w16(1);
+    auto answer = server.answer(request(10001, ImServer::kMQS + 8001, query));
+    ASSERT_TRUE(answer);
+    // Two entries; the first: presence, application 6, message id 900001
+    // (high half 0, low 0x000DBBA1), eleven indicators, its topic first.
+    EXPECT_EQ(answer->body.substr(0, 2 + 1 + 2 + 8 + 2), w16(2) + "\x01" + w16(6) + w32(0) + w32(900001) + w16(11));
+    EXPECT_EQ(answer->body.substr(15, 5 + 2 + 18), std::string("\x01", 1) + w16(4503) + w16(1) + t("季度策略会议"));
+    // Another user waits for none.
+    EXPECT_EQ(server.answer(request(10002, ImServer::kMQS + 8001, query))->body, w16(0));
+
+    // One confirmation: presence, application 6, message id 900003.
+    auto confirm =
+        server.answer(request(10001, ImServer::kMQS + 8004, w16(1) + "\x01" + w16(6) + w32(0) + w32(900003)));
+    ASSERT_TRUE(confirm);
+    EXPECT_EQ(confirm->body, w16(0) + t("确认成功"));
+    // A short body is refused, not read past.
+    EXPECT_EQ(server.answer(request(10001, ImServer::kMQS + 8004, w16(3)))->body.substr(0, 2), w16(1));
+
+    std::ifstream in(dir.path() / "im-requests.txt");
+    std::string all((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_NE(all.find("8001 10001 type=1 size=30 index=1 60002=6\n"), std::string::npos) << all;
+    EXPECT_NE(all.find("8004 10001 app=6 msg=900003\n"), std::string::npos) << all;
+}
+
+TEST(ImServer, TheThirdReminderIsPushedTenSecondsAfterTheLogOn) {
+    testkit::TempDir dir("imserver");
+    platform::ManualClock clock;
+    ImServer server({10001, "wangming", "王明", "standin"}, dir.path() / "im-requests.txt");
+    server.setScenarioClock(&clock);
+    server.answer(request(10001, ImServer::kIM + 1500, {}));
+    clock.advance(9999);
+    server.stepScenario();
+    auto journal = [&] {
+        std::ifstream in(dir.path() / "im-requests.txt");
+        return std::string((std::istreambuf_iterator<char>(in)), {});
+    };
+    EXPECT_EQ(journal().find("event 10001"), std::string::npos);
+    clock.advance(1);
+    server.stepScenario();
+    server.stepScenario();
+    const std::string all = journal();
+    EXPECT_NE(all.find("event 10001 msg=900003 研究例会"), std::string::npos) << all;
+    EXPECT_EQ(all.find("event 10001"), all.rfind("event 10001"));
+}
