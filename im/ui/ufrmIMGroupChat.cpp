@@ -174,15 +174,7 @@ TfrmIMFixGroupChat::TfrmIMFixGroupChat(const TChatInfo& AChatInfo, TIMWindowSink
         return user ? user->ChatManager().FetchOfflineMsgs(AChatId) : std::vector<std::unique_ptr<TIMSendMsgInfoRec>>{};
     };
     GetUserName = [this](std::uint32_t AMemberId) { return UserNameOf(AMemberId); };
-    FTarget.setExceptionHandler([](std::exception_ptr AError) {
-        try {
-            std::rethrow_exception(AError);
-        } catch (const std::exception& e) {
-            WriteIMLog(std::string("TfrmIMFixGroupChat: ") + e.what());
-        } catch (...) {
-            WriteIMLog("TfrmIMFixGroupChat: unknown exception");
-        }
-    });
+    FTarget.setExceptionHandler([](std::exception_ptr AError) { WriteIMLogException("TfrmIMFixGroupChat", AError); });
     if (QCoreApplication::instance())
         FTarget.setHostExecutor(core::QtLoopHostPost, nullptr);
     Build();

@@ -15,7 +15,7 @@
 #include <future>
 
 #include "im/common/uIMConfiger.h"
-#include "im/ui/IMMainFormParts.h"
+#include "im/ui/IMMainFormPanes.h"
 #include "im/ui/IMTimers.h"
 #include "im/ui/tests/DialogRig.h"
 #include "im/ui/uIMFriendListFrame.h"
@@ -452,9 +452,9 @@ struct MainFrameEngineRig : DialogRig {
         window->BuildUI();
         window->show();
         window->Run();
-        if (!window->Parts() || !pump([&] { return window->Parts()->LogOnFrame() == nullptr; }))
+        if (!window->Panes() || !pump([&] { return window->Panes()->LogOnFrame() == nullptr; }))
             return nullptr;
-        return dynamic_cast<TfrmIMMainFrame*>(window->Parts()->MainFrame());
+        return dynamic_cast<TfrmIMMainFrame*>(window->Panes()->MainFrame());
     }
     void settle() {
         pump([] { return false; }, std::chrono::milliseconds(200));
