@@ -613,6 +613,10 @@ TEST_F(LumoLogInTest, CloseCancelsAndThePagesStayBehindTheBase) {
     const auto loads = reg->loads.size();
     EXPECT_FALSE(
         reg->raiseNavigation(u"", utf8ToUtf16(std::string(kBase) + "a!izelmredirect[url:h/a;direction:right]")));
+    // The same filter as the event frames: a page closing its window or a
+    // blank address goes nowhere.
+    EXPECT_FALSE(reg->raiseNavigation(u"", u"javascript:window.close()"));
+    EXPECT_FALSE(reg->raiseNavigation(u"", u"  "));
     Pump();
     EXPECT_EQ(reg->loads.size(), loads);
     // The page asks to close: cancelled, and the log-in with it.
