@@ -6,6 +6,8 @@
 // alias's server, trusted command links, new windows as pages). GUI thread.
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -32,6 +34,13 @@ bool HeadersContain(std::string_view AHeaders, std::string_view AText);
 bool IsCommandLink(std::string_view AURL);
 // The URL without its query and bookmark, for logs.
 std::string WithoutQuery(std::string_view AURL);
+// The text of one JSON string ("\"a\\\"b\"" is a"b, escapes decoded);
+// nullopt for anything else, a lone quote inside included.
+std::optional<std::string> JsonStringText(std::string_view AJson);
+// Reads the frame document's cookie: ADone gets it later, at most once
+// (never when the script fails or the frame goes first). False when the
+// script did not start.
+bool ReadDocumentCookie(PagrBrowser* AFrame, std::function<void(const std::string& ACookie)> ADone);
 
 }  // namespace shell::pagr
 

@@ -30,8 +30,7 @@ namespace {
 QColor Bgr(unsigned AColor) { return QColor(AColor & 0xFF, (AColor >> 8) & 0xFF, (AColor >> 16) & 0xFF); }
 
 QFont UiFont(int APixels, bool ABold = false) {
-    const std::string name = IMFontName();
-    QFont f(QString::fromStdString(name.empty() ? std::string("Tahoma") : name));
+    QFont f(QString::fromStdString(IMFontName()));
     f.setPixelSize(APixels);
     f.setBold(ABold);
     return f;
@@ -234,11 +233,7 @@ TLumoLogInForm::TLumoLogInForm(QWidget* AParent) : QWidget(AParent, Qt::Window |
     regLayout->addWidget(FRegBrowser);
     FRegBrowser->SetOnRequestHeaders(&LumoRequestHeaders);
     FRegBrowser->SetOnBeforeNavigate2([this](PagrBrowser* AFrame, const TLumoNavigation& ANavigation, bool& ACancel) {
-        if (shell::pagr::IsCommandLink(ANavigation.URL)) {
-            ACancel = true;
-            return;
-        }
-        LumoNavigate(*FRegBrowser, nullptr, AFrame, ANavigation, ACancel);
+        LumoBeforeNavigate(*FRegBrowser, nullptr, AFrame, ANavigation, ACancel);
     });
     FRegBrowser->SetOnWindowClosing([this](bool& ACancel) {
         ACancel = true;

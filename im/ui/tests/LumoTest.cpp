@@ -59,8 +59,15 @@ TEST(LumoRewrite, NavigationsAgainstTheBase) {
         // At the base (parsed, letter case and the default form alike): untouched.
         {b + "iZelm/x.aspx", "", "", true, TLumoNavAction::Pass, ""},
         {"https://IZELM.test:8443/y", "", "", true, TLumoNavAction::Pass, ""},
-        // The header already there: a navigation issued again passes.
-        {"http://other/x", "Zelm.SessionID: 1\r\n", "", true, TLumoNavAction::Pass, ""},
+        // The session header passes a navigation at the base only; elsewhere
+        // it goes behind the base like any other.
+        {b + "a!izelmredirect[url:" + b + "c]", "Zelm.SessionID: 1\r\n", "", true, TLumoNavAction::Pass, ""},
+        {b + "a!izelmredirect[url:" + b + "c]", "", "", true, TLumoNavAction::NavigateNow, b + "c"},
+        {"http://other/x", "Zelm.SessionID: 1\r\n", "", true, TLumoNavAction::NavigateNow, b + "other/x"},
+        {"https://evil.example/x", "zelm.sessionid: 1\r\n", "", true, TLumoNavAction::NavigateNow,
+         b + "https://evil.example/x"},
+        // Only a leading "http://" gives way to the base.
+        {"https://evil/?u=http://x", "", "", true, TLumoNavAction::NavigateNow, b + "https://evil/?u=http://x"},
         // Mentioning the base is not being at it; another port or a longer
         // host is another origin. All of them go behind the base.
         {"http://evil.example/?u=" + b, "", "", true, TLumoNavAction::NavigateNow, b + "evil.example/?u=" + b},
@@ -73,6 +80,16 @@ TEST(LumoRewrite, NavigationsAgainstTheBase) {
         {b + "a.aspx!izelmredirect[url:iZelm/b.aspx]", "", "", true, TLumoNavAction::NavigateNow, b + "iZelm/b.aspx"},
         {"http://evil.example/!izelmredirect[url:evil.example/x;direction:right]", "", "", true,
          TLumoNavAction::PostRight, b + "evil.example/x"},
+        // Malformed markers are no redirects: no closing bracket, the opener
+        // before the marker, a direction only inside the address.
+        {b + "a.aspx!izelmredirect[url:host/a;direction:right", "", "", true, TLumoNavAction::Pass, ""},
+        {b + "[url:host/a;direction:right]!izelmredirect", "", "", true, TLumoNavAction::Pass, ""},
+        {b + "a.aspx!izelmredirect[url:host/a?d=direction:right]", "", "", true, TLumoNavAction::NavigateNow,
+         b + "host/a?d=direction:right"},
+        {b + "a.aspx!izelmredirect[url:host/a?d=1;x=direction:left]", "", "", true, TLumoNavAction::NavigateNow,
+         b + "host/a?d=1"},
+        {"http://evil.example/!izelmredirect x[url:h/a;direction:left]", "", "", true, TLumoNavAction::NavigateNow,
+         b + "evil.example/!izelmredirect x[url:h/a;direction:left]"},
         // The log-in window has no panel: a directed redirect goes nowhere.
         {b + "a.aspx!izelmredirect[url:host/a;direction:right]", "", "", false, TLumoNavAction::Cancel, ""},
         {b + "a.aspx!izelmredirect[url:host/a]", "", "", false, TLumoNavAction::NavigateNow, b + "host/a"},
@@ -102,6 +119,16 @@ TEST(LumoRewrite, NavigationsAgainstTheBase) {
 
     // Without a base nothing moves.
     EXPECT_EQ(MakeLumoUrl("iZelm/a", ""), "iZelm/a");
+
+    // A rewritten address is a fixed point: rewriting it again changes
+    // nothing, under an http base as under an https one.
+    for (const std::string& base : {b, std::string("http://izelm.test/")}) {
+        for (const char* url : {"https://evil/?u=http://x", "http://h/p?u=http://q", "iZelm/a", "/b"}) {
+            const std::string once = MakeLumoUrl(url, base);
+            EXPECT_EQ(MakeLumoUrl(once, base), once) << base << " " << url;
+            EXPECT_EQ(RewriteLumoNavigation({once, 0, "", "", ""}, base, true).Action, TLumoNavAction::Pass) << once;
+        }
+    }
 }
 
 TEST(LumoRewrite, TheSessionHeaderGoesOnlyToTheBasesOriginOverHttps) {
@@ -586,6 +613,10 @@ TEST_F(LumoLogInTest, CloseCancelsAndThePagesStayBehindTheBase) {
     const auto loads = reg->loads.size();
     EXPECT_FALSE(
         reg->raiseNavigation(u"", utf8ToUtf16(std::string(kBase) + "a!izelmredirect[url:h/a;direction:right]")));
+    // The same filter as the event frames: a page closing its window or a
+    // blank address goes nowhere.
+    EXPECT_FALSE(reg->raiseNavigation(u"", u"javascript:window.close()"));
+    EXPECT_FALSE(reg->raiseNavigation(u"", u"  "));
     Pump();
     EXPECT_EQ(reg->loads.size(), loads);
     // The page asks to close: cancelled, and the log-in with it.
