@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QTest>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +24,7 @@
 #include "im/ui/ufrmIMPersonChat.h"
 #include "platform/paths/Paths.h"
 #include "testkit/Paths.h"
+#include "testkit/TempDir.h"
 
 namespace mainformtest {
 using namespace im;
@@ -874,6 +877,43 @@ TEST(IMMainForm, LastStatusOffLineWithCurStatusLogsOnAsOnLine) {
     ASSERT_TRUE(rig.pump([&] { return rig.journalText().find(published) != std::string::npos; }));
     EXPECT_EQ(GetIMUser()->UserState(), STONLINE);
     EXPECT_TRUE(w.TrayIconIndex() == 0 || w.TrayFlashing());
+}
+
+}  // namespace mainformtest
+
+namespace mainformtest {
+
+TEST(IMMainForm, TheSkinsCaptionShowsItsTextAndASizeHeldBetweenOneAnd72) {
+    struct Case {
+        const char* Visible;
+        const char* Size;
+        bool Shown;
+        int Pixels;
+    };
+    // Unreadable sizes keep the title's own 12 pixels.
+    const Case cases[] = {{"TRUE", "20", true, 20}, {"true", "500", true, 72}, {"1", "-3", true, 1},
+                          {"yes", "abc", true, 12}, {"true", "", true, 12},    {"false", "20", false, 12}};
+    testkit::TempDir root("skin");
+    std::filesystem::create_directories(root / "etc/IM/Configer");
+    platform::paths::setInstallRoot(root.path());
+    for (const Case& c : cases) {
+        {
+            std::ofstream(root / "etc/IM/Configer/configer.xml")
+                << R"(<configer><TfrmIMMainForm><captionarea><imglogo visible="false"/><caption visible=")" << c.Visible
+                << R"(" text="Desk" fontsize=")" << c.Size << R"("/></captionarea></TfrmIMMainForm></configer>)";
+        }
+        TConfigerData::FreeConfigData();
+        WindowRig rig;
+        const QLabel* caption = rig.window->lblFormCaption();
+        EXPECT_EQ(caption->isVisibleTo(rig.window.get()), c.Shown) << c.Visible;
+        EXPECT_FALSE(rig.window->imgLogo()->isVisibleTo(rig.window.get()));
+        if (c.Shown) {
+            EXPECT_EQ(caption->text(), QString("Desk"));
+        }
+        EXPECT_EQ(caption->font().pixelSize(), c.Pixels) << c.Size;
+    }
+    TConfigerData::FreeConfigData();
+    platform::paths::setInstallRoot({});
 }
 
 }  // namespace mainformtest
