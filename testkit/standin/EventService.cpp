@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <fstream>
 
+#include "core/xml/XmlHelpers.h"
 #include "testkit/HttpServer.h"
 #include "testkit/ServerClock.h"
 #include "testkit/TestCa.h"
@@ -31,33 +32,10 @@ constexpr EventWeekItem kEventWeek[] = {
     {6, "下周计划", "19:00", "19:30", "线上"},
 };
 
-std::string EventHtml(const std::string& AText) {
-    std::string out;
-    for (char c : AText) {
-        switch (c) {
-            case '&':
-                out += "&amp;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '"':
-                out += "&quot;";
-                break;
-            default:
-                out += c;
-        }
-    }
-    return out;
-}
-
 std::string EventPage(const std::string& ATitle, const std::string& ABody) {
-    return "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>" + EventHtml(ATitle) +
-           "</title><link rel=\"stylesheet\" href=\"/iZelm/css/event.css\"></head><body><h3>" + EventHtml(ATitle) +
-           "</h3>" + ABody + "</body></html>";
+    return "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>" + core::XmlEscapeText(ATitle) +
+           "</title><link rel=\"stylesheet\" href=\"/iZelm/css/event.css\"></head><body><h3>" +
+           core::XmlEscapeText(ATitle) + "</h3>" + ABody + "</body></html>";
 }
 
 // yyyymmdd plus days, as "yyyy-mm-dd".
@@ -98,7 +76,8 @@ std::string EventService::calendarPage(int32_t date, bool all) {
                                  "!izelmredirect[url:" + std::string(kEventDetailPath + 1) + "?id=" + id +
                                  ";direction:right]";
         rows += "<tr><td>" + EventDayText(date, e.day) + "</td><td>" + e.begin + "-" + e.end + "</td><td><a href=\"" +
-                EventHtml(link) + "\">" + EventHtml(e.topic) + "</a></td><td>" + EventHtml(e.place) + "</td></tr>";
+                core::XmlEscapeText(link) + "\">" + core::XmlEscapeText(e.topic) + "</a></td><td>" +
+                core::XmlEscapeText(e.place) + "</td></tr>";
     }
     rows += "</table>";
     return EventPage(all ? "全部事件" : "日程",
@@ -148,7 +127,8 @@ EventService::EventService(const TestCa& ca, std::filesystem::path journal)
               serve(
                   [](const HttpRequest& r) {
                       const std::string id = r.queryValue("id");
-                      return EventPage("事件详情", "<p id=\"event\">事件 " + EventHtml(id) + "</p><p>参与人：王明</p>");
+                      return EventPage("事件详情",
+                                       "<p id=\"event\">事件 " + core::XmlEscapeText(id) + "</p><p>参与人：王明</p>");
                   },
                   html));
     http_->on("GET", kEventAddPath,
@@ -166,8 +146,8 @@ EventService::EventService(const TestCa& ca, std::filesystem::path journal)
     http_->on("GET", kEventForgetPassPath,
               serve(
                   [](const HttpRequest& r) {
-                      return EventPage("找回密码",
-                                       "<p>重置密码的邮件已发往 " + EventHtml(r.queryValue("UserEmail")) + "</p>");
+                      return EventPage("找回密码", "<p>重置密码的邮件已发往 " +
+                                                       core::XmlEscapeText(r.queryValue("UserEmail")) + "</p>");
                   },
                   html));
     http_->on("GET", kEventStylePath,
