@@ -102,6 +102,13 @@ bool ReadDocumentCookie(PagrBrowser* AFrame, std::function<void(const std::strin
     return started != 0;
 }
 
+void AnswerRequestHeaders(PagrText* AHeaders, std::string_view AUtf8) {
+    // One buffer serves every page: the engine copies the text before it asks again.
+    static std::u16string out;
+    out = platform::text::utf8ToUtf16(AUtf8);
+    AHeaders->text = out.c_str();
+}
+
 bool IsCommandLink(std::string_view AURL) {
     if (asciiLower(AURL).find("!page(") != std::string::npos)
         return true;
@@ -145,9 +152,7 @@ void OnDocumentComplete(intptr_t u, PagrBrowser* pDisp, PagrText* URL) { Page(u)
 void OnWindowClosing(intptr_t u, int32_t, int16_t* Cancel) { Page(u)->WindowClosing(Cancel); }
 void OnCommandState(intptr_t u, int32_t Command, int32_t Enable) { Page(u)->CommandStateChange(Command, Enable); }
 void OnRequest(void* u, const char16_t* url, const char16_t* asker, PagrText* headers) {
-    static std::u16string out;  // GUI thread only; read by the library before the next call
-    out = platform::text::utf8ToUtf16(static_cast<TZrPagrPage*>(u)->RequestHeaders(Utf8(url), Utf8(asker)));
-    headers->text = out.c_str();
+    AnswerRequestHeaders(headers, static_cast<TZrPagrPage*>(u)->RequestHeaders(Utf8(url), Utf8(asker)));
 }
 
 constexpr int32_t kEvents[] = {201, 204, 202, 206, 205, 207};

@@ -41,6 +41,9 @@ std::optional<std::string> JsonStringText(std::string_view AJson);
 // (never when the script fails or the frame goes first). False when the
 // script did not start.
 bool ReadDocumentCookie(PagrBrowser* AFrame, std::function<void(const std::string& ACookie)> ADone);
+// The answer of the engine's request-headers callback: AHeaders points at
+// the UTF-16 form of AUtf8, kept until the next answer (GUI thread only).
+void AnswerRequestHeaders(PagrText* AHeaders, std::string_view AUtf8);
 
 }  // namespace shell::pagr
 
@@ -170,7 +173,6 @@ private:
     bool FIssuing = false;  // inside this page's own Pagr_Navigate
     // The last navigation of the top frame wants the session header.
     bool FNeedSession = true;
-    std::u16string FOutRequestHeaders;
     // The field hooks of BindInputEvents: the browser they were made on.
     PagrBrowser* FFocusBrowser = nullptr;
     intptr_t FFocusSubscription = 0;

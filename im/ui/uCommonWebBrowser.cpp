@@ -3,6 +3,9 @@
 #include <QMetaObject>
 #include <QVBoxLayout>
 
+#include <exception>
+#include <string>
+
 #include "im/common/uZrIMLog.h"
 #include "pagrhost/include/Pagrhost.h"
 #include "platform/text/Text.h"
@@ -29,8 +32,8 @@ void OnBefore(intptr_t AUser, PagrBrowser* AFrame, PagrText* AURL, int32_t* AFla
     // A handler that throws leaves the navigation cancelled.
     try {
         Browser(AUser)->DoBeforeNavigate(AFrame, nav, cancel);
-    } catch (const std::exception& e) {
-        WriteIMLog(std::string("TCommonWebBrowser.BeforeNavigate2: ") + e.what());
+    } catch (...) {
+        WriteIMLogException("TCommonWebBrowser.BeforeNavigate2", std::current_exception());
         cancel = true;
     }
     *ACancel = cancel ? PagrTrue : PagrFalse;
@@ -41,8 +44,8 @@ void OnBefore(intptr_t AUser, PagrBrowser* AFrame, PagrText* AURL, int32_t* AFla
 void OnDocumentComplete(intptr_t AUser, PagrBrowser* AFrame, PagrText* AURL) {
     try {
         Browser(AUser)->DoDocumentComplete(AFrame, Utf8(AURL->text));
-    } catch (const std::exception& e) {
-        WriteIMLog(std::string("TCommonWebBrowser.DocumentComplete: ") + e.what());
+    } catch (...) {
+        WriteIMLogException("TCommonWebBrowser.DocumentComplete", std::current_exception());
     }
 }
 
@@ -50,23 +53,22 @@ void OnWindowClosing(intptr_t AUser, int32_t, int16_t* ACancel) {
     bool cancel = *ACancel == PagrTrue;
     try {
         Browser(AUser)->DoWindowClosing(cancel);
-    } catch (const std::exception& e) {
-        WriteIMLog(std::string("TCommonWebBrowser.WindowClosing: ") + e.what());
+    } catch (...) {
+        WriteIMLogException("TCommonWebBrowser.WindowClosing", std::current_exception());
         cancel = true;
     }
     *ACancel = cancel ? PagrTrue : PagrFalse;
 }
 
 void OnRequest(void* AUser, const char16_t* AURL, const char16_t* AAsker, PagrText* AHeaders) {
-    static std::u16string out;  // GUI thread only; the library copies it before the next call
+    std::string headers;
     try {
-        out = platform::text::utf8ToUtf16(
-            static_cast<TCommonWebBrowser*>(AUser)->DoRequestHeaders(Utf8(AURL), Utf8(AAsker)));
-    } catch (const std::exception& e) {
-        WriteIMLog(std::string("TCommonWebBrowser.RequestHeaders: ") + e.what());
-        out.clear();
+        headers = static_cast<TCommonWebBrowser*>(AUser)->DoRequestHeaders(Utf8(AURL), Utf8(AAsker));
+    } catch (...) {
+        WriteIMLogException("TCommonWebBrowser.RequestHeaders", std::current_exception());
+        headers.clear();
     }
-    AHeaders->text = out.c_str();
+    shell::pagr::AnswerRequestHeaders(AHeaders, headers);
 }
 
 constexpr int32_t kEvents[] = {PagrBeforeNavigate2, PagrDocumentComplete, PagrWindowClosing};
