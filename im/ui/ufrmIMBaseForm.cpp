@@ -240,9 +240,10 @@ TIMBaseForm::TIMBaseForm(QWidget* AParent) : QDialog(AParent, Qt::FramelessWindo
     bar->addWidget(FMin, 0, Qt::AlignTop);
     bar->addWidget(FRestore, 0, Qt::AlignTop);
     bar->addWidget(FClose, 0, Qt::AlignTop);
-    QObject::connect(FClose, &QToolButton::clicked, this, [this] { CloseForm(); });
-    QObject::connect(FMin, &QToolButton::clicked, this, [this] { btnMinClick(); });
-    QObject::connect(FRestore, &QToolButton::clicked, this, [this] { btnRestoreClick(); });
+    QObject::connect(FClose, &QToolButton::clicked, this, [this] { core::Guarded(this, [&] { CloseForm(); }); });
+    QObject::connect(FMin, &QToolButton::clicked, this, [this] { core::Guarded(this, [&] { btnMinClick(); }); });
+    QObject::connect(FRestore, &QToolButton::clicked, this,
+                     [this] { core::Guarded(this, [&] { btnRestoreClick(); }); });
     FTitle->installEventFilter(this);
     FCaption->installEventFilter(this);
     outer->addWidget(FTitle);
@@ -368,7 +369,7 @@ void TIMBaseForm::ActivateWindow() {
 }
 
 void TIMBaseForm::PostActivate() {
-    QTimer::singleShot(0, this, [this] { ActivateWindow(); });
+    QTimer::singleShot(0, this, [this] { core::Guarded(this, [&] { ActivateWindow(); }); });
 }
 
 Qt::Edges TIMBaseForm::SizingEdgesAt(const QPoint& AGlobal) const {
@@ -518,8 +519,8 @@ TIMDialogBaseForm::TIMDialogBaseForm(QWidget* AParent) : TIMBaseForm(AParent) {
     bar->addWidget(FOK);
     bar->addWidget(FCancel);
     layout->addWidget(FBottom);
-    QObject::connect(FOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
-    QObject::connect(FCancel, &QPushButton::clicked, this, [this] { btnCancelClick(); });
+    QObject::connect(FOK, &QPushButton::clicked, this, [this] { core::Guarded(this, [&] { btnOKClick(); }); });
+    QObject::connect(FCancel, &QPushButton::clicked, this, [this] { core::Guarded(this, [&] { btnCancelClick(); }); });
     AddSizingSurface(FMiddle);
     AddSizingSurface(FBottom);
     resize(293 + 4, 163 + 25 + 4);

@@ -20,6 +20,7 @@
 
 #include "core/nimra/uIBaseNimraClient.h"
 #include "core/ui/QtLoop.h"
+#include "core/ui/ZrQtBoundary.h"
 #include "core/xml/XmlHelpers.h"
 #include "im/common/IMCommon.h"
 #include "im/common/IMGlobals.h"
@@ -160,13 +161,17 @@ TfrmIMMainForm::TfrmIMMainForm(TIMMainFormSettings ASettings, QWidget* AParent)
     QObject::disconnect(btnMin(), nullptr, this, nullptr);
     QObject::disconnect(btnRestore(), nullptr, this, nullptr);
     QObject::disconnect(btnClose(), nullptr, this, nullptr);
-    QObject::connect(btnMin(), &QToolButton::clicked, this, [this] { btnMinimizeClick(); });
-    QObject::connect(btnRestore(), &QToolButton::clicked, this, [this] { btnRestoreMaxClick(); });
-    QObject::connect(btnClose(), &QToolButton::clicked, this, [this] { SysCommand(scClose); });
+    QObject::connect(btnMin(), &QToolButton::clicked, this,
+                     [this] { core::Guarded(this, [&] { btnMinimizeClick(); }); });
+    QObject::connect(btnRestore(), &QToolButton::clicked, this,
+                     [this] { core::Guarded(this, [&] { btnRestoreMaxClick(); }); });
+    QObject::connect(btnClose(), &QToolButton::clicked, this,
+                     [this] { core::Guarded(this, [&] { SysCommand(scClose); }); });
 
     tmrFlashTray = new QTimer(this);
     tmrFlashTray->setInterval(FSettings.FlashIntervalMs);
-    QObject::connect(tmrFlashTray, &QTimer::timeout, this, [this] { tmrFlashTrayTimer(); });
+    QObject::connect(tmrFlashTray, &QTimer::timeout, this,
+                     [this] { core::Guarded(this, [&] { tmrFlashTrayTimer(); }); });
     // The docking starts the shrink timer with its interval.
     tmrShrink = new QTimer(this);
     tmrRefresh = new QTimer(this);
@@ -174,13 +179,16 @@ TfrmIMMainForm::TfrmIMMainForm(TIMMainFormSettings ASettings, QWidget* AParent)
     FShrinkTimer = std::make_unique<TIMMainFormDockTimer>(*tmrShrink);
     FDockWindow = std::make_unique<TIMMainDockWindow>(*this);
     FDocking = std::make_unique<TIMDocking>(*FDockWindow, *FShrinkTimer, FSettings.Dock);
-    QObject::connect(tmrShrink, &QTimer::timeout, this, [this] { FDocking->ShrinkStep(); });
+    QObject::connect(tmrShrink, &QTimer::timeout, this,
+                     [this] { core::Guarded(this, [&] { FDocking->ShrinkStep(); }); });
     QObject::connect(tmrRefresh, &QTimer::timeout, this, [this] {
-        if (!FDockingActive)
-            return;
-        if (FPendingTopmost && !FDockWindow->MouseButtonsDown())
-            PlaceWindow(FDockWindow->Bounds(), *FPendingTopmost);
-        FDocking->CheckDockedWindow();
+        core::Guarded(this, [&] {
+            if (!FDockingActive)
+                return;
+            if (FPendingTopmost && !FDockWindow->MouseButtonsDown())
+                PlaceWindow(FDockWindow->Bounds(), *FPendingTopmost);
+            FDocking->CheckDockedWindow();
+        });
     });
     tmrRefresh->start();
 
@@ -464,7 +472,7 @@ void TfrmIMMainForm::btnMinimizeClick() {
     FIMState.IsHidden = true;
     if (FDocking->IsShrink())
         FDocking->SetShrink(false);
-    QTimer::singleShot(0, this, [this] { SysCommand(scMinimize); });
+    QTimer::singleShot(0, this, [this] { core::Guarded(this, [&] { SysCommand(scMinimize); }); });
 }
 
 void TfrmIMMainForm::btnRestoreMaxClick() {
@@ -562,7 +570,7 @@ void TfrmIMMainForm::closeEvent(QCloseEvent* AEvent) {
 void TfrmIMMainForm::changeEvent(QEvent* AEvent) {
     TIMBaseForm::changeEvent(AEvent);
     if (AEvent->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMinimized))
-        QTimer::singleShot(0, this, [this] { SysCommand(scMinimize); });
+        QTimer::singleShot(0, this, [this] { core::Guarded(this, [&] { SysCommand(scMinimize); }); });
 }
 
 bool TfrmIMMainForm::event(QEvent* AEvent) {
@@ -742,7 +750,7 @@ bool TfrmIMMainForm::StandAloneTrayDoubleClick(std::int64_t AMouseMessage) {
             RestoreMainWindow();
             ActivateMainWindow();
         } else {
-            QTimer::singleShot(0, this, [this] { SysCommand(scMinimize); });
+            QTimer::singleShot(0, this, [this] { core::Guarded(this, [&] { SysCommand(scMinimize); }); });
         }
     }
     if (FDocking->IsShrink())
