@@ -5,6 +5,7 @@
 #include "platform/file/AtomicFile.h"
 #include "platform/paths/Paths.h"
 #include "platform/text/Text.h"
+#include "platform/thread/ThreadAffinity.h"
 #include "shell/uZrConnectionManager.h"
 
 #include <QApplication>
@@ -104,6 +105,8 @@ bool ReadDocumentCookie(PagrBrowser* AFrame, std::function<void(const std::strin
 
 void AnswerRequestHeaders(PagrText* AHeaders, std::string_view AUtf8) {
     // One buffer serves every page: the engine copies the text before it asks again.
+    static const platform::ThreadAffinity thread;
+    thread.check();
     static std::u16string out;
     out = platform::text::utf8ToUtf16(AUtf8);
     AHeaders->text = out.c_str();

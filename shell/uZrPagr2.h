@@ -42,7 +42,7 @@ std::optional<std::string> JsonStringText(std::string_view AJson);
 // script did not start.
 bool ReadDocumentCookie(PagrBrowser* AFrame, std::function<void(const std::string& ACookie)> ADone);
 // The answer of the engine's request-headers callback: AHeaders points at
-// the UTF-16 form of AUtf8, kept until the next answer (GUI thread only).
+// the UTF-16 form of AUtf8, kept until the next answer (main thread only).
 void AnswerRequestHeaders(PagrText* AHeaders, std::string_view AUtf8);
 
 }  // namespace shell::pagr

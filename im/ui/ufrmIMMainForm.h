@@ -299,10 +299,10 @@ private:
     bool FPlacing = false;
     std::optional<bool> FPendingTopmost;
     bool FUserOwned = false;
-    // Last: the target goes first, dropping what it still holds with its records.
-    platform::MsgTarget FTarget;
     // Posts to the target: what it posts once the target is gone is dropped.
     TIMWindowSink FSink;
+    // Last: the target goes first, dropping what it still holds with its records.
+    platform::MsgTarget FTarget;
 };
 
 }  // namespace im::ui

@@ -879,10 +879,6 @@ TEST(IMMainForm, LastStatusOffLineWithCurStatusLogsOnAsOnLine) {
     EXPECT_TRUE(w.TrayIconIndex() == 0 || w.TrayFlashing());
 }
 
-}  // namespace mainformtest
-
-namespace mainformtest {
-
 TEST(IMMainForm, TheSkinsCaptionShowsItsTextAndASizeHeldBetweenOneAnd72) {
     struct Case {
         const char* Visible;
