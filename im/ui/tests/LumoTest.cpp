@@ -13,11 +13,13 @@
 #include <QTest>
 
 #include <cstdlib>
+#include <stdexcept>
 
 #include "im/addin/uIMLogging.h"
 #include "im/addin/uLumoCenter.h"
 #include "im/common/IMGlobals.h"
 #include "im/ui/tests/DialogRig.h"
+#include "im/ui/uCommonWebBrowser.h"
 #include "im/ui/uLumoDtlTitleFrame.h"
 #include "im/ui/uLumoEventAddin.h"
 #include "im/ui/uLumoLogInForm.h"
@@ -392,6 +394,23 @@ TEST_F(LumoPages, PagesNeitherCloseThePanelNorRunCommandLinks) {
     EXPECT_EQ(PagrFakeEngine()->views.size(), viewsBefore);
     ASSERT_TRUE(addin.DtlEventMainFrame());
     EXPECT_EQ(addin.DtlEventMainFrame()->wbEvent()->HostFlags(), 0x86u);
+}
+
+TEST_F(LumoPages, AHandlerThatThrowsAnythingCancelsTheNavigationAndIsLogged) {
+    // Nothing thrown may cross back into the engine, a std::exception or not.
+    TCommonWebBrowser browser(&detailHost);
+    ASSERT_TRUE(browser.IsValid());
+    pagrhost::FakeView* view = PagrFakeEngine()->views.back();
+    browser.SetOnBeforeNavigate2([](PagrBrowser*, const TLumoNavigation&, bool&) { throw 42; });
+    browser.SetOnRequestHeaders(
+        [](const std::string&, const std::string&) -> std::string { throw std::runtime_error("no session"); });
+    browser.SetOnWindowClosing([](bool&) { throw 7; });
+    EXPECT_FALSE(view->raiseNavigation(u"", U("iZelm/a.aspx")));
+    EXPECT_EQ(view->requestHeaders(U("iZelm/a.aspx")), u"");
+    view->raiseWindowClosing();
+    EXPECT_TRUE(folder.logHas("TCommonWebBrowser.BeforeNavigate2: unknown exception"));
+    EXPECT_TRUE(folder.logHas("TCommonWebBrowser.RequestHeaders: no session"));
+    EXPECT_TRUE(folder.logHas("TCommonWebBrowser.WindowClosing: unknown exception"));
 }
 
 TEST_F(LumoPages, ANoticesClickOpensItsPagesBehindTheBase) {
