@@ -15,6 +15,7 @@
 #include "im/common/uZrIMLog.h"
 #include "im/ui/IMHost.h"
 #include "im/ui/ufrmIMBaseForm.h"
+#include "im/ui/uLumoLogInForm.h"
 #include "im/ui/ufrmIMPersonChat.h"
 #include "im/ui/ufrmLumoMain.h"
 #include "im/user/uIMUser.h"
@@ -47,6 +48,7 @@ void AttachToQtHost() {
     });
     im::ui::RegisterIMDialogFactories();
     im::ui::RegisterPersonChatFactory();
+    im::ui::RegisterLumoLogInForm();
     im::ui::RegisterLumoMainForm();
 }
 

@@ -1,48 +1,16 @@
 // The walk of instant messaging's ways in: its start by itself after the
 // login, the smart input's "IM" and the Tools menu's entry; each start
 // queries the user's mail account at the stand-in IM server.
-#include "app/tests/TourKit.h"
+#include "app/tests/TourImKit.h"
 #include "testkit/standin/StandinServers.h"
 
 namespace apptest::tour {
-namespace {
 
-// The requests of a command in the stand-in IM server's journal.
-int ImRequests(const std::filesystem::path& AJournal, const std::string& ACommand) {
-    std::ifstream in(AJournal);
-    int n = 0;
-    for (std::string line; std::getline(in, line);)
-        n += line.rfind(ACommand + " ", 0) == 0;
-    return n;
-}
-
-// Today's IM log of the user folder, as UTF-8 text (empty before it exists).
-std::string ImLog(const std::filesystem::path& AUserFolder) {
-    std::string all;
-    std::error_code ec;
-    for (const auto& f : std::filesystem::directory_iterator(AUserFolder / "log" / "IM", ec))
-        if (f.path().extension() == ".log") {
-            std::ifstream in(f.path(), std::ios::binary);
-            all += platform::text::cp936ToUtf8(std::string(std::istreambuf_iterator<char>(in), {}));
-        }
-    return all;
-}
-
-int Count(const std::string& AText, const std::string& AWhat) {
-    int n = 0;
-    for (std::size_t at = AText.find(AWhat); at != std::string::npos; at = AText.find(AWhat, at + AWhat.size()))
-        ++n;
-    return n;
-}
-
-}  // namespace
-
-TEST_F(Tour, InstantMessagingStartsByItselfByItsCommandAndFromTheToolsMenu) {
+TEST_F(TourImLogOn, InstantMessagingStartsByItselfByItsCommandAndFromTheToolsMenu) {
     const auto journal = rig.UserFolder() / "standin" / "im-requests.txt";
-    // The start after the login: the mail query of the user, answered (with
-    // no log-in window yet the log-on ends there and may begin again).
-    ASSERT_TRUE(testkit::waitFor(
-        [&] { return ImRequests(journal, "1571") >= 1 && Count(ImLog(rig.UserFolder()), "LogEvent: 0") >= 1; }, 90s))
+    // The start after the login: the mail query of the user, answered by
+    // the log-in window greeting him.
+    ASSERT_TRUE(testkit::waitFor([&] { return ImRequests(journal, "1571") >= 1; }, 90s))
         << ImLog(rig.UserFolder()) << [&] {
                std::string out;
                for (const std::string& l : rig.AppLogLines())
@@ -51,26 +19,39 @@ TEST_F(Tour, InstantMessagingStartsByItselfByItsCommandAndFromTheToolsMenu) {
                        out += l + "\n";
                return out + rig.TarskErrors();
            }();
+    Screen s = LogInWindow("im-log-in-window");
     EXPECT_EQ(Count(ImLog(rig.UserFolder()), "启动成功---StartMirel"), 1);
+    // Closed, the log-on ends; it may begin again.
+    CloseLogInWindow(s, "im-log-in-closed");
+    ASSERT_TRUE(testkit::waitFor([&] { return Count(ImLog(rig.UserFolder()), "LogEvent: 0") >= 1; }, 20s))
+        << ImLog(rig.UserFolder());
 
     // "IM" in the smart input offers the command; Enter starts it again.
     Command("im", "即时通讯");
-    ASSERT_TRUE(testkit::waitFor(
-        [&] { return ImRequests(journal, "1571") >= 2 && Count(ImLog(rig.UserFolder()), "LogEvent: 0") >= 2; }, 40s))
-        << ImLog(rig.UserFolder());
+    ASSERT_TRUE(testkit::waitFor([&] { return ImRequests(journal, "1571") >= 2; }, 40s)) << ImLog(rig.UserFolder());
+    s = LogInWindow("im-log-in-by-command");
+    CloseLogInWindow(s, "im-log-in-closed-again");
 
     // Alt+T opens the Tools menu, which lists the entry; choosing it starts a third.
     display->Key('t', keys::Alt);
-    Screen s = Step("tools-menu", [](const Screen& s) { return MenuWith(s, "即时通讯(I)") != nullptr; });
+    s = Step("tools-menu", [](const Screen& s) { return MenuWith(s, "即时通讯(I)") != nullptr; });
     // The menu's entries carry no places of their own: the keys pick it.
     PickMenuEntry(s, "即时通讯(I)");
     ASSERT_TRUE(testkit::waitFor([&] { return ImRequests(journal, "1571") >= 3; }, 40s)) << ImLog(rig.UserFolder());
     ASSERT_TRUE(testkit::waitFor([&] { return Count(ImLog(rig.UserFolder()), "启动成功---StartMirel") >= 3; }, 20s));
+    LogInWindow("im-log-in-from-the-menu");
 
-    // Each request came from the stand-in user; nothing secret reached the log.
+    LogOnToPanel("im-panel");
+
+    // Each mail query came from the stand-in user; nothing secret reached the log.
     std::ifstream in(journal);
+    int queries = 0;
     for (std::string line; std::getline(in, line);)
-        EXPECT_EQ(line.rfind("1571 10001 type=1", 0), 0u) << line;
+        if (line.rfind("1571 ", 0) == 0) {
+            ++queries;
+            EXPECT_EQ(line.rfind("1571 10001 type=1", 0), 0u) << line;
+        }
+    EXPECT_EQ(queries, 3);
     const std::string log = ImLog(rig.UserFolder());
     EXPECT_EQ(Count(log, "启动成功---StartMirel"), 3);
     EXPECT_EQ(log.find(testkit::standin::kPassword), std::string::npos);
@@ -93,22 +74,9 @@ TEST(TourIm, AddFriendFromTheMainFrame) {
 // (TEST_F(TourImPanel, ...) then replaces the skip). The dialogs, notices,
 // the pending list and the stand-in's scenario are walked by im/ui/tests
 // meanwhile.
-class TourImPanel : public Tour {
+class TourImPanel : public TourImLogOn {
 protected:
     void WalkRequestsNoticesAndPendingMessages();
-
-    // The entry of a widget by its name (the strip buttons by their picture's name).
-    static const ScreenEntry* Named(const Screen& AScreen, const std::string& AName) {
-        for (const ScreenEntry& e : AScreen.entries())
-            if (auto it = e.values.find("name"); it != e.values.end() && it->second == AName)
-                return &e;
-        return nullptr;
-    }
-    void ClickNamed(const Screen& AScreen, const std::string& AName) {
-        const ScreenEntry* e = Named(AScreen, AName);
-        ASSERT_TRUE(e) << AName << "\n" << AScreen.raw();
-        display->Click(e->rect.centreX(), e->rect.centreY());
-    }
 };
 
 void TourImPanel::WalkRequestsNoticesAndPendingMessages() {
