@@ -136,23 +136,6 @@ bool Journaled(const std::filesystem::path& AJournal, const std::string& AWhat) 
     return !JournalLine(AJournal, AWhat).empty();
 }
 
-// The close button of a top-level window (its own, not another window's
-// that lies within its rectangle).
-const ScreenEntry* CloseButtonOf(const Screen& AScreen, const ScreenEntry& AWindow) {
-    const std::vector<ScreenEntry>& all = AScreen.entries();
-    const int window = int(&AWindow - all.data());
-    for (const ScreenEntry& e : all) {
-        if (e.kind != "widget" || !e.values.count("name") || e.values.at("name") != "btnClose")
-            continue;
-        int up = e.parent;
-        while (up >= 0 && up != window)
-            up = all[std::size_t(up)].parent;
-        if (up == window)
-            return &e;
-    }
-    return nullptr;
-}
-
 // A window the tray's double click opened in front: a message that waited
 // there (a request, a chat), rather than the panel or the terminal.
 const ScreenEntry* OpenedFromTheTray(const Screen& AScreen) {
@@ -248,7 +231,7 @@ TEST_F(TourImLogOn, ThePanelsEventCalendarReminderAndTray) {
                                    [&](const ScreenEntry* n) { return n->rect.bottom == bottom; });
             },
             60s);
-        const ScreenEntry* close = CloseButtonOf(s, *s.all("window", "TfrmRiser").front());
+        const ScreenEntry* close = NamedIn(s, *s.all("window", "TfrmRiser").front(), "btnClose");
         ASSERT_TRUE(close) << s.raw();
         display->Click(close->rect.centreX(), close->rect.centreY());
     }
@@ -278,7 +261,7 @@ TEST_F(TourImLogOn, ThePanelsEventCalendarReminderAndTray) {
             if (AShows(t))
                 return;
             const ScreenEntry* opened = OpenedFromTheTray(t);
-            const ScreenEntry* close = opened ? CloseButtonOf(t, *opened) : nullptr;
+            const ScreenEntry* close = opened ? NamedIn(t, *opened, "btnClose") : nullptr;
             ASSERT_TRUE(close) << t.raw();
             const std::string cls = opened->cls;
             display->Click(close->rect.centreX(), close->rect.centreY());
@@ -304,12 +287,8 @@ TEST(TourIm, AddFriendFromTheMainFrame) {
 
 // Answering 赵敏's friend request by Alt+Q ("收到添加好友请求", "欢迎",
 // "同意", 赵敏 under 我的好友), 李四's "上线提示" resting at the screen's
-// bottom right and the pending list behind "img_sysmsg" need the IM main
-// window and the event and notice panel's tray, which come with a later
-// share of the IM windows: the steps below are written and wait for it
-// (TEST_F(TourImPanel, ...) then replaces the skip). The dialogs, notices,
-// the pending list and the stand-in's scenario are walked by im/ui/tests
-// meanwhile.
+// bottom right and the pending list behind "img_sysmsg" with 周琳's join
+// request, on the panel's IM page.
 class TourImPanel : public TourImLogOn {
 protected:
     void WalkRequestsNoticesAndPendingMessages();
@@ -330,10 +309,11 @@ void TourImPanel::WalkRequestsNoticesAndPendingMessages() {
     // "欢迎" typed into the focused reply, then "同意".
     display->Type("欢迎");
     s = Step("im-friend-reply", [](const Screen& s) {
-        const ScreenEntry* reply = Named(s, "edtRespInfo");
+        const ScreenEntry* w = s.window("TIMFrdConfirmForm");
+        const ScreenEntry* reply = w ? NamedIn(s, *w, "edtRespInfo") : nullptr;
         return reply && reply->has("focus") && reply->text == "欢迎";
     });
-    ClickNamed(s, "btnOK");
+    ClickNamedIn(s, "TIMFrdConfirmForm", "btnOK");
     ASSERT_TRUE(testkit::waitFor(
         [&] {
             for (const std::string& line : FileLines(journal))
@@ -343,7 +323,7 @@ void TourImPanel::WalkRequestsNoticesAndPendingMessages() {
         },
         20s));
     Step("im-zhaomin-listed", [](const Screen& s) {
-        const ScreenEntry* tree = s.first("widget", "TIMFriendTree");
+        const ScreenEntry* tree = Named(s, "FrdTeamList");
         return !s.window("TIMFrdConfirmForm") && tree && s.shows(*tree, "我的好友") && s.shows(*tree, "赵敏");
     });
 
@@ -353,14 +333,22 @@ void TourImPanel::WalkRequestsNoticesAndPendingMessages() {
     Step(
         "im-online-notice",
         [right](const Screen& s) {
-            const ScreenEntry* n = s.window("TfrmRiser");
-            return n && n->title == "上线提示" && s.shows("李四") && s.shows("刚登录") && n->rect.right == right;
+            // Over the event reminders that wait for an answer there.
+            for (const ScreenEntry* n : s.all("window", "TfrmRiser")) {
+                const ScreenEntry* info = n->title == "上线提示" ? NamedIn(s, *n, "lblInfo") : nullptr;
+                if (info && info->text.find("李四") != std::string::npos &&
+                    info->text.find("刚登录") != std::string::npos && n->rect.right == right)
+                    return true;
+            }
+            return false;
         },
         60s);
 
-    // The pending list behind the main frame's "img_sysmsg": 周琳's join request, its dialog by a double click.
-    s = Step("im-main-frame", [](const Screen& s) { return Named(s, "img_sysmsg") != nullptr; });
-    ClickNamed(s, "img_sysmsg");
+    // The pending list behind the main frame's "img_sysmsg", the right-most
+    // of its tool strip: 周琳's join request, its dialog by a double click.
+    s = Step("im-main-frame", [](const Screen& s) { return Named(s, "ToolButton") != nullptr; });
+    const ScreenEntry* tools = Named(s, "ToolButton");
+    display->Click(tools->rect.right - 4, tools->rect.centreY());
     s = Step("im-pending-list", [](const Screen& s) {
         const ScreenEntry* w = s.window("TfrmIMQrySysInfo");
         return w && w->title == "离线系统消息(双击处理)" && s.shows("周琳请求加入群-价值投资交流群");
@@ -372,14 +360,14 @@ void TourImPanel::WalkRequestsNoticesAndPendingMessages() {
         return s.window("TfrmIMApplyJoinGrpConfirm") && s.shows("【周琳】") && s.shows("申请加入群 【价值投资交流群】");
     });
     // The dialog's strip: its close answers nothing.
-    ClickNamed(s, "btnClose");
+    ClickNamedIn(s, "TfrmIMApplyJoinGrpConfirm", "btnClose");
     Step("im-join-request-closed", [](const Screen& s) { return !s.window("TfrmIMApplyJoinGrpConfirm"); });
     EXPECT_EQ(ImRequests(journal, "1520"), 0);
 }
 
-TEST(TourIm, RequestsNoticesAndPendingMessages) {
-    GTEST_SKIP() << "the IM main window (Alt+Q, the tray, img_sysmsg, the friend list's menus) is not built yet; "
-                    "the walk's steps wait in TourImPanel::WalkRequestsNoticesAndPendingMessages";
+TEST_F(TourImPanel, RequestsNoticesAndPendingMessages) {
+    LoggedOnToPanel();
+    WalkRequestsNoticesAndPendingMessages();
 }
 
 // A chat with 李静, end to end, once the friend list is on screen:
