@@ -79,6 +79,10 @@ TARSK_EXPORT void AddinFinalization() {
     guarded("AddinFinalization", [] {
         im::WriteIMLog("AddinFinalization" + im::GetServerTimeText());
         im::IMFreeMirel();
+        // Windows handed to deleteLater go now: their code leaves with the
+        // library, before the loop would reach them.
+        if (QCoreApplication::instance())
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         im::WriteIMLog("addin finalization");
         GlobalAddIn() = nullptr;
     });
