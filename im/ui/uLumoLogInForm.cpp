@@ -230,22 +230,6 @@ TLumoLogInForm::TLumoLogInForm(QWidget* AParent) : QWidget(AParent, Qt::Window |
 
     auto* regLayout = new QVBoxLayout(FtsReg);
     regLayout->setContentsMargins(0, 0, 0, 0);
-    FRegBrowser = new TCommonWebBrowser(FtsReg);
-    regLayout->addWidget(FRegBrowser);
-    FRegBrowser->SetOnRequestHeaders(&LumoRequestHeaders);
-    FRegBrowser->SetOnBeforeNavigate2([this](PagrBrowser* AFrame, const TLumoNavigation& ANavigation, bool& ACancel) {
-        if (shell::pagr::IsCommandLink(ANavigation.URL)) {
-            ACancel = true;
-            return;
-        }
-        LumoNavigate(*FRegBrowser, nullptr, AFrame, ANavigation, ACancel);
-    });
-    FRegBrowser->SetOnWindowClosing([this](bool& ACancel) {
-        ACancel = true;
-        // From the event loop: the page's event returns first.
-        QMetaObject::invokeMethod(
-            this, [this] { FireCancel(); }, Qt::QueuedConnection);
-    });
 
     if (QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
@@ -318,9 +302,33 @@ void TLumoLogInForm::ShowLogInPage() {
         FedtPassword->setFocus();
 }
 
+// The page's browser, made on the first page that needs it: the log-in
+// page alone never starts the browser engine.
+TCommonWebBrowser& TLumoLogInForm::RegPage() {
+    if (FRegBrowser)
+        return *FRegBrowser;
+    FRegBrowser = new TCommonWebBrowser(FtsReg);
+    FtsReg->layout()->addWidget(FRegBrowser);
+    FRegBrowser->SetOnRequestHeaders(&LumoRequestHeaders);
+    FRegBrowser->SetOnBeforeNavigate2([this](PagrBrowser* AFrame, const TLumoNavigation& ANavigation, bool& ACancel) {
+        if (shell::pagr::IsCommandLink(ANavigation.URL)) {
+            ACancel = true;
+            return;
+        }
+        LumoNavigate(*FRegBrowser, nullptr, AFrame, ANavigation, ACancel);
+    });
+    FRegBrowser->SetOnWindowClosing([this](bool& ACancel) {
+        ACancel = true;
+        // From the event loop: the page's event returns first.
+        QMetaObject::invokeMethod(
+            this, [this] { FireCancel(); }, Qt::QueuedConnection);
+    });
+    return *FRegBrowser;
+}
+
 void TLumoLogInForm::ShowActivationPage() {
     FpcMain->setCurrentWidget(FtsReg);
-    FRegBrowser->Navigate(MakeLumoUrl(kLumoActivationPage));
+    RegPage().Navigate(MakeLumoUrl(kLumoActivationPage));
     show();
     raise();
 }
@@ -338,8 +346,8 @@ void TLumoLogInForm::LogIn() {
 void TLumoLogInForm::ForgetPassword() {
     FpcMain->setCurrentWidget(FtsReg);
     // The account is a value of the query: it cannot add or split parameters.
-    FRegBrowser->Navigate(MakeLumoUrl(std::string(kLumoForgetPassPage) +
-                                      platform::http::percentEncode(FedtAccount->text().toStdString())));
+    RegPage().Navigate(MakeLumoUrl(std::string(kLumoForgetPassPage) +
+                                   platform::http::percentEncode(FedtAccount->text().toStdString())));
 }
 
 void TLumoLogInForm::btnCloseClick() {

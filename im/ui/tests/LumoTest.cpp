@@ -507,10 +507,12 @@ protected:
     void SetUp() override {
         SetIMiZelmServerAddress(kBase);
         TIMFormManager::Instance().SetMessageBox([this](const std::string& t) { messages.push_back(t); });
-        const std::size_t first = PagrFakeEngine()->views.size();
+        first = PagrFakeEngine()->views.size();
         form = std::make_unique<TLumoLogInForm>();
-        ASSERT_EQ(PagrFakeEngine()->views.size(), first + 1);
-        reg = PagrFakeEngine()->views.back();
+        // The log-in page alone starts no browser engine: its pages' browser
+        // comes with the first of them.
+        ASSERT_EQ(PagrFakeEngine()->views.size(), first);
+        ASSERT_FALSE(form->RegBrowser());
         form->SetLogEvent([this](bool ACancel, const std::string& APassword, const std::string& AEmail) {
             events.push_back({ACancel, APassword, AEmail});
         });
@@ -530,7 +532,11 @@ protected:
     };
     imtest::IMFolder folder;
     std::unique_ptr<TLumoLogInForm> form;
-    pagrhost::FakeView* reg = nullptr;
+    // The pages' browser, once one of them was shown.
+    pagrhost::FakeView* Reg() const {
+        return PagrFakeEngine()->views.size() > first ? PagrFakeEngine()->views[first] : nullptr;
+    }
+    std::size_t first = 0;
     std::vector<Event> events;
     std::vector<std::string> messages;
 };
@@ -553,8 +559,8 @@ TEST_F(LumoLogInTest, TheMailAnswerShowsTheWelcomeOrTheActivationPage) {
     Answer(WM_IM_MAIL_ANSWER, 718);
     EXPECT_EQ(form->lblNoactive()->text().toStdString(), "(邮箱未激活)");
     EXPECT_EQ(form->pcMain()->currentWidget(), form->tsReg());
-    ASSERT_FALSE(reg->loads.empty());
-    EXPECT_EQ(Url(reg->loads.back()), std::string(kBase) + kLumoActivationPage);
+    ASSERT_TRUE(Reg() && !Reg()->loads.empty());
+    EXPECT_EQ(Url(Reg()->loads.back()), std::string(kBase) + kLumoActivationPage);
 
     Answer(WM_IM_MAIL_ANSWER, 3);
     EXPECT_EQ(form->LogName(), "");
@@ -596,16 +602,16 @@ TEST_F(LumoLogInTest, CloseCancelsAndThePagesStayBehindTheBase) {
     // The forgotten-password page takes the account as one query value.
     form->edtAccount()->setText("a&b=c@x");
     QTest::mousePress(form->findChild<QLabel*>("shpRemember"), Qt::LeftButton);
-    ASSERT_FALSE(reg->loads.empty());
-    EXPECT_EQ(Url(reg->loads.back()), std::string(kBase) + kLumoForgetPassPage + "a%26b%3Dc%40x");
+    ASSERT_TRUE(Reg() && !Reg()->loads.empty());
+    EXPECT_EQ(Url(Reg()->loads.back()), std::string(kBase) + kLumoForgetPassPage + "a%26b%3Dc%40x");
     // Its page has no panel: a directed redirect goes nowhere.
-    const auto loads = reg->loads.size();
+    const auto loads = Reg()->loads.size();
     EXPECT_FALSE(
-        reg->raiseNavigation(u"", utf8ToUtf16(std::string(kBase) + "a!izelmredirect[url:h/a;direction:right]")));
+        Reg()->raiseNavigation(u"", utf8ToUtf16(std::string(kBase) + "a!izelmredirect[url:h/a;direction:right]")));
     Pump();
-    EXPECT_EQ(reg->loads.size(), loads);
+    EXPECT_EQ(Reg()->loads.size(), loads);
     // The page asks to close: cancelled, and the log-in with it.
-    reg->raiseWindowClosing();
+    Reg()->raiseWindowClosing();
     Pump();
     ASSERT_EQ(events.size(), 1u);
     EXPECT_TRUE(events[0].cancel);
