@@ -124,6 +124,13 @@ bool PassingNotice(const Screen& AScreen) {
     return false;
 }
 
+// Whether every notice has come to rest with its bottom at ABottom (a
+// click then finds it where the screen showed it).
+bool NoticesAtRest(const Screen& AScreen, int ABottom) {
+    const std::vector<const ScreenEntry*> notices = AScreen.all("window", "TfrmRiser");
+    return std::all_of(notices.begin(), notices.end(), [&](const ScreenEntry* n) { return n->rect.bottom == ABottom; });
+}
+
 // The first line of the journal holding AWhat; empty when none does.
 std::string JournalLine(const std::filesystem::path& AJournal, const std::string& AWhat) {
     for (const std::string& line : FileLines(AJournal))
@@ -196,10 +203,8 @@ TEST_F(TourImLogOn, ThePanelsEventCalendarReminderAndTray) {
     s = Step(
         "im-event-reminder",
         [&](const Screen& s) {
-            const std::vector<const ScreenEntry*> notices = s.all("window", "TfrmRiser");
             return ReminderLink(s, "研究例会") && !PassingNotice(s) && LiSiAway(ImJournal()) &&
-                   std::all_of(notices.begin(), notices.end(),
-                               [&](const ScreenEntry* n) { return n->rect.bottom == bottom; });
+                   NoticesAtRest(s, bottom);
         },
         90s);
     const ScreenEntry* link = ReminderLink(s, "研究例会");
@@ -225,10 +230,8 @@ TEST_F(TourImLogOn, ThePanelsEventCalendarReminderAndTray) {
         s = Step(
             "im-event-reminders-" + std::to_string(left),
             [&](const Screen& s) {
-                const std::vector<const ScreenEntry*> notices = s.all("window", "TfrmRiser");
-                return notices.size() == std::size_t(left) && !PassingNotice(s) && LiSiAway(ImJournal()) &&
-                       std::all_of(notices.begin(), notices.end(),
-                                   [&](const ScreenEntry* n) { return n->rect.bottom == bottom; });
+                return s.all("window", "TfrmRiser").size() == std::size_t(left) && !PassingNotice(s) &&
+                       LiSiAway(ImJournal()) && NoticesAtRest(s, bottom);
             },
             60s);
         const ScreenEntry* close = NamedIn(s, *s.all("window", "TfrmRiser").front(), "btnClose");
