@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -540,6 +541,11 @@ bool TIMDialogBaseForm::ShowOut() {
     FThread.check();
     // Only this run's "确定" answers yes: the title strip's close leaves it false.
     FIsOK = false;
+    // Centred on the screen before it shows, unless its owner placed it: a
+    // window the desktop places itself lands later, under clicks meant for it.
+    if (pos().isNull())
+        if (QScreen* screen = QGuiApplication::primaryScreen())
+            move(screen->availableGeometry().center() - rect().center());
     raise();
     exec();
     return FIsOK;

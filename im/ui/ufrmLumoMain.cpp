@@ -537,8 +537,10 @@ void TfrmLumoMain::ShowFront() {
 
 void TfrmLumoMain::HideBack() {
     FThread.check();
-    setWindowState(windowState() | Qt::WindowMinimized);
+    // Hidden first: the minimised state is then only kept for ShowFront, and
+    // the desktop gets no iconify request that could land after the next show.
     hide();
+    setWindowState(windowState() | Qt::WindowMinimized);
 }
 
 bool TfrmLumoMain::TryExit() { return FIMAddin ? FIMAddin->CheckExit() : true; }

@@ -26,6 +26,7 @@
 #include "msgframe/uAnsiStrings.h"
 #include "msgframe/uSubscribe.h"
 #include "pagrhost/fake/FakeEngine.h"
+#include "pagrhost/include/Pagrhost.h"
 #include "platform/text/Text.h"
 #include "platform/time/Clock.h"
 #include "shell/uZrConnectionManager.h"
@@ -329,6 +330,20 @@ TEST_F(LumoPages, TheFramesOpenTheirPagesOnceWithTheSessionHeaderThere) {
     EXPECT_EQ(Url(detail()->loads.back()), base + kEventNewEventPage);
 }
 
+// The engine's view is the frame's whole face: it shows with the frame.
+TEST_F(LumoPages, ThePagesShowInTheirFrames) {
+    calendarHost.resize(300, 400);
+    calendarHost.show();
+    Pump();
+    ASSERT_TRUE(addin.FuncEventCalendarFrame());
+    TCommonWebBrowser* browser = addin.FuncEventCalendarFrame()->wbEvent();
+    ASSERT_TRUE(browser && browser->IsValid());
+    auto* view = static_cast<QWidget*>(Pagr_GetHWnd(browser->BrowserId()));
+    ASSERT_TRUE(view);
+    EXPECT_TRUE(view->isVisible());
+    EXPECT_EQ(view->size(), browser->size());
+}
+
 TEST_F(LumoPages, TheSessionCookieEndsTheHeader) {
     calendar()->scriptAnswer = "\"ASP.NET_SessionId=1; zelm.sessionid=abc\"";
     calendar()->raiseDocumentComplete(u"", U(kEventCalendarPage), u"日程");
@@ -537,10 +552,12 @@ protected:
     void SetUp() override {
         SetIMiZelmServerAddress(kBase);
         TIMFormManager::Instance().SetMessageBox([this](const std::string& t) { messages.push_back(t); });
-        const std::size_t first = PagrFakeEngine()->views.size();
+        first = PagrFakeEngine()->views.size();
         form = std::make_unique<TLumoLogInForm>();
-        ASSERT_EQ(PagrFakeEngine()->views.size(), first + 1);
-        reg = PagrFakeEngine()->views.back();
+        // The log-in page alone starts no browser engine: its pages' browser
+        // comes with the first of them.
+        ASSERT_EQ(PagrFakeEngine()->views.size(), first);
+        ASSERT_FALSE(form->RegBrowser());
         form->SetLogEvent([this](bool ACancel, const std::string& APassword, const std::string& AEmail) {
             events.push_back({ACancel, APassword, AEmail});
         });
@@ -560,7 +577,11 @@ protected:
     };
     imtest::IMFolder folder;
     std::unique_ptr<TLumoLogInForm> form;
-    pagrhost::FakeView* reg = nullptr;
+    // The pages' browser, once one of them was shown.
+    pagrhost::FakeView* Reg() const {
+        return PagrFakeEngine()->views.size() > first ? PagrFakeEngine()->views[first] : nullptr;
+    }
+    std::size_t first = 0;
     std::vector<Event> events;
     std::vector<std::string> messages;
 };
@@ -583,8 +604,8 @@ TEST_F(LumoLogInTest, TheMailAnswerShowsTheWelcomeOrTheActivationPage) {
     Answer(WM_IM_MAIL_ANSWER, 718);
     EXPECT_EQ(form->lblNoactive()->text().toStdString(), "(邮箱未激活)");
     EXPECT_EQ(form->pcMain()->currentWidget(), form->tsReg());
-    ASSERT_FALSE(reg->loads.empty());
-    EXPECT_EQ(Url(reg->loads.back()), std::string(kBase) + kLumoActivationPage);
+    ASSERT_TRUE(Reg() && !Reg()->loads.empty());
+    EXPECT_EQ(Url(Reg()->loads.back()), std::string(kBase) + kLumoActivationPage);
 
     Answer(WM_IM_MAIL_ANSWER, 3);
     EXPECT_EQ(form->LogName(), "");
@@ -626,20 +647,24 @@ TEST_F(LumoLogInTest, CloseCancelsAndThePagesStayBehindTheBase) {
     // The forgotten-password page takes the account as one query value.
     form->edtAccount()->setText("a&b=c@x");
     QTest::mousePress(form->findChild<QLabel*>("shpRemember"), Qt::LeftButton);
-    ASSERT_FALSE(reg->loads.empty());
-    EXPECT_EQ(Url(reg->loads.back()), std::string(kBase) + kLumoForgetPassPage + "a%26b%3Dc%40x");
+    ASSERT_TRUE(Reg() && !Reg()->loads.empty());
+    EXPECT_EQ(Url(Reg()->loads.back()), std::string(kBase) + kLumoForgetPassPage + "a%26b%3Dc%40x");
     // Its page has no panel: a directed redirect goes nowhere.
-    const auto loads = reg->loads.size();
+    const auto loads = Reg()->loads.size();
     EXPECT_FALSE(
+<<<<<<< HEAD
         reg->raiseNavigation(u"", utf8ToUtf16(std::string(kBase) + "a!izelmredirect[url:h/a;direction:right]")));
     // The same filter as the event frames: a page closing its window or a
     // blank address goes nowhere.
     EXPECT_FALSE(reg->raiseNavigation(u"", u"javascript:window.close()"));
     EXPECT_FALSE(reg->raiseNavigation(u"", u"  "));
+=======
+        Reg()->raiseNavigation(u"", utf8ToUtf16(std::string(kBase) + "a!izelmredirect[url:h/a;direction:right]")));
+>>>>>>> h128w
     Pump();
-    EXPECT_EQ(reg->loads.size(), loads);
+    EXPECT_EQ(Reg()->loads.size(), loads);
     // The page asks to close: cancelled, and the log-in with it.
-    reg->raiseWindowClosing();
+    Reg()->raiseWindowClosing();
     Pump();
     ASSERT_EQ(events.size(), 1u);
     EXPECT_TRUE(events[0].cancel);
