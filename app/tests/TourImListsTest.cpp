@@ -328,25 +328,39 @@ TEST_F(TourImLists, FriendTeamsMoveSortGroupsTrayAndOwnStatus) {
         return groups && s.shows(*groups, "价值投资交流群") && s.shows(*groups, "港股研究");
     });
 
-    // The tray names the newest waiting sender; Alt+Q opens that chat, and
-    // again, until the hint reads "iZelm": the two offline messages of the
-    // log-on, the group's the newer.
-    const std::vector<std::string> opened = OpenTheWaitingMessages();
-    const auto at = [&](const std::string& AName) { return std::find(opened.begin(), opened.end(), AName); };
-    EXPECT_NE(at("价值投资交流群"), opened.end());
-    EXPECT_NE(at("李静"), opened.end());
-    EXPECT_LT(at("价值投资交流群"), at("李静"));
+    // The scenario's first half minute has passed: 赵敏's friend request
+    // (10 s after the log-on) and the stranger 孙悦's line (30 s) wait in
+    // the tray's queue behind the two offline messages of the log-on.
+    ASSERT_TRUE(testkit::waitFor(
+        [&] {
+            bool request = false, stranger = false;
+            for (const std::string& line : FileLines(ImJournal())) {
+                request = request || line.rfind("1532 ", 0) == 0;
+                stranger = stranger || (line.rfind("1517 ", 0) == 0 && line.find(" 孙悦") != std::string::npos);
+            }
+            return request && stranger;
+        },
+        90s))
+        << ImLog(rig.UserFolder());
+    // The tray names the newest waiting sender, a system message first;
+    // Alt+Q opens that one, and again, until the hint reads "iZelm".
+    EXPECT_EQ(OpenTheWaitingMessages(), (std::vector<std::string>{"孙悦", "价值投资交流群", "李静"}));
 
-    // The tray's menu: "我的状态", "忙碌": the state goes to the server, the icon shows it.
-    s = Step("im-tray-settled", [](const Screen& s) {
-        const TrayState t = TrayOf(s);
-        return t.entry && t.entry->rect.width() > 0 && t.hint == "iZelm" && StateIcon(t.icon);
-    });
-    ASSERT_TRUE(TrayOf(s).entry) << s.raw();
-    s = CloseNoticesOver(TrayOf(s).entry->rect);
-    const ScreenEntry* icon = TrayOf(s).entry;
-    ASSERT_TRUE(icon) << s.raw();
-    display->Click(icon->rect.centreX(), icon->rect.centreY(), 3);
+    // The tray's menu: "我的状态", "忙碌": the state goes to the server, the
+    // icon shows it. The notices resting over the icon go first (the right
+    // click again when one came up just then).
+    for (int attempt = 0; attempt < 3 && !MenuWith(s, "我的状态"); ++attempt) {
+        s = Step("im-tray-settled-" + std::to_string(attempt), [](const Screen& s) {
+            const TrayState t = TrayOf(s);
+            return t.entry && t.entry->rect.width() > 0 && t.hint == "iZelm" && StateIcon(t.icon);
+        });
+        ASSERT_TRUE(TrayOf(s).entry) << s.raw();
+        s = CloseNoticesOver(TrayOf(s).entry->rect);
+        const ScreenEntry* icon = TrayOf(s).entry;
+        ASSERT_TRUE(icon) << s.raw();
+        display->Click(icon->rect.centreX(), icon->rect.centreY(), 3);
+        s = rig.WaitForScreen([](const Screen& s) { return MenuWith(s, "我的状态") != nullptr; }, 10s);
+    }
     s = Step("im-tray-menu", [](const Screen& s) { return MenuWith(s, "我的状态") != nullptr; });
     PickMenuEntry(s, "我的状态");
     s = Step("im-tray-states", [](const Screen& s) { return MenuWith(s, "忙碌") != nullptr; });
