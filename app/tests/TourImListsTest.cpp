@@ -126,6 +126,15 @@ bool ChatShown(const Screen& AScreen, const std::string& AName) {
 
 class TourImLists : public TourImLogOn {
 protected:
+    // Whether the stand-in's journal holds that line, waiting for it a while.
+    bool Journaled(const std::string& ALine) {
+        return testkit::waitFor(
+            [&] {
+                const std::vector<std::string> lines = FileLines(ImJournal());
+                return std::find(lines.begin(), lines.end(), ALine) != lines.end();
+            },
+            20s);
+    }
     // The friend tree as the dump lists it.
     static const ScreenEntry* Tree(const Screen& AScreen) { return Named(AScreen, "FrdTeamList"); }
     // The tree's captions are those of the journal's roster.
@@ -220,11 +229,14 @@ std::vector<std::string> TourImLists::OpenTheWaitingMessages() {
             // A request or answer waiting: its dialog opens; closed, the next one's turn.
             std::string dialog;
             Step("im-tray-system-message-" + n, [&](const Screen& s) {
+                static const char* const kDialogs[] = {"TIMFrdConfirmForm",         "TfrmIMDOAddFrdApply",
+                                                       "TfrmIMApplyJoinGrpConfirm", "TfrmIMApplyJoinGrpRet",
+                                                       "TIMGroupInvitForm",         "TIMGroupInvitResultForm"};
                 const ScreenEntry* w = s.activeWindow();
-                if (!w || w->cls.find("TfrmLumoMain") != std::string::npos || w->cls.find("QMenu") != std::string::npos)
-                    return false;
-                dialog = w->cls;
-                return w->cls.find("im::ui::") == 0;
+                for (const char* d : kDialogs)
+                    if (w && w->cls == std::string("im::ui::") + d)
+                        dialog = d;
+                return !dialog.empty();
             });
             display->Key(keys::Escape);
             Step("im-tray-system-message-closed-" + n,
@@ -272,13 +284,7 @@ TEST_F(TourImLists, FriendTeamsMoveSortGroupsTrayAndOwnStatus) {
     PickSubMenuEntry(s, "客户");
     const std::string move =
         "1516 " + std::to_string(kMessagingUserId) + " ids=" + std::to_string(kHuangMin) + " from=1 to=2";
-    ASSERT_TRUE(testkit::waitFor(
-        [&] {
-            const std::vector<std::string> lines = FileLines(ImJournal());
-            return std::find(lines.begin(), lines.end(), move) != lines.end();
-        },
-        20s))
-        << ImLog(rig.UserFolder());
+    ASSERT_TRUE(Journaled(move)) << ImLog(rig.UserFolder());
     // 同事 one friend fewer, 客户 one more.
     s = Step("im-friend-moved", [&](const Screen& s) {
         const Roster roster(ImJournal());
@@ -369,13 +375,7 @@ TEST_F(TourImLists, FriendTeamsMoveSortGroupsTrayAndOwnStatus) {
               (std::vector<std::string>{"我在线上", "隐身", "忙碌", "请勿打扰", "离开"}));
     PickSubMenuEntry(s, "忙碌");
     const std::string busy = "1651 " + std::to_string(kMessagingUserId) + " state=2";
-    EXPECT_TRUE(testkit::waitFor(
-        [&] {
-            const std::vector<std::string> lines = FileLines(ImJournal());
-            return std::find(lines.begin(), lines.end(), busy) != lines.end();
-        },
-        20s))
-        << ImLog(rig.UserFolder());
+    EXPECT_TRUE(Journaled(busy)) << ImLog(rig.UserFolder());
     Step("im-tray-busy", [](const Screen& s) {
         const TrayState t = TrayOf(s);
         return t.hint == "iZelm" && t.icon == 2;
@@ -405,12 +405,7 @@ TEST_F(TourImLists, AddFriendFromTheMainFrame) {
         return grid && s.textCell("张伟", grid) && s.textCell("张敏", grid);
     });
     EXPECT_EQ(ImRequests(ImJournal(), "1533"), 1);
-    EXPECT_TRUE([&] {
-        for (const std::string& line : FileLines(ImJournal()))
-            if (line == search)
-                return true;
-        return false;
-    }()) << ImLog(rig.UserFolder());
+    EXPECT_TRUE(Journaled(search)) << ImLog(rig.UserFolder());
     const ScreenEntry* row = s.textCell("张伟", Named(s, "PersonGrid"));
     ASSERT_TRUE(row);
     display->Click(row->rect.centreX(), row->rect.centreY());
@@ -426,13 +421,7 @@ TEST_F(TourImLists, AddFriendFromTheMainFrame) {
     const uint32_t zhang = kMessagingUserId + ImServer::kStrangerOffset;
     const std::string request =
         "1507 " + std::to_string(kMessagingUserId) + " alias=u" + std::to_string(zhang) + " type=1 text=你好";
-    EXPECT_TRUE(testkit::waitFor(
-        [&] {
-            const std::vector<std::string> lines = FileLines(ImJournal());
-            return std::find(lines.begin(), lines.end(), request) != lines.end();
-        },
-        20s))
-        << ImLog(rig.UserFolder());
+    EXPECT_TRUE(Journaled(request)) << ImLog(rig.UserFolder());
     // 张伟 below 我的好友, now of eight, above the next team (同事, where
     // the other 张伟 stays, is closed).
     Step("im-friend-added", [](const Screen& s) {
