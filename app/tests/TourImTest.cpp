@@ -279,15 +279,6 @@ TEST_F(TourImLogOn, ThePanelsEventCalendarReminderAndTray) {
     });
 }
 
-// The add-friend walk (a click on "img_addfriend", "张" and Enter, 张伟's
-// row, "你好" and "添加", 张伟 in the friend tree) needs the IM main window
-// and its frame in the event and notice panel; they come with a later
-// share of the IM windows. The dialogs, trees and the stand-in's answers
-// are walked by im/ui/tests meanwhile.
-TEST(TourIm, AddFriendFromTheMainFrame) {
-    GTEST_SKIP() << "the IM main window (its buttons img_addfriend, img_creategroup, img_set) is not built yet";
-}
-
 // Answering 赵敏's friend request by Alt+Q ("收到添加好友请求", "欢迎",
 // "同意", 赵敏 under 我的好友), 李四's "上线提示" resting at the screen's
 // bottom right and the pending list behind "img_sysmsg" with 周琳's join

@@ -237,11 +237,12 @@ void TfrmIMMainFrame::ApplyPrincipals() {
 }
 
 void TfrmIMMainFrame::BuildPages() {
-    auto page = [this](int ATag, const char* ANormal, const char* AFocus) {
+    auto page = [this](int ATag, const std::string& AName) {
         TPageButtonInfo b;
+        b.Name = AName;
         b.Tag = ATag;
-        b.ImgList[0] = MainFrameImage("pagebutton", ANormal).Picture;
-        b.ImgList[1] = MainFrameImage("pagebutton", AFocus).Picture;
+        b.ImgList[0] = MainFrameImage("pagebutton", (AName + "_normal").c_str()).Picture;
+        b.ImgList[1] = MainFrameImage("pagebutton", (AName + "_focus").c_str()).Picture;
         b.ImgList[2] = b.ImgList[1];
         b.Event = [this](const void*, int ATagOf) { core::Guarded(this, [&] { SelectPage(ATagOf); }); };
         FPageButton->AddAButton(std::move(b));
@@ -250,7 +251,7 @@ void TfrmIMMainFrame::BuildPages() {
         ATab->layout()->addWidget(AFrame);
         AFrame->show();
     };
-    page(0, "img_page_person_normal", "img_page_person_focus");
+    page(0, "img_page_person");
     FIMFriendListFrame = new TIMFriendListFrame(FMain, FTabFriend);
     FIMFriendListFrame->OnSearchPerson = [](QObject*) {
         ShowMainFrameDialog<TIMAddFriendForm>(TIMDialogKind::AddFriend);
@@ -264,7 +265,7 @@ void TfrmIMMainFrame::BuildPages() {
     place(FTabFriend, FIMFriendListFrame);
     SelectPage(0);
     if (IMRightFlag("F_IM_GROUP_QUERY")) {
-        page(1, "img_page_group_normal", "img_page_group_focus");
+        page(1, "img_page_group");
         FIMGroupListFrame = new TIMGroupListFrame(FMain, FTabGroup);
         FIMGroupListFrame->SetOnSearchGroupEvent([] {
             if (TIMAddFriendForm* form = IMDialogs().DialogAs<TIMAddFriendForm>(TIMDialogKind::AddFriend)) {
@@ -274,7 +275,7 @@ void TfrmIMMainFrame::BuildPages() {
         });
         place(FTabGroup, FIMGroupListFrame);
     }
-    page(2, "img_page_circle_normal", "img_page_circle_focus");
+    page(2, "img_page_circle");
     FIMRecentListFrame = new TIMRecentListFrame(FMain, FTabRecent);
     place(FTabRecent, FIMRecentListFrame);
 }
@@ -299,6 +300,7 @@ void TfrmIMMainFrame::BuildToolButtons() {
         TMainFrameImage img = MainFrameImage("toolbutton", t.Name);
         width += img.Picture ? img.Width : kIMToolButtonDefaultWidth;
         TPageButtonInfo b;
+        b.Name = t.Name;
         b.ImgList[0] = std::move(img.Picture);
         b.Event = [this, click = t.Click](const void*, int) { core::Guarded(this, [&] { (this->*click)(); }); };
         FToolButton->AddAButton(std::move(b));

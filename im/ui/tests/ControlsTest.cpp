@@ -300,6 +300,45 @@ TEST(IMPageButton, ClicksAndTogglesRaiseTheirEvents) {
     TIMHintWindow::FreeHintWindow();
 }
 
+// A strip in its host: each named button has a child of its name over it
+// (what the screen dump lists), which lets the clicks through to the strip
+// and follows the layout; unnamed buttons have none.
+TEST(IMPageButton, NamedButtonsShowAsChildrenOfTheirHostThatLetClicksThrough) {
+    UseFakeHint();
+    TPageToolButton strip(tmHotl, false, false);
+    std::vector<int> clicked;
+    std::vector<TPageButtonInfo> buttons(3);
+    for (int i = 0; i < 3; ++i) {
+        buttons[std::size_t(i)].Tag = i;
+        buttons[std::size_t(i)].Event = [&](const void*, int tag) { clicked.push_back(tag); };
+    }
+    buttons[0].Name = "img_set";
+    buttons[2].Name = "img_sysmsg";
+    strip.InitButtons(std::move(buttons));
+    TIMControlHost host(strip);
+    host.resize(90, 20);
+    host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    const auto named = [&](const char* AName) { return host.findChild<QWidget*>(QString::fromUtf8(AName)); };
+    QWidget* sys = named("img_sysmsg");
+    ASSERT_TRUE(named("img_set") && sys);
+    EXPECT_EQ(host.findChildren<QWidget*>().size(), 2);
+    EXPECT_EQ(sys->geometry(), QRect(60, 0, 30, 20));
+    EXPECT_TRUE(sys->isVisible());
+    // A click on it is the strip's.
+    QTest::mouseClick(&host, Qt::LeftButton, {}, sys->geometry().center());
+    EXPECT_EQ(clicked, std::vector<int>{2});
+    EXPECT_EQ(host.childAt(sys->geometry().center()), nullptr);
+    // Wider, the buttons widen and their children with them; a strip that
+    // drops a name drops its child.
+    host.resize(150, 20);
+    EXPECT_EQ(sys->geometry(), QRect(100, 0, 50, 20));
+    strip.InitButtons({TPageButtonInfo{}});
+    EXPECT_FALSE(sys->isVisible());
+    EXPECT_FALSE(named("img_set")->isVisible());
+    TIMHintWindow::FreeHintWindow();
+}
+
 TEST(IMPopupPanel, OpensAboveTheControlInsideTheWorkArea) {
     const gfx::Rect work{0, 0, 1024, 740};
     // Room above: it ends at the control's top.
