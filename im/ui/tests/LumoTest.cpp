@@ -652,15 +652,11 @@ TEST_F(LumoLogInTest, CloseCancelsAndThePagesStayBehindTheBase) {
     // Its page has no panel: a directed redirect goes nowhere.
     const auto loads = Reg()->loads.size();
     EXPECT_FALSE(
-<<<<<<< HEAD
-        reg->raiseNavigation(u"", utf8ToUtf16(std::string(kBase) + "a!izelmredirect[url:h/a;direction:right]")));
+        Reg()->raiseNavigation(u"", utf8ToUtf16(std::string(kBase) + "a!izelmredirect[url:h/a;direction:right]")));
     // The same filter as the event frames: a page closing its window or a
     // blank address goes nowhere.
-    EXPECT_FALSE(reg->raiseNavigation(u"", u"javascript:window.close()"));
-    EXPECT_FALSE(reg->raiseNavigation(u"", u"  "));
-=======
-        Reg()->raiseNavigation(u"", utf8ToUtf16(std::string(kBase) + "a!izelmredirect[url:h/a;direction:right]")));
->>>>>>> h128w
+    EXPECT_FALSE(Reg()->raiseNavigation(u"", u"javascript:window.close()"));
+    EXPECT_FALSE(Reg()->raiseNavigation(u"", u"  "));
     Pump();
     EXPECT_EQ(Reg()->loads.size(), loads);
     // The page asks to close: cancelled, and the log-in with it.
