@@ -477,8 +477,9 @@ void TGPKLineIndex::OnDataUpdate(bool bSelfUpdate) {
     Thread().check();
     TGPKLineBase::OnDataUpdate(bSelfUpdate);
     // Shown at once: the price pane's refresh would wait for a quote of its
-    // own security, which a quiet market never sends.
-    if (GetVisible())
+    // own security, which a quiet market never sends. What the price pane
+    // passes on (not the pane's own) comes after it refreshed every pane.
+    if (bSelfUpdate && GetVisible())
         Refresh(false);
 }
 
