@@ -16,6 +16,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QStringList>
 #include <QSystemTrayIcon>
 #include <QTabBar>
 #include <QTextEdit>
@@ -190,6 +191,7 @@ private:
             head += " disabled";
         Line(ADepth, head);
         Items(AWidget, ADepth + 1);
+        Parts(AWidget, ADepth + 1);
         if (auto* frameWindow = dynamic_cast<widgets::TFrameWindow*>(&AWidget))
             Frame(*frameWindow, ADepth + 1);
         else if (const gfx::WindowSurface* surface = gfx::WindowSurface::of(&AWidget))
@@ -235,6 +237,23 @@ private:
         } else if (auto* view = qobject_cast<QAbstractItemView*>(&AWidget); view && view->model()) {
             int budget = kMaxItemRows;
             Rows(*view, QModelIndex(), ADepth, budget);
+        }
+    }
+
+    // The parts an owner-drawn widget names in its property "dumpParts"
+    // ("left,top,right,bottom name" in its own coordinates).
+    void Parts(const QWidget& AWidget, int ADepth) {
+        const QVariant parts = AWidget.property("dumpParts");
+        if (!parts.isValid())
+            return;
+        for (const QString& part : parts.toStringList()) {
+            const qsizetype blank = part.indexOf(u' ');
+            const QStringList edges = part.left(blank).split(u',');
+            if (blank < 0 || edges.size() != 4)
+                continue;
+            const int left = edges[0].toInt(), top = edges[1].toInt();
+            const QRect r(left, top, edges[2].toInt() - left, edges[3].toInt() - top);
+            Line(ADepth, "part " + Placed(AWidget, r) + " name=" + Quoted(Utf8(part.mid(blank + 1))));
         }
     }
 

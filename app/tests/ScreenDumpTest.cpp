@@ -8,6 +8,7 @@
 #include <QIcon>
 #include <QImage>
 #include <QPixmap>
+#include <QStringList>
 #include <QSystemTrayIcon>
 #include <QTest>
 #include <QTreeWidget>
@@ -84,6 +85,33 @@ TEST(ScreenDump, AnOpenRowOfATreeListsItsRowsBelowIt) {
     EXPECT_TRUE(screen.entries()[rows[0]->children[1]].has("current"));
     EXPECT_FALSE(rows[0]->has("current"));
     EXPECT_TRUE(screen.items(*rows[1]).empty());  // B is closed
+}
+
+// An owner-drawn widget names its parts (a strip's buttons) in "dumpParts":
+// each is a part line on the screen; what cannot be read is left out.
+TEST(ScreenDump, APaintedWidgetsNamedPartsAreLinesOnTheScreen) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    int argc = 1;
+    char name[] = "app_tests";
+    char* argv[] = {name, nullptr};
+    QApplication app(argc, argv);
+    QWidget strip;
+    strip.setGeometry(40, 30, 200, 30);
+    strip.setProperty("dumpParts", QStringList{QStringLiteral("0,0,48,30 img_page_person_normal"),
+                                               QStringLiteral("48,2,96,28 img \"group\""), QStringLiteral("1,2,3 bad"),
+                                               QStringLiteral("nospace")});
+    strip.show();
+    const apptest::Screen screen(app::ScreenDumpText());
+    const std::vector<const apptest::ScreenEntry*> parts = screen.all("part");
+    ASSERT_EQ(parts.size(), 2u) << screen.raw();
+    const QPoint at = strip.mapToGlobal(QPoint(0, 0));
+    EXPECT_EQ(parts[0]->values.at("name"), "img_page_person_normal");
+    EXPECT_EQ(parts[0]->rect.left, at.x());
+    EXPECT_EQ(parts[0]->rect.right, at.x() + 48);
+    EXPECT_EQ(parts[1]->values.at("name"), "img \"group\"");
+    EXPECT_EQ(parts[1]->rect.top, at.y() + 2);
+    EXPECT_EQ(parts[1]->rect.bottom, at.y() + 28);
+    EXPECT_EQ(screen.entries()[std::size_t(parts[0]->parent)].kind, "window");
 }
 
 TEST(ScreenDump, AVisibleTrayIconGivesItsPlaceHintAndPicture) {

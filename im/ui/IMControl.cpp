@@ -4,6 +4,8 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QStringList>
+#include <QVariant>
 #include <QWheelEvent>
 
 #include "im/common/IMGlobals.h"
@@ -81,6 +83,16 @@ void TIMControlHost::PaintNow() {
     c->intersectClipRect(FDirty);
     FControl.Paint(*c);
     FDirty = {};
+    QStringList parts;
+    for (const TIMControlPart& part : FControl.NamedParts())
+        parts << QStringLiteral("%1,%2,%3,%4 ")
+                         .arg(part.Bound.left)
+                         .arg(part.Bound.top)
+                         .arg(part.Bound.right)
+                         .arg(part.Bound.bottom) +
+                     QString::fromStdString(part.Name);
+    if (property("dumpParts").toStringList() != parts)
+        setProperty("dumpParts", parts);
     if (OnPainted)
         OnPainted();
 }

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/gfx/Canvas.h"
 #include "platform/gfx/WindowSurface.h"
@@ -29,6 +30,13 @@ gfx::Font IMUIFont(int APoints, bool ABold = false);
 std::string Utf8Prefix(std::string_view AText, int ACount);
 int Utf8Length(std::string_view AText);
 
+// A part of a control that has a name of its own (a strip's button by its
+// picture's name), in the control's coordinates.
+struct TIMControlPart {
+    std::string Name;
+    gfx::Rect Bound;
+};
+
 class TIMControl {
 public:
     virtual ~TIMControl() = default;
@@ -47,6 +55,8 @@ public:
     // Qt key codes.
     virtual void KeyDown(int /*AKey*/) {}
     virtual void Wheel(int /*ADelta*/) {}
+    // The named parts, for the screen dump; none by default.
+    virtual std::vector<TIMControlPart> NamedParts() const { return {}; }
 
     // Where invalid rectangles go (the host); none: nowhere.
     std::function<void(const gfx::Rect&)> OnInvalidate;
@@ -64,8 +74,9 @@ protected:
 };
 
 // A widget that shows one control: the control paints into the surface
-// where it is invalid, the widget copies the surface to the screen. The
-// control outlives its host.
+// where it is invalid, the widget copies the surface to the screen; after
+// each paint its property "dumpParts" lists the control's named parts
+// ("left,top,right,bottom name"). The control outlives its host.
 class TIMControlHost : public QWidget {
 public:
     explicit TIMControlHost(TIMControl& AControl, QWidget* AParent = nullptr);

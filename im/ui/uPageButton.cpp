@@ -215,6 +215,14 @@ void TPageToolButton::Paint(gfx::Canvas& ACanvas) {
     PaintButtons(ACanvas);
 }
 
+std::vector<TIMControlPart> TPageToolButton::NamedParts() const {
+    std::vector<TIMControlPart> parts;
+    for (const TPageToolButtonStruct& b : FButtonList)
+        if (!b.Info.Name.empty())
+            parts.push_back({b.Info.Name, b.Bound});
+    return parts;
+}
+
 void TPageToolButton::PaintButtons(gfx::Canvas& ACanvas) {
     for (int i = 0; i < ButtonCount(); ++i) {
         const TPageToolButtonStruct& b = FButtonList[std::size_t(i)];

@@ -26,6 +26,8 @@ using TPageButtonClickEvent = std::function<void(const void* ASender, int ATag)>
 struct TPageButtonInfo {
     std::string Caption;
     std::string Hint;
+    // The picture's name: what the screen dump calls the button.
+    std::string Name;
     int Tag = 0;
     std::array<std::optional<gfx::Bitmap>, 3> ImgList;
     TPageButtonClickEvent Event;
@@ -85,6 +87,7 @@ public:
     void MouseMove(gfx::Point APoint) override;
     void MouseUp(TIMMouseButton AButton, gfx::Point APoint) override;
     void MouseLeave() override;
+    std::vector<TIMControlPart> NamedParts() const override;
 
 protected:
     void Resized() override { Layout(); }

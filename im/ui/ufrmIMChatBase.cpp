@@ -58,22 +58,22 @@ QIcon skinIcon(const TConfigerData& ADocument, std::initializer_list<const char*
     return {};
 }
 
-TPageButtonInfo stripButton(const TConfigerData& ADocument, const char* AName, const char* AHint, bool AToggle,
-                            TPageButtonClickEvent AEvent) {
-    TPageButtonInfo b;
-    b.Hint = AHint;
-    b.IsDownOnCheck = AToggle;
-    b.Event = std::move(AEvent);
-    b.ImgList[0] = SkinPicture(ADocument, {"TIMChatBaseForm", "toolbutton", AName});
-    if (!b.ImgList[0])
-        b.Caption = AHint;
-    return b;
-}
-
 constexpr int kFontSizes[] = {10, 12, 14, 18, 24, 36};
 constexpr std::uint32_t kTypedBack = 16316664;  // 0xF8F8F8
 
 }  // namespace
+
+TPageButtonInfo ChatStripButton(const char* AName, const char* AHint, bool AToggle, TPageButtonClickEvent AEvent) {
+    TPageButtonInfo b;
+    b.Hint = AHint;
+    b.Name = AName;
+    b.IsDownOnCheck = AToggle;
+    b.Event = std::move(AEvent);
+    b.ImgList[0] = SkinPicture(TConfigerData::CreateConfigData(), {"TIMChatBaseForm", "toolbutton", AName});
+    if (!b.ImgList[0])
+        b.Caption = AHint;
+    return b;
+}
 
 TIMChatBaseForm::TIMChatBaseForm(const TChatInfo& AChatInfo, QWidget* AParent, TChatWndMode AChatMode)
     : TIMBaseForm(AParent), FChatInfo(AChatInfo), FChatMode(AChatMode) {
@@ -347,11 +347,9 @@ void TIMChatBaseForm::ApplyFont() {
 }
 
 void TIMChatBaseForm::RegistFontButtons() {
-    const TConfigerData& skin = TConfigerData::CreateConfigData();
+    FToolButonList.AddAButton(ChatStripButton("img_font", "字体", true, [this](const void*, int) { ToggleFontBar(); }));
     FToolButonList.AddAButton(
-        stripButton(skin, "img_font", "字体", true, [this](const void*, int) { ToggleFontBar(); }));
-    FToolButonList.AddAButton(
-        stripButton(skin, "img_emotion", "表情", false, [this](const void*, int) { ShowEmoticons(); }));
+        ChatStripButton("img_emotion", "表情", false, [this](const void*, int) { ShowEmoticons(); }));
 }
 
 void TIMChatBaseForm::ToggleFontBar() {

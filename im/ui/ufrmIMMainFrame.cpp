@@ -232,6 +232,7 @@ void TfrmIMMainFrame::BuildPages() {
     auto page = [this](int ATag, const char* ANormal, const char* AFocus) {
         TPageButtonInfo b;
         b.Tag = ATag;
+        b.Name = ANormal;
         b.ImgList[0] = MainFrameImage("pagebutton", ANormal).Picture;
         b.ImgList[1] = MainFrameImage("pagebutton", AFocus).Picture;
         b.ImgList[2] = b.ImgList[1];
@@ -291,6 +292,7 @@ void TfrmIMMainFrame::BuildToolButtons() {
         TMainFrameImage img = MainFrameImage("toolbutton", t.Name);
         width += img.Picture ? img.Width : kIMToolButtonDefaultWidth;
         TPageButtonInfo b;
+        b.Name = t.Name;
         b.ImgList[0] = std::move(img.Picture);
         b.Event = [this, click = t.Click](const void*, int) { (this->*click)(); };
         FToolButton->AddAButton(std::move(b));

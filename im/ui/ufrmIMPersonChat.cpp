@@ -43,17 +43,6 @@ constexpr std::uint32_t kMsgHistory = 2828;
 constexpr std::uint32_t kFileOffer = 3224;
 constexpr std::uint32_t kPictureOffer = 3230;
 
-TPageButtonInfo stripButton(const char* AName, const char* AHint, bool AToggle, TPageButtonClickEvent AEvent) {
-    TPageButtonInfo b;
-    b.Hint = AHint;
-    b.IsDownOnCheck = AToggle;
-    b.Event = std::move(AEvent);
-    b.ImgList[0] = SkinPicture(TConfigerData::CreateConfigData(), {"TIMChatBaseForm", "toolbutton", AName});
-    if (!b.ImgList[0])
-        b.Caption = AHint;
-    return b;
-}
-
 const gfx::Bitmap* portraitOf(const TIMPeerInfo& APerson) {
     try {
         return APerson.Available ? TIMPortrait::CreatePortraitFrame().GetPortrait(APerson.HeadPicId)
@@ -233,15 +222,15 @@ void TfrmIMPersonChat::RegistToolInfoButtons() {
 
 void TfrmIMPersonChat::RegistPageButtons() {
     TPageToolButton& strip = ToolStrip();
-    strip.AddAButton(stripButton("img_sendpic", "图片发送", false, [this](const void*, int) {
+    strip.AddAButton(ChatStripButton("img_sendpic", "图片发送", false, [this](const void*, int) {
         const QString f =
             QFileDialog::getOpenFileName(this, QString(), QString(), chatText("图像文件 (*.BMP;*.JPG;*.GIF;*.PNG)"));
         if (!f.isEmpty())
             HtmlWriter().InsertImage(f);
     }));
-    strip.AddAButton(stripButton("img_log", "消息记录", true, [this](const void*, int) { ToggleHistory(); }));
-    strip.AddAButton(stripButton("img_clear", "清屏", false, [this](const void*, int) { HtmlSender().ClearMsg(); }));
-    strip.AddAButton(stripButton("img_cut", "截屏", false, [this](const void*, int) {
+    strip.AddAButton(ChatStripButton("img_log", "消息记录", true, [this](const void*, int) { ToggleHistory(); }));
+    strip.AddAButton(ChatStripButton("img_clear", "清屏", false, [this](const void*, int) { HtmlSender().ClearMsg(); }));
+    strip.AddAButton(ChatStripButton("img_cut", "截屏", false, [this](const void*, int) {
         if (OnScreenCut)
             OnScreenCut(ChatInfo().ChatId);
     }));
