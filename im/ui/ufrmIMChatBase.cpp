@@ -34,6 +34,7 @@
 #include "im/ui/ufrmIMChatContainer.h"
 #include "im/ui/ufrmIMFileFrames.h"
 #include "im/ui/ufrmIMMsgLog.h"
+#include "platform/text/Text.h"
 
 namespace im::ui {
 
@@ -493,9 +494,15 @@ void TIMChatBaseForm::DisplayAMsg(std::unique_ptr<TIMSendMsgInfoRec> AMsg, bool 
         // This client's own notice lines (their names escaped by their writer).
         html = SystemNoticeLine(StampToTimeText(AMsg->MsgSendTime), AMsg->MsgSendName, AMsg->MsgInfo);
     } else {
-        if (ANeedTitle)
+        std::string text = FilterChatHtml(AMsg->MsgInfo);
+        if (ANeedTitle) {
             html = GetMsgTitle(false, StampToTimeText(AMsg->MsgSendTime), AMsg->MsgSendName);
-        html += FilterChatHtml(AMsg->MsgInfo);
+            // A text that is no block of its own (an offline line, another
+            // client's plain text) still starts below its title.
+            if (platform::text::asciiLower(std::string_view(text).substr(0, 4)) != "<div")
+                text = WrapInBreakDiv(text);
+        }
+        html += text;
     }
     FView->InsertAText(html, false);
     FView->DecodeImage();

@@ -17,6 +17,7 @@
 #include "im/common/uIMChatWindowRules.h"
 #include "im/common/uIMConfiger.h"
 #include "im/common/uZrIMLog.h"
+#include "im/data/IMLocalData.h"
 #include "im/data/uIMPerson.h"
 #include "im/protocol/uIMClient.h"
 #include "im/transfer/uIMFileTransfer.h"
@@ -602,7 +603,8 @@ std::unique_ptr<IIMChatForm> CreatePersonChatForm(const TIMChatFormInfo& AInfo, 
     std::unique_ptr<TfrmIMPersonChat> form =
         AInfo.ChatType == ctPerson ? std::make_unique<TfrmIMPersonChat>(info) : std::make_unique<TIMStrangerChat>(info);
     const std::uint32_t id = AInfo.ChatId;
-    form->OwnName = [] { return IMUserName(); };
+    // The own name of the log-on, as the group chats title their lines.
+    form->OwnName = [] { return TIMLocalData::CreateInstance().LocalUserInfo().IMUserName; };
     if (TIMUser* user = GetIMUser()) {
         form->SelfId = user->CRMUserId();
         if (const TIMFriendMember* f = user->FriendManager().SearchPerson(id))
