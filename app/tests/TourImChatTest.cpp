@@ -244,7 +244,9 @@ TEST_F(TourImLogOn, AChatWithLiJingWithHerPictureFileAndHistory) {
     display->Type("你好");
     display->Key(keys::Return);
     ASSERT_TRUE(testkit::waitFor(
-        [&] { return JournalLines(journal, "1517 10001", "你好") >= 1 && JournalLines(journal, "1800 10001", "你好") >= 1; },
+        [&] {
+            return JournalLines(journal, "1517 10001", "你好") >= 1 && JournalLines(journal, "1800 10001", "你好") >= 1;
+        },
         20s))
         << ImLog(rig.UserFolder());
 

@@ -307,8 +307,8 @@ bool XDisplay::Arrived(const Screen& ABefore, bool AKeys, int ACount) {
 }
 
 void XDisplay::Key(unsigned AKeySym, unsigned AModifier, unsigned ASecondModifier) {
-    ConfirmedKeys([&] { SendKey(AKeySym, AModifier, ASecondModifier); }, 1 + (AModifier ? 1 : 0) + (ASecondModifier ? 1 : 0),
-                  AKeySym);
+    ConfirmedKeys([&] { SendKey(AKeySym, AModifier, ASecondModifier); },
+                  1 + (AModifier ? 1 : 0) + (ASecondModifier ? 1 : 0), AKeySym);
 }
 
 void XDisplay::ConfirmedKeys(const std::function<void()>& ASend, int APresses, unsigned AKeySym) {

@@ -711,8 +711,8 @@ bool TIMChatDecoder::CheckAllImage() {
         // A bitmap travels as a JPEG, its extension written either way; one
         // that came under its own name (as a refresh takes it) is shown too.
         const std::string lowsrc = image.get("lowsrc");
-        for (const std::string& name : {replaceAllNoCase(lowsrc, ".BMP", ".JPG"),
-                                        replaceAllNoCase(lowsrc, ".BMP", ".jpg"), lowsrc})
+        for (const std::string& name :
+             {replaceAllNoCase(lowsrc, ".BMP", ".JPG"), replaceAllNoCase(lowsrc, ".BMP", ".jpg"), lowsrc})
             if (IsBarePictureName(name) && fileExists(IMTempDir() / name))
                 return std::pair{fileUrl(IMTempDir() / name), std::string(kDealed)};
         return std::pair{EmotionFileUrl(kUnknownPicture), std::string(kDealed)};

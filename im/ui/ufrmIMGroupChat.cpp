@@ -213,7 +213,8 @@ void TfrmIMFixGroupChat::RegistToolInfoButtons() {
 
 void TfrmIMFixGroupChat::RegistPageButtons() {
     if (!FTemporary)
-        ToolStrip().AddAButton(ChatStripButton("img_log", "消息记录", true, [this](const void*, int) { ToggleHistory(); }));
+        ToolStrip().AddAButton(
+            ChatStripButton("img_log", "消息记录", true, [this](const void*, int) { ToggleHistory(); }));
     ToolStrip().AddAButton(ChatStripButton("img_clear", "清屏", false, [this](const void*, int) { ClearDisplay(); }));
 }
 

@@ -230,7 +230,8 @@ void TfrmIMPersonChat::RegistPageButtons() {
             HtmlWriter().InsertImage(f);
     }));
     strip.AddAButton(ChatStripButton("img_log", "消息记录", true, [this](const void*, int) { ToggleHistory(); }));
-    strip.AddAButton(ChatStripButton("img_clear", "清屏", false, [this](const void*, int) { HtmlSender().ClearMsg(); }));
+    strip.AddAButton(
+        ChatStripButton("img_clear", "清屏", false, [this](const void*, int) { HtmlSender().ClearMsg(); }));
     strip.AddAButton(ChatStripButton("img_cut", "截屏", false, [this](const void*, int) {
         if (OnScreenCut)
             OnScreenCut(ChatInfo().ChatId);

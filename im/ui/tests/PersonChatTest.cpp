@@ -17,8 +17,8 @@
 
 #include "im/common/IMCommon.h"
 #include "im/common/IMGlobals.h"
-#include "im/data/IMLocalData.h"
 #include "im/common/uIMSetOption.h"
+#include "im/data/IMLocalData.h"
 #include "im/data/uIMPerson.h"
 #include "im/protocol/uIMClient.h"
 #include "im/tests/IMTestSupport.h"
@@ -562,7 +562,8 @@ TEST(IMPersonChat, TheChatManagersFormRunsItsMessagesFromTheLoop) {
     TIMLocalData::CreateInstance().LocalUserInfo().IMUserName = "王明";
     keyText(&window->HtmlWriter(), "ok");
     window->DoSendMsg();
-    EXPECT_TRUE(window->HtmlSender().toPlainText().contains(QString::fromUtf8("王明 "))) << window->HtmlSender().toPlainText().toStdString();
+    EXPECT_TRUE(window->HtmlSender().toPlainText().contains(QString::fromUtf8("王明 ")))
+        << window->HtmlSender().toPlainText().toStdString();
     EXPECT_FALSE(window->HtmlSender().toPlainText().contains(QString::fromStdString(IMUserName())));
     TIMLocalData::FreeInstance();
     // A stranger's window is the stranger chat; what is posted after it goes is dropped.
