@@ -3,8 +3,11 @@
 // chat with its members, the own signature edited in the band, and the
 // screen capture onto the clipboard; then a chat with 李静 from the friend
 // list with her picture, her file and the day's history.
+#include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "app/tests/TourImKit.h"
@@ -14,11 +17,7 @@
 namespace apptest::tour {
 namespace {
 
-// The visible widget of that class inside the window whose text is exactly AText.
-const ScreenEntry* WidgetWithText(const Screen& AScreen, const ScreenEntry* AWindow, std::string_view AClass,
-                                  const std::string& AText);
-
-// Whether an entry lies inside the entry of index AOuter.
+// Whether an entry lies inside another (at any depth).
 bool Inside(const Screen& AScreen, const ScreenEntry& AEntry, const ScreenEntry& AOuter) {
     for (int p = AEntry.parent; p >= 0; p = AScreen.entries()[std::size_t(p)].parent)
         if (&AScreen.entries()[std::size_t(p)] == &AOuter)
@@ -37,6 +36,7 @@ std::vector<const ScreenEntry*> WidgetsIn(const Screen& AScreen, const ScreenEnt
     return out;
 }
 
+// The widget of that class inside the window whose text is exactly AText.
 const ScreenEntry* WidgetWithText(const Screen& AScreen, const ScreenEntry* AWindow, std::string_view AClass,
                                   const std::string& AText) {
     for (const ScreenEntry* e : WidgetsIn(AScreen, AWindow, AClass))
@@ -75,7 +75,8 @@ int JournalLines(const std::filesystem::path& AJournal, const std::string& AComm
     return n;
 }
 
-// Whether a text view or editor of the window shows the text.
+// Whether anything inside the window (a widget's text, a painted text, an
+// item) holds the text.
 bool WindowShows(const Screen& AScreen, const ScreenEntry* AWindow, const std::string& AText) {
     if (!AWindow)
         return false;
@@ -265,6 +266,7 @@ TEST_F(TourImLogOn, AChatWithLiJingWithHerPictureFileAndHistory) {
         },
         30s))
         << ImLog(rig.UserFolder());
+    // The picture as it shows once whole (the waiting one before, in the step above).
     Step("im-her-picture", [](const Screen& s) { return ChatWindow(s, "与李静聊天") != nullptr; });
 
     // Her file waits on the side page "文件传送"; "接收" brings it whole.
