@@ -7,6 +7,8 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "app/tests/TourKit.h"
 #include "platform/text/Text.h"
@@ -97,6 +99,29 @@ protected:
             << ImLog(rig.UserFolder());
         LogInWindow("im-log-in-window");
         return LogOnToPanel("im-panel");
+    }
+
+    // The widget of that name inside a top-level window (not another
+    // window's that lies within its rectangle); null when there is none.
+    static const ScreenEntry* NamedIn(const Screen& AScreen, const ScreenEntry& AWindow, const std::string& AName) {
+        const std::vector<ScreenEntry>& all = AScreen.entries();
+        const int window = int(&AWindow - all.data());
+        for (const ScreenEntry& e : all) {
+            if (auto it = e.values.find("name"); it == e.values.end() || it->second != AName)
+                continue;
+            int up = e.parent;
+            while (up >= 0 && up != window)
+                up = all[std::size_t(up)].parent;
+            if (up == window)
+                return &e;
+        }
+        return nullptr;
+    }
+    void ClickNamedIn(const Screen& AScreen, std::string_view AWindowClass, const std::string& AName) {
+        const ScreenEntry* w = AScreen.window(AWindowClass);
+        const ScreenEntry* e = w ? NamedIn(AScreen, *w, AName) : nullptr;
+        ASSERT_TRUE(e) << AName << "\n" << AScreen.raw();
+        display->Click(e->rect.centreX(), e->rect.centreY());
     }
 };
 

@@ -1,6 +1,14 @@
 // The walk of instant messaging's ways in: its start by itself after the
 // login, the smart input's "IM" and the Tools menu's entry; each start
 // queries the user's mail account at the stand-in IM server.
+#include <QColor>
+#include <QImage>
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <optional>
+
 #include "app/tests/TourImKit.h"
 #include "testkit/standin/StandinServers.h"
 
@@ -57,6 +65,217 @@ TEST_F(TourImLogOn, InstantMessagingStartsByItselfByItsCommandAndFromTheToolsMen
     EXPECT_EQ(log.find(testkit::standin::kPassword), std::string::npos);
 }
 
+namespace {
+
+// A colour of a vertical gradient at row AY of [ATop, ABottom) from AFrom
+// to ATo (the form's BGR integers), each channel within ATolerance.
+bool GradientAt(const QImage& AShot, int AX, int AY, int ATop, int ABottom, std::uint32_t AFrom, std::uint32_t ATo,
+                int ATolerance = 12) {
+    const double t = double(AY - ATop) / std::max(1, ABottom - 1 - ATop);
+    const QColor c = AShot.pixelColor(AX, AY);
+    const int got[3] = {c.red(), c.green(), c.blue()};
+    for (int channel = 0; channel < 3; ++channel) {
+        const int from = int(AFrom >> (8 * channel) & 0xFF), to = int(ATo >> (8 * channel) & 0xFF);
+        if (std::abs(got[channel] - int(from + (to - from) * t + 0.5)) > ATolerance)
+            return false;
+    }
+    return true;
+}
+
+// The panel's browser view that shows a document of that title.
+const ScreenEntry* PanelPage(const Screen& AScreen, const std::string& ATitle) {
+    const ScreenEntry* panel = AScreen.window("TfrmLumoMain");
+    if (!panel)
+        return nullptr;
+    for (const ScreenEntry& e : AScreen.entries())
+        if (e.kind == "widget" && e.title == ATitle && panel->rect.contains(e.rect.centreX(), e.rect.centreY()))
+            return &e;
+    return nullptr;
+}
+
+// The link of the event reminder of that topic ("日程提醒"; reminders stay
+// where they rose, one over another, until answered).
+const ScreenEntry* ReminderLink(const Screen& AScreen, const std::string& ATopic) {
+    for (const ScreenEntry* n : AScreen.all("window", "TfrmRiser"))
+        if (n->title == "日程提醒")
+            for (const ScreenEntry& e : AScreen.entries())
+                if (e.kind == "widget" && e.values.count("name") && e.values.at("name") == "lblLink" &&
+                    e.text.find(ATopic) != std::string::npos && n->rect.contains(e.rect.centreX(), e.rect.centreY()))
+                    return &e;
+    return nullptr;
+}
+
+// While the stand-in's 李四 is away (10 s of every 20) no notice of his
+// return rises over the others: a click on a notice or on the tray icon
+// below them reaches what the walk sees.
+bool LiSiAway(const std::filesystem::path& AJournal) {
+    std::string last;
+    for (const std::string& line : FileLines(AJournal))
+        if (line.rfind("scenario 李四 ", 0) == 0)
+            last = line;
+    return last == "scenario 李四 off line";
+}
+
+// Whether a notice other than the event reminders is on the screen.
+bool PassingNotice(const Screen& AScreen) {
+    for (const ScreenEntry* n : AScreen.all("window", "TfrmRiser"))
+        if (n->title != "日程提醒")
+            return true;
+    return false;
+}
+
+// The first line of the journal holding AWhat; empty when none does.
+std::string JournalLine(const std::filesystem::path& AJournal, const std::string& AWhat) {
+    for (const std::string& line : FileLines(AJournal))
+        if (line.find(AWhat) != std::string::npos)
+            return line;
+    return {};
+}
+
+bool Journaled(const std::filesystem::path& AJournal, const std::string& AWhat) {
+    return !JournalLine(AJournal, AWhat).empty();
+}
+
+// A window the tray's double click opened in front: a message that waited
+// there (a request, a chat), rather than the panel or the terminal.
+const ScreenEntry* OpenedFromTheTray(const Screen& AScreen) {
+    const ScreenEntry* w = AScreen.activeWindow();
+    if (!w || w->cls.ends_with("TfrmLumoMain") || w->cls.ends_with("TMasterForm") ||
+        w->cls.ends_with("TfrmIMQrySysInfo"))
+        return nullptr;
+    return w;
+}
+
+}  // namespace
+
+// After the log-on: the panel as the skin paints it, the event function's
+// calendar from the event service under the login's session, the reminder
+// pushed after the log-on with its pages and confirmation, and the tray's
+// double clicks that hide and show the panel.
+TEST_F(TourImLogOn, ThePanelsEventCalendarReminderAndTray) {
+    Screen s = LoggedOnToPanel();
+    const ScreenEntry* panel = s.window("TfrmLumoMain");
+    ASSERT_TRUE(panel) << s.raw();
+    const auto shot = rig.Root() / "panel.png";
+    ASSERT_TRUE(display->Screenshot(shot));
+    {
+        const QImage image(QString::fromStdString(shot.string()));
+        const ScreenEntry* base = Named(s, "pnlBase");
+        const ScreenEntry* title = Named(s, "pnlDtlTitle");
+        const ScreenEntry* resize = Named(s, "pnlResizeLeft");
+        ASSERT_TRUE(base && title && resize) << s.raw();
+        // The top bar from 15987183 to 12826547, near its top and its bottom.
+        for (int y : {base->rect.top + 1, base->rect.bottom - 2})
+            EXPECT_TRUE(
+                GradientAt(image, base->rect.left + 40, y, base->rect.top, base->rect.bottom, 15987183, 12826547))
+                << y;
+        // The detail title from 6250335 to black, left of its caption.
+        EXPECT_TRUE(GradientAt(image, title->rect.left + 4, title->rect.centreY(), title->rect.top, title->rect.bottom,
+                               6250335, 0));
+        // The collapse strip from 6310698 to 2364163 below its top panel.
+        const int y = resize->rect.top + resize->rect.height() * 3 / 4;
+        EXPECT_TRUE(
+            GradientAt(image, resize->rect.left + 1, y, resize->rect.top, resize->rect.bottom, 6310698, 2364163));
+    }
+
+    // The function strip holds the IM's button over the event function's
+    // (pictures of one height): the lower one shows the calendar page.
+    const int bottom = display->Height() - 2;
+    const ScreenEntry* strip = Named(s, "FFuncButonList");
+    ASSERT_TRUE(strip) << s.raw();
+    display->Click(strip->rect.centreX(), strip->rect.top + strip->rect.height() * 3 / 4);
+    s = Step(
+        "im-event-calendar", [](const Screen& s) { return PanelPage(s, "日程") && PanelPage(s, "事件"); }, 60s);
+    const auto events = rig.UserFolder() / "standin" / "event-requests.txt";
+    // The pages asked with the login's session, over the trusted authority.
+    EXPECT_TRUE(Journaled(events, "GET /iZelm/EventsManager/CalendarList.aspx zelm.sessionid=login"))
+        << testing::PrintToString(FileLines(events));
+    EXPECT_TRUE(Journaled(events, "GET /iZelm/iZelmBackGround.aspx zelm.sessionid=login"));
+
+    // The reminder pushed 10 s after the log-on: its link opens its pages.
+    s = Step(
+        "im-event-reminder",
+        [&](const Screen& s) {
+            const std::vector<const ScreenEntry*> notices = s.all("window", "TfrmRiser");
+            return ReminderLink(s, "研究例会") && !PassingNotice(s) && LiSiAway(ImJournal()) &&
+                   std::all_of(notices.begin(), notices.end(),
+                               [&](const ScreenEntry* n) { return n->rect.bottom == bottom; });
+        },
+        90s);
+    const ScreenEntry* link = ReminderLink(s, "研究例会");
+    ASSERT_TRUE(link) << s.raw();
+    display->Click(link->rect.centreX(), link->rect.centreY());
+    s = Step(
+        "im-event-detail",
+        [](const Screen& s) {
+            return PanelPage(s, "事件详情") && PanelPage(s, "日程") && !ReminderLink(s, "研究例会");
+        },
+        60s);
+    // Asked under the login's session: its header, or the cookie the first pages set.
+    const std::string detail = JournalLine(events, "GET /iZelm/EventsManager/EventDetail.aspx?id=900003 ");
+    EXPECT_TRUE(detail.find("zelm.sessionid=login") != std::string::npos ||
+                detail.find("cookie=yes") != std::string::npos)
+        << testing::PrintToString(FileLines(events));
+    EXPECT_TRUE(testkit::waitFor([&] { return Journaled(ImJournal(), "8004 10001 app=6 msg=900003"); }, 40s))
+        << testing::PrintToString(FileLines(ImJournal()));
+    // The two reminders that waited for the log-on rest one over the
+    // other at the bottom right, over the tray icon: closed by their close
+    // buttons, they are confirmed.
+    for (int left = 2; left > 0; --left) {
+        s = Step(
+            "im-event-reminders-" + std::to_string(left),
+            [&](const Screen& s) {
+                const std::vector<const ScreenEntry*> notices = s.all("window", "TfrmRiser");
+                return notices.size() == std::size_t(left) && !PassingNotice(s) && LiSiAway(ImJournal()) &&
+                       std::all_of(notices.begin(), notices.end(),
+                                   [&](const ScreenEntry* n) { return n->rect.bottom == bottom; });
+            },
+            60s);
+        const ScreenEntry* close = NamedIn(s, *s.all("window", "TfrmRiser").front(), "btnClose");
+        ASSERT_TRUE(close) << s.raw();
+        display->Click(close->rect.centreX(), close->rect.centreY());
+    }
+    for (const char* id : {"msg=900001", "msg=900002"})
+        EXPECT_TRUE(
+            testkit::waitFor([&] { return Journaled(ImJournal(), std::string("8004 10001 app=6 ") + id); }, 40s))
+            << id;
+
+    // The tray icon's double click hides the panel; the next shows it.
+    // What waits in the tray comes first (the chats that came while the
+    // user was away, 赵敏's request, 孙悦's lines): each opens instead and
+    // is put aside by its close button before the next try.
+    std::optional<ScreenRect> icon;
+    auto trayDoubleClick = [&](const std::string& AName, const std::function<bool(const Screen&)>& AShows) {
+        for (int attempt = 1; attempt <= 8; ++attempt) {
+            Screen t = Step(
+                AName + "-tray-" + std::to_string(attempt),
+                [&](const Screen& s) {
+                    return s.first("tray") && s.all("window", "TfrmRiser").empty() && LiSiAway(ImJournal());
+                },
+                60s);
+            if (!t.first("tray"))
+                return;
+            icon = t.first("tray")->rect;
+            display->DoubleClick(icon->centreX(), icon->centreY());
+            t = Step(AName, [&](const Screen& s) { return AShows(s) || OpenedFromTheTray(s); });
+            if (AShows(t))
+                return;
+            const ScreenEntry* opened = OpenedFromTheTray(t);
+            const ScreenEntry* close = opened ? NamedIn(t, *opened, "btnClose") : nullptr;
+            ASSERT_TRUE(close) << t.raw();
+            const std::string cls = opened->cls;
+            display->Click(close->rect.centreX(), close->rect.centreY());
+            Step(AName + "-put-aside-" + std::to_string(attempt), [&](const Screen& s) { return !s.window(cls); });
+        }
+        ADD_FAILURE() << AName << ": the tray kept opening what waited there";
+    };
+    trayDoubleClick("im-panel-hidden", [](const Screen& s) { return !s.window("TfrmLumoMain"); });
+    trayDoubleClick("im-panel-shown-again", [](const Screen& s) {
+        const ScreenEntry* w = s.window("TfrmLumoMain");
+        return w && w->has("exposed");
+    });
+}
+
 // The add-friend walk (a click on "img_addfriend", "张" and Enter, 张伟's
 // row, "你好" and "添加", 张伟 in the friend tree) needs the IM main window
 // and its frame in the event and notice panel; they come with a later
@@ -68,12 +287,8 @@ TEST(TourIm, AddFriendFromTheMainFrame) {
 
 // Answering 赵敏's friend request by Alt+Q ("收到添加好友请求", "欢迎",
 // "同意", 赵敏 under 我的好友), 李四's "上线提示" resting at the screen's
-// bottom right and the pending list behind "img_sysmsg" need the IM main
-// window and the event and notice panel's tray, which come with a later
-// share of the IM windows: the steps below are written and wait for it
-// (TEST_F(TourImPanel, ...) then replaces the skip). The dialogs, notices,
-// the pending list and the stand-in's scenario are walked by im/ui/tests
-// meanwhile.
+// bottom right and the pending list behind "img_sysmsg" with 周琳's join
+// request, on the panel's IM page.
 class TourImPanel : public TourImLogOn {
 protected:
     void WalkRequestsNoticesAndPendingMessages();
@@ -94,10 +309,11 @@ void TourImPanel::WalkRequestsNoticesAndPendingMessages() {
     // "欢迎" typed into the focused reply, then "同意".
     display->Type("欢迎");
     s = Step("im-friend-reply", [](const Screen& s) {
-        const ScreenEntry* reply = Named(s, "edtRespInfo");
+        const ScreenEntry* w = s.window("TIMFrdConfirmForm");
+        const ScreenEntry* reply = w ? NamedIn(s, *w, "edtRespInfo") : nullptr;
         return reply && reply->has("focus") && reply->text == "欢迎";
     });
-    ClickNamed(s, "btnOK");
+    ClickNamedIn(s, "TIMFrdConfirmForm", "btnOK");
     ASSERT_TRUE(testkit::waitFor(
         [&] {
             for (const std::string& line : FileLines(journal))
@@ -107,7 +323,7 @@ void TourImPanel::WalkRequestsNoticesAndPendingMessages() {
         },
         20s));
     Step("im-zhaomin-listed", [](const Screen& s) {
-        const ScreenEntry* tree = s.first("widget", "TIMFriendTree");
+        const ScreenEntry* tree = Named(s, "FrdTeamList");
         return !s.window("TIMFrdConfirmForm") && tree && s.shows(*tree, "我的好友") && s.shows(*tree, "赵敏");
     });
 
@@ -117,14 +333,22 @@ void TourImPanel::WalkRequestsNoticesAndPendingMessages() {
     Step(
         "im-online-notice",
         [right](const Screen& s) {
-            const ScreenEntry* n = s.window("TfrmRiser");
-            return n && n->title == "上线提示" && s.shows("李四") && s.shows("刚登录") && n->rect.right == right;
+            // Over the event reminders that wait for an answer there.
+            for (const ScreenEntry* n : s.all("window", "TfrmRiser")) {
+                const ScreenEntry* info = n->title == "上线提示" ? NamedIn(s, *n, "lblInfo") : nullptr;
+                if (info && info->text.find("李四") != std::string::npos &&
+                    info->text.find("刚登录") != std::string::npos && n->rect.right == right)
+                    return true;
+            }
+            return false;
         },
         60s);
 
-    // The pending list behind the main frame's "img_sysmsg": 周琳's join request, its dialog by a double click.
-    s = Step("im-main-frame", [](const Screen& s) { return Named(s, "img_sysmsg") != nullptr; });
-    ClickNamed(s, "img_sysmsg");
+    // The pending list behind the main frame's "img_sysmsg", the right-most
+    // of its tool strip: 周琳's join request, its dialog by a double click.
+    s = Step("im-main-frame", [](const Screen& s) { return Named(s, "ToolButton") != nullptr; });
+    const ScreenEntry* tools = Named(s, "ToolButton");
+    display->Click(tools->rect.right - 4, tools->rect.centreY());
     s = Step("im-pending-list", [](const Screen& s) {
         const ScreenEntry* w = s.window("TfrmIMQrySysInfo");
         return w && w->title == "离线系统消息(双击处理)" && s.shows("周琳请求加入群-价值投资交流群");
@@ -136,14 +360,14 @@ void TourImPanel::WalkRequestsNoticesAndPendingMessages() {
         return s.window("TfrmIMApplyJoinGrpConfirm") && s.shows("【周琳】") && s.shows("申请加入群 【价值投资交流群】");
     });
     // The dialog's strip: its close answers nothing.
-    ClickNamed(s, "btnClose");
+    ClickNamedIn(s, "TfrmIMApplyJoinGrpConfirm", "btnClose");
     Step("im-join-request-closed", [](const Screen& s) { return !s.window("TfrmIMApplyJoinGrpConfirm"); });
     EXPECT_EQ(ImRequests(journal, "1520"), 0);
 }
 
-TEST(TourIm, RequestsNoticesAndPendingMessages) {
-    GTEST_SKIP() << "the IM main window (Alt+Q, the tray, img_sysmsg, the friend list's menus) is not built yet; "
-                    "the walk's steps wait in TourImPanel::WalkRequestsNoticesAndPendingMessages";
+TEST_F(TourImPanel, RequestsNoticesAndPendingMessages) {
+    LoggedOnToPanel();
+    WalkRequestsNoticesAndPendingMessages();
 }
 
 }  // namespace apptest::tour

@@ -109,8 +109,11 @@ TCommonWebBrowser::TCommonWebBrowser(QWidget* AParent) : QWidget(AParent) {
     FId = Pagr_CreateInner(static_cast<PagrWindow>(this), 1);
     if (FId == 0)
         return;
-    if (auto* view = static_cast<QWidget*>(Pagr_GetHWnd(FId)))
+    // The library makes its instance hidden; here it is the frame's whole face.
+    if (auto* view = static_cast<QWidget*>(Pagr_GetHWnd(FId))) {
         layout->addWidget(view);
+        view->show();
+    }
     const auto user = reinterpret_cast<intptr_t>(this);
     Pagr_SetEventCallBack(FId, PagrBeforeNavigate2, user, reinterpret_cast<PagrCallbackFn>(&OnBefore));
     Pagr_SetEventCallBack(FId, PagrDocumentComplete, user, reinterpret_cast<PagrCallbackFn>(&OnDocumentComplete));

@@ -18,12 +18,14 @@
 #include "im/addin/uLumoCenter.h"
 #include "im/common/IMGlobals.h"
 #include "im/ui/tests/DialogRig.h"
+#include "im/ui/uCommonWebBrowser.h"
 #include "im/ui/uLumoDtlTitleFrame.h"
 #include "im/ui/uLumoEventAddin.h"
 #include "im/ui/uLumoLogInForm.h"
 #include "msgframe/uAnsiStrings.h"
 #include "msgframe/uSubscribe.h"
 #include "pagrhost/fake/FakeEngine.h"
+#include "pagrhost/include/Pagrhost.h"
 #include "platform/text/Text.h"
 #include "platform/time/Clock.h"
 #include "shell/uZrConnectionManager.h"
@@ -298,6 +300,20 @@ TEST_F(LumoPages, TheFramesOpenTheirPagesOnceWithTheSessionHeaderThere) {
     addin.DtlEventTitleFrame()->FuncButtonList().ClickButton(0);
     Pump();
     EXPECT_EQ(Url(detail()->loads.back()), base + kEventNewEventPage);
+}
+
+// The engine's view is the frame's whole face: it shows with the frame.
+TEST_F(LumoPages, ThePagesShowInTheirFrames) {
+    calendarHost.resize(300, 400);
+    calendarHost.show();
+    Pump();
+    ASSERT_TRUE(addin.FuncEventCalendarFrame());
+    TCommonWebBrowser* browser = addin.FuncEventCalendarFrame()->wbEvent();
+    ASSERT_TRUE(browser && browser->IsValid());
+    auto* view = static_cast<QWidget*>(Pagr_GetHWnd(browser->BrowserId()));
+    ASSERT_TRUE(view);
+    EXPECT_TRUE(view->isVisible());
+    EXPECT_EQ(view->size(), browser->size());
 }
 
 TEST_F(LumoPages, TheSessionCookieEndsTheHeader) {
