@@ -364,24 +364,4 @@ TEST_F(TourImPanel, RequestsNoticesAndPendingMessages) {
     WalkRequestsNoticesAndPendingMessages();
 }
 
-// A chat with 李静, end to end, once the friend list is on screen:
-//  1. log on to IM through the panel; double-click 李静 in the friend list:
-//     her chat opens (title and header "李静");
-//  2. type "你好" into the chat's input and press Enter: standin/im-requests.txt
-//     gains "1517 10001 " and "1800 10001 " lines holding "你好" in chat text;
-//  3. her answer shows in the view's dump under her title "李静", with a
-//     picture that first waits (wait.gif) and then shows from the IM
-//     temporary folder (NN-im-chat.png);
-//  4. her offer "行业周报.pdf" shows a frame on the side page "文件传送";
-//     a click on "接收" brings the file whole into the receive folder, and
-//     the view says "行业周报.pdf(接收成功)";
-//  5. "消息记录" opens the history page; "查询" shows today's lines: the
-//     earlier conversation ("晨会纪要"), "你好" and her answer.
-// The chat windows, the transfers through the stand-in's relay and 李静's
-// side are walked by im/ui/tests (IMChatTransfers, IMChatWindow) and
-// im/tests (IMChatPeer, IMFileManager) meanwhile.
-TEST(TourIm, AChatWithLiJingWithHerPictureFileAndHistory) {
-    GTEST_SKIP() << "the IM main window and its friend list (the double-click that opens a chat) are not built yet";
-}
-
 }  // namespace apptest::tour

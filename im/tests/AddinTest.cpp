@@ -379,6 +379,10 @@ TEST(IMLogging, ACancelledWindowEndsTheLogOn) {
     rig.form->logEvent(true, "", "");
     EXPECT_EQ(state.State(), tsInit);
     EXPECT_TRUE(rig.asked(kIM + 1570).empty());
+    // The window's own handler said so: it goes on the loop's next turn.
+    EXPECT_TRUE(rig.form->alive);
+    IMMainTarget().pump();
+    EXPECT_FALSE(rig.form->alive);
 }
 
 TEST(IMAddin, TheCommandNeedsTheRightAndAClient) {

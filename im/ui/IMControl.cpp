@@ -105,6 +105,8 @@ void TIMControlHost::PaintNow() {
     c->intersectClipRect(FDirty);
     FControl.Paint(*c);
     FDirty = {};
+    // A layout change moves the parts without an invalidation of its own.
+    PlaceNamedParts();
     if (OnPainted)
         OnPainted();
 }

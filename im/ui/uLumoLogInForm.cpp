@@ -84,7 +84,10 @@ public:
             FForm->SetLogEvent({});
             FForm->SetSuccessEvent({});
             FForm->hide();
-            FForm->deleteLater();
+            // At once: its owner frees it outside the window's own handlers
+            // (the log-on defers that free), and at the add-in's end the
+            // browser it holds must go before the browser's library does.
+            delete FForm.data();
         }
     }
     void SetLogEvent(TLogEvent AEvent) override {

@@ -679,8 +679,17 @@ TEST(LumoLogInForms, TheFormManagerMakesTheWindow) {
     auto handle = TIMFormManager::Instance().CreateLogInForm();
     ASSERT_TRUE(handle);
     EXPECT_FALSE(handle->IsVisible());
+    const auto windows = [] {
+        int n = 0;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            n += dynamic_cast<TLumoLogInForm*>(w) != nullptr;
+        return n;
+    };
+    EXPECT_EQ(windows(), 1);
+    // The window and its browser go with the handle, not on a later turn
+    // (at the add-in's end the browser's library goes next).
     handle.reset();
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(windows(), 0);
     TIMFormManager::Instance().Clear();
 }
 
