@@ -230,11 +230,13 @@ TEST_F(Radar, NoticesShowTheirLinesAndCloseByThemselves) {
     one->move(40, 50);
     // Ten seconds on: it closes and keeps its place.
     one->Timer()->start(1);
-    for (int i = 0; i < 200 && one; ++i) {
+    // Waited for, not counted in turns: on a fast machine 200 turns pass
+    // before a 1 ms timer is due.
+    EXPECT_TRUE(testkit::waitFor([&] {
         QApplication::processEvents(QEventLoop::AllEvents, 10);
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    EXPECT_TRUE(one.isNull());
+        return one.isNull();
+    }));
     std::int32_t l = 0, t = 0, w = 0, h = 0;
     ASSERT_TRUE(core::TZrPositionConfig::LoadPosition("RADAR", l, t, w, h));
     EXPECT_EQ(l, 40);
