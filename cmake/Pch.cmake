@@ -20,6 +20,11 @@ set(TARSK_PCH_QT
   <QString> <QByteArray> <QObject> <QTimer> <QPointer> <QImage> <QPainter> <QColor> <QFont> <QPixmap>
   <QWidget> <QApplication> <QDialog> <QLabel> <QPushButton> <QLineEdit> <QCheckBox> <QComboBox>
   <QVBoxLayout> <QHBoxLayout> <QKeyEvent> <QMouseEvent>)
+# More widget classes here slow the units that do not read them by more than
+# they speed up those that do (measured on the whole build, pairwise).
+
+# Qt's core classes for the programs that link Qt without its widgets.
+set(TARSK_PCH_QTCORE <QString> <QByteArray> <QObject> <QTimer> <QPointer>)
 
 # Whether a target compiles against `wanted` (a link item such as
 # Qt6::Widgets): through its own links, or through the usage requirements of
@@ -92,7 +97,10 @@ function(tarsk_apply_precompiled_headers)
     OPTIONS ${TARSK_TEST_OPTIMIZE})
   # Qt's usage requirements make a program position-independent code (-fPIC).
   tarsk_pch_donor(tarsk_pch_test_qtcore EXECUTABLE
-    HEADERS ${TARSK_PCH_STD} ${TARSK_PCH_GTEST} LIBS Qt6::Core GTest::gtest GTest::gmock OPTIONS ${TARSK_TEST_OPTIMIZE})
+    HEADERS ${TARSK_PCH_STD} ${TARSK_PCH_GTEST} ${TARSK_PCH_QTCORE} LIBS Qt6::Core GTest::gtest GTest::gmock
+    OPTIONS ${TARSK_TEST_OPTIMIZE})
+  # Qt's test header stays out: it reads the test's own folders from macros
+  # that differ in every target, which would void the header for all.
   tarsk_pch_donor(tarsk_pch_test_qt EXECUTABLE
     HEADERS ${TARSK_PCH_STD} ${TARSK_PCH_GTEST} ${TARSK_PCH_QT} LIBS Qt6::Widgets GTest::gtest GTest::gmock
     OPTIONS ${TARSK_TEST_OPTIMIZE})
@@ -103,7 +111,7 @@ function(tarsk_apply_precompiled_headers)
     tarsk_pch_donor(tarsk_pch_bench EXECUTABLE HEADERS ${TARSK_PCH_STD} <benchmark/benchmark.h>
       LIBS benchmark::benchmark)
     tarsk_pch_donor(tarsk_pch_bench_qtcore EXECUTABLE HEADERS ${TARSK_PCH_STD} <benchmark/benchmark.h>
-      LIBS Qt6::Core benchmark::benchmark)
+      ${TARSK_PCH_QTCORE} LIBS Qt6::Core benchmark::benchmark)
     tarsk_pch_donor(tarsk_pch_bench_qt EXECUTABLE HEADERS ${TARSK_PCH_STD} ${TARSK_PCH_QT} <benchmark/benchmark.h>
       LIBS Qt6::Widgets benchmark::benchmark)
   endif()

@@ -10,11 +10,18 @@ set(TARSK_SANITIZER_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=all
 # libraries. The sanitized copies that only the corpus replays run compile at
 # -O0: the replays take seconds at any level, and their compile, a third of a
 # cold build at -O1, takes half as long.
+# The static libraries that only tests and benchmarks link (the test kit, the
+# stand-in servers, test rigs and mains) compile at -O1: they serve the code
+# under test, and at -O1 they still run at close to full speed for the
+# end-to-end walks and the benchmarks that talk to a stand-in; their compile
+# takes half as long as at -O3 (tarsk_apply_test_support_optimization).
 set(TARSK_TEST_OPTIMIZE "")
 set(TARSK_SANITIZED_OPTIMIZE "")
+set(TARSK_TEST_SUPPORT_OPTIMIZE "")
 if(CMAKE_BUILD_TYPE STREQUAL "Release")
   set(TARSK_TEST_OPTIMIZE -Og)
   set(TARSK_SANITIZED_OPTIMIZE -O0)
+  set(TARSK_TEST_SUPPORT_OPTIMIZE -O1)
 endif()
 include(${CMAKE_CURRENT_LIST_DIR}/VersionNote.cmake)
 
@@ -228,4 +235,72 @@ function(tarsk_write_target_graph file)
     string(APPEND lines "${line}\n")
   endforeach()
   file(WRITE ${file} "${lines}")
+endfunction()
+
+# --- Test support ---------------------------------------------------------
+# A deliverable is a program or shared library of ours that builds into the
+# installation's bin/ (tests, benchmarks, replays and stand-ins build beside
+# it). Every static or object library of ours that no deliverable links,
+# directly or through other libraries, serves tests and benchmarks only and
+# compiles at TARSK_TEST_SUPPORT_OPTIMIZE. Called once, after every module
+# is defined; the libraries it picks are written to
+# build/tarsk-test-support.txt.
+function(tarsk_apply_test_support_optimization)
+  if(NOT TARSK_TEST_SUPPORT_OPTIMIZE)
+    file(WRITE ${CMAKE_BINARY_DIR}/tarsk-test-support.txt "")
+    return()
+  endif()
+  tarsk_collect_targets(${CMAKE_SOURCE_DIR} targets)
+  set(queue "")
+  foreach(t IN LISTS targets)
+    get_target_property(type ${t} TYPE)
+    if(NOT type MATCHES "^(EXECUTABLE|SHARED_LIBRARY|MODULE_LIBRARY)$" OR t MATCHES "^tarsk_pch_")
+      continue()
+    endif()
+    if(type STREQUAL "EXECUTABLE")
+      get_target_property(out ${t} RUNTIME_OUTPUT_DIRECTORY)
+    else()
+      get_target_property(out ${t} LIBRARY_OUTPUT_DIRECTORY)
+    endif()
+    if(NOT out OR out STREQUAL "${CMAKE_BINARY_DIR}/bin")
+      list(APPEND queue ${t})
+    endif()
+  endforeach()
+  # Everything the deliverables link, through private links too.
+  set(reached "")
+  list(LENGTH queue left)
+  while(left GREATER 0)
+    list(POP_FRONT queue t)
+    list(LENGTH queue left)
+    if(t IN_LIST reached OR NOT TARGET ${t})
+      continue()
+    endif()
+    list(APPEND reached ${t})
+    foreach(prop LINK_LIBRARIES INTERFACE_LINK_LIBRARIES)
+      get_target_property(links ${t} ${prop})
+      if(links)
+        foreach(l IN LISTS links)
+          if(l MATCHES "\\$<")
+            # Any target a generator expression names counts as linked.
+            string(REGEX MATCHALL "[A-Za-z0-9_.+-]+(::[A-Za-z0-9_.+-]+)?" words "${l}")
+            list(APPEND queue ${words})
+          else()
+            list(APPEND queue ${l})
+          endif()
+        endforeach()
+      endif()
+    endforeach()
+    list(LENGTH queue left)
+  endwhile()
+  set(picked "")
+  foreach(t IN LISTS targets)
+    get_target_property(type ${t} TYPE)
+    if(NOT type MATCHES "^(STATIC_LIBRARY|OBJECT_LIBRARY)$" OR t IN_LIST reached
+       OR t MATCHES "(^tarsk_pch_|_san$)")
+      continue()
+    endif()
+    target_compile_options(${t} PRIVATE ${TARSK_TEST_SUPPORT_OPTIMIZE})
+    string(APPEND picked "${t}\n")
+  endforeach()
+  file(WRITE ${CMAKE_BINARY_DIR}/tarsk-test-support.txt "${picked}")
 endfunction()
