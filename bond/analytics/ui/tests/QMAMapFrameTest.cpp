@@ -265,6 +265,9 @@ TEST_F(QMAMap, EndYearFromTheLongestRemainingTermAndAnEmptyCurve) {
     });
     TfrmQMAMapFrame map(CBAEnv(), nullptr);
     map.Init();
+    // The curve's first drawing sets the end year to its own last year: in
+    // before the details, so the details' end year is the one that stays.
+    ASSERT_TRUE(Until([&] { return map.FYCDataGrid->b1Grid().Nodes().Count() > 0; }));
     map.QueryDetailData(QDate(2026, 12, 29), true, "1", "", "");
     Until([&] {
         return map.FDetailGrid->b1Grid().Nodes().Count() == 1 && map.MaxRemainYear() == 9 && map.edtEnd->value() == 9;
