@@ -183,9 +183,13 @@ void TfrmRiser::InitByType(const TRiserItemStruct& AItem) {
                 p.setColor(QPalette::WindowText, Qt::blue);
                 FLink->setPalette(p);
                 FLink->setText(QString::fromStdString(ScheduleLinkText(d->Topic)));
+                // Both grown to their texts from their places (fixed widths cut
+                // a topic of 14 characters and the times' minutes off).
+                FLink->adjustSize();
                 FTime = label(12, 50, 120, 25);
                 FTime->setObjectName("lblTime");
                 FTime->setText(QString::fromStdString("开始时间——" + d->BeginTime + "\n结束时间——" + d->EndTime));
+                FTime->adjustSize();
             }
             break;
         }

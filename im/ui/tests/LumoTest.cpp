@@ -529,6 +529,10 @@ TEST(LumoReminders, AReminderShowsAsAnEventNoticeWithItsTimes) {
     EXPECT_EQ(link->text().toStdString(), "  <b>会议</b>");
     EXPECT_EQ(link->textFormat(), Qt::PlainText);
     EXPECT_NE(time->text().toStdString().find("2024-01-08 09:30"), std::string::npos);
+    // The times show whole, inside the notice.
+    EXPECT_GE(time->width(), time->sizeHint().width());
+    EXPECT_EQ(time->pos(), QPoint(12, 50));
+    EXPECT_LE(time->mapTo(shown, QPoint(time->width(), 0)).x(), shown->width());
     TIMRiserManager::FreeRiserManager();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
