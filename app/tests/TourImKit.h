@@ -70,7 +70,9 @@ protected:
         return Step(AName, [](const Screen& s) {
             const ScreenEntry* w = s.window("TLumoLogInForm");
             const ScreenEntry* password = w ? InWindow(s, "QLineEdit", "TLumoLogInForm") : nullptr;
-            return w && w->title == "iZelm登录" && s.shows("尊敬的用户 王明，欢迎使用iZelm") && password;
+            // Up and active, so the picture shows it and the password goes into it.
+            return w && w->has("exposed") && w->has("active") && w->title == "iZelm登录" &&
+                   s.shows("尊敬的用户 王明，欢迎使用iZelm") && password;
         });
     }
     // Its close button cancels the log-on.
