@@ -95,8 +95,9 @@ TEST_F(Tour, FundsAreComparedFromTheFundsMenu) {
         "fc-dialog",
         [](const Screen& s) {
             const ScreenEntry* dialog = s.window("TfrmFundCompare");
-            return dialog && dialog->title == "产品比较管理" && s.window("TfrmFundWebUI") && s.shows("添加产品") &&
-                   s.shows("开放式基金");
+            // Up, so the picture shows it and the click lands on it.
+            return dialog && dialog->has("exposed") && dialog->title == "产品比较管理" && s.window("TfrmFundWebUI") &&
+                   s.shows("添加产品") && s.shows("开放式基金");
         },
         60s);
     ASSERT_TRUE(s.window("TfrmFundCompare")) << s.raw();
