@@ -16,9 +16,11 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QSystemTrayIcon>
 #include <QTabBar>
 #include <QTextEdit>
 #include <QTreeView>
+#include <QVariant>
 #include <QWidget>
 #include <QWindow>
 
@@ -28,11 +30,13 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <typeinfo>
 #include <vector>
 
+#include "Components/tzmchart/ui/TZMChart.h"
 #include "app/TarskApplication.h"
 #include "core/commands/ZrCommand.h"
 #include "core/contracts/ICommand.h"
@@ -100,17 +104,52 @@ std::string ActionText(const QAction& AAction) {
     return Utf8(t);
 }
 
+// The widget Qt docks into the desktop's notification area for a tray
+// icon: the tray line stands for it, not a window line.
+bool IsTrayIconWidget(const QWidget& AWidget) {
+    return std::strcmp(AWidget.metaObject()->className(), "QSystemTrayIconSys") == 0;
+}
+
 class TDump {
 public:
     std::string Text() {
         for (QWidget* top : QApplication::topLevelWidgets())
-            if (top->isVisible())
+            if (top->isVisible() && !IsTrayIconWidget(*top))
                 Widget(*top, 0);
+        TrayLines();
         ClipboardLine();
         return FOut;
     }
 
 private:
+    // The program's icons in the desktop's notification area (children of
+    // the application or of a top-level widget, shown or hidden): where the
+    // tray shows them (an empty rectangle where the desktop has none), their
+    // hint and, where the owner says, the index of the picture in its image
+    // list.
+    void TrayLines() {
+        if (!QCoreApplication::instance())
+            return;
+        QList<QSystemTrayIcon*> icons =
+            QCoreApplication::instance()->findChildren<QSystemTrayIcon*>(Qt::FindDirectChildrenOnly);
+        for (QWidget* top : QApplication::topLevelWidgets())
+            for (QSystemTrayIcon* icon : top->findChildren<QSystemTrayIcon*>(Qt::FindDirectChildrenOnly))
+                icons.push_back(icon);
+        for (QSystemTrayIcon* icon : icons) {
+            if (!icon->isVisible())
+                continue;
+            const QRect r = icon->geometry();
+            std::string line = "tray class=" + Demangled(typeid(*icon)) + ' ' +
+                               RectText(r.x(), r.y(), r.x() + r.width(), r.y() + r.height());
+            if (!icon->objectName().isEmpty())
+                line += " name=" + Quoted(Utf8(icon->objectName()));
+            line += " hint=" + Quoted(Utf8(icon->toolTip()));
+            if (const QVariant index = icon->property("iconIndex"); index.isValid())
+                line += " icon=" + std::to_string(index.toInt());
+            Line(0, line);
+        }
+    }
+
     // The size of a picture the program put on the clipboard (a screen
     // capture's); another program's clipboard is not asked for.
     void ClipboardLine() {
@@ -155,6 +194,9 @@ private:
             Frame(*frameWindow, ADepth + 1);
         else if (const gfx::WindowSurface* surface = gfx::WindowSurface::of(&AWidget))
             Texts(surface->bitmap().paintedTexts(), AWidget.mapToGlobal(QPoint(0, 0)), ADepth + 1);
+        // The chart control paints its picture below its tool panel.
+        else if (const auto* chart = dynamic_cast<const tzmchart::TZMChart*>(&AWidget))
+            Texts(chart->ChartLayer().paintedTexts(), AWidget.mapToGlobal(QPoint(0, chart->PanelHeight())), ADepth + 1);
         for (QObject* child : AWidget.children()) {
             auto* w = qobject_cast<QWidget*>(child);
             if (w && !w->isWindow() && w->isVisible())
@@ -466,7 +508,7 @@ std::string ScreenProbeText(std::optional<QPoint> APoint) {
         out = "input presses=" + std::to_string(tally->Presses) + " keys=" + std::to_string(tally->Keys) +
               " press=" + Quoted(tally->PressWindow) + " key=" + Quoted(tally->KeyWindow) + '\n';
     for (QWidget* top : QApplication::topLevelWidgets())
-        if (top->isVisible())
+        if (top->isVisible() && !IsTrayIconWidget(*top))
             out += WindowLine(*top);
     if (APoint) {
         // The widget the window server shows there, through the stacking of

@@ -17,8 +17,13 @@ namespace app {
 //     widget class=QLineEdit rect=… text="600000" focus
 //     object class=TGPKLine id=3110 rect=… focus
 //       text rect=… "600000"
+//   tray class=QSystemTrayIcon rect=… name="IMTray" hint="iZelm" icon=0
 // Rectangles are left,top,right,bottom in screen pixels; texts are quoted
-// with \" and \\ escaped.
+// with \" and \\ escaped. A tray line stands for each visible icon of the
+// desktop's notification area that the application or a top-level widget
+// holds (rect=0,0,0,0 where the desktop shows none), with the index of its
+// picture where its owner sets the property "iconIndex"; the widget Qt
+// docks there is no window line.
 std::string ScreenDumpText();
 
 // Writes the dump as <folder>/<name>.txt, whole or not at all. The name is

@@ -16,6 +16,7 @@
 #include "im/ui/IMHost.h"
 #include "im/ui/ufrmIMBaseForm.h"
 #include "im/ui/ufrmIMPersonChat.h"
+#include "im/ui/ufrmLumoMain.h"
 #include "im/user/uIMUser.h"
 
 namespace {
@@ -46,6 +47,7 @@ void AttachToQtHost() {
     });
     im::ui::RegisterIMDialogFactories();
     im::ui::RegisterPersonChatFactory();
+    im::ui::RegisterLumoMainForm();
 }
 
 template <class F>

@@ -142,4 +142,35 @@ TEST(MenuText, EveryRoleHasTheFiveMenus) {
     EXPECT_TRUE(has("S7", 102) && !has("S7", 509));
 }
 
+// The menu bar's access keys are Alt + a letter, and the desktop's hot keys
+// take theirs before any window sees them: the IM's tray-message key (Alt+Q
+// by default, Alt+G or Alt+M by its "MsgKey") and the boss key's default
+// Alt+Z. No role's top-level menu uses those, nor one letter twice; 行情
+// takes K.
+TEST(MenuText, TheTopLevelAccessKeysLeaveTheHotKeysFree) {
+    const std::filesystem::path app = testkit::sourceDir() / "app";
+    for (const auto& entry : std::filesystem::directory_iterator(app)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("menus-", 0) != 0 || entry.path().extension() != ".txt")
+            continue;
+        const std::string role = name.substr(6, name.size() - 10);
+        auto menu = app::ParseMenuText(SourceText(app / "menus-S.txt"));
+        if (role != "S")
+            app::OverlayRoleMenu(*menu, app::ParseMenuText(SourceText(entry.path())));
+        std::set<char> seen;
+        for (std::int32_t i = 0; i < menu->SubMenuCount(); ++i) {
+            const TMbMenuItem& top = menu->GetSubMenu(i)->MenuItem();
+            const char key = top.FHotKey;
+            if (top.FNameCN == "行情") {
+                EXPECT_EQ(key, 'K') << role;
+            }
+            if (key == ' ' || key == 0)
+                continue;
+            EXPECT_TRUE(seen.insert(key).second) << role << ": " << top.FNameCN << " takes " << key << " twice";
+            EXPECT_EQ(std::string("QGMZ").find(key), std::string::npos)
+                << role << ": " << top.FNameCN << " takes the hot key Alt+" << key;
+        }
+    }
+}
+
 }  // namespace

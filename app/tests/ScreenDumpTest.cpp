@@ -5,9 +5,13 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDialog>
+#include <QIcon>
 #include <QImage>
+#include <QPixmap>
+#include <QSystemTrayIcon>
 #include <QTest>
 #include <QTreeWidget>
+#include <QWidget>
 #include <QWindow>
 
 #include <cstdlib>
@@ -80,6 +84,35 @@ TEST(ScreenDump, AnOpenRowOfATreeListsItsRowsBelowIt) {
     EXPECT_TRUE(screen.entries()[rows[0]->children[1]].has("current"));
     EXPECT_FALSE(rows[0]->has("current"));
     EXPECT_TRUE(screen.items(*rows[1]).empty());  // B is closed
+}
+
+TEST(ScreenDump, AVisibleTrayIconGivesItsPlaceHintAndPicture) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    int argc = 1;
+    char name[] = "app_tests";
+    char* argv[] = {name, nullptr};
+    QApplication app(argc, argv);
+    QPixmap picture(16, 16);
+    picture.fill(Qt::red);
+    // A hidden window holds it (the application would free it after its
+    // widgets, too late for the icon's own).
+    QWidget holder;
+    auto* icon = new QSystemTrayIcon(QIcon(picture), &holder);
+    icon->setObjectName(QStringLiteral("IMTray"));
+    icon->setToolTip(QStringLiteral("系统消息 \"王明\""));
+    icon->setProperty("iconIndex", 2);
+    EXPECT_FALSE(apptest::Screen(app::ScreenDumpText()).first("tray"));  // not shown yet
+    icon->show();
+    const apptest::Screen screen(app::ScreenDumpText());
+    const apptest::ScreenEntry* tray = screen.first("tray");
+    ASSERT_TRUE(tray) << screen.raw();
+    EXPECT_EQ(tray->values.at("name"), "IMTray");
+    EXPECT_EQ(tray->values.at("hint"), "系统消息 \"王明\"");
+    EXPECT_EQ(tray->values.at("icon"), "2");
+    // Offscreen there is no notification area to place it.
+    EXPECT_EQ(tray->rect.width(), 0);
+    icon->hide();
+    EXPECT_FALSE(apptest::Screen(app::ScreenDumpText()).first("tray"));
 }
 
 class TSecondDialog : public QDialog {};

@@ -8,6 +8,8 @@
 // "税费设定" with the shipped rates of the Shanghai bond rows; a commission
 // typed for 国债 and 确定(&O) write the user's B1TaxRateConfig.dat, which an
 // independent reader reads back, and the dialog opened again shows it.
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <fstream>
 
@@ -63,7 +65,35 @@ const ScreenEntry* BCNamed(const Screen& AScreen, const std::string& AName) {
     return nullptr;
 }
 
+// The bond service's journal holds a request holding all of ATexts.
+bool AskedBCWith(const apptest::Rig& ARig, std::initializer_list<std::string_view> ATexts) {
+    std::ifstream in(ARig.UserFolder() / "standin" / "bond-requests.txt");
+    for (std::string line; std::getline(in, line);)
+        if (std::all_of(ATexts.begin(), ATexts.end(),
+                        [&](std::string_view t) { return line.find(t) != std::string::npos; }))
+            return true;
+    return false;
+}
+
+// The day labels ("yy-mm-dd") a chart shows along its bottom, left to right.
+std::vector<std::string> DayLabels(const Screen& AScreen, const ScreenEntry& AChart) {
+    std::vector<std::string> out;
+    for (const std::string& t : AScreen.texts(AChart))
+        if (t.size() == 8 && t[2] == '-' && t[5] == '-' &&
+            std::all_of(t.begin(), t.end(), [](char ch) { return ch == '-' || std::isdigit(ch); }))
+            out.push_back(t);
+    return out;
+}
+
 }  // namespace
+
+void Tour::OpenBondCalculator(const std::string& AStep, const std::string& AItem, char AKey) {
+    display->Key('b', keys::Alt);
+    Step(AStep + "-menu", [](const Screen& s) { return s.window("QMenu") && Item(s, "债券计算器(C)"); });
+    display->Key('c');
+    Step(AStep + "-submenu", [&](const Screen& s) { return Item(s, AItem) != nullptr; });
+    display->Key(static_cast<unsigned>(AKey));
+}
 
 TEST_F(Tour, HoldingPeriodAndMiniBondCalculatorsFromTheBondMenu) {
     Screen s = Step(
@@ -99,23 +129,8 @@ TEST_F(Tour, HoldingPeriodAndMiniBondCalculatorsFromTheBondMenu) {
         EXPECT_TRUE(AskedBC(rig, head)) << head;
 
     // Another bond typed into the code edit goes through the bonds' smart input.
-    const ScreenEntry* code = BCNamed(s, "edtZelmCode");
-    ASSERT_TRUE(code) << s.raw();
-    display->Click(code->rect.centreX(), code->rect.centreY());
-    rig.WaitForScreen([](const Screen& s) {
-        const ScreenEntry* e = BCNamed(s, "edtZelmCode");
-        return e && e->has("focus") && e->text.empty();
-    });
-    display->Type("0");
-    rig.WaitForScreen(
-        [](const Screen& s) {
-            const ScreenEntry* input = s.window("TfrmCommand");
-            return input && input->has("active");
-        },
-        40s);
-    display->Type("10107");
-    Step("bc2-smart-input", [](const Screen& s) { return s.window("TfrmCommand") && s.shows("010107.IB"); });
-    display->Key(keys::Return);
+    PickCodeThroughTheEdit([](const Screen& AScreen) { return BCNamed(AScreen, "edtZelmCode"); }, s, "bc2-smart-input",
+                           "010107", "010107.IB");
     s = Step(
         "bc2-typed",
         [&](const Screen& s) {
@@ -204,11 +219,7 @@ TEST_F(Tour, TheOutrightRepoCalculatorOffersTheOutrightContracts) {
     Screen s = Step(
         "bc3-start", [](const Screen& s) { return s.activeWindow() && s.object("TGPMinute"); }, 60s);
     ASSERT_TRUE(s.activeWindow()) << s.raw();
-    display->Key('b', keys::Alt);
-    Step("bc3-menu", [](const Screen& s) { return s.window("QMenu") && Item(s, "债券计算器(C)"); });
-    display->Key('c');
-    Step("bc3-submenu", [](const Screen& s) { return Item(s, "买断式回购分析-单券(4)") != nullptr; });
-    display->Key('4');
+    OpenBondCalculator("bc3", "买断式回购分析-单券(4)", '4');
     s = Step(
         "bc3-docked",
         [&](const Screen& s) {
@@ -285,6 +296,113 @@ TEST_F(Tour, TaxSettingsFromTheBondCalculatorsMenu) {
     EXPECT_TRUE(Item(s, "国债 0.035 1 0.0001 0")) << s.raw();
     display->Key(keys::Escape);
     rig.WaitForScreen([](const Screen& s) { return !s.window("TfrmBCTaxRateEnactment"); }, 20s);
+}
+
+// 债券 → 债券计算器 → 买断式回购分析-多券 (Alt+B, C, 5) opens the outright
+// repo calculator for several bonds; 增加抵押券 opens its collateral dialog,
+// whose code edit opens the bonds' smart input itself: 010107 typed there
+// and Enter look the bond up on the stand-in (its short name shows), and
+// 保存并计算 appends its row and calculates with it. 拆借分析 (Alt+B, C, 6)
+// then shows the lending calculator, its chart titled with the past year
+// and "拆借利率走势"; zoomed in by the wheel, a drag brings earlier days in.
+TEST_F(Tour, TheCollateralDialogAndTheLendingRateChart) {
+    Screen s = Step(
+        "bc4-start", [](const Screen& s) { return s.activeWindow() && s.object("TGPMinute"); }, 60s);
+    ASSERT_TRUE(s.activeWindow()) << s.raw();
+    OpenBondCalculator("bc4", "买断式回购分析-多券(5)", '5');
+    s = Step(
+        "bc4-docked",
+        [&](const Screen& s) {
+            return !s.window("QMenu") && BCNamed(s, "frmBC4Frame") && Button(s, "增加抵押券") &&
+                   AskedBC(rig, "report name=BC4Common ");
+        },
+        60s);
+    const ScreenEntry* add = Button(s, "增加抵押券");
+    ASSERT_TRUE(add) << s.raw();
+    display->Click(add->rect.centreX(), add->rect.centreY());
+    s = Step(
+        "bc4-dialog",
+        [](const Screen& s) {
+            const ScreenEntry* dialog = s.window("TfrmBC4BondManager");
+            return dialog && dialog->title == "增加抵押券" && InWindow(s, "TZrBCCodeEdit", "TfrmBC4BondManager");
+        },
+        40s);
+    // The first digit opens the bonds' smart input at the dialog's code edit.
+    PickCodeThroughTheEdit(
+        [](const Screen& AScreen) { return InWindow(AScreen, "TZrBCCodeEdit", "TfrmBC4BondManager"); }, s,
+        "bc4-smart-input", "010107", "010107.IB");
+    s = Step(
+        "bc4-dialog-bond",
+        [&](const Screen& s) {
+            const ScreenEntry* e = InWindow(s, "TZrBCCodeEdit", "TfrmBC4BondManager");
+            const ScreenEntry* name = InWindow(s, "QLineEdit", "TfrmBC4BondManager");
+            return !s.window("TfrmCommand") && e && e->text == "010107.IB" && name && name->text == "01国债07" &&
+                   AskedBCWith(rig, {"report name=BC4AddBond ", "010107.IB"}) &&
+                   AskedBCWith(rig, {"report name=BC4SellBond ", "010107.IB"});
+        },
+        60s);
+    const ScreenEntry* save = Button(s, "保存并计算");
+    ASSERT_TRUE(save) << s.raw();
+    display->Click(save->rect.centreX(), save->rect.centreY());
+    s = Step(
+        "bc4-collateral-row",
+        [&](const Screen& s) {
+            return !s.window("TfrmBC4BondManager") && s.textCell("010107.IB") &&
+                   AskedBCWith(rig, {"report name=BC4Invest ", "010107.IB"}) &&
+                   AskedBCWith(rig, {"report name=BC4Calc ", "010107.IB"});
+        },
+        60s);
+    EXPECT_TRUE(s.textCell("010107.IB")) << s.raw();
+
+    // The lending calculator and its year of rates.
+    OpenBondCalculator("bc6", "拆借分析(6)", '6');
+    const auto chartOf = [](const Screen& s) -> const ScreenEntry* {
+        const ScreenEntry* chart = BCNamed(s, "ZMChart1");
+        return chart && chart->rect.height() > 100 ? chart : nullptr;
+    };
+    const auto titled = [&](const Screen& s) {
+        const ScreenEntry* chart = chartOf(s);
+        if (!chart)
+            return false;
+        const std::vector<std::string> texts = s.texts(*chart);
+        return std::any_of(texts.begin(), texts.end(), [](const std::string& t) {
+            return t.size() > 40 && t.find("年") == 4 && t.find("日-") != std::string::npos &&
+                   t.rfind("  拆借利率走势") == t.size() - std::string("  拆借利率走势").size();
+        });
+    };
+    s = Step(
+        "bc6-chart",
+        [&](const Screen& s) {
+            const ScreenEntry* chart = chartOf(s);
+            return !s.window("QMenu") && BCNamed(s, "frmBC6Frame") && chart && titled(s) &&
+                   DayLabels(s, *chart).size() >= 3 &&
+                   AskedBC(rig, "report name=BC6.IBOHistoryQuote zelmCode=IBO001.IB");
+        },
+        60s);
+    const ScreenEntry* chart = chartOf(s);
+    ASSERT_TRUE(chart && titled(s)) << s.raw();
+    const int x = chart->rect.centreX(), y = chart->rect.centreY();
+    const std::vector<std::string> whole = DayLabels(s, *chart);
+    ASSERT_GE(whole.size(), 3u) << s.raw();
+    // The wheel zooms in round the pointer.
+    for (int i = 0; i < 5; ++i) {
+        display->Press(x, y, 4);
+        display->Release(x, y, 4);
+    }
+    s = Step("bc6-zoomed", [&](const Screen& s) {
+        const ScreenEntry* c = chartOf(s);
+        const std::vector<std::string> days = c ? DayLabels(s, *c) : std::vector<std::string>{};
+        return days.size() >= 2 && days.front() > whole.front() && days.back() < whole.back();
+    });
+    const std::vector<std::string> zoomed = DayLabels(s, *chartOf(s));
+    ASSERT_GE(zoomed.size(), 2u) << s.raw();
+    display->Drag(x - 120, y, x + 120, y);
+    s = Step("bc6-dragged", [&](const Screen& s) {
+        const ScreenEntry* c = chartOf(s);
+        const std::vector<std::string> days = c ? DayLabels(s, *c) : std::vector<std::string>{};
+        return !days.empty() && days.front() < zoomed.front();
+    });
+    EXPECT_TRUE(titled(s)) << "the title stays";
 }
 
 }  // namespace apptest::tour

@@ -177,7 +177,15 @@ void Tour::MinuteCycleBasisPane() {
     CloseLowestPane(panes(s));
     Step("minute-cycle-pane-closed", [&](const Screen& s) { return panes(s).size() == 2; });
     Command("jcdkcl", "基差多空策略");
+    // The panes' titles as last read: a failure names them after the
+    // screen's dump, where a shortened log still shows them.
+    std::string titles;
+    bool shown = false;
     Step("kline-minute-basis-pane", [&](const Screen& s) {
+        titles = cycleShown(s, "1分钟线") ? "on the minute K-line;" : "not on the minute K-line;";
+        for (const ScreenEntry* pane : panes(s))
+            for (const std::string& t : s.texts(*pane))
+                titles += " \"" + t + "\"";
         if (s.window("TfrmCommand") || !cycleShown(s, "1分钟线"))
             return false;
         for (const ScreenEntry* pane : panes(s)) {
@@ -201,11 +209,14 @@ void Tour::MinuteCycleBasisPane() {
                 EXPECT_GT(upper, basis);
                 EXPECT_GT(basis, lower);
                 EXPECT_NEAR(upper / lower, 1.4 / 0.4, 0.05 * 1.4 / 0.4) << upper << " " << lower;
-                return panes(s).size() == 3;
+                shown = panes(s).size() == 3;
+                return shown;
             }
         }
         return false;
     });
+    if (!shown)
+        ADD_FAILURE() << "the panes read: " << titles;
     display->Screenshot(testkit::binDir().parent_path() / "tarsk-kline-minute-basis.png");
     // F8 goes on through the minute cycles and back to day bars.
     for (int k = 0; k < 5; ++k)

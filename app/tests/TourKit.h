@@ -157,10 +157,12 @@ protected:
         }
         display->Type(AKeys);
     }
-    // A click into a code edit (AEdit finds it), then "600000" typed: the
-    // first digit opens the smart input with it, Enter picks 600000.SH.
+    // A click into a code edit (AEdit finds it), then ACode typed: the
+    // first character opens the smart input with it, Enter picks the entry
+    // that shows AOffered (600000.SH by default).
     void PickCodeThroughTheEdit(const std::function<const ScreenEntry*(const Screen&)>& AEdit, const Screen& AShown,
-                                const std::string& AStep) {
+                                const std::string& AStep, const std::string& ACode = "600000",
+                                const std::string& AOffered = "600000") {
         const ScreenEntry* edit = AEdit(AShown);
         ASSERT_TRUE(edit) << AShown.raw();
         display->Click(edit->rect.centreX(), edit->rect.centreY());
@@ -168,17 +170,20 @@ protected:
             const ScreenEntry* e = AEdit(s);
             return e && e->has("focus");
         });
-        display->Type("6");
+        display->Type(ACode.substr(0, 1));
         rig.WaitForScreen(
             [](const Screen& s) {
                 const ScreenEntry* input = s.window("TfrmCommand");
                 return input && input->has("active");
             },
             40s);
-        display->Type("00000");
-        Step(AStep, [](const Screen& s) { return s.window("TfrmCommand") && s.shows("600000"); });
+        display->Type(ACode.substr(1));
+        Step(AStep, [&](const Screen& s) { return s.window("TfrmCommand") && s.shows(AOffered); });
         display->Key(keys::Return);
     }
+    // 债券 → 债券计算器 (Alt+B, C), then the calculator's mnemonic once its
+    // entry AItem shows (walks of app/tests/TourBondCalculatorsTest.cpp).
+    void OpenBondCalculator(const std::string& AStep, const std::string& AItem, char AKey);
     // A short-cut typed into the smart input, run once the input offers it.
     void Command(const std::string& AKeys, const std::string& AOffered) {
         TypeIntoSmartInput(AKeys);

@@ -269,8 +269,8 @@ TEST_F(Tour, AUserWalksThroughTheQuotes) {
     });
     display->Key(keys::Escape);
 
-    // The Quotes menu, from its key.
-    display->Key('q', keys::Alt);
+    // The Quotes menu, from its key (Alt+K: Alt+Q is the IM's hot key).
+    display->Key('k', keys::Alt);
     s = Step("quotes-menu", [](const Screen& s) {
         const ScreenEntry* menu = s.window("QMenu");
         return menu && !s.items(*menu).empty();

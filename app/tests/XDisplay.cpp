@@ -51,6 +51,26 @@ std::string Program(const std::string& AName) {
     throw std::runtime_error(AName + " is not installed (scripts/install-deps installs it)");
 }
 
+bool Installed(const std::string& AName) {
+    for (const char* dir : {"/usr/bin", "/usr/local/bin", "/bin"})
+        if (::access((fs::path(dir) / AName).c_str(), X_OK) == 0)
+            return true;
+    return false;
+}
+
+// Whether a client owns the selection (a window manager's, a tray's).
+bool SelectionOwned(xcb_connection_t* AConnection, const std::string& AName) {
+    xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
+        AConnection, xcb_intern_atom(AConnection, 0, std::uint16_t(AName.size()), AName.c_str()), nullptr);
+    const xcb_atom_t selection = atom ? atom->atom : XCB_NONE;
+    std::free(atom);
+    xcb_get_selection_owner_reply_t* owner =
+        xcb_get_selection_owner_reply(AConnection, xcb_get_selection_owner(AConnection, selection), nullptr);
+    const bool has = owner && owner->owner != XCB_NONE;
+    std::free(owner);
+    return has;
+}
+
 // Between the events of one gesture, as a hand is never faster.
 constexpr auto kPause = 15ms;
 // How long the windows and the widget at a point keep their place before a
@@ -154,27 +174,30 @@ XDisplay::XDisplay(const fs::path& ALogFolder, int AWidth, int AHeight) : FWidth
     // activates the windows, which changes where the focus goes.
     FWindowManager = Child({Program("openbox"), "--sm-disable"}, {{"DISPLAY", FName}}, ALogFolder / "openbox.log");
     // It owns the screen's window-manager selection once it runs.
-    const std::string atomName = "WM_S" + std::to_string(screenNumber);
-    xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
-        FConnection, xcb_intern_atom(FConnection, 0, std::uint16_t(atomName.size()), atomName.c_str()), nullptr);
-    const xcb_atom_t selection = atom ? atom->atom : XCB_NONE;
-    std::free(atom);
-    const bool managed = testkit::waitFor(
-        [&] {
-            xcb_get_selection_owner_reply_t* owner =
-                xcb_get_selection_owner_reply(FConnection, xcb_get_selection_owner(FConnection, selection), nullptr);
-            const bool has = owner && owner->owner != XCB_NONE;
-            std::free(owner);
-            return has;
-        },
-        20s);
-    if (!managed)
+    const std::string screenName = std::to_string(screenNumber);
+    if (!testkit::waitFor([&] { return SelectionOwned(FConnection, "WM_S" + screenName); }, 20s))
         throw std::runtime_error("the window manager did not start");
+
+    // A notification area, as a desktop's panel has: a small strip in the
+    // bottom right corner (where the index bar stands empty), kept above the
+    // windows and reserving no room, so that the windows lie where they
+    // would without it. Without trayer the tray icons have nowhere to dock
+    // and the walks read their hint and picture from the dump all the same.
+    if (Installed("trayer")) {
+        FTray = Child({Program("trayer"), "--edge", "bottom", "--align", "right", "--widthtype", "pixel", "--width",
+                       "48", "--heighttype", "pixel", "--height", "24", "--SetDockType", "true", "--SetPartialStrut",
+                       "false", "--expand", "false"},
+                      {{"DISPLAY", FName}}, ALogFolder / "trayer.log");
+        if (!testkit::waitFor([&] { return SelectionOwned(FConnection, "_NET_SYSTEM_TRAY_S" + screenName); }, 20s))
+            RigNote("the notification area (trayer) did not start; tray icons have nowhere to dock");
+    }
 }
 
 XDisplay::~XDisplay() {
     if (FConnection)
         xcb_disconnect(FConnection);
+    FTray.Signal(SIGTERM);
+    FTray.Wait(5s);
     FWindowManager.Signal(SIGTERM);
     FWindowManager.Wait(5s);
     FServer.Signal(SIGTERM);

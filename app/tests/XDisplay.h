@@ -103,6 +103,9 @@ private:
     int FHeight;
     Child FServer;
     Child FWindowManager;
+    // The notification area the programs' tray icons dock into, where the
+    // machine has one (Debian's trayer; scripts/install-deps).
+    Child FTray;
     xcb_connection_t* FConnection = nullptr;
     unsigned FRoot = 0;
 };

@@ -9,7 +9,9 @@
 #include "core/contracts/IContext.h"
 #include "core/contracts/ISession.h"
 #include "core/nimra/uIBaseNimraClient.h"
+#include "core/url/ServerAddress.h"
 #include "im/addin/uIMSysState.h"
+#include "im/addin/uLumoCenter.h"
 #include "im/common/IMCommon.h"
 #include "im/common/IMGlobals.h"
 #include "im/common/uIMSetOption.h"
@@ -115,6 +117,8 @@ void TIMCommand::Execute(TZrParamInfo*) {
         place = IMServerPlaceOf(*item);
     const bool hostTalksThere = item && item->FServerAddress.find(hostClient->GetNimraAddress()) != std::string::npos &&
                                 hostClient->GetNimraPort() == item->FServerPort;
+    // The event pages carry the host session's id (the messaging client has no getter for it).
+    TLumoCenterObj::InitInstance().SetSessionID(session ? session->GetSessionID() : std::string());
     const auto handle = static_cast<std::uint32_t>(context->GetApplicationHandle());
     if (!place.Host.empty() && place.Port != 0 && !hostTalksThere) {
         ZrPtr<IZrConfiguration> configuration = context->GetConfiguration();
@@ -166,7 +170,8 @@ bool IMFreeMirel() {
 
 void IMInitiZelmServerInfo(const std::string& AAddress) {
     WriteIMLog("初始化iZelmServerAddress:" + AAddress);
-    SetIMiZelmServerAddress("http://" + AAddress + "/");
+    // A bare address is http's; one given with "https://" stays secured.
+    SetIMiZelmServerAddress(core::url::UrlOnAddress(AAddress, "/"));
 }
 
 // --- TIMAddin --------------------------------------------------------------------

@@ -97,6 +97,8 @@ public:
     // A black-listed person's messages are always refused.
     TFriendMsgRecSet RecMsgSet() const { return FPersonType == ptBlack ? trfNotRec : FRecMsgFlag; }
     void SetRecMsgSet(TFriendMsgRecSet v) { FRecMsgFlag = v; }
+    // Onto or off the black list (a friend taken off it receives again).
+    void SetIsBlack(bool AValue) { FPersonType = AValue ? ptBlack : ptFrd; }
     // 0 receive, 1 no notice, 2 refuse.
     std::uint16_t GetMsgSetData() const { return static_cast<std::uint16_t>(RecMsgSet()); }
 

@@ -277,6 +277,8 @@ public:
     // The new entry's index (persistent subscriptions, numbers above 10000).
     int AddAPersistentCallBack(TPersistentSubEvent AEvent);
     void DelAPersistentCallBack(int AIndex);
+    // For a holder of a persistent entry that may outlive this client.
+    platform::WeakRef<TIMClient> WeakSelf() { return FWeak.ref(); }
 
     bool IsMsgExist(std::uint32_t AMsgSerilNO) { return FMsgCache.IsMsgExist(AMsgSerilNO); }
 

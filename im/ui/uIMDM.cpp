@@ -142,8 +142,8 @@ void trayIcon(gfx::Canvas& c, int AIndex) {
         case trayHidden:
             person(c, 1, 0, kWhite);
             break;
-        case trayMessage:
-            envelope(c, kWhite);
+        case trayInterrupt:
+            person(c, 1, 0, stateColor(STINTERRUPT));
             break;
         case traySystem:
             envelope(c, gfx::rgb(255, 236, 160));

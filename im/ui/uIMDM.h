@@ -12,14 +12,15 @@ inline constexpr gfx::Color kIMImageKey = gfx::rgb(255, 0, 255);
 
 // Indexes of the small icons (ImageListICO).
 enum TIMIconIndex { icoPerson = 0, icoGroup = 1, icoSystem = 2, icoChair = 3, icoAdmin = 4 };
-// Indexes of the tray icons.
+// Indexes of the tray icons, in the order the engine window's state
+// mapping reads them.
 enum TIMTrayIndex {
     trayOnline = 0,
-    trayOffline = 1,
-    trayAway = 2,
-    trayBusy = 3,
-    trayHidden = 4,
-    trayMessage = 5,
+    trayHidden = 1,
+    trayBusy = 2,
+    trayInterrupt = 3,
+    trayAway = 4,
+    trayOffline = 5,
     traySystem = 6
 };
 // Indexes of the screen-capture tools.

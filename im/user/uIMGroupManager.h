@@ -102,6 +102,8 @@ public:
     bool SubscribeGroupInfo();
     void AddGrp(std::unique_ptr<TIMGroup> AGrp);
     TIMGroup* SearchGroup(std::uint32_t AGrpId) const;
+    // Every group by id (the main window's group list shows them).
+    const std::map<std::uint32_t, std::unique_ptr<TIMGroup>>& GroupList() const { return FGroupList; }
     bool GroupExist(std::uint32_t AGrpId) const { return SearchGroup(AGrpId) != nullptr; }
     TIMGroupMember* SearchAGroupMember(std::uint32_t AMemberId) const;
     TIMChatType GetGroupType(std::uint32_t AGrpId) const;

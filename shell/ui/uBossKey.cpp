@@ -1,15 +1,9 @@
 #include "shell/ui/uBossKey.h"
 
-#include <QGuiApplication>
-
-#include <xcb/xcb.h>
-
-#include <cstdlib>
 #include <fstream>
 #include <map>
-#include <memory>
+#include <utility>
 
-#include "core/ui/ZrQtBoundary.h"
 #include "outside/tools/Tools.h"
 #include "platform/text/Text.h"
 
@@ -35,33 +29,14 @@ const std::map<std::string, std::uint32_t>& keyNames() {
         }
         for (char c = 'A'; c <= 'Z'; ++c)
             m[std::string(1, c)] = static_cast<std::uint32_t>(c - 'A' + 'a');
-        for (int f = 1; f <= 24; ++f)
-            m["F" + std::to_string(f)] = 0xffbe + static_cast<std::uint32_t>(f - 1);
+        for (int f = 1; f <= 24; ++f) {
+            std::string name = "F";
+            name += std::to_string(f);
+            m[name] = 0xffbe + static_cast<std::uint32_t>(f - 1);
+        }
         return m;
     }();
     return names;
-}
-
-// The modifiers that change nothing for the user: Caps Lock and Num Lock.
-constexpr std::uint16_t kIgnoredModifiers[] = {0, XCB_MOD_MASK_LOCK, XCB_MOD_MASK_2,
-                                               XCB_MOD_MASK_LOCK | XCB_MOD_MASK_2};
-constexpr std::uint16_t kModifierMask = XCB_MOD_MASK_SHIFT | XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1 | XCB_MOD_MASK_4;
-
-// The key code that yields the key symbol, 0 when none does.
-xcb_keycode_t keyCodeOf(xcb_connection_t* c, std::uint32_t AKeySym) {
-    const xcb_setup_t* setup = xcb_get_setup(c);
-    const int count = setup->max_keycode - setup->min_keycode + 1;
-    std::unique_ptr<xcb_get_keyboard_mapping_reply_t, decltype(&std::free)> reply(
-        xcb_get_keyboard_mapping_reply(c, xcb_get_keyboard_mapping(c, setup->min_keycode, count), nullptr), &std::free);
-    if (!reply)
-        return 0;
-    const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(reply.get());
-    const int per = reply->keysyms_per_keycode;
-    for (int k = 0; k < count; ++k)
-        for (int i = 0; i < per && i < 2; ++i)
-            if (syms[k * per + i] == AKeySym)
-                return static_cast<xcb_keycode_t>(setup->min_keycode + k);
-    return 0;
 }
 
 }  // namespace
@@ -99,73 +74,39 @@ std::string BossKeyText(const std::string& AUserID) {
 
 }  // namespace shell
 
-TZrBossKey::TZrBossKey(std::function<void()> AOnPressed, TLog ALog)
-    : FOnPressed(std::move(AOnPressed)), FLog(std::move(ALog)) {}
+TZrBossKey::TZrBossKey(std::function<void()> AOnPressed, TLog ALog, std::unique_ptr<core::IZrKeyGrabber> AGrabber)
+    : FOnPressed(std::move(AOnPressed)), FLog(std::move(ALog)), FGrabber(std::move(AGrabber)) {
+    if (!FGrabber)
+        FGrabber = core::NewX11KeyGrabber();
+}
 
 TZrBossKey::~TZrBossKey() { Ungrab(); }
 
 bool TZrBossKey::Grab(const std::string& AKeyText) {
     FThread.check();
     Ungrab();
-    auto log = [this](const std::string& ALine) {
-        if (FLog)
-            FLog(ALine);
-        return false;
-    };
     const std::optional<shell::TZrHotKey> key = shell::ParseBossKeyText(AKeyText);
-    if (!key)
-        return log("The boss key \"" + AKeyText + "\" is no key; it is not set");
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    if (!x11 || !x11->connection())
-        return log("The boss key " + AKeyText + " is not set: there is no X11 display");
-    auto* c = x11->connection();
-    FKeyCode = shell::keyCodeOf(c, key->KeySym);
-    if (FKeyCode == 0)
-        return log("The boss key " + AKeyText + " is not set: the keyboard has no such key");
-    FConnection = c;
-    FModifiers = key->Modifiers;
-    for (auto it = xcb_setup_roots_iterator(xcb_get_setup(c)); it.rem; xcb_screen_next(&it)) {
-        for (std::uint16_t extra : shell::kIgnoredModifiers) {
-            const std::uint16_t mods = FModifiers | extra;
-            xcb_generic_error_t* error = xcb_request_check(
-                c, xcb_grab_key_checked(c, 1, it.data->root, mods, FKeyCode, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
-            if (error) {
-                std::free(error);
-                Ungrab();
-                return log("The boss key " + AKeyText + " is not set: another program holds it");
-            }
-            FGrabs.emplace_back(it.data->root, mods);
-        }
+    if (!key) {
+        if (FLog)
+            FLog("The boss key \"" + AKeyText + "\" is no key; it is not set");
+        return false;
     }
-    QCoreApplication::instance()->installNativeEventFilter(this);
-    return true;
+    std::string reason;
+    FGrabId = FGrabber->Grab(
+        *key,
+        [this] {
+            if (FOnPressed)
+                FOnPressed();
+        },
+        reason);
+    if (FGrabId == 0 && FLog)
+        FLog("The boss key " + AKeyText + " is not set: " + reason);
+    return FGrabId != 0;
 }
 
 void TZrBossKey::Ungrab() {
     FThread.check();
-    if (FGrabs.empty())
-        return;
-    auto* c = static_cast<xcb_connection_t*>(FConnection);
-    for (const auto& [root, mods] : FGrabs)
-        xcb_ungrab_key(c, FKeyCode, root, mods);
-    xcb_flush(c);
-    FGrabs.clear();
-    if (QCoreApplication::instance())
-        QCoreApplication::instance()->removeNativeEventFilter(this);
-}
-
-bool TZrBossKey::nativeEventFilter(const QByteArray& AEventType, void* AMessage, qintptr*) {
-    if (FGrabs.empty() || AEventType != "xcb_generic_event_t")
-        return false;
-    auto* event = static_cast<xcb_generic_event_t*>(AMessage);
-    if ((event->response_type & 0x7f) != XCB_KEY_PRESS)
-        return false;
-    auto* press = reinterpret_cast<xcb_key_press_event_t*>(event);
-    if (press->detail != FKeyCode || (press->state & shell::kModifierMask) != FModifiers)
-        return false;
-    core::Guarded(this, [this] {
-        if (FOnPressed)
-            FOnPressed();
-    });
-    return true;
+    if (FGrabId != 0)
+        FGrabber->Ungrab(FGrabId);
+    FGrabId = 0;
 }

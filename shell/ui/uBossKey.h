@@ -5,27 +5,24 @@
 // user's Config/CustBossKey.txt, "ALT+Z" by default). Under X11 it is a key
 // grab on the root windows; where no key can be grabbed (no X11 display,
 // the key taken by another program) the terminal runs without it and says
-// so in one log line. Main thread only.
-
-#include <QAbstractNativeEventFilter>
+// so in one log line. The grab is the shared one of core/ui/ZrKeyGrabber.h.
+// Main thread only.
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
-#include <vector>
 
+#include "core/ui/ZrKeyGrabber.h"
 #include "platform/thread/ThreadAffinity.h"
 
 namespace shell {
 
 // A key with its modifiers as X11 names them: Shift 1, Control 4, Mod1 (Alt) 8.
-struct TZrHotKey {
-    std::uint16_t Modifiers = 0;
-    std::uint32_t KeySym = 0;
-    friend bool operator==(const TZrHotKey&, const TZrHotKey&) = default;
-};
-inline constexpr std::uint16_t kHotKeyShift = 1, kHotKeyControl = 4, kHotKeyAlt = 8;
+using TZrHotKey = core::TZrGrabKey;
+inline constexpr std::uint16_t kHotKeyShift = core::kGrabShift, kHotKeyControl = core::kGrabControl,
+                               kHotKeyAlt = core::kGrabAlt;
 
 // "CTRL+ALT+Z": modifier prefixes "CTRL+", "ALT+", "SHIFT+" in any order,
 // then one key name of the personal settings (letters, digits, F1..F24, ESC,
@@ -36,31 +33,27 @@ std::string BossKeyText(const std::string& AUserID);
 
 }  // namespace shell
 
-class TZrBossKey : public QAbstractNativeEventFilter {
+class TZrBossKey {
 public:
     using TLog = std::function<void(const std::string&)>;
 
-    TZrBossKey(std::function<void()> AOnPressed, TLog ALog);
+    // AGrabber grabs the key (null: the X11 display's grabber).
+    TZrBossKey(std::function<void()> AOnPressed, TLog ALog, std::unique_ptr<core::IZrKeyGrabber> AGrabber = nullptr);
     // Releases the grab.
-    ~TZrBossKey() override;
+    ~TZrBossKey();
     TZrBossKey(const TZrBossKey&) = delete;
     TZrBossKey& operator=(const TZrBossKey&) = delete;
 
     // Grabs the key; false, with one log line, when it cannot.
     bool Grab(const std::string& AKeyText);
-    bool Grabbed() const { return !FGrabs.empty(); }
-
-    bool nativeEventFilter(const QByteArray& AEventType, void* AMessage, qintptr* AResult) override;
+    bool Grabbed() const { return FGrabId != 0; }
 
 private:
     void Ungrab();
 
     std::function<void()> FOnPressed;
     TLog FLog;
-    void* FConnection = nullptr;  // xcb_connection_t
-    std::uint8_t FKeyCode = 0;
-    std::uint16_t FModifiers = 0;
-    // (root window, modifiers) of each grab made.
-    std::vector<std::pair<std::uint32_t, std::uint16_t>> FGrabs;
+    std::unique_ptr<core::IZrKeyGrabber> FGrabber;
+    int FGrabId = 0;
     platform::ThreadAffinity FThread;
 };

@@ -6,6 +6,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -263,8 +266,52 @@ private:
 
 namespace imwire {
 extern const char* const kFriendNames[ImServer::kFriendCount];
+extern const char* const kTeams[3];
 uint32_t friendId(uint32_t user, int i);
 }  // namespace imwire
+
+// The user's teams (id -> name and members in order) and black list, with
+// every person's name; its own lock, so that a command journals after it.
+struct ImServer::Roster {
+    struct Team {
+        std::string name;
+        std::vector<uint32_t> members;
+    };
+    std::mutex lock;
+    std::map<uint8_t, Team> teams;
+    std::vector<uint32_t> black;
+    std::map<uint32_t, std::string> names;
+
+    // Twenty friends over 我的好友, 同事 and 客户 by turns; 推销员 black-listed.
+    explicit Roster(uint32_t user) {
+        for (int t = 0; t < 3; ++t)
+            teams[static_cast<uint8_t>(t)].name = imwire::kTeams[t];
+        for (int i = 0; i < ImServer::kFriendCount; ++i) {
+            const uint32_t id = imwire::friendId(user, i);
+            teams[static_cast<uint8_t>(i % 3)].members.push_back(id);
+            names[id] = imwire::kFriendNames[i];
+        }
+        black.push_back(user + 900);
+        names[user + 900] = "推销员";
+    }
+    // Takes the person out of every team and the black list; false when he was in none.
+    bool take(uint32_t id) {
+        bool found = false;
+        for (auto& [key, team] : teams) {
+            auto it = std::find(team.members.begin(), team.members.end(), id);
+            if (it != team.members.end()) {
+                team.members.erase(it);
+                found = true;
+            }
+        }
+        auto it = std::find(black.begin(), black.end(), id);
+        if (it != black.end()) {
+            black.erase(it);
+            found = true;
+        }
+        return found;
+    }
+};
 
 ImServer::ImServer(Account account, std::filesystem::path journal, NimraServer* publisher,
                    const std::filesystem::path& store)
@@ -312,6 +359,7 @@ ImServer::ImServer(Account account, std::filesystem::path journal, NimraServer* 
     group_ = std::make_unique<ImGroupScenario>(
         std::move(members), std::move(people), publisher_, [this](const std::string& line) { record(line); },
         serverClockOf(std::chrono::system_clock::now()).date);
+    roster_ = std::make_unique<Roster>(account_.userId);
 }
 
 ImServer::~ImServer() { stop(); }
@@ -426,18 +474,9 @@ std::string selfInfo(const ImServer::Account& a) {
            be16(3) + text("") + text("专注价值投资") + be32(1) + be32(1) + be32(1) + be32(1) + be32(1);
 }
 
-std::string friendList(const ImServer::Account& a) {
-    std::string body = be16(3);
-    for (int t = 0; t < 3; ++t) {
-        body += byte(static_cast<uint8_t>(t)) + text(kTeams[t]);
-        std::string members;
-        int n = 0;
-        for (int i = t; i < ImServer::kFriendCount; i += 3, ++n)
-            members += be32(friendId(a.userId, i)) + text(kFriendNames[i]) +
-                       text("u" + std::to_string(friendId(a.userId, i))) + byte(1);
-        body += be16(static_cast<uint16_t>(n)) + members;
-    }
-    return body;
+// A member as the lists carry him: id, name, mail alias.
+std::string person(uint32_t id, const std::string& name) {
+    return be32(id) + text(name) + text("u" + std::to_string(id));
 }
 
 // States change with the minute for every third friend; the first is
@@ -483,9 +522,17 @@ std::optional<NimraReply> ImServer::answer(const NimraRequest& r) {
             if (r.userId == u)
                 startScenario();
             return own(selfInfo(account_));
-        case kIM + 1504:
+        case kIM + 1504: {
             record("1504 " + std::to_string(r.userId));
-            return own(friendList(account_));
+            std::lock_guard lock(roster_->lock);
+            std::string body = be16(static_cast<uint16_t>(roster_->teams.size()));
+            for (const auto& [key, team] : roster_->teams) {
+                body += byte(key) + text(team.name) + be16(static_cast<uint16_t>(team.members.size()));
+                for (uint32_t id : team.members)
+                    body += person(id, roster_->names[id]) + byte(1);
+            }
+            return own(body);
+        }
         case kIM + 1505: {
             record("1505 " + std::to_string(r.userId));
             const auto minute =
@@ -494,9 +541,14 @@ std::optional<NimraReply> ImServer::answer(const NimraRequest& r) {
             return own(
                 states(account_, static_cast<int>(minute % 60), [this](uint32_t id) { return storedState(id); }));
         }
-        case kIM + 1510:
+        case kIM + 1510: {
             record("1510 " + std::to_string(r.userId));
-            return own(be16(1) + be32(u + 900) + text("推销员") + text("u" + std::to_string(u + 900)));
+            std::lock_guard lock(roster_->lock);
+            std::string body = be16(static_cast<uint16_t>(roster_->black.size()));
+            for (uint32_t id : roster_->black)
+                body += person(id, roster_->names[id]);
+            return own(body);
+        }
         case kIM + 1502:
             record("1502 " + std::to_string(r.userId));
             return own(be16(3) + group(u, 300001, "价值投资交流群", 1, "每周五收盘后复盘") +
@@ -520,6 +572,8 @@ std::optional<NimraReply> ImServer::answer(const NimraRequest& r) {
         default:
             break;
     }
+    if (r.commandTag == kIM + 1508 || (r.commandTag >= kIM + 1511 && r.commandTag <= kIM + 1516))
+        return friendCommand(r);
     if (r.commandTag == kIM + 1533 || r.commandTag == kIM + 1534)
         return search(r);
     if (r.commandTag == kIM + 1507)
@@ -548,6 +602,8 @@ std::optional<NimraReply> ImServer::answer(const NimraRequest& r) {
         }
         return std::nullopt;
     }
+    if (r.commandTag == kMQS + 8001 || r.commandTag == kMQS + 8004)
+        return eventRequest(r);
     if (r.commandTag == kIM + 1571) {
         imwire::Reader in{r.body};
         const uint32_t type = in.u32();
@@ -865,6 +921,118 @@ std::optional<NimraReply> ImServer::detail(const NimraRequest& r) {
                              text(s->signature) + text(s->name) + byte(s->sex) + byte(s->age) + profile};
 }
 
+std::optional<NimraReply> ImServer::friendCommand(const NimraRequest& r) {
+    using namespace imwire;
+    if (r.userId != account_.userId)
+        return std::nullopt;
+    const uint32_t command = r.commandTag - kIM;
+    const auto done = [](uint16_t code, const std::string& msg) { return NimraReply{2, be16(code) + text(msg)}; };
+    imwire::Reader in{r.body};
+    std::string line = std::to_string(command) + " " + std::to_string(r.userId);
+    std::optional<NimraReply> reply;
+    {
+        std::lock_guard lock(roster_->lock);
+        auto& teams = roster_->teams;
+        switch (command) {
+            case 1508: {  // a friend deleted
+                const uint32_t id = in.u32();
+                line += " id=" + std::to_string(id);
+                const bool friendOf =
+                    in.ok && std::find(roster_->black.begin(), roster_->black.end(), id) == roster_->black.end() &&
+                    roster_->take(id);
+                reply = friendOf ? done(0, "删除成功") : done(1, "好友不存在");
+                break;
+            }
+            case 1511:    // onto the black list
+            case 1512: {  // off it, into 我的好友
+                const uint32_t id = in.u32();
+                line += " id=" + std::to_string(id);
+                if (!in.ok || !roster_->names.count(id) || (command == 1512 && !teams.count(0))) {
+                    reply = done(1, "用户不存在");
+                    break;
+                }
+                roster_->take(id);
+                if (command == 1511)
+                    roster_->black.push_back(id);
+                else
+                    teams[0].members.push_back(id);
+                reply = done(0, "操作成功");
+                break;
+            }
+            case 1513: {  // a team made: the lowest free id of 1 to 254
+                in.u8();
+                const std::string name = in.str();
+                in.u8();
+                line += " name=" + name;
+                uint8_t id = 1;
+                while (id < 255 && teams.count(id))
+                    ++id;
+                if (!in.ok || name.empty() || id == 255) {
+                    reply = NimraReply{2, byte(0) + text(name) + be16(1) + text("创建分组失败")};
+                    break;
+                }
+                teams[id].name = name;
+                line += " team=" + std::to_string(id);
+                reply = NimraReply{2, byte(id) + text(name) + be16(0) + text("创建成功")};
+                break;
+            }
+            case 1514: {  // renamed
+                const uint8_t id = in.u8();
+                const std::string name = in.str();
+                in.u8();
+                line += " team=" + std::to_string(id) + " name=" + name;
+                const bool known = in.ok && !name.empty() && teams.count(id);
+                if (known)
+                    teams[id].name = name;
+                reply = known ? done(0, "重命名成功") : done(1, "分组不存在");
+                break;
+            }
+            case 1515: {  // deleted: who is still in it goes to 我的好友
+                const uint8_t id = in.u8();
+                in.u8();
+                line += " team=" + std::to_string(id);
+                if (!in.ok || id == 0 || !teams.count(id)) {
+                    reply = done(1, "分组不存在");
+                    break;
+                }
+                for (uint32_t m : teams[id].members)
+                    teams[0].members.push_back(m);
+                teams.erase(id);
+                reply = done(0, "删除成功");
+                break;
+            }
+            case 1516: {  // friends moved from one team to another
+                std::vector<uint32_t> ids;
+                for (uint16_t n = in.u16(); n > 0 && in.ok && ids.size() < 10000; --n)
+                    ids.push_back(in.u32());
+                const uint8_t from = in.u8(), to = in.u8();
+                line += " ids=";
+                for (std::size_t i = 0; i < ids.size(); ++i)
+                    line += (i ? "," : "") + std::to_string(ids[i]);
+                line += " from=" + std::to_string(from) + " to=" + std::to_string(to);
+                if (!in.ok || !teams.count(to) || !teams.count(from)) {
+                    reply = done(1, "分组不存在");
+                    break;
+                }
+                auto& source = teams[from].members;
+                for (uint32_t id : ids) {
+                    auto it = std::find(source.begin(), source.end(), id);
+                    if (it == source.end())
+                        continue;
+                    source.erase(it);
+                    teams[to].members.push_back(id);
+                }
+                reply = done(0, "移动成功");
+                break;
+            }
+            default:
+                return std::nullopt;
+        }
+    }
+    record(line);
+    return reply;
+}
+
 void ImServer::record(const std::string& line) {
     std::lock_guard lock(mutex_);
     std::ofstream(journal_, std::ios::app) << line << '\n';
@@ -1051,6 +1219,7 @@ void ImServer::stepScenario() {
         publishState(account_.userId + kLiSiOffset, change);
     }
     group_->step(elapsed, groupEvery);
+    stepEventReminder(elapsed);
 }
 
 void ImServer::runScenario(std::chrono::milliseconds tick) {
@@ -1072,6 +1241,135 @@ void ImServer::runScenario(std::chrono::milliseconds tick) {
             }
         }
     });
+}
+
+// --- event reminders ---------------------------------------------------------
+
+namespace {
+
+// 王明's reminders: topic, begin, end, place, participants, the day's
+// calendar and the event's detail page.
+struct EventReminder {
+    const char* topic;
+    const char* begin;
+    const char* end;
+    const char* place;
+    const char* participant;
+    const char* day;
+};
+constexpr EventReminder kEventReminders[3] = {
+    {"季度策略会议", "09:30", "11:00", "上海 本部 3楼会议室", "王明,李静,张伟", "1"},
+    {"客户拜访：华东电力", "14:00", "15:30", "南京 华东电力总部", "王明,李四", "2"},
+    {"研究例会", "16:00", "17:00", "上海 本部 5楼", "王明,研究部", "3"},
+};
+
+std::string EventDate(const char* day) {
+    // The servers' clock is UTC+8.
+    const auto now = std::chrono::system_clock::now() + std::chrono::hours(8);
+    const std::time_t t = std::chrono::system_clock::to_time_t(now + std::chrono::hours(24) * (std::atoi(day) - 1));
+    std::tm tm{};
+    gmtime_r(&t, &tm);
+    char text[40];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday);
+    return text;
+}
+
+// One reminder's indicators (4503 to 4511, 60001, 60002) as pairs.
+std::vector<std::pair<uint16_t, std::string>> EventIndicators(int index) {
+    const EventReminder& e = kEventReminders[index];
+    const std::string date = EventDate(e.day);
+    const std::string id = std::to_string(ImServer::kEventMsgIds[index]);
+    return {{4503, e.topic},
+            {4504, date + " " + e.begin},
+            {4505, date + " " + e.end},
+            {4506, e.place},
+            {4507, e.participant},
+            {4508, "日程"},
+            {4509, std::string(e.topic) + "，请准时参加"},
+            {4510, "iZelm/EventsManager/CalendarList.aspx?date=" + date},
+            {4511, "iZelm/EventsManager/EventDetail.aspx?id=" + id},
+            {60001, id},
+            {60002, "6"}};
+}
+
+uint64_t EventU64(imwire::Reader& in) {
+    const uint64_t hi = in.u32();
+    return hi << 32 | in.u32();
+}
+
+std::string EventBe64(uint64_t v) {
+    return imwire::be32(static_cast<uint32_t>(v >> 32)) + imwire::be32(static_cast<uint32_t>(v));
+}
+
+}  // namespace
+
+std::optional<NimraReply> ImServer::eventRequest(const NimraRequest& r) {
+    using namespace imwire;
+    Reader in{r.body};
+    if (r.commandTag == kMQS + 8004) {
+        // Word count, then per id a presence byte, Word application, the message id.
+        const uint16_t n = in.u16();
+        std::string ids;
+        for (uint16_t i = 0; i < n && in.ok && i < 100; ++i) {
+            in.u8();
+            const uint16_t app = in.u16();
+            const uint64_t msg = EventU64(in);
+            if (in.ok)
+                ids += " app=" + std::to_string(app) + " msg=" + std::to_string(msg);
+        }
+        record("8004 " + std::to_string(r.userId) + ids);
+        return NimraReply{2, be16(in.ok ? 0 : 1) + text(in.ok ? "确认成功" : "格式错误")};
+    }
+    // Presence, Word query type, a condition group (Word 1, presence, the
+    // conditions, Word 0) when its presence byte is set, Word page size,
+    // Word page index.
+    in.u8();
+    const uint16_t type = in.u16();
+    std::string conditions;
+    if (in.u8() == 1) {
+        in.u16();
+        in.u8();
+        const uint16_t n = in.u16();
+        for (uint16_t i = 0; i < n && in.ok && i < 100; ++i) {
+            in.u8();
+            const uint16_t id = in.u16();
+            const uint16_t values = in.u16();
+            conditions.append(" ").append(std::to_string(id)).append("=");
+            for (uint16_t v = 0; v < values && in.ok && v < 100; ++v)
+                conditions.append(v ? "," : "").append(in.str());
+        }
+        in.u16();
+    }
+    const uint16_t size = in.u16(), index = in.u16();
+    record("8001 " + std::to_string(r.userId) + " type=" + std::to_string(type) + " size=" + std::to_string(size) +
+           " index=" + std::to_string(index) + conditions);
+    if (!in.ok || r.userId != account_.userId)
+        return NimraReply{2, be16(0)};
+    std::string body = be16(2);
+    for (int i = 0; i < 2; ++i) {
+        const auto indicators = EventIndicators(i);
+        body += std::string(1, '\x01') + be16(6) + EventBe64(kEventMsgIds[i]) +
+                be16(static_cast<uint16_t>(indicators.size()));
+        for (const auto& [id, value] : indicators)
+            body += std::string(1, '\x01') + be16(id) + be16(1) + text(value);
+    }
+    return NimraReply{2, body};
+}
+
+void ImServer::stepEventReminder(std::chrono::milliseconds elapsed) {
+    {
+        std::lock_guard lock(mutex_);
+        if (eventReminderSent_ || elapsed < scenarioTimes_.eventReminderAfter)
+            return;
+        eventReminderSent_ = true;
+    }
+    std::vector<std::pair<uint16_t, std::vector<std::string>>> items;
+    for (const auto& [id, value] : EventIndicators(2))
+        items.push_back({id, {value}});
+    record("event " + std::to_string(account_.userId) + " msg=" + std::to_string(kEventMsgIds[2]) + " " +
+           kEventReminders[2].topic);
+    if (publisher_)
+        publisher_->push(account_.userId, kEventSubscription, NimraServer::publishRecord(items));
 }
 
 }  // namespace testkit::standin

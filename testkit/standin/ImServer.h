@@ -24,7 +24,10 @@
 // friends (IM+1504) and their states (IM+1505), a black list (IM+1510), two
 // permanent groups and a system group (IM+1502), ten recent contacts
 // (LOG+1806), the pending system messages (IM+1501, below) and two offline messages
-// (LOG+1801). Searches (IM+1533 users by alias, by a name holding the
+// (LOG+1801); his friend commands change his lists: a friend moved
+// between teams (IM+1516), a team made, renamed or deleted (1513 to 1515),
+// a friend deleted (1508), put on or taken off the black list (1511,
+// 1512), each journaled with its fields. Searches (IM+1533 users by alias, by a name holding the
 // text or by id, among ten strangers; IM+1534 open groups by id or name)
 // run bound SQL over the store; an add-friend request (IM+1507) is
 // answered, and the stranger "张伟" agrees within a second (NIMRA+1522,
@@ -37,7 +40,8 @@
 // portrait) is kept in the store (SQLite, bound parameters only) and
 // published on the user's state topic, so that the friends' clients see
 // it; the friends' states at a log-on come from the store where it has
-// them. Bodies are the test kit's own: big-endian integers, texts as a Word
+// them. Event reminders of application 6 (MQS+8001, MQS+8004, and one pushed
+// 10 s after the log-on on subscription 10001). Bodies are the test kit's own: big-endian integers, texts as a Word
 // byte count and UTF-8, lists after a Word count. Each request is a journal
 // line "<command> <sender> <key fields>"; the digest is never written.
 //
@@ -64,6 +68,8 @@ struct ImScenarioTimes {
     std::chrono::milliseconds strangerMessageAfter{30000};
     // A member of 价值投资交流群 posts a line this often.
     std::chrono::milliseconds groupPostEvery{180000};
+    // A third event reminder (application 6) is pushed once.
+    std::chrono::milliseconds eventReminderAfter{10000};
 };
 
 class ImServer {
@@ -80,6 +86,13 @@ public:
     static constexpr uint32_t kStrangerOffset = 500;
     static constexpr int kStrangerCount = 10;
     static constexpr uint32_t kNIMRA = 0x00A00000;
+    // The event reminders' server: MQS+8001 answers two reminders of
+    // application 6, MQS+8004 confirmations are journaled; the third
+    // reminder goes out on this persistent subscription.
+    static constexpr uint32_t kMQS = 0x3F400000;
+    static constexpr uint16_t kEventSubscription = 10001;
+    // The reminders' message ids: the two waiting ones and the pushed one.
+    static constexpr uint64_t kEventMsgIds[3] = {900001, 900002, 900003};
 
     struct Account {
         uint32_t userId = 0;
@@ -161,6 +174,13 @@ private:
     void startScenario();
     // IM+1501: the messages still waiting for the user.
     std::string pendingList(uint16_t version);
+    // --- event reminders ---
+    // MQS+8001 and MQS+8004.
+    std::optional<NimraReply> eventRequest(const NimraRequest& request);
+    // The pushed reminder, once its time after the log-on has come.
+    void stepEventReminder(std::chrono::milliseconds elapsed);
+    bool eventReminderSent_ = false;
+
     const platform::Clock* scenarioClock_ = &platform::systemClock();
     ScenarioTimes scenarioTimes_;
     std::optional<int64_t> logOnMs_;
@@ -176,6 +196,11 @@ private:
     std::mutex mutex_;
     std::unique_ptr<Store> store_;
     std::unique_ptr<ImGroupScenario> group_;
+    // The user's teams and black list, changed by his team, move and
+    // black-list commands (IM+1508, 1511 to 1516); 1504 and 1510 answer from it.
+    struct Roster;
+    std::unique_ptr<Roster> roster_;
+    std::optional<NimraReply> friendCommand(const NimraRequest& request);
     uint32_t nextGroup_ = 310001;
     // The agreements on their way; joined before the server goes.
     std::vector<std::thread> answers_;

@@ -14,6 +14,7 @@
 #include "testkit/standin/BondService.h"
 #include "testkit/standin/CalculatorService.h"
 #include "testkit/standin/DataBroker.h"
+#include "testkit/standin/EventService.h"
 #include "testkit/standin/F7Service.h"
 #include "testkit/standin/F9DataService.h"
 #include "testkit/standin/FeedService.h"
@@ -512,10 +513,13 @@ StandinServers::StandinServers(const Options& options) : folder_(fs::absolute(op
     login_->setSectors(kUserId,
                        LoginService::item("sector", {"1", "0", "我的自选股", "0", "600000.SH", "600036.SH", "600519.SH",
                                                      "601318.SH", "000001.SZ", "000002.SZ", "000858.SZ", "300750.SZ"}));
-    login_->onLogin = [messaging = messaging_.get(), news = news_.get()](const std::string& userId,
-                                                                         const std::string& sessionId) {
+    // The IM event pages' service: its base goes into the user's etc/IM/IMServer.ini.
+    events_ = std::make_unique<EventService>(*ca_, own_ / "event-requests.txt");
+    login_->onLogin = [messaging = messaging_.get(), news = news_.get(), events = events_.get()](
+                          const std::string& userId, const std::string& sessionId) {
         messaging->addUser(userId, sessionId, kMessagingUserId);
         news->addSession(sessionId);
+        events->addSession(sessionId);
     };
     loginHttp_->start();
 
@@ -543,6 +547,8 @@ StandinServers::~StandinServers() {
         scrollNews_->stop();
     if (loginHttp_)
         loginHttp_->stop();
+    if (events_)
+        events_->stop();
     if (online_)
         online_->stop();
     login_.reset();
@@ -574,6 +580,11 @@ void StandinServers::writeUserFiles(const std::string& token, const std::string&
     session.writeString("Login", "CAFile", caFile.string());
     session.writeString("Servers", "AuthServer", loginHttp_->url(""));
     session.save();
+
+    // The IM event pages' service.
+    platform::IniFile izelm(folder_ / "etc" / "IM" / "IMServer.ini");
+    izelm.writeString("iZelm", "BaseAddress", events_->base());
+    izelm.save();
 
     // The automatic login: name=value text, as the session library keeps it.
     writeFile(folder_ / "AutoLogin", std::string("username=") + kUserName + "&token=" + token);

@@ -28,6 +28,7 @@ class TestCa;
 namespace testkit::standin {
 
 class NewsService;
+class EventService;
 class FeedService;
 class IINewsService;
 class ScrollNewsService;
@@ -135,6 +136,8 @@ private:
     std::unique_ptr<FundCompareService> fundCompare_;
     std::unique_ptr<HttpServer> loginHttp_;
     std::unique_ptr<LoginService> login_;
+    // The IM event web service (HTTPS), journaled into standin/event-requests.txt.
+    std::unique_ptr<EventService> events_;
 
     mutable std::mutex mutex_;
     std::condition_variable wake_;

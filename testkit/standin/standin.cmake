@@ -12,6 +12,7 @@ add_library(testkit_standin STATIC
   ${CMAKE_CURRENT_LIST_DIR}/ShortTermAlerts.cpp
   ${CMAKE_CURRENT_LIST_DIR}/NewsService.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FeedService.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/EventService.cpp
   ${CMAKE_CURRENT_LIST_DIR}/IINewsService.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ScrollNewsService.cpp
   ${CMAKE_CURRENT_LIST_DIR}/KovraService.cpp
@@ -83,6 +84,7 @@ tarsk_test(standin
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/tests/NewsServiceTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/FeedServiceTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tests/EventServiceTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/IINewsServiceTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/ScrollNewsServiceTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/SubjectServiceTest.cpp

@@ -30,6 +30,8 @@ constexpr int kLowerBy = 210;
 
 }  // namespace
 
+bool OpensSmartInput(const QKeyEvent& AKey) { return !AKey.text().isEmpty() && AKey.text().at(0).isLetterOrNumber(); }
+
 QPoint GetControlPosInPage(QWidget* AControl, QWidget* APage) {
     QPoint pos;
     for (QWidget* w = AControl; w && w != APage; w = w->parentWidget())

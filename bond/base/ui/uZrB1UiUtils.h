@@ -32,6 +32,8 @@ namespace bond::base::ui {
 // the chosen entry, null when cancelled.
 ZrPtr<IZrSecurity> PickSecurityForControl(IZrContext* AContext, QWidget* APage, QWidget* AControl,
                                           const QKeyEvent& AKey);
+// Letters and digits open the smart input; editing keys stay the edit's.
+bool OpensSmartInput(const QKeyEvent& AKey);
 // The control's left and top summed over its parents up to the page.
 QPoint GetControlPosInPage(QWidget* AControl, QWidget* APage);
 

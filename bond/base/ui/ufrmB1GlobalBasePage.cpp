@@ -77,8 +77,7 @@ bool TfrmB1GlobalBasePage::eventFilter(QObject* AWatched, QEvent* AEvent) {
     if (AEvent->type() == QEvent::KeyPress) {
         auto* edit = qobject_cast<QLineEdit*>(AWatched);
         const auto* key = static_cast<QKeyEvent*>(AEvent);
-        // Letters and digits open the smart input; editing keys stay the edit's.
-        if (edit && !key->text().isEmpty() && key->text().at(0).isLetterOrNumber()) {
+        if (edit && OpensSmartInput(*key)) {
             bool used = false;
             core::Guarded(this, [&] { used = SmartInputKeyDown(edit, *key); });
             return used;

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "bond/base/ui/uZrB1UiHooks.h"
+#include "bond/base/ui/uZrB1UiUtils.h"
 #include "bond/base/ui/ufrmB1GlobalBasePage.h"
 #include "core/commands/ZrCommand.h"
 #include "core/contracts/ICache.h"
@@ -211,7 +212,7 @@ std::vector<std::string> TfrmBCSector::SelectedCodes() const {
 bool TfrmBCSector::eventFilter(QObject* AWatched, QEvent* AEvent) {
     if (AWatched == edCode && AEvent->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(AEvent);
-        if (!key->text().isEmpty() && key->text().at(0).isLetterOrNumber()) {
+        if (OpensSmartInput(*key)) {
             core::Guarded(this, [&] { edCodeKeyDown(*key); });
             return true;
         }

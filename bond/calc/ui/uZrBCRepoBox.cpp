@@ -1,14 +1,10 @@
 #include "bond/calc/ui/uZrBCRepoBox.h"
 
-#include <QPushButton>
-
 #include <QAction>
 #include <QKeyEvent>
 #include <QPointer>
-#include <QScreen>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
-#include <algorithm>
 
 #include "bond/calc/ui/uZrBCCalculators.h"
 #include "bond/calc/ui/ufrmBCBaseFrame.h"
@@ -57,67 +53,6 @@ QWidget* BCPanel(QWidget* AParent, const char* AName) {
     auto* p = new QWidget(AParent);
     p->setObjectName(QString::fromLatin1(AName));
     return p;
-}
-
-QWidget* BCMiniFormOf(QWidget* AFrame) {
-    QWidget* parent = AFrame ? AFrame->parentWidget() : nullptr;
-    return parent && parent->isWindow() ? parent : nullptr;
-}
-
-void DockBCCompare(QWidget& ACalc, int ACalcHeight, QWidget& ACompare) {
-    ACalc.setFixedHeight(std::max(ACalcHeight, 1));
-    ACompare.setMinimumHeight(0);
-    ACompare.setMaximumHeight(QWIDGETSIZE_MAX);
-}
-
-std::pair<int, int> ExpandBCMiniForm(QWidget& AForm, int AGrowWidth, int AGrowHeight) {
-    const QRect screen = AForm.screen() ? AForm.screen()->availableGeometry() : QRect(0, 0, 1920, 1080);
-    QRect frame = AForm.geometry();
-    const int height = std::min(frame.height() + AGrowHeight, screen.height());
-    const int width = std::min(frame.width() + AGrowWidth, screen.width());
-    const int addedH = height - frame.height(), addedW = width - frame.width();
-    int top = frame.top(), left = frame.left();
-    if (top + height > screen.bottom() + 1 - 30)
-        top = std::max(screen.top(), screen.bottom() + 1 - 30 - height);
-    if (AGrowWidth > 0 && left + width > screen.right() + 1)
-        left = std::max(screen.left(), screen.right() + 1 - width);
-    AForm.setGeometry(left, top, width, height);
-    return {addedH, addedW};
-}
-
-bool BCDetailShown(const QPushButton& AButton) { return AButton.text() == QStringLiteral("<<"); }
-
-void ToggleBCDetail(QWidget& AFrame, QPushButton& AButton, QWidget& ACompare, QWidget* AInfo, int ACalcHeight) {
-    QWidget* form = BCMiniFormOf(&AFrame);
-    if (!form)
-        return;
-    AFrame.setUpdatesEnabled(false);
-    if (BCDetailShown(AButton)) {
-        form->resize(form->width() - (AInfo && AInfo->isVisible() ? AInfo->width() : 0), ACalcHeight);
-        if (AInfo)
-            AInfo->hide();
-        ACompare.hide();
-        AButton.setText(QStringLiteral(">>"));
-    } else {
-        const auto [addedH, addedW] = ExpandBCMiniForm(*form, AInfo ? 400 : 0, 247);
-        ACompare.setFixedHeight(std::max(0, addedH));
-        ACompare.show();
-        if (AInfo) {
-            AInfo->setFixedWidth(std::max(0, addedW));
-            AInfo->show();
-        }
-        AButton.setText(QStringLiteral("<<"));
-    }
-    AFrame.setUpdatesEnabled(true);
-}
-
-void FitBCAfterLayout(QWidget& AFrame, bool AFloating, QWidget& ACalc, int ACalcHeight, QWidget& ACompare,
-                      const QPushButton& AButton) {
-    if (ACompare.property("Tag").toInt() == 0)
-        DockBCCompare(ACalc, ACalcHeight, ACompare);
-    if (AFloating)
-        if (QWidget* form = BCMiniFormOf(&AFrame))
-            form->resize(form->width(), ACalcHeight + (BCDetailShown(AButton) ? ACompare.height() : 0));
 }
 
 namespace {
@@ -191,9 +126,19 @@ TZrBCCodeEdit::TZrBCCodeEdit(QWidget* AParent) : QLineEdit(AParent) {
     });
 }
 
+namespace {
+
+bool WindowSwitch(const QFocusEvent& AEvent) {
+    return AEvent.reason() == Qt::ActiveWindowFocusReason || AEvent.reason() == Qt::PopupFocusReason;
+}
+
+}  // namespace
+
 void TZrBCCodeEdit::focusInEvent(QFocusEvent* AEvent) {
     FThread.check();
     QLineEdit::focusInEvent(AEvent);
+    if (!EnterOnWindowSwitch && WindowSwitch(*AEvent))
+        return;
     core::Guarded(this, [&] {
         if (OnEnter)
             OnEnter(this);
@@ -203,6 +148,8 @@ void TZrBCCodeEdit::focusInEvent(QFocusEvent* AEvent) {
 void TZrBCCodeEdit::focusOutEvent(QFocusEvent* AEvent) {
     FThread.check();
     QLineEdit::focusOutEvent(AEvent);
+    if (!EnterOnWindowSwitch && WindowSwitch(*AEvent))
+        return;
     core::Guarded(this, [&] {
         if (OnExit)
             OnExit(this);
@@ -211,6 +158,11 @@ void TZrBCCodeEdit::focusOutEvent(QFocusEvent* AEvent) {
 
 void TZrBCCodeEdit::keyPressEvent(QKeyEvent* AEvent) {
     FThread.check();
+    bool used = false;
+    if (OnKeyDown)
+        core::Guarded(this, [&] { used = OnKeyDown(*AEvent); });
+    if (used)
+        return;
     if ((AEvent->key() == Qt::Key_Return || AEvent->key() == Qt::Key_Enter) && OnReturn) {
         core::Guarded(this, [&] { OnReturn(); });
         return;

@@ -7,12 +7,10 @@
 #include <QLineEdit>
 #include <functional>
 #include <string>
-#include <utility>
 
 #include "platform/thread/ThreadAffinity.h"
 
 class QAction;
-class QPushButton;
 
 namespace zmcombo {
 class TZMComboBox;
@@ -34,30 +32,6 @@ bool AcceptRepoChoice(zmcombo::TZMComboBox& ABox, const std::string& ALastText);
 // A named plain panel of a frame.
 QWidget* BCPanel(QWidget* AParent, const char* AName);
 
-// The floating form of a calculator when AFrame sits in one (a window as
-// its parent), else null.
-QWidget* BCMiniFormOf(QWidget* AFrame);
-// Docked: the calculation part keeps its content height and the
-// comparison takes the rest of the frame.
-void DockBCCompare(QWidget& ACalc, int ACalcHeight, QWidget& ACompare);
-
-// Grows a floating form by AGrowWidth and AGrowHeight, at most to the
-// screen's size, moved left to end at the screen's right edge and up to keep
-// 30 pixels free at the bottom; answers the height and width added.
-std::pair<int, int> ExpandBCMiniForm(QWidget& AForm, int AGrowWidth, int AGrowHeight);
-
-// A floating calculator's ">>" / "<<" button: whether its detail shows.
-bool BCDetailShown(const QPushButton& AButton);
-// The button pressed: "<<" folds the comparison (and AInfo, when given)
-// away and the form back to ACalcHeight; ">>" grows the form by 247 (and
-// by 400 in width when AInfo is given) for them. Nothing when not floating.
-void ToggleBCDetail(QWidget& AFrame, QPushButton& AButton, QWidget& ACompare, QWidget* AInfo, int ACalcHeight);
-// A grid's layout came: docked, the comparison takes the rest of the frame
-// unless the user has sized it ("Tag"); a floating form fits the
-// calculation and the detail shown.
-void FitBCAfterLayout(QWidget& AFrame, bool AFloating, QWidget& ACalc, int ACalcHeight, QWidget& ACompare,
-                      const QPushButton& AButton);
-
 // The frame's number-edit events (OnEditEnter, OnEditExit, read when the
 // focus moves) on AEdit's focus changes.
 void BindBCEditEvents(QWidget& AEdit, TfrmCalcBase& AFrame);
@@ -71,6 +45,11 @@ public:
     explicit TZrBCCodeEdit(QWidget* AParent = nullptr);
     std::function<void(QWidget*)> OnEnter, OnExit, OnButtonClick;
     std::function<void()> OnReturn;
+    // Sees a key before the edit does; true when it used the key up.
+    std::function<bool(const QKeyEvent&)> OnKeyDown;
+    // False: the window losing or taking back the activation (a picker
+    // opening above it and closing) is no exit and no enter.
+    bool EnterOnWindowSwitch = true;
     QAction* Button() const { return FButton; }
 
 protected:

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "bond/base/ui/uZrB1UiUtils.h"
 #include "bond/calc/uZrBCRepoRules.h"
@@ -30,12 +31,8 @@ const char* const kBC3ModeInfo[] = {"输入首次交易价格、到期交易价�
 }  // namespace
 
 TfrmBC3Frame::TfrmBC3Frame(QWidget* AParent, QWidget* ACompareParent)
-    : TfrmCalcBase(AParent, ACompareParent ? ACompareParent : new QWidget), FEnv(BCFrameEnv()) {
+    : TfrmBCDetailCalcBase(AParent, ACompareParent), FEnv(BCFrameEnv()) {
     setObjectName(QStringLiteral("frmBC3Frame"));
-    pnlCompare = CompareParent();
-    pnlCompare->setObjectName(QStringLiteral("pnlCompare"));
-    if (!ACompareParent)
-        pnlCompare->setParent(this);
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);
     root->setSpacing(2);
@@ -86,14 +83,10 @@ TfrmBC3Frame::TfrmBC3Frame(QWidget* AParent, QWidget* ACompareParent)
     pnlMainRepo = BCPanel(left, "pnlMainRepo");
     new QVBoxLayout(pnlMainRepo);
     pnlMainRepo->layout()->setContentsMargins(0, 0, 0, 0);
-    pnlCalcButton = BCPanel(left, "pnlCalcButton");
-    auto* buttons = new QHBoxLayout(pnlCalcButton);
-    buttons->setContentsMargins(2, 2, 2, 2);
-    btnSaveResult = new QPushButton(QString::fromUtf8("保存分析结果"), pnlCalcButton);
-    btnCalc = new QPushButton(QString::fromUtf8("计算"), pnlCalcButton);
-    buttons->addStretch(1);
-    buttons->addWidget(btnSaveResult);
-    buttons->addWidget(btnCalc);
+    btnSaveResult = new QPushButton(QString::fromUtf8("保存分析结果"), left);
+    btnCalc = new QPushButton(QString::fromUtf8("计算"), left);
+    pnlCalcButton = BCButtonBar(left, "pnlCalcButton", {}, {btnSaveResult, btnCalc});
+    pnlCalcButton->layout()->setContentsMargins(2, 2, 2, 2);
     leftLayout->addWidget(pnlMainRepo, 1);
     leftLayout->addWidget(pnlCalcButton);
     pnlCalcClient = BCPanel(pnlCalc, "pnlCalcClient");
@@ -118,20 +111,15 @@ TfrmBC3Frame::TfrmBC3Frame(QWidget* AParent, QWidget* ACompareParent)
     grids->addWidget(pnlCalcGrid, 3);
     grids->addWidget(pnlSellRepo, 2);
     client->addLayout(grids, 1);
-    pnlBottom = BCPanel(pnlCalcClient, "pnlBottom");
-    auto* bottom = new QHBoxLayout(pnlBottom);
-    bottom->setContentsMargins(2, 0, 2, 0);
-    lblCommand = new QLabel(QString::fromUtf8("快捷命令 BC3"), pnlBottom);
+    lblCommand = new QLabel(QString::fromUtf8("快捷命令 BC3"), pnlCalcClient);
     lblCommand->hide();
-    btnDetail = new QPushButton(QString::fromUtf8(">>"), pnlBottom);
-    btnDetail->hide();
-    bottom->addWidget(lblCommand);
-    bottom->addStretch(1);
-    bottom->addWidget(btnDetail);
+    pnlBottom = BCButtonBar(pnlCalcClient, "pnlBottom", {lblCommand}, {pnlDetail});
+    pnlBottom->layout()->setContentsMargins(2, 0, 2, 0);
     client->addWidget(pnlBottom);
     calc->addWidget(left, 3);
     calc->addWidget(pnlCalcClient, 5);
     root->addWidget(pnlCalc);
+    SetDetailParts(pnlCalc, nullptr);
 
     // The collateral's data: shown in the quote area's tab once there is one.
     pnlRight = BCPanel(pnlCompare, "pnlRight");
@@ -173,7 +161,7 @@ TfrmBC3Frame::TfrmBC3Frame(QWidget* AParent, QWidget* ACompareParent)
     SellGrid().OnModifyCommand = [this](TZrBCGrid& G, std::string& C, bool R) { SellModifyCommand(G, C, R); };
     MainGrid().OnModifyCommand = [this](TZrBCGrid& G, std::string& C, bool R) { MainModifyCommand(G, C, R); };
     CalcGrid().OnModifyCommand = [this](TZrBCGrid& G, std::string& C, bool R) { CalcModifyCommand(G, C, R); };
-    MainGrid().OnConfigLoaded = [this](TZrBCGrid&) { MainConfigLoaded(); };
+    MainGrid().OnConfigLoaded = [this](TZrBCGrid&) { GridConfigLoaded(); };
     MainGrid().OnCustomDecodeData = [this](const TStringList& AColumns, screener::broker::TPelmoResponse& AResponse) {
         MainDecodeData(AColumns, AResponse);
     };
@@ -196,8 +184,6 @@ TfrmBC3Frame::TfrmBC3Frame(QWidget* AParent, QWidget* ACompareParent)
                      [this] { core::Guarded(this, [&] { cbbCalcTypeChange(); }); });
     QObject::connect(chkTex, &QCheckBox::clicked, this, [this] { core::Guarded(this, [&] { chkTexClick(); }); });
     QObject::connect(btnCalc, &QPushButton::clicked, this, [this] { core::Guarded(this, [&] { btnCalcClick(); }); });
-    QObject::connect(btnDetail, &QPushButton::clicked, this,
-                     [this] { core::Guarded(this, [&] { btnDetailClick(); }); });
 
     RequestBCGridConfig(InfoGrid(), FEnv);
     RequestBCGridConfig(SellGrid(), FEnv);
@@ -211,8 +197,6 @@ TZrBCGrid& TfrmBC3Frame::InfoGrid() const { return FInfoGrid->bcGrid(); }
 TZrBCGrid& TfrmBC3Frame::SellGrid() const { return FSellGrid->bcGrid(); }
 TZrBCGrid& TfrmBC3Frame::MainGrid() const { return FMainGrid->bcGrid(); }
 TZrBCGrid& TfrmBC3Frame::CalcGrid() const { return FCalcGrid->bcGrid(); }
-
-bool TfrmBC3Frame::ShowDetail() const { return BCDetailShown(*btnDetail); }
 
 std::string TfrmBC3Frame::RepoCode() const { return GetTreeBoxCode(*cbbBuyType, kBCOutrightRepoCode); }
 
@@ -380,42 +364,14 @@ void TfrmBC3Frame::FillCompareNode(TZrBCGrid& ASender, widgets::TZrF9DataGridNod
     ASender.RepaintGrid();
 }
 
-int TfrmBC3Frame::GetCalcHeight() const {
-    return pnlTop->sizeHint().height() + (MainGrid().DefaultRowHeight() + 1) * MainGrid().RowCount() +
-           pnlBottom->sizeHint().height();
-}
+int TfrmBC3Frame::GetCalcHeight() const { return pnlTop->sizeHint().height() + layout()->spacing() + CalcPartHeight(); }
 
-void TfrmBC3Frame::MainConfigLoaded() {
-    DockBCCompare(*pnlCalc, GetCalcHeight() - pnlTop->sizeHint().height(), *pnlCompare);
-    if (FrameType() == ftBCFloat)
-        if (QWidget* form = BCMiniFormOf(this))
-            form->resize(form->width(), GetCalcHeight() + (ShowDetail() ? pnlCompare->height() : 0));
+int TfrmBC3Frame::CalcPartHeight() const {
+    // The main grid's rows in its frame, and the bars below the grids (the
+    // buttons at the left, the detail button at the right).
+    const int bar = std::max(pnlCalcButton->sizeHint().height(), pnlBottom->sizeHint().height());
+    return 2 * FMainGrid->frameWidth() + BCGridRowsHeight(MainGrid()) +
+           pnlCalcButton->parentWidget()->layout()->spacing() + bar;
 }
-
-void TfrmBC3Frame::SetFrameType(TZrBCFrameType AValue) {
-    FThread.check();
-    QWidget* form = BCMiniFormOf(this);
-    if (AValue == ftBCFloat && !form)
-        AValue = ftBCMax;
-    TfrmCalcBase::SetFrameType(AValue);
-    if (AValue == ftBCMax) {
-        setUpdatesEnabled(false);
-        pnlCompare->show();
-        btnTypeChange->show();
-        btnDetail->hide();
-        DockBCCompare(*pnlCalc, GetCalcHeight() - pnlTop->sizeHint().height(), *pnlCompare);
-        setUpdatesEnabled(true);
-        return;
-    }
-    form->setUpdatesEnabled(false);
-    pnlCompare->hide();
-    btnTypeChange->hide();
-    btnDetail->show();
-    btnDetail->setText(QString::fromUtf8(">>"));
-    form->resize(970, GetCalcHeight() + 1);
-    form->setUpdatesEnabled(true);
-}
-
-void TfrmBC3Frame::btnDetailClick() { ToggleBCDetail(*this, *btnDetail, *pnlCompare, nullptr, GetCalcHeight()); }
 
 }  // namespace bond::calc::ui

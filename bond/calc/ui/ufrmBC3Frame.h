@@ -10,7 +10,7 @@
 #include <string>
 
 #include "bond/calc/ui/uZrBCCalculators.h"
-#include "bond/calc/ui/ufrmBCBaseFrame.h"
+#include "bond/calc/ui/ufrmBCDetailCalcBase.h"
 
 class QCheckBox;
 class QComboBox;
@@ -23,13 +23,13 @@ namespace bond::calc::ui {
 
 class TZrBCCodeEdit;
 
-class TfrmBC3Frame : public TfrmCalcBase {
+class TfrmBC3Frame : public TfrmBCDetailCalcBase {
 public:
     explicit TfrmBC3Frame(QWidget* AParent = nullptr, QWidget* ACompareParent = nullptr);
     ~TfrmBC3Frame() override;
 
     QWidget *pnlTop, *pnlCalc, *pnlMainRepo, *pnlCalcButton, *pnlCalcClient, *pnlCalcGrid, *pnlSellRepo, *pnlSellTop,
-        *pnlBottom, *pnlCompare, *pnlRight, *pnlInfo, *pnlTopInfo;
+        *pnlBottom, *pnlRight, *pnlInfo, *pnlTopInfo;
     QLabel *lblZelmCode, *lblCalcTitle, *lblCalcType, *lblRepo, *lblUsedDays, *lblCalcTypeInfo, *lblSellRepo,
         *lblCommand;
     TZrBCCodeEdit* edtZelmCode;
@@ -37,7 +37,7 @@ public:
     QComboBox* cbbCalcType;
     QCheckBox *chkTex, *chkSellRepo;
     QLineEdit *edtRepoTerm, *edtCashDays;
-    QPushButton *btnSaveResult, *btnCalc, *btnDetail;
+    QPushButton *btnSaveResult, *btnCalc;
     QGroupBox* grpInfo;
 
     TZrBCGrid& InfoGrid() const;
@@ -45,12 +45,10 @@ public:
     TZrBCGrid& MainGrid() const;
     TZrBCGrid& CalcGrid() const;
     QWidget* tsInfo() const { return FtsInfo; }
-    bool ShowDetail() const;
     // The drop-down's code ("OR007.IB" until a tree node matches its text).
     std::string RepoCode() const;
 
     void SetZelmCode(const std::string& AValue) override;
-    void SetFrameType(TZrBCFrameType AValue) override;
     void SetOnFillRepoSector(TFillRepoSectorEvent AValue) override;
     // Stores the handler and shows the repo contract in the quote area at once.
     std::string QuoteAreaCode() const override;
@@ -62,15 +60,17 @@ public:
     void cbbCalcTypeChange();
     void chkTexClick();
     void btnCalcClick();
-    void btnDetailClick();
     int GetCalcHeight() const;
+    int ContentHeight() const override { return GetCalcHeight(); }
+
+protected:
+    int CalcPartHeight() const override;
 
 private:
     void MainModifyCommand(TZrBCGrid& AGrid, std::string& ACommand, bool ARequire);
     void CalcModifyCommand(TZrBCGrid& AGrid, std::string& ACommand, bool ARequire);
     void SellModifyCommand(TZrBCGrid& AGrid, std::string& ACommand, bool ARequire);
     void MainDecodeData(const TStringList& AColumns, screener::broker::TPelmoResponse& AResponse);
-    void MainConfigLoaded();
     void ClearMainChoice(int ACol);
     void EnsureMainChoice(int ACol);
 

@@ -1,6 +1,7 @@
 #include "bond/calc/ui/ufrmBC4BondManager.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDoubleValidator>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -9,6 +10,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "bond/base/ui/uZrB1UiUtils.h"
+#include "bond/base/ui/ufrmB1GlobalBasePage.h"
 #include "bond/calc/uZrBCRepoRules.h"
 #include "bond/calc/ui/uZrBCGridView.h"
 #include "bond/calc/ui/uZrBCRepoBox.h"
@@ -93,6 +96,14 @@ TfrmBC4BondManager::TfrmBC4BondManager(QWidget* AParent, const TZrBCFrameEnv& AE
         AEditable = AEditable && cbbSell->isChecked();
     };
 
+    PickCode = [this](QLineEdit& AEdit, const QKeyEvent& AKey) {
+        const ZrPtr<IZrSecurity> security = base::ui::PickSecurityForControl(FEnv.Context, this, &AEdit, AKey);
+        return security ? security->GetZelmCode() : std::string();
+    };
+    // The picker opens above the dialog: its coming and going is no exit
+    // and no enter, so the picked code stays in the edit.
+    edtZelmCode->EnterOnWindowSwitch = false;
+    edtZelmCode->OnKeyDown = [this](const QKeyEvent& AKey) { return ZelmCodeKeyDown(AKey); };
     edtZelmCode->OnEnter = [this](QWidget*) { edtZelmCodeEnter(); };
     edtZelmCode->OnExit = [this](QWidget*) { edtZelmCodeExit(); };
     edtZelmCode->OnReturn = [this] { edtZelmCodeKeyPress(); };
@@ -161,6 +172,33 @@ void TfrmBC4BondManager::WMApplyZelmCode() {
     QueryData();
 }
 
+bool TfrmBC4BondManager::ZelmCodeKeyDown(const QKeyEvent& AKey) {
+    FThread.check();
+    // Editing keys stay the edit's.
+    if (!base::ui::OpensSmartInput(AKey) || !PickCode)
+        return false;
+    QPointer<TfrmBC4BondManager> self(this);
+    const std::string code = PickCode(*edtZelmCode, AKey);
+    // The picker ran its own loop: the dialog may have gone meanwhile.
+    if (!self)
+        return true;
+    if (code.empty()) {
+        // A picker closed without a choice keeps the bond being entered.
+        edtZelmCode->setText(QString::fromStdString(FZelmCode));
+        return true;
+    }
+    edtZelmCode->setText(QString::fromStdString(code));
+    QCoreApplication::postEvent(this, new QEvent(static_cast<QEvent::Type>(base::ui::kB1CodePickedEvent)));
+    return true;
+}
+
+bool TfrmBC4BondManager::event(QEvent* AEvent) {
+    if (AEvent->type() != static_cast<QEvent::Type>(base::ui::kB1CodePickedEvent))
+        return QDialog::event(AEvent);
+    core::Guarded(this, [this] { WMApplyZelmCode(); });
+    return true;
+}
+
 void TfrmBC4BondManager::edtZelmCodeKeyPress() {
     // Another bond than the edited row's makes the next save a new row.
     if (std::string(platform::text::trim(edtZelmCode->text().toStdString())) != AddBondGrid().ZelmCode())
@@ -181,13 +219,28 @@ void TfrmBC4BondManager::edtZelmCodeButtonClick() {
 
 void TfrmBC4BondManager::edtZelmCodeEnter() {
     edtZelmCode->clear();
-    if (OnZelmCodeEditEnter)
-        OnZelmCodeEditEnter(edtZelmCode);
+    FInCodeEdit = true;
+    // The dialog opens the picker itself; the terminal's smart input stays off meanwhile.
+    if (OnEditEnter)
+        OnEditEnter(edtZelmCode);
+}
+
+void TfrmBC4BondManager::hideEvent(QHideEvent* AEvent) {
+    QDialog::hideEvent(AEvent);
+    if (!FInCodeEdit)
+        return;
+    FInCodeEdit = false;
+    core::Guarded(this, [this] {
+        if (OnEditExit)
+            OnEditExit(edtZelmCode);
+    });
 }
 
 void TfrmBC4BondManager::edtZelmCodeExit() {
-    if (OnZelmCodeEditExit)
-        OnZelmCodeEditExit(edtZelmCode);
+    // The pair of the enter's: the terminal's smart input comes back.
+    FInCodeEdit = false;
+    if (OnEditExit)
+        OnEditExit(edtZelmCode);
     if (edtZelmCode->text().trimmed().isEmpty())
         edtZelmCode->setText(QString::fromStdString(FZelmCode));
     if (edtZelmCode->text().toStdString() != FZelmCode)

@@ -16,6 +16,7 @@
 #include "widgets/grid/uZrF9DataGrid.h"
 
 class QCheckBox;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -54,12 +55,20 @@ public:
     std::function<void(TfrmBC4BondManager&)> OnAddBond;
     // The fee texts of a code (the page's, through the calculator).
     std::function<std::string(const std::string& AZelmCode, const std::string& ATaxList)> OnReadTax;
-    std::function<void(QWidget*)> OnZelmCodeBtnClick, OnZelmCodeEditEnter, OnZelmCodeEditExit, OnEditEnter, OnEditExit;
+    std::function<void(QWidget*)> OnZelmCodeBtnClick, OnEditEnter, OnEditExit;
+    // The bonds' smart input opened at the code edit with a key typed
+    // there: the chosen bond's code, "" when none was chosen. The
+    // terminal's by default; tests answer instead.
+    std::function<std::string(QLineEdit& AEdit, const QKeyEvent& AKey)> PickCode;
 
     void LoadGrid();
     void QueryData();
-    // A code the page's picker wrote into the code edit.
+    // A code the picker wrote into the code edit (message 1133).
     void WMApplyZelmCode();
+    // A letter or digit typed into the code edit opens the picker with it:
+    // its code goes into the edit and message 1133 is posted; the key is
+    // used up. Nothing chosen leaves the bond as it was.
+    bool ZelmCodeKeyDown(const QKeyEvent& AKey);
     void edtZelmCodeKeyPress();
     void edtZelmCodeButtonClick();
     void edtZelmCodeEnter();
@@ -68,12 +77,20 @@ public:
     void btnCalcClick();
     void FillSettlementDates();
 
+protected:
+    bool event(QEvent* AEvent) override;
+    // A dialog closed from inside its code edit gives the terminal its
+    // smart input back (the edit's exit does not come: it is a window switch).
+    void hideEvent(QHideEvent* AEvent) override;
+
 private:
     void AddBondGridDecodeData(const TStringList& AColumns, screener::broker::TPelmoResponse& AResponse);
     void CopyEditedRow(TZrBCGrid& AGrid);
 
     TZrBCFrameEnv FEnv;
     std::string FZelmCode;
+    // The code edit entered and not left yet.
+    bool FInCodeEdit = false;
     TZrBCGridView *FAddBondGrid, *FSellBondGrid;
     platform::ThreadAffinity FThread;
 };

@@ -7,8 +7,11 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QStyle>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "bond/calc/uZrBCLog.h"
 #include "bond/calc/uZrBCRepoRules.h"
@@ -39,12 +42,8 @@ bool IsTextColumn(const std::string& AName) {
 }  // namespace
 
 TfrmBC4Frame::TfrmBC4Frame(QWidget* AParent, QWidget* ACompareParent)
-    : TfrmCalcBase(AParent, ACompareParent ? ACompareParent : new QWidget), FEnv(BCFrameEnv()) {
+    : TfrmBCDetailCalcBase(AParent, ACompareParent), FEnv(BCFrameEnv()) {
     setObjectName(QStringLiteral("frmBC4Frame"));
-    pnlCompare = CompareParent();
-    pnlCompare->setObjectName(QStringLiteral("pnlCompare"));
-    if (!ACompareParent)
-        pnlCompare->setParent(this);
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);
     auto* upper = new QHBoxLayout;
@@ -52,7 +51,7 @@ TfrmBC4Frame::TfrmBC4Frame(QWidget* AParent, QWidget* ACompareParent)
     pnlCalc = BCPanel(this, "pnlCalc");
     auto* calc = new QVBoxLayout(pnlCalc);
     calc->setContentsMargins(2, 2, 2, 2);
-    upper->addWidget(pnlCalc, 1);
+    upper->addWidget(pnlCalc, 1, Qt::AlignTop);
 
     // Conditions, profit and loss, result.
     auto* conditions = new QHBoxLayout;
@@ -81,35 +80,24 @@ TfrmBC4Frame::TfrmBC4Frame(QWidget* AParent, QWidget* ACompareParent)
     new QVBoxLayout(pnlCommonInfo);
     pnlCommonInfo->layout()->setContentsMargins(0, 0, 0, 0);
     common->layout()->addWidget(pnlCommonInfo);
-    auto* results = new QVBoxLayout;
+    // The conditions over the result, the profit and loss beside both, the
+    // collateral below.
+    auto* left = new QVBoxLayout;
     pgeInvestLose = OneTab(pnlCalc, pnlInvestLose, "pnlInvestLose", "投资损益(元)");
     pgeCalcResult = OneTab(pnlCalc, pnlCalcResult, "pnlCalcResult", "计算结果(元)");
-    results->addWidget(pgeInvestLose, 1);
-    results->addWidget(pgeCalcResult, 1);
-    conditions->addWidget(pgeCommonInfo, 11);
-    conditions->addLayout(results, 9);
-    calc->addLayout(conditions, 3);
+    left->addWidget(pgeCommonInfo, 1);
+    left->addWidget(pgeCalcResult);
+    conditions->addLayout(left, 11);
+    conditions->addWidget(pgeInvestLose, 9);
+    calc->addLayout(conditions);
     pgeSellBond = OneTab(pnlCalc, pnlSellBond, "pnlSellBond", "抵押券");
-    calc->addWidget(pgeSellBond, 2);
-    pnlBottom = BCPanel(pnlCalc, "pnlBottom");
-    auto* bottom = new QHBoxLayout(pnlBottom);
-    bottom->setContentsMargins(0, 0, 0, 0);
-    btnAddBond = new QPushButton(QString::fromUtf8("增加抵押券"), pnlBottom);
-    btnDeleteBond = new QPushButton(QString::fromUtf8("删除抵押券"), pnlBottom);
-    btnCalc = new QPushButton(QString::fromUtf8("计算"), pnlBottom);
-    btnSaveResult = new QPushButton(QString::fromUtf8("保存分析结果"), pnlBottom);
+    calc->addWidget(pgeSellBond, 1);
+    btnAddBond = new QPushButton(QString::fromUtf8("增加抵押券"), pnlCalc);
+    btnDeleteBond = new QPushButton(QString::fromUtf8("删除抵押券"), pnlCalc);
+    btnCalc = new QPushButton(QString::fromUtf8("计算"), pnlCalc);
+    btnSaveResult = new QPushButton(QString::fromUtf8("保存分析结果"), pnlCalc);
     btnSaveResult->hide();
-    pnlDetail = BCPanel(pnlBottom, "pnlDetail");
-    auto* detail = new QHBoxLayout(pnlDetail);
-    detail->setContentsMargins(0, 0, 0, 0);
-    btnDetail = new QPushButton(QStringLiteral(">>"), pnlDetail);
-    detail->addWidget(btnDetail);
-    pnlDetail->hide();
-    for (QWidget* w : std::initializer_list<QWidget*>{btnAddBond, btnDeleteBond})
-        bottom->addWidget(w);
-    bottom->addStretch(1);
-    for (QWidget* w : std::initializer_list<QWidget*>{btnCalc, btnSaveResult, pnlDetail})
-        bottom->addWidget(w);
+    pnlBottom = BCButtonBar(pnlCalc, "pnlBottom", {btnAddBond, btnDeleteBond}, {btnCalc, btnSaveResult, pnlDetail});
     calc->addWidget(pnlBottom);
 
     pnlInfo = BCPanel(this, "pnlInfo");
@@ -119,6 +107,7 @@ TfrmBC4Frame::TfrmBC4Frame(QWidget* AParent, QWidget* ACompareParent)
     info->addWidget(pgeInfo);
     pnlInfo->setFixedWidth(260);
     upper->addWidget(pnlInfo);
+    SetDetailParts(pnlCalc, pnlInfo);
     if (!ACompareParent)
         root->addWidget(pnlCompare, 1);
     CreateCompareFrame();
@@ -162,7 +151,12 @@ TfrmBC4Frame::TfrmBC4Frame(QWidget* AParent, QWidget* ACompareParent)
     };
     CalcResultGrid().OnModifyCommand = [this](TZrBCGrid& G, std::string& C, bool R) { CalcModifyCommand(G, C, R); };
     InvestLoseGrid().OnModifyCommand = [this](TZrBCGrid& G, std::string& C, bool R) { CalcModifyCommand(G, C, R); };
-    InvestLoseGrid().OnConfigLoaded = [this](TZrBCGrid&) { GridConfigLoaded(); };
+    // Each layout that comes sizes its tab, and the frame fits them again.
+    for (TZrBCGridView* view : {FCommonInfoGrid, FCalcResultGrid, FInvestLoseGrid, FAllBondInfoGrid})
+        view->bcGrid().OnConfigLoaded = [this](TZrBCGrid&) {
+            FitTabs();
+            GridConfigLoaded();
+        };
     AllBondInfoGrid().OnModifyCommand = [this](TZrBCGrid& G, std::string& C, bool R) {
         C += BC4AllBondTail(chkTex->isChecked());
         ModifyCommand(G, C, R);
@@ -181,8 +175,6 @@ TfrmBC4Frame::TfrmBC4Frame(QWidget* AParent, QWidget* ACompareParent)
     FBuyType = kBCOutrightRepoText;
     cbbBuyType->OnChange = [this] { cbbBuyTypeChange(); };
     QObject::connect(btnCalc, &QPushButton::clicked, this, [this] { core::Guarded(this, [&] { btnCalcClick(); }); });
-    QObject::connect(btnDetail, &QPushButton::clicked, this,
-                     [this] { core::Guarded(this, [&] { btnDetailClick(); }); });
     ExecBondManager = [](TfrmBC4BondManager& ADialog) { return ADialog.exec(); };
     QueryGrids();
 }
@@ -197,8 +189,6 @@ TZrBCGrid& TfrmBC4Frame::CommonInfoGrid() const { return FCommonInfoGrid->bcGrid
 TZrBCGrid& TfrmBC4Frame::CalcResultGrid() const { return FCalcResultGrid->bcGrid(); }
 TZrBCGrid& TfrmBC4Frame::InvestLoseGrid() const { return FInvestLoseGrid->bcGrid(); }
 TZrBCGrid& TfrmBC4Frame::AllBondInfoGrid() const { return FAllBondInfoGrid->bcGrid(); }
-
-bool TfrmBC4Frame::ShowDetail() const { return BCDetailShown(*btnDetail); }
 
 std::string TfrmBC4Frame::RepoCode() const { return GetTreeBoxCode(*cbbBuyType, kBCOutrightRepoCode); }
 
@@ -289,14 +279,6 @@ void TfrmBC4Frame::ShowBondManager(widgets::TZrF9DataGridNode* ANode) {
     dialog->setWindowFlag(Qt::Dialog);
     FBondManager = dialog;
     QPointer<TfrmBC4Frame> self(this);
-    dialog->OnZelmCodeEditEnter = [self](QWidget* AEdit) {
-        if (self && self->OnZelmCodeEditEnter())
-            self->OnZelmCodeEditEnter()(AEdit);
-    };
-    dialog->OnZelmCodeEditExit = [self](QWidget* AEdit) {
-        if (self && self->OnZelmCodeEditExit())
-            self->OnZelmCodeEditExit()(AEdit);
-    };
     dialog->OnZelmCodeBtnClick = [self](QWidget* AEdit) {
         if (self && self->OnZelmCodeBtnClick())
             self->OnZelmCodeBtnClick()(AEdit);
@@ -450,43 +432,30 @@ void TfrmBC4Frame::actClearBondExecute() {
     AllBondInfoGrid().RepaintGrid();
 }
 
+void TfrmBC4Frame::FitTabs() {
+    // A tab holds its tab bar, its frame, its grid view's frame and the
+    // grid's rows (the collateral at least its header and three rows).
+    const auto need = [](QTabWidget& ATab, int ARowsHeight) {
+        return ATab.tabBar()->sizeHint().height() + 4 * ATab.style()->pixelMetric(QStyle::PM_DefaultFrameWidth) + 2 +
+               ARowsHeight;
+    };
+    pgeInvestLose->setMinimumHeight(need(*pgeInvestLose, BCGridRowsHeight(InvestLoseGrid())));
+    pgeCalcResult->setFixedHeight(need(*pgeCalcResult, BCGridRowsHeight(CalcResultGrid())));
+    pgeCommonInfo->setMinimumHeight(need(*pgeCommonInfo, BCGridRowsHeight(CommonInfoGrid())) +
+                                    pnlCommonTop->sizeHint().height() + pgeCommonInfo->widget(0)->layout()->spacing());
+    pgeSellBond->setMinimumHeight(need(*pgeSellBond, 4 * (AllBondInfoGrid().DefaultRowHeight() + 1)));
+}
+
 int TfrmBC4Frame::ContentHeight() const {
-    return pgeInvestLose->y() + (InvestLoseGrid().DefaultRowHeight() + 1) * InvestLoseGrid().RowCount() +
-           pgeCalcResult->height() + pnlBottom->sizeHint().height() + 28;
+    // What the tabs and the button bar need, added up as the layout places
+    // them (a height read back from the tabs would shrink with the part it sets).
+    const QLayout& calc = *pnlCalc->layout();
+    const QMargins margins = calc.contentsMargins();
+    const int gap = calc.spacing();
+    const int upper =
+        std::max(pgeCommonInfo->minimumHeight() + gap + pgeCalcResult->minimumHeight(), pgeInvestLose->minimumHeight());
+    return margins.top() + upper + gap + pgeSellBond->minimumHeight() + gap + pnlBottom->sizeHint().height() +
+           margins.bottom();
 }
-
-void TfrmBC4Frame::GridConfigLoaded() {
-    FitBCAfterLayout(*this, FrameType() == ftBCFloat, *pnlCalc, ContentHeight(), *pnlCompare, *btnDetail);
-}
-
-void TfrmBC4Frame::SetFrameType(TZrBCFrameType AValue) {
-    FThread.check();
-    QWidget* form = BCMiniFormOf(this);
-    if (AValue == ftBCFloat && !form)
-        AValue = ftBCMax;
-    TfrmCalcBase::SetFrameType(AValue);
-    setUpdatesEnabled(false);
-    if (AValue == ftBCMax) {
-        pnlCompare->show();
-        btnTypeChange->show();
-        pnlDetail->hide();
-        DockBCCompare(*pnlCalc, ContentHeight(), *pnlCompare);
-        pnlInfo->setFixedWidth(260);
-        pnlInfo->show();
-    } else {
-        form->resize(970, form->height());
-        if (ContentHeight() > 100)
-            form->resize(970, ContentHeight());
-        form->resize(970, ContentHeight() + 1);
-        pnlCompare->hide();
-        btnTypeChange->hide();
-        pnlInfo->hide();
-        pnlDetail->show();
-        btnDetail->setText(QStringLiteral(">>"));
-    }
-    setUpdatesEnabled(true);
-}
-
-void TfrmBC4Frame::btnDetailClick() { ToggleBCDetail(*this, *btnDetail, *pnlCompare, pnlInfo, ContentHeight()); }
 
 }  // namespace bond::calc::ui

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "bond/calc/ui/uZrBCCalculators.h"
-#include "bond/calc/ui/ufrmBCBaseFrame.h"
+#include "bond/calc/ui/ufrmBCDetailCalcBase.h"
 
 class QAction;
 class QCheckBox;
@@ -25,19 +25,19 @@ namespace bond::calc::ui {
 class TZrBCCodeEdit;
 class TfrmBC4BondManager;
 
-class TfrmBC4Frame : public TfrmCalcBase {
+class TfrmBC4Frame : public TfrmBCDetailCalcBase {
 public:
     explicit TfrmBC4Frame(QWidget* AParent = nullptr, QWidget* ACompareParent = nullptr);
     ~TfrmBC4Frame() override;
 
     QWidget *pnlInfo, *pnlBaseInfo, *pnlCalc, *pnlCommonTop, *pnlCommonInfo, *pnlInvestLose, *pnlCalcResult,
-        *pnlSellBond, *pnlBottom, *pnlDetail, *pnlCompare;
+        *pnlSellBond, *pnlBottom;
     QTabWidget *pgeInfo, *pgeCommonInfo, *pgeInvestLose, *pgeCalcResult, *pgeSellBond;
     QLabel *lblCalcTitle, *lblZelmCode;
     QCheckBox* chkTex;
     zmcombo::TZMComboBox* cbbBuyType;
     TZrBCCodeEdit* edtZelmCode;
-    QPushButton *btnAddBond, *btnDeleteBond, *btnCalc, *btnSaveResult, *btnDetail;
+    QPushButton *btnAddBond, *btnDeleteBond, *btnCalc, *btnSaveResult;
     QAction *actAddBond, *actEditBond, *actDeleteBond, *actClearBond;
     QMenu* PopupMenu1;
 
@@ -50,14 +50,12 @@ public:
     TfrmBC4BondManager* BondManager() const { return FBondManager; }
     // How the dialog is shown (modal by default); tests drive it here.
     std::function<int(TfrmBC4BondManager&)> ExecBondManager;
-    bool ShowDetail() const;
     // The box's code ("OR007.IB" when no tree node has its text).
     std::string RepoCode() const;
-    int ContentHeight() const;
+    int ContentHeight() const override;
 
     // A code picked for the dialog's edit lands in the dialog.
     void SetZelmCode(const std::string& AValue) override;
-    void SetFrameType(TZrBCFrameType AValue) override;
     void SetOnFillRepoSector(TFillRepoSectorEvent AValue) override;
     std::string QuoteAreaCode() const override;
     bool OwnsCodeEditOwner(const QObject* AOwner) const override;
@@ -66,7 +64,6 @@ public:
     void QueryGrids();
     void cbbBuyTypeChange();
     void btnCalcClick();
-    void btnDetailClick();
     void actAddBondExecute();
     void actEditBondExecute();
     void actDeleteBondExecute();
@@ -76,7 +73,8 @@ public:
     void ShowCurrentBondInfo();
 
 private:
-    void GridConfigLoaded();
+    // The tabs' heights for their grids' rows.
+    void FitTabs();
     void CalcModifyCommand(TZrBCGrid& AGrid, std::string& ACommand, bool ARequire);
 
     TZrBCFrameEnv FEnv;

@@ -17,12 +17,8 @@
 namespace bond::calc::ui {
 
 TfrmBC5Frame::TfrmBC5Frame(QWidget* AParent, QWidget* ACompareParent)
-    : TfrmCalcBase(AParent, ACompareParent ? ACompareParent : new QWidget), FEnv(BCFrameEnv()) {
+    : TfrmBCDetailCalcBase(AParent, ACompareParent), FEnv(BCFrameEnv()) {
     setObjectName(QStringLiteral("frmBC5Frame"));
-    pnlCompare = CompareParent();
-    pnlCompare->setObjectName(QStringLiteral("pnlCompare"));
-    if (!ACompareParent)
-        pnlCompare->setParent(this);
     auto* root = new QHBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);
     root->setSpacing(2);
@@ -59,25 +55,10 @@ TfrmBC5Frame::TfrmBC5Frame(QWidget* AParent, QWidget* ACompareParent)
     grids->addWidget(pnlTradeSetting, 3);
     grids->addWidget(pnInvestmentPL, 2);
     client->addLayout(grids, 1);
-    pnlCalcBottom = BCPanel(pnlClient, "pnlCalcBottom");
-    auto* bottom = new QHBoxLayout(pnlCalcBottom);
-    bottom->setContentsMargins(0, 0, 0, 0);
-    pnlDetail = BCPanel(pnlCalcBottom, "pnlDetail");
-    auto* detail = new QHBoxLayout(pnlDetail);
-    detail->setContentsMargins(0, 0, 0, 0);
-    btnDetail = new QPushButton(QStringLiteral(">>"), pnlDetail);
-    detail->addWidget(btnDetail);
-    pnlDetail->hide();
-    pnlCalcButton = BCPanel(pnlCalcBottom, "pnlCalcButton");
-    auto* buttons = new QHBoxLayout(pnlCalcButton);
-    buttons->setContentsMargins(0, 0, 0, 0);
-    btnCalc = new QPushButton(QString::fromUtf8("计算"), pnlCalcButton);
-    btnSaveResult = new QPushButton(QString::fromUtf8("保存分析结果"), pnlCalcButton);
-    buttons->addWidget(btnCalc);
-    buttons->addWidget(btnSaveResult);
-    bottom->addWidget(pnlDetail);
-    bottom->addStretch(1);
-    bottom->addWidget(pnlCalcButton);
+    btnCalc = new QPushButton(QString::fromUtf8("计算"), pnlClient);
+    btnSaveResult = new QPushButton(QString::fromUtf8("保存分析结果"), pnlClient);
+    pnlCalcButton = BCButtonBar(pnlClient, "pnlCalcButton", {}, {btnCalc, btnSaveResult});
+    pnlCalcBottom = BCButtonBar(pnlClient, "pnlCalcBottom", {pnlDetail}, {pnlCalcButton});
     client->addWidget(pnlCalcBottom);
     main->addWidget(pnlClient);
     if (!ACompareParent)
@@ -95,6 +76,7 @@ TfrmBC5Frame::TfrmBC5Frame(QWidget* AParent, QWidget* ACompareParent)
     info->addWidget(pgeInfo);
     pnlInfo->setFixedWidth(260);
     root->addWidget(pnlInfo);
+    SetDetailParts(pnlClient, pnlInfo);
     CreateCompareFrame();
 
     auto grid = [this](QWidget* AHost, const char* AName) {
@@ -138,8 +120,6 @@ TfrmBC5Frame::TfrmBC5Frame(QWidget* AParent, QWidget* ACompareParent)
     FBuyType = kBCPledgeRepoText;
     cbbBuyType->OnChange = [this] { cbbBuyTypeChange(); };
     QObject::connect(btnCalc, &QPushButton::clicked, this, [this] { core::Guarded(this, [&] { btnCalcClick(); }); });
-    QObject::connect(btnDetail, &QPushButton::clicked, this,
-                     [this] { core::Guarded(this, [&] { btnDetailClick(); }); });
     QueryGrids();
 }
 
@@ -148,8 +128,6 @@ TfrmBC5Frame::~TfrmBC5Frame() = default;
 TZrBCGrid& TfrmBC5Frame::BaseInfoGrid() const { return FBaseInfoGrid->bcGrid(); }
 TZrBCGrid& TfrmBC5Frame::TradeSettingGrid() const { return FTradeSettingGrid->bcGrid(); }
 TZrBCGrid& TfrmBC5Frame::InvestmentPLGrid() const { return FInvestmentPLGrid->bcGrid(); }
-
-bool TfrmBC5Frame::ShowDetail() const { return BCDetailShown(*btnDetail); }
 
 std::string TfrmBC5Frame::RepoCode() const { return GetTreeBoxCode(*cbbBuyType, kBCPledgeRepoCode); }
 
@@ -211,46 +189,13 @@ void TfrmBC5Frame::FillCompareNode(TZrBCGrid& ASender, widgets::TZrF9DataGridNod
 }
 
 int TfrmBC5Frame::ContentHeight() const {
-    // Before the first layout the grid's top is that of the code row's end.
-    return std::max(pnlTradeSetting->y(), lblZelmCode->sizeHint().height() + 8) +
-           (TradeSettingGrid().DefaultRowHeight() + 1) * TradeSettingGrid().RowCount() +
-           pnlCalcButton->sizeHint().height() + 1;
+    // The code row, the trade settings' rows in their frame and the button
+    // bar, as the client's layout places them.
+    const QLayout& client = *pnlClient->layout();
+    const QMargins margins = client.contentsMargins();
+    return margins.top() + client.itemAt(0)->sizeHint().height() + client.spacing() +
+           2 * FTradeSettingGrid->frameWidth() + BCGridRowsHeight(TradeSettingGrid()) + client.spacing() +
+           pnlCalcBottom->sizeHint().height() + margins.bottom();
 }
-
-void TfrmBC5Frame::GridConfigLoaded() {
-    FitBCAfterLayout(*this, FrameType() == ftBCFloat, *pnlClient, ContentHeight(), *pnlCompare, *btnDetail);
-}
-
-void TfrmBC5Frame::SetFrameType(TZrBCFrameType AValue) {
-    FThread.check();
-    QWidget* form = BCMiniFormOf(this);
-    if (AValue == ftBCFloat && !form)
-        AValue = ftBCMax;
-    TfrmCalcBase::SetFrameType(AValue);
-    if (AValue == ftBCMax) {
-        setUpdatesEnabled(false);
-        pnlCompare->show();
-        btnTypeChange->show();
-        pnlDetail->hide();
-        DockBCCompare(*pnlClient, ContentHeight(), *pnlCompare);
-        pnlInfo->setFixedWidth(260);
-        pnlInfo->show();
-        setUpdatesEnabled(true);
-        return;
-    }
-    setUpdatesEnabled(false);
-    form->resize(970, form->height());
-    if (ContentHeight() > 100)
-        form->resize(970, ContentHeight());
-    form->resize(970, ContentHeight() + 1);
-    pnlCompare->hide();
-    btnTypeChange->hide();
-    pnlInfo->hide();
-    pnlDetail->show();
-    btnDetail->setText(QStringLiteral(">>"));
-    setUpdatesEnabled(true);
-}
-
-void TfrmBC5Frame::btnDetailClick() { ToggleBCDetail(*this, *btnDetail, *pnlCompare, pnlInfo, ContentHeight()); }
 
 }  // namespace bond::calc::ui

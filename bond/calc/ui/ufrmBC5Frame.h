@@ -8,7 +8,7 @@
 #include <string>
 
 #include "bond/calc/ui/uZrBCCalculators.h"
-#include "bond/calc/ui/ufrmBCBaseFrame.h"
+#include "bond/calc/ui/ufrmBCDetailCalcBase.h"
 
 class QCheckBox;
 class QLabel;
@@ -19,30 +19,28 @@ namespace bond::calc::ui {
 
 class TZrBCCodeEdit;
 
-class TfrmBC5Frame : public TfrmCalcBase {
+class TfrmBC5Frame : public TfrmBCDetailCalcBase {
 public:
     explicit TfrmBC5Frame(QWidget* AParent = nullptr, QWidget* ACompareParent = nullptr);
     ~TfrmBC5Frame() override;
 
-    QWidget *pnlInfo, *pnlBaseInfo, *pnlMain, *pnlCompare, *pnlClient, *pnlTradeSetting, *pnInvestmentPL,
-        *pnlCalcBottom, *pnlDetail, *pnlCalcButton;
+    QWidget *pnlInfo, *pnlBaseInfo, *pnlMain, *pnlClient, *pnlTradeSetting, *pnInvestmentPL, *pnlCalcBottom,
+        *pnlCalcButton;
     QTabWidget* pgeInfo;
     QLabel *lblZelmCode, *lblCalcTitle;
     TZrBCCodeEdit* edtZelmCode;
     zmcombo::TZMComboBox* cbbBuyType;
     QCheckBox* chkTex;
-    QPushButton *btnDetail, *btnCalc, *btnSaveResult;
+    QPushButton *btnCalc, *btnSaveResult;
 
     TZrBCGrid& BaseInfoGrid() const;
     TZrBCGrid& TradeSettingGrid() const;
     TZrBCGrid& InvestmentPLGrid() const;
-    bool ShowDetail() const;
     // The box's code ("R007.IB" when no tree node has its text).
     std::string RepoCode() const;
-    int ContentHeight() const;
+    int ContentHeight() const override;
 
     void SetZelmCode(const std::string& AValue) override;
-    void SetFrameType(TZrBCFrameType AValue) override;
     void SetOnFillRepoSector(TFillRepoSectorEvent AValue) override;
     std::string QuoteAreaCode() const override;
     void CreateCompareFrame() override;
@@ -51,11 +49,8 @@ public:
     void QueryGrids();
     void cbbBuyTypeChange();
     void btnCalcClick();
-    void btnDetailClick();
 
 private:
-    void GridConfigLoaded();
-
     TZrBCFrameEnv FEnv;
     TZrBCGridView *FBaseInfoGrid = nullptr, *FTradeSettingGrid = nullptr, *FInvestmentPLGrid = nullptr;
     std::string FBuyType;

@@ -24,12 +24,8 @@ namespace chart = tzmchart;
 inline constexpr const char* kBC6Series = "S1";
 
 TfrmBC6Frame::TfrmBC6Frame(QWidget* AParent, QWidget* ACompareParent)
-    : TfrmCalcBase(AParent, ACompareParent ? ACompareParent : new QWidget), FEnv(BCFrameEnv()) {
+    : TfrmBCDetailCalcBase(AParent, ACompareParent), FEnv(BCFrameEnv()) {
     setObjectName(QStringLiteral("frmBC6Frame"));
-    pnlCompare = CompareParent();
-    pnlCompare->setObjectName(QStringLiteral("pnlCompare"));
-    if (!ACompareParent)
-        pnlCompare->setParent(this);
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);
     pnlMain = BCPanel(this, "pnlMain");
@@ -66,25 +62,12 @@ TfrmBC6Frame::TfrmBC6Frame(QWidget* AParent, QWidget* ACompareParent)
     body->addWidget(pnlResult, 2);
     body->addWidget(pnInvestmentPL, 3);
     client->addLayout(body, 1);
-    pnlCalcBottom = BCPanel(pnlClient, "pnlCalcBottom");
-    auto* bottom = new QHBoxLayout(pnlCalcBottom);
-    bottom->setContentsMargins(0, 0, 0, 0);
-    pnlDetail = BCPanel(pnlCalcBottom, "pnlDetail");
-    auto* detail = new QHBoxLayout(pnlDetail);
-    detail->setContentsMargins(0, 0, 0, 0);
-    btnDetail = new QPushButton(QStringLiteral(">>"), pnlDetail);
-    detail->addWidget(btnDetail);
-    pnlDetail->hide();
-    pnlCalcButton = BCPanel(pnlCalcBottom, "pnlCalcButton");
-    auto* buttons = new QHBoxLayout(pnlCalcButton);
-    buttons->setContentsMargins(0, 0, 0, 0);
-    btnSaveResult = new QPushButton(QString::fromUtf8("保存分析结果"), pnlCalcButton);
-    buttons->addWidget(btnSaveResult);
-    bottom->addWidget(pnlDetail);
-    bottom->addStretch(1);
-    bottom->addWidget(pnlCalcButton);
+    btnSaveResult = new QPushButton(QString::fromUtf8("保存分析结果"), pnlClient);
+    pnlCalcButton = BCButtonBar(pnlClient, "pnlCalcButton", {}, {btnSaveResult});
+    pnlCalcBottom = BCButtonBar(pnlClient, "pnlCalcBottom", {pnlDetail}, {pnlCalcButton});
     client->addWidget(pnlCalcBottom);
     main->addWidget(pnlClient);
+    SetDetailParts(pnlClient, nullptr);
     if (!ACompareParent)
         main->addWidget(pnlCompare, 1);
     CreateCompareFrame();
@@ -116,8 +99,6 @@ TfrmBC6Frame::TfrmBC6Frame(QWidget* AParent, QWidget* ACompareParent)
     QObject::connect(btnSaveResult, &QPushButton::clicked, CompareFrame()->actSaveResultList, &QAction::trigger);
     QObject::connect(cbbZelmCode, qOverload<int>(&QComboBox::activated), this,
                      [this] { core::Guarded(this, [&] { cbbZelmCodeChange(); }); });
-    QObject::connect(btnDetail, &QPushButton::clicked, this,
-                     [this] { core::Guarded(this, [&] { btnDetailClick(); }); });
 }
 
 TfrmBC6Frame::~TfrmBC6Frame() {
@@ -127,8 +108,6 @@ TfrmBC6Frame::~TfrmBC6Frame() {
 }
 
 TZrBCGrid& TfrmBC6Frame::ResultGrid() const { return FResultGrid->bcGrid(); }
-
-bool TfrmBC6Frame::ShowDetail() const { return BCDetailShown(*btnDetail); }
 
 void TfrmBC6Frame::SetZelmCode(const std::string& AValue) {
     FThread.check();
@@ -187,6 +166,9 @@ void TfrmBC6Frame::ShowRateHistory(const TStringList& AColumns, const screener::
     left.KiloBit = false;
     left.DecimalCount = 4;
     ZMChart1->Draw();
+    // Drawing gives the chart its select tool: a drag here moves the rates
+    // along (once the wheel has zoomed in).
+    ZMChart1->SetTool(chart::TTool::Move);
 }
 
 void TfrmBC6Frame::AddRateSeries() {
@@ -212,33 +194,5 @@ int TfrmBC6Frame::ContentHeight() const {
     return std::max(pnlResult->y(), cbbZelmCode->sizeHint().height() + 8) +
            (ResultGrid().DefaultRowHeight() + 1) * ResultGrid().RowCount() + pnlCalcBottom->sizeHint().height() + 152;
 }
-
-void TfrmBC6Frame::GridConfigLoaded() {
-    FitBCAfterLayout(*this, FrameType() == ftBCFloat, *pnlClient, ContentHeight(), *pnlCompare, *btnDetail);
-}
-
-void TfrmBC6Frame::SetFrameType(TZrBCFrameType AValue) {
-    FThread.check();
-    QWidget* form = BCMiniFormOf(this);
-    if (AValue == ftBCFloat && !form)
-        AValue = ftBCMax;
-    TfrmCalcBase::SetFrameType(AValue);
-    setUpdatesEnabled(false);
-    if (AValue == ftBCMax) {
-        pnlCompare->show();
-        btnTypeChange->show();
-        pnlDetail->hide();
-        DockBCCompare(*pnlClient, ContentHeight(), *pnlCompare);
-    } else {
-        pnlCompare->hide();
-        btnTypeChange->hide();
-        pnlDetail->show();
-        form->resize(970, ContentHeight() + 1);
-        btnDetail->setText(QStringLiteral(">>"));
-    }
-    setUpdatesEnabled(true);
-}
-
-void TfrmBC6Frame::btnDetailClick() { ToggleBCDetail(*this, *btnDetail, *pnlCompare, nullptr, ContentHeight()); }
 
 }  // namespace bond::calc::ui

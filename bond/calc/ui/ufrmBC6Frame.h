@@ -9,7 +9,7 @@
 #include <string>
 
 #include "bond/calc/ui/uZrBCCalculators.h"
-#include "bond/calc/ui/ufrmBCBaseFrame.h"
+#include "bond/calc/ui/ufrmBCDetailCalcBase.h"
 #include "platform/msgwin/WeakRef.h"
 
 class QComboBox;
@@ -25,31 +25,28 @@ class TZMChart;
 
 namespace bond::calc::ui {
 
-class TfrmBC6Frame : public TfrmCalcBase {
+class TfrmBC6Frame : public TfrmBCDetailCalcBase {
 public:
     explicit TfrmBC6Frame(QWidget* AParent = nullptr, QWidget* ACompareParent = nullptr);
     ~TfrmBC6Frame() override;
 
-    QWidget *pnlMain, *pnlCompare, *pnlClient, *pnlResult, *pnInvestmentPL, *pnlCalcBottom, *pnlDetail, *pnlCalcButton;
+    QWidget *pnlMain, *pnlClient, *pnlResult, *pnInvestmentPL, *pnlCalcBottom, *pnlCalcButton;
     QLabel* lblZelmCode;
     QComboBox* cbbZelmCode;
     tzmchart::TZMChart* ZMChart1;
-    QPushButton *btnDetail, *btnSaveResult;
+    QPushButton* btnSaveResult;
 
     TZrBCGrid& ResultGrid() const;
-    bool ShowDetail() const;
-    int ContentHeight() const;
+    int ContentHeight() const override;
 
     // Selects the code in the list (the first item when it is not listed)
     // and takes it as the lending code.
     void SetZelmCode(const std::string& AValue) override;
-    void SetFrameType(TZrBCFrameType AValue) override;
     std::string QuoteAreaCode() const override;
     void FillCompareNode(TZrBCGrid& ASender, widgets::TZrF9DataGridNode* ANode) override;
 
     // The list's code, when it is not the frame's: history, result, quote area.
     void cbbZelmCodeChange();
-    void btnDetailClick();
     // Draws an answer of the history; one without "Date" or "Value", or
     // whose columns are not its names', leaves the chart.
     void ShowRateHistory(const TStringList& AColumns, const screener::broker::TPelmoResponse* AResponse);
@@ -57,7 +54,6 @@ public:
 private:
     void QueryRateHistory(const std::string& ACode);
     void AddRateSeries();
-    void GridConfigLoaded();
 
     TZrBCFrameEnv FEnv;
     TZrBCGridView* FResultGrid = nullptr;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/ui/tests/FakeKeyGrabber.h"
 #include "outside/tools/Tools.h"
 #include "platform/paths/Paths.h"
 #include "testkit/TempDir.h"
@@ -54,6 +55,29 @@ TEST(BossKey, WithoutAnX11DisplayItSaysSoOnceAndStaysUnset) {
     EXPECT_FALSE(key.Grab("ALT+WHATEVER"));
     EXPECT_EQ(lines.size(), 2u);
     EXPECT_EQ(pressed, 0);
+}
+
+TEST(BossKey, HoldsOneGrabAndAPressSwitches) {
+    auto owned = std::make_unique<coretest::FakeKeyGrabber>();
+    coretest::FakeKeyGrabber& grabber = *owned;
+    std::vector<std::string> lines;
+    int pressed = 0;
+    TZrBossKey key([&] { ++pressed; }, [&](const std::string& l) { lines.push_back(l); }, std::move(owned));
+    ASSERT_TRUE(key.Grab("CTRL+ALT+B"));
+    EXPECT_TRUE(grabber.Press({kHotKeyControl | kHotKeyAlt, 'b'}));
+    EXPECT_EQ(pressed, 1);
+    // Another key takes the place of the first.
+    ASSERT_TRUE(key.Grab("ALT+Z"));
+    EXPECT_EQ(grabber.Grabs.size(), 1u);
+    EXPECT_FALSE(grabber.Press({kHotKeyControl | kHotKeyAlt, 'b'}));
+    // A key another program holds leaves none grabbed, saying so.
+    grabber.Refused = {{kHotKeyAlt, 'x'}};
+    EXPECT_FALSE(key.Grab("ALT+X"));
+    EXPECT_FALSE(key.Grabbed());
+    EXPECT_TRUE(grabber.Grabs.empty());
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], "The boss key ALT+X is not set: another program holds it");
+    EXPECT_EQ(pressed, 1);
 }
 
 }  // namespace

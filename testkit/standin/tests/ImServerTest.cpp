@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <tuple>
 
 #include "platform/time/Clock.h"
 #include "testkit/TempDir.h"
@@ -226,4 +227,137 @@ TEST(ImServer, HerTypingNoticesAndAWeekOfHistory) {
         EXPECT_LT(week[i - 1].stamp, week[i].stamp) << i;
     for (const PersonHistoryLine& l : week)
         EXPECT_TRUE((l.from == 10001 && l.to == 10002) || (l.from == 10002 && l.to == 10001));
+}
+
+namespace {
+
+// The 1504 answer's teams: id, name and member count, in order.
+std::vector<std::tuple<int, std::string, int>> teamsOf(const std::string& body) {
+    std::size_t at = 0;
+    const auto u8 = [&] { return at < body.size() ? static_cast<uint8_t>(body[at++]) : 0; };
+    const auto u16 = [&] { return static_cast<uint16_t>((u8() << 8) | u8()); };
+    const auto str = [&] {
+        const uint16_t n = u16();
+        std::string s = body.substr(std::min(at, body.size()), n);
+        at += n;
+        return s;
+    };
+    std::vector<std::tuple<int, std::string, int>> out;
+    for (uint16_t teams = u16(); teams > 0 && at < body.size(); --teams) {
+        const int id = u8();
+        const std::string name = str();
+        const uint16_t members = u16();
+        for (uint16_t i = 0; i < members; ++i) {
+            at += 4;
+            str();
+            str();
+            u8();
+        }
+        out.emplace_back(id, name, members);
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST(ImServer, TheUsersFriendCommandsChangeHisListsAndAreJournaled) {
+    testkit::TempDir dir("imserver-friends");
+    ImServer server({10001, "wangming", "王明", "standin"}, dir.path() / "im-requests.txt");
+    const auto ask = [&](uint32_t user, uint32_t command, const std::string& body) {
+        return server.answer(request(user, ImServer::kIM + command, body));
+    };
+    using Teams = std::vector<std::tuple<int, std::string, int>>;
+    const auto teams = [&] { return teamsOf(ask(10001, 1504, {})->body); };
+    const std::string b0(1, '\0'), b1(1, '\1'), b2(1, '\2'), b3(1, '\3');
+    EXPECT_EQ(teams(), (Teams{{0, "我的好友", 7}, {1, "同事", 7}, {2, "客户", 6}}));
+
+    // 张伟 (10003) from 同事 to 客户.
+    EXPECT_EQ(ask(10001, 1516, w16(1) + w32(10003) + b1 + b2)->body, w16(0) + t("移动成功"));
+    EXPECT_EQ(teams(), (Teams{{0, "我的好友", 7}, {1, "同事", 6}, {2, "客户", 7}}));
+    // Into a team that is not there: refused, nobody moves.
+    EXPECT_EQ(ask(10001, 1516, w16(1) + w32(10004) + b2 + std::string(1, '\x09'))->body.substr(0, 2), w16(1));
+    // Another user's commands are no business of this one's lists.
+    EXPECT_FALSE(ask(10005, 1516, w16(1) + w32(10004) + b2 + b0));
+
+    // A team made gets the lowest free id; renamed; deleted with its friends to 我的好友.
+    EXPECT_EQ(ask(10001, 1513, b0 + t("基金") + b1)->body, b3 + t("基金") + w16(0) + t("创建成功"));
+    EXPECT_EQ(ask(10001, 1514, b3 + t("基金客户") + b1)->body, w16(0) + t("重命名成功"));
+    EXPECT_EQ(ask(10001, 1516, w16(2) + w32(10003) + w32(10004) + b2 + b3)->body.substr(0, 2), w16(0));
+    EXPECT_EQ(teams(), (Teams{{0, "我的好友", 7}, {1, "同事", 6}, {2, "客户", 5}, {3, "基金客户", 2}}));
+    EXPECT_EQ(ask(10001, 1515, b3 + b1)->body, w16(0) + t("删除成功"));
+    EXPECT_EQ(ask(10001, 1515, b0 + b1)->body.substr(0, 2), w16(1));
+    EXPECT_EQ(teams(), (Teams{{0, "我的好友", 9}, {1, "同事", 6}, {2, "客户", 5}}));
+
+    // 王芳 (10004, now in 我的好友) onto the black list and back; 推销员 is no friend to delete.
+    EXPECT_EQ(ask(10001, 1511, w32(10004))->body, w16(0) + t("操作成功"));
+    EXPECT_EQ(ask(10001, 1510, {})->body,
+              w16(2) + w32(10901) + t("推销员") + t("u10901") + w32(10004) + t("王芳") + t("u10004"));
+    EXPECT_EQ(teams(), (Teams{{0, "我的好友", 8}, {1, "同事", 6}, {2, "客户", 5}}));
+    EXPECT_EQ(ask(10001, 1512, w32(10004))->body.substr(0, 2), w16(0));
+    EXPECT_EQ(ask(10001, 1508, w32(10901))->body.substr(0, 2), w16(1));
+    EXPECT_EQ(ask(10001, 1508, w32(10004))->body, w16(0) + t("删除成功"));
+    EXPECT_EQ(teams(), (Teams{{0, "我的好友", 8}, {1, "同事", 6}, {2, "客户", 5}}));
+    EXPECT_EQ(ask(10001, 1510, {})->body, w16(1) + w32(10901) + t("推销员") + t("u10901"));
+    // A short body is refused, not read past.
+    EXPECT_EQ(ask(10001, 1516, w16(3) + w32(10002))->body.substr(0, 2), w16(1));
+
+    std::ifstream in(dir.path() / "im-requests.txt");
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("1504", 0) != 0 && line.rfind("1510", 0) != 0)
+            lines.push_back(line);
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines[0], "1516 10001 ids=10003 from=1 to=2");
+    EXPECT_EQ(lines[2], "1513 10001 name=基金 team=3");
+}
+
+TEST(ImServer, EventRemindersAnswerTheQueryAndJournalConfirmations) {
+    testkit::TempDir dir("imserver");
+    ImServer server({10001, "wangming", "王明", "standin"}, dir.path() / "im-requests.txt");
+    // Presence, type 1, a condition group (1 group, presence, one condition:
+    // presence, 60002 with one value "6", the group's end), page size 30, page 1.
+    const std::string query = std::string("\x01", 1) + w16(1) + "\x01" + w16(1) + "\x01" + w16(1) + "\x01" +
+                              w16(60002) + w16(1) + t("6") + w16(0) + w16(30) + w16(1);
+    auto answer = server.answer(request(10001, ImServer::kMQS + 8001, query));
+    ASSERT_TRUE(answer);
+    // Two entries; the first: presence, application 6, message id 900001
+    // (high half 0, low 0x000DBBA1), eleven indicators, its topic first.
+    EXPECT_EQ(answer->body.substr(0, 2 + 1 + 2 + 8 + 2), w16(2) + "\x01" + w16(6) + w32(0) + w32(900001) + w16(11));
+    EXPECT_EQ(answer->body.substr(15, 5 + 2 + 18), std::string("\x01", 1) + w16(4503) + w16(1) + t("季度策略会议"));
+    // Another user waits for none.
+    EXPECT_EQ(server.answer(request(10002, ImServer::kMQS + 8001, query))->body, w16(0));
+
+    // One confirmation: presence, application 6, message id 900003.
+    auto confirm =
+        server.answer(request(10001, ImServer::kMQS + 8004, w16(1) + "\x01" + w16(6) + w32(0) + w32(900003)));
+    ASSERT_TRUE(confirm);
+    EXPECT_EQ(confirm->body, w16(0) + t("确认成功"));
+    // A short body is refused, not read past.
+    EXPECT_EQ(server.answer(request(10001, ImServer::kMQS + 8004, w16(3)))->body.substr(0, 2), w16(1));
+
+    std::ifstream in(dir.path() / "im-requests.txt");
+    std::string all((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_NE(all.find("8001 10001 type=1 size=30 index=1 60002=6\n"), std::string::npos) << all;
+    EXPECT_NE(all.find("8004 10001 app=6 msg=900003\n"), std::string::npos) << all;
+}
+
+TEST(ImServer, TheThirdReminderIsPushedTenSecondsAfterTheLogOn) {
+    testkit::TempDir dir("imserver");
+    platform::ManualClock clock;
+    ImServer server({10001, "wangming", "王明", "standin"}, dir.path() / "im-requests.txt");
+    server.setScenarioClock(&clock);
+    server.answer(request(10001, ImServer::kIM + 1500, {}));
+    clock.advance(9999);
+    server.stepScenario();
+    auto journal = [&] {
+        std::ifstream in(dir.path() / "im-requests.txt");
+        return std::string((std::istreambuf_iterator<char>(in)), {});
+    };
+    EXPECT_EQ(journal().find("event 10001"), std::string::npos);
+    clock.advance(1);
+    server.stepScenario();
+    server.stepScenario();
+    const std::string all = journal();
+    EXPECT_NE(all.find("event 10001 msg=900003 研究例会"), std::string::npos) << all;
+    EXPECT_EQ(all.find("event 10001"), all.rfind("event 10001"));
 }

@@ -240,12 +240,13 @@ TEST_F(QMAMap, CurveBandCloudsYearsAndTheClickedPrices) {
 }
 
 TEST_F(QMAMap, EndYearFromTheLongestRemainingTermAndAnEmptyCurve) {
-    int rows = 1;
-    double remain = 8;
+    const int rows = 1;
+    // The service answers on its own thread.
+    std::atomic<double> remain = 8;
     service.addReport("QMA.DetailPrice2", [&](const BondCommand&) -> std::optional<BondService::Report> {
         std::vector<std::vector<std::string>> data;
         for (int i = 0; i < rows; ++i)
-            data.push_back({"010107.IB", platform::text::utf8ToCp936("21国债07"), pelmo::raw(remain),
+            data.push_back({"010107.IB", platform::text::utf8ToCp936("21国债07"), pelmo::raw(remain.load()),
                             platform::text::utf8ToCp936("甲"), pelmo::raw(100.1), pelmo::raw(2.6),
                             platform::text::utf8ToCp936("乙"), pelmo::raw(100.3), pelmo::raw(2.55)});
         return BondService::Report{

@@ -12,9 +12,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 #include "Components/tzmchart/ui/TZMChart.h"
 #include "bond/base/tests/B1TestKit.h"
@@ -27,6 +29,7 @@
 #include "bond/calc/ui/ufrmBC4Frame.h"
 #include "bond/calc/ui/ufrmBC5Frame.h"
 #include "bond/calc/ui/ufrmBC6Frame.h"
+#include "bond/calc/ui/ufrmBCDetailCalcBase.h"
 #include "export/zmcombo/uZrZMComboBox.h"
 #include "screener/broker/PelmoResponse.h"
 #include "testkit/Paths.h"
@@ -499,6 +502,210 @@ TEST_F(RepoFrames, BC4CollateralDialogAddsEditsAndDeletesRows) {
     EXPECT_EQ(frame.RepoCode(), "OR007.IB");
     ASSERT_TRUE(PumpUntil([&] { return Count() >= before + 3 && bc->Count() == 0; }));
     EXPECT_NE(Last("BC4Common").find(" repoCode=OR007.IB"), std::string::npos);
+}
+
+// The dialog's code edit opens the bonds' picker itself: a digit typed
+// there goes to the picker, its choice to the edit, and the posted message
+// 1133 looks the bond up and lets "保存并计算" append its row, also while a
+// row was being edited; a picker closed without a choice keeps the bond.
+TEST_F(RepoFrames, BC4DialogCodeEditOpensThePickerItself) {
+    TfrmBC4Frame frame;
+    frame.OnReadTax = PageTax;
+    std::vector<std::string> entered;
+    frame.OnEditEnter = [&](QWidget* AEdit) { entered.push_back(AEdit->objectName().toStdString()); };
+    int exits = 0;
+    frame.OnEditExit = [&](QWidget*) { ++exits; };
+    int pageEnters = 0;
+    frame.SetOnZelmCodeEditEnter([&](QWidget*) { ++pageEnters; });
+    ASSERT_TRUE(PumpUntil([&] { return frame.AllBondInfoGrid().Columns().ColumnCount() > 0 && bc->Count() == 0; }));
+    std::vector<std::string> keys;
+    std::string choice = "010107.IB";
+    auto typeInto = [&](TfrmBC4BondManager& ADialog, char AKey) {
+        QFocusEvent in(QEvent::FocusIn, Qt::OtherFocusReason);
+        QApplication::sendEvent(ADialog.edtZelmCode, &in);
+        QTest::keyClick(ADialog.edtZelmCode, AKey);
+    };
+    frame.ExecBondManager = [&](TfrmBC4BondManager& ADialog) {
+        ADialog.PickCode = [&](QLineEdit& AEdit, const QKeyEvent& AKey) {
+            EXPECT_EQ(&AEdit, ADialog.edtZelmCode);
+            keys.push_back(AKey.text().toStdString());
+            return choice;
+        };
+        const std::size_t before = Sent("BC4AddBond").size();
+        typeInto(ADialog, '0');
+        EXPECT_EQ(ADialog.edtZelmCode->text().toStdString(), "010107.IB");
+        // The key went to the picker, not into the edit.
+        EXPECT_EQ(keys, std::vector<std::string>{"0"});
+        EXPECT_TRUE(PumpUntil([&] {
+            QApplication::processEvents();
+            return ADialog.ZelmCode() == "010107.IB" && Sent("BC4AddBond").size() > before &&
+                   ADialog.AddBondGrid().HasData() && !ADialog.edtShortName->text().isEmpty() && bc->Count() == 0;
+        }));
+        EXPECT_NE(Last("BC4AddBond").find("zelmcode=010107.IB"), std::string::npos) << Last("BC4AddBond");
+        // The picker's window going and the dialog active again is no enter:
+        // the code stays in the edit.
+        for (QEvent::Type type : {QEvent::FocusOut, QEvent::FocusIn}) {
+            QFocusEvent e(type, Qt::ActiveWindowFocusReason);
+            QApplication::sendEvent(ADialog.edtZelmCode, &e);
+        }
+        EXPECT_EQ(ADialog.edtZelmCode->text().toStdString(), "010107.IB");
+        EXPECT_EQ(entered.size(), 1u);
+        // Editing keys stay the edit's.
+        QTest::keyClick(ADialog.edtZelmCode, Qt::Key_Backspace);
+        EXPECT_EQ(ADialog.edtZelmCode->text().toStdString(), "010107.I");
+        EXPECT_EQ(keys.size(), 1u);
+        ADialog.edtZelmCode->setText("010107.IB");
+        // Nothing chosen: the bond stays.
+        choice.clear();
+        const std::size_t asked = Count();
+        typeInto(ADialog, '9');
+        EXPECT_EQ(ADialog.edtZelmCode->text().toStdString(), "010107.IB");
+        QApplication::processEvents();
+        EXPECT_EQ(ADialog.ZelmCode(), "010107.IB");
+        EXPECT_EQ(Count(), asked);
+        // Closed from inside the code edit, the dialog gives the smart input back.
+        ADialog.show();
+        ADialog.btnCalcClick();
+        EXPECT_EQ(exits, 1);
+        return ADialog.result();
+    };
+    frame.actAddBondExecute();
+    TZrBCGrid& all = frame.AllBondInfoGrid();
+    ASSERT_EQ(all.Nodes().Count(), 1);
+    EXPECT_EQ(CellText(all, 0, "bondCode"), "010107.IB");
+    EXPECT_EQ(CellText(all, 0, "bondName"), "01国债07");
+    // The number edits' event turned the page's smart input off; the
+    // page's own code handler was not asked to catch the keys.
+    EXPECT_EQ(entered, (std::vector<std::string>{"edtZelmCode", "edtZelmCode"}));
+    EXPECT_EQ(pageEnters, 0);
+
+    // Another bond picked while the row is edited appends a new one.
+    choice = "080005.IB";
+    frame.ExecBondManager = [&](TfrmBC4BondManager& ADialog) {
+        EXPECT_EQ(ADialog.ModifyNode, all.Nodes().GetNode(0));
+        ADialog.PickCode = [&](QLineEdit&, const QKeyEvent&) { return choice; };
+        typeInto(ADialog, 'a');
+        EXPECT_TRUE(PumpUntil([&] {
+            QApplication::processEvents();
+            return ADialog.ZelmCode() == "080005.IB" && ADialog.AddBondGrid().ZelmCode() == "080005.IB" &&
+                   ADialog.AddBondGrid().HasData() && bc->Count() == 0;
+        }));
+        EXPECT_EQ(ADialog.ModifyNode, nullptr);
+        // Leaving the edit for another control gives the smart input back,
+        // once: the dialog's closing does not again.
+        const int before = exits;
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(ADialog.edtZelmCode, &out);
+        EXPECT_EQ(exits, before + 1);
+        ADialog.btnCalcClick();
+        EXPECT_EQ(exits, before + 1);
+        return ADialog.result();
+    };
+    frame.actEditBondExecute();
+    ASSERT_EQ(all.Nodes().Count(), 2);
+    EXPECT_EQ(CellText(all, 0, "bondCode"), "010107.IB");
+    EXPECT_EQ(CellText(all, 1, "bondCode"), "080005.IB");
+    ASSERT_TRUE(PumpUntil([&] { return bc->Count() == 0; }));
+}
+
+// The lending-rate chart's move tool: zoomed in by the wheel, a drag to the
+// right brings earlier days into view and one to the left later ones.
+TEST_F(RepoFrames, BC6ChartDragMovesTheRatesAlong) {
+    TfrmBC6Frame frame;
+    frame.ResultGrid().Today = [] { return 45443.4; };
+    frame.SetZelmCode("IBO001.IB");
+    ASSERT_TRUE(PumpUntil([&] { return !frame.ZMChart1->AllSe()[0].Data.empty() && bc->Count() == 0; }));
+    frame.resize(1000, 620);
+    frame.show();
+    QApplication::processEvents();
+    tzmchart::TZMChart& chart = *frame.ZMChart1;
+    EXPECT_EQ(chart.Tool, tzmchart::TTool::Move);
+    tzmchart::TAxisBottom& axis = chart.AxBottom();
+    const tzmchart::TChartZm& c = chart.Chart();
+    const int y = (c.AxisY1 + c.AxisY2) / 2 + chart.PanelHeight();
+    const int middle = (c.AxisX1 + c.AxisX2) / 2;
+    for (int i = 0; i < 4; ++i) {
+        QWheelEvent wheel(QPointF(middle, y), chart.mapToGlobal(QPointF(middle, y)), {}, QPoint(0, 120), Qt::NoButton,
+                          {}, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&chart, &wheel);
+    }
+    const double lo = axis.CurrentMinx, hi = axis.CurrentMaxx;
+    ASSERT_GT(lo, axis.DataMinx + 20) << "zoomed in round the middle";
+    ASSERT_LT(hi, axis.DataMaxx - 20);
+    auto drag = [&](int ADx) {
+        QTest::mousePress(&chart, Qt::LeftButton, {}, QPoint(middle, y));
+        for (int step = 1; step <= 10; ++step)
+            QTest::mouseMove(&chart, QPoint(middle + ADx * step / 10, y));
+        QTest::mouseRelease(&chart, Qt::LeftButton, {}, QPoint(middle + ADx, y));
+    };
+    drag(150);
+    EXPECT_LT(axis.CurrentMinx, lo);
+    EXPECT_NEAR(axis.CurrentMaxx - axis.CurrentMinx, hi - lo, 1e-9) << "the span stays";
+    const double back = axis.CurrentMinx;
+    drag(-300);
+    EXPECT_GT(axis.CurrentMinx, back);
+    EXPECT_GT(axis.CurrentMinx, lo);
+    EXPECT_FALSE(chart.Chart().MouseDown);
+}
+
+// The grid view below AParent that shows AGrid (the views have no meta
+// object of their own: found by their C++ type).
+TZrBCGridView* ViewOf(const QWidget& AParent, const TZrBCGrid& AGrid) {
+    for (QWidget* w : AParent.findChildren<QWidget*>())
+        if (auto* view = dynamic_cast<TZrBCGridView*>(w); view && &view->bcGrid() == &AGrid)
+            return view;
+    return nullptr;
+}
+
+// Docked, BC4's calculation part is as tall as its tabs need: each grid
+// shows all of its rows whatever order their layouts come in (a height
+// read back from the tabs once shrank with the part it sized).
+TEST_F(RepoFrames, BC4DockedShowsEveryRowOfItsGrids) {
+    TfrmBC4Frame frame;
+    frame.resize(1300, 800);
+    frame.show();
+    ASSERT_TRUE(PumpUntil([&] {
+        QApplication::processEvents();
+        return frame.CommonInfoGrid().RowCount() > 0 && frame.CalcResultGrid().RowCount() > 0 &&
+               frame.InvestLoseGrid().RowCount() > 0 && frame.AllBondInfoGrid().Columns().ColumnCount() > 0 &&
+               bc->Count() == 0;
+    }));
+    QApplication::processEvents();
+    EXPECT_EQ(frame.pnlCalc->height(), frame.ContentHeight());
+    for (TZrBCGrid* grid : {&frame.CommonInfoGrid(), &frame.CalcResultGrid(), &frame.InvestLoseGrid()}) {
+        TZrBCGridView* view = ViewOf(frame, *grid);
+        ASSERT_NE(view, nullptr);
+        EXPECT_GE(view->viewport()->height(), BCGridRowsHeight(*grid) - grid->GridLineWidth()) << grid->Name;
+    }
+    EXPECT_GT(frame.pgeSellBond->height(), 3 * frame.AllBondInfoGrid().DefaultRowHeight());
+    EXPECT_GE(frame.pnlCompare->y(), frame.pnlCalc->geometry().bottom());
+}
+
+// Docked, the other repo and lending calculators show every row of the grid
+// their calculation part is sized by.
+template <class TFrame>
+void DockedShowsItsGrid(bond::test::BondServiceFixture& AFixture, TZrBCThreadManager& AThreads,
+                        TZrBCGrid& (TFrame::*AGrid)() const, const std::string& ACode) {
+    TFrame frame;
+    frame.resize(1300, 800);
+    frame.show();
+    frame.SetZelmCode(ACode);
+    TZrBCGrid& grid = (frame.*AGrid)();
+    ASSERT_TRUE(AFixture.PumpUntil([&] {
+        QApplication::processEvents();
+        return grid.RowCount() > 0 && grid.HasData() && AThreads.Count() == 0;
+    }));
+    QApplication::processEvents();
+    TZrBCGridView* view = ViewOf(frame, grid);
+    ASSERT_NE(view, nullptr);
+    EXPECT_GE(view->viewport()->height(), BCGridRowsHeight(grid) - grid.GridLineWidth())
+        << frame.objectName().toStdString();
+}
+
+TEST_F(RepoFrames, DockedRepoAndLendingCalculatorsShowTheirRows) {
+    DockedShowsItsGrid<TfrmBC3Frame>(*this, *bc, &TfrmBC3Frame::MainGrid, "080025.IB");
+    DockedShowsItsGrid<TfrmBC5Frame>(*this, *bc, &TfrmBC5Frame::TradeSettingGrid, "080025.IB");
+    DockedShowsItsGrid<TfrmBC6Frame>(*this, *bc, &TfrmBC6Frame::ResultGrid, "IBO001.IB");
 }
 
 TEST_F(RepoFrames, FramesFreedWhileTheirRequestsRunDropTheLateAnswers) {

@@ -78,7 +78,8 @@ TEST_F(TaxDialog, DefaultsThenCancelLeaveTheUsersCopy) {
 
 TEST_F(TaxDialog, ADamagedUsersCopyShowsTheBuiltInRows) {
     std::filesystem::create_directories(user / "BC");
-    platform::file::writeFileAtomic(user / "BC" / "B1TaxRateConfig.dat", {"\x01\x03Bad"});
+    platform::file::writeFileAtomic(user / "BC" / "B1TaxRateConfig.dat", {"\x01\x03"
+                                                                          "Bad"});
     TfrmBCTaxRateEnactment f(nullptr, user);
     EXPECT_FALSE(f.TaxRateManager().LoadError().empty());
     EXPECT_EQ(f.sgBondSHE->rowCount(), 6);
