@@ -128,6 +128,8 @@ private:
     Child FStandins;
     bool FStandinsRunning = false;
     int FDumps = 0;
+    // Whether the program last started has answered a request over the bus.
+    mutable bool FProgramHeard = false;
     long FOuterStretch = 1;
 };
 
