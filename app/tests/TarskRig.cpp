@@ -272,8 +272,12 @@ bool Rig::StartStandins(const std::vector<std::string>& AArgs) {
     argv.push_back(UserFolder().string());
     FStandins = Child(argv, Environment());
     FStandinsRunning = true;
+    // A slowed program asks for the file server's tables sooner after the
+    // stand-ins' start than a slowed stand-in makes them, and its request
+    // times out: such a build waits until they are made.
+    const std::string last = ProgramSlowdown() > 1 ? "file-tables ready" : "ready";
     while (auto line = FStandins.ReadLine(testkit::scaled(std::chrono::seconds(30))))
-        if (*line == "ready")
+        if (*line == last)
             return true;
     return false;
 }

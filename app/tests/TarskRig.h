@@ -77,7 +77,8 @@ public:
     std::filesystem::path GuardJournal() const { return FTmp / "guard.txt"; }
 
     // Starts the stand-in servers on the user folder, AArgs before the
-    // folder; false when they did not say "ready" in time.
+    // folder; false when they did not say "ready" in time (in a slowed build,
+    // that their file tables are made).
     bool StartStandins(const std::vector<std::string>& AArgs = {});
     // Starts Tarsk of the installation with the given arguments, offscreen,
     // on the rig's folders; AEnv adds to the environment.

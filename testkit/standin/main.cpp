@@ -132,10 +132,12 @@ int main(int argc, char** argv) {
             say(line);
         say("ready");
         // The file tables take seconds in a sanitized build, longer than a
-        // file request of the program waits: they are made at once, aside.
+        // file request of the program waits: they are made at once, aside,
+        // and a line says when they are (a slow program waits for it).
         std::thread tables([&servers] {
             try {
                 servers.makeFileTables();
+                say("file-tables ready");
             } catch (const std::exception& e) {
                 std::fprintf(stderr, "standin-servers: the file tables: %s\n", e.what());
             }
