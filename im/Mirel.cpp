@@ -14,6 +14,7 @@
 #include "im/common/IMGlobals.h"
 #include "im/common/uZrIMLog.h"
 #include "im/ui/IMHost.h"
+#include "im/ui/uLumoLogInForm.h"
 #include "im/ui/ufrmIMBaseForm.h"
 #include "im/ui/ufrmIMPersonChat.h"
 #include "im/ui/ufrmLumoMain.h"
@@ -47,6 +48,7 @@ void AttachToQtHost() {
     });
     im::ui::RegisterIMDialogFactories();
     im::ui::RegisterPersonChatFactory();
+    im::ui::RegisterLumoLogInForm();
     im::ui::RegisterLumoMainForm();
 }
 
@@ -77,6 +79,10 @@ TARSK_EXPORT void AddinFinalization() {
     guarded("AddinFinalization", [] {
         im::WriteIMLog("AddinFinalization" + im::GetServerTimeText());
         im::IMFreeMirel();
+        // Windows handed to deleteLater go now: their code leaves with the
+        // library, before the loop would reach them.
+        if (QCoreApplication::instance())
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         im::WriteIMLog("addin finalization");
         GlobalAddIn() = nullptr;
     });

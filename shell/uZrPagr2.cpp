@@ -5,10 +5,14 @@
 #include "platform/file/AtomicFile.h"
 #include "platform/paths/Paths.h"
 #include "platform/text/Text.h"
+#include "platform/thread/ThreadAffinity.h"
 #include "shell/uZrConnectionManager.h"
 
 #include <QApplication>
 #include <QIcon>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonParseError>
 #include <QObject>
 #include <QUrl>
 #include <QWidget>
@@ -66,6 +70,48 @@ std::string WithoutQuery(std::string_view AURL) {
     return std::string(AURL.substr(0, cut));
 }
 
+std::optional<std::string> JsonStringText(std::string_view AJson) {
+    // Inside an array, so that a bare string is a whole document.
+    const QByteArray doc = "[" + QByteArray(AJson.data(), static_cast<qsizetype>(AJson.size())) + "]";
+    QJsonParseError error{};
+    const QJsonDocument parsed = QJsonDocument::fromJson(doc, &error);
+    if (error.error != QJsonParseError::NoError || !parsed.isArray())
+        return std::nullopt;
+    const QJsonArray items = parsed.array();
+    if (items.size() != 1 || !items.at(0).isString())
+        return std::nullopt;
+    return items.at(0).toString().toStdString();
+}
+
+bool ReadDocumentCookie(PagrBrowser* AFrame, std::function<void(const std::string& ACookie)> ADone) {
+    if (!AFrame)
+        return false;
+    // The engine hands the request back exactly once, also with a failure
+    // when the frame goes first.
+    auto* request = new std::function<void(const std::string&)>(std::move(ADone));
+    const int32_t started =
+        AFrame->vtbl->RunScript(AFrame, u"document.cookie", request, [](void* AUser, int32_t AOk, const char* AJson) {
+            std::unique_ptr<std::function<void(const std::string&)>> done(
+                static_cast<std::function<void(const std::string&)>*>(AUser));
+            if (!AOk || !AJson)
+                return;
+            if (const auto cookie = JsonStringText(AJson))
+                (*done)(*cookie);
+        });
+    if (!started)
+        delete request;
+    return started != 0;
+}
+
+void AnswerRequestHeaders(PagrText* AHeaders, std::string_view AUtf8) {
+    // One buffer serves every page: the engine copies the text before it asks again.
+    static const platform::ThreadAffinity thread;
+    thread.check();
+    static std::u16string out;
+    out = platform::text::utf8ToUtf16(AUtf8);
+    AHeaders->text = out.c_str();
+}
+
 bool IsCommandLink(std::string_view AURL) {
     if (asciiLower(AURL).find("!page(") != std::string::npos)
         return true;
@@ -109,9 +155,7 @@ void OnDocumentComplete(intptr_t u, PagrBrowser* pDisp, PagrText* URL) { Page(u)
 void OnWindowClosing(intptr_t u, int32_t, int16_t* Cancel) { Page(u)->WindowClosing(Cancel); }
 void OnCommandState(intptr_t u, int32_t Command, int32_t Enable) { Page(u)->CommandStateChange(Command, Enable); }
 void OnRequest(void* u, const char16_t* url, const char16_t* asker, PagrText* headers) {
-    static std::u16string out;  // GUI thread only; read by the library before the next call
-    out = platform::text::utf8ToUtf16(static_cast<TZrPagrPage*>(u)->RequestHeaders(Utf8(url), Utf8(asker)));
-    headers->text = out.c_str();
+    AnswerRequestHeaders(headers, static_cast<TZrPagrPage*>(u)->RequestHeaders(Utf8(url), Utf8(asker)));
 }
 
 constexpr int32_t kEvents[] = {201, 204, 202, 206, 205, 207};
@@ -468,27 +512,16 @@ void TZrPagrPage::DocumentComplete(PagrBrowser* pDisp, PagrText* URL) {
     const std::string url = Utf8(URL->text);
     if (!pDisp)
         return;
-    // The cookie text comes back from the engine later, or a failure when
-    // the frame goes first: the engine hands the request back once either
-    // way. It holds the page weakly, so a closed page is not kept alive.
-    struct Request {
-        platform::WeakRef<TZrPagrPage> page;
-        std::string url;
-    };
-    auto* request = new Request{FWeakSelf.ref(), url};
-    const int32_t started =
-        pDisp->vtbl->RunScript(pDisp, u"document.cookie", request, [](void* user, int32_t ok, const char* json) {
-            std::unique_ptr<Request> r(static_cast<Request*>(user));
-            TZrPagrPage* page = r->page.get();
-            if (!page || !ok || !json || json[0] != '"')
-                return;
-            const std::string cookie = QString::fromUtf8(json).mid(1).chopped(1).toStdString();
-            page->FOwner.ConnectionManager().Connect(r->url, cookie);
-            if (asciiLower(cookie).find("zelm.sessionid") != std::string::npos)
-                GetHQLog().AddLog("TZrPagrPage[AddConnectByCookie] URL:" + WithoutQuery(r->url), "uZrPagr2", true);
-        });
-    if (!started)
-        delete request;
+    // The cookie text comes back later; the request holds the page weakly,
+    // so a closed page is not kept alive.
+    ReadDocumentCookie(pDisp, [weak = FWeakSelf.ref(), url](const std::string& cookie) {
+        TZrPagrPage* page = weak.get();
+        if (!page)
+            return;
+        page->FOwner.ConnectionManager().Connect(url, cookie);
+        if (asciiLower(cookie).find("zelm.sessionid") != std::string::npos)
+            GetHQLog().AddLog("TZrPagrPage[AddConnectByCookie] URL:" + WithoutQuery(url), "uZrPagr2", true);
+    });
     if (FIsBindInputEvents && FIsEmbedded)
         BindInputEvents();
 }

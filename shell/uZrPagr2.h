@@ -6,6 +6,8 @@
 // alias's server, trusted command links, new windows as pages). GUI thread.
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -32,6 +34,16 @@ bool HeadersContain(std::string_view AHeaders, std::string_view AText);
 bool IsCommandLink(std::string_view AURL);
 // The URL without its query and bookmark, for logs.
 std::string WithoutQuery(std::string_view AURL);
+// The text of one JSON string ("\"a\\\"b\"" is a"b, escapes decoded);
+// nullopt for anything else, a lone quote inside included.
+std::optional<std::string> JsonStringText(std::string_view AJson);
+// Reads the frame document's cookie: ADone gets it later, at most once
+// (never when the script fails or the frame goes first). False when the
+// script did not start.
+bool ReadDocumentCookie(PagrBrowser* AFrame, std::function<void(const std::string& ACookie)> ADone);
+// The answer of the engine's request-headers callback: AHeaders points at
+// the UTF-16 form of AUtf8, kept until the next answer (main thread only).
+void AnswerRequestHeaders(PagrText* AHeaders, std::string_view AUtf8);
 
 }  // namespace shell::pagr
 
@@ -161,7 +173,6 @@ private:
     bool FIssuing = false;  // inside this page's own Pagr_Navigate
     // The last navigation of the top frame wants the session header.
     bool FNeedSession = true;
-    std::u16string FOutRequestHeaders;
     // The field hooks of BindInputEvents: the browser they were made on.
     PagrBrowser* FFocusBrowser = nullptr;
     intptr_t FFocusSubscription = 0;

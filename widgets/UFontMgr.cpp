@@ -1,26 +1,8 @@
 #include "widgets/UFontMgr.h"
 
+#include "platform/text/Text.h"
+
 namespace widgets {
-
-namespace {
-
-// The longest prefix of at most `maxUnits` UTF-16 units, whole characters only.
-std::string truncateUtf16Units(const std::string& s, std::size_t maxUnits) {
-    std::size_t units = 0;
-    std::size_t i = 0;
-    while (i < s.size()) {
-        const unsigned char c = static_cast<unsigned char>(s[i]);
-        const std::size_t len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : 4;
-        const std::size_t u = len == 4 ? 2 : 1;
-        if (units + u > maxUnits || i + len > s.size())
-            break;
-        units += u;
-        i += len;
-    }
-    return s.substr(0, i);
-}
-
-}  // namespace
 
 TZrFontItem::TZrFontItem(std::string AName, const std::string& AFaceName, int AHeight, int AWidth,
                          std::span<const std::uint8_t> AStyles,
@@ -29,7 +11,7 @@ TZrFontItem::TZrFontItem(std::string AName, const std::string& AFaceName, int AH
     gfx::Font f = gfx::Font::defaultGui();
     f.height = AHeight;
     f.width = AWidth;
-    f.face = truncateUtf16Units(AFaceName, 31);
+    f.face = platform::text::truncateUtf16(AFaceName, 31);
     if (!faceAvailable || !faceAvailable(f.face))
         f.face = "Arial";
     for (std::uint8_t code : AStyles) {

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -22,6 +23,9 @@
 #include <utility>
 
 #include "app/tests/XDisplay.h"
+#ifdef TARSK_RIG_ENGINE_TRUST
+#include "pagrhost/tests/EngineTrust.h"
+#endif
 #include "platform/file/AtomicFile.h"
 #include "platform/ipc/Bus.h"
 #include "platform/text/Text.h"
@@ -258,6 +262,7 @@ Rig::~Rig() {
 
 std::map<std::string, std::string> Rig::Environment() const {
     return {
+        {"HOME", Home().string()},
         {"XDG_DATA_HOME", DataHome().string()},
         {"XDG_RUNTIME_DIR", RuntimeDir().string()},
         {"QT_QPA_PLATFORM", "offscreen"},
@@ -278,8 +283,32 @@ bool Rig::StartStandins(const std::vector<std::string>& AArgs) {
     const std::string last = ProgramSlowdown() > 1 ? "file-tables ready" : "ready";
     while (auto line = FStandins.ReadLine(testkit::scaled(std::chrono::seconds(30))))
         if (*line == last)
-            return true;
+            return TrustStandinAuthority();
     return false;
+}
+
+bool Rig::TrustStandinAuthority() const {
+#ifdef TARSK_RIG_ENGINE_TRUST
+    // The real browser engine checks the event pages' certificates against
+    // the home's store only; the store is made for the programs' home, and
+    // this process keeps its own.
+    const char* was = std::getenv("HOME");
+    const std::string home = was ? was : "";
+    std::string why;
+    const bool trusted =
+        pagrhost::testing::TrustAuthorityForEngine(Home(), UserFolder() / "etc" / "StandinCA.pem", why);
+    if (was)
+        ::setenv("HOME", home.c_str(), 1);
+    else
+        ::unsetenv("HOME");
+    if (!trusted)
+        std::fprintf(stderr, "the rig's certificate store: %s\n", why.c_str());
+    return trusted;
+#else
+    std::error_code ec;
+    fs::create_directories(Home(), ec);
+    return true;
+#endif
 }
 
 Child Rig::StartTarsk(const std::vector<std::string>& AArgs, std::map<std::string, std::string> AEnv) const {

@@ -75,10 +75,13 @@ public:
     std::filesystem::path UserFolder() const { return FTmp / "data" / "Tarsk"; }
     std::filesystem::path RuntimeDir() const { return FTmp / "run"; }
     std::filesystem::path GuardJournal() const { return FTmp / "guard.txt"; }
+    // The programs' home: its certificate store trusts the stand-ins' authority.
+    std::filesystem::path Home() const { return FTmp / "home"; }
 
     // Starts the stand-in servers on the user folder, AArgs before the
-    // folder; false when they did not say "ready" in time (in a slowed build,
-    // that their file tables are made).
+    // folder, and makes the home's store trust their authority; false when
+    // they did not say "ready" in time (in a slowed build, that their file
+    // tables are made) or the store could not be made.
     bool StartStandins(const std::vector<std::string>& AArgs = {});
     // Starts Tarsk of the installation with the given arguments, offscreen,
     // on the rig's folders; AEnv adds to the environment.
@@ -124,6 +127,7 @@ public:
 
 private:
     Screen Ask(const std::string& AName, std::chrono::milliseconds ATimeout);
+    bool TrustStandinAuthority() const;
 
     testkit::TempDir FTmp{"tarsk-e2e"};
     Child FStandins;

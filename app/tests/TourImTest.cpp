@@ -1,48 +1,24 @@
 // The walk of instant messaging's ways in: its start by itself after the
 // login, the smart input's "IM" and the Tools menu's entry; each start
 // queries the user's mail account at the stand-in IM server.
-#include "app/tests/TourKit.h"
+#include <QColor>
+#include <QImage>
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <optional>
+
+#include "app/tests/TourImKit.h"
 #include "testkit/standin/StandinServers.h"
 
 namespace apptest::tour {
-namespace {
 
-// The requests of a command in the stand-in IM server's journal.
-int ImRequests(const std::filesystem::path& AJournal, const std::string& ACommand) {
-    std::ifstream in(AJournal);
-    int n = 0;
-    for (std::string line; std::getline(in, line);)
-        n += line.rfind(ACommand + " ", 0) == 0;
-    return n;
-}
-
-// Today's IM log of the user folder, as UTF-8 text (empty before it exists).
-std::string ImLog(const std::filesystem::path& AUserFolder) {
-    std::string all;
-    std::error_code ec;
-    for (const auto& f : std::filesystem::directory_iterator(AUserFolder / "log" / "IM", ec))
-        if (f.path().extension() == ".log") {
-            std::ifstream in(f.path(), std::ios::binary);
-            all += platform::text::cp936ToUtf8(std::string(std::istreambuf_iterator<char>(in), {}));
-        }
-    return all;
-}
-
-int Count(const std::string& AText, const std::string& AWhat) {
-    int n = 0;
-    for (std::size_t at = AText.find(AWhat); at != std::string::npos; at = AText.find(AWhat, at + AWhat.size()))
-        ++n;
-    return n;
-}
-
-}  // namespace
-
-TEST_F(Tour, InstantMessagingStartsByItselfByItsCommandAndFromTheToolsMenu) {
+TEST_F(TourImLogOn, InstantMessagingStartsByItselfByItsCommandAndFromTheToolsMenu) {
     const auto journal = rig.UserFolder() / "standin" / "im-requests.txt";
-    // The start after the login: the mail query of the user, answered (with
-    // no log-in window yet the log-on ends there and may begin again).
-    ASSERT_TRUE(testkit::waitFor(
-        [&] { return ImRequests(journal, "1571") >= 1 && Count(ImLog(rig.UserFolder()), "LogEvent: 0") >= 1; }, 90s))
+    // The start after the login: the mail query of the user, answered by
+    // the log-in window greeting him.
+    ASSERT_TRUE(testkit::waitFor([&] { return ImRequests(journal, "1571") >= 1; }, 90s))
         << ImLog(rig.UserFolder()) << [&] {
                std::string out;
                for (const std::string& l : rig.AppLogLines())
@@ -51,64 +27,265 @@ TEST_F(Tour, InstantMessagingStartsByItselfByItsCommandAndFromTheToolsMenu) {
                        out += l + "\n";
                return out + rig.TarskErrors();
            }();
+    Screen s = LogInWindow("im-log-in-window");
     EXPECT_EQ(Count(ImLog(rig.UserFolder()), "启动成功---StartMirel"), 1);
+    // Closed, the log-on ends; it may begin again.
+    CloseLogInWindow(s, "im-log-in-closed");
+    ASSERT_TRUE(testkit::waitFor([&] { return Count(ImLog(rig.UserFolder()), "LogEvent: 0") >= 1; }, 20s))
+        << ImLog(rig.UserFolder());
 
     // "IM" in the smart input offers the command; Enter starts it again.
     Command("im", "即时通讯");
-    ASSERT_TRUE(testkit::waitFor(
-        [&] { return ImRequests(journal, "1571") >= 2 && Count(ImLog(rig.UserFolder()), "LogEvent: 0") >= 2; }, 40s))
-        << ImLog(rig.UserFolder());
+    ASSERT_TRUE(testkit::waitFor([&] { return ImRequests(journal, "1571") >= 2; }, 40s)) << ImLog(rig.UserFolder());
+    s = LogInWindow("im-log-in-by-command");
+    CloseLogInWindow(s, "im-log-in-closed-again");
 
     // Alt+T opens the Tools menu, which lists the entry; choosing it starts a third.
     display->Key('t', keys::Alt);
-    Screen s = Step("tools-menu", [](const Screen& s) { return MenuWith(s, "即时通讯(I)") != nullptr; });
+    s = Step("tools-menu", [](const Screen& s) { return MenuWith(s, "即时通讯(I)") != nullptr; });
     // The menu's entries carry no places of their own: the keys pick it.
     PickMenuEntry(s, "即时通讯(I)");
     ASSERT_TRUE(testkit::waitFor([&] { return ImRequests(journal, "1571") >= 3; }, 40s)) << ImLog(rig.UserFolder());
     ASSERT_TRUE(testkit::waitFor([&] { return Count(ImLog(rig.UserFolder()), "启动成功---StartMirel") >= 3; }, 20s));
+    LogInWindow("im-log-in-from-the-menu");
 
-    // Each request came from the stand-in user; nothing secret reached the log.
+    LogOnToPanel("im-panel");
+
+    // Each mail query came from the stand-in user; nothing secret reached the log.
     std::ifstream in(journal);
+    int queries = 0;
     for (std::string line; std::getline(in, line);)
-        EXPECT_EQ(line.rfind("1571 10001 type=1", 0), 0u) << line;
+        if (line.rfind("1571 ", 0) == 0) {
+            ++queries;
+            EXPECT_EQ(line.rfind("1571 10001 type=1", 0), 0u) << line;
+        }
+    EXPECT_EQ(queries, 3);
     const std::string log = ImLog(rig.UserFolder());
     EXPECT_EQ(Count(log, "启动成功---StartMirel"), 3);
     EXPECT_EQ(log.find(testkit::standin::kPassword), std::string::npos);
 }
 
-// The add-friend walk (a click on "img_addfriend", "张" and Enter, 张伟's
-// row, "你好" and "添加", 张伟 in the friend tree) needs the IM main window
-// and its frame in the event and notice panel; they come with a later
-// share of the IM windows. The dialogs, trees and the stand-in's answers
-// are walked by im/ui/tests meanwhile.
-TEST(TourIm, AddFriendFromTheMainFrame) {
-    GTEST_SKIP() << "the IM main window (its buttons img_addfriend, img_creategroup, img_set) is not built yet";
+namespace {
+
+// A colour of a vertical gradient at row AY of [ATop, ABottom) from AFrom
+// to ATo (the form's BGR integers), each channel within ATolerance.
+bool GradientAt(const QImage& AShot, int AX, int AY, int ATop, int ABottom, std::uint32_t AFrom, std::uint32_t ATo,
+                int ATolerance = 12) {
+    const double t = double(AY - ATop) / std::max(1, ABottom - 1 - ATop);
+    const QColor c = AShot.pixelColor(AX, AY);
+    const int got[3] = {c.red(), c.green(), c.blue()};
+    for (int channel = 0; channel < 3; ++channel) {
+        const int from = int(AFrom >> (8 * channel) & 0xFF), to = int(ATo >> (8 * channel) & 0xFF);
+        if (std::abs(got[channel] - int(from + (to - from) * t + 0.5)) > ATolerance)
+            return false;
+    }
+    return true;
+}
+
+// The panel's browser view that shows a document of that title.
+const ScreenEntry* PanelPage(const Screen& AScreen, const std::string& ATitle) {
+    const ScreenEntry* panel = AScreen.window("TfrmLumoMain");
+    if (!panel)
+        return nullptr;
+    for (const ScreenEntry& e : AScreen.entries())
+        if (e.kind == "widget" && e.title == ATitle && panel->rect.contains(e.rect.centreX(), e.rect.centreY()))
+            return &e;
+    return nullptr;
+}
+
+// The link of the event reminder of that topic ("日程提醒"; reminders stay
+// where they rose, one over another, until answered).
+const ScreenEntry* ReminderLink(const Screen& AScreen, const std::string& ATopic) {
+    for (const ScreenEntry* n : AScreen.all("window", "TfrmRiser"))
+        if (n->title == "日程提醒")
+            for (const ScreenEntry& e : AScreen.entries())
+                if (e.kind == "widget" && e.values.count("name") && e.values.at("name") == "lblLink" &&
+                    e.text.find(ATopic) != std::string::npos && n->rect.contains(e.rect.centreX(), e.rect.centreY()))
+                    return &e;
+    return nullptr;
+}
+
+// While the stand-in's 李四 is away (10 s of every 20) no notice of his
+// return rises over the others: a click on a notice or on the tray icon
+// below them reaches what the walk sees.
+bool LiSiAway(const std::filesystem::path& AJournal) {
+    std::string last;
+    for (const std::string& line : FileLines(AJournal))
+        if (line.rfind("scenario 李四 ", 0) == 0)
+            last = line;
+    return last == "scenario 李四 off line";
+}
+
+// Whether a notice other than the event reminders is on the screen.
+bool PassingNotice(const Screen& AScreen) {
+    for (const ScreenEntry* n : AScreen.all("window", "TfrmRiser"))
+        if (n->title != "日程提醒")
+            return true;
+    return false;
+}
+
+// Whether every notice has come to rest with its bottom at ABottom (a
+// click then finds it where the screen showed it).
+bool NoticesAtRest(const Screen& AScreen, int ABottom) {
+    const std::vector<const ScreenEntry*> notices = AScreen.all("window", "TfrmRiser");
+    return std::all_of(notices.begin(), notices.end(), [&](const ScreenEntry* n) { return n->rect.bottom == ABottom; });
+}
+
+// The first line of the journal holding AWhat; empty when none does.
+std::string JournalLine(const std::filesystem::path& AJournal, const std::string& AWhat) {
+    for (const std::string& line : FileLines(AJournal))
+        if (line.find(AWhat) != std::string::npos)
+            return line;
+    return {};
+}
+
+bool Journaled(const std::filesystem::path& AJournal, const std::string& AWhat) {
+    return !JournalLine(AJournal, AWhat).empty();
+}
+
+// A window the tray's double click opened in front: a message that waited
+// there (a request, a chat), rather than the panel or the terminal.
+const ScreenEntry* OpenedFromTheTray(const Screen& AScreen) {
+    const ScreenEntry* w = AScreen.activeWindow();
+    if (!w || w->cls.ends_with("TfrmLumoMain") || w->cls.ends_with("TMasterForm") ||
+        w->cls.ends_with("TfrmIMQrySysInfo"))
+        return nullptr;
+    return w;
+}
+
+}  // namespace
+
+// After the log-on: the panel as the skin paints it, the event function's
+// calendar from the event service under the login's session, the reminder
+// pushed after the log-on with its pages and confirmation, and the tray's
+// double clicks that hide and show the panel.
+TEST_F(TourImLogOn, ThePanelsEventCalendarReminderAndTray) {
+    Screen s = LoggedOnToPanel();
+    const ScreenEntry* panel = s.window("TfrmLumoMain");
+    ASSERT_TRUE(panel) << s.raw();
+    const auto shot = rig.Root() / "panel.png";
+    ASSERT_TRUE(display->Screenshot(shot));
+    {
+        const QImage image(QString::fromStdString(shot.string()));
+        const ScreenEntry* base = Named(s, "pnlBase");
+        const ScreenEntry* title = Named(s, "pnlDtlTitle");
+        const ScreenEntry* resize = Named(s, "pnlResizeLeft");
+        ASSERT_TRUE(base && title && resize) << s.raw();
+        // The top bar from 15987183 to 12826547, near its top and its bottom.
+        for (int y : {base->rect.top + 1, base->rect.bottom - 2})
+            EXPECT_TRUE(
+                GradientAt(image, base->rect.left + 40, y, base->rect.top, base->rect.bottom, 15987183, 12826547))
+                << y;
+        // The detail title from 6250335 to black, left of its caption.
+        EXPECT_TRUE(GradientAt(image, title->rect.left + 4, title->rect.centreY(), title->rect.top, title->rect.bottom,
+                               6250335, 0));
+        // The collapse strip from 6310698 to 2364163 below its top panel.
+        const int y = resize->rect.top + resize->rect.height() * 3 / 4;
+        EXPECT_TRUE(
+            GradientAt(image, resize->rect.left + 1, y, resize->rect.top, resize->rect.bottom, 6310698, 2364163));
+    }
+
+    // The function strip holds the IM's button over the event function's
+    // (pictures of one height): the lower one shows the calendar page.
+    const int bottom = display->Height() - 2;
+    const ScreenEntry* strip = Named(s, "FFuncButonList");
+    ASSERT_TRUE(strip) << s.raw();
+    display->Click(strip->rect.centreX(), strip->rect.top + strip->rect.height() * 3 / 4);
+    s = Step(
+        "im-event-calendar", [](const Screen& s) { return PanelPage(s, "日程") && PanelPage(s, "事件"); }, 60s);
+    const auto events = rig.UserFolder() / "standin" / "event-requests.txt";
+    // The pages asked with the login's session, over the trusted authority.
+    EXPECT_TRUE(Journaled(events, "GET /iZelm/EventsManager/CalendarList.aspx zelm.sessionid=login"))
+        << testing::PrintToString(FileLines(events));
+    EXPECT_TRUE(Journaled(events, "GET /iZelm/iZelmBackGround.aspx zelm.sessionid=login"));
+
+    // The reminder pushed 10 s after the log-on: its link opens its pages.
+    s = Step(
+        "im-event-reminder",
+        [&](const Screen& s) {
+            return ReminderLink(s, "研究例会") && !PassingNotice(s) && LiSiAway(ImJournal()) &&
+                   NoticesAtRest(s, bottom);
+        },
+        90s);
+    const ScreenEntry* link = ReminderLink(s, "研究例会");
+    ASSERT_TRUE(link) << s.raw();
+    display->Click(link->rect.centreX(), link->rect.centreY());
+    s = Step(
+        "im-event-detail",
+        [](const Screen& s) {
+            return PanelPage(s, "事件详情") && PanelPage(s, "日程") && !ReminderLink(s, "研究例会");
+        },
+        60s);
+    // Asked under the login's session: its header, or the cookie the first pages set.
+    const std::string detail = JournalLine(events, "GET /iZelm/EventsManager/EventDetail.aspx?id=900003 ");
+    EXPECT_TRUE(detail.find("zelm.sessionid=login") != std::string::npos ||
+                detail.find("cookie=yes") != std::string::npos)
+        << testing::PrintToString(FileLines(events));
+    EXPECT_TRUE(testkit::waitFor([&] { return Journaled(ImJournal(), "8004 10001 app=6 msg=900003"); }, 40s))
+        << testing::PrintToString(FileLines(ImJournal()));
+    // The two reminders that waited for the log-on rest one over the
+    // other at the bottom right, over the tray icon: closed by their close
+    // buttons, they are confirmed.
+    for (int left = 2; left > 0; --left) {
+        s = Step(
+            "im-event-reminders-" + std::to_string(left),
+            [&](const Screen& s) {
+                return s.all("window", "TfrmRiser").size() == std::size_t(left) && !PassingNotice(s) &&
+                       LiSiAway(ImJournal()) && NoticesAtRest(s, bottom);
+            },
+            60s);
+        const ScreenEntry* close = NamedIn(s, *s.all("window", "TfrmRiser").front(), "btnClose");
+        ASSERT_TRUE(close) << s.raw();
+        display->Click(close->rect.centreX(), close->rect.centreY());
+    }
+    for (const char* id : {"msg=900001", "msg=900002"})
+        EXPECT_TRUE(
+            testkit::waitFor([&] { return Journaled(ImJournal(), std::string("8004 10001 app=6 ") + id); }, 40s))
+            << id;
+
+    // The tray icon's double click hides the panel; the next shows it.
+    // What waits in the tray comes first (the chats that came while the
+    // user was away, 赵敏's request, 孙悦's lines): each opens instead and
+    // is put aside by its close button before the next try.
+    std::optional<ScreenRect> icon;
+    auto trayDoubleClick = [&](const std::string& AName, const std::function<bool(const Screen&)>& AShows) {
+        for (int attempt = 1; attempt <= 8; ++attempt) {
+            Screen t = Step(
+                AName + "-tray-" + std::to_string(attempt),
+                [&](const Screen& s) {
+                    return s.first("tray") && s.all("window", "TfrmRiser").empty() && LiSiAway(ImJournal());
+                },
+                60s);
+            if (!t.first("tray"))
+                return;
+            icon = t.first("tray")->rect;
+            display->DoubleClick(icon->centreX(), icon->centreY());
+            t = Step(AName, [&](const Screen& s) { return AShows(s) || OpenedFromTheTray(s); });
+            if (AShows(t))
+                return;
+            const ScreenEntry* opened = OpenedFromTheTray(t);
+            const ScreenEntry* close = opened ? NamedIn(t, *opened, "btnClose") : nullptr;
+            ASSERT_TRUE(close) << t.raw();
+            const std::string cls = opened->cls;
+            display->Click(close->rect.centreX(), close->rect.centreY());
+            Step(AName + "-put-aside-" + std::to_string(attempt), [&](const Screen& s) { return !s.window(cls); });
+        }
+        ADD_FAILURE() << AName << ": the tray kept opening what waited there";
+    };
+    trayDoubleClick("im-panel-hidden", [](const Screen& s) { return !s.window("TfrmLumoMain"); });
+    trayDoubleClick("im-panel-shown-again", [](const Screen& s) {
+        const ScreenEntry* w = s.window("TfrmLumoMain");
+        return w && w->has("exposed");
+    });
 }
 
 // Answering 赵敏's friend request by Alt+Q ("收到添加好友请求", "欢迎",
 // "同意", 赵敏 under 我的好友), 李四's "上线提示" resting at the screen's
-// bottom right and the pending list behind "img_sysmsg" need the IM main
-// window and the event and notice panel's tray, which come with a later
-// share of the IM windows: the steps below are written and wait for it
-// (TEST_F(TourImPanel, ...) then replaces the skip). The dialogs, notices,
-// the pending list and the stand-in's scenario are walked by im/ui/tests
-// meanwhile.
-class TourImPanel : public Tour {
+// bottom right and the pending list behind "img_sysmsg" with 周琳's join
+// request, on the panel's IM page.
+class TourImPanel : public TourImLogOn {
 protected:
     void WalkRequestsNoticesAndPendingMessages();
-
-    // The entry of a widget by its name (the strip buttons by their picture's name).
-    static const ScreenEntry* Named(const Screen& AScreen, const std::string& AName) {
-        for (const ScreenEntry& e : AScreen.entries())
-            if (auto it = e.values.find("name"); it != e.values.end() && it->second == AName)
-                return &e;
-        return nullptr;
-    }
-    void ClickNamed(const Screen& AScreen, const std::string& AName) {
-        const ScreenEntry* e = Named(AScreen, AName);
-        ASSERT_TRUE(e) << AName << "\n" << AScreen.raw();
-        display->Click(e->rect.centreX(), e->rect.centreY());
-    }
 };
 
 void TourImPanel::WalkRequestsNoticesAndPendingMessages() {
@@ -126,10 +303,11 @@ void TourImPanel::WalkRequestsNoticesAndPendingMessages() {
     // "欢迎" typed into the focused reply, then "同意".
     display->Type("欢迎");
     s = Step("im-friend-reply", [](const Screen& s) {
-        const ScreenEntry* reply = Named(s, "edtRespInfo");
+        const ScreenEntry* w = s.window("TIMFrdConfirmForm");
+        const ScreenEntry* reply = w ? NamedIn(s, *w, "edtRespInfo") : nullptr;
         return reply && reply->has("focus") && reply->text == "欢迎";
     });
-    ClickNamed(s, "btnOK");
+    ClickNamedIn(s, "TIMFrdConfirmForm", "btnOK");
     ASSERT_TRUE(testkit::waitFor(
         [&] {
             for (const std::string& line : FileLines(journal))
@@ -139,7 +317,7 @@ void TourImPanel::WalkRequestsNoticesAndPendingMessages() {
         },
         20s));
     Step("im-zhaomin-listed", [](const Screen& s) {
-        const ScreenEntry* tree = s.first("widget", "TIMFriendTree");
+        const ScreenEntry* tree = Named(s, "FrdTeamList");
         return !s.window("TIMFrdConfirmForm") && tree && s.shows(*tree, "我的好友") && s.shows(*tree, "赵敏");
     });
 
@@ -149,14 +327,22 @@ void TourImPanel::WalkRequestsNoticesAndPendingMessages() {
     Step(
         "im-online-notice",
         [right](const Screen& s) {
-            const ScreenEntry* n = s.window("TfrmRiser");
-            return n && n->title == "上线提示" && s.shows("李四") && s.shows("刚登录") && n->rect.right == right;
+            // Over the event reminders that wait for an answer there.
+            for (const ScreenEntry* n : s.all("window", "TfrmRiser")) {
+                const ScreenEntry* info = n->title == "上线提示" ? NamedIn(s, *n, "lblInfo") : nullptr;
+                if (info && info->text.find("李四") != std::string::npos &&
+                    info->text.find("刚登录") != std::string::npos && n->rect.right == right)
+                    return true;
+            }
+            return false;
         },
         60s);
 
-    // The pending list behind the main frame's "img_sysmsg": 周琳's join request, its dialog by a double click.
-    s = Step("im-main-frame", [](const Screen& s) { return Named(s, "img_sysmsg") != nullptr; });
-    ClickNamed(s, "img_sysmsg");
+    // The pending list behind the main frame's "img_sysmsg", the right-most
+    // of its tool strip: 周琳's join request, its dialog by a double click.
+    s = Step("im-main-frame", [](const Screen& s) { return Named(s, "ToolButton") != nullptr; });
+    const ScreenEntry* tools = Named(s, "ToolButton");
+    display->Click(tools->rect.right - 4, tools->rect.centreY());
     s = Step("im-pending-list", [](const Screen& s) {
         const ScreenEntry* w = s.window("TfrmIMQrySysInfo");
         return w && w->title == "离线系统消息(双击处理)" && s.shows("周琳请求加入群-价值投资交流群");
@@ -168,34 +354,14 @@ void TourImPanel::WalkRequestsNoticesAndPendingMessages() {
         return s.window("TfrmIMApplyJoinGrpConfirm") && s.shows("【周琳】") && s.shows("申请加入群 【价值投资交流群】");
     });
     // The dialog's strip: its close answers nothing.
-    ClickNamed(s, "btnClose");
+    ClickNamedIn(s, "TfrmIMApplyJoinGrpConfirm", "btnClose");
     Step("im-join-request-closed", [](const Screen& s) { return !s.window("TfrmIMApplyJoinGrpConfirm"); });
     EXPECT_EQ(ImRequests(journal, "1520"), 0);
 }
 
-TEST(TourIm, RequestsNoticesAndPendingMessages) {
-    GTEST_SKIP() << "the IM main window (Alt+Q, the tray, img_sysmsg, the friend list's menus) is not built yet; "
-                    "the walk's steps wait in TourImPanel::WalkRequestsNoticesAndPendingMessages";
-}
-
-// A chat with 李静, end to end, once the friend list is on screen:
-//  1. log on to IM through the panel; double-click 李静 in the friend list:
-//     her chat opens (title and header "李静");
-//  2. type "你好" into the chat's input and press Enter: standin/im-requests.txt
-//     gains "1517 10001 " and "1800 10001 " lines holding "你好" in chat text;
-//  3. her answer shows in the view's dump under her title "李静", with a
-//     picture that first waits (wait.gif) and then shows from the IM
-//     temporary folder (NN-im-chat.png);
-//  4. her offer "行业周报.pdf" shows a frame on the side page "文件传送";
-//     a click on "接收" brings the file whole into the receive folder, and
-//     the view says "行业周报.pdf(接收成功)";
-//  5. "消息记录" opens the history page; "查询" shows today's lines: the
-//     earlier conversation ("晨会纪要"), "你好" and her answer.
-// The chat windows, the transfers through the stand-in's relay and 李静's
-// side are walked by im/ui/tests (IMChatTransfers, IMChatWindow) and
-// im/tests (IMChatPeer, IMFileManager) meanwhile.
-TEST(TourIm, AChatWithLiJingWithHerPictureFileAndHistory) {
-    GTEST_SKIP() << "the IM main window and its friend list (the double-click that opens a chat) are not built yet";
+TEST_F(TourImPanel, RequestsNoticesAndPendingMessages) {
+    LoggedOnToPanel();
+    WalkRequestsNoticesAndPendingMessages();
 }
 
 }  // namespace apptest::tour

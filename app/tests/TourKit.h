@@ -33,6 +33,7 @@
 #include "testkit/XlsxFixture.h"
 #include "testkit/standin/ResearchService.h"
 #include "testkit/standin/ScrollNewsService.h"
+#include "testkit/standin/StandinServers.h"
 #include "testkit/standin/Universe.h"
 
 namespace apptest::tour {
@@ -60,8 +61,16 @@ protected:
         std::vector<std::string> standinArgs{"--market-time", "100000"};
         if (role != "S")
             standinArgs.insert(standinArgs.end(), {"--role", role});
-        if (!rights.empty())
-            standinArgs.insert(standinArgs.end(), {"--rights", rights});
+        // The IM's start by itself shows its log-in window, which would take
+        // the walk's keys: the walks but the IM's own hold the right that
+        // makes the start wait for the user's option ("AutoRun", off).
+        std::string granted = rights;
+        if (granted.empty())
+            for (const std::string& right : testkit::standin::defaultRights())
+                granted += (granted.empty() ? "" : ",") + right;
+        if (!imAutoStart)
+            granted += ",F_IM_SYSTEM_AUTOSTART";
+        standinArgs.insert(standinArgs.end(), {"--rights", granted});
         ASSERT_TRUE(rig.StartStandins(standinArgs));
         if (role != "S") {
             // A user of another role reads the menus made for it.
@@ -463,6 +472,8 @@ protected:
     std::string role = "S";
     // The stand-in user's function rights, a comma list; empty: all of them.
     std::string rights;
+    // Whether instant messaging starts by itself after the login (its log-in window then shows).
+    bool imAutoStart = false;
     apptest::Rig rig;
     std::unique_ptr<apptest::XDisplay> display;
     apptest::Child tarsk;

@@ -306,8 +306,9 @@ bool XDisplay::Arrived(const Screen& ABefore, bool AKeys, int ACount) {
     return !answered || seen != before;
 }
 
-void XDisplay::Key(unsigned AKeySym, unsigned AModifier) {
-    ConfirmedKeys([&] { SendKey(AKeySym, AModifier); }, AModifier ? 2 : 1, AKeySym);
+void XDisplay::Key(unsigned AKeySym, unsigned AModifier, unsigned ASecondModifier) {
+    ConfirmedKeys([&] { SendKey(AKeySym, AModifier, ASecondModifier); },
+                  1 + (AModifier ? 1 : 0) + (ASecondModifier ? 1 : 0), AKeySym);
 }
 
 void XDisplay::ConfirmedKeys(const std::function<void()>& ASend, int APresses, unsigned AKeySym) {
@@ -323,15 +324,18 @@ void XDisplay::ConfirmedKeys(const std::function<void()>& ASend, int APresses, u
     }
 }
 
-void XDisplay::SendKey(unsigned AKeySym, unsigned AModifier) {
+void XDisplay::SendKey(unsigned AKeySym, unsigned AModifier, unsigned ASecondModifier) {
     const unsigned char code = KeyCode(AKeySym);
     const unsigned char mod = AModifier ? KeyCode(AModifier) : 0;
-    if (mod)
-        Fake(XCB_KEY_PRESS, mod);
+    const unsigned char second = ASecondModifier ? KeyCode(ASecondModifier) : 0;
+    for (unsigned char m : {mod, second})
+        if (m)
+            Fake(XCB_KEY_PRESS, m);
     Fake(XCB_KEY_PRESS, code);
     Fake(XCB_KEY_RELEASE, code);
-    if (mod)
-        Fake(XCB_KEY_RELEASE, mod);
+    for (unsigned char m : {second, mod})
+        if (m)
+            Fake(XCB_KEY_RELEASE, m);
 }
 
 void XDisplay::Type(const std::string& AText) {

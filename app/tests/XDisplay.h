@@ -57,8 +57,8 @@ public:
     int Width() const { return FWidth; }
     int Height() const { return FHeight; }
 
-    // A key pressed and released (with the modifier held when given).
-    void Key(unsigned AKeySym, unsigned AModifier = 0);
+    // A key pressed and released (with the modifiers held when given).
+    void Key(unsigned AKeySym, unsigned AModifier = 0, unsigned ASecondModifier = 0);
     // A key pressed and released at once, neither waiting for the program
     // nor confirmed: for a benchmark that times the key from its sending.
     void KeyNow(unsigned AKeySym) { SendKey(AKeySym, 0); }
@@ -83,7 +83,7 @@ private:
     // Sends a key (its APresses presses) once the keyboard is with a window
     // that takes it, and once more when none arrived.
     void ConfirmedKeys(const std::function<void()>& ASend, int APresses, unsigned AKeySym);
-    void SendKey(unsigned AKeySym, unsigned AModifier);
+    void SendKey(unsigned AKeySym, unsigned AModifier, unsigned ASecondModifier = 0);
     void SendSymbol(unsigned AKeySym);
     void SendClick(int AX, int AY, int AButton);
     void Sync() const;

@@ -94,7 +94,10 @@ public:
         const auto it = FGrabs.find(AGrabId);
         if (it == FGrabs.end())
             return false;
-        Release(static_cast<xcb_connection_t*>(FConnection), it->second);
+        // Qt closes its X connection with the application: once that is gone
+        // the server has dropped the grabs with it.
+        if (QCoreApplication::instance())
+            Release(static_cast<xcb_connection_t*>(FConnection), it->second);
         FGrabs.erase(it);
         if (FGrabs.empty() && QCoreApplication::instance())
             QCoreApplication::instance()->removeNativeEventFilter(this);

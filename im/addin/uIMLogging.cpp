@@ -145,7 +145,7 @@ void TIMLogging::SendMailQuery() {
 void TIMLogging::DoLogIn(bool ACancelled, const std::string& APassword, const std::string& AEmail) {
     if (ACancelled) {
         RestartClientWork();
-        FLogForm.reset();
+        DropForm();
         Fire(0);
         return;
     }
@@ -172,7 +172,7 @@ void TIMLogging::DoLogIn(bool ACancelled, const std::string& APassword, const st
 }
 
 void TIMLogging::DoSuccess() {
-    FLogForm.reset();
+    DropForm();
     Fire(1);
 }
 
@@ -181,8 +181,14 @@ void TIMLogging::DoTimeOut() {
     FLogRequestTimer.SetEnabled(false);
     ++FQueryToken;
     RestartClientWork();
-    FLogForm.reset();
+    DropForm();
     Fire(0);
+}
+
+void TIMLogging::DropForm() {
+    // Freed from the loop: the window may be inside its own handler.
+    if (FLogForm)
+        IMMainTarget().post([form = std::shared_ptr<ILumoLogInForm>(std::move(FLogForm))] {});
 }
 
 void TIMLogging::RestartClientWork() {

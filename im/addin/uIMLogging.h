@@ -88,6 +88,8 @@ private:
     void DoSuccess();
     void DoTimeOut();
     void RestartClientWork();
+    // The window goes on the next turn of the loop.
+    void DropForm();
     void Fire(int AValue);
 
     platform::ThreadAffinity FThread;

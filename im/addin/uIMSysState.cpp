@@ -282,12 +282,14 @@ void TIMSysState::DoMainFormExit() {
 }
 
 bool TIMSysState::Quit() {
-    if (TIMSysState* state = sysState().get(); state && state->FMainFormIntf)
-        state->FMainFormIntf->Exit();
+    // The panel goes now, not later from the loop: the user it frees saves
+    // his cache file through the client and the cache, which go below.
     sysState().reset();
     FreeIMClient();
     // The host's client is only borrowed: the reference goes with the rest.
     SetIMBaseNimraClient(nullptr, false);
+    // The local data refers to the cache file's object.
+    TIMLocalData::FreeInstance();
     TIMFileCache::FreeIMFileCache();
     TIMEmoticonList::FreeEmoticonlist();
     TIMSetOption::FreeIMSetOption();

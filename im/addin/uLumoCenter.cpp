@@ -1,5 +1,7 @@
 #include "im/addin/uLumoCenter.h"
 
+#include <vector>
+
 #include "core/http/SessionHeader.h"
 #include "core/url/ServerAddress.h"
 #include "im/common/IMGlobals.h"
@@ -66,16 +68,19 @@ void TLumoCenterObj::SwitchFunc(TiZelmFuncType AFunc) {
 }
 
 void TLumoCenterObj::NavigateBack() {
+    FThread.check();
     if (FOnNavigateBack)
         FOnNavigateBack();
 }
 
 void TLumoCenterObj::NavigateForward() {
+    FThread.check();
     if (FOnNavigateForward)
         FOnNavigateForward();
 }
 
 void TLumoCenterObj::NavigateRefresh() {
+    FThread.check();
     if (FOnNavigateRefresh)
         FOnNavigateRefresh();
 }
@@ -108,10 +113,12 @@ bool IsAtLumoBase(std::string_view AURL, std::string_view ABase) {
 std::string MakeLumoUrl(std::string_view AText, std::string_view ABase) {
     if (ABase.empty() || IsAtLumoBase(AText, ABase))
         return std::string(AText);
-    const auto at = asciiLower(AText).find(kHttp);
-    if (at != std::string::npos)
-        return std::string(AText.substr(0, at)) + std::string(ABase) + std::string(AText.substr(at + kHttp.size()));
+    // Only a leading "http://" gives way to the base: one further inside
+    // ("https://x/?u=http://y") is part of the address, which goes behind
+    // the base whole, so a second rewrite of the result finds it at the base.
     std::string_view rest = AText;
+    if (asciiLower(AText.substr(0, kHttp.size())) == kHttp)
+        rest.remove_prefix(kHttp.size());
     // "/iZelm/…" under "https://h/" is "https://h/iZelm/…", not "https://h//iZelm/…".
     if (ABase.back() == '/' && !rest.empty() && rest.front() == '/')
         rest.remove_prefix(1);
@@ -133,26 +140,44 @@ TLumoNavDecision RewriteLumoNavigation(const TLumoNavigation& ANavigation, std::
     if (url.empty())
         return d;
 
-    // A redirect marker names the page to open and where.
-    const std::string lower = asciiLower(url);
-    const auto opener = lower.find(kTargetOpener);
+    // A redirect marker names the page to open and where:
+    // "!izelmredirect[url:<address>;<field>;...]" closing the URL, the
+    // direction one whole field.
     std::string target = url;
     enum { None, Left, Right } direction = None;
-    const bool redirect = Contains(lower, kRedirectMarker) && opener != std::string::npos;
+    const std::string lower = asciiLower(url);
+    const auto marker = lower.find(kRedirectMarker);
+    const std::size_t from = marker == std::string::npos ? 0 : marker + kRedirectMarker.size() + kTargetOpener.size();
+    const bool redirect =
+        marker != std::string::npos &&
+        std::string_view(lower).substr(marker + kRedirectMarker.size(), kTargetOpener.size()) == kTargetOpener &&
+        from < url.size() && url.back() == ']';
     if (redirect) {
-        const std::size_t from = opener + kTargetOpener.size();
-        target = from < url.size() ? url.substr(from, url.size() - from - 1) : std::string();
-        const std::string lowerTarget = asciiLower(target);
-        direction = Contains(lowerTarget, kLeft) ? Left : Contains(lowerTarget, kRight) ? Right : None;
-        if (const auto semi = target.find(';'); semi != std::string::npos)
-            target = std::string(kHttp) + target.substr(0, semi);
+        const std::string inner = url.substr(from, url.size() - from - 1);
+        std::vector<std::string_view> fields;
+        for (std::size_t at = 0;;) {
+            const std::size_t semi = inner.find(';', at);
+            fields.push_back(std::string_view(inner).substr(at, semi == std::string::npos ? semi : semi - at));
+            if (semi == std::string::npos)
+                break;
+            at = semi + 1;
+        }
+        for (std::size_t i = 1; i < fields.size(); ++i) {
+            const std::string field = asciiLower(fields[i]);
+            if (field == kLeft)
+                direction = Left;
+            else if (field == kRight && direction == None)
+                direction = Right;
+        }
+        target = fields.size() > 1 ? std::string(kHttp) + std::string(fields[0]) : inner;
     }
 
     // Already where it should be: the navigation goes on untouched (a
-    // navigation issued again comes back here, and passes).
+    // navigation issued again comes back here, and passes). The session
+    // header passes too, but only at the base: elsewhere it is no proof.
     if (!redirect && IsAtLumoBase(target, ABase))
         return d;
-    if (Contains(asciiLower(ANavigation.Headers), core::kSessionHeaderName))
+    if (Contains(asciiLower(ANavigation.Headers), core::kSessionHeaderName) && IsAtLumoBase(target, ABase))
         return d;
 
     auto data = std::make_unique<TResendNavigationData>();

@@ -106,7 +106,8 @@ void SetIMRightsInitialized(bool AValue) {
 
 std::string IMFontName() {
     std::lock_guard lock(globals().lock);
-    return globals().fontName;
+    // A setting left empty is the default face.
+    return globals().fontName.empty() ? std::string("Tahoma") : globals().fontName;
 }
 
 void SetIMFontName(std::string AName) {

@@ -708,12 +708,13 @@ bool TIMChatDecoder::CheckAllImage() {
     return rewriteImages(FDocument, [](const ImageTag& image) -> std::optional<std::pair<std::string, std::string>> {
         if (!hasTextNoCase(image.get("src"), kWaitPicture))
             return std::nullopt;
-        // A bitmap travels as a JPEG; its extension may be written either way.
-        for (std::string_view jpeg : {".JPG", ".jpg"}) {
-            const std::string name = replaceAllNoCase(image.get("lowsrc"), ".BMP", jpeg);
+        // A bitmap travels as a JPEG, its extension written either way; one
+        // that came under its own name (as a refresh takes it) is shown too.
+        const std::string lowsrc = image.get("lowsrc");
+        for (const std::string& name :
+             {replaceAllNoCase(lowsrc, ".BMP", ".JPG"), replaceAllNoCase(lowsrc, ".BMP", ".jpg"), lowsrc})
             if (IsBarePictureName(name) && fileExists(IMTempDir() / name))
                 return std::pair{fileUrl(IMTempDir() / name), std::string(kDealed)};
-        }
         return std::pair{EmotionFileUrl(kUnknownPicture), std::string(kDealed)};
     });
 }

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <mutex>
+#include <string>
 
 #include "im/common/IMCommon.h"
 #include "im/common/IMGlobals.h"
@@ -45,6 +46,16 @@ std::filesystem::path TZrIMLog::GetLogPath() const { return IMLogDir(); }
 void WriteIMLog(std::string_view AText) {
     if (std::shared_ptr<TZrIMLog> log = TZrIMLog::CreateLog())
         log->AddOneLog(AText);
+}
+
+void WriteIMLogException(std::string_view AWhere, std::exception_ptr AError) {
+    try {
+        std::rethrow_exception(AError);
+    } catch (const std::exception& e) {
+        WriteIMLog(std::string(AWhere) + ": " + e.what());
+    } catch (...) {
+        WriteIMLog(std::string(AWhere) + ": unknown exception");
+    }
 }
 
 void IMLogInitialization() {

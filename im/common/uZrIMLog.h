@@ -1,5 +1,6 @@
 #pragma once
 
+#include <exception>
 #include <filesystem>
 #include <memory>
 #include <string_view>
@@ -29,6 +30,9 @@ private:
 };
 
 void WriteIMLog(std::string_view AText);
+// One line for an error a catch boundary took: "<where>: <what>", or
+// "<where>: unknown exception" for what is no std::exception.
+void WriteIMLogException(std::string_view AWhere, std::exception_ptr AError);
 
 // At library initialisation: the prefix becomes "IM" when the file
 // "IM.DEBUG" lies in the IM log folder, so the log runs before the add-in

@@ -508,6 +508,10 @@ void TIMClient::StopWork() {
 
 bool TIMClient::ManualReConnect() { return FBaseNimraClient->Connect(false); }
 
+std::function<bool()> TIMClient::ManualReConnectJob() const {
+    return [link = FBaseNimraClient] { return link && link->Connect(false); };
+}
+
 void TIMClient::SetMainFormHandle(TIMNoticeSink ASink) {
     FMainThread.check();
     FNoticeSink = std::move(ASink);

@@ -272,6 +272,9 @@ public:
     void StopWork();
     // Connects and logs in again (synchronous).
     bool ManualReConnect();
+    // The same as a job for a worker thread: it holds the link, not this
+    // client, so the client may go while the job waits on the server.
+    std::function<bool()> ManualReConnectJob() const;
     // Main thread: the receiver of the connection notices.
     void SetMainFormHandle(TIMNoticeSink ASink);
     // The new entry's index (persistent subscriptions, numbers above 10000).

@@ -301,6 +301,44 @@ TEST(IMLogging, TheWindowGetsTheMailThenTheDigestLogsOn) {
     EXPECT_EQ(rig.asked(kIM + 1571).size(), 1u);
 }
 
+// The panel of a logged-on user frees the user on its way, who saves his
+// cache file through the client's and the cache's objects: a quit frees it
+// at once, while they are still there, not later from the loop.
+TEST(IMSysState, QuitFreesThePanelBeforeTheClientAndTheCache) {
+    struct Panel : ILumoMainForm {
+        explicit Panel(std::shared_ptr<std::optional<bool>> AClientAtFree) : clientAtFree(std::move(AClientAtFree)) {}
+        ~Panel() override { *clientAtFree = GetIMClient() != nullptr; }
+        void SetOnFormExit(std::function<void()>) override {}
+        bool TryExit() override { return true; }
+        void ShowFront() override {}
+        void HideBack() override {}
+        std::shared_ptr<std::optional<bool>> clientAtFree;
+    };
+    auto clientAtFree = std::make_shared<std::optional<bool>>();
+    Rig rig;
+    rig.withForm();
+    TIMFormManager::Instance().SetLumoMainFormFactory([clientAtFree] { return std::make_unique<Panel>(clientAtFree); });
+    rig.server.answer([](const NimraRequest& r) -> std::optional<NimraReply> {
+        if (r.commandTag == kIM + 1571)
+            return NimraReply{2, mailAnswer(0, "")};
+        if (r.commandTag == kIM + 1570)
+            return NimraReply{2, loginAnswer(0, "")};
+        return std::nullopt;
+    });
+    ASSERT_TRUE(rig.init());
+    TIMSysState& state = TIMSysState::CreateSysState();
+    ASSERT_TRUE(state.Start());
+    ASSERT_TRUE(pumpUntil(IMMainTarget(), [&] { return !rig.form->posted.empty(); }));
+    rig.form->logEvent(false, "", "wangming");
+    ASSERT_TRUE(pumpUntil(IMMainTarget(), [&] { return rig.form->posted.size() == 2; }));
+    rig.form->successEvent();
+    ASSERT_EQ(state.State(), tsLogOn);
+    ASSERT_FALSE(clientAtFree->has_value());
+
+    TIMSysState::Quit();
+    EXPECT_EQ(*clientAtFree, std::optional<bool>(true));
+}
+
 TEST(IMLogging, EightSecondsOfSilenceEndTheLogOnAndALateAnswerChangesNothing) {
     Rig rig;
     rig.withForm();
@@ -341,6 +379,10 @@ TEST(IMLogging, ACancelledWindowEndsTheLogOn) {
     rig.form->logEvent(true, "", "");
     EXPECT_EQ(state.State(), tsInit);
     EXPECT_TRUE(rig.asked(kIM + 1570).empty());
+    // The window's own handler said so: it goes on the loop's next turn.
+    EXPECT_TRUE(rig.form->alive);
+    IMMainTarget().pump();
+    EXPECT_FALSE(rig.form->alive);
 }
 
 TEST(IMAddin, TheCommandNeedsTheRightAndAClient) {

@@ -166,6 +166,15 @@ TEST(ChatCodec, OneRefreshRewritesAtMostTwoWaitingImagesOfTheName) {
     EXPECT_EQ(count(view, "q.jpg\" lowsrc=\"DEALED\""), 2) << view;
     EXPECT_TRUE(d.CheckAllImage());  // .BMP read as .JPG
     EXPECT_EQ(count(view, "q.jpg\" lowsrc=\"DEALED\""), 3) << view;
+
+    // A bitmap that came as itself (a history's picture seen before) shows
+    // when the waiting ends, as a refresh would show it.
+    std::string history = "<IMG src=\"IM-TE\\r.bmp\">";
+    TIMChatDecoder h(history);
+    h.DecodeImage();
+    touch(IMTempDir() / "r.bmp");
+    EXPECT_TRUE(h.CheckAllImage());
+    EXPECT_EQ(count(history, "r.bmp\" lowsrc=\"DEALED\""), 1) << history;
 }
 
 TEST(ChatCodec, HostileReceivedTextsLeaveOnlyTheWhitelist) {

@@ -64,7 +64,31 @@ TIMControlHost::TIMControlHost(TIMControl& AControl, QWidget* AParent)
         FThread.check();
         gfx::unionRect(FDirty, FDirty, r);
         update(QRect(r.left, r.top, r.width(), r.height()));
+        PlaceNamedParts();
     };
+}
+
+void TIMControlHost::PlaceNamedParts() {
+    std::vector<TIMNamedPart> parts = FControl.NamedParts();
+    if (parts == FParts)
+        return;
+    FParts = std::move(parts);
+    while (FPartWidgets.size() < FParts.size()) {
+        auto* w = new QWidget(this);
+        w->setAttribute(Qt::WA_TransparentForMouseEvents);
+        FPartWidgets.push_back(w);
+    }
+    for (std::size_t i = 0; i < FPartWidgets.size(); ++i) {
+        QWidget* w = FPartWidgets[i];
+        if (i >= FParts.size()) {
+            w->hide();
+            continue;
+        }
+        const gfx::Rect& r = FParts[i].Rect;
+        w->setObjectName(QString::fromStdString(FParts[i].Name));
+        w->setGeometry(r.left, r.top, r.width(), r.height());
+        w->show();
+    }
 }
 
 TIMControlHost::~TIMControlHost() { FControl.OnInvalidate = nullptr; }
@@ -81,6 +105,8 @@ void TIMControlHost::PaintNow() {
     c->intersectClipRect(FDirty);
     FControl.Paint(*c);
     FDirty = {};
+    // A layout change moves the parts without an invalidation of its own.
+    PlaceNamedParts();
     if (OnPainted)
         OnPainted();
 }
@@ -94,6 +120,7 @@ void TIMControlHost::paintEvent(QPaintEvent* AEvent) {
 void TIMControlHost::resizeEvent(QResizeEvent*) {
     FControl.SetBounds(width(), height());
     FDirty = {0, 0, width(), height()};
+    PlaceNamedParts();
 }
 
 namespace {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/gfx/Canvas.h"
 #include "platform/gfx/WindowSurface.h"
@@ -22,6 +23,13 @@ namespace im::ui {
 inline constexpr std::uint32_t kIMActivateForm = 3032;
 
 enum class TIMMouseButton { Left, Right, Middle };
+
+// A part of a control that the screen dump names (a strip's button by its picture).
+struct TIMNamedPart {
+    std::string Name;
+    gfx::Rect Rect;
+    bool operator==(const TIMNamedPart&) const = default;
+};
 
 // The font of the IM windows in points: the chosen IM font, GB2312.
 gfx::Font IMUIFont(int APoints, bool ABold = false);
@@ -47,6 +55,8 @@ public:
     // Qt key codes.
     virtual void KeyDown(int /*AKey*/) {}
     virtual void Wheel(int /*ADelta*/) {}
+    // Its named parts where it is laid out now.
+    virtual std::vector<TIMNamedPart> NamedParts() const { return {}; }
 
     // Where invalid rectangles go (the host); none: nowhere.
     std::function<void(const gfx::Rect&)> OnInvalidate;
@@ -64,8 +74,10 @@ protected:
 };
 
 // A widget that shows one control: the control paints into the surface
-// where it is invalid, the widget copies the surface to the screen. The
-// control outlives its host.
+// where it is invalid, the widget copies the surface to the screen. Each
+// named part gets an empty child of its name over it that lets the mouse
+// through, so the screen dump lists it with its place. The control outlives
+// its host.
 class TIMControlHost : public QWidget {
 public:
     explicit TIMControlHost(TIMControl& AControl, QWidget* AParent = nullptr);
@@ -90,8 +102,12 @@ protected:
     void wheelEvent(QWheelEvent* AEvent) override;
 
 private:
+    void PlaceNamedParts();
+
     TIMControl& FControl;
     gfx::WindowSurface FSurface;
+    std::vector<TIMNamedPart> FParts;
+    std::vector<QWidget*> FPartWidgets;
     gfx::Rect FDirty;
     platform::ThreadAffinity FThread;
 };

@@ -56,7 +56,13 @@ TIMSizingResult TIMDocking::Sizing(const gfx::Rect& AProposed) {
     return result;
 }
 
+void TIMDocking::SizingEnded() {
+    FThread.check();
+    FIsSizing = false;
+}
+
 void TIMDocking::SetShrink(bool AValue) {
+    FThread.check();
     FIsShrink = AValue;
     FWindow.Place(FWindow.Bounds(), AValue);
 }
@@ -143,6 +149,7 @@ void TIMDocking::ShrinkStep() {
 }
 
 gfx::Point TIMDocking::ClampPosition(const gfx::Point& AProposed) const {
+    FThread.check();
     if (FShrinkTimer.Active() || FIsDocking || !FIsShrink || FIsSizing)
         return AProposed;
     const gfx::Rect r = FWindow.Bounds();
@@ -152,6 +159,11 @@ gfx::Point TIMDocking::ClampPosition(const gfx::Point& AProposed) const {
     else if (FShrinkDirection == sdLeft || FShrinkDirection == sdRight)
         p.x = r.left;
     return p;
+}
+
+void TIMDocking::SetForceShow(bool AValue) {
+    FThread.check();
+    FIsForceShow = AValue;
 }
 
 }  // namespace im::ui

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <functional>
-
 #include "platform/gfx/Geometry.h"
 #include "platform/thread/ThreadAffinity.h"
 
@@ -74,7 +72,7 @@ public:
     // smallest size.
     TIMSizingResult Sizing(const gfx::Rect& AProposed);
     // The sizing drag ended: the position clamp holds the docked window again.
-    void SizingEnded() { FIsSizing = false; }
+    void SizingEnded();
     void SetShrink(bool AValue);
     // The refresh timer's tick: back out under the mouse, else slide away.
     void CheckDockedWindow();
@@ -84,7 +82,7 @@ public:
     // its edge co-ordinate.
     gfx::Point ClampPosition(const gfx::Point& AProposed) const;
     // Shown on request: stays out until the mouse has entered it.
-    void SetForceShow(bool AValue) { FIsForceShow = AValue; }
+    void SetForceShow(bool AValue);
 
     bool IsShrink() const { return FIsShrink; }
     TIMShrinkDirection Direction() const { return FShrinkDirection; }

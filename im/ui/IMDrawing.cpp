@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QRegion>
+#include <QString>
 #include <QUrl>
 #include <QWidget>
 
@@ -137,6 +138,10 @@ bool SaveBitmapAsJpeg(const gfx::Bitmap& ABitmap, const std::filesystem::path& A
 
 bool OpenWithShell(const std::filesystem::path& APath) {
     return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(APath.string())));
+}
+
+QString PlainMenuText(const std::string& AText) {
+    return QString::fromStdString(AText).replace(QLatin1Char('&'), QStringLiteral("&&"));
 }
 
 }  // namespace im::ui

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <string>
 
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/Geometry.h"
@@ -9,6 +10,7 @@
 class QIcon;
 class QImage;
 class QPainter;
+class QString;
 class QWidget;
 
 // The small drawing functions of the IM windows. The pixel ones work on
@@ -49,5 +51,8 @@ bool OpenWithShell(const std::filesystem::path& APath);
 // Conversions at the Qt edge.
 QImage ToQImage(const gfx::Bitmap& ABitmap);
 gfx::Bitmap FromQImage(const QImage& AImage);
+// A menu item's text as it stands: names the server sent may hold "&",
+// which must not become an access key.
+QString PlainMenuText(const std::string& AText);
 
 }  // namespace im::ui

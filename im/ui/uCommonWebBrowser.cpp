@@ -1,12 +1,15 @@
 #include "im/ui/uCommonWebBrowser.h"
 
 #include <QMetaObject>
-#include <QString>
 #include <QVBoxLayout>
+
+#include <exception>
+#include <string>
 
 #include "im/common/uZrIMLog.h"
 #include "pagrhost/include/Pagrhost.h"
 #include "platform/text/Text.h"
+#include "shell/uZrPagr2.h"
 
 namespace im::ui {
 
@@ -29,7 +32,8 @@ void OnBefore(intptr_t AUser, PagrBrowser* AFrame, PagrText* AURL, int32_t* AFla
     // A handler that throws leaves the navigation cancelled.
     try {
         Browser(AUser)->DoBeforeNavigate(AFrame, nav, cancel);
-    } catch (const std::exception&) {
+    } catch (...) {
+        WriteIMLogException("TCommonWebBrowser.BeforeNavigate2", std::current_exception());
         cancel = true;
     }
     *ACancel = cancel ? PagrTrue : PagrFalse;
@@ -40,8 +44,8 @@ void OnBefore(intptr_t AUser, PagrBrowser* AFrame, PagrText* AURL, int32_t* AFla
 void OnDocumentComplete(intptr_t AUser, PagrBrowser* AFrame, PagrText* AURL) {
     try {
         Browser(AUser)->DoDocumentComplete(AFrame, Utf8(AURL->text));
-    } catch (const std::exception& e) {
-        WriteIMLog(std::string("TCommonWebBrowser.DocumentComplete: ") + e.what());
+    } catch (...) {
+        WriteIMLogException("TCommonWebBrowser.DocumentComplete", std::current_exception());
     }
 }
 
@@ -49,21 +53,22 @@ void OnWindowClosing(intptr_t AUser, int32_t, int16_t* ACancel) {
     bool cancel = *ACancel == PagrTrue;
     try {
         Browser(AUser)->DoWindowClosing(cancel);
-    } catch (const std::exception&) {
+    } catch (...) {
+        WriteIMLogException("TCommonWebBrowser.WindowClosing", std::current_exception());
         cancel = true;
     }
     *ACancel = cancel ? PagrTrue : PagrFalse;
 }
 
 void OnRequest(void* AUser, const char16_t* AURL, const char16_t* AAsker, PagrText* AHeaders) {
-    static std::u16string out;  // GUI thread only; the library copies it before the next call
+    std::string headers;
     try {
-        out = platform::text::utf8ToUtf16(
-            static_cast<TCommonWebBrowser*>(AUser)->DoRequestHeaders(Utf8(AURL), Utf8(AAsker)));
-    } catch (const std::exception&) {
-        out.clear();
+        headers = static_cast<TCommonWebBrowser*>(AUser)->DoRequestHeaders(Utf8(AURL), Utf8(AAsker));
+    } catch (...) {
+        WriteIMLogException("TCommonWebBrowser.RequestHeaders", std::current_exception());
+        headers.clear();
     }
-    AHeaders->text = out.c_str();
+    shell::pagr::AnswerRequestHeaders(AHeaders, headers);
 }
 
 constexpr int32_t kEvents[] = {PagrBeforeNavigate2, PagrDocumentComplete, PagrWindowClosing};
@@ -109,8 +114,11 @@ TCommonWebBrowser::TCommonWebBrowser(QWidget* AParent) : QWidget(AParent) {
     FId = Pagr_CreateInner(static_cast<PagrWindow>(this), 1);
     if (FId == 0)
         return;
-    if (auto* view = static_cast<QWidget*>(Pagr_GetHWnd(FId)))
+    // The library makes its instance hidden; here it is the frame's whole face.
+    if (auto* view = static_cast<QWidget*>(Pagr_GetHWnd(FId))) {
         layout->addWidget(view);
+        view->show();
+    }
     const auto user = reinterpret_cast<intptr_t>(this);
     Pagr_SetEventCallBack(FId, PagrBeforeNavigate2, user, reinterpret_cast<PagrCallbackFn>(&OnBefore));
     Pagr_SetEventCallBack(FId, PagrDocumentComplete, user, reinterpret_cast<PagrCallbackFn>(&OnDocumentComplete));
@@ -163,41 +171,33 @@ void TCommonWebBrowser::ReadCookie(PagrBrowser* AFrame, std::function<void(const
     FThread.check();
     if (!AFrame)
         return;
-    // The answer comes exactly once, also when the page goes first; the
-    // request holds this browser weakly.
-    struct Request {
-        platform::WeakRef<TCommonWebBrowser> browser;
-        std::function<void(const std::string&)> done;
-    };
-    auto* request = new Request{FWeak.ref(), std::move(ADone)};
-    const int32_t started =
-        AFrame->vtbl->RunScript(AFrame, u"document.cookie", request, [](void* AUser, int32_t AOk, const char* AJson) {
-            std::unique_ptr<Request> r(static_cast<Request*>(AUser));
-            if (!r->browser.get() || !AOk || !AJson || AJson[0] != '"')
-                return;
-            const std::string cookie = QString::fromUtf8(AJson).mid(1).chopped(1).toStdString();
-            r->done(cookie);
-        });
-    if (!started)
-        delete request;
+    // The request holds this browser weakly.
+    shell::pagr::ReadDocumentCookie(AFrame, [weak = FWeak.ref(), done = std::move(ADone)](const std::string& ACookie) {
+        if (weak.get())
+            done(ACookie);
+    });
 }
 
 void TCommonWebBrowser::DoBeforeNavigate(PagrBrowser* AFrame, const TLumoNavigation& ANavigation, bool& ACancel) {
+    FThread.check();
     if (FOnBeforeNavigate2)
         FOnBeforeNavigate2(AFrame, ANavigation, ACancel);
 }
 
 void TCommonWebBrowser::DoDocumentComplete(PagrBrowser* AFrame, const std::string& AURL) {
+    FThread.check();
     if (FOnDocumentComplete)
         FOnDocumentComplete(AFrame, AURL);
 }
 
 void TCommonWebBrowser::DoWindowClosing(bool& ACancel) {
+    FThread.check();
     if (FOnWindowClosing)
         FOnWindowClosing(ACancel);
 }
 
 std::string TCommonWebBrowser::DoRequestHeaders(const std::string& AURL, const std::string& AAsker) {
+    FThread.check();
     return FOnRequestHeaders ? FOnRequestHeaders(AURL, AAsker) : std::string();
 }
 

@@ -57,10 +57,8 @@ public:
     // The top frame (borrowed); null without an engine.
     PagrBrowser* TopFrame() const { return FBrowser; }
 
-    bool FlatScrollBars = true;
-    bool FBorder3DStyle = false;
-    bool FHelpMenuStyle = false;
-    std::uint32_t HostFlags() const { return HostInfoFlags(FlatScrollBars, FBorder3DStyle, FHelpMenuStyle); }
+    // Flat scroll bars, no 3D border, no help menu.
+    std::uint32_t HostFlags() const { return HostInfoFlags(true, false, false); }
 
     void SetOnBeforeNavigate2(TBeforeNavigate AEvent) { FOnBeforeNavigate2 = std::move(AEvent); }
     void SetOnDocumentComplete(TDocumentComplete AEvent) { FOnDocumentComplete = std::move(AEvent); }

@@ -110,6 +110,7 @@ int TIMChatToolInfoDisplayer::RegistToolButton(const std::string& AImgName, bool
     TIMSkinButton skin = GetChatButtonImage(FDocument, "toolbutton", AImgName);
     TPageButtonInfo info;
     info.Hint = AHint;
+    info.Name = AImgName;
     info.IsDownOnCheck = AIsDownOnCheck;
     info.Event = std::move(AClickEvent);
     info.Default = skin.Width;
@@ -132,6 +133,7 @@ void TIMChatToolInfoDisplayer::UpdateAToolButton(int AButtonIndex, const std::st
     info.ImgList = {};
     info.ImgList[0] = std::move(skin.Picture);
     info.Hint = AHint;
+    info.Name = AImgName;
     info.Event = std::move(AClickEvent);
     FPageButton.UpdateButtonInfo(AButtonIndex, std::move(info));
 }
@@ -141,6 +143,7 @@ void TIMChatToolInfoDisplayer::RegistCloseButton(const std::string& AImgName, co
     TIMSkinButton skin = GetChatButtonImage(FDocument, "closebutton", AImgName);
     TPageButtonInfo info;
     info.Hint = AHint;
+    info.Name = AImgName;
     info.Event = std::move(AClickEvent);
     info.Default = skin.Width;
     info.ImgList[0] = std::move(skin.Picture);
@@ -188,6 +191,14 @@ void TIMChatToolInfoDisplayer::Paint(gfx::Canvas& ACanvas) {
         strip->PaintButtons(ACanvas);
         ACanvas.setViewportOrg(old);
     }
+}
+
+std::vector<TIMNamedPart> TIMChatToolInfoDisplayer::NamedParts() const {
+    std::vector<TIMNamedPart> parts;
+    for (auto [strip, at] : {std::pair{&FPageButton, ToolStripRect()}, std::pair{&FCloseButton, CloseStripRect()}})
+        for (TIMNamedPart& p : strip->NamedParts())
+            parts.push_back({std::move(p.Name), p.Rect.offset(at.left, at.top)});
+    return parts;
 }
 
 TPageToolButton* TIMChatToolInfoDisplayer::StripAt(gfx::Point APoint, gfx::Point& AInner) {

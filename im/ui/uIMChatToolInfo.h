@@ -83,6 +83,7 @@ public:
     void MouseMove(gfx::Point APoint) override;
     void MouseUp(TIMMouseButton AButton, gfx::Point APoint) override;
     void MouseLeave() override;
+    std::vector<TIMNamedPart> NamedParts() const override;
 
 private:
     // The strip under the point and the point in its coordinates.

@@ -13,6 +13,7 @@
 #include "im/common/IMGlobals.h"
 #include "im/common/uIMSetOption.h"
 #include "im/common/uZrIMLog.h"
+#include "im/ui/IMDrawing.h"
 #include "im/ui/IMTimers.h"
 #include "im/ui/uIMHint.h"
 #include "im/ui/uIMRiser.h"
@@ -50,9 +51,6 @@ TIMFriendMember* FrdMemberOfNode(const TIMTreeNode* ANode) {
 }
 
 std::uint32_t FrdIdOf(const TIMFriendMember& AMember) { return AMember.PersonBaseInfo().CRMUserID; }
-
-// Menu texts are names the server sent: "&" must not become a mnemonic.
-QString FrdMenuText(const std::string& AText) { return QString::fromStdString(AText).replace('&', "&&"); }
 
 // Clears the shared menu with the sub-menus of its last opening.
 void FrdResetMenu(QMenu& AMenu) {
@@ -93,6 +91,8 @@ TIMBaseTeam::TIMBaseTeam(TIMFriendTree& ATeamTree, TFriendListMode AListMode, QM
 
 TIMBaseTeam::~TIMBaseTeam() = default;
 
+bool TIMBaseTeam::IsConnect() const { return FTeamTree.IsConnect(); }
+
 TIMTreeNode* TIMBaseTeam::GetNodeItem(std::uint32_t ACrmId) const {
     auto it = FNodeList.find(ACrmId);
     return it == FNodeList.end() ? nullptr : it->second;
@@ -106,8 +106,11 @@ void TIMBaseTeam::PopUpFrdMenu() {}
 // --- TIMTeam ---------------------------------------------------------------------------------
 
 TIMTeam::TIMTeam(TIMFriendTree& ATeamTree, TIMFriendTeam& ATeamData, TFriendListMode AListMode, QMenu* AMenu,
-                 TIMTreeNode* ANode, TIMFrdListEnv AEnv)
-    : TIMBaseTeam(ATeamTree, AListMode, AMenu, ANode), FTeamData(&ATeamData), FEnv(AEnv.WithDefaults()) {
+                 TIMTreeNode* ANode, const platform::ThreadAffinity& AThread, TIMFrdListEnv AEnv)
+    : TIMBaseTeam(ATeamTree, AListMode, AMenu, ANode),
+      FTeamData(&ATeamData),
+      FThread(AThread),
+      FEnv(AEnv.WithDefaults()) {
     FCaption = ATeamData.TeamInfo().TeamName;
 }
 
@@ -153,6 +156,7 @@ void TIMTeam::AddStateMember(TIMFriendMember& AMember) {
 void TIMTeam::RemoveStateMember(std::uint32_t AMemberId) { FStateMembers.erase(AMemberId); }
 
 void TIMTeam::AddMember(std::uint32_t AMemberId) {
+    FThread.check();
     TIMFriendMember* m = SearchMember(AMemberId);
     if (!m)
         return;
@@ -167,6 +171,7 @@ void TIMTeam::AddMember(std::uint32_t AMemberId) {
 }
 
 void TIMTeam::AddMembers() {
+    FThread.check();
     for (TIMFriendMember* m : Members()) {
         const std::uint32_t id = FrdIdOf(*m);
         if (!FNodeList.count(id))
@@ -188,6 +193,7 @@ void TIMTeam::RemoveNode(std::uint32_t AMemberId) {
 }
 
 void TIMTeam::RemoveMember(std::uint32_t AMemberId) {
+    FThread.check();
     RemoveNode(AMemberId);
     if (IsStateTeam())
         RemoveStateMember(AMemberId);
@@ -201,6 +207,7 @@ void TIMTeam::UpdateFriendState() {
 }
 
 void TIMTeam::UpdateCaption() {
+    FThread.check();
     if (!FTeamData)
         return;
     int online = 0;
@@ -231,10 +238,16 @@ void TIMTeam::MoveFriend(TIMFriendMember& AMember, std::uint16_t ADestTeam) {
     // A member is taken out only when it has somewhere to go.
     if (!fm || !fm->SearchATeam(ADestTeam))
         return;
+    if (std::unique_ptr<TIMFriendMember> owned = TakeMember(*fm, AMember))
+        fm->MoveFrdToTeam(std::move(owned), ADestTeam);
+    FTeamTree.AlphaSort();
+}
+
+std::unique_ptr<TIMFriendMember> TIMTeam::TakeMember(TIMFriendManager& AManager, TIMFriendMember& AMember) {
     const std::uint32_t id = FrdIdOf(AMember);
     std::unique_ptr<TIMFriendMember> owned;
     if (IsStateTeam()) {
-        if (TIMFriendTeam* real = fm->SearchATeam(AMember.TeamPos()))
+        if (TIMFriendTeam* real = AManager.SearchATeam(AMember.TeamPos()))
             owned = real->RemoveFriend(id);
         RemoveNode(id);
         RemoveStateMember(id);
@@ -242,17 +255,17 @@ void TIMTeam::MoveFriend(TIMFriendMember& AMember, std::uint16_t ADestTeam) {
         RemoveNode(id);
         owned = FTeamData->RemoveFriend(id);
     }
-    if (owned)
-        fm->MoveFrdToTeam(std::move(owned), ADestTeam);
-    FTeamTree.AlphaSort();
+    return owned;
 }
 
 void TIMTeam::CreateChat() {
+    FThread.check();
     if (TIMFriendMember* m = CurrentMember())
         Post(MakeIMMessage(WM_FRDLIST_OPEN_CHAT, FrdIdOf(*m)));
 }
 
 void TIMTeam::SendFile() {
+    FThread.check();
     TIMFriendMember* m = CurrentMember();
     TIMChatManager* cm = FEnv.ChatManager();
     if (!m || !cm)
@@ -278,6 +291,7 @@ std::vector<std::pair<std::uint16_t, std::string>> TIMTeam::MoveTargets(std::uin
 }
 
 void TIMTeam::MoveToTeamEvent(std::uint16_t ATargetTeamId) {
+    FThread.check();
     TIMFriendMember* m = CurrentMember();
     TIMFriendManager* fm = FEnv.FriendManager();
     if (!m || !fm || ATargetTeamId == m->TeamPos() || !fm->SearchATeam(ATargetTeamId))
@@ -292,6 +306,7 @@ void TIMTeam::MoveToTeamEvent(std::uint16_t ATargetTeamId) {
 }
 
 void TIMTeam::MoveToBlackEvent() {
+    FThread.check();
     TIMFriendMember* m = CurrentMember();
     TIMFriendManager* fm = FEnv.FriendManager();
     if (!m || !fm || !fm->SearchATeam(kBlackTeam))
@@ -320,6 +335,7 @@ void TIMTeam::MoveToBlackEvent() {
 }
 
 void TIMTeam::DeleteFrd() {
+    FThread.check();
     TIMFriendMember* m = CurrentMember();
     if (!m || !FEnv.FriendManager())
         return;
@@ -334,16 +350,7 @@ void TIMTeam::DeleteFrd() {
     if (!m || FrdIdOf(*m) != id || !fm)
         return;
     m->UnSubcribe();
-    std::unique_ptr<TIMFriendMember> owned;
-    if (IsStateTeam()) {
-        if (TIMFriendTeam* real = fm->SearchATeam(m->TeamPos()))
-            owned = real->RemoveFriend(id);
-        RemoveNode(id);
-        RemoveStateMember(id);
-    } else {
-        RemoveNode(id);
-        owned = FTeamData->RemoveFriend(id);
-    }
+    std::unique_ptr<TIMFriendMember> owned = TakeMember(*fm, *m);
     fm->DelAFriend(id);
     Post(MakeIMMessage(WM_FRDLIST_FRIEND_DELETED, id));
     owned.reset();
@@ -351,6 +358,7 @@ void TIMTeam::DeleteFrd() {
 }
 
 void TIMTeam::SetMsgFlag(int ATag) {
+    FThread.check();
     TIMFriendMember* m = CurrentMember();
     if (!m || ATag < trfRec || ATag > trfNotRec)
         return;
@@ -358,6 +366,7 @@ void TIMTeam::SetMsgFlag(int ATag) {
 }
 
 void TIMTeam::CreateChatHistroy() {
+    FThread.check();
     TIMFriendMember* m = CurrentMember();
     TIMChatManager* cm = FEnv.ChatManager();
     if (m && cm)
@@ -365,11 +374,13 @@ void TIMTeam::CreateChatHistroy() {
 }
 
 void TIMTeam::LookUpFrdInfo() {
+    FThread.check();
     if (TIMFriendMember* m = CurrentMember())
         TIMLookPersonInfoForm::CreateLookInfoForm(FrdIdOf(*m)).ShowNormal();
 }
 
 void TIMTeam::DeleteBlack() {
+    FThread.check();
     TIMFriendMember* m = CurrentMember();
     TIMFriendManager* fm = FEnv.FriendManager();
     if (!m || !fm || TeamId() != kBlackTeam || !fm->SearchATeam(kMyFriendTeam))
@@ -383,17 +394,22 @@ void TIMTeam::DeleteBlack() {
 }
 
 void TIMTeam::CreateTeam() {
+    FThread.check();
     std::string name;
     const auto alive = FAlive;
     if (!TIMCreateTeamForm::CreateTeamForm().ShowOut(name))
         return;
+    // The dialog ran a loop: a reload may have freed this team.
+    if (!*alive)
+        return;
     TIMFriendManager* fm = FEnv.FriendManager();
-    if (!*alive || !fm || name.empty())
+    if (!fm || name.empty())
         return;
     fm->AddATeam(name);
 }
 
 void TIMTeam::RenameTeam() {
+    FThread.check();
     if (!FTeamData || IsStateTeam())
         return;
     const std::uint16_t id = TeamId();
@@ -401,22 +417,27 @@ void TIMTeam::RenameTeam() {
     const auto alive = FAlive;
     if (!TIMRenameTeamForm::CreateIMRenameTeamForm().ShowOut(name))
         return;
+    // The dialog ran a loop: a reload may have freed this team.
+    if (!*alive)
+        return;
     TIMFriendManager* fm = FEnv.FriendManager();
-    if (!*alive || !fm || fm->SearchATeam(id) != FTeamData || name.empty())
+    if (!fm || fm->SearchATeam(id) != FTeamData || name.empty())
         return;
     FTeamData->RenameTeam(name);
     UpdateCaption();
 }
 
 void TIMTeam::DeleteTeam() {
+    FThread.check();
     if (FTeamData && FTeamData->TeamClass() == tcNormal)
         Post(MakeIMMessage(WM_FRDLIST_DELETE_TEAM, TeamId()));
 }
 
-void TIMTeam::ReMoveMembers() {
+bool TIMTeam::ReMoveMembers() {
+    FThread.check();
     TIMFriendManager* fm = FEnv.FriendManager();
     if (!fm || !FTeamData || IsStateTeam() || !fm->SearchATeam(kMyFriendTeam))
-        return;
+        return false;
     const std::uint16_t teamId = TeamId();
     std::vector<std::uint32_t> ids;
     std::vector<std::uint32_t> shown;
@@ -443,11 +464,13 @@ void TIMTeam::ReMoveMembers() {
     // The core frees the team with its entry.
     fm->DeleteATeam(static_cast<std::uint8_t>(teamId & 0xFF));
     FTeamData = nullptr;
+    return true;
 }
 
 void TIMTeam::ShowMenu() { FMenu->popup(QCursor::pos()); }
 
 bool TIMTeam::BuildTeamMenu() {
+    FThread.check();
     if (!FMenu)
         return false;
     FrdResetMenu(*FMenu);
@@ -475,12 +498,13 @@ bool TIMTeam::BuildTeamMenu() {
         default:
             break;
     }
-    if (!FIsConnect)
+    if (!IsConnect())
         FrdDisableMenu(*FMenu);
     return !FMenu->actions().isEmpty();
 }
 
 bool TIMTeam::BuildFrdMenu() {
+    FThread.check();
     if (!FMenu)
         return false;
     FrdResetMenu(*FMenu);
@@ -514,7 +538,7 @@ bool TIMTeam::BuildFrdMenu() {
             if (!targets.empty()) {
                 QMenu* sub = FMenu->addMenu(QString::fromUtf8("移动联系人至"));
                 for (const auto& [id, name] : targets) {
-                    QAction* a = sub->addAction(FrdMenuText(name));
+                    QAction* a = sub->addAction(PlainMenuText(name));
                     a->setData(int(id));
                     bind(a, [this, target = id] { MoveToTeamEvent(target); });
                 }
@@ -539,7 +563,7 @@ bool TIMTeam::BuildFrdMenu() {
         if (IMRightFlag("F_IM_USER_QUERY"))
             add(*FMenu, "查看联系人资料", &TIMTeam::LookUpFrdInfo);
     }
-    if (!FIsConnect)
+    if (!IsConnect())
         FrdDisableMenu(*FMenu);
     return !FMenu->actions().isEmpty();
 }
@@ -649,12 +673,10 @@ void TIMFrdListManager::AddTeam(std::int32_t ATeamId) {
 
 void TIMFrdListManager::AddTeamNode(TIMFriendTeam& ATeam) {
     TIMTreeNode* node = FrdTeamList->AddANode(nullptr, "0", &ATeam, false);
-    auto team = std::make_unique<TIMTeam>(*FrdTeamList, ATeam, FSortMode, FListMenu, node, FEnv);
+    auto team = std::make_unique<TIMTeam>(*FrdTeamList, ATeam, FSortMode, FListMenu, node, FThread, FEnv);
     TIMTeam& t = *team;
     FTeamDictionary[ATeam.TeamInfo().TeamID] = std::move(team);
-    t.SetIsConnect(FIsConnect);
     t.AddMembers();
-    t.SetStateIndex(0);
     FrdTeamList->SetExpanded(node, false);
     FrdTeamList->UpdateNode(node);
     FrdTeamList->AlphaSort();
@@ -670,10 +692,8 @@ TIMTeam& TIMFrdListManager::EnsureStateTeam(std::uint16_t ATeamId) {
     TIMFriendTeam& d = *data;
     FStateTeams[ATeamId] = std::move(data);
     TIMTreeNode* node = FrdTeamList->AddANode(nullptr, "0", &d, true);
-    auto team = std::make_unique<TIMTeam>(*FrdTeamList, d, FSortMode, FListMenu, node, FEnv);
+    auto team = std::make_unique<TIMTeam>(*FrdTeamList, d, FSortMode, FListMenu, node, FThread, FEnv);
     TIMTeam& t = *team;
-    t.SetIsConnect(FIsConnect);
-    t.SetStateIndex(0);
     t.UpdateCaption();
     FTeamDictionary[ATeamId] = std::move(team);
     return t;
@@ -729,6 +749,7 @@ void TIMFrdListManager::UpdateFriendState(std::uint32_t AFriendId) {
 }
 
 void TIMFrdListManager::UpdateFriendPersonInfo(std::uint32_t AFriendId) {
+    FThread.check();
     TIMFriendManager* fm = FriendManager();
     TIMFriendMember* m = fm ? fm->SearchFriend(AFriendId) : nullptr;
     if (!m)
@@ -757,6 +778,7 @@ void TIMFrdListManager::UpdateAllTeam() {
 }
 
 void TIMFrdListManager::ChangeMode(TFriendListMode ASortMode) {
+    FThread.check();
     WriteIMLog("ChangeSortMode!");
     if (ASortMode == FSortMode)
         return;
@@ -774,7 +796,8 @@ void TIMFrdListManager::DeleteTeam(std::uint8_t ATeamId) {
     if (!t || t->TeamData().TeamClass() != tcNormal)
         return;
     TIMTreeNode* node = t->Node();
-    t->ReMoveMembers();
+    if (!t->ReMoveMembers())
+        return;
     FrdTeamList->DeleteANode(node);
     FTeamDictionary.erase(ATeamId);
 }
@@ -802,11 +825,10 @@ std::uint32_t TIMFrdListManager::GetCurrentNodeId() const {
 }
 
 void TIMFrdListManager::SetIsConnect(bool AValue) {
-    FIsConnect = AValue;
-    for (auto& [id, team] : FTeamDictionary) {
-        team->SetIsConnect(AValue);
+    FThread.check();
+    FrdTeamList->SetIsConnect(AValue);
+    for (auto& [id, team] : FTeamDictionary)
         team->UpdateFriendState();
-    }
 }
 
 // --- TIMFriendListFrame --------------------------------------------------------------------------
@@ -878,8 +900,8 @@ TFriendListMode TIMFriendListFrame::GetLocallistMode() {
 }
 
 void TIMFriendListFrame::SetIsConnect(bool AValue) {
+    FThread.check();
     TfrmIMBaseFrame::SetIsConnect(AValue);
-    FrdTeamList->SetIsConnect(AValue);
     FListManager->SetIsConnect(AValue);
     if (!AValue)
         FrdDisableMenu(*FListMenu);
@@ -910,10 +932,6 @@ void TIMFriendListFrame::Perform(std::uint32_t AMsg, std::int64_t AWParam) {
     }
 }
 
-void TIMFriendListFrame::PostMessage(std::uint32_t AMsg, std::int64_t AWParam) {
-    QTimer::singleShot(0, this, [this, AMsg, AWParam] { core::Guarded(this, [&] { Perform(AMsg, AWParam); }); });
-}
-
 void TIMFriendListFrame::ShowOnlineHint(std::uint32_t AUserId) {
     TIMFriendManager* fm = FEnv.FriendManager();
     TIMFriendMember* m = fm ? fm->SearchFriend(AUserId) : nullptr;
@@ -929,10 +947,9 @@ void TIMFriendListFrame::ShowOnlineHint(std::uint32_t AUserId) {
 void TIMFriendListFrame::NodeClick(TIMTreeNode* ANode) {
     if (!FrdIsTeamNode(ANode))
         return;
-    TIMTeam* team = FListManager->TeamOfNode(ANode);
-    if (team && team->NodeCount() == 0)
-        team->SetStateIndex(team->StateIndex() == 0 ? 1 : 0);
-    else
+    // A team without friends has nothing to open.
+    const TIMTeam* team = FListManager->TeamOfNode(ANode);
+    if (!team || team->NodeCount() != 0)
         FrdTeamList->SetExpanded(ANode, !ANode->Expanded);
     FrdTeamList->UpdateNode(ANode);
 }
@@ -986,7 +1003,7 @@ bool TIMFriendListFrame::BuildBlankMenu() {
     }
     QAction* refresh = FListMenu->addAction(QString::fromUtf8("刷新列表"));
     connect(refresh, &QAction::triggered, this, [this] { core::Guarded(this, [&] { RefreshListClick(); }); });
-    if (!IsConnect())
+    if (!FrdTeamList->IsConnect())
         FrdDisableMenu(*FListMenu);
     return !FListMenu->actions().isEmpty();
 }
@@ -997,6 +1014,7 @@ void TIMFriendListFrame::PopUpBlankMenu() {
 }
 
 void TIMFriendListFrame::SortModeClick(int ATag) {
+    FThread.check();
     if (ATag != 0 && ATag != 1)
         return;
     TIMSetOption::CreateIMSetOption().SetIntOption("SortMode", ATag);
@@ -1011,6 +1029,7 @@ void TIMFriendListFrame::AddFriendClick() {
 }
 
 void TIMFriendListFrame::RefreshListClick() {
+    FThread.check();
     if (TIMFriendManager* fm = FEnv.FriendManager())
         fm->CheckFriendSubList();
     FrdTeamList->AlphaSort();

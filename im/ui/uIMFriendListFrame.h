@@ -74,8 +74,8 @@ public:
     TIMTreeNode* Node() const { return FNode; }
     // The friend node of a user id, or null.
     TIMTreeNode* GetNodeItem(std::uint32_t ACrmId) const;
-    bool IsConnect() const { return FIsConnect; }
-    void SetIsConnect(bool AValue) { FIsConnect = AValue; }
+    // The tree's connection flag (the one the captions count by).
+    bool IsConnect() const;
     // The number of friend nodes the team shows.
     int NodeCount() const { return static_cast<int>(FNodeList.size()); }
 
@@ -88,15 +88,15 @@ protected:
     TIMTreeNode* FNode;
     std::map<std::uint32_t, TIMTreeNode*> FNodeList;
     TIMFriendTree& FTeamTree;
-    bool FIsConnect = true;
     QMenu* FMenu;
     TFriendListMode FListMode;
 };
 
 class TIMTeam : public TIMBaseTeam {
 public:
+    // AThread: the list manager's (a team lives on its thread).
     TIMTeam(TIMFriendTree& ATeamTree, TIMFriendTeam& ATeamData, TFriendListMode AListMode, QMenu* AMenu,
-            TIMTreeNode* ANode, TIMFrdListEnv AEnv = {});
+            TIMTreeNode* ANode, const platform::ThreadAffinity& AThread, TIMFrdListEnv AEnv = {});
     ~TIMTeam() override;
 
     TIMFriendTeam& TeamData() const { return *FTeamData; }
@@ -120,14 +120,13 @@ public:
     void PopUpFrdMenu() override;
 
     void AddMembers();
-    void ReMoveMembers();
+    // Moves the members to team 0 (one move command) and deletes the core
+    // team; false, changing nothing, without a manager or a team 0.
+    bool ReMoveMembers();
     void UpdateFriendState();
     // "name (on line/shown)"; what the team node shows.
     const std::string& Caption() const { return FCaption; }
     void UpdateCaption();
-    // The team node's state picture: a click on a team without friends toggles it (0 or 1).
-    int StateIndex() const { return FStateIndex; }
-    void SetStateIndex(int AValue) { FStateIndex = AValue; }
 
     // The menus' commands on the tree's current friend node (nothing without one).
     void CreateChat();
@@ -156,6 +155,8 @@ public:
 private:
     TIMFriendMember* CurrentMember() const;
     void RemoveNode(std::uint32_t AMemberId);
+    // Out of the tree, this team's list and its real team: the member, owned.
+    std::unique_ptr<TIMFriendMember> TakeMember(TIMFriendManager& AManager, TIMFriendMember& AMember);
     // Out of the tree and this team's list, then into the destination team
     // (the core posts 2028, which adds it there).
     void MoveFriend(TIMFriendMember& AMember, std::uint16_t ADestTeam);
@@ -163,10 +164,10 @@ private:
     void ShowMenu();
 
     TIMFriendTeam* FTeamData;
+    const platform::ThreadAffinity& FThread;
     TIMFrdListEnv FEnv;
     std::map<std::uint32_t, TIMFriendMember*> FStateMembers;
     std::string FCaption;
-    int FStateIndex = 0;
     // Menu commands find the team gone after a reload.
     std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
 };
@@ -197,7 +198,7 @@ public:
 
     TFriendListMode SortMode() const { return FSortMode; }
     bool HasInitBlack() const { return FHasInitBlack; }
-    // The connection flag the teams count by (the frame sets it).
+    // The connection flag the teams count by, kept by the tree (the frame sets it).
     void SetIsConnect(bool AValue);
 
 private:
@@ -215,7 +216,6 @@ private:
     TIMFrdListEnv FEnv;
     // The availability mode's two teams (their nodes point at them).
     std::map<std::uint16_t, std::unique_ptr<TIMFriendTeam>> FStateTeams;
-    bool FIsConnect = true;
     platform::ThreadAffinity FThread;
 };
 
@@ -241,10 +241,8 @@ public:
     void FocusFrame() override;
 
     // The main window's messages (2058 select, 3029 on-line notice, 3032
-    // focus): Perform handles one now, PostMessage queues it (dropped when
-    // the frame is gone).
-    void Perform(std::uint32_t AMsg, std::int64_t AWParam = 0);
-    void PostMessage(std::uint32_t AMsg, std::int64_t AWParam = 0);
+    // focus): Perform handles one now, the base's PostMessage queues it.
+    void Perform(std::uint32_t AMsg, std::int64_t AWParam = 0) override;
 
     // The blank area's menu as it opens (false: none).
     bool BuildBlankMenu();

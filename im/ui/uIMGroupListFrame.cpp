@@ -9,6 +9,7 @@
 
 #include <algorithm>
 
+#include "core/ui/ZrQtBoundary.h"
 #include "im/common/IMGlobals.h"
 #include "im/common/uZrIMLog.h"
 #include "im/data/IMLocalData.h"
@@ -26,6 +27,17 @@
 namespace im::ui {
 
 namespace {
+
+// A closed chat is asked for twice: the first opens it, the second brings it to the front.
+void PostChatOpen(const TIMWindowSink& AMain, std::uint32_t AMsg, std::uint32_t AChatId) {
+    if (!AMain)
+        return;
+    TIMUser* user = GetIMUser();
+    const bool open = user && user->ChatManager().SearchAChat(AChatId);
+    AMain(MakeIMMessage(AMsg, AChatId, 0));
+    if (!open)
+        AMain(MakeIMMessage(AMsg, AChatId, 0));
+}
 
 // The skin's metrics of the two lists (item height, portrait width).
 constexpr THeadStruct kGroupListPageHead{36, 28};
@@ -86,7 +98,8 @@ TIMGroupListFrame::TIMGroupListFrame(TIMWindowSink AMain, QWidget* AParent)
     FUrlCreateGroup = new QLabel(QStringLiteral("<a href=\"#\">新建群</a>"), FGroupTool);
     FUrlCreateGroup->setObjectName("UrlCreateGroup");
     FUrlCreateGroup->setTextFormat(Qt::RichText);
-    QObject::connect(FUrlCreateGroup, &QLabel::linkActivated, this, [this] { btnCreateGroupClick(); });
+    QObject::connect(FUrlCreateGroup, &QLabel::linkActivated, this,
+                     [this] { core::Guarded(this, [&] { btnCreateGroupClick(); }); });
     toolRow->addWidget(FUrlCreateGroup);
     toolRow->addStretch(1);
     FGroupTool->hide();
@@ -98,19 +111,27 @@ TIMGroupListFrame::TIMGroupListFrame(TIMWindowSink AMain, QWidget* AParent)
 
     auto tree = std::make_unique<TIMGroupListTree>(kGroupListPageHead);
     tree->BeforePaint = [this] {
-        // Painting may not change what it paints: the rows move on the next turn.
-        if (DropGoneGroups())
-            QTimer::singleShot(0, this, [this] { FGroupTree->InvalidateAll(); });
+        core::Guarded(this, [&] {
+            // Painting may not change what it paints: the rows move on the next turn.
+            if (DropGoneGroups())
+                QTimer::singleShot(0, this, [this] { core::Guarded(this, [&] { FGroupTree->InvalidateAll(); }); });
+        });
     };
     FGroupTree = std::move(tree);
-    FGroupTree->OnNodeDblClick = [this](TIMBaseTreeView*, TIMTreeNode*) { SendGroupMsg(); };
+    FGroupTree->OnNodeDblClick = [this](TIMBaseTreeView*, TIMTreeNode*) {
+        core::Guarded(this, [&] { SendGroupMsg(); });
+    };
     FGroupTree->OnPopUpMenuEvent = [this](TIMBaseTreeView*) {
-        if (QMenu* m = PrepareGroupMenu())
-            m->popup(QCursor::pos());
+        core::Guarded(this, [&] {
+            if (QMenu* m = PrepareGroupMenu())
+                m->popup(QCursor::pos());
+        });
     };
     FGroupTree->OnPopUpBlankMenuEvent = [this](TIMBaseTreeView*) {
-        if (QMenu* m = PrepareBlankMenu())
-            m->popup(QCursor::pos());
+        core::Guarded(this, [&] {
+            if (QMenu* m = PrepareBlankMenu())
+                m->popup(QCursor::pos());
+        });
     };
     FView = new TIMTreeView(*FGroupTree, pnlGroup);
     FView->setObjectName("GroupTree");
@@ -119,11 +140,11 @@ TIMGroupListFrame::TIMGroupListFrame(TIMWindowSink AMain, QWidget* AParent)
     FGrpMenu = new QMenu(this);
     FGrpMenu->setObjectName("PopUpGrpMenu");
     QObject::connect(AddListMenuItem(FGrpMenu, "N1", "发送群消息"), &QAction::triggered, this,
-                     [this] { SendGroupMsg(); });
+                     [this] { core::Guarded(this, [&] { SendGroupMsg(); }); });
     QObject::connect(AddListMenuItem(FGrpMenu, "N2", "查看群资料"), &QAction::triggered, this,
-                     [this] { LookGroupInfo(); });
+                     [this] { core::Guarded(this, [&] { LookGroupInfo(); }); });
     QObject::connect(AddListMenuItem(FGrpMenu, "N3", "查看对话记录"), &QAction::triggered, this,
-                     [this] { LookHistory(); });
+                     [this] { core::Guarded(this, [&] { LookHistory(); }); });
     QMenu* settings = FGrpMenu->addMenu(QStringLiteral("群消息设置"));
     settings->menuAction()->setObjectName("N4");
     auto* radio = new QActionGroup(settings);
@@ -136,20 +157,24 @@ TIMGroupListFrame::TIMGroupListFrame(TIMWindowSink AMain, QWidget* AParent)
         a->setCheckable(true);
         a->setData(i);
         radio->addAction(a);
-        QObject::connect(a, &QAction::triggered, this, [this, a] { SetMsgFlag(a->data().toInt()); });
+        QObject::connect(a, &QAction::triggered, this,
+                         [this, a] { core::Guarded(this, [&] { SetMsgFlag(a->data().toInt()); }); });
     }
-    QObject::connect(AddListMenuItem(FGrpMenu, "N5", "退出该群"), &QAction::triggered, this, [this] { ExitGroup(); });
+    QObject::connect(AddListMenuItem(FGrpMenu, "N5", "退出该群"), &QAction::triggered, this,
+                     [this] { core::Guarded(this, [&] { ExitGroup(); }); });
 
     FBlankMenu = new QMenu(this);
     FBlankMenu->setObjectName("PopUpMenuBlank");
     QObject::connect(AddListMenuItem(FBlankMenu, "N9", "新建群"), &QAction::triggered, this,
-                     [this] { btnCreateGroupClick(); });
+                     [this] { core::Guarded(this, [&] { btnCreateGroupClick(); }); });
     QObject::connect(AddListMenuItem(FBlankMenu, "N10", "查找群"), &QAction::triggered, this, [this] {
-        if (OnSearchGroupEvent)
-            OnSearchGroupEvent();
+        core::Guarded(this, [&] {
+            if (OnSearchGroupEvent)
+                OnSearchGroupEvent();
+        });
     });
     QObject::connect(AddListMenuItem(FBlankMenu, "N11", "刷新列表"), &QAction::triggered, this,
-                     [this] { RefreshList(); });
+                     [this] { core::Guarded(this, [&] { RefreshList(); }); });
 
     AddPrincipal("F_IM");
     AddPrincipal("F_IM_GROUP_MANAGE");
@@ -240,7 +265,8 @@ void TIMGroupListFrame::AddAGroup(std::uint32_t AGrpId) {
     FThread.check();
     TIMGroupManager* m = Groups();
     TIMGroup* g = m ? m->SearchGroup(AGrpId) : nullptr;
-    if (!g || FindNode(AGrpId))
+    // A temporary group lives in its chat only, as at InitGroups.
+    if (!g || g->GrpType().GrpClass == GTTEMP || FindNode(AGrpId))
         return;
     AddGroupNode(*g);
     g->Subcribe();
@@ -286,12 +312,7 @@ void TIMGroupListFrame::SendGroupMsg() {
     const std::uint32_t id = g->GrpInfo().GrpID;
     const std::uint32_t msg =
         g->GrpType().GrpClass == GTTEMP ? std::uint32_t(WM_IM_TEMPGROUP_CREATED) : WM_IM_OPEN_GROUP_CHAT;
-    TIMUser* user = GetIMUser();
-    const bool open = user && user->ChatManager().SearchAChat(id);
-    // A closed chat is asked for twice: the first opens it, the second brings it to the front.
-    Post(MakeIMMessage(msg, id, 0));
-    if (!open)
-        Post(MakeIMMessage(msg, id, 0));
+    PostChatOpen(FMain, msg, id);
 }
 
 void TIMGroupListFrame::LookGroupInfo() {
@@ -411,6 +432,7 @@ QAction* TIMGroupListFrame::MenuItem(const char* AName) const {
 }
 
 void TIMGroupListFrame::SetIsConnect(bool AValue) {
+    FThread.check();
     TfrmIMBaseFrame::SetIsConnect(AValue);
     FUrlCreateGroup->setEnabled(AValue);
     FGroupTree->SetIsConnect(AValue);
@@ -423,22 +445,7 @@ void TIMGroupListFrame::SetIsConnect(bool AValue) {
 
 void TIMGroupListFrame::FocusFrame() {
     FThread.check();
-    QWidget* host = FView ? static_cast<QWidget*>(&FView->Host()) : nullptr;
-    if (host && host->isVisible() && host->isEnabled())
-        host->setFocus();
-}
-
-void TIMGroupListFrame::PostFocus() {
-    QTimer::singleShot(0, this, [this] { FocusFrame(); });
-}
-
-void TIMGroupListFrame::Perform(std::uint32_t AMsg, std::int64_t) {
-    if (AMsg == kIMActivateForm)
-        FocusFrame();
-}
-
-void TIMGroupListFrame::PostMessage(std::uint32_t AMsg, std::int64_t AWParam) {
-    QTimer::singleShot(0, this, [this, AMsg, AWParam] { Perform(AMsg, AWParam); });
+    FocusWhenAble(FView ? &FView->Host() : nullptr);
 }
 
 // --- recent contacts -----------------------------------------------------------------------------
@@ -453,18 +460,22 @@ TIMRecentListFrame::TIMRecentListFrame(TIMWindowSink AMain, QWidget* AParent)
     rl->setContentsMargins(2, 2, 2, 2);
     l->addWidget(pnlRecent, 1);
     FRecentTree = std::make_unique<TIMRecentTree>(kRecentListPageHead);
-    FRecentTree->OnNodeDblClick = [this](TIMBaseTreeView*, TIMTreeNode*) { SendMsg(); };
+    FRecentTree->OnNodeDblClick = [this](TIMBaseTreeView*, TIMTreeNode*) { core::Guarded(this, [&] { SendMsg(); }); };
     FRecentTree->OnPopUpMenuEvent = [this](TIMBaseTreeView*) {
-        if (QMenu* m = PrepareRecentMenu())
-            m->popup(QCursor::pos());
+        core::Guarded(this, [&] {
+            if (QMenu* m = PrepareRecentMenu())
+                m->popup(QCursor::pos());
+        });
     };
     FView = new TIMTreeView(*FRecentTree, pnlRecent);
     FView->setObjectName("RecentTree");
     rl->addWidget(FView);
     FMenu = new QMenu(this);
     FMenu->setObjectName("PopUpRecentMenu");
-    QObject::connect(AddListMenuItem(FMenu, "N1", "发送消息"), &QAction::triggered, this, [this] { SendMsg(); });
-    QObject::connect(AddListMenuItem(FMenu, "N2", "查看资料"), &QAction::triggered, this, [this] { LookInfo(); });
+    QObject::connect(AddListMenuItem(FMenu, "N1", "发送消息"), &QAction::triggered, this,
+                     [this] { core::Guarded(this, [&] { SendMsg(); }); });
+    QObject::connect(AddListMenuItem(FMenu, "N2", "查看资料"), &QAction::triggered, this,
+                     [this] { core::Guarded(this, [&] { LookInfo(); }); });
 }
 
 TIMRecentListFrame::~TIMRecentListFrame() {
@@ -473,11 +484,6 @@ TIMRecentListFrame::~TIMRecentListFrame() {
 }
 
 TIMRecentTree& TIMRecentListFrame::RecentTree() const { return *FRecentTree; }
-
-void TIMRecentListFrame::Post(TIMWindowMessage AMessage) const {
-    if (FMain)
-        FMain(std::move(AMessage));
-}
 
 TIMRecentMember* TIMRecentListFrame::MemberOf(const TIMTreeNode* ANode) const {
     return ANode ? static_cast<TIMRecentMember*>(ANode->Data) : nullptr;
@@ -606,12 +612,7 @@ void TIMRecentListFrame::SendMsg() {
     const TIMRecentMember* m = MemberOf(FRecentTree->CurrentNode());
     if (!m)
         return;
-    const std::uint32_t id = m->PersonBaseInfo().CRMUserID;
-    TIMUser* user = GetIMUser();
-    const bool open = user && user->ChatManager().SearchAChat(id);
-    Post(MakeIMMessage(WM_IM_MEMBER_CHAT, id, 0));
-    if (!open)
-        Post(MakeIMMessage(WM_IM_MEMBER_CHAT, id, 0));
+    PostChatOpen(FMain, WM_IM_MEMBER_CHAT, m->PersonBaseInfo().CRMUserID);
 }
 
 void TIMRecentListFrame::LookInfo() {
@@ -628,6 +629,7 @@ QMenu* TIMRecentListFrame::PrepareRecentMenu() {
 QAction* TIMRecentListFrame::MenuItem(const char* AName) const { return FindListMenuItem(FMenu, AName); }
 
 void TIMRecentListFrame::SetIsConnect(bool AValue) {
+    FThread.check();
     TfrmIMBaseFrame::SetIsConnect(AValue);
     MenuItem("N1")->setEnabled(AValue);
     MenuItem("N2")->setEnabled(AValue);
@@ -635,22 +637,7 @@ void TIMRecentListFrame::SetIsConnect(bool AValue) {
 
 void TIMRecentListFrame::FocusFrame() {
     FThread.check();
-    QWidget* host = FView ? static_cast<QWidget*>(&FView->Host()) : nullptr;
-    if (host && host->isVisible() && host->isEnabled())
-        host->setFocus();
-}
-
-void TIMRecentListFrame::PostFocus() {
-    QTimer::singleShot(0, this, [this] { FocusFrame(); });
-}
-
-void TIMRecentListFrame::Perform(std::uint32_t AMsg, std::int64_t) {
-    if (AMsg == kIMActivateForm)
-        FocusFrame();
-}
-
-void TIMRecentListFrame::PostMessage(std::uint32_t AMsg, std::int64_t AWParam) {
-    QTimer::singleShot(0, this, [this, AMsg, AWParam] { Perform(AMsg, AWParam); });
+    FocusWhenAble(FView ? &FView->Host() : nullptr);
 }
 
 }  // namespace im::ui

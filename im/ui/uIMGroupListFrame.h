@@ -59,14 +59,8 @@ public:
     // "新建群": the create-group dialog, with the rights to query and manage groups.
     void btnCreateGroupClick();
     void SetIsConnect(bool AValue) override;
-    // 3032: the tree takes the focus when it can.
+    // 3032 (the base's Perform): the tree takes the focus when it can.
     void FocusFrame() override;
-    // 3032 queued.
-    void PostFocus();
-    // The main window's messages (3032 focus; others are ignored): Perform
-    // handles one now, PostMessage queues it (dropped when the frame is gone).
-    void Perform(std::uint32_t AMsg, std::int64_t AWParam = 0);
-    void PostMessage(std::uint32_t AMsg, std::int64_t AWParam = 0);
 
     // The actions on the current node (nothing without one): "发送群消息"
     // and a double click, "查看群资料", "查看对话记录", the message setting
@@ -140,12 +134,8 @@ public:
     // 3127: the state of that user's node from the friend manager.
     void UpdateFriendPersonInfo(std::uint32_t AFriendId);
     void SetIsConnect(bool AValue) override;
+    // 3032 (the base's Perform): the tree takes the focus when it can.
     void FocusFrame() override;
-    void PostFocus();
-    // The main window's messages (3032 focus; others are ignored): Perform
-    // handles one now, PostMessage queues it (dropped when the frame is gone).
-    void Perform(std::uint32_t AMsg, std::int64_t AWParam = 0);
-    void PostMessage(std::uint32_t AMsg, std::int64_t AWParam = 0);
 
     // "发送消息" and a double click; "查看资料".
     void SendMsg();
@@ -167,7 +157,6 @@ private:
     void AddMemberNode(const TIMRecentMember& AMember);
     void SyncFromManager();
     void Sort();
-    void Post(TIMWindowMessage AMessage) const;
 
     TIMWindowSink FMain;
     std::unique_ptr<TIMRecentTree> FRecentTree;

@@ -120,22 +120,26 @@ void TIMMsgDisplay::InsertAText(const std::string& AText, bool IsTitle) {
     using namespace msgview;
     FThread.check();
     try {
+        const bool isBlock = platform::text::asciiLower(std::string_view(AText).substr(0, 4)) == "<div";
+        // After a block (a message's DIV) the next part starts a line of its
+        // own; laid out again, an inline part there would join the block's
+        // last line, so the body keeps it as a block of its own.
+        const auto kept = [&](bool AAfterBlock) {
+            return AAfterBlock && !isBlock ? "<DIV>" + AText + "</DIV>" : AText;
+        };
         if (IsTitle && FBody.size() > kMaxViewBody) {
-            FBody =
-                WrapInBreakDiv(ColorFontText("[接收消息太多，屏幕被清理了，历史可查看聊天记录!]", "#02D1EF")) + AText;
+            FBody = WrapInBreakDiv(ColorFontText("[接收消息太多，屏幕被清理了，历史可查看聊天记录!]", "#02D1EF")) +
+                    kept(true);
             render();
         } else {
             // Only the new part is laid out; the whole body again only when
             // it is replaced or its pictures change.
-            // After a block (a message's DIV) the next part starts a line of
-            // its own, as the whole body lays out when rendered again.
             const bool afterBlock =
                 FBody.size() >= 6 &&
                 platform::text::asciiLower(std::string_view(FBody).substr(FBody.size() - 6)) == "</div>";
-            FBody += AText;
+            FBody += kept(afterBlock);
             QTextCursor end(document());
             end.movePosition(QTextCursor::End);
-            const bool isBlock = platform::text::asciiLower(std::string_view(AText).substr(0, 4)) == "<div";
             if ((afterBlock || isBlock) && !end.block().text().isEmpty())
                 end.insertBlock();
             end.insertHtml(toQ(AText));

@@ -95,17 +95,7 @@ bool TIMTrayMenu::Click(std::int32_t AMenuId) {
     return true;
 }
 
-std::string TrayTipOf(const std::string& AHint) {
-    std::u16string wide = platform::text::utf8ToUtf16(AHint);
-    if (wide.size() <= kTrayTipLength)
-        return AHint;
-    std::size_t keep = kTrayTipLength;
-    // Never the first half of a surrogate pair alone.
-    if (wide[keep - 1] >= 0xD800 && wide[keep - 1] <= 0xDBFF)
-        --keep;
-    wide.resize(keep);
-    return platform::text::utf16ToUtf8(wide);
-}
+std::string TrayTipOf(const std::string& AHint) { return platform::text::truncateUtf16(AHint, kTrayTipLength); }
 
 struct TIMTray::TQtParts {
     // The icon's parent: a hidden window of its own, among the top-level
@@ -235,11 +225,6 @@ QMenu* TIMTray::OpenMenu() const { return FQt->Menu && FQt->Menu->isVisible() ? 
 
 namespace {
 
-QString MenuCaption(const std::string& ACaption) {
-    // No access keys: an ampersand is one.
-    return QString::fromStdString(ACaption).replace(QLatin1Char('&'), QStringLiteral("&&"));
-}
-
 QIcon StateIcon(std::int32_t AIndex) {
     const gfx::ImageList& list = TIMDM::GetIMDM().ImageListState();
     const gfx::Bitmap* image = AIndex >= 0 ? list.image(AIndex) : nullptr;
@@ -249,12 +234,12 @@ QIcon StateIcon(std::int32_t AIndex) {
 void FillMenu(QMenu& AMenu, const TIMTrayMenuItem& AParent, const std::function<void(std::int32_t)>& AClick) {
     for (const auto& item : AParent.Items) {
         if (!item->Items.empty()) {
-            QMenu* sub = AMenu.addMenu(StateIcon(item->ImageIndex), MenuCaption(item->Caption));
+            QMenu* sub = AMenu.addMenu(StateIcon(item->ImageIndex), PlainMenuText(item->Caption));
             sub->menuAction()->setEnabled(item->Enabled);
             FillMenu(*sub, *item, AClick);
             continue;
         }
-        QAction* action = AMenu.addAction(StateIcon(item->ImageIndex), MenuCaption(item->Caption));
+        QAction* action = AMenu.addAction(StateIcon(item->ImageIndex), PlainMenuText(item->Caption));
         action->setEnabled(item->Enabled);
         const std::int32_t id = item->Id;
         QObject::connect(action, &QAction::triggered, &AMenu, [AClick, id] { AClick(id); });

@@ -31,7 +31,7 @@ TfrmLumoDtlTitleFrame::TfrmLumoDtlTitleFrame(QWidget* AParent) : QFrame(AParent)
     FpnlTitle->setStyleSheet(
         "QLabel#pnlTitle { color: white; background: qlineargradient(x1:0, y1:0, x2:0, y2:1, "
         "stop:0 #5f5f5f, stop:1 #000000); }");
-    QFont font(QString::fromStdString(IMFontName().empty() ? std::string("Tahoma") : IMFontName()));
+    QFont font(QString::fromStdString(IMFontName()));
     font.setPixelSize(16);
     font.setBold(true);
     FpnlTitle->setFont(font);

@@ -3,7 +3,7 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
-#include <charconv>
+#include <limits>
 
 #include "im/common/uZrIMLog.h"
 #include "im/protocol/uIMClient.h"
@@ -20,14 +20,13 @@ constexpr std::uint16_t kAppIdIndicator = 60002;
 // The application whose reminders the panel shows.
 constexpr const char* kEventApplication = "6";
 
+// A whole number that fits T (non-negative); false leaves AOut as it was.
 template <class T>
 bool ToNumber(const std::string& AText, T& AOut) {
-    const std::string_view t = platform::text::trim(AText);
-    T value{};
-    const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), value);
-    if (ec != std::errc() || end != t.data() + t.size() || t.empty())
+    const auto value = platform::text::parseInt64(AText);
+    if (!value || *value < 0 || static_cast<std::uint64_t>(*value) > std::numeric_limits<T>::max())
         return false;
-    AOut = value;
+    AOut = static_cast<T>(*value);
     return true;
 }
 
@@ -94,7 +93,6 @@ std::vector<std::unique_ptr<TScheduleRiserStruct>> SchedulesFromOfflineReply(con
         std::unique_ptr<TScheduleRiserStruct> record;
         for (const TEventIndica& indica : e.IndicaList) {
             const std::string value = indica.IndicaValue.empty() ? std::string() : indica.IndicaValue.front();
-            WriteIMLog(std::to_string(indica.IndicaId));
             SetScheduleField(record, indica.IndicaId, value);
         }
         if (!record)

@@ -21,7 +21,6 @@
 #include "im/ui/uCommonWebBrowser.h"
 #include "im/ui/ufrmEventBrowserFrame.h"
 #include "platform/http/Http.h"
-#include "shell/uZrPagr2.h"
 
 namespace im::ui {
 
@@ -30,8 +29,7 @@ namespace {
 QColor Bgr(unsigned AColor) { return QColor(AColor & 0xFF, (AColor >> 8) & 0xFF, (AColor >> 16) & 0xFF); }
 
 QFont UiFont(int APixels, bool ABold = false) {
-    const std::string name = IMFontName();
-    QFont f(QString::fromStdString(name.empty() ? std::string("Tahoma") : name));
+    QFont f(QString::fromStdString(IMFontName()));
     f.setPixelSize(APixels);
     f.setBold(ABold);
     return f;
@@ -86,7 +84,10 @@ public:
             FForm->SetLogEvent({});
             FForm->SetSuccessEvent({});
             FForm->hide();
-            FForm->deleteLater();
+            // At once: its owner frees it outside the window's own handlers
+            // (the log-on defers that free), and at the add-in's end the
+            // browser it holds must go before the browser's library does.
+            delete FForm.data();
         }
     }
     void SetLogEvent(TLogEvent AEvent) override {
@@ -230,22 +231,6 @@ TLumoLogInForm::TLumoLogInForm(QWidget* AParent) : QWidget(AParent, Qt::Window |
 
     auto* regLayout = new QVBoxLayout(FtsReg);
     regLayout->setContentsMargins(0, 0, 0, 0);
-    FRegBrowser = new TCommonWebBrowser(FtsReg);
-    regLayout->addWidget(FRegBrowser);
-    FRegBrowser->SetOnRequestHeaders(&LumoRequestHeaders);
-    FRegBrowser->SetOnBeforeNavigate2([this](PagrBrowser* AFrame, const TLumoNavigation& ANavigation, bool& ACancel) {
-        if (shell::pagr::IsCommandLink(ANavigation.URL)) {
-            ACancel = true;
-            return;
-        }
-        LumoNavigate(*FRegBrowser, nullptr, AFrame, ANavigation, ACancel);
-    });
-    FRegBrowser->SetOnWindowClosing([this](bool& ACancel) {
-        ACancel = true;
-        // From the event loop: the page's event returns first.
-        QMetaObject::invokeMethod(
-            this, [this] { FireCancel(); }, Qt::QueuedConnection);
-    });
 
     if (QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
@@ -318,9 +303,29 @@ void TLumoLogInForm::ShowLogInPage() {
         FedtPassword->setFocus();
 }
 
+// The page's browser, made on the first page that needs it: the log-in
+// page alone never starts the browser engine.
+TCommonWebBrowser& TLumoLogInForm::RegPage() {
+    if (FRegBrowser)
+        return *FRegBrowser;
+    FRegBrowser = new TCommonWebBrowser(FtsReg);
+    FtsReg->layout()->addWidget(FRegBrowser);
+    FRegBrowser->SetOnRequestHeaders(&LumoRequestHeaders);
+    FRegBrowser->SetOnBeforeNavigate2([this](PagrBrowser* AFrame, const TLumoNavigation& ANavigation, bool& ACancel) {
+        LumoBeforeNavigate(*FRegBrowser, nullptr, AFrame, ANavigation, ACancel);
+    });
+    FRegBrowser->SetOnWindowClosing([this](bool& ACancel) {
+        ACancel = true;
+        // From the event loop: the page's event returns first.
+        QMetaObject::invokeMethod(
+            this, [this] { FireCancel(); }, Qt::QueuedConnection);
+    });
+    return *FRegBrowser;
+}
+
 void TLumoLogInForm::ShowActivationPage() {
     FpcMain->setCurrentWidget(FtsReg);
-    FRegBrowser->Navigate(MakeLumoUrl(kLumoActivationPage));
+    RegPage().Navigate(MakeLumoUrl(kLumoActivationPage));
     show();
     raise();
 }
@@ -338,8 +343,8 @@ void TLumoLogInForm::LogIn() {
 void TLumoLogInForm::ForgetPassword() {
     FpcMain->setCurrentWidget(FtsReg);
     // The account is a value of the query: it cannot add or split parameters.
-    FRegBrowser->Navigate(MakeLumoUrl(std::string(kLumoForgetPassPage) +
-                                      platform::http::percentEncode(FedtAccount->text().toStdString())));
+    RegPage().Navigate(MakeLumoUrl(std::string(kLumoForgetPassPage) +
+                                   platform::http::percentEncode(FedtAccount->text().toStdString())));
 }
 
 void TLumoLogInForm::btnCloseClick() {

@@ -72,6 +72,7 @@ public:
     QLineEdit* edtPassword() const { return FedtPassword; }
     QPushButton* imgbtnlogin() const { return Fimgbtnlogin; }
     QPushButton* btnClose() const { return FbtnClose; }
+    // Null until the activation or forgotten-password page is first shown.
     TCommonWebBrowser* RegBrowser() const { return FRegBrowser; }
 
 protected:
@@ -81,6 +82,7 @@ protected:
 private:
     void SetLoginEnabled(bool AValue);
     void FireCancel();
+    TCommonWebBrowser& RegPage();
 
     platform::ThreadAffinity FThread;
     QWidget* FpnlBase = nullptr;

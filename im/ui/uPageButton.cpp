@@ -84,6 +84,14 @@ void TPageToolButton::Layout() {
     InvalidateAll();
 }
 
+std::vector<TIMNamedPart> TPageToolButton::NamedParts() const {
+    std::vector<TIMNamedPart> parts;
+    for (const TPageToolButtonStruct& b : FButtonList)
+        if (!b.Info.Name.empty() && !b.Bound.isEmpty())
+            parts.push_back({b.Info.Name, b.Bound});
+    return parts;
+}
+
 int TPageToolButton::ButtonAt(gfx::Point APoint) const {
     for (int i = 0; i < ButtonCount(); ++i)
         if (FButtonList[std::size_t(i)].Bound.contains(APoint))

@@ -24,6 +24,8 @@ enum TPageButtonMode { tmVert, tmHotl };
 using TPageButtonClickEvent = std::function<void(const void* ASender, int ATag)>;
 
 struct TPageButtonInfo {
+    // The screen dump's name of the button (empty: none).
+    std::string Name;
     std::string Caption;
     std::string Hint;
     int Tag = 0;
@@ -85,6 +87,7 @@ public:
     void MouseMove(gfx::Point APoint) override;
     void MouseUp(TIMMouseButton AButton, gfx::Point APoint) override;
     void MouseLeave() override;
+    std::vector<TIMNamedPart> NamedParts() const override;
 
 protected:
     void Resized() override { Layout(); }

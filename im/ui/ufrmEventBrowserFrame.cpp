@@ -54,6 +54,25 @@ void LumoNavigate(TCommonWebBrowser& ABrowser, ILumoEventPanel* APanel, PagrBrow
     ACancel = true;
 }
 
+void LumoBeforeNavigate(TCommonWebBrowser& ABrowser, ILumoEventPanel* APanel, PagrBrowser* AFrame,
+                        const TLumoNavigation& ANavigation, bool& ACancel) {
+    const std::string url(platform::text::trim(ANavigation.URL));
+    if (url.empty() || platform::text::asciiUpper(url).find("INDOW.CLOSE()") != std::string::npos) {
+        ACancel = true;
+        return;
+    }
+    // The terminal's command links are for pages the host opened, never
+    // for the service's.
+    if (shell::pagr::IsCommandLink(url)) {
+        WriteIMLog("事件页面的命令链接已拒绝: " + shell::pagr::WithoutQuery(url));
+        ACancel = true;
+        return;
+    }
+    if (ACancel)
+        return;
+    LumoNavigate(ABrowser, APanel, AFrame, ANavigation, ACancel);
+}
+
 TfrmEventBrowserFrame::TfrmEventBrowserFrame(QWidget* AParent, ILumoEventPanel* AMainHandle)
     : QFrame(AParent), FMainHandle(AMainHandle) {
     auto* layout = new QVBoxLayout(this);
@@ -82,21 +101,7 @@ void TfrmEventBrowserFrame::InitOnBeforeNavigate2() {
 void TfrmEventBrowserFrame::EventBeforeNavigate(PagrBrowser* AFrame, const TLumoNavigation& ANavigation,
                                                 bool& ACancel) {
     FThread.check();
-    const std::string url(platform::text::trim(ANavigation.URL));
-    if (url.empty() || platform::text::asciiUpper(url).find("INDOW.CLOSE()") != std::string::npos) {
-        ACancel = true;
-        return;
-    }
-    // The terminal's command links are for pages the host opened, never
-    // for the service's.
-    if (shell::pagr::IsCommandLink(url)) {
-        WriteIMLog("事件页面的命令链接已拒绝: " + shell::pagr::WithoutQuery(url));
-        ACancel = true;
-        return;
-    }
-    if (ACancel)
-        return;
-    LumoNavigate(*FwbEvent, FMainHandle, AFrame, ANavigation, ACancel);
+    LumoBeforeNavigate(*FwbEvent, FMainHandle, AFrame, ANavigation, ACancel);
 }
 
 void TfrmEventBrowserFrame::NavigateTo(const std::string& AURL) {

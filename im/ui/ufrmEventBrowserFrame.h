@@ -55,6 +55,12 @@ void NoteDocumentCookie(TCommonWebBrowser& ABrowser, PagrBrowser* AFrame, const 
 void LumoNavigate(TCommonWebBrowser& ABrowser, ILumoEventPanel* APanel, PagrBrowser* AFrame,
                   const TLumoNavigation& ANavigation, bool& ACancel);
 
+// The before-navigate filter of an event or log-in page: blank addresses,
+// pages closing their window and command links are cancelled, the rest
+// rewritten (LumoNavigate).
+void LumoBeforeNavigate(TCommonWebBrowser& ABrowser, ILumoEventPanel* APanel, PagrBrowser* AFrame,
+                        const TLumoNavigation& ANavigation, bool& ACancel);
+
 class TfrmEventBrowserFrame : public QFrame {
 public:
     explicit TfrmEventBrowserFrame(QWidget* AParent = nullptr, ILumoEventPanel* AMainHandle = nullptr);

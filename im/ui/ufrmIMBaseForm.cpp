@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -18,7 +19,9 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include "core/ui/ZrQtBoundary.h"
 #include "im/common/uIMConfiger.h"
+#include "im/ui/IMControl.h"
 #include "im/ui/IMDrawing.h"
 #include "im/ui/uIMHint.h"
 #include "platform/gfx/Geometry.h"
@@ -238,9 +241,10 @@ TIMBaseForm::TIMBaseForm(QWidget* AParent) : QDialog(AParent, Qt::FramelessWindo
     bar->addWidget(FMin, 0, Qt::AlignTop);
     bar->addWidget(FRestore, 0, Qt::AlignTop);
     bar->addWidget(FClose, 0, Qt::AlignTop);
-    QObject::connect(FClose, &QToolButton::clicked, this, [this] { CloseForm(); });
-    QObject::connect(FMin, &QToolButton::clicked, this, [this] { btnMinClick(); });
-    QObject::connect(FRestore, &QToolButton::clicked, this, [this] { btnRestoreClick(); });
+    QObject::connect(FClose, &QToolButton::clicked, this, [this] { core::Guarded(this, [&] { CloseForm(); }); });
+    QObject::connect(FMin, &QToolButton::clicked, this, [this] { core::Guarded(this, [&] { btnMinClick(); }); });
+    QObject::connect(FRestore, &QToolButton::clicked, this,
+                     [this] { core::Guarded(this, [&] { btnRestoreClick(); }); });
     FTitle->installEventFilter(this);
     FCaption->installEventFilter(this);
     outer->addWidget(FTitle);
@@ -366,7 +370,7 @@ void TIMBaseForm::ActivateWindow() {
 }
 
 void TIMBaseForm::PostActivate() {
-    QTimer::singleShot(0, this, [this] { ActivateWindow(); });
+    QTimer::singleShot(0, this, [this] { core::Guarded(this, [&] { ActivateWindow(); }); });
 }
 
 Qt::Edges TIMBaseForm::SizingEdgesAt(const QPoint& AGlobal) const {
@@ -458,6 +462,25 @@ void TfrmIMBaseFrame::FocusFrame() {
         FImageBase->setFocus();
 }
 
+void TfrmIMBaseFrame::PostFocus() {
+    QTimer::singleShot(0, this, [this] { core::Guarded(this, [&] { FocusFrame(); }); });
+}
+
+void TfrmIMBaseFrame::Perform(std::uint32_t AMsg, std::int64_t) {
+    FThread.check();
+    if (AMsg == kIMActivateForm)
+        FocusFrame();
+}
+
+void TfrmIMBaseFrame::PostMessage(std::uint32_t AMsg, std::int64_t AWParam) {
+    QTimer::singleShot(0, this, [this, AMsg, AWParam] { core::Guarded(this, [&] { Perform(AMsg, AWParam); }); });
+}
+
+void TfrmIMBaseFrame::FocusWhenAble(QWidget* AWidget) {
+    if (AWidget && AWidget->isVisible() && AWidget->isEnabled())
+        AWidget->setFocus();
+}
+
 void TfrmIMBaseFrame::InitToolButtonHints() {
     for (QToolButton* b : findChildren<QToolButton*>())
         b->installEventFilter(this);
@@ -497,8 +520,8 @@ TIMDialogBaseForm::TIMDialogBaseForm(QWidget* AParent) : TIMBaseForm(AParent) {
     bar->addWidget(FOK);
     bar->addWidget(FCancel);
     layout->addWidget(FBottom);
-    QObject::connect(FOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
-    QObject::connect(FCancel, &QPushButton::clicked, this, [this] { btnCancelClick(); });
+    QObject::connect(FOK, &QPushButton::clicked, this, [this] { core::Guarded(this, [&] { btnOKClick(); }); });
+    QObject::connect(FCancel, &QPushButton::clicked, this, [this] { core::Guarded(this, [&] { btnCancelClick(); }); });
     AddSizingSurface(FMiddle);
     AddSizingSurface(FBottom);
     resize(293 + 4, 163 + 25 + 4);
@@ -518,6 +541,11 @@ bool TIMDialogBaseForm::ShowOut() {
     FThread.check();
     // Only this run's "确定" answers yes: the title strip's close leaves it false.
     FIsOK = false;
+    // Centred on the screen before it shows, unless its owner placed it: a
+    // window the desktop places itself lands later, under clicks meant for it.
+    if (pos().isNull())
+        if (QScreen* screen = QGuiApplication::primaryScreen())
+            move(screen->availableGeometry().center() - rect().center());
     raise();
     exec();
     return FIsOK;

@@ -133,11 +133,20 @@ public:
     bool IsConnect() const { return FIsConnect; }
     virtual void SetIsConnect(bool AValue) { FIsConnect = AValue; }
     virtual void FocusFrame();
+    // FocusFrame on the next turn (dropped when the frame is gone).
+    void PostFocus();
+    // The main window's messages: Perform handles one now (3032 focuses the
+    // frame; others are ignored unless a subclass takes them), PostMessage
+    // queues it (dropped when the frame is gone).
+    virtual void Perform(std::uint32_t AMsg, std::int64_t AWParam = 0);
+    void PostMessage(std::uint32_t AMsg, std::int64_t AWParam = 0);
     QWidget* pnlImageBase() const { return FImageBase; }
     QWidget* pnlBase() const { return FBase; }
 
 protected:
     virtual void ApplyPrincipals() {}
+    // Gives a list's view the focus when it can take it.
+    static void FocusWhenAble(QWidget* AWidget);
     // Tool buttons show their hint in the shared IM hint window (a press closes it).
     virtual void InitToolButtonHints();
     bool eventFilter(QObject* AWatched, QEvent* AEvent) override;

@@ -34,6 +34,7 @@
 #include "im/ui/ufrmIMChatContainer.h"
 #include "im/ui/ufrmIMFileFrames.h"
 #include "im/ui/ufrmIMMsgLog.h"
+#include "platform/text/Text.h"
 
 namespace im::ui {
 
@@ -58,22 +59,22 @@ QIcon skinIcon(const TConfigerData& ADocument, std::initializer_list<const char*
     return {};
 }
 
-TPageButtonInfo stripButton(const TConfigerData& ADocument, const char* AName, const char* AHint, bool AToggle,
-                            TPageButtonClickEvent AEvent) {
-    TPageButtonInfo b;
-    b.Hint = AHint;
-    b.IsDownOnCheck = AToggle;
-    b.Event = std::move(AEvent);
-    b.ImgList[0] = SkinPicture(ADocument, {"TIMChatBaseForm", "toolbutton", AName});
-    if (!b.ImgList[0])
-        b.Caption = AHint;
-    return b;
-}
-
 constexpr int kFontSizes[] = {10, 12, 14, 18, 24, 36};
 constexpr std::uint32_t kTypedBack = 16316664;  // 0xF8F8F8
 
 }  // namespace
+
+TPageButtonInfo ChatStripButton(const char* AName, const char* AHint, bool AToggle, TPageButtonClickEvent AEvent) {
+    TPageButtonInfo b;
+    b.Hint = AHint;
+    b.Name = AName;
+    b.IsDownOnCheck = AToggle;
+    b.Event = std::move(AEvent);
+    b.ImgList[0] = SkinPicture(TConfigerData::CreateConfigData(), {"TIMChatBaseForm", "toolbutton", AName});
+    if (!b.ImgList[0])
+        b.Caption = AHint;
+    return b;
+}
 
 TIMChatBaseForm::TIMChatBaseForm(const TChatInfo& AChatInfo, QWidget* AParent, TChatWndMode AChatMode)
     : TIMBaseForm(AParent), FChatInfo(AChatInfo), FChatMode(AChatMode) {
@@ -347,11 +348,9 @@ void TIMChatBaseForm::ApplyFont() {
 }
 
 void TIMChatBaseForm::RegistFontButtons() {
-    const TConfigerData& skin = TConfigerData::CreateConfigData();
+    FToolButonList.AddAButton(ChatStripButton("img_font", "字体", true, [this](const void*, int) { ToggleFontBar(); }));
     FToolButonList.AddAButton(
-        stripButton(skin, "img_font", "字体", true, [this](const void*, int) { ToggleFontBar(); }));
-    FToolButonList.AddAButton(
-        stripButton(skin, "img_emotion", "表情", false, [this](const void*, int) { ShowEmoticons(); }));
+        ChatStripButton("img_emotion", "表情", false, [this](const void*, int) { ShowEmoticons(); }));
 }
 
 void TIMChatBaseForm::ToggleFontBar() {
@@ -495,9 +494,15 @@ void TIMChatBaseForm::DisplayAMsg(std::unique_ptr<TIMSendMsgInfoRec> AMsg, bool 
         // This client's own notice lines (their names escaped by their writer).
         html = SystemNoticeLine(StampToTimeText(AMsg->MsgSendTime), AMsg->MsgSendName, AMsg->MsgInfo);
     } else {
-        if (ANeedTitle)
+        std::string text = FilterChatHtml(AMsg->MsgInfo);
+        if (ANeedTitle) {
             html = GetMsgTitle(false, StampToTimeText(AMsg->MsgSendTime), AMsg->MsgSendName);
-        html += FilterChatHtml(AMsg->MsgInfo);
+            // A text that is no block of its own (an offline line, another
+            // client's plain text) still starts below its title.
+            if (platform::text::asciiLower(std::string_view(text).substr(0, 4)) != "<div")
+                text = WrapInBreakDiv(text);
+        }
+        html += text;
     }
     FView->InsertAText(html, false);
     FView->DecodeImage();

@@ -57,6 +57,10 @@ struct TChatInfo {
     std::string ChatSign;
 };
 
+// A button of the tool strip over the input: the skin's picture of that
+// name, its hint as the caption where the skin has none.
+TPageButtonInfo ChatStripButton(const char* AName, const char* AHint, bool AToggle, TPageButtonClickEvent AEvent);
+
 class TIMChatBaseForm : public TIMBaseForm {
 public:
     using TSendMsgEvent = std::function<void(std::uint32_t, const std::string&, const std::string&, std::uint32_t)>;

@@ -65,17 +65,6 @@ std::optional<gfx::Bitmap> GroupPortrait(std::uint16_t APicId) {
     return std::nullopt;
 }
 
-TPageButtonInfo StripButton(const char* AName, const char* AHint, bool AToggle, TPageButtonClickEvent AEvent) {
-    TPageButtonInfo b;
-    b.Hint = AHint;
-    b.IsDownOnCheck = AToggle;
-    b.Event = std::move(AEvent);
-    b.ImgList[0] = SkinPicture(TConfigerData::CreateConfigData(), {"TIMChatBaseForm", "toolbutton", AName});
-    if (!b.ImgList[0])
-        b.Caption = AHint;
-    return b;
-}
-
 }  // namespace
 
 std::string GetGroupActionText(std::uint32_t AAction, bool ATemporary) {
@@ -174,15 +163,7 @@ TfrmIMFixGroupChat::TfrmIMFixGroupChat(const TChatInfo& AChatInfo, TIMWindowSink
         return user ? user->ChatManager().FetchOfflineMsgs(AChatId) : std::vector<std::unique_ptr<TIMSendMsgInfoRec>>{};
     };
     GetUserName = [this](std::uint32_t AMemberId) { return UserNameOf(AMemberId); };
-    FTarget.setExceptionHandler([](std::exception_ptr AError) {
-        try {
-            std::rethrow_exception(AError);
-        } catch (const std::exception& e) {
-            WriteIMLog(std::string("TfrmIMFixGroupChat: ") + e.what());
-        } catch (...) {
-            WriteIMLog("TfrmIMFixGroupChat: unknown exception");
-        }
-    });
+    FTarget.setExceptionHandler([](std::exception_ptr AError) { WriteIMLogException("TfrmIMFixGroupChat", AError); });
     if (QCoreApplication::instance())
         FTarget.setHostExecutor(core::QtLoopHostPost, nullptr);
     Build();
@@ -224,8 +205,9 @@ void TfrmIMFixGroupChat::RegistToolInfoButtons() {
 
 void TfrmIMFixGroupChat::RegistPageButtons() {
     if (!FTemporary)
-        ToolStrip().AddAButton(StripButton("img_log", "消息记录", true, [this](const void*, int) { ToggleHistory(); }));
-    ToolStrip().AddAButton(StripButton("img_clear", "清屏", false, [this](const void*, int) { ClearDisplay(); }));
+        ToolStrip().AddAButton(
+            ChatStripButton("img_log", "消息记录", true, [this](const void*, int) { ToggleHistory(); }));
+    ToolStrip().AddAButton(ChatStripButton("img_clear", "清屏", false, [this](const void*, int) { ClearDisplay(); }));
 }
 
 void TfrmIMFixGroupChat::SetGroupData(std::uint32_t AGrpId) {

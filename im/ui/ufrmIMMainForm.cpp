@@ -20,6 +20,8 @@
 
 #include "core/nimra/uIBaseNimraClient.h"
 #include "core/ui/QtLoop.h"
+#include "core/ui/ZrQtBoundary.h"
+#include "core/xml/XmlHelpers.h"
 #include "im/common/IMCommon.h"
 #include "im/common/IMGlobals.h"
 #include "im/common/uIMConfiger.h"
@@ -94,26 +96,26 @@ private:
     TfrmIMMainForm& FForm;
 };
 
-int TrayIconIndexOfState(int AState) {
+TIMTrayIndex TrayIconIndexOfState(int AState) {
     switch (AState) {
         case STLOGING:
         case STONLINE:
-            return 0;
+            return trayOnline;
         case STBUSY:
-            return 2;
+            return trayBusy;
         case STINTERRUPT:
-            return 3;
+            return trayInterrupt;
         case STAWAY:
-            return 4;
+            return trayAway;
         case STHIDE:
-            return 1;
+            return trayHidden;
         case STOFFLINE:
         case STLOGOUT:
         case STAPPCLOSING:
         case STUNKNOWN:
-            return 5;
+            return trayOffline;
         default:
-            return 0;
+            return trayOnline;
     }
 }
 
@@ -142,18 +144,11 @@ TIMUserState StatusAfterLogOn() {
 
 TfrmIMMainForm::TfrmIMMainForm(TIMMainFormSettings ASettings, QWidget* AParent)
     : TIMBaseForm(AParent), FSettings(ASettings) {
-    FTarget.setExceptionHandler([](std::exception_ptr AError) {
-        try {
-            std::rethrow_exception(AError);
-        } catch (const std::exception& e) {
-            WriteIMLog(std::string("TfrmIMMainForm: ") + e.what());
-        } catch (...) {
-            WriteIMLog("TfrmIMMainForm: unknown exception");
-        }
-    });
+    FTarget.setExceptionHandler([](std::exception_ptr AError) { WriteIMLogException("TfrmIMMainForm", AError); });
+    FSink = MakeTargetSink(FTarget.handle(), [this](TIMWindowMessage& AMessage) { WndProc(AMessage); });
     if (QCoreApplication::instance())
         FTarget.setHostExecutor(core::QtLoopHostPost, nullptr);
-    PartsFactory = DefaultMainFormPartsFactory();
+    PanesFactory = DefaultMainFormPanesFactory();
     setObjectName("frmIMMainForm");
     resize(296, 573);
     setMinimumSize(260, 400);
@@ -166,27 +161,34 @@ TfrmIMMainForm::TfrmIMMainForm(TIMMainFormSettings ASettings, QWidget* AParent)
     QObject::disconnect(btnMin(), nullptr, this, nullptr);
     QObject::disconnect(btnRestore(), nullptr, this, nullptr);
     QObject::disconnect(btnClose(), nullptr, this, nullptr);
-    QObject::connect(btnMin(), &QToolButton::clicked, this, [this] { btnMinimizeClick(); });
-    QObject::connect(btnRestore(), &QToolButton::clicked, this, [this] { btnRestoreMaxClick(); });
-    QObject::connect(btnClose(), &QToolButton::clicked, this, [this] { SysCommand(scClose); });
+    QObject::connect(btnMin(), &QToolButton::clicked, this,
+                     [this] { core::Guarded(this, [&] { btnMinimizeClick(); }); });
+    QObject::connect(btnRestore(), &QToolButton::clicked, this,
+                     [this] { core::Guarded(this, [&] { btnRestoreMaxClick(); }); });
+    QObject::connect(btnClose(), &QToolButton::clicked, this,
+                     [this] { core::Guarded(this, [&] { SysCommand(scClose); }); });
 
     tmrFlashTray = new QTimer(this);
     tmrFlashTray->setInterval(FSettings.FlashIntervalMs);
-    QObject::connect(tmrFlashTray, &QTimer::timeout, this, [this] { tmrFlashTrayTimer(); });
+    QObject::connect(tmrFlashTray, &QTimer::timeout, this,
+                     [this] { core::Guarded(this, [&] { tmrFlashTrayTimer(); }); });
+    // The docking starts the shrink timer with its interval.
     tmrShrink = new QTimer(this);
-    tmrShrink->setInterval(FSettings.Dock.ShrinkIntervalMs);
     tmrRefresh = new QTimer(this);
     tmrRefresh->setInterval(FSettings.Dock.RefreshIntervalMs);
     FShrinkTimer = std::make_unique<TIMMainFormDockTimer>(*tmrShrink);
     FDockWindow = std::make_unique<TIMMainDockWindow>(*this);
     FDocking = std::make_unique<TIMDocking>(*FDockWindow, *FShrinkTimer, FSettings.Dock);
-    QObject::connect(tmrShrink, &QTimer::timeout, this, [this] { FDocking->ShrinkStep(); });
+    QObject::connect(tmrShrink, &QTimer::timeout, this,
+                     [this] { core::Guarded(this, [&] { FDocking->ShrinkStep(); }); });
     QObject::connect(tmrRefresh, &QTimer::timeout, this, [this] {
-        if (!FDockingActive)
-            return;
-        if (FPendingTopmost && !FDockWindow->MouseButtonsDown())
-            PlaceWindow(FDockWindow->Bounds(), *FPendingTopmost);
-        FDocking->CheckDockedWindow();
+        core::Guarded(this, [&] {
+            if (!FDockingActive)
+                return;
+            if (FPendingTopmost && !FDockWindow->MouseButtonsDown())
+                PlaceWindow(FDockWindow->Bounds(), *FPendingTopmost);
+            FDocking->CheckDockedWindow();
+        });
     });
     tmrRefresh->start();
 
@@ -207,13 +209,9 @@ TfrmIMMainForm::TfrmIMMainForm(TIMMainFormSettings ASettings, QWidget* AParent)
     };
     FIdleWatch = new TIMIdleWatch(*FHooker, this);
     FHooker->InitHook();
-    const platform::MsgTarget::Handle target = FTarget.handle();
     FHotKeys = std::make_unique<TIMHotKeys>(
-        [target, this](const TIMMessage& AMessage) {
-            target.post([this, AMessage] {
-                TIMWindowMessage m = MakeIMMessage(AMessage.Msg, AMessage.WParam, AMessage.LParam);
-                WndProc(m);
-            });
+        [sink = FSink](const TIMMessage& AMessage) {
+            sink(MakeIMMessage(AMessage.Msg, AMessage.WParam, AMessage.LParam));
         },
         kIMChatHotKeyTag, FSettings.KeyGrabber);
     FRegistChatKeyId = -1;
@@ -238,7 +236,7 @@ TfrmIMMainForm::~TfrmIMMainForm() {
         delete FIdleWatch;
         FIdleWatch = nullptr;
         FHooker.reset();
-        FParts.reset();
+        FPanes.reset();
         // The chat windows go with the user; then the transfers they used.
         FUser.reset();
         FFileManager.reset();
@@ -255,6 +253,8 @@ TfrmIMMainForm::~TfrmIMMainForm() {
         CloseAllIMForms();
     } catch (const std::exception& e) {
         WriteIMLog(std::string("TfrmIMMainForm.Destroy: ") + e.what());
+    } catch (...) {
+        WriteIMLog("TfrmIMMainForm.Destroy: unknown exception");
     }
 }
 
@@ -293,22 +293,22 @@ void TfrmIMMainForm::ApplyCaptionSkin() {
     const pugi::xml_node area = skin.FirstNode().child("TfrmIMMainForm").child("captionarea");
     if (!area)
         return;
-    const auto visible = [](const pugi::xml_node& n) { return std::string(n.attribute("visible").value()) == "true"; };
     if (const pugi::xml_node n = area.child("imglogo"))
-        FLogo->setVisible(visible(n));
+        FLogo->setVisible(core::GetXMLDOMAttrBool(n, "visible"));
     const pugi::xml_node n = area.child("caption");
     if (!n)
         return;
-    caption->setVisible(visible(n));
-    if (!visible(n))
+    const bool visible = core::GetXMLDOMAttrBool(n, "visible");
+    caption->setVisible(visible);
+    if (!visible)
         return;
     caption->setText(QString::fromUtf8(n.attribute("text").value()));
-    const std::string size = n.attribute("fontsize").value();
     const std::string name = n.attribute("fontname").value();
     const std::string color = n.attribute("fontcolor").value();
     QFont f = caption->font();
-    if (!size.empty())
-        f.setPixelSize(std::max(1, std::atoi(size.c_str())));
+    // A skin's size beyond what a title strip holds is held at its bounds.
+    constexpr int kMinCaptionSize = 1, kMaxCaptionSize = 72;
+    f.setPixelSize(std::clamp(core::GetXMLDOMAttrInt(n, "fontsize", f.pixelSize()), kMinCaptionSize, kMaxCaptionSize));
     if (!name.empty())
         f.setFamily(QString::fromUtf8(name));
     caption->setFont(f);
@@ -360,16 +360,16 @@ void TfrmIMMainForm::CreateFileTransfers() {
     };
 }
 
-void TfrmIMMainForm::CreateParts(QWidget* AFunParent) {
-    if (!PartsFactory || FParts)
+void TfrmIMMainForm::CreatePanes(QWidget* AFunParent) {
+    if (!PanesFactory || FPanes)
         return;
-    TIMMainFormPartsHooks hooks;
+    TIMMainFormPanesHooks hooks;
     hooks.OnConnectChanged = [this](bool AValue) { SetIsConnect(AValue); };
     hooks.OnLogEvent = [this] { StartLogOn(); };
     hooks.Main = Sink();
     QPointer<TfrmIMMainForm> self = this;
     hooks.FileManager = [self]() -> TIMFileManager* { return self ? self->FFileManager.get() : nullptr; };
-    FParts = PartsFactory(AFunParent, std::move(hooks));
+    FPanes = PanesFactory(AFunParent, std::move(hooks));
 }
 
 void TfrmIMMainForm::BuidUI(QWidget* AInfoParent, QWidget* AFunParent, QWidget* ADetailParent, QWidget*) {
@@ -380,7 +380,7 @@ void TfrmIMMainForm::BuidUI(QWidget* AInfoParent, QWidget* AFunParent, QWidget* 
     if (display->Frame() && AInfoParent && AInfoParent->layout())
         AInfoParent->layout()->addWidget(display->Frame());
     FIMInfoDisplay = std::move(display);
-    CreateParts(AFunParent);
+    CreatePanes(AFunParent);
     // The panel shows the chat windows in ADetailParent once it mounts them in place.
     (void)ADetailParent;
     RegisterChatFormFactories();
@@ -388,7 +388,6 @@ void TfrmIMMainForm::BuidUI(QWidget* AInfoParent, QWidget* AFunParent, QWidget* 
 
 void TfrmIMMainForm::BuildUI() {
     WriteIMLog("TfrmIMMainForm.CreateMainFrame!");
-    FStandAlone = true;
     auto* layout = new QVBoxLayout(pnlMain());
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -410,7 +409,7 @@ void TfrmIMMainForm::BuildUI() {
         infoLayout->addWidget(display->Frame());
     }
     FIMInfoDisplay = std::move(display);
-    CreateParts(fun);
+    CreatePanes(fun);
     RegisterChatFormFactories();
     AddStandAloneTrayItems();
     FDockingActive = FSettings.DockingAllowed;
@@ -425,17 +424,10 @@ void TfrmIMMainForm::Run() { StartLogOn(); }
 void TfrmIMMainForm::StartLogOn() {
     if (ZrPtr<IBaseNimraClient> client = IMBaseNimraClient(); client && !client->GetConnected())
         client->Connect(false);
-    if (TIMClient* client = GetIMClient()) {
-        const platform::MsgTarget::Handle target = FTarget.handle();
-        client->SetMainFormHandle([target, this](std::uint32_t AMessage) {
-            target.post([this, AMessage] {
-                TIMWindowMessage m = MakeIMMessage(AMessage);
-                WndProc(m);
-            });
-        });
-    }
-    if (FParts)
-        FParts->StartLog();
+    if (TIMClient* client = GetIMClient())
+        client->SetMainFormHandle([sink = FSink](std::uint32_t AMessage) { sink(MakeIMMessage(AMessage)); });
+    if (FPanes)
+        FPanes->StartLog();
     if (TIMUser* user = GetIMUser())
         user->Start();
 }
@@ -480,7 +472,7 @@ void TfrmIMMainForm::btnMinimizeClick() {
     FIMState.IsHidden = true;
     if (FDocking->IsShrink())
         FDocking->SetShrink(false);
-    QTimer::singleShot(0, this, [this] { SysCommand(scMinimize); });
+    QTimer::singleShot(0, this, [this] { core::Guarded(this, [&] { SysCommand(scMinimize); }); });
 }
 
 void TfrmIMMainForm::btnRestoreMaxClick() {
@@ -498,8 +490,8 @@ void TfrmIMMainForm::RestoreMainWindow() {
 void TfrmIMMainForm::ActivateMainWindow() {
     raise();
     activateWindow();
-    if (FParts && FParts->MainFrame() && FParts->MainFrame()->isVisible())
-        FParts->FocusList();
+    if (FPanes && FPanes->MainFrame() && FPanes->MainFrame()->isVisible())
+        FPanes->FocusList();
 }
 
 void TfrmIMMainForm::ShowHideToggle() {
@@ -542,15 +534,15 @@ bool TfrmIMMainForm::TryExit() {
 }
 
 void TfrmIMMainForm::DoMainFormMove() {
-    if (FParts)
-        FParts->HideSearchForm();
+    if (FPanes)
+        FPanes->HideSearchForm();
 }
 
 void TfrmIMMainForm::InformActiveMsg(bool AActive, QWidget* AOther) {
-    if (AActive || !FParts)
+    if (AActive || !FPanes)
         return;
-    if (!AOther || AOther != FParts->SearchForm())
-        FParts->HideSearchForm();
+    if (!AOther || AOther != FPanes->SearchForm())
+        FPanes->HideSearchForm();
 }
 
 void TfrmIMMainForm::CloseAllIMForms() {
@@ -578,7 +570,7 @@ void TfrmIMMainForm::closeEvent(QCloseEvent* AEvent) {
 void TfrmIMMainForm::changeEvent(QEvent* AEvent) {
     TIMBaseForm::changeEvent(AEvent);
     if (AEvent->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMinimized))
-        QTimer::singleShot(0, this, [this] { SysCommand(scMinimize); });
+        QTimer::singleShot(0, this, [this] { core::Guarded(this, [&] { SysCommand(scMinimize); }); });
 }
 
 bool TfrmIMMainForm::event(QEvent* AEvent) {
@@ -657,7 +649,7 @@ void TfrmIMMainForm::RefreshTrayNotice() {
     if (!user)
         return;
     if (user->MsgManager().GetRecentSysMsg()) {
-        FFlashIcon = kTraySystem;
+        FFlashIcon = traySystem;
         FTrayHint = "系统消息";
         tmrFlashTray->start();
         TrayShow();
@@ -758,7 +750,7 @@ bool TfrmIMMainForm::StandAloneTrayDoubleClick(std::int64_t AMouseMessage) {
             RestoreMainWindow();
             ActivateMainWindow();
         } else {
-            QTimer::singleShot(0, this, [this] { SysCommand(scMinimize); });
+            QTimer::singleShot(0, this, [this] { core::Guarded(this, [&] { SysCommand(scMinimize); }); });
         }
     }
     if (FDocking->IsShrink())
@@ -769,13 +761,9 @@ bool TfrmIMMainForm::StandAloneTrayDoubleClick(std::int64_t AMouseMessage) {
 // --- tray icon and hot keys ------------------------------------------------------------
 
 void TfrmIMMainForm::CreateTray() {
-    const platform::MsgTarget::Handle target = FTarget.handle();
     // The icon's callback message comes back through the window's queue.
-    FTray = std::make_unique<TIMTray>([target, this](const TIMMessage& AMessage) {
-        target.post([this, AMessage] {
-            TIMWindowMessage m = MakeIMMessage(AMessage.Msg, AMessage.WParam, AMessage.LParam);
-            WndProc(m);
-        });
+    FTray = std::make_unique<TIMTray>([sink = FSink](const TIMMessage& AMessage) {
+        sink(MakeIMMessage(AMessage.Msg, AMessage.WParam, AMessage.LParam));
     });
     FTray->SetupTrayIcon();
     FTrayStateParentId = FTray->RegistAMenuItem("我的状态", -1, {}, nullptr);
@@ -828,9 +816,7 @@ void TfrmIMMainForm::TrayShow() {
             icon = BitmapToIcon(*portrait, gfx::kInvalidColor);
     } else {
         // The off phase of flashing: a blank picture.
-        QPixmap blank(24, 24);
-        blank.fill(Qt::white);
-        icon = QIcon(blank);
+        icon = MakeBlankIcon();
     }
     FTray->SetTrayHint(FTrayHint);
     FTray->SetIconHandle(icon, index);

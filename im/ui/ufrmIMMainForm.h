@@ -11,7 +11,8 @@
 #include <vector>
 
 #include "im/ui/IMDocking.h"
-#include "im/ui/IMMainFormParts.h"
+#include "im/ui/IMMainFormPanes.h"
+#include "im/ui/uIMDM.h"
 #include "im/ui/uIMUserInfoFrame.h"
 #include "im/ui/ufrmIMBaseForm.h"
 #include "im/user/IMMessages.h"
@@ -89,9 +90,8 @@ struct TIMMainFormSettings {
     std::shared_ptr<core::IZrKeyGrabber> KeyGrabber;
 };
 
-// The tray picture for a user state (the tray image list: 0 on line,
-// 1 hidden, 2 busy, 3 do not disturb, 4 away, 5 off line, 6 system message).
-int TrayIconIndexOfState(int AState);
+// The tray picture for a user state; an unknown one shows on line.
+TIMTrayIndex TrayIconIndexOfState(int AState);
 
 // The own status after log-on from the options: on line, or with
 // "CurStatus" the last one ("LASTSTATUS"), off-line-like ones on line.
@@ -104,16 +104,14 @@ bool CaptureHandedOn(std::uint32_t AChatId, int AWidth, int AHeight);
 class TfrmIMMainForm : public TIMBaseForm {
 public:
     using TMessageHandler = void (TfrmIMMainForm::*)(TIMWindowMessage&);
-    // What TrayIconIndex answers besides the tray list's pictures (6 the
-    // system message).
-    static constexpr int kTraySystem = 6;
+    // What the tray shows besides the tray list's pictures (TIMTrayIndex).
     static constexpr int kTrayBlank = -1;
     static constexpr int kTrayPortrait = -2;
 
     explicit TfrmIMMainForm(TIMMainFormSettings ASettings = {}, QWidget* AParent = nullptr);
     ~TfrmIMMainForm() override;
 
-    // The parts inside the event panel's controls; ATileParent is not used.
+    // The panes inside the event panel's controls; ATileParent is not used.
     void BuidUI(QWidget* AInfoParent, QWidget* AFunParent, QWidget* ADetailParent, QWidget* ATileParent);
     // The stand-alone layout inside the window's own client panel.
     void BuildUI();
@@ -130,7 +128,7 @@ public:
 
     // The target the core posts to, and a sink posting there.
     platform::MsgTarget::Handle Handle() const { return FTarget.handle(); }
-    TIMWindowSink Sink();
+    TIMWindowSink Sink() const { return FSink; }
     void PostMessage(TIMWindowMessage AMessage);
     // The table's dispatch (also what the target runs).
     void WndProc(TIMWindowMessage& AMessage);
@@ -159,15 +157,15 @@ public:
     std::function<void()> NotifyExitEvent;
     std::function<void()> ChangeCurrentEvent;
     std::function<bool()> CheckMainFront;
-    // Builds the parts (the real ones unless a test hands in others).
-    TIMMainFormPartsFactory PartsFactory;
+    // Builds the panes (the real ones unless a test hands in others).
+    TIMMainFormPanesFactory PanesFactory;
 
     const TIMState& State() const { return FIMState; }
     TIMState& MutableState() { return FIMState; }
     QLabel* imgLogo() const { return FLogo; }
     TIMDocking& Docking() { return *FDocking; }
     bool DockingActive() const { return FDockingActive; }
-    IIMMainFormParts* Parts() const { return FParts.get(); }
+    IIMMainFormPanes* Panes() const { return FPanes.get(); }
     IIMUserInfoDisplay* InfoDisplay() const { return FIMInfoDisplay.get(); }
     TIMUser* User() const { return FUser.get(); }
     TIMTray* Tray() const { return FTray.get(); }
@@ -200,7 +198,7 @@ private:
     friend class TIMMainDockWindow;
     void ApplyCaptionSkin();
     void CreateTray();
-    void CreateParts(QWidget* AFunParent);
+    void CreatePanes(QWidget* AFunParent);
     void CreateFileTransfers();
     void StartLogOn();
     void SetTrayPicture(int AIndex);
@@ -270,7 +268,7 @@ private:
     void DoMailAlias(TIMWindowMessage& AMessage);
 
     TIMMainFormSettings FSettings;
-    std::unique_ptr<IIMMainFormParts> FParts;
+    std::unique_ptr<IIMMainFormPanes> FPanes;
     std::unique_ptr<IIMUserInfoDisplay> FIMInfoDisplay;
     TIMState FIMState;
     std::unique_ptr<TIMHooker> FHooker;
@@ -300,8 +298,9 @@ private:
     bool FDockingActive = false;
     bool FPlacing = false;
     std::optional<bool> FPendingTopmost;
-    bool FStandAlone = false;
     bool FUserOwned = false;
+    // Posts to the target: what it posts once the target is gone is dropped.
+    TIMWindowSink FSink;
     // Last: the target goes first, dropping what it still holds with its records.
     platform::MsgTarget FTarget;
 };

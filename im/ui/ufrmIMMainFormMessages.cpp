@@ -1,44 +1,21 @@
 #include "im/ui/ufrmIMMainForm.h"
 
-#include <QApplication>
-#include <QCloseEvent>
-#include <QCursor>
-#include <QGuiApplication>
-#include <QIcon>
-#include <QLabel>
-#include <QMouseEvent>
-#include <QPainter>
-#include <QPixmap>
-#include <QScreen>
-#include <QTimer>
-#include <QToolButton>
-#include <QVBoxLayout>
 #include <QWindow>
 
 #include <algorithm>
 #include <exception>
+#include <string>
 
-#include "core/nimra/uIBaseNimraClient.h"
-#include "core/ui/QtLoop.h"
 #include "im/common/IMCommon.h"
-#include "im/common/IMGlobals.h"
-#include "im/common/uIMConfiger.h"
 #include "im/common/uIMSetOption.h"
 #include "im/common/uZrIMLog.h"
 #include "im/data/IMLocalData.h"
 #include "im/data/IMSubscribeManagement.h"
 #include "im/protocol/uIMClient.h"
-#include "im/transfer/uIMFileManager.h"
 #include "im/ui/IMDrawing.h"
-#include "im/ui/IMTimers.h"
 #include "im/ui/uIMChatListFrame.h"
-#include "im/ui/uIMChatTransfers.h"
-#include "im/ui/uIMDM.h"
-#include "im/ui/uIMFriendListFrame.h"
 #include "im/ui/uIMHint.h"
-#include "im/ui/uIMHook.h"
 #include "im/ui/uIMHotKey.h"
-#include "im/ui/uIMPortrait.h"
 #include "im/ui/uIMRiser.h"
 #include "im/ui/uIMScreenCut.h"
 #include "im/ui/uIMSysMsgDialogs.h"
@@ -49,7 +26,6 @@
 #include "im/ui/ufrmIMGroupInfo.h"
 #include "im/ui/ufrmIMMainFrame.h"
 #include "im/ui/ufrmIMPersonChat.h"
-#include "im/ui/ufrmIMPersonInfo.h"
 #include "im/ui/ufrmIMQrySysInfo.h"
 #include "im/ui/ufrmSearchSmart.h"
 #include "im/user/uIMMainDispatch.h"
@@ -70,7 +46,7 @@ struct TIMMainFormEntry {
 
 TfrmIMMainForm::TMessageHandler TfrmIMMainForm::HandlerOf(std::uint32_t AMsg) {
     // Sorted by number; one entry per notice the window takes.
-    static const TIMMainFormEntry kTable[] = {
+    static constexpr TIMMainFormEntry kTable[] = {
         {WM_HOTKEY, &TfrmIMMainForm::DoHotKey},
         {WM_IM_TRAYICON, &TfrmIMMainForm::DoTray},
         {WM_IM_SELFINFO, &TfrmIMMainForm::DoSelfInfo},
@@ -134,17 +110,8 @@ TfrmIMMainForm::TMessageHandler TfrmIMMainForm::HandlerOf(std::uint32_t AMsg) {
         {WM_IMMAIN_PICTURE_OFFER, &TfrmIMMainForm::DoCore},
         {WM_SCREENCUT_DONE, &TfrmIMMainForm::DoCaptureDone},
     };
-    static const bool sorted =
-        std::is_sorted(std::begin(kTable), std::end(kTable),
-                       [](const TIMMainFormEntry& a, const TIMMainFormEntry& b) { return a.Msg < b.Msg; });
-    if (!sorted) {
-        for (const TIMMainFormEntry& e : kTable)
-            if (e.Msg == AMsg)
-                return e.Handler;
-        return nullptr;
-    }
-    const auto it = std::lower_bound(std::begin(kTable), std::end(kTable), AMsg,
-                                     [](const TIMMainFormEntry& e, std::uint32_t m) { return e.Msg < m; });
+    static_assert(std::ranges::is_sorted(kTable, {}, &TIMMainFormEntry::Msg), "the table is searched by halves");
+    const auto it = std::ranges::lower_bound(kTable, AMsg, {}, &TIMMainFormEntry::Msg);
     return it != std::end(kTable) && it->Msg == AMsg ? it->Handler : nullptr;
 }
 
@@ -166,13 +133,7 @@ void TfrmIMMainForm::WndProc(TIMWindowMessage& AMessage) {
     }
 }
 
-TIMWindowSink TfrmIMMainForm::Sink() {
-    return MakeTargetSink(FTarget.handle(), [this](TIMWindowMessage& AMessage) { WndProc(AMessage); });
-}
-
-void TfrmIMMainForm::PostMessage(TIMWindowMessage AMessage) {
-    FTarget.post([this, m = std::make_shared<TIMWindowMessage>(std::move(AMessage))] { WndProc(*m); });
-}
+void TfrmIMMainForm::PostMessage(TIMWindowMessage AMessage) { FSink(std::move(AMessage)); }
 
 // --- the handlers ----------------------------------------------------------------------
 
@@ -210,7 +171,7 @@ void TfrmIMMainForm::DoCaptureDone(TIMWindowMessage& AMessage) {
         return;
     auto* chat = dynamic_cast<TIMPersonChatForm*>(user->ChatManager().SearchAChat(id));
     if (chat && chat->Form())
-        chat->Form()->DealScreenCutData(ToQImage(data).copy());
+        chat->Form()->DealScreenCutData(ToQImage(data));
 }
 
 void TfrmIMMainForm::DoPopup(TIMWindowMessage& AMessage) {
@@ -258,27 +219,27 @@ void TfrmIMMainForm::DoOwnState(TIMWindowMessage&) {
 void TfrmIMMainForm::DoDisconnected(TIMWindowMessage&) {
     if (TIMHintWindow::Exists())
         TIMHintWindow::CreateHintWindow().Close();
-    if (FParts)
-        FParts->Disconnect();
+    if (FPanes)
+        FPanes->Disconnect();
     if (FIMInfoDisplay)
         FIMInfoDisplay->Disconnect();
 }
 
 void TfrmIMMainForm::DoReconnected(TIMWindowMessage&) {
-    if (FParts)
-        FParts->AutoReConnected();
+    if (FPanes)
+        FPanes->AutoReConnected();
     if (FIMInfoDisplay)
         FIMInfoDisplay->AutoReConnected();
 }
 
 void TfrmIMMainForm::DoReconnectFailed(TIMWindowMessage&) {
-    if (FParts)
-        FParts->AutoReConnectFailed();
+    if (FPanes)
+        FPanes->AutoReConnectFailed();
 }
 
 void TfrmIMMainForm::DoLoggedOn(TIMWindowMessage&) {
-    if (FParts)
-        FParts->EndLog();
+    if (FPanes)
+        FPanes->EndLog();
 }
 
 void TfrmIMMainForm::DoStartDrag(TIMWindowMessage&) {
@@ -287,8 +248,8 @@ void TfrmIMMainForm::DoStartDrag(TIMWindowMessage&) {
 }
 
 void TfrmIMMainForm::DoActivated(TIMWindowMessage&) {
-    if (FParts && FParts->MainFrame() && FParts->MainFrame()->isVisible())
-        FParts->FocusList();
+    if (FPanes && FPanes->MainFrame() && FPanes->MainFrame()->isVisible())
+        FPanes->FocusList();
 }
 
 void TfrmIMMainForm::DoRefreshTray(TIMWindowMessage&) { RefreshTrayNotice(); }
@@ -354,16 +315,16 @@ void TfrmIMMainForm::DoStrangerDetail(TIMWindowMessage& AMessage) {
         person->SetPersonDetailInfo(*detail);
         stranger->UpdateInfo(std::move(person));
     }
-    if (FParts)
-        FParts->UpdateRecentDetail(*detail);
+    if (FPanes)
+        FPanes->UpdateRecentDetail(*detail);
 }
 
 void TfrmIMMainForm::DoSearchChat(TIMWindowMessage& AMessage) {
     if (TIMUser* user = GetIMUser())
         user->ChatManager().CreateChatForm(AMessage.WParam == 0 ? ctGroup : ctPerson,
                                            static_cast<std::uint32_t>(AMessage.LParam));
-    if (FParts)
-        FParts->HideSearchForm();
+    if (FPanes)
+        FPanes->HideSearchForm();
 }
 
 void TfrmIMMainForm::DoGroupChat(TIMWindowMessage& AMessage) {
@@ -376,8 +337,8 @@ void TfrmIMMainForm::DoGroupInfo(TIMWindowMessage& AMessage) {
     const TSubGrpInfoValue* value = AMessage.DataAs<TSubGrpInfoValue>();
     if (!value)
         return;
-    if (FParts && FParts->HasGroupList())
-        FParts->UpdateGroupInfo(id);
+    if (FPanes && FPanes->HasGroupList())
+        FPanes->UpdateGroupInfo(id);
     // The open window takes the record; with none it goes with this message.
     TIMUser* user = GetIMUser();
     if (IIMChatForm* form = user ? user->ChatManager().SearchAChat(id) : nullptr)
@@ -385,24 +346,24 @@ void TfrmIMMainForm::DoGroupInfo(TIMWindowMessage& AMessage) {
 }
 
 void TfrmIMMainForm::DoFriendList(TIMWindowMessage&) {
-    if (FParts)
-        FParts->InitFrdList();
+    if (FPanes)
+        FPanes->InitFrdList();
 }
 
 void TfrmIMMainForm::DoFriendNode(TIMWindowMessage& AMessage) {
-    if (FParts)
-        FParts->AddFriend(static_cast<std::uint32_t>(AMessage.WParam),
+    if (FPanes)
+        FPanes->AddFriend(static_cast<std::uint32_t>(AMessage.WParam),
                           static_cast<std::uint16_t>(AMessage.LParam & 0xFFFF));
 }
 
 void TfrmIMMainForm::DoGroupNode(TIMWindowMessage& AMessage) {
-    if (FParts && FParts->HasGroupList())
-        FParts->AddAGroup(static_cast<std::uint32_t>(AMessage.WParam));
+    if (FPanes && FPanes->HasGroupList())
+        FPanes->AddAGroup(static_cast<std::uint32_t>(AMessage.WParam));
 }
 
 void TfrmIMMainForm::DoBlackList(TIMWindowMessage&) {
-    if (FParts)
-        FParts->InitBlackList();
+    if (FPanes)
+        FPanes->InitBlackList();
 }
 
 void TfrmIMMainForm::GroupGone(std::uint32_t AGrpId) {
@@ -414,8 +375,8 @@ void TfrmIMMainForm::GroupGone(std::uint32_t AGrpId) {
         group->UnSubcribe();
     if (group->IsMemberSub())
         group->UnSubcribeMembers();
-    if (FParts && FParts->HasGroupList())
-        FParts->RemoveGroup(AGrpId);
+    if (FPanes && FPanes->HasGroupList())
+        FPanes->RemoveGroup(AGrpId);
     if (auto* chat = dynamic_cast<TIMChatBaseForm*>(user->ChatManager().SearchAChat(AGrpId)))
         chat->CloseChat();
     TIMGroupInfoForm::FreeGroupInfoForm(AGrpId);
@@ -425,39 +386,39 @@ void TfrmIMMainForm::GroupGone(std::uint32_t AGrpId) {
 void TfrmIMMainForm::DoGroupGone(TIMWindowMessage& AMessage) { GroupGone(static_cast<std::uint32_t>(AMessage.WParam)); }
 
 void TfrmIMMainForm::DoFriendStates(TIMWindowMessage&) {
-    if (FParts)
-        FParts->UpdateAllTeam();
+    if (FPanes)
+        FPanes->UpdateAllTeam();
 }
 
 void TfrmIMMainForm::DoRecentLoaded(TIMWindowMessage&) {
-    if (FParts)
-        FParts->InitRecent();
+    if (FPanes)
+        FPanes->InitRecent();
 }
 
 void TfrmIMMainForm::DoRecentDropped(TIMWindowMessage& AMessage) {
-    if (FParts)
-        FParts->DelRecentMember(static_cast<std::uint32_t>(AMessage.WParam));
+    if (FPanes)
+        FPanes->DelRecentMember(static_cast<std::uint32_t>(AMessage.WParam));
 }
 
 void TfrmIMMainForm::DoRecentAdded(TIMWindowMessage& AMessage) {
-    if (!FParts)
+    if (!FPanes)
         return;
     if (AMessage.LParam != 0)
-        FParts->UpdateRecentMembers();
+        FPanes->UpdateRecentMembers();
     else
-        FParts->AddRecentMember();
+        FPanes->AddRecentMember();
 }
 
 void TfrmIMMainForm::DoFriendDetail(TIMWindowMessage& AMessage) {
     const auto id = static_cast<std::uint32_t>(AMessage.WParam);
-    if (FParts)
-        FParts->UpdateFriendState(id);
+    if (FPanes)
+        FPanes->UpdateFriendState(id);
     NotifyChatPerson(id, id, true);
 }
 
 void TfrmIMMainForm::DoLocateFriend(TIMWindowMessage& AMessage) {
-    if (FParts)
-        FParts->LocateFriend(static_cast<std::uint32_t>(AMessage.WParam));
+    if (FPanes)
+        FPanes->LocateFriend(static_cast<std::uint32_t>(AMessage.WParam));
 }
 
 void TfrmIMMainForm::DoPendingList(TIMWindowMessage&) {
@@ -469,14 +430,14 @@ void TfrmIMMainForm::DoPendingList(TIMWindowMessage&) {
 }
 
 void TfrmIMMainForm::DoGroupList(TIMWindowMessage&) {
-    if (FParts && FParts->HasGroupList())
-        FParts->InitGroups();
+    if (FPanes && FPanes->HasGroupList())
+        FPanes->InitGroups();
 }
 
 void TfrmIMMainForm::DoTeamCreated(TIMWindowMessage& AMessage) {
     if (AMessage.LParam == 0) {
-        if (FParts)
-            FParts->AddTeam(static_cast<std::uint16_t>(AMessage.WParam));
+        if (FPanes)
+            FPanes->AddTeam(static_cast<std::uint16_t>(AMessage.WParam));
     } else {
         TIMFormManager::Instance().ShowMessage("创建分组失败");
     }
@@ -484,8 +445,8 @@ void TfrmIMMainForm::DoTeamCreated(TIMWindowMessage& AMessage) {
 
 void TfrmIMMainForm::DoDeleteTeam(TIMWindowMessage& AMessage) {
     const auto& confirm = TIMDialogService::Instance().Confirm;
-    if (confirm && confirm("确定要删除该分组吗?\n\r分组中的成员将被移动到我的好友中。") && FParts)
-        FParts->DeleteTeam(static_cast<std::uint8_t>(AMessage.WParam & 0xFF));
+    if (confirm && confirm("确定要删除该分组吗?\n\r分组中的成员将被移动到我的好友中。") && FPanes)
+        FPanes->DeleteTeam(static_cast<std::uint8_t>(AMessage.WParam & 0xFF));
 }
 
 void TfrmIMMainForm::NotifyChatPerson(std::uint32_t AChatId, std::uint32_t APersonId, bool AState) {
@@ -519,17 +480,15 @@ void TfrmIMMainForm::DoUserState(TIMWindowMessage& AMessage) {
     if (id == user->CRMUserId())
         user->CheckUserState(*value);
     if (TIMFriendMember* f = user->FriendManager().SearchFriend(id)) {
-        if (value->IsUserStateChange && TIMSetOption::CreateIMSetOption().GetBooleanOption("LogOnHint") &&
-            !f->IsPersonAvailable()) {
-            f->UpdateState(*value);
-            if (f->IsPersonAvailable() && FParts)
-                FParts->FriendLoggedOn(id);
-        }
+        const bool wasAvailable = f->IsPersonAvailable();
         f->UpdateState(*value);
-        if (FParts) {
+        if (value->IsUserStateChange && !wasAvailable && f->IsPersonAvailable() && FPanes &&
+            TIMSetOption::CreateIMSetOption().GetBooleanOption("LogOnHint"))
+            FPanes->FriendLoggedOn(id);
+        if (FPanes) {
             if (value->IsUserStateChange)
-                FParts->UpdateFriendState(id);
-            FParts->UpdateFriendPersonInfo(id);
+                FPanes->UpdateFriendState(id);
+            FPanes->UpdateFriendPersonInfo(id);
         }
     }
     NotifyChatPerson(id, id, value->IsUserStateChange);
@@ -547,8 +506,7 @@ void TfrmIMMainForm::DoSysMsgDialog(TIMWindowMessage& AMessage) {
     // From the queue the record is shared with its pop-up notice; from the
     // core it is the message's own. Either way it goes when this is done.
     if (const TIMQueuedSysRecord* shared = AMessage.DataAs<TIMQueuedSysRecord>()) {
-        const TIMQueuedSysRecord keep = *shared;
-        ShowSysMsgDialog(AMessage.Msg, keep.get());
+        ShowSysMsgDialog(AMessage.Msg, shared->get());
         return;
     }
     HandleSysMsgDialogNotice(AMessage);

@@ -12,9 +12,13 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include <atomic>
 #include <cmath>
+#include <exception>
+#include <string>
+#include <thread>
 
+#include "core/ui/QtLoop.h"
+#include "core/ui/ZrQtBoundary.h"
 #include "im/common/IMGlobals.h"
 #include "im/common/uIMConfiger.h"
 #include "im/common/uZrIMLog.h"
@@ -92,8 +96,9 @@ QIcon SearchFindIcon() {
     return QIcon(pm);
 }
 
+// The frames live on the main thread: a plain count serves.
 std::uint32_t NextSearchEditId() {
-    static std::atomic<std::uint32_t> next{1};
+    static std::uint32_t next = 1;
     return next++;
 }
 
@@ -163,8 +168,10 @@ TfrmIMMainFrame::TfrmIMMainFrame(TIMWindowSink AMain, QWidget* AParent)
     SetSearchGray(FSearch, true);
     QAction* find = FSearch->addAction(SearchFindIcon(), QLineEdit::TrailingPosition);
     find->setObjectName("btnFind");
-    QObject::connect(find, &QAction::triggered, this, [this] { edtHistorySearchAltBtnClick(); });
-    QObject::connect(FSearch, &QLineEdit::textChanged, this, [this] { edtSearchChange(); });
+    QObject::connect(find, &QAction::triggered, this,
+                     [this] { core::Guarded(this, [&] { edtHistorySearchAltBtnClick(); }); });
+    QObject::connect(FSearch, &QLineEdit::textChanged, this,
+                     [this] { core::Guarded(this, [&] { edtSearchChange(); }); });
     FSearch->installEventFilter(this);
     sl->addWidget(FSearch);
     l->addWidget(search);
@@ -193,7 +200,8 @@ TfrmIMMainFrame::TfrmIMMainFrame(TIMWindowSink AMain, QWidget* AParent)
     FConnect = new QLabel(QStringLiteral("<a href=\"#\">连接</a>"), notice);
     FConnect->setObjectName("lblConnect");
     FConnect->setTextFormat(Qt::RichText);
-    QObject::connect(FConnect, &QLabel::linkActivated, this, [this] { lblConnectClick(); });
+    QObject::connect(FConnect, &QLabel::linkActivated, this,
+                     [this] { core::Guarded(this, [&] { lblConnectClick(); }); });
     nl->addWidget(FConnect);
     nl->addStretch(1);
     bl->addWidget(notice, 1);
@@ -229,20 +237,21 @@ void TfrmIMMainFrame::ApplyPrincipals() {
 }
 
 void TfrmIMMainFrame::BuildPages() {
-    auto page = [this](int ATag, const char* ANormal, const char* AFocus) {
+    auto page = [this](int ATag, const std::string& AName) {
         TPageButtonInfo b;
+        b.Name = AName;
         b.Tag = ATag;
-        b.ImgList[0] = MainFrameImage("pagebutton", ANormal).Picture;
-        b.ImgList[1] = MainFrameImage("pagebutton", AFocus).Picture;
+        b.ImgList[0] = MainFrameImage("pagebutton", (AName + "_normal").c_str()).Picture;
+        b.ImgList[1] = MainFrameImage("pagebutton", (AName + "_focus").c_str()).Picture;
         b.ImgList[2] = b.ImgList[1];
-        b.Event = [this](const void*, int ATagOf) { SelectPage(ATagOf); };
+        b.Event = [this](const void*, int ATagOf) { core::Guarded(this, [&] { SelectPage(ATagOf); }); };
         FPageButton->AddAButton(std::move(b));
     };
     auto place = [](QWidget* ATab, QWidget* AFrame) {
         ATab->layout()->addWidget(AFrame);
         AFrame->show();
     };
-    page(0, "img_page_person_normal", "img_page_person_focus");
+    page(0, "img_page_person");
     FIMFriendListFrame = new TIMFriendListFrame(FMain, FTabFriend);
     FIMFriendListFrame->OnSearchPerson = [](QObject*) {
         ShowMainFrameDialog<TIMAddFriendForm>(TIMDialogKind::AddFriend);
@@ -256,7 +265,7 @@ void TfrmIMMainFrame::BuildPages() {
     place(FTabFriend, FIMFriendListFrame);
     SelectPage(0);
     if (IMRightFlag("F_IM_GROUP_QUERY")) {
-        page(1, "img_page_group_normal", "img_page_group_focus");
+        page(1, "img_page_group");
         FIMGroupListFrame = new TIMGroupListFrame(FMain, FTabGroup);
         FIMGroupListFrame->SetOnSearchGroupEvent([] {
             if (TIMAddFriendForm* form = IMDialogs().DialogAs<TIMAddFriendForm>(TIMDialogKind::AddFriend)) {
@@ -266,7 +275,7 @@ void TfrmIMMainFrame::BuildPages() {
         });
         place(FTabGroup, FIMGroupListFrame);
     }
-    page(2, "img_page_circle_normal", "img_page_circle_focus");
+    page(2, "img_page_circle");
     FIMRecentListFrame = new TIMRecentListFrame(FMain, FTabRecent);
     place(FTabRecent, FIMRecentListFrame);
 }
@@ -291,8 +300,9 @@ void TfrmIMMainFrame::BuildToolButtons() {
         TMainFrameImage img = MainFrameImage("toolbutton", t.Name);
         width += img.Picture ? img.Width : kIMToolButtonDefaultWidth;
         TPageButtonInfo b;
+        b.Name = t.Name;
         b.ImgList[0] = std::move(img.Picture);
-        b.Event = [this, click = t.Click](const void*, int) { (this->*click)(); };
+        b.Event = [this, click = t.Click](const void*, int) { core::Guarded(this, [&] { (this->*click)(); }); };
         FToolButton->AddAButton(std::move(b));
         FToolNames.emplace_back(t.Name);
     }
@@ -365,13 +375,39 @@ void TfrmIMMainFrame::AutoReConnectFailed() {
 
 void TfrmIMMainFrame::lblConnectClick() {
     FThread.check();
-    bool ok = false;
-    if (ManualReConnect) {
-        ok = ManualReConnect();
-    } else if (TIMClient* client = GetIMClient()) {
-        ok = client->ManualReConnect();
+    if (FReconnecting)
+        return;
+    std::function<bool()> job = ManualReConnect;
+    if (!job)
+        if (TIMClient* client = GetIMClient())
+            job = client->ManualReConnectJob();
+    if (!job) {
+        TIMFormManager::Instance().ShowMessage(kIMReconnectFailed);
+        return;
     }
-    if (ok)
+    FReconnecting = true;
+    // Connecting, agreeing a key and logging in wait on the server: never on
+    // the UI thread, which is never made to wait for the worker either.
+    std::thread([job = std::move(job), self = FWeak.ref()] {
+        bool ok = false;
+        try {
+            ok = job();
+        } catch (const std::exception& e) {
+            WriteIMLog(std::string("ManualReConnect: ") + e.what());
+        } catch (...) {
+            WriteIMLog("ManualReConnect: failed");
+        }
+        core::PostToQtLoop([self, ok] {
+            if (TfrmIMMainFrame* frame = self.get())
+                frame->ManualReConnectDone(ok);
+        });
+    }).detach();
+}
+
+void TfrmIMMainFrame::ManualReConnectDone(bool AOk) {
+    FThread.check();
+    FReconnecting = false;
+    if (AOk)
         AutoReConnected();
     else
         TIMFormManager::Instance().ShowMessage(kIMReconnectFailed);
@@ -380,23 +416,8 @@ void TfrmIMMainFrame::lblConnectClick() {
 void TfrmIMMainFrame::FocusFrame() {
     FThread.check();
     TfrmIMBaseFrame* frames[3] = {FIMFriendListFrame, FIMGroupListFrame, FIMRecentListFrame};
-    TfrmIMBaseFrame* target = frames[ActivePage()];
-    if (!target)
-        return;
-    QPointer<TfrmIMBaseFrame> frame(target);
-    QTimer::singleShot(0, target, [frame] {
-        if (frame)
-            frame->FocusFrame();
-    });
-}
-
-void TfrmIMMainFrame::Perform(std::uint32_t AMsg, std::int64_t) {
-    if (AMsg == kIMActivateForm)
-        FocusFrame();
-}
-
-void TfrmIMMainFrame::PostMessage(std::uint32_t AMsg, std::int64_t AWParam) {
-    QTimer::singleShot(0, this, [this, AMsg, AWParam] { Perform(AMsg, AWParam); });
+    if (TfrmIMBaseFrame* target = frames[ActivePage()])
+        target->PostFocus();
 }
 
 // --- the search box ------------------------------------------------------------------------------
@@ -643,13 +664,13 @@ TIMLogOnFrame::TIMLogOnFrame(TIMWindowSink AMain, QWidget* AParent, const platfo
     FLog->setObjectName("lblLog");
     FLog->setTextFormat(Qt::RichText);
     FLog->setGeometry(136, 180, 34, 19);
-    QObject::connect(FLog, &QLabel::linkActivated, this, [this] { lblLogClick(); });
+    QObject::connect(FLog, &QLabel::linkActivated, this, [this] { core::Guarded(this, [&] { lblLogClick(); }); });
     FPanel->installEventFilter(this);
 
     FLogTime = 0;
     FLog->hide();
     FTimer.setInterval(kTickMs);
-    QObject::connect(&FTimer, &QTimer::timeout, this, [this] { TimerTick(); });
+    QObject::connect(&FTimer, &QTimer::timeout, this, [this] { core::Guarded(this, [&] { TimerTick(); }); });
 }
 
 TIMLogOnFrame::~TIMLogOnFrame() { FTimer.stop(); }

@@ -11,6 +11,7 @@
 
 #include "im/ui/ufrmIMBaseForm.h"
 #include "im/user/IMMessages.h"
+#include "platform/msgwin/WeakRef.h"
 #include "platform/thread/ThreadAffinity.h"
 
 class QLabel;
@@ -80,15 +81,16 @@ public:
     // 3032: the list of the page shown takes the focus (queued to it).
     void FocusFrame() override;
     void WMFocusList() { FocusFrame(); }
-    // The main window's messages (3032; others are ignored): now, or queued
-    // (dropped when the frame is gone).
-    void Perform(std::uint32_t AMsg, std::int64_t AWParam = 0);
-    void PostMessage(std::uint32_t AMsg, std::int64_t AWParam = 0);
+    // The main window's messages are the base's Perform and PostMessage (3032).
 
     // The transfers the IM main window owns (stopped on a disconnection).
     std::function<TIMFileManager*()> FileManager;
     // The reconnection "连接" asks for (the IM client's unless a test says).
+    // It runs on a worker thread, since it waits on the server; its outcome
+    // comes back to the frame, if the frame is still there.
     std::function<bool()> ManualReConnect;
+    // A "连接" is under way (its clicks are ignored meanwhile).
+    bool Reconnecting() const { return FReconnecting; }
     // What the search looks through (the user's friends and groups unless set).
     void SetSearchSource(const ISearchSource* ASource) { FSearchSource = ASource; }
 
@@ -137,6 +139,7 @@ private:
     void BuildToolButtons();
     TfrmSearchSmart* GetSearchForm();
     void ShowSearchForm();
+    void ManualReConnectDone(bool AOk);
     TIMFriendListFrame* FIMFriendListFrame = nullptr;
     TIMGroupListFrame* FIMGroupListFrame = nullptr;
     TIMRecentListFrame* FIMRecentListFrame = nullptr;
@@ -160,6 +163,9 @@ private:
     QLabel* FAutoReConnect = nullptr;
     QLabel* FConnect = nullptr;
     std::uint32_t FEditId = 0;
+    bool FReconnecting = false;
+    // Last: the worker's outcome finds the frame gone before anything else is.
+    platform::WeakFactory<TfrmIMMainFrame> FWeak{this};
 };
 
 // The animated picture of the log-on frame: a ring of dots whose bright

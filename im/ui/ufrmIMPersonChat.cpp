@@ -17,6 +17,7 @@
 #include "im/common/uIMChatWindowRules.h"
 #include "im/common/uIMConfiger.h"
 #include "im/common/uZrIMLog.h"
+#include "im/data/IMLocalData.h"
 #include "im/data/uIMPerson.h"
 #include "im/protocol/uIMClient.h"
 #include "im/transfer/uIMFileTransfer.h"
@@ -42,17 +43,6 @@ constexpr std::uint32_t kMsgDealCommon = 2061;
 constexpr std::uint32_t kMsgHistory = 2828;
 constexpr std::uint32_t kFileOffer = 3224;
 constexpr std::uint32_t kPictureOffer = 3230;
-
-TPageButtonInfo stripButton(const char* AName, const char* AHint, bool AToggle, TPageButtonClickEvent AEvent) {
-    TPageButtonInfo b;
-    b.Hint = AHint;
-    b.IsDownOnCheck = AToggle;
-    b.Event = std::move(AEvent);
-    b.ImgList[0] = SkinPicture(TConfigerData::CreateConfigData(), {"TIMChatBaseForm", "toolbutton", AName});
-    if (!b.ImgList[0])
-        b.Caption = AHint;
-    return b;
-}
 
 const gfx::Bitmap* portraitOf(const TIMPeerInfo& APerson) {
     try {
@@ -233,15 +223,16 @@ void TfrmIMPersonChat::RegistToolInfoButtons() {
 
 void TfrmIMPersonChat::RegistPageButtons() {
     TPageToolButton& strip = ToolStrip();
-    strip.AddAButton(stripButton("img_sendpic", "图片发送", false, [this](const void*, int) {
+    strip.AddAButton(ChatStripButton("img_sendpic", "图片发送", false, [this](const void*, int) {
         const QString f =
             QFileDialog::getOpenFileName(this, QString(), QString(), chatText("图像文件 (*.BMP;*.JPG;*.GIF;*.PNG)"));
         if (!f.isEmpty())
             HtmlWriter().InsertImage(f);
     }));
-    strip.AddAButton(stripButton("img_log", "消息记录", true, [this](const void*, int) { ToggleHistory(); }));
-    strip.AddAButton(stripButton("img_clear", "清屏", false, [this](const void*, int) { HtmlSender().ClearMsg(); }));
-    strip.AddAButton(stripButton("img_cut", "截屏", false, [this](const void*, int) {
+    strip.AddAButton(ChatStripButton("img_log", "消息记录", true, [this](const void*, int) { ToggleHistory(); }));
+    strip.AddAButton(
+        ChatStripButton("img_clear", "清屏", false, [this](const void*, int) { HtmlSender().ClearMsg(); }));
+    strip.AddAButton(ChatStripButton("img_cut", "截屏", false, [this](const void*, int) {
         if (OnScreenCut)
             OnScreenCut(ChatInfo().ChatId);
     }));
@@ -613,7 +604,8 @@ std::unique_ptr<IIMChatForm> CreatePersonChatForm(const TIMChatFormInfo& AInfo, 
     std::unique_ptr<TfrmIMPersonChat> form =
         AInfo.ChatType == ctPerson ? std::make_unique<TfrmIMPersonChat>(info) : std::make_unique<TIMStrangerChat>(info);
     const std::uint32_t id = AInfo.ChatId;
-    form->OwnName = [] { return IMUserName(); };
+    // The own name of the log-on, as the group chats title their lines.
+    form->OwnName = [] { return TIMLocalData::CreateInstance().LocalUserInfo().IMUserName; };
     if (TIMUser* user = GetIMUser()) {
         form->SelfId = user->CRMUserId();
         if (const TIMFriendMember* f = user->FriendManager().SearchPerson(id))

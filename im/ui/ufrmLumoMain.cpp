@@ -33,6 +33,7 @@
 #include "im/ui/uIMTray.h"
 #include "im/ui/uLumoEventAddin.h"
 #include "im/ui/uPageButton.h"
+#include "im/ui/ufrmSearchSmart.h"
 
 namespace im::ui {
 
@@ -192,6 +193,8 @@ TfrmLumoMain::TfrmLumoMain(TLumoMainSettings ASettings) : QWidget(nullptr), FSet
     // Its own task-bar entry, independent of the terminal's main window.
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint);
     setObjectName("TfrmLumoMain");
+    // The smart search stays open when the activation comes here.
+    SetLumoPanelWindow(this);
     setWindowTitle(QString::fromUtf8("iZelm"));
     QFont font(QString::fromUtf8("Tahoma"));
     font.setPixelSize(11);
@@ -537,8 +540,10 @@ void TfrmLumoMain::ShowFront() {
 
 void TfrmLumoMain::HideBack() {
     FThread.check();
-    setWindowState(windowState() | Qt::WindowMinimized);
+    // Hidden first: the minimised state is then only kept for ShowFront, and
+    // the desktop gets no iconify request that could land after the next show.
     hide();
+    setWindowState(windowState() | Qt::WindowMinimized);
 }
 
 bool TfrmLumoMain::TryExit() { return FIMAddin ? FIMAddin->CheckExit() : true; }

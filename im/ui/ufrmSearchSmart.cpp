@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QTreeWidget>
 #include <QTreeWidgetItem>
 
@@ -129,6 +130,17 @@ void TSearchHistoryManager::DeleteARecord(TIMChatType AKind, std::uint32_t AId) 
 }
 
 // --- the window -------------------------------------------------------------------
+
+namespace {
+QPointer<QWidget>& lumoPanel() {
+    static QPointer<QWidget> panel;
+    return panel;
+}
+}  // namespace
+
+void SetLumoPanelWindow(QWidget* APanel) { lumoPanel() = APanel; }
+
+QWidget* LumoPanelWindow() { return lumoPanel().data(); }
 
 TfrmSearchSmart::TfrmSearchSmart(const ISearchSource& ASource, TIMWindowSink AMain)
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
@@ -274,9 +286,13 @@ bool TfrmSearchSmart::eventFilter(QObject* AWatched, QEvent* AEvent) {
 
 void TfrmSearchSmart::changeEvent(QEvent* AEvent) {
     QWidget::changeEvent(AEvent);
-    // Once the user clicked into it, the list closes as the focus goes elsewhere.
-    if (AEvent->type() == QEvent::ActivationChange && isVisible() && !isActiveWindow())
-        hide();
+    // Once the user clicked into it, the list closes as the activation goes
+    // elsewhere, but to the panel it drops down over.
+    if (AEvent->type() == QEvent::ActivationChange && isVisible() && !isActiveWindow()) {
+        const QWidget* active = QApplication::activeWindow();
+        if (!active || active != LumoPanelWindow())
+            hide();
+    }
 }
 
 }  // namespace im::ui

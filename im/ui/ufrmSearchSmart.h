@@ -103,6 +103,11 @@ enum TSearchNotice : std::uint32_t {
     WM_IM_SEARCH_CHAT = 2059,    // wParam: the chat kind, lParam: the id
 };
 
+// The event and notice panel's window, published by the panel: the search
+// stays open when the activation goes there. Null while there is none.
+void SetLumoPanelWindow(QWidget* APanel);
+QWidget* LumoPanelWindow();
+
 class TfrmSearchSmart : public QWidget {
 public:
     // ASource and the history (SetHistoryManager) must outlive the window;

@@ -286,6 +286,20 @@ std::string truncateCp936(std::string_view utf8, std::size_t maxBytes) {
     return std::string(utf8.substr(0, i));
 }
 
+std::string truncateUtf16(std::string_view utf8, std::size_t maxUnits) {
+    std::size_t units = 0;
+    std::size_t i = 0;
+    while (i < utf8.size()) {
+        const std::size_t len = utf8SequenceLength(utf8.substr(i));
+        const std::size_t width = len == 4 ? 2 : 1;
+        if (units + width > maxUnits)
+            break;
+        units += width;
+        i += len;
+    }
+    return std::string(utf8.substr(0, i));
+}
+
 std::string_view untilNul(std::string_view field) {
     std::size_t z = field.find('\0');
     return z == std::string_view::npos ? field : field.substr(0, z);

@@ -26,6 +26,9 @@ std::size_t utf16Length(std::string_view utf8);
 // The longest prefix of `utf8` whose code page 936 form fits in maxBytes,
 // never splitting a character.
 std::string truncateCp936(std::string_view utf8, std::size_t maxBytes);
+// The longest prefix of `utf8` of at most maxUnits UTF-16 units, never
+// splitting a character (nor so a surrogate pair).
+std::string truncateUtf16(std::string_view utf8, std::size_t maxUnits);
 
 // The lines of a text broken at CR LF, CR or LF; a break at the very end
 // makes no empty last line.

@@ -473,6 +473,16 @@ void TGPKLineIndex::Refresh(bool bNoRecalc) {
     Invalidate(false);
 }
 
+void TGPKLineIndex::OnDataUpdate(bool bSelfUpdate) {
+    Thread().check();
+    TGPKLineBase::OnDataUpdate(bSelfUpdate);
+    // Shown at once: the price pane's refresh would wait for a quote of its
+    // own security, which a quiet market never sends. What the price pane
+    // passes on (not the pane's own) comes after it refreshed every pane.
+    if (bSelfUpdate && GetVisible())
+        Refresh(false);
+}
+
 void TGPKLineIndex::OnChangeCycle(int nCycle) {
     (void)nCycle;
     m_requests.Reset();

@@ -61,6 +61,9 @@ public:
     bool PrepareData() override;
     void RecalcAllDrawData() override;
     void Refresh(bool bNoRecalc) override;
+    // The answers to the pane's own requests (another security's bars, its
+    // kind's history) come here, not to the price pane.
+    void OnDataUpdate(bool bSelfUpdate) override;
     void UpdateInfoText(int nCycle, bool bInvalidate) override;
     void OnChangeCycle(int nCycle) override;
     // The format items of the security's market by column name; kind 34's

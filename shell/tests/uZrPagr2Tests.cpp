@@ -45,6 +45,28 @@ TEST(PagrURL, ParseURLSplitsTheParts) {
     }
 }
 
+TEST(PagrURL, ScriptAnswersAreJsonStrings) {
+    struct Case {
+        std::string json;
+        std::optional<std::string> want;
+    } cases[] = {
+        {R"("a=1; b=2")", "a=1; b=2"},
+        {R"("")", ""},
+        // Escapes are decoded, not kept.
+        {R"("a=\"x\"; b=\\")", "a=\"x\"; b=\\"},
+        {R"("\u738b")", "\xe7\x8e\x8b"},
+        // A lone quote inside, a missing end, another kind of value: none.
+        {R"("a"b")", std::nullopt},
+        {R"("a)", std::nullopt},
+        {R"("a"],["b")", std::nullopt},
+        {"null", std::nullopt},
+        {"12", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(JsonStringText(c.json), c.want) << c.json;
+}
+
 TEST(PagrURL, CommandLinksAreRecognised) {
     struct Case {
         const char* url;

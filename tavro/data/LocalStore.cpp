@@ -18,6 +18,9 @@ namespace {
 // The field of the pushed short-term signals and the history kind of the day's so far.
 constexpr uint16_t kSignalField = 155;
 constexpr int32_t kSignalHistoryKind = 30;
+// The futures basis by minute (history kind 34) and its field.
+constexpr int32_t kBasisHistoryKind = 34;
+constexpr uint16_t kBasisField = 473;
 
 // The field ids that feed each history kind's series; ids below 2 are
 // placeholders that concern nothing.
@@ -33,6 +36,7 @@ const KindItems kKindItems[] = {
     {8, {150}},                                                // item 150's series
     {10, {330, 102, 331, 332, 333}},                           // trade by trade
     {12, {342, 334, 332, 333, 335, 336, 337, 338, 339, 348}},  // restored trades
+    {kBasisHistoryKind, {1, 2, kBasisField}},                  // the futures basis
 };
 
 const std::initializer_list<int32_t>* NeededIds(int32_t kind) {
@@ -624,7 +628,7 @@ bool CLocalStoreManager::MergeRealTime(std::string_view code, const CPairList& p
     };
     auto date = static_cast<int64_t>(std::llround(number(1)));
     auto time = static_cast<int64_t>(std::llround(number(2)));
-    bool traded = false;
+    bool traded = false, basisMerged = false;
     for (int32_t i = 0; i < pairs.count; ++i) {
         if (pairs.items[i].kind == 3) {
             // A trade is a row of its own, also in a second that had one; a
@@ -639,6 +643,21 @@ bool CLocalStoreManager::MergeRealTime(std::string_view code, const CPairList& p
             if (volumeFlag && ticks && !traded)
                 ticks->AppendRow(DateTimeKey(date, time), values);
             traded = true;
+            continue;
+        }
+        if (pairs.items[i].kind == kBasisHistoryKind) {
+            // The basis of the minute under way joins its minute's row (as
+            // the history labels it), so that the newest bar has its basis
+            // before the history is asked again. The history is answered
+            // under a period of its own, not the one asked: every table of
+            // the kind that holds the field takes it, once.
+            const auto basis = values.find(kBasisField);
+            if (basisMerged || basis == values.end() || date <= 0 || time <= 0)
+                continue;
+            basisMerged = true;
+            for (auto& [k, series] : store->series_)
+                if (k.kind == kBasisHistoryKind && series.HasField(kBasisField))
+                    series.MergeRow(DateTimeKey(date, time - time % 100), {{kBasisField, basis->second}});
             continue;
         }
         CStoreSeries& s = store->series_[SeriesKey{pairs.items[i].kind, pairs.items[i].value}];

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <fstream>
 
+#include "core/xml/XmlHelpers.h"
 #include "testkit/HttpServer.h"
 #include "testkit/ServerClock.h"
 #include "testkit/TestCa.h"
@@ -31,33 +32,10 @@ constexpr EventWeekItem kEventWeek[] = {
     {6, "下周计划", "19:00", "19:30", "线上"},
 };
 
-std::string EventHtml(const std::string& AText) {
-    std::string out;
-    for (char c : AText) {
-        switch (c) {
-            case '&':
-                out += "&amp;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '"':
-                out += "&quot;";
-                break;
-            default:
-                out += c;
-        }
-    }
-    return out;
-}
-
 std::string EventPage(const std::string& ATitle, const std::string& ABody) {
-    return "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>" + EventHtml(ATitle) +
-           "</title><link rel=\"stylesheet\" href=\"/iZelm/css/event.css\"></head><body><h3>" + EventHtml(ATitle) +
-           "</h3>" + ABody + "</body></html>";
+    return "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>" + core::XmlEscapeText(ATitle) +
+           "</title><link rel=\"stylesheet\" href=\"/iZelm/css/event.css\"></head><body><h3>" +
+           core::XmlEscapeText(ATitle) + "</h3>" + ABody + "</body></html>";
 }
 
 // yyyymmdd plus days, as "yyyy-mm-dd".
@@ -98,7 +76,8 @@ std::string EventService::calendarPage(int32_t date, bool all) {
                                  "!izelmredirect[url:" + std::string(kEventDetailPath + 1) + "?id=" + id +
                                  ";direction:right]";
         rows += "<tr><td>" + EventDayText(date, e.day) + "</td><td>" + e.begin + "-" + e.end + "</td><td><a href=\"" +
-                EventHtml(link) + "\">" + EventHtml(e.topic) + "</a></td><td>" + EventHtml(e.place) + "</td></tr>";
+                core::XmlEscapeText(link) + "\">" + core::XmlEscapeText(e.topic) + "</a></td><td>" +
+                core::XmlEscapeText(e.place) + "</td></tr>";
     }
     rows += "</table>";
     return EventPage(all ? "全部事件" : "日程",
@@ -110,7 +89,7 @@ EventService::EventService(const TestCa& ca, std::filesystem::path journal)
     std::ofstream(journal_, std::ios::trunc);
     // Every route answers through here: journaled, and the cookie set once
     // the login's session came.
-    auto serve = [this](std::string (*page)(const HttpRequest&, const std::string&), const char* type) {
+    auto serve = [this](std::string (*page)(const HttpRequest&), const char* type) {
         return [this, page, type](const HttpRequest& r) {
             const std::string sent = r.header("zelm.sessionid");
             bool known = false;
@@ -127,56 +106,53 @@ EventService::EventService(const TestCa& ca, std::filesystem::path journal)
                                    : "other") +
                    " cookie=" + (r.header("Cookie").find("zelm.sessionid=") != std::string::npos ? "yes" : "no") +
                    " headers=" + names);
-            HttpAnswer a = httpAnswer(200, page(r, base()), type);
+            HttpAnswer a = httpAnswer(200, page(r), type);
             if (known)
                 a.headers.push_back({"Set-Cookie", "zelm.sessionid=" + cookie_ + "; Path=/; Secure"});
             return a;
         };
     };
     const char* html = "text/html; charset=utf-8";
-    http_->on("GET", kEventBackgroundPath,
-              serve([](const HttpRequest&,
-                       const std::string&) { return EventPage("事件", "<p>选择左侧的日程或事件查看详情。</p>"); },
-                    html));
+    http_->on(
+        "GET", kEventBackgroundPath,
+        serve([](const HttpRequest&) { return EventPage("事件", "<p>选择左侧的日程或事件查看详情。</p>"); }, html));
     http_->on("GET", kEventCalendarPath,
               serve(
-                  [](const HttpRequest& r, const std::string&) {
+                  [](const HttpRequest& r) {
                       return calendarPage(serverClockOf(std::chrono::system_clock::now()).date,
                                           r.queryValue("type") == "2");
                   },
                   html));
     http_->on("GET", kEventDetailPath,
               serve(
-                  [](const HttpRequest& r, const std::string&) {
+                  [](const HttpRequest& r) {
                       const std::string id = r.queryValue("id");
-                      return EventPage("事件详情", "<p id=\"event\">事件 " + EventHtml(id) + "</p><p>参与人：王明</p>");
+                      return EventPage("事件详情",
+                                       "<p id=\"event\">事件 " + core::XmlEscapeText(id) + "</p><p>参与人：王明</p>");
                   },
                   html));
     http_->on("GET", kEventAddPath,
               serve(
-                  [](const HttpRequest&, const std::string&) {
+                  [](const HttpRequest&) {
                       return EventPage("新增事件",
                                        "<form method=\"post\"><input name=\"topic\"><input name=\"begin\">"
                                        "<input type=\"submit\" value=\"保存\"></form>");
                   },
                   html));
-    http_->on(
-        "POST", kEventAddPath,
-        serve([](const HttpRequest&, const std::string&) { return EventPage("新增事件", "<p>已保存</p>"); }, html));
+    http_->on("POST", kEventAddPath,
+              serve([](const HttpRequest&) { return EventPage("新增事件", "<p>已保存</p>"); }, html));
     http_->on("GET", kEventActivationPath,
-              serve([](const HttpRequest&,
-                       const std::string&) { return EventPage("邮箱激活", "<p>请到邮箱中点击激活链接。</p>"); },
-                    html));
+              serve([](const HttpRequest&) { return EventPage("邮箱激活", "<p>请到邮箱中点击激活链接。</p>"); }, html));
     http_->on("GET", kEventForgetPassPath,
               serve(
-                  [](const HttpRequest& r, const std::string&) {
-                      return EventPage("找回密码",
-                                       "<p>重置密码的邮件已发往 " + EventHtml(r.queryValue("UserEmail")) + "</p>");
+                  [](const HttpRequest& r) {
+                      return EventPage("找回密码", "<p>重置密码的邮件已发往 " +
+                                                       core::XmlEscapeText(r.queryValue("UserEmail")) + "</p>");
                   },
                   html));
     http_->on("GET", kEventStylePath,
               serve(
-                  [](const HttpRequest&, const std::string&) {
+                  [](const HttpRequest&) {
                       return std::string("body{font-family:sans-serif;font-size:12px}table{border-collapse:collapse}");
                   },
                   "text/css"));

@@ -481,8 +481,8 @@ std::string person(uint32_t id, const std::string& name) {
 
 // States change with the minute for every third friend; the first is
 // online; what a friend changed itself comes from the store.
-std::string states(const ImServer::Account& a, int minute,
-                   const std::function<ImServer::StoredState(uint32_t)>& stored) {
+std::string states(const ImServer::Account& a, int minute, const std::function<ImServer::StoredState(uint32_t)>& stored,
+                   std::string& available) {
     static const uint8_t cycle[] = {1, 2, 4, 5, 6};
     std::string body = be16(ImServer::kFriendCount);
     for (int i = 0; i < ImServer::kFriendCount; ++i) {
@@ -493,6 +493,8 @@ std::string states(const ImServer::Account& a, int minute,
                               : i == 0 || id == a.userId + ImServer::kLiSiOffset ? 1
                               : i % 3 == 0                                       ? cycle[(minute + i) % 5]
                                                                                  : (i % 2 ? 1 : 5);
+        if (state >= 1 && state <= 4)
+            available += (available.empty() ? "" : ",") + std::to_string(id);
         body += be32(id) + byte(state) + be16(own.portrait.value_or(static_cast<uint16_t>(i % 12))) +
                 text(own.signature.value_or(std::string(kFriendNames[i]) + "的签名"));
     }
@@ -534,12 +536,15 @@ std::optional<NimraReply> ImServer::answer(const NimraRequest& r) {
             return own(body);
         }
         case kIM + 1505: {
-            record("1505 " + std::to_string(r.userId));
             const auto minute =
                 std::chrono::duration_cast<std::chrono::minutes>(std::chrono::system_clock::now().time_since_epoch())
                     .count();
-            return own(
-                states(account_, static_cast<int>(minute % 60), [this](uint32_t id) { return storedState(id); }));
+            // The journal says who is available (states 1 to 4): the states turn with the minute.
+            std::string available;
+            std::string body = states(
+                account_, static_cast<int>(minute % 60), [this](uint32_t id) { return storedState(id); }, available);
+            record("1505 " + std::to_string(r.userId) + " online=" + available);
+            return own(body);
         }
         case kIM + 1510: {
             record("1510 " + std::to_string(r.userId));

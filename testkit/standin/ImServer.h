@@ -21,7 +21,8 @@
 // name, result code and text; IM+1570: the mail alias and the password's
 // digest, upper-case MD5 hex, checked against the stand-in password's) and
 // the user's log-on lists: own details (IM+1500), three teams of twenty
-// friends (IM+1504) and their states (IM+1505), a black list (IM+1510), two
+// friends (IM+1504) and their states (IM+1505, journaled with the available
+// ones), a black list (IM+1510), two
 // permanent groups and a system group (IM+1502), ten recent contacts
 // (LOG+1806), the pending system messages (IM+1501, below) and two offline messages
 // (LOG+1801); his friend commands change his lists: a friend moved

@@ -855,6 +855,13 @@ std::vector<q::FieldValue> QuoteMarket::values(const State& s, const std::vector
                 out.push_back({id, *f, std::nullopt});
             continue;
         }
+        if (id == 473) {  // the basis, of its code only: the contract's price less the index's, as its minutes
+            const State* future = s.security.code == kBasisCode ? find(kBasisFuture) : nullptr;
+            const State* index = future ? find(kBasisIndex) : nullptr;
+            if (index)
+                out.push_back({id, future->last - index->last, std::nullopt});
+            continue;
+        }
         if (id >= 482 && id <= 486) {  // the breadth, of its code only
             if (s.security.code != kBreadthCode)
                 continue;

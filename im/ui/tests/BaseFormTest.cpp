@@ -5,9 +5,11 @@
 #include <filesystem>
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <QToolButton>
 
@@ -55,6 +57,22 @@ TEST(IMBaseForm, CloseHidesANonModalWindowAndEndsAModalRun) {
     QTimer::singleShot(0, &d, [&] { d.btnClose()->click(); });
     EXPECT_FALSE(d.ShowOut());
     EXPECT_FALSE(d.IsHiden());
+
+    // A dialog shows centred on the screen, where it stays (no jump after
+    // it appeared); one its owner placed keeps its place.
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    for (const QPoint placed : {QPoint(0, 0), QPoint(40, 30)}) {
+        TIMDialogBaseForm dialog;
+        if (!placed.isNull())
+            dialog.move(placed);
+        QPoint shownAt;
+        QTimer::singleShot(0, &dialog, [&] {
+            shownAt = dialog.pos();
+            dialog.btnClose()->click();
+        });
+        dialog.ShowOut();
+        EXPECT_EQ(shownAt, placed.isNull() ? screen.center() - dialog.rect().center() : placed);
+    }
 }
 
 TEST(IMBaseForm, BordersAreSixteenPixelsDeepCornersFirst) {

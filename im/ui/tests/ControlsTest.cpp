@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QTest>
+#include <QVariant>
 #include <QWidget>
 
 #include "im/common/IMCommon.h"
@@ -300,6 +301,45 @@ TEST(IMPageButton, ClicksAndTogglesRaiseTheirEvents) {
     TIMHintWindow::FreeHintWindow();
 }
 
+// A strip in its host: each named button has a child of its name over it
+// (what the screen dump lists), which lets the clicks through to the strip
+// and follows the layout; unnamed buttons have none.
+TEST(IMPageButton, NamedButtonsShowAsChildrenOfTheirHostThatLetClicksThrough) {
+    UseFakeHint();
+    TPageToolButton strip(tmHotl, false, false);
+    std::vector<int> clicked;
+    std::vector<TPageButtonInfo> buttons(3);
+    for (int i = 0; i < 3; ++i) {
+        buttons[std::size_t(i)].Tag = i;
+        buttons[std::size_t(i)].Event = [&](const void*, int tag) { clicked.push_back(tag); };
+    }
+    buttons[0].Name = "img_set";
+    buttons[2].Name = "img_sysmsg";
+    strip.InitButtons(std::move(buttons));
+    TIMControlHost host(strip);
+    host.resize(90, 20);
+    host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    const auto named = [&](const char* AName) { return host.findChild<QWidget*>(QString::fromUtf8(AName)); };
+    QWidget* sys = named("img_sysmsg");
+    ASSERT_TRUE(named("img_set") && sys);
+    EXPECT_EQ(host.findChildren<QWidget*>().size(), 2);
+    EXPECT_EQ(sys->geometry(), QRect(60, 0, 30, 20));
+    EXPECT_TRUE(sys->isVisible());
+    // A click on it is the strip's.
+    QTest::mouseClick(&host, Qt::LeftButton, {}, sys->geometry().center());
+    EXPECT_EQ(clicked, std::vector<int>{2});
+    EXPECT_EQ(host.childAt(sys->geometry().center()), nullptr);
+    // Wider, the buttons widen and their children with them; a strip that
+    // drops a name drops its child.
+    host.resize(150, 20);
+    EXPECT_EQ(sys->geometry(), QRect(100, 0, 50, 20));
+    strip.InitButtons({TPageButtonInfo{}});
+    EXPECT_FALSE(sys->isVisible());
+    EXPECT_FALSE(named("img_set")->isVisible());
+    TIMHintWindow::FreeHintWindow();
+}
+
 TEST(IMPopupPanel, OpensAboveTheControlInsideTheWorkArea) {
     const gfx::Rect work{0, 0, 1024, 740};
     // Room above: it ends at the control's top.
@@ -379,6 +419,49 @@ TEST(IMChatHeader, ToolButtonsGrowTheStripLeftOfItsRightEdge) {
     header.MouseDown(TIMMouseButton::Left, {530, 12}, false);
     header.MouseUp(TIMMouseButton::Left, {530, 12});
     EXPECT_EQ(closed, 1);
+    TConfigerData::FreeConfigData();
+    platform::paths::setInstallRoot({});
+    TIMHintWindow::FreeHintWindow();
+}
+
+// The screen dump names a strip's buttons by their pictures: the header
+// gives its strips' buttons in its own coordinates, and its host lists them
+// after a paint.
+TEST(IMChatHeader, ItsButtonsAreNamedPartsWhereTheyLie) {
+    UseFakeHint();
+    platform::paths::setInstallRoot(testkit::binDir().parent_path());
+    TConfigerData::FreeConfigData();
+    TIMChatToolInfoDisplayer header;
+    header.RegistToolButton("img_lookInfo", false, "查看资料", nullptr);
+    header.RegistToolButton("img_groupfire", false, "退出该群", nullptr);
+    header.RegistCloseButton("img_close", "关闭", nullptr);
+    const std::vector<TIMNamedPart> parts = header.NamedParts();
+    ASSERT_EQ(parts.size(), 3u);
+    EXPECT_EQ(parts[0].Name, "img_lookInfo");
+    EXPECT_EQ(parts[0].Rect, header.ToolStrip().Button(0).Bound.offset(header.ToolStripRect().left, 42));
+    EXPECT_EQ(parts[1].Name, "img_groupfire");
+    EXPECT_EQ(parts[1].Rect.right, header.ToolStripRect().right);
+    // A new picture renames its button.
+    header.UpdateAToolButton(1, "img_groupchat", "邀请多人聊天", nullptr);
+    EXPECT_EQ(header.NamedParts()[1].Name, "img_groupchat");
+    EXPECT_EQ(parts[2].Name, "img_close");
+    EXPECT_EQ(parts[2].Rect, (gfx::Rect{525, 9, 537, 21}));
+    // A button without a name is no part.
+    TPageToolButton strip(tmHotl, false, false);
+    strip.SetBounds(100, 20);
+    TPageButtonInfo named;
+    named.Name = "img_font";
+    strip.InitButtons({named, TPageButtonInfo{}});
+    ASSERT_EQ(strip.NamedParts().size(), 1u);
+    EXPECT_EQ(strip.NamedParts()[0].Rect, strip.Button(0).Bound);
+
+    TIMControlHost host(header);
+    host.resize(560, 110);
+    host.PaintNow();
+    // The host places an empty child of each part's name over it.
+    const auto* close = host.findChild<QWidget*>("img_close");
+    ASSERT_TRUE(close);
+    EXPECT_EQ(close->geometry(), QRect(525, 9, 12, 12));
     TConfigerData::FreeConfigData();
     platform::paths::setInstallRoot({});
     TIMHintWindow::FreeHintWindow();

@@ -567,6 +567,45 @@ TEST(FriendList, DeletingATeamIsAskedByTheMainWindowAndMovesItsFriendsToTeamZero
     EXPECT_NE(state.fm->SearchATeam(1), nullptr);
 }
 
+TEST(FriendList, DeletingATeamWithoutTeamZeroChangesNothing) {
+    // Nowhere to move the friends to: the team stays in the core, the list and the tree.
+    ListRig rig;
+    rig.Load({{1, "同事", {{111, "刘洋", STAWAY}}}, {2, "客户", {{121, "孙强", STOFFLINE}}}}, false);
+    ASSERT_EQ(rig.fm->SearchATeam(kMyFriendTeam), nullptr);
+    const std::string before = rig.Dump();
+    rig.List().DeleteTeam(1);
+    rig.Deliver();
+    EXPECT_EQ(rig.Dump(), before);
+    EXPECT_NE(rig.fm->SearchATeam(1), nullptr);
+    ASSERT_NE(rig.List().TeamOf(1), nullptr);
+    EXPECT_EQ(rig.List().TeamOf(1)->Node(), rig.Root("同事"));
+    EXPECT_EQ(rig.Under("同事"), std::vector<std::string>{"刘洋"});
+}
+
+TEST(FriendList, AReloadWhileATeamDialogRunsLeavesTheFreedTeamAlone) {
+    // The list reloads while the dialog is up (a state list arrives): the
+    // team whose menu opened it is freed, and the answer does nothing.
+    ListRig rig;
+    rig.Load();
+    const auto reloadThenAnswer = [&](TIMTeamNameForm& AForm, const QString& AName) {
+        QTimer::singleShot(0, &AForm, [&rig, &AForm, AName] {
+            rig.List().UpdateAllTeam();
+            AForm.edtTeamName()->setText(AName);
+            AForm.btnOKClick();
+        });
+    };
+    ASSERT_TRUE(rig.List().TeamOf(1)->BuildTeamMenu());
+    reloadThenAnswer(TIMRenameTeamForm::CreateIMRenameTeamForm(), "改名");
+    rig.Item("重命名分组")->trigger();
+    EXPECT_EQ(rig.fm->SearchATeam(1)->TeamInfo().TeamName, "同事");
+    EXPECT_NE(rig.Root("同事"), nullptr);
+    ASSERT_TRUE(rig.List().TeamOf(1)->BuildTeamMenu());
+    reloadThenAnswer(TIMCreateTeamForm::CreateTeamForm(), "基金");
+    rig.Item("新建分组")->trigger();
+    EXPECT_FALSE(rig.folder.logHas("新建分组:基金"));
+    FreeIMDialogs();
+}
+
 TEST(FriendList, TwoModeSwitchesRestoreTheTeamsWithTeamZeroExpanded) {
     ListRig rig;
     rig.Load();
@@ -676,7 +715,7 @@ TEST(FriendList, SelectingClickingAndDoubleClicking) {
     EXPECT_TRUE(rig.Root("客户")->Expanded);
     rig.frame->NodeDblClick(rig.Tree().CurrentNode());
     EXPECT_EQ(rig.posted, (std::vector<std::pair<std::uint32_t, std::int64_t>>{{WM_FRDLIST_OPEN_CHAT, 121}}));
-    // A click on a team opens or closes it; on a team without friends its state picture toggles.
+    // A click on a team opens or closes it; a team without friends has nothing to open.
     auto* colleagues = const_cast<TIMTreeNode*>(rig.Root("同事"));
     rig.frame->NodeClick(colleagues);
     EXPECT_TRUE(colleagues->Expanded);
@@ -686,9 +725,7 @@ TEST(FriendList, SelectingClickingAndDoubleClicking) {
     empty.Load({{0, "我的好友", {{101, "李静", STONLINE}}}, {4, "空", {}}}, false);
     TIMTeam* t = empty.List().TeamOf(4);
     empty.frame->NodeClick(t->Node());
-    EXPECT_EQ(t->StateIndex(), 1);
-    empty.frame->NodeClick(t->Node());
-    EXPECT_EQ(t->StateIndex(), 0);
+    EXPECT_FALSE(t->Node()->Expanded);
     // Posted: handled later, and not at all once the frame is gone.
     empty.frame->PostMessage(WM_FRDLIST_SELECT, 101);
     EXPECT_EQ(empty.List().GetCurrentNodeId(), 0u);

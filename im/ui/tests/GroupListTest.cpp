@@ -97,6 +97,10 @@ TEST(IMGroupListFrame, ListsPermanentAndSystemGroupsByNameButNoTemporaryOne) {
     rig.groups->InitGroups();
     EXPECT_EQ(rig.groups->GroupIds().size(), 3u);
     EXPECT_TRUE(rig.groups->PnlGroupTool()->isHidden());
+    // Nor when its notice (2030) comes: a temporary group lives in its chat.
+    rig.groups->AddAGroup(kGlTemp);
+    EXPECT_EQ(rig.groups->GroupIds(), (std::vector<std::uint32_t>{kGlHk, kGlValue, kGlSystem}));
+    EXPECT_FALSE(rig.group(kGlTemp).IsAddToUI());
     // Both pages side by side go into the build folder.
     rig.recent->InitRecent();
     QApplication::processEvents();
@@ -177,8 +181,6 @@ TEST(IMGroupListFrame, ADoubleClickAsksForTheChatTwiceWhenClosedOnceWhenOpen) {
     TIMFormManager::Instance().SetChatFormFactory(
         [](const TIMChatFormInfo&) { return std::make_unique<GroupListChat>(); });
     rig.groups->InitGroups();
-    AddGroupListTemp(*rig.user);
-    rig.groups->AddAGroup(kGlTemp);
     rig.take();
 
     GroupListRig::doubleClick(rig.groups->GroupTree(), rig.rowOf(kGlHk));
@@ -188,9 +190,6 @@ TEST(IMGroupListFrame, ADoubleClickAsksForTheChatTwiceWhenClosedOnceWhenOpen) {
     rig.take();
     GroupListRig::doubleClick(rig.groups->GroupTree(), rig.rowOf(kGlHk));
     EXPECT_EQ(rig.take(), (Posts{{WM_IM_OPEN_GROUP_CHAT, kGlHk}}));
-    // A temporary group (added by its notice) opens through the temporary chat's notice.
-    GroupListRig::doubleClick(rig.groups->GroupTree(), rig.rowOf(kGlTemp));
-    EXPECT_EQ(rig.take(), (Posts{{WM_IM_TEMPGROUP_CREATED, kGlTemp}, {WM_IM_TEMPGROUP_CREATED, kGlTemp}}));
     // "发送群消息" does the same; without a current node nothing is posted.
     rig.groups->SelectGroup(kGlValue);
     rig.groups->MenuItem("N1")->trigger();

@@ -150,7 +150,7 @@ TEST(LumoMain, WithoutASkinBothFunctionsBuildAndTheTagsSwitchTheThreeNotebooks) 
     EXPECT_EQ(m.RightWidth(), 1020 - 4 - 371);
     // Both functions: the IM parts in their frames, the event part's four frames.
     ASSERT_NE(m.IMAddin(), nullptr);
-    EXPECT_NE(rig.engine().Parts(), nullptr);
+    EXPECT_NE(rig.engine().Panes(), nullptr);
     EXPECT_TRUE(dynamic_cast<TfrmLumoIMMainList*>(m.findChild<QWidget*>("TfrmLumoIMMainList")));
     EXPECT_TRUE(dynamic_cast<TfrmLumoIMInfo*>(m.findChild<QWidget*>("TfrmLumoIMInfo")));
     EXPECT_TRUE(dynamic_cast<TfrmLumoIMChatList*>(m.findChild<QWidget*>("TfrmLumoIMChatList")));
@@ -386,7 +386,7 @@ TEST(LumoMain, ThePanelOnItsIMPageLoggedOnOverTheStandIn) {
     // The event title's strip: its one picture (20 wide) and both edges.
     ASSERT_NE(m.EventAddin(), nullptr);
     EXPECT_EQ(m.EventAddin()->DtlEventTitleFrame()->StripWidth(), 20 + 12);
-    ASSERT_TRUE(rig.pump([&] { return w.Parts() && w.Parts()->LogOnFrame() == nullptr; }));
+    ASSERT_TRUE(rig.pump([&] { return w.Panes() && w.Panes()->LogOnFrame() == nullptr; }));
     auto* band = dynamic_cast<TIMSingleInfoDisplayer*>(w.InfoDisplay());
     ASSERT_TRUE(band && band->Frame());
     ASSERT_TRUE(rig.pump([&] { return band->Frame()->lblName()->text().toStdString() == "王明"; }));

@@ -13,17 +13,20 @@
 #include <QTest>
 
 #include <cstdlib>
+#include <stdexcept>
 
 #include "im/addin/uIMLogging.h"
 #include "im/addin/uLumoCenter.h"
 #include "im/common/IMGlobals.h"
 #include "im/ui/tests/DialogRig.h"
+#include "im/ui/uCommonWebBrowser.h"
 #include "im/ui/uLumoDtlTitleFrame.h"
 #include "im/ui/uLumoEventAddin.h"
 #include "im/ui/uLumoLogInForm.h"
 #include "msgframe/uAnsiStrings.h"
 #include "msgframe/uSubscribe.h"
 #include "pagrhost/fake/FakeEngine.h"
+#include "pagrhost/include/Pagrhost.h"
 #include "platform/text/Text.h"
 #include "platform/time/Clock.h"
 #include "shell/uZrConnectionManager.h"
@@ -59,8 +62,15 @@ TEST(LumoRewrite, NavigationsAgainstTheBase) {
         // At the base (parsed, letter case and the default form alike): untouched.
         {b + "iZelm/x.aspx", "", "", true, TLumoNavAction::Pass, ""},
         {"https://IZELM.test:8443/y", "", "", true, TLumoNavAction::Pass, ""},
-        // The header already there: a navigation issued again passes.
-        {"http://other/x", "Zelm.SessionID: 1\r\n", "", true, TLumoNavAction::Pass, ""},
+        // The session header passes a navigation at the base only; elsewhere
+        // it goes behind the base like any other.
+        {b + "a!izelmredirect[url:" + b + "c]", "Zelm.SessionID: 1\r\n", "", true, TLumoNavAction::Pass, ""},
+        {b + "a!izelmredirect[url:" + b + "c]", "", "", true, TLumoNavAction::NavigateNow, b + "c"},
+        {"http://other/x", "Zelm.SessionID: 1\r\n", "", true, TLumoNavAction::NavigateNow, b + "other/x"},
+        {"https://evil.example/x", "zelm.sessionid: 1\r\n", "", true, TLumoNavAction::NavigateNow,
+         b + "https://evil.example/x"},
+        // Only a leading "http://" gives way to the base.
+        {"https://evil/?u=http://x", "", "", true, TLumoNavAction::NavigateNow, b + "https://evil/?u=http://x"},
         // Mentioning the base is not being at it; another port or a longer
         // host is another origin. All of them go behind the base.
         {"http://evil.example/?u=" + b, "", "", true, TLumoNavAction::NavigateNow, b + "evil.example/?u=" + b},
@@ -73,6 +83,16 @@ TEST(LumoRewrite, NavigationsAgainstTheBase) {
         {b + "a.aspx!izelmredirect[url:iZelm/b.aspx]", "", "", true, TLumoNavAction::NavigateNow, b + "iZelm/b.aspx"},
         {"http://evil.example/!izelmredirect[url:evil.example/x;direction:right]", "", "", true,
          TLumoNavAction::PostRight, b + "evil.example/x"},
+        // Malformed markers are no redirects: no closing bracket, the opener
+        // before the marker, a direction only inside the address.
+        {b + "a.aspx!izelmredirect[url:host/a;direction:right", "", "", true, TLumoNavAction::Pass, ""},
+        {b + "[url:host/a;direction:right]!izelmredirect", "", "", true, TLumoNavAction::Pass, ""},
+        {b + "a.aspx!izelmredirect[url:host/a?d=direction:right]", "", "", true, TLumoNavAction::NavigateNow,
+         b + "host/a?d=direction:right"},
+        {b + "a.aspx!izelmredirect[url:host/a?d=1;x=direction:left]", "", "", true, TLumoNavAction::NavigateNow,
+         b + "host/a?d=1"},
+        {"http://evil.example/!izelmredirect x[url:h/a;direction:left]", "", "", true, TLumoNavAction::NavigateNow,
+         b + "evil.example/!izelmredirect x[url:h/a;direction:left]"},
         // The log-in window has no panel: a directed redirect goes nowhere.
         {b + "a.aspx!izelmredirect[url:host/a;direction:right]", "", "", false, TLumoNavAction::Cancel, ""},
         {b + "a.aspx!izelmredirect[url:host/a]", "", "", false, TLumoNavAction::NavigateNow, b + "host/a"},
@@ -102,6 +122,16 @@ TEST(LumoRewrite, NavigationsAgainstTheBase) {
 
     // Without a base nothing moves.
     EXPECT_EQ(MakeLumoUrl("iZelm/a", ""), "iZelm/a");
+
+    // A rewritten address is a fixed point: rewriting it again changes
+    // nothing, under an http base as under an https one.
+    for (const std::string& base : {b, std::string("http://izelm.test/")}) {
+        for (const char* url : {"https://evil/?u=http://x", "http://h/p?u=http://q", "iZelm/a", "/b"}) {
+            const std::string once = MakeLumoUrl(url, base);
+            EXPECT_EQ(MakeLumoUrl(once, base), once) << base << " " << url;
+            EXPECT_EQ(RewriteLumoNavigation({once, 0, "", "", ""}, base, true).Action, TLumoNavAction::Pass) << once;
+        }
+    }
 }
 
 TEST(LumoRewrite, TheSessionHeaderGoesOnlyToTheBasesOriginOverHttps) {
@@ -300,6 +330,20 @@ TEST_F(LumoPages, TheFramesOpenTheirPagesOnceWithTheSessionHeaderThere) {
     EXPECT_EQ(Url(detail()->loads.back()), base + kEventNewEventPage);
 }
 
+// The engine's view is the frame's whole face: it shows with the frame.
+TEST_F(LumoPages, ThePagesShowInTheirFrames) {
+    calendarHost.resize(300, 400);
+    calendarHost.show();
+    Pump();
+    ASSERT_TRUE(addin.FuncEventCalendarFrame());
+    TCommonWebBrowser* browser = addin.FuncEventCalendarFrame()->wbEvent();
+    ASSERT_TRUE(browser && browser->IsValid());
+    auto* view = static_cast<QWidget*>(Pagr_GetHWnd(browser->BrowserId()));
+    ASSERT_TRUE(view);
+    EXPECT_TRUE(view->isVisible());
+    EXPECT_EQ(view->size(), browser->size());
+}
+
 TEST_F(LumoPages, TheSessionCookieEndsTheHeader) {
     calendar()->scriptAnswer = "\"ASP.NET_SessionId=1; zelm.sessionid=abc\"";
     calendar()->raiseDocumentComplete(u"", U(kEventCalendarPage), u"日程");
@@ -365,6 +409,23 @@ TEST_F(LumoPages, PagesNeitherCloseThePanelNorRunCommandLinks) {
     EXPECT_EQ(PagrFakeEngine()->views.size(), viewsBefore);
     ASSERT_TRUE(addin.DtlEventMainFrame());
     EXPECT_EQ(addin.DtlEventMainFrame()->wbEvent()->HostFlags(), 0x86u);
+}
+
+TEST_F(LumoPages, AHandlerThatThrowsAnythingCancelsTheNavigationAndIsLogged) {
+    // Nothing thrown may cross back into the engine, a std::exception or not.
+    TCommonWebBrowser browser(&detailHost);
+    ASSERT_TRUE(browser.IsValid());
+    pagrhost::FakeView* view = PagrFakeEngine()->views.back();
+    browser.SetOnBeforeNavigate2([](PagrBrowser*, const TLumoNavigation&, bool&) { throw 42; });
+    browser.SetOnRequestHeaders(
+        [](const std::string&, const std::string&) -> std::string { throw std::runtime_error("no session"); });
+    browser.SetOnWindowClosing([](bool&) { throw 7; });
+    EXPECT_FALSE(view->raiseNavigation(u"", U("iZelm/a.aspx")));
+    EXPECT_EQ(view->requestHeaders(U("iZelm/a.aspx")), u"");
+    view->raiseWindowClosing();
+    EXPECT_TRUE(folder.logHas("TCommonWebBrowser.BeforeNavigate2: unknown exception"));
+    EXPECT_TRUE(folder.logHas("TCommonWebBrowser.RequestHeaders: no session"));
+    EXPECT_TRUE(folder.logHas("TCommonWebBrowser.WindowClosing: unknown exception"));
 }
 
 TEST_F(LumoPages, ANoticesClickOpensItsPagesBehindTheBase) {
@@ -491,10 +552,12 @@ protected:
     void SetUp() override {
         SetIMiZelmServerAddress(kBase);
         TIMFormManager::Instance().SetMessageBox([this](const std::string& t) { messages.push_back(t); });
-        const std::size_t first = PagrFakeEngine()->views.size();
+        first = PagrFakeEngine()->views.size();
         form = std::make_unique<TLumoLogInForm>();
-        ASSERT_EQ(PagrFakeEngine()->views.size(), first + 1);
-        reg = PagrFakeEngine()->views.back();
+        // The log-in page alone starts no browser engine: its pages' browser
+        // comes with the first of them.
+        ASSERT_EQ(PagrFakeEngine()->views.size(), first);
+        ASSERT_FALSE(form->RegBrowser());
         form->SetLogEvent([this](bool ACancel, const std::string& APassword, const std::string& AEmail) {
             events.push_back({ACancel, APassword, AEmail});
         });
@@ -514,7 +577,11 @@ protected:
     };
     imtest::IMFolder folder;
     std::unique_ptr<TLumoLogInForm> form;
-    pagrhost::FakeView* reg = nullptr;
+    // The pages' browser, once one of them was shown.
+    pagrhost::FakeView* Reg() const {
+        return PagrFakeEngine()->views.size() > first ? PagrFakeEngine()->views[first] : nullptr;
+    }
+    std::size_t first = 0;
     std::vector<Event> events;
     std::vector<std::string> messages;
 };
@@ -537,8 +604,8 @@ TEST_F(LumoLogInTest, TheMailAnswerShowsTheWelcomeOrTheActivationPage) {
     Answer(WM_IM_MAIL_ANSWER, 718);
     EXPECT_EQ(form->lblNoactive()->text().toStdString(), "(邮箱未激活)");
     EXPECT_EQ(form->pcMain()->currentWidget(), form->tsReg());
-    ASSERT_FALSE(reg->loads.empty());
-    EXPECT_EQ(Url(reg->loads.back()), std::string(kBase) + kLumoActivationPage);
+    ASSERT_TRUE(Reg() && !Reg()->loads.empty());
+    EXPECT_EQ(Url(Reg()->loads.back()), std::string(kBase) + kLumoActivationPage);
 
     Answer(WM_IM_MAIL_ANSWER, 3);
     EXPECT_EQ(form->LogName(), "");
@@ -580,16 +647,20 @@ TEST_F(LumoLogInTest, CloseCancelsAndThePagesStayBehindTheBase) {
     // The forgotten-password page takes the account as one query value.
     form->edtAccount()->setText("a&b=c@x");
     QTest::mousePress(form->findChild<QLabel*>("shpRemember"), Qt::LeftButton);
-    ASSERT_FALSE(reg->loads.empty());
-    EXPECT_EQ(Url(reg->loads.back()), std::string(kBase) + kLumoForgetPassPage + "a%26b%3Dc%40x");
+    ASSERT_TRUE(Reg() && !Reg()->loads.empty());
+    EXPECT_EQ(Url(Reg()->loads.back()), std::string(kBase) + kLumoForgetPassPage + "a%26b%3Dc%40x");
     // Its page has no panel: a directed redirect goes nowhere.
-    const auto loads = reg->loads.size();
+    const auto loads = Reg()->loads.size();
     EXPECT_FALSE(
-        reg->raiseNavigation(u"", utf8ToUtf16(std::string(kBase) + "a!izelmredirect[url:h/a;direction:right]")));
+        Reg()->raiseNavigation(u"", utf8ToUtf16(std::string(kBase) + "a!izelmredirect[url:h/a;direction:right]")));
+    // The same filter as the event frames: a page closing its window or a
+    // blank address goes nowhere.
+    EXPECT_FALSE(Reg()->raiseNavigation(u"", u"javascript:window.close()"));
+    EXPECT_FALSE(Reg()->raiseNavigation(u"", u"  "));
     Pump();
-    EXPECT_EQ(reg->loads.size(), loads);
+    EXPECT_EQ(Reg()->loads.size(), loads);
     // The page asks to close: cancelled, and the log-in with it.
-    reg->raiseWindowClosing();
+    Reg()->raiseWindowClosing();
     Pump();
     ASSERT_EQ(events.size(), 1u);
     EXPECT_TRUE(events[0].cancel);
@@ -608,8 +679,17 @@ TEST(LumoLogInForms, TheFormManagerMakesTheWindow) {
     auto handle = TIMFormManager::Instance().CreateLogInForm();
     ASSERT_TRUE(handle);
     EXPECT_FALSE(handle->IsVisible());
+    const auto windows = [] {
+        int n = 0;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            n += dynamic_cast<TLumoLogInForm*>(w) != nullptr;
+        return n;
+    };
+    EXPECT_EQ(windows(), 1);
+    // The window and its browser go with the handle, not on a later turn
+    // (at the add-in's end the browser's library goes next).
     handle.reset();
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(windows(), 0);
     TIMFormManager::Instance().Clear();
 }
 

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QTest>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +24,7 @@
 #include "im/ui/ufrmIMPersonChat.h"
 #include "platform/paths/Paths.h"
 #include "testkit/Paths.h"
+#include "testkit/TempDir.h"
 
 namespace mainformtest {
 using namespace im;
@@ -29,11 +32,11 @@ using namespace im::ui;
 using dialogstest::DialogRig;
 
 // What the window asked of its parts, one line per call.
-struct FakeParts : IIMMainFormParts {
+struct FakePanes : IIMMainFormPanes {
     std::vector<std::string>* calls;
     bool groups = true;
     bool throwOnGroupInfo = false;
-    explicit FakeParts(std::vector<std::string>* ACalls) : calls(ACalls) {}
+    explicit FakePanes(std::vector<std::string>* ACalls) : calls(ACalls) {}
     void log(const std::string& s) { calls->push_back(s); }
     QWidget* MainFrame() const override { return nullptr; }
     void Disconnect() override { log("Disconnect"); }
@@ -92,7 +95,7 @@ TIMWindowMessage CountedMessage(std::uint32_t AMsg, std::int64_t AWParam, T AVal
 struct WindowRig {
     imtest::IMFolder folder;
     std::vector<std::string> calls;
-    FakeParts* parts = nullptr;
+    FakePanes* parts = nullptr;
     std::unique_ptr<TfrmIMMainForm> window;
     std::vector<std::string> asked;
     bool answer = true;
@@ -103,8 +106,8 @@ struct WindowRig {
             return answer;
         };
         window = std::make_unique<TfrmIMMainForm>();
-        window->PartsFactory = [this](QWidget*, TIMMainFormPartsHooks) {
-            auto p = std::make_unique<FakeParts>(&calls);
+        window->PanesFactory = [this](QWidget*, TIMMainFormPanesHooks) {
+            auto p = std::make_unique<FakePanes>(&calls);
             parts = p.get();
             return p;
         };
@@ -377,7 +380,7 @@ struct LoggedOnRig : DialogRig {
         if (!logOn())
             return false;
         window = std::make_unique<TfrmIMMainForm>();
-        window->PartsFactory = [this](QWidget*, TIMMainFormPartsHooks) { return std::make_unique<FakeParts>(&calls); };
+        window->PanesFactory = [this](QWidget*, TIMMainFormPanesHooks) { return std::make_unique<FakePanes>(&calls); };
         window->BuildUI();
         // The core's notices go on to the window after the rig's own steps.
         onMessage = [this](TIMWindowMessage& m) {
@@ -527,7 +530,7 @@ struct StandAloneRig : DialogRig {
 };
 
 TIMFrdListManager* FriendsOf(TfrmIMMainForm& AWindow) {
-    auto* frame = AWindow.Parts() ? dynamic_cast<TfrmIMMainFrame*>(AWindow.Parts()->MainFrame()) : nullptr;
+    auto* frame = AWindow.Panes() ? dynamic_cast<TfrmIMMainFrame*>(AWindow.Panes()->MainFrame()) : nullptr;
     return frame && frame->GetFrdListFrame() ? &frame->GetFrdListFrame()->ListManager() : nullptr;
 }
 
@@ -541,14 +544,14 @@ TEST(IMMainForm, TheStandAloneWindowLogsOnAndShowsTwentyFriendsInThreeTeams) {
         TfrmIMMainForm& w = *rig.window;
         ASSERT_NE(w.User(), nullptr);
         w.BuildUI();
-        ASSERT_NE(w.Parts(), nullptr);
-        EXPECT_NE(w.Parts()->LogOnFrame(), nullptr);
-        EXPECT_FALSE(w.Parts()->MainFrame()->isVisibleTo(&w));
+        ASSERT_NE(w.Panes(), nullptr);
+        EXPECT_NE(w.Panes()->LogOnFrame(), nullptr);
+        EXPECT_FALSE(w.Panes()->MainFrame()->isVisibleTo(&w));
         w.show();
         w.Run();
         // 3030 ends the log-on display: the log-on frame goes, the main frame shows.
-        ASSERT_TRUE(rig.pump([&] { return w.Parts()->LogOnFrame() == nullptr; }));
-        EXPECT_TRUE(w.Parts()->MainFrame()->isVisible());
+        ASSERT_TRUE(rig.pump([&] { return w.Panes()->LogOnFrame() == nullptr; }));
+        EXPECT_TRUE(w.Panes()->MainFrame()->isVisible());
         TIMFrdListManager* friends = FriendsOf(w);
         ASSERT_NE(friends, nullptr);
         ASSERT_TRUE(rig.pump([&] {
@@ -777,15 +780,15 @@ TEST(IMMainForm, InThePanelsControlsThePartsLiveThereAndTheWindowStaysHidden) {
         QWidget info, fun, detail, tile;
         TfrmIMMainForm w;
         w.BuidUI(&info, &fun, &detail, &tile);
-        ASSERT_NE(w.Parts(), nullptr);
+        ASSERT_NE(w.Panes(), nullptr);
         auto* band = dynamic_cast<TIMSingleInfoDisplayer*>(w.InfoDisplay());
         ASSERT_TRUE(band && band->Frame());
         EXPECT_EQ(band->InfoMode(), tfmInplace);
         EXPECT_EQ(band->Frame()->parentWidget(), &info);
-        EXPECT_TRUE(fun.isAncestorOf(w.Parts()->MainFrame()));
-        EXPECT_TRUE(fun.isAncestorOf(w.Parts()->LogOnFrame()));
-        EXPECT_FALSE(w.Parts()->MainFrame()->isVisibleTo(&fun));
-        EXPECT_TRUE(w.Parts()->LogOnFrame()->isVisibleTo(&fun));
+        EXPECT_TRUE(fun.isAncestorOf(w.Panes()->MainFrame()));
+        EXPECT_TRUE(fun.isAncestorOf(w.Panes()->LogOnFrame()));
+        EXPECT_FALSE(w.Panes()->MainFrame()->isVisibleTo(&fun));
+        EXPECT_TRUE(w.Panes()->LogOnFrame()->isVisibleTo(&fun));
         EXPECT_FALSE(w.isVisible());
         // Only the stand-alone window adds its own tray items.
         EXPECT_EQ(w.Tray()->Menu().Root().Items.size(), 1u);
@@ -795,8 +798,8 @@ TEST(IMMainForm, InThePanelsControlsThePartsLiveThereAndTheWindowStaysHidden) {
         w.Sink()(MakeIMMessage(WM_IM_LOGGED_ON));
         for (int i = 0; i < 5; ++i)
             QApplication::processEvents();
-        EXPECT_EQ(w.Parts()->LogOnFrame(), nullptr);
-        EXPECT_TRUE(w.Parts()->MainFrame()->isVisibleTo(&fun));
+        EXPECT_EQ(w.Panes()->LogOnFrame(), nullptr);
+        EXPECT_TRUE(w.Panes()->MainFrame()->isVisibleTo(&fun));
     }
     FreeIMDialogs();
     TIMFormManager::Instance().Clear();
@@ -866,7 +869,7 @@ TEST(IMMainForm, LastStatusOffLineWithCurStatusLogsOnAsOnLine) {
     TfrmIMMainForm& w = *rig.window;
     w.BuildUI();
     w.Run();
-    ASSERT_TRUE(rig.pump([&] { return w.Parts()->LogOnFrame() == nullptr; }));
+    ASSERT_TRUE(rig.pump([&] { return w.Panes()->LogOnFrame() == nullptr; }));
     auto* band = dynamic_cast<TIMSingleInfoDisplayer*>(w.InfoDisplay());
     ASSERT_TRUE(band && band->Frame());
     EXPECT_EQ(band->Frame()->lblState()->text().toStdString(), "[我在线上]");
@@ -874,6 +877,39 @@ TEST(IMMainForm, LastStatusOffLineWithCurStatusLogsOnAsOnLine) {
     ASSERT_TRUE(rig.pump([&] { return rig.journalText().find(published) != std::string::npos; }));
     EXPECT_EQ(GetIMUser()->UserState(), STONLINE);
     EXPECT_TRUE(w.TrayIconIndex() == 0 || w.TrayFlashing());
+}
+
+TEST(IMMainForm, TheSkinsCaptionShowsItsTextAndASizeHeldBetweenOneAnd72) {
+    struct Case {
+        const char* Visible;
+        const char* Size;
+        bool Shown;
+        int Pixels;
+    };
+    // Unreadable sizes keep the title's own 12 pixels.
+    const Case cases[] = {{"TRUE", "20", true, 20}, {"true", "500", true, 72}, {"1", "-3", true, 1},
+                          {"yes", "abc", true, 12}, {"true", "", true, 12},    {"false", "20", false, 12}};
+    testkit::TempDir root("skin");
+    std::filesystem::create_directories(root / "etc/IM/Configer");
+    platform::paths::setInstallRoot(root.path());
+    for (const Case& c : cases) {
+        {
+            std::ofstream(root / "etc/IM/Configer/configer.xml")
+                << R"(<configer><TfrmIMMainForm><captionarea><imglogo visible="false"/><caption visible=")" << c.Visible
+                << R"(" text="Desk" fontsize=")" << c.Size << R"("/></captionarea></TfrmIMMainForm></configer>)";
+        }
+        TConfigerData::FreeConfigData();
+        WindowRig rig;
+        const QLabel* caption = rig.window->lblFormCaption();
+        EXPECT_EQ(caption->isVisibleTo(rig.window.get()), c.Shown) << c.Visible;
+        EXPECT_FALSE(rig.window->imgLogo()->isVisibleTo(rig.window.get()));
+        if (c.Shown) {
+            EXPECT_EQ(caption->text(), QString("Desk"));
+        }
+        EXPECT_EQ(caption->font().pixelSize(), c.Pixels) << c.Size;
+    }
+    TConfigerData::FreeConfigData();
+    platform::paths::setInstallRoot({});
 }
 
 }  // namespace mainformtest

@@ -9,9 +9,13 @@
 #include <QLineEdit>
 #include <QStackedWidget>
 #include <QTest>
+#include <QTimer>
+
+#include <atomic>
+#include <future>
 
 #include "im/common/uIMConfiger.h"
-#include "im/ui/IMMainFormParts.h"
+#include "im/ui/IMMainFormPanes.h"
 #include "im/ui/IMTimers.h"
 #include "im/ui/tests/DialogRig.h"
 #include "im/ui/uIMFriendListFrame.h"
@@ -21,6 +25,7 @@
 #include "im/ui/ufrmIMMainFrame.h"
 #include "im/ui/ufrmSearchSmart.h"
 #include "platform/paths/Paths.h"
+#include "testkit/TcpServer.h"
 
 using namespace dialogstest;
 
@@ -249,26 +254,79 @@ TEST(IMMainFrame, ConnectionNoticesAndTheManualReconnect) {
     EXPECT_FALSE(f.GetFrdListFrame()->IsConnect());
     f.AutoReConnectFailed();
     EXPECT_EQ(notices(), (std::vector<bool>{true, false, true}));
-    // A failed "连接" says so and leaves the notices as they were.
-    int tries = 0;
+    // A failed "连接" says so and leaves the notices as they were. The
+    // attempt runs on a worker; its outcome comes back through the loop.
+    std::atomic<int> tries{0};
     f.ManualReConnect = [&] {
         ++tries;
         return false;
     };
     f.lblConnectClick();
+    ASSERT_TRUE(rig.pump([&] { return !f.Reconnecting(); }));
     EXPECT_EQ(tries, 1);
     EXPECT_EQ(rig.messages, std::vector<std::string>{kIMReconnectFailed});
     EXPECT_EQ(notices(), (std::vector<bool>{true, false, true}));
-    // Without a client it fails as well.
+    // Without a client it fails as well, at once.
     f.ManualReConnect = nullptr;
     f.lblConnectClick();
     EXPECT_EQ(rig.messages.size(), 2u);
     f.ManualReConnect = [] { return true; };
     f.lblConnectClick();
+    ASSERT_TRUE(rig.pump([&] { return !f.Reconnecting(); }));
     EXPECT_EQ(notices(), (std::vector<bool>{false, false, false}));
     EXPECT_TRUE(f.edtHistorySearch()->isEnabled());
     EXPECT_TRUE(f.GetGrpListFrame()->IsConnect());
     EXPECT_EQ(changed, (std::vector<bool>{false, true}));
+}
+
+TEST(IMMainFrame, AConnectToAStalledServerLeavesTheWindowRunningAndSaysItFailed) {
+    // The server takes the link and never answers the key agreement.
+    MainFrameRig rig;
+    ASSERT_TRUE(rig.logOn());
+    TfrmIMMainFrame& f = rig.make();
+    testkit::TcpServer stalled;
+    rig.a->SetAutoReConnect(false);
+    rig.a->Disconnect();
+    rig.a->SetNimraAddress("127.0.0.1");
+    rig.a->SetNimraPort(stalled.port());
+    rig.messages.clear();
+    f.AutoReConnectFailed();
+    f.lblConnectClick();
+    ASSERT_TRUE(f.Reconnecting());
+    ASSERT_TRUE(stalled.waitForConnections(1));
+    // The UI thread goes on while the worker waits; another click starts nothing.
+    int ticks = 0;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+    timer.start(5);
+    ASSERT_TRUE(rig.pump([&] { return ticks >= 5; }));
+    f.lblConnectClick();
+    EXPECT_TRUE(f.Reconnecting());
+    EXPECT_TRUE(rig.messages.empty());
+    stalled.closeAll();
+    ASSERT_TRUE(rig.pump([&] { return !f.Reconnecting(); }, std::chrono::seconds(20)));
+    EXPECT_EQ(rig.messages, std::vector<std::string>{kIMReconnectFailed});
+    EXPECT_TRUE(f.lblConnect()->isVisible());
+}
+
+TEST(IMMainFrame, AConnectWhoseFrameWentMeanwhileIsDropped) {
+    MainFrameRig rig;
+    TfrmIMMainFrame& f = rig.make();
+    std::promise<bool> answer;
+    std::shared_future<bool> later = answer.get_future().share();
+    std::atomic<bool> done{false};
+    f.ManualReConnect = [later, &done] {
+        const bool ok = later.get();
+        done = true;
+        return ok;
+    };
+    f.lblConnectClick();
+    rig.frame.reset();
+    answer.set_value(false);
+    ASSERT_TRUE(rig.pump([&] { return done.load(); }));
+    // Its outcome reaches no frame and shows nothing.
+    rig.pump([] { return false; }, std::chrono::milliseconds(100));
+    EXPECT_TRUE(rig.messages.empty());
 }
 
 TEST(IMMainFrame, OverTheStandInEachPageShowsItsListAnd3032FocusesIt) {
@@ -394,9 +452,9 @@ struct MainFrameEngineRig : DialogRig {
         window->BuildUI();
         window->show();
         window->Run();
-        if (!window->Parts() || !pump([&] { return window->Parts()->LogOnFrame() == nullptr; }))
+        if (!window->Panes() || !pump([&] { return window->Panes()->LogOnFrame() == nullptr; }))
             return nullptr;
-        return dynamic_cast<TfrmIMMainFrame*>(window->Parts()->MainFrame());
+        return dynamic_cast<TfrmIMMainFrame*>(window->Panes()->MainFrame());
     }
     void settle() {
         pump([] { return false; }, std::chrono::milliseconds(200));

@@ -12,6 +12,7 @@
 
 #include "im/common/IMCommon.h"
 #include "im/common/uIMChatMsgEncrypt.h"
+#include "im/common/uIMChatWindowRules.h"
 #include "im/tests/IMTestSupport.h"
 #include "im/ui/uIMMsgDisplayer.h"
 
@@ -44,7 +45,7 @@ TEST(IMMsgView, ATitleOverTheCapClearsTheConversationANonTitleNever) {
     view.InsertAText("<BR>", false);  // a non-title never clears
     EXPECT_EQ(view.BodyHtml().size(), kMaxViewBody + 5);
     view.InsertAText("<B>title</B>", true);
-    EXPECT_EQ(view.BodyHtml(), notice + "<B>title</B>");
+    EXPECT_EQ(view.BodyHtml(), notice + "<DIV><B>title</B></DIV>");
     EXPECT_TRUE(view.toPlainText().contains("屏幕被清理了"));
 
     TIMMsgDisplay exact;
@@ -164,4 +165,21 @@ TEST(IMMsgView, TheWaitingAndUnknownPicturesShip) {
     }
     const QImage wait(QString::fromStdString((IMEmotionDir() / "wait.gif").string()));
     EXPECT_EQ(wait.pixelColor(15, 3), QColor(90, 90, 90));  // the frame
+}
+
+// A title after a message's block starts a line of its own, laid out as it
+// comes and after the whole conversation is laid out again (a picture).
+TEST(IMMsgView, ATitleAfterAMessageStartsALineAlsoWhenLaidOutAgain) {
+    imtest::IMFolder folder;
+    TIMMsgDisplay view;
+    view.InsertAText(GetMsgTitle(false, "18:00:00", "李静") + WrapInBreakDiv("明天开会吗？"), false);
+    view.InsertAText(GetMsgTitle(true, "10:22:24", "王明"), true);
+    view.InsertAText(WrapInBreakDiv("你好"), false);
+    const QString lines = QString::fromUtf8("李静 18:00:00\n明天开会吗？\n王明 10:22:24\n你好");
+    EXPECT_EQ(view.toPlainText(), lines);
+    view.InsertAText(GetMsgTitle(false, "10:22:26", "李静"), true);
+    view.InsertAText(FilterChatHtml("<DIV>图<IMG src=\"IM-TE\\{G1}.png\"></DIV>"), false);
+    ASSERT_TRUE(view.DecodeImage());
+    EXPECT_TRUE(view.toPlainText().startsWith(lines + QString::fromUtf8("\n李静 10:22:26\n图")))
+        << view.toPlainText().toStdString();
 }

@@ -18,6 +18,7 @@
 #include "im/common/IMCommon.h"
 #include "im/common/IMGlobals.h"
 #include "im/common/uIMSetOption.h"
+#include "im/data/IMLocalData.h"
 #include "im/data/uIMPerson.h"
 #include "im/protocol/uIMClient.h"
 #include "im/tests/IMTestSupport.h"
@@ -552,7 +553,19 @@ TEST(IMPersonChat, TheChatManagersFormRunsItsMessagesFromTheLoop) {
     QApplication::processEvents();
     QApplication::processEvents();
     EXPECT_TRUE(window->HtmlSender().toPlainText().contains(QString::fromUtf8("早上好")));
+    // A plain text (an offline line) starts below its title.
+    EXPECT_TRUE(window->HtmlSender().toPlainText().contains(QString::fromUtf8("张三 09:30:00\n早上好")))
+        << window->HtmlSender().toPlainText().toStdString();
     EXPECT_TRUE(window->InputHintLabel().isVisible());
+    // A line sent goes under the own user's name from the log-on, not the
+    // terminal's account.
+    TIMLocalData::CreateInstance().LocalUserInfo().IMUserName = "王明";
+    keyText(&window->HtmlWriter(), "ok");
+    window->DoSendMsg();
+    EXPECT_TRUE(window->HtmlSender().toPlainText().contains(QString::fromUtf8("王明 ")))
+        << window->HtmlSender().toPlainText().toStdString();
+    EXPECT_FALSE(window->HtmlSender().toPlainText().contains(QString::fromStdString(IMUserName())));
+    TIMLocalData::FreeInstance();
     // A stranger's window is the stranger chat; what is posted after it goes is dropped.
     std::unique_ptr<IIMChatForm> stranger = CreatePersonChatForm({20505, ctNone, "临时会话", ""});
     ASSERT_TRUE(dynamic_cast<TIMStrangerChat*>(static_cast<TIMPersonChatForm&>(*stranger).Form()));

@@ -177,3 +177,33 @@ TEST(SearchSmart, KeysHideOrReturnTheFocusAndEnterChooses) {
     EXPECT_FALSE(w.isVisible());
     EXPECT_EQ(returned, 4);
 }
+
+// Once clicked into, the list closes when the activation leaves it, unless
+// it goes to the event and notice panel it drops down over.
+TEST(SearchSmart, TheListStaysOpenForThePanelAndClosesForAnyOtherWindow) {
+    const ListSource s = People();
+    QWidget panel;
+    QWidget other;
+    panel.show();
+    other.show();
+    SetLumoPanelWindow(&panel);
+    TfrmSearchSmart w(s, nullptr);
+    w.SetFilter("zs");
+    const auto activate = [](QWidget& AWindow) {
+        AWindow.activateWindow();
+        return QTest::qWaitForWindowActive(&AWindow);
+    };
+    w.ShowSearch();
+    ASSERT_TRUE(activate(w));
+    ASSERT_TRUE(activate(panel));
+    EXPECT_TRUE(w.isVisible());
+    ASSERT_TRUE(activate(w));
+    ASSERT_TRUE(activate(other));
+    EXPECT_FALSE(w.isVisible());
+    // Without a panel any window closes it.
+    SetLumoPanelWindow(nullptr);
+    w.ShowSearch();
+    ASSERT_TRUE(activate(w));
+    ASSERT_TRUE(activate(panel));
+    EXPECT_FALSE(w.isVisible());
+}

@@ -32,18 +32,34 @@ TEST(Text, Utf16ConversionAndLengths) {
     EXPECT_EQ(cp936Length("abc"), 3u);
 }
 
+// A text, the most it may keep, and what it keeps.
+struct TruncateCase {
+    const char* in;
+    std::size_t max;
+    const char* out;
+};
+
 TEST(Text, TruncateCp936NeverSplitsACharacter) {
-    struct Case {
-        const char* in;
-        std::size_t max;
-        const char* out;
-    };
-    const Case cases[] = {
+    const TruncateCase cases[] = {
         {"银行abc", 4, "银行"}, {"银行abc", 3, "银"}, {"银行abc", 1, ""},
         {"a银", 2, "a"},        {"abc", 10, "abc"},   {"", 3, ""},
     };
-    for (const Case& c : cases)
+    for (const TruncateCase& c : cases)
         EXPECT_EQ(truncateCp936(c.in, c.max), c.out) << c.in << " max " << c.max;
+}
+
+TEST(Text, TruncateUtf16NeverSplitsASurrogatePair) {
+    // The emoji is two UTF-16 units, 银 one.
+    const TruncateCase cases[] = {
+        {"a\U0001F600b", 3, "a\U0001F600"},
+        {"a\U0001F600b", 2, "a"},
+        {"银行", 1, "银"},
+        {"abc", 10, "abc"},
+        {"", 3, ""},
+        {"abc", 0, ""},
+    };
+    for (const TruncateCase& c : cases)
+        EXPECT_EQ(truncateUtf16(c.in, c.max), c.out) << c.in << " max " << c.max;
 }
 
 TEST(Text, AsciiCaseLeavesMultiByteCharactersAlone) {

@@ -511,6 +511,46 @@ TEST(KLineIndexPane, AnotherSecuritysMinuteBarsShowOnEveryDayHeld) {
     EXPECT_NE(p.wr->TitleText().find("基差:280.00"), std::string::npos) << p.wr->TitleText();
 }
 
+// The other security's bars and basis are asked for once the kind is
+// chosen, and their answers come to the pane itself, later: each answer
+// shows at once, with nothing from the price pane (a quiet market sends no
+// quote that would refresh it).
+TEST(KLineIndexPane, AnswersToThePaneShowWithoutAnUpdateOfThePricePane) {
+    Page p;
+    ASSERT_TRUE(p.Built());
+    PaneSource basis;  // nothing yet
+    basis.code = "IFJC1.ZL";
+    basis.dataObjectLookup = true;
+    p.src.others["IFJC1.ZL"] = &basis;
+    p.src.MakeMinuteDays({{20260303, 241}, {20260304, 30}});
+    kit::LoadChart(*p.box, *p.price, p.net, p.src);
+    p.wr->SetIndexType(43);
+    const widgets::TIndexKLine* line = p.wr->Item()->Line(0);
+    ASSERT_NE(line, nullptr);
+    for (int d = 0; d < line->m_data.Count(); ++d)
+        ASSERT_EQ(line->m_data[d], 0) << d;
+    const auto shown = [&] { return p.wr->TitleText().find("基差:280.00") != std::string::npos; };
+    ASSERT_FALSE(shown()) << p.wr->TitleText();
+
+    // The answers in the order they come: the basis rows (its history kind
+    // 34) over bars the security does not hold yet, then its bars (kind 2);
+    // the basis is 10 plus the bar number, as above.
+    const auto answer = [&](std::uint8_t AKind) {
+        const std::uint8_t kinds[] = {AKind};
+        p.wr->StartFireDataUpdate(kinds, {});
+    };
+    answer(34);
+    EXPECT_FALSE(shown()) << p.wr->TitleText();
+    basis.MakeMinuteDays({{20260303, 241}, {20260304, 30}});
+    for (std::size_t j = 0; j < basis.dates.size(); ++j)
+        basis.data[142].push_back(10 + static_cast<double>(j));
+    answer(2);
+    EXPECT_TRUE(shown()) << p.wr->TitleText();
+    EXPECT_GT(line->m_data.Count(), 40);
+    for (int d = 1; d < line->m_data.Count(); ++d)
+        ASSERT_LE(line->m_data[d], line->m_data[d - 1]) << "bar " << p.price->GetVCKLine().StartCycle() + d;
+}
+
 // The rising-shares ratio (kind 42) keeps its fixed scale from 0 to 100 %
 // before its security has sent a bar: its three labels lie apart, 0 at the
 // bottom. The rank of the 28th share (kind 44) keeps -10 to 10 likewise.

@@ -6,9 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <set>
 #include <string>
 
@@ -263,6 +265,56 @@ TEST_F(LocalStoreTest, PushesAddToTheDaysMinutesWhatTheDayTraded) {
             sum += v;
         EXPECT_DOUBLE_EQ(sum, p.volume);
     }
+}
+
+// The futures basis comes by minute in its history (kind 34) and live in
+// the basis security's pushes (473): a push's basis is its minute's, so the
+// minute under way has one before the history is asked again.
+TEST_F(LocalStoreTest, PushedBasisJoinsTheRowOfItsMinute) {
+    CDecodedPacket basis;
+    AddTable(basis, "IFJC1.ZL", 34, 2, {1, 2, 473}, {{20261231, 100000, 55.2}, {20261231, 100100, 56.0}});
+    store.StoreMessage(&basis, 21);
+    CDecodedPacket bare;  // a security whose basis was never asked for
+    AddQuote(bare, "IF00.CFE", {{1, 20261231}, {2, 100105}, {473, 1}});
+    store.StoreMessage(&bare, 64);
+    // The pairs the client picks for such a push: the history was asked
+    // for under no period and answered under one.
+    CPairList entries = Pairs({{34, 0}}), pairs;
+    PairListGuard g{entries};
+    CIntArray ids;
+    ids.SetSize(4);
+    const int32_t pushed[] = {1, 2, 3, 473};
+    std::copy(std::begin(pushed), std::end(pushed), ids.items);
+    FilterItemPairs(ids, entries, pairs, false, true);
+    ids.Clear();
+    ASSERT_EQ(pairs.count, 1);
+    PairListGuard picked{pairs};
+
+    const struct {
+        int32_t time;
+        double basis;
+        std::vector<std::pair<int32_t, double>> rows;  // time, basis
+    } pushes[] = {
+        {100137, 56.5, {{100000, 55.2}, {100100, 56.5}}},                  // the last minute's row updated
+        {100205, 57.1, {{100000, 55.2}, {100100, 56.5}, {100200, 57.1}}},  // a row of the new minute
+        {100259, 57.4, {{100000, 55.2}, {100100, 56.5}, {100200, 57.4}}},
+    };
+    for (const auto& p : pushes) {
+        CDecodedPacket quote;
+        AddQuote(quote, "IFJC1.ZL", {{1, 20261231}, {2, p.time}, {3, 2000}, {473, p.basis}});
+        store.StoreMessage(&quote, 64);
+        ASSERT_TRUE(store.MergeRealTime("IFJC1.ZL", pairs, true));
+        CStoreSeries table;
+        ASSERT_TRUE(store.Find("IFJC1.ZL")->CopySeries({34, 2}, table));
+        std::vector<std::pair<int32_t, double>> rows;
+        for (int32_t r = 0; r < table.rowCount(); ++r)
+            rows.emplace_back(static_cast<int32_t>(table.keys()[static_cast<size_t>(r)] & 0xFFFFFFFF),
+                              table.Column(473)->at(static_cast<size_t>(r)));
+        EXPECT_EQ(rows, p.rows) << p.time;
+    }
+    CStoreSeries none;
+    EXPECT_TRUE(store.MergeRealTime("IF00.CFE", pairs, true));
+    EXPECT_FALSE(store.Find("IF00.CFE")->CopySeries({34, 2}, none));
 }
 
 TEST_F(LocalStoreTest, TrimDeletesOnlyIdleUnsubscribedStoresAtTheLimit) {

@@ -311,6 +311,37 @@ TEST(ImServer, TheUsersFriendCommandsChangeHisListsAndAreJournaled) {
     EXPECT_EQ(lines[2], "1513 10001 name=基金 team=3");
 }
 
+// The states' answer turns with the minute: its journal line names the
+// friends it gave an available state (1 to 4), 李静 always, 李四 until the
+// scenario sends him away.
+TEST(ImServer, TheStatesJournalLineNamesTheAvailableFriends) {
+    testkit::TempDir dir("imserver-states");
+    ImServer server({10001, "wangming", "王明", "standin"}, dir.path() / "im-requests.txt");
+    const std::string body = server.answer(request(10001, ImServer::kIM + 1505, {}))->body;
+    // Friend: id, state, portrait, signature.
+    std::size_t at = 2;
+    std::string available;
+    int friends = 0;
+    while (at + 9 <= body.size()) {
+        const auto byteAt = [&](std::size_t i) { return static_cast<uint8_t>(body[i]); };
+        const uint32_t id = uint32_t(byteAt(at)) << 24 | uint32_t(byteAt(at + 1)) << 16 |
+                            uint32_t(byteAt(at + 2)) << 8 | byteAt(at + 3);
+        const uint8_t state = byteAt(at + 4);
+        if (state >= 1 && state <= 4)
+            available += (available.empty() ? "" : ",") + std::to_string(id);
+        at += 9 + ((std::size_t(byteAt(at + 7)) << 8) | byteAt(at + 8));
+        ++friends;
+    }
+    EXPECT_EQ(at, body.size());
+    EXPECT_EQ(friends, ImServer::kFriendCount);
+    EXPECT_EQ(available.rfind("10002,", 0), 0u) << available;
+    EXPECT_NE(available.find(",10006,"), std::string::npos) << available;
+    std::ifstream in(dir.path() / "im-requests.txt");
+    std::string line;
+    std::getline(in, line);
+    EXPECT_EQ(line, "1505 10001 online=" + available);
+}
+
 TEST(ImServer, EventRemindersAnswerTheQueryAndJournalConfirmations) {
     testkit::TempDir dir("imserver");
     ImServer server({10001, "wangming", "王明", "standin"}, dir.path() / "im-requests.txt");

@@ -186,6 +186,12 @@ TEST_F(StandinStatisticsMarket, TheBasisIsTheContractLessItsIndexMinuteByMinuteW
         EXPECT_EQ(times[before + i], future[i].time);
         EXPECT_NEAR(values[before + i], (future[i].close - index[i].close) / 100.0, 1e-9) << times[before + i];
     }
+    // The basis code quotes the minute's basis, as its pushes carry it; the
+    // contract itself has none.
+    const std::map<int, double> now = quote(kBasisCode, {3, 473});
+    ASSERT_EQ(now.count(473), 1u);
+    EXPECT_NEAR(now.at(473), values.back(), 1e-9);
+    EXPECT_EQ(quote(kBasisFuture, {3, 473}).count(473), 0u);
 
     // The signals as the futures pages and as the K-line read them.
     const auto signals = table(kBasisCode, 33);

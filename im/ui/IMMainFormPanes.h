@@ -8,10 +8,10 @@
 
 class QWidget;
 
-// What the IM engine window asks of the parts it hosts: the main frame
+// What the IM engine window asks of the panes it hosts: the main frame
 // with the friend, group and recent lists, and the log-on frame shown
 // until the log-on completes. The window routes the core's notices here;
-// the parts own their widgets (parented to the host control they were
+// the panes own their widgets (parented to the host control they were
 // built in). Every call does nothing when the part it names is missing
 // (no group list without the right to query groups). Called by the engine
 // window on its thread, which it checks.
@@ -22,9 +22,9 @@ struct TFRDDetail;
 
 namespace im::ui {
 
-class IIMMainFormParts {
+class IIMMainFormPanes {
 public:
-    virtual ~IIMMainFormParts() = default;
+    virtual ~IIMMainFormPanes() = default;
 
     // The main frame.
     virtual QWidget* MainFrame() const = 0;
@@ -73,8 +73,8 @@ public:
     virtual void UpdateRecentDetail(const TFRDDetail& ADetail) = 0;
 };
 
-struct TIMMainFormPartsHooks {
-    // Where the parts post their notices (the engine window).
+struct TIMMainFormPanesHooks {
+    // Where the panes post their notices (the engine window).
     std::function<void(TIMWindowMessage)> Main;
     // The user's transfers (the main frame ends them when the link goes).
     std::function<TIMFileManager*()> FileManager;
@@ -84,13 +84,12 @@ struct TIMMainFormPartsHooks {
     std::function<void()> OnLogEvent;
 };
 
-// Builds the parts inside AFunParent (the main frame hidden, the log-on
+// Builds the panes inside AFunParent (the main frame hidden, the log-on
 // frame shown).
-using TIMMainFormPartsFactory =
-    std::function<std::unique_ptr<IIMMainFormParts>(QWidget* AFunParent, TIMMainFormPartsHooks AHooks)>;
+using TIMMainFormPanesFactory =
+    std::function<std::unique_ptr<IIMMainFormPanes>(QWidget* AFunParent, TIMMainFormPanesHooks AHooks)>;
 
-// The factory of the real parts; null until the parts' classes are linked
-// in (the window then runs without them).
-TIMMainFormPartsFactory DefaultMainFormPartsFactory();
+// The factory of the real panes.
+TIMMainFormPanesFactory DefaultMainFormPanesFactory();
 
 }  // namespace im::ui

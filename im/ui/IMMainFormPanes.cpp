@@ -1,4 +1,4 @@
-#include "im/ui/IMMainFormParts.h"
+#include "im/ui/IMMainFormPanes.h"
 
 #include <QPointer>
 #include <QVBoxLayout>
@@ -14,9 +14,9 @@ namespace {
 // The main frame with its three lists and the log-on frame, both in the
 // function area (client-aligned), the main frame hidden until the log-on
 // completes.
-class TIMMainFormPartsImpl : public IIMMainFormParts {
+class TIMMainFormPanesImpl : public IIMMainFormPanes {
 public:
-    TIMMainFormPartsImpl(QWidget* AFunParent, TIMMainFormPartsHooks AHooks) {
+    TIMMainFormPanesImpl(QWidget* AFunParent, TIMMainFormPanesHooks AHooks) {
         QLayout* layout = AFunParent ? AFunParent->layout() : nullptr;
         if (AFunParent && !layout) {
             layout = new QVBoxLayout(AFunParent);
@@ -34,7 +34,7 @@ public:
         }
         FLogOn->show();
     }
-    ~TIMMainFormPartsImpl() override {
+    ~TIMMainFormPanesImpl() override {
         delete FLogOn.data();
         delete FFrame.data();
     }
@@ -178,9 +178,9 @@ private:
 
 }  // namespace
 
-TIMMainFormPartsFactory DefaultMainFormPartsFactory() {
-    return [](QWidget* AFunParent, TIMMainFormPartsHooks AHooks) -> std::unique_ptr<IIMMainFormParts> {
-        return std::make_unique<TIMMainFormPartsImpl>(AFunParent, std::move(AHooks));
+TIMMainFormPanesFactory DefaultMainFormPanesFactory() {
+    return [](QWidget* AFunParent, TIMMainFormPanesHooks AHooks) -> std::unique_ptr<IIMMainFormPanes> {
+        return std::make_unique<TIMMainFormPanesImpl>(AFunParent, std::move(AHooks));
     };
 }
 
