@@ -277,8 +277,12 @@ bool Rig::StartStandins(const std::vector<std::string>& AArgs) {
     argv.push_back(UserFolder().string());
     FStandins = Child(argv, Environment());
     FStandinsRunning = true;
+    // A slowed program asks for the file server's tables sooner after the
+    // stand-ins' start than a slowed stand-in makes them, and its request
+    // times out: such a build waits until they are made.
+    const std::string last = ProgramSlowdown() > 1 ? "file-tables ready" : "ready";
     while (auto line = FStandins.ReadLine(testkit::scaled(std::chrono::seconds(30))))
-        if (*line == "ready")
+        if (*line == last)
             return TrustStandinAuthority();
     return false;
 }
@@ -321,6 +325,7 @@ Child Rig::StartTarsk(const std::vector<std::string>& AArgs, std::map<std::strin
     std::map<std::string, std::string> env = Environment();
     for (auto& [k, v] : AEnv)
         env[k] = v;
+    FProgramHeard = false;
     return Child(argv, env, Root() / "tarsk-stderr.txt");
 }
 
@@ -335,17 +340,37 @@ Child Rig::StartTarskOn(const XDisplay& ADisplay, const std::vector<std::string>
 
 Screen Rig::Ask(const std::string& AName, std::chrono::milliseconds ATimeout) {
     const fs::path file = DumpFolder() / (AName + ".txt");
-    try {
-        platform::ipc::broadcast(platform::ipc::busName(Install()), {"TarskScreenDump", 0, 0, AName});
-    } catch (const std::exception&) {
+    const auto ask = [&] {
+        try {
+            platform::ipc::broadcast(platform::ipc::busName(Install()), {"TarskScreenDump", 0, 0, AName});
+            return true;
+        } catch (const std::exception&) {
+            return false;
+        }
+    };
+    if (!ask())
         return {};
-    }
+    // The program joins the bus only after its log-in, and a request sent
+    // before is heard by no one: until it has answered once, the request is
+    // sent again now and then (an answer it then writes twice is never read).
+    const auto again = std::chrono::milliseconds(500) * ProgramSlowdown();
+    auto sent = std::chrono::steady_clock::now();
     // A sanitizer build's program answers slower: the bounds scale with it.
     std::optional<std::string> text;
-    testkit::waitFor([&] { return (text = platform::file::readFile(file, 64u << 20)).has_value(); },
-                     testkit::scaled(ATimeout));
+    testkit::waitFor(
+        [&] {
+            if ((text = platform::file::readFile(file, 64u << 20)))
+                return true;
+            if (!FProgramHeard && std::chrono::steady_clock::now() - sent >= again) {
+                ask();
+                sent = std::chrono::steady_clock::now();
+            }
+            return false;
+        },
+        testkit::scaled(ATimeout));
     if (!text)
         return {};
+    FProgramHeard = true;
     std::error_code ec;
     fs::remove(file, ec);
     return Screen(*text);

@@ -80,7 +80,8 @@ public:
 
     // Starts the stand-in servers on the user folder, AArgs before the
     // folder, and makes the home's store trust their authority; false when
-    // they did not say "ready" in time or the store could not be made.
+    // they did not say "ready" in time (in a slowed build, that their file
+    // tables are made) or the store could not be made.
     bool StartStandins(const std::vector<std::string>& AArgs = {});
     // Starts Tarsk of the installation with the given arguments, offscreen,
     // on the rig's folders; AEnv adds to the environment.
@@ -132,6 +133,8 @@ private:
     Child FStandins;
     bool FStandinsRunning = false;
     int FDumps = 0;
+    // Whether the program last started has answered a request over the bus.
+    mutable bool FProgramHeard = false;
     long FOuterStretch = 1;
 };
 

@@ -768,6 +768,10 @@ void TZrHQTestAddIn::UnRegisterCommands() {
 
 void TZrHQTestAddIn::AddinFinalization() {
     FThread.check();
+    // Other modules' forms that embed frames may outlive the factory: their
+    // frame windows go now, while the frames they show still live.
+    if (auto* invoke = dynamic_cast<THQ3rdInvoke*>(m_iHQ3rdInvoke.get()))
+        invoke->ReleaseFrames();
     if (FWindows.ClosePadMain)
         FWindows.ClosePadMain();
     if (FIndexBar && FFrameFactory) {

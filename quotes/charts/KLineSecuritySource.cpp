@@ -94,13 +94,14 @@ void TKLineSecuritySource::ReadDates() {
     if (m_datesRead)
         return;
     m_datesRead = true;
-    const std::int32_t n = m_sec ? m_sec->GetCycleLength(kItemDateTime, 0) : 0;
-    m_dates.resize(static_cast<std::size_t>(std::max(n, 0)));
-    m_times.resize(m_dates.size());
-    for (std::int32_t i = 0; i < n; ++i) {
-        const double dt = m_sec->GetCycleDateTime(i, 0);
-        m_dates[static_cast<std::size_t>(i)] = hqcalc::DateTimeToDateInt(dt);
-        m_times[static_cast<std::size_t>(i)] = BarTimeOfDateTime(dt);
+    // The row as a whole, once: the data object loads a bar row whole on each
+    // ask, so asking bar by bar took the square of the bars at every refresh.
+    const std::span<const double> row = Series(kItemDateTime);
+    m_dates.resize(row.size());
+    m_times.resize(row.size());
+    for (std::size_t i = 0; i < row.size(); ++i) {
+        m_dates[i] = hqcalc::DateTimeToDateInt(row[i]);
+        m_times[i] = BarTimeOfDateTime(row[i]);
     }
 }
 

@@ -666,6 +666,8 @@ void StandinServers::runTicker(size_t updatesPerSecond) {
     }
 }
 
+void StandinServers::makeFileTables() const { files_->files(); }
+
 std::vector<std::string> StandinServers::describe() const {
     return {
         "user-folder " + folder_.string(),

@@ -99,6 +99,9 @@ public:
 
     // What runs where, one "<what> <value>" line each.
     std::vector<std::string> describe() const;
+    // Makes the file server's tables, which its first request makes
+    // otherwise: a program asking with a short time-out gets them in time.
+    void makeFileTables() const;
     // Audit posts the online service took so far.
     int auditPosts() const;
 

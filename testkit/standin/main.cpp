@@ -17,6 +17,7 @@
 #include <exception>
 #include <string>
 #include <string_view>
+#include <thread>
 
 namespace {
 
@@ -130,8 +131,20 @@ int main(int argc, char** argv) {
         for (const std::string& line : servers.describe())
             say(line);
         say("ready");
+        // The file tables take seconds in a sanitized build, longer than a
+        // file request of the program waits: they are made at once, aside,
+        // and a line says when they are (a slow program waits for it).
+        std::thread tables([&servers] {
+            try {
+                servers.makeFileTables();
+                say("file-tables ready");
+            } catch (const std::exception& e) {
+                std::fprintf(stderr, "standin-servers: the file tables: %s\n", e.what());
+            }
+        });
         int signal = 0;
         sigwait(&stop, &signal);
+        tables.join();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "standin-servers: %s\n", e.what());
         return 1;

@@ -19,6 +19,8 @@ THQ3rdInvoke::THQ3rdInvoke(ZrPtr<IZrContext> AContext, TFactorySource AFactory,
                            std::shared_ptr<IHQFrameWindows> AWindows)
     : FContext(AContext.get()), FFactory(std::move(AFactory)), FWindows(std::move(AWindows)) {}
 
+THQ3rdInvoke::~THQ3rdInvoke() = default;
+
 THQFrameData THQ3rdInvoke::CreateFrame(void* AParent, const TCFreePadInfo& AInfo) {
     FThread.check();
     ::widgets::TGraphicsFrameFactory* factory = FFactory ? FFactory() : nullptr;
@@ -33,17 +35,34 @@ THQFrameData THQ3rdInvoke::CreateFrame(void* AParent, const TCFreePadInfo& AInfo
         FWindows->Attach(*frame, AParent);
     ZrPtr<THQ3rdCommand> command = zrMake<THQ3rdCommand>(FContext);
     command->SetFrame(frame);
+    FHanded.push_back({frame, command});
     return {frame, ZrPtr<IHQGlobalCommand>(command.get())};
 }
 
-::widgets::TGraphicsFrameEx* THQ3rdInvoke::LiveFrame(const THQFrameData& AFrame) const {
-    ::widgets::TGraphicsFrameFactory* factory = AFrame.pData && FFactory ? FFactory() : nullptr;
+bool THQ3rdInvoke::InFactory(const ::widgets::TGraphicsFrameEx* AFrame) const {
+    ::widgets::TGraphicsFrameFactory* factory = AFrame && FFactory ? FFactory() : nullptr;
     if (!factory)
-        return nullptr;
+        return false;
     for (const auto& frame : factory->Frames())
-        if (frame.get() == AFrame.pData)
-            return AFrame.pData;
-    return nullptr;
+        if (frame.get() == AFrame)
+            return true;
+    return false;
+}
+
+::widgets::TGraphicsFrameEx* THQ3rdInvoke::LiveFrame(const THQFrameData& AFrame) const {
+    return InFactory(AFrame.pData) ? AFrame.pData : nullptr;
+}
+
+void THQ3rdInvoke::ReleaseFrames() {
+    FThread.check();
+    std::vector<THanded> handed;
+    handed.swap(FHanded);
+    for (THanded& h : handed) {
+        h.command->SetFrame(nullptr);
+        if (FWindows && InFactory(h.frame))
+            FWindows->Detach(*h.frame);
+    }
+    FFactory = nullptr;
 }
 
 void THQ3rdInvoke::FreeFrame(THQFrameData& AFrame) {
@@ -56,6 +75,8 @@ void THQ3rdInvoke::FreeFrame(THQFrameData& AFrame) {
     // no longer does. A frame its factory freed is not touched either.
     const bool live = (!command || command->Frame() == frame) && LiveFrame(AFrame);
     AFrame.pData = nullptr;
+    if (live)
+        std::erase_if(FHanded, [frame](const THanded& h) { return h.frame == frame; });
     // The command may outlive the frame in a caller's hands: it forgets it.
     if (command)
         command->SetFrame(nullptr);

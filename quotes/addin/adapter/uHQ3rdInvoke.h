@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "core/contracts/ZrInterface.h"
 #include "core/contracts/ZrTypes.h"
@@ -80,12 +81,15 @@ public:
     virtual ZrVariant GetProp(::widgets::TGraphicsFrameEx& AFrame, HQFrameProp AProp) = 0;
 };
 
+class THQ3rdCommand;
+
 class THQ3rdInvoke final : public TZrRefCounted, public IHQ3rdInvoke {
 public:
     using TFactorySource = std::function<::widgets::TGraphicsFrameFactory*()>;
     // AFactory: the pad manager's frame factory when asked (null: no frames);
     // AWindows: none makes frames without windows.
     THQ3rdInvoke(ZrPtr<IZrContext> AContext, TFactorySource AFactory, std::shared_ptr<IHQFrameWindows> AWindows);
+    ~THQ3rdInvoke() override;
 
     THQFrameData CreateFrame(void* AParent, const TCFreePadInfo& AInfo) override;
     void FreeFrame(THQFrameData& AFrame) override;
@@ -93,15 +97,30 @@ public:
     void SetProp(const THQFrameData& AFrame, HQFrameProp AProp, const ZrVariant& AValue) override;
     ZrVariant GetProp(const THQFrameData& AFrame, HQFrameProp AProp) override;
 
+    // Before the factory frees every frame (the quotes add-in's end): the
+    // windows of the frames still handed out go first and their commands
+    // forget them, so a caller's form or record that outlives them touches
+    // nothing freed; after it the invoker makes and reaches no frame.
+    void ReleaseFrames();
+
 private:
     // The record's frame while its factory still holds it: the quotes add-in
     // may free its frames (at its own end) before a caller frees its record.
     ::widgets::TGraphicsFrameEx* LiveFrame(const THQFrameData& AFrame) const;
+    bool InFactory(const ::widgets::TGraphicsFrameEx* AFrame) const;
+
+    struct THanded {
+        ::widgets::TGraphicsFrameEx* frame;
+        ZrPtr<THQ3rdCommand> command;
+    };
 
     // Not owned: the context's cache holds this object.
     IZrContext* FContext;
     TFactorySource FFactory;
     std::shared_ptr<IHQFrameWindows> FWindows;
+    // The frames handed out and not freed yet, each checked against the
+    // factory before it is touched.
+    std::vector<THanded> FHanded;
     platform::ThreadAffinity FThread;
 };
 

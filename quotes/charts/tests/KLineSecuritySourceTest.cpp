@@ -24,6 +24,7 @@ struct Item {
     std::int32_t cycle = 0;
     std::int32_t localStart = 0, localEnd = 0;
     std::vector<std::uint8_t> cleared;  // the flags of ClearLocalData
+    int dateRowReads = 0;               // asks that load the date-time row whole
 };
 Item g;
 
@@ -42,10 +43,12 @@ quotedata::TTavroItemApi FakeApi() {
         return it == g.series.end() ? 0 : static_cast<int32_t>(it->second.size());
     };
     api.GetCycleArrayPtrC = [](int32_t, int32_t id, double) -> const double* {
+        g.dateRowReads += id == 0;
         auto it = g.series.find(id);
         return it == g.series.end() || it->second.empty() ? nullptr : it->second.data();
     };
     api.GetCycleDateTimeC = [](int32_t, int32_t i, double) {
+        ++g.dateRowReads;
         const std::vector<double>& d = g.series[0];
         return i >= 0 && static_cast<std::size_t>(i) < d.size() ? d[static_cast<std::size_t>(i)] : 0.0;
     };
@@ -92,6 +95,8 @@ TEST(KLineSecuritySource, ThePricePaneReadsTheDataObject) {
     EXPECT_EQ(c.price->Source()->BarDate(299), bars.dates.back());
     EXPECT_EQ(c.price->Source()->CycleByDate(bars.dates[120], true), 120);
     EXPECT_LT(c.price->Source()->CycleByDate(20230231, true), 0);  // no such day
+    // The bars' dates come from a few reads of the row, never one per bar.
+    EXPECT_LT(g.dateRowReads, 30);
     EXPECT_FALSE(c.price->KLineData().empty());
     ASSERT_EQ(c.net->requests.size(), 1u);
     EXPECT_EQ(c.net->requests[0].start, std::to_string(bars.dates.back()));

@@ -10,7 +10,9 @@
 #include <QApplication>
 #include <QDialog>
 #include <QImage>
+#include <QPointer>
 #include <QTimer>
+#include <QWidget>
 
 #include <sys/stat.h>
 
@@ -24,6 +26,8 @@
 #include "outside/tools/Tools.h"
 #include "platform/ipc/Bus.h"
 #include "platform/paths/Paths.h"
+#include "quotes/addin/adapter/UHQGlobalCommand.h"
+#include "quotes/addin/adapter/uHQ3rdInvoke.h"
 #include "quotes/addin/uZrHQTestAddIn.h"
 #include "quotes/addin/ui/FormHQ.h"
 #include "quotes/addin/ui/QuotesAddinUi.h"
@@ -44,6 +48,7 @@
 #include "testkit/WaitFor.h"
 #include "widgets/chart/ChartClasses.h"
 #include "widgets/frame/WidgetsStartup.h"
+#include "widgets/framewin/FrameWindow.h"
 #include "widgets/pageframe/GraphicsFrameEx.h"
 #include "widgets/report/ReportClasses.h"
 #include "widgets/tabs/GPPage.h"
@@ -279,6 +284,47 @@ TEST_F(InShell, TheIndexBarAndTheAlertWindowComeFromTheShippedLayouts) {
     EXPECT_TRUE(cellTable);
     EXPECT_TRUE(listShown);
     EXPECT_TRUE(statHidden);
+}
+
+// Another module's form embeds a quotes frame and is freed after the quotes
+// add-in at the program's end (the bond pages do): the frame's window goes
+// with the add-in's frames, the record's command forgets its frame, and the
+// form and its record end without touching what the add-in freed.
+TEST_F(InShell, AFormThatOutlivesTheAddInLosesItsFrameWindowFirst) {
+    shell::SetCloseQuestion([](TfrmCloseQuery&) { return int(QDialog::Accepted); });
+    auto o = options();
+    auto form = std::make_unique<QWidget>();
+    form->resize(400, 300);
+    ZrPtr<IHQ3rdInvoke> invoke;
+    THQFrameData data;
+    QPointer<::widgets::TFrameWindow> window;
+    o.OnRunning = [&](TZrMainControl& mc) {
+        QTimer::singleShot(0, [&] {
+            ZrPtr<IZrCache> cache = mc.GetCache();
+            invoke = zrCacheGet<IHQ3rdInvoke>(cache.get(), kHQ3rdInvokeKey);
+            if (invoke)
+                data = invoke->CreateFrame(form.get(), {u"ZelmDefault", u"ViewMain", u"PageMain", u"FP0001", u"7"});
+            if (data.pData)
+                window = ::widgets::TFrameWindow::Of(*data.pData);
+            TZrParamInfo none;
+            mc.GetCommands()->DoCommand(101u, &none);  // EXIT
+        });
+    };
+    auto dog = std::make_unique<QObject>();
+    QTimer::singleShot(std::chrono::seconds(20), dog.get(), [] { QCoreApplication::exit(99); });
+    EXPECT_EQ(shell::RunMainBlock(std::move(o)), 0);
+    shell::SetCloseQuestion({});
+    ASSERT_NE(invoke, nullptr);
+    ASSERT_NE(data.pData, nullptr);
+    EXPECT_TRUE(window.isNull());
+    auto* command = dynamic_cast<THQ3rdCommand*>(data.pDataIntf.get());
+    ASSERT_NE(command, nullptr);
+    EXPECT_EQ(command->Frame(), nullptr);
+    invoke->SetProp(data, HQFrameProp::poVisible, true);
+    EXPECT_EQ(invoke->GetProp(data, HQFrameProp::poWidth), ZrVariant{});
+    invoke->FreeFrame(data);
+    EXPECT_EQ(data.pData, nullptr);
+    form.reset();
 }
 
 }  // namespace
