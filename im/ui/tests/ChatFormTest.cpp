@@ -204,8 +204,9 @@ TEST(IMFileFrames, RateBarStallAndTheReceiveButtons) {
     ASSERT_NE(status, nullptr);
     EXPECT_GE(status->width(), status->fontMetrics().horizontalAdvance(status->text()));
     for (const QLabel* l : r.findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly))
-        if (l != status && l->y() == status->y() && l->x() > status->x())
+        if (l != status && l->y() == status->y() && l->x() > status->x()) {
             EXPECT_GT(l->x(), status->geometry().right()) << l->text().toStdString();
+        }
 
     TIMFileSendFrame s(100, "/home/u/a.txt");
     int cancelled = 0;

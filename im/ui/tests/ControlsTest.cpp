@@ -800,8 +800,9 @@ TEST(IMGrid, PortraitCellsDrawTheirPictureAndOtherCellsTheirText) {
         EXPECT_TRUE(handled);
         EXPECT_EQ(c.opsOf(gfx::OpKind::StretchBlit).size(), picture ? 1u : 0u) << text;
         EXPECT_EQ(c.texts(), picture ? std::vector<std::string>{} : std::vector<std::string>{text});
-        if (picture)
+        if (picture) {
             EXPECT_EQ(c.opsOf(gfx::OpKind::StretchBlit)[0].rect, (gfx::Rect{11, 23, 49, 61}));
+        }
     }
     // Headers: a gradient and centred black text.
     gfx::RecordingCanvas c;

@@ -112,7 +112,10 @@ TEST(IMTrees, FriendsSortByStateThenPinyinAndOnlyByNameWhileDisconnected) {
               (std::vector<std::string>{"安八", "陈七", "李四", "王五", "赵六", "张三"}));  // ZL before ZS
     // Two online friends of one name are equal.
     auto a = Friend(7, "同名", STONLINE), b = Friend(8, "同名", STONLINE);
-    TIMTreeNode na{"1", a.get()}, nb{"1", b.get()};
+    TIMTreeNode na, nb;
+    na.Text = nb.Text = "1";
+    na.Data = a.get();
+    nb.Data = b.get();
     tree.SetIsConnect(true);
     EXPECT_EQ(tree.CompareNodes(&na, &nb), 0);
     // Teams: the special classes first, then my friends, others, the black list.
@@ -127,7 +130,8 @@ TEST(IMTrees, FriendsSortByStateThenPinyinAndOnlyByNameWhileDisconnected) {
         order.push_back(static_cast<TIMFriendTeam*>(n->Data)->TeamInfo().TeamName);
     EXPECT_EQ(order, (std::vector<std::string>{"在线", "我的好友", "客户", "黑名单"}));
     // Nodes without data compare equal.
-    TIMTreeNode empty{"1", nullptr};
+    TIMTreeNode empty;
+    empty.Text = "1";
     EXPECT_EQ(tree.CompareNodes(&empty, &na), 0);
 }
 

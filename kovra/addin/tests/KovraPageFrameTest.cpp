@@ -265,8 +265,9 @@ TEST_F(KovraPageFrame, SavedFilesDroppedOnAFolderMoveIntoIt) {
         QTreeWidgetItem* target = item(d.Folder);
         ASSERT_TRUE(entry && target) << d.Entry;
         EXPECT_EQ(page.MoveSavedFile(entry, target), d.Moved) << d.Entry << " to " << d.Folder;
-        if (d.Gone)
+        if (d.Gone) {
             EXPECT_FALSE(fs::exists(folder / d.Gone)) << d.Gone;
+        }
         EXPECT_TRUE(fs::exists(folder / d.There)) << d.There;
     }
     reload();

@@ -214,8 +214,9 @@ TEST(DynamicReport, ARankedReSortMovesTheRowsAndRenumbersThem) {
     for (int r : {0, 1, 2, 99})
         EXPECT_EQ(b.Cell(r, 0), std::to_string(r));
     EXPECT_EQ(b.Cell(1, 2), "股票2");  // the name went with its row
-    if (!before.empty())
+    if (!before.empty()) {
         EXPECT_EQ(b.frame.m_lsCurSectorElement, ranked);
+    }
     EXPECT_EQ(SubscribedCodes(b).front(), ranked[0]);
 
     // Fifty other codes, one twice, at the next refresh: rows built anew

@@ -151,8 +151,9 @@ TEST_F(SwapPage, CurrentQuotesScatterAndOnlyTheActiveTabsTimer) {
     quotes->FilterChanged(0, terms);
     EXPECT_EQ(terms.Box->SelectedItems(), std::vector<std::string>{"1Y"});
     for (int i = 0; i < left.Nodes().Count(); ++i)
-        if (left.Nodes().GetNode(i)->Visible())
+        if (left.Nodes().GetNode(i)->Visible()) {
             EXPECT_EQ(left.GetCellDisplayStr(left.GetColumn("term"), left.Nodes().GetNode(i)), "1Y");
+        }
 
     // Both marks unticked: the chart is empty.
     quotes->chkBid->setChecked(false);

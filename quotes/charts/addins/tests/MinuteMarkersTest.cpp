@@ -16,6 +16,17 @@
 namespace quotes::charts::addins::test {
 namespace {
 
+// A report item of an institution's rating change at a time ("HHMM").
+TZrOrvaneReportItem Report(const std::string& AWriter, const std::string& ATitle, const std::string& ATime,
+                           std::int32_t AChange) {
+    TZrOrvaneReportItem r;
+    r.FRPWriter = AWriter;
+    r.FRPTitle = ATitle;
+    r.FRPTime = ATime;
+    r.FRPAChange = AChange;
+    return r;
+}
+
 TEST(MinuteMarkerRules, PicturesMergeAndTheRefreshFollowsFiveMinuteSteps) {
     const auto cycle = [](const std::string& t) { return t == "10:00" ? 30 : 31; };
     struct Case {
@@ -25,14 +36,14 @@ TEST(MinuteMarkerRules, PicturesMergeAndTheRefreshFollowsFiveMinuteSteps) {
     for (const Case& c : cases) {
         std::vector<TZrOrvaneReportItem> reports;
         for (int ch : c.changes)
-            reports.push_back({"", "甲", "标题", "1000", ch});
+            reports.push_back(Report("甲", "标题", "1000", ch));
         const auto m = BuildOrvaneMarkers(reports, cycle);
         ASSERT_EQ(m.size(), 1u);
         EXPECT_EQ(m[0].FFlag, c.picture);
         EXPECT_EQ(m[0].FCycle, 30);
     }
     const auto two = BuildOrvaneMarkers(
-        {{"", "甲", "一", "1000", 1}, {"", "乙", "二", "1000", 0}, {"", "丙", "三", "1001", 7}}, cycle);
+        {Report("甲", "一", "1000", 1), Report("乙", "二", "1000", 0), Report("丙", "三", "1001", 7)}, cycle);
     ASSERT_EQ(two.size(), 1u);  // type 7 has no picture
     EXPECT_EQ(two[0].FTip, "甲:一\r乙:二");
     // Data at 10:04, 10:05 and 10:05 again: only the first 10:05 asks.
@@ -103,7 +114,7 @@ struct Page {
 };
 
 struct FakeReports : IOrvaneManager, IOrvaneItem {
-    std::vector<TZrOrvaneReportItem> reports{{"", "甲", "买入", "1030", 1}, {"", "乙", "卖出", "1030", -1}};
+    std::vector<TZrOrvaneReportItem> reports{Report("甲", "买入", "1030", 1), Report("乙", "卖出", "1030", -1)};
     std::shared_ptr<IOrvaneItem> GetOrvane(const std::string&) override {
         return std::shared_ptr<IOrvaneItem>(this, [](IOrvaneItem*) {});
     }
@@ -185,7 +196,7 @@ TEST(MinuteMarkers, ResearchMarkersRefreshEveryThirtySecondsAndShowTheirTip) {
             timer = id;
     ASSERT_NE(timer, 0u);
     // A report that came in since shows at the next tick.
-    reports->reports.push_back({"", "丙", "增持", "1400", 3});
+    reports->reports.push_back(Report("丙", "增持", "1400", 3));
     p.frame.WMTimer(timer);
     ASSERT_EQ(m->Orvanes().size(), 2u);
     p.frame.InvalidateRect(p.frame.ClientRect(), true);
