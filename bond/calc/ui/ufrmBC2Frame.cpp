@@ -375,58 +375,21 @@ void TfrmBC2Frame::RunCalc() {
     }
 }
 
-void TfrmBC2Frame::ClearTradeChoice(int ACol) {
-    for (int row = 5; row <= 8; ++row)
-        if (TZrBCGridCellInfo* cell = TradeSettingGrid().GetCellInfo(ACol, row)) {
-            cell->Checked = false;
-            cell->Edited = false;
-        }
-}
-
-void TfrmBC2Frame::EnsureTradeChoice(int ACol) {
-    TZrBCGridCellInfo* first = nullptr;
-    for (int row = 5; row <= 8; ++row)
-        if (TZrBCGridCellInfo* cell = TradeSettingGrid().GetCellInfo(ACol, row); cell && cell->Radio) {
-            if (cell->Checked)
-                return;
-            if (!first)
-                first = cell;
-        }
-    if (first)
-        first->Checked = true;
-}
-
-void TfrmBC2Frame::ClearYieldChoice() {
-    for (TZrBCGridCellInfo* cell : HoldingYieldGrid().CellInfoList()) {
-        cell->Checked = false;
-        cell->Edited = false;
-    }
-}
-
-void TfrmBC2Frame::EnsureYieldChoice() {
-    TZrBCGridCellInfo* first = nullptr;
-    for (TZrBCGridCellInfo* cell : HoldingYieldGrid().CellInfoList())
-        if (cell->Radio) {
-            if (cell->Checked)
-                return;
-            if (!first)
-                first = cell;
-        }
-    if (first)
-        first->Checked = true;
+std::vector<TZrBCGridCellInfo*> TfrmBC2Frame::TradeChoice(int ACol) const {
+    return BCColumnCells(TradeSettingGrid(), ACol, 5, 8);
 }
 
 void TfrmBC2Frame::cbbCalcTypeChange() {
     FThread.check();
     const TZrBC2Choices choices = BC2ModeChoices(CalcMode());
     if (choices.ClearYield && !choices.ZeroHoldingYield2)
-        ClearYieldChoice();
+        ClearBCChoice(HoldingYieldGrid().CellInfoList());
     if (choices.ClearTradeColumn)
-        ClearTradeChoice(choices.ClearTradeColumn);
+        ClearBCChoice(TradeChoice(choices.ClearTradeColumn));
     for (int col : choices.EnsureTradeColumns)
-        EnsureTradeChoice(col);
+        EnsureBCChoice(TradeChoice(col));
     if (choices.ZeroHoldingYield2) {
-        ClearYieldChoice();
+        ClearBCChoice(HoldingYieldGrid().CellInfoList());
         if (TZrBCGridCellInfo* cell = HoldingYieldGrid().FindCellInfoByName("HoldingYield2")) {
             if (EnsureBCCellValue(*cell))
                 SetBCCellText("0", cell);
@@ -435,7 +398,7 @@ void TfrmBC2Frame::cbbCalcTypeChange() {
         HoldingYieldGrid().QueryData(nullptr);
     }
     if (choices.EnsureYield)
-        EnsureYieldChoice();
+        EnsureBCChoice(HoldingYieldGrid().CellInfoList());
     TradeSettingGrid().RepaintGrid();
     HoldingYieldGrid().RepaintGrid();
 }

@@ -289,25 +289,8 @@ void TfrmBC3Frame::MainDecodeData(const TStringList& AColumns, screener::broker:
         edtCashDays->setText(QString::fromStdString(days));
 }
 
-void TfrmBC3Frame::ClearMainChoice(int ACol) {
-    for (int row = 4; row <= 7; ++row)
-        if (TZrBCGridCellInfo* cell = MainGrid().GetCellInfo(ACol, row)) {
-            cell->Checked = false;
-            cell->Edited = false;
-        }
-}
-
-void TfrmBC3Frame::EnsureMainChoice(int ACol) {
-    TZrBCGridCellInfo* first = nullptr;
-    for (int row = 4; row <= 7; ++row)
-        if (TZrBCGridCellInfo* cell = MainGrid().GetCellInfo(ACol, row); cell && cell->Radio) {
-            if (cell->Checked)
-                return;
-            if (!first)
-                first = cell;
-        }
-    if (first)
-        first->Checked = true;
+std::vector<TZrBCGridCellInfo*> TfrmBC3Frame::MainChoice(int ACol) const {
+    return BCColumnCells(MainGrid(), ACol, 4, 7);
 }
 
 void TfrmBC3Frame::cbbCalcTypeChange() {
@@ -317,18 +300,15 @@ void TfrmBC3Frame::cbbCalcTypeChange() {
         return;
     lblCalcTypeInfo->setText(QString::fromUtf8(kBC3ModeInfo[mode]));
     if (mode == 0) {
-        if (TZrBCGridCellInfo* cell = MainGrid().GetCellInfo(1, 9)) {
-            cell->Checked = false;
-            cell->Edited = false;
-        }
-        EnsureMainChoice(1);
-        EnsureMainChoice(2);
+        ClearBCChoice(BCColumnCells(MainGrid(), 1, 9, 9));
+        EnsureBCChoice(MainChoice(1));
+        EnsureBCChoice(MainChoice(2));
     } else if (mode == 1) {
-        ClearMainChoice(2);
-        EnsureMainChoice(1);
+        ClearBCChoice(MainChoice(2));
+        EnsureBCChoice(MainChoice(1));
     } else {
-        ClearMainChoice(1);
-        EnsureMainChoice(2);
+        ClearBCChoice(MainChoice(1));
+        EnsureBCChoice(MainChoice(2));
     }
     MainGrid().RepaintGrid();
 }

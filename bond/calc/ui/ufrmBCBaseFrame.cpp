@@ -63,6 +63,34 @@ void RepoComboDropDown(zmcombo::TZMComboBox& ABox) {
         }
 }
 
+std::vector<TZrBCGridCellInfo*> BCColumnCells(const TZrBCGrid& AGrid, int ACol, int AFirstRow, int ALastRow) {
+    std::vector<TZrBCGridCellInfo*> cells;
+    for (int row = AFirstRow; row <= ALastRow; ++row)
+        if (TZrBCGridCellInfo* cell = AGrid.GetCellInfo(ACol, row))
+            cells.push_back(cell);
+    return cells;
+}
+
+void ClearBCChoice(const std::vector<TZrBCGridCellInfo*>& ACells) {
+    for (TZrBCGridCellInfo* cell : ACells) {
+        cell->Checked = false;
+        cell->Edited = false;
+    }
+}
+
+void EnsureBCChoice(const std::vector<TZrBCGridCellInfo*>& ACells) {
+    TZrBCGridCellInfo* first = nullptr;
+    for (TZrBCGridCellInfo* cell : ACells)
+        if (cell->Radio) {
+            if (cell->Checked)
+                return;
+            if (!first)
+                first = cell;
+        }
+    if (first)
+        first->Checked = true;
+}
+
 // --- TfrmZrBCBaseFrame -------------------------------------------------------------
 
 TfrmZrBCBaseFrame::TfrmZrBCBaseFrame(QWidget* AParent) : QFrame(AParent) {}

@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "bond/calc/uZrBCCommon.h"
 #include "bond/calc/ui/uZrBCGrid.h"
@@ -52,6 +53,15 @@ bool RepoTreeChanging(const QTreeWidgetItem* ANode);
 // Opening the drop-down: top-level nodes expanded, the box's node selected
 // and scrolled into view.
 void RepoComboDropDown(zmcombo::TZMComboBox& ABox);
+
+// A choice among grid cells (the radio cells of a column, or of a grid).
+// The cells of column ACol in rows AFirstRow to ALastRow, rows without a
+// cell left out.
+std::vector<TZrBCGridCellInfo*> BCColumnCells(const TZrBCGrid& AGrid, int ACol, int AFirstRow, int ALastRow);
+// Unchecks the cells and forgets the user's edits of them.
+void ClearBCChoice(const std::vector<TZrBCGridCellInfo*>& ACells);
+// Makes sure one radio cell is checked: the first radio cell when none is.
+void EnsureBCChoice(const std::vector<TZrBCGridCellInfo*>& ACells);
 
 class TfrmZrBCBaseFrame : public QFrame {
 public:
