@@ -1,7 +1,6 @@
 #include "bond/calc/ui/ufrmBC1Frame.h"
 
 #include <QEvent>
-#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -63,17 +62,8 @@ TfrmBC1CalcFrame::TfrmBC1CalcFrame(QWidget* AOwner, TZrBCBondType ABondType,
     auto* title = new QHBoxLayout(pnCalcTitle);
     title->setContentsMargins(4, 2, 4, 2);
     lblCalcTitle = new QLabel(QString::fromUtf8("债券代码"), pnCalcTitle);
-    edtZElmCode = new QLineEdit(pnCalcTitle);
-    edtZElmCode->setObjectName(QStringLiteral("edtZElmCode"));
-    edtZElmCode->setFixedWidth(120);
-    QAction* pick = edtZElmCode->addAction(QString::fromUtf8("…"), QLineEdit::TrailingPosition);
-    pick->setText(QString::fromUtf8("…"));
-    QObject::connect(pick, &QAction::triggered, this, [this] {
-        core::Guarded(this, [&] {
-            if (CodeBtnClick)
-                if (const auto handler = CodeBtnClick())
-                    handler(edtZElmCode);
-        });
+    edtZElmCode = NewBCTitleCodeEdit(*this, pnCalcTitle, "edtZElmCode", [this] {
+        return CodeBtnClick ? CodeBtnClick() : TfrmCalcBase::TCodeEditEvent();
     });
     title->addWidget(lblCalcTitle);
     title->addWidget(edtZElmCode);
@@ -227,10 +217,7 @@ bool TfrmBC1CalcFrame::eventFilter(QObject* AWatched, QEvent* AEvent) {
     if (AWatched != edtZElmCode)
         return false;
     const QEvent::Type type = AEvent->type();
-    // Another window coming up (the smart input, a menu) is no leaving of the edit.
-    if ((type == QEvent::FocusIn || type == QEvent::FocusOut) &&
-        (static_cast<QFocusEvent*>(AEvent)->reason() == Qt::ActiveWindowFocusReason ||
-         static_cast<QFocusEvent*>(AEvent)->reason() == Qt::PopupFocusReason))
+    if (IsBCWindowSwitch(*AEvent))
         return false;
     core::Guarded(this, [&] {
         if (type == QEvent::MouseButtonRelease) {

@@ -3,7 +3,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
-#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -62,17 +61,7 @@ TfrmBC2Frame::TfrmBC2Frame(QWidget* AParent, QWidget* ACompareParent)
     auto* top = new QHBoxLayout(pnlTop);
     top->setContentsMargins(4, 2, 4, 2);
     lblZelmCode = new QLabel(QString::fromUtf8("债券代码"), pnlTop);
-    edtZelmCode = new QLineEdit(pnlTop);
-    edtZelmCode->setObjectName(QStringLiteral("edtZelmCode"));
-    edtZelmCode->setFixedWidth(120);
-    QAction* pick = edtZelmCode->addAction(QString::fromUtf8("…"), QLineEdit::TrailingPosition);
-    pick->setText(QString::fromUtf8("…"));
-    QObject::connect(pick, &QAction::triggered, this, [this] {
-        core::Guarded(this, [&] {
-            if (OnZelmCodeBtnClick())
-                OnZelmCodeBtnClick()(edtZelmCode);
-        });
-    });
+    edtZelmCode = NewBCTitleCodeEdit(*this, pnlTop, "edtZelmCode", [this] { return OnZelmCodeBtnClick(); });
     lblCalcType = new QLabel(QString::fromUtf8("计算模式"), pnlTop);
     cbbCalcType = new QComboBox(pnlTop);
     cbbCalcType->setObjectName(QStringLiteral("cbbCalcType"));
@@ -251,10 +240,7 @@ bool TfrmBC2Frame::eventFilter(QObject* AWatched, QEvent* AEvent) {
     auto* edit = qobject_cast<QLineEdit*>(AWatched);
     if (!edit || (type != QEvent::FocusIn && type != QEvent::FocusOut && type != QEvent::MouseButtonRelease))
         return false;
-    // Another window coming up (the smart input, a menu) is no leaving of the edit.
-    if ((type == QEvent::FocusIn || type == QEvent::FocusOut) &&
-        (static_cast<QFocusEvent*>(AEvent)->reason() == Qt::ActiveWindowFocusReason ||
-         static_cast<QFocusEvent*>(AEvent)->reason() == Qt::PopupFocusReason))
+    if (IsBCWindowSwitch(*AEvent))
         return false;
     core::Guarded(this, [&] {
         if (edit == edtZelmCode) {

@@ -1,6 +1,8 @@
 #include "bond/calc/ui/ufrmBCBaseFrame.h"
 
 #include <QAction>
+#include <QFocusEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
@@ -61,6 +63,30 @@ void RepoComboDropDown(zmcombo::TZMComboBox& ABox) {
             tree->scrollToItem(*it);
             break;
         }
+}
+
+QLineEdit* NewBCTitleCodeEdit(QWidget& AFrame, QWidget* AParent, const char* AName,
+                              std::function<std::function<void(QWidget*)>()> AClick) {
+    auto* edit = new QLineEdit(AParent);
+    edit->setObjectName(QString::fromLatin1(AName));
+    edit->setFixedWidth(120);
+    QAction* pick = edit->addAction(QString::fromUtf8("…"), QLineEdit::TrailingPosition);
+    pick->setText(QString::fromUtf8("…"));
+    QWidget* frame = &AFrame;
+    QObject::connect(pick, &QAction::triggered, frame, [frame, edit, AClick = std::move(AClick)] {
+        core::Guarded(frame, [&] {
+            if (const auto handler = AClick ? AClick() : nullptr)
+                handler(edit);
+        });
+    });
+    return edit;
+}
+
+bool IsBCWindowSwitch(const QEvent& AEvent) {
+    if (AEvent.type() != QEvent::FocusIn && AEvent.type() != QEvent::FocusOut)
+        return false;
+    const Qt::FocusReason reason = static_cast<const QFocusEvent&>(AEvent).reason();
+    return reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason;
 }
 
 std::vector<TZrBCGridCellInfo*> BCColumnCells(const TZrBCGrid& AGrid, int ACol, int AFirstRow, int ALastRow) {

@@ -24,6 +24,8 @@
 
 class IZrContext;
 class QAction;
+class QEvent;
+class QLineEdit;
 class QMenu;
 class QPushButton;
 class QToolButton;
@@ -53,6 +55,15 @@ bool RepoTreeChanging(const QTreeWidgetItem* ANode);
 // Opening the drop-down: top-level nodes expanded, the box's node selected
 // and scrolled into view.
 void RepoComboDropDown(zmcombo::TZMComboBox& ABox);
+
+// The bond code edit of a calculator's title, 120 wide: its "…" button
+// hands the edit to the handler AClick answers at the time of the click
+// (none: nothing happens); AFrame guards the click.
+QLineEdit* NewBCTitleCodeEdit(QWidget& AFrame, QWidget* AParent, const char* AName,
+                              std::function<std::function<void(QWidget*)>()> AClick);
+// A focus change that only comes from another window coming up or going
+// (the smart input, a menu, a picker): no entering or leaving of an edit.
+bool IsBCWindowSwitch(const QEvent& AEvent);
 
 // A choice among grid cells (the radio cells of a column, or of a grid).
 // The cells of column ACol in rows AFirstRow to ALastRow, rows without a
