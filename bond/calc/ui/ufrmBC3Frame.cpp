@@ -33,8 +33,7 @@ const char* const kBC3ModeInfo[] = {"输入首次交易价格、到期交易价�
 TfrmBC3Frame::TfrmBC3Frame(QWidget* AParent, QWidget* ACompareParent)
     : TfrmBCDetailCalcBase(AParent, ACompareParent), FEnv(BCFrameEnv()) {
     setObjectName(QStringLiteral("frmBC3Frame"));
-    auto* root = new QVBoxLayout(this);
-    root->setContentsMargins(0, 0, 0, 0);
+    auto* root = BCColumnLayout(this);
     root->setSpacing(2);
 
     pnlTop = BCPanel(this, "pnlTop");
@@ -78,11 +77,9 @@ TfrmBC3Frame::TfrmBC3Frame(QWidget* AParent, QWidget* ACompareParent)
     auto* calc = new QHBoxLayout(pnlCalc);
     calc->setContentsMargins(0, 0, 0, 0);
     auto* left = BCPanel(pnlCalc, "pnlCalcLeft");
-    auto* leftLayout = new QVBoxLayout(left);
-    leftLayout->setContentsMargins(0, 0, 0, 0);
+    auto* leftLayout = BCColumnLayout(left);
     pnlMainRepo = BCPanel(left, "pnlMainRepo");
-    new QVBoxLayout(pnlMainRepo);
-    pnlMainRepo->layout()->setContentsMargins(0, 0, 0, 0);
+    BCColumnLayout(pnlMainRepo);
     btnSaveResult = new QPushButton(QString::fromUtf8("保存分析结果"), left);
     btnCalc = new QPushButton(QString::fromUtf8("计算"), left);
     pnlCalcButton = BCButtonBar(left, "pnlCalcButton", {}, {btnSaveResult, btnCalc});
@@ -90,15 +87,12 @@ TfrmBC3Frame::TfrmBC3Frame(QWidget* AParent, QWidget* ACompareParent)
     leftLayout->addWidget(pnlMainRepo, 1);
     leftLayout->addWidget(pnlCalcButton);
     pnlCalcClient = BCPanel(pnlCalc, "pnlCalcClient");
-    auto* client = new QVBoxLayout(pnlCalcClient);
-    client->setContentsMargins(0, 0, 0, 0);
+    auto* client = BCColumnLayout(pnlCalcClient);
     auto* grids = new QHBoxLayout;
     pnlCalcGrid = BCPanel(pnlCalcClient, "pnlCalcGrid");
-    new QVBoxLayout(pnlCalcGrid);
-    pnlCalcGrid->layout()->setContentsMargins(0, 0, 0, 0);
+    BCColumnLayout(pnlCalcGrid);
     pnlSellRepo = BCPanel(pnlCalcClient, "pnlSellRepo");
-    auto* sell = new QVBoxLayout(pnlSellRepo);
-    sell->setContentsMargins(0, 0, 0, 0);
+    auto* sell = BCColumnLayout(pnlSellRepo);
     pnlSellTop = BCPanel(pnlSellRepo, "pnlSellTop");
     auto* sellTop = new QHBoxLayout(pnlSellTop);
     sellTop->setContentsMargins(2, 0, 2, 0);
@@ -130,8 +124,7 @@ TfrmBC3Frame::TfrmBC3Frame(QWidget* AParent, QWidget* ACompareParent)
     auto* info = new QVBoxLayout(grpInfo);
     pnlTopInfo = BCPanel(grpInfo, "pnlTopInfo");
     pnlInfo = BCPanel(grpInfo, "pnlInfo");
-    new QVBoxLayout(pnlInfo);
-    pnlInfo->layout()->setContentsMargins(0, 0, 0, 0);
+    BCColumnLayout(pnlInfo);
     info->addWidget(pnlTopInfo);
     info->addWidget(pnlInfo, 1);
     if (!ACompareParent)
@@ -210,8 +203,7 @@ void TfrmBC3Frame::CreateCompareFrame() {
         return;
     FtsInfo = new QWidget(tabs);
     FtsInfo->setObjectName(QStringLiteral("tsInfo"));
-    auto* layout = new QVBoxLayout(FtsInfo.data());
-    layout->setContentsMargins(0, 0, 0, 0);
+    auto* layout = BCColumnLayout(FtsInfo.data());
     pnlInfo->setParent(FtsInfo);
     layout->addWidget(pnlInfo);
     pnlInfo->show();

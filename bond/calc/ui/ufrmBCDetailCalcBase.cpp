@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QScreen>
+#include <QVBoxLayout>
 #include <algorithm>
 
 #include "bond/calc/ui/uZrBCRepoBox.h"
@@ -45,6 +46,12 @@ int BCGridRowsHeight(const TZrBCGrid& AGrid) {
         if (const int h = AGrid.RowHeight(row); h >= 0)
             height += h + AGrid.GridLineWidth();
     return height;
+}
+
+QVBoxLayout* BCColumnLayout(QWidget* AWidget) {
+    auto* layout = new QVBoxLayout(AWidget);
+    layout->setContentsMargins(0, 0, 0, 0);
+    return layout;
 }
 
 QWidget* BCButtonBar(QWidget* AParent, const char* AName, std::initializer_list<QWidget*> ALeft,

@@ -14,6 +14,7 @@
 #include "bond/calc/ui/ufrmBCBaseFrame.h"
 
 class QPushButton;
+class QVBoxLayout;
 
 namespace bond::calc::ui {
 
@@ -26,6 +27,9 @@ QWidget* BCMiniFormOf(QWidget* AFrame);
 std::pair<int, int> ExpandBCMiniForm(QWidget& AForm, int AGrowWidth, int AGrowHeight);
 // The height a calculator grid's rows take, their lines included.
 int BCGridRowsHeight(const TZrBCGrid& AGrid);
+// A vertical layout without margins on AWidget: its children stacked from
+// edge to edge.
+QVBoxLayout* BCColumnLayout(QWidget* AWidget);
 // A bar of buttons: ALeft at its left, ARight at its right.
 QWidget* BCButtonBar(QWidget* AParent, const char* AName, std::initializer_list<QWidget*> ALeft,
                      std::initializer_list<QWidget*> ARight);
