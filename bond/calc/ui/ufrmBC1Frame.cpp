@@ -62,9 +62,8 @@ TfrmBC1CalcFrame::TfrmBC1CalcFrame(QWidget* AOwner, TZrBCBondType ABondType,
     auto* title = new QHBoxLayout(pnCalcTitle);
     title->setContentsMargins(4, 2, 4, 2);
     lblCalcTitle = new QLabel(QString::fromUtf8("债券代码"), pnCalcTitle);
-    edtZElmCode = NewBCTitleCodeEdit(*this, pnCalcTitle, "edtZElmCode", [this] {
-        return CodeBtnClick ? CodeBtnClick() : TfrmCalcBase::TCodeEditEvent();
-    });
+    edtZElmCode = NewBCTitleCodeEdit(*this, pnCalcTitle, "edtZElmCode",
+                                     [this] { return CodeBtnClick ? CodeBtnClick() : TfrmCalcBase::TCodeEditEvent(); });
     title->addWidget(lblCalcTitle);
     title->addWidget(edtZElmCode);
     title->addStretch(1);
