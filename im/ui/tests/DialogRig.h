@@ -89,7 +89,9 @@ struct DialogRig {
         std::ifstream in(journal());
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
-    bool logOn() {
+    // The stand-in reached and its client the IM core's; no user yet (a
+    // window under test may make its own and log on).
+    bool connect() {
         server = std::make_unique<imtest::IMServer>();
         standin = std::make_unique<testkit::standin::ImServer>(
             testkit::standin::ImServer::Account{kUserA, "wangming", "王明", "standin"}, journal(), &server->server(),
@@ -101,6 +103,12 @@ struct DialogRig {
         if (!a)
             return false;
         SetIMBaseNimraClient(a, false);
+        return true;
+    }
+    // Connected, with a user of the rig's own logged on.
+    bool logOn() {
+        if (!connect())
+            return false;
         user = std::make_unique<TIMUser>(MakeTargetSink(IMMainTarget().handle(), [this](TIMWindowMessage& m) {
             seen.push_back(m.Msg);
             if (m.Msg == WM_IM_SELFINFO)
