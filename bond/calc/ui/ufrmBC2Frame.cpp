@@ -391,20 +391,11 @@ void TfrmBC2Frame::cbbCalcTypeChange() {
 
 void TfrmBC2Frame::FillCompareNode(TZrBCGrid& ASender, widgets::TZrF9DataGridNode* ANode) {
     TfrmCalcBase::FillCompareNode(ASender, ANode);
-    if (!ANode)
-        return;
-    for (int i = 0; i < ASender.Columns().ColumnCount(); ++i) {
-        TZrBCGridCellInfo* cell = ASender.CellAt(ANode, i);
-        if (!cell || cell->Name == "no")
-            continue;
-        const QLineEdit* source = cell->Name == "BondCode"      ? edtZelmCode
-                                  : cell->Name == "TradeVolume" ? edtTradeVolume
-                                  : cell->Name == "CapitalCost" ? edtCapitalCost
-                                                                : nullptr;
-        if (source && EnsureBCCellValue(*cell))
-            SetBCCellText(trimmed(source), cell);
-    }
-    ASender.RepaintGrid();
+    FillCompareTexts(ASender, ANode,
+                     {{"BondCode", trimmed(edtZelmCode)},
+                      {"TradeVolume", trimmed(edtTradeVolume)},
+                      {"CapitalCost", trimmed(edtCapitalCost)}},
+                     false);
 }
 
 // --- layout -------------------------------------------------------------------------------

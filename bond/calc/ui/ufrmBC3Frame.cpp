@@ -317,23 +317,10 @@ void TfrmBC3Frame::btnCalcClick() {
 
 void TfrmBC3Frame::FillCompareNode(TZrBCGrid& ASender, widgets::TZrF9DataGridNode* ANode) {
     TfrmCalcBase::FillCompareNode(ASender, ANode);
-    if (!ANode)
-        return;
-    for (int i = 0; i < ASender.Columns().ColumnCount(); ++i) {
-        TZrBCGridCellInfo* cell = ASender.CellAt(ANode, i);
-        if (!cell || cell->Name == "no")
-            continue;
-        std::string text;
-        if (cell->Name == "repoTerm")
-            text = platform::text::trim(edtRepoTerm->text().toStdString());
-        else if (cell->Name == "BuyCode")
-            text = platform::text::trim(RepoCode());
-        else
-            continue;
-        if (EnsureBCCellValue(*cell))
-            SetBCCellText(text, cell);
-    }
-    ASender.RepaintGrid();
+    FillCompareTexts(ASender, ANode,
+                     {{"repoTerm", std::string(platform::text::trim(edtRepoTerm->text().toStdString()))},
+                      {"BuyCode", std::string(platform::text::trim(RepoCode()))}},
+                     false);
 }
 
 int TfrmBC3Frame::GetCalcHeight() const { return pnlTop->sizeHint().height() + layout()->spacing() + CalcPartHeight(); }

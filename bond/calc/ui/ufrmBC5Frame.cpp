@@ -173,15 +173,8 @@ void TfrmBC5Frame::btnCalcClick() {
 
 void TfrmBC5Frame::FillCompareNode(TZrBCGrid& ASender, widgets::TZrF9DataGridNode* ANode) {
     TfrmCalcBase::FillCompareNode(ASender, ANode);
-    if (!ANode)
-        return;
-    for (int i = 0; i < ASender.Columns().ColumnCount(); ++i)
-        if (TZrBCGridCellInfo* cell = ASender.CellAt(ANode, i); cell && cell->Name == "BondCode") {
-            if (EnsureBCCellValue(*cell))
-                SetBCCellText(std::string(platform::text::trim(edtZelmCode->text().toStdString())), cell);
-            cell->CellPrivilege = 1;
-        }
-    ASender.RepaintGrid();
+    FillCompareTexts(ASender, ANode,
+                     {{"BondCode", std::string(platform::text::trim(edtZelmCode->text().toStdString()))}}, true);
 }
 
 int TfrmBC5Frame::ContentHeight() const {

@@ -174,15 +174,8 @@ void TfrmBC6Frame::AddRateSeries() {
 
 void TfrmBC6Frame::FillCompareNode(TZrBCGrid& ASender, widgets::TZrF9DataGridNode* ANode) {
     TfrmCalcBase::FillCompareNode(ASender, ANode);
-    if (!ANode)
-        return;
-    for (int i = 0; i < ASender.Columns().ColumnCount(); ++i)
-        if (TZrBCGridCellInfo* cell = ASender.CellAt(ANode, i); cell && cell->Name == "zelmCode") {
-            if (EnsureBCCellValue(*cell))
-                SetBCCellText(std::string(platform::text::trim(cbbZelmCode->currentText().toStdString())), cell);
-            cell->CellPrivilege = 1;
-        }
-    ASender.RepaintGrid();
+    FillCompareTexts(ASender, ANode,
+                     {{"zelmCode", std::string(platform::text::trim(cbbZelmCode->currentText().toStdString()))}}, true);
 }
 
 int TfrmBC6Frame::ContentHeight() const {

@@ -443,6 +443,26 @@ void TfrmCalcBase::FillCompareNode(TZrBCGrid& ASender, widgets::TZrF9DataGridNod
     }
 }
 
+void TfrmCalcBase::FillCompareTexts(TZrBCGrid& ASender, widgets::TZrF9DataGridNode* ANode,
+                                    std::initializer_list<std::pair<const char*, std::string>> ATexts, bool AShown) {
+    if (!ANode)
+        return;
+    for (int i = 0; i < ASender.Columns().ColumnCount(); ++i) {
+        TZrBCGridCellInfo* cell = ASender.CellAt(ANode, i);
+        if (!cell)
+            continue;
+        for (const auto& [name, text] : ATexts)
+            if (cell->Name == name) {
+                if (EnsureBCCellValue(*cell))
+                    SetBCCellText(text, cell);
+                if (AShown)
+                    cell->CellPrivilege = 1;
+                break;
+            }
+    }
+    ASender.RepaintGrid();
+}
+
 void TfrmCalcBase::btnTypeChangeClick() {
     if (OnTypeChanged)
         OnTypeChanged(*this);

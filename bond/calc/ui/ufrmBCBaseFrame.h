@@ -15,7 +15,9 @@
 #include <QPointer>
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bond/calc/uZrBCCommon.h"
@@ -210,6 +212,13 @@ public:
     virtual void CreateCompareFrame();
     void btnTypeChangeClick();
     void btnHelpClick();
+
+protected:
+    // Then the calculator's own inputs: the row's cells named in ATexts take
+    // their texts (AShown: and are shown, CellPrivilege 1), and the row is
+    // drawn again; nothing without a row.
+    void FillCompareTexts(TZrBCGrid& ASender, widgets::TZrF9DataGridNode* ANode,
+                          std::initializer_list<std::pair<const char*, std::string>> ATexts, bool AShown);
 
 private:
     QWidget* FCompareParent;
