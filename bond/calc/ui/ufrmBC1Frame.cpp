@@ -487,15 +487,13 @@ void TfrmBC1Frame::DetailClick() {
 
 void TfrmBC1Frame::ExpandFloat() {
     QWidget* form = ParentForm();
-    const QRect screen = form->screen() ? form->screen()->geometry() : QRect(0, 0, 1280, 800);
-    const QRect g = form->geometry();
-    const TZrBCRect r = BCExpandFloat({g.left() - screen.left(), g.top() - screen.top(), g.width(), g.height()},
-                                      screen.width(), screen.height(), kBC1FloatGrowWidth, kBCFloatGrowHeight);
-    form->setGeometry(screen.left() + r.Left, screen.top() + r.Top, r.Width, r.Height);
-    pnlCompare->setFixedHeight(r.Height - g.height());
+    const int height = form->height();
+    const QRect grown = GrownBCFloat(*form, kBC1FloatGrowWidth, kBCFloatGrowHeight);
+    form->setGeometry(grown);
+    pnlCompare->setFixedHeight(grown.height() - height);
     pnlCompare->show();
     for (const auto& calc : FCalcs)
-        ExpandCalcDetail(calc, r.Width);
+        ExpandCalcDetail(calc, grown.width());
 }
 
 void TfrmBC1Frame::CollapseFloat() {

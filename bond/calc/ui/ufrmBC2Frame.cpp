@@ -491,13 +491,11 @@ void TfrmBC2Frame::btnDetailClick() {
 
 void TfrmBC2Frame::ExpandFloat() {
     QWidget* form = ParentForm();
-    const QRect screen = form->screen() ? form->screen()->geometry() : QRect(0, 0, 1280, 800);
     const QRect g = form->geometry();
-    const TZrBCRect r = BCExpandFloat({g.left() - screen.left(), g.top() - screen.top(), g.width(), g.height()},
-                                      screen.width(), screen.height(), 0, kBCFloatGrowHeight);
+    const QRect grown = GrownBCFloat(*form, 0, kBCFloatGrowHeight);
     // Only taller: the width stays.
-    form->setGeometry(g.left(), screen.top() + r.Top, g.width(), r.Height);
-    pnlCompare->setFixedHeight(r.Height - g.height());
+    form->setGeometry(g.left(), grown.top(), g.width(), grown.height());
+    pnlCompare->setFixedHeight(grown.height() - g.height());
     pnlCompare->show();
     btnDetail->setText(QStringLiteral("<<"));
 }

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -16,6 +17,7 @@
 #include "bond/base/uZrB1Utils.h"
 #include "bond/base/ui/uZrB1UiHooks.h"
 #include "bond/base/ui/uZrB1UiUtils.h"
+#include "bond/calc/uZrBCCalcRules.h"
 #include "bond/calc/uZrBCLog.h"
 #include "bond/calc/ui/uZrBCGridExport.h"
 #include "bond/calc/ui/uZrBCGridView.h"
@@ -80,6 +82,14 @@ QLineEdit* NewBCTitleCodeEdit(QWidget& AFrame, QWidget* AParent, const char* ANa
         });
     });
     return edit;
+}
+
+QRect GrownBCFloat(const QWidget& AForm, int AGrowWidth, int AGrowHeight) {
+    const QRect screen = AForm.screen() ? AForm.screen()->geometry() : QRect(0, 0, 1280, 800);
+    const QRect g = AForm.geometry();
+    const TZrBCRect r = BCExpandFloat({g.left() - screen.left(), g.top() - screen.top(), g.width(), g.height()},
+                                      screen.width(), screen.height(), AGrowWidth, AGrowHeight);
+    return {screen.left() + r.Left, screen.top() + r.Top, r.Width, r.Height};
 }
 
 bool IsBCWindowSwitch(const QEvent& AEvent) {

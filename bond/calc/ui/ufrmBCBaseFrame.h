@@ -28,6 +28,7 @@ class IZrContext;
 class QAction;
 class QEvent;
 class QLineEdit;
+class QRect;
 class QMenu;
 class QPushButton;
 class QToolButton;
@@ -63,6 +64,10 @@ void RepoComboDropDown(zmcombo::TZMComboBox& ABox);
 // (none: nothing happens); AFrame guards the click.
 QLineEdit* NewBCTitleCodeEdit(QWidget& AFrame, QWidget* AParent, const char* AName,
                               std::function<std::function<void(QWidget*)>()> AClick);
+// Where a calculator's floating form goes when it grows by AGrowWidth and
+// AGrowHeight (BCExpandFloat on its screen, 1280 x 800 when it has none),
+// in the screen's coordinates.
+QRect GrownBCFloat(const QWidget& AForm, int AGrowWidth, int AGrowHeight);
 // A focus change that only comes from another window coming up or going
 // (the smart input, a menu, a picker): no entering or leaving of an edit.
 bool IsBCWindowSwitch(const QEvent& AEvent);
