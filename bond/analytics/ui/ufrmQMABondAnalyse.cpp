@@ -104,12 +104,7 @@ bool TfrmQMABondAnalyse::GetBondPoint(const std::string& AZelmCode, TZrQMADataTy
         return false;
     TZrB1Grid& grid = FGrid->b1Grid();
     const TZrF9DataGridColumn* key = GetKeyColumn(grid);
-    if (!key)
-        return false;
-    for (int i = 0; i < grid.Nodes().Count(); ++i)
-        if (const TZrF9DataGridNode* n = grid.Nodes().GetNode(i); grid.GetCellDisplayStr(key, n) == AZelmCode)
-            return QMARowPoint(grid, n, ADataType, X, Y);
-    return false;
+    return key && QMACodePoint(grid, key, AZelmCode, ADataType, X, Y);
 }
 
 void TfrmQMABondAnalyse::mniClearSelectClick() {

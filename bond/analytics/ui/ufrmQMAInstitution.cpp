@@ -177,10 +177,7 @@ bool TfrmQMAInstitution::GetYieldPoint(const std::string& AZelmCode, TZrQMADataT
     const TZrF9DataGridColumn* code = grid.GetColumn("code");
     if (!code || std::find(FZelmCodeList.begin(), FZelmCodeList.end(), AZelmCode) == FZelmCodeList.end())
         return false;
-    for (int i = 0; i < grid.Nodes().Count(); ++i)
-        if (const TZrF9DataGridNode* n = grid.Nodes().GetNode(i); grid.GetCellDisplayStr(code, n) == AZelmCode)
-            return QMARowPoint(grid, n, ADataType, X, Y);
-    return false;
+    return QMACodePoint(grid, code, AZelmCode, ADataType, X, Y);
 }
 
 void TfrmQMAInstitution::InstitutionFocusChanged(TZrF9DataGridNode* ANode) {

@@ -46,6 +46,14 @@ bool QMARowPoint(TZrB1Grid& AGrid, const TZrF9DataGridNode* ANode, TZrQMADataTyp
     return X != kNull && Y != kNull;
 }
 
+bool QMACodePoint(TZrB1Grid& AGrid, const TZrF9DataGridColumn* AKey, const std::string& AZelmCode,
+                  TZrQMADataType ADataType, double& X, double& Y) {
+    for (int i = 0; i < AGrid.Nodes().Count(); ++i)
+        if (const TZrF9DataGridNode* n = AGrid.Nodes().GetNode(i); AGrid.GetCellDisplayStr(AKey, n) == AZelmCode)
+            return QMARowPoint(AGrid, n, ADataType, X, Y);
+    return false;
+}
+
 TfrmQMAQueryFrame::TfrmQMAQueryFrame(TCBAEnv AEnv, QWidget* AParent) : TfrmQMABaseFrame(std::move(AEnv), AParent) {
     FThread.check();
     auto* layout = new QVBoxLayout(this);

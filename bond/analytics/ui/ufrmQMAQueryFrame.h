@@ -36,6 +36,10 @@ class TfrmQMABondDetailInfo;
 // when a column is missing or a value empty or null.
 bool QMARowPoint(base::ui::TZrB1Grid& AGrid, const base::ui::TZrF9DataGridNode* ANode, TZrQMADataType ADataType,
                  double& X, double& Y);
+// The point of the first row whose AKey column shows AZelmCode; false when
+// no row does or its point is not given.
+bool QMACodePoint(base::ui::TZrB1Grid& AGrid, const base::ui::TZrF9DataGridColumn* AKey, const std::string& AZelmCode,
+                  TZrQMADataType ADataType, double& X, double& Y);
 
 class TfrmQMAQueryFrame : public TfrmQMABaseFrame {
 public:
