@@ -324,11 +324,6 @@ void TfrmBC1Frame::resizeEvent(QResizeEvent* e) {
         pnlCompare->setFixedHeight(std::max(kBC1MinCompareHeight, height() - GetCalcHeight(ActiveFrame())));
 }
 
-QWidget* TfrmBC1Frame::ParentForm() const {
-    QWidget* parent = parentWidget();
-    return parent && parent->isWindow() ? parent : nullptr;
-}
-
 void TfrmBC1Frame::SetZelmCode(const std::string& AValue) {
     TfrmCalcBase::SetZelmCode(AValue);
     if (OnBQZelmCodeChange)
@@ -414,7 +409,7 @@ void TfrmBC1Frame::FitCompareHeight(TfrmBC1CalcFrame* AFrame) {
 }
 
 void TfrmBC1Frame::FitFloatHeight(TfrmBC1CalcFrame* AFrame) {
-    QWidget* form = ParentForm();
+    QWidget* form = BCMiniFormOf(this);
     if (FrameType() != ftBCFloat || !form || !AFrame)
         return;
     form->resize(form->width(), GetCalcHeight(AFrame) + (IsAnyDetailShown() ? pnlCompare->height() : 0));
@@ -422,11 +417,10 @@ void TfrmBC1Frame::FitFloatHeight(TfrmBC1CalcFrame* AFrame) {
 
 void TfrmBC1Frame::SetFrameType(TZrBCFrameType AValue) {
     FThread.check();
-    QWidget* form = ParentForm();
-    if (AValue == ftBCFloat && !form) {
-        SetFrameType(ftBCMax);
-        return;
-    }
+    QWidget* form = BCMiniFormOf(this);
+    // Floating needs a form of its own: without one the frame docks.
+    if (AValue == ftBCFloat && !form)
+        AValue = ftBCMax;
     TfrmCalcBase::SetFrameType(AValue);
     if (AValue == ftBCFloat) {
         form->resize(kBC1FloatWidth, GetCalcHeight(ActiveFrame()));
@@ -476,7 +470,7 @@ bool TfrmBC1Frame::IsAnyDetailShown() const {
 }
 
 void TfrmBC1Frame::DetailClick() {
-    if (!ParentForm())
+    if (!BCMiniFormOf(this))
         return;
     TfrmBC1CalcFrame* active = ActiveFrame();
     if (active && active->ShowDetail())
@@ -486,7 +480,7 @@ void TfrmBC1Frame::DetailClick() {
 }
 
 void TfrmBC1Frame::ExpandFloat() {
-    QWidget* form = ParentForm();
+    QWidget* form = BCMiniFormOf(this);
     const int height = form->height();
     const QRect grown = GrownBCFloat(*form, kBC1FloatGrowWidth, kBCFloatGrowHeight);
     form->setGeometry(grown);
@@ -499,7 +493,7 @@ void TfrmBC1Frame::ExpandFloat() {
 void TfrmBC1Frame::CollapseFloat() {
     for (const auto& calc : FCalcs)
         HideCalcDetail(calc);
-    QWidget* form = ParentForm();
+    QWidget* form = BCMiniFormOf(this);
     form->resize(kBC1FloatWidth, GetCalcHeight(ActiveFrame()));
     pnlCompare->hide();
 }

@@ -444,24 +444,18 @@ void TfrmBC2Frame::resizeEvent(QResizeEvent* e) {
         pnlCompare->setFixedHeight(std::max(kBC2MinCompareHeight, height() - GetCalcHeight()));
 }
 
-QWidget* TfrmBC2Frame::ParentForm() const {
-    QWidget* parent = parentWidget();
-    return parent && parent->isWindow() ? parent : nullptr;
-}
-
 void TfrmBC2Frame::HoldingPLConfigLoaded() {
     pnlCompare->setFixedHeight(std::max(0, height() - GetCalcHeight()));
-    if (QWidget* form = ParentForm(); form && FrameType() == ftBCFloat)
+    if (QWidget* form = BCMiniFormOf(this); form && FrameType() == ftBCFloat)
         form->resize(form->width(), GetCalcHeight() + (ShowDetail() ? pnlCompare->height() : 0));
 }
 
 void TfrmBC2Frame::SetFrameType(TZrBCFrameType AValue) {
     FThread.check();
-    QWidget* form = ParentForm();
-    if (AValue == ftBCFloat && !form) {
-        SetFrameType(ftBCMax);
-        return;
-    }
+    QWidget* form = BCMiniFormOf(this);
+    // Floating needs a form of its own: without one the frame docks.
+    if (AValue == ftBCFloat && !form)
+        AValue = ftBCMax;
     TfrmCalcBase::SetFrameType(AValue);
     setUpdatesEnabled(false);
     if (AValue == ftBCFloat) {
@@ -481,7 +475,7 @@ void TfrmBC2Frame::SetFrameType(TZrBCFrameType AValue) {
 }
 
 void TfrmBC2Frame::btnDetailClick() {
-    if (!ParentForm())
+    if (!BCMiniFormOf(this))
         return;
     if (ShowDetail())
         CollapseFloat();
@@ -490,7 +484,7 @@ void TfrmBC2Frame::btnDetailClick() {
 }
 
 void TfrmBC2Frame::ExpandFloat() {
-    QWidget* form = ParentForm();
+    QWidget* form = BCMiniFormOf(this);
     const QRect g = form->geometry();
     const QRect grown = GrownBCFloat(*form, 0, kBCFloatGrowHeight);
     // Only taller: the width stays.
@@ -501,7 +495,7 @@ void TfrmBC2Frame::ExpandFloat() {
 }
 
 void TfrmBC2Frame::CollapseFloat() {
-    QWidget* form = ParentForm();
+    QWidget* form = BCMiniFormOf(this);
     pnlCompare->hide();
     form->resize(form->width(), GetCalcHeight());
     btnDetail->setText(QStringLiteral(">>"));

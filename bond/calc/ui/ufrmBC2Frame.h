@@ -82,7 +82,6 @@ private:
     void HoldingPLConfigLoaded();
     void ExpandFloat();
     void CollapseFloat();
-    QWidget* ParentForm() const;
 
     TZrBCFrameEnv FEnv;
     TZrBCGridView *FBaseInfoGrid, *FHoldingPLGrid, *FHoldingYieldGrid, *FTradeSettingGrid, *FCashFlowGrid;

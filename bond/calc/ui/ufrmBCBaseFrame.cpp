@@ -84,6 +84,11 @@ QLineEdit* NewBCTitleCodeEdit(QWidget& AFrame, QWidget* AParent, const char* ANa
     return edit;
 }
 
+QWidget* BCMiniFormOf(const QWidget* AFrame) {
+    QWidget* parent = AFrame ? AFrame->parentWidget() : nullptr;
+    return parent && parent->isWindow() ? parent : nullptr;
+}
+
 QRect GrownBCFloat(const QWidget& AForm, int AGrowWidth, int AGrowHeight) {
     const QRect screen = AForm.screen() ? AForm.screen()->geometry() : QRect(0, 0, 1280, 800);
     const QRect g = AForm.geometry();

@@ -64,6 +64,9 @@ void RepoComboDropDown(zmcombo::TZMComboBox& ABox);
 // (none: nothing happens); AFrame guards the click.
 QLineEdit* NewBCTitleCodeEdit(QWidget& AFrame, QWidget* AParent, const char* AName,
                               std::function<std::function<void(QWidget*)>()> AClick);
+// The floating form of a calculator when AFrame sits in one (a window as
+// its parent), else null.
+QWidget* BCMiniFormOf(const QWidget* AFrame);
 // Where a calculator's floating form goes when it grows by AGrowWidth and
 // AGrowHeight (BCExpandFloat on its screen, 1280 x 800 when it has none),
 // in the screen's coordinates.

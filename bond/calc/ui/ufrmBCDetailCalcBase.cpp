@@ -20,11 +20,6 @@ constexpr int kDockedInfoWidth = 260;
 
 }  // namespace
 
-QWidget* BCMiniFormOf(QWidget* AFrame) {
-    QWidget* parent = AFrame ? AFrame->parentWidget() : nullptr;
-    return parent && parent->isWindow() ? parent : nullptr;
-}
-
 std::pair<int, int> ExpandBCMiniForm(QWidget& AForm, int AGrowWidth, int AGrowHeight) {
     const QRect screen = AForm.screen() ? AForm.screen()->availableGeometry() : QRect(0, 0, 1920, 1080);
     QRect frame = AForm.geometry();

@@ -18,9 +18,6 @@ class QVBoxLayout;
 
 namespace bond::calc::ui {
 
-// The floating form of a calculator when AFrame sits in one (a window as
-// its parent), else null.
-QWidget* BCMiniFormOf(QWidget* AFrame);
 // Grows a floating form by AGrowWidth and AGrowHeight, at most to the
 // screen's size, moved left to end at the screen's right edge and up to keep
 // 30 pixels free at the bottom; answers the height and width added.
