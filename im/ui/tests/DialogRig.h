@@ -138,6 +138,17 @@ struct DialogRig {
     }
 };
 
+// The shown top-level window of type W (the last Qt lists); null while
+// none is shown.
+template <class W>
+W* ShownWindow() {
+    W* shown = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* f = dynamic_cast<W*>(w); f && f->isVisible())
+            shown = f;
+    return shown;
+}
+
 // Types a text into a widget as key presses carrying it (Chinese too).
 inline void TypeText(QWidget* AWidget, const QString& AText) {
     for (const QChar c : AText) {

@@ -420,12 +420,7 @@ TEST(LumoMain, TheLogInWindowsPasswordOpensThePanelOnItsIMPage) {
     ASSERT_TRUE(state.InitNimra_Dependent(0, rig.a, IMUserName().c_str()));
     ASSERT_TRUE(state.Start());
     TLumoLogInForm* form = nullptr;
-    ASSERT_TRUE(rig.pump([&] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* f = dynamic_cast<TLumoLogInForm*>(w); f && f->isVisible())
-                form = f;
-        return form != nullptr;
-    }));
+    ASSERT_TRUE(rig.pump([&] { return (form = ShownWindow<TLumoLogInForm>()) != nullptr; }));
     EXPECT_EQ(panel, nullptr);
     QTest::keyClicks(form->edtPassword(), "standin");
     QTest::keyClick(form->edtPassword(), Qt::Key_Return);
