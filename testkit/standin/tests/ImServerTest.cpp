@@ -43,6 +43,11 @@ struct Standin {
             out.push_back(line);
         return out;
     }
+    // The scenario on AClock, started by 王明's log-on (1500).
+    void logOn(platform::ManualClock& AClock) {
+        server.setScenarioClock(&AClock);
+        server.answer(request(10001, ImServer::kIM + 1500, {}));
+    }
     // How many of the journal's lines hold AWhat.
     int count(const std::string& AWhat) const {
         int n = 0;
@@ -167,8 +172,7 @@ TEST(ImServer, TheScenariosThreadStepsItUntilTheServerStops) {
     Standin s("imserver-thread");
     platform::ManualClock clock;
     ImServer& server = s.server;
-    server.setScenarioClock(&clock);
-    server.answer(request(10001, ImServer::kIM + 1500, {}));
+    s.logOn(clock);
     server.runScenario(std::chrono::milliseconds(1));
     clock.advance(20000);
     const auto journal = [&] { return s.text(); };
@@ -189,8 +193,7 @@ TEST(ImServer, TheStrangerWritesOnceHerDetailsAnswerAndStateChangesAreJournaled)
     Standin s("imserver-person");
     platform::ManualClock clock(500);
     ImServer& server = s.server;
-    server.setScenarioClock(&clock);
-    server.answer(request(10001, ImServer::kIM + 1500, {}));
+    s.logOn(clock);
     clock.advance(29999);
     server.stepScenario();
     EXPECT_EQ(s.count("孙悦"), 0);
@@ -373,8 +376,7 @@ TEST(ImServer, TheThirdReminderIsPushedTenSecondsAfterTheLogOn) {
     Standin s("imserver");
     platform::ManualClock clock;
     ImServer& server = s.server;
-    server.setScenarioClock(&clock);
-    server.answer(request(10001, ImServer::kIM + 1500, {}));
+    s.logOn(clock);
     clock.advance(9999);
     server.stepScenario();
     const auto journal = [&] { return s.text(); };
