@@ -227,10 +227,7 @@ QLineEdit* TfrmCBAPriceFrame::NewEdit(QWidget* AParent, const char* AName, bool 
 }
 
 TZrB1GridView* TfrmCBAPriceFrame::NewGrid(QWidget* AParent, const char* AName, const char* AConfig) {
-    auto* view = new TZrB1GridView(AParent);
-    view->setObjectName(QString::fromUtf8(AName));
-    AParent->layout()->addWidget(view);
-    view->b1Grid().ConfigName = AConfig;
+    TZrB1GridView* view = base::ui::AddB1GridView(AParent, AName, AConfig);
     view->OnGridMouseMove = [this](TZrB1GridView& AView, int x, int y) { GridMouseMove(AView, x, y); };
     return view;
 }

@@ -9,11 +9,6 @@
 
 #include "bond/analytics/ui/ufrmQMAQueryFrame.h"
 
-class QAction;
-class QComboBox;
-class QMenu;
-class QPushButton;
-
 namespace bond::analytics::ui {
 
 class TfrmQMABondAnalyse : public TfrmQMAQueryFrame {
@@ -42,9 +37,7 @@ public:
     void QueryMap();
     void BondFocusChanged();
 
-    zmcombo::TZMComboBox* cbbBondType;
     QComboBox *cbbCouponType, *cbbPriceType, *cbbAvgType, *cbbInterest;
-    QPushButton* btnLoadData;
     QMenu* pmGrid;
     QAction *mniClearSelect, *mniViewBond, *mniLoadData, *mniExportExcel;
 

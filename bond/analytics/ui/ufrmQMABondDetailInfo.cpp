@@ -53,16 +53,9 @@ TfrmQMABondDetailInfo::TfrmQMABondDetailInfo(TCBAEnv AEnv, QWidget* AParent) : Q
     pnlBondInfo = panel("pnlBondInfo", 100);
     pnlMiddle = panel("pnlMiddle", 130);
     pnlBottom = panel("pnlBottom", 0);
-    const auto grid = [](QWidget* AParent, const char* AName, const char* AConfig) {
-        auto* view = new TZrB1GridView(AParent);
-        view->setObjectName(QString::fromUtf8(AName));
-        AParent->layout()->addWidget(view);
-        view->b1Grid().ConfigName = AConfig;
-        return view;
-    };
-    FBondInfoGrid = grid(pnlBondInfo, "FBondInfoGrid", "QMABondInfo");
-    FBestBuyGrid = grid(pnlMiddle, "FBestBuyGrid", "QMABestBuy");
-    FBestSellGrid = grid(pnlBottom, "FBestSellGrid", "QMABestSell");
+    FBondInfoGrid = base::ui::AddB1GridView(pnlBondInfo, "FBondInfoGrid", "QMABondInfo");
+    FBestBuyGrid = base::ui::AddB1GridView(pnlMiddle, "FBestBuyGrid", "QMABestBuy");
+    FBestSellGrid = base::ui::AddB1GridView(pnlBottom, "FBestSellGrid", "QMABestSell");
     FBondInfoGrid->b1Grid().OnModifyCommand = [this](TZrB1Grid&, std::string& ACommand) {
         ACommand += QMABondInfoParams(FZelmCode, FChar8Date);
     };

@@ -3,9 +3,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QMenu>
-#include <QPushButton>
 #include <QVBoxLayout>
 #include <utility>
 
@@ -28,32 +26,10 @@ TfrmQMAInstitution::TfrmQMAInstitution(TCBAEnv AEnv, QWidget* AParent) : TfrmQMA
     setObjectName(QStringLiteral("frmQMAInstitution"));
     SetIsZelmcodeList(false);
     SetCheckedCount(3);
-    auto* top = static_cast<QHBoxLayout*>(pnlTop->layout());
-    top->addWidget(new QLabel(q("分析日期"), pnlTop));
-    dtpAnalysisDate = MakeDatePicker();
-    top->addWidget(dtpAnalysisDate);
-    SetAnalysisDate(dtpAnalysisDate->date());
-    top->addWidget(new QLabel(q("价格类型"), pnlTop));
-    cbbPriceType = new QComboBox(pnlTop);
-    cbbPriceType->setObjectName(QStringLiteral("cbbPriceType"));
-    for (const std::string& item : QMAPriceTypes())
-        cbbPriceType->addItem(QString::fromStdString(item));
-    cbbPriceType->setCurrentIndex(0);
-    top->addWidget(cbbPriceType);
-    top->addWidget(new QLabel(q("债券类型"), pnlTop));
-    cbbBondType = new zmcombo::TZMComboBox(pnlTop);
-    cbbBondType->setObjectName(QStringLiteral("cbbBondType"));
-    cbbBondType->SetItems(QMABondTypes());
-    cbbBondType->SetText(kQMABondTypePrompt);
-    cbbBondType->SetChkList("0");
-    cbbBondType->setMinimumWidth(140);
-    cbbBondType->OnChange = [this] { cbbBondTypeChange(*cbbBondType); };
-    top->addWidget(cbbBondType);
-    btnLoadData = new QPushButton(q("提取数据"), pnlTop);
-    btnLoadData->setObjectName(QStringLiteral("btnLoadData"));
-    top->addWidget(btnLoadData);
-    top->addStretch();
-    connect(btnLoadData, &QPushButton::clicked, this, [this] { core::Guarded(this, [this] { btnLoadDataClick(); }); });
+    AddAnalysisDate();
+    cbbPriceType = AddDropDown("价格类型", "cbbPriceType", QMAPriceTypes());
+    AddBondTypeBox();
+    AddLoadButton([this] { btnLoadDataClick(); });
 
     MapFrame()->SetOnGetData([this](QObject*, const std::string& ACode, TZrQMADataType AType, double& X, double& Y) {
         return GetYieldPoint(ACode, AType, X, Y);
@@ -77,24 +53,13 @@ TfrmQMAInstitution::TfrmQMAInstitution(TCBAEnv AEnv, QWidget* AParent) : TfrmQMA
     (new QVBoxLayout(pnlYieldDetail))->setContentsMargins(0, 0, 0, 0);
     pnlYieldDetail->hide();
 
-    const auto grid = [](QWidget* AParent, const char* AName, const char* AConfig) {
-        auto* view = new TZrB1GridView(AParent);
-        view->setObjectName(QString::fromUtf8(AName));
-        AParent->layout()->addWidget(view);
-        view->b1Grid().ConfigName = AConfig;
-        return view;
-    };
-    FGrid = grid(pnlLeft, "FGrid", "QMAInstitutionQuot");
+    FGrid = base::ui::AddB1GridView(pnlLeft, "FGrid", "QMAInstitutionQuot");
     pnlLeft->layout()->addWidget(pnlYieldDetail);
-    FDetailGrid = grid(pnlRight, "FDetailGrid", "QMAInstitutionQuotDetail");
-    FYieldGrid = grid(pnlYieldDetail, "FYieldGrid", "QMAInstitutionYield");
+    FDetailGrid = base::ui::AddB1GridView(pnlRight, "FDetailGrid", "QMAInstitutionQuotDetail");
+    FYieldGrid = base::ui::AddB1GridView(pnlYieldDetail, "FYieldGrid", "QMAInstitutionYield");
 
     TZrB1Grid& institutions = FGrid->b1Grid();
-    institutions.OnNodeChecked = [this](TZrB1Grid& AGrid, TZrF9DataGridColumn* AColumn, TZrF9DataGridNode* ANode,
-                                        TZrB1NodeState AState) { NodeChecked(AGrid, AColumn, ANode, AState); };
-    institutions.OnNodeChecking = [this](TZrB1Grid& AGrid, TZrF9DataGridColumn* AColumn, TZrF9DataGridNode* ANode,
-                                         TZrB1NodeState AState,
-                                         bool& AAllow) { CheckSelectionLimit(AGrid, AColumn, ANode, AState, AAllow); };
+    WatchSelection(institutions);
     institutions.OnModifyCommand = [this](TZrB1Grid&, std::string& ACommand) {
         ACommand += QMAInstitutionParams(Date(), cbbPriceType->currentIndex());
     };
@@ -122,22 +87,13 @@ TfrmQMAInstitution::TfrmQMAInstitution(TCBAEnv AEnv, QWidget* AParent) : TfrmQMA
     };
 
     pmGrid = new QMenu(this);
-    mniClearSelect = pmGrid->addAction(q("清空选择"));
-    mniLoadData = pmGrid->addAction(q("提取数据"));
-    mniExportExcel = pmGrid->addAction(q("导出Execl"));
+    mniClearSelect = AddMenuItem(*pmGrid, "清空选择", [this] { mniClearSelectClick(); });
+    mniLoadData = AddMenuItem(*pmGrid, "提取数据", [this] { btnLoadDataClick(); });
+    mniExportExcel = AddMenuItem(*pmGrid, "导出Execl", [this] { mniExportExcelClick(); });
     pmDetail = new QMenu(this);
-    MenuItem3 = pmDetail->addAction(q("导出Execl"));
-    connect(mniClearSelect, &QAction::triggered, this,
-            [this] { core::Guarded(this, [this] { mniClearSelectClick(); }); });
-    connect(mniLoadData, &QAction::triggered, this, [this] { core::Guarded(this, [this] { btnLoadDataClick(); }); });
-    connect(mniExportExcel, &QAction::triggered, this,
-            [this] { core::Guarded(this, [this] { mniExportExcelClick(); }); });
-    connect(MenuItem3, &QAction::triggered, this, [this] { core::Guarded(this, [this] { MenuItem3Click(); }); });
-    for (auto [view, menu] : {std::pair{FGrid, pmGrid}, std::pair{FDetailGrid, pmDetail}}) {
-        view->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(view, &QWidget::customContextMenuRequested, this,
-                [view = view, menu = menu](const QPoint& APos) { menu->popup(view->mapToGlobal(APos)); });
-    }
+    MenuItem3 = AddMenuItem(*pmDetail, "导出Execl", [this] { MenuItem3Click(); });
+    SetPopupMenu(*FGrid, *pmGrid);
+    SetPopupMenu(*FDetailGrid, *pmDetail);
 
     cbbBondTypeChange(*cbbBondType);
     // A query asked for before its grid's layout came goes out with the layout.
@@ -184,10 +140,8 @@ void TfrmQMAInstitution::AfterInstitutionsLoaded() {
         SyncCheckedRows(grid, "CBB");
         QueryDependentData();
     }
-    TZrF9DataGridColumn* check = grid.GetColumn("CBB");
-    if (shown > 0 && check && SelectedList().Empty())
-        if (TZrF9DataGridNode* first = grid.GetVisibleNode(0))
-            grid.ChangeNodeChecked(check, first, base::ui::b1nsChecked);
+    if (shown > 0)
+        TickFirstRow(grid);
     FGrid->refresh();
 }
 
@@ -223,10 +177,7 @@ bool TfrmQMAInstitution::GetYieldPoint(const std::string& AZelmCode, TZrQMADataT
     const TZrF9DataGridColumn* code = grid.GetColumn("code");
     if (!code || std::find(FZelmCodeList.begin(), FZelmCodeList.end(), AZelmCode) == FZelmCodeList.end())
         return false;
-    for (int i = 0; i < grid.Nodes().Count(); ++i)
-        if (const TZrF9DataGridNode* n = grid.Nodes().GetNode(i); grid.GetCellDisplayStr(code, n) == AZelmCode)
-            return QMARowPoint(grid, n, ADataType, X, Y);
-    return false;
+    return QMACodePoint(grid, code, AZelmCode, ADataType, X, Y);
 }
 
 void TfrmQMAInstitution::InstitutionFocusChanged(TZrF9DataGridNode* ANode) {
@@ -265,13 +216,8 @@ void TfrmQMAInstitution::QuoteDetailFocusChanged() {
 }
 
 void TfrmQMAInstitution::mniClearSelectClick() {
-    FThread.check();
-    if (SelectedList().Empty())
-        return;
-    SelectedList().Clear();
-    SyncCheckedRows(FGrid->b1Grid(), "CBB");
-    FGrid->refresh();
-    QueryDependentData();
+    if (ClearSelection(*FGrid))
+        QueryDependentData();
 }
 
 void TfrmQMAInstitution::mniExportExcelClick() { base::ui::ExportB1GridToExcel(&FGrid->b1Grid(), this); }

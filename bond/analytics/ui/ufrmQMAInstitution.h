@@ -12,11 +12,6 @@
 
 #include "bond/analytics/ui/ufrmQMAQueryFrame.h"
 
-class QAction;
-class QComboBox;
-class QMenu;
-class QPushButton;
-
 namespace bond::analytics::ui {
 
 class TfrmQMAInstitution : public TfrmQMAQueryFrame {
@@ -50,9 +45,7 @@ public:
     void ShowQuoteCounts();
     void QuoteDetailFocusChanged();
 
-    zmcombo::TZMComboBox* cbbBondType;
     QComboBox* cbbPriceType;
-    QPushButton* btnLoadData;
     QWidget *pnlLeft, *pnlRight, *pnlYieldDetail;
     QMenu *pmGrid, *pmDetail;
     QAction *mniClearSelect, *mniLoadData, *mniExportExcel, *MenuItem3;

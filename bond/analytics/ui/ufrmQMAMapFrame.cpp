@@ -463,14 +463,7 @@ TfrmQMAMapFrame::TfrmQMAMapFrame(TCBAEnv AEnv, QWidget* AParent) : TfrmQMABaseFr
     pgeMain->setCurrentIndex(0);
 
     // The grids, each with its configuration on the way.
-    const auto grid = [&](QWidget* AParent, const char* AName, const char* AConfig) {
-        auto* view = new TZrB1GridView(AParent);
-        view->setObjectName(QString::fromUtf8(AName));
-        AParent->layout()->addWidget(view);
-        view->b1Grid().ConfigName = AConfig;
-        return view;
-    };
-    FDetailGrid = grid(tsData, "FDetailGrid", "QMADetailPrice2");
+    FDetailGrid = base::ui::AddB1GridView(tsData, "FDetailGrid", "QMADetailPrice2");
     FDetailGrid->b1Grid().OnModifyCommand = [this](TZrB1Grid&, std::string& ACommand) {
         ACommand += QMADetailParams(FQuery);
     };
@@ -478,11 +471,11 @@ TfrmQMAMapFrame::TfrmQMAMapFrame(TCBAEnv AEnv, QWidget* AParent) : TfrmQMABaseFr
         FDetailGridLoaded = true;
         QueryDetails();
     });
-    FPriceGrid = grid(pnlPriceGrid, "FPriceGrid", "QMAPrice");
+    FPriceGrid = base::ui::AddB1GridView(pnlPriceGrid, "FPriceGrid", "QMAPrice");
     FPriceGrid->b1Grid().OnNodeDataClick = [this](widgets::TZrF9DataGrid*, TZrF9DataGridColumn*,
                                                   TZrF9DataGridNode* ANode) { PricePointClicked(ANode); };
     LoadGridConfig(*FPriceGrid, nullptr);
-    FYCDataGrid = grid(tsYC, "FYCDataGrid", "QMAYCGrid");
+    FYCDataGrid = base::ui::AddB1GridView(tsYC, "FYCDataGrid", "QMAYCGrid");
     LoadGridConfig(*FYCDataGrid, [this] { CurveGridLoaded(); });
 
     edtBegin->OnButtonClick = [this](TSpinButtonType AButton) { BeginButton(AButton); };

@@ -1,14 +1,18 @@
 #include "bond/analytics/ui/ufrmQMAQueryFrame.h"
 
+#include <QComboBox>
 #include <QDateEdit>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <limits>
 
 #include "bond/analytics/ui/uZrCBAUiText.h"
 #include "bond/analytics/ui/ufrmQMABondDetailInfo.h"
+#include "bond/base/ui/uZrB1GridView.h"
 #include "bond/base/ui/uZrB1SizePanel.h"
 #include "bond/base/ui/uZrB1UiHooks.h"
 #include "core/ui/ZrQtBoundary.h"
@@ -18,6 +22,7 @@
 namespace bond::analytics::ui {
 
 using base::ui::TZrB1Grid;
+using base::ui::TZrB1GridView;
 using base::ui::TZrB1NodeState;
 using base::ui::TZrF9DataGridColumn;
 using base::ui::TZrF9DataGridNode;
@@ -39,6 +44,14 @@ bool QMARowPoint(TZrB1Grid& AGrid, const TZrF9DataGridNode* ANode, TZrQMADataTyp
     X = AGrid.GetCellAsFloat(remain, ANode);
     constexpr double kNull = std::numeric_limits<double>::max();
     return X != kNull && Y != kNull;
+}
+
+bool QMACodePoint(TZrB1Grid& AGrid, const TZrF9DataGridColumn* AKey, const std::string& AZelmCode,
+                  TZrQMADataType ADataType, double& X, double& Y) {
+    for (int i = 0; i < AGrid.Nodes().Count(); ++i)
+        if (const TZrF9DataGridNode* n = AGrid.Nodes().GetNode(i); AGrid.GetCellDisplayStr(AKey, n) == AZelmCode)
+            return QMARowPoint(AGrid, n, ADataType, X, Y);
+    return false;
 }
 
 TfrmQMAQueryFrame::TfrmQMAQueryFrame(TCBAEnv AEnv, QWidget* AParent) : TfrmQMABaseFrame(std::move(AEnv), AParent) {
@@ -93,6 +106,88 @@ QDateEdit* TfrmQMAQueryFrame::MakeDatePicker() {
     picker->setDate(CBAServerDate(Env()));
     picker->installEventFilter(this);
     return picker;
+}
+
+void TfrmQMAQueryFrame::AddAnalysisDate() {
+    auto* top = static_cast<QHBoxLayout*>(pnlTop->layout());
+    top->addWidget(new QLabel(q("分析日期"), pnlTop));
+    dtpAnalysisDate = MakeDatePicker();
+    top->addWidget(dtpAnalysisDate);
+    SetAnalysisDate(dtpAnalysisDate->date());
+}
+
+void TfrmQMAQueryFrame::AddBondTypeBox() {
+    auto* top = static_cast<QHBoxLayout*>(pnlTop->layout());
+    top->addWidget(new QLabel(q("债券类型"), pnlTop));
+    cbbBondType = new zmcombo::TZMComboBox(pnlTop);
+    cbbBondType->setObjectName(QStringLiteral("cbbBondType"));
+    cbbBondType->SetItems(QMABondTypes());
+    cbbBondType->SetText(kQMABondTypePrompt);
+    cbbBondType->SetChkList("0");
+    cbbBondType->setMinimumWidth(140);
+    cbbBondType->OnChange = [this] { cbbBondTypeChange(*cbbBondType); };
+    top->addWidget(cbbBondType);
+}
+
+QComboBox* TfrmQMAQueryFrame::AddDropDown(const char* ACaption, const char* AName,
+                                          const std::vector<std::string>& AItems) {
+    auto* top = static_cast<QHBoxLayout*>(pnlTop->layout());
+    top->addWidget(new QLabel(q(ACaption), pnlTop));
+    auto* box = new QComboBox(pnlTop);
+    box->setObjectName(QString::fromUtf8(AName));
+    for (const std::string& item : AItems)
+        box->addItem(QString::fromStdString(item));
+    box->setCurrentIndex(0);
+    top->addWidget(box);
+    return box;
+}
+
+void TfrmQMAQueryFrame::AddLoadButton(std::function<void()> AClick) {
+    auto* top = static_cast<QHBoxLayout*>(pnlTop->layout());
+    btnLoadData = new QPushButton(q("提取数据"), pnlTop);
+    btnLoadData->setObjectName(QStringLiteral("btnLoadData"));
+    top->addWidget(btnLoadData);
+    top->addStretch();
+    connect(btnLoadData, &QPushButton::clicked, this,
+            [this, AClick = std::move(AClick)] { core::Guarded(this, [&] { AClick(); }); });
+}
+
+void TfrmQMAQueryFrame::WatchSelection(TZrB1Grid& AList) {
+    AList.OnNodeChecked = [this](TZrB1Grid& AGrid, TZrF9DataGridColumn* AColumn, TZrF9DataGridNode* ANode,
+                                 TZrB1NodeState AState) { NodeChecked(AGrid, AColumn, ANode, AState); };
+    AList.OnNodeChecking = [this](TZrB1Grid& AGrid, TZrF9DataGridColumn* AColumn, TZrF9DataGridNode* ANode,
+                                  TZrB1NodeState AState,
+                                  bool& AAllow) { CheckSelectionLimit(AGrid, AColumn, ANode, AState, AAllow); };
+}
+
+QAction* TfrmQMAQueryFrame::AddMenuItem(QMenu& AMenu, const char* ACaption, std::function<void()> AClick) {
+    QAction* item = AMenu.addAction(q(ACaption));
+    connect(item, &QAction::triggered, this,
+            [this, AClick = std::move(AClick)] { core::Guarded(this, [&] { AClick(); }); });
+    return item;
+}
+
+void TfrmQMAQueryFrame::SetPopupMenu(QWidget& AView, QMenu& AMenu) {
+    AView.setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(&AView, &QWidget::customContextMenuRequested, this,
+            [view = &AView, menu = &AMenu](const QPoint& APos) { menu->popup(view->mapToGlobal(APos)); });
+}
+
+void TfrmQMAQueryFrame::TickFirstRow(TZrB1Grid& AList) {
+    TZrF9DataGridColumn* check = AList.GetColumn("CBB");
+    if (check && FSelectedList.Empty())
+        if (TZrF9DataGridNode* first = AList.GetVisibleNode(0))
+            AList.ChangeNodeChecked(check, first, base::ui::b1nsChecked);
+}
+
+bool TfrmQMAQueryFrame::ClearSelection(TZrB1GridView& AList) {
+    FThread.check();
+    if (FSelectedList.Empty())
+        return false;
+    FSelectedList.Clear();
+    SyncCheckedRows(AList.b1Grid(), "CBB");
+    AList.refresh();
+    return true;
 }
 
 void TfrmQMAQueryFrame::SetCheckedCount(int AValue) { FSelectedList = TQMASelection(AValue); }

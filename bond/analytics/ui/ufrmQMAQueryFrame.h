@@ -10,13 +10,19 @@
 
 #include <QDate>
 #include <QPointer>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "bond/analytics/uZrQMAQuery.h"
 #include "bond/analytics/ui/ufrmQMAMapFrame.h"
 #include "bond/base/ui/uZrB1Grid.h"
 
+class QAction;
+class QComboBox;
 class QDateEdit;
+class QMenu;
+class QPushButton;
 namespace zmcombo {
 class TZMComboBox;
 }
@@ -30,6 +36,10 @@ class TfrmQMABondDetailInfo;
 // when a column is missing or a value empty or null.
 bool QMARowPoint(base::ui::TZrB1Grid& AGrid, const base::ui::TZrF9DataGridNode* ANode, TZrQMADataType ADataType,
                  double& X, double& Y);
+// The point of the first row whose AKey column shows AZelmCode; false when
+// no row does or its point is not given.
+bool QMACodePoint(base::ui::TZrB1Grid& AGrid, const base::ui::TZrF9DataGridColumn* AKey, const std::string& AZelmCode,
+                  TZrQMADataType ADataType, double& X, double& Y);
 
 class TfrmQMAQueryFrame : public TfrmQMABaseFrame {
 public:
@@ -80,13 +90,39 @@ public:
 
     QWidget *pnlTop, *pnlMain, *pnlMap;
     base::ui::TZrB1SizePanel* pnlGrid;
-    // The tabs make their own.
+    // Each tab adds its own inputs, these among them.
     QDateEdit* dtpAnalysisDate = nullptr;
+    zmcombo::TZMComboBox* cbbBondType = nullptr;
+    QPushButton* btnLoadData = nullptr;
 
 protected:
     // The date picker of the tab, today on the servers' clock; its focus
     // fires OnEditEnter and OnEditExit.
     QDateEdit* MakeDatePicker();
+    // The tab's inputs, each put in the top row after those before it.
+    // "分析日期" and the date picker (dtpAnalysisDate), the analysis day
+    // taken from it.
+    void AddAnalysisDate();
+    // "债券类型" and the bond-type box (cbbBondType), its "全部债券" rule
+    // applied on each change.
+    void AddBondTypeBox();
+    // ACaption and a drop-down list of AItems, the first chosen.
+    QComboBox* AddDropDown(const char* ACaption, const char* AName, const std::vector<std::string>& AItems);
+    // "提取数据" (btnLoadData), running AClick; the row's rest stays empty.
+    void AddLoadButton(std::function<void()> AClick);
+    // The list whose ticked rows make the selection: NodeChecked on a tick,
+    // CheckSelectionLimit before one.
+    void WatchSelection(base::ui::TZrB1Grid& AList);
+    // A menu item running AClick.
+    QAction* AddMenuItem(QMenu& AMenu, const char* ACaption, std::function<void()> AClick);
+    // AMenu pops up where AView is right-clicked.
+    void SetPopupMenu(QWidget& AView, QMenu& AMenu);
+    // With nothing selected: the list's first visible row ticked (through
+    // the list's tick events).
+    void TickFirstRow(base::ui::TZrB1Grid& AList);
+    // Empties the selection and takes the list's ticks away; false when
+    // nothing was selected (and nothing done).
+    bool ClearSelection(base::ui::TZrB1GridView& AList);
     bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
     void resizeEvent(QResizeEvent* AEvent) override;
     void SetIsZelmcodeList(bool AValue) { FIsZelmcodeList = AValue; }

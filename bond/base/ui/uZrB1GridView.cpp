@@ -2,6 +2,7 @@
 
 #include <QFontMetrics>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QMouseEvent>
 
 #include "bond/base/ui/uZrB1Hint.h"
@@ -66,6 +67,14 @@ void TZrB1GridView::leaveEvent(QEvent* e) {
     widgets::TZrF9DataGridView::leaveEvent(e);
     FHovered = {-1, -1};
     FHint->Close();
+}
+
+TZrB1GridView* AddB1GridView(QWidget* AParent, const char* AName, const char* AConfig) {
+    auto* view = new TZrB1GridView(AParent);
+    view->setObjectName(QString::fromUtf8(AName));
+    AParent->layout()->addWidget(view);
+    view->b1Grid().ConfigName = AConfig;
+    return view;
 }
 
 }  // namespace bond::base::ui

@@ -41,4 +41,8 @@ private:
     gfx::Point FHovered{-1, -1};
 };
 
+// A grid view named AName for the report layout AConfig, added to AParent's
+// layout.
+TZrB1GridView* AddB1GridView(QWidget* AParent, const char* AName, const char* AConfig);
+
 }  // namespace bond::base::ui

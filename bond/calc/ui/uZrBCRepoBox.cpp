@@ -126,18 +126,10 @@ TZrBCCodeEdit::TZrBCCodeEdit(QWidget* AParent) : QLineEdit(AParent) {
     });
 }
 
-namespace {
-
-bool WindowSwitch(const QFocusEvent& AEvent) {
-    return AEvent.reason() == Qt::ActiveWindowFocusReason || AEvent.reason() == Qt::PopupFocusReason;
-}
-
-}  // namespace
-
 void TZrBCCodeEdit::focusInEvent(QFocusEvent* AEvent) {
     FThread.check();
     QLineEdit::focusInEvent(AEvent);
-    if (!EnterOnWindowSwitch && WindowSwitch(*AEvent))
+    if (!EnterOnWindowSwitch && IsBCWindowSwitch(*AEvent))
         return;
     core::Guarded(this, [&] {
         if (OnEnter)
@@ -148,7 +140,7 @@ void TZrBCCodeEdit::focusInEvent(QFocusEvent* AEvent) {
 void TZrBCCodeEdit::focusOutEvent(QFocusEvent* AEvent) {
     FThread.check();
     QLineEdit::focusOutEvent(AEvent);
-    if (!EnterOnWindowSwitch && WindowSwitch(*AEvent))
+    if (!EnterOnWindowSwitch && IsBCWindowSwitch(*AEvent))
         return;
     core::Guarded(this, [&] {
         if (OnExit)

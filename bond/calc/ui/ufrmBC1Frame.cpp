@@ -1,7 +1,6 @@
 #include "bond/calc/ui/ufrmBC1Frame.h"
 
 #include <QEvent>
-#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -63,18 +62,8 @@ TfrmBC1CalcFrame::TfrmBC1CalcFrame(QWidget* AOwner, TZrBCBondType ABondType,
     auto* title = new QHBoxLayout(pnCalcTitle);
     title->setContentsMargins(4, 2, 4, 2);
     lblCalcTitle = new QLabel(QString::fromUtf8("债券代码"), pnCalcTitle);
-    edtZElmCode = new QLineEdit(pnCalcTitle);
-    edtZElmCode->setObjectName(QStringLiteral("edtZElmCode"));
-    edtZElmCode->setFixedWidth(120);
-    QAction* pick = edtZElmCode->addAction(QString::fromUtf8("…"), QLineEdit::TrailingPosition);
-    pick->setText(QString::fromUtf8("…"));
-    QObject::connect(pick, &QAction::triggered, this, [this] {
-        core::Guarded(this, [&] {
-            if (CodeBtnClick)
-                if (const auto handler = CodeBtnClick())
-                    handler(edtZElmCode);
-        });
-    });
+    edtZElmCode = NewBCTitleCodeEdit(*this, pnCalcTitle, "edtZElmCode",
+                                     [this] { return CodeBtnClick ? CodeBtnClick() : TfrmCalcBase::TCodeEditEvent(); });
     title->addWidget(lblCalcTitle);
     title->addWidget(edtZElmCode);
     title->addStretch(1);
@@ -227,10 +216,7 @@ bool TfrmBC1CalcFrame::eventFilter(QObject* AWatched, QEvent* AEvent) {
     if (AWatched != edtZElmCode)
         return false;
     const QEvent::Type type = AEvent->type();
-    // Another window coming up (the smart input, a menu) is no leaving of the edit.
-    if ((type == QEvent::FocusIn || type == QEvent::FocusOut) &&
-        (static_cast<QFocusEvent*>(AEvent)->reason() == Qt::ActiveWindowFocusReason ||
-         static_cast<QFocusEvent*>(AEvent)->reason() == Qt::PopupFocusReason))
+    if (IsBCWindowSwitch(*AEvent))
         return false;
     core::Guarded(this, [&] {
         if (type == QEvent::MouseButtonRelease) {
@@ -338,11 +324,6 @@ void TfrmBC1Frame::resizeEvent(QResizeEvent* e) {
         pnlCompare->setFixedHeight(std::max(kBC1MinCompareHeight, height() - GetCalcHeight(ActiveFrame())));
 }
 
-QWidget* TfrmBC1Frame::ParentForm() const {
-    QWidget* parent = parentWidget();
-    return parent && parent->isWindow() ? parent : nullptr;
-}
-
 void TfrmBC1Frame::SetZelmCode(const std::string& AValue) {
     TfrmCalcBase::SetZelmCode(AValue);
     if (OnBQZelmCodeChange)
@@ -428,7 +409,7 @@ void TfrmBC1Frame::FitCompareHeight(TfrmBC1CalcFrame* AFrame) {
 }
 
 void TfrmBC1Frame::FitFloatHeight(TfrmBC1CalcFrame* AFrame) {
-    QWidget* form = ParentForm();
+    QWidget* form = BCMiniFormOf(this);
     if (FrameType() != ftBCFloat || !form || !AFrame)
         return;
     form->resize(form->width(), GetCalcHeight(AFrame) + (IsAnyDetailShown() ? pnlCompare->height() : 0));
@@ -436,11 +417,10 @@ void TfrmBC1Frame::FitFloatHeight(TfrmBC1CalcFrame* AFrame) {
 
 void TfrmBC1Frame::SetFrameType(TZrBCFrameType AValue) {
     FThread.check();
-    QWidget* form = ParentForm();
-    if (AValue == ftBCFloat && !form) {
-        SetFrameType(ftBCMax);
-        return;
-    }
+    QWidget* form = BCMiniFormOf(this);
+    // Floating needs a form of its own: without one the frame docks.
+    if (AValue == ftBCFloat && !form)
+        AValue = ftBCMax;
     TfrmCalcBase::SetFrameType(AValue);
     if (AValue == ftBCFloat) {
         form->resize(kBC1FloatWidth, GetCalcHeight(ActiveFrame()));
@@ -490,7 +470,7 @@ bool TfrmBC1Frame::IsAnyDetailShown() const {
 }
 
 void TfrmBC1Frame::DetailClick() {
-    if (!ParentForm())
+    if (!BCMiniFormOf(this))
         return;
     TfrmBC1CalcFrame* active = ActiveFrame();
     if (active && active->ShowDetail())
@@ -500,22 +480,20 @@ void TfrmBC1Frame::DetailClick() {
 }
 
 void TfrmBC1Frame::ExpandFloat() {
-    QWidget* form = ParentForm();
-    const QRect screen = form->screen() ? form->screen()->geometry() : QRect(0, 0, 1280, 800);
-    const QRect g = form->geometry();
-    const TZrBCRect r = BCExpandFloat({g.left() - screen.left(), g.top() - screen.top(), g.width(), g.height()},
-                                      screen.width(), screen.height(), kBC1FloatGrowWidth, kBCFloatGrowHeight);
-    form->setGeometry(screen.left() + r.Left, screen.top() + r.Top, r.Width, r.Height);
-    pnlCompare->setFixedHeight(r.Height - g.height());
+    QWidget* form = BCMiniFormOf(this);
+    const int height = form->height();
+    const QRect grown = GrownBCFloat(*form, kBC1FloatGrowWidth, kBCFloatGrowHeight);
+    form->setGeometry(grown);
+    pnlCompare->setFixedHeight(grown.height() - height);
     pnlCompare->show();
     for (const auto& calc : FCalcs)
-        ExpandCalcDetail(calc, r.Width);
+        ExpandCalcDetail(calc, grown.width());
 }
 
 void TfrmBC1Frame::CollapseFloat() {
     for (const auto& calc : FCalcs)
         HideCalcDetail(calc);
-    QWidget* form = ParentForm();
+    QWidget* form = BCMiniFormOf(this);
     form->resize(kBC1FloatWidth, GetCalcHeight(ActiveFrame()));
     pnlCompare->hide();
 }

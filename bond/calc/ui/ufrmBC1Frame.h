@@ -96,7 +96,6 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
 
 private:
-    QWidget* ParentForm() const;
     QWidget* Tab(TZrBCBondType AType) const;
     void FitCompareHeight(TfrmBC1CalcFrame* AFrame);
     void FitFloatHeight(TfrmBC1CalcFrame* AFrame);

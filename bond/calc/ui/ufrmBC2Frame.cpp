@@ -3,7 +3,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
-#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -62,17 +61,7 @@ TfrmBC2Frame::TfrmBC2Frame(QWidget* AParent, QWidget* ACompareParent)
     auto* top = new QHBoxLayout(pnlTop);
     top->setContentsMargins(4, 2, 4, 2);
     lblZelmCode = new QLabel(QString::fromUtf8("债券代码"), pnlTop);
-    edtZelmCode = new QLineEdit(pnlTop);
-    edtZelmCode->setObjectName(QStringLiteral("edtZelmCode"));
-    edtZelmCode->setFixedWidth(120);
-    QAction* pick = edtZelmCode->addAction(QString::fromUtf8("…"), QLineEdit::TrailingPosition);
-    pick->setText(QString::fromUtf8("…"));
-    QObject::connect(pick, &QAction::triggered, this, [this] {
-        core::Guarded(this, [&] {
-            if (OnZelmCodeBtnClick())
-                OnZelmCodeBtnClick()(edtZelmCode);
-        });
-    });
+    edtZelmCode = NewBCTitleCodeEdit(*this, pnlTop, "edtZelmCode", [this] { return OnZelmCodeBtnClick(); });
     lblCalcType = new QLabel(QString::fromUtf8("计算模式"), pnlTop);
     cbbCalcType = new QComboBox(pnlTop);
     cbbCalcType->setObjectName(QStringLiteral("cbbCalcType"));
@@ -251,10 +240,7 @@ bool TfrmBC2Frame::eventFilter(QObject* AWatched, QEvent* AEvent) {
     auto* edit = qobject_cast<QLineEdit*>(AWatched);
     if (!edit || (type != QEvent::FocusIn && type != QEvent::FocusOut && type != QEvent::MouseButtonRelease))
         return false;
-    // Another window coming up (the smart input, a menu) is no leaving of the edit.
-    if ((type == QEvent::FocusIn || type == QEvent::FocusOut) &&
-        (static_cast<QFocusEvent*>(AEvent)->reason() == Qt::ActiveWindowFocusReason ||
-         static_cast<QFocusEvent*>(AEvent)->reason() == Qt::PopupFocusReason))
+    if (IsBCWindowSwitch(*AEvent))
         return false;
     core::Guarded(this, [&] {
         if (edit == edtZelmCode) {
@@ -375,58 +361,21 @@ void TfrmBC2Frame::RunCalc() {
     }
 }
 
-void TfrmBC2Frame::ClearTradeChoice(int ACol) {
-    for (int row = 5; row <= 8; ++row)
-        if (TZrBCGridCellInfo* cell = TradeSettingGrid().GetCellInfo(ACol, row)) {
-            cell->Checked = false;
-            cell->Edited = false;
-        }
-}
-
-void TfrmBC2Frame::EnsureTradeChoice(int ACol) {
-    TZrBCGridCellInfo* first = nullptr;
-    for (int row = 5; row <= 8; ++row)
-        if (TZrBCGridCellInfo* cell = TradeSettingGrid().GetCellInfo(ACol, row); cell && cell->Radio) {
-            if (cell->Checked)
-                return;
-            if (!first)
-                first = cell;
-        }
-    if (first)
-        first->Checked = true;
-}
-
-void TfrmBC2Frame::ClearYieldChoice() {
-    for (TZrBCGridCellInfo* cell : HoldingYieldGrid().CellInfoList()) {
-        cell->Checked = false;
-        cell->Edited = false;
-    }
-}
-
-void TfrmBC2Frame::EnsureYieldChoice() {
-    TZrBCGridCellInfo* first = nullptr;
-    for (TZrBCGridCellInfo* cell : HoldingYieldGrid().CellInfoList())
-        if (cell->Radio) {
-            if (cell->Checked)
-                return;
-            if (!first)
-                first = cell;
-        }
-    if (first)
-        first->Checked = true;
+std::vector<TZrBCGridCellInfo*> TfrmBC2Frame::TradeChoice(int ACol) const {
+    return BCColumnCells(TradeSettingGrid(), ACol, 5, 8);
 }
 
 void TfrmBC2Frame::cbbCalcTypeChange() {
     FThread.check();
     const TZrBC2Choices choices = BC2ModeChoices(CalcMode());
     if (choices.ClearYield && !choices.ZeroHoldingYield2)
-        ClearYieldChoice();
+        ClearBCChoice(HoldingYieldGrid().CellInfoList());
     if (choices.ClearTradeColumn)
-        ClearTradeChoice(choices.ClearTradeColumn);
+        ClearBCChoice(TradeChoice(choices.ClearTradeColumn));
     for (int col : choices.EnsureTradeColumns)
-        EnsureTradeChoice(col);
+        EnsureBCChoice(TradeChoice(col));
     if (choices.ZeroHoldingYield2) {
-        ClearYieldChoice();
+        ClearBCChoice(HoldingYieldGrid().CellInfoList());
         if (TZrBCGridCellInfo* cell = HoldingYieldGrid().FindCellInfoByName("HoldingYield2")) {
             if (EnsureBCCellValue(*cell))
                 SetBCCellText("0", cell);
@@ -435,27 +384,18 @@ void TfrmBC2Frame::cbbCalcTypeChange() {
         HoldingYieldGrid().QueryData(nullptr);
     }
     if (choices.EnsureYield)
-        EnsureYieldChoice();
+        EnsureBCChoice(HoldingYieldGrid().CellInfoList());
     TradeSettingGrid().RepaintGrid();
     HoldingYieldGrid().RepaintGrid();
 }
 
 void TfrmBC2Frame::FillCompareNode(TZrBCGrid& ASender, widgets::TZrF9DataGridNode* ANode) {
     TfrmCalcBase::FillCompareNode(ASender, ANode);
-    if (!ANode)
-        return;
-    for (int i = 0; i < ASender.Columns().ColumnCount(); ++i) {
-        TZrBCGridCellInfo* cell = ASender.CellAt(ANode, i);
-        if (!cell || cell->Name == "no")
-            continue;
-        const QLineEdit* source = cell->Name == "BondCode"      ? edtZelmCode
-                                  : cell->Name == "TradeVolume" ? edtTradeVolume
-                                  : cell->Name == "CapitalCost" ? edtCapitalCost
-                                                                : nullptr;
-        if (source && EnsureBCCellValue(*cell))
-            SetBCCellText(trimmed(source), cell);
-    }
-    ASender.RepaintGrid();
+    FillCompareTexts(ASender, ANode,
+                     {{"BondCode", trimmed(edtZelmCode)},
+                      {"TradeVolume", trimmed(edtTradeVolume)},
+                      {"CapitalCost", trimmed(edtCapitalCost)}},
+                     false);
 }
 
 // --- layout -------------------------------------------------------------------------------
@@ -504,24 +444,18 @@ void TfrmBC2Frame::resizeEvent(QResizeEvent* e) {
         pnlCompare->setFixedHeight(std::max(kBC2MinCompareHeight, height() - GetCalcHeight()));
 }
 
-QWidget* TfrmBC2Frame::ParentForm() const {
-    QWidget* parent = parentWidget();
-    return parent && parent->isWindow() ? parent : nullptr;
-}
-
 void TfrmBC2Frame::HoldingPLConfigLoaded() {
     pnlCompare->setFixedHeight(std::max(0, height() - GetCalcHeight()));
-    if (QWidget* form = ParentForm(); form && FrameType() == ftBCFloat)
+    if (QWidget* form = BCMiniFormOf(this); form && FrameType() == ftBCFloat)
         form->resize(form->width(), GetCalcHeight() + (ShowDetail() ? pnlCompare->height() : 0));
 }
 
 void TfrmBC2Frame::SetFrameType(TZrBCFrameType AValue) {
     FThread.check();
-    QWidget* form = ParentForm();
-    if (AValue == ftBCFloat && !form) {
-        SetFrameType(ftBCMax);
-        return;
-    }
+    QWidget* form = BCMiniFormOf(this);
+    // Floating needs a form of its own: without one the frame docks.
+    if (AValue == ftBCFloat && !form)
+        AValue = ftBCMax;
     TfrmCalcBase::SetFrameType(AValue);
     setUpdatesEnabled(false);
     if (AValue == ftBCFloat) {
@@ -541,7 +475,7 @@ void TfrmBC2Frame::SetFrameType(TZrBCFrameType AValue) {
 }
 
 void TfrmBC2Frame::btnDetailClick() {
-    if (!ParentForm())
+    if (!BCMiniFormOf(this))
         return;
     if (ShowDetail())
         CollapseFloat();
@@ -550,20 +484,18 @@ void TfrmBC2Frame::btnDetailClick() {
 }
 
 void TfrmBC2Frame::ExpandFloat() {
-    QWidget* form = ParentForm();
-    const QRect screen = form->screen() ? form->screen()->geometry() : QRect(0, 0, 1280, 800);
+    QWidget* form = BCMiniFormOf(this);
     const QRect g = form->geometry();
-    const TZrBCRect r = BCExpandFloat({g.left() - screen.left(), g.top() - screen.top(), g.width(), g.height()},
-                                      screen.width(), screen.height(), 0, kBCFloatGrowHeight);
+    const QRect grown = GrownBCFloat(*form, 0, kBCFloatGrowHeight);
     // Only taller: the width stays.
-    form->setGeometry(g.left(), screen.top() + r.Top, g.width(), r.Height);
-    pnlCompare->setFixedHeight(r.Height - g.height());
+    form->setGeometry(g.left(), grown.top(), g.width(), grown.height());
+    pnlCompare->setFixedHeight(grown.height() - g.height());
     pnlCompare->show();
     btnDetail->setText(QStringLiteral("<<"));
 }
 
 void TfrmBC2Frame::CollapseFloat() {
-    QWidget* form = ParentForm();
+    QWidget* form = BCMiniFormOf(this);
     pnlCompare->hide();
     form->resize(form->width(), GetCalcHeight());
     btnDetail->setText(QStringLiteral(">>"));

@@ -10,6 +10,7 @@
 // for that request to end without a nested event loop. Main thread only.
 
 #include <string>
+#include <vector>
 
 #include "bond/calc/ui/uZrBCCalculators.h"
 #include "bond/calc/ui/ufrmBCBaseFrame.h"
@@ -76,14 +77,11 @@ private:
     void ResultModifyCommand(TZrBCGrid& AGrid, std::string& ACommand, bool ARequire);
     void HoldingYieldModifyCommand(TZrBCGrid& AGrid, std::string& ACommand, bool ARequire);
     std::string Required(TZrBCGrid& AGrid, bool ARequire);
-    void ClearTradeChoice(int ACol);
-    void EnsureTradeChoice(int ACol);
-    void ClearYieldChoice();
-    void EnsureYieldChoice();
+    // The trade settings' choice of column ACol.
+    std::vector<TZrBCGridCellInfo*> TradeChoice(int ACol) const;
     void HoldingPLConfigLoaded();
     void ExpandFloat();
     void CollapseFloat();
-    QWidget* ParentForm() const;
 
     TZrBCFrameEnv FEnv;
     TZrBCGridView *FBaseInfoGrid, *FHoldingPLGrid, *FHoldingYieldGrid, *FTradeSettingGrid, *FCashFlowGrid;

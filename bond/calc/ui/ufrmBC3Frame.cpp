@@ -33,8 +33,7 @@ const char* const kBC3ModeInfo[] = {"输入首次交易价格、到期交易价�
 TfrmBC3Frame::TfrmBC3Frame(QWidget* AParent, QWidget* ACompareParent)
     : TfrmBCDetailCalcBase(AParent, ACompareParent), FEnv(BCFrameEnv()) {
     setObjectName(QStringLiteral("frmBC3Frame"));
-    auto* root = new QVBoxLayout(this);
-    root->setContentsMargins(0, 0, 0, 0);
+    auto* root = BCColumnLayout(this);
     root->setSpacing(2);
 
     pnlTop = BCPanel(this, "pnlTop");
@@ -78,11 +77,9 @@ TfrmBC3Frame::TfrmBC3Frame(QWidget* AParent, QWidget* ACompareParent)
     auto* calc = new QHBoxLayout(pnlCalc);
     calc->setContentsMargins(0, 0, 0, 0);
     auto* left = BCPanel(pnlCalc, "pnlCalcLeft");
-    auto* leftLayout = new QVBoxLayout(left);
-    leftLayout->setContentsMargins(0, 0, 0, 0);
+    auto* leftLayout = BCColumnLayout(left);
     pnlMainRepo = BCPanel(left, "pnlMainRepo");
-    new QVBoxLayout(pnlMainRepo);
-    pnlMainRepo->layout()->setContentsMargins(0, 0, 0, 0);
+    BCColumnLayout(pnlMainRepo);
     btnSaveResult = new QPushButton(QString::fromUtf8("保存分析结果"), left);
     btnCalc = new QPushButton(QString::fromUtf8("计算"), left);
     pnlCalcButton = BCButtonBar(left, "pnlCalcButton", {}, {btnSaveResult, btnCalc});
@@ -90,15 +87,12 @@ TfrmBC3Frame::TfrmBC3Frame(QWidget* AParent, QWidget* ACompareParent)
     leftLayout->addWidget(pnlMainRepo, 1);
     leftLayout->addWidget(pnlCalcButton);
     pnlCalcClient = BCPanel(pnlCalc, "pnlCalcClient");
-    auto* client = new QVBoxLayout(pnlCalcClient);
-    client->setContentsMargins(0, 0, 0, 0);
+    auto* client = BCColumnLayout(pnlCalcClient);
     auto* grids = new QHBoxLayout;
     pnlCalcGrid = BCPanel(pnlCalcClient, "pnlCalcGrid");
-    new QVBoxLayout(pnlCalcGrid);
-    pnlCalcGrid->layout()->setContentsMargins(0, 0, 0, 0);
+    BCColumnLayout(pnlCalcGrid);
     pnlSellRepo = BCPanel(pnlCalcClient, "pnlSellRepo");
-    auto* sell = new QVBoxLayout(pnlSellRepo);
-    sell->setContentsMargins(0, 0, 0, 0);
+    auto* sell = BCColumnLayout(pnlSellRepo);
     pnlSellTop = BCPanel(pnlSellRepo, "pnlSellTop");
     auto* sellTop = new QHBoxLayout(pnlSellTop);
     sellTop->setContentsMargins(2, 0, 2, 0);
@@ -130,8 +124,7 @@ TfrmBC3Frame::TfrmBC3Frame(QWidget* AParent, QWidget* ACompareParent)
     auto* info = new QVBoxLayout(grpInfo);
     pnlTopInfo = BCPanel(grpInfo, "pnlTopInfo");
     pnlInfo = BCPanel(grpInfo, "pnlInfo");
-    new QVBoxLayout(pnlInfo);
-    pnlInfo->layout()->setContentsMargins(0, 0, 0, 0);
+    BCColumnLayout(pnlInfo);
     info->addWidget(pnlTopInfo);
     info->addWidget(pnlInfo, 1);
     if (!ACompareParent)
@@ -210,8 +203,7 @@ void TfrmBC3Frame::CreateCompareFrame() {
         return;
     FtsInfo = new QWidget(tabs);
     FtsInfo->setObjectName(QStringLiteral("tsInfo"));
-    auto* layout = new QVBoxLayout(FtsInfo.data());
-    layout->setContentsMargins(0, 0, 0, 0);
+    auto* layout = BCColumnLayout(FtsInfo.data());
     pnlInfo->setParent(FtsInfo);
     layout->addWidget(pnlInfo);
     pnlInfo->show();
@@ -289,25 +281,8 @@ void TfrmBC3Frame::MainDecodeData(const TStringList& AColumns, screener::broker:
         edtCashDays->setText(QString::fromStdString(days));
 }
 
-void TfrmBC3Frame::ClearMainChoice(int ACol) {
-    for (int row = 4; row <= 7; ++row)
-        if (TZrBCGridCellInfo* cell = MainGrid().GetCellInfo(ACol, row)) {
-            cell->Checked = false;
-            cell->Edited = false;
-        }
-}
-
-void TfrmBC3Frame::EnsureMainChoice(int ACol) {
-    TZrBCGridCellInfo* first = nullptr;
-    for (int row = 4; row <= 7; ++row)
-        if (TZrBCGridCellInfo* cell = MainGrid().GetCellInfo(ACol, row); cell && cell->Radio) {
-            if (cell->Checked)
-                return;
-            if (!first)
-                first = cell;
-        }
-    if (first)
-        first->Checked = true;
+std::vector<TZrBCGridCellInfo*> TfrmBC3Frame::MainChoice(int ACol) const {
+    return BCColumnCells(MainGrid(), ACol, 4, 7);
 }
 
 void TfrmBC3Frame::cbbCalcTypeChange() {
@@ -317,18 +292,15 @@ void TfrmBC3Frame::cbbCalcTypeChange() {
         return;
     lblCalcTypeInfo->setText(QString::fromUtf8(kBC3ModeInfo[mode]));
     if (mode == 0) {
-        if (TZrBCGridCellInfo* cell = MainGrid().GetCellInfo(1, 9)) {
-            cell->Checked = false;
-            cell->Edited = false;
-        }
-        EnsureMainChoice(1);
-        EnsureMainChoice(2);
+        ClearBCChoice(BCColumnCells(MainGrid(), 1, 9, 9));
+        EnsureBCChoice(MainChoice(1));
+        EnsureBCChoice(MainChoice(2));
     } else if (mode == 1) {
-        ClearMainChoice(2);
-        EnsureMainChoice(1);
+        ClearBCChoice(MainChoice(2));
+        EnsureBCChoice(MainChoice(1));
     } else {
-        ClearMainChoice(1);
-        EnsureMainChoice(2);
+        ClearBCChoice(MainChoice(1));
+        EnsureBCChoice(MainChoice(2));
     }
     MainGrid().RepaintGrid();
 }
@@ -345,23 +317,10 @@ void TfrmBC3Frame::btnCalcClick() {
 
 void TfrmBC3Frame::FillCompareNode(TZrBCGrid& ASender, widgets::TZrF9DataGridNode* ANode) {
     TfrmCalcBase::FillCompareNode(ASender, ANode);
-    if (!ANode)
-        return;
-    for (int i = 0; i < ASender.Columns().ColumnCount(); ++i) {
-        TZrBCGridCellInfo* cell = ASender.CellAt(ANode, i);
-        if (!cell || cell->Name == "no")
-            continue;
-        std::string text;
-        if (cell->Name == "repoTerm")
-            text = platform::text::trim(edtRepoTerm->text().toStdString());
-        else if (cell->Name == "BuyCode")
-            text = platform::text::trim(RepoCode());
-        else
-            continue;
-        if (EnsureBCCellValue(*cell))
-            SetBCCellText(text, cell);
-    }
-    ASender.RepaintGrid();
+    FillCompareTexts(ASender, ANode,
+                     {{"repoTerm", std::string(platform::text::trim(edtRepoTerm->text().toStdString()))},
+                      {"BuyCode", std::string(platform::text::trim(RepoCode()))}},
+                     false);
 }
 
 int TfrmBC3Frame::GetCalcHeight() const { return pnlTop->sizeHint().height() + layout()->spacing() + CalcPartHeight(); }

@@ -8,6 +8,7 @@
 // only (checked).
 
 #include <string>
+#include <vector>
 
 #include "bond/calc/ui/uZrBCCalculators.h"
 #include "bond/calc/ui/ufrmBCDetailCalcBase.h"
@@ -71,8 +72,8 @@ private:
     void CalcModifyCommand(TZrBCGrid& AGrid, std::string& ACommand, bool ARequire);
     void SellModifyCommand(TZrBCGrid& AGrid, std::string& ACommand, bool ARequire);
     void MainDecodeData(const TStringList& AColumns, screener::broker::TPelmoResponse& AResponse);
-    void ClearMainChoice(int ACol);
-    void EnsureMainChoice(int ACol);
+    // The main grid's choice of column ACol.
+    std::vector<TZrBCGridCellInfo*> MainChoice(int ACol) const;
 
     TZrBCFrameEnv FEnv;
     TZrBCGridView *FInfoGrid = nullptr, *FSellGrid = nullptr, *FMainGrid = nullptr, *FCalcGrid = nullptr;

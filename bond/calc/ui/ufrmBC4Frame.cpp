@@ -29,8 +29,7 @@ namespace {
 QTabWidget* OneTab(QWidget* AParent, QWidget*& APage, const char* AName, const char* ACaption) {
     auto* tabs = new QTabWidget(AParent);
     APage = BCPanel(tabs, AName);
-    new QVBoxLayout(APage);
-    APage->layout()->setContentsMargins(0, 0, 0, 0);
+    BCColumnLayout(APage);
     tabs->addTab(APage, QString::fromUtf8(ACaption));
     return tabs;
 }
@@ -44,8 +43,7 @@ bool IsTextColumn(const std::string& AName) {
 TfrmBC4Frame::TfrmBC4Frame(QWidget* AParent, QWidget* ACompareParent)
     : TfrmBCDetailCalcBase(AParent, ACompareParent), FEnv(BCFrameEnv()) {
     setObjectName(QStringLiteral("frmBC4Frame"));
-    auto* root = new QVBoxLayout(this);
-    root->setContentsMargins(0, 0, 0, 0);
+    auto* root = BCColumnLayout(this);
     auto* upper = new QHBoxLayout;
     root->addLayout(upper);
     pnlCalc = BCPanel(this, "pnlCalc");
@@ -77,8 +75,7 @@ TfrmBC4Frame::TfrmBC4Frame(QWidget* AParent, QWidget* ACompareParent)
     top->addWidget(btnHelp);
     common->layout()->addWidget(pnlCommonTop);
     pnlCommonInfo = BCPanel(common, "pnlCommonInfo");
-    new QVBoxLayout(pnlCommonInfo);
-    pnlCommonInfo->layout()->setContentsMargins(0, 0, 0, 0);
+    BCColumnLayout(pnlCommonInfo);
     common->layout()->addWidget(pnlCommonInfo);
     // The conditions over the result, the profit and loss beside both, the
     // collateral below.
@@ -101,8 +98,7 @@ TfrmBC4Frame::TfrmBC4Frame(QWidget* AParent, QWidget* ACompareParent)
     calc->addWidget(pnlBottom);
 
     pnlInfo = BCPanel(this, "pnlInfo");
-    auto* info = new QVBoxLayout(pnlInfo);
-    info->setContentsMargins(0, 0, 0, 0);
+    auto* info = BCColumnLayout(pnlInfo);
     pgeInfo = OneTab(pnlInfo, pnlBaseInfo, "pnlBaseInfo", "债券资料");
     info->addWidget(pgeInfo);
     pnlInfo->setFixedWidth(260);

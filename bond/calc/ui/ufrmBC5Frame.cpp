@@ -24,8 +24,7 @@ TfrmBC5Frame::TfrmBC5Frame(QWidget* AParent, QWidget* ACompareParent)
     root->setSpacing(2);
 
     pnlMain = BCPanel(this, "pnlMain");
-    auto* main = new QVBoxLayout(pnlMain);
-    main->setContentsMargins(0, 0, 0, 0);
+    auto* main = BCColumnLayout(pnlMain);
     pnlClient = BCPanel(pnlMain, "pnlClient");
     auto* client = new QVBoxLayout(pnlClient);
     client->setContentsMargins(2, 2, 2, 2);
@@ -49,8 +48,7 @@ TfrmBC5Frame::TfrmBC5Frame(QWidget* AParent, QWidget* ACompareParent)
     pnlTradeSetting = BCPanel(pnlClient, "pnlTradeSetting");
     pnInvestmentPL = BCPanel(pnlClient, "pnInvestmentPL");
     for (QWidget* host : {pnlTradeSetting, pnInvestmentPL}) {
-        new QVBoxLayout(host);
-        host->layout()->setContentsMargins(0, 0, 0, 0);
+        BCColumnLayout(host);
     }
     grids->addWidget(pnlTradeSetting, 3);
     grids->addWidget(pnInvestmentPL, 2);
@@ -66,12 +64,10 @@ TfrmBC5Frame::TfrmBC5Frame(QWidget* AParent, QWidget* ACompareParent)
     root->addWidget(pnlMain, 1);
 
     pnlInfo = BCPanel(this, "pnlInfo");
-    auto* info = new QVBoxLayout(pnlInfo);
-    info->setContentsMargins(0, 0, 0, 0);
+    auto* info = BCColumnLayout(pnlInfo);
     pgeInfo = new QTabWidget(pnlInfo);
     pnlBaseInfo = BCPanel(pgeInfo, "pnlBaseInfo");
-    new QVBoxLayout(pnlBaseInfo);
-    pnlBaseInfo->layout()->setContentsMargins(0, 0, 0, 0);
+    BCColumnLayout(pnlBaseInfo);
     pgeInfo->addTab(pnlBaseInfo, QString::fromUtf8("质押券资料"));
     info->addWidget(pgeInfo);
     pnlInfo->setFixedWidth(260);
@@ -177,15 +173,8 @@ void TfrmBC5Frame::btnCalcClick() {
 
 void TfrmBC5Frame::FillCompareNode(TZrBCGrid& ASender, widgets::TZrF9DataGridNode* ANode) {
     TfrmCalcBase::FillCompareNode(ASender, ANode);
-    if (!ANode)
-        return;
-    for (int i = 0; i < ASender.Columns().ColumnCount(); ++i)
-        if (TZrBCGridCellInfo* cell = ASender.CellAt(ANode, i); cell && cell->Name == "BondCode") {
-            if (EnsureBCCellValue(*cell))
-                SetBCCellText(std::string(platform::text::trim(edtZelmCode->text().toStdString())), cell);
-            cell->CellPrivilege = 1;
-        }
-    ASender.RepaintGrid();
+    FillCompareTexts(ASender, ANode,
+                     {{"BondCode", std::string(platform::text::trim(edtZelmCode->text().toStdString()))}}, true);
 }
 
 int TfrmBC5Frame::ContentHeight() const {

@@ -26,11 +26,9 @@ inline constexpr const char* kBC6Series = "S1";
 TfrmBC6Frame::TfrmBC6Frame(QWidget* AParent, QWidget* ACompareParent)
     : TfrmBCDetailCalcBase(AParent, ACompareParent), FEnv(BCFrameEnv()) {
     setObjectName(QStringLiteral("frmBC6Frame"));
-    auto* root = new QVBoxLayout(this);
-    root->setContentsMargins(0, 0, 0, 0);
+    auto* root = BCColumnLayout(this);
     pnlMain = BCPanel(this, "pnlMain");
-    auto* main = new QVBoxLayout(pnlMain);
-    main->setContentsMargins(0, 0, 0, 0);
+    auto* main = BCColumnLayout(pnlMain);
     root->addWidget(pnlMain);
     pnlClient = BCPanel(pnlMain, "pnlClient");
     auto* client = new QVBoxLayout(pnlClient);
@@ -50,11 +48,9 @@ TfrmBC6Frame::TfrmBC6Frame(QWidget* AParent, QWidget* ACompareParent)
     client->addLayout(top);
     auto* body = new QHBoxLayout;
     pnlResult = BCPanel(pnlClient, "pnlResult");
-    new QVBoxLayout(pnlResult);
-    pnlResult->layout()->setContentsMargins(0, 0, 0, 0);
+    BCColumnLayout(pnlResult);
     pnInvestmentPL = BCPanel(pnlClient, "pnInvestmentPL");
-    auto* chartHost = new QVBoxLayout(pnInvestmentPL);
-    chartHost->setContentsMargins(0, 0, 0, 0);
+    auto* chartHost = BCColumnLayout(pnInvestmentPL);
     ZMChart1 = new chart::TZMChart(pnInvestmentPL);
     ZMChart1->setObjectName(QStringLiteral("ZMChart1"));
     ZMChart1->setMinimumHeight(150);
@@ -178,15 +174,8 @@ void TfrmBC6Frame::AddRateSeries() {
 
 void TfrmBC6Frame::FillCompareNode(TZrBCGrid& ASender, widgets::TZrF9DataGridNode* ANode) {
     TfrmCalcBase::FillCompareNode(ASender, ANode);
-    if (!ANode)
-        return;
-    for (int i = 0; i < ASender.Columns().ColumnCount(); ++i)
-        if (TZrBCGridCellInfo* cell = ASender.CellAt(ANode, i); cell && cell->Name == "zelmCode") {
-            if (EnsureBCCellValue(*cell))
-                SetBCCellText(std::string(platform::text::trim(cbbZelmCode->currentText().toStdString())), cell);
-            cell->CellPrivilege = 1;
-        }
-    ASender.RepaintGrid();
+    FillCompareTexts(ASender, ANode,
+                     {{"zelmCode", std::string(platform::text::trim(cbbZelmCode->currentText().toStdString()))}}, true);
 }
 
 int TfrmBC6Frame::ContentHeight() const {

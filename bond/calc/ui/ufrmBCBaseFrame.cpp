@@ -1,8 +1,11 @@
 #include "bond/calc/ui/ufrmBCBaseFrame.h"
 
 #include <QAction>
+#include <QFocusEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -14,6 +17,7 @@
 #include "bond/base/uZrB1Utils.h"
 #include "bond/base/ui/uZrB1UiHooks.h"
 #include "bond/base/ui/uZrB1UiUtils.h"
+#include "bond/calc/uZrBCCalcRules.h"
 #include "bond/calc/uZrBCLog.h"
 #include "bond/calc/ui/uZrBCGridExport.h"
 #include "bond/calc/ui/uZrBCGridView.h"
@@ -61,6 +65,71 @@ void RepoComboDropDown(zmcombo::TZMComboBox& ABox) {
             tree->scrollToItem(*it);
             break;
         }
+}
+
+QLineEdit* NewBCTitleCodeEdit(QWidget& AFrame, QWidget* AParent, const char* AName,
+                              std::function<std::function<void(QWidget*)>()> AClick) {
+    auto* edit = new QLineEdit(AParent);
+    edit->setObjectName(QString::fromLatin1(AName));
+    edit->setFixedWidth(120);
+    QAction* pick = edit->addAction(QString::fromUtf8("…"), QLineEdit::TrailingPosition);
+    pick->setText(QString::fromUtf8("…"));
+    QWidget* frame = &AFrame;
+    QObject::connect(pick, &QAction::triggered, frame, [frame, edit, AClick = std::move(AClick)] {
+        core::Guarded(frame, [&] {
+            if (const auto handler = AClick ? AClick() : nullptr)
+                handler(edit);
+        });
+    });
+    return edit;
+}
+
+QWidget* BCMiniFormOf(const QWidget* AFrame) {
+    QWidget* parent = AFrame ? AFrame->parentWidget() : nullptr;
+    return parent && parent->isWindow() ? parent : nullptr;
+}
+
+QRect GrownBCFloat(const QWidget& AForm, int AGrowWidth, int AGrowHeight) {
+    const QRect screen = AForm.screen() ? AForm.screen()->geometry() : QRect(0, 0, 1280, 800);
+    const QRect g = AForm.geometry();
+    const TZrBCRect r = BCExpandFloat({g.left() - screen.left(), g.top() - screen.top(), g.width(), g.height()},
+                                      screen.width(), screen.height(), AGrowWidth, AGrowHeight);
+    return {screen.left() + r.Left, screen.top() + r.Top, r.Width, r.Height};
+}
+
+bool IsBCWindowSwitch(const QEvent& AEvent) {
+    if (AEvent.type() != QEvent::FocusIn && AEvent.type() != QEvent::FocusOut)
+        return false;
+    const Qt::FocusReason reason = static_cast<const QFocusEvent&>(AEvent).reason();
+    return reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason;
+}
+
+std::vector<TZrBCGridCellInfo*> BCColumnCells(const TZrBCGrid& AGrid, int ACol, int AFirstRow, int ALastRow) {
+    std::vector<TZrBCGridCellInfo*> cells;
+    for (int row = AFirstRow; row <= ALastRow; ++row)
+        if (TZrBCGridCellInfo* cell = AGrid.GetCellInfo(ACol, row))
+            cells.push_back(cell);
+    return cells;
+}
+
+void ClearBCChoice(const std::vector<TZrBCGridCellInfo*>& ACells) {
+    for (TZrBCGridCellInfo* cell : ACells) {
+        cell->Checked = false;
+        cell->Edited = false;
+    }
+}
+
+void EnsureBCChoice(const std::vector<TZrBCGridCellInfo*>& ACells) {
+    TZrBCGridCellInfo* first = nullptr;
+    for (TZrBCGridCellInfo* cell : ACells)
+        if (cell->Radio) {
+            if (cell->Checked)
+                return;
+            if (!first)
+                first = cell;
+        }
+    if (first)
+        first->Checked = true;
 }
 
 // --- TfrmZrBCBaseFrame -------------------------------------------------------------
@@ -387,6 +456,26 @@ void TfrmCalcBase::FillCompareNode(TZrBCGrid& ASender, widgets::TZrF9DataGridNod
             return;
         CopyBCRawValue(*cell, *found->Data);
     }
+}
+
+void TfrmCalcBase::FillCompareTexts(TZrBCGrid& ASender, widgets::TZrF9DataGridNode* ANode,
+                                    std::initializer_list<std::pair<const char*, std::string>> ATexts, bool AShown) {
+    if (!ANode)
+        return;
+    for (int i = 0; i < ASender.Columns().ColumnCount(); ++i) {
+        TZrBCGridCellInfo* cell = ASender.CellAt(ANode, i);
+        if (!cell)
+            continue;
+        for (const auto& [name, text] : ATexts)
+            if (cell->Name == name) {
+                if (EnsureBCCellValue(*cell))
+                    SetBCCellText(text, cell);
+                if (AShown)
+                    cell->CellPrivilege = 1;
+                break;
+            }
+    }
+    ASender.RepaintGrid();
 }
 
 void TfrmCalcBase::btnTypeChangeClick() {

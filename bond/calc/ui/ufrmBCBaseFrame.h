@@ -15,7 +15,10 @@
 #include <QPointer>
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "bond/calc/uZrBCCommon.h"
 #include "bond/calc/ui/uZrBCGrid.h"
@@ -23,6 +26,9 @@
 
 class IZrContext;
 class QAction;
+class QEvent;
+class QLineEdit;
+class QRect;
 class QMenu;
 class QPushButton;
 class QToolButton;
@@ -52,6 +58,31 @@ bool RepoTreeChanging(const QTreeWidgetItem* ANode);
 // Opening the drop-down: top-level nodes expanded, the box's node selected
 // and scrolled into view.
 void RepoComboDropDown(zmcombo::TZMComboBox& ABox);
+
+// The bond code edit of a calculator's title, 120 wide: its "…" button
+// hands the edit to the handler AClick answers at the time of the click
+// (none: nothing happens); AFrame guards the click.
+QLineEdit* NewBCTitleCodeEdit(QWidget& AFrame, QWidget* AParent, const char* AName,
+                              std::function<std::function<void(QWidget*)>()> AClick);
+// The floating form of a calculator when AFrame sits in one (a window as
+// its parent), else null.
+QWidget* BCMiniFormOf(const QWidget* AFrame);
+// Where a calculator's floating form goes when it grows by AGrowWidth and
+// AGrowHeight (BCExpandFloat on its screen, 1280 x 800 when it has none),
+// in the screen's coordinates.
+QRect GrownBCFloat(const QWidget& AForm, int AGrowWidth, int AGrowHeight);
+// A focus change that only comes from another window coming up or going
+// (the smart input, a menu, a picker): no entering or leaving of an edit.
+bool IsBCWindowSwitch(const QEvent& AEvent);
+
+// A choice among grid cells (the radio cells of a column, or of a grid).
+// The cells of column ACol in rows AFirstRow to ALastRow, rows without a
+// cell left out.
+std::vector<TZrBCGridCellInfo*> BCColumnCells(const TZrBCGrid& AGrid, int ACol, int AFirstRow, int ALastRow);
+// Unchecks the cells and forgets the user's edits of them.
+void ClearBCChoice(const std::vector<TZrBCGridCellInfo*>& ACells);
+// Makes sure one radio cell is checked: the first radio cell when none is.
+void EnsureBCChoice(const std::vector<TZrBCGridCellInfo*>& ACells);
 
 class TfrmZrBCBaseFrame : public QFrame {
 public:
@@ -189,6 +220,13 @@ public:
     virtual void CreateCompareFrame();
     void btnTypeChangeClick();
     void btnHelpClick();
+
+protected:
+    // Then the calculator's own inputs: the row's cells named in ATexts take
+    // their texts (AShown: and are shown, CellPrivilege 1), and the row is
+    // drawn again; nothing without a row.
+    void FillCompareTexts(TZrBCGrid& ASender, widgets::TZrF9DataGridNode* ANode,
+                          std::initializer_list<std::pair<const char*, std::string>> ATexts, bool AShown);
 
 private:
     QWidget* FCompareParent;

@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QScreen>
+#include <QVBoxLayout>
 #include <algorithm>
 
 #include "bond/calc/ui/uZrBCRepoBox.h"
@@ -18,11 +19,6 @@ constexpr int kMiniWidth = 970, kMiniDetailGrowth = 247, kMiniInfoGrowth = 400;
 constexpr int kDockedInfoWidth = 260;
 
 }  // namespace
-
-QWidget* BCMiniFormOf(QWidget* AFrame) {
-    QWidget* parent = AFrame ? AFrame->parentWidget() : nullptr;
-    return parent && parent->isWindow() ? parent : nullptr;
-}
 
 std::pair<int, int> ExpandBCMiniForm(QWidget& AForm, int AGrowWidth, int AGrowHeight) {
     const QRect screen = AForm.screen() ? AForm.screen()->availableGeometry() : QRect(0, 0, 1920, 1080);
@@ -45,6 +41,12 @@ int BCGridRowsHeight(const TZrBCGrid& AGrid) {
         if (const int h = AGrid.RowHeight(row); h >= 0)
             height += h + AGrid.GridLineWidth();
     return height;
+}
+
+QVBoxLayout* BCColumnLayout(QWidget* AWidget) {
+    auto* layout = new QVBoxLayout(AWidget);
+    layout->setContentsMargins(0, 0, 0, 0);
+    return layout;
 }
 
 QWidget* BCButtonBar(QWidget* AParent, const char* AName, std::initializer_list<QWidget*> ALeft,

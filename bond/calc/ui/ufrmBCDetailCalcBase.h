@@ -14,18 +14,19 @@
 #include "bond/calc/ui/ufrmBCBaseFrame.h"
 
 class QPushButton;
+class QVBoxLayout;
 
 namespace bond::calc::ui {
 
-// The floating form of a calculator when AFrame sits in one (a window as
-// its parent), else null.
-QWidget* BCMiniFormOf(QWidget* AFrame);
 // Grows a floating form by AGrowWidth and AGrowHeight, at most to the
 // screen's size, moved left to end at the screen's right edge and up to keep
 // 30 pixels free at the bottom; answers the height and width added.
 std::pair<int, int> ExpandBCMiniForm(QWidget& AForm, int AGrowWidth, int AGrowHeight);
 // The height a calculator grid's rows take, their lines included.
 int BCGridRowsHeight(const TZrBCGrid& AGrid);
+// A vertical layout without margins on AWidget: its children stacked from
+// edge to edge.
+QVBoxLayout* BCColumnLayout(QWidget* AWidget);
 // A bar of buttons: ALeft at its left, ARight at its right.
 QWidget* BCButtonBar(QWidget* AParent, const char* AName, std::initializer_list<QWidget*> ALeft,
                      std::initializer_list<QWidget*> ARight);

@@ -89,7 +89,9 @@ struct DialogRig {
         std::ifstream in(journal());
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
-    bool logOn() {
+    // The stand-in reached and its client the IM core's; no user yet (a
+    // window under test may make its own and log on).
+    bool connect() {
         server = std::make_unique<imtest::IMServer>();
         standin = std::make_unique<testkit::standin::ImServer>(
             testkit::standin::ImServer::Account{kUserA, "wangming", "王明", "standin"}, journal(), &server->server(),
@@ -101,6 +103,12 @@ struct DialogRig {
         if (!a)
             return false;
         SetIMBaseNimraClient(a, false);
+        return true;
+    }
+    // Connected, with a user of the rig's own logged on.
+    bool logOn() {
+        if (!connect())
+            return false;
         user = std::make_unique<TIMUser>(MakeTargetSink(IMMainTarget().handle(), [this](TIMWindowMessage& m) {
             seen.push_back(m.Msg);
             if (m.Msg == WM_IM_SELFINFO)
@@ -129,6 +137,17 @@ struct DialogRig {
         return cond();
     }
 };
+
+// The shown top-level window of type W (the last Qt lists); null while
+// none is shown.
+template <class W>
+W* ShownWindow() {
+    W* shown = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* f = dynamic_cast<W*>(w); f && f->isVisible())
+            shown = f;
+    return shown;
+}
 
 // Types a text into a widget as key presses carrying it (Chinese too).
 inline void TypeText(QWidget* AWidget, const QString& AText) {

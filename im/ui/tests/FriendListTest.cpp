@@ -58,6 +58,29 @@ std::vector<TeamSpec> Roster() {
             {255, "固定", {{201, "客服", STONLINE}}}};
 }
 
+// A notice of the IM core as the main window hands it to the friend list.
+void DeliverToList(TIMFrdListManager& l, const TIMWindowMessage& m) {
+    switch (m.Msg) {
+        case WM_IM_FRIENDLIST:
+            l.InitFrdList();
+            break;
+        case WM_IM_FRIENDNODE:
+            l.AddFriend(static_cast<std::uint32_t>(m.WParam), static_cast<std::int32_t>(m.LParam & 0xFFFF));
+            break;
+        case WM_IM_BLACKLIST:
+            l.InitBlackList();
+            break;
+        case WM_IM_FRIENDSTATES:
+            l.UpdateAllTeam();
+            break;
+        case WM_IM_FRIENDDETAIL:
+            l.UpdateFriendState(static_cast<std::uint32_t>(m.WParam));
+            break;
+        default:
+            break;
+    }
+}
+
 // A friend manager filled from the local lists (no server), the frame
 // over it, and the core's notices delivered as the main window would.
 class ListRig {
@@ -121,26 +144,7 @@ public:
         while (!core.empty()) {
             TIMWindowMessage m = std::move(core.front());
             core.pop_front();
-            TIMFrdListManager& l = frame->ListManager();
-            switch (m.Msg) {
-                case WM_IM_FRIENDLIST:
-                    l.InitFrdList();
-                    break;
-                case WM_IM_FRIENDNODE:
-                    l.AddFriend(static_cast<std::uint32_t>(m.WParam), static_cast<std::int32_t>(m.LParam & 0xFFFF));
-                    break;
-                case WM_IM_BLACKLIST:
-                    l.InitBlackList();
-                    break;
-                case WM_IM_FRIENDSTATES:
-                    l.UpdateAllTeam();
-                    break;
-                case WM_IM_FRIENDDETAIL:
-                    l.UpdateFriendState(static_cast<std::uint32_t>(m.WParam));
-                    break;
-                default:
-                    break;
-            }
+            DeliverToList(frame->ListManager(), m);
         }
     }
 
@@ -763,28 +767,7 @@ struct CoreRig {
     CoreRig() {
         frame = std::make_unique<TIMFriendListFrame>(TIMWindowSink{});
         frame->FriendTree().SetBounds(300, 2000);
-        rig.onMessage = [this](TIMWindowMessage& m) {
-            TIMFrdListManager& l = frame->ListManager();
-            switch (m.Msg) {
-                case WM_IM_FRIENDLIST:
-                    l.InitFrdList();
-                    break;
-                case WM_IM_FRIENDNODE:
-                    l.AddFriend(static_cast<std::uint32_t>(m.WParam), static_cast<std::int32_t>(m.LParam & 0xFFFF));
-                    break;
-                case WM_IM_BLACKLIST:
-                    l.InitBlackList();
-                    break;
-                case WM_IM_FRIENDSTATES:
-                    l.UpdateAllTeam();
-                    break;
-                case WM_IM_FRIENDDETAIL:
-                    l.UpdateFriendState(static_cast<std::uint32_t>(m.WParam));
-                    break;
-                default:
-                    break;
-            }
-        };
+        rig.onMessage = [this](TIMWindowMessage& m) { DeliverToList(frame->ListManager(), m); };
     }
     ~CoreRig() {
         rig.onMessage = nullptr;

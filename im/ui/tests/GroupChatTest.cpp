@@ -87,6 +87,19 @@ struct GroupRig {
     bool membersIn(TfrmIMFixGroupChat* w, std::size_t n) {
         return pump([&] { return w->MemberListFrame() && w->MemberListFrame()->NodeCount() == n; });
     }
+    // The group's chat window opened, once its AMembers members are listed.
+    ::testing::AssertionResult openWithMembers(std::uint32_t AGroup, std::size_t AMembers, TfrmIMFixGroupChat*& w) {
+        w = open(AGroup);
+        if (!w)
+            return ::testing::AssertionFailure() << "no chat window for group " << AGroup;
+        if (!membersIn(w, AMembers))
+            return ::testing::AssertionFailure() << "group " << AGroup << " never listed " << AMembers << " members";
+        return ::testing::AssertionSuccess();
+    }
+    // How often the windows told the main window AMsg about AId.
+    std::ptrdiff_t toldCount(std::uint32_t AMsg, std::int64_t AId) const {
+        return std::count(told.begin(), told.end(), std::pair<std::uint32_t, std::int64_t>{AMsg, AId});
+    }
     std::size_t sent(std::uint32_t ACommand) { return rig.server->requestsOf(ACommand).size(); }
 };
 
@@ -170,9 +183,8 @@ TEST(IMGroupChat, AnUnknownSendersLinesWaitUntilHisNameIsKnownThenShowNewestFirs
 TEST(IMGroupChat, AJoinNoticeWaitingForTheDetailsTakesTheTimeOfTheNewcomersFirstLine) {
     GroupRig g;
     ASSERT_TRUE(g.ok);
-    TfrmIMFixGroupChat* w = g.open(kGroup);
-    ASSERT_TRUE(w);
-    ASSERT_TRUE(g.membersIn(w, 8));
+    TfrmIMFixGroupChat* w = nullptr;
+    ASSERT_TRUE(g.openWithMembers(kGroup, 8, w));
 
     // Someone the server has no details for (yet) joins: the notice waits and they are asked.
     const std::uint32_t newcomer = 777777;
@@ -209,7 +221,7 @@ TEST(IMGroupChat, AJoinNoticeWaitingForTheDetailsTakesTheTimeOfTheNewcomersFirst
     ASSERT_TRUE(g.rig.user->GroupManager().SearchGroup(kGroup)->SearchGroupMember(newcomer));
     EXPECT_EQ(GetIMSubscribeManagement()->CountOf(newcomer, SUBTYPE_FRD), 1);
     // The notice went through the main window (2674) and is logged by its stamp.
-    EXPECT_EQ(std::count(g.told.begin(), g.told.end(), std::pair<std::uint32_t, std::int64_t>{2674, kGroup}), 1);
+    EXPECT_EQ(g.toldCount(2674, kGroup), 1);
     EXPECT_TRUE(g.rig.folder.logHas("NORMAL--1"));
 }
 
@@ -244,9 +256,7 @@ TEST(IMGroupChat, TheCreatorDismissesOthersLeaveAfterTheQuestion) {
     ASSERT_TRUE(g.pump([&] { return g.sent(kSTATE + 1656) == 1; }));
     EXPECT_NE(g.rig.journalText().find("1656 20001 group=300002"), std::string::npos);
     EXPECT_FALSE(g.rig.user->GroupManager().SearchGroup(kOther));
-    ASSERT_TRUE(g.pump([&] {
-        return std::count(g.told.begin(), g.told.end(), std::pair<std::uint32_t, std::int64_t>{2039, kOther}) == 1;
-    }));
+    ASSERT_TRUE(g.pump([&] { return g.toldCount(2039, kOther) == 1; }));
     // The members' state topics went before the group did.
     EXPECT_EQ(GetIMSubscribeManagement()->CountOf(kUserA + 2, SUBTYPE_FRD), subscribed - 1);
 
@@ -263,9 +273,8 @@ TEST(IMGroupChat, TheCreatorDismissesOthersLeaveAfterTheQuestion) {
 TEST(IMGroupChat, ANewChairRecomputesTheExitButton) {
     GroupRig g;
     ASSERT_TRUE(g.ok);
-    TfrmIMFixGroupChat* other = g.open(kOther);
-    ASSERT_TRUE(other);
-    ASSERT_TRUE(g.membersIn(other, 3));
+    TfrmIMFixGroupChat* other = nullptr;
+    ASSERT_TRUE(g.openWithMembers(kOther, 3, other));
     EXPECT_EQ(headerHints(other)[std::size_t(other->ExitButtonIndex())], "退出该群");
     // 李静 hands 港股研究 to the user (3132, the previous chair with it).
     g.act(kOther, kUserA, "7");
@@ -338,10 +347,7 @@ TEST(IMGroupChat, ATemporaryChatHasNoHistoryNorInformationAndItsOwnTexts) {
         r.MsgAtraInfo = code;
         t->PostMessage(MakeIMMessage(WM_IM_CHAT_SHOW, 0, 0, r));
     }
-    ASSERT_TRUE(g.pump([&] {
-        return std::count(g.told.begin(), g.told.end(), std::pair<std::uint32_t, std::int64_t>{2045, kTemp}) == 2 &&
-               shows(t, "加入了该讨论组");
-    }));
+    ASSERT_TRUE(g.pump([&] { return g.toldCount(2045, kTemp) == 2 && shows(t, "加入了该讨论组"); }));
     g.pump([] { return false; }, std::chrono::milliseconds(100));
     EXPECT_EQ(body(t).find("管理员"), std::string::npos);
 
@@ -400,9 +406,8 @@ TEST(IMGroupChat, ThePaneIs200WideWithTheMembersAnd275WithTheHistory) {
 TEST(IMGroupChat, ABulletinOnlyChangeKeepsTheIconAPortraitChangeReplacesIt) {
     GroupRig g;
     ASSERT_TRUE(g.ok);
-    TfrmIMFixGroupChat* w = g.open(kGroup);
-    ASSERT_TRUE(w);
-    ASSERT_TRUE(g.membersIn(w, 8));
+    TfrmIMFixGroupChat* w = nullptr;
+    ASSERT_TRUE(g.openWithMembers(kGroup, 8, w));
     const qint64 icon = w->windowIcon().cacheKey();
     EXPECT_FALSE(w->windowIcon().isNull());
 
@@ -426,9 +431,8 @@ TEST(IMGroupChat, ABulletinOnlyChangeKeepsTheIconAPortraitChangeReplacesIt) {
 TEST(IMGroupChat, PicturesDoNotTravelTypedLinesDo) {
     GroupRig g;
     ASSERT_TRUE(g.ok);
-    TfrmIMFixGroupChat* w = g.open(kGroup);
-    ASSERT_TRUE(w);
-    ASSERT_TRUE(g.membersIn(w, 8));
+    TfrmIMFixGroupChat* w = nullptr;
+    ASSERT_TRUE(g.openWithMembers(kGroup, 8, w));
     w->show();
 
     // A message made only of a picture is refused, and nothing goes.
@@ -457,9 +461,8 @@ TEST(IMGroupChat, PicturesDoNotTravelTypedLinesDo) {
 TEST(IMGroupChat, ASecondClientsLineAndTheMembersPostsReachTheWindowThroughTheServer) {
     GroupRig g;
     ASSERT_TRUE(g.ok);
-    TfrmIMFixGroupChat* w = g.open(kGroup);
-    ASSERT_TRUE(w);
-    ASSERT_TRUE(g.membersIn(w, 8));
+    TfrmIMFixGroupChat* w = nullptr;
+    ASSERT_TRUE(g.openWithMembers(kGroup, 8, w));
 
     // 李静 on a client of her own sends a line to the group.
     ZrPtr<IBaseNimraClient> b = g.rig.server->connect("B");

@@ -91,19 +91,6 @@ struct PanelRig : DialogRig {
         return *main;
     }
     TfrmIMMainForm& engine() { return *main->IMAddin()->MainForm(); }
-    // The stand-in reached; the engine window makes its own user and logs on.
-    bool connect() {
-        server = std::make_unique<imtest::IMServer>();
-        standin = std::make_unique<testkit::standin::ImServer>(
-            testkit::standin::ImServer::Account{imtest::kUserA, "wangming", "王明", "standin"}, journal(),
-            &server->server(), folder.dir().path() / "im" / "im.db");
-        server->answer([this](const testkit::NimraRequest& r) { return standin->answer(r); });
-        a = server->connect("A");
-        if (!a)
-            return false;
-        SetIMBaseNimraClient(a, false);
-        return true;
-    }
     void doubleClickTray() {
         TIMMessage m{WM_IM_TRAYICON, 0, WM_LBUTTONDBLCLK, 0};
         engine().Tray()->DealTrayMessage(m);
@@ -433,12 +420,7 @@ TEST(LumoMain, TheLogInWindowsPasswordOpensThePanelOnItsIMPage) {
     ASSERT_TRUE(state.InitNimra_Dependent(0, rig.a, IMUserName().c_str()));
     ASSERT_TRUE(state.Start());
     TLumoLogInForm* form = nullptr;
-    ASSERT_TRUE(rig.pump([&] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* f = dynamic_cast<TLumoLogInForm*>(w); f && f->isVisible())
-                form = f;
-        return form != nullptr;
-    }));
+    ASSERT_TRUE(rig.pump([&] { return (form = ShownWindow<TLumoLogInForm>()) != nullptr; }));
     EXPECT_EQ(panel, nullptr);
     QTest::keyClicks(form->edtPassword(), "standin");
     QTest::keyClick(form->edtPassword(), Qt::Key_Return);

@@ -720,12 +720,7 @@ TEST(LumoLogInFlow, TheCoreShowsTheWindowAndLogsInWithTheDigest) {
     logging->SetLogEvent([&](int AValue) { outcome.push_back(AValue); });
     logging->Log({});
     TLumoLogInForm* form = nullptr;
-    ASSERT_TRUE(rig.pump([&] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* f = dynamic_cast<TLumoLogInForm*>(w); f && f->isVisible())
-                form = f;
-        return form != nullptr;
-    }));
+    ASSERT_TRUE(rig.pump([&] { return (form = dialogstest::ShownWindow<TLumoLogInForm>()) != nullptr; }));
     EXPECT_EQ(form->lblUserName()->text().toStdString(), "尊敬的用户 王明，欢迎使用iZelm");
     EXPECT_EQ(form->edtAccount()->text().toStdString(), "wangming");
     QTest::keyClicks(form->edtPassword(), "standin");

@@ -514,18 +514,6 @@ namespace mainformtest {
 // The stand-alone window making its own user and logging on over the stand-in.
 struct StandAloneRig : DialogRig {
     std::unique_ptr<TfrmIMMainForm> window;
-    bool connect() {
-        server = std::make_unique<imtest::IMServer>();
-        standin = std::make_unique<testkit::standin::ImServer>(
-            testkit::standin::ImServer::Account{imtest::kUserA, "wangming", "王明", "standin"}, journal(),
-            &server->server(), folder.dir().path() / "im" / "im.db");
-        server->answer([this](const testkit::NimraRequest& r) { return standin->answer(r); });
-        a = server->connect("A");
-        if (!a)
-            return false;
-        SetIMBaseNimraClient(a, false);
-        return true;
-    }
     ~StandAloneRig() { window.reset(); }
 };
 

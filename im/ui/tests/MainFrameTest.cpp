@@ -439,15 +439,8 @@ struct MainFrameEngineRig : DialogRig {
     explicit MainFrameEngineRig(const std::string& rights) : DialogRig(rights) {}
     ~MainFrameEngineRig() { window.reset(); }
     TfrmIMMainFrame* start() {
-        server = std::make_unique<imtest::IMServer>();
-        standin = std::make_unique<testkit::standin::ImServer>(
-            testkit::standin::ImServer::Account{kUserA, "wangming", "王明", "standin"}, journal(), &server->server(),
-            folder.dir().path() / "im" / "im.db");
-        server->answer([this](const testkit::NimraRequest& r) { return standin->answer(r); });
-        a = server->connect("A");
-        if (!a)
+        if (!connect())
             return nullptr;
-        SetIMBaseNimraClient(a, false);
         window = std::make_unique<TfrmIMMainForm>();
         window->BuildUI();
         window->show();

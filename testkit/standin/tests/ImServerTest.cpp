@@ -2,8 +2,9 @@
 // the log-in's digest check, who may ask, and the journal.
 #include <gtest/gtest.h>
 
-#include <fstream>
+#include <sstream>
 #include <tuple>
+#include <vector>
 
 #include "platform/time/Clock.h"
 #include "testkit/TempDir.h"
@@ -28,11 +29,39 @@ NimraRequest request(uint32_t user, uint32_t command, std::string body) {
     return r;
 }
 
+// A stand-in for 王明 (10001) writing its journal into a folder of its own.
+struct Standin {
+    testkit::TempDir dir;
+    ImServer server;
+    explicit Standin(const char* AFolder) : dir(AFolder), server({10001, "wangming", "王明", "standin"}, journal()) {}
+    std::filesystem::path journal() const { return dir.path() / "im-requests.txt"; }
+    std::string text() const { return dir.read("im-requests.txt"); }
+    std::vector<std::string> lines() const {
+        std::istringstream in(text());
+        std::vector<std::string> out;
+        for (std::string line; std::getline(in, line);)
+            out.push_back(line);
+        return out;
+    }
+    // The scenario on AClock, started by 王明's log-on (1500).
+    void logOn(platform::ManualClock& AClock) {
+        server.setScenarioClock(&AClock);
+        server.answer(request(10001, ImServer::kIM + 1500, {}));
+    }
+    // How many of the journal's lines hold AWhat.
+    int count(const std::string& AWhat) const {
+        int n = 0;
+        for (const std::string& line : lines())
+            n += line.find(AWhat) != std::string::npos;
+        return n;
+    }
+};
+
 }  // namespace
 
 TEST(ImServer, MailQueryAndLogInCheckTheSenderAndTheDigest) {
-    testkit::TempDir dir("imserver");
-    ImServer server({10001, "wangming", "王明", "standin"}, dir.path() / "im-requests.txt");
+    Standin s("imserver");
+    ImServer& server = s.server;
     // MD5("standin") in upper-case hex.
     EXPECT_EQ(ImServer::digestOf("standin"), "9A33753F4DCB92DF773BC27629CAEE10");
     EXPECT_EQ(ImServer::digestOf(""), "D41D8CD98F00B204E9800998ECF8427E");
@@ -56,10 +85,7 @@ TEST(ImServer, MailQueryAndLogInCheckTheSenderAndTheDigest) {
     auto teams = server.answer(request(10001, ImServer::kIM + 1504, {}));
     EXPECT_EQ(teams->body.substr(0, 5), w16(3) + std::string(1, '\0') + t("我的好友").substr(0, 2));
 
-    std::ifstream in(dir.path() / "im-requests.txt");
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
+    const std::vector<std::string> lines = s.lines();
     ASSERT_GE(lines.size(), 5u);
     EXPECT_EQ(lines[0], "1571 10001 type=1");
     EXPECT_EQ(lines[2], "1570 10001 alias=wangming type=1");
@@ -68,8 +94,8 @@ TEST(ImServer, MailQueryAndLogInCheckTheSenderAndTheDigest) {
 }
 
 TEST(ImServer, PendingMessagesAreAnsweredByTheirAddresseeOnlyAndThenGo) {
-    testkit::TempDir dir("imserver-pending");
-    ImServer server({10001, "wangming", "王明", "standin"}, dir.path() / "im-requests.txt");
+    Standin s("imserver-pending");
+    ImServer& server = s.server;
     NimraRequest list = request(10001, ImServer::kIM + 1501, {});
     list.version = 17;
     ASSERT_EQ(server.answer(list)->body.substr(0, 6), w16(2) + w32(5101));
@@ -101,42 +127,32 @@ TEST(ImServer, PendingMessagesAreAnsweredByTheirAddresseeOnlyAndThenGo) {
         } else {
             EXPECT_FALSE(reply);
         }
-        std::ifstream in(dir.path() / "im-requests.txt");
-        std::string last;
-        for (std::string line; std::getline(in, line);)
-            last = line;
-        EXPECT_EQ(last, c.line);
+        const std::vector<std::string> lines = s.lines();
+        EXPECT_EQ(lines.empty() ? std::string() : lines.back(), c.line);
     }
     EXPECT_EQ(server.answer(list)->body, w16(0));
 }
 
 TEST(ImServer, TheScenarioRunsOnItsClockFromTheUsersLogOn) {
-    testkit::TempDir dir("imserver-scenario");
+    Standin s("imserver-scenario");
     platform::ManualClock clock(500);
-    ImServer server({10001, "wangming", "王明", "standin"}, dir.path() / "im-requests.txt");
+    ImServer& server = s.server;
     server.setScenarioClock(&clock);
-    const auto count = [&](const std::string& what) {
-        std::ifstream in(dir.path() / "im-requests.txt");
-        int n = 0;
-        for (std::string line; std::getline(in, line);)
-            n += line.find(what) != std::string::npos;
-        return n;
-    };
     // Before any log-on nothing happens, however late; another user's 1500 is no log-on.
     clock.advance(60000);
     server.stepScenario();
     server.answer(request(10005, ImServer::kIM + 1500, {}));
     server.stepScenario();
-    EXPECT_EQ(count("1532 "), 0);
+    EXPECT_EQ(s.count("1532 "), 0);
     server.answer(request(10001, ImServer::kIM + 1500, {}));
     EXPECT_EQ(server.storedState(10006).state, std::optional<uint8_t>(1));  // 李四 online
     clock.advance(9999);
     server.stepScenario();
-    EXPECT_EQ(count("1532 "), 0);
+    EXPECT_EQ(s.count("1532 "), 0);
     clock.advance(1);
     server.stepScenario();
     server.stepScenario();
-    EXPECT_EQ(count("1532 10001 from=10511 赵敏"), 1);
+    EXPECT_EQ(s.count("1532 10001 from=10511 赵敏"), 1);
     // A step that comes late catches up with the state he should have.
     clock.advance(15000);  // 25 s: away
     server.stepScenario();
@@ -147,23 +163,19 @@ TEST(ImServer, TheScenarioRunsOnItsClockFromTheUsersLogOn) {
     clock.advance(5000);  // 70 s: back
     server.stepScenario();
     EXPECT_EQ(server.storedState(10006).state, std::optional<uint8_t>(1));
-    EXPECT_EQ(count("scenario 李四 off line"), 1);
-    EXPECT_EQ(count("scenario 李四 on line"), 1);
-    EXPECT_EQ(count("1532 "), 1);
+    EXPECT_EQ(s.count("scenario 李四 off line"), 1);
+    EXPECT_EQ(s.count("scenario 李四 on line"), 1);
+    EXPECT_EQ(s.count("1532 "), 1);
 }
 
 TEST(ImServer, TheScenariosThreadStepsItUntilTheServerStops) {
-    testkit::TempDir dir("imserver-thread");
+    Standin s("imserver-thread");
     platform::ManualClock clock;
-    ImServer server({10001, "wangming", "王明", "standin"}, dir.path() / "im-requests.txt");
-    server.setScenarioClock(&clock);
-    server.answer(request(10001, ImServer::kIM + 1500, {}));
+    ImServer& server = s.server;
+    s.logOn(clock);
     server.runScenario(std::chrono::milliseconds(1));
     clock.advance(20000);
-    const auto journal = [&] {
-        std::ifstream in(dir.path() / "im-requests.txt");
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    };
+    const auto journal = [&] { return s.text(); };
     EXPECT_TRUE(testkit::waitFor([&] {
         const std::string j = journal();
         return j.find("1532 10001") != std::string::npos && j.find("scenario 李四 off line") != std::string::npos;
@@ -178,26 +190,18 @@ TEST(ImServer, TheScenariosThreadStepsItUntilTheServerStops) {
 
 TEST(ImServer, TheStrangerWritesOnceHerDetailsAnswerAndStateChangesAreJournaled) {
     using namespace testkit::standin;
-    testkit::TempDir dir("imserver-person");
+    Standin s("imserver-person");
     platform::ManualClock clock(500);
-    ImServer server({10001, "wangming", "王明", "standin"}, dir.path() / "im-requests.txt");
-    server.setScenarioClock(&clock);
-    const auto count = [&](const std::string& what) {
-        std::ifstream in(dir.path() / "im-requests.txt");
-        int n = 0;
-        for (std::string line; std::getline(in, line);)
-            n += line.find(what) != std::string::npos;
-        return n;
-    };
-    server.answer(request(10001, ImServer::kIM + 1500, {}));
+    ImServer& server = s.server;
+    s.logOn(clock);
     clock.advance(29999);
     server.stepScenario();
-    EXPECT_EQ(count("孙悦"), 0);
+    EXPECT_EQ(s.count("孙悦"), 0);
     clock.advance(1);
     server.stepScenario();
     clock.advance(60000);
     server.stepScenario();
-    EXPECT_EQ(count("1517 10512 to=10001 孙悦"), 1);
+    EXPECT_EQ(s.count("1517 10512 to=10001 孙悦"), 1);
     const auto detail = server.answer(request(10001, ImServer::kIM + 1506, w32(10512)));
     ASSERT_TRUE(detail);
     EXPECT_EQ(detail->body.substr(0, 14), w32(10512) + t("孙悦") + t("sunyue").substr(0, 2));
@@ -205,10 +209,10 @@ TEST(ImServer, TheStrangerWritesOnceHerDetailsAnswerAndStateChangesAreJournaled)
 
     // A state and a signature: the usual line and one with what they set.
     server.answer(request(10001, ImServer::kSTATE + 1651, w16(2) + w16(1) + t("2") + w16(2) + t("今天看盘")));
-    EXPECT_EQ(count("1651 10001 types=1,2"), 1);
-    EXPECT_EQ(count("1651 10001 state=2 signature=今天看盘"), 1);
+    EXPECT_EQ(s.count("1651 10001 types=1,2"), 1);
+    EXPECT_EQ(s.count("1651 10001 state=2 signature=今天看盘"), 1);
     server.answer(request(10001, ImServer::kSTATE + 1651, w16(1) + w16(9) + t("x")));  // nothing valid
-    EXPECT_EQ(count("1651 10001 state"), 1);
+    EXPECT_EQ(s.count("1651 10001 state"), 1);
 }
 
 TEST(ImServer, HerTypingNoticesAndAWeekOfHistory) {
@@ -261,8 +265,8 @@ std::vector<std::tuple<int, std::string, int>> teamsOf(const std::string& body) 
 }  // namespace
 
 TEST(ImServer, TheUsersFriendCommandsChangeHisListsAndAreJournaled) {
-    testkit::TempDir dir("imserver-friends");
-    ImServer server({10001, "wangming", "王明", "standin"}, dir.path() / "im-requests.txt");
+    Standin s("imserver-friends");
+    ImServer& server = s.server;
     const auto ask = [&](uint32_t user, uint32_t command, const std::string& body) {
         return server.answer(request(user, ImServer::kIM + command, body));
     };
@@ -301,9 +305,8 @@ TEST(ImServer, TheUsersFriendCommandsChangeHisListsAndAreJournaled) {
     // A short body is refused, not read past.
     EXPECT_EQ(ask(10001, 1516, w16(3) + w32(10002))->body.substr(0, 2), w16(1));
 
-    std::ifstream in(dir.path() / "im-requests.txt");
     std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);)
+    for (const std::string& line : s.lines())
         if (line.rfind("1504", 0) != 0 && line.rfind("1510", 0) != 0)
             lines.push_back(line);
     ASSERT_GE(lines.size(), 3u);
@@ -315,8 +318,8 @@ TEST(ImServer, TheUsersFriendCommandsChangeHisListsAndAreJournaled) {
 // friends it gave an available state (1 to 4), 李静 always, 李四 until the
 // scenario sends him away.
 TEST(ImServer, TheStatesJournalLineNamesTheAvailableFriends) {
-    testkit::TempDir dir("imserver-states");
-    ImServer server({10001, "wangming", "王明", "standin"}, dir.path() / "im-requests.txt");
+    Standin s("imserver-states");
+    ImServer& server = s.server;
     const std::string body = server.answer(request(10001, ImServer::kIM + 1505, {}))->body;
     // Friend: id, state, portrait, signature.
     std::size_t at = 2;
@@ -336,15 +339,13 @@ TEST(ImServer, TheStatesJournalLineNamesTheAvailableFriends) {
     EXPECT_EQ(friends, ImServer::kFriendCount);
     EXPECT_EQ(available.rfind("10002,", 0), 0u) << available;
     EXPECT_NE(available.find(",10006,"), std::string::npos) << available;
-    std::ifstream in(dir.path() / "im-requests.txt");
-    std::string line;
-    std::getline(in, line);
-    EXPECT_EQ(line, "1505 10001 online=" + available);
+    const std::vector<std::string> lines = s.lines();
+    EXPECT_EQ(lines.empty() ? std::string() : lines.front(), "1505 10001 online=" + available);
 }
 
 TEST(ImServer, EventRemindersAnswerTheQueryAndJournalConfirmations) {
-    testkit::TempDir dir("imserver");
-    ImServer server({10001, "wangming", "王明", "standin"}, dir.path() / "im-requests.txt");
+    Standin s("imserver");
+    ImServer& server = s.server;
     // Presence, type 1, a condition group (1 group, presence, one condition:
     // presence, 60002 with one value "6", the group's end), page size 30, page 1.
     const std::string query = std::string("\x01", 1) + w16(1) + "\x01" + w16(1) + "\x01" + w16(1) + "\x01" +
@@ -366,24 +367,19 @@ TEST(ImServer, EventRemindersAnswerTheQueryAndJournalConfirmations) {
     // A short body is refused, not read past.
     EXPECT_EQ(server.answer(request(10001, ImServer::kMQS + 8004, w16(3)))->body.substr(0, 2), w16(1));
 
-    std::ifstream in(dir.path() / "im-requests.txt");
-    std::string all((std::istreambuf_iterator<char>(in)), {});
+    const std::string all = s.text();
     EXPECT_NE(all.find("8001 10001 type=1 size=30 index=1 60002=6\n"), std::string::npos) << all;
     EXPECT_NE(all.find("8004 10001 app=6 msg=900003\n"), std::string::npos) << all;
 }
 
 TEST(ImServer, TheThirdReminderIsPushedTenSecondsAfterTheLogOn) {
-    testkit::TempDir dir("imserver");
+    Standin s("imserver");
     platform::ManualClock clock;
-    ImServer server({10001, "wangming", "王明", "standin"}, dir.path() / "im-requests.txt");
-    server.setScenarioClock(&clock);
-    server.answer(request(10001, ImServer::kIM + 1500, {}));
+    ImServer& server = s.server;
+    s.logOn(clock);
     clock.advance(9999);
     server.stepScenario();
-    auto journal = [&] {
-        std::ifstream in(dir.path() / "im-requests.txt");
-        return std::string((std::istreambuf_iterator<char>(in)), {});
-    };
+    const auto journal = [&] { return s.text(); };
     EXPECT_EQ(journal().find("event 10001"), std::string::npos);
     clock.advance(1);
     server.stepScenario();

@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QTreeWidget>
 #include <cstdio>
+#include <cstring>
 #include <pugixml.hpp>
 
 #include "bond/base/ui/uZrB1UiHooks.h"
@@ -222,6 +223,43 @@ TEST_F(Frames, RepoDropDownsChooseSecuritiesOnly) {
     EXPECT_EQ(GetTreeBoxCode(box, "none"), "");
     box.SetText("别的");
     EXPECT_EQ(GetTreeBoxCode(box, "none"), "none");
+}
+
+// A choice over a set of cells, each case a string of flags per cell:
+// ensuring checks the first radio cell only when no radio cell is checked
+// (a checked plain cell does not count); clearing unchecks every cell and
+// forgets its edit.
+TEST(BCChoice, EnsureChecksTheFirstRadioCellAndClearForgetsEdits) {
+    struct Case {
+        const char *radio, *checked, *ensured;
+    } cases[] = {
+        {"0111", "0000", "0100"},
+        {"1111", "0010", "0010"},
+        {"0011", "1000", "1010"},
+        {"0000", "0000", "0000"},
+        {"", "", ""},
+    };
+    for (const Case& c : cases) {
+        const std::size_t n = std::strlen(c.radio);
+        std::vector<TZrBCGridCellInfo> cells(n);
+        std::vector<TZrBCGridCellInfo*> choice;
+        for (std::size_t i = 0; i < n; ++i) {
+            cells[i].Radio = c.radio[i] == '1';
+            cells[i].Checked = c.checked[i] == '1';
+            cells[i].Edited = true;
+            choice.push_back(&cells[i]);
+        }
+        EnsureBCChoice(choice);
+        std::string ensured;
+        for (const TZrBCGridCellInfo& cell : cells)
+            ensured += cell.Checked ? '1' : '0';
+        EXPECT_EQ(ensured, c.ensured) << c.radio << " " << c.checked;
+        ClearBCChoice(choice);
+        for (const TZrBCGridCellInfo& cell : cells) {
+            EXPECT_FALSE(cell.Checked);
+            EXPECT_FALSE(cell.Edited);
+        }
+    }
 }
 
 }  // namespace
