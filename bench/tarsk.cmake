@@ -7,7 +7,7 @@ endif()
 
 # A key press to a painted page (F5, F2, the ranking by "60") in Tarsk on a
 # real X server, beside the same run's idle repaint.
-tarsk_bench(tarsk_pages_bench SOURCES ${CMAKE_CURRENT_LIST_DIR}/tarsk_pages_bench.cpp LIBS app_testrig)
+tarsk_bench(tarsk_pages_bench SOURCES ${CMAKE_CURRENT_LIST_DIR}/tarsk_pages_bench.cpp LIBS app_testrig testkit_standin)
 if(TARGET tarsk_pages_bench)
   add_dependencies(tarsk_pages_bench Tarsk NimraClient standin-servers shell_test_guard tarsk_menus)
 endif()

@@ -26,6 +26,7 @@
 #include "app/tests/TarskRig.h"
 #include "app/tests/XDisplay.h"
 #include "platform/ipc/Bus.h"
+#include "testkit/standin/StandinServers.h"
 
 namespace {
 
@@ -96,7 +97,10 @@ class Session {
 public:
     Session() {
         setenv("XDG_RUNTIME_DIR", FRig.RuntimeDir().c_str(), 1);
-        if (!FRig.StartStandins({"--market-time", "100000"}))
+        // The IM's start waits for the user's option: its log-in window, up
+        // at the login, would take the keys meant for the pages.
+        if (!FRig.StartStandins({"--market-time", "100000", "--rights",
+                                 testkit::standin::defaultRightsArgument() + ",F_IM_SYSTEM_AUTOSTART"}))
             return;
         FDisplay = std::make_unique<apptest::XDisplay>(FRig.Root());
         FTarsk = FRig.StartTarskOn(*FDisplay, {"/autologin"});

@@ -64,10 +64,7 @@ protected:
         // The IM's start by itself shows its log-in window, which would take
         // the walk's keys: the walks but the IM's own hold the right that
         // makes the start wait for the user's option ("AutoRun", off).
-        std::string granted = rights;
-        if (granted.empty())
-            for (const std::string& right : testkit::standin::defaultRights())
-                granted += (granted.empty() ? "" : ",") + right;
+        std::string granted = rights.empty() ? testkit::standin::defaultRightsArgument() : rights;
         if (!imAutoStart)
             granted += ",F_IM_SYSTEM_AUTOSTART";
         standinArgs.insert(standinArgs.end(), {"--rights", granted});

@@ -210,6 +210,13 @@ std::vector<std::string> defaultRights() {
     return rights;
 }
 
+std::string defaultRightsArgument() {
+    std::string rights;
+    for (const std::string& right : defaultRights())
+        rights += (rights.empty() ? "" : ",") + right;
+    return rights;
+}
+
 StandinServers::StandinServers(const Options& options) : folder_(fs::absolute(options.userFolder)) {
     own_ = folder_ / "standin";
     checkFolder(folder_, own_);

@@ -84,6 +84,8 @@ struct Options {
 
 // The rights the stand-in user holds by default.
 std::vector<std::string> defaultRights();
+// Those rights as one --rights argument (comma-separated).
+std::string defaultRightsArgument();
 
 class StandinServers {
 public:
