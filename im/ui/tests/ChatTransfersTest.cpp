@@ -19,6 +19,7 @@
 #include "im/common/uIMSetOption.h"
 #include "im/protocol/uIMClient.h"
 #include "im/tests/IMTestSupport.h"
+#include "im/ui/tests/TransferPairRig.h"
 #include "im/ui/uIMChatTransfers.h"
 #include "im/ui/ufrmIMChatBase.h"
 #include "im/ui/ufrmIMFileFrames.h"
@@ -49,21 +50,10 @@ struct ChatSide {
     std::unique_ptr<TIMChatBaseForm> form;
 };
 
-struct TransferChatRig {
-    imtest::IMFolder folder;
-    testkit::standin::ImFileServer relay;
-    imtest::IMServer server;
-    ZrPtr<IBaseNimraClient> a = server.connect("A"), b = server.connect("B");
-    platform::MsgTarget main;
+struct TransferChatRig : imtest::TransferPairRig {
     ChatSide A, B;
 
     TransferChatRig() {
-        TIMSetOption::FreeIMSetOption();
-        server.answer([this](const testkit::NimraRequest& r) {
-            return imtest::answerFileServer(
-                r, relay.port(),
-                [this](const std::string& s, const std::string& t, std::uint64_t n) { relay.Pair(s, t, n); });
-        });
         if (!a || !b)
             return;
         make(A, a, kUserA, kUserB, "李静", "张三");
@@ -79,18 +69,10 @@ struct TransferChatRig {
     ~TransferChatRig() {
         A.manager.reset();
         B.manager.reset();
-        TIMSetOption::FreeIMSetOption();
     }
     void make(ChatSide& s, ZrPtr<IBaseNimraClient> c, std::uint32_t self, std::uint32_t peer, const char* peerName,
               const char* ownName) {
-        s.client = std::make_unique<TIMClient>(c, main.handle());
-        s.manager = std::make_unique<TIMFileManager>(*s.client, main.handle(), s.transfers.Events());
-        s.manager->SetSelfId(self);
-        s.manager->IsPicturePeer = [peer](std::uint32_t from) { return from == peer; };
-        s.manager->InitCallBack();
-        s.transfers.SetManager(s.manager.get());
-        s.transfers.ReceiveFolder = fs::path(folder.dir().path()) / ("recv" + std::to_string(self));
-        fs::create_directories(s.transfers.ReceiveFolder);
+        WireTransfers(s, c, self, peer);
         s.form = std::make_unique<TIMChatBaseForm>(TChatInfo{peer, 0, ctPerson, peerName, "日常交流"});
         const std::string own = ownName;
         s.form->OwnName = [own] { return own; };
@@ -104,15 +86,6 @@ struct TransferChatRig {
         rec->MsgInfo = text;
         rec->MsgSendName = from;
         to.DisplayAMsg(std::move(rec), true);
-    }
-    bool pump(const std::function<bool()>& c) {
-        return testkit::waitFor(
-            [&] {
-                main.pump();
-                QApplication::processEvents();
-                return c();
-            },
-            std::chrono::seconds(20));
     }
 };
 

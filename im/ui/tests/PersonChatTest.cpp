@@ -22,6 +22,7 @@
 #include "im/data/uIMPerson.h"
 #include "im/protocol/uIMClient.h"
 #include "im/tests/IMTestSupport.h"
+#include "im/ui/tests/TransferPairRig.h"
 #include "im/ui/uIMChatTransfers.h"
 #include "im/ui/ufrmIMFileFrames.h"
 #include "im/ui/ufrmIMPersonChat.h"
@@ -256,22 +257,11 @@ struct PersonSide {
     bool answer = false;
 };
 
-struct PersonChatRig {
-    imtest::IMFolder folder;
-    testkit::standin::ImFileServer relay;
-    imtest::IMServer server;
-    ZrPtr<IBaseNimraClient> a = server.connect("A"), b = server.connect("B");
-    platform::MsgTarget main;
+struct PersonChatRig : imtest::TransferPairRig {
     platform::ManualClock clockA{10'000'000}, clockB{10'000'000};
     PersonSide A, B;
 
     PersonChatRig() {
-        TIMSetOption::FreeIMSetOption();
-        server.answer([this](const testkit::NimraRequest& r) {
-            return imtest::answerFileServer(
-                r, relay.port(),
-                [this](const std::string& s, const std::string& t, std::uint64_t n) { relay.Pair(s, t, n); });
-        });
         if (!a || !b)
             return;
         make(A, a, kUserA, kUserB, "李静", "张三", clockA);
@@ -282,18 +272,10 @@ struct PersonChatRig {
         B.form.reset();
         A.manager.reset();
         B.manager.reset();
-        TIMSetOption::FreeIMSetOption();
     }
     void make(PersonSide& s, ZrPtr<IBaseNimraClient> c, std::uint32_t self, std::uint32_t other, const char* peerName,
               const char* ownName, platform::ManualClock& clock) {
-        s.client = std::make_unique<TIMClient>(c, main.handle());
-        s.manager = std::make_unique<TIMFileManager>(*s.client, main.handle(), s.transfers.Events());
-        s.manager->SetSelfId(self);
-        s.manager->IsPicturePeer = [other](std::uint32_t from) { return from == other; };
-        s.manager->InitCallBack();
-        s.transfers.SetManager(s.manager.get());
-        s.transfers.ReceiveFolder = fs::path(folder.dir().path()) / ("recv" + std::to_string(self));
-        fs::create_directories(s.transfers.ReceiveFolder);
+        WireTransfers(s, c, self, other);
         s.form = std::make_unique<TfrmIMPersonChat>(TChatInfo{other, 0, ctPerson, peerName, "日常交流"}, nullptr,
                                                     twSingle, &clock);
         s.form->SetPersonData(peerInfo(other, peerName));
@@ -323,15 +305,6 @@ struct PersonChatRig {
             });
         client->SetOnRecInputMsgEvent([form](std::uint32_t, std::uint8_t) { form->InputHint(0); });
         s.form->show();
-    }
-    bool pump(const std::function<bool()>& c) {
-        return testkit::waitFor(
-            [&] {
-                main.pump();
-                QApplication::processEvents();
-                return c();
-            },
-            std::chrono::seconds(20));
     }
     fs::path file(const std::string& name, std::size_t size) {
         const fs::path p = fs::path(folder.dir().path()) / name;
