@@ -22,6 +22,10 @@ const ScreenEntry* TimeSeriesView(const Screen& AScreen, std::string_view AClass
 }
 
 void Tour::TimeSeriesSteps() {
+    // The start page up and active first: a key typed while the program
+    // still starts may be lost before the smart input opens.
+    Step(
+        "timeseries-start", [](const Screen& s) { return s.activeWindow() && s.object("TGPMinute"); }, 60s);
     Command("cwzb", "财务纵比");
     Screen s = Step("timeseries-page", [](const Screen& s) {
         const ScreenEntry* tree = TimeSeriesView(s, "QTreeWidget", "利润表");
