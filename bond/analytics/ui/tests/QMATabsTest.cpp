@@ -399,6 +399,22 @@ TEST_F(QMATabs, ARowsReloadWhileTheLimitsBoxIsOpenLeavesTheClickedRowAlone) {
     EXPECT_EQ(Text(grid, "CBB", grid.GetVisibleNode(10)), "False");
 }
 
+TEST_F(QMATabs, ATabClosedWhileItsExportAsksForTheFileWritesNothing) {
+    auto tab = Tab<TfrmQMABondAnalyse>(CBAEnv());
+    ASSERT_TRUE(Until([&] { return tab->Grid()->b1Grid().Nodes().Count() > 0; }));
+    ASSERT_TRUE(Settled());
+    const std::filesystem::path file = dir / "bonds.xls";
+    // The page ends while the file dialog is up.
+    base::ui::B1UiHooks().SaveFile = [&](QWidget*, const base::ui::TZrB1SaveDialog&) {
+        tab.reset();
+        return file;
+    };
+    tab->mniExportExcelClick();
+    EXPECT_FALSE(tab);
+    EXPECT_FALSE(std::filesystem::exists(file));
+    EXPECT_TRUE(boxes.empty());
+}
+
 TEST_F(QMATabs, TabsAndDialogFreedWhileTheirWorkersRunDropTheLateAnswers) {
     // Every answer waits until the tabs are gone.
     std::atomic<bool> release{false};
