@@ -410,9 +410,18 @@ void TfrmBC4Frame::actDeleteBondExecute() {
     widgets::TZrF9DataGridNode* row = all.CurrentNode();
     if (!row && all.Nodes().Count() > 0)
         row = all.Nodes().GetNode(0);
-    if (!row || !AskOkCancel(this, "确定要删除所选抵押券么？", "债券计算器"))
+    if (!row)
+        return;
+    const QPointer<TfrmBC4Frame> self(this);
+    if (!AskOkCancel(this, "确定要删除所选抵押券么？", "债券计算器"))
+        return;
+    // The box was modal: the calculator, or the row (a new layout clears the
+    // list), may have gone meanwhile.
+    if (!self)
         return;
     const int index = all.Nodes().IndexOf(row);
+    if (index < 0)
+        return;
     all.RemoveNode(row);
     all.RepaintGrid();
     const int count = all.Nodes().Count();
@@ -422,7 +431,8 @@ void TfrmBC4Frame::actDeleteBondExecute() {
 }
 
 void TfrmBC4Frame::actClearBondExecute() {
-    if (!AskOkCancel(this, "确定要清空全部抵押券么？", "债券计算器"))
+    const QPointer<TfrmBC4Frame> self(this);
+    if (!AskOkCancel(this, "确定要清空全部抵押券么？", "债券计算器") || !self)
         return;
     AllBondInfoGrid().ClearNodes();
     AllBondInfoGrid().RepaintGrid();

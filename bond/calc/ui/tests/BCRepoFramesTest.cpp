@@ -493,6 +493,21 @@ TEST_F(RepoFrames, BC4CollateralDialogAddsEditsAndDeletesRows) {
     answer = true;
     frame.actClearBondExecute();
     EXPECT_EQ(all.Nodes().Count(), 0);
+    // The list laid out anew while the delete box is up: the row asked
+    // about went with it, and the answer deletes nothing more.
+    all.Nodes().AddNode();
+    all.SetCurrentNode(all.Nodes().GetNode(0));
+    const auto ask = bu::B1UiHooks().MessageBox;
+    bu::B1UiHooks().MessageBox = [&](QWidget* AOwner, const std::string& AText, const std::string& ACaption,
+                                     bu::TZrB1BoxKind AKind) {
+        all.ClearNodes();
+        return ask(AOwner, AText, ACaption, AKind);
+    };
+    asked.clear();
+    frame.actDeleteBondExecute();
+    EXPECT_EQ(asked, std::vector<std::string>{"债券计算器:确定要删除所选抵押券么？"});
+    EXPECT_EQ(all.Nodes().Count(), 0);
+    bu::B1UiHooks().MessageBox = ask;
 
     // A box text without a tree node asks with the default repo.
     frame.SetOnFillRepoSector(FillRepoTree);
