@@ -17,6 +17,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <QWheelEvent>
+#include <limits>
 
 #include "Components/tzmchart/ui/TZMChart.h"
 #include "bond/base/tests/B1TestKit.h"
@@ -24,6 +25,7 @@
 #include "bond/calc/uZrBCRepoRules.h"
 #include "bond/calc/ui/uZrBCGridView.h"
 #include "bond/calc/ui/uZrBCRepoBox.h"
+#include "bond/calc/ui/ufrmBC2Frame.h"
 #include "bond/calc/ui/ufrmBC3Frame.h"
 #include "bond/calc/ui/ufrmBC4BondManager.h"
 #include "bond/calc/ui/ufrmBC4Frame.h"
@@ -783,6 +785,40 @@ TEST_F(RepoFrames, AnswersWithoutTheirColumnsLeaveTheEdits) {
     dialog.AddBondGrid().OnCustomDecodeData({"volume"}, *text);
     EXPECT_EQ(dialog.edtVolume->text(), "0");
     EXPECT_EQ(dialog.edtShortName->text().toStdString(), "01国债07");
+    ASSERT_TRUE(PumpUntil([&] { return bc->Count() == 0; }));
+}
+
+TEST_F(RepoFrames, AmountsTheServiceGivesAsNaNOrInfinityShowAsZero) {
+    namespace pelmo = testkit::pelmo;
+    TfrmBC4BondManager dialog;
+    TfrmBC2Frame bc2;
+    const double inf = std::numeric_limits<double>::infinity(), nan = std::numeric_limits<double>::quiet_NaN();
+    // As text (which both edits' parsers read as numbers) and as doubles.
+    const std::vector<std::pair<pelmo::Column, std::string>> odd = {{{"", pelmo::String}, "nan"},
+                                                                    {{"", pelmo::String}, "-inf"},
+                                                                    {{"", pelmo::String}, "1e999"},
+                                                                    {{"", pelmo::Double}, pelmo::raw(inf)},
+                                                                    {{"", pelmo::Double}, pelmo::raw(nan)}};
+    for (const auto& [type, value] : odd) {
+        SCOPED_TRACE(value);
+        const auto answer = [&](const std::vector<std::string>& ANames) {
+            std::vector<pelmo::Column> columns;
+            for (const std::string& name : ANames)
+                columns.push_back({name, type.type});
+            auto r = std::make_unique<screener::broker::TPelmoResponse>();
+            r->Deserialize(
+                pelmo::reportAnswer(pelmo::encodeReport(3, columns, {std::vector<std::string>(ANames.size(), value)})));
+            return r;
+        };
+        dialog.edtVolume->setText("2000");
+        dialog.AddBondGrid().OnCustomDecodeData({"volume"}, *answer({"volume"}));
+        EXPECT_EQ(dialog.edtVolume->text(), "0");
+        bc2.edtTradeVolume->setText("100");
+        bc2.edtCapitalCost->setText("3.50");
+        bc2.TradeSettingDecodeData({"TradeVolume", "CapitalCost"}, *answer({"TradeVolume", "CapitalCost"}));
+        EXPECT_EQ(bc2.edtTradeVolume->text(), "0");
+        EXPECT_EQ(bc2.edtCapitalCost->text(), "0.00");
+    }
     ASSERT_TRUE(PumpUntil([&] { return bc->Count() == 0; }));
 }
 
