@@ -12,6 +12,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cmath>
 
 #include "bond/calc/uZrBCLog.h"
 #include "bond/calc/uZrBCRepoRules.h"
@@ -308,12 +309,14 @@ void TfrmBC4Frame::ShowBondManager(widgets::TZrF9DataGridNode* ANode) {
             dialog->edtZelmCode->setText(QString::fromStdString(dialog->ZelmCode()));
             if (const TZrBCGridCellInfo* name = all.FindCellInfoByColumnName(ANode, "bondName"))
                 dialog->edtShortName->setText(QString::fromStdString(GetBCCellText(name)));
-            if (const TZrBCGridCellInfo* volume = all.FindCellInfoByColumnName(ANode, "volume"); volume && volume->Data)
-                // Plain digits, as the amount is typed.
-                dialog->edtVolume->setText(QString::number(
+            if (const TZrBCGridCellInfo* volume = all.FindCellInfoByColumnName(ANode, "volume");
+                volume && volume->Data) {
+                // Plain digits, as the amount is typed; NaN and infinity are no amount.
+                const double amount =
                     QString::fromStdString(base::FormatB1CellPlainValue(volume->DataType, &*volume->Data, ""))
-                        .toDouble(),
-                    'g', 15));
+                        .toDouble();
+                dialog->edtVolume->setText(QString::number(std::isfinite(amount) ? amount : 0.0, 'g', 15));
+            }
             dialog->AddBondGrid().SetZelmCode(dialog->ZelmCode());
             dialog->SellBondGrid().SetZelmCode(dialog->ZelmCode());
             if (const TZrBCGridCellInfo* sell = all.FindCellInfoByColumnName(ANode, "isSell"))

@@ -17,6 +17,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <QWheelEvent>
+#include <bit>
 #include <limits>
 
 #include "Components/tzmchart/ui/TZMChart.h"
@@ -454,6 +455,24 @@ TEST_F(RepoFrames, BC4CollateralDialogAddsEditsAndDeletesRows) {
     // The current row's bond shows in the bond data tab.
     ASSERT_TRUE(PumpUntil([&] { return frame.BaseInfoGrid().HasData(); }));
     EXPECT_EQ(frame.BaseInfoGrid().ZelmCode(), "080005.IB");
+
+    // A face amount kept as NaN opens as 0 in the dialog.
+    {
+        TZrBCGridCellInfo* volume = all.FindCellInfoByColumnName(all.Nodes().GetNode(1), "volume");
+        ASSERT_TRUE(volume && volume->Data);
+        const auto kept = std::make_pair(volume->DataType, *volume->Data);
+        volume->DataType = bond::base::b1dtDouble;
+        volume->Data->Type = bond::base::b1dtDouble;
+        volume->Data->Bits = std::bit_cast<std::uint64_t>(std::numeric_limits<double>::quiet_NaN());
+        all.SetCurrentNode(all.Nodes().GetNode(1));
+        std::string opened;
+        drive = [&](TfrmBC4BondManager& ADialog) { opened = ADialog.edtVolume->text().toStdString(); };
+        frame.actEditBondExecute();
+        EXPECT_EQ(opened, "0");
+        volume->DataType = kept.first;
+        *volume->Data = kept.second;
+        ASSERT_TRUE(PumpUntil([&] { return bc->Count() == 0; }));
+    }
 
     // Editing the first row, another code typed makes the save an append;
     // "保存并计算" without a code asks, Cancel stays, OK closes without a row.
