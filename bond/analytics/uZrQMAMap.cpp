@@ -16,6 +16,12 @@ bool IsKeyYear(const std::vector<double>& AKeyYears, double AYear) {
     return std::any_of(AKeyYears.begin(), AKeyYears.end(), [&](double k) { return std::fabs(k - AYear) < 0.00001; });
 }
 
+// A value of the service that can be drawn and turned into a year: finite,
+// not the null marker, and of a sane size.
+bool Drawable(double AValue) {
+    return std::isfinite(AValue) && !screener::broker::IsNullDouble(AValue) && std::fabs(AValue) <= 1e6;
+}
+
 std::string Safe(const std::string& AValue) { return base::IsSafeB1CommandValue(AValue) ? AValue : std::string(); }
 
 }  // namespace
@@ -107,15 +113,19 @@ std::vector<TQMAPoint> QMACurvePoints(const std::vector<std::pair<double, double
                                       const std::vector<double>& AKeyYears, bool AInit, double& ABegin, double& AEnd) {
     std::vector<TQMAPoint> points;
     const double begin = ABegin, end = AEnd;
-    for (const auto& [year, rate] : AYearRates)
+    bool first = true;
+    if (AInit)
+        ABegin = AEnd = 0;
+    for (const auto& [year, rate] : AYearRates) {
+        // A row without a usable year or rate is a gap: no point, no year range.
+        if (!Drawable(year) || !Drawable(rate))
+            continue;
         if (AInit || (begin <= year && year <= end))
             points.push_back({year, rate, QMAXLabel(year), IsKeyYear(AKeyYears, year)});
-    if (AInit) {
-        ABegin = AEnd = 0;
-        for (std::size_t i = 0; i < AYearRates.size(); ++i) {
-            const double y = AYearRates[i].first;
-            ABegin = i == 0 ? y : std::min(ABegin, y);
-            AEnd = i == 0 ? y : std::max(AEnd, y);
+        if (AInit) {
+            ABegin = first ? year : std::min(ABegin, year);
+            AEnd = first ? year : std::max(AEnd, year);
+            first = false;
         }
     }
     return points;

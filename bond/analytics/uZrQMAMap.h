@@ -69,7 +69,8 @@ struct TQMAPoint {
 // The curve's points from rows of years and rates: all of them when AInit,
 // else the years from ABegin to AEnd; after an initial call ABegin and
 // AEnd hold the smallest and the largest year (0 and 0 without rows).
-// Key years show their labels.
+// Rows whose year or rate is no usable number (null, not finite, past a
+// million) are left out. Key years show their labels.
 std::vector<TQMAPoint> QMACurvePoints(const std::vector<std::pair<double, double>>& AYearRates,
                                       const std::vector<double>& AKeyYears, bool AInit, double& ABegin, double& AEnd);
 // The band ABP percentage points above and below; nothing for ABP <= 0.

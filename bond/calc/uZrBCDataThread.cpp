@@ -25,6 +25,7 @@ TZrBCThreadManager& TZrBCThreadManager::CreateManager() {
 }
 
 void TZrBCThreadManager::Add(const std::shared_ptr<TZrBCBaseThread>& AThread) {
+    FThread.check();
     if (AThread->isBackThread()) {
         std::lock_guard lock(FbgLock);
         std::erase_if(FbgThreadList, [](const auto& w) { return w.expired(); });
@@ -58,6 +59,7 @@ std::shared_ptr<TZrBCBaseThread> TZrBCThreadManager::FindThread(const void* AObj
 }
 
 void TZrBCThreadManager::ExitThreadsOf(const void* AObj) {
+    FThread.check();
     if (!AObj)
         return;
     std::vector<std::shared_ptr<TZrBCBaseThread>> going;

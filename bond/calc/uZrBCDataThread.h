@@ -33,6 +33,7 @@
 #include "bond/calc/uZrBCCommon.h"
 #include "core/contracts/ZrTypes.h"
 #include "platform/msgwin/WeakRef.h"
+#include "platform/thread/ThreadAffinity.h"
 #include "screener/broker/PelmoResponse.h"
 
 namespace bond::calc {
@@ -74,8 +75,8 @@ private:
 class TZrBCBaseThread;
 
 // Where the calculator workers are listed, beside the bond manager that runs
-// them (its queue, its window for the main thread). Main thread, except the
-// look-ups that workers make under the locks.
+// them (its queue, its window for the main thread). Main thread (checked:
+// Add, ExitThreadsOf), except the look-ups that workers make under the locks.
 class TZrBCThreadManager {
 public:
     explicit TZrBCThreadManager(base::TZrB1ThreadManager& ABase);
@@ -107,6 +108,7 @@ private:
     mutable std::mutex FbgLock;  // background workers
     TList FThreadList;
     TList FbgThreadList;
+    platform::ThreadAffinity FThread;
 };
 
 class TZrBCBaseThread : public base::TZrB1BaseThread {

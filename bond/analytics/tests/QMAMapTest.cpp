@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "bond/analytics/uZrQMAConst.h"
 #include "bond/analytics/uZrQMAMap.h"
 
@@ -161,13 +163,28 @@ TEST(QMAMap, CurveRangeInitialDrawAndBand) {
     EXPECT_TRUE(QMACurvePoints({}, {}, true, b, e).empty());
     EXPECT_EQ(b, 0);
     EXPECT_EQ(e, 0);
-
     EXPECT_TRUE(QMABandPoints(p, 0).Up.empty()) << "a band of 0 draws nothing";
     const TQMABand band = QMABandPoints(p, 0.1);
     ASSERT_EQ(band.Up.size(), 6u);
     EXPECT_DOUBLE_EQ(band.Up[1].Y, 2.3);
     EXPECT_DOUBLE_EQ(band.Down[1].Y, 2.1);
     EXPECT_EQ(band.Down[5].Label, "10.00");
+
+    // Years and rates the service gives as no usable number are gaps,
+    // and stay out of the years the range editors get.
+    const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity(),
+                 null = std::numeric_limits<double>::max();
+    const std::vector<std::pair<double, double>> odd = {{nan, 2.0},   {3, 2.4}, {inf, 2.5}, {null, 2.6}, {1e12, 2.7},
+                                                        {-1e12, 2.8}, {7, nan}, {5, null},  {9, 3.1}};
+    for (const bool init : {true, false}) {
+        b = 0, e = 100;
+        const std::vector<TQMAPoint> q = QMACurvePoints(odd, {}, init, b, e);
+        ASSERT_EQ(q.size(), 2u) << init;
+        EXPECT_EQ(q[0].X, 3);
+        EXPECT_EQ(q[1].X, 9);
+        EXPECT_EQ(b, init ? 3 : 0);
+        EXPECT_EQ(e, init ? 9 : 100);
+    }
 }
 
 TEST(QMAMap, CloudsPricesHintAndKeyYears) {

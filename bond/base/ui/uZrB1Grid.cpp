@@ -512,8 +512,18 @@ bool TZrB1Grid::HandleCheckBoxClick(int x, int y, bool ALeft) {
     // The base grid toggled the cell: this confirms and reports its state.
     const TZrB1NodeState state = GetCellDisplayStr(column, node) == "True" ? b1nsChecked : b1nsUnchecked;
     bool allow = true;
-    if (OnNodeChecking)
+    if (OnNodeChecking) {
+        // Its handler may show a modal box: the grid, its rows or its columns
+        // may have gone meanwhile (a late answer, the page closed).
+        const std::weak_ptr<const int> alive = FAlive;
         OnNodeChecking(*this, column, node, state, allow);
+        if (alive.expired())
+            return true;
+        if (Nodes().IndexOf(node) < 0 || Columns().IndexOf(column) < 0) {
+            invalidateAll();
+            return true;
+        }
+    }
     if (allow)
         ChangeNodeChecked(column, node, state);
     else

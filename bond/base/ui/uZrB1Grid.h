@@ -198,6 +198,8 @@ private:
     bool FMultiSelect = false;
     TZrF9DataGridNode* FRangeAnchor = nullptr;
     platform::ThreadAffinity FThread;
+    // Expires with the grid: a step that ran a modal loop tests it first.
+    std::shared_ptr<const int> FAlive = std::make_shared<const int>(0);
 };
 
 // Makes current the first top-level row whose text in the named column is

@@ -1,5 +1,6 @@
 #include "bond/base/ui/uZrB1GridExport.h"
 
+#include <QPointer>
 #include <QWidget>
 #include <cmath>
 #include <exception>
@@ -87,8 +88,11 @@ ew::TExportDataSet B1GridExportData(TZrB1Grid& AGrid) {
 
 std::filesystem::path ChooseB1ExportFile(QWidget* AOwner) {
     TZrB1UiHooks& hooks = B1UiHooks();
+    // The dialogs are modal: the owner, and the grid it holds, may go meanwhile.
+    const QPointer<QWidget> owner(AOwner);
+    const auto gone = [&] { return AOwner && !owner; };
     const std::filesystem::path file = hooks.SaveFile(AOwner, {".xls", "Excel|*.xls", ""});
-    if (file.empty())
+    if (file.empty() || gone())
         return {};
     // The name is checked before anything is done to a file of that name.
     if (HasInvalidFileNameChar(file.filename().string())) {
@@ -99,7 +103,7 @@ std::filesystem::path ChooseB1ExportFile(QWidget* AOwner) {
     if (std::filesystem::exists(file, ec) &&
         !hooks.MessageBox(AOwner, "该导出目录存在同文件名，是否要覆盖？", kCaption, TZrB1BoxKind::Question))
         return {};
-    return file;
+    return gone() ? std::filesystem::path() : file;
 }
 
 bool WriteB1Workbook(const ew::TExportDataSet& AData, const std::filesystem::path& AFile,

@@ -42,7 +42,8 @@ exportwriters::TExportDataSet B1GridExportData(TZrB1Grid& AGrid);
 
 // Asks for the workbook's file (B1UiHooks), refuses a name with one of
 // : \ / ? * [ ] before anything is done to a file of that name, and asks
-// whether to replace an existing one. Empty when the export stops there.
+// whether to replace an existing one. Empty when the export stops there,
+// and when AOwner (which holds the grid) went while a dialog was open.
 std::filesystem::path ChooseB1ExportFile(QWidget* AOwner);
 
 // Writes AData laid out by AConfig into AFile; a failure is told in a box

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -158,9 +159,13 @@ void TfrmBCSector::edCodeKeyDown(const QKeyEvent& AKey) {
     TZrCommand* chosen = nullptr;
     if (master) {
         const QPoint screen = edCode->mapToGlobal(QPoint(0, -1));
+        const QPointer<TfrmBCSector> self(this);
         chosen = master->ShowSmartInputEx2(TPoint{screen.x(), screen.y()}, anBottomLeft,
                                            core::SmartInputFirstChar(core::VirtualKeyFromQt(AKey)),
                                            core::SectorCategoryBit(bscBond));
+        // The smart input may run a loop of its own: the picker may have gone.
+        if (!self)
+            return;
     }
     edCode->setText(chosen ? QString::fromStdString(chosen->CommandName()) : QString());
     QCoreApplication::postEvent(this, new QEvent(static_cast<QEvent::Type>(kB1CodePickedEvent)));
@@ -172,7 +177,11 @@ void TfrmBCSector::AddEditCode() {
     const ZrPtr<IZrCache> cache = FContext ? FContext->GetCache() : nullptr;
     const ZrPtr<IZrSecurity> security = cache && !code.empty() ? cache->GetSecurity(code) : nullptr;
     if (!security || !isPickableBond(security->GetStockType())) {
+        const QPointer<TfrmBCSector> self(this);
         B1UiHooks().MessageBox(this, "错误的代码", "提示", TZrB1BoxKind::Error);
+        // The box is modal: the picker may have gone with its page meanwhile.
+        if (!self)
+            return;
         if (security)
             edCode->selectAll();
         else

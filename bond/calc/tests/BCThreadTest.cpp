@@ -14,6 +14,7 @@
 #include "outside/tools/ZipWriter.h"
 #include "platform/file/AtomicFile.h"
 #include "platform/time/Clock.h"
+#include "testkit/AffinityProbe.h"
 #include "testkit/PelmoWire.h"
 #include "testkit/TempDir.h"
 #include "testkit/WaitFor.h"
@@ -322,6 +323,19 @@ TEST_F(BCThreads, AGridThatGoesStopsItsWorkers) {
     service.Release("report name=BC2 n=1");
     ASSERT_TRUE(testkit::waitFor([&] { return base.Running() == 0; }));
     base.Window().pump();
+}
+
+TEST_F(BCThreads, TheListOfWorkersIsKeptOnTheMainThreadOnly) {
+    auto grid = std::make_unique<FakeGrid>();
+    testkit::AffinityProbe probe;
+    EXPECT_TRUE(probe.caughtOffThread([&] { manager.ExitThreadsOf(grid.get()); }));
+    EXPECT_TRUE(probe.caughtOffThread(
+        [&] { manager.Add(TZrBCBaseThread::CreateEx<TZrBCPelmoDataRequest>(true, manager, env.Transport)); }));
+    // The workers' look-ups are made under the locks, from any thread.
+    EXPECT_FALSE(probe.caughtOffThread([&] {
+        (void)manager.FindThread(grid.get(), bttGridData);
+        (void)manager.IsGridConfigLoading();
+    }));
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <cmath>
 #include <cstdio>
 
 #include "bond/calc/uZrBCCalcRules.h"
@@ -317,14 +318,16 @@ void TfrmBC2Frame::TradeSettingDecodeData(const TStringList& AColumns, screener:
     if (const std::string v = GetResponseColumnText("TradeVolume", &AColumns, &AResponse); !v.empty()) {
         char* end = nullptr;
         double d = std::strtod(v.c_str(), &end);
-        if (!end || *end != '\0')
+        // "nan", "inf" and overflows parse too, but are no amount.
+        if (!end || *end != '\0' || !std::isfinite(d))
             d = 0;
         edtTradeVolume->setText(QString::fromStdString(BCFloatToStr(d)));
     }
     if (const std::string v = GetResponseColumnText("CapitalCost", &AColumns, &AResponse); !v.empty()) {
         char* end = nullptr;
         double d = std::strtod(v.c_str(), &end);
-        if (!end || *end != '\0')
+        // "nan", "inf" and overflows parse too, but are no amount.
+        if (!end || *end != '\0' || !std::isfinite(d))
             d = 0;
         char text[64];
         std::snprintf(text, sizeof text, "%.2f", d);

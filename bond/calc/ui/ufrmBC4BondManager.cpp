@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <cmath>
 
 #include "bond/base/ui/uZrB1UiUtils.h"
 #include "bond/base/ui/ufrmB1GlobalBasePage.h"
@@ -274,7 +275,8 @@ void TfrmBC4BondManager::AddBondGridDecodeData(const TStringList& AColumns,
     if (const std::string volume = GetResponseColumnText("volume", &AColumns, &AResponse); !volume.empty()) {
         bool ok = false;
         const double v = QString::fromStdString(volume).remove(QLatin1Char(',')).toDouble(&ok);
-        edtVolume->setText(QString::number(ok ? v : 0.0, 'g', 15));
+        // Qt reads "nan" and "inf" as numbers: neither is an amount.
+        edtVolume->setText(QString::number(ok && std::isfinite(v) ? v : 0.0, 'g', 15));
     }
     FillSettlementDates();
 }

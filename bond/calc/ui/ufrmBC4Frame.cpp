@@ -12,6 +12,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cmath>
 
 #include "bond/calc/uZrBCLog.h"
 #include "bond/calc/uZrBCRepoRules.h"
@@ -308,12 +309,14 @@ void TfrmBC4Frame::ShowBondManager(widgets::TZrF9DataGridNode* ANode) {
             dialog->edtZelmCode->setText(QString::fromStdString(dialog->ZelmCode()));
             if (const TZrBCGridCellInfo* name = all.FindCellInfoByColumnName(ANode, "bondName"))
                 dialog->edtShortName->setText(QString::fromStdString(GetBCCellText(name)));
-            if (const TZrBCGridCellInfo* volume = all.FindCellInfoByColumnName(ANode, "volume"); volume && volume->Data)
-                // Plain digits, as the amount is typed.
-                dialog->edtVolume->setText(QString::number(
+            if (const TZrBCGridCellInfo* volume = all.FindCellInfoByColumnName(ANode, "volume");
+                volume && volume->Data) {
+                // Plain digits, as the amount is typed; NaN and infinity are no amount.
+                const double amount =
                     QString::fromStdString(base::FormatB1CellPlainValue(volume->DataType, &*volume->Data, ""))
-                        .toDouble(),
-                    'g', 15));
+                        .toDouble();
+                dialog->edtVolume->setText(QString::number(std::isfinite(amount) ? amount : 0.0, 'g', 15));
+            }
             dialog->AddBondGrid().SetZelmCode(dialog->ZelmCode());
             dialog->SellBondGrid().SetZelmCode(dialog->ZelmCode());
             if (const TZrBCGridCellInfo* sell = all.FindCellInfoByColumnName(ANode, "isSell"))
@@ -410,9 +413,18 @@ void TfrmBC4Frame::actDeleteBondExecute() {
     widgets::TZrF9DataGridNode* row = all.CurrentNode();
     if (!row && all.Nodes().Count() > 0)
         row = all.Nodes().GetNode(0);
-    if (!row || !AskOkCancel(this, "确定要删除所选抵押券么？", "债券计算器"))
+    if (!row)
+        return;
+    const QPointer<TfrmBC4Frame> self(this);
+    if (!AskOkCancel(this, "确定要删除所选抵押券么？", "债券计算器"))
+        return;
+    // The box was modal: the calculator, or the row (a new layout clears the
+    // list), may have gone meanwhile.
+    if (!self)
         return;
     const int index = all.Nodes().IndexOf(row);
+    if (index < 0)
+        return;
     all.RemoveNode(row);
     all.RepaintGrid();
     const int count = all.Nodes().Count();
@@ -422,7 +434,8 @@ void TfrmBC4Frame::actDeleteBondExecute() {
 }
 
 void TfrmBC4Frame::actClearBondExecute() {
-    if (!AskOkCancel(this, "确定要清空全部抵押券么？", "债券计算器"))
+    const QPointer<TfrmBC4Frame> self(this);
+    if (!AskOkCancel(this, "确定要清空全部抵押券么？", "债券计算器") || !self)
         return;
     AllBondInfoGrid().ClearNodes();
     AllBondInfoGrid().RepaintGrid();

@@ -61,15 +61,23 @@ TfrmBCGlobalMainPage::TfrmBCGlobalMainPage(QWidget* AParent, IZrContext* AContex
         const TZrBCToolButton& row = BCToolButtons()[i];
         FToolItems[i] = {row.FID, ttToolItem, row.NameCN, row.NameEN, "", false};
     }
+    // The dialogs live on the heap: an owner freed while one is up frees it
+    // with itself, and the answer is then no choice.
     SelectBonds = [this](QWidget* AOwner) {
-        b::ui::TfrmBCSector form(FContext.get(), AOwner);
-        form.setWindowTitle(QString::fromUtf8("选择债券"));
-        form.setWindowFlag(Qt::WindowStaysOnTopHint);
-        return form.exec() == QDialog::Accepted ? form.SelectedEntries() : std::vector<std::string>{};
+        const QPointer<b::ui::TfrmBCSector> form = new b::ui::TfrmBCSector(FContext.get(), AOwner);
+        form->setWindowTitle(QString::fromUtf8("选择债券"));
+        form->setWindowFlag(Qt::WindowStaysOnTopHint);
+        const bool accepted = form->exec() == QDialog::Accepted;
+        std::vector<std::string> chosen = accepted && form ? form->SelectedEntries() : std::vector<std::string>{};
+        delete form.data();
+        return chosen;
     };
     EditTaxRates = TaxDialogHook() ? TaxDialogHook() : [this](QWidget* AOwner) {
-        TfrmBCTaxRateEnactment dialog(AOwner, b::GetContextUserPath(FContext.get()));
-        return dialog.exec() == QDialog::Accepted;
+        const QPointer<TfrmBCTaxRateEnactment> dialog =
+            new TfrmBCTaxRateEnactment(AOwner, b::GetContextUserPath(FContext.get()));
+        const bool accepted = dialog->exec() == QDialog::Accepted && dialog;
+        delete dialog.data();
+        return accepted;
     };
     FTaxCalc = std::make_unique<TZrBCTaxCalc>(BCContextLookup(FContext.get()));
     FTaxCalc->OnLog = [](const std::string& AText) { TZrBCLog::Add(AText); };
@@ -187,7 +195,9 @@ void TfrmBCGlobalMainPage::LoadTaxRateContainer() {
 
 void TfrmBCGlobalMainPage::ShowTaxRateSettings() {
     try {
-        if (EditTaxRates && EditTaxRates(this))
+        const QPointer<TfrmBCGlobalMainPage> self(this);
+        // The dialog is modal: the page may have gone meanwhile.
+        if (EditTaxRates && EditTaxRates(this) && self)
             LoadTaxRateContainer();
     } catch (const Exception& e) {
         TZrBCLog::Add(std::string("ShowTaxRateSettings Error : ") + e.what());
@@ -331,8 +341,11 @@ void TfrmBCGlobalMainPage::DoZelmCodeBtnClick(QWidget* ASender) {
     if (!edit || !SelectBonds)
         return;
     QPointer<QLineEdit> alive(edit);
+    const QPointer<TfrmBCGlobalMainPage> self(this);
     const std::vector<std::string> chosen = SelectBonds(this);
-    // The picker was modal: the edit may have gone meanwhile.
+    // The picker was modal: the page or the edit may have gone meanwhile.
+    if (!self)
+        return;
     if (alive && !chosen.empty())
         FMainFrame->SetFrameZelmCode(BCEditTag(alive), BCPickerEntryCode(chosen.front()));
     if (QLineEdit* focused = FZelmCodeEdit.data(); focused && focused->parentWidget())

@@ -9,6 +9,7 @@
 #include <QTreeWidget>
 #include <atomic>
 #include <filesystem>
+#include <limits>
 
 #include "Components/tzmchart/ui/TZMChart.h"
 #include "bond/analytics/ui/tests/CBAUiKit.h"
@@ -237,6 +238,31 @@ TEST_F(QMAMap, CurveBandCloudsYearsAndTheClickedPrices) {
     const QString folder = QString::fromStdString((testkit::binDir().parent_path() / "bond-analytics").string());
     QDir().mkpath(folder);
     EXPECT_TRUE(map.grab().toImage().save(folder + "/qma-map.png"));
+}
+
+TEST_F(QMAMap, ACurveRowWithoutAUsableYearIsLeftOutOfTheChartAndTheYearRange) {
+    // Years of 1e12 and infinity among the curve's rows.
+    service.addReport("B1.YC.HistoryCurveData", [&](const BondCommand&) -> std::optional<BondService::Report> {
+        std::vector<std::vector<std::string>> rows;
+        for (const double year : {2.0, 1e12, std::numeric_limits<double>::infinity(), 12.0, -1e12})
+            rows.push_back({pelmo::raw(std::uint16_t{46384}), pelmo::raw(year), pelmo::raw(2.5)});
+        return BondService::Report{
+            {"date", "year", "rate"},
+            pelmo::reportAnswer(pelmo::encodeReport(
+                3, {{"date", pelmo::Char8Date}, {"year", pelmo::Double}, {"rate", pelmo::Double}}, rows))};
+    });
+    TfrmQMAMapFrame map(CBAEnv(), nullptr);
+    map.Init();
+    ASSERT_TRUE(Until([&] { return map.FYCDataGrid->b1Grid().Nodes().Count() == 5; }));
+    const auto* curve = base::ui::FindChartSeries(*map.Diagram()->Chart(), "Curve");
+    ASSERT_TRUE(Until([&] { return curve || (curve = base::ui::FindChartSeries(*map.Diagram()->Chart(), "Curve")); }));
+    ASSERT_TRUE(Until([&] { return !curve->Data.empty(); }));
+    ASSERT_EQ(curve->Data.size(), 2u);
+    EXPECT_EQ(curve->Data[0].Mark, "2.00");
+    EXPECT_EQ(curve->Data[1].Mark, "12.00");
+    EXPECT_EQ(map.edtBegin->minimum(), 2);
+    EXPECT_EQ(map.edtEnd->maximum(), 12);
+    EXPECT_EQ(map.edtEnd->value(), 12);
 }
 
 TEST_F(QMAMap, EndYearFromTheLongestRemainingTermAndAnEmptyCurve) {

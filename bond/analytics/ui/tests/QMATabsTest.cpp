@@ -374,6 +374,47 @@ TEST_F(QMATabs, ALoneInstitutionBecomesCurrentWithItsQuotesAndNoneEmptiesThem) {
     EXPECT_TRUE(tab->SelectedList().Empty());
 }
 
+TEST_F(QMATabs, ARowsReloadWhileTheLimitsBoxIsOpenLeavesTheClickedRowAlone) {
+    auto tab = Tab<TfrmQMABondAnalyse>(CBAEnv());
+    TZrB1Grid& grid = tab->Grid()->b1Grid();
+    ASSERT_TRUE(Until([&] { return grid.Nodes().Count() > 11 && !tab->SelectedList().Empty(); }));
+    for (int row = 1; row <= 9; ++row)
+        Tick(*tab->Grid(), row);
+    ASSERT_TRUE(Settled());
+    ASSERT_EQ(tab->SelectedList().Count(), 10);
+    // While the box is up, the list's answer comes back: every row is made anew.
+    base::ui::B1UiHooks().MessageBox = [&](QWidget*, const std::string& AText, const std::string& ACaption,
+                                           base::ui::TZrB1BoxKind AKind) {
+        boxes.push_back({AText, ACaption, AKind});
+        const std::size_t before = Count("report name=QMA.BondAnalyse2");
+        tab->btnLoadDataClick();
+        EXPECT_TRUE(Until([&] { return Count("report name=QMA.BondAnalyse2") > before; }));
+        EXPECT_TRUE(Settled());
+        return true;
+    };
+    Tick(*tab->Grid(), 10);
+    ASSERT_EQ(boxes.size(), 1u);
+    ASSERT_TRUE(Settled());
+    EXPECT_EQ(tab->SelectedList().Count(), 10);
+    EXPECT_EQ(Text(grid, "CBB", grid.GetVisibleNode(10)), "False");
+}
+
+TEST_F(QMATabs, ATabClosedWhileItsExportAsksForTheFileWritesNothing) {
+    auto tab = Tab<TfrmQMABondAnalyse>(CBAEnv());
+    ASSERT_TRUE(Until([&] { return tab->Grid()->b1Grid().Nodes().Count() > 0; }));
+    ASSERT_TRUE(Settled());
+    const std::filesystem::path file = dir / "bonds.xls";
+    // The page ends while the file dialog is up.
+    base::ui::B1UiHooks().SaveFile = [&](QWidget*, const base::ui::TZrB1SaveDialog&) {
+        tab.reset();
+        return file;
+    };
+    tab->mniExportExcelClick();
+    EXPECT_FALSE(tab);
+    EXPECT_FALSE(std::filesystem::exists(file));
+    EXPECT_TRUE(boxes.empty());
+}
+
 TEST_F(QMATabs, TabsAndDialogFreedWhileTheirWorkersRunDropTheLateAnswers) {
     // Every answer waits until the tabs are gone.
     std::atomic<bool> release{false};

@@ -2,6 +2,11 @@
 // file, an existing file replaced only when the user agrees, the records.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
 #include "bond/base/uZrB1Utils.h"
 #include "bond/base/ui/uZrB1Grid.h"
 #include "bond/base/ui/uZrB1GridExport.h"
@@ -89,6 +94,28 @@ TEST_F(Export, AnExistingFileIsReplacedOnlyWhenTheUserAgrees) {
     EXPECT_FALSE(ExportB1GridToExcel(&grid, nullptr));
     TZrB1Grid empty;
     EXPECT_FALSE(ExportB1GridToExcel(&empty, nullptr));
+}
+
+TEST_F(Export, TheQtDialogsOfAnOwnerFreedWhileTheyAreUpAnswerNoAndNoFile) {
+    ResetB1UiHooks();
+    for (int kind = 0; kind < 4; ++kind) {
+        QPointer<QWidget> owner(new QWidget);
+        owner->show();
+        // The page ends while the dialog runs its loop.
+        bool shown = false;
+        QTimer::singleShot(0, qApp, [&] {
+            shown = QApplication::activeModalWidget() != nullptr;
+            delete owner.data();
+        });
+        if (kind == 3) {
+            EXPECT_TRUE(B1UiHooks().SaveFile(owner, {".xls", "Excel|*.xls", "a.xls"}).empty());
+        } else {
+            const auto box = static_cast<TZrB1BoxKind>(kind);
+            EXPECT_EQ(B1UiHooks().MessageBox(owner, "text", "提示", box), box != TZrB1BoxKind::Question) << kind;
+        }
+        EXPECT_TRUE(shown) << kind;
+        EXPECT_FALSE(owner) << kind;
+    }
 }
 
 }  // namespace

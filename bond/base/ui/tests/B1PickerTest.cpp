@@ -1,6 +1,7 @@
 // The bond picker: bonds from the sectors and typed codes, one or several.
 #include <gtest/gtest.h>
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -46,6 +47,42 @@ TEST_F(Picker, AShareIsNoBond) {
     Type("999999.IB");
     EXPECT_EQ(messages.size(), 2u);
     EXPECT_TRUE(dialog->edCode->text().isEmpty());
+}
+
+TEST_F(Picker, APickerFreedWhileItsBoxOrSmartInputIsUpIsLeftAlone) {
+    for (const char* code : {"600000.SH", "999999.IB"}) {
+        dialog = std::make_unique<TfrmBCSector>(context.get());
+        // Its page ends while the box is up.
+        B1UiHooks().MessageBox = [this](QWidget*, const std::string& AText, const std::string&, TZrB1BoxKind) {
+            messages.push_back(AText);
+            dialog.reset();
+            return true;
+        };
+        TfrmBCSector* picker = dialog.get();
+        picker->edCode->setText(QString::fromUtf8(code));
+        picker->AddEditCode();
+        EXPECT_FALSE(dialog) << code;
+    }
+    EXPECT_EQ(messages, (std::vector<std::string>{"错误的代码", "错误的代码"}));
+
+    // Or while the smart input it opened for a typed key is up.
+    struct DyingMaster : fakes::MasterPage {
+        std::function<void()> During;
+        TZrCommand* ShowSmartInputEx2(TPoint, TZrAnchor, char32_t, TZrBaseSectorCategorySet) override {
+            During();
+            return nullptr;
+        }
+    };
+    auto* master = new DyingMaster;
+    master->During = [this] { dialog.reset(); };
+    const auto page = context->page;
+    context->page = ZrPtr<fakes::MasterPage>(master);
+    dialog = std::make_unique<TfrmBCSector>(context.get());
+    dialog->edCode->setText("010107.IB");
+    dialog->edCodeKeyDown(QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a")));
+    EXPECT_FALSE(dialog);
+    context->page = page;
+    EXPECT_EQ(messages.size(), 2u);
 }
 
 TEST_F(Picker, OneEntryOrSeveralWithoutRepeats) {

@@ -633,6 +633,28 @@ TEST_F(Calculators, TheFirstCommandMakesThePageLaterOnesRunOnIt) {
     EXPECT_EQ(TfrmBCGlobalMainPage::Instance(), nullptr);
 }
 
+TEST_F(Calculators, APageFreedWhileItsPickerOrTaxDialogIsUpTakesNoAnswer) {
+    TaxFile();
+    for (const bool tax : {false, true}) {
+        QPointer<TfrmBCGlobalMainPage> page(new TfrmBCGlobalMainPage(nullptr, context.get(), 3305, QuoteEnv()));
+        auto* bc2 = dynamic_cast<TfrmBC2Frame*>(page->MainFrame()->GetFrame(2));
+        ASSERT_TRUE(bc2);
+        // The add-in ends while the real dialog runs its loop.
+        bool shown = false;
+        QTimer::singleShot(0, qApp, [&] {
+            shown = QApplication::activeModalWidget() != nullptr;
+            delete page.data();
+        });
+        if (tax)
+            page->ShowTaxRateSettings();
+        else
+            page->DoZelmCodeBtnClick(bc2->edtZelmCode);
+        EXPECT_TRUE(shown) << tax;
+        EXPECT_FALSE(page) << tax;
+        EXPECT_EQ(TfrmBCGlobalMainPage::Instance(), nullptr);
+    }
+}
+
 TEST_F(Calculators, AMissingTaxFileStopsThePage) {
     EXPECT_THROW(TfrmBCGlobalMainPage(nullptr, context.get(), 3304, QuoteEnv()), EConfigurationError);
 }

@@ -17,6 +17,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <QWheelEvent>
+#include <bit>
+#include <limits>
 
 #include "Components/tzmchart/ui/TZMChart.h"
 #include "bond/base/tests/B1TestKit.h"
@@ -24,6 +26,7 @@
 #include "bond/calc/uZrBCRepoRules.h"
 #include "bond/calc/ui/uZrBCGridView.h"
 #include "bond/calc/ui/uZrBCRepoBox.h"
+#include "bond/calc/ui/ufrmBC2Frame.h"
 #include "bond/calc/ui/ufrmBC3Frame.h"
 #include "bond/calc/ui/ufrmBC4BondManager.h"
 #include "bond/calc/ui/ufrmBC4Frame.h"
@@ -453,6 +456,24 @@ TEST_F(RepoFrames, BC4CollateralDialogAddsEditsAndDeletesRows) {
     ASSERT_TRUE(PumpUntil([&] { return frame.BaseInfoGrid().HasData(); }));
     EXPECT_EQ(frame.BaseInfoGrid().ZelmCode(), "080005.IB");
 
+    // A face amount kept as NaN opens as 0 in the dialog.
+    {
+        TZrBCGridCellInfo* volume = all.FindCellInfoByColumnName(all.Nodes().GetNode(1), "volume");
+        ASSERT_TRUE(volume && volume->Data);
+        const auto kept = std::make_pair(volume->DataType, *volume->Data);
+        volume->DataType = bond::base::b1dtDouble;
+        volume->Data->Type = bond::base::b1dtDouble;
+        volume->Data->Bits = std::bit_cast<std::uint64_t>(std::numeric_limits<double>::quiet_NaN());
+        all.SetCurrentNode(all.Nodes().GetNode(1));
+        std::string opened;
+        drive = [&](TfrmBC4BondManager& ADialog) { opened = ADialog.edtVolume->text().toStdString(); };
+        frame.actEditBondExecute();
+        EXPECT_EQ(opened, "0");
+        volume->DataType = kept.first;
+        *volume->Data = kept.second;
+        ASSERT_TRUE(PumpUntil([&] { return bc->Count() == 0; }));
+    }
+
     // Editing the first row, another code typed makes the save an append;
     // "保存并计算" without a code asks, Cancel stays, OK closes without a row.
     all.SetCurrentNode(all.Nodes().GetNode(0));
@@ -493,6 +514,21 @@ TEST_F(RepoFrames, BC4CollateralDialogAddsEditsAndDeletesRows) {
     answer = true;
     frame.actClearBondExecute();
     EXPECT_EQ(all.Nodes().Count(), 0);
+    // The list laid out anew while the delete box is up: the row asked
+    // about went with it, and the answer deletes nothing more.
+    all.Nodes().AddNode();
+    all.SetCurrentNode(all.Nodes().GetNode(0));
+    const auto ask = bu::B1UiHooks().MessageBox;
+    bu::B1UiHooks().MessageBox = [&](QWidget* AOwner, const std::string& AText, const std::string& ACaption,
+                                     bu::TZrB1BoxKind AKind) {
+        all.ClearNodes();
+        return ask(AOwner, AText, ACaption, AKind);
+    };
+    asked.clear();
+    frame.actDeleteBondExecute();
+    EXPECT_EQ(asked, std::vector<std::string>{"债券计算器:确定要删除所选抵押券么？"});
+    EXPECT_EQ(all.Nodes().Count(), 0);
+    bu::B1UiHooks().MessageBox = ask;
 
     // A box text without a tree node asks with the default repo.
     frame.SetOnFillRepoSector(FillRepoTree);
@@ -768,6 +804,40 @@ TEST_F(RepoFrames, AnswersWithoutTheirColumnsLeaveTheEdits) {
     dialog.AddBondGrid().OnCustomDecodeData({"volume"}, *text);
     EXPECT_EQ(dialog.edtVolume->text(), "0");
     EXPECT_EQ(dialog.edtShortName->text().toStdString(), "01国债07");
+    ASSERT_TRUE(PumpUntil([&] { return bc->Count() == 0; }));
+}
+
+TEST_F(RepoFrames, AmountsTheServiceGivesAsNaNOrInfinityShowAsZero) {
+    namespace pelmo = testkit::pelmo;
+    TfrmBC4BondManager dialog;
+    TfrmBC2Frame bc2;
+    const double inf = std::numeric_limits<double>::infinity(), nan = std::numeric_limits<double>::quiet_NaN();
+    // As text (which both edits' parsers read as numbers) and as doubles.
+    const std::vector<std::pair<pelmo::Column, std::string>> odd = {{{"", pelmo::String}, "nan"},
+                                                                    {{"", pelmo::String}, "-inf"},
+                                                                    {{"", pelmo::String}, "1e999"},
+                                                                    {{"", pelmo::Double}, pelmo::raw(inf)},
+                                                                    {{"", pelmo::Double}, pelmo::raw(nan)}};
+    for (const auto& [type, value] : odd) {
+        SCOPED_TRACE(value);
+        const auto answer = [&](const std::vector<std::string>& ANames) {
+            std::vector<pelmo::Column> columns;
+            for (const std::string& name : ANames)
+                columns.push_back({name, type.type});
+            auto r = std::make_unique<screener::broker::TPelmoResponse>();
+            r->Deserialize(
+                pelmo::reportAnswer(pelmo::encodeReport(3, columns, {std::vector<std::string>(ANames.size(), value)})));
+            return r;
+        };
+        dialog.edtVolume->setText("2000");
+        dialog.AddBondGrid().OnCustomDecodeData({"volume"}, *answer({"volume"}));
+        EXPECT_EQ(dialog.edtVolume->text(), "0");
+        bc2.edtTradeVolume->setText("100");
+        bc2.edtCapitalCost->setText("3.50");
+        bc2.TradeSettingDecodeData({"TradeVolume", "CapitalCost"}, *answer({"TradeVolume", "CapitalCost"}));
+        EXPECT_EQ(bc2.edtTradeVolume->text(), "0");
+        EXPECT_EQ(bc2.edtCapitalCost->text(), "0.00");
+    }
     ASSERT_TRUE(PumpUntil([&] { return bc->Count() == 0; }));
 }
 
