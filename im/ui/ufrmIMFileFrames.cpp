@@ -35,6 +35,9 @@ TIMFileFrameBase::TIMFileFrameBase(std::uint64_t AFileSize, const std::string& A
     FSize = new QLabel(this);
     FRate = new QLabel(this);
     FFileName = new QLabel(q(std::filesystem::path(AFileName).filename().string()), this);
+    // The name is the peer's text, never markup.
+    for (QLabel* l : {FStatus, FSize, FRate, FFileName})
+        l->setTextFormat(Qt::PlainText);
     FBar = new QProgressBar(this);
     // The bar counts kilobytes: a range of bytes would not fit past 2 GB.
     FBar->setRange(0, static_cast<int>(std::max<std::uint64_t>(1, AFileSize / 1024)));

@@ -8,6 +8,7 @@
 #include <QFileDialog>
 #include <QImage>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMimeData>
 #include <QPointer>
 #include <QPushButton>
@@ -245,4 +246,27 @@ TEST(IMChatTransfers, SaveAsWhileTheSenderCancelsAndSaveAsIntoAChosenFolder) {
     button->click();
     ASSERT_TRUE(rig.pump([&] { return rig.B.transfers.FrameCount() == 0 && rig.A.transfers.FrameCount() == 0; }));
     EXPECT_EQ(fileBytes(chosen / "另存的周报.txt"), std::string(20 * 1024, 'x'));
+}
+
+// A file's name is the peer's text: both frames show it as it is, never as
+// markup (a name may hold anything but a slash).
+TEST(IMChatTransfers, AFileNameThatLooksLikeMarkupShowsAsText) {
+    TransferChatRig rig;
+    ASSERT_TRUE(rig.A.manager && rig.B.manager);
+    const std::string name = "<font size=7 color=red><b>周报<img src=x.png width=900>.txt";
+    const fs::path file = fs::path(rig.folder.dir().path()) / name;
+    {
+        std::ofstream out(file, std::ios::binary);
+        out << "x";
+    }
+    ASSERT_TRUE(rig.A.transfers.SendFile(kUserB, file));
+    ASSERT_TRUE(rig.pump([&] { return rig.B.transfers.FrameCount() == 1; }));
+    for (TIMChatBaseForm* form : {rig.A.form.get(), rig.B.form.get()}) {
+        const QLabel* shown = nullptr;
+        for (const QLabel* l : form->findChildren<QLabel*>())
+            if (l->text() == QString::fromStdString(name))
+                shown = l;
+        ASSERT_TRUE(shown) << (form == rig.A.form.get() ? "sender" : "receiver");
+        EXPECT_EQ(shown->textFormat(), Qt::PlainText);
+    }
 }
