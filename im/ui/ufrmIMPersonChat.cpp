@@ -223,11 +223,18 @@ void TfrmIMPersonChat::RegistToolInfoButtons() {
 
 void TfrmIMPersonChat::RegistPageButtons() {
     TPageToolButton& strip = ToolStrip();
+    // The window may close while the picture is chosen: the dialog is its
+    // child and answers through it, so it goes with the window.
     strip.AddAButton(ChatStripButton("img_sendpic", "图片发送", false, [this](const void*, int) {
-        const QString f =
-            QFileDialog::getOpenFileName(this, QString(), QString(), chatText("图像文件 (*.BMP;*.JPG;*.GIF;*.PNG)"));
-        if (!f.isEmpty())
-            HtmlWriter().InsertImage(f);
+        auto* dialog =
+            new QFileDialog(this, QString(), QString(), chatText("图像文件 (*.bmp *.jpg *.jpeg *.gif *.png)"));
+        dialog->setFileMode(QFileDialog::ExistingFile);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        connect(dialog, &QFileDialog::fileSelected, this, [this](const QString& AFile) {
+            if (!AFile.isEmpty())
+                HtmlWriter().InsertImage(AFile);
+        });
+        dialog->open();
     }));
     strip.AddAButton(ChatStripButton("img_log", "消息记录", true, [this](const void*, int) { ToggleHistory(); }));
     strip.AddAButton(
