@@ -159,11 +159,19 @@ TfrmIMPersonChat::TfrmIMPersonChat(const TChatInfo& AChatInfo, QWidget* AParent,
                         QMessageBox::Ok | QMessageBox::Cancel, this);
         return box.exec() == QMessageBox::Ok;
     };
+    // The window may close while the file is chosen: the dialog is its child
+    // and sends through it later, so it goes with the window; it answers no
+    // file at once. Every file counts, with a dot in its name or without.
     ChooseFile = [this]() -> std::optional<std::filesystem::path> {
-        const QString f = QFileDialog::getOpenFileName(this, QString(), QString(), chatText("所有文件 (*.*)"));
-        if (f.isEmpty())
-            return std::nullopt;
-        return std::filesystem::path(f.toStdString());
+        auto* dialog = new QFileDialog(this, QString(), QString(), chatText("所有文件 (*)"));
+        dialog->setFileMode(QFileDialog::ExistingFile);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        connect(dialog, &QFileDialog::fileSelected, this, [this](const QString& AFile) {
+            if (!AFile.isEmpty())
+                SendAFile(AFile.toStdString());
+        });
+        dialog->open();
+        return std::nullopt;
     };
     OnLookInfo = [](std::uint32_t AUserId) { TIMLookPersonInfoForm::CreateLookInfoForm(AUserId).ShowNormal(); };
     OnInviteChat = [this](std::uint32_t) {

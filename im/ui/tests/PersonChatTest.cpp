@@ -197,6 +197,69 @@ TEST(IMPersonChat, ThePictureDialogGoesWithAWindowFreedWhileItIsUpAndInsertsOthe
     SetRightFlag({}, false);
 }
 
+// The same for the file to send ("发送文件"): a window freed while the open
+// dialog is up takes it along; a file chosen for a window still there goes
+// to be sent (a name without a dot as well).
+TEST(IMPersonChat, TheSendFileDialogGoesWithAWindowFreedWhileItIsUpAndSendsOtherwise) {
+    imtest::IMFolder folder;
+    grantRights(kPersonRights);
+    const auto fileDialog = [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<QFileDialog*>(w); d && d->isVisible())
+                return d;
+        return static_cast<QFileDialog*>(nullptr);
+    };
+    const auto pump = [](const std::function<bool()>& ACondition) {
+        return testkit::waitFor([&] {
+            QApplication::processEvents();
+            return ACondition();
+        });
+    };
+    constexpr int kSendFile = 1;
+
+    auto closing = std::make_unique<TfrmIMPersonChat>(TChatInfo{20002, 0, ctPerson, "张三", ""});
+    closing->show();
+    QPointer<TfrmIMPersonChat> gone = closing.get();
+    closing->OnCloseForm = [&] { QTimer::singleShot(0, [&] { closing.reset(); }); };
+    bool done = false;
+    QTimer::singleShot(0, [&] {
+        ASSERT_TRUE(pump([&] { return fileDialog() != nullptr; }));
+        closing->CloseChat();
+        QTimer::singleShot(100, [&] {
+            if (QFileDialog* d = fileDialog())
+                d->reject();
+            done = true;
+        });
+    });
+    closing->Header().ToolStrip().ClickButton(kSendFile);
+    ASSERT_TRUE(pump([&] { return done; }));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(gone);
+    EXPECT_FALSE(closing);
+    EXPECT_EQ(fileDialog(), nullptr);
+
+    const std::filesystem::path file = std::filesystem::path(folder.dir().path()) / "README";
+    std::ofstream(file) << "x";
+    TfrmIMPersonChat open(TChatInfo{20003, 0, ctPerson, "李静", ""});
+    open.SetIsConnect(true);
+    std::vector<std::filesystem::path> sent;
+    open.OnDropFile = [&](const std::filesystem::path& AFile) { sent.push_back(AFile); };
+    open.show();
+    QTimer::singleShot(0, [&] {
+        ASSERT_TRUE(pump([&] { return fileDialog() != nullptr; }));
+        const QString filter = fileDialog()->selectedNameFilter();
+        const QStringList patterns = filter.mid(filter.indexOf('(') + 1).chopped(1).split(' ');
+        EXPECT_TRUE(QDir::match(patterns, QStringLiteral("README"))) << filter.toStdString();
+        auto* name = fileDialog()->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_TRUE(name);
+        name->setText(QString::fromStdString(file.string()));
+        static_cast<QDialog*>(fileDialog())->accept();
+    });
+    open.Header().ToolStrip().ClickButton(kSendFile);
+    EXPECT_TRUE(pump([&] { return sent == std::vector<std::filesystem::path>{file}; }));
+    SetRightFlag({}, false);
+}
+
 TEST(IMPersonChat, TypingNoticesGoStrictlyMoreThanTwoSecondsApart) {
     imtest::IMFolder folder;
     platform::ManualClock clock(50'000'000);
