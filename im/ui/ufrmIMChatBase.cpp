@@ -263,12 +263,19 @@ void TIMChatBaseForm::BuildFontBar() {
     FFontColorButton = new QToolButton(FFontBar);
     FFontColorButton->setText(chatText("A"));
     FFontColorButton->setToolTip(chatText("字体颜色"));
+    // The window may close while the colour is chosen (its group goes, the
+    // log-off closes the chats): the dialog is its child and answers through
+    // it, so it goes with the window instead of returning into a freed one.
     connect(FFontColorButton, &QToolButton::clicked, this, [this] {
-        const QColor c = QColorDialog::getColor(colourOf(FFontColor), this);
-        if (c.isValid()) {
+        auto* dialog = new QColorDialog(colourOf(FFontColor), this);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        connect(dialog, &QColorDialog::colorSelected, this, [this](const QColor& c) {
+            if (!c.isValid())
+                return;
             FFontColor = std::uint32_t(c.red()) | std::uint32_t(c.green()) << 8 | std::uint32_t(c.blue()) << 16;
             PostApplyFont();
-        }
+        });
+        dialog->open();
     });
     connect(FFontName, &QComboBox::currentIndexChanged, this, [this] { PostApplyFont(); });
     connect(FFontSize, &QComboBox::currentIndexChanged, this, [this] { PostApplyFont(); });

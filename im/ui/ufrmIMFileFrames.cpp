@@ -35,6 +35,9 @@ TIMFileFrameBase::TIMFileFrameBase(std::uint64_t AFileSize, const std::string& A
     FSize = new QLabel(this);
     FRate = new QLabel(this);
     FFileName = new QLabel(q(std::filesystem::path(AFileName).filename().string()), this);
+    // The name is the peer's text, never markup.
+    for (QLabel* l : {FStatus, FSize, FRate, FFileName})
+        l->setTextFormat(Qt::PlainText);
     FBar = new QProgressBar(this);
     // The bar counts kilobytes: a range of bytes would not fit past 2 GB.
     FBar->setRange(0, static_cast<int>(std::max<std::uint64_t>(1, AFileSize / 1024)));
@@ -143,10 +146,19 @@ TIMFileReceiverFrame::TIMFileReceiverFrame(std::uint64_t AFileSize, const std::s
     FCancel->setText(QString::fromUtf8("拒接"));
     connect(FAccept, &QPushButton::clicked, this, [this] { Accept(); });
     connect(FCancel, &QPushButton::clicked, this, [this] { CancelOrRefuse(); });
+    // The offer may end (the sender cancels, the window closes) while the
+    // folder is chosen: the dialog is the frame's child and answers through
+    // it, so it goes with the frame instead of returning into a freed one.
     connect(FSave, &QPushButton::clicked, this, [this] {
-        const QString dir = QFileDialog::getExistingDirectory(this, "Select Directory");
-        if (!dir.isEmpty())
-            AcceptInto(dir.toStdString());
+        auto* dialog = new QFileDialog(this, QString::fromUtf8("Select Directory"));
+        dialog->setFileMode(QFileDialog::Directory);
+        dialog->setOption(QFileDialog::ShowDirsOnly);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        connect(dialog, &QFileDialog::fileSelected, this, [this](const QString& ADir) {
+            if (!ADir.isEmpty())
+                AcceptInto(ADir.toStdString());
+        });
+        dialog->open();
     });
 }
 

@@ -159,11 +159,19 @@ TfrmIMPersonChat::TfrmIMPersonChat(const TChatInfo& AChatInfo, QWidget* AParent,
                         QMessageBox::Ok | QMessageBox::Cancel, this);
         return box.exec() == QMessageBox::Ok;
     };
+    // The window may close while the file is chosen: the dialog is its child
+    // and sends through it later, so it goes with the window; it answers no
+    // file at once. Every file counts, with a dot in its name or without.
     ChooseFile = [this]() -> std::optional<std::filesystem::path> {
-        const QString f = QFileDialog::getOpenFileName(this, QString(), QString(), chatText("所有文件 (*.*)"));
-        if (f.isEmpty())
-            return std::nullopt;
-        return std::filesystem::path(f.toStdString());
+        auto* dialog = new QFileDialog(this, QString(), QString(), chatText("所有文件 (*)"));
+        dialog->setFileMode(QFileDialog::ExistingFile);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        connect(dialog, &QFileDialog::fileSelected, this, [this](const QString& AFile) {
+            if (!AFile.isEmpty())
+                SendAFile(AFile.toStdString());
+        });
+        dialog->open();
+        return std::nullopt;
     };
     OnLookInfo = [](std::uint32_t AUserId) { TIMLookPersonInfoForm::CreateLookInfoForm(AUserId).ShowNormal(); };
     OnInviteChat = [this](std::uint32_t) {
@@ -223,11 +231,18 @@ void TfrmIMPersonChat::RegistToolInfoButtons() {
 
 void TfrmIMPersonChat::RegistPageButtons() {
     TPageToolButton& strip = ToolStrip();
+    // The window may close while the picture is chosen: the dialog is its
+    // child and answers through it, so it goes with the window.
     strip.AddAButton(ChatStripButton("img_sendpic", "图片发送", false, [this](const void*, int) {
-        const QString f =
-            QFileDialog::getOpenFileName(this, QString(), QString(), chatText("图像文件 (*.BMP;*.JPG;*.GIF;*.PNG)"));
-        if (!f.isEmpty())
-            HtmlWriter().InsertImage(f);
+        auto* dialog =
+            new QFileDialog(this, QString(), QString(), chatText("图像文件 (*.bmp *.jpg *.jpeg *.gif *.png)"));
+        dialog->setFileMode(QFileDialog::ExistingFile);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        connect(dialog, &QFileDialog::fileSelected, this, [this](const QString& AFile) {
+            if (!AFile.isEmpty())
+                HtmlWriter().InsertImage(AFile);
+        });
+        dialog->open();
     }));
     strip.AddAButton(ChatStripButton("img_log", "消息记录", true, [this](const void*, int) { ToggleHistory(); }));
     strip.AddAButton(

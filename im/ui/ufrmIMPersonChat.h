@@ -104,7 +104,8 @@ public:
     // invitation to a new temporary chat).
     std::function<void(std::uint32_t AUserId)> OnLookInfo;
     std::function<void(std::uint32_t AUserId)> OnInviteChat;
-    // The file to send (the open dialog; a test sets it).
+    // The file to send at once, if any (the default opens the dialog, which
+    // sends the chosen file itself later; a test sets it).
     std::function<std::optional<std::filesystem::path>()> ChooseFile;
     // A refusal's message box (text, caption).
     std::function<void(const std::string& AText, const std::string& ACaption)> ShowMessageBox;

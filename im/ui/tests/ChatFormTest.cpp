@@ -3,16 +3,21 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QColorDialog>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QTest>
+#include <QTimer>
+#include <QToolButton>
 
 #include "im/common/IMCommon.h"
 #include "im/tests/IMTestSupport.h"
 #include "im/ui/ufrmIMChatBase.h"
 #include "im/ui/ufrmIMFileFrames.h"
 #include "testkit/Paths.h"
+#include "testkit/WaitFor.h"
 
 using namespace im;
 using namespace im::ui;
@@ -229,4 +234,74 @@ TEST(IMChatForm, OwnFolderLinksOpenOnlyReceiveFolders) {
     Q_EMIT w.form.HtmlSender().anchorClicked(QUrl("about:!!nothing"));
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0], std::filesystem::canonical(IMReceiveDir() / "李静"));
+}
+
+// The font colour is chosen while the chat goes on: the window may close and
+// be freed (its group went, the log-off closed the chats) while the colour
+// dialog is up, and the dialog goes with it; a colour chosen for a window
+// still there colours its input.
+TEST(IMChatForm, TheColourDialogGoesWithAWindowFreedWhileItIsUpAndColoursTheInputOtherwise) {
+    imtest::IMFolder folder;
+    const auto colourDialog = [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<QColorDialog*>(w); d && d->isVisible())
+                return d;
+        return static_cast<QColorDialog*>(nullptr);
+    };
+    const auto colourButton = [](TIMChatBaseForm& AForm) {
+        for (QToolButton* b : AForm.findChildren<QToolButton*>())
+            if (b->toolTip() == QString::fromUtf8("字体颜色"))
+                return b;
+        return static_cast<QToolButton*>(nullptr);
+    };
+
+    auto closing = std::make_unique<Window>(20002, "张三");
+    QPointer<TIMChatBaseForm> gone = &closing->form;
+    // Its owner frees a closed window from the loop, as the chat manager does.
+    closing->form.OnCloseForm = [&] { QTimer::singleShot(0, [&] { closing.reset(); }); };
+    bool done = false;
+    QTimer::singleShot(0, [&] {
+        ASSERT_TRUE(testkit::waitFor([&] {
+            QApplication::processEvents();
+            return colourDialog() != nullptr;
+        }));
+        closing->form.CloseChat();
+        // Back in the loop that shows the dialog; a moment later the user
+        // picks a colour if the dialog is still there.
+        QTimer::singleShot(100, [&] {
+            if (QColorDialog* d = colourDialog()) {
+                d->setCurrentColor(Qt::red);
+                static_cast<QDialog*>(d)->accept();
+            }
+            done = true;
+        });
+    });
+    QToolButton* button = colourButton(closing->form);
+    ASSERT_TRUE(button);
+    button->click();
+    ASSERT_TRUE(testkit::waitFor([&] {
+        QApplication::processEvents();
+        return done;
+    }));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(gone);
+    EXPECT_FALSE(closing);
+    EXPECT_EQ(colourDialog(), nullptr);
+
+    Window open(20003, "张三");
+    QTimer::singleShot(0, [&] {
+        ASSERT_TRUE(testkit::waitFor([&] {
+            QApplication::processEvents();
+            return colourDialog() != nullptr;
+        }));
+        colourDialog()->setCurrentColor(QColor(0, 128, 0));
+        static_cast<QDialog*>(colourDialog())->accept();
+    });
+    button = colourButton(open.form);
+    ASSERT_TRUE(button);
+    button->click();
+    EXPECT_TRUE(testkit::waitFor([&] {
+        QApplication::processEvents();
+        return open.form.HtmlWriter().currentCharFormat().foreground().color() == QColor(0, 128, 0);
+    }));
 }

@@ -5,11 +5,16 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFileDialog>
 #include <QImage>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMimeData>
+#include <QPointer>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 
 #include <filesystem>
 #include <fstream>
@@ -156,4 +161,112 @@ TEST(IMChatTransfers, APastedPictureAndAFileGoFromOneWindowToTheOther) {
     EXPECT_TRUE(rig.A.form->HtmlSender().toPlainText().contains(QString::fromUtf8("行业周报.pdf————传送成功")));
     EXPECT_TRUE(rig.B.form->SidePane().isHidden());  // the last page went
     EXPECT_EQ(rig.B.form->width(), 630);
+}
+
+// The receive frame's save-as choice is asked while transfers go on: the
+// offer may end (the sender cancels) while the folder dialog is up, and the
+// frame goes with it; a folder chosen for a frame still there is used.
+TEST(IMChatTransfers, SaveAsWhileTheSenderCancelsAndSaveAsIntoAChosenFolder) {
+    TransferChatRig rig;
+    ASSERT_TRUE(rig.A.manager && rig.B.manager);
+    const auto offer = [&](const char* AName) -> TIMFileReceiverFrame* {
+        const fs::path file = fs::path(rig.folder.dir().path()) / AName;
+        {
+            std::ofstream out(file, std::ios::binary);
+            out << std::string(20 * 1024, 'x');
+        }
+        const std::size_t before = rig.B.transfers.FrameCount();
+        if (!rig.A.transfers.SendFile(kUserB, file) ||
+            !rig.pump([&] { return rig.B.transfers.FrameCount() == before + 1; }))
+            return nullptr;
+        TIMFileReceiverFrame* frame = nullptr;
+        for (QWidget* w : rig.B.form->findChildren<QWidget*>())  // the frames have no meta-object
+            if (auto* f = dynamic_cast<TIMFileReceiverFrame*>(w); f && f->isVisible())
+                frame = f;
+        return frame;
+    };
+    const auto saveAs = [](TIMFileReceiverFrame* AFrame) {
+        for (QPushButton* b : AFrame->findChildren<QPushButton*>())
+            if (b->text() == QString::fromUtf8("另存为"))
+                return b;
+        return static_cast<QPushButton*>(nullptr);
+    };
+    const auto folderDialog = [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<QFileDialog*>(w); d && d->isVisible())
+                return d;
+        return static_cast<QFileDialog*>(nullptr);
+    };
+
+    // The sender cancels while the dialog is up: the frame and its dialog go
+    // (the window's loop frees the frame while the user still looks at the
+    // dialog), and nothing is accepted afterwards.
+    TIMFileReceiverFrame* first = offer("撤回的周报.txt");
+    ASSERT_TRUE(first);
+    QPointer<TIMFileReceiverFrame> gone = first;
+    bool ended = false, done = false;
+    QTimer::singleShot(0, [&] {
+        ASSERT_TRUE(rig.pump([&] { return folderDialog() != nullptr; }));
+        for (QWidget* w : rig.A.form->findChildren<QWidget*>())
+            if (auto* f = dynamic_cast<TIMFileSendFrame*>(w); f && f->isVisible())
+                f->Cancel();
+        ended = rig.pump([&] { return rig.B.transfers.FrameCount() == 0; });
+        // Back in the loop that shows the dialog; a moment later the user
+        // picks a folder if the dialog is still there.
+        QTimer::singleShot(100, [&] {
+            if (QFileDialog* dialog = folderDialog()) {
+                dialog->setDirectory(QString::fromStdString(rig.folder.dir().path().string()));
+                static_cast<QDialog*>(dialog)->accept();
+            }
+            done = true;
+        });
+    });
+    QPushButton* button = saveAs(first);
+    ASSERT_TRUE(button);
+    button->click();
+    ASSERT_TRUE(rig.pump([&] { return done; }));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(ended);
+    EXPECT_FALSE(gone);
+    EXPECT_EQ(folderDialog(), nullptr);
+    EXPECT_TRUE(rig.pump([&] { return rig.A.transfers.FrameCount() == 0; }));
+
+    // A folder chosen for a frame still there receives the file.
+    TIMFileReceiverFrame* second = offer("另存的周报.txt");
+    ASSERT_TRUE(second);
+    const fs::path chosen = fs::path(rig.folder.dir().path()) / "另存";
+    fs::create_directories(chosen);
+    QTimer::singleShot(0, [&] {
+        ASSERT_TRUE(rig.pump([&] { return folderDialog() != nullptr; }));
+        folderDialog()->setDirectory(QString::fromStdString(chosen.string()));
+        static_cast<QDialog*>(folderDialog())->accept();
+    });
+    button = saveAs(second);
+    ASSERT_TRUE(button);
+    button->click();
+    ASSERT_TRUE(rig.pump([&] { return rig.B.transfers.FrameCount() == 0 && rig.A.transfers.FrameCount() == 0; }));
+    EXPECT_EQ(fileBytes(chosen / "另存的周报.txt"), std::string(20 * 1024, 'x'));
+}
+
+// A file's name is the peer's text: both frames show it as it is, never as
+// markup (a name may hold anything but a slash).
+TEST(IMChatTransfers, AFileNameThatLooksLikeMarkupShowsAsText) {
+    TransferChatRig rig;
+    ASSERT_TRUE(rig.A.manager && rig.B.manager);
+    const std::string name = "<font size=7 color=red><b>周报<img src=x.png width=900>.txt";
+    const fs::path file = fs::path(rig.folder.dir().path()) / name;
+    {
+        std::ofstream out(file, std::ios::binary);
+        out << "x";
+    }
+    ASSERT_TRUE(rig.A.transfers.SendFile(kUserB, file));
+    ASSERT_TRUE(rig.pump([&] { return rig.B.transfers.FrameCount() == 1; }));
+    for (TIMChatBaseForm* form : {rig.A.form.get(), rig.B.form.get()}) {
+        const QLabel* shown = nullptr;
+        for (const QLabel* l : form->findChildren<QLabel*>())
+            if (l->text() == QString::fromStdString(name))
+                shown = l;
+        ASSERT_TRUE(shown) << (form == rig.A.form.get() ? "sender" : "receiver");
+        EXPECT_EQ(shown->textFormat(), Qt::PlainText);
+    }
 }

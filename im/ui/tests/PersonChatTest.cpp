@@ -6,10 +6,15 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
+#include <QFileDialog>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
 #include <QTest>
+#include <QTimer>
 
 #include <filesystem>
 #include <fstream>
@@ -119,6 +124,139 @@ TEST(IMPersonChat, CaptionsAndTheToolsTheRightsAllow) {
         TfrmIMPersonChat w(TChatInfo{20002, 0, ctPerson, "张三", ""});
         EXPECT_EQ(hintsOf(w.Header().ToolStrip()), c.tools) << c.rights;
     }
+    SetRightFlag({}, false);
+}
+
+// A picture is chosen while the chat goes on: the window may close and be
+// freed (the friend was deleted, the log-off closed the chats) while the file
+// dialog is up, and the dialog goes with it; a picture chosen for a window
+// still there lands in its input.
+TEST(IMPersonChat, ThePictureDialogGoesWithAWindowFreedWhileItIsUpAndInsertsOtherwise) {
+    imtest::IMFolder folder;
+    grantRights(kPersonRights);
+    const auto fileDialog = [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<QFileDialog*>(w); d && d->isVisible())
+                return d;
+        return static_cast<QFileDialog*>(nullptr);
+    };
+    const auto pump = [](const std::function<bool()>& ACondition) {
+        return testkit::waitFor([&] {
+            QApplication::processEvents();
+            return ACondition();
+        });
+    };
+    constexpr int kSendPicture = 2;
+
+    auto closing = std::make_unique<TfrmIMPersonChat>(TChatInfo{20002, 0, ctPerson, "张三", ""});
+    closing->show();
+    QPointer<TfrmIMPersonChat> gone = closing.get();
+    // Its owner frees a closed window from the loop, as the chat manager does.
+    closing->OnCloseForm = [&] { QTimer::singleShot(0, [&] { closing.reset(); }); };
+    bool done = false;
+    QTimer::singleShot(0, [&] {
+        ASSERT_TRUE(pump([&] { return fileDialog() != nullptr; }));
+        closing->CloseChat();
+        // Back in the loop that shows the dialog; a moment later the user
+        // gives up if the dialog is still there.
+        QTimer::singleShot(100, [&] {
+            if (QFileDialog* d = fileDialog())
+                d->reject();
+            done = true;
+        });
+    });
+    closing->ToolStrip().ClickButton(kSendPicture);
+    ASSERT_TRUE(pump([&] { return done; }));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(gone);
+    EXPECT_FALSE(closing);
+    EXPECT_EQ(fileDialog(), nullptr);
+
+    const std::filesystem::path picture = std::filesystem::path(folder.dir().path()) / "chart.png";
+    QImage image(8, 8, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    ASSERT_TRUE(image.save(QString::fromStdString(picture.string())));
+    TfrmIMPersonChat open(TChatInfo{20003, 0, ctPerson, "李静", ""});
+    open.show();
+    QTimer::singleShot(0, [&] {
+        ASSERT_TRUE(pump([&] { return fileDialog() != nullptr; }));
+        // The list shows pictures: the filter's patterns are blank separated.
+        const QString filter = fileDialog()->selectedNameFilter();
+        const QStringList patterns = filter.mid(filter.indexOf('(') + 1).chopped(1).split(' ');
+        EXPECT_TRUE(QDir::match(patterns, QStringLiteral("chart.png"))) << filter.toStdString();
+        EXPECT_TRUE(QDir::match(patterns, QStringLiteral("SHOT.JPG"))) << filter.toStdString();
+        // Typed into the dialog's name box, as a user would.
+        auto* name = fileDialog()->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_TRUE(name);
+        name->setText(QString::fromStdString(picture.string()));
+        static_cast<QDialog*>(fileDialog())->accept();
+    });
+    open.ToolStrip().ClickButton(kSendPicture);
+    EXPECT_TRUE(pump([&] { return open.HtmlWriter().InnerHtml().find("chart.png") != std::string::npos; }))
+        << open.HtmlWriter().InnerHtml();
+    SetRightFlag({}, false);
+}
+
+// The same for the file to send ("发送文件"): a window freed while the open
+// dialog is up takes it along; a file chosen for a window still there goes
+// to be sent (a name without a dot as well).
+TEST(IMPersonChat, TheSendFileDialogGoesWithAWindowFreedWhileItIsUpAndSendsOtherwise) {
+    imtest::IMFolder folder;
+    grantRights(kPersonRights);
+    const auto fileDialog = [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<QFileDialog*>(w); d && d->isVisible())
+                return d;
+        return static_cast<QFileDialog*>(nullptr);
+    };
+    const auto pump = [](const std::function<bool()>& ACondition) {
+        return testkit::waitFor([&] {
+            QApplication::processEvents();
+            return ACondition();
+        });
+    };
+    constexpr int kSendFile = 1;
+
+    auto closing = std::make_unique<TfrmIMPersonChat>(TChatInfo{20002, 0, ctPerson, "张三", ""});
+    closing->show();
+    QPointer<TfrmIMPersonChat> gone = closing.get();
+    closing->OnCloseForm = [&] { QTimer::singleShot(0, [&] { closing.reset(); }); };
+    bool done = false;
+    QTimer::singleShot(0, [&] {
+        ASSERT_TRUE(pump([&] { return fileDialog() != nullptr; }));
+        closing->CloseChat();
+        QTimer::singleShot(100, [&] {
+            if (QFileDialog* d = fileDialog())
+                d->reject();
+            done = true;
+        });
+    });
+    closing->Header().ToolStrip().ClickButton(kSendFile);
+    ASSERT_TRUE(pump([&] { return done; }));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(gone);
+    EXPECT_FALSE(closing);
+    EXPECT_EQ(fileDialog(), nullptr);
+
+    const std::filesystem::path file = std::filesystem::path(folder.dir().path()) / "README";
+    std::ofstream(file) << "x";
+    TfrmIMPersonChat open(TChatInfo{20003, 0, ctPerson, "李静", ""});
+    open.SetIsConnect(true);
+    std::vector<std::filesystem::path> sent;
+    open.OnDropFile = [&](const std::filesystem::path& AFile) { sent.push_back(AFile); };
+    open.show();
+    QTimer::singleShot(0, [&] {
+        ASSERT_TRUE(pump([&] { return fileDialog() != nullptr; }));
+        const QString filter = fileDialog()->selectedNameFilter();
+        const QStringList patterns = filter.mid(filter.indexOf('(') + 1).chopped(1).split(' ');
+        EXPECT_TRUE(QDir::match(patterns, QStringLiteral("README"))) << filter.toStdString();
+        auto* name = fileDialog()->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_TRUE(name);
+        name->setText(QString::fromStdString(file.string()));
+        static_cast<QDialog*>(fileDialog())->accept();
+    });
+    open.Header().ToolStrip().ClickButton(kSendFile);
+    EXPECT_TRUE(pump([&] { return sent == std::vector<std::filesystem::path>{file}; }));
     SetRightFlag({}, false);
 }
 
