@@ -519,7 +519,9 @@ void TIMChatBaseForm::DisplayAMsg(std::unique_ptr<TIMSendMsgInfoRec> AMsg, bool 
 
 void TIMChatBaseForm::CloseChat() {
     FThread.check();
-    if (!QueryCloseChat())
+    // The question may run a loop in which the window is freed.
+    const QPointer<TIMChatBaseForm> self(this);
+    if (!QueryCloseChat() || !self)
         return;
     if (FPopupPanel)
         FPopupPanel->Close();

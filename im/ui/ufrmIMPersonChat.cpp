@@ -154,10 +154,15 @@ TfrmIMPersonChat::TfrmIMPersonChat(const TChatInfo& AChatInfo, QWidget* AParent,
         box->setAttribute(Qt::WA_DeleteOnClose);
         box->open();
     };
+    // The box is the window's child on the heap: a window freed while it asks
+    // (its group gone, the log-off) frees it once, and the answer is no.
     AskCancelTransfers = [this] {
-        QMessageBox box(QMessageBox::Information, chatText("提示"), chatText("有文件在传输中，确实要取消吗?"),
-                        QMessageBox::Ok | QMessageBox::Cancel, this);
-        return box.exec() == QMessageBox::Ok;
+        const QPointer<QMessageBox> box =
+            new QMessageBox(QMessageBox::Information, chatText("提示"), chatText("有文件在传输中，确实要取消吗?"),
+                            QMessageBox::Ok | QMessageBox::Cancel, this);
+        const bool ok = box->exec() == QMessageBox::Ok && box;
+        delete box.data();
+        return ok;
     };
     // The window may close while the file is chosen: the dialog is its child
     // and sends through it later, so it goes with the window; it answers no

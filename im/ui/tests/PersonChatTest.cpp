@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QImage>
 #include <QKeyEvent>
@@ -558,6 +559,30 @@ TEST(IMPersonChat, TheWindowsFileLimitsAndClosingWithATransfer) {
     EXPECT_FALSE(A.form->isVisible());
     A.form.reset();
     ASSERT_TRUE(rig.pump([&] { return rig.B.form->TransferFrameCount() == 0 && A.manager->Count() == 0; }));
+}
+
+// The question before closing over a running transfer runs a loop (a box):
+// a window freed meanwhile (its peer's group gone, the log-off) is not
+// touched when the question returns.
+TEST(IMPersonChat, AWindowFreedWhileItAsksAboutItsTransfersIsLeftAlone) {
+    PersonChatRig rig;
+    ASSERT_TRUE(rig.A.form && rig.B.form);
+    PersonSide& A = rig.A;
+    ASSERT_TRUE(A.form->SendAFile(rig.file("a.txt", 10)));
+    ASSERT_TRUE(rig.pump([&] { return A.form->TransferFrameCount() == 1; }));
+    QPointer<TfrmIMPersonChat> gone = A.form.get();
+    A.form->AskCancelTransfers = [&A] {
+        QEventLoop loop;
+        QTimer::singleShot(0, [&] {
+            A.form.reset();
+            loop.quit();
+        });
+        loop.exec();
+        return true;
+    };
+    gone->CloseChat();
+    EXPECT_FALSE(gone);
+    rig.pump([] { return true; });
 }
 
 TEST(IMPersonChat, AnOfferItsSenderCancelledShowsItsNameAsTypedInRed) {
