@@ -128,6 +128,49 @@ TEST(IMPersonChat, CaptionsAndTheToolsTheRightsAllow) {
     SetRightFlag({}, false);
 }
 
+// The file dialog the program shows, if any.
+QFileDialog* ShownFileDialog() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* d = qobject_cast<QFileDialog*>(w); d && d->isVisible())
+            return d;
+    return nullptr;
+}
+
+bool PumpUntil(const std::function<bool()>& ACondition) {
+    return testkit::waitFor([&] {
+        QApplication::processEvents();
+        return ACondition();
+    });
+}
+
+// A window whose button (AOpen) put a file dialog up closes and is freed
+// from the loop while the dialog is up, as the chat manager frees a closed
+// window: the dialog goes with it.
+void TheDialogGoesWithAWindowFreedWhileItIsUp(const std::function<void(TfrmIMPersonChat&)>& AOpen) {
+    auto closing = std::make_unique<TfrmIMPersonChat>(TChatInfo{20002, 0, ctPerson, "张三", ""});
+    closing->show();
+    QPointer<TfrmIMPersonChat> gone = closing.get();
+    closing->OnCloseForm = [&] { QTimer::singleShot(0, [&] { closing.reset(); }); };
+    bool done = false;
+    QTimer::singleShot(0, [&] {
+        ASSERT_TRUE(PumpUntil([&] { return ShownFileDialog() != nullptr; }));
+        closing->CloseChat();
+        // Back in the loop that shows the dialog; a moment later the user
+        // gives up if the dialog is still there.
+        QTimer::singleShot(100, [&] {
+            if (QFileDialog* d = ShownFileDialog())
+                d->reject();
+            done = true;
+        });
+    });
+    AOpen(*closing);
+    ASSERT_TRUE(PumpUntil([&] { return done; }));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(gone);
+    EXPECT_FALSE(closing);
+    EXPECT_EQ(ShownFileDialog(), nullptr);
+}
+
 // A picture is chosen while the chat goes on: the window may close and be
 // freed (the friend was deleted, the log-off closed the chats) while the file
 // dialog is up, and the dialog goes with it; a picture chosen for a window
@@ -135,43 +178,10 @@ TEST(IMPersonChat, CaptionsAndTheToolsTheRightsAllow) {
 TEST(IMPersonChat, ThePictureDialogGoesWithAWindowFreedWhileItIsUpAndInsertsOtherwise) {
     imtest::IMFolder folder;
     grantRights(kPersonRights);
-    const auto fileDialog = [] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* d = qobject_cast<QFileDialog*>(w); d && d->isVisible())
-                return d;
-        return static_cast<QFileDialog*>(nullptr);
-    };
-    const auto pump = [](const std::function<bool()>& ACondition) {
-        return testkit::waitFor([&] {
-            QApplication::processEvents();
-            return ACondition();
-        });
-    };
     constexpr int kSendPicture = 2;
 
-    auto closing = std::make_unique<TfrmIMPersonChat>(TChatInfo{20002, 0, ctPerson, "张三", ""});
-    closing->show();
-    QPointer<TfrmIMPersonChat> gone = closing.get();
-    // Its owner frees a closed window from the loop, as the chat manager does.
-    closing->OnCloseForm = [&] { QTimer::singleShot(0, [&] { closing.reset(); }); };
-    bool done = false;
-    QTimer::singleShot(0, [&] {
-        ASSERT_TRUE(pump([&] { return fileDialog() != nullptr; }));
-        closing->CloseChat();
-        // Back in the loop that shows the dialog; a moment later the user
-        // gives up if the dialog is still there.
-        QTimer::singleShot(100, [&] {
-            if (QFileDialog* d = fileDialog())
-                d->reject();
-            done = true;
-        });
-    });
-    closing->ToolStrip().ClickButton(kSendPicture);
-    ASSERT_TRUE(pump([&] { return done; }));
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_FALSE(gone);
-    EXPECT_FALSE(closing);
-    EXPECT_EQ(fileDialog(), nullptr);
+    TheDialogGoesWithAWindowFreedWhileItIsUp(
+        [](TfrmIMPersonChat& AWindow) { AWindow.ToolStrip().ClickButton(kSendPicture); });
 
     const std::filesystem::path picture = std::filesystem::path(folder.dir().path()) / "chart.png";
     QImage image(8, 8, QImage::Format_RGB32);
@@ -180,20 +190,20 @@ TEST(IMPersonChat, ThePictureDialogGoesWithAWindowFreedWhileItIsUpAndInsertsOthe
     TfrmIMPersonChat open(TChatInfo{20003, 0, ctPerson, "李静", ""});
     open.show();
     QTimer::singleShot(0, [&] {
-        ASSERT_TRUE(pump([&] { return fileDialog() != nullptr; }));
+        ASSERT_TRUE(PumpUntil([&] { return ShownFileDialog() != nullptr; }));
         // The list shows pictures: the filter's patterns are blank separated.
-        const QString filter = fileDialog()->selectedNameFilter();
+        const QString filter = ShownFileDialog()->selectedNameFilter();
         const QStringList patterns = filter.mid(filter.indexOf('(') + 1).chopped(1).split(' ');
         EXPECT_TRUE(QDir::match(patterns, QStringLiteral("chart.png"))) << filter.toStdString();
         EXPECT_TRUE(QDir::match(patterns, QStringLiteral("SHOT.JPG"))) << filter.toStdString();
         // Typed into the dialog's name box, as a user would.
-        auto* name = fileDialog()->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        auto* name = ShownFileDialog()->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
         ASSERT_TRUE(name);
         name->setText(QString::fromStdString(picture.string()));
-        static_cast<QDialog*>(fileDialog())->accept();
+        static_cast<QDialog*>(ShownFileDialog())->accept();
     });
     open.ToolStrip().ClickButton(kSendPicture);
-    EXPECT_TRUE(pump([&] { return open.HtmlWriter().InnerHtml().find("chart.png") != std::string::npos; }))
+    EXPECT_TRUE(PumpUntil([&] { return open.HtmlWriter().InnerHtml().find("chart.png") != std::string::npos; }))
         << open.HtmlWriter().InnerHtml();
     SetRightFlag({}, false);
 }
@@ -204,40 +214,10 @@ TEST(IMPersonChat, ThePictureDialogGoesWithAWindowFreedWhileItIsUpAndInsertsOthe
 TEST(IMPersonChat, TheSendFileDialogGoesWithAWindowFreedWhileItIsUpAndSendsOtherwise) {
     imtest::IMFolder folder;
     grantRights(kPersonRights);
-    const auto fileDialog = [] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* d = qobject_cast<QFileDialog*>(w); d && d->isVisible())
-                return d;
-        return static_cast<QFileDialog*>(nullptr);
-    };
-    const auto pump = [](const std::function<bool()>& ACondition) {
-        return testkit::waitFor([&] {
-            QApplication::processEvents();
-            return ACondition();
-        });
-    };
     constexpr int kSendFile = 1;
 
-    auto closing = std::make_unique<TfrmIMPersonChat>(TChatInfo{20002, 0, ctPerson, "张三", ""});
-    closing->show();
-    QPointer<TfrmIMPersonChat> gone = closing.get();
-    closing->OnCloseForm = [&] { QTimer::singleShot(0, [&] { closing.reset(); }); };
-    bool done = false;
-    QTimer::singleShot(0, [&] {
-        ASSERT_TRUE(pump([&] { return fileDialog() != nullptr; }));
-        closing->CloseChat();
-        QTimer::singleShot(100, [&] {
-            if (QFileDialog* d = fileDialog())
-                d->reject();
-            done = true;
-        });
-    });
-    closing->Header().ToolStrip().ClickButton(kSendFile);
-    ASSERT_TRUE(pump([&] { return done; }));
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_FALSE(gone);
-    EXPECT_FALSE(closing);
-    EXPECT_EQ(fileDialog(), nullptr);
+    TheDialogGoesWithAWindowFreedWhileItIsUp(
+        [](TfrmIMPersonChat& AWindow) { AWindow.Header().ToolStrip().ClickButton(kSendFile); });
 
     const std::filesystem::path file = std::filesystem::path(folder.dir().path()) / "README";
     std::ofstream(file) << "x";
@@ -247,17 +227,17 @@ TEST(IMPersonChat, TheSendFileDialogGoesWithAWindowFreedWhileItIsUpAndSendsOther
     open.OnDropFile = [&](const std::filesystem::path& AFile) { sent.push_back(AFile); };
     open.show();
     QTimer::singleShot(0, [&] {
-        ASSERT_TRUE(pump([&] { return fileDialog() != nullptr; }));
-        const QString filter = fileDialog()->selectedNameFilter();
+        ASSERT_TRUE(PumpUntil([&] { return ShownFileDialog() != nullptr; }));
+        const QString filter = ShownFileDialog()->selectedNameFilter();
         const QStringList patterns = filter.mid(filter.indexOf('(') + 1).chopped(1).split(' ');
         EXPECT_TRUE(QDir::match(patterns, QStringLiteral("README"))) << filter.toStdString();
-        auto* name = fileDialog()->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        auto* name = ShownFileDialog()->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
         ASSERT_TRUE(name);
         name->setText(QString::fromStdString(file.string()));
-        static_cast<QDialog*>(fileDialog())->accept();
+        static_cast<QDialog*>(ShownFileDialog())->accept();
     });
     open.Header().ToolStrip().ClickButton(kSendFile);
-    EXPECT_TRUE(pump([&] { return sent == std::vector<std::filesystem::path>{file}; }));
+    EXPECT_TRUE(PumpUntil([&] { return sent == std::vector<std::filesystem::path>{file}; }));
     SetRightFlag({}, false);
 }
 
