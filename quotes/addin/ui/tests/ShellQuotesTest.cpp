@@ -136,10 +136,19 @@ struct InShell : ::testing::Test {
         o.MultiMonitor.Log = [](const std::string&) {};
         return o;
     }
+    // The program run until its exit command, its close question answered
+    // yes; a run past 20 s ends with 99.
+    static int RunToItsEnd(shell::TZrMainControlOptions AOptions) {
+        shell::SetCloseQuestion([](TfrmCloseQuery&) { return int(QDialog::Accepted); });
+        auto dog = std::make_unique<QObject>();
+        QTimer::singleShot(std::chrono::seconds(20), dog.get(), [] { QCoreApplication::exit(99); });
+        const int code = shell::RunMainBlock(std::move(AOptions));
+        shell::SetCloseQuestion({});
+        return code;
+    }
 };
 
 TEST_F(InShell, ACodeEndsInKLineOnTheQuotesPage) {
-    shell::SetCloseQuestion([](TfrmCloseQuery&) { return int(QDialog::Accepted); });
     auto o = options();
     bool registered = false, active = false, framed = false, switched = false;
     std::string viewCode, currentCode, chartCode, chartType, klineCode;
@@ -192,10 +201,7 @@ TEST_F(InShell, ACodeEndsInKLineOnTheQuotesPage) {
             mc.GetCommands()->DoCommand(101u, &none);  // EXIT
         });
     };
-    auto dog = std::make_unique<QObject>();
-    QTimer::singleShot(std::chrono::seconds(20), dog.get(), [] { QCoreApplication::exit(99); });
-    EXPECT_EQ(shell::RunMainBlock(std::move(o)), 0);
-    shell::SetCloseQuestion({});
+    EXPECT_EQ(RunToItsEnd(std::move(o)), 0);
     EXPECT_TRUE(registered);
     EXPECT_TRUE(active);
     EXPECT_TRUE(framed);
@@ -211,7 +217,6 @@ TEST_F(InShell, ACodeEndsInKLineOnTheQuotesPage) {
 }
 
 TEST_F(InShell, TheIndexBarAndTheAlertWindowComeFromTheShippedLayouts) {
-    shell::SetCloseQuestion([](TfrmCloseQuery&) { return int(QDialog::Accepted); });
     auto o = options();
     std::string shownIndexes, cellCode;
     bool cellTable = false, listShown = false, statHidden = false, ticked = false, stopped = false;
@@ -273,10 +278,7 @@ TEST_F(InShell, TheIndexBarAndTheAlertWindowComeFromTheShippedLayouts) {
             mc.GetCommands()->DoCommand(101u, &none);  // EXIT
         });
     };
-    auto dog = std::make_unique<QObject>();
-    QTimer::singleShot(std::chrono::seconds(20), dog.get(), [] { QCoreApplication::exit(99); });
-    EXPECT_EQ(shell::RunMainBlock(std::move(o)), 0);
-    shell::SetCloseQuestion({});
+    EXPECT_EQ(RunToItsEnd(std::move(o)), 0);
     EXPECT_TRUE(ticked);
     EXPECT_TRUE(stopped);
     EXPECT_EQ(shownIndexes, "000001.SH,399001.SZ,000300.SH,399006.SZ");
@@ -291,7 +293,6 @@ TEST_F(InShell, TheIndexBarAndTheAlertWindowComeFromTheShippedLayouts) {
 // with the add-in's frames, the record's command forgets its frame, and the
 // form and its record end without touching what the add-in freed.
 TEST_F(InShell, AFormThatOutlivesTheAddInLosesItsFrameWindowFirst) {
-    shell::SetCloseQuestion([](TfrmCloseQuery&) { return int(QDialog::Accepted); });
     auto o = options();
     auto form = std::make_unique<QWidget>();
     form->resize(400, 300);
@@ -310,10 +311,7 @@ TEST_F(InShell, AFormThatOutlivesTheAddInLosesItsFrameWindowFirst) {
             mc.GetCommands()->DoCommand(101u, &none);  // EXIT
         });
     };
-    auto dog = std::make_unique<QObject>();
-    QTimer::singleShot(std::chrono::seconds(20), dog.get(), [] { QCoreApplication::exit(99); });
-    EXPECT_EQ(shell::RunMainBlock(std::move(o)), 0);
-    shell::SetCloseQuestion({});
+    EXPECT_EQ(RunToItsEnd(std::move(o)), 0);
     ASSERT_NE(invoke, nullptr);
     ASSERT_NE(data.pData, nullptr);
     EXPECT_TRUE(window.isNull());
