@@ -26,3 +26,15 @@ tarsk_test(core_gui
 tarsk_test(core_gui_loop
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/QtLoopTest.cpp
   LIBS core_gui testkit)
+
+# core_widgets: the two rules every window of the system keeps with Qt's
+# widgets, in one place: outside text shown as plain text, and modal steps
+# that survive an owner freed during their loop.
+add_library(core_widgets STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/OutsideText.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ModalSteps.cpp)
+target_link_libraries(core_widgets PUBLIC core_gui Qt6::Widgets)
+tarsk_test(core_widgets
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/OutsideTextTest.cpp ${CMAKE_CURRENT_LIST_DIR}/tests/ModalStepsTest.cpp
+  LIBS core_widgets testkit
+  QT)
