@@ -4,7 +4,9 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QString>
+#include <optional>
 
+#include "core/ui/ModalSteps.h"
 #include "platform/thread/ThreadAffinity.h"
 
 namespace bond::base::ui {
@@ -18,19 +20,15 @@ TZrB1UiHooks qtHooks() {
     TZrB1UiHooks h;
     // The dialogs live on the heap and are watched: an owner freed while one
     // runs its modal loop frees it with itself, and the answer is then No
-    // (or no file).
+    // (or no file). A box shows its text as plain text: it may quote what
+    // the service sent.
     h.MessageBox = [](QWidget* AOwner, const std::string& AText, const std::string& ACaption, TZrB1BoxKind AKind) {
-        const QMessageBox::Icon icon = AKind == TZrB1BoxKind::Question ? QMessageBox::Question
-                                       : AKind == TZrB1BoxKind::Error  ? QMessageBox::Critical
-                                                                       : QMessageBox::Information;
-        const QMessageBox::StandardButtons buttons =
-            AKind == TZrB1BoxKind::Question ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok;
-        const QPointer<QMessageBox> box =
-            new QMessageBox(icon, QString::fromStdString(ACaption), QString::fromStdString(AText), buttons, AOwner);
-        box->exec();
-        const bool yes = box && box->standardButton(box->clickedButton()) == QMessageBox::Yes;
-        delete box.data();
-        return AKind == TZrB1BoxKind::Question ? yes : true;
+        const core::ui::BoxKind kind = AKind == TZrB1BoxKind::Question ? core::ui::BoxKind::Question
+                                       : AKind == TZrB1BoxKind::Error  ? core::ui::BoxKind::Error
+                                                                       : core::ui::BoxKind::Information;
+        const int answer =
+            core::ui::AskBox(AOwner, kind, QString::fromStdString(ACaption), QString::fromStdString(AText));
+        return AKind == TZrB1BoxKind::Question ? answer == QMessageBox::Yes : true;
     };
     h.SaveFile = [](QWidget* AOwner, const TZrB1SaveDialog& ADialog) {
         const QPointer<QFileDialog> dialog = new QFileDialog(AOwner);
@@ -44,7 +42,8 @@ TZrB1UiHooks qtHooks() {
         // The file is checked by the caller: the dialog asks nothing itself.
         dialog->setOption(QFileDialog::DontConfirmOverwrite);
         std::filesystem::path chosen;
-        if (dialog->exec() == QDialog::Accepted && dialog && !dialog->selectedFiles().isEmpty())
+        const std::optional<int> result = core::ui::ExecWatched(dialog, true);
+        if (result == QDialog::Accepted && !dialog->selectedFiles().isEmpty())
             chosen = dialog->selectedFiles().front().toStdString();
         delete dialog.data();
         return chosen;
@@ -61,5 +60,12 @@ TZrB1UiHooks& B1UiHooks() {
 }
 
 void ResetB1UiHooks() { B1UiHooks() = qtHooks(); }
+
+bool ShowB1Message(QWidget* AOwner, const std::string& AText, const std::string& ACaption, TZrB1BoxKind AKind) {
+    const QPointer<QWidget> owner(AOwner);
+    if (const auto& box = B1UiHooks().MessageBox)
+        box(AOwner, AText, ACaption, AKind);
+    return !AOwner || owner;
+}
 
 }  // namespace bond::base::ui

@@ -2,7 +2,10 @@
 
 // What the bond pages ask of the person at the screen, in one place so that
 // tests answer instead: message boxes (caption "提示" unless given) and the
-// file to save to. The defaults are Qt's dialogs. Main thread only.
+// file to save to. The defaults are Qt's dialogs, made on the heap and
+// watched through their loops; a box shows its text as plain text. Both are
+// modal: after either, a caller checks that its window is still there.
+// Main thread only.
 
 #include <filesystem>
 #include <functional>
@@ -31,5 +34,10 @@ struct TZrB1UiHooks {
 TZrB1UiHooks& B1UiHooks();
 // Puts the Qt dialogs back.
 void ResetB1UiHooks();
+
+// Shows a message (not a question) through the hook; false when AOwner went
+// while it was up, so that the caller leaves its window alone.
+bool ShowB1Message(QWidget* AOwner, const std::string& AText, const std::string& ACaption = "提示",
+                   TZrB1BoxKind AKind = TZrB1BoxKind::Information);
 
 }  // namespace bond::base::ui

@@ -66,7 +66,13 @@ void TfrmB1GlobalBasePage::DetachSmartInput() {
 
 bool TfrmB1GlobalBasePage::SmartInputKeyDown(QLineEdit* AEdit, const QKeyEvent& AKey) {
     FThread.check();
+    const QPointer<TfrmB1GlobalBasePage> self(this);
+    const QPointer<QLineEdit> edit(AEdit);
     const ZrPtr<IZrSecurity> security = PickSecurityForControl(PageContext().get(), this, AEdit, AKey);
+    // The smart input may run a loop of its own: the page or its edit may
+    // have gone meanwhile.
+    if (!self || !edit)
+        return true;
     AEdit->setText(security ? QString::fromStdString(security->GetZelmCode()) : QString());
     FZelmCodeEdit = AEdit;
     QCoreApplication::postEvent(this, new QEvent(static_cast<QEvent::Type>(kB1CodePickedEvent)));

@@ -3,9 +3,12 @@
 // smart input.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTest>
 
 #include "bond/base/ui/tests/B1UiKit.h"
@@ -159,6 +162,34 @@ TEST(B1Page, ToolBarAndSmartInput) {
         page.ChangeCurrentSecurity("010107.IB");
         EXPECT_EQ(context->current, "010107.IB");
     }
+    FreeB1AddIn();
+}
+
+// The smart input is modal: a page freed while it is up (its master page
+// closed) is not written to afterwards, nor is its edit.
+TEST(B1Page, APageFreedWhileItsSmartInputIsUpIsLeftAlone) {
+    struct DyingMaster : MasterPage {
+        std::function<void()> During;
+        TZrCommand* ShowSmartInputEx2(TPoint, TZrAnchor, char32_t, TZrBaseSectorCategorySet) override {
+            During();
+            return &chosen;
+        }
+        TZrCommand chosen{1, "010107.IB", ""};
+    };
+    ZrPtr<bond::test::UiContext> context{new bond::test::UiContext};
+    ZrPtr<DyingMaster> master{new DyingMaster};
+    context->page = master;
+    context->bonds->security("010107.IB", "01国债07", "Z");
+    CreateB1AddIn();
+    GetB1AddIn()->SetContext(context.get());
+    QPointer<PickingPage> page = new PickingPage;
+    auto* edit = new QLineEdit(page);
+    page->show();
+    page->AttachSmartInput(edit);
+    master->During = [&] { delete page.data(); };
+    QTest::keyClick(edit, Qt::Key_0);
+    EXPECT_FALSE(page);
+    QCoreApplication::processEvents();
     FreeB1AddIn();
 }
 

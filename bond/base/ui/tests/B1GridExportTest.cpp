@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -115,6 +116,26 @@ TEST_F(Export, TheQtDialogsOfAnOwnerFreedWhileTheyAreUpAnswerNoAndNoFile) {
         }
         EXPECT_TRUE(shown) << kind;
         EXPECT_FALSE(owner) << kind;
+    }
+}
+
+// A box quotes what the service sent (an error text, a code): markup in it
+// shows as its characters.
+TEST_F(Export, TheQtBoxShowsItsTextAsPlainText) {
+    ResetB1UiHooks();
+    for (const std::string text : {"<b>x</b>", "<img src=\"file:///etc/x.png\">"}) {
+        Qt::TextFormat format = Qt::AutoText;
+        QString shown;
+        QTimer::singleShot(0, qApp, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                format = box->textFormat();
+                shown = box->text();
+                box->accept();
+            }
+        });
+        EXPECT_TRUE(B1UiHooks().MessageBox(nullptr, text, "提示", TZrB1BoxKind::Error));
+        EXPECT_EQ(format, Qt::PlainText) << text;
+        EXPECT_EQ(shown.toStdString(), text);
     }
 }
 
