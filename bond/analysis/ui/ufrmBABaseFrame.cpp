@@ -124,13 +124,9 @@ double GetBACellFloat(TZrB1Grid& AGrid, const std::string& AColumn, const TZrF9D
     return BACellFloat(AGrid.GetCellAsFloat(column, ANode));
 }
 
-void ShowBAInfo(QWidget* AOwner, const std::string& AText) {
-    base::ui::B1UiHooks().MessageBox(AOwner, AText, "信息", base::ui::TZrB1BoxKind::Information);
-}
+bool ShowBAInfo(QWidget* AOwner, const std::string& AText) { return base::ui::ShowB1Message(AOwner, AText, "信息"); }
 
-void ShowBAMessage(QWidget* AOwner, const std::string& AText) {
-    base::ui::B1UiHooks().MessageBox(AOwner, AText, "提示", base::ui::TZrB1BoxKind::Information);
-}
+bool ShowBAMessage(QWidget* AOwner, const std::string& AText) { return base::ui::ShowB1Message(AOwner, AText, "提示"); }
 
 // --- sectors ---------------------------------------------------------------------------
 

@@ -115,9 +115,10 @@ std::string GetBACellText(base::ui::TZrB1Grid& AGrid, const std::string& AColumn
 // Its value: 0 without the column, for the null sentinel, a value that is no
 // number or not finite.
 double GetBACellFloat(base::ui::TZrB1Grid& AGrid, const std::string& AColumn, const widgets::TZrF9DataGridNode* ANode);
-// An information box captioned "信息", and a plain message.
-void ShowBAInfo(QWidget* AOwner, const std::string& AText);
-void ShowBAMessage(QWidget* AOwner, const std::string& AText);
+// An information box captioned "信息", and a plain message. Both are modal:
+// false when AOwner went while the box was up.
+bool ShowBAInfo(QWidget* AOwner, const std::string& AText);
+bool ShowBAMessage(QWidget* AOwner, const std::string& AText);
 
 // The bond sectors and the user's own (mask 0x808) without "转债类",
 // "回购类" and "存款类"; the first node expanded, the second selected.

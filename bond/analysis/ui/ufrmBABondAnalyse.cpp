@@ -19,6 +19,7 @@
 #include "bond/base/ui/uZrB1GridView.h"
 #include "bond/base/ui/uZrB1SizePanel.h"
 #include "bond/base/ui/uZrB1UiUtils.h"
+#include "core/ui/ModalSteps.h"
 #include "core/ui/ZrQtBoundary.h"
 #include "screener/broker/PelmoReport.h"
 #include "screener/broker/PelmoResponse.h"
@@ -225,8 +226,7 @@ void TfrmBABondAnalyse::btnQueryClick() {
     const std::string refused =
         BACompareCheck(!benchmark.empty(), BAYmd(dtpBeginDate->date()), BAYmd(dtpEndDate->date()));
     if (!refused.empty()) {
-        ShowBAMessage(this, refused);
-        if (benchmark.empty())
+        if (ShowBAMessage(this, refused) && benchmark.empty())
             pnlLeft->edtBond[0]->setFocus();
         return;
     }
@@ -356,8 +356,8 @@ void TfrmBABondAnalyse::edtYCNameButtonClick() {
         return;
     // The dialog runs a modal loop: the frame may go meanwhile.
     const QPointer<TfrmBABondAnalyse> self(this);
-    const int result = ExecDialog ? ExecDialog(*FYCTree) : FYCTree->exec();
-    if (self && result == QDialog::Accepted) {
+    const std::optional<int> result = ExecDialog ? ExecDialog(*FYCTree) : core::ui::ExecWatched(FYCTree, true);
+    if (self && FYCTree && result == QDialog::Accepted) {
         pnlLeft->edtYCName->setText(QString::fromStdString(Without(FYCTree->CurrentCurveName, "中国债券信息网")));
         pnlLeft->chkYCName->setChecked(true);
     }

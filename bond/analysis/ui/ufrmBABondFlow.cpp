@@ -178,7 +178,8 @@ void TfrmBABondFlow::edtVolumeWeightChange() {
     const TBAWeights w = BAWeightsAfterChange(edtVolumeWeight->value(), edtTradeDaysWeight->value());
     if (w.Refused) {
         lblValue->setStyleSheet(QStringLiteral("color: red"));
-        ShowBAMessage(this, kBANegativeWeight);
+        if (!ShowBAMessage(this, kBANegativeWeight))
+            return;
         FChanging = true;
         edtVolumeWeight->setValue(w.Volume);
         edtTradeDaysWeight->setValue(w.TradeDays);
@@ -210,8 +211,8 @@ void TfrmBABondFlow::QueryData() {
         return;
     }
     if (dtpStart->date() > dtpEnd->date()) {
-        ShowBAMessage(this, "起始日期大于截止日期");
-        dtpStart->setFocus();
+        if (ShowBAMessage(this, "起始日期大于截止日期"))
+            dtpStart->setFocus();
         return;
     }
     if (FBondGrid->b1Grid().Nodes().Count() == 0)

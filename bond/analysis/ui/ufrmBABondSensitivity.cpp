@@ -21,6 +21,7 @@
 #include "bond/base/ui/uZrB1UiHooks.h"
 #include "bond/base/ui/uZrB1UiUtils.h"
 #include "core/format/ZrFormat.h"
+#include "core/ui/OutsideText.h"
 #include "core/ui/ZrQtBoundary.h"
 #include "export/writers/ExportHost.h"
 #include "export/xls/uZrXlsFile.h"
@@ -223,7 +224,8 @@ void TfrmBABondSensitivity::btnQueryClick() {
     }
     const TBAFieldMessage check = BASensitivityCheck(edtNetPrice->value(), edtChangeArea->value(), edtSpace->value());
     if (!check.Message.empty()) {
-        ShowBAInfo(this, check.Message);
+        if (!ShowBAInfo(this, check.Message))
+            return;
         (check.Field == 1   ? static_cast<QWidget*>(edtChangeArea)
          : check.Field == 2 ? static_cast<QWidget*>(edtSpace)
                             : static_cast<QWidget*>(edtNetPrice))
@@ -298,7 +300,7 @@ void TfrmBABondSensitivity::LayoutTabs() {
     for (int i = 0; i < 5; ++i)
         pgeDataMain->setTabVisible(i, i < n);
     for (int i = 0; i < n && i < 5; ++i) {
-        pgeDataMain->setTabText(i, QString::fromStdString(FBondList[std::size_t(i)].BondName));
+        core::ui::SetOutsideTabText(pgeDataMain, i, QString::fromStdString(FBondList[std::size_t(i)].BondName));
         if (FTabGrids[std::size_t(i)]) {
             FTabGrids[std::size_t(i)]->b1Grid().Nodes().Clear();
             FTabGrids[std::size_t(i)]->b1Grid().Update();
@@ -330,6 +332,11 @@ void TfrmBABondSensitivity::LayoutTabs() {
 
 void TfrmBABondSensitivity::pgeDataMainChange() { FillTab(pgeDataMain->currentIndex()); }
 
+std::string TfrmBABondSensitivity::TabBondName(int ATab) const {
+    return ATab >= 0 && std::size_t(ATab) < FBondList.size() ? FBondList[std::size_t(ATab)].BondName
+                                                             : pgeDataMain->tabText(ATab).toStdString();
+}
+
 void TfrmBABondSensitivity::FillTab(int ATab) {
     if (ATab < 0 || ATab >= 5 || !FTabGrids[std::size_t(ATab)] || !FTabConfigured[std::size_t(ATab)])
         return;
@@ -337,7 +344,7 @@ void TfrmBABondSensitivity::FillTab(int ATab) {
     if (target.Nodes().Count() > 0)
         return;
     TZrB1Grid& grid = FDataGrid->b1Grid();
-    const std::string caption = pgeDataMain->tabText(ATab).toStdString();
+    const std::string caption = TabBondName(ATab);
     const int columns = grid.Columns().ColumnCount();
     for (int r = 0; r < grid.Nodes().Count(); ++r) {
         const TZrF9DataGridNode* node = grid.Nodes().GetNode(r);
@@ -358,7 +365,7 @@ std::vector<TfrmBABondSensitivity::TSheetRows> TfrmBABondSensitivity::WorkbookSh
         if (!pgeDataMain->isTabVisible(t))
             continue;
         TSheetRows sheet;
-        sheet.Name = pgeDataMain->tabText(t).toStdString();
+        sheet.Name = TabBondName(t);
         std::vector<std::string> captions;
         for (int j = 0; j < visible; ++j)
             captions.push_back(grid.Columns().GetColumn(j)->Caption);
@@ -403,8 +410,7 @@ bool TfrmBABondSensitivity::WriteWorkbook() {
         // The writer replaces the file only once the new one is complete.
         book.SaveAs(file);
     } catch (const std::exception& e) {
-        base::ui::B1UiHooks().MessageBox(this, std::string("导出失败: ") + e.what(), "提示",
-                                         base::ui::TZrB1BoxKind::Error);
+        base::ui::ShowB1Message(this, std::string("导出失败: ") + e.what(), "提示", base::ui::TZrB1BoxKind::Error);
         return false;
     }
     exportwriters::ExportHost().OpenDocument(file);

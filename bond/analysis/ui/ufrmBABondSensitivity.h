@@ -74,6 +74,8 @@ private:
     void DrawChart();
     void LayoutTabs();
     void FillTab(int ATab);
+    // The bond a tab shows (its caption, which doubles a name's "&").
+    std::string TabBondName(int ATab) const;
 
     std::vector<TBondInfo> FBondList;
     std::array<QPointer<base::ui::TZrB1GridView>, 5> FTabGrids{};

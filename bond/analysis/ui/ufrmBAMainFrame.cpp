@@ -26,6 +26,7 @@
 #include "bond/base/ui/ufrmBCSector.h"
 #include "core/contracts/ICache.h"
 #include "core/contracts/IContext.h"
+#include "core/ui/ModalSteps.h"
 #include "core/ui/ZrQtBoundary.h"
 #include "export/writers/DocxWriter.h"
 #include "export/writers/ExportHost.h"
@@ -180,19 +181,22 @@ void TfrmBAMainFrame::UpdateControlLanguage() {
 
 void TfrmBAMainFrame::ZelmCodeInputForm(QLineEdit& AEdit) {
     FThread.check();
-    // The pick runs a modal loop: the edit may go meanwhile.
-    QPointer<QLineEdit> edit(&AEdit);
+    // The pick runs a modal loop, and the check of its entries may show a
+    // box: the frame and its edit may go meanwhile.
+    const QPointer<TfrmBAMainFrame> self(this);
+    const QPointer<QLineEdit> edit(&AEdit);
     std::optional<std::vector<std::string>> picked;
     if (PickBonds) {
         picked = PickBonds(this);
     } else {
-        base::ui::TfrmBCSector picker(FEnv.Context, this);
-        picker.setWindowTitle(QString::fromUtf8("选择债券"));
-        picker.SelectMult = true;
-        if (picker.exec() == QDialog::Accepted)
-            picked = picker.SelectedEntries();
+        const QPointer<base::ui::TfrmBCSector> picker = new base::ui::TfrmBCSector(FEnv.Context, this);
+        picker->setWindowTitle(QString::fromUtf8("选择债券"));
+        picker->SelectMult = true;
+        if (core::ui::ExecWatched(picker, true) == QDialog::Accepted)
+            picked = picker->SelectedEntries();
+        delete picker.data();
     }
-    if (!edit)
+    if (!self || !edit)
         return;
     std::string remembered;
     if (picked) {
@@ -201,16 +205,17 @@ void TfrmBAMainFrame::ZelmCodeInputForm(QLineEdit& AEdit) {
         std::string text;
         for (const std::string& entry : *picked)
             text += (text.empty() ? "" : ",") + entry;
-        AEdit.setText(QString::fromStdString(text));
+        edit->setText(QString::fromStdString(text));
         remembered = picked->front();
-        if (!FModule || !FModule->IsSecurityIDInput(AEdit))
+        if (!FModule || !FModule->IsSecurityIDInput(*edit))
             remembered.clear();
     }
-    if (!edit)
+    if (!self || !edit)
         return;
     if (OnSmartInputShowEdit)
         OnSmartInputShowEdit(*edit);
-    edit->setText(QString::fromStdString(remembered));
+    if (edit)
+        edit->setText(QString::fromStdString(remembered));
 }
 
 // --- the pages ------------------------------------------------------------------------------
@@ -330,8 +335,10 @@ void TfrmBAGlobalMainPage::mniExportToWordClick() {
     if (!chart)
         return;
     base::ui::TZrB1SaveDialog dialog{".docx", "Word|*.docx", "ChartExport.docx"};
+    // The file dialog is modal: the page, and the chart with it, may go meanwhile.
+    const QPointer<TfrmBAGlobalMainPage> self(this);
     const std::filesystem::path file = base::ui::B1UiHooks().SaveFile(this, dialog);
-    if (file.empty())
+    if (!self || file.empty())
         return;
     // The strip below the picture names the source; the chart's own caption goes meanwhile.
     const std::string source = chart->DataSource();
@@ -342,8 +349,7 @@ void TfrmBAGlobalMainPage::mniExportToWordClick() {
     } catch (const std::exception& e) {
         chart->SetDataSource(source);
         chart->Draw();
-        base::ui::B1UiHooks().MessageBox(this, std::string("导出失败: ") + e.what(), "提示",
-                                         base::ui::TZrB1BoxKind::Error);
+        base::ui::ShowB1Message(this, std::string("导出失败: ") + e.what(), "提示", base::ui::TZrB1BoxKind::Error);
         return;
     }
     chart->SetDataSource(source);
@@ -363,8 +369,10 @@ void TfrmBAGlobalMainPage::DoCodePicked() {
         edit->setText(QString::fromStdString(code + "[" + base::GetSecurityName(FEnv.Context, code) + "]"));
     else
         edit->setText(QString::fromStdString(code));
-    if (!module->IsSecurityIDInput(*edit))
-        edit->clear();
+    // The check may show a box: the page and the edit may go meanwhile.
+    const QPointer<QLineEdit> alive(edit);
+    if (!module->IsSecurityIDInput(*edit) && alive)
+        alive->clear();
 }
 
 void TfrmBAGlobalMainPage::PageEnter() {

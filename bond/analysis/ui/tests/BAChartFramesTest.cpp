@@ -106,6 +106,16 @@ TEST_F(Sensitivity, ThePriceGridGoesOutTwoBondsGetTwoTabsAndTwoSheets) {
     EXPECT_FALSE(std::filesystem::exists(saveAs));
 }
 
+// A bond's name is the service's: an "&" in it shows as itself, not as a
+// mnemonic of its tab.
+TEST_F(Sensitivity, ABondsNameShowsOnItsTabAsItsCharacters) {
+    Pick(1, bonds[0] + "[A&B]");
+    frame->btnQueryClick();
+    ASSERT_TRUE(Until([&] { return !frame->IsLoadData() && manager->Running() == 0; }));
+    ASSERT_TRUE(frame->pgeDataMain->isTabVisible(0));
+    EXPECT_EQ(frame->pgeDataMain->tabText(0).toStdString(), "A&&B");
+}
+
 TEST_F(Sensitivity, ChecksRefuseBeforeAnythingIsAskedAndLimitsHold) {
     frame->btnQueryClick();
     EXPECT_EQ(boxes.back(), "请选择债券");

@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QImage>
 #include <QLineEdit>
+#include <QTimer>
 #include <QToolButton>
 #include <cstdio>
 #include <fstream>
@@ -71,6 +73,20 @@ TEST_F(Pages, ThePickerFillsSlotsAndACancelEmptiesTheEdit) {
     page->MainFrame()->ZelmCodeInputForm(*Slot(1));
     EXPECT_EQ(Slot(1)->text().toStdString(), "");
     EXPECT_EQ(Compare().pnlLeft->SelectBondList()[1], bonds[0]);
+}
+
+// The picker is modal: a page freed while it is up (the add-in's end, a
+// closed master page) frees it with itself, and nothing is written after.
+TEST_F(Pages, APageFreedWhileItsPickerIsUpTakesNoAnswer) {
+    Open("BondAnalyse", 0);
+    bool shown = false;
+    QTimer::singleShot(0, qApp, [&] {
+        shown = QApplication::activeModalWidget() != nullptr;
+        page.reset();
+    });
+    page->MainFrame()->ZelmCodeInputForm(*Slot(2));
+    EXPECT_TRUE(shown);
+    EXPECT_FALSE(page);
 }
 
 TEST_F(Pages, ExportsStayOffAfterALoadWithoutRowsAndTheDocumentHoldsTheChart) {
