@@ -1,6 +1,7 @@
 #include "bond/pricing/ui/ufrmBPGlobalMainPage.h"
 
 #include <QLineEdit>
+#include <QPointer>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -10,6 +11,7 @@
 #include "bond/base/ui/uZrQ1108AddInBase.h"
 #include "bond/base/ui/ufrmBCSector.h"
 #include "bond/pricing/ui/ufrmBPSubFrame.h"
+#include "core/ui/ModalSteps.h"
 #include "core/ui/ZrQtBoundary.h"
 #include "platform/text/Text.h"
 
@@ -189,9 +191,15 @@ TfrmBPGlobalMainPage::TfrmBPGlobalMainPage(QWidget* AParent, analytics::ui::TCBA
     FMainFrame->OnSmartInputLeave = [this](QLineEdit&) { DetachSmartInput(); };
     FMainFrame->OnZelmCodeBtnClick = [this](QLineEdit& AEdit) { SelectBond(AEdit); };
     FMainFrame->OnZelmCode2BtnClick = [this](QLineEdit& AEdit) { SelectBond(AEdit); };
+    // The picker lives on the heap: an owner freed while it is up frees it
+    // with itself, and the answer is then no choice.
     SelectBonds = [this](QWidget* AOwner) {
-        base::ui::TfrmBCSector form(FEnv.Context, AOwner);
-        return form.exec() == QDialog::Accepted ? form.SelectedEntries() : std::vector<std::string>{};
+        const QPointer<base::ui::TfrmBCSector> form = new base::ui::TfrmBCSector(FEnv.Context, AOwner);
+        std::vector<std::string> chosen;
+        if (core::ui::ExecWatched(form, true) == QDialog::Accepted)
+            chosen = form->SelectedEntries();
+        delete form.data();
+        return chosen;
     };
     FMainFrame->Init(FBondPricePageIndex);
 }
@@ -215,10 +223,9 @@ std::optional<TZrBPType> TfrmBPGlobalMainPage::KindOf(const std::string& ACode) 
     return BPKindOf([&](const std::string& ASector) { return base::IsCodeInSector(FEnv.Context, ASector, ACode); });
 }
 
-void TfrmBPGlobalMainPage::Message(const std::string& AText, bool AError) {
-    if (auto& box = base::ui::B1UiHooks().MessageBox)
-        box(this, AText, AError ? "错误" : "提示",
-            AError ? base::ui::TZrB1BoxKind::Error : base::ui::TZrB1BoxKind::Information);
+bool TfrmBPGlobalMainPage::Message(const std::string& AText, bool AError) {
+    return base::ui::ShowB1Message(this, AText, AError ? "错误" : "提示",
+                                   AError ? base::ui::TZrB1BoxKind::Error : base::ui::TZrB1BoxKind::Information);
 }
 
 void TfrmBPGlobalMainPage::DoCodePicked() {
@@ -233,9 +240,11 @@ void TfrmBPGlobalMainPage::CodeStep(QLineEdit* AEdit) {
         return;
     const std::string code(platform::text::trim(AEdit->text().toStdString()));
     const std::optional<TZrBPType> kind = KindOf(code);
+    // The boxes are modal: the page and the edit may go meanwhile.
+    const QPointer<QLineEdit> edit(AEdit);
     if (!kind) {
-        Message(BPNoKindMessage(code), false);
-        AEdit->clear();
+        if (Message(BPNoKindMessage(code), false) && edit)
+            edit->clear();
         return;
     }
     TfrmBPSubFrame* owner = OwnerOf(AEdit);
@@ -246,8 +255,8 @@ void TfrmBPGlobalMainPage::CodeStep(QLineEdit* AEdit) {
         return;
     }
     if (*kind == TZrBPType::BP3 && !BPOptionTypeValid(base::GetSecurityType(FEnv.Context, code))) {
-        Message(BPInvalidOptionMessage(code), true);
-        AEdit->clear();
+        if (Message(BPInvalidOptionMessage(code), true) && edit)
+            edit->clear();
         return;
     }
     FMainFrame->SetActiveZelmCode(code);
@@ -257,8 +266,7 @@ void TfrmBPGlobalMainPage::KindSwitch(const std::string& ACode) {
     base::SetContextZelmCode(FEnv.Context, ACode);
     const std::optional<TZrBPType> kind = KindOf(ACode);
     if (!kind) {
-        Message(BPNoKindMessage(ACode), false);
-        if (FZelmCodeEdit)
+        if (Message(BPNoKindMessage(ACode), false) && FZelmCodeEdit)
             FZelmCodeEdit->clear();
         return;
     }
@@ -268,9 +276,11 @@ void TfrmBPGlobalMainPage::KindSwitch(const std::string& ACode) {
 
 void TfrmBPGlobalMainPage::SelectBond(QLineEdit& AEdit) {
     FThread.check();
+    const QPointer<TfrmBPGlobalMainPage> self(this);
     const QPointer<QLineEdit> edit(&AEdit);
     const std::vector<std::string> chosen = SelectBonds ? SelectBonds(this) : std::vector<std::string>{};
-    if (!edit || chosen.empty())
+    // The picker was modal: the page or the edit may have gone meanwhile.
+    if (!self || !edit || chosen.empty())
         return;
     edit->setText(qs(BPPickedCode(chosen.front())));
     FZelmCodeEdit = edit;

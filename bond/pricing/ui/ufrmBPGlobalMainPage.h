@@ -94,7 +94,8 @@ protected:
 
 private:
     void KindSwitch(const std::string& ACode);
-    void Message(const std::string& AText, bool AError);
+    // A box; false when the page went while it was up.
+    bool Message(const std::string& AText, bool AError);
 
     analytics::ui::TCBAEnv FEnv;
     int FBondPricePageIndex;

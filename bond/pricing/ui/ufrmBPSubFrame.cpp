@@ -29,6 +29,8 @@
 #include "bond/yieldcurve/uZrYCDataDefine.h"
 #include "core/contracts/ICache.h"
 #include "core/contracts/IContext.h"
+#include "core/ui/ModalSteps.h"
+#include "core/ui/OutsideText.h"
 #include "core/ui/ZrQtBoundary.h"
 #include "platform/text/Text.h"
 #include "screener/broker/PelmoResponse.h"
@@ -287,7 +289,9 @@ TfrmBPSubFrame::TfrmBPSubFrame(analytics::ui::TCBAEnv AEnv, QWidget* AParent)
         const screener::broker::TPelmoReport* report = AResponse.Report.get();
         CurveDecoded(report && report->RecCount() > 0);
     };
-    PickCurve = [](analytics::ui::TfrmQMAYCTree& APicker) { return APicker.exec() == QDialog::Accepted; };
+    PickCurve = [](analytics::ui::TfrmQMAYCTree& APicker) {
+        return core::ui::ExecWatched(&APicker, true) == QDialog::Accepted;
+    };
 
     FWaitTimer = new QTimer(this);
     FWaitTimer->setInterval(kBPCurveWaitPollMs);
@@ -631,8 +635,9 @@ void TfrmBPSubFrame::GetBasicsInfo() {
                                                      {lblRemainsValue, "remainYears"},
                                                      {lblExchangeValue, "tradeMarket"},
                                                      {lblContentValue, "clause"}};
+    // The service's texts, shown as they are.
     for (const auto& [label, name] : cells)
-        label->setText(q(BPCellNamed(grid, name)));
+        core::ui::SetOutsideText(label, BPCellNamed(grid, name));
     LayoutLabels(true);
 }
 
@@ -640,7 +645,7 @@ void TfrmBPSubFrame::GetRateDifference() {
     TZrB1Grid* grid = GridOf(pnlRateDifference);
     if (!grid || grid->VisibleNodeCount() == 0)
         return;
-    LabRateDifference->setText(q(BPSpreadLabel(BPCellNamed(grid, "yieldDiff"))));
+    core::ui::SetOutsideText(LabRateDifference, BPSpreadLabel(BPCellNamed(grid, "yieldDiff")));
     // A term shown with decimals counts as "0" when it is nought.
     std::string remain = trimmed(BPCellNamed(grid, "remainYears"));
     if (const std::optional<double> v = yieldcurve::ParseYCNumber(remain); v && *v == 0)
@@ -669,10 +674,7 @@ void TfrmBPSubFrame::CurveDecoded(bool AHasRows) {
     Message(kBPNoCurveMessage);
 }
 
-void TfrmBPSubFrame::Message(const std::string& AText) {
-    if (auto& box = base::ui::B1UiHooks().MessageBox)
-        box(this, AText, "提示", base::ui::TZrB1BoxKind::Information);
-}
+bool TfrmBPSubFrame::Message(const std::string& AText) { return base::ui::ShowB1Message(this, AText); }
 
 // --- handlers ---------------------------------------------------------------------------
 
@@ -751,8 +753,8 @@ void TfrmBPSubFrame::TrialEnter(QLineEdit* AEdit) {
             btnCalc->setEnabled(true);
             return;
         case TBPTrialAction::PriceOutOfRange:
-            Message(kBPPriceRangeMessage);
-            btnCalc->setEnabled(true);
+            if (Message(kBPPriceRangeMessage))
+                btnCalc->setEnabled(true);
             return;
         case TBPTrialAction::PriceToOAS: {
             CollectParams();

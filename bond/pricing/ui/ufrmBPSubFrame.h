@@ -159,7 +159,8 @@ private:
     void CurveDecoded(bool AHasRows);
     void WaitTick();
     void PendingPrice();
-    void Message(const std::string& AText);
+    // A box; false when the frame went while it was up.
+    bool Message(const std::string& AText);
     void CodeEditEnter(QLineEdit* AEdit);
     void CodeEditExit(QLineEdit* AEdit);
     void NumericEnter(QLineEdit* AEdit);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLineEdit>
+#include <QTimer>
 
 #include "bond/base/ui/uZrB1Grid.h"
 #include "bond/pricing/ui/tests/BPUiKit.h"
@@ -140,6 +142,39 @@ TEST_F(BPPage, APickedReferenceBondWritesItsCodeAndAsksOnlyTheSpread) {
     picked.clear();
     page->SelectBond(*Sub()->edtZelmCode);
     EXPECT_EQ(Sub()->ActiveZelmCode(), "050220.IB");
+}
+
+// The picker and the boxes are modal: a page freed while one is up (the
+// add-in's end, a closed master page) is not touched afterwards.
+TEST_F(BPPage, APageFreedWhileItsPickerOrABoxIsUpIsLeftAlone) {
+    page = std::make_unique<TfrmBPGlobalMainPage>(nullptr, BPEnv(), 0);
+    page->show();
+    ASSERT_TRUE(PricedFor("report name=BP.FixedPricing"));
+    bool shown = false;
+    QTimer::singleShot(0, qApp, [&] {
+        shown = QApplication::activeModalWidget() != nullptr;
+        page.reset();
+    });
+    page->SelectBond(*Sub()->edtZelmCode);
+    EXPECT_TRUE(shown);
+    EXPECT_FALSE(page);
+    Settle();
+
+    // A code of no sector: the page goes while the box says so.
+    Make(0);
+    ASSERT_TRUE(PricedFor("report name=BP.FixedPricing"));
+    base::ui::B1UiHooks().MessageBox = [this](QWidget*, const std::string& AText, const std::string& ACaption,
+                                              base::ui::TZrB1BoxKind AKind) {
+        boxes.push_back({AText, ACaption, AKind});
+        page.reset();
+        return true;
+    };
+    boxes.clear();
+    Type("600000.SH");
+    EXPECT_FALSE(page);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "600000.SH已到期或未加入板块！");
+    Settle();
 }
 
 }  // namespace

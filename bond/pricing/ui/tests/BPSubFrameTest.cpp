@@ -2,6 +2,7 @@
 
 #include <QButtonGroup>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -376,6 +377,28 @@ TEST_F(BPSub, AnOptionBondWorkbookHasTheExerciseCalendar) {
         Python(dir.path(),
                "import sys, xlrd\nprint(','.join(s.name for s in xlrd.open_workbook(sys.argv[1]).sheets()))\n", saveTo);
     EXPECT_EQ(out, "现金流,匹配现金流曲线,标准期限曲线,定价,分析指标,买（卖权）日程\n");
+}
+
+// The bond's data and the spread come from the service: a text that reads
+// as markup shows as its characters.
+TEST_F(BPSub, TheServicesTextsShowAsTheirCharacters) {
+    const std::string bold = "<b>x</b>", picture = "<img src=\"file:///etc/x.png\">";
+    Answer("BP.BondBaseInfo",
+           {{"bondType", pelmo::String},
+            {"bondName", pelmo::String},
+            {"faceRate", pelmo::Double},
+            {"remainYears", pelmo::Double},
+            {"tradeMarket", pelmo::String},
+            {"clause", pelmo::String}},
+           {{bold, "n", pelmo::raw(3.0), pelmo::raw(2.0), picture, bold}});
+    Answer("BP.CalcYieldDiff", {{"yieldDiff", pelmo::String}, {"remainYears", pelmo::Double}},
+           {{picture, pelmo::raw(2.0)}});
+    Make(TZrBPType::BP1);
+    ASSERT_TRUE(Until([&] { return sub->lblBondTypeValue->text().toStdString() == bold && Quiet(); }));
+    ASSERT_TRUE(Until([&] { return sub->LabRateDifference->text().toStdString() == picture; }));
+    for (QLabel* l : {sub->lblBondTypeValue, sub->lblExchangeValue, sub->lblContentValue, sub->LabRateDifference})
+        EXPECT_EQ(l->textFormat(), Qt::PlainText) << l->objectName().toStdString();
+    EXPECT_EQ(sub->lblExchangeValue->text().toStdString(), picture);
 }
 
 }  // namespace
