@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -17,6 +18,7 @@
 #include "bond/yieldcurve/uZrYCConfig.h"
 #include "bond/yieldcurve/ui/uZrYCTreeWidget.h"
 #include "bond/yieldcurve/ui/uZrYCUiText.h"
+#include "core/ui/ModalSteps.h"
 
 namespace bond::yieldcurve::ui {
 
@@ -138,14 +140,21 @@ bool TfrmAddYCCurve::eventFilter(QObject* AWatched, QEvent* AEvent) {
 void TfrmAddYCCurve::ChooseColor(int ASlot) {
     std::uint32_t& entry = YCDialogColors()[std::size_t(ASlot)];
     std::optional<std::uint32_t> chosen;
+    // The colour dialog is modal: this dialog may go with its tool meanwhile.
+    const QPointer<TfrmAddYCCurve> self(this);
     if (PickColor) {
         chosen = PickColor(entry);
     } else {
-        const QColor c = QColorDialog::getColor(QColor(entry & 0xFF, (entry >> 8) & 0xFF, (entry >> 16) & 0xFF), this);
-        if (c.isValid())
-            chosen = std::uint32_t(c.red()) | std::uint32_t(c.green()) << 8 | std::uint32_t(c.blue()) << 16;
+        const QPointer<QColorDialog> dialog =
+            new QColorDialog(QColor(entry & 0xFF, (entry >> 8) & 0xFF, (entry >> 16) & 0xFF), this);
+        if (core::ui::ExecWatched(dialog, true) == QDialog::Accepted) {
+            const QColor c = dialog->selectedColor();
+            if (c.isValid())
+                chosen = std::uint32_t(c.red()) | std::uint32_t(c.green()) << 8 | std::uint32_t(c.blue()) << 16;
+        }
+        delete dialog.data();
     }
-    if (!chosen)
+    if (!self || !chosen)
         return;
     entry = *chosen;
     paintSwatch(FDateShape[std::size_t(ASlot)], entry);

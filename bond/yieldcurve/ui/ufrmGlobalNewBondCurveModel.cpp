@@ -5,7 +5,7 @@
 #include <QHeaderView>
 #include <QInputDialog>
 #include <QMenu>
-#include <QMessageBox>
+#include <QPointer>
 #include <QSignalBlocker>
 #include <QSplitter>
 #include <QStackedWidget>
@@ -23,6 +23,7 @@
 #include "bond/yieldcurve/ui/uZrYCTreeWidget.h"
 #include "bond/yieldcurve/ui/uZrYCUiText.h"
 #include "bond/yieldcurve/ui/ufrmNewBondCurveExportHistory.h"
+#include "core/ui/ModalSteps.h"
 
 namespace bond::yieldcurve::ui {
 
@@ -259,11 +260,17 @@ void TfrmGlobalNewBondCurveModel::PageEnter() {
     SetToolButtonDownIndex(0);
 }
 
-void TfrmGlobalNewBondCurveModel::Message(const std::string& ACaption, const std::string& AText) {
+bool TfrmGlobalNewBondCurveModel::Message(const std::string& ACaption, const std::string& AText) {
+    const QPointer<TfrmGlobalNewBondCurveModel> self(this);
     if (ShowMessage)
         ShowMessage(ACaption, AText);
     else
-        QMessageBox::information(this, q(ACaption), q(AText));
+        core::ui::ShowBox(this, core::ui::BoxKind::Information, q(ACaption), q(AText));
+    return self;
+}
+
+bool TfrmGlobalNewBondCurveModel::Ask(const std::string& AQuestion) {
+    return AskYesNo ? AskYesNo(AQuestion) : core::ui::AskYesNo(this, "提示", q(AQuestion));
 }
 
 TfrmNewBondCurveTool* TfrmGlobalNewBondCurveModel::NewTool() {
@@ -343,8 +350,10 @@ TfrmNewBondCurveTool* TfrmGlobalNewBondCurveModel::OpenTab(TBondCurve* ACurve, c
     try {
         tool->SetBondCurve(ACurve);
     } catch (const std::exception& e) {
-        Message("期限结构", e.what());
-        delete tool;
+        // The box is modal: the page, and the tool with it, may go meanwhile.
+        const QPointer<TfrmNewBondCurveTool> made(tool);
+        if (Message("期限结构", e.what()))
+            delete made.data();
         return nullptr;
     }
     tool->setWindowTitle(q(ACaption.empty() ? ACurve->NodeName : ACaption));
@@ -492,30 +501,37 @@ void TfrmGlobalNewBondCurveModel::SaveTemplateClick() {
     std::string proposal = selected ? selected->text(0).toStdString() : FTemplates->NewTemplateName(taken);
     if (proposal.empty())
         proposal = "我的模板";
+    // Every question here is modal: the page may go while one is up.
+    const QPointer<TfrmGlobalNewBondCurveModel> self(this);
     for (;;) {
         std::optional<std::string> name;
         if (AskTemplateName) {
             name = AskTemplateName(proposal);
         } else {
-            bool ok = false;
-            const QString text =
-                QInputDialog::getText(this, "保存到我的模板", "请输入模板名称", QLineEdit::Normal, q(proposal), &ok);
-            if (ok)
-                name = text.toStdString();
+            const QPointer<QInputDialog> dialog = new QInputDialog(this);
+            dialog->setWindowTitle("保存到我的模板");
+            dialog->setLabelText("请输入模板名称");
+            dialog->setTextValue(q(proposal));
+            if (core::ui::ExecWatched(dialog, true) == QDialog::Accepted)
+                name = dialog->textValue().toStdString();
+            delete dialog.data();
         }
+        if (!self)
+            return;
         if (!name) {
             if (FTemplateTree->topLevelItemCount() > 0)
                 FTemplateTree->setCurrentItem(FTemplateTree->topLevelItem(0));
             return;
         }
         if (QString::fromStdString(*name).trimmed().isEmpty()) {
-            Message("提示", "模板名称不能为空！");
+            if (!Message("提示", "模板名称不能为空！"))
+                return;
             continue;
         }
         if (FTemplates->Find(*name)) {
-            const bool yes =
-                AskYesNo ? AskYesNo("模板已经存在，是否覆盖原有模板？")
-                         : QMessageBox::question(this, "提示", "模板已经存在，是否覆盖原有模板？") == QMessageBox::Yes;
+            const bool yes = Ask("模板已经存在，是否覆盖原有模板？");
+            if (!self)
+                return;
             if (!yes) {
                 proposal = *name;
                 continue;
@@ -554,10 +570,10 @@ void TfrmGlobalNewBondCurveModel::DeleteTemplateClick() {
         return;
     }
     const std::string name = selected->text(0).toStdString();
-    const std::string question = "确实要删除数据模板——" + name + "吗？";
-    const bool yes =
-        AskYesNo ? AskYesNo(question) : QMessageBox::question(this, "提示", q(question)) == QMessageBox::Yes;
-    if (!yes)
+    // The question is modal: the page, and the node, may go meanwhile.
+    const QPointer<TfrmGlobalNewBondCurveModel> self(this);
+    const bool yes = Ask("确实要删除数据模板——" + name + "吗？");
+    if (!self || !yes)
         return;
     if (selected == FPendingTemplate) {
         // Never written: only the node goes.
@@ -567,18 +583,25 @@ void TfrmGlobalNewBondCurveModel::DeleteTemplateClick() {
     FPendingTemplate = nullptr;
     FTemplates->Remove(name);
     std::string error;
-    if (!FTemplates->DelTemplateFromXml(name, error))
-        Message("期限结构", "删除模板" + name + "报错。");
+    if (!FTemplates->DelTemplateFromXml(name, error) && !Message("期限结构", "删除模板" + name + "报错。"))
+        return;
     FillTemplateTree();
 }
 
 void TfrmGlobalNewBondCurveModel::ExportHistoryClick() {
-    TfrmNewBondCurveExportHistory dialog(this, FEnv);
-    dialog.FillTree(FCurveNodes);
-    if (OnExportDialog)
-        OnExportDialog(dialog);
-    else
-        dialog.exec();
+    // The dialog is the page's child on the heap and opens without a loop of
+    // the page's own: a page freed meanwhile frees it, and it frees itself
+    // when it closes.
+    auto* dialog = new TfrmNewBondCurveExportHistory(this, FEnv);
+    dialog->FillTree(FCurveNodes);
+    if (OnExportDialog) {
+        const QPointer<TfrmNewBondCurveExportHistory> alive(dialog);
+        OnExportDialog(*dialog);
+        delete alive.data();
+        return;
+    }
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->open();
 }
 
 void TfrmGlobalNewBondCurveModel::HelpDocClick() { base::ui::OpenB1HelpDocument(FContext.get(), kHelpDocument); }

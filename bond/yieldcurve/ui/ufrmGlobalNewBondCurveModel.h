@@ -75,9 +75,11 @@ public:
     void SaveTemplateClick();
     void DeleteTemplateClick();
     void HelpDocClick();
-    // The history export of the downloaded curves, modal.
+    // The history export of the downloaded curves, opened window-modal over
+    // the page.
     void ExportHistoryClick();
-    // Runs the export dialog (tests drive it without a modal loop).
+    // Runs the export dialog in place of opening it (tests drive it without
+    // a modal loop); it is freed afterwards.
     std::function<void(TfrmNewBondCurveExportHistory&)> OnExportDialog;
 
     // The active display page (the first, empty one before any curve).
@@ -113,7 +115,10 @@ private:
     void MainChange();
     void FillTemplateTree();
     void DropPendingTemplate();
-    void Message(const std::string& ACaption, const std::string& AText);
+    // A box, and a question (Yes: true); both are modal. Message answers
+    // false when the page went while the box was up.
+    bool Message(const std::string& ACaption, const std::string& AText);
+    bool Ask(const std::string& AQuestion);
 
     ZrPtr<IZrContext> FContext;
     base::TZrB1ThreadEnv FEnv;

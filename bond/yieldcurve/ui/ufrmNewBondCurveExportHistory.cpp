@@ -4,13 +4,12 @@
 #include <QDateEdit>
 #include <QDesktopServices>
 #include <QDoubleSpinBox>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
-#include <QMessageBox>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -21,7 +20,9 @@
 #include <cmath>
 
 #include "bond/base/uZrB1Utils.h"
+#include "bond/base/ui/uZrB1UiHooks.h"
 #include "bond/yieldcurve/ui/uZrYCUiText.h"
+#include "core/ui/ModalSteps.h"
 
 namespace bond::yieldcurve::ui {
 
@@ -158,11 +159,13 @@ TfrmNewBondCurveExportHistory::~TfrmNewBondCurveExportHistory() {
         thread->SetIsExitting();
 }
 
-void TfrmNewBondCurveExportHistory::Message(const std::string& ACaption, const std::string& AText) {
+bool TfrmNewBondCurveExportHistory::Message(const std::string& ACaption, const std::string& AText) {
+    const QPointer<TfrmNewBondCurveExportHistory> self(this);
     if (ShowMessage)
         ShowMessage(ACaption, AText);
     else
-        QMessageBox::warning(this, q(ACaption), q(AText));
+        core::ui::ShowBox(this, core::ui::BoxKind::Warning, q(ACaption), q(AText));
+    return self;
 }
 
 void TfrmNewBondCurveExportHistory::FillTree(const ArrayOfBondCurveCfgNode& ANodes) {
@@ -215,8 +218,11 @@ bool TfrmNewBondCurveExportHistory::AddNode(QTreeWidgetItem* AItem) {
 }
 
 void TfrmNewBondCurveExportHistory::AddSelected() {
+    // A refusal is said in a box: the dialog may go meanwhile.
+    const QPointer<TfrmNewBondCurveExportHistory> self(this);
     AddNode(FTree->currentItem());
-    RefreshList();
+    if (self)
+        RefreshList();
 }
 
 void TfrmNewBondCurveExportHistory::AddAllSelected() {
@@ -271,20 +277,25 @@ void TfrmNewBondCurveExportHistory::ShowExportStep(int AStep) {
     FPages->setCurrentIndex(AStep);
 }
 
+// Each refusal is said in a box: false, and nothing touched, when the
+// dialog went meanwhile.
 bool TfrmNewBondCurveExportHistory::CheckConditions() {
     if (FChosen.empty()) {
-        Message("错误", "请设置要导出的曲线, 请重新设置！");
+        if (!Message("错误", "请设置要导出的曲线, 请重新设置！"))
+            return false;
         ShowExportStep(0);
         return false;
     }
     if (FDate1->date() > FDate2->date()) {
-        Message("错误", "导出时间设置不正确！'起始日期'不能大于'截至日期'");
+        if (!Message("错误", "导出时间设置不正确！'起始日期'不能大于'截至日期'"))
+            return false;
         ShowExportStep(1);
         FDate1->setFocus();
         return false;
     }
     if (FTerm1->value() > FTerm2->value()) {
-        Message("错误", "导出期限设置不正确！'起始期限'不能大于'截至期限'");
+        if (!Message("错误", "导出期限设置不正确！'起始期限'不能大于'截至期限'"))
+            return false;
         ShowExportStep(1);
         FTerm1->setFocus();
         return false;
@@ -293,7 +304,8 @@ bool TfrmNewBondCurveExportHistory::CheckConditions() {
     const double step = std::trunc(FTerm3->value() * 10) / 10;
     if (YCExportVolume(int(FChosen.size()), int(FDate1->date().daysTo(FDate2->date())), period, FTerm1->value(),
                        FTerm2->value(), step) > kYCExportMaxVolume) {
-        Message("错误", "一次提取的数据量太多，请重新设置！");
+        if (!Message("错误", "一次提取的数据量太多，请重新设置！"))
+            return false;
         ShowExportStep(1);
         return false;
     }
@@ -355,36 +367,41 @@ void TfrmNewBondCurveExportHistory::HandleExport(std::vector<TZrYCExportResultIt
     std::vector<std::string> band;
     FBar->setValue(80);
     const TYCExportOutcome outcome = BuildYCExportTable(FCurves, AResults, table, band);
+    // Every step below is modal: the dialog may go with its page meanwhile,
+    // and is then left alone.
     if (outcome != TYCExportOutcome::Ok) {
-        Message("错误", outcome == TYCExportOutcome::NoData ? "没有要导出的数据！请重新设置导出条件！"
-                                                            : "导出日期过多，请修改【时间范围】或【统计周期】。");
-        ShowExportStep(1);
+        if (Message("错误", outcome == TYCExportOutcome::NoData ? "没有要导出的数据！请重新设置导出条件！"
+                                                                : "导出日期过多，请修改【时间范围】或【统计周期】。"))
+            ShowExportStep(1);
         return;
     }
     FBar->setValue(100);
+    const QPointer<TfrmNewBondCurveExportHistory> self(this);
     std::optional<std::filesystem::path> file;
     if (AskSaveFile) {
         file = AskSaveFile();
-    } else {
-        const QString name = QFileDialog::getSaveFileName(this, "导出历史数据", {}, "Excel|*.xls");
-        if (!name.isEmpty())
-            file = std::filesystem::path(name.toStdString());
+    } else if (std::filesystem::path chosen = base::ui::B1UiHooks().SaveFile(this, {".xls", "Excel|*.xls", ""});
+               !chosen.empty()) {
+        file = std::move(chosen);
     }
+    if (!self)
+        return;
     if (!file) {
         accept();
         return;
     }
     if (base::HasInvalidFileNameChar(file->filename().string())) {
-        Message("提示", base::InvalidFileNameMessage());
         YCDebugMessage(YCLog(), "Export to Excel Error : " + base::InvalidFileNameMessage());
-        accept();
+        if (Message("提示", base::InvalidFileNameMessage()))
+            accept();
         return;
     }
     std::error_code ec;
     if (std::filesystem::exists(*file, ec)) {
         const std::string question = "该导出目录存在同文件名，是否要覆盖？";
-        const bool yes =
-            AskYesNo ? AskYesNo(question) : QMessageBox::question(this, "提示", q(question)) == QMessageBox::Yes;
+        const bool yes = AskYesNo ? AskYesNo(question) : core::ui::AskYesNo(this, "提示", q(question));
+        if (!self)
+            return;
         if (!yes) {
             accept();
             return;
@@ -392,12 +409,14 @@ void TfrmNewBondCurveExportHistory::HandleExport(std::vector<TZrYCExportResultIt
         std::filesystem::remove(*file, ec);
     }
     std::string error;
-    if (!WriteYCExportWorkbook(table, band, *file, error))
-        Message("提示", error);
-    else if (OnWritten)
+    if (!WriteYCExportWorkbook(table, band, *file, error)) {
+        if (!Message("提示", error))
+            return;
+    } else if (OnWritten) {
         OnWritten(*file);
-    else
+    } else {
         QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(file->string())));
+    }
     accept();
 }
 

@@ -71,7 +71,8 @@ private:
     void HandleExport(std::vector<TZrYCExportResultItem> AResults);
     bool AddNode(QTreeWidgetItem* AItem);
     void RefreshList();
-    void Message(const std::string& ACaption, const std::string& AText);
+    // A box; false when the dialog went while it was up.
+    bool Message(const std::string& ACaption, const std::string& AText);
     platform::ThreadAffinity FUiThread;
 
     base::TZrB1ThreadEnv FEnv;

@@ -9,7 +9,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -23,6 +23,8 @@
 #include "bond/yieldcurve/ui/uZrYCUiText.h"
 #include "bond/yieldcurve/ui/ufrmAddYCCurve.h"
 #include "core/format/ZrFormat.h"
+#include "core/ui/ModalSteps.h"
+#include "core/ui/OutsideText.h"
 
 namespace bond::yieldcurve::ui {
 
@@ -174,11 +176,13 @@ TfrmNewBondCurveTool::TfrmNewBondCurveTool(QWidget* AParent) : QWidget(AParent) 
 
 TfrmNewBondCurveTool::~TfrmNewBondCurveTool() { ClearModels(); }
 
-void TfrmNewBondCurveTool::Message(const std::string& ACaption, const std::string& AText) {
+bool TfrmNewBondCurveTool::Message(const std::string& ACaption, const std::string& AText) {
+    const QPointer<TfrmNewBondCurveTool> self(this);
     if (ShowMessage)
         ShowMessage(ACaption, AText);
     else
-        QMessageBox::warning(this, q(ACaption), q(AText));
+        core::ui::ShowBox(this, core::ui::BoxKind::Warning, q(ACaption), q(AText));
+    return self;
 }
 
 const std::vector<double>& TfrmNewBondCurveTool::KeyYears() const {
@@ -194,7 +198,8 @@ void TfrmNewBondCurveTool::SetSelTradeDate(const std::string& AValue) {
 }
 
 void TfrmNewBondCurveTool::SetCurveName(const std::string& AText) {
-    FCurveName->setText(q(AText));
+    // A curve's name from the service, or a template's from the user's file.
+    core::ui::SetOutsideText(FCurveName, AText);
     ArrangeToolbar();
 }
 
@@ -592,7 +597,11 @@ void TfrmNewBondCurveTool::RunOverlayDialog(TZrYCAddOption AOption) {
     FDialog->SetStyleTitle(AOption == TZrYCAddOption::ycapDiffrentCurve ? "叠加不同曲线" : "叠加不同时间曲线");
     FDialog->SetBondCurvesOption(FBondCurvesOption);
     FDialog->SetBasePickerEnabled(SystemOrTemplate != 0);
-    const int result = ExecDialog ? ExecDialog(*FDialog) : FDialog->exec();
+    // The dialog is modal: the tool, and the dialog with it, may go meanwhile.
+    const QPointer<TfrmNewBondCurveTool> self(this);
+    const std::optional<int> result = ExecDialog ? ExecDialog(*FDialog) : core::ui::ExecWatched(FDialog, true);
+    if (!self)
+        return;
     if (result != QDialog::Accepted) {
         FIsDiffrentCurve = false;
         return;
@@ -612,8 +621,14 @@ bool TfrmNewBondCurveTool::eventFilter(QObject* AWatched, QEvent* AEvent) {
         OnEditEnter();
     if (date && AEvent->type() == QEvent::FocusOut && OnEditExit)
         OnEditExit();
-    if (combo && AEvent->type() == QEvent::FocusOut && CheckTermText(true) && OnEditExit)
-        OnEditExit();
+    if (combo && AEvent->type() == QEvent::FocusOut) {
+        // A wrong term is said in a box: the tool may go meanwhile.
+        const QPointer<TfrmNewBondCurveTool> self(this);
+        if (!CheckTermText(true))
+            return !self;
+        if (OnEditExit)
+            OnEditExit();
+    }
     if ((date || combo) && AEvent->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(AEvent)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {

@@ -163,7 +163,8 @@ private:
     bool CheckCenterCurveIncluded() const;
     bool CheckTermText(bool AFocus);
     std::vector<TYCCurveEntry> Entries() const;
-    void Message(const std::string& ACaption, const std::string& AText);
+    // A box; false when the tool went while it was up.
+    bool Message(const std::string& ACaption, const std::string& AText);
 
     TBondCurve* FBondCurve = nullptr;
     TZrYCSetOption FBondCurvesOption;

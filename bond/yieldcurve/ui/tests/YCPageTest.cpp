@@ -7,14 +7,18 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QColorDialog>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QRadioButton>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QtTest/QTest>
@@ -432,6 +436,87 @@ TEST_F(YCPage, TheHistoryExportTakesFiveCurvesAndWritesTheWorkbook) {
     for (const auto& r : service.requests())
         monthly = monthly || r.command.find("periodType=2 yearSpace='0.0','1.0'") != std::string::npos;
     EXPECT_TRUE(monthly);
+}
+
+// Every modal step of the page and of what it opens: the history export and
+// its file dialog, the overlay dialog and its colour dialog, a template's
+// question. The page freed while one is up (the add-in's end, a closed
+// master page) frees it with itself, and nothing is touched afterwards.
+TEST_F(YCPage, APageFreedWhileAModalStepIsUpIsLeftAlone) {
+    // Frees the page once the modal window is the one `up` looks for.
+    QTimer poll;
+    std::function<bool(QWidget*)> up;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (page && up && up(QApplication::activeModalWidget()))
+            page.reset();
+    });
+    poll.start(5);
+    const auto openDrawn = [&] {
+        Open();
+        page->show();
+        return Pump([&] {
+            return page->ActiveTool() && !page->ActiveTool()->ChartPlan().Series.empty() &&
+                   !page->CurveNodes().empty() && !page->IsRunning();
+        });
+    };
+    const auto is = []<class T>(T*) { return [](QWidget* AModal) { return dynamic_cast<T*>(AModal) != nullptr; }; };
+
+    // The history export.
+    ASSERT_TRUE(openDrawn());
+    up = is(static_cast<TfrmNewBondCurveExportHistory*>(nullptr));
+    page->ExportHistoryClick();
+    EXPECT_TRUE(Pump([&] { return !page; }));
+
+    // Its file dialog, once the history came.
+    ASSERT_TRUE(openDrawn());
+    auto* dialog = new TfrmNewBondCurveExportHistory(page.get(), YCEnv());
+    dialog->ShowMessage = [&](const std::string&, const std::string& AText) { messages.push_back(AText); };
+    dialog->FillTree(page->CurveNodes());
+    dialog->Tree()->setCurrentItem(dialog->Tree()->findItems("国债", Qt::MatchExactly | Qt::MatchRecursive).first());
+    dialog->AddSelected();
+    dialog->NextClick();
+    dialog->StartDate()->setDate(QDate::currentDate().addDays(-365));
+    dialog->Monthly()->setChecked(true);
+    up = is(static_cast<QFileDialog*>(nullptr));
+    dialog->NextClick();
+    EXPECT_TRUE(Pump([&] { return !page; }));
+
+    // The overlay dialog, and the colour dialog over it.
+    ASSERT_TRUE(openDrawn());
+    up = is(static_cast<TfrmAddYCCurve*>(nullptr));
+    page->ActiveTool()->RunOverlayDialog(TZrYCAddOption::ycapDiffrentDate);
+    EXPECT_FALSE(page);
+    ASSERT_TRUE(openDrawn());
+    up = is(static_cast<QColorDialog*>(nullptr));
+    page->ActiveTool()->ExecDialog = [](TfrmAddYCCurve& ADialog) {
+        ADialog.show();
+        // A double click on a colour opens the colour dialog; the overlay
+        // dialog is gone when it returns.
+        QLabel* shape = ADialog.DateShape(2);
+        QMouseEvent click(QEvent::MouseButtonDblClick, QPointF(2, 2), shape->mapToGlobal(QPointF(2, 2)), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(shape, &click);
+        return int(QDialog::Rejected);
+    };
+    page->ActiveTool()->RunOverlayDialog(TZrYCAddOption::ycapDiffrentDate);
+    EXPECT_FALSE(page);
+
+    // A template's question.
+    ASSERT_TRUE(openDrawn());
+    page->TemplateTree()->setCurrentItem(page->TemplateTree()->topLevelItem(0));
+    up = is(static_cast<QMessageBox*>(nullptr));
+    page->DeleteTemplateClick();
+    EXPECT_FALSE(page);
+}
+
+// A curve's name comes from the service, a template's from the user's file:
+// a name that reads as markup shows as its characters.
+TEST_F(YCPage, TheCurvesNameShowsAsItsCharacters) {
+    Open();
+    ASSERT_TRUE(Pump([&] { return page->ActiveTool() && page->ActiveTool()->BondCurve(); }));
+    page->ActiveTool()->SetCurveName("<b>x</b>");
+    EXPECT_EQ(page->ActiveTool()->CurveNameLabel()->text().toStdString(), "<b>x</b>");
+    EXPECT_EQ(page->ActiveTool()->CurveNameLabel()->textFormat(), Qt::PlainText);
 }
 
 }  // namespace
