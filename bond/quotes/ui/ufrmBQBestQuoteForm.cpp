@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSplitter>
 #include <QTabWidget>
@@ -419,7 +420,11 @@ void TfrmBQBestQuoteForm::tmMainTimer() {
 void TfrmBQBestQuoteForm::btnMoreSelClick() {
     btnMoreSel->setEnabled(false);
     TBQFilterCondition condition = FFilterCondition;
+    // The dialog is modal: the form may go with its page meanwhile.
+    const QPointer<TfrmBQBestQuoteForm> self(this);
     const bool ok = RunFilterDialog ? RunFilterDialog(condition) : TfrmBQFilter::Execute(this, condition, TodayYmd());
+    if (!self)
+        return;
     if (ok) {
         FFilterCondition = condition;
         QueryMainGrid();
@@ -428,9 +433,11 @@ void TfrmBQBestQuoteForm::btnMoreSelClick() {
 }
 
 void TfrmBQBestQuoteForm::btnFunctionsClick() {
+    // The dialog is modal: the form may go with its page meanwhile.
+    const QPointer<TfrmBQBestQuoteForm> self(this);
     const bool ok =
         RunColumnChooser ? RunColumnChooser(FGridName) : TfrmBQBestQuoteFormFunctions::Execute(this, Env(), FGridName);
-    if (!ok)
+    if (!self || !ok)
         return;
     LoadGridLayout(FMainGrid->bqGrid(), FGridName);
     FixFirstBand();

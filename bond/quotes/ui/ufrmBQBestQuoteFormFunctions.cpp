@@ -11,6 +11,7 @@
 #include "bond/quotes/uZrBQDataThread.h"
 #include "bond/quotes/uZrBQGlobal.h"
 #include "bond/quotes/uZrBQGridInfo.h"
+#include "core/ui/ModalSteps.h"
 #include "core/ui/ZrQtBoundary.h"
 #include "core/xml/XmlHelpers.h"
 #include "platform/file/AtomicFile.h"
@@ -86,10 +87,12 @@ TfrmBQBestQuoteFormFunctions::TfrmBQBestQuoteFormFunctions(QWidget* AParent, TBQ
 }
 
 bool TfrmBQBestQuoteFormFunctions::Execute(QWidget* AParent, const TBQFormEnv& AEnv, const std::string& AGridName) {
-    TfrmBQBestQuoteFormFunctions dialog(AParent, AEnv);
-    dialog.GridName = AGridName;
-    dialog.FillFunctions();
-    return dialog.exec() == QDialog::Accepted;
+    // On the heap and watched: a parent freed while the dialog is up frees
+    // it, and the answer is then a cancel.
+    auto* dialog = new TfrmBQBestQuoteFormFunctions(AParent, AEnv);
+    dialog->GridName = AGridName;
+    dialog->FillFunctions();
+    return core::ui::ExecWatched(dialog) == QDialog::Accepted;
 }
 
 void TfrmBQBestQuoteFormFunctions::FillFunctions() {

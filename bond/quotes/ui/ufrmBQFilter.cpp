@@ -6,8 +6,10 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 
+#include "core/ui/ModalSteps.h"
 #include "core/ui/ZrQtBoundary.h"
 #include "platform/text/Text.h"
 
@@ -93,14 +95,17 @@ TfrmBQFilter::TfrmBQFilter(QWidget* AParent, std::string ATodayYmd) : QDialog(AP
 }
 
 bool TfrmBQFilter::Execute(QWidget* AParent, TBQFilterCondition& ACondition, const std::string& ATodayYmd) {
-    TfrmBQFilter dialog(AParent, ATodayYmd);
-    dialog.InitMaxTradeDayCount(10);
+    // On the heap and watched: a parent freed while the dialog is up frees
+    // it, and the answer is then a cancel.
+    const QPointer<TfrmBQFilter> dialog = new TfrmBQFilter(AParent, ATodayYmd);
+    dialog->InitMaxTradeDayCount(10);
     if (!ACondition.IsNewCondition)
-        dialog.SetFilterCondition(ACondition);
-    if (dialog.exec() != QDialog::Accepted)
-        return false;
-    ACondition = dialog.FilterCondition();
-    return true;
+        dialog->SetFilterCondition(ACondition);
+    const bool accepted = core::ui::ExecWatched(dialog, true) == QDialog::Accepted;
+    if (accepted)
+        ACondition = dialog->FilterCondition();
+    delete dialog.data();
+    return accepted;
 }
 
 void TfrmBQFilter::InitMaxTradeDayCount(int AMaxDayCount) {

@@ -8,7 +8,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSplitter>
@@ -20,6 +19,7 @@
 #include "bond/base/ui/uZrB1Grid.h"
 #include "bond/base/ui/uZrB1GridExport.h"
 #include "bond/base/ui/uZrB1GridView.h"
+#include "bond/base/ui/uZrB1UiHooks.h"
 #include "bond/quotes/uZrBQModules.h"
 #include "bond/quotes/ui/uZrBQControls.h"
 #include "bond/quotes/ui/ufrmBQGlobalBasePage.h"
@@ -228,7 +228,7 @@ void TfrmSHBQModuleFrame::QueryData() {
         if (ShowMessage)
             ShowMessage(text);
         else
-            QMessageBox::information(this, QString::fromUtf8("提示"), QString::fromStdString(text));
+            base::ui::ShowB1Message(this, text);
         return;
     }
     ToggleQueryButton();

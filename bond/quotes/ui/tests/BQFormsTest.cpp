@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
@@ -455,6 +456,29 @@ TEST_F(BQForms, AFormFreedWhileItsQueriesRun) {
     delete late;
     manager->Window().pump();
     SUCCEED();
+}
+
+// The filter and the column chooser are modal: a form freed while one is up
+// (its page closed) frees it with itself, and the form is not touched after.
+TEST_F(BQForms, AFormFreedWhileItsFilterOrColumnChooserIsUpIsLeftAlone) {
+    for (const bool columns : {false, true}) {
+        SCOPED_TRACE(columns);
+        QPointer<TfrmBQBestQuoteForm> form(TfrmBQBestQuoteForm::Create<TfrmBQBestQuoteForm>(FormEnv(), nullptr));
+        ASSERT_TRUE(Laid(*form));
+        bool shown = false;
+        QTimer::singleShot(0, qApp, [&] {
+            shown = QApplication::activeModalWidget() != nullptr;
+            delete form.data();
+        });
+        if (columns)
+            form->btnFunctionsClick();
+        else
+            form->btnMoreSelClick();
+        EXPECT_TRUE(shown);
+        EXPECT_FALSE(form);
+        ASSERT_TRUE(testkit::waitFor([&] { return manager->Running() == 0; }));
+        manager->Window().pump();
+    }
 }
 
 }  // namespace

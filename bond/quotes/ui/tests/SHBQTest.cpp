@@ -211,5 +211,25 @@ TEST_F(SHBQPage, APageFreedWhileItsGridsAreAskedGetsNothingLate) {
         manager->Window().pump();
 }
 
+// The range's box is modal: a page freed while it is up frees it with
+// itself.
+TEST_F(SHBQPage, APageFreedWhileItsBoxIsUpIsLeftAlone) {
+    auto page = std::make_unique<TfrmSHBQGlobalMainPage>(nullptr, FormEnv());
+    page->MainFrame()->pgeMain->setCurrentIndex(3);
+    TfrmSHBQModuleFrame* deals = page->MainFrame()->ModuleFrame(3);
+    ASSERT_TRUE(deals);
+    ASSERT_TRUE(PumpUntil([&] { return !deals->Grid()->b1Grid().ReportName.empty(); }));
+    deals->dtEnd->setDate(deals->dtStart->date().addDays(-1));
+    bool shown = false;
+    QTimer::singleShot(0, qApp, [&] {
+        shown = QApplication::activeModalWidget() != nullptr;
+        page.reset();
+    });
+    deals->QueryData();
+    EXPECT_TRUE(shown);
+    EXPECT_FALSE(page);
+    ASSERT_TRUE(PumpUntil([&] { return manager->Running() == 0; }));
+}
+
 }  // namespace
 }  // namespace bond::quotes::ui
