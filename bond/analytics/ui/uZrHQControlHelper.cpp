@@ -12,6 +12,7 @@
 #include "bond/yieldcurve/uZrYCConfig.h"
 #include "core/contracts/ICache.h"
 #include "core/contracts/IContext.h"
+#include "core/ui/OutsideText.h"
 #include "core/ui/ZrQtBoundary.h"
 #include "widgets/pageframe/GraphicsFrameEx.h"
 
@@ -296,7 +297,8 @@ TfrmConvertibleBondTrendForm::~TfrmConvertibleBondTrendForm() {
 void TfrmConvertibleBondTrendForm::SetConvertibleBond(const std::string& AZelmCode) {
     FThread.check();
     FBond = AZelmCode;
-    lblBond->setText(QString::fromStdString("转债：" + AZelmCode + " " + base::GetSecurityName(FContext, AZelmCode)));
+    // The code and name come from the service: shown as they are.
+    core::ui::SetOutsideText(lblBond, "转债：" + AZelmCode + " " + base::GetSecurityName(FContext, AZelmCode));
     if (FConvertibleBondTrendHelper && FConvertibleBondTrendHelper->SetFirstParam(AZelmCode))
         FConvertibleBondTrendHelper->ShowHQControl();
 }
@@ -304,8 +306,7 @@ void TfrmConvertibleBondTrendForm::SetConvertibleBond(const std::string& AZelmCo
 void TfrmConvertibleBondTrendForm::SetRelatedStock(const std::string& AStockCode) {
     FThread.check();
     FStock = AStockCode;
-    lblStock->setText(
-        QString::fromStdString("正股：" + AStockCode + " " + base::GetSecurityName(FContext, AStockCode)));
+    core::ui::SetOutsideText(lblStock, "正股：" + AStockCode + " " + base::GetSecurityName(FContext, AStockCode));
     if (FRelatedStockTrendHelper && FRelatedStockTrendHelper->SetFirstParam(AStockCode))
         FRelatedStockTrendHelper->ShowHQControl();
 }

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -301,11 +302,9 @@ void TfrmCBACalculatorFrame::rbAtTermCurveClick() {
     FOldSelectCurve = cbbSelectCurve->currentText().toStdString();
 }
 
-void TfrmCBACalculatorFrame::Message(const char* AChinese, const char* AEnglish) {
-    auto& box = base::ui::B1UiHooks().MessageBox;
-    if (box)
-        box(this, base::GetLangText(FEnv.Context, AChinese, AEnglish),
-            base::GetLangText(FEnv.Context, kCBACalcCaption, kCBACalcCaptionEN), base::ui::TZrB1BoxKind::Information);
+bool TfrmCBACalculatorFrame::Message(const char* AChinese, const char* AEnglish) {
+    return base::ui::ShowB1Message(this, base::GetLangText(FEnv.Context, AChinese, AEnglish),
+                                   base::GetLangText(FEnv.Context, kCBACalcCaption, kCBACalcCaptionEN));
 }
 
 void TfrmCBACalculatorFrame::edtSecurityIDEnter() {
@@ -322,7 +321,8 @@ void TfrmCBACalculatorFrame::edtSecurityIDExit() {
     std::string text = textOf(edtSecurityID);
     const bool blank = platform::text::trim(text).empty();
     if (!blank && !base::IsConvertibleBond(FEnv.Context, text)) {
-        Message("你输入证券不是可转债", "Please input convertible bond code");
+        if (!Message("你输入证券不是可转债", "Please input convertible bond code"))
+            return;
         edtSecurityID->clear();
         edtSecurityID->setFocus();
         return;
@@ -424,11 +424,13 @@ void TfrmCBACalculatorFrame::mniClearClick() {
     if (grid.Nodes().Count() == 0)
         return;
     auto& box = base::ui::B1UiHooks().MessageBox;
+    // The question is modal: the frame may go meanwhile.
+    const QPointer<TfrmCBACalculatorFrame> self(this);
     const bool sure =
         box &&
         box(this, base::GetLangText(FEnv.Context, "确信要清空所有的已存结果？", "Sure Clear Saved Result Data？"),
             base::GetLangText(FEnv.Context, kCBACalcCaption, kCBACalcCaptionEN), base::ui::TZrB1BoxKind::Question);
-    if (!sure)
+    if (!self || !sure)
         return;
     grid.Nodes().Clear();
     grid.UpdateGridLayout();

@@ -80,7 +80,8 @@ private:
     void ClearResults();
     void ShowResults();
     std::string DayText() const;
-    void Message(const char* AChinese, const char* AEnglish);
+    // A box; false when the frame went while it was up.
+    bool Message(const char* AChinese, const char* AEnglish);
 
     TCBAEnv FEnv;
     std::string FOldZelmCode, FOldAnalyseDay, FOldSelectCurve, FOldNumber;

@@ -381,8 +381,8 @@ void TfrmCBAPriceFrame::edtCodeExit() {
         SetRed(*edtCode, false);
     } else if (!IsRed(*edtCode)) {
         SetRed(*edtCode, true);
-        Warn("请输入可转债代码", "Please input convertible bond code");
-        edtCode->setFocus();
+        if (Warn("请输入可转债代码", "Please input convertible bond code"))
+            edtCode->setFocus();
     }
 }
 
@@ -423,11 +423,9 @@ void TfrmCBAPriceFrame::ParamEditExit(QLineEdit& AEdit) {
     if (AEdit.property("warned").toString() == AEdit.text())
         return;
     AEdit.setProperty("warned", AEdit.text());
-    if (state == TCBAEditState::NotNumber)
-        Warn("非法字符", "InCorrect Char");
-    else
-        Warn("不支持负数", "Negative char is not support");
-    AEdit.setFocus();
+    if (state == TCBAEditState::NotNumber ? Warn("非法字符", "InCorrect Char")
+                                          : Warn("不支持负数", "Negative char is not support"))
+        AEdit.setFocus();
 }
 
 bool TfrmCBAPriceFrame::CheckInputs() {
@@ -438,11 +436,9 @@ bool TfrmCBAPriceFrame::CheckInputs() {
     if (failed < 0)
         return true;
     QLineEdit* edits[] = {edtCode, edtConversionPrice, edtStockPrice, edtVolatility, edtFiskFree, edtDiscountRate};
-    if (failed == 0)
-        Warn("请输入可转债代码", "Please input convertible bond code");
-    else
-        Warn("请输入非负实数", "Please input positive number");
-    edits[failed]->setFocus();
+    if (failed == 0 ? Warn("请输入可转债代码", "Please input convertible bond code")
+                    : Warn("请输入非负实数", "Please input positive number"))
+        edits[failed]->setFocus();
     return false;
 }
 
@@ -494,11 +490,10 @@ void TfrmCBAPriceFrame::btnShowDetailClick() {
 
 void TfrmCBAPriceFrame::btnCalcRemarkClick() { base::ui::OpenB1HelpDocument(FEnv.Context, kHelpDocument); }
 
-void TfrmCBAPriceFrame::Warn(const char* AChinese, const char* AEnglish) {
-    auto& box = base::ui::B1UiHooks().MessageBox;
-    if (box)
-        box(this, base::GetLangText(FEnv.Context, AChinese, AEnglish),
-            base::GetLangText(FEnv.Context, kCBAPriceCaption, kCBAPriceCaptionEN), base::ui::TZrB1BoxKind::Error);
+bool TfrmCBAPriceFrame::Warn(const char* AChinese, const char* AEnglish) {
+    return base::ui::ShowB1Message(this, base::GetLangText(FEnv.Context, AChinese, AEnglish),
+                                   base::GetLangText(FEnv.Context, kCBAPriceCaption, kCBAPriceCaptionEN),
+                                   base::ui::TZrB1BoxKind::Error);
 }
 
 bool TfrmCBAPriceFrame::IsRed(const QLineEdit& AEdit) { return AEdit.property("red").toBool(); }

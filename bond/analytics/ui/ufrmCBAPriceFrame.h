@@ -84,7 +84,8 @@ private:
     void TakeCode(const std::string& AText);
     // The check before a calculation; false after its message.
     bool CheckInputs();
-    void Warn(const char* AChinese, const char* AEnglish);
+    // An error box; false when the frame went while it was up.
+    bool Warn(const char* AChinese, const char* AEnglish);
     void SetRed(QLineEdit& AEdit, bool ARed);
     void SetTag(QLineEdit& AEdit, int ATag);
     bool InBondList(const std::string& ACode) const;

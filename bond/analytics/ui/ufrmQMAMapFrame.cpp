@@ -23,6 +23,8 @@
 #include "bond/base/ui/uZrB1UiUtils.h"
 #include "bond/yieldcurve/uZrYCConfig.h"
 #include "bond/yieldcurve/uZrYCThreads.h"
+#include "core/ui/ModalSteps.h"
+#include "core/ui/OutsideText.h"
 #include "core/ui/ZrQtBoundary.h"
 #include "screener/broker/PelmoResponse.h"
 
@@ -511,7 +513,7 @@ TfrmQMAMapFrame::TfrmQMAMapFrame(TCBAEnv AEnv, QWidget* AParent) : TfrmQMABaseFr
     connect(btnSelectYC, &QPushButton::clicked, this, [this] {
         core::Guarded(this, [this] {
             if (TfrmQMAYCTree* picker = FrmYCTree())
-                picker->exec();
+                core::ui::ExecWatched(picker, true);
         });
     });
     connect(btnZoomInOut, &QPushButton::clicked, this, [this] {
@@ -817,7 +819,8 @@ void TfrmQMAMapFrame::PointClicked(const std::string& ASeriesName, const std::st
     prices.Nodes().Clear();
     lblZelmCode->clear();
     const TQMAPriceList list = QMAPriceRows(rows, code, AXLabel);
-    lblZelmCode->setText(QString::fromStdString(list.Label));
+    // A bond's code and name as the service gave them.
+    core::ui::SetOutsideText(lblZelmCode, list.Label);
     for (const auto& row : list.Rows) {
         TZrF9DataGridNode* node = prices.Nodes().AddNode();
         if (prices.Columns().ColumnCount() >= 6)

@@ -19,6 +19,7 @@
 #include "bond/calc/ui/uZrBCGridView.h"
 #include "bond/calc/ui/uZrBCRepoBox.h"
 #include "bond/calc/ui/ufrmBC4BondManager.h"
+#include "core/ui/ModalSteps.h"
 #include "core/ui/ZrQtBoundary.h"
 #include "export/zmcombo/uZrZMComboBox.h"
 #include "platform/text/Text.h"
@@ -172,7 +173,9 @@ TfrmBC4Frame::TfrmBC4Frame(QWidget* AParent, QWidget* ACompareParent)
     FBuyType = kBCOutrightRepoText;
     cbbBuyType->OnChange = [this] { cbbBuyTypeChange(); };
     QObject::connect(btnCalc, &QPushButton::clicked, this, [this] { core::Guarded(this, [&] { btnCalcClick(); }); });
-    ExecBondManager = [](TfrmBC4BondManager& ADialog) { return ADialog.exec(); };
+    ExecBondManager = [](TfrmBC4BondManager& ADialog) {
+        return core::ui::ExecWatched(&ADialog, true).value_or(QDialog::Rejected);
+    };
     QueryGrids();
 }
 

@@ -16,6 +16,7 @@
 #include "core/contracts/ISession.h"
 #include "core/contracts/ZrExceptions.h"
 #include "core/sector/uZrToolsSector.h"
+#include "core/ui/ModalSteps.h"
 
 namespace bond::calc::ui {
 
@@ -67,17 +68,14 @@ TfrmBCGlobalMainPage::TfrmBCGlobalMainPage(QWidget* AParent, IZrContext* AContex
         const QPointer<b::ui::TfrmBCSector> form = new b::ui::TfrmBCSector(FContext.get(), AOwner);
         form->setWindowTitle(QString::fromUtf8("选择债券"));
         form->setWindowFlag(Qt::WindowStaysOnTopHint);
-        const bool accepted = form->exec() == QDialog::Accepted;
-        std::vector<std::string> chosen = accepted && form ? form->SelectedEntries() : std::vector<std::string>{};
+        const bool accepted = core::ui::ExecWatched(form, true) == QDialog::Accepted;
+        std::vector<std::string> chosen = accepted ? form->SelectedEntries() : std::vector<std::string>{};
         delete form.data();
         return chosen;
     };
     EditTaxRates = TaxDialogHook() ? TaxDialogHook() : [this](QWidget* AOwner) {
-        const QPointer<TfrmBCTaxRateEnactment> dialog =
-            new TfrmBCTaxRateEnactment(AOwner, b::GetContextUserPath(FContext.get()));
-        const bool accepted = dialog->exec() == QDialog::Accepted && dialog;
-        delete dialog.data();
-        return accepted;
+        auto* dialog = new TfrmBCTaxRateEnactment(AOwner, b::GetContextUserPath(FContext.get()));
+        return core::ui::ExecWatched(dialog) == QDialog::Accepted;
     };
     FTaxCalc = std::make_unique<TZrBCTaxCalc>(BCContextLookup(FContext.get()));
     FTaxCalc->OnLog = [](const std::string& AText) { TZrBCLog::Add(AText); };

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QTabWidget>
 #include <filesystem>
 
@@ -239,6 +240,20 @@ TEST_F(CBAPage, ModulesOnFirstVisitSelectionsAndTheEmbeddedForms) {
     const std::size_t made = invoke->frames.size();
     delete page;
     EXPECT_EQ(invoke->freed, static_cast<int>(made));
+}
+
+// The bond's and the stock's names come from the cache the service fills: a
+// name that reads as markup shows as its characters.
+TEST_F(CBAPage, TheTrendsNamesShowAsTheirCharacters) {
+    context->bonds->security("110003.SH", "<b>x</b>", "K");
+    context->bonds->security("600000.SH", "<img src=\"file:///etc/x.png\">", "A");
+    TfrmConvertibleBondTrendForm form(nullptr, context.get(), Source());
+    form.SetConvertibleBond("110003.SH");
+    form.SetRelatedStock("600000.SH");
+    EXPECT_EQ(form.lblBond->text().toStdString(), "转债：110003.SH <b>x</b>");
+    EXPECT_EQ(form.lblStock->text().toStdString(), "正股：600000.SH <img src=\"file:///etc/x.png\">");
+    EXPECT_EQ(form.lblBond->textFormat(), Qt::PlainText);
+    EXPECT_EQ(form.lblStock->textFormat(), Qt::PlainText);
 }
 
 }  // namespace

@@ -199,6 +199,17 @@ TEST_F(QMAMap, CurveBandCloudsYearsAndTheClickedPrices) {
     const std::string label = map.lblZelmCode->text().toStdString();
     EXPECT_EQ(label.rfind(code + "[", 0), 0u) << label;
     EXPECT_EQ(label.back(), ']');
+    // A name that reads as markup shows as its characters.
+    {
+        TZrB1Grid& detail = map.FDetailGrid->b1Grid();
+        const std::vector<TQMADetailQuote> rows = map.DetailRows();
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            if (rows[i].Code == code)
+                detail.Nodes().GetNode(int(i))->SetValue(detail.GetColumn("name")->Tag(), std::string("<b>x</b>"));
+        map.PointClicked("BuyQuote", buy->Data[0].Mark, buy->Data[0].ob);
+        EXPECT_EQ(map.lblZelmCode->text().toStdString(), code + "[<b>x</b>]");
+        EXPECT_EQ(map.lblZelmCode->textFormat(), Qt::PlainText);
+    }
     EXPECT_FALSE(prices.Nodes().GetNode(1)->GetValue(prices.GetColumn("company")->Tag()).empty())
         << "the sell side's company, read from \"sellCopmany\"";
     EXPECT_EQ(prices.Nodes().GetNode(1)->GetValue(prices.GetColumn("side")->Tag()), "卖出");
