@@ -43,6 +43,8 @@ void ApplySessionToChannel(core::TGlobeCommIntfC& AComm, IZrSession* ASession) {
 }
 
 TZrResponseStatus StatusOfFailure(const std::string& AErrorText) {
+    if (AErrorText == "Canceled")
+        return rsCancel;
     if (AErrorText.find("timed out") != std::string::npos)
         return rsTimeout;
     const std::string http = "HTTP Error:";
@@ -205,13 +207,20 @@ void TZrVaskoComm::Execute(bool APost, TZrDataReq* ADataReq, const TStringList& 
         return;
     std::string answer, error;
     bool ok;
+    // A request its caller can stop goes through a channel that can stop it.
+    auto* stoppable = ADataReq->FAbort ? dynamic_cast<core::IStoppableComm*>(vasko.get()) : nullptr;
     if (APost) {
         std::string body =
             !ADataReq->FPostStream.empty() ? ADataReq->FPostStream : platform::text::utf8ToCp936(ADataReq->FPostData);
-        ok = vasko->ExecuteByPost(server.Host, server.Port, ADataReq->FAction, std::move(body), FTimeout, answer, error,
-                                  false);
+        ok = stoppable ? stoppable->ExecuteByPostStoppable(server.Host, server.Port, ADataReq->FAction, std::move(body),
+                                                           FTimeout, answer, error, false, *ADataReq->FAbort)
+                       : vasko->ExecuteByPost(server.Host, server.Port, ADataReq->FAction, std::move(body), FTimeout,
+                                              answer, error, false);
     } else {
-        ok = vasko->ExecuteByGet(server.Host, server.Port, ADataReq->FAction, FTimeout, answer, error, false);
+        ok = stoppable
+                 ? stoppable->ExecuteByGetStoppable(server.Host, server.Port, ADataReq->FAction, FTimeout, answer,
+                                                    error, false, *ADataReq->FAbort)
+                 : vasko->ExecuteByGet(server.Host, server.Port, ADataReq->FAction, FTimeout, answer, error, false);
     }
     if (!ok) {
         AStatusCode = StatusOfFailure(error);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -38,6 +39,10 @@ struct TZrDataReq {
     std::string FLocalFile;
     bool FCompressed = true;
     bool FEncrypted = false;
+    // A caller's flag, read while a blocking transfer runs: set from another
+    // thread, it stops the transfer (a communication object that cannot stop
+    // one lets it run to its end). Not owned; outlives the call.
+    const std::atomic<bool>* FAbort = nullptr;
 };
 using PZrDataReq = TZrDataReq*;
 

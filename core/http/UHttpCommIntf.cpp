@@ -245,6 +245,34 @@ int TGlobeCommIntfC::RunningCount() {
 bool TGlobeCommIntfC::ExecuteByGet(const std::string& isHostName, std::int32_t iiPort, const std::string& isScript,
                                    std::int32_t iiTimeout, std::string& ocResultStream, std::string& osErrInfo,
                                    bool ASecure) {
+    return BlockingGet(isHostName, iiPort, isScript, iiTimeout, ocResultStream, osErrInfo, ASecure, nullptr);
+}
+
+bool TGlobeCommIntfC::ExecuteByPost(const std::string& isHostName, std::int32_t iiPort, const std::string& isScript,
+                                    std::string APostStream, std::int32_t iiTimeout, std::string& ocResultStream,
+                                    std::string& osErrInfo, bool ASecure) {
+    return BlockingPost(isHostName, iiPort, isScript, std::move(APostStream), iiTimeout, ocResultStream, osErrInfo,
+                        ASecure, nullptr);
+}
+
+bool TGlobeCommIntfC::ExecuteByGetStoppable(const std::string& isHostName, std::int32_t iiPort,
+                                            const std::string& isScript, std::int32_t iiTimeout,
+                                            std::string& ocResultStream, std::string& osErrInfo, bool ASecure,
+                                            const std::atomic<bool>& AStop) {
+    return BlockingGet(isHostName, iiPort, isScript, iiTimeout, ocResultStream, osErrInfo, ASecure, &AStop);
+}
+
+bool TGlobeCommIntfC::ExecuteByPostStoppable(const std::string& isHostName, std::int32_t iiPort,
+                                             const std::string& isScript, std::string APostStream,
+                                             std::int32_t iiTimeout, std::string& ocResultStream,
+                                             std::string& osErrInfo, bool ASecure, const std::atomic<bool>& AStop) {
+    return BlockingPost(isHostName, iiPort, isScript, std::move(APostStream), iiTimeout, ocResultStream, osErrInfo,
+                        ASecure, &AStop);
+}
+
+bool TGlobeCommIntfC::BlockingGet(const std::string& isHostName, std::int32_t iiPort, const std::string& isScript,
+                                  std::int32_t iiTimeout, std::string& ocResultStream, std::string& osErrInfo,
+                                  bool ASecure, const std::atomic<bool>* AStop) {
     THttpComm comm;
     {
         std::lock_guard lock(m_lock);
@@ -254,14 +282,18 @@ bool TGlobeCommIntfC::ExecuteByGet(const std::string& isHostName, std::int32_t i
     }
     comm.ServerName = isHostName;
     comm.ServerPort = iiPort;
-    return RunBlocking(osErrInfo, [&](std::string& contentInfo) {
+    comm.SetStop(AStop);
+    const bool ok = RunBlocking(osErrInfo, [&](std::string& contentInfo) {
         return comm.HttpGet(isScript, iiTimeout, ocResultStream, osErrInfo, contentInfo, ASecure);
     });
+    if (!ok && AStop && AStop->load())
+        osErrInfo = "Canceled";
+    return ok;
 }
 
-bool TGlobeCommIntfC::ExecuteByPost(const std::string& isHostName, std::int32_t iiPort, const std::string& isScript,
-                                    std::string APostStream, std::int32_t iiTimeout, std::string& ocResultStream,
-                                    std::string& osErrInfo, bool ASecure) {
+bool TGlobeCommIntfC::BlockingPost(const std::string& isHostName, std::int32_t iiPort, const std::string& isScript,
+                                   std::string APostStream, std::int32_t iiTimeout, std::string& ocResultStream,
+                                   std::string& osErrInfo, bool ASecure, const std::atomic<bool>* AStop) {
     THttpComm comm;
     {
         std::lock_guard lock(m_lock);
@@ -270,9 +302,13 @@ bool TGlobeCommIntfC::ExecuteByPost(const std::string& isHostName, std::int32_t 
     }
     comm.ServerName = isHostName;
     comm.ServerPort = iiPort;
-    return RunBlocking(osErrInfo, [&](std::string& contentInfo) {
+    comm.SetStop(AStop);
+    const bool ok = RunBlocking(osErrInfo, [&](std::string& contentInfo) {
         return comm.HttpPost(isScript, APostStream, iiTimeout, ocResultStream, osErrInfo, contentInfo, ASecure);
     });
+    if (!ok && AStop && AStop->load())
+        osErrInfo = "Canceled";
+    return ok;
 }
 
 void TGlobeCommIntfC::CleanUp() {

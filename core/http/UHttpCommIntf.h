@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -59,6 +60,19 @@ public:
     virtual std::string GetFixedHttpHeader() = 0;
 };
 
+// The blocking transfers of a communication object that the caller can stop
+// from another thread: AStop is read while the transfer runs, and a stopped
+// transfer fails with "Canceled".
+class ZR_INTERFACE IStoppableComm : public virtual IZrUnknown {
+public:
+    virtual bool ExecuteByGetStoppable(const std::string& isHostName, std::int32_t iiPort, const std::string& isScript,
+                                       std::int32_t iiTimeout, std::string& ocResultStream, std::string& osErrInfo,
+                                       bool ASecure, const std::atomic<bool>& AStop) = 0;
+    virtual bool ExecuteByPostStoppable(const std::string& isHostName, std::int32_t iiPort, const std::string& isScript,
+                                        std::string APostStream, std::int32_t iiTimeout, std::string& ocResultStream,
+                                        std::string& osErrInfo, bool ASecure, const std::atomic<bool>& AStop) = 0;
+};
+
 // Where every HTTP client of the program finds the own-host policy and the
 // CA file: the communication object implements it.
 class ZR_INTERFACE IHttpSettingsSource : public virtual IZrUnknown {
@@ -84,7 +98,7 @@ struct RequestStruct {
 
 // Six workers over one first-in-first-out queue. Submission, Abort,
 // IsJobBlocked and CleanUp come from any thread; callbacks run on workers.
-class TGlobeCommIntfC : public TZrRefCounted, public IComm, public IHttpSettingsSource {
+class TGlobeCommIntfC : public TZrRefCounted, public IComm, public IStoppableComm, public IHttpSettingsSource {
 public:
     static constexpr int kWorkerCount = 6;
 
@@ -107,6 +121,12 @@ public:
     bool ExecuteByPost(const std::string& isHostName, std::int32_t iiPort, const std::string& isScript,
                        std::string APostStream, std::int32_t iiTimeout, std::string& ocResultStream,
                        std::string& osErrInfo, bool ASecure) override;
+    bool ExecuteByGetStoppable(const std::string& isHostName, std::int32_t iiPort, const std::string& isScript,
+                               std::int32_t iiTimeout, std::string& ocResultStream, std::string& osErrInfo,
+                               bool ASecure, const std::atomic<bool>& AStop) override;
+    bool ExecuteByPostStoppable(const std::string& isHostName, std::int32_t iiPort, const std::string& isScript,
+                                std::string APostStream, std::int32_t iiTimeout, std::string& ocResultStream,
+                                std::string& osErrInfo, bool ASecure, const std::atomic<bool>& AStop) override;
     void CleanUp() override;
     void SetProxyInfo(const TProxyInfo& proxy) override;
     TProxyInfo GetProxyInfo() override;
@@ -124,6 +144,13 @@ private:
         RequestStruct* job = nullptr;
         THttpComm* comm = nullptr;
     };
+    // The blocking transfers, stopped by *AStop when it is given.
+    bool BlockingGet(const std::string& isHostName, std::int32_t iiPort, const std::string& isScript,
+                     std::int32_t iiTimeout, std::string& ocResultStream, std::string& osErrInfo, bool ASecure,
+                     const std::atomic<bool>* AStop);
+    bool BlockingPost(const std::string& isHostName, std::int32_t iiPort, const std::string& isScript,
+                      std::string APostStream, std::int32_t iiTimeout, std::string& ocResultStream,
+                      std::string& osErrInfo, bool ASecure, const std::atomic<bool>* AStop);
     std::uint32_t Submit(std::unique_ptr<RequestStruct> request);
     void WorkerLoop(int slot);
     void RunRequest(int slot, std::unique_ptr<RequestStruct> request);

@@ -151,7 +151,7 @@ bool TShortInetConnection::Execute(TWininetInfo& AInfo) {
     req.userAgent = FInfo.wwiAgent;
     req.maxRedirects = 10;
     req.decodeContent = true;
-    req.abort = &FAbort;
+    req.abort = Stop ? Stop : &FAbort;
 
     // The fixed header carries the session: only the system's own hosts get it.
     req.ownHostHeaderLines = headerLines(FInfo.wwiHttpHeader);
@@ -234,7 +234,7 @@ bool TShortInetConnection::Execute(TWininetInfo& AInfo) {
 
     const platform::http::Response resp = platform::http::perform(req);
     bool ok = false;
-    if (resp.failure == Failure::Aborted || FAbort) {
+    if (resp.failure == Failure::Aborted || Abort()) {
         // An abort records no cause and leaves the record reset.
         FInfo.wwiError = 0;
         FInfo.wwiCause = wwecNil;
@@ -296,7 +296,7 @@ bool TShortInetConnection::Execute(TWininetInfo& AInfo) {
     if (OnDataReadSized)
         OnDataReadSized(FSize, FTotal);
     NotifyProgress();
-    return ok && !FAbort;
+    return ok && !Abort();
 }
 
 THttpComm::THttpComm() : FHttpCon(std::make_unique<TShortInetConnection>()) {}

@@ -124,9 +124,12 @@ public:
     // What went wrong in the last Execute, for failures that have no system
     // text (a refused redirect, an answer past its cap); empty otherwise.
     const std::string& FailureDetail() const { return FFailureDetail; }
-    bool Abort() const { return FAbort.load(); }
+    bool Abort() const { return FAbort.load() || (Stop && Stop->load()); }
     void SetAbort(bool value) { FAbort = value; }
 
+    // A caller's flag that stops a blocking request from another thread, in
+    // place of the own one; null: none.
+    const std::atomic<bool>* Stop = nullptr;
     TWhenSized OnDataReadSized;
     CommNotifyHandle hNotify;
     void* pUserData = nullptr;
@@ -177,6 +180,8 @@ public:
     // Stops a running request from another thread.
     void SetAbort(bool value) { FHttpCon->SetAbort(value); }
     void Term() { FHttpCon->SetAbort(true); }
+    // The caller's stop flag for the requests that follow (null: none).
+    void SetStop(const std::atomic<bool>* AStop) { FHttpCon->Stop = AStop; }
 
     // Appends the answer body to ocStream; the content type goes to
     // ovContentInfo. On failure osErrInfo holds the reason.
