@@ -89,7 +89,7 @@ void BuildB1DataEnvelope(std::string& AStream, std::int32_t AID, std::uint8_t Ai
 std::string GetB1UrlAction(std::string_view AURL) { return core::url::GetURLPath(AURL); }
 
 std::string PostB1Request(IZrCommPool* APool, std::string_view AURL, const std::string& AModuleName,
-                          const std::string& ARequest) {
+                          const std::string& ARequest, const std::atomic<bool>* AStop) {
     if (!APool)
         throw Exception("Error Message" + std::string("no communication pool"));
     // The host part of the URL is not used: the pool resolves the alias.
@@ -105,6 +105,7 @@ std::string PostB1Request(IZrCommPool* APool, std::string_view AURL, const std::
     req->FAction = GetB1UrlAction(AURL);
     req->FCompressed = false;
     req->FEncrypted = false;
+    req->FAbort = AStop;
     TZrResponseStatus status = rsFailed;
     std::string answer;
     try {
@@ -119,8 +120,9 @@ std::string PostB1Request(IZrCommPool* APool, std::string_view AURL, const std::
 }
 
 TZrB1Transport B1PoolTransport(ZrPtr<IZrCommPool> APool) {
-    return [APool](const std::string& AURL, const std::string& AModuleName, const std::string& ABody) {
-        return PostB1Request(APool.get(), AURL, AModuleName, ABody);
+    return [APool](const std::string& AURL, const std::string& AModuleName, const std::string& ABody,
+                   const std::atomic<bool>& AStop) {
+        return PostB1Request(APool.get(), AURL, AModuleName, ABody, &AStop);
     };
 }
 
@@ -144,6 +146,13 @@ bool ReadB1FileAnswer(std::string_view AAnswer, TZrB1AnswerHeader& AHeader, std:
     AContent.assign(AAnswer.substr(12, static_cast<std::size_t>(size)));
     return true;
 }
+
+namespace {
+
+// What a client without a stop flag hands its transport.
+const std::atomic<bool> kNeverStopped{false};
+
+}  // namespace
 
 TZrB1Client::TZrB1Client(TZrB1Transport ATransport)
     : FTransport(std::move(ATransport)), FResponse(std::make_unique<broker::TPelmoResponse>()) {}
@@ -170,7 +179,7 @@ void TZrB1Client::Post(const std::string& AURL, const std::string& AModuleName, 
     const char* kind = AisData == 1 ? " Data " : " UI ";
     Send("TID:" + FID + kind + "Post Begin : " + ACMD);
     BuildB1Envelope(FRequestStream, AID, AisData, ADataSource, ACMD, FModuleName);
-    FResponseStream = FTransport(AURL, FModuleName, FRequestStream);
+    FResponseStream = FTransport(AURL, FModuleName, FRequestStream, Stop ? *Stop : kNeverStopped);
     Send("TID:" + FID + kind + "Receive : " + ACMD + " . Stream Size :" + std::to_string(FResponseStream.size()));
 }
 
@@ -183,7 +192,7 @@ void TZrB1Client::PostData(const std::string& AURL, const std::string& AModuleNa
     FResponseStream.clear();
     Send("TID:" + FID + "  PostData Begin : " + ACMD);
     BuildB1DataEnvelope(FRequestStream, AID, AisData, ADataSource, ACMD, FModuleName, APelmoContent);
-    FResponseStream = FTransport(AURL, FModuleName, FRequestStream);
+    FResponseStream = FTransport(AURL, FModuleName, FRequestStream, Stop ? *Stop : kNeverStopped);
     Send("TID:" + FID + (AisData == 1 ? " PostData Receive : " : " UI Receive : ") + ACMD +
          " . Stream Size :" + std::to_string(FResponseStream.size()));
 }

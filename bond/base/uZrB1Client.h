@@ -6,6 +6,7 @@
 // 8-byte header, the result's column names and a data-broker response. One
 // client belongs to one worker thread; nothing here touches the UI.
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -29,9 +30,11 @@ using TZrB1MessageEvent = std::function<void(const std::string& AMessage)>;
 
 // One post to the bond service: the envelope to the request URL (an empty
 // URL: the alias is unknown), the raw answer back. Raises Exception "Error
-// Message" + the cause when the transfer fails.
-using TZrB1Transport =
-    std::function<std::string(const std::string& AURL, const std::string& AModuleName, const std::string& ABody)>;
+// Message" + the cause when the transfer fails. AStop, set from another
+// thread while the post runs (its worker told to exit), stops the transfer
+// where the transport can.
+using TZrB1Transport = std::function<std::string(const std::string& AURL, const std::string& AModuleName,
+                                                 const std::string& ABody, const std::atomic<bool>& AStop)>;
 
 // How far an answer may unpack: the service's answers are untrusted.
 struct TZrB1AnswerLimits {
@@ -56,10 +59,11 @@ void BuildB1DataEnvelope(std::string& AStream, std::int32_t AID, std::uint8_t Ai
 // The action a URL is posted to: its upper-cased path ("/B1/B1.ASPX").
 std::string GetB1UrlAction(std::string_view AURL);
 // The bond request sender: posts ARequest through the pool to the alias
-// "urcserver" at AURL's action, uncompressed and unciphered. Raises
-// Exception "Error Message" + the cause when the pool fails.
+// "urcserver" at AURL's action, uncompressed and unciphered, stopped by
+// AStop where the pool can. Raises Exception "Error Message" + the cause
+// when the pool fails.
 std::string PostB1Request(IZrCommPool* APool, std::string_view AURL, const std::string& AModuleName,
-                          const std::string& ARequest);
+                          const std::string& ARequest, const std::atomic<bool>* AStop = nullptr);
 // A transport over a pool, which it keeps.
 TZrB1Transport B1PoolTransport(ZrPtr<IZrCommPool> APool);
 
@@ -112,6 +116,9 @@ public:
 
     TZrB1MessageEvent OnSendMessage;
     TZrB1AnswerLimits Limits;
+    // The flag that stops a post in progress: its worker's exit flag (null:
+    // a post runs to its end). Not owned.
+    const std::atomic<bool>* Stop = nullptr;
 
 private:
     void Send(const std::string& AMessage) const;

@@ -18,6 +18,8 @@ TZrB1QueryThread::TZrB1QueryThread(TZrB1ThreadManager& AManager, bool ABackgroun
     : TZrB1BaseThread(AManager, ABackground), FThreadType(AType), FClient(std::move(ATransport)) {
     DataSource = kB1DataSourceGrid;
     FClient.Limits = AManager.Settings().Limits;
+    // Told to exit, the worker stops its post where the transport can.
+    FClient.Stop = &ExitFlag();
 }
 
 void TZrB1QueryThread::Send(const std::string& AMessage) const {

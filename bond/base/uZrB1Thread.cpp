@@ -193,19 +193,26 @@ TZrB1ThreadManager::~TZrB1ThreadManager() {
                 if (std::shared_ptr<TZrB1BaseThread> t = w.lock())
                     listed.push_back(std::move(t));
     }
+    // Told to exit, a worker leaves its waits and its post in progress (the
+    // transport stops it), and posts nothing more.
     for (const auto& t : listed)
         t->SetIsExitting();
     listed.clear();
     FCore->Wake();
     if (FManual)
         FManual->removeWaker(FWakerId);
-    // A worker in a post waits for the server up to the communication
-    // pool's time-out: it is left to end on its own, holding itself and the
-    // shared state, and posts nothing. Only those already done are joined.
+    // Each is joined before the add-in's state goes: the session, the pool
+    // and the statics it touches in a post. The wait is bounded, for a
+    // transport that cannot stop a post: such a worker is left to end on its
+    // own, holding itself and the shared state, and posts nothing.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(FCore->Settings.EndWaitMs);
     for (TWorker& w : FWorkers) {
         if (!w.Thread.joinable())
             continue;
-        if (w.Done->load())
+        std::unique_lock lock(w.End->Lock);
+        const bool ended = w.End->Ended.wait_until(lock, deadline, [&] { return w.End->Done; });
+        lock.unlock();
+        if (ended)
             w.Thread.join();
         else
             w.Thread.detach();
@@ -284,7 +291,7 @@ std::size_t TZrB1ThreadManager::Count() const {
 std::size_t TZrB1ThreadManager::Running() const {
     std::size_t n = 0;
     for (const TWorker& w : FWorkers)
-        n += w.Done->load() ? 0 : 1;
+        n += w.End->IsDone() ? 0 : 1;
     return n;
 }
 
@@ -292,17 +299,21 @@ int TZrB1ThreadManager::LiveWorkers() { return gLiveWorkers.load(); }
 
 void TZrB1ThreadManager::Launch(const std::shared_ptr<TZrB1BaseThread>& AThread) {
     JoinFinished();
-    auto done = std::make_shared<std::atomic<bool>>(false);
+    auto end = std::make_shared<TWorkerEnd>();
     ++gLiveWorkers;
     try {
-        FWorkers.push_back({std::thread([thread = AThread, done]() mutable {
+        FWorkers.push_back({std::thread([thread = AThread, end]() mutable {
                                 thread->Run();
                                 // Its last hold on what it touched goes before it counts as ended.
                                 thread.reset();
-                                done->store(true);
                                 --gLiveWorkers;
+                                {
+                                    std::lock_guard lock(end->Lock);
+                                    end->Done = true;
+                                }
+                                end->Ended.notify_all();
                             }),
-                            done});
+                            end});
     } catch (...) {
         --gLiveWorkers;
         throw;
@@ -312,7 +323,7 @@ void TZrB1ThreadManager::Launch(const std::shared_ptr<TZrB1BaseThread>& AThread)
 void TZrB1ThreadManager::JoinFinished() {
     // Only workers that are done: joining them cannot wait on a server.
     for (auto it = FWorkers.begin(); it != FWorkers.end();) {
-        if (it->Done->load()) {
+        if (it->End->IsDone()) {
             it->Thread.join();
             it = FWorkers.erase(it);
         } else {

@@ -5,13 +5,12 @@
 // hint of a grid cell. A module's manager lists its live workers, runs its
 // foreground workers one at a time in the order they were made, lets a
 // frame find and re-aim a running worker, and at its end tells every worker
-// to stop and leaves those still in a post to end on their own (they keep
-// the state they share with it, never the manager). Results reach the main
-// thread as messages on
-// the manager's window (a platform::MsgTarget), each dropped when its worker
-// was told to exit before it ran; what receives them is bound weakly by its
-// owner. The manager lives on the main thread (checked);
-// the workers on their own.
+// to stop (which stops its post in progress) and joins it: no worker
+// outlives the add-in, whose end frees the managers. Results reach the main
+// thread as messages on the manager's window (a platform::MsgTarget), each
+// dropped when its worker was told to exit before it ran; what receives them
+// is bound weakly by its owner. The manager lives on the main thread
+// (checked); the workers on their own.
 
 #include <atomic>
 #include <condition_variable>
@@ -41,6 +40,10 @@ struct TZrB1ThreadSettings {
     int ConfigRetries = 3;
     // The largest cached configuration a download reads back.
     std::size_t MaxCachedConfigBytes = std::size_t{16} << 20;
+    // How long a manager's end waits for its workers, told to exit and their
+    // posts stopped, to end; one whose transport cannot stop its post and
+    // that is still in it then is left to end on its own.
+    std::int64_t EndWaitMs = 3000;
     TZrB1AnswerLimits Limits;
 };
 
@@ -95,6 +98,8 @@ public:
     // had still to post and to hand over. Any thread.
     void SetIsExitting();
     bool IsExitting() const { return FIsExitting.load(); }
+    // The flag itself, for a post that stops when it turns true.
+    const std::atomic<bool>& ExitFlag() const { return FIsExitting; }
     bool isBackThread() const { return FIsBackThread; }
     // The request ID of its posts, unique in the process.
     std::int32_t Handle() const { return FHandle; }
@@ -156,8 +161,8 @@ class TZrB1ThreadManager {
 public:
     explicit TZrB1ThreadManager(const platform::Clock& AClock = platform::systemClock(),
                                 TZrB1ThreadSettings ASettings = {});
-    // Tells every worker to exit; one still in a post is left to end on its
-    // own (within the communication pool's time-out), never waited for.
+    // Tells every worker to exit, which stops a post in progress, and joins
+    // them: each ends before the manager does, within Settings().EndWaitMs.
     // Main thread.
     ~TZrB1ThreadManager();
     TZrB1ThreadManager(const TZrB1ThreadManager&) = delete;
@@ -204,9 +209,19 @@ public:
 private:
     friend class TZrB1BaseThread;
     using TList = TZrB1ThreadCore::TList;
+    // A worker's end, which its thread signals last.
+    struct TWorkerEnd {
+        std::mutex Lock;
+        std::condition_variable Ended;
+        bool Done = false;
+        bool IsDone() {
+            std::lock_guard lock(Lock);
+            return Done;
+        }
+    };
     struct TWorker {
         std::thread Thread;
-        std::shared_ptr<std::atomic<bool>> Done;
+        std::shared_ptr<TWorkerEnd> End;
     };
 
     void Launch(const std::shared_ptr<TZrB1BaseThread>& AThread);

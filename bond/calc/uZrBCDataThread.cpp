@@ -120,6 +120,7 @@ TZrBCBaseThread::TZrBCBaseThread(TZrBCThreadManager& AManager, bool ABackground,
       FClient(std::move(ATransport)) {
     DataSource = base::kB1DataSourceGrid;
     FClient.Limits = AManager.Base().Settings().Limits;
+    FClient.Stop = &ExitFlag();
     FClient.OnSendMessage = [this](const std::string& AMessage) { WriteLog(AMessage); };
 }
 

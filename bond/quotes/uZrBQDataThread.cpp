@@ -104,7 +104,9 @@ TZrBQGridInfoThread::TZrBQGridInfoThread(const base::TZrB1ThreadEnv& AEnv, std::
 bool TZrBQGridInfoThread::Execute() {
     if (!TZrB1QueryThread::Execute())
         return false;
-    const bool done = TZrBQGridInfo(FEnv.Transport, FEnv.RequestURL, FGridXMLFile, FEnv.Log).DownLoad();
+    TZrBQGridInfo info(FEnv.Transport, FEnv.RequestURL, FGridXMLFile, FEnv.Log);
+    info.Client().Stop = &ExitFlag();
+    const bool done = info.DownLoad();
     Synchronize([this, done] {
         if (OnDone)
             OnDone(done);

@@ -45,9 +45,8 @@ struct Answering {
     std::vector<std::string> messages;
     TZrB1Client client;
     explicit Answering(std::string AAnswer)
-        : client([answer = std::move(AAnswer)](const std::string&, const std::string&, const std::string&) {
-              return answer;
-          }) {
+        : client([answer = std::move(AAnswer)](const std::string&, const std::string&, const std::string&,
+                                               const std::atomic<bool>&) { return answer; }) {
         client.OnSendMessage = [this](const std::string& m) { messages.push_back(m); };
     }
     bool Decode() {

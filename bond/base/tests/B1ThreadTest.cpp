@@ -24,16 +24,21 @@ using testkit::standin::bondDataAnswer;
 using testkit::standin::parseBondEnvelope;
 
 // A transport that records each command, answers from a script and can
-// hold chosen commands until the test lets them go.
+// hold chosen commands until the test lets them go or the worker's stop
+// stops the post.
 class Script {
 public:
     TZrB1Transport Transport() {
-        return [this](const std::string&, const std::string&, const std::string& ABody) {
+        return [this](const std::string&, const std::string&, const std::string& ABody,
+                      const std::atomic<bool>& AStop) {
             const auto request = parseBondEnvelope(ABody);
             std::unique_lock lock(FLock);
             FCommands.push_back(request->command);
             FChanged.notify_all();
-            FChanged.wait(lock, [&] { return !FHeld.count(request->command); });
+            while (FHeld.count(request->command) && !AStop)
+                FChanged.wait_for(lock, std::chrono::milliseconds(5));
+            if (FHeld.count(request->command))
+                throw Exception("Error Message" + std::string("stopped"));
             if (FFail.count(request->command))
                 throw Exception("Error Message" + std::string("refused"));
             return FEmpty
@@ -242,10 +247,11 @@ TEST_F(Threads, AnOwnerFreedWhileItsWorkerRunsGetsNothing) {
 }
 
 // The end of a manager whose worker is in a post the server never answers:
-// it returns at once, the worker ends on its own once the post does, and
+// the post is stopped and the worker joined before the end returns, and
 // nothing of it reaches the main thread.
-TEST_F(Threads, AManagersEndLeavesAStalledPostToEndOnItsOwn) {
+TEST_F(Threads, AManagersEndStopsAStalledPostAndJoinsItsWorker) {
     auto own = std::make_unique<TZrB1ThreadManager>(clock);
+    own->Settings().EndWaitMs = 60000;
     script.Hold("stalled");
     bool terminated = false;
     auto t = TZrB1BaseThread::CreateEx<TZrB1DownloadDataThread>(true, *own, false, script.Transport());
@@ -254,21 +260,11 @@ TEST_F(Threads, AManagersEndLeavesAStalledPostToEndOnItsOwn) {
     t->OnTerminate = [&](TZrB1BaseThread&) { terminated = true; };
     t->Start();
     ASSERT_TRUE(script.Posted("stalled"));
-    // Lets the post go after a while, should the end wait for it.
-    std::atomic<bool> ended{false};
-    std::thread letGo([&] {
-        testkit::waitFor([&] { return ended.load(); }, std::chrono::milliseconds(3000));
-        script.Release("stalled");
-    });
-    const auto started = std::chrono::steady_clock::now();
     own.reset();
-    const auto took = std::chrono::steady_clock::now() - started;
-    ended = true;
-    letGo.join();
-    EXPECT_LT(took, std::chrono::milliseconds(1500));
+    EXPECT_EQ(TZrB1ThreadManager::LiveWorkers(), 0) << "joined, not left running";
     EXPECT_TRUE(t->IsExitting());
-    ASSERT_TRUE(testkit::waitFor([] { return TZrB1ThreadManager::LiveWorkers() == 0; }));
     EXPECT_FALSE(terminated);
+    script.Release("stalled");
 }
 
 TEST_F(Threads, AHintWhoseCodeChangesShowsOnlyTheNewOne) {
@@ -327,6 +323,35 @@ TEST_F(Threads, FourEmptyAnswersEndTheDownloadAfterTheFourthPost) {
     EXPECT_EQ(script.Commands(), std::vector<std::string>(4, "report name=G MD5Value="));
     EXPECT_EQ(config->Retry(), 4);
     EXPECT_FALSE(loaded);
+}
+
+// The add-in's end with a worker in a post the bond service holds: the post
+// through the communication pool is stopped and the worker joined before the
+// end returns. The program frees the context next, which the pool reads when
+// an answer comes; a worker left in its post would read it freed.
+using AddInEnd = bond::test::BondServiceFixture;
+
+TEST_F(AddInEnd, StopsAPostTheServiceHoldsAndEndsItsWorkerFirst) {
+    const TZrB1Module module{"T", "TUI", "T", "T", "T", "T"};
+    testkit::HttpAnswer late = testkit::httpAnswer(200, "late");
+    late.delay = std::chrono::milliseconds(1500);
+    // The pool posts the path upper-cased.
+    server.answer("POST", "/B1/B1.ASPX", late);
+    const TZrB1ThreadEnv env = B1ModuleEnv(context.get(), module);
+    auto t = TZrB1BaseThread::CreateEx<TZrB1ModuleDataThread>(true, env, module);
+    t->SetCommand("report name=T.Held");
+    t->Start();
+    ASSERT_TRUE(server.waitForRequests(1));
+    FreeB1Modules();
+    EXPECT_EQ(TZrB1ThreadManager::LiveWorkers(), 0) << "joined, not left in the pool";
+    EXPECT_TRUE(t->IsExitting());
+    t.reset();
+    // The context goes, as at the program's end, before the held answer comes.
+    ZrPtr<bond::test::Context> fresh{new bond::test::Context};
+    fresh->pool = context->pool;
+    context = fresh;
+    // A worker left in its post would take the held answer now, and end.
+    EXPECT_TRUE(testkit::waitFor([] { return TZrB1ThreadManager::LiveWorkers() == 0; }));
 }
 
 // The convertible bonds' configuration download against the stand-in

@@ -11,6 +11,7 @@
 
 #include "bond/base/uZrB1Utils.h"
 #include "bond/calc/uZrBCDataThread.h"
+#include "core/contracts/ZrExceptions.h"
 #include "outside/tools/ZipWriter.h"
 #include "platform/file/AtomicFile.h"
 #include "platform/time/Clock.h"
@@ -69,21 +70,26 @@ struct FakeGrid : TZrBCGridTarget {
 class Service {
 public:
     bond::base::TZrB1Transport Transport() {
-        return [this](const std::string&, const std::string&, const std::string& ABody) {
-            const auto r = parseBondEnvelope(ABody);
-            std::unique_lock lock(FLock);
-            FCommands.push_back(r->command);
-            FChanged.notify_all();
-            FChanged.wait(lock, [&] { return !FHeld.count(r->command); });
-            if (r->isData == 0) {
-                if (emptyConfig)
-                    return std::string();
-                const bool current = r->command.find("MD5Value=" + md5) != std::string::npos && !md5.empty();
-                return bondFileAnswer(true, r->id, !current, current ? std::string() : configZip);
-            }
-            return bondDataAnswer(true, r->id, update, {"v"},
-                                  pelmo::reportAnswer(pelmo::encodeTextReport({"v"}, {{r->command}})));
-        };
+        return
+            [this](const std::string&, const std::string&, const std::string& ABody, const std::atomic<bool>& AStop) {
+                const auto r = parseBondEnvelope(ABody);
+                std::unique_lock lock(FLock);
+                FCommands.push_back(r->command);
+                FChanged.notify_all();
+                // A held command waits for the test, or for its worker's stop.
+                while (FHeld.count(r->command) && !AStop)
+                    FChanged.wait_for(lock, std::chrono::milliseconds(5));
+                if (FHeld.count(r->command))
+                    throw Exception("Error Message" + std::string("stopped"));
+                if (r->isData == 0) {
+                    if (emptyConfig)
+                        return std::string();
+                    const bool current = r->command.find("MD5Value=" + md5) != std::string::npos && !md5.empty();
+                    return bondFileAnswer(true, r->id, !current, current ? std::string() : configZip);
+                }
+                return bondDataAnswer(true, r->id, update, {"v"},
+                                      pelmo::reportAnswer(pelmo::encodeTextReport({"v"}, {{r->command}})));
+            };
     }
     void Hold(const std::string& c) {
         std::lock_guard lock(FLock);

@@ -41,13 +41,15 @@ struct Held {
     bool open = false;
     int waiting = 0;
     base::TZrB1Transport Wrap(base::TZrB1Transport AInner) {
-        return [this, AInner](const std::string& AURL, const std::string& AModule, const std::string& ABody) {
+        return [this, AInner](const std::string& AURL, const std::string& AModule, const std::string& ABody,
+                              const std::atomic<bool>& AStop) {
             std::unique_lock l(lock);
             ++waiting;
             changed.notify_all();
-            changed.wait(l, [&] { return open; });
+            while (!open && !AStop)
+                changed.wait_for(l, std::chrono::milliseconds(5));
             l.unlock();
-            return AInner(AURL, AModule, ABody);
+            return AInner(AURL, AModule, ABody, AStop);
         };
     }
     void Release() {

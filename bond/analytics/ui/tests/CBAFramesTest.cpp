@@ -183,8 +183,9 @@ TEST_F(CBAQuery, FramesFreedWhileTheirWorkersRunDropTheirAnswers) {
         delete price;
         delete scatter;
     }
-    // The service answered what was asked; nothing reached a freed frame.
-    ASSERT_TRUE(Until([&] { return Count("report name=CBAUI.CBAScatter") >= 3; }));
+    // Their workers end, the posts still running stopped; nothing reached a
+    // freed frame.
+    ASSERT_TRUE(Until([&] { return manager->Running() == 0; }));
     for (int i = 0; i < 50; ++i)
         Until([] { return true; });
     TfrmCBACompare alive(CBAEnv(), nullptr);
