@@ -3,6 +3,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
+#include <thread>
 
 #include "core/contracts/ICache.h"
 #include "core/http/HostPolicy.h"
@@ -154,6 +155,32 @@ TEST_F(HttpCommFixture, ErrorStatusesAreFailures) {
     EXPECT_FALSE(comm->ExecuteByPost("127.0.0.1", server.port(), "/err", "x", 5, body, err, false));
     EXPECT_EQ(err, "HTTP Error:404");  // no POST route
     EXPECT_EQ(body, "");
+}
+
+// A blocking transfer the caller stops from another thread ends at once,
+// "Canceled", with nothing of the answer; unstopped, it gets the answer.
+TEST_F(HttpCommFixture, ABlockingTransferStoppedFromAnotherThreadEndsAtOnce) {
+    testkit::HttpServer server;
+    testkit::HttpAnswer held = testkit::httpAnswer(200, "late");
+    held.delay = 20s;
+    server.answer("POST", "/held", held);
+    server.answer("GET", "/now", testkit::httpAnswer(200, "now"));
+    server.start();
+    std::atomic<bool> stop{false};
+    std::thread stopper([&] {
+        server.waitForRequests(1);
+        stop = true;
+    });
+    std::string body, err;
+    const auto t0 = std::chrono::steady_clock::now();
+    EXPECT_FALSE(comm->ExecuteByPostStoppable("127.0.0.1", server.port(), "/held", "x", 30, body, err, false, stop));
+    stopper.join();
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, 10s);
+    EXPECT_EQ(err, "Canceled");
+    EXPECT_EQ(body, "");
+    stop = false;
+    ASSERT_TRUE(comm->ExecuteByGetStoppable("127.0.0.1", server.port(), "/now", 5, body, err, false, stop)) << err;
+    EXPECT_EQ(body, "now");
 }
 
 TEST(WininetConnection, MultipartUploadBytesAndStatus) {
