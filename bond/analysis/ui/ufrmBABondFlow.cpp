@@ -87,6 +87,7 @@ TfrmBABondFlow::TfrmBABondFlow(TBAEnv AEnv, QWidget* AParent) : TfrmBABaseFrame(
     edtVolumeWeight = Weight(pnlWeights, "edtVolumeWeight");
     edtTradeDaysWeight = Weight(pnlWeights, "edtTradeDaysWeight");
     lblValue = new QLabel(QStringLiteral("40"), pnlWeights);
+    lblValue->setTextFormat(Qt::PlainText);
     lblValue->setObjectName(QStringLiteral("lblValue"));
     auto* formula = new QLabel(QString::fromUtf8("流动性指标 =  标准化后的成交量  ×  成交量权重\n"
                                                  "          +  标准化后的换手率  ×  换手率权重 \n"

@@ -57,6 +57,7 @@ TfrmBCSector::TfrmBCSector(IZrContext* AContext, QWidget* AParent) : QDialog(APa
     edCode->setObjectName(QStringLiteral("edCode"));
     edCode->installEventFilter(this);
     Label5 = new QLabel(this);
+    Label5->setTextFormat(Qt::PlainText);
     Label5->setObjectName(QStringLiteral("Label5"));
     Label5->setStyleSheet(QStringLiteral("color: maroon"));
     auto* label7 = new QLabel(QString::fromStdString("输入债券代码"), this);

@@ -20,6 +20,7 @@
 #include "bond/calc/uZrBCDataThread.h"
 #include "bond/calc/uZrBCTaxCalc.h"
 #include "bond/calc/ui/uZrBCGridView.h"
+#include "core/ui/OutsideText.h"
 #include "core/ui/ZrQtBoundary.h"
 
 namespace bond::calc::ui {
@@ -78,7 +79,7 @@ TfrmBC2Frame::TfrmBC2Frame(QWidget* AParent, QWidget* ACompareParent)
         hint +=
             (hint.isEmpty() ? "" : "\n") + QString::fromUtf8(m[0]) + QString::fromUtf8("：") + QString::fromUtf8(m[1]);
     }
-    cbbCalcType->setToolTip(hint);
+    cbbCalcType->setToolTip(core::ui::PlainToolTip(hint));
     chkTex = new QCheckBox(QString::fromUtf8("考虑税费设定"), pnlTop);
     top->addWidget(lblZelmCode);
     top->addWidget(edtZelmCode);

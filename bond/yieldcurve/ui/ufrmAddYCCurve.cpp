@@ -56,6 +56,7 @@ TfrmAddYCCurve::TfrmAddYCCurve(QWidget* AParent) : QDialog(AParent) {
     setModal(true);
     auto* layout = new QVBoxLayout(this);
     FTitle = new QLabel("叠加曲线", this);
+    FTitle->setTextFormat(Qt::PlainText);
     layout->addWidget(FTitle);
 
     FCurveBox = new QGroupBox("选择曲线", this);

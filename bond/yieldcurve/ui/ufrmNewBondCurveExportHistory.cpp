@@ -65,6 +65,7 @@ TfrmNewBondCurveExportHistory::TfrmNewBondCurveExportHistory(QWidget* AParent, b
     FList->setObjectName("LBSelected");
     grid->addWidget(FList, 1, 2);
     FCount = new QLabel("总数[0]", curves);
+    FCount->setTextFormat(Qt::PlainText);
     grid->addWidget(FCount, 2, 2);
     connect(FTree, &QTreeWidget::itemDoubleClicked, this, [this] { AddSelected(); });
     connect(FList, &QListWidget::itemDoubleClicked, this, [this] { RemoveSelected(); });
