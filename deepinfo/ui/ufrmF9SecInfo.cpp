@@ -306,6 +306,10 @@ void TfrmF9SecInfo::SetSecType(data::TZrF9SecType AValue) {
     if (!std::filesystem::exists(file, ec))
         throw EAuthorizationException(kRefusal);
     std::unique_ptr<data::TZrSubject> root = data::TZrF9SubjectReader::Load(file);
+    // A file that does not read (another root, too deep, no XML) leaves the
+    // page on the tree it shows.
+    if (!root)
+        throw EConfigurationError("配置文件 [ " + file.string() + " ] 无法读取！");
     FCurrentSubject = nullptr;
     FSubjectViewer->SetSubject(nullptr);
     FSubjectViewer->ClearData();

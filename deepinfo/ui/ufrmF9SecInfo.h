@@ -37,7 +37,8 @@ public:
 
     // Loads the kind's subject tree, or only shows the current subject for
     // the new security when the kind is loaded. Refusals raise
-    // EAuthorizationException or ENoDataException; the tree stays.
+    // EAuthorizationException or ENoDataException, a subject file that does
+    // not read EConfigurationError; the tree stays.
     void SetSecType(data::TZrF9SecType AValue);
     data::TZrF9SecType SecType() const { return FSecType; }
     // The subject (by name or path) selected when the tree is next built.

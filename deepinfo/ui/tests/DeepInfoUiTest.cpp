@@ -332,6 +332,38 @@ TEST_F(DeepInfo, ThePageAsksForTheDefaultSubjectAndShowsItsGrid) {
     TZrF9Manager::FreeInstance();
 }
 
+// A subject file a server pushed never replaces the installation's tree,
+// and one that does not read (the user's own copy, say: no XML, another
+// root, nested past the tree depth) leaves the page on the tree it shows.
+TEST_F(DeepInfo, ASubjectFileThatDoesNotReadKeepsTheTreeShown) {
+    context->current = "600000.SH";
+    context->commands->DoCommand(1401, nullptr);
+    settle();
+    TfrmF9SecInfo* p = page();
+    ASSERT_TRUE(p && p->RootSubject());
+    dir.write("user/pushed/F9/CHINAOVERSEASTOCKsubjects.xml", "<subject><unclosed>");
+    EXPECT_TRUE(p->DoSecurityCommand("0005.HK"));
+    settle();
+    EXPECT_EQ(p->SecType(), stHKStock);
+    ASSERT_TRUE(p->RootSubject());
+    EXPECT_GT(p->RootSubject()->SubSubjectCount(), 0);
+    const TZrSubject* shown = p->RootSubject();
+    const int items = p->Tree()->topLevelItemCount();
+    ASSERT_GT(items, 0);
+    std::string deep;
+    for (int i = 0; i < 200; ++i)
+        deep += "<subject name=\"s\">";
+    for (const std::string& bytes : {std::string("<subject><unclosed>"), std::string("<other name=\"x\"/>"), deep}) {
+        dir.write("user/etc/F9/stocksubjects.xml", bytes);
+        EXPECT_THROW(p->SetSecType(stStock), EConfigurationError);
+        settle();
+        EXPECT_EQ(p->RootSubject(), shown);
+        EXPECT_EQ(p->SecType(), stHKStock);
+        EXPECT_EQ(p->Tree()->topLevelItemCount(), items);
+    }
+    TZrF9Manager::FreeInstance();
+}
+
 TEST_F(DeepInfo, TheFilterButtonRunsTheConditionsDialog) {
     context->current = "600000.SH";
     context->commands->DoCommand(1401, nullptr);
