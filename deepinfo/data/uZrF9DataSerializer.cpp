@@ -102,13 +102,12 @@ void TReader::ReadRecord(const pugi::xml_node& ARecord, TZrDataTable& ATable, in
             fields[platform::text::asciiLower(core::GetXMLDOMAttrText(f, "name"))].first.push_back(f);
     for (int c = 0; c < ATable.ColumnCount(); ++c) {
         TZrDataColumn* column = ATable.Columns(c);
-        TZrDataCell& cell = *row->CellAt(column->_Index());
+        // A cell is made only for what the record says: a slot it says
+        // nothing of stays empty (unassigned), so an answer costs what its
+        // texts cost, not its rows times its columns.
         if (column->FSource == cstAttribute) {
-            // A record without the attribute says nothing: unassigned, not empty text.
             if (const pugi::xml_attribute a = ARecord.attribute(column->Name().c_str()))
-                SetCellFromText(cell, column->FDataType, a.value());
-            else
-                cell.FValue = {};
+                SetCellFromText(*row->CellAt(column->_Index()), column->FDataType, a.value());
             continue;
         }
         pugi::xml_node element;
@@ -121,9 +120,9 @@ void TReader::ReadRecord(const pugi::xml_node& ARecord, TZrDataTable& ATable, in
             if (it != fields.end() && it->second.second < it->second.first.size())
                 element = it->second.first[it->second.second++];
         }
-        cell.FValue = {};
         if (!element)
             continue;
+        TZrDataCell& cell = *row->CellAt(column->_Index());
         if (named(element, kTable)) {
             ReadNested(element, element, *column, cell, ALevel);
         } else if (const pugi::xml_node subject = childElement(element, kSubject)) {

@@ -466,11 +466,15 @@ widgets::TZrF9DataGridView* TZrF9GridContainer::addGrid(data::TZrDataTable& ATab
         node->Data = row;
         for (std::size_t i = 0; i < columns.size(); ++i) {
             const data::TZrDataColumn& column = *ATable.Columns(columns[i]);
-            data::TZrDataCell* cell = row->CellAt(columns[i]);
-            if (!cell)
-                continue;
-            F9NodeText(*cell, column);
-            node->SetValue(int(i), F9DrawnText(cell, column.FDataType, FCurrencySetting, FReportStyle));
+            // An empty slot shows as an unassigned cell; only a column that
+            // links its cells makes one, to hold the link.
+            data::TZrDataCell* cell = row->Cells(column._Index());
+            if (!cell && F9ColumnLinksItsCells(column))
+                cell = row->CellAt(column._Index());
+            if (cell)
+                F9NodeText(*cell, column);
+            node->SetValue(int(i),
+                           F9DrawnText(cell ? cell : &F9EmptyCell(), column.FDataType, FCurrencySetting, FReportStyle));
         }
     }
     grid.UnlockUpdate();
