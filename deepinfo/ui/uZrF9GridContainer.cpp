@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <variant>
 
+#include "core/ui/OutsideText.h"
 #include "deepinfo/data/uZrF9RowFilter.h"
 #include "deepinfo/data/uZrF9Theme.h"
 #include "deepinfo/ui/uZrF9CellText.h"
@@ -116,7 +117,9 @@ std::vector<std::string> TZrF9GridContainer::LabelTexts() const {
 }
 
 void TZrF9GridContainer::addLabel(const std::string& AText, bool ANotice) {
-    auto* label = new QLabel(QString::fromStdString(AText), this);
+    // Captions carry the subject file's names and the answer's row titles.
+    auto* label = new QLabel(this);
+    core::ui::SetOutsideText(label, AText);
     label->setObjectName(ANotice ? "F9Notice" : "F9Caption");
     label->setWordWrap(true);
     QFont font = label->font();

@@ -6,6 +6,7 @@
 // by the data view. Main thread only.
 
 #include <QDate>
+#include <QPointer>
 
 #include <functional>
 #include <memory>
@@ -19,7 +20,6 @@
 class QAction;
 class TZrParamInfo;
 class QComboBox;
-class QDialog;
 class QLabel;
 class QToolBar;
 class QTreeWidget;
@@ -28,6 +28,7 @@ class TZrCurrencyTable;
 
 namespace deepinfo::ui {
 
+class TdlgSecConditions;
 class TfrmF9SubjectView;
 
 class TfrmF9SecInfo : public widgets::TfrmChildPageBase {
@@ -62,9 +63,11 @@ public:
     // The combo boxes' handlers, as a user's choice runs them.
     void SelectUnit(const std::string& AText);
     void SelectCurrency(const std::string& AText);
-    // "范围选择": the filter dialog of the current subject.
+    // "范围选择": opens the filter dialog of the current subject (window
+    // modal, without a loop of its own); OK filters the view.
     void ShowFilterDialog();
-    // "全部产品": the sector picker; its choice becomes the security shown.
+    // "全部产品": opens the sector picker; its choice becomes the security
+    // shown.
     void ShowSectorPicker();
     // A news text of the data view: the news add-in's command 8510.
     void DoShowNewsContent(TZrParamInfo& AParamInfo);
@@ -72,8 +75,6 @@ public:
     void SelectHKReportType(const std::string& AText);
     // The language button: Chinese names when down is false.
     void SetLanguageChinese(bool AChinese);
-    // Runs a dialog modally; tests answer it instead.
-    std::function<int(QDialog&)> ExecDialog;
     // The clock's date the filter dialog starts from.
     std::function<QDate()> Today;
 
@@ -104,6 +105,7 @@ private:
     TZrCurrencyTable* FCurrencyTable = nullptr;
     bool FisWebReset = false;
     bool FBuilding = false;
+    QPointer<TdlgSecConditions> FFilterDialog;
 
     QLabel* FLeftHeader;
     QTreeWidget* tvSubject;
