@@ -41,7 +41,9 @@ public:
     TZrDataTable* ReadDataTable(const pugi::xml_node& AElement, int ALevel) override;
 
 private:
-    void ReadRecord(const pugi::xml_node& ARecord, TZrDataTable& ATable, int ALevel);
+    // AKeys: each column's name in lower case, the key its fields go by.
+    void ReadRecord(const pugi::xml_node& ARecord, TZrDataTable& ATable, int ALevel,
+                    const std::vector<std::string>& AKeys);
 };
 
 TZrDataTable* TReader::ReadDataTable(const pugi::xml_node& AElement, int ALevel) {
@@ -83,15 +85,20 @@ TZrDataTable* TReader::ReadDataTable(const pugi::xml_node& AElement, int ALevel)
         if (!currency.empty())
             table->FCurrencyName = currency;
     }
+    std::vector<std::string> keys;
+    keys.reserve(static_cast<std::size_t>(table->ColumnCount()));
+    for (int c = 0; c < table->ColumnCount(); ++c)
+        keys.push_back(platform::text::asciiLower(table->Columns(c)->Name()));
     for (pugi::xml_node record = first; record; record = record.next_sibling()) {
         if (record.type() != pugi::node_element || !named(record, kRecord))
             continue;
-        ReadRecord(record, *table, ALevel);
+        ReadRecord(record, *table, ALevel, keys);
     }
     return table;
 }
 
-void TReader::ReadRecord(const pugi::xml_node& ARecord, TZrDataTable& ATable, int ALevel) {
+void TReader::ReadRecord(const pugi::xml_node& ARecord, TZrDataTable& ATable, int ALevel,
+                         const std::vector<std::string>& AKeys) {
     FBudget.Row(ATable);
     TZrDataRow* row = ATable.AddRow();
     // The record's fields by name, each taken once, in document order: the
@@ -115,8 +122,8 @@ void TReader::ReadRecord(const pugi::xml_node& ARecord, TZrDataTable& ATable, in
             element = childElement(ARecord, kTable);
             if (!element)
                 element = childElement(childElement(ARecord, kSubject), kTable);
-        } else {
-            const auto it = fields.find(platform::text::asciiLower(column->Name()));
+        } else if (!fields.empty()) {
+            const auto it = fields.find(AKeys[static_cast<std::size_t>(c)]);
             if (it != fields.end() && it->second.second < it->second.first.size())
                 element = it->second.first[it->second.second++];
         }
