@@ -55,6 +55,10 @@ TProgramLimits ReadProgramLimits(const std::filesystem::path& AFile, std::vector
     readInto(ini, "Unzip", "RatioFloor", 0, 4 * kGiB, limits.Unzip.RatioFloor, AProblems);
     readInto(ini, "Unzip", "MaxEntries", 1, 1000000, limits.Unzip.MaxEntries, AProblems);
     readInto(ini, "ServerTrees", "MaxDepth", 1, 1000, limits.ServerTreeDepth, AProblems);
+    readInto(ini, "F9Answers", "MaxBytes", 1, 256 << 20, limits.F9Answers.MaxBytes, AProblems);
+    readInto(ini, "F9Answers", "MaxTables", 1, 100000, limits.F9Answers.MaxTables, AProblems);
+    readInto(ini, "F9Answers", "MaxColumns", 1, 16384, limits.F9Answers.MaxColumns, AProblems);
+    readInto(ini, "F9Answers", "MaxCells", 1, 50000000, limits.F9Answers.MaxCells, AProblems);
     readInto(ini, "LayoutScripts", "TimeBudgetMs", 1, 600000, limits.Scripts.TimeBudgetMs, AProblems);
     readInto(ini, "LayoutScripts", "InstructionBudget", 0, std::int64_t{1} << 40, limits.Scripts.InstructionBudget,
              AProblems);
@@ -65,6 +69,7 @@ TProgramLimits ReadProgramLimits(const std::filesystem::path& AFile, std::vector
 void ApplyProgramLimits(const TProgramLimits& ALimits) {
     tools::SetUnzipLimits(ALimits.Unzip);
     core::SetServerTreeDepth(ALimits.ServerTreeDepth);
+    deepinfo::data::SetF9ReadLimits(ALimits.F9Answers);
     reportcentre::ui::SetDefaultScriptLimits(ALimits.Scripts);
 }
 

@@ -1,7 +1,10 @@
 // A 5 MB data answer (2,000 records of 40 fields, every tenth record with a
 // field holding a nested table: 200 of them) read by the fast reader (aim:
 // under 150 ms) and by the DOM reader (aim: under 400 ms), beside the same
-// run's time for the XML parser alone on the same bytes. Each prints its
+// run's time for the XML parser alone on the same bytes. Beside them, an
+// answer of 30 KB that fills the row slots the caps allow (a first record of
+// 1,000 fields, then records that say nothing) read by both readers (aim:
+// under 20 ms each: the slots cost a pointer, no cell). Each prints its
 // ratio to its aim ("ratio_to_aim" below 1 meets it).
 #include <benchmark/benchmark.h>
 
@@ -76,35 +79,91 @@ void CheckOnce() {
     (void)checked;
 }
 
+// A first record of 1,000 fields and then records that say nothing, up to
+// the row slots the default caps allow.
+const std::string& SlotsAnswer() {
+    static const std::string bytes = [] {
+        const TZrF9ReadLimits caps;
+        const int fields = 1000;
+        const int records = static_cast<int>(caps.MaxCells / (fields + 1)) - 1;
+        std::string doc =
+            "<?xml version=\"1.0\" encoding=\"gb2312\"?><主题 name=\"t\"><数据集 name=\"t\"><记录 时间=\"1\">";
+        for (int f = 0; f < fields; ++f)
+            doc += "<字段 name=\"f" + std::to_string(f) + "\">1</字段>";
+        doc += "</记录>";
+        for (int r = 0; r < records; ++r)
+            doc += "<记录/>";
+        doc += "</数据集></主题>";
+        return platform::text::utf8ToCp936(doc);
+    }();
+    return bytes;
+}
+
+// Both readers take the whole answer in, and make no cell for the slots the
+// empty records leave.
+void CheckSlotsOnce() {
+    static const bool checked = [] {
+        const TZrF9ReadLimits caps;
+        for (const auto& set : {TZrF9DataFastReader().Load(SlotsAnswer()), TZrF9DataReader::Load(SlotsAnswer())}) {
+            const TZrDataTable* t = set && set->Count() > 0 ? set->Tables(0) : nullptr;
+            int cells = 0;
+            for (int r = 0; t && r < t->RowCount(); ++r)
+                for (int c = 0; c < t->ColumnCount(); ++c)
+                    cells += t->Rows(r)->Cells(c) != nullptr;
+            if (!t || static_cast<std::size_t>(t->RowCount()) * t->ColumnCount() + t->RowCount() < caps.MaxCells / 2 ||
+                cells != t->ColumnCount()) {
+                std::fprintf(stderr, "bench_deepinfo_data: the slots answer was not read as it should\n");
+                std::exit(1);
+            }
+        }
+        return true;
+    }();
+    (void)checked;
+}
+
 template <class Load>
-void Run(benchmark::State& state, double AAimMs, Load ALoad) {
-    CheckOnce();
+void Run(benchmark::State& state, double AAimMs, const std::string& ABytes, Load ALoad) {
     double total = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         ALoad();
         total += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * Answer().size()));
-    state.counters["answer_MB"] = static_cast<double>(Answer().size()) / (1024 * 1024);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * ABytes.size()));
+    state.counters["answer_MB"] = static_cast<double>(ABytes.size()) / (1024 * 1024);
     if (AAimMs > 0)
         state.counters["ratio_to_aim"] = total / static_cast<double>(state.iterations()) / AAimMs;
 }
 
 void BM_FastReader(benchmark::State& state) {
-    Run(state, 150, [] { benchmark::DoNotOptimize(TZrF9DataFastReader().Load(Answer())); });
+    CheckOnce();
+    Run(state, 150, Answer(), [] { benchmark::DoNotOptimize(TZrF9DataFastReader().Load(Answer())); });
 }
 BENCHMARK(BM_FastReader)->Unit(benchmark::kMillisecond);
 
 void BM_DomReader(benchmark::State& state) {
-    Run(state, 400, [] { benchmark::DoNotOptimize(TZrF9DataReader::Load(Answer())); });
+    CheckOnce();
+    Run(state, 400, Answer(), [] { benchmark::DoNotOptimize(TZrF9DataReader::Load(Answer())); });
 }
 BENCHMARK(BM_DomReader)->Unit(benchmark::kMillisecond);
+
+void BM_FastReaderSlots(benchmark::State& state) {
+    CheckSlotsOnce();
+    Run(state, 20, SlotsAnswer(), [] { benchmark::DoNotOptimize(TZrF9DataFastReader().Load(SlotsAnswer())); });
+}
+BENCHMARK(BM_FastReaderSlots)->Unit(benchmark::kMillisecond);
+
+void BM_DomReaderSlots(benchmark::State& state) {
+    CheckSlotsOnce();
+    Run(state, 20, SlotsAnswer(), [] { benchmark::DoNotOptimize(TZrF9DataReader::Load(SlotsAnswer())); });
+}
+BENCHMARK(BM_DomReaderSlots)->Unit(benchmark::kMillisecond);
 
 // The baseline: the XML parser alone (with the code page 936 transcoding
 // the DOM reader needs), building its tree and nothing more.
 void BM_ParserAlone(benchmark::State& state) {
-    Run(state, 0, [] {
+    CheckOnce();
+    Run(state, 0, Answer(), [] {
         pugi::xml_document doc;
         benchmark::DoNotOptimize(core::loadXmlText(doc, Answer()));
     });

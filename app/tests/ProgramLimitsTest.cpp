@@ -32,6 +32,10 @@ TEST_F(ProgramLimits, TheShippedFileHoldsTheCompiledDefaults) {
     EXPECT_EQ(read.Unzip.RatioFloor, defaults.Unzip.RatioFloor);
     EXPECT_EQ(read.Unzip.MaxEntries, defaults.Unzip.MaxEntries);
     EXPECT_EQ(read.ServerTreeDepth, defaults.ServerTreeDepth);
+    EXPECT_EQ(read.F9Answers.MaxBytes, defaults.F9Answers.MaxBytes);
+    EXPECT_EQ(read.F9Answers.MaxTables, defaults.F9Answers.MaxTables);
+    EXPECT_EQ(read.F9Answers.MaxColumns, defaults.F9Answers.MaxColumns);
+    EXPECT_EQ(read.F9Answers.MaxCells, defaults.F9Answers.MaxCells);
     EXPECT_EQ(read.Scripts.TimeBudgetMs, defaults.Scripts.TimeBudgetMs);
     EXPECT_EQ(read.Scripts.InstructionBudget, defaults.Scripts.InstructionBudget);
     EXPECT_EQ(read.Scripts.MaxDepth, defaults.Scripts.MaxDepth);
@@ -40,7 +44,7 @@ TEST_F(ProgramLimits, TheShippedFileHoldsTheCompiledDefaults) {
 TEST_F(ProgramLimits, ValuesOutsideTheirRangeKeepTheDefaultWithOneLineEach) {
     const auto file = dir.write("Limits.ini",
                                 "[Unzip]\nMaxSize=0\nMaxRatio=lots\nMaxEntries=20\n"
-                                "[ServerTrees]\nMaxDepth=100000\n"
+                                "[ServerTrees]\nMaxDepth=100000\n[F9Answers]\nMaxCells=0\nMaxColumns=64\n"
                                 "[LayoutScripts]\nTimeBudgetMs=500\nInstructionBudget=0\nMaxDepth=-3\n");
     std::vector<std::string> problems;
     const app::TProgramLimits read = app::ReadProgramLimits(file, problems);
@@ -49,10 +53,12 @@ TEST_F(ProgramLimits, ValuesOutsideTheirRangeKeepTheDefaultWithOneLineEach) {
     EXPECT_EQ(read.Unzip.MaxRatio, defaults.Unzip.MaxRatio);
     EXPECT_EQ(read.Unzip.MaxEntries, 20u);
     EXPECT_EQ(read.ServerTreeDepth, defaults.ServerTreeDepth);
+    EXPECT_EQ(read.F9Answers.MaxCells, defaults.F9Answers.MaxCells);
+    EXPECT_EQ(read.F9Answers.MaxColumns, 64u);
     EXPECT_EQ(read.Scripts.TimeBudgetMs, 500);
     EXPECT_EQ(read.Scripts.InstructionBudget, 0);  // no count, as documented
     EXPECT_EQ(read.Scripts.MaxDepth, defaults.Scripts.MaxDepth);
-    ASSERT_EQ(problems.size(), 4u);
+    ASSERT_EQ(problems.size(), 5u);
     EXPECT_NE(problems[0].find("[Unzip] MaxSize=0"), std::string::npos) << problems[0];
     EXPECT_NE(problems[1].find("MaxRatio=lots"), std::string::npos) << problems[1];
 }
@@ -61,8 +67,10 @@ TEST_F(ProgramLimits, AppliedLimitsGovernTheNextUnzipTreeWalkAndScript) {
     app::TProgramLimits limits;
     limits.Unzip.MaxSize = 1024;
     limits.ServerTreeDepth = 8;
+    limits.F9Answers.MaxCells = 300;
     limits.Scripts.MaxDepth = 50;
     app::ApplyProgramLimits(limits);
+    EXPECT_EQ(deepinfo::data::F9ReadLimits().MaxCells, 300u);
 
     const std::string archive = tools::ZipOneEntry(std::string(4096, 'x'), "a.txt");
     std::string out, error;
@@ -74,6 +82,7 @@ TEST_F(ProgramLimits, AppliedLimitsGovernTheNextUnzipTreeWalkAndScript) {
     EXPECT_EQ(reportcentre::ui::DefaultScriptLimits().MaxDepth, 50);
 
     app::ApplyProgramLimits({});
+    EXPECT_EQ(deepinfo::data::F9ReadLimits().MaxCells, deepinfo::data::TZrF9ReadLimits{}.MaxCells);
     EXPECT_TRUE(tools::UnzipFirstEntry(archive, out, &error)) << error;
     EXPECT_EQ(out.size(), 4096u);
 }

@@ -300,9 +300,8 @@ std::string TBaseFileDownLoader::WantedFiles() const {
     if (FDownFileType == fQVData)
         return platform::text::asciiUpper(FDownFiles);
     std::string wanted;
-    std::optional<fs::path> file = platform::paths::findNoCase(platform::paths::pushedDir() / "SysConfig.ini");
-    if (!file)
-        file = platform::paths::findEtcFile("SysConfig.ini");
+    // The server keeps this list current: its copy is read once it parses.
+    const std::optional<fs::path> file = platform::paths::findEtcFile("SysConfig.ini");
     std::int64_t count = -1;
     platform::IniFile ini;
     if (file) {

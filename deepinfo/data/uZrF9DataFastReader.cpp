@@ -239,17 +239,10 @@ TZrF9DataFastReader::TZrF9DataFastReader() = default;
 TZrF9DataFastReader::~TZrF9DataFastReader() = default;
 
 std::unique_ptr<TZrDataSet> TZrF9DataFastReader::Load(std::string_view ABytes) {
-    std::unique_ptr<TZrDataSet> dataSet = LoadWith(kUnit, ABytes, FState);
-    if (!dataSet)
-        return nullptr;
-    // Every cell exists after a load.
-    for (int t = 0; t < dataSet->Count(); ++t) {
-        TZrDataTable& table = *dataSet->Tables(t);
-        for (int r = 0; r < table.RowCount(); ++r)
-            for (int c = 0; c < table.ColumnCount(); ++c)
-                table.Rows(r)->CellAt(table.Columns(c)->_Index());
-    }
-    return dataSet;
+    // A slot the answer says nothing of stays empty and reads unassigned:
+    // a cell made for each would cost the rows times the columns, whatever
+    // the answer holds.
+    return LoadWith(kUnit, ABytes, FState);
 }
 
 }  // namespace deepinfo::data

@@ -7,8 +7,9 @@
 // taken. Where it differs from the DOM reader: tables are numbered in the
 // order their start tags come; a field holding a nested table shows its
 // own text; record attributes other than 报告期, 时间 and 标题 fill any
-// column of their name; every cell exists after a load; a second top-level
-// "数据集" is a further top-level table.
+// column of their name; a second top-level "数据集" is a further top-level
+// table. Like every reader, it makes a cell only for what the answer says
+// (an empty slot reads unassigned).
 
 #include <memory>
 #include <string_view>

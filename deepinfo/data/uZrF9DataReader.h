@@ -38,16 +38,20 @@ public:
     static std::unique_ptr<IZrF9DataReader> GetReader(int AKind);
 };
 
-// The caps on one answer; a setting of the program, these defaults unless
-// set (tests lower them).
+// The caps on one answer, from etc/Limits.ini ([F9Answers]) at start-up;
+// these defaults unless set (tests lower them). They are sized to the
+// largest answers the data service sends, with room: a statement of 2,000
+// records of 40 fields with 200 nested tables is about 5 MB, 200 tables
+// and 90,000 row slots. A slot a record says nothing of holds no cell, so
+// the slots cost a pointer each and the cells what their texts cost.
 struct TZrF9ReadLimits {
-    std::size_t MaxBytes = 64u << 20;
+    std::size_t MaxBytes = 16u << 20;
     // Nesting of tables: the top-level table is level 1; a table below
     // this level stays empty. 0: the servers' tree depth.
     int MaxTableDepth = 0;
-    std::size_t MaxTables = 100000;
-    std::size_t MaxColumns = 4096;    // per table
-    std::size_t MaxCells = 20000000;  // row slots over all tables
+    std::size_t MaxTables = 2000;
+    std::size_t MaxColumns = 1024;   // per table
+    std::size_t MaxCells = 1000000;  // row slots over all tables
 };
 TZrF9ReadLimits F9ReadLimits();
 void SetF9ReadLimits(const TZrF9ReadLimits& ALimits);

@@ -41,7 +41,9 @@ public:
     TZrDataTable* ReadDataTable(const pugi::xml_node& AElement, int ALevel) override;
 
 private:
-    void ReadRecord(const pugi::xml_node& ARecord, TZrDataTable& ATable, int ALevel);
+    // AKeys: each column's name in lower case, the key its fields go by.
+    void ReadRecord(const pugi::xml_node& ARecord, TZrDataTable& ATable, int ALevel,
+                    const std::vector<std::string>& AKeys);
 };
 
 TZrDataTable* TReader::ReadDataTable(const pugi::xml_node& AElement, int ALevel) {
@@ -83,15 +85,20 @@ TZrDataTable* TReader::ReadDataTable(const pugi::xml_node& AElement, int ALevel)
         if (!currency.empty())
             table->FCurrencyName = currency;
     }
+    std::vector<std::string> keys;
+    keys.reserve(static_cast<std::size_t>(table->ColumnCount()));
+    for (int c = 0; c < table->ColumnCount(); ++c)
+        keys.push_back(platform::text::asciiLower(table->Columns(c)->Name()));
     for (pugi::xml_node record = first; record; record = record.next_sibling()) {
         if (record.type() != pugi::node_element || !named(record, kRecord))
             continue;
-        ReadRecord(record, *table, ALevel);
+        ReadRecord(record, *table, ALevel, keys);
     }
     return table;
 }
 
-void TReader::ReadRecord(const pugi::xml_node& ARecord, TZrDataTable& ATable, int ALevel) {
+void TReader::ReadRecord(const pugi::xml_node& ARecord, TZrDataTable& ATable, int ALevel,
+                         const std::vector<std::string>& AKeys) {
     FBudget.Row(ATable);
     TZrDataRow* row = ATable.AddRow();
     // The record's fields by name, each taken once, in document order: the
@@ -102,13 +109,12 @@ void TReader::ReadRecord(const pugi::xml_node& ARecord, TZrDataTable& ATable, in
             fields[platform::text::asciiLower(core::GetXMLDOMAttrText(f, "name"))].first.push_back(f);
     for (int c = 0; c < ATable.ColumnCount(); ++c) {
         TZrDataColumn* column = ATable.Columns(c);
-        TZrDataCell& cell = *row->CellAt(column->_Index());
+        // A cell is made only for what the record says: a slot it says
+        // nothing of stays empty (unassigned), so an answer costs what its
+        // texts cost, not its rows times its columns.
         if (column->FSource == cstAttribute) {
-            // A record without the attribute says nothing: unassigned, not empty text.
             if (const pugi::xml_attribute a = ARecord.attribute(column->Name().c_str()))
-                SetCellFromText(cell, column->FDataType, a.value());
-            else
-                cell.FValue = {};
+                SetCellFromText(*row->CellAt(column->_Index()), column->FDataType, a.value());
             continue;
         }
         pugi::xml_node element;
@@ -116,14 +122,14 @@ void TReader::ReadRecord(const pugi::xml_node& ARecord, TZrDataTable& ATable, in
             element = childElement(ARecord, kTable);
             if (!element)
                 element = childElement(childElement(ARecord, kSubject), kTable);
-        } else {
-            const auto it = fields.find(platform::text::asciiLower(column->Name()));
+        } else if (!fields.empty()) {
+            const auto it = fields.find(AKeys[static_cast<std::size_t>(c)]);
             if (it != fields.end() && it->second.second < it->second.first.size())
                 element = it->second.first[it->second.second++];
         }
-        cell.FValue = {};
         if (!element)
             continue;
+        TZrDataCell& cell = *row->CellAt(column->_Index());
         if (named(element, kTable)) {
             ReadNested(element, element, *column, cell, ALevel);
         } else if (const pugi::xml_node subject = childElement(element, kSubject)) {

@@ -26,6 +26,7 @@ struct TEnvParam {
     int FFieldColumn = -1;    // the column the open field took
     int Level = 1;            // nesting of its table: 1 at the top
     int SealLevel = 0;        // past the depth cap: the depth of the table's start tag
+    int SubjectLevel = 0;     // the depth of the subject that pushed it, 0 for a table's own
 };
 
 }  // namespace
@@ -49,6 +50,10 @@ private:
     void EndData();
 
     std::unique_ptr<TZrF9HKDataFieldList> FDataFields;
+    // A subject nested past the depth cap: the depth of its start tag while
+    // its content is skipped, 0 otherwise. One entry per subject would let
+    // an answer of nested subjects grow the stack without bound.
+    int FSkipLevel = 0;
 };
 
 TEnvParam& TZrF9HKDataFastReader::TState::TopWithTable(std::string_view AWhat) {
@@ -60,6 +65,8 @@ TEnvParam& TZrF9HKDataFastReader::TState::TopWithTable(std::string_view AWhat) {
 
 void TZrF9HKDataFastReader::TState::OnNodeStart(const TZrF9DataNodeRecord& ANode) {
     ++FNodeLevel;
+    if (FSkipLevel)
+        return;
     if (TEnvParam* top = Top(); top && top->SealLevel)
         return;
     const std::string_view name = ANode.Name;
@@ -70,7 +77,14 @@ void TZrF9HKDataFastReader::TState::OnNodeStart(const TZrF9DataNodeRecord& ANode
             FDataFields = std::make_unique<TZrF9HKDataFieldList>();
         }
         const TEnvParam* top = Top();
-        Push(top ? top->Level + 1 : 1);
+        const int level = top ? top->Level + 1 : 1;
+        if (level > FDepth) {
+            FBudget.DepthReached(level);
+            FSkipLevel = FNodeLevel;
+            return;
+        }
+        Push(level);
+        FStack.back()->SubjectLevel = FNodeLevel;
     } else if (name == "schemas") {
         if (FStack.empty())
             fail(kUnit, "schemas outside a subject");
@@ -94,13 +108,25 @@ void TZrF9HKDataFastReader::TState::OnNodeStart(const TZrF9DataNodeRecord& ANode
 
 void TZrF9HKDataFastReader::TState::OnNodeEnd(const TZrF9DataNodeRecord& ANode) {
     --FNodeLevel;
+    if (FSkipLevel) {
+        if (FNodeLevel < FSkipLevel)
+            FSkipLevel = 0;
+        return;
+    }
     const std::string_view name = ANode.Name;
     if (TEnvParam* top = Top(); top && top->SealLevel) {
         if (name == "data" && FNodeLevel == top->SealLevel - 1)
             EndData();
         return;
     }
-    if (name == "r") {
+    if (name == "subject") {
+        // A nested subject that held no table leaves its entry behind, and
+        // the enclosing table's next record would find it on top: it goes
+        // with its subject.
+        if (const TEnvParam* top = Top();
+            top && FStack.size() > 1 && !top->FDataTable && top->SubjectLevel == FNodeLevel + 1)
+            FStack.pop_back();
+    } else if (name == "r") {
         if (TEnvParam* top = Top())
             top->FFieldColCount = 0;
     } else if (name == "f") {

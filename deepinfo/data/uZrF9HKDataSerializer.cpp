@@ -115,20 +115,18 @@ void TReader::ReadRecord(const pugi::xml_node& ARecord, TZrDataTable& ATable, in
             byID.emplace(core::GetXMLDOMAttrText(f, "id"), f);
     for (int c = 0; c < ATable.ColumnCount(); ++c) {
         TZrDataColumn* column = ATable.Columns(c);
-        TZrDataCell& cell = *row->CellAt(column->_Index());
+        // A cell is made only for what the record says (see the data XML's
+        // reader): a slot it says nothing of stays empty.
+        const auto cellOf = [&]() -> TZrDataCell& { return *row->CellAt(column->_Index()); };
         if (column->FSource == cstAttribute) {
-            // A record without the attribute says nothing: unassigned, not empty text.
             if (const pugi::xml_attribute a = ARecord.attribute(column->FDataType == dtDate ? "date" : "reportDate"))
-                SetCellFromText(cell, column->FDataType, a.value());
-            else
-                cell.FValue = {};
+                SetCellFromText(cellOf(), column->FDataType, a.value());
             continue;
         }
-        cell.FValue = {};
         const TZrF9HKDataFieldDef* def = nullptr;
         if (column->Name() == "data") {
             if (const pugi::xml_node nested = childElement(ARecord, "data"))
-                ReadNested(nested, nested, *column, cell, ALevel);
+                ReadNested(nested, nested, *column, cellOf(), ALevel);
             continue;
         }
         if (column->Name() == "subject") {
@@ -138,7 +136,7 @@ void TReader::ReadRecord(const pugi::xml_node& ARecord, TZrDataTable& ATable, in
             if (!nested)
                 nested = childElement(childElement(ARecord, "subject"), "data");
             if (nested)
-                ReadNested(nested, nested, *column, cell, ALevel);
+                ReadNested(nested, nested, *column, cellOf(), ALevel);
             continue;
         }
         def = FFields.FindByCaption(column->Name());
@@ -147,6 +145,7 @@ void TReader::ReadRecord(const pugi::xml_node& ARecord, TZrDataTable& ATable, in
         if (found == byID.end())
             continue;
         const pugi::xml_node element = found->second;
+        TZrDataCell& cell = cellOf();
         if (const pugi::xml_node subject = childElement(element, "subject")) {
             if (const pugi::xml_node schemas = childElement(subject, "schemas"))
                 readSchemas(schemas, FFields);

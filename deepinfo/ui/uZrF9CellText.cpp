@@ -55,6 +55,15 @@ std::string F9NodeText(data::TZrDataCell& ACell, const data::TZrDataColumn& ACol
     return text;
 }
 
+bool F9ColumnLinksItsCells(const data::TZrDataColumn& AColumn) {
+    return AColumn.Name() == "公司网站" || AColumn.Name() == "电子邮件";
+}
+
+const data::TZrDataCell& F9EmptyCell() {
+    static const data::TZrDataCell empty;
+    return empty;
+}
+
 std::string F9DrawnText(const data::TZrDataCell* ACell, data::TZrSecDataType AType,
                         const data::TZrCurrencySetting& ASetting, data::TZrReportStyle AStyle) {
     if (!ACell)

@@ -21,6 +21,10 @@ bool F9NumberOf(const data::TZrValue& AValue, double& AOut);
 // "点击浏览" for a nested table without a display text, else the value.
 // "公司网站" and "电子邮件" columns give the cell a "link" attribute.
 std::string F9NodeText(data::TZrDataCell& ACell, const data::TZrDataColumn& AColumn);
+// Whether the column gives its cells that "link" attribute.
+bool F9ColumnLinksItsCells(const data::TZrDataColumn& AColumn);
+// What an empty slot shows: an unassigned cell.
+const data::TZrDataCell& F9EmptyCell();
 // The drawn text of a node text by type: "#,##0.00" floats (currency
 // divided by the factor and the unit), "#,##0" integers ("prec" gives the
 // decimals), "--" for a missing number, "是"/"否", report periods, and

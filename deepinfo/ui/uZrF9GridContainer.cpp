@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <variant>
 
+#include "core/ui/OutsideText.h"
 #include "deepinfo/data/uZrF9RowFilter.h"
 #include "deepinfo/data/uZrF9Theme.h"
 #include "deepinfo/ui/uZrF9CellText.h"
@@ -116,7 +117,9 @@ std::vector<std::string> TZrF9GridContainer::LabelTexts() const {
 }
 
 void TZrF9GridContainer::addLabel(const std::string& AText, bool ANotice) {
-    auto* label = new QLabel(QString::fromStdString(AText), this);
+    // Captions carry the subject file's names and the answer's row titles.
+    auto* label = new QLabel(this);
+    core::ui::SetOutsideText(label, AText);
     label->setObjectName(ANotice ? "F9Notice" : "F9Caption");
     label->setWordWrap(true);
     QFont font = label->font();
@@ -466,11 +469,15 @@ widgets::TZrF9DataGridView* TZrF9GridContainer::addGrid(data::TZrDataTable& ATab
         node->Data = row;
         for (std::size_t i = 0; i < columns.size(); ++i) {
             const data::TZrDataColumn& column = *ATable.Columns(columns[i]);
-            data::TZrDataCell* cell = row->CellAt(columns[i]);
-            if (!cell)
-                continue;
-            F9NodeText(*cell, column);
-            node->SetValue(int(i), F9DrawnText(cell, column.FDataType, FCurrencySetting, FReportStyle));
+            // An empty slot shows as an unassigned cell; only a column that
+            // links its cells makes one, to hold the link.
+            data::TZrDataCell* cell = row->Cells(column._Index());
+            if (!cell && F9ColumnLinksItsCells(column))
+                cell = row->CellAt(column._Index());
+            if (cell)
+                F9NodeText(*cell, column);
+            node->SetValue(int(i),
+                           F9DrawnText(cell ? cell : &F9EmptyCell(), column.FDataType, FCurrencySetting, FReportStyle));
         }
     }
     grid.UnlockUpdate();

@@ -145,12 +145,8 @@ void TfrmDetailView::ShowDetailData(const data::TZrDataTable& AData, const data:
     const std::string title = platform::text::utf16ToUtf8(name.substr(0, name.size() > 5 ? name.size() - 5 : 0));
     setWindowTitle(QString::fromStdString(StockCode.empty() ? title : StockCode + " " + title));
     layOut();
-    if (!isVisible()) {
-        if (ExecDialog)
-            ExecDialog(*this);
-        else
-            exec();
-    }
+    if (!isVisible())
+        open();
 }
 
 void TfrmDetailView::layOut() {
@@ -226,13 +222,17 @@ void TfrmDetailView::btnInternetClick() {
     FThread.check();
     IZrContext* context = F9Context();
     const ZrPtr<IZrCache> cache = context ? context->GetCache() : nullptr;
-    TfrmF9Select picker(cache.get(), this);
-    const int result = ExecDialog ? ExecDialog(picker) : picker.exec();
-    if (result != QDialog::Accepted || picker.ZelmCode().empty())
-        return;
-    FZelmCode = picker.ZelmCode();
-    if (isVisible())
-        accept();
+    auto* picker = new TfrmF9Select(cache.get(), this);
+    picker->setAttribute(Qt::WA_DeleteOnClose);
+    // The picker goes with this window, and its answer with it.
+    QObject::connect(picker, &QDialog::finished, this, [this, picker](int AResult) {
+        if (AResult != QDialog::Accepted || picker->ZelmCode().empty())
+            return;
+        FZelmCode = picker->ZelmCode();
+        if (isVisible())
+            accept();
+    });
+    picker->open();
 }
 
 }  // namespace deepinfo::ui

@@ -9,7 +9,6 @@
 
 #include <QDialog>
 
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -34,8 +33,8 @@ public:
     explicit TfrmDetailView(QWidget* AOwner = nullptr);
     ~TfrmDetailView() override;
 
-    // Shows a copy of the table; runs the window modally when it is not
-    // shown yet.
+    // Shows a copy of the table; opens the window (window modal, without a
+    // loop of its own) when it is not shown yet.
     void ShowDetailData(const data::TZrDataTable& AData, const data::TZrCurrencySetting& ACurrencySetting);
 
     TZrF9GridContainer* GridContainer() const { return FGridContainer; }
@@ -49,10 +48,8 @@ public:
     QPlainTextEdit* Memo() const { return FMemo; }
     QToolBar* ToolBar() const { return tlb1; }
 
-    // Runs this window and the sector picker modally; tests answer instead.
-    std::function<int(QDialog&)> ExecDialog;
-
-    // The toolbar's handlers.
+    // The toolbar's handlers; "全部产品" opens the sector picker, whose
+    // choice closes this window with it.
     void btnTurnClick();
     void btnNotepadClick();
     void btnExcelClick();

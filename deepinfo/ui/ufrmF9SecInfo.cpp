@@ -25,6 +25,7 @@
 #include "core/contracts/ISession.h"
 #include "core/contracts/ZrExceptions.h"
 #include "core/format/ZrFormat.h"
+#include "core/ui/OutsideText.h"
 #include "core/ui/ZrQtBoundary.h"
 #include "deepinfo/data/uZrF9DataReader.h"
 #include "deepinfo/data/uZrF9SecRules.h"
@@ -255,21 +256,32 @@ TfrmF9SecInfo::TfrmF9SecInfo(QWidget* AParent) : TfrmChildPageBase(AParent) {
 
 void TfrmF9SecInfo::ShowFilterDialog() {
     FThread.check();
-    if (!FCurrentSubject || !FCurrentSubject->FUrl.empty())
+    if (!FCurrentSubject || !FCurrentSubject->FUrl.empty() || (FFilterDialog && FFilterDialog->isVisible()))
         return;
-    TdlgSecConditions dialog(FCurrentSubject, Today ? Today() : QDate::currentDate(), FIsChinese, this);
-    dialog.LoadSecConditions(FCurrentSubject->FConditions);
-    const int result = ExecDialog ? ExecDialog(dialog) : dialog.exec();
-    if (result != QDialog::Accepted)
-        return;
-    FSubjectViewer->ConditionText = dialog.ConditionText();
-    FSubjectViewer->UpdateConditions(dialog.IsCustomTimeCondition(), dialog.GetTimeConditionItem());
-    FSubjectViewer->Refresh();
+    data::TZrSubject* subject = FCurrentSubject;
+    auto* dialog = new TdlgSecConditions(subject, Today ? Today() : QDate::currentDate(), FIsChinese, this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->LoadSecConditions(subject->FConditions);
+    FFilterDialog = dialog;
+    // Answered in a slot: no loop runs inside the toolbar's click, and the
+    // slot never runs once the page went (the dialog goes with it).
+    QObject::connect(dialog, &QDialog::finished, this, [this, dialog, subject](int AResult) {
+        core::Guarded(this, [&] {
+            if (AResult != QDialog::Accepted || subject != FCurrentSubject)
+                return;
+            FSubjectViewer->ConditionText = dialog->ConditionText();
+            FSubjectViewer->UpdateConditions(dialog->IsCustomTimeCondition(), dialog->GetTimeConditionItem());
+            FSubjectViewer->Refresh();
+        });
+    });
+    dialog->open();
 }
 
 TfrmF9SecInfo::~TfrmF9SecInfo() {
-    // No selection change may reach a subject that is being freed.
+    // No selection change may reach a subject that is being freed, and the
+    // filter dialog, which edits one, goes before the tree.
     tvSubject->disconnect(this);
+    delete FFilterDialog.data();
 }
 
 ZrPtr<IZrContext> TfrmF9SecInfo::PageContext() { return ZrPtr<IZrContext>(F9Context()); }
@@ -306,6 +318,12 @@ void TfrmF9SecInfo::SetSecType(data::TZrF9SecType AValue) {
     if (!std::filesystem::exists(file, ec))
         throw EAuthorizationException(kRefusal);
     std::unique_ptr<data::TZrSubject> root = data::TZrF9SubjectReader::Load(file);
+    // A file that does not read (another root, too deep, no XML) leaves the
+    // page on the tree it shows.
+    if (!root)
+        throw EConfigurationError("配置文件 [ " + file.string() + " ] 无法读取！");
+    // The filter dialog edits a subject of the old tree: it goes first.
+    delete FFilterDialog.data();
     FCurrentSubject = nullptr;
     FSubjectViewer->SetSubject(nullptr);
     FSubjectViewer->ClearData();
@@ -396,7 +414,8 @@ void TfrmF9SecInfo::showCurrentSubject() {
     const std::string code = currentCode();
     const ZrPtr<IZrCache> cache = context ? context->GetCache() : nullptr;
     const ZrPtr<IZrSecurity> security = cache ? cache->GetSecurity(code) : nullptr;
-    FLeftHeader->setText(security ? q(security->GetStockCode() + "[" + security->GetStockName() + "]") : q(code));
+    core::ui::SetOutsideText(FLeftHeader,
+                             security ? security->GetStockCode() + "[" + security->GetStockName() + "]" : code);
     if (FIsChinese)
         FCurrentSubject->FViewOptions.Include(data::voChinese);
     else
@@ -502,7 +521,7 @@ void TfrmF9SecInfo::setupToolbar() {
     acHKReportType->setVisible(false);
     acHKReportYear->setVisible(false);
     if (const ZrPtr<IZrSecurity> security = cache ? cache->GetSecurity(currentCode()) : nullptr) {
-        Label1->setText(q(security->GetStockCode() + "[" + security->GetStockName() + "]"));
+        core::ui::SetOutsideText(Label1, security->GetStockCode() + "[" + security->GetStockName() + "]");
         if (platform::text::asciiEqualNoCase(security->GetStockType(), "X")) {
             FSubjectViewer->IsHKStock = true;
             acHKReportType->setVisible(b.Contains(data::tbHkReportType));
@@ -612,10 +631,14 @@ void TfrmF9SecInfo::ShowSectorPicker() {
     FThread.check();
     IZrContext* context = F9Context();
     const ZrPtr<IZrCache> cache = context ? context->GetCache() : nullptr;
-    TfrmF9Select picker(cache.get(), this);
-    const int result = ExecDialog ? ExecDialog(picker) : picker.exec();
-    if (result == QDialog::Accepted && !picker.ZelmCode().empty())
-        DoSecurityCommand(picker.ZelmCode());
+    auto* picker = new TfrmF9Select(cache.get(), this);
+    picker->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(picker, &QDialog::finished, this, [this, picker](int AResult) {
+        const std::string code = picker->ZelmCode();
+        if (AResult == QDialog::Accepted && !code.empty())
+            core::Guarded(this, [&] { DoSecurityCommand(code); });
+    });
+    picker->open();
 }
 
 void TfrmF9SecInfo::DoShowNewsContent(TZrParamInfo& AParamInfo) {

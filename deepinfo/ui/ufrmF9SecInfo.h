@@ -6,6 +6,7 @@
 // by the data view. Main thread only.
 
 #include <QDate>
+#include <QPointer>
 
 #include <functional>
 #include <memory>
@@ -19,7 +20,6 @@
 class QAction;
 class TZrParamInfo;
 class QComboBox;
-class QDialog;
 class QLabel;
 class QToolBar;
 class QTreeWidget;
@@ -28,6 +28,7 @@ class TZrCurrencyTable;
 
 namespace deepinfo::ui {
 
+class TdlgSecConditions;
 class TfrmF9SubjectView;
 
 class TfrmF9SecInfo : public widgets::TfrmChildPageBase {
@@ -37,7 +38,8 @@ public:
 
     // Loads the kind's subject tree, or only shows the current subject for
     // the new security when the kind is loaded. Refusals raise
-    // EAuthorizationException or ENoDataException; the tree stays.
+    // EAuthorizationException or ENoDataException, a subject file that does
+    // not read EConfigurationError; the tree stays.
     void SetSecType(data::TZrF9SecType AValue);
     data::TZrF9SecType SecType() const { return FSecType; }
     // The subject (by name or path) selected when the tree is next built.
@@ -61,9 +63,11 @@ public:
     // The combo boxes' handlers, as a user's choice runs them.
     void SelectUnit(const std::string& AText);
     void SelectCurrency(const std::string& AText);
-    // "范围选择": the filter dialog of the current subject.
+    // "范围选择": opens the filter dialog of the current subject (window
+    // modal, without a loop of its own); OK filters the view.
     void ShowFilterDialog();
-    // "全部产品": the sector picker; its choice becomes the security shown.
+    // "全部产品": opens the sector picker; its choice becomes the security
+    // shown.
     void ShowSectorPicker();
     // A news text of the data view: the news add-in's command 8510.
     void DoShowNewsContent(TZrParamInfo& AParamInfo);
@@ -71,8 +75,6 @@ public:
     void SelectHKReportType(const std::string& AText);
     // The language button: Chinese names when down is false.
     void SetLanguageChinese(bool AChinese);
-    // Runs a dialog modally; tests answer it instead.
-    std::function<int(QDialog&)> ExecDialog;
     // The clock's date the filter dialog starts from.
     std::function<QDate()> Today;
 
@@ -103,6 +105,7 @@ private:
     TZrCurrencyTable* FCurrencyTable = nullptr;
     bool FisWebReset = false;
     bool FBuilding = false;
+    QPointer<TdlgSecConditions> FFilterDialog;
 
     QLabel* FLeftHeader;
     QTreeWidget* tvSubject;

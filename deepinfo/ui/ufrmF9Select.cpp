@@ -3,12 +3,12 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
-#include <QMessageBox>
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include "core/sector/uZrToolsSector.h"
+#include "core/ui/ModalSteps.h"
 #include "core/ui/ZrQtBoundary.h"
 #include "widgets/pages/SectorItems.h"
 
@@ -66,7 +66,8 @@ void TfrmF9Select::tvwSystemSectorsChange(QTreeWidgetItem* ANode) {
     }
     const std::string name = ANode->text(0).trimmed().toStdString();
     if (name.empty()) {
-        QMessageBox::critical(this, windowTitle(), QString::fromUtf8("板块名称不能为空。"));
+        core::ui::OpenBox(this, core::ui::BoxKind::Error, windowTitle(), QString::fromUtf8("板块名称不能为空。"), 0,
+                          {});
         return;
     }
     FSelectedSector = FCache ? FCache->GetSector(name) : nullptr;

@@ -5,6 +5,7 @@
 #include <QUrl>
 
 #include "core/commands/ZrCommand.h"
+#include "core/ui/ZrQtBoundary.h"
 #include "deepinfo/data/uZrF9RowFilter.h"
 #include "deepinfo/data/uZrF9Theme.h"
 #include "deepinfo/ui/uZrF9CellText.h"
@@ -202,10 +203,12 @@ void TfrmF9SubjectView::DoEmbeddedTableClick(const data::TZrDataColumn& AColumn,
         cell && owner && owner->Owner() ? owner->Owner()->TableOf(cell->FValue) : nullptr;
     if (!nested)
         return;
-    TfrmDetailView detail(this);
-    detail.StockCode = ZelmCode;
-    detail.ExecDialog = ExecDialog;
-    TZrF9GridContainer& grids = *detail.GridContainer();
+    // Opened without a loop of its own: the grid whose click opened it may
+    // be laid out afresh (and freed) while it is up.
+    auto* detail = new TfrmDetailView(this);
+    detail->setAttribute(Qt::WA_DeleteOnClose);
+    detail->StockCode = ZelmCode;
+    TZrF9GridContainer& grids = *detail->GridContainer();
     grids.OnLinkClick = [this](const data::TZrDataColumn& AC, data::TZrDataRow& AR) { DoLinkClick(AC, AR); };
     grids.OnAttachmentClick = [this](const data::TZrDataColumn& AC, data::TZrDataRow& AR) {
         DoAttachmentClick(AC, AR);
@@ -213,11 +216,16 @@ void TfrmF9SubjectView::DoEmbeddedTableClick(const data::TZrDataColumn& AColumn,
     grids.OnEmbeddedTableClick = [this](const data::TZrDataColumn& AC, data::TZrDataRow& AR) {
         DoEmbeddedTableClick(AC, AR);
     };
+    // A security chosen in the window becomes the page's; the answer never
+    // comes once this view went (the window goes with it).
+    QObject::connect(detail, &QDialog::finished, this, [this, detail] {
+        const std::string code = detail->ZelmCode();
+        if (!code.empty() && OnZelmcodeChange)
+            core::Guarded(this, [&] { OnZelmcodeChange(code); });
+    });
     // The window copies the table: an answer arriving while it is open may
     // replace this view's data.
-    detail.ShowDetailData(*nested, CurrencySetting);
-    if (!detail.ZelmCode().empty() && OnZelmcodeChange)
-        OnZelmcodeChange(detail.ZelmCode());
+    detail->ShowDetailData(*nested, CurrencySetting);
 }
 
 void TfrmF9SubjectView::showNewsContent(const std::string& ALink, const data::TZrDataRow& ARow) {

@@ -17,7 +17,6 @@
 #include "deepinfo/data/uZrF9Subject.h"
 #include "platform/thread/ThreadAffinity.h"
 
-class QDialog;
 class TZrParamInfo;
 
 namespace widgets {
@@ -81,12 +80,12 @@ public:
     std::function<void(const std::string&, const std::string&)> OnShowAttachment;
     // Opens a web or mail link with the desktop; tests record it instead.
     std::function<void(const std::string&)> OpenLink;
-    // Runs the detail window modally; tests answer it instead.
-    std::function<int(QDialog&)> ExecDialog;
 
     // The grids' click handlers (the detail window's grids use them too).
     void DoLinkClick(const data::TZrDataColumn& AColumn, data::TZrDataRow& ARow);
     void DoAttachmentClick(const data::TZrDataColumn& AColumn, data::TZrDataRow& ARow);
+    // Opens the detail window of the cell's nested table (window modal,
+    // without a loop of its own).
     void DoEmbeddedTableClick(const data::TZrDataColumn& AColumn, data::TZrDataRow& ARow);
 
 private:

@@ -13,6 +13,7 @@
 #include "core/httpclient/ZrHTTPClientWrapper.h"
 #include "core/log/AppLogs.h"
 #include "core/url/ServerAddress.h"
+#include "export/fundcompare/FundCompareConfig.h"
 #include "outside/tools/Tools.h"
 #include "platform/file/AtomicFile.h"
 #include "platform/text/Text.h"
@@ -33,7 +34,17 @@ std::string ServerAddress(IZrContext* AContext, const char* AAlias) {
 }  // namespace
 
 fs::path ConfigFilePath(TMoudleType AType) {
-    return tools::ResolveEtcFile("fundCompare/" + IndexFileName(AType) + ".xml");
+    // A copy the server pushed is read only when its groups and functions
+    // read whole.
+    return tools::ResolveEtcFile("fundCompare/" + IndexFileName(AType) + ".xml", [](const fs::path& AFile) {
+        try {
+            TConfigManager(AFile).Perform();
+            return true;
+        } catch (const std::exception& e) {
+            AppLog::Caught("FundCompare: a pushed configuration refused", e);
+            return false;
+        }
+    });
 }
 
 bool DownloadConfig(IZrContext* AContext, TMoudleType AType) {

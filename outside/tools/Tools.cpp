@@ -88,8 +88,8 @@ std::string GetXMLNodeAttrValueWithDefault(const pugi::xml_node& ANode, std::str
     return a ? std::string(a.value()) : std::string(ADefault);
 }
 
-fs::path ResolveEtcFile(std::string_view ARelative) {
-    if (auto found = paths::findEtcFile(ARelative))
+fs::path ResolveEtcFile(std::string_view ARelative, const paths::EtcFileCheck& AParses) {
+    if (auto found = paths::findEtcFile(ARelative, AParses))
         return *found;
     return paths::etcDir() / paths::fromWindowsPath(ARelative).relative_path();
 }

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "outside/tools/ZipReader.h"
+#include "platform/paths/Paths.h"
 
 // Stand-in for the maker's outside tools library, as small as its callers
 // need: the installation's and the user's folders, the single-instance name,
@@ -52,9 +53,10 @@ std::string GetHTDocsPath();
 std::string GetUserPath(std::string_view AUserId);
 
 // The file under etc, looked up ignoring letter case: the user's copy, a
-// pushed file of that name, or the installation's; the installation's path
-// when none exists.
-std::filesystem::path ResolveEtcFile(std::string_view ARelative);
+// pushed copy where servers may replace that file and once it parses
+// (platform/paths/PushedEtcFiles.h, and AParses when given), or the
+// installation's; the installation's path when none exists.
+std::filesystem::path ResolveEtcFile(std::string_view ARelative, const platform::paths::EtcFileCheck& AParses = {});
 
 // The folder that holds every user's folder (GetUserPath's parent). Append
 // ids through GetUserPath, which makes them safe as one file name.

@@ -1,6 +1,7 @@
 #include "platform/paths/Paths.h"
 
 #include "platform/ipc/Ipc.h"
+#include "platform/paths/PushedEtcFiles.h"
 #include "platform/text/Text.h"
 
 #include <cstdlib>
@@ -150,12 +151,15 @@ std::optional<fs::path> findTrustedEtcFile(std::string_view rel) {
     return findNoCase(etcDir() / r);
 }
 
-std::optional<fs::path> findEtcFile(std::string_view rel) {
+std::optional<fs::path> findEtcFile(std::string_view rel, const EtcFileCheck& parses) {
     fs::path r = fromWindowsPath(rel).relative_path();
     if (auto p = findNoCase(userEtcDir() / r))
         return p;
-    if (auto p = findNoCase(pushedDir() / r))
-        return p;
+    // What a server sent wins only where the table lets it, and only once
+    // it parses; otherwise the installation's file is read.
+    if (const PushedEtcFile* entry = pushedEtcFile(rel))
+        if (auto p = findNoCase(pushedDir() / r); p && parsesAs(*p, *entry) && (!parses || parses(*p)))
+            return p;
     return findNoCase(etcDir() / r);
 }
 

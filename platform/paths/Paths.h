@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string_view>
 
@@ -58,10 +59,17 @@ std::optional<std::filesystem::path> userCopyOf(const std::filesystem::path& pat
 // in a folder of their own, userDir()/pushed, never in the user's etc/.
 std::filesystem::path pushedDir();
 
-// An ordinary settings file under etc/ (`rel` may use '\'): the user's copy
-// first, then a pushed file of that path, then the installation's, each
-// looked up ignoring case; nullopt when none exists.
-std::optional<std::filesystem::path> findEtcFile(std::string_view rel);
+// A caller's own check of a pushed copy: true when the file parses as that
+// caller reads it.
+using EtcFileCheck = std::function<bool(const std::filesystem::path&)>;
+
+// A settings or data file under etc/ (`rel` may use '\'): the user's copy
+// first; then, only for a file the table of PushedEtcFiles.h lets servers
+// replace, a pushed copy of that path once it parses (as its entry's format
+// asks, and by `parses` when given); then the installation's. Each looked up
+// ignoring case; nullopt when none exists. A pushed copy refused leaves the
+// caller on the installation's file.
+std::optional<std::filesystem::path> findEtcFile(std::string_view rel, const EtcFileCheck& parses = {});
 
 // A trust anchor (a server key, a CA file) or a setting that decides where
 // credentials go, under etc/: the user's copy (written by the program's own

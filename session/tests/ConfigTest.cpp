@@ -102,7 +102,8 @@ TEST_F(SessionFixture, UpgradeFileAndSignalWhenTheLoginEnds) {
 }
 
 // User.Config chooses the proxy that sees every request and gets the proxy
-// credentials: a pushed file never decides it. general.config does not.
+// credentials: a pushed file never decides it. Nor does a pushed copy
+// replace general.config, which the installation ships.
 TEST_F(SessionFixture, APushedUserConfigNeverChoosesTheProxy) {
     const auto proxyAt = [](const std::string& host) {
         return "<configuration><proxySettings proxyEnable=\"TRUE\" proxyHost=\"" + host +
@@ -118,7 +119,9 @@ TEST_F(SessionFixture, APushedUserConfigNeverChoosesTheProxy) {
     EXPECT_NE(dir.read("user/etc/User.Config").find("shipped.example"), std::string::npos);
     EXPECT_EQ(TZrUserConfig::Load().Proxy.Host, "shipped.example");
 
+    dir.write("inst/etc/general.config",
+              "<configuration><OemInfo><oem name=\"APPTITLE\" value=\"Shipped\"/></OemInfo></configuration>");
     dir.write("user/pushed/general.config",
               "<configuration><OemInfo><oem name=\"APPTITLE\" value=\"Pushed\"/></OemInfo></configuration>");
-    EXPECT_EQ(session::GeneralConfigAppTitle(), "Pushed");
+    EXPECT_EQ(session::GeneralConfigAppTitle(), "Shipped");
 }

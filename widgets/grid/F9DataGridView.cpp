@@ -15,6 +15,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QToolButton>
@@ -192,11 +193,19 @@ void TZrF9DataGridView::mouseMoveEvent(QMouseEvent* e) {
 
 void TZrF9DataGridView::mouseReleaseEvent(QMouseEvent* e) {
     core::Guarded(this, [&] {
+        // A click's handler may free this view (its owner lays out afresh):
+        // nothing of it is touched once it went.
+        const QPointer<TZrF9DataGridView> alive(this);
         const QPoint p = e->position().toPoint();
         const bool left = e->button() == Qt::LeftButton;
         grid_->MouseUp(p.x(), p.y(), left);
-        if (left)
+        if (!alive)
+            return;
+        if (left) {
             grid_->Click();
+            if (!alive)
+                return;
+        }
         updateScrollBars();
     });
 }
@@ -252,8 +261,11 @@ void TZrF9DataGridView::keyDown(std::uint16_t key, QKeyEvent* e) {
     c = std::clamp(c, g.FixedCols(), std::max(g.ColCount() - 1, g.FixedCols()));
     if (r >= g.TopRow() + page)
         g.SetTopRow(r - page + 1);
+    // The focus change's handler may free this view.
+    const QPointer<TZrF9DataGridView> alive(this);
     g.FocusCell(c, r);
-    updateScrollBars();
+    if (alive)
+        updateScrollBars();
 }
 
 void TZrF9DataGridView::focusInEvent(QFocusEvent* e) {

@@ -130,6 +130,45 @@ TEST(F9DomReader, CapsRefuseTheAnswer) {
     SetF9DataLogSink({});
 }
 
+// A first record of many fields and then records that say nothing: every
+// reader leaves the slots those records say nothing of empty (they read
+// unassigned), so the cells a load makes follow the answer's texts, not
+// its rows times its columns.
+TEST(F9Readers, ACellCostsWhatItsTextCosts) {
+    constexpr int kFields = 400, kRecords = 1000;
+    std::string plain = "<主题><数据集 name=\"t\"><记录 时间=\"1\">";
+    std::string schemas, fields;
+    for (int f = 0; f < kFields; ++f) {
+        plain += "<字段 name=\"f" + std::to_string(f) + "\">1</字段>";
+        schemas += "<schema id=\"" + std::to_string(f) + "\" caption=\"c" + std::to_string(f) + "\"/>";
+        fields += "<f id=\"" + std::to_string(f) + "\">1</f>";
+    }
+    std::string hk =
+        "<configuration><subject><schemas>" + schemas + "</schemas><data name=\"t\"><r date=\"2009-01-01\">" + fields;
+    plain += "</记录>";
+    hk += "</r>";
+    for (int r = 0; r < kRecords; ++r) {
+        plain += "<记录/>";
+        hk += "<r/>";
+    }
+    plain += "</数据集></主题>";
+    hk += "</data></subject></configuration>";
+    for (int kind = 0; kind <= 3; ++kind) {
+        SCOPED_TRACE(kind);
+        const auto set = TZrF9DataReaderFactory::GetReader(kind)->Load(gb(kind % 2 ? hk : plain));
+        ASSERT_TRUE(set);
+        const TZrDataTable& t = *set->Tables(0);
+        ASSERT_EQ(t.RowCount(), kRecords + 1);
+        ASSERT_EQ(t.ColumnCount(), kFields + 1);
+        int cells = 0;
+        for (int r = 0; r < t.RowCount(); ++r)
+            for (int c = 0; c < t.ColumnCount(); ++c)
+                cells += t.Rows(r)->Cells(c) != nullptr;
+        EXPECT_EQ(cells, kFields + 1);
+        EXPECT_TRUE(IsUnassigned(t.Rows(kRecords)->Values(kFields)));
+    }
+}
+
 TEST(F9ReaderFactory, KindsAndTheUnknownOne) {
     EXPECT_TRUE(dynamic_cast<TZrF9DataXMLReader*>(TZrF9DataReaderFactory::GetReader(0).get()));
     for (int kind = 0; kind <= 3; ++kind)

@@ -44,7 +44,7 @@ TEST(F9FastReader, ReadsAsTheDomReaderDoes) {
     SetF9DataLogSink({});
 }
 
-TEST(F9FastReader, FieldsNestedTablesAndEveryCell) {
+TEST(F9FastReader, FieldsNestedTablesAndEmptySlots) {
     const auto set = fast(
         "<主题 name=\"s\"><数据集 name=\"t\">"
         "<记录 时间=\"2009\"><字段 name=\"x\">1</字段><字段 name=\"X \">2</字段>"
@@ -76,10 +76,10 @@ TEST(F9FastReader, FieldsNestedTablesAndEveryCell) {
     EXPECT_EQ(r1.Cells(3)->FDisplayText, "再见");
     EXPECT_EQ(set->TableOf(r1.Values(3)), set->Tables(3));
     EXPECT_EQ(set->TableOf(r1.Values(4)), set->Tables(4));
-    // Every cell exists, unassigned where the record said nothing.
+    // Unassigned where the record said nothing, and no cell made for it.
     const TZrDataRow& r2 = *t.Rows(2);
     for (int c = 1; c < 5; ++c) {
-        ASSERT_NE(r2.Cells(c), nullptr);
+        EXPECT_EQ(r2.Cells(c), nullptr);
         EXPECT_TRUE(IsUnassigned(r2.Values(c)));
     }
 }

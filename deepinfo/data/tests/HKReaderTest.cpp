@@ -121,6 +121,63 @@ TEST(F9HKReaders, ADataInAFieldIsItsTable) {
     }
 }
 
+// Subjects nested past the depth cap are skipped with one log line, so an
+// answer of nested subjects does not grow the reader's stack; the table
+// after them still reads.
+TEST(F9HKFastReader, SubjectsNestedPastTheCapAreSkipped) {
+    constexpr int kLevels = 100000;
+    std::string doc = "<configuration><subject name=\"s\">";
+    for (int i = 0; i < kLevels; ++i)
+        doc += "<subject>";
+    doc += "<data name=\"n\"><r date=\"2009-01-01\"/></data>";
+    for (int i = 0; i < kLevels; ++i)
+        doc += "</subject>";
+    doc += "<data name=\"t\"><r date=\"2009-01-01\"><f id=\"1\">5</f></r></data></subject></configuration>";
+    std::vector<std::string> log;
+    SetF9DataLogSink([&](const std::string& line) { log.push_back(line); });
+    const auto set = hkFast(doc);
+    SetF9DataLogSink({});
+    ASSERT_TRUE(set);
+    ASSERT_EQ(set->Count(), 1);
+    EXPECT_EQ(set->Tables(0)->Name(), "t00000");
+    ASSERT_EQ(set->Tables(0)->RowCount(), 1);
+    EXPECT_EQ(set->Tables(0)->Rows(0)->Values(1), TZrValue(std::string("5")));
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_NE(log[0].find("65 levels"), std::string::npos) << log[0];
+}
+
+// A field whose subject holds only schemas leaves nothing behind: the next
+// record still reads into its table.
+TEST(F9HKFastReader, ASubjectWithoutATableLeavesNoEntry) {
+    const auto set = hkFast(
+        "<configuration><subject name=\"s\"><data name=\"t\">"
+        "<r date=\"2009-01-01\"><f id=\"x\">分部<subject><schemas><schema id=\"y\"/></schemas></subject></f></r>"
+        "<r date=\"2009-02-01\"><f id=\"x\">b</f></r></data></subject></configuration>");
+    ASSERT_TRUE(set);
+    ASSERT_EQ(set->Count(), 1);
+    ASSERT_EQ(set->Tables(0)->RowCount(), 2);
+    EXPECT_EQ(set->Tables(0)->Rows(0)->Values(1), TZrValue(std::string("分部")));
+    EXPECT_EQ(set->Tables(0)->Rows(1)->Values(1), TZrValue(std::string("b")));
+}
+
+// A later record with more fields than the first made columns: the extra
+// field is skipped with a log line, the row keeps its slots.
+TEST(F9HKFastReader, AFieldPastTheFirstRecordsColumnsIsSkipped) {
+    std::vector<std::string> log;
+    SetF9DataLogSink([&](const std::string& line) { log.push_back(line); });
+    const auto set = hkFast(
+        "<configuration><subject name=\"s\"><data name=\"t\"><r><f id=\"1\">1</f></r>"
+        "<r><f id=\"1\">2</f><f id=\"2\">3</f></r></data></subject></configuration>");
+    SetF9DataLogSink({});
+    ASSERT_TRUE(set);
+    const TZrDataTable& t = *set->Tables(0);
+    ASSERT_EQ(t.ColumnCount(), 1);
+    ASSERT_EQ(t.RowCount(), 2);
+    EXPECT_EQ(t.Rows(1)->SlotCount(), 1);
+    EXPECT_EQ(t.Rows(1)->Values(0), TZrValue(std::string("2")));
+    EXPECT_EQ(log, std::vector<std::string>{"a Hong Kong field with no column of its own skipped: 2"});
+}
+
 TEST(F9HKReaders, BadInput) {
     EXPECT_EQ(hkDom("<subject name=\"a\"/>"), nullptr);
     EXPECT_EQ(hkDom("<configuration><subject"), nullptr);

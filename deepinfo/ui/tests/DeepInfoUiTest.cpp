@@ -7,10 +7,16 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QListWidget>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
 #include <QTreeWidget>
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <set>
 #include <stdexcept>
 
@@ -21,9 +27,11 @@
 #include "deepinfo/data/uZrF9RowFilter.h"
 #include "deepinfo/data/uZrF9SecRules.h"
 #include "deepinfo/ui/uZrF9CellText.h"
+#include "deepinfo/ui/uZrF9GridContainer.h"
 #include "deepinfo/ui/uZrF9Manager.h"
 #include "deepinfo/ui/uZrQ1104AddInBase.h"
 #include "deepinfo/ui/udlgSecConditions.h"
+#include "deepinfo/ui/ufrmDetailView.h"
 #include "deepinfo/ui/ufrmF9SecInfo.h"
 #include "deepinfo/ui/ufrmF9Select.h"
 #include "deepinfo/ui/ufrmF9SubjectView.h"
@@ -31,6 +39,7 @@
 #include "shell/uZrLoadStaticAddIns.h"
 #include "testkit/LoginService.h"
 #include "testkit/TempDir.h"
+#include "testkit/WaitFor.h"
 #include "testkit/standin/F9DataService.h"
 #include "testkit/standin/Universe.h"
 #include "widgets/grid/F9DataGridView.h"
@@ -193,6 +202,15 @@ protected:
         return out;
     }
 
+    // The dialog of that kind the owner shows, or null.
+    template <class T>
+    static T* shownChild(QWidget* AOwner) {
+        for (T* dialog : AOwner->findChildren<T*>())
+            if (dialog->isVisible())
+                return dialog;
+        return nullptr;
+    }
+
     testkit::TempDir dir;
     ZrPtr<Context> context;
     zrfakes::Principal* rights = nullptr;
@@ -332,6 +350,38 @@ TEST_F(DeepInfo, ThePageAsksForTheDefaultSubjectAndShowsItsGrid) {
     TZrF9Manager::FreeInstance();
 }
 
+// A subject file a server pushed never replaces the installation's tree,
+// and one that does not read (the user's own copy, say: no XML, another
+// root, nested past the tree depth) leaves the page on the tree it shows.
+TEST_F(DeepInfo, ASubjectFileThatDoesNotReadKeepsTheTreeShown) {
+    context->current = "600000.SH";
+    context->commands->DoCommand(1401, nullptr);
+    settle();
+    TfrmF9SecInfo* p = page();
+    ASSERT_TRUE(p && p->RootSubject());
+    dir.write("user/pushed/F9/CHINAOVERSEASTOCKsubjects.xml", "<subject><unclosed>");
+    EXPECT_TRUE(p->DoSecurityCommand("0005.HK"));
+    settle();
+    EXPECT_EQ(p->SecType(), stHKStock);
+    ASSERT_TRUE(p->RootSubject());
+    EXPECT_GT(p->RootSubject()->SubSubjectCount(), 0);
+    const TZrSubject* shown = p->RootSubject();
+    const int items = p->Tree()->topLevelItemCount();
+    ASSERT_GT(items, 0);
+    std::string deep;
+    for (int i = 0; i < 200; ++i)
+        deep += "<subject name=\"s\">";
+    for (const std::string& bytes : {std::string("<subject><unclosed>"), std::string("<other name=\"x\"/>"), deep}) {
+        dir.write("user/etc/F9/stocksubjects.xml", bytes);
+        EXPECT_THROW(p->SetSecType(stStock), EConfigurationError);
+        settle();
+        EXPECT_EQ(p->RootSubject(), shown);
+        EXPECT_EQ(p->SecType(), stHKStock);
+        EXPECT_EQ(p->Tree()->topLevelItemCount(), items);
+    }
+    TZrF9Manager::FreeInstance();
+}
+
 TEST_F(DeepInfo, TheFilterButtonRunsTheConditionsDialog) {
     context->current = "600000.SH";
     context->commands->DoCommand(1401, nullptr);
@@ -340,27 +390,24 @@ TEST_F(DeepInfo, TheFilterButtonRunsTheConditionsDialog) {
     ASSERT_TRUE(p && p->CurrentSubject());
     answer();
     p->Today = [] { return QDate(2024, 5, 31); };
-    int shown = 0;
     // Cancel changes nothing.
-    p->ExecDialog = [&](QDialog&) {
-        ++shown;
-        return static_cast<int>(QDialog::Rejected);
-    };
     p->ShowFilterDialog();
-    EXPECT_EQ(shown, 1);
+    TdlgSecConditions* dialog = shownChild<TdlgSecConditions>(p);
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog->windowTitle().toStdString(), "筛选条件");
+    dialog->reject();
+    settle();
     EXPECT_TRUE(p->View()->IsCustomTimeCondition());
     EXPECT_EQ(p->View()->ConditionText, "");
     // A date range confirmed reaches the view and its caption.
-    p->ExecDialog = [&](QDialog& ADialog) {
-        auto& dialog = static_cast<TdlgSecConditions&>(ADialog);
-        EXPECT_EQ(dialog.windowTitle().toStdString(), "筛选条件");
-        dialog.show();
-        dialog.SetActiveTab(2);
-        dialog.dtpBegin->setDate(QDate(2021, 1, 1));
-        dialog.actOKExecute();
-        return dialog.result();
-    };
     p->ShowFilterDialog();
+    dialog = shownChild<TdlgSecConditions>(p);
+    ASSERT_TRUE(dialog);
+    dialog->SetActiveTab(2);
+    dialog->dtpBegin->setDate(QDate(2021, 1, 1));
+    dialog->actOKExecute();
+    settle();
+    EXPECT_FALSE(shownChild<TdlgSecConditions>(p));
     EXPECT_FALSE(p->View()->IsCustomTimeCondition());
     ASSERT_TRUE(p->View()->CustomTimeCondition());
     EXPECT_EQ(p->View()->CustomTimeCondition()->FBegin, "20210101");
@@ -519,28 +566,226 @@ TEST_F(DeepInfo, TheSectorPickerChoosesTheSecurity) {
     settle();
     TfrmF9SecInfo* p = page();
     ASSERT_TRUE(p);
-    int shown = 0;
-    p->ExecDialog = [&](QDialog& ADialog) {
-        auto& picker = dynamic_cast<TfrmF9Select&>(ADialog);
-        ++shown;
-        EXPECT_EQ(picker.windowTitle().toStdString(), "Zelm资讯 :: All 所有品种");
-        EXPECT_EQ(picker.lblMembers->text().toStdString(), "包含成份[总数=0]");
-        // No member chosen: a double click does nothing.
-        picker.lstSectorMembersDblClick();
-        EXPECT_EQ(picker.result(), 0);
-        EXPECT_EQ(picker.tvwSystemSectors->topLevelItemCount(), 1);
-        picker.tvwSystemSectors->setCurrentItem(picker.tvwSystemSectors->topLevelItem(0));
-        EXPECT_EQ(picker.lblMembers->text().toStdString(), "包含成分[总数:2]");
-        EXPECT_EQ(picker.lstSectorMembers->count(), 2);
-        picker.lstSectorMembers->setCurrentRow(1);
-        picker.lstSectorMembersDblClick();
-        return picker.result();
-    };
     p->ShowSectorPicker();
-    EXPECT_EQ(shown, 1);
+    TfrmF9Select* picker = shownChild<TfrmF9Select>(p);
+    ASSERT_TRUE(picker);
+    EXPECT_EQ(picker->windowTitle().toStdString(), "Zelm资讯 :: All 所有品种");
+    EXPECT_EQ(picker->lblMembers->text().toStdString(), "包含成份[总数=0]");
+    // No member chosen: a double click does nothing.
+    picker->lstSectorMembersDblClick();
+    EXPECT_EQ(picker->result(), 0);
+    EXPECT_TRUE(picker->isVisible());
+    EXPECT_EQ(picker->tvwSystemSectors->topLevelItemCount(), 1);
+    picker->tvwSystemSectors->setCurrentItem(picker->tvwSystemSectors->topLevelItem(0));
+    EXPECT_EQ(picker->lblMembers->text().toStdString(), "包含成分[总数:2]");
+    EXPECT_EQ(picker->lstSectorMembers->count(), 2);
+    picker->lstSectorMembers->setCurrentRow(1);
+    picker->lstSectorMembersDblClick();
     settle();
     EXPECT_EQ(context->current, "0005.HK");
     EXPECT_EQ(p->SecType(), stHKStock);
+    TZrF9Manager::FreeInstance();
+}
+
+// The security's name the headers show comes from the servers: plain text.
+TEST_F(DeepInfo, TheHeadersShowTheSecuritysNameAsPlainText) {
+    context->cache->security("600016.SH", "<b>民生</b>银行", "A");
+    context->current = "600016.SH";
+    context->commands->DoCommand(1401, nullptr);
+    settle();
+    TfrmF9SecInfo* p = page();
+    ASSERT_TRUE(p && p->CurrentSubject());
+    for (const char* name : {"Label1", "F9TreeHeader"}) {
+        auto* label = p->findChild<QLabel*>(name);
+        ASSERT_TRUE(label) << name;
+        EXPECT_EQ(label->textFormat(), Qt::PlainText) << name;
+        EXPECT_NE(label->text().toStdString().find("<b>民生</b>银行"), std::string::npos) << name;
+    }
+    TZrF9Manager::FreeInstance();
+}
+
+// Runs AStep for each modal window that comes up (the active modal widget)
+// while it returns true. The next window is watched while the step runs, as
+// a step may run a loop of its own.
+struct TModalSteps {
+    std::function<bool(QWidget*)> Step;
+    QPointer<QWidget> Last;
+    bool Done = false;
+};
+void watchModal(QObject* AOwner, const std::shared_ptr<TModalSteps>& ASteps) {
+    auto* poll = new QTimer(AOwner);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, AOwner, ASteps] {
+        if (ASteps->Done) {
+            poll->deleteLater();
+            return;
+        }
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || modal == ASteps->Last)
+            return;
+        ASteps->Last = modal;
+        poll->stop();
+        watchModal(AOwner, ASteps);
+        ASteps->Done = !ASteps->Step(modal);
+        poll->deleteLater();
+    });
+    poll->start(5);
+}
+void whileModal(QObject* AOwner, std::function<bool(QWidget*)> AStep) {
+    watchModal(AOwner, std::make_shared<TModalSteps>(TModalSteps{std::move(AStep), {}, false}));
+}
+
+// A cache whose system sectors hold a bank and a fund.
+struct SectorCache : fakes::Cache {
+    ZrPtr<fakes::Sector> root = ZrPtr<fakes::Sector>(new fakes::Sector("root"));
+    ZrPtr<IZrSector> GetSystemSectorRoot() override { return root; }
+};
+
+class DeepInfoWindows : public DeepInfo {
+protected:
+    void SetUp() override {
+        DeepInfo::SetUp();
+        auto cache = zrMake<SectorCache>();
+        cache->security("600000.SH", "浦发银行", "A");
+        cache->security("000001.OF", "华夏成长", "OF");
+        cache->root->add(ZrPtr<fakes::Sector>(cache->sector("基金", {"000001.OF"})));
+        context->cache = cache;
+        rights->rights.push_back("F_F9FUND");
+        context->current = "600000.SH";
+        context->commands->DoCommand(1401, nullptr);
+        settle();
+        p = page();
+        ASSERT_TRUE(p && p->CurrentSubject());
+        host->show();
+        // A statement whose second column holds a nested table per row,
+        // laid out with records as rows.
+        auto set = std::make_unique<TZrDataSet>("s");
+        TZrDataTable* t = set->AddDataTable("十大股东00000");
+        t->AddColumn("报告期")->FDataType = dtQuarter;
+        t->AddColumn("十大股东")->FDataType = dtTable;
+        TZrDataTable* holders = set->AddDataTable("十大股东00001");
+        holders->AddColumn("股东名称");
+        for (const char* name : {"甲公司", "乙基金"})
+            holders->AddRow()->SetValue(0, std::string(name));
+        TZrDataRow* row = t->AddRow();
+        row->SetValue(0, std::string("20241231"));
+        row->SetValue(1, TZrDataSet::RefOf(*holders));
+        p->View()->SetData(std::move(set));
+        p->View()->IsPivot = true;
+        p->View()->IsSplit = false;
+        p->View()->Refresh();
+        settle();
+        ASSERT_EQ(p->View()->Grids().size(), 1u);
+    }
+    // Clicks the nested table's cell as the user does.
+    void clickNestedTable() {
+        widgets::TZrF9DataGridView* view = p->View()->Grids().front();
+        view->paintNow();
+        const gfx::Rect cell = view->grid().CellRect(1, 1);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                          QPoint(cell.left + cell.width() / 2, cell.top + cell.height() / 2));
+    }
+    static bool pumpUntil(const std::function<bool()>& ADone) {
+        return testkit::waitFor([&] {
+            QCoreApplication::processEvents();
+            return ADone();
+        });
+    }
+    TfrmF9SecInfo* p = nullptr;
+};
+
+// The plain path: a nested table's cell, the detail window's "全部产品" and
+// a fund. The page lays the fund's tree out, and with it frees the grid
+// whose click opened the window: nothing of that grid is touched after.
+TEST_F(DeepInfoWindows, AFundChosenInTheDetailWindowOfAGridsClick) {
+    whileModal(host.get(), [](QWidget* AModal) {
+        if (auto* detail = dynamic_cast<TfrmDetailView*>(AModal)) {
+            EXPECT_EQ(detail->GridContainer()->Grids().size(), 1u);
+            detail->ToolBar()->actions().front()->trigger();  // 全部产品
+            return true;
+        }
+        if (auto* picker = dynamic_cast<TfrmF9Select*>(AModal)) {
+            picker->tvwSystemSectors->setCurrentItem(picker->tvwSystemSectors->topLevelItem(0));
+            picker->lstSectorMembers->setCurrentRow(0);
+            picker->lstSectorMembersDblClick();
+        }
+        return false;
+    });
+    clickNestedTable();
+    ASSERT_TRUE(pumpUntil([&] { return p->SecType() == stFund; }));
+    EXPECT_EQ(context->current, "000001.OF");
+    EXPECT_FALSE(QApplication::activeModalWidget());
+    TZrF9Manager::FreeInstance();
+}
+
+// Each window's modal child up while its owner goes: the child goes with
+// it, once, and nothing runs for it after. The sector picker's notice (a
+// sector without a name) and the picker:
+TEST_F(DeepInfoWindows, ASectorPickerFreedWhileItsNoticeIsUp) {
+    QPointer<TfrmF9Select> picker(new TfrmF9Select(context->cache.get(), p));
+    picker->show();
+    auto* unnamed = new QTreeWidgetItem(picker->tvwSystemSectors);
+    unnamed->setText(0, " ");
+    QPointer<QWidget> notice;
+    whileModal(host.get(), [&](QWidget* AModal) {
+        notice = AModal;
+        delete picker.data();
+        return false;
+    });
+    picker->tvwSystemSectors->setCurrentItem(unnamed);
+    EXPECT_TRUE(pumpUntil([&] { return picker.isNull() && notice.isNull() && !QApplication::activeModalWidget(); }));
+}
+
+// The detail window's "全部产品" picker and the window.
+TEST_F(DeepInfoWindows, ADetailWindowFreedWhileItsPickerIsUp) {
+    QPointer<QWidget> detail, picker;
+    whileModal(host.get(), [&](QWidget* AModal) {
+        if (auto* d = dynamic_cast<TfrmDetailView*>(AModal)) {
+            detail = d;
+            d->ToolBar()->actions().front()->trigger();
+            return true;
+        }
+        picker = AModal;
+        delete detail.data();
+        return false;
+    });
+    clickNestedTable();
+    EXPECT_TRUE(pumpUntil([&] { return picker.isNull() && detail.isNull() && !QApplication::activeModalWidget(); }));
+    EXPECT_EQ(p->SecType(), stStock);
+    TZrF9Manager::FreeInstance();
+}
+
+// The data view's detail window and the page that holds the view.
+TEST_F(DeepInfoWindows, APageFreedWhileADetailWindowIsUp) {
+    const QPointer<TfrmF9SecInfo> page(p);
+    QPointer<QWidget> detail;
+    whileModal(host.get(), [&](QWidget* AModal) {
+        detail = AModal;
+        delete page.data();
+        return false;
+    });
+    clickNestedTable();
+    EXPECT_TRUE(pumpUntil([&] { return page.isNull() && detail.isNull() && !QApplication::activeModalWidget(); }));
+    TZrF9Manager::FreeInstance();
+}
+
+// The page's own dialogs up while the page goes.
+TEST_F(DeepInfoWindows, APageFreedWhileItsDialogIsUp) {
+    for (void (TfrmF9SecInfo::*open)() : {&TfrmF9SecInfo::ShowFilterDialog, &TfrmF9SecInfo::ShowSectorPicker}) {
+        if (!page()) {
+            context->commands->DoCommand(1401, nullptr);
+            settle();
+        }
+        QPointer<TfrmF9SecInfo> owner(page());
+        ASSERT_TRUE(owner && owner->CurrentSubject());
+        QPointer<QWidget> dialog;
+        whileModal(host.get(), [&](QWidget* AModal) {
+            dialog = AModal;
+            delete owner.data();
+            return false;
+        });
+        (owner.data()->*open)();
+        EXPECT_TRUE(pumpUntil([&] { return owner.isNull() && dialog.isNull(); }));
+    }
     TZrF9Manager::FreeInstance();
 }
 

@@ -4,6 +4,7 @@
 // report period, and the detail window's text and grid modes.
 #include <gtest/gtest.h>
 #include <QApplication>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QToolBar>
 
@@ -184,6 +185,26 @@ TEST(F9GridContainer, AnEmbeddedTableShowsEachNestedTableUnderItsPeriod) {
     EXPECT_EQ(nodeTexts(*container.Grids().front(), 0), (std::vector<std::string>{"甲公司", "乙基金"}));
 }
 
+// Captions carry the subject file's names and the answer's row titles:
+// shown as the characters they hold, never as markup.
+TEST(F9GridContainer, CaptionsShowServerTextAsPlainText) {
+    Statement s;
+    s.table->Rows(0)->SetValue(0, std::string("<img src=x>"));
+    TZrSecViewerOptions split;
+    split.Include(voSplitRecord);
+    TZrF9GridContainer container;
+    container.AddCaption("<b>利润表</b>");
+    s.table->Columns(0)->FDataType = dtString;
+    container.ShowSubjectInfo(nullptr, *s.table, nullptr, split, nullptr, TZrCurrencySetting{}, rpNormal);
+    const QList<QLabel*> labels = container.findChildren<QLabel*>();
+    ASSERT_GE(labels.size(), 2);
+    for (const QLabel* label : labels)
+        EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->text().toStdString();
+    const std::vector<std::string> texts = container.LabelTexts();
+    EXPECT_EQ(texts.front(), "<b>利润表</b>");
+    EXPECT_EQ(texts.at(1), "<img src=x>");
+}
+
 // The data view over a table of links; what each click hands the page.
 class F9ViewClicks : public ::testing::Test {
 protected:
@@ -233,29 +254,24 @@ TEST_F(F9ViewClicks, LinksGoWhereTheyName) {
 }
 
 TEST_F(F9ViewClicks, ANestedTableOpensTheDetailWindowOnACopy) {
-    int shown = 0;
-    view.ExecDialog = [&](QDialog& ADialog) {
-        auto* detail = dynamic_cast<TfrmDetailView*>(&ADialog);
-        EXPECT_TRUE(detail);
-        if (!detail)
-            return 0;
-        ++shown;
-        EXPECT_FALSE(detail->IsTextMode());
-        EXPECT_EQ(detail->windowTitle().toStdString(), "600000.SH 十大股东");
-        // The view's data may go while the window is open.
-        view.SetData(nullptr);
-        set.reset();
-        EXPECT_EQ(detail->GridContainer()->LabelTexts(), std::vector<std::string>{"十大股东"});
-        EXPECT_EQ(nodeTexts(*detail->GridContainer()->Grids().front(), 0),
-                  (std::vector<std::string>{"甲公司", "乙基金"}));
-        return 0;
-    };
     TZrDataTable* t = table;
     TZrDataRow* r = row;
     view.SetData(std::move(set));
     view.DoEmbeddedTableClick(*t->Columns(2), *r);
-    EXPECT_EQ(shown, 1);
+    TfrmDetailView* detail = nullptr;
+    for (TfrmDetailView* d : view.findChildren<TfrmDetailView*>())
+        detail = d->isVisible() ? d : detail;
+    ASSERT_TRUE(detail);
+    EXPECT_TRUE(detail->isModal());
+    EXPECT_FALSE(detail->IsTextMode());
+    EXPECT_EQ(detail->windowTitle().toStdString(), "600000.SH 十大股东");
+    // The view's data may go while the window is open.
+    view.SetData(nullptr);
+    EXPECT_EQ(detail->GridContainer()->LabelTexts(), std::vector<std::string>{"十大股东"});
+    EXPECT_EQ(nodeTexts(*detail->GridContainer()->Grids().front(), 0), (std::vector<std::string>{"甲公司", "乙基金"}));
     // Closed without a choice: the view keeps its security.
+    detail->reject();
+    QCoreApplication::processEvents();
     EXPECT_TRUE(codes.empty());
 }
 
@@ -291,7 +307,6 @@ TEST(F9DetailView, TextOrGridAndTheTurnButton) {
     } cases[] = {{text, true, "全文如下。"}, {single, true, "仅一格"}, {grid, false, ""}};
     for (const auto& c : cases) {
         TfrmDetailView detail;
-        detail.ExecDialog = [](QDialog&) { return 0; };
         detail.ShowDetailData(*c.table, TZrCurrencySetting{});
         EXPECT_EQ(detail.IsTextMode(), c.text) << c.table->Name();
         std::vector<std::string> shown;
@@ -322,7 +337,6 @@ TEST(F9DetailView, TheTextGoesToANotepadFileInTheUsersTmpFolder) {
     TZrDataTable* text = noticeText(set, "第一行\n第二行");
     TfrmDetailView detail;
     detail.StockCode = "600000.SH";
-    detail.ExecDialog = [](QDialog&) { return 0; };
     detail.ShowDetailData(*text, TZrCurrencySetting{});
     detail.setWindowTitle("600000.SH a/b:c");
     detail.btnNotepadClick();

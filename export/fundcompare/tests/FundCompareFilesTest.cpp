@@ -198,6 +198,17 @@ TEST_F(FundCompareDownload, TheDownloadGoesToTheUsersCopy) {
     EXPECT_EQ(context->pool->asked.back().req.FAction, "/fendralweb/CloudConfig/PrivateSunScreenCompare.zip");
 }
 
+// A configuration a server pushed is read in place of the shipped one only
+// when it reads whole; one whose function lacks its unit is refused.
+TEST_F(FundCompareDownload, APushedConfigurationCountsOnlyWhenItReadsWhole) {
+    const fs::path shipped = dir.path() / "install" / "etc" / "fundCompare" / "FundCompare.xml";
+    const fs::path pushed = dir.path() / "user" / "pushed" / "fundCompare" / "FundCompare.xml";
+    WriteAll(pushed, ConfigXml("<Function id=\"102\" name=\"x\" result=\"\"><Command>F</Command><Params/></Function>"));
+    EXPECT_EQ(ConfigFilePath(1), shipped);
+    WriteAll(pushed, ConfigXml());
+    EXPECT_EQ(ConfigFilePath(1), pushed);
+}
+
 TEST(FundCompareQuery, TheIndexQueryPostsItsBodyToTheBroker) {
     auto pool = zrMake<RecordingPool>();
     pool->answer = "answer";

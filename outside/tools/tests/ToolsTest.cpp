@@ -89,6 +89,23 @@ TEST(Tools, EtcFilesAreFoundIgnoringCaseAndTheUsersCopyWins) {
     EXPECT_TRUE(std::filesystem::exists(tools::GetEtcPath() + "/Base/b.dat"));
 }
 
+// What a server pushed is read only where the one table lets it: the quote
+// pages' command table stays the installation's, the currencies follow the
+// server once its copy parses.
+TEST(Tools, PushedCopiesWinOnlyForTheDataFilesServersKeepCurrent) {
+    testkit::TempDir dir;
+    tools::Configure({dir / "inst", dir / "user"});
+    dir.write("inst/etc/HQ/COMMANDS.xml", "<commands/>");
+    dir.write("inst/etc/Currency.dat", "CNY,人民币,1\r\n");
+    dir.write("user/pushed/HQ/COMMANDS.XML", "<commands><command id=\"1\"/></commands>");
+    dir.write("user/pushed/CURRENCY.DAT", "USD,美元,7.1\r\n");
+    EXPECT_EQ(tools::ResolveEtcFile("HQ/COMMANDS.xml"), dir / "inst/etc/HQ/COMMANDS.xml");
+    EXPECT_EQ(tools::ResolveEtcFile("Currency.dat"), dir / "user/pushed/CURRENCY.DAT");
+    EXPECT_EQ(tools::ResolveEtcFile("Currency.dat", [](const std::filesystem::path&) { return false; }),
+              dir / "inst/etc/Currency.dat");
+    tools::Configure({});
+}
+
 TEST(Tools, InstanceNameIsPerInstallation) {
     testkit::TempDir dir;
     tools::Configure({dir / "a", dir / "user"});

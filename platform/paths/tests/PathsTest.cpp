@@ -8,6 +8,7 @@
 
 namespace fs = std::filesystem;
 using namespace platform::paths;
+using namespace std::literals;
 
 namespace {
 
@@ -45,18 +46,53 @@ TEST_F(PathsTest, EtcFilesPreferTheUsersCopyAndIgnoreCase) {
     EXPECT_EQ(findEtcFile("Missing.ini"), std::nullopt);
 }
 
-TEST_F(PathsTest, PushedFilesOverlayOrdinarySettingsButNeverTrustAnchors) {
-    tmp_.write("install/etc/Plain.ini", "installed");
+// A pushed copy replaces only what the table lets servers keep current, and
+// only once it parses; the installation's command table, subject trees,
+// addresses and keys stay whatever a server sends.
+TEST_F(PathsTest, PushedCopiesReplaceOnlyListedDataFilesThatParse) {
+    struct Case {
+        const char* rel;
+        const char* installed;  // under install/etc
+        const char* pushed;     // under user/pushed, with its bytes
+        std::string_view bytes;
+        const char* expected;  // relative to tmp_
+    } cases[] = {
+        // Listed data files: the pushed copy once it parses.
+        {"currency.dat", "Currency.dat", "CURRENCY.DAT", "USD,美元,7.1\r\n", "user/pushed/CURRENCY.DAT"},
+        {"CNTRADEDATES.DAT", "CNTRADEDATES.DAT", "cntradedates.dat", "dates\0binary"sv, "install/etc/CNTRADEDATES.DAT"},
+        {"SysConfig.ini", "SysConfig.ini", "SysConfig.ini", "[Number]\r\nFileNum=1\r\n", "user/pushed/SysConfig.ini"},
+        {"SysConfig.ini", "SysConfig.ini", "SYSCONFIG.INI", "no section", "install/etc/SysConfig.ini"},
+        {"fundCompare\\FundCompare.xml", "fundCompare/FundCompare.xml", "fundCompare/FundCompare.xml", "<Root/>",
+         "user/pushed/fundCompare/FundCompare.xml"},
+        {"fundCompare/BrokerCompare.xml", "fundCompare/BrokerCompare.xml", "FUNDCOMPARE/BROKERCOMPARE.XML",
+         "<Root><unclosed>", "install/etc/fundCompare/BrokerCompare.xml"},
+        // Tables, trees, addresses and keys the installation ships.
+        {"HQ\\COMMANDS.xml", "HQ/COMMANDS.xml", "HQ/COMMANDS.XML", "<commands/>", "install/etc/HQ/COMMANDS.xml"},
+        {"F9/stocksubjects.xml", "F9/stocksubjects.xml", "F9/STOCKSUBJECTS.XML", "<subject/>",
+         "install/etc/F9/stocksubjects.xml"},
+        {"UrlInfo.xml", "UrlInfo.xml", "UrlInfo.xml", "<urls/>", "install/etc/UrlInfo.xml"},
+        {"fundCompare/FundCompare.ini", "fundCompare/FundCompare.ini", "fundCompare/FundCompare.ini", "[Recommend]",
+         "install/etc/fundCompare/FundCompare.ini"},
+        {"Plain.ini", "Plain.ini", "PLAIN.INI", "[A]", "install/etc/Plain.ini"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rel);
+        tmp_.write(std::string("install/etc/") + c.installed, "<installed/>\n[Installed]");
+        const fs::path pushed = tmp_.write(std::string("user/pushed/") + c.pushed, std::string(c.bytes));
+        EXPECT_EQ(findEtcFile(c.rel), tmp_ / c.expected);
+        fs::remove(pushed);
+    }
+    // A caller's own check decides as well: a copy it refuses is not read.
+    tmp_.write("user/pushed/CURRENCY.DAT", "USD,美元,7.1\r\n");
+    EXPECT_EQ(findEtcFile("currency.dat", [](const fs::path&) { return false; }), tmp_ / "install/etc/Currency.dat");
+    // The user's own copy still wins over both.
+    tmp_.write("user/etc/Currency.dat", "user's");
+    EXPECT_EQ(findEtcFile("CURRENCY.DAT"), tmp_ / "user/etc/Currency.dat");
+    // Trust anchors never consult the pushed folder at all.
     tmp_.write("install/etc/ServerKey.pem", "installed");
-    tmp_.write("user/pushed/PLAIN.INI", "pushed");
     tmp_.write("user/pushed/ServerKey.pem", "pushed");
-    tmp_.write("user/pushed/Tavro.ini", "pushed");
     EXPECT_EQ(pushedDir(), tmp_ / "user/pushed");
-    EXPECT_EQ(findEtcFile("plain.ini"), tmp_ / "user/pushed/PLAIN.INI");
-    EXPECT_EQ(findEtcFile("Tavro.ini"), tmp_ / "user/etc/Tavro.ini");  // the user's own copy still wins
-    EXPECT_EQ(findEtcFile("Config\\PLAIN.INI"), std::nullopt);         // pushed names are bare
     EXPECT_EQ(findTrustedEtcFile("ServerKey.pem"), tmp_ / "install/etc/ServerKey.pem");
-    EXPECT_EQ(findTrustedEtcFile("Plain.ini"), tmp_ / "install/etc/Plain.ini");
 }
 
 TEST_F(PathsTest, ConfigurationPathsResolveFromTheirBase) {

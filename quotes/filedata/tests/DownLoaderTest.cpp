@@ -92,18 +92,22 @@ TEST_F(FileServerFixture, EtcFilesLandApartAndChangeNoKeyOrLoginServerTheProgram
         {"NimraServerKey.pem", '1', zipOne("k", "an impostor's key")},
         {"UpdateKey.pem", '1', zipOne("u", "an impostor's update key")},
         {"Session.ini", '1', zipOne("s", "[Login]\r\nServer=evil.example\r\n")},
-        {"HQ\\Hint.xml", '1', zipOne("Hint.xml", "<hint/>")},
+        {"HQ\\COMMANDS.xml", '1', zipOne("COMMANDS.xml", "<commands/>")},
+        {"CURRENCY.DAT", '1', zipOne("CURRENCY.DAT", "USD,美元,7.1\r\n")},
     });
     const TSaveResult r =
         SaveFileData(answer, "/FileServer/DataFile.aspx?cfg=etc&type=1", dir / "user/Update", TDownloadLimits{});
-    EXPECT_EQ(r.Written, 4);
+    EXPECT_EQ(r.Written, 5);
     for (const char* name : {"NimraServerKey.pem", "UpdateKey.pem", "Session.ini"})
         EXPECT_EQ(platform::paths::findTrustedEtcFile(name), install / "etc" / name) << name;
     EXPECT_FALSE(fs::exists(dir / "user/etc"));
-    // An ordinary settings file the file server keeps current still serves.
-    const auto hint = platform::paths::findEtcFile("HQ\\Hint.xml");
-    ASSERT_TRUE(hint);
-    EXPECT_EQ(ReadFile(*hint), "<hint/>");
+    // A data file the file server keeps current serves; the command table
+    // stays the installation's.
+    dir.write("inst/etc/HQ/COMMANDS.xml", "<installed/>");
+    EXPECT_EQ(platform::paths::findEtcFile("HQ\\COMMANDS.xml"), install / "etc/HQ/COMMANDS.xml");
+    const auto currency = platform::paths::findEtcFile("Currency.dat");
+    ASSERT_TRUE(currency);
+    EXPECT_EQ(ReadFile(*currency), "USD,美元,7.1\r\n");
     platform::paths::setInstallRoot({});
 }
 

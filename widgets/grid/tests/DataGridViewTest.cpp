@@ -9,7 +9,9 @@
 #include <QDate>
 #include <QDateEdit>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QTest>
@@ -295,6 +297,34 @@ TEST_F(DataGridView, HandlerExceptionsReachTheApplicationAndTheViewGoesOn) {
     EXPECT_EQ(grid().GetVisibleNode(0)->GetValue(check->Tag()), "True");
     view.paintNow();
     EXPECT_EQ(view.surface().pixel(grid().CellRect(0, 2).left + 2, grid().CellRect(0, 2).bottom), 0xC0C0C0u);
+}
+
+// A click whose handler frees the view (its owner laying its grids out
+// afresh) touches nothing of the view afterwards.
+TEST(DataGridViewLifetime, AClickThatFreesTheViewTouchesItNoMore) {
+    auto* view = new TZrF9DataGridView;
+    const QPointer<TZrF9DataGridView> watched(view);
+    view->resize(300, 200);
+    TZrF9DataGrid& g = view->grid();
+    g.Columns().AddColumn("Name");
+    g.Nodes().AddNode()->SetValue(0, "x");
+    view->show();
+    view->refresh();
+    view->paintNow();
+    int clicks = 0;
+    g.OnNodeDataClick = [&clicks, view](TZrF9DataGrid*, TZrF9DataGridColumn*, TZrF9DataGridNode*) {
+        ++clicks;
+        delete view;
+    };
+    const gfx::Rect cell = g.CellRect(0, 1);
+    const QPointF at(cell.left + 5, cell.top + 5);
+    QWidget* viewport = view->viewport();
+    QMouseEvent press(QEvent::MouseButtonPress, at, viewport->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, {});
+    QApplication::sendEvent(viewport, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, viewport->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, {});
+    QApplication::sendEvent(viewport, &release);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_FALSE(watched);
 }
 
 // A grid that refuses a text, as a subclass may.
