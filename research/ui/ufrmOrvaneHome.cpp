@@ -337,8 +337,10 @@ void TfrmOrvaneHome::BuildPage() {
 }
 
 void ShowOrvaneHome(IZrContext* AContext) {
-    TfrmOrvaneHome form(AContext);
-    form.exec();
+    // On the heap and without a loop of its own: it goes when it closes.
+    auto* form = new TfrmOrvaneHome(AContext);
+    form->setAttribute(Qt::WA_DeleteOnClose);
+    form->open();
 }
 
 }  // namespace research::ui

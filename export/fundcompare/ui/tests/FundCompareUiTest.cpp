@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QTreeWidget>
 
@@ -487,6 +488,36 @@ TEST_F(FundCompareUi, TheCommandReturnsWhileTheConfigurationIsDownloaded) {
         std::chrono::milliseconds(200));
     EXPECT_EQ(dialogs, 1);
     EXPECT_EQ(pagr->embedded.size(), pages);
+}
+
+// The comparison window goes (the add-in ends, a log-off) while a dialog of
+// its product dialog is up, the index setup or the bank query: the dialogs
+// go with it and nothing of theirs is touched after.
+TEST_F(FundCompareUi, AWindowFreedWhileItsDialogsDialogIsUpTakesThemAlong) {
+    for (const bool bankQuery : {false, true}) {
+        QPointer<TfrmFundWebUI> window = new TfrmFundWebUI(bankQuery ? 5 : 1);
+        window->CpidList() = {"000001.OF"};
+        window->show();
+        int inner = 0;
+        ModalRunner() = [&](QDialog& ADialog) {
+            if (auto* form = dynamic_cast<TfrmFundCompare*>(&ADialog)) {
+                form->lbxProducts->setCurrentRow(0);
+                if (bankQuery)
+                    form->btnQueryClick();
+                else
+                    form->ac_IndexSetupExecute();
+                return 0;
+            }
+            // The product dialog's own dialog: the window goes now.
+            ++inner;
+            delete window.data();
+            return 0;
+        };
+        window->btnShowCompareFormClick();
+        EXPECT_EQ(inner, 1) << bankQuery;
+        EXPECT_TRUE(window.isNull());
+        QCoreApplication::processEvents();
+    }
 }
 
 TEST_F(FundCompareUi, TheWindowAsksForThirtyProductsAndTheTickedIndexes) {
