@@ -12,8 +12,10 @@
 #include "app/StartupList.h"
 #include "app/TarskApplication.h"
 #include "export/ui/QtExportHost.h"
+#include "pagrhost/include/Pagrhost.h"
 #include "platform/memory/Memory.h"
 #include "platform/paths/Paths.h"
+#include "platform/thread/AffinityHandOver.h"
 #include "platform/thread/ThreadAffinity.h"
 #include "session/include/Q1101.h"
 #include "shell/uMainControl.h"
@@ -52,6 +54,12 @@ int main(int argc, char** argv) {
     gEarlyQtLines.emplace();
     qInstallMessageHandler(&QtMessageToLog);
     platform::setAffinityReport(&AffinityToLog);
+    // The libraries the program links keep their checks' state of their own:
+    // they report here too (those it loads are handed this at load).
+    const platform::AffinityReport here = platform::affinityReportOfThisImage();
+    Q1101SetAffinityReport(here);
+    TavroIntSetAffinityReport(here);
+    PagrhostSetAffinityReport(here);
     // The browser library's engine shares its GL contexts; Qt wants that
     // before the application exists.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);

@@ -7,6 +7,7 @@
 #include "evalor/Expression.h"
 #include "evalor/HandleRegistry.h"
 #include "platform/text/Text.h"
+#include "platform/thread/ThreadAffinity.h"
 
 namespace {
 
@@ -16,6 +17,8 @@ evalor::HandleRegistry& registry() {
 }
 
 }  // namespace
+
+void EvalorSetAffinityReport(void (*report)(const char* what)) { platform::setAffinityReport(report); }
 
 intptr_t cexp_create() {
     try {

@@ -19,6 +19,7 @@
 #include "im/ui/ufrmIMPersonChat.h"
 #include "im/ui/ufrmLumoMain.h"
 #include "im/user/uIMUser.h"
+#include "platform/thread/ThreadAffinity.h"
 
 namespace {
 
@@ -65,6 +66,8 @@ auto guarded(const char* AWhere, F AStep) -> decltype(AStep()) {
 }
 
 }  // namespace
+
+TARSK_EXPORT void MirelSetAffinityReport(void (*report)(const char* what)) { platform::setAffinityReport(report); }
 
 TARSK_EXPORT void GetAddIn(IZrAddIn** AAddIn) {
     guarded("GetAddIn", [] {

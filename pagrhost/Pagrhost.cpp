@@ -3,6 +3,7 @@
 
 #include "pagrhost/PagrBrowserDialog.h"
 #include "platform/dynlib/DynLib.h"
+#include "platform/thread/ThreadAffinity.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -154,6 +155,8 @@ const QIcon& windowIcon() {
 }  // namespace pagrhost
 
 using pagrhost::find;
+
+void PagrhostSetAffinityReport(void (*report)(const char* what)) { platform::setAffinityReport(report); }
 
 uint32_t Pagr_Create(PagrWindow, int32_t autoFree) { return pagrhost::create(nullptr, autoFree, false); }
 

@@ -5,9 +5,12 @@
 #include <new>
 #include <string>
 
+#include "platform/thread/ThreadAffinity.h"
 #include "quodex/CommonUnit.h"
 #include "quodex/HQStockTypeMapManager.h"
 #include "quodex/HQStockTypeVariable.h"
+
+TARSK_COM_API void QuodexSetAffinityReport(void (*report)(const char* what)) { platform::setAffinityReport(report); }
 
 TARSK_COM_API HRESULT CreateInterface(const GUID* iid, void** out) {
     if (!out)

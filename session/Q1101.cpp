@@ -5,6 +5,7 @@
 #include "core/addin/ZrAddInBase.h"
 #include "core/contracts/ISession.h"
 #include "core/log/AppLogs.h"
+#include "platform/thread/ThreadAffinity.h"
 #include "session/ZrSessionAddIn.h"
 #include "session/ZrSessionLibrary.h"
 #include "session/ui/LoginForm.h"
@@ -24,6 +25,8 @@ void handOut(ZrPtr<T> object, T** out) {
 }
 
 }  // namespace
+
+TARSK_EXPORT void Q1101SetAffinityReport(void (*report)(const char* what)) { platform::setAffinityReport(report); }
 
 TARSK_EXPORT void Init(IZrContext* AContext) {
     try {

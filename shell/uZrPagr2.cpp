@@ -305,7 +305,7 @@ void TZrPagrPage::Navigate(const std::string& AURL) {
         const std::string name = file->path().string();
         FURL = QUrl::fromLocalFile(QString::fromStdString(name)).toString().toStdString();
         std::error_code canonicalError;
-        FOwnFiles.insert(std::filesystem::weakly_canonical(name, canonicalError).string());
+        FOwnFiles[std::filesystem::weakly_canonical(name, canonicalError).string()] = AURL;
         // The file is the view's: it goes when the view's window does (with
         // the connection that holds it).
         if (auto* window = static_cast<QWidget*>(Pagr_GetHWnd(FID)))
@@ -314,6 +314,24 @@ void TZrPagrPage::Navigate(const std::string& AURL) {
         FURL = AURL;
     }
     Show();
+}
+
+bool TZrPagrPage::ShowOwnPage(const std::filesystem::path& AFile, const std::string& ABytes) {
+    try {
+        std::filesystem::create_directories(AFile.parent_path());
+        platform::file::writeFileAtomic(AFile, {ABytes});
+    } catch (const std::exception& e) {
+        GetHQLog().AddLog(std::string("[ShowOwnPage] cannot write the page: ") + e.what(), "uZrPagr2", true);
+        return false;
+    }
+    std::error_code ec;
+    const std::filesystem::path exact = std::filesystem::weakly_canonical(AFile, ec);
+    if (ec)
+        return false;
+    FOwnFiles[exact.string()] = ABytes;
+    FURL = QUrl::fromLocalFile(QString::fromStdString(exact.string())).toString().toStdString();
+    Show();
+    return true;
 }
 
 bool TZrPagrPage::ShowServerContent() { return FBrowser && FBrowser->vtbl->ShowServerContent(FBrowser) == 1; }
@@ -365,8 +383,9 @@ bool TZrPagrPage::IsTrustedInitiator(PagrBrowser* pDisp) {
         const std::filesystem::path file = url.toLocalFile().toStdString();
         std::error_code ec;
         const std::filesystem::path exact = std::filesystem::weakly_canonical(file, ec);
-        if (!ec && FOwnFiles.count(exact.string()))
-            return true;
+        // A page this page wrote, as long as nothing else was written there since.
+        if (const auto own = ec ? FOwnFiles.end() : FOwnFiles.find(exact.string()); own != FOwnFiles.end())
+            return platform::file::readFile(exact, own->second.size() + 1) == own->second;
         // The user's folder holds what the program wrote from servers'
         // answers (news texts, feeds): none of it is the terminal's own.
         return IsUnder(file, platform::paths::installRoot()) && !IsUnder(file, platform::paths::userDir());

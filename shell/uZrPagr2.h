@@ -6,7 +6,9 @@
 // alias's server, trusted command links, new windows as pages). GUI thread.
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -15,6 +17,7 @@
 #include "core/contracts/IContext.h"
 #include "core/contracts/IMasterPage.h"
 #include "core/contracts/IPagr.h"
+#include "core/contracts/IPagrOwnPage.h"
 #include "core/contracts/ISession.h"
 #include "pagrhost/include/Pagrhost.h"
 #include "platform/msgwin/WeakRef.h"
@@ -49,7 +52,7 @@ void AnswerRequestHeaders(PagrText* AHeaders, std::string_view AUtf8);
 
 class TZrPagr;
 
-class TZrPagrPage : public TZrRefCounted, public IZrPagrPage, public IZrPagrServerContent {
+class TZrPagrPage : public TZrRefCounted, public IZrPagrPage, public IZrPagrServerContent, public IZrPagrOwnPage {
 public:
     TZrPagrPage(TZrPagr& AOwner, IZrSession* ASession, IZrMasterPage* AMasterPage, uint32_t AID, bool AIsEmbedded);
     ~TZrPagrPage() override;
@@ -114,6 +117,8 @@ public:
     void SetCommandStateChanged(TZrNotifyEvent AValue) override { FCommandStateChanged = std::move(AValue); }
     // IZrPagrServerContent
     bool ShowServerContent() override;
+    // IZrPagrOwnPage
+    bool ShowOwnPage(const std::filesystem::path& AFile, const std::string& ABytes) override;
 
     // The library's events (user data: the page).
     void BeforeNavigate2(PagrBrowser* pDisp, PagrText* URL, int32_t* Flags, PagrText* Headers, int16_t* Cancel,
@@ -168,8 +173,10 @@ private:
     // navigations this page issues.
     PagrBrowser* FBrowser = nullptr;
     std::set<uint32_t> FHostTokens;
-    // The files of markup this page wrote and showed as its own.
-    std::set<std::string> FOwnFiles;
+    // The files of markup this page wrote and showed as its own (by their
+    // canonical paths), with what it wrote: a file vouches for command links
+    // while it holds exactly that.
+    std::map<std::string, std::string> FOwnFiles;
     bool FIssuing = false;  // inside this page's own Pagr_Navigate
     // The last navigation of the top frame wants the session header.
     bool FNeedSession = true;

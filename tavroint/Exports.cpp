@@ -1,4 +1,5 @@
 #include "platform/Export.h"
+#include "platform/thread/ThreadAffinity.h"
 #include "tavroint/TavroIntObject.h"
 #include "tavroint/include/TavroInt.h"
 
@@ -23,6 +24,11 @@ TARSK_EXPORT void CreateTavro(ITavro** ATavro) { handOver(ATavro, tavroint::TTav
 
 TARSK_EXPORT void TavroIntSetHostExecutor(platform::HostPostFn post, void* context) {
     tavroint::SetHostExecutor(post, context);
+}
+
+TARSK_EXPORT void TavroIntSetAffinityReport(void (*report)(const char* what)) {
+    platform::setAffinityReport(report);
+    ::TavroSetAffinityReport(report);
 }
 
 TARSK_EXPORT int32_t CreateTavroDataItemC() { return ::CreateTavroDataItem(); }

@@ -165,7 +165,7 @@ std::string TZrFunctions::DoTransformText(const std::filesystem::path& xmlFile, 
     return utf8 ? output : platform::text::cp936ToUtf8(output);
 }
 
-std::string TZrFunctions::DoTransform(const std::filesystem::path& xmlFile, const std::filesystem::path& xsltFile) {
+std::string TZrFunctions::DoTransformAnsi(const std::filesystem::path& xmlFile, const std::filesystem::path& xsltFile) {
     bool utf8 = true;
     std::string output = TransformOutput(xmlFile, xsltFile, utf8);
     if (output.empty())
@@ -180,6 +180,13 @@ std::string TZrFunctions::DoTransform(const std::filesystem::path& xmlFile, cons
         else
             crlf.push_back(output[i]);
     }
+    return crlf;
+}
+
+std::string TZrFunctions::DoTransform(const std::filesystem::path& xmlFile, const std::filesystem::path& xsltFile) {
+    const std::string crlf = DoTransformAnsi(xmlFile, xsltFile);
+    if (crlf.empty())
+        return {};
     std::filesystem::path html = xmlFile;
     html.replace_extension(".html");
     std::ofstream out(html, std::ios::binary | std::ios::trunc);

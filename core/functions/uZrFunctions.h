@@ -36,6 +36,9 @@ public:
     static bool DelDirectory(const std::filesystem::path& path);
     // Path of the produced ".html" file, or empty on any failure.
     static std::string DoTransform(const std::filesystem::path& xmlFile, const std::filesystem::path& xsltFile);
+    // What DoTransform writes (code page 936, CR LF), without writing it;
+    // empty on any failure.
+    static std::string DoTransformAnsi(const std::filesystem::path& xmlFile, const std::filesystem::path& xsltFile);
     // The transform's text as UTF-8 (no file is written); empty when a file
     // is missing or the transform fails. Stylesheets read no file or network.
     static std::string DoTransformText(const std::filesystem::path& xmlFile, const std::filesystem::path& xsltFile);

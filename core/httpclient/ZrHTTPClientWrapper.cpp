@@ -76,10 +76,18 @@ void TZrHTTPClientWrapper::Stop() {
     stop_ = true;
 }
 
+void TZrHTTPClientWrapper::Close() {
+    // In this order: a transfer that clears stop_ after this sees closed_.
+    closed_ = true;
+    stop_ = true;
+}
+
 void TZrHTTPClientWrapper::Run(const std::string& method, const std::string& url, const std::string* body,
                                std::string& out) {
     EnsureClient();
     stop_ = false;
+    if (closed_)
+        throw EZrHttpError("Disconnected.", 0);
     platform::http::Request req;
     std::string contentType;
     {

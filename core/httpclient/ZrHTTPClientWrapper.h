@@ -63,6 +63,10 @@ public:
     void Post(const std::string& AUrl, const std::string& Source, std::string& AResponseContent);
     // Ends a transfer running on another thread.
     void Stop();
+    // Ends a transfer running on another thread and refuses every later
+    // one, so that an owner that is going never waits for a transfer about
+    // to start. Any thread.
+    void Close();
 
 private:
     struct Client;
@@ -73,6 +77,7 @@ private:
     std::string contentType_;
     std::unique_ptr<Client> client_;
     std::atomic<bool> stop_{false};
+    std::atomic<bool> closed_{false};
 };
 
 }  // namespace core

@@ -15,6 +15,10 @@
 #include "platform/Export.h"
 
 // A new, empty handle; 0 when it cannot be made.
+// Where this library's thread checks report: the host's report, handed
+// over at load (platform/thread/AffinityHandOver.h).
+TARSK_EXPORT void EvalorSetAffinityReport(void (*report)(const char* what));
+
 TARSK_EXPORT intptr_t cexp_create();
 // Frees the handle and everything compiled into it.
 TARSK_EXPORT void cexp_free(intptr_t handle);

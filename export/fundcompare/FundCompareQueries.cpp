@@ -47,9 +47,12 @@ fs::path ConfigFilePath(TMoudleType AType) {
     });
 }
 
-bool DownloadConfig(IZrContext* AContext, TMoudleType AType) {
-    const ZrPtr<IZrCommPool> pool = AContext ? AContext->GetCommPool() : nullptr;
-    if (!pool)
+fs::path UserConfigFile(TMoudleType AType) {
+    return fs::path(tools::GetUserEtcPath()) / "fundCompare" / (IndexFileName(AType) + ".xml");
+}
+
+bool DownloadConfig(IZrCommPool* APool, TMoudleType AType, const fs::path& AUserFile) {
+    if (!APool)
         return false;
     std::unique_ptr<TZrDataReq> req = NewDataReq();
     req->FReqID = "FundCompare";
@@ -64,22 +67,45 @@ bool DownloadConfig(IZrContext* AContext, TMoudleType AType) {
     TZrResponseStatus status = rsFailed;
     std::string answer;
     try {
-        pool->HTTPGet(req.get(), {}, status, answer, nullptr);
+        APool->HTTPGet(req.get(), {}, status, answer, nullptr);
     } catch (const std::exception& e) {
         AppLog::Caught("FundCompare: the configuration download", e);
         return false;
     }
     if (status != rsSuccess || answer.empty())
         return false;
+    // The user's copy is replaced only by a configuration that reads.
     try {
-        const fs::path folder = fs::path(tools::GetUserEtcPath()) / "fundCompare";
-        fs::create_directories(folder);
-        platform::file::writeFileAtomic(folder / (IndexFileName(AType) + ".xml"), {answer});
+        TConfigManager(AUserFile).PerformText(answer);
+    } catch (const std::exception& e) {
+        AppLog::Caught("FundCompare: the configuration downloaded does not read, the old one is kept", e);
+        return false;
+    }
+    try {
+        fs::create_directories(AUserFile.parent_path());
+        platform::file::writeFileAtomic(AUserFile, {answer});
     } catch (const std::exception& e) {
         AppLog::Caught("FundCompare: the configuration not saved", e);
         return false;
     }
     return true;
+}
+
+bool DownloadConfig(IZrContext* AContext, TMoudleType AType) {
+    const ZrPtr<IZrCommPool> pool = AContext ? AContext->GetCommPool() : nullptr;
+    return DownloadConfig(pool.get(), AType, UserConfigFile(AType));
+}
+
+void StartConfigDownload(ZrPtr<IZrCommPool> APool, TMoudleType AType, TPostToMain APost,
+                         std::function<void(bool ASaved)> ADone) {
+    // The pool may keep the server up to its time-out: never on the main
+    // thread. The worker owns its copies.
+    std::thread([pool = std::move(APool), AType, file = UserConfigFile(AType), post = std::move(APost),
+                 done = std::move(ADone)]() mutable {
+        const bool saved = DownloadConfig(pool.get(), AType, file);
+        pool = nullptr;
+        post([done = std::move(done), saved] { done(saved); });
+    }).detach();
 }
 
 std::string PostIndexQuery(IZrCommPool* APool, const std::string& ABody) {

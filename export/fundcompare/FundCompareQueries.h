@@ -30,10 +30,20 @@ using TPostToMain = std::function<void(std::function<void()>)>;
 // "fundCompare/<name>.xml" under etc: the user's copy, else the
 // installation's.
 std::filesystem::path ConfigFilePath(TMoudleType AType);
-// Downloads the family's configuration from the comparison server and
-// saves a non-empty answer as the user's copy (the installation's etc is
-// read-only); false, the old file kept, for a failed or empty answer.
+// "fundCompare/<name>.xml" in the user's etc, where a download goes (the
+// installation's etc is read-only).
+std::filesystem::path UserConfigFile(TMoudleType AType);
+// Downloads the family's configuration from the comparison server and,
+// when it reads as one, saves it as AUserFile (aside, then renamed); false,
+// the old file kept, for a failed, empty or unreadable answer. Waits for
+// the server: workers only.
+bool DownloadConfig(IZrCommPool* APool, TMoudleType AType, const std::filesystem::path& AUserFile);
+// The same with the context's pool, into UserConfigFile.
 bool DownloadConfig(IZrContext* AContext, TMoudleType AType);
+// Downloads on a worker; ADone learns on the main thread whether a new
+// file was saved.
+void StartConfigDownload(ZrPtr<IZrCommPool> APool, TMoudleType AType, TPostToMain APost,
+                         std::function<void(bool ASaved)> ADone);
 
 // The answer of one index-value query; throws Exception on a failed post.
 std::string PostIndexQuery(IZrCommPool* APool, const std::string& ABody);

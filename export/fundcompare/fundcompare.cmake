@@ -27,7 +27,7 @@ add_library(fundcompare_ui STATIC
   ${_fc}/ui/ufrmLCCPQuery.cpp
   ${_fc}/ui/uZrQ1120Startup.cpp
 )
-target_link_libraries(fundcompare_ui PUBLIC fundcompare core_ui core_gui zmcombo shell_core PRIVATE Qt6::Widgets)
+target_link_libraries(fundcompare_ui PUBLIC fundcompare core_ui core_gui core_widgets zmcombo shell_core PRIVATE Qt6::Widgets)
 
 tarsk_test(fundcompare_ui QT
   SOURCES

@@ -8,6 +8,7 @@
 #include <QUrl>
 #include <cmath>
 
+#include "core/ui/ModalSteps.h"
 #include "export/xls/XlsStyles.h"
 
 namespace exportwriters {
@@ -15,20 +16,18 @@ namespace exportwriters {
 TMsgResult TQtExportHost::MessageBox(const std::string& AText, const std::string& ACaption, TMsgIcon AIcon,
                                      TMsgButtons AButtons) {
     FThread.check();
-    QMessageBox box(QApplication::activeWindow());
-    box.setObjectName(QStringLiteral("ExportMessageBox"));
-    box.setText(QString::fromUtf8(AText));
-    box.setWindowTitle(ACaption.empty() ? QApplication::applicationDisplayName() : QString::fromUtf8(ACaption));
-    box.setIcon(AIcon == TMsgIcon::Error      ? QMessageBox::Critical
-                : AIcon == TMsgIcon::Question ? QMessageBox::Question
-                                              : QMessageBox::Information);
-    if (AButtons == TMsgButtons::YesNo) {
-        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-        box.setEscapeButton(QMessageBox::No);
-        return box.exec() == QMessageBox::Yes ? TMsgResult::Yes : TMsgResult::No;
-    }
-    box.setStandardButtons(QMessageBox::Ok);
-    box.exec();
+    // Over the active window, which may go while the box is up (the box
+    // goes with it, and the answer is then No).
+    const core::ui::BoxKind kind = AIcon == TMsgIcon::Error      ? core::ui::BoxKind::Error
+                                   : AIcon == TMsgIcon::Question ? core::ui::BoxKind::Question
+                                                                 : core::ui::BoxKind::Information;
+    const QString caption = ACaption.empty() ? QApplication::applicationDisplayName() : QString::fromUtf8(ACaption);
+    if (AButtons == TMsgButtons::YesNo)
+        return core::ui::AskBox(QApplication::activeWindow(), kind, caption, QString::fromUtf8(AText),
+                                QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes
+                   ? TMsgResult::Yes
+                   : TMsgResult::No;
+    core::ui::AskBox(QApplication::activeWindow(), kind, caption, QString::fromUtf8(AText), QMessageBox::Ok);
     return TMsgResult::Ok;
 }
 

@@ -13,6 +13,9 @@ class IBaseNimraClient;
 // library directly. Main thread.
 
 // The library's add-in object ("Mirel", command 126).
+// Where this library's thread checks report: the host's report, handed
+// over at load (platform/thread/AffinityHandOver.h).
+TARSK_EXPORT void MirelSetAffinityReport(void (*report)(const char* what));
 TARSK_EXPORT void GetAddIn(IZrAddIn** AAddIn);
 // Quits instant messaging and frees the library's singletons.
 TARSK_EXPORT void AddinFinalization();

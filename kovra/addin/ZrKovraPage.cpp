@@ -333,13 +333,15 @@ TfrmKovraPage::~TfrmKovraPage() {
             form->StopSearches();
             form->SetMainFrame(nullptr);
         }
-    // Every request stops at once and delivers nothing: its transfer is cut
-    // and the page waits for its thread.
-    FExiting = true;
+    // Every request stops at once and delivers nothing: its transfer is cut,
+    // or refused when it is about to start, and the page waits for its
+    // thread. A worker checks the flag and registers its client under the
+    // same lock.
     {
         std::lock_guard lock(FClientLock);
+        FExiting = true;
         for (core::TZrHTTPClientWrapper* c : FClients)
-            c->Stop();
+            c->Close();
     }
     for (TWorker& w : FWorkers)
         w.Thread.join();
@@ -589,12 +591,16 @@ void TfrmKovraPage::fetch(std::string AUrl, std::unique_ptr<core::TZrHTTPClientW
     if (cached)
         post(cached, "", false, true);
     // The server was asked for this catalogue once in this page already.
-    if (FExiting || (cached && (FServerTrees & serverTreeBit(ADBId, ALanguage))))
+    if (cached && (FServerTrees & serverTreeBit(ADBId, ALanguage)))
         return;
     {
         std::lock_guard lock(FClientLock);
+        if (FExiting)
+            return;
         FClients.insert(AClient.get());
     }
+    if (BeforeCatalogueRequest)
+        BeforeCatalogueRequest(FExiting);
     std::string archive, error;
     try {
         AClient->Get(AUrl, archive);

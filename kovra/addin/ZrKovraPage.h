@@ -117,6 +117,9 @@ public:
     // background, and whether that has ended.
     bool PrefetchTrees = true;
     bool IsTreePrefetchDone() const { return FTreeStreamDownloaded; }
+    // Tests: a step on the catalogue's worker just before it asks the
+    // server, given the page's leaving flag (set before the worker starts).
+    std::function<void(const std::atomic<bool>& AExiting)> BeforeCatalogueRequest;
 
     // --- the user's own indicators --------------------------------------------------
     // The user's set while it is shown (null otherwise).

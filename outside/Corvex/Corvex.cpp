@@ -15,6 +15,7 @@
 #include "platform/file/AtomicFile.h"
 #include "platform/paths/Paths.h"
 #include "platform/text/Text.h"
+#include "platform/thread/ThreadAffinity.h"
 
 namespace corvex {
 namespace {
@@ -203,6 +204,8 @@ CreateInterfaceFn QuodexFactory() {
 
 }  // namespace
 }  // namespace corvex
+
+TARSK_COM_API void CorvexSetAffinityReport(void (*report)(const char* what)) { platform::setAffinityReport(report); }
 
 TARSK_COM_API HRESULT CorvexGetInterface(const GUID* iid, void** out) {
     if (!out)

@@ -63,6 +63,9 @@ struct ISecurityDirectory {
  * pointer. IID_SecurityDirectory: a new directory. Any other identifier goes
  * to libQuodex.so's CreateInterface, loaded on first need from this
  * library's folder; E_NOINTERFACE when that library cannot be loaded. */
+/* Where this library's thread checks report: the host's report, handed
+ * over at load (platform/thread/AffinityHandOver.h). */
+TARSK_COM_API void CorvexSetAffinityReport(void (*report)(const char* what));
 TARSK_COM_API HRESULT CorvexGetInterface(const GUID* iid, void** out);
 
 #ifdef __cplusplus

@@ -6,6 +6,7 @@
 #include "outside/Quarnix/QuarnixIntf.h"
 #include "platform/Export.h"
 #include "platform/gfx/Canvas.h"
+#include "platform/thread/ThreadAffinity.h"
 
 #include <atomic>
 #include <map>
@@ -154,6 +155,8 @@ private:
 
 }  // namespace
 }  // namespace quarnix
+
+TARSK_EXPORT void QuarnixSetAffinityReport(void (*report)(const char* what)) { platform::setAffinityReport(report); }
 
 TARSK_EXPORT const char16_t* const* GetObjectList(std::int32_t* Count) {
     if (Count)

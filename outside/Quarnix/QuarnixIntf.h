@@ -230,5 +230,8 @@ protected:
 using TGetObjectList = const char16_t* const* (*)(std::int32_t* Count);
 // "CreateGraphicsObject": a new object with one reference, or null in *Obj.
 using TCreateGraphicsObject = std::int32_t (*)(const char16_t* ClassName, IGraphicsObjectWrapper** Obj);
+// "QuarnixSetAffinityReport": where the library's thread checks report, the
+// host's report, handed over at load (platform/thread/AffinityHandOver.h).
+using TSetAffinityReport = void (*)(void (*report)(const char* what));
 
 }  // namespace quarnix

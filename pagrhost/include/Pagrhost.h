@@ -139,6 +139,9 @@ typedef void (*PagrWindowClosingFn)(intptr_t user, int32_t isChildWindow, int16_
 typedef void (*PagrCommandStateChangeFn)(intptr_t user, int32_t command, int32_t enable);
 typedef void (*PagrCallbackFn)(void);  // one of the above, cast
 
+// Where this library's thread checks report: the host's report, handed
+// over at load (platform/thread/AffinityHandOver.h).
+TARSK_EXPORT void PagrhostSetAffinityReport(void (*report)(const char* what));
 TARSK_EXPORT uint32_t Pagr_Create(PagrWindow owner, int32_t autoFree);
 TARSK_EXPORT uint32_t Pagr_CreateInner(PagrWindow parent, int32_t autoFree);
 TARSK_EXPORT void Pagr_Free(uint32_t id);

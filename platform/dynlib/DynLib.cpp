@@ -2,6 +2,7 @@
 
 #include "platform/paths/Paths.h"
 #include "platform/text/Text.h"
+#include "platform/thread/AffinityHandOver.h"
 
 #include <dlfcn.h>
 
@@ -42,6 +43,10 @@ DynLib::DynLib(std::string_view name, const std::filesystem::path& folder) {
     if (!handle_)
         throw DynLibError(what, loaderError());
     path_ = *found;
+    // The library's thread checks report where this image's do.
+    if (const std::string handOver = affinityHandOverName(path_.filename().string()); !handOver.empty())
+        if (void* set = ::dlsym(handle_, handOver.c_str()))
+            reinterpret_cast<void (*)(AffinityReport)>(set)(affinityReportOfThisImage());
 }
 
 DynLib::~DynLib() {

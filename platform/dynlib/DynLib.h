@@ -21,7 +21,9 @@ private:
 
 // A shared library loaded by absolute path, unloaded when the object goes.
 // A Windows name "X.dll" (any case) stands for "libX.so"; the file is looked
-// up ignoring case, in the program's folder unless a folder is given.
+// up ignoring case, in the program's folder unless a folder is given. A
+// library that exports "XSetAffinityReport" is handed this image's report
+// at load (platform/thread/AffinityHandOver.h).
 class DynLib {
 public:
     DynLib() = default;

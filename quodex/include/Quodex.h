@@ -219,6 +219,9 @@ struct IStockTypeVariables {
  * E_NOTIMPL, *out untouched, for any other identifier; E_POINTER for a null
  * out pointer; E_OUTOFMEMORY when the object cannot be made. A missing or
  * broken file is logged and leaves the object empty. */
+/* Where this library's thread checks report: the host's report, handed
+ * over at load (platform/thread/AffinityHandOver.h). */
+TARSK_COM_API void QuodexSetAffinityReport(void (*report)(const char* what));
 TARSK_COM_API HRESULT CreateInterface(const GUID* iid, void** out);
 /* S_FALSE while an object of this library lives, else S_OK. */
 TARSK_COM_API HRESULT DllCanUnloadNow(void);

@@ -154,8 +154,10 @@ void DoOnProcessRequest(TZrThreadsPool*, TZrWorkItem* AItem, TZrProcessorThread*
     }
     const auto end = ok ? TZrOrvaneItemImpl::TEnd::Replied : TZrOrvaneItemImpl::TEnd::Failed;
     w->Main.post([item = w->Item, window = w->Window, ticket = w->Ticket, end, a = std::move(a)]() mutable {
-        if (const std::shared_ptr<TZrOrvaneItemImpl> i = item.lock())
+        if (const std::shared_ptr<TZrOrvaneItemImpl> i = item.lock()) {
             i->Arrived(ticket, window, end, std::move(a));
+            i->QueuedEnded();
+        }
     });
 }
 
@@ -238,41 +240,59 @@ TOrvaneEnvironment OrvaneEnvironmentOf(IZrContext* AContext, ZrPtr<core::IComm> 
 
 // ---- the item ----------------------------------------------------------------
 
-struct TZrOrvaneItemImpl::TQVPool {
+struct TOrvanePool {
     TZrThreadsPool Pool;
-    // Set when the item goes: queued work is dropped, running work posts nothing.
-    std::shared_ptr<std::atomic<bool>> Cancelled = std::make_shared<std::atomic<bool>>(false);
-    TQVPool() {
-        Pool.ThreadsMin = 5;
-        Pool.ThreadsMax = 50;
+    TOrvanePool() {
+        Pool.ThreadsMin = kOrvanePoolThreads;
+        Pool.ThreadsMax = kOrvanePoolThreads;
         Pool.OnProcessRequest = DoOnProcessRequest;
     }
 };
 
-TZrOrvaneItemImpl::TZrOrvaneItemImpl(std::shared_ptr<const TOrvaneEnvironment> AEnv, platform::MsgTarget::Handle AMain)
-    : FEnv(std::move(AEnv)), FMain(std::move(AMain)) {}
+std::shared_ptr<TOrvanePool> NewOrvanePool() {
+    // The last of the centre and its items to go hands the pool on: a worker
+    // may wait for the server up to its time-out, so the pool is joined by
+    // the reaper, never on the main thread. Its work items hold what they
+    // touch (the communication object, their own state, weak handles of
+    // their item and of the main thread) and carry their item's
+    // cancellation.
+    return std::shared_ptr<TOrvanePool>(new TOrvanePool, [](TOrvanePool* APool) {
+        ++gPoolsEnding;
+        struct TEnding {
+            std::unique_ptr<TOrvanePool> Pool;
+            ~TEnding() {
+                Pool.reset();
+                --gPoolsEnding;
+            }
+        };
+        auto ending = std::make_shared<TEnding>();
+        ending->Pool.reset(APool);
+        OrvaneEndLater(std::move(ending));
+    });
+}
+
+TZrOrvaneItemImpl::TZrOrvaneItemImpl(std::shared_ptr<const TOrvaneEnvironment> AEnv, platform::MsgTarget::Handle AMain,
+                                     std::shared_ptr<TOrvanePool> APool)
+    : FEnv(std::move(AEnv)), FMain(std::move(AMain)), FPool(std::move(APool)) {}
 
 TZrOrvaneItemImpl::~TZrOrvaneItemImpl() {
     CancelLastRequest();
     EndPendingAnswers();
-    if (!FThreadPool)
-        return;
-    // A worker may wait for the server up to its time-out: the pool is
-    // cancelled and joined by the reaper, never on this thread. Its work
-    // items hold what they touch (the communication object, their own
-    // state, weak handles of the item and the main thread).
-    FThreadPool->Cancelled->store(true);
-    ++gPoolsEnding;
-    struct TEnding {
-        std::unique_ptr<TQVPool> Pool;
-        ~TEnding() {
-            Pool.reset();
-            --gPoolsEnding;
-        }
-    };
-    auto ending = std::make_shared<TEnding>();
-    ending->Pool = std::move(FThreadPool);
-    OrvaneEndLater(std::move(ending));
+    // Its queued work is dropped, its running work posts nothing.
+    FCancelled->store(true);
+}
+
+void TZrOrvaneItemImpl::QueuedEnded() {
+    FThread.check();
+    // The caller holds the item through this call.
+    if (FQueued > 0 && --FQueued == 0)
+        FSelf.reset();
+}
+
+void TZrOrvaneItemImpl::CentreGone() {
+    FThread.check();
+    FCentreGone = true;
+    FSelf.reset();
 }
 
 // ---- the reaper --------------------------------------------------------------
@@ -382,14 +402,14 @@ TZrOrvaneItemImpl::TPrepared TZrOrvaneItemImpl::Prepare(std::uint32_t ARequestID
 void TZrOrvaneItemImpl::Queue(std::uint32_t ARequestID, const TOrvaneWindowHandle& AWindow,
                               const std::vector<std::string>& AParams, const TPrepared& APrepared, bool AMerge,
                               std::uint64_t ATicket) {
-    if (!FThreadPool)
-        FThreadPool = std::make_unique<TQVPool>();
+    if (!FPool)
+        FPool = NewOrvanePool();
     auto w = std::make_unique<TZrQVWorkItem>();
     w->RequestID = ARequestID;
     w->Window = AWindow;
     w->Merge = AMerge;
     w->Ticket = ATicket;
-    w->Cancelled = FThreadPool->Cancelled;
+    w->Cancelled = FCancelled;
     w->State->Url = APrepared.Script;
     w->State->TimeKey = FTimeKey;
     w->State->IsAssess = APrepared.IsAssess;
@@ -400,7 +420,13 @@ void TZrOrvaneItemImpl::Queue(std::uint32_t ARequestID, const TOrvaneWindowHandl
     w->Port = FEnv->Port;
     w->Plovan = APrepared.Plovan;
     w->Params = AParams;
-    FThreadPool->Pool.AddRequest(std::move(w), AMerge);
+    if (!FPool->Pool.AddRequest(std::move(w), AMerge))
+        return;
+    // A request out keeps its item: its end reaches the item and, through
+    // it, the window or the caller, even when nobody else holds the item.
+    // Once the centre has gone nothing carries the end back.
+    if (FQueued++ == 0 && !FCentreGone)
+        FSelf = shared_from_this();
 }
 
 bool TZrOrvaneItemImpl::RequestData(std::uint32_t ARequestID, const TOrvaneWindowHandle& AWindow,
@@ -633,11 +659,17 @@ TZrOrvaneManagerImpl::~TZrOrvaneManagerImpl() {
     // The timers first: a tick must not post to a centre that is going.
     FTimer.reset();
     // The answers of items that outlive the centre (a page holds one) would
-    // come through its main thread target, which goes with it.
-    for (const auto& [code, item] : FSecList)
-        if (item)
-            item->EndPendingAnswers();
+    // come through its main thread target, which goes with it; an item that
+    // only its requests held goes now.
+    std::vector<std::shared_ptr<TZrOrvaneItemImpl>> items;
+    for (const auto& [code, weak] : FSecList)
+        if (auto item = weak.lock())
+            items.push_back(std::move(item));
     FSecList.clear();
+    for (const auto& item : items) {
+        item->EndPendingAnswers();
+        item->CentreGone();
+    }
 }
 
 void TZrOrvaneManagerImpl::Start() {
@@ -706,8 +738,12 @@ void TZrOrvaneManagerImpl::ParseRadar(const std::string& AText) {
     std::optional<TZrReportItem> last;
     for (const std::vector<TZrReportItem>& list : reply.Lists)
         for (const TZrReportItem& item : list) {
-            if (const auto i = std::static_pointer_cast<TZrOrvaneItemImpl>(GetOrvane(item.FRPZelmCode)))
-                i->SetQuoteQVData(item);
+            // An item made later gets the views of its security then.
+            const std::string code = ItemCode(item.FRPZelmCode);
+            FRadarViews[code].push_back(item);
+            if (const auto it = FSecList.find(code); it != FSecList.end())
+                if (const auto i = it->second.lock())
+                    i->SetQuoteQVData(item);
             FQuoteTimeList.emplace(item.FRPTime, item);
             if (heldBefore)
                 hint(item);
@@ -720,16 +756,33 @@ void TZrOrvaneManagerImpl::ParseRadar(const std::string& AText) {
 
 std::shared_ptr<IOrvaneItem> TZrOrvaneManagerImpl::GetOrvane(const std::string& AZelmCode) {
     FThread.check();
-    const std::string code = AZelmCode.empty() ? std::string("600000.sh") : AZelmCode;
-    std::shared_ptr<TZrOrvaneItemImpl>& item = FSecList[code];
-    if (!item) {
-        item = std::make_shared<TZrOrvaneItemImpl>(FEnv, FMain.handle());
-        item->SetUserID(FEnv->UserID);
-        item->SetUserType(FEnv->UserType);
-        item->SetBindServer(FEnv->BindServer);
-        item->SetSecurityID(code);
-    }
+    const std::string code = ItemCode(AZelmCode);
+    std::weak_ptr<TZrOrvaneItemImpl>& slot = FSecList[code];
+    if (std::shared_ptr<TZrOrvaneItemImpl> item = slot.lock())
+        return item;
+    // Items nobody holds any more have gone: their places go too.
+    std::erase_if(FSecList, [&](const auto& AEntry) { return AEntry.first != code && AEntry.second.expired(); });
+    if (!FPool)
+        FPool = NewOrvanePool();
+    auto item = std::make_shared<TZrOrvaneItemImpl>(FEnv, FMain.handle(), FPool);
+    item->SetUserID(FEnv->UserID);
+    item->SetUserType(FEnv->UserType);
+    item->SetBindServer(FEnv->BindServer);
+    item->SetSecurityID(code);
+    if (const auto it = FRadarViews.find(code); it != FRadarViews.end())
+        for (const TZrReportItem& view : it->second)
+            item->SetQuoteQVData(view);
+    FSecList[code] = item;
     return item;
+}
+
+std::size_t TZrOrvaneManagerImpl::LiveItems() const {
+    return static_cast<std::size_t>(
+        std::count_if(FSecList.begin(), FSecList.end(), [](const auto& AEntry) { return !AEntry.second.expired(); }));
+}
+
+std::string TZrOrvaneManagerImpl::ItemCode(const std::string& AZelmCode) {
+    return AZelmCode.empty() ? std::string("600000.sh") : AZelmCode;
 }
 
 std::vector<TZrReportItem> TZrOrvaneManagerImpl::GetOrvaneListData(std::int32_t AOrvaneID,

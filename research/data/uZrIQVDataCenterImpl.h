@@ -24,6 +24,7 @@
 #include "quotedata/IOrvaneManager.h"
 #include "research/data/uZrOrvaneReplies.h"
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -131,9 +132,16 @@ private:
 // going), AWork ends in place.
 void OrvaneEndLater(std::shared_ptr<void> AWork);
 
+// The data centre's workers, shared by its items: this many from its first
+// request on.
+inline constexpr std::int32_t kOrvanePoolThreads = 5;
+struct TOrvanePool;
+
 class TZrOrvaneItemImpl : public IOrvaneItem, public std::enable_shared_from_this<TZrOrvaneItemImpl> {
 public:
-    TZrOrvaneItemImpl(std::shared_ptr<const TOrvaneEnvironment> AEnv, platform::MsgTarget::Handle AMain);
+    // APool: the centre's workers (made on the first request when none).
+    TZrOrvaneItemImpl(std::shared_ptr<const TOrvaneEnvironment> AEnv, platform::MsgTarget::Handle AMain,
+                      std::shared_ptr<TOrvanePool> APool = nullptr);
     ~TZrOrvaneItemImpl() override;
 
     bool RequestData(std::uint32_t ARequestID, const TOrvaneWindowHandle& AWindow,
@@ -180,9 +188,14 @@ public:
     // target carries its answers, is going. A receiver that has gone hears
     // nothing.
     void EndPendingAnswers();
+    // A queued request has ended (its end was handled); the last one lets
+    // go of the item, which its requests kept.
+    void QueuedEnded();
+    // The centre is going: no request end comes back any more, and the
+    // item is no longer kept for one.
+    void CentreGone();
 
 private:
-    struct TQVPool;
     // What a caller of RequestAnswer waits with; kept here, on the main thread.
     struct TPending {
         std::uint32_t RequestID = 0;
@@ -206,7 +219,15 @@ private:
     platform::ThreadAffinity FThread;
     const std::shared_ptr<const TOrvaneEnvironment> FEnv;
     const platform::MsgTarget::Handle FMain;
-    std::unique_ptr<TQVPool> FThreadPool;
+    std::shared_ptr<TOrvanePool> FPool;
+    // Set when the item goes: its queued work is dropped, its running work
+    // posts nothing.
+    const std::shared_ptr<std::atomic<bool>> FCancelled = std::make_shared<std::atomic<bool>>(false);
+    // Queued requests whose end has not come yet; while there are any the
+    // item holds itself (FSelf).
+    int FQueued = 0;
+    std::shared_ptr<TZrOrvaneItemImpl> FSelf;
+    bool FCentreGone = false;
     std::string FSecurityID, FUserID, FUsertype, FBindserver;
     std::vector<quotedata::TZrOrvaneLightDataItem> FHisOrvaneLight;
     std::vector<quotedata::TZrReportItem> FQuoteTimeView;
@@ -252,9 +273,12 @@ public:
     // Where workers post: the host pumps it (setHostExecutor) or tests do.
     platform::MsgTarget& MainTarget() { return FMain; }
     bool HintsOn() const { return FHisShowHint; }
+    // The items somebody still holds.
+    std::size_t LiveItems() const;
     const std::string& LastTime() const { return FLastTime; }
 
 private:
+    static std::string ItemCode(const std::string& AZelmCode);
     void ReadHintSwitch();
     void ScheduleRadar(std::int64_t ADelayMs);
     void RadarTick();
@@ -267,7 +291,12 @@ private:
     std::string FLastTime, FTimeKey;
     bool FHisShowHint = false;
     std::multimap<std::string, quotedata::TZrReportItem> FQuoteTimeList;  // by FRPTime
-    std::map<std::string, std::shared_ptr<TZrOrvaneItemImpl>> FSecList;
+    // The items by security; an item goes when nothing holds it.
+    std::map<std::string, std::weak_ptr<TZrOrvaneItemImpl>> FSecList;
+    // The radar's views by security, in the order they came, for the items
+    // made later.
+    std::map<std::string, std::vector<quotedata::TZrReportItem>> FRadarViews;
+    std::shared_ptr<TOrvanePool> FPool;
     std::unique_ptr<platform::TimerQueue> FTimer;
 };
 

@@ -1,6 +1,8 @@
 #include "research/ui/ufrmOrvaneHome.h"
 
 #include "core/contracts/ICache.h"
+#include "core/contracts/IPagr.h"
+#include "core/contracts/IPagrOwnPage.h"
 #include "core/contracts/ISession.h"
 #include "core/contracts/ITradeDate.h"
 #include "core/datetime/ServerClock.h"
@@ -279,17 +281,27 @@ std::string TfrmOrvaneHome::DateScript() const {
 void TfrmOrvaneHome::ShowFile(const fs::path& AFile, const std::string& AText) {
     std::error_code ec;
     fs::create_directories(AFile.parent_path(), ec);
-    try {
-        platform::file::writeFileAtomic(AFile, {AText});
-    } catch (const std::system_error& e) {
-        Log(e.what());
-        return;
+    // The page is this window's own (its style sheets escape every text of
+    // the day's files): its day picker acts through the page's handler.
+    IZrPagrPage* page = Page();
+    if (auto* own = dynamic_cast<IZrPagrOwnPage*>(page)) {
+        if (!own->ShowOwnPage(AFile, AText)) {
+            Log("cannot write " + AFile.string());
+            return;
+        }
+    } else {
+        try {
+            platform::file::writeFileAtomic(AFile, {AText});
+        } catch (const std::system_error& e) {
+            Log(e.what());
+            return;
+        }
+        if (page)
+            page->Navigate(QUrl::fromLocalFile(QString::fromStdString(AFile.string())).toString().toStdString());
     }
     FShown = AFile;
     if (const std::string title = TitleOf(AText); !title.empty())
         setWindowTitle(QString::fromStdString(title));
-    if (IZrPagrPage* page = Page())
-        page->Navigate(QUrl::fromLocalFile(QString::fromStdString(AFile.string())).toString().toStdString());
 }
 
 void TfrmOrvaneHome::BuildPage() {
@@ -325,8 +337,10 @@ void TfrmOrvaneHome::BuildPage() {
 }
 
 void ShowOrvaneHome(IZrContext* AContext) {
-    TfrmOrvaneHome form(AContext);
-    form.exec();
+    // On the heap and without a loop of its own: it goes when it closes.
+    auto* form = new TfrmOrvaneHome(AContext);
+    form->setAttribute(Qt::WA_DeleteOnClose);
+    form->open();
 }
 
 }  // namespace research::ui

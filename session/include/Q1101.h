@@ -15,6 +15,9 @@ class IZrUser;
 // Main thread. Out parameters receive a counted reference (or null).
 
 // First call: keeps the context and reads the settings.
+// Where this library's thread checks report: the host's report, handed
+// over at load (platform/thread/AffinityHandOver.h).
+TARSK_EXPORT void Q1101SetAffinityReport(void (*report)(const char* what));
 TARSK_EXPORT void Init(IZrContext* AContext);
 // Runs the login (without asking when AIsAutoLogin is non-zero); returns a
 // TZrLoginStatus (lsSuccess 0, lsFailed, lsWrongPassword, lsNoSuchUser, lsExpired).

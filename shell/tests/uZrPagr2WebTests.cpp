@@ -260,6 +260,62 @@ TEST_F(PagrWebTest, CommandLinksRunOnlyFromThePageTheHostOpened) {
     EXPECT_EQ(ran, (std::vector<std::string>{"!PAGE('KLINE')", "!PAGE('HISTORY')"}));
 }
 
+// A page the host writes itself under the user's folder (a day's digest, an
+// alert log) keeps its command links: a picker's script and a plain link.
+// A file there that the host did not write through the page vouches for
+// nothing, and neither does the host's own file once something else was
+// written over it.
+TEST_F(PagrWebTest, APageTheHostWroteUnderTheUsersFolderKeepsItsCommandLinks) {
+    const std::string markup =
+        "<html><head><script>function goDate(sel) { window.location.href = \"!PAGE['\" + "
+        "sel.options[sel.selectedIndex].value + \"',date]\"; }</script></head><body>"
+        "<select id=day onchange=\"goDate(this)\"><option value=20240103>03</option>"
+        "<option value=20240102>02</option></select>"
+        "<a id=k href=\"!PAGE(Minute,600000.SH)\">600000.SH</a></body></html>";
+    std::vector<std::string> ran;
+    TZrPagrPage* page = newPage();
+    page->SetOnBeforeUserNavigate(
+        [&](IZrPagrPage*, std::string& url, std::string&, std::string&, std::string&, bool& cancel, bool&) {
+            if (!shell::pagr::IsCommandLink(url))
+                return;
+            ran.push_back(url.substr(url.find("!PAGE")));
+            cancel = true;  // the handler runs the command itself
+        });
+    const fs::path own = install_ / "user" / "orvane" / "20240103" / "File_6004.html";
+    const std::string ownUrl = "file://" + own.string();
+    ASSERT_TRUE(page->ShowOwnPage(own, markup));
+    ASSERT_TRUE(PumpUntil([&] { return loaded(page, ownUrl); }));
+    run(page,
+        u"var s = document.getElementById('day'); s.selectedIndex = 1; "
+        u"s.dispatchEvent(new Event('change')); 1");
+    ASSERT_TRUE(PumpUntil([&] { return ran.size() == 1; })) << log();
+    run(page, u"document.getElementById('k').click(); 1");
+    ASSERT_TRUE(PumpUntil([&] { return ran.size() == 2; })) << log();
+    EXPECT_EQ(ran, (std::vector<std::string>{"!PAGE['20240102',date]", "!PAGE(Minute,600000.SH)"}));
+
+    const auto refusedFrom = [&](const fs::path& AFolder) {
+        return PumpUntil([&] {
+            return log().find("refused: file://" + (AFolder / "!PAGE(Minute,600000.SH)").string()) != std::string::npos;
+        });
+    };
+    // The same text in a file the program wrote itself, not through the page.
+    const fs::path other = install_ / "user" / "news" / "item.html";
+    fs::create_directories(other.parent_path());
+    std::ofstream(other, std::ios::binary) << markup;
+    page->Navigate("file://" + other.string());
+    ASSERT_TRUE(PumpUntil([&] { return loaded(page, "file://" + other.string()); }));
+    run(page, u"document.getElementById('k').click(); 1");
+    EXPECT_TRUE(refusedFrom(other.parent_path())) << log();
+
+    // The host's own file, written over with another text.
+    std::ofstream(own, std::ios::binary | std::ios::trunc) << markup << "<p>server</p>";
+    page->Navigate(ownUrl);
+    ASSERT_TRUE(PumpUntil([&] { return loaded(page, ownUrl); }));
+    run(page, u"document.getElementById('k').click(); 1");
+    EXPECT_TRUE(refusedFrom(own.parent_path())) << log();
+    EXPECT_EQ(ran.size(), 2u);
+}
+
 // A click on the page, as a person's lands.
 void clickAt(TZrPagrPage* APage, QPoint AAt) {
     pagrhost::testing::ClickView(reinterpret_cast<QWidget*>(APage->GetPageHandle()), AAt);

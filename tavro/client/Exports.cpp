@@ -7,6 +7,7 @@
 // into the host.
 #include "platform/Export.h"
 #include "platform/text/Text.h"
+#include "platform/thread/ThreadAffinity.h"
 #include "tavro/CodeRules.h"
 #include "tavro/TavroLog.h"
 #include "tavro/client/TavroClient.h"
@@ -41,6 +42,8 @@ R Guarded(const char* name, R fallback, F&& call) {
 }
 
 }  // namespace
+
+TARSK_EXPORT void TavroSetAffinityReport(void (*report)(const char* what)) { platform::setAffinityReport(report); }
 
 TARSK_EXPORT int32_t Initialize(TavroEventCallback callback, const ConnectInfo* info) {
     return Guarded<int32_t>("Initialize", TAVRO_POST_FAILED,

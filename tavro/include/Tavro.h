@@ -135,6 +135,9 @@ struct RangedRankStatusRecord {
 };
 
 // Connection and protocol.
+// Where this library's thread checks report: the host's report, handed
+// over at load (platform/thread/AffinityHandOver.h).
+__attribute__((visibility("default"))) void TavroSetAffinityReport(void (*report)(const char* what));
 __attribute__((visibility("default"))) int32_t Initialize(TavroEventCallback callback, const ConnectInfo* info);
 __attribute__((visibility("default"))) int32_t Connect(const ConnectInfo* info);
 __attribute__((visibility("default"))) int32_t DisConnect();

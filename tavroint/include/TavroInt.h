@@ -30,6 +30,9 @@ __attribute__((visibility("default"))) void CreateTavro(ITavro** ATavro);
 // The host's main loop: calls into the host are posted through `post`. Until
 // it is set they queue.
 __attribute__((visibility("default"))) void TavroIntSetHostExecutor(platform::HostPostFn post, void* context);
+// Where this library's thread checks report: the host's report, handed
+// over at load; libTavro.so gets it too (platform/thread/AffinityHandOver.h).
+__attribute__((visibility("default"))) void TavroIntSetAffinityReport(void (*report)(const char* what));
 
 // Data items: forwarded unchanged to the market-data client's functions of
 // the same name without the final "C".

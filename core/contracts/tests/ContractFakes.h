@@ -1,5 +1,7 @@
 #pragma once
 
+#include <filesystem>
+#include <fstream>
 #include <iterator>
 #include <string>
 #include <utility>
@@ -14,6 +16,7 @@
 #include "core/contracts/IMasterPage.h"
 #include "core/contracts/IPage.h"
 #include "core/contracts/IPagr.h"
+#include "core/contracts/IPagrOwnPage.h"
 #include "core/contracts/IPublisher.h"
 #include "core/contracts/ISession.h"
 #include "platform/text/Text.h"
@@ -205,9 +208,11 @@ public:
 };
 
 // A browser page that records where it is put, what it is shown and told.
-class PagrPage : public TZrRefCounted, public IZrPagrPage {
+class PagrPage : public TZrRefCounted, public IZrPagrPage, public IZrPagrOwnPage {
 public:
     std::vector<std::string> navigated;
+    // The pages the host wrote through it, as their files.
+    std::vector<std::filesystem::path> ownPages;
     std::string url;  // the page's address as the handler sees it
     bool shown = false, addressBar = false;
     std::string caption;
@@ -259,6 +264,14 @@ public:
     void Navigate(const std::string& u) override {
         navigated.push_back(u);
         url = u;
+    }
+    bool ShowOwnPage(const std::filesystem::path& AFile, const std::string& ABytes) override {
+        std::ofstream out(AFile, std::ios::binary | std::ios::trunc);
+        if (!out.write(ABytes.data(), static_cast<std::streamsize>(ABytes.size())))
+            return false;
+        ownPages.push_back(AFile);
+        Navigate("file://" + AFile.string());
+        return true;
     }
     void Next() override {}
     void Back() override {}

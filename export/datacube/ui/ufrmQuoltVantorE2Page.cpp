@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -52,7 +53,13 @@ void TfrmQuoltVantorE2Page::showEvent(QShowEvent* AEvent) {
 void TfrmQuoltVantorE2Page::closeEvent(QCloseEvent* AEvent) {
     FThread.check();
     bool close = true;
+    // The question may outlast the page: then nothing of it is touched.
+    const QPointer<TfrmQuoltVantorE2Page> alive(this);
     core::Guarded(this, [&] { close = FVantorE2Frame->FormCloseQuery(); });
+    if (!alive) {
+        AEvent->ignore();
+        return;
+    }
     if (close)
         AEvent->accept();
     else

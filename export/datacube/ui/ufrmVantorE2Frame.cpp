@@ -19,6 +19,7 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QPixmap>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -35,6 +36,7 @@
 #include "core/contracts/ISession.h"
 #include "core/format/ZrFormat.h"
 #include "core/sector/uZrToolsSector.h"
+#include "core/ui/ModalSteps.h"
 #include "core/ui/QtLoop.h"
 #include "core/ui/ZrQtBoundary.h"
 #include "export/datacube/uZrDCType.h"
@@ -152,45 +154,57 @@ TfrmVantorE2Frame::TfrmVantorE2Frame(QWidget* AParent) : QWidget(AParent) {
     FVantorE2Download.ComandList = &FComandList;
 
     // Questions of the workers and the export files go through these.
+    // The dialogs are the frame's children, made on the heap and watched
+    // through their loops: a frame freed meanwhile (its page closed, a
+    // log-off) takes them along, and the answer is then a cancel.
     Dialogs.SaveFile = [this](const std::string& ADir, const std::string& AFilter,
                               const std::string& ASuffix) -> std::optional<std::string> {
-        QFileDialog dialog(this, Q("另存为"), Q(ADir), Q(AFilter));
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setOption(QFileDialog::DontUseNativeDialog);
-        dialog.setOption(QFileDialog::DontConfirmOverwrite);
-        dialog.setDefaultSuffix(Q(ASuffix).mid(1));
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-            return std::nullopt;
-        return S(dialog.selectedFiles().front());
+        auto* dialog = new QFileDialog(this, Q("另存为"), Q(ADir), Q(AFilter));
+        dialog->setAcceptMode(QFileDialog::AcceptSave);
+        dialog->setOption(QFileDialog::DontUseNativeDialog);
+        dialog->setOption(QFileDialog::DontConfirmOverwrite);
+        dialog->setDefaultSuffix(Q(ASuffix).mid(1));
+        return ChosenPath(dialog);
     };
     Dialogs.Folder = [this](const std::string& ADir) -> std::optional<std::string> {
-        const QString d = QFileDialog::getExistingDirectory(
-            this, Q("选择目录"), Q(ADir), QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
-        if (d.isEmpty())
-            return std::nullopt;
-        return S(d);
+        auto* dialog = new QFileDialog(this, Q("选择目录"), Q(ADir));
+        dialog->setFileMode(QFileDialog::Directory);
+        dialog->setOptions(QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
+        return ChosenPath(dialog);
     };
-    Dialogs.Message = [this](const std::string& AText) { QMessageBox::information(this, Q(kE2Caption), Q(AText)); };
-    Dialogs.Confirm = [this](const std::string& AText) {
-        return QMessageBox::question(this, Q(kE2Caption), Q(AText), QMessageBox::Yes | QMessageBox::No) ==
-               QMessageBox::Yes;
+    // A message waits for nothing.
+    Dialogs.Message = [this](const std::string& AText) {
+        core::ui::OpenBox(this, core::ui::BoxKind::Information, Q(kE2Caption), Q(AText), 0, nullptr);
     };
+    Dialogs.Confirm = [this](const std::string& AText) { return core::ui::AskYesNo(this, Q(kE2Caption), Q(AText)); };
     Dialogs.Ask = [this](const std::string& AText, bool AWithAll) {
-        QMessageBox::StandardButtons buttons = QMessageBox::Yes | QMessageBox::No;
+        int buttons = QMessageBox::Yes | QMessageBox::No;
         if (AWithAll)
             buttons |= QMessageBox::Cancel | QMessageBox::YesToAll;
-        switch (QMessageBox::question(this, Q(kE2Caption), Q(AText), buttons)) {
+        switch (core::ui::AskBox(this, core::ui::BoxKind::Question, Q(kE2Caption), Q(AText), buttons)) {
             case QMessageBox::Yes:
                 return TE2Answer::Yes;
             case QMessageBox::YesToAll:
                 return TE2Answer::All;
-            case QMessageBox::Cancel:
-                return TE2Answer::Cancel;
-            default:
+            case QMessageBox::No:
                 return TE2Answer::No;
+            default:
+                // Cancelled, or the frame went: the export stops.
+                return AWithAll ? TE2Answer::Cancel : TE2Answer::No;
         }
     };
     Dialogs.Open = [](const fs::path& APath) { exportwriters::ExportHost().OpenDocument(APath); };
+}
+
+std::optional<std::string> TfrmVantorE2Frame::ChosenPath(QFileDialog* ADialog) {
+    const std::optional<int> result = core::ui::ExecWatched(ADialog, true);
+    if (!result)
+        return std::nullopt;
+    std::optional<std::string> path;
+    if (*result == QDialog::Accepted && !ADialog->selectedFiles().isEmpty())
+        path = S(ADialog->selectedFiles().front());
+    delete ADialog;
+    return path;
 }
 
 exportwriters::TMsgResult TfrmVantorE2Frame::TDialogsHost::MessageBox(const std::string& AText, const std::string&,
@@ -936,9 +950,10 @@ bool TfrmVantorE2Frame::ChooseTarget() {
     const std::string qtFilter = filter.substr(0, filter.find('|')) + " (" + filter.substr(filter.find('|') + 1) + ")";
     const std::string start =
         FDirectoryName.empty() ? platform::paths::userIdDir(GetDCUserID()).string() : FDirectoryName.string();
+    const QPointer<TfrmVantorE2Frame> alive(this);
     if (FE2Config.E2ExportType == 1 && lbSelected->count() >= 2) {
         const std::optional<std::string> folder = Dialogs.Folder ? Dialogs.Folder(start) : std::nullopt;
-        if (!folder)
+        if (!alive || !folder)
             return false;
         FDirectoryName = fs::path(*folder) / "";
         return true;
@@ -947,7 +962,7 @@ bool TfrmVantorE2Frame::ChooseTarget() {
     std::error_code ec;
     fs::create_directories(start, ec);
     const std::optional<std::string> file = Dialogs.SaveFile ? Dialogs.SaveFile(start, qtFilter, suffix) : std::nullopt;
-    if (!file)
+    if (!alive || !file)
         return false;
     const fs::path chosen(*file);
     if (IsInvalidDCFileName(chosen.filename().string())) {
@@ -1028,7 +1043,14 @@ void TfrmVantorE2Frame::ExportToFile() {
 void TfrmVantorE2Frame::ContinueExport() {
     if (!FE2ExportFile)
         return;
-    if (FE2ExportFile->Step()) {
+    // A question of the file may outlast the frame: the file lives through
+    // its step, and nothing of the frame is touched after one that went.
+    const std::shared_ptr<TZrE2BaseExportFile> file = FE2ExportFile;
+    const QPointer<TfrmVantorE2Frame> alive(this);
+    const bool more = file->Step();
+    if (!alive)
+        return;
+    if (more) {
         // The next slice runs from the event loop, so stop and paint get in.
         QTimer::singleShot(0, this, [this] { core::Guarded(this, [this] { ContinueExport(); }); });
         return;
@@ -1146,10 +1168,11 @@ bool TfrmVantorE2Frame::FormCloseQuery() {
         {FVantorE2Download.State() == qsStarted, "正在进行数据下载，确定退出吗？"},
         {FE2ExportFile && FE2ExportFile->State() == qsStarted, "正在进行文件导出，确定退出吗？"},
     };
+    const QPointer<TfrmVantorE2Frame> alive(this);
     for (const auto& w : workers) {
         if (!w.running)
             continue;
-        if (!Dialogs.Confirm || !Dialogs.Confirm(w.question))
+        if (!Dialogs.Confirm || !Dialogs.Confirm(w.question) || !alive)
             return false;
         btnAbortClick();
     }

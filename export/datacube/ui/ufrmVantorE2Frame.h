@@ -22,6 +22,7 @@ class IZrSecurity;
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
+class QFileDialog;
 class QGroupBox;
 class QKeyEvent;
 class QLabel;
@@ -181,6 +182,9 @@ private:
     void SetControlsEnabled(bool AEnabled);
     void StopAll();
     void Message(const std::string& AText);
+    // The path a file dialog of the frame's was given, run watched; none
+    // when cancelled or when the frame went during it.
+    std::optional<std::string> ChosenPath(QFileDialog* ADialog);
     std::string RequestURL() const;
 
     // The workers' and the export file's message boxes go to Dialogs.
@@ -211,7 +215,7 @@ private:
     std::vector<QCheckBox*> FFuncs2;
     TZrVantorRequestLimitData FRequestLimitData;
     TZrVantorE2Download FVantorE2Download;
-    std::unique_ptr<TZrE2BaseExportFile> FE2ExportFile;
+    std::shared_ptr<TZrE2BaseExportFile> FE2ExportFile;
     platform::ThreadAffinity FThread;
 };
 

@@ -171,7 +171,8 @@ TEST_F(FundCompareDownload, TheDownloadGoesToTheUsersCopy) {
     const fs::path own = fs::path(tools::GetUserEtcPath()) / "fundCompare" / "FundCompare.xml";
     EXPECT_EQ(ConfigFilePath(1), shipped);
     auto context = zrMake<PoolContext>();
-    context->pool->answer = "downloaded";
+    const std::string downloaded = "<Config><FunctionGroup name=\"g\"/></Config>";
+    context->pool->answer = downloaded;
     EXPECT_TRUE(DownloadConfig(context.get(), 1));
     ASSERT_EQ(context->pool->asked.size(), 1u);
     const TZrDataReq& r = context->pool->asked[0].req;
@@ -181,19 +182,29 @@ TEST_F(FundCompareDownload, TheDownloadGoesToTheUsersCopy) {
     EXPECT_EQ(r.FAction, "/fendralweb/CloudConfig/FundCompare.zip");
     EXPECT_TRUE(r.FCompressed);
     EXPECT_FALSE(r.FEncrypted);
-    EXPECT_EQ(ReadAll(own), "downloaded");
+    EXPECT_EQ(ReadAll(own), downloaded);
     EXPECT_EQ(ReadAll(shipped), "shipped");
     EXPECT_EQ(ConfigFilePath(1), own);
 
-    // An empty or failed answer keeps what is there.
+    // An empty or failed answer keeps what is there, and so does one that
+    // is no configuration: not XML, or a function without its unit.
     context->pool->answer.clear();
     EXPECT_FALSE(DownloadConfig(context.get(), 1));
     context->pool->answer = "lost";
     context->pool->status = rsFailed;
     EXPECT_FALSE(DownloadConfig(context.get(), 1));
-    EXPECT_EQ(ReadAll(own), "downloaded");
-    // Type 3 asks for its own file.
     context->pool->status = rsSuccess;
+    for (const char* answer :
+         {"<html><body>503 Service Unavailable</body>",
+          "<Config><FunctionGroup><Functions><Function id=\"1\" result=\"\"><Command/><Params/></Function>"
+          "</Functions></FunctionGroup></Config>"}) {
+        context->pool->answer = answer;
+        EXPECT_FALSE(DownloadConfig(context.get(), 1)) << answer;
+    }
+    EXPECT_EQ(ReadAll(own), downloaded);
+    EXPECT_EQ(std::distance(fs::directory_iterator(own.parent_path()), fs::directory_iterator()), 1);
+    // Type 3 asks for its own file.
+    context->pool->answer = downloaded;
     EXPECT_TRUE(DownloadConfig(context.get(), 3));
     EXPECT_EQ(context->pool->asked.back().req.FAction, "/fendralweb/CloudConfig/PrivateSunScreenCompare.zip");
 }

@@ -208,7 +208,11 @@ bool TfrmFundCompare::AdjustProductOrder(std::vector<std::string>& AProductList)
         const std::string name = sec ? sec->GetStockName() : std::string();
         lbxProducts->addItem(QString::fromStdString(name.empty() ? code : name));
     }
+    const QPointer<TfrmFundCompare> alive(this);
     RunModal(*this);
+    // Its window went meanwhile (and this form with it).
+    if (!alive)
+        return false;
     FProductList = nullptr;
     if (lbxProducts->count() == 0)
         return false;
@@ -308,17 +312,26 @@ void TfrmFundCompare::ac_IndexSetupExecute() {
     const int i = lbxProducts->row(item);
     if (i >= static_cast<int>(Codes().size()))
         return;
-    TfrmFundIndexSetup setup(this);
-    setup.IsQuerySuccess(Codes()[static_cast<std::size_t>(i)], item->text().toStdString());
+    // On the heap: the form may go while the dialog is up, taking it along.
+    const QPointer<TfrmFundCompare> alive(this);
+    const QPointer<TfrmFundIndexSetup> setup = new TfrmFundIndexSetup(this);
+    setup->IsQuerySuccess(Codes()[static_cast<std::size_t>(i)], item->text().toStdString());
+    if (!alive || !setup)
+        return;
     FApply = true;
     if (TFuncCompareManager* manager = TFuncCompareManager::Instance())
-        manager->AssembleCommand(*setup.ctIndexTree);
+        manager->AssembleCommand(*setup->ctIndexTree);
+    delete setup.data();
 }
 
 void TfrmFundCompare::btnQueryClick() {
     FThread.check();
-    TfrmLCCPQuery query(this);
-    query.IsQuerySuccess(&Codes(), lbxProducts);
+    const QPointer<TfrmFundCompare> alive(this);
+    const QPointer<TfrmLCCPQuery> query = new TfrmLCCPQuery(this);
+    query->IsQuerySuccess(&Codes(), lbxProducts);
+    if (!alive)
+        return;
+    delete query.data();
     FApply = true;
 }
 

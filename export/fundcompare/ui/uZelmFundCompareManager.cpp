@@ -13,6 +13,7 @@
 #include "core/contracts/IMasterPage.h"
 #include "core/log/AppLogs.h"
 #include "core/sector/uZrToolsSector.h"
+#include "core/ui/GuardedPost.h"
 #include "core/ui/QtKeys.h"
 #include "core/ui/QtLoop.h"
 #include "export/fundcompare/FundCompareAddIn.h"
@@ -114,18 +115,41 @@ void TFuncCompareManager::ShowFormWebUI(TMoudleType AType, const std::string& AZ
     FWindows.push_back(window);
     std::erase_if(FWindows, [](const QPointer<TfrmFundWebUI>& w) { return w.isNull(); });
     FMoudleType = AType;
-    DownloadConfig(FundCompareContext(), AType);
-    LoadConfig();
-    if (!platform::text::trim(AZelmCodeList).empty()) {
-        window->SetTransferMode(0);
-        std::vector<std::string> codes;
-        for (const std::string& c : platform::text::splitText(AZelmCodeList, ','))
-            if (!platform::text::trim(c).empty())
-                codes.emplace_back(platform::text::trim(c));
-        window->CpidList() = codes;
+    std::vector<std::string> codes;
+    for (const std::string& c : platform::text::splitText(AZelmCodeList, ','))
+        if (!platform::text::trim(c).empty())
+            codes.emplace_back(platform::text::trim(c));
+    // The configuration comes first; the window opens once it is there (or
+    // the download failed and the saved one serves). The step reaches the
+    // window only while it lives, the manager through its weak handle.
+    IZrContext* context = FundCompareContext();
+    const auto toWindow = core::GuardedPoster(window);
+    StartConfigDownload(
+        context ? context->GetCommPool() : nullptr, AType,
+        [toWindow](std::function<void()> AStep) { toWindow([step = std::move(AStep)](TfrmFundWebUI&) { step(); }); },
+        [weak = FWeak.ref(), target = QPointer<TfrmFundWebUI>(window), AType, codes = std::move(codes)](bool) {
+            if (TFuncCompareManager* self = weak.get(); self && target)
+                self->OpenWebUI(*target, AType, codes);
+        });
+}
+
+void TFuncCompareManager::OpenWebUI(TfrmFundWebUI& AWindow, TMoudleType AType, const std::vector<std::string>& ACodes) {
+    FThread.check();
+    FMoudleType = AType;
+    try {
+        LoadConfig();
+    } catch (const std::exception& e) {
+        // No configuration: the window never opens.
+        AWindow.deleteLater();
+        ShowMessage(TMessageKind::Error, e.what());
+        return;
     }
-    window->show();
-    window->btnShowCompareFormClick();
+    if (!ACodes.empty()) {
+        AWindow.SetTransferMode(0);
+        AWindow.CpidList() = ACodes;
+    }
+    AWindow.show();
+    AWindow.btnShowCompareFormClick();
 }
 
 void TFuncCompareManager::LoadConfig() {

@@ -51,9 +51,10 @@ public:
     // The manager if there is one (no count).
     static TFuncCompareManager* Instance();
 
-    // A new comparison window for types 1 to 5 (others do nothing); the
-    // configuration is downloaded and read first, and a missing one throws
-    // out of here.
+    // A new comparison window for types 1 to 5 (others do nothing). The
+    // configuration is downloaded on a worker first; the window opens when
+    // it is in and reads, and without one the configuration's error is told
+    // instead.
     void ShowFormWebUI(TMoudleType AType, const std::string& AZelmCodeList);
 
     TMoudleType MoudleType() const { return FMoudleType; }
@@ -100,6 +101,8 @@ public:
 private:
     TFuncCompareManager();
     ~TFuncCompareManager();
+    // The configuration is in: the window of ShowFormWebUI opens.
+    void OpenWebUI(TfrmFundWebUI& AWindow, TMoudleType AType, const std::vector<std::string>& ACodes);
 
     std::string FIndexList;
     std::vector<std::string> FCpidList;

@@ -1,9 +1,9 @@
 #include "export/fundcompare/ui/uZrQ1120Startup.h"
 
 #include <QGuiApplication>
-#include <QMessageBox>
 #include <QScreen>
 
+#include "core/ui/ModalSteps.h"
 #include "export/fundcompare/FundCompareAddIn.h"
 #include "export/fundcompare/ui/uZelmFundCompareManager.h"
 #include "shell/uZrLoadStaticAddIns.h"
@@ -12,11 +12,9 @@ void registerStartupFundCompare() {
     using namespace fundcompare;
     TFundCompareServices& services = Services();
     services.ShowMessage = [](TMessageKind AKind, const std::string& AText) {
-        const QString text = QString::fromStdString(AText);
-        if (AKind == TMessageKind::Error)
-            QMessageBox::critical(nullptr, QString(), text);
-        else
-            QMessageBox::information(nullptr, QString(), text);
+        core::ui::ShowBox(nullptr,
+                          AKind == TMessageKind::Error ? core::ui::BoxKind::Error : core::ui::BoxKind::Information,
+                          QString(), QString::fromStdString(AText));
     };
     services.WorkArea = [] {
         const QScreen* screen = QGuiApplication::primaryScreen();

@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -119,11 +120,16 @@ void TfrmFundWebUI::btnShowCompareFormClick() {
     if (TFuncCompareManager* manager = TFuncCompareManager::Instance())
         manager->SetMoudleType(FMoudleType);
     btnShowCompareForm->setEnabled(false);
+    // The window may go while the dialog is up.
+    const QPointer<TfrmFundWebUI> alive(this);
     struct Enable {
-        QPushButton* b;
-        ~Enable() { b->setEnabled(true); }
+        QPointer<QPushButton> b;
+        ~Enable() {
+            if (b)
+                b->setEnabled(true);
+        }
     } enable{btnShowCompareForm};
-    if (FForm->AdjustProductOrder(FCpidList))
+    if (FForm->AdjustProductOrder(FCpidList) && alive)
         Navigate();
 }
 

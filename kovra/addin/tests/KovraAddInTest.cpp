@@ -15,6 +15,7 @@
 #include <chrono>
 #include <fstream>
 #include <map>
+#include <thread>
 
 #include "core/commands/ZrCommand.h"
 #include "core/contracts/ICommand.h"
@@ -1029,6 +1030,47 @@ TEST_F(KovraPageTest, ClosingThePageDuringAStalledAnswerReturnsAtOnce) {
     page.reset();
     EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(5));
     stall->release = true;
+    QCoreApplication::processEvents();
+}
+
+// A close that lands while the catalogue's worker is on its way to the
+// server (its leaving check behind it, its request not yet out) still
+// returns at once: the request is refused or cut, never waited for. The
+// server holds every request until the test lets go; the close must be
+// back before that.
+TEST_F(KovraPageTest, ACloseJustBeforeTheCatalogueIsAskedReturnsAtOnce) {
+    struct Stall {
+        std::atomic<bool> release{false};
+        std::atomic<int> started{0};
+    };
+    const auto stall = std::make_shared<Stall>();
+    server.on("GET", kTreePath, [stall, body = answer](const testkit::HttpRequest&) {
+        ++stall->started;
+        testkit::waitFor([&] { return stall->release.load(); }, std::chrono::seconds(60));
+        return testkit::httpAnswer(200, body);
+    });
+    std::atomic<bool> atTheServer{false};
+    auto page = std::make_unique<TfrmKovraPage>(context.get(), nullptr);
+    page->PrefetchTrees = false;
+    // The worker waits, short of the server, until the page is leaving.
+    page->BeforeCatalogueRequest = [&](const std::atomic<bool>& AExiting) {
+        atTheServer = true;
+        testkit::waitFor([&] { return AExiting.load(); }, std::chrono::seconds(60));
+    };
+    page->LoadCatalogue();
+    ASSERT_TRUE(testkit::waitFor([&] { return atTheServer.load(); }));
+    // The server lets go once the close is back, or after a generous bound
+    // when it is not.
+    std::atomic<bool> closed{false};
+    std::thread releaser([&] {
+        testkit::waitFor([&] { return closed.load(); }, std::chrono::seconds(30));
+        stall->release = true;
+    });
+    page.reset();
+    const bool beforeTheServer = !stall->release.load();
+    closed = true;
+    releaser.join();
+    EXPECT_TRUE(beforeTheServer) << "the close waited for the server";
     QCoreApplication::processEvents();
 }
 

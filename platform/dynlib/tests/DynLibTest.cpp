@@ -1,5 +1,7 @@
 #include "platform/dynlib/DynLib.h"
 
+#include "platform/thread/AffinityHandOver.h"
+#include "testkit/AffinityProbe.h"
 #include "testkit/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -67,6 +69,20 @@ TEST(DynLib, MovesOwnership) {
     c = std::move(b);
     EXPECT_NE(c.findSymbol("PlatformFixtureAdd"), nullptr);
     EXPECT_EQ(b.findSymbol("PlatformFixtureAdd"), nullptr);
+}
+
+// A library keeps its own thread-check state; the one DynLib loads reports
+// where the loading image does, with the report it has when the check fails.
+TEST(DynLib, AThreadPromiseBrokenInsideALoadedLibraryIsReportedHere) {
+    DynLib lib("PlatformFixture.dll", testFolder());
+    const auto breakAffinity = lib.function<unsigned long long (*)()>("PlatformFixtureBreakAffinity");
+    const testkit::AffinityProbe probe;
+    EXPECT_EQ(breakAffinity(), 1u);
+    EXPECT_EQ(probe.violations(), 1u);
+
+    EXPECT_EQ(platform::affinityHandOverName("libMirel.so"), "MirelSetAffinityReport");
+    for (const char* name : {"libz.so.1", "Mirel.dll", "lib.so", "libMirel.sox"})
+        EXPECT_EQ(platform::affinityHandOverName(name), "") << name;
 }
 
 }  // namespace

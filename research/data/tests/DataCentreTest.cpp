@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -350,6 +351,40 @@ TEST_F(DataCentre, AStalledServerNeverHoldsTheMainThread) {
     ASSERT_EQ(answers.size(), 1u);
     EXPECT_FALSE(answers[0].Ok);
     EXPECT_EQ(answers[0].RequestID, 513u);
+}
+
+int ProcessThreads() {
+    return static_cast<int>(
+        std::distance(std::filesystem::directory_iterator("/proc/self/task"), std::filesystem::directory_iterator()));
+}
+
+// The assessment window asks a new item for each report row it shows: two
+// hundred rows, arrowed through one after another, run on the centre's few
+// workers (a row's request still queued gives way to the next row's), the
+// last row's reply reaches the window, and the items go once their replies
+// are in.
+TEST_F(DataCentre, ArrowingThroughTwoHundredRowsKeepsTheWorkersFewAndFreesTheItems) {
+    auto window = std::make_shared<Window>();
+    const auto row = [&](int AIndex) {
+        const std::string code = "R" + std::to_string(AIndex);
+        std::shared_ptr<IOrvaneItem> item = manager->GetOrvane(code);
+        item->RequestData(quotedata::kOrvaneSummary, std::shared_ptr<quotedata::IOrvaneWindow>(window), {code},
+                          nullptr);
+    };
+    row(0);
+    ASSERT_TRUE(PumpUntil([&] { return window->got.size() == 1; }));
+    const int before = ProcessThreads();
+    int most = before;
+    for (int i = 1; i < 200; ++i) {
+        row(i);
+        manager->MainTarget().pumpFor(1ms);
+        most = std::max(most, ProcessThreads());
+    }
+    ASSERT_TRUE(PumpUntil([&] { return manager->LiveItems() == 0; }, 30s)) << manager->LiveItems();
+    EXPECT_LE(most - before, kOrvanePoolThreads) << most << " threads, " << before << " before";
+    EXPECT_GE(window->got.size(), 2u);
+    const std::vector<std::string> asked = Queries();
+    EXPECT_NE(asked.back().find("R199"), std::string::npos) << asked.back();
 }
 
 // An item a page still holds outlives the data centre, whose main thread

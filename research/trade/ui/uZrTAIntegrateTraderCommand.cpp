@@ -1,9 +1,9 @@
 #include "research/trade/ui/uZrTAIntegrateTraderCommand.h"
 
-#include <QMessageBox>
 #include <QTimer>
 
 #include "core/contracts/ZrExceptions.h"
+#include "core/ui/ModalSteps.h"
 #include "core/ui/ZrQtBoundary.h"
 #include "research/trade/uZrTADownloadThread.h"
 #include "research/trade/uZrTAMessageUtil.h"
@@ -34,7 +34,8 @@ TZrTAIntegratTrader* TZrTAIntegratTrader::GetIntegratTrader() {
         return TheTrader().get();
     if (!TAShared().ShowError)
         TAShared().ShowError = [](const std::string& AText, const std::string& ACaption) {
-            QMessageBox::warning(nullptr, QString::fromStdString(ACaption), QString::fromStdString(AText));
+            core::ui::ShowBox(nullptr, core::ui::BoxKind::Warning, QString::fromStdString(ACaption),
+                              QString::fromStdString(AText));
         };
     std::unique_ptr<TZrTAIntegratTrader> trader(new TZrTAIntegratTrader);
     try {

@@ -3,9 +3,11 @@
 #include <QCloseEvent>
 #include <QHideEvent>
 #include <QMessageBox>
+#include <QPointer>
 #include <QShowEvent>
 #include <QSocketNotifier>
 
+#include "core/ui/ModalSteps.h"
 #include "core/ui/QtLoop.h"
 #include "core/ui/ZrQtBoundary.h"
 #include "platform/ipc/Ipc.h"
@@ -14,9 +16,10 @@
 namespace research::trade::ui {
 
 std::function<bool(QWidget*)>& TZrTradeFormBase::AskExit() {
+    // A window freed while the box is up takes the box along: no exit then.
     static std::function<bool(QWidget*)> ask = [](QWidget* AOwner) {
-        return QMessageBox::question(AOwner, "退出", "有程序正在安装，是否退出？",
-                                     QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
+        return core::ui::AskBox(AOwner, core::ui::BoxKind::Question, "退出", "有程序正在安装，是否退出？",
+                                QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
     };
     return ask;
 }
@@ -114,8 +117,9 @@ void TZrTradeFormBase::hideEvent(QHideEvent* AEvent) {
 void TZrTradeFormBase::closeEvent(QCloseEvent* AEvent) {
     core::Guarded(this, [&] {
         FThread.check();
+        const QPointer<TZrTradeFormBase> alive(this);
         if (FUserAssociate && DownloadsNeedTheWindow() && FUserAssociate->AnyDownloading() && AskExit() &&
-            !AskExit()(this))
+            (!AskExit()(this) || !alive))
             AEvent->ignore();
     });
 }

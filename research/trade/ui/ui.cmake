@@ -6,7 +6,7 @@ add_library(trade_ui STATIC
   ${CMAKE_CURRENT_LIST_DIR}/ufrmTradeAppList.cpp
   ${CMAKE_CURRENT_LIST_DIR}/uZrTAIntegrateTraderCommand.cpp
   ${CMAKE_CURRENT_LIST_DIR}/uTradeAddInBase.cpp)
-target_link_libraries(trade_ui PUBLIC trade core_ui shell_core PRIVATE Qt6::Widgets Qt6::Gui)
+target_link_libraries(trade_ui PUBLIC trade core_ui core_widgets shell_core PRIVATE Qt6::Widgets Qt6::Gui)
 tarsk_test(trade_ui QT
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/../tests/TradeFixture.cpp

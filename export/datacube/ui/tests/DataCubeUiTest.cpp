@@ -4,15 +4,20 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <condition_variable>
+#include <fstream>
+#include <iterator>
 #include <mutex>
 
 #include "export/datacube/tests/DataCubeTestSupport.h"
@@ -417,6 +422,64 @@ TEST_F(DataCubeUi, ClosingDuringADownloadAsks) {
     // The old answer, when it comes, is dropped: no file, nothing opened.
     QApplication::processEvents();
     EXPECT_TRUE(opened.empty());
+}
+
+bool ownedBy(const QObject* AObject, const QObject* AOwner) {
+    for (const QObject* o = AObject; o; o = o->parent())
+        if (o == AOwner)
+            return true;
+    return false;
+}
+
+// The page goes (a log-off, a close from elsewhere) while a dialog of its
+// frame is up: the save dialog, and later the overwrite question of the
+// export. The dialog goes with it, and nothing of the frame is touched
+// after.
+TEST_F(DataCubeUi, ThePageFreedWhileItsDialogIsUpTakesTheDialogAlong) {
+    fs::create_directories(dir.path() / "out");
+    std::ofstream(dir.path() / "out" / "seq.xls") << "older";
+    for (const bool question : {false, true}) {
+        auto own = std::make_unique<TfrmQuoltVantorE2Page>();
+        TfrmVantorE2Frame& f = own->Frame();
+        f.Pool = [this] { return ZrPtr<IZrCommPool>(pool.get()); };
+        f.UserId = [] { return std::string("U1"); };
+        f.Dialogs.Open = [this](const fs::path& APath) { opened.push_back(APath); };
+        if (question)
+            f.Dialogs.SaveFile = [this](const std::string&, const std::string&,
+                                        const std::string&) -> std::optional<std::string> {
+                return (dir.path() / "out" / "seq.xls").string();
+            };
+        own->show();
+        QApplication::processEvents();
+        f.edCode->setText("600000.SH");
+        f.ProcessInputSecurityID();
+        // Frees the page once a dialog of its is up.
+        bool freed = false;
+        QTimer closer;
+        QObject::connect(&closer, &QTimer::timeout, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->isVisible() && (qobject_cast<QFileDialog*>(w) || qobject_cast<QMessageBox*>(w)) && own &&
+                    ownedBy(w, own.get())) {
+                    own.reset();
+                    freed = true;
+                    return;
+                }
+        });
+        closer.start(5);
+        f.btnExportClick();
+        ASSERT_TRUE(testkit::waitFor([&] {
+            QApplication::processEvents();
+            return freed;
+        })) << "question "
+            << question;
+        closer.stop();
+        QApplication::processEvents();
+        for (QWidget* w : QApplication::topLevelWidgets())
+            EXPECT_FALSE(w->isVisible() && (qobject_cast<QFileDialog*>(w) || qobject_cast<QMessageBox*>(w)));
+    }
+    EXPECT_TRUE(opened.empty());
+    std::ifstream in(dir.path() / "out" / "seq.xls");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "older");
 }
 
 }  // namespace

@@ -8,12 +8,15 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QTreeWidget>
 
+#include <atomic>
 #include <condition_variable>
 #include <fstream>
 #include <mutex>
+#include <thread>
 
 #include "core/commands/ZrCommand.h"
 #include "core/contracts/ZrExceptions.h"
@@ -370,8 +373,9 @@ TEST_F(FundCompareUi, AFailedQueryIsShownAsItsError) {
     EXPECT_EQ(messages[0].rfind("错误信息：", 0), 0u) << messages[0];
 }
 
-// What the command does: a window for the family with its dialog at once;
-// without a configuration the command fails with the configuration's error.
+// What the command does: a window for the family with its dialog once the
+// configuration is in; without a configuration the window never opens and
+// the configuration's error is told.
 TEST_F(FundCompareUi, ACommandWithoutCodesOpensAnEmptyComparison) {
     int dialogs = 0;
     std::size_t listed = 99;
@@ -380,8 +384,14 @@ TEST_F(FundCompareUi, ACommandWithoutCodesOpensAnEmptyComparison) {
         listed = static_cast<std::size_t>(static_cast<TfrmFundCompare&>(ADialog).lbxProducts->count());
         return 0;
     };
+    const auto opened = [&](int ADialogs) {
+        return testkit::waitFor([&] {
+            QCoreApplication::processEvents();
+            return dialogs == ADialogs;
+        });
+    };
     manager->ShowFormWebUI(1, "");
-    EXPECT_EQ(dialogs, 1);
+    ASSERT_TRUE(opened(1));
     EXPECT_EQ(listed, 0u);
     EXPECT_TRUE(messages.empty());
     ASSERT_EQ(pagr->embedded.size(), 1u);
@@ -389,19 +399,124 @@ TEST_F(FundCompareUi, ACommandWithoutCodesOpensAnEmptyComparison) {
               "http://127.0.0.1:7001/fendralweb/FundCompare.aspx?indexList=&fundList=");
     // Codes passed in: the index list comes from the saved choice.
     manager->ShowFormWebUI(1, "000001.OF, 000002.OF");
+    ASSERT_TRUE(opened(2));
     EXPECT_EQ(listed, 2u);
     EXPECT_EQ(pagr->embedded.back()->navigated.back(),
               "http://127.0.0.1:7001/fendralweb/FundCompare.aspx?indexList=101,102&fundList=000001.OF,000002.OF");
     manager->ShowFormWebUI(7, "");
-    EXPECT_EQ(dialogs, 2);
+    EXPECT_EQ(context->pool->bodies.size(), 2u);
 
     fs::remove_all(dir.path() / "install" / "etc" / "fundCompare");
     manager->SetMoudleType(1);
-    try {
-        manager->ShowFormWebUI(2, "");
-        FAIL();
-    } catch (const Exception& e) {
-        EXPECT_STREQ(e.what(), kNoConfigFile);
+    manager->ShowFormWebUI(2, "");
+    ASSERT_TRUE(testkit::waitFor([&] {
+        QCoreApplication::processEvents();
+        return !messages.empty();
+    }));
+    EXPECT_EQ(messages, std::vector<std::string>{kNoConfigFile});
+    EXPECT_EQ(dialogs, 2);
+}
+
+// The configuration's download may keep the server up to its time-out: the
+// command returns while the server holds it, and the window opens when it
+// answers, with the configuration it sent, which is the user's copy now.
+// A window closed meanwhile hears nothing.
+TEST_F(FundCompareUi, TheCommandReturnsWhileTheConfigurationIsDownloaded) {
+    int dialogs = 0;
+    ModalRunner() = [&](QDialog&) {
+        ++dialogs;
+        return 0;
+    };
+    {
+        std::lock_guard g(context->pool->lock);
+        context->pool->hold = true;
+        // Only 101 is a default in the server's copy.
+        std::string xml = platform::text::cp936ToUtf8(ConfigXml());
+        xml.replace(xml.find("isDefault=\"true\"", xml.find("102")), 16, "isDefault=\"no\"");
+        context->pool->answer = platform::text::utf8ToCp936(xml);
+    }
+    const auto release = [&] {
+        {
+            std::lock_guard g(context->pool->lock);
+            context->pool->hold = false;
+        }
+        context->pool->cv.notify_all();
+    };
+    // The server lets go once the command is back, or after a generous
+    // bound when it is not.
+    std::atomic<bool> returned{false};
+    std::atomic<bool> released{false};
+    std::thread releaser([&] {
+        testkit::waitFor([&] { return returned.load(); }, std::chrono::seconds(30));
+        released = true;
+        release();
+    });
+    manager->ShowFormWebUI(1, "000001.OF");
+    const bool beforeTheServer = !released.load();
+    returned = true;
+    releaser.join();
+    EXPECT_TRUE(beforeTheServer) << "the command waited for the server";
+    ASSERT_TRUE(testkit::waitFor([&] {
+        QCoreApplication::processEvents();
+        return dialogs == 1;
+    }));
+    const fs::path own = fs::path(tools::GetUserEtcPath()) / "fundCompare" / "FundCompare.xml";
+    EXPECT_EQ(ReadAll(own), context->pool->answer);
+    EXPECT_EQ(pagr->embedded.back()->navigated.back(),
+              "http://127.0.0.1:7001/fendralweb/FundCompare.aspx?indexList=101&fundList=000001.OF");
+
+    // Closed before the answer: nothing opens.
+    {
+        std::lock_guard g(context->pool->lock);
+        context->pool->hold = true;
+    }
+    manager->ShowFormWebUI(1, "");
+    ASSERT_TRUE(testkit::waitFor([&] {
+        std::lock_guard g(context->pool->lock);
+        return context->pool->bodies.size() == 2;
+    }));
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* web = dynamic_cast<TfrmFundWebUI*>(w); web && !web->isVisible())
+            delete web;
+    release();
+    const std::size_t pages = pagr->embedded.size();
+    testkit::waitFor(
+        [&] {
+            QCoreApplication::processEvents();
+            return false;
+        },
+        std::chrono::milliseconds(200));
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_EQ(pagr->embedded.size(), pages);
+}
+
+// The comparison window goes (the add-in ends, a log-off) while a dialog of
+// its product dialog is up, the index setup or the bank query: the dialogs
+// go with it and nothing of theirs is touched after.
+TEST_F(FundCompareUi, AWindowFreedWhileItsDialogsDialogIsUpTakesThemAlong) {
+    for (const bool bankQuery : {false, true}) {
+        QPointer<TfrmFundWebUI> window = new TfrmFundWebUI(bankQuery ? 5 : 1);
+        window->CpidList() = {"000001.OF"};
+        window->show();
+        int inner = 0;
+        ModalRunner() = [&](QDialog& ADialog) {
+            if (auto* form = dynamic_cast<TfrmFundCompare*>(&ADialog)) {
+                form->lbxProducts->setCurrentRow(0);
+                if (bankQuery)
+                    form->btnQueryClick();
+                else
+                    form->ac_IndexSetupExecute();
+                return 0;
+            }
+            // The product dialog's own dialog: the window goes now.
+            ++inner;
+            delete window.data();
+            return 0;
+        };
+        window->btnShowCompareFormClick();
+        EXPECT_EQ(inner, 1) << bankQuery;
+        EXPECT_TRUE(window.isNull());
+        QCoreApplication::processEvents();
     }
 }
 

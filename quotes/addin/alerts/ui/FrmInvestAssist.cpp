@@ -12,7 +12,6 @@
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
-#include <QUrl>
 #include <QVBoxLayout>
 
 #include <exception>
@@ -22,6 +21,7 @@
 #include "core/contracts/IContext.h"
 #include "core/contracts/IMasterPage.h"
 #include "core/contracts/IPagr.h"
+#include "core/contracts/IPagrOwnPage.h"
 #include "core/contracts/ZrExceptions.h"
 #include "core/format/ZrFormat.h"
 #include "core/functions/uZrFunctions.h"
@@ -414,7 +414,7 @@ void TfrmInvestAssist::RzBitBtn5Click() {
         const TDateTime now = FContext ? FContext->GetServerDateTime() : 0;
         const std::filesystem::path log = TZrInvestAssistManager::DayLogFileName(now);
         const auto style = platform::paths::findEtcFile("XSL/Hint/Hint.xsl");
-        const std::string html = style ? core::TZrFunctions::DoTransform(log, *style) : std::string();
+        const std::string html = style ? core::TZrFunctions::DoTransformAnsi(log, *style) : std::string();
         if (html.empty()) {
             Message(TMsgKind::Information, "今日无到价提示！", "信息");
             return;
@@ -439,7 +439,13 @@ void TfrmInvestAssist::RzBitBtn5Click() {
                                                 std::string&, bool& ACancel,
                                                 bool&) { HintPageBeforeNavigate(context, AURL, ACancel); });
         page->Show();
-        page->Navigate(S(QUrl::fromLocalFile(QString::fromStdString(html)).toString()));
+        // The page is the program's own (the style sheet escapes every text
+        // of the log): its links open K-lines through the handler above.
+        auto* own = dynamic_cast<IZrPagrOwnPage*>(page.get());
+        std::filesystem::path file = log;
+        file.replace_extension(".html");
+        if (!own || !own->ShowOwnPage(file, html))
+            throw EConfigurationError("the page cannot be shown");
         FHintPage = page;
     } catch (const std::exception&) {
         Message(TMsgKind::Error, "打开今日到价提示文件失败！", "错误");

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTimer>
 #include <QtTest/QTest>
 
 #include <condition_variable>
@@ -16,6 +19,7 @@
 #include "research/trade/uZrTAMessageUtil.h"
 #include "research/trade/ui/uTradeAddInBase.h"
 #include "research/trade/ui/uZrTAIntegrateTraderCommand.h"
+#include "research/trade/ui/uZrTradeFormBase.h"
 #include "research/trade/ui/ufrmTradeAppList.h"
 #include "testkit/HttpServer.h"
 #include "testkit/WaitFor.h"
@@ -252,6 +256,25 @@ TEST_F(AddInTest, ProgramEndReleasesTheIntegrationWhileDownloadsRun) {
     wake.notify_all();
     comm->CleanUp();
     server.stop();
+}
+
+// The window asking before it closes may go while its question is up (the
+// program ends it from elsewhere): the box goes with it and the answer is
+// no exit.
+TEST(TradeFormBase, AWindowFreedWhileItsExitQuestionIsUpTakesTheBoxAlong) {
+    QPointer<QWidget> form = new QWidget;
+    form->show();
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible() && box->parent() == form) {
+                delete form.data();
+                return;
+            }
+    });
+    closer.start(5);
+    EXPECT_FALSE(TZrTradeFormBase::AskExit()(form));
+    EXPECT_TRUE(form.isNull());
 }
 
 }  // namespace
