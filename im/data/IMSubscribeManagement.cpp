@@ -4,6 +4,7 @@
 #include <set>
 
 #include "core/nimra/uIBaseNimraClient.h"
+#include "im/common/IMCommon.h"
 #include "im/common/IMGlobals.h"
 #include "im/common/uZrIMLog.h"
 #include "msgframe/MemoryStream.h"
@@ -83,6 +84,7 @@ std::optional<TIMSubscribeContent> DecodeSubscribeContent(const msgframe::TMemor
                 case kSubSignature:
                     v.Value_State.IsSignChange = true;
                     v.Value_State.Sign = text;
+                    HoldText(v.Value_State.Sign, kIMSignatureLength);
                     c.PersonChange = true;
                     break;
                 case kSubGroupId:
@@ -107,6 +109,7 @@ std::optional<TIMSubscribeContent> DecodeSubscribeContent(const msgframe::TMemor
                 case kSubGroupBulletin:
                     v.Value_GrpInfo.IsGrpBullenceChange = true;
                     v.Value_GrpInfo.GrpBullence = text;
+                    HoldText(v.Value_GrpInfo.GrpBullence, kIMBulletinLength);
                     c.GrpInfoChange = true;
                     break;
                 case kSubGroupTime:

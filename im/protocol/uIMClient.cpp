@@ -353,6 +353,17 @@ void TIMClient::DeliverEvent(TIMEvent AEvent, std::unique_ptr<TIMRecordBox> ARec
         handler(*ARecord);
 }
 
+template <class T>
+TIMClient::TErasedReply TIMClient::AnswerAsEvent(TIMEvent AEvent, const std::string& ATaskTag) {
+    // Runs from DeliverReply, on this client: the answer of another task
+    // under this serial is not this one's.
+    return [this, AEvent, ATaskTag](std::uint32_t, std::unique_ptr<TIMRecordBox> ABox) {
+        const T* answer = RecordOf<T>(*ABox);
+        if (answer && answer->TaskTag == ATaskTag)
+            DeliverEvent(AEvent, std::move(ABox));
+    };
+}
+
 void TIMClient::DeliverNotice(std::uint32_t AMessage) {
     if (FNoticeSink)
         FNoticeSink(AMessage);
@@ -434,11 +445,11 @@ void TIMClient::SetOnReceiveFileNotifyMsgEvent(
 }
 
 void TIMClient::SetOnRecSenderFileAddressEvent(
-    std::function<void(const std::string&, const std::string&, std::uint16_t, std::uint32_t)> AEvent) {
+    std::function<void(const std::string&, const std::string&, std::uint16_t, std::uint32_t, std::uint32_t)> AEvent) {
     std::function<void(const TIMRecSenderFileAdd&)> h;
     if (AEvent)
         h = [e = std::move(AEvent)](const TIMRecSenderFileAdd& r) {
-            e(r.TaskTag, r.RecvAddr, r.RecvPort, r.SourceAdd);
+            e(r.TaskTag, r.RecvAddr, r.RecvPort, r.SourceAdd, r.SendUserID);
         };
     SetEvent<TIMRecSenderFileAdd>(TIMEvent::RecSenderFileAddress, std::move(h));
 }
@@ -550,7 +561,10 @@ void TIMClient::SendReceiveFileNotify(std::uint32_t AUserId, const std::string& 
 }
 
 void TIMClient::QryFileServerAdd(const std::string& ATaskTag) {
-    Post(TQryFileServerAddRequestMessage, {}, {}, nullptr, ATaskTag);
+    // The address is where a transfer connects: only this request's answer
+    // names it, never a message another user sent under that number.
+    PostBuilt(TIMRequestMessage::Make(TQryFileServerAddRequestMessage, ATaskTag), {},
+              AnswerAsEvent<TIMQryFileServerAdd>(TIMEvent::QryFileServerAdd, ATaskTag), nullptr);
 }
 
 void TIMClient::NotifyFileServerAdd(std::uint32_t ADestUserId, const std::string& ATaskTag, const std::string& AAddr,
@@ -564,7 +578,8 @@ void TIMClient::SendReturnFileServerAddress(std::uint32_t ADestAddress, std::uin
 }
 
 void TIMClient::NotifySendFileInfo(const TSendFileInfo& ASendFileInfo) {
-    Post(TNotifySendFileInfoRequestMessage, {}, {}, nullptr, ASendFileInfo);
+    PostBuilt(TIMRequestMessage::Make(TNotifySendFileInfoRequestMessage, ASendFileInfo), {},
+              AnswerAsEvent<TIMTaskReturn>(TIMEvent::NotifySendFileInfo, ASendFileInfo.TaskTag), nullptr);
 }
 
 void TIMClient::NotifyEndSend(const std::string& ATaskTag, const std::string& AFileName, std::uint32_t AFileSize) {

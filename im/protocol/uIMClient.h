@@ -148,6 +148,8 @@ public:
     void ConfirmEventMsg(const TMQSMsgConfirmStruct& AConfirmList, TIMReply<TReturnMsg> AMethord);
 
     // --- file transfer: answers arrive as events ---------------------------
+    // The file server's answers (FILE+1901, +1903) raise their events only
+    // as the answers to these requests: the server's response of that serial.
     void SendFileNotify(std::uint32_t ADestId, const std::string& ATaskTag, const std::string& AFileName,
                         std::uint32_t AFileSize, std::uint8_t AFileType);
     void SendReceiveFileNotify(std::uint32_t AUserId, const std::string& ATaskTag, std::uint8_t AApprol,
@@ -248,9 +250,11 @@ public:
                            std::uint32_t AFileSize, std::uint8_t AFileType, std::uint32_t ASourceAdd,
                            std::uint32_t ADestAdd)>
             AEvent);
-    void SetOnRecSenderFileAddressEvent(std::function<void(const std::string& ATaskTag, const std::string& ARecvAdd,
-                                                           std::uint16_t ARecvPort, std::uint32_t ASourceAdd)>
-                                            AEvent);
+    // ASendUserId: the user the messaging server says sent it.
+    void SetOnRecSenderFileAddressEvent(
+        std::function<void(const std::string& ATaskTag, const std::string& ARecvAdd, std::uint16_t ARecvPort,
+                           std::uint32_t ASourceAdd, std::uint32_t ASendUserId)>
+            AEvent);
     void SetOnNotifyEndSendEvent(std::function<void(const std::string& ATaskTag, const TReturnMsg& AReturnMsg)> AEvent);
     void SetOnReceiveFileNotifyMsgResultEvent(
         std::function<void(const std::string& ATaskTag, std::uint8_t AApproval, std::uint32_t ASourceAdd)> AEvent);
@@ -310,6 +314,10 @@ private:
 
     template <class T, class F>
     void SetEvent(TIMEvent AEvent, F AHandler);
+    // A reply callback that raises AEvent with the answer of a file-server
+    // request for that task.
+    template <class T>
+    TErasedReply AnswerAsEvent(TIMEvent AEvent, const std::string& ATaskTag);
 
     // Client thread: the listener.
     static void DealRecvMessage(TLink& ALink, msgframe::TBaseNimraMessage& AMessage);

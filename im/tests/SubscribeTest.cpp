@@ -134,6 +134,13 @@ TEST(IMSubscribe, APushedStateOutsideTheKnownOnesMakesThePersonUnknownAndUnavail
     ASSERT_TRUE(pumpUntil(rig.main, [&] { return friend_.PersonStateInfo().Signature == "新签名"; }));
     EXPECT_EQ(friend_.State(), STUNKNOWN);
     EXPECT_FALSE(friend_.IsPersonAvailable());
+    // A pushed signature is held to the 100 characters its editor takes.
+    std::string longSign;
+    for (int i = 0; i < 300; ++i)
+        longSign += "长";
+    rig.publishUser(20001, {{kSubUserId, {"20001"}}, {kSubSignature, {longSign}}});
+    ASSERT_TRUE(pumpUntil(rig.main, [&] { return friend_.PersonStateInfo().Signature != "新签名"; }));
+    EXPECT_EQ(friend_.PersonStateInfo().Signature, longSign.substr(0, 300));
     rig.publishUser(20001, {{kSubUserId, {"20001"}}, {kSubNewUserId, {"30001"}}});
     ASSERT_TRUE(pumpUntil(rig.main, [&] { return !idChanges.empty(); }));
     EXPECT_EQ(idChanges, (std::vector<std::uint32_t>{20001, 30001}));

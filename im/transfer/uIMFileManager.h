@@ -132,7 +132,8 @@ private:
                  std::uint8_t AType, std::uint32_t ASource, std::uint32_t ADest);
     void OnOfferAnswer(const std::string& ATag, std::uint8_t AApproval, std::uint32_t ASource);
     void OnServerAddress(const std::string& ATag, const std::string& AAddr, std::uint16_t APort, std::uint32_t AApp);
-    void OnSenderAddress(const std::string& ATag, const std::string& AAddr, std::uint16_t APort, std::uint32_t ASource);
+    void OnSenderAddress(const std::string& ATag, const std::string& AAddr, std::uint16_t APort, std::uint32_t ASource,
+                         std::uint32_t AFrom);
     void OnReceiverIdentity(const std::string& ATag, const std::string& AIdentity);
     void OnSendInfoAnswer(const std::string& ATag, std::uint16_t ARetCode);
 

@@ -511,7 +511,9 @@ void TIMChatBaseForm::DisplayAMsg(std::unique_ptr<TIMSendMsgInfoRec> AMsg, bool 
         }
         html += text;
     }
-    FView->InsertAText(html, false);
+    // A message with its title counts as a title: a peer's flood clears the
+    // view past its cap as the own messages do.
+    FView->InsertAText(html, ANeedTitle && AMsg->MsgAtraInfo != 2038);
     FView->DecodeImage();
     if (OnFlashWindow && !isActiveWindow() && !FEditor->hasFocus())
         OnFlashWindow();

@@ -13,8 +13,10 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <string>
 #include <utility>
 
+#include "im/common/IMCommon.h"
 #include "im/ui/uIMMsgDisplayer.h"
 
 namespace im::ui {
@@ -22,6 +24,13 @@ namespace im::ui {
 namespace {
 
 QString logText(const char* s) { return QString::fromUtf8(s); }
+
+// Today on the servers' clock (UTC+8), which the log's stamps count in: the
+// machine's own zone would ask for the wrong day around midnight there.
+QDate serversToday() {
+    const std::string s = GetNowStamp();
+    return QDate(std::stoi(s.substr(0, 4)), std::stoi(s.substr(4, 2)), std::stoi(s.substr(6, 2)));
+}
 
 }  // namespace
 
@@ -65,10 +74,11 @@ TIMMsgLogFrame::TIMMsgLogFrame(QWidget* AParent) : QWidget(AParent) {
     findRow->addWidget(options);
     findRow->addStretch(1);
     auto [query, queryRow] = panel(26);
-    FBegin = new QDateEdit(QDate::currentDate(), query);
+    const QDate today = serversToday();
+    FBegin = new QDateEdit(today, query);
     FBegin->setCalendarPopup(true);
     FBegin->setDisplayFormat("yyyy-MM-dd");
-    FEnd = new QDateEdit(QDate::currentDate(), query);
+    FEnd = new QDateEdit(today, query);
     FEnd->setCalendarPopup(true);
     FEnd->setDisplayFormat("yyyy-MM-dd");
     FQuery = new QPushButton(logText("查询"), query);

@@ -11,6 +11,9 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <chrono>
+
+#include "im/common/IMGlobals.h"
 #include "im/tests/IMTestSupport.h"
 #include "im/ui/uIMMsgDisplayer.h"
 #include "im/ui/ufrmIMMsgLog.h"
@@ -43,6 +46,21 @@ TEST(IMMsgLogFrame, QueriesWholeDaysAsPickedAndDisablesWhileAsked) {
     EXPECT_EQ(queries, 1);
     frame.ResetQuery(true);
     EXPECT_TRUE(frame.QueryButton().isEnabled());
+}
+
+// The first query asks for today on the servers' clock: at 17:30 UTC it is
+// already the next day there, and the log's stamps count in that day.
+TEST(IMMsgLogFrame, TodayIsTheServersDay) {
+    imtest::IMFolder folder;
+    using namespace std::chrono;
+    const system_clock::time_point evening = sys_days(year(2024) / January / 5) + hours(17) + minutes(30);
+    im::SetIMWallClock([evening] { return evening; });
+    TIMMsgLogFrame frame;
+    im::SetIMWallClock({});
+    std::string b, e;
+    frame.GetQueryCondition(b, e);
+    EXPECT_EQ(b, "20240106 000000");
+    EXPECT_EQ(e, "20240106 235959");
 }
 
 TEST(IMMsgLogFrame, TheFindButtonFollowsTheMatchesToTheEnd) {
