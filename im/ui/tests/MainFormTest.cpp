@@ -575,6 +575,58 @@ TEST(IMMainForm, TheStandAloneWindowLogsOnAndShowsTwentyFriendsInThreeTeams) {
     platform::paths::setInstallRoot({});
 }
 
+// The protocol client outlives the IM panel. Once the panel closed, a peer's
+// file notices, the file server's answers and the core's other pushes find
+// no handler of what went with it.
+TEST(IMMainForm, AfterThePanelClosedNoNoticeReachesWhatWentWithIt) {
+    StandAloneRig rig;
+    ASSERT_TRUE(rig.connect());
+    rig.window = std::make_unique<TfrmIMMainForm>();
+    rig.window->BuildUI();
+    rig.window->Run();
+    ASSERT_TRUE(rig.pump([&] { return rig.window->Panes()->LogOnFrame() == nullptr; }));
+    TIMClient* client = GetIMClient();
+    ASSERT_NE(client, nullptr);
+    EXPECT_TRUE(client->HasHandler(TIMEvent::ReceiveFileNotifyMsg));
+    EXPECT_TRUE(client->HasHandler(TIMEvent::RecvBroadCastChat));
+    rig.window.reset();
+    ASSERT_EQ(GetIMClient(), client);
+    for (int e = 0; e < static_cast<int>(TIMEvent::Count); ++e)
+        EXPECT_FALSE(client->HasHandler(static_cast<TIMEvent>(e))) << e;
+
+    using imtest::be16;
+    using imtest::be32;
+    using imtest::kFILE;
+    using imtest::kNIMRA;
+    using imtest::text;
+    const std::string tag = "{0123ABCD-4567-89EF-0123-456789ABCDEF}";
+    const std::string done = text(tag) + be16(0) + text("");
+    struct Notice {
+        std::uint32_t command;
+        std::string body;
+    };
+    const Notice notices[] = {
+        {kNIMRA + 1900, text(tag) + text("a.txt") + be32(100) + "\x01"},
+        {kNIMRA + 1910, text(tag) + "\x00"},
+        {kFILE + 1901, text(tag) + text("127.0.0.1") + be16(9) + be32(1)},
+        {kNIMRA + 1902, text(tag) + text("127.0.0.1") + be16(9)},
+        {kNIMRA + 1912, text(tag) + text(tag)},
+        {kFILE + 1903, done},
+        {kNIMRA + 1904, done},
+        {kFILE + 1905, done},
+        {kNIMRA + 1517, text("20240105 093007") + text("你好") + be32(0)},
+    };
+    for (const Notice& n : notices)
+        ASSERT_TRUE(rig.server->server().sendTo(kUserA, n.command, 1, 0, n.body)) << n.command;
+    // A handler of the test's own marks when the client got that far.
+    int marks = 0;
+    const TIMHandlerToken mark = client->SetOnRecvTestMsgEvent([&](std::uint32_t, const std::string&) { ++marks; });
+    ASSERT_TRUE(rig.server->server().sendTo(kUserA, kNIMRA + 9990, 1, 0, be32(0) + text("mark")));
+    ASSERT_TRUE(rig.pump([&] { return marks == 1; }));
+    rig.pump([] { return false; }, std::chrono::milliseconds(200));
+    EXPECT_FALSE(rig.folder.logHas("收到对方传送文件通知(1900)"));
+}
+
 }  // namespace mainformtest
 
 namespace mainformtest {

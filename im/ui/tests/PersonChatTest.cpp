@@ -371,6 +371,7 @@ struct PersonSide {
     TIMChatTransfers transfers;
     std::unique_ptr<TIMFileManager> manager;
     std::unique_ptr<TfrmIMPersonChat> form;
+    TIMHandlerTokens heard;
     std::vector<std::pair<std::string, std::string>> boxes;
     int asked = 0;
     bool answer = false;
@@ -414,15 +415,15 @@ struct PersonChatRig : imtest::TransferPairRig {
             client->BroadCastMsg(to, {st, t, 0});
         };
         form->OnSendInputHint = [client](std::uint32_t to) { client->SendInputHint(to, 1); };
-        client->SetOnRecvBroadCastChatEvent(
+        s.heard.push_back(client->SetOnRecvBroadCastChatEvent(
             [form](std::uint32_t from, const std::string& st, const std::string& t, std::uint32_t) {
                 auto rec = std::make_unique<TIMSendMsgInfoRec>();
                 rec->MsgSendId = from;
                 rec->MsgSendTime = st;
                 rec->MsgInfo = t;
                 form->ReceiveMsg(std::move(rec));
-            });
-        client->SetOnRecInputMsgEvent([form](std::uint32_t, std::uint8_t) { form->InputHint(0); });
+            }));
+        s.heard.push_back(client->SetOnRecInputMsgEvent([form](std::uint32_t, std::uint8_t) { form->InputHint(0); }));
         s.form->show();
     }
     fs::path file(const std::string& name, std::size_t size) {
@@ -614,7 +615,7 @@ TEST(IMPersonChat, TheStandInPeerTypesBeforeSheAnswers) {
     w.OnSendChatMsg = [&](std::uint32_t to, const std::string& st, const std::string& t, std::uint32_t) {
         client.BroadCastMsg(to, {st, t, 0});
     };
-    client.SetOnRecvBroadCastChatEvent(
+    const TIMHandlerToken heard = client.SetOnRecvBroadCastChatEvent(
         [&](std::uint32_t from, const std::string& st, const std::string& t, std::uint32_t) {
             auto rec = std::make_unique<TIMSendMsgInfoRec>();
             rec->MsgSendId = from;
@@ -622,7 +623,7 @@ TEST(IMPersonChat, TheStandInPeerTypesBeforeSheAnswers) {
             rec->MsgInfo = t;
             w.ReceiveMsg(std::move(rec));
         });
-    client.SetOnRecInputMsgEvent([&](std::uint32_t from, std::uint8_t) {
+    const TIMHandlerToken typed = client.SetOnRecInputMsgEvent([&](std::uint32_t from, std::uint8_t) {
         if (from == kUserB)
             w.InputHint(0);
     });
