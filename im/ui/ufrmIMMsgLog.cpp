@@ -6,7 +6,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTextCursor>
@@ -15,6 +14,7 @@
 
 #include <utility>
 
+#include "core/ui/ModalSteps.h"
 #include "im/ui/uIMMsgDisplayer.h"
 
 namespace im::ui {
@@ -87,7 +87,11 @@ TIMMsgLogFrame::TIMMsgLogFrame(QWidget* AParent) : QWidget(AParent) {
     all->addWidget(find);
     all->addWidget(query);
 
-    ShowEndOfHistory = [this] { QMessageBox::information(this, logText("提示"), logText("已经到达聊天记录的尾部。")); };
+    // Told without a nested loop: the chat may close meanwhile, taking the box along.
+    ShowEndOfHistory = [this] {
+        core::ui::OpenBox(this, core::ui::BoxKind::Information, logText("提示"), logText("已经到达聊天记录的尾部。"), 0,
+                          nullptr);
+    };
     connect(FQuery, &QPushButton::clicked, this, [this] {
         if (OnQuery)
             OnQuery();

@@ -7,11 +7,13 @@
 #include <QDate>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
 
 #include "im/tests/IMTestSupport.h"
+#include "im/ui/tests/ModalRig.h"
 #include "im/ui/uIMMsgDisplayer.h"
 #include "im/ui/ufrmIMMsgLog.h"
 
@@ -90,4 +92,24 @@ TEST(IMMsgLogFrame, TheFindButtonFollowsTheMatchesToTheEnd) {
     EXPECT_FALSE(frame.FindButton().isEnabled());
     find.setText("report");
     EXPECT_TRUE(frame.FindButton().isEnabled());
+}
+
+// "已经到达聊天记录的尾部。" is told without a nested loop: the chat and its
+// history page may go while the box is up, and take it along.
+TEST(IMMsgLogFrame, TheEndOfTheHistoryIsToldInABoxThatGoesWithTheFrame) {
+    imtest::IMFolder folder;
+    auto* frame = new TIMMsgLogFrame;
+    frame->show();
+    const QPointer<TIMMsgLogFrame> alive = frame;
+    QPointer<QWidget> box;
+    imtest::WhenModalUp up([&](QWidget* AModal) {
+        box = AModal;
+        delete alive.data();
+    });
+    frame->ShowEndOfHistory();
+    for (int i = 0; i < 100 && !up.Ran(); ++i)
+        QApplication::processEvents();
+    EXPECT_TRUE(up.Ran());
+    EXPECT_FALSE(alive);
+    EXPECT_FALSE(box);
 }
