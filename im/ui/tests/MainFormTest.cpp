@@ -15,6 +15,7 @@
 #include "im/data/IMSubscribeManagement.h"
 #include "im/protocol/uIMClient.h"
 #include "im/ui/tests/DialogRig.h"
+#include "im/ui/tests/ModalRig.h"
 #include "im/ui/uIMFriendListFrame.h"
 #include "im/ui/uIMRiser.h"
 #include "im/ui/uIMScreenCut.h"
@@ -369,6 +370,42 @@ TEST(IMMainForm, DestructionLeavesNoUserAndNoIMWindow) {
     EXPECT_EQ(GetIMUser(), nullptr);
     for (auto& [id, form] : GetIMFormList())
         EXPECT_TRUE(form.isNull()) << id;
+}
+
+// The IM may end while one of the engine window's modal steps runs its loop
+// (the terminal closes, the panel goes): a system message's dialog, the mail
+// alias, the question before a team goes. The window frees its dialogs once,
+// and nothing runs on the window after the step.
+TEST(IMMainForm, AWindowFreedDuringItsModalStepFreesTheDialogOnceAndIsNotTouchedAgain) {
+    const TIMDialogService defaults = TIMDialogService::Instance();
+    TInviteFrdMsgInfo ask;
+    ask.SendCUserID = 30001;
+    ask.SendUserName = "赵敏";
+    struct Case {
+        const char* dialog;
+        std::function<TIMWindowMessage()> message;
+    };
+    const Case cases[] = {
+        {"TIMConfirmForm", [] { return MakeIMMessage(WM_IMMAIN_DELETE_TEAM, 3); }},
+        {"TIMSetEmailAlisForm", [] { return MakeIMMessage(WM_IMMAIN_MAIL_ALIAS); }},
+        {"TIMFrdConfirmForm", [&] { return MakeIMMessage(SYS_ADDFRIEND_ASK, 0, 0, ask); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dialog);
+        WindowRig rig;
+        // The real modal runs, not the rig's answers.
+        TIMDialogService::Instance().Confirm = defaults.Confirm;
+        TIMDialogService::Instance().RunModal = defaults.RunModal;
+        rig.window->show();
+        imtest::WhenModalUp up([&](QWidget*) { rig.window.reset(); });
+        rig.send(c.message());
+        rig.drain();
+        EXPECT_NE(up.Shown().find(c.dialog), std::string::npos) << up.Shown();
+        EXPECT_EQ(rig.window, nullptr);
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        for (auto& [id, form] : GetIMFormList())
+            EXPECT_TRUE(form.isNull()) << id;
+    }
 }
 
 // --- over the stand-in IM server ---------------------------------------------------------
