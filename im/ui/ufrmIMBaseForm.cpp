@@ -575,35 +575,42 @@ void ShowIMMessageBox(const std::string& AText) {
     box->show();
 }
 
+namespace {
+
+// The window's child, answering in a slot: a window freed while it is open
+// takes it along, and no answer comes.
+void OpenFolderDialog(QWidget* AParent, const std::string& ATitle, const std::string& AStart,
+                      std::function<void(const std::string&)> AChosen) {
+    auto* dialog = new QFileDialog(AParent, QString::fromStdString(ATitle), QString::fromStdString(AStart));
+    dialog->setFileMode(QFileDialog::Directory);
+    dialog->setOption(QFileDialog::ShowDirsOnly);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(dialog, &QFileDialog::fileSelected, dialog, [chosen = std::move(AChosen)](const QString& ADir) {
+        if (!ADir.isEmpty() && chosen)
+            chosen(ADir.toStdString());
+    });
+    dialog->open();
+}
+
+bool OpenOwnUrl(const std::string& AUrl) {
+    const QUrl url(QString::fromStdString(AUrl));
+    const QString scheme = url.scheme().toLower();
+    if (scheme != "mailto" && scheme != "http" && scheme != "https")
+        return false;
+    return QDesktopServices::openUrl(url);
+}
+
+bool ConfirmInForm(const std::string& AQuestion) {
+    TIMWatchedDialog<TIMConfirmForm> form(AQuestion);
+    return form.Run();
+}
+
+bool RunDialog(TIMDialogBaseForm& ADialog) { return ADialog.ShowOut(); }
+
+}  // namespace
+
 TIMDialogService& TIMDialogService::Instance() {
-    static TIMDialogService single{[](QWidget* AParent, const std::string& ATitle, const std::string& AStart,
-                                      std::function<void(const std::string&)> AChosen) {
-                                       // The window's child, answering in a slot: a window freed while it
-                                       // is open takes it along, and no answer comes.
-                                       auto* dialog = new QFileDialog(AParent, QString::fromStdString(ATitle),
-                                                                      QString::fromStdString(AStart));
-                                       dialog->setFileMode(QFileDialog::Directory);
-                                       dialog->setOption(QFileDialog::ShowDirsOnly);
-                                       dialog->setAttribute(Qt::WA_DeleteOnClose);
-                                       QObject::connect(dialog, &QFileDialog::fileSelected, dialog,
-                                                        [chosen = std::move(AChosen)](const QString& ADir) {
-                                                            if (!ADir.isEmpty() && chosen)
-                                                                chosen(ADir.toStdString());
-                                                        });
-                                       dialog->open();
-                                   },
-                                   [](const std::string& AUrl) {
-                                       const QUrl url(QString::fromStdString(AUrl));
-                                       const QString scheme = url.scheme().toLower();
-                                       if (scheme != "mailto" && scheme != "http" && scheme != "https")
-                                           return false;
-                                       return QDesktopServices::openUrl(url);
-                                   },
-                                   [](const std::string& AQuestion) {
-                                       TIMWatchedDialog<TIMConfirmForm> form(AQuestion);
-                                       return form.Run();
-                                   },
-                                   [](TIMDialogBaseForm& ADialog) { return ADialog.ShowOut(); }};
+    static TIMDialogService single{OpenFolderDialog, OpenOwnUrl, ConfirmInForm, RunDialog};
     return single;
 }
 
