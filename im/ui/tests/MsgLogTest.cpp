@@ -12,12 +12,26 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "im/common/IMGlobals.h"
 #include "im/tests/IMTestSupport.h"
 #include "im/ui/tests/ModalRig.h"
 #include "im/ui/uIMMsgDisplayer.h"
 #include "im/ui/ufrmIMMsgLog.h"
 
 using namespace im::ui;
+
+// The page opens on the servers' day (UTC+8), whatever the machine's zone:
+// at 17:00 UTC on 31 December it is already 1 January there.
+TEST(IMMsgLogFrame, ItOpensOnTheServersDay) {
+    imtest::IMFolder folder;
+    SetIMWallClock([] { return std::chrono::sys_days{std::chrono::year{2026} / 12 / 31} + std::chrono::hours{17}; });
+    TIMMsgLogFrame frame;
+    SetIMWallClock({});
+    std::string b, e;
+    frame.GetQueryCondition(b, e);
+    EXPECT_EQ(b, "20270101 000000");
+    EXPECT_EQ(e, "20270101 235959");
+}
 
 TEST(IMMsgLogFrame, QueriesWholeDaysAsPickedAndDisablesWhileAsked) {
     imtest::IMFolder folder;
