@@ -693,7 +693,7 @@ TEST(IMChatPeer, HerAnswerPictureFileAndTheHistoryOfToday) {
     manager.IsPicturePeer = [](std::uint32_t from) { return from == kUserB; };
     manager.InitCallBack();
     std::vector<std::string> lines;
-    client.SetOnRecvBroadCastChatEvent(
+    const TIMHandlerToken heard = client.SetOnRecvBroadCastChatEvent(
         [&](std::uint32_t from, const std::string&, const std::string& html, std::uint32_t) {
             if (from == kUserB)
                 lines.push_back(html);

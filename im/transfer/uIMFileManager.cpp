@@ -108,33 +108,39 @@ TIMFileManager::TIMFileManager(TIMClient& AClient, platform::MsgTarget::Handle A
     : FClient(AClient), FMain(std::move(AMain)), FEvents(std::move(AEvents)), FSettings(ASettings) {}
 
 TIMFileManager::~TIMFileManager() {
+    // The client lives on (the IM panel can close before it): its notices
+    // find no handler of this manager any more.
+    FClientHandlers.clear();
     // The alive mark goes first: what a worker still posts is dropped.
     FAlive.reset();
     FTransfers.clear();
 }
 
 void TIMFileManager::InitCallBack() {
-    FClient.SetOnReceiveFileNotifyMsgEvent(
+    FClientHandlers.clear();
+    FClientHandlers.push_back(FClient.SetOnReceiveFileNotifyMsgEvent(
         [this](std::uint32_t AFrom, const std::string& ATag, const std::string& AName, std::uint32_t ASize,
                std::uint8_t AType, std::uint32_t ASource,
-               std::uint32_t ADest) { OnOffer(AFrom, ATag, AName, ASize, AType, ASource, ADest); });
-    FClient.SetOnReceiveFileNotifyMsgResultEvent(
+               std::uint32_t ADest) { OnOffer(AFrom, ATag, AName, ASize, AType, ASource, ADest); }));
+    FClientHandlers.push_back(FClient.SetOnReceiveFileNotifyMsgResultEvent(
         [this](const std::string& ATag, std::uint8_t AApproval, std::uint32_t ASource) {
             OnOfferAnswer(ATag, AApproval, ASource);
-        });
-    FClient.SetOnQryFileServerAddEvent([this](const std::string& ATag, const std::string& AAddr, std::uint16_t APort,
-                                              std::uint32_t AApp) { OnServerAddress(ATag, AAddr, APort, AApp); });
-    FClient.SetOnRecSenderFileAddressEvent(
+        }));
+    FClientHandlers.push_back(FClient.SetOnQryFileServerAddEvent(
+        [this](const std::string& ATag, const std::string& AAddr, std::uint16_t APort, std::uint32_t AApp) {
+            OnServerAddress(ATag, AAddr, APort, AApp);
+        }));
+    FClientHandlers.push_back(FClient.SetOnRecSenderFileAddressEvent(
         [this](const std::string& ATag, const std::string& AAddr, std::uint16_t APort, std::uint32_t ASource,
-               std::uint32_t AFrom) { OnSenderAddress(ATag, AAddr, APort, ASource, AFrom); });
-    FClient.SetOnRecReceiverFileAddressEvent(
-        [this](const std::string& ATag, const std::string& AIdentity) { OnReceiverIdentity(ATag, AIdentity); });
-    FClient.SetOnNotifySendFileInfoEvent(
-        [this](const std::string& ATag, const TReturnMsg& ARet) { OnSendInfoAnswer(ATag, ARet.RetCode); });
-    FClient.SetOnNotifyEndSendEvent(
-        [](const std::string&, const TReturnMsg&) { WriteIMLog("收到发送方结束传送文件通知(1904)"); });
-    FClient.SetOnNotifyServRETEvent(
-        [](const std::string&, const TReturnMsg&) { WriteIMLog("收到文件服务器传输结果确认通知(1905)"); });
+               std::uint32_t AFrom) { OnSenderAddress(ATag, AAddr, APort, ASource, AFrom); }));
+    FClientHandlers.push_back(FClient.SetOnRecReceiverFileAddressEvent(
+        [this](const std::string& ATag, const std::string& AIdentity) { OnReceiverIdentity(ATag, AIdentity); }));
+    FClientHandlers.push_back(FClient.SetOnNotifySendFileInfoEvent(
+        [this](const std::string& ATag, const TReturnMsg& ARet) { OnSendInfoAnswer(ATag, ARet.RetCode); }));
+    FClientHandlers.push_back(FClient.SetOnNotifyEndSendEvent(
+        [](const std::string&, const TReturnMsg&) { WriteIMLog("收到发送方结束传送文件通知(1904)"); }));
+    FClientHandlers.push_back(FClient.SetOnNotifyServRETEvent(
+        [](const std::string&, const TReturnMsg&) { WriteIMLog("收到文件服务器传输结果确认通知(1905)"); }));
 }
 
 TIMFileManager::Transfer* TIMFileManager::Find(const std::string& ATag) const {

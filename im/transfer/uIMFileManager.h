@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "im/common/IMHandlerToken.h"
 #include "im/transfer/uIMFileTransfer.h"
 #include "platform/msgwin/MsgTarget.h"
 #include "platform/thread/ThreadAffinity.h"
@@ -78,7 +79,7 @@ public:
     std::function<int()> RecvFileType;
     // Whether a picture from that user is taken (an open chat or a friend).
     std::function<bool(std::uint32_t AUserId)> IsPicturePeer;
-    // Sets the client's eight notice handlers.
+    // Sets the client's eight notice handlers, withdrawn when the manager goes.
     void InitCallBack();
 
     // A file sender; false (with the message box) beyond 50 senders or the
@@ -145,6 +146,7 @@ private:
     std::uint32_t FSelfId = 0;
     TIMTransferCounts FCounts;
     std::map<std::string, std::unique_ptr<Transfer>> FTransfers;
+    TIMHandlerTokens FClientHandlers;
     // Last: posted steps see it gone before anything else goes.
     std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
 };

@@ -481,8 +481,13 @@ void TIMChatBaseForm::DoSendMsg() {
             FView->RefreshTempImage(name);
             SendPicture(IMTempDir() / name, name);
         }
+        // The send may tell the user something (disconnected) and the window
+        // may go before that returns: then it is not touched again.
+        const QPointer<TIMChatBaseForm> self(this);
         if (OnSendChatMsg)
             OnSendChatMsg(FChatInfo.ChatId, GetNowStamp(), encoded, 0);
+        if (!self)
+            return;
     }
     FEditor->ClearMsg();
     PostApplyFont();

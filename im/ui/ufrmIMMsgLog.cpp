@@ -6,7 +6,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTextCursor>
@@ -17,6 +16,9 @@
 #include <utility>
 
 #include "im/common/IMCommon.h"
+#include "core/log/LogFiles.h"
+#include "core/ui/ModalSteps.h"
+#include "im/common/IMGlobals.h"
 #include "im/ui/uIMMsgDisplayer.h"
 
 namespace im::ui {
@@ -25,11 +27,11 @@ namespace {
 
 QString logText(const char* s) { return QString::fromUtf8(s); }
 
-// Today on the servers' clock (UTC+8), which the log's stamps count in: the
-// machine's own zone would ask for the wrong day around midnight there.
-QDate serversToday() {
-    const std::string s = GetNowStamp();
-    return QDate(std::stoi(s.substr(0, 4)), std::stoi(s.substr(4, 2)), std::stoi(s.substr(6, 2)));
+// The day of the servers' clock (UTC+8), which the history is kept by; the
+// machine's own zone may still be on the day before or after.
+QDate ServersDay() {
+    const core::log::Stamp now = core::log::utc8(IMWallClock()());
+    return QDate(now.year, now.month, now.day);
 }
 
 }  // namespace
@@ -74,7 +76,7 @@ TIMMsgLogFrame::TIMMsgLogFrame(QWidget* AParent) : QWidget(AParent) {
     findRow->addWidget(options);
     findRow->addStretch(1);
     auto [query, queryRow] = panel(26);
-    const QDate today = serversToday();
+    const QDate today = ServersDay();
     FBegin = new QDateEdit(today, query);
     FBegin->setCalendarPopup(true);
     FBegin->setDisplayFormat("yyyy-MM-dd");
@@ -97,7 +99,11 @@ TIMMsgLogFrame::TIMMsgLogFrame(QWidget* AParent) : QWidget(AParent) {
     all->addWidget(find);
     all->addWidget(query);
 
-    ShowEndOfHistory = [this] { QMessageBox::information(this, logText("提示"), logText("已经到达聊天记录的尾部。")); };
+    // Told without a nested loop: the chat may close meanwhile, taking the box along.
+    ShowEndOfHistory = [this] {
+        core::ui::OpenBox(this, core::ui::BoxKind::Information, logText("提示"), logText("已经到达聊天记录的尾部。"), 0,
+                          nullptr);
+    };
     connect(FQuery, &QPushButton::clicked, this, [this] {
         if (OnQuery)
             OnQuery();
