@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/contracts/ZrTypes.h"
 #include "screener/broker/PelmoReport.h"
@@ -77,6 +78,14 @@ TDateTime B1StrToDate(std::string_view AText);
 // (4 when it is no number): "###,###,###,##0" and "." with that many zeros;
 // the text itself for other types.
 std::string MakeB1FloatFormat(std::string_view AText, TZrB1DataType AType);
+
+// A report's right of one column (its indicator rights) or one row (its
+// code rights): 0 hides the value. The arrays come as the service sends
+// them, of any length: a position they do not reach counts as 1, as a
+// report without rights shows every value.
+inline std::uint8_t B1ReportRight(const std::vector<std::uint8_t>& ARights, std::size_t AIndex) {
+    return AIndex < ARights.size() ? ARights[AIndex] : 1;
+}
 
 // What a bond thread does.
 enum TZrB1ThreadType : std::uint8_t { cttGridConfig = 0, cttData = 1, cttGridHint = 2 };

@@ -847,11 +847,6 @@ void TZrBCGrid::FillGridByColumns(const TStringList& AColumns, broker::TPelmoRep
     else
         ClearNodes();
     const std::size_t columns = AReport.Columns.size();
-    const std::size_t records = static_cast<std::size_t>(std::max(AReport.RecCount(), 0));
-    if (AReport.FIndicaRights.empty())
-        AReport.FIndicaRights.assign(columns, 1);
-    if (AReport.FZelmcodeRights.empty())
-        AReport.FZelmcodeRights.assign(records, 1);
     for (std::size_t i = 0; i < AColumns.size() && i < columns; ++i) {
         TZrF9DataGridColumn* column = ColumnByName(AColumns[i]);
         if (!column)
@@ -863,8 +858,8 @@ void TZrBCGrid::FillGridByColumns(const TStringList& AColumns, broker::TPelmoRep
                 rows(*this).AddNode();
             TZrBCGridCellInfo* cell = AddCellInfo(rows(*this).GetNode(static_cast<int>(r)), ci, "");
             copyFromColumn(*cell, rc, r);
-            const std::uint8_t ir = i < AReport.FIndicaRights.size() ? AReport.FIndicaRights[i] : 1;
-            const std::uint8_t zr = r < AReport.FZelmcodeRights.size() ? AReport.FZelmcodeRights[r] : 1;
+            const std::uint8_t ir = b::B1ReportRight(AReport.FIndicaRights, i);
+            const std::uint8_t zr = b::B1ReportRight(AReport.FZelmcodeRights, r);
             cell->CellPrivilege = ir == 1 && zr == 1 ? 1 : 0;
             SetInplaceEditerValue(cell);
         }
@@ -875,8 +870,6 @@ void TZrBCGrid::FillGridByColumns(const TStringList& AColumns, broker::TPelmoRep
 
 void TZrBCGrid::FillGridByCells(const TStringList& AColumns, broker::TPelmoReport& AReport, bool AClearEdited) {
     const std::size_t columns = AReport.Columns.size();
-    if (AReport.FIndicaRights.empty())
-        AReport.FIndicaRights.assign(columns, 1);
     for (std::size_t i = 0; i < AColumns.size(); ++i) {
         const std::string& name = AColumns[i];
         if (TZrBCGridCellInfo* cell = FindCellInfoByName(name)) {
@@ -884,7 +877,7 @@ void TZrBCGrid::FillGridByCells(const TStringList& AColumns, broker::TPelmoRepor
                 cell->Edited = false;
                 if (i < columns) {
                     copyFromColumn(*cell, *AReport.Columns[i], 0);
-                    cell->CellPrivilege = i < AReport.FIndicaRights.size() ? AReport.FIndicaRights[i] : 1;
+                    cell->CellPrivilege = b::B1ReportRight(AReport.FIndicaRights, i);
                     SetInplaceEditerValue(cell);
                 }
             }
