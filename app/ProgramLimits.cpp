@@ -55,6 +55,7 @@ TProgramLimits ReadProgramLimits(const std::filesystem::path& AFile, std::vector
     readInto(ini, "Unzip", "RatioFloor", 0, 4 * kGiB, limits.Unzip.RatioFloor, AProblems);
     readInto(ini, "Unzip", "MaxEntries", 1, 1000000, limits.Unzip.MaxEntries, AProblems);
     readInto(ini, "ServerTrees", "MaxDepth", 1, 1000, limits.ServerTreeDepth, AProblems);
+    readInto(ini, "BondAnswers", "MaxListRows", 1, 1000000, limits.BondListRows, AProblems);
     readInto(ini, "LayoutScripts", "TimeBudgetMs", 1, 600000, limits.Scripts.TimeBudgetMs, AProblems);
     readInto(ini, "LayoutScripts", "InstructionBudget", 0, std::int64_t{1} << 40, limits.Scripts.InstructionBudget,
              AProblems);
@@ -65,6 +66,7 @@ TProgramLimits ReadProgramLimits(const std::filesystem::path& AFile, std::vector
 void ApplyProgramLimits(const TProgramLimits& ALimits) {
     tools::SetUnzipLimits(ALimits.Unzip);
     core::SetServerTreeDepth(ALimits.ServerTreeDepth);
+    bond::base::SetB1AnswerListRows(ALimits.BondListRows);
     reportcentre::ui::SetDefaultScriptLimits(ALimits.Scripts);
 }
 

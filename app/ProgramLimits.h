@@ -4,18 +4,21 @@
 #include <string>
 #include <vector>
 
+#include "bond/base/uZrB1Common.h"
 #include "core/xml/XmlHelpers.h"
 #include "outside/tools/ZipReader.h"
 #include "reportcentre/ui/URCScriptEngine.h"
 
 // The caps on what servers send, as one settings file (etc/Limits.ini): how
-// much an answer may unpack to, how deep a tree a server sent is walked, and
+// much an answer may unpack to, how deep a tree a server sent is walked, how
+// many rows an answer of the bond service adds to a calculator's lists, and
 // how far a report layout's script may run. A missing key keeps its default.
 namespace app {
 
 struct TProgramLimits {
     tools::TUnzipLimits Unzip;
     int ServerTreeDepth = core::kDefaultServerTreeDepth;
+    int BondListRows = bond::base::kDefaultB1AnswerListRows;
     reportcentre::ui::TURCScriptLimits Scripts;
 };
 
@@ -23,7 +26,8 @@ struct TProgramLimits {
 // outside its range keeps its default and adds one line to AProblems; an
 // unreadable file keeps every default.
 TProgramLimits ReadProgramLimits(const std::filesystem::path& AFile, std::vector<std::string>& AProblems);
-// Makes them the program's: every later unzip, tree walk and layout script.
+// Makes them the program's: every later unzip, tree walk, bond answer and
+// layout script.
 void ApplyProgramLimits(const TProgramLimits& ALimits);
 // Reads and applies the trusted Limits.ini (the user's own copy, then the
 // installation's; a file a server pushed never raises a cap). The problems

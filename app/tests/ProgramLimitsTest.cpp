@@ -32,6 +32,7 @@ TEST_F(ProgramLimits, TheShippedFileHoldsTheCompiledDefaults) {
     EXPECT_EQ(read.Unzip.RatioFloor, defaults.Unzip.RatioFloor);
     EXPECT_EQ(read.Unzip.MaxEntries, defaults.Unzip.MaxEntries);
     EXPECT_EQ(read.ServerTreeDepth, defaults.ServerTreeDepth);
+    EXPECT_EQ(read.BondListRows, defaults.BondListRows);
     EXPECT_EQ(read.Scripts.TimeBudgetMs, defaults.Scripts.TimeBudgetMs);
     EXPECT_EQ(read.Scripts.InstructionBudget, defaults.Scripts.InstructionBudget);
     EXPECT_EQ(read.Scripts.MaxDepth, defaults.Scripts.MaxDepth);
@@ -40,7 +41,7 @@ TEST_F(ProgramLimits, TheShippedFileHoldsTheCompiledDefaults) {
 TEST_F(ProgramLimits, ValuesOutsideTheirRangeKeepTheDefaultWithOneLineEach) {
     const auto file = dir.write("Limits.ini",
                                 "[Unzip]\nMaxSize=0\nMaxRatio=lots\nMaxEntries=20\n"
-                                "[ServerTrees]\nMaxDepth=100000\n"
+                                "[ServerTrees]\nMaxDepth=100000\n[BondAnswers]\nMaxListRows=500\n"
                                 "[LayoutScripts]\nTimeBudgetMs=500\nInstructionBudget=0\nMaxDepth=-3\n");
     std::vector<std::string> problems;
     const app::TProgramLimits read = app::ReadProgramLimits(file, problems);
@@ -49,6 +50,7 @@ TEST_F(ProgramLimits, ValuesOutsideTheirRangeKeepTheDefaultWithOneLineEach) {
     EXPECT_EQ(read.Unzip.MaxRatio, defaults.Unzip.MaxRatio);
     EXPECT_EQ(read.Unzip.MaxEntries, 20u);
     EXPECT_EQ(read.ServerTreeDepth, defaults.ServerTreeDepth);
+    EXPECT_EQ(read.BondListRows, 500);
     EXPECT_EQ(read.Scripts.TimeBudgetMs, 500);
     EXPECT_EQ(read.Scripts.InstructionBudget, 0);  // no count, as documented
     EXPECT_EQ(read.Scripts.MaxDepth, defaults.Scripts.MaxDepth);
@@ -61,8 +63,10 @@ TEST_F(ProgramLimits, AppliedLimitsGovernTheNextUnzipTreeWalkAndScript) {
     app::TProgramLimits limits;
     limits.Unzip.MaxSize = 1024;
     limits.ServerTreeDepth = 8;
+    limits.BondListRows = 12;
     limits.Scripts.MaxDepth = 50;
     app::ApplyProgramLimits(limits);
+    EXPECT_EQ(bond::base::B1AnswerListRows(), 12);
 
     const std::string archive = tools::ZipOneEntry(std::string(4096, 'x'), "a.txt");
     std::string out, error;

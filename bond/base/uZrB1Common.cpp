@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <limits>
 
@@ -300,5 +301,15 @@ std::string MakeB1FloatFormat(std::string_view AText, TZrB1DataType AType) {
         format += "." + std::string(static_cast<std::size_t>(std::min<std::int64_t>(decimals, 30)), '0');
     return format;
 }
+
+namespace {
+std::atomic<int>& listRows() {
+    static std::atomic<int> rows{kDefaultB1AnswerListRows};
+    return rows;
+}
+}  // namespace
+
+int B1AnswerListRows() { return listRows(); }
+void SetB1AnswerListRows(int ARows) { listRows() = ARows; }
 
 }  // namespace bond::base

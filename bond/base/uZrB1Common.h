@@ -1,9 +1,10 @@
 #pragma once
 
 // What every bond module shares: the cell data types of the bond service's
-// reports with their null markers and display formats, the thread and hint
-// kinds, and the number format of configured columns. Plain functions
-// without state; any thread.
+// reports with their null markers and display formats, the rights of a
+// report, the thread and hint kinds, the number format of configured
+// columns and the cap on an answer's list rows. Plain functions; the cap is
+// the only state. Any thread.
 
 #include <cstdint>
 #include <cstring>
@@ -86,6 +87,14 @@ std::string MakeB1FloatFormat(std::string_view AText, TZrB1DataType AType);
 inline std::uint8_t B1ReportRight(const std::vector<std::uint8_t>& ARights, std::size_t AIndex) {
     return AIndex < ARights.size() ? ARights[AIndex] : 1;
 }
+
+// How many rows one answer of the bond service may add to a calculator's
+// list columns: a setting of the program (etc/Limits.ini [BondAnswers]
+// MaxListRows), kDefaultB1AnswerListRows unless set; tests lower it. An
+// answer with more is refused whole.
+inline constexpr int kDefaultB1AnswerListRows = 10000;
+int B1AnswerListRows();
+void SetB1AnswerListRows(int ARows);
 
 // What a bond thread does.
 enum TZrB1ThreadType : std::uint8_t { cttGridConfig = 0, cttData = 1, cttGridHint = 2 };

@@ -839,6 +839,16 @@ void TZrBCGrid::AnswerApplied() {
 }
 
 void TZrBCGrid::FillGridByColumns(const TStringList& AColumns, broker::TPelmoReport& AReport) {
+    // Each record is a row made on this thread: an answer with more than the
+    // program allows is refused before anything shown changes.
+    const std::size_t columns = AReport.Columns.size();
+    std::size_t records = 0;
+    for (std::size_t i = 0; i < AColumns.size() && i < columns; ++i)
+        if (ColumnByName(AColumns[i]))
+            records = std::max(records, AReport.Columns[i]->DataValues.size());
+    if (records > static_cast<std::size_t>(std::max(b::B1AnswerListRows(), 0)))
+        throw EReadError("BCGrid(" + Name + ") answer of " + std::to_string(records) + " rows, more than " +
+                         std::to_string(b::B1AnswerListRows()) + " a list may hold");
     bool plain = false;
     for (const auto& [name, info] : FColumnInfo)
         plain = plain || (!info->IsListColumn && !info->isSerNo);
@@ -846,7 +856,6 @@ void TZrBCGrid::FillGridByColumns(const TStringList& AColumns, broker::TPelmoRep
         ClearUsedColumnNode();
     else
         ClearNodes();
-    const std::size_t columns = AReport.Columns.size();
     for (std::size_t i = 0; i < AColumns.size() && i < columns; ++i) {
         TZrF9DataGridColumn* column = ColumnByName(AColumns[i]);
         if (!column)

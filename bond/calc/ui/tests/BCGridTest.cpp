@@ -17,6 +17,7 @@
 
 #include "bond/calc/ui/uZrBCGrid.h"
 #include "bond/calc/ui/uZrBCGridView.h"
+#include "core/contracts/ZrExceptions.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/text/Text.h"
 #include "screener/broker/PelmoResponse.h"
@@ -279,6 +280,30 @@ TEST_F(Grid, AnswersFillCellsKeepingEditsUnlessTheyUpdate) {
     EXPECT_DOUBLE_EQ(std::get<double>(list.GetGridCellValue(list.Columns().GetColumn(2), list.Nodes().GetNode(0))),
                      1.0);
     EXPECT_TRUE(rows.response.Report->FZelmcodeRights.empty());
+}
+
+TEST(GridAnswers, AListAnswerOfMoreRowsThanTheProgramAllowsIsRefusedWhole) {
+    TZrBCGrid list;
+    list.LoadFromStream("<g><B><C n='code' u='1'/><C n='px' u='1' dt='DOUBLE'/></B></g>");
+    auto answer = [](int ARows) {
+        auto a = std::make_unique<Answer>();
+        std::vector<std::string> codes, prices;
+        for (int r = 0; r < ARows; ++r) {
+            codes.push_back("C" + std::to_string(r));
+            prices.push_back(raw(double(r)));
+        }
+        a->Add("code", broker::qdtString, codes).Add("px", broker::qdtDouble, prices);
+        return a;
+    };
+    b::SetB1AnswerListRows(4);
+    const auto four = answer(4);
+    list.ApplyAnswer(four->names, four->response, false);
+    ASSERT_EQ(list.Nodes().Count(), 4);
+    const auto five = answer(5);
+    EXPECT_THROW(list.ApplyAnswer(five->names, five->response, false), EReadError);
+    EXPECT_EQ(list.Nodes().Count(), 4) << "what was shown stays";
+    EXPECT_EQ(GetBCCellText(list.CellAt(list.Nodes().GetNode(3), 0)), "C3");
+    b::SetB1AnswerListRows(b::kDefaultB1AnswerListRows);
 }
 
 TEST_F(Grid, APictureOfBandsRadioCellsACombosALockAndAnEditedCell) {
