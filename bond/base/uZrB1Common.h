@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -87,6 +88,11 @@ std::string MakeB1FloatFormat(std::string_view AText, TZrB1DataType AType);
 inline std::uint8_t B1ReportRight(const std::vector<std::uint8_t>& ARights, std::size_t AIndex) {
     return AIndex < ARights.size() ? ARights[AIndex] : 1;
 }
+
+// A number as a user types it or a numeric edit shows it: blanks around it
+// and every "," are ignored, "." is the decimal point whatever the locale;
+// nullopt for anything else (empty, "-", "1.2.3", "abc", "1e999").
+std::optional<double> ParseB1Number(std::string_view AText);
 
 // How many rows one answer of the bond service may add to a calculator's
 // list columns: a setting of the program (etc/Limits.ini [BondAnswers]

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <limits>
 
+#include "bond/base/uZrB1CommandText.h"
 #include "bond/calc/uZrBCLog.h"
 #include "core/contracts/ZrExceptions.h"
 #include "core/datetime/ServerClock.h"
@@ -718,7 +719,16 @@ void TZrBCGrid::QueryData(std::function<void()> ATerminateEvent) {
 
 std::string TZrBCGrid::BuildCommandStr(bool isRequire) {
     FThread.check();
-    std::string command = "report name=" + FReportName;
+    // Names and values go into lists the service splits at "," and ";" and
+    // into requests nested in brackets: an item that would change them is
+    // sent empty and logged, never as it stands.
+    std::vector<std::string> refused;
+    auto item = [&refused](const std::string& AText) {
+        if (b::IsSafeB1ListItem(AText))
+            return AText;
+        refused.push_back(AText);
+        return std::string();
+    };
     std::string params, modified, values;
     for (int ci = 0; ci < cols(*this).ColumnCount(); ++ci) {
         const TZrBCGridColumnInfo* info = ColumnInfoOf(cols(*this).GetColumn(ci));
@@ -732,9 +742,9 @@ std::string TZrBCGrid::BuildCommandStr(bool isRequire) {
                 continue;
             if (cell->CellType == bekNormal && cell->ReadOnly && !cell->Calc)
                 continue;
-            const std::string value = plainText(*cell, "NON");
+            const std::string value = item(plainText(*cell, "NON"));
             if (!info->IsListColumn) {
-                params += cell->Name + ",";
+                params += item(cell->Name) + ",";
                 modified += std::string(cell->Changed || (cell->Radio && cell->Checked) ? "1" : "0") + ",";
                 values += value + ",";
             } else {
@@ -743,19 +753,20 @@ std::string TZrBCGrid::BuildCommandStr(bool isRequire) {
             }
         }
         if (info->IsListColumn) {
-            params += info->Name + ",";
+            params += item(info->Name) + ",";
             if (!modified.empty())
                 modified.back() = ',';
             if (!values.empty())
                 values.back() = ',';
         }
     }
+    b::TZrB1CommandText command = b::TZrB1CommandText::Report(b::IsSafeB1CommandValue(FReportName) ? FReportName : "");
     if (!FHasData)
-        command += " Type=1";
+        command.Add("Type", "1");
     else if (Calc)
-        command += " Type=2";
-    if (!FZelmCode.empty())
-        command += " zelmcode=" + FZelmCode;
+        command.Add("Type", "2");
+    if (!FZelmCode.empty() && !command.Add("zelmcode", FZelmCode))
+        refused.push_back(FZelmCode);
     if (!params.empty() || !modified.empty() || !values.empty()) {
         auto drop = [](std::string& s) {
             if (!s.empty())
@@ -764,13 +775,18 @@ std::string TZrBCGrid::BuildCommandStr(bool isRequire) {
         drop(params);
         drop(modified);
         drop(values);
-        command += " params=" + params + " modified=" + modified + " values=" + values;
+        command.Add("params", params);
+        command.Add("modified", modified);
+        command.Add("values", values);
     }
+    for (const std::string& text : refused)
+        TZrBCLog::Add("BCGrid(" + Name + ") BuildCommandStr : \"" + text + "\" cannot stand in a command; sent empty");
+    std::string text = command.Text();
     if (OnModifyCommand)
-        OnModifyCommand(*this, command, isRequire);
+        OnModifyCommand(*this, text, isRequire);
     if (!isRequire)
-        FCommand = command;
-    return command;
+        FCommand = text;
+    return text;
 }
 
 void TZrBCGrid::GetRequestGridData() {

@@ -113,6 +113,30 @@ TEST_F(Grid, TheCommandCarriesTheSendableCells) {
     EXPECT_EQ(list.BuildCommandStr(false), "report name=L params=codes modified=0;1 values=1;2 tax=1");
 }
 
+TEST(GridCommand, TextsGoIntoTheCommandOnlyAsValues) {
+    // Typed texts, a code and a configured name that would add keys, split
+    // the lists or end a nested request are sent empty; the rest as they are.
+    TZrBCGrid g;
+    g.LoadFromStream(
+        "<g c='R'><B><C n='k'><N n='a' r='0'/><N n='b c' r='0'/><N n='d' r='0'/></C>"
+        "<C n='l' u='1'><N r='0'/><N r='0'/></C></B></g>");
+    g.SetZelmCode("080025.IB zelmcode=X");  // before the values: a new code clears them
+    const std::vector<std::pair<std::string, std::string>> texts = {{"a", "x y=1"}, {"b c", "ok"}, {"d", "2]"}};
+    for (const auto& [name, text] : texts) {
+        TZrBCGridCellInfo* c = g.FindCellInfoByName(name);
+        ASSERT_TRUE(c && EnsureBCCellValue(*c)) << name;
+        SetBCCellText(text, c);
+    }
+    for (int r = 0; r < 2; ++r) {
+        TZrBCGridCellInfo* c = g.CellAt(g.Nodes().GetNode(r), 1);
+        ASSERT_TRUE(c && EnsureBCCellValue(*c));
+        SetBCCellText(r == 0 ? "1;2" : "3", c);
+    }
+    EXPECT_EQ(g.BuildCommandStr(false), "report name=R Type=1 params=a,,d,l modified=0,0,0,0;0 values=,ok,,;3");
+    g.SetZelmCode("080025.IB");
+    EXPECT_NE(g.BuildCommandStr(false).find(" zelmcode=080025.IB "), std::string::npos);
+}
+
 TEST_F(Grid, TypedTextAndEachTypesNullMarker) {
     struct Case {
         const char* type;
