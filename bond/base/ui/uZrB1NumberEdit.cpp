@@ -4,6 +4,7 @@
 #include <QPalette>
 #include <QValidator>
 #include <algorithm>
+#include <utility>
 
 #include "bond/base/uZrB1Common.h"
 #include "core/format/ZrFormat.h"
@@ -17,7 +18,7 @@ namespace {
 // else is refused as typed.
 class TNumberValidator : public QValidator {
 public:
-    TNumberValidator(const TZrB1NumberFormat& AFormat, QObject* AParent) : QValidator(AParent), FFormat(AFormat) {}
+    TNumberValidator(TZrB1NumberFormat AFormat, QObject* AParent) : QValidator(AParent), FFormat(std::move(AFormat)) {}
 
     State validate(QString& AInput, int&) const override {
         const bool negatives = !FFormat.Min || *FFormat.Min < 0;
@@ -42,7 +43,7 @@ public:
     }
 
 private:
-    const TZrB1NumberFormat& FFormat;
+    const TZrB1NumberFormat FFormat;
 };
 
 }  // namespace

@@ -319,7 +319,10 @@ TEST(GridAnswers, AListAnswerOfMoreRowsThanTheProgramAllowsIsRefusedWhole) {
         a->Add("code", broker::qdtString, codes).Add("px", broker::qdtDouble, prices);
         return a;
     };
-    b::SetB1AnswerListRows(4);
+    struct TCap {
+        TCap() { b::SetB1AnswerListRows(4); }
+        ~TCap() { b::SetB1AnswerListRows(b::kDefaultB1AnswerListRows); }
+    } cap;
     const auto four = answer(4);
     list.ApplyAnswer(four->names, four->response, false);
     ASSERT_EQ(list.Nodes().Count(), 4);
@@ -327,7 +330,6 @@ TEST(GridAnswers, AListAnswerOfMoreRowsThanTheProgramAllowsIsRefusedWhole) {
     EXPECT_THROW(list.ApplyAnswer(five->names, five->response, false), EReadError);
     EXPECT_EQ(list.Nodes().Count(), 4) << "what was shown stays";
     EXPECT_EQ(GetBCCellText(list.CellAt(list.Nodes().GetNode(3), 0)), "C3");
-    b::SetB1AnswerListRows(b::kDefaultB1AnswerListRows);
 }
 
 TEST_F(Grid, APictureOfBandsRadioCellsACombosALockAndAnEditedCell) {
