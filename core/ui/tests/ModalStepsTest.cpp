@@ -5,12 +5,17 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QColor>
 #include <QDialog>
+#include <QFileDialog>
+#include <QFont>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
+#include "testkit/TempDir.h"
 #include "testkit/WaitFor.h"
 
 namespace {
@@ -91,6 +96,68 @@ TEST(ModalSteps, AnOpenedBoxAnswersInItsSlotAndNeverAfterItsOwnerWent) {
     delete owner.data();
     QApplication::processEvents();
     EXPECT_EQ(answered, -1);
+}
+
+}  // namespace
+
+namespace {
+
+// The static questions asked on watched dialogs: an answer while the owner
+// stays, the cancel answer once the owner went during the loop.
+TEST(ModalSteps, TheStaticQuestionsAnswerLikeQtsAndCancelWhenTheOwnerWent) {
+    testkit::TempDir dir;
+    const QString folder = QString::fromStdString(dir.path().string());
+    QWidget owner;
+    owner.show();
+    whenModal([&](QWidget* w) {
+        auto* d = qobject_cast<QFileDialog*>(w);
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->acceptMode(), QFileDialog::AcceptSave);
+        EXPECT_EQ(d->windowTitle(), QStringLiteral("保存"));
+        d->selectFile(folder + "/a.txt");
+        static_cast<QDialog*>(d)->accept();
+    });
+    QString filter;
+    EXPECT_EQ(core::ui::AskSaveFileName(&owner, "保存", folder, "Text (*.txt);;All (*)", &filter), folder + "/a.txt");
+    EXPECT_EQ(filter, QStringLiteral("Text (*.txt)"));
+
+    whenModal([](QWidget* w) {
+        auto* d = qobject_cast<QInputDialog*>(w);
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->labelText(), QStringLiteral("名称"));
+        d->setTextValue(QStringLiteral("新的"));
+        d->accept();
+    });
+    bool ok = false;
+    EXPECT_EQ(core::ui::AskText(&owner, "模板", "名称", "旧的", &ok), QStringLiteral("新的"));
+    EXPECT_TRUE(ok);
+
+    whenModal([](QWidget* w) { static_cast<QDialog*>(w)->reject(); });
+    EXPECT_FALSE(core::ui::AskColor(&owner, Qt::red).isValid());
+    whenModal([](QWidget* w) { static_cast<QDialog*>(w)->reject(); });
+    const QFont initial(QStringLiteral("Serif"), 13);
+    EXPECT_EQ(core::ui::AskFont(&owner, initial, &ok), initial);
+    EXPECT_FALSE(ok);
+
+    const std::function<QString(QWidget*)> asks[] = {
+        [&](QWidget* o) { return core::ui::AskOpenFileName(o, {}, folder, {}); },
+        [&](QWidget* o) { return core::ui::AskExistingDirectory(o, {}, folder); },
+        [&](QWidget* o) { return core::ui::AskText(o, {}, {}, "x", &ok); },
+        [&](QWidget* o) { return core::ui::AskColor(o, Qt::red).name(); },
+        [&](QWidget* o) { return QString::number(core::ui::AskFont(o, initial, &ok).pointSize()); },
+    };
+    const QString cancelled[] = {QString(), QString(), QString(), QColor().name(), QStringLiteral("13")};
+    for (std::size_t i = 0; i < std::size(asks); ++i) {
+        QPointer<QWidget> gone(new QWidget);
+        gone->show();
+        ok = true;
+        whenModal([&](QWidget*) { delete gone.data(); });
+        EXPECT_EQ(asks[i](gone), cancelled[i]) << i;
+        EXPECT_FALSE(gone);
+        if (i == 2 || i == 4) {
+            EXPECT_FALSE(ok) << i;
+        }
+    }
 }
 
 }  // namespace
