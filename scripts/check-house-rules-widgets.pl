@@ -98,7 +98,9 @@ sub declared {
             $names{$1} = 1;
         }
         while ($t =~ /<\s*(?:\w+::)*(?:$cls)\s*\*?\s*(?:,[^<>;]*)?>\s*[*&]*\s*(\w+)/g) { $names{$1} = 1; }
-        while ($t =~ /\b(\w+)\s*(?:\[[^\]]*\])?\s*=\s*new\s+(?:\w+::)*(?:$cls)\b/g) { $names{$1} = 1; }
+        while ($t =~ /\b(\w+)\s*(?:\[[^\]]*\])?\s*=\s*(?:new\s+|(?:std::make_(?:unique|shared)|\w+_cast)\s*<\s*)(?:\w+::)*(?:$cls)\b/g) {
+            $names{$1} = 1;
+        }
     }
     delete @names{qw(return new const auto this delete operator)};
     return \%names;

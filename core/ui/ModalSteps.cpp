@@ -26,6 +26,17 @@ std::optional<int> ExecWatched(QDialog* ADialog, bool AKeep) {
     return result;
 }
 
+bool ExecAccepted(QDialog* ADialog, const std::function<void()>& ARead) {
+    struct Freed {
+        QPointer<QDialog> dialog;
+        ~Freed() { delete dialog.data(); }
+    } held{ADialog};
+    const bool accepted = ExecWatched(ADialog, true) == QDialog::Accepted && held.dialog;
+    if (accepted && ARead)
+        ARead();
+    return accepted;
+}
+
 namespace {
 
 QMessageBox* makeBox(QWidget* AOwner, BoxKind AKind, const QString& ACaption, const QString& AText, int AButtons,

@@ -23,6 +23,10 @@ namespace core::ui {
 // nothing when the dialog went during the loop (its owner was freed, and the
 // dialog with it). A dialog still there is freed afterwards unless AKeep.
 std::optional<int> ExecWatched(QDialog* ADialog, bool AKeep = false);
+// ADialog was made with new. Runs it watched; when it ends accepted and is
+// still there, ARead reads what was chosen from it. Then it is freed.
+// Answers whether it was accepted (not when it went during its loop).
+bool ExecAccepted(QDialog* ADialog, const std::function<void()>& ARead = {});
 
 enum class BoxKind { Information, Warning, Error, Question };
 

@@ -161,3 +161,34 @@ TEST(ModalSteps, TheStaticQuestionsAnswerLikeQtsAndCancelWhenTheOwnerWent) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ModalSteps, AnAcceptedDialogIsReadBeforeItIsFreedAndAGoneOneIsNotRead) {
+    QWidget owner;
+    owner.show();
+    QPointer<QDialog> dialog = new QDialog(&owner);
+    dialog->setObjectName("chosen");
+    QString read;
+    whenModal([](QWidget* w) { static_cast<QDialog*>(w)->accept(); });
+    EXPECT_TRUE(core::ui::ExecAccepted(dialog, [&] { read = dialog->objectName(); }));
+    EXPECT_EQ(read, QStringLiteral("chosen"));
+    EXPECT_FALSE(dialog);
+
+    bool touched = false;
+    dialog = new QDialog(&owner);
+    whenModal([](QWidget* w) { static_cast<QDialog*>(w)->reject(); });
+    EXPECT_FALSE(core::ui::ExecAccepted(dialog, [&] { touched = true; }));
+    EXPECT_FALSE(dialog);
+
+    QPointer<QWidget> gone(new QWidget);
+    gone->show();
+    whenModal([&](QWidget* w) {
+        static_cast<QDialog*>(w)->accept();
+        delete gone.data();
+    });
+    EXPECT_FALSE(core::ui::ExecAccepted(new QDialog(gone), [&] { touched = true; }));
+    EXPECT_FALSE(touched);
+}
+
+}  // namespace
