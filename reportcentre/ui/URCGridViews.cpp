@@ -1,5 +1,6 @@
 #include "reportcentre/ui/URCGridViews.h"
 
+#include "core/ui/ModalSteps.h"
 #include "platform/paths/Paths.h"
 
 #include <QApplication>
@@ -10,7 +11,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -279,7 +279,10 @@ TZrURCReportGridView::TZrURCReportGridView(QWidget* AParent)
         FMeasure->drawText(AText, r, gfx::DT_WORDBREAK | gfx::DT_CALCRECT | gfx::DT_NOPREFIX);
         return r.height();
     };
-    FGrid->OnMessage = [this](const std::string& text) { QMessageBox::warning(this, "", Q(text)); };
+    // The grid says it while binding: the box opens and the binding goes on.
+    FGrid->OnMessage = [this](const std::string& text) {
+        core::ui::OpenBox(this, core::ui::BoxKind::Warning, "", Q(text), 0, {});
+    };
     // Only web addresses reach here (the grid checks); the desktop opens them.
     FGrid->OnOpenUrl = [](const std::string& url) { QDesktopServices::openUrl(QUrl(Q(url))); };
     FGrid->OnShowMemoPopup = [this](int col, int row) {
@@ -626,9 +629,9 @@ void TZrURCDetailPanel::PlaceEllipsis(int ARow, int ACol) {
         core::Guarded(this, [&] {
             // One window for the occasion; the value is for reading only,
             // so the cell keeps its text whatever the window returns.
-            TfrmURCGridEditText editor(this);
-            editor.EditText = FModel.Rows()[ARow].Value;
-            editor.exec();
+            auto* editor = new TfrmURCGridEditText(this);
+            editor->EditText = FModel.Rows()[ARow].Value;
+            core::ui::ExecWatched(editor);
         });
     });
 }

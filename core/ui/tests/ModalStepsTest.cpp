@@ -12,25 +12,15 @@
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPointer>
-#include <QTimer>
 #include <QWidget>
 
 #include "testkit/TempDir.h"
 #include "testkit/WaitFor.h"
+#include "testkit/WhenModal.h"
 
 namespace {
 
-// Runs AStep once the modal loop is up (the box is the active modal widget).
-void whenModal(std::function<void(QWidget*)> AStep) {
-    auto* poll = new QTimer(qApp);
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, step = std::move(AStep)] {
-        if (QWidget* modal = QApplication::activeModalWidget()) {
-            poll->deleteLater();
-            step(modal);
-        }
-    });
-    poll->start(5);
-}
+using testkit::whenModal;
 
 TEST(ModalSteps, AnOwnerFreedDuringTheLoopFreesTheDialogOnceAndAnswersNothing) {
     QPointer<QWidget> owner(new QWidget);
