@@ -1,5 +1,6 @@
 // Modal steps whose owner goes while they are up: nothing is freed twice,
 // nothing is touched after, and the answer says the owner went.
+#include "core/ui/HeapDialog.h"
 #include "core/ui/ModalSteps.h"
 
 #include <gtest/gtest.h>
@@ -179,6 +180,30 @@ TEST(ModalSteps, AnAcceptedDialogIsReadBeforeItIsFreedAndAGoneOneIsNotRead) {
     });
     EXPECT_FALSE(core::ui::ExecAccepted(new QDialog(gone), [&] { touched = true; }));
     EXPECT_FALSE(touched);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ModalSteps, AHeapDialogIsFreedOnceWhetherItsOwnerWentOrNot) {
+    QPointer<QDialog> seen;
+    {
+        QWidget owner;
+        core::ui::HeapDialog<QDialog> dialog(&owner);
+        seen = dialog.get();
+        whenModal([](QWidget* w) { static_cast<QDialog*>(w)->accept(); });
+        EXPECT_EQ(dialog.Run(), QDialog::Accepted);
+        EXPECT_TRUE(dialog);
+    }
+    EXPECT_FALSE(seen);
+
+    QPointer<QWidget> owner(new QWidget);
+    core::ui::HeapDialog<QDialog> dialog(owner.data());
+    owner->show();
+    whenModal([&](QWidget*) { delete owner.data(); });
+    EXPECT_EQ(dialog.Run(), QDialog::Rejected);
+    EXPECT_FALSE(dialog);
 }
 
 }  // namespace
