@@ -185,12 +185,20 @@ my @found;
 for my $f (@product) {
     next if $f =~ m{(^|/)core/ui/(ModalSteps|OutsideText)\.cpp$};
     my $t = source($f);
-    next unless $t =~ /exec|QMessageBox|Dialog::get|setToolTip|setText/;
+    next unless $t =~ /exec|QMessageBox|Dialog|setToolTip|showText|setText/;
     my @ctx = context($f);
 
     # Blocking statics: each runs a box on the stack over its parent.
     while ($t =~ /\b(QMessageBox::(?:information|warning|critical|question|about|aboutQt)|QFileDialog::get\w+|QInputDialog::get\w+|QColorDialog::getColor|QFontDialog::getFont)\s*\(/g) {
         push @found, ['modal', $f, line_of($t, $-[0]), $1];
+    }
+    # A dialog made on the stack, however it is run: its owner's free frees
+    # it a second time.
+    if ($f =~ /\.cpp$/) {
+        my $cls = join '|', map { quotemeta } sort keys %$dialogs;
+        while ($t =~ /^[ \t]+(?:const\s+)?(?:\w+::)*($cls)\s+(\w+)\s*(?=[({;])/mg) {
+            push @found, ['modal', $f, line_of($t, $-[0]), "$1 $2 on the stack"];
+        }
     }
     # A dialog's own loop, run on it by name or from its own members.
     if ($t =~ /exec\s*\(/) {
@@ -218,6 +226,13 @@ for my $f (@product) {
         my @a = args($inner);
         next if own($a[-1]);
         push @found, ['text', $f, line_of($t, $at), 'setToolTip(' . short($a[-1]) . ')'];
+    }
+    # A tip shown at once: its text is the second argument.
+    while ($t =~ /\bQToolTip::showText\s*($paren)/g) {
+        my ($at, $inner) = ($-[0], substr($1, 1, -1));
+        my @a = args($inner);
+        next if @a < 2 || own($a[1]);
+        push @found, ['text', $f, line_of($t, $at), 'QToolTip::showText(' . short($a[1]) . ')'];
     }
     # Labels and message boxes given text.
     if ($t =~ /setText\s*\(/) {

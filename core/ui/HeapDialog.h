@@ -29,8 +29,9 @@ public:
     HeapDialog(const HeapDialog&) = delete;
     HeapDialog& operator=(const HeapDialog&) = delete;
 
-    // The modal loop, watched: Rejected when the dialog went during it.
-    int Run() { return ExecWatched(FDialog.data(), true).value_or(QDialog::Rejected); }
+    // The modal loop, watched: Rejected when the dialog went during it (or
+    // before).
+    int Run() { return FDialog ? ExecWatched(FDialog.data(), true).value_or(QDialog::Rejected) : QDialog::Rejected; }
 
     TDialog* get() const { return FDialog.data(); }
     TDialog* operator->() const { return FDialog.data(); }

@@ -1,6 +1,7 @@
 #include "reportcentre/ui/URCGridViews.h"
 
 #include "core/ui/ModalSteps.h"
+#include "core/ui/OutsideText.h"
 #include "platform/paths/Paths.h"
 
 #include <QApplication>
@@ -421,7 +422,8 @@ void TZrURCReportGridView::mouseMoveEvent(QMouseEvent* AEvent) {
     setCursor(hand ? Qt::PointingHandCursor : Qt::ArrowCursor);
     // Narrow fitted columns: the whole caption as a hint for 3 seconds.
     if (const std::string hint = g.CaptionHint(cell.Col, cell.Row); !hint.empty())
-        QToolTip::showText(AEvent->globalPosition().toPoint() + QPoint(0, 20), Q(hint), this, {}, 3000);
+        QToolTip::showText(AEvent->globalPosition().toPoint() + QPoint(0, 20), core::ui::PlainToolTip(Q(hint)), this,
+                           {}, 3000);
 }
 
 void TZrURCReportGridView::mouseReleaseEvent(QMouseEvent* AEvent) {

@@ -3,6 +3,7 @@
 #include <QFileDialog>
 #include <QMessageBox>
 
+#include "core/ui/ModalSteps.h"
 #include "quotes/demo/DemoForms.h"
 
 void TDemoWindow::Ask() {
@@ -15,6 +16,9 @@ void TDemoWindow::Ask() {
     auto* dialog = new QDialog(this);
     dialog->exec();
     delete dialog;
+    // On the stack, run through the watched form all the same.
+    QDialog quiet(this);
+    core::ui::ExecWatched(&quiet, true);
 }
 
 int TDemoPicker::Run() { return exec(); }
