@@ -175,6 +175,40 @@ sub own {
 }
 
 # The line of the first non-blank character at or after $pos.
+# Labels set to plain text: by name, through a range-for over them whose
+# body sets its variable to plain text, or made by a function or lambda of
+# the file whose body sets the label it makes to plain text.
+my $braces;
+$braces = qr/\{(?:[^{}"']++|"(?:[^"\\]|\\.)*"|'(?:[^'\\]|\\.)*'|(??{$braces}))*\}/;
+sub plain_labels {
+    my (@ctx) = @_;
+    my $sets = sub { my ($v, $body) = @_; $body =~ /\b\Q$v\E\s*(?:\.|->)\s*setTextFormat\s*\(\s*Qt::PlainText\s*\)/ };
+    my (%plain, %makers);
+    for my $c (@ctx) {
+        while ($c =~ /\b(\w+)\s*(?:\[[^\]]*\])?\s*(?:\.|->)\s*setTextFormat\s*\(\s*Qt::PlainText\s*\)/g) { $plain{$1} = 1; }
+        while ($c =~ /\bfor\s*\(\s*(?:const\s+)?(?:\w+\s*\*|auto\s*\*?)\s*(\w+)\s*:\s*\{([^{}]*)\}\s*\)\s*($braces|[^;{}]*;)/g) {
+            my ($v, $list, $body) = ($1, $2, $3);
+            next unless $sets->($v, $body);
+            $plain{$_} = 1 for $list =~ /(\w+)/g;
+        }
+        while ($c =~ /\b(\w+)\s*=\s*\[[^\]]*\]\s*(?:$paren)?\s*(?:mutable\s*)?(?:->\s*[\w:*&<> ]+?)?\s*($braces)/g) {
+            my ($maker, $body) = ($1, $2);
+            $makers{$maker} = 1 if $body =~ /\b(\w+)\s*=\s*new\s+QLabel\b/ && $sets->($1, $body);
+        }
+        while ($c =~ /\bQLabel\s*\*\s*(?:\w+::)*(\w+)\s*$paren\s*(?:const\s*)?($braces)/g) {
+            my ($maker, $body) = ($1, $2);
+            $makers{$maker} = 1 if $body =~ /\b(\w+)\s*=\s*new\s+QLabel\b/ && $sets->($1, $body);
+        }
+    }
+    if (%makers) {
+        my $m = join '|', map { quotemeta } sort keys %makers;
+        for my $c (@ctx) {
+            while ($c =~ /\b(\w+)\s*(?:\[[^\]]*\])?\s*=\s*(?:\w+::)*(?:$m)\s*\(/g) { $plain{$1} = 1; }
+        }
+    }
+    return %plain;
+}
+
 sub line_of {
     my ($t, $pos) = @_;
     $pos++ while $pos < length($t) && substr($t, $pos, 1) =~ /\s/;
@@ -237,12 +271,22 @@ for my $f (@product) {
     # Labels and message boxes given text.
     if ($t =~ /setText\s*\(/) {
         my $names = declared($labels, @ctx);
+        # A name the file or its own header declares as something else is
+        # not the label an included header calls so.
+        (my $ownh = $f) =~ s/\.cpp$/.h/;
+        my @own = ($t);
+        push @own, source($ownh) if $ownh ne $f && -f $ownh;
+        my $mine = declared($labels, @own);
+        my %other;
+        for my $c (@own) {
+            while ($c =~ /\b(?:\w+::)*([A-Z]\w*)\s*(?:<[^<>;]*>)?\s*\*\s*(\w+)\s*(?=[;=,)\[{])/g) {
+                $other{$2} = 1 unless $labels->{$1};
+            }
+        }
+        delete $names->{$_} for grep { $other{$_} && !$mine->{$_} } keys %$names;
         my $n = join '|', map { quotemeta } sort keys %$names;
         if ($n ne '') {
-            my %plain;
-            for my $c (@ctx) {
-                while ($c =~ /\b(\w+)\s*(?:\[[^\]]*\])?\s*(?:\.|->)\s*setTextFormat\s*\(\s*Qt::PlainText\s*\)/g) { $plain{$1} = 1; }
-            }
+            my %plain = plain_labels(@ctx);
             while ($t =~ /\b($n)\s*(?:\[[^\]]*\])?\s*(?:\.|->)\s*setText\s*($paren)/g) {
                 my ($name, $at, $inner) = ($1, $-[0], substr($2, 1, -1));
                 next if $plain{$name} || own($inner);

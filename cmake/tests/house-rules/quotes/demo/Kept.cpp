@@ -25,3 +25,20 @@ void keptText(QLabel* AName, QLabel* APlain, QWidget* AWidget, const QString& AF
     APlain->setText(AFromServer);
     AWidget->setToolTip(core::ui::PlainToolTip(AFromServer));
 }
+
+void keptLabels(QWidget* AParent, const QString& AFromServer) {
+    // Made plain by the function that makes them, or all at once.
+    auto label = [AParent] {
+        auto* l = new QLabel(AParent);
+        l->setTextFormat(Qt::PlainText);
+        return l;
+    };
+    QLabel* made = label();
+    made->setText(AFromServer);
+    QLabel* first = new QLabel(AParent);
+    QLabel* second = new QLabel(AParent);
+    for (QLabel* l : {first, second})
+        l->setTextFormat(Qt::PlainText);
+    first->setText(AFromServer);
+    second->setText(AFromServer);
+}
