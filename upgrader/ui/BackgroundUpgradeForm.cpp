@@ -204,10 +204,10 @@ void TfrmBackgroundUpgrade::closeEvent(QCloseEvent* event) {
     const std::optional<int> answer =
         core::ui::ExecWatched(new TfrmMessageBox(TZrZelmInfoHelper::GetInfoFile().Message("UpdateQuitWarning"),
                                                  kButtonsQuestion, nullptr, TZrZelmInfoHelper::GetInfoFile(), this));
-    if (!self || !answer)
+    if (!self)
         return;
     asking_ = false;
-    if (*answer == mrOk && !finished_) {
+    if (answer == mrOk && !finished_) {
         stopping_ = true;
         manager_->StopDownload();
     }
