@@ -608,10 +608,9 @@ void TZrMainControl::DoBeginLoadOneAddIn(TZrAddInRec* AAddIn) {
 }
 
 void TZrMainControl::DoEndLoadAddIns() {
-    const auto start = std::chrono::steady_clock::now();
     FCommandIndex->SetCommands(GetCommands());
-    FCommandIndex->RecreateIndex();
-    Log("创建命令索引耗时:" + std::to_string(msSince(start)));
+    // Built when the smart input or a security picker first searches.
+    FCommandIndex->RecreateIndexOnFirstUse();
     FCommand->SetIsHotChange(true);
     if (FProgressForm) {
         FProgressForm->close();
