@@ -15,7 +15,6 @@
 #include <thread>
 #include <vector>
 
-#include "testkit/TimeScale.h"
 #include "testkit/WaitFor.h"
 
 namespace fs = std::filesystem;
@@ -247,7 +246,7 @@ Screen XDisplay::SettledAt(int AX, int AY) {
             }
             return std::chrono::steady_clock::now() - since >= kStill;
         },
-        testkit::scaled(5s));
+        5s);
     if (!settled)
         RigNote("the windows at " + std::to_string(AX) + "," + std::to_string(AY) +
                 " did not settle; clicked all the same. " + last.raw());
@@ -270,7 +269,7 @@ Screen XDisplay::SettledForKeys() {
             holder = now;
             return same;
         },
-        testkit::scaled(5s));
+        5s);
     if (!settled)
         RigNote("no window could take keys; typed all the same. " + last.raw());
     return last;
@@ -302,7 +301,7 @@ bool XDisplay::Arrived(const Screen& ABefore, bool AKeys, int ACount) {
             }
             return n >= before + ACount || (n > before && std::chrono::steady_clock::now() - since >= kStill * 4);
         },
-        testkit::scaled(3s));
+        3s);
     return !answered || seen != before;
 }
 
