@@ -13,8 +13,10 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <chrono>
 #include <utility>
 
+#include "core/datetime/ServerClock.h"
 #include "im/ui/uIMMsgDisplayer.h"
 
 namespace im::ui {
@@ -65,10 +67,13 @@ TIMMsgLogFrame::TIMMsgLogFrame(QWidget* AParent) : QWidget(AParent) {
     findRow->addWidget(options);
     findRow->addStretch(1);
     auto [query, queryRow] = panel(26);
-    FBegin = new QDateEdit(QDate::currentDate(), query);
+    // The history's stamps are on the servers' clock: so is its today.
+    const std::chrono::year_month_day day = core::ServerToday();
+    const QDate today(int(day.year()), int(unsigned(day.month())), int(unsigned(day.day())));
+    FBegin = new QDateEdit(today, query);
     FBegin->setCalendarPopup(true);
     FBegin->setDisplayFormat("yyyy-MM-dd");
-    FEnd = new QDateEdit(QDate::currentDate(), query);
+    FEnd = new QDateEdit(today, query);
     FEnd->setCalendarPopup(true);
     FEnd->setDisplayFormat("yyyy-MM-dd");
     FQuery = new QPushButton(logText("查询"), query);

@@ -10,7 +10,12 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+#include <cstdlib>
+#include <ctime>
+#include <optional>
+#include <string>
 
+#include "core/datetime/ServerClock.h"
 #include "im/tests/IMTestSupport.h"
 #include "im/ui/uIMMsgDisplayer.h"
 #include "im/ui/ufrmIMMsgLog.h"
@@ -43,6 +48,30 @@ TEST(IMMsgLogFrame, QueriesWholeDaysAsPickedAndDisablesWhileAsked) {
     EXPECT_EQ(queries, 1);
     frame.ResetQuery(true);
     EXPECT_TRUE(frame.QueryButton().isEnabled());
+}
+
+// The day range opens on the servers' day (UTC+8), as the history's stamps
+// are, whatever the machine's zone: here sixteen hours behind UTC, always a
+// day before the servers'.
+TEST(IMMsgLogFrame, OpensOnTheServersDayInAnyZone) {
+    imtest::IMFolder folder;
+    const char* was = std::getenv("TZ");
+    const std::optional<std::string> zone = was ? std::optional<std::string>(was) : std::nullopt;
+    ::setenv("TZ", "XST+16", 1);
+    ::tzset();
+    std::string b, e;
+    {
+        TIMMsgLogFrame frame;
+        frame.GetQueryCondition(b, e);
+    }
+    if (zone)
+        ::setenv("TZ", zone->c_str(), 1);
+    else
+        ::unsetenv("TZ");
+    ::tzset();
+    const std::string today = std::to_string(core::ServerTodayIntDate());
+    EXPECT_EQ(b, today + " 000000");
+    EXPECT_EQ(e, today + " 235959");
 }
 
 TEST(IMMsgLogFrame, TheFindButtonFollowsTheMatchesToTheEnd) {
