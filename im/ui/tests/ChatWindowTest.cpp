@@ -19,6 +19,7 @@
 
 #include <filesystem>
 
+#include "core/datetime/ServerClock.h"
 #include "im/common/IMCommon.h"
 #include "im/common/uIMConfiger.h"
 #include "im/common/uIMSetOption.h"
@@ -167,7 +168,7 @@ TEST(IMChatWindow, HistoryQueriesByKindDayAndAnswers) {
     EXPECT_EQ(w->SidePages().tabText(0), QString::fromUtf8("消息记录"));
     auto& page = static_cast<TPageMsgLogDisplayer&>(*w->MsgLogDisplayer());
     ASSERT_EQ(asked.size(), 1u);
-    const std::string day = QDate::currentDate().toString("yyyyMMdd").toStdString();
+    const std::string day = std::to_string(core::ServerTodayIntDate());  // the servers' day
     EXPECT_EQ(asked[0].begin, day + " 000000");
     EXPECT_EQ(asked[0].end, day + " 235959");
     EXPECT_FALSE(page.Frame().QueryButton().isEnabled());
