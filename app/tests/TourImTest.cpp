@@ -250,14 +250,27 @@ TEST_F(TourImLogOn, ThePanelsEventCalendarReminderAndTray) {
     std::optional<ScreenRect> icon;
     auto trayDoubleClick = [&](const std::string& AName, const std::function<bool(const Screen&)>& AShows) {
         for (int attempt = 1; attempt <= 8; ++attempt) {
+            const std::string tray = AName + "-tray-" + std::to_string(attempt);
             Screen t = Step(
-                AName + "-tray-" + std::to_string(attempt),
-                [&](const Screen& s) {
-                    return s.first("tray") && s.all("window", "TfrmRiser").empty() && LiSiAway(ImJournal());
-                },
-                60s);
+                tray, [&](const Screen& s) { return s.first("tray") && LiSiAway(ImJournal()); }, 60s);
             if (!t.first("tray"))
                 return;
+            // A notice resting over the icon goes by its close button: it
+            // fades by its timer's ticks, which a busy machine stretches past
+            // 李四's time away.
+            if (!t.all("window", "TfrmRiser").empty()) {
+                for (const ScreenEntry* riser : t.all("window", "TfrmRiser"))
+                    if (const ScreenEntry* close = NamedIn(t, *riser, "btnClose"))
+                        display->Click(close->rect.centreX(), close->rect.centreY());
+                t = Step(
+                    tray + "-clear",
+                    [&](const Screen& s) {
+                        return s.first("tray") && s.all("window", "TfrmRiser").empty() && LiSiAway(ImJournal());
+                    },
+                    60s);
+                if (!t.first("tray"))
+                    return;
+            }
             icon = t.first("tray")->rect;
             display->DoubleClick(icon->centreX(), icon->centreY());
             t = Step(AName, [&](const Screen& s) { return AShows(s) || OpenedFromTheTray(s); });
