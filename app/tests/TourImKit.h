@@ -77,16 +77,20 @@ protected:
         while (window->kind != "window" && window->parent >= 0)
             window = &AScreen.entries()[std::size_t(window->parent)];
         const int x = AWidget.rect.centreX(), y = AWidget.rect.centreY();
-        if (window->kind == "window")
-            testkit::waitFor([&] {
-                const Screen probe = rig.Probe(std::pair{x, y});
-                if (probe.empty())
-                    return true;
-                const ScreenEntry* at = probe.first("at");
-                const auto shown =
-                    at ? at->values.find("window") : std::map<std::string, std::string>::const_iterator();
-                return at && shown != at->values.end() && shown->second == window->cls;
-            });
+        const auto onTop = [&] {
+            const Screen probe = rig.Probe(std::pair{x, y});
+            if (probe.empty())
+                return true;
+            const ScreenEntry* at = probe.first("at");
+            const auto shown = at ? at->values.find("window") : std::map<std::string, std::string>::const_iterator();
+            return at && shown != at->values.end() && shown->second == window->cls;
+        };
+        // The window manager may keep it behind for good (it took the
+        // window as stealing the focus): the user brings it forward from
+        // the task bar.
+        if (window->kind == "window" && !testkit::waitFor(onTop, std::chrono::seconds(3)) &&
+            display->BringForward(window->title))
+            testkit::waitFor(onTop);
         display->Click(x, y);
     }
 
