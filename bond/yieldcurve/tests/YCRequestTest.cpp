@@ -108,8 +108,13 @@ TEST_F(YCRequests, ACurrentCacheIsKeptAndDeliveredOnce) {
 
 TEST_F(YCRequests, ATreeDeeperThanTheCapIsNeitherDeliveredNorCachedAndACachedOneGoes) {
     std::vector<testkit::standin::CurveNode> chain;
-    for (int i = 0; i <= core::ServerTreeDepth(); ++i)
-        chain.push_back({"n" + std::to_string(i), "g", i == 0 ? "0" : "n" + std::to_string(i - 1)});
+    for (int i = 0; i <= core::ServerTreeDepth(); ++i) {
+        testkit::standin::CurveNode node;
+        node.id = "n" + std::to_string(i);
+        node.name = "g";
+        node.parent = i == 0 ? "0" : "n" + std::to_string(i - 1);
+        chain.push_back(node);
+    }
     const std::string deep = testkit::storedZip({{"t", testkit::standin::curveTreeStream(chain)}});
     service.addConfigFile("YC.CurveTree", deep);
     // Left by a run that cached before reading.
