@@ -8,7 +8,6 @@
 #include <QToolBar>
 
 #include "Components/tzmchart/ui/TZMChart.h"
-#include "core/ui/ModalSteps.h"
 #include "core/ui/ZrQtBoundary.h"
 #include "reportcentre/calc/URCCalcFunctions.h"
 #include "reportcentre/calc/URCCalcLayouts.h"
@@ -65,15 +64,7 @@ TfrmBetaCalculator::TfrmBetaCalculator(IZrContext* AContext, QWidget* AParent)
     connect(btnUserHelp, &QAction::triggered, this,
             [this] { core::Guarded(nullptr, [&] { FManager->ShowHelpPdf(kCalculatorHelpFile); }); });
     // The pickers: the stock selector, the sector and index trees.
-    FManager->SelectStock = [this] {
-        auto* dialog = new TfrmStockSelectorDialog(Context(), this);
-        std::string chosen;
-        core::ui::ExecAccepted(dialog, [&] {
-            if (!dialog->Selected().empty())
-                chosen = dialog->Selected().front();
-        });
-        return chosen;
-    };
+    FManager->SelectStock = [this] { return SelectOneStock(Context(), this); };
     FManager->SelectSector = [this](QWidget& AAt) {
         const QPointer<TViewSelForm> picker = new TViewSelForm(Context(), this);
         std::string name;

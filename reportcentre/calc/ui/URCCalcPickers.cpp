@@ -77,6 +77,16 @@ void FillCalculatorSectorTree(IZrContext* AContext, QTreeWidget& ATree, int AKin
 
 // --- TfrmStockSelectorDialog --------------------------------------------------------
 
+std::string SelectOneStock(IZrContext* AContext, QWidget* AOwner) {
+    auto* dialog = new TfrmStockSelectorDialog(AContext, AOwner);
+    std::string chosen;
+    core::ui::ExecAccepted(dialog, [&] {
+        if (!dialog->Selected().empty())
+            chosen = dialog->Selected().front();
+    });
+    return chosen;
+}
+
 TfrmStockSelectorDialog::TfrmStockSelectorDialog(IZrContext* AContext, QWidget* AParent, const std::string& AUserConfig)
     : QDialog(AParent), FContext(AContext), FUserName(LastLoginName(AUserConfig)) {
     setWindowTitle("选择股票");

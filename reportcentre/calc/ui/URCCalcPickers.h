@@ -24,6 +24,12 @@ class QTreeWidgetItem;
 
 namespace reportcentre::calc::ui {
 
+class TfrmStockSelectorDialog;
+
+// The stock picker run over AOwner, watched through its loop: the first
+// entry chosen, empty when cancelled or when the picker went during its loop.
+std::string SelectOneStock(IZrContext* AContext, QWidget* AOwner);
+
 class TfrmStockSelectorDialog : public QDialog {
 public:
     // AUserConfig: the "user.config" whose last login names the user

@@ -8,7 +8,6 @@
 #include <QToolBar>
 #include <QWidget>
 
-#include "core/ui/ModalSteps.h"
 #include "core/ui/ZrQtBoundary.h"
 #include "reportcentre/calc/URCCalcFunctions.h"
 #include "reportcentre/calc/URCCalcLayouts.h"
@@ -50,15 +49,7 @@ TfrmWaccCalculator::TfrmWaccCalculator(IZrContext* AContext, QWidget* AParent)
     connect(btnExportExcel, &QAction::triggered, this,
             [this] { core::Guarded(nullptr, [&] { btnExportExcelClick(); }); });
     connect(btnUserHelp, &QAction::triggered, this, [this] { core::Guarded(nullptr, [&] { btnUserHelpClick(); }); });
-    FManager->SelectStock = [this] {
-        auto* dialog = new TfrmStockSelectorDialog(Context(), this);
-        std::string chosen;
-        core::ui::ExecAccepted(dialog, [&] {
-            if (!dialog->Selected().empty())
-                chosen = dialog->Selected().front();
-        });
-        return chosen;
-    };
+    FManager->SelectStock = [this] { return SelectOneStock(Context(), this); };
     LoadLayout(kWaccLayoutID, kWaccLayoutPath);
 }
 
