@@ -228,15 +228,24 @@ TEST_F(BQPages, SecondBrokerPageShowsItsCaptionRowAndKeepsTheUsersBond) {
     const std::string chosen = grid.GetZelmCode(third);
     ASSERT_FALSE(chosen.empty());
     EXPECT_EQ(frame.SelectZelmCode(), chosen);
+    // The term the chosen bond is in: the service keeps the bonds of that term.
+    const double years = std::stod(grid.GetCellDisplayStr(grid.GetColumn("remainYear"), third));
+    const char* term = years < 1    ? "一年以下"
+                       : years < 3  ? "1-3年"
+                       : years < 5  ? "3-5年"
+                       : years < 7  ? "5-7年"
+                       : years < 10 ? "7-10年"
+                                    : "10-15年";
     frame.edtBondCode->setText(QStringLiteral("0"));
-    frame.cbMatury->setCurrentIndex(9);
+    frame.cbMatury->setCurrentText(QString::fromUtf8(term));
     ASSERT_TRUE(PumpUntil([&] {
-        return Last("report name=SITICODataGrid").command.find("remainYear=其它") != std::string::npos &&
+        return Last("report name=SITICODataGrid").command.find(std::string("remainYear=") + term) !=
+                   std::string::npos &&
                grid.CurrentNode();
     }));
     ASSERT_TRUE(PumpUntil([&] { return grid.GetZelmCode() == chosen; }));
     EXPECT_EQ(Last("report name=SITICODataGrid").command,
-              "report name=SITICODataGrid dataSource=2 bondType=全部 couponType=全部 remainYear=其它")
+              std::string("report name=SITICODataGrid dataSource=2 bondType=全部 couponType=全部 remainYear=") + term)
         << "a one-character code is not sent";
 
     // A double click hands the code on with the inter-bank market.
@@ -247,6 +256,32 @@ TEST_F(BQPages, SecondBrokerPageShowsItsCaptionRowAndKeepsTheUsersBond) {
 
     page.PageLeave();
     EXPECT_FALSE(frame.tmrMain->isActive());
+}
+
+// The broker's grid menu: export, and the two mini calculators on the
+// focused row's bond, which becomes the current security.
+TEST_F(BQPages, SecondBrokerGridMenuExportsAndOpensTheCalculatorsOnTheRowsBond) {
+    auto commands = zrMake<RecordingCommands>();
+    context->commands = commands;
+    TfrmSITICOGlobalMainPage page(nullptr, FormEnv());
+    TfrmSITICOMainFrame& frame = *page.MainFrame();
+    base::ui::TZrB1Grid& grid = frame.Grid()->b1Grid();
+    page.resize(1100, 640);
+    page.show();
+    ASSERT_TRUE(PumpUntil([&] { return grid.Nodes().Count() > 5 && !grid.Nodes().GetNode(0)->Visible(); }));
+    ASSERT_TRUE(frame.pmMain);
+    EXPECT_EQ(MenuTexts(*frame.pmMain),
+              (std::vector<std::string>{"导出Excel", "", "债券综合分析(简版)", "持有期收益分析(简版)"}));
+    grid.SetCurrentNode(grid.Nodes().GetNode(2));
+    const std::string code = BQCodeWithMarket(grid.GetZelmCode());
+    context->bonds->security(code, "bond", "Z");
+    ASSERT_TRUE(ChooseFromGridMenu(*frame.Grid(), "mniBC2MINI"));
+    EXPECT_EQ(context->current, code);
+    EXPECT_EQ(commands->run, (std::vector<std::pair<std::string, std::string>>{{"BC2MINI", "BC2MINI"}}));
+    const std::filesystem::path file = dir / "broker.xls";
+    SaveExportsTo(file);
+    ASSERT_TRUE(ChooseFromGridMenu(*frame.Grid(), "Excel1"));
+    EXPECT_GT(std::filesystem::file_size(file), 0u);
 }
 
 TEST(BQPageRules, RowCodesGetTheInterbankMarket) {

@@ -209,5 +209,35 @@ TEST_F(SwapPage, CurrentQuotesScatterAndOnlyTheActiveTabsTimer) {
     EXPECT_GT(first, 20);
 }
 
+// Every tab's two grids share one menu, "导出Execl", which exports the grid
+// it was opened on.
+TEST_F(SwapPage, EveryGridExportsFromItsMenu) {
+    TfrmB1SwapGlobalMainPage page(nullptr, FormEnv());
+    TfrmB1SwapMainFrame& main = *page.MainFrame();
+    page.resize(1200, 760);
+    page.show();
+    for (int tab = 0; tab < 4; ++tab) {
+        main.pgeMain->setCurrentIndex(tab);
+        TfrmSwapFrame* frame = main.GetModule(tab);
+        ASSERT_TRUE(frame && frame->pmGrid);
+        EXPECT_EQ(MenuTexts(*frame->pmGrid), std::vector<std::string>{"导出Execl"});
+        for (int side = 0; side < 2; ++side)
+            EXPECT_EQ(frame->Grid(side)->PopupMenu(), frame->pmGrid) << tab << side;
+    }
+    main.pgeMain->setCurrentIndex(0);
+    TfrmSwapFrame* quotes = main.GetModule(0);
+    ASSERT_TRUE(PumpUntil([&] {
+        return quotes->Grid(0)->b1Grid().Nodes().Count() > 5 && quotes->Grid(1)->b1Grid().Nodes().Count() > 5;
+    }));
+    QApplication::processEvents();
+    for (int side = 0; side < 2; ++side) {
+        const std::filesystem::path file = dir / ("side" + std::to_string(side) + ".xls");
+        SaveExportsTo(file);
+        ASSERT_TRUE(ChooseFromGridMenu(*quotes->Grid(side), "mniExportExcel"));
+        EXPECT_EQ(quotes->pmGrid->PopupGrid(), quotes->Grid(side));
+        EXPECT_GT(std::filesystem::file_size(file), 0u) << side;
+    }
+}
+
 }  // namespace
 }  // namespace bond::quotes::ui
