@@ -280,6 +280,69 @@ TEST_F(YCPage, DifferentCurvesPairTheirSlotsWithModels) {
     EXPECT_EQ(tool->GridTable().Bands.size(), 3u);
 }
 
+// A forward term is a number of months above 0: leaving its combo with
+// anything else, or OK, says so and keeps the dialog on it. A slot's date
+// that is none is told once the dialog shows; a template's
+// "yyyy-MM-dd" is a date.
+TEST(YCOverlayDialog, AForwardTermAboveZeroAndSlotDatesThatAreDates) {
+    TBondCurves curves;
+    TBondCurve& forward = *new TBondCurve(&curves);
+    forward.NodeName = "国债远期曲线";
+    forward.ModelType = "BCMTFutureRate";
+    TfrmAddYCCurve dialog;
+    std::vector<std::pair<std::string, std::string>> errors;
+    dialog.ShowError = [&](const std::string& ACaption, const std::string& AText) {
+        errors.emplace_back(ACaption, AText);
+    };
+    TZrYCSetOption option;
+    option.CurveAddOption = TZrYCAddOption::ycapDiffrentCurve;
+    option.BondCurvesOption[0].BondCurve = &forward;
+    option.BondCurvesOption[0].TradeDate = "20261229";
+    option.BondCurvesOption[0].FutureBaseT = 1;
+    dialog.SetBondCurvesOption(option);
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    QComboBox* term = dialog.TermCombo(0);
+    ASSERT_TRUE(term->isEnabled());
+    EXPECT_EQ(term->currentText(), "12");
+    for (const char* bad : {"abc", "0", "-3"}) {
+        term->setFocus();
+        term->setEditText(bad);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ASSERT_EQ(errors.size(), 1u) << bad;
+        EXPECT_EQ(errors[0], (std::pair<std::string, std::string>{"输入错误", "请输入大于0的数字"}));
+        EXPECT_TRUE(term->hasFocus() || (term->lineEdit() && term->lineEdit()->hasFocus())) << bad;
+        errors.clear();
+        dialog.accept();
+        EXPECT_TRUE(dialog.isVisible()) << "OK refused with " << bad;
+        EXPECT_EQ(errors.size(), 1u);
+        errors.clear();
+    }
+    term->setEditText("6");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_TRUE(errors.empty());
+    dialog.accept();
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_DOUBLE_EQ(dialog.BondCurvesOption().BondCurvesOption[0].FutureBaseT, 0.5);
+
+    // The dates' layout: slot 1's date is none, slot 2's a template's.
+    option.CurveAddOption = TZrYCAddOption::ycapDiffrentDate;
+    option.BondCurvesOption[1] = option.BondCurvesOption[0];
+    option.BondCurvesOption[1].TradeDate = "2026-13-40";
+    option.BondCurvesOption[2] = option.BondCurvesOption[0];
+    option.BondCurvesOption[2].TradeDate = "2026-12-01";
+    dialog.OldOption = TZrYCAddOption::ycapDiffrentDate;
+    const QDate before = dialog.DatePicker(1)->date();
+    dialog.SetBondCurvesOption(option);
+    EXPECT_TRUE(errors.empty()) << "told once the dialog shows";
+    dialog.show();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0], (std::pair<std::string, std::string>{"赋值错误", "给曲线叠加模块赋时间错误。"}));
+    EXPECT_EQ(dialog.DatePicker(1)->date(), before);
+    EXPECT_EQ(dialog.DatePicker(2)->date(), QDate(2026, 12, 1));
+    dialog.hide();
+}
+
 TEST_F(YCPage, DifferentDatesStepBackAWeekAndAPickedColourStays) {
     Open();
     ASSERT_TRUE(Pump([&] { return page->ActiveTool() && !page->ActiveTool()->ChartPlan().Series.empty(); }));
