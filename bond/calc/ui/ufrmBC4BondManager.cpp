@@ -77,6 +77,7 @@ TfrmBC4BondManager::TfrmBC4BondManager(QWidget* AParent, const TZrBCFrameEnv& AE
     };
     FAddBondGrid = grid(pnlAddBond, "BC4AddBond");
     FSellBondGrid = grid(pnlSellBond, "BC4SellBond");
+    FSellBondGrid->SetScrollBars(TBCScrollBars::Vertical);
     AddBondGrid().OnModifyCommand = [this](TZrBCGrid&, std::string& ACommand, bool) {
         ACommand += BC4AddBondTail(edtShortName->text().toStdString(), edtVolume->text().toStdString());
     };

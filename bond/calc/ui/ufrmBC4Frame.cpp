@@ -139,10 +139,12 @@ TfrmBC4Frame::TfrmBC4Frame(QWidget* AParent, QWidget* ACompareParent)
         return view;
     };
     FBaseInfoGrid = grid(pnlBaseInfo, "BC4BaseInfo");
+    FBaseInfoGrid->SetScrollBars(TBCScrollBars::Vertical);
     FCommonInfoGrid = grid(pnlCommonInfo, "BC4CommonInfo");
     FCalcResultGrid = grid(pnlCalcResult, "BC4CalcResult2");
     FInvestLoseGrid = grid(pnlInvestLose, "BC4InvestLose2");
     FAllBondInfoGrid = grid(pnlSellBond, "BC4AllBondInfo");
+    FAllBondInfoGrid->SetScrollBars(TBCScrollBars::Both);
     CommonInfoGrid().OnModifyCommand = [this](TZrBCGrid& G, std::string& C, bool R) {
         C += BC4CommonTail(RepoCode());
         ModifyCommand(G, C, R);

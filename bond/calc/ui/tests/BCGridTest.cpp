@@ -12,6 +12,7 @@
 #include <QScreen>
 #include <QSpinBox>
 #include <QTest>
+#include <QWheelEvent>
 #include <cfloat>
 #include <cstring>
 
@@ -362,6 +363,57 @@ TEST(GridView, TheCellsOwnEditorsOpenTakeKeysAndStore) {
     edit = qobject_cast<QLineEdit*>(view.currentEditor());
     ASSERT_NE(edit, nullptr);
     EXPECT_EQ(edit->text().toStdString(), "NEW.IB");
+}
+
+// A grid scrolls only in a direction that has a scroll bar: a wheel or
+// the keys in another direction leave the first rows and columns in view.
+TEST(GridView, ItScrollsOnlyWhereItHasAScrollBar) {
+    TZrBCGridView view;
+    view.resize(160, 90);
+    view.show();
+    TZrBCGrid& g = view.bcGrid();
+    g.AutoRequestData = false;
+    std::string cells;
+    for (int r = 0; r < 30; ++r)
+        cells += "<N n='r" + std::to_string(r) + "' v='" + std::to_string(r) + "'/>";
+    std::string columns;
+    for (int c = 0; c < 8; ++c)
+        columns += "<C n='c" + std::to_string(c) + "' s='60'>" + cells + "</C>";
+    g.LoadFromStream("<g ard='0'><B>" + columns + "</B></g>");
+    view.refresh();
+    QApplication::processEvents();
+    const auto wheel = [&](int ADx, int ADy) {
+        QWheelEvent e(QPointF(40, 40), view.viewport()->mapToGlobal(QPointF(40, 40)), QPoint(), QPoint(ADx, ADy),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(view.viewport(), &e);
+        QApplication::processEvents();
+    };
+    const int top = g.FixedRows(), left = g.FixedCols();
+    ASSERT_EQ(view.ScrollBars(), TBCScrollBars::None);
+    wheel(0, -480);
+    wheel(-480, 0);
+    EXPECT_EQ(g.TopRow(), top);
+    EXPECT_EQ(g.LeftCol(), left);
+    view.setFocus();
+    for (int i = 0; i < 12; ++i)
+        QTest::keyClick(&view, Qt::Key_Down);
+    EXPECT_EQ(g.TopRow(), top) << "the keys move the cell, not the rows";
+
+    view.SetScrollBars(TBCScrollBars::Vertical);
+    wheel(0, -480);
+    EXPECT_GT(g.TopRow(), top);
+    wheel(-480, 0);
+    EXPECT_EQ(g.LeftCol(), left);
+    view.SetScrollBars(TBCScrollBars::Horizontal);
+    EXPECT_EQ(g.TopRow(), top) << "the rows back once the bar goes";
+    wheel(-480, 0);
+    EXPECT_GT(g.LeftCol(), left);
+    wheel(0, -480);
+    EXPECT_EQ(g.TopRow(), top);
+    view.SetScrollBars(TBCScrollBars::Both);
+    wheel(0, -480);
+    EXPECT_GT(g.TopRow(), top);
+    EXPECT_GT(g.LeftCol(), left);
 }
 
 TEST(GridView, AMemoNearTheScreensRightEdgeMovesLeft) {
