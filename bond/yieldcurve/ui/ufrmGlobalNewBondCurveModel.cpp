@@ -581,10 +581,13 @@ void TfrmGlobalNewBondCurveModel::DeleteTemplateClick() {
         return;
     }
     FPendingTemplate = nullptr;
-    FTemplates->Remove(name);
+    // The file first: a template the file still holds stays in the list.
     std::string error;
-    if (!FTemplates->DelTemplateFromXml(name, error) && !Message("期限结构", "删除模板" + name + "报错。"))
+    if (!FTemplates->DelTemplateFromXml(name, error)) {
+        Message("期限结构", "删除模板" + name + "报错。");
         return;
+    }
+    FTemplates->Remove(name);
     FillTemplateTree();
 }
 

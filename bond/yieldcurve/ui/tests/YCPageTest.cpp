@@ -27,6 +27,7 @@
 #include "bond/base/tests/B1TestKit.h"
 #include "bond/base/ui/uZrB1GridView.h"
 #include "bond/base/ui/uZrB1Hint.h"
+#include "bond/base/ui/uZrB1UiHooks.h"
 #include "bond/yieldcurve/uZrYCConfig.h"
 #include "bond/yieldcurve/ui/ufrmAddYCCurve.h"
 #include "bond/yieldcurve/ui/ufrmGlobalNewBondCurveModel.h"
@@ -445,6 +446,37 @@ TEST_F(YCPage, ANewTemplateIsOneUnsavedNodeUntilSavedOrClickedAway) {
     EXPECT_EQ(templates->currentItem(), first);
 }
 
+// A template is deleted from its file first: a file that cannot be written
+// leaves it in the list, the tree and the document (a later save keeps it).
+TEST_F(YCPage, ATemplateTheFileStillHoldsStaysListed) {
+    Open();
+    ASSERT_TRUE(Pump([&] { return page->OpenedCount() == 1 && !page->IsRunning(); }));
+    QTreeWidget* templates = page->TemplateTree();
+    ASSERT_GT(templates->topLevelItemCount(), 0);
+    const std::string name = templates->topLevelItem(0)->text(0).toStdString();
+    const int count = templates->topLevelItemCount();
+    page->AskYesNo = [](const std::string&) { return true; };
+    const std::filesystem::path writable = page->Templates().WriteFile;
+    // A folder that cannot be made: a file stands where it would be.
+    platform::file::writeFileAtomic(dir / "blocked", {"x"});
+    page->Templates().WriteFile = dir / "blocked" / "BondCurveTemplate.xml";
+    templates->setCurrentItem(templates->topLevelItem(0));
+    page->DeleteTemplateClick();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], "删除模板" + name + "报错。");
+    EXPECT_EQ(templates->topLevelItemCount(), count);
+    EXPECT_TRUE(page->Templates().Find(name));
+    EXPECT_NE(page->Templates().DocumentText().find("name=\"" + name + "\""), std::string::npos);
+    // Written again: gone everywhere.
+    page->Templates().WriteFile = writable;
+    templates->setCurrentItem(templates->topLevelItem(0));
+    page->DeleteTemplateClick();
+    EXPECT_EQ(messages.size(), 1u);
+    EXPECT_EQ(templates->topLevelItemCount(), count - 1);
+    EXPECT_FALSE(page->Templates().Find(name));
+    EXPECT_EQ(page->Templates().DocumentText().find("name=\"" + name + "\""), std::string::npos);
+}
+
 TEST_F(YCPage, TheHistoryExportTakesFiveCurvesAndWritesTheWorkbook) {
     Open();
     ASSERT_TRUE(Pump([&] { return !page->CurveNodes().empty() && !page->IsRunning(); }));
@@ -478,23 +510,61 @@ TEST_F(YCPage, TheHistoryExportTakesFiveCurvesAndWritesTheWorkbook) {
         EXPECT_EQ(ADialog.Step(), 1);
         ADialog.Monthly()->setChecked(true);
 
-        // A name with "[" is refused before any question; an existing file stays.
+        // The bond pages' file steps: the dialog's Qt filter and suffix, a
+        // name with "[" refused before any question, an existing file kept.
         const std::filesystem::path bad = dir / "a[1].xls";
         platform::file::writeFileAtomic(bad, {"old"});
-        bool asked = false;
-        ADialog.AskYesNo = [&](const std::string&) { return asked = true; };
-        ADialog.AskSaveFile = [&] { return std::optional<std::filesystem::path>(bad); };
+        std::vector<std::string> boxes;
+        base::ui::TZrB1SaveDialog asked;
+        std::filesystem::path chosen = bad;
+        base::ui::B1UiHooks().SaveFile = [&](QWidget*, const base::ui::TZrB1SaveDialog& AAsked) {
+            asked = AAsked;
+            return chosen;
+        };
+        base::ui::B1UiHooks().MessageBox = [&](QWidget*, const std::string& AText, const std::string&,
+                                               base::ui::TZrB1BoxKind) {
+            boxes.push_back(AText);
+            return true;
+        };
         ADialog.NextClick();
         EXPECT_EQ(ADialog.Step(), 3);
         ASSERT_TRUE(Pump([&] { return ADialog.result() == QDialog::Accepted; }));
-        EXPECT_FALSE(asked);
+        EXPECT_EQ(asked.DefaultExt, ".xls");
+        EXPECT_EQ(asked.Filter, "Excel|*.xls");
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_NE(boxes[0].find("文件名不能含有特殊字符"), std::string::npos);
         EXPECT_EQ(*platform::file::readFile(bad, 100), "old");
-        EXPECT_NE(said.back().find("文件名不能含有特殊字符"), std::string::npos);
+
+        // An existing file replaced, and a writer that fails: the old file
+        // stays whole, the failure is told.
+        chosen = dir / "history.xls";
+        platform::file::writeFileAtomic(chosen, {"old"});
+        boxes.clear();
+        ADialog.setResult(0);
+        ADialog.WriteWorkbook = [](const exportwriters::TExportDataSet&, const std::vector<std::string>&,
+                                   const std::filesystem::path&, std::string& AError) {
+            AError = "磁盘已满";
+            return false;
+        };
+        ADialog.NextClick();
+        ASSERT_TRUE(Pump([&] { return ADialog.result() == QDialog::Accepted; }));
+        EXPECT_EQ(boxes, (std::vector<std::string>{"该导出目录存在同文件名，是否要覆盖？", "磁盘已满"}));
+        EXPECT_EQ(*platform::file::readFile(chosen, 100), "old");
+        // Written at last: the workbook replaces the old file.
+        ADialog.setResult(0);
+        ADialog.WriteWorkbook = nullptr;
+        std::filesystem::path opened;
+        ADialog.OnWritten = [&](const std::filesystem::path& AFile) { opened = AFile; };
+        ADialog.NextClick();
+        ASSERT_TRUE(Pump([&] { return ADialog.result() == QDialog::Accepted; }));
+        EXPECT_EQ(opened, chosen);
+        EXPECT_GT(std::filesystem::file_size(chosen), 3u);
+        base::ui::ResetB1UiHooks();
     };
     page->ExportHistoryClick();
     EXPECT_TRUE(ran);
     const auto history = Requests("B1.YC.HistoryCurveData");
-    EXPECT_EQ(history, 3u);
+    EXPECT_EQ(history, 9u) << "three exports of three curves";
     bool monthly = false;
     for (const auto& r : service.requests())
         monthly = monthly || r.command.find("periodType=2 yearSpace='0.0','1.0'") != std::string::npos;
