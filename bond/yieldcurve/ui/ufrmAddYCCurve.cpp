@@ -217,6 +217,7 @@ void TfrmAddYCCurve::ChooseColor(int ASlot) {
 void TfrmAddYCCurve::FillCurves(const TZrBondCurveSpaceManager& AManager) {
     FThread.check();
     FTree->clear();
+    FSpaceHold = AManager.HoldSpaces();
     FillYCTreeWidget(FTree, nullptr,
                      FillCurveTree(AManager, IsYear ? TYCTreeFilter::NonShortTerm : TYCTreeFilter::ShortTerm, nullptr,
                                    false, false, GetBondCurveSysConfig().AllowCurveStatusManager));

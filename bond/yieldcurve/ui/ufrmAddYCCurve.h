@@ -12,6 +12,7 @@
 #include <QDialog>
 #include <array>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -114,6 +115,8 @@ private:
     std::array<QLabel*, 5> FCurveShape{};
     std::array<QLabel*, 5> FDateShape{};
     std::string FPendingError;
+    // The spaces its tree and slots show.
+    std::shared_ptr<const void> FSpaceHold;
     platform::ThreadAffinity FThread;
 };
 

@@ -116,6 +116,7 @@ void TfrmYCTree::DrawCurveTree(const ArrayOfBondCurveCfgNode& ACurveNodes) {
     ClearTreeView();
     try {
         TZrBondCurveSpaceManager& manager = LoadSystemSpacesWithNodes(ACurveNodes);
+        FSpaceHold = manager.HoldSpaces();
         FillYCTreeWidget(FTree, nullptr,
                          FillCurveTree(manager, TYCTreeFilter::All, nullptr, false, false,
                                        GetBondCurveSysConfig().AllowCurveStatusManager));

@@ -181,6 +181,33 @@ TEST_F(YCPage, TheTreeArrivesAndTheFirstCurveIsDrawnBesideItselfAWeekEarlier) {
     EXPECT_FALSE(hint->isVisible());
 }
 
+// The installation's file-system space: its curves come from its own
+// ModelConfig.xml, beside the service's tree, and open like any other.
+TEST_F(YCPage, TheShippedFileSpaceListsItsCurvesWhichOpen) {
+    Open();
+    ASSERT_TRUE(Pump([&] {
+        TfrmNewBondCurveTool* tool = page->ActiveTool();
+        return tool && !tool->ChartPlan().Series.empty() && !page->IsRunning() && FindItem("常用曲线");
+    }));
+    TZrBondCurveSpaceManager& spaces = GetBondCurveSpaceManager();
+    ASSERT_EQ(spaces.Count(), 2);
+    EXPECT_STREQ(spaces.GetSpace(1)->SpaceLink()->SpaceLinkTypeID(), "SpaceLinkFileSystem");
+    QTreeWidgetItem* group = FindItem("常用曲线");
+    ASSERT_TRUE(group);
+    EXPECT_FALSE(group->parent()) << "a top node of the tree";
+    ASSERT_EQ(group->childCount(), 3);
+    EXPECT_EQ(group->child(2)->text(0), "企业债AAA");
+    const std::size_t fits = Requests("B1.YC.ZelmCurveFitParams");
+    page->TreeFrame()->Tree()->setCurrentItem(group->child(2));
+    Q_EMIT page->TreeFrame()->Tree()->itemDoubleClicked(group->child(2), 0);
+    ASSERT_TRUE(Pump([&] { return Requests("B1.YC.ZelmCurveFitParams") > fits && !page->IsRunning(); }));
+    bool asked = false;
+    for (const auto& r : service.requests())
+        asked = asked || r.command.find("curveID={23D2FC58-CA3C-0BEA-E044-0003BABBC2B1}") != std::string::npos;
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(page->ActiveTool()->BondCurve()->NodeName, "企业债AAA");
+}
+
 TEST_F(YCPage, ASeventhCurveClosesTheOldestTabAndAStopDropsTheAnswers) {
     Open();
     ASSERT_TRUE(Pump([&] { return page->OpenedCount() == 1 && !page->IsRunning(); }));
