@@ -233,7 +233,7 @@ TfrmSwapFrame::TfrmSwapFrame(TKind AKind, TBQFormEnv AEnv, QWidget* AParent)
     if (!IsHistory(AKind)) {
         Timer = new QTimer(this);
         Timer->setObjectName(QString::fromUtf8(AKind == IRSQuote ? "tmrIRSQuote" : "tmrRTPrice"));
-        SetBQTimer(*Timer, kSwapRefreshSeconds, false);
+        SetBQTimerMs(*Timer, FEnv.SwapRefreshMs, false);
         connect(Timer, &QTimer::timeout, this, [this] { core::Guarded(this, [this] { TimerTick(); }); });
     }
     for (int side = 0; side < 2; ++side)

@@ -352,7 +352,7 @@ TfrmSHBQMainFrame::TfrmSHBQMainFrame(TBQFormEnv AEnv, QWidget* AParent)
         NewBQTab(pgeMain, name, "");
     tmrTime = new QTimer(this);
     tmrTime->setObjectName(QStringLiteral("tmrTime"));
-    SetBQTimer(*tmrTime, kSHBQRefreshSeconds, false);
+    SetBQTimerMs(*tmrTime, FEnv.PlatformRefreshMs, false);
     // The today tabs at any hour.
     connect(tmrTime, &QTimer::timeout, this, [this] {
         core::Guarded(this, [this] {

@@ -224,6 +224,24 @@ TEST_F(SHBQPage, TheTodayGridsMenusExportAndOpenTheMiniCalculators) {
     today->pmGrid->close();
 }
 
+// The refresh is a setting of the page's environment (a test's is
+// short): the today tab asks again by itself while the page is active.
+TEST_F(SHBQPage, TheTodayRefreshRunsOnItsSetting) {
+    TBQFormEnv env = FormEnv();
+    env.PlatformRefreshMs = 20;
+    TfrmSHBQGlobalMainPage page(nullptr, env);
+    TfrmSHBQMainFrame& main = *page.MainFrame();
+    EXPECT_EQ(main.tmrTime->interval(), 20);
+    ASSERT_TRUE(PumpUntil([&] { return Count("report name=BQSHQuoteToday") >= 1; }));
+    page.PageEnter();
+    const std::size_t before = Count("report name=BQSHQuoteToday");
+    EXPECT_TRUE(PumpUntil([&] {
+        QApplication::processEvents();
+        return Count("report name=BQSHQuoteToday") >= before + 2;
+    }));
+    page.PageLeave();
+}
+
 TEST_F(SHBQPage, HistoriesCheckTheirRangeAndCanBeStopped) {
     TfrmSHBQGlobalMainPage page(nullptr, FormEnv());
     TfrmSHBQMainFrame& main = *page.MainFrame();
