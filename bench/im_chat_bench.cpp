@@ -1,6 +1,12 @@
 // A chat view holding some 40,000 characters of conversation: one more
 // message (a title and a line of chat text) appended and the view painted,
 // target under 5 ms; baseline: the same view painted without an append.
+// A peer's flood: 1,000 messages (a tenth with an emoticon) reach an open
+// chat window as they would in one second, each shown, and the window
+// painted; target under 500 ms, so the window spends at most half of that
+// second on them and keeps answering; baseline: a bare view appending the
+// same titles and texts and painted. It checks first that the last message
+// shows and that the view held to its cap.
 // A 20 MB file sent through the stand-in relay to a receiver that writes it
 // to its folder, target at least 50 MB/s; baseline: writing the 20 MB to a
 // file. Each checks its work before timing: the appended text shows in the
@@ -19,12 +25,21 @@
 #include <string>
 #include <thread>
 
+#include <QScrollBar>
+#include <QTextBrowser>
+#include <QTextCursor>
+
 #include "bench/BenchApp.h"
+#include "bench/BenchTargets.h"
 #include "im/common/IMCommon.h"
+#include "im/common/IMGlobals.h"
 #include "im/common/uIMChatMsgEncrypt.h"
 #include "im/common/uIMChatWindowRules.h"
 #include "im/transfer/uIMFileStream.h"
 #include "im/ui/uIMMsgDisplayer.h"
+#include "im/ui/ufrmIMChatBase.h"
+#include "im/user/IMMessages.h"
+#include "platform/paths/Paths.h"
 #include "testkit/TempDir.h"
 #include "testkit/standin/ImFileServer.h"
 
@@ -97,6 +112,78 @@ void BM_BaselineViewPaint(benchmark::State& state) {
         f.paint();
 }
 BENCHMARK(BM_BaselineViewPaint)->Unit(benchmark::kMillisecond);
+
+constexpr int kFlood = 1000;
+
+// The peer's i-th message as it arrives: the chat text of another client.
+std::string floodText(int i) {
+    std::string inner = "第" + std::to_string(i) + "条：今天的行情怎么样？看看这只股票的走势";
+    if (i % 10 == 0)
+        inner += "<IMG src=\"IM-SY\\1.gif\">";
+    return "<DIV style=\"WORD-BREAK: break-all; WORD-WRAP: break-word\">&nbsp;&nbsp;&nbsp;<FONT face=Arial "
+           "color=#FF0000 size=2>" +
+           inner + "</FONT></DIV>";
+}
+
+struct FloodFixture {
+    testkit::TempDir dir{"bench-im-flood"};
+    std::unique_ptr<TIMChatBaseForm> form;
+    QImage image{400, 300, QImage::Format_RGB32};
+    FloodFixture() {
+        bench::EnsureApp<QApplication>();
+        platform::paths::setUserDir(dir.path());
+        SetIMUserName("bench");
+        form = std::make_unique<TIMChatBaseForm>(TChatInfo{5, 0, ctPerson, "李静", ""});
+        form->GetUserName = [](std::uint32_t) { return std::string("李静"); };
+        form->resize(630, 597);
+        form->show();
+    }
+    // The flood through the window, then one pass of its loop and a paint.
+    void flood() {
+        form->HtmlSender().ClearMsg();
+        for (int i = 0; i < kFlood; ++i) {
+            auto rec = std::make_unique<TIMSendMsgInfoRec>();
+            rec->MsgSendTime = "20240105 093001";
+            rec->MsgInfo = floodText(i);
+            form->DisplayAMsg(std::move(rec), true);
+        }
+        QApplication::processEvents();
+        form->HtmlSender().viewport()->render(&image);
+    }
+};
+
+void BM_PeerFloodOfAThousandMessagesInAnOpenChat(benchmark::State& state) {
+    FloodFixture f;
+    f.flood();
+    const std::string& body = f.form->HtmlSender().BodyHtml();
+    if (body.find("第999条") == std::string::npos || body.find("第0条") != std::string::npos ||
+        body.size() > 3 * kMaxViewBody)
+        fail("the flood's last message does not show, or the view passed its cap");
+    // The bare view: the same titles and texts appended where they end.
+    QTextBrowser bare;
+    bare.resize(400, 300);
+    std::vector<QString> html;
+    for (int i = 0; i < kFlood; ++i)
+        html.push_back(QString::fromStdString(GetMsgTitle(false, "09:30:01", "李静") + floodText(i)));
+    QImage image(400, 300, QImage::Format_RGB32);
+    const double baselineMs = bench::MedianMs(3, [&] {
+        bare.clear();
+        for (const QString& h : html) {
+            QTextCursor end(bare.document());
+            end.movePosition(QTextCursor::End);
+            end.insertHtml(h);
+            bare.verticalScrollBar()->setValue(bare.verticalScrollBar()->maximum());
+        }
+        QApplication::processEvents();
+        bare.viewport()->render(&image);
+    });
+    bench::Timed timed;
+    for (auto _ : state)
+        timed([&] { f.flood(); });
+    bench::Report(state, timed.MsPerIteration(state), 500, baselineMs);
+    platform::paths::setUserDir({});
+}
+BENCHMARK(BM_PeerFloodOfAThousandMessagesInAnOpenChat)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 constexpr std::size_t kFileBytes = std::size_t{20} << 20;
 

@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 #include <QFontDatabase>
-#include <QMessageBox>
 
 #include <exception>
 
@@ -42,10 +41,7 @@ void AttachToQtHost() {
     });
     forms.SetMessageBox([](const std::string& AText) {
         im::WriteIMLog("提示: " + AText);
-        // Texts may carry what other users typed: never markup.
-        QMessageBox box(QMessageBox::Information, QString::fromUtf8("提示"), QString::fromUtf8(AText), QMessageBox::Ok);
-        box.setTextFormat(Qt::PlainText);
-        box.exec();
+        im::ui::ShowIMMessageBox(AText);
     });
     im::ui::RegisterIMDialogFactories();
     im::ui::RegisterPersonChatFactory();

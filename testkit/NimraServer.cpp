@@ -696,7 +696,11 @@ bool NimraServer::relay(Connection& from, const Received& in, const std::string&
     constexpr uint32_t kFileAnswer = kNimra + 1910, kFileAddress = kNimra + 1912;
     const bool byUser = in.mode() == 2;
     const bool byAddress = in.mode() == 1 && (in.cmd == kFileAnswer || in.cmd == kFileAddress);
-    if (in.prop != 1 || (!byUser && !byAddress))
+    // Users reach each other through the push service's commands only: a
+    // command of another service (the file server's answers, say) is that
+    // service's to send, never one user's to another.
+    const bool pushCommand = in.cmd - kNimra < 0x100000;
+    if (in.prop != 1 || !pushCommand || (!byUser && !byAddress))
         return false;
     std::vector<std::shared_ptr<Connection>> targets;
     {

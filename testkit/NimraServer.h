@@ -20,7 +20,8 @@
 // It has its own frame encoder and decoder and never links the client.
 //
 // Relaying, as the messaging service passes users' messages on: a request
-// of transmission mode 2 outside the server's own range goes to the
+// of transmission mode 2 among the push service's commands (NIMRA+256 and
+// up; no other service's) goes to the
 // logged-in connections of its DestUserId as a push, sealed anew for each
 // receiver's link, with SourceUserId set to the sender's login (whatever
 // the sender wrote there, so no user speaks for another), SrcAddress the

@@ -236,6 +236,12 @@ struct TYCTreeViewItem {
     bool Bold = false;
     bool Expanded = false;
     std::vector<TYCTreeViewItem> Children;
+
+    TYCTreeViewItem(std::string AText = {}, TRiskGroup* AData = nullptr) : Text(std::move(AText)), Data(AData) {}
+    TYCTreeViewItem(TYCTreeViewItem&&) noexcept = default;
+    TYCTreeViewItem& operator=(TYCTreeViewItem&&) noexcept = default;
+    // Frees a subtree of any depth without recursion.
+    ~TYCTreeViewItem();
 };
 enum class TYCTreeFilter { All, ShortTerm, NonShortTerm };
 // The groups and curves of every space: a curve of status below 1 only

@@ -171,6 +171,12 @@ std::string WrapInBreakDiv(std::string_view AText) {
     return "<DIV style=\"WORD-BREAK: break-all; WORD-WRAP: break-word\">" + std::string(AText) + "</DIV>";
 }
 
+void HoldText(std::string& AText, std::size_t AUnits) {
+    // Bytes are never fewer than UTF-16 units: a short text needs no count.
+    if (AText.size() > AUnits)
+        AText = platform::text::truncateUtf16(AText, AUnits);
+}
+
 std::string ColorFontText(std::string_view AText, std::string_view AColor) {
     return "<font color='" + std::string(AColor) + "' size='2' face='Tahoma'>" + std::string(AText) + "</font>";
 }

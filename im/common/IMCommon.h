@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -70,6 +71,19 @@ std::string ColorToHtml(std::uint32_t AColor);
 std::string FileUrlToPath(std::string_view AUrl);
 // "file://" + the emotion folder.
 std::string GetEmotionUrl();
+
+// --- received texts -----------------------------------------------------------------
+
+// The lengths the editors give these texts, in UTF-16 units (names and
+// group descriptions 30, a signature 100, a bulletin 200). What other users
+// and the servers send is held to them, so no list row, header or hint has
+// to lay out tens of thousands of characters.
+inline constexpr std::size_t kIMNameLength = 30;
+inline constexpr std::size_t kIMSignatureLength = 100;
+inline constexpr std::size_t kIMDescriptionLength = 30;
+inline constexpr std::size_t kIMBulletinLength = 200;
+// Cuts AText to AUnits UTF-16 units (never inside a character).
+void HoldText(std::string& AText, std::size_t AUnits);
 
 // --- files ----------------------------------------------------------------------------
 

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "core/nimra/uIBaseNimraClient.h"
+#include "im/common/IMCommon.h"
 #include "im/common/IMGlobals.h"
 #include "im/common/uZrIMLog.h"
 #include "msgframe/MemoryStream.h"
@@ -83,6 +84,7 @@ std::optional<TIMSubscribeContent> DecodeSubscribeContent(const msgframe::TMemor
                 case kSubSignature:
                     v.Value_State.IsSignChange = true;
                     v.Value_State.Sign = text;
+                    HoldText(v.Value_State.Sign, kIMSignatureLength);
                     c.PersonChange = true;
                     break;
                 case kSubGroupId:
@@ -107,6 +109,7 @@ std::optional<TIMSubscribeContent> DecodeSubscribeContent(const msgframe::TMemor
                 case kSubGroupBulletin:
                     v.Value_GrpInfo.IsGrpBullenceChange = true;
                     v.Value_GrpInfo.GrpBullence = text;
+                    HoldText(v.Value_GrpInfo.GrpBullence, kIMBulletinLength);
                     c.GrpInfoChange = true;
                     break;
                 case kSubGroupTime:
@@ -289,29 +292,29 @@ void TIMSubscribeManagement::Fire(const TIMSubscribeContent& AContent) {
     }
 }
 
-void TIMSubscribeManagement::SetOnSubUserStateChgEvent(TOnSubUserStateInfoChgEvent AEvent) {
+TIMHandlerToken TIMSubscribeManagement::SetOnSubUserStateChgEvent(TOnSubUserStateInfoChgEvent AEvent) {
     FMainThread.check();
-    FOnSubUserStateChgEvent = std::move(AEvent);
+    return FOnSubUserStateChgEvent.Set(std::move(AEvent));
 }
 
-void TIMSubscribeManagement::SetOnSubUserIdChgEvent(TOnSubUserIdChangeEvent AEvent) {
+TIMHandlerToken TIMSubscribeManagement::SetOnSubUserIdChgEvent(TOnSubUserIdChangeEvent AEvent) {
     FMainThread.check();
-    FOnSubUserIdChgEvent = std::move(AEvent);
+    return FOnSubUserIdChgEvent.Set(std::move(AEvent));
 }
 
-void TIMSubscribeManagement::SetOnSubGrpInfoChgEvent(TOnSubGrpInfoChgEvent AEvent) {
+TIMHandlerToken TIMSubscribeManagement::SetOnSubGrpInfoChgEvent(TOnSubGrpInfoChgEvent AEvent) {
     FMainThread.check();
-    FOnSubGrpInfoChgEvent = std::move(AEvent);
+    return FOnSubGrpInfoChgEvent.Set(std::move(AEvent));
 }
 
-void TIMSubscribeManagement::SetOnSubGrpChatMsgEvent(TOnSubGrpChatMsgEvent AEvent) {
+TIMHandlerToken TIMSubscribeManagement::SetOnSubGrpChatMsgEvent(TOnSubGrpChatMsgEvent AEvent) {
     FMainThread.check();
-    FOnSubGrpChatMsgEvent = std::move(AEvent);
+    return FOnSubGrpChatMsgEvent.Set(std::move(AEvent));
 }
 
-void TIMSubscribeManagement::SetOnSubGrpActionChgEvent(TOnSubGrpActionChgEvent AEvent) {
+TIMHandlerToken TIMSubscribeManagement::SetOnSubGrpActionChgEvent(TOnSubGrpActionChgEvent AEvent) {
     FMainThread.check();
-    FOnSubGrpActionChgEvent = std::move(AEvent);
+    return FOnSubGrpActionChgEvent.Set(std::move(AEvent));
 }
 
 int TIMSubscribeManagement::CountOf(std::uint32_t AId, TIMSubscribeType AType) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/contracts/ZrInterface.h"
+#include "im/common/IMHandlerToken.h"
 #include "im/data/uIMPerson.h"
 #include "platform/msgwin/MsgTarget.h"
 #include "platform/msgwin/WeakRef.h"
@@ -115,12 +116,13 @@ public:
     void UnSubscribeAllItems();
     void PrintSubList();
 
-    // Main-thread handlers; the last setter wins.
-    void SetOnSubUserStateChgEvent(TOnSubUserStateInfoChgEvent AEvent);
-    void SetOnSubUserIdChgEvent(TOnSubUserIdChangeEvent AEvent);
-    void SetOnSubGrpInfoChgEvent(TOnSubGrpInfoChgEvent AEvent);
-    void SetOnSubGrpChatMsgEvent(TOnSubGrpChatMsgEvent AEvent);
-    void SetOnSubGrpActionChgEvent(TOnSubGrpActionChgEvent AEvent);
+    // Main-thread handlers; the last setter wins. Each is withdrawn when its
+    // token goes.
+    TIMHandlerToken SetOnSubUserStateChgEvent(TOnSubUserStateInfoChgEvent AEvent);
+    TIMHandlerToken SetOnSubUserIdChgEvent(TOnSubUserIdChangeEvent AEvent);
+    TIMHandlerToken SetOnSubGrpInfoChgEvent(TOnSubGrpInfoChgEvent AEvent);
+    TIMHandlerToken SetOnSubGrpChatMsgEvent(TOnSubGrpChatMsgEvent AEvent);
+    TIMHandlerToken SetOnSubGrpActionChgEvent(TOnSubGrpActionChgEvent AEvent);
 
     // What is subscribed, for the log and for tests.
     int CountOf(std::uint32_t AId, TIMSubscribeType AType);
@@ -139,13 +141,13 @@ private:
     ZrPtr<IBaseNimraClient> FBaseNimraClient;
     std::map<int, TIMSubIndicaId> FSubList;
     std::map<TIMSubIndicaId, std::uint16_t> FIndicaCountList;
-    TOnSubGrpActionChgEvent FOnSubGrpActionChgEvent;
-    TOnSubGrpChatMsgEvent FOnSubGrpChatMsgEvent;
-    TOnSubUserStateInfoChgEvent FOnSubUserStateChgEvent;
-    TOnSubGrpInfoChgEvent FOnSubGrpInfoChgEvent;
+    TIMHandlerSlot<TOnSubGrpActionChgEvent> FOnSubGrpActionChgEvent;
+    TIMHandlerSlot<TOnSubGrpChatMsgEvent> FOnSubGrpChatMsgEvent;
+    TIMHandlerSlot<TOnSubUserStateInfoChgEvent> FOnSubUserStateChgEvent;
+    TIMHandlerSlot<TOnSubGrpInfoChgEvent> FOnSubGrpInfoChgEvent;
     int FSubscriberIndex1 = -1;
     std::deque<int> FTopicIndexList;
-    TOnSubUserIdChangeEvent FOnSubUserIdChgEvent;
+    TIMHandlerSlot<TOnSubUserIdChangeEvent> FOnSubUserIdChgEvent;
     std::shared_ptr<TLink> FLink;
     platform::WeakFactory<TIMSubscribeManagement> FWeak{this};
 };

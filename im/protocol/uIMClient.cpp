@@ -353,75 +353,112 @@ void TIMClient::DeliverEvent(TIMEvent AEvent, std::unique_ptr<TIMRecordBox> ARec
         handler(*ARecord);
 }
 
+template <class T>
+TIMClient::TErasedReply TIMClient::AnswerAsEvent(TIMEvent AEvent, const std::string& ATaskTag) {
+    // Runs from DeliverReply, on this client: the answer of another task
+    // under this serial is not this one's.
+    return [this, AEvent, ATaskTag](std::uint32_t, std::unique_ptr<TIMRecordBox> ABox) {
+        const T* answer = RecordOf<T>(*ABox);
+        if (answer && answer->TaskTag == ATaskTag)
+            DeliverEvent(AEvent, std::move(ABox));
+    };
+}
+
 void TIMClient::DeliverNotice(std::uint32_t AMessage) {
     if (FNoticeSink)
         FNoticeSink(AMessage);
 }
 
 template <class T, class F>
-void TIMClient::SetEvent(TIMEvent AEvent, F AHandler) {
+TIMHandlerToken TIMClient::SetEvent(TIMEvent AEvent, F AHandler) {
     std::function<void(TIMRecordBox&)> wrapped;
     if (AHandler)
         wrapped = [h = std::move(AHandler)](TIMRecordBox& ABox) {
             if (T* r = RecordOf<T>(ABox))
                 h(*r);
         };
+    const auto at = static_cast<std::size_t>(AEvent);
+    std::uint64_t serial = 0;
+    {
+        std::lock_guard lock(FEventLock);
+        FLink->EventSet[at] = static_cast<bool>(wrapped);
+        FEvents[at] = std::move(wrapped);
+        serial = ++FEventSerials[at];
+    }
+    // The client may go before the token's holder: then nothing is withdrawn.
+    return TIMHandlerToken([weak = FWeak.ref(), AEvent, serial] {
+        if (TIMClient* client = weak.get())
+            client->WithdrawEvent(AEvent, serial);
+    });
+}
+
+void TIMClient::WithdrawEvent(TIMEvent AEvent, std::uint64_t ASerial) {
+    const auto at = static_cast<std::size_t>(AEvent);
+    std::function<void(TIMRecordBox&)> gone;
     std::lock_guard lock(FEventLock);
-    FLink->EventSet[static_cast<std::size_t>(AEvent)] = static_cast<bool>(wrapped);
-    FEvents[static_cast<std::size_t>(AEvent)] = std::move(wrapped);
+    if (FEventSerials[at] != ASerial)
+        return;  // a later registration holds the place
+    FLink->EventSet[at] = false;
+    gone = std::move(FEvents[at]);
+    FEvents[at] = nullptr;
+}
+
+bool TIMClient::HasHandler(TIMEvent AEvent) {
+    std::lock_guard lock(FEventLock);
+    return static_cast<bool>(FEvents[static_cast<std::size_t>(AEvent)]);
 }
 
 // --- events ---------------------------------------------------------------------------
 
-void TIMClient::SetOnRecvBroadCastChatEvent(
+TIMHandlerToken TIMClient::SetOnRecvBroadCastChatEvent(
     std::function<void(std::uint32_t, const std::string&, const std::string&, std::uint32_t)> AEvent) {
     std::function<void(const TIMRecvBroadCastChat&)> h;
     if (AEvent)
         h = [e = std::move(AEvent)](const TIMRecvBroadCastChat& r) {
             e(r.SendUserID, r.SendTime, r.MsgInfo, r.MsgTag);
         };
-    SetEvent<TIMRecvBroadCastChat>(TIMEvent::RecvBroadCastChat, std::move(h));
+    return SetEvent<TIMRecvBroadCastChat>(TIMEvent::RecvBroadCastChat, std::move(h));
 }
 
-void TIMClient::SetOnRecvJoinGrpRequestEvent(std::function<void(const TAskForJoinGrpMsgInfo&)> AEvent) {
-    SetEvent<TAskForJoinGrpMsgInfo>(TIMEvent::RecvApplyJoinGrpMsg, std::move(AEvent));
+TIMHandlerToken TIMClient::SetOnRecvJoinGrpRequestEvent(std::function<void(const TAskForJoinGrpMsgInfo&)> AEvent) {
+    return SetEvent<TAskForJoinGrpMsgInfo>(TIMEvent::RecvApplyJoinGrpMsg, std::move(AEvent));
 }
 
-void TIMClient::SetOnRecvAddFrdResultEvent(std::function<void(const TDoAddFrdApplyInfo&)> AEvent) {
-    SetEvent<TDoAddFrdApplyInfo>(TIMEvent::RecvAddFrdResultMsg, std::move(AEvent));
+TIMHandlerToken TIMClient::SetOnRecvAddFrdResultEvent(std::function<void(const TDoAddFrdApplyInfo&)> AEvent) {
+    return SetEvent<TDoAddFrdApplyInfo>(TIMEvent::RecvAddFrdResultMsg, std::move(AEvent));
 }
 
-void TIMClient::SetOnRecvJoinGrpResultEvent(std::function<void(const TDoJoinGrpApplyInfo&)> AEvent) {
-    SetEvent<TDoJoinGrpApplyInfo>(TIMEvent::RecvJoinGrpResultMsg, std::move(AEvent));
+TIMHandlerToken TIMClient::SetOnRecvJoinGrpResultEvent(std::function<void(const TDoJoinGrpApplyInfo&)> AEvent) {
+    return SetEvent<TDoJoinGrpApplyInfo>(TIMEvent::RecvJoinGrpResultMsg, std::move(AEvent));
 }
 
-void TIMClient::SetOnRecvInviteFrdEvent(std::function<void(const TInviteFrdMsgInfo&)> AEvent) {
-    SetEvent<TInviteFrdMsgInfo>(TIMEvent::RecvInviteFrdMsg, std::move(AEvent));
+TIMHandlerToken TIMClient::SetOnRecvInviteFrdEvent(std::function<void(const TInviteFrdMsgInfo&)> AEvent) {
+    return SetEvent<TInviteFrdMsgInfo>(TIMEvent::RecvInviteFrdMsg, std::move(AEvent));
 }
 
-void TIMClient::SetOnRecInputMsgEvent(std::function<void(std::uint32_t, std::uint8_t)> AEvent) {
+TIMHandlerToken TIMClient::SetOnRecInputMsgEvent(std::function<void(std::uint32_t, std::uint8_t)> AEvent) {
     std::function<void(const TIMRecInputMsg&)> h;
     if (AEvent)
         h = [e = std::move(AEvent)](const TIMRecInputMsg& r) { e(r.SendUserID, r.Action); };
-    SetEvent<TIMRecInputMsg>(TIMEvent::RecInputMsg, std::move(h));
+    return SetEvent<TIMRecInputMsg>(TIMEvent::RecInputMsg, std::move(h));
 }
 
-void TIMClient::SetOnRecvInvitGrpResultEvent(std::function<void(const TRecvGroupInvitResultInfo&)> AEvent) {
-    SetEvent<TRecvGroupInvitResultInfo>(TIMEvent::RecvInvitGroupResult, std::move(AEvent));
+TIMHandlerToken TIMClient::SetOnRecvInvitGrpResultEvent(std::function<void(const TRecvGroupInvitResultInfo&)> AEvent) {
+    return SetEvent<TRecvGroupInvitResultInfo>(TIMEvent::RecvInvitGroupResult, std::move(AEvent));
 }
 
-void TIMClient::SetOnRecvInvitGrpRequestEvent(std::function<void(const TRecvGroupInvitInfo&)> AEvent) {
-    SetEvent<TRecvGroupInvitInfo>(TIMEvent::RecvInvitGroupMsg, std::move(AEvent));
+TIMHandlerToken TIMClient::SetOnRecvInvitGrpRequestEvent(std::function<void(const TRecvGroupInvitInfo&)> AEvent) {
+    return SetEvent<TRecvGroupInvitInfo>(TIMEvent::RecvInvitGroupMsg, std::move(AEvent));
 }
 
-void TIMClient::SetOnRecvInviteJoinTmpGrpEvent(std::function<void(std::uint32_t, std::uint32_t)> AEvent) {
+TIMHandlerToken TIMClient::SetOnRecvInviteJoinTmpGrpEvent(std::function<void(std::uint32_t, std::uint32_t)> AEvent) {
     std::function<void(const TIMRecvInviteJoinTmpGrp&)> h;
     if (AEvent)
         h = [e = std::move(AEvent)](const TIMRecvInviteJoinTmpGrp& r) { e(r.SendUserID, r.TmpGrpID); };
-    SetEvent<TIMRecvInviteJoinTmpGrp>(TIMEvent::RecvInviteJoinTmpGrp, std::move(h));
+    return SetEvent<TIMRecvInviteJoinTmpGrp>(TIMEvent::RecvInviteJoinTmpGrp, std::move(h));
 }
 
-void TIMClient::SetOnReceiveFileNotifyMsgEvent(
+TIMHandlerToken TIMClient::SetOnReceiveFileNotifyMsgEvent(
     std::function<void(std::uint32_t, const std::string&, const std::string&, std::uint32_t, std::uint8_t,
                        std::uint32_t, std::uint32_t)>
         AEvent) {
@@ -430,17 +467,17 @@ void TIMClient::SetOnReceiveFileNotifyMsgEvent(
         h = [e = std::move(AEvent)](const TIMRecvNotifySendFile& r) {
             e(r.SendUserID, r.TaskTag, r.FileName, r.FileSize, r.FileType, r.SourceAdd, r.DestAdd);
         };
-    SetEvent<TIMRecvNotifySendFile>(TIMEvent::ReceiveFileNotifyMsg, std::move(h));
+    return SetEvent<TIMRecvNotifySendFile>(TIMEvent::ReceiveFileNotifyMsg, std::move(h));
 }
 
-void TIMClient::SetOnRecSenderFileAddressEvent(
-    std::function<void(const std::string&, const std::string&, std::uint16_t, std::uint32_t)> AEvent) {
+TIMHandlerToken TIMClient::SetOnRecSenderFileAddressEvent(
+    std::function<void(const std::string&, const std::string&, std::uint16_t, std::uint32_t, std::uint32_t)> AEvent) {
     std::function<void(const TIMRecSenderFileAdd&)> h;
     if (AEvent)
         h = [e = std::move(AEvent)](const TIMRecSenderFileAdd& r) {
-            e(r.TaskTag, r.RecvAddr, r.RecvPort, r.SourceAdd);
+            e(r.TaskTag, r.RecvAddr, r.RecvPort, r.SourceAdd, r.SendUserID);
         };
-    SetEvent<TIMRecSenderFileAdd>(TIMEvent::RecSenderFileAddress, std::move(h));
+    return SetEvent<TIMRecSenderFileAdd>(TIMEvent::RecSenderFileAddress, std::move(h));
 }
 
 namespace {
@@ -454,46 +491,48 @@ std::function<void(const TIMTaskReturn&)> taskReturn(
 
 }  // namespace
 
-void TIMClient::SetOnNotifyEndSendEvent(std::function<void(const std::string&, const TReturnMsg&)> AEvent) {
-    SetEvent<TIMTaskReturn>(TIMEvent::NotifyEndSend, taskReturn(std::move(AEvent)));
+TIMHandlerToken TIMClient::SetOnNotifyEndSendEvent(std::function<void(const std::string&, const TReturnMsg&)> AEvent) {
+    return SetEvent<TIMTaskReturn>(TIMEvent::NotifyEndSend, taskReturn(std::move(AEvent)));
 }
 
-void TIMClient::SetOnReceiveFileNotifyMsgResultEvent(
+TIMHandlerToken TIMClient::SetOnReceiveFileNotifyMsgResultEvent(
     std::function<void(const std::string&, std::uint8_t, std::uint32_t)> AEvent) {
     std::function<void(const TIMSendFileNotifyResult&)> h;
     if (AEvent)
         h = [e = std::move(AEvent)](const TIMSendFileNotifyResult& r) { e(r.TaskTag, r.Approval, r.SourceAdd); };
-    SetEvent<TIMSendFileNotifyResult>(TIMEvent::ReceiveFileNotifyMsgResult, std::move(h));
+    return SetEvent<TIMSendFileNotifyResult>(TIMEvent::ReceiveFileNotifyMsgResult, std::move(h));
 }
 
-void TIMClient::SetOnRecReceiverFileAddressEvent(std::function<void(const std::string&, const std::string&)> AEvent) {
+TIMHandlerToken TIMClient::SetOnRecReceiverFileAddressEvent(
+    std::function<void(const std::string&, const std::string&)> AEvent) {
     std::function<void(const TIMRecReceiverFileAdd&)> h;
     if (AEvent)
         h = [e = std::move(AEvent)](const TIMRecReceiverFileAdd& r) { e(r.TaskTag, r.RecvAddr); };
-    SetEvent<TIMRecReceiverFileAdd>(TIMEvent::RecReceiverFileAddress, std::move(h));
+    return SetEvent<TIMRecReceiverFileAdd>(TIMEvent::RecReceiverFileAddress, std::move(h));
 }
 
-void TIMClient::SetOnRecvTestMsgEvent(std::function<void(std::uint32_t, const std::string&)> AEvent) {
+TIMHandlerToken TIMClient::SetOnRecvTestMsgEvent(std::function<void(std::uint32_t, const std::string&)> AEvent) {
     std::function<void(const TIMNimraTestMsg&)> h;
     if (AEvent)
         h = [e = std::move(AEvent)](const TIMNimraTestMsg& r) { e(r.TextFormat, r.Text); };
-    SetEvent<TIMNimraTestMsg>(TIMEvent::RecvNimraTestMsg, std::move(h));
+    return SetEvent<TIMNimraTestMsg>(TIMEvent::RecvNimraTestMsg, std::move(h));
 }
 
-void TIMClient::SetOnQryFileServerAddEvent(
+TIMHandlerToken TIMClient::SetOnQryFileServerAddEvent(
     std::function<void(const std::string&, const std::string&, std::uint16_t, std::uint32_t)> AEvent) {
     std::function<void(const TIMQryFileServerAdd&)> h;
     if (AEvent)
         h = [e = std::move(AEvent)](const TIMQryFileServerAdd& r) { e(r.TaskTag, r.Addr, r.Port, r.AppAddr); };
-    SetEvent<TIMQryFileServerAdd>(TIMEvent::QryFileServerAdd, std::move(h));
+    return SetEvent<TIMQryFileServerAdd>(TIMEvent::QryFileServerAdd, std::move(h));
 }
 
-void TIMClient::SetOnNotifySendFileInfoEvent(std::function<void(const std::string&, const TReturnMsg&)> AEvent) {
-    SetEvent<TIMTaskReturn>(TIMEvent::NotifySendFileInfo, taskReturn(std::move(AEvent)));
+TIMHandlerToken TIMClient::SetOnNotifySendFileInfoEvent(
+    std::function<void(const std::string&, const TReturnMsg&)> AEvent) {
+    return SetEvent<TIMTaskReturn>(TIMEvent::NotifySendFileInfo, taskReturn(std::move(AEvent)));
 }
 
-void TIMClient::SetOnNotifyServRETEvent(std::function<void(const std::string&, const TReturnMsg&)> AEvent) {
-    SetEvent<TIMTaskReturn>(TIMEvent::NotifyServRET, taskReturn(std::move(AEvent)));
+TIMHandlerToken TIMClient::SetOnNotifyServRETEvent(std::function<void(const std::string&, const TReturnMsg&)> AEvent) {
+    return SetEvent<TIMTaskReturn>(TIMEvent::NotifyServRET, taskReturn(std::move(AEvent)));
 }
 
 // --- work, connection, persistent -----------------------------------------------------
@@ -550,7 +589,10 @@ void TIMClient::SendReceiveFileNotify(std::uint32_t AUserId, const std::string& 
 }
 
 void TIMClient::QryFileServerAdd(const std::string& ATaskTag) {
-    Post(TQryFileServerAddRequestMessage, {}, {}, nullptr, ATaskTag);
+    // The address is where a transfer connects: only this request's answer
+    // names it, never a message another user sent under that number.
+    PostBuilt(TIMRequestMessage::Make(TQryFileServerAddRequestMessage, ATaskTag), {},
+              AnswerAsEvent<TIMQryFileServerAdd>(TIMEvent::QryFileServerAdd, ATaskTag), nullptr);
 }
 
 void TIMClient::NotifyFileServerAdd(std::uint32_t ADestUserId, const std::string& ATaskTag, const std::string& AAddr,
@@ -564,7 +606,8 @@ void TIMClient::SendReturnFileServerAddress(std::uint32_t ADestAddress, std::uin
 }
 
 void TIMClient::NotifySendFileInfo(const TSendFileInfo& ASendFileInfo) {
-    Post(TNotifySendFileInfoRequestMessage, {}, {}, nullptr, ASendFileInfo);
+    PostBuilt(TIMRequestMessage::Make(TNotifySendFileInfoRequestMessage, ASendFileInfo), {},
+              AnswerAsEvent<TIMTaskReturn>(TIMEvent::NotifySendFileInfo, ASendFileInfo.TaskTag), nullptr);
 }
 
 void TIMClient::NotifyEndSend(const std::string& ATaskTag, const std::string& AFileName, std::uint32_t AFileSize) {

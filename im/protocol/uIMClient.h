@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/contracts/ZrInterface.h"
+#include "im/common/IMHandlerToken.h"
 #include "im/protocol/uIMReqProtocol.h"
 #include "im/protocol/uIMRespProtocol.h"
 #include "platform/msgwin/MsgTarget.h"
@@ -148,6 +149,8 @@ public:
     void ConfirmEventMsg(const TMQSMsgConfirmStruct& AConfirmList, TIMReply<TReturnMsg> AMethord);
 
     // --- file transfer: answers arrive as events ---------------------------
+    // The file server's answers (FILE+1901, +1903) raise their events only
+    // as the answers to these requests: the server's response of that serial.
     void SendFileNotify(std::uint32_t ADestId, const std::string& ATaskTag, const std::string& AFileName,
                         std::uint32_t AFileSize, std::uint8_t AFileType);
     void SendReceiveFileNotify(std::uint32_t AUserId, const std::string& ATaskTag, std::uint8_t AApprol,
@@ -232,37 +235,49 @@ public:
     void SendInputHint(std::uint32_t AUserId, std::uint8_t AAction);
 
     // --- events (run on the main thread; the last setter wins) -----------------
-    void SetOnRecvBroadCastChatEvent(std::function<void(std::uint32_t ASendUserID, const std::string& ASendTime,
-                                                        const std::string& AMsgInfo, std::uint32_t AMsgTag)>
-                                         AEvent);
-    void SetOnRecvJoinGrpRequestEvent(std::function<void(const TAskForJoinGrpMsgInfo& AInfo)> AEvent);
-    void SetOnRecvAddFrdResultEvent(std::function<void(const TDoAddFrdApplyInfo& AInfo)> AEvent);
-    void SetOnRecvJoinGrpResultEvent(std::function<void(const TDoJoinGrpApplyInfo& AInfo)> AEvent);
-    void SetOnRecvInviteFrdEvent(std::function<void(const TInviteFrdMsgInfo& AInfo)> AEvent);
-    void SetOnRecInputMsgEvent(std::function<void(std::uint32_t AUserId, std::uint8_t AAction)> AEvent);
-    void SetOnRecvInvitGrpResultEvent(std::function<void(const TRecvGroupInvitResultInfo& AInfo)> AEvent);
-    void SetOnRecvInvitGrpRequestEvent(std::function<void(const TRecvGroupInvitInfo& AInfo)> AEvent);
-    void SetOnRecvInviteJoinTmpGrpEvent(std::function<void(std::uint32_t ASendUserID, std::uint32_t ATmpGrpID)> AEvent);
-    void SetOnReceiveFileNotifyMsgEvent(
+    // Each setter answers the registration's token: the handler is withdrawn
+    // when its holder drops it (a later setter's handler stays).
+    TIMHandlerToken SetOnRecvBroadCastChatEvent(
+        std::function<void(std::uint32_t ASendUserID, const std::string& ASendTime, const std::string& AMsgInfo,
+                           std::uint32_t AMsgTag)>
+            AEvent);
+    TIMHandlerToken SetOnRecvJoinGrpRequestEvent(std::function<void(const TAskForJoinGrpMsgInfo& AInfo)> AEvent);
+    TIMHandlerToken SetOnRecvAddFrdResultEvent(std::function<void(const TDoAddFrdApplyInfo& AInfo)> AEvent);
+    TIMHandlerToken SetOnRecvJoinGrpResultEvent(std::function<void(const TDoJoinGrpApplyInfo& AInfo)> AEvent);
+    TIMHandlerToken SetOnRecvInviteFrdEvent(std::function<void(const TInviteFrdMsgInfo& AInfo)> AEvent);
+    TIMHandlerToken SetOnRecInputMsgEvent(std::function<void(std::uint32_t AUserId, std::uint8_t AAction)> AEvent);
+    TIMHandlerToken SetOnRecvInvitGrpResultEvent(std::function<void(const TRecvGroupInvitResultInfo& AInfo)> AEvent);
+    TIMHandlerToken SetOnRecvInvitGrpRequestEvent(std::function<void(const TRecvGroupInvitInfo& AInfo)> AEvent);
+    TIMHandlerToken SetOnRecvInviteJoinTmpGrpEvent(
+        std::function<void(std::uint32_t ASendUserID, std::uint32_t ATmpGrpID)> AEvent);
+    TIMHandlerToken SetOnReceiveFileNotifyMsgEvent(
         std::function<void(std::uint32_t AUserId, const std::string& ATaskTag, const std::string& AFileName,
                            std::uint32_t AFileSize, std::uint8_t AFileType, std::uint32_t ASourceAdd,
                            std::uint32_t ADestAdd)>
             AEvent);
-    void SetOnRecSenderFileAddressEvent(std::function<void(const std::string& ATaskTag, const std::string& ARecvAdd,
-                                                           std::uint16_t ARecvPort, std::uint32_t ASourceAdd)>
-                                            AEvent);
-    void SetOnNotifyEndSendEvent(std::function<void(const std::string& ATaskTag, const TReturnMsg& AReturnMsg)> AEvent);
-    void SetOnReceiveFileNotifyMsgResultEvent(
-        std::function<void(const std::string& ATaskTag, std::uint8_t AApproval, std::uint32_t ASourceAdd)> AEvent);
-    void SetOnRecReceiverFileAddressEvent(
-        std::function<void(const std::string& ATaskTag, const std::string& ARecvAdd)> AEvent);
-    void SetOnRecvTestMsgEvent(std::function<void(std::uint32_t AFormat, const std::string& AText)> AEvent);
-    void SetOnQryFileServerAddEvent(std::function<void(const std::string& ATaskTag, const std::string& AAddr,
-                                                       std::uint16_t APort, std::uint32_t AAppAddr)>
-                                        AEvent);
-    void SetOnNotifySendFileInfoEvent(
+    // ASendUserId: the user the messaging server says sent it.
+    TIMHandlerToken SetOnRecSenderFileAddressEvent(
+        std::function<void(const std::string& ATaskTag, const std::string& ARecvAdd, std::uint16_t ARecvPort,
+                           std::uint32_t ASourceAdd, std::uint32_t ASendUserId)>
+            AEvent);
+    TIMHandlerToken SetOnNotifyEndSendEvent(
         std::function<void(const std::string& ATaskTag, const TReturnMsg& AReturnMsg)> AEvent);
-    void SetOnNotifyServRETEvent(std::function<void(const std::string& ATaskTag, const TReturnMsg& AReturnMsg)> AEvent);
+    TIMHandlerToken SetOnReceiveFileNotifyMsgResultEvent(
+        std::function<void(const std::string& ATaskTag, std::uint8_t AApproval, std::uint32_t ASourceAdd)> AEvent);
+    TIMHandlerToken SetOnRecReceiverFileAddressEvent(
+        std::function<void(const std::string& ATaskTag, const std::string& ARecvAdd)> AEvent);
+    TIMHandlerToken SetOnRecvTestMsgEvent(std::function<void(std::uint32_t AFormat, const std::string& AText)> AEvent);
+    TIMHandlerToken SetOnQryFileServerAddEvent(std::function<void(const std::string& ATaskTag, const std::string& AAddr,
+                                                                  std::uint16_t APort, std::uint32_t AAppAddr)>
+                                                   AEvent);
+    TIMHandlerToken SetOnNotifySendFileInfoEvent(
+        std::function<void(const std::string& ATaskTag, const TReturnMsg& AReturnMsg)> AEvent);
+    TIMHandlerToken SetOnNotifyServRETEvent(
+        std::function<void(const std::string& ATaskTag, const TReturnMsg& AReturnMsg)> AEvent);
+
+    // Whether a handler holds the event's place (what nobody listens to is
+    // not even decoded).
+    bool HasHandler(TIMEvent AEvent);
 
     // --- work, connection, persistent subscriptions -----------------------------
     // The pending table accepts entries and delivers replies again.
@@ -309,7 +324,12 @@ private:
                    const char* AFailLine);
 
     template <class T, class F>
-    void SetEvent(TIMEvent AEvent, F AHandler);
+    TIMHandlerToken SetEvent(TIMEvent AEvent, F AHandler);
+    void WithdrawEvent(TIMEvent AEvent, std::uint64_t ASerial);
+    // A reply callback that raises AEvent with the answer of a file-server
+    // request for that task.
+    template <class T>
+    TErasedReply AnswerAsEvent(TIMEvent AEvent, const std::string& ATaskTag);
 
     // Client thread: the listener.
     static void DealRecvMessage(TLink& ALink, msgframe::TBaseNimraMessage& AMessage);
@@ -330,6 +350,8 @@ private:
     std::mutex FPostLock;
     std::mutex FEventLock;
     std::array<std::function<void(TIMRecordBox&)>, static_cast<std::size_t>(TIMEvent::Count)> FEvents;
+    // The registration each place holds (under FEventLock).
+    std::array<std::uint64_t, static_cast<std::size_t>(TIMEvent::Count)> FEventSerials{};
     TIMNoticeSink FNoticeSink;
     platform::WeakFactory<TIMClient> FWeak{this};
 };

@@ -539,6 +539,7 @@ struct TIMRecSenderFileAdd {
     std::string RecvAddr;
     std::uint16_t RecvPort = 0;
     std::uint32_t SourceAdd = 0;
+    std::uint32_t SendUserID = 0;  // the extension header's sender
 };
 
 struct TIMSendFileNotifyResult {

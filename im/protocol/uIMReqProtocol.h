@@ -138,8 +138,12 @@ IM_REQUEST(TReturnNotifyFileServerAddressRequestMessage, kIMNimraServer, 1912, 1
            std::string, std::string);
 IM_REQUEST(TSendNimraTestMsgRequestMessage, kIMNimraServer, 9990, 2, 16, Version16, true, TIMNoReply, TTextRiserStruct);
 // File server.
-IM_REQUEST(TQryFileServerAddRequestMessage, kIMFileServer, 1901, 1, 16, Version16, false, TIMNoReply, std::string);
-IM_REQUEST(TNotifySendFileInfoRequestMessage, kIMFileServer, 1903, 1, 16, Version16, false, TIMNoReply, TSendFileInfo);
+// The file server's address and its consent to a send are taken only as
+// the answers to these requests (a user's message of that number is none).
+IM_REQUEST(TQryFileServerAddRequestMessage, kIMFileServer, 1901, 1, 16, Version16, false, TIMQryFileServerAdd,
+           std::string);
+IM_REQUEST(TNotifySendFileInfoRequestMessage, kIMFileServer, 1903, 1, 16, Version16, false, TIMTaskReturn,
+           TSendFileInfo);
 IM_REQUEST(TNotifyServRETRequestMessage, kIMFileServer, 1905, 1, 16, Version16, false, TIMNoReply, std::string,
            std::uint8_t);
 // Event-reminder server.

@@ -1,7 +1,10 @@
 #include "im/protocol/uIMRespProtocol.h"
 
+#include <string>
+#include <type_traits>
 #include <unordered_map>
 
+#include "im/common/IMCommon.h"
 #include "im/protocol/IMLayouts.h"
 #include "im/protocol/uIMCommonType.h"
 
@@ -11,6 +14,54 @@ namespace {
 using msgframe::TBaseNimraMessage;
 using msgframe::TStreamSerializer;
 using Box = std::unique_ptr<TIMRecordBox>;
+
+// Names, signatures, descriptions and bulletins of a decoded record (and of
+// the records it lists) held to their editors' lengths, by field name.
+template <class T>
+concept RecordList = !std::is_same_v<T, std::string> && requires(T & v) {
+    v.begin();
+    requires std::is_class_v<typename T::value_type>;
+};
+
+template <class T>
+void HoldReceivedTexts(T& x) {
+    if constexpr (RecordList<T>) {
+        for (auto& element : x)
+            HoldReceivedTexts(element);
+    } else if constexpr (std::is_class_v<T> && !std::is_same_v<T, std::string>) {
+#define IM_HOLD(FIELD, UNITS)                                                            \
+    if constexpr (requires { requires std::is_same_v<decltype(x.FIELD), std::string>; }) \
+        HoldText(x.FIELD, UNITS);
+        IM_HOLD(IMUserName, kIMNameLength)
+        IM_HOLD(UserName, kIMNameLength)
+        IM_HOLD(UseName, kIMNameLength)
+        IM_HOLD(Name, kIMNameLength)
+        IM_HOLD(DisplayName, kIMNameLength)
+        IM_HOLD(PersonName, kIMNameLength)
+        IM_HOLD(SendUserName, kIMNameLength)
+        IM_HOLD(SendIMUserName, kIMNameLength)
+        IM_HOLD(RecvIMUserName, kIMNameLength)
+        IM_HOLD(ConfirmUserName, kIMNameLength)
+        IM_HOLD(InvitPersonName, kIMNameLength)
+        IM_HOLD(CreateUserName, kIMNameLength)
+        IM_HOLD(GrpName, kIMNameLength)
+        IM_HOLD(GroupName, kIMNameLength)
+        IM_HOLD(TeamName, kIMNameLength)
+        IM_HOLD(Signature, kIMSignatureLength)
+        IM_HOLD(Sign, kIMSignatureLength)
+        IM_HOLD(GrpDesc, kIMDescriptionLength)
+        IM_HOLD(GroupExpress, kIMDescriptionLength)
+        IM_HOLD(GrpBulletin, kIMBulletinLength)
+        IM_HOLD(GroupBulletin, kIMBulletinLength)
+#undef IM_HOLD
+        if constexpr (requires { x.MemberList; })
+            HoldReceivedTexts(x.MemberList);
+        if constexpr (requires { x.GrpMemberlist; })
+            HoldReceivedTexts(x.GrpMemberlist);
+        if constexpr (requires { x.GrpInfo; })
+            HoldReceivedTexts(x.GrpInfo);
+    }
+}
 
 template <class T, class L>
 Box read(TStreamSerializer& s, const TBaseNimraMessage& h, bool has17, L layout) {
@@ -22,6 +73,7 @@ Box read(TStreamSerializer& s, const TBaseNimraMessage& h, bool has17, L layout)
     layout(r, box->Value);
     if (!r.ok())
         return nullptr;
+    HoldReceivedTexts(box->Value);
     return box;
 }
 
@@ -179,7 +231,7 @@ std::vector<TIMResponseClass> makeTable() {
         {"TRecSenderFileAddResponseMessage",
          {NIMRA(1902)},
          IM_EVENT(RecSenderFileAddress, TIMRecSenderFileAdd, r(x.TaskTag); r(x.RecvAddr); r(x.RecvPort);
-                  x.SourceAdd = h.SrcAddress())},
+                  x.SourceAdd = h.SrcAddress(); x.SendUserID = h.SourceUserId())},
         {"TOnNotifyEndSendResponseMessage",
          {NIMRA(1904)},
          IM_EVENT(NotifyEndSend, TIMTaskReturn, r(x.TaskTag); ReturnMsg(r, x.ReturnMsg))},
@@ -195,10 +247,10 @@ std::vector<TIMResponseClass> makeTable() {
          IM_EVENT(RecvNimraTestMsg, TIMNimraTestMsg, r(x.TextFormat); r(x.Text))},
         {"TQryFileServerAddResponseMessage",
          {FILE_(1901)},
-         IM_EVENT(QryFileServerAdd, TIMQryFileServerAdd, r(x.TaskTag); r(x.Addr); r(x.Port); r(x.AppAddr))},
+         IM_DECODER(TIMQryFileServerAdd, false, r(x.TaskTag); r(x.Addr); r(x.Port); r(x.AppAddr))},
         {"TOnNotifySendFileInfoResponseMessage",
          {FILE_(1903)},
-         IM_EVENT(NotifySendFileInfo, TIMTaskReturn, r(x.TaskTag); ReturnMsg(r, x.ReturnMsg))},
+         IM_DECODER(TIMTaskReturn, false, r(x.TaskTag); ReturnMsg(r, x.ReturnMsg))},
         {"TOnNotifyServRETResponseMessage",
          {FILE_(1905)},
          IM_EVENT(NotifyServRET, TIMTaskReturn, r(x.TaskTag); ReturnMsg(r, x.ReturnMsg))},

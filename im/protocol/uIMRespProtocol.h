@@ -20,10 +20,10 @@ namespace im {
 // The protocol client's events, by the command that raises them.
 enum class TIMEvent : std::uint8_t {
     ReceiveFileNotifyMsgResult,  // NIMRA+1910
-    QryFileServerAdd,            // FILE+1901
+    QryFileServerAdd,            // FILE+1901, the answer to QryFileServerAdd
     RecSenderFileAddress,        // NIMRA+1902
     RecReceiverFileAddress,      // NIMRA+1912
-    NotifySendFileInfo,          // FILE+1903
+    NotifySendFileInfo,          // FILE+1903, the answer to NotifySendFileInfo
     NotifyEndSend,               // NIMRA+1904
     NotifyServRET,               // FILE+1905
     RecvInviteFrdMsg,            // NIMRA+1532

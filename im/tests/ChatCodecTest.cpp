@@ -435,6 +435,48 @@ TEST(IMMsgLog, AnswersRenderNamedRecordsFilteredAndAnEmptyOneKeepsTheDisplay) {
     EXPECT_EQ(d.shown.size(), 1u);  // an answer without records keeps the display
 }
 
+// A history answer may hold a period's whole conversation: one page shows
+// the newest messages up to its count and size, under a line saying so.
+TEST(IMMsgLog, APageShowsTheNewestMessagesUpToItsCountAndSize) {
+    imtest::IMFolder folder;
+    auto answer = [](int n, std::size_t length) {
+        auto a = std::make_unique<THistoryMsgStruct>();
+        for (int i = 0; i < n; ++i)
+            a->MsgList.push_back(
+                {1, 2, "20240105 093001", "<B>m" + std::to_string(i) + "</B>" + std::string(length, 'x')});
+        return a;
+    };
+    const auto shownNumbers = [](const std::string& html) {
+        std::vector<int> out;
+        for (std::size_t at = html.find(">m"); at != std::string::npos; at = html.find(">m", at + 1))
+            out.push_back(std::stoi(html.substr(at + 2)));
+        return out;
+    };
+    FakeLogDisplayer d;
+    TMsgLogDisplayer log(5, ctPerson, d);
+    log.OnQueryUserName = [](std::uint32_t) { return std::string("李静"); };
+    log.ReceiveHisMsg(answer(5000, 10));
+    ASSERT_EQ(d.shown.size(), 1u);
+    const std::vector<int> page = shownNumbers(d.shown[0]);
+    ASSERT_EQ(page.size(), 500u);
+    EXPECT_EQ(page.front(), 4500);  // the newest 500, oldest first
+    EXPECT_EQ(page.back(), 4999);
+    EXPECT_EQ(d.shown[0].find(WrapInBreakDiv(
+                  ColorFontText("[消息记录太多，只显示最近的500条，更早的请缩小查询的日期范围]", "#02D1EF"))),
+              0u);
+
+    // 100 texts of 60,000 bytes: as many as 256 KB hold.
+    log.ReceiveHisMsg(answer(100, 60000));
+    ASSERT_EQ(d.shown.size(), 2u);
+    EXPECT_EQ(shownNumbers(d.shown[1]), (std::vector<int>{96, 97, 98, 99}));
+    EXPECT_LT(d.shown[1].size(), 256u * 1024 + 1024);
+
+    // A page that holds the whole answer says nothing more.
+    log.ReceiveHisMsg(answer(3, 10));
+    EXPECT_EQ(shownNumbers(d.shown[2]), (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(d.shown[2].find("消息记录太多"), std::string::npos);
+}
+
 // --- the container's pages ------------------------------------------------------------
 
 TEST(IMChatPages, ShowFrontDeleteAndIdChanges) {

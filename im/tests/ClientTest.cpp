@@ -218,12 +218,13 @@ TEST(IMClient, AChatLineReachesTheOtherUserWithTheSendersId) {
         std::uint32_t tag;
     };
     std::vector<Line> lines;
-    clientB.SetOnRecvBroadCastChatEvent(
+    const TIMHandlerToken heard = clientB.SetOnRecvBroadCastChatEvent(
         [&](std::uint32_t from, const std::string&, const std::string& msg, std::uint32_t tag) {
             lines.push_back({from, msg, tag});
         });
     std::vector<std::pair<std::uint32_t, std::uint8_t>> typing;
-    clientB.SetOnRecInputMsgEvent([&](std::uint32_t from, std::uint8_t action) { typing.emplace_back(from, action); });
+    const TIMHandlerToken typed = clientB.SetOnRecInputMsgEvent(
+        [&](std::uint32_t from, std::uint8_t action) { typing.emplace_back(from, action); });
     for (std::uint32_t i = 0; i < 50; ++i)
         clientA.BroadCastMsg(kUserB, {"20240105 093007", "第" + std::to_string(i) + "句", i});
     clientA.SendInputHint(kUserB, 1);
@@ -258,12 +259,13 @@ TEST(IMClient, AFileAnswerOfEitherKindRaisesTheResultEvent) {
         std::uint32_t source, dest;
     };
     std::vector<Offer> offers;
-    clientB.SetOnReceiveFileNotifyMsgEvent([&](std::uint32_t from, const std::string& tag, const std::string&,
-                                               std::uint32_t, std::uint8_t, std::uint32_t source, std::uint32_t dest) {
-        offers.push_back({from, tag, source, dest});
-    });
+    const TIMHandlerToken offered = clientB.SetOnReceiveFileNotifyMsgEvent(
+        [&](std::uint32_t from, const std::string& tag, const std::string&, std::uint32_t, std::uint8_t,
+            std::uint32_t source, std::uint32_t dest) {
+            offers.push_back({from, tag, source, dest});
+        });
     std::vector<std::tuple<std::string, std::uint8_t, std::uint32_t>> answers;
-    clientB.SetOnReceiveFileNotifyMsgResultEvent(
+    const TIMHandlerToken answered = clientB.SetOnReceiveFileNotifyMsgResultEvent(
         [&](const std::string& tag, std::uint8_t approval, std::uint32_t source) {
             answers.emplace_back(tag, approval, source);
         });
@@ -360,7 +362,8 @@ TEST(IMClient, GoingAwayWithdrawsFromAMessagingClientThatOutlivesIt) {
     {
         TIMClient client(rig.a, rig.main.handle());
         client.SetMainFormHandle([&](std::uint32_t m) { notices.push_back(m); });
-        client.SetOnRecvBroadCastChatEvent([](std::uint32_t, const std::string&, const std::string&, std::uint32_t) {});
+        const TIMHandlerToken heard = client.SetOnRecvBroadCastChatEvent(
+            [](std::uint32_t, const std::string&, const std::string&, std::uint32_t) {});
         // The host's handler still hears the link go while the IM client lives.
         rig.server.server().dropAll();
         ASSERT_TRUE(pumpUntil(rig.main, [&] { return hostDisconnects == 1 && notices.size() == 1; }));
@@ -375,6 +378,33 @@ TEST(IMClient, GoingAwayWithdrawsFromAMessagingClientThatOutlivesIt) {
     EXPECT_TRUE(testkit::waitFor([&] { return hostDisconnects == 2; }));
     imtest::pumpFor(rig.main, std::chrono::milliseconds(200));
     EXPECT_EQ(notices.size(), 1u);
+}
+
+// A handler goes with its token; a token of an older registration leaves the
+// newer handler in place, and a token that outlives its client withdraws
+// nothing.
+TEST(IMClient, AHandlerGoesWithItsTokenNeverWithAnOlderOne) {
+    ClientRig rig;
+    ASSERT_TRUE(rig.a);
+    auto client = std::make_unique<TIMClient>(rig.a, rig.main.handle());
+    std::vector<std::string> heard;
+    const auto hearing = [&](const char* AWho) {
+        return client->SetOnRecvTestMsgEvent(
+            [&heard, AWho](std::uint32_t, const std::string& t) { heard.push_back(std::string(AWho) + " " + t); });
+    };
+    TIMHandlerToken first = hearing("first");
+    EXPECT_TRUE(client->HasHandler(TIMEvent::RecvNimraTestMsg));
+    first.Reset();
+    EXPECT_FALSE(client->HasHandler(TIMEvent::RecvNimraTestMsg));
+    TIMHandlerToken older = hearing("older");
+    TIMHandlerToken newer = hearing("newer");
+    older.Reset();
+    EXPECT_TRUE(client->HasHandler(TIMEvent::RecvNimraTestMsg));
+    rig.server.server().sendTo(kUserA, kNIMRA + 9990, 1, 0, be32(0) + text("a"));
+    ASSERT_TRUE(pumpUntil(rig.main, [&] { return !heard.empty(); }));
+    EXPECT_EQ(heard, std::vector<std::string>{"newer a"});
+    client.reset();
+    newer.Reset();
 }
 
 TEST(IMClient, TheLibrarysClientIsMadeOnceThereIsAPushClient) {

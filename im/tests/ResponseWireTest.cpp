@@ -5,6 +5,7 @@
 
 #include "im/protocol/uIMRespProtocol.h"
 #include "im/tests/IMTestSupport.h"
+#include "platform/text/Text.h"
 #include "testkit/Hex.h"
 
 using namespace im;
@@ -219,4 +220,61 @@ TEST(ResponseWire, PushesTakeTheSenderAndAddressesFromTheHeaders) {
     const TIMSendFileNotifyResult r = decoded<TIMSendFileNotifyResult>(answer);
     EXPECT_EQ(r.Approval, 1);
     EXPECT_EQ(r.SourceAdd, 13u);
+}
+
+// What others send is held to the lengths the editors give: a name 30, a
+// group's description 30, a signature 100, a bulletin 200 UTF-16 units,
+// cut between characters; a wire text may otherwise be 65,535 bytes.
+TEST(ResponseWire, NamesSignaturesAndBulletinsAreHeldToTheirEditorsLengths) {
+    std::string longest;  // 21,845 characters of three bytes: the most a text carries
+    while (longest.size() + 3 <= 65535)
+        longest += "签";
+    const std::string name = "a" + longest.substr(0, 3 * 100);  // one ASCII, then 100 characters
+    const auto units = [](const std::string& s) { return platform::text::utf16Length(s); };
+
+    const TFrdStatusList status =
+        decoded<TFrdStatusList>({kIM + 1505, 16, be16(1) + be32(7) + "\x01" + be16(3) + text(longest)});
+    ASSERT_EQ(status.size(), 1u);
+    EXPECT_EQ(units(status[0].Signature), 100u);
+    EXPECT_EQ(status[0].Signature, longest.substr(0, 300));
+
+    const std::string member = be32(5) + text(name) + text("alias") + "\x01" + be16(3) + text(longest) + "\x02";
+    const TGrpMemberItemList members = decoded<TGrpMemberItemList>(
+        {kIM + 1503, 17, be32(88) + be16(1) + member + be32(88) + "\x01" + text(name) + text("20240105 093007")});
+    ASSERT_EQ(members.MemberList.size(), 1u);
+    EXPECT_EQ(members.MemberList[0].IMUserName, name.substr(0, 1 + 3 * 29));
+    EXPECT_EQ(units(members.MemberList[0].Signature), 100u);
+    EXPECT_EQ(units(members.MemberList[0].DisplayName), 30u);
+    EXPECT_EQ(members.MemberList[0].IMUserMailAlias, "alias");  // other texts as they came
+
+    const TArrayGrpInfo friends = decoded<TArrayGrpInfo>(
+        {kIM + 1504, 16, be16(1) + "\x01" + text(name) + be16(1) + be32(7) + text(name) + text("a") + "\x05"});
+    ASSERT_EQ(friends.size(), 1u);
+    EXPECT_EQ(units(friends[0].GrpName), 30u);
+    ASSERT_EQ(friends[0].GrpMemberlist.size(), 1u);
+    EXPECT_EQ(units(friends[0].GrpMemberlist[0].IMUserName), 30u);
+
+    const TFormalGrpInfo group =
+        decoded<TFormalGrpInfo>({kIM + 1519, 16,
+                                 be32(3) + text(longest) + text(longest) + text("b@x") + text("time") + text(longest) +
+                                     be16(4) + text(longest) + "\x01"});
+    EXPECT_EQ(units(group.GrpName), 30u);
+    EXPECT_EQ(units(group.CreateUserName), 30u);
+    EXPECT_EQ(units(group.GrpDesc), 30u);
+    EXPECT_EQ(units(group.GrpBulletin), 200u);
+
+    const TRecentPersonList recent = decoded<TRecentPersonList>(
+        {kLOG + 1806, 16,
+         be16(1) + be32(9) + text(longest) + be16(1) + "\x01" + text("20240105 093007") + text(longest)});
+    ASSERT_EQ(recent.size(), 1u);
+    EXPECT_EQ(units(recent[0].PersonName), 30u);
+    EXPECT_EQ(units(recent[0].Sign), 100u);
+
+    // A character outside the basic plane takes two units and is never split.
+    std::string wide;
+    for (int i = 0; i < 60; ++i)
+        wide += "\xF0\x9F\x98\x80";
+    const TFrdStatusList emoji =
+        decoded<TFrdStatusList>({kIM + 1505, 16, be16(1) + be32(7) + "\x01" + be16(3) + text("x" + wide)});
+    EXPECT_EQ(emoji[0].Signature, "x" + wide.substr(0, 4 * 49));
 }

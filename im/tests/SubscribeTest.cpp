@@ -71,7 +71,8 @@ TEST(IMSubscribe, ATopicLivesUntilItsLastSubscriptionGoesAndItsSlotIsReusedFirst
 
     // The reused slot asks for its new user only.
     std::vector<std::uint32_t> changed;
-    m.SetOnSubUserStateChgEvent([&](std::uint32_t id, const TSubPersonStateValue&) { changed.push_back(id); });
+    const TIMHandlerToken states =
+        m.SetOnSubUserStateChgEvent([&](std::uint32_t id, const TSubPersonStateValue&) { changed.push_back(id); });
     rig.publishUser(20001, {{kSubUserId, {"20001"}}, {kSubState, {"2"}}});
     rig.publishUser(20003, {{kSubUserId, {"20003"}}, {kSubState, {"2"}}});
     ASSERT_TRUE(pumpUntil(rig.main, [&] { return !changed.empty(); }));
@@ -99,7 +100,7 @@ TEST(IMSubscribe, AGroupWithAUsersIdGetsATopicOfItsOwn) {
     EXPECT_NE(m.TopicIndexOf(5, SUBTYPE_FRD), m.TopicIndexOf(5, SUBTYPE_GRP));
     ASSERT_TRUE(rig.subscribed(2));
     std::vector<std::string> groupMessages;
-    m.SetOnSubGrpChatMsgEvent(
+    const TIMHandlerToken chats = m.SetOnSubGrpChatMsgEvent(
         [&](std::uint32_t grp, std::uint32_t user, const std::string& time, const std::string& text) {
             groupMessages.push_back(std::to_string(grp) + "/" + std::to_string(user) + " " + time + " " + text);
         });
@@ -123,17 +124,27 @@ TEST(IMSubscribe, APushedStateOutsideTheKnownOnesMakesThePersonUnknownAndUnavail
     TIMFriendMember friend_(20001, ptFrd);
     friend_.SetState(STONLINE);
     std::vector<std::uint32_t> idChanges;
-    rig.subs->SetOnSubUserStateChgEvent([&](std::uint32_t id, const TSubPersonStateValue& v) {
-        if (id == 20001)
-            friend_.UpdateState(v);
+    const TIMHandlerToken states =
+        rig.subs->SetOnSubUserStateChgEvent([&](std::uint32_t id, const TSubPersonStateValue& v) {
+            if (id == 20001)
+                friend_.UpdateState(v);
+        });
+    const TIMHandlerToken ids = rig.subs->SetOnSubUserIdChgEvent([&](std::uint32_t old, std::uint32_t now) {
+        idChanges = {old, now};
     });
-    rig.subs->SetOnSubUserIdChgEvent([&](std::uint32_t old, std::uint32_t now) { idChanges = {old, now}; });
     rig.subs->SubscribeItems({20001}, SUBTYPE_FRD);
     ASSERT_TRUE(rig.subscribed(1));
     rig.publishUser(20001, {{kSubUserId, {"20001"}}, {kSubState, {"7"}}, {kSubSignature, {"新签名"}}});
     ASSERT_TRUE(pumpUntil(rig.main, [&] { return friend_.PersonStateInfo().Signature == "新签名"; }));
     EXPECT_EQ(friend_.State(), STUNKNOWN);
     EXPECT_FALSE(friend_.IsPersonAvailable());
+    // A pushed signature is held to the 100 characters its editor takes.
+    std::string longSign;
+    for (int i = 0; i < 300; ++i)
+        longSign += "长";
+    rig.publishUser(20001, {{kSubUserId, {"20001"}}, {kSubSignature, {longSign}}});
+    ASSERT_TRUE(pumpUntil(rig.main, [&] { return friend_.PersonStateInfo().Signature != "新签名"; }));
+    EXPECT_EQ(friend_.PersonStateInfo().Signature, longSign.substr(0, 300));
     rig.publishUser(20001, {{kSubUserId, {"20001"}}, {kSubNewUserId, {"30001"}}});
     ASSERT_TRUE(pumpUntil(rig.main, [&] { return !idChanges.empty(); }));
     EXPECT_EQ(idChanges, (std::vector<std::uint32_t>{20001, 30001}));
@@ -143,7 +154,7 @@ TEST(IMSubscribe, AGroupPushWithoutAUserIdIsDropped) {
     SubscribeRig rig;
     ASSERT_TRUE(rig.subs);
     std::vector<std::string> messages;
-    rig.subs->SetOnSubGrpChatMsgEvent(
+    const TIMHandlerToken chats = rig.subs->SetOnSubGrpChatMsgEvent(
         [&](std::uint32_t, std::uint32_t, const std::string&, const std::string& text) { messages.push_back(text); });
     rig.subs->SubscribeItems({77}, SUBTYPE_GRP);
     ASSERT_TRUE(rig.subscribed(1));
@@ -167,7 +178,8 @@ TEST(IMSubscribe, WithdrawingEverythingEmptiesTheSlotsForTheirNextUsers) {
     m.SubscribeItems({20003}, SUBTYPE_FRD);
     ASSERT_TRUE(rig.subscribed(1));
     std::vector<std::uint32_t> changed;
-    m.SetOnSubUserStateChgEvent([&](std::uint32_t id, const TSubPersonStateValue&) { changed.push_back(id); });
+    const TIMHandlerToken states =
+        m.SetOnSubUserStateChgEvent([&](std::uint32_t id, const TSubPersonStateValue&) { changed.push_back(id); });
     rig.publishUser(20001, {{kSubUserId, {"20001"}}, {kSubState, {"1"}}});
     rig.publishUser(20003, {{kSubUserId, {"20003"}}, {kSubState, {"1"}}});
     ASSERT_TRUE(pumpUntil(rig.main, [&] { return !changed.empty(); }));

@@ -594,6 +594,83 @@ TEST(IMFileManager, AReceiverConnectsOnlyToTheFileServerItsServerNames) {
     rig.mb->DeleteAFileApply(tag);
 }
 
+// A receive starts only once the user took the offer, and only the offer's
+// sender moves it on: a 1902 before the 接收 (the user never said yes) or
+// from a third user asks no file server and connects nowhere.
+TEST(IMFileManager, AReceiveStartsOnlyAfterTheUserTookTheOfferFromItsSender) {
+    TransferRig rig;
+    ASSERT_TRUE(rig.ma && rig.mb);
+    ZrPtr<IBaseNimraClient> c = rig.server.connect("Away");
+    ASSERT_TRUE(c);
+    TIMClient cc(c, rig.main.handle());
+    const auto askedByB = [&] {
+        int n = 0;
+        for (const testkit::NimraRequest& r : rig.server.requestsOf(imtest::kFILE + 1901))
+            n += r.userId == kUserB;
+        return n;
+    };
+    const std::string tag = NewGuidString();
+    rig.ca->SendFileNotify(kUserB, tag, "a.txt", 10, 1);
+    ASSERT_TRUE(rig.pump([&] { return rig.seenB.offers.size() == 1; }));
+    ASSERT_EQ(rig.mb->ApplyAFileReceiver(rig.seenB.offers[0], rig.recv), TIMFileManager::TApply::Created);
+
+    // Not taken yet: the sender's address changes nothing.
+    rig.ca->NotifyFileServerAdd(kUserB, tag, "127.0.0.1", rig.relay.port());
+    imtest::pumpFor(rig.main, std::chrono::milliseconds(500));
+    EXPECT_EQ(askedByB(), 0);
+    EXPECT_TRUE(rig.relay.Identities().empty());
+    EXPECT_EQ(rig.mb->ResultOf(tag), tfrPrepare);
+    for (const std::string& n : rig.seenB.notices)
+        EXPECT_EQ(n.find("(接收成功)"), std::string::npos) << n;
+
+    // Taken: a third user's address still changes nothing; the sender's does.
+    rig.mb->SendFileNofify(tag, 0);
+    cc.NotifyFileServerAdd(kUserB, tag, "127.0.0.1", rig.relay.port());
+    imtest::pumpFor(rig.main, std::chrono::milliseconds(500));
+    EXPECT_EQ(askedByB(), 0);
+    EXPECT_TRUE(rig.relay.Identities().empty());
+    rig.ca->NotifyFileServerAdd(kUserB, tag, "127.0.0.1", rig.relay.port());
+    ASSERT_TRUE(rig.pump([&] { return rig.relay.Identities().size() == 1; }));
+    EXPECT_EQ(askedByB(), 1);
+    rig.mb->DeleteAFileApply(tag);
+}
+
+// The file server is where the IM server's answer to this side's own query
+// points: a FILE+1901 another user sends (relayed as a request, or as an
+// answer under a serial nobody asked with) points a receiver nowhere.
+TEST(IMFileManager, OnlyTheServersAnswerNamesTheFileServer) {
+    TransferRig rig;
+    ASSERT_TRUE(rig.ma && rig.mb);
+    testkit::standin::ImFileServer elsewhere;
+    // This server leaves B's query unanswered: what comes is a peer's.
+    rig.server.answer([](const testkit::NimraRequest&) { return std::nullopt; });
+    const std::string tag = NewGuidString();
+    rig.ca->SendFileNotify(kUserB, tag, "a.txt", 10, 1);
+    ASSERT_TRUE(rig.pump([&] { return rig.seenB.offers.size() == 1; }));
+    ASSERT_EQ(rig.mb->ApplyAFileReceiver(rig.seenB.offers[0], rig.recv), TIMFileManager::TApply::Created);
+    rig.mb->SendFileNofify(tag, 0);
+    rig.ca->NotifyFileServerAdd(kUserB, tag, "127.0.0.1", rig.relay.port());
+    std::optional<std::uint16_t> serial;
+    ASSERT_TRUE(rig.pump([&] {
+        for (const testkit::NimraRequest& r : rig.server.requestsOf(imtest::kFILE + 1901))
+            if (r.userId == kUserB)
+                serial = r.serial;
+        return serial.has_value();
+    }));
+    const std::string forged =
+        imtest::text(tag) + imtest::text("127.0.0.1") + imtest::be16(elsewhere.port()) + imtest::be32(1);
+    testkit::NimraHeader fromA;
+    fromA.mode = 2;
+    fromA.sourceUser = kUserA;
+    ASSERT_TRUE(rig.server.server().sendTo(kUserB, imtest::kFILE + 1901, 1, *serial, forged, fromA));
+    ASSERT_TRUE(rig.server.server().sendTo(kUserB, imtest::kFILE + 1901, 2, std::uint16_t(*serial + 1), forged));
+    imtest::pumpFor(rig.main, std::chrono::milliseconds(700));
+    EXPECT_TRUE(elsewhere.Identities().empty());
+    EXPECT_TRUE(rig.relay.Identities().empty());
+    EXPECT_EQ(rig.mb->ResultOf(tag), tfrPrepare);
+    rig.mb->DeleteAFileApply(tag);
+}
+
 // The stand-in's 李静 through the real client: her answer with a picture,
 // her picture and file through the relay, and the message log by date.
 TEST(IMChatPeer, HerAnswerPictureFileAndTheHistoryOfToday) {
@@ -616,7 +693,7 @@ TEST(IMChatPeer, HerAnswerPictureFileAndTheHistoryOfToday) {
     manager.IsPicturePeer = [](std::uint32_t from) { return from == kUserB; };
     manager.InitCallBack();
     std::vector<std::string> lines;
-    client.SetOnRecvBroadCastChatEvent(
+    const TIMHandlerToken heard = client.SetOnRecvBroadCastChatEvent(
         [&](std::uint32_t from, const std::string&, const std::string& html, std::uint32_t) {
             if (from == kUserB)
                 lines.push_back(html);

@@ -84,6 +84,11 @@ struct TIMFileManager::Transfer {
     TFileResult Result = tfrPrepare;
     bool Closing = false;
     bool Started = false;
+    // A receiver: the user took the offer (its frame's 接收 or 另存为, or a
+    // picture of an open chat). Nothing starts a receive before.
+    bool Accepted = false;
+    // A file server's address was asked for (1901): its answer is awaited.
+    bool AskedServer = false;
     std::shared_ptr<TransferLink> Link = std::make_shared<TransferLink>();
 
     bool IsFile() const { return Kind == TIMTransferCounts::Kind::File; }
@@ -103,34 +108,39 @@ TIMFileManager::TIMFileManager(TIMClient& AClient, platform::MsgTarget::Handle A
     : FClient(AClient), FMain(std::move(AMain)), FEvents(std::move(AEvents)), FSettings(ASettings) {}
 
 TIMFileManager::~TIMFileManager() {
+    // The client lives on (the IM panel can close before it): its notices
+    // find no handler of this manager any more.
+    FClientHandlers.clear();
     // The alive mark goes first: what a worker still posts is dropped.
     FAlive.reset();
     FTransfers.clear();
 }
 
 void TIMFileManager::InitCallBack() {
-    FClient.SetOnReceiveFileNotifyMsgEvent(
+    FClientHandlers.clear();
+    FClientHandlers.push_back(FClient.SetOnReceiveFileNotifyMsgEvent(
         [this](std::uint32_t AFrom, const std::string& ATag, const std::string& AName, std::uint32_t ASize,
                std::uint8_t AType, std::uint32_t ASource,
-               std::uint32_t ADest) { OnOffer(AFrom, ATag, AName, ASize, AType, ASource, ADest); });
-    FClient.SetOnReceiveFileNotifyMsgResultEvent(
+               std::uint32_t ADest) { OnOffer(AFrom, ATag, AName, ASize, AType, ASource, ADest); }));
+    FClientHandlers.push_back(FClient.SetOnReceiveFileNotifyMsgResultEvent(
         [this](const std::string& ATag, std::uint8_t AApproval, std::uint32_t ASource) {
             OnOfferAnswer(ATag, AApproval, ASource);
-        });
-    FClient.SetOnQryFileServerAddEvent([this](const std::string& ATag, const std::string& AAddr, std::uint16_t APort,
-                                              std::uint32_t AApp) { OnServerAddress(ATag, AAddr, APort, AApp); });
-    FClient.SetOnRecSenderFileAddressEvent(
-        [this](const std::string& ATag, const std::string& AAddr, std::uint16_t APort, std::uint32_t ASource) {
-            OnSenderAddress(ATag, AAddr, APort, ASource);
-        });
-    FClient.SetOnRecReceiverFileAddressEvent(
-        [this](const std::string& ATag, const std::string& AIdentity) { OnReceiverIdentity(ATag, AIdentity); });
-    FClient.SetOnNotifySendFileInfoEvent(
-        [this](const std::string& ATag, const TReturnMsg& ARet) { OnSendInfoAnswer(ATag, ARet.RetCode); });
-    FClient.SetOnNotifyEndSendEvent(
-        [](const std::string&, const TReturnMsg&) { WriteIMLog("收到发送方结束传送文件通知(1904)"); });
-    FClient.SetOnNotifyServRETEvent(
-        [](const std::string&, const TReturnMsg&) { WriteIMLog("收到文件服务器传输结果确认通知(1905)"); });
+        }));
+    FClientHandlers.push_back(FClient.SetOnQryFileServerAddEvent(
+        [this](const std::string& ATag, const std::string& AAddr, std::uint16_t APort, std::uint32_t AApp) {
+            OnServerAddress(ATag, AAddr, APort, AApp);
+        }));
+    FClientHandlers.push_back(FClient.SetOnRecSenderFileAddressEvent(
+        [this](const std::string& ATag, const std::string& AAddr, std::uint16_t APort, std::uint32_t ASource,
+               std::uint32_t AFrom) { OnSenderAddress(ATag, AAddr, APort, ASource, AFrom); }));
+    FClientHandlers.push_back(FClient.SetOnRecReceiverFileAddressEvent(
+        [this](const std::string& ATag, const std::string& AIdentity) { OnReceiverIdentity(ATag, AIdentity); }));
+    FClientHandlers.push_back(FClient.SetOnNotifySendFileInfoEvent(
+        [this](const std::string& ATag, const TReturnMsg& ARet) { OnSendInfoAnswer(ATag, ARet.RetCode); }));
+    FClientHandlers.push_back(FClient.SetOnNotifyEndSendEvent(
+        [](const std::string&, const TReturnMsg&) { WriteIMLog("收到发送方结束传送文件通知(1904)"); }));
+    FClientHandlers.push_back(FClient.SetOnNotifyServRETEvent(
+        [](const std::string&, const TReturnMsg&) { WriteIMLog("收到文件服务器传输结果确认通知(1905)"); }));
 }
 
 TIMFileManager::Transfer* TIMFileManager::Find(const std::string& ATag) const {
@@ -408,6 +418,7 @@ void TIMFileManager::SendFileNofify(const std::string& AGuidStr, std::uint8_t AR
     if (AReceived == 0) {
         if (!AFolder.empty())
             t->Folder = AFolder;
+        t->Accepted = true;
         FClient.SendReceiveFileNotify(t->Peer, t->Tag, 0, t->DestAddress);
         Status(*t, "正在通讯");
     } else if (AReceived == 1) {
@@ -521,6 +532,7 @@ void TIMFileManager::OnOfferAnswer(const std::string& ATag, std::uint8_t AApprov
         FClient.NotifyServRET(t->Tag, 4);
         Close(*t, tfrCancelDest);
     } else if (AApproval == 0) {
+        t->AskedServer = true;
         FClient.QryFileServerAdd(t->Tag);
         Status(*t, "正在通讯");
         WriteIMLog("获取文件服务器地址(1901)");
@@ -534,8 +546,9 @@ void TIMFileManager::OnServerAddress(const std::string& ATag, const std::string&
     FThread.check();
     WriteIMLog("收到文件服务器地址返回(1901)返回");
     Transfer* t = Find(ATag);
-    if (!t || t->Closing)
+    if (!t || t->Closing || !t->AskedServer)
         return;
+    t->AskedServer = false;
     t->ServerHost = AAddr;
     t->ServerPort = APort;
     if (t->Sender) {
@@ -548,16 +561,23 @@ void TIMFileManager::OnServerAddress(const std::string& ATag, const std::string&
 }
 
 void TIMFileManager::OnSenderAddress(const std::string& ATag, const std::string& AAddr, std::uint16_t APort,
-                                     std::uint32_t ASource) {
+                                     std::uint32_t ASource, std::uint32_t AFrom) {
     FThread.check();
     WriteIMLog("收到发送方文件服务器地址(1902)");
     Transfer* t = Find(ATag);
     if (!t || t->Sender || t->Closing)
         return;
+    // Only the offer's sender moves it on, and only once the user took it:
+    // a 1902 before that (or from anyone else) starts no receive.
+    if (AFrom != t->Peer || !t->Accepted || t->Started || t->AskedServer) {
+        WriteIMLog("1902 ignored: the offer was not taken, or it came from another user");
+        return;
+    }
     t->DestAddress = ASource;
     WriteIMLog("ServerAddress:-" + AAddr + "ServerPort:-" + std::to_string(APort));
     // The address a peer names is not taken on its word: the IM server is
     // asked for the file server, and that answer is where the receiver goes.
+    t->AskedServer = true;
     FClient.QryFileServerAdd(t->Tag);
 }
 

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "im/common/IMHandlerToken.h"
 #include "im/transfer/uIMFileTransfer.h"
 #include "platform/msgwin/MsgTarget.h"
 #include "platform/thread/ThreadAffinity.h"
@@ -78,7 +79,7 @@ public:
     std::function<int()> RecvFileType;
     // Whether a picture from that user is taken (an open chat or a friend).
     std::function<bool(std::uint32_t AUserId)> IsPicturePeer;
-    // Sets the client's eight notice handlers.
+    // Sets the client's eight notice handlers, withdrawn when the manager goes.
     void InitCallBack();
 
     // A file sender; false (with the message box) beyond 50 senders or the
@@ -132,7 +133,8 @@ private:
                  std::uint8_t AType, std::uint32_t ASource, std::uint32_t ADest);
     void OnOfferAnswer(const std::string& ATag, std::uint8_t AApproval, std::uint32_t ASource);
     void OnServerAddress(const std::string& ATag, const std::string& AAddr, std::uint16_t APort, std::uint32_t AApp);
-    void OnSenderAddress(const std::string& ATag, const std::string& AAddr, std::uint16_t APort, std::uint32_t ASource);
+    void OnSenderAddress(const std::string& ATag, const std::string& AAddr, std::uint16_t APort, std::uint32_t ASource,
+                         std::uint32_t AFrom);
     void OnReceiverIdentity(const std::string& ATag, const std::string& AIdentity);
     void OnSendInfoAnswer(const std::string& ATag, std::uint16_t ARetCode);
 
@@ -144,6 +146,7 @@ private:
     std::uint32_t FSelfId = 0;
     TIMTransferCounts FCounts;
     std::map<std::string, std::unique_ptr<Transfer>> FTransfers;
+    TIMHandlerTokens FClientHandlers;
     // Last: posted steps see it gone before anything else goes.
     std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
 };

@@ -264,8 +264,11 @@ QMenu* TIMChatListFrame::BuildMemberMenu() {
                 u->GroupManager().NewChair(grp, id);
             } else if (caption == "删除该成员") {
                 const auto& confirm = TIMDialogService::Instance().Confirm;
-                if (confirm && confirm("确定要删除该成员吗？"))
-                    u->GroupManager().FireAMember(grp, id);
+                if (!confirm || !confirm("确定要删除该成员吗？"))
+                    return;
+                // The question ran a loop: the user may have gone meanwhile.
+                if (TIMUser* now = GetIMUser())
+                    now->GroupManager().FireAMember(grp, id);
             }
         });
     }

@@ -4,20 +4,25 @@
 #include "im/common/uIMConfiger.h"
 #include "im/common/uZrIMLog.h"
 #include "im/ui/IMSkinImages.h"
+#include "im/ui/IMTextFit.h"
 #include "im/ui/uIMPortrait.h"
 #include "platform/text/Text.h"
 
 namespace im::ui {
 
 std::string FitChatSign(const std::string& ASign, int AWidth, const std::function<int(std::string_view)>& AMeasure) {
-    const int length = Utf8Length(ASign);
-    int n = length;
-    while (n > 0 && AMeasure(Utf8Prefix(ASign, n)) > AWidth)
-        n -= 2;
+    const TUtf8Prefixes p(ASign);
+    const int length = p.Count();
+    // The first of length, length - 2, ... that fits or reaches 0 or -1.
+    const int steps = FirstTrue(0, (length + 1) / 2, [&](int k) {
+        const int n = length - 2 * k;
+        return n <= 0 || AMeasure(p.Prefix(n)) <= AWidth;
+    });
+    const int n = length - 2 * steps;
     const int shown = n < 0 ? -n : n;
     if (shown == length)
         return ASign;
-    return Utf8Prefix(ASign, shown) + "...";
+    return std::string(p.Prefix(shown)) + "...";
 }
 
 TIMSkinButton GetChatButtonImage(const TConfigerData& ADocument, const std::string& AGroup, const std::string& AName) {

@@ -360,16 +360,17 @@ void TIMGroupListFrame::SetMsgFlag(int ATag) {
 void TIMGroupListFrame::ExitGroup() {
     FThread.check();
     TIMGroup* g = CurrentGroup();
-    TIMGroupManager* m = Groups();
-    if (!g || !m || g->GrpType().GrpClass == GTSYS || !ListCanManageGroups())
+    if (!g || !Groups() || g->GrpType().GrpClass == GTSYS || !ListCanManageGroups())
         return;
     const bool creator = g->GrpType().IsCreater;
     const std::uint32_t id = g->GrpInfo().GrpID;
     QPointer<TIMGroupListFrame> self(this);
     if (!TIMDialogService::Instance().Confirm(creator ? "确定要解散该群?" : "确定要退出该群？") || !self)
         return;
-    // The question ran a loop: the group may have gone meanwhile.
-    g = m->SearchGroup(id);
+    // The question ran a loop: the group, or the user with his managers, may
+    // have gone meanwhile.
+    TIMGroupManager* m = Groups();
+    g = m ? m->SearchGroup(id) : nullptr;
     if (!g)
         return;
     if (g->IsSubsribe())

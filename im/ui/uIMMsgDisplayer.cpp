@@ -120,43 +120,71 @@ void TIMMsgDisplay::InsertAText(const std::string& AText, bool IsTitle) {
     using namespace msgview;
     FThread.check();
     try {
-        const bool isBlock = platform::text::asciiLower(std::string_view(AText).substr(0, 4)) == "<div";
-        // After a block (a message's DIV) the next part starts a line of its
-        // own; laid out again, an inline part there would join the block's
-        // last line, so the body keeps it as a block of its own.
-        const auto kept = [&](bool AAfterBlock) {
-            return AAfterBlock && !isBlock ? "<DIV>" + AText + "</DIV>" : AText;
-        };
-        if (IsTitle && FBody.size() > kMaxViewBody) {
-            FBody = WrapInBreakDiv(ColorFontText("[接收消息太多，屏幕被清理了，历史可查看聊天记录!]", "#02D1EF")) +
-                    kept(true);
+        // The cap counts characters (UTF-16 units, never fewer than bytes).
+        if (IsTitle && FBody.size() > kMaxViewBody && platform::text::utf16Length(FBody) > kMaxViewBody) {
+            FBody = WrapInBreakDiv(ColorFontText("[接收消息太多，屏幕被清理了，历史可查看聊天记录!]", "#02D1EF"));
             render();
-        } else {
-            // Only the new part is laid out; the whole body again only when
-            // it is replaced or its pictures change.
-            const bool afterBlock =
-                FBody.size() >= 6 &&
-                platform::text::asciiLower(std::string_view(FBody).substr(FBody.size() - 6)) == "</div>";
-            FBody += kept(afterBlock);
-            QTextCursor end(document());
-            end.movePosition(QTextCursor::End);
-            if ((afterBlock || isBlock) && !end.block().text().isEmpty())
-                end.insertBlock();
-            end.insertHtml(toQ(AText));
         }
+        // Only the new part is laid out; the whole body again only when it
+        // is replaced or its earlier pictures change.
+        QTextCursor end(document());
+        end.movePosition(QTextCursor::End);
+        FUndecoded.push_back({FBody.size(), end.position(), AText});
+        appendPiece(AText);
         ScrollLeft();
     } catch (const std::exception& e) {
         WriteIMLog(std::string("TIMMsgDisplay.InsertAText error: ") + e.what());
     }
 }
 
+void TIMMsgDisplay::appendPiece(const std::string& AText) {
+    using namespace msgview;
+    const bool isBlock = platform::text::asciiLower(std::string_view(AText).substr(0, 4)) == "<div";
+    // After a block (a message's DIV) the next part starts a line of its
+    // own; laid out again, an inline part there would join the block's last
+    // line, so the body keeps it as a block of its own.
+    const bool afterBlock =
+        FBody.size() >= 6 && platform::text::asciiLower(std::string_view(FBody).substr(FBody.size() - 6)) == "</div>";
+    FBody += afterBlock && !isBlock ? "<DIV>" + AText + "</DIV>" : AText;
+    QTextCursor end(document());
+    end.movePosition(QTextCursor::End);
+    if ((afterBlock || isBlock) && !end.block().text().isEmpty())
+        end.insertBlock();
+    end.insertHtml(toQ(AText));
+}
+
 bool TIMMsgDisplay::DecodeImage() {
     FThread.check();
-    TIMChatDecoder d(FBody);
-    const bool changed = d.DecodeImage();
-    if (changed)
-        render();
-    return changed;
+    if (FWholeUndecoded) {
+        // Laid out whole while parts waited: the body is decoded whole.
+        FWholeUndecoded = false;
+        FUndecoded.clear();
+        TIMChatDecoder d(FBody);
+        const bool changed = d.DecodeImage();
+        if (changed)
+            render();
+        return changed;
+    }
+    // What came before is decoded already (its pictures are marked): only
+    // the parts appended since are, and only they are laid out again.
+    std::vector<TPiece> pieces;
+    pieces.swap(FUndecoded);
+    bool changed = false;
+    for (TPiece& p : pieces) {
+        TIMChatDecoder d(p.Text);
+        changed = d.DecodeImage() || changed;
+    }
+    if (!changed)
+        return false;
+    QTextCursor tail(document());
+    tail.setPosition(pieces.front().DocAt);
+    tail.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+    tail.removeSelectedText();
+    FBody.resize(pieces.front().BodyAt);
+    for (const TPiece& p : pieces)
+        appendPiece(p.Text);
+    ScrollLeft();
+    return true;
 }
 
 bool TIMMsgDisplay::CheckAllImage() {
@@ -193,6 +221,7 @@ void TIMMsgDisplay::ClearMsg() {
     FThread.check();
     FBody.clear();
     render();
+    FWholeUndecoded = false;
     ScrollLeft();
 }
 
@@ -229,6 +258,9 @@ QVariant TIMMsgDisplay::loadResource(int AType, const QUrl& AName) {
 
 void TIMMsgDisplay::render() {
     using namespace msgview;
+    // Parts still waiting for their decode lose their places in the document.
+    FWholeUndecoded = FWholeUndecoded || !FUndecoded.empty();
+    FUndecoded.clear();
     setHtml(toQ("<html><body>" + FBody + "</body></html>"));
 }
 

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "im/common/uIMChatMsgEncrypt.h"
 #include "platform/thread/ThreadAffinity.h"
@@ -15,7 +16,8 @@
 // Main thread only.
 namespace im::ui {
 
-// The view's body grows to this many characters; the next title clears it.
+// The view's body grows to this many characters (UTF-16 units); the next
+// title (a message of its own or received) clears it.
 inline constexpr std::size_t kMaxViewBody = 40960;
 
 class TIMMsgDisplay : public QTextBrowser {
@@ -25,6 +27,8 @@ public:
     // Appends HTML to the body; a title appended to a body over the cap
     // replaces the conversation by a notice and the title.
     void InsertAText(const std::string& AText, bool IsTitle);
+    // The pictures of what was appended since the last call (of the whole
+    // body when it was replaced since): earlier parts are decoded already.
     bool DecodeImage();
     bool CheckAllImage();
     // The file name, every occurrence of its extension removed.
@@ -43,11 +47,23 @@ protected:
     QVariant loadResource(int AType, const QUrl& AName) override;
 
 private:
+    // A part appended since the last decode: where it began in the body and
+    // in the document, and its text as given.
+    struct TPiece {
+        std::size_t BodyAt = 0;
+        int DocAt = 0;
+        std::string Text;
+    };
     void render();
+    // Appends to the body and lays out only the part.
+    void appendPiece(const std::string& AText);
     void linkClicked(const QUrl& AUrl);
 
     platform::ThreadAffinity FThread;
     std::string FBody;
+    std::vector<TPiece> FUndecoded;
+    // The body was laid out whole while parts waited: the next decode is of all.
+    bool FWholeUndecoded = false;
     std::function<bool(const QString&)> FURLCheck;
     QString FFindText;
     QTextDocument::FindFlags FFindFlags;

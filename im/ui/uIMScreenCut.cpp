@@ -10,6 +10,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QPointer>
 #include <QScreen>
 
 #include <algorithm>
@@ -570,18 +571,24 @@ public:
     }
 };
 
-std::optional<TCutSaveChoice> RunQtSaveDialog(QWidget* AOwner) {
+// The capture window's child: the IM's end frees it with the capture, and
+// then no answer comes.
+void OpenQtSaveDialog(QWidget* AOwner, std::function<void(const TCutSaveChoice&)> AChosen) {
     const QString bmp = QString::fromUtf8("BMP文件 (*.BMP)");
     const QString jpg = QString::fromUtf8("JPG文件 (*.JPG *.JPEG)");
-    QFileDialog dialog(AOwner, QString::fromUtf8("保存图片"));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setNameFilters({bmp, jpg});
-    dialog.selectFile(QString::fromUtf8("截图未命名"));
-    dialog.setWindowFlag(Qt::WindowStaysOnTopHint);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return std::nullopt;
-    return TCutSaveChoice{dialog.selectedFiles().front().toStdString(), dialog.selectedNameFilter() == jpg ? 2 : 1};
+    auto* dialog = new QFileDialog(AOwner, QString::fromUtf8("保存图片"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->setNameFilters({bmp, jpg});
+    dialog->selectFile(QString::fromUtf8("截图未命名"));
+    dialog->setWindowFlag(Qt::WindowStaysOnTopHint);
+    QObject::connect(dialog, &QFileDialog::accepted, dialog, [dialog, jpg, chosen = std::move(AChosen)] {
+        const QStringList files = dialog->selectedFiles();
+        if (!files.isEmpty() && chosen)
+            chosen(TCutSaveChoice{files.front().toStdString(), dialog->selectedNameFilter() == jpg ? 2 : 1});
+    });
+    dialog->open();
 }
 
 }  // namespace
@@ -636,7 +643,7 @@ gfx::ImageList MakeCutToolImages(const TConfigerData& ASkin) {
 TScreenCutForm::TScreenCutForm(std::unique_ptr<IScreenSource> ASource)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::Tool),
       FSource(std::move(ASource)),
-      FSaveDialog(RunQtSaveDialog),
+      FSaveDialog(OpenQtSaveDialog),
       FToolImages(MakeCutToolImages(TConfigerData::CreateConfigData())) {
     setObjectName("TScreenCutForm");
     setAttribute(Qt::WA_ShowWithoutActivating);
@@ -820,11 +827,20 @@ void TScreenCutForm::OnSelAction(const void* ASender, int AAction) {
 void TScreenCutForm::SaveToLocal(TSelRectObject& ASelection) {
     if (!FSaveDialog)
         return;
-    const std::optional<TCutSaveChoice> choice = FSaveDialog(this);
-    if (!choice)
-        return;  // cancelled: the capture goes on
-    SaveCutData(ASelection.GetCutData(), *choice);
-    OnSelAction(&ASelection, 3);
+    // Answered later (a cancel never: the capture goes on); the selection is
+    // looked up again then, the capture may have moved on meanwhile.
+    const TMapObject* asked = &ASelection;
+    FSaveDialog(this, [self = QPointer<TScreenCutForm>(this), asked](const TCutSaveChoice& AChoice) {
+        if (!self)
+            return;
+        for (int i = 0; i < self->FMapObjectList.GetCount(); ++i)
+            if (self->FMapObjectList.Get(i) == asked)
+                if (auto* selection = dynamic_cast<TSelRectObject*>(self->FMapObjectList.Get(i))) {
+                    SaveCutData(selection->GetCutData(), AChoice);
+                    self->OnSelAction(selection, 3);
+                    return;
+                }
+    });
 }
 
 void TScreenCutForm::GetBackground(gfx::Canvas& ACanvas, const gfx::Rect& ARect) const {

@@ -235,7 +235,9 @@ struct TCutSaveChoice {
     std::string FileName;
     int FilterIndex = 1;
 };
-using TCutSaveDialog = std::function<std::optional<TCutSaveChoice>(QWidget* AOwner)>;
+// Opens the save dialog over AOwner without a nested loop: AChosen gets the
+// answer when one is given (never once AOwner went); a cancel gives none.
+using TCutSaveDialog = std::function<void(QWidget* AOwner, std::function<void(const TCutSaveChoice& AChoice)> AChosen)>;
 
 // The name the picture is written under: ".bmp" or ".jpg" added unless the
 // name already ends in that filter's extension (any case).

@@ -18,10 +18,18 @@ platform::ThreadAffinity& RoutingThread() {
     return single;
 }
 
-bool Run(TIMDialogBaseForm& AForm) {
-    RoutingThread().check();
-    return TIMDialogService::Instance().RunModal(AForm);
-}
+// Each dialog is made with new and watched through its loop: the IM may end
+// while it is up (the panel freed, its windows with it), which leaves the
+// holder empty and nothing more is done.
+template <class Form>
+class TSysMsgRun : public TIMWatchedDialog<Form> {
+public:
+    using TIMWatchedDialog<Form>::TIMWatchedDialog;
+    bool Run() {
+        RoutingThread().check();
+        return TIMWatchedDialog<Form>::Run();
+    }
+};
 
 template <class T>
 const T* RecordAs(const TIMPayload* ARecord) {
@@ -43,9 +51,9 @@ bool RunRecord(const TIMPayload* ARecord) {
 }  // namespace
 
 bool RunSysMsgDialog(const TInviteFrdMsgInfo& AInfo) {
-    TIMFrdConfirmForm form(AInfo);
-    Run(form);
-    const bool agreed = form.Approval();
+    TSysMsgRun<TIMFrdConfirmForm> form(AInfo);
+    form.Run();
+    const bool agreed = form && form->Approval();
     if (agreed)
         if (TIMUser* user = GetIMUser(); user && !user->FriendManager().SearchPerson(AInfo.SendCUserID))
             user->FriendManager().AddAFriend(AInfo.SendCUserID, 0);
@@ -53,24 +61,24 @@ bool RunSysMsgDialog(const TInviteFrdMsgInfo& AInfo) {
 }
 
 void RunSysMsgDialog(const TDoAddFrdApplyInfo& AInfo) {
-    TfrmIMDOAddFrdApply form(AInfo);
-    Run(form);
+    TSysMsgRun<TfrmIMDOAddFrdApply> form(AInfo);
+    form.Run();
 }
 
 bool RunSysMsgDialog(const TAskForJoinGrpMsgInfo& AInfo) {
-    TfrmIMApplyJoinGrpConfirm form(AInfo);
-    return Run(form);
+    TSysMsgRun<TfrmIMApplyJoinGrpConfirm> form(AInfo);
+    return form.Run();
 }
 
 void RunSysMsgDialog(const TDoJoinGrpApplyInfo& AInfo) {
-    TfrmIMApplyJoinGrpRet form(AInfo);
-    Run(form);
+    TSysMsgRun<TfrmIMApplyJoinGrpRet> form(AInfo);
+    form.Run();
 }
 
 bool RunSysMsgDialog(const TRecvGroupInvitInfo& AInfo) {
-    TIMGroupInvitForm form(AInfo);
-    Run(form);
-    const bool agreed = form.Approved();
+    TSysMsgRun<TIMGroupInvitForm> form(AInfo);
+    form.Run();
+    const bool agreed = form && form->Approved();
     if (agreed)
         if (TIMUser* user = GetIMUser())
             user->GroupManager().AddAGroup(AInfo);
@@ -78,13 +86,13 @@ bool RunSysMsgDialog(const TRecvGroupInvitInfo& AInfo) {
 }
 
 void RunSysMsgDialog(const TRecvGroupInvitResultInfo& AInfo) {
-    TIMGroupInvitResultForm form(AInfo);
-    Run(form);
+    TSysMsgRun<TIMGroupInvitResultForm> form(AInfo);
+    form.Run();
 }
 
 void RunSysMsgDialog(const TCreateGrpRetInfo& AInfo) {
-    TfrmIMCreateFormalGrpRet form(AInfo);
-    Run(form);
+    TSysMsgRun<TfrmIMCreateFormalGrpRet> form(AInfo);
+    form.Run();
 }
 
 bool ShowSysMsgDialog(std::uint32_t ATag, const TIMPayload* ARecord) {
@@ -123,7 +131,9 @@ bool ShowNextPendingSysMsg() {
     // The record stays alive for the dialog's run even if its notice goes meanwhile.
     const std::shared_ptr<TIMPayload> record = entry->Data;
     ShowSysMsgDialog(entry->Tag, record.get());
-    user->MsgManager().RefreshTray();
+    // The dialog ran a loop: the IM may have ended and freed the user.
+    if (TIMUser* now = GetIMUser())
+        now->MsgManager().RefreshTray();
     return true;
 }
 

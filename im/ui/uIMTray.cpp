@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "core/ui/OutsideText.h"
 #include "core/ui/ZrQtBoundary.h"
 #include "im/ui/IMDrawing.h"
 #include "im/ui/uIMDM.h"
@@ -216,7 +217,8 @@ void TIMTray::Show() {
                          });
     }
     FQt->Icon->setIcon(FQt->Picture);
-    FQt->Icon->setToolTip(QString::fromStdString(FTip));
+    // The tip names the newest sender or group: their text, never markup.
+    core::ui::SetOutsideToolTip(FQt->Icon, QString::fromStdString(FTip));
     FQt->Icon->setProperty("iconIndex", FShownIconIndex);
     FQt->Icon->show();
 }

@@ -9,6 +9,7 @@
 #include "im/common/uZrIMLog.h"
 #include "im/data/uIMPerson.h"
 #include "im/ui/IMSkinImages.h"
+#include "im/ui/IMTextFit.h"
 #include "im/ui/uIMDM.h"
 #include "im/ui/uIMHint.h"
 #include "im/ui/uIMPortrait.h"
@@ -47,22 +48,17 @@ int CompareInitials(const TIMPerson& A, const TIMPerson& B) {
 }  // namespace
 
 std::string CutToWidth(gfx::Canvas& ACanvas, const std::string& AText, int AX, int ARight) {
-    int n = Utf8Length(AText);
-    std::string s = AText;
-    while (n > 0 && AX + ACanvas.textExtent(s).cx >= ARight)
-        s = Utf8Prefix(AText, --n);
-    return s;
+    return PrefixBelow(AText, ARight - AX, [&](std::string_view s) { return ACanvas.textExtent(s).cx; });
 }
 
 std::string CutWithDots(gfx::Canvas& ACanvas, const std::string& AText, int AX, int ARight) {
-    if (AX + ACanvas.textExtent(AText + "...").cx < ARight)
+    const auto fits = [&](std::string_view s) { return AX + ACanvas.textExtent(std::string(s) + "...").cx < ARight; };
+    if (fits(AText))
         return AText;
-    for (int n = Utf8Length(AText) - 1; n > 0; --n) {
-        const std::string s = Utf8Prefix(AText, n) + "...";
-        if (AX + ACanvas.textExtent(s).cx < ARight)
-            return s;
-    }
-    return "...";
+    // The longest prefix short of the whole text that fits with the dots.
+    const TUtf8Prefixes p(AText);
+    const int n = FirstTrue(1, p.Count() - 1, [&](int k) { return !fits(p.Prefix(k)); }) - 1;
+    return n > 0 ? std::string(p.Prefix(n)) + "..." : std::string("...");
 }
 
 // --- the base -----------------------------------------------------------------------------

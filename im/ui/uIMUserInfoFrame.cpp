@@ -18,6 +18,7 @@
 #include "im/common/IMGlobals.h"
 #include "im/common/uIMConfiger.h"
 #include "im/common/uZrIMLog.h"
+#include "im/ui/IMTextFit.h"
 #include "im/ui/uIMDM.h"
 #include "im/ui/uIMHint.h"
 #include "im/ui/uIMPortrait.h"
@@ -48,14 +49,11 @@ std::string ElideSignCaption(std::string_view AText, int AAvailable,
     if (AWidth(AText) <= AAvailable)
         return std::string(AText);
     const int dots = AWidth("...");
-    const int length = Utf8Length(AText);
-    std::string prefix;
-    for (int n = 1; n <= length; ++n) {
-        prefix = Utf8Prefix(AText, n);
-        if (AWidth(prefix) >= AAvailable - dots)
-            break;
-    }
-    return prefix + "...";
+    // The shortest prefix reaching the width less the dots (the whole text
+    // when none does).
+    const TUtf8Prefixes p(AText);
+    const int n = FirstTrue(1, p.Count(), [&](int k) { return AWidth(p.Prefix(k)) >= AAvailable - dots; });
+    return std::string(p.Prefix(n)) + "...";
 }
 
 std::string StateCaption(TIMUserState AState) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "im/ui/IMTextFit.h"
+
 namespace im::ui {
 
 namespace {
@@ -271,10 +273,8 @@ void TZTabPanelGroup::DrawTab(gfx::Canvas& ACanvas, int AIndex) {
         ACanvas.stretchBlit({r.left, r.top, r.left + img->width(), r.top + img->height()}, *img, img->rect());
         ACanvas.setTextColor(t.IsSelected ? 0 : 0xFFFFFF);
         ACanvas.setFont(IMUIFont(10, true));
-        int n = Utf8Length(t.Caption);
-        std::string shown = t.Caption;
-        while (n > 0 && ACanvas.textExtent(shown).cx >= r.width())
-            shown = Utf8Prefix(t.Caption, --n);
+        const std::string shown =
+            PrefixBelow(t.Caption, r.width(), [&](std::string_view s) { return ACanvas.textExtent(s).cx; });
         const gfx::Size e = ACanvas.textExtent(shown);
         ACanvas.textOut(r.left + (r.width() - e.cx) / 2, r.top + (r.height() - e.cy) / 2, shown);
     } else {

@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
@@ -19,6 +20,7 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include "core/ui/ModalSteps.h"
 #include "core/ui/ZrQtBoundary.h"
 #include "im/common/uIMConfiger.h"
 #include "im/ui/IMControl.h"
@@ -547,8 +549,9 @@ bool TIMDialogBaseForm::ShowOut() {
         if (QScreen* screen = QGuiApplication::primaryScreen())
             move(screen->availableGeometry().center() - rect().center());
     raise();
-    exec();
-    return FIsOK;
+    // The loop may free the dialog (its owner went): no answer then.
+    const std::optional<int> ran = core::ui::ExecWatched(this, /*AKeep=*/true);
+    return ran && FIsOK;
 }
 
 TIMConfirmForm::TIMConfirmForm(const std::string& AInfoText, QWidget* AParent) : TIMDialogBaseForm(AParent) {
@@ -562,27 +565,52 @@ TIMConfirmForm::TIMConfirmForm(const std::string& AInfoText, QWidget* AParent) :
     FinishCreate();
 }
 
+void ShowIMMessageBox(const std::string& AText) {
+    auto* box = new QMessageBox(QMessageBox::Information, QString::fromUtf8("提示"), QString(), QMessageBox::Ok);
+    // Texts may carry what other users typed: never markup.
+    box->setTextFormat(Qt::PlainText);
+    box->setText(QString::fromStdString(AText));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::ApplicationModal);
+    box->show();
+}
+
+namespace {
+
+// The window's child, answering in a slot: a window freed while it is open
+// takes it along, and no answer comes.
+void OpenFolderDialog(QWidget* AParent, const std::string& ATitle, const std::string& AStart,
+                      std::function<void(const std::string&)> AChosen) {
+    auto* dialog = new QFileDialog(AParent, QString::fromStdString(ATitle), QString::fromStdString(AStart));
+    dialog->setFileMode(QFileDialog::Directory);
+    dialog->setOption(QFileDialog::ShowDirsOnly);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(dialog, &QFileDialog::fileSelected, dialog, [chosen = std::move(AChosen)](const QString& ADir) {
+        if (!ADir.isEmpty() && chosen)
+            chosen(ADir.toStdString());
+    });
+    dialog->open();
+}
+
+bool OpenOwnUrl(const std::string& AUrl) {
+    const QUrl url(QString::fromStdString(AUrl));
+    const QString scheme = url.scheme().toLower();
+    if (scheme != "mailto" && scheme != "http" && scheme != "https")
+        return false;
+    return QDesktopServices::openUrl(url);
+}
+
+bool ConfirmInForm(const std::string& AQuestion) {
+    TIMWatchedDialog<TIMConfirmForm> form(AQuestion);
+    return form.Run();
+}
+
+bool RunDialog(TIMDialogBaseForm& ADialog) { return ADialog.ShowOut(); }
+
+}  // namespace
+
 TIMDialogService& TIMDialogService::Instance() {
-    static TIMDialogService single{
-        [](QWidget* p, const std::string& title, const std::string& start) -> std::optional<std::string> {
-            const QString dir =
-                QFileDialog::getExistingDirectory(p, QString::fromStdString(title), QString::fromStdString(start));
-            if (dir.isEmpty())
-                return std::nullopt;
-            return dir.toStdString();
-        },
-        [](const std::string& AUrl) {
-            const QUrl url(QString::fromStdString(AUrl));
-            const QString scheme = url.scheme().toLower();
-            if (scheme != "mailto" && scheme != "http" && scheme != "https")
-                return false;
-            return QDesktopServices::openUrl(url);
-        },
-        [](const std::string& AQuestion) {
-            TIMConfirmForm form(AQuestion);
-            return form.ShowOut();
-        },
-        [](TIMDialogBaseForm& ADialog) { return ADialog.ShowOut(); }};
+    static TIMDialogService single{OpenFolderDialog, OpenOwnUrl, ConfirmInForm, RunDialog};
     return single;
 }
 

@@ -9,6 +9,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "im/addin/IMForms.h"
@@ -165,7 +166,9 @@ class TIMDialogBaseForm : public TIMBaseForm {
 public:
     explicit TIMDialogBaseForm(QWidget* AParent = nullptr);
 
-    // Shows it modally; true only when "确定" ended this run.
+    // Shows it modally; true only when "确定" ended this run. False as well
+    // when the dialog went during its loop (freed with its owner, or at the
+    // end of the IM): the caller then checks its own window before going on.
     bool ShowOut();
     bool IsOK() const { return FIsOK; }
     virtual void btnOKClick();
@@ -198,10 +201,12 @@ private:
 
 // What the dialogs ask the user through (tests answer in their place):
 // message boxes go through the form manager's ShowMessage; the folder
-// dialog answers the chosen folder or nothing; Confirm asks a yes/no
-// question (a TIMConfirmForm unless a test answers).
+// dialog, a child of AParent, hands the chosen folder to AChosen later (and
+// never once AParent went); Confirm asks a yes/no question (a TIMConfirmForm
+// unless a test answers; no when it went during its loop).
 struct TIMDialogService {
-    std::function<std::optional<std::string>(QWidget* AParent, const std::string& ATitle, const std::string& AStart)>
+    std::function<void(QWidget* AParent, const std::string& ATitle, const std::string& AStart,
+                       std::function<void(const std::string& AFolder)> AChosen)>
         ChooseFolder;
     // Opens a link of ours on the desktop (mailto, http and https only);
     // false when it was refused.
@@ -211,6 +216,39 @@ struct TIMDialogService {
     std::function<bool(TIMDialogBaseForm& ADialog)> RunModal;
     static TIMDialogService& Instance();
 };
+
+// A dialog made with new for one modal run through the service's RunModal.
+// Whatever frees it during its loop (its owner, the end of the IM) leaves
+// this empty; otherwise it is freed with this.
+template <class T>
+class TIMWatchedDialog {
+public:
+    template <class... A>
+    explicit TIMWatchedDialog(A&&... AArgs) : FDialog(new T(std::forward<A>(AArgs)...)) {}
+    ~TIMWatchedDialog() { delete FDialog.data(); }
+    TIMWatchedDialog(const TIMWatchedDialog&) = delete;
+    TIMWatchedDialog& operator=(const TIMWatchedDialog&) = delete;
+
+    // The answer of the run; false when it went during its loop.
+    bool Run() {
+        if (!FDialog)
+            return false;
+        const bool answer = TIMDialogService::Instance().RunModal(*FDialog);
+        return answer && FDialog;
+    }
+    T* get() const { return FDialog.data(); }
+    T* operator->() const { return FDialog.data(); }
+    explicit operator bool() const { return !FDialog.isNull(); }
+
+private:
+    QPointer<T> FDialog;
+};
+
+// The IM's "提示" box, the form manager's message box in a Qt host: the text
+// shown as plain text, the other windows waiting until it is closed, and no
+// nested loop, so the caller goes on at once and nothing it uses is freed
+// under it.
+void ShowIMMessageBox(const std::string& AText);
 
 // Registers the add-friend, create-group and settings dialogs with the
 // form manager.

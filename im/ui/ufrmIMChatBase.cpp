@@ -481,8 +481,13 @@ void TIMChatBaseForm::DoSendMsg() {
             FView->RefreshTempImage(name);
             SendPicture(IMTempDir() / name, name);
         }
+        // The send may tell the user something (disconnected) and the window
+        // may go before that returns: then it is not touched again.
+        const QPointer<TIMChatBaseForm> self(this);
         if (OnSendChatMsg)
             OnSendChatMsg(FChatInfo.ChatId, GetNowStamp(), encoded, 0);
+        if (!self)
+            return;
     }
     FEditor->ClearMsg();
     PostApplyFont();
@@ -511,7 +516,9 @@ void TIMChatBaseForm::DisplayAMsg(std::unique_ptr<TIMSendMsgInfoRec> AMsg, bool 
         }
         html += text;
     }
-    FView->InsertAText(html, false);
+    // A message with its title counts as a title: a peer's flood clears the
+    // view past its cap as the own messages do.
+    FView->InsertAText(html, ANeedTitle && AMsg->MsgAtraInfo != 2038);
     FView->DecodeImage();
     if (OnFlashWindow && !isActiveWindow() && !FEditor->hasFocus())
         OnFlashWindow();

@@ -422,7 +422,11 @@ TIMCreateTeamForm& TIMCreateTeamForm::CreateTeamForm() {
 bool TIMCreateTeamForm::ShowOut(std::string& ATeamName) {
     FName->clear();
     FName->setFocus();
+    // The single dialog goes with the IM's end, which may come during the loop.
+    const QPointer<TIMCreateTeamForm> self(this);
     const bool ok = TIMDialogBaseForm::ShowOut();
+    if (!self)
+        return false;
     ATeamName = FName->text().toStdString();
     FName->clear();
     return ok;
@@ -434,7 +438,10 @@ TIMRenameTeamForm& TIMRenameTeamForm::CreateIMRenameTeamForm() {
 
 bool TIMRenameTeamForm::ShowOut(std::string& ACaption) {
     FName->setText(QString::fromStdString(ACaption));
+    const QPointer<TIMRenameTeamForm> self(this);
     const bool ok = TIMDialogBaseForm::ShowOut();
+    if (!self)
+        return false;
     ACaption = FName->text().toStdString();
     return ok;
 }

@@ -680,8 +680,11 @@ TIMSetForm::TIMSetForm() {
     pathRow->addWidget(browse);
     fl->addLayout(pathRow);
     connect(browse, &QPushButton::clicked, this, [this] {
-        if (auto dir = TIMDialogService::Instance().ChooseFolder(this, "请选择路径", Text(FPath)))
-            FPath->setText(QString::fromStdString(*dir));
+        QPointer<QLineEdit> path = FPath;
+        TIMDialogService::Instance().ChooseFolder(this, "请选择路径", Text(FPath), [path](const std::string& ADir) {
+            if (path)
+                path->setText(QString::fromStdString(ADir));
+        });
     });
     auto* policy = new QGroupBox("   文件接收策略", files);
     auto* pl = new QVBoxLayout(policy);

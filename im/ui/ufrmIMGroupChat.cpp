@@ -176,7 +176,7 @@ TfrmIMFixGroupChat::~TfrmIMFixGroupChat() {
         FMsgCache.clear();
         FFastMsgQue.clear();
         FMsgCommonCache.clear();
-        FInvitForm.reset();
+        delete FInvitForm.data();
     } catch (const std::exception& e) {
         WriteIMLog(std::string("TfrmIMFixGroupChat.Destroy Error:") + e.what());
     }
@@ -722,6 +722,8 @@ void TfrmIMFixGroupChat::DismissGroup() {
         FMain(MakeIMMessage(WM_IM_GROUP_GONE, ChatInfo().ChatId));
 }
 
+TIMInvitForm* TfrmIMFixGroupChat::InvitForm() const { return FInvitForm.data(); }
+
 void TfrmIMFixGroupChat::InviteToChat() {
     FThread.check();
     if (!FInvitForm) {
@@ -730,12 +732,13 @@ void TfrmIMFixGroupChat::InviteToChat() {
             if (const TIMGroup* g = GroupData())
                 for (const auto& [id, m] : g->Members())
                     members.push_back(m->GrpMemberStateInfo());
-            FInvitForm = std::make_unique<TIMInvAddTmpForm>(ChatInfo().ChatId, members);
+            FInvitForm = new TIMInvAddTmpForm(ChatInfo().ChatId, members, this);
         } else {
-            FInvitForm = std::make_unique<TIMInvCreateTmpForm>(ChatInfo().ChatId);
+            FInvitForm = new TIMInvCreateTmpForm(ChatInfo().ChatId, invCreate, this);
         }
         FInvitForm->SetIsConnect(IsConnect());
     }
+    // The run's loop may free this window (its group gone): nothing follows it.
     FInvitForm->Run();
 }
 

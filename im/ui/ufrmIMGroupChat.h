@@ -139,7 +139,7 @@ public:
     std::size_t JoinQueueSize() const { return FFastMsgQue.size(); }
     std::size_t PendingCount() const { return FMsgCommonCache.size(); }
     int ExitButtonIndex() const { return FExitFireGrpButtonTag; }
-    TIMInvitForm* InvitForm() const { return FInvitForm.get(); }
+    TIMInvitForm* InvitForm() const;
     // Handles what the window's target holds now (tests without a Qt loop).
     void PumpMessages() { FTarget.pump(); }
 
@@ -189,7 +189,8 @@ private:
     QPointer<TIMChatListFrame> FMermberListFrame;
     std::function<void(std::uint32_t)> FOnIMGrpMemChatEvent;
     int FExitFireGrpButtonTag = -1;
-    std::unique_ptr<TIMInvitForm> FInvitForm;
+    // The window's child: freed with it, also while it runs its loop.
+    QPointer<TIMInvitForm> FInvitForm;
     std::uint32_t FGrpId = 0;
     bool FHasGroupData = false;
     platform::MsgTarget FTarget;

@@ -252,9 +252,7 @@ void TIMGroupInfoForm::PortraitChosen(int APicId) {
 
 bool TIMGroupInfoForm::eventFilter(QObject* AWatched, QEvent* AEvent) {
     if (AWatched == FHead && AEvent->type() == QEvent::MouseButtonRelease && FEditable) {
-        TIMSetPortritForm picker(std::abs(FPicId));
-        picker.OnUpdatePic = [this](int AIndex) { PortraitChosen(AIndex); };
-        TIMDialogService::Instance().RunModal(picker);
+        OpenPortraitPicker(this, std::abs(FPicId), [this](int AIndex) { PortraitChosen(AIndex); });
         return true;
     }
     return TIMDialogBaseForm::eventFilter(AWatched, AEvent);

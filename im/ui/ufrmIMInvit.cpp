@@ -44,8 +44,8 @@ std::uint32_t IdOf(const TIMTreeNode* ANode) {
 
 }  // namespace
 
-TIMInvitForm::TIMInvitForm(TInvitType AType, std::uint32_t AParentChatId)
-    : FInvitType(AType), FParentChatId(AParentChatId) {
+TIMInvitForm::TIMInvitForm(TInvitType AType, std::uint32_t AParentChatId, QWidget* AParent)
+    : TIMDialogBaseForm(AParent), FInvitType(AType), FParentChatId(AParentChatId) {
     setObjectName("TIMInvitForm");
     resize(490 + 4, 424 + 25 + 4);
     auto* l = new QVBoxLayout(pnlMiddle());
@@ -114,7 +114,9 @@ TIMInvitForm::~TIMInvitForm() {
 bool TIMInvitForm::Run() {
     FThread.check();
     ResetSelection();
-    return TIMDialogService::Instance().RunModal(*this);
+    const QPointer<TIMInvitForm> self(this);
+    const bool invited = TIMDialogService::Instance().RunModal(*this);
+    return invited && self;
 }
 
 void TIMInvitForm::SetIsConnect(bool AValue) {
@@ -285,8 +287,8 @@ void TIMInvitForm::GroupMembersArrived(std::uint32_t AGrpId, const TGrpMemberIte
 
 // --- a new temporary chat ---------------------------------------------------------------------------
 
-TIMInvCreateTmpForm::TIMInvCreateTmpForm(std::uint32_t AParentChatId, TInvitType AType)
-    : TIMInvitForm(AType, AParentChatId) {
+TIMInvCreateTmpForm::TIMInvCreateTmpForm(std::uint32_t AParentChatId, TInvitType AType, QWidget* AParent)
+    : TIMInvitForm(AType, AParentChatId, AParent) {
     InitRangeList();
 }
 
@@ -318,8 +320,8 @@ void TIMInvCreateTmpForm::DoInvit() {
 
 // --- an open temporary chat -------------------------------------------------------------------------
 
-TIMInvAddTmpForm::TIMInvAddTmpForm(std::uint32_t AGrpId, const std::vector<TGrpMemberItem>& AMembers)
-    : TIMInvCreateTmpForm(AGrpId, invAdd) {
+TIMInvAddTmpForm::TIMInvAddTmpForm(std::uint32_t AGrpId, const std::vector<TGrpMemberItem>& AMembers, QWidget* AParent)
+    : TIMInvCreateTmpForm(AGrpId, invAdd, AParent) {
     for (const TGrpMemberItem& m : AMembers) {
         FInvitArray.push_back(m.CRMUserID);
         Choose(m);
@@ -359,7 +361,8 @@ void TIMInvAddTmpForm::MemberLeft(std::uint32_t AUserId) {
 
 // --- a permanent group ------------------------------------------------------------------------------
 
-TIMInvAddFormlForm::TIMInvAddFormlForm(std::uint32_t AGrpId) : TIMInvitForm(invFormal, AGrpId) {
+TIMInvAddFormlForm::TIMInvAddFormlForm(std::uint32_t AGrpId, QWidget* AParent)
+    : TIMInvitForm(invFormal, AGrpId, AParent) {
     FNeedOnlineUser = false;
     FHint->setText("(提示：只能邀请好友)");
     InitRangeList();

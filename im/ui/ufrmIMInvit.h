@@ -28,10 +28,12 @@ enum TInvitType { invCreate, invAdd, invFormal };
 
 class TIMInvitForm : public TIMDialogBaseForm {
 public:
-    TIMInvitForm(TInvitType AType, std::uint32_t AParentChatId);
+    // AParent: the window that opens it (freed with it).
+    TIMInvitForm(TInvitType AType, std::uint32_t AParentChatId, QWidget* AParent = nullptr);
     ~TIMInvitForm() override;
 
-    // Prepares the lists and runs the dialog modally.
+    // Prepares the lists and runs the dialog modally; false as well when it
+    // went during its loop (with the window that opened it).
     bool Run();
     void SetIsConnect(bool AValue) override;
     void btnOKClick() override;
@@ -93,7 +95,7 @@ private:
 
 class TIMInvCreateTmpForm : public TIMInvitForm {
 public:
-    explicit TIMInvCreateTmpForm(std::uint32_t AParentChatId, TInvitType AType = invCreate);
+    explicit TIMInvCreateTmpForm(std::uint32_t AParentChatId, TInvitType AType = invCreate, QWidget* AParent = nullptr);
 
 protected:
     void InitRangeList() override;
@@ -104,7 +106,7 @@ protected:
 class TIMInvAddTmpForm : public TIMInvCreateTmpForm {
 public:
     // The temporary group's current members (fixed).
-    TIMInvAddTmpForm(std::uint32_t AGrpId, const std::vector<TGrpMemberItem>& AMembers);
+    TIMInvAddTmpForm(std::uint32_t AGrpId, const std::vector<TGrpMemberItem>& AMembers, QWidget* AParent = nullptr);
     // 3124 and 3125: a member joined or left while the dialog is open.
     void MemberJoined(const TGrpMemberItem& AMember);
     void MemberLeft(std::uint32_t AUserId);
@@ -116,7 +118,7 @@ protected:
 
 class TIMInvAddFormlForm : public TIMInvitForm {
 public:
-    explicit TIMInvAddFormlForm(std::uint32_t AGrpId);
+    explicit TIMInvAddFormlForm(std::uint32_t AGrpId, QWidget* AParent = nullptr);
     // Whether a user is a member already ("添加" is disabled for one).
     std::function<bool(std::uint32_t AMemberId)> OnCheckIsGroupMember;
 

@@ -1,5 +1,6 @@
 #include "im/ui/ufrmIMMainForm.h"
 
+#include <QPointer>
 #include <QWindow>
 
 #include <algorithm>
@@ -445,8 +446,11 @@ void TfrmIMMainForm::DoTeamCreated(TIMWindowMessage& AMessage) {
 
 void TfrmIMMainForm::DoDeleteTeam(TIMWindowMessage& AMessage) {
     const auto& confirm = TIMDialogService::Instance().Confirm;
-    if (confirm && confirm("确定要删除该分组吗?\n\r分组中的成员将被移动到我的好友中。") && FPanes)
-        FPanes->DeleteTeam(static_cast<std::uint8_t>(AMessage.WParam & 0xFF));
+    const std::uint8_t team = static_cast<std::uint8_t>(AMessage.WParam & 0xFF);
+    // The question runs a loop, in which the IM may end and free this window.
+    const QPointer<TfrmIMMainForm> self(this);
+    if (confirm && confirm("确定要删除该分组吗?\n\r分组中的成员将被移动到我的好友中。") && self && FPanes)
+        FPanes->DeleteTeam(team);
 }
 
 void TfrmIMMainForm::NotifyChatPerson(std::uint32_t AChatId, std::uint32_t APersonId, bool AState) {
@@ -513,8 +517,13 @@ void TfrmIMMainForm::DoSysMsgDialog(TIMWindowMessage& AMessage) {
 }
 
 void TfrmIMMainForm::DoMailAlias(TIMWindowMessage&) {
-    TIMSetEmailAlisForm form;
-    if (!TIMDialogService::Instance().RunModal(form))
+    const QPointer<TfrmIMMainForm> self(this);
+    TIMWatchedDialog<TIMSetEmailAlisForm> form;
+    const bool set = form.Run();
+    // The IM ended meanwhile (this window and its user freed): nothing follows.
+    if (!self)
+        return;
+    if (!set)
         WriteIMLog("取消设定邮箱别名");
     if (TIMUser* user = GetIMUser())
         user->DoAfterSetEmailElias();

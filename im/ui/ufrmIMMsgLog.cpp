@@ -6,15 +6,19 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTextCursor>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <string>
 #include <utility>
 
+#include "core/log/LogFiles.h"
+#include "core/ui/ModalSteps.h"
+#include "im/common/IMCommon.h"
+#include "im/common/IMGlobals.h"
 #include "im/ui/uIMMsgDisplayer.h"
 
 namespace im::ui {
@@ -22,6 +26,13 @@ namespace im::ui {
 namespace {
 
 QString logText(const char* s) { return QString::fromUtf8(s); }
+
+// The day of the servers' clock (UTC+8), which the history is kept by; the
+// machine's own zone may still be on the day before or after.
+QDate ServersDay() {
+    const core::log::Stamp now = core::log::utc8(IMWallClock()());
+    return QDate(now.year, now.month, now.day);
+}
 
 }  // namespace
 
@@ -65,10 +76,11 @@ TIMMsgLogFrame::TIMMsgLogFrame(QWidget* AParent) : QWidget(AParent) {
     findRow->addWidget(options);
     findRow->addStretch(1);
     auto [query, queryRow] = panel(26);
-    FBegin = new QDateEdit(QDate::currentDate(), query);
+    const QDate today = ServersDay();
+    FBegin = new QDateEdit(today, query);
     FBegin->setCalendarPopup(true);
     FBegin->setDisplayFormat("yyyy-MM-dd");
-    FEnd = new QDateEdit(QDate::currentDate(), query);
+    FEnd = new QDateEdit(today, query);
     FEnd->setCalendarPopup(true);
     FEnd->setDisplayFormat("yyyy-MM-dd");
     FQuery = new QPushButton(logText("查询"), query);
@@ -87,7 +99,11 @@ TIMMsgLogFrame::TIMMsgLogFrame(QWidget* AParent) : QWidget(AParent) {
     all->addWidget(find);
     all->addWidget(query);
 
-    ShowEndOfHistory = [this] { QMessageBox::information(this, logText("提示"), logText("已经到达聊天记录的尾部。")); };
+    // Told without a nested loop: the chat may close meanwhile, taking the box along.
+    ShowEndOfHistory = [this] {
+        core::ui::OpenBox(this, core::ui::BoxKind::Information, logText("提示"), logText("已经到达聊天记录的尾部。"), 0,
+                          nullptr);
+    };
     connect(FQuery, &QPushButton::clicked, this, [this] {
         if (OnQuery)
             OnQuery();

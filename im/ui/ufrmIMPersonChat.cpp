@@ -10,6 +10,7 @@
 
 #include <algorithm>
 
+#include "core/ui/ModalSteps.h"
 #include "im/addin/IMForms.h"
 #include "im/common/IMCommon.h"
 #include "im/common/IMGlobals.h"
@@ -157,12 +158,9 @@ TfrmIMPersonChat::TfrmIMPersonChat(const TChatInfo& AChatInfo, QWidget* AParent,
     // The box is the window's child on the heap: a window freed while it asks
     // (its group gone, the log-off) frees it once, and the answer is no.
     AskCancelTransfers = [this] {
-        const QPointer<QMessageBox> box =
-            new QMessageBox(QMessageBox::Information, chatText("提示"), chatText("有文件在传输中，确实要取消吗?"),
-                            QMessageBox::Ok | QMessageBox::Cancel, this);
-        const bool ok = box->exec() == QMessageBox::Ok && box;
-        delete box.data();
-        return ok;
+        return core::ui::AskBox(this, core::ui::BoxKind::Information, chatText("提示"),
+                                chatText("有文件在传输中，确实要取消吗?"),
+                                QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
     };
     // The window may close while the file is chosen: the dialog is its child
     // and sends through it later, so it goes with the window; it answers no
@@ -179,9 +177,10 @@ TfrmIMPersonChat::TfrmIMPersonChat(const TChatInfo& AChatInfo, QWidget* AParent,
         return std::nullopt;
     };
     OnLookInfo = [](std::uint32_t AUserId) { TIMLookPersonInfoForm::CreateLookInfoForm(AUserId).ShowNormal(); };
+    // The window's child: a window freed during the run takes it along.
     OnInviteChat = [this](std::uint32_t) {
-        TIMInvCreateTmpForm invit(ChatInfo().ChatId);
-        invit.SetIsConnect(IsConnect());
+        TIMWatchedDialog<TIMInvCreateTmpForm> invit(ChatInfo().ChatId, invCreate, this);
+        invit->SetIsConnect(IsConnect());
         invit.Run();
     };
     OnScreenCut = [this](std::uint32_t AChatId) {

@@ -149,7 +149,7 @@ std::string TIMLookPersonInfoForm::Value(const std::string& ACaption) const {
 
 // --- the portrait picker --------------------------------------------------------------------------
 
-TIMSetPortritForm::TIMSetPortritForm(int AImageIndex) {
+TIMSetPortritForm::TIMSetPortritForm(int AImageIndex, QWidget* AParent) : TIMDialogBaseForm(AParent) {
     setObjectName("TIMSetPortritForm");
     TIMPortrait& frame = TIMPortrait::CreatePortraitFrame();
     frame.SetImageIndex(AImageIndex);
@@ -348,9 +348,7 @@ void TIMSetInfoForm::btnOKClick() {
 }
 
 void TIMSetInfoForm::ChoosePortrait() {
-    TIMSetPortritForm picker(FUserInfo.HeadPotraitId);
-    picker.OnUpdatePic = [this](int AIndex) { PortraitChosen(AIndex); };
-    TIMDialogService::Instance().RunModal(picker);
+    OpenPortraitPicker(this, FUserInfo.HeadPotraitId, [this](int AIndex) { PortraitChosen(AIndex); });
 }
 
 void TIMSetInfoForm::PortraitChosen(int AImageIndex) {
@@ -364,6 +362,16 @@ void TIMSetInfoForm::PortraitChosen(int AImageIndex) {
     ShowPortrait(AImageIndex);
     if (OnUpdatePic)
         OnUpdatePic(AImageIndex);
+}
+
+void OpenPortraitPicker(QWidget* AOwner, int AImageIndex, std::function<void(int AImageIndex)> AChosen) {
+    auto* picker = new TIMSetPortritForm(AImageIndex, AOwner);
+    picker->setAttribute(Qt::WA_DeleteOnClose);
+    picker->OnUpdatePic = [owner = QPointer<QWidget>(AOwner), chosen = std::move(AChosen)](int AIndex) {
+        if (owner && chosen)
+            chosen(AIndex);
+    };
+    picker->open();
 }
 
 void FreePersonInfoForms() {

@@ -53,7 +53,7 @@ private:
 
 class TIMSetPortritForm : public TIMDialogBaseForm {
 public:
-    explicit TIMSetPortritForm(int AImageIndex);
+    explicit TIMSetPortritForm(int AImageIndex, QWidget* AParent = nullptr);
     ~TIMSetPortritForm() override;
     void btnOKClick() override;
     std::function<void(int AImageIndex)> OnUpdatePic;
@@ -109,5 +109,10 @@ private:
 
 // Frees the single profile dialogs (with the other dialogs).
 void FreePersonInfoForms();
+
+// Opens the portrait picker over AOwner without a nested loop: AOwner's
+// child, so it goes with AOwner; AChosen gets the chosen portrait, never
+// once AOwner is gone.
+void OpenPortraitPicker(QWidget* AOwner, int AImageIndex, std::function<void(int AImageIndex)> AChosen);
 
 }  // namespace im::ui

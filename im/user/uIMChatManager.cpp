@@ -65,7 +65,10 @@ TIMChatManager::TIMChatManager(TIMWindowSink AMain, TIMFriendManager& AFriendMan
       FRecentManager(ARecentManager),
       FMsgManager(AMsgManager) {}
 
-TIMChatManager::~TIMChatManager() { *FAlive = false; }
+TIMChatManager::~TIMChatManager() {
+    FClientHandlers.clear();
+    *FAlive = false;
+}
 
 TChatMsgDictionary& TIMChatManager::ChatMsgDic() {
     if (!FChatMsgDic)
@@ -77,53 +80,48 @@ void TIMChatManager::InitCallBack() {
     TIMClient* client = GetIMClient();
     if (!client)
         return;
-    client->SetOnRecvBroadCastChatEvent([this, alive = FAlive](std::uint32_t ASender, const std::string&,
-                                                               const std::string& AMsgInfo, std::uint32_t ATag) {
-        if (!*alive)
-            return;
-        try {
-            WriteIMLog("接收到1517聊天消息");
-            std::uint16_t setting = 0;
-            if (const TIMFriendMember* f = FFriendManager.SearchPerson(ASender)) {
-                if (f->RecMsgSet() == trfNotRec)
-                    return;
-                setting = f->GetMsgSetData();
+    FClientHandlers.clear();
+    FClientHandlers.push_back(client->SetOnRecvBroadCastChatEvent(
+        [this](std::uint32_t ASender, const std::string&, const std::string& AMsgInfo, std::uint32_t ATag) {
+            try {
+                WriteIMLog("接收到1517聊天消息");
+                std::uint16_t setting = 0;
+                if (const TIMFriendMember* f = FFriendManager.SearchPerson(ASender)) {
+                    if (f->RecMsgSet() == trfNotRec)
+                        return;
+                    setting = f->GetMsgSetData();
+                }
+                TIMSendMsgInfoRec rec;
+                // The sender's clock is not trusted: the stamp is ours.
+                rec.MsgSendTime = GetNowStamp();
+                rec.MsgInfo = AMsgInfo;
+                rec.MsgSendId = ASender;
+                rec.MsgSetInfo = setting;
+                Post(MakeIMMessage(WM_IM_PERSON_CHAT, ASender, 0, std::move(rec)));
+                if (ATag != 1 && TIMSetOption::CreateIMSetOption().GetBooleanOption("AutoResponse"))
+                    Post(MakeIMMessage(WM_IM_AUTOANSWER, ASender));
+            } catch (const std::exception& e) {
+                WriteIMLog(e.what());
             }
-            TIMSendMsgInfoRec rec;
-            // The sender's clock is not trusted: the stamp is ours.
-            rec.MsgSendTime = GetNowStamp();
-            rec.MsgInfo = AMsgInfo;
-            rec.MsgSendId = ASender;
-            rec.MsgSetInfo = setting;
-            Post(MakeIMMessage(WM_IM_PERSON_CHAT, ASender, 0, std::move(rec)));
-            if (ATag != 1 && TIMSetOption::CreateIMSetOption().GetBooleanOption("AutoResponse"))
-                Post(MakeIMMessage(WM_IM_AUTOANSWER, ASender));
-        } catch (const std::exception& e) {
-            WriteIMLog(e.what());
-        }
-    });
-    client->SetOnRecInputMsgEvent([this, alive = FAlive](std::uint32_t AUserId, std::uint8_t) {
-        if (!*alive)
-            return;
+        }));
+    FClientHandlers.push_back(client->SetOnRecInputMsgEvent([this](std::uint32_t AUserId, std::uint8_t) {
         if (IIMChatForm* form = SearchAChat(AUserId))
             form->PostMessage(MakeIMMessage(2051));
-    });
-    client->SetOnRecvTestMsgEvent([this, alive = FAlive](std::uint32_t AFormat, const std::string& AText) {
-        if (*alive)
-            Post(MakeIMMessage(WM_IM_POPUP, 0, 2, TTextRiserStruct{AFormat, AText}));
-    });
-    client->SetOnRecvInviteJoinTmpGrpEvent([this, alive = FAlive](std::uint32_t AInviter, std::uint32_t AGrp) {
-        if (!*alive)
-            return;
-        WriteIMLog("接收邀请加入临时群信息(1659)");
-        Post(MakeIMMessage(WM_IM_TEMPGROUP_INVITED, AGrp, AInviter));
-        TIMSendMsgInfoRec rec;
-        rec.MsgSendId = AInviter;
-        rec.MsgSendTime = GetNowStamp();
-        rec.MsgAtraInfo = MARK_NOTICE;
-        rec.MsgInfo = "邀请你加入了该讨论组";
-        Post(MakeIMMessage(WM_IM_TEMPGROUP_MSG, AGrp, 0, std::move(rec)));
-    });
+    }));
+    FClientHandlers.push_back(client->SetOnRecvTestMsgEvent([this](std::uint32_t AFormat, const std::string& AText) {
+        Post(MakeIMMessage(WM_IM_POPUP, 0, 2, TTextRiserStruct{AFormat, AText}));
+    }));
+    FClientHandlers.push_back(
+        client->SetOnRecvInviteJoinTmpGrpEvent([this](std::uint32_t AInviter, std::uint32_t AGrp) {
+            WriteIMLog("接收邀请加入临时群信息(1659)");
+            Post(MakeIMMessage(WM_IM_TEMPGROUP_INVITED, AGrp, AInviter));
+            TIMSendMsgInfoRec rec;
+            rec.MsgSendId = AInviter;
+            rec.MsgSendTime = GetNowStamp();
+            rec.MsgAtraInfo = MARK_NOTICE;
+            rec.MsgInfo = "邀请你加入了该讨论组";
+            Post(MakeIMMessage(WM_IM_TEMPGROUP_MSG, AGrp, 0, std::move(rec)));
+        }));
 }
 
 IIMChatForm* TIMChatManager::SearchAChat(std::uint32_t AChatId) const {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "im/common/IMHandlerToken.h"
 #include "im/user/IMMessages.h"
 
 // The router between chat traffic and the chat windows: the open windows by
@@ -152,6 +153,8 @@ private:
     std::function<std::optional<std::uint32_t>()> FFrontChat;
     bool FIsConnect = true;
     std::uint32_t FSelfId = 0;
+    // Withdrawn first when the manager goes (the client lives on).
+    TIMHandlerTokens FClientHandlers;
     std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
 };
 

@@ -75,6 +75,8 @@ void TIMFriendTeam::SetAllPersonOffline() {
 TIMFriendManager::TIMFriendManager(TIMWindowSink AMain) : FMain(std::move(AMain)) {}
 
 TIMFriendManager::~TIMFriendManager() {
+    FClientHandlers.clear();
+    FSubsHandlers.clear();
     *FAlive = false;
     // The message settings of the friends go to the cache file.
     TFriendMsgSetList settings;
@@ -94,18 +96,15 @@ void TIMFriendManager::InitCallBack() {
     TIMClient* client = GetIMClient();
     if (!client)
         return;
-    client->SetOnRecvInviteFrdEvent([this, alive = FAlive](const TInviteFrdMsgInfo& AInfo) {
-        if (!*alive)
-            return;
+    FClientHandlers.clear();
+    FClientHandlers.push_back(client->SetOnRecvInviteFrdEvent([this](const TInviteFrdMsgInfo& AInfo) {
         WriteIMLog("对方添加自己为好友请求窗口(1532)");
         auto copy = std::make_shared<TIMPayloadOf<TInviteFrdMsgInfo>>(AInfo);
         Post(MakeIMMessage(WM_IM_POPUP, 0, 3,
                            TSysRiserStruct{copy, SYS_ADDFRIEND_ASK, AInfo.SendUserName + "请求加你为好友"}));
         Post(MakeIMMessage(WM_IM_SYSMSG, SYS_ADDFRIEND_ASK, 0, TIMSysQueueEntryData{copy}));
-    });
-    client->SetOnRecvAddFrdResultEvent([this, alive = FAlive](const TDoAddFrdApplyInfo& AInfo) {
-        if (!*alive)
-            return;
+    }));
+    FClientHandlers.push_back(client->SetOnRecvAddFrdResultEvent([this](const TDoAddFrdApplyInfo& AInfo) {
         WriteIMLog("收到同意/拒绝加好友消息窗口(1522)");
         auto copy = std::make_shared<TIMPayloadOf<TDoAddFrdApplyInfo>>(AInfo);
         if (AInfo.Approval == 0)
@@ -115,7 +114,7 @@ void TIMFriendManager::InitCallBack() {
             TSysRiserStruct{copy, SYS_ADDFRIEND_ANSWER,
                             AInfo.ConfirmUserName + (AInfo.Approval == 0 ? "同意" : "拒绝") + "了你加好友的请求"}));
         Post(MakeIMMessage(WM_IM_SYSMSG, SYS_ADDFRIEND_ANSWER, 0, TIMSysQueueEntryData{copy}));
-    });
+    }));
 }
 
 bool TIMFriendManager::GetFriendList(bool AIsLocal) {
@@ -310,17 +309,16 @@ bool TIMFriendManager::SubscribeFriendList() {
     TIMSubscribeManagement* subs = GetIMSubscribeManagement();
     bool ok = subs != nullptr;
     if (subs) {
-        subs->SetOnSubUserStateChgEvent([this, alive = FAlive](std::uint32_t AUserID, const TSubPersonStateValue& v) {
-            if (*alive)
+        FSubsHandlers.clear();
+        FSubsHandlers.push_back(
+            subs->SetOnSubUserStateChgEvent([this](std::uint32_t AUserID, const TSubPersonStateValue& v) {
                 Post(MakeIMMessage(WM_IM_USERSTATE, AUserID, 0, v));
-        });
-        subs->SetOnSubUserIdChgEvent([this, alive = FAlive](std::uint32_t AOld, std::uint32_t ANew) {
-            if (!*alive)
-                return;
+            }));
+        FSubsHandlers.push_back(subs->SetOnSubUserIdChgEvent([this](std::uint32_t AOld, std::uint32_t ANew) {
             WriteIMLog("成员Id变更信息:" + std::to_string(AOld) + "--" + std::to_string(ANew));
             if (AOld != 0 && AOld != ANew)
                 Post(MakeIMMessage(WM_IM_IDCHANGE, AOld, ANew));
-        });
+        }));
         ok = subs->SubscribeItems(GetFriendIDList(), SUBTYPE_FRD);
     }
     if (ok) {

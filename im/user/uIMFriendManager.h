@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "im/common/IMHandlerToken.h"
 #include "im/data/uIMPerson.h"
 #include "im/user/IMMessages.h"
 
@@ -114,6 +115,9 @@ private:
     std::map<std::uint16_t, std::unique_ptr<TIMFriendTeam>> FFriendTeamList;
     TIMLogStepEvent FOnLogStep;
     // Replies find the manager gone after its destruction.
+    // Withdrawn first when the manager goes (the client and the
+    // subscriptions live on).
+    TIMHandlerTokens FClientHandlers, FSubsHandlers;
     std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
 };
 

@@ -147,6 +147,8 @@ bool TIMGroup::CanRemoveAMember(TGroupMemberType AOwn, TGroupMemberType AMember)
 TIMGroupManager::TIMGroupManager(TIMWindowSink AMain) : FMain(std::move(AMain)) {}
 
 TIMGroupManager::~TIMGroupManager() {
+    FClientHandlers.clear();
+    FSubsHandlers.clear();
     *FAlive = false;
     TGrpMsgSetList settings;
     for (const auto& [id, g] : FGroupList)
@@ -164,15 +166,12 @@ void TIMGroupManager::InitCallBack() {
         Post(MakeIMMessage(WM_IM_POPUP, 0, 3, TSysRiserStruct{copy, ATag, std::move(AText)}));
         Post(MakeIMMessage(WM_IM_SYSMSG, ATag, 0, TIMSysQueueEntryData{copy}));
     };
-    client->SetOnRecvJoinGrpRequestEvent([notice, alive = FAlive](const TAskForJoinGrpMsgInfo& AInfo) {
-        if (!*alive)
-            return;
+    FClientHandlers.clear();
+    FClientHandlers.push_back(client->SetOnRecvJoinGrpRequestEvent([notice](const TAskForJoinGrpMsgInfo& AInfo) {
         WriteIMLog("请求加入群(1521)");
         notice(AInfo, SYS_JOINGROUP_ASK, AInfo.IMUserName + "请求加入群-" + AInfo.GrpName);
-    });
-    client->SetOnRecvJoinGrpResultEvent([this, alive = FAlive](const TDoJoinGrpApplyInfo& AInfo) {
-        if (!*alive)
-            return;
+    }));
+    FClientHandlers.push_back(client->SetOnRecvJoinGrpResultEvent([this](const TDoJoinGrpApplyInfo& AInfo) {
         WriteIMLog("同意/拒绝加入群请求(1526)");
         auto copy = std::make_shared<TIMPayloadOf<TDoJoinGrpApplyInfo>>(AInfo);
         Post(MakeIMMessage(WM_IM_POPUP, 0, 3,
@@ -182,20 +181,16 @@ void TIMGroupManager::InitCallBack() {
         if (AInfo.Approval == 0)
             AddAGroup(AInfo);
         Post(MakeIMMessage(WM_IM_SYSMSG, SYS_JOINGROUP_ANSWER, 0, TIMSysQueueEntryData{copy}));
-    });
-    client->SetOnRecvInvitGrpResultEvent([notice, alive = FAlive](const TRecvGroupInvitResultInfo& AInfo) {
-        if (!*alive)
-            return;
+    }));
+    FClientHandlers.push_back(client->SetOnRecvInvitGrpResultEvent([notice](const TRecvGroupInvitResultInfo& AInfo) {
         WriteIMLog("收到邀请他人加入永久群(1556)处理结果");
         notice(AInfo, SYS_GROUPINVITE_ANSWER,
                AInfo.ConfirmUserName + (AInfo.Approval == 0 ? "同意" : "拒绝") + "了你邀请加入群-" + AInfo.GroupName);
-    });
-    client->SetOnRecvInvitGrpRequestEvent([notice, alive = FAlive](const TRecvGroupInvitInfo& AInfo) {
-        if (!*alive)
-            return;
+    }));
+    FClientHandlers.push_back(client->SetOnRecvInvitGrpRequestEvent([notice](const TRecvGroupInvitInfo& AInfo) {
         WriteIMLog("收到邀请加入永久群(1557)");
         notice(AInfo, SYS_GROUPINVITE, AInfo.InvitPersonName + "邀请你加入群" + AInfo.GroupName);
-    });
+    }));
 }
 
 bool TIMGroupManager::GetGroupInfo(bool AIsFromLocal) {
@@ -237,20 +232,16 @@ void TIMGroupManager::AddGrp(std::unique_ptr<TIMGroup> AGrp) {
 bool TIMGroupManager::SubscribeGroupInfo() {
     WriteIMLog("订阅群信息");
     if (TIMSubscribeManagement* subs = GetIMSubscribeManagement()) {
-        subs->SetOnSubGrpActionChgEvent(
-            [this, alive = FAlive](std::uint32_t AGrp, std::uint32_t AUser, const std::string& AValue) {
-                if (*alive)
-                    DoGroupAction(AGrp, AUser, AValue);
-            });
-        subs->SetOnSubGrpChatMsgEvent([this, alive = FAlive](std::uint32_t AGrp, std::uint32_t AUser,
-                                                             const std::string&, const std::string& AValue) {
-            if (*alive)
-                DoGroupChat(AGrp, AUser, AValue);
-        });
-        subs->SetOnSubGrpInfoChgEvent([this, alive = FAlive](std::uint32_t AGrp, const TSubGrpInfoValue& AValue) {
-            if (*alive)
-                DoGroupInfo(AGrp, AValue);
-        });
+        FSubsHandlers.clear();
+        FSubsHandlers.push_back(
+            subs->SetOnSubGrpActionChgEvent([this](std::uint32_t AGrp, std::uint32_t AUser, const std::string& AValue) {
+                DoGroupAction(AGrp, AUser, AValue);
+            }));
+        FSubsHandlers.push_back(
+            subs->SetOnSubGrpChatMsgEvent([this](std::uint32_t AGrp, std::uint32_t AUser, const std::string&,
+                                                 const std::string& AValue) { DoGroupChat(AGrp, AUser, AValue); }));
+        FSubsHandlers.push_back(subs->SetOnSubGrpInfoChgEvent(
+            [this](std::uint32_t AGrp, const TSubGrpInfoValue& AValue) { DoGroupInfo(AGrp, AValue); }));
         if (subs->SubscribeItems(GetAllSubGroupId(), SUBTYPE_GRP))
             for (auto& [id, g] : FGroupList)
                 if (g->MsgSet() != trfNotRec)

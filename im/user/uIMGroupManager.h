@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "im/common/IMHandlerToken.h"
 #include "im/data/IMSubscribeManagement.h"
 #include "im/data/uIMPerson.h"
 #include "im/user/IMMessages.h"
@@ -148,6 +149,9 @@ private:
     std::map<std::uint32_t, std::unique_ptr<TIMGroup>> FGroupList;
     TIMLogStepEvent FOnLogStep;
     std::uint32_t FSelfId = 0;
+    // Withdrawn first when the manager goes (the client and the
+    // subscriptions live on).
+    TIMHandlerTokens FClientHandlers, FSubsHandlers;
     std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
 };
 

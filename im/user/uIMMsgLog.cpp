@@ -1,6 +1,7 @@
 #include "im/user/uIMMsgLog.h"
 
 #include <cstdio>
+#include <vector>
 
 #include "im/common/IMCommon.h"
 #include "im/common/uIMChatMsgEncrypt.h"
@@ -29,8 +30,9 @@ std::string HistoryTimeText(const std::string& ASendTime) {
            ":" + s.substr(13, 2);
 }
 
-TMsgLogDisplayer::TMsgLogDisplayer(std::uint32_t AChatId, TIMChatType AChatType, IMsgLogDisplayer& ADisplayer)
-    : FChatID(AChatId), FChatType(AChatType), FLogDisplayer(ADisplayer) {}
+TMsgLogDisplayer::TMsgLogDisplayer(std::uint32_t AChatId, TIMChatType AChatType, IMsgLogDisplayer& ADisplayer,
+                                   TMsgLogPageLimits ALimits)
+    : FChatID(AChatId), FChatType(AChatType), FLogDisplayer(ADisplayer), FLimits(ALimits) {}
 
 void TMsgLogDisplayer::switchTimer(bool AOn) {
     FTimerOn = AOn;
@@ -65,14 +67,35 @@ void TMsgLogDisplayer::CloseLog() {
 void TMsgLogDisplayer::ReceiveHisMsg(std::unique_ptr<THistoryMsgStruct> AMsgData) {
     std::string html;
     if (AMsgData && !AMsgData->MsgList.empty()) {
-        for (const THistoryMsg& m : AMsgData->MsgList) {
-            const std::string name = OnQueryUserName ? OnQueryUserName(m.SendUserId) : std::string{};
+        // From the newest back until the page is full; shown oldest first.
+        std::vector<std::string> page;
+        std::size_t bytes = 0;
+        bool older = false;
+        const THistoryMsgList& list = AMsgData->MsgList;
+        for (auto m = list.rbegin(); m != list.rend(); ++m) {
+            const std::string name = OnQueryUserName ? OnQueryUserName(m->SendUserId) : std::string{};
             if (name.empty())
                 continue;
+            if (page.size() >= FLimits.MaxMessages) {
+                older = true;
+                break;
+            }
             // The stored texts came from other users: filtered as any received one.
-            html += ColorFontText(EscapeChatText(HistoryTimeText(m.SendTime)), "#c0c0c0") + " " +
-                    ColorFontText(EscapeChatText(name), "#ff0000") + FilterChatHtml(m.msgInfo);
+            std::string one = ColorFontText(EscapeChatText(HistoryTimeText(m->SendTime)), "#c0c0c0") + " " +
+                              ColorFontText(EscapeChatText(name), "#ff0000") + FilterChatHtml(m->msgInfo);
+            if (!page.empty() && bytes + one.size() > FLimits.MaxBytes) {
+                older = true;
+                break;
+            }
+            bytes += one.size();
+            page.push_back(std::move(one));
         }
+        if (older)
+            html = WrapInBreakDiv(ColorFontText(
+                "[消息记录太多，只显示最近的" + std::to_string(page.size()) + "条，更早的请缩小查询的日期范围]",
+                "#02D1EF"));
+        for (auto one = page.rbegin(); one != page.rend(); ++one)
+            html += *one;
     }
     FLogDisplayer.DispalyMsg(html);
     switchTimer(false);

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -33,11 +34,21 @@ std::string QueryEndTime(int AYear, int AMonth, int ADay);
 // "yyyy-mm-dd hh:nn:ss" of a 15-character send time; any other text unchanged.
 std::string HistoryTimeText(const std::string& ASendTime);
 
+// How much of an answer one page shows. An answer may hold a period's whole
+// history (tens of megabytes); the view lays out a page at once, so it
+// shows the newest messages up to these caps, under a line that says the
+// older ones are left out.
+struct TMsgLogPageLimits {
+    std::size_t MaxMessages = 500;
+    std::size_t MaxBytes = 256 * 1024;  // of the page's HTML
+};
+
 class TMsgLogDisplayer {
 public:
     static constexpr int kAnswerWaitMs = 10000;
 
-    TMsgLogDisplayer(std::uint32_t AChatId, TIMChatType AChatType, IMsgLogDisplayer& ADisplayer);
+    TMsgLogDisplayer(std::uint32_t AChatId, TIMChatType AChatType, IMsgLogDisplayer& ADisplayer,
+                     TMsgLogPageLimits ALimits = {});
 
     // (receiver = the chat, begin, end, tag 1 person or 2 group).
     std::function<void(std::uint32_t, const std::string&, const std::string&, std::uint32_t)> OnQryMsg;
@@ -62,6 +73,7 @@ private:
     std::uint32_t FChatID;
     TIMChatType FChatType;
     IMsgLogDisplayer& FLogDisplayer;
+    TMsgLogPageLimits FLimits;
     int FQueryCount = 0;
     bool FTimerOn = false;
 };

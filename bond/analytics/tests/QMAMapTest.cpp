@@ -4,6 +4,7 @@
 
 #include "bond/analytics/uZrQMAConst.h"
 #include "bond/analytics/uZrQMAMap.h"
+#include "core/xml/XmlHelpers.h"
 
 namespace bond::analytics {
 namespace {
@@ -67,6 +68,28 @@ TEST(QMAConst, TreeFillFollowsTheCurrentParentAndDropsOrphans) {
     EXPECT_TRUE(QMADefaultSelection(t, "nothing").empty());
     EXPECT_TRUE(QMADefaultSelection(t, "G2").empty());
     EXPECT_EQ(QMADefaultSelection(t, ""), std::vector<int>{2});
+}
+
+TEST(QMAConst, TreeFillIsLinearAndHeldToTheServerTreeDepth) {
+    // Half the nodes at the top, then children that alternate between the
+    // last two: every child looks its parent up among all the nodes so far.
+    constexpr int kTop = 100000;
+    ArrayOfBondCurveCfgNode wide;
+    for (int i = 0; i < kTop; ++i)
+        wide.push_back(Node("t" + std::to_string(i), "t", "0"));
+    for (int i = 0; i < kTop; ++i)
+        wide.push_back(Node("c" + std::to_string(i), "c", "t" + std::to_string(kTop - 1 - i % 2)));
+    const std::vector<TQMATreeItem> items = QMAFillCurveTree(wide, 0);
+    ASSERT_EQ(items.size(), 2u * kTop);
+    EXPECT_EQ(items.back().Parent, kTop - 2);
+    EXPECT_TRUE(items[kTop - 1].HasChildren);
+
+    ArrayOfBondCurveCfgNode chain;
+    for (int i = 0; i < core::ServerTreeDepth(); ++i)
+        chain.push_back(Node("n" + std::to_string(i), "n", i == 0 ? "0" : "n" + std::to_string(i - 1)));
+    EXPECT_EQ(QMAFillCurveTree(chain, 0).size(), chain.size());
+    chain.push_back(Node("deeper", "n", chain.back().NodeID));
+    EXPECT_TRUE(QMAFillCurveTree(chain, 0).empty()) << "one level more: refused whole";
 }
 
 TEST(QMAConst, HistoryCurveCommandAndThemes) {

@@ -110,15 +110,10 @@ std::string cellText(const broker::TPelmoReportColumn& AColumn, std::size_t ARow
     }
 }
 
-std::uint8_t rightAt(const std::vector<std::uint8_t>& ARights, std::size_t AIndex) {
-    // A report without its rights part shows everything.
-    return ARights.empty() || AIndex >= ARights.size() ? 1 : ARights[AIndex];
-}
-
 // Cells 1.. of a node from report row r; the types are taken on the rows
 // the caller names (the first data rows).
 void fillCells(TZrBQGrid& AGrid, broker::TPelmoReport& R, TZrF9DataGridNode* ANode, std::size_t ARow, bool ATakeTypes) {
-    const std::uint8_t rowRight = rightAt(R.FZelmcodeRights, ARow);
+    const std::uint8_t rowRight = base::B1ReportRight(R.FZelmcodeRights, ARow);
     for (std::size_t c = 0; c < R.Columns.size(); ++c) {
         if (static_cast<int>(c) + 1 >= AGrid.Columns().ColumnCount())
             break;
@@ -129,7 +124,8 @@ void fillCells(TZrBQGrid& AGrid, broker::TPelmoReport& R, TZrF9DataGridNode* ANo
             column->Data = AGrid.NewColumnInfo("", source.DataType);
         else if (ATakeTypes)
             info->DataType = source.DataType;
-        AGrid.SetCellRight(ANode, column->Tag(), static_cast<std::uint8_t>(rightAt(R.FIndicaRights, c) * rowRight));
+        AGrid.SetCellRight(ANode, column->Tag(),
+                           static_cast<std::uint8_t>(base::B1ReportRight(R.FIndicaRights, c) * rowRight));
         ANode->SetValue(column->Tag(), cellText(source, ARow));
     }
 }

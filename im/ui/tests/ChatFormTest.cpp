@@ -14,6 +14,7 @@
 
 #include "im/common/IMCommon.h"
 #include "im/tests/IMTestSupport.h"
+#include "im/ui/uIMMsgDisplayer.h"
 #include "im/ui/ufrmIMChatBase.h"
 #include "im/ui/ufrmIMFileFrames.h"
 #include "testkit/Paths.h"
@@ -142,6 +143,25 @@ TEST(IMChatForm, ReceivedTextsAndNamesAreFilteredNoticesRedWithTheirTime) {
     EXPECT_NE(body.find("<font color='#ff0000' size='2' face='Tahoma'>10:00:00f&lt;1&gt;.txt 已拒绝</font>"),
               std::string::npos)
         << body;
+}
+
+// A peer's flood is held to the view's cap as the own messages are: a
+// message with its title over the cap clears the conversation to the notice.
+TEST(IMChatForm, AFloodOfReceivedMessagesClearsTheViewPastItsCap) {
+    imtest::IMFolder folder;
+    Window w(5, "我");
+    w.form.GetUserName = [](std::uint32_t) { return std::string("李静"); };
+    for (int i = 0; i < 1000; ++i) {
+        auto rec = std::make_unique<TIMSendMsgInfoRec>();
+        rec->MsgSendTime = "20240105 093001";
+        rec->MsgInfo = WrapChatText("第" + std::to_string(i) + "条：今天的行情怎么样？看看这只股票的走势");
+        w.form.DisplayAMsg(std::move(rec), true);
+        ASSERT_LT(w.form.HtmlSender().BodyHtml().size(), 2 * kMaxViewBody) << i;
+    }
+    const std::string body = w.form.HtmlSender().BodyHtml();
+    EXPECT_NE(body.find("屏幕被清理了"), std::string::npos);
+    EXPECT_NE(body.find("第999条"), std::string::npos);
+    EXPECT_EQ(body.find("第0条"), std::string::npos);
 }
 
 // A picture of a conversation for the eye: both titles, styled text and a

@@ -151,3 +151,26 @@ TEST(IMChatListFrame, MenusForTheChairNoneOnTheOwnNodeOrInATemporaryGroupDisable
     const auto items = Captions(temp.BuildMemberMenu());
     EXPECT_EQ(items.back(), "-");
 }
+
+// The question before removing a member runs a loop, in which the user can
+// go: then nothing is asked of his group manager.
+TEST(IMChatListFrame, AUserGoneDuringTheQuestionBeforeARemovalIsNotAskedAgain) {
+    DialogRig rig;
+    ASSERT_TRUE(rig.logOn());
+    TIMChatListFrame frame(kUserA);
+    frame.InitMembers(300001, false, TenMembers(0));
+    frame.MemberTree().SetCurrentNode(NodeFor(frame, kUserA + 104));
+    QMenu* menu = frame.BuildMemberMenu();
+    ASSERT_NE(menu, nullptr);
+    auto& service = TIMDialogService::Instance();
+    const auto confirm = service.Confirm;
+    service.Confirm = [&](const std::string&) {
+        rig.user.reset();
+        return true;
+    };
+    for (QAction* a : menu->actions())
+        if (a->text() == "删除该成员")
+            a->trigger();
+    service.Confirm = confirm;
+    EXPECT_EQ(rig.user, nullptr);
+}

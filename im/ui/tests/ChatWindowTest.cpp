@@ -19,7 +19,9 @@
 
 #include <filesystem>
 
+#include "core/log/LogFiles.h"
 #include "im/common/IMCommon.h"
+#include "im/common/IMGlobals.h"
 #include "im/common/uIMConfiger.h"
 #include "im/common/uIMSetOption.h"
 #include "im/tests/IMTestSupport.h"
@@ -167,7 +169,8 @@ TEST(IMChatWindow, HistoryQueriesByKindDayAndAnswers) {
     EXPECT_EQ(w->SidePages().tabText(0), QString::fromUtf8("消息记录"));
     auto& page = static_cast<TPageMsgLogDisplayer&>(*w->MsgLogDisplayer());
     ASSERT_EQ(asked.size(), 1u);
-    const std::string day = QDate::currentDate().toString("yyyyMMdd").toStdString();
+    // The servers' day (UTC+8), which the history is kept by.
+    const std::string day = std::to_string(core::log::yyyymmdd(core::log::utc8(IMWallClock()())));
     EXPECT_EQ(asked[0].begin, day + " 000000");
     EXPECT_EQ(asked[0].end, day + " 235959");
     EXPECT_FALSE(page.Frame().QueryButton().isEnabled());

@@ -16,11 +16,14 @@
 #include "im/common/uIMConfiger.h"
 #include "im/data/uIMEmote.h"
 #include "im/ui/IMDrawing.h"
+#include "im/ui/IMTextFit.h"
 #include "im/ui/IMTimers.h"
 #include "im/ui/uIMChatToolInfo.h"
 #include "im/ui/uIMGrid.h"
 #include "im/ui/uIMHint.h"
 #include "im/ui/uIMPortrait.h"
+#include "im/ui/uIMTree.h"
+#include "im/ui/uIMUserInfoFrame.h"
 #include "im/ui/uPageButton.h"
 #include "im/ui/uTabGroup.h"
 #include "im/user/uIMChatManager.h"
@@ -504,6 +507,104 @@ TEST(IMChatHeader, PaintsPortraitNameAndSignAsPlainTextAndSkipsEmptyUpdates) {
     EXPECT_EQ(blits[0].rect, (gfx::Rect{31, 31, 99, 99}));
     EXPECT_EQ(c.opsOf(gfx::OpKind::FillRect)[0].brush.color, 16316664u);
     TIMHintWindow::FreeHintWindow();
+}
+
+// --- fitting texts to widths -------------------------------------------------------------
+
+namespace textfit {
+
+// A recording canvas that counts its measurements.
+struct CountingCanvas : gfx::RecordingCanvas {
+    using gfx::RecordingCanvas::RecordingCanvas;
+    mutable int Measured = 0;
+    gfx::Size textExtent(std::string_view s) const override {
+        ++Measured;
+        return gfx::RecordingCanvas::textExtent(s);
+    }
+};
+
+// The cuts as they were made a character at a time: the oracles.
+std::string SlowCut(gfx::Canvas& c, const std::string& t, int x, int right) {
+    int n = Utf8Length(t);
+    std::string s = t;
+    while (n > 0 && x + c.textExtent(s).cx >= right)
+        s = Utf8Prefix(t, --n);
+    return s;
+}
+std::string SlowDots(gfx::Canvas& c, const std::string& t, int x, int right) {
+    if (x + c.textExtent(t + "...").cx < right)
+        return t;
+    for (int n = Utf8Length(t) - 1; n > 0; --n)
+        if (x + c.textExtent(Utf8Prefix(t, n) + "...").cx < right)
+            return Utf8Prefix(t, n) + "...";
+    return "...";
+}
+std::string SlowSign(const std::string& t, int w, const TTextWidth& m) {
+    const int length = Utf8Length(t);
+    int n = length;
+    while (n > 0 && m(Utf8Prefix(t, n)) > w)
+        n -= 2;
+    const int shown = n < 0 ? -n : n;
+    return shown == length ? t : Utf8Prefix(t, shown) + "...";
+}
+std::string SlowCaption(const std::string& t, int w, const TTextWidth& m) {
+    if (m(t) <= w)
+        return t;
+    std::string prefix;
+    for (int n = 1; n <= Utf8Length(t); ++n) {
+        prefix = Utf8Prefix(t, n);
+        if (m(prefix) >= w - m("..."))
+            break;
+    }
+    return prefix + "...";
+}
+
+}  // namespace textfit
+
+// A signature of 21,845 characters (65,535 bytes, the most a wire text
+// holds) is cut for a row, the chat header, the band and a tab in a few
+// measurements each, and every cut is the one a character at a time gave.
+TEST(IMTextFit, LongTextsAreCutInFewMeasurementsAsACharacterAtATimeCutThem) {
+    using namespace textfit;
+    CountingCanvas c(400, 100);
+    c.setFont(IMUIFont(8));
+    int measured = 0;
+    const TTextWidth tenEach = [&](std::string_view s) {
+        ++measured;
+        return Utf8Length(s) * 10;
+    };
+    for (const std::string t : {std::string(), std::string("短"), std::string("今天看盘abc"), std::string("abcdefghij"),
+                                std::string("a&b 个性签名：今天看盘，明天再说吧 xyz")})
+        for (int right = 0; right <= 260; right += 7) {
+            SCOPED_TRACE(t + " " + std::to_string(right));
+            EXPECT_EQ(CutToWidth(c, t, 10, right), SlowCut(c, t, 10, right));
+            EXPECT_EQ(CutWithDots(c, t, 10, right), SlowDots(c, t, 10, right));
+            EXPECT_EQ(FitChatSign(t, right, tenEach), SlowSign(t, right, tenEach));
+            EXPECT_EQ(ElideSignCaption(t, right, tenEach), SlowCaption(t, right, tenEach));
+        }
+
+    std::string longest;
+    while (longest.size() + 3 <= 65535)
+        longest += "签";
+    const auto count = [&](auto AStep) {
+        c.Measured = measured = 0;
+        AStep();
+        return c.Measured + measured;
+    };
+    EXPECT_LE(count([&] { EXPECT_LT(CutToWidth(c, longest, 10, 200).size(), 100u); }), 16);
+    EXPECT_LE(count([&] { EXPECT_LT(CutWithDots(c, longest, 10, 200).size(), 100u); }), 17);
+    EXPECT_LE(count([&] { EXPECT_EQ(Utf8Length(FitChatSign(longest, 400, tenEach)), 42); }), 16);
+    EXPECT_LE(count([&] { EXPECT_EQ(Utf8Length(ElideSignCaption(longest, 400, tenEach)), 40); }), 18);
+    // A tab's caption: the tab strip paints it cut to the tab.
+    const gfx::Bitmap tab(108, 70, 0x808080);
+    TZTabPanelGroup tabs([&](int kind) { return kind <= 3 ? &tab : nullptr; });
+    tabs.SetBounds(120, 300);
+    tabs.AddATab(longest, 1);
+    CountingCanvas painted(120, 300);
+    tabs.Paint(painted);
+    EXPECT_LE(painted.Measured, 18);
+    ASSERT_EQ(painted.texts().size(), 1u);
+    EXPECT_LT(painted.textExtent(painted.texts()[0]).cx, 108);
 }
 
 // --- the tab strip ---------------------------------------------------------------------------

@@ -13,6 +13,7 @@
 
 #include "im/common/uIMConfiger.h"
 #include "im/ui/tests/DialogRig.h"
+#include "im/ui/tests/ModalRig.h"
 #include "im/ui/ufrmIMDialogFamily.h"
 #include "platform/paths/Paths.h"
 
@@ -179,6 +180,22 @@ TEST(IMTeamNameForms, CreateOpensEmptyRenameStartsWithTheName) {
     QTimer::singleShot(0, &rename, [&] { rename.btnClose()->click(); });
     EXPECT_FALSE(rename.ShowOut(caption));
     EXPECT_EQ(rename.edtTeamName()->maxLength(), 30);
+}
+
+// The single team-name dialogs go with the IM's end, which may come while
+// one runs its loop: it answers no name, and nothing of it is read after.
+TEST(IMTeamNameForms, AFormFreedDuringItsLoopAnswersNoName) {
+    DialogRig rig;
+    for (const bool rename : {false, true}) {
+        SCOPED_TRACE(rename);
+        imtest::WhenModalUp up([](QWidget*) { FreeIMDialogs(); });
+        std::string name = "同事";
+        const bool given = rename ? TIMRenameTeamForm::CreateIMRenameTeamForm().ShowOut(name)
+                                  : TIMCreateTeamForm::CreateTeamForm().ShowOut(name);
+        EXPECT_TRUE(up.Ran());
+        EXPECT_FALSE(given);
+        EXPECT_EQ(name, "同事");
+    }
 }
 
 TEST(IMSetEmailAlisForm, TheAliasTakesLettersDigitsAndSomeMarksOnly) {

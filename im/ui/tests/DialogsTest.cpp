@@ -25,6 +25,7 @@
 #include "im/data/IMSubscribeManagement.h"
 #include "im/tests/IMTestSupport.h"
 #include "im/ui/tests/DialogRig.h"
+#include "im/ui/tests/ModalRig.h"
 #include "im/ui/uIMHook.h"
 #include "im/ui/uIMPortrait.h"
 #include "im/ui/ufrmIMBaseForm.h"
@@ -215,6 +216,10 @@ TEST(IMDialogBase, OnlyThisRunsOKAnswersYes) {
     EXPECT_FALSE(d.ShowOut());  // reused: the title strip's close says no
     QTimer::singleShot(0, &d, [&] { d.btnCancel()->click(); });
     EXPECT_FALSE(d.ShowOut());
+    // Freed during its own loop (with its owner): no answer, nothing read of it.
+    auto* gone = new TIMDialogBaseForm;
+    QTimer::singleShot(0, [gone] { delete gone; });
+    EXPECT_FALSE(gone->ShowOut());
     // A non-modal form hides on close and comes back normal.
     TIMBaseForm f;
     f.show();
@@ -236,6 +241,30 @@ TEST(IMDialogBase, OnlyThisRunsOKAnswersYes) {
     EXPECT_FALSE(round.mask().contains(QPoint(w - 1, h - 1)));
     EXPECT_TRUE(round.mask().contains(QPoint(w / 2, 0)));
     EXPECT_TRUE(round.mask().contains(QPoint(10, 10)));
+}
+
+// The folder dialog of "文件传输" is up when the IM ends and frees the
+// settings: they take the dialog along, once, and no folder reaches them.
+TEST(IMSetForm, SettingsFreedWhileTheFolderIsChosenTakeTheDialogAlong) {
+    DialogRig rig("F_IM");
+    TIMSetForm& form = TIMSetForm::CreateIMSetForm();
+    form.InitFrm();
+    form.show();
+    const QPointer<TIMSetForm> settings = &form;
+    QPointer<QWidget> dialog;
+    imtest::WhenModalUp up([&](QWidget* AModal) {
+        dialog = AModal;
+        FreeIMDialogs();
+        if (auto* d = qobject_cast<QDialog*>(dialog.data()))
+            d->accept();
+    });
+    auto* browse = form.findChild<QPushButton*>("edtPathButton");
+    ASSERT_NE(browse, nullptr);
+    browse->click();
+    rig.pump([&] { return up.Ran(); });
+    EXPECT_NE(up.Shown().find("QFileDialog"), std::string::npos) << up.Shown();
+    EXPECT_FALSE(settings);
+    EXPECT_FALSE(dialog);
 }
 
 TEST(IMSetForm, ListsTakeTheirOptionsAndSavingValidatesTheFolder) {

@@ -13,6 +13,7 @@
 #include "im/data/IMSubscribeManagement.h"
 #include "im/protocol/uIMClient.h"
 #include "im/ui/tests/DialogRig.h"
+#include "im/ui/tests/ModalRig.h"
 #include "im/ui/uIMChatListFrame.h"
 #include "im/ui/ufrmIMDialogFamily.h"
 #include "im/ui/ufrmIMGroupChat.h"
@@ -528,6 +529,31 @@ TEST(IMGroupChat, InPlaceTheMembersPopUpFromTheHeaderAndTheInvitationIsMadeOnce)
     EXPECT_EQ(w.InvitForm(), first);
     w.SetIsConnect(false);
     EXPECT_FALSE(first->btnOK()->isEnabled());
+}
+
+// The invitation runs a loop, in which the chat can go: its group left or
+// dismissed, the main window closes it and the chat manager frees it from a
+// posted task. The form goes with the chat, once, and neither is touched
+// after.
+TEST(IMGroupChat, AChatFreedWhileItsInvitationIsUpTakesTheFormAlong) {
+    GroupRig g;
+    ASSERT_TRUE(g.ok);
+    TfrmIMFixGroupChat* w = nullptr;
+    ASSERT_TRUE(g.openWithMembers(kOther, 3, w));
+    const QPointer<TfrmIMFixGroupChat> chat = w;
+    QPointer<QWidget> form;
+    imtest::WhenModalUp up([&](QWidget* AModal) {
+        form = AModal;
+        chat->CloseChat();
+        IMMainTarget().pump();
+        if (form)
+            form->close();  // not freed: end the loop all the same
+    });
+    w->InviteToChat();
+    g.pump([&] { return up.Ran() && !chat; });
+    EXPECT_NE(up.Shown().find("TIMInvCreateTmpForm"), std::string::npos) << up.Shown();
+    EXPECT_FALSE(chat);
+    EXPECT_FALSE(form);
 }
 
 TEST(IMGroupChat, NoticesBeforeTheGroupIsKnownBreakNothing) {

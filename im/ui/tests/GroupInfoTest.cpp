@@ -7,8 +7,10 @@
 #include <QPushButton>
 
 #include "im/ui/tests/DialogRig.h"
+#include "im/ui/tests/ModalRig.h"
 #include "im/ui/ufrmIMDialogFamily.h"
 #include "im/ui/ufrmIMGroupInfo.h"
+#include "im/ui/ufrmIMPersonInfo.h"
 
 using namespace dialogstest;
 
@@ -64,4 +66,29 @@ TEST(IMGroupInfoForm, ANormalMemberOnlyReads) {
     rig.pump([] { return false; }, std::chrono::milliseconds(200));
     EXPECT_EQ(rig.journalText().find("1535"), std::string::npos);
     TIMGroupInfoForm::FreeGroupInfoForm(300002);
+}
+
+// The portrait picker is up when the window goes (its group left, the IM's
+// end): the window takes the picker along, and no choice reaches it after.
+TEST(IMGroupInfoForm, AWindowFreedWhileItsPortraitIsChosenIsLeftAlone) {
+    DialogRig rig;
+    ASSERT_TRUE(rig.logOn());
+    TIMGroupInfoForm& form = TIMGroupInfoForm::GetGroupInfoForm(300001);
+    ASSERT_TRUE(rig.pump([&] { return form.Editable(); })) << rig.journalText();
+    form.show();
+    const QPointer<TIMGroupInfoForm> window = &form;
+    QPointer<TIMSetPortritForm> picker;
+    imtest::WhenModalUp up([&](QWidget* AModal) {
+        picker = dynamic_cast<TIMSetPortritForm*>(AModal);
+        TIMGroupInfoForm::FreeGroupInfoForm(300001);
+        if (picker)
+            picker->btnOK()->click();
+    });
+    auto* head = form.findChild<QWidget*>("imgHead");
+    ASSERT_NE(head, nullptr);
+    QTest::mouseClick(head, Qt::LeftButton);
+    rig.pump([&] { return up.Ran() && !window; });
+    EXPECT_NE(up.Shown().find("TIMSetPortritForm"), std::string::npos) << up.Shown();
+    EXPECT_FALSE(window);
+    EXPECT_FALSE(picker);
 }

@@ -204,6 +204,25 @@ TEST(IMGroupListFrame, ADoubleClickAsksForTheChatTwiceWhenClosedOnceWhenOpen) {
     TIMFormManager::Instance().SetChatFormFactory({});
 }
 
+// The question before leaving runs a loop, in which the user (and his group
+// manager) can go while the list stays: then nothing is asked of them.
+TEST(IMGroupListFrame, AUserGoneDuringTheQuestionBeforeLeavingIsNotAskedAgain) {
+    GroupListRig rig;
+    ASSERT_TRUE(rig.start());
+    rig.groups->InitGroups();
+    TIMDialogService& service = TIMDialogService::Instance();
+    const auto confirm = service.Confirm;
+    service.Confirm = [&](const std::string&) {
+        rig.user.reset();
+        return true;
+    };
+    rig.groups->SelectGroup(kGlHk);
+    rig.groups->ExitGroup();
+    service.Confirm = confirm;
+    EXPECT_EQ(rig.user, nullptr);
+    EXPECT_TRUE(rig.take().empty());
+}
+
 TEST(IMGroupListFrame, LeavingOrDismissingAsksFirstThenTellsTheServerAndTheMainWindow) {
     GroupListRig rig;
     ASSERT_TRUE(rig.start());

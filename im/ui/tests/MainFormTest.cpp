@@ -15,6 +15,7 @@
 #include "im/data/IMSubscribeManagement.h"
 #include "im/protocol/uIMClient.h"
 #include "im/ui/tests/DialogRig.h"
+#include "im/ui/tests/ModalRig.h"
 #include "im/ui/uIMFriendListFrame.h"
 #include "im/ui/uIMRiser.h"
 #include "im/ui/uIMScreenCut.h"
@@ -371,6 +372,42 @@ TEST(IMMainForm, DestructionLeavesNoUserAndNoIMWindow) {
         EXPECT_TRUE(form.isNull()) << id;
 }
 
+// The IM may end while one of the engine window's modal steps runs its loop
+// (the terminal closes, the panel goes): a system message's dialog, the mail
+// alias, the question before a team goes. The window frees its dialogs once,
+// and nothing runs on the window after the step.
+TEST(IMMainForm, AWindowFreedDuringItsModalStepFreesTheDialogOnceAndIsNotTouchedAgain) {
+    const TIMDialogService defaults = TIMDialogService::Instance();
+    TInviteFrdMsgInfo ask;
+    ask.SendCUserID = 30001;
+    ask.SendUserName = "赵敏";
+    struct Case {
+        const char* dialog;
+        std::function<TIMWindowMessage()> message;
+    };
+    const Case cases[] = {
+        {"TIMConfirmForm", [] { return MakeIMMessage(WM_IMMAIN_DELETE_TEAM, 3); }},
+        {"TIMSetEmailAlisForm", [] { return MakeIMMessage(WM_IMMAIN_MAIL_ALIAS); }},
+        {"TIMFrdConfirmForm", [&] { return MakeIMMessage(SYS_ADDFRIEND_ASK, 0, 0, ask); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dialog);
+        WindowRig rig;
+        // The real modal runs, not the rig's answers.
+        TIMDialogService::Instance().Confirm = defaults.Confirm;
+        TIMDialogService::Instance().RunModal = defaults.RunModal;
+        rig.window->show();
+        imtest::WhenModalUp up([&](QWidget*) { rig.window.reset(); });
+        rig.send(c.message());
+        rig.drain();
+        EXPECT_NE(up.Shown().find(c.dialog), std::string::npos) << up.Shown();
+        EXPECT_EQ(rig.window, nullptr);
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        for (auto& [id, form] : GetIMFormList())
+            EXPECT_TRUE(form.isNull()) << id;
+    }
+}
+
 // --- over the stand-in IM server ---------------------------------------------------------
 
 struct LoggedOnRig : DialogRig {
@@ -573,6 +610,58 @@ TEST(IMMainForm, TheStandAloneWindowLogsOnAndShowsTwentyFriendsInThreeTeams) {
     }
     TConfigerData::FreeConfigData();
     platform::paths::setInstallRoot({});
+}
+
+// The protocol client outlives the IM panel. Once the panel closed, a peer's
+// file notices, the file server's answers and the core's other pushes find
+// no handler of what went with it.
+TEST(IMMainForm, AfterThePanelClosedNoNoticeReachesWhatWentWithIt) {
+    StandAloneRig rig;
+    ASSERT_TRUE(rig.connect());
+    rig.window = std::make_unique<TfrmIMMainForm>();
+    rig.window->BuildUI();
+    rig.window->Run();
+    ASSERT_TRUE(rig.pump([&] { return rig.window->Panes()->LogOnFrame() == nullptr; }));
+    TIMClient* client = GetIMClient();
+    ASSERT_NE(client, nullptr);
+    EXPECT_TRUE(client->HasHandler(TIMEvent::ReceiveFileNotifyMsg));
+    EXPECT_TRUE(client->HasHandler(TIMEvent::RecvBroadCastChat));
+    rig.window.reset();
+    ASSERT_EQ(GetIMClient(), client);
+    for (int e = 0; e < static_cast<int>(TIMEvent::Count); ++e)
+        EXPECT_FALSE(client->HasHandler(static_cast<TIMEvent>(e))) << e;
+
+    using imtest::be16;
+    using imtest::be32;
+    using imtest::kFILE;
+    using imtest::kNIMRA;
+    using imtest::text;
+    const std::string tag = "{0123ABCD-4567-89EF-0123-456789ABCDEF}";
+    const std::string done = text(tag) + be16(0) + text("");
+    struct Notice {
+        std::uint32_t command;
+        std::string body;
+    };
+    const Notice notices[] = {
+        {kNIMRA + 1900, text(tag) + text("a.txt") + be32(100) + "\x01"},
+        {kNIMRA + 1910, text(tag) + "\x00"},
+        {kFILE + 1901, text(tag) + text("127.0.0.1") + be16(9) + be32(1)},
+        {kNIMRA + 1902, text(tag) + text("127.0.0.1") + be16(9)},
+        {kNIMRA + 1912, text(tag) + text(tag)},
+        {kFILE + 1903, done},
+        {kNIMRA + 1904, done},
+        {kFILE + 1905, done},
+        {kNIMRA + 1517, text("20240105 093007") + text("你好") + be32(0)},
+    };
+    for (const Notice& n : notices)
+        ASSERT_TRUE(rig.server->server().sendTo(kUserA, n.command, 1, 0, n.body)) << n.command;
+    // A handler of the test's own marks when the client got that far.
+    int marks = 0;
+    const TIMHandlerToken mark = client->SetOnRecvTestMsgEvent([&](std::uint32_t, const std::string&) { ++marks; });
+    ASSERT_TRUE(rig.server->server().sendTo(kUserA, kNIMRA + 9990, 1, 0, be32(0) + text("mark")));
+    ASSERT_TRUE(rig.pump([&] { return marks == 1; }));
+    rig.pump([] { return false; }, std::chrono::milliseconds(200));
+    EXPECT_FALSE(rig.folder.logHas("收到对方传送文件通知(1900)"));
 }
 
 }  // namespace mainformtest

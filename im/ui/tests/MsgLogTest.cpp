@@ -7,15 +7,33 @@
 #include <QDate>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
 
+#include <chrono>
+
+#include "im/common/IMGlobals.h"
 #include "im/tests/IMTestSupport.h"
+#include "im/ui/tests/ModalRig.h"
 #include "im/ui/uIMMsgDisplayer.h"
 #include "im/ui/ufrmIMMsgLog.h"
 
 using namespace im::ui;
+
+// The page opens on the servers' day (UTC+8), whatever the machine's zone:
+// at 17:00 UTC on 31 December it is already 1 January there.
+TEST(IMMsgLogFrame, ItOpensOnTheServersDay) {
+    imtest::IMFolder folder;
+    SetIMWallClock([] { return std::chrono::sys_days{std::chrono::year{2026} / 12 / 31} + std::chrono::hours{17}; });
+    TIMMsgLogFrame frame;
+    SetIMWallClock({});
+    std::string b, e;
+    frame.GetQueryCondition(b, e);
+    EXPECT_EQ(b, "20270101 000000");
+    EXPECT_EQ(e, "20270101 235959");
+}
 
 TEST(IMMsgLogFrame, QueriesWholeDaysAsPickedAndDisablesWhileAsked) {
     imtest::IMFolder folder;
@@ -45,6 +63,8 @@ TEST(IMMsgLogFrame, QueriesWholeDaysAsPickedAndDisablesWhileAsked) {
     EXPECT_TRUE(frame.QueryButton().isEnabled());
 }
 
+// The first query asks for today on the servers' clock: at 17:30 UTC it is
+// already the next day there, and the log's stamps count in that day.
 TEST(IMMsgLogFrame, TheFindButtonFollowsTheMatchesToTheEnd) {
     imtest::IMFolder folder;
     TIMMsgLogFrame frame;
@@ -90,4 +110,24 @@ TEST(IMMsgLogFrame, TheFindButtonFollowsTheMatchesToTheEnd) {
     EXPECT_FALSE(frame.FindButton().isEnabled());
     find.setText("report");
     EXPECT_TRUE(frame.FindButton().isEnabled());
+}
+
+// "已经到达聊天记录的尾部。" is told without a nested loop: the chat and its
+// history page may go while the box is up, and take it along.
+TEST(IMMsgLogFrame, TheEndOfTheHistoryIsToldInABoxThatGoesWithTheFrame) {
+    imtest::IMFolder folder;
+    auto* frame = new TIMMsgLogFrame;
+    frame->show();
+    const QPointer<TIMMsgLogFrame> alive = frame;
+    QPointer<QWidget> box;
+    imtest::WhenModalUp up([&](QWidget* AModal) {
+        box = AModal;
+        delete alive.data();
+    });
+    frame->ShowEndOfHistory();
+    for (int i = 0; i < 100 && !up.Ran(); ++i)
+        QApplication::processEvents();
+    EXPECT_TRUE(up.Ran());
+    EXPECT_FALSE(alive);
+    EXPECT_FALSE(box);
 }

@@ -183,3 +183,49 @@ TEST(IMMsgView, ATitleAfterAMessageStartsALineAlsoWhenLaidOutAgain) {
     EXPECT_TRUE(view.toPlainText().startsWith(lines + QString::fromUtf8("\n李静 10:22:26\n图")))
         << view.toPlainText().toStdString();
 }
+
+// The cap counts characters: 20,000 Chinese characters (60,000 bytes) are
+// under it, and a title after them clears nothing.
+TEST(IMMsgView, TheCapCountsCharactersNotBytes) {
+    imtest::IMFolder folder;
+    TIMMsgDisplay view;
+    std::string chinese;
+    for (int i = 0; i < 20000; ++i)
+        chinese += "字";
+    view.InsertAText(chinese, false);
+    view.InsertAText("<B>title</B>", true);
+    EXPECT_EQ(view.BodyHtml(), chinese + "<B>title</B>");
+    view.InsertAText(chinese + chinese + "<BR>", false);  // 60,004 characters now
+    view.InsertAText("<B>next</B>", true);
+    EXPECT_NE(view.BodyHtml().find("屏幕被清理了"), std::string::npos);
+    EXPECT_LT(view.BodyHtml().size(), 1000u);
+}
+
+// A new message's pictures are looked for in that message, and only it is
+// laid out again: what the view showed before keeps its place.
+TEST(IMMsgView, ANewMessagesPicturesAreDecodedAloneAndTheRestStaysLaidOut) {
+    imtest::IMFolder folder;
+    TIMMsgDisplay view;
+    const std::string smile = FilterChatHtml("<DIV>笑<IMG src=\"IM-SY\\1.gif\"></DIV>");
+    for (int i = 0; i < 3; ++i) {
+        view.InsertAText(GetMsgTitle(false, "09:30:0" + std::to_string(i), "李静") + smile, true);
+        ASSERT_TRUE(view.DecodeImage());
+    }
+    QTextCursor early(view.document());
+    early.setPosition(3);  // inside the first title
+    view.InsertAText(GetMsgTitle(false, "09:30:09", "李静") + smile, true);
+    ASSERT_TRUE(view.DecodeImage());
+    EXPECT_EQ(early.position(), 3);
+    // The decoder saw the new message's picture, not the conversation's four.
+    const std::vector<std::string> log = folder.logLines();
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.back(), "Decode LImgs.Length = 1");
+    const std::string dealed = EmotionFileUrl("1.gif") + "\" lowsrc=\"DEALED\"";
+    std::size_t shown = 0;
+    for (std::size_t at = view.BodyHtml().find(dealed); at != std::string::npos;
+         at = view.BodyHtml().find(dealed, at + 1))
+        ++shown;
+    EXPECT_EQ(shown, 4u);
+    EXPECT_EQ(view.toPlainText().count(QString::fromUtf8("李静")), 4);
+    EXPECT_FALSE(view.DecodeImage());  // nothing new
+}

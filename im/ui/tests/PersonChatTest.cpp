@@ -21,6 +21,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "im/addin/IMForms.h"
 #include "im/common/IMCommon.h"
 #include "im/common/IMGlobals.h"
 #include "im/common/uIMSetOption.h"
@@ -28,6 +29,7 @@
 #include "im/data/uIMPerson.h"
 #include "im/protocol/uIMClient.h"
 #include "im/tests/IMTestSupport.h"
+#include "im/ui/tests/ModalRig.h"
 #include "im/ui/tests/TransferPairRig.h"
 #include "im/ui/uIMChatTransfers.h"
 #include "im/ui/ufrmIMFileFrames.h"
@@ -371,6 +373,7 @@ struct PersonSide {
     TIMChatTransfers transfers;
     std::unique_ptr<TIMFileManager> manager;
     std::unique_ptr<TfrmIMPersonChat> form;
+    TIMHandlerTokens heard;
     std::vector<std::pair<std::string, std::string>> boxes;
     int asked = 0;
     bool answer = false;
@@ -414,15 +417,15 @@ struct PersonChatRig : imtest::TransferPairRig {
             client->BroadCastMsg(to, {st, t, 0});
         };
         form->OnSendInputHint = [client](std::uint32_t to) { client->SendInputHint(to, 1); };
-        client->SetOnRecvBroadCastChatEvent(
+        s.heard.push_back(client->SetOnRecvBroadCastChatEvent(
             [form](std::uint32_t from, const std::string& st, const std::string& t, std::uint32_t) {
                 auto rec = std::make_unique<TIMSendMsgInfoRec>();
                 rec->MsgSendId = from;
                 rec->MsgSendTime = st;
                 rec->MsgInfo = t;
                 form->ReceiveMsg(std::move(rec));
-            });
-        client->SetOnRecInputMsgEvent([form](std::uint32_t, std::uint8_t) { form->InputHint(0); });
+            }));
+        s.heard.push_back(client->SetOnRecInputMsgEvent([form](std::uint32_t, std::uint8_t) { form->InputHint(0); }));
         s.form->show();
     }
     fs::path file(const std::string& name, std::size_t size) {
@@ -565,6 +568,76 @@ TEST(IMPersonChat, AWindowFreedWhileItAsksAboutItsTransfersIsLeftAlone) {
     rig.pump([] { return true; });
 }
 
+// A line sent while disconnected is told in a box ("与服务器断开连接。"). A
+// host whose box waits runs a loop, in which the window can go: it is not
+// touched after the send. The IM's own box does not wait at all.
+TEST(IMPersonChat, AWindowFreedWhileItsSendIsToldDisconnectedIsLeftAlone) {
+    imtest::IMFolder folder;
+    auto window = std::make_unique<TfrmIMPersonChat>(TChatInfo{20002, 0, ctPerson, "张三", ""});
+    window->show();
+    const QPointer<TfrmIMPersonChat> gone = window.get();
+    // What the chat manager does while disconnected.
+    window->OnSendChatMsg = [](std::uint32_t, const std::string&, const std::string&, std::uint32_t) {
+        TIMFormManager::Instance().ShowMessage("与服务器断开连接。");
+    };
+    TIMFormManager::Instance().SetMessageBox([&](const std::string&) {
+        QEventLoop loop;
+        QTimer::singleShot(0, [&] {
+            window.reset();
+            loop.quit();
+        });
+        loop.exec();
+    });
+    keyText(&window->HtmlWriter(), "ok");
+    gone->DoSendMsg();
+    EXPECT_FALSE(gone);
+
+    window = std::make_unique<TfrmIMPersonChat>(TChatInfo{20002, 0, ctPerson, "张三", ""});
+    window->OnSendChatMsg = [](std::uint32_t, const std::string&, const std::string&, std::uint32_t) {
+        TIMFormManager::Instance().ShowMessage("与服务器断开连接。");
+    };
+    TIMFormManager::Instance().SetMessageBox(ShowIMMessageBox);
+    keyText(&window->HtmlWriter(), "ok");
+    window->DoSendMsg();
+    QWidget* box = QApplication::activeModalWidget();
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(window->HtmlWriter().toPlainText().isEmpty());
+    window.reset();
+    box->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    TIMFormManager::Instance().Clear();
+}
+
+// "邀请多人聊天" runs the invitation modally; the IM may end meanwhile and
+// free its windows (as the engine window does when it goes): the chat and
+// the form go once each.
+TEST(IMPersonChat, TheIMsWindowsFreedWhileAnInvitationIsUpGoOnceEach) {
+    imtest::IMFolder folder;
+    grantRights(kPersonRights);
+    auto window = std::make_unique<TfrmIMPersonChat>(TChatInfo{20002, 0, ctPerson, "张三", ""});
+    window->show();
+    const QPointer<TfrmIMPersonChat> gone = window.get();
+    QPointer<QWidget> form;
+    imtest::WhenModalUp up([&](QWidget* AModal) {
+        form = AModal;
+        (void)window.release();  // freed with the others
+        std::vector<QPointer<TIMBaseForm>> forms;
+        for (auto& [id, f] : GetIMFormList())
+            forms.push_back(f);
+        for (QPointer<TIMBaseForm>& f : forms)
+            delete f.data();
+    });
+    const std::vector<std::string> hints = hintsOf(window->Header().ToolStrip());
+    const auto invite = std::find(hints.begin(), hints.end(), "邀请多人聊天");
+    ASSERT_NE(invite, hints.end());
+    window->Header().ToolStrip().ClickButton(int(invite - hints.begin()));
+    EXPECT_NE(up.Shown().find("TIMInvCreateTmpForm"), std::string::npos) << up.Shown();
+    EXPECT_FALSE(gone);
+    EXPECT_FALSE(form);
+    SetRightFlag({}, false);
+}
+
 TEST(IMPersonChat, AnOfferItsSenderCancelledShowsItsNameAsTypedInRed) {
     PersonChatRig rig;
     ASSERT_TRUE(rig.A.form && rig.B.form);
@@ -614,7 +687,7 @@ TEST(IMPersonChat, TheStandInPeerTypesBeforeSheAnswers) {
     w.OnSendChatMsg = [&](std::uint32_t to, const std::string& st, const std::string& t, std::uint32_t) {
         client.BroadCastMsg(to, {st, t, 0});
     };
-    client.SetOnRecvBroadCastChatEvent(
+    const TIMHandlerToken heard = client.SetOnRecvBroadCastChatEvent(
         [&](std::uint32_t from, const std::string& st, const std::string& t, std::uint32_t) {
             auto rec = std::make_unique<TIMSendMsgInfoRec>();
             rec->MsgSendId = from;
@@ -622,7 +695,7 @@ TEST(IMPersonChat, TheStandInPeerTypesBeforeSheAnswers) {
             rec->MsgInfo = t;
             w.ReceiveMsg(std::move(rec));
         });
-    client.SetOnRecInputMsgEvent([&](std::uint32_t from, std::uint8_t) {
+    const TIMHandlerToken typed = client.SetOnRecInputMsgEvent([&](std::uint32_t from, std::uint8_t) {
         if (from == kUserB)
             w.InputHint(0);
     });

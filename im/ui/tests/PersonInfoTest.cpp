@@ -9,6 +9,7 @@
 #include <QSpinBox>
 
 #include "im/ui/tests/DialogRig.h"
+#include "im/ui/tests/ModalRig.h"
 #include "im/ui/ufrmIMDialogFamily.h"
 #include "im/ui/ufrmIMPersonInfo.h"
 
@@ -93,4 +94,28 @@ TEST(IMSetInfoForm, TheOwnPortraitAgainPublishesNothingDisconnectedIsReadOnly) {
     form.SetIsConnect(true);
     EXPECT_FALSE(form.InfoReadOnly());
     EXPECT_TRUE(form.lblConnectInfo()->isHidden());
+}
+
+// The portrait picker is up when the own profile's dialog goes (the IM's
+// end frees it): the dialog takes the picker along, and no choice reaches it
+// after.
+TEST(IMSetInfoForm, ADialogFreedWhileItsPortraitIsChosenIsLeftAlone) {
+    DialogRig rig;
+    ASSERT_TRUE(rig.logOn());
+    TIMSetInfoForm& form = TIMSetInfoForm::CreateSetInfoForm();
+    ASSERT_TRUE(rig.pump([&] { return form.Edit("edtProvince")->text() == "上海"; })) << rig.journalText();
+    form.show();
+    const QPointer<TIMSetInfoForm> dialog = &form;
+    QPointer<TIMSetPortritForm> picker;
+    imtest::WhenModalUp up([&](QWidget* AModal) {
+        picker = dynamic_cast<TIMSetPortritForm*>(AModal);
+        FreePersonInfoForms();
+        if (picker)
+            picker->btnOK()->click();
+    });
+    form.lnkChoose()->click();
+    rig.pump([&] { return up.Ran() && !dialog; });
+    EXPECT_NE(up.Shown().find("TIMSetPortritForm"), std::string::npos) << up.Shown();
+    EXPECT_FALSE(dialog);
+    EXPECT_FALSE(picker);
 }

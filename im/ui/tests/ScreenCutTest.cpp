@@ -2,8 +2,10 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDialog>
 #include <QImage>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QTest>
 
 #include <filesystem>
@@ -11,6 +13,7 @@
 
 #include "im/common/uIMConfiger.h"
 #include "im/ui/IMDrawing.h"
+#include "im/ui/tests/ModalRig.h"
 #include "im/ui/uIMScreenCut.h"
 #include "im/ui/ufrmIMBaseForm.h"
 #include "platform/gfx/ImageCanvas.h"
@@ -18,6 +21,7 @@
 #include "platform/paths/Paths.h"
 #include "testkit/Paths.h"
 #include "testkit/TempDir.h"
+#include "testkit/WaitFor.h"
 
 namespace im::ui {
 namespace {
@@ -45,7 +49,8 @@ private:
 using L = TCutMouseButton;
 
 struct CaptureRig {
-    explicit CaptureRig(std::uint32_t ACutId = 7, bool AGrabs = true) : form(std::make_unique<TFakeScreen>(AGrabs)) {
+    explicit CaptureRig(std::uint32_t ACutId = 7, bool AGrabs = true)
+        : owned(std::make_unique<TScreenCutForm>(std::make_unique<TFakeScreen>(AGrabs))), form(*owned) {
         form.InitScreen([this](TIMWindowMessage m) { posted.push_back({m.Msg, m.WParam}); }, ACutId);
     }
     // A press, a drag and a release: the selection at rest.
@@ -83,7 +88,9 @@ struct CaptureRig {
         Click(p.x, p.y);
     }
 
-    TScreenCutForm form;
+    // On the heap as the IM keeps it (its single instance), so a test can free it.
+    std::unique_ptr<TScreenCutForm> owned;
+    TScreenCutForm& form;
     std::vector<std::pair<std::uint32_t, std::int64_t>> posted;
 };
 
@@ -278,7 +285,9 @@ TEST(ScreenCut, SaveNamesTheFileByItsFilterAndAMissingFolderWritesNothing) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CaptureRig rig;
-        rig.form.SetSaveDialog([&](QWidget*) { return TCutSaveChoice{c.name, c.filter}; });
+        rig.form.SetSaveDialog([&](QWidget*, std::function<void(const TCutSaveChoice&)> AChosen) {
+            AChosen(TCutSaveChoice{c.name, c.filter});
+        });
         rig.Select(100, 50, 300, 200);
         rig.Press(1);
         EXPECT_EQ(rig.form.State(), tsPrepare);  // saved or not, the capture ends
@@ -291,11 +300,34 @@ TEST(ScreenCut, SaveNamesTheFileByItsFilterAndAMissingFolderWritesNothing) {
     }
     // A cancelled dialog keeps the capture going.
     CaptureRig rig;
-    rig.form.SetSaveDialog([](QWidget*) { return std::nullopt; });
+    rig.form.SetSaveDialog([](QWidget*, std::function<void(const TCutSaveChoice&)>) {});
     rig.Select(100, 50, 300, 200);
     rig.Press(1);
     EXPECT_EQ(rig.form.State(), tsRect);
     EXPECT_NE(rig.Selection(), nullptr);
+}
+
+// The save dialog is up when the IM ends and frees the capture: the capture
+// takes the dialog along, once, and no answer reaches it after.
+TEST(ScreenCut, ACaptureFreedWhileItsSaveDialogIsUpTakesTheDialogAlong) {
+    CaptureRig rig;
+    const QPointer<TScreenCutForm> capture = rig.owned.get();
+    QPointer<QWidget> dialog;
+    imtest::WhenModalUp up([&](QWidget* AModal) {
+        dialog = AModal;
+        rig.owned.reset();
+        if (auto* files = qobject_cast<QDialog*>(dialog.data()))
+            files->accept();
+    });
+    rig.Select(100, 50, 300, 200);
+    rig.Press(1);
+    testkit::waitFor([&] {
+        QApplication::processEvents();
+        return up.Ran();
+    });
+    EXPECT_NE(up.Shown().find("QFileDialog"), std::string::npos) << up.Shown();
+    EXPECT_FALSE(capture);
+    EXPECT_FALSE(dialog);
 }
 
 TEST(ScreenCut, FailedGrabEndsAndBadInputBreaksNothing) {

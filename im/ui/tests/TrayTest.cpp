@@ -10,6 +10,7 @@
 #include <QSystemTrayIcon>
 #include <QWidget>
 
+#include "core/ui/OutsideText.h"
 #include "im/ui/uIMTray.h"
 #include "platform/text/Text.h"
 
@@ -206,6 +207,23 @@ TEST(IMTray, StateHintAndIconIndexAreKeptWhereNoNotificationAreaIs) {
     // Set up after a delete (the desktop's tray came back): the first tray picture.
     tray.SetupTrayIcon();
     EXPECT_EQ(tray.TrayIconIndex(), 0);
+}
+
+// The tip names the newest sender or group: shown as the characters they
+// typed, never as markup.
+TEST(IMTray, ASendersNameInTheTipIsPlainText) {
+    TIMTray tray(nullptr);
+    tray.SetupTrayIcon();
+    tray.SetTrayHint("<b>李静</b><img src=x>");
+    tray.ModifyTrayIcon();
+    QSystemTrayIcon* icon = QtIcon();
+    ASSERT_TRUE(icon);
+    EXPECT_EQ(icon->toolTip(), core::ui::PlainToolTip(QString::fromUtf8("<b>李静</b><img src=x>")));
+    EXPECT_FALSE(icon->toolTip().contains("<b>"));
+    EXPECT_TRUE(icon->toolTip().contains("&lt;b&gt;"));
+    tray.SetTrayHint("李静");  // a plain name shows as it is
+    tray.ModifyTrayIcon();
+    EXPECT_EQ(icon->toolTip().toStdString(), "李静");
 }
 
 TEST(IMTray, TheIconsMouseComesThroughTheWindowAndGoesWithTheTray) {

@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -21,11 +22,13 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
+#include <QtTest/QTest>
 #include <atomic>
 #include <future>
 
 #include "bond/base/tests/B1TestKit.h"
 #include "bond/base/uZrB1Utils.h"
+#include "bond/base/ui/uZrB1NumberEdit.h"
 #include "bond/base/ui/uZrB1UiHooks.h"
 #include "bond/calc/uZrBCCalcRules.h"
 #include "bond/calc/uZrBCDataThread.h"
@@ -217,6 +220,26 @@ TEST_F(Calculators, HoldingPeriodRequestsByModeAndTheAnswersInTheEdits) {
     // The same code again asks again and resets the mode.
     f.SetZelmCode("080025.IB");
     EXPECT_EQ(f.CalcMode(), 0);
+}
+
+TEST_F(Calculators, TheFaceAmountAndFundingCostTakeOnlyNumbersAndGoAsValues) {
+    TfrmBC2Frame f;
+    for (auto* edit : {f.edtTradeVolume, f.edtCapitalCost}) {
+        edit->selectAll();
+        QTest::keyClicks(edit, "1 x=2.5]");
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(edit, &out);
+    }
+    EXPECT_EQ(f.edtTradeVolume->text().toStdString(), "13") << "shown by ',0'";
+    EXPECT_EQ(f.edtCapitalCost->text().toStdString(), "12.50") << "shown by ',0.00'";
+    f.edtCapitalCost->selectAll();
+    QTest::keyClicks(f.edtCapitalCost, "=");
+    EXPECT_EQ(f.edtCapitalCost->text().toStdString(), "12.50") << "a key that is no number changes nothing";
+    const std::string command = f.TradeSettingGrid().BuildCommandStr(false);
+    EXPECT_TRUE(EndsWith(command, " version=2 CalcMode=0  TradeVolume=13 CapitalCost=12.50")) << command;
+    f.edtTradeVolume->setEnabled(false);
+    EXPECT_EQ(f.edtTradeVolume->palette().color(QPalette::Disabled, QPalette::Base),
+              f.edtTradeVolume->palette().color(QPalette::Active, QPalette::ToolTipBase));
 }
 
 TEST_F(Calculators, CalculatingDuringATradeSettingRequestGoesOnWhenItEnds) {

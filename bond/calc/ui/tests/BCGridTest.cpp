@@ -18,6 +18,7 @@
 
 #include "bond/calc/ui/uZrBCGrid.h"
 #include "bond/calc/ui/uZrBCGridView.h"
+#include "core/contracts/ZrExceptions.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/text/Text.h"
 #include "screener/broker/PelmoResponse.h"
@@ -111,6 +112,30 @@ TEST_F(Grid, TheCommandCarriesTheSendableCells) {
     // Commands may be extended by their frame.
     list.OnModifyCommand = [](TZrBCGrid&, std::string& c, bool) { c += " tax=1"; };
     EXPECT_EQ(list.BuildCommandStr(false), "report name=L params=codes modified=0;1 values=1;2 tax=1");
+}
+
+TEST(GridCommand, TextsGoIntoTheCommandOnlyAsValues) {
+    // Typed texts, a code and a configured name that would add keys, split
+    // the lists or end a nested request are sent empty; the rest as they are.
+    TZrBCGrid g;
+    g.LoadFromStream(
+        "<g c='R'><B><C n='k'><N n='a' r='0'/><N n='b c' r='0'/><N n='d' r='0'/></C>"
+        "<C n='l' u='1'><N r='0'/><N r='0'/></C></B></g>");
+    g.SetZelmCode("080025.IB zelmcode=X");  // before the values: a new code clears them
+    const std::vector<std::pair<std::string, std::string>> texts = {{"a", "x y=1"}, {"b c", "ok"}, {"d", "2]"}};
+    for (const auto& [name, text] : texts) {
+        TZrBCGridCellInfo* c = g.FindCellInfoByName(name);
+        ASSERT_TRUE(c && EnsureBCCellValue(*c)) << name;
+        SetBCCellText(text, c);
+    }
+    for (int r = 0; r < 2; ++r) {
+        TZrBCGridCellInfo* c = g.CellAt(g.Nodes().GetNode(r), 1);
+        ASSERT_TRUE(c && EnsureBCCellValue(*c));
+        SetBCCellText(r == 0 ? "1;2" : "3", c);
+    }
+    EXPECT_EQ(g.BuildCommandStr(false), "report name=R Type=1 params=a,,d,l modified=0,0,0,0;0 values=,ok,,;3");
+    g.SetZelmCode("080025.IB");
+    EXPECT_NE(g.BuildCommandStr(false).find(" zelmcode=080025.IB "), std::string::npos);
 }
 
 TEST_F(Grid, TypedTextAndEachTypesNullMarker) {
@@ -280,6 +305,32 @@ TEST_F(Grid, AnswersFillCellsKeepingEditsUnlessTheyUpdate) {
     EXPECT_DOUBLE_EQ(std::get<double>(list.GetGridCellValue(list.Columns().GetColumn(2), list.Nodes().GetNode(0))),
                      1.0);
     EXPECT_TRUE(rows.response.Report->FZelmcodeRights.empty());
+}
+
+TEST(GridAnswers, AListAnswerOfMoreRowsThanTheProgramAllowsIsRefusedWhole) {
+    TZrBCGrid list;
+    list.LoadFromStream("<g><B><C n='code' u='1'/><C n='px' u='1' dt='DOUBLE'/></B></g>");
+    auto answer = [](int ARows) {
+        auto a = std::make_unique<Answer>();
+        std::vector<std::string> codes, prices;
+        for (int r = 0; r < ARows; ++r) {
+            codes.push_back("C" + std::to_string(r));
+            prices.push_back(raw(double(r)));
+        }
+        a->Add("code", broker::qdtString, codes).Add("px", broker::qdtDouble, prices);
+        return a;
+    };
+    struct TCap {
+        TCap() { b::SetB1AnswerListRows(4); }
+        ~TCap() { b::SetB1AnswerListRows(b::kDefaultB1AnswerListRows); }
+    } cap;
+    const auto four = answer(4);
+    list.ApplyAnswer(four->names, four->response, false);
+    ASSERT_EQ(list.Nodes().Count(), 4);
+    const auto five = answer(5);
+    EXPECT_THROW(list.ApplyAnswer(five->names, five->response, false), EReadError);
+    EXPECT_EQ(list.Nodes().Count(), 4) << "what was shown stays";
+    EXPECT_EQ(GetBCCellText(list.CellAt(list.Nodes().GetNode(3), 0)), "C3");
 }
 
 TEST_F(Grid, APictureOfBandsRadioCellsACombosALockAndAnEditedCell) {

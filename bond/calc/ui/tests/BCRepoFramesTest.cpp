@@ -22,6 +22,7 @@
 
 #include "Components/tzmchart/ui/TZMChart.h"
 #include "bond/base/tests/B1TestKit.h"
+#include "bond/base/ui/uZrB1NumberEdit.h"
 #include "bond/base/ui/uZrB1UiHooks.h"
 #include "bond/calc/uZrBCRepoRules.h"
 #include "bond/calc/ui/uZrBCGridView.h"

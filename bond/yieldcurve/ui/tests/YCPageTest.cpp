@@ -32,6 +32,7 @@
 #include "bond/yieldcurve/ui/ufrmAddYCCurve.h"
 #include "bond/yieldcurve/ui/ufrmGlobalNewBondCurveModel.h"
 #include "bond/yieldcurve/ui/ufrmNewBondCurveExportHistory.h"
+#include "core/xml/XmlHelpers.h"
 #include "platform/file/AtomicFile.h"
 #include "platform/paths/Paths.h"
 #include "testkit/Paths.h"
@@ -677,6 +678,47 @@ TEST_F(YCPage, TheCurvesNameShowsAsItsCharacters) {
     page->ActiveTool()->SetCurveName("<b>x</b>");
     EXPECT_EQ(page->ActiveTool()->CurveNameLabel()->text().toStdString(), "<b>x</b>");
     EXPECT_EQ(page->ActiveTool()->CurveNameLabel()->textFormat(), Qt::PlainText);
+}
+
+TEST_F(YCPage, TheExportTreeFindsParentsAtOnceAndRefusesATreeTooDeep) {
+    TfrmNewBondCurveExportHistory dialog(nullptr, YCEnv());
+    auto node = [](std::string AID, std::string AParent, bool ACurve) {
+        BondCurveCfgNode n;
+        n.NodeID = std::move(AID);
+        n.NodeName = n.NodeID;
+        n.ParentID = std::move(AParent);
+        n.NodeType = ACurve ? TYCNodeType::yntBondCurve : TYCNodeType::yntRiskGroup;
+        return n;
+    };
+    // Every curve belongs to the last of many groups.
+    constexpr int kGroups = 20000;
+    ArrayOfBondCurveCfgNode wide;
+    for (int i = 0; i < kGroups; ++i)
+        wide.push_back(node("g" + std::to_string(i), "0", false));
+    for (int i = 0; i < kGroups; ++i)
+        wide.push_back(node("c" + std::to_string(i), "g" + std::to_string(kGroups - 1), true));
+    dialog.FillTree(wide);
+    ASSERT_EQ(dialog.Tree()->topLevelItemCount(), kGroups);
+    EXPECT_EQ(dialog.Tree()->topLevelItem(kGroups - 1)->childCount(), kGroups);
+
+    // IDs that differ only in letter case: one level to the curve tree of the
+    // spaces, a chain here, one level deeper than a server's tree may be.
+    ArrayOfBondCurveCfgNode chain;
+    auto variant = [](int AIndex) {
+        std::string id(20, 'a');
+        for (int b = 0; b < 20; ++b)
+            if (AIndex >> b & 1)
+                id[std::size_t(b)] = 'A';
+        return id;
+    };
+    for (int i = 0; i <= core::ServerTreeDepth(); ++i)
+        chain.push_back(node(variant(i), i == 0 ? "0" : variant(i - 1), false));
+    ASSERT_LE(CurveTreeDepth(CurveTreeParents(chain)), 2);
+    dialog.FillTree(chain);
+    EXPECT_EQ(dialog.Tree()->topLevelItemCount(), 0) << "refused whole";
+    chain.pop_back();
+    dialog.FillTree(chain);
+    EXPECT_EQ(dialog.Tree()->topLevelItemCount(), 1);
 }
 
 }  // namespace
