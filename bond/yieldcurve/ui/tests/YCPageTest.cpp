@@ -21,6 +21,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QUrl>
 #include <QtTest/QTest>
 
 #include "Components/tzmchart/ui/TZMChart.h"
@@ -36,6 +37,8 @@
 #include "platform/file/AtomicFile.h"
 #include "platform/paths/Paths.h"
 #include "testkit/Paths.h"
+#include "testkit/PelmoWire.h"
+#include "testkit/standin/BondCurves.h"
 
 namespace bond::yieldcurve::ui {
 namespace {
@@ -207,6 +210,130 @@ TEST_F(YCPage, TheShippedFileSpaceListsItsCurvesWhichOpen) {
         asked = asked || r.command.find("curveID={23D2FC58-CA3C-0BEA-E044-0003BABBC2B1}") != std::string::npos;
     EXPECT_TRUE(asked);
     EXPECT_EQ(page->ActiveTool()->BondCurve()->NodeName, "企业债AAA");
+}
+
+// The page's tool item, its help document and the first curve's line as
+// the chart paints it.
+TEST_F(YCPage, TheToolItemTheHelpDocumentAndThePaintedLine) {
+    context->session->servers.push_back({"netserver", "127.0.0.1:8091", 15, 8091});
+    std::vector<std::string> opened;
+    base::ui::B1UiHooks().OpenUrl = [&](const std::string& AUrl) { opened.push_back(AUrl); };
+    Open();
+    ASSERT_EQ(page->GetToolButtonCount(), 1);
+    EXPECT_EQ(page->GetToolButton(0)->FNameCN, "期限结构(YC)");
+    EXPECT_EQ(page->GetToolButton(0)->FNameEN, "期限结构(YC)");
+    page->show();
+    ASSERT_TRUE(Pump([&] {
+        TfrmNewBondCurveTool* tool = page->ActiveTool();
+        return tool && !tool->ChartPlan().Series.empty() && !page->IsRunning();
+    }));
+    auto* help = page->findChild<QToolButton*>("mnuHelpDoc");
+    ASSERT_TRUE(help);
+    EXPECT_EQ(help->text(), "使用帮助");
+    QTest::mouseClick(help, Qt::LeftButton);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(QUrl::fromPercentEncoding(QByteArray::fromStdString(opened[0])).toStdString(),
+              "http://127.0.0.1:8091/zelmnet/Bulletin/help/Tarsk债券模块使用说明.pdf");
+    base::ui::ResetB1UiHooks();
+
+    // The two curves' lines across the upper pane in the chart's template
+    // colours (a blue and a red), the spread bars below.
+    QApplication::processEvents();
+    const QImage chart = page->ActiveTool()->Chart()->grab().toImage();
+    int blue = 0, red = 0, columns = 0;
+    for (int x = 0; x < chart.width(); ++x) {
+        bool line = false;
+        for (int y = 0; y < chart.height() / 2; ++y) {
+            const QColor c = chart.pixelColor(x, y);
+            const bool b = c.blue() > 120 && c.blue() - c.red() > 60, r = c.red() > 100 && c.red() - c.blue() > 60;
+            blue += b;
+            red += r;
+            line = line || b;
+        }
+        columns += line;
+    }
+    EXPECT_GT(blue, 300);
+    EXPECT_GT(red, 300);
+    EXPECT_GT(columns, chart.width() / 2) << "the line runs across the chart";
+}
+
+// The stand-in's fits on the dates the test chooses: its last date two
+// days back, and a date a week back answered with one five days back.
+void AnswerFitsOnCloseDates(testkit::standin::BondService& AService, std::vector<std::string>& AAsked) {
+    AService.addReport(
+        "B1.YC.ZelmCurveFitParams",
+        [&AAsked](const testkit::standin::BondCommand& c) -> std::optional<testkit::standin::BondService::Report> {
+            namespace pelmo = testkit::pelmo;
+            AAsked.push_back(c.params.count("relateDate") ? c.params.at("relateDate") : "");
+            const QDate lastDay = QDate::currentDate().addDays(-2);
+            const bool last = c.params.count("queryStyle") && c.params.at("queryStyle") == "dcsLastDate";
+            const QDate asked = QDate::fromString(QString::fromStdString(AAsked.back()), "yyyyMMdd");
+            // The first date a week back falls in a holiday: the service gives a
+            // day with data three days after the last one's week.
+            const QDate day = last ? lastDay : AAsked.size() == 2 ? lastDay.addDays(-3) : asked;
+            const int number = static_cast<int>(QDate(1899, 12, 30).daysTo(day));
+            const testkit::standin::CurveFit fit =
+                testkit::standin::fitCurve(c.params.count("curveID") ? c.params.at("curveID") : "", 1, number);
+            std::string knots, params;
+            for (double v : fit.knots)
+                knots += (knots.empty() ? "" : ",") + std::to_string(v);
+            for (double v : fit.params)
+                params += (params.empty() ? "" : ",") + std::to_string(v);
+            const std::vector<pelmo::Column> columns = {{"tradeDate", pelmo::Char8Date},
+                                                        {"keyDatePoints", pelmo::String},
+                                                        {"fitParams", pelmo::String},
+                                                        {"maxYear", pelmo::Double}};
+            return testkit::standin::BondService::Report{
+                {"tradeDate", "keyDatePoints", "fitParams", "maxYear"},
+                pelmo::reportAnswer(pelmo::encodeReport(
+                    3, columns,
+                    {{pelmo::raw(static_cast<std::uint16_t>(number)), knots, params, pelmo::raw(fit.maxYear)}}))};
+        });
+}
+
+// The first display: when the curve's two dates come back less than a week
+// apart, the second is asked again a week before the first.
+TEST_F(YCPage, TwoDatesUnderAWeekApartAskTheSecondAWeekBeforeTheFirst) {
+    std::vector<std::string> asked;
+    AnswerFitsOnCloseDates(service, asked);
+    Open();
+    ASSERT_TRUE(Pump([&] {
+        TfrmNewBondCurveTool* tool = page->ActiveTool();
+        return tool && !tool->ChartPlan().Series.empty() && !page->IsRunning();
+    }));
+    const QDate first = QDate::currentDate().addDays(-2);
+    const auto ymd = [](const QDate& ADate) { return ADate.toString("yyyyMMdd").toStdString(); };
+    // Both curves asked again: the first on its date, the second a week before it.
+    ASSERT_EQ(asked.size(), 4u);
+    EXPECT_EQ(asked[2], ymd(first));
+    EXPECT_EQ(asked[3], ymd(first.addDays(-7))) << "a week before the first date";
+    const TZrYCOptions& slots = page->ActiveTool()->BondCurvesOption().BondCurvesOption;
+    EXPECT_EQ(slots[1].TradeDate, ymd(first.addDays(-7)));
+}
+
+// A ChinaBond forward curve has no terms under a year: six months is
+// refused when the data is fetched, and twelve are asked.
+TEST_F(YCPage, AChinaBondForwardCurveRefusesTermsUnderAYear) {
+    Open();
+    ASSERT_TRUE(Pump([&] { return page->ActiveTool() && !page->IsRunning() && FindItem("国债(远期)"); }));
+    QTreeWidgetItem* forward = FindItem("国债(远期)");
+    page->TreeFrame()->Tree()->setCurrentItem(forward);
+    Q_EMIT page->TreeFrame()->Tree()->itemDoubleClicked(forward, 0);
+    ASSERT_TRUE(Pump([&] { return page->ActiveTool()->BondCurve() && !page->IsRunning(); }));
+    TfrmNewBondCurveTool* tool = page->ActiveTool();
+    ASSERT_EQ(tool->BondCurve()->NodeName, "国债(远期)");
+    EXPECT_TRUE(messages.empty());
+    tool->FutureBaseTCombo()->setCurrentText("6");
+    const std::size_t before = service.requests().size();
+    page->PickDataClick();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], "无此期限数据，请重新选择");
+    EXPECT_FALSE(page->IsRunning());
+    EXPECT_EQ(service.requests().size(), before) << "nothing asked";
+    tool->FutureBaseTCombo()->setCurrentText("12");
+    page->PickDataClick();
+    EXPECT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(Pump([&] { return service.requests().size() > before && !page->IsRunning(); }));
 }
 
 TEST_F(YCPage, ASeventhCurveClosesTheOldestTabAndAStopDropsTheAnswers) {
