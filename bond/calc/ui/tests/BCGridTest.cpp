@@ -16,6 +16,7 @@
 #include <cfloat>
 #include <cstring>
 
+#include "bond/base/ui/ufrmB1DM.h"
 #include "bond/calc/ui/uZrBCGrid.h"
 #include "bond/calc/ui/uZrBCGridView.h"
 #include "core/contracts/ZrExceptions.h"
@@ -351,8 +352,33 @@ TEST_F(Grid, APictureOfBandsRadioCellsACombosALockAndAnEditedCell) {
     view.refresh();
     view.paintNow();
     const gfx::Bitmap& bmp = view.surface();
-    // The lock (a painted mark, not text) stands where the withheld value is.
-    EXPECT_GT(bmp.width(), 0);
+    // The lock (image 6 of the bond marks, not text) stands where the
+    // withheld value is: every opaque pixel of it at one place in the cell.
+    const auto lockPixels = [&](const gfx::Bitmap& ABitmap) {
+        const gfx::ImageList& marks = bond::base::ui::B1GridImages();
+        const gfx::Bitmap* lock = marks.image(6);
+        int col = -1, row = -1;
+        g.NCToCell(g.FindCellInfoByName("ytm")->Node, g.Columns().GetColumn(1), col, row);
+        const gfx::Rect cell = g.CellRect(col, row);
+        int best = 0;
+        for (int oy = cell.top; oy + lock->height() <= cell.bottom; ++oy)
+            for (int ox = cell.left; ox + lock->width() <= cell.right; ++ox) {
+                int same = 0;
+                for (int y = 0; y < lock->height(); ++y)
+                    for (int x = 0; x < lock->width(); ++x)
+                        same += lock->pixel(x, y) != marks.transparentColor() &&
+                                ABitmap.pixel(ox + x, oy + y) == lock->pixel(x, y);
+                best = std::max(best, same);
+            }
+        return best;
+    };
+    int opaque = 0;
+    for (int y = 0; y < bond::base::ui::B1GridImages().height(); ++y)
+        for (int x = 0; x < bond::base::ui::B1GridImages().width(); ++x)
+            opaque += bond::base::ui::B1GridImages().image(6)->pixel(x, y) !=
+                      bond::base::ui::B1GridImages().transparentColor();
+    ASSERT_GT(opaque, 10);
+    EXPECT_EQ(lockPixels(bmp), opaque);
     std::filesystem::create_directories("bond_calc_pictures");
     const QImage image(reinterpret_cast<const uchar*>(bmp.bits()), bmp.width(), bmp.height(), bmp.width() * 4,
                        QImage::Format_RGB32);
@@ -368,6 +394,11 @@ TEST_F(Grid, APictureOfBandsRadioCellsACombosALockAndAnEditedCell) {
     const gfx::Rect r2 = g.CellRect(col, row + 1);
     g.HintMouseMove(r2.left + 5, r2.top + 5);
     EXPECT_EQ(shown, (std::vector<bool>{true, false}));
+    // With the right the value shows, and no lock.
+    g.FindCellInfoByName("ytm")->CellPrivilege = 1;
+    view.refresh();
+    view.paintNow();
+    EXPECT_LT(lockPixels(view.surface()), opaque / 2);
 }
 
 TEST(GridView, TheCellsOwnEditorsOpenTakeKeysAndStore) {
