@@ -34,6 +34,7 @@ TfrmBC4BondManager::TfrmBC4BondManager(QWidget* AParent, const TZrBCFrameEnv& AE
     edtShortName = new QLineEdit(this);
     edtShortName->setReadOnly(true);
     edtVolume = new QLineEdit(this);
+    edtVolume->setObjectName(QStringLiteral("edtVolume"));
     edtVolume->setMaxLength(20);
     edtVolume->setValidator(new QDoubleValidator(edtVolume));
     auto* volume = new QHBoxLayout;
