@@ -3,10 +3,12 @@
 #include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTabWidget>
 #include <QToolBar>
 
 #include "Components/tzmchart/ui/TZMChart.h"
+#include "core/ui/ModalSteps.h"
 #include "core/ui/ZrQtBoundary.h"
 #include "reportcentre/calc/URCCalcFunctions.h"
 #include "reportcentre/calc/URCCalcLayouts.h"
@@ -64,19 +66,26 @@ TfrmBetaCalculator::TfrmBetaCalculator(IZrContext* AContext, QWidget* AParent)
             [this] { core::Guarded(nullptr, [&] { FManager->ShowHelpPdf(kCalculatorHelpFile); }); });
     // The pickers: the stock selector, the sector and index trees.
     FManager->SelectStock = [this] {
-        TfrmStockSelectorDialog dialog(Context(), this);
-        const bool chosen = dialog.exec() == QDialog::Accepted && !dialog.Selected().empty();
-        return chosen ? dialog.Selected().front() : std::string();
+        auto* dialog = new TfrmStockSelectorDialog(Context(), this);
+        std::string chosen;
+        core::ui::ExecAccepted(dialog, [&] {
+            if (!dialog->Selected().empty())
+                chosen = dialog->Selected().front();
+        });
+        return chosen;
     };
     FManager->SelectSector = [this](QWidget& AAt) {
-        TViewSelForm picker(Context(), this);
+        const QPointer<TViewSelForm> picker = new TViewSelForm(Context(), this);
         std::string name;
-        picker.SectorViewSel(name, AAt.mapToGlobal(QPoint(0, 0)));
+        picker->SectorViewSel(name, AAt.mapToGlobal(QPoint(0, 0)));
+        delete picker.data();
         return name;
     };
     PickIndex = [this](QComboBox& ACombo) {
-        TViewSelForm picker(Context(), this);
-        return picker.IndexVeiwSel(ACombo, ACombo.mapToGlobal(QPoint(0, 0)));
+        const QPointer<TViewSelForm> picker = new TViewSelForm(Context(), this);
+        const bool chosen = picker->IndexVeiwSel(ACombo, ACombo.mapToGlobal(QPoint(0, 0)));
+        delete picker.data();
+        return chosen;
     };
     LoadLayout(kBetaLayoutID, kBetaLayoutPath);
 }
@@ -148,7 +157,10 @@ void TfrmBetaCalculator::cbbIndCBIndexChange(QComboBox& ACombo) {
     const int slot = &ACombo == Combo("cbbIndIndustryCBIndex") ? 1 : 0;
     if (ACombo.currentIndex() == ACombo.count() - 1) {
         // No choice, or the last item still selected: the index stays.
-        if (!PickIndex || !PickIndex(ACombo) || ACombo.currentIndex() == ACombo.count() - 1) {
+        const QPointer<TfrmBetaCalculator> self(this);
+        if (!PickIndex || !PickIndex(ACombo) || !self || ACombo.currentIndex() == ACombo.count() - 1) {
+            if (!self)
+                return;  // closed while the picker was up
             ACombo.setCurrentIndex(FLastIndex[slot]);
             return;
         }

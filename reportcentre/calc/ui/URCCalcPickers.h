@@ -43,7 +43,7 @@ public:
     // Smart input at a screen point: the picked command's name, empty when
     // cancelled (the master page's by default).
     std::function<std::string(int AX, int AY, char32_t AFirst)> PickFromSmartInput;
-    // The error box (QMessageBox by default).
+    // The error box (a message box by default).
     std::function<void(const std::string&)> ShowError;
 
     void TreeViewSecChange();
@@ -63,7 +63,8 @@ protected:
 
 private:
     void UpdateCounts();
-    void Error(const std::string& AText);
+    // False when the dialog went while the box was up.
+    bool Error(const std::string& AText);
 
     IZrContext* FContext;
     std::string FUserName;

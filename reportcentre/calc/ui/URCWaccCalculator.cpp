@@ -8,6 +8,7 @@
 #include <QToolBar>
 #include <QWidget>
 
+#include "core/ui/ModalSteps.h"
 #include "core/ui/ZrQtBoundary.h"
 #include "reportcentre/calc/URCCalcFunctions.h"
 #include "reportcentre/calc/URCCalcLayouts.h"
@@ -50,9 +51,13 @@ TfrmWaccCalculator::TfrmWaccCalculator(IZrContext* AContext, QWidget* AParent)
             [this] { core::Guarded(nullptr, [&] { btnExportExcelClick(); }); });
     connect(btnUserHelp, &QAction::triggered, this, [this] { core::Guarded(nullptr, [&] { btnUserHelpClick(); }); });
     FManager->SelectStock = [this] {
-        TfrmStockSelectorDialog dialog(Context(), this);
-        const bool chosen = dialog.exec() == QDialog::Accepted && !dialog.Selected().empty();
-        return chosen ? dialog.Selected().front() : std::string();
+        auto* dialog = new TfrmStockSelectorDialog(Context(), this);
+        std::string chosen;
+        core::ui::ExecAccepted(dialog, [&] {
+            if (!dialog->Selected().empty())
+                chosen = dialog->Selected().front();
+        });
+        return chosen;
     };
     LoadLayout(kWaccLayoutID, kWaccLayoutPath);
 }
