@@ -186,14 +186,52 @@ void TZrBondCurveSpaceManager::Remove(TZrYCSpace* ASpace) {
         }
 }
 
+void TZrBondCurveSpaceManager::RetireSpaces() {
+    FRetired.erase(std::remove_if(FRetired.begin(), FRetired.end(), [](const TRetired& r) { return r.Hold.expired(); }),
+                   FRetired.end());
+    TRetired retired{FCurrent, std::move(FList)};
+    FList.clear();
+    FCurrent = std::make_shared<const int>(0);
+    // Nothing holds them: they go now.
+    if (!retired.Hold.expired() && !retired.Spaces.empty())
+        FRetired.push_back(std::move(retired));
+}
+
+std::shared_ptr<const void> TZrBondCurveSpaceManager::HoldSpacesOf(const TRiskGroup* ANode) const {
+    const TBondCurves* curves = ANode ? ANode->Curves() : nullptr;
+    const TZrYCSpace* space = curves ? curves->BondCurveSpace : nullptr;
+    if (!space)
+        return nullptr;
+    for (const auto& s : FList)
+        if (s.get() == space)
+            return FCurrent;
+    for (const TRetired& r : FRetired)
+        for (const auto& s : r.Spaces)
+            if (s.get() == space)
+                return r.Hold.lock();
+    return nullptr;
+}
+
+std::shared_ptr<const void> HoldCurveSpaces(const TRiskGroup* ANode) {
+    const TBondCurves* curves = ANode ? ANode->Curves() : nullptr;
+    const TZrYCSpace* space = curves ? curves->BondCurveSpace : nullptr;
+    return space && space->OwnerManager ? space->OwnerManager->HoldSpacesOf(ANode) : nullptr;
+}
+
+std::size_t TZrBondCurveSpaceManager::RetiredCount() const {
+    std::size_t n = 0;
+    for (const TRetired& r : FRetired)
+        if (!r.Hold.expired())
+            n += r.Spaces.size();
+    return n;
+}
+
 void TZrBondCurveSpaceManager::LoadRegSpace() {
     std::optional<std::string> bytes;
     if (!ConfigFile.empty())
         bytes = platform::file::readFile(ConfigFile, std::size_t{4} << 20);
     if (!bytes) {
-        for (auto& s : FList)
-            FRetired.push_back(std::move(s));
-        FList.clear();
+        RetireSpaces();
         if (OnLog)
             OnLog("Curve space registry not read: " + ConfigFile.string());
         return;
@@ -202,9 +240,7 @@ void TZrBondCurveSpaceManager::LoadRegSpace() {
 }
 
 void TZrBondCurveSpaceManager::LoadRegSpaceText(std::string_view AText) {
-    for (auto& s : FList)
-        FRetired.push_back(std::move(s));
-    FList.clear();
+    RetireSpaces();
     pugi::xml_document doc;
     std::string error;
     if (!core::loadXmlText(doc, AText, &error)) {

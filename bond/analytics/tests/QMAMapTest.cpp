@@ -147,11 +147,39 @@ TEST(QMAMap, YearButtonsJumpBetweenThirtyAndFifty) {
     }
     EXPECT_EQ(QMAValidate(60, 0, 50), 50);
     EXPECT_EQ(QMAValidate(-1, 0, 50), 0);
-    TQMAYearRange r;
-    QMAApplyCurveYears(r, 0.08, 50);
-    EXPECT_EQ(r.EndMax, 50);
-    EXPECT_EQ(r.End, 50);
-    EXPECT_EQ(r.Begin, 0);
+}
+
+// The range covers every curve point and every bond, whichever answer came
+// last: the curve's years, then the bonds', or the other way round.
+TEST(QMAMap, TheYearRangeCoversTheCurveAndEveryBondInEitherOrder) {
+    const struct {
+        std::optional<std::pair<double, double>> curve;
+        std::vector<double> remains;
+        int begin, end;
+    } cases[] = {
+        {std::pair(0.08, 50.0), {}, 0, 50},       {std::pair(0.08, 29.5), {}, 0, 30},
+        {std::pair(1.0, 7.3), {8.2, 9.5}, 1, 10}, {std::pair(1.0, 7.3), {9.5, 8.2}, 1, 10},
+        {std::pair(0.5, 30.0), {9.5}, 0, 30},     {std::nullopt, {12.4}, 0, 13},
+    };
+    for (const auto& c : cases) {
+        const int bonds = QMAMaxRemainYear(c.remains);
+        // Curve first, then the bonds; the bonds first, then the curve.
+        TQMAYearRange curveFirst, bondsFirst;
+        QMACoverYears(curveFirst, c.curve, 5);
+        QMACoverYears(curveFirst, c.curve, bonds);
+        QMACoverYears(bondsFirst, std::nullopt, bonds);
+        QMACoverYears(bondsFirst, c.curve, bonds);
+        for (const TQMAYearRange& r : {curveFirst, bondsFirst}) {
+            EXPECT_EQ(r.Begin, c.begin);
+            EXPECT_EQ(r.End, c.end);
+            EXPECT_GE(r.EndMax, c.end);
+            for (double y : c.remains)
+                EXPECT_TRUE(QMAPointPasses(y, 2.5, r.Begin, r.End)) << y;
+            if (c.curve) {
+                EXPECT_TRUE(QMAPointPasses(c.curve->second, 2.5, r.Begin, r.End));
+            }
+        }
+    }
 }
 
 TEST(QMAMap, MaxRemainYearAndPointFilter) {
@@ -159,6 +187,8 @@ TEST(QMAMap, MaxRemainYearAndPointFilter) {
     EXPECT_EQ(QMAMaxRemainYear({1, 5, 4.9}), 5);
     EXPECT_EQ(QMAMaxRemainYear({}), 5);
     EXPECT_EQ(QMAMaxRemainYear({6.5, 12.2, 3}), 13);
+    EXPECT_EQ(QMAMaxRemainYear({8.2, 9.5}), 10);
+    EXPECT_EQ(QMAMaxRemainYear({9.5, 8.2}), 10);
     const double null = 1.7976931348623157e308;
     EXPECT_EQ(QMAMaxRemainYear({null}), 5);
     EXPECT_TRUE(QMAPointPasses(2, 3.1, 2, 5));

@@ -16,7 +16,7 @@ namespace bond::base::ui {
 
 struct TZrB1NumberFormat {
     std::string DisplayFormat;  // a FormatFloat pattern (",0.0000;-,0.0000")
-    std::optional<double> Min, Max;
+    std::optional<double> Min{}, Max{};
     bool AllowDecimals = true;
     int MaxLength = 20;
 };

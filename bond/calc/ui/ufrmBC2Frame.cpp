@@ -164,6 +164,7 @@ TfrmBC2Frame::TfrmBC2Frame(QWidget* AParent, QWidget* ACompareParent)
     FHoldingYieldGrid = grid(pnlHoldingYield, "BC2HoldingYield");
     FTradeSettingGrid = grid(Panel5, "BC2TradeSetting2");
     FCashFlowGrid = grid(pnlCachFlow, "BC2CashFlow2");
+    FCashFlowGrid->SetScrollBars(TBCScrollBars::Vertical);
     QPointer<TfrmBC2Frame> self(this);
     auto handler = [self](void (TfrmBC2Frame::*AHandler)(TZrBCGrid&, std::string&, bool)) {
         return [self, AHandler](TZrBCGrid& AGrid, std::string& ACommand, bool ARequire) {

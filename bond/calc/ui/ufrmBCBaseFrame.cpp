@@ -213,6 +213,7 @@ TfrmBCCompare::TfrmBCCompare(QWidget* AParent, const std::string& AConfigName)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     FView = new TZrBCGridView(this);
+    FView->SetScrollBars(TBCScrollBars::Both);
     layout->addWidget(FView);
     TZrBCGrid& grid = FView->bcGrid();
     grid.SetOptions(grid.Options() | widgets::go(widgets::goRowSelect));

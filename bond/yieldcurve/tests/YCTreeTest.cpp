@@ -109,6 +109,60 @@ TEST_F(Links, RegistryReadsReadOnlyAndLinksAndWritesGb2312) {
     EXPECT_NE(text.find(R"(<SpaceLink Type="SpaceLinkWebService" WebServiceAddress="" />)"), std::string::npos);
 }
 
+// A link that counts the spaces freed with it.
+int gFreedLinks = 0;
+class CountedLink : public TZrBondCurveSpaceLinkWebService {
+public:
+    using TZrBondCurveSpaceLinkWebService::TZrBondCurveSpaceLinkWebService;
+    ~CountedLink() override { ++gFreedLinks; }
+};
+const char* const kCountedRegistry =
+    R"(<BondCurveSpaces><BondCurveSpace SpaceName="A"><SpaceLink Type="CountedLink"/></BondCurveSpace></BondCurveSpaces>)";
+
+// A reload's old spaces go once nothing shows them.
+TEST(YCTree, AReloadFreesTheSpacesNothingShows) {
+    TBondCurveSpaceLink::RegisterSpaceLinkClass(
+        "CountedLink", [](TZrYCSpace* ASpace) { return std::make_unique<CountedLink>(ASpace); });
+    gFreedLinks = 0;
+    {
+        TZrBondCurveSpaceManager manager(true);
+        for (int i = 0; i < 3; ++i)
+            manager.LoadRegSpaceText(kCountedRegistry);
+        EXPECT_EQ(gFreedLinks, 2) << "the two reloads freed their old spaces";
+    }
+    EXPECT_EQ(gFreedLinks, 3);
+}
+
+// A view that holds its spaces keeps them, and the curves it shows, across
+// reloads; they go at the reload after it let go.
+TEST(YCTree, HeldSpacesStayUntilTheirViewLetsGo) {
+    TBondCurveSpaceLink::RegisterSpaceLinkClass(
+        "CountedLink", [](TZrYCSpace* ASpace) { return std::make_unique<CountedLink>(ASpace); });
+    gFreedLinks = 0;
+    TZrBondCurveSpaceManager manager(true);
+    manager.LoadRegSpaceText(kCountedRegistry);
+    manager.ConnectSpaces({node("g", "国债", "0"), node("c", "国债曲线", "g", true, TYCModelType::ymtTermStructure)});
+    TRiskGroup* shown = manager.GetSpace(0)->FindRiskNodeByNodeID("c");
+    ASSERT_TRUE(shown);
+    std::shared_ptr<const void> view = manager.HoldSpaces();
+    EXPECT_EQ(HoldCurveSpaces(shown), view);
+    manager.LoadRegSpaceText(kCountedRegistry);
+    manager.LoadRegSpaceText(kCountedRegistry);
+    EXPECT_EQ(gFreedLinks, 1) << "the unheld second load went; the shown one stays";
+    EXPECT_EQ(manager.RetiredCount(), 1u);
+    EXPECT_EQ(shown->NodeName, "国债曲线");
+    // A page that takes the shown curve holds it too.
+    std::shared_ptr<const void> page = HoldCurveSpaces(shown);
+    view.reset();
+    manager.LoadRegSpaceText(kCountedRegistry);
+    EXPECT_EQ(gFreedLinks, 2);
+    EXPECT_EQ(shown->NodeName, "国债曲线");
+    page.reset();
+    manager.LoadRegSpaceText(kCountedRegistry);
+    EXPECT_EQ(gFreedLinks, 4);
+    EXPECT_EQ(manager.RetiredCount(), 0u);
+}
+
 TEST(YCTree, RiskPropertyTexts) {
     const auto p = ParseRiskProperty("BondType:国债, 金融债 ;TradeMarket:银行间");
     ASSERT_TRUE(p);

@@ -123,6 +123,7 @@ void TfrmYCTree::DrawCurveTree(const ArrayOfBondCurveCfgNode& ACurveNodes) {
     ClearTreeView();
     try {
         TZrBondCurveSpaceManager& manager = LoadSystemSpacesWithNodes(ACurveNodes);
+        FSpaceHold = manager.HoldSpaces();
         FillYCTreeWidget(FTree, nullptr,
                          FillCurveTree(manager, TYCTreeFilter::All, nullptr, false, false,
                                        GetBondCurveSysConfig().AllowCurveStatusManager));
@@ -588,10 +589,13 @@ void TfrmGlobalNewBondCurveModel::DeleteTemplateClick() {
         return;
     }
     FPendingTemplate = nullptr;
-    FTemplates->Remove(name);
+    // The file first: a template the file still holds stays in the list.
     std::string error;
-    if (!FTemplates->DelTemplateFromXml(name, error) && !Message("期限结构", "删除模板" + name + "报错。"))
+    if (!FTemplates->DelTemplateFromXml(name, error)) {
+        Message("期限结构", "删除模板" + name + "报错。");
         return;
+    }
+    FTemplates->Remove(name);
     FillTemplateTree();
 }
 

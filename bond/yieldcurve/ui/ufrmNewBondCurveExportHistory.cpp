@@ -21,6 +21,7 @@
 #include <unordered_map>
 
 #include "bond/base/uZrB1Utils.h"
+#include "bond/base/ui/uZrB1GridExport.h"
 #include "bond/base/ui/uZrB1UiHooks.h"
 #include "bond/yieldcurve/uZrYCThreads.h"
 #include "bond/yieldcurve/ui/uZrYCUiText.h"
@@ -397,45 +398,25 @@ void TfrmNewBondCurveExportHistory::HandleExport(std::vector<TZrYCExportResultIt
     }
     FBar->setValue(100);
     const QPointer<TfrmNewBondCurveExportHistory> self(this);
-    std::optional<std::filesystem::path> file;
-    if (AskSaveFile) {
-        file = AskSaveFile();
-    } else if (std::filesystem::path chosen = base::ui::B1UiHooks().SaveFile(this, {".xls", "Excel|*.xls", ""});
-               !chosen.empty()) {
-        file = std::move(chosen);
-    }
+    // The bond pages' steps: the name checked and a replacement asked for
+    // before any file is touched, the old file kept until the new one is
+    // complete, a failure told in a box.
+    const std::filesystem::path file = base::ui::ChooseB1ExportFile(this);
     if (!self)
         return;
-    if (!file) {
-        accept();
-        return;
-    }
-    if (base::HasInvalidFileNameChar(file->filename().string())) {
-        YCDebugMessage(YCLog(), "Export to Excel Error : " + base::InvalidFileNameMessage());
-        if (Message("提示", base::InvalidFileNameMessage()))
-            accept();
-        return;
-    }
-    std::error_code ec;
-    if (std::filesystem::exists(*file, ec)) {
-        const std::string question = "该导出目录存在同文件名，是否要覆盖？";
-        const bool yes = AskYesNo ? AskYesNo(question) : core::ui::AskYesNo(this, "提示", q(question));
+    if (!file.empty()) {
+        const bool written = base::ui::WriteB1Workbook(
+            [&](std::string& AError) {
+                return WriteWorkbook ? WriteWorkbook(table, band, file, AError)
+                                     : WriteYCExportWorkbook(table, band, file, AError);
+            },
+            this);
         if (!self)
             return;
-        if (!yes) {
-            accept();
-            return;
-        }
-        std::filesystem::remove(*file, ec);
-    }
-    std::string error;
-    if (!WriteYCExportWorkbook(table, band, *file, error)) {
-        if (!Message("提示", error))
-            return;
-    } else if (OnWritten) {
-        OnWritten(*file);
-    } else {
-        QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(file->string())));
+        if (written && OnWritten)
+            OnWritten(file);
+        else if (written)
+            QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(file.string())));
     }
     accept();
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QTest>
 
 #include "bond/base/ui/uZrB1Grid.h"
@@ -262,6 +263,33 @@ TEST_F(GridView, ACheckBoxClickIsConfirmedOrTakenBack) {
     EXPECT_EQ(reported.size(), 1u);
     grid.ClearAllSelectedNode(pick);
     EXPECT_EQ(grid.GetCellDisplayStr(pick, grid.Nodes().GetNode(1)), "False");
+}
+
+// A right click opens the grid's menu where the mouse is; one menu serves
+// several grids and knows which it was opened on; a grid without a menu
+// opens none.
+TEST_F(GridView, ARightClickOpensTheGridsMenuForThatGrid) {
+    const auto rightClick = [](TZrB1GridView& AView) {
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(20, 40),
+                                AView.viewport()->mapToGlobal(QPoint(20, 40)));
+        QApplication::sendEvent(AView.viewport(), &event);
+    };
+    rightClick(view);
+    EXPECT_FALSE(QApplication::activePopupWidget());
+    TZrB1GridMenu menu(nullptr);
+    menu.addAction(QStringLiteral("x"));
+    auto other = std::make_unique<TZrB1GridView>();
+    view.SetPopupMenu(&menu);
+    other->SetPopupMenu(&menu);
+    rightClick(view);
+    EXPECT_TRUE(menu.isVisible());
+    EXPECT_EQ(menu.PopupGrid(), &view);
+    menu.close();
+    rightClick(*other);
+    EXPECT_EQ(menu.PopupGrid(), other.get());
+    menu.close();
+    other.reset();
+    EXPECT_EQ(menu.PopupGrid(), nullptr);
 }
 
 }  // namespace
