@@ -221,6 +221,9 @@ struct PendingScript {
     void* user = nullptr;
     PagrScriptCallback* cb = nullptr;
     bool done = false;
+    // Set when the page goes: the error is on its way, and an engine answer
+    // that the event loop delivers before it no longer counts.
+    bool withdrawn = false;
 
     void answer(int32_t ok, const char* json) {
         if (done)
@@ -526,6 +529,7 @@ private:
         scripts_.clear();
         for (const auto& p : pending)
             if (!p->done) {
+                p->withdrawn = true;
                 // From the event loop: the host may be in the middle of letting go.
                 QMetaObject::invokeMethod(
                     qApp, [p] { p->answer(0, "the page went before the script answered"); }, Qt::QueuedConnection);
@@ -682,7 +686,7 @@ int32_t runScript(PagrBrowser* b, const char16_t* script, void* user, PagrScript
                   "})(%1,%2)")
                   .arg(jsString(qs(self(b)->location)), jsString(qs(script)));
     v->page()->runJavaScript(source, kHostWorld, [pending, top](const QVariant& answer) {
-        if (pending->done)
+        if (pending->done || pending->withdrawn)
             return;
         QVariant value = answer;
         if (!top) {
