@@ -240,11 +240,14 @@ TEST_F(Tour, FundsAreComparedFromTheFundsMenu) {
     s = Step(
         "fc-alias",
         [](const Screen& s) {
-            return s.window("TfrmFundCompare") && s.window("TfrmFundWebUI") &&
-                   s.window("TfrmFundWebUI")->title == "基金产品比较";
+            // The management window active, so it is laid out where it stays
+            // and the click lands on its button.
+            return s.window("TfrmFundCompare") && s.activeWindow() &&
+                   s.activeWindow()->cls.ends_with("TfrmFundCompare") && FcNamed(s, "RzBitBtn4") &&
+                   s.window("TfrmFundWebUI") && s.window("TfrmFundWebUI")->title == "基金产品比较";
         },
         60s);
-    ok = FcButton(s, "确定");
+    ok = FcNamed(s, "RzBitBtn4");
     ASSERT_TRUE(ok) << s.raw();
     display->Click(ok->rect.centreX(), ok->rect.centreY());
     Step("fc-alias-closed", [](const Screen& s) { return !s.window("TfrmFundCompare") && s.window("TfrmFundWebUI"); });
