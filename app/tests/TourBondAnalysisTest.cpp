@@ -14,14 +14,6 @@ namespace apptest::tour {
 
 namespace {
 
-bool AskedBA(const apptest::Rig& ARig, const std::string& AHead) {
-    std::ifstream in(ARig.UserFolder() / "standin" / "bond-requests.txt");
-    for (std::string line; std::getline(in, line);)
-        if (line.find(" " + AHead) != std::string::npos)
-            return true;
-    return false;
-}
-
 // The visible widget of a class whose object name is AName.
 const ScreenEntry* BANamedWidget(const Screen& AScreen, std::string_view AClass, const std::string& AName) {
     for (const ScreenEntry* w : AScreen.all("widget", AClass))
@@ -88,7 +80,7 @@ TEST_F(Tour, LiquidityRankingOfASectorFromTheBondMenu) {
         "ba-flow-ranking",
         [&](const Screen& s) {
             const std::vector<std::string> texts = BAGridTexts(s);
-            return AskedBA(rig, "report name=BABondFlow zelmCodeList=010107.IB") && BAHolds(texts, "流动性指标") &&
+            return BondAsked(rig, "report name=BABondFlow zelmCodeList=010107.IB") && BAHolds(texts, "流动性指标") &&
                    BAHolds(texts, "标准化换手率") && BAHolds(texts, "010107.IB") &&
                    BANamedWidget(s, "QToolButton", "btnCalc");
         },
@@ -96,7 +88,7 @@ TEST_F(Tour, LiquidityRankingOfASectorFromTheBondMenu) {
     const std::vector<std::string> texts = BAGridTexts(s);
     EXPECT_TRUE(BAHolds(texts, "流动性指标")) << s.raw();
     EXPECT_TRUE(BAHolds(texts, "050220.IB")) << s.raw();
-    EXPECT_TRUE(AskedBA(rig, "volumeWeight=0.3 tradeDaysWeight=0.3 turnoverRateWeight=0.4")) << s.raw();
+    EXPECT_TRUE(BondAsked(rig, "volumeWeight=0.3 tradeDaysWeight=0.3 turnoverRateWeight=0.4")) << s.raw();
 }
 
 }  // namespace apptest::tour
@@ -155,7 +147,7 @@ TEST_F(Tour, ComparisonSlotsTakeTypedBonds) {
         "ba-compare-chart",
         [&](const Screen& s) {
             const ScreenEntry* excel = BANamedWidget(s, "QToolButton", "btnExportExcel");
-            return AskedBA(rig, "report name=BABondCompareAnalyse zelmCode=010107.IB,080005.IB") && excel &&
+            return BondAsked(rig, "report name=BABondCompareAnalyse zelmCode=010107.IB,080005.IB") && excel &&
                    !excel->has("disabled") && BAHolds(BAGridTexts(s), "080005.IB") &&
                    BAHolds(BAGridTexts(s), "08国债05");
         },
@@ -215,14 +207,14 @@ TEST_F(Tour, RiskReturnScatterOfASectorFromTheBondMenu) {
         [&](const Screen& s) {
             const ScreenEntry* excel = BANamedWidget(s, "QToolButton", "btnExportExcel");
             const ScreenEntry* button = BANamedWidget(s, "QToolButton", "btnCalc");
-            return AskedBA(rig, "report name=BARisk zelmCodes=010107.IB") && excel && !excel->has("disabled") &&
+            return BondAsked(rig, "report name=BARisk zelmCodes=010107.IB") && excel && !excel->has("disabled") &&
                    button && button->text == "提取数据";
         },
         60s);
     const ScreenEntry* image = BANamedWidget(s, "QToolButton", "btnExportImg");
     ASSERT_TRUE(image) << s.raw();
     EXPECT_FALSE(image->has("disabled")) << s.raw();
-    EXPECT_TRUE(AskedBA(rig, "analyseDate=")) << s.raw();
+    EXPECT_TRUE(BondAsked(rig, "analyseDate=")) << s.raw();
     // The points in the series colour on the chart.
     const ScreenEntry* chart = BANamedWidget(s, "tzmchart::TZMChart", "wcScatter");
     ASSERT_TRUE(chart) << s.raw();
@@ -273,8 +265,8 @@ TEST_F(Tour, QuoteDepthPageFromTheBondMenu) {
     EXPECT_TRUE(s.shows("报价深度分析")) << "the page's tool button" << s.raw();
     EXPECT_TRUE(BAHolds(BAGridTexts(s), "08国债05")) << "the stand-in's bonds listed" << s.raw();
     EXPECT_TRUE(drawn(s)) << "the first bond's quotes on the map" << s.raw();
-    EXPECT_TRUE(AskedBA(rig, "report name=QMA.BondAnalyse2 date=")) << s.raw();
-    EXPECT_TRUE(AskedBA(rig, "report name=QMA.DetailPrice2 zelmCodes=010107.IB "))
+    EXPECT_TRUE(BondAsked(rig, "report name=QMA.BondAnalyse2 date=")) << s.raw();
+    EXPECT_TRUE(BondAsked(rig, "report name=QMA.DetailPrice2 zelmCodes=010107.IB "))
         << "the first bond ticked" << s.raw();
     // Its bid quotes in their colour on the map's chart (kept as qma-bond-map.png).
     const ScreenEntry* chart = BANamedWidget(s, "tzmchart::TZMChart", "Chart");
@@ -288,12 +280,7 @@ TEST_F(Tour, QuoteDepthPageFromTheBondMenu) {
         30s));
 
     // Again from the menu: the same page, no second load.
-    const auto loads = [&] {
-        std::size_t n = 0;
-        for (const std::string& line : FileLines(rig.UserFolder() / "standin" / "bond-requests.txt"))
-            n += line.find(" report name=QMA.BondAnalyse2 ") != std::string::npos;
-        return n;
-    };
+    const auto loads = [&] { return BondAsked(rig, "report name=QMA.BondAnalyse2 "); };
     const std::size_t before = loads();
     display->Key('b', keys::Alt);
     Step("qma-menu-again", [](const Screen& s) { return s.window("QMenu") && s.shows("债券报价深度分析(D)"); });

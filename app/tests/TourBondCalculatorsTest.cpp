@@ -49,30 +49,11 @@ std::string PythonValue(const std::filesystem::path& AFile, const std::string& A
     return out;
 }
 
-// The bond service's journal holds a request beginning with AHead.
-bool AskedBC(const apptest::Rig& ARig, const std::string& AHead) {
-    std::ifstream in(ARig.UserFolder() / "standin" / "bond-requests.txt");
-    for (std::string line; std::getline(in, line);)
-        if (line.find(" " + AHead) != std::string::npos)
-            return true;
-    return false;
-}
-
 const ScreenEntry* BCNamed(const Screen& AScreen, const std::string& AName) {
     for (const ScreenEntry& e : AScreen.entries())
         if (e.kind == "widget" && e.values.count("name") && e.values.at("name") == AName && e.rect.width() > 0)
             return &e;
     return nullptr;
-}
-
-// The bond service's journal holds a request holding all of ATexts.
-bool AskedBCWith(const apptest::Rig& ARig, std::initializer_list<std::string_view> ATexts) {
-    std::ifstream in(ARig.UserFolder() / "standin" / "bond-requests.txt");
-    for (std::string line; std::getline(in, line);)
-        if (std::all_of(ATexts.begin(), ATexts.end(),
-                        [&](std::string_view t) { return line.find(t) != std::string::npos; }))
-            return true;
-    return false;
 }
 
 // The day labels ("yy-mm-dd") a chart shows along its bottom, left to right.
@@ -110,8 +91,8 @@ TEST_F(Tour, HoldingPeriodAndMiniBondCalculatorsFromTheBondMenu) {
             const ScreenEntry* frame = BCNamed(s, "frmBC2Frame");
             const ScreenEntry* volume = BCNamed(s, "edtTradeVolume");
             return !s.window("QMenu") && frame && volume && volume->text == "100" && s.textCell("08附息国债25") &&
-                   s.textCell("T+0") && s.textCell("持有期损益") && AskedBC(rig, "report name=BC2HoldingPL ") &&
-                   AskedBC(rig, "report name=BC2CashFlow ");
+                   s.textCell("T+0") && s.textCell("持有期损益") && BondAsked(rig, "report name=BC2HoldingPL ") &&
+                   BondAsked(rig, "report name=BC2CashFlow ");
         },
         60s);
     ASSERT_TRUE(BCNamed(s, "frmBC2Frame")) << s.raw();
@@ -126,7 +107,7 @@ TEST_F(Tour, HoldingPeriodAndMiniBondCalculatorsFromTheBondMenu) {
     for (const char* head : {"report name=BC2BaseInfo MD5Value=", "report name=BC2TradeSetting2 MD5Value=",
                              "report name=BC2TradeSetting Type=1 zelmcode=080025.IB",
                              "report name=BC2HoldingYield Type=1 zelmcode=080025.IB", "report name=BC2 Type=1"})
-        EXPECT_TRUE(AskedBC(rig, head)) << head;
+        EXPECT_TRUE(BondAsked(rig, head)) << head;
 
     // Another bond typed into the code edit goes through the bonds' smart input.
     PickCodeThroughTheEdit([](const Screen& AScreen) { return BCNamed(AScreen, "edtZelmCode"); }, s, "bc2-smart-input",
@@ -136,7 +117,7 @@ TEST_F(Tour, HoldingPeriodAndMiniBondCalculatorsFromTheBondMenu) {
         [&](const Screen& s) {
             const ScreenEntry* e = BCNamed(s, "edtZelmCode");
             return !s.window("TfrmCommand") && e && e->text == "010107.IB" && s.textCell("01国债07") &&
-                   AskedBC(rig, "report name=BC2TradeSetting Type=1 zelmcode=010107.IB");
+                   BondAsked(rig, "report name=BC2TradeSetting Type=1 zelmcode=010107.IB");
         },
         60s);
     EXPECT_TRUE(s.textCell("01国债07")) << s.raw();
@@ -158,14 +139,8 @@ TEST_F(Tour, HoldingPeriodAndMiniBondCalculatorsFromTheBondMenu) {
         "bc2-capital-cost",
         [&](const Screen& s) {
             const ScreenEntry* e = BCNamed(s, "edtCapitalCost");
-            return e && e->text == "4.25" && AskedBC(rig, "report name=BC2TradeSetting Type=1 zelmcode=010107.IB") &&
-                   [&] {
-                       std::ifstream in(rig.UserFolder() / "standin" / "bond-requests.txt");
-                       for (std::string line; std::getline(in, line);)
-                           if (line.find("CapitalCost=4.25") != std::string::npos)
-                               return true;
-                       return false;
-                   }();
+            return e && e->text == "4.25" && BondAsked(rig, "report name=BC2TradeSetting Type=1 zelmcode=010107.IB") &&
+                   !BondRequests(rig, {"CapitalCost=4.25"}).empty();
         },
         60s);
     EXPECT_FALSE(s.window("TfrmCommand")) << "the smart input stays closed";
@@ -182,7 +157,7 @@ TEST_F(Tour, HoldingPeriodAndMiniBondCalculatorsFromTheBondMenu) {
             const ScreenEntry* mini = s.window("TfrmBCMini");
             const ScreenEntry* code = BCNamed(s, "edtZElmCode");
             return !s.window("QMenu") && mini && mini->title == "债券综合分析" && code && code->text == "080025.IB" &&
-                   s.textCell("修正久期") && AskedBC(rig, "report name=BC1Calc ");
+                   s.textCell("修正久期") && BondAsked(rig, "report name=BC1Calc ");
         },
         60s);
     const ScreenEntry* mini = s.window("TfrmBCMini");
@@ -224,18 +199,14 @@ TEST_F(Tour, TheOutrightRepoCalculatorOffersTheOutrightContracts) {
         "bc3-docked",
         [&](const Screen& s) {
             return !s.window("QMenu") && BCNamed(s, "frmBC3Frame") && BCNamed(s, "cbbBuyType") &&
-                   AskedBC(rig, "report name=BC3Main ");
+                   BondAsked(rig, "report name=BC3Main ");
         },
         60s);
     const ScreenEntry* box = BCNamed(s, "cbbBuyType");
     ASSERT_TRUE(box) << s.raw();
     // The seven-day inter-bank outright contract is the one asked about.
-    std::ifstream in(rig.UserFolder() / "standin" / "bond-requests.txt");
-    bool outright = false;
-    for (std::string line; std::getline(in, line);)
-        outright = outright || (line.find("report name=BC3Main ") != std::string::npos &&
-                                line.find("repoCode=OR007.IB") != std::string::npos);
-    EXPECT_TRUE(outright) << "a BC3Main request for OR007.IB";
+    EXPECT_FALSE(BondRequests(rig, {"report name=BC3Main ", "repoCode=OR007.IB"}).empty())
+        << "a BC3Main request for OR007.IB";
 
     display->Click(box->rect.right - 8, box->rect.centreY());
     s = Step("bc3-repo-tree",
@@ -314,7 +285,7 @@ TEST_F(Tour, TheCollateralDialogAndTheLendingRateChart) {
         "bc4-docked",
         [&](const Screen& s) {
             return !s.window("QMenu") && BCNamed(s, "frmBC4Frame") && Button(s, "增加抵押券") &&
-                   AskedBC(rig, "report name=BC4Common ");
+                   BondAsked(rig, "report name=BC4Common ");
         },
         60s);
     const ScreenEntry* add = Button(s, "增加抵押券");
@@ -337,8 +308,8 @@ TEST_F(Tour, TheCollateralDialogAndTheLendingRateChart) {
             const ScreenEntry* e = InWindow(s, "TZrBCCodeEdit", "TfrmBC4BondManager");
             const ScreenEntry* name = InWindow(s, "QLineEdit", "TfrmBC4BondManager");
             return !s.window("TfrmCommand") && e && e->text == "010107.IB" && name && name->text == "01国债07" &&
-                   AskedBCWith(rig, {"report name=BC4AddBond ", "010107.IB"}) &&
-                   AskedBCWith(rig, {"report name=BC4SellBond ", "010107.IB"});
+                   !BondRequests(rig, {"report name=BC4AddBond ", "010107.IB"}).empty() &&
+                   !BondRequests(rig, {"report name=BC4SellBond ", "010107.IB"}).empty();
         },
         60s);
     const ScreenEntry* save = Button(s, "保存并计算");
@@ -348,8 +319,8 @@ TEST_F(Tour, TheCollateralDialogAndTheLendingRateChart) {
         "bc4-collateral-row",
         [&](const Screen& s) {
             return !s.window("TfrmBC4BondManager") && s.textCell("010107.IB") &&
-                   AskedBCWith(rig, {"report name=BC4Invest ", "010107.IB"}) &&
-                   AskedBCWith(rig, {"report name=BC4Calc ", "010107.IB"});
+                   !BondRequests(rig, {"report name=BC4Invest ", "010107.IB"}).empty() &&
+                   !BondRequests(rig, {"report name=BC4Calc ", "010107.IB"}).empty();
         },
         60s);
     EXPECT_TRUE(s.textCell("010107.IB")) << s.raw();
@@ -376,7 +347,7 @@ TEST_F(Tour, TheCollateralDialogAndTheLendingRateChart) {
             const ScreenEntry* chart = chartOf(s);
             return !s.window("QMenu") && BCNamed(s, "frmBC6Frame") && chart && titled(s) &&
                    DayLabels(s, *chart).size() >= 3 &&
-                   AskedBC(rig, "report name=BC6.IBOHistoryQuote zelmCode=IBO001.IB");
+                   BondAsked(rig, "report name=BC6.IBOHistoryQuote zelmCode=IBO001.IB");
         },
         60s);
     const ScreenEntry* chart = chartOf(s);

@@ -17,14 +17,6 @@ namespace apptest::tour {
 
 namespace {
 
-bool AskedBP(const apptest::Rig& ARig, const std::string& AHead) {
-    std::ifstream in(ARig.UserFolder() / "standin" / "bond-requests.txt");
-    for (std::string line; std::getline(in, line);)
-        if (line.find(" " + AHead) != std::string::npos)
-            return true;
-    return false;
-}
-
 const ScreenEntry* BPItem(const Screen& AScreen, const std::string& ABegin) {
     for (const ScreenEntry& e : AScreen.entries())
         if (e.kind == "item" && e.text.rfind(ABegin, 0) == 0)
@@ -35,11 +27,9 @@ const ScreenEntry* BPItem(const Screen& AScreen, const std::string& ABegin) {
 // The first rate of each fixed-rate pricing request, in order.
 std::vector<double> FirstRates(const apptest::Rig& ARig) {
     std::vector<double> out;
-    std::ifstream in(ARig.UserFolder() / "standin" / "bond-requests.txt");
     const std::string key = "report name=BP.FixedPricing zelmCode=050220.IB cashCurveRates=";
-    for (std::string line; std::getline(in, line);)
-        if (const std::size_t at = line.find(key); at != std::string::npos)
-            out.push_back(std::strtod(line.c_str() + at + key.size(), nullptr));
+    for (const std::string& line : BondRequests(ARig, {key}))
+        out.push_back(std::strtod(line.c_str() + line.find(key) + key.size(), nullptr));
     return out;
 }
 
@@ -69,8 +59,8 @@ TEST_F(Tour, FixedRateBondPricingFromTheBondMenu) {
             const ScreenEntry* type = BPNamed(s, "lblBondTypeValue");
             return !s.window("QMenu") && page && page->title == "固定利率债券定价" && type && !type->text.empty() &&
                    s.textCell("理论价格") && s.textCell("麦考利久期") &&
-                   AskedBP(rig, "report name=BP.FixedPricing zelmCode=050220.IB") &&
-                   AskedBP(rig, "report name=BP.CalcYieldDiff") && BPNamed(s, "LabRateDifference") &&
+                   BondAsked(rig, "report name=BP.FixedPricing zelmCode=050220.IB") &&
+                   BondAsked(rig, "report name=BP.CalcYieldDiff") && BPNamed(s, "LabRateDifference") &&
                    BPNamed(s, "LabRateDifference")->text != "0.0";
         },
         60s);
@@ -89,10 +79,10 @@ TEST_F(Tour, FixedRateBondPricingFromTheBondMenu) {
     // The price, market and analysis rows; the curve's first asked with the spot-rate method.
     for (const char* row : {"理论价格", "市场价格", "修正久期", "凸性"})
         EXPECT_TRUE(s.textCell(row)) << row;
-    EXPECT_TRUE(AskedBP(rig,
-                        "report name=BP.CashCurveData curveID={8BC06F53-71EF-411F-B1C2-D8459EBE0047} "
-                        "zelmCode=050220.IB isSpotRate=1"));
-    EXPECT_TRUE(AskedBP(rig, "report name=BP.BondBaseInfo zelmCode=050220.IB"));
+    EXPECT_TRUE(BondAsked(rig,
+                          "report name=BP.CashCurveData curveID={8BC06F53-71EF-411F-B1C2-D8459EBE0047} "
+                          "zelmCode=050220.IB isSpotRate=1"));
+    EXPECT_TRUE(BondAsked(rig, "report name=BP.BondBaseInfo zelmCode=050220.IB"));
     const ScreenEntry* spread = BPNamed(s, "LabRateDifference");
     ASSERT_TRUE(spread) << s.raw();
     EXPECT_NE(spread->text, "0.0") << "the spread against 020005.IB";
@@ -144,7 +134,7 @@ TEST_F(Tour, FixedRateBondPricingFromTheBondMenu) {
             const ScreenEntry* page = BPNamed(s, "frmBPGlobalMainPage");
             const ScreenEntry* code = BPNamed(s, "edtZelmCode");
             return page && page->title == "浮动利率债券定价" && code && code->text.rfind("050228.IB", 0) == 0 &&
-                   s.textCell("理论价格") && AskedBP(rig, "report name=BP.FloatFuturePricing zelmCode=050228.IB");
+                   s.textCell("理论价格") && BondAsked(rig, "report name=BP.FloatFuturePricing zelmCode=050228.IB");
         },
         60s);
     ASSERT_TRUE(BPNamed(s, "frmBPGlobalMainPage")) << s.raw();
@@ -153,8 +143,7 @@ TEST_F(Tour, FixedRateBondPricingFromTheBondMenu) {
     // The page priced its default bond before the typed one: the journal's
     // first pricing request is 050220.IB's, the floating bond's comes later.
     std::vector<std::string> priced;
-    std::ifstream in(rig.UserFolder() / "standin" / "bond-requests.txt");
-    for (std::string line; std::getline(in, line);)
+    for (const std::string& line : BondRequests(rig, {}))
         for (const char* head :
              {"report name=BP.FixedPricing zelmCode=", "report name=BP.FloatFuturePricing zelmCode="})
             if (const std::size_t at = line.find(head); at != std::string::npos)

@@ -14,18 +14,7 @@
 
 namespace apptest::tour {
 
-namespace {
-
-// Whether the bond service was asked a command that begins so.
-bool Asked(const apptest::Rig& ARig, const std::string& AHead) {
-    std::ifstream in(ARig.UserFolder() / "standin" / "bond-requests.txt");
-    for (std::string line; std::getline(in, line);)
-        if (line.find(" " + AHead) != std::string::npos)
-            return true;
-    return false;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 TEST_F(Tour, InterbankQuotePagesFromTheBondMenu) {
     Screen s = Step(
@@ -46,7 +35,7 @@ TEST_F(Tour, InterbankQuotePagesFromTheBondMenu) {
         "bq-cash-page",
         [&](const Screen& s) {
             return !s.window("QMenu") && s.shows("最优报价") && s.shows("历史日内行情") && s.shows("报价时间：") &&
-                   Asked(rig, "report name=BestQuoteReport3");
+                   BondAsked(rig, "report name=BestQuoteReport3");
         },
         60s);
     ASSERT_TRUE(s.shows("报价时间：")) << s.raw();
@@ -63,7 +52,7 @@ TEST_F(Tour, InterbankQuotePagesFromTheBondMenu) {
         "bq-platform-page",
         [&](const Screen& s) {
             return s.shows("今日报价") && s.shows("历史成交查询") && s.shows("成交行情") && s.shows("买入收益率") &&
-                   Asked(rig, "report name=BQSHQuoteToday bondType=全部 couponType=全部 bidPart=全部");
+                   BondAsked(rig, "report name=BQSHQuoteToday bondType=全部 couponType=全部 bidPart=全部");
         },
         60s);
     ASSERT_TRUE(s.shows("买入收益率")) << s.raw();
@@ -74,7 +63,7 @@ TEST_F(Tour, InterbankQuotePagesFromTheBondMenu) {
         "bq-repo-page",
         [&](const Screen& s) {
             return !s.window("QMenu") && s.shows("历史日内行情") && s.textCell("R001") && s.shows("加权平均利率") &&
-                   Asked(rig, "report name=RepoTodayTrade");
+                   BondAsked(rig, "report name=RepoTodayTrade");
         },
         60s);
     ASSERT_TRUE(s.textCell("R001")) << s.raw();
@@ -85,7 +74,7 @@ TEST_F(Tour, InterbankQuotePagesFromTheBondMenu) {
         "bq-broker-page",
         [&](const Screen& s) {
             return !s.window("QMenu") && s.shows("报价时间：") && s.textCell("Bid") &&
-                   Asked(rig, "report name=CashBondReport bondType=全部");
+                   BondAsked(rig, "report name=CashBondReport bondType=全部");
         },
         60s);
     ASSERT_TRUE(s.textCell("Bid")) << s.raw();
@@ -96,7 +85,7 @@ TEST_F(Tour, InterbankQuotePagesFromTheBondMenu) {
         "bq-swap-page",
         [&](const Screen& s) {
             return !s.window("QMenu") && s.shows(" 固定－浮动 ") && s.textCell("工商银行") && s.textCell("FR007") &&
-                   s.first("widget", "tzmchart::TZMChart") && Asked(rig, "report name=SwapFix2FLDataGrid");
+                   s.first("widget", "tzmchart::TZMChart") && BondAsked(rig, "report name=SwapFix2FLDataGrid");
         },
         60s);
     const ScreenEntry* chart = s.first("widget", "tzmchart::TZMChart");
@@ -117,7 +106,7 @@ TEST_F(Tour, InterbankQuotePagesFromTheBondMenu) {
         "bq-sitico-page",
         [&](const Screen& s) {
             return s.shows("国利货币现券报价 ") && s.shows("现券交易：") && s.textCell("01国债07") &&
-                   Asked(rig, "report name=SITICODataGrid dataSource=2 bondType=全部");
+                   BondAsked(rig, "report name=SITICODataGrid dataSource=2 bondType=全部");
         },
         60s);
     ASSERT_TRUE(s.textCell("01国债07")) << s.raw();

@@ -14,14 +14,6 @@ namespace apptest::tour {
 
 namespace {
 
-std::size_t BQTabAsked(const apptest::Rig& ARig, const std::string& AHead) {
-    std::size_t n = 0;
-    std::ifstream in(ARig.UserFolder() / "standin" / "bond-requests.txt");
-    for (std::string line; std::getline(in, line);)
-        n += line.find(" " + AHead) != std::string::npos;
-    return n;
-}
-
 const ScreenEntry* BQTabToolButton(const Screen& AScreen, const std::string& ACaption) {
     for (const ScreenEntry* e : AScreen.all("widget", "QToolButton"))
         if (e->text == ACaption && e->rect.width() > 0)
@@ -49,7 +41,7 @@ TEST_F(Tour, QuotePagesTabsAndTheQuoteDepthButton) {
         "bqt-cash-page",
         [&](const Screen& s) {
             return !s.window("QMenu") && s.shows("最优报价") && s.textCell("01国债07") &&
-                   BQTabAsked(rig, "report name=BestQuoteReport3") > 0;
+                   BondAsked(rig, "report name=BestQuoteReport3") > 0;
         },
         60s);
     EXPECT_TRUE(s.textCell("01国债07")) << s.raw();
@@ -64,7 +56,7 @@ TEST_F(Tour, QuotePagesTabsAndTheQuoteDepthButton) {
         [&](const Screen& s) {
             for (const ScreenEntry* w : s.all("widget"))
                 if (w->values.count("name") && w->values.at("name") == "frmQMAQMABondAnalyse" && w->rect.width() > 0)
-                    return s.shows("机构报价深度分析") && BQTabAsked(rig, "report name=QMA.DetailPrice2") > 0;
+                    return s.shows("机构报价深度分析") && BondAsked(rig, "report name=QMA.DetailPrice2") > 0;
             return false;
         },
         60s);
@@ -88,7 +80,7 @@ TEST_F(Tour, QuotePagesTabsAndTheQuoteDepthButton) {
         "bqt-forward-page",
         [&](const Screen& s) {
             return !s.window("QMenu") && s.shows("今日行情") && s.shows("历史行情查询") && s.textCell("BFd0007") &&
-                   BQTabAsked(rig, "report name=BondFuture type=0 termCode=全部") > 0;
+                   BondAsked(rig, "report name=BondFuture type=0 termCode=全部") > 0;
         },
         60s);
     EXPECT_TRUE(s.textCell("BFd0007")) << s.raw();
@@ -98,24 +90,24 @@ TEST_F(Tour, QuotePagesTabsAndTheQuoteDepthButton) {
     s = Step(
         "bqt-buyout-page",
         [&](const Screen& s) {
-            return !s.window("QMenu") && s.shows("首次交易行情") && BQTabAsked(rig, "report name=BORepoDeal") > 0;
+            return !s.window("QMenu") && s.shows("首次交易行情") && BondAsked(rig, "report name=BORepoDeal") > 0;
         },
         60s);
-    ASSERT_GT(BQTabAsked(rig, "report name=BORepoDeal"), 0u) << s.raw();
+    ASSERT_GT(BondAsked(rig, "report name=BORepoDeal"), 0u) << s.raw();
     open('l', "bqt-lending");
     s = Step(
         "bqt-lending-page",
         [&](const Screen& s) { return !s.window("QMenu") && s.textCell("IBO001") && s.shows("今日日内行情"); }, 60s);
     EXPECT_TRUE(s.textCell("IBO001")) << s.raw();
-    const std::size_t before = BQTabAsked(rig, "report name=BORepoDeal");
+    const std::size_t before = BondAsked(rig, "report name=BORepoDeal");
     open('o', "bqt-buyout-again");
     s = Step(
         "bqt-buyout-again-page",
         [&](const Screen& s) {
-            return !s.window("QMenu") && s.shows("首次交易行情") && BQTabAsked(rig, "report name=BORepoDeal") > before;
+            return !s.window("QMenu") && s.shows("首次交易行情") && BondAsked(rig, "report name=BORepoDeal") > before;
         },
         60s);
-    EXPECT_GT(BQTabAsked(rig, "report name=BORepoDeal"), before) << s.raw();
+    EXPECT_GT(BondAsked(rig, "report name=BORepoDeal"), before) << s.raw();
 }
 
 }  // namespace apptest::tour

@@ -46,17 +46,6 @@ const ScreenEntry* BCFeeCheckBox(const Screen& AScreen, const std::string& ACapt
     return nullptr;
 }
 
-// The bond service's journal lines that hold all of ATexts.
-std::vector<std::string> BCFeeJournal(const apptest::Rig& ARig, std::initializer_list<std::string_view> ATexts) {
-    std::vector<std::string> out;
-    std::ifstream in(ARig.UserFolder() / "standin" / "bond-requests.txt");
-    for (std::string line; std::getline(in, line);)
-        if (std::all_of(ATexts.begin(), ATexts.end(),
-                        [&](std::string_view t) { return line.find(t) != std::string::npos; }))
-            out.push_back(line);
-    return out;
-}
-
 }  // namespace
 
 TEST_F(Tour, TheRepoCalculatorsSendTheFeesOfTheShippedSettings) {
@@ -70,11 +59,11 @@ TEST_F(Tour, TheRepoCalculatorsSendTheFeesOfTheShippedSettings) {
         "bc3fee-docked",
         [&](const Screen& s) {
             return !s.window("QMenu") && BCFeeNamed(s, "frmBC3Frame") && BCFeeCheckBox(s, "考虑税费设定") &&
-                   !BCFeeJournal(rig, {" report name=BC3Calc ", "repoCode=OR007.IB"}).empty();
+                   !BondRequests(rig, {" report name=BC3Calc ", "repoCode=OR007.IB"}).empty();
         },
         60s);
     ASSERT_TRUE(BCFeeCheckBox(s, "考虑税费设定")) << s.raw();
-    EXPECT_TRUE(BCFeeJournal(rig, {" report name=BC3Calc ", " FR="}).empty()) << "no fees before the box is ticked";
+    EXPECT_TRUE(BondRequests(rig, {" report name=BC3Calc ", " FR="}).empty()) << "no fees before the box is ticked";
     const ScreenEntry* tax = BCFeeCheckBox(s, "考虑税费设定");
     display->Click(tax->rect.left + 8, tax->rect.centreY());
     const ScreenEntry* calc = nullptr;
@@ -88,13 +77,13 @@ TEST_F(Tour, TheRepoCalculatorsSendTheFeesOfTheShippedSettings) {
     s = Step(
         "bc3fee-calculated",
         [&](const Screen& s) {
-            return !BCFeeJournal(rig,
+            return !BondRequests(rig,
                                  {" report name=BC3Calc ", "repoCode=OR007.IB", " FR=10 BRS=100", " II=0 CG=0 RG=0"})
                         .empty() &&
                    s.textCell("税费合计(元)");
         },
         60s);
-    const std::vector<std::string> fees = BCFeeJournal(rig, {" report name=BC3Calc ", " FR=10 BRS=100"});
+    const std::vector<std::string> fees = BondRequests(rig, {" report name=BC3Calc ", " FR=10 BRS=100"});
     ASSERT_FALSE(fees.empty()) << s.raw();
     EXPECT_NE(fees.back().find("zelmcode=080025.IB"), std::string::npos) << fees.back();
 
@@ -104,11 +93,11 @@ TEST_F(Tour, TheRepoCalculatorsSendTheFeesOfTheShippedSettings) {
         "bc5fee-docked",
         [&](const Screen& s) {
             return !s.window("QMenu") && BCFeeNamed(s, "frmBC5Frame") && BCFeeCheckBox(s, "考虑税费设定") &&
-                   !BCFeeJournal(rig, {" report name=BC5PL "}).empty();
+                   !BondRequests(rig, {" report name=BC5PL "}).empty();
         },
         60s);
     ASSERT_TRUE(BCFeeNamed(s, "frmBC5Frame")) << s.raw();
-    const std::vector<std::string> trades = BCFeeJournal(rig, {" report name=BC5Trade "});
+    const std::vector<std::string> trades = BondRequests(rig, {" report name=BC5Trade "});
     ASSERT_FALSE(trades.empty());
     EXPECT_NE(trades.back().find(" Day="), std::string::npos) << "the repo's base days: " << trades.back();
     tax = BCFeeCheckBox(s, "考虑税费设定");
@@ -122,10 +111,10 @@ TEST_F(Tour, TheRepoCalculatorsSendTheFeesOfTheShippedSettings) {
     s = Step(
         "bc5fee-calculated",
         [&](const Screen&) {
-            return !BCFeeJournal(rig, {" report name=BC5PL ", " BRS=100"}).empty();
+            return !BondRequests(rig, {" report name=BC5PL ", " BRS=100"}).empty();
         },
         60s);
-    EXPECT_FALSE(BCFeeJournal(rig, {" report name=BC5PL ", " FR=", " BRS=100"}).empty()) << s.raw();
+    EXPECT_FALSE(BondRequests(rig, {" report name=BC5PL ", " FR=", " BRS=100"}).empty()) << s.raw();
 }
 
 TEST_F(Tour, TheMiniCalculatorsFloatAndTheFeeSettingsOpenFromThePage) {
@@ -196,7 +185,7 @@ TEST_F(Tour, TheCollateralDialogAddsEditsAndDeletesARow) {
         "bc4row-docked",
         [&](const Screen& s) {
             return !s.window("QMenu") && BCFeeNamed(s, "frmBC4Frame") && Button(s, "增加抵押券") &&
-                   !BCFeeJournal(rig, {" report name=BC4Common "}).empty();
+                   !BondRequests(rig, {" report name=BC4Common "}).empty();
         },
         60s);
     const ScreenEntry* add = Button(s, "增加抵押券");
@@ -216,7 +205,7 @@ TEST_F(Tour, TheCollateralDialogAddsEditsAndDeletesARow) {
         [&](const Screen& s) {
             const ScreenEntry* e = InWindow(s, "TZrBCCodeEdit", "TfrmBC4BondManager");
             return !s.window("TfrmCommand") && e && e->text == "010107.IB" && Button(s, "保存并计算") &&
-                   !BCFeeJournal(rig, {" report name=BC4SellBond ", "010107.IB"}).empty();
+                   !BondRequests(rig, {" report name=BC4SellBond ", "010107.IB"}).empty();
         },
         60s);
     const ScreenEntry* save = Button(s, "保存并计算");
@@ -226,7 +215,7 @@ TEST_F(Tour, TheCollateralDialogAddsEditsAndDeletesARow) {
         "bc4row-added",
         [&](const Screen& s) {
             return !s.window("TfrmBC4BondManager") && s.textCell("010107.IB") &&
-                   !BCFeeJournal(rig, {" report name=BC4Calc ", "010107.IB"}).empty();
+                   !BondRequests(rig, {" report name=BC4Calc ", "010107.IB"}).empty();
         },
         60s);
     const ScreenEntry* row = s.textCell("010107.IB");
@@ -264,10 +253,10 @@ TEST_F(Tour, TheCollateralDialogAddsEditsAndDeletesARow) {
         "bc4row-edited",
         [&](const Screen& s) {
             return !s.window("TfrmBC4BondManager") && s.textCell("010107.IB") &&
-                   !BCFeeJournal(rig, {" report name=BC4Calc ", "010107.IB", "3500"}).empty();
+                   !BondRequests(rig, {" report name=BC4Calc ", "010107.IB", "3500"}).empty();
         },
         60s);
-    EXPECT_FALSE(BCFeeJournal(rig, {" report name=BC4Calc ", "010107.IB", "3500"}).empty()) << s.raw();
+    EXPECT_FALSE(BondRequests(rig, {" report name=BC4Calc ", "010107.IB", "3500"}).empty()) << s.raw();
 
     // Deleted after the confirmation: the list is empty.
     row = s.textCell("010107.IB");

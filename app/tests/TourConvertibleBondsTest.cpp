@@ -14,14 +14,6 @@ namespace apptest::tour {
 
 namespace {
 
-bool AskedCBA(const apptest::Rig& ARig, const std::string& AHead) {
-    std::ifstream in(ARig.UserFolder() / "standin" / "bond-requests.txt");
-    for (std::string line; std::getline(in, line);)
-        if (line.find(" " + AHead) != std::string::npos)
-            return true;
-    return false;
-}
-
 // A tab of the page by its text.
 const ScreenEntry* CBATab(const Screen& AScreen, const std::string& AText) {
     for (const ScreenEntry* bar : AScreen.all("widget", "QTabBar"))
@@ -54,7 +46,7 @@ TEST_F(Tour, ConvertibleBondPageFromTheBondMenu) {
         "cba-page",
         [&](const Screen& s) {
             return !s.window("QMenu") && CBATab(s, "转债行情") && CBATab(s, "条款进度") && s.textCell("岭泰转债") &&
-                   AskedCBA(rig, "report name=CBA.Progress");
+                   BondAsked(rig, "report name=CBA.Progress");
         },
         60s);
     ASSERT_TRUE(s.textCell("岭泰转债")) << s.raw();
@@ -92,7 +84,7 @@ TEST_F(Tour, ConvertibleBondPageFromTheBondMenu) {
     s = Step(
         "cba-balance",
         [&](const Screen& s) {
-            return s.shows("剩余规模(亿元)") && AskedCBA(rig, "report name=CBA.Balance") && s.textCell("岭泰转债");
+            return s.shows("剩余规模(亿元)") && BondAsked(rig, "report name=CBA.Balance") && s.textCell("岭泰转债");
         },
         60s);
     const ScreenEntry* row = s.textCell("岭泰转债");
@@ -118,7 +110,7 @@ TEST_F(Tour, ConvertibleBondPageFromTheBondMenu) {
         [&](const Screen& s) {
             const ScreenEntry* e = Named(s, "QLineEdit", "edtSurplusTerm");
             return Named(s, kNumberEdit, "edtCurveMove") && e && !e->text.empty() &&
-                   AskedCBA(rig, "report name=CBA.Calculator zelmCode=110003.SH");
+                   BondAsked(rig, "report name=CBA.Calculator zelmCode=110003.SH");
         },
         60s);
     const ScreenEntry* shift = Named(s, kNumberEdit, "edtCurveMove");
@@ -132,13 +124,8 @@ TEST_F(Tour, ConvertibleBondPageFromTheBondMenu) {
         [&](const Screen& s) {
             const ScreenEntry* e = Named(s, kNumberEdit, "edtCurveMove");
             return e && e->text.rfind("25", 0) == 0 &&
-                   AskedCBA(rig, "report name=CBA.Calculator zelmCode=110003.SH curveIndex=0") && [&] {
-                       std::ifstream in(rig.UserFolder() / "standin" / "bond-requests.txt");
-                       for (std::string line; std::getline(in, line);)
-                           if (line.find(" BP=25 ") != std::string::npos)
-                               return true;
-                       return false;
-                   }();
+                   BondAsked(rig, "report name=CBA.Calculator zelmCode=110003.SH curveIndex=0") &&
+                   !BondRequests(rig, {" BP=25 "}).empty();
         },
         60s);
     EXPECT_EQ(Named(s, kNumberEdit, "edtCurveMove")->text.rfind("25", 0), 0u) << s.raw();
@@ -150,7 +137,7 @@ TEST_F(Tour, ConvertibleBondPageFromTheBondMenu) {
     s = Step(
         "cba-scatter",
         [&](const Screen& s) {
-            return s.first("widget", "tzmchart::TZMChart") && AskedCBA(rig, "report name=CBA.Scatter date=") &&
+            return s.first("widget", "tzmchart::TZMChart") && BondAsked(rig, "report name=CBA.Scatter date=") &&
                    !CBATab(s, "条款进度");
         },
         60s);

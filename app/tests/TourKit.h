@@ -18,6 +18,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 #include "app/tests/TarskRig.h"
 #include "app/tests/XDisplay.h"
@@ -50,6 +51,21 @@ inline std::vector<std::string> FileLines(const std::filesystem::path& AFile) {
     for (std::string line; std::getline(in, line);)
         lines.push_back(line);
     return lines;
+}
+
+// The bond service's journal (a request a line) holding each of ATexts.
+inline std::vector<std::string> BondRequests(const Rig& ARig, std::initializer_list<std::string_view> ATexts) {
+    std::vector<std::string> held;
+    for (std::string& line : FileLines(ARig.UserFolder() / "standin" / "bond-requests.txt"))
+        if (std::all_of(ATexts.begin(), ATexts.end(),
+                        [&](std::string_view t) { return line.find(t) != std::string::npos; }))
+            held.push_back(std::move(line));
+    return held;
+}
+
+// How many times the bond service was asked a command that begins with AHead.
+inline std::size_t BondAsked(const Rig& ARig, const std::string& AHead) {
+    return BondRequests(ARig, {" " + AHead}).size();
 }
 
 class Tour : public ::testing::Test {
