@@ -16,21 +16,21 @@ namespace apptest::tour {
 
 namespace {}  // namespace
 
+void Tour::OpenBondQuotePage(char AKey, const std::string& AStep) {
+    display->Key('b', keys::Alt);
+    Step(AStep + "-menu", [](const Screen& s) { return s.window("QMenu") && s.shows("债券报价(Q)"); });
+    display->Key('q');
+    Step(AStep + "-submenu", [](const Screen& s) { return s.shows("银行间现券报价(I)"); });
+    display->Key(static_cast<unsigned>(AKey));
+}
+
 TEST_F(Tour, InterbankQuotePagesFromTheBondMenu) {
     Screen s = Step(
         "bq-start", [](const Screen& s) { return s.activeWindow() && s.object("TGPMinute"); }, 60s);
     ASSERT_TRUE(s.activeWindow()) << s.raw();
 
-    auto open = [&](char AKey, const std::string& AStep) {
-        display->Key('b', keys::Alt);
-        Step(AStep + "-menu", [](const Screen& s) { return s.window("QMenu") && s.shows("债券报价(Q)"); });
-        display->Key('q');
-        Step(AStep + "-submenu", [](const Screen& s) { return s.shows("银行间现券报价(I)"); });
-        display->Key(AKey);
-    };
-
     // The cash bonds: the best quotes of the stand-in's inter-bank bonds.
-    open('i', "bq-cash");
+    OpenBondQuotePage('i', "bq-cash");
     s = Step(
         "bq-cash-page",
         [&](const Screen& s) {
@@ -58,7 +58,7 @@ TEST_F(Tour, InterbankQuotePagesFromTheBondMenu) {
     ASSERT_TRUE(s.shows("买入收益率")) << s.raw();
 
     // The pledge-style repo: the tenors' rows of today.
-    open('p', "bq-repo");
+    OpenBondQuotePage('p', "bq-repo");
     s = Step(
         "bq-repo-page",
         [&](const Screen& s) {
@@ -69,7 +69,7 @@ TEST_F(Tour, InterbankQuotePagesFromTheBondMenu) {
     ASSERT_TRUE(s.textCell("R001")) << s.raw();
 
     // The broker's quotes: buy and sell sides, a missing yield read as Bid or Offer.
-    open('n', "bq-broker");
+    OpenBondQuotePage('n', "bq-broker");
     s = Step(
         "bq-broker-page",
         [&](const Screen& s) {
@@ -80,7 +80,7 @@ TEST_F(Tour, InterbankQuotePagesFromTheBondMenu) {
     ASSERT_TRUE(s.textCell("Bid")) << s.raw();
 
     // The swaps: the parties in the left grid, their points in the scatter.
-    open('a', "bq-swap");
+    OpenBondQuotePage('a', "bq-swap");
     s = Step(
         "bq-swap-page",
         [&](const Screen& s) {

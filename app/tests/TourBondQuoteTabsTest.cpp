@@ -27,16 +27,9 @@ TEST_F(Tour, QuotePagesTabsAndTheQuoteDepthButton) {
     Screen s = Step(
         "bqt-start", [](const Screen& s) { return s.activeWindow() && s.object("TGPMinute"); }, 60s);
     ASSERT_TRUE(s.activeWindow()) << s.raw();
-    auto open = [&](char AKey, const std::string& AStep) {
-        display->Key('b', keys::Alt);
-        Step(AStep + "-menu", [](const Screen& s) { return s.window("QMenu") && s.shows("债券报价(Q)"); });
-        display->Key('q');
-        Step(AStep + "-submenu", [](const Screen& s) { return s.shows("银行间现券报价(I)"); });
-        display->Key(AKey);
-    };
 
     // The cash bonds by their names.
-    open('i', "bqt-cash");
+    OpenBondQuotePage('i', "bqt-cash");
     s = Step(
         "bqt-cash-page",
         [&](const Screen& s) {
@@ -75,7 +68,7 @@ TEST_F(Tour, QuotePagesTabsAndTheQuoteDepthButton) {
         30s));
 
     // The bond forwards: today's trades by tenor.
-    open('w', "bqt-forward");
+    OpenBondQuotePage('w', "bqt-forward");
     s = Step(
         "bqt-forward-page",
         [&](const Screen& s) {
@@ -86,7 +79,7 @@ TEST_F(Tour, QuotePagesTabsAndTheQuoteDepthButton) {
     EXPECT_TRUE(s.textCell("BFd0007")) << s.raw();
 
     // The buyout repo, then the lending, then the buyout repo again: asked again.
-    open('o', "bqt-buyout");
+    OpenBondQuotePage('o', "bqt-buyout");
     s = Step(
         "bqt-buyout-page",
         [&](const Screen& s) {
@@ -94,13 +87,13 @@ TEST_F(Tour, QuotePagesTabsAndTheQuoteDepthButton) {
         },
         60s);
     ASSERT_GT(BondAsked(rig, "report name=BORepoDeal"), 0u) << s.raw();
-    open('l', "bqt-lending");
+    OpenBondQuotePage('l', "bqt-lending");
     s = Step(
         "bqt-lending-page",
         [&](const Screen& s) { return !s.window("QMenu") && s.textCell("IBO001") && s.shows("今日日内行情"); }, 60s);
     EXPECT_TRUE(s.textCell("IBO001")) << s.raw();
     const std::size_t before = BondAsked(rig, "report name=BORepoDeal");
-    open('o', "bqt-buyout-again");
+    OpenBondQuotePage('o', "bqt-buyout-again");
     s = Step(
         "bqt-buyout-again-page",
         [&](const Screen& s) {

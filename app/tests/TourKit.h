@@ -206,6 +206,9 @@ protected:
     // 债券 → 债券计算器 (Alt+B, C), then the calculator's mnemonic once its
     // entry AItem shows (walks of app/tests/TourBondCalculatorsTest.cpp).
     void OpenBondCalculator(const std::string& AStep, const std::string& AItem, char AKey);
+    // 债券 → 债券报价 (Alt+B, Q), then the page's mnemonic once the submenu
+    // shows (walks of app/tests/TourBondQuotePagesTest.cpp).
+    void OpenBondQuotePage(char AKey, const std::string& AStep);
     // A short-cut typed into the smart input, run once the input offers it.
     void Command(const std::string& AKeys, const std::string& AOffered) {
         TypeIntoSmartInput(AKeys);
