@@ -213,6 +213,13 @@ TIMBaseForm::TIMBaseForm(QWidget* AParent) : QDialog(AParent, Qt::FramelessWindo
     auto* bar = new QHBoxLayout(FTitle);
     bar->setContentsMargins(2, 0, 2, 0);
     bar->setSpacing(0);
+    // The window's icon, hidden unless a window shows it.
+    FIcon = new QLabel(FTitle);
+    FIcon->setObjectName("imgIcon");
+    FIcon->setTextFormat(Qt::PlainText);
+    FIcon->setFixedSize(25, 25);
+    FIcon->setAlignment(Qt::AlignCenter);
+    FIcon->hide();
     FCaption = new QLabel(FTitle);
     FCaption->setObjectName("lblFormCaption");
     FCaption->setTextFormat(Qt::PlainText);
@@ -239,6 +246,7 @@ TIMBaseForm::TIMBaseForm(QWidget* AParent) : QDialog(AParent, Qt::FramelessWindo
     for (const char* glyph : {"imgTitle0", "imgTitle1", "imgTitle2", "imgTitle3"})
         FTitleGlyphs.push_back(TitlePicture(glyph));
     ShowRestoreGlyph(false);
+    bar->addWidget(FIcon);
     bar->addWidget(FCaption, 1);
     bar->addWidget(FMin, 0, Qt::AlignTop);
     bar->addWidget(FRestore, 0, Qt::AlignTop);

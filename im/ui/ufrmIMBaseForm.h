@@ -85,6 +85,7 @@ public:
     QToolButton* btnMin() const { return FMin; }
     QToolButton* btnRestore() const { return FRestore; }
     QLabel* lblFormCaption() const { return FCaption; }
+    QLabel* imgIcon() const { return FIcon; }
 
     virtual unsigned RunStyle() const { return rslSizable; }
 
@@ -109,6 +110,7 @@ private:
     void ShowRestoreGlyph(bool AMaximised);
     QWidget* FTitle = nullptr;
     QLabel* FCaption = nullptr;
+    QLabel* FIcon = nullptr;
     QToolButton* FMin = nullptr;
     QToolButton* FRestore = nullptr;
     QToolButton* FClose = nullptr;

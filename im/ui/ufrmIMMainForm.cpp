@@ -46,6 +46,7 @@
 #include "im/ui/uIMSysMsgDialogs.h"
 #include "im/ui/uIMTray.h"
 #include "im/ui/ufrmIMChatBase.h"
+#include "im/ui/ufrmIMChatContainer.h"
 #include "im/ui/ufrmIMDialogFamily.h"
 #include "im/ui/ufrmIMGroupChat.h"
 #include "im/ui/ufrmIMGroupInfo.h"
@@ -283,9 +284,13 @@ void TfrmIMMainForm::ApplyCaptionSkin() {
     }
     FLogo->setPixmap(logo);
     FLogo->installEventFilter(this);
+    // The logo 30 pixels in: behind the title icon when it shows.
+    auto* gap = new QWidget(pnlTitle());
+    gap->setFixedWidth(28);
     if (auto* bar = qobject_cast<QBoxLayout*>(pnlTitle()->layout())) {
-        bar->insertSpacing(0, 28);
-        bar->insertWidget(1, FLogo, 0, Qt::AlignVCenter);
+        const int at = bar->indexOf(imgIcon()) + 1;
+        bar->insertWidget(at, gap);
+        bar->insertWidget(at + 1, FLogo, 0, Qt::AlignVCenter);
     }
     TConfigerData& skin = TConfigerData::CreateConfigData();
     if (!skin.IsAvaiable())
@@ -293,6 +298,13 @@ void TfrmIMMainForm::ApplyCaptionSkin() {
     const pugi::xml_node area = skin.FirstNode().child("TfrmIMMainForm").child("captionarea");
     if (!area)
         return;
+    if (const pugi::xml_node n = area.child("icon")) {
+        imgIcon()->setVisible(core::GetXMLDOMAttrBool(n, "visible"));
+        if (!imgIcon()->isHidden()) {
+            imgIcon()->setPixmap(windowIcon().pixmap(16, 16));
+            gap->setFixedWidth(3);
+        }
+    }
     if (const pugi::xml_node n = area.child("imglogo"))
         FLogo->setVisible(core::GetXMLDOMAttrBool(n, "visible"));
     const pugi::xml_node n = area.child("caption");
@@ -354,9 +366,8 @@ void TfrmIMMainForm::CreateFileTransfers() {
         TIMUser* user = GetIMUser();
         if (!user)
             return nullptr;
-        auto* form = dynamic_cast<TIMPersonChatForm*>(user->ChatManager().CreateChatForm(
+        return ChatWindowOf(user->ChatManager().CreateChatForm(
             user->FriendManager().SearchPerson(AUserId) ? ctPerson : ctNone, AUserId));
-        return form ? form->Form() : nullptr;
     };
 }
 
@@ -381,8 +392,12 @@ void TfrmIMMainForm::BuidUI(QWidget* AInfoParent, QWidget* AFunParent, QWidget* 
         AInfoParent->layout()->addWidget(display->Frame());
     FIMInfoDisplay = std::move(display);
     CreatePanes(AFunParent);
-    // The panel shows the chat windows in ADetailParent once it mounts them in place.
-    (void)ADetailParent;
+    // The chats open in place, as pages of a tabbed container in the chat area.
+    if (TIMUser* user = GetIMUser(); user && ADetailParent) {
+        auto displayer = std::make_unique<TIMMultiChatFormsDisplayer>();
+        displayer->AssociateParent(ADetailParent);
+        user->ChatManager().AssociateDiplay(std::move(displayer));
+    }
     RegisterChatFormFactories();
 }
 
@@ -576,7 +591,9 @@ void TfrmIMMainForm::changeEvent(QEvent* AEvent) {
 bool TfrmIMMainForm::event(QEvent* AEvent) {
     if (AEvent->type() == QEvent::WindowDeactivate) {
         InformActiveMsg(false, QApplication::activeWindow());
-    } else if (AEvent->type() == QEvent::WindowActivate) {
+    } else if (AEvent->type() == QEvent::WindowActivate && QGuiApplication::mouseButtons() == Qt::NoButton) {
+        // Activated by the window system (the keys, the task bar): the list
+        // takes the focus; a click puts it where it was aimed instead.
         PostMessage(MakeIMMessage(WM_IMMAIN_ACTIVATED));
     }
     return TIMBaseForm::event(AEvent);

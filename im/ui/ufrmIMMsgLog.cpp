@@ -15,9 +15,9 @@
 #include <string>
 #include <utility>
 
-#include "im/common/IMCommon.h"
 #include "core/log/LogFiles.h"
 #include "core/ui/ModalSteps.h"
+#include "im/common/IMCommon.h"
 #include "im/common/IMGlobals.h"
 #include "im/ui/uIMMsgDisplayer.h"
 
