@@ -164,6 +164,7 @@ TIMUserInfoFrame::TIMUserInfoFrame(QWidget* AParent) : QWidget(AParent) {
     FHeadControl.OnHeadClickEvent = [this] { SetInfoEvent(); };
     FHeadControl.OnStateClickEvent = [this] { FMenu->popup(QCursor::pos()); };
     FHeadHost = new TIMControlHost(FHeadControl, FPortraitPanel);
+    FHeadHost->setObjectName("FHeadControl");
     FHeadHost->setGeometry(0, 3, 36, 36);
 
     FMenu = new QMenu(this);

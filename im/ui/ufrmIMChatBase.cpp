@@ -162,7 +162,9 @@ TIMChatBaseForm::TIMChatBaseForm(const TChatInfo& AChatInfo, QWidget* AParent, T
     strip->setContentsMargins(6, 2, 6, 2);
     FFriendState = new QLabel(sender);
     FClose = new QPushButton(sender);
+    FClose->setObjectName("btnChatClose");
     FSend = new QPushButton(sender);
+    FSend->setObjectName("btnChatSend");
     for (auto [button, name, text] :
          {std::tuple{FClose, "img_chat_close_normal", "关闭"}, std::tuple{FSend, "img_chat_send_focus", "发送"}}) {
         const QIcon icon = skinIcon(skin, {"chatbutton", name});

@@ -82,6 +82,7 @@ TIMChatContainer::TIMChatContainer(const TConfigerData* ADocument)
     FChatControler = new QStackedWidget(panel);
     row->addWidget(FChatControler, 1);
     FTabView = new TZTabPanelGroupView(FTabGroup, panel);
+    FTabView->setObjectName("FTabGroup");
     FTabView->setFixedWidth(72);
     auto* tabColumn = new QVBoxLayout;
     tabColumn->setContentsMargins(0, 0, 0, 30);

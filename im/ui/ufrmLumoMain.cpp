@@ -452,6 +452,7 @@ void TfrmLumoMain::BuildEventPageButtons() {
     auto add = [this](int ATag, const char* ANormal, const char* AFocus) {
         TPageButtonInfo info;
         info.Tag = ATag;
+        info.Name = ANormal;
         info.ImgList[0] = Picture("pageevent", ANormal);
         info.ImgList[2] = Picture("pageevent", AFocus);
         info.Event = [this](const void*, int ATagClicked) {

@@ -636,8 +636,11 @@ TEST(IMMainForm, AnIdChangeReKeysTheManagers) {
     EXPECT_EQ(ChatWindowOf(user.ChatManager().SearchAChat(newId)), chat);
     EXPECT_EQ(user.ChatManager().SearchAChat(oldId), nullptr);
     EXPECT_EQ(chat->ChatInfo().ChatId, newId);
-    ASSERT_NE(user.MsgManager().GetRecentChatMsg(), nullptr);
-    EXPECT_EQ(user.MsgManager().GetRecentChatMsg()->ChatId, newId);
+    // (Other chats' offline lines may queue meanwhile: his entry is looked for by id.)
+    int at = -1;
+    EXPECT_TRUE(user.MsgManager().AttainAChatMsg(newId, at));
+    at = -1;
+    EXPECT_FALSE(user.MsgManager().AttainAChatMsg(oldId, at));
 }
 
 }  // namespace mainformtest
