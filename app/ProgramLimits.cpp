@@ -59,6 +59,7 @@ TProgramLimits ReadProgramLimits(const std::filesystem::path& AFile, std::vector
     readInto(ini, "F9Answers", "MaxTables", 1, 100000, limits.F9Answers.MaxTables, AProblems);
     readInto(ini, "F9Answers", "MaxColumns", 1, 16384, limits.F9Answers.MaxColumns, AProblems);
     readInto(ini, "F9Answers", "MaxCells", 1, 50000000, limits.F9Answers.MaxCells, AProblems);
+    readInto(ini, "BondAnswers", "MaxListRows", 1, 1000000, limits.BondListRows, AProblems);
     readInto(ini, "LayoutScripts", "TimeBudgetMs", 1, 600000, limits.Scripts.TimeBudgetMs, AProblems);
     readInto(ini, "LayoutScripts", "InstructionBudget", 0, std::int64_t{1} << 40, limits.Scripts.InstructionBudget,
              AProblems);
@@ -70,6 +71,7 @@ void ApplyProgramLimits(const TProgramLimits& ALimits) {
     tools::SetUnzipLimits(ALimits.Unzip);
     core::SetServerTreeDepth(ALimits.ServerTreeDepth);
     deepinfo::data::SetF9ReadLimits(ALimits.F9Answers);
+    bond::base::SetB1AnswerListRows(ALimits.BondListRows);
     reportcentre::ui::SetDefaultScriptLimits(ALimits.Scripts);
 }
 

@@ -157,19 +157,29 @@ BENCHMARK(BM_SortDoubles)->Unit(benchmark::kMillisecond);
 void BM_SortGridByDouble(benchmark::State& state) {
     TZrB1Grid grid;
     grid.LoadFromStream(configuration());
-    auto response = copyOf(*data().Response);
-    grid.DecodeResponse(data().Names, *response);
-    grid.Update();
     widgets::TZrF9DataGridColumn* column = grid.GetColumn("c2");
     bool ascending = true;
     TTimed timed;
-    for (auto _ : state)
+    for (auto _ : state) {
+        // Every click sorts the report's own order: the rows filled afresh,
+        // the column unsorted (outside the timed part).
+        state.PauseTiming();
+        grid.SetSortColumn(nullptr);
+        auto response = copyOf(*data().Response);
+        grid.DecodeResponse(data().Names, *response);
+        grid.Update();
+        if (grid.VisibleNodeCount() != kRows || grid.GetVisibleNode(1) != grid.Nodes().GetNode(1))
+            fail("the rows are not the report's");
+        state.ResumeTiming();
         timed([&] {
             // A header click: the sort state cycles, the rows sort.
             grid.SetSortColumn(column);
             grid.DoSortColumn();
             ascending = column->Sort == widgets::dgsAsc;
         });
+    }
+    if (!ascending)
+        fail("the click did not sort ascending from the report's order");
     for (int r = 1; r < grid.VisibleNodeCount(); ++r) {
         const double a = grid.GetCellAsFloat(column, grid.GetVisibleNode(r - 1)),
                      b = grid.GetCellAsFloat(column, grid.GetVisibleNode(r));

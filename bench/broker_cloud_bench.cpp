@@ -1,14 +1,22 @@
 // Decoding a data broker report of 20,000 rows and 20 columns, and importing
 // it into the cloud store's SQLite table (target: 100,000 rows per second or
-// more: x_target below 1). The decode alone is the same-run baseline. Both are timed on the
-// wall clock: the import waits on the file system (journal, sync), which
-// the process's CPU time leaves out, and the user waits for all of it. The
-// CPU column beside stays as the figure the benchmark gave before.
+// more: x_target below 1). The same-run baselines: the decode alone, and the
+// raw store's work for the same rows (x_raw: the import's time over it,
+// target 1.5 or less): SQLite's own calls replacing the table's rows by the
+// same texts, prepared once, in one transaction, on a connection opened
+// for it, the texts made beforehand. All are timed on the wall clock: the
+// import waits on the file system (journal, sync), which the process's CPU
+// time leaves out, and the user waits for all of it. The CPU column beside
+// stays as the figure the benchmark gave before.
 #include <benchmark/benchmark.h>
 
+#include <sqlite3.h>
+
+#include <chrono>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "bench/BenchFolder.h"
 #include "bench/BenchTargets.h"
@@ -114,15 +122,55 @@ void BM_DecodeAndImport(benchmark::State& state) {
         response.Deserialize(answer());
         benchmark::DoNotOptimize(response.Report.get());
     });
-    bench::Timed timed;
-    for (auto _ : state)
-        timed(import);
-    // The timed imports replaced the table each time: the last one is whole too.
+    // The raw store's insert of the same rows: the texts the import binds.
+    std::vector<std::string> texts;
+    {
+        screener::broker::TPelmoResponse response;
+        response.Deserialize(answer());
+        for (int row = 0; row < kRows; ++row)
+            for (int c = 0; c < kCols; ++c)
+                texts.push_back(quotedata::cloud::CloudColumnValueToText(*response.Report, row, c));
+    }
+    auto raw = [&] {
+        sqlite3* conn = nullptr;
+        sqlite3_stmt* insert = nullptr;
+        bool ok = sqlite3_open_v2(db.string().c_str(), &conn, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
+                  sqlite3_exec(conn, "BEGIN IMMEDIATE; DELETE FROM T;", nullptr, nullptr, nullptr) == SQLITE_OK &&
+                  sqlite3_prepare_v2(conn, table.FInsertQuery.c_str(), -1, &insert, nullptr) == SQLITE_OK;
+        for (int row = 0; ok && row < kRows; ++row) {
+            sqlite3_reset(insert);
+            for (int c = 0; c < kCols; ++c) {
+                const std::string& t = texts[static_cast<std::size_t>(row * kCols + c)];
+                sqlite3_bind_text(insert, c + 1, t.data(), static_cast<int>(t.size()), SQLITE_STATIC);
+            }
+            ok = sqlite3_step(insert) == SQLITE_DONE;
+        }
+        sqlite3_finalize(insert);
+        ok = ok && sqlite3_exec(conn, "COMMIT;", nullptr, nullptr, nullptr) == SQLITE_OK;
+        sqlite3_close_v2(conn);
+        if (!ok)
+            throw std::runtime_error("the raw store's insert failed");
+    };
+    // Each in turn in every iteration, so both see the same machine.
+    bench::Timed timed, rawTimed;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        import();
+        const auto stop = std::chrono::steady_clock::now();
+        timed.Total += stop - start;
+        state.SetIterationTime(std::chrono::duration<double>(stop - start).count());
+        rawTimed(raw);
+    }
+    state.counters["raw_ms"] = rawTimed.MsPerIteration(state);
+    state.counters["x_raw"] = timed.MsPerIteration(state) / rawTimed.MsPerIteration(state);
+    // The raw inserts replaced the table with the same rows: the last import's
+    // rows are checked by running it once more.
+    import();
     check();
     state.counters["rows/s"] = benchmark::Counter(double(kRows) * state.iterations(), benchmark::Counter::kIsRate);
     // 100,000 rows a second is a 20,000-row import in 200 ms.
     bench::Report(state, timed.MsPerIteration(state), kRows / 100.0, decodeMs);
 }
-BENCHMARK(BM_DecodeAndImport)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DecodeAndImport)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 }  // namespace

@@ -1,9 +1,12 @@
 // The indicator engine over 1,000,000 daily bars, measured as a chart calls
 // it: through the engine's entry point, each call allocating its own output.
 // The usual sets (MA 5/10/20/60, EMA 12, MACD 12/26/9, KDJ 9, RSI 14,
-// BOLL 20/2) come first, beside the same run's copy of the closes into a
-// fresh line (the floor of any line computed from them; target: MA at 0.8 of
-// its speed or more, every indicator 100 million bars a second or more);
+// BOLL 20/2) come first. MA is timed beside two floors in the same
+// iterations: the fastest form of the same average we know (the running
+// sum's operations in the same order, four bars to a 256-bit vector, so the
+// same bits; target: MA at 0.8 of its speed or more) and a copy of the
+// closes into a fresh line (the least any line computed from them costs).
+// Every indicator's target is 100 million bars a second or more;
 // then every built-in indicator at its common period and at ten times it
 // (the cost must not grow with the window).
 //
@@ -26,9 +29,11 @@
 #include "platform/memory/Memory.h"
 
 #include <benchmark/benchmark.h>
+#include <immintrin.h>
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -38,6 +43,7 @@
 #include <vector>
 
 #include "hqcalc/SeriesHelpers.h"
+#include "hqcalc/SeriesKernels.h"
 #include "hqcalc/tests/Reference.h"
 #include "hqcalc/uZrIndicaCalcEngine.h"
 #include "hqcalc/uZrIndicaParams.h"
@@ -113,6 +119,51 @@ TDoubleDynArray movingAverage(int32_t n) {
     return y;
 }
 
+// The floor of the average line: the running sum of the helper with its
+// operations in the same order (each step's four differences, their partial
+// sums d0, d0+d1, (d0+d1)+d2 and (d0+d1)+(d2+d3), the four means and one
+// add to the running sum), the partial sums formed inside one vector.
+bool hasAvx2() {
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+
+[[gnu::target("avx2")]] void vectorWindow(const double* x, double* y, kernels::Index n, kernels::Index N) {
+    double sum = 0.0;
+    for (kernels::Index i = 0; i < N; ++i)
+        sum += x[i];
+    const double dN = static_cast<double>(N);
+    y[N - 1] = sum / dN;
+    const __m256d vN = _mm256_set1_pd(dN);
+    kernels::Index i = N;
+    for (; i + 4 <= n; i += 4) {
+        const __m256d d = _mm256_sub_pd(_mm256_loadu_pd(x + i), _mm256_loadu_pd(x + i - N));
+        const __m256d t = _mm256_add_pd(d, _mm256_permute4x64_pd(d, _MM_SHUFFLE(2, 2, 0, 0)));  // ., d0+d1, ., d2+d3
+        const __m256d u = _mm256_blend_pd(d, t, 0b1010);                                        // d0, p1, d2, d2+d3
+        const __m256d p = _mm256_blend_pd(u, _mm256_add_pd(u, _mm256_permute4x64_pd(u, 0x55)), 0b1100);
+        _mm256_storeu_pd(y + i, _mm256_div_pd(_mm256_add_pd(_mm256_set1_pd(sum), p), vN));
+        const __m128d hi = _mm256_extractf128_pd(p, 1);
+        sum += _mm_cvtsd_f64(_mm_unpackhi_pd(hi, hi));
+    }
+    for (; i < n; ++i) {
+        sum += x[i] - x[i - N];
+        y[i] = sum / dN;
+    }
+}
+
+// The floor as the chart's line is made: a line of the bars' length, then
+// the average (the helper's own loop where the processor has no 256-bit
+// vectors).
+TDoubleDynArray vectorAverage(int32_t n) {
+    const auto& c = bars().TodayClose;
+    TDoubleDynArray y(c.size());
+    if (hasAvx2())
+        vectorWindow(c.data(), y.data(), kN, n);
+    else
+        kernels::smaOf(c.data(), y.data(), kN, n);
+    return y;
+}
+
 TDoubleDynArray expAverage(int32_t n) {
     const auto& c = bars().TodayClose;
     TDoubleDynArray y(c.size());
@@ -184,8 +235,13 @@ void checkLines(const std::string& what, const TArrayArrayDouble& got, const ref
 bool checkWork() {
     const ref::B b{bars()};
     const ref::Line c = ref::closes(b);
-    for (const int32_t n : {5, 10, 20, 60})
-        checkLines("MA " + std::to_string(n), {movingAverage(n)}, {ref::sma(c, n)});
+    for (const int32_t n : {5, 10, 20, 60}) {
+        const TDoubleDynArray ma = movingAverage(n);
+        checkLines("MA " + std::to_string(n), {ma}, {ref::sma(c, n)});
+        // The floor computes the same bits (the closes hold no NaN).
+        if (vectorAverage(n) != ma)
+            fail("MA " + std::to_string(n) + ": the floor's bits differ from the line's");
+    }
     checkLines("EMA 12", {expAverage(12)}, {ref::ema(c, 12)});
     Engine& e = engine();
     for (const Usual& u : kUsual) {
@@ -209,13 +265,6 @@ void itemsPerBar(benchmark::State& state) {
 TDoubleDynArray copyCloses() {
     const auto& c = bars().TodayClose;
     return TDoubleDynArray(c.begin(), c.end());
-}
-
-double copyMs() {
-    return bench::MedianMs(7, [] {
-        TDoubleDynArray y = copyCloses();
-        benchmark::DoNotOptimize(y.data());
-    });
 }
 
 void BM_Baseline_CopyCloses(benchmark::State& state) {
@@ -248,23 +297,48 @@ void barsTarget(benchmark::State& state, const bench::Timed& timed) {
     state.counters["x_100M"] = perSecond / 1e8;
 }
 
-// A chart's average line: a line of the bars' length, then the helper;
-// beside the copy (x_copy: the copy's time over the line's, 0.8 or more
-// meets the target for MA).
-void BM_Average(benchmark::State& state, TDoubleDynArray (*line)(int32_t)) {
+// A chart's average line: a line of the bars' length, then the helper.
+// Its floors are timed in the same iterations, each after the line in turn,
+// on the same allocator's storage (the previous line freed): x_floor is the
+// vector form's time over the line's (0.8 or more meets the target for MA),
+// x_copy the copy's. The figure reported is the line's alone.
+void BM_Average(benchmark::State& state, TDoubleDynArray (*line)(int32_t), TDoubleDynArray (*floor)(int32_t)) {
     const auto n = static_cast<int32_t>(state.range(0));
-    bench::Timed timed;
-    for (auto _ : state)
-        timed([&] {
+    bench::Timed timed, floorTimed, copyTimed;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        {
             TDoubleDynArray y = line(n);
             benchmark::DoNotOptimize(y.data());
+        }
+        const auto stop = std::chrono::steady_clock::now();
+        timed.Total += stop - start;
+        state.SetIterationTime(std::chrono::duration<double>(stop - start).count());
+        if (floor)
+            floorTimed([&] {
+                TDoubleDynArray y = floor(n);
+                benchmark::DoNotOptimize(y.data());
+            });
+        copyTimed([] {
+            TDoubleDynArray y = copyCloses();
+            benchmark::DoNotOptimize(y.data());
         });
+    }
     itemsPerBar(state);
     barsTarget(state, timed);
-    state.counters["x_copy"] = copyMs() / timed.MsPerIteration(state);
+    const double ms = timed.MsPerIteration(state);
+    if (floor)
+        state.counters["x_floor"] = floorTimed.MsPerIteration(state) / ms;
+    state.counters["x_copy"] = copyTimed.MsPerIteration(state) / ms;
 }
-BENCHMARK_CAPTURE(BM_Average, MA, movingAverage)->Arg(5)->Arg(10)->Arg(20)->Arg(60)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Average, EMA, expAverage)->Arg(12)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Average, MA, movingAverage, vectorAverage)
+    ->Arg(5)
+    ->Arg(10)
+    ->Arg(20)
+    ->Arg(60)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Average, EMA, expAverage, nullptr)->Arg(12)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // One engine calculation per iteration. Fresh: into a new output, the previous
 // one freed first, as each recomputation of a chart's indicator builds a new

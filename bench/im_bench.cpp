@@ -134,6 +134,7 @@ struct ChatRig {
     ZrPtr<IBaseNimraClient> client;
     platform::MsgTarget main;
     std::unique_ptr<im::TIMClient> im;
+    im::TIMHandlerToken chat;    // the handler lives as long as the rig
     std::uint32_t next = 0;      // the next line's tag
     std::uint32_t expected = 0;  // the next tag the event must see
     bool inOrder = true;
@@ -144,13 +145,14 @@ struct ChatRig {
         server->addUser("B", "sb", 20002);
         client = nimra.connect(server->port(), "B", "sb");
         im = std::make_unique<im::TIMClient>(client, main.handle());
-        im->SetOnRecvBroadCastChatEvent(
+        chat = im->SetOnRecvBroadCastChatEvent(
             [this](std::uint32_t, const std::string&, const std::string&, std::uint32_t tag) {
                 inOrder = inOrder && tag == expected;
                 ++expected;
             });
     }
     ~ChatRig() {
+        chat = {};
         im.reset();
         client->Free();
     }

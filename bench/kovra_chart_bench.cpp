@@ -4,12 +4,14 @@
 // and reading its layout-7 part (under 5 ms). Filling the image with the
 // background colour is the same-run baseline of the paint. Then two stacked
 // bar series of 10,000 days in one pane (target: a paint under 30 ms, each
-// brick found on its date's stack without a walk over the others).
+// brick found on its date's stack without a walk over the others), beside a
+// fill a pixel column and series of the same bricks (x_column_fill).
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
 
 #include <cmath>
+#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -103,6 +105,27 @@ void BM_PaintStackedBars(benchmark::State& state) {
     }
     const double fill = bench::MedianMs(5, [&] { f.canvas->fillSolid({0, 0, 1200, 800}, 0xFFFFFF); });
     bench::Report(state, timed.MsPerIteration(state), 30, fill);
+    // The bricks' own floor: a fill a pixel column and series, from the top
+    // of its highest brick to the bottom of its lowest.
+    std::vector<std::pair<gfx::Rect, gfx::Color>> columns;
+    for (const auto& s : pane.Datas) {
+        std::map<int, gfx::Rect> span;
+        for (const auto& b : pane.StackedBarBrickList)
+            if (b->Drawn && b->Series == s.get()) {
+                auto [at, isNew] = span.try_emplace(b->Rect.left, b->Rect);
+                if (!isNew)
+                    at->second = {at->second.left, std::min(at->second.top, b->Rect.top), at->second.right,
+                                  std::max(at->second.bottom, b->Rect.bottom)};
+            }
+        for (const auto& [x, r] : span)
+            columns.emplace_back(r, ColorToRGB(s->Color));
+    }
+    const double columnFill = bench::MedianMs(5, [&] {
+        for (const auto& [r, ink] : columns)
+            f.canvas->fillSolid(r, ink);
+    });
+    state.counters["column_fill_ms"] = columnFill;
+    state.counters["x_column_fill"] = timed.MsPerIteration(state) / columnFill;
 }
 BENCHMARK(BM_PaintStackedBars)->Unit(benchmark::kMillisecond);
 

@@ -156,7 +156,9 @@ struct EngineChart {
 // records: each pane's background, frame, grid rows and title text; the
 // price pane's candles (a record per pixel column, its full range, where
 // bars share columns) and eight MA lines; the volume bars; MACD's bars and
-// its DIF and DEA lines; five axis labels a pane.
+// its DIF and DEA lines; five axis labels a pane. One-pixel bars and wicks
+// are filled rectangles, the fastest way QPainter draws them, and a line
+// with more points than columns one filled run a column.
 struct Floor {
     QImage image{1920, 1080, QImage::Format_RGB32};
     struct Pane {
@@ -168,6 +170,8 @@ struct Floor {
     widgets::KDataArray columns;
     int half = 0;
     std::vector<std::vector<QPoint>> lines;    // MA, DIF, DEA
+    std::vector<std::vector<QPoint>> sparse;   // the lines drawn as lines
+    std::vector<QRect> runs;                   // the others, a run a column
     std::vector<std::pair<QLine, bool>> bars;  // volume and MACD bars, rising
     QColor rise, drop, back, border, text;
 
@@ -238,6 +242,24 @@ struct Floor {
             reduce.Flush();
             l = std::move(kept);
         }
+        // A line with more points than columns as the chart draws it: one
+        // run of rows a pixel column, from where the line enters the column
+        // to its farthest point there.
+        for (const std::vector<QPoint>& l : lines) {
+            if (l.size() < 2 || l.size() <= 2 * static_cast<std::size_t>(l.back().x() - l.front().x() + 1)) {
+                sparse.push_back(l);
+                continue;
+            }
+            for (std::size_t i = 0; i < l.size();) {
+                const int x = l[i].x();
+                int top = i > 0 ? l[i - 1].y() : l[i].y(), bottom = top;
+                for (; i < l.size() && l[i].x() == x; ++i) {
+                    top = std::min(top, l[i].y());
+                    bottom = std::max(bottom, l[i].y());
+                }
+                runs.emplace_back(x, top, 1, bottom - top + 1);
+            }
+        }
         std::vector<std::pair<QLine, bool>> folded;
         for (const auto& [line, up] : bars) {
             const int from = std::min(line.y1(), line.y2()), to = std::max(line.y1(), line.y2());
@@ -269,22 +291,27 @@ struct Floor {
                 p.drawText(pane.at.right() - 60, pane.at.top() + 14 + k * pane.at.height() / 5,
                            QString::number(12.34 + k, 'f', 2));
         }
+        // One-pixel bars and wicks as one-pixel rectangles, the fast way
+        // (a pen's line per column costs Qt's line drawing for each).
+        const auto column = [&p](int x, int y1, int y2, const QColor& ink) {
+            const int top = std::min(y1, y2);
+            p.fillRect(x, top, 1, std::max(y1, y2) - top + 1, ink);
+        };
         for (const widgets::TKLineData& b : columns) {
             const int x = origin.x() + b.XPos;
             const QColor& ink = b.bRed ? rise : drop;
-            p.setPen(ink);
-            p.drawLine(x, origin.y() + b.nHigh, x, origin.y() + b.nLow);
+            column(x, origin.y() + b.nHigh, origin.y() + b.nLow, ink);
             if (half > 0)
                 p.fillRect(x - half, origin.y() + std::min(b.nTop, b.nBottom), 2 * half + 1,
                            std::max(1, std::abs(b.nBottom - b.nTop)), ink);
         }
-        for (const auto& [line, up] : bars) {
-            p.setPen(up ? rise : drop);
-            p.drawLine(line);
-        }
+        for (const auto& [line, up] : bars)
+            column(line.x1(), line.y1(), line.y2(), up ? rise : drop);
         p.setPen(text);
-        for (const std::vector<QPoint>& l : lines)
+        for (const std::vector<QPoint>& l : sparse)
             p.drawPolyline(l.data(), static_cast<int>(l.size()));
+        for (const QRect& r : runs)
+            p.fillRect(r, text);
     }
     // Drawn: the candles' newest column and every line.
     bool Drew() const {

@@ -10,7 +10,12 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <map>
 #include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "app/tests/TarskRig.h"
 
@@ -41,6 +46,33 @@ apptest::Rig* rigOf(benchmark::State& state) {
     if (!r)
         state.SkipWithError("the stand-in servers did not start");
     return r;
+}
+
+// The resident kilobytes of a running process by owner, read from its
+// mappings: the heap, the program's own file, the other files by name
+// (libraries, fonts) and the anonymous rest; empty when it is gone.
+std::map<std::string, long> residentByOwner(pid_t pid) {
+    std::map<std::string, long> owners;
+    std::ifstream smaps("/proc/" + std::to_string(pid) + "/smaps");
+    std::string line, owner;
+    while (std::getline(smaps, line)) {
+        std::istringstream words(line);
+        std::string first;
+        words >> first;
+        if (first == "Rss:") {
+            long kb = 0;
+            words >> kb;
+            owners[owner] += kb;
+        } else if (first.find('-') != std::string::npos && first.back() != ':') {
+            // A mapping's header: range, permissions, offset, device, inode, path.
+            std::string skip, path;
+            words >> skip >> skip >> skip >> skip;
+            std::getline(words, path);
+            path.erase(0, path.find_first_not_of(' '));
+            owner = path.empty() ? "[anon]" : std::filesystem::path(path).filename().string();
+        }
+    }
+    return owners;
 }
 
 void BM_SpawnBaseline(benchmark::State& state) {
@@ -77,6 +109,8 @@ BENCHMARK(BM_TarskExecToRunning)->Unit(benchmark::kMillisecond)->UseManualTime()
 // master form drawn and the quote server's first answers painted (the picture
 // is taken two seconds after running), then ended; beside the peak of a
 // program that does nothing, both read from the kernel at the child's end.
+// The largest owners of resident memory as the picture is written (the
+// heap, the program, Qt's libraries, ...) follow as owner_* counters.
 void BM_TarskPeakRss(benchmark::State& state) {
     if (!rigOf(state))
         return;
@@ -85,6 +119,7 @@ void BM_TarskPeakRss(benchmark::State& state) {
     constexpr double kTargetMb = 80.0;
     double peakMb = 0.0;
     double baselineMb = 0.0;
+    std::map<std::string, long> owners;
     for (auto _ : state) {
         const std::optional<long> bareKb = runBare();
         if (!bareKb) {
@@ -96,11 +131,25 @@ void BM_TarskPeakRss(benchmark::State& state) {
         apptest::Child tarsk =
             r.StartTarsk({"/autologin"}, {{"TARSK_SCREENSHOT", shot}, {"TARSK_SCREENSHOT_DELAY_MS", "2000"}});
         const auto line = tarsk.ReadLine(40s);
+        // The owners as the picture is written (the program then ends).
+        if (line == shot)
+            owners = residentByOwner(tarsk.Pid());
         if (line != shot || !std::filesystem::exists(shot) || tarsk.Wait(30s) != 0 || tarsk.PeakRssKb() <= 0) {
             state.SkipWithError("Tarsk did not reach running or did not end with 0");
             return;
         }
         peakMb = std::max(peakMb, static_cast<double>(tarsk.PeakRssKb()) / 1024.0);
+    }
+    // The largest owners of the last run, in MiB (owner_heap, owner_Tarsk, ...).
+    std::vector<std::pair<long, std::string>> largest;
+    for (const auto& [name, kb] : owners)
+        largest.emplace_back(kb, name);
+    std::sort(largest.rbegin(), largest.rend());
+    for (std::size_t k = 0; k < std::min<std::size_t>(largest.size(), 8); ++k) {
+        std::string name = largest[k].second;
+        if (name.size() > 2 && name.front() == '[')
+            name = name.substr(1, name.size() - 2);
+        state.counters["owner_" + name] = static_cast<double>(largest[k].first) / 1024.0;
     }
     state.counters["peak_mb"] = peakMb;
     state.counters["target_mb"] = kTargetMb;

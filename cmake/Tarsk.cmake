@@ -25,6 +25,14 @@ if(CMAKE_BUILD_TYPE STREQUAL "Release")
 endif()
 include(${CMAKE_CURRENT_LIST_DIR}/VersionNote.cmake)
 
+# Links a program with its relative relocations packed where the tool chain
+# and the C library allow it (TARSK_PACKED_RELOCATIONS, top CMakeLists.txt).
+function(tarsk_packed_relocations name)
+  if(TARSK_PACKED_RELOCATIONS)
+    target_link_options(${name} PRIVATE -fuse-ld=bfd LINKER:-z,pack-relative-relocs)
+  endif()
+endfunction()
+
 # A deliverable shared library: hidden symbols, found next to its program.
 # Its exports are marked with TARSK_EXPORT (platform/Export.h).
 function(tarsk_shared_library name)

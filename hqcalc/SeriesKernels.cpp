@@ -75,6 +75,26 @@ void zeroLines(TArrayArrayDouble& r, std::size_t count, Index n) {
     makeSpanLines(r, std::span(zeros.data(), std::min(count, kMaxLines)), n);
 }
 
+namespace {
+
+// The same loop compiled for processors with 256-bit vectors; only called
+// where the processor has them.
+[[gnu::target("avx2")]] void smaAvx2(const double* x, double* y, Index n, Index N, Index s) { smaOf(x, y, n, N, s); }
+
+bool hasAvx2() {
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+
+}  // namespace
+
+void smaArray(const double* x, double* y, Index n, Index N, Index s) {
+    if (hasAvx2())
+        smaAvx2(x, y, n, N, s);
+    else
+        smaOf(x, y, n, N, s);
+}
+
 std::vector<double> zeroBuffer(Index n) {
     const auto len = static_cast<std::size_t>(n > 0 ? n : 0);
     std::vector<double> v;

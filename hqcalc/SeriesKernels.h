@@ -94,7 +94,7 @@ inline void ema(const double* x, double* y, Index n, Index N) {
 // values ending there; nothing is written unless N >= 1 and s + N <= n.
 // x is an array or a callable giving the value of bar i.
 template <class X>
-inline void sma(const X& x, double* y, Index n, Index N, Index s = 0) {
+inline void smaOf(const X& x, double* y, Index n, Index N, Index s = 0) {
     if (N < 1 || s < 0 || n < 1 || s + N > n)
         return;
     const auto at = [&x](Index i) -> double {
@@ -126,6 +126,19 @@ inline void sma(const X& x, double* y, Index n, Index N, Index s = 0) {
         sum += at(i) - at(i - N);
         y[i] = sum / dN;
     }
+}
+
+// smaOf over an array, in the widest vector form the processor has (the
+// four divisions of a step in one instruction): the same operations in the
+// same order, so the same bits.
+void smaArray(const double* x, double* y, Index n, Index N, Index s);
+
+template <class X>
+inline void sma(const X& x, double* y, Index n, Index N, Index s = 0) {
+    if constexpr (std::is_pointer_v<X>)
+        smaArray(x, y, n, N, s);
+    else
+        smaOf(x, y, n, N, s);
 }
 
 // The sum of the N values ending at bar i, for i = first, first+1, ...

@@ -96,9 +96,11 @@ std::string LoadServiceFile(const std::string& AServer, const std::string& AFile
 }
 
 std::string TZrSecurityStore::Load() {
-    FRecords.clear();
-    return LoadServiceFile(FServerAddress, "securities", FSettings, FSessionHeader, LocalFile(),
-                           [this](const std::string& APayload) { FRecords = ParseCodeFile(APayload); });
+    FRecords = std::make_shared<const std::vector<TZrSecurityRecord>>();
+    return LoadServiceFile(
+        FServerAddress, "securities", FSettings, FSessionHeader, LocalFile(), [this](const std::string& APayload) {
+            FRecords = std::make_shared<const std::vector<TZrSecurityRecord>>(ParseCodeFile(APayload));
+        });
 }
 
 void TZrSecurityStore::Publish(IZrContext* AContext, TZrSecurityInfoManager* AInfo) {
@@ -107,9 +109,10 @@ void TZrSecurityStore::Publish(IZrContext* AContext, TZrSecurityInfoManager* AIn
     ZrPtr<IZrCacheSessionData> data =
         AContext ? zrQuery<IZrCacheSessionData>(AContext->GetCache()) : ZrPtr<IZrCacheSessionData>();
     ZrPtr<IZrCommand> commands = AContext ? AContext->GetCommands() : nullptr;
-    for (const TZrSecurityRecord& r : FRecords) {
+    for (std::size_t i = 0; i < FRecords->size(); ++i) {
+        const TZrSecurityRecord& r = (*FRecords)[i];
         if (data) {
-            ZrPtr<IZrSecurity> security = zrMake<TZrSecurity>(r);
+            ZrPtr<IZrSecurity> security = zrMake<TZrSecurity>(FRecords, i);
             data->AddSecurity(security);
             FPublished.push_back(std::move(security));
         }

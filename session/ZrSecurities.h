@@ -25,16 +25,26 @@ struct TZrSecurityRecord {
     double IssuePrice = 0;
 };
 
+// The records of a code file, shared by the store and the securities it
+// hands out (each security reads its record where the store keeps it).
+using TZrSecurityRecords = std::shared_ptr<const std::vector<TZrSecurityRecord>>;
+
 class TZrSecurity : public TZrRefCounted, public IZrSecurity {
 public:
-    explicit TZrSecurity(TZrSecurityRecord ARecord) : FRecord(std::move(ARecord)) {}
-    std::string GetZelmCode() override { return FRecord.ZelmCode; }
-    std::string GetStockCode() override { return FRecord.StockCode; }
-    std::string GetStockName() override { return FRecord.StockName; }
-    std::string GetStockType() override { return FRecord.StockType; }
+    explicit TZrSecurity(TZrSecurityRecord ARecord)
+        : FRecords(std::make_shared<const std::vector<TZrSecurityRecord>>(1, std::move(ARecord))), FIndex(0) {}
+    // Record AIndex of ARecords.
+    TZrSecurity(TZrSecurityRecords ARecords, std::size_t AIndex) : FRecords(std::move(ARecords)), FIndex(AIndex) {}
+    std::string GetZelmCode() override { return Record().ZelmCode; }
+    std::string GetStockCode() override { return Record().StockCode; }
+    std::string GetStockName() override { return Record().StockName; }
+    std::string GetStockType() override { return Record().StockType; }
 
 private:
-    TZrSecurityRecord FRecord;
+    const TZrSecurityRecord& Record() const { return (*FRecords)[FIndex]; }
+
+    TZrSecurityRecords FRecords;
+    std::size_t FIndex;
 };
 
 // One command per security, named by its code; the shell tells it from other
@@ -87,7 +97,7 @@ public:
     // The service's code file, else the local copy; "server", "local" or
     // "none" (nothing usable: no securities).
     std::string Load();
-    const std::vector<TZrSecurityRecord>& Records() const { return FRecords; }
+    const std::vector<TZrSecurityRecord>& Records() const { return *FRecords; }
     std::filesystem::path LocalFile() const;
 
     // Hands the securities to the cache (when it takes them), the information
@@ -100,7 +110,7 @@ private:
     TZrSessionSettings FSettings;
     std::string FServerAddress;
     std::string FSessionHeader;
-    std::vector<TZrSecurityRecord> FRecords;
+    TZrSecurityRecords FRecords = std::make_shared<const std::vector<TZrSecurityRecord>>();
     ZrPtr<IZrContext> FContext;
     std::vector<std::unique_ptr<TZrSecurityCommand>> FCommands;
     std::vector<ZrPtr<IZrSecurity>> FPublished;

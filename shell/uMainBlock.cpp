@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QBackingStore>
 #include <QIcon>
 #include <QImage>
 #include <QTimer>
@@ -23,13 +24,24 @@ namespace fs = std::filesystem;
 namespace shell {
 namespace {
 
+// What a top-level window shows, painted afresh: the image its backing
+// store keeps where the platform keeps one (a grab would paint the whole
+// window again into a second picture of its size), else a grab.
+QImage PictureOf(QWidget& AWindow) {
+    AWindow.repaint();
+    if (QBackingStore* store = AWindow.backingStore())
+        if (const auto* image = dynamic_cast<const QImage*>(store->paintDevice()); image && !image->isNull())
+            return *image;
+    return AWindow.grab().toImage();
+}
+
 // Writes a picture of the first master form to APath (through a temporary
 // file renamed into place), prints the path and shuts the terminal down: how
 // the run command shows the terminal where there is no display.
 void TakeScreenshotAndQuit(TZrMainControl& AMainControl, const std::string& APath) {
     std::vector<TMasterForm*> forms = AMainControl.MasterPageObjs();
     if (!forms.empty()) {
-        const QImage image = forms.front()->grab().toImage();
+        const QImage image = PictureOf(*forms.front());
         const std::string tmp = APath + ".tmp";
         std::error_code ec;
         if (image.save(QString::fromStdString(tmp), "PNG")) {

@@ -29,6 +29,7 @@
 #include "core/pinyin/ZrPinYinCache.h"
 #include "core/quote/UHQGlobalCommandIntf.h"
 #include "core/sector/uZrToolsSector.h"
+#include "core/ui/ModalSteps.h"
 #include "core/ui/QtLoop.h"
 #include "outside/tools/Tools.h"
 #include "platform/dynlib/VersionNote.h"
@@ -595,7 +596,7 @@ void TZrMainControl::ShowLoadProgress() {
     }
     // The work runs inside this modal call.
     if (!FProgressForm->isVisible())
-        FProgressForm->exec();
+        core::ui::ExecWatched(FProgressForm.get(), true);
 }
 
 void TZrMainControl::DoBeginLoadAddIns() { ShowLoadProgress(); }
@@ -607,10 +608,9 @@ void TZrMainControl::DoBeginLoadOneAddIn(TZrAddInRec* AAddIn) {
 }
 
 void TZrMainControl::DoEndLoadAddIns() {
-    const auto start = std::chrono::steady_clock::now();
     FCommandIndex->SetCommands(GetCommands());
-    FCommandIndex->RecreateIndex();
-    Log("创建命令索引耗时:" + std::to_string(msSince(start)));
+    // Built when the smart input or a security picker first searches.
+    FCommandIndex->RecreateIndexOnFirstUse();
     FCommand->SetIsHotChange(true);
     if (FProgressForm) {
         FProgressForm->close();
@@ -915,15 +915,14 @@ void TZrMainControl::ShowErrorMessage(const std::string& AMessage) {
 
 void TZrMainControl::ShowAbout() {
     FThread.check();
-    std::unique_ptr<TfrmAbout> dialog(TfrmAbout::Create(nullptr, this));
-    dialog->exec();
+    core::ui::ExecWatched(TfrmAbout::Create(nullptr, this));
 }
 
 void TZrMainControl::ShowServersInfo(IZrSession* ASession) {
     FThread.check();
-    TfrmServersInfo dialog;
-    dialog.SetSession(ASession);
-    dialog.exec();
+    auto* dialog = new TfrmServersInfo;
+    dialog->SetSession(ASession);
+    core::ui::ExecWatched(dialog);
 }
 
 void TZrMainControl::ShowUserFunctions(IZrPrincipal* APrincipal) {
@@ -931,9 +930,9 @@ void TZrMainControl::ShowUserFunctions(IZrPrincipal* APrincipal) {
     QWidget* owner = nullptr;
     if (ZrPtr<IZrMasterPage> page = GetActiveMasterPage())
         owner = dynamic_cast<QWidget*>(page.get());
-    TfrmUserFunctions dialog(owner);
-    dialog.SetPrincipal(APrincipal);
-    dialog.exec();
+    auto* dialog = new TfrmUserFunctions(owner);
+    dialog->SetPrincipal(APrincipal);
+    core::ui::ExecWatched(dialog);
 }
 
 void TZrMainControl::SwitchFullScreen() {
@@ -948,8 +947,8 @@ void TZrMainControl::ShowNimraStatus() {
 
 void TZrMainControl::ShowLayoutDesigner(IZrMasterPage* AMasterPage, const std::string& AUserID) {
     FThread.check();
-    TfrmLayoutDesigner dialog(nullptr, AMasterPage, AUserID, static_cast<int>(QGuiApplication::screens().size()));
-    dialog.exec();
+    core::ui::ExecWatched(
+        new TfrmLayoutDesigner(nullptr, AMasterPage, AUserID, static_cast<int>(QGuiApplication::screens().size())));
 }
 
 void TZrMainControl::PostSwitchLanguage(const std::string& ALocale) {

@@ -7,7 +7,7 @@
 namespace testkit {
 
 bool waitFor(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
-    const auto deadline = std::chrono::steady_clock::now() + timeout * waitStretch();
+    const auto deadline = std::chrono::steady_clock::now() + timeout * slowdown() * waitStretch();
     for (;;) {
         if (condition())
             return true;

@@ -26,6 +26,7 @@
 #include "app/tests/XDisplay.h"
 #include "core/ui/ZrKeyGrabber.h"
 #include "testkit/TempDir.h"
+#include "testkit/TimeScale.h"
 
 namespace {
 
@@ -88,13 +89,13 @@ TEST(DesktopX11, AGrabbedKeyReachesItsGrabAndAHeldOneIsRefused) {
         << reason;
 
     display.Key('q', keys::Alt);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return alt == 1; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return alt == 1; }, int(testkit::scaled(std::chrono::seconds(5)).count())));
     display.Key('q');  // no Alt: not the grab's
     display.Key('x', keys::Control);
     // Caps Lock changes nothing for the user.
     display.Key(kCapsLock);
     display.Key('q', keys::Alt);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return alt == 2; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return alt == 2; }, int(testkit::scaled(std::chrono::seconds(5)).count())));
     display.Key(kCapsLock);
     QTest::qWait(200);
     EXPECT_EQ(alt, 2);
@@ -134,7 +135,8 @@ TEST(DesktopX11, ATrayIconDocksInTheRigsNotificationArea) {
     char name[] = "app_tests";
     char* argv[] = {name, nullptr};
     QApplication app(argc, argv);
-    ASSERT_TRUE(QTest::qWaitFor([] { return QSystemTrayIcon::isSystemTrayAvailable(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([] { return QSystemTrayIcon::isSystemTrayAvailable(); },
+                                int(testkit::scaled(std::chrono::seconds(10)).count())));
     QPixmap picture(16, 16);
     picture.fill(Qt::red);
     QWidget holder;
@@ -150,7 +152,7 @@ TEST(DesktopX11, ATrayIconDocksInTheRigsNotificationArea) {
             const apptest::ScreenEntry* tray = screen.first("tray");
             return tray && tray->rect.width() > 0 && tray->rect.left > 0;
         },
-        10000))
+        int(testkit::scaled(std::chrono::seconds(10)).count())))
         << screen.raw();
     const apptest::ScreenEntry* tray = screen.first("tray");
     ASSERT_TRUE(tray);

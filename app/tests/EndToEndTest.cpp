@@ -33,7 +33,7 @@ protected:
 
     // Waits until the application proper runs: the guard starts after it.
     bool Running() {
-        return testkit::waitFor([&] { return hasLine(rig.GuardLines(), "start "); }, testkit::scaled(30s));
+        return testkit::waitFor([&] { return hasLine(rig.GuardLines(), "start "); }, 30s);
     }
     void Shutdown() { platform::ipc::broadcast(platform::ipc::busName(rig.Install()), {"2023", 0, 0, {}}); }
 
@@ -46,11 +46,11 @@ TEST_F(EndToEnd, LogsInConnectsAndEndsOnTheBusWithNothingLeft) {
     // The login (https, the stand-ins' authority verified), the market data
     // login and the messaging login each arrived.
     for (const char* line : {"Logged in: U10001", "Market data: logged in", "Messaging: connected"})
-        EXPECT_TRUE(testkit::waitFor([&] { return hasLine(rig.AppLogLines(), line); }, testkit::scaled(20s))) << line;
+        EXPECT_TRUE(testkit::waitFor([&] { return hasLine(rig.AppLogLines(), line); }, 20s)) << line;
 
     Shutdown();
     EXPECT_EQ(tarsk.Wait(testkit::scaled(30s)), 0);
-    EXPECT_TRUE(testkit::waitFor([&] { return hasLine(rig.GuardLines(), "exit notice"); }, testkit::scaled(10s)));
+    EXPECT_TRUE(testkit::waitFor([&] { return hasLine(rig.GuardLines(), "exit notice"); }, 10s));
     EXPECT_TRUE(rig.Sockets().empty());
     EXPECT_TRUE(rig.HeldLocks().empty());
 }

@@ -36,6 +36,7 @@ TEST_F(ProgramLimits, TheShippedFileHoldsTheCompiledDefaults) {
     EXPECT_EQ(read.F9Answers.MaxTables, defaults.F9Answers.MaxTables);
     EXPECT_EQ(read.F9Answers.MaxColumns, defaults.F9Answers.MaxColumns);
     EXPECT_EQ(read.F9Answers.MaxCells, defaults.F9Answers.MaxCells);
+    EXPECT_EQ(read.BondListRows, defaults.BondListRows);
     EXPECT_EQ(read.Scripts.TimeBudgetMs, defaults.Scripts.TimeBudgetMs);
     EXPECT_EQ(read.Scripts.InstructionBudget, defaults.Scripts.InstructionBudget);
     EXPECT_EQ(read.Scripts.MaxDepth, defaults.Scripts.MaxDepth);
@@ -45,6 +46,7 @@ TEST_F(ProgramLimits, ValuesOutsideTheirRangeKeepTheDefaultWithOneLineEach) {
     const auto file = dir.write("Limits.ini",
                                 "[Unzip]\nMaxSize=0\nMaxRatio=lots\nMaxEntries=20\n"
                                 "[ServerTrees]\nMaxDepth=100000\n[F9Answers]\nMaxCells=0\nMaxColumns=64\n"
+                                "[BondAnswers]\nMaxListRows=500\n"
                                 "[LayoutScripts]\nTimeBudgetMs=500\nInstructionBudget=0\nMaxDepth=-3\n");
     std::vector<std::string> problems;
     const app::TProgramLimits read = app::ReadProgramLimits(file, problems);
@@ -55,6 +57,7 @@ TEST_F(ProgramLimits, ValuesOutsideTheirRangeKeepTheDefaultWithOneLineEach) {
     EXPECT_EQ(read.ServerTreeDepth, defaults.ServerTreeDepth);
     EXPECT_EQ(read.F9Answers.MaxCells, defaults.F9Answers.MaxCells);
     EXPECT_EQ(read.F9Answers.MaxColumns, 64u);
+    EXPECT_EQ(read.BondListRows, 500);
     EXPECT_EQ(read.Scripts.TimeBudgetMs, 500);
     EXPECT_EQ(read.Scripts.InstructionBudget, 0);  // no count, as documented
     EXPECT_EQ(read.Scripts.MaxDepth, defaults.Scripts.MaxDepth);
@@ -68,9 +71,11 @@ TEST_F(ProgramLimits, AppliedLimitsGovernTheNextUnzipTreeWalkAndScript) {
     limits.Unzip.MaxSize = 1024;
     limits.ServerTreeDepth = 8;
     limits.F9Answers.MaxCells = 300;
+    limits.BondListRows = 12;
     limits.Scripts.MaxDepth = 50;
     app::ApplyProgramLimits(limits);
     EXPECT_EQ(deepinfo::data::F9ReadLimits().MaxCells, 300u);
+    EXPECT_EQ(bond::base::B1AnswerListRows(), 12);
 
     const std::string archive = tools::ZipOneEntry(std::string(4096, 'x'), "a.txt");
     std::string out, error;

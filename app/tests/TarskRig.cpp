@@ -224,16 +224,22 @@ long Rig::ProgramSlowdown() {
             if (*end == '\0' && n >= 1 && n <= 100)
                 return n;
         }
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-        return 3L;
-#else
-        return 1L;
-#endif
+        return testkit::slowdown();
     }();
     return factor;
 }
 
-Rig::Rig() : FOuterStretch(testkit::stretchWaits(ProgramSlowdown())) {
+namespace {
+
+// What a rig's waits need beyond the slowdown every wait has.
+long extraStretch() {
+    const long own = testkit::slowdown();
+    return std::max(1L, (Rig::ProgramSlowdown() + own - 1) / own);
+}
+
+}  // namespace
+
+Rig::Rig() : FOuterStretch(testkit::stretchWaits(extraStretch())) {
     sweepStaleRigFolders(FTmp.path());
     std::ofstream(FTmp / "owner.pid") << ::getpid() << "\n";
     const fs::path build = testkit::binDir().parent_path();
@@ -366,7 +372,7 @@ Screen Rig::Ask(const std::string& AName, std::chrono::milliseconds ATimeout) {
     // sent again now and then (an answer it then writes twice is never read).
     const auto again = std::chrono::milliseconds(500) * ProgramSlowdown();
     auto sent = std::chrono::steady_clock::now();
-    // A sanitizer build's program answers slower: the bounds scale with it.
+    // The bound stretches with the build and the machine's load (waitFor).
     std::optional<std::string> text;
     testkit::waitFor(
         [&] {
@@ -378,7 +384,7 @@ Screen Rig::Ask(const std::string& AName, std::chrono::milliseconds ATimeout) {
             }
             return false;
         },
-        testkit::scaled(ATimeout));
+        ATimeout);
     if (!text)
         return {};
     FProgramHeard = true;
@@ -413,7 +419,7 @@ Screen Rig::WaitForScreen(const std::function<bool(const Screen&)>& APredicate, 
             last = Dump();
             return !last.empty() && APredicate(last);
         },
-        testkit::scaled(ATimeout));
+        ATimeout);
     return last;
 }
 

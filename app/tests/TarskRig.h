@@ -63,10 +63,11 @@ public:
     Rig(const Rig&) = delete;
     Rig& operator=(const Rig&) = delete;
 
-    // How many times slower than a plain build the program answers:
-    // $TARSK_WALK_SCALE (a whole number from 1 to 100) when set, else 3 in
-    // a build with a sanitizer (the program is built with the tests' flags)
-    // and 1 in any other.
+    // How many times slower than a plain build on an idle machine the
+    // program answers: $TARSK_WALK_SCALE (a whole number from 1 to 100) when
+    // set, else the test's own testkit::slowdown() (the build's factor, 3
+    // under a sanitizer, times the machine's load), which every wait
+    // already stretches by.
     static long ProgramSlowdown();
 
     const std::filesystem::path& Root() const { return FTmp.path(); }

@@ -4,8 +4,10 @@
 // rows beside the cash flows and the curve, the pricing request among the
 // bond service's. The curve shifted by 50 bps through its edit's keys is
 // what "计算" prices next; a floating-rate bond typed into the code edit
-// through smart input switches the page to "浮动利率债券定价" and prices it.
+// through smart input switches the page to "浮动利率债券定价" and prices it,
+// after the default bond.
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 
 #include "app/tests/TourKit.h"
@@ -148,6 +150,18 @@ TEST_F(Tour, FixedRateBondPricingFromTheBondMenu) {
     ASSERT_TRUE(BPNamed(s, "frmBPGlobalMainPage")) << s.raw();
     EXPECT_EQ(BPNamed(s, "frmBPGlobalMainPage")->title, "浮动利率债券定价") << s.raw();
     EXPECT_TRUE(s.shows("远期利率")) << s.raw();
+    // The page priced its default bond before the typed one: the journal's
+    // first pricing request is 050220.IB's, the floating bond's comes later.
+    std::vector<std::string> priced;
+    std::ifstream in(rig.UserFolder() / "standin" / "bond-requests.txt");
+    for (std::string line; std::getline(in, line);)
+        for (const char* head :
+             {"report name=BP.FixedPricing zelmCode=", "report name=BP.FloatFuturePricing zelmCode="})
+            if (const std::size_t at = line.find(head); at != std::string::npos)
+                priced.push_back(line.substr(at + std::strlen(head), 9));
+    ASSERT_FALSE(priced.empty());
+    EXPECT_EQ(priced.front(), "050220.IB");
+    EXPECT_EQ(priced.back(), "050228.IB");
 }
 
 }  // namespace apptest::tour

@@ -36,7 +36,8 @@ TEST_F(Tour, BenchmarkRatesAndTheirKLineLinks) {
         "rates-start", [](const Screen& s) { return s.activeWindow() && s.object("TGPMinute"); }, 60s);
     ASSERT_TRUE(s.activeWindow()) << s.raw();
 
-    Command("marketinterestbrief", "基准利率速览");
+    // The page's name in its initials reaches it as its command does.
+    Command("jzllsl", "基准利率速览");
     s = Step(
         "rates-page", [&](const Screen& s) { return RatesDocument(s) && !RateRequests(rig).empty(); }, 60s);
     const ScreenEntry* page = RatesDocument(s);
@@ -46,6 +47,9 @@ TEST_F(Tour, BenchmarkRatesAndTheirKLineLinks) {
     EXPECT_EQ(asked.front().rfind("/Pelmo/web/Bond/InterestRate/MarketRateInfo.aspx?", 0), 0u) << asked.front();
     EXPECT_NE(asked.front().find("USERID="), std::string::npos) << asked.front();
     EXPECT_EQ(asked.front().find("zelm.sessionid"), std::string::npos) << "the session id stays out of the address";
+    // The stand-in's page is plain HTTP: the session header goes to own
+    // HTTPS hosts only, so the journal shows none came.
+    EXPECT_NE(asked.front().find(" session-header=no"), std::string::npos) << asked.front();
 
     // The engine paints the table a moment after the document is there: its
     // header cells' blue shows it.

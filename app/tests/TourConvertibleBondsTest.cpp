@@ -31,6 +31,9 @@ const ScreenEntry* CBATab(const Screen& AScreen, const std::string& AText) {
 }
 
 // The visible widget of a class whose object name is AName.
+// The class the screen dump gives the calculator's numeric edits.
+constexpr std::string_view kNumberEdit = "bond::base::ui::TZrB1NumberEdit";
+
 const ScreenEntry* Named(const Screen& AScreen, std::string_view AClass, const std::string& AName) {
     for (const ScreenEntry* w : AScreen.all("widget", AClass))
         if (w->values.count("name") && w->values.at("name") == AName && w->rect.width() > 0)
@@ -114,11 +117,11 @@ TEST_F(Tour, ConvertibleBondPageFromTheBondMenu) {
         "cba-calculator",
         [&](const Screen& s) {
             const ScreenEntry* e = Named(s, "QLineEdit", "edtSurplusTerm");
-            return Named(s, "QLineEdit", "edtCurveMove") && e && !e->text.empty() &&
+            return Named(s, kNumberEdit, "edtCurveMove") && e && !e->text.empty() &&
                    AskedCBA(rig, "report name=CBA.Calculator zelmCode=110003.SH");
         },
         60s);
-    const ScreenEntry* shift = Named(s, "QLineEdit", "edtCurveMove");
+    const ScreenEntry* shift = Named(s, kNumberEdit, "edtCurveMove");
     ASSERT_TRUE(shift) << s.raw();
     display->Click(shift->rect.centreX(), shift->rect.centreY());
     display->Key('a', keys::Control);
@@ -127,7 +130,7 @@ TEST_F(Tour, ConvertibleBondPageFromTheBondMenu) {
     s = Step(
         "cba-calculator-shifted",
         [&](const Screen& s) {
-            const ScreenEntry* e = Named(s, "QLineEdit", "edtCurveMove");
+            const ScreenEntry* e = Named(s, kNumberEdit, "edtCurveMove");
             return e && e->text.rfind("25", 0) == 0 &&
                    AskedCBA(rig, "report name=CBA.Calculator zelmCode=110003.SH curveIndex=0") && [&] {
                        std::ifstream in(rig.UserFolder() / "standin" / "bond-requests.txt");
@@ -138,7 +141,7 @@ TEST_F(Tour, ConvertibleBondPageFromTheBondMenu) {
                    }();
         },
         60s);
-    EXPECT_EQ(Named(s, "QLineEdit", "edtCurveMove")->text.rfind("25", 0), 0u) << s.raw();
+    EXPECT_EQ(Named(s, kNumberEdit, "edtCurveMove")->text.rfind("25", 0), 0u) << s.raw();
 
     // The scatter: the lower panel collapses, the bonds in the series colour.
     const ScreenEntry* scatter = CBATab(s, "转债散点图");

@@ -6,12 +6,15 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "app/tests/TourKit.h"
 #include "platform/text/Text.h"
+#include "testkit/WaitFor.h"
 #include "testkit/standin/StandinServers.h"
 
 namespace apptest::tour {
@@ -125,7 +128,33 @@ protected:
     void ClickNamed(const Screen& AScreen, const std::string& AName) {
         const ScreenEntry* e = Named(AScreen, AName);
         ASSERT_TRUE(e) << AName << "\n" << AScreen.raw();
-        display->Click(e->rect.centreX(), e->rect.centreY());
+        ClickOnTop(AScreen, *e);
+    }
+
+    // A click on the widget once the server shows its window at the point:
+    // a dialog that a busy machine maps late may stay behind the panel that
+    // opened it for a while, which would take the click (and the keys after
+    // it). Clicks all the same when it does not come.
+    void ClickOnTop(const Screen& AScreen, const ScreenEntry& AWidget) {
+        const ScreenEntry* window = &AWidget;
+        while (window->kind != "window" && window->parent >= 0)
+            window = &AScreen.entries()[std::size_t(window->parent)];
+        const int x = AWidget.rect.centreX(), y = AWidget.rect.centreY();
+        const auto onTop = [&] {
+            const Screen probe = rig.Probe(std::pair{x, y});
+            if (probe.empty())
+                return true;
+            const ScreenEntry* at = probe.first("at");
+            const auto shown = at ? at->values.find("window") : std::map<std::string, std::string>::const_iterator();
+            return at && shown != at->values.end() && shown->second == window->cls;
+        };
+        // The window manager may keep it behind for good (it took the
+        // window as stealing the focus): the user brings it forward from
+        // the task bar.
+        if (window->kind == "window" && !testkit::waitFor(onTop, std::chrono::seconds(3)) &&
+            display->BringForward(window->title))
+            testkit::waitFor(onTop);
+        display->Click(x, y);
     }
 
     // The log-in window greeting the stand-in user, up over the terminal.
@@ -240,7 +269,7 @@ protected:
         const ScreenEntry* w = AScreen.window(AWindowClass);
         const ScreenEntry* e = w ? NamedIn(AScreen, *w, AName) : nullptr;
         ASSERT_TRUE(e) << AName << "\n" << AScreen.raw();
-        display->Click(e->rect.centreX(), e->rect.centreY());
+        ClickOnTop(AScreen, *e);
     }
 };
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "app/tests/TourImKit.h"
@@ -105,6 +106,14 @@ bool LiSiAway(const std::filesystem::path& AJournal) {
     return last == "scenario 李四 off line";
 }
 
+// A step's condition that reads the journal as well as the screen, held
+// once it held: the step checks the screen it answers once more, when 李四
+// may be back already.
+std::function<bool(const Screen&)> HeldOnceSeen(std::function<bool(const Screen&)> AShows) {
+    auto seen = std::make_shared<bool>(false);
+    return [seen, AShows = std::move(AShows)](const Screen& s) { return *seen = *seen || AShows(s); };
+}
+
 // Whether a notice other than the event reminders is on the screen.
 bool PassingNotice(const Screen& AScreen) {
     for (const ScreenEntry* n : AScreen.all("window", "TfrmRiser"))
@@ -195,13 +204,11 @@ TEST_F(TourImLogOn, ThePanelsEventCalendarReminderAndTray) {
     EXPECT_TRUE(Journaled(events, "GET /iZelm/iZelmBackGround.aspx zelm.sessionid=login"));
 
     // The reminder pushed 10 s after the log-on: its link opens its pages.
-    s = Step(
-        "im-event-reminder",
-        [&](const Screen& s) {
-            return ReminderLink(s, "研究例会") && !PassingNotice(s) && LiSiAway(ImJournal()) &&
-                   NoticesAtRest(s, bottom);
-        },
-        90s);
+    s = Step("im-event-reminder", HeldOnceSeen([&](const Screen& s) {
+                 return ReminderLink(s, "研究例会") && !PassingNotice(s) && LiSiAway(ImJournal()) &&
+                        NoticesAtRest(s, bottom);
+             }),
+             90s);
     const ScreenEntry* link = ReminderLink(s, "研究例会");
     ASSERT_TRUE(link) << s.raw();
     display->Click(link->rect.centreX(), link->rect.centreY());
@@ -222,13 +229,11 @@ TEST_F(TourImLogOn, ThePanelsEventCalendarReminderAndTray) {
     // other at the bottom right, over the tray icon: closed by their close
     // buttons, they are confirmed.
     for (int left = 2; left > 0; --left) {
-        s = Step(
-            "im-event-reminders-" + std::to_string(left),
-            [&](const Screen& s) {
-                return s.all("window", "TfrmRiser").size() == std::size_t(left) && !PassingNotice(s) &&
-                       LiSiAway(ImJournal()) && NoticesAtRest(s, bottom);
-            },
-            60s);
+        s = Step("im-event-reminders-" + std::to_string(left), HeldOnceSeen([&](const Screen& s) {
+                     return s.all("window", "TfrmRiser").size() == std::size_t(left) && !PassingNotice(s) &&
+                            LiSiAway(ImJournal()) && NoticesAtRest(s, bottom);
+                 }),
+                 60s);
         const ScreenEntry* close = NamedIn(s, *s.all("window", "TfrmRiser").front(), "btnClose");
         ASSERT_TRUE(close) << s.raw();
         display->Click(close->rect.centreX(), close->rect.centreY());
@@ -245,14 +250,25 @@ TEST_F(TourImLogOn, ThePanelsEventCalendarReminderAndTray) {
     std::optional<ScreenRect> icon;
     auto trayDoubleClick = [&](const std::string& AName, const std::function<bool(const Screen&)>& AShows) {
         for (int attempt = 1; attempt <= 8; ++attempt) {
+            const std::string tray = AName + "-tray-" + std::to_string(attempt);
             Screen t = Step(
-                AName + "-tray-" + std::to_string(attempt),
-                [&](const Screen& s) {
-                    return s.first("tray") && s.all("window", "TfrmRiser").empty() && LiSiAway(ImJournal());
-                },
-                60s);
+                tray, HeldOnceSeen([&](const Screen& s) { return s.first("tray") && LiSiAway(ImJournal()); }), 60s);
             if (!t.first("tray"))
                 return;
+            // A notice resting over the icon goes by its close button: it
+            // fades by its timer's ticks, which a busy machine stretches past
+            // 李四's time away.
+            if (!t.all("window", "TfrmRiser").empty()) {
+                for (const ScreenEntry* riser : t.all("window", "TfrmRiser"))
+                    if (const ScreenEntry* close = NamedIn(t, *riser, "btnClose"))
+                        display->Click(close->rect.centreX(), close->rect.centreY());
+                t = Step(tray + "-clear", HeldOnceSeen([&](const Screen& s) {
+                             return s.first("tray") && s.all("window", "TfrmRiser").empty() && LiSiAway(ImJournal());
+                         }),
+                         60s);
+                if (!t.first("tray"))
+                    return;
+            }
             icon = t.first("tray")->rect;
             display->DoubleClick(icon->centreX(), icon->centreY());
             t = Step(AName, [&](const Screen& s) { return AShows(s) || OpenedFromTheTray(s); });

@@ -15,7 +15,6 @@
 #include <thread>
 #include <vector>
 
-#include "testkit/TimeScale.h"
 #include "testkit/WaitFor.h"
 
 namespace fs = std::filesystem;
@@ -58,12 +57,17 @@ bool Installed(const std::string& AName) {
     return false;
 }
 
-// Whether a client owns the selection (a window manager's, a tray's).
-bool SelectionOwned(xcb_connection_t* AConnection, const std::string& AName) {
+xcb_atom_t AtomOf(xcb_connection_t* AConnection, const std::string& AName) {
     xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
         AConnection, xcb_intern_atom(AConnection, 0, std::uint16_t(AName.size()), AName.c_str()), nullptr);
-    const xcb_atom_t selection = atom ? atom->atom : XCB_NONE;
+    const xcb_atom_t out = atom ? atom->atom : XCB_NONE;
     std::free(atom);
+    return out;
+}
+
+// Whether a client owns the selection (a window manager's, a tray's).
+bool SelectionOwned(xcb_connection_t* AConnection, const std::string& AName) {
+    const xcb_atom_t selection = AtomOf(AConnection, AName);
     xcb_get_selection_owner_reply_t* owner =
         xcb_get_selection_owner_reply(AConnection, xcb_get_selection_owner(AConnection, selection), nullptr);
     const bool has = owner && owner->owner != XCB_NONE;
@@ -247,7 +251,7 @@ Screen XDisplay::SettledAt(int AX, int AY) {
             }
             return std::chrono::steady_clock::now() - since >= kStill;
         },
-        testkit::scaled(5s));
+        5s);
     if (!settled)
         RigNote("the windows at " + std::to_string(AX) + "," + std::to_string(AY) +
                 " did not settle; clicked all the same. " + last.raw());
@@ -270,7 +274,7 @@ Screen XDisplay::SettledForKeys() {
             holder = now;
             return same;
         },
-        testkit::scaled(5s));
+        5s);
     if (!settled)
         RigNote("no window could take keys; typed all the same. " + last.raw());
     return last;
@@ -302,8 +306,48 @@ bool XDisplay::Arrived(const Screen& ABefore, bool AKeys, int ACount) {
             }
             return n >= before + ACount || (n > before && std::chrono::steady_clock::now() - since >= kStill * 4);
         },
-        testkit::scaled(3s));
+        3s);
     return !answered || seen != before;
+}
+
+bool XDisplay::BringForward(const std::string& ATitle) {
+    if (!FConnection)
+        return false;
+    const xcb_atom_t clients = AtomOf(FConnection, "_NET_CLIENT_LIST");
+    const xcb_atom_t name = AtomOf(FConnection, "_NET_WM_NAME");
+    const xcb_atom_t utf8 = AtomOf(FConnection, "UTF8_STRING");
+    const xcb_atom_t active = AtomOf(FConnection, "_NET_ACTIVE_WINDOW");
+    xcb_get_property_reply_t* list = xcb_get_property_reply(
+        FConnection, xcb_get_property(FConnection, 0, FRoot, clients, XCB_ATOM_WINDOW, 0, 4096), nullptr);
+    if (!list)
+        return false;
+    const auto* windows = static_cast<const xcb_window_t*>(xcb_get_property_value(list));
+    const int count = xcb_get_property_value_length(list) / int(sizeof(xcb_window_t));
+    xcb_window_t found = XCB_NONE;
+    for (int i = 0; i < count && found == XCB_NONE; ++i) {
+        xcb_get_property_reply_t* title = xcb_get_property_reply(
+            FConnection, xcb_get_property(FConnection, 0, windows[i], name, utf8, 0, 1024), nullptr);
+        // Qt may add the program's name after the title.
+        if (title && std::string(static_cast<const char*>(xcb_get_property_value(title)),
+                                 std::size_t(xcb_get_property_value_length(title)))
+                             .rfind(ATitle, 0) == 0)
+            found = windows[i];
+        std::free(title);
+    }
+    std::free(list);
+    if (found == XCB_NONE)
+        return false;
+    xcb_client_message_event_t request{};
+    request.response_type = XCB_CLIENT_MESSAGE;
+    request.format = 32;
+    request.window = found;
+    request.type = active;
+    request.data.data32[0] = 2;  // from a pager
+    request.data.data32[1] = XCB_CURRENT_TIME;
+    xcb_send_event(FConnection, 0, FRoot, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&request));
+    xcb_flush(FConnection);
+    return true;
 }
 
 void XDisplay::Key(unsigned AKeySym, unsigned AModifier, unsigned ASecondModifier) {

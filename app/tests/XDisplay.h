@@ -76,6 +76,10 @@ public:
     void Release(int AX, int AY, int AButton = 1);
     // The whole screen as a PNG; false when it could not be read or written.
     bool Screenshot(const std::filesystem::path& APng) const;
+    // Brings the program's window of that title forward as a task bar does
+    // (the window manager grants a pager's request to activate); false when
+    // no managed window has that title.
+    bool BringForward(const std::string& ATitle);
 
 private:
     void Fake(int AType, int ADetail, int AX = 0, int AY = 0);

@@ -1,9 +1,9 @@
 #include "bond/analytics/uZrCBACommands.h"
 
-#include <charconv>
 #include <cmath>
 
 #include "bond/base/uZrB1CommandText.h"
+#include "bond/base/uZrB1Common.h"
 #include "core/format/ZrFormat.h"
 #include "platform/text/Text.h"
 
@@ -35,22 +35,7 @@ std::string Tail(const TZrB1CommandText& AText) { return AText.Text(); }
 
 }  // namespace
 
-std::optional<double> ParseCBANumber(std::string_view AText) {
-    std::string digits;
-    for (const char c : platform::text::trim(AText))
-        if (c != ',')
-            digits += c;
-    if (digits.empty())
-        return std::nullopt;
-    // from_chars takes no "+" sign; a typed one is harmless.
-    const char* first = digits.data() + (digits[0] == '+' ? 1 : 0);
-    const char* last = digits.data() + digits.size();
-    double v = 0;
-    const auto [end, error] = std::from_chars(first, last, v);
-    if (error != std::errc() || end != last || !std::isfinite(v))
-        return std::nullopt;
-    return v;
-}
+std::optional<double> ParseCBANumber(std::string_view AText) { return base::ParseB1Number(AText); }
 
 TCBAEditState CBAPricingEditState(std::string_view AText) {
     if (!AText.empty() && !ParseCBANumber(AText))

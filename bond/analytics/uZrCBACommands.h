@@ -16,8 +16,12 @@ inline constexpr const char* kCBAPriceCaption = "可转债综合分析";
 inline constexpr const char* kCBAPriceCaptionEN = "Convertible Bond Analysis";
 inline constexpr const char* kCBACalcCaption = "可转债计算器";
 inline constexpr const char* kCBACalcCaptionEN = "Convertible Bond Calculator";
-// The numeric edits' display format.
+// The calculator's numeric edits: the display format of the curve shift
+// and the prices, that of the yield (within -100 and 100 %), and the
+// prices' largest value.
 inline constexpr const char* kCBANumberFormat = ",0.0000;-,0.0000";
+inline constexpr const char* kCBARateFormat = ",0.0000;-0.0000";
+inline constexpr double kCBAMaxPrice = 1000;
 
 // A typed number: blanks around it and every "," are ignored; nullopt for
 // anything else (empty, "-", "1.2.3", "1e999").

@@ -1,9 +1,11 @@
 #include "bond/analytics/uZrQMAConst.h"
 
 #include <array>
+#include <unordered_map>
 
 #include "bond/base/uZrB1CommandText.h"
 #include "bond/base/uZrB1Utils.h"
+#include "core/xml/XmlHelpers.h"
 
 namespace bond::analytics {
 
@@ -58,6 +60,9 @@ bool QMAFilteredCurve(TQMACurveKinds AFilter, const std::string& ACurveID) {
 
 std::vector<TQMATreeItem> QMAFillCurveTree(const yieldcurve::ArrayOfBondCurveCfgNode& ANodes, TQMACurveKinds AFilter) {
     std::vector<TQMATreeItem> items;
+    std::vector<int> levels;
+    // The first kept node of each ID, and the current parent.
+    std::unordered_map<std::string, int> firstOfID;
     int parent = -1;
     for (const yieldcurve::BondCurveCfgNode& node : ANodes) {
         if (QMAFilteredCurve(AFilter, node.NodeID))
@@ -70,17 +75,20 @@ std::vector<TQMATreeItem> QMAFillCurveTree(const yieldcurve::ArrayOfBondCurveCfg
         } else {
             // The first node of that ID becomes the current parent; without
             // one the node is dropped and the current parent stays.
-            int found = -1;
-            for (std::size_t i = 0; i < items.size() && found < 0; ++i)
-                if (items[i].NodeID == node.ParentID)
-                    found = static_cast<int>(i);
-            if (found < 0)
+            const auto found = firstOfID.find(node.ParentID);
+            if (found == firstOfID.end())
                 continue;
-            parent = found;
-            item.Parent = found;
+            parent = found->second;
+            item.Parent = found->second;
         }
+        const int level = item.Parent >= 0 ? levels[std::size_t(item.Parent)] + 1 : 1;
+        // A tree deeper than a server's may be is refused whole.
+        if (level > core::ServerTreeDepth())
+            return {};
         if (item.Parent >= 0)
             items[std::size_t(item.Parent)].HasChildren = true;
+        firstOfID.emplace(item.NodeID, static_cast<int>(items.size()));
+        levels.push_back(level);
         items.push_back(std::move(item));
     }
     return items;

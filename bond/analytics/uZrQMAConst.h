@@ -60,7 +60,8 @@ inline constexpr const char* kQMADefaultCurveId = "{23D2FC58-CA3C-0BEA-E044-0003
 inline constexpr const char* kQMAShortTermGroup = "短期利率曲线";
 
 // The picker's tree: the kept nodes in the order shown, each with the
-// index of its parent among them (-1 at the top).
+// index of its parent among them (-1 at the top); in linear time, and empty
+// for a tree deeper than core::ServerTreeDepth().
 struct TQMATreeItem {
     std::string NodeID, ParentID, NodeName;
     int Parent = -1;

@@ -80,23 +80,28 @@ void QMASpin(TQMAYearRange& r, bool AEnd, TSpinButtonType AButton) {
 int QMAValidate(int AValue, int AMin, int AMax) { return AValue > AMax ? AMax : AValue < AMin ? AMin : AValue; }
 
 int QMAMaxRemainYear(const std::vector<double>& ARemainYears) {
-    int most = 5;
+    int farthest = 0;
     for (const double y : ARemainYears) {
         if (!std::isfinite(y) || screener::broker::IsNullDouble(y) || std::fabs(y) > 1e6)
             continue;
-        const int n = static_cast<int>(y);
-        if (most < n)
-            most = n + 1;
+        farthest = std::max(farthest, static_cast<int>(y));
     }
-    return most;
+    return farthest > 5 ? farthest + 1 : 5;
 }
 
-void QMAApplyCurveYears(TQMAYearRange& r, double AFirstYear, double ALastYear) {
-    r.EndMax = static_cast<int>(ALastYear);
-    r.BeginMin = static_cast<int>(AFirstYear);
-    r.EndMin = r.BeginMin;
-    r.End = r.EndMax;
-    r.Begin = r.BeginMin;
+void QMACoverYears(TQMAYearRange& r, const std::optional<std::pair<double, double>>& ACurveYears, int AMaxRemainYear) {
+    int end = AMaxRemainYear;
+    if (ACurveYears) {
+        r.BeginMin = static_cast<int>(std::floor(ACurveYears->first));
+        r.EndMin = r.BeginMin;
+        r.Begin = r.BeginMin;
+        // The curve's last point stays inside the range.
+        end = std::max(end, static_cast<int>(std::ceil(ACurveYears->second)));
+        r.EndMax = end;
+    } else {
+        r.EndMax = std::max(r.EndMax, end);
+    }
+    r.End = end;
 }
 
 bool QMAPointPasses(double AX, double AY, double ABegin, double AEnd) {

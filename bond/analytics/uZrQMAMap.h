@@ -49,11 +49,15 @@ void QMASpin(TQMAYearRange& ARange, bool AEnd, TSpinButtonType AButton);
 // A typed value back within the bounds.
 int QMAValidate(int AValue, int AMin, int AMax);
 // The end year the detail rows ask for: 5, or one above the largest
-// remaining year (its integer part) above 5.
+// remaining year's integer part when that is above 5, whatever the rows'
+// order.
 int QMAMaxRemainYear(const std::vector<double>& ARemainYears);
-// After the curve was drawn in full: the bounds from its first and last
-// year, the end at its maximum and the begin at its minimum.
-void QMAApplyCurveYears(TQMAYearRange& ARange, double AFirstYear, double ALastYear);
+// The years the map shows once the curve (its first and last year, when it
+// was drawn) or the detail rows (their end year) came, in either order:
+// the begin at the curve's first year, the end, and its maximum, past
+// every curve point and every bond.
+void QMACoverYears(TQMAYearRange& ARange, const std::optional<std::pair<double, double>>& ACurveYears,
+                   int AMaxRemainYear);
 
 // A point is drawn when neither value is the reports' null and its years
 // lie in the range shown.

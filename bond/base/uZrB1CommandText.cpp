@@ -7,10 +7,14 @@ namespace bond::base {
 bool IsSafeB1CommandValue(std::string_view AValue) {
     for (const char c : AValue) {
         const auto u = static_cast<unsigned char>(c);
-        if (u < 0x20 || u == 0x7F || c == ' ' || c == '=' || c == '"' || c == '\'')
+        if (u < 0x20 || u == 0x7F || c == ' ' || c == '=' || c == '"' || c == '\'' || c == '[' || c == ']')
             return false;
     }
     return true;
+}
+
+bool IsSafeB1ListItem(std::string_view AValue) {
+    return IsSafeB1CommandValue(AValue) && AValue.find_first_of(",;") == std::string_view::npos;
 }
 
 TZrB1CommandText TZrB1CommandText::Report(std::string_view AReportName) {

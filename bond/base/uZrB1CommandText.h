@@ -1,10 +1,11 @@
 #pragma once
 
 // The command texts the bond service parses: "report name=" and a report
-// name, then blank-separated pairs of a key, "=" and a value. Every bond
-// module builds them here, so that a value can never add, split or end a
-// pair: a value holding a blank, "=", a quote or a control character is
-// refused and never sent.
+// name, then blank-separated pairs of a key, "=" and a value, and requests
+// nested in "[" and "]". Every bond module builds them here, so that a value
+// can never add, split or end a pair or a nested request: a value holding a
+// blank, "=", a quote, a bracket or a control character is refused and
+// never sent.
 
 #include <string>
 #include <string_view>
@@ -13,6 +14,9 @@ namespace bond::base {
 
 // Whether a value may stand after "key=" as it is. Empty values may.
 bool IsSafeB1CommandValue(std::string_view AValue);
+// Whether a text may stand as one item of a list value ("a,b" or "1;2"):
+// a safe value without "," or ";".
+bool IsSafeB1ListItem(std::string_view AValue);
 
 class TZrB1CommandText {
 public:

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -300,5 +302,32 @@ std::string MakeB1FloatFormat(std::string_view AText, TZrB1DataType AType) {
         format += "." + std::string(static_cast<std::size_t>(std::min<std::int64_t>(decimals, 30)), '0');
     return format;
 }
+
+std::optional<double> ParseB1Number(std::string_view AText) {
+    std::string digits;
+    for (const char c : platform::text::trim(AText))
+        if (c != ',')
+            digits += c;
+    if (digits.empty())
+        return std::nullopt;
+    // from_chars takes no "+" sign; a typed one is harmless.
+    const char* first = digits.data() + (digits[0] == '+' ? 1 : 0);
+    const char* last = digits.data() + digits.size();
+    double v = 0;
+    const auto [end, error] = std::from_chars(first, last, v);
+    if (first == last || error != std::errc() || end != last || !std::isfinite(v))
+        return std::nullopt;
+    return v;
+}
+
+namespace {
+std::atomic<int>& listRows() {
+    static std::atomic<int> rows{kDefaultB1AnswerListRows};
+    return rows;
+}
+}  // namespace
+
+int B1AnswerListRows() { return listRows(); }
+void SetB1AnswerListRows(int ARows) { listRows() = ARows; }
 
 }  // namespace bond::base

@@ -1,14 +1,17 @@
 #pragma once
 
 // What every bond module shares: the cell data types of the bond service's
-// reports with their null markers and display formats, the thread and hint
-// kinds, and the number format of configured columns. Plain functions
-// without state; any thread.
+// reports with their null markers and display formats, the rights of a
+// report, the thread and hint kinds, the number format of configured
+// columns and the cap on an answer's list rows. Plain functions; the cap is
+// the only state. Any thread.
 
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/contracts/ZrTypes.h"
 #include "screener/broker/PelmoReport.h"
@@ -77,6 +80,27 @@ TDateTime B1StrToDate(std::string_view AText);
 // (4 when it is no number): "###,###,###,##0" and "." with that many zeros;
 // the text itself for other types.
 std::string MakeB1FloatFormat(std::string_view AText, TZrB1DataType AType);
+
+// A report's right of one column (its indicator rights) or one row (its
+// code rights): 0 hides the value. The arrays come as the service sends
+// them, of any length: a position they do not reach counts as 1, as a
+// report without rights shows every value.
+inline std::uint8_t B1ReportRight(const std::vector<std::uint8_t>& ARights, std::size_t AIndex) {
+    return AIndex < ARights.size() ? ARights[AIndex] : 1;
+}
+
+// A number as a user types it or a numeric edit shows it: blanks around it
+// and every "," are ignored, "." is the decimal point whatever the locale;
+// nullopt for anything else (empty, "-", "1.2.3", "abc", "1e999").
+std::optional<double> ParseB1Number(std::string_view AText);
+
+// How many rows one answer of the bond service may add to a calculator's
+// list columns: a setting of the program (etc/Limits.ini [BondAnswers]
+// MaxListRows), kDefaultB1AnswerListRows unless set; tests lower it. An
+// answer with more is refused whole.
+inline constexpr int kDefaultB1AnswerListRows = 10000;
+int B1AnswerListRows();
+void SetB1AnswerListRows(int ARows);
 
 // What a bond thread does.
 enum TZrB1ThreadType : std::uint8_t { cttGridConfig = 0, cttData = 1, cttGridHint = 2 };

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "bond/base/uZrB1CommandText.h"
+#include "bond/base/uZrB1Common.h"
 #include "bond/calc/uZrBCGridXML.h"
 #include "platform/text/Text.h"
 
@@ -112,10 +114,17 @@ std::string BCReadTaxText(const std::string& ATaxList, const TZrBCTaxTexts& ATex
 std::string BC2TradeSettingTail(int AMode, const std::string& AVolume, const std::string& ACapitalCost,
                                 const std::string& ATax, const std::string& ARequired,
                                 const std::string& AHoldingYield) {
-    std::string tail = " version=2";
-    tail += " CalcMode=" + std::to_string(AMode) + " ";
-    tail += " TradeVolume=" + AVolume;
-    tail += " CapitalCost=" + ACapitalCost;
+    // The edits' texts go as they show when they hold numbers, else as 0.
+    auto number = [](const std::string& AText) {
+        const std::string_view t = platform::text::trim(AText);
+        return base::ParseB1Number(t) ? std::string(t) : std::string("0");
+    };
+    base::TZrB1CommandText mode(" version=2");
+    mode.AddNumber("CalcMode", static_cast<long long>(AMode));
+    base::TZrB1CommandText amounts{std::string()};
+    amounts.Add("TradeVolume", number(AVolume));
+    amounts.Add("CapitalCost", number(ACapitalCost));
+    std::string tail = mode.Text() + " " + amounts.Text();
     tail += ATax + ARequired;
     if (AMode != 0)
         tail += "[" + AHoldingYield + "]";

@@ -71,8 +71,9 @@ std::string BCReadTaxText(const std::string& ATaxList, const TZrBCTaxTexts& ATex
 // The calculation modes: holding yield, sell price, buy price, stop loss.
 inline constexpr int kBC2ModeCount = 4;
 // The trade setting's tail: version, mode (followed by two blanks), face
-// amount, funding cost, the tax text, the required grids' bracketed
-// requests and, unless mode 0, the bracketed holding-yield request.
+// amount and funding cost (the edits' texts when they are numbers, else 0),
+// the tax text, the required grids' bracketed requests and, unless mode 0,
+// the bracketed holding-yield request.
 std::string BC2TradeSettingTail(int AMode, const std::string& AVolume, const std::string& ACapitalCost,
                                 const std::string& ATax, const std::string& ARequired,
                                 const std::string& AHoldingYield);

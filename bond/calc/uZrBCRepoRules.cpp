@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "bond/base/uZrB1CommandText.h"
 #include "platform/text/Text.h"
 #include "screener/broker/PelmoResponse.h"
 
@@ -12,28 +13,42 @@ namespace bond::calc {
 
 namespace broker = screener::broker;
 
+namespace {
+
+// " key=value" through the command builder; a value that could add, split or
+// nest a key (a blank, "=", a bracket...) goes empty.
+std::string keyValue(std::string_view AKey, std::string_view AValue) {
+    base::TZrB1CommandText t{std::string()};
+    if (!t.Add(AKey, AValue))
+        t.Add(AKey, "");
+    return t.Text();
+}
+
+}  // namespace
+
 std::string BC3MainTail(int ACalcType, const std::string& ARepoCode, const std::string& ARepoTerm) {
-    return " version=2 calcType=" + std::to_string(ACalcType) + "  repoCode=" + ARepoCode + " repoTerm=" + ARepoTerm;
+    return " version=2 calcType=" + std::to_string(ACalcType) + " " + keyValue("repoCode", ARepoCode) +
+           keyValue("repoTerm", ARepoTerm);
 }
 
 std::string BC3CalcTail(const std::string& ARepoCode, const std::string& ATaxText, bool ASellRepo) {
-    return " version=2 repoCode=" + ARepoCode + ATaxText + " sellRepo=" + (ASellRepo ? "1" : "0") + " ";
+    return " version=2" + keyValue("repoCode", ARepoCode) + ATaxText + " sellRepo=" + (ASellRepo ? "1" : "0") + " ";
 }
 
 std::string BC3SellTail(const std::string& ARepoCode, const std::string& ATaxText) {
-    return " version=2 repoCode=" + ARepoCode + ATaxText;
+    return " version=2" + keyValue("repoCode", ARepoCode) + ATaxText;
 }
 
-std::string BC4CommonTail(const std::string& ARepoCode) { return " repoCode=" + ARepoCode; }
+std::string BC4CommonTail(const std::string& ARepoCode) { return keyValue("repoCode", ARepoCode); }
 
 std::string BC4CalcTail(const std::string& ARepoCode, const std::string& ATaxText) {
-    return " version=2 repoCode=" + ARepoCode + ATaxText;
+    return " version=2" + keyValue("repoCode", ARepoCode) + ATaxText;
 }
 
 std::string BC4AllBondTail(bool ATax) { return std::string(" tax=") + (ATax ? "1" : "0"); }
 
 std::string BC4AddBondTail(const std::string& ABondName, const std::string& AVolume) {
-    return " bondName=" + ABondName + " volume=" + AVolume;
+    return keyValue("bondName", ABondName) + keyValue("volume", AVolume);
 }
 
 std::string BC4SellBondTail(const std::string& ATaxText, const std::string& AAddCommand) {
@@ -41,11 +56,11 @@ std::string BC4SellBondTail(const std::string& ATaxText, const std::string& AAdd
 }
 
 std::string BC5TradeSettingTail(const std::string& ARepoCode, const std::string& AYearDaysText) {
-    return " version=2 repoCode=" + ARepoCode + AYearDaysText;
+    return " version=2" + keyValue("repoCode", ARepoCode) + AYearDaysText;
 }
 
 std::string BC5InvestmentPLTail(const std::string& ARepoCode, const std::string& ATaxText) {
-    return " version=2" + ATaxText + " repoCode=" + ARepoCode;
+    return " version=2" + ATaxText + keyValue("repoCode", ARepoCode);
 }
 
 std::string BC4TaxOPText(const std::string& AComText) {
@@ -73,7 +88,9 @@ int BC6CodeIndex(const std::string& ACode) {
     return 0;
 }
 
-std::string BC6HistoryCommand(const std::string& ACode) { return "report name=BC6.IBOHistoryQuote zelmCode=" + ACode; }
+std::string BC6HistoryCommand(const std::string& ACode) {
+    return "report name=BC6.IBOHistoryQuote" + keyValue("zelmCode", ACode);
+}
 
 std::string BC6ChineseDate(int ADays) {
     using namespace std::chrono;

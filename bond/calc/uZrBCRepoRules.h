@@ -25,6 +25,8 @@ inline constexpr const char* kBCOutrightRepoText = "OR007";
 inline constexpr const char* kBCPledgeRepoText = "7日回购";
 
 // --- request tails (appended to a grid's own command, before its required grids) ---
+// Codes, terms, names and volumes go through the command builder: one that
+// could add, split or nest a key is sent empty.
 // BC3's main grid: " version=2 calcType=<mode>  repoCode=<code> repoTerm=<term>".
 std::string BC3MainTail(int ACalcType, const std::string& ARepoCode, const std::string& ARepoTerm);
 // BC3's calculation: the repo, the tax texts when asked, the reverse side.

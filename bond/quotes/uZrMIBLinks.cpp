@@ -1,6 +1,7 @@
 #include "bond/quotes/uZrMIBLinks.h"
 
 #include "core/url/ServerAddress.h"
+#include "platform/http/Http.h"
 #include "platform/text/Text.h"
 
 namespace bond::quotes {
@@ -16,7 +17,7 @@ void eraseAll(std::string& AText, std::string_view APart) {
 
 std::string MarketRateInfoUrl(std::string_view AServer, std::string_view AUserID) {
     return "http://" + std::string(AServer) +
-           "/Pelmo/web/Bond/InterestRate/MarketRateInfo.aspx?&USERID=" + std::string(AUserID);
+           "/Pelmo/web/Bond/InterestRate/MarketRateInfo.aspx?&USERID=" + platform::http::percentEncode(AUserID);
 }
 
 TMIBLinkAction MIBLinkAction(std::string_view AURL, std::string& ACode) {

@@ -10,8 +10,9 @@ namespace bond::quotes {
 
 inline constexpr const char* kMIBServerAlias = "pelmodataserver";
 
-// "http://" + the server + the page's path + "?&USERID=" + the user. The
-// session id is not put in the address: the page's session header carries it.
+// "http://" + the server + the page's path + "?&USERID=" + the user,
+// percent-encoded so that it stays one value. The session id is not put in
+// the address: the page's session header carries it.
 std::string MarketRateInfoUrl(std::string_view AServer, std::string_view AUserID);
 
 enum class TMIBLinkAction {

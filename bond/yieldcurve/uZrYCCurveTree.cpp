@@ -1,6 +1,8 @@
 #include "bond/yieldcurve/uZrYCCurveTree.h"
 
+#include <algorithm>
 #include <cstring>
+#include <unordered_map>
 
 #include "platform/text/Text.h"
 
@@ -109,6 +111,63 @@ bool ReadCurveTreeNodes(std::string_view AStream, ArrayOfBondCurveCfgNode& ANode
         return false;
     }
     return true;
+}
+
+std::vector<int> CurveTreeParents(const ArrayOfBondCurveCfgNode& ANodes) {
+    const int n = static_cast<int>(ANodes.size());
+    // The IDs by their upper-case form; the first of an ID wins.
+    std::unordered_map<std::string, int> byID;
+    byID.reserve(ANodes.size());
+    for (int i = 0; i < n; ++i)
+        byID.emplace(platform::text::asciiUpper(ANodes[std::size_t(i)].NodeID), i);
+    std::vector<int> parents(ANodes.size(), -1);
+    for (int i = 0; i < n; ++i) {
+        const auto it = byID.find(platform::text::asciiUpper(ANodes[std::size_t(i)].ParentID));
+        if (it != byID.end() && it->second != i)
+            parents[std::size_t(i)] = it->second;
+    }
+    // Linked in the array's order, a cycle's last link would make a node
+    // its own ancestor and is dropped: the cycle's last node stays at the top.
+    enum : std::uint8_t { kNew, kOnPath, kDone };
+    std::vector<std::uint8_t> state(ANodes.size(), kNew);
+    std::vector<int> path;
+    for (int start = 0; start < n; ++start) {
+        path.clear();
+        int at = start;
+        while (at >= 0 && state[std::size_t(at)] == kNew) {
+            state[std::size_t(at)] = kOnPath;
+            path.push_back(at);
+            at = parents[std::size_t(at)];
+        }
+        if (at >= 0 && state[std::size_t(at)] == kOnPath) {
+            const auto first = std::find(path.begin(), path.end(), at);
+            parents[std::size_t(*std::max_element(first, path.end()))] = -1;
+        }
+        for (const int i : path)
+            state[std::size_t(i)] = kDone;
+    }
+    return parents;
+}
+
+int CurveTreeDepth(const std::vector<int>& AParents) {
+    // Each node's level, from its nearest ancestor whose level is known.
+    std::vector<int> level(AParents.size(), 0);
+    std::vector<int> chain;
+    int deepest = 0;
+    for (std::size_t i = 0; i < AParents.size(); ++i) {
+        chain.clear();
+        int at = static_cast<int>(i);
+        // A cycle (no forest) ends the climb rather than looping.
+        while (at >= 0 && level[std::size_t(at)] == 0 && chain.size() <= AParents.size()) {
+            chain.push_back(at);
+            at = AParents[std::size_t(at)];
+        }
+        int known = at >= 0 ? level[std::size_t(at)] : 0;
+        for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+            level[std::size_t(*it)] = ++known;
+        deepest = std::max(deepest, level[i]);
+    }
+    return deepest;
 }
 
 }  // namespace bond::yieldcurve

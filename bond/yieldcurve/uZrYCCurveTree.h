@@ -41,4 +41,13 @@ const char* ModelTypeID(TYCModelType AType);
 // what was read.
 bool ReadCurveTreeNodes(std::string_view AStream, ArrayOfBondCurveCfgNode& ANodes, std::string& AError);
 
+// The shape of the tree the nodes build, found in linear time without
+// recursion: each node's parent is the first node whose NodeID equals its
+// ParentID without regard to case, -1 for the top level (no such node, the
+// node itself, or the last node of a cycle of parents in the array's order,
+// whose link would close the cycle).
+std::vector<int> CurveTreeParents(const ArrayOfBondCurveCfgNode& ANodes);
+// The levels of that tree: 1 when every node is at the top, 0 for none.
+int CurveTreeDepth(const std::vector<int>& AParents);
+
 }  // namespace bond::yieldcurve

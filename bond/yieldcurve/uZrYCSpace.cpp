@@ -41,13 +41,17 @@ void setupSystemManager(TZrBondCurveSpaceManager& AManager) {
     AManager.SaveFile = YCUserEtcFile(kYCSpaceRegFile);
 }
 
+// Depth first, pre-order, with a stack of its own.
 TRiskGroup* findIn(const TZrYCTreeNode& ANode, std::string_view AID) {
-    for (int i = 0; i < ANode.Count(); ++i) {
-        auto* g = static_cast<TRiskGroup*>(ANode.GetNode(i));
-        if (g->NodeID == AID)
-            return g;
-        if (TRiskGroup* found = findIn(*g, AID))
-            return found;
+    std::vector<const TZrYCTreeNode*> stack{&ANode};
+    while (!stack.empty()) {
+        const TZrYCTreeNode* node = stack.back();
+        stack.pop_back();
+        if (node != &ANode)
+            if (auto* g = static_cast<TRiskGroup*>(const_cast<TZrYCTreeNode*>(node)); g->NodeID == AID)
+                return g;
+        for (int i = node->Count() - 1; i >= 0; --i)
+            stack.push_back(node->GetNode(i));
     }
     return nullptr;
 }
@@ -182,14 +186,52 @@ void TZrBondCurveSpaceManager::Remove(TZrYCSpace* ASpace) {
         }
 }
 
+void TZrBondCurveSpaceManager::RetireSpaces() {
+    FRetired.erase(std::remove_if(FRetired.begin(), FRetired.end(), [](const TRetired& r) { return r.Hold.expired(); }),
+                   FRetired.end());
+    TRetired retired{FCurrent, std::move(FList)};
+    FList.clear();
+    FCurrent = std::make_shared<const int>(0);
+    // Nothing holds them: they go now.
+    if (!retired.Hold.expired() && !retired.Spaces.empty())
+        FRetired.push_back(std::move(retired));
+}
+
+std::shared_ptr<const void> TZrBondCurveSpaceManager::HoldSpacesOf(const TRiskGroup* ANode) const {
+    const TBondCurves* curves = ANode ? ANode->Curves() : nullptr;
+    const TZrYCSpace* space = curves ? curves->BondCurveSpace : nullptr;
+    if (!space)
+        return nullptr;
+    for (const auto& s : FList)
+        if (s.get() == space)
+            return FCurrent;
+    for (const TRetired& r : FRetired)
+        for (const auto& s : r.Spaces)
+            if (s.get() == space)
+                return r.Hold.lock();
+    return nullptr;
+}
+
+std::shared_ptr<const void> HoldCurveSpaces(const TRiskGroup* ANode) {
+    const TBondCurves* curves = ANode ? ANode->Curves() : nullptr;
+    const TZrYCSpace* space = curves ? curves->BondCurveSpace : nullptr;
+    return space && space->OwnerManager ? space->OwnerManager->HoldSpacesOf(ANode) : nullptr;
+}
+
+std::size_t TZrBondCurveSpaceManager::RetiredCount() const {
+    std::size_t n = 0;
+    for (const TRetired& r : FRetired)
+        if (!r.Hold.expired())
+            n += r.Spaces.size();
+    return n;
+}
+
 void TZrBondCurveSpaceManager::LoadRegSpace() {
     std::optional<std::string> bytes;
     if (!ConfigFile.empty())
         bytes = platform::file::readFile(ConfigFile, std::size_t{4} << 20);
     if (!bytes) {
-        for (auto& s : FList)
-            FRetired.push_back(std::move(s));
-        FList.clear();
+        RetireSpaces();
         if (OnLog)
             OnLog("Curve space registry not read: " + ConfigFile.string());
         return;
@@ -198,9 +240,7 @@ void TZrBondCurveSpaceManager::LoadRegSpace() {
 }
 
 void TZrBondCurveSpaceManager::LoadRegSpaceText(std::string_view AText) {
-    for (auto& s : FList)
-        FRetired.push_back(std::move(s));
-    FList.clear();
+    RetireSpaces();
     pugi::xml_document doc;
     std::string error;
     if (!core::loadXmlText(doc, AText, &error)) {
@@ -362,6 +402,17 @@ std::string TextLeft(std::string_view AText, std::size_t ACount) {
 
 // --- tree views -------------------------------------------------------------------
 
+TYCTreeViewItem::~TYCTreeViewItem() {
+    // The subtree is taken apart level by level so that its depth costs no stack.
+    std::vector<TYCTreeViewItem> pending = std::move(Children);
+    while (!pending.empty()) {
+        std::vector<TYCTreeViewItem> children = std::move(pending.back().Children);
+        pending.pop_back();
+        for (TYCTreeViewItem& c : children)
+            pending.push_back(std::move(c));
+    }
+}
+
 namespace {
 
 struct FillOptions {
@@ -385,24 +436,43 @@ bool keep(const TRiskGroup& ANode, const FillOptions& AOptions) {
     return true;
 }
 
-// The view item of a node with its kept subtree; false when the node is
-// left out, or is a group left empty that empty groups are dropped for.
-bool fill(TRiskGroup& ANode, const FillOptions& AOptions, TYCTreeViewItem& AItem) {
-    if (!keep(ANode, AOptions))
+// The view item of a top-level node with its kept subtree, depth first with
+// a stack of its own; false when the node is left out, or is a group left
+// empty that empty groups are dropped for.
+bool fill(TRiskGroup& ATop, const FillOptions& AOptions, TYCTreeViewItem& AItem) {
+    struct Level {
+        TRiskGroup* Node;
+        TYCTreeViewItem Item;
+        int Next;
+    };
+    if (!keep(ATop, AOptions))
         return false;
-    AItem.Text = ANode.NodeName;
-    AItem.Data = &ANode;
-    for (int i = 0; i < ANode.Count(); ++i) {
-        TYCTreeViewItem child;
-        if (fill(*ANode.Child(i), AOptions, child))
-            AItem.Children.push_back(std::move(child));
+    std::vector<Level> stack;
+    stack.push_back({&ATop, {ATop.NodeName, &ATop}, 0});
+    for (;;) {
+        Level& top = stack.back();
+        if (top.Next < top.Node->Count()) {
+            TRiskGroup* child = top.Node->Child(top.Next++);
+            if (keep(*child, AOptions))
+                stack.push_back({child, {child->NodeName, child}, 0});
+            continue;
+        }
+        // The node's subtree is done: keep it in its parent's item or end.
+        const bool group = !dynamic_cast<TBondCurve*>(top.Node);
+        bool kept = true;
+        if (group && top.Item.Children.empty() && AOptions.DeleteEmptyGroups)
+            kept = false;
+        if (group && !top.Item.Children.empty() && AOptions.ExpandGroups)
+            top.Item.Expanded = true;
+        if (stack.size() == 1) {
+            AItem = std::move(top.Item);
+            return kept;
+        }
+        TYCTreeViewItem done = std::move(top.Item);
+        stack.pop_back();
+        if (kept)
+            stack.back().Item.Children.push_back(std::move(done));
     }
-    const bool group = !dynamic_cast<TBondCurve*>(&ANode);
-    if (group && AItem.Children.empty() && AOptions.DeleteEmptyGroups)
-        return false;
-    if (group && !AItem.Children.empty() && AOptions.ExpandGroups)
-        AItem.Expanded = true;
-    return true;
 }
 
 }  // namespace

@@ -152,10 +152,19 @@ public:
     bool IsSysDefine() const { return FSystem; }
     bool IsUserDefine() const { return !FSystem; }
 
-    // Reads ConfigFile. Spaces loaded before are kept alive (a view may
-    // still show their curves) but leave the list.
+    // Reads ConfigFile. Spaces loaded before leave the list; they stay alive
+    // while something that shows their curves holds them (HoldSpaces) and
+    // are freed at a later load once nothing does.
     void LoadRegSpace();
     void LoadRegSpaceText(std::string_view AText);
+    // A hold on the spaces of the list as it is now: a view, a page or a
+    // dialog that keeps curves of them keeps the hold as long.
+    std::shared_ptr<const void> HoldSpaces() const { return FCurrent; }
+    // A hold on the spaces a curve belongs to, retired or not (null for a
+    // curve of no space of this manager, or of spaces already freed).
+    std::shared_ptr<const void> HoldSpacesOf(const TRiskGroup* ANode) const;
+    // Spaces left the list but still held (for tests).
+    std::size_t RetiredCount() const;
     // Writes the registry to SaveFile; false with the reason when it cannot.
     bool SaveRegSpace(std::string& AError) const;
     std::string RegSpaceText() const;
@@ -172,10 +181,23 @@ public:
 private:
     void Connect(const std::vector<BondCurveCfgNode>* ACurveNodes);
 
+    // The list's spaces leave it; those nothing holds any more are freed.
+    void RetireSpaces();
+
     const bool FSystem;
     std::vector<std::unique_ptr<TZrYCSpace>> FList;
-    std::vector<std::unique_ptr<TZrYCSpace>> FRetired;
+    // The hold of the list as it is now; replaced when its spaces retire.
+    std::shared_ptr<const int> FCurrent = std::make_shared<const int>(0);
+    struct TRetired {
+        std::weak_ptr<const int> Hold;
+        std::vector<std::unique_ptr<TZrYCSpace>> Spaces;
+    };
+    std::vector<TRetired> FRetired;
 };
+
+// A hold on the spaces of a node's tree through its space's manager (null
+// for a node of no space).
+std::shared_ptr<const void> HoldCurveSpaces(const TRiskGroup* ANode);
 
 // The system manager, its registry read and its spaces connected on first use.
 TZrBondCurveSpaceManager& GetBondCurveSpaceManager();
@@ -214,6 +236,12 @@ struct TYCTreeViewItem {
     bool Bold = false;
     bool Expanded = false;
     std::vector<TYCTreeViewItem> Children;
+
+    TYCTreeViewItem(std::string AText = {}, TRiskGroup* AData = nullptr) : Text(std::move(AText)), Data(AData) {}
+    TYCTreeViewItem(TYCTreeViewItem&&) noexcept = default;
+    TYCTreeViewItem& operator=(TYCTreeViewItem&&) noexcept = default;
+    // Frees a subtree of any depth without recursion.
+    ~TYCTreeViewItem();
 };
 enum class TYCTreeFilter { All, ShortTerm, NonShortTerm };
 // The groups and curves of every space: a curve of status below 1 only

@@ -1,6 +1,5 @@
 #include "bond/yieldcurve/uZrYCSpaceLink.h"
 
-#include <map>
 #include <sstream>
 
 #include "bond/yieldcurve/uZrYCConfig.h"
@@ -55,7 +54,9 @@ void readNodes(pugi::xml_node AElement, TBondCurves& ACurves, TRiskGroup* AParen
     }
 }
 
-void writeNode(pugi::xml_node AParent, const TRiskGroup& ANode) {
+// One "RiskNode" element of a group or curve: its attributes and risk
+// property; its "Items" element when it has children (else null).
+pugi::xml_node writeNode(pugi::xml_node AParent, const TRiskGroup& ANode) {
     pugi::xml_node e = AParent.append_child("RiskNode");
     e.append_attribute("Type") = ANode.RiskNodeType();
     e.append_attribute("NodeName") = ANode.NodeName.c_str();
@@ -73,25 +74,35 @@ void writeNode(pugi::xml_node AParent, const TRiskGroup& ANode) {
         items("BondType", p->BondType);
         items("TradeMarket", p->TradeMarket);
     }
-    if (ANode.Count() > 0) {
-        pugi::xml_node items = e.append_child("Items");
-        for (int i = 0; i < ANode.Count(); ++i)
-            writeNode(items, *ANode.Child(i));
-    }
     if (const auto* curve = dynamic_cast<const TBondCurve*>(&ANode)) {
         e.append_attribute("ModelType") = curve->ModelType.c_str();
         if (!curve->RelatCurveID.empty())
             e.append_attribute("RelatCurveID") = curve->RelatCurveID.c_str();
         e.append_attribute("Status") = curve->Status;
     }
+    return ANode.Count() > 0 ? e.append_child("Items") : pugi::xml_node();
 }
 
+// The tree under ARoot, depth first with a stack of its own.
 void writeTree(pugi::xml_node ARoot, const TBondCurves& ACurves) {
     if (ACurves.Count() == 0)
         return;
-    pugi::xml_node items = ARoot.append_child("Items");
-    for (int i = 0; i < ACurves.Count(); ++i)
-        writeNode(items, *ACurves.TopNode(i));
+    struct Level {
+        const TZrYCTreeNode* Node;
+        pugi::xml_node Items;
+        int Next;
+    };
+    std::vector<Level> stack{{&ACurves, ARoot.append_child("Items"), 0}};
+    while (!stack.empty()) {
+        Level& top = stack.back();
+        if (top.Next == top.Node->Count()) {
+            stack.pop_back();
+            continue;
+        }
+        const auto& child = static_cast<const TRiskGroup&>(*top.Node->GetNode(top.Next++));
+        if (const pugi::xml_node items = writeNode(top.Items, child))
+            stack.push_back({&child, items, 0});
+    }
 }
 
 // Deletes a folder with what it holds; entries that cannot go stay.
@@ -239,8 +250,10 @@ std::unique_ptr<TRiskProperty> ParseRiskProperty(std::string_view AText) {
 
 std::unique_ptr<TBondCurves> BuildBondCurves(const std::vector<BondCurveCfgNode>& ACurveNodes) {
     auto curves = std::make_unique<TBondCurves>();
-    std::vector<TRiskGroup*> objects;
-    objects.reserve(ACurveNodes.size());
+    const std::vector<int> parents = CurveTreeParents(ACurveNodes);
+    // A tree deeper than the program lets a server's tree be is refused whole.
+    if (CurveTreeDepth(parents) > core::ServerTreeDepth())
+        return curves;
     for (const BondCurveCfgNode& n : ACurveNodes) {
         TRiskGroup* node = nullptr;
         if (n.NodeType == TYCNodeType::yntBondCurve) {
@@ -255,22 +268,8 @@ std::unique_ptr<TBondCurves> BuildBondCurves(const std::vector<BondCurveCfgNode>
         node->NodeID = n.NodeID;
         node->NodeName = n.NodeName;
         node->RiskProperty = ParseRiskProperty(n.RiskProperty);
-        objects.push_back(node);
     }
-    // The IDs by their upper-case form; the first of an ID wins.
-    std::map<std::string, TRiskGroup*> byID;
-    for (TRiskGroup* o : objects)
-        byID.emplace(platform::text::asciiUpper(o->NodeID), o);
-    for (std::size_t i = 0; i < objects.size(); ++i) {
-        const auto it = byID.find(platform::text::asciiUpper(ACurveNodes[i].ParentID));
-        if (it == byID.end() || it->second == objects[i])
-            continue;
-        try {
-            it->second->Add(objects[i]);
-        } catch (const EAssertionFailed&) {
-            // A cycle in the delivered parents: the node stays where it is.
-        }
-    }
+    curves->LinkTopNodes(parents);
     return curves;
 }
 

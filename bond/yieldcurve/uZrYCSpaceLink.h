@@ -74,7 +74,8 @@ void RegisterYieldCurveLinks();
 // "BondType:a,b;TradeMarket:c": nullptr for an empty text.
 std::unique_ptr<TRiskProperty> ParseRiskProperty(std::string_view AText);
 // The tree of the curve nodes: parents resolved after every node exists
-// (ParentID compared without case), siblings in the nodes' order.
+// (ParentID compared without case, CurveTreeParents), siblings in the
+// nodes' order. A tree deeper than core::ServerTreeDepth() gives an empty one.
 std::unique_ptr<TBondCurves> BuildBondCurves(const std::vector<BondCurveCfgNode>& ACurveNodes);
 // The tree file's text and its reading (any root element).
 std::string BondCurvesToXml(const TBondCurves& ACurves);

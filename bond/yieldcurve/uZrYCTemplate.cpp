@@ -78,6 +78,10 @@ bool TYCConfigManager::SaveTemplateToXML(const TYCTemplate& ATemplate, std::stri
 }
 
 bool TYCConfigManager::DelTemplateFromXml(const std::string& ATemplateName, std::string& AError) {
+    // The document keeps the template when the file could not be written,
+    // so that a later save does not drop it either.
+    pugi::xml_document before;
+    before.reset(FDoc);
     pugi::xml_node root = FDoc.child("Templates");
     for (pugi::xml_node t = root.last_child(); t;) {
         const pugi::xml_node previous = t.previous_sibling();
@@ -85,7 +89,10 @@ bool TYCConfigManager::DelTemplateFromXml(const std::string& ATemplateName, std:
             root.remove_child(t);
         t = previous;
     }
-    return Save(AError);
+    if (Save(AError))
+        return true;
+    FDoc.reset(before);
+    return false;
 }
 
 std::string TYCConfigManager::DocumentText() const {

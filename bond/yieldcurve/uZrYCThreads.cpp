@@ -6,6 +6,7 @@
 #include "bond/base/uZrB1CommandText.h"
 #include "bond/base/uZrB1Utils.h"
 #include "core/contracts/ZrExceptions.h"
+#include "core/xml/XmlHelpers.h"
 #include "outside/tools/Tools.h"
 #include "platform/file/AtomicFile.h"
 #include "screener/broker/PelmoReport.h"
@@ -93,6 +94,13 @@ bool TZrYCTreeThd::ReadArchive(const std::string& AZip, ArrayOfBondCurveCfgNode&
     }
     if (!ReadCurveTreeNodes(stream, ANodes, error))
         WriteLog(Tid() + "Read Tree BinaryStream (TreeViewName :YC Curve) Error :" + error);
+    // Refused whole: no page walks a tree deeper than a server's may be.
+    if (const int depth = CurveTreeDepth(CurveTreeParents(ANodes)); depth > core::ServerTreeDepth()) {
+        WriteLog(Tid() + "Read Tree BinaryStream (TreeViewName :YC Curve) Error :the tree is " + std::to_string(depth) +
+                 " levels deep, more than " + std::to_string(core::ServerTreeDepth()));
+        ANodes.clear();
+        return false;
+    }
     return true;
 }
 
@@ -103,14 +111,19 @@ bool TZrYCTreeThd::Execute() {
     std::string md5;
     if (const std::optional<std::string> cached = platform::file::readFile(file, kYCMaxTreeBytes)) {
         ArrayOfBondCurveCfgNode nodes;
-        if (ReadArchive(*cached, nodes))
+        if (ReadArchive(*cached, nodes)) {
             Synchronize([this, nodes = std::move(nodes)] {
                 if (OnDownloadFinish)
                     OnDownloadFinish(nodes);
             });
-        md5 = base::GetFileMD5(file, kYCMaxTreeBytes);
-        if (!Pause(4000))
-            return false;
+            md5 = base::GetFileMD5(file, kYCMaxTreeBytes);
+            if (!Pause(4000))
+                return false;
+        } else {
+            // A cache that cannot be used goes, and the whole tree is asked for at once.
+            std::error_code ec;
+            std::filesystem::remove(file, ec);
+        }
     }
     const std::string command = YCTreeCommand(md5, TreeVersion);
     Client().OnSendMessage = OnSendMessage;
@@ -135,17 +148,16 @@ bool TZrYCTreeThd::Execute() {
     // The cached copy is current.
     if (header.Echo != Handle() || !header.Update || IsExitting())
         return false;
+    // Read before it is kept: a tree that is refused is never cached.
+    ArrayOfBondCurveCfgNode nodes;
+    if (archive.size() > kYCMaxTreeBytes || !ReadArchive(archive, nodes)) {
+        WriteLog(Tid() + "Save YCTree Data File Error :the archive cannot be read File:" + file.string());
+        return false;
+    }
     try {
-        if (archive.size() > kYCMaxTreeBytes)
-            throw Exception("the archive is too large");
         platform::file::writeFileAtomic(file, {archive});
     } catch (const std::exception& e) {
         WriteLog(Tid() + "Save YC Tree File Error :" + e.what() + " File:" + file.string());
-    }
-    ArrayOfBondCurveCfgNode nodes;
-    if (!ReadArchive(archive, nodes)) {
-        WriteLog(Tid() + "Save YCTree Data File Error :the archive cannot be read File:" + file.string());
-        return false;
     }
     Synchronize([this, nodes = std::move(nodes)] {
         if (OnDownloadFinish)

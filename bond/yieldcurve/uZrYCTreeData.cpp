@@ -1,6 +1,7 @@
 #include "bond/yieldcurve/uZrYCTreeData.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace bond::yieldcurve {
 
@@ -16,7 +17,20 @@ TZrYCTreeObject* TZrYCTreeNode::Owner() const { return static_cast<TZrYCTreeObje
 
 TZrYCTreeNode::~TZrYCTreeNode() {
     FFreeing = true;
-    Clear();
+    // The subtree level by level, each node taken out of its list; freed in
+    // reverse, so every node goes after its descendants and its own
+    // destructor finds no children: the depth of a tree costs no stack.
+    std::vector<TZrYCTreeNode*> subtree;
+    subtree.swap(FChildren);
+    for (std::size_t i = 0; i < subtree.size(); ++i) {
+        TZrYCTreeNode* node = subtree[i];
+        node->FParent = nullptr;
+        node->FFreeing = true;
+        subtree.insert(subtree.end(), node->FChildren.begin(), node->FChildren.end());
+        node->FChildren.clear();
+    }
+    for (auto it = subtree.rbegin(); it != subtree.rend(); ++it)
+        delete *it;
     if (FParent && !FParent->FFreeing)
         Unlink();
 }
@@ -24,6 +38,31 @@ TZrYCTreeNode::~TZrYCTreeNode() {
 TZrYCTreeObject::TZrYCTreeObject() : TZrYCTreeNode(RootTag{}) {}
 
 TZrYCTreeObject::~TZrYCTreeObject() = default;
+
+void TZrYCTreeNode::LinkChildren(const std::vector<int>& AParents) {
+    const std::size_t n = FChildren.size();
+    if (AParents.size() != n)
+        throw EAssertionFailed("One parent per top-level node");
+    for (std::size_t i = 0; i < n; ++i)
+        if (!FChildren[i]->FChildren.empty() || AParents[i] >= static_cast<int>(n) || AParents[i] == int(i))
+            throw EAssertionFailed("Top-level nodes without children and parents among them");
+    // A forest: climbing from any node reaches the top within n steps.
+    std::vector<std::uint8_t> rooted(n, 0);
+    for (std::size_t i = 0; i < n; ++i) {
+        std::size_t steps = 0;
+        int at = static_cast<int>(i);
+        while (at >= 0 && !rooted[std::size_t(at)] && steps++ <= n)
+            at = AParents[std::size_t(at)];
+        if (steps > n)
+            throw EAssertionFailed("Con't set parent to child ");
+        for (at = static_cast<int>(i); at >= 0 && !rooted[std::size_t(at)]; at = AParents[std::size_t(at)])
+            rooted[std::size_t(at)] = 1;
+    }
+    std::vector<TZrYCTreeNode*> nodes;
+    nodes.swap(FChildren);
+    for (std::size_t i = 0; i < n; ++i)
+        (AParents[i] < 0 ? this : nodes[std::size_t(AParents[i])])->Append(nodes[i]);
+}
 
 void TZrYCTreeNode::Append(TZrYCTreeNode* ANode) {
     FChildren.push_back(ANode);

@@ -24,7 +24,8 @@ class TZrYCTreeNode {
 public:
     // A new node at the top level of AOwner's tree.
     explicit TZrYCTreeNode(TZrYCTreeObject* AOwner);
-    // Frees the children, then leaves the parent's list.
+    // Frees the subtree (without recursion, descendants before their
+    // ancestors), then leaves the parent's list.
     virtual ~TZrYCTreeNode();
     TZrYCTreeNode(const TZrYCTreeNode&) = delete;
     TZrYCTreeNode& operator=(const TZrYCTreeNode&) = delete;
@@ -64,6 +65,8 @@ protected:
     // The root's constructor: its own owner, in no list.
     struct RootTag {};
     explicit TZrYCTreeNode(RootTag);
+    // The root's bulk link: see TZrYCTreeObject::LinkTopNodes.
+    void LinkChildren(const std::vector<int>& AParents);
 
 private:
     void Unlink();
@@ -83,6 +86,12 @@ public:
     ~TZrYCTreeObject() override;
     // A root never gets a parent.
     void SetParentNode(TZrYCTreeNode*) override {}
+    // Links the top-level nodes at once, in linear time: node i goes under
+    // top-level node AParents[i] (-1: stays at the top), siblings in the
+    // nodes' order. The nodes must have no children yet and AParents must
+    // make a forest (as CurveTreeParents gives); otherwise EAssertionFailed
+    // and nothing changes.
+    void LinkTopNodes(const std::vector<int>& AParents) { LinkChildren(AParents); }
 };
 
 }  // namespace bond::yieldcurve

@@ -1,5 +1,6 @@
 #include "core/format/ZrFormat.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -27,15 +28,22 @@ Decimal toDecimal(double v) {
     v = std::fabs(v);
     if (v == 0)
         return d;
-    // "d.dddddddddddddde+XX", correctly rounded as printf's, several times faster.
+    // "d.dddddddddddddde+XX", correctly rounded as printf's, several times
+    // faster; read in place, the digits fit the string's own buffer.
     char buf[64];
     const auto written = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, kSignificant - 1);
-    std::string s(buf, written.ptr);
-    std::size_t e = s.find('e');
-    d.digits = s.substr(0, 1) + s.substr(2, e - 2);
-    d.exp = std::atoi(s.c_str() + e + 1) + 1;
-    while (!d.digits.empty() && d.digits.back() == '0')
-        d.digits.pop_back();
+    const char* e = std::find(buf, written.ptr, 'e');
+    const char* last = e;
+    while (last > buf + 2 && last[-1] == '0')
+        --last;
+    d.digits.push_back(buf[0]);
+    if (last > buf + 2)
+        d.digits.append(buf + 2, static_cast<std::size_t>(last - (buf + 2)));
+    const char* x = e + 1;
+    if (x < written.ptr && *x == '+')
+        ++x;
+    std::from_chars(x, written.ptr, d.exp);
+    d.exp += 1;
     return d;
 }
 
@@ -377,23 +385,37 @@ static std::string general(double v, int precision) {
     roundDigits(d, precision);
     if (d.digits.empty())
         return "0";
-    std::string out = d.negative ? "-" : "";
+    const auto size = static_cast<int>(d.digits.size());
+    std::string out;
+    out.reserve(static_cast<std::size_t>(size) + 8);
+    if (d.negative)
+        out += '-';
     if (d.exp > precision || d.exp < -3) {
-        out += d.digits.substr(0, 1);
-        if (d.digits.size() > 1)
-            out += "." + d.digits.substr(1);
-        int e = d.exp - 1;
+        out += d.digits.front();
+        if (size > 1) {
+            out += '.';
+            out.append(d.digits, 1);
+        }
+        const int e = d.exp - 1;
         out += e < 0 ? "E-" : "E";
-        out += std::to_string(std::abs(e));
+        char exp[16];
+        out.append(exp, std::to_chars(exp, exp + sizeof exp, std::abs(e)).ptr);
         return out;
     }
     if (d.exp <= 0) {
-        out += "0." + std::string(-d.exp, '0') + d.digits;
+        out += "0.";
+        out.append(static_cast<std::size_t>(-d.exp), '0');
+        out += d.digits;
         return out;
     }
-    out += intDigits(d);
-    if (static_cast<int>(d.digits.size()) > d.exp)
-        out += "." + d.digits.substr(d.exp);
+    // The integer digits (zeros past the digits up to the point), then the rest.
+    const int whole = std::min(size, d.exp);
+    out.append(d.digits, 0, static_cast<std::size_t>(whole));
+    out.append(static_cast<std::size_t>(d.exp - whole), '0');
+    if (size > d.exp) {
+        out += '.';
+        out.append(d.digits, static_cast<std::size_t>(d.exp));
+    }
     return out;
 }
 

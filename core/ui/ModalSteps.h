@@ -11,7 +11,9 @@
 #include <functional>
 #include <optional>
 
+class QColor;
 class QDialog;
+class QFont;
 class QString;
 class QWidget;
 
@@ -21,6 +23,10 @@ namespace core::ui {
 // nothing when the dialog went during the loop (its owner was freed, and the
 // dialog with it). A dialog still there is freed afterwards unless AKeep.
 std::optional<int> ExecWatched(QDialog* ADialog, bool AKeep = false);
+// ADialog was made with new. Runs it watched; when it ends accepted and is
+// still there, ARead reads what was chosen from it. Then it is freed.
+// Answers whether it was accepted (not when it went during its loop).
+bool ExecAccepted(QDialog* ADialog, const std::function<void()>& ARead = {});
 
 enum class BoxKind { Information, Warning, Error, Question };
 
@@ -41,5 +47,24 @@ bool ShowBox(QWidget* AOwner, BoxKind AKind, const QString& ACaption, const QStr
 // when the user answers, and never once AOwner is gone.
 void OpenBox(QWidget* AOwner, BoxKind AKind, const QString& ACaption, const QString& AText, int AButtons,
              std::function<void(int)> AAnswer);
+
+// The questions Qt asks through its static functions (a file to open or
+// save, a folder, a line of text, a colour, a font), asked the same way on a
+// dialog made with new and watched through its loop. Each answers what the
+// static would; an owner that went meanwhile answers as a cancel would
+// (nothing chosen, *AOk false), and the caller checks its window before it
+// touches it. AOptions are QFileDialog::Option values.
+QString AskOpenFileName(QWidget* AOwner, const QString& ACaption, const QString& ADir, const QString& AFilter,
+                        QString* ASelectedFilter = nullptr, int AOptions = 0);
+QString AskSaveFileName(QWidget* AOwner, const QString& ACaption, const QString& ADir, const QString& AFilter,
+                        QString* ASelectedFilter = nullptr, int AOptions = 0);
+// Folders only unless AOptions says otherwise (QFileDialog::ShowDirsOnly).
+QString AskExistingDirectory(QWidget* AOwner, const QString& ACaption, const QString& ADir, int AOptions = 1);
+// AEchoMode is a QLineEdit::EchoMode value (0: normal).
+QString AskText(QWidget* AOwner, const QString& ATitle, const QString& ALabel, const QString& AText,
+                bool* AOk = nullptr, int AEchoMode = 0);
+// An invalid colour when cancelled.
+QColor AskColor(QWidget* AOwner, const QColor& AInitial);
+QFont AskFont(QWidget* AOwner, const QFont& AInitial, bool* AOk);
 
 }  // namespace core::ui

@@ -29,7 +29,8 @@ tarsk_test(core_gui_loop
 
 # core_widgets: the two rules every window of the system keeps with Qt's
 # widgets, in one place: outside text shown as plain text, and modal steps
-# that survive an owner freed during their loop.
+# that survive an owner freed during their loop (ModalSteps.h, and
+# HeapDialog.h for a dialog read after its loop).
 add_library(core_widgets STATIC
   ${CMAKE_CURRENT_LIST_DIR}/OutsideText.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ModalSteps.cpp)

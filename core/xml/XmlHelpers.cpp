@@ -218,6 +218,39 @@ std::string GetNodeAttributeDef(pugi::xml_node node, std::string_view name, std:
     return GetXMLDOMAttrDef(node, name, def);
 }
 
+namespace {
+
+bool isNameStart(char32_t c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || (c >= 0xC0 && c <= 0xD6) ||
+           (c >= 0xD8 && c <= 0xF6) || (c >= 0xF8 && c <= 0x2FF) || (c >= 0x370 && c <= 0x37D) ||
+           (c >= 0x37F && c <= 0x1FFF) || (c >= 0x200C && c <= 0x200D) || (c >= 0x2070 && c <= 0x218F) ||
+           (c >= 0x2C00 && c <= 0x2FEF) || (c >= 0x3001 && c <= 0xD7FF) || (c >= 0xF900 && c <= 0xFDCF) ||
+           (c >= 0xFDF0 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0xEFFFF);
+}
+
+bool isNameChar(char32_t c) {
+    return isNameStart(c) || c == '-' || c == '.' || (c >= '0' && c <= '9') || c == 0xB7 ||
+           (c >= 0x300 && c <= 0x36F) || (c >= 0x203F && c <= 0x2040);
+}
+
+}  // namespace
+
+bool IsXmlName(std::string_view name) {
+    const std::u16string units = platform::text::utf8ToUtf16(name);
+    // Bytes that are no UTF-8 do not come back as they were.
+    if (name.empty() || platform::text::utf16ToUtf8(units) != name)
+        return false;
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        const bool first = i == 0;
+        char32_t c = units[i];
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF)
+            c = 0x10000 + ((c - 0xD800) << 10) + (units[++i] - 0xDC00);
+        if (!(first ? isNameStart(c) : isNameChar(c)))
+            return false;
+    }
+    return true;
+}
+
 std::string XmlEscapeText(std::string_view text, bool apostrophe) {
     std::string out;
     out.reserve(text.size());

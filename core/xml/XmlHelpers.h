@@ -89,6 +89,10 @@ std::string GetXMLNodeChildValueDef(pugi::xml_node node, std::string_view name, 
 // A text for files written by hand rather than through the DOM: "<", ">",
 // "&" and '"' as entities, and "'" too when asked, so it reads back as written.
 std::string XmlEscapeText(std::string_view text, bool apostrophe = false);
+// Whether a UTF-8 text may stand as an element or attribute name (an XML
+// 1.0 Name without ":", so no namespace prefix is read into it): a name
+// from a server goes into a file by hand only when it passes.
+bool IsXmlName(std::string_view name);
 std::string GetNodeAttributeDef(pugi::xml_node node, std::string_view name, std::string_view def);
 
 }  // namespace core

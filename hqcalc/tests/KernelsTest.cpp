@@ -76,6 +76,41 @@ TEST(SlidingExtreme, MatchesAScanOfEveryWindow) {
 // Outputs large enough for their new storage to be advised to the kernel in
 // one block (lines of 4 MiB and more) hold the same values as the oracle's,
 // whether built fresh or over the storage of an earlier output.
+// The moving average over an array (vectorised where the processor allows)
+// gives the bits of the same loop over bar values, for every window, start
+// and length (the vector steps and the single-bar tail both), with values
+// that round differently by order, zeros of both signs, infinities and NaNs
+// (a NaN is any NaN: which of two NaNs an addition passes on is the
+// compiler's choice of operand order).
+TEST(MovingAverage, ArrayFormGivesTheBitsOfTheLoop) {
+    std::vector<double> x;
+    uint64_t seed = 7;
+    for (int i = 0; i < 160; ++i) {
+        seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+        const double r = static_cast<double>(seed >> 11) / 9007199254740992.0;
+        x.push_back(i % 37 == 5 ? -0.0 : (i % 11 == 3 ? 1e16 : 0.1 * (1 + 3 * r)));
+    }
+    std::vector<double> special = x;
+    special[50] = kNaN;
+    special[90] = std::numeric_limits<double>::infinity();
+    special[120] = -std::numeric_limits<double>::infinity();
+    for (const auto* series : {&x, &special}) {
+        const auto n = static_cast<Index>(series->size());
+        const double* v = series->data();
+        for (Index len : {Index{1}, Index{7}, Index{64}, Index{65}, Index{66}, Index{67}, n})
+            for (Index N = 1; N <= len; N += (N < 12 ? 1 : 9))
+                for (Index s : {Index{0}, Index{1}, Index{3}}) {
+                    std::vector<double> got(static_cast<std::size_t>(n), 0.0), want = got;
+                    kernels::sma(v, got.data(), len, N, s);
+                    kernels::smaOf([v](Index i) { return v[i]; }, want.data(), len, N, s);
+                    for (Index i = 0; i < n; ++i)
+                        ASSERT_TRUE(sameBits(got[i], want[i]) || (std::isnan(got[i]) && std::isnan(want[i])))
+                            << "N " << N << " start " << s << " length " << len << " bar " << i << ": " << got[i]
+                            << ", loop " << want[i];
+                }
+    }
+}
+
 TEST(OutputLines, LargeOutputsKeepTheirValues) {
     const TZrStockHistoryData his = test::walk(600000, 11);
     const ref::B b{his};

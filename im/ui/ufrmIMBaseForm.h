@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/ui/HeapDialog.h"
 #include "im/addin/IMForms.h"
 #include "platform/thread/ThreadAffinity.h"
 
@@ -223,27 +224,17 @@ struct TIMDialogService {
 // Whatever frees it during its loop (its owner, the end of the IM) leaves
 // this empty; otherwise it is freed with this.
 template <class T>
-class TIMWatchedDialog {
+class TIMWatchedDialog : public core::ui::HeapDialog<T> {
 public:
-    template <class... A>
-    explicit TIMWatchedDialog(A&&... AArgs) : FDialog(new T(std::forward<A>(AArgs)...)) {}
-    ~TIMWatchedDialog() { delete FDialog.data(); }
-    TIMWatchedDialog(const TIMWatchedDialog&) = delete;
-    TIMWatchedDialog& operator=(const TIMWatchedDialog&) = delete;
+    using core::ui::HeapDialog<T>::HeapDialog;
 
     // The answer of the run; false when it went during its loop.
     bool Run() {
-        if (!FDialog)
+        if (!*this)
             return false;
-        const bool answer = TIMDialogService::Instance().RunModal(*FDialog);
-        return answer && FDialog;
+        const bool answer = TIMDialogService::Instance().RunModal(*this->get());
+        return answer && *this;
     }
-    T* get() const { return FDialog.data(); }
-    T* operator->() const { return FDialog.data(); }
-    explicit operator bool() const { return !FDialog.isNull(); }
-
-private:
-    QPointer<T> FDialog;
 };
 
 // The IM's "提示" box, the form manager's message box in a Qt host: the text

@@ -31,6 +31,7 @@
 #include "core/format/UILanguage.h"
 #include "core/format/ZrFormat.h"
 #include "core/httpclient/ZrHTTPClientWrapper.h"
+#include "core/ui/OutsideText.h"
 #include "core/ui/QtLoop.h"
 #include "core/ui/ZrQtBoundary.h"
 #include "core/url/ServerAddress.h"
@@ -208,8 +209,8 @@ TfrmKovraPage::TfrmKovraPage(IZrContext* AContext, QWidget* AParent)
     dataPageLayout->addWidget(FDataView, 1);
     dataPageLayout->addWidget(FStatistics);
     FDataView->OnStatisticsChanged = [this] {
-        FStatistics->setText(
-            QString::fromStdString(FDataView->StatisticsDescription() + "\n" + FDataView->StatisticsText()));
+        core::ui::SetOutsideText(FStatistics, QString::fromStdString(FDataView->StatisticsDescription() + "\n" +
+                                                                     FDataView->StatisticsText()));
     };
     // The grid's actions that reach the page: the graph page and the
     // statistics panel.
@@ -730,9 +731,10 @@ void TfrmKovraPage::showTree(std::shared_ptr<TKovraTree> ATree, const std::strin
     if (AToken != FTreeToken)
         return;
     if (!ATree) {
-        FStatus->setText(QString::fromUtf8(
-            FCustomMode ? SelectTextByLanguage("用户数据读取失败: ", "The user data failed: ") + AError
-                        : SelectTextByLanguage("指标目录读取失败: ", "The catalogue failed: ") + AError));
+        core::ui::SetOutsideText(
+            FStatus, QString::fromUtf8(
+                         FCustomMode ? SelectTextByLanguage("用户数据读取失败: ", "The user data failed: ") + AError
+                                     : SelectTextByLanguage("指标目录读取失败: ", "The catalogue failed: ") + AError));
         return;
     }
     FStatus->hide();

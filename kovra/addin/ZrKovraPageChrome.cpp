@@ -24,6 +24,7 @@
 #include "core/contracts/ISession.h"
 #include "core/format/UILanguage.h"
 #include "core/format/ZrFormat.h"
+#include "core/ui/OutsideText.h"
 #include "core/ui/ZrQtBoundary.h"
 #include "kovra/addin/ZrKovraPage.h"
 #include "kovra/core/ZrKovraCommon.h"
@@ -187,7 +188,8 @@ void TfrmKovraPage::refreshStatusBar() {
             "  " +
             core::format::Format(SelectTextByLanguage("总指标数", "Series Count") + std::string(":%d"), {count})));
     else
-        FStatusPanels[0]->setText(
+        core::ui::SetOutsideText(
+            FStatusPanels[0],
             QString::fromUtf8("  " +
                               core::format::Format(SelectTextByLanguage("[行]:%d [总指标数]:%d [选中指标]:%d",
                                                                         "Rows %d(series) of %d:%d series selected"),
@@ -196,7 +198,7 @@ void TfrmKovraPage::refreshStatusBar() {
     std::string caption;
     if (!FWorkFileName.empty())
         MakeTemplateNameCaption(FWorkFileName.string(), caption);
-    FStatusPanels[1]->setText(QString::fromUtf8(caption + "  "));
+    core::ui::SetOutsideText(FStatusPanels[1], QString::fromUtf8(caption + "  "));
 }
 
 std::string TfrmKovraPage::StatusBarText(int APanel) const {

@@ -14,6 +14,7 @@
 #include "core/contracts/ICache.h"
 #include "core/contracts/ZrExceptions.h"
 #include "core/format/UILanguage.h"
+#include "core/ui/ModalSteps.h"
 #include "core/ui/ZrQtBoundary.h"
 #include "kovra/addin/ZrKovraPage.h"
 #include "kovra/addin/ZrKovraPageFrame.h"
@@ -47,15 +48,15 @@ TZrKovraCustomDataAdapter& pageUserAdapter(IZrContext* AContext) {
 // indicator; a user's own is read from the loaded user tree or the store.
 void showPageIndicatorNote(IZrContext* AContext, IKovraMainFrame* AFrame, const TZrKovraCustomTree* AUserTree,
                            std::int64_t AOwnerId, std::int64_t ANodeId, QWidget* AParent) {
-    TfrmKovraNote note(AContext, AParent);
-    note.SetMainFrame(AFrame);
-    note.SetNodeId(ANodeId);
-    note.SetOwnerID(AOwnerId);
+    auto* note = new TfrmKovraNote(AContext, AParent);
+    note->SetMainFrame(AFrame);
+    note->SetNodeId(ANodeId);
+    note->SetOwnerID(AOwnerId);
     if (AUserTree)
-        note.CurrentUserID = AUserTree->OwnerID;
+        note->CurrentUserID = AUserTree->OwnerID;
     if (AOwnerId != 0 && AContext && AContext->GetCache())
-        note.Adapter = &pageUserAdapter(AContext);
-    note.exec();
+        note->Adapter = &pageUserAdapter(AContext);
+    core::ui::ExecWatched(note);
 }
 
 }  // namespace

@@ -27,6 +27,8 @@
 #include "core/format/UILanguage.h"
 #include "core/format/ZrFormat.h"
 #include "core/httpclient/ZrHTTPClientWrapper.h"
+#include "core/ui/ModalSteps.h"
+#include "core/ui/OutsideText.h"
 #include "core/ui/ZrQtBoundary.h"
 #include "core/url/ServerAddress.h"
 #include "kovra/addin/ZrKovraPage.h"
@@ -79,7 +81,7 @@ void TfrmKovraPage::OpenGraph() {
         file = ChooseGraphFile(folder);
     else
         file = std::filesystem::u8path(
-            QFileDialog::getOpenFileName(
+            core::ui::AskOpenFileName(
                 this, QString::fromUtf8(SelectTextByLanguage("打开图形", "Open Graph")),
                 QString::fromStdString(folder.string()),
                 QString::fromUtf8(SelectTextByLanguage("图形文件 (*.qgt)", "Graph files (*.qgt)")), nullptr,
@@ -90,8 +92,8 @@ void TfrmKovraPage::OpenGraph() {
 }
 
 bool TfrmKovraPage::cannotOpen(const std::filesystem::path& AFileName) {
-    FSeriesTitle->setText(
-        QString::fromUtf8(AFileName.stem().string() + SelectTextByLanguage(" 无法打开", " cannot be opened")));
+    core::ui::SetOutsideText(FSeriesTitle, QString::fromUtf8(AFileName.stem().string() +
+                                                             SelectTextByLanguage(" 无法打开", " cannot be opened")));
     return false;
 }
 
@@ -310,10 +312,10 @@ bool TfrmKovraPage::SaveGraphExecute() {
         chosen = ChooseSaveFile(proposed);
     else
         chosen = std::filesystem::u8path(
-            QFileDialog::getSaveFileName(this, QString::fromUtf8(SelectTextByLanguage("保存模板", "Save Template")),
-                                         QString::fromStdString(proposed.string()),
-                                         QStringLiteral("Zelm kovra template files (*.qet)"), nullptr,
-                                         QFileDialog::DontUseNativeDialog)
+            core::ui::AskSaveFileName(this, QString::fromUtf8(SelectTextByLanguage("保存模板", "Save Template")),
+                                      QString::fromStdString(proposed.string()),
+                                      QStringLiteral("Zelm kovra template files (*.qet)"), nullptr,
+                                      QFileDialog::DontUseNativeDialog)
                 .toStdString());
     if (chosen.empty())
         return false;
@@ -391,11 +393,11 @@ void TfrmKovraPage::DoOpenTemplateFile() {
         file = ChooseTemplateFile(folder);
     else
         file = std::filesystem::u8path(
-            QFileDialog::getOpenFileName(this, QString::fromUtf8(SelectTextByLanguage("打开模板", "Open Template")),
-                                         QString::fromStdString(folder.string()),
-                                         QStringLiteral("Zelm kovra template files (*.qet);;Zelm graph template "
-                                                        "files (*.qgt);;Zelm data template files (*.qdt)"),
-                                         nullptr, QFileDialog::DontUseNativeDialog)
+            core::ui::AskOpenFileName(this, QString::fromUtf8(SelectTextByLanguage("打开模板", "Open Template")),
+                                      QString::fromStdString(folder.string()),
+                                      QStringLiteral("Zelm kovra template files (*.qet);;Zelm graph template "
+                                                     "files (*.qgt);;Zelm data template files (*.qdt)"),
+                                      nullptr, QFileDialog::DontUseNativeDialog)
                 .toStdString());
     if (file.empty())
         return;
@@ -445,10 +447,7 @@ void TfrmKovraPage::wireChart(TZrKovraChartWorkSpace& ASpace) {
     // The chart's export: to a document or the clipboard.
     widget->Control().OnGraphExport = [this](void*) {
         if (FMainFrame)
-            core::Guarded(this, [&] {
-                TfrmKovraGraphExpDlg dialog(*FMainFrame, this);
-                dialog.exec();
-            });
+            core::Guarded(this, [&] { core::ui::ExecWatched(new TfrmKovraGraphExpDlg(*FMainFrame, this)); });
     };
     // The tools need a shown series: the bar follows the series bar's checks.
     ASpace.SetIsShowSeriesBar(true);
@@ -638,10 +637,7 @@ QTreeWidget* TfrmKovraPage::makeSavedFilesView(QWidget* AParent) {
     return view;
 }
 
-void TfrmKovraPage::ImportActionExecute() {
-    TfrmKovraImport wizard(this);
-    wizard.exec();
-}
+void TfrmKovraPage::ImportActionExecute() { core::ui::ExecWatched(new TfrmKovraImport(this)); }
 
 void TfrmKovraPage::LoadMyKovra() {
     FLoadingSaved = true;

@@ -20,6 +20,8 @@
 #include "core/format/UILanguage.h"
 #include "core/format/ZrFormat.h"
 #include "core/httpclient/ZrHTTPClientWrapper.h"
+#include "core/ui/ModalSteps.h"
+#include "core/ui/OutsideText.h"
 #include "core/ui/QtLoop.h"
 #include "core/ui/ZrQtBoundary.h"
 #include "core/url/ServerAddress.h"
@@ -181,7 +183,7 @@ void TfrmKovraPage::wireWorkFileView() {
     FWorkFileView->OnTransform = [this](int AAction, TZrKovraWorkfileSeries* AEditSeries) {
         if (std::unique_ptr<TKovraTransformDialog> dialog =
                 MakeKovraTransformDialog(AAction, *FWorkFileView, AEditSeries, this))
-            dialog->exec();
+            core::ui::ExecWatched(dialog.release());  // it goes with this page
     };
     FWorkFileView->OnChanged = [this] {
         FJustAdded.clear();
@@ -190,10 +192,10 @@ void TfrmKovraPage::wireWorkFileView() {
     FWorkFileView->WorkFilePath = GetKovraUserFolder(FContext ? FContext->GetUserID() : std::string());
     FWorkFileView->ChooseFavoriteFile = [this](const std::filesystem::path& AProposed) {
         return std::filesystem::u8path(
-            QFileDialog::getSaveFileName(this, QString::fromUtf8(SelectTextByLanguage("加入收藏", "Add Favorite")),
-                                         QString::fromStdString(AProposed.string()),
-                                         QStringLiteral("Zelm kovra series files (*.qss)"), nullptr,
-                                         QFileDialog::DontUseNativeDialog)
+            core::ui::AskSaveFileName(this, QString::fromUtf8(SelectTextByLanguage("加入收藏", "Add Favorite")),
+                                      QString::fromStdString(AProposed.string()),
+                                      QStringLiteral("Zelm kovra series files (*.qss)"), nullptr,
+                                      QFileDialog::DontUseNativeDialog)
                 .toStdString());
     };
 }
@@ -310,13 +312,14 @@ void TfrmKovraPage::showData(TDataJob& AJob, int AToken, TKovraTree* ATree) {
     updateCommands();
     const int code = request.Header().Code;
     if (const TKovraAnswerText* m = KovraAnswerText(code)) {
-        FSeriesTitle->setText(QString::fromUtf8(SelectTextByLanguage(m->Cn, m->En)));
+        core::ui::SetOutsideText(FSeriesTitle, QString::fromUtf8(SelectTextByLanguage(m->Cn, m->En)));
         ShowLanguageMessageBoxEx(m->Cn, m->En, kKovraCaptionCn, miInformation, kKovraCaptionEn);
         return;
     }
     if (code == TZrKovraDataRequestAdapter::kCodeTransportFailure) {
-        FSeriesTitle->setText(QString::fromUtf8(SelectTextByLanguage("数据读取失败 (", "The data failed (") +
-                                                std::to_string(code) + ")"));
+        core::ui::SetOutsideText(FSeriesTitle,
+                                 QString::fromUtf8(SelectTextByLanguage("数据读取失败 (", "The data failed (") +
+                                                   std::to_string(code) + ")"));
         return;
     }
     const TZrKovraSeriesList shown = job->Shadow->ShownOf(request.VisibleSeriesList);
@@ -324,11 +327,13 @@ void TfrmKovraPage::showData(TDataJob& AJob, int AToken, TKovraTree* ATree) {
     for (const TZrKovraWorkfileSeries* s : shown)
         observations += static_cast<int>(s->Values.size());
     const std::string first = shown.empty() ? std::string() : seriesDescription(*shown.front());
-    FSeriesTitle->setText(QString::fromUtf8(
-        shown.size() == 1
-            ? first + core::format::Format(SelectTextByLanguage(" %d个观测值", " %d observations"), {observations})
-            : core::format::Format(SelectTextByLanguage("%d个指标, %d个观测值", "%d series, %d observations"),
-                                   {static_cast<int>(shown.size()), observations})));
+    core::ui::SetOutsideText(
+        FSeriesTitle,
+        QString::fromUtf8(
+            shown.size() == 1
+                ? first + core::format::Format(SelectTextByLanguage(" %d个观测值", " %d observations"), {observations})
+                : core::format::Format(SelectTextByLanguage("%d个指标, %d个观测值", "%d series, %d observations"),
+                                       {static_cast<int>(shown.size()), observations})));
     FJustAdded.clear();
     FDataView->Model().SeriesList = shown;
     FDataView->Model().DisplayDateList.clear();

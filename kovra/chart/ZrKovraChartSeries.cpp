@@ -452,6 +452,13 @@ bool TZrKovraSeries::HitTest(int X, int Y, TZrKovraOneData& AData) const {
 
 // --- stacked bricks -----------------------------------------------------------------
 
+namespace {
+
+// Bricks by column, then from the top.
+bool brickOrder(const gfx::Rect& a, const gfx::Rect& b) { return a.left != b.left ? a.left < b.left : a.top < b.top; }
+
+}  // namespace
+
 void TZrKovraSubChart::PaintStacked() {
     StackedBarBrickList.clear();
     ChainHeads.clear();
@@ -487,6 +494,24 @@ void TZrKovraSubChart::PaintStacked() {
     // A date's chain by hash: with many dates a scan of the heads per brick
     // made a paint grow with the square of the dates.
     std::unordered_map<int, std::size_t> chainOfDate;
+    // Bars one pixel wide (more dates than columns) share columns: a
+    // series' bricks of one column in one colour are filled as the runs of
+    // rows they cover, one fill a run, after the series as before the next
+    // one, so every pixel ends in the colour it had brick by brick.
+    const bool byColumn = width == 1 && !chart->IsMonochrome;
+    std::vector<gfx::Rect> columnBricks;
+    const auto fillColumns = [&](gfx::Color ink) {
+        if (!std::is_sorted(columnBricks.begin(), columnBricks.end(), brickOrder))
+            std::sort(columnBricks.begin(), columnBricks.end(), brickOrder);
+        for (std::size_t i = 0; i < columnBricks.size();) {
+            gfx::Rect run = columnBricks[i++];
+            for (; i < columnBricks.size() && columnBricks[i].left == run.left && columnBricks[i].top <= run.bottom;
+                 ++i)
+                run.bottom = std::max(run.bottom, columnBricks[i].bottom);
+            c.fillSolid(run, ink);
+        }
+        columnBricks.clear();
+    };
     for (TZrKovraSeries* s : stacked) {
         const TZrKovraVerticalAxis* sax = s->UsedAxis();
         for (const TZrKovraOneData& d : s->Datas) {
@@ -535,7 +560,10 @@ void TZrKovraSubChart::PaintStacked() {
             b->Rect = normalized(left, ya, right, yb);
             if (b->Rect.top >= Rect.top && b->Rect.bottom <= Rect.bottom) {
                 b->Drawn = true;
-                if (!chart->IsMonochrome) {
+                if (byColumn) {
+                    if (!b->Rect.isEmpty())
+                        columnBricks.push_back(b->Rect);
+                } else if (!chart->IsMonochrome) {
                     c.fillSolid(b->Rect, ColorToRGB(s->Color));
                 } else {
                     DrawPattern(c, s->BarFilledStyle, b->Rect, XorColor(clBlack, clWhite), false);
@@ -554,6 +582,8 @@ void TZrKovraSubChart::PaintStacked() {
             }
             StackedBarBrickList.push_back(std::move(brick));
         }
+        if (byColumn)
+            fillColumns(ColorToRGB(s->Color));
     }
 }
 

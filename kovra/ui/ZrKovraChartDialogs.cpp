@@ -1,7 +1,9 @@
 #include "kovra/ui/ZrKovraChartDialogs.h"
 
 #include <QDialog>
+#include <QPointer>
 
+#include "core/ui/ModalSteps.h"
 #include "kovra/ui/ZrKovraChartUOOption.h"
 #include "kovra/ui/ZrKovraGraphAxes.h"
 #include "kovra/ui/ZrKovraGraphDialogs.h"
@@ -26,22 +28,26 @@ void RepaintChartOf(TZrKovraChartControl* AControl) {
 
 }  // namespace
 
-bool TKovraChartDialogs::run(QDialog& ADialog, TZrKovraChartControl* AControl, const std::function<void()>& AOnOk) {
-    const bool ok = (Exec ? Exec(ADialog) : ADialog.exec()) == QDialog::Accepted;
+bool TKovraChartDialogs::run(QDialog* ADialog, TZrKovraChartControl* AControl, const std::function<void()>& AOnOk) {
+    const QPointer<QDialog> dialog(ADialog);
+    // The dialog goes with the chart's window; nothing of either is touched then.
+    const int result = Exec ? Exec(*ADialog) : core::ui::ExecWatched(ADialog, true).value_or(QDialog::Rejected);
+    const bool ok = dialog && result == QDialog::Accepted;
     if (ok) {
         if (AOnOk)
             AOnOk();
         RepaintChartOf(AControl);
     }
+    delete dialog.data();
     return ok;
 }
 
 // A dialog that works on the control itself and may write the profile.
 template <class TDialog>
 bool TKovraChartDialogs::showOn(TZrKovraChartControl& AControl) {
-    TDialog dialog(KovraDialogParent(AControl));
-    dialog.ChartControl = &AControl;
-    dialog.UserProfile = UserProfile;
+    auto* dialog = new TDialog(KovraDialogParent(AControl));
+    dialog->ChartControl = &AControl;
+    dialog->UserProfile = UserProfile;
     return run(dialog, &AControl);
 }
 
@@ -55,15 +61,15 @@ bool TKovraChartDialogs::GraphOption(TZrKovraChartControl& AControl) { return sh
 bool TKovraChartDialogs::GraphAxes(TZrKovraChartControl& AControl) { return showOn<TfrmKovraGraphAxes>(AControl); }
 
 bool TKovraChartDialogs::GraphDate(TZrKovraChartControl& AControl) {
-    TfrmKovraGraphDate dialog(KovraDialogParent(AControl));
-    dialog.UserProfile = UserProfile;
-    dialog.OnFormShow = [&AControl](TfrmKovraGraphDate& ADialog) { LoadGraphDateDialog(ADialog, AControl); };
-    return run(dialog, &AControl, [&] { ApplyGraphDateDialog(dialog, AControl); });
+    auto* dialog = new TfrmKovraGraphDate(KovraDialogParent(AControl));
+    dialog->UserProfile = UserProfile;
+    dialog->OnFormShow = [&AControl](TfrmKovraGraphDate& ADialog) { LoadGraphDateDialog(ADialog, AControl); };
+    return run(dialog, &AControl, [&] { ApplyGraphDateDialog(*dialog, AControl); });
 }
 
 bool TKovraChartDialogs::FormatObject(TZrKovraChartUserObject& AObject) {
-    TfrmKovraGraphUOOption dialog(AObject.Parent ? KovraDialogParent(*AObject.Parent) : nullptr);
-    dialog.UserObject = &AObject;
+    auto* dialog = new TfrmKovraGraphUOOption(AObject.Parent ? KovraDialogParent(*AObject.Parent) : nullptr);
+    dialog->UserObject = &AObject;
     return run(dialog, AObject.Parent);
 }
 

@@ -29,7 +29,8 @@ public:
 
 private:
     // Shows the dialog modally; on OK runs AOnOk, then repaints the chart.
-    bool run(QDialog& ADialog, TZrKovraChartControl* AControl, const std::function<void()>& AOnOk = {});
+    // ADialog was made with new; it is freed after (or went with its parent).
+    bool run(QDialog* ADialog, TZrKovraChartControl* AControl, const std::function<void()>& AOnOk = {});
     template <class TDialog>
     bool showOn(TZrKovraChartControl& AControl);
 };

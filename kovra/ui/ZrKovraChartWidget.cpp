@@ -17,6 +17,7 @@
 #include <QTimer>
 
 #include "core/format/UILanguage.h"
+#include "core/ui/OutsideText.h"
 #include "core/ui/ZrQtBoundary.h"
 #include "kovra/ui/ZrKovraUi.h"
 #include "platform/gfx/ImageCanvas.h"
@@ -186,7 +187,7 @@ void TZrKovraChartControlWidget::SyncActions() {
     const auto& model = FControl->Actions();
     for (int i = 0; i < kKovraActionCount; ++i) {
         FActions[i]->setText(QString::fromStdString(model[i].Caption));
-        FActions[i]->setToolTip(QString::fromStdString(model[i].Hint));
+        FActions[i]->setToolTip(core::ui::PlainToolTip(QString::fromStdString(model[i].Hint)));
         FActions[i]->setEnabled(model[i].Enabled);
     }
     if (FSchemeMenu) {
@@ -350,7 +351,7 @@ void TZrKovraChartControlWidget::ShowHint(const std::string& AText, int X, int Y
         FHint->setStyleSheet("background: #ffffe1; color: black;");
     }
     const QString text = QString::fromStdString(AText);
-    FHint->setText(text);
+    core::ui::SetOutsideText(FHint, text);
     const QFontMetrics m(FHint->font());
     FHint->setGeometry(QRect(mapToGlobal(QPoint(X, Y)), QSize(m.horizontalAdvance(text) + 10, m.height() + 1)));
     FHint->show();

@@ -1,12 +1,13 @@
 #include "kovra/ui/ZrKovraControls.h"
 
-#include <QColorDialog>
 #include <QFontDatabase>
 #include <QPainter>
+#include <QPointer>
 #include <QStyledItemDelegate>
 
 #include <cmath>
 
+#include "core/ui/ModalSteps.h"
 #include "kovra/ui/ZrKovraGraphDialogs.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/ImageCanvas.h"
@@ -270,7 +271,10 @@ void TZrKovraColorComboBox::picked(int AIndex) {
         FColor = static_cast<TColor>(data.toLongLong());
         return;
     }
-    const QColor chosen = QColorDialog::getColor(pickerQColor(FColor == kKovraColorNone ? clWhite : FColor), this);
+    const QPointer<QWidget> self(this);
+    const QColor chosen = core::ui::AskColor(this, pickerQColor(FColor == kKovraColorNone ? clWhite : FColor));
+    if (!self)
+        return;
     if (!chosen.isValid()) {
         SetSelectColor(FColor);
         return;

@@ -16,6 +16,7 @@
 #include "core/contracts/ZrExceptions.h"
 #include "core/format/UILanguage.h"
 #include "core/format/ZrFormat.h"
+#include "core/ui/ModalSteps.h"
 #include "core/ui/ZrQtBoundary.h"
 #include "kovra/core/ZrKovraCommon.h"
 #include "kovra/core/ZrKovraLog.h"
@@ -357,12 +358,12 @@ bool TCustomIndictionTreeView::CreateIndicator() {
         std::make_shared<std::unique_ptr<TZrKovraCustomIndicate>>(std::make_unique<TZrKovraCustomIndicate>());
     (*indicator)->SetParentId(folderId);
     (*indicator)->SetIsFolder(false);
-    TfrmKovraNewIndicateDlg dialog(this);
-    dialog.SetIndicate(indicator->get());
-    dialog.SetParentNode(folder);
-    dialog.SetTreeHost(this);
-    dialog.SetProfile(MainFrame() ? MainFrame()->UserProfile() : nullptr);
-    if (dialog.exec() != QDialog::Accepted)
+    auto* dialog = new TfrmKovraNewIndicateDlg(this);
+    dialog->SetIndicate(indicator->get());
+    dialog->SetParentNode(folder);
+    dialog->SetTreeHost(this);
+    dialog->SetProfile(MainFrame() ? MainFrame()->UserProfile() : nullptr);
+    if (!core::ui::ExecAccepted(dialog))
         return false;
     return AskStore([indicator](TZrKovraCustomDataAdapter& AStore) { return AStore.AddNode(**indicator); },
                     [this, indicator](const TStoreAnswer& AAnswer) {
@@ -444,7 +445,10 @@ bool TCustomIndictionTreeView::DoTreeEdited(std::int64_t AId, const std::string&
             }
         } catch (const std::exception& e) {
             // The name is no name a node may have.
+            const QPointer<QWidget> self(this);
             ShowLanguageMessageBoxEx(e.what(), e.what(), "重命名", miInformation, "Rename");
+            if (!self)
+                return false;
         }
     }
     EndRename();
@@ -551,19 +555,19 @@ void TCustomIndictionTreeView::ImportUserData(bool AIsUPD) {
     TZrKovraCustomIndicate* folder = SelectedIndicate();
     if (!folder || !folder->IsFolder() || !Adapter)
         return;
-    TfrmKovraCustomDataImportDlg dialog(this);
-    dialog.IsUPDType = AIsUPD;
-    dialog.DesTreeNode = folder;
-    dialog.SetCustomTreeView(this);
-    dialog.UserProfile = MainFrame() ? MainFrame()->UserProfile() : nullptr;
-    dialog.AddNode = [this](TZrKovraCustomIndicate& AIndicate) { return Adapter().AddNode(AIndicate); };
-    dialog.UpdateNode = [this](const TZrKovraCustomIndicate& AIndicate) { return Adapter().UpdateNode(AIndicate); };
-    dialog.GetUserTree = [this](std::int64_t AId) { return Adapter().GetUserTree(AId); };
-    dialog.OpenHelp = [this](const std::string& APage) {
+    auto* dialog = new TfrmKovraCustomDataImportDlg(this);
+    dialog->IsUPDType = AIsUPD;
+    dialog->DesTreeNode = folder;
+    dialog->SetCustomTreeView(this);
+    dialog->UserProfile = MainFrame() ? MainFrame()->UserProfile() : nullptr;
+    dialog->AddNode = [this](TZrKovraCustomIndicate& AIndicate) { return Adapter().AddNode(AIndicate); };
+    dialog->UpdateNode = [this](const TZrKovraCustomIndicate& AIndicate) { return Adapter().UpdateNode(AIndicate); };
+    dialog->GetUserTree = [this](std::int64_t AId) { return Adapter().GetUserTree(AId); };
+    dialog->OpenHelp = [this](const std::string& APage) {
         if (IKovraMainFrame* frame = MainFrame())
             frame->OpenHelp(APage);
     };
-    dialog.exec();
+    core::ui::ExecWatched(dialog);
 }
 
 void TCustomIndictionTreeView::ExportUserData() {
@@ -573,22 +577,22 @@ void TCustomIndictionTreeView::ExportUserData() {
     const TZrKovraCustomIndicate* selected = SelectedIndicate();
     if (!selected)
         return;
-    TfrmKovraCustomExportDlg dialog(this);
-    dialog.SetCustomTree(FCustomTree);
-    dialog.SetExportIndicate(selected);
-    dialog.UserProfile = MainFrame() ? MainFrame()->UserProfile() : nullptr;
+    auto* dialog = new TfrmKovraCustomExportDlg(this);
+    dialog->SetCustomTree(FCustomTree);
+    dialog->SetExportIndicate(selected);
+    dialog->UserProfile = MainFrame() ? MainFrame()->UserProfile() : nullptr;
     if (MainFrame())
-        dialog.DefaultFolder = MainFrame()->ExportFolder();
-    dialog.exec();
+        dialog->DefaultFolder = MainFrame()->ExportFolder();
+    core::ui::ExecWatched(dialog);
 }
 
 void TCustomIndictionTreeView::DeleteIndicators() {
     if (!SelectedIndicate() || !Adapter)
         return;
-    TfrmKovraCustomDeleteDlg dialog(this);
-    dialog.SetCustomTreeView(this);
-    dialog.DeleteNode = [this](const TZrKovraCustomIndicate& AIndicate) { return Adapter().DeleteNode(AIndicate); };
-    dialog.exec();
+    auto* dialog = new TfrmKovraCustomDeleteDlg(this);
+    dialog->SetCustomTreeView(this);
+    dialog->DeleteNode = [this](const TZrKovraCustomIndicate& AIndicate) { return Adapter().DeleteNode(AIndicate); };
+    core::ui::ExecWatched(dialog);
 }
 
 void TCustomIndictionTreeView::ManualEdit() {
@@ -629,17 +633,17 @@ void TCustomIndictionTreeView::OpenManualEdit(std::int64_t AId, std::unique_ptr<
     const TZrKovraCustomIndicate* parent = FCustomTree->IndicateById(own->ParentId());
     TZrKovraCustomIndicate copy;
     copy.CopyFrom(*own, true);
-    TfrmKovraCustomDataDlg dialog(this);
-    dialog.Indicate = &copy;
-    dialog.TableName = parent ? parent->IndicateName() : std::string();
+    auto* dialog = new TfrmKovraCustomDataDlg(this);
+    dialog->Indicate = &copy;
+    dialog->TableName = parent ? parent->IndicateName() : std::string();
     if (MainFrame()) {
-        dialog.Grid()->State = MainFrame()->State();
-        dialog.Grid()->UserProfile = MainFrame()->UserProfile();
+        dialog->Grid()->State = MainFrame()->State();
+        dialog->Grid()->UserProfile = MainFrame()->UserProfile();
     }
-    dialog.UpdateNode = [this](const TZrKovraCustomIndicate& AIndicate) { return Adapter().UpdateNode(AIndicate); };
+    dialog->UpdateNode = [this](const TZrKovraCustomIndicate& AIndicate) { return Adapter().UpdateNode(AIndicate); };
     if (RunOnStore)
-        dialog.SaveOnStore = [this](std::shared_ptr<const TZrKovraCustomIndicate> AIndicate,
-                                    TfrmKovraCustomDataDlg::TSaveDone ADone) {
+        dialog->SaveOnStore = [this](std::shared_ptr<const TZrKovraCustomIndicate> AIndicate,
+                                     TfrmKovraCustomDataDlg::TSaveDone ADone) {
             auto answer = std::make_shared<TStoreAnswer>();
             RunOnStore(
                 [answer, AIndicate](const std::function<TZrKovraCustomDataAdapter&()>& AStore) {
@@ -651,7 +655,7 @@ void TCustomIndictionTreeView::OpenManualEdit(std::int64_t AId, std::unique_ptr<
                 },
                 [answer, ADone = std::move(ADone)] { ADone(answer->Ok, answer->Error); });
         };
-    if (dialog.exec() != QDialog::Accepted)
+    if (!core::ui::ExecAccepted(dialog))
         return;
     // The dialog's loop may have shown another set meanwhile.
     if (TZrKovraCustomIndicate* edited = FCustomTree ? FCustomTree->IndicateById(AId) : nullptr) {

@@ -16,6 +16,9 @@
 #include <QSpinBox>
 #include <QStyledItemDelegate>
 
+#include "core/ui/HeapDialog.h"
+#include "core/ui/ModalSteps.h"
+#include "core/ui/OutsideText.h"
 #include "kovra/core/ZrKovraCommon.h"
 #include "kovra/core/ZrKovraDates.h"
 #include "kovra/ui/IKovraMainFrame.h"
@@ -185,7 +188,7 @@ TZrKovraDataGrid::TZrKovraDataGrid(QWidget* AParent) : QTableView(AParent) {
         else
             FPopup->addAction(FActions[static_cast<std::size_t>(i)]);
     }
-    ExecDialog = [](QDialog& ADialog) { return ADialog.exec(); };
+    ExecDialog = [](QDialog& ADialog) { return core::ui::ExecWatched(&ADialog, true).value_or(QDialog::Rejected); };
     UpdateUILanguage();
     Bind(true);
 }
@@ -285,16 +288,16 @@ bool TZrKovraDataGrid::RestoreData() {
 }
 
 void TZrKovraDataGrid::ShowTimeframe() {
-    TfrmKovraTimeframe dialog(this);
-    dialog.State = FModel.State;
+    core::ui::HeapDialog<TfrmKovraTimeframe> dialog(this);
+    dialog->State = FModel.State;
     if (MainFrame != nullptr)
-        dialog.UserProfile = MainFrame->UserProfile();
+        dialog->UserProfile = MainFrame->UserProfile();
     TZrKovraFreqType workFile{};
     TZrKovraWorkfileSeries* highest = MainFrame != nullptr ? MainFrame->HighestFrequencySeries() : nullptr;
     if (highest != nullptr)
         workFile = KovraFreqOf(highest->SeriesInfo().Props.TimeFrequency);
-    BindTimeFrameValue(*this, *dialog.Frame(), highest != nullptr ? &workFile : nullptr);
-    if (dialog.exec() != QDialog::Accepted)
+    BindTimeFrameValue(*this, *dialog->Frame(), highest != nullptr ? &workFile : nullptr);
+    if (dialog.Run() != QDialog::Accepted)
         return;
     TimeFrameChanged();
     if (AfterSetTimeframe)
@@ -350,21 +353,21 @@ void TZrKovraDataGrid::ShowDataFormat() {
         series = FModel.SeriesList.front();
     if (series == nullptr)
         return;
-    TfrmKovraDataFormat dialog(this);
+    core::ui::HeapDialog<TfrmKovraDataFormat> dialog(this);
     const TKovraTreeNodeProps4& props = series->SeriesInfo().Props;
-    dialog.DataFormat = static_cast<TZrKovraDataFormatType>(std::min<int>(props.DataFormat, 2));
-    dialog.Decimals = props.Decimals;
-    if (ExecDialog(dialog) != QDialog::Accepted)
+    dialog->DataFormat = static_cast<TZrKovraDataFormatType>(std::min<int>(props.DataFormat, 2));
+    dialog->Decimals = props.Decimals;
+    if (ExecDialog(*dialog) != QDialog::Accepted || !dialog)
         return;
-    const int type = dialog.LBType->currentRow();
+    const int type = dialog->LBType->currentRow();
     const auto apply = [&](TZrKovraWorkfileSeries& ASeries) {
         TKovraTreeNodeProps4& p = ASeries.SeriesInfo().Props;
         p.DataFormat = static_cast<std::uint8_t>(type == 0   ? TZrKovraDataFormatType::dftGeneral
                                                  : type == 2 ? TZrKovraDataFormatType::dftScientific
                                                              : TZrKovraDataFormatType::dftFixed);
-        p.Decimals = static_cast<std::uint8_t>(type == 0 ? 0 : dialog.SEDecimals->value());
+        p.Decimals = static_cast<std::uint8_t>(type == 0 ? 0 : dialog->SEDecimals->value());
     };
-    if (dialog.CBUFA->isChecked())
+    if (dialog->CBUFA->isChecked())
         for (TZrKovraWorkfileSeries* s : FModel.SeriesList)
             apply(*s);
     else
@@ -374,8 +377,8 @@ void TZrKovraDataGrid::ShowDataFormat() {
 }
 
 void TZrKovraDataGrid::ShowDateFormat() {
-    TfrmKovraGraphDate dialog(this);
-    dialog.OnFormShow = [this](TfrmKovraGraphDate& ADialog) {
+    core::ui::HeapDialog<TfrmKovraGraphDate> dialog(this);
+    dialog->OnFormShow = [this](TfrmKovraGraphDate& ADialog) {
         ADialog.FrequencyComboBox->SetSelectType(FreqTypeToChartFreq(FModel.HighestFrequency()));
         ADialog.FrequencyComboBox->setEnabled(false);
         ADialog.LBDFormats->setCurrentRow(FModel.DateFormatIndex);
@@ -385,9 +388,9 @@ void TZrKovraDataGrid::ShowDateFormat() {
             w->hide();
         ADialog.adjustSize();
     };
-    if (ExecDialog(dialog) != QDialog::Accepted)
+    if (ExecDialog(*dialog) != QDialog::Accepted || !dialog)
         return;
-    if (const int row = dialog.LBDFormats->currentRow(); row >= 0)
+    if (const int row = dialog->LBDFormats->currentRow(); row >= 0)
         FModel.DateFormatIndex = row;
     relayout();
     viewport()->update();
@@ -397,11 +400,9 @@ void TZrKovraDataGrid::ShowExport() {
     if (MainFrame == nullptr)
         return;
     if (MainFrame->DataGraphPageIndex() != 0) {
-        TfrmKovraGraphExpDlg dialog(*MainFrame, this);
-        dialog.exec();
+        core::ui::ExecWatched(new TfrmKovraGraphExpDlg(*MainFrame, this));
     } else if (!FModel.SeriesList.empty()) {
-        TfrmKovraExportDlg dialog(FModel, *MainFrame, this);
-        dialog.exec();
+        core::ui::ExecWatched(new TfrmKovraExportDlg(FModel, *MainFrame, this));
     }
 }
 
@@ -469,7 +470,7 @@ void TZrKovraDataGrid::UpdateUILanguage() {
         const QString text = QString::fromUtf8(SelectTextByLanguage(kCaptions[i][0], kCaptions[i][1]));
         FActions[static_cast<std::size_t>(i)]->setText(text);
         if (i <= 11)
-            FActions[static_cast<std::size_t>(i)]->setToolTip(text);
+            FActions[static_cast<std::size_t>(i)]->setToolTip(core::ui::PlainToolTip(text));
     }
     UpdateActions();
 }

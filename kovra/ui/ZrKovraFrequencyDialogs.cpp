@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/ui/HeapDialog.h"
+#include "core/ui/OutsideText.h"
 #include "core/ui/ZrQtBoundary.h"
 #include "kovra/core/ZrKovraProfile.h"
 #include "kovra/ui/ZrKovraSpinDP.h"
@@ -191,10 +193,10 @@ void TKovraTypedDialog::typeClicked() {
     if (!KovraFreqHasType(freq))
         return;
     TKovraWorkFileModel& model = FWorkFileView.Model();
-    TfrmKovraFrequencyType picker(freq, TypeIndex(freq), model.State, model.UserProfile, this);
-    if (picker.exec() != QDialog::Accepted)
+    core::ui::HeapDialog<TfrmKovraFrequencyType> picker(freq, TypeIndex(freq), model.State, model.UserProfile, this);
+    if (picker.Run() != QDialog::Accepted)
         return;
-    SetTypeIndex(freq, picker.TypeIndex());
+    SetTypeIndex(freq, picker->TypeIndex());
     typeChosen();
 }
 
@@ -317,7 +319,7 @@ TfrmKovraFrequencyType::TfrmKovraFrequencyType(TZrKovraFreqType AFrequencyType, 
     layout->addLayout(row);
     if (const TAlignmentTexts* texts = alignmentTextsOf(AFrequencyType)) {
         setWindowTitle(frequencyDialogText(texts->CaptionCn, texts->CaptionEn));
-        FHint->setText(frequencyDialogText(texts->HintCn, texts->HintEn));
+        core::ui::SetOutsideText(FHint, frequencyDialogText(texts->HintCn, texts->HintEn));
         for (const auto& [cn, en] : texts->Items)
             FList->addItem(frequencyDialogText(cn, en));
         if (ACurrent >= 0 && ACurrent < FList->count())

@@ -19,6 +19,7 @@
 #include <limits>
 
 #include "core/format/ZrFormat.h"
+#include "core/ui/OutsideText.h"
 #include "platform/text/Text.h"
 
 namespace kovra {
@@ -302,7 +303,7 @@ void TfrmKovraGraphAxes::FormShow() {
         for (int i = 0, k = 0; i < labels.size(); ++i, ++k) {
             if (!withStyle && k == 1)
                 ++k;
-            labels[i]->setText(KovraText(styleLabels[k][0], styleLabels[k][1]));
+            core::ui::SetOutsideText(labels[i], KovraText(styleLabels[k][0], styleLabels[k][1]));
         }
     }
     Pages->setCurrentIndex(0);

@@ -3,14 +3,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
-#include <QFontDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -20,6 +18,8 @@
 
 #include "core/format/UILanguage.h"
 #include "core/format/ZrFormat.h"
+#include "core/ui/ModalSteps.h"
+#include "core/ui/OutsideText.h"
 #include "kovra/core/ZrKovraDates.h"
 #include "kovra/ui/ZrKovraChartWidget.h"
 #include "kovra/ui/ZrKovraUi.h"
@@ -376,7 +376,7 @@ TfrmKovraGraphFont::TfrmKovraGraphFont(QWidget* AParent) : TKovraChartDialogBase
     connect(BtnMatch, &QPushButton::clicked, this, [this] { BtnMatchClick(); });
     ChooseFont = [this](const TZrKovraFont& AFont) -> std::optional<TZrKovraFont> {
         bool ok = false;
-        const QFont f = QFontDialog::getFont(&ok, KovraQFont(AFont), this);
+        const QFont f = core::ui::AskFont(this, KovraQFont(AFont), &ok);
         if (!ok)
             return std::nullopt;
         TZrKovraFont out = KovraFontOf(f, AFont.Color);
@@ -384,7 +384,7 @@ TfrmKovraGraphFont::TfrmKovraGraphFont(QWidget* AParent) : TKovraChartDialogBase
         return out;
     };
     Confirm = [this](const QString& AText, const QString& ACaption) {
-        return QMessageBox::question(this, ACaption, AText, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+        return core::ui::AskYesNo(this, ACaption, AText);
     };
 }
 
@@ -446,7 +446,7 @@ void TfrmKovraGraphFont::FormShow() {
 
 void TfrmKovraGraphFont::LBElementsClick() {
     const std::optional<TZrKovraFont> f = ElementFont(LBElements->currentRow());
-    LBDesc->setText(f ? QString::fromStdString(f->Name) + " " + QString::number(f->Size) : QString());
+    core::ui::SetOutsideText(LBDesc, f ? QString::fromStdString(f->Name) + " " + QString::number(f->Size) : QString());
 }
 
 void TfrmKovraGraphFont::BtnDefineClick() {

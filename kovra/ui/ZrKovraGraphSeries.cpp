@@ -7,7 +7,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -15,6 +14,9 @@
 
 #include <algorithm>
 #include <set>
+
+#include "core/ui/HeapDialog.h"
+#include "core/ui/ModalSteps.h"
 
 namespace kovra {
 
@@ -221,7 +223,9 @@ TfrmKovraGraphSeries::TfrmKovraGraphSeries(QWidget* AParent) : TKovraChartDialog
     connect(BtnFormat, &QPushButton::clicked, this, [this] { BtnFormatClick(); });
     connect(BtnAdd, &QPushButton::clicked, this, [this] { BtnAddClick(); });
     connect(BtnDelete, &QPushButton::clicked, this, [this] { BtnDeleteClick(); });
-    Inform = [this](const QString& AText, const QString& ACaption) { QMessageBox::information(this, ACaption, AText); };
+    Inform = [this](const QString& AText, const QString& ACaption) {
+        core::ui::ShowBox(this, core::ui::BoxKind::Information, ACaption, AText);
+    };
 }
 
 TZrKovraGraphSeriesOption* TfrmKovraGraphSeries::ItemOption(int AIndex) const {
@@ -397,31 +401,31 @@ void TfrmKovraGraphSeries::BtnFormatClick() {
     TZrKovraGraphSeriesOption* o = ItemOption(LBSeries->currentRow());
     if (!o)
         return;
-    TfrmKovraGraphSeriesFormat dialog(this);
-    dialog.ChartControl = ChartControl;
-    dialog.POption = o;
-    if ((ExecSub ? ExecSub(dialog) : dialog.exec()) != QDialog::Accepted)
+    core::ui::HeapDialog<TfrmKovraGraphSeriesFormat> dialog(this);
+    dialog->ChartControl = ChartControl;
+    dialog->POption = o;
+    if ((ExecSub ? ExecSub(*dialog) : dialog.Run()) != QDialog::Accepted || !dialog)
         return;
     if (o->IsLine()) {
-        o->Color = dialog.FLinesColorComboBox->SelectColor();
-        o->LineStyle = dialog.FLinesLineStyleComboBox->SelectStyle();
-        o->LineWidth = dialog.FLinesLineWidthComboBox->SelectWidth();
-        o->MarkerStyle = dialog.FMarkerStyleComboBox->MarkerStyle();
-        o->MarkerColor = dialog.FMarkersColorComboBox->SelectColor();
-        o->MonoMarkerStyle = dialog.FMonoMarkerStyleComboBox->MarkerStyle();
-        o->IsAutoHighLow = dialog.CBAutoHighLow->isChecked();
-        o->AutoHighLowFilledColor = dialog.FLinesFilledColorComboBox->SelectColor();
-        o->AutoHighLowBorderColor = dialog.FLinesBorderColorComboBox->SelectColor();
-        o->IsAutoHighLowFilled = !dialog.CBLinesFilledEmpty->isChecked();
-        o->IsAutoHighLowBorder = !dialog.CBLinesBorderEmpty->isChecked();
+        o->Color = dialog->FLinesColorComboBox->SelectColor();
+        o->LineStyle = dialog->FLinesLineStyleComboBox->SelectStyle();
+        o->LineWidth = dialog->FLinesLineWidthComboBox->SelectWidth();
+        o->MarkerStyle = dialog->FMarkerStyleComboBox->MarkerStyle();
+        o->MarkerColor = dialog->FMarkersColorComboBox->SelectColor();
+        o->MonoMarkerStyle = dialog->FMonoMarkerStyleComboBox->MarkerStyle();
+        o->IsAutoHighLow = dialog->CBAutoHighLow->isChecked();
+        o->AutoHighLowFilledColor = dialog->FLinesFilledColorComboBox->SelectColor();
+        o->AutoHighLowBorderColor = dialog->FLinesBorderColorComboBox->SelectColor();
+        o->IsAutoHighLowFilled = !dialog->CBLinesFilledEmpty->isChecked();
+        o->IsAutoHighLowBorder = !dialog->CBLinesBorderEmpty->isChecked();
     } else {
-        o->Color = dialog.FBarsColorComboBox->SelectColor();
-        o->BarPatternStyle = dialog.FBarsFilledPatternStyle->PatternStyle();
-        o->IsUseFlag = dialog.CBFlag->isChecked();
-        o->IsFlagFilled = !dialog.CBBarsFilledEmpty->isChecked();
-        o->IsFlagBorder = !dialog.CBBarsBorderEmpty->isChecked();
-        o->FlagFilledColor = dialog.FBarsFilledColorComboBox->SelectColor();
-        o->FlagBorderColor = dialog.FBarsBorderColorComboBox->SelectColor();
+        o->Color = dialog->FBarsColorComboBox->SelectColor();
+        o->BarPatternStyle = dialog->FBarsFilledPatternStyle->PatternStyle();
+        o->IsUseFlag = dialog->CBFlag->isChecked();
+        o->IsFlagFilled = !dialog->CBBarsFilledEmpty->isChecked();
+        o->IsFlagBorder = !dialog->CBBarsBorderEmpty->isChecked();
+        o->FlagFilledColor = dialog->FBarsFilledColorComboBox->SelectColor();
+        o->FlagBorderColor = dialog->FBarsBorderColorComboBox->SelectColor();
     }
     o->IsChanged = true;
 }
@@ -447,9 +451,9 @@ void TfrmKovraGraphSeries::AddBack(const std::vector<TZrKovraGraphSeriesOption*>
 }
 
 void TfrmKovraGraphSeries::BtnAddClick() {
-    TfrmKovraAddGraphSeries dialog(FDeleted, this);
-    if ((ExecSub ? ExecSub(dialog) : dialog.exec()) == QDialog::Accepted)
-        AddBack(dialog.Selected());
+    core::ui::HeapDialog<TfrmKovraAddGraphSeries> dialog(FDeleted, this);
+    if ((ExecSub ? ExecSub(*dialog) : dialog.Run()) == QDialog::Accepted && dialog)
+        AddBack(dialog->Selected());
 }
 
 void TfrmKovraGraphSeries::BtnDeleteClick() {

@@ -1,7 +1,6 @@
 // The series format dialog: lines, bars, markers, bar flags and the high and
 // low callouts of one series option.
 #include <QCheckBox>
-#include <QFontDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -9,6 +8,9 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "core/ui/HeapDialog.h"
+#include "core/ui/ModalSteps.h"
+#include "core/ui/OutsideText.h"
 #include "kovra/ui/ZrKovraGraphSeries.h"
 
 namespace kovra {
@@ -150,7 +152,7 @@ TfrmKovraGraphSeriesFormat::TfrmKovraGraphSeriesFormat(QWidget* AParent) : TKovr
         connect(c, &QComboBox::currentIndexChanged, this, [this] { refreshPreviews(); });
     ChooseFont = [this](const TZrKovraFont& AFont) -> std::optional<TZrKovraFont> {
         bool ok = false;
-        const QFont f = QFontDialog::getFont(&ok, KovraQFont(AFont), this);
+        const QFont f = core::ui::AskFont(this, KovraQFont(AFont), &ok);
         if (!ok)
             return std::nullopt;
         return KovraFontOf(f, AFont.Color);
@@ -178,7 +180,7 @@ void TfrmKovraGraphSeriesFormat::FormShow() {
                                {"灰度", "Gray"},  {"填充", "Fill"},  {"边框", "Border"}};
     for (QLabel* l : FLabels) {
         const int k = l->property("kind").toInt();
-        l->setText(KovraText(kinds[k][0], kinds[k][1]));
+        core::ui::SetOutsideText(l, KovraText(kinds[k][0], kinds[k][1]));
     }
     for (QGroupBox* g : findChildren<QGroupBox*>()) {
         const int k = g->property("kind").toInt();
@@ -262,15 +264,15 @@ void TfrmKovraGraphSeriesFormat::CBAutoHighLowClick() {
 void TfrmKovraGraphSeriesFormat::BtnBarFlagFormatClick() {
     if (!POption)
         return;
-    TfrmKovraDataFormat dialog(this);
-    dialog.DataFormat = POption->DataFormat;
-    dialog.Decimals = POption->Decimals;
-    dialog.CBUFA->setChecked(false);
-    dialog.CBUFA->hide();
-    if ((ExecDataFormat ? ExecDataFormat(dialog) : dialog.exec()) != QDialog::Accepted)
+    core::ui::HeapDialog<TfrmKovraDataFormat> dialog(this);
+    dialog->DataFormat = POption->DataFormat;
+    dialog->Decimals = POption->Decimals;
+    dialog->CBUFA->setChecked(false);
+    dialog->CBUFA->hide();
+    if ((ExecDataFormat ? ExecDataFormat(*dialog) : dialog.Run()) != QDialog::Accepted || !dialog)
         return;
-    POption->DataFormat = dialog.DataFormat;
-    POption->Decimals = dialog.Decimals;
+    POption->DataFormat = dialog->DataFormat;
+    POption->Decimals = dialog->Decimals;
 }
 
 void TfrmKovraGraphSeriesFormat::refreshPreviews() {

@@ -18,6 +18,8 @@
 #include <memory>
 #include <utility>
 
+#include "core/ui/ModalSteps.h"
+#include "core/ui/OutsideText.h"
 #include "core/ui/ZrQtBoundary.h"
 #include "kovra/core/ZrKovraDates.h"
 #include "kovra/core/ZrKovraProfile.h"
@@ -88,8 +90,7 @@ void TKovraTransformDialog::optionsClicked() {
     if (!model.State)
         return;
     // Its settings name the series that the next OK makes.
-    TfrmKovraSeriesOptions options(*model.State, model.UserProfile, this);
-    options.exec();
+    core::ui::ExecWatched(new TfrmKovraSeriesOptions(*model.State, model.UserProfile, this));
 }
 
 void TKovraTransformDialog::tellInvalid(const char* ACn, const char* AEn, int AIcon) {
@@ -611,7 +612,7 @@ TfrmKovraIndex::TfrmKovraIndex(TWorkFileTreeView& AWorkFileView, TZrKovraWorkfil
     } else if (first && first->Props()) {
         FSpinDP->SetValue(first->Props()->EndDate);
     }
-    FUnit->setText(kovraPeriodUnit(FSpinDP->Frequency()));
+    core::ui::SetOutsideText(FUnit, kovraPeriodUnit(FSpinDP->Frequency()));
 }
 
 bool TfrmKovraIndex::CheckInput() {
@@ -691,7 +692,7 @@ TfrmKovraMathFuncs::TfrmKovraMathFuncs(TWorkFileTreeView& AWorkFileView, TZrKovr
         const char* hint = kFunctions[i].Hint;
         connect(FFunctions[i], &QRadioButton::toggled, this, [this, hint](bool AOn) {
             if (AOn)
-                FInfo->setText(QString::fromLatin1(hint));
+                core::ui::SetOutsideText(FInfo, QString::fromLatin1(hint));
         });
     }
     finishLayout(content);
@@ -762,7 +763,7 @@ TfrmKovraKConstant::TfrmKovraKConstant(TWorkFileTreeView& AWorkFileView, TZrKovr
         const char* hint = kOperations[i].Hint;
         connect(FOperations[i], &QRadioButton::toggled, this, [this, hint](bool AOn) {
             if (AOn)
-                FInfo->setText(QString::fromLatin1(hint));
+                core::ui::SetOutsideText(FInfo, QString::fromLatin1(hint));
         });
     }
     content->addWidget(group);
@@ -1077,7 +1078,8 @@ void TfrmKovraYSeries::changed() {
     const std::string x = FSelSeries ? KovraIdentityOf(*FSelSeries) : std::string(), yi = KovraIdentityOf(*y);
     static constexpr const char* kSigns[] = {" + ", " - ", " * ", " / "};
     const int op = chosen();
-    FInfo->setText(
+    core::ui::SetOutsideText(
+        FInfo,
         QString::fromStdString(platform::text::cp936ToUtf8(op == 4 ? "(" + x + " * 100)/" + yi : x + kSigns[op] + yi)));
 }
 
@@ -1242,8 +1244,8 @@ TfrmKovraSumSelected::TfrmKovraSumSelected(TWorkFileTreeView& AWorkFileView, TZr
 
 void TfrmKovraSumSelected::clicked() {
     FOmitNull->setEnabled(FAverage->isChecked());
-    FInfo->setText(QString::fromStdString(
-        platform::text::cp936ToUtf8(KovraSumSelectedFormula(FIdentities, FAverage->isChecked()))));
+    core::ui::SetOutsideText(FInfo, QString::fromStdString(platform::text::cp936ToUtf8(
+                                        KovraSumSelectedFormula(FIdentities, FAverage->isChecked()))));
 }
 
 void TfrmKovraSumSelected::FillSeries(const TZrKovraWorkfileSeries&, TZrKovraWorkfileSeries& ASeries) {

@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QTreeWidget>
 
+#include "core/ui/OutsideText.h"
 #include "core/ui/ZrQtBoundary.h"
 
 namespace kovra {
@@ -158,7 +159,7 @@ void TKovraTreeHint::tryShow() {
     QString text;
     for (const std::string& line : lines)
         text += (text.isEmpty() ? QString() : QStringLiteral("\n")) + QString::fromUtf8(line);
-    FHint->setText(text);
+    core::ui::SetOutsideText(FHint, text);
     FHint->adjustSize();
     FHint->move(global);
     FHint->show();

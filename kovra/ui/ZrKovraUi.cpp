@@ -15,6 +15,8 @@
 #include <QUrl>
 #include <QWidget>
 
+#include "core/ui/ModalSteps.h"
+#include "core/ui/OutsideText.h"
 #include "kovra/core/ZrKovraCommon.h"
 #include "kovra/core/ZrKovraContext.h"
 #include "platform/gfx/Bitmap.h"
@@ -77,12 +79,15 @@ void InstallKovraMessageBoxes() {
                                                              : QMessageBox::Information;
         const int kind = AFlags & 0x0F;
         const bool yesNo = kind == kMsgYesNo, yesNoCancel = kind == kMsgYesNoCancel;
-        QMessageBox box(shown, QString::fromUtf8(ACaption), QString::fromUtf8(AText),
-                        yesNoCancel ? QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel
-                        : yesNo     ? QMessageBox::Yes | QMessageBox::No
-                                    : QMessageBox::Ok,
-                        QApplication::activeWindow());
-        const int answer = box.exec();
+        // Watched: the window it is over may go while it waits (the answer
+        // is then Cancel), and its text may hold a server's words.
+        auto* box = new QMessageBox(shown, QString::fromUtf8(ACaption), QString(),
+                                    yesNoCancel ? QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel
+                                    : yesNo     ? QMessageBox::Yes | QMessageBox::No
+                                                : QMessageBox::Ok,
+                                    QApplication::activeWindow());
+        core::ui::SetOutsideText(box, QString::fromUtf8(AText));
+        const int answer = core::ui::ExecWatched(box).value_or(QMessageBox::Cancel);
         if (!yesNo && !yesNoCancel)
             return kMsgOk;
         return answer == QMessageBox::Yes ? kMsgYes : answer == QMessageBox::No ? kMsgNo : kMsgCancel;

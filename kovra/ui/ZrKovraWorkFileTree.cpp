@@ -3,16 +3,18 @@
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QDropEvent>
-#include <QFileDialog>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QPointer>
 #include <QScreen>
 #include <QStyledItemDelegate>
 
 #include <unordered_map>
 
+#include "core/ui/ModalSteps.h"
+#include "core/ui/OutsideText.h"
 #include "core/ui/ZrQtBoundary.h"
 #include "kovra/calc/ZrKovraCalcOps.h"
 #include "kovra/core/ZrKovraCommon.h"
@@ -129,8 +131,8 @@ TWorkFileTreeView::TWorkFileTreeView(QWidget* AParent) : TZrKovraTreeView(AParen
             core::Guarded(this, [&] { finishEdit(AItem, AColumn); });
     });
     ChooseFavoriteFile = [this](const std::filesystem::path& AProposed) {
-        const QString file = QFileDialog::getSaveFileName(this, QString(), QString::fromStdString(AProposed.string()),
-                                                          QStringLiteral("Zelm series files (*.qss)"));
+        const QString file = core::ui::AskSaveFileName(this, QString(), QString::fromStdString(AProposed.string()),
+                                                       QStringLiteral("Zelm series files (*.qss)"));
         return std::filesystem::path(file.toStdString());
     };
     createActions();
@@ -190,7 +192,7 @@ void TWorkFileTreeView::UpdateUILanguage() {
         QAction* a = Action(i);
         a->setText(workFileText(kWorkFileActions[i].Cn, kWorkFileActions[i].En));
         if (i <= 28)
-            a->setToolTip(a->text());
+            a->setToolTip(core::ui::PlainToolTip(a->text()));
     }
 }
 
@@ -441,9 +443,12 @@ void TWorkFileTreeView::ShowUserNote(TNode* ANode) {
     if (!ANode || !ANode->Data || ANode->Data->IsBlankSeries())
         return;
     const std::string before = ANode->Data->UserNote;
-    TfrmKovraUserNote dialog(this);
-    dialog.WorkFileSeries = ANode->Data;
-    dialog.exec();
+    auto* dialog = new TfrmKovraUserNote(this);
+    dialog->WorkFileSeries = ANode->Data;
+    const QPointer<QWidget> self(this);
+    core::ui::ExecWatched(dialog);
+    if (!self)
+        return;
     // The row shows the note's glyph, or no longer does.
     viewport()->update();
     if (ANode->Data->UserNote != before) {

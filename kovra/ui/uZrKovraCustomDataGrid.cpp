@@ -9,6 +9,8 @@
 #include <QStyle>
 
 #include "core/format/ZrFormat.h"
+#include "core/ui/HeapDialog.h"
+#include "core/ui/ModalSteps.h"
 #include "core/ui/ZrQtBoundary.h"
 #include "kovra/core/ZrKovraDates.h"
 #include "kovra/core/uZrKovraCustomCommon.h"
@@ -149,7 +151,9 @@ TZrKovraCustomDataGrid::TZrKovraCustomDataGrid(QWidget* AParent) : QTableView(AP
         if (OnGridEditEvent)
             OnGridEditEvent();
     };
-    RunNewObsDialog = [](TfrmKovraCustomNewObsDlg& ADialog) { return ADialog.exec() == QDialog::Accepted; };
+    RunNewObsDialog = [](TfrmKovraCustomNewObsDlg& ADialog) {
+        return core::ui::ExecWatched(&ADialog, true) == QDialog::Accepted;
+    };
     InitGrid();
 }
 
@@ -219,18 +223,18 @@ void TZrKovraCustomDataGrid::DoDelete() {
 void TZrKovraCustomDataGrid::DoNewObs() {
     if (!FModel.Indicate)
         return;
-    TfrmKovraCustomNewObsDlg dialog(this);
-    dialog.State = State;
-    dialog.UserProfile = UserProfile;
-    dialog.IsInit = FModel.HasSample();
-    dialog.HighestFreqType = FModel.Indicate->IndicateFreq();
+    core::ui::HeapDialog<TfrmKovraCustomNewObsDlg> dialog(this);
+    dialog->State = State;
+    dialog->UserProfile = UserProfile;
+    dialog->IsInit = FModel.HasSample();
+    dialog->HighestFreqType = FModel.Indicate->IndicateFreq();
     const auto today = static_cast<std::uint16_t>(KovraToday());
-    dialog.ObsFrom = FModel.HasSample() ? FModel.StartDate() : today;
-    dialog.ObsTo = FModel.HasSample() ? FModel.EndDate() : today;
-    if (!RunNewObsDialog || !RunNewObsDialog(dialog))
+    dialog->ObsFrom = FModel.HasSample() ? FModel.StartDate() : today;
+    dialog->ObsTo = FModel.HasSample() ? FModel.EndDate() : today;
+    if (!RunNewObsDialog || !RunNewObsDialog(*dialog) || !dialog)
         return;
-    const int goTo = FModel.Widen(dialog.NewObsTFType, dialog.NewObsTFLast, dialog.NewObsTFBefore, dialog.NewObsTFFrom,
-                                  dialog.NewObsTFTo);
+    const int goTo = FModel.Widen(dialog->NewObsTFType, dialog->NewObsTFLast, dialog->NewObsTFBefore,
+                                  dialog->NewObsTFFrom, dialog->NewObsTFTo);
     Refill();
     if (goTo >= 0)
         setCurrentIndex(FItems->index(goTo + 1, 2));

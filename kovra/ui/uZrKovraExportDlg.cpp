@@ -22,6 +22,7 @@
 #include <filesystem>
 
 #include "core/format/ZrFormat.h"
+#include "core/ui/ModalSteps.h"
 #include "kovra/calc/uZrKovraGridModel.h"
 #include "kovra/core/ZrKovraProfile.h"
 #include "kovra/ui/IKovraMainFrame.h"
@@ -169,8 +170,8 @@ TfrmKovraExportDlg::TfrmKovraExportDlg(TZrKovraGridModel& AGrid, IKovraMainFrame
         const int bar = static_cast<int>(filter.indexOf(QLatin1Char('|')));
         if (bar >= 0)
             filter = filter.left(bar);
-        return QFileDialog::getSaveFileName(this, windowTitle(), QString::fromStdString(ACurrent), filter, nullptr,
-                                            QFileDialog::DontConfirmOverwrite)
+        return core::ui::AskSaveFileName(this, windowTitle(), QString::fromStdString(ACurrent), filter, nullptr,
+                                         QFileDialog::DontConfirmOverwrite)
             .toStdString();
     };
     TZrKovraState* state = FFrame.State();
@@ -536,7 +537,10 @@ void TfrmKovraExportDlg::DoExport(int AAnswerCode) {
         done = true;
     } catch (const std::exception& e) {
         const std::string text = std::string("Error occured:") + e.what();
+        const QPointer<QWidget> self(this);
         ShowLanguageMessageBox(text, text, windowTitle().toStdString(), miWarning);
+        if (!self)
+            return;
     }
     FIsExporting = false;
     ProgressBar1->hide();

@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
-#include <QFileDialog>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -20,6 +19,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "core/ui/ModalSteps.h"
 #include "core/ui/ZrQtBoundary.h"
 #include "kovra/calc/uZrKovraSeriesCalc.h"
 #include "kovra/core/ZrKovraCommon.h"
@@ -86,7 +86,7 @@ TfrmKovraSaveWF::TfrmKovraSaveWF(QWidget* AParent) : QDialog(AParent) {
     connect(BtnCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(SBFileName, &QToolButton::clicked, this, [this] {
         core::Guarded(this, [&] {
-            const QString chosen = QFileDialog::getSaveFileName(this, windowTitle(), EdName->text(), Filter());
+            const QString chosen = core::ui::AskSaveFileName(this, windowTitle(), EdName->text(), Filter());
             if (chosen.isEmpty())
                 return;
             std::string picked = chosen.toStdString();

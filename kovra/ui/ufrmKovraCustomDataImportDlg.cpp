@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QFileDialog>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -22,6 +21,8 @@
 #include <system_error>
 
 #include "core/ui/GuardedPost.h"
+#include "core/ui/ModalSteps.h"
+#include "core/ui/OutsideText.h"
 #include "core/ui/ZrQtBoundary.h"
 #include "kovra/core/ZrKovraProfile.h"
 #include "kovra/core/uZrKovraCustomCommon.h"
@@ -47,11 +48,13 @@ std::string lowerExtension(const fs::path& APath) {
 TKovraOverwriteAnswer askOverwriteBox(QWidget* AParent, const std::string& APath) {
     const QString text = QString::fromStdString(importText("指标 '", "Indicator '") + APath +
                                                 importText("' 已存在，是否覆盖?", "' already exists, overwrite?"));
-    const auto answer = QMessageBox::question(
-        AParent, AParent->windowTitle(), text,
+    const int answer = core::ui::AskBox(
+        AParent, core::ui::BoxKind::Question, AParent->windowTitle(), text,
         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel | QMessageBox::NoToAll | QMessageBox::YesToAll,
         QMessageBox::No);
     switch (answer) {
+        case QMessageBox::NoButton:
+            return TKovraOverwriteAnswer::Cancel;  // the dialog went meanwhile
         case QMessageBox::Yes:
             return TKovraOverwriteAnswer::Yes;
         case QMessageBox::YesToAll:
@@ -117,7 +120,7 @@ TfrmKovraCustomDataImportDlg::TfrmKovraCustomDataImportDlg(QWidget* AParent) : Q
                                              : QStringLiteral("Microsoft Excel(*.xls);;Microsoft Excel(*.xlsx)");
             const QString start =
                 QString::fromStdString(fs::path(edtPath->text().toStdString()).parent_path().string());
-            const QString chosen = QFileDialog::getOpenFileName(this, windowTitle(), start, filter);
+            const QString chosen = core::ui::AskOpenFileName(this, windowTitle(), start, filter);
             if (!chosen.isEmpty())
                 edtPath->setText(chosen);
         });
@@ -141,7 +144,7 @@ void TfrmKovraCustomDataImportDlg::updateUILanguage() {
     SetFormFontByLanguage(this);
     setWindowTitle(QString::fromStdString(importText("指标批量导入", "Indicator Bulk Import")));
     const std::string kind = IsUPDType ? "UPD" : "Excel";
-    Label1->setText(QString::fromStdString(kind + importText(" 文件", " file")));
+    core::ui::SetOutsideText(Label1, QString::fromStdString(kind + importText(" 文件", " file")));
     GroupBox1->setTitle(QString::fromStdString(importText("进度", "Progress")));
     chkIsFirstDay->setText(QString::fromStdString(importText("导入日期为月首", "Import the first day of the month")));
     btnOK->setText(
@@ -165,7 +168,7 @@ void TfrmKovraCustomDataImportDlg::showEvent(QShowEvent* AEvent) {
 void TfrmKovraCustomDataImportDlg::setState(int APosition, const std::string& AText) {
     ProgressBar1->setValue(APosition);
     lblPercent->setText(QStringLiteral("%1%").arg(APosition * 100 / 1000));
-    lblState->setText(QString::fromStdString(AText));
+    core::ui::SetOutsideText(lblState, QString::fromStdString(AText));
 }
 
 void TfrmKovraCustomDataImportDlg::setImporting(bool AValue) {
@@ -204,7 +207,7 @@ void TfrmKovraCustomDataImportDlg::btnOKClick() {
     bool cancelled = false;
     try {
         // The destination: copies of the folder and all below it, without observations.
-        FDesTree = std::make_unique<TZrKovraCustomTree>();
+        FDesTree = std::make_shared<TZrKovraCustomTree>();
         const TZrKovraCustomTree& tree = *FHost->CustomTree();
         std::vector<std::int64_t> inFolder{DesTreeNode->Id()};
         for (int i = 0; i < tree.Count(); ++i) {
@@ -224,7 +227,7 @@ void TfrmKovraCustomDataImportDlg::btnOKClick() {
         root->SetParentId(DesTreeNode->ParentId());
         FDesTree->AddIndicate(root);
         setState(50, importText("加载导入指标树", "Loading indicator tree"));
-        FSrcTree = std::make_unique<TZrKovraCustomTree>();
+        FSrcTree = std::make_shared<TZrKovraCustomTree>();
         if (IsUPDType) {
             TZrKovraCustomCommonHelper::ImportFromUPD(*FSrcTree, path);
         } else {
@@ -234,8 +237,15 @@ void TfrmKovraCustomDataImportDlg::btnOKClick() {
                 FSrcTree->AddIndicate(p.release());
         }
         setState(100, lblState->text().toStdString());
-        FCommandList = std::make_shared<std::vector<TKovraCustomImportCommand>>(
-            BuildKovraImportCommands(*FSrcTree, *FDesTree, root, AskOverwrite, cancelled));
+        // The walk asks about each indicator there already; a dialog that
+        // went during a question answers Cancel, and its trees last the walk.
+        const QPointer<QWidget> self(this);
+        const std::shared_ptr<TZrKovraCustomTree> src = FSrcTree, des = FDesTree;
+        std::vector<TKovraCustomImportCommand> commands =
+            BuildKovraImportCommands(*src, *des, root, AskOverwrite, cancelled);
+        if (!self)
+            return;
+        FCommandList = std::make_shared<std::vector<TKovraCustomImportCommand>>(std::move(commands));
         if (!cancelled && FCommandList->empty()) {
             setState(0, importText("没有任何需要导入的指标", "No indicator needs to import"));
             setImporting(false);
@@ -252,8 +262,11 @@ void TfrmKovraCustomDataImportDlg::btnOKClick() {
     } catch (const std::exception& e) {
         FCommandList.reset();
         setState(0, lblState->text().toStdString());
+        const QPointer<QWidget> self(this);
         ShowLanguageMessageBoxEx(std::string("导入被取消,") + e.what(), std::string("Import canceled,") + e.what(),
                                  caption, miInformation, caption);
+        if (!self)
+            return;
         setImporting(false);
         return;
     }

@@ -80,7 +80,9 @@ private:
     void reloaded(std::shared_ptr<TZrKovraCustomTree> ATree);
 
     IKovraCustomTreeHost* FHost = nullptr;
-    std::unique_ptr<TZrKovraCustomTree> FSrcTree, FDesTree;
+    // Shared with the overwrite question's walk, which outlives the dialog
+    // when it goes during a question.
+    std::shared_ptr<TZrKovraCustomTree> FSrcTree, FDesTree;
     std::shared_ptr<std::vector<TKovraCustomImportCommand>> FCommandList;
     bool FIsImporting = false;
     std::shared_ptr<std::atomic<bool>> FIsCanceled = std::make_shared<std::atomic<bool>>(false);

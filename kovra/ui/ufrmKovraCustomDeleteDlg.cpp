@@ -16,6 +16,7 @@
 #include <set>
 
 #include "core/ui/GuardedPost.h"
+#include "core/ui/OutsideText.h"
 #include "core/ui/ZrQtBoundary.h"
 #include "kovra/core/uZrKovraCustomCommon.h"
 #include "kovra/ui/IKovraCustomTreeHost.h"
@@ -143,9 +144,9 @@ void TfrmKovraCustomDeleteDlg::btnOKClick() {
             const std::string name = item.Copy->IndicateName();
             const std::string count = " " + std::to_string(i + 1) + "/" + std::to_string(n);
             post([=](TfrmKovraCustomDeleteDlg& ADlg) {
-                ADlg.lblState->setText(
-                    QString::fromStdString(SelectTextByLanguage("删除" + kindCn + ": \"" + name + "\"" + count,
-                                                                "Delete " + kindEn + ": \"" + name + "\"" + count)));
+                core::ui::SetOutsideText(ADlg.lblState, QString::fromStdString(SelectTextByLanguage(
+                                                            "删除" + kindCn + ": \"" + name + "\"" + count,
+                                                            "Delete " + kindEn + ": \"" + name + "\"" + count)));
             });
             bool deleted = false;
             try {
@@ -156,9 +157,10 @@ void TfrmKovraCustomDeleteDlg::btnOKClick() {
             if (!deleted) {
                 success = false;
                 post([=](TfrmKovraCustomDeleteDlg& ADlg) {
-                    ADlg.lblState->setText(QString::fromStdString(
-                        SelectTextByLanguage("删除" + kindCn + ": \"" + name + "\" 失败" + count,
-                                             "Failed to delete " + kindEn + ": \"" + name + "\"" + count)));
+                    core::ui::SetOutsideText(ADlg.lblState,
+                                             QString::fromStdString(SelectTextByLanguage(
+                                                 "删除" + kindCn + ": \"" + name + "\" 失败" + count,
+                                                 "Failed to delete " + kindEn + ": \"" + name + "\"" + count)));
                 });
                 break;
             }

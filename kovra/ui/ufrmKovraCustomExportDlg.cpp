@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
-#include <QFileDialog>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -22,6 +21,8 @@
 #include <system_error>
 
 #include "core/ui/GuardedPost.h"
+#include "core/ui/ModalSteps.h"
+#include "core/ui/OutsideText.h"
 #include "core/ui/ZrQtBoundary.h"
 #include "kovra/core/ZrKovraProfile.h"
 #include "kovra/core/uZrKovraCustomCommon.h"
@@ -96,8 +97,8 @@ TfrmKovraCustomExportDlg::TfrmKovraCustomExportDlg(QWidget* AParent) : QDialog(A
     connect(btnClear, &QPushButton::clicked, this, [this] { core::Guarded(this, [&] { btnClearClick(); }); });
     connect(btnSelectFolder, &QPushButton::clicked, this, [this] {
         core::Guarded(this, [&] {
-            const QString chosen = QFileDialog::getExistingDirectory(
-                this, customExportText("目录名称", "Directory Name"), edtFolderPath->text());
+            const QString chosen = core::ui::AskExistingDirectory(this, customExportText("目录名称", "Directory Name"),
+                                                                  edtFolderPath->text());
             if (!chosen.isEmpty())
                 edtFolderPath->setText(chosen);
         });
@@ -192,7 +193,7 @@ void TfrmKovraCustomExportDlg::setProgress(int APosition, const std::string& ASt
     ProgressBar1->setValue(APosition);
     lblPercent->setText(QStringLiteral("%1%").arg(APosition * 100 / 1000));
     if (!AState.empty())
-        lblState->setText(QString::fromStdString(AState));
+        core::ui::SetOutsideText(lblState, QString::fromStdString(AState));
 }
 
 void TfrmKovraCustomExportDlg::btnSubmitClick() {

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
@@ -167,8 +168,10 @@ void TfrmKovraNewIndicateDlg::showEvent(QShowEvent* AEvent) {
 }
 
 void TfrmKovraNewIndicateDlg::refuse(const std::string& ACn, const std::string& AEn) {
+    const QPointer<QWidget> self(this);
     ShowLanguageMessageBoxEx(ACn, AEn, "新建指标", miInformation, "New Indicator");
-    edtName->setFocus();
+    if (self)
+        edtName->setFocus();
 }
 
 bool TfrmKovraNewIndicateDlg::btnOKClick() {

@@ -364,6 +364,26 @@ TEST_F(RssPageTest, GroupsChannelsAndPropertiesGoIntoTheUserMenu) {
     EXPECT_STREQ(sub.child("item").attribute("url").value(), "http://h/a/feed.rss");
 }
 
+// The frame freed while it asks a group's name (its page closed meanwhile)
+// frees the dialog once and adds nothing to a freed tree after it.
+TEST_F(RssPageTest, TheFrameFreedWhileItAsksAGroupNameIsNotTouchedAfter) {
+    Etc("DJN/remmenu.xml", R"(<menu name="推荐" property="w" type="g"/>)");
+    QPointer<TfrmRssMainFrame> frame = new TfrmRssMainFrame(nullptr, context.get());
+    frame->SetFetcher([](const std::string&) { return TZrFeedFetch{std::nullopt, true, "down"}; });
+    frame->Init();
+    frame->show();
+    frame->tv1->setCurrentItem(frame->tv1->topLevelItem(1));
+    bool asked = false;
+    WhenShown<TfrmNChannelGName>([&](TfrmNChannelGName& d) {
+        d.Edit1->setText("组一");
+        asked = true;
+        delete frame.data();
+    });
+    frame->actAddFeedGroupExecute();
+    EXPECT_TRUE(asked);
+    EXPECT_FALSE(frame);
+}
+
 TEST_F(RssPageTest, TheNewChannelDialogChecksTheFeedOnce) {
     std::map<std::string, std::string> feeds{{"http://h/old.rss", RssFeed("Old", 2, "0.91")},
                                              {"http://h/empty.rss", RssFeed("Empty", 0)},

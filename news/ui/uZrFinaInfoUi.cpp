@@ -7,6 +7,8 @@
 #include "core/contracts/ICache.h"
 #include "core/contracts/IContext.h"
 #include "core/contracts/IPage.h"
+#include "core/ui/HeapDialog.h"
+#include "core/ui/ModalSteps.h"
 #include "news/uZrFinaInfoManager.h"
 #include "news/uZrFinaLog.h"
 #include "news/ui/ufrmCompanyInfoOrder.h"
@@ -118,31 +120,31 @@ public:
     bool EditSubscribe(std::uint8_t AType, TZrFinaInfoCondition& ACondition, const TStringList& ASources,
                        TZrInfoColumnItem* ARoot) override {
         if (AType == 2) {
-            TfrmCompanyInfoOrder dialog(QApplication::activeWindow(), Cache().get(), ACondition, ARoot);
-            return dialog.exec() == QDialog::Accepted;
+            return core::ui::ExecAccepted(
+                new TfrmCompanyInfoOrder(QApplication::activeWindow(), Cache().get(), ACondition, ARoot));
         }
         if (AType != 1)
             return false;
-        TfrmNewsInfoOrder dialog(QApplication::activeWindow(), ACondition, ARoot);
-        dialog.FillSourceList(ASources);
-        return dialog.exec() == QDialog::Accepted;
+        auto* dialog = new TfrmNewsInfoOrder(QApplication::activeWindow(), ACondition, ARoot);
+        dialog->FillSourceList(ASources);
+        return core::ui::ExecAccepted(dialog);
     }
     PZrFinaInfoCondition SelectSubscribe(const TZrFinaInfoConditions& AList) override {
-        TfrmSubscribeSelection dialog(QApplication::activeWindow(), AList);
-        dialog.exec();
-        return dialog.Selected();
+        core::ui::HeapDialog<TfrmSubscribeSelection> dialog(QApplication::activeWindow(), AList);
+        dialog.Run();
+        return dialog ? dialog->Selected() : PZrFinaInfoCondition();
     }
     bool EditAdvSearch(std::uint8_t AType, TZrFinaInfoCondition& ACondition, const TStringList& ASources,
                        TZrInfoColumnItem* ARoot) override {
         if (AType == 2) {
-            TfrmCompanyAdvanceSearch dialog(QApplication::activeWindow(), Cache().get(), ACondition, ARoot);
-            return dialog.exec() == QDialog::Accepted;
+            return core::ui::ExecAccepted(
+                new TfrmCompanyAdvanceSearch(QApplication::activeWindow(), Cache().get(), ACondition, ARoot));
         }
         if (AType != 1)
             return false;
-        TfrmNewsAdvanceSearch dialog(QApplication::activeWindow(), ACondition, ARoot);
-        dialog.FillSourceList(ASources);
-        return dialog.exec() == QDialog::Accepted;
+        auto* dialog = new TfrmNewsAdvanceSearch(QApplication::activeWindow(), ACondition, ARoot);
+        dialog->FillSourceList(ASources);
+        return core::ui::ExecAccepted(dialog);
     }
     bool AdjustFields(const TZrFinaView& AView, std::vector<PZrFinaInfoField>& ACurrent) override {
         return RunCustomFields(QApplication::activeWindow(), AView, ACurrent);
@@ -174,10 +176,10 @@ private:
 std::unique_ptr<IZrFinaInfoUi> NewFinaInfoUi() { return std::make_unique<TZrFinaInfoUi>(); }
 
 bool RunCustomFields(QWidget* AOwner, const TZrFinaView& AView, std::vector<PZrFinaInfoField>& AFields) {
-    TfrmCustomFields dialog(AOwner, AView, AFields);
-    if (dialog.exec() != QDialog::Accepted)
+    auto* dialog = new TfrmCustomFields(AOwner, AView, AFields);
+    std::vector<PZrFinaInfoField> shown;
+    if (!core::ui::ExecAccepted(dialog, [&] { shown = dialog->ShownFields(); }))
         return false;
-    std::vector<PZrFinaInfoField> shown = dialog.ShownFields();
     // An empty choice, confirmed, gives the operation up: the user's fields stay.
     if (shown.empty())
         return false;

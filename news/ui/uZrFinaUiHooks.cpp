@@ -2,11 +2,12 @@
 
 #include <QDesktopServices>
 #include <QFileDialog>
-#include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QUrl>
 
+#include "core/ui/HeapDialog.h"
+#include "core/ui/ModalSteps.h"
 #include "core/url/ServerAddress.h"
 #include "news/uZrFinaDocument.h"
 #include "news/uZrFinaLog.h"
@@ -34,37 +35,33 @@ QString QtFilter(const std::string& AFilter) {
 TZrFinaUiHooks DesktopHooks() {
     TZrFinaUiHooks h;
     h.MessageBox = [](QWidget* AOwner, const std::string& AText, const std::string& ACaption, TZrBoxKind AKind) {
-        switch (AKind) {
-            case TZrBoxKind::Information:
-                QMessageBox::information(AOwner, Q(ACaption), Q(AText));
-                break;
-            case TZrBoxKind::Warning:
-                QMessageBox::warning(AOwner, Q(ACaption), Q(AText));
-                break;
-            case TZrBoxKind::Error:
-                QMessageBox::critical(AOwner, Q(ACaption), Q(AText));
-                break;
-        }
+        const core::ui::BoxKind kind = AKind == TZrBoxKind::Information ? core::ui::BoxKind::Information
+                                       : AKind == TZrBoxKind::Warning   ? core::ui::BoxKind::Warning
+                                                                        : core::ui::BoxKind::Error;
+        core::ui::ShowBox(AOwner, kind, Q(ACaption), Q(AText));
     };
     h.Question = [](QWidget* AOwner, const std::string& AText, const std::string& ACaption) {
-        return QMessageBox::question(AOwner, Q(ACaption), Q(AText), QMessageBox::Ok | QMessageBox::Cancel) ==
-               QMessageBox::Ok;
+        return core::ui::AskBox(AOwner, core::ui::BoxKind::Question, Q(ACaption), Q(AText),
+                                QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
     };
     h.SaveFile = [](QWidget* AOwner, const TZrFinaSaveDialog& d) -> std::filesystem::path {
-        QFileDialog dialog(AOwner, Q(d.Title), QString::fromStdString(d.InitialDir.string()), QtFilter(d.Filter));
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setDefaultSuffix(Q(d.DefaultExt));
-        dialog.selectFile(Q(d.FileName));
-        while (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
-            const std::filesystem::path chosen = dialog.selectedFiles().front().toStdString();
+        core::ui::HeapDialog<QFileDialog> dialog(AOwner, Q(d.Title), QString::fromStdString(d.InitialDir.string()),
+                                                 QtFilter(d.Filter));
+        dialog->setAcceptMode(QFileDialog::AcceptSave);
+        dialog->setDefaultSuffix(Q(d.DefaultExt));
+        dialog->selectFile(Q(d.FileName));
+        // A name refused asks again; the owner's going ends the question.
+        while (dialog.Run() == QDialog::Accepted && !dialog->selectedFiles().isEmpty()) {
+            const std::filesystem::path chosen = dialog->selectedFiles().front().toStdString();
             if (!d.CanClose || d.CanClose(chosen))
                 return chosen;
+            if (!dialog)
+                break;
         }
         return {};
     };
     h.ChooseFolder = [](QWidget* AOwner, const std::filesystem::path& AStart) -> std::filesystem::path {
-        return QFileDialog::getExistingDirectory(AOwner, QString(), QString::fromStdString(AStart.string()))
-            .toStdString();
+        return core::ui::AskExistingDirectory(AOwner, QString(), QString::fromStdString(AStart.string())).toStdString();
     };
     h.OpenFile = [](const std::filesystem::path& AFile) {
         return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(AFile.string())));
@@ -73,13 +70,12 @@ TZrFinaUiHooks DesktopHooks() {
     h.InputBox = [](QWidget* AOwner, const std::string& ACaption, const std::string& APrompt,
                     const std::string& ADefault) -> std::optional<std::string> {
         bool ok = false;
-        const QString text =
-            QInputDialog::getText(AOwner, Q(ACaption), Q(APrompt), QLineEdit::Normal, Q(ADefault), &ok);
+        const QString text = core::ui::AskText(AOwner, Q(ACaption), Q(APrompt), Q(ADefault), &ok);
         if (!ok)
             return std::nullopt;
         return text.toStdString();
     };
-    h.ExecDialog = [](QDialog* ADialog) { return ADialog->exec(); };
+    h.ExecDialog = [](QDialog* ADialog) { return core::ui::ExecWatched(ADialog, true).value_or(QDialog::Rejected); };
     return h;
 }
 

@@ -22,6 +22,7 @@
 #include "core/contracts/ISession.h"
 #include "core/format/ZrFormat.h"
 #include "core/http/UHttpCommIntf.h"
+#include "core/ui/OutsideText.h"
 #include "core/ui/QtLoop.h"
 #include "core/ui/ZrQtBoundary.h"
 #include "news/uZrFeedHtml.h"
@@ -238,10 +239,11 @@ void TfrmFinaContent::SetInfoRecord(const TZrRecordItem& AItem) {
         if (!a.empty())
             FAttachments.push_back(a);
     setWindowTitle(FinaContentQ(AItem.FCaption));
-    stCaption->setText(FinaContentQ(AItem.FCaption));
+    core::ui::SetOutsideText(stCaption, FinaContentQ(AItem.FCaption));
     stDate->setText(FinaContentQ(core::format::FormatDateTime("yyyy-mm-dd", AItem.FDateTime)));
-    stSource->setText(FinaContentQ(AItem.FSource));
-    stAuthor->setText(FinaContentQ(FInfoType == 2 ? FStockCode + "[" + AItem.FStockName + "]" : AItem.FAuthor));
+    core::ui::SetOutsideText(stSource, FinaContentQ(AItem.FSource));
+    core::ui::SetOutsideText(stAuthor,
+                             FinaContentQ(FInfoType == 2 ? FStockCode + "[" + AItem.FStockName + "]" : AItem.FAuthor));
     LayAttachmentsOut();
     FContentFileName.clear();
 }
@@ -267,7 +269,7 @@ void TfrmFinaContent::LayAttachmentsOut() {
         icon->setPixmap(TdmFinance::ExtensionQIcon(AttachmentExtension(url)).pixmap(16, 16));
         icon->adjustSize();
         auto* label = new TAttachmentLink(Panel10, download);
-        label->setText(FinaContentQ(AttachmentFileName(url)));
+        core::ui::SetOutsideText(label, FinaContentQ(AttachmentFileName(url)));
         label->setProperty("tag", static_cast<int>(i));
         label->adjustSize();
         widths.emplace_back(icon->width(), label->width());

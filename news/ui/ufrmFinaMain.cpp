@@ -24,6 +24,7 @@
 #include "core/contracts/IPagr.h"
 #include "core/contracts/ISession.h"
 #include "core/format/ZrFormat.h"
+#include "core/ui/OutsideText.h"
 #include "core/ui/QtLoop.h"
 #include "core/ui/ZrQtBoundary.h"
 #include "news/uZrFinaInfoManager.h"
@@ -668,23 +669,23 @@ void TfrmFinaMain::TogglePreview() {
 }
 
 void TfrmFinaMain::WMShowPreview(const TZrRecordItem& AItem) {
-    txtCaption->setText(FinaMainQ(AItem.FCaption));
+    core::ui::SetOutsideText(txtCaption, FinaMainQ(AItem.FCaption));
     const std::uint8_t type = FInfoManager.InfoType();
     if (type == 2) {
         lblDate->setText("公告日期:");
         txtDate->setText(FinaMainQ(core::format::FormatDateTime("yyyy-mm-dd", AItem.FDateTime)));
         lblSource->setText("相关证券:");
-        txtUnit->setText(
-            FinaMainQ(FInfoManager.GetStockCodeByZelmCode(AItem.FStockCode) + "[" + AItem.FStockName + "]"));
+        core::ui::SetOutsideText(
+            txtUnit, FinaMainQ(FInfoManager.GetStockCodeByZelmCode(AItem.FStockCode) + "[" + AItem.FStockName + "]"));
     } else {
         lblDate->setText("发布时间:");
         lblSource->setText("来源:");
         if (IsSnapshotInfoType(FCurrentInfoType)) {
             txtDate->setText(FinaMainQ(core::format::FormatDateTime("yyyy-mm-dd hh:nn", AItem.FDateTime)));
-            txtUnit->setText(FinaMainQ(AItem.FSource));
+            core::ui::SetOutsideText(txtUnit, FinaMainQ(AItem.FSource));
         } else {
             txtDate->setText(FinaMainQ(core::format::FormatDateTime("yyyy-mm-dd hh:nn", AItem.FPublishDateTime)));
-            txtUnit->setText(FinaMainQ(AItem.FCompany));
+            core::ui::SetOutsideText(txtUnit, FinaMainQ(AItem.FCompany));
         }
     }
     FPreviewAddress = IsSnapshotInfoType(FCurrentInfoType)

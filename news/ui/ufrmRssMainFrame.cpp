@@ -22,6 +22,7 @@
 #include "core/contracts/IContext.h"
 #include "core/contracts/ZrExceptions.h"
 #include "core/http/UHttpCommIntf.h"
+#include "core/ui/HeapDialog.h"
 #include "core/ui/QtLoop.h"
 #include "core/ui/ZrQtBoundary.h"
 #include "core/url/ServerAddress.h"
@@ -549,11 +550,11 @@ void TfrmRssMainFrame::actAddFeedGroupExecute() {
         Box("不可以在系统设定的推荐频道里新增频道组！");
         return;
     }
-    TfrmNChannelGName dialog(this);
-    if (dialog.exec() != QDialog::Accepted || dialog.Edit1->text().trimmed().isEmpty())
+    core::ui::HeapDialog<TfrmNChannelGName> dialog(this);
+    if (dialog.Run() != QDialog::Accepted || dialog->Edit1->text().trimmed().isEmpty())
         return;
     TZrDJNInfo info;
-    info.FCaption = dialog.Edit1->text().trimmed().toStdString();
+    info.FCaption = dialog->Edit1->text().trimmed().toStdString();
     info.FType = "g";
     const int level = RssLevel(selected) + 1;
     pugi::xml_node element = node->Element.append_child(GroupElementName(level).c_str());
@@ -579,11 +580,11 @@ void TfrmRssMainFrame::actAddFeedExecute() {
     }
     if (!FHasUserMenu)
         return;
-    TfrmNChannel dialog(this, FFetch, FDJNFolder / "tmp");
-    if (dialog.exec() != QDialog::Accepted)
+    core::ui::HeapDialog<TfrmNChannel> dialog(this, FFetch, FDJNFolder / "tmp");
+    if (dialog.Run() != QDialog::Accepted)
         return;
-    const std::string url = dialog.Edit1->text().trimmed().toStdString();
-    const std::string name = dialog.Edit2->text().trimmed().toStdString();
+    const std::string url = dialog->Edit1->text().trimmed().toStdString();
+    const std::string name = dialog->Edit2->text().trimmed().toStdString();
     if (url.empty() || name.empty())
         return;
     TZrDJNInfo info;
@@ -666,14 +667,14 @@ void TfrmRssMainFrame::actAttributeExecute() {
     TNode* node = NodeOf(selected);
     if (!node)
         return;
-    TfrmChannelPro dialog(this);
-    dialog.Edit1->setText(RssFrameQ(node->Info.FCaption));
-    dialog.Edit2->setText(RssFrameQ(node->Info.FUrl));
-    dialog.Edit1->setReadOnly(node->Info.FProperty == "w");
-    dialog.SetInterValue(FRefreshInterval);
-    if (dialog.exec() != QDialog::Accepted || dialog.Edit1->text().trimmed().isEmpty())
+    core::ui::HeapDialog<TfrmChannelPro> dialog(this);
+    dialog->Edit1->setText(RssFrameQ(node->Info.FCaption));
+    dialog->Edit2->setText(RssFrameQ(node->Info.FUrl));
+    dialog->Edit1->setReadOnly(node->Info.FProperty == "w");
+    dialog->SetInterValue(FRefreshInterval);
+    if (dialog.Run() != QDialog::Accepted || dialog->Edit1->text().trimmed().isEmpty())
         return;
-    const std::int32_t interval = dialog.InterValue();
+    const std::int32_t interval = dialog->InterValue();
     bool save = false;
     if (interval > 0 && interval != FRefreshInterval && FHasUserMenu) {
         FRefreshInterval = interval;
@@ -682,7 +683,7 @@ void TfrmRssMainFrame::actAttributeExecute() {
         if (!Updating())
             tmr1->start(FRefreshInterval);
     }
-    const std::string caption = dialog.Edit1->text().trimmed().toStdString();
+    const std::string caption = dialog->Edit1->text().trimmed().toStdString();
     if (node->Info.FProperty != "w" && caption != node->Info.FCaption && node->Element) {
         node->Info.FCaption = caption;
         selected->setText(0, RssFrameQ(caption));

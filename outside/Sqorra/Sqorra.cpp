@@ -136,6 +136,11 @@ void ISqliteStatement::BindText(int index, std::string_view value) {
         fail(FDb, "bind " + std::to_string(index));
 }
 
+void ISqliteStatement::BindTextInPlace(int index, std::string_view value) {
+    if (sqlite3_bind_text(FStmt, index, value.data(), static_cast<int>(value.size()), SQLITE_STATIC) != SQLITE_OK)
+        fail(FDb, "bind " + std::to_string(index));
+}
+
 void ISqliteStatement::Reset() {
     sqlite3_reset(FStmt);
     sqlite3_clear_bindings(FStmt);

@@ -87,6 +87,9 @@ public:
     int ParamCount() const;
     // Binds parameter AIndex (1-based) to a text; throws ESqliteError.
     void BindText(int AIndex, std::string_view AValue);
+    // Binds the text where it lies, without a copy: it must stay unchanged
+    // until the statement has run and been reset or bound anew.
+    void BindTextInPlace(int AIndex, std::string_view AValue);
     // Ready to run again, every parameter NULL.
     void Reset();
     // Ready to run again, the parameters keeping their values: for a loop

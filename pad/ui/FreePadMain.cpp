@@ -1,6 +1,8 @@
 #include "pad/ui/FreePadMain.h"
 
 #include "core/base/ZrTrace.h"
+#include "core/ui/HeapDialog.h"
+#include "core/ui/ModalSteps.h"
 #include "pad/FreePadModel.h"
 #include "pad/ui/CompositeRules.h"
 #include "pad/ui/FormComposite.h"
@@ -17,6 +19,7 @@
 #include <QEvent>
 #include <QMenu>
 
+#include <QPointer>
 #include <algorithm>
 #include <set>
 
@@ -492,8 +495,8 @@ void TfrmFreePadMain::ReorderPages() {
     std::vector<std::string> names;
     for (const PadPageShortKey& p : PageShortKeys())
         names.push_back(p.name);
-    TfrmFreePadReArrange dlg(names, this);
-    if (RunDialog(dlg) == QDialog::Accepted)
+    core::ui::HeapDialog<TfrmFreePadReArrange> dlg(names, this);
+    if (RunDialog(*dlg) == QDialog::Accepted && dlg)
         SetPageOrder(names);
 }
 
@@ -644,7 +647,10 @@ int TfrmFreePadMain::RunDialog(QDialog& dlg) {
     const bool topmost = windowFlags().testFlag(Qt::WindowStaysOnTopHint);
     if (topmost)
         SetStaysOnTop(false);
-    const int result = dlg.exec();
+    const QPointer<QWidget> self(this);
+    const int result = core::ui::ExecWatched(&dlg, true).value_or(QDialog::Rejected);
+    if (!self)
+        return QDialog::Rejected;  // the panel went with its dialog
     if (topmost)
         SetStaysOnTop(true);
     return result;
@@ -667,9 +673,9 @@ void TfrmFreePadMain::ShowSettings() {
     options.HideCaption = FMgr.HideCaption;
     options.MouseDirect = FMgr.MouseDirect;
     options.AutoStartFreePad = FMgr.AutoStartFreePad;
-    TfrmFreePadSetting dlg(
+    core::ui::HeapDialog<TfrmFreePadSetting> dlg(
         options, [this] { return FHideFreePadTitleBar; }, this);
-    if (RunDialog(dlg) != QDialog::Accepted)
+    if (RunDialog(*dlg) != QDialog::Accepted || !dlg)
         return;
     FMgr.MoveWithFreePadMain = options.MoveWithFreePadMain;
     FMgr.LinkWindow = options.LinkWindow;
@@ -684,8 +690,8 @@ void TfrmFreePadMain::ShowShortKeyView() {
     FThread.check();
     if (!FCurrentView)
         return;
-    TfrmShortKeyView dlg(int(FMgr.MonitorInfo().size()), this);
-    RunDialog(dlg);
+    core::ui::HeapDialog<TfrmShortKeyView> dlg(int(FMgr.MonitorInfo().size()), this);
+    RunDialog(*dlg);
 }
 
 void TfrmFreePadMain::ComponentMenuClick(const std::string& name) { CreateComponent(name); }
@@ -779,14 +785,17 @@ void TfrmFreePadMain::DotTyped() {
     FThread.check();
     ShowNumberOverlays();
     std::optional<std::string> text;
+    const QPointer<QWidget> self(this);
     if (KeyInput) {
         text = KeyInput(".");
     } else {
-        TfrmZelmPadKeyInput box(this);
-        box.InitText = ".";
-        if (RunDialog(box) == QDialog::Accepted)
-            text = box.ResultText;
+        core::ui::HeapDialog<TfrmZelmPadKeyInput> box(this);
+        box->InitText = ".";
+        if (RunDialog(*box) == QDialog::Accepted && box)
+            text = box->ResultText;
     }
+    if (!self)
+        return;
     if (text)
         RunDotCommand(*text);
     HideNumberOverlays();

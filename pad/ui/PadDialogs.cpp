@@ -1,5 +1,7 @@
 #include "pad/ui/PadDialogs.h"
 
+#include "core/ui/ModalSteps.h"
+#include "core/ui/OutsideText.h"
 #include "platform/gfx/ImageCanvas.h"
 #include "widgets/UGdiMgr.h"
 
@@ -11,7 +13,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMessageBox>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
@@ -34,7 +35,7 @@ QPushButton* button(QWidget* parent, const char* caption) {
 
 PadWarningFn& PadWarning() {
     static PadWarningFn fn = [](QWidget* parent, const std::string& text) {
-        QMessageBox::warning(parent, QString(), qs(text));
+        core::ui::ShowBox(parent, core::ui::BoxKind::Warning, QString(), qs(text));
     };
     return fn;
 }
@@ -63,7 +64,7 @@ TfrmInputDialog::TfrmInputDialog(QWidget* owner) : QDialog(owner) {
 
 void TfrmInputDialog::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
-    lblPrompt->setText(qs(Prompt));
+    core::ui::SetOutsideText(lblPrompt, qs(Prompt));
     edtInput->setText(qs(InputValue));
     edtInput->setFocus();
 }

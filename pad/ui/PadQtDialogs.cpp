@@ -1,8 +1,10 @@
 #include "pad/ui/PadQtDialogs.h"
 
+#include "core/ui/HeapDialog.h"
+#include "core/ui/ModalSteps.h"
+#include "core/ui/OutsideText.h"
 #include "pad/ui/PadDialogs.h"
 
-#include <QFileDialog>
 #include <QMessageBox>
 #include <QString>
 
@@ -45,8 +47,10 @@ TPadMsgResult TPadQtDialogs::MessageBox(const std::string& AText, const std::str
         buttons = QMessageBox::Yes | QMessageBox::No;
     else if (AButtons == TPadMsgButtons::RetryCancel)
         buttons = QMessageBox::Retry | QMessageBox::Cancel;
-    QMessageBox box(icon, PadDialogText(ACaption), PadDialogText(AText), buttons, Owner());
-    switch (box.exec()) {
+    // Watched: the owner may go while it waits (the answer is then a close's).
+    auto* box = new QMessageBox(icon, PadDialogText(ACaption), QString(), buttons, Owner());
+    core::ui::SetOutsideText(box, PadDialogText(AText));
+    switch (core::ui::ExecWatched(box).value_or(QMessageBox::NoButton)) {
         case QMessageBox::Yes:
             return TPadMsgResult::Yes;
         case QMessageBox::No:
@@ -65,24 +69,24 @@ std::optional<std::string> TPadQtDialogs::InputQuery(const std::string& ACaption
                                                      const std::string& AInitial,
                                                      const std::function<bool(const std::string&)>& AValidate) {
     FThread.check();
-    TfrmInputDialog dialog(Owner());
-    dialog.setWindowTitle(PadDialogText(ACaption));
-    dialog.Prompt = APrompt;
-    dialog.InputValue = AInitial;
+    core::ui::HeapDialog<TfrmInputDialog> dialog(Owner());
+    dialog->setWindowTitle(PadDialogText(ACaption));
+    dialog->Prompt = APrompt;
+    dialog->InputValue = AInitial;
     if (AValidate)
-        dialog.ValidateProc = [&AValidate](TfrmInputDialog*, const std::string& AValue, std::uint32_t) {
+        dialog->ValidateProc = [&AValidate](TfrmInputDialog*, const std::string& AValue, std::uint32_t) {
             return AValidate(AValue);
         };
-    if (dialog.exec() != QDialog::Accepted)
+    if (dialog.Run() != QDialog::Accepted)
         return std::nullopt;
-    return dialog.InputValue;
+    return dialog->InputValue;
 }
 
 std::optional<std::string> TPadQtDialogs::SaveFileName(const std::string& AFolder, const std::string& AFileName,
                                                        const std::string&) {
     const std::string proposed = (std::filesystem::path(AFolder) / AFileName).string();
     const QString chosen =
-        QFileDialog::getSaveFileName(Owner(), QString(), PadDialogText(proposed), QString::fromUtf8(kPageFileFilter));
+        core::ui::AskSaveFileName(Owner(), QString(), PadDialogText(proposed), QString::fromUtf8(kPageFileFilter));
     if (chosen.isEmpty())
         return std::nullopt;
     return chosen.toStdString();
@@ -90,7 +94,7 @@ std::optional<std::string> TPadQtDialogs::SaveFileName(const std::string& AFolde
 
 std::optional<std::string> TPadQtDialogs::OpenFileName(const std::string& AFolder, const std::string&) {
     const QString chosen =
-        QFileDialog::getOpenFileName(Owner(), QString(), PadDialogText(AFolder), QString::fromUtf8(kPageFileFilter));
+        core::ui::AskOpenFileName(Owner(), QString(), PadDialogText(AFolder), QString::fromUtf8(kPageFileFilter));
     if (chosen.isEmpty())
         return std::nullopt;
     return chosen.toStdString();

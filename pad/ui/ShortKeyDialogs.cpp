@@ -1,5 +1,6 @@
 #include "pad/ui/ShortKeyDialogs.h"
 
+#include "core/ui/ModalSteps.h"
 #include "pad/ui/PadDialogs.h"
 
 #include <QComboBox>
@@ -120,15 +121,17 @@ TfrmFreePadShortKeySet::TfrmFreePadShortKeySet(ShortKeyEditor editor, QWidget* o
     layout->addLayout(buttons);
 
     AskKey = [this](const std::function<bool(const std::string&)>& check) -> std::optional<std::string> {
-        TfrmShortKeyInput input(this);
+        auto* input = new TfrmShortKeyInput(this);
         std::optional<std::string> chosen;
-        input.OnShortKeyInput = [&](const std::string& v) {
+        input->OnShortKeyInput = [&](const std::string& v) {
             if (!check(v))
                 return false;
             chosen = v;
             return true;
         };
-        input.exec();
+        // A dialog that went with its owner chose nothing.
+        if (!core::ui::ExecWatched(input))
+            return std::optional<std::string>();
         return chosen;
     };
     cbbPageSelect->setCurrentIndex(editor_.SelectedPage());

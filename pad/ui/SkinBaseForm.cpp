@@ -1,5 +1,6 @@
 #include "pad/ui/SkinBaseForm.h"
 
+#include "core/ui/OutsideText.h"
 #include "platform/gfx/IconImages.h"
 #include "widgets/UGdiMgr.h"
 
@@ -388,7 +389,7 @@ void TfrmSkinBaseForm::ShowHint(const std::string& text, gfx::Point at) {
     FThread.check();
     if (text.empty() || FHintWindow->isVisible())
         return;
-    FHintWindow->setText(QString::fromStdString(text));
+    core::ui::SetOutsideText(FHintWindow, QString::fromStdString(text));
     FHintWindow->adjustSize();
     FHintWindow->move(at.x, at.y + 16);
     FHintWindow->show();

@@ -247,11 +247,17 @@ bool RunCloudImport(const std::filesystem::path& dbFile, const TCloudRequestItem
         // gives every one of them whatever the report's width.
         const int bound = analysis ? params : std::min(n, params);
         st->BatchStart();
-        // Every row binds the same parameters (those past `bound` stay NULL).
+        // Every row binds the same parameters (those past `bound` stay NULL),
+        // each to its text in the row's buffers, where the store reads it
+        // without a copy of its own.
+        std::vector<std::string> texts(static_cast<std::size_t>(std::max(bound, 0)));
         for (int row = 0; row < rows; ++row) {
             st->ResetKeepingBindings();
-            for (int i = 0; i < bound; ++i)
-                st->BindText(i + 1, analysis ? analysis->GetValueText(row, i) : CloudColumnValueToText(report, row, i));
+            for (int i = 0; i < bound; ++i) {
+                std::string& text = texts[static_cast<std::size_t>(i)];
+                text = analysis ? analysis->GetValueText(row, i) : CloudColumnValueToText(report, row, i);
+                st->BindTextInPlace(i + 1, text);
+            }
             st->Execute();
         }
         st->BatchEnd();

@@ -3,26 +3,30 @@
 #include <QApplication>
 #include <QMessageBox>
 
+#include "core/ui/ModalSteps.h"
+#include "core/ui/OutsideText.h"
+
 namespace quotedata {
 
 TMsgResult TQtQuoteMessageBox::ShowMessageBox(const std::string& AText, const std::string& ACaption, TMsgIcon AIcon,
                                               TMsgButtons AButtons) {
     FThread.check();
-    QMessageBox box(FParent ? FParent : QApplication::activeWindow());
-    box.setObjectName(QStringLiteral("QuoteMessageBox"));
-    box.setText(QString::fromUtf8(AText));
-    box.setWindowTitle(QString::fromUtf8(ACaption));
-    box.setIcon(AIcon == TMsgIcon::Error     ? QMessageBox::Critical
-                : AIcon == TMsgIcon::Warning ? QMessageBox::Warning
-                                             : QMessageBox::NoIcon);
+    auto* box = new QMessageBox(FParent ? FParent : QApplication::activeWindow());
+    box->setObjectName(QStringLiteral("QuoteMessageBox"));
+    core::ui::SetOutsideText(box, QString::fromUtf8(AText));
+    box->setWindowTitle(QString::fromUtf8(ACaption));
+    box->setIcon(AIcon == TMsgIcon::Error     ? QMessageBox::Critical
+                 : AIcon == TMsgIcon::Warning ? QMessageBox::Warning
+                                              : QMessageBox::NoIcon);
     if (AButtons == TMsgButtons::RetryCancel) {
-        box.setStandardButtons(QMessageBox::Retry | QMessageBox::Cancel);
-        box.setDefaultButton(QMessageBox::Retry);
-        box.setEscapeButton(QMessageBox::Cancel);
+        box->setStandardButtons(QMessageBox::Retry | QMessageBox::Cancel);
+        box->setDefaultButton(QMessageBox::Retry);
+        box->setEscapeButton(QMessageBox::Cancel);
     } else {
-        box.setStandardButtons(QMessageBox::Ok);
+        box->setStandardButtons(QMessageBox::Ok);
     }
-    switch (box.exec()) {
+    // Watched: the window it is over may go while it waits (a close's answer then).
+    switch (core::ui::ExecWatched(box).value_or(QMessageBox::NoButton)) {
         case QMessageBox::Retry:
             return TMsgResult::Retry;
         case QMessageBox::Cancel:

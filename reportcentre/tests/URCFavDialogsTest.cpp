@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <QPointer>
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -11,6 +12,7 @@
 #include "reportcentre/layout/URCFormInfo.h"
 #include "reportcentre/ui/URCFavDialogs.h"
 #include "testkit/TempDir.h"
+#include "testkit/WhenModal.h"
 
 namespace reportcentre::tests {
 namespace {
@@ -116,6 +118,28 @@ TEST(URCFavDialogs, AddingFilesTheReportUnderTheChosenFolder) {
     EXPECT_TRUE(entry.IsHot);
     EXPECT_TRUE(entry.ShowSector);
     EXPECT_EQ(entry.ReportType, layout::tfHKWarrant);
+}
+
+// A folder's name is asked in a window of its own over the dialog; the
+// dialog freed while that window is up (its page closed) frees it once, and
+// nothing of the dialog is touched after.
+TEST(URCFavDialogs, TheDialogFreedWhileItAsksAFolderNameIsNotTouchedAfter) {
+    testkit::TempDir user("urcfavgone");
+    TZrURCFavManager manager(user.path(), nullptr);
+    layout::TURCFormInfo info;
+    info.ID = "uframeBeta";
+    QPointer<ui::TfrmURCSaveUserReport> dialog = new ui::TfrmURCSaveUserReport(manager, &info, "Calc");
+    dialog->show();
+    dialog->cbPosition->setCurrentIndex(0);
+    bool asked = false;
+    testkit::whenModal([&](QWidget* AModal) {
+        asked = dynamic_cast<ui::TfrmURCNewDir*>(AModal) != nullptr;
+        delete dialog.data();
+    });
+    dialog->btnNewDir->click();
+    EXPECT_TRUE(asked);
+    EXPECT_FALSE(dialog);
+    EXPECT_EQ(manager.Root().Count(), 0);
 }
 
 }  // namespace

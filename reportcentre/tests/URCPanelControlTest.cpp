@@ -9,6 +9,7 @@
 
 #include "core/contracts/ZrExceptions.h"
 #include "reportcentre/ui/URCPanelControl.h"
+#include "testkit/TimeScale.h"
 #include "testkit/WaitFor.h"
 
 namespace reportcentre::tests {
@@ -116,7 +117,7 @@ TEST_F(PanelFixture, LeavingBothClosesOnceWithinHalfASecond) {
         return !Panel->IsOpen();
     }));
     // Two 500 ms watches at the most: the list's, then the panel's.
-    EXPECT_LT(clock.elapsed(), 1500);
+    EXPECT_LT(clock.elapsed(), 1500 * testkit::slowdown());
     QCoreApplication::processEvents();
     EXPECT_EQ(UnFocused, 1);
     EXPECT_EQ(Panel->Value(), "2012年报");

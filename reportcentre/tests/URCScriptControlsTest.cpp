@@ -14,6 +14,7 @@
 
 #include "reportcentre/ui/URCScriptEngine.h"
 #include "screener/libraries/ScreenerLibraries.h"
+#include "testkit/TimeScale.h"
 
 namespace reportcentre::tests {
 namespace {
@@ -123,7 +124,8 @@ TEST_F(ControlScript, TheScriptStartsATimerAndHandlesItsTicks) {
               "");
     EXPECT_TRUE(timer.isActive());
     EXPECT_EQ(Label->property("urcTag").toInt(), 50);  // no faster than 50 ms
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !timer.isActive(); }, 5000));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return !timer.isActive(); }, int(testkit::scaled(std::chrono::seconds(5)).count())));
     EXPECT_EQ(Label->text(), "3");
 }
 

@@ -10,7 +10,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QSplitter>
 #include <QTabWidget>
@@ -24,6 +23,7 @@
 #include "core/contracts/IContext.h"
 #include "core/contracts/ISession.h"
 #include "core/format/UILanguage.h"
+#include "core/ui/ModalSteps.h"
 #include "core/ui/QtLoop.h"
 #include "core/url/ServerAddress.h"
 #include "export/xls/uZrXlsFile.h"
@@ -389,11 +389,11 @@ void TfrmBankFinancingFrame::Log(const std::string& AText) const {
         calc::BankFinancingLog(AText);
 }
 
-void TfrmBankFinancingFrame::Message(const std::string& AText) {
-    if (ShowMessage)
-        ShowMessage(AText);
-    else
-        QMessageBox::information(this, windowTitle(), BfQ(AText));
+bool TfrmBankFinancingFrame::Message(const std::string& AText) {
+    if (!ShowMessage)
+        return core::ui::ShowBox(this, core::ui::BoxKind::Information, windowTitle(), BfQ(AText));
+    ShowMessage(AText);
+    return true;
 }
 
 // --- start and filters ------------------------------------------------------------
@@ -770,7 +770,8 @@ void TfrmBankFinancingFrame::SetColumn() {
     try {
         WriteColumnFile(BankColumnFile(UserFolder), checked);
     } catch (const std::exception& e) {
-        Message(e.what());
+        if (!Message(e.what()))
+            return;
     }
     ApplyVisibleColumns(grid, checked);
     FQueryView->Rebind();

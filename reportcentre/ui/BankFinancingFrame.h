@@ -145,7 +145,8 @@ private:
     void Fill(int AIndex, std::unique_ptr<screener::broker::TPelmoResponse> AResponse);
     void FilterHandler();
     void Log(const std::string& AText) const;
-    void Message(const std::string& AText);
+    // False when the frame went while the box was up.
+    bool Message(const std::string& AText);
 
     IZrContext* FContext;
     QTreeWidget* FTree = nullptr;

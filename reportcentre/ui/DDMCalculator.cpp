@@ -12,6 +12,7 @@
 #include <exception>
 
 #include "core/contracts/IContext.h"
+#include "core/ui/ModalSteps.h"
 #include "core/ui/ZrQtBoundary.h"
 #include "export/xls/uZrXlsFile.h"
 #include "platform/paths/Paths.h"
@@ -60,9 +61,13 @@ TfrmDDMCalculator::TfrmDDMCalculator(QWidget* AParent, IZrContext* AContext)
             [this] { core::Guarded(nullptr, [&] { FManager->ShowHelpPdf(kCalculatorHelpFile); }); });
     FManager->OnInputSecurityID = [this] { AcceptCode(TextOf("EdtCode")); };
     FManager->SelectStock = [this] {
-        calc::ui::TfrmStockSelectorDialog dialog(Context(), this);
-        const bool chosen = dialog.exec() == QDialog::Accepted && !dialog.Selected().empty();
-        return chosen ? dialog.Selected().front() : std::string();
+        auto* dialog = new calc::ui::TfrmStockSelectorDialog(Context(), this);
+        std::string chosen;
+        core::ui::ExecAccepted(dialog, [&] {
+            if (!dialog->Selected().empty())
+                chosen = dialog->Selected().front();
+        });
+        return chosen;
     };
     LoadLayout(kDDMLayoutID, kDDMLayoutPath);
 }
@@ -131,8 +136,8 @@ void TfrmDDMCalculator::AcceptCode(const std::string& AText) {
     }
     const std::string type = GetSecurityStockType(Context(), code);
     if (type != "A" && type != "B") {
-        Message("请选择一只股票");
-        SetTextOf("EdtCode", "");
+        if (Message("请选择一只股票"))
+            SetTextOf("EdtCode", "");
         return;
     }
     SetTextOf("LabelStockName", GetSecurityStockName(Context(), code));

@@ -10,6 +10,7 @@
 #include "core/contracts/IContext.h"
 #include "core/contracts/IMasterPage.h"
 #include "core/contracts/IPage.h"
+#include "core/ui/ModalSteps.h"
 #include "reportcentre/calc/URCCalcServices.h"
 #include "reportcentre/calc/URCWarrantList.h"
 #include "reportcentre/calc/ui/URCBetaCalculator.h"
@@ -182,7 +183,7 @@ void TZrURCCalculatorCommand::Execute(TZrParamInfo*) {
     if (!dialog)
         return;
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->exec();
+    core::ui::ExecWatched(dialog);
 }
 
 // --- pages of their own, one in each master page -----------------------------------

@@ -1,9 +1,8 @@
 #include "reportcentre/ui/URCAddInMainForm.h"
 
 #include <QHBoxLayout>
-#include <QInputDialog>
 #include <QLineEdit>
-#include <QMessageBox>
+#include <QPointer>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -11,6 +10,7 @@
 #include "core/contracts/ICache.h"
 #include "core/contracts/IMasterPage.h"
 #include "core/contracts/ISession.h"
+#include "core/ui/ModalSteps.h"
 #include "core/ui/ZrQtBoundary.h"
 #include "platform/text/Text.h"
 #include "reportcentre/common/URCCommon.h"
@@ -242,25 +242,25 @@ void TfrmURCAddInMainForm::SaveAsSector() {
         if (AskSectorName)
             return AskSectorName();
         bool ok = false;
-        const QString name = QInputDialog::getText(
-            this, PageText(URCLangText("板块名称", "Sector Name")),
-            PageText(URCLangText("请输入板块的名称", "Please input a sector name")), QLineEdit::Normal, QString(), &ok);
+        const QString name =
+            core::ui::AskText(this, PageText(URCLangText("板块名称", "Sector Name")),
+                              PageText(URCLangText("请输入板块的名称", "Please input a sector name")), QString(), &ok);
         return ok ? std::optional<std::string>(name.toStdString()) : std::nullopt;
     };
     auto error = [this](const std::string& AText) {
         if (ShowError)
             ShowError(AText);
         else
-            QMessageBox::critical(this, PageText(URCLangText("错误", "Error")), PageText(AText));
+            core::ui::ShowBox(this, core::ui::BoxKind::Error, PageText(URCLangText("错误", "Error")), PageText(AText));
     };
     auto yesNo = [this](const std::string& AText) {
         if (AskYesNo)
             return AskYesNo(AText);
-        return QMessageBox::question(this, PageText(URCLangText("提示", "Information")), PageText(AText)) ==
-               QMessageBox::Yes;
+        return core::ui::AskYesNo(this, PageText(URCLangText("提示", "Information")), PageText(AText));
     };
     const ZrPtr<IZrSector> root = cache->GetUserSectorRoot();
-    while (true) {
+    const QPointer<QWidget> self(this);
+    while (self) {
         const std::optional<std::string> answer = ask();
         if (!answer)
             return;
@@ -282,6 +282,8 @@ void TfrmURCAddInMainForm::SaveAsSector() {
             if (!yesNo(URCLangText("用户板块已存在,是否覆盖原板块?",
                                    "User sector with the same name already existed,overwrite?")))
                 continue;
+            if (!self)
+                return;
             sector->RemoveElements(sector->GetElements());
         } else if (!root || !root->AddSubSector(name, sector) || !sector) {
             return;

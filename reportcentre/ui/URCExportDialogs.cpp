@@ -1,11 +1,12 @@
 #include "reportcentre/ui/URCExportDialogs.h"
 
 #include <QFileDialog>
-#include <QMessageBox>
+#include <QPointer>
 #include <filesystem>
 
 #include "core/contracts/IContext.h"
 #include "core/contracts/ISession.h"
+#include "core/ui/ModalSteps.h"
 #include "platform/thread/ThreadAffinity.h"
 #include "reportcentre/export/URCExport.h"
 
@@ -36,23 +37,29 @@ public:
         const QString filter = bar == std::string::npos
                                    ? QExport(AFilter)
                                    : QExport(AFilter.substr(0, bar) + " (" + AFilter.substr(bar + 1) + ")");
-        QFileDialog dialog(FParent, QExport(ATitle), QExport(AInitialFolder), filter);
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setDefaultSuffix(QExport(ADefaultExt));
-        dialog.setOption(QFileDialog::DontConfirmOverwrite);
-        while (dialog.exec() == QDialog::Accepted) {
-            const QStringList files = dialog.selectedFiles();
+        auto* dialog = new QFileDialog(FParent, QExport(ATitle), QExport(AInitialFolder), filter);
+        const QPointer<QFileDialog> watched(dialog);
+        dialog->setAcceptMode(QFileDialog::AcceptSave);
+        dialog->setDefaultSuffix(QExport(ADefaultExt));
+        dialog->setOption(QFileDialog::DontConfirmOverwrite);
+        std::string chosen;
+        // The dialog goes with the page; a name refused asks again.
+        while (watched && core::ui::ExecWatched(dialog, true) == QDialog::Accepted && watched) {
+            const QStringList files = watched->selectedFiles();
             if (files.isEmpty())
                 break;
             const std::string name = files.front().toUtf8().toStdString();
-            if (ACanClose(name))
-                return name;
+            if (ACanClose(name)) {
+                chosen = name;
+                break;
+            }
         }
-        return {};
+        delete watched.data();
+        return chosen;
     }
     void Warning(const std::string& ACaption, const std::string& AText) override {
         FThread.check();
-        QMessageBox::warning(FParent, QExport(ACaption), QExport(AText));
+        core::ui::ShowBox(FParent, core::ui::BoxKind::Warning, QExport(ACaption), QExport(AText));
     }
 
 private:

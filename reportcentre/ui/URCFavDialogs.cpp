@@ -4,13 +4,13 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <vector>
 
 #include "core/format/UILanguage.h"
+#include "core/ui/ModalSteps.h"
 #include "core/ui/ZrQtBoundary.h"
 #include "platform/text/Text.h"
 #include "reportcentre/common/URCCommon.h"
@@ -130,10 +130,10 @@ TfrmURCSaveUserReport::TfrmURCSaveUserReport(layout::TZrURCFavManager& AFavourit
     connect(btnNewDir, &QPushButton::clicked, this, [this] { core::Guarded(this, [this] { btnNewDirClick(); }); });
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
     AskFolderName = [this]() -> std::optional<std::string> {
-        TfrmURCNewDir dialog(this);
-        if (dialog.exec() != QDialog::Accepted)
-            return std::nullopt;
-        return dialog.DirName;
+        auto* dialog = new TfrmURCNewDir(this);
+        std::optional<std::string> name;
+        core::ui::ExecAccepted(dialog, [&] { name = dialog->DirName; });
+        return name;
     };
     FormShow();
 }
@@ -215,7 +215,8 @@ void TfrmURCSaveUserReport::btnNewDirClick() {
     const int index = cbPosition->currentIndex();
     layout::TZrURCFavItem* selected = FolderOf(index);
     if (!selected || !selected->IsGroup) {
-        QMessageBox::information(this, windowTitle(), FavText("请选择一个目录", "Please choose a directory"));
+        core::ui::ShowBox(this, core::ui::BoxKind::Information, windowTitle(),
+                          FavText("请选择一个目录", "Please choose a directory"));
         return;
     }
     const std::optional<std::string> name = AskFolderName ? AskFolderName() : std::nullopt;
@@ -295,7 +296,8 @@ void TfrmManagerFavourite::btnNewDirClick() {
     if (!item)
         return;
     if (!item->IsGroup) {
-        QMessageBox::information(this, windowTitle(), FavText("请选择一个目录", "Please choose a directory"));
+        core::ui::ShowBox(this, core::ui::BoxKind::Information, windowTitle(),
+                          FavText("请选择一个目录", "Please choose a directory"));
         return;
     }
     layout::TZrURCFavItem* folder = item->AddGroup();

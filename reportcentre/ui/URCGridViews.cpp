@@ -1,5 +1,7 @@
 #include "reportcentre/ui/URCGridViews.h"
 
+#include "core/ui/ModalSteps.h"
+#include "core/ui/OutsideText.h"
 #include "platform/paths/Paths.h"
 
 #include <QApplication>
@@ -10,7 +12,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -279,7 +280,10 @@ TZrURCReportGridView::TZrURCReportGridView(QWidget* AParent)
         FMeasure->drawText(AText, r, gfx::DT_WORDBREAK | gfx::DT_CALCRECT | gfx::DT_NOPREFIX);
         return r.height();
     };
-    FGrid->OnMessage = [this](const std::string& text) { QMessageBox::warning(this, "", Q(text)); };
+    // The grid says it while binding: the box opens and the binding goes on.
+    FGrid->OnMessage = [this](const std::string& text) {
+        core::ui::OpenBox(this, core::ui::BoxKind::Warning, "", Q(text), 0, {});
+    };
     // Only web addresses reach here (the grid checks); the desktop opens them.
     FGrid->OnOpenUrl = [](const std::string& url) { QDesktopServices::openUrl(QUrl(Q(url))); };
     FGrid->OnShowMemoPopup = [this](int col, int row) {
@@ -418,7 +422,8 @@ void TZrURCReportGridView::mouseMoveEvent(QMouseEvent* AEvent) {
     setCursor(hand ? Qt::PointingHandCursor : Qt::ArrowCursor);
     // Narrow fitted columns: the whole caption as a hint for 3 seconds.
     if (const std::string hint = g.CaptionHint(cell.Col, cell.Row); !hint.empty())
-        QToolTip::showText(AEvent->globalPosition().toPoint() + QPoint(0, 20), Q(hint), this, {}, 3000);
+        QToolTip::showText(AEvent->globalPosition().toPoint() + QPoint(0, 20), core::ui::PlainToolTip(Q(hint)), this,
+                           {}, 3000);
 }
 
 void TZrURCReportGridView::mouseReleaseEvent(QMouseEvent* AEvent) {
@@ -626,9 +631,9 @@ void TZrURCDetailPanel::PlaceEllipsis(int ARow, int ACol) {
         core::Guarded(this, [&] {
             // One window for the occasion; the value is for reading only,
             // so the cell keeps its text whatever the window returns.
-            TfrmURCGridEditText editor(this);
-            editor.EditText = FModel.Rows()[ARow].Value;
-            editor.exec();
+            auto* editor = new TfrmURCGridEditText(this);
+            editor->EditText = FModel.Rows()[ARow].Value;
+            core::ui::ExecWatched(editor);
         });
     });
 }

@@ -27,6 +27,7 @@
 #include "Components/tzmchart/uZrZMChartClass.h"
 #include "Components/tzmchart/ui/TZMChart.h"
 #include "core/rtti/PublishedClass.h"
+#include "core/ui/OutsideText.h"
 #include "platform/gfx/ColorNames.h"
 #include "platform/text/Text.h"
 #include "reportcentre/layout/DfmReader.h"
@@ -646,7 +647,7 @@ bool SetControlProperty(QWidget& AWidget, const TDfmProperty& AProp) {
     } else if (Is(AProp, "Enabled")) {
         AWidget.setEnabled(LayoutBool(AProp));
     } else if (Is(AProp, "Hint")) {
-        AWidget.setToolTip(LayoutText(AProp));
+        core::ui::SetOutsideToolTip(&AWidget, LayoutText(AProp));
     } else if (Is(AProp, "Align")) {
         const TLayoutAlign align = LayoutAlign(AProp);
         if (align == TLayoutAlign::None)

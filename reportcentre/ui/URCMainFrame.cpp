@@ -7,7 +7,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMessageBox>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTreeWidget>
@@ -21,6 +20,8 @@
 #include "core/format/UILanguage.h"
 #include "core/http/SessionHeader.h"
 #include "core/http/UHttpCommIntf.h"
+#include "core/ui/ModalSteps.h"
+#include "core/ui/OutsideText.h"
 #include "core/ui/QtLoop.h"
 #include "core/ui/ZrQtBoundary.h"
 #include "platform/text/Text.h"
@@ -209,7 +210,7 @@ void TfrmURCMainFrame::MessageBox(const std::string& ACaption, const std::string
     if (ShowMessage)
         ShowMessage(ACaption, AText);
     else
-        QMessageBox::information(this, MainText(ACaption), MainText(AText));
+        core::ui::ShowBox(this, core::ui::BoxKind::Information, MainText(ACaption), MainText(AText));
 }
 
 // --- topics ------------------------------------------------------------------------
@@ -319,8 +320,8 @@ void TfrmURCMainFrame::ClearWorkSpace(const std::string& ACaption) {
     }
     ++*FWorkingLayout;
     FDFMProgress->hide();
-    FWorkSpace->setToolTip(MainText(ACaption));
-    FReportName->setText(MainText(ACaption));
+    core::ui::SetOutsideToolTip(FWorkSpace, MainText(ACaption));
+    core::ui::SetOutsideText(FReportName, MainText(ACaption));
     FReportName->show();
 }
 
@@ -360,7 +361,8 @@ void TfrmURCMainFrame::LayoutLoaded() {
     FTreeFrame->pnlIds()->setVisible(info.ShowSectors);
     if (QTreeWidgetItem* current = FTreeFrame->tvReports()->currentItem())
         FTreeFrame->tvReports()->scrollToItem(current);
-    FReportName->setText(MainText(URCLangText(info.Name, info.EnName) + "(" + ReportIDToShortName(info.ID) + ")"));
+    core::ui::SetOutsideText(FReportName,
+                             MainText(URCLangText(info.Name, info.EnName) + "(" + ReportIDToShortName(info.ID) + ")"));
     FReportName->show();
     if (info.FrameType != FTreeFrame->FrameType || !FSectorTreeFilled) {
         FTreeFrame->FrameType = info.FrameType;

@@ -21,6 +21,7 @@
 #include "core/contracts/ZrExceptions.h"
 #include "core/http/HostPolicy.h"
 #include "core/http/UHttpCommIntf.h"
+#include "core/ui/ModalSteps.h"
 #include "core/ui/QtLoop.h"
 #include "core/ui/ZrQtBoundary.h"
 #include "platform/paths/Paths.h"
@@ -528,16 +529,16 @@ void TfrmURCMainFrame::ActAddFavorite() {
     if (nodes < 2 || !info)
         return;
     EnsureFavourites(FFavManager, RequestSettings());
-    TfrmURCSaveUserReport dialog(*FFavManager, info, info->Catalog.empty() ? FTreeFrame->ID : info->Catalog, this);
-    if (dialog.exec() == QDialog::Accepted)
+    auto* dialog =
+        new TfrmURCSaveUserReport(*FFavManager, info, info->Catalog.empty() ? FTreeFrame->ID : info->Catalog, this);
+    if (core::ui::ExecAccepted(dialog))
         FFavManager->SaveFile();
 }
 
 void TfrmURCMainFrame::ActManageFavorite() {
     FThread.check();
     EnsureFavourites(FFavManager, RequestSettings());
-    TfrmManagerFavourite dialog(*FFavManager, this);
-    if (dialog.exec() != QDialog::Accepted)
+    if (!core::ui::ExecAccepted(new TfrmManagerFavourite(*FFavManager, this)))
         return;
     FFavManager->SaveFile();
     QTreeWidget* tree = FTreeFrame->tvReports();

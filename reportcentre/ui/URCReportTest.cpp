@@ -19,6 +19,7 @@
 #include "core/format/ZrFormat.h"
 #include "core/http/SessionHeader.h"
 #include "core/http/UHttpCommIntf.h"
+#include "core/ui/OutsideText.h"
 #include "reportcentre/grid/URCReportGrid.h"
 #include "reportcentre/layout/URCRequest.h"
 #include "screener/broker/PelmoResponse.h"
@@ -86,7 +87,7 @@ std::string TfrmURCReportTest::Panel(int AIndex) const {
 
 void TfrmURCReportTest::SetPanel(int AIndex, const std::string& AText) {
     FThread.check();
-    FPanels[AIndex]->setText(RtQ(AText));
+    core::ui::SetOutsideText(FPanels[AIndex], RtQ(AText));
 }
 
 void TfrmURCReportTest::btn1Click() {

@@ -20,6 +20,8 @@
 #include <optional>
 
 #include "core/format/ZrFormat.h"
+#include "core/ui/ModalSteps.h"
+#include "core/ui/OutsideText.h"
 #include "platform/text/Text.h"
 #include "reportcentre/ui/URCScriptEngine.h"
 #include "reportcentre/ui/URCScriptObjects.h"
@@ -72,7 +74,7 @@ Variant CtlCaption(TObject& AObject) {
 void CtlSetCaption(TObject& AObject, const Variant& AValue) {
     QObject* o = CtlTarget(AObject);
     if (auto* l = qobject_cast<QLabel*>(o))
-        l->setText(CtlText(AValue));
+        core::ui::SetOutsideText(l, CtlText(AValue));
     else if (auto* b = qobject_cast<QAbstractButton*>(o))
         b->setText(CtlText(AValue));
     else if (auto* e = qobject_cast<QLineEdit*>(o))
@@ -273,10 +275,8 @@ void DefineURCStandardRoutines(TQEZQLScripter& AScripter, TURCLayoutScript& AScr
         }
         QPointer<QWidget> host = script.HostWindow;
         QTimer::singleShot(0, [host, text] {
-            auto* box = new QMessageBox(QMessageBox::Information, host ? host->windowTitle() : QString(),
-                                        QString::fromStdString(text), QMessageBox::Ok, host.data());
-            box->setAttribute(Qt::WA_DeleteOnClose);
-            box->open();
+            core::ui::OpenBox(host.data(), core::ui::BoxKind::Information, host ? host->windowTitle() : QString(),
+                              QString::fromStdString(text), QMessageBox::Ok, {});
         });
     });
     global("FormatFloat", 2, tkString, [](void*, TQEVirtualMachine& m) {

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "core/ui/ModalSteps.h"
 #include "reportcentre/calc/URCCalcFunctions.h"
 
 namespace reportcentre::ui {
@@ -15,10 +16,10 @@ TfrmWarrantSelectorDialog::TfrmWarrantSelectorDialog(QWidget* AParent, IZrContex
 }
 
 std::string SelectSecurityCode(QWidget* AParent, IZrContext* AContext) {
-    TfrmWarrantSelectorDialog dialog(AParent, AContext);
-    if (dialog.exec() != QDialog::Accepted)
+    auto* dialog = new TfrmWarrantSelectorDialog(AParent, AContext);
+    std::vector<std::string> picked;
+    if (!core::ui::ExecAccepted(dialog, [&] { picked = dialog->Selected(); }))
         return {};
-    const std::vector<std::string> picked = dialog.Selected();
     return picked.empty() ? std::string() : calc::CodeOfChosenEntry(picked.front());
 }
 

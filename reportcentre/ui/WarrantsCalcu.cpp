@@ -9,7 +9,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -25,6 +24,8 @@
 #include "core/contracts/ICache.h"
 #include "core/contracts/IContext.h"
 #include "core/contracts/ISession.h"
+#include "core/ui/ModalSteps.h"
+#include "core/ui/OutsideText.h"
 #include "core/ui/ZrQtBoundary.h"
 #include "platform/text/Text.h"
 #include "reportcentre/calc/URCCalcFunctions.h"
@@ -229,11 +230,11 @@ bool TfrmOPCEdit::eventFilter(QObject* AWatched, QEvent* AEvent) {
     return consumed;
 }
 
-void TfrmOPCEdit::Message(const std::string& AText) {
-    if (ShowMessage)
-        ShowMessage(AText);
-    else
-        QMessageBox::critical(this, "Tarsk :: 权证计算器", WcQ(AText));
+bool TfrmOPCEdit::Message(const std::string& AText) {
+    if (!ShowMessage)
+        return core::ui::ShowBox(this, core::ui::BoxKind::Error, "Tarsk :: 权证计算器", WcQ(AText));
+    ShowMessage(AText);
+    return true;
 }
 
 void TfrmOPCEdit::AcceptStockCode(const std::string& AText) {
@@ -243,14 +244,15 @@ void TfrmOPCEdit::AcceptStockCode(const std::string& AText) {
         return;
     const std::string type = GetSecurityStockType(FContext, code);
     if (type != "A" && type != "B") {
-        Message("无效股票代码: [" + code + "]");
+        if (!Message("无效股票代码: [" + code + "]"))
+            return;
         FSecurity->selectAll();
         FSecurity->setFocus();
         FSecurityName->clear();
         return;
     }
     FSecurity->setText(WcQ(code));
-    FSecurityName->setText(WcQ(GetSecurityStockName(FContext, code)));
+    core::ui::SetOutsideText(FSecurityName, WcQ(GetSecurityStockName(FContext, code)));
 }
 
 void TfrmOPCEdit::TryAccept() {
@@ -269,7 +271,7 @@ void TfrmOPCEdit::TryAccept() {
 void TfrmOPCEdit::SetWarrant(const TUserWarrant& W) {
     FThread.check();
     FSecurity->setText(WcQ(W.StockCode));
-    FSecurityName->setText(WcQ(W.StockName));
+    core::ui::SetOutsideText(FSecurityName, WcQ(W.StockName));
     FName->setText(WcQ(W.Name));
     FPrice->setText(WcQ(WcNumber(W.ExercisePrice, 3)));
     FRatio->setText(WcQ(WcNumber(W.ExerciseRatio, 3)));
@@ -334,9 +336,13 @@ TfrmWarrantsCalcu::TfrmWarrantsCalcu(QWidget* AParent, IZrContext* AContext)
             CheckCode(WcS(code->text()));
     };
     FManager->SelectStock = [this] {
-        TfrmWarrantSelectorDialog dialog(this, Context());
-        const bool chosen = dialog.exec() == QDialog::Accepted && !dialog.Selected().empty();
-        return chosen ? dialog.Selected().front() : std::string();
+        auto* dialog = new TfrmWarrantSelectorDialog(this, Context());
+        std::string chosen;
+        core::ui::ExecAccepted(dialog, [&] {
+            if (!dialog->Selected().empty())
+                chosen = dialog->Selected().front();
+        });
+        return chosen;
     };
     LoadLayout(kWarrantsLayoutID, kWarrantsLayoutPath);
 }
@@ -580,11 +586,11 @@ void TfrmWarrantsCalcu::Calculate() { ClickControl("btnOK"); }
 std::optional<TUserWarrant> TfrmWarrantsCalcu::AskWarrant(const TUserWarrant& AWarrant) {
     if (EditWarrant)
         return EditWarrant(AWarrant);
-    TfrmOPCEdit editor(this, Context());
-    editor.SetWarrant(AWarrant);
-    if (editor.exec() != QDialog::Accepted)
-        return std::nullopt;
-    return editor.Warrant();
+    auto* editor = new TfrmOPCEdit(this, Context());
+    editor->SetWarrant(AWarrant);
+    std::optional<TUserWarrant> edited;
+    core::ui::ExecAccepted(editor, [&] { edited = editor->Warrant(); });
+    return edited;
 }
 
 void TfrmWarrantsCalcu::AddWarrant() {

@@ -67,7 +67,8 @@ protected:
     bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
 
 private:
-    void Message(const std::string& AText);
+    // False when the editor went while the box was up.
+    bool Message(const std::string& AText);
     IZrContext* FContext;
     calc::ui::TZrCalcCodeEntry* FCodeEntry;
     QLineEdit *FSecurity, *FName, *FPrice, *FRatio, *FShares, *FPut;

@@ -403,6 +403,7 @@ void TfrmStockAssess::LoadAssessList() {
         FillGrid({});
         return;
     }
+    FListItem = item;
     if (!item->RequestData(quotedata::kOrvaneAssessList, Handle(), {"", "1000", "1", "", "", "", ""}, nullptr))
         return;  // the rows come with the reply
     FillGrid(item->GetOrvaneListData(quotedata::kOrvaneAssessList, quotedata::dtAssess)
@@ -482,6 +483,7 @@ void TfrmStockAssess::SetCurrentReportID(const std::string& AID) {
         return;
     }
     const auto research = FDeps.Manager ? FDeps.Manager->GetOrvane(AID) : nullptr;
+    FSummaryItem = research;
     if (research && research->RequestData(quotedata::kOrvaneSummary, Handle(), {AID}, nullptr))
         ShowReportDetail(research->GetOrvanestringData(quotedata::kOrvaneSummary));
 }
@@ -496,12 +498,12 @@ void TfrmStockAssess::HandleDataMessage(std::uint32_t ARequestID) {
     if (!FDeps.Manager)
         return;
     if (ARequestID == quotedata::kOrvaneAssessList) {
-        if (const auto item = FDeps.Manager->GetOrvane(FSecurityID))
+        if (const auto item = FListItem ? FListItem : FDeps.Manager->GetOrvane(FSecurityID))
             if (auto list = item->GetOrvaneListData(quotedata::kOrvaneAssessList, FMode))
                 SetDataList(std::move(*list));
         update();
     } else if (ARequestID == quotedata::kOrvaneSummary) {
-        if (const auto item = FDeps.Manager->GetOrvane(FCurrentRepID))
+        if (const auto item = FSummaryItem ? FSummaryItem : FDeps.Manager->GetOrvane(FCurrentRepID))
             ShowReportDetail(item->GetOrvanestringData(quotedata::kOrvaneSummary));
     }
 }

@@ -143,8 +143,12 @@ private:
     std::string FSecurityID, FOrgStr, FCurrentRepID, FBaseCaption;
     std::vector<quotedata::TZrReportItem> FList;  // as handed in or replied
     std::vector<quotedata::TZrReportItem> FRows;  // the rows shown
-    QTreeWidget* FGrid1 = nullptr;                // one security's views
-    QTreeWidget* FGrid2 = nullptr;                // the radar's views
+    // The items asked last, for the security's list and for the chosen
+    // report's summary: the manager keeps an item only while someone holds
+    // it, and each reply is read from the item that asked.
+    std::shared_ptr<quotedata::IOrvaneItem> FListItem, FSummaryItem;
+    QTreeWidget* FGrid1 = nullptr;  // one security's views
+    QTreeWidget* FGrid2 = nullptr;  // the radar's views
     TfrmStockAssessAbstract* FAbstract = nullptr;
     bool FFilling = false;  // rows going in: no choice by the grid's signals
 };

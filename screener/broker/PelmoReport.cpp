@@ -247,10 +247,15 @@ bool PelmoIsText(TPelmoDataType t) { return t == qdtString || t == qdtMemo || t 
 
 bool IsNullDouble(double x) {
     const long double m = kMaxDouble;
+    // Far below the marker (every real value): no long-double arithmetic.
+    if (std::fabs(x) < 1.7e308)
+        return false;
     return std::fabs((std::fabs(static_cast<long double>(x)) - m) / m) < 1e-9L;
 }
 bool IsNullSingle(float x) {
     const long double m = kMaxSingle;
+    if (x < 3.4e38f)
+        return false;
     return std::fabs((static_cast<long double>(x) - m) / m) < 1e-9L;
 }
 bool IsNullInteger(std::int32_t x) { return x == 2147483647; }

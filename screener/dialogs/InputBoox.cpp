@@ -1,6 +1,9 @@
 #include "screener/dialogs/InputBoox.h"
 
 #include "core/base/ZrTrace.h"
+#include "core/ui/HeapDialog.h"
+#include "core/ui/ModalSteps.h"
+#include "core/ui/OutsideText.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -61,10 +64,10 @@ public:
             core::ZrTrace("Script message [" + ACaption + "]: " + AText);
             return;
         }
-        QMessageBox box(QMessageBox::Information, QString::fromUtf8(ACaption), QString::fromUtf8(AText),
-                        QMessageBox::Ok);
-        box.setLocale(QLocale(QLocale::Chinese, QLocale::China));
-        box.exec();
+        auto* box = new QMessageBox(QMessageBox::Information, QString::fromUtf8(ACaption), QString(), QMessageBox::Ok);
+        core::ui::SetOutsideText(box, QString::fromUtf8(AText));
+        box->setLocale(QLocale(QLocale::Chinese, QLocale::China));
+        core::ui::ExecWatched(box);
     }
     bool InputQuery(const std::string& ACaption, const std::string& APrompt, std::string& AValue) override {
         return onUIThread() && RunInputBoox(ACaption, APrompt, AValue);
@@ -87,21 +90,21 @@ std::shared_ptr<screener::engine::IScriptUI> CreateScriptDialogs() { return std:
 
 bool RunInputBoox(const std::string& ACaption, const std::string& APrompt, std::string& AValue,
                   void (*AOnShown)(QWidget* ABox, void* AContext), void* AContext) {
-    TInputBoox box;
-    box.setWindowTitle(QString::fromUtf8(ACaption));
-    box.Label_Hint->setText(QString::fromUtf8(APrompt));
-    box.Label_Hint->adjustSize();
-    box.Edit_Value->setText(QString::fromUtf8(AValue));
+    core::ui::HeapDialog<TInputBoox> box;
+    box->setWindowTitle(QString::fromUtf8(ACaption));
+    core::ui::SetOutsideText(box->Label_Hint, QString::fromUtf8(APrompt));
+    box->Label_Hint->adjustSize();
+    box->Edit_Value->setText(QString::fromUtf8(AValue));
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->geometry();
-        box.move(static_cast<int>(std::lround((area.width() - box.width()) / 2.0)),
-                 static_cast<int>(std::lround(area.height() / 3.0)));
+        box->move(static_cast<int>(std::lround((area.width() - box->width()) / 2.0)),
+                  static_cast<int>(std::lround(area.height() / 3.0)));
     }
     if (AOnShown)
-        QTimer::singleShot(0, &box, [&box, AOnShown, AContext] { AOnShown(&box, AContext); });
-    if (box.exec() != QDialog::Accepted)
+        QTimer::singleShot(0, box.get(), [shown = box.get(), AOnShown, AContext] { AOnShown(shown, AContext); });
+    if (box.Run() != QDialog::Accepted)
         return false;
-    AValue = box.Edit_Value->text().toUtf8().toStdString();
+    AValue = box->Edit_Value->text().toUtf8().toStdString();
     return true;
 }
 

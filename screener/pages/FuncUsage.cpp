@@ -17,6 +17,7 @@
 #include "core/addin/ZrAddInBase.h"
 #include "core/contracts/IContext.h"
 #include "core/contracts/ISession.h"
+#include "core/ui/ModalSteps.h"
 #include "core/xml/XmlHelpers.h"
 #include "outside/tools/Tools.h"
 #include "platform/http/Http.h"
@@ -48,7 +49,7 @@ void FreeUsageForm() {
 void ShowModal(TfrmFuncUsage& AForm, const TFuncUsageInspect& AInspect) {
     if (AInspect)
         QTimer::singleShot(0, &AForm, [&AForm, AInspect] { AInspect(AForm); });
-    AForm.exec();
+    core::ui::ExecWatched(&AForm, true);
 }
 
 std::string TopicServerAddress() {

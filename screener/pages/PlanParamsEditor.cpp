@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "core/format/ZrFormat.h"
+#include "core/ui/OutsideText.h"
 #include "screener/SecQuery/QEPlan.h"
 #include "screener/SecQuery/QEShared.h"
 #include "screener/pages/QEParamEditors.h"
@@ -261,7 +262,7 @@ void TdlgPlanParamsEditor::SetMultiYQCaptions() {
     if (!names)
         return;
     RzCheckMultiYQ->setText(QString::fromUtf8(names[0]));
-    RzPanel3->setText(QString::fromUtf8(names[1]));
+    core::ui::SetOutsideText(RzPanel3, QString::fromUtf8(names[1]));
     for (int i = 0; i < 4; ++i)
         RzCheckYQ[i]->setText(QString::fromUtf8(names[2 + i]));
 }

@@ -18,6 +18,7 @@
 
 #include "core/contracts/ZrExceptions.h"
 #include "core/format/ZrFormat.h"
+#include "core/ui/OutsideText.h"
 #include "screener/SecQuery/QELookupTables.h"
 #include "screener/SecQuery/QEShared.h"
 
@@ -177,12 +178,12 @@ std::string TQEPlanParamEditor::LabelName() const { return lblTitle ? paramEdito
 void TQEPlanParamEditor::SetLabelName(const std::string& AValue) {
     FThread.check();
     if (lblTitle)
-        lblTitle->setText(paramEditorsQ(AValue));
+        core::ui::SetOutsideText(lblTitle, paramEditorsQ(AValue));
 }
 void TQEPlanParamEditor::SetLabelHint(const std::string& AValue) {
     FThread.check();
     if (lblTitle)
-        lblTitle->setToolTip(paramEditorsQ(AValue));
+        lblTitle->setToolTip(core::ui::PlainToolTip(paramEditorsQ(AValue)));
 }
 
 int TQEPlanParamEditor::EditorPanelHeight() const { return pnlEditorGroup ? pnlEditorGroup->height() : 0; }

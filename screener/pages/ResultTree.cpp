@@ -21,6 +21,7 @@
 #include <numeric>
 #include <utility>
 
+#include "core/ui/OutsideText.h"
 #include "screener/pages/ResultView.h"
 
 namespace screener::pages {
@@ -558,7 +559,7 @@ void TResultTreeView::ShowCellHint(QTreeView& AView, const QHelpEvent& AHelp) {
                 return;  // already shown (or sliding in) for this cell
             FLastHint = hint;
             FHintCell = at;
-            FHint->setText(resultTreeQ(FLastHint));
+            core::ui::SetOutsideText(FHint, resultTreeQ(FLastHint));
             const QSize full = FHint->sizeHint();
             FHint->setGeometry(QRect(AHelp.globalPos() + QPoint(2, 16), QSize(full.width(), 1)));
             FHint->show();

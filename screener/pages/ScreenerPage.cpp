@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QSplitter>
 #include <QTabWidget>
@@ -20,6 +21,9 @@
 #include "core/contracts/IMasterPage.h"
 #include "core/contracts/IPagr.h"
 #include "core/sector/uZrToolsSector.h"
+#include "core/ui/HeapDialog.h"
+#include "core/ui/ModalSteps.h"
+#include "core/ui/OutsideText.h"
 #include "core/ui/ZrQtBoundary.h"
 #include "core/url/ServerAddress.h"
 #include "platform/ini/IniFile.h"
@@ -195,7 +199,7 @@ TFrmPageEquityQuery2::TFrmPageEquityQuery2(QWidget* AOwner, TQEFunctionManager* 
         auto* button = new QPushButton(QString::fromUtf8(ACaption), pnlToolBar);
         button->setFlat(true);
         if (AHint)
-            button->setToolTip(QString::fromUtf8(AHint));
+            button->setToolTip(core::ui::PlainToolTip(QString::fromUtf8(AHint)));
         connect(button, &QPushButton::clicked, this, [this, ARun = std::move(ARun)] {
             core::Guarded(this, [&] {
                 SetKeyCapture();
@@ -628,15 +632,15 @@ void TFrmPageEquityQuery2::actConditionEditParamExecute() {
     PrepareTempPlan(false);
     TQECondition& condition = FPlanManager->TempPlan().Conditions(row);
     try {
-        TdlgPlanParamsEditor dialog(this);
+        core::ui::HeapDialog<TdlgPlanParamsEditor> dialog(this);
         std::int32_t count = 0;
-        dialog.SetConditionA(condition, count, false);
+        dialog->SetConditionA(condition, count, false);
         if (count < 1)
             return;
-        const bool ok = Dialogs.EditParams ? Dialogs.EditParams(dialog) : dialog.exec() == QDialog::Accepted;
-        if (!ok)
+        const bool ok = Dialogs.EditParams ? Dialogs.EditParams(*dialog) : dialog.Run() == QDialog::Accepted;
+        if (!ok || !dialog)
             return;
-        condition.Assign(dialog.GetCondition());
+        condition.Assign(dialog->GetCondition());
     } catch (const std::exception& e) {
         Tell(e.what(), TPageMessageIcon::Warning);
         return;
@@ -668,19 +672,28 @@ void TFrmPageEquityQuery2::LoadPlan(QTreeWidget* ATree) {
 bool TFrmPageEquityQuery2::AskName(const std::string& ACaption, const std::string& APrompt, std::string& AValue) {
     if (Dialogs.InputQuery)
         return Dialogs.InputQuery(ACaption, APrompt, AValue);
-    return dialogs::RunInputBoox(ACaption, APrompt, AValue);
+    // The box has no owner: the page may go while it waits, AValue with it.
+    const QPointer<QWidget> self(this);
+    std::string value = AValue;
+    if (!dialogs::RunInputBoox(ACaption, APrompt, value) || !self)
+        return false;
+    AValue = value;
+    return true;
 }
 
 bool TFrmPageEquityQuery2::Tell(const std::string& AText, TPageMessageIcon AIcon, bool AYesNo,
                                 const std::string& ACaption) {
     if (Dialogs.Message)
         return Dialogs.Message(AText, ACaption, AIcon, AYesNo);
-    const QMessageBox::Icon icon = AIcon == TPageMessageIcon::Warning       ? QMessageBox::Warning
-                                   : AIcon == TPageMessageIcon::Information ? QMessageBox::Information
-                                   : AIcon == TPageMessageIcon::Error       ? QMessageBox::Critical
-                                                                            : QMessageBox::Question;
-    QMessageBox box(icon, q(ACaption), q(AText), AYesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok);
-    return box.exec() == QMessageBox::Yes;
+    const core::ui::BoxKind kind = AIcon == TPageMessageIcon::Warning       ? core::ui::BoxKind::Warning
+                                   : AIcon == TPageMessageIcon::Information ? core::ui::BoxKind::Information
+                                   : AIcon == TPageMessageIcon::Error       ? core::ui::BoxKind::Error
+                                                                            : core::ui::BoxKind::Question;
+    // The box has no owner: a page that went while it waited answers No.
+    const QPointer<QWidget> self(this);
+    const int answer = core::ui::AskBox(nullptr, kind, q(ACaption), q(AText),
+                                        AYesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok);
+    return self && answer == QMessageBox::Yes;
 }
 
 void TFrmPageEquityQuery2::actSavePlanExecute() {
@@ -691,8 +704,9 @@ void TFrmPageEquityQuery2::actSavePlanExecute() {
     TQEPlan& users = FPlanManager->UserPlan();
     TQEPlan* target = nullptr;
     std::string name;
+    const QPointer<QWidget> self(this);
     for (;;) {
-        if (!AskName("保存到我的方案", "请输入方案名称", FCurrentPlanName))
+        if (!self || !AskName("保存到我的方案", "请输入方案名称", FCurrentPlanName))
             return;
         const std::string refusal = PlanNameRefusal(FCurrentPlanName);
         if (!refusal.empty()) {
@@ -734,10 +748,14 @@ void TFrmPageEquityQuery2::actRenamePlanExecute() {
         return;
     TQEPlan& users = FPlanManager->UserPlan();
     const std::string trimmed(platform::text::trim(newName));
-    if (users.FindPlan(trimmed) && newName != plan->Name)
+    if (users.FindPlan(trimmed) && newName != plan->Name) {
+        const QPointer<QWidget> self(this);
         Tell("方案已存在!", TPageMessageIcon::Question);
-    else
+        if (!self)
+            return;
+    } else {
         plan->Name = newName;
+    }
     FPlanManager->SaveUserPlan();
     BuildPlanTree(tvUserPlans, users);
     tvUserPlans->expandAll();

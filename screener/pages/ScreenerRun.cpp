@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMetaObject>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -29,6 +30,7 @@
 #include "core/contracts/IContext.h"
 #include "core/contracts/ZrExceptions.h"
 #include "core/quote/UHQGlobalCommandIntf.h"
+#include "core/ui/OutsideText.h"
 #include "core/ui/QtLoop.h"
 #include "core/ui/ZrQtBoundary.h"
 #include "platform/text/Text.h"
@@ -114,7 +116,7 @@ void TFrmPageEquityQuery2::BuildRunControls(QWidget* ARight) {
     const auto button = [this](const char* ACaption, const char* AHint, std::function<void()> ARun) {
         auto* b = new QPushButton(QString::fromUtf8(ACaption));
         if (AHint)
-            b->setToolTip(QString::fromUtf8(AHint));
+            b->setToolTip(core::ui::PlainToolTip(QString::fromUtf8(AHint)));
         connect(b, &QPushButton::clicked, this, [this, ARun = std::move(ARun)] { core::Guarded(this, ARun); });
         return b;
     };
@@ -244,7 +246,7 @@ void TFrmPageEquityQuery2::SetBusy(bool ABusy, bool ADownloading) {
 }
 
 void TFrmPageEquityQuery2::ShowHint(int AMatches) {
-    pnlHint->setText(screenerRunQ(ResultHintText(AMatches, FSelectedSecuritesCount)));
+    core::ui::SetOutsideText(pnlHint, screenerRunQ(ResultHintText(AMatches, FSelectedSecuritesCount)));
 }
 
 void TFrmPageEquityQuery2::actQueryExecute() {
@@ -623,8 +625,9 @@ bool TFrmPageEquityQuery2::AskSectorName(std::string& AName, bool& AOverwrite) {
     const ZrPtr<IZrCache> cache = context ? context->GetCache() : nullptr;
     const ZrPtr<IZrSector> root = cache ? cache->GetUserSectorRoot() : nullptr;
     AName = "选股结果";
+    const QPointer<QWidget> self(this);
     for (;;) {
-        if (!AskName("保存到板块", "请输入板块名称", AName))
+        if (!self || !AskName("保存到板块", "请输入板块名称", AName))
             return false;
         if (platform::text::utf16Length(AName) >= 36) {
             Tell("板块名限制长度为35位,请重新输入。", TPageMessageIcon::Warning);

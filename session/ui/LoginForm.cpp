@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "core/ui/HeapDialog.h"
+#include "core/ui/OutsideText.h"
 #include "session/ZrSessionLibrary.h"
 
 namespace session {
@@ -88,17 +90,17 @@ public:
         if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
             return lsFailed;
         TZrLoginStatus last = lsFailed;
-        TfrmLogin form;
-        form.edtUser->setText(QString::fromStdString(ALastUser));
+        core::ui::HeapDialog<TfrmLogin> form;
+        form->edtUser->setText(QString::fromStdString(ALastUser));
         if (!ALastUser.empty())
-            form.edtPassword->setFocus();
+            form->edtPassword->setFocus();
         for (;;) {
-            if (form.exec() != QDialog::Accepted)
+            if (form.Run() != QDialog::Accepted)
                 return last;
             TZrLoginRequest request;
-            request.UserName = form.edtUser->text().trimmed().toStdString();
-            request.Password = form.edtPassword->text().toStdString();
-            request.Remember = form.chkRemember->isChecked();
+            request.UserName = form->edtUser->text().trimmed().toStdString();
+            request.Password = form->edtPassword->text().toStdString();
+            request.Remember = form->chkRemember->isChecked();
             TZrLoginOutcome outcome;
             try {
                 outcome = AAttempt(request);
@@ -106,14 +108,14 @@ public:
                 outcome.Message = e.what();
             }
             last = outcome.Status;
-            if (last == lsSuccess)
+            if (last == lsSuccess || !form)
                 return last;
             QString text = QString::fromUtf8(statusText(last));
             if (!outcome.Message.empty())
                 text += QString::fromUtf8("：") + QString::fromStdString(outcome.Message);
-            form.lblMessage->setText(text);
-            form.edtPassword->clear();
-            form.edtPassword->setFocus();
+            core::ui::SetOutsideText(form->lblMessage, text);
+            form->edtPassword->clear();
+            form->edtPassword->setFocus();
         }
     }
 };

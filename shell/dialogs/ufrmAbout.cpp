@@ -3,6 +3,7 @@
 #include "core/contracts/IContext.h"
 #include "core/contracts/IPagr.h"
 #include "core/contracts/ISession.h"
+#include "core/ui/OutsideText.h"
 #include "outside/tools/Tools.h"
 #include "platform/dynlib/VersionNote.h"
 #include "platform/paths/Paths.h"
@@ -117,19 +118,20 @@ TfrmAbout::TfrmAbout(QWidget* AOwner, IZrContext* AContext, const TStringList& A
         lblLegal1->setText(QString::fromUtf8("Tarsk 市场终端受著作权法保护，未经许可不得复制或传播。"));
         lblLegal2->setText(QString::fromUtf8("行情数据仅供参考，不构成投资建议。"));
     } else {
-        lblProductName->setText(QString::fromStdString(AContext ? AContext->GetCaption() : std::string()));
+        core::ui::SetOutsideText(lblProductName,
+                                 QString::fromStdString(AContext ? AContext->GetCaption() : std::string()));
     }
-    lblVersion->setText(QString::fromUtf8("版本号: ") + QString::fromStdString(AVersion));
+    core::ui::SetOutsideText(lblVersion, QString::fromUtf8("版本号: ") + QString::fromStdString(AVersion));
     if (AContext) {
         if (ZrPtr<IZrSession> session = AContext->GetSession())
-            lblLoginServer->setText(QString::fromStdString(session->GetLoginServer()));
-        lblUserId->setText(QString::fromStdString(AContext->GetUserID()));
+            core::ui::SetOutsideText(lblLoginServer, QString::fromStdString(session->GetLoginServer()));
+        core::ui::SetOutsideText(lblUserId, QString::fromStdString(AContext->GetUserID()));
         ZrPtr<IZrPrincipal> principal = AContext->GetPrincipal();
-        lblExpireDate->setText(QString::fromStdString(shell::BaseRightExpiry(principal.get())));
+        core::ui::SetOutsideText(lblExpireDate, QString::fromStdString(shell::BaseRightExpiry(principal.get())));
     }
     if (user) {
-        lblUserName->setText(QString::fromStdString(user->GetUserName()));
-        lblUserCompany->setText(QString::fromStdString(user->GetUserCompany()));
+        core::ui::SetOutsideText(lblUserName, QString::fromStdString(user->GetUserName()));
+        core::ui::SetOutsideText(lblUserCompany, QString::fromStdString(user->GetUserCompany()));
     }
     QStringList lines;
     for (const std::string& m : AModules)

@@ -5,6 +5,8 @@
 #include "core/contracts/IMasterPage.h"
 #include "core/contracts/ZrExceptions.h"
 #include "core/layout/ZrMacroHelper.h"
+#include "core/ui/ModalSteps.h"
+#include "core/ui/OutsideText.h"
 #include "core/ui/ZrQtBoundary.h"
 
 #include <QEvent>
@@ -50,9 +52,11 @@ TfrmLayoutDesigner::TfrmLayoutDesigner(QWidget* AOwner, IZrMasterPage* AMasterPa
     : QDialog(AOwner), FUserId(AUserId), FMasterPage(AMasterPage) {
     setWindowTitle(QString::fromUtf8("布局设计器"));
     resize(584, 346);
+    // No button (neither Yes nor Ok) once the designer went during the box.
     MessageBox = [this](const QString& AText, const QString& ACaption, bool AYesNo) {
-        return AYesNo ? QMessageBox::question(this, ACaption, AText, QMessageBox::Yes | QMessageBox::No)
-                      : QMessageBox::critical(this, ACaption, AText);
+        return AYesNo ? core::ui::AskBox(this, core::ui::BoxKind::Question, ACaption, AText,
+                                         QMessageBox::Yes | QMessageBox::No)
+                      : core::ui::AskBox(this, core::ui::BoxKind::Error, ACaption, AText);
     };
 
     PageControl1 = new QTabWidget(this);
@@ -205,7 +209,7 @@ void TfrmLayoutDesigner::FillFormLists() {
 
 void TfrmLayoutDesigner::SetMainItem(TZrMPInfoItem* AItem) {
     FMainItem = AItem;
-    lblMain->setText(AItem ? U(MPItemText(AItem)) : QString::fromUtf8(kNoMainForm));
+    core::ui::SetOutsideText(lblMain, AItem ? U(MPItemText(AItem)) : QString::fromUtf8(kNoMainForm));
 }
 
 void TfrmLayoutDesigner::UpdateFormLists(TZrMPInfoItem* AItem, int AMode) {

@@ -416,8 +416,20 @@ std::unique_ptr<TZrCommandIndexManager::TIndexSet> TZrCommandIndexManager::MakeI
     return set;
 }
 
+void TZrCommandIndexManager::RecreateIndexOnFirstUse() {
+    FThread.check();
+    FIndexDue = true;
+}
+
+void TZrCommandIndexManager::EnsureIndex() {
+    FThread.check();
+    if (FIndexDue)
+        RecreateIndex();
+}
+
 void TZrCommandIndexManager::RecreateIndex() {
     FThread.check();
+    FIndexDue = false;
     std::vector<TZrIndexedCommandPtr> all;
     std::unordered_map<const TZrCommand*, TZrIndexedCommandPtr> byCommand;
     if (FCommands) {
@@ -445,7 +457,8 @@ void TZrCommandIndexManager::RecreateIndex() {
 
 void TZrCommandIndexManager::ChangeIndex(TZrIndexAction AAction, TZrCommand* ACommand) {
     FThread.check();
-    if (!ACommand)
+    // A build that is due reads the registry with this change in it.
+    if (!ACommand || FIndexDue)
         return;
     std::vector<std::pair<TZrIndexAction, TZrIndexedCommandPtr>> changes;
     auto it = FByCommand.find(ACommand);

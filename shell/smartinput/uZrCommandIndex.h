@@ -236,6 +236,14 @@ public:
     const ZrPtr<IZrCommand>& Commands() const { return FCommands; }
     // Indexes every registered command anew (system, numeric, character).
     void RecreateIndex();
+    // The same, left until the index is first wanted (EnsureIndex): an index
+    // of every security and command is megabytes that need not be resident
+    // before the user types. Until then changes are not indexed one by one;
+    // the build reads the registry as it then stands.
+    void RecreateIndexOnFirstUse();
+    // Builds the index a RecreateIndexOnFirstUse left for later; a searcher
+    // calls it before its first search.
+    void EnsureIndex();
     void ChangeIndex(TZrIndexAction AAction, TZrCommand* ACommand);
     // Told of every command that leaves the index, while its owner lives.
     void AddRemoveListener(core::BoundHandler<void(TZrCommand*)> AListener);
@@ -280,6 +288,7 @@ private:
     std::unordered_map<const TZrCommand*, TZrIndexedCommandPtr> FByCommand;
     std::uint64_t FNextOrder = 0;
     std::vector<core::BoundHandler<void(TZrCommand*)>> FRemoveListeners;
+    bool FIndexDue = false;
 
     // Handed from the main thread to the search side.
     std::mutex FPendingLock;

@@ -16,7 +16,7 @@ TZrSmartInputItemStyle SmartInputItemStyle(bool ASelected, std::uint32_t AComman
 
 TZrSmartInputList::TZrSmartInputList(TZrCommandIndexManager& AIndexManager, platform::MsgTarget::Handle AMainThread,
                                      THooks AHooks)
-    : FHooks(std::move(AHooks)) {
+    : FIndexManager(AIndexManager), FHooks(std::move(AHooks)) {
     FCommandMatchThread = std::make_unique<TZrCommandMatchThread>(AIndexManager, std::move(AMainThread), FWeak.ref());
     AIndexManager.AddRemoveListener(
         core::BoundHandler<void(TZrCommand*)>(*this, [this](TZrCommand* c) { CommandRemoved(c); }));
@@ -37,6 +37,9 @@ void TZrSmartInputList::Changed() {
 void TZrSmartInputList::SetInput(const std::string& AText) {
     FThread.check();
     FInput = platform::text::asciiUpper(platform::text::trim(AText));
+    // The index is made when first searched (the search side takes it over
+    // at the start of its next search).
+    FIndexManager.EnsureIndex();
     const std::uint64_t token = FCommandMatchThread->SetMatchWords(FInput);
     if (token != FToken)
         FSearching = true;

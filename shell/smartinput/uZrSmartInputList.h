@@ -98,6 +98,7 @@ private:
     void CommandRemoved(TZrCommand* ACommand);
     void Changed();
 
+    TZrCommandIndexManager& FIndexManager;
     THooks FHooks;
     std::string FInput;
     std::uint64_t FToken = 0;

@@ -22,6 +22,8 @@
 #include "core/contracts/IContext.h"
 #include "core/contracts/IPage.h"
 #include "core/contracts/ISession.h"
+#include "core/ui/ModalSteps.h"
+#include "core/ui/OutsideText.h"
 #include "core/ui/ZrQtBoundary.h"
 #include "outside/tools/Tools.h"
 #include "platform/text/Text.h"
@@ -54,7 +56,7 @@ std::string RoleOf(IZrContext* AContext) {
 int AskCloseQuestion(TfrmCloseQuery& ADialog) {
     if (g_closeQuestion)
         return g_closeQuestion(ADialog);
-    return ADialog.exec();
+    return core::ui::ExecWatched(&ADialog, true).value_or(QDialog::Rejected);
 }
 
 // The page area: tells its form when it was resized.
@@ -116,7 +118,7 @@ TfrmCloseQuery::TfrmCloseQuery(shell::IZrMainControlHost& AMainControl, QWidget*
 
 void TfrmCloseQuery::SetContextText(const QString& AText) {
     FThread.check();
-    lblContext->setText(AText);
+    core::ui::SetOutsideText(lblContext, AText);
 }
 
 QString TfrmCloseQuery::ContextText() const { return lblContext->text(); }
@@ -623,7 +625,7 @@ void TMasterForm::RebuildWindowMenu() {
             continue;
         const std::string caption = page->GetPageCaption();
         QAction* a = FWindowMenu->addAction(QString::fromStdString(caption));
-        a->setToolTip(QString::fromStdString(caption));
+        a->setToolTip(core::ui::PlainToolTip(QString::fromStdString(caption)));
         connect(a, &QAction::triggered, this, [this, caption] {
             core::Guarded(this, [&] {
                 if (!FPages)
@@ -776,16 +778,19 @@ void TMasterForm::closeEvent(QCloseEvent* AEvent) {
 
 bool TMasterForm::FormCloseQuery() {
     FMainControl.ForceFlushAuditLog();
-    TfrmCloseQuery dialog(FMainControl, this);
+    const QPointer<TMasterForm> self(this);
+    const QPointer<TfrmCloseQuery> dialog = new TfrmCloseQuery(FMainControl, this);
     const bool chinese = Locale() == "CHS";
     // The spreadsheet add-in's warning has no spreadsheet window to look for here.
-    dialog.SetContextText(QString::fromUtf8(chinese ? shell::kCloseQuestionCN : shell::kCloseQuestionEN));
-    dialog.SetLongContext(false);
+    dialog->SetContextText(QString::fromUtf8(chinese ? shell::kCloseQuestionCN : shell::kCloseQuestionEN));
+    dialog->SetLongContext(false);
     bool canClose = true;
     if (!FMainControl.IsShutDown() && FMainControl.MasterPageObjs().size() <= 1) {
-        dialog.PrepareShow();
-        FCloseQuery = &dialog;
-        canClose = shell::AskCloseQuestion(dialog) == QDialog::Accepted;
+        dialog->PrepareShow();
+        FCloseQuery = dialog;
+        canClose = shell::AskCloseQuestion(*dialog) == QDialog::Accepted;
+        if (!self)
+            return false;  // the form went with its question
         FCloseQuery = nullptr;
         // A shutdown meanwhile (message 2023) took the question away; its
         // own close of this form found the form closing already.
@@ -795,8 +800,10 @@ bool TMasterForm::FormCloseQuery() {
     TZrMultiMonitorsHelper& monitors = FMainControl.MultiMonitors();
     if (!FMainControl.IsShutDown() && monitors.IsClosing())
         canClose = false;
+    const TZrCloseStauts status = dialog ? dialog->CloseStauts() : csCancel;
+    delete dialog.data();
     if (canClose) {
-        if (dialog.CloseStauts() == csCloseAll)
+        if (status == csCloseAll)
             monitors.WaitAllMutexs();
         else
             monitors.WaitMutex();

@@ -1,7 +1,5 @@
 #include "shell/ui/uMultiMonitorsHelper.h"
 
-#include <QMessageBox>
-
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,6 +11,7 @@
 
 #include "core/contracts/ISession.h"
 #include "core/log/uZrFrameLog.h"
+#include "core/ui/ModalSteps.h"
 #include "outside/tools/Tools.h"
 #include "platform/ini/IniFile.h"
 #include "platform/ipc/Ipc.h"
@@ -51,7 +50,8 @@ TZrMultiMonitorSettings DefaultMultiMonitorSettings() {
         return SplitCommandLine(ACommandLine, program, args) && SpawnDetached(program, args);
     };
     s.ShowNotice = [](const std::string& ATitle, const std::string& AText) {
-        QMessageBox::information(nullptr, QString::fromStdString(ATitle), QString::fromStdString(AText));
+        core::ui::ShowBox(nullptr, core::ui::BoxKind::Information, QString::fromStdString(ATitle),
+                          QString::fromStdString(AText));
     };
     s.Log = WriteAppLogLine;
     return s;

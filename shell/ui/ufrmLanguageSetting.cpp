@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include "core/ui/ModalSteps.h"
 #include "core/ui/ZrQtBoundary.h"
 
 TfrmLanguageSetting::TfrmLanguageSetting(QWidget* AParent) : QDialog(AParent) {
@@ -44,11 +45,10 @@ void TfrmLanguageSetting::Button1Click() {
 }
 
 bool shell::ShowLanguageDialog(const std::string& ACurrentLocale, TZrLocaleChoice& AChoice) {
-    TfrmLanguageSetting dlg;
-    dlg.SetLocaleSelected(ACurrentLocale);
-    if (dlg.exec() != QDialog::Accepted)
-        return false;
-    AChoice.Locale = dlg.LocaleSelected();
-    AChoice.IsRemind = dlg.IsRemind();
-    return true;
+    auto* dlg = new TfrmLanguageSetting;
+    dlg->SetLocaleSelected(ACurrentLocale);
+    return core::ui::ExecAccepted(dlg, [&] {
+        AChoice.Locale = dlg->LocaleSelected();
+        AChoice.IsRemind = dlg->IsRemind();
+    });
 }

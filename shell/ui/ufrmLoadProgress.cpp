@@ -9,6 +9,7 @@
 #include <exception>
 #include <optional>
 
+#include "core/ui/OutsideText.h"
 #include "core/ui/ZrQtBoundary.h"
 #include "platform/ini/IniFile.h"
 #include "platform/text/Text.h"
@@ -89,7 +90,7 @@ void TfrmLoadProgress::UpdateStaticText(const std::string& AText) {
     FThread.check();
     if (FIsShowTips)
         return;
-    stProgress->setText(loadProgressU8(AText));
+    core::ui::SetOutsideText(stProgress, loadProgressU8(AText));
     stProgress->repaint();
 }
 
@@ -126,6 +127,7 @@ void TfrmLoadProgress::ShowTip() {
     while (n >= 2 && index == FLastTipIndex)
         index = FRandom(n);
     FLastTipIndex = index;
-    stProgress->setText(QString::fromUtf8("小提示：") + loadProgressU8(FTips[static_cast<std::size_t>(index)]));
+    core::ui::SetOutsideText(stProgress,
+                             QString::fromUtf8("小提示：") + loadProgressU8(FTips[static_cast<std::size_t>(index)]));
     stProgress->repaint();
 }

@@ -6,11 +6,14 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 
+#include <QPointer>
 #include <filesystem>
 #include <system_error>
 
 #include "core/contracts/ISession.h"
 #include "core/log/AppLogs.h"
+#include "core/ui/ModalSteps.h"
+#include "core/ui/OutsideText.h"
 #include "platform/dynlib/VersionNote.h"
 #include "platform/text/Text.h"
 
@@ -62,9 +65,9 @@ void TfrmMessageBox::FillProductInfo(IZrSession* ASession, IZrUser* AUser, const
         const std::string role = AUser->GetRole();
         if (role == "S5" || role == "Plovan")
             setWindowTitle(QString::fromUtf8("错误"));
-        lblUserID->setText(u8(AUser->GetUserID()));
-        lblUserName->setText(u8(AUser->GetUserName()));
-        lblCompany->setText(u8(AUser->GetUserCompany()));
+        core::ui::SetOutsideText(lblUserID, u8(AUser->GetUserID()));
+        core::ui::SetOutsideText(lblUserName, u8(AUser->GetUserName()));
+        core::ui::SetOutsideText(lblCompany, u8(AUser->GetUserCompany()));
     }
     if (APrincipal) {
         for (std::int32_t i = 0; i < APrincipal->GetUserFunctionCount(); ++i) {
@@ -76,15 +79,16 @@ void TfrmMessageBox::FillProductInfo(IZrSession* ASession, IZrUser* AUser, const
         }
     }
     if (ASession) {
-        lblLoginServer->setText(u8(ASession->GetLoginServer()));
+        core::ui::SetOutsideText(lblLoginServer, u8(ASession->GetLoginServer()));
         const TZrAgentInfo agent = ASession->GetAgentInfo();
-        lblAgentName->setText(u8(agent.FName));
-        lblAgentPhone->setText(u8(agent.FMobile));
-        lblAgentEmail->setText(u8(agent.FEmail));
+        core::ui::SetOutsideText(lblAgentName, u8(agent.FName));
+        core::ui::SetOutsideText(lblAgentPhone, u8(agent.FMobile));
+        core::ui::SetOutsideText(lblAgentEmail, u8(agent.FEmail));
     }
     std::error_code ec;
     const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    lblVersion->setText(QString::fromUtf8("版本号: ") + u8(ec ? std::string() : platform::ReadVersionNote(exe)));
+    core::ui::SetOutsideText(lblVersion,
+                             QString::fromUtf8("版本号: ") + u8(ec ? std::string() : platform::ReadVersionNote(exe)));
 }
 
 void TfrmMessageBox::keyPressEvent(QKeyEvent* AEvent) {
@@ -97,8 +101,8 @@ void TfrmMessageBox::keyPressEvent(QKeyEvent* AEvent) {
 
 void TfrmMessageBox::ShowErrorMessage(IZrSession* ASession, IZrUser* AUser, const std::string& AMessage,
                                       IZrPrincipal* APrincipal) {
-    TfrmMessageBox box;
-    box.FillProductInfo(ASession, AUser, AMessage, APrincipal);
+    auto* box = new TfrmMessageBox;
+    box->FillProductInfo(ASession, AUser, AMessage, APrincipal);
     shell::PresentModal(box, AMessage);
 }
 
@@ -106,22 +110,27 @@ namespace shell {
 
 void SetModalPresenter(TZrModalPresenter APresenter) { presenter() = std::move(APresenter); }
 
-int PresentModal(QDialog& ADialog, const std::string& AText) {
-    if (presenter())
-        return presenter()(ADialog, AText);
-    if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
+int PresentModal(QDialog* ADialog, const std::string& AText) {
+    const QPointer<QDialog> dialog(ADialog);
+    int result = QDialog::Rejected;
+    if (presenter()) {
+        result = presenter()(*ADialog, AText);
+    } else if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
         try {
-            AppLog::AppLine(ADialog.windowTitle().toStdString() + ": " + AText);
+            AppLog::AppLine(ADialog->windowTitle().toStdString() + ": " + AText);
         } catch (...) {
             // Nothing else can be done with it.
         }
-        return QDialog::Rejected;
+    } else {
+        result = core::ui::ExecWatched(ADialog, true).value_or(QDialog::Rejected);
     }
-    return ADialog.exec();
+    delete dialog.data();
+    return result;
 }
 
 void ShowPlainMessageBox(const std::string& AText) {
-    QMessageBox box(QMessageBox::NoIcon, QString(), u8(AText), QMessageBox::Ok);
+    auto* box = new QMessageBox(QMessageBox::NoIcon, QString(), QString(), QMessageBox::Ok);
+    core::ui::SetOutsideText(box, u8(AText));
     PresentModal(box, AText);
 }
 

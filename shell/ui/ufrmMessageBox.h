@@ -52,9 +52,10 @@ namespace shell {
 // display; on the offscreen platform, where nobody could close it, it logs
 // the box's text and returns at once. Tests put their own in place (null
 // restores the default).
+// ADialog was made with new; it is freed once it was shown.
 using TZrModalPresenter = std::function<int(QDialog& ADialog, const std::string& AText)>;
 void SetModalPresenter(TZrModalPresenter APresenter);
-int PresentModal(QDialog& ADialog, const std::string& AText);
+int PresentModal(QDialog* ADialog, const std::string& AText);
 
 // The plain message box (no caption, one OK button) through the presenter.
 void ShowPlainMessageBox(const std::string& AText);

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "core/contracts/ICache.h"
+#include "core/ui/OutsideText.h"
 #include "core/ui/ZrQtBoundary.h"
 
 namespace {
@@ -103,7 +104,7 @@ ZrPtr<IBaseNimraClient> TfrmNimraStatus::Client() const {
 }
 
 void TfrmNimraStatus::UpdateCounters() {
-    lblConnectInfo->setText(nimraStatusU8(FModel.ConnectInfoText()));
+    core::ui::SetOutsideText(lblConnectInfo, nimraStatusU8(FModel.ConnectInfoText()));
     const std::pair<QLabel*, TZrNimraEventFlag> rows[] = {
         {lblOnConnectConut, sefOnConnect},
         {lblOnDisConnectCount, sefOnDisConnect},

@@ -329,9 +329,9 @@ private:
             const PricingTerms t = terms(*b);
             const std::string type = stockTypeOf(*b);
             const char* kind = type == "Z"    ? "国债"
-                               : type == "T"  ? "央行票据"
+                               : type == "P"  ? "央行票据"
                                : type == "DQ" ? "短期融资券"
-                               : type == "P"  ? "中期票据"
+                               : type == "T"  ? "中期票据"
                                               : "金融债";
             rows.push_back({gbk(kind), gbk(b->name), pelmo::raw(t.coupon),
                             pelmo::raw(std::round(t.remainYears * 100) / 100), gbk("银行间"),

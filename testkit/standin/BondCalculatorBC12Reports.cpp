@@ -1,19 +1,21 @@
 // The bond calculator's and the holding-period calculator's reports of the
 // stand-in bond service (grids of testkit/standin/bond/BC1* and BC2*). Each
-// bond has a coupon (the same as the base information's), a remaining term
-// and a market yield from its code; prices and yields follow the annual
-// coupon discounting of that bond, so yields fall as prices rise.
+// bond is the bond world's (BondWorld): its coupon, remaining term and
+// market yield; prices and yields follow the annual coupon discounting of
+// that bond, so yields fall as prices rise.
 #include <algorithm>
 #include <array>
 #include <chrono>
 #include <cmath>
 #include <map>
 #include <memory>
+#include <optional>
 
 #include "platform/text/Text.h"
 #include "testkit/PelmoWire.h"
 #include "testkit/standin/BondCalculatorReports.h"
 #include "testkit/standin/BondService.h"
+#include "testkit/standin/BondWorld.h"
 
 namespace testkit::standin {
 
@@ -149,32 +151,22 @@ BondService::Report failure(const std::string& AText) {
 
 class Model {
 public:
-    Model(const std::vector<Security>& AUniverse, std::uint64_t ASeed) : FSeed(ASeed) {
-        for (const Security& s : AUniverse)
-            if (s.code.size() > 3 && s.code.compare(s.code.size() - 3, 3, ".IB") == 0)
-                FBonds[s.code] = make(s.code, s.name);
-    }
-    const CalcBond* find(const BondCommand& C, const Cells& ACells) const {
+    Model(const std::vector<Security>& AUniverse, std::uint64_t ASeed) : FWorld(AUniverse, ASeed) {}
+    std::optional<CalcBond> find(const BondCommand& C, const Cells& ACells) const {
         std::string code;
         if (const auto it = ACells.values.find("code"); it != ACells.values.end())
             code = it->second;
         if (code.empty() && C.params.count("zelmcode"))
             code = C.params.at("zelmcode");
-        const auto it = FBonds.find(code);
-        return it == FBonds.end() ? nullptr : &it->second;
+        const WorldBond* w = FWorld.Find(code);
+        if (!w)
+            return std::nullopt;
+        // The world's bond on today's terms.
+        return CalcBond{w->code, w->name, w->coupon, w->Years(todayNumber()), w->yield};
     }
 
 private:
-    CalcBond make(const std::string& ACode, const std::string& AName) const {
-        const std::size_t h = std::hash<std::string>()(ACode) ^ FSeed;
-        CalcBond b{ACode, AName};
-        b.coupon = 2.0 + static_cast<double>(h % 300) / 100.0;
-        b.term = 1 + static_cast<double>((h >> 12) % 900) / 100.0;
-        b.yield = std::max(0.8, b.coupon + static_cast<double>(static_cast<int>((h >> 24) % 160) - 80) / 100.0);
-        return b;
-    }
-    std::uint64_t FSeed;
-    std::map<std::string, CalcBond> FBonds;
+    BondWorld FWorld;
 };
 
 // One side of a trade: its figures from whichever input the user chose.
@@ -307,20 +299,25 @@ void AddBondCalculatorBC12Reports(BondService& AService, const std::vector<Secur
     auto model = std::make_shared<Model>(AUniverse, ASeed);
     using Report = std::optional<BondService::Report>;
 
-    // The holding-period calculator's base information (as the first
-    // answer: the price the user gave and its current yield).
+    // The holding-period calculator's base information: the clean price the
+    // user gave and its yield to maturity, or the price of the yield given;
+    // the market's when neither was.
     AService.addReport("BC2", [model](const BondCommand& C) -> Report {
         const Cells in = cellsOf(C);
-        const CalcBond* b = model->find(C, in);
+        const std::optional<CalcBond> b = model->find(C, in);
         if (!b)
             return failure("没有该债券");
-        double price = number(in.values, "price").value_or(100.0);
+        const bool priceGiven = in.modified.count("price") && in.modified.at("price");
+        const bool ytmGiven = in.modified.count("ytm") && in.modified.at("ytm");
+        double price = number(in.values, "price").value_or(0);
         double ytm = number(in.values, "ytm").value_or(0);
-        if (in.modified.count("ytm") && in.modified.at("ytm") &&
-            !(in.modified.count("price") && in.modified.at("price")) && ytm > 0)
-            price = b->coupon / ytm * 100.0;
-        else
-            ytm = price > 0 ? b->coupon / price * 100.0 : 0;
+        if (ytmGiven && !priceGiven && ytm > 0) {
+            price = dirtyPrice(*b, b->term, ytm) - accrued(*b, b->term);
+        } else {
+            if (!(price > 0))
+                price = dirtyPrice(*b, b->term, b->yield) - accrued(*b, b->term);
+            ytm = yieldOf(*b, b->term, price + accrued(*b, b->term));
+        }
         Answer a;
         a.text("code", b->code);
         a.text("name", b->name);
@@ -330,7 +327,7 @@ void AddBondCalculatorBC12Reports(BondService& AService, const std::vector<Secur
         return a.report();
     });
     AService.addReport("BC2TradeSetting", [model](const BondCommand& C) -> Report {
-        const CalcBond* b = model->find(C, {});
+        const std::optional<CalcBond> b = model->find(C, {});
         if (!b)
             return failure("没有该债券");
         const Holding h = holdingOf(*b, C);
@@ -342,7 +339,7 @@ void AddBondCalculatorBC12Reports(BondService& AService, const std::vector<Secur
         return a.report();
     });
     AService.addReport("BC2HoldingYield", [model](const BondCommand& C) -> Report {
-        const CalcBond* b = model->find(C, {});
+        const std::optional<CalcBond> b = model->find(C, {});
         if (!b)
             return failure("没有该债券");
         const Holding h = holdingOf(*b, C);
@@ -352,7 +349,7 @@ void AddBondCalculatorBC12Reports(BondService& AService, const std::vector<Secur
         return a.report();
     });
     AService.addReport("BC2HoldingPL", [model](const BondCommand& C) -> Report {
-        const CalcBond* b = model->find(C, {});
+        const std::optional<CalcBond> b = model->find(C, {});
         if (!b)
             return failure("没有该债券");
         const Holding h = holdingOf(*b, C);
@@ -374,7 +371,7 @@ void AddBondCalculatorBC12Reports(BondService& AService, const std::vector<Secur
         return a.report();
     });
     AService.addReport("BC2CashFlow", [model](const BondCommand& C) -> Report {
-        const CalcBond* b = model->find(C, {});
+        const std::optional<CalcBond> b = model->find(C, {});
         if (!b)
             return failure("没有该债券");
         const Holding h = holdingOf(*b, C);
@@ -400,7 +397,7 @@ void AddBondCalculatorBC12Reports(BondService& AService, const std::vector<Secur
     // The bond calculator: basic data, cash flows and the calculation.
     auto info = [model](const BondCommand& C) -> Report {
         Cells in = cellsOf(C);
-        const CalcBond* found = model->find(C, in);
+        const std::optional<CalcBond> found = model->find(C, in);
         if (!found)
             return failure("没有该债券");
         CalcBond b = *found;
@@ -423,7 +420,7 @@ void AddBondCalculatorBC12Reports(BondService& AService, const std::vector<Secur
     AService.addReport("BC1Info", info);
     // The basic data a calculation or a cash flow request carries along.
     auto bondOf = [model](const BondCommand& C) -> std::optional<CalcBond> {
-        const CalcBond* found = model->find(C, {});
+        const std::optional<CalcBond> found = model->find(C, {});
         if (!found)
             return std::nullopt;
         CalcBond b = *found;

@@ -12,6 +12,7 @@
 #include "platform/text/Text.h"
 #include "testkit/PelmoWire.h"
 #include "testkit/standin/BondService.h"
+#include "testkit/standin/BondWorld.h"
 
 namespace testkit::standin {
 
@@ -360,9 +361,54 @@ double tenorRate(const std::string& ATenor, std::uint64_t ASeed) {
     return base + static_cast<double>(mix(ASeed, ATenor) % 40) / 1000.0;
 }
 
+// A filter key of a request: the values it accepts (a comma list), none
+// when it is absent or "全部".
+std::vector<std::string> acceptedValues(const BondCommand& C, const char* AKey) {
+    const auto it = C.params.find(AKey);
+    if (it == C.params.end() || it->second.empty() || it->second == "全部")
+        return {};
+    std::vector<std::string> values;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t comma = it->second.find(',', start);
+        values.push_back(it->second.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+        if (comma == std::string::npos)
+            return values;
+        start = comma + 1;
+    }
+}
+
+bool accepts(const std::vector<std::string>& AValues, const std::string& AValue) {
+    return AValues.empty() || std::find(AValues.begin(), AValues.end(), AValue) != AValues.end();
+}
+
+// A history's days, newest first: from its end key back to its begin key
+// (yyyymmdd), weekends left out, at most kMaxHistoryDays of them; the last
+// ADefaultDays to yesterday when the request names none.
+constexpr int kMaxHistoryDays = 62;
+std::vector<std::chrono::sys_days> historyDays(const BondCommand& C, const char* ABegin, const char* AEnd,
+                                               int ADefaultDays) {
+    using namespace std::chrono;
+    const sys_days today = floor<days>(serverNow());
+    const auto dayOf = [&](const char* AKey, sys_days AFallback) {
+        const auto it = C.params.find(AKey);
+        const int n = it == C.params.end() ? -1 : bondDayNumberOf(it->second, -1);
+        return n < 0 ? AFallback : sys_days{year{1899} / December / day{30}} + std::chrono::days(n);
+    };
+    const sys_days last = dayOf(AEnd, today - std::chrono::days(1));
+    const sys_days first = dayOf(ABegin, last - std::chrono::days(ADefaultDays - 1));
+    std::vector<sys_days> out;
+    for (sys_days d = last; d >= first && out.size() < std::size_t(kMaxHistoryDays); d -= std::chrono::days(1)) {
+        const unsigned wd = weekday(d).c_encoding();
+        if (wd != 0 && wd != 6)
+            out.push_back(d);
+    }
+    return out;
+}
+
 class MoneyMarket {
 public:
-    MoneyMarket(const std::vector<Security>& AUniverse, std::uint64_t ASeed) : FSeed(ASeed) {
+    MoneyMarket(const std::vector<Security>& AUniverse, std::uint64_t ASeed) : FSeed(ASeed), FWorld(AUniverse, ASeed) {
         for (const Security& s : AUniverse) {
             if (kindOf(s) == Kind::InterbankBond && FBonds.size() < 40)
                 FBonds.push_back(s);
@@ -373,9 +419,11 @@ public:
 
     // The exchange platform's reports: named columns of the exchange's bonds
     // (their quotes, deals and market), the trading date first in today's;
-    // the history's rows a day each back to startDate.
+    // a history's rows a trading day each from startDate to endDate. The
+    // filters other than "全部" keep the rows of their bond type, coupon
+    // type and quoting party.
     BondService::Report platform(const BondCommand& C, const std::vector<std::string>& AFields, bool ADateRow,
-                                 int ARowsPerBond) const {
+                                 bool AHistory) const {
         static const char* const kTypes[] = {"国债", "企业债", "公司债", "地方政府债"};
         static const char* const kCoupons[] = {"固定利率", "浮动利率", "零息"};
         Report r;
@@ -390,13 +438,21 @@ public:
                     row[i] = ymdText(today);
             r.rows.push_back(std::move(row));
         }
+        const std::vector<std::chrono::sys_days> days =
+            AHistory ? historyDays(C, "startDate", "endDate", 3) : std::vector<std::chrono::sys_days>{today};
+        const std::vector<std::string> types = acceptedValues(C, "bondType"), coupons = acceptedValues(C, "couponType"),
+                                       parties = acceptedValues(C, "bidPart");
         for (const Security& b : FExchange) {
             const std::string plain = b.code.substr(0, b.code.find('.'));
-            const double price = static_cast<double>(b.basePrice) / 100.0;
-            const double yield = 2.6 + static_cast<double>(mix(FSeed, b.code) % 300) / 100.0;
-            for (int n = 0; n < ARowsPerBond; ++n) {
-                Rng rng(mix(FSeed, b.code + C.name + std::to_string(n)));
-                const std::chrono::sys_days day = today - std::chrono::days(n + (ARowsPerBond > 1 ? 1 : 0));
+            if (!accepts(types, kTypes[mix(0, b.code) % 4]) || !accepts(coupons, kCoupons[mix(1, b.code) % 3]))
+                continue;
+            const WorldBond* w = FWorld.Find(b.code);
+            const double price = w ? w->MarketPrice(dayNumberOf(today)) : static_cast<double>(b.basePrice) / 100.0;
+            const double yield = w ? w->yield : 2.6 + static_cast<double>(mix(FSeed, b.code) % 300) / 100.0;
+            for (std::size_t n = 0; n < days.size(); ++n) {
+                Rng rng(mix(FSeed, b.code + C.name + std::to_string(dayNumberOf(days[n]))));
+                const std::chrono::sys_days day = days[n];
+                std::string buyer, seller;
                 std::vector<std::string> cells;
                 for (const std::string& f : AFields) {
                     const bool net = f.find("Net") != std::string::npos || f.find("net") != std::string::npos;
@@ -405,9 +461,10 @@ public:
                         cells.push_back(utf8ToCp936(plain));
                     else if (f == "bondName")
                         cells.push_back(utf8ToCp936(b.name));
-                    else if (f == "buyCompany" || f == "sellCompany")
-                        cells.push_back(utf8ToCp936(kInstitutions[rng.between(0, 9)]));
-                    else if (f == "bondType")
+                    else if (f == "buyCompany" || f == "sellCompany") {
+                        (f == "buyCompany" ? buyer : seller) = kInstitutions[rng.between(0, 9)];
+                        cells.push_back(utf8ToCp936(f == "buyCompany" ? buyer : seller));
+                    } else if (f == "bondType")
                         cells.push_back(utf8ToCp936(kTypes[mix(0, b.code) % 4]));
                     else if (f == "couponType")
                         cells.push_back(utf8ToCp936(kCoupons[mix(1, b.code) % 3]));
@@ -422,7 +479,8 @@ public:
                     else if (f == "Coupon" || f == "coupon")
                         cells.push_back(pelmo::raw(round4(2.5 + static_cast<double>(mix(2, b.code) % 300) / 100.0)));
                     else if (f == "remainYear")
-                        cells.push_back(pelmo::raw(round4(0.5 + static_cast<double>(mix(0, b.code) % 900) / 100.0)));
+                        cells.push_back(pelmo::raw(round4(
+                            w ? w->Years(dayNumberOf(day)) : 0.5 + static_cast<double>(mix(0, b.code) % 900) / 100.0)));
                     else if (f.find("Volume") != std::string::npos || f.find("Amount") != std::string::npos)
                         cells.push_back(pelmo::raw(100.0 * static_cast<double>(rng.between(1, 500))));
                     else if (f.find("Duration") != std::string::npos)
@@ -440,6 +498,8 @@ public:
                     else
                         cells.push_back(pelmo::raw(kNull));
                 }
+                if (!parties.empty() && !accepts(parties, buyer) && !accepts(parties, seller))
+                    continue;
                 r.rows.push_back(std::move(cells));
             }
         }
@@ -517,6 +577,33 @@ public:
         return answerOf(r);
     }
 
+    // Whether a broker's bond passes the request's filters: its kind, its
+    // coupon type, its remaining term's bucket (other than "全部") and the
+    // code it begins with.
+    bool brokerKeeps(const BondCommand& C, const Security& ABond, const std::string& APlain) const {
+        const WorldBond* w = FWorld.Find(ABond.code);
+        if (const auto it = C.params.find("zelmCode"); it != C.params.end() && APlain.rfind(it->second, 0) != 0)
+            return false;
+        if (!w)
+            return true;
+        const int today = dayNumberOf(std::chrono::floor<std::chrono::days>(serverNow()));
+        return accepts(acceptedValues(C, "bondType"), w->kind) &&
+               accepts(acceptedValues(C, "couponType"), w->couponType) &&
+               accepts(acceptedValues(C, "remainYear"), BondWorldTermBucket(w->Years(today)));
+    }
+    // A broker's bond's remaining years, clean price and yield today.
+    struct BrokerFigures {
+        double years, price, yield;
+    };
+    BrokerFigures brokerFigures(const Security& ABond) const {
+        const int today = dayNumberOf(std::chrono::floor<std::chrono::days>(serverNow()));
+        if (const WorldBond* w = FWorld.Find(ABond.code))
+            return {w->Years(today), w->MarketPrice(today), w->yield};
+        return {0.5 + static_cast<double>(mix(0, ABond.code) % 900) / 100.0,
+                static_cast<double>(ABond.basePrice) / 100.0,
+                2.2 + static_cast<double>(mix(FSeed, ABond.code) % 250) / 100.0};
+    }
+
     // The broker's quotes: a bond's buy and sell side; a side without a
     // yield quotes "-1.0000" (the grid reads it as "Bid" or "Offer").
     std::string brokerQuotes(const BondCommand& C) const {
@@ -529,22 +616,16 @@ public:
             r.columns,
             "报价时间：" + clockText(static_cast<int>(
                                (serverNow() - std::chrono::floor<std::chrono::days>(serverNow())).count()))));
-        std::string code;
-        if (const auto it = C.params.find("zelmCode"); it != C.params.end())
-            code = it->second;
         int row = 0;
         for (const Security& b : FBonds) {
             const std::string plain = b.code.substr(0, b.code.find('.'));
-            if (!code.empty() && plain.rfind(code, 0) != 0)
+            if (!brokerKeeps(C, b, plain))
                 continue;
             Rng rng(mix(FSeed, b.code + "broker"));
-            const double price = static_cast<double>(b.basePrice) / 100.0;
-            const double yield = 2.2 + static_cast<double>(mix(FSeed, b.code) % 250) / 100.0;
+            const auto [years, price, yield] = brokerFigures(b);
             std::vector<std::string> cells = {
-                utf8ToCp936(plain), utf8ToCp936(b.name),
-                pelmo::raw(round4(0.5 + static_cast<double>(mix(0, b.code) % 900) / 100.0)),
-                rng.between(0, 1) ? "T+0" : "T+1", pelmo::raw(1000.0 * static_cast<double>(rng.between(1, 20))),
-                pelmo::raw(round4(price - 0.05)),
+                utf8ToCp936(plain), utf8ToCp936(b.name), pelmo::raw(round4(years)), rng.between(0, 1) ? "T+0" : "T+1",
+                pelmo::raw(1000.0 * static_cast<double>(rng.between(1, 20))), pelmo::raw(round4(price - 0.05)),
                 // Every fifth bond has no buy yield, every seventh no sell yield.
                 pelmo::raw(row % 5 == 1 ? -1.0 : round4(yield + 0.02)),
                 pelmo::raw(row % 7 == 3 ? -1.0 : round4(yield - 0.02)), pelmo::raw(round4(price + 0.05)),
@@ -569,18 +650,14 @@ public:
         const std::chrono::sys_days today = std::chrono::floor<std::chrono::days>(now);
         r.rows.push_back(bandTimeRow(
             columns, "国利货币现券报价 " + ymdText(today) + " " + clockText(static_cast<int>((now - today).count()))));
-        std::string code;
-        if (const auto it = C.params.find("zelmCode"); it != C.params.end())
-            code = it->second;
         for (const Security& b : FBonds) {
             const std::string plain = b.code.substr(0, b.code.find('.'));
-            if (!code.empty() && plain.rfind(code, 0) != 0)
+            if (!brokerKeeps(C, b, plain))
                 continue;
             Rng rng(mix(FSeed, b.code + "sitico"));
-            const double price = static_cast<double>(b.basePrice) / 100.0 + rng.normal() * 0.1;
-            const double yield = 2.2 + static_cast<double>(mix(FSeed, b.code) % 250) / 100.0;
-            r.rows.push_back({utf8ToCp936(plain), utf8ToCp936(b.name),
-                              pelmo::raw(round4(0.5 + static_cast<double>(mix(0, b.code) % 900) / 100.0)),
+            const BrokerFigures f = brokerFigures(b);
+            const double price = f.price + rng.normal() * 0.1, yield = f.yield;
+            r.rows.push_back({utf8ToCp936(plain), utf8ToCp936(b.name), pelmo::raw(round4(f.years)),
                               pelmo::raw(1000.0 * static_cast<double>(rng.between(1, 30))),
                               pelmo::raw(round4(price - 0.04)), pelmo::raw(round4(yield + 0.015)),
                               pelmo::raw(round4(yield - 0.015)), pelmo::raw(round4(price + 0.04)),
@@ -659,22 +736,38 @@ public:
                         ? pelmo::String
                         : pelmo::Double});
         const std::chrono::sys_days today = std::chrono::floor<std::chrono::days>(serverNow());
-        const int days = history ? 3 : 1;
+        // A history's days come from its range; without one, the last three.
+        std::vector<std::chrono::sys_days> dates;
+        if (history && (C.params.count("beginDate") || C.params.count("endDate")))
+            dates = historyDays(C, "beginDate", "endDate", 3);
+        else
+            for (int day = 0; day < (history ? 3 : 1); ++day)
+                dates.push_back(today - std::chrono::days(day));
+        // The filters other than "全部" keep their rows.
+        const std::vector<std::string> bidParts = acceptedValues(C, "bidPart"), terms = acceptedValues(C, "term"),
+                                       fixed = acceptedValues(C, "referenceRate"),
+                                       first = acceptedValues(C, "referenceRate1"),
+                                       second = acceptedValues(C, "referenceRate2");
         const std::size_t parties = market ? 1 : 14;
         const std::size_t rates = floating ? 2 : 3;
-        for (int day = 0; day < days; ++day)
+        for (const std::chrono::sys_days date : dates)
             for (std::size_t rt = 0; rt < rates; ++rt)
                 for (std::size_t p = 0; p < parties; ++p)
                     for (std::size_t t = 0; t < 10; ++t) {
                         // Each party quotes most terms, not all.
                         if (!market && (p + t) % 4 == 3)
                             continue;
+                        if (!accepts(terms, kTerms[t].first) || (!market && !accepts(bidParts, kParties[p])) ||
+                            (floating ? !accepts(first, kPairs[rt][0]) || !accepts(second, kPairs[rt][1])
+                                      : !accepts(fixed, kRates[rt].first)))
+                            continue;
+                        const int day = static_cast<int>((today - date).count());
                         Rng rng(mix(FSeed, n + std::to_string(day * 1000 + int(rt * 100 + p * 10 + t))));
                         const double base = (floating ? 0.1 : kRates[rt].second) + 0.08 * std::log1p(kTerms[t].second);
                         std::vector<std::string> cells;
                         for (const std::string& f : fields) {
                             if (f == "date")
-                                cells.push_back(ymdText(today - std::chrono::days(day)));
+                                cells.push_back(ymdText(date));
                             else if (f == "bidPart")
                                 cells.push_back(utf8ToCp936(kParties[p]));
                             else if (f == "referenceRate")
@@ -722,6 +815,7 @@ private:
     }
 
     std::uint64_t FSeed;
+    BondWorld FWorld;
     std::vector<Security> FBonds;
     std::vector<Security> FExchange;
 };
@@ -933,16 +1027,16 @@ void AddMoneyMarketReports(BondService& AService, const std::vector<Security>& A
     for (const char* kind : {"Net", "Ytm"})
         for (const char* f : {"open", "high", "low", "close", "avg", "prevClose", "prevAvg", "change"})
             market.push_back(std::string(f) + kind);
-    auto platform = [&](const char* AName, std::vector<std::string> AFields, bool ADateRow, int ARows) {
-        AService.addReport(AName, [mm, AFields, ADateRow, ARows](const BondCommand& C) -> std::optional<R> {
-            return mm->platform(C, AFields, ADateRow, ARows);
+    auto platform = [&](const char* AName, std::vector<std::string> AFields, bool ADateRow, bool AHistory) {
+        AService.addReport(AName, [mm, AFields, ADateRow, AHistory](const BondCommand& C) -> std::optional<R> {
+            return mm->platform(C, AFields, ADateRow, AHistory);
         });
     };
-    platform("BQSHQuoteToday", quote, true, 1);
-    platform("BQSHHQ", market, true, 1);
-    platform("BQSHQuoteDeal", deal, true, 1);
-    platform("BQSHHisQuote", hisQuote, false, 3);
-    platform("BQSHHisDeal", hisDeal, false, 3);
+    platform("BQSHQuoteToday", quote, true, false);
+    platform("BQSHHQ", market, true, false);
+    platform("BQSHQuoteDeal", deal, true, false);
+    platform("BQSHHisQuote", hisQuote, false, true);
+    platform("BQSHHisDeal", hisDeal, false, true);
     for (const char* name :
          {"SwapFix2FLDataGrid", "SwapFL2FLDataGrid", "SwapRTPriceFix", "SwapRTPriceFloat", "SwapHisPriceFix",
           "SwapHisPriceFloat", "SwapHisQuoteFix", "SwapHisQuoteFloat", "SwapHisCbb"})

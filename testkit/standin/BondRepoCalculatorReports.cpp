@@ -9,6 +9,7 @@
 #include "platform/text/Text.h"
 #include "testkit/PelmoWire.h"
 #include "testkit/standin/BondService.h"
+#include "testkit/standin/BondWorld.h"
 
 namespace testkit::standin {
 
@@ -133,48 +134,53 @@ double rateOf(const std::string& ACode, std::uint64_t ASeed) {
 double r4(double v) { return std::round(v * 10000) / 10000; }
 double r2(double v) { return std::round(v * 100) / 100; }
 
+// A bond of the bond world on today's terms.
 struct Bond {
     std::string code, name;
     double coupon = 3, price = 100;
     int maturity = 0;
-    // Accrued interest per 100 face: the part of the coupon year passed.
+    // Accrued interest per 100 face today.
     double accrued = 0;
-    double ytm() const { return price > 0 ? r4(coupon / price * 100) : 0; }
+    WorldBond world;
+    // Accrued interest on a day, and the yield to maturity of a clean price
+    // on that day.
+    double accruedOn(int ADay) const { return r4(world.Accrued(ADay)); }
+    double ytmOf(int ADay, double AClean) const {
+        return world.maturity > ADay ? r4(world.YieldOf(ADay, AClean + world.Accrued(ADay))) : 0;
+    }
+    double ytm() const { return ytmOf(today(), price); }
 };
 
 class RepoData {
 public:
-    RepoData(const std::vector<Security>& AUniverse, std::uint64_t ASeed) : FSeed(ASeed) {
-        for (const Security& s : AUniverse)
-            if (kindOf(s) == Kind::InterbankBond || kindOf(s) == Kind::Bond)
-                FBonds.emplace(s.code, s);
-    }
+    RepoData(const std::vector<Security>& AUniverse, std::uint64_t ASeed) : FWorld(AUniverse, ASeed), FSeed(ASeed) {}
 
     Bond bond(const std::string& ACode) const {
-        auto it = FBonds.find(ACode);
-        if (it == FBonds.end())
-            it = FBonds.lower_bound("080025.IB");
-        if (it == FBonds.end())
-            it = FBonds.begin();
+        const auto& all = FWorld.Bonds();
+        auto it = all.find(ACode);
+        if (it == all.end())
+            it = all.lower_bound("080025.IB");
+        if (it == all.end())
+            it = all.begin();
         Bond b;
-        if (it == FBonds.end())
+        if (it == all.end())
             return b;
-        const Security& s = it->second;
-        b.code = s.code;
-        b.name = s.name;
-        // The same coupon as the holding-period calculator's.
-        b.coupon = 2.0 + static_cast<double>((std::hash<std::string>()(s.code) ^ FSeed) % 300) / 100.0;
-        const double base = static_cast<double>(s.basePrice) / 100.0;
-        b.price = base > 80 && base < 130 ? base : 100.0;
-        b.maturity = today() + 365 + static_cast<int>(mix(FSeed, s.code + "maturity") % 3650);
-        b.accrued = r4(b.coupon * static_cast<double>(mix(FSeed, s.code + "accrued") % 365) / 365.0);
+        const WorldBond& w = it->second;
+        const int now = today();
+        b.code = w.code;
+        b.name = w.name;
+        b.coupon = w.coupon;
+        b.price = r4(w.MarketPrice(now));
+        b.maturity = w.maturity;
+        b.accrued = r4(w.Accrued(now));
+        b.world = w;
         return b;
     }
 
     std::uint64_t seed() const { return FSeed; }
 
 private:
-    std::map<std::string, Security> FBonds;
+    BondWorld FWorld;
     std::uint64_t FSeed;
 };
 
@@ -193,11 +199,18 @@ BondService::Report answer(const std::vector<std::pair<std::string, pelmo::Type>
 std::string text(const std::string& AUtf8) { return platform::text::utf8ToCp936(AUtf8); }
 std::string day(int ADay) { return pelmo::raw(static_cast<std::uint16_t>(ADay)); }
 
-// The fee texts a request carries: the repo's trade rate (FR, per ten
-// thousand of the amount) and the interest tax (II, percent).
+// The fees a request's texts carry, as the fee rules define them: an
+// inter-bank repo's front-stage fee per 10,000,000 of the amount (FR) and
+// its back-stage fee for one collateral bond (BRS) or several (BRM); an
+// exchange's commission and handling fee in percent of the amount, each
+// with its minimum (Co, CoSP, HF, HFSP); and the interest income tax in
+// percent of the interest (II).
 double feeOf(const Request& ARequest, double AAmount, double AInterest) {
-    return r2(AAmount * keyNumber(ARequest.head, "FR", 0) / 10000 +
-              AInterest * keyNumber(ARequest.head, "II", 0) / 100);
+    const BondCommand& h = ARequest.head;
+    double fee = AAmount * keyNumber(h, "FR", 0) / 10000000 + keyNumber(h, "BRS", 0) + keyNumber(h, "BRM", 0);
+    fee += std::max(keyNumber(h, "Co", 0) * AAmount / 100, keyNumber(h, "CoSP", 0)) +
+           std::max(keyNumber(h, "HF", 0) * AAmount / 100, keyNumber(h, "HFSP", 0));
+    return r2(fee + AInterest * keyNumber(h, "II", 0) / 100);
 }
 
 BondService::Report baseInfo(const Bond& ABond) {
@@ -228,8 +241,8 @@ Legs legsOf(const Bond& ABond, const BondCommand& AMain, const std::string& ARep
     l.matDay = l.firDay + l.term;
     l.volume = number(in, "volume", 1000);
     l.rate = number(in, "repoRate", rateOf(ARepoCode, ASeed));
-    l.firAI = ABond.accrued;
-    l.matAI = r4(ABond.accrued + ABond.coupon * l.term / 365.0);
+    l.firAI = ABond.accruedOn(l.firDay);
+    l.matAI = ABond.accruedOn(l.matDay);
     l.firPrice = number(in, "firPrice", ABond.price);
     l.firFull = l.firPrice + l.firAI;
     const double growth = 1 + l.rate / 100 * l.term / 365.0;
@@ -279,7 +292,7 @@ void Add(BondService& AService, const std::vector<Security>& AUniverse, std::uin
                        pelmo::raw(l.volume),
                        pelmo::raw(l.firPrice),
                        pelmo::raw(l.firFull),
-                       pelmo::raw(r4(b.coupon / std::max(1.0, l.firPrice) * 100)),
+                       pelmo::raw(b.ytmOf(l.firDay, l.firPrice)),
                        pelmo::raw(l.firAI),
                        pelmo::raw(l.firAmount()),
                        pelmo::raw(l.rate),
@@ -288,7 +301,7 @@ void Add(BondService& AService, const std::vector<Security>& AUniverse, std::uin
                        pelmo::raw(l.volume),
                        pelmo::raw(l.matPrice),
                        pelmo::raw(l.matFull),
-                       pelmo::raw(r4(b.coupon / std::max(1.0, l.matPrice) * 100)),
+                       pelmo::raw(b.ytmOf(l.matDay, l.matPrice)),
                        pelmo::raw(l.matAI),
                        pelmo::raw(l.matAmount()),
                        pelmo::raw(r2(l.matAmount() - l.firAmount())),
@@ -320,7 +333,7 @@ void Add(BondService& AService, const std::vector<Security>& AUniverse, std::uin
         const Values in = valuesOf(r.head);
         const int sellDay = dayOf(in, "sellDate", today() + termOf(key(r.head, "repoCode")) / 2);
         const double price = number(in, "sellPrice", r4(b.price + 0.05));
-        const double full = r4(price + b.accrued);
+        const double full = r4(price + b.accruedOn(sellDay));
         const double amount = r2(full * 1000 * 100);
         return answer({{"sellDate", P::Char8Date},
                        {"sellPrice", P::Double},
@@ -403,6 +416,8 @@ void Add(BondService& AService, const std::vector<Security>& AUniverse, std::uin
         const Values in = valuesOf(r.head);
         const double price = number(in, "firPrice", b.price);
         const double volume = keyNumber(r.head, "volume", 0) > 0 ? keyNumber(r.head, "volume", 0) : 1000;
+        const int first = dayOf(in, "setmentDate1", today());
+        const double ai = b.accruedOn(first);
         return answer({{"bondName", P::String},
                        {"volume", P::Double},
                        {"setmentDate1", P::Char8Date},
@@ -410,9 +425,8 @@ void Add(BondService& AService, const std::vector<Security>& AUniverse, std::uin
                        {"firPrice", P::Double},
                        {"firFullPrice", P::Double},
                        {"firAI", P::Double}},
-                      {text(b.name), pelmo::raw(volume), day(dayOf(in, "setmentDate1", today())),
-                       day(dayOf(in, "setmentDate2", today() + 7)), pelmo::raw(price),
-                       pelmo::raw(r4(price + b.accrued)), pelmo::raw(b.accrued)});
+                      {text(b.name), pelmo::raw(volume), day(first), day(dayOf(in, "setmentDate2", today() + 7)),
+                       pelmo::raw(price), pelmo::raw(r4(price + ai)), pelmo::raw(ai)});
     });
     AService.addReport("BC4SellBond", [data, codeOf](const BondCommand& C) -> std::optional<BondService::Report> {
         const Request r = readRequest(C);
@@ -421,9 +435,9 @@ void Add(BondService& AService, const std::vector<Security>& AUniverse, std::uin
         const auto add = r.nested.find("BC4AddBond");
         const double volume = add == r.nested.end() ? 1000 : std::max(1.0, keyNumber(add->second, "volume", 1000));
         const double price = number(in, "sellPrice", r4(b.price + 0.05));
+        const int sold = dayOf(in, "sellDate", today() + 3);
         return answer({{"sellDate", P::Char8Date}, {"sellPrice", P::Double}, {"sellAmount", P::Double}},
-                      {day(dayOf(in, "sellDate", today() + 3)), pelmo::raw(price),
-                       pelmo::raw(r2((price + b.accrued) * volume * 100))});
+                      {day(sold), pelmo::raw(price), pelmo::raw(r2((price + b.accruedOn(sold)) * volume * 100))});
     });
 
     // --- pledge-style repo ---

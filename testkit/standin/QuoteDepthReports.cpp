@@ -62,7 +62,7 @@ BondService::Report qdTable(const std::vector<pelmo::Column>& AColumns,
 std::string typeOf(const Security& s) {
     if (kindOf(s) == Kind::InterbankBond) {
         static const std::map<std::string, std::string> byStockType = {
-            {"Z", "国债"}, {"F", "政策性银行债"}, {"T", "央行票据"}, {"DQ", "短期融资券"}, {"P", "中期票据"}};
+            {"Z", "国债"}, {"F", "政策性银行债"}, {"P", "央行票据"}, {"DQ", "短期融资券"}, {"T", "中期票据"}};
         const auto it = byStockType.find(s.stockType);
         return it == byStockType.end() ? "企业债" : it->second;
     }

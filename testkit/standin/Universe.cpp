@@ -143,8 +143,11 @@ std::string stockTypeOf(const Security& s) {
             const auto [v, suffix] = split(s.code);
             return (suffix == "SH" && v < 100000) || (suffix == "SZ" && in(v, 100000, 109999)) ? "Z" : "Q";
         }
-        case Kind::Repo:
-            return "Z";
+        case Kind::Repo: {
+            // The fee rules' repo types: pledge-style "G", outright "M".
+            const auto [v, suffix] = split(s.code);
+            return suffix == "SH" && in(v, 202000, 202999) ? "M" : "G";
+        }
         case Kind::Convertible:
             return "K";
         case Kind::Warrant:
@@ -844,8 +847,9 @@ std::vector<Security> makeUniverse(uint64_t seed, int32_t yyyymm) {
 
     // The inter-bank bonds (without a market in the bond service's answers,
     // ".IB" here) with their stock types: treasuries "Z", policy-bank bonds
-    // "F", central-bank bills "T", short-term notes "DQ", medium-term notes
-    // "P"; and the convertible the bond pages open on. Last, after every draw.
+    // "F", central-bank bills "P" (as the fee rows read them), short-term
+    // notes "DQ", medium-term notes "T"; and the convertible the bond pages
+    // open on. Last, after every draw.
     const struct {
         const char* code;
         const char* name;
@@ -860,9 +864,9 @@ std::vector<Security> makeUniverse(uint64_t seed, int32_t yyyymm) {
         {"050220.IB", "05国开20", "Development Bank 2005-20", "F", 10087},
         {"070309.IB", "07农发09", "Agricultural Bank 2007-09", "F", 9996},
         {"120208.IB", "12国开08", "Development Bank 2012-08", "F", 10163},
-        {"020005.IB", "02央票05", "Central Bank Bill 2002-05", "T", 9990},
+        {"020005.IB", "02央票05", "Central Bank Bill 2002-05", "P", 9990},
         {"060001.IB", "06短融01", "Commercial Paper 2006-01", "DQ", 10001},
-        {"101451.IB", "14中票01", "Medium-Term Note 2014-01", "P", 10108},
+        {"101451.IB", "14中票01", "Medium-Term Note 2014-01", "T", 10108},
         // The bond-pricing pages' own: floating-rate, with options, references.
         {"060202.IB", "06国开02", "Development Bank 2006-02 Floating", "F", 10012},
         {"050228.IB", "05国开28", "Development Bank 2005-28 Floating", "F", 9985},
@@ -883,27 +887,34 @@ std::vector<Security> makeUniverse(uint64_t seed, int32_t yyyymm) {
     others.push_back(make("110003.SH", "岭泰转债", "Lingtai Convertible", Kind::Convertible, 13250));
 
     // The repo calculators' contracts beside the exchanges' pledged repos:
-    // the inter-bank market's pledged (R) and outright (OR) repos and the
-    // Shanghai outright ones (RB), rates in hundredths of a percent.
+    // the inter-bank market's pledged (R, type "G") and outright (OR, "M")
+    // repos, its lending (IBO, "CJ") and the Shanghai outright repos (RB),
+    // rates in hundredths of a percent.
     const struct {
         const char* code;
         const char* name;
         Kind kind;
         int64_t rate;
     } repoContracts[] = {
-        {"R001.IB", "R001", Kind::InterbankRepo, 182},   {"R007.IB", "R007", Kind::InterbankRepo, 215},
-        {"R014.IB", "R014", Kind::InterbankRepo, 232},   {"R021.IB", "R021", Kind::InterbankRepo, 241},
-        {"R1M.IB", "R1M", Kind::InterbankRepo, 256},     {"R3M.IB", "R3M", Kind::InterbankRepo, 279},
-        {"OR001.IB", "OR001", Kind::InterbankRepo, 191}, {"OR007.IB", "OR007", Kind::InterbankRepo, 228},
-        {"OR014.IB", "OR014", Kind::InterbankRepo, 246}, {"OR021.IB", "OR021", Kind::InterbankRepo, 255},
-        {"OR1M.IB", "OR1M", Kind::InterbankRepo, 271},   {"202001.SH", "RB001", Kind::Repo, 205},
-        {"202003.SH", "RB003", Kind::Repo, 219},         {"202007.SH", "RB007", Kind::Repo, 238},
+        {"R001.IB", "R001", Kind::InterbankRepo, 182},     {"R007.IB", "R007", Kind::InterbankRepo, 215},
+        {"R014.IB", "R014", Kind::InterbankRepo, 232},     {"R021.IB", "R021", Kind::InterbankRepo, 241},
+        {"R1M.IB", "R1M", Kind::InterbankRepo, 256},       {"R3M.IB", "R3M", Kind::InterbankRepo, 279},
+        {"OR001.IB", "OR001", Kind::InterbankRepo, 191},   {"OR007.IB", "OR007", Kind::InterbankRepo, 228},
+        {"OR014.IB", "OR014", Kind::InterbankRepo, 246},   {"OR021.IB", "OR021", Kind::InterbankRepo, 255},
+        {"OR1M.IB", "OR1M", Kind::InterbankRepo, 271},     {"202001.SH", "RB001", Kind::Repo, 205},
+        {"202003.SH", "RB003", Kind::Repo, 219},           {"202007.SH", "RB007", Kind::Repo, 238},
+        {"IBO001.IB", "IBO001", Kind::InterbankRepo, 176}, {"IBO007.IB", "IBO007", Kind::InterbankRepo, 209},
+        {"IBO014.IB", "IBO014", Kind::InterbankRepo, 226}, {"IBO021.IB", "IBO021", Kind::InterbankRepo, 236},
+        {"IBO1M.IB", "IBO1M", Kind::InterbankRepo, 251},   {"IBO2M.IB", "IBO2M", Kind::InterbankRepo, 262},
+        {"IBO3M.IB", "IBO3M", Kind::InterbankRepo, 274},   {"IBO4M.IB", "IBO4M", Kind::InterbankRepo, 281},
+        {"IBO6M.IB", "IBO6M", Kind::InterbankRepo, 293},   {"IBO9M.IB", "IBO9M", Kind::InterbankRepo, 305},
+        {"IBO1Y.IB", "IBO1Y", Kind::InterbankRepo, 318},
     };
     for (const auto& r : repoContracts) {
         names.insert(r.name);
         Security s = make(r.code, r.name, std::string("Repo ") + r.name, r.kind, r.rate);
         if (r.kind == Kind::InterbankRepo)
-            s.stockType = "HG";
+            s.stockType = s.code.starts_with("IBO") ? "CJ" : s.code.starts_with("OR") ? "M" : "G";
         others.push_back(std::move(s));
     }
 
@@ -1040,6 +1051,20 @@ std::vector<SectorRow> makeSectors(const std::vector<Security>& universe) {
            [&](const Security& s) { return kindOf(s) == Kind::Bond && stockTypeOf(s) == "Z"; });
     sector("企业债", t::kCorporateBonds,
            [&](const Security& s) { return kindOf(s) == Kind::Bond && stockTypeOf(s) == "Q"; });
+    // The fee rules' exchange groups, each a share of the corporate bonds
+    // (the convertibles' for the detachable ones).
+    auto share = [&](Kind AKind, const char* ASalt, std::uint64_t AOf) {
+        return [&, AKind, ASalt, AOf](const Security& s) {
+            return kindOf(s) == AKind && (AKind != Kind::Bond || stockTypeOf(s) == "Q") &&
+                   mix(0, s.code + ASalt) % AOf == 0;
+        };
+    };
+    sector("公司债", t::kCorporateBonds, share(Kind::Bond, "corporate", 3));
+    sector("地方政府债", t::kCorporateBonds, [&](const Security& s) {
+        return share(Kind::Bond, "local", 3)(s) && !share(Kind::Bond, "corporate", 3)(s);
+    });
+    sector("可分离转债存债", t::kCorporateBonds,
+           [&](const Security& s) { return share(Kind::Convertible, "detachable", 4)(s) && s.code != "110003.SH"; });
     sector("可转债", t::kConvertibles, kind(Kind::Convertible));
     // The bond pages find the convertibles by this id.
     rows.back().id = "a101020600000000";

@@ -77,7 +77,8 @@ struct Security {
 // The security's kind: its own, else worked out from its code and index flag.
 Kind kindOf(const Security& s);
 // The stock type the code file gives it ("A", "B", "S", "J", "Z", "Q", "K",
-// "QZ", "FU", "X", "FX"; an inter-bank bond's own: "Z", "F", "T", "DQ", "P").
+// "QZ", "FU", "X", "FX"; repos "G" (pledge-style) and "M" (outright),
+// lending "CJ"; an inter-bank bond's own: "Z", "F", "P", "DQ", "T").
 std::string stockTypeOf(const Security& s);
 // The price decimals the market-data client reads the code's prices with,
 // by the same rules the client uses (the stand-in does not link it).

@@ -37,6 +37,7 @@ add_library(testkit_standin STATIC
   ${CMAKE_CURRENT_LIST_DIR}/BondAnalysisReports.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BondCalculatorReports.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BondCalculatorBC12Reports.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/BondWorld.cpp
   ${CMAKE_CURRENT_LIST_DIR}/QuoteDepthReports.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CorporateActions.cpp
   ${CMAKE_CURRENT_LIST_DIR}/InfoPage.cpp

@@ -37,11 +37,12 @@ TEST(WaitFor, SeesAConditionSetByAnotherThreadAndTimesOut) {
     EXPECT_FALSE(testkit::waitFor([] { return false; }, std::chrono::milliseconds(20)));
 }
 
-// A condition that holds after 400 ms: missed by a 50 ms wait, seen by the
-// same wait stretched twenty times; the factor before comes back.
+// A condition that holds after 400 ms (times the process's slowdown, which
+// every wait has): missed by a 50 ms wait, seen by the same wait stretched
+// twenty times; the factor before comes back.
 TEST(WaitFor, AStretchedWaitWaitsThatManyTimesLonger) {
     const auto holdsAfter = [](std::chrono::milliseconds AAfter) {
-        const auto at = std::chrono::steady_clock::now() + AAfter;
+        const auto at = std::chrono::steady_clock::now() + AAfter * testkit::slowdown();
         return [at] { return std::chrono::steady_clock::now() >= at; };
     };
     EXPECT_FALSE(testkit::waitFor(holdsAfter(std::chrono::milliseconds(400)), std::chrono::milliseconds(50)));

@@ -640,8 +640,11 @@ void TZrTimeSeriesGrid::NewTemplate() {
             PickByLanguage("当前模板未保存,是否现在保存模板？", "Save the working template?"), GetAddInCaption());
         if (answer == ITimeSeriesGridDialogs::TAnswer::Cancel)
             return;
+        const platform::WeakRef<TZrTimeSeriesGrid> self = FWeak.ref();
         if (answer == ITimeSeriesGridDialogs::TAnswer::Yes)
             SaveTemplate();
+        if (!self)
+            return;
     }
     q.Initialize();
     q.AddYQBy51Rule();

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/msgwin/WeakRef.h"
 #include "reportcentre/grid/ReportGrid.h"
 #include "timeseries/core/ZrTimeSeriesContext.h"
 
@@ -155,6 +156,8 @@ private:
     std::vector<TPeriodBand> FPeriodBands;
     std::vector<int> FHiddenSecs;
     core::log::WallClock FClock;
+    // Last: a question's window may free the grid with its view.
+    platform::WeakFactory<TZrTimeSeriesGrid> FWeak{this};
 };
 
 // Reads a number cell of the report (a double or float block); nullopt for

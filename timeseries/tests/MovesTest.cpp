@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <QMessageBox>
+#include <QPointer>
 
 #include <algorithm>
 
@@ -9,6 +11,7 @@
 
 #include "outside/tools/Tools.h"
 #include "testkit/TempDir.h"
+#include "testkit/WhenModal.h"
 #include "testkit/standin/TimeSeriesService.h"
 #include "testkit/standin/Universe.h"
 #include "timeseries/core/ZrTimeSeriesChartAdapter.h"
@@ -231,4 +234,20 @@ TEST_F(TimeSeriesMoves, DeletingOneSecurityKeepsTheOthersAndARefusedAnswerKeepsT
     frame->ClearStocks();
     for (const auto& b : frame->ChartAdapter()->BinderList())
         EXPECT_EQ(b->Security, nullptr);
+}
+
+// The frame freed while it asks whether a stock goes (its page closed
+// meanwhile) frees the question once and touches nothing after the answer.
+TEST_F(TimeSeriesMoves, TheFrameFreedWhileItAsksIsNotTouchedAfter) {
+    ASSERT_TRUE(frame->AddAStock("600000.SH[浦发银行]"));
+    frame->show();
+    QPointer<TframeTimeSeries> shown(frame.release());
+    bool asked = false;
+    testkit::whenModal([&](QWidget* AModal) {
+        asked = dynamic_cast<QMessageBox*>(AModal) != nullptr;
+        delete shown.data();
+    });
+    shown->DeleteSelectedStock();
+    EXPECT_TRUE(asked);
+    EXPECT_FALSE(shown);
 }

@@ -1,4 +1,5 @@
 #include "timeseries/ui/ZrTimeSeriesFrame.h"
+#include "core/ui/ModalSteps.h"
 #include "core/ui/QtLoop.h"
 
 #include <QCheckBox>
@@ -7,7 +8,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMessageBox>
 #include <QMetaObject>
 #include <QPushButton>
 #include <QSplitter>
@@ -68,12 +68,14 @@ TframeTimeSeries::TframeTimeSeries(IZrContext* AContext, QWidget* AParent, std::
             FProfiles->CopyUserProfileToState();
         FChartState = &FProfiles->CreateState();
     }
+    // A warning does not hold up the step that gives it; a question does,
+    // and answers No once the frame went.
     Warn = [this](const std::string& AText) {
-        QMessageBox::warning(this, QString::fromStdString(GetAddInCaption()), QString::fromStdString(AText));
+        core::ui::OpenBox(this, core::ui::BoxKind::Warning, QString::fromStdString(GetAddInCaption()),
+                          QString::fromStdString(AText), 0, {});
     };
     Ask = [this](const std::string& AText) {
-        return QMessageBox::question(this, QString::fromStdString(GetAddInCaption()), QString::fromStdString(AText),
-                                     QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+        return core::ui::AskYesNo(this, QString::fromStdString(GetAddInCaption()), QString::fromStdString(AText));
     };
 
     // Left: the indicator tree over the stock list.
@@ -205,10 +207,10 @@ TframeTimeSeries::TframeTimeSeries(IZrContext* AContext, QWidget* AParent, std::
         ShowTimeSeriesGraphExport(*this, *static_cast<kovra::TZrKovraChartControl*>(AChart));
     };
     FGridView->OnShowHelp = [this](std::uint32_t ANodeId) {
-        TfrmTimeSeriesIndictorHelp help(
+        auto* help = new TfrmTimeSeriesIndictorHelp(
             FServer, [this] { return CreateHTTPClient(); }, this);
-        help.NodeId = ANodeId;
-        help.exec();
+        help->NodeId = ANodeId;
+        core::ui::ExecWatched(help);
     };
     SetTemplateFolders(FContext ? GetTimeSeriesUserFolder(FContext->GetUserID()) : std::filesystem::path(),
                        FContext ? GetTimeSeriesUserFolderCn(FContext->GetUserID()) : std::filesystem::path());

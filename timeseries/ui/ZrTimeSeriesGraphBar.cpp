@@ -4,6 +4,7 @@
 #include <QMenu>
 #include <QToolButton>
 
+#include "core/ui/OutsideText.h"
 #include "core/ui/ZrQtBoundary.h"
 #include "kovra/ui/ZrKovraChartWidget.h"
 
@@ -89,7 +90,7 @@ QToolButton* TZrTimeSeriesGraphToolBar::AddChartButton(const char* AName, int AA
 
 void TZrTimeSeriesGraphToolBar::SetSchemaHint(const QString& AHint) {
     FSchema->setText(AHint);
-    FSchema->setToolTip(AHint);
+    core::ui::SetOutsideToolTip(FSchema, AHint);
 }
 
 void TZrTimeSeriesGraphToolBar::BindTo(kovra::TZrKovraChartWorkSpace* ASpace) {

@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QContextMenuEvent>
-#include <QFileDialog>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMessageBox>
@@ -15,6 +14,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "core/ui/ModalSteps.h"
 #include "platform/gfx/ImageCanvas.h"
 #include "reportcentre/grid/ReportGridPaint.h"
 #include "timeseries/core/ZrTimeSeriesGridPaint.h"
@@ -254,21 +254,23 @@ void TZrTimeSeriesGridView::contextMenuEvent(QContextMenuEvent* AEvent) {
 }
 
 void TZrTimeSeriesGridView::Information(const std::string& AText, const std::string& ACaption) {
-    QMessageBox::information(this, QString::fromStdString(ACaption), QString::fromStdString(AText));
+    core::ui::OpenBox(this, core::ui::BoxKind::Information, QString::fromStdString(ACaption),
+                      QString::fromStdString(AText), 0, {});
 }
 
 ITimeSeriesGridDialogs::TAnswer TZrTimeSeriesGridView::AskYesNoCancel(const std::string& AText,
                                                                       const std::string& ACaption) {
-    const auto b = QMessageBox::question(this, QString::fromStdString(ACaption), QString::fromStdString(AText),
-                                         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    // A view that went meanwhile answers Cancel.
+    const int b =
+        core::ui::AskBox(this, core::ui::BoxKind::Question, QString::fromStdString(ACaption),
+                         QString::fromStdString(AText), QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
     return b == QMessageBox::Yes ? TAnswer::Yes : b == QMessageBox::No ? TAnswer::No : TAnswer::Cancel;
 }
 
 std::string TZrTimeSeriesGridView::SaveFileName(const std::string& AProposed, const std::string& AFilter) {
     // "Description (*.ext)|*.ext" as the file dialog reads it.
     const std::string filter = AFilter.substr(0, AFilter.find('|'));
-    return QFileDialog::getSaveFileName(this, QString(), QString::fromStdString(AProposed),
-                                        QString::fromStdString(filter))
+    return core::ui::AskSaveFileName(this, QString(), QString::fromStdString(AProposed), QString::fromStdString(filter))
         .toStdString();
 }
 

@@ -4,7 +4,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMessageBox>
+#include <QPointer>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
@@ -18,6 +18,8 @@
 #include "core/contracts/IPage.h"
 #include "core/contracts/ISession.h"
 #include "core/format/UILanguage.h"
+#include "core/ui/ModalSteps.h"
+#include "core/ui/OutsideText.h"
 #include "core/ui/QtKeys.h"
 #include "core/ui/ZrQtBoundary.h"
 #include "kovra/chart/ZrKovraChartControl.h"
@@ -51,7 +53,8 @@ TfrmTimeSeriesAddinMainForm::TfrmTimeSeriesAddinMainForm(IZrContext* AContext, Q
     : widgets::TfrmChildPageBase(AParent), FContext(AContext) {
     setObjectName(QStringLiteral("frmTimeSeriesAddinMainForm"));
     Error = [this](const std::string& AText) {
-        QMessageBox::critical(this, QString::fromStdString(GetAddInCaption()), QString::fromStdString(AText));
+        core::ui::OpenBox(this, core::ui::BoxKind::Error, QString::fromStdString(GetAddInCaption()),
+                          QString::fromStdString(AText), 0, {});
     };
     PickSecurity = [this](QKeyEvent& AKey) { return ShowSmartInputAt(FMainFrame->CodeEdit(), AKey); };
     auto* layout = new QVBoxLayout(this);
@@ -100,29 +103,33 @@ TfrmTimeSeriesAddinMainForm::TfrmTimeSeriesAddinMainForm(IZrContext* AContext, Q
     FMainFrame->OnSelectStock = [this] { SelectStocks(); };
     // The searches: typing in them is no smart input.
     FMainFrame->OnSearch = [this] {
-        TfrmTimeSeriesSearch search(FMainFrame,
-                                    TZrTimeSeriesProfile::ProfileFileName(FContext ? FContext->GetUserID() : ""), this);
-        search.BeforeShowEvent = [this] { SetSmartInput(false); };
-        search.BeforeCloseEvent = [this] { SetSmartInput(true); };
-        search.exec();
+        auto* search = new TfrmTimeSeriesSearch(
+            FMainFrame, TZrTimeSeriesProfile::ProfileFileName(FContext ? FContext->GetUserID() : ""), this);
+        search->BeforeShowEvent = [this] { SetSmartInput(false); };
+        search->BeforeCloseEvent = [this] { SetSmartInput(true); };
+        core::ui::ExecWatched(search);
     };
     FMainFrame->OnPYSearch = [this] {
-        TfrmTimeSeriesPYSearch pinyin(this);
-        pinyin.Clear();
-        PlacePinyinSearch(pinyin, *FMainFrame->PinyinPanel());
+        const QPointer<QWidget> self(this);
+        auto* pinyin = new TfrmTimeSeriesPYSearch(this);
+        pinyin->Clear();
+        PlacePinyinSearch(*pinyin, *FMainFrame->PinyinPanel());
         SetSmartInput(false);
-        const bool chosen = pinyin.exec() == QDialog::Accepted;
+        std::int64_t node = 0;
+        const bool chosen = core::ui::ExecAccepted(pinyin, [&] { node = pinyin->SelNodeID; });
+        if (!self)
+            return;
         SetSmartInput(true);
         if (chosen) {
-            FMainFrame->AddIndicationByIndex(pinyin.SelNodeID);
+            FMainFrame->AddIndicationByIndex(node);
             FMainFrame->IndicatorTree()->setFocus();
         }
     };
     connect(FChangeUnit, &QToolButton::clicked, this, [this] {
         core::Guarded(this, [&] {
-            TfrmTimeSeriesChgUnit dialog(this);
-            dialog.SetMainFrame(FMainFrame);
-            if (dialog.exec() == QDialog::Accepted)
+            auto* dialog = new TfrmTimeSeriesChgUnit(this);
+            dialog->SetMainFrame(FMainFrame);
+            if (core::ui::ExecAccepted(dialog))
                 FMainFrame->GridView()->Rebind();
         });
     });
@@ -228,22 +235,26 @@ void TfrmTimeSeriesAddinMainForm::AddSecurities(const std::vector<std::string>& 
 
 void TfrmTimeSeriesAddinMainForm::SelectStocks() {
     const ZrPtr<IZrCache> cache = FContext ? FContext->GetCache() : nullptr;
-    TfrmTimeSeriesSector dialog(cache.get(), this);
+    const QPointer<QWidget> self(this);
+    auto* dialog = new TfrmTimeSeriesSector(cache.get(), this);
     // The dialog's code edit picks through the active master page's smart input.
-    dialog.PickCode = [this, &dialog](QKeyEvent& AKey) -> std::string {
+    dialog->PickCode = [this, dialog](QKeyEvent& AKey) -> std::string {
         const ZrPtr<IZrMasterPage> master = FContext ? FContext->GetActiveMasterPage() : nullptr;
         if (!master)
             return {};
-        const QPoint at = dialog.CodeEdit()->mapToGlobal(QPoint(0, 0));
+        const QPoint at = dialog->CodeEdit()->mapToGlobal(QPoint(0, 0));
         TZrCommand* command = master->ShowSmartInputEx(TPoint{at.x(), at.y()}, anTopLeft,
                                                        core::SmartInputFirstChar(core::VirtualKeyFromQt(AKey)), true);
         return command ? command->CommandName() : std::string();
     };
-    const bool chosen = dialog.exec() == QDialog::Accepted;
+    std::vector<std::string> selected;
+    const bool chosen = core::ui::ExecAccepted(dialog, [&] { selected = dialog->Selected(); });
+    if (!self)
+        return;
     // The host's smart input is on again, however the dialog ended.
     SetSmartInput(true);
     if (chosen)
-        AddSecurities(dialog.Selected());
+        AddSecurities(selected);
 }
 
 void TfrmTimeSeriesAddinMainForm::keyPressEvent(QKeyEvent* AEvent) {
@@ -283,7 +294,7 @@ void TfrmTimeSeriesAddinMainForm::UpdateUILanguage() {
     FChangeUnit->setText(mainFormText("修改单位", "Change unit"));
     UpdatePanelsLanguage();
     FGraph->setText(mainFormText("图形", "Graph"));
-    FGraph->setToolTip(FGraph->text());
+    FGraph->setToolTip(core::ui::PlainToolTip(FGraph->text()));
 }
 
 void TfrmTimeSeriesAddinMainForm::PageEnter() {

@@ -4,11 +4,12 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "core/ui/ModalSteps.h"
+#include "core/ui/OutsideText.h"
 #include "timeseries/core/uZrTimeSeriesCommon.h"
 
 namespace timeseries {
@@ -17,7 +18,8 @@ TfrmTimeSeriesMessageBox::TfrmTimeSeriesMessageBox(QWidget* AParent) : QDialog(A
     setObjectName(QStringLiteral("frmTimeSeriesMessageBox"));
     setWindowTitle(QStringLiteral("财务纵比"));
     Inform = [this](const std::string& AText) {
-        QMessageBox::information(this, QString::fromStdString(GetAddInCaption()), QString::fromStdString(AText));
+        core::ui::OpenBox(this, core::ui::BoxKind::Information, QString::fromStdString(GetAddInCaption()),
+                          QString::fromStdString(AText), 0, {});
     };
     FCaption = new QLabel(this);
     FCaption->setObjectName(QStringLiteral("lblCaption"));
@@ -51,9 +53,7 @@ TfrmTimeSeriesMessageBox::TfrmTimeSeriesMessageBox(QWidget* AParent) : QDialog(A
     UpdateUILanguage();
 }
 
-void TfrmTimeSeriesMessageBox::SetMessage(const std::string& AText) {
-    FCaption->setText(QString::fromStdString(AText));
-}
+void TfrmTimeSeriesMessageBox::SetMessage(const std::string& AText) { core::ui::SetOutsideText(FCaption, AText); }
 void TfrmTimeSeriesMessageBox::SetList(const std::string& AText) { FList->setPlainText(QString::fromStdString(AText)); }
 std::string TfrmTimeSeriesMessageBox::List() const { return FList->toPlainText().toStdString(); }
 

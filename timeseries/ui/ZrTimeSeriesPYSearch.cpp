@@ -8,6 +8,7 @@
 
 #include <algorithm>
 
+#include "core/ui/OutsideText.h"
 #include "kovra/core/ZrKovraTree.h"
 #include "timeseries/core/uZrTimeSeriesCommon.h"
 #include "timeseries/ui/ZrTimeSeriesTreeTools.h"
@@ -87,7 +88,7 @@ void TfrmTimeSeriesPYSearch::FullSearch() {
 void TfrmTimeSeriesPYSearch::SetTyped(std::string AText) {
     const std::size_t before = FTyped.size();
     FTyped = std::move(AText);
-    FCommandKey->setText(QString::fromStdString(FTyped));
+    core::ui::SetOutsideText(FCommandKey, FTyped);
     if (FTyped.empty()) {
         Clear();
         return;

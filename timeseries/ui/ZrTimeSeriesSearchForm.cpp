@@ -1,4 +1,5 @@
 #include "timeseries/ui/ZrTimeSeriesSearchForm.h"
+#include "core/ui/ModalSteps.h"
 #include "core/ui/QtLoop.h"
 
 #include <QCheckBox>
@@ -10,7 +11,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMessageBox>
 #include <QMetaObject>
 #include <QPainter>
 #include <QPushButton>
@@ -96,7 +96,7 @@ TfrmTimeSeriesSearch::TfrmTimeSeriesSearch(TframeTimeSeries* AMainFrame, std::fi
     if (QCoreApplication::instance())
         FTarget.setHostExecutor(&core::QtLoopHostPost, QCoreApplication::instance());
     Inform = [this](const std::string& AText) {
-        QMessageBox::information(this, windowTitle(), QString::fromStdString(AText));
+        core::ui::OpenBox(this, core::ui::BoxKind::Information, windowTitle(), QString::fromStdString(AText), 0, {});
     };
     FWordsCaption = new QLabel(this);
     FWordsCaption->setObjectName(QStringLiteral("LbLWords"));

@@ -6,13 +6,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include "core/contracts/ISession.h"
 #include "core/sector/uZrToolsSector.h"
+#include "core/ui/ModalSteps.h"
+#include "core/ui/OutsideText.h"
 #include "core/ui/ZrQtBoundary.h"
 #include "platform/text/Text.h"
 #include "timeseries/core/uZrTimeSeriesCommon.h"
@@ -40,7 +41,8 @@ TfrmTimeSeriesSector::TfrmTimeSeriesSector(IZrCache* ACache, QWidget* AParent) :
     setObjectName(QStringLiteral("frmTimeSeriesSector"));
     setWindowTitle(sectorCaption("选择板块", "Select Sectors"));
     Error = [this](const std::string& AText) {
-        QMessageBox::critical(this, QString::fromStdString(GetAddInCaption()), QString::fromStdString(AText));
+        core::ui::OpenBox(this, core::ui::BoxKind::Error, QString::fromStdString(GetAddInCaption()),
+                          QString::fromStdString(AText), 0, {});
     };
     FTree = new QTreeWidget(this);
     FTree->setObjectName(QStringLiteral("TreeViewSec"));
@@ -186,8 +188,8 @@ void TfrmTimeSeriesSector::MoveLeft(bool AAll) {
 
 void TfrmTimeSeriesSector::UpdateCounts() {
     const QString total = sectorCaption("总数", "Total");
-    FAvailableCount->setText(total + QStringLiteral("[%1]").arg(FAvailable->count()));
-    FChosenCount->setText(total + QStringLiteral("[%1]").arg(FChosen->count()));
+    core::ui::SetOutsideText(FAvailableCount, total + QStringLiteral("[%1]").arg(FAvailable->count()));
+    core::ui::SetOutsideText(FChosenCount, total + QStringLiteral("[%1]").arg(FChosen->count()));
 }
 
 bool TfrmTimeSeriesSector::eventFilter(QObject* AWatched, QEvent* AEvent) {

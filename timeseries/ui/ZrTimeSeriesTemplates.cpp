@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <system_error>
 
+#include "core/ui/ModalSteps.h"
 #include "core/ui/ZrQtBoundary.h"
 #include "kovra/ui/ZrKovraChartWidget.h"
 #include "kovra/ui/uZrKovraSmallForms.h"
@@ -145,7 +146,7 @@ void TframeTimeSeries::CreateTemplatePages() {
     };
 
     ChooseGraphFile = [this](const std::string& AProposed) {
-        return QFileDialog::getSaveFileName(
+        return core::ui::AskSaveFileName(
                    this, templateText("保存图形模板", "Save graph template"), QString::fromStdString(AProposed),
                    QStringLiteral("Zelm graph template files (*.qgt)"), nullptr, QFileDialog::DontUseNativeDialog)
             .toStdString();
@@ -155,21 +156,21 @@ void TframeTimeSeries::CreateTemplatePages() {
     AskTemplateName = [this](const std::string& ACurrent) {
         const bool graph = FocusedTemplateList() != FMyTemplates;
         const fs::path file = FTemplateFolder / (ACurrent + (graph ? kGraphTemplateExt : kDataTemplateExt));
-        kovra::TfrmKovraSaveWF dialog(this);
-        dialog.SetFileType(graph ? kovra::TfrmKovraSaveWF::TFileType::ftGraph
-                                 : kovra::TfrmKovraSaveWF::TFileType::ftData);
-        dialog.FileName = file.string();
-        dialog.EdName->setText(QString::fromStdString(file.string()));
-        if (dialog.exec() != QDialog::Accepted)
-            return std::string();
-        return dialog.EdName->text().trimmed().toStdString();
+        auto* dialog = new kovra::TfrmKovraSaveWF(this);
+        dialog->SetFileType(graph ? kovra::TfrmKovraSaveWF::TFileType::ftGraph
+                                  : kovra::TfrmKovraSaveWF::TFileType::ftData);
+        dialog->FileName = file.string();
+        dialog->EdName->setText(QString::fromStdString(file.string()));
+        std::string name;
+        core::ui::ExecAccepted(dialog, [&] { name = dialog->EdName->text().trimmed().toStdString(); });
+        return name;
     };
     ConfirmWithdrawn = [this](const std::string& AText, const std::string& AList) {
-        TfrmTimeSeriesMessageBox box(this);
-        box.setWindowTitle(templateText("导入旧模板", "Load old template"));
-        box.SetMessage(AText);
-        box.SetList(AList);
-        return box.exec() == QDialog::Accepted;
+        auto* box = new TfrmTimeSeriesMessageBox(this);
+        box->setWindowTitle(templateText("导入旧模板", "Load old template"));
+        box->SetMessage(AText);
+        box->SetList(AList);
+        return core::ui::ExecAccepted(box);
     };
     FillTemplateLists();
 }

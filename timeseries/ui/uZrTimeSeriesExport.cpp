@@ -25,6 +25,7 @@
 #include <map>
 
 #include "core/format/ZrFormat.h"
+#include "core/ui/ModalSteps.h"
 #include "export/writers/DocxWriter.h"
 #include "export/writers/ExportHost.h"
 #include "kovra/chart/ZrKovraChartControl.h"
@@ -432,8 +433,8 @@ TfrmTimeSeriesExportDlg::TfrmTimeSeriesExportDlg(TframeTimeSeries& AFrame, kovra
     ChooseFile = [this](const std::string& AFilter, const std::string& ACurrent) {
         QString filter = QString::fromStdString(AFilter);
         filter = filter.left(static_cast<int>(filter.indexOf(QLatin1Char('|'))));
-        return QFileDialog::getSaveFileName(this, windowTitle(), QString::fromStdString(ACurrent), filter, nullptr,
-                                            QFileDialog::DontConfirmOverwrite)
+        return core::ui::AskSaveFileName(this, windowTitle(), QString::fromStdString(ACurrent), filter, nullptr,
+                                         QFileDialog::DontConfirmOverwrite)
             .toStdString();
     };
 }
@@ -684,8 +685,7 @@ kovra::TZrKovraChartControl& GraphExportChart(TframeTimeSeries& AFrame) {
 }
 
 void ShowTimeSeriesGraphExport(TframeTimeSeries& AFrame, kovra::TZrKovraChartControl& AChart) {
-    TfrmTimeSeriesGraphExpDlg dialog(AFrame, AChart);
-    dialog.exec();
+    core::ui::ExecWatched(new TfrmTimeSeriesGraphExpDlg(AFrame, AChart));
 }
 
 void ShowTimeSeriesExport(TframeTimeSeries& AFrame, kovra::TZrKovraState& AState) {
@@ -693,8 +693,7 @@ void ShowTimeSeriesExport(TframeTimeSeries& AFrame, kovra::TZrKovraState& AState
         ShowTimeSeriesGraphExport(AFrame, GraphExportChart(AFrame));
         return;
     }
-    TfrmTimeSeriesExportDlg dialog(AFrame, AState, &AFrame);
-    dialog.exec();
+    core::ui::ExecWatched(new TfrmTimeSeriesExportDlg(AFrame, AState, &AFrame));
 }
 
 }  // namespace timeseries

@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <QThread>
 
+#include "core/ui/ModalSteps.h"
+#include "core/ui/OutsideText.h"
 #include "updater/LevelLog.h"
 #include "updater/ui/UpdaterDialogs.h"
 
@@ -34,7 +36,7 @@ public:
     }
     void DoModal() override {
         if (dialog_)
-            dialog_->exec();
+            core::ui::ExecWatched(dialog_.data(), true);
     }
 
 private:
@@ -83,9 +85,10 @@ void QtUpdaterUi::MessageBox(const std::string& caption, const std::string& text
     if (Headless())
         return logging_.MessageBox(caption, text, errorIcon);
     OnGuiThread([&] {
-        QMessageBox box(errorIcon ? QMessageBox::Critical : QMessageBox::NoIcon, u8(caption), u8(text),
-                        QMessageBox::Ok);
-        box.exec();
+        auto* box = new QMessageBox(errorIcon ? QMessageBox::Critical : QMessageBox::NoIcon, u8(caption), QString(),
+                                    QMessageBox::Ok);
+        core::ui::SetOutsideText(box, u8(text));
+        core::ui::ExecWatched(box);
     });
 }
 
@@ -93,9 +96,9 @@ void QtUpdaterUi::ShowUpdateInfo(const std::string& caption) {
     if (Headless())
         return logging_.ShowUpdateInfo(caption);
     OnGuiThread([&] {
-        CUpdateInfoDlg dialog;
-        dialog.SetDialogCaption(u8(caption));
-        dialog.exec();
+        auto* dialog = new CUpdateInfoDlg;
+        dialog->SetDialogCaption(u8(caption));
+        core::ui::ExecWatched(dialog);
     });
 }
 
@@ -103,13 +106,13 @@ void QtUpdaterUi::ShowProductOld(bool chinese, const std::string& addressLine) {
     if (Headless())
         return logging_.ShowProductOld(chinese, addressLine);
     OnGuiThread([&] {
-        std::unique_ptr<CProductOldDlg> dialog;
+        CProductOldDlg* dialog = nullptr;
         if (chinese)
-            dialog = std::make_unique<CCnProductOldDlg>();
+            dialog = new CCnProductOldDlg;
         else
-            dialog = std::make_unique<CEnProductOldDlg>();
+            dialog = new CEnProductOldDlg;
         dialog->SetAddress(u8(addressLine));
-        dialog->exec();
+        core::ui::ExecWatched(dialog);
     });
 }
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "core/ui/OutsideText.h"
 #include "updater/UpdaterUi.h"
 
 namespace updater::ui {
@@ -65,7 +66,7 @@ void CProgressDlg::SetProgressRange(int low, int high) {
     bar_->setValue(std::clamp(position_, low, high));
 }
 
-void CProgressDlg::SetStatusText(const QString& text) { status_->setText(text); }
+void CProgressDlg::SetStatusText(const QString& text) { core::ui::SetOutsideText(status_, text); }
 
 void CProgressDlg::OnProgressMessage(int wParam) {
     if (wParam == kProgressClose) {
@@ -115,6 +116,6 @@ CEnProductOldDlg::CEnProductOldDlg(QWidget* parent) : CProductOldDlg(parent) {
           dlu(25, 22, 232, 20));
 }
 
-void CProductOldDlg::SetAddress(const QString& address) { address_->setText(address); }
+void CProductOldDlg::SetAddress(const QString& address) { core::ui::SetOutsideText(address_, address); }
 
 }  // namespace updater::ui

@@ -15,6 +15,7 @@
 #include <QThread>
 #include <QTimer>
 
+#include "core/ui/ModalSteps.h"
 #include "upgrader/UpgradeLog.h"
 #include "upgrader/ui/MessageBoxForm.h"
 
@@ -63,8 +64,10 @@ public:
     int ShowMessageBox(const std::string& text, TButtonSet buttons, const TZrAgentInfo* agent) override {
         int result = mrCancel;
         onMain([&] {
-            TfrmMessageBox box(text, buttons, agent, TZrZelmInfoHelper::GetInfoFile(), form_);
-            result = box.exec();
+            // A form that went meanwhile answers Cancel.
+            result =
+                core::ui::ExecWatched(new TfrmMessageBox(text, buttons, agent, TZrZelmInfoHelper::GetInfoFile(), form_))
+                    .value_or(mrCancel);
         });
         return result;
     }
@@ -197,9 +200,12 @@ void TfrmBackgroundUpgrade::closeEvent(QCloseEvent* event) {
         return;
     asking_ = true;
     RestoreFromTray();
-    TfrmMessageBox box(TZrZelmInfoHelper::GetInfoFile().Message("UpdateQuitWarning"), kButtonsQuestion, nullptr,
-                       TZrZelmInfoHelper::GetInfoFile(), this);
-    const int answer = box.exec();
+    const QPointer<QWidget> self(this);
+    const std::optional<int> answer =
+        core::ui::ExecWatched(new TfrmMessageBox(TZrZelmInfoHelper::GetInfoFile().Message("UpdateQuitWarning"),
+                                                 kButtonsQuestion, nullptr, TZrZelmInfoHelper::GetInfoFile(), this));
+    if (!self)
+        return;
     asking_ = false;
     if (answer == mrOk && !finished_) {
         stopping_ = true;

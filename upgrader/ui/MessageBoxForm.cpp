@@ -10,6 +10,7 @@
 
 #include <vector>
 
+#include "core/ui/OutsideText.h"
 #include "upgrader/UpgradeConfig.h"
 
 namespace upgrader::ui {
@@ -64,15 +65,15 @@ TfrmMessageBox::TfrmMessageBox(const std::string& text, TButtonSet buttons, cons
     const std::string message = "    " + text;
     mmInfo->setPlainText(u8("亲爱的客户：\n" + message).replace(QLatin1String("\r\n"), QLatin1String("\n")));
 
-    lblZelmPhone1->setText(u8(info.Read("ZelmInfo", "Phone1", kHotline)));
+    core::ui::SetOutsideText(lblZelmPhone1, u8(info.Read("ZelmInfo", "Phone1", kHotline)));
     lblZelmPhone2->setText(u8(info.Read("ZelmInfo", "Phone2", kSecondPhone)));
     lblZelmEmail->setText(u8(info.Read("ZelmInfo", "EMail", kServiceEmail)));
     if (agent) {
-        lblAgentName->setText(u8(agent->Name));
+        core::ui::SetOutsideText(lblAgentName, u8(agent->Name));
         lblAgentMP->setText(u8(agent->MP));
         lblAgentEmail->setText(u8(agent->EMail));
     } else {
-        lblAgentName->setText(u8(info.Read("AgentInfo", "Name")));
+        core::ui::SetOutsideText(lblAgentName, u8(info.Read("AgentInfo", "Name")));
         lblAgentMP->setText(u8(info.Read("AgentInfo", "MP")));
         lblAgentEmail->setText(u8(info.Read("AgentInfo", "EMail")));
     }

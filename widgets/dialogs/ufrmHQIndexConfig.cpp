@@ -6,6 +6,9 @@
 #include <QPushButton>
 #include <QTabBar>
 
+#include "core/ui/ModalSteps.h"
+#include "core/ui/OutsideText.h"
+
 namespace widgets {
 
 namespace {
@@ -125,7 +128,7 @@ void TfrmIndexConfig::Refresh() {
     auto text = [](const TIndexConfigInfo& i) { return i.Display(); };
     Fill<TIndexConfigInfo>(c.lsbAvailable, FModel.Lists.Available, text);
     Fill<TIndexConfigInfo>(c.lsbChosen, FModel.Lists.Chosen, text);
-    lblSelIndex->setText(HQIndexConfigQ(FModel.SelectedTitle()));
+    core::ui::SetOutsideText(lblSelIndex, HQIndexConfigQ(FModel.SelectedTitle()));
 }
 
 // ---- the general chooser ----
@@ -259,8 +262,7 @@ void TfrmHqIndexConfig::Refresh() {
 
 void InstallHqIndexConfigDialog(QWidget* AOwner) {
     SetHqIndexConfigRunner([AOwner](THqIndexConfigModel& AModel) {
-        TfrmHqIndexConfig form(AModel, AOwner);
-        return form.exec() == QDialog::Accepted;
+        return core::ui::ExecAccepted(new TfrmHqIndexConfig(AModel, AOwner));
     });
 }
 

@@ -1,5 +1,7 @@
 #include "widgets/framewin/FrameWindow.h"
 
+#include "core/ui/ModalSteps.h"
+#include "core/ui/OutsideText.h"
 #include "core/ui/QtKeys.h"
 #include "core/ui/QtLoop.h"
 #include "core/ui/ZrQtBoundary.h"
@@ -114,7 +116,8 @@ void TFrameWindow::ShowWindowHint(const std::string& text, bool show) {
         QToolTip::hideText();
         return;
     }
-    QToolTip::showText(mapToGlobal(QPoint(lastPos_.x, lastPos_.y)), QString::fromUtf8(text), this);
+    QToolTip::showText(mapToGlobal(QPoint(lastPos_.x, lastPos_.y)), core::ui::PlainToolTip(QString::fromUtf8(text)),
+                       this);
 }
 
 TFrameWindow* TFrameWindow::Of(TGraphicsFrame& frame) { return dynamic_cast<TFrameWindow*>(frame.Host()); }
@@ -338,17 +341,22 @@ int TFrameWindow::MessageBox(const std::string& text, const std::string& caption
     FUiThread.check();
     if (MessageBoxHook)
         return MessageBoxHook(text, caption, buttons);
-    QMessageBox box(QMessageBox::Information, QString::fromUtf8(caption), QString::fromUtf8(text),
-                    QMessageBox::NoButton, this);
+    auto* box =
+        new QMessageBox(QMessageBox::Information, QString::fromUtf8(caption), QString(), QMessageBox::NoButton, this);
+    core::ui::SetOutsideText(box, QString::fromUtf8(text));
     if (buttons == MB_YESNO) {
-        box.addButton(QMessageBox::Yes);
-        box.addButton(QMessageBox::No);
+        box->addButton(QMessageBox::Yes);
+        box->addButton(QMessageBox::No);
     } else {
-        box.addButton(QMessageBox::Ok);
+        box->addButton(QMessageBox::Ok);
         if (buttons == MB_OKCANCEL)
-            box.addButton(QMessageBox::Cancel);
+            box->addButton(QMessageBox::Cancel);
     }
-    switch (box.exec()) {
+    // A window that went while the box was up answers as its close would.
+    const std::optional<int> answer = core::ui::ExecWatched(box);
+    if (!answer)
+        return buttons == MB_YESNO ? IDNO : buttons == MB_OKCANCEL ? IDCANCEL : IDOK;
+    switch (*answer) {
         case QMessageBox::Yes:
             return IDYES;
         case QMessageBox::No:

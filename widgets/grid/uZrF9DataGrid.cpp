@@ -218,11 +218,13 @@ void TZrF9DataGridNode::pad(int ACol) {
     }
 }
 
-void TZrF9DataGridNode::SetValue(int ACol, const std::string& AValue) {
+void TZrF9DataGridNode::SetValue(int ACol, const std::string& AValue) { SetValue(ACol, std::string(AValue)); }
+
+void TZrF9DataGridNode::SetValue(int ACol, std::string&& AValue) {
     if (ACol < 0)
         return;
     pad(ACol);
-    FValues[std::size_t(ACol)] = AValue;
+    FValues[std::size_t(ACol)] = std::move(AValue);
     if (FGrid->IsLocked())
         return;
     int c = 0, r = 0;
@@ -324,7 +326,10 @@ void TZrF9DataGridNode::SetVisible(bool v) {
 
 TZrF9DataGridNode* TZrF9DataGridNodes::AddNode() {
     TZrF9DataGridNode* n = InsertNode(Count());
-    for (int i = 0; i < FGrid->Columns().ColumnCount(); ++i)
+    const int columns = FGrid->Columns().ColumnCount();
+    if (columns > 0)
+        n->pad(columns - 1);  // the row's cells at once, not one growth per cell
+    for (int i = 0; i < columns; ++i)
         n->SetValue(i, "");
     FGrid->PrepareVisibleNodes();
     return n;

@@ -239,6 +239,7 @@ public:
 
     std::string GetValue(int ACol) const;
     void SetValue(int ACol, const std::string& AValue);
+    void SetValue(int ACol, std::string&& AValue);
     void* GetObject(int ACol) const;
     void SetObject(int ACol, void* AObject);
 

@@ -5,8 +5,11 @@
 #include <QCheckBox>
 #include <QImage>
 #include <QListWidget>
+#include <QPointer>
 
 #include <gtest/gtest.h>
+
+#include "testkit/WhenModal.h"
 
 namespace tzmchart {
 namespace {
@@ -89,6 +92,22 @@ TEST(ChartWidget, TinySizesDrawNothingAndRaiseNothing) {
         chart.Draw();
         EXPECT_EQ(chart.Chart().TotalPointCount, ChartNone) << w << "x" << h;
     }
+}
+
+// The chart freed while its date dialog is up (its page closed meanwhile)
+// frees the dialog once and answers no date.
+TEST(ChartWidget, TheChartFreedWhileItsDateDialogIsUpIsNotTouchedAfter) {
+    QPointer<TZMChart> chart = new TZMChart;
+    chart->show();
+    bool asked = false;
+    testkit::whenModal([&](QWidget* AModal) {
+        asked = AModal->objectName() == QStringLiteral("SlectDateDlg");
+        delete chart.data();
+    });
+    const std::function<std::optional<double>(double)> pick = chart->PickDate;
+    EXPECT_EQ(pick(40000), std::nullopt);
+    EXPECT_TRUE(asked);
+    EXPECT_FALSE(chart);
 }
 
 }  // namespace

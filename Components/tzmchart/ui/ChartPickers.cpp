@@ -1,12 +1,10 @@
 #include "Components/tzmchart/ui/ChartPickers.h"
 
+#include "core/ui/ModalSteps.h"
 #include "platform/gfx/ImageCanvas.h"
 
 #include <QColor>
-#include <QColorDialog>
-#include <QFileDialog>
 #include <QFont>
-#include <QFontDialog>
 #include <QString>
 
 #include <filesystem>
@@ -18,7 +16,7 @@ TFont& PickFont(TFont& font, QWidget* parent) {
     initial.setPointSize(font.Size > 0 ? font.Size : 9);
     initial.setBold(font.Bold);
     bool ok = false;
-    const QFont chosen = QFontDialog::getFont(&ok, initial, parent);
+    const QFont chosen = core::ui::AskFont(parent, initial, &ok);
     if (ok) {
         font.Name = chosen.family().toStdString();
         if (chosen.pointSize() > 0)
@@ -30,7 +28,7 @@ TFont& PickFont(TFont& font, QWidget* parent) {
 
 gfx::Color PickColor(gfx::Color colour, QWidget* parent) {
     const QColor chosen =
-        QColorDialog::getColor(QColor(gfx::redOf(colour), gfx::greenOf(colour), gfx::blueOf(colour)), parent);
+        core::ui::AskColor(parent, QColor(gfx::redOf(colour), gfx::greenOf(colour), gfx::blueOf(colour)));
     if (!chosen.isValid())
         return colour;
     return gfx::rgb(std::uint8_t(chosen.red()), std::uint8_t(chosen.green()), std::uint8_t(chosen.blue()));
@@ -38,7 +36,7 @@ gfx::Color PickColor(gfx::Color colour, QWidget* parent) {
 
 std::string PickPictureFile(QWidget* parent) {
     const QString path =
-        QFileDialog::getOpenFileName(parent, {}, {}, QStringLiteral("Bitmaps (*.bmp);;JPEG Image File (*.jpg)"));
+        core::ui::AskOpenFileName(parent, {}, {}, QStringLiteral("Bitmaps (*.bmp);;JPEG Image File (*.jpg)"));
     if (path.isEmpty())
         return {};
     const std::string p = path.toStdString();

@@ -9,6 +9,9 @@
 #include "Components/tzmchart/ui/ZrTitleLegendDlg.h"
 #include "Components/tzmchart/ui/ZrWater.h"
 #include "core/contracts/ZrExceptions.h"
+#include "core/ui/HeapDialog.h"
+#include "core/ui/ModalSteps.h"
+#include "core/ui/OutsideText.h"
 #include "platform/gfx/ImageCanvas.h"
 
 #include <algorithm>
@@ -21,17 +24,14 @@
 #include <QClipboard>
 #include <QDateEdit>
 #include <QDialog>
-#include <QFileDialog>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QImageWriter>
-#include <QInputDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
-#include <QMessageBox>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
@@ -112,15 +112,14 @@ TZMChart::TZMChart(QWidget* parent)
     // The mark-text tool's input box; a cancelled box answers its default.
     GB().InputBox = [this](const std::string& caption, const std::string& prompt, const std::string& def) {
         bool ok = false;
-        const QString text =
-            QInputDialog::getText(this, chartQ(caption), chartQ(prompt), QLineEdit::Normal, chartQ(def), &ok);
+        const QString text = core::ui::AskText(this, chartQ(caption), chartQ(prompt), chartQ(def), &ok);
         return ok ? text.toStdString() : def;
     };
     AskSaveName = [this]() -> std::optional<std::pair<std::string, int>> {
         const QStringList filters{QStringLiteral("Bitmaps (*.Bmp)"), QStringLiteral("JPEG Image File (*.jpg)"),
                                   QStringLiteral("Enhanced Metafiles (*.emf)")};
         QString selected = filters.front();
-        const QString name = QFileDialog::getSaveFileName(this, QString(), QString(), filters.join(";;"), &selected);
+        const QString name = core::ui::AskSaveFileName(this, QString(), QString(), filters.join(";;"), &selected);
         if (name.isEmpty())
             return std::nullopt;
         return std::pair{name.toStdString(), int(filters.indexOf(selected)) + 1};
@@ -128,22 +127,22 @@ TZMChart::TZMChart(QWidget* parent)
     // The small date dialog of the null-date buttons.
     PickDate = [this](double initial) -> std::optional<double> {
         const bool en = Chart().Language == TLanguage::English;
-        QDialog d(this);
-        d.setObjectName(QStringLiteral("SlectDateDlg"));
-        d.setWindowTitle(en ? QStringLiteral("Select Date") : QStringLiteral("选择日期"));
-        auto* date = new QDateEdit(QDate(1899, 12, 30).addDays(qint64(initial)), &d);
+        core::ui::HeapDialog<QDialog> d(this);
+        d->setObjectName(QStringLiteral("SlectDateDlg"));
+        d->setWindowTitle(en ? QStringLiteral("Select Date") : QStringLiteral("选择日期"));
+        auto* date = new QDateEdit(QDate(1899, 12, 30).addDays(qint64(initial)), d.get());
         date->setObjectName(QStringLiteral("edtdate"));
-        auto* ok = new QPushButton(en ? QStringLiteral("&Ok") : QStringLiteral("确定(&O)"), &d);
+        auto* ok = new QPushButton(en ? QStringLiteral("&Ok") : QStringLiteral("确定(&O)"), d.get());
         ok->setObjectName(QStringLiteral("btnok"));
-        auto* cancel = new QPushButton(en ? QStringLiteral("&Cancel") : QStringLiteral("取消(&C)"), &d);
+        auto* cancel = new QPushButton(en ? QStringLiteral("&Cancel") : QStringLiteral("取消(&C)"), d.get());
         cancel->setObjectName(QStringLiteral("btncancel"));
-        connect(ok, &QPushButton::clicked, &d, &QDialog::accept);
-        connect(cancel, &QPushButton::clicked, &d, &QDialog::reject);
-        auto* row = new QHBoxLayout(&d);
+        connect(ok, &QPushButton::clicked, d.get(), &QDialog::accept);
+        connect(cancel, &QPushButton::clicked, d.get(), &QDialog::reject);
+        auto* row = new QHBoxLayout(d.get());
         row->addWidget(date);
         row->addWidget(ok);
         row->addWidget(cancel);
-        if ((ExecDialog ? ExecDialog(d) : d.exec()) != QDialog::Accepted)
+        if ((ExecDialog ? ExecDialog(*d) : d.Run()) != QDialog::Accepted || !d)
             return std::nullopt;
         return double(QDate(1899, 12, 30).daysTo(date->date()));
     };
@@ -201,7 +200,9 @@ void TZMChart::SetNotifier(std::function<void(const std::string&)> notify) {
         GB().Notify = std::move(notify);
         return;
     }
-    GB().Notify = [this](const std::string& text) { QMessageBox::warning(this, windowTitle(), chartQ(text)); };
+    GB().Notify = [this](const std::string& text) {
+        core::ui::ShowBox(this, core::ui::BoxKind::Warning, windowTitle(), chartQ(text));
+    };
 }
 
 // --- toolbar and menus ---------------------------------------------------------------
@@ -283,7 +284,7 @@ void TZMChart::syncToolbar() {
     fill(FMenuFeature, FeatureMenuCaption);
     for (int i = 0; i < kToolButtons; ++i) {
         QToolButton* b = FButtons[std::size_t(i)];
-        b->setToolTip(chartQ(BtnTool[std::size_t(i)].Hint));
+        b->setToolTip(core::ui::PlainToolTip(chartQ(BtnTool[std::size_t(i)].Hint)));
         b->setEnabled(BtnTool[std::size_t(i)].Enabled);
     }
     FToolBar->setEnabled(ToolbarEnabled);
@@ -379,14 +380,16 @@ void TZMChart::menuSelectImgClick() {
 }
 
 void TZMChart::ShowHintText(const std::string& text, int x, int y) {
-    setToolTip(chartQ(text));
-    QToolTip::showText(mapToGlobal(QPoint(x, y + PanelHeight())), chartQ(text), this);
+    setToolTip(core::ui::PlainToolTip(chartQ(text)));
+    QToolTip::showText(mapToGlobal(QPoint(x, y + PanelHeight())), core::ui::PlainToolTip(chartQ(text)), this);
 }
 
 void TZMChart::StartClickTimer(int ms) { FClickTimer->start(ms); }
 
 void TZMChart::ChartEdit() {
-    tzmchart::ChartEdit(*this, this, [this](TChartDlg& d) { return ExecDialog ? ExecDialog(d) : d.exec(); });
+    tzmchart::ChartEdit(*this, this, [this](TChartDlg& d) {
+        return ExecDialog ? ExecDialog(d) : core::ui::ExecWatched(&d, true).value_or(QDialog::Rejected);
+    });
 }
 
 void TZMChart::OpenFeatureDialog() {

@@ -4,6 +4,7 @@
 
 #include "Components/tzmchart/uZrZMChart.h"
 #include "core/format/ZrFormat.h"
+#include "core/ui/HeapDialog.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -59,11 +60,11 @@ bool EditBottomAxis(TZMChartCore& chart, QWidget* parent, const std::function<in
         --kmax;
     kmax = std::max(0, std::min(kmax, last));
 
-    QDialog d(parent);
-    d.setObjectName(QStringLiteral("BottoMaxisDlg"));
-    d.setWindowTitle(pick({"设置X坐标轴格式", "Set X-coordinate Format"}, l));
-    auto* root = new QVBoxLayout(&d);
-    auto* pages = new QTabWidget(&d);
+    core::ui::HeapDialog<QDialog> d(parent);
+    d->setObjectName(QStringLiteral("BottoMaxisDlg"));
+    d->setWindowTitle(pick({"设置X坐标轴格式", "Set X-coordinate Format"}, l));
+    auto* root = new QVBoxLayout(d.get());
+    auto* pages = new QTabWidget(d.get());
     root->addWidget(pages);
     auto* p1 = new QWidget(pages);
     p1->setObjectName(QStringLiteral("ts1"));
@@ -77,16 +78,16 @@ bool EditBottomAxis(TZMChartCore& chart, QWidget* parent, const std::function<in
     const bool dateMode = ab.NumberStyle == TNumberStyle::nsDate;
     auto end = [&](const char* edit, const char* picker, const char* autoName, const char* fixedName,
                    const Words& label, int k, bool isAuto) {
-        auto* e = new QLineEdit(QString::fromStdString(dateMode ? isoDate(dateOf(k)) : FloatToStr(k)), &d);
+        auto* e = new QLineEdit(QString::fromStdString(dateMode ? isoDate(dateOf(k)) : FloatToStr(k)), d.get());
         e->setObjectName(QString::fromUtf8(edit));
-        auto* date = new QDateEdit(&d);
+        auto* date = new QDateEdit(d.get());
         date->setObjectName(QString::fromUtf8(picker));
         date->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
         date->setDate(QDate::fromString(QString::fromStdString(isoDate(dateOf(k))), QStringLiteral("yyyy-MM-dd")));
         date->setVisible(false);
-        auto* a = new QRadioButton(pick({"自动", "Automatic"}, l), &d);
+        auto* a = new QRadioButton(pick({"自动", "Automatic"}, l), d.get());
         a->setObjectName(QString::fromUtf8(autoName));
-        auto* f = new QRadioButton(pick({"固定", "Fixed"}, l), &d);
+        auto* f = new QRadioButton(pick({"固定", "Fixed"}, l), d.get());
         f->setObjectName(QString::fromUtf8(fixedName));
         (isAuto ? a : f)->setChecked(true);
         e->setEnabled(!isAuto);
@@ -94,7 +95,7 @@ bool EditBottomAxis(TZMChartCore& chart, QWidget* parent, const std::function<in
         // Leaving a picker writes its date into the edit.
         QObject::connect(date, &QDateEdit::dateChanged, e,
                          [e](const QDate& v) { e->setText(v.toString(QStringLiteral("yyyy-MM-dd"))); });
-        auto* holder = new QWidget(&d);
+        auto* holder = new QWidget(d.get());
         auto* row = new QHBoxLayout(holder);
         row->addWidget(a);
         row->addWidget(f);
@@ -107,24 +108,24 @@ bool EditBottomAxis(TZMChartCore& chart, QWidget* parent, const std::function<in
         end("edtmin", "edtMinDate", "rbAutoMin", "rbmanualmin", {"最小值:", "Min:"}, kmin, ab.AutoMin);
     auto [maxEdit, maxAuto] =
         end("edtmax", "edtMaxDate", "rbautomax", "rbmanualmax", {"最大值:", "Max:"}, kmax, ab.AutoMax);
-    auto* scale = new QComboBox(&d);
+    auto* scale = new QComboBox(d.get());
     scale->setObjectName(QStringLiteral("edtMainScaleStyle"));
     for (const Words& w :
          {Words{"无", "null"}, Words{"外部", "external"}, Words{"内部", "internal"}, Words{"交叉", "cross"}})
         scale->addItem(pick(w, l));
     scale->setCurrentIndex(int(ab.ScaleStyle));
     f1->addRow(pick({"刻度线类型:", "Tick Mark Type:"}, l), scale);
-    auto* isDate = new QCheckBox(pick({"X轴标签为日期", "Mark X Axis As Date"}, l), &d);
+    auto* isDate = new QCheckBox(pick({"X轴标签为日期", "Mark X Axis As Date"}, l), d.get());
     isDate->setObjectName(QStringLiteral("chkDate"));
     isDate->setChecked(dateMode);
     isDate->setEnabled(std::none_of(all.Series.begin(), all.Series.end(),
                                     [](const auto& s) { return !s->Data.empty() && s->Data.front().DateMark == 0; }));
     f1->addRow(isDate);
-    auto* panel = new QWidget(&d);
+    auto* panel = new QWidget(d.get());
     panel->setObjectName(QStringLiteral("pandate"));
     auto* pf = new QFormLayout(panel);
     auto units = [&](const char* name) {
-        auto* c = new QComboBox(&d);
+        auto* c = new QComboBox(d.get());
         c->setObjectName(QString::fromUtf8(name));
         for (const Words& w : {Words{"天", "Day"}, Words{"月", "Month"}, Words{"年", "Year"}})
             c->addItem(pick(w, l));
@@ -155,15 +156,15 @@ bool EditBottomAxis(TZMChartCore& chart, QWidget* parent, const std::function<in
     pf->addRow(pick({"刻度单位:", "Scale Unit:"}, l), step);
     pf->addRow(QString(), dateUnit);
     f1->addRow(panel);
-    auto* title = new QLineEdit(QString::fromStdString(ab.Title), &d);
+    auto* title = new QLineEdit(QString::fromStdString(ab.Title), d.get());
     title->setObjectName(QStringLiteral("edtTitle"));
     f1->addRow(pick({"标题", "Title"}, l), title);
-    auto* angle = new QComboBox(&d);
+    auto* angle = new QComboBox(d.get());
     angle->setObjectName(QStringLiteral("edtLabelAngle"));
     angle->addItems({QStringLiteral("0"), QStringLiteral("45"), QStringLiteral("90")});
     angle->setCurrentIndex(std::max(0, angle->findText(QString::number(ab.XLabelAngle))));
     f1->addRow(pick({"文字角度", "Label Angle"}, l), angle);
-    auto* list = new QListWidget(&d);
+    auto* list = new QListWidget(d.get());
     list->setObjectName(QStringLiteral("listdate"));
     const std::vector<std::string>& formats = DateFormats(TLanguage::Chinese);
     const QDateTime clock = QDateTime::currentDateTime();
@@ -185,13 +186,13 @@ bool EditBottomAxis(TZMChartCore& chart, QWidget* parent, const std::function<in
         panel->setVisible(isDate->isChecked());
         pd->setEnabled(isDate->isChecked());
     };
-    QObject::connect(fixedStep, &QRadioButton::toggled, &d, refresh);
-    QObject::connect(fixedBase, &QRadioButton::toggled, &d, refresh);
-    QObject::connect(isDate, &QCheckBox::toggled, &d, refresh);
+    QObject::connect(fixedStep, &QRadioButton::toggled, d.get(), refresh);
+    QObject::connect(fixedBase, &QRadioButton::toggled, d.get(), refresh);
+    QObject::connect(isDate, &QCheckBox::toggled, d.get(), refresh);
     refresh();
 
-    addOkCancel(d, root, l);
-    if ((run ? run(d) : d.exec()) != QDialog::Accepted)
+    addOkCancel(*d, root, l);
+    if ((run ? run(*d) : d.Run()) != QDialog::Accepted || !d)
         return false;
 
     const int count = int(pts.size());

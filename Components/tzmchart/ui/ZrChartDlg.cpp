@@ -7,6 +7,7 @@
 #include "Components/tzmchart/ui/TZMChart.h"
 #include "Components/tzmchart/ui/ZrBottomAxisDlg.h"
 #include "Components/tzmchart/ui/ZrSeriesPages.h"
+#include "core/ui/HeapDialog.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -18,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -383,11 +385,13 @@ void TChartDlg::TreeClick(QTreeWidgetItem* node) {
 }
 
 bool ChartEdit(TZMChart& chart, QWidget* parent, const std::function<int(TChartDlg&)>& run) {
-    TChartDlg dlg(chart, parent);
-    dlg.Say = [&chart](const std::string& m) { chart.GB().ShowMessage(m); };
-    TChartDlgControls* c = &dlg.Controls();
-    if ((run ? run(dlg) : dlg.exec()) != QDialog::Accepted) {
-        chart.Repaint();  // series edits stay
+    const QPointer<TZMChart> alive(&chart);
+    core::ui::HeapDialog<TChartDlg> dlg(chart, parent);
+    dlg->Say = [&chart](const std::string& m) { chart.GB().ShowMessage(m); };
+    TChartDlgControls* c = &dlg->Controls();
+    if ((run ? run(*dlg) : dlg.Run()) != QDialog::Accepted || !dlg) {
+        if (alive)
+            chart.Repaint();  // series edits stay
         return false;
     }
     TZrAllSeries& all = chart.AllSe();
@@ -423,8 +427,8 @@ bool ChartEdit(TZMChart& chart, QWidget* parent, const std::function<int(TChartD
         enabled.push_back(c->tools->item(i)->checkState() == Qt::Checked ? "1" : "0");
     chart.SetBtnEnabledList(enabled);
     chart.SetWaterFile(c->water->text().toStdString());
-    all.NullDateList = dlg.NullDates();
-    chart.BackColor = dlg.BackColor();
+    all.NullDateList = dlg->NullDates();
+    chart.BackColor = dlg->BackColor();
     chart.Chart().UseTemplate = c->useTemplate->isChecked();
     for (int i = 0; i < all.Count(); ++i)
         all.SetPointStyleBMP(i, PointSymbols());

@@ -3,6 +3,7 @@
 #include "Components/tzmchart/ui/ZrDlgKit.h"
 
 #include "Components/tzmchart/ui/ChartPickers.h"
+#include "core/ui/HeapDialog.h"
 #include "platform/gfx/ImageCanvas.h"
 
 #include <QButtonGroup>
@@ -286,13 +287,13 @@ void TFeatureDlg::Store(TFeature& f) const {
 
 bool EditFeature(TFeature& f, TLanguage language, QWidget* parent, const std::function<int(QDialog&)>& exec,
                  const std::function<void(TFont&)>& pickFont) {
-    TFeatureDlg dlg(TFeatureDlg::KindOf(f.FType), language, parent);
+    core::ui::HeapDialog<TFeatureDlg> dlg(TFeatureDlg::KindOf(f.FType), language, parent);
     if (pickFont)
-        dlg.PickFontOf = pickFont;
-    dlg.Load(f);
-    if ((exec ? exec(dlg) : dlg.exec()) != QDialog::Accepted)
+        dlg->PickFontOf = pickFont;
+    dlg->Load(f);
+    if ((exec ? exec(*dlg) : dlg.Run()) != QDialog::Accepted || !dlg)
         return false;
-    dlg.Store(f);
+    dlg->Store(f);
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include "Components/tzmchart/uZrChartDlgRules.h"
 #include "Components/tzmchart/uZrZMChart.h"
 #include "core/format/ZrFormat.h"
+#include "core/ui/HeapDialog.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -63,11 +64,11 @@ bool EditLeftAxis(TZMChartCore& chart, int index, QWidget* parent, const std::fu
         const double v = isAuto ? (ax.Log ? std::pow(10.0, current) : current) : fixed;
         return core::format::FormatFloat("#0.####", v);
     };
-    QDialog d(parent);
-    d.setObjectName(QStringLiteral("LeftAxisDlg"));
-    d.setWindowTitle(pick({"设置Y坐标轴格式", "Set Y-coordinate Format"}, l));
-    auto* root = new QVBoxLayout(&d);
-    auto* pages = new QTabWidget(&d);
+    core::ui::HeapDialog<QDialog> d(parent);
+    d->setObjectName(QStringLiteral("LeftAxisDlg"));
+    d->setWindowTitle(pick({"设置Y坐标轴格式", "Set Y-coordinate Format"}, l));
+    auto* root = new QVBoxLayout(d.get());
+    auto* pages = new QTabWidget(d.get());
     root->addWidget(pages);
     auto* p1 = new QWidget(pages);
     p1->setObjectName(QStringLiteral("ts1"));
@@ -85,8 +86,9 @@ bool EditLeftAxis(TZMChartCore& chart, int index, QWidget* parent, const std::fu
     };
     auto bound = [&](const char* edit, const char* autoName, const char* fixedName, const Words& label,
                      const std::string& value, bool isAuto) {
-        Bound b{new QLineEdit(QString::fromStdString(value), &d), new QRadioButton(pick({"自动", "Automatic"}, l), &d),
-                new QRadioButton(pick({"固定", "Fixed"}, l), &d)};
+        Bound b{new QLineEdit(QString::fromStdString(value), d.get()),
+                new QRadioButton(pick({"自动", "Automatic"}, l), d.get()),
+                new QRadioButton(pick({"固定", "Fixed"}, l), d.get())};
         b.edit->setObjectName(QString::fromUtf8(edit));
         b.autoRb->setObjectName(QString::fromUtf8(autoName));
         b.fixedRb->setObjectName(QString::fromUtf8(fixedName));
@@ -95,7 +97,7 @@ bool EditLeftAxis(TZMChartCore& chart, int index, QWidget* parent, const std::fu
         row->addWidget(b.fixedRb);
         row->addWidget(b.edit);
         // Each pair is a group of its own.
-        auto* holder = new QWidget(&d);
+        auto* holder = new QWidget(d.get());
         holder->setLayout(row);
         f1->addRow(pick(label, l), holder);
         (isAuto ? b.autoRb : b.fixedRb)->setChecked(true);
@@ -109,23 +111,23 @@ bool EditLeftAxis(TZMChartCore& chart, int index, QWidget* parent, const std::fu
                            shown(ax.CurrentMaxY, set.Maxy, set.AutoMax), set.AutoMax);
     const Bound st = bound("edtstep", "rbAutoStep", "rbManualStep", {"主要刻度单位:", "Main Scale Unit:"},
                            FloatToStr(set.AutoStep ? ax.Step : set.Step), set.AutoStep);
-    auto* minSteps = new QSpinBox(&d);
+    auto* minSteps = new QSpinBox(d.get());
     minSteps->setObjectName(QStringLiteral("edtminstepcount"));
     minSteps->setRange(1, 4);
     minSteps->setValue(set.MinStepCount > 0 ? set.MinStepCount : 2);
     f1->addRow(pick({"次要刻度数量:", "Subordinate Scale unit:"}, l), minSteps);
-    auto* unit = new QLineEdit(QString::fromStdString(set.UnitStr), &d);
+    auto* unit = new QLineEdit(QString::fromStdString(set.UnitStr), d.get());
     unit->setObjectName(QStringLiteral("edtunit"));
     f1->addRow(pick({"单位名称:", "Unit Name:"}, l), unit);
-    auto* name = new QLineEdit(QString::fromStdString(set.Name), &d);
+    auto* name = new QLineEdit(QString::fromStdString(set.Name), d.get());
     name->setObjectName(QStringLiteral("edtName"));
     f1->addRow(pick({"轴名称:", "Axis Name:"}, l), name);
-    auto* log = new QCheckBox(pick({"对数", "Logarithm"}, l), &d);
+    auto* log = new QCheckBox(pick({"对数", "Logarithm"}, l), d.get());
     log->setObjectName(QStringLiteral("chklog"));
     log->setChecked(set.Log);
     f1->addRow(log);
     auto scaleCombo = [&](const char* objName, const Words& label, TScaleStyle v) {
-        auto* c = new QComboBox(&d);
+        auto* c = new QComboBox(d.get());
         c->setObjectName(QString::fromUtf8(objName));
         for (const Words& w :
              {Words{"无", "null"}, Words{"外部", "external"}, Words{"内部", "internal"}, Words{"交叉", "cross"}})
@@ -137,10 +139,10 @@ bool EditLeftAxis(TZMChartCore& chart, int index, QWidget* parent, const std::fu
     auto* mainStyle = scaleCombo("edtMainScaleStyle", {"主要刻度线类型:", "Main Tick Mark Type:"}, set.ScaleStyle);
     auto* minStyle =
         scaleCombo("edtMinScaleStyle", {"次要刻度线类型:", "Subordinate Tick Mark Type:"}, set.MinScaleStyle);
-    auto* showBase = new QCheckBox(pick({"显示基线", "Display Baseline"}, l), &d);
+    auto* showBase = new QCheckBox(pick({"显示基线", "Display Baseline"}, l), d.get());
     showBase->setObjectName(QStringLiteral("chkShowBase"));
     showBase->setChecked(set.ShowBaseLine);
-    auto* base = new QLineEdit(QString::fromStdString(FloatToStr(set.BaseNumber)), &d);
+    auto* base = new QLineEdit(QString::fromStdString(FloatToStr(set.BaseNumber)), d.get());
     base->setObjectName(QStringLiteral("edtbase"));
     base->setEnabled(set.ShowBaseLine);
     QObject::connect(showBase, &QCheckBox::toggled, base, &QLineEdit::setEnabled);
@@ -152,13 +154,13 @@ bool EditLeftAxis(TZMChartCore& chart, int index, QWidget* parent, const std::fu
     f1->addRow(showBase);
     f1->addRow(pick({"基线数据:", "Baseline Data:"}, l), base);
 
-    auto* list = new QListWidget(&d);
+    auto* list = new QListWidget(d.get());
     list->setObjectName(QStringLiteral("listNumber"));
     for (const Words& w : {Words{"常规", "Regular"}, Words{"数字", "Number"}, Words{"百分比", "Percent"}})
         list->addItem(pick(w, l));
     list->setCurrentRow(std::min(int(set.NumberStyle), 2));
     f2->addRow(pick({"类别", "Type"}, l), list);
-    auto* decimalPanel = new QWidget(&d);
+    auto* decimalPanel = new QWidget(d.get());
     decimalPanel->setObjectName(QStringLiteral("pandecimal"));
     auto* dl = new QFormLayout(decimalPanel);
     auto* decimals = new QSpinBox(decimalPanel);
@@ -167,7 +169,7 @@ bool EditLeftAxis(TZMChartCore& chart, int index, QWidget* parent, const std::fu
     decimals->setValue(set.DecimalCount);
     dl->addRow(pick({"小数位数:", "Decimal Digits:"}, l), decimals);
     f2->addRow(decimalPanel);
-    auto* kiloPanel = new QWidget(&d);
+    auto* kiloPanel = new QWidget(d.get());
     kiloPanel->setObjectName(QStringLiteral("pankilobit"));
     auto* kl = new QFormLayout(kiloPanel);
     auto* kilo = new QCheckBox(pick({"使用千分位分隔符(,)", "Use Thousands Separator"}, l), kiloPanel);
@@ -194,13 +196,13 @@ bool EditLeftAxis(TZMChartCore& chart, int index, QWidget* parent, const std::fu
         minSteps->setEnabled(!log->isChecked());
         st.edit->setEnabled(c.StepEnabled);
     };
-    QObject::connect(list, &QListWidget::currentRowChanged, &d, refresh);
-    QObject::connect(log, &QCheckBox::toggled, &d, refresh);
-    QObject::connect(st.autoRb, &QRadioButton::toggled, &d, refresh);
+    QObject::connect(list, &QListWidget::currentRowChanged, d.get(), refresh);
+    QObject::connect(log, &QCheckBox::toggled, d.get(), refresh);
+    QObject::connect(st.autoRb, &QRadioButton::toggled, d.get(), refresh);
     refresh();
 
-    addOkCancel(d, root, l);
-    if ((run ? run(d) : d.exec()) != QDialog::Accepted)
+    addOkCancel(*d, root, l);
+    if ((run ? run(*d) : d.Run()) != QDialog::Accepted || !d)
         return false;
     // Numbers that do not read fall back to the working axis's values.
     const TAxisBottom& ab = chart.AxBottom();

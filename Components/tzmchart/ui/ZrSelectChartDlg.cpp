@@ -6,6 +6,7 @@
 #include "Components/tzmchart/ui/ChartPickers.h"
 #include "Components/tzmchart/ui/TZMChart.h"
 #include "core/format/ZrFormat.h"
+#include "core/ui/HeapDialog.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -48,11 +49,11 @@ bool EditChartSettings(TZMChart& chart, QWidget* parent, const TChartDlgServices
     const TLanguage l = chart.Language();
     TAllAxis& axes = chart.AllAx();
     TZrAllSeries& all = chart.AllSe();
-    QDialog d(parent);
-    d.setObjectName(QStringLiteral("SelectChartDlg"));
-    d.setWindowTitle(pick({"图表设置", "Set Chart"}, l));
-    auto* root = new QVBoxLayout(&d);
-    auto* pages = new QTabWidget(&d);
+    core::ui::HeapDialog<QDialog> d(parent);
+    d->setObjectName(QStringLiteral("SelectChartDlg"));
+    d->setWindowTitle(pick({"图表设置", "Set Chart"}, l));
+    auto* root = new QVBoxLayout(d.get());
+    auto* pages = new QTabWidget(d.get());
     pages->setObjectName(QStringLiteral("Pagechart"));
     root->addWidget(pages);
     auto page = [&](const char* name, const Words& caption) {
@@ -62,7 +63,7 @@ bool EditChartSettings(TZMChart& chart, QWidget* parent, const TChartDlgServices
         return new QFormLayout(w);
     };
     auto spin = [&](QFormLayout* f, const char* name, const Words& label, int hi, int value) {
-        auto* s = new QSpinBox(&d);
+        auto* s = new QSpinBox(d.get());
         s->setObjectName(QString::fromUtf8(name));
         s->setRange(0, hi);
         s->setValue(value);
@@ -70,13 +71,14 @@ bool EditChartSettings(TZMChart& chart, QWidget* parent, const TChartDlgServices
         return s;
     };
     auto check = [&](QFormLayout* f, const char* name, const Words& caption, bool value) {
-        auto* c = new QCheckBox(pick(caption, l), &d);
+        auto* c = new QCheckBox(pick(caption, l), d.get());
         c->setObjectName(QString::fromUtf8(name));
         c->setChecked(value);
         f->addRow(c);
         return c;
     };
-    const std::function<void(TFont&)> pickFont = sv.PickFont ? sv.PickFont : [&d](TFont& f) { PickFont(f, &d); };
+    const std::function<void(TFont&)> pickFont =
+        sv.PickFont ? sv.PickFont : [dialog = d.get()](TFont& f) { PickFont(f, dialog); };
 
     QFormLayout* margin = page("tabmargin", {"边界空白", "Margin"});
     auto* mLeft = spin(margin, "edtmarginleft", {"左:", "Left:"}, 50, chart.MarginLeft);
@@ -96,26 +98,26 @@ bool EditChartSettings(TZMChart& chart, QWidget* parent, const TChartDlgServices
          {std::tuple{"Button3", Words{"左轴字体...", "Font of Left Axis"}, &axes.LeftAxisFont},
           std::tuple{"Button4", Words{"右轴字体...", "Font of Right Axis"}, &axes.RightAxisFont},
           std::tuple{"Button5", Words{"横轴字体...", "Font of Bottom Axis"}, &chart.AxBottom().BottomAxisFont}}) {
-        auto* b = new QPushButton(pick(caption, l), &d);
+        auto* b = new QPushButton(pick(caption, l), d.get());
         b->setObjectName(QString::fromUtf8(name));
-        QObject::connect(b, &QPushButton::clicked, &d, [font, pickFont] { pickFont(*font); });
+        QObject::connect(b, &QPushButton::clicked, d.get(), [font, pickFont] { pickFont(*font); });
         axis->addRow(b);
     }
 
     QFormLayout* water = page("Tabwater", {"水印", "Watermark"});
-    auto* waterEdit = new QLineEdit(&d);
+    auto* waterEdit = new QLineEdit(d.get());
     waterEdit->setObjectName(QStringLiteral("edtwater"));
-    auto* waterImg = new QLabel(&d);
+    auto* waterImg = new QLabel(d.get());
     waterImg->setObjectName(QStringLiteral("imgwater"));
     std::error_code ec;
     if (!chart.WaterFile.empty() && std::filesystem::is_regular_file(chart.WaterFile, ec)) {
         waterEdit->setText(QString::fromStdString(chart.WaterFile));
         preview(waterImg, chart.WaterFile);
     }
-    auto* open = new QPushButton(pick({"打开", "Open"}, l), &d);
+    auto* open = new QPushButton(pick({"打开", "Open"}, l), d.get());
     open->setObjectName(QStringLiteral("bbb1"));
-    QObject::connect(open, &QPushButton::clicked, &d, [&, waterEdit, waterImg] {
-        const std::string path = sv.PickPictureFile ? sv.PickPictureFile() : PickPictureFile(&d);
+    QObject::connect(open, &QPushButton::clicked, d.get(), [&, waterEdit, waterImg] {
+        const std::string path = sv.PickPictureFile ? sv.PickPictureFile() : PickPictureFile(d.get());
         if (path.empty())
             return;
         std::error_code e;
@@ -134,10 +136,10 @@ bool EditChartSettings(TZMChart& chart, QWidget* parent, const TChartDlgServices
 
     QFormLayout* general = page("tabchartgeneral", {"一般", "General"});
     gfx::Color back = chart.BackColor;
-    auto* backButton = new QPushButton(QStringLiteral("..."), &d);
+    auto* backButton = new QPushButton(QStringLiteral("..."), d.get());
     backButton->setObjectName(QStringLiteral("btn1"));
-    QObject::connect(backButton, &QPushButton::clicked, &d,
-                     [&] { back = sv.PickColor ? sv.PickColor(back) : PickColor(back, &d); });
+    QObject::connect(backButton, &QPushButton::clicked, d.get(),
+                     [&] { back = sv.PickColor ? sv.PickColor(back) : PickColor(back, d.get()); });
     general->addRow(pick({"背景颜色:", "Background Color:"}, l), backButton);
     auto* noColor = check(general, "chknocolor", {"单色", "Single Color"}, chart.Chart().OneColor);
     auto* useTemplate = check(general, "chkusetemplate", {"使用模板", "Use Template"}, chart.Chart().UseTemplate);
@@ -147,10 +149,10 @@ bool EditChartSettings(TZMChart& chart, QWidget* parent, const TChartDlgServices
         check(general, "chkShowSeriesList", {"显示曲线列表框", "Display Series List Box"}, all.ShowSeriesListBox);
     auto* oneSe = check(general, "chkShowOneSe", {"只显示一个曲线", "Display Only One Series"}, all.ShowOneSeries);
     oneSe->setVisible(false);
-    auto* langBox = new QGroupBox(pick({"语言", "Language"}, l), &d);
+    auto* langBox = new QGroupBox(pick({"语言", "Language"}, l), d.get());
     langBox->setObjectName(QStringLiteral("rglanguage"));
     auto* langRow = new QHBoxLayout(langBox);
-    auto* langGroup = new QButtonGroup(&d);
+    auto* langGroup = new QButtonGroup(d.get());
     for (int i = 0; i < 2; ++i) {
         auto* rb = new QRadioButton(pick(i == 0 ? Words{"中文", "Chinese"} : Words{"英文", "English"}, l), langBox);
         langGroup->addButton(rb, i);
@@ -163,14 +165,14 @@ bool EditChartSettings(TZMChart& chart, QWidget* parent, const TChartDlgServices
     auto* toolbar = check(general, "chkShowToolbar", {"显示工具栏", "Show Toolbar"}, chart.Chart().ShowToolbar);
     toolbar->setVisible(false);
     std::vector<std::string> nullDates = all.NullDateList;
-    auto* nullBox = nullDateGroup(&d, l, nullDates, sv.PickDate);
+    auto* nullBox = nullDateGroup(d.get(), l, nullDates, sv.PickDate);
     general->addRow(nullBox);
 
     QFormLayout* tools = page("tabtoolbar", {"工具栏", "ToolBar"});
-    auto* toolLabel = new QLabel(pick({"选择活动的工具栏按钮", "Select Active Toolbar Button"}, l), &d);
+    auto* toolLabel = new QLabel(pick({"选择活动的工具栏按钮", "Select Active Toolbar Button"}, l), d.get());
     toolLabel->setObjectName(QStringLiteral("lbltoolbar"));
     tools->addRow(toolLabel);
-    auto* toolList = new QListWidget(&d);
+    auto* toolList = new QListWidget(d.get());
     toolList->setObjectName(QStringLiteral("listtoolbar"));
     for (int i = 0; i < TZMChartCore::kToolButtons; ++i) {
         auto* item = new QListWidgetItem(QString::fromStdString(ToolButtonHint(i, 0, l)), toolList);
@@ -179,27 +181,27 @@ bool EditChartSettings(TZMChart& chart, QWidget* parent, const TChartDlgServices
         item->setCheckState(on ? Qt::Checked : Qt::Unchecked);
     }
     tools->addRow(toolList);
-    auto* all1 = new QRadioButton(pick({"全选", "Select All"}, l), &d);
+    auto* all1 = new QRadioButton(pick({"全选", "Select All"}, l), d.get());
     all1->setObjectName(QStringLiteral("rbselectall"));
-    auto* none = new QRadioButton(pick({"全不选", "Deselect"}, l), &d);
+    auto* none = new QRadioButton(pick({"全不选", "Deselect"}, l), d.get());
     none->setObjectName(QStringLiteral("rbselectnull"));
     auto setAll = [toolList](Qt::CheckState s) {
         for (int i = 0; i < toolList->count(); ++i)
             toolList->item(i)->setCheckState(s);
     };
-    QObject::connect(all1, &QRadioButton::toggled, &d, [setAll](bool on) {
+    QObject::connect(all1, &QRadioButton::toggled, d.get(), [setAll](bool on) {
         if (on)
             setAll(Qt::Checked);
     });
-    QObject::connect(none, &QRadioButton::toggled, &d, [setAll](bool on) {
+    QObject::connect(none, &QRadioButton::toggled, d.get(), [setAll](bool on) {
         if (on)
             setAll(Qt::Unchecked);
     });
     tools->addRow(all1, none);
     pages->setTabVisible(pages->indexOf(toolList->parentWidget()), chart.Chart().ShowToolbar);
 
-    addOkCancel(d, root, l);
-    if ((sv.Run ? sv.Run(d) : d.exec()) != QDialog::Accepted)
+    addOkCancel(*d, root, l);
+    if ((sv.Run ? sv.Run(*d) : d.Run()) != QDialog::Accepted || !d)
         return false;
 
     chart.MarginLeft = mLeft->value();

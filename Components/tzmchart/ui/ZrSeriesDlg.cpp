@@ -5,6 +5,7 @@
 
 #include "Components/tzmchart/uZrChartDlgRules.h"
 #include "Components/tzmchart/uZrZMChart.h"
+#include "core/ui/HeapDialog.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -21,11 +22,11 @@ bool EditSeries(TZMChartCore& chart, int index, QWidget* parent, const TSeriesDl
     TZrSeries& se = all[index];
     const TLanguage l = chart.Language();
     const bool hbar = chart.Chart().IsHBar;
-    QDialog d(parent);
-    d.setObjectName(QStringLiteral("SeriesdDlg"));
-    d.setWindowTitle(pick({"设置曲线", "Set Series"}, l));
-    auto* root = new QVBoxLayout(&d);
-    auto* tabs = new QTabWidget(&d);
+    core::ui::HeapDialog<QDialog> d(parent);
+    d->setObjectName(QStringLiteral("SeriesdDlg"));
+    d->setWindowTitle(pick({"设置曲线", "Set Series"}, l));
+    auto* root = new QVBoxLayout(d.get());
+    auto* tabs = new QTabWidget(d.get());
     tabs->setObjectName(QStringLiteral("pgcPageseries"));
     root->addWidget(tabs);
     TSeriesPages pages(tabs, l, kSeriesDlgSeriesNames, {false, hbar}, [&se] { return &se; });
@@ -44,7 +45,7 @@ bool EditSeries(TZMChartCore& chart, int index, QWidget* parent, const TSeriesDl
     pages.UseTemplate->setChecked(chart.Chart().UseTemplate);
     pages.Load();
 
-    QObject::connect(pages.Name, &QLineEdit::textEdited, &d, [&, name = pages.Name](const QString& text) {
+    QObject::connect(pages.Name, &QLineEdit::textEdited, d.get(), [&, name = pages.Name](const QString& text) {
         std::vector<std::string> names;
         for (int i = 0; i < all.Count(); ++i)
             names.push_back(all[i].Name);
@@ -59,15 +60,15 @@ bool EditSeries(TZMChartCore& chart, int index, QWidget* parent, const TSeriesDl
         if (r == TNameCheck::Repeat)
             name->setText(QString::fromStdString(se.Name));
     });
-    QObject::connect(pages.Title, &QLineEdit::textChanged, &d, [&se, text = pages.Title](const QString& t) {
+    QObject::connect(pages.Title, &QLineEdit::textChanged, d.get(), [&se, text = pages.Title](const QString& t) {
         const std::string cut = CutSeriesTitle(t.toStdString());
         if (cut != t.toStdString())
             text->setText(QString::fromStdString(cut));
         se.Text = cut;
     });
 
-    addOkCancel(d, root, l);
-    if ((sv.Run ? sv.Run(d) : d.exec()) != QDialog::Accepted)
+    addOkCancel(*d, root, l);
+    if ((sv.Run ? sv.Run(*d) : d.Run()) != QDialog::Accepted || !d)
         return false;
     chart.Chart().UseTemplate = pages.UseTemplate->isChecked();
     for (int i = 0; i < all.Count(); ++i) {

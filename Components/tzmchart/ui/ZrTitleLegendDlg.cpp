@@ -4,6 +4,7 @@
 
 #include "Components/tzmchart/uZrZMChart.h"
 #include "Components/tzmchart/ui/ChartPickers.h"
+#include "core/ui/HeapDialog.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -21,13 +22,13 @@ namespace tzmchart {
 
 bool EditTitles(TZMChartCore& chart, QWidget* parent, const TDialogRunner& run, const TFontPicker& pickFont) {
     const TLanguage l = chart.Language();
-    QDialog d(parent);
-    d.setObjectName(QStringLiteral("TitleDlg"));
-    d.setWindowTitle(pick({"设置标题", "Set Title"}, l));
-    auto* root = new QVBoxLayout(&d);
+    core::ui::HeapDialog<QDialog> d(parent);
+    d->setObjectName(QStringLiteral("TitleDlg"));
+    d->setWindowTitle(pick({"设置标题", "Set Title"}, l));
+    auto* root = new QVBoxLayout(d.get());
     auto* grid = new QGridLayout;
     root->addLayout(grid);
-    const TFontPicker picker = pickFont ? pickFont : [&d](TFont& f) { PickFont(f, &d); };
+    const TFontPicker picker = pickFont ? pickFont : [dialog = d.get()](TFont& f) { PickFont(f, dialog); };
     struct Row {
         const char* edit;
         const char* button;
@@ -42,40 +43,40 @@ bool EditTitles(TZMChartCore& chart, QWidget* parent, const TDialogRunner& run, 
     std::vector<QLineEdit*> edits;
     int r = 0;
     for (const Row& row : rows) {
-        auto* edit = new QLineEdit(QString::fromStdString(chart.Caption(row.type).Text), &d);
+        auto* edit = new QLineEdit(QString::fromStdString(chart.Caption(row.type).Text), d.get());
         edit->setObjectName(QString::fromUtf8(row.edit));
-        auto* button = new QPushButton(pick({"字体...", "Font..."}, l), &d);
+        auto* button = new QPushButton(pick({"字体...", "Font..."}, l), d.get());
         button->setObjectName(QString::fromUtf8(row.button));
         const TTitleType type = row.type;
-        QObject::connect(button, &QPushButton::clicked, &d, [&chart, type, picker] {
+        QObject::connect(button, &QPushButton::clicked, d.get(), [&chart, type, picker] {
             // The chart's own font: the choice acts at once.
             TFont f = chart.Caption(type).Font();
             picker(f);
             chart.Caption(type).SetFont(f);
         });
-        grid->addWidget(new QLabel(pick(row.label, l), &d), r, 0);
+        grid->addWidget(new QLabel(pick(row.label, l), d.get()), r, 0);
         grid->addWidget(edit, r, 1);
         grid->addWidget(button, r, 2);
         edits.push_back(edit);
         ++r;
     }
-    auto* align = new QComboBox(&d);
+    auto* align = new QComboBox(d.get());
     align->setObjectName(QStringLiteral("edtTitleAlign"));
     for (const Words& w : {Words{"左", "Left"}, Words{"中", "Center"}, Words{"右", "Right"}})
         align->addItem(pick(w, l));
     align->setCurrentIndex(int(chart.TitleAlign()));
-    auto* position = new QComboBox(&d);
+    auto* position = new QComboBox(d.get());
     position->setObjectName(QStringLiteral("edtdatasourceposition"));
     for (const Words& w : {Words{"左上", "Top Left"}, Words{"右上", "Top Right"}, Words{"左下", "Bottom Left"},
                            Words{"右下", "Bottom Right"}})
         position->addItem(pick(w, l));
     position->setCurrentIndex(int(chart.DatasourcePosition()));
-    grid->addWidget(new QLabel(pick({"标题对齐:", "Title Alignment"}, l), &d), r, 0);
+    grid->addWidget(new QLabel(pick({"标题对齐:", "Title Alignment"}, l), d.get()), r, 0);
     grid->addWidget(align, r++, 1);
-    grid->addWidget(new QLabel(pick({"数据来源对齐:", "Data Source Alignment:"}, l), &d), r, 0);
+    grid->addWidget(new QLabel(pick({"数据来源对齐:", "Data Source Alignment:"}, l), d.get()), r, 0);
     grid->addWidget(position, r++, 1);
-    addOkCancel(d, root, l, true);
-    if ((run ? run(d) : d.exec()) != QDialog::Accepted)
+    addOkCancel(*d, root, l, true);
+    if ((run ? run(*d) : d.Run()) != QDialog::Accepted || !d)
         return false;
     chart.SetTitle(edits[0]->text().toStdString());
     chart.SetTitleFont(chart.Caption(TTitleType::ttMainTitle).Font());
@@ -96,18 +97,18 @@ bool EditLegend(TZMChartCore& chart, QWidget* parent, const TDialogRunner& run, 
     const TLanguage l = chart.Language();
     TZrAllSeries& se = chart.AllSe();
     TFont copy = se.LegendFont;
-    QDialog d(parent);
-    d.setObjectName(QStringLiteral("LegendDlg"));
-    d.setWindowTitle(pick({"设置图例", "Set Legend"}, l));
-    auto* root = new QVBoxLayout(&d);
-    auto* visible = new QCheckBox(pick({"显示图例", "Display Legend"}, l), &d);
+    core::ui::HeapDialog<QDialog> d(parent);
+    d->setObjectName(QStringLiteral("LegendDlg"));
+    d->setWindowTitle(pick({"设置图例", "Set Legend"}, l));
+    auto* root = new QVBoxLayout(d.get());
+    auto* visible = new QCheckBox(pick({"显示图例", "Display Legend"}, l), d.get());
     visible->setObjectName(QStringLiteral("chkLegendVisible"));
     visible->setChecked(se.LegendVisible);
     root->addWidget(visible);
-    auto* box = new QGroupBox(pick({"位置", "Position"}, l), &d);
+    auto* box = new QGroupBox(pick({"位置", "Position"}, l), d.get());
     box->setObjectName(QStringLiteral("rdoLegendPosition"));
     auto* bl = new QHBoxLayout(box);
-    auto* group = new QButtonGroup(&d);
+    auto* group = new QButtonGroup(d.get());
     int i = 0;
     for (const Words& w : {Words{"顶部", "Top"}, Words{"底部", "Bottom"}, Words{"右侧", "Right"}}) {
         auto* rb = new QRadioButton(pick(w, l), box);
@@ -116,13 +117,13 @@ bool EditLegend(TZMChartCore& chart, QWidget* parent, const TDialogRunner& run, 
     }
     group->button(int(se.LegendPosition))->setChecked(true);
     root->addWidget(box);
-    auto* font = new QPushButton(pick({"图例字体...", "Legend Font"}, l), &d);
+    auto* font = new QPushButton(pick({"图例字体...", "Legend Font"}, l), d.get());
     font->setObjectName(QStringLiteral("btn3"));
-    const TFontPicker picker = pickFont ? pickFont : [&d](TFont& f) { PickFont(f, &d); };
-    QObject::connect(font, &QPushButton::clicked, &d, [&copy, picker] { picker(copy); });
+    const TFontPicker picker = pickFont ? pickFont : [dialog = d.get()](TFont& f) { PickFont(f, dialog); };
+    QObject::connect(font, &QPushButton::clicked, d.get(), [&copy, picker] { picker(copy); });
     root->addWidget(font);
-    addOkCancel(d, root, l, true);
-    if ((run ? run(d) : d.exec()) != QDialog::Accepted)
+    addOkCancel(*d, root, l, true);
+    if ((run ? run(*d) : d.Run()) != QDialog::Accepted || !d)
         return false;
     chart.SetLegendFont(copy);
     se.LegendVisible = visible->isChecked();

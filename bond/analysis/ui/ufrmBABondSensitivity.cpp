@@ -20,11 +20,11 @@
 #include "bond/base/ui/uZrB1SizePanel.h"
 #include "bond/base/ui/uZrB1UiHooks.h"
 #include "bond/base/ui/uZrB1UiUtils.h"
+#include "bond/base/ui/uZrB1Workbook.h"
 #include "core/format/ZrFormat.h"
 #include "core/ui/OutsideText.h"
 #include "core/ui/ZrQtBoundary.h"
 #include "export/writers/ExportHost.h"
-#include "export/xls/uZrXlsFile.h"
 #include "screener/broker/PelmoResponse.h"
 
 namespace bond::analysis::ui {
@@ -391,26 +391,20 @@ bool TfrmBABondSensitivity::WriteWorkbook() {
     const std::filesystem::path file = base::ui::ChooseB1ExportFile(this);
     if (file.empty())
         return false;
-    try {
-        xls::TXLSFile book;
-        int p = 0;
-        for (const TSheetRows& s : WorkbookSheets()) {
-            const bool have = p < book.Workbook().Sheets().Count();
-            xls::TSheet& sheet = have ? book.Workbook().Sheets().Items(p) : book.Workbook().Sheets().Add(s.Name);
-            if (have)
-                sheet.SetName(s.Name);
-            for (std::size_t r = 0; r < s.Rows.size(); ++r)
-                for (std::size_t c = 0; c < s.Rows[r].size(); ++c)
-                    if (!s.Rows[r][c].empty())
-                        sheet.Cells().Item(static_cast<int>(r), static_cast<int>(c)).SetValue(s.Rows[r][c]);
-            // Three rows below the last used one.
-            sheet.Cells().Item(static_cast<int>(s.Rows.size()) + 2, 0).SetValue(std::string("数据来源：Zelm资讯"));
-            ++p;
-        }
-        // The writer replaces the file only once the new one is complete.
-        book.SaveAs(file);
-    } catch (const std::exception& e) {
-        base::ui::ShowB1Message(this, std::string("导出失败: ") + e.what(), "提示", base::ui::TZrB1BoxKind::Error);
+    std::vector<base::ui::TB1WorkbookSheet> sheets;
+    for (const TSheetRows& s : WorkbookSheets()) {
+        base::ui::TB1WorkbookSheet& sheet = sheets.emplace_back();
+        sheet.Name = s.Name;
+        for (std::size_t r = 0; r < s.Rows.size(); ++r)
+            for (std::size_t c = 0; c < s.Rows[r].size(); ++c)
+                if (!s.Rows[r][c].empty())
+                    sheet.Cells.push_back({static_cast<int>(r), static_cast<int>(c), s.Rows[r][c], r == 0, true});
+        // Three rows below the last used one.
+        sheet.Cells.push_back({static_cast<int>(s.Rows.size()) + 2, 0, "数据来源：Zelm资讯", true, false});
+    }
+    // The writer replaces the file only once the new one is complete.
+    if (std::string error; !base::ui::WriteB1SheetWorkbook(sheets, file, error)) {
+        base::ui::ShowB1Message(this, "导出失败: " + error, "提示", base::ui::TZrB1BoxKind::Error);
         return false;
     }
     exportwriters::ExportHost().OpenDocument(file);

@@ -4,6 +4,7 @@
 
 #include "bond/analytics/uZrQMAConst.h"
 #include "bond/analytics/uZrQMAMap.h"
+#include "core/xml/XmlHelpers.h"
 
 namespace bond::analytics {
 namespace {
@@ -69,6 +70,28 @@ TEST(QMAConst, TreeFillFollowsTheCurrentParentAndDropsOrphans) {
     EXPECT_EQ(QMADefaultSelection(t, ""), std::vector<int>{2});
 }
 
+TEST(QMAConst, TreeFillIsLinearAndHeldToTheServerTreeDepth) {
+    // Half the nodes at the top, then children that alternate between the
+    // last two: every child looks its parent up among all the nodes so far.
+    constexpr int kTop = 100000;
+    ArrayOfBondCurveCfgNode wide;
+    for (int i = 0; i < kTop; ++i)
+        wide.push_back(Node("t" + std::to_string(i), "t", "0"));
+    for (int i = 0; i < kTop; ++i)
+        wide.push_back(Node("c" + std::to_string(i), "c", "t" + std::to_string(kTop - 1 - i % 2)));
+    const std::vector<TQMATreeItem> items = QMAFillCurveTree(wide, 0);
+    ASSERT_EQ(items.size(), 2u * kTop);
+    EXPECT_EQ(items.back().Parent, kTop - 2);
+    EXPECT_TRUE(items[kTop - 1].HasChildren);
+
+    ArrayOfBondCurveCfgNode chain;
+    for (int i = 0; i < core::ServerTreeDepth(); ++i)
+        chain.push_back(Node("n" + std::to_string(i), "n", i == 0 ? "0" : "n" + std::to_string(i - 1)));
+    EXPECT_EQ(QMAFillCurveTree(chain, 0).size(), chain.size());
+    chain.push_back(Node("deeper", "n", chain.back().NodeID));
+    EXPECT_TRUE(QMAFillCurveTree(chain, 0).empty()) << "one level more: refused whole";
+}
+
 TEST(QMAConst, HistoryCurveCommandAndThemes) {
     EXPECT_EQ(QMAHistoryCurveCommand(kQMADefaultCurveId, 20261228),
               "report name=B1.YC.HistoryCurveData curveIDs={23D2FC58-CA3C-0BEA-E044-0003BABBC2B1} sDate=20261228 "
@@ -124,11 +147,39 @@ TEST(QMAMap, YearButtonsJumpBetweenThirtyAndFifty) {
     }
     EXPECT_EQ(QMAValidate(60, 0, 50), 50);
     EXPECT_EQ(QMAValidate(-1, 0, 50), 0);
-    TQMAYearRange r;
-    QMAApplyCurveYears(r, 0.08, 50);
-    EXPECT_EQ(r.EndMax, 50);
-    EXPECT_EQ(r.End, 50);
-    EXPECT_EQ(r.Begin, 0);
+}
+
+// The range covers every curve point and every bond, whichever answer came
+// last: the curve's years, then the bonds', or the other way round.
+TEST(QMAMap, TheYearRangeCoversTheCurveAndEveryBondInEitherOrder) {
+    const struct {
+        std::optional<std::pair<double, double>> curve;
+        std::vector<double> remains;
+        int begin, end;
+    } cases[] = {
+        {std::pair(0.08, 50.0), {}, 0, 50},       {std::pair(0.08, 29.5), {}, 0, 30},
+        {std::pair(1.0, 7.3), {8.2, 9.5}, 1, 10}, {std::pair(1.0, 7.3), {9.5, 8.2}, 1, 10},
+        {std::pair(0.5, 30.0), {9.5}, 0, 30},     {std::nullopt, {12.4}, 0, 13},
+    };
+    for (const auto& c : cases) {
+        const int bonds = QMAMaxRemainYear(c.remains);
+        // Curve first, then the bonds; the bonds first, then the curve.
+        TQMAYearRange curveFirst, bondsFirst;
+        QMACoverYears(curveFirst, c.curve, 5);
+        QMACoverYears(curveFirst, c.curve, bonds);
+        QMACoverYears(bondsFirst, std::nullopt, bonds);
+        QMACoverYears(bondsFirst, c.curve, bonds);
+        for (const TQMAYearRange& r : {curveFirst, bondsFirst}) {
+            EXPECT_EQ(r.Begin, c.begin);
+            EXPECT_EQ(r.End, c.end);
+            EXPECT_GE(r.EndMax, c.end);
+            for (double y : c.remains)
+                EXPECT_TRUE(QMAPointPasses(y, 2.5, r.Begin, r.End)) << y;
+            if (c.curve) {
+                EXPECT_TRUE(QMAPointPasses(c.curve->second, 2.5, r.Begin, r.End));
+            }
+        }
+    }
 }
 
 TEST(QMAMap, MaxRemainYearAndPointFilter) {
@@ -136,6 +187,8 @@ TEST(QMAMap, MaxRemainYearAndPointFilter) {
     EXPECT_EQ(QMAMaxRemainYear({1, 5, 4.9}), 5);
     EXPECT_EQ(QMAMaxRemainYear({}), 5);
     EXPECT_EQ(QMAMaxRemainYear({6.5, 12.2, 3}), 13);
+    EXPECT_EQ(QMAMaxRemainYear({8.2, 9.5}), 10);
+    EXPECT_EQ(QMAMaxRemainYear({9.5, 8.2}), 10);
     const double null = 1.7976931348623157e308;
     EXPECT_EQ(QMAMaxRemainYear({null}), 5);
     EXPECT_TRUE(QMAPointPasses(2, 3.1, 2, 5));

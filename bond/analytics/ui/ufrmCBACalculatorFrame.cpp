@@ -22,6 +22,7 @@
 #include "bond/base/ui/uZrB1Grid.h"
 #include "bond/base/ui/uZrB1GridExport.h"
 #include "bond/base/ui/uZrB1GridView.h"
+#include "bond/base/ui/uZrB1NumberEdit.h"
 #include "bond/base/ui/uZrB1UiHooks.h"
 #include "core/ui/ZrQtBoundary.h"
 #include "platform/text/Text.h"
@@ -96,18 +97,18 @@ TfrmCBACalculatorFrame::TfrmCBACalculatorFrame(TCBAEnv AEnv, QWidget* AParent)
     cbbSelectCurve->installEventFilter(this);
     form->addWidget(cbbSelectCurve, 1, 1);
     form->addWidget(new QLabel(q("曲线平移(bp)"), top), 1, 2);
-    edtCurveMove = NewNumberEdit(top, "edtCurveMove");
+    edtCurveMove = NewNumberEdit(top, "edtCurveMove", {kCBANumberFormat});
     form->addWidget(edtCurveMove, 1, 3);
     rbAtTermCurve = new QRadioButton(q("到期收益率法(%)"), top);
     rbAtTermCurve->setObjectName(QStringLiteral("rbAtTermCurve"));
     form->addWidget(rbAtTermCurve, 2, 0);
-    edtAtTermCurve = NewNumberEdit(top, "edtAtTermCurve");
+    edtAtTermCurve = NewNumberEdit(top, "edtAtTermCurve", {kCBARateFormat, -100.0, 100.0});
     form->addWidget(edtAtTermCurve, 2, 1);
     form->addWidget(new QLabel(q("转债价格(元)"), top), 3, 0);
-    edtCBPrice = NewNumberEdit(top, "edtCBPrice");
+    edtCBPrice = NewNumberEdit(top, "edtCBPrice", {kCBANumberFormat, std::nullopt, kCBAMaxPrice});
     form->addWidget(edtCBPrice, 3, 1);
     form->addWidget(new QLabel(q("股票价格(元)"), top), 3, 2);
-    edtStockPrice = NewNumberEdit(top, "edtStockPrice");
+    edtStockPrice = NewNumberEdit(top, "edtStockPrice", {kCBANumberFormat, std::nullopt, kCBAMaxPrice});
     form->addWidget(edtStockPrice, 3, 3);
     for (int i = 0; i < 15; ++i) {
         const int r = 4 + i / 2, c = (i % 2) * 2;
@@ -189,8 +190,9 @@ TfrmCBACalculatorFrame::TfrmCBACalculatorFrame(TCBAEnv AEnv, QWidget* AParent)
 
 TfrmCBACalculatorFrame::~TfrmCBACalculatorFrame() = default;
 
-QLineEdit* TfrmCBACalculatorFrame::NewNumberEdit(QWidget* AParent, const char* AName) {
-    auto* e = new QLineEdit(AParent);
+base::ui::TZrB1NumberEdit* TfrmCBACalculatorFrame::NewNumberEdit(QWidget* AParent, const char* AName,
+                                                                 base::ui::TZrB1NumberFormat AFormat) {
+    auto* e = new base::ui::TZrB1NumberEdit(std::move(AFormat), AParent);
     e->setObjectName(QString::fromUtf8(AName));
     e->installEventFilter(this);
     return e;
@@ -249,10 +251,17 @@ void TfrmCBACalculatorFrame::ShowResults() {
     };
     for (int i = 0; i < 15; ++i)
         Results[std::size_t(i)]->setText(cell(kResults[i].Column));
-    edtCBPrice->setText(cell("covertPrice"));
-    edtStockPrice->setText(cell("stockPrice"));
+    // Number edits hold numbers: an answer's text that is none empties them.
+    const auto number = [&](base::ui::TZrB1NumberEdit* AEdit, const char* AColumn) {
+        if (const std::optional<double> v = ParseCBANumber(cell(AColumn).toStdString()))
+            AEdit->SetValue(*v);
+        else
+            AEdit->clear();
+    };
+    number(edtCBPrice, "covertPrice");
+    number(edtStockPrice, "stockPrice");
     if (edtCurveMove->isEnabled())
-        edtCurveMove->setText(cell("BP"));
+        number(edtCurveMove, "BP");
 }
 
 void TfrmCBACalculatorFrame::ChangeRule(const std::string& AOld, const std::string& ANew) {
@@ -281,7 +290,7 @@ void TfrmCBACalculatorFrame::rbCurCurveClick() {
     rbAtTermCurve->setChecked(false);
     cbbSelectCurve->setEnabled(true);
     edtCurveMove->setEnabled(true);
-    edtCurveMove->setText(QStringLiteral("0"));
+    edtCurveMove->SetValue(0);
     edtAtTermCurve->setEnabled(false);
     edtAtTermCurve->setText(QStringLiteral("-"));
     const QSignalBlocker quiet(cbbSelectCurve);
@@ -296,7 +305,7 @@ void TfrmCBACalculatorFrame::rbAtTermCurveClick() {
     edtCurveMove->setEnabled(false);
     edtCurveMove->setText(QStringLiteral("-"));
     edtAtTermCurve->setEnabled(true);
-    edtAtTermCurve->setText(QStringLiteral("0"));
+    edtAtTermCurve->SetValue(0);
     const QSignalBlocker quiet(cbbSelectCurve);
     cbbSelectCurve->setCurrentIndex(0);
     FOldSelectCurve = cbbSelectCurve->currentText().toStdString();
@@ -370,12 +379,17 @@ void TfrmCBACalculatorFrame::cbbSelectCurveChange() {
 void TfrmCBACalculatorFrame::NumberEnter(QLineEdit& AEdit) {
     if (OnEditEnter)
         OnEditEnter(*this);
+    if (auto* number = dynamic_cast<base::ui::TZrB1NumberEdit*>(&AEdit))
+        number->Reformat();
     FOldNumber = textOf(&AEdit);
 }
 
 void TfrmCBACalculatorFrame::NumberExit(QLineEdit& AEdit) {
     if (OnEditExit)
         OnEditExit(*this);
+    // Compared as it will show, so that "1" over "1.0000" is no change.
+    if (auto* number = dynamic_cast<base::ui::TZrB1NumberEdit*>(&AEdit))
+        number->Reformat();
     const std::string text = textOf(&AEdit);
     ChangeRule(FOldNumber, text);
     FOldNumber = text;

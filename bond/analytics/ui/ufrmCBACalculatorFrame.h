@@ -13,6 +13,7 @@
 #include <string>
 
 #include "bond/analytics/ui/uZrCBAEnv.h"
+#include "bond/base/ui/uZrB1NumberEdit.h"
 #include "bond/base/ui/ufrmB1BaseFrame.h"
 
 class QAction;
@@ -56,7 +57,8 @@ public:
     void mniClearClick();
     void btnExportToExcelClick();
 
-    QLineEdit *edtSecurityID, *edtCurveMove, *edtAtTermCurve, *edtCBPrice, *edtStockPrice;
+    QLineEdit* edtSecurityID;
+    base::ui::TZrB1NumberEdit *edtCurveMove, *edtAtTermCurve, *edtCBPrice, *edtStockPrice;
     QDateEdit* dtpAnalyseDay;
     QComboBox* cbbSelectCurve;
     QRadioButton *rbCurCurve, *rbAtTermCurve;
@@ -74,7 +76,7 @@ protected:
     bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
 
 private:
-    QLineEdit* NewNumberEdit(QWidget* AParent, const char* AName);
+    base::ui::TZrB1NumberEdit* NewNumberEdit(QWidget* AParent, const char* AName, base::ui::TZrB1NumberFormat AFormat);
     void ChangeRule(const std::string& AOld, const std::string& ANew);
     void ResetForNewBond();
     void ClearResults();

@@ -638,12 +638,10 @@ void TfrmQMAMapFrame::DetailDataLoaded() {
         for (int i = 0; i < grid.Nodes().Count(); ++i)
             remains.push_back(grid.GetCellAsFloat(remain, grid.Nodes().GetNode(i)));
     FMaxRemainYear = QMAMaxRemainYear(remains);
-    {
-        const QSignalBlocker quiet(edtEnd);
-        if (edtEnd->maximum() < FMaxRemainYear)
-            edtEnd->setMaximum(FMaxRemainYear);
-        edtEnd->setValue(FMaxRemainYear);
-    }
+    // The curve may have come first or come later: the range covers both.
+    TQMAYearRange r = Range();
+    QMACoverYears(r, FCurveYears, FMaxRemainYear);
+    SetRange(r);
     DrawCurve(false);
     RebuildQuoteClouds();
     if (chkBuy->isChecked() || chkSell->isChecked())
@@ -704,9 +702,10 @@ void TfrmQMAMapFrame::DrawCurve(bool AIsInit) {
                                     grid.GetCellAsFloat(rate, grid.Nodes().GetNode(i)));
         FChart->AddYCCurveData(points, text, AIsInit, begin, end);
     }
-    if (AIsInit) {
+    if (AIsInit && first) {
+        FCurveYears = std::pair(begin, end);
         TQMAYearRange r = Range();
-        QMAApplyCurveYears(r, begin, end);
+        QMACoverYears(r, FCurveYears, FMaxRemainYear);
         SetRange(r);
     }
     RedrawBand();

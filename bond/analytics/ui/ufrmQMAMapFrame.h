@@ -15,6 +15,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -219,6 +220,8 @@ private:
     bool FDetailGridLoaded = false;
     bool FKeepPoint = false;
     int FMaxRemainYear = 5;
+    // The drawn curve's first and last year, once it came.
+    std::optional<std::pair<double, double>> FCurveYears;
     TGetData FOnGetData;
     std::function<void(QObject*)> FOnChartChange;
     platform::ThreadAffinity FThread;

@@ -132,12 +132,16 @@ TEST(B1CommandText, ValuesThatWouldChangeThePairsAreRefused) {
     command.AddNumber("days", 30LL);
     command.AddNumber("rate", 2.5);
     EXPECT_FALSE(command.AnyRefused());
-    for (const char* bad : {"1 x=2", "a=b", "a\"", "a'", "a\nb", "a\tb", "a\x7f"}) {
+    for (const char* bad : {"1 x=2", "a=b", "a\"", "a'", "a\nb", "a\tb", "a\x7f", "a]", "[b", "x] [report name=y"}) {
         EXPECT_FALSE(command.Add("bond", bad)) << bad;
     }
     EXPECT_FALSE(command.Add("a b", "x"));
     EXPECT_TRUE(command.AnyRefused());
     EXPECT_EQ(command.Text(), "report name=CBA.Progress zelmCode=110003.SH date= days=30 rate=2.5");
+    EXPECT_TRUE(IsSafeB1ListItem("1.5"));
+    EXPECT_TRUE(IsSafeB1ListItem(""));
+    for (const char* bad : {"1,2", "1;2", "a b", "a]"})
+        EXPECT_FALSE(IsSafeB1ListItem(bad)) << bad;
 }
 
 }  // namespace

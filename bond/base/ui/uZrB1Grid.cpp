@@ -247,11 +247,6 @@ void TZrB1Grid::Decode(const TStringList& AColumnList, broker::TPelmoResponse& A
     if (report) {
         const int rows = report->RecCount();
         const std::size_t columns = report->Columns.size();
-        // A report without rights shows every value.
-        if (report->FIndicaRights.empty())
-            report->FIndicaRights.assign(columns, 1);
-        if (report->FZelmcodeRights.empty())
-            report->FZelmcodeRights.assign(static_cast<std::size_t>(rows), 1);
         std::size_t matched = 0;
         for (std::size_t c = 0; c < AColumnList.size() && c < columns; ++c)
             if (const TZrB1GridColumnInfo* info = GetColumnInfo(AColumnList[c]); info && info->Column)
@@ -319,8 +314,9 @@ void TZrB1Grid::Decode(const TStringList& AColumnList, broker::TPelmoResponse& A
                 cell.HasValue = NewB1NullCellValue(column.DataType, cell.Data);
                 if (cell.HasValue && static_cast<std::size_t>(r) < column.DataValues.size())
                     CopyB1CellValue(column.DataValues[static_cast<std::size_t>(r)], cell.Data);
-                cell.PrivilegeInfo = static_cast<std::uint8_t>(report->FIndicaRights[c] *
-                                                               report->FZelmcodeRights[static_cast<std::size_t>(r)]);
+                cell.PrivilegeInfo =
+                    static_cast<std::uint8_t>(B1ReportRight(report->FIndicaRights, c) *
+                                              B1ReportRight(report->FZelmcodeRights, static_cast<std::size_t>(r)));
                 node->SetObject(tag, &cell);
                 if (!ATree && (info->ColumnType == cctEdit || info->ColumnType == cctNumberEdit))
                     node->SetValue(

@@ -107,18 +107,25 @@ std::filesystem::path ChooseB1ExportFile(QWidget* AOwner) {
 }
 
 bool WriteB1Workbook(const ew::TExportDataSet& AData, const std::filesystem::path& AFile,
-                     const ew::TZrExcelCfgInfo& AConfig, QWidget* AOwner) {
-    TZrB1UiHooks& hooks = B1UiHooks();
+                     const ew::TZrExcelCfgInfo& AConfig, QWidget* AOwner, bool AOpen) {
+    return WriteB1Workbook(
+        [&](std::string& AError) {
+            ew::TZrExcelExport exporter;
+            exporter.OnExcelLogEvent = [&](const std::string& AMessage) { AError = AMessage; };
+            return exporter.ExportFile(&AData, AFile.string(), AConfig, AOpen);
+        },
+        AOwner);
+}
+
+bool WriteB1Workbook(const std::function<bool(std::string& AError)>& AWrite, QWidget* AOwner) {
+    std::string failure;
     try {
-        ew::TZrExcelExport exporter;
-        std::string failure;
-        exporter.OnExcelLogEvent = [&](const std::string& AMessage) { failure = AMessage; };
-        if (exporter.ExportFile(&AData, AFile.string(), AConfig, false))
+        if (AWrite(failure))
             return true;
-        hooks.MessageBox(AOwner, failure.empty() ? "导出失败" : failure, kCaption, TZrB1BoxKind::Error);
     } catch (const std::exception& e) {
-        hooks.MessageBox(AOwner, e.what(), kCaption, TZrB1BoxKind::Error);
+        failure = e.what();
     }
+    B1UiHooks().MessageBox(AOwner, failure.empty() ? "导出失败" : failure, kCaption, TZrB1BoxKind::Error);
     return false;
 }
 

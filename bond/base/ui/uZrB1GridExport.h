@@ -46,11 +46,15 @@ exportwriters::TExportDataSet B1GridExportData(TZrB1Grid& AGrid);
 // and when AOwner (which holds the grid) went while a dialog was open.
 std::filesystem::path ChooseB1ExportFile(QWidget* AOwner);
 
-// Writes AData laid out by AConfig into AFile; a failure is told in a box
-// (the writer's own message where it gave one). False when nothing was
-// written.
+// Writes AData laid out by AConfig into AFile, opened for the user when
+// AOpen (as the spreadsheet program's own export leaves it); a failure is
+// told in a box (the writer's own message where it gave one). False when
+// nothing was written.
 bool WriteB1Workbook(const exportwriters::TExportDataSet& AData, const std::filesystem::path& AFile,
-                     const exportwriters::TZrExcelCfgInfo& AConfig, QWidget* AOwner);
+                     const exportwriters::TZrExcelCfgInfo& AConfig, QWidget* AOwner, bool AOpen = false);
+// The same step around another writer: AWrite gives false and its message
+// when it wrote nothing (an exception counts as its message).
+bool WriteB1Workbook(const std::function<bool(std::string& AError)>& AWrite, QWidget* AOwner);
 
 // The workbook's layout of a grid: its band display, and each band with the
 // columns AColumnsOf exports of it, as plain text cells.

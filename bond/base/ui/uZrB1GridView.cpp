@@ -1,5 +1,6 @@
 #include "bond/base/ui/uZrB1GridView.h"
 
+#include <QContextMenuEvent>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLayout>
@@ -61,6 +62,19 @@ void TZrB1GridView::keyReleaseEvent(QKeyEvent* e) {
         FGrid->AfterKeyUp(core::VirtualKeyFromQt(*e), e->modifiers() & Qt::ControlModifier,
                           e->modifiers() & Qt::ShiftModifier);
     });
+}
+
+void TZrB1GridMenu::PopupOn(TZrB1GridView& AGrid, const QPoint& AGlobal) {
+    FPopupGrid = &AGrid;
+    popup(AGlobal);
+}
+
+void TZrB1GridView::contextMenuEvent(QContextMenuEvent* e) {
+    if (!FPopupMenu)
+        return;
+    FHint->Close();
+    FPopupMenu->PopupOn(*this, e->globalPos());
+    e->accept();
 }
 
 void TZrB1GridView::leaveEvent(QEvent* e) {

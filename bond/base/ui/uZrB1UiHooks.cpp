@@ -1,9 +1,11 @@
 #include "bond/base/ui/uZrB1UiHooks.h"
 
+#include <QDesktopServices>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPointer>
 #include <QString>
+#include <QUrl>
 #include <optional>
 
 #include "core/ui/ModalSteps.h"
@@ -48,6 +50,7 @@ TZrB1UiHooks qtHooks() {
         delete dialog.data();
         return chosen;
     };
+    h.OpenUrl = [](const std::string& AUrl) { QDesktopServices::openUrl(QUrl(QString::fromStdString(AUrl))); };
     return h;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
 // What the bond pages ask of the person at the screen, in one place so that
-// tests answer instead: message boxes (caption "提示" unless given) and the
-// file to save to. The defaults are Qt's dialogs, made on the heap and
+// tests answer instead: message boxes (caption "提示" unless given), the
+// file to save to and the help pages the desktop's browser opens. The defaults are Qt's dialogs, made on the heap and
 // watched through their loops; a box shows its text as plain text. Both are
 // modal: after either, a caller checks that its window is still there.
 // Main thread only.
@@ -29,6 +29,8 @@ struct TZrB1UiHooks {
         MessageBox;
     // The chosen file; empty when cancelled.
     std::function<std::filesystem::path(QWidget* AOwner, const TZrB1SaveDialog& ADialog)> SaveFile;
+    // A web page (the help documents) in the desktop's browser.
+    std::function<void(const std::string& AUrl)> OpenUrl;
 };
 
 TZrB1UiHooks& B1UiHooks();

@@ -1,5 +1,7 @@
 #include "bond/base/ui/uZrB1UiUtils.h"
 
+#include "bond/base/ui/uZrB1UiHooks.h"
+
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QKeyEvent>
@@ -80,7 +82,8 @@ void OpenB1HelpDocument(IZrContext* AContext, const std::string& AFileName) {
     const QUrl url(QString::fromStdString(server + "/zelmnet/Bulletin/help/" + AFileName), QUrl::StrictMode);
     const QString scheme = url.scheme().toLower();
     if (url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https")))
-        QDesktopServices::openUrl(url);
+        if (const auto& open = B1UiHooks().OpenUrl)
+            open(url.toString(QUrl::FullyEncoded).toStdString());
 }
 
 void SetB1ControlText(QWidget* AControl, const std::string& AText) {

@@ -38,10 +38,13 @@ void TfrmB1BaseFrame::ResetHint() {
 }
 
 void TfrmB1BaseFrame::RunCommandForGridCode(TZrB1Grid& AGrid, const std::string& ACommandName) {
+    RunCommandForGridCode(B1Context().get(), AGrid, ACommandName);
+}
+
+void TfrmB1BaseFrame::RunCommandForGridCode(IZrContext* AContext, TZrB1Grid& AGrid, const std::string& ACommandName) {
     std::string code = AGrid.GetZelmCode();
-    const ZrPtr<IZrContext> context = B1Context();
-    if (SetCurrentBondCode(context.get(), code))
-        RunB1CommandNotActive(context.get(), ACommandName);
+    if (SetCurrentBondCode(AContext, code))
+        RunB1CommandNotActive(AContext, ACommandName);
 }
 
 void TfrmB1BaseFrame::GridMouseMove(TZrB1GridView& AView, int x, int y) {

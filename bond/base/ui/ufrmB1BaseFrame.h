@@ -61,6 +61,7 @@ public:
     // added where it has no market), then the command by name with
     // "NotActivePage".
     void RunCommandForGridCode(TZrB1Grid& AGrid, const std::string& ACommandName);
+    void RunCommandForGridCode(IZrContext* AContext, TZrB1Grid& AGrid, const std::string& ACommandName);
     TZrB1HintWindow& HintBox() { return *FHint; }
 
     // Where the hint workers run: the convertible bonds' manager in the

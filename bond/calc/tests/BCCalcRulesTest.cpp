@@ -83,6 +83,12 @@ TEST(BCRules, HoldingPeriodTailsCarryTheNestedYieldRequestOutsideModeZero) {
               " version=2 CalcMode=0  TradeVolume=100 CapitalCost=3.50 Tax=1[R]");
     EXPECT_EQ(BC2TradeSettingTail(1, "100", "3.50", "", "", hy),
               " version=2 CalcMode=1  TradeVolume=100 CapitalCost=3.50[report name=HY version=2]");
+    // Only numbers: a text that would add, split or nest a key goes as 0.
+    for (const char* bad : {"", " ", "1 x=2", "=", "abc", "1]", "[report name=X]"})
+        EXPECT_EQ(BC2TradeSettingTail(0, bad, bad, "", "", hy), " version=2 CalcMode=0  TradeVolume=0 CapitalCost=0")
+            << bad;
+    EXPECT_EQ(BC2TradeSettingTail(0, "1,000", " -2.50 ", "", "", hy),
+              " version=2 CalcMode=0  TradeVolume=1,000 CapitalCost=-2.50");
     for (int mode = 0; mode < kBC2ModeCount; ++mode)
         EXPECT_EQ(BC2ResultTail(mode, "[R]", hy).find("[report name=HY") != std::string::npos, mode != 0) << mode;
     EXPECT_EQ(BC2ResultTail(2, "", hy), " version=2[report name=HY version=2]");

@@ -15,6 +15,11 @@ namespace pelmo = testkit::pelmo;
 
 TEST(BCRepoRules, RequestTails) {
     EXPECT_EQ(BC3MainTail(0, "OR007.IB", "7"), " version=2 calcType=0  repoCode=OR007.IB repoTerm=7");
+    // Typed or listed texts go only as values.
+    EXPECT_EQ(BC3MainTail(1, "OR007.IB", "7 sellRepo=1"), " version=2 calcType=1  repoCode=OR007.IB repoTerm=");
+    EXPECT_EQ(BC4AddBondTail("国债 x=1", "100]"), " bondName= volume=");
+    EXPECT_EQ(BC4AddBondTail("08国债25", "100"), " bondName=08国债25 volume=100");
+    EXPECT_EQ(BC6HistoryCommand("IBO001.IB [x]"), "report name=BC6.IBOHistoryQuote zelmCode=");
     EXPECT_EQ(BC3CalcTail("OR007.IB", " T=1 C=2", false), " version=2 repoCode=OR007.IB T=1 C=2 sellRepo=0 ");
     EXPECT_EQ(BC3CalcTail("OR014.IB", "", true), " version=2 repoCode=OR014.IB sellRepo=1 ");
     EXPECT_EQ(BC4AllBondTail(false), " tax=0");

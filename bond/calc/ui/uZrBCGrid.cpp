@@ -9,6 +9,7 @@
 #include <cstring>
 #include <limits>
 
+#include "bond/base/uZrB1CommandText.h"
 #include "bond/calc/uZrBCLog.h"
 #include "core/contracts/ZrExceptions.h"
 #include "core/datetime/ServerClock.h"
@@ -718,7 +719,16 @@ void TZrBCGrid::QueryData(std::function<void()> ATerminateEvent) {
 
 std::string TZrBCGrid::BuildCommandStr(bool isRequire) {
     FThread.check();
-    std::string command = "report name=" + FReportName;
+    // Names and values go into lists the service splits at "," and ";" and
+    // into requests nested in brackets: an item that would change them is
+    // sent empty and logged, never as it stands.
+    std::vector<std::string> refused;
+    auto item = [&refused](const std::string& AText) {
+        if (b::IsSafeB1ListItem(AText))
+            return AText;
+        refused.push_back(AText);
+        return std::string();
+    };
     std::string params, modified, values;
     for (int ci = 0; ci < cols(*this).ColumnCount(); ++ci) {
         const TZrBCGridColumnInfo* info = ColumnInfoOf(cols(*this).GetColumn(ci));
@@ -732,9 +742,9 @@ std::string TZrBCGrid::BuildCommandStr(bool isRequire) {
                 continue;
             if (cell->CellType == bekNormal && cell->ReadOnly && !cell->Calc)
                 continue;
-            const std::string value = plainText(*cell, "NON");
+            const std::string value = item(plainText(*cell, "NON"));
             if (!info->IsListColumn) {
-                params += cell->Name + ",";
+                params += item(cell->Name) + ",";
                 modified += std::string(cell->Changed || (cell->Radio && cell->Checked) ? "1" : "0") + ",";
                 values += value + ",";
             } else {
@@ -743,19 +753,20 @@ std::string TZrBCGrid::BuildCommandStr(bool isRequire) {
             }
         }
         if (info->IsListColumn) {
-            params += info->Name + ",";
+            params += item(info->Name) + ",";
             if (!modified.empty())
                 modified.back() = ',';
             if (!values.empty())
                 values.back() = ',';
         }
     }
+    b::TZrB1CommandText command = b::TZrB1CommandText::Report(b::IsSafeB1CommandValue(FReportName) ? FReportName : "");
     if (!FHasData)
-        command += " Type=1";
+        command.Add("Type", "1");
     else if (Calc)
-        command += " Type=2";
-    if (!FZelmCode.empty())
-        command += " zelmcode=" + FZelmCode;
+        command.Add("Type", "2");
+    if (!FZelmCode.empty() && !command.Add("zelmcode", FZelmCode))
+        refused.push_back(FZelmCode);
     if (!params.empty() || !modified.empty() || !values.empty()) {
         auto drop = [](std::string& s) {
             if (!s.empty())
@@ -764,13 +775,18 @@ std::string TZrBCGrid::BuildCommandStr(bool isRequire) {
         drop(params);
         drop(modified);
         drop(values);
-        command += " params=" + params + " modified=" + modified + " values=" + values;
+        command.Add("params", params);
+        command.Add("modified", modified);
+        command.Add("values", values);
     }
+    for (const std::string& text : refused)
+        TZrBCLog::Add("BCGrid(" + Name + ") BuildCommandStr : \"" + text + "\" cannot stand in a command; sent empty");
+    std::string text = command.Text();
     if (OnModifyCommand)
-        OnModifyCommand(*this, command, isRequire);
+        OnModifyCommand(*this, text, isRequire);
     if (!isRequire)
-        FCommand = command;
-    return command;
+        FCommand = text;
+    return text;
 }
 
 void TZrBCGrid::GetRequestGridData() {
@@ -839,6 +855,16 @@ void TZrBCGrid::AnswerApplied() {
 }
 
 void TZrBCGrid::FillGridByColumns(const TStringList& AColumns, broker::TPelmoReport& AReport) {
+    // Each record is a row made on this thread: an answer with more than the
+    // program allows is refused before anything shown changes.
+    const std::size_t columns = AReport.Columns.size();
+    std::size_t records = 0;
+    for (std::size_t i = 0; i < AColumns.size() && i < columns; ++i)
+        if (ColumnByName(AColumns[i]))
+            records = std::max(records, AReport.Columns[i]->DataValues.size());
+    if (records > static_cast<std::size_t>(std::max(b::B1AnswerListRows(), 0)))
+        throw EReadError("BCGrid(" + Name + ") answer of " + std::to_string(records) + " rows, more than " +
+                         std::to_string(b::B1AnswerListRows()) + " a list may hold");
     bool plain = false;
     for (const auto& [name, info] : FColumnInfo)
         plain = plain || (!info->IsListColumn && !info->isSerNo);
@@ -846,12 +872,6 @@ void TZrBCGrid::FillGridByColumns(const TStringList& AColumns, broker::TPelmoRep
         ClearUsedColumnNode();
     else
         ClearNodes();
-    const std::size_t columns = AReport.Columns.size();
-    const std::size_t records = static_cast<std::size_t>(std::max(AReport.RecCount(), 0));
-    if (AReport.FIndicaRights.empty())
-        AReport.FIndicaRights.assign(columns, 1);
-    if (AReport.FZelmcodeRights.empty())
-        AReport.FZelmcodeRights.assign(records, 1);
     for (std::size_t i = 0; i < AColumns.size() && i < columns; ++i) {
         TZrF9DataGridColumn* column = ColumnByName(AColumns[i]);
         if (!column)
@@ -863,8 +883,8 @@ void TZrBCGrid::FillGridByColumns(const TStringList& AColumns, broker::TPelmoRep
                 rows(*this).AddNode();
             TZrBCGridCellInfo* cell = AddCellInfo(rows(*this).GetNode(static_cast<int>(r)), ci, "");
             copyFromColumn(*cell, rc, r);
-            const std::uint8_t ir = i < AReport.FIndicaRights.size() ? AReport.FIndicaRights[i] : 1;
-            const std::uint8_t zr = r < AReport.FZelmcodeRights.size() ? AReport.FZelmcodeRights[r] : 1;
+            const std::uint8_t ir = b::B1ReportRight(AReport.FIndicaRights, i);
+            const std::uint8_t zr = b::B1ReportRight(AReport.FZelmcodeRights, r);
             cell->CellPrivilege = ir == 1 && zr == 1 ? 1 : 0;
             SetInplaceEditerValue(cell);
         }
@@ -875,8 +895,6 @@ void TZrBCGrid::FillGridByColumns(const TStringList& AColumns, broker::TPelmoRep
 
 void TZrBCGrid::FillGridByCells(const TStringList& AColumns, broker::TPelmoReport& AReport, bool AClearEdited) {
     const std::size_t columns = AReport.Columns.size();
-    if (AReport.FIndicaRights.empty())
-        AReport.FIndicaRights.assign(columns, 1);
     for (std::size_t i = 0; i < AColumns.size(); ++i) {
         const std::string& name = AColumns[i];
         if (TZrBCGridCellInfo* cell = FindCellInfoByName(name)) {
@@ -884,7 +902,7 @@ void TZrBCGrid::FillGridByCells(const TStringList& AColumns, broker::TPelmoRepor
                 cell->Edited = false;
                 if (i < columns) {
                     copyFromColumn(*cell, *AReport.Columns[i], 0);
-                    cell->CellPrivilege = i < AReport.FIndicaRights.size() ? AReport.FIndicaRights[i] : 1;
+                    cell->CellPrivilege = b::B1ReportRight(AReport.FIndicaRights, i);
                     SetInplaceEditerValue(cell);
                 }
             }

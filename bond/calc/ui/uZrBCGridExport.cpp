@@ -3,7 +3,6 @@
 #include <exception>
 
 #include "bond/base/ui/uZrB1GridExport.h"
-#include "bond/base/ui/uZrB1UiHooks.h"
 #include "bond/calc/uZrBCLog.h"
 #include "bond/calc/ui/uZrBCGrid.h"
 #include "export/writers/uZrExcelExport.h"
@@ -69,19 +68,7 @@ bool ExportBCGridToExcel(TZrBCGrid* AGrid, QWidget* AOwner) {
         return false;
     ew::TZrExcelCfgInfo config;
     base::ui::AddB1ExcelBands(config, *AGrid, bandColumns);
-    const ew::TExportDataSet data = CreateDataSetByGrid(*AGrid);
-    base::ui::TZrB1UiHooks& hooks = base::ui::B1UiHooks();
-    try {
-        ew::TZrExcelExport exporter;
-        std::string failure;
-        exporter.OnExcelLogEvent = [&](const std::string& AMessage) { failure = AMessage; };
-        if (exporter.ExportFile(&data, file.string(), config, true))
-            return true;
-        hooks.MessageBox(AOwner, failure.empty() ? "导出失败" : failure, "提示", base::ui::TZrB1BoxKind::Error);
-    } catch (const std::exception& e) {
-        hooks.MessageBox(AOwner, e.what(), "提示", base::ui::TZrB1BoxKind::Error);
-    }
-    return false;
+    return base::ui::WriteB1Workbook(CreateDataSetByGrid(*AGrid), file, config, AOwner, true);
 }
 
 }  // namespace bond::calc::ui

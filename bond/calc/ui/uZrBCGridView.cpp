@@ -35,6 +35,7 @@ TZrBCGridView::TZrBCGridView(QWidget* AParent, std::unique_ptr<TZrBCGrid> AGrid)
         FHint->DoShowHint(AHint);
     };
     FGrid->onEditorReload = [this](const widgets::TInplaceEditorRequest& ARequest) { return ReloadEditor(ARequest); };
+    SetScrollBars(TBCScrollBars::None);
     // A memo that would reach past the screen's right edge moves left, to end
     // 4 pixels before it.
     FGrid->onEditorRequest = [this, show = FGrid->onEditorRequest](const widgets::TInplaceEditorRequest& ARequest) {
@@ -102,6 +103,45 @@ void TZrBCGridView::keyReleaseEvent(QKeyEvent* e) {
         if ((key == core::vk::Return) && !currentEditor() && FGrid->Col() >= 0 && FGrid->Row() >= 0)
             FGrid->FocusCell(FGrid->Col(), FGrid->Row());
     });
+}
+
+void TZrBCGridView::SetScrollBars(TBCScrollBars AValue) {
+    FThread.check();
+    FScrollBars = AValue;
+    const bool across = AValue == TBCScrollBars::Horizontal || AValue == TBCScrollBars::Both;
+    const bool down = AValue == TBCScrollBars::Vertical || AValue == TBCScrollBars::Both;
+    setHorizontalScrollBarPolicy(across ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(down ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    TopLeftChanged();
+}
+
+void TZrBCGridView::TopLeftChanged() {
+    FThread.check();
+    if (FResettingTopLeft)
+        return;
+    const bool across = FScrollBars == TBCScrollBars::Horizontal || FScrollBars == TBCScrollBars::Both;
+    const bool down = FScrollBars == TBCScrollBars::Vertical || FScrollBars == TBCScrollBars::Both;
+    const bool left = !across && FGrid->LeftCol() != FGrid->FixedCols();
+    const bool top = !down && FGrid->TopRow() != FGrid->FixedRows();
+    if (!left && !top)
+        return;
+    FResettingTopLeft = true;
+    if (left)
+        FGrid->SetLeftCol(FGrid->FixedCols());
+    if (top)
+        FGrid->SetTopRow(FGrid->FixedRows());
+    refresh();
+    FResettingTopLeft = false;
+}
+
+void TZrBCGridView::scrollContentsBy(int dx, int dy) {
+    widgets::TZrF9DataGridView::scrollContentsBy(dx, dy);
+    core::Guarded(this, [this] { TopLeftChanged(); });
+}
+
+void TZrBCGridView::keyPressEvent(QKeyEvent* e) {
+    widgets::TZrF9DataGridView::keyPressEvent(e);
+    core::Guarded(this, [this] { TopLeftChanged(); });
 }
 
 void TZrBCGridView::leaveEvent(QEvent* e) {

@@ -19,6 +19,9 @@ class TZrB1HintWindow;
 
 namespace bond::calc::ui {
 
+// The scroll bars a calculator grid has.
+enum class TBCScrollBars { None, Horizontal, Vertical, Both };
+
 class TZrBCGridView : public widgets::TZrF9DataGridView {
 public:
     explicit TZrBCGridView(QWidget* AParent = nullptr);
@@ -26,8 +29,17 @@ public:
 
     TZrBCGrid& bcGrid() { return *FGrid; }
     base::ui::TZrB1HintWindow& HintBox() { return *FHint; }
+    // None unless the frame gives the grid some; it scrolls only in a
+    // direction that has one.
+    void SetScrollBars(TBCScrollBars AValue);
+    TBCScrollBars ScrollBars() const { return FScrollBars; }
+    // After the top row or the left column moved (a wheel, a key, a bar):
+    // back to the first scrolling one in a direction without a scroll bar.
+    void TopLeftChanged();
 
 protected:
+    void scrollContentsBy(int dx, int dy) override;
+    void keyPressEvent(QKeyEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
     void keyReleaseEvent(QKeyEvent* e) override;
     void leaveEvent(QEvent* e) override;
@@ -39,6 +51,8 @@ private:
 
     TZrBCGrid* FGrid;
     base::ui::TZrB1HintWindow* FHint;
+    TBCScrollBars FScrollBars = TBCScrollBars::None;
+    bool FResettingTopLeft = false;
     platform::ThreadAffinity FThread;
 };
 

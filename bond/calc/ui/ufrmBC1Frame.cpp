@@ -123,6 +123,7 @@ TfrmBC1CalcFrame::TfrmBC1CalcFrame(QWidget* AOwner, TZrBCBondType ABondType,
     };
     FInfoGrid = grid(tsBaseInfo, false);
     FCashFlowGrid = grid(tsCashFlow, true);
+    FCashFlowGrid->SetScrollBars(TBCScrollBars::Vertical);
     FCalcGrid = grid(pnlCalcGrid, true);
     QPointer<TfrmBC1CalcFrame> self(this);
     auto sourceOnly = [self](TZrBCGrid&, int, int, bool& AEditable) {

@@ -13,9 +13,11 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <cmath>
-#include <cstdio>
+#include <algorithm>
+#include <utility>
 
+#include "bond/base/uZrB1Common.h"
+#include "bond/base/ui/uZrB1NumberEdit.h"
 #include "bond/calc/uZrBCCalcRules.h"
 #include "bond/calc/uZrBCDataThread.h"
 #include "bond/calc/uZrBCTaxCalc.h"
@@ -115,14 +117,14 @@ TfrmBC2Frame::TfrmBC2Frame(QWidget* AParent, QWidget* ACompareParent)
     pnlTradeOption->setFixedHeight(27);
     lblVolume = new QLabel(QString::fromUtf8("交易面额(万元)"), pnlTradeOption);
     lblCapitalCost = new QLabel(QString::fromUtf8("资金成本(%)"), pnlTradeOption);
-    edtTradeVolume = new QLineEdit(QStringLiteral("0"), pnlTradeOption);
+    edtTradeVolume = new base::ui::TZrB1NumberEdit({",0;-0"}, pnlTradeOption);
     edtTradeVolume->setObjectName(QStringLiteral("edtTradeVolume"));
-    edtCapitalCost = new QLineEdit(QStringLiteral("0.00"), pnlTradeOption);
+    edtTradeVolume->SetValue(0);
+    edtCapitalCost = new base::ui::TZrB1NumberEdit({",0.00;-0.00"}, pnlTradeOption);
     edtCapitalCost->setObjectName(QStringLiteral("edtCapitalCost"));
-    for (QLineEdit* e : {edtTradeVolume, edtCapitalCost}) {
-        e->setMaxLength(20);
+    edtCapitalCost->SetValue(0);
+    for (QLineEdit* e : {edtTradeVolume, edtCapitalCost})
         e->installEventFilter(this);
-    }
     for (QLabel* l : {lblVolume, lblCapitalCost})
         l->adjustSize();
     auto* Panel5 = new QWidget(pnlTradeSetting);
@@ -162,6 +164,7 @@ TfrmBC2Frame::TfrmBC2Frame(QWidget* AParent, QWidget* ACompareParent)
     FHoldingYieldGrid = grid(pnlHoldingYield, "BC2HoldingYield");
     FTradeSettingGrid = grid(Panel5, "BC2TradeSetting2");
     FCashFlowGrid = grid(pnlCachFlow, "BC2CashFlow2");
+    FCashFlowGrid->SetScrollBars(TBCScrollBars::Vertical);
     QPointer<TfrmBC2Frame> self(this);
     auto handler = [self](void (TfrmBC2Frame::*AHandler)(TZrBCGrid&, std::string&, bool)) {
         return [self, AHandler](TZrBCGrid& AGrid, std::string& ACommand, bool ARequire) {
@@ -316,24 +319,10 @@ void TfrmBC2Frame::HoldingYieldModifyCommand(TZrBCGrid& AGrid, std::string& ACom
 }
 
 void TfrmBC2Frame::TradeSettingDecodeData(const TStringList& AColumns, screener::broker::TPelmoResponse& AResponse) {
-    if (const std::string v = GetResponseColumnText("TradeVolume", &AColumns, &AResponse); !v.empty()) {
-        char* end = nullptr;
-        double d = std::strtod(v.c_str(), &end);
-        // "nan", "inf" and overflows parse too, but are no amount.
-        if (!end || *end != '\0' || !std::isfinite(d))
-            d = 0;
-        edtTradeVolume->setText(QString::fromStdString(BCFloatToStr(d)));
-    }
-    if (const std::string v = GetResponseColumnText("CapitalCost", &AColumns, &AResponse); !v.empty()) {
-        char* end = nullptr;
-        double d = std::strtod(v.c_str(), &end);
-        // "nan", "inf" and overflows parse too, but are no amount.
-        if (!end || *end != '\0' || !std::isfinite(d))
-            d = 0;
-        char text[64];
-        std::snprintf(text, sizeof text, "%.2f", d);
-        edtCapitalCost->setText(QString::fromLatin1(text));
-    }
+    // A value that is no number is 0; each edit shows it by its format.
+    for (auto [name, edit] : {std::pair{"TradeVolume", edtTradeVolume}, {"CapitalCost", edtCapitalCost}})
+        if (const std::string v = GetResponseColumnText(name, &AColumns, &AResponse); !v.empty())
+            edit->SetValue(base::ParseB1Number(v).value_or(0));
 }
 
 // --- calculation ------------------------------------------------------------------------

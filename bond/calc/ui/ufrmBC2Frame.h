@@ -21,6 +21,10 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
+
+namespace bond::base::ui {
+class TZrB1NumberEdit;
+}
 class QTimer;
 
 namespace bond::calc::ui {
@@ -59,7 +63,8 @@ public:
 
     QWidget *pnlTop, *pnlCalc, *pnlMain, *pnlRight, *pnlDetail, *pnlCompare, *pnlTradeOption, *pnlCalcButton;
     QLabel *lblZelmCode, *lblCalcType, *lblVolume, *lblCapitalCost;
-    QLineEdit *edtZelmCode, *edtTradeVolume, *edtCapitalCost;
+    QLineEdit* edtZelmCode;
+    base::ui::TZrB1NumberEdit *edtTradeVolume, *edtCapitalCost;
     QComboBox* cbbCalcType;
     QCheckBox* chkTex;
     QTabWidget *pgeHoldingPL, *pgeCachFlow, *pgeBaseInfo, *pgeTradeSetting, *pgeHoldingYield;

@@ -34,6 +34,7 @@ TfrmBC4BondManager::TfrmBC4BondManager(QWidget* AParent, const TZrBCFrameEnv& AE
     edtShortName = new QLineEdit(this);
     edtShortName->setReadOnly(true);
     edtVolume = new QLineEdit(this);
+    edtVolume->setObjectName(QStringLiteral("edtVolume"));
     edtVolume->setMaxLength(20);
     edtVolume->setValidator(new QDoubleValidator(edtVolume));
     auto* volume = new QHBoxLayout;
@@ -77,6 +78,7 @@ TfrmBC4BondManager::TfrmBC4BondManager(QWidget* AParent, const TZrBCFrameEnv& AE
     };
     FAddBondGrid = grid(pnlAddBond, "BC4AddBond");
     FSellBondGrid = grid(pnlSellBond, "BC4SellBond");
+    FSellBondGrid->SetScrollBars(TBCScrollBars::Vertical);
     AddBondGrid().OnModifyCommand = [this](TZrBCGrid&, std::string& ACommand, bool) {
         ACommand += BC4AddBondTail(edtShortName->text().toStdString(), edtVolume->text().toStdString());
     };

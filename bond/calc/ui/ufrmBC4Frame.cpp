@@ -139,10 +139,12 @@ TfrmBC4Frame::TfrmBC4Frame(QWidget* AParent, QWidget* ACompareParent)
         return view;
     };
     FBaseInfoGrid = grid(pnlBaseInfo, "BC4BaseInfo");
+    FBaseInfoGrid->SetScrollBars(TBCScrollBars::Vertical);
     FCommonInfoGrid = grid(pnlCommonInfo, "BC4CommonInfo");
     FCalcResultGrid = grid(pnlCalcResult, "BC4CalcResult2");
     FInvestLoseGrid = grid(pnlInvestLose, "BC4InvestLose2");
     FAllBondInfoGrid = grid(pnlSellBond, "BC4AllBondInfo");
+    FAllBondInfoGrid->SetScrollBars(TBCScrollBars::Both);
     CommonInfoGrid().OnModifyCommand = [this](TZrBCGrid& G, std::string& C, bool R) {
         C += BC4CommonTail(RepoCode());
         ModifyCommand(G, C, R);
@@ -418,17 +420,28 @@ void TfrmBC4Frame::actDeleteBondExecute() {
         row = all.Nodes().GetNode(0);
     if (!row)
         return;
+    // The row by what it holds: the box is modal, and a list laid out anew
+    // meanwhile frees the row (a new one may take its place in memory).
+    const auto cellsOf = [&all](widgets::TZrF9DataGridNode* ANode) {
+        std::vector<std::string> cells;
+        for (int c = 0; c < all.Columns().ColumnCount(); ++c)
+            cells.push_back(GetBCCellText(all.CellAt(ANode, c)));
+        return cells;
+    };
+    const std::vector<std::string> asked = cellsOf(row);
+    const int askedIndex = all.Nodes().IndexOf(row);
     const QPointer<TfrmBC4Frame> self(this);
-    if (!AskOkCancel(this, "确定要删除所选抵押券么？", "债券计算器"))
+    if (!AskOkCancel(this, "确定要删除所选抵押券么？", "债券计算器") || !self)
         return;
-    // The box was modal: the calculator, or the row (a new layout clears the
-    // list), may have gone meanwhile.
-    if (!self)
-        return;
-    const int index = all.Nodes().IndexOf(row);
+    int index = -1;
+    if (askedIndex >= 0 && askedIndex < all.Nodes().Count() && cellsOf(all.Nodes().GetNode(askedIndex)) == asked)
+        index = askedIndex;
+    for (int i = 0; index < 0 && i < all.Nodes().Count(); ++i)
+        if (cellsOf(all.Nodes().GetNode(i)) == asked)
+            index = i;
     if (index < 0)
         return;
-    all.RemoveNode(row);
+    all.RemoveNode(all.Nodes().GetNode(index));
     all.RepaintGrid();
     const int count = all.Nodes().Count();
     if (count > 0)

@@ -11,8 +11,11 @@
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <pugixml.hpp>
+#include <vector>
 
 #include "bond/base/uZrB1Utils.h"
 #include "bond/base/ui/uZrB1UiHooks.h"
@@ -210,6 +213,7 @@ TfrmBCCompare::TfrmBCCompare(QWidget* AParent, const std::string& AConfigName)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     FView = new TZrBCGridView(this);
+    FView->SetScrollBars(TBCScrollBars::Both);
     layout->addWidget(FView);
     TZrBCGrid& grid = FView->bcGrid();
     grid.SetOptions(grid.Options() | widgets::go(widgets::goRowSelect));
@@ -281,7 +285,7 @@ void TfrmBCCompare::LoadResultFile() {
                 if (r.type() == pugi::node_element)
                     AddRecord(&r);
         } else {
-            TZrBCLog::Add("BCCompare Load Error : " + error);
+            TZrBCLog::Add("BCCompare Load Error : " + error + KeepUnreadableResultFile());
         }
     }
     ResultGrid().RepaintGrid();
@@ -315,22 +319,54 @@ widgets::TZrF9DataGridNode* TfrmBCCompare::AddRecord(const pugi::xml_node* AXMLN
     return node;
 }
 
+std::string TfrmBCCompare::KeepUnreadableResultFile() {
+    // Moved aside before any save can replace what the user kept.
+    const std::filesystem::path file = ResultFile();
+    for (int n = 0; n < 100; ++n) {
+        std::filesystem::path aside = file;
+        aside += ".unreadable" + (n ? std::to_string(n) : std::string());
+        std::error_code ec;
+        if (std::filesystem::exists(aside, ec))
+            continue;
+        std::filesystem::rename(file, aside, ec);
+        return ec ? " (not moved aside: " + ec.message() + ")" : " (kept as " + aside.string() + ")";
+    }
+    return " (not moved aside: too many kept)";
+}
+
 void TfrmBCCompare::SaveUserEdit() {
     FThread.check();
     if (!FChanged || FConfigName.empty())
         return;
     TZrBCGrid& grid = ResultGrid();
+    // The names are the service's: one that no attribute may carry, or one a
+    // row already has, would leave a file that cannot be read back.
+    std::vector<std::string> refused;
+    auto writable = [&refused](const std::string& AName, const std::vector<std::string>& ARow) {
+        const bool ok = core::IsXmlName(AName) &&
+                        platform::text::cp936ToUtf8(platform::text::utf8ToCp936(AName)) == AName &&
+                        std::find(ARow.begin(), ARow.end(), AName) == ARow.end();
+        if (!ok && std::find(refused.begin(), refused.end(), AName) == refused.end())
+            refused.push_back(AName);
+        return ok;
+    };
     std::string xml = "<?xml version=\"1.0\" encoding=\"gb2312\"?>\r\n<n>";
     for (int n = 0; n < grid.Nodes().Count(); ++n) {
         xml += "<r";
+        std::vector<std::string> row;
         for (int i = 0; i < grid.Columns().ColumnCount(); ++i)
-            if (const TZrBCGridCellInfo* cell = grid.CellAt(grid.Nodes().GetNode(n), i); cell && !cell->Name.empty())
+            if (const TZrBCGridCellInfo* cell = grid.CellAt(grid.Nodes().GetNode(n), i);
+                cell && !cell->Name.empty() && writable(cell->Name, row)) {
+                row.push_back(cell->Name);
                 xml += " " + cell->Name + "=\"" +
                        core::XmlEscapeText(cell->Data ? b::FormatB1CellValue(cell->DataType, &*cell->Data, "NON")
                                                       : std::string()) +
                        "\"";
+            }
         xml += "/>";
     }
+    for (const std::string& name : refused)
+        TZrBCLog::Add("BCCompare Save : the column name \"" + name + "\" cannot name an attribute; not saved");
     xml += "</n>\r\n";
     try {
         b::ForceB1Directory(ResultFile().parent_path());

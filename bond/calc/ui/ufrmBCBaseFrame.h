@@ -148,10 +148,12 @@ public:
     // A result row with a cell per configured column, from AXMLNode's
     // attributes when given; null when the grid has no columns.
     widgets::TZrF9DataGridNode* AddRecord(const pugi::xml_node* AXMLNode);
-    // Writes the result file when something changed.
+    // Writes the result file when something changed; a column whose name
+    // no attribute may carry (or that a row already has) is left out and logged.
     void SaveUserEdit();
     std::filesystem::path ResultFile() const;
-    // Loaded when the configuration came.
+    // Loaded when the configuration came; a file that cannot be read is
+    // moved aside (".unreadable") so that no later save replaces it.
     void LoadResultFile();
 
     void actSaveResultListExecute();
@@ -161,6 +163,8 @@ public:
 
 private:
     void ResultGridConfigLoaded();
+    // Renames the unreadable result file aside; what happened, for the log.
+    std::string KeepUnreadableResultFile();
     std::string FConfigName;
     bool FChanged = false;
     TZrBCGridView* FView;

@@ -2,9 +2,11 @@
 
 #include <QLineEdit>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "bond/base/uZrB1Utils.h"
+#include "bond/base/ui/uZrB1UiHooks.h"
 #include "bond/base/ui/ufrmBCSector.h"
 #include "bond/calc/uZrBCCalcRules.h"
 #include "bond/calc/uZrBCLog.h"
@@ -17,6 +19,7 @@
 #include "core/contracts/ZrExceptions.h"
 #include "core/sector/uZrToolsSector.h"
 #include "core/ui/ModalSteps.h"
+#include "core/ui/ZrQtBoundary.h"
 
 namespace bond::calc::ui {
 
@@ -79,7 +82,11 @@ TfrmBCGlobalMainPage::TfrmBCGlobalMainPage(QWidget* AParent, IZrContext* AContex
     };
     FTaxCalc = std::make_unique<TZrBCTaxCalc>(BCContextLookup(FContext.get()));
     FTaxCalc->OnLog = [](const std::string& AText) { TZrBCLog::Add(AText); };
-    LoadTaxRateContainer();
+    // A damaged file is told once the page is up: no box inside its making.
+    if (std::string damaged = LoadTaxRateContainer(); !damaged.empty())
+        QTimer::singleShot(0, this, [this, damaged = std::move(damaged)] {
+            core::Guarded(this, [&] { b::ui::ShowB1Message(this, damaged); });
+        });
 
     FMainFrame = new TfrmBCMainFrame(this);
     FMainFrame->Context = FContext.get();
@@ -181,14 +188,25 @@ PMbToolItem TfrmBCGlobalMainPage::GetToolButton(std::int32_t AIndex) {
 
 // --- tax and fee settings -----------------------------------------------------------------
 
-void TfrmBCGlobalMainPage::LoadTaxRateContainer() {
+std::string TfrmBCGlobalMainPage::LoadTaxRateContainer() {
     const std::filesystem::path file = GetTaxRateConfigFile(b::GetContextUserPath(FContext.get()));
     std::error_code ec;
     if (file.empty() || !std::filesystem::is_regular_file(file, ec))
         throw EConfigurationError("税率配置文件" + file.string() + "没有找到，请检查!");
-    auto container = std::make_unique<TZrTaxRateContainer>(TZrTaxRateStorage::LoadFromFile(file));
+    std::string damaged;
+    std::unique_ptr<TZrTaxRateContainer> container;
+    try {
+        container = std::make_unique<TZrTaxRateContainer>(TZrTaxRateStorage::LoadFromFile(file));
+    } catch (const std::exception& e) {
+        // A damaged file leaves the calculators on the built-in rows until
+        // the settings dialog saves a good one.
+        TZrBCLog::Add("LoadTaxRateContainer Error : " + std::string(e.what()) + " File:" + file.string());
+        container = std::make_unique<TZrTaxRateContainer>();
+        damaged = "税率配置文件" + file.string() + "已损坏，计算器使用默认税费设定，请在“设定费率”中重新保存。";
+    }
     FTaxRateContainer = std::move(container);
     FTaxCalc->SetTaxRateContainer(FTaxRateContainer.get());
+    return damaged;
 }
 
 void TfrmBCGlobalMainPage::ShowTaxRateSettings() {
@@ -196,7 +214,8 @@ void TfrmBCGlobalMainPage::ShowTaxRateSettings() {
         const QPointer<TfrmBCGlobalMainPage> self(this);
         // The dialog is modal: the page may have gone meanwhile.
         if (EditTaxRates && EditTaxRates(this) && self)
-            LoadTaxRateContainer();
+            if (const std::string damaged = LoadTaxRateContainer(); !damaged.empty())
+                b::ui::ShowB1Message(this, damaged);
     } catch (const Exception& e) {
         TZrBCLog::Add(std::string("ShowTaxRateSettings Error : ") + e.what());
     }

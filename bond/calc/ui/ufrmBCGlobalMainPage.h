@@ -52,8 +52,9 @@ public:
     PMbToolItem GetToolButton(std::int32_t AIndex) override;
 
     // The settings file read again into a new container (the old one kept
-    // until then); raises when there is none.
-    void LoadTaxRateContainer();
+    // until then); raises when there is none. A damaged file gives the
+    // built-in rows and the message that tells so (empty otherwise).
+    std::string LoadTaxRateContainer();
     void ShowTaxRateSettings();
     std::string DoReadTax(const std::string& AZelmCode, const std::string& ATaxList, bool AisMulti);
     void DoFillRepoSector(TfrmCalcBase& ASender, QTreeWidget& ANodes);

@@ -1,9 +1,8 @@
 #pragma once
 
 // The pricing page's workbook: one sheet per result grid, written by the
-// system's own workbook writer. The file appears only once it is complete;
-// a failure leaves no file and gives the writer's own message. Any thread
-// (one workbook per call).
+// bond pages' workbook writer (uZrB1Workbook). Any thread (one workbook
+// per call).
 
 #include <filesystem>
 #include <string>

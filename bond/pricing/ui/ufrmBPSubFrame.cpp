@@ -554,7 +554,10 @@ void TfrmBPSubFrame::QueryBasicInfo() {
 void TfrmBPSubFrame::QueryCalendar() { ShowQuery(pnlCalendar, BPExerciseCommand(FActiveZelmCode), nullptr); }
 
 void TfrmBPSubFrame::QuerySpread() {
-    if (platform::text::trim(textOf(edtZelmCode2)).empty())
+    // The reference is the bond chosen, not the edit's text: the edit is
+    // emptied while the user types a new one, and shows the chosen one again
+    // when left.
+    if (FActiveZelmCode2.empty())
         return;
     ShowQuery(pnlRateDifference, BPSpreadCommand(BPCellAt(GridOf(PnlFixPrice), 0, 2), FActiveZelmCode2),
               [this] { GetRateDifference(); });
@@ -650,7 +653,9 @@ void TfrmBPSubFrame::GetRateDifference() {
     std::string remain = trimmed(BPCellNamed(grid, "remainYears"));
     if (const std::optional<double> v = yieldcurve::ParseYCNumber(remain); v && *v == 0)
         remain = "0";
-    if (const std::optional<std::string> expired = BPExpiredMessage(remain, textOf(edtZelmCode2)))
+    const std::string reference =
+        BPCodeDisplay(FActiveZelmCode2, base::GetSecurityName(FEnv.Context, FActiveZelmCode2));
+    if (const std::optional<std::string> expired = BPExpiredMessage(remain, reference))
         Message(*expired);
 }
 

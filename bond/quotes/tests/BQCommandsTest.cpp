@@ -130,6 +130,10 @@ TEST(BQBenchmarkRates, AddressAndLinks) {
     const std::string url = MarketRateInfoUrl("127.0.0.1:8080", "U10001");
     EXPECT_EQ(url, "http://127.0.0.1:8080/Pelmo/web/Bond/InterestRate/MarketRateInfo.aspx?&USERID=U10001");
     EXPECT_EQ(url.find("sessionid"), std::string::npos);
+    // A user name holding query characters stays one value.
+    EXPECT_EQ(
+        MarketRateInfoUrl("h", "a&zelm.sessionid=x#y 中"),
+        "http://h/Pelmo/web/Bond/InterestRate/MarketRateInfo.aspx?&USERID=a%26zelm.sessionid%3Dx%23y%20%E4%B8%AD");
 
     struct Case {
         std::string url;

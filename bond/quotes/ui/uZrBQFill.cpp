@@ -34,32 +34,57 @@ std::string number4(double AValue) {
     int exponent = 0;
     std::from_chars(sci + 17 + (sci[17] == '+' ? 1 : 0), end, exponent);
     int keep = exponent + 1 + 4;  // digits up to the fourth decimal, >= 1 here
-    int length = std::min(keep, 15);
-    std::string kept(digits, static_cast<std::size_t>(length));
+    const int length = std::min(keep, 15);
+    // The kept digits, one ahead for a carry out of the first: at most 20.
+    char kept[24];
+    kept[0] = '0';
+    std::memcpy(kept + 1, digits, std::size_t(length));
     if (keep < 15 && digits[keep] >= '5') {
-        int i = length - 1;
-        while (i >= 0 && kept[std::size_t(i)] == '9')
-            kept[std::size_t(i--)] = '0';
-        if (i < 0) {
-            kept.insert(kept.begin(), '1');
-            ++exponent;
-            ++keep;
-        } else {
-            ++kept[std::size_t(i)];
-        }
+        int i = length;
+        while (kept[i] == '9')
+            kept[i--] = '0';
+        ++kept[i];  // kept[0] turns '1' on a carry out of every digit
     }
-    kept.resize(std::size_t(keep), '0');
+    std::memset(kept + 1 + length, '0', std::size_t(keep - length));
+    const char* first = kept + 1;
+    if (kept[0] == '1') {
+        first = kept;
+        ++exponent;
+        ++keep;
+    }
     const int whole = exponent + 1;
-    std::string text = AValue < 0 ? "-" : "";
+    // Sign, "0." and the zeros after it, or the whole digits and "."; then
+    // the rest: at most 1 + 2 + 3 + 20 characters.
+    char text[32];
+    char* out = text;
+    if (AValue < 0)
+        *out++ = '-';
     if (whole <= 0) {
-        text += "0.";
-        text.append(std::size_t(-whole), '0');
-        text += kept;
+        *out++ = '0';
+        *out++ = '.';
+        out = static_cast<char*>(std::memset(out, '0', std::size_t(-whole))) + (-whole);
+        out = static_cast<char*>(std::memcpy(out, first, std::size_t(keep))) + keep;
     } else {
-        text.append(kept, 0, std::size_t(whole));
-        text += '.';
-        text.append(kept, std::size_t(whole), std::string::npos);
+        out = static_cast<char*>(std::memcpy(out, first, std::size_t(whole))) + whole;
+        *out++ = '.';
+        out = static_cast<char*>(std::memcpy(out, first + whole, std::size_t(keep - whole))) + (keep - whole);
     }
+    return std::string(text, std::size_t(out - text));
+}
+
+// "yyyy-mm-dd" as the shared formatter writes it for a report's day number
+// (every such day falls in years 1899-2079, four digits), without reading
+// the pattern for each cell.
+std::string dayText(std::uint16_t ADay) {
+    int year = 0, month = 0, day = 0;
+    core::format::DecodeDate(ADay, year, month, day);
+    std::string text = "0000-00-00";
+    for (int i = 3; i >= 0; --i, year /= 10)
+        text[std::size_t(i)] = char('0' + year % 10);
+    text[5] = char('0' + month / 10);
+    text[6] = char('0' + month % 10);
+    text[8] = char('0' + day / 10);
+    text[9] = char('0' + day % 10);
     return text;
 }
 
@@ -103,22 +128,17 @@ std::string cellText(const broker::TPelmoReportColumn& AColumn, std::size_t ARow
             if (v.size() < sizeof(std::uint16_t))
                 return "-";
             const std::uint16_t day = broker::PelmoRead<std::uint16_t>(v);
-            return day == kNoDay ? "-" : core::format::FormatDateTime("yyyy-mm-dd", day);
+            return day == kNoDay ? "-" : dayText(day);
         }
         default:
             return {};
     }
 }
 
-std::uint8_t rightAt(const std::vector<std::uint8_t>& ARights, std::size_t AIndex) {
-    // A report without its rights part shows everything.
-    return ARights.empty() || AIndex >= ARights.size() ? 1 : ARights[AIndex];
-}
-
 // Cells 1.. of a node from report row r; the types are taken on the rows
 // the caller names (the first data rows).
 void fillCells(TZrBQGrid& AGrid, broker::TPelmoReport& R, TZrF9DataGridNode* ANode, std::size_t ARow, bool ATakeTypes) {
-    const std::uint8_t rowRight = rightAt(R.FZelmcodeRights, ARow);
+    const std::uint8_t rowRight = base::B1ReportRight(R.FZelmcodeRights, ARow);
     for (std::size_t c = 0; c < R.Columns.size(); ++c) {
         if (static_cast<int>(c) + 1 >= AGrid.Columns().ColumnCount())
             break;
@@ -129,7 +149,8 @@ void fillCells(TZrBQGrid& AGrid, broker::TPelmoReport& R, TZrF9DataGridNode* ANo
             column->Data = AGrid.NewColumnInfo("", source.DataType);
         else if (ATakeTypes)
             info->DataType = source.DataType;
-        AGrid.SetCellRight(ANode, column->Tag(), static_cast<std::uint8_t>(rightAt(R.FIndicaRights, c) * rowRight));
+        AGrid.SetCellRight(ANode, column->Tag(),
+                           static_cast<std::uint8_t>(base::B1ReportRight(R.FIndicaRights, c) * rowRight));
         ANode->SetValue(column->Tag(), cellText(source, ARow));
     }
 }

@@ -14,6 +14,7 @@
 #include "Components/tzmchart/ui/TZMChart.h"
 #include "bond/base/uZrB1Utils.h"
 #include "bond/base/ui/uZrB1Grid.h"
+#include "bond/base/ui/uZrB1GridExport.h"
 #include "bond/base/ui/uZrB1GridView.h"
 #include "bond/quotes/uZrBQModules.h"
 #include "bond/quotes/ui/uZrBQControls.h"
@@ -129,6 +130,17 @@ TfrmSwapFrame::TfrmSwapFrame(TKind AKind, TBQFormEnv AEnv, QWidget* AParent)
     ModuleName = kSwapModule.DataModuleName;
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    // One menu for both grids: it exports the grid it was opened on.
+    pmGrid = new base::ui::TZrB1GridMenu(this);
+    pmGrid->setObjectName(QStringLiteral("pmGrid"));
+    QAction* mniExportExcel = pmGrid->addAction(QString::fromUtf8("导出Execl"));
+    mniExportExcel->setObjectName(QStringLiteral("mniExportExcel"));
+    connect(mniExportExcel, &QAction::triggered, this, [this] {
+        core::Guarded(this, [this] {
+            if (TZrB1GridView* grid = pmGrid->PopupGrid())
+                base::ui::ExportB1GridToExcel(&grid->b1Grid(), this);
+        });
+    });
     auto* outer = new QSplitter(Qt::Vertical, this);
     layout->addWidget(outer);
     auto* halves = new QSplitter(Qt::Horizontal, outer);
@@ -181,6 +193,7 @@ TfrmSwapFrame::TfrmSwapFrame(TKind AKind, TBQFormEnv AEnv, QWidget* AParent)
         column->addWidget(view, 1);
         TZrB1Grid& grid = view->b1Grid();
         grid.ConfigName = kConfigs[std::size_t(AKind)][std::size_t(side)];
+        view->SetPopupMenu(pmGrid);
         if (IsHistory(AKind))
             grid.OnModifyCommand = [this, side](TZrB1Grid&, std::string& ACommand) { ACommand += HistoryParams(side); };
         FGrids[std::size_t(side)] = view;
@@ -220,7 +233,7 @@ TfrmSwapFrame::TfrmSwapFrame(TKind AKind, TBQFormEnv AEnv, QWidget* AParent)
     if (!IsHistory(AKind)) {
         Timer = new QTimer(this);
         Timer->setObjectName(QString::fromUtf8(AKind == IRSQuote ? "tmrIRSQuote" : "tmrRTPrice"));
-        SetBQTimer(*Timer, kSwapRefreshSeconds, false);
+        SetBQTimerMs(*Timer, FEnv.SwapRefreshMs, false);
         connect(Timer, &QTimer::timeout, this, [this] { core::Guarded(this, [this] { TimerTick(); }); });
     }
     for (int side = 0; side < 2; ++side)

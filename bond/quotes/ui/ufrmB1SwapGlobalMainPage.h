@@ -33,8 +33,9 @@ namespace zmcombo {
 class TZMComboBox;
 }
 namespace bond::base::ui {
+class TZrB1GridMenu;
 class TZrB1GridView;
-}
+}  // namespace bond::base::ui
 
 namespace bond::quotes::ui {
 
@@ -90,6 +91,8 @@ public:
     QCheckBox* chkBid = nullptr;
     QCheckBox* chkAsk = nullptr;
     std::array<QDateEdit*, 2> dtpBegin{}, dtpEnd{};
+    // The grids' menu: "导出Execl" of the grid it was opened on.
+    base::ui::TZrB1GridMenu* pmGrid = nullptr;
 
 private:
     TSwapFilter& AddFilter(int ASide, QWidget* ABar, const char* ALabel, const char* AName, std::string AColumn);

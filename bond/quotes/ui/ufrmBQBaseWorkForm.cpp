@@ -6,6 +6,8 @@
 #include <QMouseEvent>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <cstdint>
 
 #include "bond/base/uZrB1CommandText.h"
 #include "bond/base/uZrB1Utils.h"
@@ -47,11 +49,15 @@ TBQFormEnv BQModuleEnv(const base::TZrB1Module& AModule) {
 }
 
 void SetBQTimer(QTimer& ATimer, int ASeconds, bool AEnabled) {
+    SetBQTimerMs(ATimer, std::int64_t{ASeconds} * 1000, AEnabled);
+}
+
+void SetBQTimerMs(QTimer& ATimer, std::int64_t AMilliseconds, bool AEnabled) {
     if (AEnabled)
         ATimer.start();
     else
         ATimer.stop();
-    ATimer.setInterval(ASeconds * 1000);
+    ATimer.setInterval(static_cast<int>(std::clamp<std::int64_t>(AMilliseconds, 1, INT32_MAX)));
 }
 
 TZrBQGridView::TZrBQGridView(QWidget* AParent) : widgets::TZrF9DataGridView(AParent, std::make_unique<TZrBQGrid>()) {

@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -17,6 +18,7 @@
 
 #include "bond/quotes/uZrBQDataThread.h"
 #include "bond/quotes/uZrBQFilter.h"
+#include "bond/quotes/uZrBQModules.h"
 #include "bond/quotes/ui/uZrBQGrid.h"
 #include "platform/thread/ThreadAffinity.h"
 #include "widgets/grid/F9DataGridView.h"
@@ -45,6 +47,11 @@ struct TBQFormEnv {
     int RefreshSeconds = kBQRefreshSeconds;
     // The broker's quotes refresh at any hour.
     int BrokerRefreshSeconds = kBQBrokerRefreshSeconds;
+    // The fixed-income platform's today tabs and the swaps' current quotes
+    // (ms; tests shorten them): the timers tick on these, the hours they
+    // ask in are read from Now.
+    std::int64_t PlatformRefreshMs = std::int64_t{kSHBQRefreshSeconds} * 1000;
+    std::int64_t SwapRefreshMs = std::int64_t{kSwapRefreshSeconds} * 1000;
     std::int64_t HintPollMs = kBQHintPollMs;
 };
 // The program's: the bond add-in's context and the "BQ" family.
@@ -56,6 +63,8 @@ const std::vector<std::string>& BQRatings();
 const std::vector<std::string>& BQIssuerRatings();
 // Switches the timer, then gives it the interval in seconds.
 void SetBQTimer(QTimer& ATimer, int ASeconds, bool AEnabled);
+// The same with the interval in milliseconds.
+void SetBQTimerMs(QTimer& ATimer, std::int64_t AMilliseconds, bool AEnabled);
 
 // A grid on screen; the view owns its TZrBQGrid.
 class TZrBQGridView : public widgets::TZrF9DataGridView {

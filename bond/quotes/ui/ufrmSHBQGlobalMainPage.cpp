@@ -14,6 +14,7 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <tuple>
 
 #include "bond/base/uZrB1Utils.h"
 #include "bond/base/ui/uZrB1Grid.h"
@@ -157,6 +158,29 @@ TfrmSHBQModuleFrame::TfrmSHBQModuleFrame(TSHBQKind AKind, TBQFormEnv AEnv, QWidg
         layout->addWidget(holder, 1);
         FGrid = NewGrid(holder, kModuleConfigs[std::size_t(AKind)]);
     }
+    // The today tabs' grids have their pop-up menus; the histories none.
+    if (!IsHistory(AKind)) {
+        pmGrid = new base::ui::TZrB1GridMenu(this);
+        pmGrid->setObjectName(QStringLiteral("pmGrid"));
+        AddExcelItem(pmGrid, "Excel1", FGrid);
+        pmGrid->addSeparator();
+        for (const auto& [name, caption, command] : {std::tuple{"pmBC1MINI", "债券综合分析(简版)", "BC1MINI"},
+                                                     std::tuple{"pmBC2MINI", "持有期收益分析(简版)", "BC2MINI"}}) {
+            QAction* item = pmGrid->addAction(QString::fromUtf8(caption));
+            item->setObjectName(QString::fromUtf8(name));
+            // The calculator opens on its own code: the current security stays.
+            connect(item, &QAction::triggered, this, [this, command = std::string(command)] {
+                core::Guarded(this, [&] { base::ExecuteB1Command(FEnv.Context, "NotActivePage", command); });
+            });
+        }
+        FGrid->SetPopupMenu(pmGrid);
+    }
+    if (FHQGrid) {
+        pmHQ = new base::ui::TZrB1GridMenu(this);
+        pmHQ->setObjectName(QStringLiteral("pmHQ"));
+        AddExcelItem(pmHQ, "Excel2", FHQGrid);
+        FHQGrid->SetPopupMenu(pmHQ);
+    }
     // Today's tabs ask as soon as their layout is in; the histories wait.
     LoadB1GridConfig(FEnv.Threads, kSHBQModule, *FGrid, [this] {
         if (!IsHistory(FKind))
@@ -165,6 +189,13 @@ TfrmSHBQModuleFrame::TfrmSHBQModuleFrame(TSHBQKind AKind, TBQFormEnv AEnv, QWidg
     for (QComboBox* box : {cbCompany, cbBondType, cbInterestType})
         connect(box, &QComboBox::currentIndexChanged, this, [this] { core::Guarded(this, [this] { FilterGrid(); }); });
     connect(edtBondCode, &QLineEdit::returnPressed, this, [this] { core::Guarded(this, [this] { FilterGrid(); }); });
+}
+
+void TfrmSHBQModuleFrame::AddExcelItem(QMenu* AMenu, const char* AName, TZrB1GridView* AGrid) {
+    QAction* item = AMenu->addAction(QString::fromUtf8("导出到Excel"));
+    item->setObjectName(QString::fromUtf8(AName));
+    connect(item, &QAction::triggered, this,
+            [this, AGrid] { core::Guarded(this, [&] { base::ui::ExportB1GridToExcel(&AGrid->b1Grid(), this); }); });
 }
 
 TZrB1GridView* TfrmSHBQModuleFrame::NewGrid(QWidget* AParent, const char* AConfig) {
@@ -321,7 +352,7 @@ TfrmSHBQMainFrame::TfrmSHBQMainFrame(TBQFormEnv AEnv, QWidget* AParent)
         NewBQTab(pgeMain, name, "");
     tmrTime = new QTimer(this);
     tmrTime->setObjectName(QStringLiteral("tmrTime"));
-    SetBQTimer(*tmrTime, kSHBQRefreshSeconds, false);
+    SetBQTimerMs(*tmrTime, FEnv.PlatformRefreshMs, false);
     // The today tabs at any hour.
     connect(tmrTime, &QTimer::timeout, this, [this] {
         core::Guarded(this, [this] {

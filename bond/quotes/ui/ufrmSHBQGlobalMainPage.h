@@ -21,14 +21,16 @@ class QCheckBox;
 class QComboBox;
 class QDateEdit;
 class QLineEdit;
+class QMenu;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
 class QTimer;
 
 namespace bond::base::ui {
+class TZrB1GridMenu;
 class TZrB1GridView;
-}
+}  // namespace bond::base::ui
 
 namespace bond::quotes::ui {
 
@@ -63,12 +65,17 @@ public:
     QRadioButton* rbPrice = nullptr;
     QRadioButton* rbYield = nullptr;
     std::array<QCheckBox*, 4> Checks{};  // chkBase, chkDisplayCalc, chkDisplayNew, chkRisk
+    // The today tabs' menus: the main grid's (export, the two mini
+    // calculators) and the market grid's (export); null on the histories.
+    base::ui::TZrB1GridMenu* pmGrid = nullptr;
+    base::ui::TZrB1GridMenu* pmHQ = nullptr;
 
 protected:
     bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
 
 private:
     base::ui::TZrB1GridView* NewGrid(QWidget* AParent, const char* AConfig);
+    void AddExcelItem(QMenu* AMenu, const char* AName, base::ui::TZrB1GridView* AGrid);
     // The data of the main grid is in (whole or stopped).
     void DataIn();
     void ToggleQueryButton();

@@ -8,8 +8,10 @@
 #include <QLineEdit>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <tuple>
 
 #include "bond/base/ui/uZrB1Grid.h"
+#include "bond/base/ui/uZrB1GridExport.h"
 #include "bond/base/ui/uZrB1GridView.h"
 #include "bond/quotes/uZrBQModules.h"
 #include "bond/quotes/uZrBQMoneyMarket.h"
@@ -69,6 +71,24 @@ TfrmSITICOMainFrame::TfrmSITICOMainFrame(TBQFormEnv AEnv, QWidget* AParent)
     };
     FGrid->OnGridMouseMove = [this](base::ui::TZrB1GridView& AView, int x, int y) { GridMouseMove(AView, x, y); };
     AttachCodeChanged();
+
+    pmMain = new base::ui::TZrB1GridMenu(this);
+    pmMain->setObjectName(QStringLiteral("pmMain"));
+    QAction* excel = pmMain->addAction(QString::fromUtf8("导出Excel"));
+    excel->setObjectName(QStringLiteral("Excel1"));
+    connect(excel, &QAction::triggered, this,
+            [this] { core::Guarded(this, [this] { base::ui::ExportB1GridToExcel(&FGrid->b1Grid(), this); }); });
+    pmMain->addSeparator();
+    for (const auto& [name, caption, command] : {std::tuple{"mniBC1MINI", "债券综合分析(简版)", "BC1MINI"},
+                                                 std::tuple{"mniBC2MINI", "持有期收益分析(简版)", "BC2MINI"}}) {
+        QAction* item = pmMain->addAction(QString::fromUtf8(caption));
+        item->setObjectName(QString::fromUtf8(name));
+        // The calculator opens on the row's bond, made the current security.
+        connect(item, &QAction::triggered, this, [this, command = std::string(command)] {
+            core::Guarded(this, [&] { RunCommandForGridCode(FEnv.Context, FGrid->b1Grid(), command); });
+        });
+    }
+    FGrid->SetPopupMenu(pmMain);
 
     tmrMain = new QTimer(this);
     tmrMain->setObjectName(QStringLiteral("tmrMain"));

@@ -21,8 +21,9 @@ class QLineEdit;
 class QTimer;
 
 namespace bond::base::ui {
+class TZrB1GridMenu;
 class TZrB1GridView;
-}
+}  // namespace bond::base::ui
 
 namespace bond::quotes::ui {
 
@@ -44,6 +45,8 @@ public:
     QLineEdit* RzEdit2;
     QLineEdit* RzEdit3;
     QTimer* tmrMain;
+    // The grid's menu: export, and the two mini calculators on the row's bond.
+    base::ui::TZrB1GridMenu* pmMain;
 
 private:
     void AttachCodeChanged();

@@ -12,6 +12,7 @@
 #include "bond/yieldcurve/uZrYCSpace.h"
 #include "bond/yieldcurve/uZrYCSpaceLink.h"
 #include "bond/yieldcurve/uZrYCThreads.h"
+#include "core/xml/XmlHelpers.h"
 #include "platform/file/AtomicFile.h"
 #include "platform/text/Text.h"
 #include "testkit/XlsxFixture.h"
@@ -103,6 +104,30 @@ TEST_F(YCRequests, ACurrentCacheIsKeptAndDeliveredOnce) {
     EXPECT_EQ(deliveries.size(), 1u);
     EXPECT_EQ(service.requests().size(), 1u);
     EXPECT_EQ(std::filesystem::last_write_time(TreeFile()), before);
+}
+
+TEST_F(YCRequests, ATreeDeeperThanTheCapIsNeitherDeliveredNorCachedAndACachedOneGoes) {
+    std::vector<testkit::standin::CurveNode> chain;
+    for (int i = 0; i <= core::ServerTreeDepth(); ++i) {
+        testkit::standin::CurveNode node;
+        node.id = "n" + std::to_string(i);
+        node.name = "g";
+        node.parent = i == 0 ? "0" : "n" + std::to_string(i - 1);
+        chain.push_back(node);
+    }
+    const std::string deep = testkit::storedZip({{"t", testkit::standin::curveTreeStream(chain)}});
+    service.addConfigFile("YC.CurveTree", deep);
+    // Left by a run that cached before reading.
+    std::filesystem::create_directories(TreeFile().parent_path());
+    platform::file::writeFileAtomic(TreeFile(), {deep});
+    std::vector<std::size_t> deliveries;
+    StartTree(deliveries);
+    ASSERT_TRUE(PumpUntil([&] { return service.requests().size() == 1 && manager->Count() == 0; }));
+    manager->Window().pump();
+    EXPECT_TRUE(deliveries.empty());
+    EXPECT_EQ(service.requests()[0].command, "report name=YC.CurveTree MD5Value= v=3")
+        << "the refused cache is gone, so the whole tree is asked for";
+    EXPECT_FALSE(std::filesystem::exists(TreeFile())) << "a refused tree is not cached";
 }
 
 TEST_F(YCRequests, ModelsFetchTheirDataAndAFreedModelHearsNothing) {

@@ -10,6 +10,7 @@
 #include "bond/yieldcurve/uZrYCSpace.h"
 #include "bond/yieldcurve/uZrYCSpaceLink.h"
 #include "core/contracts/ZrExceptions.h"
+#include "core/xml/XmlHelpers.h"
 #include "platform/file/AtomicFile.h"
 #include "platform/paths/Paths.h"
 #include "platform/text/Text.h"
@@ -108,6 +109,60 @@ TEST_F(Links, RegistryReadsReadOnlyAndLinksAndWritesGb2312) {
     EXPECT_NE(text.find(R"(<SpaceLink Type="SpaceLinkWebService" WebServiceAddress="" />)"), std::string::npos);
 }
 
+// A link that counts the spaces freed with it.
+int gFreedLinks = 0;
+class CountedLink : public TZrBondCurveSpaceLinkWebService {
+public:
+    using TZrBondCurveSpaceLinkWebService::TZrBondCurveSpaceLinkWebService;
+    ~CountedLink() override { ++gFreedLinks; }
+};
+const char* const kCountedRegistry =
+    R"(<BondCurveSpaces><BondCurveSpace SpaceName="A"><SpaceLink Type="CountedLink"/></BondCurveSpace></BondCurveSpaces>)";
+
+// A reload's old spaces go once nothing shows them.
+TEST(YCTree, AReloadFreesTheSpacesNothingShows) {
+    TBondCurveSpaceLink::RegisterSpaceLinkClass(
+        "CountedLink", [](TZrYCSpace* ASpace) { return std::make_unique<CountedLink>(ASpace); });
+    gFreedLinks = 0;
+    {
+        TZrBondCurveSpaceManager manager(true);
+        for (int i = 0; i < 3; ++i)
+            manager.LoadRegSpaceText(kCountedRegistry);
+        EXPECT_EQ(gFreedLinks, 2) << "the two reloads freed their old spaces";
+    }
+    EXPECT_EQ(gFreedLinks, 3);
+}
+
+// A view that holds its spaces keeps them, and the curves it shows, across
+// reloads; they go at the reload after it let go.
+TEST(YCTree, HeldSpacesStayUntilTheirViewLetsGo) {
+    TBondCurveSpaceLink::RegisterSpaceLinkClass(
+        "CountedLink", [](TZrYCSpace* ASpace) { return std::make_unique<CountedLink>(ASpace); });
+    gFreedLinks = 0;
+    TZrBondCurveSpaceManager manager(true);
+    manager.LoadRegSpaceText(kCountedRegistry);
+    manager.ConnectSpaces({node("g", "国债", "0"), node("c", "国债曲线", "g", true, TYCModelType::ymtTermStructure)});
+    TRiskGroup* shown = manager.GetSpace(0)->FindRiskNodeByNodeID("c");
+    ASSERT_TRUE(shown);
+    std::shared_ptr<const void> view = manager.HoldSpaces();
+    EXPECT_EQ(HoldCurveSpaces(shown), view);
+    manager.LoadRegSpaceText(kCountedRegistry);
+    manager.LoadRegSpaceText(kCountedRegistry);
+    EXPECT_EQ(gFreedLinks, 1) << "the unheld second load went; the shown one stays";
+    EXPECT_EQ(manager.RetiredCount(), 1u);
+    EXPECT_EQ(shown->NodeName, "国债曲线");
+    // A page that takes the shown curve holds it too.
+    std::shared_ptr<const void> page = HoldCurveSpaces(shown);
+    view.reset();
+    manager.LoadRegSpaceText(kCountedRegistry);
+    EXPECT_EQ(gFreedLinks, 2);
+    EXPECT_EQ(shown->NodeName, "国债曲线");
+    page.reset();
+    manager.LoadRegSpaceText(kCountedRegistry);
+    EXPECT_EQ(gFreedLinks, 4);
+    EXPECT_EQ(manager.RetiredCount(), 0u);
+}
+
 TEST(YCTree, RiskPropertyTexts) {
     const auto p = ParseRiskProperty("BondType:国债, 金融债 ;TradeMarket:银行间");
     ASSERT_TRUE(p);
@@ -129,6 +184,71 @@ TEST(YCTree, NodesFindParentsThatComeLaterAndSurviveCycles) {
     EXPECT_EQ(curves->TopNode(0)->NodeID, "g");
     EXPECT_EQ(curves->TopNode(0)->Child(0)->NodeID, "c") << "ParentID compared without case";
     EXPECT_EQ(curves->TopNode(1)->NodeID, "q");
+}
+
+// A chain of groups "n0" at the top, "n1" under it and so on.
+ArrayOfBondCurveCfgNode chainNodes(int ALength) {
+    ArrayOfBondCurveCfgNode nodes;
+    nodes.reserve(std::size_t(ALength));
+    for (int i = 0; i < ALength; ++i)
+        nodes.push_back(node("n" + std::to_string(i), "g", i == 0 ? "0" : "n" + std::to_string(i - 1)));
+    return nodes;
+}
+
+TEST(YCTree, ADeliveredTreeIsHeldToTheServerTreeDepth) {
+    const int cap = core::ServerTreeDepth();
+    const auto atCap = BuildBondCurves(chainNodes(cap));
+    ASSERT_EQ(atCap->Count(), 1);
+    const TRiskGroup* deepest = atCap->FindRiskNodeByID("n" + std::to_string(cap - 1));
+    ASSERT_TRUE(deepest);
+    int levels = 1;
+    for (const TRiskGroup* g = deepest; g->ParentGroup(); g = g->ParentGroup())
+        ++levels;
+    EXPECT_EQ(levels, cap);
+    EXPECT_EQ(BuildBondCurves(chainNodes(cap + 1))->Count(), 0) << "one level more: refused whole";
+    // The size the tree stream allows, refused in linear time.
+    EXPECT_EQ(BuildBondCurves(chainNodes(560000))->Count(), 0);
+
+    // The shape as linking the nodes in order makes it: a cycle's last node stays on top.
+    EXPECT_EQ(CurveTreeParents({node("p", "p", "q"), node("q", "q", "P"), node("r", "r", "r"), node("s", "s", "x")}),
+              (std::vector<int>{1, -1, -1, -1}));
+    EXPECT_EQ(CurveTreeDepth(CurveTreeParents(chainNodes(5))), 5);
+    EXPECT_EQ(CurveTreeDepth({}), 0);
+}
+
+TEST(YCTree, DeepTreesAreWalkedAndFreedWithoutRecursion) {
+    // Deeper than any stack holds a frame per level, linked bottom up as a
+    // user may build it (no cap applies).
+    constexpr int kDepth = 300000;
+    auto* space = new TZrYCSpace(nullptr);
+    TZrBondCurveSpaceManager manager;
+    manager.Add(space);
+    auto curves = std::make_unique<TBondCurves>();
+    TRiskGroup* below = new TBondCurve(curves.get());
+    below->NodeID = "leaf";
+    for (int i = 1; i < kDepth; ++i) {
+        auto* g = new TRiskGroup(curves.get());
+        g->NodeID = "g" + std::to_string(i);
+        g->Add(below);
+        below = g;
+    }
+    space->SetBondCurves(std::move(curves));
+    ASSERT_EQ(space->BondCurves()->Count(), 1);
+    EXPECT_TRUE(AsCurve(space->FindRiskNodeByNodeID("leaf")));
+    EXPECT_EQ(space->FindRiskNodeByNodeID("none"), nullptr);
+
+    auto items = FillCurveTree(manager, TYCTreeFilter::All, nullptr, false, true, true);
+    ASSERT_EQ(items.size(), 1u);
+    int levels = 1;
+    for (const TYCTreeViewItem* i = &items[0]; !i->Children.empty(); i = &i->Children[0])
+        ++levels;
+    EXPECT_EQ(levels, kDepth);
+    EXPECT_TRUE(items[0].Expanded);
+    items.clear();
+    // Dropping empty groups removes the chain from the bottom once its curve is hidden.
+    AsCurve(space->FindRiskNodeByNodeID("leaf"))->Status = 0;
+    EXPECT_TRUE(FillCurveTree(manager, TYCTreeFilter::All, nullptr, true, false, false).empty());
+    space->SetBondCurves(nullptr);
 }
 
 TEST(YCTree, FilledViewsDropHiddenCurvesEmptyGroupsAndKeepShortTerm) {

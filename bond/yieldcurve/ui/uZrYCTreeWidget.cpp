@@ -9,8 +9,22 @@ constexpr int kDataRole = Qt::UserRole + 1;
 }
 
 void FillYCTreeWidget(QTreeWidget* ATree, QTreeWidgetItem* AParent, const std::vector<TYCTreeViewItem>& AItems) {
-    for (const TYCTreeViewItem& i : AItems) {
-        auto* item = AParent ? new QTreeWidgetItem(AParent) : new QTreeWidgetItem(ATree);
+    // Depth first with a stack of its own.
+    struct Level {
+        QTreeWidgetItem* Parent;
+        const std::vector<TYCTreeViewItem>* Items;
+        std::size_t Next;
+    };
+    std::vector<Level> stack{{AParent, &AItems, 0}};
+    std::vector<std::pair<QTreeWidgetItem*, bool>> expanded;
+    while (!stack.empty()) {
+        Level& top = stack.back();
+        if (top.Next == top.Items->size()) {
+            stack.pop_back();
+            continue;
+        }
+        const TYCTreeViewItem& i = (*top.Items)[top.Next++];
+        auto* item = top.Parent ? new QTreeWidgetItem(top.Parent) : new QTreeWidgetItem(ATree);
         item->setText(0, q(i.Text));
         item->setData(0, kDataRole, QVariant::fromValue<void*>(i.Data));
         if (i.Bold) {
@@ -18,9 +32,13 @@ void FillYCTreeWidget(QTreeWidget* ATree, QTreeWidgetItem* AParent, const std::v
             f.setBold(true);
             item->setFont(0, f);
         }
-        FillYCTreeWidget(ATree, item, i.Children);
-        item->setExpanded(i.Expanded);
+        expanded.emplace_back(item, i.Expanded);
+        if (!i.Children.empty())
+            stack.push_back({item, &i.Children, 0});
     }
+    // Expanded once every item is in, so each finds its children.
+    for (auto it = expanded.rbegin(); it != expanded.rend(); ++it)
+        it->first->setExpanded(it->second);
 }
 
 TRiskGroup* YCTreeItemData(const QTreeWidgetItem* AItem) {

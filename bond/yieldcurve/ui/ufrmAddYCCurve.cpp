@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDialogButtonBox>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -35,6 +36,12 @@ QLabel* swatch(std::uint32_t ABgr, QWidget* AParent) {
     l->setToolTip("双击改变颜色");
     paintSwatch(l, ABgr);
     return l;
+}
+
+// A slot's trade date: "yyyyMMdd", or "yyyy-MM-dd" as templates give it.
+QDate SlotDate(const std::string& AText) {
+    const QDate d = QDate::fromString(q(AText), "yyyyMMdd");
+    return d.isValid() ? d : QDate::fromString(q(AText), "yyyy-MM-dd");
 }
 
 }  // namespace
@@ -92,6 +99,7 @@ TfrmAddYCCurve::TfrmAddYCCurve(QWidget* AParent) : QDialog(AParent) {
             term->addItem(q(m));
         term->setCurrentIndex(kMonthTermDefaultIndex);
         term->setEnabled(false);
+        term->installEventFilter(this);
         FTerm[std::size_t(i)] = term;
         curves->addWidget(term, i, 4);
         auto* date = new QDateEdit(QDate::currentDate(), FDateBox);
@@ -120,7 +128,40 @@ TfrmAddYCCurve::TfrmAddYCCurve(QWidget* AParent) : QDialog(AParent) {
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
+    ShowError = [this](const std::string& ACaption, const std::string& AText) {
+        core::ui::OpenBox(this, core::ui::BoxKind::Error, q(ACaption), q(AText), 0, {});
+    };
     SwitchSelectPanel();
+}
+
+bool TfrmAddYCCurve::CheckTerm(std::size_t ASlot) {
+    QComboBox* term = FTerm[ASlot];
+    if (!term->isEnabled())
+        return true;
+    const std::optional<double> months = ParseYCNumber(term->currentText().toStdString());
+    if (months && *months > 0)
+        return true;
+    term->setFocus();
+    if (ShowError)
+        ShowError("输入错误", "请输入大于0的数字");
+    return false;
+}
+
+void TfrmAddYCCurve::accept() {
+    if (FSetOption.CurveAddOption == TZrYCAddOption::ycapDiffrentCurve)
+        for (std::size_t i = 0; i < FTerm.size(); ++i)
+            if (!CheckTerm(i))
+                return;
+    QDialog::accept();
+}
+
+void TfrmAddYCCurve::showEvent(QShowEvent* AEvent) {
+    QDialog::showEvent(AEvent);
+    if (!FPendingError.empty() && ShowError) {
+        const std::string text = std::move(FPendingError);
+        FPendingError.clear();
+        ShowError("赋值错误", text);
+    }
 }
 
 std::array<std::uint32_t, 5>& YCDialogColors() {
@@ -129,6 +170,17 @@ std::array<std::uint32_t, 5>& YCDialogColors() {
 }
 
 bool TfrmAddYCCurve::eventFilter(QObject* AWatched, QEvent* AEvent) {
+    if (AEvent->type() == QEvent::FocusOut) {
+        // Only the focus moving on inside the dialog: not a box or a list
+        // that takes it meanwhile.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(AEvent)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            for (std::size_t i = 0; i < FTerm.size(); ++i)
+                if (AWatched == FTerm[i]) {
+                    CheckTerm(i);
+                    break;
+                }
+    }
     if (AEvent->type() == QEvent::MouseButtonDblClick && static_cast<QMouseEvent*>(AEvent)->button() == Qt::LeftButton)
         for (std::size_t i = 0; i < FDateShape.size(); ++i)
             if (AWatched == FDateShape[i]) {
@@ -165,6 +217,7 @@ void TfrmAddYCCurve::ChooseColor(int ASlot) {
 void TfrmAddYCCurve::FillCurves(const TZrBondCurveSpaceManager& AManager) {
     FThread.check();
     FTree->clear();
+    FSpaceHold = AManager.HoldSpaces();
     FillYCTreeWidget(FTree, nullptr,
                      FillCurveTree(AManager, IsYear ? TYCTreeFilter::NonShortTerm : TYCTreeFilter::ShortTerm, nullptr,
                                    false, false, GetBondCurveSysConfig().AllowCurveStatusManager));
@@ -235,7 +288,7 @@ void TfrmAddYCCurve::SetBondCurvesOption(const TZrYCSetOption& AValue) {
         SetPicked(0, slots[0].BondCurve);
         if (IsFutureCurve(slots[0].BondCurve))
             FTerm[0]->setCurrentText(months(slots[0].FutureBaseT));
-        const QDate d = QDate::fromString(q(slots[0].TradeDate), "yyyyMMdd");
+        const QDate d = SlotDate(slots[0].TradeDate);
         FDate[0]->setDate(d.isValid() ? d : QDate::currentDate());
     }
     const bool sameKind = OldOption == AValue.CurveAddOption;
@@ -249,11 +302,15 @@ void TfrmAddYCCurve::SetBondCurvesOption(const TZrYCSetOption& AValue) {
     } else if (AValue.CurveAddOption == TZrYCAddOption::ycapDiffrentDate && sameKind) {
         for (std::size_t i = 1; i < 5; ++i) {
             FDateCheck[i]->setChecked(slots[i].BondCurve != nullptr);
-            const QDate d = QDate::fromString(q(slots[i].TradeDate), "yyyyMMdd");
-            if (slots[i].BondCurve && d.isValid())
-                FDate[i]->setDate(d);
-            else if (!slots[i].BondCurve && FDate[i]->date() == QDate::currentDate())
+            if (slots[i].BondCurve) {
+                // A slot's date that is none keeps the picker's and is told.
+                if (const QDate d = SlotDate(slots[i].TradeDate); d.isValid())
+                    FDate[i]->setDate(d);
+                else
+                    FPendingError = "给曲线叠加模块赋时间错误。";
+            } else if (FDate[i]->date() == QDate::currentDate()) {
                 FDate[i]->setDate(FDate[i - 1]->date().addDays(-7));
+            }
         }
     } else if (AValue.CurveAddOption == TZrYCAddOption::ycapDiffrentDate) {
         // A first use steps each slot a week back from the one above.

@@ -12,7 +12,9 @@
 #include <QDialog>
 #include <array>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "bond/yieldcurve/ui/ufrmNewBondCurveTool.h"
@@ -74,12 +76,23 @@ public:
     // without the colour dialog).
     std::function<std::optional<std::uint32_t>(std::uint32_t ACurrent)> PickColor;
     QGroupBox* DateBox() const { return FDateBox; }
+    // An input error (caption, text); by default a box over the dialog that
+    // opens without a loop of its own (tests answer instead).
+    std::function<void(const std::string& ACaption, const std::string& AText)> ShowError;
+    // OK takes only forward terms of more than 0 months.
+    void accept() override;
 
 protected:
-    // A double click on a colour of the different-dates layout picks another.
+    // A double click on a colour of the different-dates layout picks
+    // another; a forward term left with no number above 0 is refused.
     bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
+    // A slot date that could not be set is told once the dialog shows.
+    void showEvent(QShowEvent* AEvent) override;
 
 private:
+    // The term of an enabled slot is a number above 0 months; otherwise the
+    // combo gets the focus back and the error is told.
+    bool CheckTerm(std::size_t ASlot);
     void ChooseColor(int ASlot);
     void SwitchSelectPanel();
     void DropDown(int ASlot);
@@ -101,6 +114,9 @@ private:
     std::array<QCheckBox*, 5> FDateCheck{};
     std::array<QLabel*, 5> FCurveShape{};
     std::array<QLabel*, 5> FDateShape{};
+    std::string FPendingError;
+    // The spaces its tree and slots show.
+    std::shared_ptr<const void> FSpaceHold;
     platform::ThreadAffinity FThread;
 };
 

@@ -14,6 +14,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <vector>
 
 #include "bond/base/uZrB1Module.h"
 #include "bond/base/ui/uZrB1GlobalManager.h"
@@ -36,22 +37,28 @@ const base::TZrB1Module& ycModule() {
     return m;
 }
 
-QTreeWidgetItem* firstCurve(QTreeWidgetItem* AItem) {
-    if (AsCurve(TfrmYCTree::NodeData(AItem)))
-        return AItem;
-    for (int i = 0; i < AItem->childCount(); ++i)
-        if (QTreeWidgetItem* found = firstCurve(AItem->child(i)))
-            return found;
+// The first item of AItem's subtree, in pre-order, that AMatch accepts;
+// with a stack of its own.
+template <class TMatch>
+QTreeWidgetItem* firstInSubtree(QTreeWidgetItem* AItem, TMatch AMatch) {
+    std::vector<QTreeWidgetItem*> stack{AItem};
+    while (!stack.empty()) {
+        QTreeWidgetItem* item = stack.back();
+        stack.pop_back();
+        if (AMatch(item))
+            return item;
+        for (int i = item->childCount() - 1; i >= 0; --i)
+            stack.push_back(item->child(i));
+    }
     return nullptr;
 }
 
+QTreeWidgetItem* firstCurve(QTreeWidgetItem* AItem) {
+    return firstInSubtree(AItem, [](QTreeWidgetItem* AIt) { return AsCurve(TfrmYCTree::NodeData(AIt)) != nullptr; });
+}
+
 QTreeWidgetItem* findData(QTreeWidgetItem* AItem, const TRiskGroup* AData) {
-    if (TfrmYCTree::NodeData(AItem) == AData)
-        return AItem;
-    for (int i = 0; i < AItem->childCount(); ++i)
-        if (QTreeWidgetItem* found = findData(AItem->child(i), AData))
-            return found;
-    return nullptr;
+    return firstInSubtree(AItem, [AData](QTreeWidgetItem* AIt) { return TfrmYCTree::NodeData(AIt) == AData; });
 }
 
 // The curve of a template slot: names that repeat across families carry
@@ -116,6 +123,7 @@ void TfrmYCTree::DrawCurveTree(const ArrayOfBondCurveCfgNode& ACurveNodes) {
     ClearTreeView();
     try {
         TZrBondCurveSpaceManager& manager = LoadSystemSpacesWithNodes(ACurveNodes);
+        FSpaceHold = manager.HoldSpaces();
         FillYCTreeWidget(FTree, nullptr,
                          FillCurveTree(manager, TYCTreeFilter::All, nullptr, false, false,
                                        GetBondCurveSysConfig().AllowCurveStatusManager));
@@ -581,10 +589,13 @@ void TfrmGlobalNewBondCurveModel::DeleteTemplateClick() {
         return;
     }
     FPendingTemplate = nullptr;
-    FTemplates->Remove(name);
+    // The file first: a template the file still holds stays in the list.
     std::string error;
-    if (!FTemplates->DelTemplateFromXml(name, error) && !Message("期限结构", "删除模板" + name + "报错。"))
+    if (!FTemplates->DelTemplateFromXml(name, error)) {
+        Message("期限结构", "删除模板" + name + "报错。");
         return;
+    }
+    FTemplates->Remove(name);
     FillTemplateTree();
 }
 

@@ -48,6 +48,8 @@ public:
 
 private:
     QTreeWidget* FTree;
+    // The spaces whose curves the tree's items hold.
+    std::shared_ptr<const void> FSpaceHold;
 };
 
 class TfrmGlobalNewBondCurveModel : public base::ui::TfrmB1GlobalBasePage {

@@ -18,11 +18,15 @@
 #include <QUrl>
 #include <QVBoxLayout>
 #include <cmath>
+#include <unordered_map>
 
 #include "bond/base/uZrB1Utils.h"
+#include "bond/base/ui/uZrB1GridExport.h"
 #include "bond/base/ui/uZrB1UiHooks.h"
+#include "bond/yieldcurve/uZrYCThreads.h"
 #include "bond/yieldcurve/ui/uZrYCUiText.h"
 #include "core/ui/ModalSteps.h"
+#include "core/xml/XmlHelpers.h"
 
 namespace bond::yieldcurve::ui {
 
@@ -174,18 +178,28 @@ void TfrmNewBondCurveExportHistory::FillTree(const ArrayOfBondCurveCfgNode& ANod
     FTree->clear();
     FNodes = ANodes;
     std::vector<std::size_t> waiting;
-    auto find = [&](const std::string& AID) -> QTreeWidgetItem* {
-        for (QTreeWidgetItemIterator it(FTree); *it; ++it)
-            if (FNodes[std::size_t((*it)->data(0, kNodeRole).toInt())].NodeID == AID)
-                return *it;
-        return nullptr;
-    };
+    // The first item of each ID and each node's level, so that a parent is
+    // found at once and a tree deeper than a server's may be is refused.
+    std::unordered_map<std::string, QTreeWidgetItem*> byID;
+    std::vector<int> levels(FNodes.size(), 0);
+    bool tooDeep = false;
     auto make = [&](std::size_t AIndex, QTreeWidgetItem* AParent) {
+        const int level = AParent ? levels[std::size_t(AParent->data(0, kNodeRole).toInt())] + 1 : 1;
+        if (level > core::ServerTreeDepth()) {
+            tooDeep = true;
+            return;
+        }
         auto* item = AParent ? new QTreeWidgetItem(AParent) : new QTreeWidgetItem(FTree);
         item->setText(0, q(FNodes[AIndex].NodeName));
         item->setData(0, kNodeRole, int(AIndex));
+        levels[AIndex] = level;
+        byID.emplace(FNodes[AIndex].NodeID, item);
     };
-    for (std::size_t i = 0; i < FNodes.size(); ++i) {
+    auto find = [&](const std::string& AID) -> QTreeWidgetItem* {
+        const auto it = byID.find(AID);
+        return it == byID.end() ? nullptr : it->second;
+    };
+    for (std::size_t i = 0; i < FNodes.size() && !tooDeep; ++i) {
         if (FNodes[i].ParentID == "0")
             make(i, nullptr);
         else if (QTreeWidgetItem* parent = find(FNodes[i].ParentID))
@@ -194,8 +208,14 @@ void TfrmNewBondCurveExportHistory::FillTree(const ArrayOfBondCurveCfgNode& ANod
             waiting.push_back(i);
     }
     for (const std::size_t i : waiting)
-        if (QTreeWidgetItem* parent = find(FNodes[i].ParentID))
+        if (QTreeWidgetItem* parent = tooDeep ? nullptr : find(FNodes[i].ParentID))
             make(i, parent);
+    if (tooDeep) {
+        FTree->clear();
+        YCDebugMessage(YCLog(),
+                       "Curve tree refused: deeper than " + std::to_string(core::ServerTreeDepth()) + " levels");
+        return;
+    }
     // Forward curves cannot be exported.
     for (int i = FTree->topLevelItemCount() - 1; i >= 0; --i) {
         const std::string name = textOf(FTree->topLevelItem(i));
@@ -378,45 +398,25 @@ void TfrmNewBondCurveExportHistory::HandleExport(std::vector<TZrYCExportResultIt
     }
     FBar->setValue(100);
     const QPointer<TfrmNewBondCurveExportHistory> self(this);
-    std::optional<std::filesystem::path> file;
-    if (AskSaveFile) {
-        file = AskSaveFile();
-    } else if (std::filesystem::path chosen = base::ui::B1UiHooks().SaveFile(this, {".xls", "Excel|*.xls", ""});
-               !chosen.empty()) {
-        file = std::move(chosen);
-    }
+    // The bond pages' steps: the name checked and a replacement asked for
+    // before any file is touched, the old file kept until the new one is
+    // complete, a failure told in a box.
+    const std::filesystem::path file = base::ui::ChooseB1ExportFile(this);
     if (!self)
         return;
-    if (!file) {
-        accept();
-        return;
-    }
-    if (base::HasInvalidFileNameChar(file->filename().string())) {
-        YCDebugMessage(YCLog(), "Export to Excel Error : " + base::InvalidFileNameMessage());
-        if (Message("提示", base::InvalidFileNameMessage()))
-            accept();
-        return;
-    }
-    std::error_code ec;
-    if (std::filesystem::exists(*file, ec)) {
-        const std::string question = "该导出目录存在同文件名，是否要覆盖？";
-        const bool yes = AskYesNo ? AskYesNo(question) : core::ui::AskYesNo(this, "提示", q(question));
+    if (!file.empty()) {
+        const bool written = base::ui::WriteB1Workbook(
+            [&](std::string& AError) {
+                return WriteWorkbook ? WriteWorkbook(table, band, file, AError)
+                                     : WriteYCExportWorkbook(table, band, file, AError);
+            },
+            this);
         if (!self)
             return;
-        if (!yes) {
-            accept();
-            return;
-        }
-        std::filesystem::remove(*file, ec);
-    }
-    std::string error;
-    if (!WriteYCExportWorkbook(table, band, *file, error)) {
-        if (!Message("提示", error))
-            return;
-    } else if (OnWritten) {
-        OnWritten(*file);
-    } else {
-        QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(file->string())));
+        if (written && OnWritten)
+            OnWritten(file);
+        else if (written)
+            QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(file.string())));
     }
     accept();
 }

@@ -57,10 +57,11 @@ public:
     QDoubleSpinBox* TermStep() const { return FTerm3; }
     QProgressBar* Progress() const { return FBar; }
 
-    // The workbook's name (tests answer without a window); nullopt: cancel.
-    std::function<std::optional<std::filesystem::path>()> AskSaveFile;
-    std::function<bool(const std::string&)> AskYesNo;
     std::function<void(const std::string& ACaption, const std::string& AText)> ShowMessage;
+    // The workbook writer (tests give a failing one); the curves' own by default.
+    std::function<bool(const exportwriters::TExportDataSet& ATable, const std::vector<std::string>& ABand,
+                       const std::filesystem::path& AFile, std::string& AError)>
+        WriteWorkbook;
     // After the workbook was written (tests; the program opens it).
     std::function<void(const std::filesystem::path&)> OnWritten;
 

@@ -229,6 +229,8 @@ void TfrmNewBondCurveTool::resizeEvent(QResizeEvent* AEvent) {
 void TfrmNewBondCurveTool::SetBondCurve(TBondCurve* AValue) {
     FThread.check();
     FBondCurve = AValue;
+    // The curve's spaces stay while this page shows it, reloaded or not.
+    FSpaceHolds = {HoldCurveSpaces(AValue)};
     FTool->setEnabled(true);
     FTabs->setTabVisible(1, true);
     FHasChinaBond = IsChinaBondCurve(AValue);
@@ -296,9 +298,11 @@ void TfrmNewBondCurveTool::ResetCurveTradeDates() {
 }
 
 void TfrmNewBondCurveTool::RebuildModelSeriesList() {
+    FSpaceHolds = {HoldCurveSpaces(FBondCurve)};
     for (const TZrYCOption& o : FBondCurvesOption.BondCurvesOption) {
         if (!o.BondCurve)
             continue;
+        FSpaceHolds.push_back(HoldCurveSpaces(o.BondCurve));
         auto series = std::make_unique<TCurveModelSeries>();
         series->BondCurveModel = TBondCurveModel::CreateModel(o.BondCurve);
         series->BondCurveModel->SetTradeDate(o.TradeDate);

@@ -167,6 +167,8 @@ private:
     bool Message(const std::string& ACaption, const std::string& AText);
 
     TBondCurve* FBondCurve = nullptr;
+    // Holds on the spaces of the curves it shows (a reloaded tree keeps them).
+    std::vector<std::shared_ptr<const void>> FSpaceHolds;
     TZrYCSetOption FBondCurvesOption;
     std::vector<std::unique_ptr<TCurveModelSeries>> FBondModelList;
     int FReqCount = 0;

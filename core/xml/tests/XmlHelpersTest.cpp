@@ -120,3 +120,17 @@ TEST(XmlEscapeText, ReadsBackAsWrittenThroughTheParser) {
         EXPECT_EQ(std::string(doc.child("r").text().get()), text);
     }
 }
+
+TEST(XmlName, NamesThatReadBackAsTheyAreAndNoOthers) {
+    for (const char* name : {"a", "_x", "TradeVolume", "a-b.c_1", "代码", "x·y", "é"})
+        EXPECT_TRUE(core::IsXmlName(name)) << name;
+    for (const char* name :
+         {"", "1a", "-a", ".a", "a b", "a=b", "a\"", "a>", "a/", "x:y", "a\tb", "\xff", "a\x01", "\xe3\x80\x80"})
+        EXPECT_FALSE(core::IsXmlName(name)) << name;
+    // Every name that passes is an attribute the parser reads back.
+    for (const char* name : {"a", "代码", "x·y"}) {
+        pugi::xml_document doc;
+        ASSERT_TRUE(doc.load_string((std::string("<r ") + name + "=\"v\"/>").c_str())) << name;
+        EXPECT_STREQ(doc.child("r").attribute(name).value(), "v");
+    }
+}

@@ -573,8 +573,8 @@ TEST(IMTextFit, LongTextsAreCutInFewMeasurementsAsACharacterAtATimeCutThem) {
         ++measured;
         return Utf8Length(s) * 10;
     };
-    for (const std::string t : {std::string(), std::string("短"), std::string("今天看盘abc"), std::string("abcdefghij"),
-                                std::string("a&b 个性签名：今天看盘，明天再说吧 xyz")})
+    for (const std::string& t : {std::string(), std::string("短"), std::string("今天看盘abc"),
+                                 std::string("abcdefghij"), std::string("a&b 个性签名：今天看盘，明天再说吧 xyz")})
         for (int right = 0; right <= 260; right += 7) {
             SCOPED_TRACE(t + " " + std::to_string(right));
             EXPECT_EQ(CutToWidth(c, t, 10, right), SlowCut(c, t, 10, right));

@@ -35,6 +35,7 @@
 #include "platform/time/Clock.h"
 #include "testkit/Paths.h"
 #include "testkit/TempDir.h"
+#include "testkit/WaitFor.h"
 #include "testkit/standin/ImServer.h"
 #include "widgets/grid/F9DataGridView.h"
 
@@ -126,15 +127,13 @@ struct DialogRig {
     }
     // The IM core's target and the Qt loop until the condition holds.
     bool pump(const std::function<bool()>& cond, std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
-        const auto end = std::chrono::steady_clock::now() + timeout;
-        while (std::chrono::steady_clock::now() < end) {
-            IMMainTarget().pump();
-            QApplication::processEvents();
-            if (cond())
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        return cond();
+        return testkit::waitFor(
+            [&] {
+                IMMainTarget().pump();
+                QApplication::processEvents();
+                return cond();
+            },
+            timeout);
     }
 };
 

@@ -455,7 +455,7 @@ TEST(IMMainForm, AwayTheAnswerIsShownAndSentWithTagOne) {
     EXPECT_NE(sent.body.find("#02D1EF"), std::string::npos);
     EXPECT_EQ(sent.body.substr(sent.body.size() - 4), std::string("\0\0\0\1", 4));
     // Shown: with the chat closed it waits in the tray queue under the friend.
-    ASSERT_TRUE(rig.pump([&] { return user.MsgManager().ChatCount() == queued + 1; }, std::chrono::seconds(2)))
+    ASSERT_TRUE(rig.pump([&] { return user.MsgManager().ChatCount() == queued + 1; }))
         << queued << " " << user.MsgManager().ChatCount();
     const TIMChatQueueEntry* shown = user.MsgManager().GetRecentChatMsg();
     ASSERT_NE(shown, nullptr);

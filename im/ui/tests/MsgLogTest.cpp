@@ -11,8 +11,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
-
 #include <chrono>
+#include <string>
 
 #include "im/common/IMGlobals.h"
 #include "im/tests/IMTestSupport.h"
@@ -63,8 +63,6 @@ TEST(IMMsgLogFrame, QueriesWholeDaysAsPickedAndDisablesWhileAsked) {
     EXPECT_TRUE(frame.QueryButton().isEnabled());
 }
 
-// The first query asks for today on the servers' clock: at 17:30 UTC it is
-// already the next day there, and the log's stamps count in that day.
 TEST(IMMsgLogFrame, TheFindButtonFollowsTheMatchesToTheEnd) {
     imtest::IMFolder folder;
     TIMMsgLogFrame frame;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <set>
 
 #include "core/format/UILanguage.h"
 #include "kovra/chart/ZrKovraChartMath.h"
@@ -194,6 +195,58 @@ TEST_F(ChartTest, StackedBricksAndBarsNarrowToTheAxissPeriods) {
             EXPECT_LE(pane.Datas.front()->BarWidth, widest);
         }
     }
+}
+
+// Ten years of days on 800 pixels: bricks one pixel wide share columns. The
+// pane fills a series' bricks of a column as the runs of rows they cover,
+// and leaves every pixel in the colour it gets from filling each drawn
+// brick in turn; a run a column and series, give or take the gaps.
+TEST_F(ChartTest, NarrowStackedBricksAreFilledAColumnRunAtATime) {
+    std::vector<TZrKovraOneData> up, mixed;
+    const int from = EncodeKovraDay(2010, 1, 4);
+    for (int i = 0; i < 3650; ++i) {
+        up.push_back(pt(10 + 5 * std::sin(i / 40.0), from + i));
+        mixed.push_back(pt(i % 7 == 3 ? -4 : 3 + std::cos(i / 25.0), from + i));
+    }
+    add(1, TZrKovraSeriesType::stStackedBar, up, "up").Frequency = TZrKovraFreqType::ftEveryday;
+    add(1, TZrKovraSeriesType::stStackedBar, mixed, "mixed").Frequency = TZrKovraFreqType::ftEveryday;
+    chart->Paint();
+    const TZrKovraSubChart& pane = *chart->MiddleChart();
+    ASSERT_EQ(pane.StackedBarBrickList.size(), 7300u);
+    // The pixels of a plane, filled as recorded and brick by brick.
+    const auto paintOf = [](const auto& fill) {
+        std::vector<gfx::Color> px(800 * 600, 0xFFFFFFFF);
+        fill([&](const gfx::Rect& r, gfx::Color c) {
+            for (int y = std::max(r.top, 0); y < std::min(r.bottom, 600); ++y)
+                for (int x = std::max(r.left, 0); x < std::min(r.right, 800); ++x)
+                    px[std::size_t(y * 800 + x)] = c;
+        });
+        return px;
+    };
+    const gfx::Color inks[] = {ColorToRGB(pane.Datas[0]->Color), ColorToRGB(pane.Datas[1]->Color)};
+    std::size_t fills = 0;
+    const auto painted = paintOf([&](const auto& set) {
+        // The pane's fills in the series' colours (the legend's swatches lie outside).
+        for (const auto& op : canvas.opsOf(gfx::OpKind::FillRect))
+            if ((op.brush.color == inks[0] || op.brush.color == inks[1]) && op.rect.top >= pane.Rect.top &&
+                op.rect.bottom <= pane.Rect.bottom && op.rect.left >= pane.Rect.left &&
+                op.rect.right <= pane.Rect.right) {
+                set(op.rect, op.brush.color);
+                ++fills;
+            }
+    });
+    std::set<int> columns;
+    const auto bricks = paintOf([&](const auto& set) {
+        for (const auto& b : pane.StackedBarBrickList)
+            if (b->Drawn) {
+                EXPECT_EQ(b->Rect.width(), 1);
+                set(b->Rect, ColorToRGB(b->Series->Color));
+                columns.insert(b->Rect.left);
+            }
+    });
+    EXPECT_TRUE(painted == bricks);
+    EXPECT_LT(columns.size(), 800u);
+    EXPECT_LE(fills, 3 * 2 * columns.size());
 }
 
 TEST_F(ChartTest, BarsGrowFromTheZeroLineAndAZeroIsAFlatLine) {

@@ -1,6 +1,7 @@
 // The grid's format dialogs, its column width rule and the locate history
 // kept in the user's profile.
 #include <gtest/gtest.h>
+#include <QPointer>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -16,6 +17,7 @@
 #include "kovra/ui/ZrKovraGraphDialogs.h"
 #include "kovra/ui/tests/KovraTestFrame.h"
 #include "testkit/TempDir.h"
+#include "testkit/WhenModal.h"
 
 using namespace kovra;
 using namespace kovra::testing;
@@ -175,4 +177,25 @@ TEST_F(KovraGridDialogsTest, DraggingASeriesHeaderMovesTheSeries) {
     QTest::mouseClick(Grid.viewport(), Qt::LeftButton, {}, centre(1, 0));
     EXPECT_EQ(Grid.Model().SortMode, TZrKovraSortMode::smDesc);
     EXPECT_TRUE(Grid.Model().SelectedSeriesList.empty());
+}
+
+// The grid freed while its number format dialog is up (its page closed
+// meanwhile) frees the dialog once and touches no series after it.
+TEST_F(KovraGridDialogsTest, TheGridFreedWhileItsFormatDialogIsUpIsNotTouchedAfter) {
+    QPointer<TZrKovraDataGrid> grid = new TZrKovraDataGrid;
+    grid->Model().SeriesList.push_back(Series[0].get());
+    grid->Model().State = &Frame.Settings;
+    grid->MainFrame = &Frame;
+    grid->Bind(true);
+    grid->show();
+    const std::uint8_t before = Series[0]->SeriesInfo().Props.DataFormat;
+    bool asked = false;
+    testkit::whenModal([&](QWidget* AModal) {
+        asked = dynamic_cast<TfrmKovraDataFormat*>(AModal) != nullptr;
+        delete grid.data();
+    });
+    grid->ShowDataFormat();
+    EXPECT_TRUE(asked);
+    EXPECT_FALSE(grid);
+    EXPECT_EQ(Series[0]->SeriesInfo().Props.DataFormat, before);
 }

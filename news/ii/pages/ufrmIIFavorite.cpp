@@ -12,6 +12,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "core/ui/HeapDialog.h"
+#include "core/ui/OutsideText.h"
 #include "core/ui/ZrQtBoundary.h"
 #include "news/ii/pages/uZrIISheetManager.h"
 #include "news/ii/pages/ufrmIISideBar.h"
@@ -221,9 +223,9 @@ void TfrmIIFavorite::ApplyFolderOrder() {
 bool ShowAddFavoriteDialog(QWidget* AOwner, TZrIIFavoriteMgr* AManager, const TZrIINewsInfo* AItem) {
     if (!AManager || !AItem)
         return false;
-    TfrmIIFavorite dialog(AOwner, *AManager);
-    dialog.SetNews(*AItem);
-    return news::ui::FinaExecDialog(&dialog) == QDialog::Accepted;
+    core::ui::HeapDialog<TfrmIIFavorite> dialog(AOwner, *AManager);
+    dialog->SetNews(*AItem);
+    return news::ui::FinaExecDialog(dialog.get()) == QDialog::Accepted && dialog;
 }
 
 // --- TfrmIIFavoriteSheet ----------------------------------------------------
@@ -322,7 +324,7 @@ void TfrmIIFavoriteSheet::Bind() {
             items.push_back(n.get());
     InfoGrid().Model().PageCount = static_cast<int>(items.size());
     InfoGrid().Model().BindFixed(items);
-    lblCaption->setText(IIFavText(folder ? folder->Name : std::string()));
+    core::ui::SetOutsideText(lblCaption, IIFavText(folder ? folder->Name : std::string()));
     const QList<QAction*> buttons = tbrMain->actions();
     for (int i = 0; i < buttons.size() && FEnv.Favorites; ++i)
         buttons[i]->setChecked(i < static_cast<int>(FEnv.Favorites->FavoriteList.size()) &&

@@ -26,6 +26,8 @@
 #include "core/contracts/ICache.h"
 #include "core/contracts/IContext.h"
 #include "core/contracts/ISession.h"
+#include "core/ui/HeapDialog.h"
+#include "core/ui/OutsideText.h"
 #include "core/ui/ZrQtBoundary.h"
 #include "news/ii/pages/ufrmIIFavorite.h"
 #include "news/ii/pages/ufrmIIReportAdvSearch.h"
@@ -265,7 +267,7 @@ TfrmIISheet::TfrmIISheet(TZrIIPagesEnv& AEnv) : TfrmIIBaseSheet(AEnv) {
     QToolButton* tbPageDown = IIToolButton(pageBar, "下一页", iiNextPage);
     for (QWidget* w : {static_cast<QWidget*>(btnHome), static_cast<QWidget*>(tbPageUp), static_cast<QWidget*>(edtPage),
                        static_cast<QWidget*>(tbPageDown)})
-        w->setToolTip(hint);
+        w->setToolTip(core::ui::PlainToolTip(hint));
     lc->addWidget(pageBar);
     static_cast<QVBoxLayout*>(pnlClient->layout())->addWidget(pnlCaption);
     connect(btnHome, &QToolButton::clicked, this, [this] {
@@ -312,12 +314,13 @@ TfrmIISheet::TfrmIISheet(TZrIIPagesEnv& AEnv) : TfrmIIBaseSheet(AEnv) {
 void TfrmIISheet::btnTopicManageClick() {
     if (!FTopic || !FEnv.UserConfig)
         return;
-    TfrmUserTopicManager dialog(this, *FEnv.UserConfig, FEnv.Manager ? &FEnv.Manager->Topics() : nullptr);
+    core::ui::HeapDialog<TfrmUserTopicManager> dialog(this, *FEnv.UserConfig,
+                                                      FEnv.Manager ? &FEnv.Manager->Topics() : nullptr);
     if (TZrIIUserTopicList* list = FEnv.UserConfig->UserTopicMgr.FindUserTopicList(FTopic->TType))
-        dialog.LoadFromUserTopicList(list);
+        dialog->LoadFromUserTopicList(list);
     else
-        dialog.LoadFromTopic(FTopic);
-    if (news::ui::FinaExecDialog(&dialog) != QDialog::Accepted)
+        dialog->LoadFromTopic(FTopic);
+    if (news::ui::FinaExecDialog(dialog.get()) != QDialog::Accepted || !dialog)
         return;
     BuildTopicButtons(FTopic);
     StartRolling();
@@ -325,19 +328,20 @@ void TfrmIISheet::btnTopicManageClick() {
 
 void TfrmIISheet::btnRptSearchClick() {
     tbrMain->setFocus();
-    TfrmIIReportAdvSearch dialog(this, FEnv.Cache, FEnv.Manager ? &FEnv.Manager->Topics() : nullptr);
-    dialog.OnCodeKey = [this, &dialog](QLineEdit* AEdit, const QKeyEvent& AKey) {
+    core::ui::HeapDialog<TfrmIIReportAdvSearch> dialog(this, FEnv.Cache,
+                                                       FEnv.Manager ? &FEnv.Manager->Topics() : nullptr);
+    dialog->OnCodeKey = [this, search = dialog.get()](QLineEdit* AEdit, const QKeyEvent& AKey) {
         if (!FEnv.SmartInputAt)
             return false;
         static constexpr std::uint64_t kKinds[3] = {1u << bscEquity, (1u << bscFund) | (1u << bscFundNetValue),
                                                     1u << bscBond};
         const std::string code =
-            FEnv.SmartInputAt(AEdit, AKey, kKinds[std::clamp(dialog.cbbType->currentIndex(), 0, 2)], 2);
+            FEnv.SmartInputAt(AEdit, AKey, kKinds[std::clamp(search->cbbType->currentIndex(), 0, 2)], 2);
         AEdit->setText(IIText(code));
         return !code.empty();
     };
-    if (news::ui::FinaExecDialog(&dialog) == QDialog::Accepted)
-        ApplyAdvSearch(dialog);
+    if (news::ui::FinaExecDialog(dialog.get()) == QDialog::Accepted && dialog)
+        ApplyAdvSearch(*dialog);
 }
 
 void TfrmIISheet::ApplyAdvSearch(const TfrmIIReportAdvSearch& ADialog) {
@@ -460,7 +464,7 @@ void TfrmIISheet::ApplyTopic(const TZrIITopic& ATopic) {
 }
 
 void TfrmIISheet::ShowTopicCaption(const TZrIITopic& ATopic) {
-    lblCaption->setText(IIText((FCommand ? FCommand->FCnName : std::string()) + "--" + ATopic.Name));
+    core::ui::SetOutsideText(lblCaption, IIText((FCommand ? FCommand->FCnName : std::string()) + "--" + ATopic.Name));
 }
 
 void TfrmIISheet::FloatSheet() {
@@ -494,7 +498,7 @@ QToolButton* TfrmIISheet::CreateTopicButton(const std::string& AText) {
     auto* b = new QToolButton(tbrMain);
     b->setText(IIText(AText));
     b->setIcon(TdmIIMain::TopicIcon(AText));
-    b->setToolTip(IIText(AText));
+    b->setToolTip(core::ui::PlainToolTip(IIText(AText)));
     b->setCheckable(true);
     // Captions while docked, pictures while floating (the bar's style).
     b->setToolButtonStyle(tbrMain->toolButtonStyle());
@@ -542,9 +546,10 @@ void TfrmIISheet::ApplyUserTopic(const TZrIIUserTopic& ATopic) {
     TfrmIIBaseSheet::ApplyUserTopic(ATopic);
     const std::string name = ATopic.Name;
     if (ATopic.TopicType == ttSystem)
-        lblCaption->setText(IIText((FCommand ? FCommand->FCnName : std::string()) + " -- " + ATopic.Caption()));
+        core::ui::SetOutsideText(lblCaption,
+                                 IIText((FCommand ? FCommand->FCnName : std::string()) + " -- " + ATopic.Caption()));
     else
-        lblCaption->setText(IIText(name.empty() ? "栏目：" : name));
+        core::ui::SetOutsideText(lblCaption, IIText(name.empty() ? "栏目：" : name));
 }
 
 void TfrmIISheet::AddSystemTopicButtons(TZrIITopic* ANode) {

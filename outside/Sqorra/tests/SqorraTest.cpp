@@ -85,6 +85,31 @@ TEST_F(SqorraFixture, BatchOfBoundStatementsIsOneTransaction) {
     EXPECT_EQ(db->Query("SELECT * FROM T")->RowCount(), 3);
 }
 
+// Texts bound in place from buffers reused row after row: each row keeps
+// the text its buffer held when it ran, long ones (past a string's own
+// buffer) included.
+TEST_F(SqorraFixture, TextsBoundInPlaceKeepEachRowsValue) {
+    db->ExecSQL("CREATE TABLE T (A TEXT, B TEXT);");
+    auto st = db->Prepare("INSERT INTO T VALUES($A, $B);");
+    std::string a, b;
+    st->BatchStart();
+    for (int row = 0; row < 3; ++row) {
+        st->ResetKeepingBindings();
+        a = "row " + std::to_string(row);
+        b = std::string(40 + row, static_cast<char>('x' + row));
+        st->BindTextInPlace(1, a);
+        st->BindTextInPlace(2, b);
+        st->Execute();
+    }
+    st->BatchEnd();
+    auto set = db->Query("SELECT A, B FROM T ORDER BY A");
+    ASSERT_EQ(set->RowCount(), 3);
+    for (int row = 0; row < 3; ++row) {
+        EXPECT_EQ(set->Value(row, 0), "row " + std::to_string(row));
+        EXPECT_EQ(set->Value(row, 1), std::string(40 + row, static_cast<char>('x' + row)));
+    }
+}
+
 TEST(Sqorra, UnopenableFileFails) {
     std::shared_ptr<ISqliteDataBase> db;
     EXPECT_FALSE(OpenDB("/nonexistent-folder/x/y.db", db));

@@ -15,6 +15,7 @@
 #include "pad/ui/SkinControls.h"
 #include "platform/gfx/Canvas.h"
 #include "platform/ipc/Ipc.h"
+#include "testkit/WhenModal.h"
 
 #include <QApplication>
 #include <QImage>
@@ -477,6 +478,21 @@ TEST_F(Panel, MenuDialogsRunBelowThePanelsTopAndTheirAnswersReachTheManager) {
     EXPECT_FALSE(topmostWhileShown);
     EXPECT_TRUE(panel->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     EXPECT_TRUE(panel->isVisible());
+}
+
+// The panel freed while its short-key view is up (the program closing it
+// meanwhile) frees the view once and is not put back on top after it.
+TEST_F(Panel, ThePanelFreedWhileItsDialogIsUpIsNotTouchedAfter) {
+    QPointer<TfrmFreePadMain> shown(panel);
+    bool asked = false;
+    testkit::whenModal([&](QWidget* AModal) {
+        asked = dynamic_cast<TfrmShortKeyView*>(AModal) != nullptr;
+        delete panel;
+        panel = nullptr;
+    });
+    shown->ShowShortKeyView();
+    EXPECT_TRUE(asked);
+    EXPECT_FALSE(shown);
 }
 
 TEST_F(Panel, PagesAreReorderedOnlyByAPermutation) {

@@ -1,10 +1,10 @@
 #include "quotes/addin/personal/PersonalUiHooks.h"
 
 #include <QDesktopServices>
-#include <QFileDialog>
 #include <QMessageBox>
 #include <QUrl>
 
+#include "core/ui/ModalSteps.h"
 #include "platform/thread/ThreadAffinity.h"
 
 namespace quotes::addin::personal {
@@ -15,19 +15,17 @@ const platform::ThreadAffinity PersonalUiThread;
 
 bool desktopMessage(QWidget* AOwner, const std::string& AText, const std::string& ACaption, TZrBoxKind AKind) {
     const QString text = QString::fromStdString(AText), caption = QString::fromStdString(ACaption);
+    // False also when the owner went while the box was up.
     switch (AKind) {
         case TZrBoxKind::Information:
-            QMessageBox::information(AOwner, caption, text);
-            return true;
+            return core::ui::ShowBox(AOwner, core::ui::BoxKind::Information, caption, text);
         case TZrBoxKind::Warning:
-            QMessageBox::warning(AOwner, caption, text);
-            return true;
+            return core::ui::ShowBox(AOwner, core::ui::BoxKind::Warning, caption, text);
         case TZrBoxKind::Error:
-            QMessageBox::critical(AOwner, caption, text);
-            return true;
+            return core::ui::ShowBox(AOwner, core::ui::BoxKind::Error, caption, text);
         case TZrBoxKind::Question:
-            return QMessageBox::question(AOwner, caption, text, QMessageBox::Ok | QMessageBox::Cancel) ==
-                   QMessageBox::Ok;
+            return core::ui::AskBox(AOwner, core::ui::BoxKind::Question, caption, text,
+                                    QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
     }
     return false;
 }
@@ -37,7 +35,7 @@ bool desktopOpenUrl(const std::string& AUrl) {
 }
 
 std::string desktopChooseProgram(QWidget* AOwner, const std::string& AStart) {
-    return QFileDialog::getOpenFileName(AOwner, QString(), QString::fromStdString(AStart)).toStdString();
+    return core::ui::AskOpenFileName(AOwner, QString(), QString::fromStdString(AStart), QString()).toStdString();
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "core/contracts/IMasterPage.h"
 #include "core/contracts/IPagr.h"
 #include "core/http/UHttpCommIntf.h"
+#include "core/ui/ModalSteps.h"
 #include "core/ui/QtLoop.h"
 #include "core/ui/ZrQtBoundary.h"
 #include "platform/msgwin/MsgTarget.h"
@@ -88,7 +89,7 @@ void TfrmHKNews::PrepareHKNews(bool AIsSecurity) {
 void TfrmHKNews::ShowHKNews(bool AIsSecurity) {
     FThread.check();
     PrepareHKNews(AIsSecurity);
-    exec();
+    core::ui::ExecWatched(this, true);
 }
 
 void TfrmHKNews::FillGrid() {

@@ -12,6 +12,7 @@
 #include "core/contracts/IContext.h"
 #include "core/functions/uZrFunctions.h"
 #include "core/log/AppLogs.h"
+#include "core/ui/ModalSteps.h"
 #include "core/ui/ZrQtBoundary.h"
 #include "quotes/addin/personal/OnlineTradingProviders.h"
 #include "quotes/addin/personal/PersonalUiHooks.h"
@@ -32,14 +33,13 @@ bool isFile(const std::string& APath) {
 }
 
 bool runEditDialog(QWidget* AOwner, const std::string& ACaption, std::string& AName, std::string& AExeFile) {
-    TfrmAddTradingProvider dialog(AOwner);
-    dialog.setWindowTitle(onlineTradingManagerQ(ACaption));
-    dialog.SetValues(AName, AExeFile);
-    if (dialog.exec() != QDialog::Accepted)
-        return false;
-    AName = dialog.FProviderName;
-    AExeFile = dialog.FExeFileName;
-    return true;
+    auto* dialog = new TfrmAddTradingProvider(AOwner);
+    dialog->setWindowTitle(onlineTradingManagerQ(ACaption));
+    dialog->SetValues(AName, AExeFile);
+    return core::ui::ExecAccepted(dialog, [&] {
+        AName = dialog->FProviderName;
+        AExeFile = dialog->FExeFileName;
+    });
 }
 
 }  // namespace
@@ -88,13 +88,13 @@ void TfrmAddTradingProvider::btnOKClick() {
     const std::string name = edtProviderName->text().trimmed().toStdString();
     const std::string file = edtFileName->text().trimmed().toStdString();
     if (name.empty()) {
-        PersonalMessage(this, "名称不能为空，请重新输入。", "错误", TZrBoxKind::Error);
-        edtProviderName->setFocus();
+        if (PersonalMessage(this, "名称不能为空，请重新输入。", "错误", TZrBoxKind::Error))
+            edtProviderName->setFocus();
         return;
     }
     if (!isFile(file)) {
-        PersonalMessage(this, "所选文件不存在，请重新选择。", "错误", TZrBoxKind::Error);
-        edtFileName->setFocus();
+        if (PersonalMessage(this, "所选文件不存在，请重新选择。", "错误", TZrBoxKind::Error))
+            edtFileName->setFocus();
         return;
     }
     FProviderName = name;
@@ -244,7 +244,9 @@ void TfrmOnlineTradingManager::done(int r) {
         FProviders->SaveProvidersList();
     } catch (const std::exception& e) {
         AppLog::TryLine(std::string("Trading providers could not be saved: ") + e.what());
-        PersonalMessage(this, std::string("在线交易服务商列表无法保存：") + e.what(), kPrompt, TZrBoxKind::Warning);
+        if (!PersonalMessage(this, std::string("在线交易服务商列表无法保存：") + e.what(), kPrompt,
+                             TZrBoxKind::Warning))
+            return;
     }
     QDialog::done(r);
 }

@@ -3,7 +3,6 @@
 #include <QCloseEvent>
 #include <QFocusEvent>
 #include <QListWidget>
-#include <QMessageBox>
 #include <QResizeEvent>
 #include <QVBoxLayout>
 
@@ -12,6 +11,7 @@
 #include "core/contracts/ICommand.h"
 #include "core/contracts/IPage.h"
 #include "core/quote/UHQGlobalCommandIntf.h"
+#include "core/ui/ModalSteps.h"
 #include "core/ui/ZrQtBoundary.h"
 #include "pad/CompositeWidgetsMgr.h"
 #include "quotes/addin/HQAddinCommands.h"
@@ -259,7 +259,8 @@ double TFormHQ::ShowMsg(const std::string& AMsg, std::int32_t AID) {
     if (MessageBoxHook)
         MessageBoxHook(AMsg, AMsg);
     else
-        QMessageBox::information(window(), QString::fromStdString(AMsg), QString::fromStdString(AMsg));
+        core::ui::ShowBox(window(), core::ui::BoxKind::Information, QString::fromStdString(AMsg),
+                          QString::fromStdString(AMsg));
     return double(AID) * 2;
 }
 

@@ -2,12 +2,11 @@
 // quote scripts write by name. Writing a Boolean runs its action whatever
 // the value; the texts are kept.
 
-#include <QMessageBox>
-
 #include "core/commands/ZrCommand.h"
 #include "core/context/ZrPagrPage.h"
 #include "core/contracts/ICache.h"
 #include "core/contracts/ISession.h"
+#include "core/ui/ModalSteps.h"
 #include "pad/CompositeWidgetsMgr.h"
 #include "platform/paths/Paths.h"
 #include "quotedata/IZrHQSecurityManager.h"
@@ -81,7 +80,7 @@ void TFormHQ::ShowDisclaimer() {
     if (MessageBoxHook)
         MessageBoxHook("", "免责声明");
     else
-        QMessageBox::information(this, QString::fromUtf8("免责声明"), QString());
+        core::ui::ShowBox(this, core::ui::BoxKind::Information, QString::fromUtf8("免责声明"), QString());
 }
 
 void TFormHQ::SetStockListBySector(const std::string& AValue) {

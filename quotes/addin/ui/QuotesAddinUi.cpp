@@ -4,7 +4,6 @@
 #include <QDesktopServices>
 #include <QEvent>
 #include <QGuiApplication>
-#include <QMessageBox>
 #include <QPointer>
 #include <QScreen>
 #include <QTimer>
@@ -22,6 +21,8 @@
 #include "core/contracts/ILog.h"
 #include "core/contracts/IMasterPage.h"
 #include "core/contracts/ISession.h"
+#include "core/ui/HeapDialog.h"
+#include "core/ui/ModalSteps.h"
 #include "core/ui/QtLoop.h"
 #include "core/ui/ZrQtBoundary.h"
 #include "pad/ui/FormComposite.h"
@@ -191,28 +192,23 @@ void installDialogs(TZrHQTestAddIn& AAddIn) {
     auto& d = AAddIn.Ui().Dialogs;
     auto owner = [] { return QApplication::activeWindow(); };
     d[203] = [owner](const THQDialogArgs& a) {
-        alerts::TfrmInvestAssist f(a.Context, owner());
-        f.exec();
+        core::ui::ExecWatched(new alerts::TfrmInvestAssist(a.Context, owner()));
     };
     d[204] = [owner, addIn](const THQDialogArgs& a) {
         // The boss key's global grab belongs to the shell's hot-key service;
         // without it the dialog saves the key and says so.
         ZrPtr<IZrCache> cache = a.Context ? a.Context->GetCache() : nullptr;
         ZrPtr<IZrBossKeyService> keys = zrCacheGet<IZrBossKeyService>(cache.get(), "IZrBossKeyService");
-        personal::TfrmCustConfig f(owner(), a.Context, keys.get(), addIn->ColorMgr());
-        f.exec();
+        core::ui::ExecWatched(new personal::TfrmCustConfig(owner(), a.Context, keys.get(), addIn->ColorMgr()));
     };
     d[206] = [owner](const THQDialogArgs& a) {
-        personal::TfrmChangePwd f(owner(), a.Context);
-        f.exec();
+        core::ui::ExecWatched(new personal::TfrmChangePwd(owner(), a.Context));
     };
     d[509] = [owner](const THQDialogArgs& a) {
-        personal::TfrmZelmNETAbout f(owner(), a.Context);
-        f.exec();
+        core::ui::ExecWatched(new personal::TfrmZelmNETAbout(owner(), a.Context));
     };
     d[23003] = [owner](const THQDialogArgs& a) {
-        personal::TfrmOnlineTradingManager f(owner(), a.Context);
-        f.exec();
+        core::ui::ExecWatched(new personal::TfrmOnlineTradingManager(owner(), a.Context));
     };
     d[21310] = [owner](const THQDialogArgs& a) {
         // A small tool window that stays open while the user tries markets.
@@ -225,11 +221,11 @@ void installDialogs(TZrHQTestAddIn& AAddIn) {
         f->raise();
     };
     d[21516] = [owner, addIn](const THQDialogArgs& a) {
-        personal::TfrmHKNews f(owner());
+        core::ui::HeapDialog<personal::TfrmHKNews> f(owner());
         ::widgets::TGraphicsFrameFactory* factory = addIn->FrameFactory();
-        f.SetContext(a.Context, addIn->UrlMgr(),
-                     [factory] { return factory ? factory->GetCurrentCode() : std::string(); });
-        f.ShowHKNews(a.IsSecurity);
+        f->SetContext(a.Context, addIn->UrlMgr(),
+                      [factory] { return factory ? factory->GetCurrentCode() : std::string(); });
+        f->ShowHKNews(a.IsSecurity);
     };
 }
 
@@ -254,14 +250,13 @@ bool messageBox(const std::string& AText, const std::string& ACaption, THQBoxKin
     QWidget* owner = QApplication::activeWindow();
     const QString text = QString::fromStdString(AText), caption = QString::fromStdString(ACaption);
     switch (AKind) {
+        // False also when the window it is over went while it was up.
         case THQBoxKind::Question:
-            return QMessageBox::question(owner, caption, text) == QMessageBox::Yes;
+            return core::ui::AskYesNo(owner, caption, text);
         case THQBoxKind::Information:
-            QMessageBox::information(owner, caption, text);
-            return true;
+            return core::ui::ShowBox(owner, core::ui::BoxKind::Information, caption, text);
         case THQBoxKind::Warning:
-            QMessageBox::warning(owner, caption, text);
-            return true;
+            return core::ui::ShowBox(owner, core::ui::BoxKind::Warning, caption, text);
     }
     return false;
 }
@@ -322,8 +317,7 @@ void InstallQuotesAddinUi(TZrHQTestAddIn& AAddIn) {
     static quotedata::TQtQuoteMessageBox quoteBox;
     ui.QuoteMessageBox = &quoteBox;
     ui.ShowTavroStatus = [](const quotedata::TTavroConnectionStatus& AStatus) {
-        TFrmTavroStatus dialog(QApplication::activeWindow(), AStatus);
-        dialog.exec();
+        core::ui::ExecWatched(new TFrmTavroStatus(QApplication::activeWindow(), AStatus));
     };
     ui.HostPost = &core::QtLoopHostPost;
     ui.HostContext = nullptr;

@@ -332,6 +332,7 @@ void TKLineOrvaneTargetPriceAddin::FireAddinRequest() {
     std::shared_ptr<IOrvaneItem> item = m_OrvaneManager->GetOrvane(code);
     if (!item)
         return;
+    m_item = item;
     item->RequestData(kOrvaneTargetPrices, {code},
                       PostToAddin(Frame(), m_weak.ref(),
                                   [](TKLineOrvaneTargetPriceAddin& a, int type) { a.OnOrvaneDataArrived(type); }));
@@ -346,8 +347,8 @@ void TKLineOrvaneTargetPriceAddin::OnOrvaneDataArrived(int requestType) {
     IKLineDataSource* d = Data();
     if (requestType != kOrvaneTargetPrices || !m_OrvaneManager || !d)
         return;
-    if (std::shared_ptr<IOrvaneItem> item = m_OrvaneManager->GetOrvane(d->SecurityID()))
-        ReadValues(*item);
+    if (m_item)
+        ReadValues(*m_item);
     m_bHadData = true;
     Refresh(true);
 }
@@ -368,6 +369,7 @@ void TKLineOrvaneTargetPriceAddin::OnChangeCode() {
     FThread.check();
     TKLineAddinEx::OnChangeCode();
     m_bHadData = false;
+    m_item.reset();
     if (m_btnHint)
         m_btnHint->SetVisible(false);
 }

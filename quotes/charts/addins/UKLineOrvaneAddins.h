@@ -121,6 +121,9 @@ private:
     void OnDetailClicked();
 
     std::shared_ptr<IOrvaneManager> m_OrvaneManager;
+    // The item asked last: the manager keeps items only while someone
+    // holds them, and the answer is read from this one.
+    std::shared_ptr<IOrvaneItem> m_item;
     double m_dHigh = 0, m_dLow = 0, m_dAvg = 0;
     bool m_bHadData = false;
     widgets::TGPButton* m_btnHint = nullptr;

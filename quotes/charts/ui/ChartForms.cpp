@@ -2,6 +2,7 @@
 
 #include "core/commands/ZrCommand.h"
 #include "core/contracts/IMasterPage.h"
+#include "core/ui/OutsideText.h"
 #include "core/ui/ZrQtBoundary.h"
 #include "quotes/charts/ui/UserDrawForms.h"
 
@@ -131,7 +132,7 @@ void TFormUserStock::AddItem(const std::string& text, const std::string& code) {
 }
 
 void TFormUserStock::UpdateCount() {
-    lblSelectedTotal->setText(q("叠加总数[" + std::to_string(lstSelectedMembers->count()) + "]"));
+    core::ui::SetOutsideText(lblSelectedTotal, q("叠加总数[" + std::to_string(lstSelectedMembers->count()) + "]"));
 }
 
 void TFormUserStock::SetStockList(std::vector<std::string>* AValue) {

@@ -2,6 +2,8 @@
 
 #include "core/log/uZrlog.h"
 #include "core/log/ui/uChangeLogState.h"
+#include "core/ui/HeapDialog.h"
+#include "core/ui/ModalSteps.h"
 #include "quotes/charts/ui/ChartForms.h"
 #include "quotes/charts/ui/MinuteDialogsQt.h"
 #include "quotes/charts/ui/UserDrawForms.h"
@@ -43,45 +45,45 @@ private:
 
 bool TKLineDialogsQt::AskAreaStatRange(gfx::Point centre, double ANow, double& AStart, double& AEnd) {
     FThread.check();
-    TFormAreaStat f(ANow);
-    f.move(centre.x - f.width() / 2, centre.y - f.height() / 2);
-    if (f.exec() != QDialog::Accepted)
+    core::ui::HeapDialog<TFormAreaStat> f(ANow);
+    f->move(centre.x - f->width() / 2, centre.y - f->height() / 2);
+    if (f.Run() != QDialog::Accepted)
         return false;
-    AStart = f.StartDate();
-    AEnd = f.EndDate();
+    AStart = f->StartDate();
+    AEnd = f->EndDate();
     return true;
 }
 
 bool TKLineDialogsQt::AskUserText(gfx::Point at, const std::string& AInitial, std::string& AText) {
     FThread.check();
-    TfrmUserDrawTextInput d;
-    d.SetEditingText(AInitial);
-    d.move(at.x, at.y);
-    if (d.exec() != QDialog::Accepted)
+    core::ui::HeapDialog<TfrmUserDrawTextInput> d;
+    d->SetEditingText(AInitial);
+    d->move(at.x, at.y);
+    if (d.Run() != QDialog::Accepted)
         return false;
-    AText = d.EditingText();
+    AText = d->EditingText();
     return true;
 }
 
 bool TKLineDialogsQt::EditStockList(std::vector<std::string>& ACodes) {
     FThread.check();
-    TFormUserStock f;
-    f.ParentFrame = SecurityName;
-    f.MasterPage = MasterPage;
+    core::ui::HeapDialog<TFormUserStock> f;
+    f->ParentFrame = SecurityName;
+    f->MasterPage = MasterPage;
     std::vector<std::string> codes = ACodes;
-    f.SetStockList(&codes);
-    if (f.exec() != QDialog::Accepted)
+    f->SetStockList(&codes);
+    if (f.Run() != QDialog::Accepted)
         return false;
-    ACodes = *f.GetStockList();
+    ACodes = *f->GetStockList();
     return true;
 }
 
 void TKLineDialogsQt::ShowPlayLog() {
     FThread.check();
-    TfrmPlayLog f;
+    auto* f = new TfrmPlayLog;
     if (QScreen* s = QGuiApplication::primaryScreen())
-        f.move(s->geometry().center() - f.rect().center());
-    f.exec();
+        f->move(s->geometry().center() - f->rect().center());
+    core::ui::ExecWatched(f);
 }
 
 bool TKLineDialogsQt::ControlKeyDown() const {
@@ -90,23 +92,22 @@ bool TKLineDialogsQt::ControlKeyDown() const {
 
 void TKLineDialogsQt::ShowMASettings(indicators::TMACfgMgr& AMgr, widgets::IMAPreview& APreview, bool AIsVol) {
     FThread.check();
-    widgets::TfrmMASettings f(AMgr, APreview, AIsVol, QApplication::activeWindow());
-    f.exec();
+    core::ui::ExecWatched(new widgets::TfrmMASettings(AMgr, APreview, AIsVol, QApplication::activeWindow()));
 }
 
 void TKLineDialogsQt::ShowIndicaSettings(indicators::TIndexCfgMgr& AMgr, widgets::IIndicatorPreview& APreview,
                                          std::int32_t APaneIndexType) {
     FThread.check();
-    widgets::TfrmIndicaSettings f(AMgr, APreview, APaneIndexType, QApplication::activeWindow());
-    f.exec();
+    core::ui::ExecWatched(
+        new widgets::TfrmIndicaSettings(AMgr, APreview, APaneIndexType, QApplication::activeWindow()));
 }
 
 void TKLineDialogsQt::ShowIndicaInfo(const std::string& AName, const std::string& ASummary,
                                      const std::string& AFunction, const std::string& ARule) {
     FThread.check();
-    widgets::TfrmMessage f(QApplication::activeWindow());
-    f.ShowIndicaInfoMessage(AName, ASummary, AFunction, ARule);
-    f.exec();
+    auto* f = new widgets::TfrmMessage(QApplication::activeWindow());
+    f->ShowIndicaInfoMessage(AName, ASummary, AFunction, ARule);
+    core::ui::ExecWatched(f);
 }
 
 std::unique_ptr<IKLineDrawToolPicker> TKLineDialogsQt::CreateDrawToolPicker(IKLineDrawToolTarget& ATarget,

@@ -1,5 +1,6 @@
 #include "quotes/charts/ui/MinuteDialogsQt.h"
 
+#include "core/ui/ModalSteps.h"
 #include "widgets/dialogs/UFrmMessage.h"
 
 #include <QApplication>
@@ -9,9 +10,9 @@ namespace quotes::charts::ui {
 void TMinuteDialogsQt::ShowIndicaInfo(const std::string& AName, const std::string& ASummary,
                                       const std::string& AFunction, const std::string& ARule) {
     FThread.check();
-    widgets::TfrmMessage f(QApplication::activeWindow());
-    f.ShowIndicaInfoMessage(AName, ASummary, AFunction, ARule);
-    f.exec();
+    auto* f = new widgets::TfrmMessage(QApplication::activeWindow());
+    f->ShowIndicaInfoMessage(AName, ASummary, AFunction, ARule);
+    core::ui::ExecWatched(f);
 }
 
 TMinuteDialogsQt& ProgramMinuteDialogs() {

@@ -1,11 +1,11 @@
 #include "quotes/charts/ui/UfrmInfoMine.h"
 
 #include "core/format/ZrFormat.h"
+#include "core/ui/ModalSteps.h"
 #include "core/ui/QtLoop.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QMessageBox>
 #include <QSplitter>
 #include <QTextEdit>
 #include <QTreeWidget>
@@ -52,7 +52,7 @@ TfrmInfoMine::TfrmInfoMine(addins::TInfoMineWindowArgs args, QWidget* AOwner)
     RzSplitter1->setStretchFactor(1, 1);
     QObject::connect(vtInfoMineCaption, &QTreeWidget::itemClicked, this, [this] { vtInfoMineCaptionClick(); });
     ShowError = [this](const std::string& text) {
-        QMessageBox::information(this, QString::fromUtf8("提示"), QString::fromUtf8(text));
+        core::ui::ShowBox(this, core::ui::BoxKind::Information, QString::fromUtf8("提示"), QString::fromUtf8(text));
     };
 }
 
@@ -170,8 +170,7 @@ void TfrmInfoMine::OnContentArrived(std::uint64_t request, bool ok, const std::s
 
 void registerStartupInfoMineWindow() {
     addins::InfoMineWindowOpener() = [](addins::TInfoMineWindowArgs args) {
-        TfrmInfoMine form(std::move(args));
-        form.exec();
+        core::ui::ExecWatched(new TfrmInfoMine(std::move(args)));
     };
 }
 

@@ -1,5 +1,7 @@
 #include "quotes/charts/ui/UserDrawForms.h"
 
+#include "core/ui/ModalSteps.h"
+#include "core/ui/OutsideText.h"
 #include "core/ui/ZrQtBoundary.h"
 #include "platform/gfx/ImageList.h"
 #include "quotes/charts/KLineDialogs.h"
@@ -8,7 +10,6 @@
 #include <QIcon>
 #include <QImage>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPixmap>
 #include <QPushButton>
 #include <QToolButton>
@@ -47,7 +48,7 @@ constexpr int kRowTop[] = {8, 34, 60, 86, 112};
 
 TChartsUiMessageFn& ChartsUiMessage() {
     static TChartsUiMessageFn fn = [](QWidget* owner, const std::string& text, const std::string& caption) {
-        QMessageBox::information(owner, userDrawFormsQ(caption), userDrawFormsQ(text));
+        core::ui::ShowBox(owner, core::ui::BoxKind::Information, userDrawFormsQ(caption), userDrawFormsQ(text));
     };
     return fn;
 }
@@ -62,7 +63,7 @@ TfrmUserDrawTypeSelect::TfrmUserDrawTypeSelect(QWidget* AOwner)
         const TButtonInfo& info = kButtons[i];
         auto* b = new QToolButton(this);
         b->setGeometry(kColumnLeft[info.col - 1], kRowTop[info.row - 1], 20, 20);
-        b->setToolTip(userDrawFormsQ(info.hint));
+        b->setToolTip(core::ui::PlainToolTip(userDrawFormsQ(info.hint)));
         b->setCheckable(info.tool >= 0);
         const auto which = static_cast<TButton>(i);
         connect(b, &QToolButton::clicked, this, [this, which] {

@@ -1,5 +1,6 @@
 #include "quotes/filedata/ui/FileDataUi.h"
 
+#include "core/ui/ModalSteps.h"
 #include "quotes/filedata/F11Reports.h"
 #include "quotes/filedata/FileDataServices.h"
 #include "quotes/filedata/StaticReports.h"
@@ -15,9 +16,9 @@ void quotes::filedata::RegisterFileDataUi() {
         TFileDataServices& s = FileDataServices();
         s.JobRunner = ShowProgressRunner();
         s.OpenSubjectDetail = [](const TSubjectDetailRequest& r) {
-            TfrmSubjectDetail form;
-            form.InitializeForm(r.SubjectID, r.ZelmCode, r.Host, r.Port, r.Title, r.FollowID);
-            form.exec();
+            auto* form = new TfrmSubjectDetail;
+            form->InitializeForm(r.SubjectID, r.ZelmCode, r.Host, r.Port, r.Title, r.FollowID);
+            core::ui::ExecWatched(form);
         };
         return true;
     }();

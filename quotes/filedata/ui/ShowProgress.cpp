@@ -6,6 +6,7 @@
 #include <QProgressBar>
 #include <QVBoxLayout>
 
+#include "core/ui/ModalSteps.h"
 #include "core/ui/QtLoop.h"
 #include "core/ui/ZrQtBoundary.h"
 #include "platform/msgwin/MsgTarget.h"
@@ -69,10 +70,7 @@ void TfrmShowProgress::reject() {
 }
 
 TJobRunner ShowProgressRunner() {
-    return [](TProgressJob& job) {
-        TfrmShowProgress form(job);
-        form.exec();
-    };
+    return [](TProgressJob& job) { core::ui::ExecWatched(new TfrmShowProgress(job)); };
 }
 
 }  // namespace quotes::filedata

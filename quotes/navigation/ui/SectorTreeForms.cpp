@@ -1,5 +1,7 @@
 #include "quotes/navigation/ui/SectorTreeForms.h"
 
+#include "core/ui/ModalSteps.h"
+#include "core/ui/OutsideText.h"
 #include "quotes/navigation/ui/NavigationUiStartup.h"
 
 #include "core/addin/ZrAddInBase.h"
@@ -15,6 +17,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -206,7 +209,7 @@ void TfrmSectorSelect::treeSectorsChange() {
     lsbMembers->clear();
     for (const std::string& m : Model.Members)
         lsbMembers->addItem(QString::fromUtf8(m.c_str()));
-    lblCount->setText(QString::fromUtf8(Model.CountText().c_str()));
+    core::ui::SetOutsideText(lblCount, QString::fromUtf8(Model.CountText().c_str()));
 }
 
 }  // namespace quotes::navigation
@@ -221,9 +224,11 @@ void registerStartupQuoteNavigationUi() {
                     dialog = std::make_shared<TfrmSectorSelect>(frame);
                 auto* d = static_cast<TfrmSectorSelect*>(dialog.get());
                 d->FormShow();
-                if (d->exec() != QDialog::Accepted)
+                // The holder of the dialog may go during its loop, and the dialog with it.
+                const QPointer<TfrmSectorSelect> watched(d);
+                if (core::ui::ExecWatched(d, true) != QDialog::Accepted || !watched)
                     return std::nullopt;
-                return d->GetSectorName();
+                return watched->GetSectorName();
             });
         return true;
     }();

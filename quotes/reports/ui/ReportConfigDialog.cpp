@@ -1,5 +1,7 @@
 #include "quotes/reports/ui/ReportConfigDialog.h"
 
+#include "core/ui/ModalSteps.h"
+#include "core/ui/OutsideText.h"
 #include "quotes/reports/ReportServer.h"
 
 #include <QGridLayout>
@@ -16,7 +18,7 @@ namespace {
 QPushButton* Button(QWidget* parent, const char* text, const char* hint = nullptr) {
     auto* b = new QPushButton(QString::fromUtf8(text), parent);
     if (hint)
-        b->setToolTip(QString::fromUtf8(hint));
+        b->setToolTip(core::ui::PlainToolTip(QString::fromUtf8(hint)));
     return b;
 }
 
@@ -109,7 +111,6 @@ void TfrmReportConfig::Refresh() {
 
 void registerStartupQuoteReportsUi() {
     quotes::reports::ReportServices().ShowColumnChooser = [](quotes::reports::TReportConfigModel& model) {
-        quotes::reports::TfrmReportConfig dialog(model);
-        return dialog.exec() == QDialog::Accepted;
+        return core::ui::ExecAccepted(new quotes::reports::TfrmReportConfig(model));
     };
 }

@@ -14,6 +14,7 @@
 //
 // Include it only where the window is instantiated: it needs Qt's classes.
 
+#include "core/ui/OutsideText.h"
 #include "platform/thread/ThreadAffinity.h"
 #include "quotes/widgets/shortsmart/ShortSmartRules.h"
 #include "quotes/widgets/shortsmart/UGPShortSmart.h"
@@ -140,7 +141,7 @@ public:
         if (a.show) {
             m_hintTimer.stop();
             m_hintText = QString::fromUtf8(a.text.c_str());
-            QToolTip::showText(QCursor::pos() + QPoint(0, 16), m_hintText, this);
+            QToolTip::showText(QCursor::pos() + QPoint(0, 16), core::ui::PlainToolTip(m_hintText), this);
             m_hintTimer.start();
         }
     }

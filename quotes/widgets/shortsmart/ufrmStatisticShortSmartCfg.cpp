@@ -1,5 +1,6 @@
 #include "quotes/widgets/shortsmart/ufrmStatisticShortSmartCfg.h"
 
+#include "core/ui/HeapDialog.h"
 #include "platform/text/Text.h"
 #include "quotedata/uAlertEventManager.h"
 
@@ -111,11 +112,11 @@ std::optional<std::string> ShowStatisticShortSmartCfg(QWidget* owner, const std:
                                                       const quotedata::TAlertEventManager* events) {
     if (!events)
         return std::nullopt;
-    TfrmStatisticShortSmartCfg dlg(owner, events);
-    dlg.SetAlertEventIDs(ids);
-    if (dlg.exec() != QDialog::Accepted)
+    core::ui::HeapDialog<TfrmStatisticShortSmartCfg> dlg(owner, events);
+    dlg->SetAlertEventIDs(ids);
+    if (dlg.Run() != QDialog::Accepted)
         return std::nullopt;
-    return dlg.AlertEventIDs();
+    return dlg->AlertEventIDs();
 }
 
 }  // namespace quotes::widgets::shortsmart

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTabWidget>
 #include <QToolBar>
 
@@ -63,20 +64,19 @@ TfrmBetaCalculator::TfrmBetaCalculator(IZrContext* AContext, QWidget* AParent)
     connect(btnUserHelp, &QAction::triggered, this,
             [this] { core::Guarded(nullptr, [&] { FManager->ShowHelpPdf(kCalculatorHelpFile); }); });
     // The pickers: the stock selector, the sector and index trees.
-    FManager->SelectStock = [this] {
-        TfrmStockSelectorDialog dialog(Context(), this);
-        const bool chosen = dialog.exec() == QDialog::Accepted && !dialog.Selected().empty();
-        return chosen ? dialog.Selected().front() : std::string();
-    };
+    FManager->SelectStock = [this] { return SelectOneStock(Context(), this); };
     FManager->SelectSector = [this](QWidget& AAt) {
-        TViewSelForm picker(Context(), this);
+        const QPointer<TViewSelForm> picker = new TViewSelForm(Context(), this);
         std::string name;
-        picker.SectorViewSel(name, AAt.mapToGlobal(QPoint(0, 0)));
+        picker->SectorViewSel(name, AAt.mapToGlobal(QPoint(0, 0)));
+        delete picker.data();
         return name;
     };
     PickIndex = [this](QComboBox& ACombo) {
-        TViewSelForm picker(Context(), this);
-        return picker.IndexVeiwSel(ACombo, ACombo.mapToGlobal(QPoint(0, 0)));
+        const QPointer<TViewSelForm> picker = new TViewSelForm(Context(), this);
+        const bool chosen = picker->IndexVeiwSel(ACombo, ACombo.mapToGlobal(QPoint(0, 0)));
+        delete picker.data();
+        return chosen;
     };
     LoadLayout(kBetaLayoutID, kBetaLayoutPath);
 }
@@ -148,7 +148,10 @@ void TfrmBetaCalculator::cbbIndCBIndexChange(QComboBox& ACombo) {
     const int slot = &ACombo == Combo("cbbIndIndustryCBIndex") ? 1 : 0;
     if (ACombo.currentIndex() == ACombo.count() - 1) {
         // No choice, or the last item still selected: the index stays.
-        if (!PickIndex || !PickIndex(ACombo) || ACombo.currentIndex() == ACombo.count() - 1) {
+        const QPointer<TfrmBetaCalculator> self(this);
+        if (!PickIndex || !PickIndex(ACombo) || !self || ACombo.currentIndex() == ACombo.count() - 1) {
+            if (!self)
+                return;  // closed while the picker was up
             ACombo.setCurrentIndex(FLastIndex[slot]);
             return;
         }

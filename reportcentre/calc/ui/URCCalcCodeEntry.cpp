@@ -5,7 +5,6 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QUrl>
 #include <QWidget>
 
@@ -13,6 +12,7 @@
 #include "core/contracts/IContext.h"
 #include "core/contracts/IMasterPage.h"
 #include "core/contracts/ISession.h"
+#include "core/ui/ModalSteps.h"
 #include "core/ui/QtKeys.h"
 #include "core/ui/ZrQtBoundary.h"
 #include "platform/text/Text.h"
@@ -132,11 +132,15 @@ bool TZrCalcCodeEntry::OnEdCodeKeyDown(QLineEdit& AEdit, QKeyEvent& AKey) {
         if (type.empty() && GetSecurityNameById(picked).empty()) {
             AEdit.clear();
         } else if (!IsCodeEntryType(type)) {
-            if (ShowError)
+            if (ShowError) {
                 ShowError(InvalidSecurityCodeText(picked));
-            else
-                QMessageBox::critical(FForm, QString(), QString::fromStdString(InvalidSecurityCodeText(picked)));
-            return false;
+                return false;
+            }
+            // A key whose edit went with the calculator is not delivered.
+            const QPointer<QLineEdit> edit(&AEdit);
+            core::ui::ShowBox(FForm, core::ui::BoxKind::Error, QString(),
+                              QString::fromStdString(InvalidSecurityCodeText(picked)));
+            return !edit;
         } else {
             AEdit.setText(QString::fromStdString(picked));
         }

@@ -7,7 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QTreeWidget>
@@ -20,6 +20,8 @@
 #include "core/contracts/IContext.h"
 #include "core/contracts/IMasterPage.h"
 #include "core/sector/uZrToolsSector.h"
+#include "core/ui/ModalSteps.h"
+#include "core/ui/OutsideText.h"
 #include "core/ui/QtKeys.h"
 #include "core/ui/ZrQtBoundary.h"
 #include "core/xml/XmlHelpers.h"
@@ -74,6 +76,16 @@ void FillCalculatorSectorTree(IZrContext* AContext, QTreeWidget& ATree, int AKin
 }
 
 // --- TfrmStockSelectorDialog --------------------------------------------------------
+
+std::string SelectOneStock(IZrContext* AContext, QWidget* AOwner) {
+    auto* dialog = new TfrmStockSelectorDialog(AContext, AOwner);
+    std::string chosen;
+    core::ui::ExecAccepted(dialog, [&] {
+        if (!dialog->Selected().empty())
+            chosen = dialog->Selected().front();
+    });
+    return chosen;
+}
 
 TfrmStockSelectorDialog::TfrmStockSelectorDialog(IZrContext* AContext, QWidget* AParent, const std::string& AUserConfig)
     : QDialog(AParent), FContext(AContext), FUserName(LastLoginName(AUserConfig)) {
@@ -157,15 +169,15 @@ std::vector<std::string> TfrmStockSelectorDialog::Selected() const {
 }
 
 void TfrmStockSelectorDialog::UpdateCounts() {
-    FSecCount->setText(QString::fromStdString(SelectorCountText(static_cast<std::size_t>(FSec->count()))));
-    FSelectedCount->setText(QString::fromStdString(SelectorCountText(static_cast<std::size_t>(FSelected->count()))));
+    core::ui::SetOutsideText(FSecCount, SelectorCountText(static_cast<std::size_t>(FSec->count())));
+    core::ui::SetOutsideText(FSelectedCount, SelectorCountText(static_cast<std::size_t>(FSelected->count())));
 }
 
-void TfrmStockSelectorDialog::Error(const std::string& AText) {
-    if (ShowError)
-        ShowError(AText);
-    else
-        QMessageBox::critical(this, windowTitle(), QString::fromStdString(AText));
+bool TfrmStockSelectorDialog::Error(const std::string& AText) {
+    if (!ShowError)
+        return core::ui::ShowBox(this, core::ui::BoxKind::Error, windowTitle(), QString::fromStdString(AText));
+    ShowError(AText);
+    return true;
 }
 
 void TfrmStockSelectorDialog::TreeViewSecChange() {
@@ -250,7 +262,8 @@ bool TfrmStockSelectorDialog::eventFilter(QObject* AWatched, QEvent* AEvent) {
                     picked = command->CommandName();
         if (!picked.empty()) {
             if (!IsCodeEntryType(GetSecurityStockType(FContext, picked))) {
-                Error(InvalidSecurityCodeText(picked));
+                // A key whose edit went with the dialog is not delivered.
+                consumed = !Error(InvalidSecurityCodeText(picked));
                 return;
             }
             FCode->setText(QString::fromStdString(picked));
@@ -279,14 +292,16 @@ void TfrmStockSelectorDialog::CheckTypedCode() {
         return;
     }
     if (!IsCalculatorStockType(type)) {
-        Error(SelectorInvalidStockText(typed));
+        if (!Error(SelectorInvalidStockText(typed)))
+            return;
         FCode->selectAll();
         FCode->setFocus();
         return;
     }
     const QString item = QString::fromStdString(SelectorItemText(typed, name));
     if (HasItemText(*FSelected, item)) {
-        Error(SelectorDuplicateText(typed));
+        if (!Error(SelectorDuplicateText(typed)))
+            return;
     } else {
         auto* added = new QListWidgetItem(item, FSelected);
         added->setData(kPickerCodeRole, QString::fromStdString(typed.substr(0, 36)));
@@ -321,7 +336,7 @@ TViewSelForm::TViewSelForm(IZrContext* AContext, QWidget* AParent) : QDialog(APa
 
 int TViewSelForm::Run() {
     FThread.check();
-    return RunModal ? RunModal(*this) : exec();
+    return RunModal ? RunModal(*this) : core::ui::ExecWatched(this, true).value_or(QDialog::Rejected);
 }
 
 void TViewSelForm::tvIndexsDblClick(QTreeWidgetItem* AItem) {
@@ -348,8 +363,9 @@ bool TViewSelForm::IndexVeiwSel(QComboBox& ARzComBox, QPoint APoint) {
     move(APoint);
     FIndexes->show();
     FSectors->hide();
+    const QPointer<TViewSelForm> self(this);
     Run();
-    if (FName.empty())
+    if (!self || FName.empty())
         return false;
     const QString name = QString::fromStdString(FName);
     const int at = ARzComBox.findText(name);
@@ -369,8 +385,9 @@ bool TViewSelForm::SectorViewSel(std::string& ASectorName, QPoint APoint) {
     move(APoint);
     FIndexes->hide();
     FSectors->show();
+    const QPointer<TViewSelForm> self(this);
     Run();
-    if (FName.empty())
+    if (!self || FName.empty())
         return false;
     ASectorName = FName;
     return true;
@@ -431,14 +448,14 @@ void TfrmFundColumn::btn4Click() {
 }
 
 bool ChooseVisibleColumns(QWidget* AParent, std::vector<std::string>& AChecked, const std::vector<std::string>& AAll) {
-    TfrmFundColumn dialog(AParent);
+    auto* dialog = new TfrmFundColumn(AParent);
     std::vector<std::pair<std::string, bool>> columns;
     for (const std::string& caption : AAll)
         columns.emplace_back(caption, std::find(AChecked.begin(), AChecked.end(), caption) != AChecked.end());
-    dialog.SetColumns(columns);
-    if (dialog.exec() != QDialog::Accepted)
+    dialog->SetColumns(columns);
+    std::vector<bool> ticked;
+    if (!core::ui::ExecAccepted(dialog, [&] { ticked = dialog->Ticked(); }))
         return false;
-    const std::vector<bool> ticked = dialog.Ticked();
     AChecked.clear();
     for (std::size_t i = 0; i < AAll.size() && i < ticked.size(); ++i)
         if (ticked[i])

@@ -24,6 +24,12 @@ class QTreeWidgetItem;
 
 namespace reportcentre::calc::ui {
 
+class TfrmStockSelectorDialog;
+
+// The stock picker run over AOwner, watched through its loop: the first
+// entry chosen, empty when cancelled or when the picker went during its loop.
+std::string SelectOneStock(IZrContext* AContext, QWidget* AOwner);
+
 class TfrmStockSelectorDialog : public QDialog {
 public:
     // AUserConfig: the "user.config" whose last login names the user
@@ -43,7 +49,7 @@ public:
     // Smart input at a screen point: the picked command's name, empty when
     // cancelled (the master page's by default).
     std::function<std::string(int AX, int AY, char32_t AFirst)> PickFromSmartInput;
-    // The error box (QMessageBox by default).
+    // The error box (a message box by default).
     std::function<void(const std::string&)> ShowError;
 
     void TreeViewSecChange();
@@ -63,7 +69,8 @@ protected:
 
 private:
     void UpdateCounts();
-    void Error(const std::string& AText);
+    // False when the dialog went while the box was up.
+    bool Error(const std::string& AText);
 
     IZrContext* FContext;
     std::string FUserName;

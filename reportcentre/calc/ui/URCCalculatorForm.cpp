@@ -5,7 +5,6 @@
 #include <QDesktopServices>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QTimer>
 #include <QToolBar>
 #include <QUrl>
@@ -20,6 +19,8 @@
 #include "core/format/ZrFormat.h"
 #include "core/http/SessionHeader.h"
 #include "core/http/UHttpCommIntf.h"
+#include "core/ui/ModalSteps.h"
+#include "core/ui/OutsideText.h"
 #include "export/writers/XlsValues.h"
 #include "export/xls/uZrXlsFile.h"
 #include "platform/paths/Paths.h"
@@ -147,7 +148,7 @@ void TfrmURCCalculatorBase::SetTextOf(std::string_view AName, const std::string&
     if (auto* edit = qobject_cast<QLineEdit*>(object))
         edit->setText(QString::fromStdString(AText));
     else if (auto* label = qobject_cast<QLabel*>(object))
-        label->setText(QString::fromStdString(AText));
+        core::ui::SetOutsideText(label, AText);
 }
 
 std::optional<std::vector<std::string>> TfrmURCCalculatorBase::FirstRow(std::string_view AGrid) const {
@@ -190,20 +191,20 @@ void TfrmURCCalculatorBase::LoadGrid(std::string_view AGrid, const std::string& 
     grid->LoadGridData();
 }
 
-void TfrmURCCalculatorBase::Message(const std::string& AText) {
+bool TfrmURCCalculatorBase::Message(const std::string& AText) {
     FThread.check();
-    if (ShowMessage)
-        ShowMessage(AText);
-    else
-        QMessageBox::information(this, windowTitle(), QString::fromStdString(AText));
+    if (!ShowMessage)
+        return core::ui::ShowBox(this, core::ui::BoxKind::Information, windowTitle(), QString::fromStdString(AText));
+    ShowMessage(AText);
+    return true;
 }
 
-void TfrmURCCalculatorBase::Error(const std::string& AText) {
+bool TfrmURCCalculatorBase::Error(const std::string& AText) {
     FThread.check();
-    if (ShowError)
-        ShowError(AText);
-    else
-        QMessageBox::critical(this, windowTitle(), QString::fromStdString(AText));
+    if (!ShowError)
+        return core::ui::ShowBox(this, core::ui::BoxKind::Error, windowTitle(), QString::fromStdString(AText));
+    ShowError(AText);
+    return true;
 }
 
 namespace {
@@ -262,8 +263,8 @@ std::optional<std::pair<std::string, std::string>> TfrmURCCalculatorBase::Accept
         return std::nullopt;
     const std::string code = edit->text().trimmed().toStdString();
     if (!IsCalculatorStockType(AEntry.GetSecurityTypeById(code))) {
-        Message(kChooseAStock);
-        edit->clear();
+        if (Message(kChooseAStock))
+            edit->clear();
         return std::nullopt;
     }
     std::string name = AEntry.GetSecurityNameById(code);

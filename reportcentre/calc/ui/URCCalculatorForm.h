@@ -102,8 +102,9 @@ public:
     IZrContext* Context() const { return FContext; }
 
 protected:
-    void Message(const std::string& AText);
-    void Error(const std::string& AText);
+    // False when the calculator went while the box was up.
+    bool Message(const std::string& AText);
+    bool Error(const std::string& AText);
     // Writes the cells as one workbook of named sheets and opens it; the
     // error's message on a failure.
     void WriteWorkbook(const std::string& ABaseName, const std::vector<TExportSheet>& ASheets);

@@ -49,11 +49,7 @@ TfrmWaccCalculator::TfrmWaccCalculator(IZrContext* AContext, QWidget* AParent)
     connect(btnExportExcel, &QAction::triggered, this,
             [this] { core::Guarded(nullptr, [&] { btnExportExcelClick(); }); });
     connect(btnUserHelp, &QAction::triggered, this, [this] { core::Guarded(nullptr, [&] { btnUserHelpClick(); }); });
-    FManager->SelectStock = [this] {
-        TfrmStockSelectorDialog dialog(Context(), this);
-        const bool chosen = dialog.exec() == QDialog::Accepted && !dialog.Selected().empty();
-        return chosen ? dialog.Selected().front() : std::string();
-    };
+    FManager->SelectStock = [this] { return SelectOneStock(Context(), this); };
     LoadLayout(kWaccLayoutID, kWaccLayoutPath);
 }
 

@@ -105,13 +105,12 @@ protected:
     }
     // Runs the main thread's messages until the condition holds.
     bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = 5s) {
-        const auto end = std::chrono::steady_clock::now() + limit;
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > end)
-                return false;
-            manager->MainTarget().pumpFor(10ms);
-        }
-        return true;
+        return testkit::waitFor(
+            [&] {
+                manager->MainTarget().pumpFor(10ms);
+                return done();
+            },
+            limit);
     }
     void Pump(std::chrono::milliseconds d) {
         const auto end = std::chrono::steady_clock::now() + d;

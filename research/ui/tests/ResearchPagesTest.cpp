@@ -12,6 +12,7 @@
 #include "research/data/uZrIQVDataCenterImpl.h"
 #include "research/ui/ufrmStockAssess.h"
 #include "testkit/HttpServer.h"
+#include "testkit/WaitFor.h"
 #include "testkit/standin/ResearchService.h"
 #include "testkit/standin/TradeService.h"
 
@@ -155,14 +156,13 @@ protected:
         return out;
     }
     bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = 5s) {
-        const auto end = std::chrono::steady_clock::now() + limit;
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > end)
-                return false;
-            manager->MainTarget().pumpFor(5ms);
-            QApplication::processEvents();
-        }
-        return true;
+        return testkit::waitFor(
+            [&] {
+                manager->MainTarget().pumpFor(5ms);
+                QApplication::processEvents();
+                return done();
+            },
+            limit);
     }
     // Lets every request out come back.
     void Settle() {

@@ -7,6 +7,7 @@
 #include "research/data/uZrIQVDataCenterImpl.h"
 #include "testkit/HttpServer.h"
 #include "testkit/Paths.h"
+#include "testkit/WaitFor.h"
 #include "testkit/standin/ResearchService.h"
 
 #include <QApplication>
@@ -91,14 +92,13 @@ protected:
         return static_cast<int>(std::count(types.begin(), types.end(), type));
     }
     bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = 5s) {
-        const auto end = std::chrono::steady_clock::now() + limit;
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > end)
-                return false;
-            manager->MainTarget().pumpFor(10ms);
-            QApplication::processEvents();
-        }
-        return true;
+        return testkit::waitFor(
+            [&] {
+                manager->MainTarget().pumpFor(10ms);
+                QApplication::processEvents();
+                return done();
+            },
+            limit);
     }
     std::unique_ptr<TfrmStockAssess> Opened(quotedata::TQVDataType mode) {
         auto w = std::make_unique<TfrmStockAssess>(Deps());

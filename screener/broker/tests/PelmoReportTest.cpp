@@ -84,6 +84,21 @@ TEST(PelmoReport, NoRecordsMeansNoColumns) {
     EXPECT_EQ(r.Report2String(), "No records returned!");
 }
 
+TEST(PelmoReport, NullMarkersAreTheLargestValuesToNinePlaces) {
+    const double dmax = std::numeric_limits<double>::max();
+    const float fmax = std::numeric_limits<float>::max();
+    for (double x : {dmax, -dmax, dmax * (1 - 1e-12), 1.7976931348623e308})
+        EXPECT_TRUE(IsNullDouble(x)) << x;
+    for (double x : {0.0, 1.0, -123.5, 1e300, dmax * (1 - 1e-8), 1.7e308, -1.7e308,
+                     std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()})
+        EXPECT_FALSE(IsNullDouble(x)) << x;
+    for (float x : {fmax, fmax * (1 - 1e-7f) + fmax * 1e-7f})
+        EXPECT_TRUE(IsNullSingle(x)) << x;
+    for (float x :
+         {0.0f, -fmax, 3.4e38f, 1e38f, std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()})
+        EXPECT_FALSE(IsNullSingle(x)) << x;
+}
+
 TEST(PelmoReport, EveryCutOffStreamIsRefusedWithoutReadingPastIt) {
     for (const std::string& full : {fromHex(kOneRowV1), namedV4()}) {
         for (std::size_t n = 0; n < full.size(); ++n) {

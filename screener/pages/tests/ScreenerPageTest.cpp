@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <QPointer>
 
 #include <clocale>
 #include <fstream>
@@ -21,6 +22,7 @@
 #include "screener/pages/QEParamEditors.h"
 #include "screener/pages/ScreenerPage.h"
 #include "screener/pages/tests/ScreenerUiFixture.h"
+#include "testkit/WhenModal.h"
 
 using namespace screener::pages;
 using namespace screener::secquery;
@@ -355,6 +357,26 @@ TEST_F(Page, ParameterDialogEditsTheFocusedCondition) {
     p.PlanTree()->setCurrentItem(p.PlanTree()->topLevelItem(1));
     p.actConditionEditParamExecute();
     EXPECT_EQ(shown, 1);
+}
+
+// The page freed while its parameter dialog is up (its window closed
+// meanwhile) frees the dialog once and changes no condition after it.
+TEST_F(Page, ThePageFreedWhileItsParameterDialogIsUpIsNotTouchedAfter) {
+    NewPage().SetFuncDisplay(0);
+    QPointer<TFrmPageEquityQuery2> p(page.release());
+    p->ConfirmFunction("五宏", install->catalogue->GetFunctionDefine("MAC5", true));
+    p->PlanTree()->setCurrentItem(p->PlanTree()->topLevelItem(0));
+    p->show();
+    const std::size_t before = plans->TempPlan().Conditions(0).FunctionParams.size();
+    bool asked = false;
+    testkit::whenModal([&](QWidget* AModal) {
+        asked = dynamic_cast<TdlgPlanParamsEditor*>(AModal) != nullptr;
+        delete p.data();
+    });
+    p->actConditionEditParamExecute();
+    EXPECT_TRUE(asked);
+    EXPECT_FALSE(p);
+    EXPECT_EQ(plans->TempPlan().Conditions(0).FunctionParams.size(), before);
 }
 
 TEST_F(Page, PopupMenusOfferTheirCommands) {

@@ -5,11 +5,13 @@
 #include "core/layout/ZrMacroHelper.h"
 #include "outside/tools/Tools.h"
 #include "testkit/TempDir.h"
+#include "testkit/WhenModal.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QPointer>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -269,4 +271,22 @@ TEST_F(LayoutDesignerTest, AFailedSaveKeepsTheDesignerOpenWithAMessage) {
     EXPECT_FALSE(d->btnSaveClick());
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].rfind("错误:", 0), 0u);
+}
+
+// The designer freed while it asks whether a form goes (its owner closed
+// meanwhile) frees the question once and changes nothing after it.
+TEST_F(LayoutDesignerTest, TheDesignerFreedWhileItAsksIsNotTouchedAfter) {
+    WriteLayout({});
+    QPointer<TfrmLayoutDesigner> d = new TfrmLayoutDesigner(nullptr, page.get(), "u1", 2);
+    d->show();
+    d->tvMPInfo->setCurrentItem(d->tvMPInfo->topLevelItem(0)->child(1));
+    QString asked;
+    testkit::whenModal([&](QWidget* AModal) {
+        if (auto* box = dynamic_cast<QMessageBox*>(AModal))
+            asked = box->text();
+        delete d.data();
+    });
+    d->btnDelClick();
+    EXPECT_EQ(asked, QString::fromUtf8("确定要删除该主窗体吗？"));
+    EXPECT_FALSE(d);
 }

@@ -121,6 +121,27 @@ TEST_F(CommandIndexTest, CommandsRegisteredOrRemovedAfterTheBuildChangeEveryInde
     }
 }
 
+// An index left for its first use is nothing until a searcher ensures it;
+// then it holds the registry as it stands, commands registered and removed
+// meanwhile included, and later changes reach it one by one again.
+TEST_F(CommandIndexTest, AnIndexLeftForItsFirstUseIsBuiltFromTheRegistryThen) {
+    reg->AddSecurities(3);
+    index.SetCommands(reg);
+    index.RecreateIndexOnFirstUse();
+    reg->hot = true;
+    reg->Add(30100, "600100.SH");
+    TZrCommand* gone = reg->Add(30101, "600101.SH");
+    reg->RemoveCommand(gone);
+    EXPECT_FALSE(index.HasCommands()) << "nothing is built before the first use";
+    index.EnsureIndex();
+    EXPECT_TRUE(index.HasCommands());
+    EXPECT_EQ(index.All().size(), 4u);
+    EXPECT_EQ(Search("6001"), (Names{"600100.SH"}));
+    reg->Add(30102, "600102.SH");
+    index.EnsureIndex();  // built already: the change arrives by itself
+    EXPECT_EQ(Search("6001"), (Names{"600100.SH", "600102.SH"}));
+}
+
 TEST_F(CommandIndexTest, ChangesWaitForTheNextSearch) {
     reg->AddSecurities(3);
     Build();

@@ -21,6 +21,7 @@
 #include <system_error>
 #include <utility>
 
+#include "core/ui/OutsideText.h"
 #include "core/ui/ZrQtBoundary.h"
 
 namespace {
@@ -348,7 +349,7 @@ void TfrmCommand::ListChanged() {
     if (selected >= 0)
         lbMatchedCommands->scrollTo(FModel->index(selected));
     const std::string& desc = FList->Description();
-    lblDesc->setText(desc.empty() ? QStringLiteral(" ") : u8(desc));
+    core::ui::SetOutsideText(lblDesc, desc.empty() ? QStringLiteral(" ") : u8(desc));
     // Out of the list's own report: choosing restarts its search.
     if (FAcceptWhenSearched && !FList->Searching())
         QMetaObject::invokeMethod(

@@ -15,13 +15,16 @@
 #include "shell/ui/tests/FormsFixture.h"
 #include "shell/ui/uEventManager.h"
 #include "shell/ui/uPageManager.h"
+#include "testkit/TimeScale.h"
 
 namespace {
 
 using formstest::ChildPage;
 using formstest::Host;
 
-bool Settle(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, 5000); }
+bool Settle(const std::function<bool()>& condition) {
+    return QTest::qWaitFor(condition, int(testkit::scaled(std::chrono::seconds(5)).count()));
+}
 
 // A security command as the session library makes them.
 class SecurityCommand : public TZrCommand, public IZrSecurityCommand {

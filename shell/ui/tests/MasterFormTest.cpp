@@ -13,13 +13,16 @@
 #include "shell/ui/tests/FormsFixture.h"
 #include "shell/ui/uEventManager.h"
 #include "shell/ui/uPageManager.h"
+#include "testkit/TimeScale.h"
 
 namespace {
 
 using formstest::ChildPage;
 using formstest::Host;
 
-bool MasterFormSettle(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, 5000); }
+bool MasterFormSettle(const std::function<bool()>& condition) {
+    return QTest::qWaitFor(condition, int(testkit::scaled(std::chrono::seconds(5)).count()));
+}
 
 // The close question's answer: which button the user presses, and what the
 // dialog looked like.

@@ -14,6 +14,7 @@
 #include "shell/ui/uEventManager.h"
 #include "shell/ui/uPageManager.h"
 #include "shell/ui/uWindowServices.h"
+#include "testkit/TimeScale.h"
 #include "testkit/WaitFor.h"
 
 namespace {
@@ -23,7 +24,9 @@ using formstest::ChildPage;
 using formstest::Host;
 using shell::TZrRect;
 
-bool WindowServicesSettle(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, 5000); }
+bool WindowServicesSettle(const std::function<bool()>& condition) {
+    return QTest::qWaitFor(condition, int(testkit::scaled(std::chrono::seconds(5)).count()));
+}
 
 TEST(WindowServices, TheCaptionFollowsTheRole) {
     const struct {

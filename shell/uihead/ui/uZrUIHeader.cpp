@@ -1,5 +1,6 @@
 #include "shell/uihead/ui/uZrUIHeader.h"
 
+#include "core/ui/OutsideText.h"
 #include "core/ui/ZrQtBoundary.h"
 #include "platform/gfx/Canvas.h"
 #include "platform/gfx/IconImages.h"
@@ -134,7 +135,8 @@ bool TZrToolBar::event(QEvent* AEvent) {
         auto* help = static_cast<QHelpEvent*>(AEvent);
         const int i = ButtonAt(help->pos());
         if (i >= 0 && !FButtons[i].Hint.empty())
-            QToolTip::showText(help->globalPos(), QString::fromStdString(FButtons[i].Hint), this);
+            QToolTip::showText(help->globalPos(), core::ui::PlainToolTip(QString::fromStdString(FButtons[i].Hint)),
+                               this);
         else
             QToolTip::hideText();
         return true;

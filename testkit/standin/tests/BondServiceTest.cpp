@@ -3,7 +3,9 @@
 // data broker's decoder reads them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <set>
 
 #include "outside/tools/Tools.h"
 #include "platform/http/Http.h"
@@ -114,6 +116,104 @@ TEST(BondService, ReportsFromTheUniverse) {
     failed.Deserialize(std::string_view(none).substr(16));
     EXPECT_EQ(failed.ResponseHeader.IsSuccess, 0);
     EXPECT_EQ(service.answer("garbage").status, 400);
+}
+
+// A report's names and rows as the decoder reads them (a command in
+// UTF-8, sent as the client sends it, in code page 936).
+struct Asked {
+    std::vector<std::string> names;
+    screener::broker::TPelmoResponse response;
+    int Col(const std::string& AName) const {
+        const auto it = std::find(names.begin(), names.end(), AName);
+        return it == names.end() ? -1 : static_cast<int>(it - names.begin());
+    }
+    int Rows() const { return response.Report ? response.Report->RecCount() : -1; }
+    std::string Text(const std::string& AName, int ARow) const {
+        return response.Report->GetValueAsString(Col(AName), ARow);
+    }
+    double Num(const std::string& AName, int ARow) const { return response.Report->GetValueAsFloat(Col(AName), ARow); }
+};
+
+void ask(BondService& AService, const std::string& ACommand, Asked& AOut) {
+    const std::string answer = unzipped(AService.answer(envelope(platform::text::utf8ToCp936(ACommand))).body);
+    std::int32_t names = 0;
+    std::memcpy(&names, answer.data() + 8, 4);
+    const std::string list = platform::text::cp936ToUtf8(answer.substr(12, static_cast<std::size_t>(names)));
+    AOut.names.clear();
+    for (std::size_t start = 0; start <= list.size();) {
+        const std::size_t comma = list.find(',', start);
+        AOut.names.push_back(list.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+        if (comma == std::string::npos)
+            break;
+        start = comma + 1;
+    }
+    AOut.response.Deserialize(std::string_view(answer).substr(16 + static_cast<std::size_t>(names)));
+    ASSERT_TRUE(AOut.response.Report) << ACommand;
+}
+
+// The brokers keep the bonds of the kind, coupon type and remaining term
+// asked for; the platform's and the swaps' histories give the trading days
+// of their range and keep the rows of their filters.
+TEST(BondService, BrokersAndHistoriesHonourTheirFiltersAndDates) {
+    BondService service(makeUniverse(1), 1, {});
+    Asked all, some;
+    ask(service, "report name=SITICODataGrid dataSource=2 bondType=全部 couponType=全部 remainYear=全部", all);
+    ASSERT_GT(all.Rows(), 5);
+    ask(service, "report name=SITICODataGrid dataSource=2 bondType=国债 couponType=全部 remainYear=全部", some);
+    ASSERT_GT(some.Rows(), 1);
+    EXPECT_LT(some.Rows(), all.Rows());
+    for (int r = 1; r < some.Rows(); ++r)
+        EXPECT_NE(some.Text("name", r).find("国债"), std::string::npos) << some.Text("name", r);
+    ask(service, "report name=SITICODataGrid dataSource=2 bondType=全部 couponType=浮息债 remainYear=全部", some);
+    ASSERT_GT(some.Rows(), 1);
+    for (int r = 1; r < some.Rows(); ++r)
+        EXPECT_TRUE(some.Text("code", r) == "060202" || some.Text("code", r) == "050228" ||
+                    some.Text("code", r) == "050224")
+            << some.Text("code", r);
+    ask(service, "report name=SITICODataGrid dataSource=2 bondType=全部 couponType=全部 remainYear=3-5年", some);
+    for (int r = 1; r < some.Rows(); ++r) {
+        EXPECT_GE(some.Num("remainYear", r), 3);
+        EXPECT_LT(some.Num("remainYear", r), 5);
+    }
+    ask(service, "report name=CashBondReport bondType=央行票据 couponType=全部 remainYear=全部", some);
+    ASSERT_EQ(some.Rows(), 2) << "the time row and 02央票05";
+
+    // The platform's deal history: a trading day of each bond in the range.
+    ask(service, "report name=BQSHHisDeal bondType=全部 couponType=全部 startDate=20261221 endDate=20261225 ", all);
+    std::set<std::string> dates;
+    for (int r = 0; r < all.Rows(); ++r)
+        dates.insert(all.Text("Date", r));
+    EXPECT_EQ(dates, (std::set<std::string>{"20261221", "20261222", "20261223", "20261224", "20261225"}));
+    ask(service, "report name=BQSHHisDeal bondType=公司债 couponType=全部 startDate=20261226 endDate=20261228 ", some);
+    ASSERT_GT(some.Rows(), 0);
+    for (int r = 0; r < some.Rows(); ++r) {
+        EXPECT_EQ(some.Text("bondType", r), "公司债");
+        EXPECT_EQ(some.Text("Date", r), "20261228") << "a weekend has no trading";
+    }
+    ask(service,
+        "report name=BQSHHisQuote bondType=全部 couponType=全部 bidPart=中信证券 startDate=20261228 endDate=20261229 "
+        "columns=date,zelmCode,buyCompany,sellCompany",
+        some);
+    ASSERT_GT(some.Rows(), 0);
+    for (int r = 0; r < some.Rows(); ++r)
+        EXPECT_TRUE(some.Text("buyCompany", r) == "中信证券" || some.Text("sellCompany", r) == "中信证券");
+
+    // The swaps' quote history: its dates and filters.
+    ask(service,
+        "report name=SwapHisPriceFix bidPart=工商银行 term=1Y,2Y referenceRate=全部 beginDate=20261221 "
+        "endDate=20261222",
+        some);
+    ASSERT_GT(some.Rows(), 0);
+    std::set<std::string> terms, parties;
+    dates.clear();
+    for (int r = 0; r < some.Rows(); ++r) {
+        terms.insert(some.Text("term", r));
+        parties.insert(some.Text("bidPart", r));
+        dates.insert(some.Text("date", r));
+    }
+    EXPECT_EQ(parties, std::set<std::string>{"工商银行"});
+    EXPECT_TRUE(terms.size() <= 2 && !terms.count("5Y"));
+    EXPECT_EQ(dates, (std::set<std::string>{"2026-12-21", "2026-12-22"}));
 }
 
 }  // namespace

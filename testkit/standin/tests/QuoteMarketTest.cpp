@@ -119,7 +119,7 @@ TEST(StandinUniverse, SeededSecuritiesOfEveryKindTheClientReadsAsSuch) {
         {Kind::OpenFund, {{"open_fund"}, 4, "J", 100}},
         {Kind::Bond, {{"bond_sh", "bond_sz"}, 3, "", 150}},
         {Kind::Convertible, {{"bond_sh", "bond_sz"}, 3, "K", 100}},
-        {Kind::Repo, {{"bond_r"}, 3, "Z", 18}},
+        {Kind::Repo, {{"bond_r"}, 3, "", 18}},
         {Kind::Warrant, {{"warrant"}, 3, "QZ", 40}},
         {Kind::IndexFuture, {{"futures"}, 2, "FU", 20}},
         {Kind::CommodityFuture, {{"futures"}, 2, "FU", 70}},
@@ -129,7 +129,7 @@ TEST(StandinUniverse, SeededSecuritiesOfEveryKindTheClientReadsAsSuch) {
         // The client reads a few inter-bank numbers as exchange bonds' types.
         {Kind::InterbankBond, {{"bond_ib", "bond_sh", "bond_sz"}, 4, "", 10}},
         // Repo contracts have letters for numbers: the client reads them by the market alone.
-        {Kind::InterbankRepo, {{"IB"}, 4, "HG", 10}},
+        {Kind::InterbankRepo, {{"IB"}, 4, "", 10}},
     };
     std::map<Kind, size_t> counts;
     std::set<std::string> codes, names;
@@ -152,6 +152,12 @@ TEST(StandinUniverse, SeededSecuritiesOfEveryKindTheClientReadsAsSuch) {
             EXPECT_EQ(type, e.stockType);
         } else if (kind == Kind::InterbankBond) {
             EXPECT_TRUE(type == "Z" || type == "F" || type == "T" || type == "DQ" || type == "P") << type;
+        } else if (kind == Kind::Repo || kind == Kind::InterbankRepo) {
+            // The fee rules read pledge-style "G", outright "M", lending "CJ".
+            const std::string want = s.code.starts_with("IBO")                               ? "CJ"
+                                     : s.code.starts_with("OR") || s.code.starts_with("202") ? "M"
+                                                                                             : "G";
+            EXPECT_EQ(type, want);
         } else {
             EXPECT_TRUE(type == "Z" || type == "Q") << type;
         }

@@ -563,10 +563,12 @@ TEST(StandinServers, TwoIMFriendsTalkThroughTheMessagingServer) {
         im::TIMClient imA(a, main.handle()), imB(b, main.handle());
         std::vector<std::pair<uint32_t, std::string>> lines;
         std::vector<uint32_t> typing;
-        imB.SetOnRecvBroadCastChatEvent([&](uint32_t from, const std::string&, const std::string& text, uint32_t) {
-            lines.emplace_back(from, text);
-        });
-        imB.SetOnRecInputMsgEvent([&](uint32_t from, uint8_t) { typing.push_back(from); });
+        const im::TIMHandlerToken chat =
+            imB.SetOnRecvBroadCastChatEvent([&](uint32_t from, const std::string&, const std::string& text, uint32_t) {
+                lines.emplace_back(from, text);
+            });
+        const im::TIMHandlerToken hint =
+            imB.SetOnRecInputMsgEvent([&](uint32_t from, uint8_t) { typing.push_back(from); });
         imA.SendInputHint(friends[1].id, 1);
         imA.BroadCastMsg(friends[1].id, {"20240105 093007", "你好", 1});
         ASSERT_TRUE(testkit::waitFor([&] {

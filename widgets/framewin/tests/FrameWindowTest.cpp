@@ -5,6 +5,7 @@
 #include "outside/Skrivo/Skrivo.h"
 #include "platform/time/Clock.h"
 #include "testkit/WaitFor.h"
+#include "testkit/WhenModal.h"
 #include "widgets/frame/tests/FrameTestKit.h"
 #include "widgets/framewin/FrameWindow.h"
 #include "widgets/framewin/GPForm.h"
@@ -12,6 +13,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
+#include <QMessageBox>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 
@@ -321,6 +324,24 @@ TEST_F(Window, AMenuEntrysPictureShowsWithItsMaskColourClear) {
     EXPECT_EQ(qAlpha(shown.pixel(0, 0)), 0);
     EXPECT_EQ(shown.pixel(8, 8), qRgb(255, 0, 0));
     EXPECT_FALSE(second);
+}
+
+// The window freed while its question is up (its page closed meanwhile)
+// frees the box once, and the question answers as a close would.
+TEST(WindowServices, TheWindowFreedWhileItAsksAnswersNoAndIsNotTouchedAfter) {
+    TimedFrame frame;
+    QPointer<TFrameWindow> window = new TFrameWindow(frame);
+    window->show();
+    Qt::TextFormat shown = Qt::AutoText;
+    testkit::whenModal([&](QWidget* AModal) {
+        if (auto* box = dynamic_cast<QMessageBox*>(AModal))
+            shown = box->textFormat();
+        delete window.data();
+    });
+    // Its text may be a page's: shown as the characters it holds.
+    EXPECT_EQ(window->MessageBox("<b>删除？</b>", "提示", MB_YESNO), IDNO);
+    EXPECT_EQ(shown, Qt::PlainText);
+    EXPECT_FALSE(window);
 }
 
 TEST(WindowServices, AWindowHandleBringsItsTopLevelWindowForward) {

@@ -48,6 +48,25 @@ TEST(DataGridModel, ColumnSlotsStayUnique) {
     EXPECT_EQ(n->GetValue(g.Columns().GetColumn(0)->Tag()), "bee");
 }
 
+TEST(DataGridModel, AddedRowsHaveEveryCellAndTakeMovedTexts) {
+    TZrF9DataGrid g;
+    TZrF9DataGridColumn* a = g.Columns().AddColumn("a");
+    TZrF9DataGridColumn* b = g.Columns().AddColumn("b");
+    TZrF9DataGridNode* n = g.Nodes().AddNode();
+    EXPECT_EQ(n->GetValue(b->Tag()), "");
+    n->SetValue(a->Tag(), "ay");
+    n->SetObject(a->Tag(), n);
+    EXPECT_EQ(n->GetObject(a->Tag()), n);
+    std::string text(100, 'x');
+    n->SetValue(b->Tag(), std::move(text));
+    EXPECT_EQ(n->GetValue(b->Tag()), std::string(100, 'x'));
+    const std::string kept = "kept";
+    n->SetValue(a->Tag(), kept);
+    EXPECT_EQ(kept, "kept");
+    EXPECT_EQ(n->GetValue(a->Tag()), "kept");
+    EXPECT_EQ(n->GetObject(a->Tag()), n) << "a text leaves the cell's object";
+}
+
 TEST(DataGridModel, ColumnSizesAndVisibility) {
     TZrF9DataGrid g;
     TZrF9DataGridColumn* a = g.Columns().AddColumn("a");

@@ -90,12 +90,14 @@ TEST_F(Sensitivity, ThePriceGridGoesOutTwoBondsGetTwoTabsAndTwoSheets) {
                                    "import sys, xlrd\n"
                                    "b = xlrd.open_workbook(sys.argv[1])\n"
                                    "for s in b.sheets():\n"
-                                   "    print(s.name, s.nrows, s.cell_value(0, 1), s.cell_value(1, 0), "
-                                   "s.cell_value(21, 1), s.cell_value(s.nrows - 1, 0))\n",
+                                   "    print(s.name, s.nrows, s.cell_value(0, 1), int(s.cell_value(1, 0)), "
+                                   "s.cell_value(21, 1), s.cell_value(s.nrows - 1, 0), s.cell_type(1, 0), "
+                                   "2 in [s.cell_type(1, c) for c in range(2, s.ncols)])\n",
                                    saveAs.string());
     const std::string caption = frame->DataGrid()->Columns().GetColumn(1)->Caption;
-    EXPECT_EQ(out, names[0] + " 25 " + caption + " 1 " + names[0] + " 数据来源：Zelm资讯\n" + names[1] + " 25 " +
-                       caption + " 1 " + names[1] + " 数据来源：Zelm资讯\n");
+    // Row numbers and figures are numbers (type 2), as the pricing page's are.
+    EXPECT_EQ(out, names[0] + " 25 " + caption + " 1 " + names[0] + " 数据来源：Zelm资讯 2 True\n" + names[1] + " 25 " +
+                       caption + " 1 " + names[1] + " 数据来源：Zelm资讯 2 True\n");
 
     // A file that cannot be written: the writer's error, no file left.
     boxes.clear();

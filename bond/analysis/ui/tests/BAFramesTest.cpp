@@ -92,7 +92,10 @@ TEST_F(BAFrames, AQueryAskedBeforeTheLayoutsCameAsksOnceTheyCame) {
     }
     ASSERT_TRUE(frame.FBondGrid->b1Grid().ReportName.empty()) << "the layouts are still on their way";
     frame.btnQueryClick();
-    ASSERT_TRUE(Until([&] { return !frame.IsLoadData(); }));
+    // Not loading is not yet asked: the query waits for the layouts first.
+    ASSERT_TRUE(Until([&] {
+        return !frame.IsLoadData() && Count("report name=BABondGrid") > 0 && frame.DataGrid()->Nodes().Count() > 0;
+    }));
     EXPECT_EQ(Last("report name=BABondGrid"), "report name=BABondGrid zelmcode=" + bonds[0] + "," + bonds[1]);
     EXPECT_EQ(Count("report name= "), 0u);
     EXPECT_GT(frame.DataGrid()->Nodes().Count(), 0);

@@ -4,9 +4,11 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
+#include <QFocusEvent>
 #include <QImage>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QtTest/QTest>
 #include <limits>
 
 #include "Components/tzmchart/ui/TZMChart.h"
@@ -337,6 +339,42 @@ TEST_F(CBACalculator, CommandsFromTheInputsAndOnlyChangesAsk) {
     EXPECT_TRUE(calc.edtCBPrice->text().isEmpty());
     ASSERT_TRUE(Until([&] { return Count("report name=CBA.Calculator") == 4; }));
     EXPECT_NE(Last("report name=CBA.Calculator").find(" reportDate=19900101 "), std::string::npos);
+}
+
+TEST_F(CBACalculator, TheFourNumbersTakeOnlyNumbersInTheirRangesAndShowTheirFormat) {
+    TfrmCBACalculatorFrame calc(CBAEnv(), nullptr);
+    auto type = [](QLineEdit* AEdit, const char* AKeys) {
+        AEdit->selectAll();
+        QTest::keyClicks(AEdit, AKeys);
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(AEdit, &out);
+    };
+    EXPECT_EQ(calc.edtCurveMove->text().toStdString(), "0.0000");
+    type(calc.edtCurveMove, "abc");
+    EXPECT_EQ(calc.edtCurveMove->text().toStdString(), "0.0000") << "letters are not taken";
+    type(calc.edtCurveMove, "-12.5");
+    EXPECT_EQ(calc.edtCurveMove->text().toStdString(), "-12.5000");
+    type(calc.edtCBPrice, "5000");
+    EXPECT_EQ(calc.edtCBPrice->text().toStdString(), "1,000.0000") << "at most 1000";
+    type(calc.edtStockPrice, "8 x=1");
+    EXPECT_EQ(calc.edtStockPrice->text().toStdString(), "81.0000");
+    const std::string command = calc.FCalcGrid->b1Grid().GetCommand();
+    EXPECT_NE(command.find(" BP=-12.5 covertPrice=1000 stockPrice=81 rate=0"), std::string::npos) << command;
+    EXPECT_EQ(command.find(" x="), std::string::npos) << command;
+
+    // The yield method: the rate within -100 and 100, the disabled shift "-"
+    // on the info-tip background.
+    calc.rbAtTermCurveClick();
+    type(calc.edtAtTermCurve, "150");
+    EXPECT_EQ(calc.edtAtTermCurve->text().toStdString(), "100.0000");
+    type(calc.edtAtTermCurve, "-3.25");
+    EXPECT_EQ(calc.edtAtTermCurve->text().toStdString(), "-3.2500");
+    EXPECT_FALSE(calc.edtCurveMove->isEnabled());
+    EXPECT_EQ(calc.edtCurveMove->text().toStdString(), "-");
+    EXPECT_EQ(calc.edtCurveMove->palette().color(QPalette::Disabled, QPalette::Base),
+              calc.edtCurveMove->palette().color(QPalette::Active, QPalette::ToolTipBase));
+    EXPECT_NE(calc.FCalcGrid->b1Grid().GetCommand().find(" BP=0 "), std::string::npos);
+    EXPECT_NE(calc.FCalcGrid->b1Grid().GetCommand().find(" rate=-3.25"), std::string::npos);
 }
 
 TEST_F(CBACalculator, SavedRowsKeepTheirNumbers) {

@@ -152,11 +152,10 @@ TEST_F(QMAMap, CurveBandCloudsYearsAndTheClickedPrices) {
     ASSERT_FALSE(curve->Data.empty());
     ASSERT_EQ(up->Data.size(), curve->Data.size());
     EXPECT_NEAR(up->Data[0].y - curve->Data[0].y, 0.1, 1e-9) << "10 bp";
-    // The end year follows the largest remaining term (when the details
-    // come after the curve).
+    // The end year covers the curve and the largest remaining term.
     map.DetailDataLoaded();
-    EXPECT_EQ(map.edtEnd->value(), map.MaxRemainYear());
     EXPECT_GT(map.MaxRemainYear(), 5);
+    EXPECT_EQ(map.edtEnd->value(), std::max(50, map.MaxRemainYear()));
 
     // Years 2 to 5: only those points.
     map.edtBegin->setValue(2);
@@ -302,16 +301,36 @@ TEST_F(QMAMap, EndYearFromTheLongestRemainingTermAndAnEmptyCurve) {
     });
     TfrmQMAMapFrame map(CBAEnv(), nullptr);
     map.Init();
-    // The curve's first drawing sets the end year to its own last year: in
-    // before the details, so the details' end year is the one that stays.
-    ASSERT_TRUE(Until([&] { return map.FYCDataGrid->b1Grid().Nodes().Count() > 0; }));
+    // The details asked before the curve came or after: the end year covers
+    // the curve and the bond either way.
     map.QueryDetailData(QDate(2026, 12, 29), true, "1", "", "");
-    Until([&] {
-        return map.FDetailGrid->b1Grid().Nodes().Count() == 1 && map.MaxRemainYear() == 9 && map.edtEnd->value() == 9;
-    });
-    ASSERT_EQ(map.FDetailGrid->b1Grid().Nodes().Count(), 1) << Last("report name=QMA");
-    ASSERT_EQ(map.MaxRemainYear(), 9);
-    EXPECT_EQ(map.edtEnd->value(), 9);
+    const auto curveDrawn = [&] {
+        const auto* curve = base::ui::FindChartSeries(*map.Diagram()->Chart(), "Curve");
+        return curve && !curve->Data.empty();
+    };
+    ASSERT_TRUE(Until([&] {
+        return map.FDetailGrid->b1Grid().Nodes().Count() == 1 && map.MaxRemainYear() == 9 && curveDrawn();
+    })) << Last("report name=QMA");
+    const int curveEnd = map.edtEnd->maximum();
+    EXPECT_GE(curveEnd, 9);
+    EXPECT_EQ(map.edtEnd->value(), std::max(curveEnd, 9));
+    remain = 60.2;
+    map.QueryDetailData(QDate(2026, 12, 29), true, "1", "", "");
+    ASSERT_TRUE(Until([&] { return map.MaxRemainYear() == 61; }));
+    EXPECT_EQ(map.edtEnd->value(), 61) << "past the curve's end for the farthest bond";
+    EXPECT_EQ(map.edtEnd->maximum(), 61);
+    // A curve answer after the details: the farthest bond stays in range.
+    {
+        std::vector<std::vector<std::string>> rows;
+        for (double year = 1; year <= 12; ++year)
+            rows.push_back({pelmo::raw(std::uint16_t{46384}), pelmo::raw(year), pelmo::raw(2.5)});
+        screener::broker::TPelmoResponse later;
+        later.Deserialize(pelmo::reportAnswer(pelmo::encodeReport(
+            3, {{"date", pelmo::Char8Date}, {"year", pelmo::Double}, {"rate", pelmo::Double}}, rows)));
+        map.CurveDataDecoded({"date", "year", "rate"}, later);
+    }
+    EXPECT_EQ(map.edtBegin->value(), 1);
+    EXPECT_EQ(map.edtEnd->value(), 61);
     remain = 4.5;
     map.QueryDetailData(QDate(2026, 12, 29), true, "1", "", "");
     ASSERT_TRUE(Until([&] { return map.MaxRemainYear() == 5; }));

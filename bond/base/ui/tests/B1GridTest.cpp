@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QTest>
 
 #include "bond/base/ui/uZrB1Grid.h"
@@ -46,6 +47,44 @@ void decode(TZrB1Grid& AGrid, const std::vector<pelmo::Column>& AColumns,
 const std::string kTwoColumns =
     R"(<g c="T.R" ms="1"><B n="b"><C c="代码" n="code" t="ZX"/><C c="价" n="p" dt="DOUBLE" df="2"/>
 <C c="整" n="q" dt="DOUBLE" df="0"/><C c="隐" n="h" v="0"/><C c="显" n="x" v="x"/></B></g>)";
+
+TEST(B1Grid, RightsArraysShorterThanTheReportCountAsShown) {
+    // Two rights arrays of one entry each for three columns and three rows,
+    // as a report can carry them: positions past their end are read as 1,
+    // never past the arrays (spare room holding 0s shows a read past the end).
+    const std::vector<pelmo::Column> columns = {{"code", pelmo::String}, {"p", pelmo::Double}, {"q", pelmo::Double}};
+    auto r = response(pelmo::encodeRightsReport(columns,
+                                                {{"110003.SH", pelmo::raw(1.0), pelmo::raw(2.0)},
+                                                 {"113001.SH", pelmo::raw(3.0), pelmo::raw(4.0)},
+                                                 {"113002.SH", pelmo::raw(5.0), pelmo::raw(6.0)}},
+                                                {1}, {0}));
+    ASSERT_EQ(r->Report->FIndicaRights, (std::vector<std::uint8_t>{1}));
+    ASSERT_EQ(r->Report->FZelmcodeRights, (std::vector<std::uint8_t>{0}));
+    auto shortRights = [](std::vector<std::uint8_t>& ARights, std::uint8_t AFirst) {
+        ARights.assign(64, 0);
+        ARights.resize(1);
+        ARights.front() = AFirst;
+    };
+    for (const bool tree : {false, true}) {
+        shortRights(r->Report->FIndicaRights, 1);
+        shortRights(r->Report->FZelmcodeRights, 0);
+        TZrB1Grid grid;
+        grid.LoadFromStream(kTwoColumns);
+        if (tree)
+            grid.DecodeTreeResponse(namesOf(columns), *r);
+        else
+            grid.DecodeResponse(namesOf(columns), *r);
+        ASSERT_EQ(grid.Nodes().Count(), 3) << tree;
+        EXPECT_EQ(grid.GetCellInfo(grid.GetColumn("p"), grid.Nodes().GetNode(0))->PrivilegeInfo, 0)
+            << "row 0 carries its right 0";
+        for (int row = 1; row < 3; ++row)
+            for (const char* name : {"code", "p", "q"})
+                EXPECT_EQ(grid.GetCellInfo(grid.GetColumn(name), grid.Nodes().GetNode(row))->PrivilegeInfo, 1)
+                    << name << " " << row;
+        EXPECT_TRUE(r->Report->FIndicaRights.empty() && r->Report->FZelmcodeRights.empty())
+            << "emptied after the decode";
+    }
+}
 
 TEST(B1Grid, FormatsRightsAndMissingColumns) {
     TZrB1Grid grid;
@@ -224,6 +263,33 @@ TEST_F(GridView, ACheckBoxClickIsConfirmedOrTakenBack) {
     EXPECT_EQ(reported.size(), 1u);
     grid.ClearAllSelectedNode(pick);
     EXPECT_EQ(grid.GetCellDisplayStr(pick, grid.Nodes().GetNode(1)), "False");
+}
+
+// A right click opens the grid's menu where the mouse is; one menu serves
+// several grids and knows which it was opened on; a grid without a menu
+// opens none.
+TEST_F(GridView, ARightClickOpensTheGridsMenuForThatGrid) {
+    const auto rightClick = [](TZrB1GridView& AView) {
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(20, 40),
+                                AView.viewport()->mapToGlobal(QPoint(20, 40)));
+        QApplication::sendEvent(AView.viewport(), &event);
+    };
+    rightClick(view);
+    EXPECT_FALSE(QApplication::activePopupWidget());
+    TZrB1GridMenu menu(nullptr);
+    menu.addAction(QStringLiteral("x"));
+    auto other = std::make_unique<TZrB1GridView>();
+    view.SetPopupMenu(&menu);
+    other->SetPopupMenu(&menu);
+    rightClick(view);
+    EXPECT_TRUE(menu.isVisible());
+    EXPECT_EQ(menu.PopupGrid(), &view);
+    menu.close();
+    rightClick(*other);
+    EXPECT_EQ(menu.PopupGrid(), other.get());
+    menu.close();
+    other.reset();
+    EXPECT_EQ(menu.PopupGrid(), nullptr);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -21,11 +22,14 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
+#include <QtTest/QTest>
 #include <atomic>
 #include <future>
 
 #include "bond/base/tests/B1TestKit.h"
 #include "bond/base/uZrB1Utils.h"
+#include "bond/base/ui/uZrB1NumberEdit.h"
+#include "bond/base/ui/uZrB1UiHooks.h"
 #include "bond/calc/uZrBCCalcRules.h"
 #include "bond/calc/uZrBCDataThread.h"
 #include "bond/calc/ui/uZrBCCalculators.h"
@@ -35,6 +39,7 @@
 #include "bond/calc/ui/ufrmBCGlobalMainPage.h"
 #include "bond/calc/ui/ufrmBCMainFrame.h"
 #include "bond/quotes/uZrBQDataThread.h"
+#include "platform/file/AtomicFile.h"
 #include "platform/text/Text.h"
 #include "testkit/Paths.h"
 #include "testkit/PelmoWire.h"
@@ -215,6 +220,26 @@ TEST_F(Calculators, HoldingPeriodRequestsByModeAndTheAnswersInTheEdits) {
     // The same code again asks again and resets the mode.
     f.SetZelmCode("080025.IB");
     EXPECT_EQ(f.CalcMode(), 0);
+}
+
+TEST_F(Calculators, TheFaceAmountAndFundingCostTakeOnlyNumbersAndGoAsValues) {
+    TfrmBC2Frame f;
+    for (auto* edit : {f.edtTradeVolume, f.edtCapitalCost}) {
+        edit->selectAll();
+        QTest::keyClicks(edit, "1 x=2.5]");
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(edit, &out);
+    }
+    EXPECT_EQ(f.edtTradeVolume->text().toStdString(), "13") << "shown by ',0'";
+    EXPECT_EQ(f.edtCapitalCost->text().toStdString(), "12.50") << "shown by ',0.00'";
+    f.edtCapitalCost->selectAll();
+    QTest::keyClicks(f.edtCapitalCost, "=");
+    EXPECT_EQ(f.edtCapitalCost->text().toStdString(), "12.50") << "a key that is no number changes nothing";
+    const std::string command = f.TradeSettingGrid().BuildCommandStr(false);
+    EXPECT_TRUE(EndsWith(command, " version=2 CalcMode=0  TradeVolume=13 CapitalCost=12.50")) << command;
+    f.edtTradeVolume->setEnabled(false);
+    EXPECT_EQ(f.edtTradeVolume->palette().color(QPalette::Disabled, QPalette::Base),
+              f.edtTradeVolume->palette().color(QPalette::Active, QPalette::ToolTipBase));
 }
 
 TEST_F(Calculators, CalculatingDuringATradeSettingRequestGoesOnWhenItEnds) {
@@ -489,8 +514,8 @@ TEST_F(Calculators, TheMainFrameDocksFloatsAndRoutesCodes) {
 TEST_F(Calculators, ThePagesCommandsTaxTextsRepoTreesAndPickedCodes) {
     TaxFile();
     context->bonds->security("600000.SH", "浦发银行", "A");
-    context->bonds->security("OR007.IB", "OR007", "HG");
-    context->bonds->security("204007.SH", "GC007", "HG");
+    context->bonds->security("OR007.IB", "OR007", "M");
+    context->bonds->security("204007.SH", "GC007", "G");
     auto* bank = context->bonds->sector("银行间回购");
     ZrPtr<IZrSector> pledge, outright;
     bank->AddSubSector("银行间质押式回购", pledge);
@@ -653,6 +678,46 @@ TEST_F(Calculators, APageFreedWhileItsPickerOrTaxDialogIsUpTakesNoAnswer) {
         EXPECT_FALSE(page) << tax;
         EXPECT_EQ(TfrmBCGlobalMainPage::Instance(), nullptr);
     }
+}
+
+// A damaged user file: the page opens on the built-in rows and says so
+// once it is up; the settings dialog then saves a good one, which the page
+// reads after OK.
+TEST_F(Calculators, ADamagedTaxFileLeavesThePageOnTheBuiltInRows) {
+    const std::filesystem::path file = GetUserTaxRateConfigFile(bond::base::GetContextUserPath(context.get()));
+    std::filesystem::create_directories(file.parent_path());
+    platform::file::writeFileAtomic(file, {std::string("\x01\x05garbage")});
+    std::vector<std::string> told;
+    bond::base::ui::B1UiHooks().MessageBox = [&](QWidget*, const std::string& AText, const std::string&,
+                                                 bond::base::ui::TZrB1BoxKind) {
+        told.push_back(AText);
+        return true;
+    };
+    bool saved = false;
+    TfrmBCGlobalMainPage::TaxDialogHook() = [&](QWidget*) {
+        // The dialog's OK writes the user's copy.
+        TZrTaxRateContainer good;
+        good.RepoBaseDayContainer[1].Day = 365;
+        TZrTaxRateStorage::SaveToFile(good, file);
+        saved = true;
+        return true;
+    };
+    std::unique_ptr<TfrmBCGlobalMainPage> page;
+    ASSERT_NO_THROW(page = std::make_unique<TfrmBCGlobalMainPage>(nullptr, context.get(), 3307, QuoteEnv()));
+    TfrmBCGlobalMainPage::TaxDialogHook() = nullptr;
+    EXPECT_TRUE(page->MainFrame()->GetFrame(3)) << "the calculator opened";
+    EXPECT_TRUE(told.empty()) << "no box while the page is made";
+    ASSERT_TRUE(Pump([&] { return !told.empty(); }));
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_NE(told[0].find("已损坏"), std::string::npos) << told[0];
+    EXPECT_NE(told[0].find(file.string()), std::string::npos);
+    context->bonds->security("OR007.IB", "OR007", "M");
+    EXPECT_EQ(page->DoReadTax("OR007.IB", "yearDays", false), " Day=0") << "the built-in rows";
+    page->DoCommand(3310);
+    EXPECT_TRUE(saved);
+    EXPECT_EQ(page->DoReadTax("OR007.IB", "yearDays", false), " Day=365");
+    EXPECT_EQ(told.size(), 1u);
+    bond::base::ui::ResetB1UiHooks();
 }
 
 TEST_F(Calculators, AMissingTaxFileStopsThePage) {

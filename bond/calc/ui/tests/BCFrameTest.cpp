@@ -158,6 +158,54 @@ TEST_F(Frames, TheComparisonsRowsFileAndActions) {
     EXPECT_EQ(g.Nodes().Count(), 0);
 }
 
+TEST_F(Frames, TheComparisonFileStaysReadableWhateverTheColumnNamesAndAnUnreadableOneIsKept) {
+    // Names from the service that no attribute may carry, and one twice.
+    const char* layout =
+        "<g c='CMP'><B n='b'><C c='1' n='ok' u='1' dt='STRING'/><C c='2' n='a b' u='1' dt='STRING'/>"
+        "<C c='3' n='1x' u='1' dt='STRING'/><C c='4' n='q&quot;=x' u='1' dt='STRING'/>"
+        "<C c='5' n='ok' u='1' dt='STRING'/><C c='6' n='代码' u='1' dt='STRING'/></B></g>";
+    const std::filesystem::path file = dir / "user" / "B1" / "BC" / "BC2Compare.xml";
+    {
+        TfrmBCCompare cmp;
+        cmp.UserFolder = dir / "user";
+        cmp.ChangeGridName("BC2Compare");
+        cmp.ResultGrid().LoadFromStream(layout);
+        TZrBCGrid& g = cmp.ResultGrid();
+        widgets::TZrF9DataGridNode* row = cmp.AddRecord(nullptr);
+        ASSERT_TRUE(row);
+        for (int c = 0; c < g.Columns().ColumnCount(); ++c) {
+            TZrBCGridCellInfo* cell = g.CellAt(row, c);
+            ASSERT_TRUE(cell && EnsureBCCellValue(*cell));
+            SetBCCellText("v" + std::to_string(c), cell);
+        }
+        cmp.SaveUserEdit();
+    }
+    const std::string saved = platform::file::readFile(file, 1 << 20).value_or("");
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_string(platform::text::cp936ToUtf8(saved).c_str())) << saved;
+    const pugi::xml_node r = doc.document_element().child("r");
+    EXPECT_STREQ(r.attribute("ok").value(), "v0") << "the first of a name";
+    EXPECT_STREQ(r.attribute("代码").value(), "v5");
+    EXPECT_EQ(std::distance(r.attributes_begin(), r.attributes_end()), 2);
+
+    // A file that cannot be read is moved aside before a save replaces it.
+    const std::string broken = "<?xml version=\"1.0\" encoding=\"gb2312\"?><n><r a b=\"1\"/></n>";
+    platform::file::writeFileAtomic(file, {broken});
+    {
+        TfrmBCCompare cmp;
+        cmp.UserFolder = dir / "user";
+        cmp.ChangeGridName("BC2Compare");
+        cmp.ResultGrid().LoadFromStream(layout);
+        EXPECT_EQ(cmp.ResultGrid().Nodes().Count(), 0);
+        cmp.AddRecord(nullptr);
+        cmp.SaveUserEdit();
+    }
+    std::filesystem::path aside = file;
+    aside += ".unreadable";
+    EXPECT_EQ(platform::file::readFile(aside, 1 << 20).value_or(""), broken);
+    ASSERT_TRUE(doc.load_string(platform::text::cp936ToUtf8(*platform::file::readFile(file, 1 << 20)).c_str()));
+}
+
 TEST_F(Frames, TheComparisonGridsWorkbook) {
     TZrBCGrid grid;
     grid.LoadFromStream(kResults);

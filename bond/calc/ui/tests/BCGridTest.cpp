@@ -12,11 +12,14 @@
 #include <QScreen>
 #include <QSpinBox>
 #include <QTest>
+#include <QWheelEvent>
 #include <cfloat>
 #include <cstring>
 
+#include "bond/base/ui/ufrmB1DM.h"
 #include "bond/calc/ui/uZrBCGrid.h"
 #include "bond/calc/ui/uZrBCGridView.h"
+#include "core/contracts/ZrExceptions.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/text/Text.h"
 #include "screener/broker/PelmoResponse.h"
@@ -110,6 +113,30 @@ TEST_F(Grid, TheCommandCarriesTheSendableCells) {
     // Commands may be extended by their frame.
     list.OnModifyCommand = [](TZrBCGrid&, std::string& c, bool) { c += " tax=1"; };
     EXPECT_EQ(list.BuildCommandStr(false), "report name=L params=codes modified=0;1 values=1;2 tax=1");
+}
+
+TEST(GridCommand, TextsGoIntoTheCommandOnlyAsValues) {
+    // Typed texts, a code and a configured name that would add keys, split
+    // the lists or end a nested request are sent empty; the rest as they are.
+    TZrBCGrid g;
+    g.LoadFromStream(
+        "<g c='R'><B><C n='k'><N n='a' r='0'/><N n='b c' r='0'/><N n='d' r='0'/></C>"
+        "<C n='l' u='1'><N r='0'/><N r='0'/></C></B></g>");
+    g.SetZelmCode("080025.IB zelmcode=X");  // before the values: a new code clears them
+    const std::vector<std::pair<std::string, std::string>> texts = {{"a", "x y=1"}, {"b c", "ok"}, {"d", "2]"}};
+    for (const auto& [name, text] : texts) {
+        TZrBCGridCellInfo* c = g.FindCellInfoByName(name);
+        ASSERT_TRUE(c && EnsureBCCellValue(*c)) << name;
+        SetBCCellText(text, c);
+    }
+    for (int r = 0; r < 2; ++r) {
+        TZrBCGridCellInfo* c = g.CellAt(g.Nodes().GetNode(r), 1);
+        ASSERT_TRUE(c && EnsureBCCellValue(*c));
+        SetBCCellText(r == 0 ? "1;2" : "3", c);
+    }
+    EXPECT_EQ(g.BuildCommandStr(false), "report name=R Type=1 params=a,,d,l modified=0,0,0,0;0 values=,ok,,;3");
+    g.SetZelmCode("080025.IB");
+    EXPECT_NE(g.BuildCommandStr(false).find(" zelmcode=080025.IB "), std::string::npos);
 }
 
 TEST_F(Grid, TypedTextAndEachTypesNullMarker) {
@@ -281,6 +308,32 @@ TEST_F(Grid, AnswersFillCellsKeepingEditsUnlessTheyUpdate) {
     EXPECT_TRUE(rows.response.Report->FZelmcodeRights.empty());
 }
 
+TEST(GridAnswers, AListAnswerOfMoreRowsThanTheProgramAllowsIsRefusedWhole) {
+    TZrBCGrid list;
+    list.LoadFromStream("<g><B><C n='code' u='1'/><C n='px' u='1' dt='DOUBLE'/></B></g>");
+    auto answer = [](int ARows) {
+        auto a = std::make_unique<Answer>();
+        std::vector<std::string> codes, prices;
+        for (int r = 0; r < ARows; ++r) {
+            codes.push_back("C" + std::to_string(r));
+            prices.push_back(raw(double(r)));
+        }
+        a->Add("code", broker::qdtString, codes).Add("px", broker::qdtDouble, prices);
+        return a;
+    };
+    struct TCap {
+        TCap() { b::SetB1AnswerListRows(4); }
+        ~TCap() { b::SetB1AnswerListRows(b::kDefaultB1AnswerListRows); }
+    } cap;
+    const auto four = answer(4);
+    list.ApplyAnswer(four->names, four->response, false);
+    ASSERT_EQ(list.Nodes().Count(), 4);
+    const auto five = answer(5);
+    EXPECT_THROW(list.ApplyAnswer(five->names, five->response, false), EReadError);
+    EXPECT_EQ(list.Nodes().Count(), 4) << "what was shown stays";
+    EXPECT_EQ(GetBCCellText(list.CellAt(list.Nodes().GetNode(3), 0)), "C3");
+}
+
 TEST_F(Grid, APictureOfBandsRadioCellsACombosALockAndAnEditedCell) {
     TZrBCGridView view;
     view.resize(420, 330);
@@ -299,8 +352,33 @@ TEST_F(Grid, APictureOfBandsRadioCellsACombosALockAndAnEditedCell) {
     view.refresh();
     view.paintNow();
     const gfx::Bitmap& bmp = view.surface();
-    // The lock (a painted mark, not text) stands where the withheld value is.
-    EXPECT_GT(bmp.width(), 0);
+    // The lock (image 6 of the bond marks, not text) stands where the
+    // withheld value is: every opaque pixel of it at one place in the cell.
+    const auto lockPixels = [&](const gfx::Bitmap& ABitmap) {
+        const gfx::ImageList& marks = bond::base::ui::B1GridImages();
+        const gfx::Bitmap* lock = marks.image(6);
+        int col = -1, row = -1;
+        g.NCToCell(g.FindCellInfoByName("ytm")->Node, g.Columns().GetColumn(1), col, row);
+        const gfx::Rect cell = g.CellRect(col, row);
+        int best = 0;
+        for (int oy = cell.top; oy + lock->height() <= cell.bottom; ++oy)
+            for (int ox = cell.left; ox + lock->width() <= cell.right; ++ox) {
+                int same = 0;
+                for (int y = 0; y < lock->height(); ++y)
+                    for (int x = 0; x < lock->width(); ++x)
+                        same += lock->pixel(x, y) != marks.transparentColor() &&
+                                ABitmap.pixel(ox + x, oy + y) == lock->pixel(x, y);
+                best = std::max(best, same);
+            }
+        return best;
+    };
+    int opaque = 0;
+    for (int y = 0; y < bond::base::ui::B1GridImages().height(); ++y)
+        for (int x = 0; x < bond::base::ui::B1GridImages().width(); ++x)
+            opaque += bond::base::ui::B1GridImages().image(6)->pixel(x, y) !=
+                      bond::base::ui::B1GridImages().transparentColor();
+    ASSERT_GT(opaque, 10);
+    EXPECT_EQ(lockPixels(bmp), opaque);
     std::filesystem::create_directories("bond_calc_pictures");
     const QImage image(reinterpret_cast<const uchar*>(bmp.bits()), bmp.width(), bmp.height(), bmp.width() * 4,
                        QImage::Format_RGB32);
@@ -316,6 +394,11 @@ TEST_F(Grid, APictureOfBandsRadioCellsACombosALockAndAnEditedCell) {
     const gfx::Rect r2 = g.CellRect(col, row + 1);
     g.HintMouseMove(r2.left + 5, r2.top + 5);
     EXPECT_EQ(shown, (std::vector<bool>{true, false}));
+    // With the right the value shows, and no lock.
+    g.FindCellInfoByName("ytm")->CellPrivilege = 1;
+    view.refresh();
+    view.paintNow();
+    EXPECT_LT(lockPixels(view.surface()), opaque / 2);
 }
 
 TEST(GridView, TheCellsOwnEditorsOpenTakeKeysAndStore) {
@@ -362,6 +445,57 @@ TEST(GridView, TheCellsOwnEditorsOpenTakeKeysAndStore) {
     edit = qobject_cast<QLineEdit*>(view.currentEditor());
     ASSERT_NE(edit, nullptr);
     EXPECT_EQ(edit->text().toStdString(), "NEW.IB");
+}
+
+// A grid scrolls only in a direction that has a scroll bar: a wheel or
+// the keys in another direction leave the first rows and columns in view.
+TEST(GridView, ItScrollsOnlyWhereItHasAScrollBar) {
+    TZrBCGridView view;
+    view.resize(160, 90);
+    view.show();
+    TZrBCGrid& g = view.bcGrid();
+    g.AutoRequestData = false;
+    std::string cells;
+    for (int r = 0; r < 30; ++r)
+        cells += "<N n='r" + std::to_string(r) + "' v='" + std::to_string(r) + "'/>";
+    std::string columns;
+    for (int c = 0; c < 8; ++c)
+        columns += "<C n='c" + std::to_string(c) + "' s='60'>" + cells + "</C>";
+    g.LoadFromStream("<g ard='0'><B>" + columns + "</B></g>");
+    view.refresh();
+    QApplication::processEvents();
+    const auto wheel = [&](int ADx, int ADy) {
+        QWheelEvent e(QPointF(40, 40), view.viewport()->mapToGlobal(QPointF(40, 40)), QPoint(), QPoint(ADx, ADy),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(view.viewport(), &e);
+        QApplication::processEvents();
+    };
+    const int top = g.FixedRows(), left = g.FixedCols();
+    ASSERT_EQ(view.ScrollBars(), TBCScrollBars::None);
+    wheel(0, -480);
+    wheel(-480, 0);
+    EXPECT_EQ(g.TopRow(), top);
+    EXPECT_EQ(g.LeftCol(), left);
+    view.setFocus();
+    for (int i = 0; i < 12; ++i)
+        QTest::keyClick(&view, Qt::Key_Down);
+    EXPECT_EQ(g.TopRow(), top) << "the keys move the cell, not the rows";
+
+    view.SetScrollBars(TBCScrollBars::Vertical);
+    wheel(0, -480);
+    EXPECT_GT(g.TopRow(), top);
+    wheel(-480, 0);
+    EXPECT_EQ(g.LeftCol(), left);
+    view.SetScrollBars(TBCScrollBars::Horizontal);
+    EXPECT_EQ(g.TopRow(), top) << "the rows back once the bar goes";
+    wheel(-480, 0);
+    EXPECT_GT(g.LeftCol(), left);
+    wheel(0, -480);
+    EXPECT_EQ(g.TopRow(), top);
+    view.SetScrollBars(TBCScrollBars::Both);
+    wheel(0, -480);
+    EXPECT_GT(g.TopRow(), top);
+    EXPECT_GT(g.LeftCol(), left);
 }
 
 TEST(GridView, AMemoNearTheScreensRightEdgeMovesLeft) {

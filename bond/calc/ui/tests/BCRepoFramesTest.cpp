@@ -22,6 +22,7 @@
 
 #include "Components/tzmchart/ui/TZMChart.h"
 #include "bond/base/tests/B1TestKit.h"
+#include "bond/base/ui/uZrB1NumberEdit.h"
 #include "bond/base/ui/uZrB1UiHooks.h"
 #include "bond/calc/uZrBCRepoRules.h"
 #include "bond/calc/ui/uZrBCGridView.h"
@@ -515,18 +516,37 @@ TEST_F(RepoFrames, BC4CollateralDialogAddsEditsAndDeletesRows) {
     frame.actClearBondExecute();
     EXPECT_EQ(all.Nodes().Count(), 0);
     // The list laid out anew while the delete box is up: the row asked
-    // about went with it, and the answer deletes nothing more.
-    all.Nodes().AddNode();
+    // about went with it, and the answer deletes nothing more, not even a
+    // new row in its place; a row holding the same bond is the one asked
+    // about.
+    const auto addRow = [&](const char* ACode) {
+        TZrF9DataGridNode* node = all.Nodes().AddNode();
+        TZrBCGridCellInfo* cell = all.AddCellInfo(node, 1, "bondCode");
+        cell->DataType = bond::base::b1dtString;
+        ASSERT_TRUE(EnsureBCCellValue(*cell));
+        SetBCCellText(ACode, cell);
+    };
+    addRow("010107.IB");
     all.SetCurrentNode(all.Nodes().GetNode(0));
     const auto ask = bu::B1UiHooks().MessageBox;
+    const char* refill = "100015.IB";
     bu::B1UiHooks().MessageBox = [&](QWidget* AOwner, const std::string& AText, const std::string& ACaption,
                                      bu::TZrB1BoxKind AKind) {
         all.ClearNodes();
+        addRow(refill);
         return ask(AOwner, AText, ACaption, AKind);
     };
     asked.clear();
     frame.actDeleteBondExecute();
     EXPECT_EQ(asked, std::vector<std::string>{"债券计算器:确定要删除所选抵押券么？"});
+    ASSERT_EQ(all.Nodes().Count(), 1);
+    EXPECT_EQ(GetBCCellText(all.CellAt(all.Nodes().GetNode(0), 1)), "100015.IB");
+    refill = "010107.IB";
+    all.SetCurrentNode(all.Nodes().GetNode(0));
+    all.ClearNodes();
+    addRow("010107.IB");
+    all.SetCurrentNode(all.Nodes().GetNode(0));
+    frame.actDeleteBondExecute();
     EXPECT_EQ(all.Nodes().Count(), 0);
     bu::B1UiHooks().MessageBox = ask;
 

@@ -124,7 +124,9 @@ TEST_F(BPSub, UnknownCodesAskNothing) {
     EXPECT_EQ(sub->ActiveZelmCode2(), "020005.IB");
 }
 
-TEST_F(BPSub, APricingWithTheReferenceEditEmptiedAsksNoSpread) {
+// The user in the reference edit (emptied to take a new code) while a
+// pricing comes in: its spread is still asked against the chosen reference.
+TEST_F(BPSub, APricingWhileTheReferenceEditIsBeingTypedIntoStillAsksTheSpread) {
     Make(TZrBPType::BP1);
     ASSERT_TRUE(Priced("report name=BP.FixedPricing"));
     ASSERT_TRUE(Until([&] { return Count("report name=BP.CalcYieldDiff") == 1 && Quiet(); }));
@@ -133,8 +135,8 @@ TEST_F(BPSub, APricingWithTheReferenceEditEmptiedAsksNoSpread) {
     sub->btnCalc1->click();
     ASSERT_TRUE(Until([&] { return Count("report name=BP.FixedPricing") == 2; }));
     ASSERT_TRUE(Priced("report name=BP.FixedPricing"));
-    Settle();
-    EXPECT_EQ(Count("report name=BP.CalcYieldDiff"), 1u);
+    ASSERT_TRUE(Until([&] { return Count("report name=BP.CalcYieldDiff") == 2 && Quiet(); }));
+    EXPECT_NE(Last("report name=BP.CalcYieldDiff").find("refZelmCode=020005.IB"), std::string::npos);
 }
 
 TEST_F(BPSub, TheYieldMethodAsksTheYieldCurveAndNamesItsColumns) {

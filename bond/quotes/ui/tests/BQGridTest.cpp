@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <cmath>
+#include <random>
 
 #include "bond/base/ui/ufrmB1DM.h"
 #include "bond/quotes/ui/uZrBQGrid.h"
@@ -275,9 +277,17 @@ TEST(BQFill, NumbersAsTheSharedFormatter) {
     TZrBQGrid grid;
     Columns(grid, 2);
     std::vector<std::vector<std::string>> rows;
-    const std::vector<double> values = {0.0,      1.0,          -1.0,   101.23456,  1.03125, -1.03125,        0.00005,
-                                        0.00015,  12345.67,     2.5e-5, -0.00004,   1e15,    123456789.98765, 0.0625,
-                                        99.99995, -99.99995001, 1.5,    3.000049999};
+    std::vector<double> values = {0.0,      1.0,          -1.0,   101.23456,  1.03125, -1.03125,        0.00005,
+                                  0.00015,  12345.67,     2.5e-5, -0.00004,   1e15,    123456789.98765, 0.0625,
+                                  99.99995, -99.99995001, 1.5,    3.000049999};
+    // And values of every magnitude the grid shows, rounding digits included.
+    std::mt19937_64 random(142);
+    std::uniform_real_distribution<double> mantissa(-10, 10);
+    std::uniform_int_distribution<int> exponent(-4, 15);
+    for (int i = 0; i < 4000; ++i)
+        values.push_back(mantissa(random) * std::pow(10.0, exponent(random)));
+    for (double v : {0.00099995, 0.0099995, 0.099995, 9.99995, 99999.99995, 999999999999.99995, 0.001, 1e15 - 1})
+        values.push_back(v);
     for (double v : values)
         rows.push_back({pelmo::raw(v)});
     FillBQGrid(grid, Report({{"v", pelmo::Double}}, rows).get(), {});
@@ -286,6 +296,23 @@ TEST(BQFill, NumbersAsTheSharedFormatter) {
         EXPECT_EQ(grid.Nodes().GetNode(int(i))->GetValue(grid.Columns().GetColumn(1)->Tag()),
                   core::format::FormatFloat("###0.0000", values[i]))
             << values[i];
+}
+
+TEST(BQFill, DaysAsTheSharedFormatter) {
+    TZrBQGrid grid;
+    Columns(grid, 2);
+    std::vector<std::vector<std::string>> rows;
+    std::vector<std::uint16_t> days = {0, 1, 2, 59, 60, 61, 366, 36525, 36585, 46000, 46385, 65534};
+    for (int d = 0; d < 65535; d += 997)
+        days.push_back(std::uint16_t(d));
+    for (std::uint16_t d : days)
+        rows.push_back({pelmo::raw(d)});
+    FillBQGrid(grid, Report({{"d", pelmo::Char8Date}}, rows).get(), {});
+    ASSERT_EQ(grid.Nodes().Count(), static_cast<int>(days.size()));
+    for (std::size_t i = 0; i < days.size(); ++i)
+        EXPECT_EQ(grid.Nodes().GetNode(int(i))->GetValue(grid.Columns().GetColumn(1)->Tag()),
+                  core::format::FormatDateTime("yyyy-mm-dd", days[i]))
+            << days[i];
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -159,6 +161,85 @@ TEST_F(SHBQPage, TodayQuotesFilterInTheClientAndRefreshOnlyOnTheirTab) {
     const QString folder = QString::fromStdString((testkit::binDir().parent_path() / "bond-quotes").string());
     QDir().mkpath(folder);
     EXPECT_TRUE(page.grab().save(folder + "/fixed-income-platform.png"));
+}
+
+// The today tabs' grids have their menus: the quotes' and deals' export
+// and the two mini calculators (on their own code: the current security
+// stays), the market's export; the histories have none.
+TEST_F(SHBQPage, TheTodayGridsMenusExportAndOpenTheMiniCalculators) {
+    auto commands = zrMake<RecordingCommands>();
+    context->commands = commands;
+    context->current = "600000.SH";
+    TfrmSHBQGlobalMainPage page(nullptr, FormEnv());
+    TfrmSHBQMainFrame& main = *page.MainFrame();
+    TfrmSHBQModuleFrame* today = main.ModuleFrame(0);
+    ASSERT_TRUE(today);
+    ASSERT_TRUE(PumpUntil(
+        [&] { return today->Grid()->b1Grid().Nodes().Count() > 10 && today->HQGrid()->b1Grid().Nodes().Count() > 5; }));
+    page.resize(1200, 700);
+    page.show();
+    ASSERT_TRUE(today->pmGrid && today->pmHQ);
+    EXPECT_EQ(MenuTexts(*today->pmGrid),
+              (std::vector<std::string>{"导出到Excel", "", "债券综合分析(简版)", "持有期收益分析(简版)"}));
+    EXPECT_EQ(MenuTexts(*today->pmHQ), (std::vector<std::string>{"导出到Excel"}));
+
+    ASSERT_TRUE(ChooseFromGridMenu(*today->Grid(), "pmBC1MINI"));
+    ASSERT_TRUE(ChooseFromGridMenu(*today->Grid(), "pmBC2MINI"));
+    EXPECT_EQ(commands->run,
+              (std::vector<std::pair<std::string, std::string>>{{"BC1MINI", "BC1MINI"}, {"BC2MINI", "BC2MINI"}}));
+    EXPECT_EQ(context->current, "600000.SH");
+
+    const std::filesystem::path quotes = dir / "quotes.xls", market = dir / "market.xls";
+    SaveExportsTo(quotes);
+    ASSERT_TRUE(ChooseFromGridMenu(*today->Grid(), "Excel1"));
+    EXPECT_GT(std::filesystem::file_size(quotes), 0u);
+    SaveExportsTo(market);
+    ASSERT_TRUE(ChooseFromGridMenu(*today->HQGrid(), "Excel2"));
+    EXPECT_GT(std::filesystem::file_size(market), 0u);
+
+    main.pgeMain->setCurrentIndex(1);
+    ASSERT_TRUE(main.ModuleFrame(1) && main.ModuleFrame(1)->pmGrid);
+    EXPECT_EQ(main.ModuleFrame(1)->Grid()->PopupMenu(), main.ModuleFrame(1)->pmGrid);
+    for (int tab : {2, 3}) {
+        main.pgeMain->setCurrentIndex(tab);
+        EXPECT_FALSE(main.ModuleFrame(tab)->Grid()->PopupMenu()) << tab;
+        EXPECT_FALSE(ChooseFromGridMenu(*main.ModuleFrame(tab)->Grid(), "Excel1"));
+    }
+
+    // A picture of the quotes' menu for a person to look at.
+    main.pgeMain->setCurrentIndex(0);
+    QApplication::processEvents();
+    const QPoint at(200, 120);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, today->Grid()->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(today->Grid()->viewport(), &event);
+    QApplication::processEvents();
+    QPixmap shot = page.grab();
+    {
+        QPainter painter(&shot);
+        painter.drawPixmap(page.mapFromGlobal(today->pmGrid->pos()), today->pmGrid->grab());
+    }
+    const QString folder = QString::fromStdString((testkit::binDir().parent_path() / "bond-quotes").string());
+    QDir().mkpath(folder);
+    EXPECT_TRUE(shot.save(folder + "/fixed-income-menu.png"));
+    today->pmGrid->close();
+}
+
+// The refresh is a setting of the page's environment (a test's is
+// short): the today tab asks again by itself while the page is active.
+TEST_F(SHBQPage, TheTodayRefreshRunsOnItsSetting) {
+    TBQFormEnv env = FormEnv();
+    env.PlatformRefreshMs = 20;
+    TfrmSHBQGlobalMainPage page(nullptr, env);
+    TfrmSHBQMainFrame& main = *page.MainFrame();
+    EXPECT_EQ(main.tmrTime->interval(), 20);
+    ASSERT_TRUE(PumpUntil([&] { return Count("report name=BQSHQuoteToday") >= 1; }));
+    page.PageEnter();
+    const std::size_t before = Count("report name=BQSHQuoteToday");
+    EXPECT_TRUE(PumpUntil([&] {
+        QApplication::processEvents();
+        return Count("report name=BQSHQuoteToday") >= before + 2;
+    }));
+    page.PageLeave();
 }
 
 TEST_F(SHBQPage, HistoriesCheckTheirRangeAndCanBeStopped) {

@@ -209,5 +209,65 @@ TEST_F(SwapPage, CurrentQuotesScatterAndOnlyTheActiveTabsTimer) {
     EXPECT_GT(first, 20);
 }
 
+// The current quotes' refresh is a setting of the environment: it asks
+// again by itself in trading hours, and ticks without asking after them.
+TEST_F(SwapPage, TheRefreshRunsOnItsSettingInTradingHoursOnly) {
+    TBQFormEnv env = FormEnv();
+    env.SwapRefreshMs = 20;
+    TfrmB1SwapGlobalMainPage page(nullptr, env);
+    TfrmSwapFrame* quotes = page.MainFrame()->GetModule(0);
+    ASSERT_TRUE(quotes && quotes->Timer);
+    EXPECT_EQ(quotes->Timer->interval(), 20);
+    ASSERT_TRUE(PumpUntil([&] { return Count("report name=SwapFix2FLDataGrid") >= 1 && manager->Running() == 0; }));
+    int ticks = 0;
+    QObject::connect(quotes->Timer, &QTimer::timeout, [&] { ++ticks; });
+    page.PageEnter();
+    std::size_t before = Count("report name=SwapFix2FLDataGrid");
+    EXPECT_TRUE(PumpUntil([&] {
+        QApplication::processEvents();
+        return Count("report name=SwapFix2FLDataGrid") >= before + 2;
+    }));
+    now = ServerMoment(18, 1);
+    ASSERT_TRUE(PumpUntil([&] { return manager->Running() == 0; }));
+    before = Count("report name=SwapFix2FLDataGrid");
+    ticks = 0;
+    ASSERT_TRUE(PumpUntil([&] {
+        QApplication::processEvents();
+        return ticks >= 3;
+    }));
+    EXPECT_EQ(Count("report name=SwapFix2FLDataGrid"), before);
+    page.PageLeave();
+}
+
+// Every tab's two grids share one menu, "导出Execl", which exports the grid
+// it was opened on.
+TEST_F(SwapPage, EveryGridExportsFromItsMenu) {
+    TfrmB1SwapGlobalMainPage page(nullptr, FormEnv());
+    TfrmB1SwapMainFrame& main = *page.MainFrame();
+    page.resize(1200, 760);
+    page.show();
+    for (int tab = 0; tab < 4; ++tab) {
+        main.pgeMain->setCurrentIndex(tab);
+        TfrmSwapFrame* frame = main.GetModule(tab);
+        ASSERT_TRUE(frame && frame->pmGrid);
+        EXPECT_EQ(MenuTexts(*frame->pmGrid), std::vector<std::string>{"导出Execl"});
+        for (int side = 0; side < 2; ++side)
+            EXPECT_EQ(frame->Grid(side)->PopupMenu(), frame->pmGrid) << tab << side;
+    }
+    main.pgeMain->setCurrentIndex(0);
+    TfrmSwapFrame* quotes = main.GetModule(0);
+    ASSERT_TRUE(PumpUntil([&] {
+        return quotes->Grid(0)->b1Grid().Nodes().Count() > 5 && quotes->Grid(1)->b1Grid().Nodes().Count() > 5;
+    }));
+    QApplication::processEvents();
+    for (int side = 0; side < 2; ++side) {
+        const std::filesystem::path file = dir / ("side" + std::to_string(side) + ".xls");
+        SaveExportsTo(file);
+        ASSERT_TRUE(ChooseFromGridMenu(*quotes->Grid(side), "mniExportExcel"));
+        EXPECT_EQ(quotes->pmGrid->PopupGrid(), quotes->Grid(side));
+        EXPECT_GT(std::filesystem::file_size(file), 0u) << side;
+    }
+}
+
 }  // namespace
 }  // namespace bond::quotes::ui

@@ -21,19 +21,24 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QUrl>
 #include <QtTest/QTest>
 
 #include "Components/tzmchart/ui/TZMChart.h"
 #include "bond/base/tests/B1TestKit.h"
 #include "bond/base/ui/uZrB1GridView.h"
 #include "bond/base/ui/uZrB1Hint.h"
+#include "bond/base/ui/uZrB1UiHooks.h"
 #include "bond/yieldcurve/uZrYCConfig.h"
 #include "bond/yieldcurve/ui/ufrmAddYCCurve.h"
 #include "bond/yieldcurve/ui/ufrmGlobalNewBondCurveModel.h"
 #include "bond/yieldcurve/ui/ufrmNewBondCurveExportHistory.h"
+#include "core/xml/XmlHelpers.h"
 #include "platform/file/AtomicFile.h"
 #include "platform/paths/Paths.h"
 #include "testkit/Paths.h"
+#include "testkit/PelmoWire.h"
+#include "testkit/standin/BondCurves.h"
 
 namespace bond::yieldcurve::ui {
 namespace {
@@ -180,6 +185,157 @@ TEST_F(YCPage, TheTreeArrivesAndTheFirstCurveIsDrawnBesideItselfAWeekEarlier) {
     EXPECT_FALSE(hint->isVisible());
 }
 
+// The installation's file-system space: its curves come from its own
+// ModelConfig.xml, beside the service's tree, and open like any other.
+TEST_F(YCPage, TheShippedFileSpaceListsItsCurvesWhichOpen) {
+    Open();
+    ASSERT_TRUE(Pump([&] {
+        TfrmNewBondCurveTool* tool = page->ActiveTool();
+        return tool && !tool->ChartPlan().Series.empty() && !page->IsRunning() && FindItem("常用曲线");
+    }));
+    TZrBondCurveSpaceManager& spaces = GetBondCurveSpaceManager();
+    ASSERT_EQ(spaces.Count(), 2);
+    EXPECT_STREQ(spaces.GetSpace(1)->SpaceLink()->SpaceLinkTypeID(), "SpaceLinkFileSystem");
+    QTreeWidgetItem* group = FindItem("常用曲线");
+    ASSERT_TRUE(group);
+    EXPECT_FALSE(group->parent()) << "a top node of the tree";
+    ASSERT_EQ(group->childCount(), 3);
+    EXPECT_EQ(group->child(2)->text(0), "企业债AAA");
+    const std::size_t fits = Requests("B1.YC.ZelmCurveFitParams");
+    page->TreeFrame()->Tree()->setCurrentItem(group->child(2));
+    Q_EMIT page->TreeFrame()->Tree()->itemDoubleClicked(group->child(2), 0);
+    ASSERT_TRUE(Pump([&] { return Requests("B1.YC.ZelmCurveFitParams") > fits && !page->IsRunning(); }));
+    bool asked = false;
+    for (const auto& r : service.requests())
+        asked = asked || r.command.find("curveID={23D2FC58-CA3C-0BEA-E044-0003BABBC2B1}") != std::string::npos;
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(page->ActiveTool()->BondCurve()->NodeName, "企业债AAA");
+}
+
+// The page's tool item, its help document and the first curve's line as
+// the chart paints it.
+TEST_F(YCPage, TheToolItemTheHelpDocumentAndThePaintedLine) {
+    context->session->servers.push_back({"netserver", "127.0.0.1:8091", 15, 8091});
+    std::vector<std::string> opened;
+    base::ui::B1UiHooks().OpenUrl = [&](const std::string& AUrl) { opened.push_back(AUrl); };
+    Open();
+    ASSERT_EQ(page->GetToolButtonCount(), 1);
+    EXPECT_EQ(page->GetToolButton(0)->FNameCN, "期限结构(YC)");
+    EXPECT_EQ(page->GetToolButton(0)->FNameEN, "期限结构(YC)");
+    page->show();
+    ASSERT_TRUE(Pump([&] {
+        TfrmNewBondCurveTool* tool = page->ActiveTool();
+        return tool && !tool->ChartPlan().Series.empty() && !page->IsRunning();
+    }));
+    auto* help = page->findChild<QToolButton*>("mnuHelpDoc");
+    ASSERT_TRUE(help);
+    EXPECT_EQ(help->text(), "使用帮助");
+    QTest::mouseClick(help, Qt::LeftButton);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(QUrl::fromPercentEncoding(QByteArray::fromStdString(opened[0])).toStdString(),
+              "http://127.0.0.1:8091/zelmnet/Bulletin/help/Tarsk债券模块使用说明.pdf");
+    base::ui::ResetB1UiHooks();
+
+    // The two curves' lines across the upper pane in the chart's template
+    // colours (a blue and a red), the spread bars below.
+    QApplication::processEvents();
+    const QImage chart = page->ActiveTool()->Chart()->grab().toImage();
+    int blue = 0, red = 0, columns = 0;
+    for (int x = 0; x < chart.width(); ++x) {
+        bool line = false;
+        for (int y = 0; y < chart.height() / 2; ++y) {
+            const QColor c = chart.pixelColor(x, y);
+            const bool b = c.blue() > 120 && c.blue() - c.red() > 60, r = c.red() > 100 && c.red() - c.blue() > 60;
+            blue += b;
+            red += r;
+            line = line || b;
+        }
+        columns += line;
+    }
+    EXPECT_GT(blue, 300);
+    EXPECT_GT(red, 300);
+    EXPECT_GT(columns, chart.width() / 2) << "the line runs across the chart";
+}
+
+// The stand-in's fits on the dates the test chooses: its last date two
+// days back, and a date a week back answered with one five days back.
+void AnswerFitsOnCloseDates(testkit::standin::BondService& AService, std::vector<std::string>& AAsked) {
+    AService.addReport(
+        "B1.YC.ZelmCurveFitParams",
+        [&AAsked](const testkit::standin::BondCommand& c) -> std::optional<testkit::standin::BondService::Report> {
+            namespace pelmo = testkit::pelmo;
+            AAsked.push_back(c.params.count("relateDate") ? c.params.at("relateDate") : "");
+            const QDate lastDay = QDate::currentDate().addDays(-2);
+            const bool last = c.params.count("queryStyle") && c.params.at("queryStyle") == "dcsLastDate";
+            const QDate asked = QDate::fromString(QString::fromStdString(AAsked.back()), "yyyyMMdd");
+            // The first date a week back falls in a holiday: the service gives a
+            // day with data three days after the last one's week.
+            const QDate day = last ? lastDay : AAsked.size() == 2 ? lastDay.addDays(-3) : asked;
+            const int number = static_cast<int>(QDate(1899, 12, 30).daysTo(day));
+            const testkit::standin::CurveFit fit =
+                testkit::standin::fitCurve(c.params.count("curveID") ? c.params.at("curveID") : "", 1, number);
+            std::string knots, params;
+            for (double v : fit.knots)
+                knots += (knots.empty() ? "" : ",") + std::to_string(v);
+            for (double v : fit.params)
+                params += (params.empty() ? "" : ",") + std::to_string(v);
+            const std::vector<pelmo::Column> columns = {{"tradeDate", pelmo::Char8Date},
+                                                        {"keyDatePoints", pelmo::String},
+                                                        {"fitParams", pelmo::String},
+                                                        {"maxYear", pelmo::Double}};
+            return testkit::standin::BondService::Report{
+                {"tradeDate", "keyDatePoints", "fitParams", "maxYear"},
+                pelmo::reportAnswer(pelmo::encodeReport(
+                    3, columns,
+                    {{pelmo::raw(static_cast<std::uint16_t>(number)), knots, params, pelmo::raw(fit.maxYear)}}))};
+        });
+}
+
+// The first display: when the curve's two dates come back less than a week
+// apart, the second is asked again a week before the first.
+TEST_F(YCPage, TwoDatesUnderAWeekApartAskTheSecondAWeekBeforeTheFirst) {
+    std::vector<std::string> asked;
+    AnswerFitsOnCloseDates(service, asked);
+    Open();
+    ASSERT_TRUE(Pump([&] {
+        TfrmNewBondCurveTool* tool = page->ActiveTool();
+        return tool && !tool->ChartPlan().Series.empty() && !page->IsRunning();
+    }));
+    const QDate first = QDate::currentDate().addDays(-2);
+    const auto ymd = [](const QDate& ADate) { return ADate.toString("yyyyMMdd").toStdString(); };
+    // Both curves asked again: the first on its date, the second a week before it.
+    ASSERT_EQ(asked.size(), 4u);
+    EXPECT_EQ(asked[2], ymd(first));
+    EXPECT_EQ(asked[3], ymd(first.addDays(-7))) << "a week before the first date";
+    const TZrYCOptions& slots = page->ActiveTool()->BondCurvesOption().BondCurvesOption;
+    EXPECT_EQ(slots[1].TradeDate, ymd(first.addDays(-7)));
+}
+
+// A ChinaBond forward curve has no terms under a year: six months is
+// refused when the data is fetched, and twelve are asked.
+TEST_F(YCPage, AChinaBondForwardCurveRefusesTermsUnderAYear) {
+    Open();
+    ASSERT_TRUE(Pump([&] { return page->ActiveTool() && !page->IsRunning() && FindItem("国债(远期)"); }));
+    QTreeWidgetItem* forward = FindItem("国债(远期)");
+    page->TreeFrame()->Tree()->setCurrentItem(forward);
+    Q_EMIT page->TreeFrame()->Tree()->itemDoubleClicked(forward, 0);
+    ASSERT_TRUE(Pump([&] { return page->ActiveTool()->BondCurve() && !page->IsRunning(); }));
+    TfrmNewBondCurveTool* tool = page->ActiveTool();
+    ASSERT_EQ(tool->BondCurve()->NodeName, "国债(远期)");
+    EXPECT_TRUE(messages.empty());
+    tool->FutureBaseTCombo()->setCurrentText("6");
+    const std::size_t before = service.requests().size();
+    page->PickDataClick();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], "无此期限数据，请重新选择");
+    EXPECT_FALSE(page->IsRunning());
+    EXPECT_EQ(service.requests().size(), before) << "nothing asked";
+    tool->FutureBaseTCombo()->setCurrentText("12");
+    page->PickDataClick();
+    EXPECT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(Pump([&] { return service.requests().size() > before && !page->IsRunning(); }));
+}
+
 TEST_F(YCPage, ASeventhCurveClosesTheOldestTabAndAStopDropsTheAnswers) {
     Open();
     ASSERT_TRUE(Pump([&] { return page->OpenedCount() == 1 && !page->IsRunning(); }));
@@ -278,6 +434,69 @@ TEST_F(YCPage, DifferentCurvesPairTheirSlotsWithModels) {
     EXPECT_EQ(tool->BondModelList()[2]->LineSeriesColor, kYCDefaultColors[3]);
     ASSERT_TRUE(Pump([&] { return tool->ChartPlan().Series.size() == 5 && !tool->IsRunning(); }));
     EXPECT_EQ(tool->GridTable().Bands.size(), 3u);
+}
+
+// A forward term is a number of months above 0: leaving its combo with
+// anything else, or OK, says so and keeps the dialog on it. A slot's date
+// that is none is told once the dialog shows; a template's
+// "yyyy-MM-dd" is a date.
+TEST(YCOverlayDialog, AForwardTermAboveZeroAndSlotDatesThatAreDates) {
+    TBondCurves curves;
+    TBondCurve& forward = *new TBondCurve(&curves);
+    forward.NodeName = "国债远期曲线";
+    forward.ModelType = "BCMTFutureRate";
+    TfrmAddYCCurve dialog;
+    std::vector<std::pair<std::string, std::string>> errors;
+    dialog.ShowError = [&](const std::string& ACaption, const std::string& AText) {
+        errors.emplace_back(ACaption, AText);
+    };
+    TZrYCSetOption option;
+    option.CurveAddOption = TZrYCAddOption::ycapDiffrentCurve;
+    option.BondCurvesOption[0].BondCurve = &forward;
+    option.BondCurvesOption[0].TradeDate = "20261229";
+    option.BondCurvesOption[0].FutureBaseT = 1;
+    dialog.SetBondCurvesOption(option);
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    QComboBox* term = dialog.TermCombo(0);
+    ASSERT_TRUE(term->isEnabled());
+    EXPECT_EQ(term->currentText(), "12");
+    for (const char* bad : {"abc", "0", "-3"}) {
+        term->setFocus();
+        term->setEditText(bad);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ASSERT_EQ(errors.size(), 1u) << bad;
+        EXPECT_EQ(errors[0], (std::pair<std::string, std::string>{"输入错误", "请输入大于0的数字"}));
+        EXPECT_TRUE(term->hasFocus() || (term->lineEdit() && term->lineEdit()->hasFocus())) << bad;
+        errors.clear();
+        dialog.accept();
+        EXPECT_TRUE(dialog.isVisible()) << "OK refused with " << bad;
+        EXPECT_EQ(errors.size(), 1u);
+        errors.clear();
+    }
+    term->setEditText("6");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_TRUE(errors.empty());
+    dialog.accept();
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_DOUBLE_EQ(dialog.BondCurvesOption().BondCurvesOption[0].FutureBaseT, 0.5);
+
+    // The dates' layout: slot 1's date is none, slot 2's a template's.
+    option.CurveAddOption = TZrYCAddOption::ycapDiffrentDate;
+    option.BondCurvesOption[1] = option.BondCurvesOption[0];
+    option.BondCurvesOption[1].TradeDate = "2026-13-40";
+    option.BondCurvesOption[2] = option.BondCurvesOption[0];
+    option.BondCurvesOption[2].TradeDate = "2026-12-01";
+    dialog.OldOption = TZrYCAddOption::ycapDiffrentDate;
+    const QDate before = dialog.DatePicker(1)->date();
+    dialog.SetBondCurvesOption(option);
+    EXPECT_TRUE(errors.empty()) << "told once the dialog shows";
+    dialog.show();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0], (std::pair<std::string, std::string>{"赋值错误", "给曲线叠加模块赋时间错误。"}));
+    EXPECT_EQ(dialog.DatePicker(1)->date(), before);
+    EXPECT_EQ(dialog.DatePicker(2)->date(), QDate(2026, 12, 1));
+    dialog.hide();
 }
 
 TEST_F(YCPage, DifferentDatesStepBackAWeekAndAPickedColourStays) {
@@ -382,6 +601,37 @@ TEST_F(YCPage, ANewTemplateIsOneUnsavedNodeUntilSavedOrClickedAway) {
     EXPECT_EQ(templates->currentItem(), first);
 }
 
+// A template is deleted from its file first: a file that cannot be written
+// leaves it in the list, the tree and the document (a later save keeps it).
+TEST_F(YCPage, ATemplateTheFileStillHoldsStaysListed) {
+    Open();
+    ASSERT_TRUE(Pump([&] { return page->OpenedCount() == 1 && !page->IsRunning(); }));
+    QTreeWidget* templates = page->TemplateTree();
+    ASSERT_GT(templates->topLevelItemCount(), 0);
+    const std::string name = templates->topLevelItem(0)->text(0).toStdString();
+    const int count = templates->topLevelItemCount();
+    page->AskYesNo = [](const std::string&) { return true; };
+    const std::filesystem::path writable = page->Templates().WriteFile;
+    // A folder that cannot be made: a file stands where it would be.
+    platform::file::writeFileAtomic(dir / "blocked", {"x"});
+    page->Templates().WriteFile = dir / "blocked" / "BondCurveTemplate.xml";
+    templates->setCurrentItem(templates->topLevelItem(0));
+    page->DeleteTemplateClick();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], "删除模板" + name + "报错。");
+    EXPECT_EQ(templates->topLevelItemCount(), count);
+    EXPECT_TRUE(page->Templates().Find(name));
+    EXPECT_NE(page->Templates().DocumentText().find("name=\"" + name + "\""), std::string::npos);
+    // Written again: gone everywhere.
+    page->Templates().WriteFile = writable;
+    templates->setCurrentItem(templates->topLevelItem(0));
+    page->DeleteTemplateClick();
+    EXPECT_EQ(messages.size(), 1u);
+    EXPECT_EQ(templates->topLevelItemCount(), count - 1);
+    EXPECT_FALSE(page->Templates().Find(name));
+    EXPECT_EQ(page->Templates().DocumentText().find("name=\"" + name + "\""), std::string::npos);
+}
+
 TEST_F(YCPage, TheHistoryExportTakesFiveCurvesAndWritesTheWorkbook) {
     Open();
     ASSERT_TRUE(Pump([&] { return !page->CurveNodes().empty() && !page->IsRunning(); }));
@@ -415,23 +665,61 @@ TEST_F(YCPage, TheHistoryExportTakesFiveCurvesAndWritesTheWorkbook) {
         EXPECT_EQ(ADialog.Step(), 1);
         ADialog.Monthly()->setChecked(true);
 
-        // A name with "[" is refused before any question; an existing file stays.
+        // The bond pages' file steps: the dialog's Qt filter and suffix, a
+        // name with "[" refused before any question, an existing file kept.
         const std::filesystem::path bad = dir / "a[1].xls";
         platform::file::writeFileAtomic(bad, {"old"});
-        bool asked = false;
-        ADialog.AskYesNo = [&](const std::string&) { return asked = true; };
-        ADialog.AskSaveFile = [&] { return std::optional<std::filesystem::path>(bad); };
+        std::vector<std::string> boxes;
+        base::ui::TZrB1SaveDialog asked;
+        std::filesystem::path chosen = bad;
+        base::ui::B1UiHooks().SaveFile = [&](QWidget*, const base::ui::TZrB1SaveDialog& AAsked) {
+            asked = AAsked;
+            return chosen;
+        };
+        base::ui::B1UiHooks().MessageBox = [&](QWidget*, const std::string& AText, const std::string&,
+                                               base::ui::TZrB1BoxKind) {
+            boxes.push_back(AText);
+            return true;
+        };
         ADialog.NextClick();
         EXPECT_EQ(ADialog.Step(), 3);
         ASSERT_TRUE(Pump([&] { return ADialog.result() == QDialog::Accepted; }));
-        EXPECT_FALSE(asked);
+        EXPECT_EQ(asked.DefaultExt, ".xls");
+        EXPECT_EQ(asked.Filter, "Excel|*.xls");
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_NE(boxes[0].find("文件名不能含有特殊字符"), std::string::npos);
         EXPECT_EQ(*platform::file::readFile(bad, 100), "old");
-        EXPECT_NE(said.back().find("文件名不能含有特殊字符"), std::string::npos);
+
+        // An existing file replaced, and a writer that fails: the old file
+        // stays whole, the failure is told.
+        chosen = dir / "history.xls";
+        platform::file::writeFileAtomic(chosen, {"old"});
+        boxes.clear();
+        ADialog.setResult(0);
+        ADialog.WriteWorkbook = [](const exportwriters::TExportDataSet&, const std::vector<std::string>&,
+                                   const std::filesystem::path&, std::string& AError) {
+            AError = "磁盘已满";
+            return false;
+        };
+        ADialog.NextClick();
+        ASSERT_TRUE(Pump([&] { return ADialog.result() == QDialog::Accepted; }));
+        EXPECT_EQ(boxes, (std::vector<std::string>{"该导出目录存在同文件名，是否要覆盖？", "磁盘已满"}));
+        EXPECT_EQ(*platform::file::readFile(chosen, 100), "old");
+        // Written at last: the workbook replaces the old file.
+        ADialog.setResult(0);
+        ADialog.WriteWorkbook = nullptr;
+        std::filesystem::path opened;
+        ADialog.OnWritten = [&](const std::filesystem::path& AFile) { opened = AFile; };
+        ADialog.NextClick();
+        ASSERT_TRUE(Pump([&] { return ADialog.result() == QDialog::Accepted; }));
+        EXPECT_EQ(opened, chosen);
+        EXPECT_GT(std::filesystem::file_size(chosen), 3u);
+        base::ui::ResetB1UiHooks();
     };
     page->ExportHistoryClick();
     EXPECT_TRUE(ran);
     const auto history = Requests("B1.YC.HistoryCurveData");
-    EXPECT_EQ(history, 3u);
+    EXPECT_EQ(history, 9u) << "three exports of three curves";
     bool monthly = false;
     for (const auto& r : service.requests())
         monthly = monthly || r.command.find("periodType=2 yearSpace='0.0','1.0'") != std::string::npos;
@@ -517,6 +805,47 @@ TEST_F(YCPage, TheCurvesNameShowsAsItsCharacters) {
     page->ActiveTool()->SetCurveName("<b>x</b>");
     EXPECT_EQ(page->ActiveTool()->CurveNameLabel()->text().toStdString(), "<b>x</b>");
     EXPECT_EQ(page->ActiveTool()->CurveNameLabel()->textFormat(), Qt::PlainText);
+}
+
+TEST_F(YCPage, TheExportTreeFindsParentsAtOnceAndRefusesATreeTooDeep) {
+    TfrmNewBondCurveExportHistory dialog(nullptr, YCEnv());
+    auto node = [](std::string AID, std::string AParent, bool ACurve) {
+        BondCurveCfgNode n;
+        n.NodeID = std::move(AID);
+        n.NodeName = n.NodeID;
+        n.ParentID = std::move(AParent);
+        n.NodeType = ACurve ? TYCNodeType::yntBondCurve : TYCNodeType::yntRiskGroup;
+        return n;
+    };
+    // Every curve belongs to the last of many groups.
+    constexpr int kGroups = 20000;
+    ArrayOfBondCurveCfgNode wide;
+    for (int i = 0; i < kGroups; ++i)
+        wide.push_back(node("g" + std::to_string(i), "0", false));
+    for (int i = 0; i < kGroups; ++i)
+        wide.push_back(node("c" + std::to_string(i), "g" + std::to_string(kGroups - 1), true));
+    dialog.FillTree(wide);
+    ASSERT_EQ(dialog.Tree()->topLevelItemCount(), kGroups);
+    EXPECT_EQ(dialog.Tree()->topLevelItem(kGroups - 1)->childCount(), kGroups);
+
+    // IDs that differ only in letter case: one level to the curve tree of the
+    // spaces, a chain here, one level deeper than a server's tree may be.
+    ArrayOfBondCurveCfgNode chain;
+    auto variant = [](int AIndex) {
+        std::string id(20, 'a');
+        for (int b = 0; b < 20; ++b)
+            if (AIndex >> b & 1)
+                id[std::size_t(b)] = 'A';
+        return id;
+    };
+    for (int i = 0; i <= core::ServerTreeDepth(); ++i)
+        chain.push_back(node(variant(i), i == 0 ? "0" : variant(i - 1), false));
+    ASSERT_LE(CurveTreeDepth(CurveTreeParents(chain)), 2);
+    dialog.FillTree(chain);
+    EXPECT_EQ(dialog.Tree()->topLevelItemCount(), 0) << "refused whole";
+    chain.pop_back();
+    dialog.FillTree(chain);
+    EXPECT_EQ(dialog.Tree()->topLevelItemCount(), 1);
 }
 
 }  // namespace

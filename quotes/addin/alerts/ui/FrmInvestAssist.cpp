@@ -6,7 +6,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
@@ -28,6 +27,7 @@
 #include "core/infofiles/uZrPositionUtils.h"
 #include "core/log/AppLogs.h"
 #include "core/quote/UHQGlobalCommandIntf.h"
+#include "core/ui/ModalSteps.h"
 #include "platform/paths/Paths.h"
 #include "platform/text/Text.h"
 #include "quotedata/uZrHQUtils.h"
@@ -160,17 +160,10 @@ void TfrmInvestAssist::Message(TMsgKind AKind, const std::string& AText, const s
         FShowMessage(AKind, AText, ACaption);
         return;
     }
-    switch (AKind) {
-        case TMsgKind::Warning:
-            QMessageBox::warning(this, U(ACaption), U(AText));
-            break;
-        case TMsgKind::Information:
-            QMessageBox::information(this, U(ACaption), U(AText));
-            break;
-        case TMsgKind::Error:
-            QMessageBox::critical(this, U(ACaption), U(AText));
-            break;
-    }
+    const core::ui::BoxKind kind = AKind == TMsgKind::Warning       ? core::ui::BoxKind::Warning
+                                   : AKind == TMsgKind::Information ? core::ui::BoxKind::Information
+                                                                    : core::ui::BoxKind::Error;
+    core::ui::ShowBox(this, kind, U(ACaption), U(AText));
 }
 
 void TfrmInvestAssist::FillGrid() {

@@ -21,6 +21,7 @@
 #include "core/infofiles/uZrPositionUtils.h"
 #include "core/log/AppLogs.h"
 #include "core/quote/UHQGlobalCommandIntf.h"
+#include "core/ui/OutsideText.h"
 #include "platform/paths/Paths.h"
 #include "platform/sound/Sound.h"
 #include "quotes/addin/alerts/uZrInvestAssist.h"
@@ -154,8 +155,8 @@ void TfrmInvestHint::SetZelmCode(const std::string& Value) {
                           .arg(InvestHintU(name).toHtmlEscaped(), InvestHintU(stockCode).toHtmlEscaped()));
     const std::vector<std::string> lines = SplitLines(FMsg);
     if (lines.size() > 2) {
-        lblTime->setText(InvestHintU(lines[0]));
-        lblPrice->setText(InvestHintU(lines[1]));
+        core::ui::SetOutsideText(lblTime, InvestHintU(lines[0]));
+        core::ui::SetOutsideText(lblPrice, InvestHintU(lines[1]));
         QPalette p = lblPrice->palette();
         p.setColor(QPalette::WindowText, lines[1].find('-') == std::string::npos ? QColor(Qt::red) : QColor(0, 128, 0));
         lblPrice->setPalette(p);
@@ -163,7 +164,7 @@ void TfrmInvestHint::SetZelmCode(const std::string& Value) {
         for (std::size_t i = 2; i < lines.size(); ++i)
             if (!lines[i].empty())
                 rest << InvestHintU(lines[i]);
-        lblCondition->setText(rest.join('\n'));
+        core::ui::SetOutsideText(lblCondition, rest.join('\n'));
     }
 }
 

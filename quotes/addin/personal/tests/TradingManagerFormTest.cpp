@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <QPointer>
 
 #include <QLineEdit>
 #include <QListWidget>
@@ -9,6 +10,7 @@
 #include "quotes/addin/personal/tests/PersonalFixture.h"
 #include "quotes/addin/personal/tests/UiFakes.h"
 #include "quotes/addin/personal/ufrmOnlineTradingManager.h"
+#include "testkit/WhenModal.h"
 
 namespace fs = std::filesystem;
 using namespace quotes::addin::personal;
@@ -144,6 +146,21 @@ TEST_F(TradingManagerForm, TheAddDialogWantsANameAndAnExistingProgram) {
     second.btnCancelClick();
     EXPECT_EQ(second.result(), QDialog::Rejected);
     EXPECT_TRUE(second.FProviderName.empty());
+}
+
+// The manager freed while its provider editor is up (its owner closed
+// meanwhile) frees the editor once and adds nothing after it.
+TEST_F(TradingManagerForm, TheManagerFreedWhileItsEditorIsUpIsNotTouchedAfter) {
+    QPointer<TfrmOnlineTradingManager> form = new TfrmOnlineTradingManager(nullptr, ctx.get());
+    form->show();
+    bool asked = false;
+    testkit::whenModal([&](QWidget* AModal) {
+        asked = dynamic_cast<TfrmAddTradingProvider*>(AModal) != nullptr;
+        delete form.data();
+    });
+    form->btnAddClick();
+    EXPECT_TRUE(asked);
+    EXPECT_FALSE(form);
 }
 
 }  // namespace

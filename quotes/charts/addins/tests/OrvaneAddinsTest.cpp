@@ -195,6 +195,36 @@ TEST_F(Orvane, TargetPricesWidenTheRangeAndDrawTheBand) {
         EXPECT_EQ(op.state.pen.style, gfx::PenStyle::Dot);
 }
 
+// The research centre keeps an item only while someone holds it: a later
+// look-up finds a new, empty one. The answer is read from the item that was
+// asked, so the prices arrive all the same.
+TEST_F(Orvane, TargetPricesAreReadFromTheItemAskedWhenTheManagerKeepsNone) {
+    struct WeakManager : IOrvaneManager {
+        std::weak_ptr<FakeItem> last;
+        std::shared_ptr<IOrvaneItem> GetOrvane(const std::string&) override {
+            if (auto held = last.lock())
+                return held;
+            auto item = std::make_shared<FakeItem>();
+            item->valuesLater = {{509, 40.0}, {510, 30.0}, {511, 25.0}};
+            last = item;
+            return item;
+        }
+        std::vector<TZrOrvaneReportItem> GetOrvaneListData(std::int32_t, const std::string&) override { return {}; }
+        void GetStockAssess(const std::string&, int, int, const std::string&) override {}
+    };
+    auto weak = std::make_shared<WeakManager>();
+    target->SetOrvaneManager(weak);
+    target->SetEnable(true);
+    auto asked = weak->last.lock();
+    ASSERT_TRUE(asked);
+    ASSERT_TRUE(testkit::waitFor([&] { return asked->answered == 1; }));
+    asked.reset();
+    c.frame->Messages().pump();
+    EXPECT_TRUE(target->HadData());
+    EXPECT_EQ(target->GetHighestValue(), 40.0);
+    EXPECT_EQ(target->GetLowestValue(), 25.0);
+}
+
 // Add-ins with nothing of their own leave the pane at its bars' range, also
 // when the chart is computed again (the range does not stick at 0 or grow).
 TEST_F(Orvane, AddinsWithoutValuesLeaveThePaneAtItsBarsRange) {

@@ -6,6 +6,7 @@
 #include "shell/uihead/ui/uZrDM.h"
 #include "shell/uihead/ui/uZrUIHeader.h"
 #include "shell/uihead/ui/uZrUserToolBar.h"
+#include "testkit/TimeScale.h"
 
 #include <QImage>
 #include <QMenuBar>
@@ -44,7 +45,8 @@ protected:
 TEST_F(MasterFormHeaderTest, TheFormWearsTheHeader) {
     TMasterForm* form = host.Open();
     form->resize(1200, 700);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return form->UIHeader->width() == 1200; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->UIHeader->width() == 1200; },
+                                int(testkit::scaled(std::chrono::seconds(5)).count())));
     TZrUIHeader* header = form->UIHeader;
     ASSERT_NE(header, nullptr);
     EXPECT_EQ(header->height(), 38);

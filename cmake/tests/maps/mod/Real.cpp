@@ -1,0 +1,3 @@
+#include "mod/Real.h"
+
+const char* kSettings = "settings.ini";
