@@ -143,6 +143,7 @@ TIMUserInfoFrame::TIMUserInfoFrame(QWidget* AParent) : QWidget(AParent) {
     FName = new QLabel(QStringLiteral("姓名"), this);
     FName->setFont(font(13, true));
     FState = new QLabel(QStringLiteral("[我在线上]"), this);
+    FState->setTextFormat(Qt::PlainText);
     FState->setFont(font(12, false));
     FSubsPanel = new QWidget(this);
     FSubsPanel->setFocusPolicy(Qt::ClickFocus);

@@ -21,6 +21,7 @@
 #include <QWindow>
 
 #include "core/ui/ModalSteps.h"
+#include "core/ui/OutsideText.h"
 #include "core/ui/ZrQtBoundary.h"
 #include "im/common/uIMConfiger.h"
 #include "im/ui/IMControl.h"
@@ -232,7 +233,7 @@ TIMBaseForm::TIMBaseForm(QWidget* AParent) : QDialog(AParent, Qt::FramelessWindo
         b->setObjectName(AName);
         b->setText(QString::fromUtf8(AGlyph));
         b->setAutoRaise(true);
-        b->setToolTip(QString::fromUtf8(AHint));
+        b->setToolTip(core::ui::PlainToolTip(QString::fromUtf8(AHint)));
         b->setFixedSize(AWidth, 17);
         return b;
     };

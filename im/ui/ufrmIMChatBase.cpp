@@ -24,6 +24,7 @@
 
 #include <algorithm>
 
+#include "core/ui/OutsideText.h"
 #include "im/common/IMCommon.h"
 #include "im/common/uIMConfiger.h"
 #include "im/common/uIMSetOption.h"
@@ -174,7 +175,7 @@ TIMChatBaseForm::TIMChatBaseForm(const TChatInfo& AChatInfo, QWidget* AParent, T
             button->setIcon(icon);
             button->setIconSize(icon.availableSizes().value(0, QSize(69, 22)));
             button->setFlat(true);
-            button->setToolTip(chatText(text));
+            button->setToolTip(core::ui::PlainToolTip(chatText(text)));
             button->setAccessibleName(chatText(text));
         }
     }
@@ -301,7 +302,7 @@ void TIMChatBaseForm::BuildFontBar() {
     auto toggle = [this](const char* AText, const char* AHint) {
         auto* b = new QToolButton(FFontBar);
         b->setText(chatText(AText));
-        b->setToolTip(chatText(AHint));
+        b->setToolTip(core::ui::PlainToolTip(chatText(AHint)));
         b->setCheckable(true);
         connect(b, &QToolButton::toggled, this, [this] { PostApplyFont(); });
         return b;

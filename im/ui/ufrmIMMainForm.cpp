@@ -19,6 +19,7 @@
 #include <exception>
 
 #include "core/nimra/uIBaseNimraClient.h"
+#include "core/ui/OutsideText.h"
 #include "core/ui/QtLoop.h"
 #include "core/ui/ZrQtBoundary.h"
 #include "core/xml/XmlHelpers.h"
@@ -314,7 +315,7 @@ void TfrmIMMainForm::ApplyCaptionSkin() {
     caption->setVisible(visible);
     if (!visible)
         return;
-    caption->setText(QString::fromUtf8(n.attribute("text").value()));
+    core::ui::SetOutsideText(caption, QString::fromUtf8(n.attribute("text").value()));
     const std::string name = n.attribute("fontname").value();
     const std::string color = n.attribute("fontcolor").value();
     QFont f = caption->font();
