@@ -195,6 +195,20 @@ std::uint32_t NextFormId() {
     return GNextFormId++;
 }
 
+namespace {
+
+QPointer<QWidget>& HostWidget() {
+    RegistryThread().check();
+    static QPointer<QWidget> host;
+    return host;
+}
+
+}  // namespace
+
+void SetIMHostWidget(QWidget* AWidget) { HostWidget() = AWidget; }
+
+QWidget* IMHostWidget() { return HostWidget(); }
+
 TIMBaseForm::TIMBaseForm(QWidget* AParent) : QDialog(AParent, Qt::FramelessWindowHint | Qt::Window) {
     FFormId = NextFormId();
     GetIMFormList()[FFormId] = this;
@@ -364,6 +378,26 @@ void TIMBaseForm::ShowRestoreGlyph(bool AMaximised) {
                                                             FTitleGlyphs[hot]);
 }
 
+void TIMBaseForm::StayOverIMWindow() {
+    FOverIMWindow = true;
+    setWindowFlags((windowFlags() & ~Qt::WindowType_Mask) | Qt::Dialog);
+}
+
+void TIMBaseForm::setVisible(bool AVisible) {
+    // A window without a transient parent may open behind the IM's window,
+    // which the docked main window keeps on top. A parented dialog is kept
+    // over its parent's window by Qt; the transient parent is a weak
+    // reference, so the host window may go first.
+    if (AVisible && FOverIMWindow && !isVisible() && isWindow() && !parentWidget()) {
+        QWidget* host = IMHostWidget() ? IMHostWidget()->window() : nullptr;
+        const bool over = host && host != this && host->isVisible() && !(host->windowState() & Qt::WindowMinimized);
+        winId();
+        if (QWindow* own = windowHandle())
+            own->setTransientParent(over ? host->windowHandle() : nullptr);
+    }
+    QDialog::setVisible(AVisible);
+}
+
 void TIMBaseForm::ShowNormal() {
     FThread.check();
     if (windowState() & Qt::WindowMinimized)
@@ -504,6 +538,7 @@ bool TfrmIMBaseFrame::eventFilter(QObject* AWatched, QEvent* AEvent) {
 }
 
 TIMDialogBaseForm::TIMDialogBaseForm(QWidget* AParent) : TIMBaseForm(AParent) {
+    StayOverIMWindow();
     btnMin()->hide();
     btnRestore()->hide();
     auto* layout = new QVBoxLayout(pnlMain());

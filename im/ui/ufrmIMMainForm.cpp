@@ -393,6 +393,8 @@ void TfrmIMMainForm::BuidUI(QWidget* AInfoParent, QWidget* AFunParent, QWidget* 
         AInfoParent->layout()->addWidget(display->Frame());
     FIMInfoDisplay = std::move(display);
     CreatePanes(AFunParent);
+    // The IM's dialogs stay over the panel.
+    SetIMHostWidget(AFunParent);
     // The chats open in place, as pages of a tabbed container in the chat area.
     if (TIMUser* user = GetIMUser(); user && ADetailParent) {
         auto displayer = std::make_unique<TIMMultiChatFormsDisplayer>();
@@ -426,6 +428,7 @@ void TfrmIMMainForm::BuildUI() {
     }
     FIMInfoDisplay = std::move(display);
     CreatePanes(fun);
+    SetIMHostWidget(this);
     RegisterChatFormFactories();
     AddStandAloneTrayItems();
     FDockingActive = FSettings.DockingAllowed;

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QTest>
+#include <QWindow>
 
 #include <algorithm>
 #include <filesystem>
@@ -368,6 +369,7 @@ TEST(IMMainForm, QueuedSystemMessageFlashesTheTrayNothingQueuedShowsTheState) {
 
 TEST(IMMainForm, DestructionLeavesNoUserAndNoIMWindow) {
     WindowRig rig;
+    RegisterIMDialogFactories();
     rig.window->show();
     auto* other = new TIMConfirmForm("?");
     other->show();
@@ -1045,6 +1047,73 @@ TEST(IMMainForm, InThePanelsControlsThePartsLiveThereAndTheWindowStaysHidden) {
     TIMFormManager::Instance().Clear();
     FreeIMMainTarget();
     TIMSetOption::FreeIMSetOption();
+}
+
+// The IM's dialogs open as dialogs transient for its own window, the panel
+// or the stand-alone window (which may stay on top), so that the window
+// manager keeps them above it; with that window hidden a dialog opens on its
+// own.
+TEST(IMMainForm, TheDialogsOpenOverTheIMsOwnWindow) {
+    imtest::IMFolder folder;
+    const auto settle = [] {
+        for (int i = 0; i < 5; ++i)
+            QApplication::processEvents();
+    };
+    const auto transientFor = [](QWidget* ADialog) -> QWindow* {
+        QWindow* own = ADialog->windowHandle();
+        EXPECT_TRUE(own && own->type() == Qt::Dialog) << ADialog->objectName().toStdString();
+        return own ? own->transientParent() : nullptr;
+    };
+    RegisterIMDialogFactories();
+    {
+        QWidget panel;
+        QWidget* info = new QWidget(&panel);
+        QWidget* fun = new QWidget(&panel);
+        QWidget* detail = new QWidget(&panel);
+        QWidget* tile = new QWidget(&panel);
+        TfrmIMMainForm w;
+        w.BuidUI(info, fun, detail, tile);
+        panel.show();
+        w.Sink()(MakeIMMessage(WM_IM_LOGGED_ON));
+        settle();
+        auto* frame = dynamic_cast<TfrmIMMainFrame*>(w.Panes()->MainFrame());
+        ASSERT_NE(frame, nullptr);
+        frame->ShowAddFriendForm();
+        auto* add = IMDialogs().DialogAs<TIMAddFriendForm>(TIMDialogKind::AddFriend);
+        ASSERT_TRUE(add && add->isVisible());
+        EXPECT_EQ(transientFor(add), panel.windowHandle());
+        frame->ShowCreateGroupForm();
+        auto* group = IMDialogs().DialogAs<TIMCreateGroupForm>(TIMDialogKind::CreateGroup);
+        ASSERT_TRUE(group && group->isVisible());
+        EXPECT_EQ(transientFor(group), panel.windowHandle());
+        // Hidden panel: opened again, the dialog stands alone.
+        add->hide();
+        panel.hide();
+        frame->ShowAddFriendForm();
+        EXPECT_EQ(transientFor(add), nullptr);
+        panel.show();
+        add->hide();
+        frame->ShowAddFriendForm();
+        EXPECT_EQ(transientFor(add), panel.windowHandle());
+    }
+    FreeIMDialogs();
+    TIMFormManager::Instance().Clear();
+    FreeIMMainTarget();
+    TIMSetOption::FreeIMSetOption();
+}
+
+TEST(IMMainForm, TheStandAloneWindowsDialogsStayOverIt) {
+    WindowRig rig;
+    RegisterIMDialogFactories();
+    rig.window->show();
+    if (auto* form = IMDialogs().DialogAs<TIMCreateGroupForm>(TIMDialogKind::CreateGroup)) {
+        form->ShowNormal();
+        ASSERT_NE(form->windowHandle(), nullptr);
+        EXPECT_EQ(form->windowHandle()->type(), Qt::Dialog);
+        EXPECT_EQ(form->windowHandle()->transientParent(), rig.window->windowHandle());
+    } else {
+        ADD_FAILURE() << "no create-group dialog";
+    }
 }
 
 TEST(IMMainForm, TheStandAloneDoubleClickRestoresAHiddenWindowAndMinimisesAShownOne) {
