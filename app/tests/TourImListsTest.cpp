@@ -353,8 +353,11 @@ TEST_F(TourImLists, AddFriendFromTheMainFrame) {
     Screen s = Step(
         "im-tool-buttons", [](const Screen& s) { return Named(s, "img_addfriend") && Tree(s); }, 60s);
     ClickNamed(s, "img_addfriend");
+    // On the screen first: until the window manager maps it, its place is
+    // the one it was made at, not where it shows.
     s = Step("im-add-friend", [](const Screen& s) {
-        return s.window("TIMAddFriendForm") && Named(s, "edtName") && Named(s, "btnPersonNext");
+        const ScreenEntry* w = s.window("TIMAddFriendForm");
+        return w && w->has("exposed") && Named(s, "edtName") && Named(s, "btnPersonNext");
     });
     // The pending list of the log-on may have come up over it: its title
     // brings it forward.
