@@ -18,8 +18,12 @@
 #include <QRegularExpression>
 #include <QSystemTrayIcon>
 #include <QTabBar>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTextEdit>
+#include <QTextImageFormat>
 #include <QTreeView>
+#include <QUrl>
 #include <QVariant>
 #include <QWidget>
 #include <QWindow>
@@ -180,6 +184,8 @@ private:
             head += " name=" + Quoted(Utf8(AWidget.objectName()));
         if (const std::string text = TextOf(AWidget); !text.empty())
             head += " text=" + Quoted(text);
+        if (const std::string pictures = PicturesOf(AWidget); !pictures.empty())
+            head += " pictures=" + Quoted(pictures);
         if (AWidget.isWindow() && AWidget.isActiveWindow())
             head += " active";
         if (AWidget.isWindow() && AWidget.windowHandle() && AWidget.windowHandle()->isExposed())
@@ -221,13 +227,31 @@ private:
         return {};
     }
 
+    // The file names of the pictures a rich text view shows, in its order
+    // (a chat's conversation: a picture that waits, then arrives).
+    static std::string PicturesOf(const QWidget& AWidget) {
+        const auto* rich = qobject_cast<const QTextEdit*>(&AWidget);
+        if (!rich)
+            return {};
+        std::string out;
+        for (QTextBlock b = rich->document()->begin(); b.isValid(); b = b.next())
+            for (auto it = b.begin(); !it.atEnd(); ++it) {
+                const QTextCharFormat f = it.fragment().charFormat();
+                if (!f.isImageFormat())
+                    continue;
+                const QString name = QUrl(f.toImageFormat().name()).fileName();
+                out += (out.empty() ? "" : ",") + Utf8(name.isEmpty() ? f.toImageFormat().name() : name);
+            }
+        return out;
+    }
+
     // The entries of menus, menu bars, tab bars and item views.
     void Items(QWidget& AWidget, int ADepth) {
         if (qobject_cast<QMenuBar*>(&AWidget) || qobject_cast<QMenu*>(&AWidget)) {
             for (QAction* a : AWidget.actions())
                 if (a->isVisible() && !a->isSeparator())
                     Line(ADepth, "item " + Quoted(ActionText(*a)) + (a->isEnabled() ? "" : " disabled") +
-                                     (a->menu() ? " submenu" : ""));
+                                     (a->menu() ? " submenu" : "") + (a->isChecked() ? " checked" : ""));
         } else if (auto* tabs = qobject_cast<QTabBar*>(&AWidget)) {
             for (int i = 0; i < tabs->count(); ++i)
                 Line(ADepth, "item " + Quoted(Utf8(tabs->tabText(i))) + ' ' + Placed(*tabs, tabs->tabRect(i)) +

@@ -18,6 +18,8 @@ namespace app {
 //     object class=TGPKLine id=3110 rect=… focus
 //       text rect=… "600000"
 //   tray class=QSystemTrayIcon rect=… name="IMTray" hint="iZelm" icon=0
+// A rich text view also lists the file names of the pictures it shows
+// (pictures="wait.gif,…"), a checked menu entry is "checked".
 // Rectangles are left,top,right,bottom in screen pixels; texts are quoted
 // with \" and \\ escaped. A tray line stands for each visible icon of the
 // desktop's notification area that the application or a top-level widget

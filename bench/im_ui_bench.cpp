@@ -1,14 +1,19 @@
-// The friend tree under a full list: 1,000 friends in 20 teams with
-// portraits, states and signatures, sorted and a 250 x 600 window painted
-// (target under 15 ms), and the repaint of the two rows a hover changes
-// (target under 1 ms). Baseline of the same run: a plain fill of the
-// window. Before timing, the work is checked once: the order must be the
-// tree's, and the painted texts must hold the first team and friend.
+// The friend tree under a full list, as a user goes through it: 2,000
+// friends in 20 teams with portraits, states and signatures (80,400 pixels
+// of rows: 40 a friend, 20 a team), sorted, its 250 x 600 window painted,
+// then scrolled through to its end a window at a time, each painted
+// (target under 150 ms for the whole path); and the repaint of the two rows
+// a hover changes (target under 1 ms). Baseline of the same run: the
+// window filled as many times as the path paints it. Before timing, the
+// work is checked once: the order must be the tree's, the rows' height the
+// list's, the first window must show the first team and friend and the
+// last the last friend.
 #include <QGuiApplication>
 #include <QImage>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -31,7 +36,11 @@ using namespace im::ui;
 
 namespace {
 
-constexpr int kTeams = 20, kPerTeam = 50, kWidth = 250, kHeight = 600;
+constexpr int kTeams = 20, kPerTeam = 100, kWidth = 250, kHeight = 600;
+// Rows: a friend 40 pixels, a team 20.
+constexpr int kListHeight = kTeams * (kPerTeam * 40 + 20);
+// The windows a scroll to the end shows, the first included.
+constexpr int kPages = 1 + (kListHeight - kHeight + kHeight - 1) / kHeight;
 
 [[noreturn]] void fail(const char* what) {
     std::fprintf(stderr, "bench_im_ui: %s\n", what);
@@ -90,6 +99,40 @@ Fixture& fixture() {
     return f;
 }
 
+// The texts painted into a window of the tree.
+std::vector<std::string> PaintedTexts(TIMFriendTree& ATree) {
+    gfx::Bitmap::setTextLayerEnabled(true);
+    gfx::Bitmap b(kWidth, kHeight);
+    {
+        gfx::ImageCanvas c(b);
+        ATree.Paint(c);
+    }
+    std::vector<std::string> out;
+    for (const gfx::PaintedText& t : b.paintedTexts())
+        out.push_back(t.text);
+    gfx::Bitmap::setTextLayerEnabled(false);
+    return out;
+}
+
+bool Holds(const std::vector<std::string>& ATexts, const std::string& AText) {
+    return std::find(ATexts.begin(), ATexts.end(), AText) != ATexts.end();
+}
+
+// Sorted, the first window painted, then a window further down each time
+// until the end, each painted; the windows painted.
+int SortPaintAndScrollThrough(TIMFriendTree& ATree, gfx::Bitmap& AWindow) {
+    ATree.AlphaSort();
+    int pages = 0;
+    for (int top = 0;; top += kHeight) {
+        ATree.ScrollTo(top);
+        gfx::ImageCanvas c(AWindow);
+        ATree.Paint(c);
+        ++pages;
+        if (ATree.TopY() + kHeight >= ATree.ContentHeight())
+            return pages;
+    }
+}
+
 void CheckOnce(Fixture& f) {
     static bool checked = false;
     if (checked)
@@ -100,29 +143,24 @@ void CheckOnce(Fixture& f) {
     const std::vector<TIMTreeNode*> rows = tree->VisibleNodes();
     if (rows.size() != std::size_t(kTeams * (kPerTeam + 1)))
         fail("the tree does not hold every friend");
+    if (tree->ContentHeight() != kListHeight)
+        fail("the rows are not the list's height");
     if (static_cast<TIMFriendTeam*>(rows[0]->Data)->TeamClass() != tcMyFriend)
         fail("the teams are not sorted");
     for (std::size_t i = 2; i <= std::size_t(kPerTeam); ++i)
         if (tree->CompareNodes(rows[i - 1], rows[i]) > 0)
             fail("the friends are not sorted");
-    gfx::Bitmap::setTextLayerEnabled(true);
-    gfx::Bitmap b(kWidth, kHeight);
-    {
-        gfx::ImageCanvas c(b);
-        tree->Paint(c);
-    }
-    bool team = false, person = false;
-    const std::string first = static_cast<TIMPerson*>(rows[1]->Data)->PersonBaseInfo().IMUserName;
-    for (const gfx::PaintedText& t : b.paintedTexts()) {
-        team = team || t.text == "分组0";
-        person = person || t.text == first;
-    }
-    gfx::Bitmap::setTextLayerEnabled(false);
-    if (!team || !person)
+    const std::vector<std::string> first = PaintedTexts(*tree);
+    if (!Holds(first, "分组0") || !Holds(first, static_cast<TIMPerson*>(rows[1]->Data)->PersonBaseInfo().IMUserName))
         fail("the window did not paint its first team and friend");
+    gfx::Bitmap window(kWidth, kHeight);
+    if (SortPaintAndScrollThrough(*tree, window) != kPages)
+        fail("the scroll did not go through the list a window at a time");
+    if (!Holds(PaintedTexts(*tree), static_cast<TIMPerson*>(rows.back()->Data)->PersonBaseInfo().IMUserName))
+        fail("the last window did not paint the last friend");
 }
 
-void BM_FriendTreeSortedAndPainted(benchmark::State& state) {
+void BM_FriendTreeSortedPaintedAndScrolledThrough(benchmark::State& state) {
     Fixture& f = fixture();
     CheckOnce(f);
     double total = 0;
@@ -132,18 +170,17 @@ void BM_FriendTreeSortedAndPainted(benchmark::State& state) {
         std::unique_ptr<TIMFriendTree> tree = f.Build();
         state.ResumeTiming();
         const auto t0 = std::chrono::steady_clock::now();
-        tree->AlphaSort();
-        gfx::ImageCanvas c(f.window);
-        tree->Paint(c);
+        benchmark::DoNotOptimize(SortPaintAndScrollThrough(*tree, f.window));
         total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         ++runs;
         state.PauseTiming();
         tree.reset();
         state.ResumeTiming();
     }
-    state.counters["ratio_to_15ms"] = total / runs / 0.015;
+    state.counters["pages"] = kPages;
+    state.counters["ratio_to_150ms"] = total / runs / 0.150;
 }
-BENCHMARK(BM_FriendTreeSortedAndPainted)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FriendTreeSortedPaintedAndScrolledThrough)->Unit(benchmark::kMillisecond);
 
 void BM_FriendTreeHoverRepaint(benchmark::State& state) {
     Fixture& f = fixture();
@@ -177,12 +214,14 @@ BENCHMARK(BM_FriendTreeHoverRepaint)->Unit(benchmark::kMicrosecond);
 
 void BM_BaselineFillWindow(benchmark::State& state) {
     Fixture& f = fixture();
-    for (auto _ : state) {
-        gfx::ImageCanvas c(f.window);
-        c.fillSolid(f.window.rect(), 0xFFFFFF);
-        benchmark::DoNotOptimize(f.window.bits());
-    }
+    for (auto _ : state)
+        for (int page = 0; page < kPages; ++page) {
+            gfx::ImageCanvas c(f.window);
+            c.fillSolid(f.window.rect(), 0xFFFFFF);
+            benchmark::DoNotOptimize(f.window.bits());
+        }
+    state.counters["pages"] = kPages;
 }
-BENCHMARK(BM_BaselineFillWindow)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BaselineFillWindow)->Unit(benchmark::kMillisecond);
 
 }  // namespace

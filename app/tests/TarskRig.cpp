@@ -293,6 +293,17 @@ bool Rig::StartStandins(const std::vector<std::string>& AArgs) {
     return false;
 }
 
+bool Rig::BreakMessaging(bool ABroken) {
+    if (!FStandinsRunning)
+        return false;
+    FStandins.Signal(ABroken ? SIGUSR1 : SIGUSR2);
+    const std::string said = ABroken ? "messaging broken" : "messaging mended";
+    while (auto line = FStandins.ReadLine(testkit::scaled(std::chrono::seconds(20))))
+        if (*line == said)
+            return true;
+    return false;
+}
+
 bool Rig::TrustStandinAuthority() const {
 #ifdef TARSK_RIG_ENGINE_TRUST
     // The real browser engine checks the event pages' certificates against

@@ -84,6 +84,9 @@ public:
     // they did not say "ready" in time (in a slowed build, that their file
     // tables are made) or the store could not be made.
     bool StartStandins(const std::vector<std::string>& AArgs = {});
+    // The stand-ins' messaging link broken (its connections closed, no
+    // answer to new ones) or mended; true once they said so.
+    bool BreakMessaging(bool ABroken);
     // Starts Tarsk of the installation with the given arguments, offscreen,
     // on the rig's folders; AEnv adds to the environment.
     Child StartTarsk(const std::vector<std::string>& AArgs, std::map<std::string, std::string> AEnv = {}) const;

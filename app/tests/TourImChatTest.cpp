@@ -17,14 +17,6 @@
 namespace apptest::tour {
 namespace {
 
-// Whether an entry lies inside another (at any depth).
-bool Inside(const Screen& AScreen, const ScreenEntry& AEntry, const ScreenEntry& AOuter) {
-    for (int p = AEntry.parent; p >= 0; p = AScreen.entries()[std::size_t(p)].parent)
-        if (&AScreen.entries()[std::size_t(p)] == &AOuter)
-            return true;
-    return false;
-}
-
 // The widgets of a class inside a window, in the dump's order.
 std::vector<const ScreenEntry*> WidgetsIn(const Screen& AScreen, const ScreenEntry* AWindow, std::string_view AClass) {
     std::vector<const ScreenEntry*> out;
@@ -59,31 +51,12 @@ bool FileBelow(const std::filesystem::path& AFolder, const std::string& AIn, con
     return false;
 }
 
-// The chat window of that title.
-const ScreenEntry* ChatWindow(const Screen& AScreen, const std::string& ATitle) {
-    for (const ScreenEntry* w : AScreen.all("window"))
-        if (w->title == ATitle)
-            return w;
-    return nullptr;
-}
-
 // The journal's lines that start with the command and hold the text.
 int JournalLines(const std::filesystem::path& AJournal, const std::string& ACommand, const std::string& AText) {
     int n = 0;
     for (const std::string& line : FileLines(AJournal))
         n += line.rfind(ACommand + " ", 0) == 0 && line.find(AText) != std::string::npos;
     return n;
-}
-
-// Whether anything inside the window (a widget's text, a painted text, an
-// item) holds the text.
-bool WindowShows(const Screen& AScreen, const ScreenEntry* AWindow, const std::string& AText) {
-    if (!AWindow)
-        return false;
-    for (const ScreenEntry& e : AScreen.entries())
-        if ((e.text.find(AText) != std::string::npos) && Inside(AScreen, e, *AWindow))
-            return true;
-    return false;
 }
 
 }  // namespace
@@ -117,8 +90,8 @@ TEST_F(TourImLogOn, SearchAChatAGroupTheSignatureAndACapture) {
     });
     display->Key(keys::Return);
     s = Step(
-        "im-chat-by-search",
-        [](const Screen& s) { return ChatWindow(s, "与李静聊天") && !s.window("TfrmSearchSmart"); }, 30s);
+        "im-chat-by-search", [](const Screen& s) { return Chat(s, "与李静聊天") && !s.window("TfrmSearchSmart"); },
+        30s);
 
     // A line to her: sent with Enter, journaled; she types, then answers.
     display->Type("周报收到了吗？");
@@ -128,15 +101,15 @@ TEST_F(TourImLogOn, SearchAChatAGroupTheSignatureAndACapture) {
     Step(
         "im-li-jing-typing",
         [](const Screen& s) {
-            const ScreenEntry* chat = ChatWindow(s, "与李静聊天");
-            return chat && WindowShows(s, chat, "李静 正在输入");
+            const ScreenEntry* chat = Chat(s, "与李静聊天");
+            return chat && ShowsBelow(s, chat, "李静 正在输入");
         },
         20s);
     Step(
         "im-li-jing-answers",
         [](const Screen& s) {
-            const ScreenEntry* chat = ChatWindow(s, "与李静聊天");
-            return chat && WindowShows(s, chat, "周报收到了吗？") && WindowShows(s, chat, "周报在这里");
+            const ScreenEntry* chat = Chat(s, "与李静聊天");
+            return chat && ShowsBelow(s, chat, "周报收到了吗？") && ShowsBelow(s, chat, "周报在这里");
         },
         30s);
 
@@ -150,12 +123,21 @@ TEST_F(TourImLogOn, SearchAChatAGroupTheSignatureAndACapture) {
     const ScreenEntry* group = s.textCell("价值投资交流群", Named(s, "GroupTree"));
     ASSERT_TRUE(group) << s.raw();
     display->DoubleClick(group->rect.centreX(), group->rect.centreY());
-    // Its side page lists the members under their count, 李静 among them.
+    // Its page in the panel; "群成员" in its header pops the members up
+    // under their count, 李静 among them.
+    s = Step(
+        "im-group-chat-page",
+        [](const Screen& s) {
+            const ScreenEntry* chat = Chat(s, "价值投资交流群");
+            return chat && NamedBelow(s, *chat, "img_groupmember");
+        },
+        30s);
+    ClickEntry(NamedBelow(s, *Chat(s, "价值投资交流群"), "img_groupmember"), s, "img_groupmember");
     s = Step(
         "im-group-chat",
         [](const Screen& s) {
-            const ScreenEntry* chat = ChatWindow(s, "价值投资交流群");
-            const ScreenEntry* members = InWindow(s, "TIMChatListFrame", "TfrmIMFixGroupChat");
+            const ScreenEntry* chat = Chat(s, "价值投资交流群");
+            const ScreenEntry* members = chat ? WidgetBelow(s, *chat, "TIMChatListFrame") : nullptr;
             const ScreenEntry* count = members ? Named(s, "lblMemCount") : nullptr;
             return chat && members && count && count->text.rfind(" 群成员(", 0) == 0 && s.shows(*members, "李静") &&
                    s.shows(*members, "王明");
@@ -236,7 +218,7 @@ TEST_F(TourImLogOn, AChatWithLiJingWithHerPictureFileAndHistory) {
     s = Step(
         "im-chat",
         [](const Screen& s) {
-            const ScreenEntry* chat = ChatWindow(s, "与李静聊天");
+            const ScreenEntry* chat = Chat(s, "与李静聊天");
             return chat && s.textCell("李静", chat) && s.textCell("李静的签名", chat);
         },
         30s);
@@ -256,8 +238,8 @@ TEST_F(TourImLogOn, AChatWithLiJingWithHerPictureFileAndHistory) {
     s = Step(
         "im-her-answer",
         [](const Screen& s) {
-            const ScreenEntry* chat = ChatWindow(s, "与李静聊天");
-            return chat && WindowShows(s, chat, "你好") && WindowShows(s, chat, "周报在这里，图是本周的行业涨幅");
+            const ScreenEntry* chat = Chat(s, "与李静聊天");
+            return chat && ShowsBelow(s, chat, "你好") && ShowsBelow(s, chat, "周报在这里，图是本周的行业涨幅");
         },
         30s);
     ASSERT_TRUE(testkit::waitFor(
@@ -266,19 +248,27 @@ TEST_F(TourImLogOn, AChatWithLiJingWithHerPictureFileAndHistory) {
         },
         30s))
         << ImLog(rig.UserFolder());
-    // The picture as it shows once whole (the waiting one before, in the step above).
-    Step("im-her-picture", [](const Screen& s) { return ChatWindow(s, "与李静聊天") != nullptr; });
+    // Whole, her picture replaces the waiting one in the conversation.
+    Step("im-her-picture", [](const Screen& s) {
+        const ScreenEntry* chat = Chat(s, "与李静聊天");
+        const ScreenEntry* view = chat ? WidgetBelow(s, *chat, "TIMMsgDisplay") : nullptr;
+        if (!view || !view->values.count("pictures"))
+            return false;
+        const std::string& pictures = view->values.at("pictures");
+        return pictures.find(".bmp") != std::string::npos && pictures.find("wait.gif") == std::string::npos;
+    });
 
-    // Her file waits on the side page "文件传送"; "接收" brings it whole.
+    // Her file waits in the transfer list that pops up over her chat; "接收"
+    // brings it whole.
     s = Step(
         "im-her-file",
         [](const Screen& s) {
-            const ScreenEntry* chat = ChatWindow(s, "与李静聊天");
-            return chat && ItemBelow(s, *chat, "文件传送") && WidgetWithText(s, chat, "QLabel", "行业周报.pdf") &&
+            const ScreenEntry* chat = Chat(s, "与李静聊天");
+            return chat && WidgetBelow(s, *chat, "TTagPopPanel") && WidgetWithText(s, chat, "QLabel", "行业周报.pdf") &&
                    WidgetWithText(s, chat, "QPushButton", "接收");
         },
         30s);
-    const ScreenEntry* accept = WidgetWithText(s, ChatWindow(s, "与李静聊天"), "QPushButton", "接收");
+    const ScreenEntry* accept = WidgetWithText(s, Chat(s, "与李静聊天"), "QPushButton", "接收");
     ASSERT_TRUE(accept) << s.raw();
     display->Click(accept->rect.centreX(), accept->rect.centreY());
     ASSERT_TRUE(testkit::waitFor(
@@ -290,25 +280,25 @@ TEST_F(TourImLogOn, AChatWithLiJingWithHerPictureFileAndHistory) {
         << ImLog(rig.UserFolder());
     s = Step(
         "im-file-received",
-        [](const Screen& s) { return WindowShows(s, ChatWindow(s, "与李静聊天"), "行业周报.pdf(接收成功)"); }, 30s);
+        [](const Screen& s) { return ShowsBelow(s, Chat(s, "与李静聊天"), "行业周报.pdf(接收成功)"); }, 30s);
 
-    // "消息记录" opens the history page; "查询" shows the day: the morning's
-    // lines, "你好" and her answer.
+    // "消息记录" opens the history over the chat; "查询" shows the day: the
+    // morning's lines, "你好" and her answer.
     ClickNamed(s, "img_log");
     s = Step("im-history", [](const Screen& s) {
-        const ScreenEntry* chat = ChatWindow(s, "与李静聊天");
-        return chat && ItemBelow(s, *chat, "消息记录") && InWindow(s, "TIMMsgLogFrame", "TfrmIMPersonChat") &&
-               WidgetWithText(s, chat, "QPushButton", "查询");
+        const ScreenEntry* chat = Chat(s, "与李静聊天");
+        return chat && WidgetBelow(s, *chat, "TIMMsgLogFrame") && WidgetWithText(s, chat, "QPushButton", "查询");
     });
-    const ScreenEntry* query = WidgetWithText(s, ChatWindow(s, "与李静聊天"), "QPushButton", "查询");
+    const ScreenEntry* query = WidgetWithText(s, Chat(s, "与李静聊天"), "QPushButton", "查询");
     ASSERT_TRUE(query) << s.raw();
     display->Click(query->rect.centreX(), query->rect.centreY());
     Step(
         "im-history-of-today",
         [](const Screen& s) {
-            const ScreenEntry* log = InWindow(s, "TIMMsgLogFrame", "TfrmIMPersonChat");
-            return log && WindowShows(s, log, "晨会纪要") && WindowShows(s, log, "你好") &&
-                   WindowShows(s, log, "周报在这里");
+            const ScreenEntry* chat = Chat(s, "与李静聊天");
+            const ScreenEntry* log = chat ? WidgetBelow(s, *chat, "TIMMsgLogFrame") : nullptr;
+            return log && ShowsBelow(s, log, "晨会纪要") && ShowsBelow(s, log, "你好") &&
+                   ShowsBelow(s, log, "周报在这里");
         },
         30s);
 }

@@ -47,6 +47,69 @@ inline int Count(const std::string& AText, const std::string& AWhat) {
     return n;
 }
 
+// Whether an entry lies inside another (at any depth).
+inline bool Inside(const Screen& AScreen, const ScreenEntry& AEntry, const ScreenEntry& AOuter) {
+    for (int p = AEntry.parent; p >= 0; p = AScreen.entries()[std::size_t(p)].parent)
+        if (&AScreen.entries()[std::size_t(p)] == &AOuter)
+            return true;
+    return false;
+}
+// A chat of that title: a window of its own or a page of the panel's
+// chat area ("与李静聊天", "临时会话-孙悦", a group's name).
+inline const ScreenEntry* Chat(const Screen& AScreen, const std::string& ATitle) {
+    for (const ScreenEntry& e : AScreen.entries())
+        if ((e.kind == "window" || e.kind == "widget") && e.title == ATitle && e.cls.find("Chat") != std::string::npos)
+            return &e;
+    return nullptr;
+}
+// The entry of that name below another (at any depth).
+inline const ScreenEntry* NamedBelow(const Screen& AScreen, const ScreenEntry& AOuter, const std::string& AName) {
+    for (const ScreenEntry& e : AScreen.entries())
+        if (auto it = e.values.find("name"); it != e.values.end() && it->second == AName && Inside(AScreen, e, AOuter))
+            return &e;
+    return nullptr;
+}
+// The widget of that class below another.
+inline const ScreenEntry* WidgetBelow(const Screen& AScreen, const ScreenEntry& AOuter, std::string_view AClass) {
+    for (const ScreenEntry* e : AScreen.all("widget", AClass))
+        if (Inside(AScreen, *e, AOuter))
+            return e;
+    return nullptr;
+}
+// Whether anything below the entry (a widget's text, a painted text, an
+// item) holds the text.
+inline bool ShowsBelow(const Screen& AScreen, const ScreenEntry* AOuter, const std::string& AText) {
+    if (!AOuter)
+        return false;
+    for (const ScreenEntry& e : AScreen.entries())
+        if (e.text.find(AText) != std::string::npos && Inside(AScreen, e, *AOuter))
+            return true;
+    return false;
+}
+
+// The panel's browser view that shows a document of that title.
+inline const ScreenEntry* PanelPage(const Screen& AScreen, const std::string& ATitle) {
+    const ScreenEntry* panel = AScreen.window("TfrmLumoMain");
+    if (!panel)
+        return nullptr;
+    for (const ScreenEntry& e : AScreen.entries())
+        if (e.kind == "widget" && e.title == ATitle && panel->rect.contains(e.rect.centreX(), e.rect.centreY()))
+            return &e;
+    return nullptr;
+}
+
+// The widget of a window of that class whose text is exactly AText (a
+// box's button).
+inline const ScreenEntry* WidgetWithTextIn(const Screen& AScreen, std::string_view AWindow, const std::string& AText) {
+    const ScreenEntry* w = AScreen.window(AWindow);
+    if (!w)
+        return nullptr;
+    for (const ScreenEntry& e : AScreen.entries())
+        if (e.kind == "widget" && e.text == AText && Inside(AScreen, e, *w))
+            return &e;
+    return nullptr;
+}
+
 // The IM walks keep the start by itself after the login: its log-in window
 // greets the stand-in user.
 class TourImLogOn : public Tour {
@@ -94,14 +157,28 @@ protected:
         display->Click(x, y);
     }
 
-    // The log-in window greeting the stand-in user, its password box focused.
+    // The log-in window greeting the stand-in user, up over the terminal.
+    static bool LogInWindowUp(const Screen& AScreen) {
+        const ScreenEntry* w = AScreen.window("TLumoLogInForm");
+        return w && w->has("exposed") && w->title == "iZelm登录" && AScreen.shows("尊敬的用户 王明，欢迎使用iZelm") &&
+               PasswordBox(AScreen);
+    }
+    static const ScreenEntry* PasswordBox(const Screen& AScreen) {
+        const ScreenEntry* w = AScreen.window("TLumoLogInForm");
+        return w ? NamedIn(AScreen, *w, "edtPassword") : nullptr;
+    }
+    // The log-in window greeting the stand-in user; it leaves the activation
+    // where the user was, so a click on its password box brings it forward
+    // with the box focused.
     Screen LogInWindow(const std::string& AName) {
+        Screen s = Step(AName + "-up", [](const Screen& s) { return LogInWindowUp(s); });
+        if (const ScreenEntry* w = s.window("TLumoLogInForm"); w && !w->has("active"))
+            if (const ScreenEntry* box = PasswordBox(s))
+                display->Click(box->rect.centreX(), box->rect.centreY());
         return Step(AName, [](const Screen& s) {
             const ScreenEntry* w = s.window("TLumoLogInForm");
-            const ScreenEntry* password = w ? InWindow(s, "QLineEdit", "TLumoLogInForm") : nullptr;
-            // Up and active, so the picture shows it and the password goes into it.
-            return w && w->has("exposed") && w->has("active") && w->title == "iZelm登录" &&
-                   s.shows("尊敬的用户 王明，欢迎使用iZelm") && password;
+            const ScreenEntry* box = PasswordBox(s);
+            return LogInWindowUp(s) && w->has("active") && box && box->has("focus");
         });
     }
     // Its close button cancels the log-on.
@@ -130,6 +207,46 @@ protected:
             << ImLog(rig.UserFolder());
         LogInWindow("im-log-in-window");
         return LogOnToPanel("im-panel");
+    }
+
+    void ClickEntry(const ScreenEntry* AEntry, const Screen& AScreen, const std::string& AWhat, int AButton = 1) {
+        ASSERT_TRUE(AEntry) << AWhat << "\n" << AScreen.raw();
+        display->Click(AEntry->rect.centreX(), AEntry->rect.centreY(), AButton);
+    }
+
+    // The pop-up notices resting over the rectangle (the rig's notification
+    // area has no place of its own on the screen) closed by their close
+    // buttons, the latest first; the screen after.
+    Screen CloseNoticesOver(const ScreenRect& ARect) {
+        const auto over = [&](const Screen& s) -> const ScreenEntry* {
+            for (const ScreenEntry* w : s.all("window", "TfrmRiser"))
+                if (w->rect.left < ARect.right && ARect.left < w->rect.right && w->rect.top < ARect.bottom &&
+                    ARect.top < w->rect.bottom)
+                    return w;
+            return nullptr;
+        };
+        for (int round = 0; round < 10; ++round) {
+            const Screen s = Step("im-notices-" + std::to_string(round), [](const Screen&) { return true; });
+            const ScreenEntry* notice = over(s);
+            if (!notice)
+                return s;
+            const ScreenEntry* close = nullptr;
+            for (int c : notice->children)
+                for (int b : s.entries()[std::size_t(c)].children)
+                    if (const ScreenEntry& e = s.entries()[std::size_t(b)];
+                        e.values.count("name") && e.values.at("name") == "btnClose")
+                        close = &e;
+            if (!close) {
+                ADD_FAILURE() << s.raw();
+                return s;
+            }
+            const std::size_t before = s.all("window", "TfrmRiser").size();
+            display->Click(close->rect.centreX(), close->rect.centreY());
+            Step("im-notice-closed-" + std::to_string(round),
+                 [&](const Screen& s) { return s.all("window", "TfrmRiser").size() < before; });
+        }
+        ADD_FAILURE() << "the notices over the tray did not end";
+        return Screen();
     }
 
     // The widget of that name inside a top-level window (not another

@@ -175,46 +175,10 @@ protected:
             display->Key(keys::Down);
         display->Key(keys::Return);
     }
-    // The pop-up notices resting over the rectangle (the rig's notification
-    // area has no place of its own on the screen) closed by their close
-    // buttons, the latest first; the screen after.
-    Screen CloseNoticesOver(const ScreenRect& ARect);
     // The tray's waiting messages, each by Alt+Q, until the hint reads
     // "iZelm" and the icon shows the own state; the chats opened, in order.
     std::vector<std::string> OpenTheWaitingMessages();
 };
-
-Screen TourImLists::CloseNoticesOver(const ScreenRect& ARect) {
-    const auto over = [&](const Screen& s) -> const ScreenEntry* {
-        for (const ScreenEntry* w : s.all("window", "TfrmRiser"))
-            if (w->rect.left < ARect.right && ARect.left < w->rect.right && w->rect.top < ARect.bottom &&
-                ARect.top < w->rect.bottom)
-                return w;
-        return nullptr;
-    };
-    for (int round = 0; round < 10; ++round) {
-        const Screen s = Step("im-notices-" + std::to_string(round), [](const Screen&) { return true; });
-        const ScreenEntry* notice = over(s);
-        if (!notice)
-            return s;
-        const ScreenEntry* close = nullptr;
-        for (int c : notice->children)
-            for (int b : s.entries()[std::size_t(c)].children)
-                if (const ScreenEntry& e = s.entries()[std::size_t(b)];
-                    e.values.count("name") && e.values.at("name") == "btnClose")
-                    close = &e;
-        if (!close) {
-            ADD_FAILURE() << s.raw();
-            return s;
-        }
-        const std::size_t before = s.all("window", "TfrmRiser").size();
-        display->Click(close->rect.centreX(), close->rect.centreY());
-        Step("im-notice-closed-" + std::to_string(round),
-             [&](const Screen& s) { return s.all("window", "TfrmRiser").size() < before; });
-    }
-    ADD_FAILURE() << "the notices over the tray did not end";
-    return Screen();
-}
 
 std::vector<std::string> TourImLists::OpenTheWaitingMessages() {
     std::vector<std::string> opened;
@@ -389,9 +353,21 @@ TEST_F(TourImLists, AddFriendFromTheMainFrame) {
     Screen s = Step(
         "im-tool-buttons", [](const Screen& s) { return Named(s, "img_addfriend") && Tree(s); }, 60s);
     ClickNamed(s, "img_addfriend");
+    // On the screen first: until the window manager maps it, its place is
+    // the one it was made at, not where it shows.
     s = Step("im-add-friend", [](const Screen& s) {
-        return s.window("TIMAddFriendForm") && Named(s, "edtName") && Named(s, "btnPersonNext");
+        const ScreenEntry* w = s.window("TIMAddFriendForm");
+        return w && w->has("exposed") && Named(s, "edtName") && Named(s, "btnPersonNext");
     });
+    // The pending list of the log-on may have come up over it: its title
+    // brings it forward.
+    if (!s.window("TIMAddFriendForm")->has("active")) {
+        ClickNamedIn(s, "TIMAddFriendForm", "lblFormCaption");
+        s = Step("im-add-friend-forward", [](const Screen& s) {
+            const ScreenEntry* w = s.window("TIMAddFriendForm");
+            return w && w->has("active");
+        });
+    }
     ClickNamed(s, "edtName");
     display->Type("张");
     s = Step("im-add-friend-name", [](const Screen& s) {
@@ -440,6 +416,205 @@ TEST_F(TourImLists, AddFriendFromTheMainFrame) {
                 return true;
         return false;
     });
+}
+
+// The commands of the lists and the main frame's tools, one after the
+// other on the panel's IM page: a new team, a friend onto the black list,
+// a group's message setting and leaving it, a new group, the hot keys
+// changed in the settings, the recent page, and "连接" after the link was
+// lost.
+TEST_F(TourImLists, TeamsBlackListGroupsANewGroupHotKeysRecentAndReconnecting) {
+    LoggedOnToPanel();
+    Screen s = Step(
+        "im-lists-teams", [&](const Screen& s) { return ShowsTeams(s); }, 60s);
+    const std::string self = std::to_string(kMessagingUserId);
+
+    // 新建分组 from a team's menu: the name asked, the team made and listed.
+    ClickTreeText(s, "我的好友 (", 3);
+    s = Step("im-team-menu", [](const Screen& s) { return MenuWith(s, "新建分组") != nullptr; });
+    PickMenuEntry(s, "新建分组");
+    s = Step("im-new-team", [](const Screen& s) {
+        const ScreenEntry* w = s.window("TIMCreateTeamForm");
+        const ScreenEntry* name = w ? NamedIn(s, *w, "edtTeamName") : nullptr;
+        return name && name->has("focus");
+    });
+    display->Type("研究员");
+    ClickNamedIn(s, "TIMCreateTeamForm", "btnOK");
+    EXPECT_TRUE(Journaled("1513 " + self + " name=研究员 team=3")) << ImLog(rig.UserFolder());
+    s = Step("im-new-team-listed", [](const Screen& s) {
+        const ScreenEntry* tree = Tree(s);
+        return !s.window("TIMCreateTeamForm") && tree && s.shows(*tree, "研究员 (0/0)");
+    });
+
+    // 移至黑名单 on 黄敏 of 同事, after the question.
+    ClickTreeText(s, "同事 (");
+    s = Step("im-colleagues", [](const Screen& s) {
+        const ScreenEntry* tree = Tree(s);
+        return tree && s.shows(*tree, "黄敏");
+    });
+    ClickTreeText(s, "黄敏", 3);
+    s = Step("im-huang-min-menu", [](const Screen& s) { return MenuWith(s, "移至黑名单") != nullptr; });
+    PickMenuEntry(s, "移至黑名单");
+    s = Step("im-black-list-question",
+             [](const Screen& s) { return s.window("TIMConfirmForm") && s.shows("是否确认将好友[黄敏]移至黑名单？"); });
+    ClickNamedIn(s, "TIMConfirmForm", "btnOK");
+    EXPECT_TRUE(Journaled("1511 " + self + " id=" + std::to_string(kHuangMin))) << ImLog(rig.UserFolder());
+    // Off 同事 (one friend fewer there).
+    s = Step("im-on-the-black-list", [](const Screen& s) {
+        const ScreenEntry* tree = Tree(s);
+        const ScreenEntry* colleagues = tree ? TextStarting(s, *tree, "同事 (") : nullptr;
+        return !s.window("TIMConfirmForm") && colleagues && colleagues->text.find("/6)") != std::string::npos &&
+               !s.shows(*tree, "黄敏");
+    });
+
+    // The group page: 港股研究's 群消息设置 to 不接收消息, kept when the menu opens again.
+    ClickNamed(s, "img_page_group");
+    s = Step("im-lists-groups", [](const Screen& s) {
+        const ScreenEntry* groups = Named(s, "GroupTree");
+        return groups && s.textCell("港股研究", groups);
+    });
+    const auto groupMenu = [&](const std::string& AStep) {
+        const ScreenEntry* hk = s.textCell("港股研究", Named(s, "GroupTree"));
+        ASSERT_TRUE(hk) << s.raw();
+        display->Click(hk->rect.centreX(), hk->rect.centreY());
+        display->Click(hk->rect.centreX(), hk->rect.centreY(), 3);
+        s = Step(AStep, [](const Screen& s) { return MenuWith(s, "群消息设置") != nullptr; });
+    };
+    groupMenu("im-group-menu");
+    PickMenuEntry(s, "群消息设置");
+    s = Step("im-group-message-settings", [](const Screen& s) { return MenuWith(s, "不接收消息") != nullptr; });
+    PickSubMenuEntry(s, "不接收消息");
+    s = Step("im-group-menu-closed", [](const Screen& s) { return !s.window("QMenu"); });
+    groupMenu("im-group-menu-again");
+    PickMenuEntry(s, "群消息设置");
+    s = Step("im-group-not-received", [](const Screen& s) {
+        const ScreenEntry* m = MenuWith(s, "不接收消息");
+        const ScreenEntry* item = m ? ItemBelow(s, *m, "不接收消息") : nullptr;
+        return item && item->has("checked");
+    });
+    display->Key(keys::Escape);
+    display->Key(keys::Escape);
+    s = Step("im-group-menu-gone", [](const Screen& s) { return !s.window("QMenu"); });
+
+    // 退出该群 after the question: the group goes from the page.
+    groupMenu("im-group-menu-to-leave");
+    PickMenuEntry(s, "退出该群");
+    s = Step("im-leave-question",
+             [](const Screen& s) { return s.window("TIMConfirmForm") && s.shows("确定要退出该群？"); });
+    ClickNamedIn(s, "TIMConfirmForm", "btnOK");
+    EXPECT_TRUE(Journaled("1656 " + self + " group=300002")) << ImLog(rig.UserFolder());
+    s = Step("im-group-left", [](const Screen& s) {
+        const ScreenEntry* groups = Named(s, "GroupTree");
+        return !s.window("TIMConfirmForm") && groups && !s.shows(*groups, "港股研究") &&
+               s.shows(*groups, "价值投资交流群");
+    });
+
+    // img_creategroup: a new permanent group, its result and its place on the page.
+    ClickNamed(s, "img_creategroup");
+    s = Step("im-create-group", [](const Screen& s) {
+        const ScreenEntry* w = s.window("TIMCreateGroupForm");
+        const ScreenEntry* name = w ? NamedIn(s, *w, "edtName") : nullptr;
+        return w && w->title == "新建群" && name && name->has("focus");
+    });
+    display->Type("量化交流");
+    ClickNamedIn(s, "TIMCreateGroupForm", "btnOK");
+    // The request's answer comes over the box that says it went: the
+    // result first, then the box.
+    EXPECT_TRUE(testkit::waitFor(
+        [&] {
+            for (const std::string& line : FileLines(ImJournal()))
+                if (line.rfind("1525 " + self + " ", 0) == 0 && line.find(" name=量化交流") != std::string::npos)
+                    return true;
+            return false;
+        },
+        20s))
+        << ImLog(rig.UserFolder());
+    s = Step("im-group-created", [](const Screen& s) {
+        const ScreenEntry* w = s.window("TfrmIMCreateFormalGrpRet");
+        return w && w->has("active") && s.shows("【量化交流】 恭喜，群创建成功！") && s.shows("已提交创建永久群申请。");
+    });
+    ClickNamedIn(s, "TfrmIMCreateFormalGrpRet", "btnOK");
+    s = Step("im-group-created-closed", [](const Screen& s) {
+        return !s.window("TfrmIMCreateFormalGrpRet") && WidgetWithTextIn(s, "QMessageBox", "OK");
+    });
+    ClickEntry(WidgetWithTextIn(s, "QMessageBox", "OK"), s, "the box's OK");
+    s = Step("im-new-group-listed", [](const Screen& s) {
+        const ScreenEntry* groups = Named(s, "GroupTree");
+        return !s.window("QMessageBox") && groups && s.shows(*groups, "量化交流");
+    });
+
+    // The recent page: the contacts of the last days.
+    ClickNamed(s, "img_page_circle");
+    Step("im-recent-page", [](const Screen& s) {
+        const ScreenEntry* recent = Named(s, "RecentTree");
+        return recent && !s.textEntries(*recent).empty();
+    });
+
+    // img_set: the hot keys become Alt+G and Ctrl+Shift+Z, saved; the new
+    // capture key freezes the screen.
+    ClickNamed(s, "img_set");
+    s = Step("im-settings", [](const Screen& s) {
+        const ScreenEntry* w = s.window("TIMSetForm");
+        return w && ItemBelow(s, *w, "按键设置");
+    });
+    ASSERT_TRUE(s.window("TIMSetForm")) << s.raw();
+    {
+        const ScreenEntry* tab = ItemBelow(s, *s.window("TIMSetForm"), "按键设置");
+        display->Click(tab->rect.centreX(), tab->rect.centreY());
+    }
+    s = Step("im-settings-keys", [](const Screen& s) { return Named(s, "cbbMsgKey") && Named(s, "cbbScreenCutKey"); });
+    const auto choose = [&](const char* ACombo, const std::string& AChoice) {
+        ClickNamed(s, ACombo);
+        s = Step(std::string("im-settings-") + ACombo, [&](const Screen& s) {
+            return s.first("widget", "QComboBoxListView") || ViewWithItem(s, "QListView", AChoice);
+        });
+        const ScreenEntry* item = nullptr;
+        for (const ScreenEntry* i : s.all("item"))
+            if (i->text == AChoice && i->rect.width() > 0)
+                item = i;
+        ASSERT_TRUE(item) << s.raw();
+        display->Click(item->rect.centreX(), item->rect.centreY());
+        s = Step(std::string("im-settings-") + ACombo + "-chosen", [&](const Screen& s) {
+            const ScreenEntry* c = Named(s, ACombo);
+            return c && c->text == AChoice;
+        });
+    };
+    choose("cbbMsgKey", "G");
+    choose("cbbScreenCutKey", "Z");
+    ClickNamedIn(s, "TIMSetForm", "btnOK");
+    s = Step("im-settings-saved", [](const Screen& s) {
+        return !s.window("TIMSetForm") && s.shows("保存成功。") && WidgetWithTextIn(s, "QMessageBox", "OK");
+    });
+    ClickEntry(WidgetWithTextIn(s, "QMessageBox", "OK"), s, "the box's OK");
+    Step("im-settings-box-closed", [](const Screen& s) { return !s.window("QMessageBox"); });
+    display->Key('z', keys::Control, keys::Shift);
+    Step("im-capture-by-the-new-key", [](const Screen& s) {
+        const ScreenEntry* w = s.window("TScreenCutForm");
+        return w && w->rect.left == 0 && w->rect.top == 0;
+    });
+    display->Key(keys::Escape);
+    s = Step("im-capture-ended", [](const Screen& s) { return !s.window("TScreenCutForm"); });
+    // Alt+G opens what waits in the tray: the group's offline lines of the log-on.
+    const TrayState waiting = TrayOf(s);
+    EXPECT_EQ(waiting.hint, "价值投资交流群") << s.raw();
+    display->Key('g', keys::Alt);
+    Step("im-alt-g-opens-the-waiting-chat", [&](const Screen& s) { return ChatShown(s, waiting.hint); });
+
+    // The link lost: the main frame says so and, once reconnecting failed,
+    // offers "连接", which brings the link back.
+    ASSERT_TRUE(rig.BreakMessaging(true));
+    s = Step(
+        "im-link-lost", [](const Screen& s) { return Named(s, "lblConnect") != nullptr; }, 180s);
+    ASSERT_TRUE(rig.BreakMessaging(false));
+    ClickNamed(s, "lblConnect");
+    Step(
+        "im-link-back",
+        [](const Screen& s) {
+            const ScreenEntry* recent = Named(s, "RecentTree");
+            return !Named(s, "lblConnect") && !Named(s, "lblDisConnectInfo") && !Named(s, "lblAutoReConnect") &&
+                   recent && !recent->has("disabled");
+        },
+        60s);
 }
 
 }  // namespace apptest::tour

@@ -83,17 +83,6 @@ bool GradientAt(const QImage& AShot, int AX, int AY, int ATop, int ABottom, std:
     return true;
 }
 
-// The panel's browser view that shows a document of that title.
-const ScreenEntry* PanelPage(const Screen& AScreen, const std::string& ATitle) {
-    const ScreenEntry* panel = AScreen.window("TfrmLumoMain");
-    if (!panel)
-        return nullptr;
-    for (const ScreenEntry& e : AScreen.entries())
-        if (e.kind == "widget" && e.title == ATitle && panel->rect.contains(e.rect.centreX(), e.rect.centreY()))
-            return &e;
-    return nullptr;
-}
-
 // The link of the event reminder of that topic ("日程提醒"; reminders stay
 // where they rose, one over another, until answered).
 const ScreenEntry* ReminderLink(const Screen& AScreen, const std::string& ATopic) {
@@ -152,10 +141,16 @@ bool Journaled(const std::filesystem::path& AJournal, const std::string& AWhat) 
     return !JournalLine(AJournal, AWhat).empty();
 }
 
-// A window the tray's double click opened in front: a message that waited
-// there (a request, a chat), rather than the panel or the terminal.
+// What the tray's double click opened in front: a message that waited
+// there (a request's window, a chat's page in the panel), rather than the
+// panel or the terminal.
 const ScreenEntry* OpenedFromTheTray(const Screen& AScreen) {
     const ScreenEntry* w = AScreen.activeWindow();
+    if (w && w->cls.ends_with("TfrmLumoMain"))
+        for (const ScreenEntry* chat : AScreen.all("widget"))
+            if (chat->cls.find("Chat") != std::string::npos && !chat->title.empty() && Inside(AScreen, *chat, *w) &&
+                NamedBelow(AScreen, *chat, "btnChatClose"))
+                return chat;
     if (!w || w->cls.ends_with("TfrmLumoMain") || w->cls.ends_with("TMasterForm") ||
         w->cls.ends_with("TfrmIMQrySysInfo"))
         return nullptr;
@@ -280,11 +275,16 @@ TEST_F(TourImLogOn, ThePanelsEventCalendarReminderAndTray) {
             if (AShows(t))
                 return;
             const ScreenEntry* opened = OpenedFromTheTray(t);
-            const ScreenEntry* close = opened ? NamedIn(t, *opened, "btnClose") : nullptr;
+            // A window by its title strip's close, a chat's page by its own.
+            const bool page = opened && opened->kind == "widget";
+            const ScreenEntry* close = !opened ? nullptr
+                                       : page  ? NamedBelow(t, *opened, "btnChatClose")
+                                               : NamedIn(t, *opened, "btnClose");
             ASSERT_TRUE(close) << t.raw();
-            const std::string cls = opened->cls;
+            const std::string cls = opened->cls, title = opened->title;
             display->Click(close->rect.centreX(), close->rect.centreY());
-            Step(AName + "-put-aside-" + std::to_string(attempt), [&](const Screen& s) { return !s.window(cls); });
+            Step(AName + "-put-aside-" + std::to_string(attempt),
+                 [&](const Screen& s) { return page ? !Chat(s, title) : !s.window(cls); });
         }
         ADD_FAILURE() << AName << ": the tray kept opening what waited there";
     };
@@ -354,11 +354,10 @@ void TourImPanel::WalkRequestsNoticesAndPendingMessages() {
         },
         60s);
 
-    // The pending list behind the main frame's "img_sysmsg", the right-most
-    // of its tool strip: 周琳's join request, its dialog by a double click.
-    s = Step("im-main-frame", [](const Screen& s) { return Named(s, "ToolButton") != nullptr; });
-    const ScreenEntry* tools = Named(s, "ToolButton");
-    display->Click(tools->rect.right - 4, tools->rect.centreY());
+    // The pending list behind the main frame's "img_sysmsg": 周琳's join
+    // request, its dialog by a double click.
+    s = Step("im-main-frame", [](const Screen& s) { return Named(s, "img_sysmsg") != nullptr; });
+    ClickNamed(s, "img_sysmsg");
     s = Step("im-pending-list", [](const Screen& s) {
         const ScreenEntry* w = s.window("TfrmIMQrySysInfo");
         return w && w->title == "离线系统消息(双击处理)" && s.shows("周琳请求加入群-价值投资交流群");

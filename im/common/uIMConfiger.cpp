@@ -47,25 +47,34 @@ std::unique_ptr<TConfigerData> TConfigerData::FromFile(const fs::path& AFile) {
     return std::make_unique<TConfigerData>(*bytes);
 }
 
-std::optional<TConfigImage> TConfigerData::GetConfigImage(std::string_view APathNodeName,
-                                                          std::string_view AImgNodeName) const {
-    const pugi::xml_node picture =
-        FirstNode().child(std::string(APathNodeName).c_str()).child(std::string(AImgNodeName).c_str());
+std::optional<TConfigImage> TConfigerData::FindPicture(std::initializer_list<std::string_view> APath) const {
+    if (!FIsAvaiable)
+        return std::nullopt;
+    pugi::xml_node picture = FirstNode();
+    for (std::string_view name : APath)
+        picture = picture.child(std::string(name).c_str());
     if (!picture)
         return std::nullopt;
     std::optional<fs::path> file = fileOf(picture);
     if (!file)
         return std::nullopt;
-    const std::optional<int> width = platform::text::parseInt32(picture.attribute("width").as_string());
-    const std::optional<int> height = platform::text::parseInt32(picture.attribute("height").as_string());
     // A size is a number of pixels a window can hold.
-    auto valid = [](const std::optional<int>& v) { return v && *v > 0 && *v <= kMaxPictureSide; };
-    if (!valid(width) || !valid(height)) {
+    auto size = [&](const char* AName) {
+        const std::optional<int> v = platform::text::parseInt32(picture.attribute(AName).as_string());
+        return v && *v > 0 && *v <= kMaxPictureSide ? *v : 0;
+    };
+    return TConfigImage{*file, size("width"), size("height")};
+}
+
+std::optional<TConfigImage> TConfigerData::GetConfigImage(std::string_view APathNodeName,
+                                                          std::string_view AImgNodeName) const {
+    std::optional<TConfigImage> found = FindPicture({APathNodeName, AImgNodeName});
+    if (found && (found->Width == 0 || found->Height == 0)) {
         WriteIMLog("GetConfigImage: " + std::string(APathNodeName) + "/" + std::string(AImgNodeName) +
                    ": width and height are no sizes");
         return std::nullopt;
     }
-    return TConfigImage{*file, *width, *height};
+    return found;
 }
 
 std::optional<fs::path> TConfigerData::GetCursorFile(std::string_view ACursorName) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -42,6 +43,11 @@ public:
     // missing, the file does not exist (or lies outside etc/IM), or a size is
     // not a number (logged).
     std::optional<TConfigImage> GetConfigImage(std::string_view APathNodeName, std::string_view AImgNodeName) const;
+    // The picture at a path of elements below the document element (the
+    // one walk of the skin's pictures): its file and the sizes its element
+    // gives, 0 where it gives none or none that fits a window; nullopt when
+    // an element or its file is missing.
+    std::optional<TConfigImage> FindPicture(std::initializer_list<std::string_view> APath) const;
     // The file of cursor ACursorName; nullopt when it is not there.
     std::optional<std::filesystem::path> GetCursorFile(std::string_view ACursorName) const;
 

@@ -121,7 +121,9 @@ struct ChatFormRecord {
     std::uint32_t chatId = 0;
     int shown = 0;
     int histories = 0;
+    TChatWndMode mode = twSingle;
     std::function<void(std::uint32_t)> memberChat;
+    std::function<void()> close, flash, clearPop;
 };
 
 class RecordingChatForm : public IIMChatForm {
@@ -134,9 +136,11 @@ public:
     void SetIsConnect(bool) override {}
     void ShowFront() override { ++r_->shown; }
     void SetSendEvent(TSendEvent) override {}
-    void SetCloseEvent(std::function<void()>) override {}
+    void SetCloseEvent(std::function<void()> e) override { r_->close = std::move(e); }
     void SetMemberChatEvent(std::function<void(std::uint32_t)> e) override { r_->memberChat = std::move(e); }
     void DisplayHistoryMsg() override { ++r_->histories; }
+    void SetFlashEvent(std::function<void()> e) override { r_->flash = std::move(e); }
+    void SetClearPopEvent(std::function<void()> e) override { r_->clearPop = std::move(e); }
 
 private:
     std::shared_ptr<ChatFormRecord> r_;
@@ -191,6 +195,7 @@ struct UserRig {
         TIMFormManager::Instance().SetChatFormFactory([this](const TIMChatFormInfo& info) {
             auto r = std::make_shared<ChatFormRecord>();
             r->chatId = info.ChatId;
+            r->mode = info.ChatMode;
             forms[info.ChatId] = r;
             return std::make_unique<RecordingChatForm>(r);
         });
@@ -596,13 +601,96 @@ TEST(IMChats, StrangersMembersHistoryAndTheTrayTip) {
         const std::optional<TIMTrayTip> tip = chats.GetLastChatIcon();
         EXPECT_EQ(tip ? std::optional<std::string>(tip->Name) : std::nullopt, t.name) << t.id;
     }
-    // The displayer's front chat has its tray entries cleared.
-    imtest::pumpFor(IMMainTarget(), std::chrono::milliseconds(50));
+}
+
+// Where the windows show, as the manager drives it: what was shown, flashed,
+// closed and re-keyed, and what a flash answers.
+struct DisplayerRecord {
+    std::vector<std::uint32_t> shown;
+    std::vector<std::unique_ptr<IIMChatForm>> closed;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> idChanges;
+    TIMFlashResult flash;
+    std::uint32_t front = 0;
+    int flashes = 0;
+};
+
+class RecordingDisplayer : public IIMChatDisplayManager {
+public:
+    explicit RecordingDisplayer(DisplayerRecord& r) : r_(r) {}
+    void ShowFront(IIMChatForm& f) override {
+        f.ShowFront();
+        r_.shown.push_back(r_.front = idOf(f));
+    }
+    TIMFlashResult FlashInBar(IIMChatForm&) override { return ++r_.flashes, r_.flash; }
+    void Close(std::unique_ptr<IIMChatForm> f) override { r_.closed.push_back(std::move(f)); }
+    void ChangeCaption(IIMChatForm&) override {}
+    std::uint32_t GetFrontChatId() const override { return r_.front; }
+    void CheckIdChange(std::uint32_t a, std::uint32_t b) override { r_.idChanges.emplace_back(a, b); }
+    TChatWndMode ChatMode() const override { return twInplace; }
+
+private:
+    std::uint32_t idOf(IIMChatForm& f) {
+        for (std::uint32_t id : {kB, kC, kD})
+            if (FindChatForm && FindChatForm(id) == &f)
+                return id;
+        return 0;
+    }
+    DisplayerRecord& r_;
+};
+
+TEST(IMChats, InPlaceTheDisplayerShowsFlashesTheTrayAndTakesTheClosedWindow) {
+    UserRig rig;
+    ASSERT_TRUE(rig.logOn());
+    TIMChatManager& chats = rig.user->ChatManager();
+    EXPECT_EQ(chats.ChatMode(), twSingle);
+    DisplayerRecord d;
+    chats.AssociateDiplay(std::make_unique<RecordingDisplayer>(d));
+    EXPECT_EQ(chats.ChatMode(), twInplace);
+    // The windows are made for the displayer's mode and shown through it.
+    ASSERT_TRUE(chats.CreateChatForm(ctPerson, kB));
+    ASSERT_TRUE(chats.CreateChatForm(ctPerson, kC));
+    EXPECT_EQ(rig.forms[kB]->mode, twInplace);
+    EXPECT_EQ(d.shown, (std::vector<std::uint32_t>{kB, kC}));
+    chats.CreateChatForm(ctPerson, kB);
+    EXPECT_EQ(d.shown.back(), kB);
+
+    // A chat behind another tab flashes its tab: the tray keeps a notice of it.
+    const std::size_t queued = rig.user->MsgManager().ChatCount();
+    d.flash = {true, false};
+    rig.forms[kC]->flash();
+    EXPECT_EQ(rig.user->MsgManager().ChatCount(), queued + 1);
+    EXPECT_EQ(rig.user->MsgManager().GetRecentChatMsg()->ChatId, kC);
+    EXPECT_EQ(rig.user->MsgManager().GetRecentChatMsg()->Msg->MsgAtraInfo, MARK_TRAYFLASH);
+    // The front chat's flash goes to the main window (2074: chat id, type).
+    d.flash = {false, true};
+    rig.forms[kB]->flash();
+    ASSERT_TRUE(rig.pumpFor([&] { return rig.window.count(WM_IM_FRONT_CHAT_MSG) == 1; }));
+    EXPECT_EQ(rig.window.last(WM_IM_FRONT_CHAT_MSG)->WParam, kB);
+    EXPECT_EQ(rig.window.last(WM_IM_FRONT_CHAT_MSG)->LParam, ctPerson);
+    EXPECT_EQ(rig.user->MsgManager().ChatCount(), queued + 1);
+
+    // The front chat's tray notices go (2075), and its page's (2073).
+    d.front = kC;
     const int trays = rig.window.count(WM_IM_TRAY);
     chats.ClearFrontPopTrayMsg();
-    chats.SetFrontChatSource([] { return std::optional<std::uint32_t>(kB); });
-    chats.ClearFrontPopTrayMsg();
+    EXPECT_EQ(rig.user->MsgManager().ChatCount(), queued);
     ASSERT_TRUE(rig.pumpFor([&] { return rig.window.count(WM_IM_TRAY) == trays + 1; }));
+    chats.AddAFlashTrayChat(kB, ctPerson);
+    rig.forms[kB]->clearPop();
+    EXPECT_EQ(rig.user->MsgManager().ChatCount(), queued);
+
+    // An id change reaches the pages in any case; the windows swap.
+    chats.CheckIdChange(kB, kC);
+    chats.CheckIdChange(4242, 4343);
+    EXPECT_EQ(d.idChanges, (std::vector<std::pair<std::uint32_t, std::uint32_t>>{{kB, kC}, {4242, 4343}}));
+    EXPECT_EQ(rig.forms[kB]->chatId, kC);
+    // The closed window goes to the displayer, found by itself under its new id.
+    rig.forms[kB]->close();
+    ASSERT_EQ(d.closed.size(), 1u);
+    EXPECT_FALSE(chats.SearchAChat(kC));
+    EXPECT_TRUE(chats.SearchAChat(kB));
+    // Freed before the manager: the displayer goes after the windows.
+    d.closed.clear();
 }
 
 TEST(IMRecentAndQueues, ThirtyRecentAndCappedQueuesOldestFirst) {

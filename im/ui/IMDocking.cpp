@@ -56,11 +56,6 @@ TIMSizingResult TIMDocking::Sizing(const gfx::Rect& AProposed) {
     return result;
 }
 
-void TIMDocking::SizingEnded() {
-    FThread.check();
-    FIsSizing = false;
-}
-
 void TIMDocking::SetShrink(bool AValue) {
     FThread.check();
     FIsShrink = AValue;

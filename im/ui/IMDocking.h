@@ -71,8 +71,6 @@ public:
     // The window is being sized to AProposed: snaps a near edge, holds the
     // smallest size.
     TIMSizingResult Sizing(const gfx::Rect& AProposed);
-    // The sizing drag ended: the position clamp holds the docked window again.
-    void SizingEnded();
     void SetShrink(bool AValue);
     // The refresh timer's tick: back out under the mouse, else slide away.
     void CheckDockedWindow();

@@ -130,10 +130,14 @@ QIcon MakeBlankIcon() {
 }
 
 bool SaveBitmapAsJpeg(const gfx::Bitmap& ABitmap, const std::filesystem::path& AFile) {
+    return SaveBitmapAsJpeg(ToQImage(ABitmap), AFile);
+}
+
+bool SaveBitmapAsJpeg(const QImage& AImage, const std::filesystem::path& AFile) {
     std::error_code ec;
-    if (!std::filesystem::is_directory(AFile.parent_path(), ec))
+    if (AImage.isNull() || !std::filesystem::is_directory(AFile.parent_path(), ec))
         return false;
-    return ToQImage(ABitmap).save(QString::fromStdString(AFile.string()), "JPEG", 100);
+    return AImage.save(QString::fromStdString(AFile.string()), "JPEG", 100);
 }
 
 bool OpenWithShell(const std::filesystem::path& APath) {

@@ -45,6 +45,7 @@ QIcon BitmapToIcon(const gfx::Bitmap& ABitmap, gfx::Color ATransparent);
 QIcon MakeBlankIcon();
 // JPEG of quality 100, when the target folder exists.
 bool SaveBitmapAsJpeg(const gfx::Bitmap& ABitmap, const std::filesystem::path& AFile);
+bool SaveBitmapAsJpeg(const QImage& AImage, const std::filesystem::path& AFile);
 // Opens a file or folder the way the desktop opens it.
 bool OpenWithShell(const std::filesystem::path& APath);
 

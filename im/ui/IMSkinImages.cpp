@@ -21,15 +21,27 @@ QImage readPicture(const std::filesystem::path& AFile) {
 
 }  // namespace
 
-std::optional<TIMSkinImage> GetConfigImage(const TConfigerData& ADocument, std::string_view APathNodeName,
-                                           std::string_view AImgNodeName) {
-    const std::optional<TConfigImage> found = ADocument.GetConfigImage(APathNodeName, AImgNodeName);
+std::optional<TIMSkinImage> SkinImage(const TConfigerData& ADocument, std::initializer_list<std::string_view> APath) {
+    const std::optional<TConfigImage> found = ADocument.FindPicture(APath);
     if (!found)
         return std::nullopt;
     const QImage image = readPicture(found->File);
     if (image.isNull())
         return std::nullopt;
-    return TIMSkinImage{FromQImage(image), found->Width, found->Height};
+    return TIMSkinImage{FromQImage(image), found->Width > 0 ? found->Width : image.width(),
+                        found->Height > 0 ? found->Height : image.height()};
+}
+
+std::optional<gfx::Bitmap> SkinPicture(const TConfigerData& ADocument, std::initializer_list<std::string_view> APath) {
+    std::optional<TIMSkinImage> image = SkinImage(ADocument, APath);
+    if (!image)
+        return std::nullopt;
+    return std::move(image->Picture);
+}
+
+std::optional<TIMSkinImage> GetConfigImage(const TConfigerData& ADocument, std::string_view APathNodeName,
+                                           std::string_view AImgNodeName) {
+    return SkinImage(ADocument, {APathNodeName, AImgNodeName});
 }
 
 std::optional<TIMSkinImage> GetConfigImage(std::string_view APathNodeName, std::string_view AImgNodeName) {

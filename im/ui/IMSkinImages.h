@@ -1,5 +1,6 @@
 #pragma once
 
+#include <initializer_list>
 #include <optional>
 #include <string_view>
 
@@ -23,8 +24,15 @@ struct TIMSkinImage {
     int Height = 0;
 };
 
-// nullopt when the document has no such picture, its file is missing, or
-// the file is no picture Qt reads.
+// The picture at a path of elements below the document element
+// ("TIMChatContainer", "imgtab", "img_sel"), with the size its element gives
+// (the picture's own where it gives none); nullopt when an element or its
+// file is missing or the file is no picture Qt reads. Every look-up of the
+// skin's pictures comes here.
+std::optional<TIMSkinImage> SkinImage(const TConfigerData& ADocument, std::initializer_list<std::string_view> APath);
+// Its picture alone.
+std::optional<gfx::Bitmap> SkinPicture(const TConfigerData& ADocument, std::initializer_list<std::string_view> APath);
+// The picture APathNodeName/AImgNodeName.
 std::optional<TIMSkinImage> GetConfigImage(const TConfigerData& ADocument, std::string_view APathNodeName,
                                            std::string_view AImgNodeName);
 // The library's document.

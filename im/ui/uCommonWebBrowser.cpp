@@ -1,5 +1,8 @@
 #include "im/ui/uCommonWebBrowser.h"
 
+#include <QChildEvent>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QMetaObject>
 #include <QVBoxLayout>
 
@@ -118,6 +121,7 @@ TCommonWebBrowser::TCommonWebBrowser(QWidget* AParent) : QWidget(AParent) {
     if (auto* view = static_cast<QWidget*>(Pagr_GetHWnd(FId))) {
         layout->addWidget(view);
         view->show();
+        WatchKeys(view);
     }
     const auto user = reinterpret_cast<intptr_t>(this);
     Pagr_SetEventCallBack(FId, PagrBeforeNavigate2, user, reinterpret_cast<PagrCallbackFn>(&OnBefore));
@@ -125,6 +129,37 @@ TCommonWebBrowser::TCommonWebBrowser(QWidget* AParent) : QWidget(AParent) {
     Pagr_SetEventCallBack(FId, PagrWindowClosing, user, reinterpret_cast<PagrCallbackFn>(&OnWindowClosing));
     if (Pagr_GetWebBrowser(FId, &FBrowser) && FBrowser)
         FBrowser->vtbl->SetRequestHeaders(FBrowser, this, &OnRequest);
+}
+
+void TCommonWebBrowser::WatchKeys(QWidget* AWidget) {
+    AWidget->installEventFilter(this);
+    for (QWidget* child : AWidget->findChildren<QWidget*>())
+        child->installEventFilter(this);
+}
+
+bool TCommonWebBrowser::IsPageAccelerator(const QKeyEvent& AEvent) {
+    static const QKeySequence::StandardKey kPageKeys[] = {QKeySequence::Copy,  QKeySequence::Cut,
+                                                          QKeySequence::Paste, QKeySequence::SelectAll,
+                                                          QKeySequence::Undo,  QKeySequence::Redo};
+    for (QKeySequence::StandardKey key : kPageKeys)
+        if (AEvent.matches(key))
+            return true;
+    return false;
+}
+
+bool TCommonWebBrowser::eventFilter(QObject* AWatched, QEvent* AEvent) {
+    // The page's parts come later (its view when the engine makes it).
+    if (AEvent->type() == QEvent::ChildAdded)
+        if (auto* child = qobject_cast<QWidget*>(static_cast<QChildEvent*>(AEvent)->child()))
+            WatchKeys(child);
+    // The page's own accelerators (a copy of its selection) are the page's:
+    // claimed before any shortcut of the window that holds it.
+    if (AEvent->type() == QEvent::ShortcutOverride && AWatched->isWidgetType() &&
+        static_cast<QWidget*>(AWatched)->hasFocus() && IsPageAccelerator(*static_cast<QKeyEvent*>(AEvent))) {
+        AEvent->accept();
+        return true;
+    }
+    return QWidget::eventFilter(AWatched, AEvent);
 }
 
 TCommonWebBrowser::~TCommonWebBrowser() {

@@ -83,7 +83,14 @@ public:
     void DoWindowClosing(bool& ACancel);
     std::string DoRequestHeaders(const std::string& AURL, const std::string& AAsker);
 
+protected:
+    bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
+
 private:
+    // The keys of the page's widgets (and of those added later) pass here first.
+    void WatchKeys(QWidget* AWidget);
+    static bool IsPageAccelerator(const QKeyEvent& AEvent);
+
     platform::ThreadAffinity FThread;
     std::uint32_t FId = 0;
     PagrBrowser* FBrowser = nullptr;

@@ -153,10 +153,15 @@ void TIMChatTransfers::FileOffer(const TFileMsgSendFile& AOffer) {
     }
     auto* frame = new TIMFileReceiverFrame(AOffer.FileSize, AOffer.FileName, ReceiveFolder);
     QPointer<TIMFileReceiverFrame> self = frame;
-    frame->OnReceiveEvent = [this, tag = AOffer.TaskTag, self,
+    QPointer<TIMChatBaseForm> chat = form;
+    frame->OnReceiveEvent = [this, tag = AOffer.TaskTag, self, chat,
                              alive = std::weak_ptr<bool>(FAlive)](std::uint8_t AReceived) {
+        const std::filesystem::path folder = self ? self->FilePath() : std::filesystem::path{};
+        // The window's link to the file opens the folder it went to.
+        if (AReceived == 0 && chat)
+            chat->AddReceiveFolder(folder);
         if (!alive.expired() && FManager)
-            FManager->SendFileNofify(tag, AReceived, self ? self->FilePath() : std::filesystem::path{});
+            FManager->SendFileNofify(tag, AReceived, folder);
     };
     FFrames[AOffer.TaskTag] = frame;
     form->AddTransferFrame(frame);

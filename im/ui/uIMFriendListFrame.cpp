@@ -270,7 +270,7 @@ void TIMTeam::SendFile() {
     TIMChatManager* cm = FEnv.ChatManager();
     if (!m || !cm)
         return;
-    if (auto* chat = dynamic_cast<TfrmIMPersonChat*>(cm->CreateChatForm(ctPerson, FrdIdOf(*m))))
+    if (auto* chat = ChatWindowOf<TfrmIMPersonChat>(cm->CreateChatForm(ctPerson, FrdIdOf(*m))))
         chat->DoSendFile();
 }
 
@@ -947,9 +947,11 @@ void TIMFriendListFrame::ShowOnlineHint(std::uint32_t AUserId) {
 void TIMFriendListFrame::NodeClick(TIMTreeNode* ANode) {
     if (!FrdIsTeamNode(ANode))
         return;
-    // A team without friends has nothing to open.
+    // A team without friends has nothing to open: only its arrow turns.
     const TIMTeam* team = FListManager->TeamOfNode(ANode);
-    if (!team || team->NodeCount() != 0)
+    if (team && team->NodeCount() == 0)
+        ANode->StateIndex = ANode->StateIndex == 0 ? 1 : 0;
+    else
         FrdTeamList->SetExpanded(ANode, !ANode->Expanded);
     FrdTeamList->UpdateNode(ANode);
 }

@@ -17,6 +17,7 @@
 
 #include "im/common/IMCommon.h"
 #include "im/common/uZrIMLog.h"
+#include "im/ui/IMDrawing.h"
 #include "platform/text/Text.h"
 
 namespace fs = std::filesystem;
@@ -355,8 +356,8 @@ void TIMMsgEditor::insertFromMimeData(const QMimeData* ASource) {
             return;
         std::error_code ec;
         std::filesystem::create_directories(IMTempDir(), ec);
-        const std::filesystem::path file = IMTempDir() / (NewGuidString() + ".png");
-        if (!image.save(QString::fromStdString(file.string()), "PNG")) {
+        const std::filesystem::path file = IMTempDir() / (NewGuidString() + ".jpg");
+        if (!SaveBitmapAsJpeg(image, file)) {
             WriteIMLog("paste: the picture could not be saved to " + file.string());
             return;
         }

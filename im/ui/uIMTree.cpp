@@ -21,6 +21,7 @@ namespace im::ui {
 namespace {
 constexpr gfx::Color kBlack = 0x000000;
 constexpr gfx::Color kGray = 0x808080;
+constexpr gfx::Color kTeamArrow = 0x505050;  // a team's open or closed arrow
 constexpr gfx::Color kRed = 0x0000FF;
 constexpr gfx::Color kFuchsia = 0xFF00FF;
 
@@ -171,6 +172,8 @@ void TIMBaseTreeView::AlphaSort() {
 }
 
 void TIMBaseTreeView::SetExpanded(TIMTreeNode* ANode, bool AExpanded) {
+    if (ANode)
+        ANode->StateIndex = AExpanded ? 1 : 0;
     if (!ANode || ANode->Expanded == AExpanded)
         return;
     ANode->Expanded = AExpanded;
@@ -589,6 +592,18 @@ void TIMFriendTree::DrawNode(gfx::Canvas& ACanvas, const TIMTreeNode* ANode, con
         else
             ACanvas.gradientFill(ARow, 0x00DDD3C9, 0x00C5BCAF, false);
         const auto& team = *static_cast<const TIMFriendTeam*>(ANode->Data);
+        // The arrow left of the caption: right while closed, down while open.
+        {
+            const int cx = ARow.left + 13, cy = ARow.top + ARow.height() / 2;
+            const gfx::Point closed[3] = {{cx - 2, cy - 4}, {cx + 2, cy}, {cx - 2, cy + 4}};
+            const gfx::Point open[3] = {{cx - 4, cy - 2}, {cx + 4, cy - 2}, {cx, cy + 2}};
+            const gfx::Pen pen = ACanvas.setPen(gfx::Pen::solid(kTeamArrow));
+            const gfx::Brush brush = ACanvas.setBrush(gfx::Brush::solid(kTeamArrow));
+            ACanvas.polygon(ANode->StateIndex == 1 ? std::span<const gfx::Point>(open)
+                                                   : std::span<const gfx::Point>(closed));
+            ACanvas.setPen(pen);
+            ACanvas.setBrush(brush);
+        }
         PrepareFont(ACanvas, 12);
         ACanvas.setTextColor(kBlack);
         ACanvas.textOut(ARow.left + 26, ARow.top + ARow.height() / 4,

@@ -55,6 +55,9 @@ public:
     TIMTreeNode* Parent = nullptr;
     std::vector<std::unique_ptr<TIMTreeNode>> Children;
     bool Expanded = true;
+    // A team's arrow: 0 closed, 1 open (it follows Expanded; an empty
+    // team's click turns it alone).
+    int StateIndex = 0;
     int Height = 0;
     bool HasChildren() const { return !Children.empty(); }
 };

@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPixmap>
+#include <QPointer>
 
 #include "im/common/IMCommon.h"
 #include "im/common/IMGlobals.h"
@@ -22,6 +23,7 @@
 #include "im/ui/uIMDM.h"
 #include "im/ui/uIMHint.h"
 #include "im/ui/uIMPortrait.h"
+#include "im/ui/ufrmIMPersonInfo.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/ColorNames.h"
 #include "platform/gfx/ImageList.h"
@@ -141,6 +143,7 @@ TIMUserInfoFrame::TIMUserInfoFrame(QWidget* AParent) : QWidget(AParent) {
     FName = new QLabel(QStringLiteral("姓名"), this);
     FName->setFont(font(13, true));
     FState = new QLabel(QStringLiteral("[我在线上]"), this);
+    FState->setTextFormat(Qt::PlainText);
     FState->setFont(font(12, false));
     FSubsPanel = new QWidget(this);
     FSubsPanel->setFocusPolicy(Qt::ClickFocus);
@@ -162,6 +165,7 @@ TIMUserInfoFrame::TIMUserInfoFrame(QWidget* AParent) : QWidget(AParent) {
     FHeadControl.OnHeadClickEvent = [this] { SetInfoEvent(); };
     FHeadControl.OnStateClickEvent = [this] { FMenu->popup(QCursor::pos()); };
     FHeadHost = new TIMControlHost(FHeadControl, FPortraitPanel);
+    FHeadHost->setObjectName("FHeadControl");
     FHeadHost->setGeometry(0, 3, 36, 36);
 
     FMenu = new QMenu(this);
@@ -244,6 +248,8 @@ void TIMUserInfoFrame::InitInfo(const std::string& AName, const std::string& ASu
 
 void TIMUserInfoFrame::UpdateStatus(TIMUserState AStatus) {
     FHeadControl.AssignStateImg(AStatus);
+    if (TIMSetInfoForm::Exists())
+        TIMSetInfoForm::Instance().UpdateState(AStatus);
     FState->setText(QString::fromStdString(StateCaption(AStatus)));
     switch (AStatus) {
         case STONLINE:
@@ -270,6 +276,7 @@ void TIMUserInfoFrame::SetStatus(TIMUserState AStatus) {
 void TIMUserInfoFrame::AutoReConnected() {
     FSubsPanel->setEnabled(true);
     FHeadControl.SetEnabled(true);
+    SetInfoFormConnected(true);
     SetHeadPortrait(false);
     SetStatus(FLastStatus);
 }
@@ -277,15 +284,45 @@ void TIMUserInfoFrame::AutoReConnected() {
 void TIMUserInfoFrame::Disconnect() {
     FSubsPanel->setEnabled(false);
     FHeadControl.SetEnabled(false);
+    SetInfoFormConnected(false);
     SetHeadPortrait(true);
     const TIMUserState keep = FLastStatus;
     SetStatus(STOFFLINE);
     FLastStatus = keep;
 }
 
+void TIMUserInfoFrame::SetInfoFormConnected(bool AValue) {
+    FIsConnect = AValue;
+    // The window follows the link; one made later takes it when it opens.
+    if (TIMSetInfoForm::Exists())
+        TIMSetInfoForm::Instance().SetIsConnect(AValue);
+}
+
 void TIMUserInfoFrame::SetInfoEvent() {
-    if (OnSetInfo)
-        OnSetInfo();
+    FThread.check();
+    TIMSetInfoForm& form = TIMSetInfoForm::CreateSetInfoForm();
+    form.SetIsConnect(FIsConnect);
+    // The dialog outlives the band (it is the IM's): its events find the band gone.
+    const QPointer<TIMUserInfoFrame> self(this);
+    form.OnUpdatePic = [self](int AIndex) {
+        if (!self)
+            return;
+        self->FPicId = AIndex;
+        self->SetHeadPortrait(false);
+    };
+    form.OnUpdateSig = [self](const std::string& ASignature) {
+        if (!self)
+            return;
+        self->FSign = ASignature;
+        self->FEdit->setText(QString::fromStdString(ASignature));
+        self->RelabelSubs();
+    };
+    form.OnUpdateState = [self](TIMUserState AState) {
+        if (self)
+            self->SetStatus(AState);
+    };
+    form.UpdateState(FLastStatus);
+    form.ShowOwn();
 }
 
 void TIMUserInfoFrame::lblSubsClick() {

@@ -79,7 +79,8 @@ public:
     void UpdateStatus(TIMUserState AStatus);
     void AutoReConnected();
     void Disconnect();
-    // The own-information window (OnSetInfo, when set).
+    // The own-information window, shown modally with its events pointing
+    // here (portrait, signature and state as it saves them).
     void SetInfoEvent();
     // Esc in the editor: back to the text before, then as leaving it.
     void UndoSubs();
@@ -87,7 +88,6 @@ public:
     void SetStatus(TIMUserState AStatus);
 
     TSetStatusEvent OnSetStatus;
-    std::function<void()> OnSetInfo;
 
     QLabel* lblName() const { return FName; }
     QLabel* lblState() const { return FState; }
@@ -114,6 +114,7 @@ protected:
     virtual void Layout();
     void RelabelSubs();
     void SetHeadPortrait(bool AGray);
+    void SetInfoFormConnected(bool AValue);
 
     THeadControl FHeadControl;
     QLabel* FName = nullptr;
@@ -127,6 +128,7 @@ protected:
     std::string FSign;
     int FPicId = 0;
     TIMUserState FLastStatus = STONLINE;
+    bool FIsConnect = true;
     platform::ThreadAffinity FThread;
 };
 

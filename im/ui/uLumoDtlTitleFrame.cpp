@@ -67,6 +67,7 @@ void TfrmLumoDtlTitleFrame::AddAFuncButton(const std::string& AImgTag, const std
                                            TPageButtonClickEvent AEvent) {
     FThread.check();
     TPageButtonInfo info;
+    info.Name = AImgTag;
     info.Hint = AHint;
     info.Tag = ATag;
     info.Event = std::move(AEvent);

@@ -120,11 +120,8 @@ public:
     }
     bool IsVisible() override { return FForm && FForm->isVisible(); }
     void ShowFront() override {
-        if (!FForm)
-            return;
-        FForm->showNormal();
-        FForm->raise();
-        FForm->activateWindow();
+        if (FForm)
+            FForm->ShowUp();
     }
 
 private:
@@ -296,11 +293,27 @@ void TLumoLogInForm::ShowLogInPage() {
     FedtAccount->setText(QString::fromStdString(FEmail));
     FlblUserName->setText(QString::fromStdString(LumoWelcomeText(FLogName)));
     FlblLogText->setText(QString::fromStdString(FLogText));
-    show();
-    raise();
-    activateWindow();
+    ShowUp();
     if (FedtPassword->isEnabled())
         FedtPassword->setFocus();
+}
+
+void TLumoLogInForm::ShowUp() {
+    FThread.check();
+    // It comes up over the terminal; keys the user is typing into another
+    // window of the program stay there, and the password box has the focus
+    // once the user comes to it.
+    QWidget* active = QApplication::activeWindow();
+    const bool elsewhere = active && active != this;
+    setAttribute(Qt::WA_ShowWithoutActivating, elsewhere);
+    if (isMinimized())
+        showNormal();
+    else
+        show();
+    raise();
+    setAttribute(Qt::WA_ShowWithoutActivating, false);
+    if (!elsewhere)
+        activateWindow();
 }
 
 // The page's browser, made on the first page that needs it: the log-in
@@ -326,8 +339,7 @@ TCommonWebBrowser& TLumoLogInForm::RegPage() {
 void TLumoLogInForm::ShowActivationPage() {
     FpcMain->setCurrentWidget(FtsReg);
     RegPage().Navigate(MakeLumoUrl(kLumoActivationPage));
-    show();
-    raise();
+    ShowUp();
 }
 
 void TLumoLogInForm::LogIn() {

@@ -57,6 +57,9 @@ public:
 
     void ShowLogInPage();
     void ShowActivationPage();
+    // Shown over the other windows; activated only when no other window of
+    // the program has the activation (the user typing there keeps it).
+    void ShowUp();
     void LogIn();
     void ForgetPassword();
     void btnCloseClick();

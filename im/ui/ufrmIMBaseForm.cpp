@@ -21,6 +21,7 @@
 #include <QWindow>
 
 #include "core/ui/ModalSteps.h"
+#include "core/ui/OutsideText.h"
 #include "core/ui/ZrQtBoundary.h"
 #include "im/common/uIMConfiger.h"
 #include "im/ui/IMControl.h"
@@ -194,6 +195,20 @@ std::uint32_t NextFormId() {
     return GNextFormId++;
 }
 
+namespace {
+
+QPointer<QWidget>& HostWidget() {
+    RegistryThread().check();
+    static QPointer<QWidget> host;
+    return host;
+}
+
+}  // namespace
+
+void SetIMHostWidget(QWidget* AWidget) { HostWidget() = AWidget; }
+
+QWidget* IMHostWidget() { return HostWidget(); }
+
 TIMBaseForm::TIMBaseForm(QWidget* AParent) : QDialog(AParent, Qt::FramelessWindowHint | Qt::Window) {
     FFormId = NextFormId();
     GetIMFormList()[FFormId] = this;
@@ -213,6 +228,13 @@ TIMBaseForm::TIMBaseForm(QWidget* AParent) : QDialog(AParent, Qt::FramelessWindo
     auto* bar = new QHBoxLayout(FTitle);
     bar->setContentsMargins(2, 0, 2, 0);
     bar->setSpacing(0);
+    // The window's icon, hidden unless a window shows it.
+    FIcon = new QLabel(FTitle);
+    FIcon->setObjectName("imgIcon");
+    FIcon->setTextFormat(Qt::PlainText);
+    FIcon->setFixedSize(25, 25);
+    FIcon->setAlignment(Qt::AlignCenter);
+    FIcon->hide();
     FCaption = new QLabel(FTitle);
     FCaption->setObjectName("lblFormCaption");
     FCaption->setTextFormat(Qt::PlainText);
@@ -225,7 +247,7 @@ TIMBaseForm::TIMBaseForm(QWidget* AParent) : QDialog(AParent, Qt::FramelessWindo
         b->setObjectName(AName);
         b->setText(QString::fromUtf8(AGlyph));
         b->setAutoRaise(true);
-        b->setToolTip(QString::fromUtf8(AHint));
+        b->setToolTip(core::ui::PlainToolTip(QString::fromUtf8(AHint)));
         b->setFixedSize(AWidth, 17);
         return b;
     };
@@ -239,6 +261,7 @@ TIMBaseForm::TIMBaseForm(QWidget* AParent) : QDialog(AParent, Qt::FramelessWindo
     for (const char* glyph : {"imgTitle0", "imgTitle1", "imgTitle2", "imgTitle3"})
         FTitleGlyphs.push_back(TitlePicture(glyph));
     ShowRestoreGlyph(false);
+    bar->addWidget(FIcon);
     bar->addWidget(FCaption, 1);
     bar->addWidget(FMin, 0, Qt::AlignTop);
     bar->addWidget(FRestore, 0, Qt::AlignTop);
@@ -353,6 +376,26 @@ void TIMBaseForm::ShowRestoreGlyph(bool AMaximised) {
     if (FTitleGlyphs.size() == 4)
         static_cast<TIMTitleButton*>(FRestore)->SetPictures(FTitleGlyphs[hot + 1], FTitleGlyphs[hot],
                                                             FTitleGlyphs[hot]);
+}
+
+void TIMBaseForm::StayOverIMWindow() {
+    FOverIMWindow = true;
+    setWindowFlags((windowFlags() & ~Qt::WindowType_Mask) | Qt::Dialog);
+}
+
+void TIMBaseForm::setVisible(bool AVisible) {
+    // A window without a transient parent may open behind the IM's window,
+    // which the docked main window keeps on top. A parented dialog is kept
+    // over its parent's window by Qt; the transient parent is a weak
+    // reference, so the host window may go first.
+    if (AVisible && FOverIMWindow && !isVisible() && isWindow() && !parentWidget()) {
+        QWidget* host = IMHostWidget() ? IMHostWidget()->window() : nullptr;
+        const bool over = host && host != this && host->isVisible() && !(host->windowState() & Qt::WindowMinimized);
+        winId();
+        if (QWindow* own = windowHandle())
+            own->setTransientParent(over ? host->windowHandle() : nullptr);
+    }
+    QDialog::setVisible(AVisible);
 }
 
 void TIMBaseForm::ShowNormal() {
@@ -495,6 +538,7 @@ bool TfrmIMBaseFrame::eventFilter(QObject* AWatched, QEvent* AEvent) {
 }
 
 TIMDialogBaseForm::TIMDialogBaseForm(QWidget* AParent) : TIMBaseForm(AParent) {
+    StayOverIMWindow();
     btnMin()->hide();
     btnRestore()->hide();
     auto* layout = new QVBoxLayout(pnlMain());

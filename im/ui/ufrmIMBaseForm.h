@@ -48,6 +48,13 @@ class TIMBaseForm;
 std::map<std::uint32_t, QPointer<TIMBaseForm>>& GetIMFormList();
 std::uint32_t NextFormId();
 
+// The IM's own window, which its dialogs stay over: the event panel or the
+// stand-alone main window (it may stay on top), named by a widget inside it
+// and followed to its window whenever a dialog shows. Held weakly; main
+// thread only.
+void SetIMHostWidget(QWidget* AWidget);
+QWidget* IMHostWidget();
+
 class TIMBaseForm : public QDialog, public IIMDialog {
 public:
     explicit TIMBaseForm(QWidget* AParent = nullptr);
@@ -86,10 +93,16 @@ public:
     QToolButton* btnMin() const { return FMin; }
     QToolButton* btnRestore() const { return FRestore; }
     QLabel* lblFormCaption() const { return FCaption; }
+    QLabel* imgIcon() const { return FIcon; }
 
     virtual unsigned RunStyle() const { return rslSizable; }
+    void setVisible(bool AVisible) override;
 
 protected:
+    // A dialog of the IM: a dialog window, shown transient for the IM's own
+    // window so that the window manager keeps it above (the chat and main
+    // windows stay windows of their own).
+    void StayOverIMWindow();
     virtual void InitForm() { InitUI(); }
     // The earlier name of InitForm, kept for subclasses that fill it.
     virtual void InitUI() {}
@@ -110,6 +123,7 @@ private:
     void ShowRestoreGlyph(bool AMaximised);
     QWidget* FTitle = nullptr;
     QLabel* FCaption = nullptr;
+    QLabel* FIcon = nullptr;
     QToolButton* FMin = nullptr;
     QToolButton* FRestore = nullptr;
     QToolButton* FClose = nullptr;
@@ -121,6 +135,7 @@ private:
     bool FIsConnect = true;
     bool FIsHiden = false;
     bool FMaximised = false;
+    bool FOverIMWindow = false;
     std::uint32_t FFormId = 0;
 };
 

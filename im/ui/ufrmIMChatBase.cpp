@@ -15,6 +15,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QToolButton>
@@ -23,6 +24,7 @@
 
 #include <algorithm>
 
+#include "core/ui/OutsideText.h"
 #include "im/common/IMCommon.h"
 #include "im/common/uIMConfiger.h"
 #include "im/common/uIMSetOption.h"
@@ -30,8 +32,9 @@
 #include "im/data/uIMEmote.h"
 #include "im/ui/IMControl.h"
 #include "im/ui/IMDrawing.h"
+#include "im/ui/IMSkinImages.h"
 #include "im/ui/uIMPortrait.h"
-#include "im/ui/ufrmIMChatContainer.h"
+#include "im/ui/ufrmIMDialogFamily.h"
 #include "im/ui/ufrmIMFileFrames.h"
 #include "im/ui/ufrmIMMsgLog.h"
 #include "platform/text/Text.h"
@@ -53,7 +56,7 @@ QWidget* panel(QWidget* AParent, std::uint32_t ABgr) {
     return w;
 }
 
-QIcon skinIcon(const TConfigerData& ADocument, std::initializer_list<const char*> APath) {
+QIcon skinIcon(const TConfigerData& ADocument, std::initializer_list<std::string_view> APath) {
     if (std::optional<gfx::Bitmap> b = SkinPicture(ADocument, APath))
         return QIcon(QPixmap::fromImage(ToQImage(*b)));
     return {};
@@ -61,6 +64,27 @@ QIcon skinIcon(const TConfigerData& ADocument, std::initializer_list<const char*
 
 constexpr int kFontSizes[] = {10, 12, 14, 18, 24, 36};
 constexpr std::uint32_t kTypedBack = 16316664;  // 0xF8F8F8
+// The transfer list in place: popped up at (300, 100), 270 wide.
+constexpr int kTransferListX = 300, kTransferListY = 100, kTransferListWidth = 270;
+
+// An own picture of a sent message put into the temporary folder under its
+// tag, the name it travels by: a bitmap copied byte for byte, any other
+// picture decoded and written as a JPEG of quality 100. Nullopt when it
+// could not be.
+std::optional<std::string> PutPictureInTemp(const std::filesystem::path& AFile, const std::string& ATag) {
+    std::error_code ec;
+    std::filesystem::create_directories(IMTempDir(), ec);
+    if (platform::text::asciiLower(AFile.extension().string()) == ".bmp") {
+        const std::string name = ATag + AFile.extension().string();
+        std::filesystem::copy_file(AFile, IMTempDir() / name, std::filesystem::copy_options::overwrite_existing, ec);
+        return ec ? std::nullopt : std::optional<std::string>(name);
+    }
+    const QImage picture(QString::fromStdString(AFile.string()));
+    const std::string name = ATag + ".jpg";
+    if (picture.isNull() || !SaveBitmapAsJpeg(picture, IMTempDir() / name))
+        return std::nullopt;
+    return name;
+}
 
 }  // namespace
 
@@ -139,7 +163,9 @@ TIMChatBaseForm::TIMChatBaseForm(const TChatInfo& AChatInfo, QWidget* AParent, T
     strip->setContentsMargins(6, 2, 6, 2);
     FFriendState = new QLabel(sender);
     FClose = new QPushButton(sender);
+    FClose->setObjectName("btnChatClose");
     FSend = new QPushButton(sender);
+    FSend->setObjectName("btnChatSend");
     for (auto [button, name, text] :
          {std::tuple{FClose, "img_chat_close_normal", "关闭"}, std::tuple{FSend, "img_chat_send_focus", "发送"}}) {
         const QIcon icon = skinIcon(skin, {"chatbutton", name});
@@ -149,7 +175,7 @@ TIMChatBaseForm::TIMChatBaseForm(const TChatInfo& AChatInfo, QWidget* AParent, T
             button->setIcon(icon);
             button->setIconSize(icon.availableSizes().value(0, QSize(69, 22)));
             button->setFlat(true);
-            button->setToolTip(chatText(text));
+            button->setToolTip(core::ui::PlainToolTip(chatText(text)));
             button->setAccessibleName(chatText(text));
         }
     }
@@ -169,6 +195,7 @@ TIMChatBaseForm::TIMChatBaseForm(const TChatInfo& AChatInfo, QWidget* AParent, T
     all->addLayout(middle, 1);
     all->addWidget(sender);
 
+    BuildShortcuts();
     FEditor->installEventFilter(this);
     FEditor->viewport()->installEventFilter(this);
     FEditor->setAcceptDrops(true);
@@ -239,6 +266,29 @@ TIMChatBaseForm::~TIMChatBaseForm() {
     FMsgLogDisplayer.reset();
 }
 
+void TIMChatBaseForm::BuildShortcuts() {
+    // The window's keys, wherever its focus is (the input, the view, the
+    // font bar, the tool strip, a transfer's frame); none while the
+    // emoticon picker, a window of its own, is up.
+    auto key = [this](const QKeySequence& AKey, void (TIMChatBaseForm::*AAction)()) {
+        auto* shortcut = new QShortcut(AKey, this);
+        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(shortcut, &QShortcut::activated, this, [this, AAction] {
+            if (!EmoticonsOpen())
+                (this->*AAction)();
+        });
+    };
+    key(QKeySequence(Qt::Key_Escape), &TIMChatBaseForm::CloseChat);
+    key(QKeySequence(Qt::ALT | Qt::Key_C), &TIMChatBaseForm::CloseChat);
+    key(QKeySequence(Qt::ALT | Qt::Key_S), &TIMChatBaseForm::DoSendMsg);
+}
+
+void TIMChatBaseForm::AddReceiveFolder(const std::filesystem::path& AFolder) {
+    if (AFolder.empty() || std::find(ReceiveFolders.begin(), ReceiveFolders.end(), AFolder) != ReceiveFolders.end())
+        return;
+    ReceiveFolders.push_back(AFolder);
+}
+
 void TIMChatBaseForm::BuildFontBar() {
     FFontBar = panel(this, 14671839);
     FFontBar->setFixedHeight(28);
@@ -252,7 +302,7 @@ void TIMChatBaseForm::BuildFontBar() {
     auto toggle = [this](const char* AText, const char* AHint) {
         auto* b = new QToolButton(FFontBar);
         b->setText(chatText(AText));
-        b->setToolTip(chatText(AHint));
+        b->setToolTip(core::ui::PlainToolTip(chatText(AHint)));
         b->setCheckable(true);
         connect(b, &QToolButton::toggled, this, [this] { PostApplyFont(); });
         return b;
@@ -471,12 +521,16 @@ void TIMChatBaseForm::DoSendMsg() {
             const std::filesystem::path file(FileUrlToPath(encoder->ImgLst()[i]));
             if (IsEmotionPicture(file.string()))
                 continue;
-            const std::string name = IsTempPicture(file.parent_path())
-                                         ? file.filename().string()
-                                         : encoder->GUIDLst()[i] + file.extension().string();
+            std::string name = file.filename().string();
             if (!IsTempPicture(file.parent_path())) {
-                std::error_code ec;
-                std::filesystem::copy_file(file, IMTempDir() / name, ec);
+                // Into the temporary folder under its tag: a bitmap as it
+                // is, any other picture as a JPEG of quality 100.
+                const std::optional<std::string> sent = PutPictureInTemp(file, encoder->GUIDLst()[i]);
+                if (!sent) {
+                    WriteIMLog("the picture " + file.string() + " could not be put into the temporary folder");
+                    continue;
+                }
+                name = *sent;
             }
             FView->RefreshTempImage(name);
             SendPicture(IMTempDir() / name, name);
@@ -520,7 +574,18 @@ void TIMChatBaseForm::DisplayAMsg(std::unique_ptr<TIMSendMsgInfoRec> AMsg, bool 
     // view past its cap as the own messages do.
     FView->InsertAText(html, ANeedTitle && AMsg->MsgAtraInfo != 2038);
     FView->DecodeImage();
-    if (OnFlashWindow && !isActiveWindow() && !FEditor->hasFocus())
+    FlashIfInactive();
+}
+
+void TIMChatBaseForm::FlashIfInactive() {
+    FThread.check();
+    if (!OnFlashWindow || FEditor->hasFocus())
+        return;
+    // A window of its own counts as focused while active; a page in place
+    // only while the focus is inside it (a chat behind another tab never).
+    const bool focused =
+        FChatMode == twSingle ? isActiveWindow() : isVisible() && isAncestorOf(QApplication::focusWidget());
+    if (!focused)
         OnFlashWindow();
 }
 
@@ -590,6 +655,18 @@ void TIMChatBaseForm::CloseSidePage(QWidget* APage) {
 
 void TIMChatBaseForm::AddTransferFrame(TIMFileFrameBase* AFrame) {
     FThread.check();
+    if (FChatMode == twInplace) {
+        // The list pops up inside the page, over the conversation.
+        if (!FTransferPop) {
+            FTransferPop = new TTagPopPanel(this);
+            FTransferPopFrame = new TTagPopFrame(kTransferListWidth);
+            FTransferPopFrame->setObjectName("FFileList");
+        }
+        FTransferPopFrame->AddControl(AFrame);
+        AFrame->show();
+        LayoutTransferPop();
+        return;
+    }
     if (!FTransferPage) {
         FTransferPage = new QWidget;
         FTransferList = new QVBoxLayout(FTransferPage);
@@ -601,8 +678,24 @@ void TIMChatBaseForm::AddTransferFrame(TIMFileFrameBase* AFrame) {
     OpenSidePage(FTransferPage, chatText("文件传送"));
 }
 
+void TIMChatBaseForm::LayoutTransferPop() {
+    if (!FTransferPop || !FTransferPopFrame)
+        return;
+    if (FTransferPopFrame->ControlCount() == 0) {
+        FTransferPop->Collapse();
+        return;
+    }
+    FTransferPop->PopUp(kTransferListX, kTransferListY, FTransferPopFrame);
+}
+
 void TIMChatBaseForm::RemoveTransferFrame(TIMFileFrameBase* AFrame) {
     FThread.check();
+    if (FTransferPopFrame && FTransferPopFrame->RemoveControl(AFrame)) {
+        AFrame->hide();
+        AFrame->setParent(nullptr);
+        LayoutTransferPop();
+        return;
+    }
     if (!FTransferList || !AFrame)
         return;
     FTransferList->removeWidget(AFrame);
@@ -614,7 +707,8 @@ void TIMChatBaseForm::RemoveTransferFrame(TIMFileFrameBase* AFrame) {
 
 int TIMChatBaseForm::TransferFrameCount() const {
     // The list holds the frames and one stretch at its end.
-    return FTransferList ? FTransferList->count() - 1 : 0;
+    return (FTransferList ? FTransferList->count() - 1 : 0) +
+           (FTransferPopFrame ? FTransferPopFrame->ControlCount() : 0);
 }
 
 void TIMChatBaseForm::AddPictureTransfer(const std::string& ATag, const std::filesystem::path& AFile) {
@@ -633,8 +727,7 @@ void TIMChatBaseForm::PictureTransferEnded(const std::string& ATag, bool AArrive
         return;
     FView->RefreshTempImage(name);
     FView->ScrollLeft();
-    if (OnFlashWindow && !isActiveWindow() && !FEditor->hasFocus())
-        OnFlashWindow();
+    FlashIfInactive();
 }
 
 // --- history --------------------------------------------------------------------------------
@@ -689,12 +782,92 @@ void TIMChatBaseForm::ReceiveHistory(std::unique_ptr<THistoryMsgStruct> AHistory
 
 // --- the container's calls ---------------------------------------------------------------------
 
-void TIMChatBaseForm::Activated() { FThread.check(); }
+void TIMChatBaseForm::Activated() {
+    FThread.check();
+    if (FEditor->isVisible() && FEditor->isEnabled())
+        FEditor->setFocus();
+}
 
 void TIMChatBaseForm::SetChatMode(TChatWndMode AMode) {
     FThread.check();
     FChatMode = AMode;
     pnlTitle()->setVisible(AMode == twSingle);
+}
+
+// --- as the chat manager holds it ------------------------------------------------------------
+
+void TIMChatWindowHandle::SetFlashEvent(std::function<void()> AEvent) {
+    if (TIMChatBaseForm* w = Window())
+        w->OnFlashWindow = std::move(AEvent);
+}
+
+void TIMChatWindowHandle::SetNameChangeEvent(std::function<void()> AEvent) {
+    if (TIMChatBaseForm* w = Window())
+        w->OnChatNameChange = std::move(AEvent);
+}
+
+void TIMChatWindowHandle::SetClearPopEvent(std::function<void()> AEvent) {
+    if (TIMChatBaseForm* w = Window())
+        w->OnClearPopMsg = std::move(AEvent);
+}
+
+void TIMChatWindowHandle::FlashWindow() {
+    if (TIMChatBaseForm* w = Window())
+        QApplication::alert(w);
+}
+
+TIMChatFormRef::TIMChatFormRef(TIMChatBaseForm* AWindow, IIMChatForm* AForm) : FWindow(AWindow), FForm(AForm) {}
+
+TIMChatFormRef::~TIMChatFormRef() { delete FWindow.data(); }
+
+void TIMChatFormRef::PostMessage(TIMWindowMessage AMessage) {
+    if (FWindow)
+        FForm->PostMessage(std::move(AMessage));
+}
+
+void TIMChatFormRef::AddACommonMsg(std::unique_ptr<TIMSendMsgInfoRec> AMsg) {
+    if (FWindow)
+        FForm->AddACommonMsg(std::move(AMsg));
+}
+
+void TIMChatFormRef::DealAllCommonMsg() {
+    if (FWindow)
+        FForm->DealAllCommonMsg();
+}
+
+void TIMChatFormRef::UpdateChatId(std::uint32_t AChatId) {
+    if (FWindow)
+        FForm->UpdateChatId(AChatId);
+}
+
+void TIMChatFormRef::SetIsConnect(bool AValue) {
+    if (FWindow)
+        FForm->SetIsConnect(AValue);
+}
+
+void TIMChatFormRef::ShowFront() {
+    if (FWindow)
+        FForm->ShowFront();
+}
+
+void TIMChatFormRef::SetSendEvent(TSendEvent AEvent) {
+    if (FWindow)
+        FForm->SetSendEvent(std::move(AEvent));
+}
+
+void TIMChatFormRef::SetCloseEvent(std::function<void()> AEvent) {
+    if (FWindow)
+        FForm->SetCloseEvent(std::move(AEvent));
+}
+
+void TIMChatFormRef::SetMemberChatEvent(std::function<void(std::uint32_t)> AEvent) {
+    if (FWindow)
+        FForm->SetMemberChatEvent(std::move(AEvent));
+}
+
+void TIMChatFormRef::DisplayHistoryMsg() {
+    if (FWindow)
+        FForm->DisplayHistoryMsg();
 }
 
 void TIMChatBaseForm::ClearPopMsg() {
@@ -719,15 +892,7 @@ bool TIMChatBaseForm::eventFilter(QObject* AWatched, QEvent* AEvent) {
     if (EmoticonsOpen())
         return TIMBaseForm::eventFilter(AWatched, AEvent);
     const auto* key = static_cast<QKeyEvent*>(AEvent);
-    const bool ctrl = key->modifiers() & Qt::ControlModifier, alt = key->modifiers() & Qt::AltModifier;
-    if (key->key() == Qt::Key_Escape || (alt && key->key() == Qt::Key_C)) {
-        CloseChat();
-        return true;
-    }
-    if (alt && key->key() == Qt::Key_S) {
-        DoSendMsg();
-        return true;
-    }
+    const bool ctrl = key->modifiers() & Qt::ControlModifier;
     if (AWatched == FEditor && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
         if (ctrl)
             FEditor->InsertLineReturn();

@@ -18,12 +18,14 @@
 #include "im/ui/uPageButton.h"
 #include "im/ui/ufrmIMBaseForm.h"
 #include "im/user/IMMessages.h"
+#include "im/user/uIMChatManager.h"
 #include "im/user/uIMMsgLog.h"
 #include "platform/thread/ThreadAffinity.h"
 
 class QComboBox;
 class QMimeData;
 class QLabel;
+class QShortcut;
 class QPushButton;
 class QTabWidget;
 class QToolButton;
@@ -46,8 +48,8 @@ namespace im::ui {
 class TIMControlHost;
 class TIMEmotionsForm;
 class TIMFileFrameBase;
-
-enum TChatWndMode { twSingle, twInplace };
+class TTagPopFrame;
+class TTagPopPanel;
 
 struct TChatInfo {
     std::uint32_t ChatId = 0;
@@ -77,6 +79,8 @@ public:
     std::function<void()> OnClearPopMsg;
     // A received message or a picture came while the window had no focus.
     std::function<void()> OnFlashWindow;
+    // In place: the chat's name changed (its tab follows).
+    std::function<void()> OnChatNameChange;
     // Each user picture of a sent message (its file and the name it travels
     // under); the picture-sending kinds start its transfer.
     std::function<void(const std::filesystem::path&, const std::string&)> OnSendPicture;
@@ -90,8 +94,10 @@ public:
     // Opens a folder of an own notice line's link (the desktop's file
     // manager; a test sets it).
     std::function<void(const std::filesystem::path&)> OpenFolder;
-    // Where received files land; their links open only folders in these.
+    // Where received files land ("RecvFilePath" and the folders chosen by
+    // 另存为); their links open only folders in these.
     std::vector<std::filesystem::path> ReceiveFolders;
+    void AddReceiveFolder(const std::filesystem::path& AFolder);
     // Milliseconds of a steady clock, for the send rate (a test sets it).
     std::function<std::int64_t()> Now;
 
@@ -102,6 +108,9 @@ public:
     // Shows a received record (a notice 2038 without a title).
     void DisplayAMsg(std::unique_ptr<TIMSendMsgInfoRec> AMsg, bool ANeedTitle);
     void ShowNotice(const std::string& AText);
+    // A shown received message or picture: the owner is told when neither
+    // the window nor its input has the focus.
+    void FlashIfInactive();
     void CloseChat();
     // The title strip's close: as CloseChat.
     void CloseForm() override { CloseChat(); }
@@ -125,7 +134,8 @@ public:
     // closing narrows it.
     void OpenSidePage(QWidget* APage, const QString& ACaption);
     void CloseSidePage(QWidget* APage);
-    // A transfer's frame on the side page of transfers.
+    // A transfer's frame on the side page of transfers (in place: in a tag
+    // pop-up panel over the window).
     void AddTransferFrame(TIMFileFrameBase* AFrame);
     void RemoveTransferFrame(TIMFileFrameBase* AFrame);
     // A picture transfer of that tag into that file (sent or received).
@@ -147,6 +157,7 @@ public:
     // In place the window is a page: its own title strip goes.
     void SetChatMode(TChatWndMode AMode);
     TChatWndMode ChatMode() const { return FChatMode; }
+    // Its page came to the front: the input takes the focus.
     void Activated();
     void Deactivated() {}
     void ClearPopMsg();
@@ -154,6 +165,8 @@ public:
     const TChatInfo& ChatInfo() const { return FChatInfo; }
     // The other user's id changed.
     void SetChatId(std::uint32_t AChatId) { FChatInfo.ChatId = AChatId; }
+    // The chat's name (its tab's caption in place).
+    void SetChatName(const std::string& AName) { FChatInfo.ChatName = AName; }
     TIMMsgDisplay& HtmlSender() { return *FView; }
     TIMMsgEditor& HtmlWriter() { return *FEditor; }
     TIMChatFont& Font() { return FFont; }
@@ -172,6 +185,8 @@ public:
     std::size_t PictureTransfers() const { return FPicFileTransList.size(); }
     // File transfers with a frame on the side page (sent and received).
     int TransferFrameCount() const;
+    // In place: the pop-up panel of the transfer list (null before the first).
+    TTagPopPanel* TransferPopUp() const { return FTransferPop; }
 
 protected:
     bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
@@ -190,6 +205,8 @@ protected:
 private:
     void BuildFontBar();
     void RegistFontButtons();
+    void BuildShortcuts();
+    void LayoutTransferPop();
     void PageResize(bool AShown);
     void PostApplyFont();
 
@@ -215,6 +232,8 @@ private:
     QTabWidget* FPgeInfo = nullptr;
     QWidget* FTransferPage = nullptr;
     QVBoxLayout* FTransferList = nullptr;
+    TTagPopPanel* FTransferPop = nullptr;  // a child of the window
+    TTagPopFrame* FTransferPopFrame = nullptr;
     QLabel* FFriendState = nullptr;
     QPushButton* FSend = nullptr;
     QPushButton* FClose = nullptr;
@@ -230,5 +249,49 @@ private:
     std::map<std::string, std::filesystem::path> FPicFileTransList;
     bool FIsConnect = true;
 };
+
+// A chat window as the chat manager holds it: through a guarded pointer, so
+// a window its container or host freed leaves the handle empty, and the
+// handle frees a window still there.
+class TIMChatWindowHandle : public IIMChatForm {
+public:
+    virtual TIMChatBaseForm* Window() const = 0;
+    void SetFlashEvent(std::function<void()> AEvent) override;
+    void SetNameChangeEvent(std::function<void()> AEvent) override;
+    void SetClearPopEvent(std::function<void()> AEvent) override;
+    void FlashWindow() override;
+};
+
+// The handle of a window that takes the manager's calls itself.
+class TIMChatFormRef final : public TIMChatWindowHandle {
+public:
+    // AForm is AWindow's own interface; the handle owns the window.
+    TIMChatFormRef(TIMChatBaseForm* AWindow, IIMChatForm* AForm);
+    ~TIMChatFormRef() override;
+    TIMChatBaseForm* Window() const override { return FWindow.data(); }
+
+    void PostMessage(TIMWindowMessage AMessage) override;
+    void AddACommonMsg(std::unique_ptr<TIMSendMsgInfoRec> AMsg) override;
+    void DealAllCommonMsg() override;
+    void UpdateChatId(std::uint32_t AChatId) override;
+    void SetIsConnect(bool AValue) override;
+    void ShowFront() override;
+    void SetSendEvent(TSendEvent AEvent) override;
+    void SetCloseEvent(std::function<void()> AEvent) override;
+    void SetMemberChatEvent(std::function<void(std::uint32_t)> AEvent) override;
+    void DisplayHistoryMsg() override;
+
+private:
+    QPointer<TIMChatBaseForm> FWindow;
+    IIMChatForm* FForm;
+};
+
+// The window behind a chat the manager holds, as that kind (null when it
+// is gone or of another kind).
+template <class T = TIMChatBaseForm>
+T* ChatWindowOf(IIMChatForm* AForm) {
+    auto* handle = dynamic_cast<TIMChatWindowHandle*>(AForm);
+    return handle ? dynamic_cast<T*>(handle->Window()) : nullptr;
+}
 
 }  // namespace im::ui

@@ -8,6 +8,7 @@
 #include <exception>
 
 #include "im/common/IMCommon.h"
+#include "im/common/IMGlobals.h"
 #include "im/common/uIMConfiger.h"
 #include "im/common/uZrIMLog.h"
 #include "im/ui/IMDrawing.h"
@@ -58,18 +59,6 @@ void setPanelColour(QWidget* AWidget) {
 
 }  // namespace
 
-std::optional<gfx::Bitmap> SkinPicture(const TConfigerData& ADocument, std::initializer_list<const char*> APath) {
-    if (!ADocument.IsAvaiable())
-        return std::nullopt;
-    pugi::xml_node node = ADocument.FirstNode();
-    for (const char* name : APath)
-        node = node.child(name);
-    if (!node)
-        return std::nullopt;
-    const std::optional<std::filesystem::path> file = FindIMConfigFile(node.attribute("path").as_string());
-    return file ? ReadPictureFile(*file) : std::nullopt;
-}
-
 TIMChatContainer::TIMChatContainer(const TConfigerData* ADocument)
     : FDocument(ADocument ? *ADocument : TConfigerData::CreateConfigData()),
       FTabGroup([this](int AKind) { return TabImage(AKind); }) {
@@ -93,6 +82,7 @@ TIMChatContainer::TIMChatContainer(const TConfigerData* ADocument)
     FChatControler = new QStackedWidget(panel);
     row->addWidget(FChatControler, 1);
     FTabView = new TZTabPanelGroupView(FTabGroup, panel);
+    FTabView->setObjectName("FTabGroup");
     FTabView->setFixedWidth(72);
     auto* tabColumn = new QVBoxLayout;
     tabColumn->setContentsMargins(0, 0, 0, 30);
@@ -296,6 +286,70 @@ void TIMChatContainer::CheckIdChange(std::uint32_t AOldId, std::uint32_t ANewId)
         newSheet->setProperty(kTagProperty, AOldId);
     FPages.CheckIdChange(AOldId, ANewId);
     FTabGroup.UpdateATabTag(int(AOldId), int(ANewId));
+}
+
+// --- the displayer in place ------------------------------------------------------------------
+
+TIMMultiChatFormsDisplayer::TIMMultiChatFormsDisplayer(const TConfigerData* ADocument) : FChatContainer(ADocument) {
+    FChatContainer.OnGetChatFormEvent = [this](std::uint32_t AChatId, bool ANeedRemove) -> TIMChatBaseForm* {
+        if (!ANeedRemove)
+            return FindChatForm ? ChatWindowOf(FindChatForm(AChatId)) : nullptr;
+        std::unique_ptr<IIMChatForm> taken = TakeChatForm ? TakeChatForm(AChatId) : nullptr;
+        TIMChatBaseForm* window = ChatWindowOf(taken.get());
+        // The container frees the window; its handle follows from the loop.
+        Dispose(std::move(taken));
+        return window;
+    };
+}
+
+TIMMultiChatFormsDisplayer::~TIMMultiChatFormsDisplayer() { FChatContainer.OnGetChatFormEvent = nullptr; }
+
+void TIMMultiChatFormsDisplayer::Dispose(std::unique_ptr<IIMChatForm> AChatForm) {
+    if (AChatForm)
+        IMMainTarget().post([doomed = std::shared_ptr<IIMChatForm>(std::move(AChatForm))] {});
+}
+
+void TIMMultiChatFormsDisplayer::AssociateParent(QWidget* AControl) {
+    if (FIsAssociate || !AControl)
+        return;
+    FIsAssociate = true;
+    FChatContainer.SetParent(AControl);
+}
+
+void TIMMultiChatFormsDisplayer::ShowFront(IIMChatForm& AChatForm) {
+    if (FIsAssociate)
+        FChatContainer.ShowFront(ChatWindowOf(&AChatForm));
+}
+
+TIMFlashResult TIMMultiChatFormsDisplayer::FlashInBar(IIMChatForm& AChatForm) {
+    TIMChatBaseForm* window = ChatWindowOf(&AChatForm);
+    if (!FIsAssociate || !window)
+        return {};
+    TIMFlashResult r;
+    r.TabFlashed = FChatContainer.FlashInBar(window);
+    r.IsFront = FChatContainer.GetFrontChatId() == window->ChatInfo().ChatId;
+    return r;
+}
+
+void TIMMultiChatFormsDisplayer::Close(std::unique_ptr<IIMChatForm> AChatForm) {
+    if (FIsAssociate)
+        if (TIMChatBaseForm* window = ChatWindowOf(AChatForm.get()))
+            FChatContainer.DeleteAPage(window, -1);
+    Dispose(std::move(AChatForm));
+}
+
+void TIMMultiChatFormsDisplayer::ChangeCaption(IIMChatForm& AChatForm) {
+    if (FIsAssociate)
+        FChatContainer.ChangeTabCaption(ChatWindowOf(&AChatForm));
+}
+
+std::uint32_t TIMMultiChatFormsDisplayer::GetFrontChatId() const {
+    return FIsAssociate ? FChatContainer.GetFrontChatId() : 0;
+}
+
+void TIMMultiChatFormsDisplayer::CheckIdChange(std::uint32_t AOldId, std::uint32_t ANewId) {
+    if (FIsAssociate)
+        FChatContainer.CheckIdChange(AOldId, ANewId);
 }
 
 }  // namespace im::ui

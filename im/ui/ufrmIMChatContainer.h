@@ -9,6 +9,7 @@
 
 #include "im/common/uIMChatPages.h"
 #include "im/ui/uTabGroup.h"
+#include "im/user/uIMChatManager.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/thread/ThreadAffinity.h"
 
@@ -92,9 +93,31 @@ private:
     TIMChatBaseForm* FAdding = nullptr;
 };
 
-// The picture at a path of elements below the skin's document element
-// ("TIMChatContainer", "imgtab", "img_sel"); nullopt when an element or its
-// file is missing or no picture.
-std::optional<gfx::Bitmap> SkinPicture(const TConfigerData& ADocument, std::initializer_list<const char*> APath);
+// The chats in place: every window a page of one container in the host
+// area the panel gives (the IM main window's chat area). A tab flashes for
+// a chat in the background; the front one's messages go to the main window
+// as 2074. Main thread only.
+class TIMMultiChatFormsDisplayer : public IIMChatDisplayManager {
+public:
+    explicit TIMMultiChatFormsDisplayer(const TConfigerData* ADocument = nullptr);
+    ~TIMMultiChatFormsDisplayer() override;
+    // Places the container in the host area (once).
+    void AssociateParent(QWidget* AControl);
+    void ShowFront(IIMChatForm& AChatForm) override;
+    TIMFlashResult FlashInBar(IIMChatForm& AChatForm) override;
+    void Close(std::unique_ptr<IIMChatForm> AChatForm) override;
+    void ChangeCaption(IIMChatForm& AChatForm) override;
+    std::uint32_t GetFrontChatId() const override;
+    void CheckIdChange(std::uint32_t AOldId, std::uint32_t ANewId) override;
+    TChatWndMode ChatMode() const override { return twInplace; }
+    TIMChatContainer& Container() { return FChatContainer; }
+
+private:
+    // Freed from the loop: the window may be inside its own handler.
+    static void Dispose(std::unique_ptr<IIMChatForm> AChatForm);
+
+    bool FIsAssociate = false;
+    TIMChatContainer FChatContainer;
+};
 
 }  // namespace im::ui

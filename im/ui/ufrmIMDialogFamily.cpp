@@ -1,6 +1,9 @@
 #include "im/ui/ufrmIMDialogFamily.h"
 
+#include <algorithm>
+
 #include <QGridLayout>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -87,7 +90,8 @@ void SetIMMailDomain(const std::string& ADomain) { MailDomain() = ADomain; }
 
 TIMLimitedMemo::TIMLimitedMemo(int AMaxLength, QWidget* AParent) : QPlainTextEdit(AParent), FMax(AMaxLength) {
     setFont(RequestFont());
-    // Whatever else brings text in (set by the program, dropped) is cut as well.
+    // Text the program sets past the limit is cut to it (the user's ways
+    // in are refused before they change anything).
     QObject::connect(this, &QPlainTextEdit::textChanged, this, [this] {
         const QString t = toPlainText();
         if (t.size() <= FMax)
@@ -97,23 +101,37 @@ TIMLimitedMemo::TIMLimitedMemo(int AMaxLength, QWidget* AParent) : QPlainTextEdi
     });
 }
 
+bool TIMLimitedMemo::Fits(qsizetype AUnits) const {
+    return toPlainText().size() - textCursor().selectedText().size() + AUnits <= FMax;
+}
+
 void TIMLimitedMemo::keyPressEvent(QKeyEvent* AEvent) {
     const QString text = AEvent->text();
-    const bool inserts = !text.isEmpty() && text.at(0).isPrint();
-    if (inserts) {
-        const int selected = textCursor().selectedText().size();
-        if (toPlainText().size() - selected + text.size() > FMax) {
-            AEvent->accept();
-            return;
-        }
+    const bool breaks = (AEvent->key() == Qt::Key_Return || AEvent->key() == Qt::Key_Enter) &&
+                        !(AEvent->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+    const qsizetype inserted = breaks ? 1 : !text.isEmpty() && text.at(0).isPrint() ? text.size() : 0;
+    if (inserted > 0 && !Fits(inserted)) {
+        AEvent->accept();
+        return;
     }
     QPlainTextEdit::keyPressEvent(AEvent);
+}
+
+void TIMLimitedMemo::inputMethodEvent(QInputMethodEvent* AEvent) {
+    if (!AEvent->commitString().isEmpty() && !Fits(AEvent->commitString().size())) {
+        // The composition ends without its text.
+        QInputMethodEvent refused(QString(), {});
+        QPlainTextEdit::inputMethodEvent(&refused);
+        AEvent->accept();
+        return;
+    }
+    QPlainTextEdit::inputMethodEvent(AEvent);
 }
 
 void TIMLimitedMemo::insertFromMimeData(const QMimeData* ASource) {
     if (!ASource || !ASource->hasText())
         return;
-    const int room = FMax - (toPlainText().size() - static_cast<int>(textCursor().selectedText().size()));
+    const qsizetype room = FMax - (toPlainText().size() - textCursor().selectedText().size());
     if (room <= 0)
         return;
     // Pasted text is always plain, cut to what still fits.
@@ -542,6 +560,48 @@ void TTagPopPanel::paintEvent(QPaintEvent*) {
     p.setPen(QPen(QColor(111, 112, 114), 2));
     p.setBrush(QColor(238, 242, 247));
     p.drawRect(rect().adjusted(1, 1, -1, -1));
+}
+
+TTagPopFrame::TTagPopFrame(int AWidth, QWidget* AParent) : QScrollArea(AParent) {
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setWidgetResizable(true);
+    FBody = new QWidget;
+    QPalette white = FBody->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    FBody->setPalette(white);
+    FBody->setAutoFillBackground(true);
+    FList = new QVBoxLayout(FBody);
+    FList->setContentsMargins(0, 0, 0, 0);
+    FList->setSpacing(2);
+    FList->addStretch(1);
+    setWidget(FBody);
+    setFixedSize(AWidth, 2);
+}
+
+void TTagPopFrame::AddControl(QWidget* AControl) {
+    if (!AControl)
+        return;
+    FList->insertWidget(FList->count() - 1, AControl);
+    Fit();
+}
+
+bool TTagPopFrame::RemoveControl(QWidget* AControl) {
+    if (!AControl || FList->indexOf(AControl) < 0)
+        return false;
+    FList->removeWidget(AControl);
+    Fit();
+    return true;
+}
+
+int TTagPopFrame::ControlCount() const { return FList->count() - 1; }
+
+void TTagPopFrame::Fit() {
+    int h = 0;
+    for (int i = 0; i < FList->count(); ++i)
+        if (QWidget* w = FList->itemAt(i)->widget())
+            h += std::max(w->sizeHint().height(), w->minimumHeight()) + FList->spacing();
+    setFixedHeight(std::clamp(h, 2, kMaxHeight));
 }
 
 void RegisterIMDialogFamilyFactories() {

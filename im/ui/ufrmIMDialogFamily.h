@@ -2,6 +2,7 @@
 
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QScrollArea>
 #include <QWidget>
 
 #include <cstdint>
@@ -9,6 +10,8 @@
 
 #include "im/protocol/uIMCommonType.h"
 #include "im/ui/ufrmIMBaseForm.h"
+
+class QVBoxLayout;
 
 class QLabel;
 class QLineEdit;
@@ -24,7 +27,9 @@ namespace im::ui {
 // and colons, a line break, then the rest.
 std::string RequestHeadline(const std::string& AStamp, const std::string& AText);
 
-// A reply memo that holds at most a number of UTF-16 units, typed or pasted.
+// A reply memo that holds at most a number of UTF-16 units: what the user
+// types, commits through an input method or enters would pass them is
+// refused; a paste or drop is cut to what still fits.
 class TIMLimitedMemo : public QPlainTextEdit {
 public:
     explicit TIMLimitedMemo(int AMaxLength, QWidget* AParent = nullptr);
@@ -32,9 +37,12 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* AEvent) override;
+    void inputMethodEvent(QInputMethodEvent* AEvent) override;
     void insertFromMimeData(const QMimeData* ASource) override;
 
 private:
+    // Whether AUnits more in place of the selection still fit.
+    bool Fits(qsizetype AUnits) const;
     int FMax;
 };
 
@@ -164,6 +172,24 @@ protected:
 
 private:
     platform::ThreadAffinity FThread;
+};
+
+// The scrolling white list of controls a tag pop-up holds (a person chat's
+// transfer frames in place): its width fixed, as high as its controls up to
+// a cap, then scrolling.
+class TTagPopFrame : public QScrollArea {
+public:
+    static constexpr int kMaxHeight = 320;
+    explicit TTagPopFrame(int AWidth, QWidget* AParent = nullptr);
+    void AddControl(QWidget* AControl);
+    // False when it was not in the list.
+    bool RemoveControl(QWidget* AControl);
+    int ControlCount() const;
+
+private:
+    void Fit();
+    QWidget* FBody = nullptr;
+    QVBoxLayout* FList = nullptr;
 };
 
 // Registers the team-name dialogs with the form manager.

@@ -122,6 +122,7 @@ TIMAddFriendForm& TIMAddFriendForm::CreateAddFriendForm() {
 }
 
 TIMAddFriendForm::TIMAddFriendForm() {
+    StayOverIMWindow();
     setObjectName("TIMAddFriendForm");
     resize(398, 284 + 26);
     QFont f("宋体");
@@ -860,6 +861,7 @@ void TIMSetForm::urlUpdateClick() {
 }
 
 TIMUpdateInfoForm::TIMUpdateInfoForm(QWidget* AParent) : TIMBaseForm(AParent) {
+    StayOverIMWindow();
     setObjectName("TIMUpdateInfoForm");
     resize(350, 250);
     auto* l = new QVBoxLayout(pnlMain());
@@ -880,6 +882,7 @@ TIMUpdateInfoForm::TIMUpdateInfoForm(QWidget* AParent) : TIMBaseForm(AParent) {
 TIMBroadcastForm& TIMBroadcastForm::CreateAddFriendForm() { return Single<TIMBroadcastForm>(TIMDialogKind::Broadcast); }
 
 TIMBroadcastForm::TIMBroadcastForm() {
+    StayOverIMWindow();
     setObjectName("TIMBroadcastForm");
     resize(490, 420);
     auto* l = new QHBoxLayout(pnlMain());

@@ -296,7 +296,8 @@ void TfrmIMFixGroupChat::SetIsConnect(bool AValue) {
 
 void TfrmIMFixGroupChat::ShowFront() {
     FThread.check();
-    ShowNormal();
+    if (ChatMode() == twSingle)
+        ShowNormal();
     Enter();
 }
 
@@ -811,9 +812,9 @@ std::unique_ptr<IIMChatForm> CreateGroupChatForm(const TIMChatFormInfo& AInfo, T
     info.ChatSign = AInfo.Sign;
     std::unique_ptr<TfrmIMFixGroupChat> form;
     if (AInfo.ChatType == ctTemp)
-        form = std::make_unique<TIMTempChatFrom>(info, std::move(AMain));
+        form = std::make_unique<TIMTempChatFrom>(info, std::move(AMain), AInfo.ChatMode);
     else
-        form = std::make_unique<TfrmIMFixGroupChat>(info, std::move(AMain));
+        form = std::make_unique<TfrmIMFixGroupChat>(info, std::move(AMain), AInfo.ChatMode);
     form->OnQryHistoryMsg = [](std::uint32_t AChat, const std::string& ABegin, const std::string& AEnd,
                                std::uint32_t ATag) {
         if (TIMUser* u = GetIMUser())
@@ -827,7 +828,8 @@ std::unique_ptr<IIMChatForm> CreateGroupChatForm(const TIMChatFormInfo& AInfo, T
     form->InitGrpChat();
     if (AInfo.ChatType == ctGroup)
         form->InitExitGrpButton();
-    return form;
+    TfrmIMFixGroupChat* window = form.release();
+    return std::make_unique<TIMChatFormRef>(window, window);
 }
 
 void RegisterGroupChatForms(TIMWindowSink AMain) {

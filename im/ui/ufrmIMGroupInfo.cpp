@@ -17,6 +17,7 @@
 #include "im/ui/uIMPortrait.h"
 #include "im/ui/uIMTree.h"
 #include "im/ui/ufrmIMDialogFamily.h"
+#include "im/ui/ufrmIMInvit.h"
 #include "im/ui/ufrmIMPersonInfo.h"
 #include "im/user/uIMGroupManager.h"
 #include "im/user/uIMUser.h"
@@ -125,10 +126,7 @@ TIMGroupInfoForm::TIMGroupInfoForm(std::uint32_t AGrpId) : FGrpId(AGrpId) {
     FPages->addTab(FMemberPage, "群成员");
     FAdd->hide();
     FDel->hide();
-    QObject::connect(FAdd, &QPushButton::clicked, this, [this] {
-        if (OnInviteMembers)
-            OnInviteMembers(FGrpId);
-    });
+    QObject::connect(FAdd, &QPushButton::clicked, this, [this] { btnAddClick(); });
     QObject::connect(FDel, &QPushButton::clicked, this, [this] {
         const auto* m = FMemberTree && FMemberTree->CurrentNode()
                             ? static_cast<const TIMGroupMember*>(FMemberTree->CurrentNode()->Data)
@@ -285,6 +283,23 @@ void TIMGroupInfoForm::CloseForm() {
         r.erase(it);
         deleteLater();
     }
+}
+
+void TIMGroupInfoForm::btnAddClick() {
+    FThread.check();
+    if (!FInvitForm) {
+        FInvitForm = new TIMInvAddFormlForm(FGrpId, this);
+        // The members as the server listed them cannot be invited again.
+        FInvitForm->OnCheckIsGroupMember = [self = QPointer<TIMGroupInfoForm>(this)](std::uint32_t AUserId) {
+            if (!self)
+                return false;
+            for (const std::unique_ptr<TIMGroupMember>& m : self->FGroupMemberList)
+                if (m->PersonBaseInfo().CRMUserID == AUserId)
+                    return true;
+            return false;
+        };
+    }
+    FInvitForm->Run();
 }
 
 }  // namespace im::ui

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QPointer>
+
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -25,6 +27,7 @@ namespace im::ui {
 
 class TIMDetailList;
 class TIMTreeView;
+class TIMInvAddFormlForm;
 class TIMLimitedMemo;
 
 class TIMGroupInfoForm : public TIMDialogBaseForm {
@@ -59,8 +62,9 @@ public:
     QPushButton* btnAdd() const { return FAdd; }
     QPushButton* btnDel() const { return FDel; }
     std::size_t MemberCount() const { return FGroupMemberList.size(); }
-    // "添加成员": the invitation of contacts into the group (a later window).
-    std::function<void(std::uint32_t AGrpId)> OnInviteMembers;
+    // "添加成员": friends invited into the group (the dialog made once).
+    void btnAddClick();
+    TIMInvAddFormlForm* InvitForm() const { return FInvitForm.data(); }
 
 protected:
     void InitForm() override { SetFormCaption("群资料"); }
@@ -87,6 +91,8 @@ private:
     TIMLimitedMemo* FBulletin = nullptr;
     QPushButton* FAdd = nullptr;
     QPushButton* FDel = nullptr;
+    // A child of the window: it goes with it.
+    QPointer<TIMInvAddFormlForm> FInvitForm;
 };
 
 }  // namespace im::ui

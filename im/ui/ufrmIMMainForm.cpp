@@ -19,6 +19,7 @@
 #include <exception>
 
 #include "core/nimra/uIBaseNimraClient.h"
+#include "core/ui/OutsideText.h"
 #include "core/ui/QtLoop.h"
 #include "core/ui/ZrQtBoundary.h"
 #include "core/xml/XmlHelpers.h"
@@ -46,6 +47,7 @@
 #include "im/ui/uIMSysMsgDialogs.h"
 #include "im/ui/uIMTray.h"
 #include "im/ui/ufrmIMChatBase.h"
+#include "im/ui/ufrmIMChatContainer.h"
 #include "im/ui/ufrmIMDialogFamily.h"
 #include "im/ui/ufrmIMGroupChat.h"
 #include "im/ui/ufrmIMGroupInfo.h"
@@ -283,9 +285,13 @@ void TfrmIMMainForm::ApplyCaptionSkin() {
     }
     FLogo->setPixmap(logo);
     FLogo->installEventFilter(this);
+    // The logo 30 pixels in: behind the title icon when it shows.
+    auto* gap = new QWidget(pnlTitle());
+    gap->setFixedWidth(28);
     if (auto* bar = qobject_cast<QBoxLayout*>(pnlTitle()->layout())) {
-        bar->insertSpacing(0, 28);
-        bar->insertWidget(1, FLogo, 0, Qt::AlignVCenter);
+        const int at = bar->indexOf(imgIcon()) + 1;
+        bar->insertWidget(at, gap);
+        bar->insertWidget(at + 1, FLogo, 0, Qt::AlignVCenter);
     }
     TConfigerData& skin = TConfigerData::CreateConfigData();
     if (!skin.IsAvaiable())
@@ -293,6 +299,13 @@ void TfrmIMMainForm::ApplyCaptionSkin() {
     const pugi::xml_node area = skin.FirstNode().child("TfrmIMMainForm").child("captionarea");
     if (!area)
         return;
+    if (const pugi::xml_node n = area.child("icon")) {
+        imgIcon()->setVisible(core::GetXMLDOMAttrBool(n, "visible"));
+        if (!imgIcon()->isHidden()) {
+            imgIcon()->setPixmap(windowIcon().pixmap(16, 16));
+            gap->setFixedWidth(3);
+        }
+    }
     if (const pugi::xml_node n = area.child("imglogo"))
         FLogo->setVisible(core::GetXMLDOMAttrBool(n, "visible"));
     const pugi::xml_node n = area.child("caption");
@@ -302,7 +315,7 @@ void TfrmIMMainForm::ApplyCaptionSkin() {
     caption->setVisible(visible);
     if (!visible)
         return;
-    caption->setText(QString::fromUtf8(n.attribute("text").value()));
+    core::ui::SetOutsideText(caption, QString::fromUtf8(n.attribute("text").value()));
     const std::string name = n.attribute("fontname").value();
     const std::string color = n.attribute("fontcolor").value();
     QFont f = caption->font();
@@ -354,9 +367,8 @@ void TfrmIMMainForm::CreateFileTransfers() {
         TIMUser* user = GetIMUser();
         if (!user)
             return nullptr;
-        auto* form = dynamic_cast<TIMPersonChatForm*>(user->ChatManager().CreateChatForm(
+        return ChatWindowOf(user->ChatManager().CreateChatForm(
             user->FriendManager().SearchPerson(AUserId) ? ctPerson : ctNone, AUserId));
-        return form ? form->Form() : nullptr;
     };
 }
 
@@ -381,8 +393,14 @@ void TfrmIMMainForm::BuidUI(QWidget* AInfoParent, QWidget* AFunParent, QWidget* 
         AInfoParent->layout()->addWidget(display->Frame());
     FIMInfoDisplay = std::move(display);
     CreatePanes(AFunParent);
-    // The panel shows the chat windows in ADetailParent once it mounts them in place.
-    (void)ADetailParent;
+    // The IM's dialogs stay over the panel.
+    SetIMHostWidget(AFunParent);
+    // The chats open in place, as pages of a tabbed container in the chat area.
+    if (TIMUser* user = GetIMUser(); user && ADetailParent) {
+        auto displayer = std::make_unique<TIMMultiChatFormsDisplayer>();
+        displayer->AssociateParent(ADetailParent);
+        user->ChatManager().AssociateDiplay(std::move(displayer));
+    }
     RegisterChatFormFactories();
 }
 
@@ -410,6 +428,7 @@ void TfrmIMMainForm::BuildUI() {
     }
     FIMInfoDisplay = std::move(display);
     CreatePanes(fun);
+    SetIMHostWidget(this);
     RegisterChatFormFactories();
     AddStandAloneTrayItems();
     FDockingActive = FSettings.DockingAllowed;
@@ -576,7 +595,9 @@ void TfrmIMMainForm::changeEvent(QEvent* AEvent) {
 bool TfrmIMMainForm::event(QEvent* AEvent) {
     if (AEvent->type() == QEvent::WindowDeactivate) {
         InformActiveMsg(false, QApplication::activeWindow());
-    } else if (AEvent->type() == QEvent::WindowActivate) {
+    } else if (AEvent->type() == QEvent::WindowActivate && QGuiApplication::mouseButtons() == Qt::NoButton) {
+        // Activated by the window system (the keys, the task bar): the list
+        // takes the focus; a click puts it where it was aimed instead.
         PostMessage(MakeIMMessage(WM_IMMAIN_ACTIVATED));
     }
     return TIMBaseForm::event(AEvent);

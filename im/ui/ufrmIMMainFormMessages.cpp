@@ -170,9 +170,8 @@ void TfrmIMMainForm::DoCaptureDone(TIMWindowMessage& AMessage) {
     const gfx::Bitmap& data = TScreenCutForm::CreateScreenCutForm().GetScreenCutData();
     if (!CaptureHandedOn(id, data.width(), data.height()))
         return;
-    auto* chat = dynamic_cast<TIMPersonChatForm*>(user->ChatManager().SearchAChat(id));
-    if (chat && chat->Form())
-        chat->Form()->DealScreenCutData(ToQImage(data));
+    if (auto* chat = ChatWindowOf<TfrmIMPersonChat>(user->ChatManager().SearchAChat(id)))
+        chat->DealScreenCutData(ToQImage(data));
 }
 
 void TfrmIMMainForm::DoPopup(TIMWindowMessage& AMessage) {
@@ -310,8 +309,7 @@ void TfrmIMMainForm::DoStrangerDetail(TIMWindowMessage& AMessage) {
     if (!user || !detail)
         return;
     const std::uint32_t id = detail->CRMUserID;
-    auto* chat = dynamic_cast<TIMPersonChatForm*>(user->ChatManager().SearchAChat(id));
-    if (auto* stranger = chat ? dynamic_cast<TIMStrangerChat*>(chat->Form()) : nullptr) {
+    if (auto* stranger = ChatWindowOf<TIMStrangerChat>(user->ChatManager().SearchAChat(id))) {
         auto person = std::make_unique<TIMPerson>(id, ptGrpMember);
         person->SetPersonDetailInfo(*detail);
         stranger->UpdateInfo(std::move(person));
@@ -378,7 +376,7 @@ void TfrmIMMainForm::GroupGone(std::uint32_t AGrpId) {
         group->UnSubcribeMembers();
     if (FPanes && FPanes->HasGroupList())
         FPanes->RemoveGroup(AGrpId);
-    if (auto* chat = dynamic_cast<TIMChatBaseForm*>(user->ChatManager().SearchAChat(AGrpId)))
+    if (auto* chat = ChatWindowOf(user->ChatManager().SearchAChat(AGrpId)))
         chat->CloseChat();
     TIMGroupInfoForm::FreeGroupInfoForm(AGrpId);
     user->GroupManager().RemoveAGroup(AGrpId);
@@ -458,21 +456,32 @@ void TfrmIMMainForm::NotifyChatPerson(std::uint32_t AChatId, std::uint32_t APers
     IIMChatForm* form = user ? user->ChatManager().SearchAChat(AChatId) : nullptr;
     if (!form)
         return;
-    if (auto* group = dynamic_cast<TfrmIMFixGroupChat*>(form)) {
+    if (auto* group = ChatWindowOf<TfrmIMFixGroupChat>(form)) {
         if (AState)
             group->UpdatePersonState(AChatId, APersonId);
         else
             group->UpdatePersonInfo(AChatId, APersonId);
         return;
     }
-    auto* chat = dynamic_cast<TIMPersonChatForm*>(form);
-    const TIMFriendMember* person = user->FriendManager().SearchPerson(APersonId);
-    if (!chat || !chat->Form() || !person)
+    auto* chat = ChatWindowOf<TfrmIMPersonChat>(form);
+    if (!chat)
+        return;
+    // A friend as the friend manager has him; a stranger as his window does,
+    // or as a group of the user lists him.
+    std::optional<TIMPeerInfo> peer;
+    auto* stranger = dynamic_cast<TIMStrangerChat*>(chat);
+    if (const TIMFriendMember* person = user->FriendManager().SearchPerson(APersonId))
+        peer = TIMPeerInfo::Of(*person);
+    else if (stranger && stranger->Person())
+        peer = TIMPeerInfo::Of(*stranger->Person());
+    else if (const TIMGroupMember* member = user->GroupManager().SearchAGroupMember(APersonId))
+        peer = TIMPeerInfo::Of(*member);
+    if (!peer)
         return;
     if (AState)
-        chat->Form()->UpdatePersonState(TIMPeerInfo::Of(*person));
+        chat->UpdatePersonState(*peer);
     else
-        chat->Form()->UpdatePersonInfo(TIMPeerInfo::Of(*person));
+        chat->UpdatePersonInfo(*peer);
 }
 
 void TfrmIMMainForm::DoUserState(TIMWindowMessage& AMessage) {
@@ -494,6 +503,10 @@ void TfrmIMMainForm::DoUserState(TIMWindowMessage& AMessage) {
                 FPanes->UpdateFriendState(id);
             FPanes->UpdateFriendPersonInfo(id);
         }
+    } else if (auto* stranger = ChatWindowOf<TIMStrangerChat>(user->ChatManager().SearchAChat(id));
+               stranger && stranger->Person()) {
+        // A stranger's state reaches his open chat.
+        stranger->Person()->UpdateState(*value);
     }
     NotifyChatPerson(id, id, value->IsUserStateChange);
     for (const std::uint32_t grpId : user->GroupManager().GetAllSubGroupId()) {

@@ -26,10 +26,10 @@
 #include "im/protocol/uIMClient.h"
 #include "im/transfer/uIMFileManager.h"
 #include "im/ui/IMControl.h"
+#include "im/ui/IMSkinImages.h"
 #include "im/ui/uIMFriendListFrame.h"
 #include "im/ui/uIMGroupListFrame.h"
 #include "im/ui/uPageButton.h"
-#include "im/ui/ufrmIMChatContainer.h"
 #include "im/ui/ufrmIMDialogs.h"
 #include "im/ui/ufrmIMQrySysInfo.h"
 #include "im/ui/ufrmSearchSmart.h"
@@ -43,22 +43,14 @@ namespace {
 
 constexpr const char* kMainFrameSkinGroup = "TfrmIMMainFrame";
 
-// The picture of TfrmIMMainFrame/AKind/AName and the width its element
-// gives (the picture's own when the element gives none).
-struct TMainFrameImage {
-    std::optional<gfx::Bitmap> Picture;
-    int Width = 0;
-};
+// The picture of TfrmIMMainFrame/AKind/AName with its width.
+std::optional<TIMSkinImage> MainFrameImage(const char* AKind, const std::string& AName) {
+    return SkinImage(TConfigerData::CreateConfigData(), {kMainFrameSkinGroup, AKind, AName});
+}
 
-TMainFrameImage MainFrameImage(const char* AKind, const char* AName) {
-    const TConfigerData& doc = TConfigerData::CreateConfigData();
-    TMainFrameImage out;
-    out.Picture = SkinPicture(doc, {kMainFrameSkinGroup, AKind, AName});
-    if (!out.Picture)
-        return out;
-    const int w = doc.FirstNode().child(kMainFrameSkinGroup).child(AKind).child(AName).attribute("width").as_int(0);
-    out.Width = w > 0 ? w : out.Picture->width();
-    return out;
+std::optional<gfx::Bitmap> MainFramePicture(const char* AKind, const std::string& AName) {
+    std::optional<TIMSkinImage> image = MainFrameImage(AKind, AName);
+    return image ? std::optional<gfx::Bitmap>(std::move(image->Picture)) : std::nullopt;
 }
 
 void SetSearchGray(QLineEdit* AEdit, bool AGray) {
@@ -241,8 +233,8 @@ void TfrmIMMainFrame::BuildPages() {
         TPageButtonInfo b;
         b.Name = AName;
         b.Tag = ATag;
-        b.ImgList[0] = MainFrameImage("pagebutton", (AName + "_normal").c_str()).Picture;
-        b.ImgList[1] = MainFrameImage("pagebutton", (AName + "_focus").c_str()).Picture;
+        b.ImgList[0] = MainFramePicture("pagebutton", AName + "_normal");
+        b.ImgList[1] = MainFramePicture("pagebutton", AName + "_focus");
         b.ImgList[2] = b.ImgList[1];
         b.Event = [this](const void*, int ATagOf) { core::Guarded(this, [&] { SelectPage(ATagOf); }); };
         FPageButton->AddAButton(std::move(b));
@@ -297,11 +289,12 @@ void TfrmIMMainFrame::BuildToolButtons() {
     for (const Tool& t : tools) {
         if (!t.Shown)
             continue;
-        TMainFrameImage img = MainFrameImage("toolbutton", t.Name);
-        width += img.Picture ? img.Width : kIMToolButtonDefaultWidth;
+        std::optional<TIMSkinImage> img = MainFrameImage("toolbutton", t.Name);
+        width += img ? img->Width : kIMToolButtonDefaultWidth;
         TPageButtonInfo b;
         b.Name = t.Name;
-        b.ImgList[0] = std::move(img.Picture);
+        if (img)
+            b.ImgList[0] = std::move(img->Picture);
         b.Event = [this, click = t.Click](const void*, int) { core::Guarded(this, [&] { (this->*click)(); }); };
         FToolButton->AddAButton(std::move(b));
         FToolNames.emplace_back(t.Name);

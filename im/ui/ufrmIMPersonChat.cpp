@@ -266,6 +266,8 @@ void TfrmIMPersonChat::RefreshCaption() {
     const std::string caption = GetChatCaption();
     SetTitle(caption);
     setWindowTitle(chatText(caption));
+    if (ChatMode() == twInplace && OnChatNameChange)
+        OnChatNameChange();
 }
 
 void TfrmIMPersonChat::Box(const std::string& AText, const std::string& ACaption) {
@@ -454,7 +456,7 @@ void TfrmIMPersonChat::DealScreenCutData(const QImage& AData) {
     std::error_code ec;
     std::filesystem::create_directories(IMTempDir(), ec);
     const std::filesystem::path file = IMTempDir() / (NewGuidString() + ".jpg");
-    if (!AData.save(QString::fromStdString(file.string()), "JPG", 100)) {
+    if (!SaveBitmapAsJpeg(AData, file)) {
         WriteIMLog("DealScreenCutData: the picture was not saved");
         return;
     }
@@ -509,8 +511,11 @@ void TIMStrangerChat::UpdateInfo(std::unique_ptr<TIMPerson> AData) {
     FPerson = std::move(AData);
     TIMPeerInfo peer = TIMPeerInfo::Of(*FPerson);
     peer.State = 0;
+    if (!peer.Name.empty())
+        SetChatName(peer.Name);
     SetPersonData(peer);
-    showNormal();
+    if (ChatMode() == twSingle)
+        showNormal();
     Enter();
     QMetaObject::invokeMethod(
         this, [this] { DealAllCommonMsg(); }, Qt::QueuedConnection);
@@ -537,6 +542,8 @@ void TIMStrangerChat::ReceiveMsg(std::unique_ptr<TIMSendMsgInfoRec> AMsg) {
 TIMPersonChatForm::TIMPersonChatForm(std::unique_ptr<TfrmIMPersonChat> AForm) : FForm(AForm.release()) {}
 
 TIMPersonChatForm::~TIMPersonChatForm() { delete FForm.data(); }
+
+TIMChatBaseForm* TIMPersonChatForm::Window() const { return FForm.data(); }
 
 void TIMPersonChatForm::PostMessage(TIMWindowMessage AMessage) {
     if (!FForm)
@@ -597,7 +604,8 @@ void TIMPersonChatForm::SetIsConnect(bool AValue) {
 void TIMPersonChatForm::ShowFront() {
     if (!FForm)
         return;
-    FForm->showNormal();
+    if (FForm->ChatMode() == twSingle)
+        FForm->showNormal();
     FForm->Enter();
 }
 
@@ -620,8 +628,9 @@ std::unique_ptr<IIMChatForm> CreatePersonChatForm(const TIMChatFormInfo& AInfo, 
     if (AInfo.ChatType != ctPerson && AInfo.ChatType != ctNone)
         return nullptr;
     const TChatInfo info{AInfo.ChatId, 0, AInfo.ChatType, AInfo.Name, AInfo.Sign};
-    std::unique_ptr<TfrmIMPersonChat> form =
-        AInfo.ChatType == ctPerson ? std::make_unique<TfrmIMPersonChat>(info) : std::make_unique<TIMStrangerChat>(info);
+    std::unique_ptr<TfrmIMPersonChat> form = AInfo.ChatType == ctPerson
+                                                 ? std::make_unique<TfrmIMPersonChat>(info, nullptr, AInfo.ChatMode)
+                                                 : std::make_unique<TIMStrangerChat>(info, nullptr, AInfo.ChatMode);
     const std::uint32_t id = AInfo.ChatId;
     // The own name of the log-on, as the group chats title their lines.
     form->OwnName = [] { return TIMLocalData::CreateInstance().LocalUserInfo().IMUserName; };

@@ -184,6 +184,9 @@ public:
     // The stranger's details arrived: name, caption, portrait, the window
     // shown and the held messages with it; his state topic is subscribed.
     void UpdateInfo(std::unique_ptr<TIMPerson> AData);
+    // The stranger as his details and pushed states have him (null before
+    // the details came).
+    TIMPerson* Person() const { return FPerson.get(); }
     std::string GetChatCaption() const override;
     void ReceiveMsg(std::unique_ptr<TIMSendMsgInfoRec> AMsg) override;
 
@@ -193,10 +196,11 @@ private:
 
 // A person or stranger chat as the chat manager drives it; the window's
 // messages run from the Qt loop, so nothing runs inside the caller's step.
-class TIMPersonChatForm : public IIMChatForm {
+class TIMPersonChatForm : public TIMChatWindowHandle {
 public:
     explicit TIMPersonChatForm(std::unique_ptr<TfrmIMPersonChat> AForm);
     ~TIMPersonChatForm() override;
+    TIMChatBaseForm* Window() const override;
 
     void PostMessage(TIMWindowMessage AMessage) override;
     void AddACommonMsg(std::unique_ptr<TIMSendMsgInfoRec> AMsg) override;

@@ -1,14 +1,20 @@
 #include "im/ui/ufrmIMPersonInfo.h"
 
+#include <QAction>
+#include <QActionGroup>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "im/common/uZrIMLog.h"
@@ -16,6 +22,7 @@
 #include "im/protocol/uIMClient.h"
 #include "im/ui/IMControl.h"
 #include "im/ui/IMDrawing.h"
+#include "im/ui/uIMDM.h"
 #include "im/ui/uIMPortrait.h"
 #include "im/ui/ufrmIMDialogFamily.h"
 #include "im/user/uIMUser.h"
@@ -247,6 +254,26 @@ TIMSetInfoForm::TIMSetInfoForm() {
     FConnectInfo->setObjectName("lblConnectInfo");
     FConnectInfo->move(8, 10);
     FConnectInfo->hide();
+    // The own state: a hidden button with its menu, kept in step with the band.
+    FState = new QToolButton(basic);
+    FState->setObjectName("btnState");
+    FState->hide();
+    FStateMenu = new QMenu(FState);
+    FState->setMenu(FStateMenu);
+    auto* states = new QActionGroup(FStateMenu);
+    states->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
+    for (const auto& [text, state] : std::vector<std::pair<const char*, TIMUserState>>{
+             {"我在线上", STONLINE}, {"隐身", STHIDE}, {"忙碌", STBUSY}, {"请勿打扰", STINTERRUPT}, {"离开", STAWAY}}) {
+        QAction* a = FStateMenu->addAction(QString::fromUtf8(text));
+        a->setCheckable(true);
+        a->setData(int(state));
+        states->addAction(a);
+        QObject::connect(a, &QAction::triggered, this, [this, state] {
+            if (OnUpdateState)
+                OnUpdateState(state);
+        });
+    }
+    UpdateState(STONLINE);
     // Fields from the local copy of the own details until the server's arrive.
     if (TIMUser* user = GetIMUser()) {
         FUserId = user->CRMUserId();
@@ -263,10 +290,16 @@ TIMSetInfoForm::TIMSetInfoForm() {
 
 TIMSetInfoForm::~TIMSetInfoForm() = default;
 
-TIMSetInfoForm& TIMSetInfoForm::CreateSetInfoForm() {
+TIMSetInfoForm& TIMSetInfoForm::Instance() {
     if (!SetForm())
         SetForm() = std::make_unique<TIMSetInfoForm>();
-    TIMSetInfoForm& form = *SetForm();
+    return *SetForm();
+}
+
+bool TIMSetInfoForm::Exists() { return SetForm() != nullptr; }
+
+TIMSetInfoForm& TIMSetInfoForm::CreateSetInfoForm() {
+    TIMSetInfoForm& form = Instance();
     form.findChild<QTabWidget*>("pgcInfo")->setCurrentIndex(0);
     if (TIMClient* client = GetIMClient()) {
         QPointer<TIMSetInfoForm> self(&form);
@@ -277,6 +310,33 @@ TIMSetInfoForm& TIMSetInfoForm::CreateSetInfoForm() {
     }
     form.SetInfoReadOnly(!form.IsConnect());
     return form;
+}
+
+void TIMSetInfoForm::ShowOwn() {
+    FThread.check();
+    if (pos().isNull())
+        if (QScreen* screen = QGuiApplication::primaryScreen())
+            move(screen->availableGeometry().center() - rect().center());
+    // Modal while it is up; what it saves goes from its own slots, so no
+    // loop runs here in which the band or the IM could go.
+    setWindowModality(Qt::ApplicationModal);
+    ShowNormal();
+}
+
+void TIMSetInfoForm::UpdateState(TIMUserState AState) {
+    FThread.check();
+    bool any = false;
+    for (QAction* a : FStateMenu->actions()) {
+        const bool is = a->data().toInt() == int(AState);
+        a->setChecked(is);
+        any = any || is;
+    }
+    if (!any)
+        for (QAction* a : FStateMenu->actions())
+            a->setChecked(false);
+    if (const gfx::Bitmap* image = TIMDM::GetIMDM().ImageListState().image(int(AState)))
+        FState->setIcon(BitmapToIcon(*image, TIMDM::GetIMDM().ImageListState().transparentColor()));
+    FState->setProperty("state", int(AState));
 }
 
 QLineEdit* TIMSetInfoForm::Edit(const std::string& AName) const {

@@ -14,8 +14,10 @@
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QPushButton;
 class QSpinBox;
+class QToolButton;
 
 // The personal information dialogs: another user's profile read-only
 // ("查看联系人资料"), the own profile to edit ("设置个人信息") and the
@@ -72,6 +74,14 @@ public:
     // The single own-profile dialog: the first page, the own profile asked
     // for again, editable while connected.
     static TIMSetInfoForm& CreateSetInfoForm();
+    // The single dialog as it is (made on first use, nothing asked).
+    static TIMSetInfoForm& Instance();
+    static bool Exists();
+    // Shown modally, without a loop of its own: "确定" saves from its slot.
+    void ShowOwn();
+    // The own state on the state button and its menu (1, 2, 3, 4, 6; any
+    // other unchecks them all).
+    void UpdateState(TIMUserState AState);
     void Fill(const TFRDDetail& ADetail);
     void SetInfoReadOnly(bool AValue);
     bool InfoReadOnly() const { return FInfoReadOnly; }
@@ -83,8 +93,12 @@ public:
 
     std::function<void(int AImageIndex)> OnUpdatePic;
     std::function<void(const std::string& ASignature)> OnUpdateSig;
+    // A state chosen on the state button's menu.
+    std::function<void(TIMUserState AState)> OnUpdateState;
 
     QLineEdit* Edit(const std::string& AName) const;
+    QToolButton* btnState() const { return FState; }
+    QMenu* mnuPopupState() const { return FStateMenu; }
     QComboBox* cbbGender() const { return FGender; }
     QSpinBox* edtAge() const { return FAge; }
     TIMLimitedMemo* mmoSig() const { return FSig; }
@@ -105,6 +119,8 @@ private:
     QLabel* FHead = nullptr;
     QPushButton* FChoose = nullptr;
     QLabel* FConnectInfo = nullptr;
+    QToolButton* FState = nullptr;
+    QMenu* FStateMenu = nullptr;
 };
 
 // Frees the single profile dialogs (with the other dialogs).

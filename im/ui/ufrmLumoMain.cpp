@@ -156,24 +156,7 @@ const char* LumoPageOfTag(int ATag) {
 }
 
 std::optional<TIMSkinImage> TfrmLumoMain::GetSkinImage(const std::string& AGroup, const std::string& AName) {
-    const TConfigerData& doc = TConfigerData::CreateConfigData();
-    if (!doc.IsAvaiable())
-        return std::nullopt;
-    const pugi::xml_node node = doc.FirstNode().child(kSkinGroup).child(AGroup.c_str()).child(AName.c_str());
-    if (!node)
-        return std::nullopt;
-    const std::optional<std::filesystem::path> file = FindIMConfigFile(node.attribute("path").as_string());
-    if (!file)
-        return std::nullopt;
-    std::optional<gfx::Bitmap> picture = ReadPictureFile(*file);
-    if (!picture)
-        return std::nullopt;
-    const int w = node.attribute("width").as_int(0);
-    const int h = node.attribute("height").as_int(0);
-    TIMSkinImage image{std::move(*picture), 0, 0};
-    image.Width = w > 0 ? w : image.Picture.width();
-    image.Height = h > 0 ? h : image.Picture.height();
-    return image;
+    return SkinImage(TConfigerData::CreateConfigData(), {kSkinGroup, AGroup, AName});
 }
 
 // --- construction --------------------------------------------------------------------
@@ -469,6 +452,7 @@ void TfrmLumoMain::BuildEventPageButtons() {
     auto add = [this](int ATag, const char* ANormal, const char* AFocus) {
         TPageButtonInfo info;
         info.Tag = ATag;
+        info.Name = ANormal;
         info.ImgList[0] = Picture("pageevent", ANormal);
         info.ImgList[2] = Picture("pageevent", AFocus);
         info.Event = [this](const void*, int ATagClicked) {

@@ -169,6 +169,7 @@ TfrmSearchSmart::TfrmSearchSmart(const ISearchSource& ASource, TIMWindowSink AMa
     FNonResult = new QWidget(this);
     FNonResult->resize(97, 17);
     FNonResultLabel = new QLabel(QStringLiteral("无搜索结果......"), FNonResult);
+    FNonResultLabel->setTextFormat(Qt::PlainText);
     FNonResultLabel->setAlignment(Qt::AlignCenter);
     FNonResultLabel->setGeometry(FNonResult->rect());
     FNonResult->hide();

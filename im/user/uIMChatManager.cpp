@@ -55,6 +55,19 @@ std::unique_ptr<TIMSendMsgInfoRec> TChatMsgDictionary::FeachAMsg(std::uint32_t A
     return nullptr;
 }
 
+// --- TIMSingleChatFormsDisplayer -------------------------------------------------------------
+
+TIMFlashResult TIMSingleChatFormsDisplayer::FlashInBar(IIMChatForm& AChatForm) {
+    AChatForm.FlashWindow();
+    return {};
+}
+
+void TIMSingleChatFormsDisplayer::Close(std::unique_ptr<IIMChatForm> AChatForm) {
+    // Freed once the window's own handler has returned.
+    if (AChatForm)
+        IMMainTarget().post([doomed = std::shared_ptr<IIMChatForm>(std::move(AChatForm))] {});
+}
+
 // --- TIMChatManager ---------------------------------------------------------------------------
 
 TIMChatManager::TIMChatManager(TIMWindowSink AMain, TIMFriendManager& AFriendManager, TIMGroupManager& AGroupManager,
@@ -63,11 +76,47 @@ TIMChatManager::TIMChatManager(TIMWindowSink AMain, TIMFriendManager& AFriendMan
       FFriendManager(AFriendManager),
       FGroupManager(AGroupManager),
       FRecentManager(ARecentManager),
-      FMsgManager(AMsgManager) {}
+      FMsgManager(AMsgManager) {
+    AssociateDiplay(nullptr);
+}
 
 TIMChatManager::~TIMChatManager() {
     FClientHandlers.clear();
     *FAlive = false;
+    // The windows first, then the displayer with the container they sat in.
+    FChatFormList.clear();
+    FChatFormDisplayer.reset();
+}
+
+void TIMChatManager::AssociateDiplay(std::unique_ptr<IIMChatDisplayManager> ADisplayer) {
+    if (!ADisplayer)
+        ADisplayer = std::make_unique<TIMSingleChatFormsDisplayer>();
+    ADisplayer->FindChatForm = [this, alive = FAlive](std::uint32_t AChatId) -> IIMChatForm* {
+        return *alive ? SearchAChat(AChatId) : nullptr;
+    };
+    ADisplayer->TakeChatForm = [this, alive = FAlive](std::uint32_t AChatId) -> std::unique_ptr<IIMChatForm> {
+        if (!*alive)
+            return nullptr;
+        auto it = FChatFormList.find(AChatId);
+        if (it == FChatFormList.end())
+            return nullptr;
+        std::unique_ptr<IIMChatForm> form = std::move(it->second.Form);
+        FChatFormList.erase(it);
+        return form;
+    };
+    FChatFormDisplayer = std::move(ADisplayer);
+}
+
+void TIMChatManager::FlashChat(std::uint32_t AChatId) {
+    auto it = FChatFormList.find(AChatId);
+    if (it == FChatFormList.end())
+        return;
+    const TIMChatType type = it->second.Type;
+    const TIMFlashResult r = FChatFormDisplayer->FlashInBar(*it->second.Form);
+    if (r.TabFlashed)
+        AddAFlashTrayChat(AChatId, type);
+    if (r.IsFront)
+        Post(MakeIMMessage(WM_IM_FRONT_CHAT_MSG, AChatId, type));
 }
 
 TChatMsgDictionary& TIMChatManager::ChatMsgDic() {
@@ -140,7 +189,7 @@ void TIMChatManager::ShowQueued(std::uint32_t AChatId, IIMChatForm& AForm) {
 IIMChatForm* TIMChatManager::CreateChatForm(TIMChatType AChatType, std::uint32_t AChatId) {
     Post(MakeIMMessage(WM_IM_CHAT_ABOUT_TO_SHOW));
     if (IIMChatForm* open = SearchAChat(AChatId)) {
-        open->ShowFront();
+        FChatFormDisplayer->ShowFront(*open);
         ShowQueued(AChatId, *open);
         Post(MakeIMMessage(WM_IM_TRAY));
         return open;
@@ -149,7 +198,7 @@ IIMChatForm* TIMChatManager::CreateChatForm(TIMChatType AChatType, std::uint32_t
         TIMFormManager::Instance().ShowMessage("与服务器断开连接。");
         return nullptr;
     }
-    TIMChatFormInfo info{AChatId, AChatType, {}, {}};
+    TIMChatFormInfo info{AChatId, AChatType, {}, {}, ChatMode()};
     bool knownMember = false;
     if (AChatType == ctGroup || AChatType == ctTemp) {
         TIMGroup* g = FGroupManager.SearchGroup(AChatId);
@@ -180,16 +229,39 @@ IIMChatForm* TIMChatManager::CreateChatForm(TIMChatType AChatType, std::uint32_t
     if (!form)
         return nullptr;
     IIMChatForm* raw = form.get();
-    const std::uint32_t id = AChatId;
-    form->SetCloseEvent([this, alive = FAlive, id] {
+    // The window's id may change (CheckIdChange): it is found by itself.
+    auto idOf = [this](const IIMChatForm* AForm) -> std::optional<std::uint32_t> {
+        for (const auto& [chatId, chat] : FChatFormList)
+            if (chat.Form.get() == AForm)
+                return chatId;
+        return std::nullopt;
+    };
+    form->SetCloseEvent([this, alive = FAlive, raw, idOf] {
         if (!*alive)
             return;
-        auto it = FChatFormList.find(id);
-        if (it == FChatFormList.end())
+        const std::optional<std::uint32_t> at = idOf(raw);
+        if (!at)
             return;
-        // Freed once the window's own handler has returned.
-        IMMainTarget().post([doomed = std::shared_ptr<IIMChatForm>(std::move(it->second.Form))] {});
+        auto it = FChatFormList.find(*at);
+        std::unique_ptr<IIMChatForm> closing = std::move(it->second.Form);
         FChatFormList.erase(it);
+        FChatFormDisplayer->Close(std::move(closing));
+    });
+    form->SetFlashEvent([this, alive = FAlive, raw, idOf] {
+        if (!*alive)
+            return;
+        if (const std::optional<std::uint32_t> at = idOf(raw))
+            FlashChat(*at);
+    });
+    form->SetNameChangeEvent([this, alive = FAlive, raw, idOf] {
+        if (*alive && idOf(raw))
+            FChatFormDisplayer->ChangeCaption(*raw);
+    });
+    form->SetClearPopEvent([this, alive = FAlive, raw, idOf] {
+        if (!*alive)
+            return;
+        if (const std::optional<std::uint32_t> at = idOf(raw))
+            ClearPopChatTrayMsg(*at);
     });
     if (info.ChatType == ctGroup)
         form->SetMemberChatEvent([this, alive = FAlive](std::uint32_t AMemberId) {
@@ -208,8 +280,8 @@ IIMChatForm* TIMChatManager::CreateChatForm(TIMChatType AChatType, std::uint32_t
             if (*alive)
                 SendPersonMsgEvent(AChatId, ATime, AText, ATag);
         });
-    FChatFormList[AChatId] = TOpenChat{AChatType, std::move(form)};
-    raw->ShowFront();
+    FChatFormList[AChatId] = TOpenChat{info.ChatType, std::move(form)};
+    FChatFormDisplayer->ShowFront(*raw);
     ShowQueued(AChatId, *raw);
     Post(MakeIMMessage(WM_IM_TRAY));
     if (AChatType == ctGroup || AChatType == ctTemp) {
@@ -421,10 +493,10 @@ void TIMChatManager::ClearPopChatTrayMsg(std::uint32_t AChatId) {
 }
 
 void TIMChatManager::ClearFrontPopTrayMsg() {
-    if (!FFrontChat)
+    if (ChatMode() != twInplace)
         return;
-    if (const std::optional<std::uint32_t> id = FFrontChat())
-        ClearPopChatTrayMsg(*id);
+    if (const std::uint32_t id = FChatFormDisplayer->GetFrontChatId())
+        ClearPopChatTrayMsg(id);
 }
 
 std::optional<TIMTrayTip> TIMChatManager::GetLastChatIcon() const {
@@ -450,19 +522,24 @@ std::optional<TIMTrayTip> TIMChatManager::GetLastChatIcon() const {
 }
 
 void TIMChatManager::CheckIdChange(std::uint32_t AOldId, std::uint32_t ANewId) {
-    auto it = FChatFormList.find(AOldId);
-    if (it == FChatFormList.end() || (it->second.Type != ctPerson && it->second.Type != ctNone) || AOldId == ANewId)
+    if (AOldId == ANewId)
         return;
-    TOpenChat first = std::move(it->second);
-    FChatFormList.erase(it);
-    if (auto second = FChatFormList.find(ANewId); second != FChatFormList.end()) {
-        TOpenChat b = std::move(second->second);
-        FChatFormList.erase(second);
-        b.Form->UpdateChatId(AOldId);
-        FChatFormList[AOldId] = std::move(b);
+    auto it = FChatFormList.find(AOldId);
+    if (it != FChatFormList.end() && (it->second.Type == ctPerson || it->second.Type == ctNone)) {
+        TOpenChat first = std::move(it->second);
+        FChatFormList.erase(it);
+        if (auto second = FChatFormList.find(ANewId); second != FChatFormList.end()) {
+            TOpenChat b = std::move(second->second);
+            FChatFormList.erase(second);
+            b.Form->UpdateChatId(AOldId);
+            FChatFormList[AOldId] = std::move(b);
+        }
+        first.Form->UpdateChatId(ANewId);
+        FChatFormList[ANewId] = std::move(first);
     }
-    first.Form->UpdateChatId(ANewId);
-    FChatFormList[ANewId] = std::move(first);
+    // The pages and tabs follow in any case.
+    if (ChatMode() == twInplace)
+        FChatFormDisplayer->CheckIdChange(AOldId, ANewId);
 }
 
 void TIMChatManager::SetIsConnect(bool AValue) {

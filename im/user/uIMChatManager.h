@@ -25,6 +25,10 @@ class TIMRecentManager;
 class TIMMessageManager;
 class TIMPerson;
 
+// How the chat windows show: each a window of its own, or all as pages of
+// one tabbed container in place.
+enum TChatWndMode { twSingle, twInplace };
+
 // A chat window as the manager drives it (the windows come with the user
 // interface, which registers their factory).
 class IIMChatForm {
@@ -46,6 +50,54 @@ public:
     // A group window's request to chat with one of its members.
     virtual void SetMemberChatEvent(std::function<void(std::uint32_t AMemberId)> AEvent) = 0;
     virtual void DisplayHistoryMsg() = 0;
+    // A received message or picture came while the window had no focus.
+    virtual void SetFlashEvent(std::function<void()>) {}
+    // The window's name changed (a stranger's details came).
+    virtual void SetNameChangeEvent(std::function<void()>) {}
+    // The container brought the chat forward: its tray notices go (2073).
+    virtual void SetClearPopEvent(std::function<void()>) {}
+    // Flashes the window's task-bar entry (a window of its own).
+    virtual void FlashWindow() {}
+};
+
+// What a displayer did with a flash: the chat's tab flashed (it was in the
+// background), or the chat is the one in front.
+struct TIMFlashResult {
+    bool TabFlashed = false;
+    bool IsFront = false;
+};
+
+// Where the chat windows show. The manager owns the windows and hands one
+// over to be freed when it closes; a displayer frees it once the window's
+// own handler has returned.
+class IIMChatDisplayManager {
+public:
+    virtual ~IIMChatDisplayManager() = default;
+    virtual void ShowFront(IIMChatForm& AChatForm) = 0;
+    virtual TIMFlashResult FlashInBar(IIMChatForm& AChatForm) = 0;
+    virtual void Close(std::unique_ptr<IIMChatForm> AChatForm) = 0;
+    virtual void ChangeCaption(IIMChatForm& AChatForm) = 0;
+    // The chat in front (0: none, or windows of their own).
+    virtual std::uint32_t GetFrontChatId() const = 0;
+    virtual void CheckIdChange(std::uint32_t AOldId, std::uint32_t ANewId) = 0;
+    virtual TChatWndMode ChatMode() const = 0;
+    // The manager's windows by chat id: found, or taken over (the displayer
+    // then frees it).
+    std::function<IIMChatForm*(std::uint32_t AChatId)> FindChatForm;
+    std::function<std::unique_ptr<IIMChatForm>(std::uint32_t AChatId)> TakeChatForm;
+};
+
+// Each chat a window of its own: brought forward by the window itself, a
+// flash on its task-bar entry, freed from the loop once it closed.
+class TIMSingleChatFormsDisplayer : public IIMChatDisplayManager {
+public:
+    void ShowFront(IIMChatForm& AChatForm) override { AChatForm.ShowFront(); }
+    TIMFlashResult FlashInBar(IIMChatForm& AChatForm) override;
+    void Close(std::unique_ptr<IIMChatForm> AChatForm) override;
+    void ChangeCaption(IIMChatForm&) override {}
+    std::uint32_t GetFrontChatId() const override { return 0; }
+    void CheckIdChange(std::uint32_t, std::uint32_t) override {}
+    TChatWndMode ChatMode() const override { return twSingle; }
 };
 
 // What the tray shows for the newest queued chat: the portrait (colour) and
@@ -60,6 +112,8 @@ struct TIMChatFormInfo {
     TIMChatType ChatType = ctPerson;
     std::string Name;
     std::string Sign;
+    // The displayer's: a window of its own or a page in place.
+    TChatWndMode ChatMode = twSingle;
 };
 using TIMChatFormFactory = std::function<std::unique_ptr<IIMChatForm>(const TIMChatFormInfo& AInfo)>;
 
@@ -115,9 +169,15 @@ public:
     std::vector<std::unique_ptr<TIMSendMsgInfoRec>> FetchOfflineMsgs(std::uint32_t AChatId);
     void AddAFlashTrayChat(std::uint32_t AChatId, TIMChatType AChatType);
     void ClearPopChatTrayMsg(std::uint32_t AChatId);
-    // The chat in front of the displayer when it shows chats in place (none
-    // otherwise); the displayer registers it.
-    void SetFrontChatSource(std::function<std::optional<std::uint32_t>()> ASource) { FFrontChat = std::move(ASource); }
+    // Where the windows show from now on (windows of their own until one is
+    // given); the windows open stay where they are.
+    void AssociateDiplay(std::unique_ptr<IIMChatDisplayManager> ADisplayer);
+    IIMChatDisplayManager& Displayer() { return *FChatFormDisplayer; }
+    TChatWndMode ChatMode() const { return FChatFormDisplayer->ChatMode(); }
+    // The window of a chat flashed: its tab (a tray notice of its own), or a
+    // notice to the main window when it is the one in front (2074).
+    void FlashChat(std::uint32_t AChatId);
+    // The front chat's tray notices go (in place only).
     void ClearFrontPopTrayMsg();
     // The newest queued chat's portrait and name; none for an unknown chat.
     std::optional<TIMTrayTip> GetLastChatIcon() const;
@@ -148,9 +208,10 @@ private:
     TIMRecentManager& FRecentManager;
     TIMMessageManager& FMsgManager;
     std::unique_ptr<TChatMsgDictionary> FChatMsgDic;
+    // Before the windows, so it goes after them with the container they sat in.
+    std::unique_ptr<IIMChatDisplayManager> FChatFormDisplayer;
     std::map<std::uint32_t, TOpenChat> FChatFormList;
     std::deque<std::unique_ptr<TInvitTmpGrpInfo>> FInvitInfoList;
-    std::function<std::optional<std::uint32_t>()> FFrontChat;
     bool FIsConnect = true;
     std::uint32_t FSelfId = 0;
     // Withdrawn first when the manager goes (the client lives on).

@@ -595,6 +595,16 @@ std::optional<NimraReply> ImServer::answer(const NimraRequest& r) {
         return editProfile(r);
     if (r.commandTag == kIM + 1519 || r.commandTag == kIM + 1503 || r.commandTag == kIM + 1535)
         return groupRequest(r);
+    if (r.commandTag == kIM + 1554) {
+        // An invitation into a permanent group: journaled, nothing answers it.
+        imwire::Reader in{r.body};
+        const uint32_t group = in.u32();
+        std::string ids;
+        for (uint16_t n = in.u16(); in.ok && n > 0; --n)
+            ids += (ids.empty() ? "" : ",") + std::to_string(in.u32());
+        record("1554 " + std::to_string(r.userId) + " group=" + std::to_string(group) + " ids=" + ids);
+        return std::nullopt;
+    }
     if (r.commandTag == kIM + 1520 || r.commandTag == kIM + 1522 || r.commandTag == kIM + 1526 ||
         r.commandTag == kIM + 1555 || r.commandTag == kIM + 1556)
         return sysMessageAnswer(r);

@@ -36,7 +36,8 @@
 // IM+1509 journals the sender's own answer to a friend request; IM+1529
 // sets a mail alias, refusing the account's own as taken; IM+1536 keeps
 // the sender's own profile, which IM+1506 of his id then answers; IM+1519,
-// 1503 and 1535 serve the two permanent groups' information and members. A
+// 1503 and 1535 serve the two permanent groups' information and members,
+// and IM+1554 (friends invited into one) is journaled with their ids. A
 // user's state change (STATE+1651: state, signature,
 // portrait) is kept in the store (SQLite, bound parameters only) and
 // published on the user's state topic, so that the friends' clients see

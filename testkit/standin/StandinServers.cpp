@@ -694,4 +694,10 @@ int StandinServers::auditPosts() const {
     return audits_;
 }
 
+void StandinServers::breakMessaging(bool ABroken) {
+    messaging_->stall(ABroken);
+    if (ABroken)
+        messaging_->dropAll();
+}
+
 }  // namespace testkit::standin

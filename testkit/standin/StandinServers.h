@@ -106,6 +106,9 @@ public:
     void makeFileTables() const;
     // Audit posts the online service took so far.
     int auditPosts() const;
+    // The messaging link broken (every connection closed, new ones neither
+    // read nor answered, so reconnecting fails) or mended.
+    void breakMessaging(bool ABroken);
 
 private:
     void writeUserFiles(const std::string& token, const std::string& serverKeyPem, StartView view);

@@ -5,7 +5,8 @@
 //
 // Starts the servers on 127.0.0.1, writes into <user folder> what points the
 // terminal at them, prints one line per server and then "ready", and runs
-// until SIGTERM or SIGINT (exit code 0).
+// until SIGTERM or SIGINT (exit code 0). SIGUSR1 breaks the messaging link
+// (its connections closed, new ones not answered), SIGUSR2 mends it.
 #include "testkit/standin/StandinServers.h"
 
 #include <sys/stat.h>
@@ -124,6 +125,8 @@ int main(int argc, char** argv) {
     sigemptyset(&stop);
     sigaddset(&stop, SIGTERM);
     sigaddset(&stop, SIGINT);
+    sigaddset(&stop, SIGUSR1);
+    sigaddset(&stop, SIGUSR2);
     pthread_sigmask(SIG_BLOCK, &stop, nullptr);
 
     try {
@@ -143,7 +146,10 @@ int main(int argc, char** argv) {
             }
         });
         int signal = 0;
-        sigwait(&stop, &signal);
+        while (sigwait(&stop, &signal) == 0 && (signal == SIGUSR1 || signal == SIGUSR2)) {
+            servers.breakMessaging(signal == SIGUSR1);
+            say(signal == SIGUSR1 ? "messaging broken" : "messaging mended");
+        }
         tables.join();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "standin-servers: %s\n", e.what());

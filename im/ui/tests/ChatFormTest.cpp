@@ -4,10 +4,12 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QComboBox>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -57,6 +59,8 @@ struct Window {
 TEST(IMChatForm, KeysSendBreakAndClose) {
     imtest::IMFolder folder;
     Window w(20002, "张三");
+    // The window's keys come to the active window.
+    QApplication::setActiveWindow(&w.form);
     typeText(w.editor(), "你好");
     QTest::keyClick(w.editor(), Qt::Key_Return, Qt::ControlModifier);  // a line break, no send
     typeText(w.editor(), "b");
@@ -83,8 +87,45 @@ TEST(IMChatForm, KeysSendBreakAndClose) {
     EXPECT_EQ(w.closed, 1);
     EXPECT_FALSE(w.form.isVisible());
     w.form.show();
+    QApplication::setActiveWindow(&w.form);
     QTest::keyClick(w.editor(), Qt::Key_C, Qt::AltModifier);
     EXPECT_EQ(w.closed, 2);
+}
+
+// Esc, Alt+C and Alt+S are the window's: they act with the focus on the
+// font bar, the tool strip or a transfer's frame as in the input.
+TEST(IMChatForm, EscAltCAndAltSActWhereverTheFocusIsInTheWindow) {
+    imtest::IMFolder folder;
+    Window w(20002, "张三");
+    QApplication::setActiveWindow(&w.form);
+    w.form.ToggleFontBar();
+    auto* frame = new TIMFileSendFrame(100, "a.txt");
+    w.form.AddTransferFrame(frame);
+    QApplication::processEvents();
+    QPushButton* cancel = frame->findChild<QPushButton*>();
+    ASSERT_NE(cancel, nullptr);
+    QWidget* const places[] = {&w.form.FontSizes(), &w.form.FontNames(), cancel, &w.form.SendButton()};
+    for (QWidget* place : places) {
+        typeText(w.editor(), "x");
+        w.now += 5000;
+        place->setFocus();
+        ASSERT_TRUE(place->hasFocus()) << place->metaObject()->className();
+        const std::size_t before = w.sent.size();
+        QTest::keyClick(place, Qt::Key_S, Qt::AltModifier);
+        EXPECT_EQ(w.sent.size(), before + 1) << place->metaObject()->className();
+        const int closed = w.closed;
+        QTest::keyClick(place, Qt::Key_C, Qt::AltModifier);
+        EXPECT_EQ(w.closed, closed + 1) << place->metaObject()->className();
+        w.form.show();
+        QApplication::setActiveWindow(&w.form);
+        place->setFocus();
+        QTest::keyClick(place, Qt::Key_Escape);
+        EXPECT_EQ(w.closed, closed + 2) << place->metaObject()->className();
+        w.form.show();
+        QApplication::setActiveWindow(&w.form);
+    }
+    w.form.RemoveTransferFrame(frame);
+    delete frame;
 }
 
 TEST(IMChatForm, TheSixthSendWithinASecondIsRefusedAndTheInputCleared) {

@@ -12,6 +12,7 @@
 #include <QMimeData>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -35,6 +36,27 @@
 
 using namespace im;
 using namespace im::ui;
+
+namespace {
+
+// The folder the view's last "(接收成功)" link opens when clicked (empty
+// when it opens none).
+std::filesystem::path FolderOfReceivedLink(TIMChatBaseForm& AForm) {
+    const QString body = QString::fromStdString(AForm.HtmlSender().BodyHtml());
+    const QRegularExpression link(QStringLiteral("href=[\"']([^\"']*!!\\(01\\)[^\"']*)[\"']"),
+                                  QRegularExpression::CaseInsensitiveOption);
+    QString href;
+    for (auto it = link.globalMatch(body); it.hasNext();)
+        href = it.next().captured(1);
+    std::filesystem::path opened;
+    const auto open = AForm.OpenFolder;
+    AForm.OpenFolder = [&](const std::filesystem::path& p) { opened = p; };
+    Q_EMIT AForm.HtmlSender().anchorClicked(QUrl(href));
+    AForm.OpenFolder = open;
+    return opened;
+}
+
+}  // namespace
 namespace fs = std::filesystem;
 using imtest::kUserA;
 using imtest::kUserB;
@@ -158,6 +180,8 @@ TEST(IMChatTransfers, APastedPictureAndAFileGoFromOneWindowToTheOther) {
     const fs::path got = rig.B.transfers.ReceiveFolder / "行业周报.pdf";
     EXPECT_EQ(fileBytes(got), fileBytes(file));
     EXPECT_TRUE(rig.B.form->HtmlSender().toPlainText().contains(QString::fromUtf8("行业周报.pdf(接收成功)")));
+    // Its link opens the folder the file went to ("RecvFilePath").
+    EXPECT_EQ(FolderOfReceivedLink(*rig.B.form), fs::canonical(rig.B.transfers.ReceiveFolder));
     EXPECT_TRUE(rig.A.form->HtmlSender().toPlainText().contains(QString::fromUtf8("行业周报.pdf————传送成功")));
     EXPECT_TRUE(rig.B.form->SidePane().isHidden());  // the last page went
     EXPECT_EQ(rig.B.form->width(), 630);
@@ -246,6 +270,11 @@ TEST(IMChatTransfers, SaveAsWhileTheSenderCancelsAndSaveAsIntoAChosenFolder) {
     button->click();
     ASSERT_TRUE(rig.pump([&] { return rig.B.transfers.FrameCount() == 0 && rig.A.transfers.FrameCount() == 0; }));
     EXPECT_EQ(fileBytes(chosen / "另存的周报.txt"), std::string(20 * 1024, 'x'));
+    // The link opens the folder chosen.
+    ASSERT_TRUE(rig.pump([&] {
+        return rig.B.form->HtmlSender().toPlainText().contains(QString::fromUtf8("另存的周报.txt(接收成功)"));
+    }));
+    EXPECT_EQ(FolderOfReceivedLink(*rig.B.form), fs::canonical(chosen));
 }
 
 // A file's name is the peer's text: both frames show it as it is, never as

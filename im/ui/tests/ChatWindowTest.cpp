@@ -9,6 +9,7 @@
 #include <QDate>
 #include <QGuiApplication>
 #include <QImage>
+#include <QImageReader>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMimeData>
@@ -18,6 +19,7 @@
 #include <QTest>
 
 #include <filesystem>
+#include <fstream>
 
 #include "core/log/LogFiles.h"
 #include "im/common/IMCommon.h"
@@ -28,6 +30,7 @@
 #include "im/ui/IMSkinImages.h"
 #include "im/ui/ufrmIMChatBase.h"
 #include "im/ui/ufrmIMChatContainer.h"
+#include "im/ui/ufrmIMDialogFamily.h"
 #include "im/ui/ufrmIMFileFrames.h"
 #include "im/ui/ufrmIMMsgLog.h"
 #include "testkit/WaitFor.h"
@@ -50,6 +53,11 @@ struct Query {
     std::string begin, end;
     std::uint32_t tag = 0;
 };
+
+std::string bytesIn(const fs::path& AFile) {
+    std::ifstream in(AFile, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
 
 std::unique_ptr<TIMChatBaseForm> chat(TChatInfo AInfo, TChatWndMode AMode = twSingle) {
     auto f = std::make_unique<TIMChatBaseForm>(AInfo, nullptr, AMode);
@@ -292,6 +300,89 @@ TEST(IMChatWindow, APastedPictureWaitsThenShowsAtThePeer) {
     b->AddPictureTransfer("{T2}", IMTempDir() / "other.png");
     b->PictureTransferEnded("{T2}", false);
     EXPECT_EQ(b->PictureTransfers(), 0u);
+}
+
+// The own pictures of a sent message travel from the temporary folder under
+// their tags: a bitmap byte for byte, any other picture as a JPEG of
+// quality 100, as a pasted bitmap does.
+TEST(IMChatWindow, OwnPicturesTravelAsJpegsABitmapAsItIs) {
+    Folder f;
+    auto a = chat({20002, 0, ctPerson, "李静", ""});
+    std::string text;
+    a->OnSendChatMsg = [&](std::uint32_t, const std::string&, const std::string& t, std::uint32_t) { text = t; };
+    std::vector<std::pair<fs::path, std::string>> pictures;
+    a->OnSendPicture = [&](const fs::path& p, const std::string& n) { pictures.emplace_back(p, n); };
+    a->show();
+    const fs::path dir = f.folder.dir().path();
+    QImage picture(40, 30, QImage::Format_ARGB32);
+    picture.fill(QColor(30, 120, 200));
+    ASSERT_TRUE(picture.save(QString::fromStdString((dir / "图.png").string()), "PNG"));
+    ASSERT_TRUE(picture.save(QString::fromStdString((dir / "图.bmp").string()), "BMP"));
+    ASSERT_TRUE(a->HtmlWriter().InsertImage(QString::fromStdString((dir / "图.png").string())));
+    ASSERT_TRUE(a->HtmlWriter().InsertImage(QString::fromStdString((dir / "图.bmp").string())));
+    a->DoSendMsg();
+    ASSERT_EQ(pictures.size(), 2u);
+    const auto formatOf = [](const fs::path& p) { return QImageReader(QString::fromStdString(p.string())).format(); };
+    EXPECT_EQ(pictures[0].first, IMTempDir() / pictures[0].second);
+    EXPECT_EQ(fs::path(pictures[0].second).extension(), ".jpg");
+    EXPECT_EQ(formatOf(pictures[0].first), "jpeg");
+    EXPECT_EQ(fs::path(pictures[1].second).extension(), ".bmp");
+    EXPECT_EQ(bytesIn(pictures[1].first), bytesIn(dir / "图.bmp"));
+    // The text names each by its tag; the own view shows both.
+    for (const auto& [file, name] : pictures)
+        EXPECT_NE(text.find("IM-TE\\" + fs::path(name).stem().string()), std::string::npos) << text;
+    EXPECT_EQ(a->HtmlSender().BodyHtml().find("wait.gif"), std::string::npos);
+
+    // A pasted bitmap goes into the input as a JPEG.
+    QImage bitmap(20, 20, QImage::Format_RGB32);
+    bitmap.fill(Qt::red);
+    auto* mime = new QMimeData;
+    mime->setImageData(bitmap);
+    QApplication::clipboard()->setMimeData(mime);
+    pictures.clear();
+    QTest::keyClick(&a->HtmlWriter(), Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(&a->HtmlWriter(), Qt::Key_Return);
+    ASSERT_EQ(pictures.size(), 1u);
+    EXPECT_EQ(fs::path(pictures[0].second).extension(), ".jpg");
+    EXPECT_EQ(formatOf(pictures[0].first), "jpeg");
+}
+
+// In place the transfer list pops up inside the page: at (300, 100), or
+// ending 10 pixels before a narrow window's edge; it grows with its frames
+// and goes with the last one.
+TEST(IMChatWindow, InPlaceTheTransfersPopUpInsideThePage) {
+    Folder f;
+    QWidget page;
+    auto w = chat({20002, 0, ctPerson, "李静", ""}, twInplace);
+    w->setParent(&page);
+    page.resize(640, 560);
+    w->resize(640, 560);
+    page.show();
+    w->show();
+    auto* first = new TIMFileSendFrame(1000, "a.txt");
+    w->AddTransferFrame(first);
+    TTagPopPanel* pop = w->TransferPopUp();
+    ASSERT_NE(pop, nullptr);
+    EXPECT_TRUE(pop->isVisible());
+    EXPECT_TRUE(pop->isAncestorOf(first));
+    EXPECT_EQ(w->SidePages().count(), 0);
+    EXPECT_TRUE(w->SidePane().isHidden());
+    EXPECT_EQ(pop->geometry().topLeft(), QPoint(300, 100));
+    EXPECT_EQ(pop->width(), 270 + 12);
+    const int one = pop->height();
+    auto* second = new TIMFileReceiverFrame(2000, "b.txt", f.folder.dir().path());
+    w->AddTransferFrame(second);
+    EXPECT_GT(pop->height(), one);
+    EXPECT_EQ(w->TransferFrameCount(), 2);
+    w->resize(500, 560);
+    w->RemoveTransferFrame(first);
+    delete first;
+    EXPECT_TRUE(pop->isVisible());
+    EXPECT_EQ(pop->geometry().right() + 1, 500 - 10);
+    w->RemoveTransferFrame(second);
+    delete second;
+    EXPECT_FALSE(pop->isVisible());
+    EXPECT_EQ(w->TransferFrameCount(), 0);
 }
 
 TEST(IMChatContainer, PagesTabsTheEmptyFrameAndIdSwaps) {

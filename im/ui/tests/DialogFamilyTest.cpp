@@ -84,6 +84,43 @@ TEST(IMFrdConfirmForm, TheReplyHoldsAHundredCharactersTypedOrPasted) {
     EXPECT_EQ(memo->toPlainText().size(), 100);
 }
 
+// Text that skips the key filter is refused too where it would pass the
+// limit, never made room for by cutting the end: an input method's
+// commit, Enter.
+TEST(IMFrdConfirmForm, AnInputMethodsCommitOrEnterPastTheLimitIsRefusedWhole) {
+    DialogRig rig;
+    TIMLimitedMemo memo(10);
+    memo.show();
+    const auto commitAt = [&](int AAt, const QString& AText) {
+        QTextCursor c = memo.textCursor();
+        c.setPosition(AAt);
+        memo.setTextCursor(c);
+        QInputMethodEvent preedit(AText, {});
+        QApplication::sendEvent(&memo, &preedit);
+        QInputMethodEvent commit;
+        commit.setCommitString(AText);
+        QApplication::sendEvent(&memo, &commit);
+    };
+    TypeText(&memo, "01234589");
+    commitAt(6, QString::fromUtf8("67"));  // fits: in the middle, where the cursor was
+    EXPECT_EQ(memo.toPlainText(), "0123456789");
+    commitAt(5, QString::fromUtf8("好"));
+    EXPECT_EQ(memo.toPlainText(), "0123456789");
+    QTest::keyClick(&memo, Qt::Key_Return);
+    EXPECT_EQ(memo.toPlainText(), "0123456789");
+    // Room made by a selection the commit replaces: taken.
+    QTextCursor c = memo.textCursor();
+    c.setPosition(2);
+    c.setPosition(4, QTextCursor::KeepAnchor);
+    memo.setTextCursor(c);
+    QInputMethodEvent commit;
+    commit.setCommitString(QString::fromUtf8("好"));
+    QApplication::sendEvent(&memo, &commit);
+    EXPECT_EQ(memo.toPlainText(), QString::fromUtf8("01好456789"));
+    QTest::keyClick(&memo, Qt::Key_Return);
+    EXPECT_EQ(memo.toPlainText(), QString::fromUtf8("01好\n456789"));
+}
+
 TEST(IMFrdConfirmForm, AgreeAndRefuseReachTheServerTheTitleCloseSendsNothing) {
     DialogRig rig;
     ASSERT_TRUE(rig.logOn());

@@ -723,13 +723,20 @@ TEST(FriendList, SelectingClickingAndDoubleClicking) {
     auto* colleagues = const_cast<TIMTreeNode*>(rig.Root("同事"));
     rig.frame->NodeClick(colleagues);
     EXPECT_TRUE(colleagues->Expanded);
+    EXPECT_EQ(colleagues->StateIndex, 1);
     rig.frame->NodeClick(colleagues);
     EXPECT_FALSE(colleagues->Expanded);
     ListRig empty;
     empty.Load({{0, "我的好友", {{101, "李静", STONLINE}}}, {4, "空", {}}}, false);
+    // Its arrow (the state index) turns at each click; it stays closed.
+    EXPECT_EQ(colleagues->StateIndex, 0);
     TIMTeam* t = empty.List().TeamOf(4);
+    ASSERT_EQ(t->Node()->StateIndex, 0);
     empty.frame->NodeClick(t->Node());
     EXPECT_FALSE(t->Node()->Expanded);
+    EXPECT_EQ(t->Node()->StateIndex, 1);
+    empty.frame->NodeClick(t->Node());
+    EXPECT_EQ(t->Node()->StateIndex, 0);
     // Posted: handled later, and not at all once the frame is gone.
     empty.frame->PostMessage(WM_FRDLIST_SELECT, 101);
     EXPECT_EQ(empty.List().GetCurrentNodeId(), 0u);

@@ -68,7 +68,7 @@ struct GroupRig {
         rig.onMessage = nullptr;
     }
     TfrmIMFixGroupChat* open(std::uint32_t AId, TIMChatType AType = ctGroup) {
-        return dynamic_cast<TfrmIMFixGroupChat*>(rig.user->ChatManager().CreateChatForm(AType, AId));
+        return ChatWindowOf<TfrmIMFixGroupChat>(rig.user->ChatManager().CreateChatForm(AType, AId));
     }
     // A push on a group's topic, as the IM service sends it.
     void publish(std::uint32_t AGroup, std::vector<std::pair<std::uint16_t, std::vector<std::string>>> AItems) {
@@ -371,7 +371,7 @@ TEST(IMGroupChat, InvitingTwoFriendsOpensATemporaryChatTheyJoinOnTheServer) {
     g.rig.user->ChatManager().InvitToChat({kLiJing, kUserA + 2}, 0);
     TIMTempChatFrom* t = nullptr;
     ASSERT_TRUE(g.pump([&] {
-        t = dynamic_cast<TIMTempChatFrom*>(g.rig.user->ChatManager().SearchAChat(kTemp));
+        t = ChatWindowOf<TIMTempChatFrom>(g.rig.user->ChatManager().SearchAChat(kTemp));
         return t && t->MemberListFrame()->NodeCount() == 3 && shows(t, "张伟") && shows(t, "李静");
     }));
     const std::string html = body(t);

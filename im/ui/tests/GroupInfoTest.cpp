@@ -5,11 +5,15 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
+
+#include <algorithm>
 
 #include "im/ui/tests/DialogRig.h"
 #include "im/ui/tests/ModalRig.h"
 #include "im/ui/ufrmIMDialogFamily.h"
 #include "im/ui/ufrmIMGroupInfo.h"
+#include "im/ui/ufrmIMInvit.h"
 #include "im/ui/ufrmIMPersonInfo.h"
 
 using namespace dialogstest;
@@ -48,6 +52,47 @@ TEST(IMGroupInfoForm, TheChairEditsAndSavesTheGroupsInformation) {
     TIMGroupInfoForm& again = TIMGroupInfoForm::GetGroupInfoForm(300001);
     ASSERT_TRUE(rig.pump([&] { return again.mmoGrpBulletin()->toPlainText() == "周五复盘改到周六"; }))
         << rig.journalText();
+}
+
+// "添加成员": the chair invites friends into the group through the
+// dialog made once, the members listed refused; the invitation goes out.
+TEST(IMGroupInfoForm, AddMembersInvitesFriendsNotMembersIntoTheGroup) {
+    DialogRig rig;
+    ASSERT_TRUE(rig.logOn());
+    TIMGroupInfoForm& form = TIMGroupInfoForm::GetGroupInfoForm(300001);
+    form.ShowMemberPage();
+    ASSERT_TRUE(rig.pump([&] { return form.MemberCount() == 8; })) << rig.journalText();
+    ASSERT_FALSE(form.btnAdd()->isHidden());
+    ASSERT_TRUE(form.btnAdd()->isEnabled());
+    auto& service = TIMDialogService::Instance();
+    const auto run = service.RunModal;
+    int runs = 0;
+    service.RunModal = [&](TIMDialogBaseForm& d) {
+        auto& invit = dynamic_cast<TIMInvAddFormlForm&>(d);
+        EXPECT_EQ(invit.windowTitle(), "选择联系人");
+        ++runs;
+        invit.SetRangeCurrent(kUserA + 1);  // 李静, a member
+        EXPECT_FALSE(invit.btnAdd()->isEnabled());
+        invit.SetRangeCurrent(kUserA + 20);  // not one
+        EXPECT_TRUE(invit.btnAdd()->isEnabled());
+        invit.AddCurrent();
+        d.btnOK()->click();
+        return d.IsOK();
+    };
+    form.btnAdd()->click();
+    TIMInvAddFormlForm* made = form.InvitForm();
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->parent(), &form);
+    form.btnAdd()->click();  // the same dialog again
+    service.RunModal = run;
+    EXPECT_EQ(runs, 2);
+    EXPECT_EQ(form.InvitForm(), made);
+    ASSERT_TRUE(rig.pump([&] {
+        return rig.journalText().find("1554 " + std::to_string(kUserA) +
+                                      " group=300001 ids=" + std::to_string(kUserA + 20)) != std::string::npos;
+    })) << rig.journalText();
+    EXPECT_NE(std::find(rig.messages.begin(), rig.messages.end(), "已发出邀请信息"), rig.messages.end());
+    TIMGroupInfoForm::FreeGroupInfoForm(300001);
 }
 
 TEST(IMGroupInfoForm, ANormalMemberOnlyReads) {

@@ -617,6 +617,39 @@ TEST_F(LumoLogInTest, TheMailAnswerShowsTheWelcomeOrTheActivationPage) {
     EXPECT_EQ(form->pcMain()->currentWidget(), form->tsLogin());
 }
 
+// The log-in window comes up over a window the user is typing into
+// without taking the activation from it (shown without activating, as the
+// window system is asked); its password box has the focus once the user
+// goes to it. With no window of the program active it takes the
+// activation itself. (The real window system's answer: the IM walk.)
+TEST_F(LumoLogInTest, ItComesUpWithoutTakingTheActivationFromTheWindowTheUserTypesInto) {
+    struct ShowWatch : QObject {
+        std::vector<bool> withoutActivating;
+        bool eventFilter(QObject* o, QEvent* e) override {
+            if (e->type() == QEvent::Show)
+                withoutActivating.push_back(static_cast<QWidget*>(o)->testAttribute(Qt::WA_ShowWithoutActivating));
+            return false;
+        }
+    } watch;
+    form->installEventFilter(&watch);
+    QWidget terminal;
+    terminal.show();
+    QApplication::setActiveWindow(&terminal);
+    ASSERT_EQ(QApplication::activeWindow(), &terminal);
+    form->SetEmail("zhangsan@izelm.test");
+    Answer(WM_IM_MAIL_ANSWER, 0);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(watch.withoutActivating, std::vector<bool>{true});
+    EXPECT_EQ(form->focusWidget(), form->edtPassword());
+    EXPECT_FALSE(form->testAttribute(Qt::WA_ShowWithoutActivating));
+    form->hide();
+    terminal.hide();
+    QApplication::setActiveWindow(nullptr);
+    Answer(WM_IM_MAIL_ANSWER, 0);
+    EXPECT_EQ(watch.withoutActivating, (std::vector<bool>{true, false}));
+    form->removeEventFilter(&watch);
+}
+
 TEST_F(LumoLogInTest, EnterTwiceSendsOneLogInAndAFailureLetsTheUserRetry) {
     form->SetEmail("zhangsan@izelm.test");
     Answer(WM_IM_MAIL_ANSWER, 0);

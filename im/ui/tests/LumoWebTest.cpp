@@ -4,8 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
+#include <QShortcut>
+#include <QTest>
+#include <QVBoxLayout>
 
 #include <algorithm>
+#include <string>
 
 #include "im/addin/uLumoCenter.h"
 #include "im/common/IMGlobals.h"
@@ -54,9 +60,12 @@ protected:
             if (r.hasHeader("zelm.sessionid"))
                 h.push_back({"Set-Cookie", "zelm.sessionid=svc1; Path=/; Secure"});
             return html(
-                "<html><head><title>事件</title><link rel=\"stylesheet\" href=\"/iZelm/css/event.css\">"
+                "<html><head><meta charset=\"utf-8\"><title>事件</title>"
+                "<link rel=\"stylesheet\" href=\"/iZelm/css/event.css\">"
                 "</head><body><img src=\"" +
-                    foreign_.url("/fimg.png") + "\"><a id=cmd href=\"/x/!PAGE('KLINE')\">k</a></body></html>",
+                    foreign_.url("/fimg.png") +
+                    "\"><a id=cmd href=\"/x/!PAGE('KLINE')\">k</a>"
+                    "<a id=close href=\"/iZelm/out.aspx?next=window.close()\">c</a><p id=t>复制这段</p></body></html>",
                 h);
         });
         service_.answer("GET", "/iZelm/css/event.css", testkit::httpAnswer(200, "body{}", "text/css"));
@@ -154,6 +163,56 @@ TEST_F(LumoWebTest, ACommandLinkInAnEventPageRunsNothing) {
     ASSERT_TRUE(PumpUntil([&] { return find(service_, "/iZelm/EventsManager/CalendarList.aspx"); }));
     for (const auto& r : service_.requests())
         EXPECT_EQ(r.path.find("!PAGE"), std::string::npos) << r.path;
+}
+
+// An address that would close the window is refused before it loads.
+TEST_F(LumoWebTest, AnAddressThatClosesTheWindowIsRefused) {
+    TfrmEventBrowserFrame* frame = newFrame();
+    frame->NavigateTo(kEventBackgroundPage);
+    ASSERT_TRUE(PumpUntil([&] {
+        return run(u"document.readyState + ' ' + location.pathname") == "\"complete /iZelm/iZelmBackGround.aspx\"";
+    }));
+    run(u"document.getElementById('close').click(); 1");
+    run(u"setTimeout(function(){ location.href = '/iZelm/EventsManager/CalendarList.aspx'; }, 200); 1");
+    ASSERT_TRUE(PumpUntil([&] { return find(service_, "/iZelm/EventsManager/CalendarList.aspx"); }));
+    EXPECT_EQ(count(service_, "/iZelm/out.aspx"), 0u);
+    EXPECT_TRUE(frame->isVisible());
+}
+
+// A copy inside an event page is the page's: the panel's own shortcut of
+// the keys is left alone, and the page's selection is on the clipboard.
+TEST_F(LumoWebTest, ACopyInsideAnEventPageLeavesThePanelsShortcutAlone) {
+    QWidget panel;
+    panel.resize(800, 600);
+    auto* layout = new QVBoxLayout(&panel);
+    int panelCopies = 0;
+    auto* shortcut = new QShortcut(QKeySequence::Copy, &panel);
+    QObject::connect(shortcut, &QShortcut::activated, [&] { ++panelCopies; });
+    frame_ = std::make_unique<TfrmEventBrowserFrame>(&panel, &panel_);
+    frame_->InitOnBeforeNavigate2();
+    layout->addWidget(frame_.get());
+    panel.show();
+    QApplication::setActiveWindow(&panel);
+    frame_->NavigateTo(kEventBackgroundPage);
+    ASSERT_TRUE(PumpUntil([&] {
+        return run(u"document.readyState + ' ' + location.pathname") == "\"complete /iZelm/iZelmBackGround.aspx\"";
+    }));
+    run(u"var r = document.createRange(); r.selectNodeContents(document.getElementById('t'));"
+        u"getSelection().removeAllRanges(); getSelection().addRange(r); 1");
+    QApplication::clipboard()->clear();
+    // The page takes the focus as a click into it gives it.
+    QWidget* view = nullptr;
+    for (QWidget* w : panel.findChildren<QWidget*>())
+        if (std::string(w->metaObject()->className()) == "QWebEngineView")
+            view = w->focusProxy();
+    ASSERT_NE(view, nullptr);
+    view->setFocus(Qt::MouseFocusReason);
+    ASSERT_TRUE(PumpUntil([&] { return QApplication::focusWidget() == view; }));
+    QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_TRUE(PumpUntil([] { return QApplication::clipboard()->text() == QString::fromUtf8("复制这段"); }))
+        << QApplication::clipboard()->text().toStdString();
+    EXPECT_EQ(panelCopies, 0);
+    frame_.reset();
 }
 
 }  // namespace

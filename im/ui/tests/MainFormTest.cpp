@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QTest>
+#include <QWindow>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -20,6 +23,8 @@
 #include "im/ui/uIMRiser.h"
 #include "im/ui/uIMScreenCut.h"
 #include "im/ui/uIMTray.h"
+#include "im/ui/ufrmIMChatContainer.h"
+#include "im/ui/ufrmIMGroupChat.h"
 #include "im/ui/ufrmIMMainForm.h"
 #include "im/ui/ufrmIMMainFrame.h"
 #include "im/ui/ufrmIMPersonChat.h"
@@ -37,9 +42,11 @@ struct FakePanes : IIMMainFormPanes {
     std::vector<std::string>* calls;
     bool groups = true;
     bool throwOnGroupInfo = false;
+    // The main frame's stand-in, when a test gives one.
+    QWidget* frame = nullptr;
     explicit FakePanes(std::vector<std::string>* ACalls) : calls(ACalls) {}
     void log(const std::string& s) { calls->push_back(s); }
-    QWidget* MainFrame() const override { return nullptr; }
+    QWidget* MainFrame() const override { return frame; }
     void Disconnect() override { log("Disconnect"); }
     void AutoReConnected() override { log("AutoReConnected"); }
     void AutoReConnectFailed() override { log("AutoReConnectFailed"); }
@@ -362,6 +369,7 @@ TEST(IMMainForm, QueuedSystemMessageFlashesTheTrayNothingQueuedShowsTheState) {
 
 TEST(IMMainForm, DestructionLeavesNoUserAndNoIMWindow) {
     WindowRig rig;
+    RegisterIMDialogFactories();
     rig.window->show();
     auto* other = new TIMConfirmForm("?");
     other->show();
@@ -469,15 +477,172 @@ TEST(IMMainForm, AStrangersDetailsReachHisOpenChat) {
               rig.calls.end());
 }
 
+// The engine window inside the panel's four areas, over a user of the rig.
+struct PanelRig : DialogRig {
+    // Before the window: the panel's areas outlive it, as in the panel.
+    QWidget info, fun, detail, tile;
+    std::unique_ptr<TfrmIMMainForm> window;
+    std::vector<std::string> calls;
+    bool start() {
+        if (!logOn())
+            return false;
+        detail.resize(720, 620);
+        window = std::make_unique<TfrmIMMainForm>();
+        window->PanesFactory = [this](QWidget*, TIMMainFormPanesHooks) { return std::make_unique<FakePanes>(&calls); };
+        window->BuidUI(&info, &fun, &detail, &tile);
+        onMessage = [this](TIMWindowMessage& m) {
+            if (window)
+                window->PostMessage(std::move(m));
+        };
+        detail.show();
+        return true;
+    }
+    ~PanelRig() { window.reset(); }
+};
+
+std::unique_ptr<TIMSendMsgInfoRec> ChatLine(const std::string& AText, std::uint32_t ASender) {
+    auto m = std::make_unique<TIMSendMsgInfoRec>();
+    m->MsgInfo = AText;
+    m->MsgSendId = ASender;
+    m->MsgSendTime = GetNowStamp();
+    return m;
+}
+
+TEST(IMMainForm, InThePanelChatsOpenOnTabsOfTheChatAreaAndOneBehindFlashes) {
+    PanelRig rig;
+    ASSERT_TRUE(rig.start());
+    TIMUser& user = *GetIMUser();
+    TIMChatManager& chats = user.ChatManager();
+    ASSERT_EQ(chats.ChatMode(), twInplace);
+    auto& displayer = dynamic_cast<TIMMultiChatFormsDisplayer&>(chats.Displayer());
+    TIMChatContainer& container = displayer.Container();
+    const std::uint32_t liJing = imtest::kUserA + 1, other = imtest::kUserA + 3;
+    // The empty frame fills the chat area until a chat opens there, on its tab.
+    EXPECT_TRUE(container.InitFrame()->isVisibleTo(&rig.detail));
+    auto* first = ChatWindowOf(chats.CreateChatForm(ctPerson, liJing));
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(rig.detail.isAncestorOf(first));
+    EXPECT_TRUE(first->isVisibleTo(&rig.detail));
+    EXPECT_FALSE(first->isWindow());
+    EXPECT_EQ(first->ChatMode(), twInplace);
+    EXPECT_FALSE(first->pnlTitle()->isVisibleTo(first));
+    EXPECT_FALSE(container.InitFrame()->isVisibleTo(&rig.detail));
+    auto* second = ChatWindowOf(chats.CreateChatForm(ctPerson, other));
+    ASSERT_NE(second, nullptr);
+    ASSERT_EQ(container.Tabs().TabCount(), 2);
+    EXPECT_EQ(container.Tabs().Tab(0).Caption, first->ChatInfo().ChatName);
+    EXPECT_EQ(chats.Displayer().GetFrontChatId(), other);
+    EXPECT_FALSE(first->isVisibleTo(&rig.detail));
+
+    // A line to the chat behind: its tab flashes with a badge, the tray keeps a notice.
+    // (Her offline lines came meanwhile and flashed her tab: brought
+    // forward and back, the tray keeps nothing of her.)
+    rig.pump([] { return false; }, std::chrono::milliseconds(300));
+    container.Tabs().ActiveATab(int(liJing));
+    container.Tabs().ActiveATab(int(other));
+    rig.pump([] { return false; }, std::chrono::milliseconds(100));
+    EXPECT_FALSE(container.Tabs().Tab(0).IsFlashing);
+    const std::size_t queued = user.MsgManager().ChatCount();
+    chats.DispatchChat(liJing, ChatLine("在吗", liJing), ctPerson);
+    ASSERT_TRUE(rig.pump([&] { return container.Tabs().Tab(0).IsFlashing; }));
+    EXPECT_FALSE(container.Tabs().Tab(1).IsFlashing);
+    EXPECT_EQ(user.MsgManager().ChatCount(), queued + 1);
+    EXPECT_EQ(user.MsgManager().GetRecentChatMsg()->ChatId, liJing);
+    // A line to the front chat while the user works in another window (the
+    // panel not in front): 2074, a tray notice.
+    QWidget elsewhere;
+    elsewhere.show();
+    QApplication::setActiveWindow(&elsewhere);
+    rig.window->CheckMainFront = [] { return false; };
+    chats.DispatchChat(other, ChatLine("你好", other), ctPerson);
+    ASSERT_TRUE(rig.pump([&] { return user.MsgManager().ChatCount() == queued + 2; }));
+    EXPECT_EQ(user.MsgManager().GetRecentChatMsg()->ChatId, other);
+    EXPECT_FALSE(container.Tabs().Tab(1).IsFlashing);
+    // 2075 (the IM page came forward): the front chat's notices go.
+    rig.window->PostMessage(MakeIMMessage(WM_IMMAIN_CLEAR_FRONT_POP));
+    ASSERT_TRUE(rig.pump([&] { return user.MsgManager().ChatCount() == queued + 1; }));
+    // A click on the flashing tab brings its chat forward, its notices gone (2073).
+    container.Tabs().ActiveATab(int(liJing));
+    ASSERT_TRUE(rig.pump([&] { return user.MsgManager().ChatCount() == queued; }));
+    EXPECT_EQ(chats.Displayer().GetFrontChatId(), liJing);
+    EXPECT_TRUE(first->isVisibleTo(&rig.detail));
+
+    // A group chat in place: its members pop up from the header.
+    auto* group = ChatWindowOf<TfrmIMFixGroupChat>(chats.CreateChatForm(ctGroup, 300001));  // 价值投资交流群
+    ASSERT_NE(group, nullptr);
+    EXPECT_TRUE(dynamic_cast<TGroupListPopDisplayer*>(group->GroupListDisplayer()));
+    EXPECT_EQ(container.Tabs().TabCount(), 3);
+
+    // Closed, a chat's page and tab go and its window is freed; the last
+    // one closed shows the empty frame again.
+    const QPointer<TIMChatBaseForm> gone(second);
+    second->CloseChat();
+    ASSERT_TRUE(rig.pump([&] { return gone.isNull(); }));
+    EXPECT_EQ(container.Tabs().TabCount(), 2);
+    EXPECT_FALSE(chats.SearchAChat(other));
+    first->CloseChat();
+    group->CloseChat();
+    ASSERT_TRUE(rig.pump([&] { return container.PageCount() == 0; }));
+    EXPECT_TRUE(container.InitFrame()->isVisibleTo(&rig.detail));
+}
+
+// A stranger's pushed state (3127) reaches his open chat: his person
+// takes it, the header and the state line show it.
+TEST(IMMainForm, AStrangersPushedStateReachesHisOpenChat) {
+    LoggedOnRig rig;
+    ASSERT_TRUE(rig.start());
+    const std::uint32_t stranger = imtest::kUserA + 500;  // 张伟 of the strangers
+    auto* chat = ChatWindowOf<TIMStrangerChat>(GetIMUser()->ChatManager().CreateChatForm(ctNone, stranger));
+    ASSERT_NE(chat, nullptr);
+    ASSERT_TRUE(rig.pump([&] { return chat->Person() != nullptr; }));
+    for (const TIMUserState state : {STBUSY, STOFFLINE}) {
+        TSubPersonStateValue v;
+        v.IsUserStateChange = true;
+        v.UserState = state;
+        rig.window->PostMessage(MakeIMMessage(WM_IM_USERSTATE, stranger, 0, v));
+        ASSERT_TRUE(rig.pump([&] { return chat->Person()->State() == state; })) << int(state);
+        EXPECT_EQ(chat->Header().ChatInfo().State, state);
+    }
+    EXPECT_EQ(chat->FriendState().text(), QString::fromUtf8("张伟已经离线"));
+}
+
 TEST(IMMainForm, AnIdChangeReKeysTheManagers) {
     LoggedOnRig rig;
     ASSERT_TRUE(rig.start());
     TIMUser& user = *GetIMUser();
-    const std::uint32_t oldId = imtest::kUserA + 2, newId = 39001;
+    const std::uint32_t oldId = imtest::kUserA + 2, newId = 39001;  // 王芳, a member of 价值投资交流群
+    // The five managers each hold him: a friend, a recent contact, a group
+    // member, an open chat and a tray entry of his.
     ASSERT_NE(user.FriendManager().SearchFriend(oldId), nullptr);
+    user.RecentManager().AddRecent(user.FriendManager().SearchFriend(oldId));
+    ASSERT_TRUE(user.ChatManager().CreateChatForm(ctGroup, 300001));
+    ASSERT_TRUE(rig.pump([&] { return user.GroupManager().SearchAGroupMember(oldId) != nullptr; }));
+    auto* chat = ChatWindowOf(user.ChatManager().CreateChatForm(ctPerson, oldId));
+    ASSERT_NE(chat, nullptr);
+    user.ChatManager().AddAFlashTrayChat(oldId, ctPerson);
+    const auto recent = [&](std::uint32_t AId) {
+        for (const auto& m : user.RecentManager().RecentList())
+            if (m->PersonBaseInfo().CRMUserID == AId)
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(recent(oldId));
+
     rig.window->PostMessage(MakeIMMessage(WM_IM_IDCHANGE, oldId, newId));
     ASSERT_TRUE(rig.pump([&] { return user.FriendManager().SearchFriend(newId) != nullptr; }));
     EXPECT_EQ(user.FriendManager().SearchFriend(oldId), nullptr);
+    EXPECT_TRUE(recent(newId));
+    EXPECT_FALSE(recent(oldId));
+    EXPECT_NE(user.GroupManager().SearchAGroupMember(newId), nullptr);
+    EXPECT_EQ(user.GroupManager().SearchAGroupMember(oldId), nullptr);
+    EXPECT_EQ(ChatWindowOf(user.ChatManager().SearchAChat(newId)), chat);
+    EXPECT_EQ(user.ChatManager().SearchAChat(oldId), nullptr);
+    EXPECT_EQ(chat->ChatInfo().ChatId, newId);
+    // (Other chats' offline lines may queue meanwhile: his entry is looked for by id.)
+    int at = -1;
+    EXPECT_TRUE(user.MsgManager().AttainAChatMsg(newId, at));
+    at = -1;
+    EXPECT_FALSE(user.MsgManager().AttainAChatMsg(oldId, at));
 }
 
 }  // namespace mainformtest
@@ -884,6 +1049,73 @@ TEST(IMMainForm, InThePanelsControlsThePartsLiveThereAndTheWindowStaysHidden) {
     TIMSetOption::FreeIMSetOption();
 }
 
+// The IM's dialogs open as dialogs transient for its own window, the panel
+// or the stand-alone window (which may stay on top), so that the window
+// manager keeps them above it; with that window hidden a dialog opens on its
+// own.
+TEST(IMMainForm, TheDialogsOpenOverTheIMsOwnWindow) {
+    imtest::IMFolder folder;
+    const auto settle = [] {
+        for (int i = 0; i < 5; ++i)
+            QApplication::processEvents();
+    };
+    const auto transientFor = [](QWidget* ADialog) -> QWindow* {
+        QWindow* own = ADialog->windowHandle();
+        EXPECT_TRUE(own && own->type() == Qt::Dialog) << ADialog->objectName().toStdString();
+        return own ? own->transientParent() : nullptr;
+    };
+    RegisterIMDialogFactories();
+    {
+        QWidget panel;
+        QWidget* info = new QWidget(&panel);
+        QWidget* fun = new QWidget(&panel);
+        QWidget* detail = new QWidget(&panel);
+        QWidget* tile = new QWidget(&panel);
+        TfrmIMMainForm w;
+        w.BuidUI(info, fun, detail, tile);
+        panel.show();
+        w.Sink()(MakeIMMessage(WM_IM_LOGGED_ON));
+        settle();
+        auto* frame = dynamic_cast<TfrmIMMainFrame*>(w.Panes()->MainFrame());
+        ASSERT_NE(frame, nullptr);
+        frame->ShowAddFriendForm();
+        auto* add = IMDialogs().DialogAs<TIMAddFriendForm>(TIMDialogKind::AddFriend);
+        ASSERT_TRUE(add && add->isVisible());
+        EXPECT_EQ(transientFor(add), panel.windowHandle());
+        frame->ShowCreateGroupForm();
+        auto* group = IMDialogs().DialogAs<TIMCreateGroupForm>(TIMDialogKind::CreateGroup);
+        ASSERT_TRUE(group && group->isVisible());
+        EXPECT_EQ(transientFor(group), panel.windowHandle());
+        // Hidden panel: opened again, the dialog stands alone.
+        add->hide();
+        panel.hide();
+        frame->ShowAddFriendForm();
+        EXPECT_EQ(transientFor(add), nullptr);
+        panel.show();
+        add->hide();
+        frame->ShowAddFriendForm();
+        EXPECT_EQ(transientFor(add), panel.windowHandle());
+    }
+    FreeIMDialogs();
+    TIMFormManager::Instance().Clear();
+    FreeIMMainTarget();
+    TIMSetOption::FreeIMSetOption();
+}
+
+TEST(IMMainForm, TheStandAloneWindowsDialogsStayOverIt) {
+    WindowRig rig;
+    RegisterIMDialogFactories();
+    rig.window->show();
+    if (auto* form = IMDialogs().DialogAs<TIMCreateGroupForm>(TIMDialogKind::CreateGroup)) {
+        form->ShowNormal();
+        ASSERT_NE(form->windowHandle(), nullptr);
+        EXPECT_EQ(form->windowHandle()->type(), Qt::Dialog);
+        EXPECT_EQ(form->windowHandle()->transientParent(), rig.window->windowHandle());
+    } else {
+        ADD_FAILURE() << "no create-group dialog";
+    }
+}
+
 TEST(IMMainForm, TheStandAloneDoubleClickRestoresAHiddenWindowAndMinimisesAShownOne) {
     WindowRig rig;
     TfrmIMMainForm& w = *rig.window;
@@ -956,6 +1188,30 @@ TEST(IMMainForm, LastStatusOffLineWithCurStatusLogsOnAsOnLine) {
     EXPECT_TRUE(w.TrayIconIndex() == 0 || w.TrayFlashing());
 }
 
+// Activated by the window system the list takes the focus (3032); a click
+// that activates the window leaves the focus where it was aimed.
+TEST(IMMainForm, ActivationByTheWindowSystemFocusesTheListAClickDoesNot) {
+    WindowRig rig;
+    QWidget frame(rig.window->pnlMain());
+    rig.parts->frame = &frame;
+    rig.window->show();
+    frame.show();
+    const auto focused = [&] { return std::count(rig.calls.begin(), rig.calls.end(), std::string("FocusList")); };
+    rig.drain();
+    const auto before = focused();
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(rig.window.get(), &activate);
+    rig.drain();
+    EXPECT_EQ(focused(), before + 1);
+    QTest::mousePress(rig.window.get(), Qt::LeftButton, {}, QPoint(60, 60));
+    ASSERT_NE(QGuiApplication::mouseButtons(), Qt::NoButton);
+    QApplication::sendEvent(rig.window.get(), &activate);
+    rig.drain();
+    EXPECT_EQ(focused(), before + 1);
+    QTest::mouseRelease(rig.window.get(), Qt::LeftButton, {}, QPoint(60, 60));
+    rig.parts->frame = nullptr;
+}
+
 TEST(IMMainForm, TheSkinsCaptionShowsItsTextAndASizeHeldBetweenOneAnd72) {
     struct Case {
         const char* Visible;
@@ -972,13 +1228,16 @@ TEST(IMMainForm, TheSkinsCaptionShowsItsTextAndASizeHeldBetweenOneAnd72) {
     for (const Case& c : cases) {
         {
             std::ofstream(root / "etc/IM/Configer/configer.xml")
-                << R"(<configer><TfrmIMMainForm><captionarea><imglogo visible="false"/><caption visible=")" << c.Visible
-                << R"(" text="Desk" fontsize=")" << c.Size << R"("/></captionarea></TfrmIMMainForm></configer>)";
+                << R"(<configer><TfrmIMMainForm><captionarea><icon visible=")" << c.Visible
+                << R"("/><imglogo visible="false"/><caption visible=")" << c.Visible << R"(" text="Desk" fontsize=")"
+                << c.Size << R"("/></captionarea></TfrmIMMainForm></configer>)";
         }
         TConfigerData::FreeConfigData();
         WindowRig rig;
         const QLabel* caption = rig.window->lblFormCaption();
         EXPECT_EQ(caption->isVisibleTo(rig.window.get()), c.Shown) << c.Visible;
+        // The title icon as the skin says.
+        EXPECT_EQ(rig.window->imgIcon()->isVisibleTo(rig.window.get()), c.Shown) << c.Visible;
         EXPECT_FALSE(rig.window->imgLogo()->isVisibleTo(rig.window.get()));
         if (c.Shown) {
             EXPECT_EQ(caption->text(), QString("Desk"));

@@ -249,9 +249,19 @@ TEST(IMTrees, SeparatorsStayAwayFromTeamHeaders) {
     EXPECT_EQ(grads[0].color, 0x00DDD3C9u);
     EXPECT_EQ(grads[0].color2, 0x00C5BCAFu);
     EXPECT_EQ(r.opsOf(gfx::OpKind::TextOut)[0].points[0], (gfx::Point{26, 5}));
+    // Left of it the arrow by the state index: down while open, right while closed.
+    tree.SetExpanded(h1, true);
+    gfx::RecordingCanvas open(200, 400);
+    tree.Paint(open);
+    ASSERT_FALSE(open.opsOf(gfx::OpKind::Polygon).empty());
+    EXPECT_EQ(open.opsOf(gfx::OpKind::Polygon)[0].points[2], (gfx::Point{13, 12}));
     // A collapsed team hides its members.
     tree.SetExpanded(h1, false);
     EXPECT_EQ(tree.VisibleNodes().size(), 3u);
+    EXPECT_EQ(h1->StateIndex, 0);
+    gfx::RecordingCanvas closed(200, 400);
+    tree.Paint(closed);
+    EXPECT_EQ(closed.opsOf(gfx::OpKind::Polygon)[0].points[1], (gfx::Point{15, 10}));
 }
 
 TEST(IMTrees, SignaturesAreCutPlainInTheFriendTreeAndWithDotsInTheDetailList) {

@@ -9,15 +9,19 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 
 #include <vector>
 
 #include "im/common/uIMConfiger.h"
 #include "im/tests/IMTestSupport.h"
+#include "im/ui/tests/DialogRig.h"
 #include "im/ui/uIMHint.h"
 #include "im/ui/uIMPortrait.h"
 #include "im/ui/uIMUserInfoFrame.h"
+#include "im/ui/ufrmIMPersonInfo.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/ImageCanvas.h"
 #include "platform/paths/Paths.h"
@@ -49,6 +53,10 @@ struct Band {
         frame = ALumo ? std::make_unique<TIMLumoUserInfo>() : std::make_unique<TIMUserInfoFrame>();
         frame->OnSetStatus = [this](TIMStates s, const TStateValue& v) { published.push_back({s, v}); };
         frame->show();
+    }
+    ~Band() {
+        frame.reset();
+        FreePersonInfoForms();
     }
 };
 
@@ -150,21 +158,57 @@ TEST(IMUserInfoFrame, OffLineKeepsTheLastStatusAndReconnectionPublishesIt) {
     EXPECT_EQ(b.frame->lblState()->text().toStdString(), "[隐身]");
 }
 
+// The left button on the portrait opens the own-information window,
+// modally, on the last status; what it saves and chooses comes back to the
+// band. The right button opens the status menu; off line the portrait
+// takes no clicks and the window is read-only.
 TEST(IMUserInfoFrame, LeftOpensTheOwnInformationRightTheStatusMenu) {
+    dialogstest::DialogRig rig;
+    ASSERT_TRUE(rig.logOn());
     Band b;
-    int opened = 0;
-    b.frame->OnSetInfo = [&] { ++opened; };
+    b.frame->InitInfo("王明", "专注价值投资", 3, STBUSY);
     TIMControlHost* head = b.frame->HeadHost();
     QTest::mouseClick(head, Qt::LeftButton, {}, {10, 10});
-    EXPECT_EQ(opened, 1);
+    ASSERT_TRUE(TIMSetInfoForm::Exists());
+    TIMSetInfoForm& form = TIMSetInfoForm::Instance();
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(form.windowModality(), Qt::ApplicationModal);
+    EXPECT_EQ(form.windowTitle(), "设置个人信息");
+    EXPECT_EQ(form.btnState()->property("state").toInt(), int(STBUSY));
     EXPECT_FALSE(b.frame->mnuPopupState()->isVisible());
+    ASSERT_TRUE(rig.pump([&] { return form.Edit("edtProvince")->text() == "上海"; })) << rig.journalText();
+    // A portrait chosen there shows in the band; a signature saved there too,
+    // and goes to the server.
+    const gfx::Bitmap* portrait = TIMPortrait::CreatePortraitFrame().GetPortrait(7);
+    form.PortraitChosen(7);
+    EXPECT_EQ(b.frame->HeadControl().HeadImg(), portrait);
+    form.mmoSig()->setPlainText("今天看盘");
+    form.btnOK()->click();
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(b.frame->lblSubs()->text().toStdString(), "今天看盘");
+    ASSERT_TRUE(rig.pump([&] {
+        return rig.journalText().find("1536 " + std::to_string(imtest::kUserA)) != std::string::npos &&
+               rig.journalText().find("signature=今天看盘") != std::string::npos;
+    })) << rig.journalText();
+    // A state chosen in the window is the band's.
+    form.mnuPopupState()->actions()[4]->trigger();  // "离开"
+    EXPECT_EQ(b.frame->lblState()->text().toStdString(), "[离开]");
+    EXPECT_EQ(b.published.back().value.UserState, STAWAY);
+
     QTest::mouseClick(head, Qt::RightButton, {}, {10, 10});
-    EXPECT_EQ(opened, 1);
     EXPECT_TRUE(b.frame->mnuPopupState()->isVisible());
     b.frame->mnuPopupState()->hide();
-    b.frame->Disconnect();  // off line the portrait takes no clicks
+    form.hide();
+    // Off line the window is read-only and the portrait takes no clicks;
+    // back on line it is editable again.
+    b.frame->Disconnect();
+    EXPECT_TRUE(form.InfoReadOnly());
+    EXPECT_FALSE(form.lblConnectInfo()->isHidden());
     QTest::mouseClick(head, Qt::LeftButton, {}, {10, 10});
-    EXPECT_EQ(opened, 1);
+    EXPECT_FALSE(form.isVisible());
+    b.frame->AutoReConnected();
+    EXPECT_FALSE(form.InfoReadOnly());
+    EXPECT_TRUE(form.lblConnectInfo()->isHidden());
     TIMHintWindow::FreeHintWindow();
 }
 
