@@ -1,9 +1,12 @@
 // The yield curves on the user's path: the service's tree stream of 3,000
-// nodes read and built into a space (target under 20 ms), and a display
-// page of five fitted curves: their series, the key years merged in, the
-// chart's series and a draw of the chart, and the grid's plan (target
-// under 30 ms). The same run's baselines: copying the stream's bytes, and
-// the five curves' rate series alone. Each reports its ratio to its target.
+// nodes read, built into a space and put into the curve frame's tree,
+// expanded and painted (target under 20 ms), and a display page of five
+// fitted curves: their series, the key years merged in, the chart's series
+// and a draw of the chart, and the grid's plan (target under 30 ms). The
+// same run's floors: the same 3,000 names in a plain tree of the same size,
+// expanded and painted (for the tree), and the five curves' rate series
+// alone (for the page); also a copy of the stream's bytes. Each reports its
+// ratio to its target.
 //
 // The work is checked first: every node is in the tree, every curve drew
 // its points. A failed check stops the program with an error.
@@ -11,6 +14,9 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QImage>
+#include <QTreeWidget>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -19,8 +25,11 @@
 
 #include "Components/tzmchart/ui/TZMChart.h"
 #include "bench/BenchApp.h"
+#include "bench/BenchTargets.h"
 #include "bond/yieldcurve/uZrYCCurveView.h"
 #include "bond/yieldcurve/uZrYCSpaceLink.h"
+#include "bond/yieldcurve/ui/uZrYCTreeWidget.h"
+#include "bond/yieldcurve/ui/ufrmGlobalNewBondCurveModel.h"
 #include "testkit/standin/BondCurves.h"
 
 namespace {
@@ -62,7 +71,24 @@ const std::string& treeStream() {
     return stream;
 }
 
-std::size_t buildTree() {
+// The tree's viewport painted into an image, as its window's paint draws it.
+void paintInto(QTreeWidget& ATree, QImage& AImage) {
+    AImage.fill(Qt::white);
+    ATree.viewport()->render(&AImage);
+}
+
+// Whether text was drawn near the image's top (a dark pixel there).
+bool inked(const QImage& AImage) {
+    for (int y = 0; y < std::min(AImage.height(), 40); ++y)
+        for (int x = 0; x < AImage.width(); ++x)
+            if (qGray(AImage.pixel(x, y)) < 128)
+                return true;
+    return false;
+}
+
+// The stream read into spaces and shown in the frame's tree, its groups
+// expanded, and painted; the number of items in the tree.
+std::size_t showTree(yc::ui::TfrmYCTree& AFrame, QImage& AImage) {
     yc::ArrayOfBondCurveCfgNode nodes;
     std::string error;
     if (!yc::ReadCurveTreeNodes(treeStream(), nodes, error))
@@ -71,10 +97,18 @@ std::size_t buildTree() {
     auto* space = new yc::TZrYCSpace(&manager);
     space->SetSpaceLink(std::make_unique<yc::TZrBondCurveSpaceLinkWebService>(space));
     manager.ConnectSpaces(nodes);
-    const auto items = yc::FillCurveTree(manager, yc::TYCTreeFilter::All, nullptr, false, false, false);
+    QTreeWidget* tree = AFrame.Tree();
+    tree->clear();
+    yc::ui::FillYCTreeWidget(tree, nullptr,
+                             yc::FillCurveTree(manager, yc::TYCTreeFilter::All, nullptr, false, false, false));
     std::size_t n = 0;
-    for (const auto& i : items)
-        n += 1 + i.Children.size();
+    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+        tree->topLevelItem(i)->setExpanded(true);
+        n += 1 + static_cast<std::size_t>(tree->topLevelItem(i)->childCount());
+    }
+    paintInto(*tree, AImage);
+    // The spaces go with the manager: the tree's items hold no curve past here.
+    tree->clear();
     return n;
 }
 
@@ -85,9 +119,34 @@ void BM_CopyStream(benchmark::State& state) {
 BENCHMARK(BM_CopyStream)->Unit(benchmark::kMillisecond);
 
 void BM_Tree3000(benchmark::State& state) {
-    if (buildTree() != 3000)
-        fail("the tree lost nodes");
-    runAgainst(state, kTreeTargetMs, [] { benchmark::DoNotOptimize(buildTree()); });
+    bench::EnsureApp<QApplication>();
+    yc::ui::TfrmYCTree frame;
+    frame.resize(300, 800);
+    frame.show();
+    QApplication::processEvents();
+    QImage image(frame.Tree()->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+    if (showTree(frame, image) != 3000 || !inked(image))
+        fail("the tree lost nodes or was not painted");
+    bench::Timed timed;
+    for (auto _ : state)
+        timed([&] { benchmark::DoNotOptimize(showTree(frame, image)); });
+    // The floor: the same names in a plain tree of the same size.
+    QTreeWidget plain;
+    plain.setHeaderHidden(true);
+    plain.resize(frame.size());
+    plain.show();
+    QApplication::processEvents();
+    const double floor = bench::MedianMs(5, [&] {
+        plain.clear();
+        for (int g = 0; g < 100; ++g) {
+            auto* group = new QTreeWidgetItem(&plain, {QString::fromUtf8("曲线组") + QString::number(g)});
+            for (int c = 0; c < 29; ++c)
+                new QTreeWidgetItem(group, {QString::fromUtf8("收益率曲线") + QString::number(c)});
+            group->setExpanded(true);
+        }
+        paintInto(plain, image);
+    });
+    bench::Report(state, timed.MsPerIteration(state), kTreeTargetMs, floor);
 }
 BENCHMARK(BM_Tree3000)->Unit(benchmark::kMillisecond);
 
