@@ -1,19 +1,22 @@
 // The yield curves on the user's path: the service's tree stream of 3,000
 // nodes read, built into a space and put into the curve frame's tree,
-// expanded and painted (target under 20 ms), and a display page of five
-// fitted curves: their series, the key years merged in, the chart's series
-// and a draw of the chart, and the grid's plan (target under 30 ms). The
-// same run's floors: the same 3,000 names in a plain tree of the same size,
-// expanded and painted (for the tree), and the five curves' rate series
-// alone (for the page); also a copy of the stream's bytes. Each reports its
-// ratio to its target.
+// expanded and painted (target under 20 ms), and the curve page of five
+// fitted curves redrawn as after their download: their series, the key
+// years merged in, the chart's series and draw, the grid's plan and fill,
+// and the page painted (target under 30 ms). The same run's floors: the
+// same 3,000 names in a plain tree of the same size, expanded and painted
+// (for the tree), and the five curves' series, plans and chart draw on a
+// bare chart (for the page); also a copy of the stream's bytes and the
+// series alone. Each reports its ratio to its target and to its floor.
 //
 // The work is checked first: every node is in the tree, every curve drew
-// its points. A failed check stops the program with an error.
+// its points, the page was painted. A failed check stops the program with
+// an error.
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QImage>
 #include <QTreeWidget>
 #include <algorithm>
@@ -26,10 +29,13 @@
 #include "Components/tzmchart/ui/TZMChart.h"
 #include "bench/BenchApp.h"
 #include "bench/BenchTargets.h"
+#include "bond/yieldcurve/uZrYCConfig.h"
 #include "bond/yieldcurve/uZrYCCurveView.h"
 #include "bond/yieldcurve/uZrYCSpaceLink.h"
 #include "bond/yieldcurve/ui/uZrYCTreeWidget.h"
 #include "bond/yieldcurve/ui/ufrmGlobalNewBondCurveModel.h"
+#include "bond/yieldcurve/ui/ufrmNewBondCurveTool.h"
+#include "platform/paths/Paths.h"
 #include "testkit/standin/BondCurves.h"
 
 namespace {
@@ -40,19 +46,6 @@ constexpr double kTreeTargetMs = 20, kPageTargetMs = 30;
 [[noreturn]] void fail(const char* AWhat) {
     std::fprintf(stderr, "bench_yieldcurve: %s\n", AWhat);
     std::exit(1);
-}
-
-// The work of every iteration, timed as a whole, against its target.
-template <class F>
-void runAgainst(benchmark::State& AState, double ATargetMs, F AWork) {
-    const auto start = std::chrono::steady_clock::now();
-    for (auto _ : AState)
-        AWork();
-    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() /
-                      static_cast<double>(std::max<benchmark::IterationCount>(AState.iterations(), 1));
-    AState.counters["target_ms"] = ATargetMs;
-    // The figure over the target: below 1 meets it.
-    AState.counters["x_target"] = ms / ATargetMs;
 }
 
 // 100 groups of 29 curves each, parents before children.
@@ -154,6 +147,7 @@ BENCHMARK(BM_Tree3000)->Unit(benchmark::kMillisecond);
 struct TFive {
     yc::TBondCurves curves;
     std::vector<std::unique_ptr<yc::TBondCurveModel>> models;
+    std::vector<yc::TBondCurve*> curveList;
     const std::vector<double> keys = {0.25, 0.5, 1, 2, 3, 5, 7, 10, 15, 20, 30};
     TFive() {
         yc::RegisterYieldCurveModels();
@@ -168,16 +162,22 @@ struct TFive {
             c->NodeName = "曲线" + std::to_string(i);
             c->ModelType = "BCMTTermStructure";
             group->Add(c);
+            curveList.push_back(c);
             models.push_back(yc::TBondCurveModel::CreateModel(c));
-            const auto fit = testkit::standin::fitCurve(c->NodeID, 1, 45000 + i);
-            std::string knots, params;
-            for (double k : fit.knots)
-                knots += (knots.empty() ? "" : ",") + yc::YCNumberText(k);
-            for (double p : fit.params)
-                params += (params.empty() ? "" : ",") + yc::YCNumberText(p);
-            static_cast<yc::TBondFitParamModel*>(models.back().get())
-                ->HandleZelmCurveParamsFinished("20230301", {knots, params, fit.maxYear});
+            fit(*models.back(), i);
         }
+    }
+    yc::TBondCurve* curve(int i) const { return curveList[static_cast<std::size_t>(i)]; }
+    // A model of curve i fitted as the stand-in's answer fits it.
+    static void fit(yc::TBondCurveModel& AModel, int i) {
+        const auto f = testkit::standin::fitCurve("{C" + std::to_string(i) + "}", 1, 45000 + i);
+        std::string knots, params;
+        for (double k : f.knots)
+            knots += (knots.empty() ? "" : ",") + yc::YCNumberText(k);
+        for (double p : f.params)
+            params += (params.empty() ? "" : ",") + yc::YCNumberText(p);
+        static_cast<yc::TBondFitParamModel&>(AModel).HandleZelmCurveParamsFinished("20230301",
+                                                                                   {knots, params, f.maxYear});
     }
     std::vector<yc::TYCCurveEntry> entries() const {
         std::vector<yc::TYCCurveEntry> e;
@@ -195,15 +195,58 @@ void BM_FiveSeriesOnly(benchmark::State& state) {
 }
 BENCHMARK(BM_FiveSeriesOnly)->Unit(benchmark::kMillisecond);
 
+// The curve page itself: the five curves in its slots, their models fitted
+// as their answers fit them, then the page's redraw after a download (the
+// series, the chart and the grid) and its paint, beside the same series,
+// plans and chart draw without the page.
 void BM_PageFiveCurves(benchmark::State& state) {
     bench::EnsureApp<QApplication>();
+    // The shipped configuration: the key years the page shows.
+    platform::paths::setInstallRoot(TARSK_SHIPPED_ROOT);
+    yc::ReloadBondCurveSysConfig();
     TFive five;
-    tzmchart::TZMChart chart;
-    chart.resize(900, 560);
+    yc::ui::TfrmNewBondCurveTool tool;
+    tool.resize(1100, 700);
+    tool.show();
+    QApplication::processEvents();
+    tool.SetBondCurve(five.curve(0));
+    yc::ui::TZrYCSetOption option;
+    option.CurveAddOption = yc::ui::TZrYCAddOption::ycapDiffrentCurve;
+    for (int i = 0; i < 5; ++i)
+        option.BondCurvesOption[static_cast<std::size_t>(i)] = {
+            five.curve(i), yc::ui::kYCDefaultColors[static_cast<std::size_t>(i)], 1, "20230301", 1.0};
+    tool.SetBondCurvesOption(option);
+    // The grid with the key years, as the page shows them.
+    tool.ShowKeyYear()->setChecked(true);
+    tool.RebuildModelSeriesList();
+    for (int i = 0; i < 5; ++i)
+        five.fit(*tool.BondModelList()[static_cast<std::size_t>(i)]->BondCurveModel, i);
+    QImage image(tool.size(), QImage::Format_ARGB32_Premultiplied);
     auto page = [&] {
+        for (const auto& m : tool.BondModelList())
+            m->BondCurveModel->InitRateSeriesData();
+        tool.ReFillNewChartCurveSeries();
+        tool.RefillCurveGrid();
+        image.fill(Qt::white);
+        tool.render(&image);
+    };
+    page();
+    std::size_t drawn = 0;
+    for (const yc::TYCChartSeries& s : tool.ChartPlan().Series)
+        drawn += !s.Points.empty();
+    if (drawn < 5 || tool.GridTable().Rows.empty() || !inked(image))
+        fail("the page lost a curve or was not painted");
+    bench::Timed timed;
+    for (auto _ : state)
+        timed(page);
+    // The floor: the same series, plans and chart draw on a bare chart of
+    // the page's size, without the page.
+    tzmchart::TZMChart chart;
+    chart.resize(tool.size());
+    const double floor = bench::MedianMs(9, [&] {
         for (auto& m : five.models)
             m->InitRateSeriesData();
-        const yc::TYCChartPlan plan = yc::PlanCurveChart(five.entries(), five.keys, false, true);
+        const yc::TYCChartPlan plan = yc::PlanCurveChart(five.entries(), tool.KeyYears(), false, true);
         chart.DeleteAllSeries();
         for (const yc::TYCChartSeries& s : plan.Series) {
             chart.AddSeries(s.Name, s.Spread ? tzmchart::TImgPosition::ipCenter : tzmchart::TImgPosition::ipTop,
@@ -215,11 +258,9 @@ void BM_PageFiveCurves(benchmark::State& state) {
         }
         chart.AllImg().Scale = plan.ImageScale;
         chart.Draw();
-        return yc::PlanCurveGrid(five.entries(), five.keys, false, true, true).Rows.size() + plan.Series.size();
-    };
-    if (page() != five.keys.size() + 9)
-        fail("the page lost a curve or a term");
-    runAgainst(state, kPageTargetMs, [&] { benchmark::DoNotOptimize(page()); });
+        benchmark::DoNotOptimize(yc::PlanCurveGrid(five.entries(), tool.KeyYears(), false, true, true).Rows.size());
+    });
+    bench::Report(state, timed.MsPerIteration(state), kPageTargetMs, floor);
 }
 BENCHMARK(BM_PageFiveCurves)->Unit(benchmark::kMillisecond);
 
