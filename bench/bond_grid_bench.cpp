@@ -1,12 +1,15 @@
-// The configured bond grid, on the user's path: filling it from a report of
-// 5,000 rows and 30 columns (the decode into typed cells and the re-layout;
-// target under 40 ms), sorting it by a DOUBLE column (a header click's sort;
-// under 10 ms) and repainting 40 rows of it on an offscreen view (under
-// 5 ms). The same run's baselines: copying the report's values (for the
-// fill), the standard library sorting 5,000 doubles (for the sort), one
-// solid fill of the view's surface and the shared grid's own repaint of
-// the same texts (for the repaint). Each reports its
-// figure's ratio to its target.
+// The configured bond grid, on the user's path, on an offscreen view
+// showing 40 rows: filling it from a report of 5,000 rows and 30 columns
+// (the decode into typed cells and the re-layout; 40 ms) and painting it, a
+// header click's sort by a DOUBLE column of the rows in the report's own
+// order (10 ms) painted, and repainting the 40 rows (5 ms, which the painted
+// fill and sort add to their targets). The floors, in the same run: the
+// shared grid on a view of the same size filled with the same display texts
+// and painted (without the bond rules, for the fill), the standard library
+// sorting the column's 5,000 doubles in the report's order plus that grid's
+// repaint (for the sort), and that grid's repaint alone (for the repaint);
+// also a copy of the report's values and one solid fill of a surface. Each
+// reports its figure's ratio to its target and to its floor.
 //
 // The work is checked first: every row and cell is there, the sorted column
 // runs upward, the repaint drew the grid's texts. A failed check stops the
@@ -26,6 +29,7 @@
 
 #include "bench/BenchApp.h"
 #include "bench/BenchTarget.h"
+#include "bench/BenchTargets.h"
 #include "bench/SyntheticReport.h"
 #include "bond/base/ui/uZrB1Grid.h"
 #include "bond/base/ui/uZrB1GridView.h"
@@ -43,6 +47,9 @@ using bond::base::ui::TZrB1GridView;
 constexpr int kRows = 5000;
 constexpr int kColumns = 30;
 constexpr double kFillTargetMs = 40, kSortTargetMs = 10, kRepaintTargetMs = 5;
+// A fill and a sort are seen painted: their targets add the repaint's.
+constexpr double kPaintedFillTargetMs = kFillTargetMs + kRepaintTargetMs;
+constexpr double kPaintedSortTargetMs = kSortTargetMs + kRepaintTargetMs;
 
 [[noreturn]] void fail(const char* AWhat) {
     std::fprintf(stderr, "bench_bond_grid: %s\n", AWhat);
@@ -111,36 +118,11 @@ std::unique_ptr<broker::TPelmoResponse> copyOf(const broker::TPelmoResponse& ARe
     return copy;
 }
 
-using bench::reportTarget;
-using bench::TTimed;
-
 void BM_CopyReport(benchmark::State& state) {
     for (auto _ : state)
         benchmark::DoNotOptimize(copyOf(*data().Response));
 }
 BENCHMARK(BM_CopyReport)->Unit(benchmark::kMillisecond);
-
-void BM_FillGrid(benchmark::State& state) {
-    TZrB1Grid grid;
-    grid.LoadFromStream(configuration());
-    TTimed timed;
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto response = copyOf(*data().Response);
-        state.ResumeTiming();
-        timed([&] {
-            grid.DecodeResponse(data().Names, *response);
-            grid.Update();
-        });
-    }
-    if (grid.Nodes().Count() != kRows ||
-        grid.GetCellDisplayStr(grid.GetColumn(columnName(0)), grid.Nodes().GetNode(kRows - 1)) !=
-            std::to_string(110000 + kRows - 1) + ".SH" ||
-        !grid.GetCellInfo(grid.GetColumn("c29"), grid.Nodes().GetNode(0)))
-        fail("the grid was not filled");
-    reportTarget(state, timed, kFillTargetMs);
-}
-BENCHMARK(BM_FillGrid)->Unit(benchmark::kMillisecond);
 
 void BM_SortDoubles(benchmark::State& state) {
     std::vector<double> values;
@@ -153,42 +135,6 @@ void BM_SortDoubles(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SortDoubles)->Unit(benchmark::kMillisecond);
-
-void BM_SortGridByDouble(benchmark::State& state) {
-    TZrB1Grid grid;
-    grid.LoadFromStream(configuration());
-    widgets::TZrF9DataGridColumn* column = grid.GetColumn("c2");
-    bool ascending = true;
-    TTimed timed;
-    for (auto _ : state) {
-        // Every click sorts the report's own order: the rows filled afresh,
-        // the column unsorted (outside the timed part).
-        state.PauseTiming();
-        grid.SetSortColumn(nullptr);
-        auto response = copyOf(*data().Response);
-        grid.DecodeResponse(data().Names, *response);
-        grid.Update();
-        if (grid.VisibleNodeCount() != kRows || grid.GetVisibleNode(1) != grid.Nodes().GetNode(1))
-            fail("the rows are not the report's");
-        state.ResumeTiming();
-        timed([&] {
-            // A header click: the sort state cycles, the rows sort.
-            grid.SetSortColumn(column);
-            grid.DoSortColumn();
-            ascending = column->Sort == widgets::dgsAsc;
-        });
-    }
-    if (!ascending)
-        fail("the click did not sort ascending from the report's order");
-    for (int r = 1; r < grid.VisibleNodeCount(); ++r) {
-        const double a = grid.GetCellAsFloat(column, grid.GetVisibleNode(r - 1)),
-                     b = grid.GetCellAsFloat(column, grid.GetVisibleNode(r));
-        if (ascending ? a > b : a < b)
-            fail("the rows are not in order");
-    }
-    reportTarget(state, timed, kSortTargetMs);
-}
-BENCHMARK(BM_SortGridByDouble)->Unit(benchmark::kMillisecond);
 
 // A view showing 40 data rows under its header.
 struct TView {
@@ -207,6 +153,112 @@ struct TView {
     }
 };
 
+// The floors' grid: the shared grid alone on a view of the bond view's
+// size, its cells holding the bond grid's display texts of `ARows` rows.
+struct TPlainView {
+    widgets::TZrF9DataGridView View;
+    std::vector<std::vector<std::string>> Texts;
+    explicit TPlainView(TView& ALike, int ARows) {
+        TZrB1Grid& b = ALike.View.b1Grid();
+        widgets::TZrF9DataGrid& g = View.grid();
+        for (int c = 0; c < b.Columns().ColumnCount(); ++c)
+            g.Columns().AddColumn(b.Columns().GetColumn(c)->Caption)->SetSize(80);
+        for (int r = 0; r < ARows; ++r) {
+            Texts.emplace_back();
+            for (int c = 0; c < b.Columns().ColumnCount(); ++c)
+                Texts.back().push_back(b.GetCellDisplayStr(b.Columns().GetColumn(c), b.Nodes().GetNode(r)));
+        }
+        View.resize(ALike.View.size());
+        View.show();
+        Fill();
+    }
+    // The texts put in and painted.
+    void Fill() {
+        widgets::TZrF9DataGrid& g = View.grid();
+        g.LockUpdate();
+        g.Nodes().Clear();
+        for (const auto& row : Texts) {
+            widgets::TZrF9DataGridNode* n = g.Nodes().AddNode();
+            for (std::size_t c = 0; c < row.size(); ++c)
+                n->SetValue(static_cast<int>(c), row[c]);
+        }
+        g.UnlockUpdate();
+        View.refresh();
+        View.paintNow();
+    }
+    void Repaint() {
+        View.grid().invalidateAll();
+        View.paintNow();
+    }
+};
+
+void BM_FillGrid(benchmark::State& state) {
+    TView v;
+    TZrB1Grid& grid = v.View.b1Grid();
+    bench::Timed timed;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto response = copyOf(*data().Response);
+        state.ResumeTiming();
+        timed([&] {
+            grid.DecodeResponse(data().Names, *response);
+            v.View.refresh();
+            v.View.paintNow();
+        });
+    }
+    if (grid.Nodes().Count() != kRows ||
+        grid.GetCellDisplayStr(grid.GetColumn(columnName(0)), grid.Nodes().GetNode(kRows - 1)) !=
+            std::to_string(110000 + kRows - 1) + ".SH" ||
+        !grid.GetCellInfo(grid.GetColumn("c29"), grid.Nodes().GetNode(0)) || grid.VisibleRowCount() < 40)
+        fail("the grid was not filled");
+    TPlainView plain(v, kRows);
+    if (plain.View.grid().Nodes().Count() != kRows)
+        fail("the floor's grid was not filled");
+    const double floor = bench::MedianMs(5, [&] { plain.Fill(); });
+    bench::Report(state, timed.MsPerIteration(state), kPaintedFillTargetMs, floor);
+}
+BENCHMARK(BM_FillGrid)->Unit(benchmark::kMillisecond);
+
+// Each click sorts the rows from the report's order (filled again, untimed).
+void BM_SortGridByDouble(benchmark::State& state) {
+    TView v;
+    TZrB1Grid& grid = v.View.b1Grid();
+    widgets::TZrF9DataGridColumn* column = grid.GetColumn("c2");
+    bench::Timed timed;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto response = copyOf(*data().Response);
+        grid.DecodeResponse(data().Names, *response);
+        v.View.refresh();
+        v.View.paintNow();
+        state.ResumeTiming();
+        timed([&] {
+            // A header click: the column sorts upward, the rows are painted.
+            grid.SetSortColumn(column);
+            grid.DoSortColumn();
+            v.View.paintNow();
+        });
+    }
+    if (column->Sort != widgets::dgsAsc)
+        fail("the click did not sort upward");
+    for (int r = 1; r < grid.VisibleNodeCount(); ++r)
+        if (grid.GetCellAsFloat(column, grid.GetVisibleNode(r - 1)) >
+            grid.GetCellAsFloat(column, grid.GetVisibleNode(r)))
+            fail("the rows are not in order");
+    std::vector<double> values;
+    for (int r = 0; r < kRows; ++r)
+        values.push_back(broker::ColumnValueToFloat(*data().Response->Report->Columns[2], r));
+    TPlainView plain(v, 60);
+    const double floor = bench::MedianMs(9, [&] {
+        std::vector<double> copy = values;
+        std::sort(copy.begin(), copy.end());
+        benchmark::DoNotOptimize(copy.data());
+        plain.Repaint();
+    });
+    bench::Report(state, timed.MsPerIteration(state), kPaintedSortTargetMs, floor);
+}
+BENCHMARK(BM_SortGridByDouble)->Iterations(30)->Unit(benchmark::kMillisecond);
+
 void BM_FillSurface(benchmark::State& state) {
     TView v;
     gfx::Bitmap surface(1600, 1000);
@@ -218,27 +270,12 @@ void BM_FillSurface(benchmark::State& state) {
 BENCHMARK(BM_FillSurface)->Unit(benchmark::kMillisecond);
 
 // The shared grid alone on the same view, its cells holding the bond
-// grid's display texts: the repaint's baseline.
+// grid's display texts: the repaint's floor.
 void BM_RepaintPlainGrid40Rows(benchmark::State& state) {
     TView bond;
-    TZrB1Grid& b = bond.View.b1Grid();
-    widgets::TZrF9DataGridView plain;
-    widgets::TZrF9DataGrid& g = plain.grid();
-    for (int c = 0; c < b.Columns().ColumnCount(); ++c)
-        g.Columns().AddColumn(b.Columns().GetColumn(c)->Caption)->SetSize(80);
-    g.LockUpdate();
-    for (int r = 0; r < 60; ++r) {
-        widgets::TZrF9DataGridNode* n = g.Nodes().AddNode();
-        for (int c = 0; c < b.Columns().ColumnCount(); ++c)
-            n->SetValue(c, b.GetCellDisplayStr(b.Columns().GetColumn(c), b.Nodes().GetNode(r)));
-    }
-    g.UnlockUpdate();
-    plain.resize(bond.View.size());
-    plain.show();
-    plain.refresh();
-    plain.paintNow();
+    TPlainView plain(bond, 60);
     for (auto _ : state)
-        plain.paintNow();
+        plain.Repaint();
 }
 BENCHMARK(BM_RepaintPlainGrid40Rows)->Unit(benchmark::kMillisecond);
 
@@ -254,10 +291,15 @@ void BM_Repaint40Rows(benchmark::State& state) {
     gfx::Bitmap::setTextLayerEnabled(false);
     if (!drawn)
         fail("the repaint drew no row");
-    TTimed timed;
+    bench::Timed timed;
     for (auto _ : state)
-        timed([&] { v.View.paintNow(); });
-    reportTarget(state, timed, kRepaintTargetMs);
+        timed([&] {
+            v.View.b1Grid().invalidateAll();
+            v.View.paintNow();
+        });
+    TPlainView plain(v, 60);
+    const double floor = bench::MedianMs(9, [&] { plain.Repaint(); });
+    bench::Report(state, timed.MsPerIteration(state), kRepaintTargetMs, floor);
 }
 BENCHMARK(BM_Repaint40Rows)->Unit(benchmark::kMillisecond);
 

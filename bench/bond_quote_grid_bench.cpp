@@ -1,11 +1,14 @@
-// The bond quotes' grid, on the user's path: a data thread's fill of 3,000
-// rows and 40 columns (texts formatted, right bytes, re-layout; target under
-// 30 ms), sorting a float column as a header click does (under 5 ms) and a
-// coloured repaint of the rows a view shows (under 8 ms). The same run's
-// baselines: copying the report (for the fill), the standard library
-// sorting 3,000 doubles (for the sort) and the shared grid's own repaint of
-// the same texts (for the repaint). Each reports its figure's ratio to its
-// target.
+// The bond quotes' grid, on the user's path, on an offscreen view of
+// 1600 x 1000: a data thread's fill of 3,000 rows and 40 columns (texts
+// formatted, right bytes, re-layout; 30 ms) painted, a header click's sort
+// of a float column of the rows in the report's own order (5 ms) painted,
+// and a coloured repaint of the rows the view shows (8 ms, which the
+// painted fill and sort add to their targets). The floors, in the same run: the shared grid on a view of
+// the same size filled with the same texts and painted (without the bond
+// rules, for the fill), the standard library sorting the column's 3,000
+// doubles in the report's order plus that grid's repaint (for the sort),
+// and that grid's repaint alone (for the repaint); also a copy of the
+// report. Each reports its figure's ratio to its target and to its floor.
 //
 // The work is checked first: every row and cell is there, the sorted column
 // runs in order, the repaint drew the rows. A failed check stops the
@@ -25,6 +28,7 @@
 
 #include "bench/BenchApp.h"
 #include "bench/BenchTarget.h"
+#include "bench/BenchTargets.h"
 #include "bench/SyntheticReport.h"
 #include "bond/quotes/ui/uZrBQGrid.h"
 #include "bond/quotes/ui/ufrmBQBaseWorkForm.h"
@@ -42,6 +46,9 @@ using bond::quotes::ui::TZrBQGridView;
 constexpr int kRows = 3000;
 constexpr int kColumns = 40;
 constexpr double kFillTargetMs = 30, kSortTargetMs = 5, kRepaintTargetMs = 8;
+// A fill and a sort are seen painted: their targets add the repaint's.
+constexpr double kPaintedFillTargetMs = kFillTargetMs + kRepaintTargetMs;
+constexpr double kPaintedSortTargetMs = kSortTargetMs + kRepaintTargetMs;
 
 [[noreturn]] void fail(const char* AWhat) {
     std::fprintf(stderr, "bench_bond_quote_grid: %s\n", AWhat);
@@ -109,36 +116,11 @@ void layout(TZrBQGrid& AGrid) {
     };
 }
 
-using bench::reportTarget;
-using bench::TTimed;
-
 void BM_CopyReport(benchmark::State& state) {
     for (auto _ : state)
         benchmark::DoNotOptimize(report());
 }
 BENCHMARK(BM_CopyReport)->Unit(benchmark::kMillisecond);
-
-void BM_FillQuoteGrid(benchmark::State& state) {
-    TZrBQGrid grid;
-    layout(grid);
-    TTimed timed;
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto r = report();
-        state.ResumeTiming();
-        timed([&] {
-            bond::quotes::ui::FillBQGrid(grid, r.get(), {false, true});
-            grid.Update();
-        });
-    }
-    if (grid.Nodes().Count() != kRows ||
-        grid.Nodes().GetNode(kRows - 1)->GetValue(grid.Columns().GetColumn(1)->Tag()) !=
-            std::to_string(100000 + kRows - 1) ||
-        grid.Nodes().GetNode(0)->GetValue(grid.Columns().GetColumn(kColumns)->Tag()).empty())
-        fail("the grid was not filled");
-    reportTarget(state, timed, kFillTargetMs);
-}
-BENCHMARK(BM_FillQuoteGrid)->Unit(benchmark::kMillisecond);
 
 void BM_SortDoubles(benchmark::State& state) {
     std::vector<double> values;
@@ -152,30 +134,6 @@ void BM_SortDoubles(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SortDoubles)->Unit(benchmark::kMillisecond);
-
-void BM_SortQuoteGridByFloat(benchmark::State& state) {
-    TZrBQGrid grid;
-    layout(grid);
-    auto r = report();
-    bond::quotes::ui::FillBQGrid(grid, r.get(), {});
-    grid.Update();
-    widgets::TZrF9DataGridColumn* column = grid.Columns().GetColumn(3);
-    TTimed timed;
-    int direction = 0;
-    for (auto _ : state)
-        timed([&] {
-            // A header click: the sort state cycles, the rows sort.
-            grid.SetSortColumn(column);
-            grid.DoSortColumn();
-            direction = column->Sort;
-        });
-    for (int i = 1; i < grid.VisibleNodeCount(); ++i)
-        if (bond::quotes::ui::CompareBQNodes(grid, column, direction, grid.GetVisibleNode(i - 1),
-                                             grid.GetVisibleNode(i)) < 0)
-            fail("the rows are not in order");
-    reportTarget(state, timed, kSortTargetMs);
-}
-BENCHMARK(BM_SortQuoteGridByFloat)->Unit(benchmark::kMillisecond);
 
 struct TView {
     struct TApp {
@@ -193,28 +151,122 @@ struct TView {
     }
 };
 
+// The floors' grid: the shared grid alone on a view of the quote view's
+// size, its cells holding the quote grid's texts of `ARows` rows.
+struct TPlainView {
+    widgets::TZrF9DataGridView View;
+    std::vector<std::vector<std::string>> Texts;
+    TPlainView(TView& ALike, int ARows) {
+        TZrBQGrid& b = ALike.View.bqGrid();
+        widgets::TZrF9DataGrid& g = View.grid();
+        for (int c = 0; c < b.Columns().ColumnCount(); ++c)
+            g.Columns().AddColumn(b.Columns().GetColumn(c)->Caption)->SetSize(b.ColWidth(c));
+        for (int r = 0; r < ARows; ++r) {
+            Texts.emplace_back();
+            for (int c = 0; c < b.Columns().ColumnCount(); ++c)
+                Texts.back().push_back(b.Nodes().GetNode(r)->GetValue(b.Columns().GetColumn(c)->Tag()));
+        }
+        View.resize(ALike.View.size());
+        View.show();
+        Fill();
+    }
+    // The texts put in and painted.
+    void Fill() {
+        widgets::TZrF9DataGrid& g = View.grid();
+        g.LockUpdate();
+        g.Nodes().Clear();
+        for (const auto& row : Texts) {
+            widgets::TZrF9DataGridNode* n = g.Nodes().AddNode();
+            for (std::size_t c = 0; c < row.size(); ++c)
+                n->SetValue(static_cast<int>(c), row[c]);
+        }
+        g.UnlockUpdate();
+        View.refresh();
+        View.paintNow();
+    }
+    void Repaint() {
+        View.grid().invalidateAll();
+        View.paintNow();
+    }
+};
+
+void BM_FillQuoteGrid(benchmark::State& state) {
+    TView v;
+    TZrBQGrid& grid = v.View.bqGrid();
+    bench::Timed timed;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto r = report();
+        state.ResumeTiming();
+        timed([&] {
+            bond::quotes::ui::FillBQGrid(grid, r.get(), {false, true});
+            v.View.refresh();
+            v.View.paintNow();
+        });
+    }
+    if (grid.Nodes().Count() != kRows ||
+        grid.Nodes().GetNode(kRows - 1)->GetValue(grid.Columns().GetColumn(1)->Tag()) !=
+            std::to_string(100000 + kRows - 1) ||
+        grid.Nodes().GetNode(0)->GetValue(grid.Columns().GetColumn(kColumns)->Tag()).empty())
+        fail("the grid was not filled");
+    TPlainView plain(v, kRows);
+    if (plain.View.grid().Nodes().Count() != kRows)
+        fail("the floor's grid was not filled");
+    const double floor = bench::MedianMs(5, [&] { plain.Fill(); });
+    bench::Report(state, timed.MsPerIteration(state), kPaintedFillTargetMs, floor);
+}
+BENCHMARK(BM_FillQuoteGrid)->Unit(benchmark::kMillisecond);
+
+// Each click sorts the rows from the report's order (filled again, untimed).
+void BM_SortQuoteGridByFloat(benchmark::State& state) {
+    TView v;
+    TZrBQGrid& grid = v.View.bqGrid();
+    widgets::TZrF9DataGridColumn* column = grid.Columns().GetColumn(3);
+    bench::Timed timed;
+    int direction = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto r = report();
+        bond::quotes::ui::FillBQGrid(grid, r.get(), {});
+        grid.SetSortColumn(nullptr);
+        v.View.refresh();
+        v.View.paintNow();
+        state.ResumeTiming();
+        timed([&] {
+            // A header click: the rows sort, the view is painted.
+            grid.SetSortColumn(column);
+            grid.DoSortColumn();
+            v.View.paintNow();
+            direction = column->Sort;
+        });
+    }
+    if (direction != widgets::dgsAsc)
+        fail("the click did not sort upward");
+    for (int i = 1; i < grid.VisibleNodeCount(); ++i)
+        if (bond::quotes::ui::CompareBQNodes(grid, column, direction, grid.GetVisibleNode(i - 1),
+                                             grid.GetVisibleNode(i)) < 0)
+            fail("the rows are not in order");
+    std::vector<double> values;
+    auto r = report();
+    for (int i = 0; i < kRows; ++i)
+        values.push_back(broker::ColumnValueToFloat(*r->Columns[2], i));
+    TPlainView plain(v, 60);
+    const double floor = bench::MedianMs(9, [&] {
+        std::vector<double> copy = values;
+        std::sort(copy.begin(), copy.end());
+        benchmark::DoNotOptimize(copy.data());
+        plain.Repaint();
+    });
+    bench::Report(state, timed.MsPerIteration(state), kPaintedSortTargetMs, floor);
+}
+BENCHMARK(BM_SortQuoteGridByFloat)->Iterations(30)->Unit(benchmark::kMillisecond);
+
+// The repaint's floor alone.
 void BM_RepaintPlainGrid(benchmark::State& state) {
     TView bq;
-    widgets::TZrF9DataGridView plain;
-    widgets::TZrF9DataGrid& g = plain.grid();
-    TZrBQGrid& b = bq.View.bqGrid();
-    for (int c = 0; c < b.Columns().ColumnCount(); ++c)
-        g.Columns().AddColumn(b.Columns().GetColumn(c)->Caption)->SetSize(b.ColWidth(c));
-    g.LockUpdate();
-    for (int r = 0; r < 60; ++r) {
-        widgets::TZrF9DataGridNode* n = g.Nodes().AddNode();
-        for (int c = 0; c < b.Columns().ColumnCount(); ++c)
-            n->SetValue(c, b.Nodes().GetNode(r)->GetValue(b.Columns().GetColumn(c)->Tag()));
-    }
-    g.UnlockUpdate();
-    plain.resize(bq.View.size());
-    plain.show();
-    plain.refresh();
-    plain.paintNow();
-    for (auto _ : state) {
-        g.invalidateAll();
-        plain.paintNow();
-    }
+    TPlainView plain(bq, 60);
+    for (auto _ : state)
+        plain.Repaint();
 }
 BENCHMARK(BM_RepaintPlainGrid)->Unit(benchmark::kMillisecond);
 
@@ -229,13 +281,15 @@ void BM_RepaintColoured(benchmark::State& state) {
     gfx::Bitmap::setTextLayerEnabled(false);
     if (!drawn)
         fail("the repaint drew no row");
-    TTimed timed;
+    bench::Timed timed;
     for (auto _ : state)
         timed([&] {
             v.View.bqGrid().invalidateAll();
             v.View.paintNow();
         });
-    reportTarget(state, timed, kRepaintTargetMs);
+    TPlainView plain(v, 60);
+    const double floor = bench::MedianMs(9, [&] { plain.Repaint(); });
+    bench::Report(state, timed.MsPerIteration(state), kRepaintTargetMs, floor);
 }
 BENCHMARK(BM_RepaintColoured)->Unit(benchmark::kMillisecond);
 

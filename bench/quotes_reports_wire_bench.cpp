@@ -2,18 +2,21 @@
 // quote changes a second for 10 s (every 10 ms one frame of ten codes, the
 // board's 40 visible rows in turn) through the real market-data libraries
 // and the quote data layer into a 5,000-row, 20-column board with 40 rows
-// visible. Measured: from the push to the new value in its visible cell
-// (p50, p99) and the main thread's CPU time over the wall time. The baseline
-// runs the same stream with the board hidden (nothing subscribed, nothing
-// delivered to it). Each case first checks that the board was fed.
+// visible, painted as its window paints it (what was invalidated, drawn
+// after each run of the loop). Measured: from the push to the new value
+// painted in its visible cell (p50, p99) and the main thread's CPU time over
+// the wall time. The baseline runs the same stream with the board hidden
+// (nothing subscribed, nothing delivered to it). Each case first checks that
+// the board was fed.
 //
 // Then the ranked re-sort: a click on the header of a quote column (涨幅)
-// of the same board, through the frame as the mouse gives it, at a random
-// phase of the libraries' ranking poll, to row 0 painted with the loopback
-// rank server's new list. Target: p99 of 50 ms and the answer's task on the
-// main thread at most 8 ms; no repaint of the old rows before the answer.
-// The baseline: the same list handed to the board directly (the answer's
-// handling alone).
+// of the same board, painted before the click, through the frame as the
+// mouse gives it, at a random phase of the libraries' ranking poll, to row 0
+// painted with the loopback rank server's new list. Target: p99 of 50 ms and
+// the answer's task on the main thread (its handling and the paint that
+// shows it) at most 8 ms; no repaint of the old rows before the answer. The
+// baseline: the same lists handed to the board directly and painted (the
+// answer's handling and paint alone).
 #include "bench/BenchApp.h"
 #include "bench/BenchTargets.h"
 #include "quotes/reports/tests/BoardKit.h"
@@ -156,6 +159,21 @@ struct WireRig {
     }
 };
 
+// The window's paint as the frame window's paint event runs it: what was
+// invalidated since the last paint is drawn. True when that, or what a
+// control drew straight onto the window meanwhile, covered `r`.
+bool paintCovering(Board& b, const gfx::Rect& r) {
+    bool covers = false;
+    gfx::Rect part;
+    for (const auto* rects : {&b.host.updates, &b.host.repaints})
+        for (const gfx::Rect& u : *rects)
+            covers = covers || gfx::intersectRect(part, u, r);
+    b.host.updates.clear();
+    b.host.repaints.clear();
+    b.frame.UpdateWindow();
+    return covers;
+}
+
 // state.range(0): 1 the board shown, 0 hidden (the baseline).
 void BM_WirePushesToVisibleCells(benchmark::State& state) {
     ensureWireApp();
@@ -176,6 +194,8 @@ void BM_WirePushesToVisibleCells(benchmark::State& state) {
             b->report->OnChangeVisible(false);
         }
         loop.pump();
+        b->Paint();
+        b->host.updates.clear();
         const int volume = b->report->FindColumnByName("Q2", b->report->ReportInfo());
         if (!connected || b->report->Grid()->Count() != kWireRows || b->report->Grid()->ColumnCount() != 20 ||
             b->report->Grid()->GetPageItemCount() < kVisible || volume < 0) {
@@ -206,13 +226,30 @@ void BM_WirePushesToVisibleCells(benchmark::State& state) {
                 latencyMs.reserve(static_cast<std::size_t>(total));
                 const auto start = Clock::now();
                 const double cpu0 = threadCpuSeconds();
+                std::vector<bool> covered(kVisible);
                 while (Clock::now() - start < kRun + std::chrono::milliseconds(200)) {
                     if (!loop.pump(std::chrono::milliseconds(20)) || !shown)
                         continue;
+                    // The rows the paint draws, then the paint.
+                    auto* grid = b->report->Grid();
+                    int first = 0, lastRow = 0;
+                    grid->GetVisibleRows(first, lastRow);
+                    gfx::Rect part;
+                    for (int r = 0; r < kVisible; ++r) {
+                        covered[static_cast<std::size_t>(r)] = false;
+                        for (const auto* rects : {&b->host.updates, &b->host.repaints})
+                            for (const gfx::Rect& u : *rects)
+                                if (gfx::intersectRect(part, u, grid->GetRowRect(r - first)))
+                                    covered[static_cast<std::size_t>(r)] = true;
+                    }
+                    b->host.updates.clear();
+                    b->host.repaints.clear();
+                    b->frame.UpdateWindow();
                     const std::int64_t now = Clock::now().time_since_epoch().count();
                     for (int r = 0; r < kVisible; ++r) {
                         const std::string text = b->Cell(r, volume);
-                        if (text == last[static_cast<std::size_t>(r)] || text.empty())
+                        if (text == last[static_cast<std::size_t>(r)] || text.empty() ||
+                            !covered[static_cast<std::size_t>(r)])
                             continue;
                         last[static_cast<std::size_t>(r)] = text;
                         const long n = std::strtol(text.c_str(), nullptr, 10);
@@ -270,6 +307,8 @@ void BM_RankedResortThroughTheWire(benchmark::State& state) {
         const bool connected = rig.Connect();
         b->Show("全部A股", "二十列");
         loop.pump();
+        b->Paint();
+        b->host.updates.clear();
         auto* grid = b->report->Grid();
         const int code = b->report->FindColumnByName("StockCode", b->report->ReportInfo());
         auto row0 = [&] {
@@ -281,34 +320,50 @@ void BM_RankedResortThroughTheWire(benchmark::State& state) {
         } else {
             const gfx::Rect header = grid->GetHeaderRect(4);  // Q1, the change in percent
             const gfx::Point at{(header.left + header.right) / 2, (header.top + header.bottom) / 2};
+            const gfx::Rect firstRow = grid->GetRowRect(0);
             std::uniform_int_distribution<int> phase(0, 99);
             std::vector<double> latencyMs, taskMs;
             bool rowsRepaintedEarly = false;
+            const auto belowHeader = [&](const std::vector<gfx::Rect>& rects) {
+                return std::any_of(rects.begin(), rects.end(),
+                                   [&](const gfx::Rect& r) { return r.bottom > header.bottom; });
+            };
             for (auto _ : state) {
                 for (int click = 0; click < 40; ++click) {
-                    // A random moment of the poll's period.
+                    // A random moment of the poll's period, the window painting
+                    // what the loop invalidates.
                     const auto until = Clock::now() + std::chrono::milliseconds(phase(rng));
-                    while (Clock::now() < until)
+                    while (Clock::now() < until) {
                         loop.pump(std::chrono::milliseconds(1));
+                        paintCovering(*b, firstRow);
+                    }
                     const int want = click % 2;
                     current = want;
                     b->host.repaints.clear();
                     const auto start = Clock::now();
                     b->frame.WMLButtonDown(1, at);
                     b->frame.WMLButtonUp(0, at);
-                    for (const gfx::Rect& r : b->host.repaints)
-                        rowsRepaintedEarly = rowsRepaintedEarly || r.bottom > header.bottom;
+                    // The answer's task: the run of the loop that brought the
+                    // list and the paints until row 0 shows it.
                     double task = 0;
-                    // The task that showed the list: the last run of the loop.
-                    while (row0() != orders[want].front() && Clock::now() - start < std::chrono::seconds(5)) {
+                    bool arrived = false, painted = false;
+                    while (!painted && Clock::now() - start < std::chrono::seconds(5)) {
                         const auto t0 = Clock::now();
-                        if (loop.pump())
-                            task = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
-                        else
+                        const bool ran = loop.pump();
+                        const bool here = !arrived && row0() == orders[want].front();
+                        if (!arrived && !here)
+                            rowsRepaintedEarly =
+                                rowsRepaintedEarly || belowHeader(b->host.updates) || belowHeader(b->host.repaints);
+                        arrived = arrived || here;
+                        const bool busy = ran || !b->host.updates.empty() || !b->host.repaints.empty();
+                        painted = paintCovering(*b, firstRow) && arrived;
+                        if (arrived && busy)
+                            task += std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+                        if (!busy)
                             std::this_thread::sleep_for(std::chrono::microseconds(100));
                     }
-                    if (row0() != orders[want].front()) {
-                        state.SkipWithError("the server's list did not reach row 0");
+                    if (!painted) {
+                        state.SkipWithError("the server's list was not painted in row 0");
                         break;
                     }
                     latencyMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
@@ -320,8 +375,18 @@ void BM_RankedResortThroughTheWire(benchmark::State& state) {
             if (!latencyMs.empty()) {
                 std::sort(latencyMs.begin(), latencyMs.end());
                 std::sort(taskMs.begin(), taskMs.end());
-                // The baseline: the answer's handling alone, the same list handed over directly.
-                const double direct = bench::MedianMs(5, [&] { b->report->OnRefreshList(orders[0]); });
+                // The baseline: the answer's handling and paint alone, the
+                // same lists handed over directly in turn.
+                int turn = 0;
+                const double direct = bench::MedianMs(9, [&] {
+                    b->report->OnRefreshList(orders[turn++ % 2]);
+                    paintCovering(*b, firstRow);
+                });
+                // The visible rows drawn afresh, as the answer draws them.
+                const double paint = bench::MedianMs(9, [&] {
+                    grid->Refresh();
+                    paintCovering(*b, firstRow);
+                });
                 state.counters["p50_ms"] = latencyMs[latencyMs.size() / 2];
                 state.counters["p99_ms"] = latencyMs[latencyMs.size() * 99 / 100];
                 state.counters["max_ms"] = latencyMs.back();
@@ -330,6 +395,7 @@ void BM_RankedResortThroughTheWire(benchmark::State& state) {
                 state.counters["x_target_p99"] = latencyMs[latencyMs.size() * 99 / 100] / 50.0;
                 state.counters["x_target_task"] = taskMs[taskMs.size() / 2] / 8.0;
                 state.counters["baseline_ms"] = direct;
+                state.counters["rows_drawn_ms"] = paint;
             }
         }
     }

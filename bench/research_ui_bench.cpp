@@ -1,8 +1,10 @@
 // The research assessment window at the size of one request: 1,000 views
-// of a security put into its grid and sorted by date (target 30 ms), and
-// one full repaint of the grid showing 30 rows with their marks and stars
-// (target 5 ms). Beside them in the same run, a plain tree of the same
-// texts without the window's cells, painting or sorting.
+// of a security put into its grid, sorted by date and painted (target
+// 30 ms), and one full repaint of the grid showing 30 rows with their marks
+// and stars (target 5 ms). The floors, in the same run: a plain tree of the
+// same texts, without the window's cells and painting, at the grid's size:
+// filled, sorted and painted (for the fill), and repainted (for the
+// repaint).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -19,6 +21,7 @@
 
 #include "bench/BenchApp.h"
 #include "bench/BenchTarget.h"
+#include "bench/BenchTargets.h"
 #include "research/ui/ufrmStockAssess.h"
 
 namespace {
@@ -63,18 +66,81 @@ TfrmStockAssess& Window() {
     return *w;
 }
 
+// A view's rows painted into an image, as its window's paint draws them.
+void paintInto(QTreeWidget& ATree, QImage& AImage) {
+    AImage.fill(Qt::white);
+    ATree.viewport()->render(&AImage);
+}
+
+// The floors: the views' texts in a plain tree (filled and sorted), and
+// the texts of the rows a viewport shows drawn straight into an image, cell
+// by cell at the grid's column widths (the paint without the item views'
+// machinery).
+struct PlainTree {
+    QTreeWidget Tree;
+    std::vector<int> Widths;
+    int RowHeight;
+    explicit PlainTree(QTreeWidget& ALike) : RowHeight(ALike.visualItemRect(ALike.topLevelItem(0)).height()) {
+        Tree.setColumnCount(9);
+        for (int c = 0; c < 9; ++c)
+            Widths.push_back(ALike.columnWidth(c));
+    }
+    void Fill() {
+        Tree.clear();
+        QList<QTreeWidgetItem*> rows;
+        for (const TZrReportItem& v : Views()) {
+            auto* row = new QTreeWidgetItem;
+            row->setText(1, QString::fromStdString(v.FRPDate));
+            row->setText(2, QString::fromStdString(v.FRPWriter));
+            row->setText(3, QString::fromStdString(v.FRPTitle));
+            row->setText(5, QString::number(v.FRPAChange));
+            row->setText(6, QString::fromStdString(v.FRPPrice));
+            row->setText(8, QString::fromStdString(v.FRPForce));
+            rows.push_back(row);
+        }
+        Tree.addTopLevelItems(rows);
+    }
+    // The first rows that fit in the image, drawn.
+    void Paint(QImage& AImage) {
+        AImage.fill(Qt::white);
+        QPainter p(&AImage);
+        for (int r = 0; r * RowHeight < AImage.height() && r < Tree.topLevelItemCount(); ++r) {
+            const QTreeWidgetItem* row = Tree.topLevelItem(r);
+            int x = 0;
+            for (int c = 0; c < 9; ++c) {
+                const QRect cell(x, r * RowHeight, Widths[static_cast<std::size_t>(c)], RowHeight);
+                p.drawText(cell, Qt::AlignLeft | Qt::AlignVCenter, row->text(c));
+                x += Widths[static_cast<std::size_t>(c)];
+            }
+        }
+    }
+};
+
 void BM_FillAndSortAssessGrid(benchmark::State& state) {
     TfrmStockAssess& w = Window();
-    bench::TTimed timed;
+    QApplication::processEvents();
+    QTreeWidget* grid = w.Grid();
+    QImage image(grid->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+    bench::Timed timed;
     for (auto _ : state)
         timed([&] {
             w.SetDataList(Views());
-            w.Grid()->sortByColumn(1, Qt::DescendingOrder);
+            grid->sortByColumn(1, Qt::DescendingOrder);
+            paintInto(*grid, image);
         });
-    if (w.Grid()->topLevelItemCount() != 1000 ||
-        w.Grid()->topLevelItem(0)->text(1) < w.Grid()->topLevelItem(999)->text(1))
-        Fail("the grid does not hold the views sorted by date");
-    bench::reportTarget(state, timed, 30);
+    const int rowHeight = grid->visualItemRect(grid->topLevelItem(0)).height();
+    if (grid->topLevelItemCount() != 1000 || grid->topLevelItem(0)->text(1) < grid->topLevelItem(999)->text(1) ||
+        rowHeight <= 0 || image.pixelColor(5, rowHeight * 2 + 2) == Qt::white)
+        Fail("the grid does not show the views sorted by date");
+    PlainTree plain(*grid);
+    const double floor = bench::MedianMs(5, [&] {
+        plain.Fill();
+        plain.Tree.sortByColumn(1, Qt::DescendingOrder);
+        plain.Paint(image);
+    });
+    if (plain.Tree.topLevelItemCount() != 1000)
+        Fail("the floor's tree lost rows");
+    bench::Report(state, timed.MsPerIteration(state), 30, floor);
 }
 BENCHMARK(BM_FillAndSortAssessGrid)->Unit(benchmark::kMillisecond);
 
@@ -91,71 +157,17 @@ void BM_RepaintThirtyRows(benchmark::State& state) {
     grid->scrollToTop();
     QApplication::processEvents();
     QImage image(grid->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
-    bench::TTimed timed;
+    bench::Timed timed;
     for (auto _ : state)
-        timed([&] {
-            image.fill(Qt::white);
-            grid->viewport()->render(&image);
-        });
+        timed([&] { paintInto(*grid, image); });
     if (grid->indexAt(QPoint(5, rowHeight * 29 + rowHeight / 2)).row() != 29 ||
         image.pixelColor(5, rowHeight * 2 + 2) == Qt::white)
         Fail("the grid did not show 30 painted rows");
-    bench::reportTarget(state, timed, 5);
+    PlainTree plain(*grid);
+    plain.Fill();
+    const double floor = bench::MedianMs(9, [&] { plain.Paint(image); });
+    bench::Report(state, timed.MsPerIteration(state), 5, floor);
 }
 BENCHMARK(BM_RepaintThirtyRows)->Unit(benchmark::kMillisecond);
-
-// The baseline: the same texts in a plain tree, filled and sorted.
-void BM_PlainTreeBaseline(benchmark::State& state) {
-    bench::EnsureApp<QApplication>();
-    QTreeWidget tree;
-    tree.setColumnCount(9);
-    tree.resize(790, 900);
-    tree.show();
-    for (auto _ : state) {
-        tree.clear();
-        QList<QTreeWidgetItem*> rows;
-        for (const TZrReportItem& v : Views()) {
-            auto* row = new QTreeWidgetItem;
-            row->setText(1, QString::fromStdString(v.FRPDate));
-            row->setText(2, QString::fromStdString(v.FRPWriter));
-            row->setText(3, QString::fromStdString(v.FRPTitle));
-            row->setText(6, QString::fromStdString(v.FRPPrice));
-            rows.push_back(row);
-        }
-        tree.addTopLevelItems(rows);
-        tree.sortByColumn(1, Qt::DescendingOrder);
-    }
-    if (tree.topLevelItemCount() != 1000)
-        Fail("the baseline tree lost rows");
-}
-BENCHMARK(BM_PlainTreeBaseline)->Unit(benchmark::kMillisecond);
-
-// The baseline of the repaint: 30 rows of those texts in a plain tree.
-void BM_PlainTreeRepaintBaseline(benchmark::State& state) {
-    bench::EnsureApp<QApplication>();
-    QTreeWidget tree;
-    tree.setColumnCount(9);
-    for (const TZrReportItem& v : Views()) {
-        auto* row = new QTreeWidgetItem(&tree);
-        row->setText(1, QString::fromStdString(v.FRPDate));
-        row->setText(2, QString::fromStdString(v.FRPWriter));
-        row->setText(3, QString::fromStdString(v.FRPTitle));
-        row->setText(5, QString::number(v.FRPAChange));
-        row->setText(6, QString::fromStdString(v.FRPPrice));
-        row->setText(8, QString::fromStdString(v.FRPForce));
-    }
-    tree.show();
-    const int rowHeight = tree.visualItemRect(tree.topLevelItem(0)).height();
-    tree.resize(790, rowHeight * 30 + tree.header()->height() + 4);
-    QApplication::processEvents();
-    QImage image(tree.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
-    for (auto _ : state) {
-        image.fill(Qt::white);
-        tree.viewport()->render(&image);
-    }
-    if (tree.indexAt(QPoint(5, rowHeight * 29 + rowHeight / 2)).row() != 29)
-        Fail("the baseline tree did not show 30 rows");
-}
-BENCHMARK(BM_PlainTreeRepaintBaseline)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,7 +1,8 @@
-// The range and ratio oscillators: KDJ, SLOWKD, WR, RSI, PSY, CCI, DMI,
-// BRAR, CR and VR. Window sums and window extremes are running forms, so
-// each is linear in the number of bars (CCI's mean deviation excepted: it
-// is taken around each window's own mean and has no running form).
+// The range and ratio oscillators: WR, RSI, PSY, CCI, DMI, BRAR, CR and VR
+// (KDJ and SLOWKD are in IndicaStochastics.cpp). Window sums and window
+// extremes are running forms, so each is linear in the number of bars
+// (CCI's mean deviation excepted: it is taken around each window's own mean
+// and has no running form).
 
 #include <algorithm>
 #include <cmath>
@@ -12,79 +13,6 @@
 namespace hqcalc {
 
 using namespace kernels;
-
-namespace {
-
-// RSV of KDJ and SLOWKD, bar by bar from bar N-1: the close's place between
-// the window's lowest low and highest high, in percent; a flat window repeats
-// the previous value (0 before the first). The extremes start from 0 and
-// 1000000.
-class Rsv {
-public:
-    Rsv(const Bars& b, Index N) : b_(b), hi_(b.H, N), lo_(b.L, N) {
-        for (Index i = 0; i < N - 1; ++i) {
-            hi_.push(i);
-            lo_.push(i);
-        }
-    }
-
-    // Bar i, i = N-1, N, ... in order.
-    double next(Index i) {
-        hi_.push(i);
-        lo_.push(i);
-        const double hh = hi_.value(0.0);
-        const double ll = lo_.value(1000000.0);
-        if (hh != ll)
-            last_ = (b_.C[i] - ll) / (hh - ll) * 100;
-        return last_;
-    }
-
-private:
-    const Bars& b_;
-    SlidingExtreme<true> hi_;
-    SlidingExtreme<false> lo_;
-    double last_ = 0.0;
-};
-
-}  // namespace
-
-void ComputeKDJ(const THis& His, int32_t N, TOut& Result) {
-    const Bars b = barsOf(His);
-    if (!b.ok || N < 2 || N > b.n - 1)
-        return Result.clear();
-    const Index n = b.n;
-    makeLines(Result, {zerosBefore(0), zerosBefore(0), zerosBefore(0)}, n);  // every entry is written
-    double* k = Result[0].data();
-    double* d = Result[1].data();
-    double* j = Result[2].data();
-    for (Index i = 0; i < N - 1; ++i)
-        k[i] = d[i] = j[i] = 50;
-    Rsv rsv(b, N);
-    for (Index i = N - 1; i < n; ++i) {
-        const double r = rsv.next(i);
-        k[i] = std::min(r / 3 + k[i - 1] * 2 / 3, 100.0);
-        d[i] = std::min(k[i] / 3 + d[i - 1] * 2 / 3, 100.0);
-        j[i] = std::min(3 * k[i] - 2 * d[i], 100.0);
-    }
-}
-
-void ComputeSLOWKD(const THis& His, int32_t N, int32_t M1, int32_t M2, int32_t M3, TOut& Result) {
-    const Bars b = barsOf(His);
-    if (!b.ok || N < 2 || std::max({N, M1, M2, M3}) > b.n - 1)
-        return Result.clear();
-    const Index n = b.n;
-    zeroLines(Result, 2, n);
-    double* slowK = Result[0].data();
-    double* slowD = Result[1].data();
-    std::vector<double> k1 = zeroBuffer(n);
-    Rsv rsv(b, N);
-    for (Index i = N - 1; i < n; ++i)
-        slowD[i] = rsv.next(i);  // RSV borrows the SLOWD line
-    sma(slowD, k1.data(), n, M1);
-    std::fill(slowD, slowD + n, 0.0);
-    sma(k1.data(), slowK, n, M2);
-    sma(slowK, slowD, n, M3);
-}
 
 void ComputeWR(const THis& His, int32_t N, TOut& Result) {
     const Bars b = barsOf(His);

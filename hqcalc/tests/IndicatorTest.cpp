@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -299,6 +300,80 @@ TEST(Oscillators, KdjStartsAtFiftyAndRepeatsOnFlatWindows) {
     const auto big = closesOnly({2000000, 3000000, 2500000, 4000000});
     ComputeKDJ(big, 2, r);
     EXPECT_NEAR(r[0][1], (3000000.0 - 1000000) / (3000000.0 - 1000000) * 100 / 3 + 50.0 * 2 / 3, 1e-9);
+}
+
+// KDJ gives the bits of its plain bar-by-bar form (the oracle's formula)
+// for short, spanned and running windows, where K decays through the
+// subnormals, where the RSV runs far outside 0..100 or overflows, and with
+// NaNs, infinities and signed zeros among the prices (a NaN's sign aside);
+// the lengths leave partial vectors and blocks.
+TEST(Oscillators, KdjGivesThePlainFormsBitsExactly) {
+    std::vector<TZrStockHistoryData> fixtures = {walk(5003, 7)};
+    {
+        // Closes at the low (RSV 0: K decays to the subnormals and to 0),
+        // then at the high, then far below the low.
+        std::vector<double> h, l, c;
+        for (int i = 0; i < 5000; ++i) {
+            h.push_back(11 + i % 3);
+            l.push_back(10);
+            c.push_back(i < 3000 ? l.back() : i < 3500 ? h.back() : -1e6 * (i % 7));
+        }
+        fixtures.push_back(barsFrom(c, h, l, c, c, c));
+    }
+    {
+        // Prices of every size and sign; then wider, some RSVs past 2^1000,
+        // with the special values.
+        uint64_t s = 99;
+        auto next = [&] {
+            s = s * 6364136223846793005ULL + 1442695040888963407ULL;
+            return s >> 11;
+        };
+        auto price = [&](int spread) {
+            const double m = static_cast<double>(next() % 1000000) / 1000;
+            const int e = static_cast<int>(next() % static_cast<uint64_t>(2 * spread + 1)) - spread;
+            return (next() % 3 == 0 ? -m : m) * std::ldexp(1.0, e);
+        };
+        const double specials[] = {NAN, INFINITY, -INFINITY, 0.0, -0.0};
+        for (const int spread : {40, 600}) {
+            std::vector<double> h, l, c;
+            for (int i = 0; i < 3001; ++i) {
+                h.push_back(price(spread));
+                l.push_back(price(spread));
+                c.push_back(price(spread));
+                if (spread == 40)
+                    continue;
+                if (i % 101 == 50)
+                    c.back() = specials[i % 5];
+                if (i % 211 == 70)
+                    h.back() = specials[(i / 3) % 5];
+                if (i % 307 == 90)
+                    l.back() = specials[(i / 7) % 5];
+            }
+            fixtures.push_back(barsFrom(c, h, l, c, c, c));
+        }
+        // Signed zeros only, in the prices and the closes.
+        std::vector<double> z;
+        for (int i = 0; i < 301; ++i)
+            z.push_back(i % 3 == 0 ? -0.0 : i % 5 == 0 ? 0.0 : static_cast<double>(i % 4));
+        fixtures.push_back(barsFrom(z, z, z, z, z, z));
+    }
+    for (std::size_t f = 0; f < fixtures.size(); ++f) {
+        const ref::B b{fixtures[f]};
+        for (const int32_t N : {2, 3, 9, 16, 17, 33, 90, 512, 513, 700}) {
+            const ref::Lines want = ref::kdj(b, N);
+            Lines got;
+            ComputeKDJ(fixtures[f], N, got);
+            ASSERT_EQ(got.size(), want.size());
+            for (std::size_t k = 0; k < want.size(); ++k) {
+                ASSERT_EQ(got[k].size(), want[k].size());
+                for (std::size_t i = 0; i < want[k].size(); ++i)
+                    ASSERT_TRUE(std::bit_cast<uint64_t>(got[k][i]) == std::bit_cast<uint64_t>(want[k][i]) ||
+                                (std::isnan(got[k][i]) && std::isnan(want[k][i])))
+                        << "fixture " << f << " KDJ " << N << " line " << k << " bar " << i << ": " << got[k][i]
+                        << ", plain " << want[k][i];
+            }
+        }
+    }
 }
 
 TEST(Oscillators, WrRsiPsyByHand) {

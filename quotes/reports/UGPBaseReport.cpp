@@ -367,9 +367,8 @@ int TGPBaseReport::CompareNumberCells(const ::widgets::tagGridRow& A, const ::wi
 int TGPBaseReport::FindColumnByName(const std::string& AName, const quotedata::reports::TZrReportInfo* AInfo) {
     if (!AInfo)
         return -1;
-    const std::string upper = asciiUpper(AName);
     for (std::size_t i = 0; i < AInfo->FieldInfos.size(); ++i)
-        if (asciiUpper(AInfo->FieldInfos[i]->Name) == upper)
+        if (platform::text::asciiEqualNoCase(AInfo->FieldInfos[i]->Name, AName))
             return static_cast<int>(i);
     return -1;
 }
@@ -620,15 +619,17 @@ void TGPBaseReport::SelFramCurCode(const std::string& AUserZelmCode) {
         m_bShouldSelFirstRow = false;
     }
     const int before = m_ctlReport->CurSel();
-    if (code.empty() || StockCodeColumn() < 0) {
+    const int col = StockCodeColumn();
+    if (code.empty() || col < 0) {
         m_ctlReport->SetCurSel(0);
         if (code.empty())
             m_ctlReport->ScrollToView();
         return;
     }
+    // A re-sort of every A share looks the code up among all rows.
     int row = 0;
     for (int r = 0; r < m_ctlReport->Count(); ++r)
-        if (RowCode(r) == code) {
+        if (PGridItem item = m_ctlReport->GetItem(r, col); item && item->strData == code) {
             row = r;
             break;
         }
