@@ -254,8 +254,10 @@ TEST(IMGroupChat, TheCreatorDismissesOthersLeaveAfterTheQuestion) {
         Answer yes(true);
         other->Header().ToolStrip().ClickButton(other->ExitButtonIndex());
     }
-    ASSERT_TRUE(g.pump([&] { return g.sent(kSTATE + 1656) == 1; }));
-    EXPECT_NE(g.rig.journalText().find("1656 20001 group=300002"), std::string::npos);
+    // Sent, and journalled by the server (which writes it on its own thread).
+    ASSERT_TRUE(g.pump([&] {
+        return g.sent(kSTATE + 1656) == 1 && g.rig.journalText().find("1656 20001 group=300002") != std::string::npos;
+    }));
     EXPECT_FALSE(g.rig.user->GroupManager().SearchGroup(kOther));
     ASSERT_TRUE(g.pump([&] { return g.toldCount(2039, kOther) == 1; }));
     // The members' state topics went before the group did.
