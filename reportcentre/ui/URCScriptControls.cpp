@@ -177,18 +177,6 @@ void CtlDefine(TQEZQLScripter& AScripter, TURCLayoutScript& AScript, const char*
         AScripter.InternalClass().MethodByName(platform::text::utf8ToUtf16(AName))->MinArgCount = AMinArgs;
 }
 
-// A number of a whole text ("1.5", " -2 "), or none.
-std::optional<double> CtlNumber(const std::string& AText) {
-    const std::string text(platform::text::trim(AText, " "));
-    if (text.empty())
-        return std::nullopt;
-    char* end = nullptr;
-    const double v = std::strtod(text.c_str(), &end);
-    if (end != text.c_str() + text.size() || !std::isfinite(v))
-        return std::nullopt;
-    return v;
-}
-
 // A month step that keeps the day where the month has it, else its last.
 QDate CtlAddMonths(const QDate& ADate, int AMonths) { return ADate.addMonths(AMonths); }
 
@@ -284,21 +272,21 @@ void DefineURCStandardRoutines(TQEZQLScripter& AScripter, TURCLayoutScript& AScr
             core::format::FormatFloat(platform::text::utf16ToUtf8(m.GetInputArgAsString(0)), m.GetInputArgAsFloat(1))));
     });
     global("StrToFloatDef", 2, tkFloat, [](void*, TQEVirtualMachine& m) {
-        const auto v = CtlNumber(platform::text::utf16ToUtf8(m.GetInputArgAsString(0)));
+        const auto v = FloatTextValue(m.GetInputArgAsString(0));
         m.ReturnOutputArg(Variant(v ? *v : m.GetInputArgAsFloat(1)));
     });
 
-    // A number read from a text: false, and the variable unchanged, when
-    // the text is none.
-    TQEMethod& tryFloat = AScripter.DefineMethod(
-        "TryStrToFloat", 2, tkEnumeration, nullptr,
-        TMachineProc{[](void*, TQEVirtualMachine& m) {
-                         const auto v = CtlNumber(platform::text::utf16ToUtf8(m.GetInputArgAsString(0)));
-                         if (v)
-                             m.SetInputArg(1, Variant(*v));
-                         m.ReturnOutputArg(Variant(v.has_value()));
-                     },
-                     &AScript});
+    // A number read from a text as StrToFloat reads it: false, and the
+    // variable unchanged, when the text is none (StrToFloatDef: the default).
+    TQEMethod& tryFloat = AScripter.DefineMethod("TryStrToFloat", 2, tkEnumeration, nullptr,
+                                                 TMachineProc{[](void*, TQEVirtualMachine& m) {
+                                                                  const auto v =
+                                                                      FloatTextValue(m.GetInputArgAsString(0));
+                                                                  if (v)
+                                                                      m.SetInputArg(1, Variant(*v));
+                                                                  m.ReturnOutputArg(Variant(v.has_value()));
+                                                              },
+                                                              &AScript});
     tryFloat.SetVarArgs({1});
     AScripter.AddConstant("rfReplaceAll", Variant(0));
     AScripter.AddConstant("rfIgnoreCase", Variant(1));

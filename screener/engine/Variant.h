@@ -187,6 +187,12 @@ std::int64_t RoundToInt64(double AValue);
 // nullopt for any other text.
 std::optional<double> DateTimeTextValue(std::u16string_view AText);
 
+// A whole text as a number, as a script reads one (StrToFloat, a text used
+// as a number): blanks and control characters around, then the one grammar
+// of numbers in texts (platform::text::parseDecimal). Nullopt for any other
+// text.
+std::optional<double> FloatTextValue(std::u16string_view AText);
+
 // --- Conversions that native routines use -------------------------------------
 
 // The first comma becomes a point; then the longest leading decimal number

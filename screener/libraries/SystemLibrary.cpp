@@ -175,12 +175,9 @@ bool tryStrToInt(std::u16string_view text, std::int32_t& AValue) {
 }
 
 double strToFloat(std::u16string_view text) {
-    const std::string s = U8(trimmed(text, true, true));
-    char* end = nullptr;
-    const double v = s.empty() ? 0 : std::strtod(s.c_str(), &end);
-    if (s.empty() || end != s.c_str() + s.size() || s.find_first_of("xXpP") != std::string::npos || !std::isfinite(v))
-        throw EConvertError("'" + s + "' is not a valid floating point value");
-    return v;
+    if (const std::optional<double> v = FloatTextValue(text))
+        return *v;
+    throw EConvertError("'" + U8(trimmed(text, true, true)) + "' is not a valid floating point value");
 }
 
 // "hh:nn" or "hh:nn:ss" (ss may carry ".zzz").

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "testkit/NumberTexts.h"
+
 using namespace platform::text;
 
 TEST(Text, Cp936RoundTripsChineseAndPinsTheEuroSign) {
@@ -203,4 +205,10 @@ TEST(Text, IntegerAndBooleanTexts) {
     };
     for (const Bool& c : bools)
         EXPECT_EQ(parseBoolText(c.text), c.value) << c.text;
+}
+
+// The one grammar of numbers in texts, on the table every reader shares.
+TEST(Text, DecimalTextsReadAsTheSharedTableSays) {
+    for (const testkit::TNumberText& c : testkit::kNumberTexts)
+        EXPECT_EQ(parseDecimal(c.text), c.value) << "'" << c.text << "'";
 }
