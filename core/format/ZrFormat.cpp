@@ -619,6 +619,10 @@ std::string two(int v) {
 
 }  // namespace
 
+bool IsLeapYear(int AYear) { return leap(AYear); }
+
+int DaysInAMonth(int AYear, int AMonth) { return AMonth >= 1 && AMonth <= 12 ? monthDays(AYear, AMonth) : 0; }
+
 bool IsValidDate(int AYear, int AMonth, int ADay) {
     return AYear >= 1 && AYear <= 9999 && AMonth >= 1 && AMonth <= 12 && ADay >= 1 && ADay <= monthDays(AYear, AMonth);
 }

@@ -159,6 +159,20 @@ TEST_F(ControlScript, DatesNumbersAndTexts) {
     EXPECT_EQ(Label->text(), "0.000");
 }
 
+// A layout's dates are the system library's routines (a date text serves
+// as a date, a one-digit month is read), its StrToDate the library's with
+// the servers' eight-digit dates.
+TEST_F(ControlScript, DatesAreTheSystemLibrarysWithEightDigitDates) {
+    EXPECT_EQ(Run("begin lbCode.Caption := DateToStr('2011-05-19') + ' ' + DateToStr(StrToDate(' 2012-1-2 ')) + ' ' +\n"
+                  "  DateToStr(StrToDate('20271231')) + ' ' + IntToStr(DayOf(IncDay('2011-05-19', 13))); end."),
+              "");
+    EXPECT_EQ(Label->text(), "2011-05-19 2012-01-02 2027-12-31 1");
+    for (const char* bad : {"2012-02-30", "20120230", "2012-01-02 10:00", "201201021"})
+        EXPECT_NE(Run(std::string("begin dtpStart.Date := StrToDate('") + bad + "'); end.").find("not a valid date"),
+                  std::string::npos)
+            << bad;
+}
+
 // A layout reads a number from a text as the system library's StrToFloat
 // does, on the table every number reader shares ("0x10" is none).
 TEST_F(ControlScript, TryStrToFloatAndStrToFloatDefReadAsStrToFloat) {

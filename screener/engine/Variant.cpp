@@ -542,6 +542,13 @@ std::optional<double> DateTimeTextValue(std::u16string_view AText) {
     return value;
 }
 
+std::optional<double> DateTextValue(std::u16string_view AText) {
+    const std::u16string_view s = trimBlanks(AText);
+    if (s.find(u' ') != std::u16string_view::npos)
+        return std::nullopt;
+    return DateTimeTextValue(s);
+}
+
 std::optional<double> FloatTextValue(std::u16string_view AText) {
     const std::u16string_view s = trimBlanks(AText);
     if (s.size() > 400)

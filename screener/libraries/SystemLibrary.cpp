@@ -398,7 +398,7 @@ void TQESystemLibrary::Init() {
         m.ReturnOutputArg(Variant::Date(IncMonths(m.GetInputArgAsDateTime(0), m.GetInputArgAsInteger(1))));
     });
     def("IsLeapYear", 1, tkInteger,
-        [](void*, M& m) { m.ReturnOutputArg(Variant(IsLeapYearNumber(m.GetInputArgAsInteger(0)))); });
+        [](void*, M& m) { m.ReturnOutputArg(Variant(core::format::IsLeapYear(m.GetInputArgAsInteger(0)))); });
     def("DateToStr", 1, tkString, [](void*, M& m) {
         m.ReturnOutputArg(Variant::FromUtf8(core::format::FormatDate(m.GetInputArgAsDateTime(0))));
     });
@@ -408,10 +408,9 @@ void TQESystemLibrary::Init() {
     def("DateTimeToStr", 1, tkString,
         [](void*, M& m) { m.ReturnOutputArg(Variant::FromUtf8(dateTimeText(m.GetInputArgAsDateTime(0)))); });
     def("StrToDate", 1, tkFloat, [](void*, M& m) {
-        const std::u16string s = trimmed(str(m, 0), true, true);
-        const auto d = DateTimeTextValue(s);
-        if (!d || TimePartOf(*d) != 0 || s.find(u' ') != std::u16string::npos)
-            notDate(s, "date");
+        const auto d = DateTextValue(str(m, 0));
+        if (!d)
+            notDate(trimmed(str(m, 0), true, true), "date");
         m.ReturnOutputArg(Variant::Date(*d));
     });
     def("StrToTime", 1, tkFloat, [](void*, M& m) {
