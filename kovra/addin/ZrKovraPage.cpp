@@ -335,17 +335,8 @@ TfrmKovraPage::~TfrmKovraPage() {
             form->SetMainFrame(nullptr);
         }
     // Every request stops at once and delivers nothing: its transfer is cut,
-    // or refused when it is about to start, and the page waits for its
-    // thread. A worker checks the flag and registers its client under the
-    // same lock.
-    {
-        std::lock_guard lock(FClientLock);
-        FExiting = true;
-        for (core::TZrHTTPClientWrapper* c : FClients)
-            c->Close();
-    }
-    for (TWorker& w : FWorkers)
-        w.Thread.join();
+    // or refused when it is about to start, and the page waits for its thread.
+    FWorkers.LeaveAndJoin();
     stopDataRequest();
     // The user tree's rows point into the set, which goes before the view.
     FCustomTreeView->SetKovraTree(nullptr);
@@ -423,7 +414,7 @@ void TfrmKovraPage::SetDBId(int ADBId) {
     std::string url = catalogueUrl(ADBId, language);
     std::unique_ptr<core::TZrHTTPClientWrapper> client = CreateKovraHTTPClient(*FContext);
     auto shared = std::make_shared<std::unique_ptr<core::TZrHTTPClientWrapper>>(std::move(client));
-    startWorker([this, url = std::move(url), shared, file, ADBId, language, token]() mutable {
+    FWorkers.Start([this, url = std::move(url), shared, file, ADBId, language, token]() mutable {
         fetch(std::move(url), std::move(*shared), file, ADBId, language, token);
     });
 }
@@ -477,15 +468,11 @@ void TfrmKovraPage::prefetchTrees(int AFirst) {
         FTreeStreamDownloaded = true;
         return;
     }
-    startWorker([this, jobs, language] {
+    FWorkers.Start([this, jobs, language] {
         for (TJob& job : *jobs) {
-            {
-                // Checked under the lock the page takes to stop the clients.
-                std::lock_guard lock(FClientLock);
-                if (FExiting)
-                    break;
-                FClients.insert(job.Client.get());
-            }
+            const TKovraTransfer transfer(FWorkers, *job.Client);
+            if (!transfer.Allowed())
+                break;
             std::string archive;
             try {
                 job.Client->Get(job.Url, archive);
@@ -502,28 +489,9 @@ void TfrmKovraPage::prefetchTrees(int AFirst) {
                 kovraPageLog(
                     core::format::Format("Request KovraTree data failure, Exception : %s", {std::string(e.what())}));
             }
-            std::lock_guard lock(FClientLock);
-            FClients.erase(job.Client.get());
         }
         FTreeStreamDownloaded = true;
     });
-}
-
-void TfrmKovraPage::startWorker(std::function<void()> AWork) {
-    for (auto it = FWorkers.begin(); it != FWorkers.end();) {
-        if (*it->Done) {
-            it->Thread.join();
-            it = FWorkers.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    auto done = std::make_shared<std::atomic<bool>>(false);
-    FWorkers.push_back({std::thread([AWork = std::move(AWork), done] {
-                            AWork();
-                            *done = true;
-                        }),
-                        done});
 }
 
 void TfrmKovraPage::openKovraWebPage(const std::string& ATitle, const std::string& APath, bool AOnPageServer) {
@@ -562,7 +530,7 @@ void TfrmKovraPage::fetch(std::string AUrl, std::unique_ptr<core::TZrHTTPClientW
     // The tree or the failure to show; none of either: the request counted only.
     const auto post = [this, ADBId, AToken](std::shared_ptr<TKovraTree> ATree, std::string AError, bool AAsked,
                                             bool AShow) {
-        if (FExiting)
+        if (FWorkers.Leaving())
             return;
         QMetaObject::invokeMethod(
             this,
@@ -594,24 +562,19 @@ void TfrmKovraPage::fetch(std::string AUrl, std::unique_ptr<core::TZrHTTPClientW
     // The server was asked for this catalogue once in this page already.
     if (cached && (FServerTrees & serverTreeBit(ADBId, ALanguage)))
         return;
-    {
-        std::lock_guard lock(FClientLock);
-        if (FExiting)
-            return;
-        FClients.insert(AClient.get());
-    }
-    if (BeforeCatalogueRequest)
-        BeforeCatalogueRequest(FExiting);
     std::string archive, error;
-    try {
-        AClient->Get(AUrl, archive);
-    } catch (const std::exception& e) {
-        error = e.what();
-        kovraPageLog(core::format::Format("Request KovraTree data failure, Exception : %s", {error}));
-    }
     {
-        std::lock_guard lock(FClientLock);
-        FClients.erase(AClient.get());
+        const TKovraTransfer transfer(FWorkers, *AClient);
+        if (!transfer.Allowed())
+            return;
+        if (BeforeCatalogueRequest)
+            BeforeCatalogueRequest(FWorkers.LeavingFlag());
+        try {
+            AClient->Get(AUrl, archive);
+        } catch (const std::exception& e) {
+            error = e.what();
+            kovraPageLog(core::format::Format("Request KovraTree data failure, Exception : %s", {error}));
+        }
     }
     if (error.empty() && archive.empty()) {
         error = "Return zero AStream Size";

@@ -18,6 +18,7 @@
 #include "core/commands/ZrFormCommands.h"
 #include "core/contracts/IPage.h"
 #include "kovra/addin/ZrKovraCommands.h"
+#include "kovra/addin/ZrKovraPageWorkers.h"
 #include "kovra/calc/ZrKovraPropsAnswer.h"
 #include "kovra/calc/ZrKovraRecords.h"
 #include "kovra/calc/ZrKovraWorkFileStream.h"
@@ -319,9 +320,6 @@ private:
     // The node properties of a folder's indicators, on a worker.
     void requestProps(const TKovraTreeNode* AFolder);
     void applyProps(std::vector<TKovraPropsEntry> AEntries, int ADBId);
-    // Runs AWork on a worker thread of the page's (joined when the page goes;
-    // those that ended are joined as new ones start).
-    void startWorker(std::function<void()> AWork);
     // A browser page on the economic database's net server, or on its page
     // server (the forecast and the calendar).
     void openKovraWebPage(const std::string& ATitle, const std::string& APath, bool AOnPageServer = false);
@@ -370,19 +368,12 @@ private:
     int FTreeToken = 0;  // the latest tree asked for; an earlier one is dropped
     int FTreeRequests = 0;
     int FCustomTreeRequestTimes = 1;
-    // The workers and the clients they are using, which the page stops on leaving.
-    std::mutex FClientLock;
-    std::set<core::TZrHTTPClientWrapper*> FClients;
-    std::atomic<bool> FExiting{false};
+    // The workers and the transfers they run, which the page stops on leaving.
+    TKovraPageWorkers FWorkers;
     std::atomic<bool> FTreeStreamDownloaded{false};
     // The catalogues the server answered while this page is open (written
     // by the fetch and prefetch workers): a cached one is asked once.
     std::atomic<std::uint32_t> FServerTrees{0};
-    struct TWorker {
-        std::thread Thread;
-        std::shared_ptr<std::atomic<bool>> Done;
-    };
-    std::vector<TWorker> FWorkers;
     std::map<std::uint32_t, TKovraTreeNodeProps4> FNodeProps;
     // Properties that came while a data request was using the trees and
     // the work file; applied once it has ended.

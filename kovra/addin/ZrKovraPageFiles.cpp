@@ -778,29 +778,24 @@ void TfrmKovraPage::requestTemplateList() {
     std::string url =
         core::url::UrlOnAddress(GetKovraServerAddress(*FContext), std::string(kTemplatePath) + "zelmtemp2.xml");
     auto client = std::make_shared<std::unique_ptr<core::TZrHTTPClientWrapper>>(CreateKovraHTTPClient(*FContext));
-    startWorker([this, url = std::move(url), client] {
+    FWorkers.Start([this, url = std::move(url), client] {
         core::TZrHTTPClientWrapper* http = client->get();
-        {
-            std::lock_guard lock(FClientLock);
-            FClients.insert(http);
-        }
         std::vector<TZrKovraZelmTempNode> nodes;
         bool ok = false;
         try {
             std::string xml;
-            if (!FExiting)
-                http->Get(url, xml);
+            {
+                const TKovraTransfer transfer(FWorkers, *http);
+                if (transfer.Allowed())
+                    http->Get(url, xml);
+            }
             nodes = ParseKovraTemplateList(xml);
             ok = true;
         } catch (const std::exception& e) {
             kovraFilesLog(
                 core::format::Format("Request Zelm template failure, Exception : %s", {std::string(e.what())}));
         }
-        {
-            std::lock_guard lock(FClientLock);
-            FClients.erase(http);
-        }
-        if (!ok || FExiting)
+        if (!ok || FWorkers.Leaving())
             return;
         QMetaObject::invokeMethod(
             this,
@@ -833,26 +828,23 @@ void TfrmKovraPage::DoOpenServerTemplate(const std::string& AUrl) {
     FChartSpace->ChartControl()->Control().SetIsGraphDirty(false);
     std::string url = core::url::UrlOnAddress(GetKovraServerAddress(*FContext), kTemplatePath + AUrl);
     auto client = std::make_shared<std::unique_ptr<core::TZrHTTPClientWrapper>>(CreateKovraHTTPClient(*FContext));
-    startWorker([this, url = std::move(url), client, address = AUrl] {
+    FWorkers.Start([this, url = std::move(url), client, address = AUrl] {
         core::TZrHTTPClientWrapper* http = client->get();
-        {
-            std::lock_guard lock(FClientLock);
-            FClients.insert(http);
-        }
         std::string bytes;
-        bool ok = !FExiting;
-        try {
-            if (ok)
-                http->Get(url, bytes);
-        } catch (const std::exception& e) {
-            ok = false;
-            kovraFilesLog(core::format::Format("Request Zelm Item failure, Exception : %s", {std::string(e.what())}));
-        }
+        bool ok = false;
         {
-            std::lock_guard lock(FClientLock);
-            FClients.erase(http);
+            const TKovraTransfer transfer(FWorkers, *http);
+            ok = transfer.Allowed();
+            try {
+                if (ok)
+                    http->Get(url, bytes);
+            } catch (const std::exception& e) {
+                ok = false;
+                kovraFilesLog(
+                    core::format::Format("Request Zelm Item failure, Exception : %s", {std::string(e.what())}));
+            }
         }
-        if (!ok || FExiting)
+        if (!ok || FWorkers.Leaving())
             return;
         QMetaObject::invokeMethod(
             this,

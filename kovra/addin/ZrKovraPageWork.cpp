@@ -475,27 +475,23 @@ void TfrmKovraPage::requestProps(const TKovraTreeNode* AFolder) {
     kovraWorkLog(core::format::Format("Request KovraTree Node Props url : %s",
                                       {core::url::UrlOnAddress(GetKovraServerAddress(*FContext), path)}));
     auto client = std::make_shared<std::unique_ptr<core::TZrHTTPClientWrapper>>(CreateKovraHTTPClient(*FContext));
-    startWorker([this, url = std::move(url), client, db] {
+    FWorkers.Start([this, url = std::move(url), client, db] {
         core::TZrHTTPClientWrapper* http = client->get();
-        {
-            std::lock_guard lock(FClientLock);
-            FClients.insert(http);
-        }
         std::string archive;
-        bool ok = !FExiting;
-        try {
-            if (ok)
-                http->Get(url, archive);
-        } catch (const std::exception& e) {
-            ok = false;
-            kovraWorkLog(
-                core::format::Format("Request KovraTree Node Props failure, Exception : %s", {std::string(e.what())}));
-        }
+        bool ok = false;
         {
-            std::lock_guard lock(FClientLock);
-            FClients.erase(http);
+            const TKovraTransfer transfer(FWorkers, *http);
+            ok = transfer.Allowed();
+            try {
+                if (ok)
+                    http->Get(url, archive);
+            } catch (const std::exception& e) {
+                ok = false;
+                kovraWorkLog(core::format::Format("Request KovraTree Node Props failure, Exception : %s",
+                                                  {std::string(e.what())}));
+            }
         }
-        if (!ok || FExiting)
+        if (!ok || FWorkers.Leaving())
             return;
         std::vector<TKovraPropsEntry> entries;
         try {
@@ -508,7 +504,7 @@ void TfrmKovraPage::requestProps(const TKovraTreeNode* AFolder) {
             kovraWorkLog(core::format::Format("HandleResponseStream failure, Exception : %s", {std::string(e.what())}));
             return;
         }
-        if (FExiting)
+        if (FWorkers.Leaving())
             return;
         QMetaObject::invokeMethod(
             this,
