@@ -36,6 +36,7 @@
 #include "core/ui/ZrQtBoundary.h"
 #include "core/url/ServerAddress.h"
 #include "kovra/addin/ZrKovraPageFrame.h"
+#include "kovra/addin/ZrKovraSavedFilesPane.h"
 #include "kovra/calc/ZrKovraDataRequest.h"
 #include "kovra/core/ZrKovraCommon.h"
 #include "kovra/core/ZrKovraContext.h"
@@ -286,10 +287,23 @@ TfrmKovraPage::TfrmKovraPage(IZrContext* AContext, QWidget* AParent)
     auto* leftTabs = new QTabWidget(this);
     leftTabs->setObjectName(QStringLiteral("pcKovraLeft"));
     leftTabs->addTab(left, QString::fromUtf8(SelectTextByLanguage("待选指标", "Series")));
-    FSavedView = makeSavedFilesView(leftTabs);
-    leftTabs->addTab(FSavedView, QString::fromUtf8(SelectTextByLanguage("我的模板", "My Template")));
-    FTemplateView = makeTemplateListView(leftTabs);
-    leftTabs->addTab(FTemplateView, QString::fromUtf8(SelectTextByLanguage("Zelm模板", "Zelm Template")));
+    TKovraSavedFilesHost files;
+    files.OpenTemplateFile = [this](const std::filesystem::path& AFile) { return OpenTemplateFile(AFile); };
+    files.AppendSavedFile = [this](const std::filesystem::path& AFile) { return AppendSavedFile(AFile); };
+    files.ImportData = [this] { ImportActionExecute(); };
+    files.PrepareToReplaceWorkFile = [this] {
+        if (!PromptSaveWhenDirty())
+            return false;
+        setWorkFileDirty(false);
+        FChartSpace->ChartControl()->Control().SetIsGraphDirty(false);
+        return true;
+    };
+    files.WorkFileName = [this] { return FWorkFileName; };
+    files.SetWorkFileName = [this](const std::filesystem::path& AFile) { FWorkFileName = AFile; };
+    FSavedFiles = new TKovraSavedFilesPane(FContext.get(), FWorkers, std::move(files), leftTabs);
+    leftTabs->addTab(FSavedFiles->SavedFilesView(), QString::fromUtf8(SelectTextByLanguage("我的模板", "My Template")));
+    leftTabs->addTab(FSavedFiles->TemplateListView(),
+                     QString::fromUtf8(SelectTextByLanguage("Zelm模板", "Zelm Template")));
     auto* split = new QSplitter(Qt::Horizontal, this);
     split->setObjectName(QStringLiteral("splKovraMain"));
     split->addWidget(leftTabs);
@@ -426,7 +440,7 @@ std::string TfrmKovraPage::catalogueUrl(int ADBId, int ALanguage) const {
 }
 
 void TfrmKovraPage::LoadCatalogue() {
-    requestTemplateList();
+    FSavedFiles->RequestTemplateList();
     if (FDBId >= 0) {
         SetDBId(FDBId);
         return;

@@ -72,6 +72,7 @@ class TZrKovraProfile;
 class TZrKovraCustomTree;
 class TZrKovraCustomIndicate;
 class TfrmKovraSearch;
+class TKovraSavedFilesPane;
 
 class TfrmKovraPage : public widgets::TfrmChildPageBase, public IKovraActionHost {
 public:
@@ -213,28 +214,8 @@ public:
     std::function<std::filesystem::path(const std::filesystem::path& AProposed)> ChooseSaveFile;
 
     // --- the user's saved files ------------------------------------------------------
-    // The tree of the user's folder: sub-folders, data templates, graphs,
-    // series files and work files (a double click opens one).
-    QTreeWidget* SavedFilesView() const { return FSavedView; }
-    // Lists the folder again, keeping the open folders open.
-    void LoadMyKovra();
-    // A new folder at the top or under the chosen folder, named "New folder"
-    // or "New folder (n)", its name then edited.
-    bool NewSavedFolder(bool AUnderSelected);
-    // Renames an entry; a name a file may not have is told and changes nothing.
-    bool RenameSavedFile(QTreeWidgetItem* AItem, const std::string& ACaption);
-    // The chosen entries go to the trash.
-    void DeleteSavedFiles();
-    // An entry dropped on a folder moves into it; a folder into itself, or
-    // onto a name the folder holds, moves nothing.
-    bool MoveSavedFile(QTreeWidgetItem* AEntry, QTreeWidgetItem* AFolder);
-
-    // The maker's templates, from the tree server's list; a double click
-    // downloads one into the user's folder and opens it.
-    QTreeWidget* TemplateListView() const { return FTemplateView; }
-    // Downloads the template of a server address and opens it from the
-    // user's folder, under the address's last name alone.
-    void DoOpenServerTemplate(const std::string& AUrl);
+    // The user's saved files and the maker's templates, on their tabs.
+    TKovraSavedFilesPane& SavedFiles() const { return *FSavedFiles; }
 
     // --- commands ------------------------------------------------------------------
     void RunKovraAction(const TKovraActionTarget& ATarget) override;
@@ -334,10 +315,6 @@ private:
     void bindGraphButtons(TZrKovraChartWorkSpace* ASpace);
     void closeGraphPage(const TZrKovraChartWorkSpace* ASpace);
     void updateCommands();
-    QTreeWidget* makeSavedFilesView(QWidget* AParent);
-    QTreeWidget* makeTemplateListView(QWidget* AParent);
-    void requestTemplateList();
-    void openDownloadedTemplate(const std::string& AUrl, const std::string& ABytes);
     void switchTab();
     void smartInput(bool AEditing);
     // The catalogue's and the user tree's common wiring; the user tree's own.
@@ -381,10 +358,7 @@ private:
     // The work file (its model holds the series), its file.
     TZrKovraSeriesList FJustAdded;
     TWorkFileTreeView* FWorkFileView = nullptr;
-    QTreeWidget* FSavedView = nullptr;
-    QTreeWidget* FTemplateView = nullptr;
-    bool FTemplateListAsked = false;
-    bool FLoadingSaved = false;
+    TKovraSavedFilesPane* FSavedFiles = nullptr;  // a child of the page's tabs
     std::filesystem::path FWorkFileName;
     bool FWorkFileDirty = false;
     bool FGraphDataDirty = false;

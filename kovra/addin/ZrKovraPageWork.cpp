@@ -26,6 +26,7 @@
 #include "core/ui/ZrQtBoundary.h"
 #include "core/url/ServerAddress.h"
 #include "kovra/addin/ZrKovraPage.h"
+#include "kovra/addin/ZrKovraSavedFilesPane.h"
 #include "kovra/calc/ZrKovraDataRequest.h"
 #include "kovra/calc/ZrKovraPropsAnswer.h"
 #include "kovra/calc/uZrKovraSeriesCalc.h"
@@ -172,7 +173,7 @@ void TfrmKovraPage::wireWorkFileView() {
                 DoOpenTemplateFile();
                 break;
             case waAddFavorite:
-                LoadMyKovra();
+                FSavedFiles->LoadMyKovra();
                 break;
             default:
                 break;

@@ -19,6 +19,7 @@
 #include "core/contracts/tests/ContractFakes.h"
 #include "core/format/UILanguage.h"
 #include "kovra/addin/ZrKovraPage.h"
+#include "kovra/addin/ZrKovraSavedFilesPane.h"
 #include "kovra/calc/ZrKovraRecords.h"
 #include "kovra/core/ZrKovraContext.h"
 #include "kovra/ui/ZrKovraWorkFileTree.h"
@@ -237,11 +238,11 @@ TEST_F(KovraPageFrame, SavedFilesDroppedOnAFolderMoveIntoIt) {
     TfrmKovraPage page(context.get(), nullptr);
     // The list as the folder holds it now.
     const auto reload = [&page] {
-        page.LoadMyKovra();
-        page.SavedFilesView()->expandAll();
+        page.SavedFiles().LoadMyKovra();
+        page.SavedFiles().SavedFilesView()->expandAll();
     };
     const auto item = [&page](const std::string& ACaption) -> QTreeWidgetItem* {
-        for (QTreeWidgetItemIterator it(page.SavedFilesView()); *it; ++it)
+        for (QTreeWidgetItemIterator it(page.SavedFiles().SavedFilesView()); *it; ++it)
             if ((*it)->text(0).toStdString() == ACaption)
                 return *it;
         return nullptr;
@@ -264,7 +265,7 @@ TEST_F(KovraPageFrame, SavedFilesDroppedOnAFolderMoveIntoIt) {
         QTreeWidgetItem* entry = item(d.Entry);
         QTreeWidgetItem* target = item(d.Folder);
         ASSERT_TRUE(entry && target) << d.Entry;
-        EXPECT_EQ(page.MoveSavedFile(entry, target), d.Moved) << d.Entry << " to " << d.Folder;
+        EXPECT_EQ(page.SavedFiles().MoveSavedFile(entry, target), d.Moved) << d.Entry << " to " << d.Folder;
         if (d.Gone) {
             EXPECT_FALSE(fs::exists(folder / d.Gone)) << d.Gone;
         }
@@ -279,7 +280,7 @@ TEST_F(KovraPageFrame, SavedFilesDroppedOnAFolderMoveIntoIt) {
 TEST_F(KovraPageFrame, TheHiddenImportActionOpensTheImportWizard) {
     core::format::SwitchUILanguage(1033);
     TfrmKovraPage page(context.get(), nullptr);
-    auto* import = page.SavedFilesView()->findChild<QAction*>(QStringLiteral("actKovraImport"));
+    auto* import = page.SavedFiles().SavedFilesView()->findChild<QAction*>(QStringLiteral("actKovraImport"));
     ASSERT_TRUE(import);
     EXPECT_FALSE(import->isVisible());
     std::string title, next;
