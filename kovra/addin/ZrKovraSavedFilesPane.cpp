@@ -185,6 +185,7 @@ QTreeWidget* TKovraSavedFilesPane::makeSavedFilesView(QWidget* AParent) {
 }
 
 void TKovraSavedFilesPane::LoadMyKovra() {
+    FThread.check();
     FLoadingSaved = true;
     std::set<QString> open;
     for (QTreeWidgetItemIterator it(FSavedView); *it; ++it)
@@ -216,6 +217,7 @@ void TKovraSavedFilesPane::LoadMyKovra() {
 }
 
 bool TKovraSavedFilesPane::NewSavedFolder(bool AUnderSelected) {
+    FThread.check();
     QTreeWidgetItem* under = AUnderSelected ? FSavedView->currentItem() : nullptr;
     if (AUnderSelected && (!under || under->data(0, kSavedKindRole).toInt() != 0))
         return false;
@@ -242,6 +244,7 @@ bool TKovraSavedFilesPane::NewSavedFolder(bool AUnderSelected) {
 }
 
 bool TKovraSavedFilesPane::RenameSavedFile(QTreeWidgetItem* AItem, const std::string& ACaption) {
+    FThread.check();
     const TKovraSavedFile entry = savedEntryOf(AItem);
     const std::optional<std::filesystem::path> target = KovraRenamedPath(entry, ACaption);
     bool renamed = false;
@@ -264,6 +267,7 @@ bool TKovraSavedFilesPane::RenameSavedFile(QTreeWidgetItem* AItem, const std::st
 }
 
 bool TKovraSavedFilesPane::MoveSavedFile(QTreeWidgetItem* AEntry, QTreeWidgetItem* AFolder) {
+    FThread.check();
     if (!AEntry || !AFolder || AFolder->data(0, kSavedKindRole).toInt() != 0)
         return false;
     const TKovraSavedFile entry = savedEntryOf(AEntry), folder = savedEntryOf(AFolder);
@@ -281,6 +285,7 @@ bool TKovraSavedFilesPane::MoveSavedFile(QTreeWidgetItem* AEntry, QTreeWidgetIte
 }
 
 void TKovraSavedFilesPane::DeleteSavedFiles() {
+    FThread.check();
     // To the trash, where the user can find them again.
     for (QTreeWidgetItem* item : FSavedView->selectedItems()) {
         const QString path = item->data(0, kSavedPathRole).toString();
@@ -318,6 +323,7 @@ QTreeWidget* TKovraSavedFilesPane::makeTemplateListView(QWidget* AParent) {
 }
 
 void TKovraSavedFilesPane::RequestTemplateList() {
+    FThread.check();
     if (FTemplateListAsked || !FContext)
         return;
     FTemplateListAsked = true;
@@ -368,6 +374,7 @@ void TKovraSavedFilesPane::RequestTemplateList() {
 }
 
 void TKovraSavedFilesPane::DoOpenServerTemplate(const std::string& AUrl) {
+    FThread.check();
     if (!FContext || !FHost.PrepareToReplaceWorkFile())
         return;
     std::string url = core::url::UrlOnAddress(GetKovraServerAddress(*FContext), kTemplatePath + AUrl);

@@ -7,6 +7,7 @@
 #include <QObject>
 
 #include "core/contracts/IContext.h"
+#include "platform/thread/ThreadAffinity.h"
 
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -78,6 +79,7 @@ private:
     QTreeWidget* FTemplateView = nullptr;
     bool FTemplateListAsked = false;
     bool FLoadingSaved = false;  // while listing: the views' changes are no renames
+    platform::ThreadAffinity FThread;
 };
 
 }  // namespace kovra
