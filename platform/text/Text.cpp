@@ -2,6 +2,7 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -452,6 +453,23 @@ std::optional<double> parseDecimal(std::string_view s) {
     if (ec != std::errc() || end != s.data() + s.size() || !std::isfinite(v))
         return std::nullopt;
     return v;
+}
+
+std::optional<double> parseGroupedDecimal(std::string_view s) {
+    s = trim(s, " \t\r\n");
+    const std::size_t wholeEnd = std::min(s.find_first_of(".eE"), s.size());
+    if (s.substr(0, wholeEnd).find(',') == std::string_view::npos)
+        return parseDecimal(s);
+    std::string digits;
+    digits.reserve(s.size());
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (s[i] != ',') {
+            digits += s[i];
+        } else if (i >= wholeEnd || i == 0 || !isDigit(s[i - 1])) {
+            return std::nullopt;
+        }
+    }
+    return parseDecimal(digits);
 }
 
 std::optional<bool> parseBoolText(std::string_view s) {

@@ -105,6 +105,12 @@ std::optional<std::int32_t> parseInt32(std::string_view s);
 // ("1e999", "1e-400"); nullopt then.
 std::optional<double> parseDecimal(std::string_view s);
 
+// A number as a display groups it ("1,234,567.5"): parseDecimal's grammar
+// with ',' separators among the whole part's digits, each after a digit.
+// The groups are not held to three digits, so a grouped number the user is
+// editing ("1,23|4") still reads as what it shows without the separators.
+std::optional<double> parseGroupedDecimal(std::string_view s);
+
 // Boolean text: a decimal number ("0", "-2", "0.0",
 // "1e3"; blanks around allowed) is false exactly when it is zero, and the
 // words "true" and "false" count in any letter case; nullopt otherwise.
