@@ -20,12 +20,9 @@ xls::TVariant CellValue(const std::string& AText, bool ARowNumber) {
     const bool digits = !AText.empty() && AText.find_first_not_of("0123456789.-") == std::string::npos;
     // "000001" is a code, not a number.
     const bool leadingZero = AText.size() > 1 && AText[0] == '0' && AText[1] != '.';
-    if (ARowNumber || (digits && !leadingZero)) {
-        char* end = nullptr;
-        const double v = std::strtod(AText.c_str(), &end);
-        if (end == AText.c_str() + AText.size() && std::isfinite(v))
-            return v;
-    }
+    if (ARowNumber || (digits && !leadingZero))
+        if (const std::optional<double> v = platform::text::parseDecimal(AText))
+            return *v;
     return AText;
 }
 
