@@ -36,6 +36,7 @@
 #include "core/ui/ZrQtBoundary.h"
 #include "core/url/ServerAddress.h"
 #include "kovra/addin/ZrKovraPageFrame.h"
+#include "kovra/addin/ZrKovraPageSplit.h"
 #include "kovra/addin/ZrKovraSavedFilesPane.h"
 #include "kovra/calc/ZrKovraDataRequest.h"
 #include "kovra/core/ZrKovraCommon.h"
@@ -90,7 +91,7 @@ public:
 };
 
 TfrmKovraPage::TfrmKovraPage(IZrContext* AContext, QWidget* AParent)
-    : widgets::TfrmChildPageBase(AParent), FContext(AContext) {
+    : widgets::TfrmChildPageBase(AParent), FContext(AContext), FSplit(new TKovraPageSplit(this)) {
     setObjectName(QStringLiteral("frmKovraPage"));
     SetPageCaption(SelectTextByLanguage("经济数据库(Kovra)", "Economic Database(Kovra)"));
     SetFormFontByLanguage(this);
@@ -252,14 +253,14 @@ TfrmKovraPage::TfrmKovraPage(IZrContext* AContext, QWidget* AParent)
             // The graph pages take the frame whole, without bars to drag; the
             // data page brings them back with the usual split.
             const bool bars = AIndex <= 0;
-            for (QSplitter* split : {FMainSplit, FWorkSplit})
+            for (QSplitter* split : {FSplit->Splitter(), FWorkSplit})
                 if (split) {
-                    split->setHandleWidth(bars ? kSplitHandle : 0);
+                    split->setHandleWidth(bars ? TKovraPageSplit::kHandle : 0);
                     for (int i = 1; i < split->count(); ++i)
                         split->handle(i)->setEnabled(bars);
                 }
-            if (bars && FMainSplit)
-                SetSplitPosition(int(std::lround(FPercent * splitWidth())));
+            if (bars && FSplit->Splitter())
+                FSplit->Restore();
             pageChanged(AIndex);
         });
     });
@@ -268,7 +269,7 @@ TfrmKovraPage::TfrmKovraPage(IZrContext* AContext, QWidget* AParent)
     FWorkFileView->Model().UserProfile = profile;
     auto* right = FWorkSplit = new QSplitter(Qt::Vertical, this);
     right->setObjectName(QStringLiteral("splKovraWork"));
-    right->setHandleWidth(kSplitHandle);
+    right->setHandleWidth(TKovraPageSplit::kHandle);
     right->addWidget(makeWorkFilePane(right));
     auto* lower = new QWidget(right);
     auto* lowerLayout = new QVBoxLayout(lower);
@@ -312,7 +313,8 @@ TfrmKovraPage::TfrmKovraPage(IZrContext* AContext, QWidget* AParent)
     split->setStretchFactor(0, 28);
     split->setStretchFactor(1, 72);
     split->setSizes({280, 720});
-    wireSplitter(split, leftTabs);
+    FLeftTabs = leftTabs;
+    FSplit->Attach(split, leftTabs);
     layout->addWidget(FStatus);
     layout->addWidget(split, 1);
     // The trees' binders fill a folder before the page looks at its children.
@@ -916,8 +918,6 @@ void TfrmKovraPage::switchTab() {
 }
 
 bool TfrmKovraPage::eventFilter(QObject* AWatched, QEvent* AEvent) {
-    if (AWatched == FMainSplit && AEvent->type() == QEvent::Resize)
-        updateSplitButtons();
     // The indicator trees take their own keys; Space shows the next page,
     // also from the trees.
     if (AEvent->type() == QEvent::KeyPress &&

@@ -73,6 +73,7 @@ class TZrKovraCustomTree;
 class TZrKovraCustomIndicate;
 class TfrmKovraSearch;
 class TKovraSavedFilesPane;
+class TKovraPageSplit;
 
 class TfrmKovraPage : public widgets::TfrmChildPageBase, public IKovraActionHost {
 public:
@@ -232,12 +233,8 @@ public:
     // The status bar under the work file: 0 its series and selection, 1 the
     // template's name.
     std::string StatusBarText(int APanel) const;
-    // The split between the catalogue and the work file (the catalogue's
-    // width), and its four buttons: 0 back from the right, 1 to the left
-    // edge, 2 back from the left, 3 to the right edge.
-    int SplitPosition() const;
-    void SetSplitPosition(int APosition);
-    QToolButton* SplitButton(int AIndex) const { return FSplitButtons[static_cast<std::size_t>(AIndex & 3)]; }
+    // The split between the catalogue and the work file, with its buttons.
+    TKovraPageSplit& Split() const { return *FSplit; }
     // The "TV" role's full-chart mode follows the shell's full screen.
     void FullScreenChanged(bool AIsFullScreen) override;
     void SetIsFullChart(bool AValue);
@@ -324,10 +321,6 @@ private:
     const std::shared_ptr<TKovraTree>& shownTree() const { return FShownTreeView->KovraTree(); }
     // The frame's status bar, splitter buttons and captions.
     QWidget* makeWorkFilePane(QWidget* AParent);
-    QToolButton* makeSplitButton(QWidget* AParent, const char* AName, Qt::ArrowType AArrow);
-    void wireSplitter(QSplitter* ASplit, QTabWidget* ALeftTabs);
-    int splitWidth() const;
-    void updateSplitButtons();
     void refreshStatusBar();
     void updateCaptions();
 
@@ -395,13 +388,10 @@ private:
     // The file the work file's graph came from, when it came from one.
     std::filesystem::path FWorkFileGraph;
     std::array<TMbToolItem, 6> FToolItems;
-    // The frame: the split, its buttons, the status bar, full-chart mode.
-    static constexpr int kSplitHandle = 7;
-    QSplitter* FMainSplit = nullptr;
-    QSplitter* FWorkSplit = nullptr;  // the work file above its data and graphs
+    // The frame: the split, the status bar, full-chart mode.
+    TKovraPageSplit* FSplit = nullptr;  // a child of the page
+    QSplitter* FWorkSplit = nullptr;    // the work file above its data and graphs
     QTabWidget* FLeftTabs = nullptr;
-    double FPercent = 0.28;
-    std::array<QToolButton*, 4> FSplitButtons{};
     std::array<QLabel*, 2> FStatusPanels{};
     bool FIsFullChart = false;
     // The user's indicators behind the user tree, and what runs once the

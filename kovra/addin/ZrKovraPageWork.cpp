@@ -250,8 +250,8 @@ bool TfrmKovraPage::ViewData() {
         if (s && s->POrigSeriesInfo && !s->POrigSeriesInfo->IsFolder && !s->IsBlankSeries())
             visible.push_back(s);
     // A catalogue that fills the frame gives way to the data.
-    if (FMainSplit && SplitPosition() >= splitWidth())
-        SetSplitPosition(int(std::lround(FPercent * splitWidth())));
+    if (FSplit->AtRightEdge())
+        FSplit->Restore();
     if (visible.empty())
         return false;
     if (static_cast<int>(visible.size()) > kMaxViewSeries) {
