@@ -74,6 +74,7 @@ class TZrKovraCustomIndicate;
 class TfrmKovraSearch;
 class TKovraSavedFilesPane;
 class TKovraPageSplit;
+class TKovraWorkFileStatusBar;
 
 class TfrmKovraPage : public widgets::TfrmChildPageBase, public IKovraActionHost {
 public:
@@ -392,7 +393,7 @@ private:
     TKovraPageSplit* FSplit = nullptr;  // a child of the page
     QSplitter* FWorkSplit = nullptr;    // the work file above its data and graphs
     QTabWidget* FLeftTabs = nullptr;
-    std::array<QLabel*, 2> FStatusPanels{};
+    TKovraWorkFileStatusBar* FStatusBar = nullptr;  // a child of the work file's pane
     bool FIsFullChart = false;
     // The user's indicators behind the user tree, and what runs once the
     // next catalogue shows.

@@ -1,64 +1,29 @@
 // The page's frame around its panes: the work file's status bar, the
 // full-chart mode of the "TV" role and the switch of the interface language.
 #include <QAction>
-#include <QHBoxLayout>
-#include <QHeaderView>
 #include <QItemSelectionModel>
-#include <QLabel>
 #include <QPushButton>
-#include <QSplitter>
-#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolBar>
-#include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
-
-#include <cmath>
-#include <functional>
 
 #include "core/contracts/IConfiguration.h"
 #include "core/contracts/IMasterPage.h"
 #include "core/contracts/ISession.h"
 #include "core/format/UILanguage.h"
 #include "core/format/ZrFormat.h"
-#include "core/ui/OutsideText.h"
 #include "core/ui/ZrQtBoundary.h"
 #include "kovra/addin/ZrKovraPage.h"
 #include "kovra/addin/ZrKovraPageSplit.h"
+#include "kovra/addin/ZrKovraWorkFileStatusBar.h"
 #include "kovra/core/ZrKovraCommon.h"
 #include "kovra/ui/ZrKovraChartWidget.h"
 #include "kovra/ui/ZrKovraWorkFileTree.h"
 #include "platform/text/Text.h"
 
 namespace kovra {
-
-namespace {
-
-// The rows of a model in tree order (the top level first, each row before
-// its children).
-void walkModelRows(const QAbstractItemModel& AModel, const QModelIndex& AParent,
-                   const std::function<void(const QModelIndex&)>& AVisit) {
-    for (int r = 0; r < AModel.rowCount(AParent); ++r) {
-        const QModelIndex index = AModel.index(r, 0, AParent);
-        AVisit(index);
-        walkModelRows(AModel, index, AVisit);
-    }
-}
-
-// A derived series alone selected shows its formula after the counts.
-std::string kovraFormulaSuffix(const TWorkFileTreeView& AView) {
-    const QList<QTreeWidgetItem*> items = AView.selectedItems();
-    const TKovraWorkFileNode* node = items.size() == 1 ? TWorkFileTreeView::NodeOfItem(items.front()) : nullptr;
-    const TZrKovraWorkfileSeries* series = node ? node->Data : nullptr;
-    if (!series || !series->POrigSeriesInfo || series->IsBlankSeries() || TKovraWorkFileModel::IsFolder(series))
-        return {};
-    const std::string_view formula = KovraFieldText(series->POrigSeriesInfo->Formula);
-    return formula.empty() ? std::string() : " :" + platform::text::cp936ToUtf8(formula);
-}
-
-}  // namespace
 
 QWidget* TfrmKovraPage::makeWorkFilePane(QWidget* AParent) {
     auto* pane = new QWidget(AParent);
@@ -69,20 +34,8 @@ QWidget* TfrmKovraPage::makeWorkFilePane(QWidget* AParent) {
     layout->addWidget(FSplit->MakeWorkFileButtons(pane));
     FWorkFileView->setParent(pane);
     layout->addWidget(FWorkFileView, 1);
-    // The status bar: the work file's series and selection, the template's name.
-    auto* bar = new QWidget(pane);
-    bar->setObjectName(QStringLiteral("plKovraInformation"));
-    auto* barLayout = new QHBoxLayout(bar);
-    barLayout->setContentsMargins(0, 1, 0, 1);
-    for (std::size_t i = 0; i < FStatusPanels.size(); ++i) {
-        FStatusPanels[i] = new QLabel(bar);
-        FStatusPanels[i]->setObjectName(QStringLiteral("lblKovraStatusPanel%1").arg(i));
-        FStatusPanels[i]->setMinimumWidth(i == 0 ? 200 : 120);
-    }
-    FStatusPanels[1]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    barLayout->addWidget(FStatusPanels[0], 5);
-    barLayout->addWidget(FStatusPanels[1], 4);
-    layout->addWidget(bar);
+    FStatusBar = new TKovraWorkFileStatusBar(pane);
+    layout->addWidget(FStatusBar);
     QAbstractItemModel* model = FWorkFileView->model();
     const auto refresh = [this] { core::Guarded(this, [&] { refreshStatusBar(); }); };
     connect(model, &QAbstractItemModel::rowsInserted, this, refresh);
@@ -93,38 +46,12 @@ QWidget* TfrmKovraPage::makeWorkFilePane(QWidget* AParent) {
 }
 
 void TfrmKovraPage::refreshStatusBar() {
-    if (!FStatusPanels[0])
-        return;
-    const QAbstractItemModel& model = *FWorkFileView->model();
-    const QItemSelectionModel* selection = FWorkFileView->selectionModel();
-    int count = 0, selected = 0, first = 0;
-    walkModelRows(model, {}, [&](const QModelIndex& AIndex) {
-        ++count;
-        if (selection && selection->isSelected(AIndex) && selected++ == 0)
-            first = count;
-    });
-    if (selected == 0)
-        FStatusPanels[0]->setText(QString::fromUtf8(
-            "  " +
-            core::format::Format(SelectTextByLanguage("总指标数", "Series Count") + std::string(":%d"), {count})));
-    else
-        core::ui::SetOutsideText(
-            FStatusPanels[0],
-            QString::fromUtf8("  " +
-                              core::format::Format(SelectTextByLanguage("[行]:%d [总指标数]:%d [选中指标]:%d",
-                                                                        "Rows %d(series) of %d:%d series selected"),
-                                                   {first, count, selected}) +
-                              kovraFormulaSuffix(*FWorkFileView)));
-    std::string caption;
-    if (!FWorkFileName.empty())
-        MakeTemplateNameCaption(FWorkFileName.string(), caption);
-    core::ui::SetOutsideText(FStatusPanels[1], QString::fromUtf8(caption + "  "));
+    if (FStatusBar)
+        FStatusBar->Refresh(*FWorkFileView, FWorkFileName);
 }
 
 std::string TfrmKovraPage::StatusBarText(int APanel) const {
-    return APanel >= 0 && APanel < int(FStatusPanels.size()) && FStatusPanels[std::size_t(APanel)]
-               ? FStatusPanels[std::size_t(APanel)]->text().toStdString()
-               : std::string();
+    return FStatusBar ? FStatusBar->Text(APanel) : std::string();
 }
 
 // --- full-chart mode ----------------------------------------------------------------
