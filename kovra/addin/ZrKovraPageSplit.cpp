@@ -31,6 +31,7 @@ QToolButton* makeButton(QWidget* AParent, const char* AName, Qt::ArrowType AArro
 TKovraPageSplit::TKovraPageSplit(QObject* AParent) : QObject(AParent) {}
 
 QWidget* TKovraPageSplit::MakeWorkFileButtons(QWidget* AParent) {
+    FThread.check();
     auto* buttons = new QWidget(AParent);
     auto* layout = new QHBoxLayout(buttons);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -42,6 +43,7 @@ QWidget* TKovraPageSplit::MakeWorkFileButtons(QWidget* AParent) {
 }
 
 void TKovraPageSplit::Attach(QSplitter* ASplit, QTabWidget* ALeftTabs) {
+    FThread.check();
     FSplit = ASplit;
     FSplit->setHandleWidth(kHandle);
     auto* corner = new QWidget(ALeftTabs);
@@ -73,6 +75,7 @@ int TKovraPageSplit::Width() const {
 int TKovraPageSplit::Position() const { return FSplit->sizes().value(0); }
 
 void TKovraPageSplit::SetPosition(int APosition) {
+    FThread.check();
     const int width = Width();
     const int left = std::clamp(APosition, 0, width);
     FSplit->setSizes({left, width - left});
@@ -107,6 +110,7 @@ void TKovraPageSplit::updateButtons() {
 }
 
 void TKovraPageSplit::UpdateCaptions() {
+    FThread.check();
     const auto text = [](const char* ACn, const char* AEn) {
         return QString::fromUtf8(SelectTextByLanguage(ACn, AEn));
     };

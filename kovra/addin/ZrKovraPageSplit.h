@@ -4,6 +4,8 @@
 
 #include <QObject>
 
+#include "platform/thread/ThreadAffinity.h"
+
 class QPoint;
 class QSplitter;
 class QTabWidget;
@@ -53,6 +55,7 @@ private:
     QSplitter* FSplit = nullptr;
     double FPercent = 0.28;
     std::array<QToolButton*, 4> FButtons{};
+    platform::ThreadAffinity FThread;
 };
 
 }  // namespace kovra

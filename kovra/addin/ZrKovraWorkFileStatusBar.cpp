@@ -56,6 +56,7 @@ TKovraWorkFileStatusBar::TKovraWorkFileStatusBar(QWidget* AParent) : QWidget(APa
 }
 
 void TKovraWorkFileStatusBar::Refresh(const TWorkFileTreeView& AView, const std::filesystem::path& AWorkFileName) {
+    FThread.check();
     const QAbstractItemModel& model = *AView.model();
     const QItemSelectionModel* selection = AView.selectionModel();
     int count = 0, selected = 0, first = 0;

@@ -6,6 +6,8 @@
 
 #include <QWidget>
 
+#include "platform/thread/ThreadAffinity.h"
+
 class QLabel;
 
 // The status bar under the economic database page's work file: panel 0
@@ -26,6 +28,7 @@ public:
 
 private:
     std::array<QLabel*, 2> FPanels{};
+    platform::ThreadAffinity FThread;
 };
 
 }  // namespace kovra
