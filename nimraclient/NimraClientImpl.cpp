@@ -67,33 +67,22 @@ void handOver(TBaseNimraMessage& msg) {
 }  // namespace
 
 struct TNimraClient::Link {
-    platform::net::TcpSocket socket;
+    platform::net::TcpSocket socket;  // sends under its own lock
     std::string address;
-    mutable std::mutex keyMutex;
-    std::string key;  // set once, after the key agreement
-    std::string Key() const {
-        std::lock_guard<std::mutex> lock(keyMutex);
-        return key;
-    }
+    mutable platform::Guarded<std::string> key;  // set once, after the key agreement
+    std::string Key() const { return *key.lock(); }
     std::shared_ptr<TLinkCipherState> cipher = std::make_shared<TLinkCipherState>();
     std::thread receiver;
     std::atomic<bool> broken{false};
 };
 
-struct TNimraClient::Waiter {
-    std::condition_variable cv;
-    std::unique_ptr<TBaseNimraMessage> answer;
-    bool failed = false;
-};
-
+// A processing thread and its queue of received messages.
 struct TNimraClient::Worker {
     struct Item {
         std::unique_ptr<TBaseNimraMessage> msg;
         bool subInfo = false;
     };
-    std::mutex mutex;
-    std::condition_variable cv;
-    std::deque<Item> queue;
+    platform::Guarded<std::deque<Item>> queue;
     std::thread thread;
 };
 
@@ -101,8 +90,11 @@ TNimraClient::TNimraClient(int32_t ACount, TNimraClientSettings settings)
     : settings_(std::move(settings)),
       reconnectIntervalMs_(settings_.reconnectIntervalMs),
       reconnectRounds_(settings_.reconnectRounds) {
-    compressorEnabled_[1] = true;
-    encoderEnabled_[1] = true;
+    {
+        auto o = options_.lock();
+        o->compressorEnabled[1] = true;
+        o->encoderEnabled[1] = true;
+    }
     const int32_t count = ACount >= 1 && ACount <= 256 ? ACount : 8;
     for (int32_t i = 0; i < count; ++i)
         workers_.push_back(std::make_unique<Worker>());
@@ -119,70 +111,40 @@ TNimraClient::~TNimraClient() { Free(); }
 
 // --- settings ---------------------------------------------------------------
 
-#define NIMRA_GETSET(Type, Name, field)                   \
-    Type TNimraClient::Get##Name() {                      \
-        std::lock_guard<std::mutex> lock(settingsMutex_); \
-        return field;                                     \
-    }                                                     \
-    void TNimraClient::Set##Name(Type Value) {            \
-        std::lock_guard<std::mutex> lock(settingsMutex_); \
-        field = Value;                                    \
-    }
-#define NIMRA_GETSET_TEXT(Name, field)                       \
-    std::string TNimraClient::Get##Name() {                  \
-        std::lock_guard<std::mutex> lock(settingsMutex_);    \
-        return field;                                        \
-    }                                                        \
-    void TNimraClient::Set##Name(const std::string& Value) { \
-        std::lock_guard<std::mutex> lock(settingsMutex_);    \
-        field = Value;                                       \
-    }
+#define NIMRA_GETSET(Type, Name, field)                               \
+    Type TNimraClient::Get##Name() { return options_.lock()->field; } \
+    void TNimraClient::Set##Name(Type Value) { options_.lock()->field = Value; }
+#define NIMRA_GETSET_TEXT(Name, field)                                       \
+    std::string TNimraClient::Get##Name() { return options_.lock()->field; } \
+    void TNimraClient::Set##Name(const std::string& Value) { options_.lock()->field = Value; }
 
-NIMRA_GETSET_TEXT(NimraAddress, address_)
-NIMRA_GETSET(std::uint16_t, NimraPort, port_)
-NIMRA_GETSET(bool, SingleLink, singleLink_)
-NIMRA_GETSET(std::int32_t, Reserved, reserved_)
-NIMRA_GETSET(bool, ProxyEnabled, proxyEnabled_)
-NIMRA_GETSET_TEXT(ProxyVersion, proxyVersion_)
-NIMRA_GETSET_TEXT(ProxyServer, proxyServer_)
-NIMRA_GETSET(std::uint16_t, ProxyPort, proxyPort_)
+NIMRA_GETSET_TEXT(NimraAddress, address)
+NIMRA_GETSET(std::uint16_t, NimraPort, port)
+NIMRA_GETSET(bool, SingleLink, singleLink)
+NIMRA_GETSET(std::int32_t, Reserved, reserved)
+NIMRA_GETSET(bool, ProxyEnabled, proxyEnabled)
+NIMRA_GETSET_TEXT(ProxyVersion, proxyVersion)
+NIMRA_GETSET_TEXT(ProxyServer, proxyServer)
+NIMRA_GETSET(std::uint16_t, ProxyPort, proxyPort)
 
-std::string TNimraClient::GetConnectedAddress() {
-    std::lock_guard<std::mutex> lock(settingsMutex_);
-    return connectedAddress_;
-}
+std::string TNimraClient::GetConnectedAddress() { return options_.lock()->connectedAddress; }
 
-void TNimraClient::SetSessionId(const std::string& Value) {
-    std::lock_guard<std::mutex> lock(settingsMutex_);
-    sessionId_ = Value;
-}
+void TNimraClient::SetSessionId(const std::string& Value) { options_.lock()->sessionId = Value; }
 
 std::string TNimraClient::GetUserID() {
-    std::lock_guard<std::mutex> lock(settingsMutex_);
-    return userId_ ? std::to_string(userId_) : userName_;
+    const auto o = options_.lock();
+    return o->userId ? std::to_string(o->userId) : o->userName;
 }
 
-void TNimraClient::SetUserID(const std::string& Value) {
-    std::lock_guard<std::mutex> lock(settingsMutex_);
-    userName_ = Value;
-}
+void TNimraClient::SetUserID(const std::string& Value) { options_.lock()->userName = Value; }
 
 bool TNimraClient::GetConnected() { return loggedIn_; }
 
-void TNimraClient::SetAuthDomain(const std::string& Value) {
-    std::lock_guard<std::mutex> lock(settingsMutex_);
-    authDomain_ = Value;
-}
+void TNimraClient::SetAuthDomain(const std::string& Value) { options_.lock()->authDomain = Value; }
 
-void TNimraClient::SetAuthUserName(const std::string& Value) {
-    std::lock_guard<std::mutex> lock(settingsMutex_);
-    authUser_ = Value;
-}
+void TNimraClient::SetAuthUserName(const std::string& Value) { options_.lock()->authUser = Value; }
 
-void TNimraClient::SetAuthPassword(const std::string& Value) {
-    std::lock_guard<std::mutex> lock(settingsMutex_);
-    authPassword_ = Value;
-}
+void TNimraClient::SetAuthPassword(const std::string& Value) { options_.lock()->authPassword = Value; }
 
 bool TNimraClient::GetAutoReConnect() { return autoReconnect_; }
 
@@ -203,19 +165,16 @@ double TNimraClient::GetLastReceiveTime() { return toDateTime(lastReceiveMs_); }
 double TNimraClient::GetLastSendTime() { return toDateTime(lastSendMs_); }
 
 bool TNimraClient::GetCompressorEnabled(std::int32_t Index) {
-    std::lock_guard<std::mutex> lock(settingsMutex_);
-    return Index >= 1 && Index <= 15 && compressorEnabled_[Index];
+    return Index >= 1 && Index <= 15 && options_.lock()->compressorEnabled[Index];
 }
 
 void TNimraClient::SetCompressorEnabled(std::int32_t Index, bool Value) {
-    std::lock_guard<std::mutex> lock(settingsMutex_);
     if (Index == 1)  // the only compressor there is
-        compressorEnabled_[Index] = Value;
+        options_.lock()->compressorEnabled[Index] = Value;
 }
 
 bool TNimraClient::GetEncoderEnabled(std::int32_t Index) {
-    std::lock_guard<std::mutex> lock(settingsMutex_);
-    return Index >= 1 && Index <= 15 && encoderEnabled_[Index];
+    return Index >= 1 && Index <= 15 && options_.lock()->encoderEnabled[Index];
 }
 
 void TNimraClient::SetEncoderEnabled(std::int32_t, bool) {
@@ -226,28 +185,24 @@ void TNimraClient::SetEncoderEnabled(std::int32_t, bool) {
 std::string TNimraClient::GetNegotiatedKey(std::int32_t Index) {
     if (Index != 1)
         return {};
-    std::lock_guard<std::mutex> lock(linkMutex_);
-    return link_ ? link_->Key() : std::string();
+    const std::shared_ptr<Link> link = currentLink();
+    return link ? link->Key() : std::string();
 }
+
+std::shared_ptr<TNimraClient::Link> TNimraClient::currentLink() { return *link_.lock(); }
 
 // --- events -----------------------------------------------------------------
 
-#define NIMRA_EVENT(Type, Name, field)                 \
-    Type TNimraClient::Get##Name() {                   \
-        std::lock_guard<std::mutex> lock(eventMutex_); \
-        return field;                                  \
-    }                                                  \
-    void TNimraClient::Set##Name(Type Value) {         \
-        std::lock_guard<std::mutex> lock(eventMutex_); \
-        field = std::move(Value);                      \
-    }
+#define NIMRA_EVENT(Type, Name, field)                               \
+    Type TNimraClient::Get##Name() { return events_.lock()->field; } \
+    void TNimraClient::Set##Name(Type Value) { events_.lock()->field = std::move(Value); }
 
-NIMRA_EVENT(TNimraNotifyEvent, OnConnect, onConnect_)
-NIMRA_EVENT(TNimraNotifyEvent, OnDisConnect, onDisConnect_)
-NIMRA_EVENT(TNimraSocketErrorEvent, OnSocketError, onSocketError_)
-NIMRA_EVENT(TNimraAutoReConnectedEvent, OnAutoReConnected, onAutoReConnected_)
-NIMRA_EVENT(TNimraAutoReConnectFailedEvent, OnAutoReConnectFailed, onAutoReConnectFailed_)
-NIMRA_EVENT(TNimraSubInfoAvailableEvent, OnSubInfoAvailable, onSubInfoAvailable_)
+NIMRA_EVENT(TNimraNotifyEvent, OnConnect, onConnect)
+NIMRA_EVENT(TNimraNotifyEvent, OnDisConnect, onDisConnect)
+NIMRA_EVENT(TNimraSocketErrorEvent, OnSocketError, onSocketError)
+NIMRA_EVENT(TNimraAutoReConnectedEvent, OnAutoReConnected, onAutoReConnected)
+NIMRA_EVENT(TNimraAutoReConnectFailedEvent, OnAutoReConnectFailed, onAutoReConnectFailed)
+NIMRA_EVENT(TNimraSubInfoAvailableEvent, OnSubInfoAvailable, onSubInfoAvailable)
 
 void TNimraClient::fire(std::vector<std::function<void()>>& events) {
     for (auto& e : events) {
@@ -283,14 +238,14 @@ bool TNimraClient::openLink(const std::string& address, int32_t& error) {
     bool proxy;
     std::string version, proxyServer, user, password;
     {
-        std::lock_guard<std::mutex> lock(settingsMutex_);
-        port = port_;
-        proxy = proxyEnabled_ && !isDirect(proxyVersion_);
-        version = proxyVersion_;
-        proxyServer = proxyServer_;
-        proxyPort = proxyPort_;
-        user = authUser_;
-        password = authPassword_;
+        const auto o = options_.lock();
+        port = o->port;
+        proxy = o->proxyEnabled && !isDirect(o->proxyVersion);
+        version = o->proxyVersion;
+        proxyServer = o->proxyServer;
+        proxyPort = o->proxyPort;
+        user = o->authUser;
+        password = o->authPassword;
     }
     auto link = std::make_shared<Link>();
     link->address = address;
@@ -301,25 +256,22 @@ bool TNimraClient::openLink(const std::string& address, int32_t& error) {
         error = OpenProxyTunnel(link->socket, version, address, port, user, password, settings_.connectTimeoutMs);
     if (error != 0)
         return false;
-    {
-        std::lock_guard<std::mutex> lock(linkMutex_);
-        link_ = link;
-    }
+    *link_.lock() = link;
     lastReceiveMs_ = nowMs();
     link->receiver = std::thread([this, link] { receiveLoop(link); });
     return true;
 }
 
-bool TNimraClient::connectLocked(std::vector<std::function<void()>>& events) {
-    closeLink(events, 0);
+bool TNimraClient::connectLocked(const ConnectTurn& turn, std::vector<std::function<void()>>& events) {
+    closeLink(turn, events, 0);
     std::string addresses, userName, sessionId;
     bool singleLink;
     {
-        std::lock_guard<std::mutex> lock(settingsMutex_);
-        addresses = address_;
-        userName = userName_;
-        sessionId = sessionId_;
-        singleLink = singleLink_;
+        const auto o = options_.lock();
+        addresses = o->address;
+        userName = o->userName;
+        sessionId = o->sessionId;
+        singleLink = o->singleLink;
     }
     const std::string pinned = serverPublicKey();
     int32_t error = 0;
@@ -359,12 +311,10 @@ bool TNimraClient::connectLocked(std::vector<std::function<void()>>& events) {
         uint32_t userId = 0;
         if (ok) {
             {
-                std::lock_guard<std::mutex> post(postMutex_);
-                std::lock_guard<std::mutex> lock(linkMutex_);
-                if (link_) {
-                    std::lock_guard<std::mutex> k(link_->keyMutex);
-                    link_->key = key;
-                }
+                const auto post = post_.lock();
+                const auto link = link_.lock();
+                if (*link)
+                    *(*link)->key.lock() = key;
             }
             fault = neLoginRefused;
             TLoginRequest login(singleLink);
@@ -383,14 +333,14 @@ bool TNimraClient::connectLocked(std::vector<std::function<void()>>& events) {
                     h(this, c);
             });
             std::vector<std::function<void()>> none;
-            closeLink(none, 0);
+            closeLink(turn, none, 0);
             error = fault;
             continue;
         }
         {
-            std::lock_guard<std::mutex> lock(settingsMutex_);
-            connectedAddress_ = address;
-            userId_ = userId;
+            const auto o = options_.lock();
+            o->connectedAddress = address;
+            o->userId = userId;
         }
         connectTimeMs_ = nowMs();
         loggedIn_ = true;
@@ -405,13 +355,12 @@ bool TNimraClient::connectLocked(std::vector<std::function<void()>>& events) {
     return false;
 }
 
-void TNimraClient::closeLink(std::vector<std::function<void()>>& events, int32_t errorCode) {
+void TNimraClient::closeLink(const ConnectTurn&, std::vector<std::function<void()>>& events, int32_t errorCode) {
     std::shared_ptr<Link> old;
     const bool wasLoggedIn = loggedIn_.exchange(false);
     {
-        std::lock_guard<std::mutex> post(postMutex_);
-        std::lock_guard<std::mutex> lock(linkMutex_);
-        old = std::move(link_);
+        const auto post = post_.lock();
+        old = std::move(*link_.lock());
     }
     if (!old)
         return;
@@ -423,16 +372,12 @@ void TNimraClient::closeLink(std::vector<std::function<void()>>& events, int32_t
         else
             old->receiver.join();
     }
+    sendQueue_.lock()->clear();  // enciphered for the old link's key
     {
-        std::lock_guard<std::mutex> lock(sendQueueMutex_);
-        sendQueue_.clear();  // enciphered for the old link's key
-    }
-    {
-        std::lock_guard<std::mutex> lock(waitMutex_);
-        for (auto& [serial, w] : waiters_) {
-            w->failed = true;
-            w->cv.notify_all();
-        }
+        const auto waits = waits_.lock();
+        for (auto& [serial, slot] : *waits)
+            slot.failed = true;
+        waits.notifyAll();
     }
     if (errorCode)
         events.push_back([this, errorCode] {
@@ -454,14 +399,14 @@ bool TNimraClient::Connect(bool MarkBrokenOnFail) {
     std::vector<std::function<void()>> events;
     bool ok;
     {
-        std::lock_guard<std::mutex> lock(connectMutex_);
-        ok = connectLocked(events);
+        const ConnectTurn turn(connectMutex_);
+        ok = connectLocked(turn, events);
     }
     fire(events);
     if (!ok && MarkBrokenOnFail && autoReconnect_) {
-        std::lock_guard<std::mutex> lock(superMutex_);
-        reconnectRequested_ = true;
-        superCv_.notify_all();
+        const auto super = supervisor_.lock();
+        super->reconnectRequested = true;
+        super.notifyAll();
     }
     return ok;
 }
@@ -469,14 +414,14 @@ bool TNimraClient::Connect(bool MarkBrokenOnFail) {
 void TNimraClient::Disconnect() {
     wantConnected_ = false;
     {
-        std::lock_guard<std::mutex> lock(superMutex_);
-        reconnectRequested_ = false;
-        superCv_.notify_all();
+        const auto super = supervisor_.lock();
+        super->reconnectRequested = false;
+        super.notifyAll();
     }
     std::vector<std::function<void()>> events;
     {
-        std::lock_guard<std::mutex> lock(connectMutex_);
-        closeLink(events, 0);
+        const ConnectTurn turn(connectMutex_);
+        closeLink(turn, events, 0);
     }
     if (!freed_)
         fire(events);
@@ -487,9 +432,9 @@ void TNimraClient::Disconnect() {
 void TNimraClient::assignFunctions(TBaseNimraMessage& msg, const std::shared_ptr<Link>& link) {
     bool compressor, encoder;
     {
-        std::lock_guard<std::mutex> lock(settingsMutex_);
-        compressor = compressorEnabled_[1];
-        encoder = encoderEnabled_[1];
+        const auto o = options_.lock();
+        compressor = o->compressorEnabled[1];
+        encoder = o->encoderEnabled[1];
     }
     msg.SetCompressFunc(msg.CompressorId() == 1 && compressor ? ZlibCompressFunction() : msgframe::TCompressFunction());
     const std::string key = link ? link->Key() : std::string();
@@ -506,11 +451,8 @@ bool TNimraClient::enqueue(msgframe::TBaseNimraRequestMessage& request, uint16_t
     std::shared_ptr<Link> link;
     std::string frame;
     {
-        std::lock_guard<std::mutex> post(postMutex_);
-        {
-            std::lock_guard<std::mutex> lock(linkMutex_);
-            link = link_;
-        }
+        const auto post = post_.lock();
+        link = currentLink();
         if (!link || link->broken || stopping_)
             return false;
         if (!internal && !loggedIn_ && !AllowedBeforeLogin(request.CommandTag()))
@@ -528,10 +470,9 @@ bool TNimraClient::enqueue(msgframe::TBaseNimraRequestMessage& request, uint16_t
         if (!serialized)
             return false;
         frame.assign(request.MessageBuffer().Bytes());
-        std::lock_guard<std::mutex> lock(sendQueueMutex_);
-        sendQueue_.emplace_back(link, std::move(frame));
+        sendQueue_.lock()->emplace_back(link, std::move(frame));
     }
-    sendCv_.notify_one();
+    sendQueue_.notifyOne();
     return true;
 }
 
@@ -540,23 +481,24 @@ bool TNimraClient::PostMessage(msgframe::TBaseNimraRequestMessage& Request) {
         return false;
     uint16_t serial;
     {
-        std::lock_guard<std::mutex> post(postMutex_);
-        asyncSerial_ = asyncSerial_ >= 65535 ? 4096 : static_cast<uint16_t>(asyncSerial_ + 1);
-        serial = asyncSerial_;
+        const auto post = post_.lock();
+        post->asyncSerial = post->asyncSerial >= 65535 ? 4096 : static_cast<uint16_t>(post->asyncSerial + 1);
+        serial = post->asyncSerial;
     }
     return enqueue(Request, serial, false);
 }
 
 uint16_t TNimraClient::nextSyncSerial() {
     // Skips serials that still have a waiter.
-    std::lock_guard<std::mutex> post(postMutex_);
-    std::lock_guard<std::mutex> lock(waitMutex_);
+    const auto post = post_.lock();
+    const auto waits = waits_.lock();
+    uint16_t& serial = post->syncSerial;
     for (int i = 0; i < 4096; ++i) {
-        syncSerial_ = syncSerial_ >= 4095 ? 0 : static_cast<uint16_t>(syncSerial_ + 1);
-        if (!waiters_.count(syncSerial_))
+        serial = serial >= 4095 ? 0 : static_cast<uint16_t>(serial + 1);
+        if (!waits->count(serial))
             break;
     }
-    return syncSerial_;
+    return serial;
 }
 
 int32_t TNimraClient::exchange(msgframe::TBaseNimraRequestMessage& request, int32_t timeoutMs,
@@ -564,23 +506,22 @@ int32_t TNimraClient::exchange(msgframe::TBaseNimraRequestMessage& request, int3
     answer.reset();
     if (freed_)
         return -1;
-    Waiter waiter;
     const uint16_t serial = nextSyncSerial();
-    {
-        std::lock_guard<std::mutex> lock(waitMutex_);
-        waiters_[serial] = &waiter;
-    }
+    waits_.lock()->emplace(serial, WaitSlot{});
     bool got = false;
     if (enqueue(request, serial, internal)) {
-        std::unique_lock<std::mutex> lock(waitMutex_);
-        waiter.cv.wait_for(lock, std::chrono::milliseconds(std::max(timeoutMs, 0)),
-                           [&] { return waiter.answer || waiter.failed; });
-        got = waiter.answer != nullptr;
+        auto waits = waits_.lock();
+        got = waits.waitFor(std::chrono::milliseconds(std::max(timeoutMs, 0)), [serial](auto& AWaits) {
+            const WaitSlot& slot = AWaits.at(serial);
+            return slot.answer || slot.failed;
+        });
+        got = got && waits->at(serial).answer != nullptr;
     }
     {
-        std::lock_guard<std::mutex> lock(waitMutex_);
-        waiters_.erase(serial);
-        answer = std::move(waiter.answer);
+        const auto waits = waits_.lock();
+        const auto it = waits->find(serial);
+        answer = std::move(it->second.answer);
+        waits->erase(it);
     }
     if (!got || !answer || answer->CommandTag() != request.CommandTag()) {
         answer.reset();
@@ -611,12 +552,12 @@ void TNimraClient::sendLoop() {
     for (;;) {
         std::pair<std::shared_ptr<Link>, std::string> item;
         {
-            std::unique_lock<std::mutex> lock(sendQueueMutex_);
-            sendCv_.wait(lock, [this] { return stopping_ || !sendQueue_.empty(); });
+            auto queue = sendQueue_.lock();
+            queue.wait([this](auto& AQueue) { return stopping_ || !AQueue.empty(); });
             if (stopping_)
                 return;
-            item = std::move(sendQueue_.front());
-            sendQueue_.pop_front();
+            item = std::move(queue->front());
+            queue->pop_front();
         }
         const auto& link = item.first;
         if (link->broken)
@@ -634,16 +575,16 @@ void TNimraClient::sendLoop() {
 void TNimraClient::markBroken(const std::shared_ptr<Link>& link, int32_t code) {
     if (link->broken.exchange(true))
         return;
-    std::lock_guard<std::mutex> lock(superMutex_);
-    brokenLink_ = link;
-    brokenCode_ = code;
-    superCv_.notify_all();
+    const auto super = supervisor_.lock();
+    super->brokenLink = link;
+    super->brokenCode = code;
+    super.notifyAll();
 }
 
 void TNimraClient::reportError(int32_t code) {
-    std::lock_guard<std::mutex> lock(superMutex_);
-    pendingErrors_.push_back(code);
-    superCv_.notify_all();
+    const auto super = supervisor_.lock();
+    super->pendingErrors.push_back(code);
+    super.notifyAll();
 }
 
 void TNimraClient::receiveLoop(std::shared_ptr<Link> link) {
@@ -712,17 +653,17 @@ void TNimraClient::dispatch(std::unique_ptr<TBaseNimraMessage> msg, const std::s
     const uint32_t cmd = msg->CommandTag();
     if (cmd == kCmdSubInfo) {
         Worker& w = *workers_[0];
-        std::lock_guard<std::mutex> lock(w.mutex);
-        w.queue.push_back({std::move(msg), true});
-        w.cv.notify_one();
+        const auto queue = w.queue.lock();
+        queue->push_back({std::move(msg), true});
+        queue.notifyOne();
         return;
     }
     if (msg->MessageProp() != msgframe::mpRequest && serial <= 4095) {
-        std::lock_guard<std::mutex> lock(waitMutex_);
-        auto it = waiters_.find(serial);
-        if (it != waiters_.end() && !it->second->answer) {
-            it->second->answer = std::move(msg);
-            it->second->cv.notify_all();
+        const auto waits = waits_.lock();
+        auto it = waits->find(serial);
+        if (it != waits->end() && !it->second.answer) {
+            it->second.answer = std::move(msg);
+            waits.notifyAll();
         }
         return;  // nobody waits: dropped
     }
@@ -732,21 +673,21 @@ void TNimraClient::dispatch(std::unique_ptr<TBaseNimraMessage> msg, const std::s
     }
     // Messages of one sender stay in order on one processing thread.
     Worker& w = *workers_[msg->SourceUserId() % workers_.size()];
-    std::lock_guard<std::mutex> lock(w.mutex);
-    w.queue.push_back({std::move(msg), false});
-    w.cv.notify_one();
+    const auto queue = w.queue.lock();
+    queue->push_back({std::move(msg), false});
+    queue.notifyOne();
 }
 
 void TNimraClient::workerLoop(Worker& w) {
     for (;;) {
         Worker::Item item;
         {
-            std::unique_lock<std::mutex> lock(w.mutex);
-            w.cv.wait(lock, [&] { return stopping_ || !w.queue.empty(); });
+            auto queue = w.queue.lock();
+            queue.wait([this](auto& AQueue) { return stopping_ || !AQueue.empty(); });
             if (stopping_)
                 return;
-            item = std::move(w.queue.front());
-            w.queue.pop_front();
+            item = std::move(queue->front());
+            queue->pop_front();
         }
         try {
             if (item.subInfo)
@@ -768,14 +709,15 @@ void TNimraClient::deliverToListeners(TBaseNimraMessage& received) {
         msg = &common;
     }
     handOver(*msg);
-    std::lock_guard<std::recursive_mutex> lock(listenerMutex_);
+    const auto listeners = listeners_.lock();
     std::vector<uint64_t> ids;
-    for (const Listener& l : listeners_)
+    for (const Listener& l : listeners->items)
         ids.push_back(l.id);
     for (uint64_t id : ids) {
         // A listener may remove itself or others while we walk.
-        auto it = std::find_if(listeners_.begin(), listeners_.end(), [&](const Listener& l) { return l.id == id; });
-        if (it == listeners_.end())
+        std::vector<Listener>& items = listeners->items;
+        auto it = std::find_if(items.begin(), items.end(), [&](const Listener& l) { return l.id == id; });
+        if (it == items.end())
             continue;
         TNimraMessageHandler handler = it->handler;
         void* key = it->key;
@@ -803,8 +745,8 @@ void TNimraClient::deliverSubInfo(TBaseNimraMessage& msg) {
     TNimraSubscribeCallback code;
     void* data = nullptr;
     {
-        std::lock_guard<std::mutex> lock(subscribersMutex_);
-        for (auto& s : subscribers_)
+        const auto subscribers = subscribers_.lock();
+        for (auto& s : subscribers->items)
             if (s->FindCallback(subNo, code, data))
                 break;
     }
@@ -817,23 +759,22 @@ void TNimraClient::deliverSubInfo(TBaseNimraMessage& msg) {
 void TNimraClient::AddMessageListener(TNimraMessageHandler Handler, void* Key) {
     if (!Handler)
         return;
-    std::lock_guard<std::recursive_mutex> lock(listenerMutex_);
-    listeners_.push_back({nextListenerId_++, Key, std::move(Handler)});
+    const auto listeners = listeners_.lock();
+    listeners->items.push_back({listeners->nextId++, Key, std::move(Handler)});
 }
 
 void TNimraClient::RemoveMessageListener(void* Key) {
-    std::lock_guard<std::recursive_mutex> lock(listenerMutex_);
-    listeners_.erase(
-        std::remove_if(listeners_.begin(), listeners_.end(), [&](const Listener& l) { return l.key == Key; }),
-        listeners_.end());
+    const auto listeners = listeners_.lock();
+    std::vector<Listener>& items = listeners->items;
+    items.erase(std::remove_if(items.begin(), items.end(), [&](const Listener& l) { return l.key == Key; }),
+                items.end());
 }
 
 // --- supervisor ---------------------------------------------------------------
 
 bool TNimraClient::sleepFor(int64_t ms) {
-    std::unique_lock<std::mutex> lock(superMutex_);
-    superCv_.wait_for(lock, std::chrono::milliseconds(std::max<int64_t>(ms, 0)),
-                      [this] { return stopping_.load() || !wantConnected_; });
+    supervisor_.lock().waitFor(std::chrono::milliseconds(std::max<int64_t>(ms, 0)),
+                               [this](const SupervisorState&) { return stopping_.load() || !wantConnected_; });
     return !stopping_ && wantConnected_;
 }
 
@@ -846,18 +787,18 @@ void TNimraClient::supervisorLoop() {
         int32_t code = 0;
         bool reconnect = false;
         {
-            std::unique_lock<std::mutex> lock(superMutex_);
-            superCv_.wait_for(lock, std::chrono::milliseconds(tick), [this] {
-                return stopping_ || !pendingErrors_.empty() || brokenLink_ || reconnectRequested_;
+            auto super = supervisor_.lock();
+            super.waitFor(std::chrono::milliseconds(tick), [this](const SupervisorState& AState) {
+                return stopping_ || !AState.pendingErrors.empty() || AState.brokenLink || AState.reconnectRequested;
             });
             if (stopping_)
                 return;
-            errors.swap(pendingErrors_);
-            broken = std::move(brokenLink_);
-            code = brokenCode_;
-            brokenCode_ = 0;
-            reconnect = reconnectRequested_;
-            reconnectRequested_ = false;
+            errors.swap(super->pendingErrors);
+            broken = std::move(super->brokenLink);
+            code = super->brokenCode;
+            super->brokenCode = 0;
+            reconnect = super->reconnectRequested;
+            super->reconnectRequested = false;
         }
         for (int32_t e : errors)
             if (auto h = GetOnSocketError()) {
@@ -872,13 +813,10 @@ void TNimraClient::supervisorLoop() {
             std::vector<std::function<void()>> events;
             bool current;
             {
-                std::lock_guard<std::mutex> lock(connectMutex_);
-                {
-                    std::lock_guard<std::mutex> l(linkMutex_);
-                    current = link_ == broken;
-                }
+                const ConnectTurn turn(connectMutex_);
+                current = currentLink() == broken;
                 if (current)
-                    closeLink(events, code);
+                    closeLink(turn, events, code);
             }
             fire(events);
             if (current && wantConnected_ && autoReconnect_)
@@ -891,11 +829,7 @@ void TNimraClient::supervisorLoop() {
         }
         // Heartbeat and silence on a logged-in link.
         if (loggedIn_) {
-            std::shared_ptr<Link> link;
-            {
-                std::lock_guard<std::mutex> lock(linkMutex_);
-                link = link_;
-            }
+            const std::shared_ptr<Link> link = currentLink();
             const int64_t interval = settings_.heartbeatIntervalMs;
             if (link && nowMs() - lastReceiveMs_ > interval * settings_.silentIntervals) {
                 markBroken(link, platform::net::WSAETIMEDOUT);
@@ -918,10 +852,10 @@ void TNimraClient::reconnectLoop() {
             std::vector<std::function<void()>> events;
             bool ok;
             {
-                std::lock_guard<std::mutex> lock(connectMutex_);
+                const ConnectTurn turn(connectMutex_);
                 if (stopping_ || !wantConnected_ || loggedIn_)
                     return;  // ended, or the host connected meanwhile
-                ok = connectLocked(events);
+                ok = connectLocked(turn, events);
             }
             fire(events);
             if (!ok)
@@ -938,8 +872,8 @@ void TNimraClient::reconnectLoop() {
                 return;
             // The host takes the new link as broken again.
             {
-                std::lock_guard<std::mutex> lock(connectMutex_);
-                closeLink(events, 0);
+                const ConnectTurn turn(connectMutex_);
+                closeLink(turn, events, 0);
             }
             fire(events);
             attempt = -1;
@@ -960,31 +894,32 @@ void TNimraClient::reconnectLoop() {
 // --- subscriptions ------------------------------------------------------------
 
 uint16_t TNimraClient::NextSubscriptionNo() {
-    std::lock_guard<std::mutex> lock(subscribersMutex_);
-    nextSubNo_ = nextSubNo_ >= kMaxClientSubscriptionNo ? 1 : static_cast<uint16_t>(nextSubNo_ + 1);
-    return nextSubNo_;
+    const auto subscribers = subscribers_.lock();
+    uint16_t& no = subscribers->nextSubNo;
+    no = no >= kMaxClientSubscriptionNo ? 1 : static_cast<uint16_t>(no + 1);
+    return no;
 }
 
 void TNimraClient::QueueSubscriptionTask(std::function<void()> task) {
     {
-        std::lock_guard<std::mutex> lock(subMutex_);
+        const auto tasks = subTasks_.lock();
         if (stopping_)
             return;
-        subTasks_.push_back(std::move(task));
+        tasks->push_back(std::move(task));
     }
-    subCv_.notify_one();
+    subTasks_.notifyOne();
 }
 
 void TNimraClient::subscriptionLoop() {
     for (;;) {
         std::function<void()> task;
         {
-            std::unique_lock<std::mutex> lock(subMutex_);
-            subCv_.wait(lock, [this] { return stopping_ || !subTasks_.empty(); });
+            auto tasks = subTasks_.lock();
+            tasks.wait([this](auto& ATasks) { return stopping_ || !ATasks.empty(); });
             if (stopping_)
                 return;
-            task = std::move(subTasks_.front());
-            subTasks_.pop_front();
+            task = std::move(tasks->front());
+            tasks->pop_front();
         }
         try {
             task();
@@ -1016,8 +951,8 @@ bool TNimraClient::CombinedSubscribe() {
     TSubscribeRequest req;
     req.MakeEmptyRequest();
     {
-        std::lock_guard<std::mutex> lock(subscribersMutex_);
-        for (auto& s : subscribers_)
+        const auto subscribers = subscribers_.lock();
+        for (auto& s : subscribers->items)
             s->CollectSubscribed(req.Items);
     }
     if (req.Items.empty())
@@ -1038,16 +973,17 @@ std::int32_t TNimraClient::NetTest(std::int32_t TimeoutMs) {
 }
 
 ISubscriber* TNimraClient::GetSubscriber(std::int32_t Index) {
-    std::lock_guard<std::mutex> lock(subscribersMutex_);
-    return Index >= 0 && Index < static_cast<std::int32_t>(subscribers_.size()) ? subscribers_[Index].get() : nullptr;
+    const auto subscribers = subscribers_.lock();
+    const auto& items = subscribers->items;
+    return Index >= 0 && Index < static_cast<std::int32_t>(items.size()) ? items[Index].get() : nullptr;
 }
 
 std::int32_t TNimraClient::CreateSubscriber(std::uint8_t Kind) {
     if (freed_)
         return -1;
-    std::lock_guard<std::mutex> lock(subscribersMutex_);
-    subscribers_.push_back(std::make_unique<TNimraSubscriber>(*this, Kind));
-    return static_cast<std::int32_t>(subscribers_.size()) - 1;
+    const auto subscribers = subscribers_.lock();
+    subscribers->items.push_back(std::make_unique<TNimraSubscriber>(*this, Kind));
+    return static_cast<std::int32_t>(subscribers->items.size()) - 1;
 }
 
 IPublisher* TNimraClient::CreatePublisher() {
@@ -1064,9 +1000,9 @@ void TNimraClient::Free() {
     wantConnected_ = false;
     {
         // Stop the supervisor first, so it neither reconnects nor raises.
-        std::lock_guard<std::mutex> lock(superMutex_);
+        const auto super = supervisor_.lock();
         stopping_ = true;
-        superCv_.notify_all();
+        super.notifyAll();
     }
     auto joinThread = [](std::thread& t) {
         if (!t.joinable())
@@ -1079,37 +1015,23 @@ void TNimraClient::Free() {
     joinThread(supervisorThread_);
     {
         std::vector<std::function<void()>> events;  // not raised while ending
-        std::lock_guard<std::mutex> lock(connectMutex_);
-        closeLink(events, 0);
+        const ConnectTurn turn(connectMutex_);
+        closeLink(turn, events, 0);
     }
+    sendQueue_.lock().notifyAll();
     {
-        std::lock_guard<std::mutex> lock(sendQueueMutex_);
-        sendCv_.notify_all();
+        const auto tasks = subTasks_.lock();
+        tasks->clear();
+        tasks.notifyAll();
     }
-    {
-        std::lock_guard<std::mutex> lock(subMutex_);
-        subTasks_.clear();
-        subCv_.notify_all();
-    }
-    for (auto& w : workers_) {
-        std::lock_guard<std::mutex> lock(w->mutex);
-        w->cv.notify_all();
-    }
+    for (auto& w : workers_)
+        w->queue.lock().notifyAll();
     joinThread(sendThread_);
     joinThread(subscriptionThread_);
     for (auto& w : workers_)
         joinThread(w->thread);
-    {
-        std::lock_guard<std::recursive_mutex> lock(listenerMutex_);
-        listeners_.clear();
-    }
-    std::lock_guard<std::mutex> lock(eventMutex_);
-    onConnect_ = nullptr;
-    onDisConnect_ = nullptr;
-    onSocketError_ = nullptr;
-    onAutoReConnected_ = nullptr;
-    onAutoReConnectFailed_ = nullptr;
-    onSubInfoAvailable_ = nullptr;
+    listeners_.lock()->items.clear();
+    *events_.lock() = Events{};
 }
 
 }  // namespace nimra

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "nimraclient/include/NimraClient.h"
+#include "platform/thread/Guarded.h"
 
 namespace nimra {
 
@@ -121,19 +122,81 @@ public:
 
 private:
     struct Link;
-    struct Waiter;
     struct Worker;
     struct Listener {
         uint64_t id;
         void* key;
         TNimraMessageHandler handler;
     };
+    // A synchronous request waiting for the answer of its serial.
+    struct WaitSlot {
+        std::unique_ptr<msgframe::TBaseNimraMessage> answer;
+        bool failed = false;
+    };
 
-    // Connection steps; connectMutex_ is held.
-    bool connectLocked(std::vector<std::function<void()>>& events);
+    // Which lock guards what: each piece of shared state below lives in the
+    // platform::Guarded that owns its lock and is reached only through it
+    // (see that header), so an access without its lock does not compile. The
+    // atomics are single flags and counters read without a lock. Locks are
+    // taken in this order, never the other way: the connect turn, then
+    // post_, then link_ (then a link's key), then sendQueue_ or waits_.
+
+    // Holding the connect turn: connecting and closing the link run one at
+    // a time (a host's Connect, the supervisor's reconnects, Free).
+    class ConnectTurn {
+    public:
+        explicit ConnectTurn(std::mutex& AMutex) : lock_(AMutex) {}
+
+    private:
+        std::lock_guard<std::mutex> lock_;
+    };
+
+    // The interface's settings and what the login gave.
+    struct Options {
+        std::string address, connectedAddress, sessionId, userName, proxyVersion = "Direct", proxyServer;
+        std::string authDomain, authUser, authPassword;
+        uint16_t port = 0, proxyPort = 0;
+        bool singleLink = false, proxyEnabled = false;
+        int32_t reserved = 0;
+        uint32_t userId = 0;
+        bool compressorEnabled[16] = {};
+        bool encoderEnabled[16] = {};
+    };
+    // The serial counters; held through a whole enqueue, so frames are
+    // serialised and queued in counter order and no link changes under one.
+    struct PostState {
+        uint16_t asyncSerial = 4095;
+        uint16_t syncSerial = 4095;
+    };
+    struct Listeners {
+        std::vector<Listener> items;
+        uint64_t nextId = 1;
+    };
+    struct Events {
+        TNimraNotifyEvent onConnect, onDisConnect;
+        TNimraSocketErrorEvent onSocketError;
+        TNimraAutoReConnectedEvent onAutoReConnected;
+        TNimraAutoReConnectFailedEvent onAutoReConnectFailed;
+        TNimraSubInfoAvailableEvent onSubInfoAvailable;
+    };
+    // What the supervisor thread is told; its condition wakes it.
+    struct SupervisorState {
+        std::deque<int32_t> pendingErrors;
+        std::shared_ptr<Link> brokenLink;
+        int32_t brokenCode = 0;
+        bool reconnectRequested = false;
+    };
+    struct Subscribers {
+        std::vector<std::unique_ptr<TNimraSubscriber>> items;
+        uint16_t nextSubNo = 0;
+    };
+
+    // Connection steps; the turn proves the connect mutex is held.
+    bool connectLocked(const ConnectTurn& turn, std::vector<std::function<void()>>& events);
     bool openLink(const std::string& address, int32_t& error);
-    void closeLink(std::vector<std::function<void()>>& events, int32_t errorCode);
+    void closeLink(const ConnectTurn& turn, std::vector<std::function<void()>>& events, int32_t errorCode);
     void fire(std::vector<std::function<void()>>& events);
+    std::shared_ptr<Link> currentLink();
 
     bool enqueue(msgframe::TBaseNimraRequestMessage& request, uint16_t serial, bool internal);
     void assignFunctions(msgframe::TBaseNimraMessage& msg, const std::shared_ptr<Link>& link);
@@ -158,70 +221,33 @@ private:
 
     TNimraClientSettings settings_;
 
-    // Settings of the interface.
-    mutable std::mutex settingsMutex_;
-    std::string address_, connectedAddress_, sessionId_, userName_, proxyVersion_ = "Direct", proxyServer_;
-    std::string authDomain_, authUser_, authPassword_;
-    uint16_t port_ = 0, proxyPort_ = 0;
-    bool singleLink_ = false, proxyEnabled_ = false;
-    int32_t reserved_ = 0;
-    uint32_t userId_ = 0;
-    bool compressorEnabled_[16] = {};
-    bool encoderEnabled_[16] = {};
+    platform::Guarded<Options> options_;
     std::atomic<bool> autoReconnect_{true};
     std::atomic<int32_t> reconnectIntervalMs_;
     std::atomic<int32_t> reconnectRounds_;
     std::atomic<int64_t> connectTimeMs_{0}, lastReceiveMs_{0}, lastSendMs_{0};
 
     // The link.
-    std::mutex connectMutex_;  // serialises connecting and closing
-    mutable std::mutex linkMutex_;
-    std::shared_ptr<Link> link_;
+    std::mutex connectMutex_;  // held only by a ConnectTurn
+    platform::Guarded<std::shared_ptr<Link>> link_;
     std::atomic<bool> loggedIn_{false};
     std::atomic<bool> wantConnected_{false};
     std::atomic<bool> stopping_{false};
     std::atomic<bool> freed_{false};
 
-    // Outgoing frames, serialised under postMutex_ in counter order.
-    std::mutex postMutex_;
-    uint16_t asyncSerial_ = 4095;
-    uint16_t syncSerial_ = 4095;
-    std::mutex sendQueueMutex_;
-    std::condition_variable sendCv_;
-    std::deque<std::pair<std::shared_ptr<Link>, std::string>> sendQueue_;
-
-    // Synchronous waiters by serial.
-    std::mutex waitMutex_;
-    std::map<uint16_t, Waiter*> waiters_;
-
-    // Listeners: called one at a time inside this lock.
-    std::recursive_mutex listenerMutex_;
-    std::vector<Listener> listeners_;
-    uint64_t nextListenerId_ = 1;
-
-    // Events.
-    std::mutex eventMutex_;
-    TNimraNotifyEvent onConnect_, onDisConnect_;
-    TNimraSocketErrorEvent onSocketError_;
-    TNimraAutoReConnectedEvent onAutoReConnected_;
-    TNimraAutoReConnectFailedEvent onAutoReConnectFailed_;
-    TNimraSubInfoAvailableEvent onSubInfoAvailable_;
-
-    // Supervisor.
-    std::mutex superMutex_;
-    std::condition_variable superCv_;
-    std::deque<int32_t> pendingErrors_;
-    std::shared_ptr<Link> brokenLink_;
-    int32_t brokenCode_ = 0;
-    bool reconnectRequested_ = false;
-
-    // Subscriptions.
-    std::mutex subMutex_;
-    std::condition_variable subCv_;
-    std::deque<std::function<void()>> subTasks_;
-    std::mutex subscribersMutex_;
-    std::vector<std::unique_ptr<TNimraSubscriber>> subscribers_;
-    uint16_t nextSubNo_ = 0;
+    platform::Guarded<PostState> post_;
+    // Outgoing frames for the send thread, each with the link it was
+    // enciphered for.
+    platform::Guarded<std::deque<std::pair<std::shared_ptr<Link>, std::string>>> sendQueue_;
+    // Synchronous requests by serial; an answer or a failure wakes them all.
+    platform::Guarded<std::map<uint16_t, WaitSlot>> waits_;
+    // Called one at a time inside this lock, which a handler may take again.
+    platform::Guarded<Listeners, std::recursive_mutex> listeners_;
+    platform::Guarded<Events> events_;
+    platform::Guarded<SupervisorState> supervisor_;
+    // The subscription thread's tasks.
+    platform::Guarded<std::deque<std::function<void()>>> subTasks_;
+    platform::Guarded<Subscribers> subscribers_;
 
     std::vector<std::unique_ptr<Worker>> workers_;
     std::thread sendThread_, supervisorThread_, subscriptionThread_;

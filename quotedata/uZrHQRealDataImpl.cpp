@@ -146,6 +146,43 @@ void TZrHQRealDataImpl::ProcessPrevClose(TZrRealTimeQuote& q, double v) const {
     (IsFutures() ? q.FuPrevClose : q.PrevClose) = v;
 }
 
+bool TZrHQRealDataImpl::SetQuoteRecordField(TZrRealTimeQuote& q, std::int32_t id, double v) const {
+    switch (id) {
+        case 4:
+            ProcessPrevClose(q, v);
+            return true;
+        case 5:
+            q.TodayOpen = v;
+            return true;
+        case 6:
+            q.TodayHigh = v;
+            return true;
+        case 7:
+            q.TodayLow = v;
+            return true;
+        case 8:
+            q.Volume = v;
+            return true;
+        case 9:
+            q.LastAmount = v;
+            return true;
+        case 10:
+            q.LastVolume = v;
+            return true;
+        case 56:
+            q.Flag = RoundToInt(v);
+            return true;
+        case 59:
+            q.Amount = v;
+            return true;
+        case 79:
+            q.avgprice = v;
+            return true;
+        default:
+            return false;
+    }
+}
+
 void TZrHQRealDataImpl::FixImportantData(TZrRealTimeQuote& q) {
     const auto fill = [&](double& AField, const char* AName) {
         if (AField == 0)
@@ -227,6 +264,7 @@ void TZrHQRealDataImpl::ApplyQuoteRecord(const TTavroQuoteData& r, std::int32_t 
         if (std::holds_alternative<std::string>(value) || std::holds_alternative<std::monostate>(value))
             continue;  // texts and missing values belong to the store alone
         const double v = ItemNumber(value);
+        SetQuoteRecordField(q, id, v);
         switch (id) {
             case 1: {
                 const std::int32_t d = TruncToInt(v);
@@ -258,42 +296,16 @@ void TZrHQRealDataImpl::ApplyQuoteRecord(const TTavroQuoteData& r, std::int32_t 
                 if (v != 0)
                     q.NowPrice = v;
                 break;
-            case 4:
-                ProcessPrevClose(q, v);
-                break;
-            case 5:
-                q.TodayOpen = v;
-                break;
-            case 6:
-                q.TodayHigh = v;
-                break;
-            case 7:
-                q.TodayLow = v;
-                break;
-            case 8:
-                q.Volume = v;
-                break;
             case 9:
-                q.LastAmount = v;
                 if (FIsIndex && FSecExchange == ".HI" && APacketType == 64)
                     FHadDeltaVolume = true;
                 break;
             case 10:
-                q.LastVolume = v;
                 if (APacketType == 64)
                     FHadDeltaVolume = true;
                 break;
-            case 56:
-                q.Flag = RoundToInt(v);
-                break;
-            case 59:
-                q.Amount = v;
-                break;
             case 75:
                 q.PrevClose = v;
-                break;
-            case 79:
-                q.avgprice = v;
                 break;
             case 51:
                 FHighBid = v;
@@ -744,6 +756,8 @@ void TZrHQRealDataImpl::SetMulteMinuteData(const TZrTavroData& AData, std::uint3
         const std::size_t n = std::min(r.FItemArray.size(), r.FValueArray.size());
         for (std::size_t k = 0; k < n; ++k) {
             const double v = ItemNumber(r.FValueArray[k]);
+            if (SetQuoteRecordField(q, r.FItemArray[k], v))
+                continue;
             switch (r.FItemArray[k]) {
                 case 1:
                     date = TruncToInt(v);
@@ -751,39 +765,9 @@ void TZrHQRealDataImpl::SetMulteMinuteData(const TZrTavroData& AData, std::uint3
                 case 3:
                     q.NowPrice = v;
                     break;
-                case 4:
-                    ProcessPrevClose(q, v);
-                    break;
-                case 5:
-                    q.TodayOpen = v;
-                    break;
-                case 6:
-                    q.TodayHigh = v;
-                    break;
-                case 7:
-                    q.TodayLow = v;
-                    break;
-                case 8:
-                    q.Volume = v;
-                    break;
-                case 9:
-                    q.LastAmount = v;
-                    break;
-                case 10:
-                    q.LastVolume = v;
-                    break;
-                case 56:
-                    q.Flag = RoundToInt(v);
-                    break;
-                case 59:
-                    q.Amount = v;
-                    break;
                 case 75:
                     if (v != 0)
                         q.PrevClose = v;
-                    break;
-                case 79:
-                    q.avgprice = v;
                     break;
                 default:
                     break;

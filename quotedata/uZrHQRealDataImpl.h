@@ -123,6 +123,10 @@ private:
     void ApplyQuotes(const hqcalc::TZrTavroData& AData);
     void ApplyQuoteRecord(const hqcalc::TTavroQuoteData& ARecord, std::int32_t APacketType);
     void ProcessPrevClose(hqcalc::TZrRealTimeQuote& AQuote, double AValue) const;
+    // The fields a live record and a past day's record set alike on the
+    // quote (prices, volumes, amounts, flag); false for any other field,
+    // whose rules differ between the two.
+    bool SetQuoteRecordField(hqcalc::TZrRealTimeQuote& AQuote, std::int32_t AId, double AValue) const;
     void FixImportantData(hqcalc::TZrRealTimeQuote& AQuote);
     void CheckDayChange(double ANewDateTime);
     void ClearDayData();

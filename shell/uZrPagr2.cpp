@@ -2,6 +2,7 @@
 
 #include "core/http/SessionHeader.h"
 #include "core/log/uZrFrameLog.h"
+#include "core/url/ServerAddress.h"
 #include "platform/file/AtomicFile.h"
 #include "platform/paths/Paths.h"
 #include "platform/text/Text.h"
@@ -25,41 +26,6 @@
 namespace shell::pagr {
 
 using platform::text::asciiLower;
-
-TZrParsedURL ParseURL(std::string_view AURL) {
-    std::string url(AURL);
-    for (char& c : url)
-        if (c == '\\')
-            c = '/';
-    TZrParsedURL r;
-    std::string rest;
-    const auto scheme = url.find("://");
-    if (scheme == std::string::npos) {
-        const auto slash = url.rfind('/');
-        r.Path = slash == std::string::npos ? std::string() : url.substr(0, slash + 1);
-        rest = slash == std::string::npos ? url : url.substr(slash + 1);
-    } else {
-        r.Protocol = url.substr(0, scheme);
-        const std::string after = url.substr(scheme + 3);
-        const auto slash = after.find('/');
-        const std::string hostPort = after.substr(0, slash);
-        const auto colon = hostPort.find(':');
-        r.Host = hostPort.substr(0, colon);
-        if (colon != std::string::npos)
-            r.Port = hostPort.substr(colon + 1);
-        const std::string pathDoc = slash == std::string::npos ? std::string() : after.substr(slash);
-        const auto last = pathDoc.rfind('/');
-        r.Path = last == std::string::npos ? std::string() : pathDoc.substr(0, last + 1);
-        rest = last == std::string::npos ? pathDoc : pathDoc.substr(last + 1);
-    }
-    if (r.Path.empty() || r.Path[0] != '/')
-        r.Path.insert(0, "/");
-    const auto hash = rest.find('#');
-    r.Document = rest.substr(0, hash);
-    if (hash != std::string::npos)
-        r.Bookmark = rest.substr(hash + 1);
-    return r;
-}
 
 bool HeadersContain(std::string_view AHeaders, std::string_view AText) {
     return asciiLower(AHeaders).find(asciiLower(platform::text::trim(AText))) != std::string::npos;
@@ -459,7 +425,7 @@ void TZrPagrPage::BeforeNavigate2(PagrBrowser* pDisp, PagrText* URL, int32_t* Fl
             // An alias the session does not know leaves the URL as it is.
             if (address.empty())
                 continue;
-            const TZrParsedURL u = ParseURL(sURL);
+            const core::url::TUrlParts u = core::url::SplitUrl(sURL);
             if (asciiLower(address) == asciiLower(u.Host))
                 continue;
             sURL = u.Protocol + "://" + address + (u.Port.empty() ? std::string() : ":" + u.Port) + u.Path + u.Document;

@@ -26,10 +26,6 @@ class TZrConnectionManager;
 
 namespace shell::pagr {
 
-struct TZrParsedURL {
-    std::string Protocol, Host, Port, Path, Document, Bookmark;
-};
-TZrParsedURL ParseURL(std::string_view AURL);
 // The text, trimmed, occurs in the headers, ignoring letter case.
 bool HeadersContain(std::string_view AHeaders, std::string_view AText);
 // A link that names a terminal command: "!PAGE(" anywhere (any case) or a

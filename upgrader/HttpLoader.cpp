@@ -10,6 +10,7 @@
 #include "core/contracts/ZrExceptions.h"
 #include "core/functions/uZrFunctions.h"
 #include "updater/UpdaterUtils.h"
+#include "upgrader/UpgradeFileList.h"
 #include "upgrader/UpgradeLog.h"
 
 namespace fs = std::filesystem;
@@ -156,8 +157,8 @@ bool TZrLUTest::Probe(const std::string& server, bool useProxy, const std::atomi
             failure = loader.LastError();
         } else {
             pugi::xml_document doc;
-            const pugi::xml_node list =
-                doc.load_buffer(body->data(), body->size()) ? doc.child("filelist") : pugi::xml_node();
+            std::string why;
+            const pugi::xml_node list = LoadFileListRoot(doc, *body, why);
             if (!list)
                 failure = "the answer is no file list";
             else if (moduleName_ != list.attribute("moduleName").value())

@@ -3,6 +3,7 @@
 #include <pugixml.hpp>
 
 #include "platform/text/Text.h"
+#include "platform/xml/XmlLoad.h"
 #include "updater/ListTrust.h"
 #include "upgrader/UpgradeHelpers.h"
 
@@ -51,14 +52,24 @@ const TZrUpgradeFileItem* TZrUpgradeFileCollection::FindByPath(std::string_view 
     return nullptr;
 }
 
-TZrUpgradeFileCollection ParseFileList(std::string_view bytes) {
-    pugi::xml_document doc;
-    const auto parsed = doc.load_buffer(bytes.data(), bytes.size());
-    if (!parsed)
-        throw EFileListError(std::string("the list is no XML: ") + parsed.description());
+pugi::xml_node LoadFileListRoot(pugi::xml_document& doc, std::string_view bytes, std::string& error) {
+    std::string why;
+    if (!platform::xml::loadXmlText(doc, bytes, &why, pugi::parse_default)) {
+        error = "the list is no XML: " + why;
+        return {};
+    }
     const pugi::xml_node root = doc.child("filelist");
     if (!root)
-        throw EFileListError("the list has no filelist element");
+        error = "the list has no filelist element";
+    return root;
+}
+
+TZrUpgradeFileCollection ParseFileList(std::string_view bytes) {
+    pugi::xml_document doc;
+    std::string error;
+    const pugi::xml_node root = LoadFileListRoot(doc, bytes, error);
+    if (!root)
+        throw EFileListError(error);
     TZrUpgradeFileCollection list;
     list.ReadFromXml(root);
     return list;

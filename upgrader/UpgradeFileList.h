@@ -10,8 +10,9 @@
 #include <vector>
 
 namespace pugi {
+class xml_document;
 class xml_node;
-}
+}  // namespace pugi
 
 // The upgrade server's file list: the XML document `filelist` with one child
 // per file (`module` children aside): its size, MD5 `hash` and `sha256` as
@@ -56,6 +57,11 @@ private:
     std::vector<TZrUpgradeFileItem> items_;
     std::uint64_t serial_ = 0;
 };
+
+// The `filelist` element of a list's bytes, loaded by the one XML loader (a
+// list declared GB2312 is read from code page 936); a null node, with the
+// reason in `error`, when the bytes are no XML or hold no `filelist`.
+pugi::xml_node LoadFileListRoot(pugi::xml_document& doc, std::string_view bytes, std::string& error);
 
 // The list of the document's bytes; throws EFileListError when they are no
 // XML, hold no `filelist`, or an item is refused.

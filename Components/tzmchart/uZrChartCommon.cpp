@@ -1,6 +1,7 @@
 #include "Components/tzmchart/uZrChartCommon.h"
 
 #include "core/format/ZrFormat.h"
+#include "platform/text/Text.h"
 
 #include <algorithm>
 #include <cctype>
@@ -267,23 +268,7 @@ std::int64_t RoundWhole(bool up, double value) {
     return std::int64_t(up ? std::ceil(value) : std::floor(value));
 }
 
-double StrToFloatDef0(std::string_view text) {
-    std::size_t b = 0, e = text.size();
-    while (b < e && text[b] == ' ')
-        ++b;
-    while (e > b && text[e - 1] == ' ')
-        --e;
-    if (b == e)
-        return 0;
-    const char* first = text.data() + b;
-    if (*first == '+')
-        ++first;
-    double v = 0;
-    const auto r = std::from_chars(first, text.data() + e, v);
-    if (r.ec != std::errc() || r.ptr != text.data() + e || !std::isfinite(v))
-        return 0;
-    return v;
-}
+double StrToFloatDef0(std::string_view text) { return platform::text::parseDecimal(text).value_or(0); }
 
 std::string FloatToStr(double v) { return core::format::FloatToStr(v); }
 

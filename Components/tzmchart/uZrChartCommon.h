@@ -67,7 +67,8 @@ double RoundLabelValue(int decimals, std::string_view reference, double value);
 double RoundToOneDigit(double x);
 int Magnitude(double a, double b);
 std::int64_t RoundWhole(bool up, double value);
-// A number read from a label; 0 when the text is not a number.
+// A number read from a label (a mark the report's data gave), by the one
+// grammar of numbers in texts; 0 when the text is not a number.
 double StrToFloatDef0(std::string_view text);
 // FloatToStr: the shortest text of the value.
 std::string FloatToStr(double v);

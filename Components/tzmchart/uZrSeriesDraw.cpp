@@ -7,6 +7,7 @@
 #include "Components/tzmchart/uZrPaintBatch.h"
 #include "core/format/ZrFormat.h"
 #include "platform/gfx/Canvas.h"
+#include "platform/text/Text.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,13 +24,7 @@ constexpr std::array<gfx::Color, 9> kBlockColors = {0xFFFFFF, 0x006B00, 0x008900
 bool isFitted(TSeriesStyle s) { return s == TSeriesStyle::ssFitLine; }
 
 // A mark that is a number as a whole ("19.53").
-bool IsNumberMark(const std::string& AMark) {
-    if (AMark.empty())
-        return false;
-    char* end = nullptr;
-    std::strtod(AMark.c_str(), &end);
-    return end == AMark.c_str() + AMark.size();
-}
+bool IsNumberMark(const std::string& AMark) { return platform::text::parseDecimal(AMark).has_value(); }
 
 // Which series a style's pass draws.
 bool styleMatches(TSeriesStyle se, TSeriesStyle pass) {

@@ -130,8 +130,6 @@ double BACellFloat(const std::optional<double>& AValue) {
     return *AValue;
 }
 
-std::optional<double> BANumber(std::string_view AText) { return yieldcurve::ParseYCNumber(AText); }
-
 // --- sector tree ------------------------------------------------------------------
 
 unsigned BASectorMask(unsigned AMask) { return (AMask & 0xFFFFFu) | (((AMask >> 21) & 1u) << 20); }
@@ -269,7 +267,7 @@ void BACompareDifferences(std::vector<TBARow>& ARows, int ABondCount, bool AWith
         if (static_cast<int>(row.size()) < kRowWidth)
             row.resize(kRowWidth);
         for (int k = 2; k <= 5; ++k) {
-            const std::optional<double> v = BANumber(row[k]);
+            const std::optional<double> v = platform::text::parseDecimal(row[k]);
             row[kDiffOffset + k] = v ? Fixed4OfText(row[k], *v) : kBANoValue;
         }
         for (int j = 0; j < ABondCount && j < 5; ++j) {
@@ -279,9 +277,9 @@ void BACompareDifferences(std::vector<TBARow>& ARows, int ABondCount, bool AWith
                 const int c = 4 * j + k;
                 const std::string& aText = k < 5 ? row[k] : row[c];
                 const std::string& bText = k < 5 ? row[c] : row[c - 1];
-                if (const std::optional<double> a = BANumber(aText))
+                if (const std::optional<double> a = platform::text::parseDecimal(aText))
                     bases[c] = a;
-                const std::optional<double> b = BANumber(bText);
+                const std::optional<double> b = platform::text::parseDecimal(bText);
                 if (!b || !bases[c]) {
                     row[kDiffOffset + c] = kBANoValue;
                     continue;
@@ -362,7 +360,7 @@ std::vector<TBASeries> BACompareSeries(const std::vector<TBARow>& ARows, int ABo
         if (!x)
             continue;
         for (TBASeries& s : series) {
-            std::optional<double> y = BANumber(Text(row, s.Column));
+            std::optional<double> y = platform::text::parseDecimal(Text(row, s.Column));
             if (!y || screener::broker::IsNullDouble(*y))
                 continue;
             // The benchmark is the zero line of the yield differences.
@@ -391,7 +389,7 @@ double BAClampToLimit(double AValue) { return AValue > 200 ? 200 : AValue; }
 std::string BASensitivityParams(const std::vector<std::string>& ACodes, int ABalanceYmd, double ANetPrice,
                                 double ARange, std::string_view AStepText) {
     const std::optional<std::string> codes = CodeList(ACodes);
-    const std::optional<double> step = BANumber(AStepText);
+    const std::optional<double> step = platform::text::parseDecimal(AStepText);
     if (!codes || codes->empty() || !step)
         return {};
     base::TZrB1CommandText t{std::string()};
@@ -527,7 +525,7 @@ std::string BAWeightsText(const TBAWeights& AWeights) {
 std::string BAFlowParams(const std::vector<std::string>& ACodes, int ABeginYmd, int AEndYmd,
                          const TBAWeights& AWeights) {
     const std::optional<std::string> codes = CodeList(ACodes);
-    const std::optional<double> turnover = BANumber(AWeights.Turnover);
+    const std::optional<double> turnover = platform::text::parseDecimal(AWeights.Turnover);
     if (!codes || codes->empty() || !turnover)
         return {};
     base::TZrB1CommandText t{std::string()};

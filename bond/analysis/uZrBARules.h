@@ -37,8 +37,6 @@ std::string BABondName(std::string_view AText);
 // A cell's value for reckoning: 0 for a missing column, the report's null
 // sentinel, a text that is no number, or anything not finite.
 double BACellFloat(const std::optional<double>& AValue);
-// A display text as a number; nullopt for "－", blanks or anything else.
-std::optional<double> BANumber(std::string_view AText);
 inline constexpr const char* kBANoValue = "－";
 inline constexpr const char* kBAPrompt = "请输入债券代码..";
 

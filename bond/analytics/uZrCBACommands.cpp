@@ -15,12 +15,12 @@ using base::TZrB1CommandText;
 
 // A non-negative number's shortest text; empty for anything else.
 std::string NonNegative(std::string_view AText) {
-    const std::optional<double> v = ParseCBANumber(AText);
+    const std::optional<double> v = platform::text::parseGroupedDecimal(AText);
     return v && *v >= 0 ? core::format::FloatToStr(*v) : std::string();
 }
 
 std::string NumberOr(std::string_view AText, const char* ADefault) {
-    const std::optional<double> v = ParseCBANumber(AText);
+    const std::optional<double> v = platform::text::parseGroupedDecimal(AText);
     return v ? core::format::FloatToStr(*v) : std::string(ADefault);
 }
 
@@ -35,10 +35,8 @@ std::string Tail(const TZrB1CommandText& AText) { return AText.Text(); }
 
 }  // namespace
 
-std::optional<double> ParseCBANumber(std::string_view AText) { return base::ParseB1Number(AText); }
-
 TCBAEditState CBAPricingEditState(std::string_view AText) {
-    if (!AText.empty() && !ParseCBANumber(AText))
+    if (!AText.empty() && !platform::text::parseGroupedDecimal(AText))
         return TCBAEditState::NotNumber;
     if (AText.find('-') != std::string_view::npos)
         return TCBAEditState::Negative;
@@ -46,7 +44,7 @@ TCBAEditState CBAPricingEditState(std::string_view AText) {
 }
 
 TCBAEditState CBAPricingExitState(std::string_view AText) {
-    if (!ParseCBANumber(AText))
+    if (!platform::text::parseGroupedDecimal(AText))
         return TCBAEditState::NotNumber;
     if (AText.find('-') != std::string_view::npos)
         return TCBAEditState::Negative;

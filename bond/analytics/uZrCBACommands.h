@@ -23,10 +23,6 @@ inline constexpr const char* kCBANumberFormat = ",0.0000;-,0.0000";
 inline constexpr const char* kCBARateFormat = ",0.0000;-0.0000";
 inline constexpr double kCBAMaxPrice = 1000;
 
-// A typed number: blanks around it and every "," are ignored; nullopt for
-// anything else (empty, "-", "1.2.3", "1e999").
-std::optional<double> ParseCBANumber(std::string_view AText);
-
 // --- pricing -------------------------------------------------------------------------
 
 // The state of a parameter edit after a change of its text: a text that is

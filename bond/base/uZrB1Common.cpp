@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
-#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -301,23 +300,6 @@ std::string MakeB1FloatFormat(std::string_view AText, TZrB1DataType AType) {
     if (decimals >= 1)
         format += "." + std::string(static_cast<std::size_t>(std::min<std::int64_t>(decimals, 30)), '0');
     return format;
-}
-
-std::optional<double> ParseB1Number(std::string_view AText) {
-    std::string digits;
-    for (const char c : platform::text::trim(AText))
-        if (c != ',')
-            digits += c;
-    if (digits.empty())
-        return std::nullopt;
-    // from_chars takes no "+" sign; a typed one is harmless.
-    const char* first = digits.data() + (digits[0] == '+' ? 1 : 0);
-    const char* last = digits.data() + digits.size();
-    double v = 0;
-    const auto [end, error] = std::from_chars(first, last, v);
-    if (first == last || error != std::errc() || end != last || !std::isfinite(v))
-        return std::nullopt;
-    return v;
 }
 
 namespace {

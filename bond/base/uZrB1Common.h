@@ -89,11 +89,6 @@ inline std::uint8_t B1ReportRight(const std::vector<std::uint8_t>& ARights, std:
     return AIndex < ARights.size() ? ARights[AIndex] : 1;
 }
 
-// A number as a user types it or a numeric edit shows it: blanks around it
-// and every "," are ignored, "." is the decimal point whatever the locale;
-// nullopt for anything else (empty, "-", "1.2.3", "abc", "1e999").
-std::optional<double> ParseB1Number(std::string_view AText);
-
 // How many rows one answer of the bond service may add to a calculator's
 // list columns: a setting of the program (etc/Limits.ini [BondAnswers]
 // MaxListRows), kDefaultB1AnswerListRows unless set; tests lower it. An

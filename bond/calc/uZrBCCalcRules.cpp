@@ -117,7 +117,7 @@ std::string BC2TradeSettingTail(int AMode, const std::string& AVolume, const std
     // The edits' texts go as they show when they hold numbers, else as 0.
     auto number = [](const std::string& AText) {
         const std::string_view t = platform::text::trim(AText);
-        return base::ParseB1Number(t) ? std::string(t) : std::string("0");
+        return platform::text::parseGroupedDecimal(t) ? std::string(t) : std::string("0");
     };
     base::TZrB1CommandText mode(" version=2");
     mode.AddNumber("CalcMode", static_cast<long long>(AMode));

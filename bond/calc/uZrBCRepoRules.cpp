@@ -107,15 +107,8 @@ std::string BC6HistoryTitle(int ATodayDays) {
 namespace {
 
 std::optional<double> numberOf(const broker::TPelmoReportColumn& AColumn, int ARow) {
-    if (broker::PelmoIsText(AColumn.DataType)) {
-        const std::string text(
-            platform::text::trim(platform::text::cp936ToUtf8(broker::ColumnValueToAnsiString(AColumn, ARow))));
-        char* end = nullptr;
-        const double v = text.empty() ? 0 : std::strtod(text.c_str(), &end);
-        if (text.empty() || !end || *end != '\0' || !std::isfinite(v))
-            return std::nullopt;
-        return v;
-    }
+    if (broker::PelmoIsText(AColumn.DataType))
+        return platform::text::parseDecimal(broker::ColumnValueToAnsiString(AColumn, ARow));
     const double v = broker::ColumnValueToFloat(AColumn, ARow);
     if (!std::isfinite(v) || v == broker::kPelmoNullFloat)
         return std::nullopt;

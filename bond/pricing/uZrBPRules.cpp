@@ -347,9 +347,9 @@ TBPParams BPCollectParams(const TBPModel& AModel, const TBPParams& APrevious, co
 
 TBPShift BPShiftCurve(const std::vector<std::string>& ADelivered, std::string_view AShift) {
     TBPShift r;
-    const std::optional<double> shift = yieldcurve::ParseYCNumber(AShift);
+    const std::optional<double> shift = platform::text::parseDecimal(AShift);
     for (const std::string& text : ADelivered) {
-        const std::optional<double> v = yieldcurve::ParseYCNumber(text);
+        const std::optional<double> v = platform::text::parseDecimal(text);
         if (!v || !shift) {
             r.Stopped = true;
             return r;
@@ -364,7 +364,7 @@ TBPTrialAction BPTrialAction(TBPTrialEdit AEdit, std::string_view AText, std::st
         return TBPTrialAction::Nothing;
     if (AEdit == TBPTrialEdit::OAS)
         return TBPTrialAction::OASToPrice;
-    const std::optional<double> v = yieldcurve::ParseYCNumber(AText);
+    const std::optional<double> v = platform::text::parseDecimal(AText);
     if (!v || *v > 200 || *v < 5)
         return TBPTrialAction::PriceOutOfRange;
     return TBPTrialAction::PriceToOAS;

@@ -8,6 +8,7 @@
 #include "core/xml/XmlHelpers.h"
 #include "platform/file/AtomicFile.h"
 #include "platform/paths/Paths.h"
+#include "platform/text/Text.h"
 
 namespace bond::yieldcurve {
 
@@ -26,7 +27,7 @@ void itemsOf(const pugi::xml_document& ADoc, const char* AName, TStringList& ALi
 bool yearsOf(const pugi::xml_document& ADoc, const char* AName, std::vector<double>& AYears) {
     std::vector<double> years;
     for (const pugi::xpath_node& n : ADoc.select_nodes((std::string("/BondCurveConfig/") + AName + "/Item").c_str())) {
-        const std::optional<double> v = ParseYCNumber(n.node().text().get());
+        const std::optional<double> v = platform::text::parseDecimal(n.node().text().get());
         if (!v)
             return false;
         years.push_back(*v);

@@ -7,6 +7,7 @@
 #include "bond/base/uZrB1Utils.h"
 #include "core/contracts/ZrExceptions.h"
 #include "core/format/ZrFormat.h"
+#include "platform/text/Text.h"
 
 namespace bond::yieldcurve {
 
@@ -79,19 +80,6 @@ void SplitText(std::string_view AText, std::vector<std::string>& AList, char ASe
     }
 }
 
-std::optional<double> ParseYCNumber(std::string_view AText) {
-    std::string_view t = trimmed(AText);
-    if (!t.empty() && t.front() == '+')
-        t.remove_prefix(1);
-    if (t.empty())
-        return std::nullopt;
-    double v = 0;
-    const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
-    if (ec != std::errc() || end != t.data() + t.size() || !std::isfinite(v))
-        return std::nullopt;
-    return v;
-}
-
 std::vector<double> ParseDoubleList(std::string_view AText) {
     std::vector<std::string> parts;
     SplitText(AText, parts, ',');
@@ -100,7 +88,7 @@ std::vector<double> ParseDoubleList(std::string_view AText) {
     for (const std::string& part : parts) {
         if (trimmed(part).empty())
             continue;
-        const std::optional<double> v = ParseYCNumber(part);
+        const std::optional<double> v = platform::text::parseDecimal(part);
         if (!v)
             throw EConvertError("'" + std::string(trimmed(part)) + "' is not a valid floating point value");
         values.push_back(*v);

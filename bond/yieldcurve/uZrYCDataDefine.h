@@ -61,8 +61,6 @@ void SplitText(std::string_view AText, std::vector<std::string>& AList, char ASe
 // The numbers of a comma list, parts trimmed and empty ones skipped, read
 // with "." whatever the locale. Raises EConvertError for a part that is no number.
 std::vector<double> ParseDoubleList(std::string_view AText);
-// A number with "." whatever the locale, blanks around it allowed; nullopt otherwise.
-std::optional<double> ParseYCNumber(std::string_view AText);
 // "20100105" as a date; raises EConvertError for a text or a date that is not one.
 TDateTime YYYYMMDDToDate(std::string_view AText);
 // A date as "yyyyMMdd" and as "yyyy-MM-dd".

@@ -29,6 +29,15 @@ bool HoldsAnyRight(const THoldsRight& AHolds, std::initializer_list<const char*>
 // Each caller keeps the table its quote servers expect.
 std::vector<std::int32_t> MarketIdsFor(std::span<const TMarketRightsRow> ATable, const THoldsRight& AHolds);
 
+// The rows both market tables (the quote layer's and the market-data
+// helper's) end with, alike in both: gold, Taiwan, the global indexes, level
+// 2, the foreign exchanges and the delayed quotes. Each table's own first
+// rows differ (the futures and currency rows).
+std::span<const TMarketRightsRow> SharedMarketRows();
+// MarketIdsFor of a table made of its own first rows, then the shared rows.
+std::vector<std::int32_t> MarketIdsWithSharedRows(std::span<const TMarketRightsRow> AOwnRows,
+                                                  const THoldsRight& AHolds);
+
 // The level-2 rights: holding any of them makes a level-2 user, whose
 // market data comes from the level-2 servers.
 inline constexpr const char* kLevel2Rights[] = {

@@ -59,12 +59,10 @@ std::unique_ptr<TZrCurrencyTable> TZrCurrencyTable::FromCurrencyFile(const std::
         std::size_t c1 = line.find(','), c2 = c1 == std::string::npos ? c1 : line.find(',', c1 + 1);
         if (c2 == std::string::npos)
             continue;
-        std::string v = line.substr(c2 + 1);
-        char* end = nullptr;
-        double value = std::strtod(v.c_str(), &end);
-        if (end == v.c_str() || !std::isfinite(value))
+        const std::optional<double> value = platform::text::parseDecimal(std::string_view(line).substr(c2 + 1));
+        if (!value)
             continue;
-        records.push_back({line.substr(0, c1), line.substr(c1 + 1, c2 - c1 - 1), value});
+        records.push_back({line.substr(0, c1), line.substr(c1 + 1, c2 - c1 - 1), *value});
     }
     auto table = std::make_unique<TZrCurrencyTable>(static_cast<int>(records.size()));
     for (std::size_t r = 0; r < records.size(); ++r)

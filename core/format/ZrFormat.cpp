@@ -352,8 +352,11 @@ double RoundHalfAway(double AValue, int ADecimals) {
     roundDecimals(d, ADecimals);
     if (d.digits.empty())
         return 0.0;
-    std::string s = (d.negative ? "-0." : "0.") + d.digits + "e" + std::to_string(d.exp);
-    return std::strtod(s.c_str(), nullptr);
+    const std::string s = (d.negative ? "-0." : "0.") + d.digits + "e" + std::to_string(d.exp);
+    // from_chars, not strtod: the point is '.' whatever the user's locale.
+    double v = 0;
+    std::from_chars(s.data(), s.data() + s.size(), v);
+    return v;
 }
 
 static std::string fixed(double v, int decimals, bool thousands) {
@@ -640,6 +643,10 @@ std::string two(int v) {
 }
 
 }  // namespace
+
+bool IsLeapYear(int AYear) { return leap(AYear); }
+
+int DaysInAMonth(int AYear, int AMonth) { return AMonth >= 1 && AMonth <= 12 ? monthDays(AYear, AMonth) : 0; }
 
 bool IsValidDate(int AYear, int AMonth, int ADay) {
     return AYear >= 1 && AYear <= 9999 && AMonth >= 1 && AMonth <= 12 && ADay >= 1 && ADay <= monthDays(AYear, AMonth);

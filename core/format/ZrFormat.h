@@ -68,6 +68,9 @@ TDateTime EncodeTime(int AHour, int AMinute, int ASecond, int AMilliSecond);
 void DecodeDate(TDateTime ADate, int& AYear, int& AMonth, int& ADay);
 void DecodeTime(TDateTime ATime, int& AHour, int& AMinute, int& ASecond, int& AMilliSecond);
 bool IsValidDate(int AYear, int AMonth, int ADay);
+bool IsLeapYear(int AYear);
+// The days of a month (28 to 31); 0 for a month outside 1..12.
+int DaysInAMonth(int AYear, int AMonth);
 
 // A date-time by a FormatDateTime pattern: y yy yyyy,
 // m mm mmm mmmm (minutes right after h or hh), d dd ddd dddd, h hh, n nn,

@@ -1,8 +1,6 @@
 #include "core/xml/XmlHelpers.h"
 
 #include <atomic>
-#include <cerrno>
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -175,16 +173,7 @@ double GetXmlAttrFloat(pugi::xml_node node, std::string_view name, double def) {
     const pugi::xml_attribute a = findAttr(node, name);
     if (!a)
         return def;
-    const std::string_view text = trimBlanks(a.value());
-    if (text.empty())
-        return def;
-    const std::string s(text);
-    char* end = nullptr;
-    errno = 0;
-    const double v = std::strtod(s.c_str(), &end);
-    if (end != s.c_str() + s.size() || errno == ERANGE)
-        return def;
-    return v;
+    return platform::text::parseDecimal(trimBlanks(a.value())).value_or(def);
 }
 
 std::string GetXmlNodeText(pugi::xml_node node) {

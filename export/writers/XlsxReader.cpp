@@ -8,6 +8,7 @@
 #include "core/format/ZrFormat.h"
 #include "outside/tools/ZipReader.h"
 #include "platform/file/AtomicFile.h"
+#include "platform/text/Text.h"
 
 namespace exportwriters {
 
@@ -44,12 +45,10 @@ std::string XlsxItemText(pugi::xml_node AItem) {
 }
 
 double XlsxNumber(std::string_view AValue, const std::string& AName) {
-    const std::string value(AValue);
-    char* end = nullptr;
-    const double number = std::strtod(value.c_str(), &end);
-    if (value.empty() || end != value.c_str() + value.size())
-        XlsxFail(AName, "the number \"" + value + "\" cannot be read");
-    return number;
+    const std::optional<double> number = platform::text::parseDecimal(AValue);
+    if (!number)
+        XlsxFail(AName, "the number \"" + std::string(AValue) + "\" cannot be read");
+    return *number;
 }
 
 // A part named in a relationship, relative to xl/ unless absolute.

@@ -36,6 +36,8 @@
 #include "core/ui/ZrQtBoundary.h"
 #include "core/url/ServerAddress.h"
 #include "kovra/addin/ZrKovraPageFrame.h"
+#include "kovra/addin/ZrKovraPageSplit.h"
+#include "kovra/addin/ZrKovraSavedFilesPane.h"
 #include "kovra/calc/ZrKovraDataRequest.h"
 #include "kovra/core/ZrKovraCommon.h"
 #include "kovra/core/ZrKovraContext.h"
@@ -89,7 +91,7 @@ public:
 };
 
 TfrmKovraPage::TfrmKovraPage(IZrContext* AContext, QWidget* AParent)
-    : widgets::TfrmChildPageBase(AParent), FContext(AContext) {
+    : widgets::TfrmChildPageBase(AParent), FContext(AContext), FSplit(new TKovraPageSplit(this)) {
     setObjectName(QStringLiteral("frmKovraPage"));
     SetPageCaption(SelectTextByLanguage("经济数据库(Kovra)", "Economic Database(Kovra)"));
     SetFormFontByLanguage(this);
@@ -251,14 +253,14 @@ TfrmKovraPage::TfrmKovraPage(IZrContext* AContext, QWidget* AParent)
             // The graph pages take the frame whole, without bars to drag; the
             // data page brings them back with the usual split.
             const bool bars = AIndex <= 0;
-            for (QSplitter* split : {FMainSplit, FWorkSplit})
+            for (QSplitter* split : {FSplit->Splitter(), FWorkSplit})
                 if (split) {
-                    split->setHandleWidth(bars ? kSplitHandle : 0);
+                    split->setHandleWidth(bars ? TKovraPageSplit::kHandle : 0);
                     for (int i = 1; i < split->count(); ++i)
                         split->handle(i)->setEnabled(bars);
                 }
-            if (bars && FMainSplit)
-                SetSplitPosition(int(std::lround(FPercent * splitWidth())));
+            if (bars && FSplit->Splitter())
+                FSplit->Restore();
             pageChanged(AIndex);
         });
     });
@@ -267,7 +269,7 @@ TfrmKovraPage::TfrmKovraPage(IZrContext* AContext, QWidget* AParent)
     FWorkFileView->Model().UserProfile = profile;
     auto* right = FWorkSplit = new QSplitter(Qt::Vertical, this);
     right->setObjectName(QStringLiteral("splKovraWork"));
-    right->setHandleWidth(kSplitHandle);
+    right->setHandleWidth(TKovraPageSplit::kHandle);
     right->addWidget(makeWorkFilePane(right));
     auto* lower = new QWidget(right);
     auto* lowerLayout = new QVBoxLayout(lower);
@@ -286,10 +288,23 @@ TfrmKovraPage::TfrmKovraPage(IZrContext* AContext, QWidget* AParent)
     auto* leftTabs = new QTabWidget(this);
     leftTabs->setObjectName(QStringLiteral("pcKovraLeft"));
     leftTabs->addTab(left, QString::fromUtf8(SelectTextByLanguage("待选指标", "Series")));
-    FSavedView = makeSavedFilesView(leftTabs);
-    leftTabs->addTab(FSavedView, QString::fromUtf8(SelectTextByLanguage("我的模板", "My Template")));
-    FTemplateView = makeTemplateListView(leftTabs);
-    leftTabs->addTab(FTemplateView, QString::fromUtf8(SelectTextByLanguage("Zelm模板", "Zelm Template")));
+    TKovraSavedFilesHost files;
+    files.OpenTemplateFile = [this](const std::filesystem::path& AFile) { return OpenTemplateFile(AFile); };
+    files.AppendSavedFile = [this](const std::filesystem::path& AFile) { return AppendSavedFile(AFile); };
+    files.ImportData = [this] { ImportActionExecute(); };
+    files.PrepareToReplaceWorkFile = [this] {
+        if (!PromptSaveWhenDirty())
+            return false;
+        setWorkFileDirty(false);
+        FChartSpace->ChartControl()->Control().SetIsGraphDirty(false);
+        return true;
+    };
+    files.WorkFileName = [this] { return FWorkFileName; };
+    files.SetWorkFileName = [this](const std::filesystem::path& AFile) { FWorkFileName = AFile; };
+    FSavedFiles = new TKovraSavedFilesPane(FContext.get(), FWorkers, std::move(files), leftTabs);
+    leftTabs->addTab(FSavedFiles->SavedFilesView(), QString::fromUtf8(SelectTextByLanguage("我的模板", "My Template")));
+    leftTabs->addTab(FSavedFiles->TemplateListView(),
+                     QString::fromUtf8(SelectTextByLanguage("Zelm模板", "Zelm Template")));
     auto* split = new QSplitter(Qt::Horizontal, this);
     split->setObjectName(QStringLiteral("splKovraMain"));
     split->addWidget(leftTabs);
@@ -298,7 +313,8 @@ TfrmKovraPage::TfrmKovraPage(IZrContext* AContext, QWidget* AParent)
     split->setStretchFactor(0, 28);
     split->setStretchFactor(1, 72);
     split->setSizes({280, 720});
-    wireSplitter(split, leftTabs);
+    FLeftTabs = leftTabs;
+    FSplit->Attach(split, leftTabs);
     layout->addWidget(FStatus);
     layout->addWidget(split, 1);
     // The trees' binders fill a folder before the page looks at its children.
@@ -335,17 +351,8 @@ TfrmKovraPage::~TfrmKovraPage() {
             form->SetMainFrame(nullptr);
         }
     // Every request stops at once and delivers nothing: its transfer is cut,
-    // or refused when it is about to start, and the page waits for its
-    // thread. A worker checks the flag and registers its client under the
-    // same lock.
-    {
-        std::lock_guard lock(FClientLock);
-        FExiting = true;
-        for (core::TZrHTTPClientWrapper* c : FClients)
-            c->Close();
-    }
-    for (TWorker& w : FWorkers)
-        w.Thread.join();
+    // or refused when it is about to start, and the page waits for its thread.
+    FWorkers.LeaveAndJoin();
     stopDataRequest();
     // The user tree's rows point into the set, which goes before the view.
     FCustomTreeView->SetKovraTree(nullptr);
@@ -423,7 +430,7 @@ void TfrmKovraPage::SetDBId(int ADBId) {
     std::string url = catalogueUrl(ADBId, language);
     std::unique_ptr<core::TZrHTTPClientWrapper> client = CreateKovraHTTPClient(*FContext);
     auto shared = std::make_shared<std::unique_ptr<core::TZrHTTPClientWrapper>>(std::move(client));
-    startWorker([this, url = std::move(url), shared, file, ADBId, language, token]() mutable {
+    FWorkers.Start([this, url = std::move(url), shared, file, ADBId, language, token]() mutable {
         fetch(std::move(url), std::move(*shared), file, ADBId, language, token);
     });
 }
@@ -435,7 +442,7 @@ std::string TfrmKovraPage::catalogueUrl(int ADBId, int ALanguage) const {
 }
 
 void TfrmKovraPage::LoadCatalogue() {
-    requestTemplateList();
+    FSavedFiles->RequestTemplateList();
     if (FDBId >= 0) {
         SetDBId(FDBId);
         return;
@@ -477,15 +484,11 @@ void TfrmKovraPage::prefetchTrees(int AFirst) {
         FTreeStreamDownloaded = true;
         return;
     }
-    startWorker([this, jobs, language] {
+    FWorkers.Start([this, jobs, language] {
         for (TJob& job : *jobs) {
-            {
-                // Checked under the lock the page takes to stop the clients.
-                std::lock_guard lock(FClientLock);
-                if (FExiting)
-                    break;
-                FClients.insert(job.Client.get());
-            }
+            const TKovraTransfer transfer(FWorkers, *job.Client);
+            if (!transfer.Allowed())
+                break;
             std::string archive;
             try {
                 job.Client->Get(job.Url, archive);
@@ -502,28 +505,9 @@ void TfrmKovraPage::prefetchTrees(int AFirst) {
                 kovraPageLog(
                     core::format::Format("Request KovraTree data failure, Exception : %s", {std::string(e.what())}));
             }
-            std::lock_guard lock(FClientLock);
-            FClients.erase(job.Client.get());
         }
         FTreeStreamDownloaded = true;
     });
-}
-
-void TfrmKovraPage::startWorker(std::function<void()> AWork) {
-    for (auto it = FWorkers.begin(); it != FWorkers.end();) {
-        if (*it->Done) {
-            it->Thread.join();
-            it = FWorkers.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    auto done = std::make_shared<std::atomic<bool>>(false);
-    FWorkers.push_back({std::thread([AWork = std::move(AWork), done] {
-                            AWork();
-                            *done = true;
-                        }),
-                        done});
 }
 
 void TfrmKovraPage::openKovraWebPage(const std::string& ATitle, const std::string& APath, bool AOnPageServer) {
@@ -562,7 +546,7 @@ void TfrmKovraPage::fetch(std::string AUrl, std::unique_ptr<core::TZrHTTPClientW
     // The tree or the failure to show; none of either: the request counted only.
     const auto post = [this, ADBId, AToken](std::shared_ptr<TKovraTree> ATree, std::string AError, bool AAsked,
                                             bool AShow) {
-        if (FExiting)
+        if (FWorkers.Leaving())
             return;
         QMetaObject::invokeMethod(
             this,
@@ -594,24 +578,19 @@ void TfrmKovraPage::fetch(std::string AUrl, std::unique_ptr<core::TZrHTTPClientW
     // The server was asked for this catalogue once in this page already.
     if (cached && (FServerTrees & serverTreeBit(ADBId, ALanguage)))
         return;
-    {
-        std::lock_guard lock(FClientLock);
-        if (FExiting)
-            return;
-        FClients.insert(AClient.get());
-    }
-    if (BeforeCatalogueRequest)
-        BeforeCatalogueRequest(FExiting);
     std::string archive, error;
-    try {
-        AClient->Get(AUrl, archive);
-    } catch (const std::exception& e) {
-        error = e.what();
-        kovraPageLog(core::format::Format("Request KovraTree data failure, Exception : %s", {error}));
-    }
     {
-        std::lock_guard lock(FClientLock);
-        FClients.erase(AClient.get());
+        const TKovraTransfer transfer(FWorkers, *AClient);
+        if (!transfer.Allowed())
+            return;
+        if (BeforeCatalogueRequest)
+            BeforeCatalogueRequest(FWorkers.LeavingFlag());
+        try {
+            AClient->Get(AUrl, archive);
+        } catch (const std::exception& e) {
+            error = e.what();
+            kovraPageLog(core::format::Format("Request KovraTree data failure, Exception : %s", {error}));
+        }
     }
     if (error.empty() && archive.empty()) {
         error = "Return zero AStream Size";
@@ -939,8 +918,6 @@ void TfrmKovraPage::switchTab() {
 }
 
 bool TfrmKovraPage::eventFilter(QObject* AWatched, QEvent* AEvent) {
-    if (AWatched == FMainSplit && AEvent->type() == QEvent::Resize)
-        updateSplitButtons();
     // The indicator trees take their own keys; Space shows the next page,
     // also from the trees.
     if (AEvent->type() == QEvent::KeyPress &&

@@ -18,6 +18,7 @@
 #include "core/commands/ZrFormCommands.h"
 #include "core/contracts/IPage.h"
 #include "kovra/addin/ZrKovraCommands.h"
+#include "kovra/addin/ZrKovraPageWorkers.h"
 #include "kovra/calc/ZrKovraPropsAnswer.h"
 #include "kovra/calc/ZrKovraRecords.h"
 #include "kovra/calc/ZrKovraWorkFileStream.h"
@@ -71,6 +72,9 @@ class TZrKovraProfile;
 class TZrKovraCustomTree;
 class TZrKovraCustomIndicate;
 class TfrmKovraSearch;
+class TKovraSavedFilesPane;
+class TKovraPageSplit;
+class TKovraWorkFileStatusBar;
 
 class TfrmKovraPage : public widgets::TfrmChildPageBase, public IKovraActionHost {
 public:
@@ -212,28 +216,8 @@ public:
     std::function<std::filesystem::path(const std::filesystem::path& AProposed)> ChooseSaveFile;
 
     // --- the user's saved files ------------------------------------------------------
-    // The tree of the user's folder: sub-folders, data templates, graphs,
-    // series files and work files (a double click opens one).
-    QTreeWidget* SavedFilesView() const { return FSavedView; }
-    // Lists the folder again, keeping the open folders open.
-    void LoadMyKovra();
-    // A new folder at the top or under the chosen folder, named "New folder"
-    // or "New folder (n)", its name then edited.
-    bool NewSavedFolder(bool AUnderSelected);
-    // Renames an entry; a name a file may not have is told and changes nothing.
-    bool RenameSavedFile(QTreeWidgetItem* AItem, const std::string& ACaption);
-    // The chosen entries go to the trash.
-    void DeleteSavedFiles();
-    // An entry dropped on a folder moves into it; a folder into itself, or
-    // onto a name the folder holds, moves nothing.
-    bool MoveSavedFile(QTreeWidgetItem* AEntry, QTreeWidgetItem* AFolder);
-
-    // The maker's templates, from the tree server's list; a double click
-    // downloads one into the user's folder and opens it.
-    QTreeWidget* TemplateListView() const { return FTemplateView; }
-    // Downloads the template of a server address and opens it from the
-    // user's folder, under the address's last name alone.
-    void DoOpenServerTemplate(const std::string& AUrl);
+    // The user's saved files and the maker's templates, on their tabs.
+    TKovraSavedFilesPane& SavedFiles() const { return *FSavedFiles; }
 
     // --- commands ------------------------------------------------------------------
     void RunKovraAction(const TKovraActionTarget& ATarget) override;
@@ -250,12 +234,8 @@ public:
     // The status bar under the work file: 0 its series and selection, 1 the
     // template's name.
     std::string StatusBarText(int APanel) const;
-    // The split between the catalogue and the work file (the catalogue's
-    // width), and its four buttons: 0 back from the right, 1 to the left
-    // edge, 2 back from the left, 3 to the right edge.
-    int SplitPosition() const;
-    void SetSplitPosition(int APosition);
-    QToolButton* SplitButton(int AIndex) const { return FSplitButtons[static_cast<std::size_t>(AIndex & 3)]; }
+    // The split between the catalogue and the work file, with its buttons.
+    TKovraPageSplit& Split() const { return *FSplit; }
     // The "TV" role's full-chart mode follows the shell's full screen.
     void FullScreenChanged(bool AIsFullScreen) override;
     void SetIsFullChart(bool AValue);
@@ -319,9 +299,6 @@ private:
     // The node properties of a folder's indicators, on a worker.
     void requestProps(const TKovraTreeNode* AFolder);
     void applyProps(std::vector<TKovraPropsEntry> AEntries, int ADBId);
-    // Runs AWork on a worker thread of the page's (joined when the page goes;
-    // those that ended are joined as new ones start).
-    void startWorker(std::function<void()> AWork);
     // A browser page on the economic database's net server, or on its page
     // server (the forecast and the calendar).
     void openKovraWebPage(const std::string& ATitle, const std::string& APath, bool AOnPageServer = false);
@@ -336,10 +313,6 @@ private:
     void bindGraphButtons(TZrKovraChartWorkSpace* ASpace);
     void closeGraphPage(const TZrKovraChartWorkSpace* ASpace);
     void updateCommands();
-    QTreeWidget* makeSavedFilesView(QWidget* AParent);
-    QTreeWidget* makeTemplateListView(QWidget* AParent);
-    void requestTemplateList();
-    void openDownloadedTemplate(const std::string& AUrl, const std::string& ABytes);
     void switchTab();
     void smartInput(bool AEditing);
     // The catalogue's and the user tree's common wiring; the user tree's own.
@@ -349,10 +322,6 @@ private:
     const std::shared_ptr<TKovraTree>& shownTree() const { return FShownTreeView->KovraTree(); }
     // The frame's status bar, splitter buttons and captions.
     QWidget* makeWorkFilePane(QWidget* AParent);
-    QToolButton* makeSplitButton(QWidget* AParent, const char* AName, Qt::ArrowType AArrow);
-    void wireSplitter(QSplitter* ASplit, QTabWidget* ALeftTabs);
-    int splitWidth() const;
-    void updateSplitButtons();
     void refreshStatusBar();
     void updateCaptions();
 
@@ -370,19 +339,12 @@ private:
     int FTreeToken = 0;  // the latest tree asked for; an earlier one is dropped
     int FTreeRequests = 0;
     int FCustomTreeRequestTimes = 1;
-    // The workers and the clients they are using, which the page stops on leaving.
-    std::mutex FClientLock;
-    std::set<core::TZrHTTPClientWrapper*> FClients;
-    std::atomic<bool> FExiting{false};
+    // The workers and the transfers they run, which the page stops on leaving.
+    TKovraPageWorkers FWorkers;
     std::atomic<bool> FTreeStreamDownloaded{false};
     // The catalogues the server answered while this page is open (written
     // by the fetch and prefetch workers): a cached one is asked once.
     std::atomic<std::uint32_t> FServerTrees{0};
-    struct TWorker {
-        std::thread Thread;
-        std::shared_ptr<std::atomic<bool>> Done;
-    };
-    std::vector<TWorker> FWorkers;
     std::map<std::uint32_t, TKovraTreeNodeProps4> FNodeProps;
     // Properties that came while a data request was using the trees and
     // the work file; applied once it has ended.
@@ -390,10 +352,7 @@ private:
     // The work file (its model holds the series), its file.
     TZrKovraSeriesList FJustAdded;
     TWorkFileTreeView* FWorkFileView = nullptr;
-    QTreeWidget* FSavedView = nullptr;
-    QTreeWidget* FTemplateView = nullptr;
-    bool FTemplateListAsked = false;
-    bool FLoadingSaved = false;
+    TKovraSavedFilesPane* FSavedFiles = nullptr;  // a child of the page's tabs
     std::filesystem::path FWorkFileName;
     bool FWorkFileDirty = false;
     bool FGraphDataDirty = false;
@@ -430,14 +389,11 @@ private:
     // The file the work file's graph came from, when it came from one.
     std::filesystem::path FWorkFileGraph;
     std::array<TMbToolItem, 6> FToolItems;
-    // The frame: the split, its buttons, the status bar, full-chart mode.
-    static constexpr int kSplitHandle = 7;
-    QSplitter* FMainSplit = nullptr;
-    QSplitter* FWorkSplit = nullptr;  // the work file above its data and graphs
+    // The frame: the split, the status bar, full-chart mode.
+    TKovraPageSplit* FSplit = nullptr;  // a child of the page
+    QSplitter* FWorkSplit = nullptr;    // the work file above its data and graphs
     QTabWidget* FLeftTabs = nullptr;
-    double FPercent = 0.28;
-    std::array<QToolButton*, 4> FSplitButtons{};
-    std::array<QLabel*, 2> FStatusPanels{};
+    TKovraWorkFileStatusBar* FStatusBar = nullptr;  // a child of the work file's pane
     bool FIsFullChart = false;
     // The user's indicators behind the user tree, and what runs once the
     // next catalogue shows.

@@ -1,32 +1,23 @@
-// The page's frame around its panes: the work file's status bar, the four
-// buttons that move the split between the catalogue and the work file, the
+// The page's frame around its panes: the work file's status bar, the
 // full-chart mode of the "TV" role and the switch of the interface language.
 #include <QAction>
-#include <QHBoxLayout>
-#include <QHeaderView>
 #include <QItemSelectionModel>
-#include <QLabel>
 #include <QPushButton>
-#include <QSplitter>
-#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolBar>
-#include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
-
-#include <cmath>
-#include <functional>
 
 #include "core/contracts/IConfiguration.h"
 #include "core/contracts/IMasterPage.h"
 #include "core/contracts/ISession.h"
 #include "core/format/UILanguage.h"
 #include "core/format/ZrFormat.h"
-#include "core/ui/OutsideText.h"
 #include "core/ui/ZrQtBoundary.h"
 #include "kovra/addin/ZrKovraPage.h"
+#include "kovra/addin/ZrKovraPageSplit.h"
+#include "kovra/addin/ZrKovraWorkFileStatusBar.h"
 #include "kovra/core/ZrKovraCommon.h"
 #include "kovra/ui/ZrKovraChartWidget.h"
 #include "kovra/ui/ZrKovraWorkFileTree.h"
@@ -34,62 +25,17 @@
 
 namespace kovra {
 
-namespace {
-
-// The rows of a model in tree order (the top level first, each row before
-// its children).
-void walkModelRows(const QAbstractItemModel& AModel, const QModelIndex& AParent,
-                   const std::function<void(const QModelIndex&)>& AVisit) {
-    for (int r = 0; r < AModel.rowCount(AParent); ++r) {
-        const QModelIndex index = AModel.index(r, 0, AParent);
-        AVisit(index);
-        walkModelRows(AModel, index, AVisit);
-    }
-}
-
-// A derived series alone selected shows its formula after the counts.
-std::string kovraFormulaSuffix(const TWorkFileTreeView& AView) {
-    const QList<QTreeWidgetItem*> items = AView.selectedItems();
-    const TKovraWorkFileNode* node = items.size() == 1 ? TWorkFileTreeView::NodeOfItem(items.front()) : nullptr;
-    const TZrKovraWorkfileSeries* series = node ? node->Data : nullptr;
-    if (!series || !series->POrigSeriesInfo || series->IsBlankSeries() || TKovraWorkFileModel::IsFolder(series))
-        return {};
-    const std::string_view formula = KovraFieldText(series->POrigSeriesInfo->Formula);
-    return formula.empty() ? std::string() : " :" + platform::text::cp936ToUtf8(formula);
-}
-
-}  // namespace
-
 QWidget* TfrmKovraPage::makeWorkFilePane(QWidget* AParent) {
     auto* pane = new QWidget(AParent);
     auto* layout = new QVBoxLayout(pane);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    // The two splitter buttons at the pane's top left.
-    auto* buttons = new QWidget(pane);
-    auto* buttonsLayout = new QHBoxLayout(buttons);
-    buttonsLayout->setContentsMargins(0, 0, 0, 0);
-    buttonsLayout->setSpacing(0);
-    buttonsLayout->addWidget(FSplitButtons[2] = makeSplitButton(buttons, "btnKovraRightArrow", Qt::RightArrow));
-    buttonsLayout->addWidget(FSplitButtons[3] = makeSplitButton(buttons, "btnKovraRightBottomArrow", Qt::NoArrow));
-    buttonsLayout->addStretch(1);
-    layout->addWidget(buttons);
+    // The split's two buttons at the pane's top left.
+    layout->addWidget(FSplit->MakeWorkFileButtons(pane));
     FWorkFileView->setParent(pane);
     layout->addWidget(FWorkFileView, 1);
-    // The status bar: the work file's series and selection, the template's name.
-    auto* bar = new QWidget(pane);
-    bar->setObjectName(QStringLiteral("plKovraInformation"));
-    auto* barLayout = new QHBoxLayout(bar);
-    barLayout->setContentsMargins(0, 1, 0, 1);
-    for (std::size_t i = 0; i < FStatusPanels.size(); ++i) {
-        FStatusPanels[i] = new QLabel(bar);
-        FStatusPanels[i]->setObjectName(QStringLiteral("lblKovraStatusPanel%1").arg(i));
-        FStatusPanels[i]->setMinimumWidth(i == 0 ? 200 : 120);
-    }
-    FStatusPanels[1]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    barLayout->addWidget(FStatusPanels[0], 5);
-    barLayout->addWidget(FStatusPanels[1], 4);
-    layout->addWidget(bar);
+    FStatusBar = new TKovraWorkFileStatusBar(pane);
+    layout->addWidget(FStatusBar);
     QAbstractItemModel* model = FWorkFileView->model();
     const auto refresh = [this] { core::Guarded(this, [&] { refreshStatusBar(); }); };
     connect(model, &QAbstractItemModel::rowsInserted, this, refresh);
@@ -99,112 +45,13 @@ QWidget* TfrmKovraPage::makeWorkFilePane(QWidget* AParent) {
     return pane;
 }
 
-QToolButton* TfrmKovraPage::makeSplitButton(QWidget* AParent, const char* AName, Qt::ArrowType AArrow) {
-    auto* button = new QToolButton(AParent);
-    button->setObjectName(QString::fromUtf8(AName));
-    button->setFixedSize(18, 17);
-    button->setAutoRaise(true);
-    if (AArrow != Qt::NoArrow)
-        button->setArrowType(AArrow);
-    return button;
-}
-
-void TfrmKovraPage::wireSplitter(QSplitter* ASplit, QTabWidget* ALeftTabs) {
-    FMainSplit = ASplit;
-    FLeftTabs = ALeftTabs;
-    FMainSplit->setHandleWidth(kSplitHandle);
-    // The catalogue's two buttons at the top right of its tabs.
-    auto* corner = new QWidget(ALeftTabs);
-    auto* cornerLayout = new QHBoxLayout(corner);
-    cornerLayout->setContentsMargins(0, 0, 0, 0);
-    cornerLayout->setSpacing(0);
-    cornerLayout->addWidget(FSplitButtons[1] = makeSplitButton(corner, "btnKovraLeftBottomArrow", Qt::NoArrow));
-    cornerLayout->addWidget(FSplitButtons[0] = makeSplitButton(corner, "btnKovraLeftArrow", Qt::LeftArrow));
-    ALeftTabs->setCornerWidget(corner, Qt::TopRightCorner);
-    FSplitButtons[1]->setIcon(style()->standardIcon(QStyle::SP_MediaSeekBackward));
-    FSplitButtons[3]->setIcon(style()->standardIcon(QStyle::SP_MediaSeekForward));
-    const auto restore = [this] { SetSplitPosition(int(std::lround(FPercent * splitWidth()))); };
-    connect(FSplitButtons[0], &QToolButton::clicked, this, restore);
-    connect(FSplitButtons[2], &QToolButton::clicked, this, restore);
-    connect(FSplitButtons[1], &QToolButton::clicked, this, [this] { SetSplitPosition(0); });
-    connect(FSplitButtons[3], &QToolButton::clicked, this, [this] { SetSplitPosition(splitWidth()); });
-    connect(FMainSplit, &QSplitter::splitterMoved, this, [this] { updateSplitButtons(); });
-    // The usual split holds as the frame's width changes.
-    FMainSplit->installEventFilter(this);
-    updateSplitButtons();
-}
-
-int TfrmKovraPage::splitWidth() const {
-    const QList<int> sizes = FMainSplit->sizes();
-    int width = 0;
-    for (int s : sizes)
-        width += s;
-    return width > 0 ? width : std::max(0, FMainSplit->width() - kSplitHandle);
-}
-
-int TfrmKovraPage::SplitPosition() const { return FMainSplit->sizes().value(0); }
-
-void TfrmKovraPage::SetSplitPosition(int APosition) {
-    const int width = splitWidth();
-    const int left = std::clamp(APosition, 0, width);
-    FMainSplit->setSizes({left, width - left});
-    updateSplitButtons();
-}
-
-// At the left edge only the right pane's buttons; at the right edge only the
-// catalogue's; at the usual split the two that move to an edge; otherwise
-// all but the one that moves away from the usual split.
-void TfrmKovraPage::updateSplitButtons() {
-    const int width = splitWidth();
-    const int position = SplitPosition();
-    std::array<bool, 4> show{true, true, true, true};
-    if (position <= 0)
-        show = {false, false, true, true};
-    else if (position >= width)
-        show = {true, true, false, false};
-    else if (width > 0 && std::abs(double(position) / width - FPercent) <= 0.01)
-        show = {false, true, false, true};
-    else if (double(position) / std::max(1, width) > FPercent)
-        show = {true, true, false, true};
-    else
-        show = {false, true, true, true};
-    for (std::size_t i = 0; i < FSplitButtons.size(); ++i)
-        FSplitButtons[i]->setVisible(show[i]);
-}
-
 void TfrmKovraPage::refreshStatusBar() {
-    if (!FStatusPanels[0])
-        return;
-    const QAbstractItemModel& model = *FWorkFileView->model();
-    const QItemSelectionModel* selection = FWorkFileView->selectionModel();
-    int count = 0, selected = 0, first = 0;
-    walkModelRows(model, {}, [&](const QModelIndex& AIndex) {
-        ++count;
-        if (selection && selection->isSelected(AIndex) && selected++ == 0)
-            first = count;
-    });
-    if (selected == 0)
-        FStatusPanels[0]->setText(QString::fromUtf8(
-            "  " +
-            core::format::Format(SelectTextByLanguage("总指标数", "Series Count") + std::string(":%d"), {count})));
-    else
-        core::ui::SetOutsideText(
-            FStatusPanels[0],
-            QString::fromUtf8("  " +
-                              core::format::Format(SelectTextByLanguage("[行]:%d [总指标数]:%d [选中指标]:%d",
-                                                                        "Rows %d(series) of %d:%d series selected"),
-                                                   {first, count, selected}) +
-                              kovraFormulaSuffix(*FWorkFileView)));
-    std::string caption;
-    if (!FWorkFileName.empty())
-        MakeTemplateNameCaption(FWorkFileName.string(), caption);
-    core::ui::SetOutsideText(FStatusPanels[1], QString::fromUtf8(caption + "  "));
+    if (FStatusBar)
+        FStatusBar->Refresh(*FWorkFileView, FWorkFileName);
 }
 
 std::string TfrmKovraPage::StatusBarText(int APanel) const {
-    return APanel >= 0 && APanel < int(FStatusPanels.size()) && FStatusPanels[std::size_t(APanel)]
-               ? FStatusPanels[std::size_t(APanel)]->text().toStdString()
-               : std::string();
+    return FStatusBar ? FStatusBar->Text(APanel) : std::string();
 }
 
 // --- full-chart mode ----------------------------------------------------------------
@@ -299,10 +146,7 @@ void TfrmKovraPage::updateCaptions() {
     for (const auto& a : actions)
         if (auto* action = FKovraBar->findChild<QAction*>(QString::fromUtf8(a.Name)))
             action->setText(text(a.Cn, a.En));
-    FSplitButtons[0]->setToolTip(text("缺省模式显示指标", "View series in default mode"));
-    FSplitButtons[1]->setToolTip(text("全屏显示指标", "View series in full screen mode"));
-    FSplitButtons[2]->setToolTip(text("缺省模式显示模板", "Viwe template in full screen mode"));
-    FSplitButtons[3]->setToolTip(text("全屏显示指标", "View series in full screen mode"));
+    FSplit->UpdateCaptions();
     FTreeView->UpdateUILanguage();
     FCustomTreeView->UpdateUILanguage();
     SetFormFontByLanguage(this);

@@ -55,8 +55,8 @@ void TfrmKovraPage::wireIndicatorTree(TIndictionTreeView* AView) {
 // The trees' property tooltips show on the data page while the catalogue's
 // tab is shown, left of the split.
 bool TfrmKovraPage::IsTreeHintPlace(const QPoint& AGlobalPos) const {
-    return isVisible() && FPages->currentIndex() == 0 && FLeftTabs && FLeftTabs->currentIndex() == 0 && FMainSplit &&
-           SplitPosition() >= FMainSplit->mapFromGlobal(AGlobalPos).x();
+    return isVisible() && FPages->currentIndex() == 0 && FLeftTabs && FLeftTabs->currentIndex() == 0 &&
+           FSplit->IsLeftOfSplit(AGlobalPos);
 }
 
 // The user tree writes to the user-data store of the page's session, its

@@ -26,6 +26,7 @@
 #include "core/ui/ZrQtBoundary.h"
 #include "core/url/ServerAddress.h"
 #include "kovra/addin/ZrKovraPage.h"
+#include "kovra/addin/ZrKovraSavedFilesPane.h"
 #include "kovra/calc/ZrKovraDataRequest.h"
 #include "kovra/calc/ZrKovraPropsAnswer.h"
 #include "kovra/calc/uZrKovraSeriesCalc.h"
@@ -172,7 +173,7 @@ void TfrmKovraPage::wireWorkFileView() {
                 DoOpenTemplateFile();
                 break;
             case waAddFavorite:
-                LoadMyKovra();
+                FSavedFiles->LoadMyKovra();
                 break;
             default:
                 break;
@@ -249,8 +250,8 @@ bool TfrmKovraPage::ViewData() {
         if (s && s->POrigSeriesInfo && !s->POrigSeriesInfo->IsFolder && !s->IsBlankSeries())
             visible.push_back(s);
     // A catalogue that fills the frame gives way to the data.
-    if (FMainSplit && SplitPosition() >= splitWidth())
-        SetSplitPosition(int(std::lround(FPercent * splitWidth())));
+    if (FSplit->AtRightEdge())
+        FSplit->Restore();
     if (visible.empty())
         return false;
     if (static_cast<int>(visible.size()) > kMaxViewSeries) {
@@ -475,27 +476,23 @@ void TfrmKovraPage::requestProps(const TKovraTreeNode* AFolder) {
     kovraWorkLog(core::format::Format("Request KovraTree Node Props url : %s",
                                       {core::url::UrlOnAddress(GetKovraServerAddress(*FContext), path)}));
     auto client = std::make_shared<std::unique_ptr<core::TZrHTTPClientWrapper>>(CreateKovraHTTPClient(*FContext));
-    startWorker([this, url = std::move(url), client, db] {
+    FWorkers.Start([this, url = std::move(url), client, db] {
         core::TZrHTTPClientWrapper* http = client->get();
-        {
-            std::lock_guard lock(FClientLock);
-            FClients.insert(http);
-        }
         std::string archive;
-        bool ok = !FExiting;
-        try {
-            if (ok)
-                http->Get(url, archive);
-        } catch (const std::exception& e) {
-            ok = false;
-            kovraWorkLog(
-                core::format::Format("Request KovraTree Node Props failure, Exception : %s", {std::string(e.what())}));
-        }
+        bool ok = false;
         {
-            std::lock_guard lock(FClientLock);
-            FClients.erase(http);
+            const TKovraTransfer transfer(FWorkers, *http);
+            ok = transfer.Allowed();
+            try {
+                if (ok)
+                    http->Get(url, archive);
+            } catch (const std::exception& e) {
+                ok = false;
+                kovraWorkLog(core::format::Format("Request KovraTree Node Props failure, Exception : %s",
+                                                  {std::string(e.what())}));
+            }
         }
-        if (!ok || FExiting)
+        if (!ok || FWorkers.Leaving())
             return;
         std::vector<TKovraPropsEntry> entries;
         try {
@@ -508,7 +505,7 @@ void TfrmKovraPage::requestProps(const TKovraTreeNode* AFolder) {
             kovraWorkLog(core::format::Format("HandleResponseStream failure, Exception : %s", {std::string(e.what())}));
             return;
         }
-        if (FExiting)
+        if (FWorkers.Leaving())
             return;
         QMetaObject::invokeMethod(
             this,

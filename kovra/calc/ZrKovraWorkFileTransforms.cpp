@@ -322,7 +322,7 @@ bool FillKovraSums(TKovraSumsKind AKind, int APeriods, bool AOnlyThisYear, std::
             formula += std::to_string(APeriods);
             break;
         case TKovraSumsKind::skCapitalize: {
-            const std::optional<double> initial = ParseKovraNumber(AInitial), rate = ParseKovraNumber(ARate);
+            const std::optional<double> initial = KovraParseNumber(AInitial), rate = KovraParseNumber(ARate);
             if (!initial || !rate)
                 return false;
             p.SetAInitialValue(*initial);
@@ -347,7 +347,7 @@ bool KovraCentreTermsValid(std::string_view ATerms) {
 }
 
 bool KovraAlphaValid(std::string_view AAlpha) {
-    const std::optional<double> alpha = ParseKovraNumber(AAlpha);
+    const std::optional<double> alpha = KovraParseNumber(AAlpha);
     return alpha && *alpha >= 0 && *alpha <= 1;
 }
 
@@ -370,7 +370,7 @@ bool FillKovraSmoothing(TKovraSmoothingKind AKind, std::string_view ATerms, std:
             if (!KovraAlphaValid(AAlpha))
                 return false;
             ASeries.FuncIndex = 17;
-            ASeries.ParamsData.SetAAlpha(*ParseKovraNumber(AAlpha));
+            ASeries.ParamsData.SetAAlpha(*KovraParseNumber(AAlpha));
             SetKovraFormula(ASeries, OperNameOf(17) + "(" + r + "," + std::string(AAlpha) + ")");
             return true;
         default:
@@ -438,22 +438,9 @@ void FillKovraLag(int APeriods, const TZrKovraWorkfileSeries& AReference, TZrKov
     SetKovraFormula(ASeries, OperNameOf(26) + "(" + KovraIdentityOf(AReference) + "," + std::to_string(APeriods) + ")");
 }
 
-std::optional<double> ParseKovraNumber(std::string_view AText) {
-    const std::string_view t = trimmedNumberText(AText);
-    if (t.empty())
-        return std::nullopt;
-    // from_chars takes no leading '+'.
-    const std::string_view digits = t.front() == '+' ? t.substr(1) : t;
-    double v = 0;
-    const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), v);
-    if (ec != std::errc() || end != digits.data() + digits.size() || !std::isfinite(v))
-        return std::nullopt;
-    return v;
-}
-
 bool FillKovraKConstant(int AOperation, std::string_view AText, const TZrKovraWorkfileSeries& AReference,
                         TZrKovraWorkfileSeries& ASeries) {
-    const std::optional<double> k = ParseKovraNumber(AText);
+    const std::optional<double> k = KovraParseNumber(AText);
     if (!k || AOperation < 0 || AOperation > 4)
         return false;
     static constexpr const char* kSigns[] = {"+", "-", "*", "/", "^"};
@@ -496,7 +483,7 @@ void FillKovraFillGaps(TZrKovraFillGapMethod AMethod, bool AOmitWE, const TZrKov
 bool FillKovraReplace(std::string_view AValue, std::string_view AReplacement, const TZrKovraWorkfileSeries& AReference,
                       TZrKovraWorkfileSeries& ASeries) {
     const std::string_view value = trimmedNumberText(AValue), replacement = trimmedNumberText(AReplacement);
-    if ((!value.empty() && !ParseKovraNumber(value)) || (!replacement.empty() && !ParseKovraNumber(replacement)))
+    if ((!value.empty() && !KovraParseNumber(value)) || (!replacement.empty() && !KovraParseNumber(replacement)))
         return false;
     ASeries.FuncIndex = 28;
     ASeries.ParamsData.SetAValue(AValue.substr(0, 255));
@@ -516,7 +503,7 @@ int KovraRoundPlacesOf(const TZrKovraWorkfileSeries& ASeries) { return -ASeries.
 
 bool FillKovraMinMax(std::string_view AMin, std::string_view AMax, const TZrKovraWorkfileSeries& AReference,
                      TZrKovraWorkfileSeries& ASeries) {
-    const std::optional<double> lo = ParseKovraNumber(AMin), hi = ParseKovraNumber(AMax);
+    const std::optional<double> lo = KovraParseNumber(AMin), hi = KovraParseNumber(AMax);
     if (!lo || !hi)
         return false;
     ASeries.FuncIndex = 35;

@@ -120,9 +120,8 @@ void FillKovraMathFunction(int AFuncIndex, const TZrKovraWorkfileSeries& ARefere
 void FillKovraLag(int APeriods, const TZrKovraWorkfileSeries& AReference, TZrKovraWorkfileSeries& ASeries);
 
 // k-Constant: operation 0..4 (add, subtract, multiply, divide, power) with
-// the constant's text as typed. The text is read in the user's locale or
-// with a decimal point; none when it is no number (nothing is written).
-std::optional<double> ParseKovraNumber(std::string_view AText);
+// the constant's text as typed, read by KovraParseNumber; false when it is
+// no number (nothing is written).
 bool FillKovraKConstant(int AOperation, std::string_view AText, const TZrKovraWorkfileSeries& AReference,
                         TZrKovraWorkfileSeries& ASeries);
 // The constant as the shortest decimal text that reads back the same.

@@ -341,22 +341,13 @@ double RoundToSignificant(double x) {
     return x;
 }
 
+std::optional<double> KovraParseNumber(std::string_view AText) { return platform::text::parseDecimal(AText); }
+
 bool KovraParseNumber(std::string_view AText, double& AValue) {
-    std::string_view s = platform::text::trim(AText, " \t\r\n");
-    // from_chars reads a minus but no plus; a plus takes no second sign.
-    if (!s.empty() && s.front() == '+') {
-        s.remove_prefix(1);
-        if (s.empty() || s.front() == '+' || s.front() == '-')
-            return false;
-    }
-    if (s.empty())
-        return false;
-    double v = 0;
-    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v, std::chars_format::general);
-    if (ec != std::errc() || end != s.data() + s.size() || !std::isfinite(v))
-        return false;
-    AValue = v;
-    return true;
+    const std::optional<double> v = platform::text::parseDecimal(AText);
+    if (v)
+        AValue = *v;
+    return v.has_value();
 }
 
 bool IsValidNumber(double x) { return !std::isnan(x) && std::fabs(x) <= 1e30; }

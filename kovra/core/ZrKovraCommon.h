@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -185,10 +186,13 @@ void MakeTemplateNameCaption(std::string_view path, std::string& caption);
 void DeleteFileIfExists(const std::string& path);
 void DeleteFolderTree(const std::string& folder);
 
-// A number the user typed or a parameter holds: blanks around it, one sign
-// ("+5" is five), digits with a decimal point and an exponent. Thousands
-// separators, full-width digits and anything else make no number. False,
-// with AValue untouched, for no finite number.
+// The one reader of a number the user gives: typed in a dialog or a grid,
+// held by a transform's parameter, or in a cell of an imported CSV file or
+// workbook. The shared grammar of platform::text::parseDecimal: blanks
+// around, one sign ("+5" is five), digits with a decimal point, an
+// exponent; thousands separators, full-width digits and anything else make
+// no number. None (false, with AValue untouched) for no finite number.
+std::optional<double> KovraParseNumber(std::string_view AText);
 bool KovraParseNumber(std::string_view AText, double& AValue);
 
 int GetDecimalCount(double x);

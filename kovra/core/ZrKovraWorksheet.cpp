@@ -1,7 +1,6 @@
 #include <freexl.h>
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -10,6 +9,7 @@
 #include "core/contracts/ZrExceptions.h"
 #include "core/format/ZrFormat.h"
 #include "export/writers/XlsxReader.h"
+#include "kovra/core/ZrKovraCommon.h"
 #include "kovra/core/ZrKovraDates.h"
 #include "kovra/core/uZrKovraCustomImportHelper.h"
 #include "platform/text/Text.h"
@@ -135,11 +135,7 @@ bool sheetNumber(const TKovraSheetCell& ACell, double& AValue) {
         AValue = ACell.number;
         return std::isfinite(AValue);
     }
-    if (ACell.kind != TKovraSheetCell::Text)
-        return false;
-    const std::string_view t = platform::text::trim(ACell.text);
-    const auto r = std::from_chars(t.data(), t.data() + t.size(), AValue);
-    return !t.empty() && r.ec == std::errc() && r.ptr == t.data() + t.size() && std::isfinite(AValue);
+    return ACell.kind == TKovraSheetCell::Text && KovraParseNumber(ACell.text, AValue);
 }
 
 std::string sheetText(const TKovraSheetCell& ACell) {

@@ -8,6 +8,7 @@
 #include "core/contracts/ZrExceptions.h"
 #include "core/format/ZrFormat.h"
 #include "kovra/core/ZrKovraByteReader.h"
+#include "kovra/core/ZrKovraCommon.h"
 #include "kovra/core/ZrKovraDates.h"
 #include "platform/file/AtomicFile.h"
 #include "platform/text/Text.h"
@@ -59,13 +60,6 @@ int csvDateOf(std::string_view s) {
         at = end + 1;
     }
     return EncodeKovraDay(parts[0], parts[1], parts[2]);
-}
-
-bool csvNumberOf(std::string_view s, double& AValue) {
-    if (!s.empty() && s.front() == '+')
-        s.remove_prefix(1);
-    const auto r = std::from_chars(s.data(), s.data() + s.size(), AValue);
-    return r.ec == std::errc() && r.ptr == s.data() + s.size() && std::isfinite(AValue);
 }
 
 std::string csvFailure(int ALine, int ACol, std::string_view ACn, std::string_view AEn, const fs::path& APath) {
@@ -189,7 +183,7 @@ bool TZrKovraCustomCommonHelper::LoadIndicateDataFromCSVBytes(TZrKovraCustomIndi
         if (text.empty())
             continue;
         double value = 0;
-        if (!csvNumberOf(text, value))
+        if (!KovraParseNumber(text, value))
             throw EConvertError(csvFailure(line, 2, "数值", "Numeric", ACSVPath));
         data.push_back({static_cast<std::uint16_t>(date), value});
     }

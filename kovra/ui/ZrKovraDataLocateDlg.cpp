@@ -18,11 +18,7 @@ namespace {
 
 constexpr int kLocateHistory = 10;
 
-bool locateNumber(const QString& AText, double& AValue) {
-    bool ok = false;
-    AValue = AText.trimmed().toDouble(&ok);
-    return ok;
-}
+bool locateNumber(const QString& AText, double& AValue) { return KovraParseNumber(AText.toStdString(), AValue); }
 
 }  // namespace
 

@@ -14,12 +14,12 @@
 #include <QVBoxLayout>
 
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
 #include <limits>
 
 #include "core/format/ZrFormat.h"
 #include "core/ui/OutsideText.h"
+#include "kovra/core/ZrKovraCommon.h"
 #include "platform/text/Text.h"
 
 namespace kovra {
@@ -28,14 +28,9 @@ namespace {
 
 constexpr int kAxisTitleBytes = 60;
 
-// The number an edit reads as: all of its trimmed text, or NaN.
+// The number an edit reads as (the user's typed number), or NaN.
 double axesEditNumber(const QLineEdit* AEdit) {
-    const std::string text = AEdit->text().trimmed().toStdString();
-    if (text.empty())
-        return std::numeric_limits<double>::quiet_NaN();
-    char* end = nullptr;
-    const double v = std::strtod(text.c_str(), &end);
-    return end == text.c_str() + text.size() && std::isfinite(v) ? v : std::numeric_limits<double>::quiet_NaN();
+    return KovraParseNumber(AEdit->text().toStdString()).value_or(std::numeric_limits<double>::quiet_NaN());
 }
 
 QString axesNumberText(double AValue) {

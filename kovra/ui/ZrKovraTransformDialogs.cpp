@@ -21,6 +21,7 @@
 #include "core/ui/ModalSteps.h"
 #include "core/ui/OutsideText.h"
 #include "core/ui/ZrQtBoundary.h"
+#include "kovra/core/ZrKovraCommon.h"
 #include "kovra/core/ZrKovraDates.h"
 #include "kovra/core/ZrKovraProfile.h"
 #include "kovra/ui/ZrKovraControls.h"
@@ -50,7 +51,7 @@ std::string kovraDialogNumberText(const QString& AText) {
     const QString typed = AText.trimmed();
     bool ok = false;
     const double v = QLocale().toDouble(typed, &ok);
-    if (ok && !ParseKovraNumber(typed.toStdString()))
+    if (ok && !KovraParseNumber(typed.toStdString()))
         return KovraShortestNumberText(v);
     return typed.toStdString();
 }
@@ -443,8 +444,8 @@ void TfrmKovraSums::kindClicked() {
 }
 
 bool TfrmKovraSums::CheckInput() {
-    if (chosen() != TKovraSumsKind::skCapitalize || (ParseKovraNumber(kovraDialogNumberText(FInitial->text())) &&
-                                                     ParseKovraNumber(kovraDialogNumberText(FRate->text()))))
+    if (chosen() != TKovraSumsKind::skCapitalize || (KovraParseNumber(kovraDialogNumberText(FInitial->text())) &&
+                                                     KovraParseNumber(kovraDialogNumberText(FRate->text()))))
         return true;
     tellInvalid("无效的输入值!", "Invalid input value!");
     return false;
@@ -792,7 +793,7 @@ int TfrmKovraKConstant::chosen() const {
 std::string TfrmKovraKConstant::constantText() const { return kovraDialogNumberText(FConstant->text()); }
 
 bool TfrmKovraKConstant::CheckInput() {
-    if (ParseKovraNumber(constantText()))
+    if (KovraParseNumber(constantText()))
         return true;
     tellInvalid("无效的常数值!", "Invalid constant value!");
     return false;
@@ -876,7 +877,7 @@ TfrmKovraSeriesRepObs::TfrmKovraSeriesRepObs(TWorkFileTreeView& AWorkFileView, T
 bool TfrmKovraSeriesRepObs::CheckInput() {
     for (QLineEdit* edit : {FValue, FReplace}) {
         const std::string text = kovraDialogNumberText(edit->text());
-        if (!text.empty() && !ParseKovraNumber(text)) {
+        if (!text.empty() && !KovraParseNumber(text)) {
             tellInvalid("无效的输入值!", "Invalid input value!", miWarning);
             return false;
         }
@@ -963,8 +964,8 @@ void TfrmKovraSeriesNor::radioClicked() {
 
 bool TfrmKovraSeriesNor::CheckInput() {
     // Blank or non-numeric bounds would make a series of nothing.
-    if (FMeanStd->isChecked() || (ParseKovraNumber(kovraDialogNumberText(FMin->text())) &&
-                                  ParseKovraNumber(kovraDialogNumberText(FMax->text()))))
+    if (FMeanStd->isChecked() || (KovraParseNumber(kovraDialogNumberText(FMin->text())) &&
+                                  KovraParseNumber(kovraDialogNumberText(FMax->text()))))
         return true;
     tellInvalid("无效的输入值!", "Invalid input value!");
     return false;

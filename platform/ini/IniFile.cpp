@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <charconv>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -216,14 +215,7 @@ double IniFile::readDouble(std::string_view section, std::string_view key, doubl
     const Line* l = keyLine(section, key);
     if (!l)
         return def;
-    std::string_view v = trim(l->value);
-    if (!v.empty() && v[0] == '+')
-        v.remove_prefix(1);
-    double d = 0;
-    auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), d);
-    if (v.empty() || ec != std::errc() || end != v.data() + v.size())
-        return def;
-    return d;
+    return text::parseDecimal(l->value).value_or(def);
 }
 
 void IniFile::writeString(std::string_view section, std::string_view key, std::string_view value) {

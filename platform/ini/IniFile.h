@@ -41,7 +41,8 @@ public:
     // An integer (non-zero is true, "$"/"0x" hexadecimal too); `def` when
     // missing or any other text, "true" and "false" included.
     bool readBool(std::string_view section, std::string_view key, bool def = false) const;
-    // A '.'-decimal number whatever the locale; `def` when missing or invalid.
+    // A '.'-decimal number whatever the locale (platform::text::parseDecimal);
+    // `def` when missing or no number.
     double readDouble(std::string_view section, std::string_view key, double def = 0.0) const;
 
     // Names must be non-empty and hold no line break, '=' (keys), or ']'

@@ -2,8 +2,10 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <cmath>
 #include <limits>
 #include <memory>
 #include <mutex>
@@ -186,11 +188,10 @@ std::optional<T> toInteger(std::string_view s) {
     return static_cast<T>(t->negative ? static_cast<U>(0 - magnitude) : magnitude);
 }
 
-// Whether a decimal number's text (sign, digits, a '.' fraction, an
-// exponent) names zero; nullopt when the text is no such number. The value
-// itself is never needed, so no locale or rounding enters.
-std::optional<bool> decimalIsZero(std::string_view s) {
-    s = trim(s, " \t");
+// Whether a whole text is a decimal number (one sign, digits, a '.'
+// fraction, an exponent) whose digits are all zero; nullopt when it is no
+// such number. The value itself is not read, so no locale or rounding enters.
+std::optional<bool> scanDecimal(std::string_view s) {
     std::size_t i = 0;
     if (i < s.size() && (s[i] == '-' || s[i] == '+'))
         ++i;
@@ -222,6 +223,9 @@ std::optional<bool> decimalIsZero(std::string_view s) {
         return std::nullopt;
     return zero;
 }
+
+// Whether a decimal number's text (blanks and tabs around) names zero.
+std::optional<bool> decimalIsZero(std::string_view s) { return scanDecimal(trim(s, " \t")); }
 
 bool isAscii(std::string_view s) {
     for (char c : s)
@@ -437,6 +441,36 @@ std::vector<std::string> splitDelimited(std::string_view text, char delimiter, c
 
 std::optional<std::int64_t> parseInt64(std::string_view s) { return toInteger<std::int64_t>(s); }
 std::optional<std::int32_t> parseInt32(std::string_view s) { return toInteger<std::int32_t>(s); }
+
+std::optional<double> parseDecimal(std::string_view s) {
+    s = trim(s, " \t\r\n");
+    if (!scanDecimal(s))
+        return std::nullopt;
+    // from_chars takes a minus but no plus.
+    const char* first = s.data() + (s.front() == '+' ? 1 : 0);
+    double v = 0;
+    const auto [end, ec] = std::from_chars(first, s.data() + s.size(), v, std::chars_format::general);
+    if (ec != std::errc() || end != s.data() + s.size() || !std::isfinite(v))
+        return std::nullopt;
+    return v;
+}
+
+std::optional<double> parseGroupedDecimal(std::string_view s) {
+    s = trim(s, " \t\r\n");
+    const std::size_t wholeEnd = std::min(s.find_first_of(".eE"), s.size());
+    if (s.substr(0, wholeEnd).find(',') == std::string_view::npos)
+        return parseDecimal(s);
+    std::string digits;
+    digits.reserve(s.size());
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (s[i] != ',') {
+            digits += s[i];
+        } else if (i >= wholeEnd || i == 0 || !isDigit(s[i - 1])) {
+            return std::nullopt;
+        }
+    }
+    return parseDecimal(digits);
+}
 
 std::optional<bool> parseBoolText(std::string_view s) {
     if (const std::optional<bool> zero = decimalIsZero(s))

@@ -96,6 +96,21 @@ constexpr int hexDigitValue(char c) {
 std::optional<std::int64_t> parseInt64(std::string_view s);
 std::optional<std::int32_t> parseInt32(std::string_view s);
 
+// A decimal number's text, the one grammar every reader of numbers in
+// texts shares (what a user typed, what a server or a file holds), whatever
+// the locale: blanks, tabs and line breaks around; one sign, '+' or '-';
+// digits with '.' as the decimal point ("5", ".5", "5."); an exponent
+// ("1e3", "-2.5E-1"). Thousands separators, full-width digits, hexadecimal,
+// "inf" and "nan" make no number, nor does a value out of a double's range
+// ("1e999", "1e-400"); nullopt then.
+std::optional<double> parseDecimal(std::string_view s);
+
+// A number as a display groups it ("1,234,567.5"): parseDecimal's grammar
+// with ',' separators among the whole part's digits, each after a digit.
+// The groups are not held to three digits, so a grouped number the user is
+// editing ("1,23|4") still reads as what it shows without the separators.
+std::optional<double> parseGroupedDecimal(std::string_view s);
+
 // Boolean text: a decimal number ("0", "-2", "0.0",
 // "1e3"; blanks around allowed) is false exactly when it is zero, and the
 // words "true" and "false" count in any letter case; nullopt otherwise.

@@ -35,12 +35,10 @@ bool toInt(const std::string& text, std::int32_t& out) {
 }
 
 bool toDouble(const std::string& text, double& out) {
-    const std::string t = trimmed(text);
-    const char* first = t.data();
-    if (!t.empty() && t[0] == '+')
-        ++first;
-    const auto r = std::from_chars(first, t.data() + t.size(), out);
-    return !t.empty() && r.ec == std::errc() && r.ptr == t.data() + t.size();
+    const std::optional<double> v = platform::text::parseDecimal(text);
+    if (v)
+        out = *v;
+    return v.has_value();
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "quotes/chartpanels/MultiChartGrids.h"
 
+#include "core/base/VirtualKeys.h"
 #include "core/contracts/ISession.h"
 #include "platform/gfx/Canvas.h"
 #include "quotes/chartpanels/KLineFixWidgets.h"
@@ -22,7 +23,7 @@ namespace quotes::chartpanels {
 
 namespace {
 
-constexpr std::uint16_t kEnter = 13, kPageUp = 33, kPageDown = 34, kUp = 38, kDown = 40;
+namespace vk = core::vk;
 constexpr int kCellCount = 16;
 
 quotedata::CodeData SecurityCode(const std::string& code) {
@@ -113,16 +114,16 @@ bool TMultiChartGridBase<Base>::OnKeyUp(std::uint16_t CharCode, std::int32_t Key
     std::optional<GridSize> size;
     std::optional<int> start;
     switch (CharCode) {
-        case kUp:
+        case vk::Up:
             size = GridUp(Grid());
             break;
-        case kDown:
+        case vk::Down:
             size = GridDown(Grid(), FMaxRowCount);
             break;
-        case kPageUp:
+        case vk::Prior:
             start = PageUp(FStartIndex, Grid());
             break;
-        case kPageDown:
+        case vk::Next:
             start = NextPage();
             break;
         default:
@@ -435,7 +436,7 @@ void TGPMultiKLineContainer::SelectFocusedCode() {
 
 bool TGPMultiKLineContainer::OnKeyDown(std::uint16_t CharCode, std::int32_t KeyData) {
     TMultiChartGrid::OnKeyDown(CharCode, KeyData);
-    if (CharCode != kEnter)
+    if (CharCode != vk::Return)
         return false;
     return EnterOnFocused(SlotShown(FFocusIndex),
                           static_cast<std::uint32_t>(widgets::TPageFrameMessage::GotoPageKLine));
@@ -602,7 +603,7 @@ bool TGPMultiCycleContainer::OnLButtonDown(std::uint32_t uFlags, gfx::Point& ptM
 
 bool TGPMultiCycleContainer::OnKeyDown(std::uint16_t CharCode, std::int32_t KeyData) {
     TMultiChartGrid::OnKeyDown(CharCode, KeyData);
-    if (CharCode != kEnter)
+    if (CharCode != vk::Return)
         return false;
     const widgets::TGraphicsObject* o = FFocusIndex >= 0 ? ViewObject(FFocusIndex) : nullptr;
     return EnterOnFocused(o && o->SelfVisible(),

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/base/VirtualKeys.h"
 #include "core/contracts/ICache.h"
 #include "core/contracts/IContext.h"
 #include "core/quote/UHQGlobalCommandIntf.h"
@@ -24,16 +25,7 @@ using ::widgets::TGPVertScrollBar;
 
 namespace {
 
-enum F11ReportsTKey : std::uint16_t {
-    kTab = 0x09,
-    kF11ReportsEnter = 0x0D,
-    kPageUp = 0x21,
-    kPageDown = 0x22,
-    kF11ReportsEnd = 0x23,
-    kF11ReportsHome = 0x24,
-    kF11ReportsUp = 0x26,
-    kF11ReportsDown = 0x28,
-};
+namespace vk = core::vk;
 
 // Menu commands; a user sector's entry is kMenuUserSector + its index.
 enum TF11Menu : int { kMenuMinute = 1, kMenuKLine = 2, kMenuF10 = 3, kMenuUserSector = 100 };
@@ -469,26 +461,26 @@ bool TGPF11BaseReport::OnKeyDown(std::uint16_t CharCode, std::int32_t KeyData) {
     if (!m_ctlReport)
         return THQBaseWidget::OnKeyDown(CharCode, KeyData);
     switch (CharCode) {
-        case kTab:
+        case vk::Tab:
             if (TGPF11ReportContainer* c = Container())
                 c->SelNext();
             return true;
-        case kF11ReportsEnter:
+        case vk::Return:
             if (auto* frame = dynamic_cast<::widgets::TGraphicsFrameEx*>(ParentFrame()))
                 frame->PostFrameMessage(static_cast<std::uint32_t>(::widgets::TPageFrameMessage::GotoPageKLine), 0, 0);
             return true;
-        case kPageUp:
-        case kPageDown:
-        case kF11ReportsEnd:
-        case kF11ReportsHome: {
+        case vk::Prior:
+        case vk::Next:
+        case vk::End:
+        case vk::Home: {
             CloseHint();
             const int page = std::max(1, m_ctlReport->GetPageItemCount());
             int sel = std::max(0, m_ctlReport->CurSel());
-            if (CharCode == kPageUp)
+            if (CharCode == vk::Prior)
                 sel -= page;
-            else if (CharCode == kPageDown)
+            else if (CharCode == vk::Next)
                 sel += page;
-            else if (CharCode == kF11ReportsEnd)
+            else if (CharCode == vk::End)
                 sel = m_ctlReport->Count() - 1;
             else
                 sel = 0;
@@ -499,11 +491,11 @@ bool TGPF11BaseReport::OnKeyDown(std::uint16_t CharCode, std::int32_t KeyData) {
             }
             return true;
         }
-        case kF11ReportsUp:
+        case vk::Up:
             m_ctlReport->MovePrevious();
             OnSelChangeEnd();
             return true;
-        case kF11ReportsDown:
+        case vk::Down:
             m_ctlReport->MoveNext();
             OnSelChangeEnd();
             return true;

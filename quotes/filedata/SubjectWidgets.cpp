@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/base/VirtualKeys.h"
 #include "core/contracts/ICache.h"
 #include "core/contracts/IContext.h"
 #include "core/contracts/ISessionServices.h"
@@ -29,15 +30,7 @@ using ::widgets::TGPVertScrollBar;
 
 namespace {
 
-enum TKey : std::uint16_t {
-    kEnter = 0x0D,
-    kEnd = 0x23,
-    kHome = 0x24,
-    kLeft = 0x25,
-    kUp = 0x26,
-    kRight = 0x27,
-    kDown = 0x28,
-};
+namespace vk = core::vk;
 
 // The time-out of the widgets' requests, in the communication object's unit.
 constexpr std::int32_t kSubjectTimeout = 60;
@@ -64,17 +57,17 @@ std::string UrlOf(const char* ATemplate, const std::vector<std::string>& AValues
 
 void MoveSelection(TGPReportControl& AGrid, TGPVertScrollBar* ABar, std::uint16_t AKey) {
     switch (AKey) {
-        case kEnd:
-        case kHome:
-            AGrid.OnVScroll(ABar,
-                            AKey == kEnd ? ::widgets::eScrollEventType::seEnd : ::widgets::eScrollEventType::seHome, 0);
+        case vk::End:
+        case vk::Home:
+            AGrid.OnVScroll(
+                ABar, AKey == vk::End ? ::widgets::eScrollEventType::seEnd : ::widgets::eScrollEventType::seHome, 0);
             break;
-        case kLeft:
-        case kUp:
+        case vk::Left:
+        case vk::Up:
             AGrid.MovePrevious();
             break;
-        case kRight:
-        case kDown:
+        case vk::Right:
+        case vk::Down:
             AGrid.MoveNext();
             break;
         default:
@@ -319,7 +312,7 @@ bool TGPSubject::OnKeyDown(std::uint16_t CharCode, std::int32_t KeyData) {
     THttpHQBaseWidget::OnKeyDown(CharCode, KeyData);
     if (!m_ctlReport)
         return false;
-    if (CharCode == kEnter) {
+    if (CharCode == vk::Return) {
         if (m_ctlReport->CurSel() >= 0)
             OpenSubjectDetail(m_ctlReport->CurSel());
     } else {
@@ -563,7 +556,7 @@ bool TGPSubjectTrack::OnKeyDown(std::uint16_t CharCode, std::int32_t KeyData) {
     THttpHQBaseWidget::OnKeyDown(CharCode, KeyData);
     if (!m_ctlReport)
         return false;
-    if (CharCode == kEnter) {
+    if (CharCode == vk::Return) {
         if (m_ctlReport->CurSel() >= 0)
             OpenTrackContent(m_ctlReport->CurSel());
     } else {

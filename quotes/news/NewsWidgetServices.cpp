@@ -8,6 +8,7 @@
 
 #include <filesystem>
 
+#include "core/base/VirtualKeys.h"
 #include "core/base/ZrTrace.h"
 #include "core/context/ZrPagrPage.h"
 #include "core/contracts/ICache.h"
@@ -119,40 +120,28 @@ gfx::Bitmap LoadPictureFile(const std::string& APath) {
     return out;
 }
 
-namespace {
-
-enum : std::uint16_t {
-    VK_RETURN = 13,
-    VK_END = 35,
-    VK_HOME = 36,
-    VK_LEFT = 37,
-    VK_UP = 38,
-    VK_RIGHT = 39,
-    VK_DOWN = 40
-};
-
-}  // namespace
+namespace vk = core::vk;
 
 void NewsListKey(::widgets::TGPReportControl& AGrid, std::uint16_t AKey, const std::function<void(int row)>& AOpen) {
     switch (AKey) {
-        case VK_RETURN:
+        case vk::Return:
             if (AGrid.CurSel() >= 0 && AOpen)
                 AOpen(AGrid.CurSel());
             break;
-        case VK_HOME:
+        case vk::Home:
             if (AGrid.Count() > 0)
                 AGrid.SetCurSel(0);
             break;
-        case VK_END:
+        case vk::End:
             if (AGrid.Count() > 0)
                 AGrid.SetCurSel(AGrid.Count() - 1);
             break;
-        case VK_LEFT:
-        case VK_UP:
+        case vk::Left:
+        case vk::Up:
             AGrid.MovePrevious();
             break;
-        case VK_RIGHT:
-        case VK_DOWN:
+        case vk::Right:
+        case vk::Down:
             AGrid.MoveNext();
             break;
         default:

@@ -11,6 +11,7 @@
 // Main thread only; the graphics object and virtual control bases check it
 // (platform::ThreadAffinity).
 
+#include "core/base/VirtualKeys.h"
 #include "quotes/reports/ReportConfigModel.h"
 #include "quotes/reports/ReportServer.h"
 #include "quotes/reports/ZrTimer.h"
@@ -53,19 +54,20 @@ public:
     gfx::Rect CellRect(int ARow, int AColID);
 };
 
-// Windows key codes, as the frame hands them on.
+// The keys a report takes, by the system's virtual-key codes the frame
+// hands on.
 enum TReportKey : std::uint16_t {
-    kKeyEnter = 0x0D,
-    kKeyPageUp = 0x21,
-    kKeyPageDown = 0x22,
-    kKeyEnd = 0x23,
-    kKeyHome = 0x24,
-    kKeyLeft = 0x25,
-    kKeyUp = 0x26,
-    kKeyRight = 0x27,
-    kKeyDown = 0x28,
-    kKeyInsert = 0x2D,
-    kKeyDelete = 0x2E,
+    kKeyEnter = core::vk::Return,
+    kKeyPageUp = core::vk::Prior,
+    kKeyPageDown = core::vk::Next,
+    kKeyEnd = core::vk::End,
+    kKeyHome = core::vk::Home,
+    kKeyLeft = core::vk::Left,
+    kKeyUp = core::vk::Up,
+    kKeyRight = core::vk::Right,
+    kKeyDown = core::vk::Down,
+    kKeyInsert = core::vk::Insert,
+    kKeyDelete = core::vk::Delete,
 };
 
 // Commands of the application's command manager a report runs.

@@ -1,33 +1,30 @@
 #include "quotes/widgets/ListKeys.h"
 
+#include "core/base/VirtualKeys.h"
 #include "widgets/report/GPScrollBar.h"
 
 namespace quotes::widgets {
 
-namespace {
-// Windows key codes, as the frame hands them on.
-constexpr std::uint16_t kKeyPageUp = 0x21, kKeyPageDown = 0x22, kKeyEnd = 0x23, kKeyHome = 0x24, kKeyUp = 0x26,
-                        kKeyDown = 0x28;
-}  // namespace
+namespace vk = core::vk;
 
 bool ScrollListByKey(::widgets::TGPVertScrollBar& bar, std::uint16_t CharCode) {
     switch (CharCode) {
-        case kKeyPageUp:
+        case vk::Prior:
             bar.PageUp();
             return true;
-        case kKeyPageDown:
+        case vk::Next:
             bar.PageDown();
             return true;
-        case kKeyEnd:
+        case vk::End:
             bar.GoEnd();
             return true;
-        case kKeyHome:
+        case vk::Home:
             bar.GoHome();
             return true;
-        case kKeyUp:
+        case vk::Up:
             bar.LineMove(-1);
             return true;
-        case kKeyDown:
+        case vk::Down:
             bar.LineMove(1);
             return true;
         default:

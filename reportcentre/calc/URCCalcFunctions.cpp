@@ -1,8 +1,6 @@
 #include "reportcentre/calc/URCCalcFunctions.h"
 
-#include <cerrno>
 #include <cmath>
-#include <cstdlib>
 
 #include "core/format/ZrFormat.h"
 #include "core/url/ServerAddress.h"
@@ -10,28 +8,7 @@
 
 namespace reportcentre::calc {
 
-std::optional<double> CalcTextToNumber(std::string_view AText) {
-    const std::string text(platform::text::trim(AText));
-    if (text.empty())
-        return std::nullopt;
-    errno = 0;
-    char* end = nullptr;
-    const double value = std::strtod(text.c_str(), &end);
-    if (end != text.c_str() + text.size() || errno == ERANGE || !std::isfinite(value))
-        return std::nullopt;
-    // strtod also reads hexadecimal and "inf"; the edits mean plain decimals.
-    if (text.find_first_of("xXnN") != std::string::npos)
-        return std::nullopt;
-    return value;
-}
-
-double DelComma(std::string_view ANumber) {
-    std::string text;
-    for (char c : ANumber)
-        if (c != ',')
-            text += c;
-    return CalcTextToNumber(text).value_or(0.0);
-}
+double DelComma(std::string_view ANumber) { return platform::text::parseGroupedDecimal(ANumber).value_or(0.0); }
 
 TNumberKeyOutcome FilterNumberKey(std::string_view AText, char32_t AKey) {
     TNumberKeyOutcome out;

@@ -21,11 +21,9 @@ inline constexpr const char* kChooseAStock = "请选择一只股票";
 // The private message the calculators answer by checking the code edit.
 inline constexpr int kCheckCodeMessage = 1133;
 
-// The number in a text after every "," is removed; 0 when the rest is no
-// number (blanks around it are allowed).
+// The number a grouped text shows ("1,234.5", see
+// platform::text::parseGroupedDecimal); 0 when it shows none.
 double DelComma(std::string_view ANumber);
-// A number text as the calculators read it: nullopt when it is none.
-std::optional<double> CalcTextToNumber(std::string_view AText);
 
 // The number edits' key filter, one key at a time: the text it leaves and
 // whether the key goes into the edit or the focus moves on.

@@ -13,20 +13,12 @@ namespace {
 
 constexpr const char* kSourceLine = "数据来源：Zelm资讯";
 
-std::string WithoutCommas(std::string_view AText) {
-    std::string out;
-    for (char c : AText)
-        if (c != ',')
-            out += c;
-    return out;
-}
-
 }  // namespace
 
 // --- exports ------------------------------------------------------------------
 
 std::string BetaProcessPercent(std::string_view ADisplayText) {
-    const std::optional<double> value = CalcTextToNumber(WithoutCommas(ADisplayText));
+    const std::optional<double> value = platform::text::parseGroupedDecimal(ADisplayText);
     if (!value)
         throw EConvertError("'" + std::string(ADisplayText) + "' is not a valid floating point value");
     return core::format::FormatFloat("0.00", *value * 100);

@@ -13,6 +13,7 @@
 #include "export/writers/XlsxReader.h"
 #include "outside/tools/Tools.h"
 #include "platform/paths/Paths.h"
+#include "platform/text/Text.h"
 #include "reportcentre/calc/URCCalcFunctions.h"
 #include "reportcentre/calc/URCTopicSurvey.h"
 #include "reportcentre/common/URCCommon.h"
@@ -90,10 +91,12 @@ class TSurveySheet {
 public:
     TSurveySheet(const TXlsxSheet& ASheet, std::string AWorkbook) : FSheet(ASheet), FWorkbook(std::move(AWorkbook)) {}
     std::string Text(int ARow, int AColumn) const { return FSheet.Cell(ARow, AColumn); }
-    double Lenient(int ARow, int AColumn) const { return CalcTextToNumber(Text(ARow, AColumn)).value_or(0.0); }
+    double Lenient(int ARow, int AColumn) const {
+        return platform::text::parseDecimal(Text(ARow, AColumn)).value_or(0.0);
+    }
     double Strict(int ARow, int AColumn) const {
         const std::string text = Text(ARow, AColumn);
-        const std::optional<double> value = CalcTextToNumber(text);
+        const std::optional<double> value = platform::text::parseDecimal(text);
         if (!value || text.empty())
             throw EConvertError("'" + text + "' is not a valid floating point value (" + FWorkbook + ", row " +
                                 std::to_string(ARow) + ", column " + std::to_string(AColumn) + ")");

@@ -12,7 +12,7 @@ namespace reportcentre::calc {
 
 namespace {
 
-double SurveyLenient(std::string_view AText) { return CalcTextToNumber(AText).value_or(0.0); }
+double SurveyLenient(std::string_view AText) { return platform::text::parseDecimal(AText).value_or(0.0); }
 
 std::string SurveyTwoDecimals(double AValue) { return core::format::FormatFloat("0.00", AValue); }
 

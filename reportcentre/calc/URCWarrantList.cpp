@@ -21,7 +21,7 @@ constexpr const char* kWarrantAttrOrder[] = {
     "存续起始日",      "行权起始日",  "行权截止日", "权证时价",      "总股本",   "正股价格"};
 
 double WarrantAttrNumber(pugi::xml_node ANode, const char* AName) {
-    return CalcTextToNumber(ANode.attribute(AName).as_string()).value_or(0.0);
+    return platform::text::parseDecimal(ANode.attribute(AName).as_string()).value_or(0.0);
 }
 
 std::string WarrantAttrText(pugi::xml_node ANode, const char* AName) { return ANode.attribute(AName).as_string(); }
@@ -59,7 +59,7 @@ void TwlWarrantList::ReadSystemFile() {
             continue;
         const std::string name = child.name();
         if (name == "FreeRiskRate") {
-            const std::optional<double> rate = CalcTextToNumber(child.text().as_string());
+            const std::optional<double> rate = platform::text::parseDecimal(child.text().as_string());
             FFreeRiskRate = rate ? static_cast<float>(*rate) : kDefaultFreeRiskRate;
         } else if (name == "warrant") {
             TwlWarrantItem item;

@@ -217,8 +217,11 @@ std::optional<double> TZrURCReportGrid::GetValueAsFloat(int ACol, int ARow) cons
     return std::nullopt;
 }
 
-bool TZrURCReportGrid::IsWebAddress(std::string_view AText) {
-    return core::url::IsWebAddress(platform::text::trimControlsAndBlanks(AText));
+std::optional<std::string> TZrURCReportGrid::WebAddressOf(std::string_view AText) {
+    const std::string_view address = platform::text::trimControlsAndBlanks(AText);
+    if (!core::url::IsWebAddress(address))
+        return std::nullopt;
+    return std::string(address);
 }
 
 void TZrURCReportGrid::LeftPress(int ACol, int ARow) {
@@ -236,8 +239,9 @@ void TZrURCReportGrid::LeftPress(int ACol, int ARow) {
             const std::string text = GetValueDisplayText(column, ARow);
             // Only web addresses go to the desktop: a cell's text never
             // starts a program or opens a local file.
-            if (!Blank(text) && IsWebAddress(text) && OnOpenUrl)
-                OnOpenUrl(std::string(platform::text::trimControlsAndBlanks(text)));
+            const std::optional<std::string> url = WebAddressOf(text);
+            if (url && OnOpenUrl)
+                OnOpenUrl(*url);
             else if (!Blank(text))
                 URCWriteLog("link not opened (not http or https): " + text);
         } else if (column->DataType() == qdtCustom) {
@@ -424,9 +428,10 @@ TZrURCDetailGrid::TClick TZrURCDetailGrid::ClickRow(int ARow) const {
     const int row = MainGrid->Row;
     if (column->ColumnType() == wctURL) {
         const std::string text = MainGrid->GetValueDisplayText(column, row);
-        if (Blank(text) || !TZrURCReportGrid::IsWebAddress(text))
+        const std::optional<std::string> url = TZrURCReportGrid::WebAddressOf(text);
+        if (!url)
             return {};
-        return {TClick::Url, std::string(platform::text::trimControlsAndBlanks(text))};
+        return {TClick::Url, *url};
     }
     switch (column->DataType()) {
         case qdtMemo: {

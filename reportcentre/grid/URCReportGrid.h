@@ -129,7 +129,11 @@ public:
     std::size_t ThreadCount() const;
     void StopGridThreads();
 
-    static bool IsWebAddress(std::string_view AText);
+    // The one check of what a cell's or a script's link may open: the text
+    // without the blanks and control characters around it, when that is a
+    // web address (core::url::IsWebAddress); none otherwise. What is checked
+    // is what is opened.
+    static std::optional<std::string> WebAddressOf(std::string_view AText);
 
 private:
     void RefreshZelmCode();

@@ -380,11 +380,10 @@ private:
             v.Int = negative ? -*n : *n;
         } else {
             v.FKind = TDfmValue::Kind::Float;
-            char* end = nullptr;
-            std::string text = s;
-            v.Float = std::strtod(text.c_str(), &end);
-            if (end == text.c_str() || *end != '\0')
+            const std::optional<double> f = platform::text::parseDecimal(s);
+            if (!f)
                 throw EDfmError(v.Line, "a broken number \"" + s + "\"");
+            v.Float = *f;
         }
         return v;
     }

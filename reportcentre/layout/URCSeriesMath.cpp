@@ -14,12 +14,10 @@ TURCPointValue PointValueOf(std::string_view AText) {
     const std::string_view text = platform::text::trim(AText, " ");
     if (text.empty() || text == "-")
         return {0, true};
-    const std::string copy(text);
-    char* end = nullptr;
-    const double v = std::strtod(copy.c_str(), &end);
-    if (end == copy.c_str() || *end != '\0' || !std::isfinite(v))
-        throw EConvertError("'" + copy + "' is not a valid floating point value");
-    return {v, false};
+    const std::optional<double> v = platform::text::parseDecimal(text);
+    if (!v)
+        throw EConvertError("'" + std::string(text) + "' is not a valid floating point value");
+    return {*v, false};
 }
 
 double AxisStep(double AMin, double AMax) {

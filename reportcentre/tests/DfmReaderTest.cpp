@@ -121,6 +121,8 @@ TEST(DfmReader, FaultsNameTheirLine) {
         {"object a: TPanel\n  X = [a b]\nend", 2},
         {"object a: TPanel\n  X = #\nend", 2},
         {"object a: TPanel\n  X = 99999999999999999999\nend", 2},
+        {"object a: TPanel\n  X = 1e999\nend", 2},
+        {"object a: TPanel\n  X = 1.5.5\nend", 2},
     };
     for (const Case& c : cases) {
         try {

@@ -39,6 +39,11 @@ TEST(URCF9Grid, BindsOneNodePerRowWithTypedCells) {
     // A text set over a cell wins.
     grid.SetCellText(0, 1, "own");
     EXPECT_EQ(grid.Cell2Str(0, 1), "own");
+    // A cell's text is a number as every reader reads one; none is 0.
+    for (const auto& [text, value] : {std::pair{"12.5", 12.5}, {"0x10", 0.0}, {"inf", 0.0}, {"nan", 0.0}}) {
+        grid.SetCellText(0, 1, text);
+        EXPECT_EQ(grid.NodeValue2Float(n, grid.Nodes().GetNode(1)), value) << text;
+    }
     grid.ClearNode();
     EXPECT_EQ(grid.Nodes().Count(), 0);
     grid.BindReport(nullptr);

@@ -13,6 +13,7 @@
 #include "reportcentre/layout/URCPeriods.h"
 #include "reportcentre/layout/URCScriptFunctions.h"
 #include "reportcentre/layout/URCSeriesMath.h"
+#include "testkit/NumberTexts.h"
 
 namespace reportcentre::layout {
 namespace {
@@ -195,6 +196,15 @@ TEST(URCSeriesMath, PointsAndAxisRanges) {
     EXPECT_TRUE(PointValueOf("").IsNull);
     EXPECT_DOUBLE_EQ(PointValueOf("1.25").Value, 1.25);
     EXPECT_THROW(PointValueOf("abc"), EConvertError);
+    // A point's text is a number as every reader reads one; "-" and blanks
+    // are no point.
+    for (const testkit::TNumberText& c : testkit::kNumberTexts) {
+        if (c.value) {
+            EXPECT_EQ(PointValueOf(c.text).Value, *c.value) << "'" << c.text << "'";
+        } else if (!platform::text::trim(c.text).empty() && c.text != "-") {
+            EXPECT_THROW(PointValueOf(c.text), EConvertError) << "'" << c.text << "'";
+        }
+    }
 
     struct Case {
         std::vector<double> values;

@@ -12,8 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "core/format/ZrFormat.h"
 #include "reportcentre/ui/URCScriptEngine.h"
 #include "screener/libraries/ScreenerLibraries.h"
+#include "testkit/NumberTexts.h"
 #include "testkit/TimeScale.h"
 
 namespace reportcentre::tests {
@@ -157,6 +159,42 @@ TEST_F(ControlScript, DatesNumbersAndTexts) {
     // Today in the servers' time: a date without a time of day.
     EXPECT_EQ(Run("begin lbCode.Caption := FormatFloat('0.000', Date - Trunc(Date)); end."), "");
     EXPECT_EQ(Label->text(), "0.000");
+}
+
+// A layout's dates are the system library's routines (a date text serves
+// as a date, a one-digit month is read), its StrToDate the library's with
+// the servers' eight-digit dates.
+TEST_F(ControlScript, DatesAreTheSystemLibrarysWithEightDigitDates) {
+    EXPECT_EQ(Run("begin lbCode.Caption := DateToStr('2011-05-19') + ' ' + DateToStr(StrToDate(' 2012-1-2 ')) + ' ' +\n"
+                  "  DateToStr(StrToDate('20271231')) + ' ' + IntToStr(DayOf(IncDay('2011-05-19', 13))); end."),
+              "");
+    EXPECT_EQ(Label->text(), "2011-05-19 2012-01-02 2027-12-31 1");
+    for (const char* bad : {"2012-02-30", "20120230", "2012-01-02 10:00", "201201021"})
+        EXPECT_NE(Run(std::string("begin dtpStart.Date := StrToDate('") + bad + "'); end.").find("not a valid date"),
+                  std::string::npos)
+            << bad;
+}
+
+// A layout reads a number from a text as the system library's StrToFloat
+// does, on the table every number reader shares ("0x10" is none).
+TEST_F(ControlScript, TryStrToFloatAndStrToFloatDefReadAsStrToFloat) {
+    QLabel source(&Host);
+    Script.AddComponent("lbText", "TLabel", &source);
+    for (const testkit::TNumberText& c : testkit::kNumberTexts) {
+        source.setText(QString::fromUtf8(c.text.data(), static_cast<qsizetype>(c.text.size())));
+        ASSERT_EQ(Run("var v: Double;\n"
+                      "begin\n"
+                      "  v := -777;\n"
+                      "  if TryStrToFloat(lbText.Caption, v) then lbCode.Caption := FloatToStr(v)\n"
+                      "  else lbCode.Caption := 'none ' + FloatToStr(v);\n"
+                      "  lbCode.Caption := lbCode.Caption + ' ' + FloatToStr(StrToFloatDef(lbText.Caption, -777));\n"
+                      "end."),
+                  "")
+            << "'" << c.text << "'";
+        const std::string value = core::format::FloatToStr(c.value.value_or(-777));
+        EXPECT_EQ(Label->text().toStdString(), (c.value ? value : "none " + value) + " " + value)
+            << "'" << c.text << "'";
+    }
 }
 
 // A layout's texts and numbers are the system library's: Round takes halves

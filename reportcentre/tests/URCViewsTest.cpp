@@ -27,6 +27,7 @@
 #include "reportcentre/tests/ReportFixture.h"
 #include "reportcentre/ui/URCBaseWebFrame.h"
 #include "reportcentre/ui/URCGridViews.h"
+#include "reportcentre/ui/URCWebPages.h"
 #include "screener/broker/PelmoResponse.h"
 #include "testkit/TempDir.h"
 
@@ -428,6 +429,34 @@ TEST(URCBaseWebFrame, TheBrowserPageFillsTheFrameFromItsFirstShowing) {
     EXPECT_EQ(pagr.embedded.size(), 1u);
     frame.NavigateUrl("https://example.com/r");
     EXPECT_EQ(page.navigated, (std::vector<std::string>{"https://example.com/r"}));
+}
+
+// The report centre's web frame on a test context.
+class ReportWebFrame : public ui::TfrmURCWebFrame {
+public:
+    ZrPtr<WebContext> context{new WebContext};
+
+protected:
+    ZrPtr<IZrContext> FrameContext() override { return context; }
+};
+
+// The address the frame checks is the address it opens: blanks and control
+// characters around a link go before both, and what is no web address opens
+// nothing, before the page is made or after.
+TEST(URCWebFrame, OpensTheAddressItCheckedAndNothingElse) {
+    ReportWebFrame frame;
+    frame.NavigateUrl(" \thttps://example.com/first\r\n");
+    EXPECT_EQ(frame.Url(), "https://example.com/first");
+    frame.resize(300, 200);
+    frame.show();
+    ASSERT_NE(frame.wbsMain(), nullptr);
+    zrfakes::PagrPage& page = *frame.context->pagr->embedded.at(0);
+    EXPECT_EQ(page.navigated, (std::vector<std::string>{"https://example.com/first"}));
+    frame.NavigateUrl("\x01https://example.com/r?a=1 ");
+    for (const char* refused : {"file:///etc/passwd", " javascript:alert(1)", "https://h/a b", ""})
+        frame.NavigateUrl(refused);
+    EXPECT_EQ(page.navigated, (std::vector<std::string>{"https://example.com/first", "https://example.com/r?a=1"}));
+    EXPECT_EQ(frame.Url(), "https://example.com/r?a=1");
 }
 
 TEST(URCReportGridView, DraggingABorderSizesFixedAndScrollingColumns) {

@@ -422,6 +422,21 @@ TEST_F(WarrantFixture, TheEditorWantsAStockAndAName) {
     EXPECT_EQ(editor.result(), QDialog::Accepted);
 }
 
+// The editor's figures read as the calculators' grouped edits do: a text
+// that shows no finite number is 0.
+TEST_F(WarrantFixture, TheEditorsFiguresAreGroupedNumbers) {
+    TfrmOPCEdit editor(nullptr, Context.get());
+    const auto figure = [&](const char* AName, const char* AText) {
+        editor.findChild<QLineEdit*>(AName)->setText(QString::fromUtf8(AText));
+    };
+    figure("edtXQJG", "1,234.5");
+    EXPECT_DOUBLE_EQ(editor.Warrant().ExercisePrice, 1234.5);
+    for (const char* none : {"inf", "nan", "0x10", "1.2,3"}) {
+        figure("edtXQJG", none);
+        EXPECT_EQ(editor.Warrant().ExercisePrice, 0) << none;
+    }
+}
+
 TEST_F(WarrantFixture, TheEditorsStockComesThroughSmartInput) {
     TfrmOPCEdit editor(nullptr, Context.get());
     std::vector<std::string> messages;

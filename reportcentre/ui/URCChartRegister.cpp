@@ -201,13 +201,10 @@ void DefineChartMembers(TVocRegistrar& r) {
     for (const TTypeInfo& info : kChartEnumInfos)
         r.S.AddEnumeration(&info);
     r.S.DefineMethod("DaysInAMonth", 2, tkInteger, nullptr, r.Proc([](void*, TMachine& m) {
-        const int year = VocInt(m, 0), month = VocInt(m, 1);
+        const int month = VocInt(m, 1);
         if (month < 1 || month > 12)
             RaiseRuntimeError("No month " + std::to_string(month));
-        int days = 31;
-        while (days > 28 && !core::format::IsValidDate(year, month, days))
-            --days;
-        m.ReturnOutputArg(Variant(days));
+        m.ReturnOutputArg(Variant(core::format::DaysInAMonth(VocInt(m, 0), month)));
     }));
 
     r.Method("TZMChart", "DeleteAllSeries", 0, tkNone, [](void*, TMachine& m) { VocChart(m).DeleteAllSeries(); });

@@ -4,6 +4,7 @@
 
 #include "core/contracts/ZrExceptions.h"
 #include "core/format/ZrFormat.h"
+#include "platform/text/Text.h"
 #include "reportcentre/common/URCCommon.h"
 
 namespace reportcentre::ui {
@@ -139,15 +140,8 @@ std::string TZrURCF9Grid::NodeValue2Str(const TZrF9DataGridColumn* AColumn, cons
 double TZrURCF9Grid::NodeValue2Float(const TZrF9DataGridColumn* AColumn, const TZrF9DataGridNode* ANode) const {
     if (!AColumn || !ANode)
         return 0;
-    if (const std::string text = ANode->GetValue(AColumn->Tag()); !text.empty()) {
-        try {
-            std::size_t used = 0;
-            const double d = std::stod(text, &used);
-            return used == text.size() ? d : 0;
-        } catch (const std::exception&) {
-            return 0;
-        }
-    }
+    if (const std::string text = ANode->GetValue(AColumn->Tag()); !text.empty())
+        return platform::text::parseDecimal(text).value_or(0);
     const auto* urc = dynamic_cast<const TZrURCF9Column*>(AColumn);
     const TCellInfo* info = CellOf(AColumn, ANode);
     return urc && info ? URCF9ValueNumber(urc->DataType, info->Value) : 0;

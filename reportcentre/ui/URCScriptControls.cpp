@@ -1,7 +1,9 @@
 // The plain controls of a layout as its script sees them (caption and text,
 // Visible, Enabled, Tag, Checked, ItemIndex, a date picker's Date, SetFocus,
-// OnClick and OnChange bound by handler name) and the standard routines of
-// the calculator layouts (ShowMessage, number and date formats, dates).
+// OnClick and OnChange bound by handler name) and the routines the layouts
+// have beside the system library's (ShowMessage to the host, FormatFloat,
+// StrToFloatDef, TryStrToFloat, StringReplace, StrToDate with the servers'
+// eight-digit dates); the libraries give the other texts, numbers and dates.
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QDateEdit>
@@ -15,6 +17,7 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QWidget>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <optional>
@@ -25,7 +28,6 @@
 #include "platform/text/Text.h"
 #include "reportcentre/ui/URCScriptEngine.h"
 #include "reportcentre/ui/URCScriptObjects.h"
-#include "reportcentre/ui/URCServerDate.h"
 #include "screener/engine/ClassRegistry.h"
 #include "screener/engine/NativeClass.h"
 #include "screener/engine/ScriptErrors.h"
@@ -168,8 +170,6 @@ const TPublishedProperty kCtlProps[] = {
 
 TURCLayoutScript& CtlScript(void* AData) { return *static_cast<TURCLayoutScript*>(AData); }
 
-double CtlDateArg(TQEVirtualMachine& m, int AIndex) { return m.GetInputArgAsFloat(AIndex); }
-
 void CtlDefine(TQEZQLScripter& AScripter, TURCLayoutScript& AScript, const char* AName, int AArgs, TQETypeKind AKind,
                void (*ARoutine)(void*, TQEVirtualMachine&), int AMinArgs = -1) {
     AScripter.DefineMethod(AName, AArgs, AKind, nullptr, TMachineProc{ARoutine, &AScript});
@@ -177,20 +177,16 @@ void CtlDefine(TQEZQLScripter& AScripter, TURCLayoutScript& AScript, const char*
         AScripter.InternalClass().MethodByName(platform::text::utf8ToUtf16(AName))->MinArgCount = AMinArgs;
 }
 
-// A number of a whole text ("1.5", " -2 "), or none.
-std::optional<double> CtlNumber(const std::string& AText) {
-    const std::string text(platform::text::trim(AText, " "));
-    if (text.empty())
+// "yyyymmdd" of a valid date, blanks around allowed.
+std::optional<double> EightDigitDateValue(std::u16string_view AText) {
+    const std::string text(platform::text::trim(platform::text::utf16ToUtf8(AText)));
+    if (text.size() != 8 || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
         return std::nullopt;
-    char* end = nullptr;
-    const double v = std::strtod(text.c_str(), &end);
-    if (end != text.c_str() + text.size() || !std::isfinite(v))
+    const int y = std::stoi(text.substr(0, 4)), mo = std::stoi(text.substr(4, 2)), d = std::stoi(text.substr(6, 2));
+    if (!core::format::IsValidDate(y, mo, d))
         return std::nullopt;
-    return v;
+    return core::format::EncodeDate(y, mo, d);
 }
-
-// A month step that keeps the day where the month has it, else its last.
-QDate CtlAddMonths(const QDate& ADate, int AMonths) { return ADate.addMonths(AMonths); }
 
 }  // namespace
 
@@ -284,21 +280,21 @@ void DefineURCStandardRoutines(TQEZQLScripter& AScripter, TURCLayoutScript& AScr
             core::format::FormatFloat(platform::text::utf16ToUtf8(m.GetInputArgAsString(0)), m.GetInputArgAsFloat(1))));
     });
     global("StrToFloatDef", 2, tkFloat, [](void*, TQEVirtualMachine& m) {
-        const auto v = CtlNumber(platform::text::utf16ToUtf8(m.GetInputArgAsString(0)));
+        const auto v = FloatTextValue(m.GetInputArgAsString(0));
         m.ReturnOutputArg(Variant(v ? *v : m.GetInputArgAsFloat(1)));
     });
 
-    // A number read from a text: false, and the variable unchanged, when
-    // the text is none.
-    TQEMethod& tryFloat = AScripter.DefineMethod(
-        "TryStrToFloat", 2, tkEnumeration, nullptr,
-        TMachineProc{[](void*, TQEVirtualMachine& m) {
-                         const auto v = CtlNumber(platform::text::utf16ToUtf8(m.GetInputArgAsString(0)));
-                         if (v)
-                             m.SetInputArg(1, Variant(*v));
-                         m.ReturnOutputArg(Variant(v.has_value()));
-                     },
-                     &AScript});
+    // A number read from a text as StrToFloat reads it: false, and the
+    // variable unchanged, when the text is none (StrToFloatDef: the default).
+    TQEMethod& tryFloat = AScripter.DefineMethod("TryStrToFloat", 2, tkEnumeration, nullptr,
+                                                 TMachineProc{[](void*, TQEVirtualMachine& m) {
+                                                                  const auto v =
+                                                                      FloatTextValue(m.GetInputArgAsString(0));
+                                                                  if (v)
+                                                                      m.SetInputArg(1, Variant(*v));
+                                                                  m.ReturnOutputArg(Variant(v.has_value()));
+                                                              },
+                                                              &AScript});
     tryFloat.SetVarArgs({1});
     AScripter.AddConstant("rfReplaceAll", Variant(0));
     AScripter.AddConstant("rfIgnoreCase", Variant(1));
@@ -327,54 +323,17 @@ void DefineURCStandardRoutines(TQEZQLScripter& AScripter, TURCLayoutScript& AScr
         },
         3);
 
-    // Dates: a date-time counts days from 1899-12-30.
-    global("Date", 0, tkFloat,
-           [](void*, TQEVirtualMachine& m) { m.ReturnOutputArg(Variant(CtlDateTime(ServerTodayDate()))); });
-    global("EncodeDate", 3, tkFloat, [](void*, TQEVirtualMachine& m) {
-        const QDate d(m.GetInputArgAsInteger(0), m.GetInputArgAsInteger(1), m.GetInputArgAsInteger(2));
-        if (!d.isValid())
-            throw EConvertError("Invalid argument to date encode");
-        m.ReturnOutputArg(Variant(CtlDateTime(d)));
-    });
-    global("FormatDateTime", 2, tkString, [](void*, TQEVirtualMachine& m) {
-        m.ReturnOutputArg(Variant::FromUtf8(
-            core::format::FormatDateTime(platform::text::utf16ToUtf8(m.GetInputArgAsString(0)), CtlDateArg(m, 1))));
-    });
-    global("DateToStr", 1, tkString, [](void*, TQEVirtualMachine& m) {
-        m.ReturnOutputArg(Variant::FromUtf8(core::format::FormatDate(CtlDateArg(m, 0))));
-    });
-    // "yyyy-mm-dd" or "yyyymmdd".
+    // A date text as the system library's StrToDate reads it, or a server's
+    // eight-digit date ("20120102"); the libraries' other date routines
+    // serve the layouts as they are.
     global("StrToDate", 1, tkFloat, [](void*, TQEVirtualMachine& m) {
-        const QString text = QString::fromStdString(platform::text::utf16ToUtf8(m.GetInputArgAsString(0))).trimmed();
-        QDate d = QDate::fromString(text, "yyyy-MM-dd");
-        if (!d.isValid())
-            d = QDate::fromString(text, "yyyyMMdd");
-        if (!d.isValid())
-            throw EConvertError("'" + text.toStdString() + "' is not a valid date");
-        m.ReturnOutputArg(Variant(CtlDateTime(d)));
-    });
-    global("IncDay", 2, tkFloat, [](void*, TQEVirtualMachine& m) {
-        m.ReturnOutputArg(Variant(CtlDateArg(m, 0) + m.GetInputArgAsInteger(1)));
-    });
-    global("IncMonth", 2, tkFloat, [](void*, TQEVirtualMachine& m) {
-        const double at = CtlDateArg(m, 0);
-        const double time = at - std::floor(at);
-        m.ReturnOutputArg(Variant(CtlDateTime(CtlAddMonths(CtlDate(at), m.GetInputArgAsInteger(1))) + time));
-    });
-    global("IncYear", 2, tkFloat, [](void*, TQEVirtualMachine& m) {
-        const double at = CtlDateArg(m, 0);
-        const double time = at - std::floor(at);
-        m.ReturnOutputArg(Variant(CtlDateTime(CtlAddMonths(CtlDate(at), 12 * m.GetInputArgAsInteger(1))) + time));
-    });
-    global("YearOf", 1, tkInteger,
-           [](void*, TQEVirtualMachine& m) { m.ReturnOutputArg(Variant(CtlDate(CtlDateArg(m, 0)).year())); });
-    global("MonthOf", 1, tkInteger,
-           [](void*, TQEVirtualMachine& m) { m.ReturnOutputArg(Variant(CtlDate(CtlDateArg(m, 0)).month())); });
-    global("DayOf", 1, tkInteger,
-           [](void*, TQEVirtualMachine& m) { m.ReturnOutputArg(Variant(CtlDate(CtlDateArg(m, 0)).day())); });
-    // 1 is a Sunday.
-    global("DayOfWeek", 1, tkInteger, [](void*, TQEVirtualMachine& m) {
-        m.ReturnOutputArg(Variant(CtlDate(CtlDateArg(m, 0)).dayOfWeek() % 7 + 1));
+        const std::u16string text = m.GetInputArgAsString(0);
+        std::optional<double> d = DateTextValue(text);
+        if (!d)
+            d = EightDigitDateValue(text);
+        if (!d)
+            throw EConvertError("'" + platform::text::utf16ToUtf8(text) + "' is not a valid date");
+        m.ReturnOutputArg(Variant::Date(*d));
     });
 }
 

@@ -687,10 +687,10 @@ void DefinePanelMembers(TVocRegistrar& r) {
              [](void*, TMachine& m) { VocTarget<TfrmURCPopUpCheckTree>(m)->SetSelectedItem(VocInt(m, 0)); });
     // The web frame shows web addresses only.
     r.Method("TfrmURCWebFrame", "Navigate", 1, tkNone, [](void*, TMachine& m) {
-        const std::string url = VocText(m, 0);
-        if (!TZrURCReportGrid::IsWebAddress(url))
-            RaiseRuntimeError("Not a web address: " + url);
-        VocTarget<TZrBaseWebFrame>(m)->NavigateUrl(url);
+        const std::optional<std::string> url = TZrURCReportGrid::WebAddressOf(VocText(m, 0));
+        if (!url)
+            RaiseRuntimeError("Not a web address: " + VocText(m, 0));
+        VocTarget<TZrBaseWebFrame>(m)->NavigateUrl(*url);
     });
 }
 

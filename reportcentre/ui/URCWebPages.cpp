@@ -13,11 +13,12 @@ TfrmURCWebFrame::TfrmURCWebFrame(QWidget* AParent) : TZrBaseWebFrame(AParent) { 
 void TfrmURCWebFrame::NavigateUrl(const std::string& AUrl) {
     FThread.check();
     // Web addresses only: a link never opens files or programs.
-    if (!TZrURCReportGrid::IsWebAddress(AUrl))
+    const std::optional<std::string> url = TZrURCReportGrid::WebAddressOf(AUrl);
+    if (!url)
         return;
-    FUrl = AUrl;
+    FUrl = *url;
     if (IZrPagrPage* page = wbsMain())
-        page->Navigate(AUrl);
+        page->Navigate(FUrl);
 }
 
 void TfrmURCWebFrame::showEvent(QShowEvent* AEvent) {

@@ -291,10 +291,10 @@ TUserWarrant TfrmOPCEdit::Warrant() const {
     w.StockCode = WcS(FSecurity->text());
     w.StockName = WcS(FSecurityName->text());
     w.Name = WcS(FName->text());
-    w.ExercisePrice = FPrice->text().remove(',').toDouble();
-    w.ExerciseRatio = FRatio->text().remove(',').toDouble();
-    w.WarrantShares = FShares->text().remove(',').toDouble();
-    w.PutPrice = FPut->text().remove(',').toDouble();
+    w.ExercisePrice = DelComma(WcS(FPrice->text()));
+    w.ExerciseRatio = DelComma(WcS(FRatio->text()));
+    w.WarrantShares = DelComma(WcS(FShares->text()));
+    w.PutPrice = DelComma(WcS(FPut->text()));
     w.ExerciseClass = FClass->currentIndex();
     w.ExerciseType = FType->currentIndex();
     w.WarrantStyle = FStyle->currentIndex();

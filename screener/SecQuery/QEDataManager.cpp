@@ -215,7 +215,10 @@ Variant TQEField::AsVariant() const {
             const auto d = GetData();
             if (!d)
                 return Variant::Null();
-            return Variant(std::strtod(core::format::FormatFixed(LoadLE<float>(d->data()), 5).c_str(), nullptr));
+            // Through its five shown decimals; NaN and infinity have none and stay as they are.
+            const float f = LoadLE<float>(d->data());
+            return Variant(
+                platform::text::parseDecimal(core::format::FormatFixed(f, 5)).value_or(static_cast<double>(f)));
         }
         case dtDouble: {
             const auto d = GetData();

@@ -52,13 +52,10 @@ bool FunctionVariantTextToBool(const std::string& AText) {
         return true;
     if (asciiEqualNoCase(AText, "false"))
         return false;
-    const std::string_view t = platform::text::trim(AText);
-    char* end = nullptr;
-    const std::string s(t);
-    const double v = std::strtod(s.c_str(), &end);
-    if (s.empty() || end != s.c_str() + s.size())
+    const std::optional<double> v = platform::text::parseDecimal(AText);
+    if (!v)
         throw EConvertError("Could not convert variant of type (String) into type (Boolean)");
-    return v != 0;
+    return *v != 0;
 }
 
 bool BoolAttr(pugi::xml_node ANode, const char* AName, bool ADefault) {

@@ -62,15 +62,7 @@ std::string ReplaceAll(std::string AText, std::string_view AFrom, std::string_vi
 // A text literal of the script: quotes doubled, so no value ends it early.
 std::string Quoted(std::string_view AText) { return "'" + ReplaceAll(std::string(AText), "'", "''") + "'"; }
 
-bool IsNumberText(std::string_view AText) {
-    const std::string t(platform::text::trim(AText));
-    if (t.empty())
-        return false;
-    char* end = nullptr;
-    std::strtod(t.c_str(), &end);
-    return end == t.c_str() + t.size() && t.find_first_of("xXpP") == std::string::npos && !asciiEqualNoCase(t, "inf") &&
-           !asciiEqualNoCase(t, "nan") && t.find_first_of("iInN") == std::string::npos;
-}
+bool IsNumberText(std::string_view AText) { return platform::text::parseDecimal(AText).has_value(); }
 
 // Every text escaped once, so that it reads back as written.
 std::string XmlEscape(std::string_view AText) { return core::XmlEscapeText(AText, true); }

@@ -67,12 +67,10 @@ std::int32_t toInt32(std::string_view AText) {
 }
 
 double toFloat(std::string_view AText) {
-    const std::string s(platform::text::trim(AText));
-    char* end = nullptr;
-    const double v = s.empty() ? 0 : std::strtod(s.c_str(), &end);
-    if (s.empty() || end != s.c_str() + s.size())
+    const std::optional<double> v = platform::text::parseDecimal(AText);
+    if (!v)
         throw EConvertError("'" + std::string(AText) + "' is not a valid floating point value");
-    return v;
+    return *v;
 }
 
 // A quarter digit "1".."4" as such, else the number of its period name.

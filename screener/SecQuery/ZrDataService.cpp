@@ -1,6 +1,5 @@
 #include "screener/SecQuery/ZrDataService.h"
 
-#include <minizip/zip.h>
 #include <openssl/evp.h>
 
 #include <charconv>
@@ -10,6 +9,7 @@
 
 #include "core/contracts/ZrExceptions.h"
 #include "core/http/UHttpCommIntf.h"
+#include "outside/tools/ZipWriter.h"
 #include "platform/text/Text.h"
 
 namespace screener::secquery {
@@ -312,33 +312,6 @@ Variant ReadCell(TCellReader& AData, std::string_view AOptional, DataType AType)
     }
 }
 
-// Memory files for minizip's writer.
-struct TZipSink {
-    std::string bytes;
-    std::size_t pos = 0;
-};
-voidpf ZCALLBACK SinkOpen(voidpf opaque, const char*, int) { return opaque; }
-uLong ZCALLBACK SinkRead(voidpf, voidpf, void*, uLong) { return 0; }
-uLong ZCALLBACK SinkWrite(voidpf, voidpf stream, const void* buf, uLong size) {
-    auto* s = static_cast<TZipSink*>(stream);
-    if (s->pos + size > s->bytes.size())
-        s->bytes.resize(s->pos + size);
-    std::memcpy(s->bytes.data() + s->pos, buf, size);
-    s->pos += size;
-    return size;
-}
-long ZCALLBACK SinkTell(voidpf, voidpf stream) { return static_cast<long>(static_cast<TZipSink*>(stream)->pos); }
-long ZCALLBACK SinkSeek(voidpf, voidpf stream, uLong offset, int origin) {
-    auto* s = static_cast<TZipSink*>(stream);
-    const std::size_t base = origin == ZLIB_FILEFUNC_SEEK_CUR   ? s->pos
-                             : origin == ZLIB_FILEFUNC_SEEK_END ? s->bytes.size()
-                                                                : 0;
-    s->pos = base + offset;
-    return 0;
-}
-int ZCALLBACK SinkClose(voidpf, voidpf) { return 0; }
-int ZCALLBACK SinkError(voidpf, voidpf) { return 0; }
-
 }  // namespace
 
 std::unique_ptr<TQEDataTable> TZrBinarySerializer::DeSerialize(const DataSchema& ASchema, std::string_view AData,
@@ -376,19 +349,11 @@ std::unique_ptr<TQEDataTable> TZrBinarySerializer::DeSerialize(const DataSchema&
 }
 
 std::string TZrCompressHelper::Compress(std::string_view ABytes) {
-    TZipSink sink;
-    zlib_filefunc_def io{SinkOpen, SinkRead, SinkWrite, SinkTell, SinkSeek, SinkClose, SinkError, &sink};
-    zipFile zip = zipOpen2("memory", APPEND_STATUS_CREATE, nullptr, &io);
-    if (!zip)
+    try {
+        return tools::ZipOneEntry(ABytes, "zippedfile");
+    } catch (const std::exception&) {
         throw EWriteError("zip archive could not be made");
-    zip_fileinfo info{};
-    const bool ok = zipOpenNewFileInZip(zip, "zippedfile", &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
-                                        Z_DEFAULT_COMPRESSION) == ZIP_OK &&
-                    zipWriteInFileInZip(zip, ABytes.data(), static_cast<unsigned>(ABytes.size())) == ZIP_OK &&
-                    zipCloseFileInZip(zip) == ZIP_OK;
-    if (zipClose(zip, nullptr) != ZIP_OK || !ok)
-        throw EWriteError("zip archive could not be made");
-    return std::move(sink.bytes);
+    }
 }
 
 std::string TZrCompressHelper::DeCompress(std::string_view AZip, std::size_t AMaxBytes) {

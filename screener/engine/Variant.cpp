@@ -37,60 +37,6 @@ constexpr int kMaxRefChain = 64;
 
 bool isBlank(char16_t c) { return c <= u' '; }
 
-// A whole decimal number, blanks around allowed; nullopt otherwise.
-std::optional<double> strictDecimal(std::u16string_view s) {
-    std::size_t b = 0, e = s.size();
-    while (b < e && isBlank(s[b]))
-        ++b;
-    while (e > b && isBlank(s[e - 1]))
-        --e;
-    if (b == e || e - b > 400)
-        return std::nullopt;
-    std::string ascii;
-    ascii.reserve(e - b);
-    for (std::size_t i = b; i < e; ++i) {
-        const char16_t c = s[i];
-        if (c > 0x7F)
-            return std::nullopt;
-        ascii.push_back(static_cast<char>(c));
-    }
-    std::size_t i = 0;
-    bool negative = false;
-    if (ascii[i] == '+' || ascii[i] == '-')
-        negative = ascii[i++] == '-';
-    const std::size_t start = i;
-    std::size_t digits = 0;
-    while (i < ascii.size() && std::isdigit(static_cast<unsigned char>(ascii[i])))
-        ++i, ++digits;
-    if (i < ascii.size() && ascii[i] == '.') {
-        ++i;
-        while (i < ascii.size() && std::isdigit(static_cast<unsigned char>(ascii[i])))
-            ++i, ++digits;
-    }
-    if (digits == 0)
-        return std::nullopt;
-    if (i < ascii.size() && (ascii[i] == 'e' || ascii[i] == 'E')) {
-        std::size_t j = i + 1;
-        if (j < ascii.size() && (ascii[j] == '+' || ascii[j] == '-'))
-            ++j;
-        const std::size_t expStart = j;
-        while (j < ascii.size() && std::isdigit(static_cast<unsigned char>(ascii[j])))
-            ++j;
-        if (j == expStart)
-            return std::nullopt;
-        i = j;
-    }
-    if (i != ascii.size())
-        return std::nullopt;
-    double v = 0;
-    const auto r = std::from_chars(ascii.data() + start, ascii.data() + i, v);
-    if (r.ec != std::errc() && r.ec != std::errc::result_out_of_range)
-        return std::nullopt;
-    if (r.ec == std::errc::result_out_of_range)
-        return std::nullopt;
-    return negative ? -v : v;
-}
-
 std::u16string currencyText(std::int64_t raw) {
     const bool negative = raw < 0;
     const std::uint64_t a = negative ? 0 - static_cast<std::uint64_t>(raw) : static_cast<std::uint64_t>(raw);
@@ -514,7 +460,7 @@ double ToDouble(const Variant& AValue) {
         case VarType::OleStr:
         case VarType::String:
         case VarType::UString:
-            if (const auto d = strictDecimal(v.text()))
+            if (const auto d = FloatTextValue(v.text()))
                 return *d;
             cannotConvert(v.type(), "Double");
         default:
@@ -529,7 +475,7 @@ std::int64_t ToInt64(const Variant& AValue) {
     if (v.isText()) {
         if (const auto i = platform::text::parseInt64(U8(trimBlanks(v.text()))))
             return *i;
-        if (const auto d = strictDecimal(v.text()))
+        if (const auto d = FloatTextValue(v.text()))
             return RoundToInt64(*d);
         cannotConvert(v.type(), "Int64");
     }
@@ -594,6 +540,27 @@ std::optional<double> DateTimeTextValue(std::u16string_view AText) {
         value += (time[0] * 3600 + time[1] * 60 + time[2]) / 86400.0;
     }
     return value;
+}
+
+std::optional<double> DateTextValue(std::u16string_view AText) {
+    const std::u16string_view s = trimBlanks(AText);
+    if (s.find(u' ') != std::u16string_view::npos)
+        return std::nullopt;
+    return DateTimeTextValue(s);
+}
+
+std::optional<double> FloatTextValue(std::u16string_view AText) {
+    const std::u16string_view s = trimBlanks(AText);
+    if (s.size() > 400)
+        return std::nullopt;
+    std::string ascii;
+    ascii.reserve(s.size());
+    for (const char16_t c : s) {
+        if (c > 0x7F)
+            return std::nullopt;
+        ascii.push_back(static_cast<char>(c));
+    }
+    return platform::text::parseDecimal(ascii);
 }
 
 // --- Native routine conversions ----------------------------------------------------

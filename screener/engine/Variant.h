@@ -186,6 +186,15 @@ std::int64_t RoundToInt64(double AValue);
 // length, a valid date, hour 0..23 or exactly 24:00:00). The date-time, or
 // nullopt for any other text.
 std::optional<double> DateTimeTextValue(std::u16string_view AText);
+// A date text as StrToDate reads it: "yyyy-mm-dd" of DateTimeTextValue
+// alone, blanks and control characters around allowed.
+std::optional<double> DateTextValue(std::u16string_view AText);
+
+// A whole text as a number, as a script reads one (StrToFloat, a text used
+// as a number): blanks and control characters around, then the one grammar
+// of numbers in texts (platform::text::parseDecimal). Nullopt for any other
+// text.
+std::optional<double> FloatTextValue(std::u16string_view AText);
 
 // --- Conversions that native routines use -------------------------------------
 

@@ -111,10 +111,10 @@ int dayOfTheWeek(double v) {
     const auto days = static_cast<std::int64_t>(std::trunc(v));
     return static_cast<int>(((days + 5) % 7 + 7) % 7) + 1;
 }
-int daysInYear(int y) { return IsLeapYearNumber(y) ? 366 : 365; }
+int daysInYear(int y) { return core::format::IsLeapYear(y) ? 366 : 365; }
 int weeksInAYear(int y) {
     const int j = dayOfTheWeek(encodeDate(y, 1, 1));
-    return (j == 4 || (j == 3 && IsLeapYearNumber(y))) ? 53 : 52;
+    return (j == 4 || (j == 3 && core::format::IsLeapYear(y))) ? 53 : 52;
 }
 int dayOfTheYear(double v) {
     const Parts p = decode(v);
@@ -177,7 +177,7 @@ void decodeDateMonthWeek(double v, int& AYear, int& AMonth, int& AWeek, int& ADo
     AMonth = p.mo;
     const double start = encodeDate(p.y, p.mo, 1);
     const int startDow = dayOfTheWeek(start);
-    const int days = DaysInMonthOf(p.y, p.mo);
+    const int days = core::format::DaysInAMonth(p.y, p.mo);
     const int endDow = dayOfTheWeek(encodeDate(p.y, p.mo, days));
     int day = p.d;
     if (startDow >= 5 && day < 8 - startDow) {
@@ -337,7 +337,7 @@ void TQEDateUtilsLibrary::Init() {
     // Parts and tests.
     def("DateOf", 1, V, [](void*, M& m) { date(m, DatePartOf(dt(m, 0))); });
     def("TimeOf", 1, V, [](void*, M& m) { date(m, TimePartOf(dt(m, 0))); });
-    def("IsLeapYear", 1, V, [](void*, M& m) { boolean(m, IsLeapYearNumber(decode(dt(m, 0)).y)); });
+    def("IsLeapYear", 1, V, [](void*, M& m) { boolean(m, core::format::IsLeapYear(decode(dt(m, 0)).y)); });
     def("IsPM", 1, V, [](void*, M& m) { boolean(m, decode(dt(m, 0)).h > 11); });
     def("IsValidDate", 3, V, [](void*, M& m) { boolean(m, validDate(w16(m, 0), w16(m, 1), w16(m, 2))); });
     def("IsValidTime", 4, V, [](void*, M& m) { boolean(m, validTime(w16(m, 0), w16(m, 1), w16(m, 2), w16(m, 3))); });
@@ -354,9 +354,9 @@ void TQEDateUtilsLibrary::Init() {
     def("DaysInAYear", 1, I, [](void*, M& m) { integer(m, daysInYear(w16(m, 0))); });
     def("DaysInMonth", 1, I, [](void*, M& m) {
         const Parts p = decode(dt(m, 0));
-        integer(m, DaysInMonthOf(p.y, p.mo));
+        integer(m, core::format::DaysInAMonth(p.y, p.mo));
     });
-    def("DaysInAMonth", 2, I, [](void*, M& m) { integer(m, DaysInMonthOf(w16(m, 0), w16(m, 1))); });
+    def("DaysInAMonth", 2, I, [](void*, M& m) { integer(m, core::format::DaysInAMonth(w16(m, 0), w16(m, 1))); });
     def("Today", 0, V, [](void*, M& m) { date(m, DatePartOf(ScriptNow())); });
     def("Yesterday", 0, V, [](void*, M& m) { date(m, DatePartOf(ScriptNow()) - 1); });
     def("Tomorrow", 0, V, [](void*, M& m) { date(m, DatePartOf(ScriptNow()) + 1); });
@@ -393,12 +393,12 @@ void TQEDateUtilsLibrary::Init() {
     });
     def("EndOfTheMonth", 1, V, [](void*, M& m) {
         const Parts p = decode(dt(m, 0));
-        date(m, combine(encodeDate(p.y, p.mo, DaysInMonthOf(p.y, p.mo)), kEndOfDay));
+        date(m, combine(encodeDate(p.y, p.mo, core::format::DaysInAMonth(p.y, p.mo)), kEndOfDay));
     });
     def("StartOfAMonth", 2, V, [](void*, M& m) { date(m, encodeDate(w16(m, 0), w16(m, 1), 1)); });
     def("EndOfAMonth", 2, V, [](void*, M& m) {
         const int y = w16(m, 0), mo = w16(m, 1);
-        date(m, combine(encodeDate(y, mo, std::max(DaysInMonthOf(y, mo), 1)), kEndOfDay));
+        date(m, combine(encodeDate(y, mo, std::max(core::format::DaysInAMonth(y, mo), 1)), kEndOfDay));
     });
     def("StartOfTheWeek", 1, V, [](void*, M& m) { date(m, DatePartOf(dt(m, 0)) - dayOfTheWeek(dt(m, 0)) + 1); });
     def("EndOfTheWeek", 1, V,

@@ -81,15 +81,6 @@ std::vector<double> ToFloats(const Variant& AArray) {
     return out;
 }
 
-bool IsLeapYearNumber(int AYear) { return AYear % 4 == 0 && (AYear % 100 != 0 || AYear % 400 == 0); }
-
-int DaysInMonthOf(int AYear, int AMonth) {
-    static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (AMonth < 1 || AMonth > 12)
-        return 0;
-    return days[AMonth - 1] + (AMonth == 2 && IsLeapYearNumber(AYear) ? 1 : 0);
-}
-
 double DatePartOf(double AValue) { return std::trunc(AValue); }
 double TimePartOf(double AValue) { return std::fabs(AValue - std::trunc(AValue)); }
 

@@ -63,9 +63,7 @@ Variant FloatArray(const std::vector<double>& AValues);
 // The elements of a one-dimensional script array as doubles.
 std::vector<double> ToFloats(const Variant& AArray);
 
-// Dates.
-bool IsLeapYearNumber(int AYear);
-int DaysInMonthOf(int AYear, int AMonth);
+// Dates (leap years and a month's days are core::format's).
 // The day count without its fraction, and the time of day (fraction, positive).
 double DatePartOf(double AValue);
 double TimePartOf(double AValue);

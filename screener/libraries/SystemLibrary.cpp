@@ -175,12 +175,9 @@ bool tryStrToInt(std::u16string_view text, std::int32_t& AValue) {
 }
 
 double strToFloat(std::u16string_view text) {
-    const std::string s = U8(trimmed(text, true, true));
-    char* end = nullptr;
-    const double v = s.empty() ? 0 : std::strtod(s.c_str(), &end);
-    if (s.empty() || end != s.c_str() + s.size() || s.find_first_of("xXpP") != std::string::npos || !std::isfinite(v))
-        throw EConvertError("'" + s + "' is not a valid floating point value");
-    return v;
+    if (const std::optional<double> v = FloatTextValue(text))
+        return *v;
+    throw EConvertError("'" + U8(trimmed(text, true, true)) + "' is not a valid floating point value");
 }
 
 // "hh:nn" or "hh:nn:ss" (ss may carry ".zzz").
@@ -401,7 +398,7 @@ void TQESystemLibrary::Init() {
         m.ReturnOutputArg(Variant::Date(IncMonths(m.GetInputArgAsDateTime(0), m.GetInputArgAsInteger(1))));
     });
     def("IsLeapYear", 1, tkInteger,
-        [](void*, M& m) { m.ReturnOutputArg(Variant(IsLeapYearNumber(m.GetInputArgAsInteger(0)))); });
+        [](void*, M& m) { m.ReturnOutputArg(Variant(core::format::IsLeapYear(m.GetInputArgAsInteger(0)))); });
     def("DateToStr", 1, tkString, [](void*, M& m) {
         m.ReturnOutputArg(Variant::FromUtf8(core::format::FormatDate(m.GetInputArgAsDateTime(0))));
     });
@@ -411,10 +408,9 @@ void TQESystemLibrary::Init() {
     def("DateTimeToStr", 1, tkString,
         [](void*, M& m) { m.ReturnOutputArg(Variant::FromUtf8(dateTimeText(m.GetInputArgAsDateTime(0)))); });
     def("StrToDate", 1, tkFloat, [](void*, M& m) {
-        const std::u16string s = trimmed(str(m, 0), true, true);
-        const auto d = DateTimeTextValue(s);
-        if (!d || TimePartOf(*d) != 0 || s.find(u' ') != std::u16string::npos)
-            notDate(s, "date");
+        const auto d = DateTextValue(str(m, 0));
+        if (!d)
+            notDate(trimmed(str(m, 0), true, true), "date");
         m.ReturnOutputArg(Variant::Date(*d));
     });
     def("StrToTime", 1, tkFloat, [](void*, M& m) {

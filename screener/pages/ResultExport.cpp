@@ -7,23 +7,23 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <optional>
 #include <stdexcept>
 
 #include "export/writers/XlsValues.h"
 #include "export/xls/uZrXlsFile.h"
 #include "platform/paths/Paths.h"
+#include "platform/text/Text.h"
 
 namespace screener::pages {
 
 namespace {
 
-bool PlainNumber(const std::string& AText) {
-    if (AText.empty() || AText.size() > 30)
-        return false;
-    char* end = nullptr;
-    std::strtod(AText.c_str(), &end);
-    // No blanks, no hex, no "inf"/"nan": only what a sheet reads as the same number.
-    return end == AText.c_str() + AText.size() && AText.find_first_not_of("0123456789+-.eE") == std::string::npos;
+// No blanks, no hex, no "inf"/"nan": only what a sheet reads as the same number.
+std::optional<double> PlainNumber(const std::string& AText) {
+    if (AText.size() > 30 || AText.find_first_not_of("0123456789+-.eE") != std::string::npos)
+        return std::nullopt;
+    return platform::text::parseDecimal(AText);
 }
 
 }  // namespace
@@ -53,8 +53,8 @@ void FillResultSheet(xls::TXLSFile& AXls, const std::string& ASheetName,
             const bool asText = r == 0 || std::find(ATextColumns.begin(), ATextColumns.end(), static_cast<int>(c)) !=
                                               ATextColumns.end();
             xls::TCell& cell = cells.Item(r, static_cast<int>(c));
-            if (!asText && PlainNumber(text))
-                cell.SetValue(std::strtod(text.c_str(), nullptr));
+            if (const std::optional<double> number = asText ? std::nullopt : PlainNumber(text))
+                cell.SetValue(*number);
             else
                 cell.SetValue(text);
         }

@@ -24,27 +24,6 @@ using namespace shell::pagr;
 
 namespace {
 
-TEST(PagrURL, ParseURLSplitsTheParts) {
-    struct Case {
-        const char* url;
-        TZrParsedURL want;
-    } cases[] = {
-        {"http://h.cn:81/a/b/c.php?x=1#top", {"http", "h.cn", "81", "/a/b/", "c.php?x=1", "top"}},
-        {"https://h.cn", {"https", "h.cn", "", "/", "", ""}},
-        {"http://h.cn\\a\\d.htm", {"http", "h.cn", "", "/a/", "d.htm", ""}},
-        {"dir/page.htm#b", {"", "", "", "/dir/", "page.htm", "b"}},
-    };
-    for (const Case& c : cases) {
-        const TZrParsedURL u = ParseURL(c.url);
-        EXPECT_EQ(u.Protocol, c.want.Protocol) << c.url;
-        EXPECT_EQ(u.Host, c.want.Host) << c.url;
-        EXPECT_EQ(u.Port, c.want.Port) << c.url;
-        EXPECT_EQ(u.Path, c.want.Path) << c.url;
-        EXPECT_EQ(u.Document, c.want.Document) << c.url;
-        EXPECT_EQ(u.Bookmark, c.want.Bookmark) << c.url;
-    }
-}
-
 TEST(PagrURL, ScriptAnswersAreJsonStrings) {
     struct Case {
         std::string json;

@@ -54,11 +54,11 @@ target_sources(testkit_standin PRIVATE ${CMAKE_CURRENT_LIST_DIR}/F9DataService.c
 target_sources(testkit_standin PRIVATE ${CMAKE_CURRENT_LIST_DIR}/SubjectService.cpp)
 target_link_libraries(testkit_standin PUBLIC testkit_quote testkit_nimra testkit platform
   PRIVATE core OpenSSL::Crypto pugixml::pugixml PkgConfig::MINIZIP ZLIB::ZLIB SQLite::SQLite3)
-# The report centre's calculators: their layouts and the broker's answers.
+# The report centre's layouts it serves and the calculators' broker answers.
 include(${CMAKE_SOURCE_DIR}/reportcentre/layouts/layouts.cmake)
-tarsk_calculator_layouts(${CMAKE_BINARY_DIR}/generated/CalculatorLayouts.cpp)
+tarsk_served_layouts(${CMAKE_BINARY_DIR}/generated/ServedLayouts.cpp)
 target_sources(testkit_standin PRIVATE ${CMAKE_CURRENT_LIST_DIR}/CalculatorService.cpp
-  ${CMAKE_BINARY_DIR}/generated/CalculatorLayouts.cpp)
+  ${CMAKE_BINARY_DIR}/generated/ServedLayouts.cpp)
 
 # The bond service's grid configurations (testkit/standin/bond/<name>.xml),
 # compiled in; editing one re-runs the configure.

@@ -8,6 +8,7 @@
 #include "kovra/core/ZrKovraByteReader.h"
 #include "platform/text/Text.h"
 #include "timeseries/core/ZrTimeSeriesLog.h"
+#include "timeseries/core/uZrTimeSeriesCommon.h"
 
 namespace fs = std::filesystem;
 
@@ -338,23 +339,7 @@ std::string TQueryContext::SaveToBytes() const {
 }
 
 void TQueryContext::SaveToFile(const fs::path& AFileName) {
-    const std::string bytes = SaveToBytes();
-    fs::path temp = AFileName;
-    temp += ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out || !out.write(bytes.data(), static_cast<std::streamsize>(bytes.size())) || !out.flush()) {
-            std::error_code ec;
-            fs::remove(temp, ec);
-            throw EWriteError("Cannot write " + AFileName.string());
-        }
-    }
-    std::error_code ec;
-    fs::rename(temp, AFileName, ec);
-    if (ec) {
-        fs::remove(temp, ec);
-        throw EWriteError("Cannot write " + AFileName.string());
-    }
+    WriteTimeSeriesFile(AFileName, SaveToBytes());
     isChanged = false;
 }
 

@@ -297,35 +297,6 @@ void TZrTimeSeriesGrid::Bind() {
     TZrReportGrid::Bind();
 }
 
-void TZrTimeSeriesGrid::AddAIndicatorToReport(const std::string& AString, int X, int Y) {
-    TPelmoReport* report = ShownReport();
-    if (!report || X < 0 || X >= static_cast<int>(report->Columns.size()))
-        return;
-    TPelmoReportColumn& c = *report->Columns[static_cast<std::size_t>(X)];
-    TPelmoValue cell;
-    if (c.DataType == qdtString) {
-        cell = nameCell(AString);
-    } else if (c.DataType == qdtDouble) {
-        double v = kEmptyCellValue;
-        try {
-            std::size_t used = 0;
-            const double parsed = AString.empty() ? kEmptyCellValue : std::stod(AString, &used);
-            if (used == AString.size())
-                v = parsed;
-        } catch (const std::exception&) {
-            v = kEmptyCellValue;  // no number: the empty value
-        }
-        cell = doubleCell(v);
-    } else {
-        return;
-    }
-    auto& values = c.DataValues;
-    if (Y < 0 || Y >= static_cast<int>(values.size()))
-        values.push_back(std::move(cell));
-    else
-        values.insert(values.begin() + Y, std::move(cell));
-}
-
 // --- analysis rows -------------------------------------------------------------------
 
 void TZrTimeSeriesGrid::DisplayChanged() {

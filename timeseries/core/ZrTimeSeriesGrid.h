@@ -67,7 +67,6 @@ public:
     // the grid inserts its name column and the average and sum columns.
     bool ReadAReport(screener::broker::TPelmoReport* AReport);
     void LoadContextFromFile(const std::filesystem::path& AFileName);
-    void AddAIndicatorToReport(const std::string& AString, int X, int Y);
     // Adds and removes analysis rows after the display options changed.
     void DisplayChanged();
     void DeleteSecWithoutClear(int ASecIndex);

@@ -8,6 +8,7 @@
 #include "timeseries/core/ZrTimeSeriesLog.h"
 #include "timeseries/core/ZrTimeSeriesOldTemplate.h"
 #include "timeseries/core/ZrTimeSeriesWire.h"
+#include "timeseries/core/uZrTimeSeriesCommon.h"
 
 namespace fs = std::filesystem;
 
@@ -26,20 +27,11 @@ std::string readWholeFile(const fs::path& APath) {
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-// Writes beside the target and renames, so a cut-off write never leaves half a cache.
+// A cache file, its folder made when missing; a cut-off write never leaves half a cache.
 void writeWholeFile(const fs::path& APath, const std::string& ABytes) {
     std::error_code ec;
     fs::create_directories(APath.parent_path(), ec);
-    fs::path temp = APath;
-    temp += ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out.write(ABytes.data(), static_cast<std::streamsize>(ABytes.size())) || !out.flush())
-            throw EWriteError("Cannot write " + APath.string());
-    }
-    fs::rename(temp, APath, ec);
-    if (ec)
-        throw EWriteError("Cannot write " + APath.string());
+    WriteTimeSeriesFile(APath, ABytes);
 }
 
 }  // namespace
@@ -352,19 +344,16 @@ void TTimeSeriesDataRequest::Execute() {
 
 // --- properties ---------------------------------------------------------------------
 
-TZrTimeSeriesPropsThread::TZrTimeSeriesPropsThread(ITimeSeriesFrame& AFrame,
-                                                   std::vector<TTimeSeriesNodeRef> AResultNodeList)
-    : TZrBaseThread(AFrame, TTimeSeriesThreadKind::Props), FResultNodeList(std::move(AResultNodeList)) {}
+TTimeSeriesPropsRequest::TTimeSeriesPropsRequest(ITimeSeriesFrame& AFrame, TTimeSeriesThreadKind AKind,
+                                                 const char* AName)
+    : TZrBaseThread(AFrame, AKind), FName(AName) {}
 
-void TZrTimeSeriesPropsThread::Execute() {
-    std::vector<std::uint32_t> ids;
-    for (const auto& n : FResultNodeList)
-        ids.push_back(static_cast<std::uint32_t>(n.Id));
+void TTimeSeriesPropsRequest::Execute() {
     std::string answer;
     try {
-        WriteLog("Request Props.");
-        answer = Post(kPropsPath, PropsRequestBody(ids));
-        WriteLog("Response Props. Size:" + std::to_string(answer.size()));
+        WriteLog(std::string("Request ") + FName + ".");
+        answer = Post(kPropsPath, PropsRequestBody(NodeIds()));
+        WriteLog(std::string("Response ") + FName + ". Size:" + std::to_string(answer.size()));
     } catch (const std::exception& e) {
         WriteLog(std::string("Request Search Node Props failure, Exception : ") + e.what());
         return;
@@ -382,63 +371,55 @@ void TZrTimeSeriesPropsThread::Execute() {
     }
     if (IsExitting())
         return;
-    // The list leaves with the thread only after the rows have their texts,
-    // so a data query waiting for it sends them.
     SynchronizeWait([this, &records](ITimeSeriesFrame& AFrame) {
         try {
-            std::vector<std::string> names;
-            for (std::size_t i = 0; i < records.size() && i < FResultNodeList.size() && !IsExitting(); ++i) {
-                if (!AFrame.StoreNodeProps(FResultNodeList[i].Id, records[i]))
-                    break;
-            }
-            for (const auto& n : FResultNodeList)
-                names.push_back(n.Caption);
-            ApplyPropsToRows(AFrame.QueryContext(), names, records);
-            AFrame.RebindReport();
+            ShowProps(AFrame, records);
         } catch (const std::exception& e) {
             TimeSeriesLog(std::string("Update UI failure, Exception : ") + e.what());
         }
     });
 }
 
+TZrTimeSeriesPropsThread::TZrTimeSeriesPropsThread(ITimeSeriesFrame& AFrame,
+                                                   std::vector<TTimeSeriesNodeRef> AResultNodeList)
+    : TTimeSeriesPropsRequest(AFrame, TTimeSeriesThreadKind::Props, "Props"),
+      FResultNodeList(std::move(AResultNodeList)) {}
+
+std::vector<std::uint32_t> TZrTimeSeriesPropsThread::NodeIds() const {
+    std::vector<std::uint32_t> ids;
+    for (const auto& n : FResultNodeList)
+        ids.push_back(static_cast<std::uint32_t>(n.Id));
+    return ids;
+}
+
+void TZrTimeSeriesPropsThread::ShowProps(ITimeSeriesFrame& AFrame, const std::vector<TTimeSeriesNodeProps>& ARecords) {
+    for (std::size_t i = 0; i < ARecords.size() && i < FResultNodeList.size() && !IsExitting(); ++i) {
+        if (!AFrame.StoreNodeProps(FResultNodeList[i].Id, ARecords[i]))
+            break;
+    }
+    std::vector<std::string> names;
+    for (const auto& n : FResultNodeList)
+        names.push_back(n.Caption);
+    ApplyPropsToRows(AFrame.QueryContext(), names, ARecords);
+    AFrame.RebindReport();
+}
+
 TZrTimeSeriesPropsByIDThread::TZrTimeSeriesPropsByIDThread(ITimeSeriesFrame& AFrame,
                                                            std::vector<std::string> ARequestNodeIDList)
-    : TZrBaseThread(AFrame, TTimeSeriesThreadKind::PropsByID), FRequestNodeIDList(std::move(ARequestNodeIDList)) {}
+    : TTimeSeriesPropsRequest(AFrame, TTimeSeriesThreadKind::PropsByID, "PropsByID"),
+      FRequestNodeIDList(std::move(ARequestNodeIDList)) {}
 
-void TZrTimeSeriesPropsByIDThread::Execute() {
-    std::string answer;
-    try {
-        WriteLog("Request PropsByID.");
-        answer = Post(kPropsPath, PropsRequestBody(IdsOfNameIdEntries(FRequestNodeIDList)));
-        WriteLog("Response PropsByID. Size:" + std::to_string(answer.size()));
-    } catch (const std::exception& e) {
-        WriteLog(std::string("Request Search Node Props failure, Exception : ") + e.what());
-        return;
-    }
-    if (answer.empty()) {
-        TimeSeriesLog("Return zero AStream Size");
-        return;
-    }
-    std::vector<TTimeSeriesNodeProps> records;
-    try {
-        records = ParsePropsList(answer);
-    } catch (const std::exception& e) {
-        TimeSeriesLog(std::string("HandleResponseStream failure, Exception : ") + e.what());
-        return;
-    }
-    if (IsExitting())
-        return;
-    SynchronizeWait([this, &records](ITimeSeriesFrame& AFrame) {
-        try {
-            std::vector<std::string> names;
-            for (const std::string& e : FRequestNodeIDList)
-                names.push_back(NameOfNameIdEntry(e));
-            ApplyPropsToRows(AFrame.QueryContext(), names, records);
-            AFrame.RebindReport();
-        } catch (const std::exception& e) {
-            TimeSeriesLog(std::string("Update UI failure, Exception : ") + e.what());
-        }
-    });
+std::vector<std::uint32_t> TZrTimeSeriesPropsByIDThread::NodeIds() const {
+    return IdsOfNameIdEntries(FRequestNodeIDList);
+}
+
+void TZrTimeSeriesPropsByIDThread::ShowProps(ITimeSeriesFrame& AFrame,
+                                             const std::vector<TTimeSeriesNodeProps>& ARecords) {
+    std::vector<std::string> names;
+    for (const std::string& e : FRequestNodeIDList)
+        names.push_back(NameOfNameIdEntry(e));
+    ApplyPropsToRows(AFrame.QueryContext(), names, ARecords);
+    AFrame.RebindReport();
 }
 
 // --- templates and files --------------------------------------------------------------

@@ -186,24 +186,43 @@ struct TTimeSeriesNodeRef {
     std::string Caption;
 };
 
-class TZrTimeSeriesPropsThread : public TZrBaseThread {
+// What the two property requests share: the nodes' properties asked of the
+// data server and read on the worker, then, on the main thread, handed to
+// the rows (the list leaves with the thread only after the rows have their
+// texts, so a data query waiting for it sends them).
+class TTimeSeriesPropsRequest : public TZrBaseThread {
+protected:
+    // AName names the request in the log ("Props", "PropsByID").
+    TTimeSeriesPropsRequest(ITimeSeriesFrame& AFrame, TTimeSeriesThreadKind AKind, const char* AName);
+    void Execute() final;
+    virtual std::vector<std::uint32_t> NodeIds() const = 0;
+    // On the main thread, the records in the order of the ids.
+    virtual void ShowProps(ITimeSeriesFrame& AFrame, const std::vector<TTimeSeriesNodeProps>& ARecords) = 0;
+
+private:
+    const char* FName;
+};
+
+class TZrTimeSeriesPropsThread : public TTimeSeriesPropsRequest {
 public:
     TZrTimeSeriesPropsThread(ITimeSeriesFrame& AFrame, std::vector<TTimeSeriesNodeRef> AResultNodeList);
 
 protected:
-    void Execute() override;
+    std::vector<std::uint32_t> NodeIds() const override;
+    void ShowProps(ITimeSeriesFrame& AFrame, const std::vector<TTimeSeriesNodeProps>& ARecords) override;
 
 private:
     std::vector<TTimeSeriesNodeRef> FResultNodeList;
 };
 
-class TZrTimeSeriesPropsByIDThread : public TZrBaseThread {
+class TZrTimeSeriesPropsByIDThread : public TTimeSeriesPropsRequest {
 public:
     // "name=id" entries.
     TZrTimeSeriesPropsByIDThread(ITimeSeriesFrame& AFrame, std::vector<std::string> ARequestNodeIDList);
 
 protected:
-    void Execute() override;
+    std::vector<std::uint32_t> NodeIds() const override;
+    void ShowProps(ITimeSeriesFrame& AFrame, const std::vector<TTimeSeriesNodeProps>& ARecords) override;
 
 private:
     std::vector<std::string> FRequestNodeIDList;

@@ -2,13 +2,16 @@
 
 #include <cmath>
 #include <cstring>
+#include <system_error>
 
 #include "core/contracts/IContext.h"
 #include "core/contracts/ISession.h"
+#include "core/contracts/ZrExceptions.h"
 #include "core/format/UILanguage.h"
 #include "core/url/ServerAddress.h"
 #include "kovra/core/ZrKovraContext.h"
 #include "kovra/core/ZrKovraTree.h"
+#include "platform/file/AtomicFile.h"
 #include "platform/paths/Paths.h"
 #include "platform/text/Text.h"
 #include "screener/broker/PelmoReport.h"
@@ -38,6 +41,14 @@ constexpr TUnitRow kUnitRows[] = {{1, "", ""},
                                   {100000000, "亿", "100M"}};
 
 }  // namespace
+
+void WriteTimeSeriesFile(const std::filesystem::path& AFile, std::string_view ABytes) {
+    try {
+        platform::file::writeFileAtomic(AFile, {ABytes});
+    } catch (const std::system_error&) {
+        throw EWriteError("Cannot write " + AFile.string());
+    }
+}
 
 fs::path GetTimeSeriesUserFolder(std::string_view AUserId) {
     return madeFolder(platform::paths::userIdDir(AUserId) / "TimeSeries");

@@ -32,6 +32,11 @@ inline constexpr const char* kDataServerAlias = "pelmodataserver";
 // The data server's address when the session names none.
 inline constexpr const char* kDefaultDataServer = "127.0.0.1";
 
+// Writes a file of the page's own (platform::file::writeFileAtomic: aside,
+// then renamed into place, so a failed write leaves the old file whole);
+// EWriteError naming the file when it cannot. The folder must exist.
+void WriteTimeSeriesFile(const std::filesystem::path& AFile, std::string_view ABytes);
+
 // Folders, created with their parents when missing. The user's own ones
 // live in the user's folder (the installation may be read-only).
 std::filesystem::path GetTimeSeriesUserFolder(std::string_view AUserId);    // <user>/TimeSeries

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "outside/tools/Tools.h"
+#include "platform/file/tests/FileSizeLimit.h"
 #include "testkit/Packed.h"
 #include "testkit/TempDir.h"
 #include "timeseries/core/ZrTimeSeriesContext.h"
@@ -126,9 +127,11 @@ TEST_F(ContextTest, AFailedSaveKeepsTheChangeFlagAndTheOldFile) {
     context->SaveToFile(file);
     const auto size = fs::file_size(file);
     context->AddSeriesItem("净利润", 2);
-    // A folder in the temporary file's place makes the write fail.
-    fs::create_directories(tmp / "b.qdt.tmp" / "x");
-    EXPECT_THROW(context->SaveToFile(file), EWriteError);
+    {
+        // The new, longer file fails once it passes the old one's length.
+        platform::file::test::FileSizeLimit limit(size);
+        EXPECT_THROW(context->SaveToFile(file), EWriteError);
+    }
     EXPECT_TRUE(context->isChanged);
     EXPECT_EQ(fs::file_size(file), size);
 }

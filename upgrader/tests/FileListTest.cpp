@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/text/Text.h"
 #include "upgrader/UpgradeFileList.h"
 
 using namespace upgrader;
@@ -51,4 +52,12 @@ TEST(FileList, RefusedWholeForBadInput) {
             EXPECT_EQ(std::string(e.what()).substr(0, c.error.size()), c.error) << c.xml;
         }
     }
+}
+
+// A list the server declares GB2312 is read from code page 936.
+TEST(FileList, AGb2312ListReadsItsChinesePaths) {
+    const auto list = ParseFileList(platform::text::utf8ToCp936(
+        "<?xml version=\"1.0\" encoding=\"GB2312\"?><filelist>" + item("数据\\行情.dat") + "</filelist>"));
+    ASSERT_EQ(list.Count(), 1u);
+    EXPECT_EQ(list.Items(0).path, "数据\\行情.dat");
 }

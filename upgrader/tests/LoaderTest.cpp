@@ -3,6 +3,7 @@
 #include <atomic>
 #include <chrono>
 
+#include "platform/text/Text.h"
 #include "session/ZrUserConfig.h"
 #include "testkit/ConnectProxy.h"
 #include "upgrader/HttpLoader.h"
@@ -61,6 +62,14 @@ TEST(Loader, ProbeWantsThisProductsModuleInTime) {
         EXPECT_FALSE(probe.Probe(rig.ServerAddress(), false)) << wrong;
     }
     EXPECT_NE(rig.Log().find("LocalUpgradeTestError!"), std::string::npos);
+
+    // A module name in a list declared GB2312 is read from code page 936.
+    TZrLUTest chinese(settingsOf(rig), "升级服务", 400ms);
+    rig.Server().answer(
+        "GET", "/wsFileList/f.srv",
+        testkit::httpAnswer(200, platform::text::utf8ToCp936("<?xml version=\"1.0\" encoding=\"GB2312\"?>"
+                                                             "<filelist moduleName=\"升级服务\"/>")));
+    EXPECT_TRUE(chinese.Probe(rig.ServerAddress(), false));
 }
 
 TEST(Loader, AProbePastItsLimitIsAbortedAndLoggedWithoutThePassword) {

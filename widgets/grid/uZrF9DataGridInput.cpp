@@ -28,20 +28,6 @@ std::string withoutCommas(const std::string& s) {
     return out;
 }
 
-// StrToFloat: an optional sign, digits with one '.', an optional exponent.
-bool parseNumber(const std::string& text, double& out) {
-    const std::string s = trimmed(text);
-    if (s.empty() || s.find_first_not_of("+-0123456789.eE") != std::string::npos)
-        return false;
-    errno = 0;
-    char* end = nullptr;
-    const double v = std::strtod(s.c_str(), &end);
-    if (end != s.c_str() + s.size() || errno == ERANGE)
-        return false;
-    out = v;
-    return true;
-}
-
 }  // namespace
 
 // --- the current cell ----------------------------------------------------------------------
@@ -242,17 +228,13 @@ void TZrF9DataGrid::EditorDone(TZrF9DataGridNode* node, TZrF9DataGridColumn* col
 }
 
 std::string TZrF9DataGrid::NumberEditShown(const std::string& cellText, const std::string& formatString) {
-    double v = 0;
-    if (!parseNumber(withoutCommas(cellText), v))
-        v = 0;
+    const double v = platform::text::parseGroupedDecimal(cellText).value_or(0);
     const std::string fmt = withoutCommas(formatString);
     return fmt.empty() ? core::format::FloatToStr(v) : core::format::FormatFloat(fmt, v);
 }
 
 std::string TZrF9DataGrid::NumberEditStored(const std::string& editorText, const std::string& formatString) {
-    double v = 0;
-    if (!parseNumber(withoutCommas(editorText), v))
-        v = 0;
+    const double v = platform::text::parseGroupedDecimal(editorText).value_or(0);
     return formatString.empty() ? core::format::FloatToStr(v) : core::format::FormatFloat(formatString, v);
 }
 

@@ -63,13 +63,7 @@ bool THQCppBaseWidget::SetExternalProp(const std::string& name, const std::strin
                                                    std::intptr_t(platform::text::asciiUpper(value) == "TRUE" ? 1 : 0)));
             return true;
         case quarnix::ptFloat: {
-            double d = 0;
-            try {
-                std::size_t used = 0;
-                d = std::stod(value, &used);
-            } catch (const std::exception&) {
-                d = 0;
-            }
+            double d = platform::text::parseDecimal(value).value_or(0);
             m_wrapper->c_SetProp(prop.c_str(), &d);
             return true;
         }

@@ -2,6 +2,7 @@
 #include "Components/tzmchart/uZrAllAxis.h"
 #include "Components/tzmchart/uZrChartCommon.h"
 #include "core/format/ZrFormat.h"
+#include "testkit/NumberTexts.h"
 #include "testkit/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -37,6 +38,12 @@ TEST(ChartCommon, RoundingRules) {
     // A label equal to the one before it moves on.
     EXPECT_DOUBLE_EQ(RoundLabelValue(2, "1.5", 1.499), 1.51);
     EXPECT_DOUBLE_EQ(RoundLabelValue(2, "1", 1.499), 1.5);
+}
+
+// A mark's number (the report data's text) reads as every number text does.
+TEST(ChartCommon, MarkNumbersReadAsTheSharedTableSays) {
+    for (const testkit::TNumberText& c : testkit::kNumberTexts)
+        EXPECT_EQ(StrToFloatDef0(c.text), c.value.value_or(0)) << "'" << c.text << "'";
 }
 
 TEST(ChartCommon, DatesAndFormats) {

@@ -29,6 +29,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace tzmchart {
 namespace {
 
@@ -202,6 +204,18 @@ TEST(ChartLeftAxisDlg, LogarithmAndNumberStyleRulesAndWriteBack) {
     EXPECT_TRUE(setting.Log);
     EXPECT_EQ(setting.UnitStr, "kg");
     EXPECT_EQ(setting.NumberStyle, TNumberStyle::nsPercent);
+
+    // A step that is no number keeps the working axis's: "inf" is none.
+    ASSERT_TRUE(EditLeftAxis(
+        chart, 0, nullptr,
+        [](QDialog& d) {
+            d.findChild<QCheckBox*>(QStringLiteral("chklog"))->setChecked(false);
+            d.findChild<QRadioButton*>(QStringLiteral("rbManualStep"))->setChecked(true);
+            d.findChild<QLineEdit*>(QStringLiteral("edtstep"))->setText(QStringLiteral("inf"));
+            return int(QDialog::Accepted);
+        },
+        [&](const std::string& m) { said.push_back(m); }));
+    EXPECT_TRUE(std::isfinite(chart.AllAx().Data(TAxisPosition::apLeft, TImgPosition::ipTop).Step));
 }
 
 TEST(ChartBottomAxisDlg, EnglishKeepsTheBaseUnitLabelAndOkWritesBack) {

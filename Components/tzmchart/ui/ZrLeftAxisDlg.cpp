@@ -6,6 +6,7 @@
 #include "Components/tzmchart/uZrZMChart.h"
 #include "core/format/ZrFormat.h"
 #include "core/ui/HeapDialog.h"
+#include "platform/text/Text.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -28,9 +29,7 @@ namespace tzmchart {
 namespace {
 
 double numberOr(const QLineEdit* e, double fallback) {
-    bool ok = false;
-    const double v = e->text().trimmed().toDouble(&ok);
-    return ok ? v : fallback;
+    return platform::text::parseDecimal(e->text().toStdString()).value_or(fallback);
 }
 
 // Leaving the base-line edit: FocusOut runs the check.

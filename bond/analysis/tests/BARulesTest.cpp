@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "bond/analysis/uZrBARules.h"
+#include "platform/text/Text.h"
 #include "screener/broker/PelmoReport.h"
 
 namespace bond::analysis {
@@ -27,7 +28,6 @@ TEST(BARules, TextsAndCells) {
     };
     for (const auto& c : cells)
         EXPECT_EQ(BACellFloat(c.in), c.want);
-    EXPECT_EQ(BANumber("－"), std::nullopt);
 }
 
 TEST(BARules, SectorMaskAndTreeTrimming) {

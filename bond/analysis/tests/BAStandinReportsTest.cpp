@@ -12,6 +12,7 @@
 #include "bond/base/uZrB1Client.h"
 #include "bond/base/uZrB1GridXML.h"
 #include "bond/pricing/uZrBPRules.h"
+#include "platform/text/Text.h"
 #include "testkit/standin/BondAnalysisReports.h"
 
 namespace bond::analysis {
@@ -140,7 +141,7 @@ TEST_F(BAStandin, AnalysisReportsAnswerTheRangesAsked) {
     EXPECT_EQ(report->RecCount(), 23) << "the weekdays of January 2024";
     EXPECT_EQ(Str("TradeDate", 0), "2024-01-01");
     EXPECT_EQ(Str("NetPrice2", 0), "－") << "an empty slot";
-    EXPECT_TRUE(BANumber(Str("CurveYTM1", 0)).has_value());
+    EXPECT_TRUE(platform::text::parseDecimal(Str("CurveYTM1", 0)).has_value());
 
     Ask("report name=BABondSensitivity" + BASensitivityParams({"050220.IB", "060202.IB"}, 20241231, 100, 5, "0.5"));
     ExpectColumnsOf("BAUI.BABondSensitivity");

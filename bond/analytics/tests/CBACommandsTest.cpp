@@ -1,29 +1,22 @@
 #include <gtest/gtest.h>
 
 #include "bond/analytics/uZrCBACommands.h"
+#include "testkit/NumberTexts.h"
 
 namespace bond::analytics {
 namespace {
 
-TEST(CBACommands, NumbersIgnoreCommasAndBlanksAndNothingElse) {
-    const struct {
-        const char* text;
-        std::optional<double> want;
-    } cases[] = {
-        {"10", 10},
-        {" 1,234.5 ", 1234.5},
-        {"-2.5", -2.5},
-        {"+3", 3},
-        {"", std::nullopt},
-        {"-", std::nullopt},
-        {"1.2.3", std::nullopt},
-        {"1e999", std::nullopt},
-        {"12a", std::nullopt},
-        {"1 2", std::nullopt},
-        {"nan", std::nullopt},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(ParseCBANumber(c.text), c.want) << c.text;
+// A pricing edit left holding a text is a number exactly when the shared
+// table says so (its separators aside).
+TEST(CBACommands, APricingEditLeftReadsNumbersAsTheSharedTableSays) {
+    for (const testkit::TNumberText& c : testkit::kNumberTexts) {
+        if (c.text.find(',') == std::string_view::npos) {
+            EXPECT_EQ(CBAPricingExitState(c.text) != TCBAEditState::NotNumber, c.value.has_value())
+                << "'" << c.text << "'";
+        }
+    }
+    EXPECT_EQ(CBAPricingExitState(" 1,234.5 "), TCBAEditState::Normal);
+    EXPECT_EQ(CBAPricingExitState("1.2,3"), TCBAEditState::NotNumber);
 }
 
 TEST(CBACommands, EditStatesWhileTypingAndOnLeaving) {

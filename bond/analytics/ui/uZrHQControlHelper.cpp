@@ -14,6 +14,7 @@
 #include "core/contracts/IContext.h"
 #include "core/ui/OutsideText.h"
 #include "core/ui/ZrQtBoundary.h"
+#include "core/xml/XmlHelpers.h"
 #include "widgets/pageframe/GraphicsFrameEx.h"
 
 namespace bond::analytics::ui {
@@ -42,7 +43,7 @@ void LogRecord(const std::string& AText) {
 std::vector<std::pair<std::string, TZrHQControlInfoRecord>> ReadHQControlRecords(const std::string& AXml) {
     std::vector<std::pair<std::string, TZrHQControlInfoRecord>> records;
     pugi::xml_document doc;
-    if (!doc.load_buffer(AXml.data(), AXml.size()))
+    if (!core::loadXmlText(doc, AXml))
         return records;
     for (const pugi::xml_node c : doc.child("HQControls").children("Control")) {
         if (records.size() >= kMaxRecords)

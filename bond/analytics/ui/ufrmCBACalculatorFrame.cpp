@@ -253,7 +253,7 @@ void TfrmCBACalculatorFrame::ShowResults() {
         Results[std::size_t(i)]->setText(cell(kResults[i].Column));
     // Number edits hold numbers: an answer's text that is none empties them.
     const auto number = [&](base::ui::TZrB1NumberEdit* AEdit, const char* AColumn) {
-        if (const std::optional<double> v = ParseCBANumber(cell(AColumn).toStdString()))
+        if (const std::optional<double> v = platform::text::parseGroupedDecimal(cell(AColumn).toStdString()))
             AEdit->SetValue(*v);
         else
             AEdit->clear();

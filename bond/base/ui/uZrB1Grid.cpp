@@ -33,20 +33,6 @@ TZrF9DataGridColumnType baseKind(TZrB1GridColumnType AType) {
     }
 }
 
-// "1234.5" and "1,234.5" read as numbers; anything else gives nothing.
-std::optional<double> numberOf(std::string AText) {
-    std::erase(AText, ',');
-    const std::string_view t = platform::text::trim(AText);
-    if (t.empty())
-        return std::nullopt;
-    char* end = nullptr;
-    const std::string s(t);
-    const double v = std::strtod(s.c_str(), &end);
-    if (end != s.c_str() + s.size() || !std::isfinite(v))
-        return std::nullopt;
-    return v;
-}
-
 }  // namespace
 
 const TZrB1GridTheme& B1GridTheme() {
@@ -373,7 +359,7 @@ double TZrB1Grid::GetCellAsFloat(const TZrF9DataGridColumn* AColumn, const TZrF9
         return 0;
     const std::string text = ANode->GetValue(AColumn->Tag());
     if (!text.empty())
-        return numberOf(text).value_or(0);
+        return platform::text::parseGroupedDecimal(text).value_or(0);
     const TZrB1GridCellInfo* cell = GetCellInfo(AColumn, ANode);
     if (!cell || !cell->HasValue)
         return 0;

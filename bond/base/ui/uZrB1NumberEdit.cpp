@@ -8,6 +8,7 @@
 
 #include "bond/base/uZrB1Common.h"
 #include "core/format/ZrFormat.h"
+#include "platform/text/Text.h"
 
 namespace bond::base::ui {
 
@@ -56,7 +57,9 @@ TZrB1NumberEdit::TZrB1NumberEdit(TZrB1NumberFormat AFormat, QWidget* AParent)
     setPalette(p);
 }
 
-std::optional<double> TZrB1NumberEdit::Value() const { return ParseB1Number(text().toStdString()); }
+std::optional<double> TZrB1NumberEdit::Value() const {
+    return platform::text::parseGroupedDecimal(text().toStdString());
+}
 
 std::string TZrB1NumberEdit::FormatValue(double AValue) const {
     double v = AValue;

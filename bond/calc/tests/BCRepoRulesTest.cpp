@@ -49,11 +49,19 @@ struct Answer {
 
 TEST(BCRepoRules, RatePointsNeedDateValueAndMatchingColumns) {
     const std::string report = pelmo::encodeReport(3, {{"Date", pelmo::String}, {"Value", pelmo::String}},
-                                                   {{"20240102", "1.8500"}, {"20240103", "n/a"}, {"20240104", "1.9"}});
+                                                   {{"20240102", "1.8500"},
+                                                    {"20240103", "n/a"},
+                                                    {"20240104", "1.9"},
+                                                    {"20240105", "0x10"},
+                                                    {"20240106", "inf"},
+                                                    {"20240107", " +2 "}});
     Answer a(report);
     const auto points = BC6RatePoints({"Date", "Value"}, a.response.get());
     ASSERT_TRUE(points);
-    ASSERT_EQ(points->size(), 3u);
+    ASSERT_EQ(points->size(), 6u);
+    EXPECT_FALSE((*points)[3].Value) << "hexadecimal is no rate";
+    EXPECT_FALSE((*points)[4].Value);
+    EXPECT_DOUBLE_EQ((*points)[5].Value.value_or(0), 2);
     EXPECT_EQ((*points)[0].Label, "20240102");
     EXPECT_DOUBLE_EQ(*(*points)[0].Value, 1.85);
     EXPECT_FALSE((*points)[1].Value) << "a text that is no number is a gap";

@@ -30,18 +30,18 @@ std::string_view trim(std::string_view s) { return platform::text::trim(s); }
 template <class T>
 bool parseInt(std::string_view AText, T& AOut) {
     AText = trim(AText);
-    if (!AText.empty() && AText[0] == '+')
+    // One sign: from_chars takes a minus but no plus, so "+-5" is no number.
+    if (AText.size() > 1 && AText[0] == '+' && AText[1] != '-')
         AText.remove_prefix(1);
     const auto [p, ec] = std::from_chars(AText.data(), AText.data() + AText.size(), AOut);
     return ec == std::errc() && p == AText.data() + AText.size() && !AText.empty();
 }
 
 bool parseFloat(std::string_view AText, double& AOut) {
-    AText = trim(AText);
-    if (!AText.empty() && AText[0] == '+')
-        AText.remove_prefix(1);
-    const auto [p, ec] = std::from_chars(AText.data(), AText.data() + AText.size(), AOut);
-    return ec == std::errc() && p == AText.data() + AText.size() && !AText.empty() && std::isfinite(AOut);
+    const std::optional<double> v = platform::text::parseDecimal(AText);
+    if (v)
+        AOut = *v;
+    return v.has_value();
 }
 
 template <class T>

@@ -24,6 +24,7 @@
 #include "bond/calc/ui/uZrBCGridView.h"
 #include "core/ui/OutsideText.h"
 #include "core/ui/ZrQtBoundary.h"
+#include "platform/text/Text.h"
 
 namespace bond::calc::ui {
 
@@ -322,7 +323,7 @@ void TfrmBC2Frame::TradeSettingDecodeData(const TStringList& AColumns, screener:
     // A value that is no number is 0; each edit shows it by its format.
     for (auto [name, edit] : {std::pair{"TradeVolume", edtTradeVolume}, {"CapitalCost", edtCapitalCost}})
         if (const std::string v = GetResponseColumnText(name, &AColumns, &AResponse); !v.empty())
-            edit->SetValue(base::ParseB1Number(v).value_or(0));
+            edit->SetValue(platform::text::parseGroupedDecimal(v).value_or(0));
 }
 
 // --- calculation ------------------------------------------------------------------------

@@ -275,10 +275,8 @@ void TfrmBC4BondManager::AddBondGridDecodeData(const TStringList& AColumns,
     if (const std::string name = GetResponseColumnText("bondName", &AColumns, &AResponse); !name.empty())
         edtShortName->setText(QString::fromStdString(name));
     if (const std::string volume = GetResponseColumnText("volume", &AColumns, &AResponse); !volume.empty()) {
-        bool ok = false;
-        const double v = QString::fromStdString(volume).remove(QLatin1Char(',')).toDouble(&ok);
-        // Qt reads "nan" and "inf" as numbers: neither is an amount.
-        edtVolume->setText(QString::number(ok && std::isfinite(v) ? v : 0.0, 'g', 15));
+        const double v = platform::text::parseGroupedDecimal(volume).value_or(0.0);
+        edtVolume->setText(QString::number(v, 'g', 15));
     }
     FillSettlementDates();
 }

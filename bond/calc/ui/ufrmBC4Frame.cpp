@@ -318,9 +318,9 @@ void TfrmBC4Frame::ShowBondManager(widgets::TZrF9DataGridNode* ANode) {
                 volume && volume->Data) {
                 // Plain digits, as the amount is typed; NaN and infinity are no amount.
                 const double amount =
-                    QString::fromStdString(base::FormatB1CellPlainValue(volume->DataType, &*volume->Data, ""))
-                        .toDouble();
-                dialog->edtVolume->setText(QString::number(std::isfinite(amount) ? amount : 0.0, 'g', 15));
+                    platform::text::parseDecimal(base::FormatB1CellPlainValue(volume->DataType, &*volume->Data, ""))
+                        .value_or(0.0);
+                dialog->edtVolume->setText(QString::number(amount, 'g', 15));
             }
             dialog->AddBondGrid().SetZelmCode(dialog->ZelmCode());
             dialog->SellBondGrid().SetZelmCode(dialog->ZelmCode());

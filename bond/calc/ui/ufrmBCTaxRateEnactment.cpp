@@ -33,12 +33,7 @@ void setCell(QTableWidget* AGrid, int ARow, int ACol, const std::string& AText, 
     AGrid->setItem(ARow, ACol, item);
 }
 
-bool isFloat(std::string_view AText) {
-    AText = platform::text::trim(AText);
-    double v = 0;
-    const auto [p, ec] = std::from_chars(AText.data(), AText.data() + AText.size(), v);
-    return !AText.empty() && ec == std::errc() && p == AText.data() + AText.size() && std::isfinite(v);
-}
+bool isFloat(std::string_view AText) { return platform::text::parseDecimal(AText).has_value(); }
 
 // A grid over its parent with one header row and one name column.
 QTableWidget* setupTaxGrid(QWidget* AParent, const std::vector<std::string>& AHeader, const char* AName) {
@@ -89,14 +84,7 @@ void rowsToGrid(QTableWidget* AGrid, const std::vector<Row>& ARows, Fill AFill) 
 
 std::string TaxCellText(double AValue) { return core::format::FormatFloat("0.########", AValue); }
 
-double TaxCellValue(const std::string& AText) {
-    if (!isFloat(AText))
-        return 0;
-    std::string_view t = platform::text::trim(AText);
-    double v = 0;
-    std::from_chars(t.data(), t.data() + t.size(), v);
-    return v;
-}
+double TaxCellValue(const std::string& AText) { return platform::text::parseDecimal(AText).value_or(0); }
 
 std::int32_t TaxCellDay(const std::string& AText) {
     std::string_view t = platform::text::trim(AText);

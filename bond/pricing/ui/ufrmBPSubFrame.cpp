@@ -651,7 +651,7 @@ void TfrmBPSubFrame::GetRateDifference() {
     core::ui::SetOutsideText(LabRateDifference, BPSpreadLabel(BPCellNamed(grid, "yieldDiff")));
     // A term shown with decimals counts as "0" when it is nought.
     std::string remain = trimmed(BPCellNamed(grid, "remainYears"));
-    if (const std::optional<double> v = yieldcurve::ParseYCNumber(remain); v && *v == 0)
+    if (const std::optional<double> v = platform::text::parseDecimal(remain); v && *v == 0)
         remain = "0";
     const std::string reference =
         BPCodeDisplay(FActiveZelmCode2, base::GetSecurityName(FEnv.Context, FActiveZelmCode2));
@@ -763,7 +763,7 @@ void TfrmBPSubFrame::TrialEnter(QLineEdit* AEdit) {
             return;
         case TBPTrialAction::PriceToOAS: {
             CollectParams();
-            const double price = yieldcurve::ParseYCNumber(text).value_or(0);
+            const double price = platform::text::parseDecimal(text).value_or(0);
             if (ShowQuery(PnlEdtPrice, BPPriceToOASCommand(model, FActiveZelmCode, price, FParamsValues),
                           [this] { TrialResult(); }))
                 FCalcOASPnl = PnlEdtPrice;
@@ -772,7 +772,7 @@ void TfrmBPSubFrame::TrialEnter(QLineEdit* AEdit) {
             return;
         }
         case TBPTrialAction::OASToPrice: {
-            const std::optional<double> oas = yieldcurve::ParseYCNumber(text);
+            const std::optional<double> oas = platform::text::parseDecimal(text);
             if (!oas) {
                 btnCalc->setEnabled(true);
                 return;

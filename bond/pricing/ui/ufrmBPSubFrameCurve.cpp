@@ -65,7 +65,7 @@ void TfrmBPSubFrame::edtNumExit() {
     if (!BPHasCurveShift(FFrameType))
         return;
     const std::string text = std::string(platform::text::trim(edtNum->text().toStdString()));
-    if (const std::optional<double> v = yieldcurve::ParseYCNumber(text))
+    if (const std::optional<double> v = platform::text::parseDecimal(text))
         edtNum->setText(QString::fromStdString(core::format::FormatFloat("0.00", *v)));
     const TBPShift shifted = BPShiftCurve(FDelivered.Rates, text);
     TZrB1Grid* curve = CurveGrid();

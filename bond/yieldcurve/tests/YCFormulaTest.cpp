@@ -63,6 +63,8 @@ TEST(YCText, CommaListsDatesAndSplits) {
     EXPECT_TRUE(ParseDoubleList("").empty());
     EXPECT_EQ(ParseDoubleList("-0.03,3e-4"), (std::vector<double>{-0.03, 0.0003}));
     EXPECT_THROW(ParseDoubleList("1,x"), EConvertError);
+    EXPECT_THROW(ParseDoubleList("1,+-5"), EConvertError) << "one sign";
+    EXPECT_EQ(ParseDoubleList("+5,.5"), (std::vector<double>{5, 0.5}));
 }
 
 TEST(YCText, SplitKeepsInnerEmptyPartsOnly) {

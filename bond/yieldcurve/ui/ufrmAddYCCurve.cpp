@@ -20,6 +20,7 @@
 #include "bond/yieldcurve/ui/uZrYCTreeWidget.h"
 #include "bond/yieldcurve/ui/uZrYCUiText.h"
 #include "core/ui/ModalSteps.h"
+#include "platform/text/Text.h"
 
 namespace bond::yieldcurve::ui {
 
@@ -337,7 +338,7 @@ TZrYCSetOption TfrmAddYCCurve::BondCurvesOption() const {
             slot.LineWidth = i == 0 ? 2 : 1;
             slot.TradeDate = mine[0].TradeDate;
             if (IsFutureCurve(curve)) {
-                const std::optional<double> m = ParseYCNumber(FTerm[i]->currentText().toStdString());
+                const std::optional<double> m = platform::text::parseDecimal(FTerm[i]->currentText().toStdString());
                 slot.FutureBaseT = (m ? *m : 6) / 12;
             }
         } else {

@@ -25,6 +25,7 @@
 #include "bond/yieldcurve/ui/uZrYCUiText.h"
 #include "bond/yieldcurve/ui/ufrmNewBondCurveExportHistory.h"
 #include "core/ui/ModalSteps.h"
+#include "platform/text/Text.h"
 
 namespace bond::yieldcurve::ui {
 
@@ -454,7 +455,7 @@ void TfrmGlobalNewBondCurveModel::AddOnsCurves(const std::string& ATemplateName)
         slot.SeriesColor = kYCDefaultColors[i];
         slot.LineWidth = 1;
         slot.TradeDate = QDate::currentDate().toString("yyyyMMdd").toStdString();
-        if (const std::optional<double> t = ParseYCNumber(c.longTimeTerm))
+        if (const std::optional<double> t = platform::text::parseDecimal(c.longTimeTerm))
             slot.FutureBaseT = *t;
         chinaBond = chinaBond || IsChinaBondCurve(slot.BondCurve);
     }

@@ -25,6 +25,7 @@
 #include "core/format/ZrFormat.h"
 #include "core/ui/ModalSteps.h"
 #include "core/ui/OutsideText.h"
+#include "platform/text/Text.h"
 
 namespace bond::yieldcurve::ui {
 
@@ -246,12 +247,12 @@ void TfrmNewBondCurveTool::SetBondCurve(TBondCurve* AValue) {
 }
 
 double TfrmNewBondCurveTool::GetSelBaseTAsYear() const {
-    const std::optional<double> months = ParseYCNumber(FFutureBaseT->currentText().toStdString());
+    const std::optional<double> months = platform::text::parseDecimal(FFutureBaseT->currentText().toStdString());
     return months ? *months / 12 : 1.0;
 }
 
 bool TfrmNewBondCurveTool::CheckTermText(bool AFocus) {
-    const std::optional<double> months = ParseYCNumber(FFutureBaseT->currentText().toStdString());
+    const std::optional<double> months = platform::text::parseDecimal(FFutureBaseT->currentText().toStdString());
     if (months && *months > 0)
         return true;
     if (AFocus)

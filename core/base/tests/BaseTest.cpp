@@ -115,8 +115,9 @@ TEST(InterfacedObject, ReferencesDoNotCount) {
 
 TEST(CurrencyTable, ItemsRatiosAndTheCurrencyFile) {
     auto t = TZrCurrencyTable::FromCurrencyFile(
-        platform::text::utf8ToCp936("CNY,人民币,1\r\nUSD,美元,7.2\r\nbad line\r\nHKD,港币,0.9\r\nXXX,零,0\r\n"));
-    ASSERT_EQ(t->Count(), 4);
+        platform::text::utf8ToCp936("CNY,人民币,1\r\nUSD,美元,7.2\r\nbad line\r\nHKD,港币,0.9\r\nXXX,零,0\r\n"
+                                    "AAA,甲,0x10\r\nBBB,乙,inf\r\nCCC,丙,7.2abc\r\n"));
+    ASSERT_EQ(t->Count(), 4) << "a rate that is no decimal number leaves its line out";
     EXPECT_EQ(t->GetItem(1)->FCode, "USD");
     EXPECT_EQ(t->GetItem(1)->FNameCN, "美元");
     EXPECT_EQ(t->GetItem(1)->FNameEN, "USD");

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cmath>
+#include <string>
 
 #include "core/contracts/ZrExceptions.h"
 #include "core/format/UILanguage.h"
@@ -61,6 +63,19 @@ TEST(FormatFloat, FixedAndNumber) {
     EXPECT_EQ(FloatToStr(-1.5e-5), "-1.5E-5");
     EXPECT_EQ(FloatToStr(123456), "123456");
     EXPECT_EQ(FormatFloat("0.00", std::nan("")), "NAN");
+}
+
+// A Qt program runs under the user's locale, whose decimal point may be a
+// comma: rounding and the texts are the same under it.
+TEST(FormatFloat, AUsersDecimalCommaChangesNothing) {
+    const std::string saved = std::setlocale(LC_NUMERIC, nullptr);
+    if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8"))
+        GTEST_SKIP() << "no locale with a decimal comma here";
+    const double rounded = RoundHalfAway(1.25, 1);
+    const std::string shown = FormatFloat("#,##0.00", 1234.565);
+    std::setlocale(LC_NUMERIC, saved.c_str());
+    EXPECT_DOUBLE_EQ(rounded, 1.3);
+    EXPECT_EQ(shown, "1,234.57");
 }
 
 TEST(Format, Specifiers) {

@@ -48,6 +48,8 @@ TEST(ServerAddressTest, SplitUrlNamesEveryPart) {
     } cases[] = {
         {"http://h:8080/a\\b/doc.aspx?x=1#top", {"http", "h", "8080", "/a/b/", "doc.aspx?x=1", "top"}},
         {"https://host/doc.htm", {"https", "host", "", "/", "doc.htm", ""}},
+        {"http://h.cn:81/a/b/c.php?x=1#top", {"http", "h.cn", "81", "/a/b/", "c.php?x=1", "top"}},
+        {"http://h.cn\\a\\d.htm", {"http", "h.cn", "", "/a/", "d.htm", ""}},
         {"http://host", {"http", "host", "", "/", "", ""}},
         // Without "://" the path ends at the last slash and gets its leading one.
         {"a/b/c.aspx#m", {"", "", "", "/a/b/", "c.aspx", "m"}},

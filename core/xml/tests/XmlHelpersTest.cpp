@@ -3,6 +3,7 @@
 #include "core/contracts/ZrExceptions.h"
 #include "core/xml/XmlHelpers.h"
 #include "platform/text/Text.h"
+#include "testkit/NumberTexts.h"
 #include "testkit/TempDir.h"
 
 using namespace core;
@@ -49,6 +50,16 @@ TEST_F(XmlHelpersFixture, OlderFamilyReadsBooleansAndIntegersDifferently) {
     EXPECT_THROW(GetXmlAttrInt(root, "bad", 5), EConvertError);
     EXPECT_DOUBLE_EQ(GetXmlAttrFloat(root, "f", 1.0), 2.5);
     EXPECT_DOUBLE_EQ(GetXmlAttrFloat(root, "bad", 1.0), 1.0);
+}
+
+// A file's number attribute reads as every number text does.
+TEST(XmlHelpers, FloatAttributesReadAsTheSharedTableSays) {
+    for (const testkit::TNumberText& c : testkit::kNumberTexts) {
+        pugi::xml_document doc;
+        pugi::xml_node node = doc.append_child("n");
+        node.append_attribute("v").set_value(std::string(c.text).c_str());
+        EXPECT_EQ(GetXmlAttrFloat(node, "v", -777), c.value.value_or(-777)) << "'" << c.text << "'";
+    }
 }
 
 TEST_F(XmlHelpersFixture, NodeTextsAndPaths) {

@@ -27,6 +27,7 @@
 #include "kovra/addin/ZrKovraCommands.h"
 #include "kovra/addin/ZrKovraPage.h"
 #include "kovra/addin/ZrKovraSavedFiles.h"
+#include "kovra/addin/ZrKovraSavedFilesPane.h"
 #include "kovra/addin/ZrKovraTemplateList.h"
 #include "kovra/calc/ZrKovraWorkFileStream.h"
 #include "kovra/chart/ZrKovraChartControl.h"
@@ -1156,36 +1157,36 @@ TEST_F(KovraPageTest, SavedFilesAreListedRenamedAndDeletedToTheTrash) {
         return kMsgOk;
     });
     TfrmKovraPage page(context.get(), nullptr);
-    page.LoadMyKovra();
-    QTreeWidget& view = *page.SavedFilesView();
+    page.SavedFiles().LoadMyKovra();
+    QTreeWidget& view = *page.SavedFiles().SavedFilesView();
     ASSERT_EQ(view.topLevelItemCount(), 4);
     EXPECT_EQ(view.topLevelItem(1)->text(0).toStdString(), "c");
     // Two new folders in a row.
-    EXPECT_TRUE(page.NewSavedFolder(false));
-    EXPECT_TRUE(page.NewSavedFolder(false));
+    EXPECT_TRUE(page.SavedFiles().NewSavedFolder(false));
+    EXPECT_TRUE(page.SavedFiles().NewSavedFolder(false));
     EXPECT_TRUE(fs::is_directory(folder / "New folder"));
     EXPECT_TRUE(fs::is_directory(folder / "New folder (1)"));
     // A question mark is refused and the file stays.
-    page.LoadMyKovra();
+    page.SavedFiles().LoadMyKovra();
     QTreeWidgetItem* c = nullptr;
     for (int i = 0; i < view.topLevelItemCount(); ++i)
         if (view.topLevelItem(i)->text(0) == "c")
             c = view.topLevelItem(i);
     ASSERT_TRUE(c);
-    EXPECT_FALSE(page.RenameSavedFile(c, "c?"));
+    EXPECT_FALSE(page.SavedFiles().RenameSavedFile(c, "c?"));
     EXPECT_EQ(told, (std::vector<std::string>{"文件名当中包含非法字符!"}));
     EXPECT_TRUE(fs::exists(folder / "c.qdt"));
-    EXPECT_TRUE(page.RenameSavedFile(c, "月报"));
+    EXPECT_TRUE(page.SavedFiles().RenameSavedFile(c, "月报"));
     EXPECT_TRUE(fs::exists(folder / fs::u8path("月报.qdt")));
     EXPECT_FALSE(fs::exists(folder / "c.qdt"));
     // Deleted: to the trash of the user's data folder.
     qputenv("XDG_DATA_HOME", QByteArray::fromStdString((tmp / "data").string()));
     fs::create_directories(tmp / "data");
     QCoreApplication::processEvents();
-    page.LoadMyKovra();
+    page.SavedFiles().LoadMyKovra();
     for (int i = 0; i < view.topLevelItemCount(); ++i)
         view.topLevelItem(i)->setSelected(view.topLevelItem(i)->text(0) == "b");
-    page.DeleteSavedFiles();
+    page.SavedFiles().DeleteSavedFiles();
     EXPECT_FALSE(fs::exists(folder / "b.qet"));
     EXPECT_TRUE(fs::exists(tmp / "data/Trash/files/b.qet"));
     qunsetenv("XDG_DATA_HOME");
@@ -1231,7 +1232,7 @@ TEST_F(KovraPageTest, ServerTemplatesLandInTheUsersFolderUnderTheirLastName) {
     EXPECT_FALSE(parsed[0].Children[2].HasTemplate);
 
     auto page = loaded();
-    QTreeWidget& list = *page->TemplateListView();
+    QTreeWidget& list = *page->SavedFiles().TemplateListView();
     ASSERT_TRUE(testkit::waitFor([&] {
         QCoreApplication::processEvents();
         return list.topLevelItemCount() == 2;
@@ -1240,7 +1241,7 @@ TEST_F(KovraPageTest, ServerTemplatesLandInTheUsersFolderUnderTheirLastName) {
     ASSERT_EQ(list.topLevelItem(0)->childCount(), 3);
     EXPECT_TRUE(list.topLevelItem(0)->child(2)->data(0, Qt::UserRole).toString().isEmpty());
     const fs::path folder = GetKovraUserFolder(context->GetUserID());
-    page->DoOpenServerTemplate("../x.qgt");
+    page->SavedFiles().DoOpenServerTemplate("../x.qgt");
     ASSERT_TRUE(testkit::waitFor([&] {
         QCoreApplication::processEvents();
         return page->DataGraphPages()->count() == 3;

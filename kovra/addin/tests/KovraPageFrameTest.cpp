@@ -19,6 +19,8 @@
 #include "core/contracts/tests/ContractFakes.h"
 #include "core/format/UILanguage.h"
 #include "kovra/addin/ZrKovraPage.h"
+#include "kovra/addin/ZrKovraPageSplit.h"
+#include "kovra/addin/ZrKovraSavedFilesPane.h"
 #include "kovra/calc/ZrKovraRecords.h"
 #include "kovra/core/ZrKovraContext.h"
 #include "kovra/ui/ZrKovraWorkFileTree.h"
@@ -58,7 +60,7 @@ protected:
     static std::vector<bool> shownButtons(const TfrmKovraPage& APage) {
         std::vector<bool> out;
         for (int i = 0; i < 4; ++i)
-            out.push_back(!APage.SplitButton(i)->isHidden());
+            out.push_back(!APage.Split().Button(i)->isHidden());
         return out;
     }
 
@@ -123,9 +125,9 @@ TEST_F(KovraPageFrame, GraphPagesHideTheSplitterBarsAndTheDataPageRestoresTheSpl
     auto* main = page.findChild<QSplitter*>(QStringLiteral("splKovraMain"));
     auto* work = page.findChild<QSplitter*>(QStringLiteral("splKovraWork"));
     ASSERT_TRUE(main && work);
-    page.SplitButton(3)->click();
-    const int all = page.SplitPosition();
-    page.SetSplitPosition(100);
+    page.Split().Button(3)->click();
+    const int all = page.Split().Position();
+    page.Split().SetPosition(100);
     page.DataGraphPages()->setCurrentIndex(1);
     for (QSplitter* split : {main, work}) {
         EXPECT_EQ(split->handleWidth(), 0) << split->objectName().toStdString();
@@ -136,7 +138,7 @@ TEST_F(KovraPageFrame, GraphPagesHideTheSplitterBarsAndTheDataPageRestoresTheSpl
         EXPECT_EQ(split->handleWidth(), 7) << split->objectName().toStdString();
         EXPECT_TRUE(split->handle(1)->isEnabled()) << split->objectName().toStdString();
     }
-    EXPECT_NEAR(double(page.SplitPosition()) / all, 0.28, 0.01);
+    EXPECT_NEAR(double(page.Split().Position()) / all, 0.28, 0.01);
 
     TKovraTreeNodeProps4 props{};
     props.TimeFrequency = static_cast<std::uint8_t>(TZrKovraFreqType::ftMonthly);
@@ -146,10 +148,10 @@ TEST_F(KovraPageFrame, GraphPagesHideTheSplitterBarsAndTheDataPageRestoresTheSpl
     indication.Text = "GDP";
     page.WorkFileView()->Model().AddANode(indication);
     page.WorkFileView()->Refresh();
-    page.SplitButton(3)->click();
-    ASSERT_EQ(page.SplitPosition(), all);
+    page.Split().Button(3)->click();
+    ASSERT_EQ(page.Split().Position(), all);
     ASSERT_TRUE(page.ViewData());
-    EXPECT_NEAR(double(page.SplitPosition()) / all, 0.28, 0.01);
+    EXPECT_NEAR(double(page.Split().Position()) / all, 0.28, 0.01);
 }
 
 // The catalogue hidden, back to the usual split, filling the frame: each
@@ -158,8 +160,8 @@ TEST_F(KovraPageFrame, TheSplitterButtonsMoveTheSplitAndShowWhereItCanGo) {
     TfrmKovraPage page(context.get(), nullptr);
     page.resize(1007, 600);
     page.show();
-    page.SplitButton(3)->click();
-    const int all = page.SplitPosition();
+    page.Split().Button(3)->click();
+    const int all = page.Split().Position();
     ASSERT_GT(all, 500);
     const struct {
         int Button;  // -1: moved to Position
@@ -171,15 +173,15 @@ TEST_F(KovraPageFrame, TheSplitterButtonsMoveTheSplitAndShowWhereItCanGo) {
     };
     for (const auto& s : steps) {
         if (s.Button >= 0)
-            page.SplitButton(s.Button)->click();
+            page.Split().Button(s.Button)->click();
         else
-            page.SetSplitPosition(s.Position);
+            page.Split().SetPosition(s.Position);
         EXPECT_EQ(shownButtons(page), s.Shown) << s.Button << " " << s.Position;
     }
-    page.SplitButton(2)->click();
-    EXPECT_NEAR(double(page.SplitPosition()) / all, 0.28, 0.01);
-    page.SplitButton(3)->click();
-    EXPECT_EQ(page.SplitPosition(), all);
+    page.Split().Button(2)->click();
+    EXPECT_NEAR(double(page.Split().Position()) / all, 0.28, 0.01);
+    page.Split().Button(3)->click();
+    EXPECT_EQ(page.Split().Position(), all);
 }
 
 TEST_F(KovraPageFrame, FullChartModeIsTheTVRolesAndKeepsTheGraphBarOffTheDataPage) {
@@ -237,11 +239,11 @@ TEST_F(KovraPageFrame, SavedFilesDroppedOnAFolderMoveIntoIt) {
     TfrmKovraPage page(context.get(), nullptr);
     // The list as the folder holds it now.
     const auto reload = [&page] {
-        page.LoadMyKovra();
-        page.SavedFilesView()->expandAll();
+        page.SavedFiles().LoadMyKovra();
+        page.SavedFiles().SavedFilesView()->expandAll();
     };
     const auto item = [&page](const std::string& ACaption) -> QTreeWidgetItem* {
-        for (QTreeWidgetItemIterator it(page.SavedFilesView()); *it; ++it)
+        for (QTreeWidgetItemIterator it(page.SavedFiles().SavedFilesView()); *it; ++it)
             if ((*it)->text(0).toStdString() == ACaption)
                 return *it;
         return nullptr;
@@ -264,7 +266,7 @@ TEST_F(KovraPageFrame, SavedFilesDroppedOnAFolderMoveIntoIt) {
         QTreeWidgetItem* entry = item(d.Entry);
         QTreeWidgetItem* target = item(d.Folder);
         ASSERT_TRUE(entry && target) << d.Entry;
-        EXPECT_EQ(page.MoveSavedFile(entry, target), d.Moved) << d.Entry << " to " << d.Folder;
+        EXPECT_EQ(page.SavedFiles().MoveSavedFile(entry, target), d.Moved) << d.Entry << " to " << d.Folder;
         if (d.Gone) {
             EXPECT_FALSE(fs::exists(folder / d.Gone)) << d.Gone;
         }
@@ -279,7 +281,7 @@ TEST_F(KovraPageFrame, SavedFilesDroppedOnAFolderMoveIntoIt) {
 TEST_F(KovraPageFrame, TheHiddenImportActionOpensTheImportWizard) {
     core::format::SwitchUILanguage(1033);
     TfrmKovraPage page(context.get(), nullptr);
-    auto* import = page.SavedFilesView()->findChild<QAction*>(QStringLiteral("actKovraImport"));
+    auto* import = page.SavedFiles().SavedFilesView()->findChild<QAction*>(QStringLiteral("actKovraImport"));
     ASSERT_TRUE(import);
     EXPECT_FALSE(import->isVisible());
     std::string title, next;

@@ -6,6 +6,7 @@
 #include "core/format/UILanguage.h"
 #include "kovra/calc/ZrKovraWorkFileTransforms.h"
 #include "kovra/calc/tests/CalcTestKit.h"
+#include "kovra/core/ZrKovraCommon.h"
 #include "testkit/Packed.h"
 
 using namespace kovra;
@@ -133,8 +134,8 @@ TEST(WorkFileTransformsTest, SingleSeriesFunctionsConstantsAndReferences) {
             EXPECT_FALSE(FillKovraKConstant(0, bad, *p.ref, *p.derived)) << bad;
             EXPECT_EQ(p.derived->FuncIndex, 44) << bad;
         }
-        EXPECT_EQ(ParseKovraNumber("+2"), 2.0);
-        EXPECT_EQ(ParseKovraNumber("-0.5"), -0.5);
+        EXPECT_EQ(KovraParseNumber("+2"), 2.0);
+        EXPECT_EQ(KovraParseNumber("-0.5"), -0.5);
     }
     {
         FillPair p(F::ftMonthly);

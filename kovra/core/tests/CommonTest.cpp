@@ -10,6 +10,7 @@
 #include "kovra/core/ZrKovraCommon.h"
 #include "kovra/core/ZrStringList.h"
 #include "outside/tools/Tools.h"
+#include "testkit/NumberTexts.h"
 #include "testkit/Packed.h"
 
 using namespace kovra;
@@ -268,37 +269,11 @@ TEST_F(CommonTest, MessagesFollowLanguageAndDatabase) {
 // The one reader of a typed or stored number, for the grids, the user-data
 // grid and the transforms' parameters alike.
 TEST_F(CommonTest, NumbersAsTheUserTypesThem) {
-    const struct {
-        const char* text;
-        std::optional<double> value;
-    } cases[] = {
-        {"5", 5},
-        {"+5", 5},
-        {"-5", -5},
-        {" 12.5\t", 12.5},
-        {"\r\n3\r\n", 3},
-        {".5", 0.5},
-        {"1e3", 1000},
-        {"-2.5E-1", -0.25},
-        {"0", 0},
-        {"", std::nullopt},
-        {" ", std::nullopt},
-        {"+", std::nullopt},
-        {"++5", std::nullopt},
-        {"+-5", std::nullopt},
-        {"--5", std::nullopt},
-        {"1,234.5", std::nullopt},
-        {"５", std::nullopt},
-        {"12abc", std::nullopt},
-        {"1e999", std::nullopt},
-        {"nan", std::nullopt},
-        {"inf", std::nullopt},
-        {"0x10", std::nullopt},
-    };
-    for (const auto& c : cases) {
+    for (const testkit::TNumberText& c : testkit::kNumberTexts) {
         double v = -777;
         const bool read = KovraParseNumber(c.text, v);
         EXPECT_EQ(read, c.value.has_value()) << "'" << c.text << "'";
         EXPECT_EQ(v, c.value.value_or(-777)) << "'" << c.text << "'";
+        EXPECT_EQ(KovraParseNumber(c.text), c.value) << "'" << c.text << "'";
     }
 }

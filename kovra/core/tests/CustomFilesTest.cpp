@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "kovra/core/ZrKovraDates.h"
 #include "kovra/core/uZrKovraCustomImportHelper.h"
 #include "platform/text/Text.h"
+#include "testkit/NumberTexts.h"
 #include "testkit/Packed.h"
 #include "testkit/TempDir.h"
 
@@ -86,6 +88,27 @@ TEST_F(CustomFilesTest, CsvLinesGiveObservationsOrAreSkipped) {
         if (!c.values.empty()) {
             EXPECT_EQ(p.DataList.front().Date, EncodeKovraDay(2009, 1, 31)) << c.text;
         }
+    }
+}
+
+// A file's observation reads as the user's typed value does ("+-5" is no
+// number, "+5" is five); a blank one is skipped.
+TEST_F(CustomFilesTest, CsvValuesReadAsTheSharedTableSays) {
+    for (const testkit::TNumberText& c : testkit::kNumberTexts) {
+        if (c.text.find_first_of(",\r\n\"") != std::string_view::npos)
+            continue;  // these would split the line or the field
+        const fs::path file = dir.write("t.csv", "2009-01-31," + std::string(c.text) + "\r\n");
+        TZrKovraCustomIndicate p;
+        std::optional<double> read;
+        try {
+            H::LoadIndicateDataFromCSV(p, file);
+            if (!p.DataList.empty())
+                read = testkit::byCopy(p.DataList.front().Value);
+        } catch (const EConvertError&) {}
+        if (platform::text::trim(c.text).empty())
+            EXPECT_TRUE(p.DataList.empty()) << "'" << c.text << "'";
+        else
+            EXPECT_EQ(read, c.value) << "'" << c.text << "'";
     }
 }
 

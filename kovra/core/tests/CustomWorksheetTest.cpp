@@ -10,6 +10,8 @@
 #include "core/format/UILanguage.h"
 #include "kovra/core/ZrKovraDates.h"
 #include "kovra/core/uZrKovraCustomImportHelper.h"
+#include "platform/text/Text.h"
+#include "testkit/NumberTexts.h"
 #include "testkit/Packed.h"
 #include "testkit/Paths.h"
 #include "testkit/TempDir.h"
@@ -135,6 +137,25 @@ TEST_F(CustomWorksheetTest, BadCellsNameTheirPlace) {
     TKovraSheet decimals = sheetOf(heads({{"GDP", "Q"}}), {});
     decimals[2][1] = num(11);
     EXPECT_EQ(failureOf(decimals), "The content of cell (3, 2) is not valid 'Decimal' data");
+}
+
+// A workbook's text cell reads as the user's typed value does ("+5" is
+// five); a blank one is skipped.
+TEST_F(CustomWorksheetTest, TextValuesReadAsTheSharedTableSays) {
+    const int d = EncodeKovraDay(2008, 3, 31);
+    for (const testkit::TNumberText& c : testkit::kNumberTexts) {
+        TZrKovraIndicateList list;
+        std::optional<double> read;
+        try {
+            LoadIndicateListFromSheet(list, sheetOf(heads({{"GDP", "Q"}}), {{num(d), txt(std::string(c.text))}}), true);
+            if (!list.empty() && !list[0]->DataList.empty())
+                read = testkit::byCopy(list[0]->DataList[0].Value);
+        } catch (const EConvertError&) {}
+        if (platform::text::trim(c.text).empty())
+            EXPECT_FALSE(read) << "'" << c.text << "'";
+        else
+            EXPECT_EQ(read, c.value) << "'" << c.text << "'";
+    }
 }
 
 TEST_F(CustomWorksheetTest, AnXlsxWorkbookReadsItsFirstSheet) {

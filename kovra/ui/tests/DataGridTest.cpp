@@ -202,8 +202,11 @@ TEST_F(DataGridTest, CtrlGShowsOneLocateDialogThatFindsWrapsAndTellsWhenNothingS
     ASSERT_TRUE(dialog->isVisible());
     QTest::keyClick(&FGrid, Qt::Key_G, Qt::ControlModifier);
     EXPECT_EQ(FGrid.LocateDialog(), dialog) << "the same dialog again";
-    dialog->Key()->setEditText(QStringLiteral("abc"));
-    EXPECT_FALSE(dialog->NextButton()->isEnabled());
+    // What it looks for is read as the grid reads a typed value.
+    for (const char* none : {"abc", "inf", "nan", "+-5", "1,5"}) {
+        dialog->Key()->setEditText(QString::fromUtf8(none));
+        EXPECT_FALSE(dialog->NextButton()->isEnabled()) << none;
+    }
     dialog->Key()->setEditText(QStringLiteral(" 2.5 "));
     ASSERT_TRUE(dialog->NextButton()->isEnabled());
     ASSERT_TRUE(dialog->FindNext());

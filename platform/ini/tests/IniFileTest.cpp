@@ -1,5 +1,6 @@
 #include "platform/ini/IniFile.h"
 
+#include "testkit/NumberTexts.h"
 #include "testkit/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -203,4 +204,23 @@ TEST(IniFile, OneKeyOfAFileThatMayBeMissing) {
     EXPECT_EQ(platform::readIniString(file, "Desk", "Fax"), "");
     EXPECT_EQ(platform::readIniString(std::nullopt, "Desk", "Phone"), "");
     EXPECT_EQ(platform::readIniString(tmp.path() / "none.ini", "Desk", "Phone"), "");
+}
+
+// A file's number reads as every number text does (a value holds no line break).
+TEST(IniFile, NumbersReadAsTheSharedTableSays) {
+    testkit::TempDir tmp("ini");
+    std::string text = "[s]\n";
+    int key = 0;
+    for (const testkit::TNumberText& c : testkit::kNumberTexts)
+        if (c.text.find_first_of("\r\n") == std::string_view::npos)
+            text += "k" + std::to_string(key++) + "=\"" + std::string(c.text) + "\"\n";
+    tmp.write("n.ini", text);
+    IniFile ini(tmp / "n.ini");
+    key = 0;
+    for (const testkit::TNumberText& c : testkit::kNumberTexts) {
+        if (c.text.find_first_of("\r\n") == std::string_view::npos) {
+            EXPECT_EQ(ini.readDouble("s", "k" + std::to_string(key++), -777), c.value.value_or(-777))
+                << "'" << c.text << "'";
+        }
+    }
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "testkit/NumberTexts.h"
+
 using namespace platform::text;
 
 TEST(Text, Cp936RoundTripsChineseAndPinsTheEuroSign) {
@@ -203,4 +205,38 @@ TEST(Text, IntegerAndBooleanTexts) {
     };
     for (const Bool& c : bools)
         EXPECT_EQ(parseBoolText(c.text), c.value) << c.text;
+}
+
+// The one grammar of numbers in texts, on the table every reader shares.
+TEST(Text, DecimalTextsReadAsTheSharedTableSays) {
+    for (const testkit::TNumberText& c : testkit::kNumberTexts)
+        EXPECT_EQ(parseDecimal(c.text), c.value) << "'" << c.text << "'";
+}
+
+// A display's grouped number: the shared table's answers wherever a text
+// has no separator, and separators only among the whole part's digits.
+TEST(Text, GroupedDecimalTextsDropTheSeparatorsOfTheWholePart) {
+    for (const testkit::TNumberText& c : testkit::kNumberTexts)
+        if (c.text.find(',') == std::string_view::npos) {
+            EXPECT_EQ(parseGroupedDecimal(c.text), c.value) << "'" << c.text << "'";
+        }
+    const testkit::TNumberText grouped[] = {
+        {"1,234.5", 1234.5},
+        {" -1,234,567 ", -1234567},
+        {"+10,000", 10000},
+        {"1,5", 15},
+        {"1,", 1},
+        {"1,2e3", 12000},
+        {",5", std::nullopt},
+        {"-,5", std::nullopt},
+        {"1,,0", std::nullopt},
+        {"1.2,3", std::nullopt},
+        {"1e3,0", std::nullopt},
+        {",", std::nullopt},
+        {"1,234x", std::nullopt},
+        {"+-1,000", std::nullopt},
+        {"0x1,0", std::nullopt},
+    };
+    for (const testkit::TNumberText& c : grouped)
+        EXPECT_EQ(parseGroupedDecimal(c.text), c.value) << "'" << c.text << "'";
 }

@@ -57,6 +57,19 @@ struct CloudStore : CloudFixture {
     }
 };
 
+// A text cell read as a number takes the shared grammar: one sign, no
+// hexadecimal, no "inf" or "nan"; what is none reads as the marker.
+TEST_F(CloudStore, TextCellsReadAsNumbersByTheSharedGrammar) {
+    setAnswer(reportAnswer(
+        encodeTextReport({"A", "B"}, {{"1", " 2.5 "}, {"2", "+-5"}, {"3", "inf"}, {"4", "nan"}, {"5", "+7"}})));
+    ASSERT_TRUE(fetch(1).ok);
+    item->PrepareData("SELECT * FROM V ORDER BY X");
+    ASSERT_EQ(item->GetRowCounts(), 5);
+    const double want[] = {2.5, kCloudNotANumber, kCloudNotANumber, kCloudNotANumber, 7};
+    for (int r = 0; r < 5; ++r)
+        EXPECT_EQ(item->ValueAsDouble(r, 1), want[r]) << "row " << r;
+}
+
 TEST(CloudDefinition, BuildsTheStatementTexts) {
     testkit::TempDir dir;
     const auto file = dir.write("r.xml", R"xml(<r><table name="T" constraint="PRIMARY KEY(A)" bappend="YES">

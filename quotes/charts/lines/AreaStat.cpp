@@ -70,12 +70,14 @@ const char* TAreaStat::GetTextColorKey(double dOpenValue, double dCloseValue) {
     return kAreaYellowKey;
 }
 
-const TGPShowItem* TAreaStat::Item(std::string_view name) const {
-    for (const TGPShowItem& i : m_items)
-        if (i.Name == name)
+const TGPShowItem* FindShowItem(const std::vector<TGPShowItem>& AItems, std::string_view AName) {
+    for (const TGPShowItem& i : AItems)
+        if (i.Name == AName)
             return &i;
     return nullptr;
 }
+
+const TGPShowItem* TAreaStat::Item(std::string_view name) const { return FindShowItem(m_items, name); }
 
 bool TAreaStat::SetArea(IKLineDataSource& src, std::int32_t AStartDate, std::int32_t AEndDate, std::int32_t ACycleType,
                         const TColumnFormatter& format) {
@@ -138,6 +140,12 @@ std::string TAreaStat::Title() const {
 
 void PaintAreaStat(gfx::Canvas& dc, const gfx::Rect& rc, const TAreaStat& stat,
                    const std::function<gfx::Color(const char* key)>& colorOf, const gfx::Font* font) {
+    PaintAreaStatPanel(dc, rc, stat.Title(), stat.Items(), colorOf, font);
+}
+
+void PaintAreaStatPanel(gfx::Canvas& dc, const gfx::Rect& rc, std::string_view title,
+                        const std::vector<TGPShowItem>& items,
+                        const std::function<gfx::Color(const char* key)>& colorOf, const gfx::Font* font) {
     const gfx::CanvasState saved = dc.saveState();
     if (font)
         dc.setFont(*font);
@@ -163,7 +171,7 @@ void PaintAreaStat(gfx::Canvas& dc, const gfx::Rect& rc, const TAreaStat& stat,
 
     const gfx::Color label = colorOf(kAreaLabelKey);
     int base = 0;
-    if (const std::string title = stat.Title(); !title.empty()) {
+    if (!title.empty()) {
         dc.setTextColor(label);
         dc.textOut(L + 4, T + 5, title);
         base = T + 5;
@@ -184,7 +192,7 @@ void PaintAreaStat(gfx::Canvas& dc, const gfx::Rect& rc, const TAreaStat& stat,
     auto cell = [&](const char* text, const char* key, int labelX, int valueRight, int y) {
         dc.setTextColor(label);
         dc.textOut(labelX, y, text);
-        if (const TGPShowItem* item = stat.Item(key)) {
+        if (const TGPShowItem* item = FindShowItem(items, key)) {
             dc.setTextColor(colorOf(item->ColorKey.c_str()));
             dc.textOut(valueRight - dc.textExtent(item->Value).cx, y, item->Value);
         }

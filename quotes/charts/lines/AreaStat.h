@@ -29,6 +29,9 @@ struct TGPShowItem {
     std::string ColorKey;  // empty: the label colour
 };
 
+// The item of that name, or none.
+const TGPShowItem* FindShowItem(const std::vector<TGPShowItem>& AItems, std::string_view AName);
+
 // Formats a value with the named quote column of the security's market;
 // none when the market has no such column (the fallback format is used).
 using TColumnFormatter = std::function<std::optional<std::string>(std::string_view column, double value)>;
@@ -94,5 +97,10 @@ std::string_view AreaStatCycleUnit(std::int32_t ACycleType);
 // font 4 of the font table). colorOf resolves a scheme key.
 void PaintAreaStat(gfx::Canvas& dc, const gfx::Rect& rc, const TAreaStat& stat,
                    const std::function<gfx::Color(const char* key)>& colorOf, const gfx::Font* font = nullptr);
+// The same picture of any panel's items under its own title (none when
+// empty): the K-line's and the intraday chart's panels share it.
+void PaintAreaStatPanel(gfx::Canvas& dc, const gfx::Rect& rc, std::string_view title,
+                        const std::vector<TGPShowItem>& items,
+                        const std::function<gfx::Color(const char* key)>& colorOf, const gfx::Font* font = nullptr);
 
 }  // namespace quotes::charts::lines

@@ -65,12 +65,7 @@ void TGPAreaStatObject::SetItems(std::vector<TGPShowItem> AItems) {
     m_items = std::move(AItems);
 }
 
-const TGPShowItem* TGPAreaStatObject::Item(std::string_view AName) const {
-    for (const TGPShowItem& i : m_items)
-        if (i.Name == AName)
-            return &i;
-    return nullptr;
-}
+const TGPShowItem* TGPAreaStatObject::Item(std::string_view AName) const { return lines::FindShowItem(m_items, AName); }
 
 void TGPAreaStatObject::Refresh() {
     Thread().check();
@@ -116,68 +111,16 @@ void TGPAreaStatObject::OnChangeVisible(bool bFireSource) {
 }
 
 void TGPAreaStatObject::PaintBkgnd(gfx::Canvas& dc, gfx::Rect& rcRect, gfx::Rect&) {
-    const gfx::CanvasState saved = dc.saveState();
-    if (const gfx::Font* f = widgets::TGdiMgr::GetInstance().GetFont(4))
-        dc.setFont(*f);
-    dc.setPen(gfx::Pen::solid(Scheme("HQC_BORDER")));
-    dc.setBrush(gfx::Brush::solid(Scheme("HQC_BACKGD")));
-    dc.rectangle(rcRect);
-    dc.setBkMode(gfx::BkMode::Transparent);
-    const int L = rcRect.left, T = rcRect.top, R = rcRect.right, B = rcRect.bottom;
-    for (int i = 1; i <= 9; ++i) {
-        dc.moveTo({L + 1, T + 18 * i});
-        dc.lineTo({R - 1, T + 18 * i});
-    }
-    for (int x : {L + 45, L + 115, L + 160}) {
-        dc.moveTo({x, T + 19});
-        dc.lineTo({x, B - 1});
-    }
-    dc.rectangle({L, T, R, T + 19});
-    dc.moveTo({R - 18, T});
-    dc.lineTo({R - 18, T + 18});
-    dc.lineTo({R, T});
-    dc.moveTo({R - 18, T});
-    dc.lineTo({R, T + 18});
-
-    const gfx::Color label = Scheme(lines::kAreaLabelKey);
-    int base = 0;
+    // The title is the range and its day count, shown once the range has a start.
+    std::string title;
     if (const TGPShowItem* start = Item("startdate")) {
         const TGPShowItem* end = Item("enddate");
         const TGPShowItem* count = Item("daycount");
-        dc.setTextColor(label);
-        dc.textOut(L + 4, T + 5,
-                   start->Value + "-" + (end ? end->Value : "") + "  (" + (count ? count->Value : "") + ")");
-        base = T + 5;
+        title = start->Value + "-" + (end ? end->Value : "") + "  (" + (count ? count->Value : "") + ")";
     }
-    struct RowText {
-        const char* leftLabel;
-        const char* leftKey;
-        const char* rightLabel;
-        const char* rightKey;
-    };
-    static constexpr RowText rows[] = {
-        {"开盘价", "open", "均  价", "avgprice"},    {"最高价", "high", "换手率", "changehand"},
-        {"最低价", "low", "阳  线", "upline"},       {"收盘价", "close", "阴  线", "downline"},
-        {"成交量", "volume", nullptr, nullptr},      {"成交额", "amount", nullptr, nullptr},
-        {"涨跌幅", "changerange", nullptr, nullptr}, {"涨  跌", "change", nullptr, nullptr},
-        {"振  幅", "fluc", nullptr, nullptr},
-    };
-    auto cell = [&](const char* text, const char* key, int labelX, int valueRight, int y) {
-        dc.setTextColor(label);
-        dc.textOut(labelX, y, text);
-        if (const TGPShowItem* item = Item(key)) {
-            dc.setTextColor(Scheme(item->ColorKey.c_str()));
-            dc.textOut(valueRight - dc.textExtent(item->Value).cx, y, item->Value);
-        }
-    };
-    for (int k = 1; k <= 9; ++k) {
-        const RowText& r = rows[k - 1];
-        const int y = base + 18 * k;
-        cell(r.leftLabel, r.leftKey, L + 4, L + 111, y);
-        if (r.rightLabel)
-            cell(r.rightLabel, r.rightKey, L + 119, L + 226, y);
-    }
-    dc.restoreState(saved);
+    lines::PaintAreaStatPanel(
+        dc, rcRect, title, m_items, [this](const char* AKey) { return Scheme(AKey); },
+        widgets::TGdiMgr::GetInstance().GetFont(4));
 }
 
 }  // namespace quotes::charts

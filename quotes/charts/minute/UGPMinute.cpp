@@ -1,6 +1,7 @@
 #include "quotes/charts/minute/UGPMinute.h"
 #include "quotes/charts/minute/MinuteMarkersHook.h"
 
+#include "core/base/VirtualKeys.h"
 #include "core/contracts/ICache.h"
 #include "core/format/ZrFormat.h"
 #include "core/rtti/PublishedClass.h"
@@ -27,14 +28,15 @@ namespace quotes::charts {
 
 namespace {
 
+// The keys the chart takes, by the system's virtual-key codes.
 enum : std::uint16_t {
-    kKeyEnter = 13,
-    kKeyEsc = 27,
-    kKeyLeft = 37,
-    kKeyUp = 38,
-    kKeyRight = 39,
-    kKeyDown = 40,
-    kKeyInsert = 45,
+    kKeyEnter = core::vk::Return,
+    kKeyEsc = core::vk::Escape,
+    kKeyLeft = core::vk::Left,
+    kKeyUp = core::vk::Up,
+    kKeyRight = core::vk::Right,
+    kKeyDown = core::vk::Down,
+    kKeyInsert = core::vk::Insert,
 };
 
 // The cursor over a range's edge: the frame's horizontal split.

@@ -1,5 +1,6 @@
 #include "quotes/widgets/shortsmart/UGPShortSmartTotal.h"
 
+#include "core/base/VirtualKeys.h"
 #include "core/contracts/ISession.h"
 #include "core/format/ZrFormat.h"
 #include "quotedata/uAlertEventManager.h"
@@ -21,8 +22,6 @@ namespace {
 constexpr int kColumns = 5;
 constexpr std::uint32_t kAlignLeftVCentre = 4;
 constexpr std::uint32_t kShortSmartTotalAlignRightVCentre = 2 | 4;
-constexpr int kVkUp = 0x26;
-constexpr int kVkDown = 0x28;
 
 }  // namespace
 
@@ -188,11 +187,11 @@ bool TGPShortSmartTotal::OnKeyDown(std::uint16_t CharCode, std::int32_t KeyData)
     THQBaseWidget::OnKeyDown(CharCode, KeyData);
     if (!FCtrlReport || !Focused())
         return false;
-    if (CharCode == kVkUp && FCtrlReport->CurSel() > 0) {
+    if (CharCode == core::vk::Up && FCtrlReport->CurSel() > 0) {
         FCtrlReport->SetCurSel(FCtrlReport->CurSel() - 1);
         return true;
     }
-    if (CharCode == kVkDown && FCtrlReport->CurSel() + 1 < FCtrlReport->Count()) {
+    if (CharCode == core::vk::Down && FCtrlReport->CurSel() + 1 < FCtrlReport->Count()) {
         FCtrlReport->SetCurSel(FCtrlReport->CurSel() + 1);
         return true;
     }

@@ -3,6 +3,7 @@
 #include "core/contracts/ZrExceptions.h"
 #include "reportcentre/calc/URCCalcFunctions.h"
 #include "reportcentre/calc/URCCalcLayouts.h"
+#include "testkit/NumberTexts.h"
 
 namespace reportcentre::calc::tests {
 namespace {
@@ -44,10 +45,19 @@ TEST(URCCalcKeys, CodeEntryRules) {
     EXPECT_EQ(CodeOfChosenEntry("600000.SH[浦发银行]"), "600000.SH");
     EXPECT_EQ(CodeOfChosenEntry("600000.SH"), "600000.SH");
     EXPECT_EQ(CodeBeforeDot("600000.SH"), "600000");
+}
+
+// A grouped number edit's value: the shared table's answer where a text has
+// no separator (0 for none), separators only among the whole part's digits.
+TEST(URCCalcKeys, GroupedEditsReadAsTheSharedTableSays) {
+    for (const testkit::TNumberText& c : testkit::kNumberTexts) {
+        if (c.text.find(',') == std::string_view::npos) {
+            EXPECT_EQ(DelComma(c.text), c.value.value_or(0)) << "'" << c.text << "'";
+        }
+    }
     EXPECT_DOUBLE_EQ(DelComma("1,234,567.5"), 1234567.5);
-    EXPECT_DOUBLE_EQ(DelComma("x1"), 0);
-    EXPECT_DOUBLE_EQ(DelComma(""), 0);
-    EXPECT_DOUBLE_EQ(DelComma("0x10"), 0);
+    EXPECT_DOUBLE_EQ(DelComma("1.2,3"), 0);
+    EXPECT_DOUBLE_EQ(DelComma(",5"), 0);
 }
 
 TEST(URCCalcFunctions, HelpAddressAndSectorTreeKinds) {

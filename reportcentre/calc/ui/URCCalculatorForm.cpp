@@ -24,6 +24,7 @@
 #include "export/writers/XlsValues.h"
 #include "export/xls/uZrXlsFile.h"
 #include "platform/paths/Paths.h"
+#include "platform/text/Text.h"
 #include "reportcentre/calc/URCCalcFunctions.h"
 #include "reportcentre/calc/URCCalcLayouts.h"
 #include "reportcentre/calc/ui/URCCalcCodeEntry.h"
@@ -245,7 +246,7 @@ void WriteExportSheets(const std::vector<TExportSheet>& ASheets, const std::file
                 target.SetFormatStringIndex(file.Workbook().FormatStrings().IndexOfOrAdd(cell.DateFormat));
                 continue;
             }
-            const std::optional<double> number = cell.AsText ? std::nullopt : CalcTextToNumber(cell.Text);
+            const std::optional<double> number = cell.AsText ? std::nullopt : platform::text::parseDecimal(cell.Text);
             if (number)
                 target.SetValue(*number);
             else

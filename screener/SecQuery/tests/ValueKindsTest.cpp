@@ -6,6 +6,8 @@
 #include "core/format/ZrFormat.h"
 #include "screener/SecQuery/QEShared.h"
 #include "screener/SecQuery/QEValueKinds.h"
+#include "screener/engine/Variant.h"
+#include "testkit/NumberTexts.h"
 
 using namespace screener::secquery;
 
@@ -64,6 +66,17 @@ TEST_F(ValueKinds, StoredForms) {
     EXPECT_EQ(GetDelimitedPart("abc", 3, '.'), "abc");
     EXPECT_EQ(YQTextToDisplay("2010.2"), "2010中期");
     EXPECT_EQ(YQTextToDisplay("2010"), "0");
+}
+
+// A float parameter's text is a number as every reader reads one.
+TEST_F(ValueKinds, FloatTextsReadAsTheSharedTableSays) {
+    for (const testkit::TNumberText& c : testkit::kNumberTexts) {
+        if (c.value) {
+            EXPECT_EQ(screener::engine::ToDouble(StrToFuncValue(c.text, ftFloat)), *c.value) << "'" << c.text << "'";
+        } else {
+            EXPECT_THROW(StrToFuncValue(c.text, ftFloat), EConvertError) << "'" << c.text << "'";
+        }
+    }
 }
 
 TEST_F(ValueKinds, ReportPeriodMacrosFollowTheDate) {

@@ -4,8 +4,10 @@
 
 #include "core/contracts/ZrExceptions.h"
 #include "core/format/ZrFormat.h"
+#include "platform/text/Text.h"
 #include "screener/engine/Variant.h"
 #include "screener/engine/VariantOps.h"
+#include "testkit/NumberTexts.h"
 
 using namespace screener::engine;
 
@@ -53,6 +55,19 @@ TEST(Variant, ValueToFloatAndScriptTextToFloat) {
                  {u"-", 0},   {u"", 0},          {u"x1", 0},      {u"3.", 3},     {u"1E-2", 0.01}};
     for (const auto& c : cases)
         EXPECT_DOUBLE_EQ(ScriptTextToFloat(c.text), c.expected) << U8(c.text);
+}
+
+// A script's number text (StrToFloat, a text used as a number) reads as
+// every number text does.
+TEST(Variant, FloatTextsReadAsTheSharedTableSays) {
+    for (const testkit::TNumberText& c : testkit::kNumberTexts) {
+        const std::u16string text = platform::text::utf8ToUtf16(c.text);
+        EXPECT_EQ(FloatTextValue(text), c.value) << "'" << c.text << "'";
+        if (c.value)
+            EXPECT_EQ(ToDouble(Variant::Text(VarType::UString, text)), *c.value) << "'" << c.text << "'";
+        else
+            EXPECT_THROW(ToDouble(Variant::Text(VarType::UString, text)), EConvertError) << "'" << c.text << "'";
+    }
 }
 
 TEST(Variant, StandardConversionsFollowTheValueModel) {

@@ -260,8 +260,10 @@ TEST(ResultRules, ExportCutsAtCharactersAndTheWorkbookKeepsCodesAsText) {
 
     // Codes stay texts, plain numbers become numbers, other texts stay whole.
     xls::TXLSFile workbook;
-    FillResultSheet(workbook, "选股结果", {{"代码", "值"}, {"000001", "1.5"}, {"000002", "a<b"}}, {0});
+    FillResultSheet(workbook, "选股结果", {{"代码", "值"}, {"000001", "1.5"}, {"000002", "a<b"}, {"000003", "1e999"}},
+                    {0});
     xls::TCells& cells = workbook.Workbook().Sheets().Items(0).Cells();
+    EXPECT_EQ(cells.Item(3, 1).Value(), xls::TVariant(std::string("1e999"))) << "no number a double holds";
     EXPECT_EQ(cells.Item(1, 0).Value(), xls::TVariant(std::string("000001")));
     EXPECT_EQ(cells.Item(1, 1).Value(), xls::TVariant(1.5));
     EXPECT_EQ(cells.Item(2, 1).Value(), xls::TVariant(std::string("a<b")));

@@ -1,7 +1,9 @@
 // The grid's editing, sorting and pointer handling, without a window.
 #include "widgets/grid/tests/GridFixture.h"
 
+#include "core/format/ZrFormat.h"
 #include "platform/gfx/RecordingCanvas.h"
+#include "testkit/NumberTexts.h"
 
 #include <gtest/gtest.h>
 
@@ -46,6 +48,16 @@ TEST(DataGridInput, EditorValues) {
     EXPECT_EQ(TZrF9DataGrid::NumberEditShown("1,234.5", "#,##0.00"), "1234.50");
     EXPECT_EQ(TZrF9DataGrid::NumberEditStored("1234.50", "#,##0.00"), "1,234.50");
     EXPECT_EQ(TZrF9DataGrid::NumberEditStored("abc", "#,##0.00"), "0.00");
+    // A number edit reads as every reader of numbers does (none is 0), the
+    // separators of the whole part aside.
+    for (const testkit::TNumberText& c : testkit::kNumberTexts) {
+        if (c.text.find(',') == std::string_view::npos) {
+            EXPECT_EQ(TZrF9DataGrid::NumberEditStored(std::string(c.text), ""),
+                      core::format::FloatToStr(c.value.value_or(0)))
+                << "'" << c.text << "'";
+        }
+    }
+    EXPECT_EQ(TZrF9DataGrid::NumberEditStored("1.2,3", "0.00"), "0.00");
     EXPECT_EQ(TZrF9DataGrid::SpinEditValue("abc", 3), 3);
     EXPECT_EQ(TZrF9DataGrid::SpinEditValue(" 42 ", 3), 42);
     EXPECT_EQ(TZrF9DataGrid::ComboIndex({"x", "y"}, "y"), 1);

@@ -14,6 +14,7 @@
 #include "bond/base/ui/uZrB1GridView.h"
 #include "bond/base/ui/uZrB1SizePanel.h"
 #include "bond/base/ui/uZrQ1108AddInBase.h"
+#include "platform/text/Text.h"
 #include "testkit/Paths.h"
 
 namespace bond::analytics::ui::test {
@@ -123,6 +124,13 @@ TEST(CBAControls, RecordsAreReadWithCapsAndAHelperWithoutOneWritesNothing) {
     EXPECT_EQ(records[0].second.CmdParam.size(), 2u);
     EXPECT_TRUE(records[1].second.FrameName.empty());
     EXPECT_TRUE(ReadHQControlRecords("<not xml").empty());
+    // A file declared GB2312 is read from code page 936.
+    const auto gb = ReadHQControlRecords(
+        platform::text::utf8ToCp936("<?xml version=\"1.0\" encoding=\"GB2312\"?><HQControls><Control Name=\"转债走势\" "
+                                    "PageName=\"分时\"/></HQControls>"));
+    ASSERT_EQ(gb.size(), 1u);
+    EXPECT_EQ(gb[0].first, "转债走势");
+    EXPECT_EQ(gb[0].second.PageName, "分时");
     std::string many = "<HQControls>";
     for (int i = 0; i < 100; ++i)
         many += "<Control Name=\"c\"/>";

@@ -116,6 +116,11 @@ TEST(B1Grid, FormatsRightsAndMissingColumns) {
     EXPECT_TRUE(exportwriters::IsUnassigned(grid.GetGridCellValue(grid.GetColumn("p"), second)));
     EXPECT_EQ(std::get<double>(grid.GetGridCellValue(grid.GetColumn("p"), first)), 1234.5);
     EXPECT_EQ(grid.GetCellAsFloat(grid.GetColumn("q"), second), 0.4);
+    // A text over a cell reads as the grouped number it shows; none is 0.
+    for (const auto& [text, value] : {std::pair{"1,234.5", 1234.5}, {"0x10", 0.0}, {"1.2,3", 0.0}, {"inf", 0.0}}) {
+        second->SetValue(grid.GetColumn("q")->Tag(), text);
+        EXPECT_EQ(grid.GetCellAsFloat(grid.GetColumn("q"), second), value) << text;
+    }
 }
 
 TEST(B1Grid, ALayoutThatIsNoConfigurationLeavesTheGridAsItWas) {

@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include "bond/base/ui/uZrB1NumberEdit.h"
+#include "testkit/NumberTexts.h"
 
 namespace {
 
@@ -50,6 +51,23 @@ TEST(B1NumberEdit, TypingLeavesOnlyNumbersAndLeavingShowsTheFormat) {
     EXPECT_EQ(amount.text().toStdString(), "12,345");
     amount.SetValue(-3);
     EXPECT_EQ(amount.text().toStdString(), "0") << "brought into range";
+}
+
+// What an edit holds reads as every reader of a number reads it, with the
+// display's separators in the whole part dropped.
+TEST(B1NumberEdit, ItsTextReadsAsTheSharedTableSays) {
+    TZrB1NumberEdit edit({",0.00;-,0.00", std::nullopt, std::nullopt});
+    for (const testkit::TNumberText& c : testkit::kNumberTexts) {
+        edit.setText(QString::fromUtf8(c.text.data(), static_cast<qsizetype>(c.text.size())));
+        if (c.text.find(',') == std::string_view::npos) {
+            EXPECT_EQ(edit.Value(), c.value) << "'" << c.text << "'";
+        }
+    }
+    for (const testkit::TNumberText& c : std::initializer_list<testkit::TNumberText>{
+             {"1,234.5", 1234.5}, {"-12,345,678.25", -12345678.25}, {"1.2,3", std::nullopt}, {",5", std::nullopt}}) {
+        edit.setText(QString::fromUtf8(c.text.data(), static_cast<qsizetype>(c.text.size())));
+        EXPECT_EQ(edit.Value(), c.value) << "'" << c.text << "'";
+    }
 }
 
 TEST(B1NumberEdit, ADisabledEditHasTheInfoTipBackground) {

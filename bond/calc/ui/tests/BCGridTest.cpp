@@ -148,6 +148,10 @@ TEST_F(Grid, TypedTextAndEachTypesNullMarker) {
     for (const Case& c : std::initializer_list<Case>{{"INTEGER", "－", "－"},
                                                      {"INTEGER", "42", "42"},
                                                      {"INTEGER", "x", "－"},  // unchanged
+                                                     {"INTEGER", "+-5", "－"},
+                                                     {"DOUBLE", "+-5", "－"},
+                                                     {"DOUBLE", "0x10", "－"},
+                                                     {"DOUBLE", " +2.5 ", "2.50"},
                                                      {"FLOAT", "－", "－"},
                                                      {"DOUBLE", "1234.5", "1,234.50"},
                                                      {"CHAR8DATE", "20240310", "2024-03-10"},

@@ -9,6 +9,7 @@
 #include "bond/calc/ui/ufrmBCTaxRateEnactment.h"
 #include "outside/tools/Tools.h"
 #include "platform/file/AtomicFile.h"
+#include "testkit/NumberTexts.h"
 #include "testkit/TempDir.h"
 
 namespace {
@@ -74,6 +75,18 @@ TEST_F(TaxDialog, DefaultsThenCancelLeaveTheUsersCopy) {
     f.BtnCancel->click();
     EXPECT_EQ(f.result(), QDialog::Rejected);
     EXPECT_EQ(platform::file::readFile(user / "BC" / "B1TaxRateConfig.dat", 1 << 20), before);
+}
+
+// A rate cell reads a number as every reader does; what is none counts 0,
+// and a typed "+5" stays as typed.
+TEST_F(TaxDialog, RateCellsReadNumbersAsTheSharedTableSays) {
+    for (const testkit::TNumberText& c : testkit::kNumberTexts)
+        EXPECT_EQ(TaxCellValue(std::string(c.text)), c.value.value_or(0)) << "'" << c.text << "'";
+    TfrmBCTaxRateEnactment f(nullptr, user);
+    Type(f.sgBondSHE, 0, 1, "+5");
+    EXPECT_EQ(Text(f.sgBondSHE, 0, 1), "+5");
+    Type(f.sgBondSHE, 0, 2, "+-5");
+    EXPECT_EQ(Text(f.sgBondSHE, 0, 2), "0");
 }
 
 TEST_F(TaxDialog, ADamagedUsersCopyShowsTheBuiltInRows) {
