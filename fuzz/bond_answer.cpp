@@ -4,6 +4,7 @@
 // read past the input, lengths are held to the bytes left, and a failure is
 // one message, never an exception.
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -15,7 +16,9 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     bond::base::TZrB1Client client(
-        [&bytes](const std::string&, const std::string&, const std::string&) { return bytes; });
+        [&bytes](const std::string&, const std::string&, const std::string&, const std::atomic<bool>&) {
+            return bytes;
+        });
     client.Limits.MaxUnzippedBytes = 1u << 20;
     client.OnSendMessage = [](const std::string&) {};
     client.Post("http://h/b1/b1.aspx", "CBA", "report name=X", 1234, 1, 1);
