@@ -675,9 +675,10 @@ long Starting(const Screen& AScreen, const ScreenEntry& AObject, const std::stri
 
 }  // namespace
 
-// 环球视野: the main indices of both markets and Hong Kong's blue chips in
-// one list, each group under its sub-title and numbered from 1 again; a tab
-// of a known sector lists it alone.
+// 环球视野: the main indices of both markets, Hong Kong's blue chips and the
+// main exchange rates with their changes in one list, each group under its
+// sub-title and numbered from 1 again; a tab of a known sector lists it
+// alone.
 TEST_F(Tour, TheGlobalViewListsEachMarketUnderItsSubTitle) {
     Step(
         "global-start", [](const Screen& s) { return s.activeWindow() && s.object("TGPMinute"); }, 60s);
@@ -696,8 +697,20 @@ TEST_F(Tour, TheGlobalViewListsEachMarketUnderItsSubTitle) {
                    std::all_of(t.begin(), t.end(),
                                [](char c) { return c == '.' || std::isdigit(static_cast<unsigned char>(c)); });
         });
+        // The exchange rates at four decimals, each with its change (a
+        // value without a format reads "-").
+        const long rates = std::count_if(texts.begin(), texts.end(), [](const std::string& t) {
+            const size_t dot = t.find('.');
+            return dot != std::string::npos && dot > 0 && t.size() == dot + 5 &&
+                   std::all_of(t.begin(), t.end(),
+                               [](char c) { return c == '.' || std::isdigit(static_cast<unsigned char>(c)); });
+        });
+        const auto group = std::find(texts.begin(), texts.end(), "主要汇率");
+        const bool changes =
+            group != texts.end() && std::none_of(group, texts.end(), [](const std::string& t) { return t == "-"; });
         return Has(texts, "中国内地主要指数") && Has(texts, "香港主要指数") && Has(texts, "香港蓝筹股") &&
-               Has(texts, "上证指数") && Has(texts, "恒生指数") && Has(texts, "汇丰控股") && ones >= 3 && prices >= 24;
+               Has(texts, "主要汇率") && Has(texts, "上证指数") && Has(texts, "恒生指数") && Has(texts, "汇丰控股") &&
+               Has(texts, "美元指数") && ones >= 4 && prices >= 24 && rates >= 4 && changes;
     });
     display->Screenshot(testkit::binDir().parent_path() / "tarsk-global-view.png");
     const ScreenEntry* tabs = s.object("TGPGlobalViewTabContainer");
