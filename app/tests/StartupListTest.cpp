@@ -130,10 +130,10 @@ TEST(StartupList, EveryShippedLayoutNamesRegisteredTagsAndTheirAttributes) {
 }
 
 // The pad's catalogue offers each of the composite components the quotes
-// add-in registers (read from its registration), each with a layout that holds what its first action opens: a
-// security's pages, the boards' "default" group or the group it loads by
-// name; its page templates are packed into the installation and name only
-// catalogue components.
+// add-in registers (read from its registration), each with a layout that
+// holds what its first action opens: a security's pages, the boards'
+// "default" group or the group it loads by name; its page templates are
+// packed into the installation and name only catalogue components.
 TEST(StartupList, ThePadCatalogueOffersEveryComponentWithALayoutForItsFirstAction) {
     pugi::xml_document config;
     ASSERT_TRUE(config.load_file((testkit::sourceDir() / "etc/HQ/FPConfig.xml").c_str()));
