@@ -2,7 +2,6 @@
 // graph files that carry the work file's series and time frame, and the
 // graph tool bar that serves the chart in front.
 #include <QAction>
-#include <QDesktopServices>
 #include <QDropEvent>
 #include <QFile>
 #include <QFileDialog>
@@ -592,8 +591,7 @@ QTreeWidget* TfrmKovraPage::makeSavedFilesView(QWidget* AParent) {
             AppendSavedFile(savedEntryOf(item).Path);
     });
     action("打开目录", "Open Folder", {}, [this] {
-        QDesktopServices::openUrl(
-            QUrl::fromLocalFile(QString::fromStdString(kovraPageUserFolder(FContext.get()).string())));
+        OpenOnDesktop(QUrl::fromLocalFile(QString::fromStdString(kovraPageUserFolder(FContext.get()).string())));
     });
     action("全部收缩", "Collapse All...", {}, [this] { FSavedView->collapseAll(); });
     action("全部展开", "Expand All...", {}, [this] { FSavedView->expandAll(); });
