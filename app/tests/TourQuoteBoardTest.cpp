@@ -274,4 +274,45 @@ TEST_F(Tour, ASortedBoardReadsInOrderAndEnterOpensTheHighlightedRow) {
          [&](const Screen& s) { return MasterMinuteTitle(s).rfind(code, 0) == 0 && !s.object("TGPDynamicReport"); });
 }
 
+// The index bar's menu opens its settings dialog (指数栏设置), which Escape
+// closes; DKX after a board shows the board's securities' K-lines in a
+// grid of cells whose menu sets its rows and columns.
+TEST_F(Tour, TheIndexBarsSettingsAndTheMultiChartGridsMenu) {
+    Screen s = Step(
+        "bar-start", [](const Screen& s) { return s.activeWindow() && s.object("TGPMinute"); }, 60s);
+    ASSERT_TRUE(s.activeWindow()) << s.raw();
+    for (int k = 0; k < 3 && !MenuOffers(s, "指数栏设置"); ++k) {
+        display->Click(100, display->Height() - 20, 3);
+        s = rig.WaitForScreen([&](const Screen& s) { return MenuOffers(s, "指数栏设置"); }, 8s);
+    }
+    PickMenuEntry(Step("bar-menu", [&](const Screen& s) { return MenuOffers(s, "指数栏设置"); }), "指数栏设置");
+    s = Step("bar-settings", [](const Screen& s) {
+        const ScreenEntry* dialog = s.window("TfrmIndexConfig");
+        return dialog && dialog->has("active") && dialog->title == "指数栏设置" && !s.window("QMenu") &&
+               s.shows("已选指数  总数[4]");
+    });
+    display->Key(keys::Escape);
+    Step("bar-settings-closed", [](const Screen& s) { return !s.window("TfrmIndexConfig") && s.activeWindow(); });
+
+    Command("61", "上证A股");
+    Step("grid-board", [](const Screen& s) { return QuoteListCodes(s).size() > 10; });
+    Command("dkx", "多股K线");
+    const auto cells = [](const Screen& s) {
+        long n = 0;
+        for (const ScreenEntry* k : s.all("object", "TGPKLineFix"))
+            n += k->rect.width() > 50 && k->rect.height() > 50;
+        return n;
+    };
+    s = Step("grid-shown", [&](const Screen& s) { return s.object("TGPMultiKLineContainer") && cells(s) == 9; });
+    const ScreenEntry* grid = s.object("TGPMultiKLineContainer");
+    ASSERT_TRUE(grid) << s.raw();
+    const auto gridMenu = [](const Screen& s) { return MenuOffers(s, "2x2") && MenuOffers(s, "4x4"); };
+    for (int k = 0; k < 3 && !gridMenu(s); ++k) {
+        display->Click(grid->rect.left + grid->rect.width() / 6, grid->rect.top + grid->rect.height() / 6, 3);
+        s = rig.WaitForScreen(gridMenu, 8s);
+    }
+    PickMenuEntry(Step("grid-menu", gridMenu), "2x2");
+    Step("grid-two-by-two", [&](const Screen& s) { return !s.window("QMenu") && cells(s) == 4; });
+}
+
 }  // namespace apptest::tour
