@@ -15,10 +15,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string bytes(reinterpret_cast<const char*>(data), size);
-    bond::base::TZrB1Client client(
-        [&bytes](const std::string&, const std::string&, const std::string&, const std::atomic<bool>&) {
-            return bytes;
-        });
+    bond::base::TZrB1Client client([&bytes](const std::string&, const std::string&, const std::string&,
+                                            const std::atomic<bool>&) { return bytes; });
     client.Limits.MaxUnzippedBytes = 1u << 20;
     client.OnSendMessage = [](const std::string&) {};
     client.Post("http://h/b1/b1.aspx", "CBA", "report name=X", 1234, 1, 1);
