@@ -224,6 +224,9 @@ private:
             return Utf8(rich->toPlainText());
         if (auto* combo = qobject_cast<const QComboBox*>(&AWidget))
             return Utf8(combo->currentText());
+        // A browser view's document.
+        if (const QVariant document = AWidget.property("documentText"); document.isValid())
+            return Utf8(document.toString());
         return {};
     }
 

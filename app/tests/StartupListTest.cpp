@@ -16,6 +16,7 @@
 #include "core/rtti/PublishedClass.h"
 #include "core/startup/ZrStartup.h"
 #include "platform/text/Text.h"
+#include "quotes/addin/HQPadComponents.h"
 #include "testkit/Paths.h"
 #include "widgets/frame/HQBaseWidget.h"
 #include "widgets/frame/WidgetRegistry.h"
@@ -128,18 +129,16 @@ TEST(StartupList, EveryShippedLayoutNamesRegisteredTagsAndTheirAttributes) {
     EXPECT_GT(files, 40u);
 }
 
-// The pad's catalogue offers each of the 45 components the quotes add-in
-// registers, each with a layout that holds what its first action opens: a
-// security's pages, the boards' "default" group or the group it loads by
-// name; its page templates are packed into the installation and name only
-// catalogue components.
+// The pad's catalogue offers each of the composite components the quotes
+// add-in registers (read from its registration), each with a layout that
+// holds what its first action opens: a security's pages, the boards'
+// "default" group or the group it loads by name; its page templates are
+// packed into the installation and name only catalogue components.
 TEST(StartupList, ThePadCatalogueOffersEveryComponentWithALayoutForItsFirstAction) {
     pugi::xml_document config;
     ASSERT_TRUE(config.load_file((testkit::sourceDir() / "etc/HQ/FPConfig.xml").c_str()));
-    std::set<std::string> expected;
-    for (const auto& [from, to] : std::vector<std::pair<int, int>>{{1001, 1024}, {1050, 1065}, {1067, 1071}})
-        for (int n = from; n <= to; ++n)
-            expected.insert("FP" + std::to_string(n));
+    const std::vector<std::string> registered = quotes::addin::CompositePadComponents();
+    const std::set<std::string> expected(registered.begin(), registered.end());
     std::set<std::string> offered;
     for (pugi::xml_node group : config.child("FreePadConfiguration").child("Components").children("ComponentsGroup"))
         for (pugi::xml_node c : group.children()) {

@@ -73,8 +73,10 @@ protected:
     void SetUp() override {
         setenv("XDG_RUNTIME_DIR", rig.RuntimeDir().c_str(), 1);
         // The market in session whatever the hour, as price alerts watch
-        // only the trading hours.
-        std::vector<std::string> standinArgs{"--market-time", "100000"};
+        // only the trading hours (unless the walk keeps the day's own hour).
+        std::vector<std::string> standinArgs;
+        if (!marketTime.empty())
+            standinArgs = {"--market-time", marketTime};
         if (role != "S")
             standinArgs.insert(standinArgs.end(), {"--role", role});
         // The IM's start by itself shows its log-in window, which would take
@@ -484,6 +486,9 @@ protected:
     // The time-series table exported to a workbook from the page's button.
     void ExportTheTimeSeries();
 
+    // The market's clock of the stand-ins (HHMMSS, UTC+8) at the start;
+    // empty: the servers' own time of day, as a user's session meets it.
+    std::string marketTime = "100000";
     // The stand-in user's role.
     std::string role = "S";
     // The stand-in user's function rights, a comma list; empty: all of them.

@@ -208,10 +208,10 @@ double SharePrice(const Screen& AScreen) {
 }  // namespace
 
 // Price alerts: DJTS (the initials of 到价提示) opens their settings; a code
-// typed into its box comes through the smart input; levels a few steps
-// above and below where 600000.SH trades are set, and the pop-up comes
-// once the stand-in's price has moved across one of them, naming the
-// security, the level crossed and a price beyond it.
+// typed into its box comes through the smart input; two levels below
+// where 600000.SH trades are set, and the pop-up comes once the watch reads
+// its price, naming the security, the level it rose above and a price
+// beyond it.
 void Tour::PriceAlerts() {
     Command("600000", "浦发银行");
     Step("price-alerts-share", [](const Screen& s) { return SharePrice(s) > 0 && !s.window("TfrmCommand"); });
@@ -237,17 +237,19 @@ void Tour::PriceAlerts() {
         return grid && !s.window("TfrmCommand") && s.items(*grid).size() == 1 &&
                s.items(*grid).front().rfind("浦发银行 ", 0) == 0;
     });
-    // Four steps of 0.01 either way of the price the page behind shows:
-    // the price moves a step or two at a time, so it crosses one soon. It
-    // must be between them when the watch starts (on leaving): when it
-    // moved past one while they were typed, they are typed again around it.
+    // Levels the price the page behind shows has passed: five steps of 0.01
+    // below it to rise above, ten to fall below. The price moves at a
+    // market's pace (a crossing of levels either way could take many
+    // minutes), so the watch fires on the first quote it reads. The price
+    // must still be above the first when the watch starts (on leaving):
+    // when it fell to it while they were typed, they are typed again.
     double price = SharePrice(s);
     ASSERT_GT(price, 0) << s.raw();
     char above[16] = {}, below[16] = {};
-    bool between = false;
-    for (int attempt = 0; attempt < 4 && !between; ++attempt) {
-        std::snprintf(above, sizeof above, "%.2f", price + 0.04);
-        std::snprintf(below, sizeof below, "%.2f", price - 0.04);
+    bool passed = false;
+    for (int attempt = 0; attempt < 4 && !passed; ++attempt) {
+        std::snprintf(above, sizeof above, "%.2f", price - 0.05);
+        std::snprintf(below, sizeof below, "%.2f", price - 0.10);
         if (attempt > 0)
             display->Key(keys::Left);  // back to the first level's column
         display->Type(above);
@@ -263,12 +265,12 @@ void Tour::PriceAlerts() {
         });
         // (The last trade is at the best bid or a step above it.)
         const double now = SharePrice(s);
-        between = now + 0.015 < std::atof(above) && now - 0.005 > std::atof(below);
+        passed = now - 0.015 > std::atof(above);
         price = now;
     }
-    // Esc leaves, saving the item and watching its code; the price is still
-    // between the levels, so what fires is a crossing.
-    ASSERT_TRUE(between) << s.raw();
+    // Esc leaves, saving the item and watching its code: the price above
+    // the first level fires it.
+    ASSERT_TRUE(passed) << s.raw();
     display->Key(keys::Escape);
     s = Step(
         "price-alert-popup",
@@ -281,7 +283,8 @@ void Tour::PriceAlerts() {
     // Its price line: a price beyond the level it names, and the day's
     // change in percent within the day's limit of a main-board share.
     const bool rose = s.shows(std::string("满足条件：价格高于 ") + above + "0");
-    EXPECT_TRUE(rose || s.shows(std::string("满足条件：价格低于 ") + below + "0")) << s.raw();
+    EXPECT_TRUE(rose) << s.raw();
+    EXPECT_FALSE(s.shows("满足条件：价格低于")) << s.raw();
     bool priced = false;
     for (const ScreenEntry* label : s.all("widget", "QLabel")) {
         const std::size_t gap = label->text.find("  ");

@@ -89,4 +89,53 @@ TEST_F(Tour, ANewsItemIsSavedAsText) {
     Step("news-save-window-closed", [](const Screen& s) { return !s.window("TfrmFinaContent"); });
 }
 
+const ScreenEntry* Document(const Screen& AScreen, const std::string& ATitle);
+
+// 公司公告: a bulletin chosen, 打开预览 shows its date and security beside
+// its text in the page's preview, and 取消预览 hides it again.
+TEST_F(Tour, ABulletinsPreviewShowsItsSecurityAndText) {
+    Step(
+        "bulletin-start", [](const Screen& s) { return s.activeWindow() && s.object("TGPMinute"); }, 60s);
+    Command("report", "公司公告");
+    const auto firstRow = [](const Screen& s) -> const ScreenEntry* {
+        for (const ScreenEntry* grid : s.all("widget", "TZrF9DataGridView"))
+            for (const ScreenEntry* t : s.textEntries(*grid))
+                if (t->text == "1" && t->rect.width() > 0)
+                    return t;
+        return nullptr;
+    };
+    Screen s = Step("bulletin-titles", [&](const Screen& s) { return firstRow(s) != nullptr; });
+    ASSERT_TRUE(firstRow(s)) << s.raw();
+    display->Click(firstRow(s)->rect.centreX(), firstRow(s)->rect.centreY());
+    const auto button = [](const Screen& s, const std::string& AText) -> const ScreenEntry* {
+        for (const ScreenEntry* b : s.all("widget", "QToolButton"))
+            if (b->text == AText && b->rect.width() > 0)
+                return b;
+        return nullptr;
+    };
+    s = Step("bulletin-preview-button", [&](const Screen& s) { return button(s, "打开预览") != nullptr; });
+    display->Click(button(s, "打开预览")->rect.centreX(), button(s, "打开预览")->rect.centreY());
+    // The preview's header: a caption label, then its value.
+    const auto after = [](const Screen& s, const std::string& ACaption) -> const ScreenEntry* {
+        const std::vector<const ScreenEntry*> labels = s.all("widget", "QLabel");
+        for (std::size_t i = 0; i + 1 < labels.size(); ++i)
+            if (labels[i]->text == ACaption && labels[i]->rect.width() > 0)
+                return labels[i + 1];
+        return nullptr;
+    };
+    s = Step("bulletin-preview", [&](const Screen& s) {
+        const ScreenEntry* caption = after(s, "标题:");
+        const ScreenEntry* date = after(s, "公告日期:");
+        const ScreenEntry* unit = after(s, "相关证券:");
+        if (!button(s, "取消预览") || !caption || caption->text.empty() || !date || date->text.size() != 10 || !unit)
+            return false;
+        // The security as its code and name; the text the bulletin's.
+        const ScreenEntry* page = Document(s, caption->text);
+        return unit->text.find('[') != std::string::npos && unit->text.back() == ']' && page &&
+               page->text.find(caption->text) != std::string::npos;
+    });
+    display->Click(button(s, "取消预览")->rect.centreX(), button(s, "取消预览")->rect.centreY());
+    Step("bulletin-preview-closed", [&](const Screen& s) { return button(s, "打开预览") && !after(s, "公告日期:"); });
+}
+
 }  // namespace apptest::tour

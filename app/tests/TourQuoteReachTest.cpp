@@ -274,12 +274,20 @@ TEST_F(Tour, ANewcomerReadsAShareHeaderHistoryAndInformation) {
              [](const Screen& s) { return !s.window("QMenu") && Count(s, "上证指数") > 0; });
     display->Screenshot(testkit::binDir().parent_path() / "tarsk-kline-overlay.png");
 
-    // F10 on the share: its information page with a company's sections,
-    // their headings in the page's blue.
+    // F10 on the share: its information page with a company's sections in
+    // their order, their headings in the page's blue.
     display->Key(keys::F(10));
     s = Step("reach-information-page", [](const Screen& s) {
         const ScreenEntry* page = s.window("PagrBrowserDialog");
-        return page && page->has("active") && Document(s, "600000.SH 浦发银行 个股资料");
+        const ScreenEntry* document = Document(s, "600000.SH 浦发银行 个股资料");
+        if (!page || !page->has("active") || !document)
+            return false;
+        std::size_t at = document->text.find("浦发银行 (600000.SH)");
+        for (const char* section : {"公司概况", "主营业务", "股本结构", "十大股东", "分红送转", "财务摘要", "近期行情"})
+            if (at == std::string::npos ||
+                (at = document->text.find(std::string("\n") + section, at)) == std::string::npos)
+                return false;
+        return true;
     });
     const ScreenEntry* page = Document(s, "600000.SH 浦发银行 个股资料");
     ASSERT_TRUE(page) << s.raw();
@@ -527,7 +535,8 @@ namespace apptest::tour {
 
 // F2 on a share, the tab 成交笔数: each trade record with its time to the
 // second, price, volume and the number of trades in it (the stand-in's
-// counts, so not all ones); the tab 题材 lists the share's subjects; F2
+// counts, so not all ones); the tab 题材 lists the share's subjects and a
+// chosen subject's tracking comments; the tab 个股资讯 the share's news; F2
 // brings the trade-by-trade list back and F2 again hides the lists.
 TEST_F(Tour, TheTradeCountsTabListsEachRecordWithItsTrades) {
     Step(
@@ -573,6 +582,42 @@ TEST_F(Tour, TheTradeCountsTabListsEachRecordWithItsTrades) {
         return std::find(texts.begin(), texts.end(), "题材列表") != texts.end() && rows >= 3;
     });
     display->Screenshot(testkit::binDir().parent_path() / "tarsk-subjects.png");
+    // A click on another subject than the first: its dated tracking
+    // comments below the list.
+    const ScreenEntry* subjects = s.object("TGPSubject");
+    ASSERT_TRUE(subjects) << s.raw();
+    std::vector<const ScreenEntry*> names;
+    for (const ScreenEntry* t : s.textEntries(*subjects))
+        if (t->rect.top > subjects->rect.top + 22 && t->rect.left < subjects->rect.left + 150)
+            names.push_back(t);
+    ASSERT_GE(names.size(), 2u) << s.raw();
+    const std::string subject = names[1]->text;
+    display->Click(names[1]->rect.centreX(), names[1]->rect.centreY());
+    s = Step("counts-subject-tracking", [&](const Screen& s) {
+        const ScreenEntry* track = s.object("TGPSubjectTrack");
+        if (!track || track->rect.width() < 200)
+            return false;
+        const std::vector<std::string> texts = s.texts(*track);
+        const long dated = std::count_if(texts.begin(), texts.end(), [](const std::string& t) {
+            return t.size() == 10 && t[4] == '-' && t[7] == '-';
+        });
+        const long ofTheSubject = std::count_if(texts.begin(), texts.end(),
+                                                [&](const std::string& t) { return t.rfind(subject + "：", 0) == 0; });
+        return std::find(texts.begin(), texts.end(), "追踪点评") != texts.end() && dated >= 1 && ofTheSubject >= 1;
+    });
+    // The last tab, 个股资讯: the share's real-time news under its name.
+    ClickDealTab(s, "个股资讯");
+    if (HasFatalFailure())
+        return;
+    s = Step("counts-share-news", [](const Screen& s) {
+        const ScreenEntry* news = s.object("TGPScrollNews");
+        if (!news || news->rect.width() < 200)
+            return false;
+        const std::vector<std::string> texts = s.texts(*news);
+        const long headlines = std::count_if(texts.begin(), texts.end(),
+                                             [](const std::string& t) { return t.rfind("浦发银行：", 0) == 0; });
+        return std::find(texts.begin(), texts.end(), "标题") != texts.end() && headlines >= 5;
+    });
     display->Key(keys::F(2));
     Step("counts-f2-trade-by-trade",
          [](const Screen& s) { return s.object("TGPDealReportList") && !s.object("TMinuteDealReaport"); });
@@ -675,9 +720,10 @@ long Starting(const Screen& AScreen, const ScreenEntry& AObject, const std::stri
 
 }  // namespace
 
-// 环球视野: the main indices of both markets and Hong Kong's blue chips in
-// one list, each group under its sub-title and numbered from 1 again; a tab
-// of a known sector lists it alone.
+// 环球视野: the main indices of both markets, Hong Kong's blue chips and the
+// main exchange rates with their changes in one list, each group under its
+// sub-title and numbered from 1 again; a tab of a known sector lists it
+// alone.
 TEST_F(Tour, TheGlobalViewListsEachMarketUnderItsSubTitle) {
     Step(
         "global-start", [](const Screen& s) { return s.activeWindow() && s.object("TGPMinute"); }, 60s);
@@ -696,8 +742,20 @@ TEST_F(Tour, TheGlobalViewListsEachMarketUnderItsSubTitle) {
                    std::all_of(t.begin(), t.end(),
                                [](char c) { return c == '.' || std::isdigit(static_cast<unsigned char>(c)); });
         });
+        // The exchange rates at four decimals, each with its change (a
+        // value without a format reads "-").
+        const long rates = std::count_if(texts.begin(), texts.end(), [](const std::string& t) {
+            const size_t dot = t.find('.');
+            return dot != std::string::npos && dot > 0 && t.size() == dot + 5 &&
+                   std::all_of(t.begin(), t.end(),
+                               [](char c) { return c == '.' || std::isdigit(static_cast<unsigned char>(c)); });
+        });
+        const auto group = std::find(texts.begin(), texts.end(), "主要汇率");
+        const bool changes =
+            group != texts.end() && std::none_of(group, texts.end(), [](const std::string& t) { return t == "-"; });
         return Has(texts, "中国内地主要指数") && Has(texts, "香港主要指数") && Has(texts, "香港蓝筹股") &&
-               Has(texts, "上证指数") && Has(texts, "恒生指数") && Has(texts, "汇丰控股") && ones >= 3 && prices >= 24;
+               Has(texts, "主要汇率") && Has(texts, "上证指数") && Has(texts, "恒生指数") && Has(texts, "汇丰控股") &&
+               Has(texts, "美元指数") && ones >= 4 && prices >= 24 && rates >= 4 && changes;
     });
     display->Screenshot(testkit::binDir().parent_path() / "tarsk-global-view.png");
     const ScreenEntry* tabs = s.object("TGPGlobalViewTabContainer");

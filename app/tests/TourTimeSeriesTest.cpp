@@ -272,6 +272,30 @@ void Tour::TimeSeriesPanelAndTemplateSteps() {
         return std::any_of(texts.begin(), texts.end(),
                            [](const std::string& t) { return t.find("0630") != std::string::npos; });
     });
+    // With the half years the periods outrun the grid: End scrolls to its
+    // last column, other periods show and Right goes no further; Home
+    // brings the first periods back.
+    const auto gridTexts = [](const Screen& s) {
+        const ScreenEntry* grid = WidgetIn(s, "TZrTimeSeriesGridView", "TfrmTimeSeriesAddinMainForm");
+        return grid ? s.texts(*grid) : std::vector<std::string>{};
+    };
+    const std::vector<std::string> first = gridTexts(s);
+    {
+        const ScreenEntry* grid = WidgetIn(s, "TZrTimeSeriesGridView", "TfrmTimeSeriesAddinMainForm");
+        ASSERT_TRUE(grid) << s.raw();
+        display->Click(grid->rect.left + grid->rect.width() / 2, grid->rect.top + grid->rect.height() / 2);
+    }
+    display->Key(keys::End);
+    s = Step("timeseries-last-column", [&](const Screen& s) {
+        const std::vector<std::string> now = gridTexts(s);
+        return !now.empty() && now != first;
+    });
+    const std::vector<std::string> last = gridTexts(s);
+    display->Key(keys::Right);
+    s = rig.WaitForScreen([](const Screen&) { return true; }, 2s);
+    EXPECT_EQ(gridTexts(s), last) << s.raw();
+    display->Key(keys::Home);
+    s = Step("timeseries-first-columns", [&](const Screen& s) { return gridTexts(s) == first; });
 
     // My templates: the query saved under its proposed name is listed.
     const ScreenEntry* leftTabs = TimeSeriesView(s, "QTabBar", "我的模板");

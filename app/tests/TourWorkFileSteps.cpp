@@ -1,4 +1,9 @@
 // The economic database's walk: its work file, derived series and search steps.
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <functional>
 #include <map>
@@ -29,6 +34,45 @@ const ScreenEntry* KovraWorkFileRow(const Screen& AScreen, const std::string& AP
 }
 
 namespace {
+
+// A folder no one may write in while it lives, root included (whose writes
+// a mode does not stop): its mode, and its immutable flag where the user
+// may set it. Whether it holds for this user.
+class ReadOnlyFolder {
+public:
+    explicit ReadOnlyFolder(std::filesystem::path AFolder) : FFolder(std::move(AFolder)) {
+        namespace fs = std::filesystem;
+        fs::create_directories(FFolder);
+        fs::permissions(FFolder, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                     fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+        FHolds = ::geteuid() != 0 || SetImmutable(true);
+    }
+    ~ReadOnlyFolder() {
+        SetImmutable(false);
+        std::filesystem::permissions(FFolder, std::filesystem::perms::owner_all, std::filesystem::perm_options::add);
+    }
+    ReadOnlyFolder(const ReadOnlyFolder&) = delete;
+    ReadOnlyFolder& operator=(const ReadOnlyFolder&) = delete;
+    bool Holds() const { return FHolds; }
+    const std::filesystem::path& Path() const { return FFolder; }
+
+private:
+    bool SetImmutable(bool AOn) {
+        const int fd = ::open(FFolder.c_str(), O_RDONLY | O_DIRECTORY);
+        if (fd < 0)
+            return false;
+        int flags = 0;
+        bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+        if (done) {
+            flags = AOn ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+            done = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        }
+        ::close(fd);
+        return done;
+    }
+    std::filesystem::path FFolder;
+    bool FHolds = false;
+};
 
 // A work-file row's series name: its text up to the first blank or tab.
 std::string KovraWorkFileRowName(const ScreenEntry& ARow) {
@@ -172,9 +216,90 @@ void Tour::WalkTheWorkFile() {
     };
     click(KovraPageTab(s, "图形"));
     s = Step("kovra-wf-graph", bothCharted);
+    // 时间区间: the last eight observations only; the graph follows (its
+    // axis shows fewer periods), both series still drawn.
+    const auto chartTexts = [](const Screen& s) {
+        const ScreenEntry* chart = WidgetIn(s, "TZrKovraChartControlWidget", "TfrmKovraPage");
+        return chart ? s.texts(*chart) : std::vector<std::string>{};
+    };
+    const std::vector<std::string> fullPeriod = chartTexts(s);
+    ASSERT_TRUE(tool(s, "时间区间")) << s.raw();
+    click(tool(s, "时间区间"));
+    const auto inTimeframe = [](const Screen& s, std::string_view AClass, const std::string& APrefix) {
+        const ScreenEntry* dialog = s.window("TfrmKovraTimeframe");
+        if (!dialog)
+            return static_cast<const ScreenEntry*>(nullptr);
+        for (const ScreenEntry* w : s.all("widget", AClass))
+            if (w->text.rfind(APrefix, 0) == 0 && w->rect.width() > 0 &&
+                dialog->rect.contains(w->rect.centreX(), w->rect.centreY()))
+                return w;
+        return static_cast<const ScreenEntry*>(nullptr);
+    };
+    s = Step("kovra-wf-timeframe", [&](const Screen& s) { return inTimeframe(s, "QRadioButton", "最后") != nullptr; });
+    // A radio button takes a click on its mark and caption only.
+    display->Click(inTimeframe(s, "QRadioButton", "最后")->rect.left + 8,
+                   inTimeframe(s, "QRadioButton", "最后")->rect.centreY());
+    s = Step("kovra-wf-timeframe-last", [&](const Screen& s) {
+        for (const ScreenEntry* w : s.all("widget", "QSpinBox"))
+            if (s.window("TfrmKovraTimeframe")->rect.contains(w->rect.centreX(), w->rect.centreY()) &&
+                !w->has("disabled"))
+                return true;
+        return false;
+    });
+    const ScreenEntry* count = nullptr;
+    for (const ScreenEntry* w : s.all("widget", "QSpinBox"))
+        if (s.window("TfrmKovraTimeframe")->rect.contains(w->rect.centreX(), w->rect.centreY()) && w->rect.width() > 0)
+            count = w;
+    ASSERT_TRUE(count) << s.raw();
+    display->DoubleClick(count->rect.left + 8, count->rect.centreY());
+    display->Key('a', keys::Control);
+    display->Type("8");
+    s = Step("kovra-wf-timeframe-eight", [&](const Screen& s) {
+        return inTimeframe(s, "QLineEdit", "8") && inTimeframe(s, "QLineEdit", "8")->text == "8" &&
+               inTimeframe(s, "QPushButton", "确定") != nullptr;
+    });
+    click(inTimeframe(s, "QPushButton", "确定"));
+    s = Step("kovra-wf-timeframe-graph", [&](const Screen& s) {
+        return !s.window("TfrmKovraTimeframe") && bothCharted(s) && chartTexts(s) != fullPeriod;
+    });
+    // And back to the full period: the whole series again.
+    click(tool(s, "时间区间"));
+    s = Step("kovra-wf-timeframe-again",
+             [&](const Screen& s) { return inTimeframe(s, "QRadioButton", "全部时间区间") != nullptr; });
+    display->Click(inTimeframe(s, "QRadioButton", "全部时间区间")->rect.left + 8,
+                   inTimeframe(s, "QRadioButton", "全部时间区间")->rect.centreY());
+    s = Step("kovra-wf-timeframe-full", [&](const Screen& s) {
+        const ScreenEntry* dialog = s.window("TfrmKovraTimeframe");
+        for (const ScreenEntry* w : s.all("widget", "QSpinBox"))
+            if (dialog && dialog->rect.contains(w->rect.centreX(), w->rect.centreY()) && !w->has("disabled"))
+                return false;
+        return inTimeframe(s, "QPushButton", "确定") != nullptr;
+    });
+    click(inTimeframe(s, "QPushButton", "确定"));
+    s = Step("kovra-wf-timeframe-full-graph", [&](const Screen& s) {
+        return !s.window("TfrmKovraTimeframe") && bothCharted(s) && chartTexts(s) == fullPeriod;
+    });
+    const auto nameBox = FileDialogNameBox;
+    // A save into a folder no one may write in fails with its reason and
+    // keeps the work file as it was.
+    {
+        ReadOnlyFolder readOnly(rig.UserFolder() / "read-only");
+        ASSERT_TRUE(readOnly.Holds()) << "no folder can be made read-only for this user";
+        click(tool(s, "保存模板"));
+        s = Step("kovra-wf-save-refused-dialog", [&](const Screen& s) { return nameBox(s) != nullptr; });
+        display->Key('a', keys::Control);
+        display->Type((readOnly.Path() / "refused").string());
+        display->Key(keys::Return);
+        s = Step("kovra-wf-save-refused", [](const Screen& s) {
+            return !s.window("QFileDialog") && s.window("QMessageBox") && s.shows("保存文件失败");
+        });
+        display->Key(keys::Return);
+        s = Step("kovra-wf-save-refused-kept",
+                 [&](const Screen& s) { return !s.window("QMessageBox") && bothCharted(s) && rowsOf(s).size() == 2; });
+        EXPECT_TRUE(std::filesystem::is_empty(readOnly.Path()));
+    }
     // 保存模板: the save dialog proposes a name in the user's folder; another is typed.
     click(tool(s, "保存模板"));
-    const auto nameBox = FileDialogNameBox;
     s = Step("kovra-wf-save-dialog", [&](const Screen& s) { return nameBox(s) && nameBox(s)->text.ends_with(".qet"); });
     display->Key('a', keys::Control);
     display->Type("我的GDP");

@@ -2,7 +2,6 @@
 // graph files that carry the work file's series and time frame, and the
 // graph tool bar that serves the chart in front.
 #include <QAction>
-#include <QDesktopServices>
 #include <QDropEvent>
 #include <QFile>
 #include <QFileDialog>

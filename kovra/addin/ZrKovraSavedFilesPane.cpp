@@ -1,7 +1,6 @@
 #include "kovra/addin/ZrKovraSavedFilesPane.h"
 
 #include <QAction>
-#include <QDesktopServices>
 #include <QDropEvent>
 #include <QFile>
 #include <QFont>
@@ -140,7 +139,7 @@ QTreeWidget* TKovraSavedFilesPane::makeSavedFilesView(QWidget* AParent) {
             FHost.AppendSavedFile(savedEntryOf(item).Path);
     });
     action("打开目录", "Open Folder", {},
-           [this] { QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(userFolder().string()))); });
+           [this] { OpenOnDesktop(QUrl::fromLocalFile(QString::fromStdString(userFolder().string()))); });
     action("全部收缩", "Collapse All...", {}, [this] { FSavedView->collapseAll(); });
     action("全部展开", "Expand All...", {}, [this] { FSavedView->expandAll(); });
     action("新建目录", "New Folder...", {}, [this] { NewSavedFolder(false); });

@@ -111,7 +111,9 @@ QAction* TZrKovraTreeView::CreateAction(int AIndex, std::function<void()> AHandl
     if (AIndex >= static_cast<int>(FActions.size()))
         FActions.resize(static_cast<std::size_t>(AIndex) + 1, nullptr);
     auto* a = new QAction(this);
-    // The keys are the tree's own: a shortcut is shown in the menu only.
+    // The keys are the tree's own: a shortcut is shown in the menu only, and
+    // the tree's key handler runs it (the shell leaves a widget the keys its
+    // own actions are bound to).
     a->setShortcutContext(Qt::WidgetShortcut);
     connect(a, &QAction::triggered, this, [this, AHandler = std::move(AHandler)] { core::Guarded(this, AHandler); });
     FActions[static_cast<std::size_t>(AIndex)] = a;

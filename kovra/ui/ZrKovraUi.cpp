@@ -62,11 +62,29 @@ void AddComboBoxHistory(QComboBox* ABox) {
         edit->setCursorPosition(static_cast<int>(text.size()));
 }
 
+namespace {
+
+std::function<void(const QUrl&)>& DesktopOpener() {
+    static std::function<void(const QUrl&)> opener;
+    return opener;
+}
+
+}  // namespace
+
+void OpenOnDesktop(const QUrl& AUrl) {
+    if (DesktopOpener())
+        DesktopOpener()(AUrl);
+    else
+        QDesktopServices::openUrl(AUrl);
+}
+
+void SetDesktopOpener(std::function<void(const QUrl&)> AOpener) { DesktopOpener() = std::move(AOpener); }
+
 void OpenHelpPage(IZrContext& AContext, const std::string& APage) {
     const QUrl url(QString::fromStdString(KovraHelpPageUrl(AContext, APage)));
     // Only a web page is opened, never a program or a file.
     if (url.isValid() && (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https")))
-        QDesktopServices::openUrl(url);
+        OpenOnDesktop(url);
 }
 
 void InstallKovraMessageBoxes() {

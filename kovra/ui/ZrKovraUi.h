@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "platform/thread/ThreadAffinity.h"
@@ -7,6 +8,7 @@
 class IZrContext;
 class QComboBox;
 class QIcon;
+class QUrl;
 class QWidget;
 
 namespace gfx {
@@ -29,6 +31,11 @@ void AddComboBoxHistory(QComboBox* ABox);
 
 // Opens the help page APage of the help server in the user's browser.
 void OpenHelpPage(IZrContext& AContext, const std::string& APage);
+
+// Hands a web page or a folder of the user's to the desktop (its browser or
+// file manager); tests put a recorder in place (null: the desktop again).
+void OpenOnDesktop(const QUrl& AUrl);
+void SetDesktopOpener(std::function<void(const QUrl&)> AOpener);
 
 // Lets kovra's message boxes (ShowLanguageMessageBox) reach the user
 // through application-modal boxes.

@@ -566,23 +566,6 @@ void TWorkFileTreeView::DrawFirstColumn(gfx::Canvas& ACanvas, const QTreeWidgetI
 
 // --- input -----------------------------------------------------------------------
 
-bool TWorkFileTreeView::event(QEvent* AEvent) {
-    // The function keys of the tree's own actions (F2 renames) are claimed
-    // against the shell, which takes F-keys for the pages otherwise.
-    if (AEvent->type() == QEvent::ShortcutOverride && state() != QAbstractItemView::EditingState) {
-        auto* key = static_cast<QKeyEvent*>(AEvent);
-        if (key->key() >= Qt::Key_F1 && key->key() <= Qt::Key_F12) {
-            const QKeySequence pressed(key->keyCombination());
-            for (int i = 0; i < kWorkFileActionCount; ++i)
-                if (!Action(i)->shortcut().isEmpty() && Action(i)->shortcut() == pressed) {
-                    AEvent->accept();
-                    return true;
-                }
-        }
-    }
-    return TZrKovraTreeView::event(AEvent);
-}
-
 void TWorkFileTreeView::keyPressEvent(QKeyEvent* AEvent) {
     if (state() == QAbstractItemView::EditingState) {
         QTreeWidget::keyPressEvent(AEvent);

@@ -64,7 +64,6 @@ public:
     std::function<std::filesystem::path(const std::filesystem::path& AProposed)> ChooseFavoriteFile;
 
 protected:
-    bool event(QEvent* AEvent) override;
     void keyPressEvent(QKeyEvent* AEvent) override;
     void contextMenuEvent(QContextMenuEvent* AEvent) override;
     void dropEvent(QDropEvent* AEvent) override;

@@ -26,6 +26,7 @@
 #include "outside/tools/Tools.h"
 #include "outside/tools/ZipReader.h"
 #include "platform/msgwin/MsgTarget.h"
+#include "platform/text/Base64.h"
 #include "platform/text/Text.h"
 #include "shell/uDataManager.h"
 #include "testkit/Paths.h"
@@ -587,6 +588,52 @@ TEST_F(FinaPagesTest, APageFreedWithItsMasterPageLeavesNoEntry) {
     m.ShowFinanceInfo(1);
     EXPECT_EQ(m.PageCount(), 1u);
     EXPECT_EQ(FindChild<TfrmFinanceBase>(&host), second);
+}
+
+// The bulletin preview: 打开预览 shows the focused bulletin's title, date and
+// security beside its content file, follows the focused row and closes again.
+TEST_F(FinaPagesTest, TheBulletinPreviewFollowsTheFocusedBulletin) {
+    std::string zipped;
+    ASSERT_EQ(tools::ZipToStream("<html>公告正文</html>", zipped, "c.html"), 1);
+    soap["GetContent"] = "<GetContentResult>" + platform::text::base64Encode(zipped) + "</GetContentResult>";
+    soap["GetColumnByIDEx"] =
+        "<GetColumnByIDExResult><Column><ID>10</ID><Name>公告</Name><ParentID>0</ParentID><Index>0</Index></Column>"
+        "</GetColumnByIDExResult>";
+    soap["GetFocusTopicEx"] = "<GetFocusTopicExResult/>";
+    soap["AdvanceSearchTitle2Ex"] =
+        "<AdvanceSearchTitle2ExResult>"
+        "<Title><ID>1</ID><Caption>年报公告</Caption><DateTime>2024-03-15T09:30:00</DateTime>"
+        "<StockCode>600000.SH</StockCode><StockName>浦发银行</StockName></Title>"
+        "<Title><ID>2</ID><Caption>分红公告</Caption><DateTime>2024-04-02T16:00:00</DateTime>"
+        "<StockCode>000001.SZ</StockCode><StockName>平安银行</StockName></Title>"
+        "</AdvanceSearchTitle2ExResult><totalNum>2</totalNum><totalPage>1</totalPage>";
+    TfrmFinaMain& f = Open(8502).MainFrame();
+    ASSERT_TRUE(Until([&] { return Captions(f).size() == 2; }));
+    widgets::TZrF9DataGrid& g = f.GridView()->grid();
+    g.SetCurrentNode(g.GetVisibleNode(0));
+    ASSERT_FALSE(f.PreviewPane()->isVisibleTo(&host));
+
+    f.actPreview->trigger();
+    EXPECT_EQ(f.actPreview->text().toStdString(), "取消预览");
+    EXPECT_TRUE(f.PreviewPane()->isVisibleTo(&host));
+    ASSERT_TRUE(Until([&] { return !f.PreviewAddress().empty(); }));
+    EXPECT_EQ(f.PreviewTexts(),
+              (std::vector<std::string>{"年报公告", "公告日期:", "2024-03-15", "相关证券:", "600000.SH[浦发银行]"}));
+    EXPECT_EQ(std::filesystem::path(f.PreviewAddress()).parent_path(), dir / "content");
+    std::ifstream in(f.PreviewAddress());
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "<html>公告正文</html>");
+    // A local file is shown by its file address.
+    EXPECT_EQ(FinaBrowserAddress(f.PreviewAddress()), "file://" + f.PreviewAddress());
+
+    const std::string first = f.PreviewAddress();
+    g.SetCurrentNode(g.GetVisibleNode(1));
+    ASSERT_TRUE(Until([&] { return f.PreviewAddress() != first; }));
+    EXPECT_EQ(f.PreviewTexts().front(), "分红公告");
+    EXPECT_EQ(f.PreviewTexts()[2], "2024-04-02");
+
+    f.actPreview->trigger();
+    EXPECT_EQ(f.actPreview->text().toStdString(), "打开预览");
+    EXPECT_FALSE(f.PreviewPane()->isVisibleTo(&host));
 }
 
 }  // namespace

@@ -47,6 +47,8 @@ constexpr quint32 kHostWorld = QWebEngineScript::ApplicationWorld + 1;
 constexpr qsizetype kMaxReport = 8192;
 // A script answer longer than this reaches the host as an error.
 constexpr qsizetype kMaxScriptAnswer = 1 << 20;
+// The share of a document's text its view carries for the screen's readers.
+constexpr qsizetype kMaxDocumentText = 16384;
 
 QString qs(const std::u16string& s) { return QString::fromUtf16(s.data(), static_cast<qsizetype>(s.size())); }
 std::u16string us(const QString& s) { return std::u16string(reinterpret_cast<const char16_t*>(s.utf16()), s.size()); }
@@ -340,6 +342,13 @@ private:
         // windows show.
         QObject::connect(page_, &QWebEnginePage::titleChanged, page_,
                          [this](const QString& title) { widget_->setWindowTitle(title); });
+        // And, once loaded, the document's text (its start), for the same readers.
+        QObject::connect(page_, &QWebEnginePage::loadFinished, page_, [this](bool) {
+            page_->toPlainText([view = QPointer<QWidget>(widget_)](const QString& text) {
+                if (view)
+                    view->setProperty("documentText", text.left(kMaxDocumentText));
+            });
+        });
         QObject::connect(page_, &QWebEnginePage::windowCloseRequested, page_, [this] { events_.windowClosing(); });
         QObject::connect(page_, &QWebEnginePage::geometryChangeRequested, page_, [this](const QRect& r) {
             events_.windowSetWidth(r.width());

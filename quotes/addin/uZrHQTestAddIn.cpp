@@ -1,5 +1,7 @@
 #include "quotes/addin/uZrHQTestAddIn.h"
 
+#include "quotes/addin/HQPadComponents.h"
+
 #include <exception>
 #include <filesystem>
 #include <fstream>
@@ -664,14 +666,9 @@ void TZrHQTestAddIn::RegisterFreePadComposite() {
             Log("pad component " + AName + ": " + e.what());
         }
     };
-    auto id = [](int n) { return "FP" + std::to_string(n); };
     reg(kShortSmartFrameName, FWindows.ShortSmartClass);
-    for (int n = 1001; n <= 1024; ++n)
-        reg(id(n), FWindows.CompositeClass);
-    for (int n = 1050; n <= 1065; ++n)
-        reg(id(n), FWindows.CompositeClass);
-    for (int n = 1067; n <= 1071; ++n)
-        reg(id(n), FWindows.CompositeClass);
+    for (const std::string& name : CompositePadComponents())
+        reg(name, FWindows.CompositeClass);
     reg("WebTV", FWindows.WebTVClass);
 }
 

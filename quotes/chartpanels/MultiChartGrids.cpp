@@ -381,6 +381,16 @@ void TGPMultiKLineContainer::SetSector(const std::string& name) {
     SetCodes(SectorCodes(name));
 }
 
+void TGPMultiKLineContainer::BeforeShownUpdate() {
+    if (!m_pParentFrame || m_pParentFrame->m_lsCurSectorElement.empty())
+        return;
+    std::vector<std::string> codes = SortedCodes(m_pParentFrame->m_lsCurSectorElement);
+    if (codes == FLstCode)
+        return;
+    FLstCode = std::move(codes);
+    FStartIndex = 0;
+}
+
 widgets::TGraphicsObject* TGPMultiKLineContainer::SlotObject(int i) const {
     return i < static_cast<int>(m_cells.size()) ? m_cells[i].box : nullptr;
 }

@@ -161,6 +161,9 @@ protected:
     virtual std::vector<std::string> SectorCodes(const std::string& name) const;
     std::optional<int> NextPage() const override;
     void AfterPageChange() override { SelectFocusedCode(); }
+    // Shown, the grid takes the securities the user was going through on
+    // this frame (a board's rows, a sector's members), from the first.
+    void BeforeShownUpdate() override;
     std::vector<gfx::Rect> EmptyBoxes() const override { return HiddenSlots(); }
     gfx::Rect FocusedRect() const override { return FocusedSlot(); }
     widgets::TGraphicsObject* SlotObject(int i) const override;

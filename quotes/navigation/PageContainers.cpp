@@ -608,6 +608,7 @@ TIndexBarConfigRunner& IndexRunner() {
 
 void SetIndexCellOpener(std::function<void(const std::string& code)> AOpener) { IndexOpener() = std::move(AOpener); }
 void SetIndexBarConfigRunner(TIndexBarConfigRunner ARunner) { IndexRunner() = std::move(ARunner); }
+const TIndexBarConfigRunner& IndexBarConfigRunner() { return IndexRunner(); }
 
 bool TIndexItemContainer::OnLButtonDown(std::uint32_t uFlags, gfx::Point& ptMouse) {
     TContainerObject::OnLButtonDown(uFlags, ptMouse);
@@ -677,13 +678,15 @@ void TIndexBarContainer::SetCustomize(bool) {
     Thread().check();
     if (!IndexRunner())
         return;
-    std::vector<std::string> shown = FIndexList;
-    if (IndexRunner()(FAllIndexList, shown)) {
-        std::string text;
-        for (const std::string& s : shown)
-            text += (text.empty() ? "" : ",") + s;
-        SetIndexList(text);
-    }
+    IndexRunner()(ParentFrame(), FAllIndexList, FIndexList,
+                  [this, alive = std::weak_ptr<char>(FAlive)](const std::vector<std::string>& AShown) {
+                      if (alive.expired())
+                          return;
+                      std::string text;
+                      for (const std::string& s : AShown)
+                          text += (text.empty() ? "" : ",") + s;
+                      SetIndexList(text);
+                  });
 }
 
 bool TIndexBarContainer::OnRButtonDown(std::uint32_t uFlags, gfx::Point& ptMouse) {

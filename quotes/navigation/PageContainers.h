@@ -227,10 +227,18 @@ private:
     bool FCustomize = false;
     std::vector<std::string> FIndexList;
     std::vector<std::string> FAllIndexList;
+    // The dialog answers after its own loop: its answer reaches a bar that
+    // is still there (a layout reload frees the bar meanwhile).
+    std::shared_ptr<char> FAlive = std::make_shared<char>();
 };
 
-// Runs "指数栏设置" over all and shown names; the new shown names on OK.
-using TIndexBarConfigRunner = std::function<bool(const std::vector<std::string>& all, std::vector<std::string>& shown)>;
+// Opens "指数栏设置" over the bar's frame with all and shown names, and
+// returns at once; AChosen runs with the new shown names when the user
+// presses OK. The program's Qt side sets it; unset, nothing is shown.
+using TIndexBarConfigRunner = std::function<void(widgets::TGraphicsFrame* frame, const std::vector<std::string>& all,
+                                                 const std::vector<std::string>& shown,
+                                                 std::function<void(const std::vector<std::string>&)> AChosen)>;
 void SetIndexBarConfigRunner(TIndexBarConfigRunner ARunner);
+const TIndexBarConfigRunner& IndexBarConfigRunner();
 
 }  // namespace quotes::navigation

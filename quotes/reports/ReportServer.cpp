@@ -126,6 +126,21 @@ bool TZrDynamicReportServerBase::FillFieldValue(const std::string& AStockCode, i
     return result;
 }
 
+std::optional<double> TZrDynamicReportServerBase::RankValue(const std::string& AStockCode,
+                                                            const TZrReportFieldInfo& AFieldInfo) {
+    if (AFieldInfo.IsLocal || AFieldInfo.DataType != quotedata::reports::rpSingle || AStockCode.empty() ||
+        PrepareItemFormat(AStockCode, AFieldInfo.Format).State != TCellFormat::fsItem)
+        return std::nullopt;
+    try {
+        double value = 0;
+        if (GetNumberValue(AStockCode, AFieldInfo.Format, value, AFieldInfo))
+            return value;
+    } catch (const std::exception&) {
+        // A value that cannot be read ranks nowhere.
+    }
+    return std::nullopt;
+}
+
 void TZrDynamicReportServerBase::StoreText(::widgets::tagGridItem& AItem, const std::string& AText) {
     if (!AItem.strText.empty() && AItem.strText != AText)
         AItem.wParam = 2;

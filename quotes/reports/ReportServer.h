@@ -130,6 +130,9 @@ public:
                                        std::int32_t AIndexId, int ARowIndex, int AColIndex) = 0;
     virtual void RequestList(const std::string& AListName, const TZrReportFieldInfo& AFieldInfo,
                              TZrSortDirection ASortType) = 0;
+    // The value a code's cell of the column shows, unformatted, as a ranking
+    // orders it; none when the code has none.
+    virtual std::optional<double> RankValue(const std::string& AStockCode, const TZrReportFieldInfo& AFieldInfo) = 0;
     virtual void RestartRank() = 0;
     virtual TZrReportRankStatus GetRankStatus() = 0;
     virtual void SetReportInfo(const TZrReportInfo* Value) = 0;
@@ -153,6 +156,7 @@ public:
                       ::widgets::tagGridItem& AItem) override;
     TZrReportValue GetDataVale(const std::string&, const std::string&, std::int32_t, int, int) override { return {}; }
     void RequestList(const std::string&, const TZrReportFieldInfo&, TZrSortDirection) override {}
+    std::optional<double> RankValue(const std::string& AStockCode, const TZrReportFieldInfo& AFieldInfo) override;
     void RestartRank() override {}
     TZrReportRankStatus GetRankStatus() override { return FRankStatus; }
     void SetReportInfo(const TZrReportInfo* Value) override { FReportInfo = Value; }

@@ -393,7 +393,57 @@ void TGPDynamicReport::OnServerDataUpdate(const TZrReportUpdateList& AUpdateList
             }
         }
     }
-    m_ctlReport->RepaintCells(cells);
+    if (OrderVisibleRows())
+        m_ctlReport->Refresh();
+    else
+        m_ctlReport->RepaintCells(cells);
+}
+
+bool TGPDynamicReport::OrderVisibleRows() {
+    if (!FReportInfo || !m_ctlReport || !m_iDataServer || m_iDataServer->GetRankStatus() != rsOpen ||
+        m_nStockFieldId < 0)
+        return false;
+    const int column = m_ctlReport->LastSortCol();
+    const TColSortType direction = m_ctlReport->ColSortType();
+    if (column < 0 || static_cast<std::size_t>(column) >= FReportInfo->FieldInfos.size() ||
+        direction == TColSortType::CsNone)
+        return false;
+    const TZrReportFieldInfo& field = *FReportInfo->FieldInfos[static_cast<std::size_t>(column)];
+    const auto [first, n] = VisibleRows();
+    std::vector<std::pair<double, std::string>> shown;
+    shown.reserve(static_cast<std::size_t>(std::max(n, 0)));
+    for (int r = first; r < first + n; ++r) {
+        const std::string code = RowCode(r);
+        const std::optional<double> value = m_iDataServer->RankValue(code, field);
+        if (!value)
+            return false;  // a row without its value: the ranking's order stands
+        shown.emplace_back(*value, code);
+    }
+    const bool ascending = direction == TColSortType::CsAsc;
+    const auto before = [ascending](const auto& a, const auto& b) {
+        return ascending ? a.first < b.first : a.first > b.first;
+    };
+    if (std::is_sorted(shown.begin(), shown.end(), before))
+        return false;
+    // Equal values keep the order the ranking gave them.
+    std::stable_sort(shown.begin(), shown.end(), before);
+    const int selected = m_ctlReport->CurSel();
+    const std::string highlighted = selected >= 0 ? RowCode(selected) : std::string();
+    std::vector<std::string> codes;
+    codes.reserve(static_cast<std::size_t>(m_ctlReport->Count()));
+    for (int r = 0; r < m_ctlReport->Count(); ++r)
+        codes.push_back(r >= first && r < first + n ? shown[static_cast<std::size_t>(r - first)].second : RowCode(r));
+    if (!ReorderRowsAs(codes))
+        return false;
+    if (m_bFixStockList)
+        m_lstFixStockList = codes;
+    ReorderFramSectorElement(codes);
+    int row = selected;
+    for (int r = first; !highlighted.empty() && r < first + n; ++r)
+        if (RowCode(r) == highlighted)
+            row = r;
+    m_ctlReport->SetCurSel(row);
+    return true;
 }
 
 void TGPDynamicReport::OnRefreshList(const std::vector<std::string>& AZelmCodeList) {

@@ -99,6 +99,11 @@ protected:
     // and their serial numbers follow; false, and nothing changes, when the
     // codes are not the rows' codes.
     bool ReorderRowsAs(const std::vector<std::string>& ACodes);
+    // Between two rankings the values shown move on: the visible rows of a
+    // ranked list are put in the order of their values, the highlighted
+    // code kept, so that the list reads in order at every repaint (the next
+    // ranking orders the whole list again). True when rows moved.
+    bool OrderVisibleRows();
 
     std::unique_ptr<TZrTimer> m_timer;
     int m_counter = 0;

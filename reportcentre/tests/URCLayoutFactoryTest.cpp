@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTimer>
 #include <QToolBar>
 
@@ -343,6 +344,36 @@ end
         }
     EXPECT_GT(red, 100);
     EXPECT_EQ(templateBlue, 0);
+}
+
+// A server's string grid edits its cells only where its options say so,
+// and selects whole rows where they ask for that.
+TEST(URCLayoutFactory, AStringGridEditsOnlyWithItsEditingOption) {
+    auto frame = BuildFrame(R"(object f: TFrame
+  object plain: TStringGrid
+    ColCount = 2
+    RowCount = 2
+  end
+  object shown: TStringGrid
+    ColCount = 2
+    Options = [goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goRowSelect]
+  end
+  object edited: TStringGrid
+    ColCount = 2
+    Options = [goFixedVertLine, goEditing]
+  end
+end
+)");
+    const auto grid = [&](const char* AName) { return dynamic_cast<QTableWidget*>(frame->FindComponent(AName)); };
+    for (const char* name : {"plain", "shown", "edited"})
+        ASSERT_NE(grid(name), nullptr) << name;
+    EXPECT_EQ(grid("plain")->editTriggers(), QAbstractItemView::NoEditTriggers);
+    EXPECT_EQ(grid("shown")->editTriggers(), QAbstractItemView::NoEditTriggers);
+    EXPECT_EQ(grid("shown")->selectionBehavior(), QAbstractItemView::SelectRows);
+    EXPECT_TRUE(grid("edited")->editTriggers() & QAbstractItemView::AnyKeyPressed);
+    EXPECT_TRUE(grid("edited")->editTriggers() & QAbstractItemView::EditKeyPressed);
+    EXPECT_EQ(grid("edited")->selectionBehavior(), QAbstractItemView::SelectItems);
+    EXPECT_THROW(BuildFrame("object f: TFrame\n  object g: TStringGrid\n    Options = 3\n  end\nend"), EDfmError);
 }
 
 TEST(URCLayoutFactory, UnknownClassesPropertiesAndValuesRaiseWithTheirLine) {

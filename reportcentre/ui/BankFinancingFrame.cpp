@@ -104,13 +104,20 @@ private:
     TfrmBankFinancingFrame* FFrame;
 };
 
-// F9 on the result grid opens the current product.
+// F9 on the result grid opens the current product. The key is claimed
+// against the shell (whose F9 would open the security shown before).
 class TBfKeyFilter : public QObject {
 public:
     TBfKeyFilter(QObject* AParent, std::function<void()> AF9) : QObject(AParent), FF9(std::move(AF9)) {}
     bool eventFilter(QObject* AWatched, QEvent* AEvent) override {
-        if (AEvent->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(AEvent)->key() == Qt::Key_F9) {
-            FF9();
+        const QEvent::Type type = AEvent->type();
+        if ((type == QEvent::ShortcutOverride || type == QEvent::KeyPress) &&
+            static_cast<QKeyEvent*>(AEvent)->key() == Qt::Key_F9 &&
+            !(static_cast<QKeyEvent*>(AEvent)->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier))) {
+            if (type == QEvent::ShortcutOverride)
+                AEvent->accept();
+            else
+                FF9();
             return true;
         }
         return QObject::eventFilter(AWatched, AEvent);

@@ -511,20 +511,42 @@ const std::map<std::string, TLayoutClass>& LayoutClasses() {
                                              return Is(AProp, "ReadOnly") || Is(AProp, "Indent") ||
                                                     Is(AProp, "ViewStyle") || Is(AProp, "RowSelect");
                                          }});
-        add({"TStringGrid"}, {[](QWidget* p) -> QObject* { return new QTableWidget(p); },
-                              [](QObject& o, const TDfmProperty& AProp) {
-                                  auto* grid = As<QTableWidget>(o);
-                                  if (Is(AProp, "ColCount")) {
-                                      grid->setColumnCount(std::clamp(LayoutInt(AProp), 0, 1000));
-                                      return true;
-                                  }
-                                  if (Is(AProp, "RowCount")) {
-                                      grid->setRowCount(std::clamp(LayoutInt(AProp), 0, 100000));
-                                      return true;
-                                  }
-                                  return Is(AProp, "FixedCols") || Is(AProp, "FixedRows") ||
-                                         Is(AProp, "DefaultRowHeight") || Is(AProp, "Options");
-                              }});
+        // A string grid edits its cells only where its options say so
+        // (goEditing), as it does without options.
+        add({"TStringGrid"},
+            {[](QWidget* p) -> QObject* {
+                 auto* grid = new QTableWidget(p);
+                 grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+                 return grid;
+             },
+             [](QObject& o, const TDfmProperty& AProp) {
+                 auto* grid = As<QTableWidget>(o);
+                 if (Is(AProp, "Options")) {
+                     if (AProp.Value.FKind != TDfmValue::Kind::Set)
+                         BadLayoutValue(AProp, "a set of grid options");
+                     const auto has = [&](const char* AOption) {
+                         return std::any_of(AProp.Value.Set.begin(), AProp.Value.Set.end(), [&](const std::string& m) {
+                             return platform::text::asciiEqualNoCase(m, AOption);
+                         });
+                     };
+                     grid->setEditTriggers(
+                         has("goEditing") ? QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed |
+                                                QAbstractItemView::SelectedClicked | QAbstractItemView::DoubleClicked
+                                          : QAbstractItemView::NoEditTriggers);
+                     grid->setSelectionBehavior(has("goRowSelect") ? QAbstractItemView::SelectRows
+                                                                   : QAbstractItemView::SelectItems);
+                     return true;
+                 }
+                 if (Is(AProp, "ColCount")) {
+                     grid->setColumnCount(std::clamp(LayoutInt(AProp), 0, 1000));
+                     return true;
+                 }
+                 if (Is(AProp, "RowCount")) {
+                     grid->setRowCount(std::clamp(LayoutInt(AProp), 0, 100000));
+                     return true;
+                 }
+                 return Is(AProp, "FixedCols") || Is(AProp, "FixedRows") || Is(AProp, "DefaultRowHeight");
+             }});
         auto spin = [](QObject& o, const TDfmProperty& AProp) {
             auto* s = As<QSpinBox>(o);
             if (Is(AProp, "MaxValue")) {

@@ -2,9 +2,11 @@
 
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -89,6 +91,36 @@ bool StartsItemEdit(const QAbstractItemView& AView, const QKeyEvent& AEvent, boo
             (triggers & QAbstractItemView::EditKeyPressed));
 }
 
+// A combo box without an edit: its type-ahead picks the entry a typed
+// letter or digit begins.
+bool IsListCombo(const QWidget& AWidget) {
+    const auto* combo = qobject_cast<const QComboBox*>(&AWidget);
+    return combo && !combo->isEditable();
+}
+
+// One of the widget's own actions is bound to the key: those it lists and
+// those it made for itself to show their keys on its menu, which its key
+// handler runs (a tree's F2 that renames). An ancestor's actions count when
+// they hold for its children too.
+bool OwnActionBinds(const QWidget& AFocus, const QKeyEvent& AEvent) {
+    const QKeySequence pressed(QKeyCombination(AEvent.modifiers() & ~Qt::KeypadModifier, Qt::Key(AEvent.key())));
+    const auto binds = [&](const QAction* AAction, bool AOwn) {
+        const Qt::ShortcutContext context = AAction->shortcutContext();
+        return (context == Qt::WidgetWithChildrenShortcut || (AOwn && context == Qt::WidgetShortcut)) &&
+               AAction->shortcuts().contains(pressed);
+    };
+    for (const QWidget* w = &AFocus; w; w = w->isWindow() ? nullptr : w->parentWidget()) {
+        const bool own = w == &AFocus;
+        for (const QAction* a : w->actions())
+            if (binds(a, own))
+                return true;
+        for (const QAction* a : w->findChildren<QAction*>(Qt::FindDirectChildrenOnly))
+            if (binds(a, own))
+                return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 bool FocusTakesKey(const QWidget* AFocus, const QKeyEvent& AEvent) {
@@ -98,13 +130,19 @@ bool FocusTakesKey(const QWidget* AFocus, const QKeyEvent& AEvent) {
     const bool printable = plain && !AEvent.text().isEmpty() && AEvent.text().at(0).isPrint();
     if (TakesText(*AFocus) && (printable || AEvent.key() == Qt::Key_Backspace))
         return true;
+    if (IsListCombo(*AFocus) && printable)
+        return true;
     if (AEvent.key() == Qt::Key_Escape && plain && IsInPlaceEditor(*AFocus))
         return true;
     if (const auto* view = qobject_cast<const QAbstractItemView*>(AFocus);
         view && StartsItemEdit(*view, AEvent, printable))
         return true;
+    if (OwnActionBinds(*AFocus, AEvent))
+        return true;
     // Any other editor claims its keys through the shortcut-override
-    // protocol, as it would against an application shortcut.
+    // protocol, as it would against an application shortcut: the question
+    // goes on to the widget's parents and their filters, so a page's own
+    // key handler claims its keys the same way.
     QKeyEvent probe(QEvent::ShortcutOverride, AEvent.key(), AEvent.modifiers(), AEvent.text(), AEvent.isAutoRepeat(),
                     static_cast<quint16>(AEvent.count()));
     probe.ignore();

@@ -84,9 +84,11 @@ using TZrLogLine = std::function<void(const std::string& ALine)>;
 void WriteAppLogLine(const std::string& ALine);
 
 // Whether the widget with the focus takes the key as an editor: printable
-// keys and Backspace in a text editor, the keys that start editing a view's
-// current item (a printable key, F2), Escape in an in-place editor, and any
-// key a widget claims by accepting its shortcut override.
+// keys and Backspace in a text editor, printable keys in a list combo (its
+// type-ahead), the keys that start editing a view's current item (a
+// printable key, F2), Escape in an in-place editor, a key one of its own
+// actions is bound to, and any key the widget, a parent or a filter of
+// theirs claims by accepting its shortcut override.
 bool FocusTakesKey(const QWidget* AFocus, const QKeyEvent& AEvent);
 
 // A test's request over the bus for a text dump of what the windows show;

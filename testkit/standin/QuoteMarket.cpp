@@ -10,6 +10,7 @@
 #include <deque>
 #include <map>
 #include <mutex>
+#include <optional>
 
 namespace testkit::standin {
 
@@ -270,7 +271,12 @@ struct QuoteMarket::State {
     int64_t dayVolume = 0;   // a typical day's
     int64_t fiveDays = 0;    // the volume of the last five days
     bool lastChanged = false, highChanged = false, lowChanged = false;
-    bool moved = false;           // traded in this step
+    bool moved = false;  // traded in this step
+    // Where the price drifts between the price steps it trades on: each
+    // step moves it by the day's deviation spread over the session's
+    // seconds, so that a day's live range looks like the history's days.
+    double drift = 0;
+    std::optional<Clock::time_point> lastMove;
     int32_t alerted = 0;          // the alert its latest five-minute move raised (0 none)
     std::deque<q::Trade> trades;  // the steps' latest trades, oldest first
     Rng rng{0};
@@ -735,6 +741,7 @@ QuoteMarket::QuoteMarket(std::vector<Security> universe, uint64_t seed, Clock::t
             s.deals += r.between(10, 400);
         }
         s.builtMinutes = s.today.size();
+        s.drift = double(s.last);
         byCode_[s.security.code] = states_.size();
         states_.push_back(std::move(s));
     }
@@ -1586,6 +1593,8 @@ void QuoteMarket::rollOver(const ServerClock& clock) {
         if (s.sessionMinutes->empty())  // a net value a day
             s.last = s.onStep(scaledPrice(s.last, 1 + s.traits.deviation * s.rng.normal()));
         s.prevClose = s.last;
+        s.drift = double(s.last);
+        s.lastMove.reset();
         s.high = s.low = s.last;
         s.volume = s.amount = s.deals = s.lastVolume = 0;
         s.today.clear();
@@ -1604,16 +1613,25 @@ void QuoteMarket::fillMinutes(State& s) {
         s.today.push_back(Minute::at(s.last));
 }
 
-void QuoteMarket::move(State& s) {
+void QuoteMarket::move(State& s, Clock::time_point now) {
     if (s.sessionMinutes->empty())
         return;  // no trading: a net value a day
     fillMinutes(s);
     Rng& r = s.rng;
-    // Exchange rates move by a pip or two, the others by about 0.05 %.
-    const int64_t step = std::max(s.tick, s.onStep(s.last / (s.kind == Kind::Forex ? 20000 : 2000)));
     const int64_t lower = std::max<int64_t>(s.tick, std::llround(s.prevClose * (1 - s.traits.limit)));
     const int64_t upper = std::llround(s.prevClose * (1 + s.traits.limit));
-    const int64_t price = std::clamp(s.last + r.between(-2, 2) * step, lower, upper);
+    // A random walk whose deviation over the session's seconds is the
+    // kind's daily one; a step covers the time since the last (a second at
+    // the default pace), at most a minute.
+    const double elapsed =
+        s.lastMove ? std::clamp(std::chrono::duration<double>(now - *s.lastMove).count(), 0.0, 60.0) : 1.0;
+    s.lastMove = now;
+    const double seconds = double(s.sessionMinutes->size()) * 60;
+    const double deviation = s.traits.deviation * std::sqrt(elapsed / seconds);
+    s.drift = std::clamp(s.drift * (1 + deviation * r.normal()), double(lower), double(upper));
+    // Exchange rates are dealt a pip either side of where they stand.
+    const int64_t bounce = s.kind == Kind::Forex ? r.between(-1, 1) * s.tick : 0;
+    const int64_t price = std::clamp(s.onStep(std::llround(s.drift)) + bounce, lower, upper);
     const int64_t perSecond = std::max<int64_t>(1, s.dayVolume / (int64_t(s.sessionMinutes->size()) * 60));
     const bool lots = s.kind == Kind::Share || s.kind == Kind::BShare || s.kind == Kind::Fund ||
                       s.kind == Kind::Warrant || s.kind == Kind::HKShare;
@@ -1642,7 +1660,7 @@ std::vector<std::pair<size_t, std::string>> QuoteMarket::tick(Clock::time_point 
         State& s = states_[i];
         if (s.moved)
             continue;  // more steps asked than securities: each once
-        move(s);
+        move(s, now);
         if (s.moved)
             moved.push_back(i);
         if (s.moved && s.kind == Kind::Share)

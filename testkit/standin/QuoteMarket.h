@@ -98,7 +98,7 @@ private:
     double rankValue(const State& s, uint32_t id) const;
     void rollOver(const ServerClock& clock);
     void fillMinutes(State& s);
-    void move(State& s);
+    void move(State& s, Clock::time_point now);
 
     mutable std::mutex mutex_;
     std::vector<State> states_;

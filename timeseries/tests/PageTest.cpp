@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
 #include <QImage>
@@ -18,6 +19,7 @@
 #include <functional>
 #include <mutex>
 
+#include "core/addin/ZrAddInBase.h"
 #include "core/contracts/tests/ContractFakes.h"
 #include "core/format/UILanguage.h"
 #include "core/sector/tests/SectorFakes.h"
@@ -259,6 +261,69 @@ TEST_F(TimeSeriesPage, CodeEditSmartInputAndSpace) {
     EXPECT_EQ(form.Frame()->DataGraphPages()->currentIndex(), 0);
     QTest::keyClick(form.Frame()->StockList(), Qt::Key_Space);
     EXPECT_EQ(form.Frame()->DataGraphPages()->currentIndex(), 1);
+}
+
+// The command on a master page: the first run makes the page, later runs
+// bring the same page back; every run aligns it with the locale, which the
+// user may have switched since (to ENU: the English captions).
+TEST_F(TimeSeriesPage, EveryRunOfTheCommandAlignsThePageWithTheLocale) {
+    class HostContext
+        : public zrfakes::BasicContext<IZrCache, IZrSession, IZrUser, zrfakes::Configuration, IZrCommand> {
+    public:
+        HostContext() {
+            configuration = zrMake<zrfakes::Configuration>();
+            pages->holdActive = false;  // the test frees the page
+        }
+        QWidget host;
+        ZrPtr<zrfakes::Pages> pages{new zrfakes::Pages};
+        ZrHandle GetMasterPageHandle() override { return reinterpret_cast<ZrHandle>(&host); }
+        ZrPtr<IZrPage> GetPages() override { return pages; }
+    };
+    class Module : public TZrUserAddInBase {
+    public:
+        Module() : TZrUserAddInBase("timeseries") {}
+        void RegisterCommands() override {}
+        void RegisterAutoEvents() override {}
+    };
+    auto context = zrMake<HostContext>();
+    auto module = zrMake<Module>();
+    module->SetContext(context.get());
+    TZrTimeSeriesAddInCommand command(*module);
+    const int before = core::format::UILanguageID();
+    // The pages on the host (the class has no meta-object of its own).
+    const auto pagesOn = [&] {
+        std::vector<TfrmTimeSeriesAddinMainForm*> out;
+        for (QWidget* w : context->host.findChildren<QWidget*>())
+            if (auto* page = dynamic_cast<TfrmTimeSeriesAddinMainForm*>(w))
+                out.push_back(page);
+        return out;
+    };
+    const auto graph = [&] {
+        const std::vector<TfrmTimeSeriesAddinMainForm*> pages = pagesOn();
+        auto* button = pages.size() == 1 ? pages[0]->findChild<QAbstractButton*>(QStringLiteral("BtnGraph")) : nullptr;
+        return button ? button->text() : QString();
+    };
+    core::format::SwitchUILanguage(2052);
+    command.Execute(nullptr);
+    ASSERT_EQ(pagesOn().size(), 1u);
+    TfrmTimeSeriesAddinMainForm* page = pagesOn()[0];
+    page->Frame()->RequestThreads().StopAll();
+    EXPECT_EQ(graph(), QString::fromUtf8("图形"));
+    for (int run = 0; run < 2; ++run) {
+        context->configuration->locale = "ENU";
+        core::format::SwitchUILanguage(1033);
+        command.Execute(nullptr);
+        EXPECT_EQ(pagesOn(), std::vector<TfrmTimeSeriesAddinMainForm*>{page}) << run;
+        EXPECT_EQ(graph(), QStringLiteral("Graph")) << run;
+        // Back in Chinese meanwhile: the page follows at the next run.
+        context->configuration->locale = "CHS";
+        core::format::SwitchUILanguage(2052);
+        page->SwitchLanguage();
+        EXPECT_EQ(graph(), QString::fromUtf8("图形")) << run;
+    }
+    core::format::SwitchUILanguage(before);
+    delete page;
+    module->SetContext(nullptr);
 }
 
 // The code edit's focus switches the smart input off, and a return to the

@@ -214,6 +214,21 @@ void TZrF9DataGridView::mouseDoubleClickEvent(QMouseEvent*) {
     core::Guarded(this, [&] { grid_->DblClick(); });
 }
 
+bool TZrF9DataGridView::opensEditor(const QKeyEvent& e) const {
+    if (shown_ || (e.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) ||
+        !grid_->CanShowEditor())
+        return false;
+    return e.key() == Qt::Key_F2 || (!e.text().isEmpty() && e.text().at(0).isPrint());
+}
+
+bool TZrF9DataGridView::event(QEvent* e) {
+    if (e->type() == QEvent::ShortcutOverride && opensEditor(*static_cast<QKeyEvent*>(e))) {
+        e->accept();
+        return true;
+    }
+    return QAbstractScrollArea::event(e);
+}
+
 void TZrF9DataGridView::keyPressEvent(QKeyEvent* e) {
     core::Guarded(this, [&] { keyDown(VirtualKeyFromQt(*e), e); });
 }
@@ -544,6 +559,12 @@ bool TZrF9DataGridView::eventFilter(QObject* watched, QEvent* e) {
 
 bool TZrF9DataGridView::editorEvent(QObject* watched, QEvent* e) {
     if (watched == shown_ || (shown_ && watched->parent() == shown_)) {
+        if (e->type() == QEvent::ShortcutOverride && shown_ == edit_ &&
+            static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape) {
+            // The edit's Escape is the grid's (below), not the page's.
+            e->accept();
+            return true;
+        }
         if (e->type() == QEvent::FocusOut) {
             // Focus moving into the editor's own popup keeps it open.
             if (QWidget* f = QApplication::focusWidget(); f && (f == shown_ || shown_->isAncestorOf(f)))

@@ -53,6 +53,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
+    bool event(QEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
@@ -63,6 +64,10 @@ protected:
 
 private:
     void keyDown(std::uint16_t key, QKeyEvent* e);
+    // The keys that open the grid's own editor on the current cell (a typed
+    // character, F2), which the grid claims against application shortcuts
+    // and the shell's keys.
+    bool opensEditor(const QKeyEvent& e) const;
     // The in-place editor's keys and focus loss; true when the event was
     // used up.
     bool editorEvent(QObject* watched, QEvent* e);

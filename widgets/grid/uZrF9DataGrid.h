@@ -446,6 +446,8 @@ public:
     void ShowEditor();
     void HideEditor();
     bool CanEditShow() const;
+    // Whether ShowEditor would open the editor on the current cell.
+    bool CanShowEditor() const;
     virtual std::string GetEditText(int ACol, int ARow);
     virtual void SetEditText(int ACol, int ARow, const std::string& Value);
 

@@ -113,8 +113,10 @@ void TZrF9DataGrid::MoveGridRow(int AFrom, int ATo) {
 
 // --- the draw grid's own editor ----------------------------------------------------------
 
-bool TZrF9DataGrid::CanEditShow() const {
-    if (!(FOptions & go(goEditing)) || (FOptions & go(goRowSelect)) || !FEditorMode)
+bool TZrF9DataGrid::CanEditShow() const { return FEditorMode && CanShowEditor(); }
+
+bool TZrF9DataGrid::CanShowEditor() const {
+    if (!(FOptions & go(goEditing)) || (FOptions & go(goRowSelect)))
         return false;
     if (FDraw.Col < FDraw.FixedColCount || FDraw.Row < FDraw.FixedRowCount)
         return false;

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <exception>
 #include <map>
+#include <optional>
 
 #include "export/xls/uZrXlsFile.h"
 #include "platform/text/Text.h"
@@ -16,11 +16,10 @@ TB1WorkbookValue B1WorkbookValue(const std::string& AText) {
     const bool leadingZero = AText.size() > 1 && AText[0] == '0' && AText[1] != '.';
     if (!digits || leadingZero)
         return {};
-    char* end = nullptr;
-    const double v = std::strtod(AText.c_str(), &end);
-    if (end != AText.c_str() + AText.size() || !std::isfinite(v))
+    const std::optional<double> v = platform::text::parseDecimal(AText);
+    if (!v || !std::isfinite(*v))
         return {};
-    return {true, v};
+    return {true, *v};
 }
 
 bool WriteB1SheetWorkbook(const std::vector<TB1WorkbookSheet>& ASheets, const std::filesystem::path& AFile,

@@ -139,7 +139,7 @@ bool TfrmAddYCCurve::CheckTerm(std::size_t ASlot) {
     QComboBox* term = FTerm[ASlot];
     if (!term->isEnabled())
         return true;
-    const std::optional<double> months = ParseYCNumber(term->currentText().toStdString());
+    const std::optional<double> months = platform::text::parseDecimal(term->currentText().toStdString());
     if (months && *months > 0)
         return true;
     term->setFocus();

@@ -11,6 +11,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
+#include <QUrl>
 
 #include <cstring>
 #include <filesystem>
@@ -23,6 +24,7 @@
 #include "kovra/addin/ZrKovraSavedFilesPane.h"
 #include "kovra/calc/ZrKovraRecords.h"
 #include "kovra/core/ZrKovraContext.h"
+#include "kovra/ui/ZrKovraUi.h"
 #include "kovra/ui/ZrKovraWorkFileTree.h"
 #include "kovra/ui/uZrKovraSmallForms.h"
 #include "outside/cache/ZrCache.h"
@@ -274,6 +276,75 @@ TEST_F(KovraPageFrame, SavedFilesDroppedOnAFolderMoveIntoIt) {
     }
     reload();
     EXPECT_TRUE(item("a") && item("a")->parent() && item("a")->parent()->text(0) == QStringLiteral("inner"));
+}
+
+// The bar's web pages open in the browser library's pages (the forecast and
+// the calendar from the page server, the video course from the net server),
+// its help in the desktop's browser; the saved files' 打开目录 hands the
+// user's folder to the desktop, 全部收缩 and 全部展开 fold and unfold it.
+TEST_F(KovraPageFrame, TheBarsPagesAndHelpAndTheSavedFilesFolderActions) {
+    namespace fs = std::filesystem;
+    auto pagr = zrMake<zrfakes::Pagr>();
+    context->pagr = pagr;
+    context->session->servers.push_back(TZrServerItem("KovraServer", "kovra.example:8080"));
+    context->session->servers.push_back(TZrServerItem("netserver", "net.example"));
+    std::vector<std::string> desktop;
+    SetDesktopOpener([&](const QUrl& AUrl) { desktop.push_back(AUrl.toString().toStdString()); });
+    const fs::path folder = GetKovraUserFolder(context->GetUserID());
+    fs::create_directories(folder / "sub");
+    std::ofstream(folder / "sub" / "b.qgt") << "b";
+    TfrmKovraPage page(context.get(), nullptr);
+    const auto trigger = [&](const char* AName) {
+        QAction* a = page.findChild<QAction*>(QString::fromLatin1(AName));
+        ASSERT_TRUE(a) << AName;
+        a->trigger();
+        QApplication::processEvents();
+    };
+    struct Case {
+        const char* action;
+        const char* caption;
+        const char* url;
+    };
+    const Case pages[] = {
+        {"actKovraForecast", "宏观预测", "http://kovra.example:8080/kovrahome/forecast.aspx"},
+        {"actKovraCalendar", "经济日历", "http://kovra.example:8080/kovrahome/calendar.aspx"},
+        {"actKovraVideo", "Kovra VidioCourse", "http://net.example/zelmnet/Bulletin/VideoCourse/Kovra/Kovra/kovra.htm"},
+    };
+    for (const Case& c : pages) {
+        const std::size_t before = pagr->pages.size();
+        trigger(c.action);
+        ASSERT_EQ(pagr->pages.size(), before + 1) << c.action;
+        const zrfakes::PagrPage& shown = *pagr->pages.back();
+        EXPECT_EQ(shown.caption, c.caption);
+        EXPECT_EQ(shown.navigated, std::vector<std::string>{c.url});
+        EXPECT_TRUE(shown.shown);
+    }
+    trigger("actKovraHelp");
+    EXPECT_EQ(desktop, std::vector<std::string>{"http://net.example/zelmnet/Bulletin/help/kovra_addin_help.pdf"});
+
+    const auto saved = [&](const char* ACaption) -> QAction* {
+        for (QAction* a : page.SavedFiles().SavedFilesView()->actions())
+            if (a->text() == QString::fromUtf8(ACaption))
+                return a;
+        return nullptr;
+    };
+    for (const char* caption : {"打开目录", "全部收缩", "全部展开"})
+        ASSERT_TRUE(saved(caption)) << caption;
+    saved("打开目录")->trigger();
+    ASSERT_EQ(desktop.size(), 2u);
+    EXPECT_EQ(desktop[1], QUrl::fromLocalFile(QString::fromStdString(folder.string())).toString().toStdString());
+    QTreeWidgetItem* sub = nullptr;
+    for (QTreeWidgetItemIterator it(page.SavedFiles().SavedFilesView()); *it; ++it)
+        if ((*it)->text(0) == QStringLiteral("sub"))
+            sub = *it;
+    ASSERT_TRUE(sub);
+    saved("全部展开")->trigger();
+    EXPECT_TRUE(sub->isExpanded());
+    saved("全部收缩")->trigger();
+    EXPECT_FALSE(sub->isExpanded());
+    saved("全部展开")->trigger();
+    EXPECT_TRUE(sub->isExpanded());
+    SetDesktopOpener(nullptr);
 }
 
 // The saved files' hidden import action opens the import wizard, in its own

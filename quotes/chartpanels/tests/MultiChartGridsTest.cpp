@@ -247,6 +247,24 @@ TEST_F(Grids, ASectorFillsTheGridSortedAndAnUnknownOneEmptiesIt) {
     EXPECT_EQ(EmptyBoxes(*g), 9);
 }
 
+// Opened after a board, the grid shows the board's securities (it showed
+// nothing: no one gave it a sector); shown again after another list, that one.
+TEST_F(Grids, TheGridShowsTheSecuritiesTheFrameWentThrough) {
+    frame.m_lsCurSectorElement = {"600036.SH", "601398.SH", "600000.SH"};
+    auto* g = Make<Posting<TGPMultiKLineContainer>>();
+    EXPECT_EQ(ShownCodes(*g), (std::vector<std::string>{"600000.SH", "600036.SH", "601398.SH"}));
+    g->SetVisible(false);
+    frame.m_lsCurSectorElement = GridCodes(1, 12);
+    g->SetVisible(true);
+    EXPECT_EQ(g->Codes().size(), 12u);
+    EXPECT_EQ(ShownCodes(*g), GridCodes(1, 9));
+    // A frame without a list keeps what the grid has.
+    g->SetVisible(false);
+    frame.m_lsCurSectorElement.clear();
+    g->SetVisible(true);
+    EXPECT_EQ(ShownCodes(*g), GridCodes(1, 9));
+}
+
 TEST_F(Grids, ACellsDataLineSitsOnTopAndShowsTheNewestBar) {
     auto* g = Make<TGPMultiKLineContainer>();
     g->SetCodes({"600000.SH"});

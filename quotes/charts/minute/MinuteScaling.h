@@ -36,6 +36,11 @@ struct TMinuteDayData {
     std::vector<double> Position;
     std::vector<double> LeadIndex;
     std::vector<double> Settle;
+    // The information row's: change and change ratio against the previous
+    // close, and the position's increase.
+    std::vector<double> Change;
+    std::vector<double> ChangePercent;
+    std::vector<double> PositionInc;
 };
 
 // The security's global real-time values the scaling reads.

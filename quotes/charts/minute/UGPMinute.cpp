@@ -114,6 +114,8 @@ void TGPMinute::BindDataObject() {
         return;
     if (!BindFrameSecuritySource(*this, m_secSrc))
         return;
+    // A new code on the same object: nothing read before still holds.
+    m_secSrc->Reset();
     m_src = m_secSrc.get();
     if (!m_ConfigAnalyzer)
         if (const ZrPtr<IZrCache> cache = AppCache())
@@ -240,14 +242,19 @@ void TGPMinute::ReadDay(int ADay, TMinuteDayData& AOut) {
     AOut.PrevClose = rec.PrevClose;
     AOut.TodayHigh = rec.TodayHigh;
     AOut.TodayLow = rec.TodayLow;
-    for (std::int32_t item : {kMinPrice, kMinAverage, kMinVolume, kMinAmount})
+    // The change rows too: read once prepared, they would keep the figures
+    // of the moment (or the security) they were first read for.
+    for (std::int32_t item : {kMinPrice, kMinAverage, kMinVolume, kMinAmount, kMinChange, kMinChangePercent})
         m_src->Prepare(item, ADay);
     Assign(AOut.Price, m_src->Series(kMinPrice, ADay));
     Assign(AOut.Average, m_src->Series(kMinAverage, ADay));
     Assign(AOut.Volume, m_src->Series(kMinVolume, ADay));
     Assign(AOut.Amount, m_src->Series(kMinAmount, ADay));
+    Assign(AOut.Change, m_src->Series(kMinChange, ADay));
+    Assign(AOut.ChangePercent, m_src->Series(kMinChangePercent, ADay));
     AOut.LeadIndex.clear();
     AOut.Position.clear();
+    AOut.PositionInc.clear();
     AOut.Settle.clear();
     AOut.Strength.clear();
     if (ADay == 0 && FShowLeadIndexLine) {
@@ -256,7 +263,9 @@ void TGPMinute::ReadDay(int ADay, TMinuteDayData& AOut) {
     }
     if (FShowPosition) {
         m_src->Prepare(kMinPosition, ADay);
+        m_src->Prepare(kMinPositionInc, ADay);
         Assign(AOut.Position, m_src->Series(kMinPosition, ADay));
+        Assign(AOut.PositionInc, m_src->Series(kMinPositionInc, ADay));
     }
     if (FShowFuturePrice) {
         m_src->Prepare(kMinSettle, ADay);
@@ -880,10 +889,6 @@ std::vector<TMinuteInfoPiece> TGPMinute::InfoRow(int ADay, int ACycle) {
         auto at = [p](const std::vector<double>& s) {
             return p >= 0 && static_cast<std::size_t>(p) < s.size() ? s[static_cast<std::size_t>(p)] : 0.0;
         };
-        auto series = [&](std::int32_t item) {
-            const std::span<const double> s = m_src->Series(item, day);
-            return p >= 0 && static_cast<std::size_t>(p) < s.size() ? s[static_cast<std::size_t>(p)] : 0.0;
-        };
         time = p < 0 ? std::string() : CycleToTimeText(p);
         v.Price = at(d.Price);
         v.Average = at(d.Average);
@@ -892,9 +897,9 @@ std::vector<TMinuteInfoPiece> TGPMinute::InfoRow(int ADay, int ACycle) {
         v.LeadIndex = at(d.LeadIndex);
         v.Position = at(d.Position);
         v.Settle = at(d.Settle);
-        v.Change = series(kMinChange);
-        v.ChangePercent = series(kMinChangePercent);
-        v.PositionInc = series(kMinPositionInc);
+        v.Change = at(d.Change);
+        v.ChangePercent = at(d.ChangePercent);
+        v.PositionInc = at(d.PositionInc);
     }
     TMinuteInfoSwitches s;
     s.ShowAvgLine = FShowAvgLine;

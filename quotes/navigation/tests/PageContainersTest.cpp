@@ -297,6 +297,47 @@ TEST_F(Pages, IndexListShowsAndOrdersTheNamedCells) {
     EXPECT_EQ(bar->IndexList(), "I4,none,I0");
 }
 
+// The settings dialog answers after its loop: its names reach the bar, and
+// an answer for a bar freed meanwhile (a layout reload) is dropped.
+TEST_F(Pages, TheSettingsAnswerReachesOnlyABarStillThere) {
+    std::vector<std::string> offered, all;
+    std::vector<std::function<void(const std::vector<std::string>&)>> answers;
+    widgets::TGraphicsFrame* asked = nullptr;
+    const TIndexBarConfigRunner installed = IndexBarConfigRunner();
+    SetIndexBarConfigRunner([&](widgets::TGraphicsFrame* f, const std::vector<std::string>& a,
+                                const std::vector<std::string>& s,
+                                std::function<void(const std::vector<std::string>&)> chosen) {
+        asked = f;
+        all = a;
+        offered = s;
+        answers.push_back(std::move(chosen));
+    });
+    auto* bar = box<TIndexBarContainer>(1, {0, 0, 500, 30});
+    for (int i = 0; i < 3; ++i) {
+        auto* cell = new TIndexItemContainer;
+        cell->SetID(std::uint32_t(20 + i));
+        cell->SetIndexName("I" + std::to_string(i));
+        cell->SetVisible(i < 2);
+        bar->AddChild(cell, true);
+    }
+    bar->OnInitialize();
+    bar->SetCustomize(true);
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_EQ(asked, &frame);
+    EXPECT_EQ(all, (std::vector<std::string>{"I0", "I1", "I2"}));
+    EXPECT_EQ(offered, (std::vector<std::string>{"I0", "I1"}));
+    EXPECT_FALSE(bar->Customize());
+    answers[0]({"I2", "I0"});
+    EXPECT_EQ(bar->IndexList(), "I2,I0");
+
+    bar->SetCustomize(true);
+    ASSERT_EQ(answers.size(), 2u);
+    frame.RemoveGraphics(1);
+    ASSERT_FALSE(frame.GetGraphicsByID(1));
+    answers[1]({"I1"});  // nothing to reach, nothing touched
+    SetIndexBarConfigRunner(installed);
+}
+
 TEST_F(Pages, AnIndexCellClickOpensItsIndex) {
     auto* cell = box<TIndexItemContainer>(1, {0, 0, 80, 30});
     cell->SetIndexName("000001.SH");

@@ -4,8 +4,13 @@
 
 #include "quotes/navigation/ui/SectorTreeForms.h"
 
+#include "quotes/navigation/PageContainers.h"
+#include "quotes/navigation/ui/NavigationUiStartup.h"
+#include "widgets/dialogs/ufrmHQIndexConfig.h"
+
 #include "quotes/navigation/tests/NavKit.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QTreeWidget>
 
@@ -71,6 +76,36 @@ TEST_F(Forms, TheSectorDialogListsEachUserSectorOnceAndCountsMembers) {
     EXPECT_EQ(dialog.GetSectorName(), "基金");
     // Without a cache no member is known: the count says so.
     EXPECT_EQ(dialog.lblCount->text().toStdString(), "总数[0]");
+}
+
+// The index bar's 指数栏设置 opens its dialog without a loop of its own; OK
+// gives the bar the dialog's shown names (none the cache does not know).
+TEST_F(Forms, TheIndexBarsSettingsOpenTheirDialogAndOkAppliesIt) {
+    registerStartupQuoteNavigationUi();
+    auto* bar = new TIndexBarContainer;
+    bar->SetID(30);
+    frame.AddGraphics(bar);
+    auto* cell = new TIndexItemContainer;
+    cell->SetID(31);
+    cell->SetIndexName("000001.SH");
+    cell->SetVisible(true);
+    bar->AddChild(cell, true);
+    bar->OnInitialize();
+    ASSERT_EQ(bar->IndexList(), "000001.SH");
+    const auto dialog = [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = dynamic_cast<widgets::TfrmIndexConfig*>(w); d && d->isVisible())
+                return d;
+        return static_cast<widgets::TfrmIndexConfig*>(nullptr);
+    };
+    ASSERT_FALSE(dialog());
+    bar->SetCustomize(true);
+    widgets::TfrmIndexConfig* d = dialog();
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->windowTitle().toStdString(), "指数栏设置");
+    EXPECT_TRUE(d->isModal());
+    d->accept();
+    EXPECT_EQ(bar->IndexList(), "");
 }
 
 }  // namespace

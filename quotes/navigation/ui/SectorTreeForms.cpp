@@ -11,6 +11,7 @@
 #include "quotes/navigation/PageContainers.h"
 #include "widgets/dialogs/ufrmHQIndexConfig.h"
 #include "widgets/frame/GraphicsFrame.h"
+#include "widgets/framewin/FrameWindow.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -230,6 +231,22 @@ void registerStartupQuoteNavigationUi() {
                     return std::nullopt;
                 return watched->GetSectorName();
             });
+        // The bar's settings: a dialog owned by the frame's window (freed
+        // with it), modal to it, answering through its accepted signal.
+        SetIndexBarConfigRunner([](widgets::TGraphicsFrame* frame, const std::vector<std::string>& all,
+                                   const std::vector<std::string>& shown,
+                                   std::function<void(const std::vector<std::string>&)> chosen) {
+            QWidget* owner = frame ? widgets::TFrameWindow::Of(*frame) : nullptr;
+            auto* d = new widgets::TfrmIndexConfig(owner ? owner->window() : nullptr);
+            d->setAttribute(Qt::WA_DeleteOnClose);
+            d->SetAllIndexList(all, [](const std::string& code) -> ZrPtr<IZrSecurity> {
+                IZrCache* cache = AppCache();
+                return cache ? cache->GetSecurity(code) : nullptr;
+            });
+            d->SetShowIndexList(shown);
+            QObject::connect(d, &QDialog::accepted, d, [d, chosen = std::move(chosen)] { chosen(d->ShowIndexList()); });
+            d->open();
+        });
         return true;
     }();
     (void)once;

@@ -229,6 +229,52 @@ TEST(DynamicReport, ARankedReSortMovesTheRowsAndRenumbersThem) {
     EXPECT_EQ(b.Cell(49, 0), "49");
 }
 
+// Between two rankings the visible rows follow the values they show: a
+// push that puts a row's value above the rows before it moves the row up,
+// the serial numbers follow, the highlighted security stays highlighted and
+// the rows below the window keep the ranking's order.
+TEST(DynamicReport, BetweenRankingsTheVisibleRowsFollowTheValuesTheyShow) {
+    Board b;
+    b.Show("全部A股");
+    b.Paint();
+    auto* grid = b.report->Grid();
+    const gfx::Rect header = grid->GetHeaderRect(4);  // 涨幅%, descending at the first click
+    const gfx::Point at{(header.left + header.right) / 2, (header.top + header.bottom) / 2};
+    b.frame.WMLButtonDown(1, at);
+    b.frame.WMLButtonUp(0, at);
+    ASSERT_EQ(b.report->Server()->GetRankStatus(), rsOpen);
+    b.q.Rank(b.members);
+    const int shown = grid->GetPageItemCount() + 1;
+    ASSERT_GT(shown, 5);
+    std::vector<hqcalc::TTavroQuoteData> day;
+    for (int r = 0; r < shown; ++r) {
+        hqcalc::TTavroQuoteData q;
+        q.FZelmCode = b.members[static_cast<std::size_t>(r)];
+        q.FItemArray.push_back(b.q.dict->GetIDByName("ChangeRangeByPercent"));
+        q.FValueArray.emplace_back(std::in_place_type<double>, 5.0 - 0.1 * r);
+        day.push_back(q);
+    }
+    b.q.PushAll(day);
+    EXPECT_EQ(b.RowCodes(), b.members) << "in order already: nothing moves";
+    grid->SetCurSel(1);
+
+    b.q.Push(b.members[3], {{"ChangeRangeByPercent", 6.0}});
+    std::vector<std::string> want = b.members;
+    std::rotate(want.begin(), want.begin() + 3, want.begin() + 4);
+    EXPECT_EQ(b.RowCodes(), want);
+    EXPECT_EQ(b.Cell(0, 4), "6.00");
+    for (int r : {0, 1, 3})
+        EXPECT_EQ(b.Cell(r, 0), std::to_string(r));
+    EXPECT_EQ(grid->CurSel(), 2) << "the highlight stays on " << b.members[1];
+
+    // A value that falls below the next rows moves the row down in the window.
+    b.q.Push(b.members[3], {{"ChangeRangeByPercent", 4.55}});
+    want = b.members;
+    std::rotate(want.begin() + 3, want.begin() + 4, want.begin() + 5);
+    EXPECT_EQ(b.RowCodes(), want);
+    EXPECT_EQ(grid->CurSel(), 1);
+}
+
 // The window shows the ranking's rows once it arrives, the locked code
 // column too (not only the quote cells that its pushes repaint).
 TEST(DynamicReport, TheWindowShowsTheRankedRowsWhenTheRankingArrives) {

@@ -1,3 +1,4 @@
+#include <QAction>
 #include <QComboBox>
 #include <QDialog>
 #include <QKeyEvent>
@@ -16,6 +17,8 @@
 #include "shell/ui/uEventManager.h"
 #include "shell/ui/uPageManager.h"
 #include "testkit/TimeScale.h"
+#include "widgets/grid/F9DataGridView.h"
+#include "widgets/grid/uZrF9DataGrid.h"
 
 namespace {
 
@@ -207,13 +210,18 @@ TEST_F(EventManagerTest, KeysReachTheEditorThatHasTheFocus) {
     spin->setRange(-1000, 1000);
     auto* combo = new QComboBox(box);
     combo->setEditable(true);
+    // List combos: a typed letter or digit picks the entry it begins.
+    auto* list = new QComboBox(box);
+    list->addItems({"alpha", "beta"});
+    auto* days = new QComboBox(box);
+    days->addItems({QString::fromUtf8("5日"), QString::fromUtf8("10日"), QString::fromUtf8("30日")});
     auto* grid = new QTableView(box);
     auto* model = new QStandardItemModel(2, 2, grid);
     grid->setModel(model);
     grid->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed);
     grid->setCurrentIndex(model->index(1, 1));
     int y = 0;
-    for (QWidget* w : std::initializer_list<QWidget*>{edit, text, spin, combo, grid}) {
+    for (QWidget* w : std::initializer_list<QWidget*>{edit, text, spin, combo, list, days, grid}) {
         w->setGeometry(0, y, 200, w == grid ? 80 : 24);
         y += w == grid ? 80 : 24;
     }
@@ -241,6 +249,8 @@ TEST_F(EventManagerTest, KeysReachTheEditorThatHasTheFocus) {
          [&] { return spin->text(); },
          "-42"},
         {"editable combo box", combo, {Qt::Key_X, Qt::Key_1}, [&] { return combo->currentText(); }, "x1"},
+        {"list combo box, a letter", list, {Qt::Key_B}, [&] { return list->currentText(); }, "beta"},
+        {"list combo box, a digit", days, {Qt::Key_3}, [&] { return days->currentText(); }, QString::fromUtf8("30日")},
         // A digit on an editable cell starts its edit with that digit.
         {"grid cell", grid, {Qt::Key_5, Qt::Key_Period, Qt::Key_2, Qt::Key_Return}, cell, "5.2"},
     };
@@ -257,6 +267,14 @@ TEST_F(EventManagerTest, KeysReachTheEditorThatHasTheFocus) {
             std::count_if(b.log.begin(), b.log.end(), [](const std::string& l) { return l.starts_with("Command"); }), 0)
             << c.name;
     }
+
+    // A list combo has no text to take back: Backspace goes back, as on the page.
+    list->setFocus();
+    ASSERT_TRUE(Settle([&] { return QApplication::focusWidget() == list; }));
+    QTest::keyClick(list, Qt::Key_Backspace);
+    EXPECT_EQ(host.commands->runs, (std::vector<std::string>{"prior"}));
+    EXPECT_EQ(list->currentText(), "beta");
+    host.commands->runs.clear();
 
     // F2 on an editable row opens its editor; Escape there closes the
     // editor and leaves the page where it is.
@@ -334,6 +352,116 @@ TEST_F(EventManagerTest, AWidgetClaimingAKeyGetsIt) {
     EXPECT_EQ(own->f2, 1);
     ASSERT_EQ(host.systemCalls.size(), 1u);
     EXPECT_EQ(host.systemCalls[0].first, 0x72u);
+}
+
+// A tree of a page's own that shows its F2 on its menu and renames on F2
+// in its key handler: the action is its own, not added to it.
+class OwnF2Action : public QWidget {
+public:
+    int f2 = 0;
+    OwnF2Action(QWidget* AParent) : QWidget(AParent) {
+        setFocusPolicy(Qt::StrongFocus);
+        auto* rename = new QAction(this);
+        rename->setShortcut(Qt::Key_F2);
+        rename->setShortcutContext(Qt::WidgetShortcut);
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override { f2 += e->key() == Qt::Key_F2; }
+};
+
+// A page's filter over one of its widgets: F9 opens the widget's row.
+class F9Filter : public QObject {
+public:
+    int f9 = 0;
+
+protected:
+    bool eventFilter(QObject* AWatched, QEvent* e) override {
+        const bool f9Key = (e->type() == QEvent::ShortcutOverride || e->type() == QEvent::KeyPress) &&
+                           static_cast<QKeyEvent*>(e)->key() == Qt::Key_F9;
+        if (f9Key && e->type() == QEvent::ShortcutOverride)
+            e->accept();
+        else if (f9Key)
+            ++f9;
+        return f9Key || QObject::eventFilter(AWatched, e);
+    }
+};
+
+TEST_F(EventManagerTest, AWidgetsOwnActionsAndAPagesFilterKeepTheirKeys) {
+    auto* tree = new OwnF2Action(form);
+    // The filter watches the page around the widget with the focus.
+    auto* page = new QWidget(form);
+    auto* rows = new QWidget(page);
+    rows->setFocusPolicy(Qt::StrongFocus);
+    F9Filter filter;
+    page->installEventFilter(&filter);
+    tree->setGeometry(0, 0, 50, 50);
+    page->setGeometry(0, 60, 50, 50);
+    rows->setGeometry(0, 0, 50, 50);
+    for (QWidget* w : std::initializer_list<QWidget*>{tree, page, rows}) {
+        w->show();
+        w->raise();
+    }
+    ASSERT_EQ(QApplication::activeWindow(), form);
+    tree->setFocus();
+    ASSERT_TRUE(Settle([&] { return QApplication::focusWidget() == tree; }));
+    QTest::keyClick(tree, Qt::Key_F2);
+    EXPECT_EQ(tree->f2, 1);
+    EXPECT_TRUE(host.systemCalls.empty());
+    // A key no action of it binds stays the shell's.
+    QTest::keyClick(tree, Qt::Key_F9);
+    ASSERT_EQ(host.systemCalls.size(), 1u);
+    EXPECT_EQ(host.systemCalls[0].first, 0x78u);
+
+    rows->setFocus();
+    ASSERT_TRUE(Settle([&] { return QApplication::focusWidget() == rows; }));
+    QTest::keyClick(rows, Qt::Key_F9);
+    EXPECT_EQ(filter.f9, 1);
+    EXPECT_EQ(host.systemCalls.size(), 1u);
+    QTest::keyClick(rows, Qt::Key_F2);
+    EXPECT_EQ(host.systemCalls.size(), 2u);
+    page->removeEventFilter(&filter);
+}
+
+// The draw grid's own editor: the first character typed on a cell opens it
+// with that character, F2 opens it, and Escape there is the grid's.
+TEST_F(EventManagerTest, TheDrawGridsOwnEditorGetsItsKeys) {
+    auto* view = new widgets::TZrF9DataGridView(form);
+    widgets::TZrF9DataGrid& g = view->grid();
+    const int tag = g.Columns().AddColumn("Value")->Tag();
+    g.SetOptions(
+        widgets::TGridOptions((g.Options() | widgets::go(widgets::goEditing)) & ~widgets::go(widgets::goRowSelect)));
+    g.Nodes().AddNode()->SetValue(tag, "1");
+    view->setGeometry(0, 0, 300, 200);
+    view->show();
+    view->raise();
+    view->refresh();
+    view->paintNow();
+    ASSERT_EQ(QApplication::activeWindow(), form);
+    view->setFocus();
+    ASSERT_TRUE(Settle([&] { return QApplication::focusWidget() == view; }));
+    g.FocusCell(0, 1);
+    const auto edit = [&] { return qobject_cast<QLineEdit*>(view->currentEditor()); };
+    QTest::keyClick(view, Qt::Key_5);
+    ASSERT_TRUE(edit());
+    QTest::keyClick(edit(), Qt::Key_Period);
+    QTest::keyClick(edit(), Qt::Key_2);
+    EXPECT_EQ(edit()->text(), "5.2");
+    QTest::keyClick(edit(), Qt::Key_Return);
+    EXPECT_EQ(g.GetVisibleNode(0)->GetValue(tag), "5.2");
+    QTest::keyClick(view, Qt::Key_F2);
+    ASSERT_TRUE(edit());
+    QTest::keyClick(edit(), Qt::Key_Escape);
+    EXPECT_FALSE(view->currentEditor());
+    EXPECT_EQ(g.GetVisibleNode(0)->GetValue(tag), "5.2");
+    EXPECT_TRUE(host.smartInput.calls.empty());
+    EXPECT_TRUE(host.systemCalls.empty());
+    EXPECT_EQ(form->PageManager()->GetActivePage().get(), &b);
+    // Without editing the keys stay the shell's.
+    g.SetOptions(g.Options() & ~widgets::go(widgets::goEditing));
+    QTest::keyClick(view, Qt::Key_5);
+    EXPECT_EQ(host.smartInput.calls.size(), 1u);
+    delete view;
 }
 
 // Counts the keys that reach it.

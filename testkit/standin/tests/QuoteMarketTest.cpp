@@ -668,6 +668,49 @@ TEST(StandinMarket, PricesAndVolumesReadTheSameInEveryMessageWhateverTheKind) {
 // four decimals with a bid and an offer a pip apart, move by the pip, push
 // their time as the plain number the client reads for them, carry no volume
 // and keep their bars at the same four decimals.
+// A share's live moves are those of its history's days spread over the
+// session: two minutes of trading scaled to a day give about the deviation
+// of its past days' closes (the steps once moved a share 1 to 2 % in ten
+// seconds). Shares priced where a price step is at most 0.05 % of the price.
+TEST(StandinMarket, ASharesLiveMovesAreItsHistorysDaysSpreadOverTheSession) {
+    const auto universe = testkit::standin::makeUniverse(1);
+    QuoteMarket market(universe, 1, kNow);
+    std::map<std::string, double> before;
+    double past = 0;
+    int pastDays = 0;
+    for (const auto& s : universe) {
+        if (testkit::standin::kindOf(s) != testkit::standin::Kind::Share || s.index)
+            continue;
+        const auto minutes = market.minutes(s.code);
+        if (minutes.empty() || minutes.back().close < 2000)
+            continue;
+        before[s.code] = minutes.back().close;
+        const auto days = market.dayBars(s.code);
+        for (std::size_t i = days.size() - 250; i + 1 < days.size() - 1; ++i) {
+            const double move = double(days[i + 1].close) / double(days[i].close) - 1;
+            // A payout's ex-date moves by what was paid out, not by trading.
+            if (std::fabs(move) < 0.1) {
+                past += move * move;
+                ++pastDays;
+            }
+        }
+    }
+    ASSERT_GT(before.size(), 100u);
+    const int steps = 120;
+    for (int i = 1; i <= steps; ++i)
+        market.tick(kNow + seconds(i));
+    double live = 0;
+    for (const auto& [code, price] : before) {
+        const double move = double(market.minutes(code).back().close) / price - 1;
+        live += move * move;
+    }
+    // 242 minutes a session, of 60 seconds.
+    const double liveDay = std::sqrt(live / double(before.size()) * 242 * 60 / steps);
+    const double pastDay = std::sqrt(past / pastDays);
+    EXPECT_GT(liveDay, 0.5 * pastDay) << liveDay << " a day live, " << pastDay << " in the history";
+    EXPECT_LT(liveDay, 2.0 * pastDay) << liveDay << " a day live, " << pastDay << " in the history";
+}
+
 TEST(StandinMarket, ExchangeRatesQuoteAndPushByThePip) {
     pugi::xml_document pairs;
     ASSERT_TRUE(pairs.load_file((testkit::sourceDir() / "etc/HQ/FXC.xml").c_str()));

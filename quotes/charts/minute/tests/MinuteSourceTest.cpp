@@ -160,6 +160,64 @@ public:
     std::string GetHQTypeOfCode(const std::string&) const override { return "A.SH"; }
 };
 
+// The information row's change and its ratio are the shown security's, as
+// of the latest data: read again with every update and after a new code on
+// the same data object (they once kept the first security's first figures).
+TEST(MinuteSecuritySource, TheInformationRowsChangeFollowsTheDataAndTheCode) {
+    g = {};
+    const auto day = [](double APrice, double APrevClose) {
+        g.series[{201, 0}] = {APrevClose, APrice};
+        g.series[{205, 0}] = {0, APrice - APrevClose};
+        g.series[{206, 0}] = {0, (APrice - APrevClose) / APrevClose};
+        g.record.PrevClose = APrevClose;
+    };
+    day(9.37, 9.40);
+    ZrPtr<quotedata::TZrHQNewSecurity> sec = zrMake<quotedata::TZrHQNewSecurity>(FakeApi());
+    sec->SetSecurityID("600000.SH");
+    widgets::TColorMgrEx scheme;
+    widgets::test::TestHost host{800, 500, true};
+    TypedFrame frame;
+    auto* chart = new Chart(&scheme);
+    frame.AttachHost(&host);
+    frame.AddGraphics(chart);
+    frame.WMSize();
+    ZrPtr<TGPMinuteConfigAnalyzer> analyzer(new TGPMinuteConfigAnalyzer);
+    analyzer->LoadFromText(
+        R"(<r><SCALECONFIG><G name="A.SH"><M name="09:30" value="09:30" span="240" type="StartScale"/>
+        <M name="15:00" value="15:00" span="0" type="EndScale"/></G></SCALECONFIG></r>)");
+    chart->SetAnalyzer(analyzer);
+    chart->SetDataObject(sec.get());
+    chart->OnChangeCode();
+    const auto shown = [&](const char* AFormat) {
+        for (const TMinuteInfoPiece& p : chart->InfoRow(0, -1))
+            if (p.FormatName == AFormat)
+                return p.Value;
+        return -1.0;
+    };
+    struct Step {
+        const char* what;
+        const char* code;  // null: the same security's next figures
+        double price, prevClose;
+    };
+    const Step steps[] = {
+        {"the first figures", nullptr, 9.37, 9.40},
+        {"a later trade", nullptr, 9.45, 9.40},
+        {"another security on the same object", "601318.SH", 42.81, 42.60},
+        {"its next trade", nullptr, 42.50, 42.60},
+    };
+    for (const Step& step : steps) {
+        day(step.price, step.prevClose);
+        if (step.code) {
+            sec->SetSecurityID(step.code);
+            chart->OnChangeCode();
+        }
+        chart->OnDataUpdate(true);
+        EXPECT_NEAR(shown("Change"), step.price - step.prevClose, 1e-9) << step.what;
+        EXPECT_NEAR(shown("MinuteChangeRange"), (step.price - step.prevClose) / step.prevClose, 1e-9) << step.what;
+    }
+    frame.RemoveAllGraphics();
+}
+
 class FixChart : public TGPMinuteFix {
 public:
     explicit FixChart(widgets::TColorMgrEx* scheme) {
