@@ -1180,9 +1180,9 @@ bool TfrmVantorE2Frame::FormCloseQuery() {
 }
 
 void TfrmVantorE2Frame::btnHelpDocClick() {
+    // Empty unless it is a web address of the help server.
     const std::string url = DCHelpDocumentUrl(kHelpDocument);
-    // Only a web address of the help server is opened, never a program.
-    if (url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0)
+    if (!url.empty())
         QDesktopServices::openUrl(QUrl(Q(url)));
 }
 
