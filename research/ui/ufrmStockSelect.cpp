@@ -2,6 +2,7 @@
 
 #include "core/contracts/ICache.h"
 #include "core/contracts/ISession.h"
+#include "core/ui/TextOrder.h"
 #include "research/ui/ufrmRadar.h"
 #include "research/ui/ufrmStockAssess.h"
 
@@ -40,7 +41,8 @@ public:
     using QTreeWidgetItem::QTreeWidgetItem;
     bool operator<(const QTreeWidgetItem& AOther) const override {
         const int column = treeWidget() ? treeWidget()->sortColumn() : 0;
-        return CompareNumberCells(text(column).toStdString(), AOther.text(column).toStdString()) < 0;
+        return CompareNumberCells(text(column).toStdString(), AOther.text(column).toStdString(),
+                                  core::ui::CompareUserText) < 0;
     }
 };
 
