@@ -9,6 +9,7 @@
 #include "testkit/LoginService.h"
 #include "testkit/NimraServer.h"
 #include "testkit/QuoteServer.h"
+#include "testkit/ServerClock.h"
 #include "testkit/TestCa.h"
 #include "testkit/standin/BondQuoteReports.h"
 #include "testkit/standin/BondService.h"
@@ -177,6 +178,18 @@ std::string sectorFile(const std::vector<Security>& universe) {
         payload += LoginService::item("sector", fields);
     }
     return LoginService::marked(payload);
+}
+
+// The exchanges' days from their first to AToday: the weekdays.
+std::string tradingCalendarText(int32_t AToday) {
+    std::string out;
+    const std::chrono::sys_days last = dayOf(AToday);
+    for (std::chrono::sys_days d = dayOf(19901219); d <= last; d += std::chrono::days{1}) {
+        const std::chrono::weekday w{d};
+        if (w != std::chrono::Saturday && w != std::chrono::Sunday)
+            out += std::to_string(dateOf(d)) + "\r\n";
+    }
+    return out;
 }
 
 }  // namespace
@@ -624,6 +637,10 @@ void StandinServers::writeUserFiles(const std::string& token, const std::string&
         localtime_r(&now, &day);
         writeKovraGraphFiles(userFolder / "kovra", (day.tm_year + 1900) * 10000 + (day.tm_mon + 1) * 100 + day.tm_mday);
     }
+
+    // The trading calendar the update server keeps current among the system
+    // data files: the stand-in market's days, the weekdays, up to today.
+    writeFile(folder_ / "pushed" / "CNTRADEDATES.DAT", tradingCalendarText(serverClockOf(marketNow()).date));
 
     // The layout: one master page that opens the quotes page on the current
     // security at start, in the view asked for. A folder used before keeps
