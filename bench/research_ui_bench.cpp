@@ -1,8 +1,10 @@
 // The research assessment window at the size of one request: 1,000 views
 // of a security put into its grid and sorted by date (target 30 ms), and
-// one full repaint of the grid showing 30 rows with their marks and stars
-// (target 5 ms). Beside them in the same run, a plain tree of the same
-// texts without the window's cells, painting or sorting.
+// the paint of 30 rows with their marks and stars as a user meets them: the
+// first paint of a list just filled, then each scroll to the next 30 rows,
+// rows that were never painted (target 5 ms). Beside them in the same run,
+// a plain tree of the same texts without the window's cells, painting or
+// sorting, filled and scrolled the same way.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -12,6 +14,8 @@
 #include <QSplitter>
 #include <QTreeWidget>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -78,31 +82,53 @@ void BM_FillAndSortAssessGrid(benchmark::State& state) {
 }
 BENCHMARK(BM_FillAndSortAssessGrid)->Unit(benchmark::kMillisecond);
 
-void BM_RepaintThirtyRows(benchmark::State& state) {
+// The rows of a page, 30 of them, shown at the top of a grid tall enough
+// for 30 rows; the first page of a list just filled, then page after page.
+constexpr int kPageRows = 30;
+constexpr int kPages = 1000 / kPageRows;
+
+// Fills (untimed) every kPages pages, else scrolls to the next page; then
+// the timed paint. Answers the page painted.
+template <class TFill>
+int PaintNextPage(QTreeWidget& AGrid, QImage& AImage, bench::TTimed& ATimed, int& APainted, TFill AFill) {
+    const int page = APainted++ % kPages;
+    if (page == 0) {
+        AFill();
+        AGrid.scrollToTop();
+        QApplication::processEvents();
+    }
+    ATimed([&] {
+        if (page > 0)
+            AGrid.scrollToItem(AGrid.topLevelItem(page * kPageRows), QAbstractItemView::PositionAtTop);
+        AImage.fill(Qt::white);
+        AGrid.viewport()->render(&AImage);
+    });
+    return page;
+}
+
+void BM_FirstPaintAndScrollThirtyRows(benchmark::State& state) {
     TfrmStockAssess& w = Window();
     w.SetDataList(Views());
     QTreeWidget* grid = w.Grid();
     const int rowHeight = grid->visualItemRect(grid->topLevelItem(0)).height();
     // The upper pane tall enough for 30 rows.
-    w.resize(790, rowHeight * 30 + 500);
+    w.resize(790, rowHeight * kPageRows + 500);
     if (auto* splitter = w.findChild<QSplitter*>())
-        splitter->setSizes({rowHeight * 30 + grid->header()->height() + 40, 300});
-    QApplication::processEvents();
-    grid->scrollToTop();
+        splitter->setSizes({rowHeight * kPageRows + grid->header()->height() + 40, 300});
     QApplication::processEvents();
     QImage image(grid->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
     bench::TTimed timed;
+    int painted = 0, page = 0;
     for (auto _ : state)
-        timed([&] {
-            image.fill(Qt::white);
-            grid->viewport()->render(&image);
-        });
-    if (grid->indexAt(QPoint(5, rowHeight * 29 + rowHeight / 2)).row() != 29 ||
+        page = PaintNextPage(*grid, image, timed, painted, [&] { w.SetDataList(Views()); });
+    const QModelIndex top = grid->indexAt(QPoint(5, rowHeight / 2));
+    if (top.row() != page * kPageRows ||
+        grid->indexAt(QPoint(5, rowHeight * 29 + rowHeight / 2)).row() != top.row() + 29 ||
         image.pixelColor(5, rowHeight * 2 + 2) == Qt::white)
-        Fail("the grid did not show 30 painted rows");
+        Fail("the grid did not show the 30 rows of the page scrolled to");
     bench::reportTarget(state, timed, 5);
 }
-BENCHMARK(BM_RepaintThirtyRows)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstPaintAndScrollThirtyRows)->Unit(benchmark::kMillisecond);
 
 // The baseline: the same texts in a plain tree, filled and sorted.
 void BM_PlainTreeBaseline(benchmark::State& state) {
@@ -130,32 +156,40 @@ void BM_PlainTreeBaseline(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainTreeBaseline)->Unit(benchmark::kMillisecond);
 
-// The baseline of the repaint: 30 rows of those texts in a plain tree.
-void BM_PlainTreeRepaintBaseline(benchmark::State& state) {
+// The baseline of the paint: 30 rows of those texts in a plain tree, filled
+// and scrolled as the window's grid.
+void BM_PlainTreeFirstPaintAndScrollBaseline(benchmark::State& state) {
     bench::EnsureApp<QApplication>();
     QTreeWidget tree;
     tree.setColumnCount(9);
-    for (const TZrReportItem& v : Views()) {
-        auto* row = new QTreeWidgetItem(&tree);
-        row->setText(1, QString::fromStdString(v.FRPDate));
-        row->setText(2, QString::fromStdString(v.FRPWriter));
-        row->setText(3, QString::fromStdString(v.FRPTitle));
-        row->setText(5, QString::number(v.FRPAChange));
-        row->setText(6, QString::fromStdString(v.FRPPrice));
-        row->setText(8, QString::fromStdString(v.FRPForce));
-    }
+    const auto fill = [&] {
+        tree.clear();
+        for (const TZrReportItem& v : Views()) {
+            auto* row = new QTreeWidgetItem(&tree);
+            row->setText(1, QString::fromStdString(v.FRPDate));
+            row->setText(2, QString::fromStdString(v.FRPWriter));
+            row->setText(3, QString::fromStdString(v.FRPTitle));
+            row->setText(5, QString::number(v.FRPAChange));
+            row->setText(6, QString::fromStdString(v.FRPPrice));
+            row->setText(8, QString::fromStdString(v.FRPForce));
+        }
+    };
+    fill();
     tree.show();
     const int rowHeight = tree.visualItemRect(tree.topLevelItem(0)).height();
-    tree.resize(790, rowHeight * 30 + tree.header()->height() + 4);
+    tree.resize(790, rowHeight * kPageRows + tree.header()->height() + 4);
     QApplication::processEvents();
     QImage image(tree.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
-    for (auto _ : state) {
-        image.fill(Qt::white);
-        tree.viewport()->render(&image);
-    }
-    if (tree.indexAt(QPoint(5, rowHeight * 29 + rowHeight / 2)).row() != 29)
-        Fail("the baseline tree did not show 30 rows");
+    bench::TTimed timed;
+    int painted = 0, page = 0;
+    for (auto _ : state)
+        page = PaintNextPage(tree, image, timed, painted, fill);
+    if (tree.indexAt(QPoint(5, rowHeight / 2)).row() != page * kPageRows)
+        Fail("the baseline tree did not show the page scrolled to");
+    const double ms = std::chrono::duration<double, std::milli>(timed.Total).count() /
+                      static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["paint_ms"] = ms;
 }
-BENCHMARK(BM_PlainTreeRepaintBaseline)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainTreeFirstPaintAndScrollBaseline)->Unit(benchmark::kMillisecond);
 
 }  // namespace
