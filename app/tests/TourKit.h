@@ -526,6 +526,14 @@ std::string Utf16Bytes(const std::u16string& AText);
 // workbook stream, by the sheet's place (1 the first sheet).
 std::map<int, std::vector<std::pair<unsigned, std::string>>> WorkbookChartRecords(const std::string& AStream);
 
+// The cells of one sheet of a workbook stream (ASheet 0 the first), read
+// back by row and column: texts as they are, numbers in their shortest
+// form; empty cells empty.
+std::vector<std::vector<std::string>> WorkbookSheetCells(const std::string& AStream, int ASheet = 0);
+// Pictures cells read back as a table, the first row and column on grey, so
+// that a person can look at what a workbook holds; false when it cannot.
+bool SaveCellsPicture(const std::vector<std::vector<std::string>>& ACells, const std::filesystem::path& AFile);
+
 // The first row of a view.
 const ScreenEntry* FirstItem(const Screen& AScreen, const ScreenEntry& AView);
 
