@@ -395,8 +395,9 @@ TEST_F(FundCompareUi, ACommandWithoutCodesOpensAnEmptyComparison) {
     EXPECT_EQ(listed, 0u);
     EXPECT_TRUE(messages.empty());
     ASSERT_EQ(pagr->embedded.size(), 1u);
+    // No product yet, the indexes the setup ticks all the same.
     EXPECT_EQ(pagr->embedded[0]->navigated.back(),
-              "http://127.0.0.1:7001/fendralweb/FundCompare.aspx?indexList=&fundList=");
+              "http://127.0.0.1:7001/fendralweb/FundCompare.aspx?indexList=101,102&fundList=");
     // Codes passed in: the index list comes from the saved choice.
     manager->ShowFormWebUI(1, "000001.OF, 000002.OF");
     ASSERT_TRUE(opened(2));
