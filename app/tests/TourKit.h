@@ -59,6 +59,7 @@ protected:
         // The market in session whatever the hour, as price alerts watch
         // only the trading hours.
         std::vector<std::string> standinArgs{"--market-time", "100000"};
+        standinArgs.insert(standinArgs.end(), extraStandinArgs.begin(), extraStandinArgs.end());
         if (role != "S")
             standinArgs.insert(standinArgs.end(), {"--role", role});
         // The IM's start by itself shows its log-in window, which would take
@@ -467,6 +468,8 @@ protected:
 
     // The stand-in user's role.
     std::string role = "S";
+    // More of the stand-ins' options (a fixture's constructor sets them).
+    std::vector<std::string> extraStandinArgs;
     // The stand-in user's function rights, a comma list; empty: all of them.
     std::string rights;
     // Whether instant messaging starts by itself after the login (its log-in window then shows).

@@ -378,4 +378,38 @@ TEST_F(Tour, TheResearchMenuOpensTheHomePage) {
     Step("research-sms-swapped-closed", [](const Screen& s) { return !s.window("TfrmQVMobileSetting"); });
 }
 
+// A user who switched the opinion radar on before: the first poll's latest
+// view pops up its notice by itself; ">>>查看当日所有提示" opens the day's views.
+class RadarOnTour : public Tour {
+protected:
+    RadarOnTour() { extraStandinArgs = {"--radar-on"}; }
+};
+
+TEST_F(RadarOnTour, ARadarNoticeForAUserWhoseRadarIsOn) {
+    Step(
+        "radar-on-start", [](const Screen& s) { return s.activeWindow() && s.object("TGPMinute"); }, 60s);
+    const auto notice = [](const Screen& s) -> const ScreenEntry* {
+        const ScreenEntry* w = s.window("TfrmRadarHint");
+        return w && w->has("exposed") && s.shows("OrvaneBrevant数据::机构观点雷达") && Button(s, " >>>查看当日所有提示")
+                   ? w
+                   : nullptr;
+    };
+    // The first poll goes ten seconds after the start.
+    const Screen s = Step(
+        "radar-notice", [&](const Screen& s) { return notice(s) != nullptr; }, 60s);
+    ASSERT_TRUE(notice(s)) << s.raw();
+    const ScreenEntry* all = Button(s, " >>>查看当日所有提示");
+    ASSERT_TRUE(all) << s.raw();
+    display->Click(all->rect.centreX(), all->rect.centreY());
+    Step(
+        "radar-notice-views",
+        [](const Screen& s) {
+            const ScreenEntry* w = s.window("TfrmStockAssess");
+            return w && w->title.starts_with("OrvaneBrevant数据 ：：") && !s.window("TfrmRadarHint");
+        },
+        30s);
+    display->Key(keys::Escape);
+    Step("radar-notice-views-closed", [](const Screen& s) { return !s.window("TfrmStockAssess") && s.activeWindow(); });
+}
+
 }  // namespace apptest::tour

@@ -543,7 +543,7 @@ StandinServers::StandinServers(const Options& options) : folder_(fs::absolute(op
     };
     loginHttp_->start();
 
-    writeUserFiles(token, key.publicPem, options.view);
+    writeUserFiles(token, key.publicPem, options.view, options.radarOn);
     // The key the trading packages are checked with, the user's copy under etc.
     writeFile(folder_ / "etc" / "UpdateKey.pem", tradeKey.publicPem);
     ticker_ = std::thread([this, rate = options.updatesPerSecond] { runTicker(rate); });
@@ -587,7 +587,8 @@ StandinServers::~StandinServers() {
     scrollNews_.reset();
 }
 
-void StandinServers::writeUserFiles(const std::string& token, const std::string& serverKeyPem, StartView view) {
+void StandinServers::writeUserFiles(const std::string& token, const std::string& serverKeyPem, StartView view,
+                                    bool radarOn) {
     // The authority the session library trusts for the login service.
     const fs::path caFile = folder_ / "etc" / "StandinCA.pem";
     writeFile(caFile, ca_->caPem());
@@ -636,6 +637,13 @@ void StandinServers::writeUserFiles(const std::string& token, const std::string&
         std::tm day{};
         localtime_r(&now, &day);
         writeKovraGraphFiles(userFolder / "kovra", (day.tm_year + 1900) * 10000 + (day.tm_mon + 1) * 100 + day.tm_mday);
+    }
+
+    // The opinion radar as a user who switched it on left it.
+    if (radarOn) {
+        platform::IniFile position(userFolder / "position.ini");
+        position.writeString("RADAR", "HisRadar", "0");
+        position.save();
     }
 
     // The trading calendar the update server keeps current among the system
