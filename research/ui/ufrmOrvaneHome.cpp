@@ -303,21 +303,21 @@ std::string TfrmOrvaneHome::DateScript() const {
     return "<script language=javascript>dstr=\"" + FMonthDate + "\";fillDate(\"" + FCurrentDate + "\");</script>";
 }
 
-void TfrmOrvaneHome::ShowFile(const fs::path& AFile, const std::string& APageText) {
-    const std::string AText = OrvaneBodyScrollOff(APageText);
+void TfrmOrvaneHome::ShowFile(const fs::path& AFile, const std::string& AText) {
+    const std::string html = OrvaneBodyScrollOff(AText);
     std::error_code ec;
     fs::create_directories(AFile.parent_path(), ec);
     // The page is this window's own (its style sheets escape every text of
     // the day's files): its day picker acts through the page's handler.
     IZrPagrPage* page = Page();
     if (auto* own = dynamic_cast<IZrPagrOwnPage*>(page)) {
-        if (!own->ShowOwnPage(AFile, AText)) {
+        if (!own->ShowOwnPage(AFile, html)) {
             Log("cannot write " + AFile.string());
             return;
         }
     } else {
         try {
-            platform::file::writeFileAtomic(AFile, {AText});
+            platform::file::writeFileAtomic(AFile, {html});
         } catch (const std::system_error& e) {
             Log(e.what());
             return;
@@ -326,7 +326,7 @@ void TfrmOrvaneHome::ShowFile(const fs::path& AFile, const std::string& APageTex
             page->Navigate(QUrl::fromLocalFile(QString::fromStdString(AFile.string())).toString().toStdString());
     }
     FShown = AFile;
-    if (const std::string title = TitleOf(AText); !title.empty())
+    if (const std::string title = TitleOf(html); !title.empty())
         setWindowTitle(QString::fromStdString(title));
 }
 

@@ -58,7 +58,7 @@ private:
     void RunDay(const std::string& ADay);
     // The day's files are there, or the download ended: the page, or a miss.
     void BuildPage();
-    void ShowFile(const std::filesystem::path& AFile, const std::string& APageText);
+    void ShowFile(const std::filesystem::path& AFile, const std::string& AText);
     // A transform's page text; a transform that fails says so in a box.
     std::string Transformed(const std::filesystem::path& AXml, const std::filesystem::path& AXslt);
     std::string DateScript() const;
