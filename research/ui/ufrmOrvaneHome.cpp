@@ -187,8 +187,11 @@ TfrmOrvaneHome::TfrmOrvaneHome(IZrContext* AContext, QWidget* AParent)
     }
     FDownloader.FDownFileType = core::fQVData;
     const std::vector<std::int32_t> days = LatestDays(FTradeDate.get(), 20);
-    for (std::size_t i = 0; i < days.size(); ++i)
-        FMonthDate += (i ? "," : "") + std::to_string(days[i]);
+    for (std::size_t i = 0; i < days.size(); ++i) {
+        if (i)
+            FMonthDate += ',';
+        FMonthDate += std::to_string(days[i]);
+    }
     if (!days.empty())
         FCurrentDate = std::to_string(days.front());
     auto* layout = new QVBoxLayout(this);
