@@ -3,6 +3,7 @@
 #include "core/contracts/ICache.h"
 #include "core/contracts/ISession.h"
 #include "core/sector/uZrToolsSector.h"
+#include "core/ui/OutsideText.h"
 #include "platform/text/Text.h"
 #include "research/data/uZrOrvaneQuery.h"
 
@@ -156,7 +157,7 @@ TfrmQVMobileSetting::TfrmQVMobileSetting(TOrvaneUiDeps ADeps, QWidget* AParent)
     middle->addWidget(label2);
     const auto button = [&](const char* AText, const char* AHint, void (TfrmQVMobileSetting::*AOn)()) {
         auto* b = new QPushButton(QString::fromUtf8(AText), FMiddle);
-        b->setToolTip(QString::fromUtf8(AHint));
+        b->setToolTip(core::ui::PlainToolTip(QString::fromUtf8(AHint)));
         connect(b, &QPushButton::clicked, this, [this, AOn] { (this->*AOn)(); });
         middle->addWidget(b);
     };

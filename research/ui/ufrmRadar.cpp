@@ -296,6 +296,7 @@ TfrmRadarHint::TfrmRadarHint(TClick AOnClick, std::function<void()> AOnSettings)
     auto* title = new QLabel(QStringLiteral("OrvaneBrevant数据::机构观点雷达"), this);
     title->setObjectName(QStringLiteral("title"));
     FTime = new QLabel(this);
+    FTime->setTextFormat(Qt::PlainText);
     auto* closeButton = new QPushButton(QStringLiteral("×"), this);
     closeButton->setFlat(true);
     closeButton->setFixedSize(18, 18);

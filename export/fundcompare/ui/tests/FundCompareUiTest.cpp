@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
@@ -359,6 +360,15 @@ TEST_F(FundCompareUi, AnAnswerForAClosedSetupIsDropped) {
     while (std::chrono::steady_clock::now() < until)
         QApplication::processEvents();
     EXPECT_TRUE(messages.empty());
+}
+
+// The product's name comes from the server: its characters, never markup.
+TEST_F(FundCompareUi, TheSetupShowsTheProductsNameAsItsCharacters) {
+    ModalRunner() = [](QDialog&) { return 0; };
+    TfrmFundIndexSetup setup;
+    setup.IsQuerySuccess("000001.OF", "<b>华夏</b>成长");
+    EXPECT_EQ(setup.lbFundName->textFormat(), Qt::PlainText);
+    EXPECT_EQ(setup.lbFundName->text().toStdString(), "<b>华夏</b>成长");
 }
 
 TEST_F(FundCompareUi, AFailedQueryIsShownAsItsError) {
