@@ -243,16 +243,29 @@ TEST_F(Tour, TheResearchMenuOpensTheHomePage) {
     display->Key(keys::Escape);
     Step("research-browser-closed", [](const Screen& s) { return !s.first("widget", "TfrmQVReportBrowser"); });
 
-    // Alt+Y, T (21763): the K-line with the target-price band and the
-    // window of the share's target prices.
+    // 600000, then Alt+Y, T (21763): the K-line with the target-price band
+    // (its three prices labelled) under the window of the share's target
+    // prices.
+    TypeIntoSmartInput("600000");
+    Step("research-target-smart-input", [](const Screen& s) { return s.window("TfrmCommand") && s.shows("浦发银行"); });
+    display->Key(keys::Return);
+    Step("research-target-600000", [](const Screen& s) { return !s.window("TfrmCommand") && s.activeWindow(); });
     display->Key('y', keys::Alt);
     Step("research-menu-target", [](const Screen& s) { return MenuOffers(s, "Orvane目标价分布(T)"); });
     display->Key('t');
+    static constexpr const char* kBand[] = {"最高目标价:", "目标均价:", "最低目标价:"};
     Step(
         "research-target",
         [](const Screen& s) {
             const ScreenEntry* w = s.window("TfrmStockAssess");
-            return w && w->title.starts_with("OrvaneBrevant数据 ：：目标价分布") && s.object("TGPKLine");
+            const ScreenEntry* kline = s.object("TGPKLine");
+            if (!w || !w->title.starts_with("OrvaneBrevant数据 ：：目标价分布 - 600000.SH") || !kline)
+                return false;
+            const std::vector<std::string> texts = s.texts(*kline);
+            return std::all_of(std::begin(kBand), std::end(kBand), [&](const char* ALabel) {
+                return std::any_of(texts.begin(), texts.end(),
+                                   [&](const std::string& t) { return t.rfind(ALabel, 0) == 0 && t.ends_with("元"); });
+            });
         },
         30s);
     display->Key(keys::Escape);

@@ -332,6 +332,7 @@ void TKLineOrvaneTargetPriceAddin::FireAddinRequest() {
     std::shared_ptr<IOrvaneItem> item = m_OrvaneManager->GetOrvane(code);
     if (!item)
         return;
+    m_iOrvaneItem = item;
     item->RequestData(kOrvaneTargetPrices, {code},
                       PostToAddin(Frame(), m_weak.ref(),
                                   [](TKLineOrvaneTargetPriceAddin& a, int type) { a.OnOrvaneDataArrived(type); }));

@@ -121,6 +121,9 @@ private:
     void OnDetailClicked();
 
     std::shared_ptr<IOrvaneManager> m_OrvaneManager;
+    // The shown security's item, held as the lights hold theirs: the band it
+    // loads is read from it when the answer is told.
+    std::shared_ptr<IOrvaneItem> m_iOrvaneItem;
     double m_dHigh = 0, m_dLow = 0, m_dAvg = 0;
     bool m_bHadData = false;
     widgets::TGPButton* m_btnHint = nullptr;

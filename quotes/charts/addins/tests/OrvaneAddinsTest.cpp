@@ -195,6 +195,36 @@ TEST_F(Orvane, TargetPricesWidenTheRangeAndDrawTheBand) {
         EXPECT_EQ(op.state.pen.style, gfx::PenStyle::Dot);
 }
 
+// A manager that keeps no item nobody holds, as the research centre does:
+// the band arrives in the item the chart asked, which the chart keeps.
+struct ForgetfulManager : FakeManager {
+    std::weak_ptr<FakeItem> made;
+    std::map<int, double> later;
+    std::shared_ptr<IOrvaneItem> GetOrvane(const std::string&) override {
+        std::shared_ptr<FakeItem> i = made.lock();
+        if (!i) {
+            i = std::make_shared<FakeItem>();
+            i->valuesLater = later;
+            made = i;
+        }
+        return i;
+    }
+};
+
+TEST_F(Orvane, TheBandLandsInTheItemTheChartKeeps) {
+    auto forgetful = std::make_shared<ForgetfulManager>();
+    forgetful->later = {{509, 40.0}, {510, 30.0}, {511, 25.0}};
+    target->SetOrvaneManager(forgetful);
+    target->SetEnable(true);
+    const std::shared_ptr<FakeItem> asked = forgetful->made.lock();
+    ASSERT_TRUE(asked);
+    ASSERT_TRUE(testkit::waitFor([&] { return asked->answered == 1; }));
+    c.frame->Messages().pump();
+    EXPECT_TRUE(target->HadData());
+    EXPECT_EQ(target->GetHighestValue(), 40.0);
+    EXPECT_EQ(target->GetLowestValue(), 25.0);
+}
+
 // Add-ins with nothing of their own leave the pane at its bars' range, also
 // when the chart is computed again (the range does not stick at 0 or grow).
 TEST_F(Orvane, AddinsWithoutValuesLeaveThePaneAtItsBarsRange) {
