@@ -1,14 +1,15 @@
 // The deep-information data view on the user's whole path: a statement's
-// answer of 200 report periods and 50 items read by the fast reader, laid
+// answer of 1,000 report periods and 20 items read by the fast reader, laid
 // out by the grid container and every grid painted on an offscreen view
-// (target under 150 ms), and the same statement filtered to its annual
-// reports and laid out and painted again, as "范围选择" does (under 60 ms).
+// (target under 150 ms), and the same statement filtered by three
+// conditions (annual and interim reports, consolidated statements, in
+// yuan) and laid out and painted again, as "范围选择" does (under 20 ms).
 // The same run's baselines: the fast reader alone on the same bytes, and
 // the shared grid filled with the same texts and painted without the
 // container's drawing. Each figure prints its ratio to its target.
 //
 // The work is checked first: every period is a row of the grid, the
-// filter keeps a quarter of them, the paint drew a figure. A failed check
+// filter keeps an eighth of them, the paint drew a figure. A failed check
 // stops the program with an error.
 #include <benchmark/benchmark.h>
 
@@ -38,16 +39,21 @@ namespace {
 using namespace deepinfo::data;
 using deepinfo::ui::TfrmF9SubjectView;
 
-constexpr int kPeriods = 200;
-constexpr int kItems = 50;
-constexpr double kShowTargetMs = 150, kFilterTargetMs = 60;
+constexpr int kPeriods = 1000;
+constexpr int kItems = 20;
+constexpr double kShowTargetMs = 150, kFilterTargetMs = 20;
+// Of every sixteen periods the three conditions keep two: the annual and
+// interim reports (every other) of consolidated statements (four of eight)
+// in yuan (eight of sixteen).
+constexpr int kKept = kPeriods / 16 * 2 + (kPeriods % 16 > 2 ? 2 : kPeriods % 16 > 0 ? 1 : 0);
 
 [[noreturn]] void fail(const char* AWhat) {
     std::fprintf(stderr, "bench_deepinfo_page: %s\n", AWhat);
     std::exit(1);
 }
 
-// The statement's answer, as the data service sends it (code page 936).
+// The statement's answer, as the data service sends it (code page 936):
+// per period its kind, its currency and 18 amounts.
 const std::string& Answer() {
     static const std::string bytes = [] {
         std::string doc =
@@ -56,8 +62,9 @@ const std::string& Answer() {
         for (int r = 0; r < kPeriods; ++r) {
             const int year = 2026 - r / 4, quarter = 4 - r % 4;
             doc += "<记录 报告期=\"" + std::to_string(year) + "." + std::to_string(quarter) +
-                   "\" 标题=\"合并报表\" 季度=\"" + std::to_string(quarter) + "\">";
-            for (int f = 0; f < kItems; ++f)
+                   "\"><字段 name=\"报表类型\">" + ((r / 4) % 2 == 0 ? "合并报表" : "母公司报表") +
+                   "</字段><字段 name=\"币种\">" + ((r / 8) % 2 == 0 ? "CNY" : "HKD") + "</字段>";
+            for (int f = 2; f < kItems; ++f)
                 doc += "<字段 name=\"项目" + std::to_string(f) + "\" type=\"decimal\" CV=\"" + std::to_string(f % 9) +
                        ".5\">" + std::to_string((r + 1) * 1000003LL * (f + 1) % 99999999) + "." +
                        std::to_string(f % 100) + "</字段>";
@@ -69,7 +76,8 @@ const std::string& Answer() {
     return bytes;
 }
 
-// The subject: the statements' report-period condition, all four ticked.
+// The subject: the statements' report-period, statement-kind and currency
+// conditions, every item ticked.
 struct TSubject {
     std::unique_ptr<TZrSubject> Root;
     TZrSubject* Income = nullptr;
@@ -77,18 +85,21 @@ struct TSubject {
         const std::filesystem::path file = std::filesystem::temp_directory_path() / "bench-deepinfo-subjects.xml";
         std::ofstream(file) << R"(<?xml version="1.0" encoding="utf-8"?>
 <subject name="个股资料" visible="true">
-  <subject name="利润表" path="stock/income" visible="true" isSortByTime="true"><conditions hideTimeConditionTabs="custom"><condition name="报告期" kind="check" isTimeCondition="true" default="年报;中报;一季报;三季报"><item name="年报" xWhere="{季度}='4'"/><item name="中报" xWhere="{季度}='2'"/><item name="一季报" xWhere="{季度}='1'"/><item name="三季报" xWhere="{季度}='3'"/></condition></conditions></subject>
+  <subject name="利润表" path="stock/income" visible="true" isSortByTime="true"><conditions hideTimeConditionTabs="custom"><condition name="报告期" kind="check" isTimeCondition="true" default="年报;中报;一季报;三季报"><item name="年报" xWhere="{季度}='4'"/><item name="中报" xWhere="{季度}='2'"/><item name="一季报" xWhere="{季度}='1'"/><item name="三季报" xWhere="{季度}='3'"/></condition><condition name="报表类型" kind="check" default="合并报表;母公司报表"><item name="合并报表" xWhere="{报表类型}='合并报表'"/><item name="母公司报表" xWhere="{报表类型}='母公司报表'"/></condition><condition name="币种" kind="check" default="人民币;港币"><item name="人民币" xWhere="{币种}='CNY'"/><item name="港币" xWhere="{币种}='HKD'"/></condition></conditions></subject>
 </subject>)";
         Root = TZrF9SubjectReader::Load(file);
         std::filesystem::remove(file);
         Income = Root && Root->SubSubjectCount() > 0 ? Root->SubSubjects(0) : nullptr;
-        if (!Income || Income->FConditions.Count() != 1)
+        if (!Income || Income->FConditions.Count() != 3)
             fail("the subject was not read");
     }
-    void annualOnly(bool AOn) {
-        TZrCondition* c = Income->FConditions.Items(0);
-        for (int i = 0; i < c->ItemCount(); ++i)
-            c->Objects(i)->FSelected = !AOn || i == 0;
+    // On: the annual and interim reports, consolidated, in yuan.
+    void filtered(bool AOn) {
+        for (int k = 0; k < Income->FConditions.Count(); ++k) {
+            TZrCondition* c = Income->FConditions.Items(k);
+            for (int i = 0; i < c->ItemCount(); ++i)
+                c->Objects(i)->FSelected = !AOn || (k == 0 ? i < 2 : i == 0);
+        }
     }
 };
 
@@ -142,7 +153,7 @@ BENCHMARK(BM_ReadAnswer)->Unit(benchmark::kMillisecond);
 
 void BM_ShowStatement(benchmark::State& state) {
     bench::EnsureApp<QApplication>();
-    Subject().annualOnly(false);
+    Subject().filtered(false);
     TView v;
     bench::TTimed timed;
     for (auto _ : state)
@@ -158,29 +169,30 @@ void BM_ShowStatement(benchmark::State& state) {
 }
 BENCHMARK(BM_ShowStatement)->Unit(benchmark::kMillisecond);
 
-void BM_FilterAnnualReports(benchmark::State& state) {
+// From the whole statement on screen to the filtered one: the whole one is
+// laid out and painted untimed before each filter.
+void BM_FilterByThreeConditions(benchmark::State& state) {
     bench::EnsureApp<QApplication>();
     TView v;
     v.View.SetData(TZrF9DataReaderFactory::GetReader(2)->Load(Answer()));
     bench::TTimed timed;
-    bool annual = false;
     for (auto _ : state) {
-        annual = !annual;
-        Subject().annualOnly(annual);
+        Subject().filtered(false);
+        v.View.Refresh();
+        v.paint();
+        Subject().filtered(true);
         timed([&] {
             v.View.Refresh();
             v.paint();
         });
     }
-    Subject().annualOnly(true);
-    v.View.Refresh();
-    if (v.rows() != kPeriods / 4)
-        fail("the filter did not keep the annual reports");
+    if (v.rows() != kKept)
+        fail("the filter did not keep the periods of its three conditions");
     checkPainted(v);
-    Subject().annualOnly(false);
+    Subject().filtered(false);
     reportTarget(state, timed, kFilterTargetMs);
 }
-BENCHMARK(BM_FilterAnnualReports)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FilterByThreeConditions)->Unit(benchmark::kMillisecond);
 
 // The shared grid with the same texts, its own drawing, one grid painted.
 void BM_PlainGridSameTexts(benchmark::State& state) {

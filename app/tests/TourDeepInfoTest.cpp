@@ -1,7 +1,11 @@
 // The walk through the deep-information pages: F9 on a share shows its
 // kind's subject tree and the default subject's figures from the stand-in
-// data service; another subject, F10 beside it, and a Hong Kong share.
+// data service; another subject, filtered and exported, 全部产品, F10
+// beside it, an index whose constituents link their pages, and a Hong Kong
+// share.
 #include <fstream>
+#include <map>
+#include <optional>
 #include <set>
 
 #include "app/tests/TourKit.h"
@@ -144,6 +148,52 @@ TEST_F(Tour, AUserReadsTheDeepInformationOfAShare) {
                    return t.find("中报") != std::string::npos || t.find("季报") != std::string::npos;
                });
     });
+
+    // 导出到Excel again: the workbook holds the rows the conditions keep,
+    // the annual reports only, as the grid shows them; read back and
+    // pictured for a person to look at.
+    const auto stamp = [](const std::filesystem::path& AFile) {
+        std::error_code ec;
+        return std::filesystem::last_write_time(AFile, ec);
+    };
+    std::map<std::filesystem::path, std::filesystem::file_time_type> seen;
+    for (const auto& f : workbooks())
+        seen[f] = stamp(f);
+    const auto freshBook = [&]() -> std::optional<std::filesystem::path> {
+        for (const auto& f : workbooks())
+            if (const auto it = seen.find(f); it == seen.end() || stamp(f) != it->second)
+                return f;
+        return std::nullopt;
+    };
+    const std::vector<std::string> shownPeriods = [&] {
+        std::vector<std::string> out;
+        for (const std::string& t : DeepInfoGridTexts(s))
+            if (t.ends_with(" 年报"))
+                out.push_back(t);
+        return out;
+    }();
+    ASSERT_FALSE(shownPeriods.empty()) << s.raw();
+    const ScreenEntry* toExcelFiltered = ToolButton(s, "导出到Excel");
+    ASSERT_TRUE(toExcelFiltered) << s.raw();
+    display->Click(toExcelFiltered->rect.centreX(), toExcelFiltered->rect.centreY());
+    std::optional<std::filesystem::path> filteredBook;
+    ASSERT_TRUE(testkit::waitFor([&] { return (filteredBook = freshBook()).has_value(); }, 20s)) << "no workbook";
+    std::vector<std::vector<std::string>> cells;
+    ASSERT_TRUE(testkit::waitFor(
+        [&] {
+            cells = WorkbookSheetCells(WorkbookStream(*filteredBook));
+            return !cells.empty() && cells[0].size() > 1;
+        },
+        10s));
+    // Headings down the first column, a report period per column after it.
+    EXPECT_EQ(cells[0][0], "报告期");
+    const std::vector<std::string> exportedPeriods(cells[0].begin() + 1, cells[0].end());
+    EXPECT_EQ(std::set<std::string>(exportedPeriods.begin(), exportedPeriods.end()),
+              std::set<std::string>(shownPeriods.begin(), shownPeriods.end()));
+    for (const std::string& p : exportedPeriods)
+        EXPECT_TRUE(p.ends_with(" 年报")) << p;
+    EXPECT_TRUE(SaveCellsPicture(cells, testkit::binDir().parent_path() / "tour" / "deepinfo-export-read-back.png"));
+    s = Step("deepinfo-filtered-exported", [](const Screen& s) { return !s.window("QMessageBox") && DeepInfoTree(s); });
 
     // 十大股东: each report period's holders laid out under it.
     tree = DeepInfoTree(s);
@@ -313,6 +363,43 @@ TEST_F(Tour, AUserReadsTheDeepInformationOfAShare) {
                    0.001;
         },
         15s));
+
+    // An index: its constituents' codes link their pages; a click on one
+    // shows that share's.
+    Command("000300", "沪深300");
+    Step("deepinfo-index", [](const Screen& s) { return s.shows("沪深300"); });
+    display->Key(keys::F(9));
+    s = Step("deepinfo-index-tree", [](const Screen& s) {
+        const ScreenEntry* tree = DeepInfoTree(s);
+        return tree && ItemBelow(s, *tree, "成分股");
+    });
+    const ScreenEntry* constituents = ItemBelow(s, *DeepInfoTree(s), "成分股");
+    ASSERT_TRUE(constituents) << s.raw();
+    display->Click(constituents->rect.centreX(), constituents->rect.centreY());
+    const auto memberCodeOf = [](const std::vector<std::string>& ATexts) {
+        for (const std::string& t : ATexts)
+            if (t.size() == 9 && t[6] == '.' && (t.ends_with(".SH") || t.ends_with(".SZ")) &&
+                std::all_of(t.begin(), t.begin() + 6, [](char c) { return c >= '0' && c <= '9'; }))
+                return t;
+        return std::string();
+    };
+    s = Step("deepinfo-index-members", [&](const Screen& s) {
+        return !memberCodeOf(DeepInfoGridTexts(s)).empty() && Holds(DeepInfoGridTexts(s), "权重(%)");
+    });
+    const std::string linked = memberCodeOf(DeepInfoGridTexts(s));
+    const ScreenEntry* link = s.textCell(linked);
+    ASSERT_TRUE(link) << s.raw();
+    display->Click(link->rect.centreX(), link->rect.centreY());
+    s = Step("deepinfo-code-link", [&](const Screen& s) {
+        const ScreenEntry* tree = DeepInfoTree(s);
+        return tree && ItemBelow(s, *tree, "公司概况") && s.shows(linked.substr(0, 6) + "[");
+    });
+    EXPECT_TRUE(testkit::waitFor(
+        [&] {
+            const std::vector<std::string> lines = FileLines(journal);
+            return !lines.empty() && lines.back().ends_with(" " + linked);
+        },
+        10s));
 
     // A Hong Kong share: its own tree, asked for with its code.
     Command("0005", "汇丰控股");

@@ -102,6 +102,18 @@ TEST_F(Tour, FundsAreComparedFromTheFundsMenu) {
         60s);
     ASSERT_TRUE(s.window("TfrmFundCompare")) << s.raw();
     EXPECT_EQ(s.window("TfrmFundWebUI")->title, "基金产品比较");
+    // A new user, no product chosen yet, sees the server's comparison of
+    // its first three funds behind the dialog, with the default indexes.
+    const auto newUserPage = [](const Screen& s) -> const ScreenEntry* {
+        for (const ScreenEntry& e : s.entries())
+            if (e.kind == "widget" && e.rect.width() > 200 && e.title.rfind("基金产品比较 ", 0) == 0 &&
+                std::count(e.title.begin(), e.title.end(), ',') >= 2 + 3 && e.title.ends_with(" 指标:101,102,103,201"))
+                return &e;
+        return nullptr;
+    };
+    s = Step("fc-new-user", [&](const Screen& s) { return s.window("TfrmFundCompare") && newUserPage(s); });
+    ASSERT_TRUE(newUserPage(s)) << s.raw();
+    EXPECT_TRUE(FcPainted(*display, newUserPage(s)->rect, "fc-new-user-painted"));
     EXPECT_TRUE(FcButton(s, "设置指标"));
     EXPECT_FALSE(FcButton(s, "开始查找"));
 

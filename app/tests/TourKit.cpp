@@ -1,6 +1,11 @@
 // The end-to-end walks' shared helpers and steps.
 #include "app/tests/TourKit.h"
 
+#include <QGuiApplication>
+#include <QPainter>
+
+#include <cstring>
+
 namespace apptest::tour {
 
 // The minute chart's title: "600000.SH[浦发银行]".
@@ -124,6 +129,135 @@ std::map<int, std::vector<std::pair<unsigned, std::string>>> WorkbookChartRecord
         at += 4 + size;
     }
     return charts;
+}
+
+std::vector<std::vector<std::string>> WorkbookSheetCells(const std::string& AStream, int ASheet) {
+    const auto u16 = [&](std::size_t AAt) {
+        return AAt + 2 <= AStream.size() ? static_cast<unsigned>(static_cast<unsigned char>(AStream[AAt]) |
+                                                                 static_cast<unsigned char>(AStream[AAt + 1]) << 8)
+                                         : 0u;
+    };
+    // The shared strings: the SST record and its CONTINUE records, a string
+    // carried on past a record's end restarting with its option byte.
+    std::vector<std::string> chunks;
+    std::vector<std::string> strings;
+    std::map<std::pair<unsigned, unsigned>, std::string> cells;
+    // Place 0 is the globals, the first sheet place 1.
+    const int wanted = ASheet + 1;
+    int sheet = -1, depth = 0;
+    bool inSst = false;
+    for (std::size_t at = 0; at + 4 <= AStream.size();) {
+        const unsigned id = u16(at), size = u16(at + 2);
+        const std::string data = AStream.substr(at + 4, size);
+        at += 4 + size;
+        if (id == 0x00FC) {
+            chunks = {data.substr(std::min<std::size_t>(8, data.size()))};
+            inSst = true;
+            continue;
+        }
+        if (id == 0x003C && inSst) {
+            chunks.push_back(data);
+            continue;
+        }
+        inSst = false;
+        if (id == 0x0809 && depth++ == 0)
+            ++sheet;
+        if (id == 0x000A && --depth == 0 && sheet >= wanted)
+            break;
+        if (sheet != wanted || depth != 1 || data.size() < 6)
+            continue;
+        const unsigned row = static_cast<unsigned char>(data[0]) | static_cast<unsigned char>(data[1]) << 8;
+        const unsigned col = static_cast<unsigned char>(data[2]) | static_cast<unsigned char>(data[3]) << 8;
+        if (id == 0x00FD && data.size() >= 10) {
+            const std::size_t index = static_cast<unsigned char>(data[6]) | static_cast<unsigned char>(data[7]) << 8 |
+                                      static_cast<unsigned char>(data[8]) << 16 |
+                                      static_cast<std::size_t>(static_cast<unsigned char>(data[9])) << 24;
+            if (strings.empty() && !chunks.empty()) {
+                // Taken once, when the first sheet's first text needs it.
+                std::size_t c = 0, p = 0;
+                const auto byte = [&]() -> int {
+                    while (c < chunks.size() && p >= chunks[c].size())
+                        ++c, p = 0;
+                    return c < chunks.size() ? static_cast<unsigned char>(chunks[c][p++]) : -1;
+                };
+                for (;;) {
+                    const int lo = byte(), hi = byte();
+                    if (lo < 0 || hi < 0)
+                        break;
+                    int flags = byte();
+                    std::u16string text;
+                    for (int n = lo | hi << 8; n > 0 && flags >= 0; --n) {
+                        if (p >= (c < chunks.size() ? chunks[c].size() : 0) && c + 1 < chunks.size()) {
+                            ++c, p = 0;
+                            flags = byte();  // the continued string's option byte
+                        }
+                        const int a = byte();
+                        const int b = flags & 1 ? byte() : 0;
+                        if (a < 0 || b < 0)
+                            break;
+                        text.push_back(static_cast<char16_t>(a | b << 8));
+                    }
+                    strings.push_back(platform::text::utf16ToUtf8(text));
+                }
+            }
+            cells[{row, col}] = index < strings.size() ? strings[index] : "?";
+        } else if (id == 0x0203 && data.size() >= 14) {
+            double v = 0;
+            std::memcpy(&v, data.data() + 6, sizeof v);
+            char text[32];
+            std::snprintf(text, sizeof text, "%.15g", v);
+            cells[{row, col}] = text;
+        }
+    }
+    std::vector<std::vector<std::string>> out;
+    for (const auto& [place, text] : cells) {
+        if (out.size() <= place.first)
+            out.resize(place.first + 1);
+        if (out[place.first].size() <= place.second)
+            out[place.first].resize(place.second + 1);
+        out[place.first][place.second] = text;
+    }
+    return out;
+}
+
+bool SaveCellsPicture(const std::vector<std::vector<std::string>>& ACells, const std::filesystem::path& AFile) {
+    // Texts need a font: an offscreen application of this process's own,
+    // which no program the rig starts shares.
+    if (!QGuiApplication::instance()) {
+        static int argc = 3;
+        static char name[] = "tour", platformOption[] = "-platform", offscreen[] = "offscreen";
+        static char* argv[] = {name, platformOption, offscreen, nullptr};
+        static QGuiApplication* app = new QGuiApplication(argc, argv);
+        (void)app;
+    }
+    std::size_t columns = 0;
+    for (const auto& row : ACells)
+        columns = std::max(columns, row.size());
+    if (ACells.empty() || columns == 0)
+        return false;
+    constexpr int kCellWidth = 150, kCellHeight = 22;
+    const int width = static_cast<int>(std::min<std::size_t>(columns, 12)) * kCellWidth + 1;
+    const int height = static_cast<int>(std::min<std::size_t>(ACells.size(), 60)) * kCellHeight + 1;
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    for (std::size_t r = 0; r < ACells.size() && r < 60; ++r)
+        for (std::size_t c = 0; c < columns && c < 12; ++c) {
+            const QRect cell(static_cast<int>(c) * kCellWidth, static_cast<int>(r) * kCellHeight, kCellWidth,
+                             kCellHeight);
+            if (r == 0 || c == 0)
+                painter.fillRect(cell, QColor(0xE0, 0xE0, 0xE0));
+            painter.setPen(QColor(0xB0, 0xB0, 0xB0));
+            painter.drawRect(cell);
+            painter.setPen(Qt::black);
+            if (c < ACells[r].size())
+                painter.drawText(cell.adjusted(4, 0, -4, 0), Qt::AlignVCenter | Qt::AlignLeft,
+                                 QString::fromStdString(ACells[r][c]));
+        }
+    painter.end();
+    std::error_code ec;
+    std::filesystem::create_directories(AFile.parent_path(), ec);
+    return image.save(QString::fromStdString(AFile.string()));
 }
 
 // The first row of a view.

@@ -77,6 +77,7 @@ protected:
         std::vector<std::string> standinArgs;
         if (!marketTime.empty())
             standinArgs = {"--market-time", marketTime};
+        standinArgs.insert(standinArgs.end(), extraStandinArgs.begin(), extraStandinArgs.end());
         if (role != "S")
             standinArgs.insert(standinArgs.end(), {"--role", role});
         // The IM's start by itself shows its log-in window, which would take
@@ -491,6 +492,8 @@ protected:
     std::string marketTime = "100000";
     // The stand-in user's role.
     std::string role = "S";
+    // More of the stand-ins' options (a fixture's constructor sets them).
+    std::vector<std::string> extraStandinArgs;
     // The stand-in user's function rights, a comma list; empty: all of them.
     std::string rights;
     // Whether instant messaging starts by itself after the login (its log-in window then shows).
@@ -549,6 +552,14 @@ std::string Utf16Bytes(const std::u16string& AText);
 // The records (id, data) of the chart substreams nested in each sheet of a
 // workbook stream, by the sheet's place (1 the first sheet).
 std::map<int, std::vector<std::pair<unsigned, std::string>>> WorkbookChartRecords(const std::string& AStream);
+
+// The cells of one sheet of a workbook stream (ASheet 0 the first), read
+// back by row and column: texts as they are, numbers in their shortest
+// form; empty cells empty.
+std::vector<std::vector<std::string>> WorkbookSheetCells(const std::string& AStream, int ASheet = 0);
+// Pictures cells read back as a table, the first row and column on grey, so
+// that a person can look at what a workbook holds; false when it cannot.
+bool SaveCellsPicture(const std::vector<std::vector<std::string>>& ACells, const std::filesystem::path& AFile);
 
 // The first row of a view.
 const ScreenEntry* FirstItem(const Screen& AScreen, const ScreenEntry& AView);

@@ -242,6 +242,187 @@ TEST_F(Tour, TheResearchMenuOpensTheHomePage) {
     EXPECT_GE(green, 50);
     display->Key(keys::Escape);
     Step("research-browser-closed", [](const Screen& s) { return !s.first("widget", "TfrmQVReportBrowser"); });
+
+    // 600000, then Alt+Y, T (21763): the K-line with the target-price band
+    // (its three prices labelled) under the window of the share's target
+    // prices.
+    TypeIntoSmartInput("600000");
+    Step("research-target-smart-input", [](const Screen& s) { return s.window("TfrmCommand") && s.shows("浦发银行"); });
+    display->Key(keys::Return);
+    Step("research-target-600000", [](const Screen& s) { return !s.window("TfrmCommand") && s.activeWindow(); });
+    display->Key('y', keys::Alt);
+    Step("research-menu-target", [](const Screen& s) { return MenuOffers(s, "Orvane目标价分布(T)"); });
+    display->Key('t');
+    static constexpr const char* kBand[] = {"最高目标价:", "目标均价:", "最低目标价:"};
+    Step(
+        "research-target",
+        [](const Screen& s) {
+            const ScreenEntry* w = s.window("TfrmStockAssess");
+            const ScreenEntry* kline = s.object("TGPKLine");
+            if (!w || !w->title.starts_with("OrvaneBrevant数据 ：：目标价分布 - 600000.SH") || !kline)
+                return false;
+            const std::vector<std::string> texts = s.texts(*kline);
+            return std::all_of(std::begin(kBand), std::end(kBand), [&](const char* ALabel) {
+                return std::any_of(texts.begin(), texts.end(),
+                                   [&](const std::string& t) { return t.rfind(ALabel, 0) == 0 && t.ends_with("元"); });
+            });
+        },
+        30s);
+    display->Key(keys::Escape);
+    Step("research-target-closed", [](const Screen& s) { return !s.window("TfrmStockAssess") && s.activeWindow(); });
+
+    // Alt+Y, L (21770): the K-line's rating lights; a click on a light opens
+    // the views of its day.
+    display->Key('y', keys::Alt);
+    Step("research-menu-lights", [](const Screen& s) { return MenuOffers(s, "Orvane研报红绿灯(L)"); });
+    display->Key('l');
+    const auto light = [](const Screen& s) -> const ScreenEntry* {
+        const ScreenEntry* kline = s.object("TGPKLine");
+        if (!kline)
+            return nullptr;
+        const ScreenEntry* found = nullptr;
+        for (const ScreenEntry* t : s.textEntries(*kline))
+            for (const char* glyph : {"▲", "▼", "■", "◆", "？"})
+                if (t->text == glyph)
+                    found = t;
+        return found;
+    };
+    const Screen lights = Step(
+        "research-lights", [&](const Screen& s) { return light(s) != nullptr; }, 30s);
+    const ScreenEntry* marker = light(lights);
+    ASSERT_TRUE(marker) << lights.raw();
+    display->Click(marker->rect.centreX(), marker->rect.centreY());
+    Step(
+        "research-light-views",
+        [](const Screen& s) {
+            const ScreenEntry* w = s.window("TfrmStockAssess");
+            return w && w->title.starts_with("OrvaneBrevant数据 ：：最新机构观点") && s.shows("观点摘要：");
+        },
+        30s);
+    display->Key(keys::Escape);
+    Step("research-light-views-closed",
+         [](const Screen& s) { return !s.window("TfrmStockAssess") && s.activeWindow(); });
+
+    // The SMS list filled to twenty from 全部A股 (the limit told once), then
+    // one code swapped for another: the server keeps the twenty.
+    const auto openSms = [&](const std::string& AStep, const std::function<bool(const Screen&)>& AShows) {
+        display->Key('y', keys::Alt);
+        Step(AStep + "-menu", [](const Screen& s) { return MenuOffers(s, "Orvane短信监测(P)"); });
+        display->Key('p');
+        return Step(
+            AStep, [&](const Screen& s) { return s.window("TfrmQVMobileSetting") && AShows(s); }, 30s);
+    };
+    // The chosen list: the dialog's list on the right (the members' is on
+    // the left).
+    const auto chosenOf = [](const Screen& s) -> const ScreenEntry* {
+        const ScreenEntry* dialog = s.window("TfrmQVMobileSetting");
+        const ScreenEntry* right = nullptr;
+        for (const ScreenEntry* l : s.all("widget", "QListWidget"))
+            if (dialog && dialog->rect.contains(l->rect.centreX(), l->rect.centreY()) &&
+                (!right || l->rect.left > right->rect.left))
+                right = l;
+        return right;
+    };
+    const auto chosen = [&](const Screen& s) {
+        const ScreenEntry* l = chosenOf(s);
+        return l ? s.items(*l) : std::vector<std::string>{};
+    };
+    Screen sms = openSms("research-sms-fill", [&](const Screen& s) {
+        const std::vector<std::string> items = chosen(s);
+        return items.size() == 3 && std::find(items.begin(), items.end(), "600000.SH[浦发银行]") != items.end();
+    });
+    const ScreenEntry* sectors = WidgetIn(sms, "QTreeWidget", "TfrmQVMobileSetting");
+    ASSERT_TRUE(sectors) << sms.raw();
+    const ScreenEntry* all = ItemBelow(sms, *sectors, "全部A股");
+    ASSERT_TRUE(all) << sms.raw();
+    display->Click(all->rect.centreX(), all->rect.centreY());
+    sms = Step("research-sms-members", [&](const Screen& s) {
+        const ScreenEntry* dialog = s.window("TfrmQVMobileSetting");
+        for (const ScreenEntry* l : s.all("widget", "QListWidget"))
+            if (dialog && dialog->rect.contains(l->rect.centreX(), l->rect.centreY()) && l != chosenOf(s) &&
+                s.items(*l).size() > 20)
+                return true;
+        return false;
+    });
+    const ScreenEntry* addAll = Button(sms, ">>");
+    ASSERT_TRUE(addAll) << sms.raw();
+    display->Click(addAll->rect.centreX(), addAll->rect.centreY());
+    Step("research-sms-limit", [](const Screen& s) {
+        return s.window("QMessageBox") && s.shows("您选择的股票超过了20个，请删除后再次添加");
+    });
+    display->Key(keys::Return);
+    sms =
+        Step("research-sms-full", [&](const Screen& s) { return !s.window("QMessageBox") && chosen(s).size() == 20; });
+    const ScreenEntry* back = Button(sms, "返回");
+    ASSERT_TRUE(back) << sms.raw();
+    display->Click(back->rect.centreX(), back->rect.centreY());
+    Step("research-sms-fill-closed", [](const Screen& s) { return !s.window("TfrmQVMobileSetting"); });
+    sms = openSms("research-sms-twenty", [&](const Screen& s) { return chosen(s).size() == 20; });
+    const std::vector<std::string> twenty = chosen(sms);
+    // The first out (Delete), 600519 typed in through the smart input.
+    const ScreenEntry* list = chosenOf(sms);
+    ASSERT_TRUE(list) << sms.raw();
+    const ScreenEntry* first = ItemBelow(sms, *list, twenty.front());
+    ASSERT_TRUE(first) << sms.raw();
+    display->Click(first->rect.centreX(), first->rect.centreY());
+    display->Key(keys::Delete);
+    sms = Step("research-sms-removed", [&](const Screen& s) { return chosen(s).size() == 19; });
+    PickCodeThroughTheEdit([](const Screen& s) { return WidgetIn(s, "QLineEdit", "TfrmQVMobileSetting"); }, sms,
+                           "research-sms-typed", "600519", "600519");
+    sms = Step("research-sms-swapped-in", [&](const Screen& s) {
+        const std::vector<std::string> items = chosen(s);
+        return !s.window("TfrmCommand") && items.size() == 20 &&
+               std::any_of(items.begin(), items.end(),
+                           [](const std::string& i) { return i.rfind("600519.SH[", 0) == 0; });
+    });
+    back = Button(sms, "返回");
+    ASSERT_TRUE(back) << sms.raw();
+    display->Click(back->rect.centreX(), back->rect.centreY());
+    Step("research-sms-swap-closed", [](const Screen& s) { return !s.window("TfrmQVMobileSetting"); });
+    sms = openSms("research-sms-swapped", [&](const Screen& s) {
+        const std::vector<std::string> items = chosen(s);
+        return items.size() == 20 &&
+               std::any_of(items.begin(), items.end(),
+                           [](const std::string& i) { return i.rfind("600519.SH[", 0) == 0; }) &&
+               std::find(items.begin(), items.end(), twenty.front()) == items.end();
+    });
+    display->Screenshot(testkit::binDir().parent_path() / "tour" / "research-sms-swapped.png");
+    display->Key(keys::Escape);
+    Step("research-sms-swapped-closed", [](const Screen& s) { return !s.window("TfrmQVMobileSetting"); });
+}
+
+// A user who switched the opinion radar on before: the first poll's latest
+// view pops up its notice by itself; ">>>查看当日所有提示" opens the day's views.
+class RadarOnTour : public Tour {
+protected:
+    RadarOnTour() { extraStandinArgs = {"--radar-on"}; }
+};
+
+TEST_F(RadarOnTour, ARadarNoticeForAUserWhoseRadarIsOn) {
+    Step(
+        "radar-on-start", [](const Screen& s) { return s.activeWindow() && s.object("TGPMinute"); }, 60s);
+    const auto notice = [](const Screen& s) -> const ScreenEntry* {
+        const ScreenEntry* w = s.window("TfrmRadarHint");
+        return w && w->has("exposed") && s.shows("OrvaneBrevant数据::机构观点雷达") && Button(s, " >>>查看当日所有提示")
+                   ? w
+                   : nullptr;
+    };
+    // The first poll goes ten seconds after the start.
+    const Screen s = Step(
+        "radar-notice", [&](const Screen& s) { return notice(s) != nullptr; }, 60s);
+    ASSERT_TRUE(notice(s)) << s.raw();
+    const ScreenEntry* all = Button(s, " >>>查看当日所有提示");
+    ASSERT_TRUE(all) << s.raw();
+    display->Click(all->rect.centreX(), all->rect.centreY());
+    Step(
+        "radar-notice-views",
+        [](const Screen& s) {
+            const ScreenEntry* w = s.window("TfrmStockAssess");
+            return w && w->title.starts_with("OrvaneBrevant数据 ：：") && !s.window("TfrmRadarHint");
+        },
+        30s);
+    display->Key(keys::Escape);
+    Step("radar-notice-views-closed", [](const Screen& s) { return !s.window("TfrmStockAssess") && s.activeWindow(); });
 }
 
 }  // namespace apptest::tour

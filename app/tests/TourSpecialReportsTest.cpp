@@ -4,6 +4,11 @@
 // of each group of the pad's component menu, each opening with its layout.
 #include "app/tests/TourKit.h"
 
+#include <QColor>
+#include <QImage>
+
+#include <algorithm>
+#include <filesystem>
 #include <map>
 #include <set>
 
@@ -335,6 +340,57 @@ TEST_F(TablesTour, TheCloudReportListsTheSharesTheFundsHoldMost) {
                CountOf(texts, [](const std::string& t) { return IsFigure(t, 2); }) >= 20;
     });
     display->Screenshot(testkit::binDir().parent_path() / "tarsk-cloud-strong-holders.png");
+
+    // 研报: a share whose code ends in 0 has a research report every day;
+    // a click on its picture opens the share's latest views.
+    const auto marked = [](const Screen& s) -> std::pair<const ScreenEntry*, const ScreenEntry*> {
+        const ScreenEntry* list = PageList(s, "TGPCloudReport");
+        const ScreenEntry* header = list ? s.textCell("研报", list) : nullptr;
+        if (!header)
+            return {};
+        for (const ScreenEntry* t : s.textEntries(*list))
+            if (IsSixDigitCode(t->text) && t->text.back() == '0' && t->rect.top > header->rect.bottom + 25)
+                return {header, t};
+        return {};
+    };
+    // The pictures come with the day's research items, which the list
+    // takes up at its next minute's reload: the row's cell is looked at
+    // until its picture is drawn.
+    const std::filesystem::path shot = testkit::binDir().parent_path() / "tour" / "cloud-research.png";
+    const auto drawn = [&](const ScreenEntry& AHeader, const ScreenEntry& ACode) {
+        display->Screenshot(shot);
+        const QImage image(QString::fromStdString(shot.string()));
+        int coloured = 0;
+        for (int y = ACode.rect.top; !image.isNull() && y < ACode.rect.bottom; ++y)
+            for (int x = AHeader.rect.left - 5; x < AHeader.rect.right + 5; ++x) {
+                const QColor c = image.pixelColor(x, y);
+                coloured += std::max({c.red(), c.green(), c.blue()}) - std::min({c.red(), c.green(), c.blue()}) > 80;
+            }
+        return coloured > 20;
+    };
+    const Screen s = Step(
+        "cloud-research",
+        [&](const Screen& s) {
+            const auto [header, code] = marked(s);
+            return header && code && drawn(*header, *code);
+        },
+        100s);
+    const auto [header, code] = marked(s);
+    ASSERT_TRUE(header && code) << s.raw();
+    display->Move(header->rect.centreX() - 3, code->rect.centreY());
+    display->Click(header->rect.centreX(), code->rect.centreY());
+    const std::string title = "OrvaneBrevant数据 ：：最新机构观点 - " + code->text;
+    Step(
+        "cloud-research-views",
+        [&](const Screen& s) {
+            const ScreenEntry* w = s.window("TfrmStockAssess");
+            return w && w->title.starts_with(title) && s.shows("观点摘要：");
+        },
+        30s);
+    display->Screenshot(testkit::binDir().parent_path() / "tarsk-cloud-research-views.png");
+    display->Key(keys::Escape);
+    Step("cloud-research-views-closed",
+         [](const Screen& s) { return !s.window("TfrmStockAssess") && PageList(s, "TGPCloudReport"); });
 }
 
 }  // namespace apptest::tour

@@ -1,7 +1,9 @@
 // The walk through the trading integration: F12 opens 交易程序管理, which
 // fetches the broker icons and installs the default program from the
 // stand-in's file server (its signature checked); 退出, and F12 starts the
-// one installed program; the 交易 menu opens the window again.
+// one installed program; the 交易 menu opens the window again, starts the
+// stock terminal (T), as the smart input does, and offers the futures
+// terminal (F), not installed, for installing.
 #include <fstream>
 
 #include "app/tests/TourKit.h"
@@ -83,6 +85,39 @@ TEST_F(Tour, AUserInstallsAndStartsATradingProgram) {
     PickMenuEntry(Step("trade-menu", [](const Screen& s) { return MenuOffers(s, "交易程序管理(S)"); }),
                   "交易程序管理(S)");
     s = Step("trade-settings-again", [](const Screen& s) {
+        return s.window("TfrmTradeSettings") && InTradeWindow(s, "QLabel", "Zelm超级交易终端", true);
+    });
+    EXPECT_TRUE(s.window("TfrmTradeSettings")) << s.raw();
+    s = Step("trade-exit-again-ready", [](const Screen& s) {
+        const ScreenEntry* b = InTradeWindow(s, "QPushButton", "退出");
+        return b && !b->has("disabled") && s.window("TfrmTradeSettings")->has("active");
+    });
+    exit = InTradeWindow(s, "QPushButton", "退出");
+    ASSERT_TRUE(exit) << s.raw();
+    display->Click(exit->rect.centreX(), exit->rect.centreY());
+    Step("trade-closed-again", [](const Screen& s) { return !s.window("TfrmTradeSettings") && s.activeWindow(); });
+
+    // 交易 → 超级股票交易终端 (T): the installed stock terminal starts.
+    std::filesystem::remove(marker);
+    display->Key('j', keys::Alt);
+    Step("trade-menu-stock", [](const Screen& s) { return MenuOffers(s, "超级股票交易终端(T)"); });
+    display->Key('t');
+    EXPECT_TRUE(testkit::waitFor([&] { return std::filesystem::exists(marker); }, 30s)) << "the stock terminal";
+    Step("trade-stock-started",
+         [&](const Screen& s) { return !s.window("TfrmTradeSettings") && std::filesystem::exists(marker); });
+
+    // The smart input finds it by its name's initials and starts it again.
+    std::filesystem::remove(marker);
+    Command("cjgp", "超级股票交易终端");
+    EXPECT_TRUE(testkit::waitFor([&] { return std::filesystem::exists(marker); }, 30s)) << "from the smart input";
+    Step("trade-smart-started",
+         [&](const Screen& s) { return !s.window("TfrmCommand") && std::filesystem::exists(marker); });
+
+    // 交易 → 超级期货交易终端 (F): not installed, so the window to install it.
+    display->Key('j', keys::Alt);
+    Step("trade-menu-futures", [](const Screen& s) { return MenuOffers(s, "超级期货交易终端(F)"); });
+    display->Key('f');
+    s = Step("trade-futures-settings", [](const Screen& s) {
         return s.window("TfrmTradeSettings") && InTradeWindow(s, "QLabel", "Zelm超级交易终端", true);
     });
     EXPECT_TRUE(s.window("TfrmTradeSettings")) << s.raw();

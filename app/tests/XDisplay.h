@@ -29,6 +29,7 @@ inline constexpr unsigned Left = 0xff51;
 inline constexpr unsigned Right = 0xff53;
 inline constexpr unsigned Home = 0xff50;
 inline constexpr unsigned End = 0xff57;
+inline constexpr unsigned Delete = 0xffff;
 inline constexpr unsigned Shift = 0xffe1;
 inline constexpr unsigned Control = 0xffe3;
 inline constexpr unsigned Alt = 0xffe9;

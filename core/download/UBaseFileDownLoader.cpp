@@ -104,24 +104,33 @@ bool ParseDigestList(std::string_view AAnswer, std::vector<TDigestEntry>& AEntri
         return true;
     std::string_view text;
     r.Bytes(std::min<std::size_t>(static_cast<std::size_t>(len), r.Left()), text);
-    const std::string utf8 = platform::text::cp936ToUtf8(platform::text::trim(text));
-    std::size_t start = 0;
-    while (start < utf8.size()) {
-        std::size_t end = utf8.find(';', start);
-        if (end == std::string::npos)
-            end = utf8.size();
-        const std::string_view entry(utf8.data() + start, end - start);
+    // Entries end at ";" or at a blank or control character, a quoted one
+    // at its closing quote.
+    for (const std::string& entry : platform::text::splitDelimited(platform::text::cp936ToUtf8(text), ';', '"')) {
         const std::size_t colon = entry.find(':');
-        if (colon != std::string_view::npos) {
-            const std::string_view name = entry.substr(0, colon);
-            const std::string_view digest = platform::text::trim(entry.substr(colon + 1));
-            if (!name.empty() && !digest.empty())
-                AEntries.push_back({std::string(name), std::string(digest)});
-        }
-        start = end + 1;
+        if (colon == std::string::npos)
+            continue;
+        const std::string_view name = std::string_view(entry).substr(0, colon);
+        const std::string_view digest = platform::text::trim(std::string_view(entry).substr(colon + 1));
+        if (!name.empty() && !digest.empty())
+            AEntries.push_back({std::string(name), std::string(digest)});
     }
     return true;
 }
+
+namespace {
+
+// Whether the file exists and its MD5 is the digest (letter case ignored).
+bool MatchesDigest(const std::optional<fs::path>& AFile, const std::string& ADigest) {
+    std::error_code ec;
+    if (!AFile || !fs::is_regular_file(*AFile, ec))
+        return false;
+    std::ifstream in(*AFile, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return !in.bad() && platform::text::asciiEqualNoCase(tools::MD5Encode(bytes), ADigest);
+}
+
+}  // namespace
 
 std::vector<std::string> ChangedFiles(const fs::path& ABase, const std::vector<TDigestEntry>& AEntries) {
     std::vector<std::string> changed;
@@ -131,13 +140,7 @@ std::vector<std::string> ChangedFiles(const fs::path& ABase, const std::vector<T
             Log("refused name in digest list: " + e.Name);
             continue;
         }
-        bool current = false;
-        if (auto found = platform::paths::findNoCase(*target); found && fs::is_regular_file(*found)) {
-            std::ifstream in(*found, std::ios::binary);
-            const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-            current = !in.bad() && platform::text::asciiEqualNoCase(tools::MD5Encode(bytes), e.Digest);
-        }
-        if (!current)
+        if (!MatchesDigest(platform::paths::findNoCase(*target), e.Digest))
             changed.push_back(e.Name);
     }
     return changed;
@@ -337,7 +340,11 @@ std::vector<std::string> TBaseFileDownLoader::ChangedOf(std::string_view ADigest
     ParseDigestList(ADigestAnswer, entries);
     std::vector<TDigestEntry> listed;
     for (const TDigestEntry& e : entries)
-        if (AWanted.find(platform::text::asciiUpper(e.Name)) != std::string::npos)
+        // A file whose etc copy (the user's, the installation's) is current
+        // is never fetched, for every kind.
+        if (AWanted.find(platform::text::asciiUpper(e.Name)) != std::string::npos &&
+            !(SafeTarget(platform::paths::etcDir(), e.Name) &&
+              MatchesDigest(platform::paths::findEtcFile(e.Name), e.Digest)))
             listed.push_back(e);
     return ChangedFiles(LandingFolder(AType), listed);
 }

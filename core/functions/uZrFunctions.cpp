@@ -154,14 +154,16 @@ void quietXmlError(void*, const char*, ...) {}
 namespace {
 
 // The transform's output and whether the stylesheet writes UTF-8; empty
-// when a file is missing or anything fails.
-std::string TransformOutput(const std::filesystem::path& xmlFile, const std::filesystem::path& xsltFile, bool& utf8);
+// when a file is missing or anything fails, which AError then says.
+std::string TransformOutput(const std::filesystem::path& xmlFile, const std::filesystem::path& xsltFile, bool& utf8,
+                            std::string* AError = nullptr);
 
 }  // namespace
 
-std::string TZrFunctions::DoTransformText(const std::filesystem::path& xmlFile, const std::filesystem::path& xsltFile) {
+std::string TZrFunctions::DoTransformText(const std::filesystem::path& xmlFile, const std::filesystem::path& xsltFile,
+                                          std::string* AError) {
     bool utf8 = true;
-    std::string output = TransformOutput(xmlFile, xsltFile, utf8);
+    std::string output = TransformOutput(xmlFile, xsltFile, utf8, AError);
     return utf8 ? output : platform::text::cp936ToUtf8(output);
 }
 
@@ -197,7 +199,14 @@ std::string TZrFunctions::DoTransform(const std::filesystem::path& xmlFile, cons
 
 namespace {
 
-std::string TransformOutput(const std::filesystem::path& xmlFile, const std::filesystem::path& xsltFile, bool& utf8) {
+std::string TransformOutput(const std::filesystem::path& xmlFile, const std::filesystem::path& xsltFile, bool& utf8,
+                            std::string* AError) {
+    const auto fail = [AError](const std::string& AWhat, const std::filesystem::path& AFile) {
+        if (AError)
+            *AError = AWhat + AFile.filename().string();
+    };
+    if (AError)
+        AError->clear();
     // Parser and transform messages go nowhere: the result says whether it worked.
     static std::once_flag quiet;
     std::call_once(quiet, [] {
@@ -213,6 +222,10 @@ std::string TransformOutput(const std::filesystem::path& xmlFile, const std::fil
     xsltStylesheetPtr style = styleDoc ? xsltParseStylesheetDoc(styleDoc) : nullptr;
     if (!style && styleDoc)
         xmlFreeDoc(styleDoc);
+    if (!doc)
+        fail("数据文件不是可读的 XML：", xmlFile);
+    else if (!style)
+        fail("转换文件不是可读的 XSLT：", xsltFile);
     std::string output;
     utf8 = true;
     if (style) {
@@ -231,13 +244,19 @@ std::string TransformOutput(const std::filesystem::path& xmlFile, const std::fil
                 int len = 0;
                 if (xsltSaveResultToString(&bytes, &len, result, style) == 0 && bytes)
                     output.assign(reinterpret_cast<char*>(bytes), static_cast<std::size_t>(len));
+                else
+                    fail("转换结果无法写出：", xsltFile);
                 xmlFree(bytes);
                 if (style->encoding &&
                     !platform::text::asciiEqualNoCase(reinterpret_cast<const char*>(style->encoding), "UTF-8"))
                     utf8 = false;
             }
+            if (!result || ctxt->state != XSLT_STATE_OK)
+                fail("转换失败：", xsltFile);
             if (result)
                 xmlFreeDoc(result);
+        } else {
+            fail("转换无法开始：", xsltFile);
         }
         if (ctxt)
             xsltFreeTransformContext(ctxt);

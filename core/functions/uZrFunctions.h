@@ -40,8 +40,11 @@ public:
     // empty on any failure.
     static std::string DoTransformAnsi(const std::filesystem::path& xmlFile, const std::filesystem::path& xsltFile);
     // The transform's text as UTF-8 (no file is written); empty when a file
-    // is missing or the transform fails. Stylesheets read no file or network.
-    static std::string DoTransformText(const std::filesystem::path& xmlFile, const std::filesystem::path& xsltFile);
+    // is missing or the transform fails, which AError, when given, then
+    // says (it stays empty for a missing file). Stylesheets read no file or
+    // network.
+    static std::string DoTransformText(const std::filesystem::path& xmlFile, const std::filesystem::path& xsltFile,
+                                       std::string* AError = nullptr);
     // The deciphered payload of a marked answer, as UTF-8. False with
     // "数据流验证失败" (no marker) or "数据解密失败" (anything else wrong).
     static bool ExtractDESData(std::string_view data, std::string_view key, std::string& oResult, std::string& oMsg);

@@ -1,6 +1,10 @@
 #include "core/httpclient/ZrHTTPClientWrapper.h"
 
+#include "core/contracts/IConfiguration.h"
+#include "core/contracts/IContext.h"
+#include "core/contracts/ISession.h"
 #include "core/http/SessionHeader.h"
+#include "core/http/UHttpCommIntf.h"
 #include "platform/http/Http.h"
 #include "platform/text/Text.h"
 
@@ -128,6 +132,40 @@ void TZrHTTPClientWrapper::Run(const std::string& method, const std::string& url
         throw EZrHttpError(reason, resp.status);
     }
     out += resp.body;
+}
+
+std::unique_ptr<TZrHTTPClientWrapper> NewContextHTTPClient(IZrContext& AContext) {
+    auto client = std::make_unique<TZrHTTPClientWrapper>();
+    // The program's own hosts (which alone get the ids) and authorities.
+    client->HttpSettings = SharedHttpSettings(AContext.GetCache().get());
+    client->UserId = AContext.GetUserID();
+    if (const ZrPtr<IZrSession> session = AContext.GetSession())
+        client->SessionID = session->GetSessionID();
+    const ZrPtr<IZrConfiguration> configuration = AContext.GetConfiguration();
+    if (!configuration)
+        return client;
+    const TZrProxySetting proxy = configuration->GetProxySetting();
+    client->ProxyEnable = proxy.FEnabled;
+    if (!proxy.FEnabled)
+        return client;
+    switch (proxy.FProxyType) {
+        case ptSockIV:
+            client->SocksVersion = svSocks4;
+            break;
+        case ptSockV:
+            client->SocksVersion = svSocks5;
+            break;
+        case ptDirect:
+        case ptHttp:
+            client->SocksVersion = svNoSocks;
+            break;
+    }
+    client->AuthUserName = proxy.FUserName;
+    client->AuthPassword = proxy.FPassword;
+    client->AuthDomain = proxy.FDomain;
+    client->ProxyHost = proxy.FProxyServerAddress;
+    client->ProxyPort = proxy.FProxyServerPort;
+    return client;
 }
 
 }  // namespace core

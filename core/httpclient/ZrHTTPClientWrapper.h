@@ -11,6 +11,8 @@
 #include "core/contracts/ZrExceptions.h"
 #include "core/http/WininetConnection.h"
 
+class IZrContext;
+
 // A small synchronous HTTP client for modules that fetch or post whole
 // documents on their own thread. It sends the user id and session id as
 // headers (to the system's own hosts only), can go through a SOCKS or HTTP
@@ -79,5 +81,10 @@ private:
     std::atomic<bool> stop_{false};
     std::atomic<bool> closed_{false};
 };
+
+// A client for the signed-in user: the communication object's own hosts,
+// CA file and answer cap, the user and session ids, and the
+// configuration's proxy when it is on.
+std::unique_ptr<TZrHTTPClientWrapper> NewContextHTTPClient(IZrContext& AContext);
 
 }  // namespace core

@@ -54,17 +54,16 @@ bool TZrPositionConfig::LoadPosition(const std::string& AName, std::int32_t& ALe
                                      std::int32_t& AWidth, std::int32_t& AHeight) {
     const platform::IniFile ini = Open();
     std::int32_t* out[] = {&ALeft, &ATop, &AWidth, &AHeight};
-    std::int64_t v[4] = {};
+    bool all = true;
     for (int i = 0; i < 4; ++i) {
-        if (!ini.hasKey(AName, kKeys[i]))
-            return false;
-        v[i] = ini.readInt(AName, kKeys[i], INT32_MIN);
-        if (v[i] <= INT32_MIN || v[i] > INT32_MAX)
-            return false;
+        // A key missing or not a number keeps the caller's value.
+        const std::int64_t v = ini.hasKey(AName, kKeys[i]) ? ini.readInt(AName, kKeys[i], INT32_MIN) : INT32_MIN;
+        if (v <= INT32_MIN || v > INT32_MAX)
+            all = false;
+        else
+            *out[i] = static_cast<std::int32_t>(v);
     }
-    for (int i = 0; i < 4; ++i)
-        *out[i] = static_cast<std::int32_t>(v[i]);
-    return true;
+    return all;
 }
 
 void TZrPositionConfig::SavePosition(const std::string& AName, std::int32_t ALeft, std::int32_t ATop,

@@ -18,8 +18,9 @@ public:
     static void SetUserIdSource(std::function<std::string()> ASource);
     static std::filesystem::path FileName();
 
-    // False, and the values untouched, when the name has no complete
-    // position yet (a window's first show keeps its own place).
+    // Each of the four keys the section holds as a number replaces its
+    // value; a key missing or not a number keeps the value passed, its
+    // default. True when all four were read.
     static bool LoadPosition(const std::string& AName, std::int32_t& ALeft, std::int32_t& ATop, std::int32_t& AWidth,
                              std::int32_t& AHeight);
     // Clear a read-only mark first; a file that cannot be written raises

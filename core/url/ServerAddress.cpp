@@ -6,6 +6,15 @@
 
 namespace core::url {
 
+namespace {
+
+bool hasBlankOrControl(std::string_view AText) {
+    return std::any_of(AText.begin(), AText.end(),
+                       [](char c) { return static_cast<unsigned char>(c) <= 0x20 || c == '\x7F'; });
+}
+
+}  // namespace
+
 bool IsWebAddress(std::string_view AUrl) {
     const std::size_t colon = AUrl.find("://");
     if (colon == std::string_view::npos)
@@ -17,8 +26,14 @@ bool IsWebAddress(std::string_view AUrl) {
     const std::string_view authority = rest.substr(0, rest.find_first_of("/?#"));
     if (authority.empty() || authority.front() == ':' || authority.front() == '@')
         return false;
-    return std::none_of(AUrl.begin(), AUrl.end(),
-                        [](char c) { return static_cast<unsigned char>(c) <= 0x20 || c == '\x7F'; });
+    return !hasBlankOrControl(AUrl);
+}
+
+bool IsOpenableLink(std::string_view AUrl) {
+    constexpr std::string_view kMail = "mailto:";
+    if (AUrl.size() > kMail.size() && platform::text::asciiEqualNoCase(AUrl.substr(0, kMail.size()), kMail))
+        return !hasBlankOrControl(AUrl);
+    return IsWebAddress(AUrl);
 }
 
 std::string StripHttpPrefix(std::string_view AAddress) {

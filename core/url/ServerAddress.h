@@ -13,6 +13,11 @@ namespace core::url {
 // Schemes compare ignoring ASCII case.
 bool IsWebAddress(std::string_view AUrl);
 
+// A link the desktop may open for a user: a web address as above, or a
+// mail address ("mailto:" and a recipient, with no blank or control
+// character). Nothing else leaves the program.
+bool IsOpenableLink(std::string_view AUrl);
+
 // The address without a leading "http://"; any other scheme ("https://")
 // stays, so a secured server is never reached in clear.
 std::string StripHttpPrefix(std::string_view AAddress);

@@ -93,7 +93,7 @@ std::string TZrSubject::Caption(bool AChinese, bool ANotDate, int* ALastItem) co
     return text;
 }
 
-std::string TZrSubject::GetDefaultConditionText(bool AChinese) {
+std::string TZrSubject::GetDefaultConditionText(bool AChinese) const {
     FDefaultCount = 0;
     return Caption(AChinese, false, &FDefaultCount);
 }

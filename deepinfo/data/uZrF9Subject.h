@@ -155,7 +155,7 @@ public:
     // The caption of the current selection: the selected items of every
     // condition, "和" between items and "且" between conditions (" AND "
     // in English); DefaultCount becomes the last selected item's position.
-    std::string GetDefaultConditionText(bool AChinese);
+    std::string GetDefaultConditionText(bool AChinese) const;
     // As above for the conditions that are not time conditions: items joined
     // by "或" (" OR "), a condition of several items in parentheses.
     std::string GetNotDateConditionText(bool AChinese) const;
@@ -189,7 +189,8 @@ private:
     TZrSubject* FParent;
     std::string FName, FNameCN, FNameEN;
     std::vector<std::unique_ptr<TZrSubject>> FSubSubjects;
-    int FDefaultCount = 0;
+    // Taken again with every default caption, from the selection.
+    mutable int FDefaultCount = 0;
 };
 
 }  // namespace deepinfo::data

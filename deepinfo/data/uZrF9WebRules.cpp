@@ -33,10 +33,6 @@ void replaceAllNoCase(std::string& AText, std::string_view AFrom, std::string_vi
     }
 }
 
-bool startsNoCase(std::string_view AText, std::string_view APrefix) {
-    return AText.size() >= APrefix.size() && asciiEqualNoCase(AText.substr(0, APrefix.size()), APrefix);
-}
-
 }  // namespace
 
 std::string F9CommodityKeywords(const std::string& ACode) {
@@ -148,10 +144,6 @@ TZrF9LinkAction F9LinkActionOf(const std::string& AUrl) {
     action.Kind = TZrF9LinkAction::lkCommand;
     action.Name = asciiUpper(last.substr(1));
     return action;
-}
-
-bool F9IsOpenableLink(std::string_view AUrl) {
-    return startsNoCase(AUrl, "http://") || startsNoCase(AUrl, "https://") || startsNoCase(AUrl, "mailto:");
 }
 
 std::string F9AttachmentFileName(const std::string& ALink) {

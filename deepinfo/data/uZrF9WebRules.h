@@ -32,9 +32,6 @@ struct TZrF9LinkAction {
 };
 TZrF9LinkAction F9LinkActionOf(const std::string& AUrl);
 
-// Links a user may open on the desktop: only http://, https:// and
-// mailto: addresses (any letter case).
-bool F9IsOpenableLink(std::string_view AUrl);
 // The file name an attachment link is saved under: its last name part with
 // every ".zip" taken out; empty when nothing is left or it climbs ("..").
 std::string F9AttachmentFileName(const std::string& ALink);

@@ -7,6 +7,7 @@
 #include <variant>
 
 #include "core/format/ZrFormat.h"
+#include "deepinfo/data/uZrF9RowFilter.h"
 #include "export/writers/ExportHost.h"
 #include "export/writers/uZrExcelExport.h"
 #include "platform/text/Text.h"
@@ -48,7 +49,7 @@ TExportValue exportValue(const data::TZrDataCell& ACell, data::TZrSecDataType AT
         case data::dtString:
             return data::ValueToText(ACell.FValue);
         case data::dtQuarter:
-            return data::ReportPeriodToText(data::ValueToText(ACell.FValue), false);
+            return data::ReportPeriodToText(data::ValueToText(ACell.FValue), AOptions.IsQuarter);
         case data::dtCurrency: {
             const data::TZrValue styled = ACell.GetValue(AOptions.ReportStyle);
             if (data::IsUnassigned(styled) || !F9NumberOf(styled, v))
@@ -82,18 +83,25 @@ std::string heading(const data::TZrDataColumn& AColumn, const TZrF9ExportOptions
     return unit.empty() ? AColumn.Name() : AColumn.Name() + "(" + unit + ")";
 }
 
+bool kept(const data::TZrDataTable& ATable, const data::TZrDataRow& ARow, const TZrF9ExportOptions& AOptions) {
+    return !AOptions.Conditions || data::F9IsConditionMatch(ATable, ARow, *AOptions.Conditions);
+}
+
 // The sheets of one table: headings, then at most kF9SheetRecords records
-// per sheet.
+// per sheet; AFiltered keeps only the rows the conditions keep.
 void addTableSheets(std::vector<TZrF9ExportSheet>& AOut, const data::TZrDataTable& ATable, const std::string& ATitle,
-                    const TZrF9ExportOptions& AOptions, int& ASheetNo) {
+                    const TZrF9ExportOptions& AOptions, bool AFiltered, int& ASheetNo) {
     std::vector<int> columns;
     for (int c = 0; c < ATable.ColumnCount(); ++c)
         if (std::find(AOptions.HiddenFields.begin(), AOptions.HiddenFields.end(), ATable.Columns(c)->Name()) ==
             AOptions.HiddenFields.end())
             columns.push_back(c);
     std::vector<int> rows;
-    for (int k = 0; k < ATable.RowCount(); ++k)
-        rows.push_back(AOptions.IsTimeAsc ? ATable.RowCount() - 1 - k : k);
+    for (int k = 0; k < ATable.RowCount(); ++k) {
+        const int r = AOptions.IsTimeAsc ? ATable.RowCount() - 1 - k : k;
+        if (!AFiltered || kept(ATable, *ATable.Rows(r), AOptions))
+            rows.push_back(r);
+    }
     const int headings = int(columns.size());
     std::size_t next = 0;
     do {
@@ -157,11 +165,13 @@ std::vector<TZrF9ExportSheet> F9ExportSheets(const data::TZrDataSet& AData, cons
         return out;
     int sheetNo = 0;
     if (table->F_Type != data::svtShowEmbedded) {
-        addTableSheets(out, *table, table->Name(), AOptions, sheetNo);
+        addTableSheets(out, *table, table->Name(), AOptions, true, sheetNo);
         return out;
     }
     for (int k = 0; k < table->RowCount(); ++k) {
         const data::TZrDataRow* row = table->Rows(AOptions.IsTimeAsc ? table->RowCount() - 1 - k : k);
+        if (!kept(*table, *row, AOptions))
+            continue;
         std::string title;
         const data::TZrDataTable* nested = nullptr;
         for (int c = 0; c < table->ColumnCount(); ++c) {
@@ -169,12 +179,12 @@ std::vector<TZrF9ExportSheet> F9ExportSheets(const data::TZrDataSet& AData, cons
             if (!cell)
                 continue;
             if (table->Columns(c)->FDataType == data::dtQuarter)
-                title = data::ReportPeriodToText(data::ValueToText(cell->FValue), false);
+                title = data::ReportPeriodToText(data::ValueToText(cell->FValue), AOptions.IsQuarter);
             else if (table->Columns(c)->FDataType == data::dtTable)
                 nested = AData.TableOf(cell->FValue);
         }
         if (nested)
-            addTableSheets(out, *nested, title, AOptions, sheetNo);
+            addTableSheets(out, *nested, title, AOptions, false, sheetNo);
     }
     return out;
 }

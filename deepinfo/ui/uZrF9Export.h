@@ -42,10 +42,15 @@ struct TZrF9ExportOptions {
     data::TZrCurrencySetting Currency;
     std::vector<std::string> HiddenFields;
     bool KeepParenthesis = false;  // the detail window's sheet names
+    bool IsQuarter = false;        // report periods as quarters ("单季度")
+    // The rows the view keeps: those of the first table that pass these
+    // conditions (all rows without them). Not owned.
+    const std::vector<data::TZrQueryConditionItem>* Conditions = nullptr;
 };
 
 // The sheets of a data set's first table (an embedded table: one sheet
-// per nested table, titled by its report period).
+// per nested table of the rows kept, titled by its report period, the
+// nested tables whole).
 std::vector<TZrF9ExportSheet> F9ExportSheets(const data::TZrDataSet& AData, const TZrF9ExportOptions& AOptions);
 // Writes the sheets into a workbook saved in the user's tmp folder and
 // opened by the host; false, with the host's message, on failure.

@@ -31,7 +31,6 @@
 #include "deepinfo/data/uZrF9SecRules.h"
 #include "deepinfo/data/uZrF9SubjectReader.h"
 #include "deepinfo/data/uZrF9WebRules.h"
-#include "deepinfo/ui/uZrF9Export.h"
 #include "deepinfo/ui/uZrF9Manager.h"
 #include "deepinfo/ui/uZrQ1104AddInBase.h"
 #include "deepinfo/ui/udlgSecConditions.h"
@@ -231,9 +230,7 @@ TfrmF9SecInfo::TfrmF9SecInfo(QWidget* AParent) : TfrmChildPageBase(AParent) {
                              for (int k = 0; k < condition->ItemCount(); ++k)
                                  condition->Objects(k)->FSelected = condition->Selected(k);
                          }
-                         FSubjectViewer->SetSubject(nullptr);
-                         FSubjectViewer->SetSubject(FCurrentSubject);
-                         FSubjectViewer->Refresh();
+                         FSubjectViewer->Reset();
                      }));
     QObject::connect(tbiExcel, &QAction::triggered, this, guard([this] { exportToExcel(); }));
     QObject::connect(tbiFilter, &QAction::triggered, this, guard([this] { ShowFilterDialog(); }));
@@ -297,8 +294,17 @@ void TfrmF9SecInfo::postBuildTree() {
 }
 
 void TfrmF9SecInfo::postShowSubject() {
+    // One showing step pending at most: it shows whatever is current then.
+    if (FShowPending)
+        return;
+    FShowPending = true;
     QMetaObject::invokeMethod(
-        this, [this] { core::Guarded(this, [this] { showCurrentSubject(); }); }, Qt::QueuedConnection);
+        this,
+        [this] {
+            FShowPending = false;
+            core::Guarded(this, [this] { showCurrentSubject(); });
+        },
+        Qt::QueuedConnection);
 }
 
 void TfrmF9SecInfo::SetSecType(data::TZrF9SecType AValue) {
@@ -347,8 +353,6 @@ void TfrmF9SecInfo::buildTree() {
                                                                              QTreeWidgetItem* AParent) {
         for (int i = 0; i < ASubject.SubSubjectCount(); ++i) {
             data::TZrSubject* child = ASubject.SubSubjects(i);
-            if (!child->FVisible)
-                continue;
             auto* item = AParent ? new QTreeWidgetItem(AParent) : new QTreeWidgetItem(tvSubject);
             item->setText(0, q(FIsChinese ? child->NameCN() : child->NameEN()));
             item->setData(0, Qt::UserRole, QVariant::fromValue<void*>(child));
@@ -367,18 +371,23 @@ void TfrmF9SecInfo::buildTree() {
     FBuilding = false;
     if (all.empty())
         return;
-    QTreeWidgetItem* chosen = nullptr;
+    std::vector<QTreeWidgetItem*> chosen;
     if (!FCurrentSubjectPath.empty())
         for (QTreeWidgetItem* item : all)
             if (namesSubject(*subjectOf(item), FCurrentSubjectPath))
-                chosen = chosen ? chosen : item;
-    if (!chosen)
-        chosen = all.front();
-    for (QTreeWidgetItem* p = chosen->parent(); p; p = p->parent())
-        p->setExpanded(true);
-    tvSubject->setCurrentItem(chosen);
-    if (subjectOf(chosen) != FCurrentSubject)
-        treeChanged(chosen);
+                chosen.push_back(item);
+    if (chosen.empty())
+        chosen.push_back(all.front());
+    // Each node the name matches is selected in turn; the subject shown is
+    // the last one's (the showing step runs once, after them).
+    for (QTreeWidgetItem* item : chosen) {
+        for (QTreeWidgetItem* p = item->parent(); p; p = p->parent())
+            p->setExpanded(true);
+        if (tvSubject->currentItem() == item)
+            treeChanged(item);
+        else
+            tvSubject->setCurrentItem(item);
+    }
 }
 
 void TfrmF9SecInfo::handleLeaf(QTreeWidgetItem* AItem) {
@@ -800,16 +809,7 @@ void TfrmF9SecInfo::ShowAttachment(const std::string& ALink) {
 
 void TfrmF9SecInfo::exportToExcel() {
     FSubjectViewer->ZelmCode = currentCode();
-    TZrF9ExportOptions options;
-    options.ZelmCode = FSubjectViewer->ZelmCode;
-    options.IsTurn = FSubjectViewer->IsPivot;
-    options.IsTimeAsc = FSubjectViewer->IsTimeAsc;
-    options.ReportStyle = FSubjectViewer->ReportStyle;
-    options.Currency = FSubjectViewer->CurrencySetting;
-    if (FCurrentSubject)
-        options.HiddenFields = FCurrentSubject->FHideFields;
-    const data::TZrDataSet* set = FSubjectViewer->Data();
-    F9WriteWorkbook(set ? F9ExportSheets(*set, options) : std::vector<TZrF9ExportSheet>{}, exportwriters::ExportHost());
+    FSubjectViewer->ExportToExcel();
 }
 
 }  // namespace deepinfo::ui

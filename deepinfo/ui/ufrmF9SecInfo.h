@@ -105,6 +105,7 @@ private:
     TZrCurrencyTable* FCurrencyTable = nullptr;
     bool FisWebReset = false;
     bool FBuilding = false;
+    bool FShowPending = false;
     QPointer<TdlgSecConditions> FFilterDialog;
 
     QLabel* FLeftHeader;

@@ -6,22 +6,18 @@
 
 #include "core/commands/ZrCommand.h"
 #include "core/ui/ZrQtBoundary.h"
+#include "core/url/ServerAddress.h"
 #include "deepinfo/data/uZrF9RowFilter.h"
 #include "deepinfo/data/uZrF9Theme.h"
 #include "deepinfo/ui/uZrF9CellText.h"
 #include "deepinfo/ui/uZrF9GridContainer.h"
 #include "deepinfo/ui/ufrmDetailView.h"
+#include "export/writers/ExportHost.h"
 #include "platform/text/Text.h"
 
 namespace deepinfo::ui {
 
 namespace {
-
-// Only web and mail links leave the program, and the desktop opens them.
-bool isOutsideLink(const std::string& ALink) {
-    const std::string lower = platform::text::asciiLower(ALink);
-    return lower.rfind("http://", 0) == 0 || lower.rfind("https://", 0) == 0 || lower.rfind("mailto:", 0) == 0;
-}
 
 void eraseAll(std::string& AText, const std::string& APart) {
     for (std::size_t at; (at = AText.find(APart)) != std::string::npos;)
@@ -68,13 +64,29 @@ const std::vector<widgets::TZrF9DataGridView*>& TfrmF9SubjectView::Grids() const
 std::vector<const data::TZrDataTable*> TfrmF9SubjectView::GridTables() const { return FGridContainer->GridTables(); }
 
 void TfrmF9SubjectView::SetSubject(const data::TZrSubject* ASubject) {
+    // The same subject for another security keeps the user's choices.
+    if (ASubject == FSubject)
+        return;
     FSubject = ASubject;
+    takeSubjectDefaults();
+    FGridContainer->FreeDynamicControls();
+}
+
+void TfrmF9SubjectView::Reset() {
+    FThread.check();
+    ReportStyle = data::rpNormal;
+    takeSubjectDefaults();
+    Refresh();
+}
+
+void TfrmF9SubjectView::takeSubjectDefaults() {
     FIsCustomTimeCondition = true;
     FCustomTimeCondition.reset();
-    ConditionText.clear();
-    IsPivot = ASubject && ASubject->FViewOptions.Contains(data::voTurn);
-    IsSplit = ASubject && ASubject->FViewOptions.Contains(data::voSplitRecord);
-    IsTimeAsc = ASubject && ASubject->FViewOptions.Contains(data::voSortByTime);
+    // The caption names the conditions the subject starts with.
+    ConditionText = FSubject ? FSubject->GetDefaultConditionText(IsChinese) : std::string();
+    IsPivot = FSubject && FSubject->FViewOptions.Contains(data::voTurn);
+    IsSplit = FSubject && FSubject->FViewOptions.Contains(data::voSplitRecord);
+    IsTimeAsc = FSubject && FSubject->FViewOptions.Contains(data::voSortByTime);
 }
 
 void TfrmF9SubjectView::UpdateConditions(bool AIsCustomTimeCondition,
@@ -159,6 +171,28 @@ void TfrmF9SubjectView::Refresh() {
         FGridContainer->ShowWarnings("注：本栏目数据始于2004年9月6日");
 }
 
+std::vector<TZrF9ExportSheet> TfrmF9SubjectView::ExportSheets() const {
+    if (!FData)
+        return {};
+    TZrF9ExportOptions options;
+    options.ZelmCode = ZelmCode;
+    options.IsTurn = IsPivot;
+    options.IsTimeAsc = IsTimeAsc;
+    options.ReportStyle = ReportStyle;
+    options.Currency = CurrencySetting;
+    options.IsQuarter = FIsQuarter;
+    // The filter of the last layout: what the grids show.
+    options.Conditions = &FConditionList;
+    if (FSubject)
+        options.HiddenFields = FSubject->FHideFields;
+    return F9ExportSheets(*FData, options);
+}
+
+void TfrmF9SubjectView::ExportToExcel() {
+    FThread.check();
+    F9WriteWorkbook(ExportSheets(), exportwriters::ExportHost());
+}
+
 void TfrmF9SubjectView::DoLinkClick(const data::TZrDataColumn& AColumn, data::TZrDataRow& ARow) {
     FThread.check();
     const std::string link = linkOf(AColumn, ARow);
@@ -173,7 +207,8 @@ void TfrmF9SubjectView::DoLinkClick(const data::TZrDataColumn& AColumn, data::TZ
             OnShowAttachment(FSubject ? FSubject->FServerAlias : std::string(), link);
     } else if (upper.find("HTTP:") != std::string::npos || upper.find("HTTPS:") != std::string::npos ||
                upper.find("MAILTO:") != std::string::npos) {
-        if (isOutsideLink(link) && OpenLink)
+        // Only web and mail links leave the program, and the desktop opens them.
+        if (core::url::IsOpenableLink(link) && OpenLink)
             OpenLink(link);
         else
             data::F9DataLog("deep-information link not opened: " + link);

@@ -15,6 +15,7 @@
 
 #include "deepinfo/data/uZrF9Data.h"
 #include "deepinfo/data/uZrF9Subject.h"
+#include "deepinfo/ui/uZrF9Export.h"
 #include "platform/thread/ThreadAffinity.h"
 
 class TZrParamInfo;
@@ -32,8 +33,13 @@ public:
     explicit TfrmF9SubjectView(QWidget* AParent = nullptr);
     ~TfrmF9SubjectView() override;
 
-    // The subject shown; a node of the page's tree (not owned).
+    // The subject shown; a node of the page's tree (not owned). Another
+    // subject brings its defaults: view options, the caption of its default
+    // conditions, no custom time span.
     void SetSubject(const data::TZrSubject* ASubject);
+    // Back to the subject's defaults ("还原"), the report style too, and laid
+    // out again.
+    void Reset();
     const data::TZrSubject* Subject() const { return FSubject; }
     void SetData(std::unique_ptr<data::TZrDataSet> AData);
     const data::TZrDataSet* Data() const { return FData.get(); }
@@ -59,6 +65,13 @@ public:
     std::string SubjectCaption() const;
     // The security code exports name their sheets after.
     std::string ZelmCode;
+
+    // The workbook's sheets of what the view shows: the rows its conditions
+    // keep, in its order, currency, unit, report style and quarter style.
+    std::vector<TZrF9ExportSheet> ExportSheets() const;
+    // Writes them into a workbook the desktop opens ("当前没有数据" without
+    // data).
+    void ExportToExcel();
 
     // Report periods as quarters (the caption names "单季度").
     bool IsQuarter() const { return FIsQuarter; }
@@ -90,6 +103,7 @@ public:
 
 private:
     void showNewsContent(const std::string& ALink, const data::TZrDataRow& ARow);
+    void takeSubjectDefaults();
 
     const data::TZrSubject* FSubject = nullptr;
     std::unique_ptr<data::TZrDataSet> FData;

@@ -4,6 +4,7 @@
 #include "core/contracts/ICache.h"
 #include "core/contracts/IContext.h"
 #include "core/contracts/ISession.h"
+#include "core/url/ServerAddress.h"
 #include "platform/text/Text.h"
 #include "screener/SecQuery/QEShared.h"
 
@@ -88,7 +89,9 @@ std::string GetPelmoServerAddress() { return GetDCServerAddress("pelmodataserver
 
 std::string DCHelpDocumentUrl(const std::string& ADocument) {
     const std::string server = GetDCServerAddress("netserver");
-    return server.empty() ? std::string() : server + "/zelmnet/Bulletin/help/" + ADocument;
+    const std::string url = server + "/zelmnet/Bulletin/help/" + ADocument;
+    // Only a web address of the help server is opened, never a program.
+    return core::url::IsWebAddress(url) ? url : std::string();
 }
 
 bool IsInvalidDCFileName(std::string_view AText) { return AText.find_first_of(":\\/?*[]") != std::string_view::npos; }

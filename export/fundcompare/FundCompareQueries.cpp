@@ -4,7 +4,6 @@
 
 #include "core/contracts/ICache.h"
 #include "core/contracts/ICommPool.h"
-#include "core/contracts/IConfiguration.h"
 #include "core/contracts/IContext.h"
 #include "core/contracts/IPublisher.h"
 #include "core/contracts/ISession.h"
@@ -152,27 +151,7 @@ void StartIndexQuery(ZrPtr<IZrCommPool> APool, std::string ABody, TPostToMain AP
 }
 
 std::unique_ptr<core::TZrHTTPClientWrapper> NewBankQueryClient(IZrContext* AContext) {
-    auto client = std::make_unique<core::TZrHTTPClientWrapper>();
-    if (!AContext)
-        return client;
-    client->HttpSettings = core::SharedHttpSettings(AContext->GetCache().get());
-    client->UserId = AContext->GetUserID();
-    if (const ZrPtr<IZrSession> session = AContext->GetSession())
-        client->SessionID = session->GetSessionID();
-    const ZrPtr<IZrConfiguration> configuration = AContext->GetConfiguration();
-    if (!configuration)
-        return client;
-    const TZrProxySetting proxy = configuration->GetProxySetting();
-    client->ProxyEnable = proxy.FEnabled;
-    client->SocksVersion = proxy.FProxyType == ptSockIV  ? core::svSocks4
-                           : proxy.FProxyType == ptSockV ? core::svSocks5
-                                                         : core::svNoSocks;
-    client->AuthUserName = proxy.FUserName;
-    client->AuthPassword = proxy.FPassword;
-    client->AuthDomain = proxy.FDomain;
-    client->ProxyHost = proxy.FProxyServerAddress;
-    client->ProxyPort = proxy.FProxyServerPort;
-    return client;
+    return AContext ? core::NewContextHTTPClient(*AContext) : std::make_unique<core::TZrHTTPClientWrapper>();
 }
 
 std::string BankQueryUrl(IZrContext* AContext) {

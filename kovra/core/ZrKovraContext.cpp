@@ -4,11 +4,9 @@
 #include <thread>
 
 #include "core/contracts/ICache.h"
-#include "core/contracts/IConfiguration.h"
 #include "core/contracts/IContext.h"
 #include "core/contracts/ISession.h"
 #include "core/contracts/ZrExceptions.h"
-#include "core/http/UHttpCommIntf.h"
 #include "core/nimra/uIBaseNimraClient.h"
 #include "core/url/ServerAddress.h"
 #include "kovra/core/uZrKovraNimraDataAdapter.h"
@@ -141,37 +139,8 @@ std::string GetKovraNetServerAddress(IZrContext& AContext) { return addressOf(AC
 
 std::unique_ptr<core::TZrHTTPClientWrapper> CreateKovraHTTPClient(IZrContext& AContext,
                                                                   core::TZrHTTPClientWrapper::TWorkEvent AOnWork) {
-    auto client = std::make_unique<core::TZrHTTPClientWrapper>();
+    auto client = core::NewContextHTTPClient(AContext);
     client->OnWork = std::move(AOnWork);
-    // The program's own hosts (which alone get the ids) and authorities.
-    client->HttpSettings = core::SharedHttpSettings(AContext.GetCache().get());
-    client->UserId = AContext.GetUserID();
-    if (ZrPtr<IZrSession> session = AContext.GetSession())
-        client->SessionID = session->GetSessionID();
-    ZrPtr<IZrConfiguration> configuration = AContext.GetConfiguration();
-    if (!configuration)
-        return client;
-    const TZrProxySetting proxy = configuration->GetProxySetting();
-    client->ProxyEnable = proxy.FEnabled;
-    if (!proxy.FEnabled)
-        return client;
-    switch (proxy.FProxyType) {
-        case ptSockIV:
-            client->SocksVersion = core::svSocks4;
-            break;
-        case ptSockV:
-            client->SocksVersion = core::svSocks5;
-            break;
-        case ptDirect:
-        case ptHttp:
-            client->SocksVersion = core::svNoSocks;
-            break;
-    }
-    client->AuthUserName = proxy.FUserName;
-    client->AuthPassword = proxy.FPassword;
-    client->AuthDomain = proxy.FDomain;
-    client->ProxyHost = proxy.FProxyServerAddress;
-    client->ProxyPort = proxy.FProxyServerPort;
     return client;
 }
 

@@ -224,8 +224,8 @@ std::string InfluenceStars(std::string_view AText) {
     return out;
 }
 
-int CompareAssessCells(std::string_view A, std::string_view B, bool APriceColumn) {
-    const int c = APriceColumn ? A.compare(B) : platform::text::asciiCompareNoCase(A, B);
+int CompareAssessCells(std::string_view A, std::string_view B, bool APriceColumn, TTextOrder AOrder) {
+    const int c = APriceColumn ? A.compare(B) : AOrder(A, B);
     return (c > 0) - (c < 0);
 }
 
@@ -265,7 +265,7 @@ std::optional<double> WholeDouble(std::string_view AText) {
 
 }  // namespace
 
-int CompareNumberCells(std::string_view A, std::string_view B) {
+int CompareNumberCells(std::string_view A, std::string_view B, TTextOrder AOrder) {
     std::string_view na, nb;
     const TCellNumberKind ka = NumberKindOf(A, na), kb = NumberKindOf(B, nb);
     if (ka == kb && ka != nkText) {
@@ -273,7 +273,7 @@ int CompareNumberCells(std::string_view A, std::string_view B) {
         if (va && vb)
             return (*va > *vb) - (*va < *vb);
     }
-    return CompareAssessCells(A, B, false);
+    return CompareAssessCells(A, B, false, AOrder);
 }
 
 }  // namespace research

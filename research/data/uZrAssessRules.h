@@ -103,11 +103,14 @@ TCellMark ChangeMark(std::string_view AText, bool AAssessGrid);
 // most ten), in orange.
 std::string InfluenceStars(std::string_view AText);
 
-// Two cells of the assessment grid: the price column ordinally, others
-// without regard to letter case.
-int CompareAssessCells(std::string_view A, std::string_view B, bool APriceColumn);
+// The order of two texts in a list the user sorts (-1, 0, 1): the user
+// interface gives the users' collation (pinyin for Chinese).
+using TTextOrder = int (*)(std::string_view, std::string_view);
+// Two cells of the assessment grid: the price column ordinally, others in
+// the text order.
+int CompareAssessCells(std::string_view A, std::string_view B, bool APriceColumn, TTextOrder AOrder);
 // Two cells of the selection grids: numbers and percentages by value when
-// both are of one kind, else as text without regard to letter case.
-int CompareNumberCells(std::string_view A, std::string_view B);
+// both are of one kind, else in the text order.
+int CompareNumberCells(std::string_view A, std::string_view B, TTextOrder AOrder);
 
 }  // namespace research

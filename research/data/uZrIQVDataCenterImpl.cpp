@@ -51,25 +51,27 @@ struct TQVDownloadInfo {
 void OnItemDownloaded(bool bRet, void* pUserData, std::unique_ptr<std::string>& ocStream, bool&, const std::string&,
                       const std::string&) {
     std::unique_ptr<TQVDownloadInfo> info(static_cast<TQVDownloadInfo*>(pUserData));
-    // A failed or aborted request tells nobody; the item keeps its key.
-    if (!bRet)
-        return;
     TZrOrvaneItemImpl::TArrived a;
     a.RequestID = info->RequestID;
     a.IsAssess = info->IsAssess;
     a.Async = true;
-    if (ocStream && !ocStream->empty()) {
+    if (bRet && ocStream && !ocStream->empty()) {
         a.Text = DecodeOrvaneReply(*ocStream, info->TimeKey);
         a.Parsed = ParseOrvaneReply(a.RequestID, a.Text, info->Plovan);
     }
-    info->Main.post([item = info->Item, a = std::move(a), proc = std::move(info->Proc)]() mutable {
+    // The item learns that its request is over either way; a failed or
+    // aborted one tells nobody, and the item keeps its key.
+    info->Main.post([item = info->Item, replied = bRet, a = std::move(a), proc = std::move(info->Proc)]() mutable {
         const std::shared_ptr<TZrOrvaneItemImpl> i = item.lock();
         if (!i)
             return;
-        const std::uint32_t id = a.RequestID;
-        i->Apply(std::move(a));
-        if (proc)
-            proc(id, i);
+        if (replied) {
+            const std::uint32_t id = a.RequestID;
+            i->Apply(std::move(a));
+            if (proc)
+                proc(id, i);
+        }
+        i->QueuedEnded();
     });
 }
 
@@ -448,6 +450,11 @@ bool TZrOrvaneItemImpl::RequestData(std::uint32_t ARequestID, const TOrvaneWindo
             delete info;  // never queued: no callback comes
             return false;
         }
+        // Out, it keeps its item as a queued request does: a caller that let
+        // the item go (a chart asking for its band) still gets the answer,
+        // where the item's end would have cancelled the request.
+        if (FQueued++ == 0 && !FCentreGone)
+            FSelf = shared_from_this();
         return true;
     }
     // Every other request is queued, those the windows once waited for

@@ -188,8 +188,8 @@ public:
     // target carries its answers, is going. A receiver that has gone hears
     // nothing.
     void EndPendingAnswers();
-    // A queued request has ended (its end was handled); the last one lets
-    // go of the item, which its requests kept.
+    // A queued or asynchronous request has ended (its end was handled); the
+    // last one lets go of the item, which its requests kept.
     void QueuedEnded();
     // The centre is going: no request end comes back any more, and the
     // item is no longer kept for one.
@@ -223,8 +223,8 @@ private:
     // Set when the item goes: its queued work is dropped, its running work
     // posts nothing.
     const std::shared_ptr<std::atomic<bool>> FCancelled = std::make_shared<std::atomic<bool>>(false);
-    // Queued requests whose end has not come yet; while there are any the
-    // item holds itself (FSelf).
+    // Requests out (queued or asynchronous) whose end has not come yet;
+    // while there are any the item holds itself (FSelf).
     int FQueued = 0;
     std::shared_ptr<TZrOrvaneItemImpl> FSelf;
     bool FCentreGone = false;

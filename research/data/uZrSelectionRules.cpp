@@ -413,8 +413,11 @@ bool PeriodFixed(const std::vector<int>& ATicked) {
 
 std::string IndicatorIds(const std::vector<int>& ATicked) {
     std::string text;
-    for (int id : ATicked)
-        text += (text.empty() ? "" : "|") + std::to_string(id);
+    for (int id : ATicked) {
+        if (!text.empty())
+            text += '|';
+        text += std::to_string(id);
+    }
     return text;
 }
 

@@ -3,6 +3,8 @@
 #include <openssl/rand.h>
 
 #include <algorithm>
+#include <map>
+#include <set>
 #include <sstream>
 #include <system_error>
 
@@ -471,6 +473,8 @@ void TZrTAUserAssociate::Load() {
     for (const TZrTAAssociationEntry& e : *entries) {
         TZrTATradeItem* trade = FTADefine->FindTradeItem(e.TradeItemID);
         const auto id = platform::text::parseInt32(e.AppID);
+        if (trade && id && !FKnown.count({trade, *id}))
+            FKnown[{trade, *id}] = platform::text::parseInt32(e.UseTimes).value_or(0);
         // A second entry of a pair already associated changes nothing.
         if (!trade || !id || !trade->FindAppByID(*id) || FindAssociate(trade, *id))
             continue;
@@ -578,27 +582,98 @@ void TZrTAUserAssociate::DeleteItem(const TZrAssociateItemPtr& AItem) {
         Broadcast(*AItem, true);
 }
 
+std::vector<TZrTAAssociationEntry> TZrTAUserAssociate::MergedEntries(
+    const std::vector<TZrTAAssociationEntry>& AOnDisk) {
+    // The file as another terminal may have left it: pair by pair, what it
+    // holds now.
+    std::map<TPairKey, const TZrTAAssociationEntry*> disk;
+    std::vector<const TZrTAAssociationEntry*> foreign;
+    for (const TZrTAAssociationEntry& e : AOnDisk) {
+        TZrTATradeItem* trade = FTADefine->FindTradeItem(e.TradeItemID);
+        const auto id = platform::text::parseInt32(e.AppID);
+        if (!trade || !id)
+            foreign.push_back(&e);  // not this catalogue's: kept as it stands
+        else if (!disk.count({trade, *id}))
+            disk[{trade, *id}] = &e;
+    }
+    std::vector<TZrTAAssociationEntry> out;
+    std::map<TPairKey, int> known;
+    std::set<TPairKey> written;
+    for (const TZrAssociateItemPtr& i : FItemList) {
+        if (i->Status() != asAssociated || !i->TradeItem())
+            continue;
+        const TPairKey key{i->TradeItem(), i->AppID()};
+        if (!written.insert(key).second)
+            continue;
+        const auto onDisk = disk.find(key);
+        const auto seen = FKnown.find(key);
+        // Removed by another terminal since this one read it, its program
+        // gone with it.
+        if (onDisk == disk.end() && seen != FKnown.end() && !isFile(i->ExeName()))
+            continue;
+        // The uses of both: what the file counts now, and this terminal's
+        // own since it last read or wrote the file.
+        if (onDisk != disk.end())
+            i->FUseTimes = platform::text::parseInt32(onDisk->second->UseTimes).value_or(0) + i->FUseTimes -
+                           (seen != FKnown.end() ? seen->second : 0);
+        known[key] = i->FUseTimes;
+        out.push_back({i->TradeItem()->TradeID(), std::to_string(i->AppID()), StatusName(asAssociated),
+                       std::to_string(i->UseTimes())});
+    }
+    // Another terminal's pairs this one has not seen stay; those it has seen
+    // and does not hold now it removed.
+    for (const TZrTAAssociationEntry& e : AOnDisk) {
+        TZrTATradeItem* trade = FTADefine->FindTradeItem(e.TradeItemID);
+        const auto id = platform::text::parseInt32(e.AppID);
+        if (!trade || !id) {
+            out.push_back(e);
+            continue;
+        }
+        const TPairKey key{trade, *id};
+        if (disk[key] == &e && !written.count(key) && !FKnown.count(key))
+            out.push_back(e);
+    }
+    FKnown = std::move(known);
+    return out;
+}
+
 bool TZrTAUserAssociate::Save() {
     const fs::path file = FileName();
     if (file.empty())
         return false;
+    std::lock_guard lock(TAShared().TAFileLock);
+    // Terminals of the user share the file: read, merge and write under one
+    // lock, so that none loses what another wrote meanwhile.
+    std::optional<platform::ipc::NamedMutex> shared;
+    try {
+        shared.emplace("UserTradeAssociate-" + file.string());
+        shared->lock();
+    } catch (const platform::ipc::IpcError& e) {
+        shared.reset();
+        AddTALog(std::string("交易软件列表未加锁: ") + e.what());
+    }
+    std::vector<TZrTAAssociationEntry> onDisk;
+    if (std::error_code ec; fs::exists(file, ec)) {
+        const auto text = platform::file::readFile(file, kMaxAssociationBytes);
+        if (auto entries = text ? ReadAssociationEntries(*text) : std::nullopt)
+            onDisk = std::move(*entries);
+        else
+            AddTALog("交易软件列表无法读取，以本终端的列表写入: " + file.string());
+    }
     pugi::xml_document doc;
     pugi::xml_node decl = doc.append_child(pugi::node_declaration);
     decl.append_attribute("version") = "1.0";
     decl.append_attribute("encoding") = "UTF-8";
     pugi::xml_node root = doc.append_child("TradeAssociate");
-    for (const TZrAssociateItemPtr& i : FItemList) {
-        if (i->Status() != asAssociated || !i->TradeItem())
-            continue;
+    for (const TZrTAAssociationEntry& e : MergedEntries(onDisk)) {
         pugi::xml_node n = root.append_child("UserItem");
-        n.append_attribute("TradeItemID") = i->TradeItem()->TradeID().c_str();
-        n.append_attribute("AppID") = std::to_string(i->AppID()).c_str();
-        n.append_attribute("AssociateStatus") = StatusName(i->Status()).c_str();
-        n.append_attribute("UseTimes") = std::to_string(i->UseTimes()).c_str();
+        n.append_attribute("TradeItemID") = e.TradeItemID.c_str();
+        n.append_attribute("AppID") = e.AppID.c_str();
+        n.append_attribute("AssociateStatus") = e.AssociateStatus.c_str();
+        n.append_attribute("UseTimes") = e.UseTimes.c_str();
     }
     std::ostringstream out;
     doc.save(out, "  ", pugi::format_default, pugi::encoding_utf8);
-    std::lock_guard lock(TAShared().TAFileLock);
     try {
         makeFolder(file.parent_path());
         platform::file::writeFileAtomic(file, {out.str()});

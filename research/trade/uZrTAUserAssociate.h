@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -243,7 +244,10 @@ public:
     // Whether an item waits in the queue or downloads.
     bool AnyDownloading() const;
     void DeleteItem(const TZrAssociateItemPtr& AItem);
-    // Writes the file under TAFileLock; false (logged) when it cannot.
+    // Writes the file under TAFileLock and a lock the user's terminals
+    // share, merged with what the file holds then: another terminal's pairs
+    // stay, those this terminal removed go, use counts add up. False
+    // (logged) when it cannot.
     bool Save();
     bool CancelAllDownload();
 
@@ -269,9 +273,15 @@ public:
     void Broadcast(const TZrUserAssociateItem& AItem, bool ARemoval) const;
 
 private:
+    using TPairKey = std::pair<const TZrTATradeItem*, std::int32_t>;
     void Load();
+    // What to write, given the file's entries now; FKnown follows.
+    std::vector<TZrTAAssociationEntry> MergedEntries(const std::vector<TZrTAAssociationEntry>& AOnDisk);
 
     TZrTADefine* FTADefine;
+    // The pairs as this terminal last read or wrote them, with their use
+    // counts: what another terminal changed since shows against it.
+    std::map<TPairKey, int> FKnown;
     TZrTAEnvironment FEnv;
     std::vector<TZrAssociateItemPtr> FItemList;
     std::vector<TZrAssociateItemPtr> FOEMTradeItemList;

@@ -9,6 +9,7 @@
 #include "core/functions/uZrFunctions.h"
 #include "core/http/UHttpCommIntf.h"
 #include "core/log/AppLogs.h"
+#include "core/ui/ModalSteps.h"
 #include "core/ui/QtLoop.h"
 #include "platform/file/AtomicFile.h"
 #include "platform/paths/Paths.h"
@@ -17,6 +18,7 @@
 #include "widgets/pages/EmbeddedPagrPage.h"
 
 #include <QKeySequence>
+#include <QMessageBox>
 #include <QPointer>
 #include <QShortcut>
 #include <QShowEvent>
@@ -64,6 +66,29 @@ std::string PercentDecoded(const std::string& AText) {
 fs::path OrvaneHtmlFile(const char* AName) {
     return platform::paths::findTrustedEtcFile(std::string("orvanehtml/") + AName).value_or(fs::path());
 }
+
+}  // namespace
+
+std::string OrvaneBodyScrollOff(const std::string& AHtml) {
+    // The page fits the window: no scroll bars, as the day's pages are made
+    // for it.
+    const std::string lower = platform::text::asciiLower(AHtml);
+    for (std::size_t at = lower.find("<body"); at != std::string::npos; at = lower.find("<body", at + 5)) {
+        const std::size_t end = at + 5;
+        if (end < lower.size() && lower[end] != '>' && lower[end] != ' ' && lower[end] != '\t' && lower[end] != '\r' &&
+            lower[end] != '\n' && lower[end] != '/')
+            continue;  // "<bodyx": another element
+        const std::size_t close = lower.find('>', end);
+        const std::string tag = lower.substr(at, close == std::string::npos ? std::string::npos : close - at);
+        std::string added = " scroll=\"no\"";
+        if (tag.find("style=") == std::string::npos)
+            added += " style=\"overflow:hidden\"";
+        return AHtml.substr(0, end) + added + AHtml.substr(end);
+    }
+    return AHtml;
+}
+
+namespace {
 
 // The page's own title, for the window's caption.
 std::string TitleOf(const std::string& AHtml) {
@@ -162,8 +187,11 @@ TfrmOrvaneHome::TfrmOrvaneHome(IZrContext* AContext, QWidget* AParent)
     }
     FDownloader.FDownFileType = core::fQVData;
     const std::vector<std::int32_t> days = LatestDays(FTradeDate.get(), 20);
-    for (std::size_t i = 0; i < days.size(); ++i)
-        FMonthDate += (i ? "," : "") + std::to_string(days[i]);
+    for (std::size_t i = 0; i < days.size(); ++i) {
+        if (i)
+            FMonthDate += ',';
+        FMonthDate += std::to_string(days[i]);
+    }
     if (!days.empty())
         FCurrentDate = std::to_string(days.front());
     auto* layout = new QVBoxLayout(this);
@@ -279,19 +307,20 @@ std::string TfrmOrvaneHome::DateScript() const {
 }
 
 void TfrmOrvaneHome::ShowFile(const fs::path& AFile, const std::string& AText) {
+    const std::string html = OrvaneBodyScrollOff(AText);
     std::error_code ec;
     fs::create_directories(AFile.parent_path(), ec);
     // The page is this window's own (its style sheets escape every text of
     // the day's files): its day picker acts through the page's handler.
     IZrPagrPage* page = Page();
     if (auto* own = dynamic_cast<IZrPagrOwnPage*>(page)) {
-        if (!own->ShowOwnPage(AFile, AText)) {
+        if (!own->ShowOwnPage(AFile, html)) {
             Log("cannot write " + AFile.string());
             return;
         }
     } else {
         try {
-            platform::file::writeFileAtomic(AFile, {AText});
+            platform::file::writeFileAtomic(AFile, {html});
         } catch (const std::system_error& e) {
             Log(e.what());
             return;
@@ -300,8 +329,22 @@ void TfrmOrvaneHome::ShowFile(const fs::path& AFile, const std::string& AText) {
             page->Navigate(QUrl::fromLocalFile(QString::fromStdString(AFile.string())).toString().toStdString());
     }
     FShown = AFile;
-    if (const std::string title = TitleOf(AText); !title.empty())
+    if (const std::string title = TitleOf(html); !title.empty())
         setWindowTitle(QString::fromStdString(title));
+}
+
+std::string TfrmOrvaneHome::Transformed(const fs::path& AXml, const fs::path& AXslt) {
+    std::string error;
+    std::string html = core::TZrFunctions::DoTransformText(AXml, AXslt, &error);
+    if (!error.empty()) {
+        Log(error);
+        // Told without a loop of its own: the page goes on as for a day
+        // without its files.
+        core::ui::OpenBox(this, core::ui::BoxKind::Information, QString::fromUtf8("提示"),
+                          QString::fromUtf8("转换数据更新格式发生错误，错误信息：\r") + QString::fromStdString(error),
+                          QMessageBox::Ok, {});
+    }
+    return html;
 }
 
 void TfrmOrvaneHome::BuildPage() {
@@ -310,9 +353,8 @@ void TfrmOrvaneHome::BuildPage() {
     const fs::path listXslt = OrvaneHtmlFile("list.xslt");
     std::error_code ec;
     if (fs::exists(folder / kListFile, ec)) {
-        const std::string list = core::TZrFunctions::DoTransformText(folder / kListFile, listXslt);
-        const std::string detail =
-            core::TZrFunctions::DoTransformText(folder / kDetailFile, OrvaneHtmlFile("detail.xslt"));
+        const std::string list = Transformed(folder / kListFile, listXslt);
+        const std::string detail = Transformed(folder / kDetailFile, OrvaneHtmlFile("detail.xslt"));
         if (!list.empty()) {
             ShowFile(folder / kPageFile,
                      list + "<div id=dvDetail style=display:none>" + detail + "</div>" +
@@ -331,7 +373,7 @@ void TfrmOrvaneHome::BuildPage() {
         }
     if (FMisses > 2)
         return;
-    const std::string error = core::TZrFunctions::DoTransformText(OrvaneHtmlFile("error.xml"), listXslt);
+    const std::string error = Transformed(OrvaneHtmlFile("error.xml"), listXslt);
     if (!error.empty())
         ShowFile(folder / "error.html", error + "<div id=dvDetail style=display:none></div>" + DateScript());
 }

@@ -3,6 +3,7 @@
 #include "core/contracts/ICache.h"
 #include "core/contracts/ISession.h"
 #include "core/sector/uZrToolsSector.h"
+#include "core/ui/OutsideText.h"
 #include "platform/text/Text.h"
 #include "research/data/uZrOrvaneQuery.h"
 
@@ -48,6 +49,73 @@ private:
 
 bool MobileHasText(const std::string& AText, const char* APart) { return AText.find(APart) != std::string::npos; }
 
+// One save of the list, in the server's order: the removals first, so that
+// a full list has room for what replaces them, then the additions, then the
+// dialog's reload. It goes on after the dialog closed (and went); a refusal
+// is told in a box of the program's.
+struct TMobileListSave : std::enable_shared_from_this<TMobileListSave> {
+    std::weak_ptr<quotedata::IOrvaneItem> Item;  // the data centre's
+    std::shared_ptr<quotedata::IQuoteMessageBox> Boxes;
+    std::string Removed, Added;
+    std::function<void(int)> OnStatus;  // the dialog's, never once it went
+    std::function<void()> OnDone;       // the same
+    int Status = -1;
+
+    void Start() {
+        if (!Removed.empty())
+            Send(kRemoveCodes, Removed, "无法删除", [self = shared_from_this()] { self->AfterRemoval(); });
+        else
+            AfterRemoval();
+    }
+    void AfterRemoval() {
+        if (!Added.empty())
+            Send(kAddCodes, Added, "无法添加", [self = shared_from_this()] { self->Done(); });
+        else
+            Done();
+    }
+    void Done() {
+        if (OnStatus)
+            OnStatus(Status);
+        if (OnDone)
+            OnDone();
+    }
+    // The next step runs once the answer is in, a failed request's too.
+    void Send(std::uint32_t AID, const std::string& ACodes, const char* ARefusal, std::function<void()> ANext) {
+        const std::shared_ptr<quotedata::IOrvaneItem> item = Item.lock();
+        if (!item) {
+            ANext();
+            return;
+        }
+        item->RequestAnswer(
+            AID, {ACodes}, {},
+            [self = shared_from_this(), ARefusal, next = std::move(ANext)](const quotedata::TOrvaneAnswer& AAnswer) {
+                self->Answered(AAnswer.Text, ARefusal);
+                next();
+            });
+    }
+    void Answered(const std::string& AReply, const char* ARefusal) {
+        if (AReply.empty()) {
+            if (Status != 0)
+                Status = 1;
+            return;
+        }
+        if (!MobileHasText(AReply, ARefusal))
+            return;
+        Status = 0;
+        if (Boxes)
+            Boxes->ShowMessageBox("短信监测列表未能全部保存：" + ReplyMessage(AReply), kMobileErrorCaption,
+                                  quotedata::TMsgIcon::Error, quotedata::TMsgButtons::Ok);
+    }
+    // The reply's "msg=" text, else the reply.
+    static std::string ReplyMessage(const std::string& AReply) {
+        const std::size_t at = AReply.find("msg=");
+        if (at == std::string::npos)
+            return AReply;
+        const std::size_t end = AReply.find('&', at);
+        return AReply.substr(at + 4, end == std::string::npos ? std::string::npos : end - at - 4);
+    }
+};
+
 }  // namespace
 
 TfrmQVMobileSetting::TfrmQVMobileSetting(TOrvaneUiDeps ADeps, QWidget* AParent)
@@ -89,7 +157,7 @@ TfrmQVMobileSetting::TfrmQVMobileSetting(TOrvaneUiDeps ADeps, QWidget* AParent)
     middle->addWidget(label2);
     const auto button = [&](const char* AText, const char* AHint, void (TfrmQVMobileSetting::*AOn)()) {
         auto* b = new QPushButton(QString::fromUtf8(AText), FMiddle);
-        b->setToolTip(QString::fromUtf8(AHint));
+        b->setToolTip(core::ui::PlainToolTip(QString::fromUtf8(AHint)));
         connect(b, &QPushButton::clicked, this, [this, AOn] { (this->*AOn)(); });
         middle->addWidget(b);
     };
@@ -420,26 +488,21 @@ void TfrmQVMobileSetting::SaveOnce() {
 
 void TfrmQVMobileSetting::SaveMonitoredList() {
     FUpdateStatus = -1;
-    const std::string removed = MobileCodesToRemove(FSL, FList);
-    const std::string added = MobileCodesToAdd(FSL, FList);
-    const auto reload = [this] { LoadMonitoredList(); };
-    if (!removed.empty())
-        Send(kRemoveCodes, {removed}, [this](const std::string& AReply) {
-            if (AReply.empty())
-                FUpdateStatus = 1;
-            else if (MobileHasText(AReply, "无法删除"))
-                FUpdateStatus = 0;
-        });
-    if (!added.empty())
-        Send(kAddCodes, {added}, [this, reload](const std::string& AReply) {
-            if (AReply.empty() && FUpdateStatus != 0)
-                FUpdateStatus = 1;
-            else if (MobileHasText(AReply, "无法添加"))
-                FUpdateStatus = 0;
-            reload();
-        });
-    if (added.empty())
-        reload();
+    auto save = std::make_shared<TMobileListSave>();
+    save->Item = FOrvaneItem;
+    save->Boxes = FDeps.MessageBox;
+    save->Removed = MobileCodesToRemove(FSL, FList);
+    save->Added = MobileCodesToAdd(FSL, FList);
+    const std::weak_ptr<bool> alive = FAlive;
+    save->OnStatus = [this, alive](int AStatus) {
+        if (const auto a = alive.lock(); a && *a)
+            FUpdateStatus = AStatus;
+    };
+    save->OnDone = [this, alive] {
+        if (const auto a = alive.lock(); a && *a)
+            LoadMonitoredList();
+    };
+    save->Start();
 }
 
 void ShowQVMobileSetting(TOrvaneUiDeps ADeps) {

@@ -53,6 +53,9 @@ public:
     void ChangePhone();
     // Whether the server's list has been read.
     bool Loaded() const { return FLoaded; }
+    // The last save's result: -1 under way, 1 the server answered nothing,
+    // 0 it refused a removal or an addition.
+    int UpdateStatus() const { return FUpdateStatus; }
 
 protected:
     void showEvent(QShowEvent* AEvent) override;

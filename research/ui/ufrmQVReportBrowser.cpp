@@ -61,15 +61,11 @@ TfrmQVReportBrowser::TfrmQVReportBrowser(TOrvaneUiDeps ADeps, QWidget* AParent)
     FRatings = MakeRatingTree(upperTabs, all);
     upperTabs->addTab(FRatings, QStringLiteral("选择评级"));
     auto* lowerLeftTabs = new QTabWidget(leftSplit);
-    FWriter = new TfrmStockAssessWriter(FDeps.Manager, lowerLeftTabs);
-    FWriter->SetShowList(0);
-    FWriter->SetWriterList("");
     // A query asked for before the institutions are in goes once they are.
-    FWriter->OnLoaded = [this] {
+    FWriter = AddWriterTab(*lowerLeftTabs, FDeps.Manager, 0, "", [this] {
         if (std::exchange(FQueryWhenLoaded, false))
             Query();
-    };
-    lowerLeftTabs->addTab(FWriter, QStringLiteral("选择机构"));
+    });
     leftSplit->addWidget(upperTabs);
     leftSplit->addWidget(lowerLeftTabs);
     leftSplit->setSizes({26, 74});

@@ -1,6 +1,8 @@
 #include "research/ui/ufrmRadar.h"
 
 #include "core/infofiles/uZrPositionUtils.h"
+#include "research/ui/uZrOrvaneUi.h"
+#include "research/ui/ufrmStockAssess.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -133,6 +135,16 @@ void TfrmStockAssessWriter::Sync() {
     FSyncing = false;
 }
 
+TfrmStockAssessWriter* AddWriterTab(QTabWidget& ATabs, const std::shared_ptr<quotedata::IOrvaneManager>& AManager,
+                                    int AShowList, const std::string& AWriterList, std::function<void()> AOnLoaded) {
+    auto* writer = new TfrmStockAssessWriter(AManager, &ATabs);
+    writer->SetShowList(AShowList);
+    writer->SetWriterList(AWriterList);
+    writer->OnLoaded = std::move(AOnLoaded);
+    ATabs.addTab(writer, QStringLiteral("选择机构"));
+    return writer;
+}
+
 // ---- The settings window ----
 
 TfrmRadarSetting::TfrmRadarSetting(TDeps ADeps, QWidget* AParent) : QDialog(AParent), FDeps(std::move(ADeps)) {
@@ -145,22 +157,9 @@ TfrmRadarSetting::TfrmRadarSetting(TDeps ADeps, QWidget* AParent) : QDialog(APar
     layout->addWidget(FSave);
     auto* tabs = new QTabWidget(this);
     layout->addWidget(tabs, 1);
-    FRatings = new QTreeWidget(tabs);
-    FRatings->setHeaderHidden(true);
-    auto* root = new QTreeWidgetItem(FRatings, QStringList(QStringLiteral("全部评级")));
-    root->setFlags(root->flags() | Qt::ItemIsUserCheckable | Qt::ItemIsAutoTristate);
-    const TRatingTicks ticks = RatingTicksOf(RadarStored("ORG"));
-    for (std::size_t i = 0; i < kRatingLevels.size(); ++i) {
-        auto* level = new QTreeWidgetItem(root, QStringList(QString::fromUtf8(kRatingLevels[i])));
-        level->setFlags(level->flags() | Qt::ItemIsUserCheckable);
-        level->setCheckState(0, ticks.Levels[i] ? Qt::Checked : Qt::Unchecked);
-    }
-    root->setExpanded(true);
+    FRatings = MakeRatingTree(tabs, RatingTicksOf(RadarStored("ORG")));
     tabs->addTab(FRatings, QStringLiteral("选择评级"));
-    FWriter = new TfrmStockAssessWriter(FDeps.Manager, tabs);
-    FWriter->SetShowList(0);
-    FWriter->SetWriterList(RadarStored("Opinion"));
-    tabs->addTab(FWriter, QStringLiteral("选择机构"));
+    FWriter = AddWriterTab(*tabs, FDeps.Manager, 0, RadarStored("Opinion"));
     auto* buttons = new QHBoxLayout;
     auto* latest = new QPushButton(QStringLiteral("最新机构观点"), this);
     auto* quit = new QPushButton(QStringLiteral("退出"), this);
@@ -170,11 +169,7 @@ TfrmRadarSetting::TfrmRadarSetting(TDeps ADeps, QWidget* AParent) : QDialog(APar
     layout->addLayout(buttons);
     connect(FSave, &QPushButton::clicked, this, [this] { Toggle(); });
     connect(quit, &QPushButton::clicked, this, [this] { close(); });
-    connect(latest, &QPushButton::clicked, this, [this] {
-        hide();
-        if (FDeps.Manager)
-            FDeps.Manager->GetStockAssess("", 0, quotedata::dtQuote, "");
-    });
+    connect(latest, &QPushButton::clicked, this, [this] { ShowLatestViews(); });
     const bool right = FDeps.HasRight && FDeps.HasRight();
     const bool on = RadarOn(RadarStored("HisRadar"), FDeps.IsPlovan && FDeps.IsPlovan(), right);
     if (FDeps.Manager)
@@ -184,6 +179,25 @@ TfrmRadarSetting::TfrmRadarSetting(TDeps ADeps, QWidget* AParent) : QDialog(APar
         for (QWidget* w :
              {static_cast<QWidget*>(FWriter), static_cast<QWidget*>(FRatings), static_cast<QWidget*>(FSave)})
             w->setEnabled(false);
+}
+
+void TfrmRadarSetting::ShowLatestViews() {
+    FThread.check();
+    hide();
+    if (FDeps.Manager)
+        FDeps.Manager->GetStockAssess("", 0, quotedata::dtQuote, "");
+    // The day's views have a window of their own; this one comes back once
+    // it closes (at once when none came up).
+    TfrmStockAssess* views = ShowingStockAssess();
+    const auto again = [this] {
+        show();
+        raise();
+        activateWindow();
+    };
+    if (views && views->isVisible())
+        connect(views, &QObject::destroyed, this, again);
+    else
+        again();
 }
 
 void TfrmRadarSetting::ShowState(bool AOn) {
@@ -201,12 +215,7 @@ void TfrmRadarSetting::Toggle() {
 }
 
 void TfrmRadarSetting::closeEvent(QCloseEvent* AEvent) {
-    TRatingTicks ticks;
-    QTreeWidgetItem* root = FRatings->topLevelItem(0);
-    ticks.Root = root->checkState(0) == Qt::Checked;
-    for (int i = 0; i < root->childCount() && i < 5; ++i)
-        ticks.Levels[static_cast<std::size_t>(i)] = root->child(i)->checkState(0) == Qt::Checked;
-    RadarStore("ORG", RatingSelection(ticks, "None"));
+    RadarStore("ORG", RatingSelection(RatingTreeTicks(FRatings), "None"));
     RadarStore("Opinion", FWriter->GetWriterList());
     // One window for the program: hidden, not freed.
     AEvent->ignore();
@@ -287,6 +296,7 @@ TfrmRadarHint::TfrmRadarHint(TClick AOnClick, std::function<void()> AOnSettings)
     auto* title = new QLabel(QStringLiteral("OrvaneBrevant数据::机构观点雷达"), this);
     title->setObjectName(QStringLiteral("title"));
     FTime = new QLabel(this);
+    FTime->setTextFormat(Qt::PlainText);
     auto* closeButton = new QPushButton(QStringLiteral("×"), this);
     closeButton->setFlat(true);
     closeButton->setFixedSize(18, 18);

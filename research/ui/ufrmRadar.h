@@ -22,6 +22,7 @@
 
 class QLabel;
 class QPushButton;
+class QTabWidget;
 class QTimer;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -63,6 +64,13 @@ private:
     std::shared_ptr<int> FAlive = std::make_shared<int>(0);
 };
 
+// The institution filter as the tab "选择机构" of ATabs, of that list kind
+// and starting with that selection; AOnLoaded runs once the institutions
+// are in.
+TfrmStockAssessWriter* AddWriterTab(QTabWidget& ATabs, const std::shared_ptr<quotedata::IOrvaneManager>& AManager,
+                                    int AShowList, const std::string& AWriterList,
+                                    std::function<void()> AOnLoaded = {});
+
 class TfrmRadarSetting : public QDialog {
 public:
     struct TDeps {
@@ -75,6 +83,9 @@ public:
     TfrmStockAssessWriter* Writers() const { return FWriter; }
     // The button: the radar on or off, stored at once.
     void Toggle();
+    // "最新机构观点": the day's views of every security, then this window
+    // again.
+    void ShowLatestViews();
 
     ~TfrmRadarSetting() override;
 

@@ -3,6 +3,7 @@
 #include "core/contracts/ICache.h"
 #include "core/contracts/IContext.h"
 #include "core/quote/UHQGlobalCommandIntf.h"
+#include "core/ui/TextOrder.h"
 #include "research/data/uZrOrvaneQuery.h"
 #include "research/ui/ufrmQVMobileSetting.h"
 #include "research/ui/ufrmRadar.h"
@@ -50,8 +51,8 @@ public:
     TAssessRow(int APriceColumn) : FPriceColumn(APriceColumn) {}
     bool operator<(const QTreeWidgetItem& AOther) const override {
         const int column = treeWidget() ? treeWidget()->sortColumn() : 0;
-        return CompareAssessCells(text(column).toStdString(), AOther.text(column).toStdString(),
-                                  column == FPriceColumn) < 0;
+        return CompareAssessCells(text(column).toStdString(), AOther.text(column).toStdString(), column == FPriceColumn,
+                                  core::ui::CompareUserText) < 0;
     }
 
 private:

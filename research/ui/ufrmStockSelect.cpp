@@ -2,6 +2,7 @@
 
 #include "core/contracts/ICache.h"
 #include "core/contracts/ISession.h"
+#include "core/ui/TextOrder.h"
 #include "research/ui/ufrmRadar.h"
 #include "research/ui/ufrmStockAssess.h"
 
@@ -40,7 +41,8 @@ public:
     using QTreeWidgetItem::QTreeWidgetItem;
     bool operator<(const QTreeWidgetItem& AOther) const override {
         const int column = treeWidget() ? treeWidget()->sortColumn() : 0;
-        return CompareNumberCells(text(column).toStdString(), AOther.text(column).toStdString()) < 0;
+        return CompareNumberCells(text(column).toStdString(), AOther.text(column).toStdString(),
+                                  core::ui::CompareUserText) < 0;
     }
 };
 
@@ -145,15 +147,11 @@ TfrmStockSelect::TfrmStockSelect(TOrvaneUiDeps ADeps, QWidget* AParent)
             r->setExpanded(true);
     upperTabs->addTab(FIndicators, QStringLiteral("指标选择"));
     auto* lowerLeftTabs = new QTabWidget(leftSplit);
-    FWriter = new TfrmStockAssessWriter(FDeps.Manager, lowerLeftTabs);
-    FWriter->SetShowList(1);
-    FWriter->SetWriterList("");
     // A query asked for before the institutions are in goes once they are.
-    FWriter->OnLoaded = [this] {
+    FWriter = AddWriterTab(*lowerLeftTabs, FDeps.Manager, 1, "", [this] {
         if (std::exchange(FQueryWhenLoaded, false))
             Query();
-    };
-    lowerLeftTabs->addTab(FWriter, QStringLiteral("选择机构"));
+    });
     leftSplit->addWidget(upperTabs);
     leftSplit->addWidget(lowerLeftTabs);
     leftSplit->setSizes({55, 45});

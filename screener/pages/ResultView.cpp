@@ -1,13 +1,10 @@
 #include "screener/pages/ResultView.h"
 
-#include <QCollator>
-#include <QLocale>
-#include <QString>
-
 #include <algorithm>
 #include <vector>
 
 #include "core/format/ZrFormat.h"
+#include "core/ui/TextOrder.h"
 #include "platform/text/Text.h"
 #include "screener/engine/Variant.h"
 
@@ -68,13 +65,7 @@ int CompareResultCells(const std::string* AText1, const std::string* AText2, int
             // A text that is no number compares as text.
         }
     }
-    static const QCollator collator = [] {
-        QCollator c{QLocale(QLocale::Chinese, QLocale::China)};
-        c.setCaseSensitivity(Qt::CaseInsensitive);
-        return c;
-    }();
-    return collator.compare(QString::fromUtf8(AText1->data(), static_cast<int>(AText1->size())),
-                            QString::fromUtf8(AText2->data(), static_cast<int>(AText2->size())));
+    return core::ui::CompareUserText(*AText1, *AText2);
 }
 
 TCellSpan ResultCellFill(int ALeft, int ARight) { return {std::max(0, ALeft - 4), ARight + 4}; }

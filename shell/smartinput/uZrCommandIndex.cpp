@@ -135,7 +135,10 @@ std::string_view TZrIndexedCommand::SortKey() const {
 // --- TZrBaseCommandIndex ---
 
 bool TZrBaseCommandIndex::Accepts(const TZrIndexedCommand& ACommand) const {
-    return ACommand.Copy().IsShowInSmartInput();
+    // Securities only: no index offers a system command (ids below 30000),
+    // by its letters or its pinyin either, so that an editor picking a
+    // security never gets a command to run.
+    return ACommand.Copy().IsShowInSmartInput() && !(FManager.IsOnlyEquity() && ACommand.ID() < 30000);
 }
 
 bool TZrBaseCommandIndex::Indexable(const TZrIndexedCommand&) const { return true; }

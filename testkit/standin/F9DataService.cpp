@@ -485,8 +485,9 @@ std::string weight(int64_t ATenThousandths) {
 std::string indexConstituents(const Context& c) {
     std::string rows;
     for (const auto& [sec, w] : members(c))
-        rows += record({}, field("代码", "", sec->code) + field("名称", "", sec->name) +
-                               field("权重", "float", weight(w), {{"unit", "%"}}) +
+        // A member's code links its own pages ("F9\<code>.XML").
+        rows += record({}, field("代码", "", sec->code, {{"link", "F9\\" + sec->code + ".XML"}}) +
+                               field("名称", "", sec->name) + field("权重", "float", weight(w), {{"unit", "%"}}) +
                                field("流通股本", "integer", std::to_string(sec->floatShares), {{"unit", "股"}}));
     return dataDocument("成分股", table("成分股", rows));
 }

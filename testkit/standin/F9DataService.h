@@ -22,7 +22,8 @@
 // liabilities and equity, shares come from the universe's free float).
 // The Hong Kong kinds' subjects ("hk/...") answer the Hong Kong variant. An
 // unknown path or code gets an empty data set. Each request is a line of
-// the journal. Also the fact-sheet page the fund subjects link to, and the
+// the journal. An index's constituents link their codes to their own pages.
+// Also the fact-sheet page the fund subjects link to, and the
 // announcements' full texts (PDF) for the news server.
 namespace testkit::standin {
 

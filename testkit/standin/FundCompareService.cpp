@@ -1,6 +1,8 @@
 #include "testkit/standin/FundCompareService.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 
 #include <pugixml.hpp>
@@ -112,10 +114,33 @@ std::string fundIndexReport(const std::vector<Security>& AUniverse, uint64_t ASe
 FundCompareService::FundCompareService(const std::vector<Security>& AUniverse, uint64_t ASeed, fs::path AEtc,
                                        fs::path AJournal)
     : FSeed(ASeed), FEtc(std::move(AEtc)), FJournal(std::move(AJournal)) {
+    // The open-end funds below 900000, then the broker, private and trust
+    // products of the 900000s (Universe.cpp), and the bank products.
+    const struct {
+        const char* page;
+        const char* from;
+        const char* to;
+    } families[] = {{"FundCompare.aspx", "000000", "900000"},
+                    {"BrokerProductCompare.aspx", "900000", "910000"},
+                    {"PrivateSunScreenProductCompare.aspx", "910000", "920000"}};
     for (const Security& s : AUniverse) {
         FNames.emplace(s.code, s.name);
         if (FShares.size() < 12 && kindOf(s) == Kind::Share)
             FShares.push_back(s.code);
+        if (kindOf(s) != Kind::OpenFund)
+            continue;
+        for (const auto& f : families) {
+            std::string& list = FDefaultProducts[f.page];
+            if (s.code >= f.from && s.code < f.to && std::count(list.begin(), list.end(), ',') < 2)
+                list += (list.empty() ? "" : ",") + s.code;
+        }
+    }
+    std::string& bank = FDefaultProducts["FinanceProductCompare.aspx"];
+    for (int i = 1; i <= 3; ++i) {
+        char code[16];
+        std::snprintf(code, sizeof code, "LC%06d", i);
+        if (!bankProductName(code, ASeed).empty())
+            bank += (bank.empty() ? "" : ",") + std::string(code);
     }
 }
 
@@ -209,7 +234,10 @@ HttpAnswer FundCompareService::answer(const HttpRequest& ARequest) const {
     if (!kind)
         return httpAnswer(404, "no such page");
     const std::string indexList = ARequest.queryValue("indexList");
-    const std::string products = ARequest.queryValue(kind->listKey);
+    std::string products = ARequest.queryValue(kind->listKey);
+    if (platform::text::trim(products).empty())
+        if (const auto defaults = FDefaultProducts.find(kind->page); defaults != FDefaultProducts.end())
+            products = defaults->second;
     const std::string title = pageTitle(page, indexList, products);
     const std::vector<std::string> ids = platform::text::splitText(indexList, ',');
     std::string head = "<tr><th>产品</th>";

@@ -14,7 +14,9 @@
 // configurations zipped ("/fendralweb/CloudConfig/<name>.zip", the files the
 // installation ships under etc/fundCompare), the comparison pages, titled
 // with the products and indexes asked, and the stock-recommendation page;
-// their rows of products or shares are tinted #dfe8f4.
+// their rows of products or shares are tinted #dfe8f4. A comparison asked
+// with no products compares the server's own first three products of the
+// family, as a user who has chosen none yet sees.
 // Each page request is a line of standin/fundcompare-requests.txt. The data
 // broker answers the index values through fundIndexReport.
 namespace testkit::standin {
@@ -42,6 +44,8 @@ private:
 
     std::map<std::string, std::string> FNames;  // code -> name
     std::vector<std::string> FShares;           // recommended shares
+    // page -> the products it compares when none are asked
+    std::map<std::string, std::string> FDefaultProducts;
     uint64_t FSeed;
     std::filesystem::path FEtc;
     std::filesystem::path FJournal;

@@ -9,6 +9,7 @@
 #include "testkit/LoginService.h"
 #include "testkit/NimraServer.h"
 #include "testkit/QuoteServer.h"
+#include "testkit/ServerClock.h"
 #include "testkit/TestCa.h"
 #include "testkit/standin/BondQuoteReports.h"
 #include "testkit/standin/BondService.h"
@@ -177,6 +178,18 @@ std::string sectorFile(const std::vector<Security>& universe) {
         payload += LoginService::item("sector", fields);
     }
     return LoginService::marked(payload);
+}
+
+// The exchanges' days from their first to AToday: the weekdays.
+std::string tradingCalendarText(int32_t AToday) {
+    std::string out;
+    const std::chrono::sys_days last = dayOf(AToday);
+    for (std::chrono::sys_days d = dayOf(19901219); d <= last; d += std::chrono::days{1}) {
+        const std::chrono::weekday w{d};
+        if (w != std::chrono::Saturday && w != std::chrono::Sunday)
+            out += std::to_string(dateOf(d)) + "\r\n";
+    }
+    return out;
 }
 
 }  // namespace
@@ -530,7 +543,7 @@ StandinServers::StandinServers(const Options& options) : folder_(fs::absolute(op
     };
     loginHttp_->start();
 
-    writeUserFiles(token, key.publicPem, options.view);
+    writeUserFiles(token, key.publicPem, options.view, options.radarOn);
     // The key the trading packages are checked with, the user's copy under etc.
     writeFile(folder_ / "etc" / "UpdateKey.pem", tradeKey.publicPem);
     ticker_ = std::thread([this, rate = options.updatesPerSecond] { runTicker(rate); });
@@ -574,7 +587,8 @@ StandinServers::~StandinServers() {
     scrollNews_.reset();
 }
 
-void StandinServers::writeUserFiles(const std::string& token, const std::string& serverKeyPem, StartView view) {
+void StandinServers::writeUserFiles(const std::string& token, const std::string& serverKeyPem, StartView view,
+                                    bool radarOn) {
     // The authority the session library trusts for the login service.
     const fs::path caFile = folder_ / "etc" / "StandinCA.pem";
     writeFile(caFile, ca_->caPem());
@@ -624,6 +638,17 @@ void StandinServers::writeUserFiles(const std::string& token, const std::string&
         localtime_r(&now, &day);
         writeKovraGraphFiles(userFolder / "kovra", (day.tm_year + 1900) * 10000 + (day.tm_mon + 1) * 100 + day.tm_mday);
     }
+
+    // The opinion radar as a user who switched it on left it.
+    if (radarOn) {
+        platform::IniFile position(userFolder / "position.ini");
+        position.writeString("RADAR", "HisRadar", "0");
+        position.save();
+    }
+
+    // The trading calendar the update server keeps current among the system
+    // data files: the stand-in market's days, the weekdays, up to today.
+    writeFile(folder_ / "pushed" / "CNTRADEDATES.DAT", tradingCalendarText(serverClockOf(marketNow()).date));
 
     // The layout: one master page that opens the quotes page on the current
     // security at start, in the view asked for. A folder used before keeps

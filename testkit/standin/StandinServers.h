@@ -80,6 +80,9 @@ struct Options {
     // every right the terminal's features check.
     std::string role = "S";
     std::vector<std::string> rights;
+    // The user switched the opinion radar on before (position.ini
+    // [RADAR] HisRadar=0).
+    bool radarOn = false;
 };
 
 // The rights the stand-in user holds by default.
@@ -111,7 +114,7 @@ public:
     void breakMessaging(bool ABroken);
 
 private:
-    void writeUserFiles(const std::string& token, const std::string& serverKeyPem, StartView view);
+    void writeUserFiles(const std::string& token, const std::string& serverKeyPem, StartView view, bool radarOn);
     std::chrono::system_clock::time_point marketNow() const { return std::chrono::system_clock::now() + marketShift_; }
     void runTicker(size_t updatesPerSecond);
 

@@ -1,7 +1,7 @@
 // standin-servers: loopback stand-ins of the terminal's servers.
 //
 //   standin-servers [--seed N] [--view minute|kline] [--rate N] [--market-time hhmmss]
-//                   [--role R] [--rights A,B,...] <user folder>
+//                   [--role R] [--rights A,B,...] [--radar-on] <user folder>
 //
 // Starts the servers on 127.0.0.1, writes into <user folder> what points the
 // terminal at them, prints one line per server and then "ready", and runs
@@ -24,7 +24,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: standin-servers [--seed N] [--view minute|kline] [--rate N] [--market-time hhmmss]\n"
-    "                       [--role R] [--rights A,B,...] <user folder>\n"
+    "                       [--role R] [--rights A,B,...] [--radar-on] <user folder>\n"
     "Starts loopback stand-ins of the login, online, quote and messaging servers and\n"
     "writes into the user folder (a new or empty one, or one it used before) the files\n"
     "that point the terminal at them, and a layout whose first master page shows\n"
@@ -35,7 +35,8 @@ constexpr const char* kUsage =
     "wall clock inside the sessions and starts at 10:00:00 outside them, so that it\n"
     "trades at any hour. --role R and --rights A,B,... give the user that role\n"
     "(default S) and only those function rights (default: every right the terminal\n"
-    "checks). Runs until SIGTERM or SIGINT.\n";
+    "checks). --radar-on: the user switched the opinion radar on before. Runs until\n"
+    "SIGTERM or SIGINT.\n";
 
 void say(const std::string& line) {
     std::fputs((line + "\n").c_str(), stdout);
@@ -94,6 +95,8 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "standin-servers: the rights are a comma list of names: %s\n", argv[i]);
                 return 2;
             }
+        } else if (arg == "--radar-on") {
+            options.radarOn = true;
         } else if (arg == "--view" && i + 1 < argc) {
             const std::string_view view = argv[++i];
             if (view == "minute") {

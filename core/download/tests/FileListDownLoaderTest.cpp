@@ -162,6 +162,27 @@ TEST_F(FileList, OnlyWantedFilesThatDifferAreFetched) {
     EXPECT_EQ(Bundles().at(2), "");
 }
 
+// The digest list splits at ";" and at blanks and control characters
+// (a quoted entry keeps them), and a daily file whose etc copy is current
+// is not fetched either.
+TEST_F(FileList, TheListSplitsAtBlanksAndAnEtcCopyThatMatchesCounts) {
+    std::vector<TDigestEntry> e;
+    ASSERT_TRUE(ParseDigestList(Digests("a.xml:01 b.xml:02\r\nc.xml:03;;\"d e.xml:04\";\tf.xml:05 "), e));
+    std::vector<std::string> names;
+    for (const TDigestEntry& x : e)
+        names.push_back(x.Name + "=" + x.Digest);
+    EXPECT_EQ(names, (std::vector<std::string>{"a.xml=01", "b.xml=02", "c.xml=03", "d e.xml=04", "f.xml=05"}));
+
+    loader.FDownFileType = fQVData;
+    loader.FDownFiles = "20240104\\FileList_6004.xml;SectorList.xml;Changed.xml";
+    dir.write("install/etc/SectorList.xml", "<shipped/>");
+    dir.write("install/etc/Changed.xml", "<old/>");
+    listAnswer = Digests("20240104\\FileList_6004.xml:00 SectorList.xml:" + tools::MD5Encode("<shipped/>") +
+                         " Changed.xml:" + tools::MD5Encode("<new/>"));
+    ASSERT_TRUE(RunToEnd());
+    EXPECT_EQ(Bundles().at(0), "20240104\\FileList_6004.xml;Changed.xml");
+}
+
 TEST_F(FileList, BundlesStayInTheirFolder) {
     const fs::path base = TBaseFileDownLoader::LandingFolder(fQVData);
     dir.write(fs::relative(base / "old.txt", dir.path()).string(), "old text");

@@ -41,11 +41,13 @@ TEST_F(InfoFilesTest, PositionsAndSwitchesKeepTheirValues) {
     EXPECT_EQ(sound, "1");
     EXPECT_EQ(TZrPositionConfig::FileName(), dir / "user/position.ini");
 
-    // A position with a part missing or not a number is no position.
-    dir.write("user/position.ini", "[HINT]\r\nLeft=1\r\nTop=2\r\nWidth=x\r\nHeight=4\r\n[OTHER]\r\nLeft=1\r\n");
+    // A part missing or not a number keeps its default; the others are read.
+    dir.write("user/position.ini", "[HINT]\r\nLeft=1\r\nTop=2\r\nWidth=x\r\nHeight=4\r\n[OTHER]\r\nLeft=7\r\n");
     EXPECT_FALSE(TZrPositionConfig::LoadPosition("HINT", l, t, w, h));
-    EXPECT_FALSE(TZrPositionConfig::LoadPosition("OTHER", l, t, w, h));
-    EXPECT_EQ(l, 10);
+    EXPECT_EQ((std::array{l, t, w, h}), (std::array{1, 2, 300, 4}));
+    std::int32_t ol = -1, ot = -2, ow = -3, oh = -4;
+    EXPECT_FALSE(TZrPositionConfig::LoadPosition("OTHER", ol, ot, ow, oh));
+    EXPECT_EQ((std::array{ol, ot, ow, oh}), (std::array{7, -2, -3, -4}));
 }
 
 // The signed-in user's own file; a read-only mark does not stop a save.

@@ -78,3 +78,13 @@ TEST(ServerAddress, OnlyAbsoluteWebAddressesWithAHostAreWebAddresses) {
                             "http://h/\x7f", "http://h/\nx", "xhttp://h", "h/http://x"})
         EXPECT_FALSE(core::url::IsWebAddress(bad)) << bad;
 }
+
+// What a link of a page's grid may open on the desktop: web and mail
+// addresses, nothing that merely names a scheme.
+TEST(ServerAddress, OpenableLinksAreWebAndMailAddresses) {
+    for (const char* ok : {"http://www.x.com", "HTTPS://x/a", "mailto:a@b.c", "MAILTO:a@b.c"})
+        EXPECT_TRUE(core::url::IsOpenableLink(ok)) << ok;
+    for (const char* bad : {"", "mailto:", "mailto:a b@c", "file:///etc/passwd#HTTP:", "javascript:alert(1)//http://",
+                            "cmd.exe HTTP://x", "http://", "http://h/a b"})
+        EXPECT_FALSE(core::url::IsOpenableLink(bad)) << bad;
+}

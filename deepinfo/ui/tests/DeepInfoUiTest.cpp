@@ -382,6 +382,71 @@ TEST_F(DeepInfo, ASubjectFileThatDoesNotReadKeepsTheTreeShown) {
     TZrF9Manager::FreeInstance();
 }
 
+// The tree holds every subject of the file, marked visible or not, and
+// each node the default subject's name matches is selected in turn: the
+// last one is shown, asked for once.
+TEST_F(DeepInfo, TheTreeHoldsEverySubjectAndStepsThroughTheNodesTheNameMatches) {
+    dir.write("user/etc/F9/stocksubjects.xml", R"(<?xml version="1.0" encoding="utf-8"?>
+<subject name="个股资料" defaultSubject="个股资料\财务报表\利润表" visible="true">
+  <subject name="合并报表" visible="true"><subject name="利润表" path="stock/income" visible="true"/></subject>
+  <subject name="母公司报表">
+    <subject name="利润表" path="stock/parentincome"/>
+    <subject name="现金流量表" path="stock/parentcash" visible="false"/>
+  </subject>
+</subject>)");
+    context->current = "600000.SH";
+    context->commands->DoCommand(1401, nullptr);
+    settle();
+    TfrmF9SecInfo* p = page();
+    ASSERT_TRUE(p && p->CurrentSubject());
+    ASSERT_EQ(p->Tree()->topLevelItemCount(), 2);
+    EXPECT_EQ(p->Tree()->topLevelItem(1)->text(0).toStdString(), "母公司报表");
+    EXPECT_EQ(p->Tree()->topLevelItem(1)->childCount(), 2);
+    EXPECT_EQ(p->CurrentSubject()->FPath, "stock/parentincome");
+    EXPECT_EQ(p->Tree()->currentItem()->parent(), p->Tree()->topLevelItem(1));
+    ASSERT_EQ(context->publisher->subscribed.size(), 1u);
+    EXPECT_EQ(context->publisher->subscribed.back().FMid, "stock/parentincome");
+    TZrF9Manager::FreeInstance();
+}
+
+// The caption names the conditions a subject starts with, and "还原" brings
+// them back after the user changed them.
+TEST_F(DeepInfo, TheCaptionNamesTheSubjectsDefaultConditions) {
+    context->current = "600000.SH";
+    context->commands->DoCommand(1401, nullptr);
+    settle();
+    TfrmF9SecInfo* p = page();
+    ASSERT_TRUE(p);
+    const QList<QTreeWidgetItem*> found = p->Tree()->findItems("利润表", Qt::MatchRecursive);
+    ASSERT_EQ(found.size(), 1);
+    p->Tree()->setCurrentItem(found.front());
+    settle();
+    answer();
+    const std::string defaults = "利润表(年报 和 中报 和 一季报 和 三季报)";
+    EXPECT_EQ(p->View()->SubjectCaption(), defaults);
+    // The annual reports only, as the filter dialog's OK leaves it.
+    TZrCondition* period = p->CurrentSubject()->FConditions.Items(0);
+    ASSERT_TRUE(period);
+    for (int i = 1; i < period->ItemCount(); ++i)
+        period->Objects(i)->FSelected = false;
+    p->View()->ConditionText = p->CurrentSubject()->GetDefaultConditionText(true);
+    p->View()->Refresh();
+    EXPECT_EQ(p->View()->SubjectCaption(), "利润表(年报)");
+    // The same subject for another security keeps the choice.
+    EXPECT_TRUE(p->DoSecurityCommand("600036.SH"));
+    settle();
+    EXPECT_EQ(p->View()->SubjectCaption(), "利润表(年报)");
+    QAction* reset = nullptr;
+    for (QAction* a : p->findChild<QToolBar*>("Toolbar1")->actions())
+        if (a->text() == QString::fromUtf8("还原"))
+            reset = a;
+    ASSERT_TRUE(reset && reset->isVisible());
+    reset->trigger();
+    EXPECT_EQ(p->View()->SubjectCaption(), defaults);
+    EXPECT_EQ(period->SelCount(), 4);
+    TZrF9Manager::FreeInstance();
+}
+
 TEST_F(DeepInfo, TheFilterButtonRunsTheConditionsDialog) {
     context->current = "600000.SH";
     context->commands->DoCommand(1401, nullptr);

@@ -6,12 +6,15 @@
 #include <fstream>
 #include <iterator>
 
+#include "deepinfo/data/uZrF9SubjectReader.h"
 #include "deepinfo/ui/uZrF9Export.h"
+#include "deepinfo/ui/ufrmF9SubjectView.h"
 #include "export/writers/ExportHost.h"
 #include "export/xls/CompoundFile.h"
 #include "outside/tools/Tools.h"
 #include "platform/text/Text.h"
 #include "testkit/TempDir.h"
+#include "widgets/grid/F9DataGridView.h"
 
 namespace deepinfo::ui {
 namespace {
@@ -101,6 +104,64 @@ TEST(F9Export, RecordsPastASheetGoOnTheNext) {
         EXPECT_EQ(period(sheets[1], 300 - kF9SheetRecords),
                   TExportValue(std::string(std::to_string(2024 - 299) + " 年报")));
     }
+}
+
+// The view's export holds what the view shows: the rows its conditions
+// keep, in its order, and report periods as quarters when the caption
+// names "单季度".
+TEST(F9Export, TheViewsExportHoldsTheRowsItShows) {
+    testkit::TempDir dir;
+    const std::filesystem::path file = dir.write("subjects.xml", R"(<?xml version="1.0" encoding="utf-8"?>
+<subject name="个股资料" visible="true">
+  <subject name="单季度利润表" path="stock/quarters" visible="true"><conditions><condition name="报告期" kind="check" isTimeCondition="true" default="年报;中报"><item name="年报" xWhere="{季度}='4'"/><item name="中报" xWhere="{季度}='2'"/><item name="一季报" xWhere="{季度}='1'"/><item name="三季报" xWhere="{季度}='3'"/></condition></conditions></subject>
+</subject>)");
+    const std::unique_ptr<TZrSubject> root = TZrF9SubjectReader::Load(file);
+    ASSERT_TRUE(root && root->SubSubjectCount() == 1);
+    // Eight quarters, from 2024's fourth back to 2023's first.
+    auto set = std::make_unique<TZrDataSet>("s");
+    TZrDataTable* t = set->AddDataTable("利润表00000");
+    t->AddColumn("报告期")->FDataType = dtQuarter;
+    t->AddColumn("营业收入")->FDataType = dtFloat;
+    const char* ends[] = {"1231", "0930", "0630", "0331"};
+    for (int r = 0; r < 8; ++r) {
+        TZrDataRow* row = t->AddRow();
+        row->SetValue(0, std::string(std::to_string(2024 - r / 4) + ends[r % 4]));
+        row->SetValue(1, 100.0 + r);
+    }
+    TfrmF9SubjectView view;
+    view.resize(1000, 600);
+    view.ZelmCode = "600000.SH";
+    view.SetSubject(root->SubSubjects(0));
+    view.SetData(std::move(set));
+    const auto shown = [&] {
+        std::vector<const TZrDataRow*> rows;
+        for (widgets::TZrF9DataGridView* g : view.Grids())
+            for (int n = 0; n < g->grid().Nodes().Count(); ++n)
+                rows.push_back(static_cast<const TZrDataRow*>(g->grid().Nodes().GetNode(n)->Data));
+        return rows;
+    };
+    const auto exported = [&] {
+        std::vector<TExportValue> periods, amounts;
+        for (const TZrF9ExportSheet& sheet : view.ExportSheets())
+            for (int c = 1; c < sheet.Cells.ColCount(); ++c)
+                if (sheet.Cells.At(0, c) != TExportValue())
+                    periods.push_back(sheet.Cells.At(0, c)), amounts.push_back(sheet.Cells.At(1, c));
+        return std::pair(periods, amounts);
+    };
+    for (bool ascending : {false, true}) {
+        view.IsTimeAsc = ascending;
+        view.Refresh();
+        ASSERT_TRUE(view.IsQuarter());
+        const std::vector<const TZrDataRow*> rows = shown();
+        ASSERT_EQ(rows.size(), 4u) << ascending;
+        std::vector<TExportValue> periods, amounts;
+        for (const TZrDataRow* row : rows) {
+            periods.push_back(ReportPeriodToText(ValueToText(row->Values(0)), true));
+            amounts.push_back(std::get<double>(row->Values(1)));
+        }
+        EXPECT_EQ(exported(), std::pair(periods, amounts)) << ascending;
+    }
+    EXPECT_EQ(exported().first.front(), TExportValue(std::string("2023年第二季度")));
 }
 
 TEST(F9Export, TheWorkbookIsSavedAndOpened) {

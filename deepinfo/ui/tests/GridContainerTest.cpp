@@ -245,6 +245,10 @@ TEST_F(F9ViewClicks, LinksGoWhereTheyName) {
     click("http://www.example.com/Path");
     click("mailto:ir@example.com");
     click("javascript:HTTP://x");
+    // A web address without a host, or with a blank a browser reads
+    // otherwise, is no web address.
+    click("HTTP:///etc/passwd");
+    click("http://www.example.com/a b");
     click("F9\\600000.SH.XML");
     EXPECT_EQ(news, std::vector<std::string>{"12345"});
     // Server paths keep their letter case.

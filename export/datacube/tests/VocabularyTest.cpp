@@ -104,5 +104,13 @@ TEST_F(DCUtilities, NoSessionGivesNoServerAddress) {
     EXPECT_EQ(DCHelpDocumentUrl("a.pdf"), "");
 }
 
+TEST_F(DCUtilities, TheHelpDocumentOpensOnlyAsAWebAddress) {
+    // A blank or a control character a browser would read otherwise.
+    for (const char* server : {"h x", "h\n/x", ":80"}) {
+        context->session->servers = {{"netserver", server}};
+        EXPECT_EQ(DCHelpDocumentUrl("a.pdf"), "") << server;
+    }
+}
+
 }  // namespace
 }  // namespace datacube

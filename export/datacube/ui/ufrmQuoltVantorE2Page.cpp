@@ -66,6 +66,16 @@ void TfrmQuoltVantorE2Page::closeEvent(QCloseEvent* AEvent) {
         AEvent->ignore();
 }
 
+void TfrmQuoltVantorE2Page::keyPressEvent(QKeyEvent* AEvent) {
+    // Escape that no control took ends the page as its close does.
+    if (AEvent->key() == Qt::Key_Escape && AEvent->modifiers() == Qt::NoModifier) {
+        AEvent->accept();
+        close();
+        return;
+    }
+    TfrmChildPageBase::keyPressEvent(AEvent);
+}
+
 bool TfrmQuoltVantorE2Page::eventFilter(QObject* AWatched, QEvent* AEvent) {
     if (AWatched == FVantorE2Frame->edCode && AEvent->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(AEvent);

@@ -8,7 +8,8 @@ class TfrmVantorE2Frame;
 
 // The quotation-sequence window: a top-level window of its own (with its
 // own task-bar entry, no parent) that hosts the export form. Closing it
-// while a worker runs asks first. Main thread only.
+// (关闭, the title's close, Escape) while a worker runs asks first. Main
+// thread only.
 class TfrmQuoltVantorE2Page : public widgets::TfrmChildPageBase {
 public:
     TfrmQuoltVantorE2Page();
@@ -22,6 +23,7 @@ protected:
     ZrPtr<IZrContext> PageContext() override;
     void showEvent(QShowEvent* AEvent) override;
     void closeEvent(QCloseEvent* AEvent) override;
+    void keyPressEvent(QKeyEvent* AEvent) override;
     bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
 
 private:

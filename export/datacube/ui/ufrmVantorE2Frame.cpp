@@ -37,6 +37,7 @@
 #include "core/format/ZrFormat.h"
 #include "core/sector/uZrToolsSector.h"
 #include "core/ui/ModalSteps.h"
+#include "core/ui/OutsideText.h"
 #include "core/ui/QtLoop.h"
 #include "core/ui/ZrQtBoundary.h"
 #include "export/datacube/uZrDCType.h"
@@ -582,8 +583,8 @@ void TfrmVantorE2Frame::tvRangeChange() {
 }
 
 void TfrmVantorE2Frame::UpdateListCounts() {
-    lblWaitSelect->setText(Q("总数[" + std::to_string(lbWaitSelect->count()) + "]"));
-    lblSelected->setText(Q("总数[" + std::to_string(lbSelected->count()) + "]"));
+    lblWaitSelect->setText(QString::fromUtf8("总数[%1]").arg(lbWaitSelect->count()));
+    lblSelected->setText(QString::fromUtf8("总数[%1]").arg(lbSelected->count()));
 }
 
 bool TfrmVantorE2Frame::CheckCodeLimit(int ACount) {
@@ -1110,7 +1111,7 @@ void TfrmVantorE2Frame::ShowProgress(const void* ASender, int APercent, const st
         bar = 90 + static_cast<int>(std::trunc(APercent * 0.1));
     }
     ProgressBar1->setValue(std::clamp(bar, 0, 100));
-    lblProgress->setText(Q(AHint));
+    core::ui::SetOutsideText(lblProgress, AHint);
 }
 
 void TfrmVantorE2Frame::CloseProgress() {
@@ -1180,9 +1181,9 @@ bool TfrmVantorE2Frame::FormCloseQuery() {
 }
 
 void TfrmVantorE2Frame::btnHelpDocClick() {
+    // Empty unless it is a web address of the help server.
     const std::string url = DCHelpDocumentUrl(kHelpDocument);
-    // Only a web address of the help server is opened, never a program.
-    if (url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0)
+    if (!url.empty())
         QDesktopServices::openUrl(QUrl(Q(url)));
 }
 

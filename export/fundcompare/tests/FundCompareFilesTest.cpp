@@ -322,6 +322,20 @@ TEST(FundCompareQuery, TheBankQueryClientSendsTheIdsOnlyToOwnHosts) {
     EXPECT_EQ(client->UserId, "u1");
     EXPECT_FALSE(client->ProxyEnable);
     EXPECT_EQ(BankQueryUrl(context.get()), "http://127.0.0.1:1/Pelmo/DataBroker.aspx?groupname=fund");
+    // The proxy as the economic database's client takes it: its address and
+    // credentials only while it is on.
+    context->configuration->proxy = {false, false, ptSockV, "proxy", 1080, "u", "p", "D"};
+    const std::unique_ptr<core::TZrHTTPClientWrapper> off = NewBankQueryClient(context.get());
+    EXPECT_FALSE(off->ProxyEnable);
+    EXPECT_EQ(off->ProxyHost, "");
+    EXPECT_EQ(off->AuthPassword, "");
+    context->configuration->proxy.FEnabled = true;
+    const std::unique_ptr<core::TZrHTTPClientWrapper> on = NewBankQueryClient(context.get());
+    EXPECT_TRUE(on->ProxyEnable);
+    EXPECT_EQ(on->SocksVersion, core::svSocks5);
+    EXPECT_EQ(on->ProxyHost, "proxy");
+    EXPECT_EQ(on->ProxyPort, 1080);
+    EXPECT_EQ(on->AuthDomain, "D");
 }
 
 class BankServer : public ::testing::Test {

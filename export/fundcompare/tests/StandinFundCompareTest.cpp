@@ -123,6 +123,31 @@ TEST(StandinFundCompare, PagesAreTitledWithTheProductsAndIndexesAsked) {
         << first;
 }
 
+// A user who has chosen no products yet sees the server's first three of
+// the family compared, not an empty table.
+TEST(StandinFundCompare, NoProductsAskedComparesTheServersFirstThree) {
+    testkit::TempDir dir;
+    FundCompareService service(Universe(), 1, FundCompareService::shippedConfigFolder(), dir / "journal.txt");
+    testkit::HttpServer server;
+    service.serveOn(server);
+    server.start();
+    const auto rows = [](const std::string& ABody) {
+        std::size_t n = 0;
+        for (std::size_t at = 0; (at = ABody.find("background:#dfe8f4", at)) != std::string::npos; ++at)
+            ++n;
+        return n;
+    };
+    for (const char* path : {"/fendralweb/FundCompare.aspx?indexList=101&fundList=",
+                             "/fendralweb/BrokerProductCompare.aspx?indexList=101&productList=",
+                             "/fendralweb/FinanceProductCompare.aspx?productList="}) {
+        const platform::http::Response page = Get(server.url(path));
+        ASSERT_EQ(page.status, 200) << path;
+        EXPECT_EQ(rows(page.body), 3u) << path << "\n" << page.body;
+    }
+    const platform::http::Response funds = Get(server.url("/fendralweb/FundCompare.aspx?indexList=101&fundList="));
+    EXPECT_NE(funds.body.find(".OF,"), std::string::npos) << funds.body;
+}
+
 TEST(StandinFundCompare, TheBrokerAnswersTheBankQuery) {
     const testkit::standin::DataBroker broker(Universe(), 1);
     const auto issuers = Decode(broker.answer(LengthPrefixedBody(kBankIssuersCommand)));

@@ -49,17 +49,6 @@ void CollectLeaves(QTreeWidgetItem* ANode, std::vector<QTreeWidgetItem*>& AOut) 
         CollectLeaves(ANode->child(i), AOut);
 }
 
-// A new index setup of the family, not shown, whose ticks become the
-// manager's index list.
-void AssembleSavedChoice() {
-    TFuncCompareManager* manager = TFuncCompareManager::Instance();
-    if (!manager)
-        return;
-    TfrmFundIndexSetup setup;
-    setup.InitForm();
-    manager->AssembleCommand(*setup.ctIndexTree);
-}
-
 }  // namespace
 
 TfrmFundCompare::TfrmFundCompare(QWidget* AOwner) : QDialog(AOwner) {
@@ -218,7 +207,7 @@ bool TfrmFundCompare::AdjustProductOrder(std::vector<std::string>& AProductList)
         return false;
     if (!FIsShowIndexSetup && FMoudleType != 5)
         try {
-            AssembleSavedChoice();
+            TfrmFundIndexSetup::AssembleSavedChoice();
         } catch (const std::exception& e) {
             ShowMessage(TMessageKind::Error, e.what());
         }

@@ -14,6 +14,7 @@
 #include "core/log/AppLogs.h"
 #include "core/sector/uZrToolsSector.h"
 #include "core/ui/GuardedPost.h"
+#include "core/ui/ModalSteps.h"
 #include "core/ui/QtKeys.h"
 #include "core/ui/QtLoop.h"
 #include "export/fundcompare/FundCompareAddIn.h"
@@ -48,7 +49,11 @@ std::function<int(QDialog&)>& ModalRunner() {
     return runner;
 }
 
-int RunModal(QDialog& ADialog) { return ModalRunner() ? ModalRunner()(ADialog) : ADialog.exec(); }
+int RunModal(QDialog& ADialog) {
+    if (ModalRunner())
+        return ModalRunner()(ADialog);
+    return core::ui::ExecWatched(&ADialog, true).value_or(QDialog::Rejected);
+}
 
 std::vector<QTreeWidgetItem*> AllNodes(QTreeWidget& ATree) {
     std::vector<QTreeWidgetItem*> out;

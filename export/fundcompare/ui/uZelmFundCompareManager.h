@@ -33,8 +33,10 @@ namespace fundcompare::ui {
 
 class TfrmFundWebUI;
 
-// How a modal dialog runs: exec() in the program; tests drive the dialog
-// and return its result.
+// How a modal dialog runs: watched through its loop in the program (a
+// dialog made with new; one that went during its loop answers a rejection,
+// and the caller checks its window before touching it); tests drive the
+// dialog and return its result.
 std::function<int(QDialog&)>& ModalRunner();
 int RunModal(QDialog& ADialog);
 

@@ -11,7 +11,10 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <memory>
+
 #include "core/contracts/IContext.h"
+#include "core/ui/OutsideText.h"
 #include "export/fundcompare/FundCompareAddIn.h"
 #include "export/fundcompare/FundCompareQueries.h"
 #include "export/fundcompare/ui/uZelmFundCompareManager.h"
@@ -111,13 +114,22 @@ void TfrmFundIndexSetup::InitForm() {
     TFuncCompareManager* manager = TFuncCompareManager::Instance();
     const TMoudleType type = manager ? manager->MoudleType() : 1;
     FSelectedFileName = FUserPath / SelectedIndexFileName(type);
-    lbName->setText(QString::fromStdString(ProductNameLabel(type)));
+    core::ui::SetOutsideText(lbName, ProductNameLabel(type));
     if (!FConfig) {
         auto config = std::make_unique<TConfigManager>(ConfigFilePath(type));
         config->Perform();
         FConfig = std::move(config);
     }
     FillTree();
+}
+
+void TfrmFundIndexSetup::AssembleSavedChoice() {
+    TFuncCompareManager* manager = TFuncCompareManager::Instance();
+    if (!manager)
+        return;
+    const auto setup = std::make_unique<TfrmFundIndexSetup>();
+    setup->InitForm();
+    manager->AssembleCommand(*setup->ctIndexTree);
 }
 
 void TfrmFundIndexSetup::FillTree() {
@@ -146,7 +158,7 @@ bool TfrmFundIndexSetup::IsQuerySuccess(const std::string& AZelmCode, const std:
     FThread.check();
     FZelmCode = AZelmCode;
     FFundName = AFundName;
-    lbFundName->setText(QString::fromStdString(AFundName));
+    core::ui::SetOutsideText(lbFundName, AFundName);
     InitForm();
     if (TFuncCompareManager* manager = TFuncCompareManager::Instance())
         manager->InvokeIndexValue(*ctIndexTree, AZelmCode);

@@ -32,6 +32,9 @@ public:
     // The family's file and label, the configuration, the saved choice and
     // the tree. A missing configuration throws.
     void InitForm();
+    // The manager's index list from the ticks of the family's saved choice
+    // (or its defaults), through a setup never shown.
+    static void AssembleSavedChoice();
 
     void btnOKClick();
     void btnCancelClick();

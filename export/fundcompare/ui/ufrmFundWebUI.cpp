@@ -92,9 +92,7 @@ std::string TfrmFundWebUI::PageUrl() {
     std::string indexList = manager ? manager->IndexList() : std::string();
     if (FTransferMode == 0 && manager && FMoudleType != 5) {
         manager->SetMoudleType(FMoudleType);
-        TfrmFundIndexSetup setup;
-        setup.InitForm();
-        manager->AssembleCommand(*setup.ctIndexTree);
+        TfrmFundIndexSetup::AssembleSavedChoice();
         indexList = manager->IndexList();
     }
     IZrContext* context = FundCompareContext();

@@ -58,7 +58,9 @@ private:
     std::string FSelectIndexFileName;
     TfrmFundCompare* FForm = nullptr;
     std::vector<std::string> FCpidList;
-    std::uint8_t FTransferMode = 1;
+    // 0 as a new window starts: its first page asks for the indexes the
+    // setup ticks (the saved choice, else the defaults), not an empty list.
+    std::uint8_t FTransferMode = 0;
     TMoudleType FMoudleType;
     platform::ThreadAffinity FThread;
 };

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/text/Text.h"
+
 namespace research::test {
 namespace {
 
@@ -204,11 +206,14 @@ TEST(AssessRules, MarksAndStars) {
 }
 
 TEST(AssessRules, Comparisons) {
-    // The price column is ordinal, others ignore letter case.
-    EXPECT_LT(CompareAssessCells("12.5", "9.0", true), 0);
-    EXPECT_LT(CompareAssessCells("B", "a", true), 0);
-    EXPECT_GT(CompareAssessCells("B", "a", false), 0);
-    EXPECT_EQ(CompareAssessCells("abc", "ABC", false), 0);
+    // The price column is ordinal, others in the order given.
+    const TTextOrder order = [](std::string_view A, std::string_view B) {
+        return platform::text::asciiCompareNoCase(A, B);
+    };
+    EXPECT_LT(CompareAssessCells("12.5", "9.0", true, order), 0);
+    EXPECT_LT(CompareAssessCells("B", "a", true, order), 0);
+    EXPECT_GT(CompareAssessCells("B", "a", false, order), 0);
+    EXPECT_EQ(CompareAssessCells("abc", "ABC", false, order), 0);
     struct Case {
         const char* a;
         const char* b;
@@ -219,7 +224,7 @@ TEST(AssessRules, Comparisons) {
         {"-", "3", -1},           {"1.2.3", "1", 1},
     };
     for (const Case& c : cases) {
-        const int r = CompareNumberCells(c.a, c.b);
+        const int r = CompareNumberCells(c.a, c.b, order);
         EXPECT_EQ((r > 0) - (r < 0), c.sign) << c.a << " " << c.b;
     }
 }

@@ -179,6 +179,23 @@ TEST_F(DataCentre, MarkersAndBandsLoadOnce) {
     EXPECT_EQ(server.requests().size(), sent);
 }
 
+// A chart asks for the band and keeps no hold of the item: the request goes
+// out all the same, and when its end is told the item has the band; after
+// it nobody keeps the item.
+TEST_F(DataCentre, AnItemItsCallerLetGoGetsItsAnswer) {
+    Reply("48", "flag=1&type=48&list=11.2|12.35|9.8");
+    std::vector<double> averages;
+    manager->GetOrvane("600000.SH")->RequestData(501, {"600000.SH"}, [&](int id) {
+        EXPECT_EQ(id, 501);
+        averages.push_back(manager->GetOrvane("600000.SH")->GetOrvaneTrigetPriceData(510));
+    });
+    ASSERT_TRUE(PumpUntil([&] { return averages.size() == 1; }));
+    EXPECT_DOUBLE_EQ(averages[0], 11.2);
+    ASSERT_EQ(Queries().size(), 1u);
+    EXPECT_EQ(Queries()[0].rfind("type=48&zelmcode=600000.SH&", 0), 0u) << Queries()[0];
+    EXPECT_TRUE(PumpUntil([&] { return manager->LiveItems() == 0; })) << manager->LiveItems();
+}
+
 TEST_F(DataCentre, TwoQueuedAssessmentsForOneWindowGiveOneNotice) {
     delay = 300ms;
     auto window = std::make_shared<Window>();

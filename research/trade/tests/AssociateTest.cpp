@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <map>
+#include <thread>
 
 #include "core/contracts/ZrExceptions.h"
 #include "platform/ipc/Ipc.h"
@@ -195,6 +197,63 @@ TEST_F(AssociateTest, StartingPassesTheRoleOnlyToAProgramOnTopAndCountsUses) {
     EXPECT_EQ(associate.CloseCondition(2, true), 1);
     TAShared().TAMainClosing = true;
     EXPECT_EQ(associate.CloseCondition(1, false), 1);
+}
+
+// Two terminals of the user on one file, neither hearing the other's
+// notices: each keeps what the other installed, a removal goes, and the
+// uses of both add up, also when both save at once.
+TEST_F(AssociateTest, TwoTerminalsKeepEachOthersInstallsAndUses) {
+    const auto defineA = Define(CatalogueXml(kAssociateItems));
+    const auto defineB = Define(CatalogueXml(kAssociateItems));
+    FakeInstalled(defineA->FindTradeItem("b1"), 5);
+    FakeInstalled(defineA->FindTradeItem("b1"), 6);
+    FakeInstalled(defineA->FindTradeItem("b2"), 1);
+    const std::string file = "user/trading/apps/UserTradeAssociate.xml";
+    dir.write(file, associationFile(R"(<UserItem TradeItemID="b1" AppID="5" AssociateStatus="7" UseTimes="2"/>
+                                       <UserItem TradeItemID="b1" AppID="6" AssociateStatus="7" UseTimes="1"/>)"));
+    auto a = std::make_unique<TZrTAUserAssociate>(defineA.get(), Environment());
+    auto b = std::make_unique<TZrTAUserAssociate>(defineB.get(), Environment());
+    const TZrAssociateItemPtr a5 = a->FindAssociate(defineA->FindTradeItem("b1"), 5);
+    const TZrAssociateItemPtr b5 = b->FindAssociate(defineB->FindTradeItem("b1"), 5);
+    ASSERT_TRUE(a5 && b5);
+    a5->StartTradeProgram();
+    a5->StartTradeProgram();  // 2 + 2 on A
+    b5->StartTradeProgram();  // 2 + 1 on B
+    // B installs b2's program.
+    const TZrAssociateItemPtr installed = b->FindOrAddItem(defineB->FindTradeItem("b2"), 1);
+    installed->SetSaved(true);
+    installed->SetStatus(asAssociated);
+    // A removes b1's second program.
+    const TZrAssociateItemPtr a6 = a->FindAssociate(defineA->FindTradeItem("b1"), 6);
+    ASSERT_TRUE(a6 && a6->DeleteTradePrograme());
+    a6->SetSaved(true);
+    a->DeleteItem(a6);
+    b.reset();
+    a.reset();
+    const auto listed = [&] {
+        std::map<std::string, std::string> out;
+        const std::vector<TZrTAAssociationEntry> entries =
+            ReadAssociationEntries(dir.read(file)).value_or(std::vector<TZrTAAssociationEntry>{});
+        for (const TZrTAAssociationEntry& e : entries)
+            out[e.TradeItemID + "/" + e.AppID] = e.UseTimes;
+        return out;
+    };
+    EXPECT_EQ(listed(), (std::map<std::string, std::string>{{"b1/5", "5"}, {"b2/1", "0"}}));
+
+    // Both terminals again, each saving after every use of b1's program.
+    a = std::make_unique<TZrTAUserAssociate>(defineA.get(), Environment());
+    b = std::make_unique<TZrTAUserAssociate>(defineB.get(), Environment());
+    const auto uses = [](TZrTAUserAssociate& AAssociate, TZrTATradeItem* ATrade) {
+        const TZrAssociateItemPtr item = AAssociate.FindAssociate(ATrade, 5);
+        for (int k = 0; k < 20; ++k) {
+            item->SetUseTimes(item->UseTimes() + 1);
+            AAssociate.Save();
+        }
+    };
+    std::thread other(uses, std::ref(*b), defineB->FindTradeItem("b1"));
+    uses(*a, defineA->FindTradeItem("b1"));
+    other.join();
+    EXPECT_EQ(listed().at("b1/5"), "45");
 }
 
 TEST_F(AssociateTest, AnUnreadableFileShowsItsMessage) {

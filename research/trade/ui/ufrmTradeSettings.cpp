@@ -24,6 +24,7 @@
 
 #include <algorithm>
 
+#include "core/ui/OutsideText.h"
 #include "core/ui/QtLoop.h"
 #include "core/ui/ZrQtBoundary.h"
 #include "platform/ipc/Ipc.h"
@@ -189,7 +190,8 @@ void TfrmTradeSettings::BuildBrokerButtons(const std::vector<TZrTACatalog>& ALis
     int top = 5;
     int bottom = top;
     for (const TZrTACatalog& catalog : AList) {
-        auto* label = new QLabel(settingsText(catalog.Name), ABox);
+        auto* label = new QLabel(ABox);
+        core::ui::SetOutsideText(label, catalog.Name);
         label->setAlignment(Qt::AlignCenter);
         label->setStyleSheet(
             "color: red; font-family: \"微软雅黑\"; font-size: 12pt; font-weight: bold; font-style: italic;");
@@ -349,7 +351,8 @@ TAssociatedItemPanel* TfrmTradeSettings::AddItemPanel(const TZrAssociateItemPtr&
     // Names of some length still fit the panel's 88 pixels.
     QFont small = panel->font();
     small.setPixelSize(11);
-    panel->BrokerLable = new QLabel(settingsText(AItem->GetTradeItemName()), panel);
+    panel->BrokerLable = new QLabel(panel);
+    core::ui::SetOutsideText(panel->BrokerLable, AItem->GetTradeItemName());
     panel->BrokerLable->setFont(small);
     panel->BrokerLable->setAlignment(Qt::AlignCenter);
     panel->BrokerLable->setGeometry(1, kPanelHeight - 35, kPanelWidth - 2, 18);
@@ -369,7 +372,8 @@ TAssociatedItemPanel* TfrmTradeSettings::AddItemPanel(const TZrAssociateItemPtr&
         lblstockZelm->setText("Zelm超级交易终端");
     if (trade == FDefine->ZelmFutureTerminal())
         lblFutureZelm->setText("Zelm期货交易终端");
-    panel->AppName = new QLabel(settingsText(AItem->GetTradeAppName()), panel);
+    panel->AppName = new QLabel(panel);
+    core::ui::SetOutsideText(panel->AppName, AItem->GetTradeAppName());
     panel->AppName->setFont(small);
     panel->AppName->setAlignment(Qt::AlignCenter);
     panel->AppName->setGeometry(1, panel->BrokerLable->y() + panel->BrokerLable->height(), kPanelWidth - 2, 18);
@@ -506,9 +510,9 @@ void TfrmTradeSettings::ApplyAdvertisements() {
           Side{FDefine->ZelmFutureAD(), lbl1, lblFutureZelm, imgFutureZelm, rzpnl3, pnlFutureTarskAd, scrlbxFuture}}) {
         if (s.ad.Visible) {
             if (!s.ad.Comment.empty())
-                s.comment->setText(settingsText(s.ad.Comment));
+                core::ui::SetOutsideText(s.comment, s.ad.Comment);
             if (!s.ad.Caption.empty())
-                s.name->setText(settingsText(s.ad.Caption));
+                core::ui::SetOutsideText(s.name, s.ad.Caption);
             QPixmap picture;
             if (!s.ad.ImagePath.empty() && picture.load(settingsText(s.ad.ImagePath)))
                 s.picture->setPixmap(picture);
@@ -591,7 +595,7 @@ void TfrmTradeSettings::ItemMessage(int AMessage, const TZrAssociateItemPtr& AIt
                 panel->AppName->setText("正在安装...");
                 break;
             case kTAUnzipped:
-                panel->AppName->setText(settingsText(AItem->GetTradeAppName()));
+                core::ui::SetOutsideText(panel->AppName, AItem->GetTradeAppName());
                 panel->CancelDownload->hide();
                 panel->CancelAssociated->setVisible(FDisplayCancelAssociateButton);
                 break;

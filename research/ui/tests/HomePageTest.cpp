@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QMessageBox>
 #include <QTest>
 
 #include <QTimer>
@@ -150,6 +151,8 @@ TEST_F(HomePage, AMissingLatestDayStepsToTheTradingDayBefore) {
     EXPECT_NE(html.find("id=\"ifDetail\""), std::string::npos);
     EXPECT_NE(html.find("<div id=dvDetail style=display:none>"), std::string::npos);
     EXPECT_NE(html.find("dstr=\"20240104,20240103,20240102\";fillDate(\"20240103\");"), std::string::npos);
+    // The page fits the window: its body does not scroll.
+    EXPECT_NE(html.find("<body scroll=\"no\" style=\"overflow:hidden\">"), std::string::npos) << html;
     // The files' texts stay text.
     EXPECT_NE(html.find("浦发&lt;银行"), std::string::npos);
     EXPECT_EQ(html.find("<script>x()"), std::string::npos);
@@ -234,6 +237,34 @@ TEST_F(HomePage, NoDayOnTheServerShowsTheErrorPageWithTheDates) {
     // Each user action counts its own misses: the next one steps back again.
     form.OnRunAction("20240103");
     ASSERT_TRUE(WaitShown(form, TfrmOrvaneHome::DayFolder("20240102") / "error.html"));
+}
+
+// A list whose transform fails says so in the box "提示"; the day then
+// counts as missing.
+TEST_F(HomePage, ATransformThatFailsIsToldInABox) {
+    Hold("20240104", "主力攻略 2024-01-04");
+    {
+        std::lock_guard<std::mutex> g(lock);
+        held["20240104\\FileList_6004.xml"] = "<FileList><unclosed>";
+    }
+    TfrmOrvaneHome form(context.get());
+    form.show();
+    QMessageBox* box = nullptr;
+    ASSERT_TRUE(testkit::waitFor([&] {
+        QApplication::processEvents();
+        for (QMessageBox* b : form.findChildren<QMessageBox*>())
+            box = b->isVisible() ? b : box;
+        return box != nullptr;
+    }));
+    EXPECT_EQ(box->windowTitle().toStdString(), "提示");
+    EXPECT_EQ(box->text().toStdString().rfind("转换数据更新格式发生错误，错误信息：\r数据文件不是可读的 XML：", 0), 0u)
+        << box->text().toStdString();
+    box->accept();
+    // Missed: the day before is tried.
+    ASSERT_TRUE(testkit::waitFor([&] {
+        QApplication::processEvents();
+        return form.CurrentDate() == "20240103";
+    }));
 }
 
 TEST(HomePageLinks, TheDayOfAPageLink) {

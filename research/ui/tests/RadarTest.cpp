@@ -3,6 +3,7 @@
 // institution filter's ticks, the settings window's switch and stored
 // selections, and the notices.
 #include "research/ui/ufrmRadar.h"
+#include "research/ui/ufrmStockAssess.h"
 
 #include "core/http/UHttpCommIntf.h"
 #include "core/infofiles/uZrPositionUtils.h"
@@ -167,6 +168,31 @@ TEST_F(Radar, SettingsSwitchTheRadarAndKeepTheSelections) {
 // A research server that never answers: the settings window opens at once,
 // the program's loop runs, the institutions stay out, what was stored is
 // kept, and closing and freeing the window does not wait.
+// "最新机构观点": the settings window steps aside for the day's views and
+// comes back when their window closes.
+TEST_F(Radar, TheLatestViewsGiveTheSettingsWindowBack) {
+    TfrmStockAssess::TDeps deps;
+    deps.Manager = manager;
+    deps.HasRight = [] { return true; };
+    manager->SetWindows(std::make_shared<TOrvaneWindowsQt>(deps));
+    TfrmRadarSetting settings(Deps());
+    settings.show();
+    QApplication::processEvents();
+    settings.ShowLatestViews();
+    TfrmStockAssess* views = ShowingStockAssess();
+    ASSERT_TRUE(views && views->isVisible());
+    EXPECT_FALSE(settings.isVisible());
+    views->close();
+    ASSERT_TRUE(PumpUntil([&] {
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return ShowingStockAssess() == nullptr && settings.isVisible();
+    }));
+    // With no window for the views, at once.
+    manager->SetWindows(nullptr);
+    settings.ShowLatestViews();
+    EXPECT_TRUE(settings.isVisible());
+}
+
 TEST_F(Radar, AStalledServerNeverHoldsTheSettingsWindow) {
     stall = true;
     core::TZrPositionConfig::SavePositionForName("RADAR", "Opinion", "1|12,34");

@@ -9,6 +9,7 @@
 
 #include "core/http/UHttpCommIntf.h"
 #include "core/sector/tests/SectorFakes.h"
+#include "platform/text/Text.h"
 #include "research/data/uZrIQVDataCenterImpl.h"
 #include "research/ui/ufrmStockAssess.h"
 #include "testkit/HttpServer.h"
@@ -35,6 +36,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <thread>
 
 namespace research::ui::test {
 namespace {
@@ -67,11 +69,36 @@ protected:
         server.on("GET", testkit::standin::kOrvaneWirePath, [this](const testkit::HttpRequest& r) {
             const std::string q = orvaneQuery(r);
             const std::string type = orvaneQueryValue(q, "type");
+            // A slow removal: what arrives meanwhile finds the list as it was.
+            if (smsServer && type == "19")
+                std::this_thread::sleep_for(300ms);
             std::string text;
             {
                 std::lock_guard<std::mutex> g(lock);
                 queries.push_back(q);
-                if (type == "41") {
+                if (smsServer && (type == "13" || type == "18" || type == "19")) {
+                    // The server's own list, twenty at most, as the stand-in keeps it.
+                    std::vector<std::string> codes;
+                    for (const std::string& c : platform::text::splitDelimited(orvaneQueryValue(q, "zelmcode"), ';'))
+                        if (!c.empty())
+                            codes.push_back(c);
+                    if (type == "13") {
+                        text = "flag=1&list=";
+                        for (std::size_t i = 0; i < sms.size(); ++i)
+                            text += (i ? ";" : "") + sms[i];
+                    } else if (type == "19") {
+                        for (const std::string& c : codes)
+                            std::erase(sms, c);
+                        text = "flag=1&msg=ok";
+                    } else {
+                        text = "flag=1&msg=ok";
+                        for (const std::string& c : codes)
+                            if (sms.size() >= 20)
+                                text = "flag=0&msg=无法添加" + c;
+                            else
+                                sms.push_back(c);
+                    }
+                } else if (type == "41") {
                     const std::string wt = orvaneQueryValue(q, "wt");
                     text = wt == "1"   ? "flag=1&list=w=中信研究部|11|5;国泰研究所|12|4"
                            : wt == "2" ? "flag=1&list=w=国信咨询|57|0;招商咨询|58|0"
@@ -181,6 +208,8 @@ protected:
     std::string phone = "12345", picked, current;
     bool plovan = false;
     std::vector<std::uint32_t> commands;
+    bool smsServer = false;
+    std::vector<std::string> sms;  // the server's SMS list when it keeps one
 };
 
 // ---- SMS monitoring list ----
@@ -227,6 +256,66 @@ TEST_F(ResearchPages, TheSmsListStopsAtTwentyAndSendsWhatChangedByWholeCodes) {
     EXPECT_EQ(orvaneQueryValue(Sent("18")[0], "zelmcode"), "600020.SH;600021.SH");
     // After the save the list is read again.
     EXPECT_TRUE(PumpUntil([&] { return Sent("13").size() == 2; }));
+}
+
+// One code of a full list of twenty swapped for another: the removal goes
+// before the addition, so the server's list stays whole; a refusal (a code
+// beyond the twenty the server keeps) is told, also once the dialog went.
+TEST_F(ResearchPages, ASwapInAFullSmsListKeepsItWholeAndARefusalIsTold) {
+    smsServer = true;
+    for (int i = 0; i < 20; ++i) {
+        char code[16];
+        std::snprintf(code, sizeof code, "6000%02d.SH", i);
+        sms.push_back(code);
+    }
+    const auto listed = [this] {
+        std::lock_guard<std::mutex> g(lock);
+        return sms;
+    };
+    {
+        auto* w = new TfrmQVMobileSetting(Deps());
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        w->show();
+        ASSERT_TRUE(PumpUntil([&] { return w->List().Entries().size() == 20; }));
+        w->Chosen()->item(0)->setSelected(true);
+        w->RemoveSelected();
+        picked = "600025.SH";
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_6, Qt::NoModifier, QStringLiteral("6"));
+        QApplication::sendEvent(w->CodeEdit(), &key);
+        ASSERT_EQ(w->List().Entries().size(), 20u);
+        w->close();
+    }
+    ASSERT_TRUE(PumpUntil([&] { return !Sent("18").empty(); }));
+    Settle();
+    std::vector<std::string> expected;
+    for (int i = 1; i < 20; ++i) {
+        char code[16];
+        std::snprintf(code, sizeof code, "6000%02d.SH", i);
+        expected.push_back(code);
+    }
+    expected.push_back("600025.SH");
+    EXPECT_EQ(listed(), expected);
+    EXPECT_TRUE(boxes->shown.empty());
+
+    // A list the server holds more of than the dialog read: the addition is
+    // refused, and the user is told.
+    TfrmQVMobileSetting w(Deps());
+    w.show();
+    ASSERT_TRUE(PumpUntil([&] { return w.List().Entries().size() == 20; }));
+    w.Chosen()->item(0)->setSelected(true);
+    w.RemoveSelected();
+    picked = "600026.SH";
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_6, Qt::NoModifier, QStringLiteral("6"));
+    QApplication::sendEvent(w.CodeEdit(), &key);
+    {
+        std::lock_guard<std::mutex> g(lock);
+        sms.push_back("600027.SH");  // another terminal filled the room
+    }
+    w.close();
+    ASSERT_TRUE(PumpUntil([&] { return !boxes->shown.empty(); }));
+    EXPECT_EQ(boxes->shown.back(), "短信监测列表未能全部保存：无法添加600026.SH");
+    EXPECT_EQ(boxes->captions.back(), "错误信息");
+    EXPECT_EQ(w.UpdateStatus(), 0);
 }
 
 TEST_F(ResearchPages, TheSmsListTakesATypedCodeOnceAndSendsNothingForAnUndoneChange) {

@@ -161,6 +161,27 @@ int Near(const QImage& AImage, const QRect& ARect, QColor AColour) {
     return n;
 }
 
+// Institutions and titles sort by pinyin, as the terminal's other lists.
+TEST_F(StockAssess, NamesSortByPinyin) {
+    auto w = Opened(quotedata::dtAssess);
+    std::vector<TZrReportItem> list(3);
+    const char* writers[] = {"中信证券", "国泰君安", "安信证券"};
+    for (int i = 0; i < 3; ++i) {
+        list[i].FRPID = std::string(1, char('A' + i));
+        list[i].FRPWriter = writers[i];
+        list[i].FRPDate = "20261220";
+        list[i].FRPPrice = "10";
+    }
+    w->SetDataList(list);
+    QTreeWidget* grid = w->Grid();
+    const int column = AssessColumns(quotedata::dtAssess).Writer;
+    grid->sortByColumn(column, Qt::AscendingOrder);
+    std::vector<std::string> order;
+    for (int i = 0; i < grid->topLevelItemCount(); ++i)
+        order.push_back(grid->topLevelItem(i)->text(column).toStdString());
+    EXPECT_EQ(order, (std::vector<std::string>{"安信证券", "国泰君安", "中信证券"}));
+}
+
 TEST_F(StockAssess, MarksAndStarsArePainted) {
     auto w = Opened(quotedata::dtTargetPrice);
     EXPECT_TRUE(w->windowTitle().startsWith(QStringLiteral("OrvaneBrevant数据 ：：目标价分布")));

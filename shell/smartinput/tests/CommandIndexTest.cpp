@@ -160,12 +160,18 @@ TEST_F(CommandIndexTest, HiddenCommandsRightsFreeOnlyEquityAndEmptyInput) {
     reg->Add(40000, "HIDE")->SetIsShowInSmartInput(false);
     reg->Add(13, "600 SYS");
     reg->Add(30001, "600001.SH");
+    reg->Add(15, "RUNEXCEL", "Excel", {"退出应用程序"});
     Build();
     EXPECT_EQ(Search("600"), (Names{"600 SYS*", "600001.SH"}));
     EXPECT_EQ(Search("H"), (Names{"600001.SH"})) << "a hidden command stays out of the character index's answers";
+    EXPECT_EQ(Search("R"), (Names{"RUNEXCEL"}));
     index.SetIsOnlyEquity(true);
     EXPECT_EQ(Search("600"), (Names{"600001.SH"}));
     EXPECT_EQ(Search("60"), (Names{"600001.SH"}));
+    // Nor by its letters or its pinyin.
+    EXPECT_EQ(Search("R"), Names{});
+    EXPECT_EQ(Search("RUN"), Names{});
+    EXPECT_EQ(Search("TC"), Names{});
     // A system command registered while only equities are searched is
     // indexed all the same, and found once they are not.
     reg->Add(14, "601 SYS");

@@ -300,6 +300,16 @@ TEST(StandinServers, TheTerminalsLibrariesLogInAndConnectWithWhatItWrote) {
     EXPECT_NE(readFile(folder / "SectorFile.txt").find("sector=1001%2C1000%2C%E5%85%A8%E9%83%A8A%E8%82%A1%2C0%2C"),
               std::string::npos);
     EXPECT_GT(std::stoi(printed["securities"]), 4800);
+    // The trading calendar as the update server delivers it: weekdays up to
+    // today, the latest last.
+    const std::string calendar = readFile(folder / "pushed" / "CNTRADEDATES.DAT");
+    ASSERT_GT(calendar.size(), 10u);
+    EXPECT_EQ(calendar.rfind("19901219\r\n", 0), 0u);
+    const std::string latest = calendar.substr(calendar.rfind('\n', calendar.size() - 2) + 1, 8);
+    const std::chrono::weekday latestDay{testkit::dayOf(std::stoi(latest))};
+    EXPECT_TRUE(latestDay != std::chrono::Saturday && latestDay != std::chrono::Sunday) << latest;
+    EXPECT_LE(std::stoi(latest), serverToday());
+    EXPECT_GE(testkit::dayOf(std::stoi(latest)), testkit::dayOf(serverToday()) - std::chrono::days{3});
 
     // The online service keeps what the audit log posts.
     const std::string online = "http://" + session->GetServerByAlias("OnlineService")->FServerAddress;

@@ -12,6 +12,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -395,6 +396,15 @@ TEST_F(DataCubeUi, DbfOpensTheFolder) {
     EXPECT_TRUE(fs::exists(dir.path() / "seq.DBF"));
 }
 
+// Escape that no control takes ends the page, as 关闭 does; the command
+// shows it again.
+TEST_F(DataCubeUi, EscapeEndsThePage) {
+    Show();
+    frame().edCode->setFocus();
+    QTest::keyClick(frame().edCode, Qt::Key_Escape);
+    EXPECT_FALSE(page->isVisible());
+}
+
 TEST_F(DataCubeUi, ClosingDuringADownloadAsks) {
     Show();
     Select({"600000.SH"});
@@ -414,6 +424,11 @@ TEST_F(DataCubeUi, ClosingDuringADownloadAsks) {
     EXPECT_FALSE(page->close());
     EXPECT_EQ(messages.back(), "正在进行数据下载，确定退出吗？");
     EXPECT_TRUE(frame().Busy());
+    // Escape asks as the close does.
+    messages.clear();
+    QTest::keyClick(page.get(), Qt::Key_Escape);
+    EXPECT_TRUE(page->isVisible());
+    EXPECT_EQ(messages, std::vector<std::string>{"正在进行数据下载，确定退出吗？"});
     confirm = true;
     EXPECT_TRUE(page->close());
     EXPECT_FALSE(frame().Busy());

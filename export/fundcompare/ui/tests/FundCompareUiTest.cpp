@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
@@ -361,6 +362,15 @@ TEST_F(FundCompareUi, AnAnswerForAClosedSetupIsDropped) {
     EXPECT_TRUE(messages.empty());
 }
 
+// The product's name comes from the server: its characters, never markup.
+TEST_F(FundCompareUi, TheSetupShowsTheProductsNameAsItsCharacters) {
+    ModalRunner() = [](QDialog&) { return 0; };
+    TfrmFundIndexSetup setup;
+    setup.IsQuerySuccess("000001.OF", "<b>华夏</b>成长");
+    EXPECT_EQ(setup.lbFundName->textFormat(), Qt::PlainText);
+    EXPECT_EQ(setup.lbFundName->text().toStdString(), "<b>华夏</b>成长");
+}
+
 TEST_F(FundCompareUi, AFailedQueryIsShownAsItsError) {
     context->pool->fail = true;
     ModalRunner() = [&](QDialog&) {
@@ -395,8 +405,9 @@ TEST_F(FundCompareUi, ACommandWithoutCodesOpensAnEmptyComparison) {
     EXPECT_EQ(listed, 0u);
     EXPECT_TRUE(messages.empty());
     ASSERT_EQ(pagr->embedded.size(), 1u);
+    // No product yet, the indexes the setup ticks all the same.
     EXPECT_EQ(pagr->embedded[0]->navigated.back(),
-              "http://127.0.0.1:7001/fendralweb/FundCompare.aspx?indexList=&fundList=");
+              "http://127.0.0.1:7001/fendralweb/FundCompare.aspx?indexList=101,102&fundList=");
     // Codes passed in: the index list comes from the saved choice.
     manager->ShowFormWebUI(1, "000001.OF, 000002.OF");
     ASSERT_TRUE(opened(2));

@@ -150,6 +150,10 @@ TEST_F(SettingsTest, ABrokerOpensItsSiteOrOffersItsApplications) {
     ASSERT_EQ(window->Panels().size(), 1u);
     EXPECT_EQ(window->Panels()[0]->AppName->text(), "网上交易");
     EXPECT_EQ(window->Panels()[0]->BrokerLable->text(), "券商2");
+    // Names from the catalogue show as their characters, never as markup.
+    for (const QLabel* l :
+         {window->Panels()[0]->AppName, window->Panels()[0]->BrokerLable, window->CatalogLabel(false, 1)})
+        EXPECT_EQ(l->textFormat(), Qt::PlainText) << l->text().toStdString();
 }
 
 TEST_F(SettingsTest, HidingCancelsRunningDownloadsUnlessTheProgramCloses) {
