@@ -41,6 +41,15 @@ double MedianMs(int runs, F&& work) {
     return ms.empty() ? 0 : ms[ms.size() / 2];
 }
 
+// A case's figure beside its target alone, where its floor is a case of its
+// own (ms, target_ms, x_target).
+inline void ReportTarget(benchmark::State& state, const Timed& timed, double targetMs) {
+    const double ms = timed.MsPerIteration(state);
+    state.counters["ms"] = ms;
+    state.counters["target_ms"] = targetMs;
+    state.counters["x_target"] = ms / targetMs;
+}
+
 inline void Report(benchmark::State& state, double ms, double targetMs, double baselineMs) {
     state.counters["ms"] = ms;
     state.counters["target_ms"] = targetMs;

@@ -24,7 +24,7 @@
 
 #include "Components/tzmchart/ui/TZMChart.h"
 #include "bench/BenchApp.h"
-#include "bench/BenchTarget.h"
+#include "bench/BenchTargets.h"
 #include "bond/analysis/uZrBARules.h"
 #include "bond/analysis/ui/uZrBABondSlots.h"
 #include "bond/analysis/ui/ufrmBABondAnalyse.h"
@@ -42,8 +42,8 @@ namespace {
 
 namespace pelmo = testkit::pelmo;
 namespace ba = bond::analysis;
-using bench::reportTarget;
-using bench::TTimed;
+using bench::ReportTarget;
+using bench::Timed;
 
 constexpr int kDays = 750;
 constexpr int kBonds = 2000;
@@ -181,10 +181,10 @@ BENCHMARK(BM_CompareRulesOnly)->Unit(benchmark::kMillisecond);
 void BM_CompareAfterLoadAndPaint(benchmark::State& state) {
     TCompare compare;
     checkCompare(compare);
-    TTimed timed;
+    Timed timed;
     for (auto _ : state)
         timed([&] { compare.AfterLoad(); });
-    reportTarget(state, timed, kCompareTargetMs);
+    ReportTarget(state, timed, kCompareTargetMs);
 }
 BENCHMARK(BM_CompareAfterLoadAndPaint)->Unit(benchmark::kMillisecond);
 
@@ -269,13 +269,13 @@ BENCHMARK(BM_RiskPointsOnly)->Unit(benchmark::kMillisecond);
 void BM_RiskScatterAndPaint(benchmark::State& state) {
     TRisk risk;
     checkRisk(risk);
-    TTimed timed;
+    Timed timed;
     int interval = 2;
     for (auto _ : state) {
         interval = interval == 2 ? 3 : 2;
         timed([&] { risk.Change(interval); });
     }
-    reportTarget(state, timed, kRiskTargetMs);
+    ReportTarget(state, timed, kRiskTargetMs);
 }
 BENCHMARK(BM_RiskScatterAndPaint)->Unit(benchmark::kMillisecond);
 

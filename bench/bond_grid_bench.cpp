@@ -28,7 +28,6 @@
 #include <vector>
 
 #include "bench/BenchApp.h"
-#include "bench/BenchTarget.h"
 #include "bench/BenchTargets.h"
 #include "bench/SyntheticReport.h"
 #include "bond/base/ui/uZrB1Grid.h"

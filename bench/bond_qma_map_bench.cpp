@@ -18,7 +18,7 @@
 
 #include "Components/tzmchart/ui/TZMChart.h"
 #include "bench/BenchApp.h"
-#include "bench/BenchTarget.h"
+#include "bench/BenchTargets.h"
 #include "bond/analytics/uZrQMAMap.h"
 #include "bond/analytics/ui/ufrmQMAMapFrame.h"
 #include "bond/base/ui/uZrB1Grid.h"
@@ -32,8 +32,8 @@
 namespace {
 
 namespace pelmo = testkit::pelmo;
-using bench::reportTarget;
-using bench::TTimed;
+using bench::ReportTarget;
+using bench::Timed;
 using bond::analytics::ui::TfrmQMAMapFrame;
 
 constexpr int kQuotes = 3000;
@@ -155,13 +155,13 @@ BENCHMARK(BM_QuoteCloudRule)->Unit(benchmark::kMillisecond);
 void BM_MapRebuildAndDraw(benchmark::State& state) {
     TMap map;
     check(map);
-    TTimed timed;
+    Timed timed;
     int end = 20;
     for (auto _ : state) {
         end = end == 20 ? 19 : 20;
         timed([&] { map.Change(end); });
     }
-    reportTarget(state, timed, kTargetMs);
+    ReportTarget(state, timed, kTargetMs);
 }
 BENCHMARK(BM_MapRebuildAndDraw)->Unit(benchmark::kMillisecond);
 

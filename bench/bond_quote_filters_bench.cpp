@@ -20,7 +20,7 @@
 
 #include "Components/tzmchart/ui/TZMChart.h"
 #include "bench/BenchApp.h"
-#include "bench/BenchTarget.h"
+#include "bench/BenchTargets.h"
 #include "bond/base/ui/uZrB1Grid.h"
 #include "bond/quotes/ui/uZrSHBQFilters.h"
 #include "bond/quotes/ui/uZrSwapFilters.h"
@@ -88,12 +88,12 @@ void BM_FilterPlatformGrid(benchmark::State& state) {
         want += i % 4 == 1 && i % 3 == 1 && (i % 5 == 2 || (i + 2) % 5 == 2);
     if (Shown(grid) != want || want == 0)
         fail("the filter left other rows than those that match");
-    bench::TTimed timed;
+    bench::Timed timed;
     for (auto _ : state) {
         f.Party = f.Party == "农业银行" ? "工商银行" : "农业银行";
         timed([&] { FilterSHBQGrid(grid, f); });
     }
-    bench::reportTarget(state, timed, kFilterTargetMs);
+    bench::ReportTarget(state, timed, kFilterTargetMs);
 }
 BENCHMARK(BM_FilterPlatformGrid)->Unit(benchmark::kMillisecond);
 
@@ -148,10 +148,10 @@ void BM_SwapScatter(benchmark::State& state) {
         points += p.Bids.size() + p.Asks.size();
     if (diagram.Parties().size() != kParties || points != 2u * kParties * kTerms)
         fail("the scatter lacks parties or points");
-    bench::TTimed timed;
+    bench::Timed timed;
     for (auto _ : state)
         timed([&] { diagram.DrawScatter(grid, "FR007", TSwapScatterType::All); });
-    bench::reportTarget(state, timed, kScatterTargetMs);
+    bench::ReportTarget(state, timed, kScatterTargetMs);
 }
 BENCHMARK(BM_SwapScatter)->Unit(benchmark::kMillisecond);
 

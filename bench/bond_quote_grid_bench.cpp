@@ -27,7 +27,6 @@
 #include <vector>
 
 #include "bench/BenchApp.h"
-#include "bench/BenchTarget.h"
 #include "bench/BenchTargets.h"
 #include "bench/SyntheticReport.h"
 #include "bond/quotes/ui/uZrBQGrid.h"

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "bench/BenchFolder.h"
-#include "bench/BenchTarget.h"
+#include "bench/BenchTargets.h"
 #include "export/datacube/VantorE2Types.h"
 #include "export/datacube/uZrE2ExportFile.h"
 #include "export/datacube/uZrVantorE2Download.h"
@@ -115,37 +115,37 @@ void Export(const std::string& AFileType, const fs::path& AFile) {
 
 void BM_DecodeAnswers(benchmark::State& state) {
     Answers();
-    bench::TTimed timed;
+    bench::Timed timed;
     for (auto _ : state)
         timed([] { benchmark::DoNotOptimize(DecodeAll()); });
-    bench::reportTarget(state, timed, 300);
+    bench::ReportTarget(state, timed, 300);
 }
 BENCHMARK(BM_DecodeAnswers)->Unit(benchmark::kMillisecond);
 
 void BM_ExportWorkbook(benchmark::State& state) {
     Records();
-    bench::TTimed timed;
+    bench::Timed timed;
     for (auto _ : state)
         timed([] { Export(kFileExcel, Folder() / "seq.xls"); });
-    bench::reportTarget(state, timed, 2000);
+    bench::ReportTarget(state, timed, 2000);
 }
 BENCHMARK(BM_ExportWorkbook)->Unit(benchmark::kMillisecond);
 
 void BM_ExportCsv(benchmark::State& state) {
     Records();
-    bench::TTimed timed;
+    bench::Timed timed;
     for (auto _ : state)
         timed([] { Export(kFileCsv, Folder() / "seq.csv"); });
-    bench::reportTarget(state, timed, 2000);
+    bench::ReportTarget(state, timed, 2000);
 }
 BENCHMARK(BM_ExportCsv)->Unit(benchmark::kMillisecond);
 
 void BM_ExportDbf(benchmark::State& state) {
     Records();
-    bench::TTimed timed;
+    bench::Timed timed;
     for (auto _ : state)
         timed([] { Export(kFileDbf, Folder() / "seq.dbf"); });
-    bench::reportTarget(state, timed, 2000);
+    bench::ReportTarget(state, timed, 2000);
 }
 BENCHMARK(BM_ExportDbf)->Unit(benchmark::kMillisecond);
 

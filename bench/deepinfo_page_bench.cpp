@@ -23,7 +23,7 @@
 #include <string>
 
 #include "bench/BenchApp.h"
-#include "bench/BenchTarget.h"
+#include "bench/BenchTargets.h"
 #include "deepinfo/data/uZrF9DataReader.h"
 #include "deepinfo/data/uZrF9SubjectReader.h"
 #include "deepinfo/ui/uZrF9CellText.h"
@@ -155,7 +155,7 @@ void BM_ShowStatement(benchmark::State& state) {
     bench::EnsureApp<QApplication>();
     Subject().filtered(false);
     TView v;
-    bench::TTimed timed;
+    bench::Timed timed;
     for (auto _ : state)
         timed([&] {
             v.View.SetData(TZrF9DataReaderFactory::GetReader(2)->Load(Answer()));
@@ -165,7 +165,7 @@ void BM_ShowStatement(benchmark::State& state) {
     if (v.rows() != kPeriods)
         fail("not every period was laid out");
     checkPainted(v);
-    reportTarget(state, timed, kShowTargetMs);
+    ReportTarget(state, timed, kShowTargetMs);
 }
 BENCHMARK(BM_ShowStatement)->Unit(benchmark::kMillisecond);
 
@@ -175,7 +175,7 @@ void BM_FilterByThreeConditions(benchmark::State& state) {
     bench::EnsureApp<QApplication>();
     TView v;
     v.View.SetData(TZrF9DataReaderFactory::GetReader(2)->Load(Answer()));
-    bench::TTimed timed;
+    bench::Timed timed;
     for (auto _ : state) {
         Subject().filtered(false);
         v.View.Refresh();
@@ -190,7 +190,7 @@ void BM_FilterByThreeConditions(benchmark::State& state) {
         fail("the filter did not keep the periods of its three conditions");
     checkPainted(v);
     Subject().filtered(false);
-    reportTarget(state, timed, kFilterTargetMs);
+    ReportTarget(state, timed, kFilterTargetMs);
 }
 BENCHMARK(BM_FilterByThreeConditions)->Unit(benchmark::kMillisecond);
 

@@ -18,7 +18,7 @@
 
 #include "bench/BenchApp.h"
 #include "bench/BenchFolder.h"
-#include "bench/BenchTarget.h"
+#include "bench/BenchTargets.h"
 #include "im/common/IMGlobals.h"
 #include "im/common/uIMConfiger.h"
 #include "im/data/IMLocalData.h"
@@ -152,7 +152,7 @@ void CheckOnce(Fixture& f) {
 void BM_InitFrdListByTeam(benchmark::State& state) {
     Fixture& f = fixture();
     CheckOnce(f);
-    bench::TTimed timed;
+    bench::Timed timed;
     for (auto _ : state) {
         state.PauseTiming();
         auto tree = f.Tree();
@@ -168,7 +168,7 @@ void BM_InitFrdListByTeam(benchmark::State& state) {
         tree.reset();
         state.ResumeTiming();
     }
-    bench::reportTarget(state, timed, 100);
+    bench::ReportTarget(state, timed, 100);
 }
 BENCHMARK(BM_InitFrdListByTeam)->Unit(benchmark::kMillisecond);
 
@@ -179,20 +179,20 @@ void BM_ModeSwitch(benchmark::State& state) {
     TIMFrdListManager list(sortTeam, nullptr, tree.get(), f.Env());
     list.InitFrdList();
     list.InitBlackList();
-    bench::TTimed timed;
+    bench::Timed timed;
     for (auto _ : state)
         timed([&] {
             list.ChangeMode(list.SortMode() == sortTeam ? sortState : sortTeam);
             f.Paint(*tree);
         });
-    bench::reportTarget(state, timed, 150);
+    bench::ReportTarget(state, timed, 150);
 }
 BENCHMARK(BM_ModeSwitch)->Unit(benchmark::kMillisecond);
 
 // The same friends straight into the bare tree: nodes, one sort, a paint.
 void BM_BaselineBareTree(benchmark::State& state) {
     Fixture& f = fixture();
-    bench::TTimed timed;
+    bench::Timed timed;
     for (auto _ : state) {
         state.PauseTiming();
         auto tree = f.Tree();

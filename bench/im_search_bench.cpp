@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "bench/BenchApp.h"
-#include "bench/BenchTarget.h"
+#include "bench/BenchTargets.h"
 #include "im/ui/ufrmSearchSmart.h"
 
 using namespace im;
@@ -99,10 +99,10 @@ void CheckOnce(Fixture& f) {
 void BM_SearchSetFilterAndPaint(benchmark::State& state) {
     Fixture& f = fixture();
     CheckOnce(f);
-    bench::TTimed timed;
+    bench::Timed timed;
     for (auto _ : state)
         timed([&] { SearchAndPaint(f); });
-    bench::reportTarget(state, timed, 20.0);
+    bench::ReportTarget(state, timed, 20.0);
 }
 BENCHMARK(BM_SearchSetFilterAndPaint)->Unit(benchmark::kMillisecond);
 

@@ -1,10 +1,12 @@
 // The research assessment window at the size of one request: 1,000 views
 // of a security put into its grid, sorted by date and painted (target
-// 30 ms), and one full repaint of the grid showing 30 rows with their marks
-// and stars (target 5 ms). The floors, in the same run: a plain tree of the
-// same texts, without the window's cells and painting, at the grid's size:
-// filled, sorted and painted (for the fill), and repainted (for the
-// repaint).
+// 30 ms), one full repaint of the grid showing 30 rows with their marks
+// and stars, and the paint of 30 rows as a user meets them: the first paint
+// of a list just filled, then each scroll to the next 30 rows, rows never
+// painted (target 5 ms each). The floors, in the same run: a plain tree of
+// the same texts, without the window's cells and painting, at the grid's
+// size: filled, sorted and painted (for the fill), and the rows shown drawn
+// straight (for the paints).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -20,7 +22,6 @@
 #include <vector>
 
 #include "bench/BenchApp.h"
-#include "bench/BenchTarget.h"
 #include "bench/BenchTargets.h"
 #include "research/ui/ufrmStockAssess.h"
 
@@ -100,12 +101,12 @@ struct PlainTree {
         }
         Tree.addTopLevelItems(rows);
     }
-    // The first rows that fit in the image, drawn.
-    void Paint(QImage& AImage) {
+    // The rows from AFirst on that fit in the image, drawn.
+    void Paint(QImage& AImage, int AFirst = 0) {
         AImage.fill(Qt::white);
         QPainter p(&AImage);
-        for (int r = 0; r * RowHeight < AImage.height() && r < Tree.topLevelItemCount(); ++r) {
-            const QTreeWidgetItem* row = Tree.topLevelItem(r);
+        for (int r = 0; r * RowHeight < AImage.height() && AFirst + r < Tree.topLevelItemCount(); ++r) {
+            const QTreeWidgetItem* row = Tree.topLevelItem(AFirst + r);
             int x = 0;
             for (int c = 0; c < 9; ++c) {
                 const QRect cell(x, r * RowHeight, Widths[static_cast<std::size_t>(c)], RowHeight);
@@ -169,5 +170,50 @@ void BM_RepaintThirtyRows(benchmark::State& state) {
     bench::Report(state, timed.MsPerIteration(state), 5, floor);
 }
 BENCHMARK(BM_RepaintThirtyRows)->Unit(benchmark::kMillisecond);
+
+// The rows of a page, 30 of them, shown at the top of a grid tall enough
+// for 30 rows; the first page of a list just filled, then page after page.
+constexpr int kPageRows = 30;
+constexpr int kPages = 1000 / kPageRows;
+
+void BM_FirstPaintAndScrollThirtyRows(benchmark::State& state) {
+    TfrmStockAssess& w = Window();
+    w.SetDataList(Views());
+    QTreeWidget* grid = w.Grid();
+    const int rowHeight = grid->visualItemRect(grid->topLevelItem(0)).height();
+    w.resize(790, rowHeight * kPageRows + 500);
+    if (auto* splitter = w.findChild<QSplitter*>())
+        splitter->setSizes({rowHeight * kPageRows + grid->header()->height() + 40, 300});
+    QApplication::processEvents();
+    QImage image(grid->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+    bench::Timed timed;
+    int painted = 0, page = 0;
+    for (auto _ : state) {
+        // Every kPages pages the list is filled afresh (untimed), else the
+        // grid scrolls to the next page; then the paint.
+        page = painted++ % kPages;
+        if (page == 0) {
+            w.SetDataList(Views());
+            grid->scrollToTop();
+            QApplication::processEvents();
+        }
+        timed([&] {
+            if (page > 0)
+                grid->scrollToItem(grid->topLevelItem(page * kPageRows), QAbstractItemView::PositionAtTop);
+            paintInto(*grid, image);
+        });
+    }
+    const QModelIndex top = grid->indexAt(QPoint(5, rowHeight / 2));
+    if (top.row() != page * kPageRows ||
+        grid->indexAt(QPoint(5, rowHeight * 29 + rowHeight / 2)).row() != top.row() + 29 ||
+        image.pixelColor(5, rowHeight * 2 + 2) == Qt::white)
+        Fail("the grid did not show the 30 rows of the page scrolled to");
+    PlainTree plain(*grid);
+    plain.Fill();
+    int floorPage = 0;
+    const double floor = bench::MedianMs(9, [&] { plain.Paint(image, (floorPage++ % kPages) * kPageRows); });
+    bench::Report(state, timed.MsPerIteration(state), 5, floor);
+}
+BENCHMARK(BM_FirstPaintAndScrollThirtyRows)->Unit(benchmark::kMillisecond);
 
 }  // namespace
