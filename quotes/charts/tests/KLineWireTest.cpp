@@ -38,30 +38,36 @@
 #include <dlfcn.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <utility>
 
 namespace quotes::charts {
 namespace {
 
+// The price pane lists the fields of the shipped K-line pages: a trade at an
+// unchanged price comes with its time and volume but not its price, and
+// still concerns the pane (it opens its minute's bar).
 constexpr const char* kLayout = R"(<Root><Layout name="Std">
   <Group name="A.SH" defaultpage="2"><PAGE ID="2" type="ptKLine" Align="alClient">
     <KLINECONTAINER ID="100" Align="alClient" Visible="True">
-      <KLINE ID="101" Align="alClient" Visible="True" InitHeight="300" DataList="TradeDate,NewPrice"/>
+      <KLINE ID="101" Align="alClient" Visible="True" InitHeight="300" DataList="TradeDate,TradeTime,NewPrice,PrevClose,TodayOpen,TodayHigh,TodayLow,Volume,Amount,AveragePrice"/>
       <KLINEINDEX ID="102" Align="alClient" Visible="True" RequestHis="True" InitHeight="100" IndexType="1"/>
     </KLINECONTAINER>
   </PAGE></Group>
 </Layout></Root>)";
 
-constexpr const char* kDictionary = R"(<?xml version="1.0" encoding="UTF-8"?>
-<dictionary>
-  <item id="1" name="TradeDate" type="double"/>
-  <item id="3" name="NewPrice" type="double"/>
-</dictionary>)";
+// The shipped field dictionary, by whose names the layout's field lists are read.
+std::string ShippedDictionary() {
+    std::ifstream in(testkit::sourceDir() / "etc/HQ/HQDictionary.xml", std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
 
 class NoBoxes final : public quotedata::IQuoteMessageBox {
 public:
@@ -206,7 +212,9 @@ void WithWirePage(const std::string& code, const std::string& name, std::int64_t
         auto items = std::make_unique<platform::DynLib>("TavroInt.dll", testkit::binDir());
         const quotedata::TTavroItemApi api = quotedata::LoadTavroItemApi(*items);
         NoBoxes boxes;
-        quotedata::TZrHQDictionaryImpl dict(dir.write("install/etc/HQ/HQDictionary.xml", kDictionary), nullptr, &boxes);
+        quotedata::TZrHQDictionaryImpl dict(dir.write("install/etc/HQ/HQDictionary.xml", ShippedDictionary()), nullptr,
+                                            &boxes);
+        ASSERT_EQ(dict.GetIDByName("TradeTime"), 2) << "the shipped dictionary was not read";
         // The layout's field lists are read by name, as the program reads them.
         widgets::FrameGlobals().FieldIDByName = [&dict](std::string_view AName) { return dict.GetIDByName(AName); };
         ZrPtr<quotedata::TGlobalRealTimeData> store = zrMake<quotedata::TGlobalRealTimeData>(dict, nullptr);
