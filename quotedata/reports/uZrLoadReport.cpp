@@ -377,7 +377,11 @@ void TzrLoadReport::LoadCustomConfig(const std::filesystem::path& path, const st
                                      const std::string& userId) {
     FThread.check();
     FUserId = userId;
-    FCustomPath = path / fileName;
+    // No folder given (a frame without a user's folder): no user file, read or
+    // written, rather than one in whatever folder the process runs in.
+    FCustomPath = path.empty() ? std::filesystem::path() : path / fileName;
+    if (FCustomPath.empty())
+        return;
     pugi::xml_document doc;
     if (!loadDoc(doc, FCustomPath))
         return;

@@ -228,6 +228,20 @@ TEST_F(LoadReport, UserFileIsWrittenWholeAndReadBack) {
     { auto l = loader(); }
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(user.path()), {}), 1);
 
+    // Nor one given no folder: nothing lands in the folder the process runs in.
+    {
+        const std::filesystem::path was = std::filesystem::current_path(), cwd = user / "cwd";
+        std::filesystem::create_directories(cwd);
+        std::filesystem::current_path(cwd);
+        {
+            auto l = loader();
+            l->LoadCustomConfig({}, "ReportColumnConfig.XML", "");
+            l->UpdateCustomConfig("ctl", "abc.xml", "R", "showcolumns", "A");
+        }
+        std::filesystem::current_path(was);
+        EXPECT_TRUE(std::filesystem::is_empty(cwd));
+    }
+
     // A folder where the file should be: the destructor swallows the failure.
     std::filesystem::create_directories(user / "blocked" / "ReportColumnConfig.XML");
     auto l = loader();
