@@ -29,6 +29,7 @@
 
 #include "bench/BenchApp.h"
 #include "bench/BenchTargets.h"
+#include "bench/PlainGridView.h"
 #include "bench/SyntheticReport.h"
 #include "bond/base/ui/uZrB1Grid.h"
 #include "bond/base/ui/uZrB1GridView.h"
@@ -154,41 +155,15 @@ struct TView {
 
 // The floors' grid: the shared grid alone on a view of the bond view's
 // size, its cells holding the bond grid's display texts of `ARows` rows.
-struct TPlainView {
-    widgets::TZrF9DataGridView View;
-    std::vector<std::vector<std::string>> Texts;
-    explicit TPlainView(TView& ALike, int ARows) {
-        TZrB1Grid& b = ALike.View.b1Grid();
-        widgets::TZrF9DataGrid& g = View.grid();
-        for (int c = 0; c < b.Columns().ColumnCount(); ++c)
-            g.Columns().AddColumn(b.Columns().GetColumn(c)->Caption)->SetSize(80);
-        for (int r = 0; r < ARows; ++r) {
-            Texts.emplace_back();
-            for (int c = 0; c < b.Columns().ColumnCount(); ++c)
-                Texts.back().push_back(b.GetCellDisplayStr(b.Columns().GetColumn(c), b.Nodes().GetNode(r)));
-        }
-        View.resize(ALike.View.size());
-        View.show();
-        Fill();
-    }
-    // The texts put in and painted.
-    void Fill() {
-        widgets::TZrF9DataGrid& g = View.grid();
-        g.LockUpdate();
-        g.Nodes().Clear();
-        for (const auto& row : Texts) {
-            widgets::TZrF9DataGridNode* n = g.Nodes().AddNode();
-            for (std::size_t c = 0; c < row.size(); ++c)
-                n->SetValue(static_cast<int>(c), row[c]);
-        }
-        g.UnlockUpdate();
-        View.refresh();
-        View.paintNow();
-    }
-    void Repaint() {
-        View.grid().invalidateAll();
-        View.paintNow();
-    }
+struct TPlainView : bench::PlainGridView {
+    TPlainView(TView& ALike, int ARows)
+        : PlainGridView(
+              ALike.View.b1Grid(), ARows, ALike.View.size(),
+              [&](int c, int r) {
+                  TZrB1Grid& b = ALike.View.b1Grid();
+                  return b.GetCellDisplayStr(b.Columns().GetColumn(c), b.Nodes().GetNode(r));
+              },
+              [](int) { return 80; }) {}
 };
 
 void BM_FillGrid(benchmark::State& state) {

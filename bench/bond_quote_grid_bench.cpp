@@ -28,6 +28,7 @@
 
 #include "bench/BenchApp.h"
 #include "bench/BenchTargets.h"
+#include "bench/PlainGridView.h"
 #include "bench/SyntheticReport.h"
 #include "bond/quotes/ui/uZrBQGrid.h"
 #include "bond/quotes/ui/ufrmBQBaseWorkForm.h"
@@ -152,41 +153,15 @@ struct TView {
 
 // The floors' grid: the shared grid alone on a view of the quote view's
 // size, its cells holding the quote grid's texts of `ARows` rows.
-struct TPlainView {
-    widgets::TZrF9DataGridView View;
-    std::vector<std::vector<std::string>> Texts;
-    TPlainView(TView& ALike, int ARows) {
-        TZrBQGrid& b = ALike.View.bqGrid();
-        widgets::TZrF9DataGrid& g = View.grid();
-        for (int c = 0; c < b.Columns().ColumnCount(); ++c)
-            g.Columns().AddColumn(b.Columns().GetColumn(c)->Caption)->SetSize(b.ColWidth(c));
-        for (int r = 0; r < ARows; ++r) {
-            Texts.emplace_back();
-            for (int c = 0; c < b.Columns().ColumnCount(); ++c)
-                Texts.back().push_back(b.Nodes().GetNode(r)->GetValue(b.Columns().GetColumn(c)->Tag()));
-        }
-        View.resize(ALike.View.size());
-        View.show();
-        Fill();
-    }
-    // The texts put in and painted.
-    void Fill() {
-        widgets::TZrF9DataGrid& g = View.grid();
-        g.LockUpdate();
-        g.Nodes().Clear();
-        for (const auto& row : Texts) {
-            widgets::TZrF9DataGridNode* n = g.Nodes().AddNode();
-            for (std::size_t c = 0; c < row.size(); ++c)
-                n->SetValue(static_cast<int>(c), row[c]);
-        }
-        g.UnlockUpdate();
-        View.refresh();
-        View.paintNow();
-    }
-    void Repaint() {
-        View.grid().invalidateAll();
-        View.paintNow();
-    }
+struct TPlainView : bench::PlainGridView {
+    TPlainView(TView& ALike, int ARows)
+        : PlainGridView(
+              ALike.View.bqGrid(), ARows, ALike.View.size(),
+              [&](int c, int r) {
+                  TZrBQGrid& b = ALike.View.bqGrid();
+                  return b.Nodes().GetNode(r)->GetValue(b.Columns().GetColumn(c)->Tag());
+              },
+              [&](int c) { return ALike.View.bqGrid().ColWidth(c); }) {}
 };
 
 void BM_FillQuoteGrid(benchmark::State& state) {
