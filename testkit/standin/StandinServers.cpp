@@ -468,6 +468,7 @@ StandinServers::StandinServers(const Options& options) : folder_(fs::absolute(op
     user.password = kPassword;
     user.userId = kUserId;
     user.role = options.role;
+    user.loginType = options.loginType;
     for (const std::string& right : options.rights.empty() ? defaultRights() : options.rights)
         user.items.push_back(LoginService::item("right", {right, "20200101", "20991231"}));
     const std::string nimraPort = std::to_string(messaging_->port()), onlinePort = std::to_string(online_->port());
