@@ -176,7 +176,7 @@ testkit::HttpAnswer LoginService::loginLocked(const testkit::HttpRequest& req, s
     std::string p = "flag=1&sessionid=" + sid + "&key=" + std::string(kSessionKeyHex) +
                     "&servertime=" + (serverTime.empty() ? serverClockNow(clockShift) : serverTime) +
                     "&userid=" + encode(u.userId) + "&username=" + encode(it->first) + "&role=" + u.role +
-                    "&company=Test%20Co&phone=12345&logintype=5&serverid=7";
+                    "&company=Test%20Co&phone=12345&logintype=" + u.loginType + "&serverid=7";
     if (!minVersion.empty())
         p += "&minversion=" + minVersion;
     if (f["remember"] == "1") {

@@ -22,6 +22,7 @@ struct ServiceUser {
     std::string password;
     std::string userId;
     std::string role = "S2";
+    std::string loginType = "5";  // digits
     bool expired = false;
     // Raw answer items added to a successful login, e.g. "right=F_BASE,20200101,20991231".
     std::vector<std::string> items;

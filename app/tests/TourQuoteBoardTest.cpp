@@ -306,6 +306,27 @@ TEST_F(Tour, TheIndexBarsSettingsAndTheMultiChartGridsMenu) {
     s = Step("grid-shown", [&](const Screen& s) { return s.object("TGPMultiKLineContainer") && cells(s) == 9; });
     const ScreenEntry* grid = s.object("TGPMultiKLineContainer");
     ASSERT_TRUE(grid) << s.raw();
+    // Each cell's K-line draws its day bars: rising and falling candles in
+    // the scheme's colours (HQC_KLINERISE, HQC_KLINEDROP).
+    std::vector<apptest::ScreenRect> klines;
+    for (const ScreenEntry* k : s.all("object", "TGPKLineFix"))
+        if (k->rect.width() > 50 && k->rect.height() > 50)
+            klines.push_back(k->rect);
+    ASSERT_EQ(klines.size(), 9u) << s.raw();
+    const auto probe = testkit::binDir().parent_path() / "tour" / "grid-bars-probe.png";
+    std::size_t drawn = 0;
+    EXPECT_TRUE(testkit::waitFor(
+        [&] {
+            display->Screenshot(probe);
+            const QImage picture(QString::fromStdString(probe.string()));
+            drawn = static_cast<std::size_t>(std::count_if(klines.begin(), klines.end(), [&](const ScreenRect& r) {
+                return ColourShare(picture, r, 0xFF5252) > 0.0005 && ColourShare(picture, r, 0x3ACCCC) > 0.0005;
+            }));
+            return drawn == klines.size();
+        },
+        30s))
+        << drawn << " of " << klines.size() << " cells drew bars";
+    std::filesystem::remove(probe);
     const auto gridMenu = [](const Screen& s) { return MenuOffers(s, "2x2") && MenuOffers(s, "4x4"); };
     for (int k = 0; k < 3 && !gridMenu(s); ++k) {
         display->Click(grid->rect.left + grid->rect.width() / 6, grid->rect.top + grid->rect.height() / 6, 3);

@@ -23,6 +23,16 @@ namespace {
 
 std::string upper(const std::string& s) { return platform::text::asciiUpper(s); }
 
+// A web command whose address template is missing tells the user, rather
+// than opening an empty page; true when it did.
+bool TellMissingUrl(IHQModule& AModule, const std::string& AName) {
+    if (AName.empty())
+        return false;
+    core::ZrTrace("[PlovanHQ] no address template \"" + AName + "\" in HQ/UrlFactory.xml");
+    ShowBox(AModule, "没有找到页面地址“" + AName + "”，请检查配置文件HQ/UrlFactory.xml。", "信息", THQBoxKind::Warning);
+    return true;
+}
+
 void runOnFrame(::widgets::IHQCommandFrame* AFrame, const std::string& ACode, const std::string& AView) {
     if (AFrame)
         AFrame->DoHQCommand(kTechAnalyze, {ZrVariant(ACode), ZrVariant(AView)});
@@ -352,7 +362,7 @@ void TPlovanWebCommand::BeforeNavigate(std::string& AURL, bool& ACancel) {
 }
 
 void TPlovanWebCommand::Execute(TZrParamInfo*) {
-    if (!FContext)
+    if (!FContext || TellMissingUrl(FModule, FMissingUrlName))
         return;
     ZrPtr<IZrSession> session = FContext->GetSession();
     const std::string url = (session ? session->GetQualifiedServerByAlias(FServerAlias) : std::string()) + FUrl;
@@ -391,6 +401,8 @@ TZrWebCommand::TZrWebCommand(IHQModule& AModule, std::uint32_t ACommandID, IZrCo
     : TZrFormCommand(ACommandID, ACommandName, AFunctionID), FModule(AModule), FContext(AContext), FUrl(AUrl) {}
 
 void TZrWebCommand::Execute(TZrParamInfo*) {
+    if (TellMissingUrl(FModule, FMissingUrlName))
+        return;
     if (ZrPtr<IZrPagrPage> page = OpenBrowserPage(FModule))
         page->Navigate(FUrl);
 }

@@ -165,6 +165,9 @@ public:
     const std::string& Url() const { return FUrl; }
     const std::string& UrlType() const { return FUrlType; }
     const std::string& ServerAlias() const { return FServerAlias; }
+    // The address template it was to take is not defined: run, it tells the
+    // user so and opens nothing.
+    void SetMissingUrlName(const std::string& AName) { FMissingUrlName = AName; }
 
     // The view and code of a "!PAGE(" address; false when it has none.
     static bool ParsePageLink(const std::string& AURL, std::string& AView, std::string& ACode);
@@ -176,6 +179,7 @@ private:
     std::string FUrl;
     std::string FUrlType;
     std::string FServerAlias;
+    std::string FMissingUrlName;
 };
 
 // A fixed address in a browser page.
@@ -185,11 +189,14 @@ public:
                   const std::string& AFunctionID, const std::string& ACommandName);
     void Execute(TZrParamInfo* AParamInfo) override;
     const std::string& Url() const { return FUrl; }
+    // As TPlovanWebCommand's.
+    void SetMissingUrlName(const std::string& AName) { FMissingUrlName = AName; }
 
 private:
     IHQModule& FModule;
     ZrPtr<IZrContext> FContext;
     std::string FUrl;
+    std::string FMissingUrlName;
 };
 
 // 125: the spreadsheet add-in's registration files are not shipped here,

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <tuple>
+#include <utility>
 
 #include "core/base/ZrCurrency.h"
 #include "core/base/ZrTrace.h"
@@ -582,14 +584,24 @@ quotedata::THQDataPool::TServices TZrHQTestAddIn::DataPoolServices(quotedata::TZ
 }
 
 void TZrHQTestAddIn::AddWeb(std::uint32_t AID, const std::string& AName, const std::string& AUrl,
-                            const std::string& ADesc) {
-    AddCommand(setUp(new TZrWebCommand(*this, AID, FContext.get(), AUrl, kFunctionBase, AName), ADesc, false, true));
+                            const std::string& ADesc, const std::string& AUrlName) {
+    auto* command = new TZrWebCommand(*this, AID, FContext.get(), AUrl, kFunctionBase, AName);
+    command->SetMissingUrlName(AUrlName);
+    AddCommand(setUp(command, ADesc, false, true));
 }
 
 void TZrHQTestAddIn::AddPlovanWeb(std::uint32_t AID, const std::string& AName, const std::string& AAlias,
-                                  const std::string& AUrl, const std::string& ADesc, bool ASmartInput) {
-    AddCommand(setUp(new TPlovanWebCommand(*this, AID, FContext.get(), AAlias, "INFO", AUrl, kFunctionBase, AName),
-                     ADesc, false, ASmartInput));
+                                  const std::string& AUrl, const std::string& ADesc, bool ASmartInput,
+                                  const std::string& AUrlName) {
+    auto* command = new TPlovanWebCommand(*this, AID, FContext.get(), AAlias, "INFO", AUrl, kFunctionBase, AName);
+    command->SetMissingUrlName(AUrlName);
+    AddCommand(setUp(command, ADesc, false, ASmartInput));
+}
+
+std::pair<std::string, std::string> TZrHQTestAddIn::UrlOrMissing(const std::string& AName) const {
+    bool found = false;
+    std::string url = UrlOf(AName, &found);
+    return {std::move(url), found ? std::string() : AName};
 }
 
 void TZrHQTestAddIn::RegisterTableCommands() {
@@ -609,9 +621,13 @@ void TZrHQTestAddIn::RegisterTableCommands() {
     // The market chooser: the quotes page on a sample security of each market.
     named(21310, "选择市场", "选择市场");
     // The latest news page by role.
-    if (role == "PLOVAN")
-        AddWeb(19, "最新更新", UrlOf("Help"), "最新更新");
-    else if (role == "DORN")
+    if (role == "PLOVAN") {
+        // A "Help" address given as a path is on the help server.
+        auto [help, missing] = UrlOrMissing("Help");
+        if (help.rfind('/', 0) == 0 && session)
+            help = session->GetQualifiedServerByAlias("netserver") + help;
+        AddWeb(19, "最新更新", help, "最新更新", missing);
+    } else if (role == "DORN")
         AddWeb(19, "最新更新", upgrade + "/zelmnet/bulletin/news_dorn.htm", "最新更新");
     else if (role == "VELK")
         AddWeb(19, "最新更新", upgrade + "/zelmnet/bulletin/news_velk.htm", "最新更新");
@@ -646,9 +662,13 @@ void TZrHQTestAddIn::RegisterTableCommands() {
             AddWeb(21809, "快捷键帮助", platform::paths::etcDir().string() + "/.." + url, "快捷键帮助");
     }
     // The research portal pages.
-    AddPlovanWeb(21771, "", "Orvane", UrlOf("OrvaneIndex"), "Orvane首页", false);
-    AddPlovanWeb(5009, "", "Orvane", UrlOf("CartoonTraining"), "动画教程", false);
-    AddPlovanWeb(21520, "", "Orvane", UrlOf("HKAD"), "港股广告", false);
+    for (const auto& [id, name, desc] :
+         {std::tuple<std::uint32_t, const char*, const char*>{21771, "OrvaneIndex", "Orvane首页"},
+          {5009, "CartoonTraining", "动画教程"},
+          {21520, "HKAD", "港股广告"}}) {
+        const auto [page, missing] = UrlOrMissing(name);
+        AddPlovanWeb(id, "", "Orvane", page, desc, false, missing);
+    }
     // Change of password; the about box for its roles.
     AddCommand(setUp(new TZrModalFormCommand(*this, 206, "", kFunctionBase), "修改密码", false, false));
     if (role == "PLOVAN" || role == "MUSO")

@@ -187,9 +187,14 @@ private:
     void SetObject(const std::string& AKey, ZrPtr<IZrUnknown> AValue);
     std::string RoleUpper() const;
     std::string Role() const;
-    void AddWeb(std::uint32_t AID, const std::string& AName, const std::string& AUrl, const std::string& ADesc);
+    // `AUrlName`: the address template the page was to take when it is not
+    // defined (the command then tells the user); empty otherwise.
+    void AddWeb(std::uint32_t AID, const std::string& AName, const std::string& AUrl, const std::string& ADesc,
+                const std::string& AUrlName = {});
     void AddPlovanWeb(std::uint32_t AID, const std::string& AName, const std::string& AAlias, const std::string& AUrl,
-                      const std::string& ADesc, bool ASmartInput);
+                      const std::string& ADesc, bool ASmartInput, const std::string& AUrlName = {});
+    // A template's address, and the name again when it is not defined.
+    std::pair<std::string, std::string> UrlOrMissing(const std::string& AName) const;
     std::string UrlOf(const std::string& AName, bool* AFound = nullptr) const;
 
     THQAddinUi FUi;

@@ -366,8 +366,14 @@ void TMultiChartGrid::HideCell(TCell& cell) {
 void TGPMultiKLineContainer::OnInitialize() {
     Thread().check();
     TMultiChartGrid::OnInitialize();
-    if (m_cells.empty())
-        CreateCells(0, FMaxRowCount * FMaxColCount);
+    if (!m_cells.empty())
+        return;
+    CreateCells(0, FMaxRowCount * FMaxColCount);
+    // Each cell's K-line takes a data object from the frame, shared with its
+    // data line and pane: the frame handed them out when the layout was
+    // added, before the cells were made, and without one no bars are asked.
+    if (m_pParentFrame)
+        m_pParentFrame->FireOnGlyphChange();
 }
 
 std::vector<std::string> TGPMultiKLineContainer::SectorCodes(const std::string& name) const {

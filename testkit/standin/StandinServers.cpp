@@ -32,6 +32,7 @@
 #include "testkit/standin/MarketStatistics.h"
 #include "testkit/standin/MatrixService.h"
 #include "testkit/standin/NewsService.h"
+#include "testkit/standin/ProgramPages.h"
 #include "testkit/standin/QuoteMarket.h"
 #include "testkit/standin/ReportLayouts.h"
 #include "testkit/standin/ResearchService.h"
@@ -455,6 +456,9 @@ StandinServers::StandinServers(const Options& options) : folder_(fs::absolute(op
         SubjectService::serveOn(
             std::make_shared<SubjectService>(std::move(names), options.seed, own_ / "subject-requests.txt"), *online_);
     }
+    // The pages the terminal's own commands open (最新更新, the research
+    // server's home, tutorials and advertisement).
+    ServeProgramPages(*online_, serverClockOf(now).date);
     online_->start();
 
     loginHttp_ = std::make_unique<HttpServer>(*ca_);
@@ -464,6 +468,7 @@ StandinServers::StandinServers(const Options& options) : folder_(fs::absolute(op
     user.password = kPassword;
     user.userId = kUserId;
     user.role = options.role;
+    user.loginType = options.loginType;
     for (const std::string& right : options.rights.empty() ? defaultRights() : options.rights)
         user.items.push_back(LoginService::item("right", {right, "20200101", "20991231"}));
     const std::string nimraPort = std::to_string(messaging_->port()), onlinePort = std::to_string(online_->port());

@@ -79,6 +79,9 @@ struct Options {
     // The user's role and the function rights it holds; no rights named:
     // every right the terminal's features check.
     std::string role = "S";
+    // The login's user type (types 5 and 6 keep F1 free for the product
+    // line's users).
+    std::string loginType = "5";
     std::vector<std::string> rights;
     // The user switched the opinion radar on before (position.ini
     // [RADAR] HisRadar=0).

@@ -1,7 +1,7 @@
 // standin-servers: loopback stand-ins of the terminal's servers.
 //
 //   standin-servers [--seed N] [--view minute|kline] [--rate N] [--market-time hhmmss]
-//                   [--role R] [--rights A,B,...] [--radar-on] <user folder>
+//                   [--role R] [--login-type T] [--rights A,B,...] [--radar-on] <user folder>
 //
 // Starts the servers on 127.0.0.1, writes into <user folder> what points the
 // terminal at them, prints one line per server and then "ready", and runs
@@ -24,7 +24,8 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: standin-servers [--seed N] [--view minute|kline] [--rate N] [--market-time hhmmss]\n"
-    "                       [--role R] [--rights A,B,...] [--radar-on] <user folder>\n"
+    "                       [--role R] [--login-type T] [--rights A,B,...] [--radar-on]\n"
+    "                       <user folder>\n"
     "Starts loopback stand-ins of the login, online, quote and messaging servers and\n"
     "writes into the user folder (a new or empty one, or one it used before) the files\n"
     "that point the terminal at them, and a layout whose first master page shows\n"
@@ -35,7 +36,8 @@ constexpr const char* kUsage =
     "wall clock inside the sessions and starts at 10:00:00 outside them, so that it\n"
     "trades at any hour. --role R and --rights A,B,... give the user that role\n"
     "(default S) and only those function rights (default: every right the terminal\n"
-    "checks). --radar-on: the user switched the opinion radar on before. Runs until\n"
+    "checks). --login-type T: the login's user type, a number (default 5).\n"
+    "--radar-on: the user switched the opinion radar on before. Runs until\n"
     "SIGTERM or SIGINT.\n";
 
 void say(const std::string& line) {
@@ -80,6 +82,12 @@ int main(int argc, char** argv) {
             options.role = argv[++i];
             if (options.role.empty() || options.role.find_first_of("&=|,") != std::string::npos) {
                 std::fprintf(stderr, "standin-servers: the role is a plain name: %s\n", argv[i]);
+                return 2;
+            }
+        } else if (arg == "--login-type" && i + 1 < argc) {
+            options.loginType = argv[++i];
+            if (options.loginType.empty() || options.loginType.find_first_not_of("0123456789") != std::string::npos) {
+                std::fprintf(stderr, "standin-servers: the login type is a number: %s\n", argv[i]);
                 return 2;
             }
         } else if (arg == "--rights" && i + 1 < argc) {

@@ -52,6 +52,8 @@ add_library(testkit_standin STATIC
 target_sources(testkit_standin PRIVATE ${CMAKE_CURRENT_LIST_DIR}/F9DataService.cpp)
 # The subject service.
 target_sources(testkit_standin PRIVATE ${CMAKE_CURRENT_LIST_DIR}/SubjectService.cpp)
+# The plain pages the terminal's own commands open.
+target_sources(testkit_standin PRIVATE ${CMAKE_CURRENT_LIST_DIR}/ProgramPages.cpp)
 target_link_libraries(testkit_standin PUBLIC testkit_quote testkit_nimra testkit platform
   PRIVATE core OpenSSL::Crypto pugixml::pugixml PkgConfig::MINIZIP ZLIB::ZLIB SQLite::SQLite3)
 # The report centre's layouts it serves and the calculators' broker answers.

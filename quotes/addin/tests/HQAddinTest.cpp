@@ -91,19 +91,20 @@ struct Addin : ::testing::Test {
 
     // Runs on the new installation before the add-in registers.
     std::function<void(AddinRig&)> prepare;
-
-    void make(const std::string& role, std::vector<std::string> sectors = {}) {
-        rig = std::make_unique<AddinRig>(role);
-        if (prepare)
-            prepare(*rig);
-        rig->etc("HQ/UrlFactory.xml", R"(<?xml version="1.0" encoding="utf-8"?>
+    std::string urlFactory = R"(<?xml version="1.0" encoding="utf-8"?>
 <Root>
   <UrlItem name="Help"><url>http://help.example/latest.htm</url></UrlItem>
   <UrlItem name="PlovanShortKey"><url>/htdocs/plovankeys.htm</url></UrlItem>
   <UrlItem name="OrvaneIndex"><url>/orvane/index.htm</url></UrlItem>
   <UrlItem name="CartoonTraining"><url>/orvane/cartoon.htm</url></UrlItem>
   <UrlItem name="HKAD"><url>/orvane/hkad.htm</url></UrlItem>
-</Root>)");
+</Root>)";
+
+    void make(const std::string& role, std::vector<std::string> sectors = {}) {
+        rig = std::make_unique<AddinRig>(role);
+        if (prepare)
+            prepare(*rig);
+        rig->etc("HQ/UrlFactory.xml", urlFactory);
         for (const std::string& name : sectors)
             rig->cache().userRoot->subs.push_back(zrMake<Sector>(name));
         rig->context->session->servers.push_back({"upgradeserver", "up.example:8080"});
@@ -745,6 +746,41 @@ TEST_F(Addin, PageLinksInBrowserPagesOpenTheQuotesPage) {
     ZrPtr<PagrPage> child = zrMake<PagrPage>();
     browser.inNew(&browser, child.get());
     EXPECT_TRUE(child->before);
+}
+
+// The web pages whose address templates are missing tell the user which
+// one, and open nothing (they opened an empty browser page); a "Help" given
+// as a path is on the help server.
+TEST_F(Addin, WebPagesWithoutTheirTemplateTellTheUser) {
+    urlFactory = R"(<?xml version="1.0" encoding="utf-8"?>
+<Root><UrlItem name="PlovanShortKey"><url>/htdocs/plovankeys.htm</url></UrlItem></Root>)";
+    make("Plovan");
+    const std::pair<std::uint32_t, const char*> pages[] = {
+        {19, "Help"}, {21771, "OrvaneIndex"}, {5009, "CartoonTraining"}, {21520, "HKAD"}};
+    for (const auto& [id, name] : pages) {
+        SCOPED_TRACE(name);
+        boxes.clear();
+        ASSERT_NE(command(id), nullptr);
+        command(id)->Execute(nullptr);
+        EXPECT_EQ(boxes, std::vector<std::string>{std::string("信息: 没有找到页面地址“") + name +
+                                                  "”，请检查配置文件HQ/UrlFactory.xml。"});
+        EXPECT_TRUE(rig->context->pagr->pages.empty());
+    }
+    // F1 still runs the latest news for the product line's users.
+    ASSERT_EQ(rig->context->keys.size(), 1u);
+    EXPECT_EQ(rig->context->keys[0].command, 19u);
+    TearDown();
+
+    urlFactory = R"(<?xml version="1.0" encoding="utf-8"?>
+<Root><UrlItem name="Help"><url>/help/latest.htm</url></UrlItem></Root>)";
+    prepare = [](AddinRig& r) { r.context->session->servers.push_back({"netserver", "help.example:81"}); };
+    boxes.clear();
+    make("Plovan");
+    command(19)->Execute(nullptr);
+    ASSERT_EQ(rig->context->pagr->pages.size(), 1u);
+    EXPECT_EQ(rig->context->pagr->pages[0]->navigated,
+              std::vector<std::string>{"http://help.example:81/help/latest.htm"});
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
 }
 
 TEST_F(Addin, ParsePageLinkDropsQuotesAndParentheses) {

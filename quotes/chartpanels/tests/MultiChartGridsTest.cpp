@@ -15,12 +15,14 @@
 #include "widgets/frame/WidgetRegistry.h"
 #include "widgets/frame/WidgetsStartup.h"
 #include "widgets/frame/tests/FrameTestKit.h"
-#include "widgets/reporttabs/ReportTabContainers.h"
+#include "widgets/frame/tests/PageTestKit.h"
+#include "widgets/pageframe/GraphicsFrameEx.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 
 namespace quotes::chartpanels {
 namespace {
@@ -34,27 +36,32 @@ public:
     }
     void UnSubscribeData(widgets::THQBaseWidget* w) override { unsubscribed.push_back(w->ID()); }
     void UnSubscribeData(widgets::IZrHQSecurityNew*) override {}
-    void ProcessObjRequest(widgets::THQBaseWidget* w) override { requested.push_back(w->ID()); }
+    void ProcessObjRequest(widgets::THQBaseWidget* w) override {
+        requested.push_back(w->ID());
+        askedOn[w->ID()] = w->DataObject() ? w->DataObject()->GetSecurityID() : "(no data object)";
+    }
     void ProcessSubObjRequest(widgets::THQBaseWidget*) override {}
     std::vector<widgets::THQBaseWidget*> GetLastVisibleObjects() override { return {}; }
     bool Disable() const override { return false; }
     void SetDisable(bool) override {}
     std::vector<std::uint32_t> subscribed, unsubscribed, requested;
+    // The security of the data object each request went out on, by widget.
+    std::map<std::uint32_t, std::string> askedOn;
 };
 
-// Knows one sector.
-class Frame : public widgets::test::TestFrame, public widgets::IReportFrameServices {
+// A page frame that knows one sector and, as the program's, gives related
+// widgets a shared data object.
+class Frame : public widgets::TGraphicsFrameEx {
 public:
+    Frame() {
+        SectorByName = [](const std::string& name) -> ZrPtr<IZrSector> {
+            return name == "银行" ? zrMake<fakes::Sector>(name, TStringList{"601398.SH", "600036.SH", "601398.SH"})
+                                  : nullptr;
+        };
+        DataObjectFactory = [] { return std::make_shared<widgets::test::DataObjectDouble>(); };
+    }
     ~Frame() override { RemoveAllGraphics(); }
     widgets::IHQNetAdapter* GetNetAdapter() const override { return &adapter; }
-    ZrPtr<IZrSector> GetSectorByName(const std::string& name) override {
-        return name == "银行" ? zrMake<fakes::Sector>(name, TStringList{"601398.SH", "600036.SH", "601398.SH"})
-                              : nullptr;
-    }
-    quotedata::reports::TzrLoadReport* ReportLoader() override { return nullptr; }
-    std::string SectorAnalysisPath() override { return {}; }
-    void SetCurrentSector(const std::string&) override {}
-    void SetContextSectorName(const std::string&) override {}
     mutable Adapter adapter;
 };
 
@@ -249,15 +256,32 @@ TEST_F(Grids, ASectorFillsTheGridSortedAndAnUnknownOneEmptiesIt) {
 
 // Opened after a board, the grid shows the board's securities (it showed
 // nothing: no one gave it a sector); shown again after another list, that one.
+// Each shown K-line asks for its bars on a data object of the frame's that
+// names its security, shared by its data line and pane, as the K-line page's
+// chart does (the cells had none: no request reached the server, no bar
+// was drawn).
 TEST_F(Grids, TheGridShowsTheSecuritiesTheFrameWentThrough) {
     frame.m_lsCurSectorElement = {"600036.SH", "601398.SH", "600000.SH"};
     auto* g = Make<Posting<TGPMultiKLineContainer>>();
+    const auto askedOnOwnData = [&] {
+        for (const auto& cell : g->Cells()) {
+            if (!cell.box->SelfVisible())
+                continue;
+            const std::string code = cell.kline->Code().GetZelmCode();
+            EXPECT_EQ(frame.adapter.askedOn[cell.kline->ID()], code);
+            ASSERT_NE(cell.kline->DataObject(), nullptr) << code;
+            EXPECT_EQ(cell.pane->DataObject(), cell.kline->DataObject()) << code;
+            EXPECT_EQ(cell.info->DataObject(), cell.kline->DataObject()) << code;
+        }
+    };
     EXPECT_EQ(ShownCodes(*g), (std::vector<std::string>{"600000.SH", "600036.SH", "601398.SH"}));
+    askedOnOwnData();
     g->SetVisible(false);
     frame.m_lsCurSectorElement = GridCodes(1, 12);
     g->SetVisible(true);
     EXPECT_EQ(g->Codes().size(), 12u);
     EXPECT_EQ(ShownCodes(*g), GridCodes(1, 9));
+    askedOnOwnData();
     // A frame without a list keeps what the grid has.
     g->SetVisible(false);
     frame.m_lsCurSectorElement.clear();

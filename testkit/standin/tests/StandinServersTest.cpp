@@ -328,6 +328,20 @@ TEST(StandinServers, TheTerminalsLibrariesLogInAndConnectWithWhatItWrote) {
     const std::optional<std::string> f7Xml = platform::text::base64DecodeStrict(f7List.body);
     ASSERT_TRUE(f7Xml);
     EXPECT_NE(f7Xml->find("<SectorName>银行精选</SectorName>"), std::string::npos);
+    // The pages the terminal's own commands open, on the servers their
+    // aliases name; an unknown one is not found.
+    const auto page = [&](const char* alias, const std::string& path) {
+        platform::http::Request get;
+        get.url = "http://" + session->GetServerByAlias(alias)->FServerAddress + path;
+        return platform::http::perform(get);
+    };
+    ASSERT_TRUE(session->GetServerByAlias("netserver") && session->GetServerByAlias("Orvane"));
+    const platform::http::Response news = page("netserver", "/zelmnet/bulletin/news_plovan.htm");
+    EXPECT_EQ(news.status, 200);
+    EXPECT_NE(news.body.find("<title>Plovan最新更新</title>"), std::string::npos);
+    for (const char* path : {"/OrvaneWeb/index.htm", "/OrvaneWeb/cartoon.htm", "/OrvaneWeb/hkad.htm"})
+        EXPECT_EQ(page("Orvane", path).status, 200) << path;
+    EXPECT_EQ(page("Orvane", "/OrvaneWeb/nothing.htm").status, 404);
 
     // The market-data interface library connects with the servers the user's
     // folder names and receives quotes, pushes and bars.
