@@ -102,11 +102,14 @@ public:
     bool Plovan = false;
     std::vector<std::string> Params;
 
-    // A request of the same window and id that has not completed takes this
-    // one's query and key and runs again; this one is dropped.
+    // A request of the same item, window and id that has not completed takes
+    // this one's query and key and runs again; this one is dropped. The item
+    // counts: the centre's items share the pool, and one window asks for
+    // one share's list after another's.
     bool IsTheSame(const TZrWorkItem& ADataObj) const override {
         const auto* o = dynamic_cast<const TZrQVWorkItem*>(&ADataObj);
-        if (!o || !Merge || !o->Merge || o->RequestID != RequestID || !SameWindow(o->Window, Window))
+        if (!o || !Merge || !o->Merge || o->RequestID != RequestID || !SameWindow(o->Window, Window) ||
+            o->Item.owner_before(Item) || Item.owner_before(o->Item))
             return false;
         std::lock_guard<std::mutex> g(o->State->Lock);
         if (o->State->Complete)
