@@ -807,16 +807,19 @@ std::vector<TZrReportItem> TZrOrvaneManagerImpl::GetOrvaneListData(std::int32_t 
     return out;
 }
 
-std::vector<TZrReportItem> TZrOrvaneManagerImpl::AssessData(const std::string& AZelmCode, TQVDataType AType) {
+std::vector<TZrReportItem> TZrOrvaneManagerImpl::AssessData(const std::string& AZelmCode, TQVDataType AType,
+                                                            const TOrvaneWindowHandle& AWindow,
+                                                            std::shared_ptr<IOrvaneItem>& AItem) {
     if (AType == quotedata::dtQuote) {
         std::vector<TZrReportItem> all = GetOrvaneListData(quotedata::kOrvaneQuoteTimeReports, {});
         const bool right = FEnv->HasOrvaneRight && FEnv->HasOrvaneRight();
         return right ? all : Masked(std::move(all), "******");
     }
-    const std::shared_ptr<IOrvaneItem> item = GetOrvane(AZelmCode);
-    // The security's own list, 1000 rows of page 1.
-    item->RequestData(quotedata::kOrvaneAssessList, {}, {"", "1000", "1", "", "", "", ""}, nullptr);
-    return item->GetOrvaneListData(quotedata::kOrvaneQuoteTimeReports, AType).value_or(std::vector<TZrReportItem>{});
+    AItem = GetOrvane(AZelmCode);
+    // The security's own list, 1000 rows of page 1: until it is in, the
+    // window shows what the item holds, and hears of it when it comes.
+    AItem->RequestData(quotedata::kOrvaneAssessList, AWindow, {"", "1000", "1", "", "", "", ""}, nullptr);
+    return AItem->GetOrvaneListData(quotedata::kOrvaneQuoteTimeReports, AType).value_or(std::vector<TZrReportItem>{});
 }
 
 void TZrOrvaneManagerImpl::RadarClick(const std::string& ATime, const std::string& AZelmCode, TQVDataType AType,
@@ -829,7 +832,7 @@ void TZrOrvaneManagerImpl::RadarClick(const std::string& ATime, const std::strin
     a.Date = OrvaneInt(ATime, 0);
     a.Mode = AType;
     a.OrgStr = AOrgStr;
-    a.Data = AssessData(AZelmCode, AType);
+    a.Data = AssessData(AZelmCode, AType, FWindows->AssessWindow(), a.Item);
     FWindows->ShowAssess(a);
 }
 
@@ -842,7 +845,7 @@ void TZrOrvaneManagerImpl::GetStockAssess(const std::string& AZelmCode, int AInd
         return;
     }
     if (FWindows)
-        FWindows->ShowAssess({AZelmCode, AIndexDate, quotedata::dtAssess, AOrgStr, {}});
+        FWindows->ShowAssess({AZelmCode, AIndexDate, quotedata::dtAssess, AOrgStr, {}, {}});
 }
 
 int TZrOrvaneManagerImpl::ShowQVRaderSetting() {

@@ -45,6 +45,8 @@ struct Window : quotedata::IOrvaneWindow {
 struct Windows : IOrvaneWindows {
     std::vector<std::pair<std::string, std::string>> hints;
     std::vector<TAssess> assess;
+    std::shared_ptr<Window> window = std::make_shared<Window>();
+    quotedata::TOrvaneWindowHandle AssessWindow() override { return window; }
     void ShowAssess(const TAssess& a) override { assess.push_back(a); }
     void ShowRadarHint(const std::string& code, const std::string& text) override { hints.emplace_back(code, text); }
 };
@@ -532,6 +534,16 @@ TEST_F(DataCentre, AssessmentWindowsGetTheirModeAndData) {
     EXPECT_EQ(windows->assess[1].Date, 20260105);
     EXPECT_EQ(windows->assess[1].Mode, dtAssess);
 
+    // The share's own list is asked for the window, which hears when it is in.
+    Reply("42", "flag=1&type=42&list=A1|20260105|甲|研究机构|t|1|2|12.5|3|600000.SH|看涨|0930");
+    manager->GetStockAssess("600000.SH", 0, dtTargetPrice, "");
+    ASSERT_EQ(windows->assess.size(), 3u);
+    EXPECT_TRUE(windows->assess[2].Data.empty());
+    EXPECT_EQ(windows->assess[2].Item, manager->GetOrvane("600000.SH"));
+    ASSERT_TRUE(PumpUntil([&] { return !windows->window->got.empty(); }));
+    EXPECT_EQ(windows->window->got, std::vector<std::uint32_t>{505});
+    ASSERT_TRUE(windows->assess[2].Item->GetOrvaneListData(505, dtTargetPrice));
+    EXPECT_EQ(windows->assess[2].Item->GetOrvaneListData(505, dtTargetPrice)->size(), 1u);
 }
 
 }  // namespace
