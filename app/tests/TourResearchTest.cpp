@@ -3,7 +3,12 @@
 // strategy from the stand-in's research files, titled with the page's own
 // title; Escape closes it. The opinion radar's first poll ("notime") has
 // reached the stand-in's research service by then.
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
+#include <optional>
 
 #include <QColor>
 #include <QImage>
@@ -243,36 +248,62 @@ TEST_F(Tour, TheResearchMenuOpensTheHomePage) {
     display->Key(keys::Escape);
     Step("research-browser-closed", [](const Screen& s) { return !s.first("widget", "TfrmQVReportBrowser"); });
 
-    // 600000, then Alt+Y, T (21763): the K-line with the target-price band
+    // 600036, then Alt+Y, T (21763): the K-line with the target-price band
     // (its three prices labelled) under the window of the share's target
-    // prices.
-    TypeIntoSmartInput("600000");
-    Step("research-target-smart-input", [](const Screen& s) { return s.window("TfrmCommand") && s.shows("浦发银行"); });
+    // prices, whose rows come when the share's views arrive: one row for
+    // each institution, at the band's average price. A share no window
+    // asked before (600000's views are held since 个股研报精粹).
+    TypeIntoSmartInput("600036");
+    Step("research-target-smart-input", [](const Screen& s) { return s.window("TfrmCommand") && s.shows("招商银行"); });
     display->Key(keys::Return);
-    Step("research-target-600000", [](const Screen& s) { return !s.window("TfrmCommand") && s.activeWindow(); });
+    Step("research-target-600036", [](const Screen& s) { return !s.window("TfrmCommand") && s.activeWindow(); });
     display->Key('y', keys::Alt);
     Step("research-menu-target", [](const Screen& s) { return MenuOffers(s, "Orvane目标价分布(T)"); });
     display->Key('t');
     static constexpr const char* kBand[] = {"最高目标价:", "目标均价:", "最低目标价:"};
-    Step(
-        "research-target",
-        [](const Screen& s) {
-            const ScreenEntry* w = s.window("TfrmStockAssess");
-            const ScreenEntry* kline = s.object("TGPKLine");
-            if (!w || !w->title.starts_with("OrvaneBrevant数据 ：：目标价分布 - 600000.SH") || !kline)
-                return false;
-            const std::vector<std::string> texts = s.texts(*kline);
-            return std::all_of(std::begin(kBand), std::end(kBand), [&](const char* ALabel) {
-                return std::any_of(texts.begin(), texts.end(),
-                                   [&](const std::string& t) { return t.rfind(ALabel, 0) == 0 && t.ends_with("元"); });
-            });
-        },
-        30s);
+    // The band's label of a price ("目标均价: 12.5元"), its figure.
+    const auto band = [](const std::vector<std::string>& ATexts, const char* ALabel) -> std::optional<double> {
+        for (const std::string& t : ATexts)
+            if (t.rfind(ALabel, 0) == 0 && t.ends_with("元"))
+                return std::strtod(t.c_str() + std::strlen(ALabel), nullptr);
+        return std::nullopt;
+    };
+    const auto targetRows = [](const Screen& s) {
+        std::vector<const ScreenEntry*> rows;
+        const ScreenEntry* w = s.window("TfrmStockAssess");
+        for (const ScreenEntry* v : s.all("widget", "QTreeWidget"))
+            if (w && Below(s, v, w))
+                for (const ScreenEntry* r : RowsOf(s, v))
+                    rows.push_back(r);
+        return rows;
+    };
+    const auto target = [&](const Screen& s) {
+        const ScreenEntry* w = s.window("TfrmStockAssess");
+        const ScreenEntry* kline = s.object("TGPKLine");
+        if (!w || !w->title.starts_with("OrvaneBrevant数据 ：：目标价分布 - 600036.SH") || !kline)
+            return false;
+        const std::vector<std::string> texts = s.texts(*kline);
+        if (!std::all_of(std::begin(kBand), std::end(kBand), [&](const char* l) { return band(texts, l).has_value(); }))
+            return false;
+        char average[32];
+        std::snprintf(average, sizeof average, " %.2f ", *band(texts, "目标均价:"));
+        const std::vector<const ScreenEntry*> rows = targetRows(s);
+        return !rows.empty() && std::all_of(rows.begin(), rows.end(), [&](const ScreenEntry* r) {
+            return r->text.find("研究机构") != std::string::npos && r->text.find(average) != std::string::npos;
+        });
+    };
+    const Screen shown = Step("research-target", target, 30s);
+    EXPECT_FALSE(shown.shows("暂无数据")) << shown.raw();
+    EXPECT_TRUE(asked("42", "id=600036.SH"));
     display->Key(keys::Escape);
     Step("research-target-closed", [](const Screen& s) { return !s.window("TfrmStockAssess") && s.activeWindow(); });
 
-    // Alt+Y, L (21770): the K-line's rating lights; a click on a light opens
-    // the views of its day.
+    // 600000 again, then Alt+Y, L (21770): the K-line's rating lights; a
+    // click on a light opens the views of its day.
+    TypeIntoSmartInput("600000");
+    Step("research-lights-smart-input", [](const Screen& s) { return s.window("TfrmCommand") && s.shows("浦发银行"); });
+    display->Key(keys::Return);
+    Step("research-lights-600000", [](const Screen& s) { return !s.window("TfrmCommand") && s.activeWindow(); });
     display->Key('y', keys::Alt);
     Step("research-menu-lights", [](const Screen& s) { return MenuOffers(s, "Orvane研报红绿灯(L)"); });
     display->Key('l');

@@ -102,11 +102,14 @@ public:
     bool Plovan = false;
     std::vector<std::string> Params;
 
-    // A request of the same window and id that has not completed takes this
-    // one's query and key and runs again; this one is dropped.
+    // A request of the same item, window and id that has not completed takes
+    // this one's query and key and runs again; this one is dropped. The item
+    // counts: the centre's items share the pool, and one window asks for
+    // one share's list after another's.
     bool IsTheSame(const TZrWorkItem& ADataObj) const override {
         const auto* o = dynamic_cast<const TZrQVWorkItem*>(&ADataObj);
-        if (!o || !Merge || !o->Merge || o->RequestID != RequestID || !SameWindow(o->Window, Window))
+        if (!o || !Merge || !o->Merge || o->RequestID != RequestID || !SameWindow(o->Window, Window) ||
+            o->Item.owner_before(Item) || Item.owner_before(o->Item))
             return false;
         std::lock_guard<std::mutex> g(o->State->Lock);
         if (o->State->Complete)
@@ -804,16 +807,19 @@ std::vector<TZrReportItem> TZrOrvaneManagerImpl::GetOrvaneListData(std::int32_t 
     return out;
 }
 
-std::vector<TZrReportItem> TZrOrvaneManagerImpl::AssessData(const std::string& AZelmCode, TQVDataType AType) {
+std::vector<TZrReportItem> TZrOrvaneManagerImpl::AssessData(const std::string& AZelmCode, TQVDataType AType,
+                                                            const TOrvaneWindowHandle& AWindow,
+                                                            std::shared_ptr<IOrvaneItem>& AItem) {
     if (AType == quotedata::dtQuote) {
         std::vector<TZrReportItem> all = GetOrvaneListData(quotedata::kOrvaneQuoteTimeReports, {});
         const bool right = FEnv->HasOrvaneRight && FEnv->HasOrvaneRight();
         return right ? all : Masked(std::move(all), "******");
     }
-    const std::shared_ptr<IOrvaneItem> item = GetOrvane(AZelmCode);
-    // The security's own list, 1000 rows of page 1.
-    item->RequestData(quotedata::kOrvaneAssessList, {}, {"", "1000", "1", "", "", "", ""}, nullptr);
-    return item->GetOrvaneListData(quotedata::kOrvaneQuoteTimeReports, AType).value_or(std::vector<TZrReportItem>{});
+    AItem = GetOrvane(AZelmCode);
+    // The security's own list, 1000 rows of page 1: until it is in, the
+    // window shows what the item holds, and hears of it when it comes.
+    AItem->RequestData(quotedata::kOrvaneAssessList, AWindow, {"", "1000", "1", "", "", "", ""}, nullptr);
+    return AItem->GetOrvaneListData(quotedata::kOrvaneQuoteTimeReports, AType).value_or(std::vector<TZrReportItem>{});
 }
 
 void TZrOrvaneManagerImpl::RadarClick(const std::string& ATime, const std::string& AZelmCode, TQVDataType AType,
@@ -826,7 +832,7 @@ void TZrOrvaneManagerImpl::RadarClick(const std::string& ATime, const std::strin
     a.Date = OrvaneInt(ATime, 0);
     a.Mode = AType;
     a.OrgStr = AOrgStr;
-    a.Data = AssessData(AZelmCode, AType);
+    a.Data = AssessData(AZelmCode, AType, FWindows->AssessWindow(), a.Item);
     FWindows->ShowAssess(a);
 }
 
@@ -839,7 +845,7 @@ void TZrOrvaneManagerImpl::GetStockAssess(const std::string& AZelmCode, int AInd
         return;
     }
     if (FWindows)
-        FWindows->ShowAssess({AZelmCode, AIndexDate, quotedata::dtAssess, AOrgStr, {}});
+        FWindows->ShowAssess({AZelmCode, AIndexDate, quotedata::dtAssess, AOrgStr, {}, {}});
 }
 
 int TZrOrvaneManagerImpl::ShowQVRaderSetting() {

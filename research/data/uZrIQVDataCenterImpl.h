@@ -94,7 +94,15 @@ public:
         std::string OrgStr;
         // Filled for the radar's modes; empty for dtAssess (the window asks).
         std::vector<quotedata::TZrReportItem> Data;
+        // Where Data came from in dtLight and dtTargetPrice: the share's
+        // item, whose own list was asked for the window; the window keeps
+        // it and reads the list from it when told it is in.
+        std::shared_ptr<IOrvaneItem> Item;
     };
+    // The assessment window, made (not yet shown) when there is none; the
+    // data centre's requests for it carry it, so that their answers reach
+    // it. Empty: nobody is told.
+    virtual quotedata::TOrvaneWindowHandle AssessWindow() { return {}; }
     virtual void ShowAssess(const TAssess& AAssess) = 0;
     virtual void ShowRadarHint(const std::string& AZelmCode, const std::string& AText) = 0;
     virtual void ShowRadarSettings() {}
@@ -282,7 +290,9 @@ private:
     void ReadHintSwitch();
     void ScheduleRadar(std::int64_t ADelayMs);
     void RadarTick();
-    std::vector<quotedata::TZrReportItem> AssessData(const std::string& AZelmCode, TQVDataType AType);
+    std::vector<quotedata::TZrReportItem> AssessData(const std::string& AZelmCode, TQVDataType AType,
+                                                     const TOrvaneWindowHandle& AWindow,
+                                                     std::shared_ptr<IOrvaneItem>& AItem);
 
     platform::ThreadAffinity FThread;
     platform::MsgTarget FMain;

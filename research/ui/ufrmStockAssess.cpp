@@ -523,18 +523,29 @@ TOrvaneWindowsQt::TOrvaneWindowsQt(TfrmStockAssess::TDeps ADeps) : FManager(ADep
     FDeps.Manager.reset();
 }
 
-void TOrvaneWindowsQt::ShowAssess(const TAssess& AAssess) {
+TfrmStockAssess* TOrvaneWindowsQt::Assess() {
+    QPointer<TfrmStockAssess>& w = Showing();
+    if (w)
+        return w;
     TfrmStockAssess::TDeps deps = FDeps;
     deps.Manager = FManager.lock();
     if (!deps.Manager)
+        return nullptr;
+    w = new TfrmStockAssess(std::move(deps), QApplication::activeWindow());
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    w->setWindowModality(Qt::ApplicationModal);
+    return w;
+}
+
+quotedata::TOrvaneWindowHandle TOrvaneWindowsQt::AssessWindow() {
+    TfrmStockAssess* w = Assess();
+    return w ? w->Handle() : quotedata::TOrvaneWindowHandle();
+}
+
+void TOrvaneWindowsQt::ShowAssess(const TAssess& AAssess) {
+    TfrmStockAssess* w = Assess();
+    if (!w)
         return;
-    QPointer<TfrmStockAssess>& w = Showing();
-    const bool fresh = !w;
-    if (fresh) {
-        w = new TfrmStockAssess(std::move(deps), QApplication::activeWindow());
-        w->setAttribute(Qt::WA_DeleteOnClose);
-        w->setWindowModality(Qt::ApplicationModal);
-    }
     if (AAssess.Mode == quotedata::dtAssess)
         w->SetOrgStr(AAssess.OrgStr);
     w->SetShowQuoteData(AAssess.Mode);
@@ -542,10 +553,11 @@ void TOrvaneWindowsQt::ShowAssess(const TAssess& AAssess) {
     w->SetSecurityID(AAssess.ZelmCode);
     if (AAssess.Mode != quotedata::dtAssess) {
         w->SetOrgStr(AAssess.OrgStr);
+        w->SetListItem(AAssess.Item);
         w->SetDataList(AAssess.Data);
     }
     w->Refresh();
-    if (fresh)
+    if (!w->isVisible())
         w->show();
     w->raise();
     w->activateWindow();

@@ -110,6 +110,9 @@ public:
     void SetOrgStr(const std::string& AOrg) { FOrgStr = AOrg; }
     void SetDataList(std::vector<quotedata::TZrReportItem> AList);
     void SetCurrentReportID(const std::string& AID);
+    // The item a handed-in list came from: its list is read again when the
+    // window hears that the share's own list is in.
+    void SetListItem(std::shared_ptr<quotedata::IOrvaneItem> AItem) { FListItem = std::move(AItem); }
     // Starts the window's work: one security's views are asked for, the
     // chosen view's text too.
     void Refresh();
@@ -160,6 +163,7 @@ private:
 class TOrvaneWindowsQt : public IOrvaneWindows {
 public:
     explicit TOrvaneWindowsQt(TfrmStockAssess::TDeps ADeps);
+    quotedata::TOrvaneWindowHandle AssessWindow() override;
     void ShowAssess(const TAssess& AAssess) override;
     void ShowRadarHint(const std::string& AZelmCode, const std::string& AText) override;
     // Modal, as the research menu opens them.
@@ -169,6 +173,10 @@ public:
     void SetUiDeps(std::function<TOrvaneUiDeps()> AMake) { FUiDeps = std::move(AMake); }
 
 private:
+    // The one assessment window, made when there is none; null without a
+    // data centre.
+    TfrmStockAssess* Assess();
+
     std::weak_ptr<quotedata::IOrvaneManager> FManager;
     TfrmStockAssess::TDeps FDeps;
     std::function<TOrvaneUiDeps()> FUiDeps;

@@ -4,6 +4,7 @@
 #include <openssl/rand.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <fstream>
 #include <functional>
@@ -148,7 +149,21 @@ public:
     Company(const Security& ASecurity, uint64_t ASeed) : FSec(ASecurity) {
         Rng rng(mix(ASeed, "f9:" + ASecurity.code));
         FAnnual = rng.between(20000, 4000000) * 100;  // ten thousand yuan, in hundredths
-        FGrowth = static_cast<int>(rng.between(-8, 25));
+        // A trend of -3% to +12% a year, each year off it by up to 4% and
+        // never flat: the anchor year's revenue compounded either way, so
+        // no two years show the same figures and none runs away.
+        const int64_t trend = rng.between(-30, 120);  // per mille
+        double scale = 1.0;
+        for (int y = kAnchorYear; y < kLastYear; ++y) {
+            scale *= 1.0 + growthOf(ASeed, ASecurity.code, trend, y);
+            FScale[static_cast<std::size_t>(y + 1 - kFirstYear)] = scale;
+        }
+        scale = 1.0;
+        FScale[static_cast<std::size_t>(kAnchorYear - kFirstYear)] = scale;
+        for (int y = kAnchorYear - 1; y >= kFirstYear; --y) {
+            scale /= 1.0 + growthOf(ASeed, ASecurity.code, trend, y);
+            FScale[static_cast<std::size_t>(y - kFirstYear)] = scale;
+        }
         FCostPct = static_cast<int>(rng.between(45, 85));
         FSellPermille = static_cast<int>(rng.between(20, 90));
         FAdminPermille = static_cast<int>(rng.between(20, 70));
@@ -162,14 +177,11 @@ public:
     }
 
     Figures at(int32_t AEnd) const {
-        const int year = AEnd / 10000;
+        const int year = std::clamp(AEnd / 10000, kFirstYear, kLastYear);
         const int quarter = AEnd / 100 % 100 / 3;
-        double scale = 1.0;
-        for (int y = 2000; y < year; ++y)
-            scale *= 1.0 + FGrowth / 100.0;
-        scale = std::min(std::max(scale, 0.05), 50.0);
+        const double scale = FScale[static_cast<std::size_t>(year - kFirstYear)];
         Figures f{};
-        f.revenue = static_cast<int64_t>(static_cast<double>(FAnnual) * scale / 30.0) * quarter / 4;
+        f.revenue = static_cast<int64_t>(static_cast<double>(FAnnual) * scale) * quarter / 4;
         f.cost = f.revenue * FCostPct / 100;
         f.selling = f.revenue * FSellPermille / 1000;
         f.admin = f.revenue * FAdminPermille / 1000;
@@ -179,7 +191,7 @@ public:
         f.beforeTax = f.operating + f.nonOperating;
         f.tax = f.beforeTax > 0 ? f.beforeTax / 4 : 0;
         f.net = f.beforeTax - f.tax;
-        const int64_t yearRevenue = static_cast<int64_t>(static_cast<double>(FAnnual) * scale / 30.0);
+        const int64_t yearRevenue = static_cast<int64_t>(static_cast<double>(FAnnual) * scale);
         f.assets = yearRevenue * FAssetsTimes / 10 + f.net;
         f.currentAssets = f.assets * 45 / 100;
         f.nonCurrentAssets = f.assets - f.currentAssets;
@@ -200,9 +212,20 @@ public:
     const Security& security() const { return FSec; }
 
 private:
+    // The years with figures of their own; those before and after take the
+    // first's and the last's.
+    static constexpr int kFirstYear = 1990, kAnchorYear = 2015, kLastYear = 2060;
+    // The growth from year AYear to the next.
+    static double growthOf(uint64_t ASeed, const std::string& ACode, int64_t ATrend, int AYear) {
+        Rng rng(mix(ASeed, "f9-growth:" + ACode + ":" + std::to_string(AYear)));
+        const int64_t g = ATrend + rng.between(-40, 40);
+        return static_cast<double>(g == 0 ? 5 : g) / 1000.0;
+    }
+
     const Security& FSec;
-    int64_t FAnnual;
-    int FGrowth, FCostPct, FSellPermille, FAdminPermille, FFinancePermille, FAssetsTimes, FDebtPct;
+    int64_t FAnnual;                                          // the anchor year's revenue
+    std::array<double, kLastYear - kFirstYear + 1> FScale{};  // revenue over the anchor year's
+    int FCostPct, FSellPermille, FAdminPermille, FFinancePermille, FAssetsTimes, FDebtPct;
     int64_t FFloat, FRestricted;
     int32_t FListed;
 };

@@ -182,6 +182,29 @@ TEST_F(F9Standin, FiguresAddUp) {
         }
 }
 
+// Each year's figures differ from the year's before by a few percent, as a
+// company's do, however long the company has been growing.
+TEST_F(F9Standin, EachYearGrowsByAFewPercent) {
+    std::vector<std::string> codes = {"600000.SH"};
+    for (const Security& s : universe)
+        if (codes.size() < 12 && !s.index && kindOf(s) == Kind::Share && s.code != codes.front())
+            codes.push_back(s.code);
+    for (const std::string& code : codes) {
+        SCOPED_TRACE(code);
+        const auto income = TZrF9DataReaderFactory::GetReader(2)->Load(fetch("stock/income", code));
+        ASSERT_TRUE(income && income->Count() == 1);
+        const TZrDataTable& t = *income->Tables(0);
+        ASSERT_EQ(t.RowCount(), 8);
+        for (int r = 0; r < t.RowCount(); ++r) {
+            // The growth on the same period a year before, in per cent.
+            const double growth = std::stod(ValueToText(t.Rows(r)->Cells(t.IndexOf("营业收入"))->GetValue(rpCompare)));
+            EXPECT_NE(growth, 0) << r;
+            EXPECT_GT(growth, -10) << r;
+            EXPECT_LT(growth, 20) << r;
+        }
+    }
+}
+
 TEST_F(F9Standin, UnknownSubjectsAndCodesGetAnEmptyDataSet) {
     for (const auto& [mid, code] : std::vector<std::pair<std::string, std::string>>{
              {"stock/nothing", "600000.SH"}, {"stock/income", "999999.XX"}, {"", ""}}) {

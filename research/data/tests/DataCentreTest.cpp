@@ -45,6 +45,8 @@ struct Window : quotedata::IOrvaneWindow {
 struct Windows : IOrvaneWindows {
     std::vector<std::pair<std::string, std::string>> hints;
     std::vector<TAssess> assess;
+    std::shared_ptr<Window> window = std::make_shared<Window>();
+    quotedata::TOrvaneWindowHandle AssessWindow() override { return window; }
     void ShowAssess(const TAssess& a) override { assess.push_back(a); }
     void ShowRadarHint(const std::string& code, const std::string& text) override { hints.emplace_back(code, text); }
 };
@@ -62,7 +64,10 @@ protected:
             {
                 std::lock_guard<std::mutex> g(lock);
                 queries.push_back(q);
-                const auto it = replies.find(orvaneQueryValue(q, "type"));
+                // A reply for the type and code ("42:600000.SH"), else for the type.
+                auto it = replies.find(orvaneQueryValue(q, "type") + ":" + orvaneQueryValue(q, "id"));
+                if (it == replies.end())
+                    it = replies.find(orvaneQueryValue(q, "type"));
                 if (it != replies.end())
                     text = it->second;
             }
@@ -234,6 +239,26 @@ TEST_F(DataCentre, TwoQueuedAssessmentsForOneWindowGiveOneNotice) {
     plovan = true;
     EXPECT_EQ(item->GetOrvaneListData(505, dtAssess)->at(0).FRPPrice, "********");
     EXPECT_FALSE(item->GetOrvaneListData(513, dtAssess));
+}
+
+// One window asking for two shares' own lists at once: each share's item
+// gets its own list, and the window hears of both.
+TEST_F(DataCentre, TwoSharesListsForOneWindowStayApart) {
+    delay = 300ms;
+    Reply("42:600000.SH", "flag=1&type=42&list=A1|20260105|甲|研究机构|t|1|2|12.5|3|600000.SH|看涨|0930");
+    Reply("42:600036.SH", "flag=1&type=42&list=B1|20260105|乙|研究机构|t|1|2|30.5|3|600036.SH|看涨|0930");
+    auto window = std::make_shared<Window>();
+    const quotedata::TOrvaneWindowHandle handle = std::shared_ptr<quotedata::IOrvaneWindow>(window);
+    const std::shared_ptr<IOrvaneItem> first = manager->GetOrvane("600000.SH");
+    const std::shared_ptr<IOrvaneItem> second = manager->GetOrvane("600036.SH");
+    first->RequestData(505, handle, {"", "1000", "1"}, nullptr);
+    second->RequestData(505, handle, {"", "1000", "1"}, nullptr);
+    ASSERT_TRUE(PumpUntil([&] { return window->got.size() == 2; }));
+    for (const auto& [item, code] : {std::pair{first, "600000.SH"}, std::pair{second, "600036.SH"}}) {
+        const auto own = item->GetOrvaneListData(505, dtAssess);
+        ASSERT_TRUE(own && own->size() == 1u) << code;
+        EXPECT_EQ(own->at(0).FRPZelmCode, code);
+    }
 }
 
 // Requests that overlap each parse with their own id and key: the markers'
@@ -508,6 +533,17 @@ TEST_F(DataCentre, AssessmentWindowsGetTheirModeAndData) {
     manager->GetStockAssess("600000.SH", 20260105, dtAssess, "org");
     EXPECT_EQ(windows->assess[1].Date, 20260105);
     EXPECT_EQ(windows->assess[1].Mode, dtAssess);
+
+    // The share's own list is asked for the window, which hears when it is in.
+    Reply("42", "flag=1&type=42&list=A1|20260105|甲|研究机构|t|1|2|12.5|3|600000.SH|看涨|0930");
+    manager->GetStockAssess("600000.SH", 0, dtTargetPrice, "");
+    ASSERT_EQ(windows->assess.size(), 3u);
+    EXPECT_TRUE(windows->assess[2].Data.empty());
+    EXPECT_EQ(windows->assess[2].Item, manager->GetOrvane("600000.SH"));
+    ASSERT_TRUE(PumpUntil([&] { return !windows->window->got.empty(); }));
+    EXPECT_EQ(windows->window->got, std::vector<std::uint32_t>{505});
+    ASSERT_TRUE(windows->assess[2].Item->GetOrvaneListData(505, dtTargetPrice));
+    EXPECT_EQ(windows->assess[2].Item->GetOrvaneListData(505, dtTargetPrice)->size(), 1u);
 }
 
 }  // namespace

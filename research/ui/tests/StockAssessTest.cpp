@@ -14,6 +14,7 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -288,6 +289,37 @@ TEST_F(StockAssess, TheHookOpensOneWindow) {
     EXPECT_EQ(w->CurrentReportID(), "R2");
     manager->GetStockAssess("600000.SH", 0, quotedata::dtAssess, "");
     EXPECT_EQ(ShowingStockAssess(), w);
+    w->close();
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(ShowingStockAssess(), nullptr);
+}
+
+// The target prices' first opening: the share's list is asked for the
+// window, whose rows come when the list arrives; the window reused for
+// another share reads that share's list.
+TEST_F(StockAssess, TargetPricesComeWithTheirList) {
+    delay = 100ms;
+    auto windows = std::make_shared<TOrvaneWindowsQt>(Deps());
+    manager->SetWindows(windows);
+    manager->GetStockAssess("600000.SH", 0, quotedata::dtTargetPrice, "");
+    const QPointer<TfrmStockAssess> w = ShowingStockAssess();
+    ASSERT_TRUE(w);
+    EXPECT_TRUE(w->windowTitle().startsWith(QStringLiteral("OrvaneBrevant数据 ：：目标价分布 - 600000.SH")));
+    ASSERT_TRUE(PumpUntil([&] { return w && w->Rows().size() == 3; }));
+    EXPECT_EQ(w->Grid()->topLevelItemCount(), 3);
+    EXPECT_EQ(w->CurrentReportID(), "R1");
+    EXPECT_EQ(Count("42"), 1);
+
+    {
+        std::lock_guard<std::mutex> g(lock);
+        replies["42"] = "flag=1&type=42&list=" + Record("S1", "20261229", "招商证券", "0", "2");
+    }
+    manager->GetStockAssess("600036.SH", 0, quotedata::dtTargetPrice, "");
+    ASSERT_EQ(ShowingStockAssess(), w.data());
+    ASSERT_TRUE(PumpUntil([&] { return w && w->Rows().size() == 1; }));
+    EXPECT_EQ(w->Rows()[0].FRPID, "S1");
+    EXPECT_EQ(Count("42"), 2);
     w->close();
     QApplication::processEvents();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
