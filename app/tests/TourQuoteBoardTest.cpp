@@ -6,6 +6,7 @@
 #include "app/tests/TourKit.h"
 
 #include <cstdio>
+#include <tuple>
 
 namespace apptest::tour {
 
@@ -172,12 +173,27 @@ TEST_F(NewcomerTour, EachSharesIntradayStripShowsItsOwnChangeInItsColour) {
         ASSERT_TRUE(strip) << s.raw();
         EXPECT_EQ(StripFault(*strip), "") << code << "\n" << s.raw();
         changes.insert(std::to_string(strip->change) + "/" + std::to_string(strip->percent));
-        // The change in the price's colour: both rose or both fell.
+        // The change in the price's colour: both rose or both fell, read
+        // off a picture taken between two screens that show the same strip
+        // (a quote coming meanwhile may move its texts).
         const auto picture = folder / ("strip-colours-" + code + ".png");
-        display->Screenshot(picture);
+        const auto same = [](const MinuteStrip& a, const MinuteStrip& b) {
+            const auto at = [](const ScreenRect& r) { return std::tuple(r.left, r.top, r.right, r.bottom); };
+            return a.price == b.price && a.change == b.change && at(a.priceAt) == at(b.priceAt) &&
+                   at(a.changeAt) == at(b.changeAt);
+        };
+        std::optional<MinuteStrip> pictured;
+        ASSERT_TRUE(testkit::waitFor([&] {
+            const std::optional<MinuteStrip> before = StripOf(rig.Dump());
+            display->Screenshot(picture);
+            const std::optional<MinuteStrip> after = StripOf(rig.Dump());
+            if (before && after && same(*before, *after))
+                pictured = before;
+            return pictured.has_value();
+        })) << code;
         const QImage shot(QString::fromStdString(picture.string()));
-        if (strip->change != 0)
-            EXPECT_EQ(MainColour(shot, strip->priceAt), MainColour(shot, strip->changeAt)) << code;
+        if (pictured->change != 0)
+            EXPECT_EQ(MainColour(shot, pictured->priceAt), MainColour(shot, pictured->changeAt)) << code;
         // And so on while its quotes come: the next few screens agree.
         for (int k = 0; k < 5; ++k) {
             const Screen later = rig.Dump();
