@@ -76,21 +76,19 @@ std::string StripFault(const MinuteStrip& AStrip) {
     return why;
 }
 
-// The colour drawn most in a rectangle of a picture, the black background aside.
-unsigned MainColour(const QImage& APicture, const ScreenRect& ARect) {
-    std::map<unsigned, int> counts;
+// Whether a rectangle of a picture is drawn red (1, a rise) or green (-1, a
+// fall), or neither (0): its pixels' red against their green, summed, so
+// that a thin text's edge shades count as its colour does.
+int RiseOrFall(const QImage& APicture, const ScreenRect& ARect) {
+    long long redOverGreen = 0, lit = 0;
     for (int y = std::max(0, ARect.top); y < std::min(APicture.height(), ARect.bottom); ++y)
         for (int x = std::max(0, ARect.left); x < std::min(APicture.width(), ARect.right); ++x) {
-            const unsigned rgb = APicture.pixel(x, y) & 0xFFFFFFu;
-            if (rgb != 0)
-                ++counts[rgb];
+            const QRgb rgb = APicture.pixel(x, y);
+            redOverGreen += qRed(rgb) - qGreen(rgb);
+            lit += std::max(qRed(rgb), qGreen(rgb));
         }
-    unsigned best = 0;
-    int most = 0;
-    for (const auto& [rgb, n] : counts)
-        if (n > most)
-            best = rgb, most = n;
-    return best;
+    // Less than a tenth of the lit part leaning one way is neither.
+    return redOverGreen * 10 > lit ? 1 : redOverGreen * -10 > lit ? -1 : 0;
 }
 
 // A board's rows as the dump shows them: the serial number's cell, the
@@ -193,7 +191,7 @@ TEST_F(NewcomerTour, EachSharesIntradayStripShowsItsOwnChangeInItsColour) {
         })) << code;
         const QImage shot(QString::fromStdString(picture.string()));
         if (pictured->change != 0)
-            EXPECT_EQ(MainColour(shot, pictured->priceAt), MainColour(shot, pictured->changeAt)) << code;
+            EXPECT_EQ(RiseOrFall(shot, pictured->priceAt), RiseOrFall(shot, pictured->changeAt)) << code;
         // And so on while its quotes come: the next few screens agree.
         for (int k = 0; k < 5; ++k) {
             const Screen later = rig.Dump();
