@@ -178,7 +178,26 @@ protected:
     // The tray's waiting messages, each by Alt+Q, until the hint reads
     // "iZelm" and the icon shows the own state; the chats opened, in order.
     std::vector<std::string> OpenTheWaitingMessages();
+    // A request or answer the tray's key just opened: its dialog shows and is closed.
+    void CloseTheSystemMessageOpened(const std::string& n);
 };
+
+void TourImLists::CloseTheSystemMessageOpened(const std::string& n) {
+    // A request or answer waiting: its dialog opens; closed, the next one's turn.
+    std::string dialog;
+    Step("im-tray-system-message-" + n, [&](const Screen& s) {
+        static const char* const kDialogs[] = {"TIMFrdConfirmForm",         "TfrmIMDOAddFrdApply",
+                                               "TfrmIMApplyJoinGrpConfirm", "TfrmIMApplyJoinGrpRet",
+                                               "TIMGroupInvitForm",         "TIMGroupInvitResultForm"};
+        const ScreenEntry* w = s.activeWindow();
+        for (const char* d : kDialogs)
+            if (w && w->cls == std::string("im::ui::") + d)
+                dialog = d;
+        return !dialog.empty();
+    });
+    display->Key(keys::Escape);
+    Step("im-tray-system-message-closed-" + n, [&](const Screen& s) { return !dialog.empty() && !s.window(dialog); });
+}
 
 std::vector<std::string> TourImLists::OpenTheWaitingMessages() {
     std::vector<std::string> opened;
@@ -190,21 +209,7 @@ std::vector<std::string> TourImLists::OpenTheWaitingMessages() {
             return opened;
         display->Key('q', keys::Alt);
         if (tray.hint == "系统消息") {
-            // A request or answer waiting: its dialog opens; closed, the next one's turn.
-            std::string dialog;
-            Step("im-tray-system-message-" + n, [&](const Screen& s) {
-                static const char* const kDialogs[] = {"TIMFrdConfirmForm",         "TfrmIMDOAddFrdApply",
-                                                       "TfrmIMApplyJoinGrpConfirm", "TfrmIMApplyJoinGrpRet",
-                                                       "TIMGroupInvitForm",         "TIMGroupInvitResultForm"};
-                const ScreenEntry* w = s.activeWindow();
-                for (const char* d : kDialogs)
-                    if (w && w->cls == std::string("im::ui::") + d)
-                        dialog = d;
-                return !dialog.empty();
-            });
-            display->Key(keys::Escape);
-            Step("im-tray-system-message-closed-" + n,
-                 [&](const Screen& s) { return !dialog.empty() && !s.window(dialog); });
+            CloseTheSystemMessageOpened(n);
             continue;
         }
         // "iZelm" while it flashes: a stranger, 孙悦 of the scenario, wrote.
@@ -594,8 +599,16 @@ TEST_F(TourImLists, TeamsBlackListGroupsANewGroupHotKeysRecentAndReconnecting) {
     });
     display->Key(keys::Escape);
     s = Step("im-capture-ended", [](const Screen& s) { return !s.window("TScreenCutForm"); });
-    // Alt+G opens what waits in the tray: the group's offline lines of the log-on.
-    const TrayState waiting = TrayOf(s);
+    // Alt+G opens what waits in the tray: the group's offline lines of the
+    // log-on, once the requests and answers that came after them (on a busy
+    // machine the log-on's system messages can) were opened and closed.
+    TrayState waiting = TrayOf(s);
+    for (int n = 0; n < 5 && waiting.hint == "系统消息"; ++n) {
+        display->Key('g', keys::Alt);
+        CloseTheSystemMessageOpened("alt-g-" + std::to_string(n));
+        waiting = TrayOf(Step("im-tray-after-system-message-" + std::to_string(n),
+                              [](const Screen& s) { return TrayOf(s).entry != nullptr; }));
+    }
     EXPECT_EQ(waiting.hint, "价值投资交流群") << s.raw();
     display->Key('g', keys::Alt);
     Step("im-alt-g-opens-the-waiting-chat", [&](const Screen& s) { return ChatShown(s, waiting.hint); });
