@@ -144,13 +144,15 @@ TEST(DesktopX11, ATrayIconDocksInTheRigsNotificationArea) {
     icon->setToolTip(QStringLiteral("iZelm"));
     icon->setProperty("iconIndex", 0);
     icon->show();
-    // Docked, the icon learns its place a moment later.
+    // Docked, the icon learns its place a moment later (on a busy machine
+    // after a first place the notification area has not moved it from yet).
     apptest::Screen screen;
     EXPECT_TRUE(QTest::qWaitFor(
         [&] {
             screen = apptest::Screen(app::ScreenDumpText());
             const apptest::ScreenEntry* tray = screen.first("tray");
-            return tray && tray->rect.width() > 0 && tray->rect.left > 0;
+            return tray && tray->rect.width() > 0 && tray->rect.left > display.Width() / 2 &&
+                   tray->rect.top > display.Height() / 2;
         },
         int(testkit::scaled(std::chrono::seconds(10)).count())))
         << screen.raw();
