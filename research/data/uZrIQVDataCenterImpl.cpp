@@ -807,19 +807,19 @@ std::vector<TZrReportItem> TZrOrvaneManagerImpl::GetOrvaneListData(std::int32_t 
     return out;
 }
 
-std::vector<TZrReportItem> TZrOrvaneManagerImpl::AssessData(const std::string& AZelmCode, TQVDataType AType,
-                                                            const TOrvaneWindowHandle& AWindow,
-                                                            std::shared_ptr<IOrvaneItem>& AItem) {
-    if (AType == quotedata::dtQuote) {
+void TZrOrvaneManagerImpl::FillAssess(IOrvaneWindows::TAssess& AAssess, const TOrvaneWindowHandle& AWindow) {
+    if (AAssess.Mode == quotedata::dtQuote) {
         std::vector<TZrReportItem> all = GetOrvaneListData(quotedata::kOrvaneQuoteTimeReports, {});
         const bool right = FEnv->HasOrvaneRight && FEnv->HasOrvaneRight();
-        return right ? all : Masked(std::move(all), "******");
+        AAssess.Data = right ? std::move(all) : Masked(std::move(all), "******");
+        return;
     }
-    AItem = GetOrvane(AZelmCode);
+    AAssess.Item = GetOrvane(AAssess.ZelmCode);
     // The security's own list, 1000 rows of page 1: until it is in, the
     // window shows what the item holds, and hears of it when it comes.
-    AItem->RequestData(quotedata::kOrvaneAssessList, AWindow, {"", "1000", "1", "", "", "", ""}, nullptr);
-    return AItem->GetOrvaneListData(quotedata::kOrvaneQuoteTimeReports, AType).value_or(std::vector<TZrReportItem>{});
+    AAssess.Item->RequestData(quotedata::kOrvaneAssessList, AWindow, {"", "1000", "1", "", "", "", ""}, nullptr);
+    AAssess.Data = AAssess.Item->GetOrvaneListData(quotedata::kOrvaneQuoteTimeReports, AAssess.Mode)
+                       .value_or(std::vector<TZrReportItem>{});
 }
 
 void TZrOrvaneManagerImpl::RadarClick(const std::string& ATime, const std::string& AZelmCode, TQVDataType AType,
@@ -832,7 +832,7 @@ void TZrOrvaneManagerImpl::RadarClick(const std::string& ATime, const std::strin
     a.Date = OrvaneInt(ATime, 0);
     a.Mode = AType;
     a.OrgStr = AOrgStr;
-    a.Data = AssessData(AZelmCode, AType, FWindows->AssessWindow(), a.Item);
+    FillAssess(a, FWindows->AssessWindow());
     FWindows->ShowAssess(a);
 }
 

@@ -290,9 +290,9 @@ private:
     void ReadHintSwitch();
     void ScheduleRadar(std::int64_t ADelayMs);
     void RadarTick();
-    std::vector<quotedata::TZrReportItem> AssessData(const std::string& AZelmCode, TQVDataType AType,
-                                                     const TOrvaneWindowHandle& AWindow,
-                                                     std::shared_ptr<IOrvaneItem>& AItem);
+    // The assessment's rows (and, for a security's own list, the item that
+    // loads it, asked with AWindow so the window hears when it is in).
+    void FillAssess(IOrvaneWindows::TAssess& AAssess, const TOrvaneWindowHandle& AWindow);
 
     platform::ThreadAffinity FThread;
     platform::MsgTarget FMain;
