@@ -125,7 +125,7 @@ void TGPKLine::RefreshHis() {
         return;
     m_src->ClearLocalData();
     ResetData();
-    m_bFirstRequest = true;
+    m_history.SetFirstRequest(true);
     FireRequest();
 }
 
@@ -137,22 +137,6 @@ void TGPKLine::ApplyMAType(int v) {
     set.MAType = MapMAType(v);
     quotes::charts::ApplyMASet(m_ma, set, m_bShowMA, FMaxMANumber);
     Refresh(false);
-}
-
-// Item 159 holds the minute bars' request positions.
-std::string TGPKLine::DownloadCount() {
-    if (!m_bFirstRequest)
-        return "0";
-    const auto v = m_src ? m_src->Series(159) : std::span<const double>{};
-    const long n = v.empty() ? 0 : std::lround(v.back());
-    return n > 0 ? std::to_string(n) : std::string("240");
-}
-
-std::string TGPKLine::DownloadEndIndex() {
-    if (m_bFirstRequest)
-        return "0";
-    const auto v = m_src ? m_src->Series(159) : std::span<const double>{};
-    return v.empty() ? std::string("0") : std::to_string(std::lround(v.front()));
 }
 
 void RegisterKLineLayoutAttributes(core::rtti::TPublishedRegistry& reg) {
@@ -183,8 +167,8 @@ void RegisterKLineLayoutAttributes(core::rtti::TPublishedRegistry& reg) {
                 k.SetKLineCoord(static_cast<int>(v));
                 k.Refresh(false);
             })
-        .String("DownloadStartDate", [](const K& k) { return const_cast<K&>(k).DownloadStartDate(); })
-        .String("DownloadEndDate", [](const K& k) { return const_cast<K&>(k).DownloadEndDate(); })
+        .String("DownloadStartDate", [](const K& k) { return k.DownloadStartDate(); })
+        .String("DownloadEndDate", [](const K& k) { return k.DownloadEndDate(); })
         .Boolean(
             "ShowChip", [](const K& k) { return k.UI().ShowChip; },
             [](K& k, bool v) {
@@ -265,8 +249,8 @@ void RegisterKLineLayoutAttributes(core::rtti::TPublishedRegistry& reg) {
             [](K& k, bool v) { k.UI().IsDoF5Action = v; })
         .String(
             "NoUse", [](const K& k) { return k.UI().NoUse; }, [](K& k, const std::string& v) { k.UI().NoUse = v; })
-        .String("DownloadEndIndex", [](const K& k) { return const_cast<K&>(k).DownloadEndIndex(); })
-        .String("DownloadCount", [](const K& k) { return const_cast<K&>(k).DownloadCount(); })
+        .String("DownloadEndIndex", [](const K& k) { return k.DownloadEndIndex(); })
+        .String("DownloadCount", [](const K& k) { return k.DownloadCount(); })
         .Integer("RequestType", [](const K& k) { return k.RequestType(); });
 }
 

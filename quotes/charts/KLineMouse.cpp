@@ -443,7 +443,7 @@ bool TGPKLine::OnKeyUp(std::uint16_t CharCode, std::int32_t KeyData) {
 
 void TGPKLine::OnZoomed() {
     m_ui.LastTrackCycle = -1;
-    m_nToZoomOut = 0;
+    m_history.DropPendingZoomOuts();
     m_ui.ShowTrackRect = false;
 }
 
@@ -572,9 +572,7 @@ void TGPKLine::ApplyAreaRange() {
     const int to = static_cast<int>(hqcalc::DateTimeToDateInt(m_ui.AreaEnd));
     // Once history can reach no further back, the range starts at the oldest
     // bar instead of waiting for bars that never come.
-    const bool complete =
-        (m_src->HisLocalDataNew() && m_src->HisLocalDataOld()) || m_dtDownloadedStartDate <= kEarliestDownloadDate;
-    if (from >= m_src->BarDate(0) || complete) {
+    if (from >= m_src->BarDate(0) || m_history.Complete(*m_src)) {
         m_ui.AreaStatLoadDate = false;
         // From the first bar of the first day to the last bar of the last
         // (minute bars are found by date and time).
@@ -586,8 +584,7 @@ void TGPKLine::ApplyAreaRange() {
     // Older than the loaded bars: fetch further back, then apply again when
     // the bars arrive.
     m_ui.AreaStatLoadDate = true;
-    AdvanceDownloadStartDate();
-    m_bInKLineRequesting = true;
+    m_history.ForceBackfill(m_src, FCycleType, NowDate());
     FireRequest();
     WantData();
 }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 
 namespace quotes::charts {
 
@@ -83,6 +84,12 @@ int ParseDateText(std::string_view text, int now) {
     for (char c : text)
         v = v * 10 + (c - '0');
     return ToDays(v) ? v : now;
+}
+
+std::string RequestDateText(int yyyymmdd) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%08d", yyyymmdd);
+    return buf;
 }
 
 void EnsureMinimumSpan(TPriceRange& r) {

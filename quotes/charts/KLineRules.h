@@ -29,6 +29,8 @@ int RequestSpanDays(int cycle);
 std::optional<int> AdvanceDownloadStartDate(int startDate, int cycle);
 // A "YYYYMMDD" text as yyyymmdd; `now` for anything else.
 int ParseDateText(std::string_view text, int now);
+// yyyymmdd as the "YYYYMMDD" text of a request.
+std::string RequestDateText(int yyyymmdd);
 
 struct TPriceRange {
     double Highest = -9999999;

@@ -25,12 +25,6 @@ namespace quotes::charts {
 
 namespace {
 
-std::string DateText(int yyyymmdd) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%08d", yyyymmdd);
-    return buf;
-}
-
 // The prepared items, in order, that the panes and add-ins read.
 constexpr std::int32_t kPreparedItems[] = {1, 2, 3, 4, 7, 107, 108, 105, 106, 5, 6, 8, 102, 133, 103, 104};
 
@@ -200,7 +194,7 @@ void TGPKLine::SetShowGraduation(bool v) {
 void TGPKLine::SetCycleType(std::int32_t ACycle) {
     if (!CycleTypeAllowed(ACycle, FShowMinuteCycle) || ACycle == FCycleType)
         return;
-    m_bFirstRequest = true;
+    m_history.SetFirstRequest(true);
     FCycleType = ACycle;
     HideAreaBand();
     if (m_src)
@@ -239,14 +233,9 @@ bool TGPKLine::DataValid() const { return m_src && !m_src->Series(kItemValidity)
 bool TGPKLine::IsDataValid() const { return DataValid(); }
 
 void TGPKLine::ResetData() {
-    m_dtDownloadedStartDate = m_dtDownloadedStartDateFixed = NowDate();
     m_vcKLine.SetTotalCycle(0);
     m_vcKLine.Reset();
-    m_nToZoomOut = 0;
-    AdvanceDownloadStartDate();
-    m_bWantData = false;
-    m_bInKLineRequesting = false;
-    m_bWantedWhileOpen = false;
+    m_history.Reset(m_src, FCycleType, NowDate());
     m_nHighestCycle = m_nLowestCycle = 0;
 }
 
@@ -277,12 +266,12 @@ void TGPKLine::BindDataObject() {
 void TGPKLine::OnEndChangeCode() {
     TGPKLineBase::OnEndChangeCode();
     BindDataObject();
-    m_bFirstRequest = true;
+    m_history.SetFirstRequest(true);
     HideAreaBand();
     ResetData();
     AttachAutoCodesOfNewSecurity();
     if (m_src && m_src->BarCount() <= 1) {
-        m_dtDownloadedStartDate = ParseDateText(m_src->HistoryDataStartDate(), NowDate());
+        m_history.StartFromLocalHistory(*m_src, NowDate());
         m_bHadLoadedData = true;
         Refresh(false);
     }
@@ -297,7 +286,7 @@ void TGPKLine::OnEndChangeCode() {
 
 void TGPKLine::OnChangeVisible(bool bFireSource) {
     if (SelfVisible())
-        m_bFirstRequest = true;
+        m_history.SetFirstRequest(true);
     TGPKLineBase::OnChangeVisible(bFireSource);
     if (GetVisible())
         m_bInvalidateKLine = true;
@@ -305,112 +294,30 @@ void TGPKLine::OnChangeVisible(bool bFireSource) {
         m_ui.Picker->SetPickerVisible(false);
 }
 
-int TGPKLine::RequestType() const {
-    if (FCycleType >= 1120 && FCycleType <= 1123)
-        return kRequestDayBars;
-    if (FCycleType >= 1124 && FCycleType <= 1129)
-        return kRequestMinuteBars;
-    return 0;
-}
-
-std::string TGPKLine::DownloadStartDate() {
-    if (m_bFirstRequest && m_src && m_src->BarCount() > 1) {
-        const std::string end = m_src->HistoryDataEndDate();
-        if (!end.empty())
-            return DateText(ParseDateText(end, NowDate()));
-    }
-    return DateText(m_dtDownloadedStartDate);
-}
-
-std::string TGPKLine::DownloadEndDate() {
-    if (m_bFirstRequest || !DataValid() || m_src->BarCount() == 0)
-        return "0";
-    return DateText(m_src->BarDate(0));
-}
-
-bool TGPKLine::IsNeedRequestHisData(const std::string& code, const std::vector<int>& params) const {
-    for (const auto& [id, info] : m_requests)
-        if (info.Code == code && info.Params == params)
-            return false;
-    return true;
-}
-
-void TGPKLine::SaveRequestID(std::int32_t id, const std::string& code, const std::vector<int>& params) {
-    if (id == 0)
-        return;
-    std::vector<int> kept(params.begin(), params.begin() + std::min<std::size_t>(2, params.size()));
-    m_requests[id] = TRequestInfo{code, std::move(kept)};
-}
-
 void TGPKLine::NotifyHisDataReceive(std::int32_t nID) {
-    if (nID <= 0 || m_requests.erase(nID) == 0)
-        return;
     // The answer's data came before this notice and found the request still
     // open: ask for the span still wanted now, not at the next quote (up to
-    // a second later). While a back-fill is out its answer's data asks.
-    if (std::exchange(m_bWantedWhileOpen, false) && !m_bInKLineRequesting)
+    // a second later).
+    if (m_history.Received(nID))
         WantData();
-}
-
-bool TGPKLine::AdvanceDownloadStartDate() {
-    if (!m_src)
-        return false;
-    if (m_src->HisLocalDataNew() && m_src->HisLocalDataOld())
-        return false;
-    if (m_src->SecurityID().empty() || m_dtDownloadedStartDate <= kEarliestDownloadDate)
-        return false;
-    const std::optional<int> next = quotes::charts::AdvanceDownloadStartDate(m_dtDownloadedStartDate, FCycleType);
-    if (!next)
-        return false;
-    m_dtDownloadedStartDate = *next;
-    const int now = NowDate();
-    const std::string s = m_src->HistoryDataStartDate(), e = m_src->HistoryDataEndDate();
-    int fixed = *next;
-    if (!s.empty() && !e.empty() && m_src->BarCount() == 0) {
-        const int ls = ParseDateText(s, now), le = ParseDateText(e, now);
-        if (*next >= ls && *next <= le)
-            fixed = le;
-    }
-    m_dtDownloadedStartDateFixed = fixed;
-    const std::string end = DownloadEndDate();
-    return end == "0" || DateText(fixed) < end;
-}
-
-bool TGPKLine::AdvanceToUnloadedHistory() {
-    // A span that ends inside the bars already loaded asks for nothing: on
-    // a monthly chart six months back stays inside them, and the chart
-    // never reached further than what the day chart had loaded.
-    for (;;) {
-        const int before = m_dtDownloadedStartDate;
-        if (AdvanceDownloadStartDate())
-            return true;
-        if (m_dtDownloadedStartDate == before)
-            return false;
-    }
 }
 
 bool TGPKLine::WantData() {
     if (!DataValid())
         return false;
     if (m_vcKLine.StartCycle() < kBackfillMargin) {
-        const int type = RequestType();
-        const bool open = type != 0 && !IsNeedRequestHisData(m_src->SecurityID(), {type, FCycleType});
-        m_bWantedWhileOpen = m_bWantedWhileOpen || open;
-        if (type != 0 && !open) {
-            // One back-fill at a time: the start moves back only when a
-            // request goes out, so the next one reaches exactly one span.
-            if (m_bInKLineRequesting)
-                return true;
-            if (AdvanceToUnloadedHistory()) {
-                m_bInKLineRequesting = true;
-                m_bWantData = true;
+        switch (m_history.Backfill(*m_src, FCycleType, NowDate())) {
+            case TKLineHistoryRequests::TBackfill::Send:
                 FireRequest();
                 return true;
-            }
+            case TKLineHistoryRequests::TBackfill::Waiting:
+                return true;
+            case TKLineHistoryRequests::TBackfill::None:
+                break;
         }
     }
     if (m_src->BarCount() > 0)
-        RequestSecondaryData(DateText(m_src->BarDate(m_vcKLine.StartCycle())));
+        RequestSecondaryData(RequestDateText(m_src->BarDate(m_vcKLine.StartCycle())));
     return false;
 }
 
@@ -423,13 +330,14 @@ void TGPKLine::RequestSecondaryData(const std::string& AStartDate) {
     const int from = std::atoi(AStartDate.c_str());
     for (const TKLineSecondary& s : m_src->SecondarySecurities()) {
         std::string start;
-        if (m_bFirstRequest)
+        if (m_history.FirstRequest())
             start = s.BarCount > 1 && !s.LocalEndDate.empty() ? s.LocalEndDate : AStartDate;
         else if (s.LocalStartDate.empty() || std::atoi(s.LocalStartDate.c_str()) > from)
             start = AStartDate;
         if (start.empty())
             break;
-        const std::string end = m_bFirstRequest || s.OldestBarDate <= 0 ? "0" : std::to_string(s.OldestBarDate);
+        const std::string end =
+            m_history.FirstRequest() || s.OldestBarDate <= 0 ? "0" : std::to_string(s.OldestBarDate);
         requester->RequestKLineHisData(start, end, ID(), s.SecurityID, type);
     }
 }
@@ -442,10 +350,10 @@ void TGPKLine::OnDataUpdate(bool bSelfUpdate) {
     if (!DataValid())
         return;
     InitAddinData();
-    if (m_nToZoomOut > 0) {
+    if (m_history.PendingZoomOuts() > 0) {
         PrepareData();
         RecalcAllDrawData();
-        for (; m_nToZoomOut > 0; --m_nToZoomOut)
+        for (int n = m_history.TakePendingZoomOuts(); n > 0; --n)
             m_vcKLine.ZoomOut();
         m_nLastDefaultCycle = m_vcKLine.CycleCount();
     }
@@ -453,7 +361,7 @@ void TGPKLine::OnDataUpdate(bool bSelfUpdate) {
     // After the view was re-based on the new bars, so a reply that brought
     // enough of them does not ask again at once.
     if (bSelfUpdate) {
-        m_bInKLineRequesting = false;
+        m_history.EndBackfill();
         WantData();
     }
     if (m_ui.AreaStatLoadDate)
@@ -488,9 +396,8 @@ void TGPKLine::RecalcAllDrawData() {
     if (!skip) {
         PlaceLogic();
         const int total = m_src->BarCount();
-        if (m_vcKLine.TotalCycle() > 0 && !m_bFirstRequest) {
+        if (m_vcKLine.TotalCycle() > 0 && !m_history.FirstRequest()) {
             m_vcKLine.SetNewTotalCycle(total);
-            m_bWantData = false;
         } else {
             m_vcKLine.SetTotalCycle(total);
             m_vcKLine.SetDefaultCycle(m_nLastDefaultCycle);
@@ -733,7 +640,7 @@ bool TGPKLine::ZoomOut() {
     if (!m_vcKLine.ZoomOut()) {
         // Not enough bars: once the back-fill fired now arrives.
         if (WantData())
-            ++m_nToZoomOut;
+            m_history.AddPendingZoomOut();
         return false;
     }
     OnZoomed();

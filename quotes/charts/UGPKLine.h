@@ -11,6 +11,7 @@
 
 #include "quotes/charts/ContainerLogic.h"
 #include "quotes/charts/KLineCycleLogic.h"
+#include "quotes/charts/KLineHistoryRequests.h"
 #include "quotes/charts/KLineInfoLine.h"
 #include "quotes/charts/KLineRules.h"
 #include "quotes/charts/KLineUIState.h"
@@ -40,10 +41,6 @@ class TKLinePercent2CoordinateRender;
 namespace quotes::charts {
 
 enum class eCoordType { ctNormal = 0, ctPercent, ctPercent2, ctLog, ctRound, ctAuto };
-
-// Request types of the history requests.
-inline constexpr int kRequestDayBars = 3;
-inline constexpr int kRequestMinuteBars = 4;
 
 class TKLineSecuritySource;
 class TGPKLineIndex;
@@ -110,18 +107,26 @@ public:
     void Refresh() override { Refresh(false); }
     void SimpleRefresh() override;
 
-    // ---- requests (the network adapter calls these) ----
-    std::string DownloadStartDate();
-    std::string DownloadEndDate();
-    void SetFirstRequestFlag(bool v) { m_bFirstRequest = v; }
-    bool FirstRequest() const { return m_bFirstRequest; }
-    int RequestType() const;
-    bool IsNeedRequestHisData(const std::string& code, const std::vector<int>& params) const;
-    void SaveRequestID(std::int32_t id, const std::string& code, const std::vector<int>& params);
+    // ---- requests (the network adapter calls these; the state is the
+    // history's, KLineHistoryRequests.h) ----
+    std::string DownloadStartDate() const { return m_history.StartDateText(m_src, NowDate()); }
+    std::string DownloadEndDate() const { return m_history.EndDateText(m_src); }
+    std::string DownloadCount() const { return m_history.CountText(m_src); }
+    std::string DownloadEndIndex() const { return m_history.EndIndexText(m_src); }
+    void SetFirstRequestFlag(bool v) { m_history.SetFirstRequest(v); }
+    bool FirstRequest() const { return m_history.FirstRequest(); }
+    int RequestType() const { return TKLineHistoryRequests::RequestType(FCycleType); }
+    bool IsNeedRequestHisData(const std::string& code, const std::vector<int>& params) const {
+        return m_history.IsNeedRequest(code, params);
+    }
+    void SaveRequestID(std::int32_t id, const std::string& code, const std::vector<int>& params) {
+        m_history.SaveRequestID(id, code, params);
+    }
     void NotifyHisDataReceive(std::int32_t nID);
     // Asks for more history when the view nears the oldest bar.
     bool WantData();
-    bool Requesting() const { return m_bInKLineRequesting; }
+    bool Requesting() const { return m_history.BackfillOpen(); }
+    const TKLineHistoryRequests& History() const { return m_history; }
     // The secondary securities are the quotes add-in's; none here yet.
     // Brings the secondary securities' history up to AStartDate ("YYYYMMDD")
     // through the frame's network adapter.
@@ -269,8 +274,6 @@ public:
     int Authority() const;
     // The MA type attribute's value (0-3) on every line of the current set.
     void ApplyMAType(int v);
-    std::string DownloadCount();
-    std::string DownloadEndIndex();
     // The market type of the pane's security ("A.SH" when unknown).
     std::string MarketType() const;
     // User drawing (KLineMouse.cpp): the bar under an x (may lie outside
@@ -332,10 +335,6 @@ private:
     bool IsDayCycle() const { return FCycleType >= 1120 && FCycleType <= 1123; }
     bool AttachedOnDayCycle() const { return HasAttached() && IsDayCycle(); }
     void ResetData();
-    bool AdvanceDownloadStartDate();
-    // Steps the download start back until a request for it would bring
-    // bars older than the loaded ones; false when it can go no further.
-    bool AdvanceToUnloadedHistory();
     // The first bar at or after a moment (yyyymmdd, HHMMSS); the bar count
     // when none. Found by date and time: the data object's date lookup
     // lands on the previous day's last bar for minute bars.
@@ -380,14 +379,7 @@ private:
     double m_dKLineHighest = 10, m_dKLineLowest = 0;
     int m_nHighestCycle = 0, m_nLowestCycle = 0;
     int m_nLastDefaultCycle = -1;
-    bool m_bWantData = false;
-    bool m_bFirstRequest = true;
-    bool m_bInKLineRequesting = false;
-    // Bars were wanted while the request for them was open: its notice asks again.
-    bool m_bWantedWhileOpen = false;
-    int m_nToZoomOut = 0;
-    int m_dtDownloadedStartDate = 0;
-    int m_dtDownloadedStartDateFixed = 0;
+    TKLineHistoryRequests m_history;
     std::string m_strAttachCodes;
     // The attach list without the old security's automatic codes, from the
     // start of a code change to its end.
@@ -406,12 +398,6 @@ private:
     std::array<std::unique_ptr<widgets::TLine>, kMALineCount> m_maHit;
     std::vector<TInfoPiece> m_info;
     int m_nInfoCycle = -1;
-
-    struct TRequestInfo {
-        std::string Code;
-        std::vector<int> Params;
-    };
-    std::map<std::int32_t, TRequestInfo> m_requests;
 
     std::unique_ptr<widgets::TKLine> m_kline;
     std::unique_ptr<widgets::TKLineCoordinateRender> m_coord;

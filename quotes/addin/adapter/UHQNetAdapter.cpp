@@ -552,11 +552,7 @@ void THQNetAdapter::OnFundData(const std::string& ACode, std::uint32_t AWidgetID
 }
 
 std::uint32_t KLineRequestType(std::int32_t ACycle) {
-    if (ACycle >= 1120 && ACycle <= 1123)
-        return quotes::charts::kRequestDayBars;
-    if (ACycle >= 1124 && ACycle <= 1129)
-        return quotes::charts::kRequestMinuteBars;
-    return 0;
+    return static_cast<std::uint32_t>(quotes::charts::TKLineHistoryRequests::RequestType(ACycle));
 }
 
 // ---- factory --------------------------------------------------------------------
